@@ -1,0 +1,1 @@
+// Keeps a library buildable while its area has no sources yet.
