@@ -1,0 +1,94 @@
+#pragma once
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+// The one key/value text format of the settings file, the car files and the
+// passwords file.  A line holds a key column, a value and a comment in braces:
+//
+//   Reply_Delay                  60 {Reply delay, ms}
+//
+// Keys, values and comments are 8-bit text exactly as in the file (bytes
+// 0x80..0xFF pass through unchanged); decoding to the user's code page is the
+// business of the user interface.  One object holds one file.
+
+// The two layouts of the key column.
+enum class Key_File_Variant {
+    Standard, // ViretoGAS and Zendar: key column 29 wide
+    Sorvik, // key column 34 wide; a write with an empty value changes nothing
+};
+
+class Key_File
+{
+public:
+    explicit Key_File(Key_File_Variant variant = Key_File_Variant::Standard);
+
+    Key_File_Variant Variant() const { return Variant_; }
+    // Width of the key column of this variant (29 or 34).
+    int Key_Width() const;
+
+    // Loads the file into the lists; false (nothing held) when it does not exist
+    // or cannot be read (Key_File_Error tells which).
+    bool Key_File_Load(const QString& path);
+    // Like Key_File_Load, but a file that does not exist gives empty lists for a
+    // file about to be written.  True when the file existed.  A file that exists
+    // but cannot be read is not held, so that a save cannot wipe it.
+    bool Key_File_Open(const QString& path);
+    // Loads with each value cut to its first `width` characters and no comments.
+    bool Key_File_Load_Cut(const QString& path, int width);
+    // Parses text already in memory (replaces what is held).
+    void Key_File_Parse(const QByteArray& text, int cut_width = -1);
+
+    bool Key_File_Find(const QByteArray& key);
+    bool Key_File_Find_Value(const QByteArray& text);
+    bool Key_File_Read_Int(const QByteArray& key);
+    bool Key_File_Read_Bool(const QByteArray& key);
+    void Key_File_Write(const QByteArray& key, const QByteArray& value, const QByteArray& comment);
+    bool Key_File_Delete(const QByteArray& key);
+
+    // Writes every entry atomically (the old file stays when anything fails)
+    // and releases the lists.  False with Key_File_Error set on failure.
+    bool Key_File_Save(const QString& path);
+    // Open, write one key, save.
+    bool Key_File_Set(const QString& path, const QByteArray& key, const QByteArray& value, const QByteArray& comment);
+    // True when the file exists and holds the key; releases the lists.
+    bool Key_File_Has_Key(const QString& path, const QByteArray& key);
+    void Key_File_Release();
+    bool Key_File_Held() const { return Held_; }
+
+    // The text Key_File_Save writes, CR LF after every line.
+    QByteArray Key_File_Text() const;
+    QByteArray Key_File_Line(const QByteArray& key, const QByteArray& value, const QByteArray& comment) const;
+
+    // The entries, three lists of one length.
+    QList<QByteArray> Key_File_Keys;
+    QList<QByteArray> Key_File_Values;
+    QList<QByteArray> Key_File_Comments;
+
+    // Results of the last operation, read by the caller right after the call.
+    int Key_File_Index = -1;
+    QByteArray Key_File_Value;
+    QByteArray Key_File_Comment;
+    int Key_File_Int = 0;
+    bool Key_File_Bool = false;
+    // What failed in the last load, open or save, for the caller's message.
+    QString Key_File_Error;
+
+private:
+    bool Read_File(const QString& path, int cut_width, bool create_when_missing);
+    void Add_Line(const QByteArray& line, int cut_width);
+
+    Key_File_Variant Variant_;
+    bool Held_ = false;
+};
+
+// Helpers of the format's users.
+QByteArray Key_Upper(const QByteArray& text); // ASCII letters only, like the files expect
+QByteArray Key_Trim(const QByteArray& text); // removes codes 0..32 at both ends
+
+// "Temp.cfg" gives "Temp"; a name without "." is returned whole.
+QString File_Name_Without_Ext(const QString& name);
+
+// Splits at the last separator ("\" or "/") into folder and name; false when
+// the path holds none, leaving both unchanged.
+bool Split_File_Path(const QString& path, QString& split_folder, QString& split_name);
