@@ -1,0 +1,12 @@
+#pragma once
+#include "platform/colour_number.h"
+#include <QColor>
+#include <QPalette>
+
+// Windows colour numbers on the screen.  The system colours come from the
+// palette of the user's desktop style; clNone is transparent and clDefault
+// an invalid colour (the control keeps its own).
+QColor Colour_To_QColor(uint32_t number, const QPalette& palette = QPalette());
+
+// The plain colour number (0x00BBGGRR) of a colour; transparency is dropped.
+uint32_t Colour_From_QColor(const QColor& colour);
