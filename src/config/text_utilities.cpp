@@ -4,7 +4,8 @@
 #include <cmath>
 #include <limits>
 
-namespace {
+namespace
+{
 
 bool Is_Digit(QChar c)
 {
@@ -191,16 +192,17 @@ int Trunc_To_Int(double value)
     return int(std::trunc(value));
 }
 
-namespace {
+namespace
+{
 struct Style_Word {
     int Bit;
     const char* Word;
 };
 constexpr Style_Word Style_Words[] = {
-    {Font_Style_Bold, "fsBold"},
-    {Font_Style_Italic, "fsItalic"},
-    {Font_Style_Underline, "fsUnderline"},
-    {Font_Style_StrikeOut, "fsStrikeOut"},
+    { Font_Style_Bold, "fsBold" },
+    { Font_Style_Italic, "fsItalic" },
+    { Font_Style_Underline, "fsUnderline" },
+    { Font_Style_StrikeOut, "fsStrikeOut" },
 };
 } // namespace
 

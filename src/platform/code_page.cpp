@@ -121,7 +121,7 @@ int Code_Page_Of_Charset(int charset)
 std::optional<int> Code_Page_From_Text(const QString& text)
 {
     QString digits = text.trimmed().toLower();
-    for (const QLatin1StringView prefix : {QLatin1StringView("windows-"), QLatin1StringView("cp")}) {
+    for (const QLatin1StringView prefix : { QLatin1StringView("windows-"), QLatin1StringView("cp") }) {
         if (digits.startsWith(prefix)) {
             digits.remove(0, prefix.size());
             break;
@@ -148,6 +148,12 @@ Code_Page Code_Page::From_Setting(const QString& setting, const QLocale& locale)
     if (const std::optional<int> number = Code_Page_From_Text(setting))
         return Code_Page(*number);
     return Code_Page(Code_Page_Of_Locale(locale));
+}
+
+Code_Page Code_Page::For_Charset(int charset) const
+{
+    const int number = Code_Page_Of_Charset(charset);
+    return Code_Page(Code_Page_Is_Known(number) ? number : Number_);
 }
 
 QString Code_Page::Decode(QByteArrayView bytes) const

@@ -33,13 +33,18 @@ int Code_Page_Of_Charset(int charset);
 std::optional<int> Code_Page_From_Text(const QString& text);
 
 // The program's code page: an 8-bit text converter for one Windows code page.
-class Code_Page {
+class Code_Page
+{
 public:
     // 1252 when the number is not a code page the converters know.
     explicit Code_Page(int code_page = 1252);
 
     // From the setting's text, else derived from the locale.
     static Code_Page From_Setting(const QString& setting, const QLocale& locale = QLocale::system());
+
+    // The code page of a font character set, this one for the character sets
+    // without a code page of their own (DEFAULT_CHARSET ...) or unknown here.
+    Code_Page For_Charset(int charset) const;
 
     int Number() const { return Number_; }
     QByteArray Name() const { return Code_Page_Name(Number_); }

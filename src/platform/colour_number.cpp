@@ -1,6 +1,7 @@
 #include "platform/colour_number.h"
 
-namespace {
+namespace
+{
 
 struct Named_Colour {
     uint32_t Number;
@@ -9,58 +10,58 @@ struct Named_Colour {
 
 // The names the files use, in the order of the Windows form designer's list.
 constexpr Named_Colour Named_Colours[] = {
-    {clBlack, u"clBlack"},
-    {clMaroon, u"clMaroon"},
-    {clGreen, u"clGreen"},
-    {clOlive, u"clOlive"},
-    {clNavy, u"clNavy"},
-    {clPurple, u"clPurple"},
-    {clTeal, u"clTeal"},
-    {clGray, u"clGray"},
-    {clSilver, u"clSilver"},
-    {clRed, u"clRed"},
-    {clLime, u"clLime"},
-    {clYellow, u"clYellow"},
-    {clBlue, u"clBlue"},
-    {clFuchsia, u"clFuchsia"},
-    {clAqua, u"clAqua"},
-    {clWhite, u"clWhite"},
-    {clMoneyGreen, u"clMoneyGreen"},
-    {clSkyBlue, u"clSkyBlue"},
-    {clCream, u"clCream"},
-    {clMedGray, u"clMedGray"},
-    {clActiveBorder, u"clActiveBorder"},
-    {clActiveCaption, u"clActiveCaption"},
-    {clAppWorkSpace, u"clAppWorkSpace"},
-    {clBackground, u"clBackground"},
-    {clBtnFace, u"clBtnFace"},
-    {clBtnHighlight, u"clBtnHighlight"},
-    {clBtnShadow, u"clBtnShadow"},
-    {clBtnText, u"clBtnText"},
-    {clCaptionText, u"clCaptionText"},
-    {clDefault, u"clDefault"},
-    {clGradientActiveCaption, u"clGradientActiveCaption"},
-    {clGradientInactiveCaption, u"clGradientInactiveCaption"},
-    {clGrayText, u"clGrayText"},
-    {clHighlight, u"clHighlight"},
-    {clHighlightText, u"clHighlightText"},
-    {clHotLight, u"clHotLight"},
-    {clInactiveBorder, u"clInactiveBorder"},
-    {clInactiveCaption, u"clInactiveCaption"},
-    {clInactiveCaptionText, u"clInactiveCaptionText"},
-    {clInfoBk, u"clInfoBk"},
-    {clInfoText, u"clInfoText"},
-    {clMenu, u"clMenu"},
-    {clMenuBar, u"clMenuBar"},
-    {clMenuHighlight, u"clMenuHighlight"},
-    {clMenuText, u"clMenuText"},
-    {clNone, u"clNone"},
-    {clScrollBar, u"clScrollBar"},
-    {cl3DDkShadow, u"cl3DDkShadow"},
-    {cl3DLight, u"cl3DLight"},
-    {clWindow, u"clWindow"},
-    {clWindowFrame, u"clWindowFrame"},
-    {clWindowText, u"clWindowText"},
+    { clBlack, u"clBlack" },
+    { clMaroon, u"clMaroon" },
+    { clGreen, u"clGreen" },
+    { clOlive, u"clOlive" },
+    { clNavy, u"clNavy" },
+    { clPurple, u"clPurple" },
+    { clTeal, u"clTeal" },
+    { clGray, u"clGray" },
+    { clSilver, u"clSilver" },
+    { clRed, u"clRed" },
+    { clLime, u"clLime" },
+    { clYellow, u"clYellow" },
+    { clBlue, u"clBlue" },
+    { clFuchsia, u"clFuchsia" },
+    { clAqua, u"clAqua" },
+    { clWhite, u"clWhite" },
+    { clMoneyGreen, u"clMoneyGreen" },
+    { clSkyBlue, u"clSkyBlue" },
+    { clCream, u"clCream" },
+    { clMedGray, u"clMedGray" },
+    { clActiveBorder, u"clActiveBorder" },
+    { clActiveCaption, u"clActiveCaption" },
+    { clAppWorkSpace, u"clAppWorkSpace" },
+    { clBackground, u"clBackground" },
+    { clBtnFace, u"clBtnFace" },
+    { clBtnHighlight, u"clBtnHighlight" },
+    { clBtnShadow, u"clBtnShadow" },
+    { clBtnText, u"clBtnText" },
+    { clCaptionText, u"clCaptionText" },
+    { clDefault, u"clDefault" },
+    { clGradientActiveCaption, u"clGradientActiveCaption" },
+    { clGradientInactiveCaption, u"clGradientInactiveCaption" },
+    { clGrayText, u"clGrayText" },
+    { clHighlight, u"clHighlight" },
+    { clHighlightText, u"clHighlightText" },
+    { clHotLight, u"clHotLight" },
+    { clInactiveBorder, u"clInactiveBorder" },
+    { clInactiveCaption, u"clInactiveCaption" },
+    { clInactiveCaptionText, u"clInactiveCaptionText" },
+    { clInfoBk, u"clInfoBk" },
+    { clInfoText, u"clInfoText" },
+    { clMenu, u"clMenu" },
+    { clMenuBar, u"clMenuBar" },
+    { clMenuHighlight, u"clMenuHighlight" },
+    { clMenuText, u"clMenuText" },
+    { clNone, u"clNone" },
+    { clScrollBar, u"clScrollBar" },
+    { cl3DDkShadow, u"cl3DDkShadow" },
+    { cl3DLight, u"cl3DLight" },
+    { clWindow, u"clWindow" },
+    { clWindowFrame, u"clWindowFrame" },
+    { clWindowText, u"clWindowText" },
 };
 
 int Hex_Digit(QChar c)
@@ -137,7 +138,7 @@ std::optional<Colour_Value> Colour_From_Text(const QString& text)
 {
     const QStringView value = QStringView(text).trimmed();
     if (const std::optional<uint32_t> named = Colour_Of_Name(value))
-        return Colour_Value{*named, Colour_Text_Form::Name};
+        return Colour_Value { *named, Colour_Text_Form::Name };
     std::optional<uint32_t> number;
     Colour_Text_Form form = Colour_Text_Form::Decimal;
     if (value.startsWith(u'$')) {
@@ -151,7 +152,7 @@ std::optional<Colour_Value> Colour_From_Text(const QString& text)
     }
     if (!number)
         return std::nullopt;
-    return Colour_Value{*number, form};
+    return Colour_Value { *number, form };
 }
 
 QString Colour_To_Text(const Colour_Value& value)

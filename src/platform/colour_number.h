@@ -95,7 +95,7 @@ QString Colour_To_Text(const Colour_Value& value);
 // The usual way a colour is written: its name, else "$" and eight digits.
 inline QString Colour_To_Text(uint32_t number)
 {
-    return Colour_To_Text(Colour_Value{number, Colour_Text_Form::Name});
+    return Colour_To_Text(Colour_Value { number, Colour_Text_Form::Name });
 }
 
 // True for 0xFF0000nn, a system colour; its index is the low byte.
@@ -105,9 +105,18 @@ inline bool Is_System_Colour(uint32_t number)
 }
 
 // The red, green and blue parts of a plain colour number.
-inline int Colour_Red(uint32_t number) { return int(number & 0xFF); }
-inline int Colour_Green(uint32_t number) { return int((number >> 8) & 0xFF); }
-inline int Colour_Blue(uint32_t number) { return int((number >> 16) & 0xFF); }
+inline int Colour_Red(uint32_t number)
+{
+    return int(number & 0xFF);
+}
+inline int Colour_Green(uint32_t number)
+{
+    return int((number >> 8) & 0xFF);
+}
+inline int Colour_Blue(uint32_t number)
+{
+    return int((number >> 16) & 0xFF);
+}
 inline constexpr uint32_t Colour_Of_RGB(int red, int green, int blue)
 {
     return uint32_t(red & 0xFF) | uint32_t(green & 0xFF) << 8 | uint32_t(blue & 0xFF) << 16;

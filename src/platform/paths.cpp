@@ -3,7 +3,8 @@
 #include <QDir>
 #include <QRegularExpression>
 
-namespace {
+namespace
+{
 bool Is_Separator(QChar c)
 {
     return c == u'/' || c == u'\\';
@@ -65,7 +66,8 @@ std::optional<QString> Find_File_No_Case(const QString& folder, const QString& n
     const QDir dir(folder.isEmpty() ? QStringLiteral(".") : folder);
     if (dir.exists(name))
         return Path_Join(folder, name);
-    QStringList entries = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    QStringList entries
+        = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString& entry : entries)
         if (entry.compare(name, Qt::CaseInsensitive) == 0)
             return Path_Join(folder, entry);

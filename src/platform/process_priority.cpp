@@ -8,7 +8,7 @@
 
 QStringList Priority_Names()
 {
-    return {QStringLiteral("RealTime"), QStringLiteral("High"), QStringLiteral("Normal"), QStringLiteral("Idle")};
+    return { QStringLiteral("RealTime"), QStringLiteral("High"), QStringLiteral("Normal"), QStringLiteral("Idle") };
 }
 
 std::optional<int> Priority_Nice_Of_Name(const QString& name)

@@ -20,7 +20,8 @@ std::optional<int> Priority_Nice_Of_Name(const QString& name);
 QString Priority_Name_Of_Nice(int nice);
 
 // The operating system's side, a seam for tests.
-class Priority_System {
+class Priority_System
+{
 public:
     virtual ~Priority_System() = default;
     // Asks for a nice value for the whole process; false when refused.
@@ -30,13 +31,15 @@ public:
 };
 
 // setpriority/getpriority on every thread of this process.
-class Linux_Priority_System final : public Priority_System {
+class Linux_Priority_System final : public Priority_System
+{
 public:
     bool Set_Nice(int nice) override;
     std::optional<int> Nice() const override;
 };
 
-class Process_Priority {
+class Process_Priority
+{
 public:
     explicit Process_Priority(Priority_System& system)
         : System_(system)

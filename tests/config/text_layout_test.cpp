@@ -4,7 +4,8 @@
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 QFont Canvas_Font()
 {
     QFont font;
@@ -50,8 +51,8 @@ TEST(Text_Layout, WrapEndsWhenAWordIsWiderThanTheWidth)
     const QFontMetrics metrics(font);
     const QString word(40, u'W');
     const int width = metrics.horizontalAdvance("ab cd") + 20;
-    for (const QString& text : {QString("ab cd " + word + " ef"), QString("ab " + word), QString(word + " " + word),
-                                QString("   " + word), QString("ab  " + word + "  cd")}) {
+    for (const QString& text : { QString("ab cd " + word + " ef"), QString("ab " + word), QString(word + " " + word),
+             QString("   " + word), QString("ab  " + word + "  cd") }) {
         const QString wrapped = Wrap_Text_To_Width(width, text, font);
         EXPECT_EQ(wrapped.split(QStringLiteral("\n\r")).join(QString()), text);
         EXPECT_FALSE(wrapped.split(QStringLiteral("\n\r")).contains(QString())) << wrapped.toStdString();
@@ -70,7 +71,7 @@ TEST(Text_Layout, ControlsOfTheUtilities)
 
     QComboBox box;
     EXPECT_EQ(Combo_Text_Index(&box), -1);
-    box.addItems({"Normal", "High", "normal", "High"});
+    box.addItems({ "Normal", "High", "normal", "High" });
     box.setEditable(true);
     box.setEditText("High");
     EXPECT_EQ(Combo_Text_Index(&box), 3);

@@ -6,10 +6,17 @@
 TEST(Text_Utilities, EditDigitsToInt)
 {
     const std::tuple<const char*, int, bool> table[] = {
-        {"123", 123, true}, {"1 234 ms", 1234, true}, {"-45", -45, true}, {"4-5", 45, true},
-        {"-", 0, false}, {"", 0, true}, {"abc", 0, false}, {"2147483647", 2147483647, true},
-        {"-2147483648", std::numeric_limits<int>::min(), true}, {"2147483648", 0, false},
-        {"99999999999999999999", 0, false},
+        { "123", 123, true },
+        { "1 234 ms", 1234, true },
+        { "-45", -45, true },
+        { "4-5", 45, true },
+        { "-", 0, false },
+        { "", 0, true },
+        { "abc", 0, false },
+        { "2147483647", 2147483647, true },
+        { "-2147483648", std::numeric_limits<int>::min(), true },
+        { "2147483648", 0, false },
+        { "99999999999999999999", 0, false },
     };
     for (const auto& [text, value, good] : table) {
         bool ok = !good;
@@ -20,12 +27,20 @@ TEST(Text_Utilities, EditDigitsToInt)
 
 TEST(Text_Utilities, TextToFloatTakesCommaOrPoint)
 {
-    for (const char* locale : {"C", "de_DE", "en_US"}) {
+    for (const char* locale : { "C", "de_DE", "en_US" }) {
         QLocale::setDefault(QLocale(locale));
         const std::tuple<const char*, double, bool> table[] = {
-            {"1,5", 1.5, true}, {"1.5", 1.5, true}, {" -0,25 ", -0.25, true}, {"7", 7, true}, {"", 0, true},
-            {"1e3", 1000, true}, {"abc", 0, false}, {"1.2.3", 0, false}, {"1,000.5", 0, false},
-            {"inf", 0, false}, {"nan", 0, false},
+            { "1,5", 1.5, true },
+            { "1.5", 1.5, true },
+            { " -0,25 ", -0.25, true },
+            { "7", 7, true },
+            { "", 0, true },
+            { "1e3", 1000, true },
+            { "abc", 0, false },
+            { "1.2.3", 0, false },
+            { "1,000.5", 0, false },
+            { "inf", 0, false },
+            { "nan", 0, false },
         };
         for (const auto& [text, value, good] : table) {
             bool ok = !good;
@@ -39,9 +54,19 @@ TEST(Text_Utilities, TextToFloatTakesCommaOrPoint)
 TEST(Text_Utilities, TextToFloatWithError)
 {
     const std::tuple<const char*, double, int> table[] = {
-        {"1.5", 1.5, 0}, {"1,5", 1.5, 0}, {"-3,25", -3.25, 0}, {"12", 12, 0}, {"1e2", 100, 0},
-        {"1,5,6", 0, 4}, {"1.5,6", 0, 4}, {"12a", 0, 3}, {"", 0, 1}, {"-", 0, 2}, {"1,x", 0, 3},
-        {"1e", 0, 3}, {"1.5 ", 0, 4},
+        { "1.5", 1.5, 0 },
+        { "1,5", 1.5, 0 },
+        { "-3,25", -3.25, 0 },
+        { "12", 12, 0 },
+        { "1e2", 100, 0 },
+        { "1,5,6", 0, 4 },
+        { "1.5,6", 0, 4 },
+        { "12a", 0, 3 },
+        { "", 0, 1 },
+        { "-", 0, 2 },
+        { "1,x", 0, 3 },
+        { "1e", 0, 3 },
+        { "1.5 ", 0, 4 },
     };
     for (const auto& [text, value, position] : table) {
         int error = -1;
@@ -54,10 +79,23 @@ TEST(Text_Utilities, TextToFixedInt)
 {
     const std::tuple<const char*, int, int, int> table[] = {
         // text, decimals, value, error position
-        {"12,5", 2, 1250, 0}, {"1.234", 2, 123, 0}, {"7", 3, 7000, 0}, {"-1,5", 1, -15, 0}, {"1,2,3", 1, 12, 0},
-        {"0.05", 2, 5, 0}, {",5", 1, 5, 0}, {"3.", 2, 300, 0}, {"12", 0, 12, 0}, {"12,9", 0, 12, 0},
-        {"1a,5", 1, 0, 2}, {"1,a", 1, 0, 3}, {"", 1, 0, 0}, {"", 0, 0, 1}, {"-", 0, 0, 2},
-        {"99999999999", 0, 0, 10}, {"-2147483,648", 3, std::numeric_limits<int>::min(), 0},
+        { "12,5", 2, 1250, 0 },
+        { "1.234", 2, 123, 0 },
+        { "7", 3, 7000, 0 },
+        { "-1,5", 1, -15, 0 },
+        { "1,2,3", 1, 12, 0 },
+        { "0.05", 2, 5, 0 },
+        { ",5", 1, 5, 0 },
+        { "3.", 2, 300, 0 },
+        { "12", 0, 12, 0 },
+        { "12,9", 0, 12, 0 },
+        { "1a,5", 1, 0, 2 },
+        { "1,a", 1, 0, 3 },
+        { "", 1, 0, 0 },
+        { "", 0, 0, 1 },
+        { "-", 0, 0, 2 },
+        { "99999999999", 0, 0, 10 },
+        { "-2147483,648", 3, std::numeric_limits<int>::min(), 0 },
     };
     for (const auto& [text, decimals, value, position] : table) {
         int error = -1;
@@ -69,8 +107,12 @@ TEST(Text_Utilities, TextToFixedInt)
 TEST(Text_Utilities, TruncToInt)
 {
     const std::pair<double, int> table[] = {
-        {0, 0}, {2.9, 2}, {-2.9, -2}, {1e12, std::numeric_limits<int>::max()},
-        {-1e12, std::numeric_limits<int>::min()}, {std::nan(""), 0},
+        { 0, 0 },
+        { 2.9, 2 },
+        { -2.9, -2 },
+        { 1e12, std::numeric_limits<int>::max() },
+        { -1e12, std::numeric_limits<int>::min() },
+        { std::nan(""), 0 },
     };
     for (const auto& [value, result] : table)
         EXPECT_EQ(Trunc_To_Int(value), result) << value;
@@ -94,7 +136,11 @@ TEST(Text_Utilities, SmallConversions)
     EXPECT_EQ(Bool_To_Text(false), QString("False"));
     EXPECT_EQ(Comma_To_Point("1,5,6"), QString("1.5.6"));
     const std::tuple<int, int, int> percents[] = {
-        {200, 50, 100}, {199, 50, 99}, {-199, 50, -99}, {7, 0, 0}, {2147483647, 255, int(2147483647ll * 255 / 100)},
+        { 200, 50, 100 },
+        { 199, 50, 99 },
+        { -199, 50, -99 },
+        { 7, 0, 0 },
+        { 2147483647, 255, int(2147483647ll * 255 / 100) },
     };
     for (const auto& [a, b, result] : percents)
         EXPECT_EQ(Percent_Of(a, uint8_t(b)), result) << a << " " << b;
@@ -104,20 +150,20 @@ TEST(Text_Utilities, FixedPointDisplay)
 {
     using Formatter = QString (*)(int);
     const std::tuple<Formatter, int, const char*> table[] = {
-        {Format_Inject_Time, 12345, "12.34"},
-        {Format_Inject_Time, 9, "0.00"},
-        {Format_Inject_Time, -9, "0.00"},
-        {Format_Inject_Time, 0, "0.00"},
-        {Format_Inject_Time_ICO, 65535, "65.53"},
-        {Format_Lambda_Value, 85, "0.85"},
-        {Format_Lambda_Value, 100, "1.00"},
-        {Format_Lambda_Value, 12345, "123.00"},
-        {Format_Lambda_Value_ICO, -5, "-0.05"},
-        {Format_Temperature_Value, 655, "65.5"},
-        {Format_Temperature_Value, -205, "-20.5"},
-        {Format_Pressure_Value, 125, "1.25"},
-        {Format_Pressure_Value, 12345, "123.50"},
-        {Format_Power_Value, 4321, "43.21"},
+        { Format_Inject_Time, 12345, "12.34" },
+        { Format_Inject_Time, 9, "0.00" },
+        { Format_Inject_Time, -9, "0.00" },
+        { Format_Inject_Time, 0, "0.00" },
+        { Format_Inject_Time_ICO, 65535, "65.53" },
+        { Format_Lambda_Value, 85, "0.85" },
+        { Format_Lambda_Value, 100, "1.00" },
+        { Format_Lambda_Value, 12345, "123.00" },
+        { Format_Lambda_Value_ICO, -5, "-0.05" },
+        { Format_Temperature_Value, 655, "65.5" },
+        { Format_Temperature_Value, -205, "-20.5" },
+        { Format_Pressure_Value, 125, "1.25" },
+        { Format_Pressure_Value, 12345, "123.50" },
+        { Format_Power_Value, 4321, "43.21" },
     };
     QLocale::setDefault(QLocale("de_DE"));
     for (const auto& [format, value, text] : table)
@@ -155,8 +201,14 @@ TEST(Text_Utilities, LineBreaksAndPadding)
 {
     EXPECT_EQ(Remove_Line_Breaks("a\r\nb\nc\rd"), QString("a b cd"));
     const std::tuple<const char*, int, int, const char*> table[] = {
-        {"abc", 6, 0, "  abc  "}, {"abc", 7, 0, "  abc  "}, {"abc", 5, 0, " abc "}, {"abc", 6, 1, "   abc"},
-        {"abc", 6, 2, "abc   "}, {"abc", 6, 9, "abc   "}, {"abc", 2, 0, "abc"}, {"", 6, 0, ""},
+        { "abc", 6, 0, "  abc  " },
+        { "abc", 7, 0, "  abc  " },
+        { "abc", 5, 0, " abc " },
+        { "abc", 6, 1, "   abc" },
+        { "abc", 6, 2, "abc   " },
+        { "abc", 6, 9, "abc   " },
+        { "abc", 2, 0, "abc" },
+        { "", 6, 0, "" },
     };
     for (const auto& [text, length, mode, padded] : table)
         EXPECT_EQ(Pad_Text(text, length, mode), QString(padded)) << text << " " << length << " " << mode;

@@ -6,7 +6,7 @@ TEST(Code_Page, HighBytesRoundTripUnchanged)
     QByteArray all;
     for (int b = 0x80; b <= 0xFF; ++b)
         all += char(b);
-    for (const int number : {1250, 1251, 1252}) {
+    for (const int number : { 1250, 1251, 1252 }) {
         const Code_Page page(number);
         ASSERT_EQ(page.Number(), number);
         const QString text = page.Decode(all);
@@ -24,11 +24,11 @@ TEST(Code_Page, DecodesTheRightLetters)
         QString Text;
     };
     const Case cases[] = {
-        {1250, "\xB9\xE6\xF3\xB3", QString::fromUtf8("ąćół")},
-        {1251, "\xC6\xE8\xE7\xED\xFC", QString::fromUtf8("Жизнь")},
-        {1252, "\x80\xE9\xDF", QString::fromUtf8("€éß")},
-        {1253, "\xC1\xE2", QString::fromUtf8("Αβ")},
-        {1254, "\xF0\xFE", QString::fromUtf8("ğş")},
+        { 1250, "\xB9\xE6\xF3\xB3", QString::fromUtf8("ąćół") },
+        { 1251, "\xC6\xE8\xE7\xED\xFC", QString::fromUtf8("Жизнь") },
+        { 1252, "\x80\xE9\xDF", QString::fromUtf8("€éß") },
+        { 1253, "\xC1\xE2", QString::fromUtf8("Αβ") },
+        { 1254, "\xF0\xFE", QString::fromUtf8("ğş") },
     };
     for (const Case& c : cases) {
         const Code_Page page(c.Number);
@@ -46,9 +46,26 @@ TEST(Code_Page, UnmappableCharactersBecomeQuestionMarks)
 TEST(Code_Page, CharsetToCodePage)
 {
     const std::pair<int, int> table[] = {
-        {0, 1252}, {1, 0}, {2, 0}, {77, 0}, {128, 932}, {129, 949}, {134, 936}, {136, 950}, {161, 1253},
-        {162, 1254}, {163, 1258}, {177, 1255}, {178, 1256}, {186, 1257}, {204, 1251}, {222, 874},
-        {238, 1250}, {255, 0}, {-1, 0}, {1000, 0},
+        { 0, 1252 },
+        { 1, 0 },
+        { 2, 0 },
+        { 77, 0 },
+        { 128, 932 },
+        { 129, 949 },
+        { 134, 936 },
+        { 136, 950 },
+        { 161, 1253 },
+        { 162, 1254 },
+        { 163, 1258 },
+        { 177, 1255 },
+        { 178, 1256 },
+        { 186, 1257 },
+        { 204, 1251 },
+        { 222, 874 },
+        { 238, 1250 },
+        { 255, 0 },
+        { -1, 0 },
+        { 1000, 0 },
     };
     for (const auto& [charset, page] : table) {
         EXPECT_EQ(Code_Page_Of_Charset(charset), page) << charset;
@@ -56,6 +73,16 @@ TEST(Code_Page, CharsetToCodePage)
             EXPECT_TRUE(Code_Page_Is_Known(page)) << page;
         }
     }
+}
+
+TEST(Code_Page, ForCharsetFallsBackToTheProgramsCodePage)
+{
+    const Code_Page program(1250);
+    EXPECT_EQ(program.For_Charset(204).Number(), 1251);
+    EXPECT_EQ(program.For_Charset(0).Number(), 1252);
+    EXPECT_EQ(program.For_Charset(1).Number(), 1250);
+    EXPECT_EQ(program.For_Charset(130).Number(), Code_Page_Is_Known(1361) ? 1361 : 1250);
+    EXPECT_EQ(program.For_Charset(999).Number(), 1250);
 }
 
 TEST(Code_Page, SettingTextAndLocale)
@@ -71,10 +98,27 @@ TEST(Code_Page, SettingTextAndLocale)
     EXPECT_EQ(Code_Page_From_Text("12510000000"), std::nullopt);
 
     const std::pair<const char*, int> locales[] = {
-        {"en_US", 1252}, {"de_DE", 1252}, {"pl_PL", 1250}, {"cs_CZ", 1250}, {"ru_RU", 1251}, {"uk_UA", 1251},
-        {"bg_BG", 1251}, {"sr_RS", 1251}, {"sr_Latn_RS", 1250}, {"el_GR", 1253}, {"tr_TR", 1254},
-        {"he_IL", 1255}, {"ar_EG", 1256}, {"lt_LT", 1257}, {"vi_VN", 1258}, {"th_TH", 874}, {"ja_JP", 932},
-        {"ko_KR", 949}, {"zh_CN", 936}, {"zh_TW", 950}, {"C", 1252},
+        { "en_US", 1252 },
+        { "de_DE", 1252 },
+        { "pl_PL", 1250 },
+        { "cs_CZ", 1250 },
+        { "ru_RU", 1251 },
+        { "uk_UA", 1251 },
+        { "bg_BG", 1251 },
+        { "sr_RS", 1251 },
+        { "sr_Latn_RS", 1250 },
+        { "el_GR", 1253 },
+        { "tr_TR", 1254 },
+        { "he_IL", 1255 },
+        { "ar_EG", 1256 },
+        { "lt_LT", 1257 },
+        { "vi_VN", 1258 },
+        { "th_TH", 874 },
+        { "ja_JP", 932 },
+        { "ko_KR", 949 },
+        { "zh_CN", 936 },
+        { "zh_TW", 950 },
+        { "C", 1252 },
     };
     for (const auto& [name, page] : locales)
         EXPECT_EQ(Code_Page_Of_Locale(QLocale(QString::fromLatin1(name))), page) << name;

@@ -11,22 +11,22 @@ TEST(Colour_Number, ReadsEveryTextForm)
         const char* Written; // what the value writes back
     };
     const Case cases[] = {
-        {"clRed", 0x0000FF, Colour_Text_Form::Name, "clRed"},
-        {"CLRED", 0x0000FF, Colour_Text_Form::Name, "clRed"},
-        {" clBlue ", 0xFF0000, Colour_Text_Form::Name, "clBlue"},
-        {"clBtnFace", 0xFF00000F, Colour_Text_Form::Name, "clBtnFace"},
-        {"clWindow", 0xFF000005, Colour_Text_Form::Name, "clWindow"},
-        {"clSkyBlue", 0xF0CAA6, Colour_Text_Form::Name, "clSkyBlue"},
-        {"clNone", 0x1FFFFFFF, Colour_Text_Form::Name, "clNone"},
-        {"$00FF0000", 0xFF0000, Colour_Text_Form::Hex, "$00FF0000"},
-        {"$ff", 0xFF, Colour_Text_Form::Hex, "$000000FF"},
-        {"$FF00000F", 0xFF00000F, Colour_Text_Form::Hex, "$FF00000F"},
-        {"0x00C0C0C0", 0xC0C0C0, Colour_Text_Form::Hex, "$00C0C0C0"},
-        {"255", 0xFF, Colour_Text_Form::Decimal, "255"},
-        {"16777215", 0xFFFFFF, Colour_Text_Form::Decimal, "16777215"},
-        {"-16777201", 0xFF00000F, Colour_Text_Form::Decimal, "-16777201"},
-        {"4278190095", 0xFF00000F, Colour_Text_Form::Decimal, "-16777201"},
-        {"0", 0, Colour_Text_Form::Decimal, "0"},
+        { "clRed", 0x0000FF, Colour_Text_Form::Name, "clRed" },
+        { "CLRED", 0x0000FF, Colour_Text_Form::Name, "clRed" },
+        { " clBlue ", 0xFF0000, Colour_Text_Form::Name, "clBlue" },
+        { "clBtnFace", 0xFF00000F, Colour_Text_Form::Name, "clBtnFace" },
+        { "clWindow", 0xFF000005, Colour_Text_Form::Name, "clWindow" },
+        { "clSkyBlue", 0xF0CAA6, Colour_Text_Form::Name, "clSkyBlue" },
+        { "clNone", 0x1FFFFFFF, Colour_Text_Form::Name, "clNone" },
+        { "$00FF0000", 0xFF0000, Colour_Text_Form::Hex, "$00FF0000" },
+        { "$ff", 0xFF, Colour_Text_Form::Hex, "$000000FF" },
+        { "$FF00000F", 0xFF00000F, Colour_Text_Form::Hex, "$FF00000F" },
+        { "0x00C0C0C0", 0xC0C0C0, Colour_Text_Form::Hex, "$00C0C0C0" },
+        { "255", 0xFF, Colour_Text_Form::Decimal, "255" },
+        { "16777215", 0xFFFFFF, Colour_Text_Form::Decimal, "16777215" },
+        { "-16777201", 0xFF00000F, Colour_Text_Form::Decimal, "-16777201" },
+        { "4278190095", 0xFF00000F, Colour_Text_Form::Decimal, "-16777201" },
+        { "0", 0, Colour_Text_Form::Decimal, "0" },
     };
     for (const Case& c : cases) {
         const std::optional<Colour_Value> value = Colour_From_Text(c.Text);
@@ -39,8 +39,8 @@ TEST(Colour_Number, ReadsEveryTextForm)
 
 TEST(Colour_Number, RejectsWhatIsNoColour)
 {
-    for (const char* text : {"", "clReddish", "red", "$", "$1FFFFFFFF", "0x", "12a", "4294967296", "-2147483649",
-                             "1.5", "--1", "$-1"})
+    for (const char* text :
+        { "", "clReddish", "red", "$", "$1FFFFFFFF", "0x", "12a", "4294967296", "-2147483649", "1.5", "--1", "$-1" })
         EXPECT_EQ(Colour_From_Text(text), std::nullopt) << text;
 }
 
@@ -49,12 +49,11 @@ TEST(Colour_Number, NamesAndNumbers)
     EXPECT_EQ(Colour_To_Text(clRed), QString("clRed"));
     EXPECT_EQ(Colour_To_Text(0x123456u), QString("$00123456"));
     EXPECT_EQ(Colour_Name_Of(0x123456u), QString());
-    EXPECT_EQ(Colour_To_Text(Colour_Value{0x123456u, Colour_Text_Form::Decimal}), QString("1193046"));
-    EXPECT_EQ(Colour_To_Text(Colour_Value{clRed, Colour_Text_Form::Hex}), QString("$000000FF"));
-    for (const char* name : {"clBlack", "clMaroon", "clGreen", "clOlive", "clNavy", "clPurple", "clTeal", "clGray",
-                             "clSilver", "clLime", "clYellow", "clFuchsia", "clAqua", "clWhite", "clMoneyGreen",
-                             "clCream", "clMedGray", "clBtnText", "clHighlight", "clInfoBk", "cl3DDkShadow",
-                             "clDefault", "clMenuBar", "clWindowText"}) {
+    EXPECT_EQ(Colour_To_Text(Colour_Value { 0x123456u, Colour_Text_Form::Decimal }), QString("1193046"));
+    EXPECT_EQ(Colour_To_Text(Colour_Value { clRed, Colour_Text_Form::Hex }), QString("$000000FF"));
+    for (const char* name : { "clBlack", "clMaroon", "clGreen", "clOlive", "clNavy", "clPurple", "clTeal", "clGray",
+             "clSilver", "clLime", "clYellow", "clFuchsia", "clAqua", "clWhite", "clMoneyGreen", "clCream", "clMedGray",
+             "clBtnText", "clHighlight", "clInfoBk", "cl3DDkShadow", "clDefault", "clMenuBar", "clWindowText" }) {
         const std::optional<uint32_t> number = Colour_Of_Name(QString(name));
         ASSERT_TRUE(number.has_value()) << name;
         EXPECT_EQ(Colour_Name_Of(*number), QString(name));

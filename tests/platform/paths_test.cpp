@@ -7,23 +7,23 @@
 TEST(Paths, JoinAndSplit)
 {
     const std::tuple<const char*, const char*, const char*> joins[] = {
-        {"", "a.cfg", "a.cfg"},
-        {"Cars", "", "Cars"},
-        {"Cars", "a.cfg", "Cars/a.cfg"},
-        {"Cars/", "a.cfg", "Cars/a.cfg"},
-        {"Cars\\", "a.cfg", "Cars/a.cfg"},
-        {"/", "a.cfg", "/a.cfg"},
-        {"/home/x", "/Language", "/home/x/Language"},
+        { "", "a.cfg", "a.cfg" },
+        { "Cars", "", "Cars" },
+        { "Cars", "a.cfg", "Cars/a.cfg" },
+        { "Cars/", "a.cfg", "Cars/a.cfg" },
+        { "Cars\\", "a.cfg", "Cars/a.cfg" },
+        { "/", "a.cfg", "/a.cfg" },
+        { "/home/x", "/Language", "/home/x/Language" },
     };
     for (const auto& [folder, name, joined] : joins)
         EXPECT_EQ(Path_Join(folder, name), QString(joined)) << folder << " + " << name;
 
     const std::pair<const char*, QStringList> splits[] = {
-        {"C:\\Cars\\x.cfg", {"C:", "Cars", "x.cfg"}},
-        {"Cars/Clients\\x.cfg", {"Cars", "Clients", "x.cfg"}},
-        {"/home//x/", {"home", "x"}},
-        {"x.cfg", {"x.cfg"}},
-        {"", {}},
+        { "C:\\Cars\\x.cfg", { "C:", "Cars", "x.cfg" } },
+        { "Cars/Clients\\x.cfg", { "Cars", "Clients", "x.cfg" } },
+        { "/home//x/", { "home", "x" } },
+        { "x.cfg", { "x.cfg" } },
+        { "", {} },
     };
     for (const auto& [path, pieces] : splits)
         EXPECT_EQ(Path_Split(path), pieces) << path;
@@ -38,9 +38,18 @@ TEST(Paths, JoinAndSplit)
 TEST(Paths, PlainFileName)
 {
     const std::pair<QString, bool> table[] = {
-        {"x.cfg", true}, {"Temp.cfg", true}, {"..x", true}, {"a b.osc", true}, {"", false}, {".", false},
-        {"..", false}, {"../x.cfg", false}, {"..\\x.cfg", false}, {"a/b", false}, {"/etc", false},
-        {QString("a") + QChar(0) + "b", false},
+        { "x.cfg", true },
+        { "Temp.cfg", true },
+        { "..x", true },
+        { "a b.osc", true },
+        { "", false },
+        { ".", false },
+        { "..", false },
+        { "../x.cfg", false },
+        { "..\\x.cfg", false },
+        { "a/b", false },
+        { "/etc", false },
+        { QString("a") + QChar(0) + "b", false },
     };
     for (const auto& [name, plain] : table)
         EXPECT_EQ(Is_Plain_File_Name(name), plain) << name.toStdString();
@@ -50,7 +59,7 @@ TEST(Paths, FindsFileWithoutRegardToCase)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    for (const char* name : {"English.lng", "polski.LNG", "Same.cfg", "SAME.cfg"}) {
+    for (const char* name : { "English.lng", "polski.LNG", "Same.cfg", "SAME.cfg" }) {
         QFile file(dir.filePath(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }

@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
-namespace {
+namespace
+{
 // Grants what lies within its limit, as the kernel does for an ordinary user
 // who may only raise the nice value.
-class Fake_Priority_System final : public Priority_System {
+class Fake_Priority_System final : public Priority_System
+{
 public:
     int Current = 0;
     int Lowest_Allowed = 0;
@@ -29,7 +31,7 @@ public:
 
 TEST(Process_Priority, NamesAndNiceValues)
 {
-    EXPECT_EQ(Priority_Names(), QStringList({"RealTime", "High", "Normal", "Idle"}));
+    EXPECT_EQ(Priority_Names(), QStringList({ "RealTime", "High", "Normal", "Idle" }));
     for (const QString& name : Priority_Names()) {
         const std::optional<int> nice = Priority_Nice_Of_Name(name);
         ASSERT_TRUE(nice.has_value()) << name.toStdString();
@@ -38,8 +40,15 @@ TEST(Process_Priority, NamesAndNiceValues)
     EXPECT_EQ(Priority_Nice_Of_Name("realtime"), std::nullopt);
     EXPECT_EQ(Priority_Nice_Of_Name("Above normal"), std::nullopt);
     const std::pair<int, const char*> reads[] = {
-        {-20, "RealTime"}, {-13, "RealTime"}, {-12, "High"}, {-6, "High"}, {-5, "Normal"},
-        {5, "Normal"}, {9, "Normal"}, {10, "Idle"}, {19, "Idle"},
+        { -20, "RealTime" },
+        { -13, "RealTime" },
+        { -12, "High" },
+        { -6, "High" },
+        { -5, "Normal" },
+        { 5, "Normal" },
+        { 9, "Normal" },
+        { 10, "Idle" },
+        { 19, "Idle" },
     };
     for (const auto& [nice, name] : reads)
         EXPECT_EQ(Priority_Name_Of_Nice(nice), QString(name)) << nice;
@@ -55,14 +64,14 @@ TEST(Process_Priority, StoresWhatTheSystemGranted)
         int Nice_After;
     };
     const Case cases[] = {
-        {-20, 0, "RealTime", "RealTime", -15}, // privileged: granted
-        {-20, 0, "High", "High", -10},
-        {0, 0, "High", "Normal", 0}, // ordinary user: refused, the old class stays
-        {0, 0, "RealTime", "Normal", 0},
-        {0, 0, "Idle", "Idle", 19},
-        {19, 19, "Normal", "Idle", 19}, // once idle, an ordinary user stays idle
-        {0, 0, "Turbo", "Normal", 0},   // unknown name changes nothing
-        {5, 5, "Turbo", "Normal", 5},
+        { -20, 0, "RealTime", "RealTime", -15 }, // privileged: granted
+        { -20, 0, "High", "High", -10 },
+        { 0, 0, "High", "Normal", 0 }, // ordinary user: refused, the old class stays
+        { 0, 0, "RealTime", "Normal", 0 },
+        { 0, 0, "Idle", "Idle", 19 },
+        { 19, 19, "Normal", "Idle", 19 }, // once idle, an ordinary user stays idle
+        { 0, 0, "Turbo", "Normal", 0 }, // unknown name changes nothing
+        { 5, 5, "Turbo", "Normal", 5 },
     };
     for (const Case& c : cases) {
         Fake_Priority_System system;
