@@ -1,0 +1,353 @@
+#include "ui2d/language.h"
+#include "ui2d/ui_settings_access.h"
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+#include <algorithm>
+
+namespace
+{
+
+const QString English_Name = QStringLiteral("English");
+const QByteArray Code_Page_Key = QByteArrayLiteral("SINGLE_BYTE_CHARACTER");
+
+bool Is_Blank(char c)
+{
+    return uint8_t(c) <= 32;
+}
+
+QByteArray Strip(const QByteArray& bytes)
+{
+    qsizetype begin = 0;
+    qsizetype end = bytes.size();
+    while (begin < end && Is_Blank(bytes[begin]))
+        ++begin;
+    while (end > begin && Is_Blank(bytes[end - 1]))
+        --end;
+    return bytes.mid(begin, end - begin);
+}
+
+QByteArray Upper_Ascii(QByteArray bytes)
+{
+    for (char& c : bytes)
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
+    return bytes;
+}
+
+// Lines end with CR LF, LF or CR.
+QList<QByteArray> Split_Lines(const QByteArray& data)
+{
+    QList<QByteArray> lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < data.size(); ++i) {
+        if (data[i] == '\n' || data[i] == '\r') {
+            lines.append(data.mid(start, i - start));
+            if (data[i] == '\r' && i + 1 < data.size() && data[i + 1] == '\n')
+                ++i;
+            start = i + 1;
+        }
+    }
+    if (start < data.size())
+        lines.append(data.mid(start));
+    return lines;
+}
+
+struct Raw_Entry {
+    QByteArray Key;
+    QByteArray Text;
+};
+
+// Every line but the first: leading control characters and blanks dropped,
+// empty lines and comments ("{") skipped; the key runs up to the first blank or
+// TAB, the text is the rest, both stripped at their ends.
+QList<Raw_Entry> Parse_Language_File(const QByteArray& data)
+{
+    QList<Raw_Entry> entries;
+    const QList<QByteArray> lines = Split_Lines(data);
+    for (qsizetype n = 1; n < lines.size(); ++n) {
+        const QByteArray& line = lines[n];
+        qsizetype first = 0;
+        while (first < line.size() && Is_Blank(line[first]))
+            ++first;
+        if (first == line.size() || line[first] == '{')
+            continue;
+        qsizetype stop = first;
+        while (stop < line.size() - 1 && line[stop] != ' ' && line[stop] != '\t')
+            ++stop;
+        Raw_Entry entry;
+        entry.Key = Strip(Upper_Ascii(line.mid(first, stop - first + 1)));
+        if (stop < line.size() - 1)
+            entry.Text = Strip(line.mid(stop));
+        entries.append(entry);
+    }
+    return entries;
+}
+
+QByteArray Code_Page_Name(int code_page)
+{
+    if (code_page == 65001)
+        return QByteArrayLiteral("UTF-8");
+    return "windows-" + QByteArray::number(code_page);
+}
+
+bool Code_Page_Known(int code_page)
+{
+    if (code_page <= 0)
+        return false;
+    QStringDecoder decoder(Code_Page_Name(code_page).constData());
+    return decoder.isValid();
+}
+
+QString Decode(const QByteArray& bytes, int code_page)
+{
+    QStringDecoder decoder(Code_Page_Name(code_page).constData());
+    return decoder.decode(bytes);
+}
+
+// A language name names a file of the language folder only when it is a plain
+// file name: no folder part, no drive, no "." or "..", no control characters.
+bool Is_Plain_File_Name(const QString& name)
+{
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        return false;
+    for (const QChar c : name)
+        if (c == u'/' || c == u'\\' || c == u':' || c.unicode() < 32)
+            return false;
+    return true;
+}
+
+} // namespace
+
+int Charset_Code_Page(int charset)
+{
+    switch (charset) {
+    case 0:
+        return 1252; // ANSI
+    case 77:
+        return 10000; // Mac
+    case 128:
+        return 932; // Shift-JIS
+    case 129:
+        return 949; // Hangul
+    case 130:
+        return 1361; // Johab
+    case 134:
+        return 936; // GB2312
+    case 136:
+        return 950; // Big5
+    case 161:
+        return 1253; // Greek
+    case 162:
+        return 1254; // Turkish
+    case 163:
+        return 1258; // Vietnamese
+    case 177:
+        return 1255; // Hebrew
+    case 178:
+        return 1256; // Arabic
+    case 186:
+        return 1257; // Baltic
+    case 204:
+        return 1251; // Russian
+    case 222:
+        return 874; // Thai
+    case 238:
+        return 1250; // Eastern Europe
+    case 255:
+        return 437; // OEM
+    default:
+        return 0; // default and symbol sets name no code page
+    }
+}
+
+Language_Layer::Language_Layer(Program_Variant variant, const QString& language_folder, Ui_Settings_Access& settings)
+    : Program(variant)
+    , Folder(language_folder)
+    , Settings(settings)
+    , English(variant)
+{
+}
+
+QString Language_Layer::Language_File_Path(const QString& language) const
+{
+    if (!Is_Plain_File_Name(language))
+        return QString();
+    const QString wanted = language + QStringLiteral(".lng");
+    QDir dir(Folder);
+    if (!dir.exists())
+        return QString();
+    if (QFileInfo(dir.filePath(wanted)).isFile())
+        return dir.filePath(wanted);
+    // File names of the language folder are matched without regard to case.
+    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QString& name : names)
+        if (name.compare(wanted, Qt::CaseInsensitive) == 0)
+            return dir.filePath(name);
+    return QString();
+}
+
+QStringList Language_Layer::List_Languages()
+{
+    QStringList names { English_Name };
+    QDir dir(Folder);
+    if (dir.exists()) {
+        const QStringList files = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+        for (const QString& file : files) {
+            if (names.size() >= Language_Name_Slots)
+                break;
+            if (!file.endsWith(QStringLiteral(".lng"), Qt::CaseInsensitive))
+                continue;
+            const qsizetype dot = file.indexOf(u'.');
+            names.append(dot < 0 ? file : file.left(dot));
+        }
+    }
+    QStringList name_slots = names;
+    while (name_slots.size() < Language_Name_Slots)
+        name_slots.append(QString());
+    Settings.Set_Language_Names(name_slots);
+    return names;
+}
+
+void Language_Layer::Load_Language_File()
+{
+    Lang_Keys.clear();
+    Lang_Texts.clear();
+    First_Index.clear();
+    Loaded = true;
+    Decoded_Code_Page = 0;
+
+    const QString path = Language_File_Path(Settings.Language());
+    if (path.isEmpty())
+        return;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return; // an unreadable file counts as a missing one: English texts
+    const QList<Raw_Entry> entries = Parse_Language_File(file.readAll());
+
+    // The file's own code page when it names one we know, else the code page of
+    // the language's font character set, else the program's.
+    int code_page = 0;
+    for (const Raw_Entry& entry : entries) {
+        if (entry.Key == Code_Page_Key) {
+            bool ok = false;
+            const int number = entry.Text.toInt(&ok);
+            if (ok && Code_Page_Known(number))
+                code_page = number;
+            break;
+        }
+    }
+    if (code_page == 0) {
+        const int from_charset = Charset_Code_Page(Settings.Language_Charset());
+        if (Code_Page_Known(from_charset))
+            code_page = from_charset;
+    }
+    if (code_page == 0)
+        code_page = Code_Page_Known(Settings.Program_Code_Page()) ? Settings.Program_Code_Page() : 1252;
+    Decoded_Code_Page = code_page;
+
+    for (const Raw_Entry& entry : entries) {
+        const QString key = QString::fromLatin1(entry.Key);
+        // The first occurrence of a key is the one used.
+        if (!First_Index.contains(key))
+            First_Index.insert(key, int(Lang_Keys.size()));
+        Lang_Keys.append(key);
+        Lang_Texts.append(Decode(entry.Text, code_page));
+    }
+}
+
+void Language_Layer::Release_Language()
+{
+    Lang_Keys.clear();
+    Lang_Texts.clear();
+    First_Index.clear();
+    Loaded = false;
+    Decoded_Code_Page = 0;
+}
+
+void Language_Layer::Open_Language()
+{
+    if (Settings.Language() != English_Name)
+        Load_Language_File();
+}
+
+void Language_Layer::Close_Language()
+{
+    if (Settings.Language() != English_Name)
+        Release_Language();
+}
+
+QString Language_Layer::Lookup(const QString& key) const
+{
+    if (Settings.Language() == English_Name)
+        return English.Get_English_Text(key);
+    const QString upper = QString::fromLatin1(Upper_Ascii(key.toLatin1()));
+    const auto found = First_Index.constFind(upper);
+    if (found != First_Index.constEnd())
+        return Lang_Texts[found.value()];
+    return English.Get_English_Text(key);
+}
+
+QString Language_Layer::Get_Lang_Text(const QString& key) const
+{
+    QString text = Lookup(key);
+    if (Program == Program_Variant::Sorvik && text.isEmpty()) {
+        // Sorvik shows English for a blank text, and the key when nobody knows it.
+        text = English.Get_English_Text(key);
+        if (text.isEmpty())
+            text = key;
+    }
+    return text;
+}
+
+QString Language_Layer::Get_Lang_Text_Once(const QString& key)
+{
+    Load_Language_File();
+    const QString text = Get_Lang_Text(key);
+    Release_Language();
+    return text;
+}
+
+QString Language_Layer::Get_Menu_Text(const QString& key) const
+{
+    if (Settings.English_Menu())
+        return English.Get_English_Text(key);
+    return Get_Lang_Text(key);
+}
+
+QString Language_Layer::Get_Menu_Text_Once(const QString& key)
+{
+    if (Settings.English_Menu())
+        return English.Get_English_Text(key);
+    return Get_Lang_Text_Once(key);
+}
+
+std::optional<QString> Language_Layer::English_Menu_Caption(const QString& key)
+{
+    if (!Settings.English_Menu())
+        return std::nullopt;
+    return English.Get_English_Text(key);
+}
+
+void Language_Layer::Read_Language_Code_Page()
+{
+    Code_Page_Number = 1250;
+    if (Settings.Language() == English_Name)
+        return;
+    const QString path = Language_File_Path(Settings.Language());
+    if (path.isEmpty())
+        return;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    for (const Raw_Entry& entry : Parse_Language_File(file.readAll())) {
+        if (entry.Key == Code_Page_Key) {
+            bool ok = false;
+            const int number = entry.Text.toInt(&ok);
+            if (ok)
+                Code_Page_Number = number & 0xFFFF;
+            return;
+        }
+    }
+}
