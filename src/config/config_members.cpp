@@ -183,7 +183,7 @@ std::vector<Member_Descriptor> Build_Table()
         Int("Inject_Start", &C::Inject_Start, G::Base, S::Timing, 5000, { 0, 32767, 100 }, 72),
         Int("Inject_Start_2", &C::Inject_Start_2, G::Internal, S::Timing, 5000, None, 157),
         Int("Inject_Duty", &C::Inject_Duty, G::Base, S::Timing, 280, None, 73),
-        Int("Inject_Period", &C::Inject_Period, G::Base, S::Timing, 140, { 1, 32000 }, 73),
+        Int("Inject_Period", &C::Inject_Period, G::Base, S::Timing, 140, { 0, 32000 }, 73),
         Flag("Inject_PMC", &C::Inject_PMC, G::Extended, S::Extended, false, 159),
         Flag("Inject_SC", &C::Inject_SC, G::Extended, S::Extended, false, 159),
         Int("Inject_Accelerator", &C::Inject_Accelerator, G::Base, S::Timing, 10, None, 0),
