@@ -1,0 +1,220 @@
+#include "controller_emulator/controller_emulator.h"
+#include "link/frame_sum.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
+using namespace emulator;
+
+namespace {
+
+QByteArray Frame(std::initializer_list<int> bytes)
+{
+    QByteArray f;
+    for (int b : bytes)
+        f.append(char(b));
+    f.append(char(Frame_Sum(reinterpret_cast<const uint8_t*>(f.constData()), std::size_t(f.size()))));
+    return f;
+}
+
+// The program's side of the pseudo-terminal.
+class Port {
+public:
+    explicit Port(const QString& path) : Fd(::open(path.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK))
+    {
+        termios tio{};
+        if (Fd >= 0 && ::tcgetattr(Fd, &tio) == 0) {
+            ::cfmakeraw(&tio);
+            ::tcsetattr(Fd, TCSANOW, &tio);
+        }
+    }
+    ~Port()
+    {
+        if (Fd >= 0)
+            ::close(Fd);
+    }
+    bool Ok() const { return Fd >= 0; }
+    void Write(const QByteArray& bytes) { ASSERT_EQ(::write(Fd, bytes.constData(), bytes.size()), bytes.size()); }
+    // Reads until n bytes came or the time is up.
+    QByteArray Read(int n, int timeout_ms = 2000)
+    {
+        QByteArray got;
+        test_support::Wait_Until(
+            [&] {
+                char buffer[256];
+                const ssize_t r = ::read(Fd, buffer, sizeof buffer);
+                if (r > 0)
+                    got.append(buffer, int(r));
+                return got.size() >= n;
+            },
+            timeout_ms);
+        return got;
+    }
+
+private:
+    int Fd;
+};
+
+// Writes every configuration code 'A' .. '_' with p1 = code, p2 = code + 0x40.
+void Write_Hand_Made_Config(Controller_Protocol& protocol)
+{
+    const uint8_t cls = uint8_t(protocol.State().Protocol);
+    for (int code = 0x41; code <= 0x5F; ++code) {
+        const auto reply = protocol.Handle_Frame(Frame({cls, code, code, code + 0x40}), 0);
+        ASSERT_TRUE(reply.has_value()) << code;
+        EXPECT_EQ(*reply, Frame({cls, code}));
+    }
+}
+
+} // namespace
+
+TEST(Controller_Emulator, Reads_A_Long_Bulk_Frame_After_Its_Announcement)
+{
+    Controller_Emulator controller(Controller_State::Defaults("Dunmar", 448, Protocol_Class::Scripted));
+    QString error;
+    ASSERT_TRUE(controller.Open(&error)) << error.toStdString();
+    Port port(controller.Device_Path());
+    ASSERT_TRUE(port.Ok());
+
+    // 60 triples: a 183-byte frame, far longer than the 5 bytes of a request.
+    const std::vector<uint8_t> codes = Config_Block_List(446);
+    ASSERT_EQ(codes.size(), 60u);
+    QByteArray bulk;
+    bulk.append(char(0x17)).append('2');
+    for (std::size_t i = 0; i < codes.size(); ++i)
+        bulk.append(char(codes[i])).append(char(i)).append(char(0x80 + i));
+    bulk.append(char(Frame_Sum(reinterpret_cast<const uint8_t*>(bulk.constData()), std::size_t(bulk.size()))));
+    ASSERT_EQ(bulk.size(), 183);
+
+    port.Write(Frame({0x17, '1', '1', 183}));
+    EXPECT_EQ(port.Read(3), Frame({0x17, '1'}));
+    port.Write(bulk.left(100)); // arrives in two pieces
+    QCoreApplication::processEvents();
+    port.Write(bulk.mid(100));
+    EXPECT_EQ(port.Read(3), Frame({0x17, '2'}));
+
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+        const auto& pair = controller.State().Params[codes[i]];
+        EXPECT_EQ(pair[0], i) << int(codes[i]);
+        EXPECT_EQ(pair[1], 0x80 + i) << int(codes[i]);
+    }
+    const auto frames = controller.Received_Frames();
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[1], bulk);
+
+    // Back to short requests afterwards.
+    port.Write(Frame({0x17, '&', '&', '&'}));
+    EXPECT_EQ(port.Read(3), Frame({0x17, '&'}));
+    EXPECT_EQ(controller.Received_Commands(), QByteArray("12&"));
+}
+
+TEST(Controller_Emulator, Chained_Config_Block_Has_The_Fixed_Layout)
+{
+    Controller_Protocol protocol(Controller_State::Defaults("Dunmar", 230, Protocol_Class::Chained));
+    Write_Hand_Made_Config(protocol);
+    const QByteArray reply = protocol.Config_Reply();
+
+    ASSERT_EQ(reply.size(), 62 + 3);
+    EXPECT_EQ(uint8_t(reply[0]), 0x35);
+    EXPECT_EQ(reply[1], '$');
+    // Every code sits at 2 + 2 x (code - 'A'), as written, below firmware 400.
+    struct Field {
+        int Offset;
+        int Code;
+    };
+    for (const Field f : {Field{2, 'A'}, {4, 'B'}, {6, 'C'}, {8, 'D'}, {10, 'E'}, {12, 'F'}, {14, 'G'}, {20, 'J'},
+                          {22, 'K'}, {24, 'L'}, {30, 'O'}, {32, 'P'}, {36, 'R'}, {38, 'S'}, {40, 'T'}, {52, 'Z'},
+                          {56, '\\'}, {58, ']'}, {60, '^'}, {62, '_'}}) {
+        EXPECT_EQ(uint8_t(reply[f.Offset]), f.Code) << f.Offset;
+        EXPECT_EQ(uint8_t(reply[f.Offset + 1]), f.Code + 0x40) << f.Offset;
+    }
+    EXPECT_EQ(reply, protocol.Handle_Frame(Frame({0x35, '$', '$', '$'}), 0).value());
+    EXPECT_TRUE(Frame_Sum_Ok(reply));
+}
+
+TEST(Controller_Emulator, Words_Go_Low_Byte_First_From_Firmware_400)
+{
+    struct Case {
+        int Version;
+        bool Low_First;
+    };
+    for (const Case c : {Case{230, false}, {399, false}, {400, true}, {448, true}}) {
+        SCOPED_TRACE(c.Version);
+        Controller_Protocol chained(Controller_State::Defaults("Dunmar", c.Version, Protocol_Class::Chained));
+        Write_Hand_Made_Config(chained);
+        const QByteArray block = chained.Config_Reply();
+        // A word ('A') turns round, a byte pair ('E': GP_Time, RPM source) does not.
+        EXPECT_EQ(uint8_t(block[2]), c.Low_First ? 'A' + 0x40 : 'A');
+        EXPECT_EQ(uint8_t(block[3]), c.Low_First ? 'A' : 'A' + 0x40);
+        EXPECT_EQ(uint8_t(block[10]), 'E');
+        EXPECT_EQ(uint8_t(block[11]), 'E' + 0x40);
+
+        Controller_State scripted_state = Controller_State::Defaults("Dunmar", c.Version, Protocol_Class::Scripted);
+        scripted_state.Live_Frozen = true;
+        scripted_state.Live.Rpm = 1000; // period 30000 = 0x7530
+        scripted_state.Live.Petrol_Time_Us[0] = 0x1234;
+        Controller_Protocol scripted(scripted_state);
+        const QByteArray current = scripted.Current_Data_Reply();
+        ASSERT_EQ(current.size(), scripted.State().Lengths().Current_Data + 3);
+        EXPECT_EQ(uint8_t(current[2]), c.Low_First ? 0x30 : 0x75);
+        EXPECT_EQ(uint8_t(current[3]), c.Low_First ? 0x75 : 0x30);
+        EXPECT_EQ(uint8_t(current[20]), c.Low_First ? 0x34 : 0x12);
+        EXPECT_EQ(uint8_t(current[21]), c.Low_First ? 0x12 : 0x34);
+
+        // The configuration of a scripted controller: 'Z' (Pressure_1_Bar 1315 = 0x0523) is a word,
+        // the lambda corrector words come low byte first for every firmware.
+        scripted.Write_Param(0xA0, 0x12, 0x34, 0);
+        const QByteArray config = scripted.Config_Reply();
+        const auto codes = Config_Block_List(c.Version);
+        const auto at = [&](uint8_t code) {
+            const auto it = std::find(codes.begin(), codes.end(), code);
+            return it == codes.end() ? -1 : 2 + 2 * int(it - codes.begin());
+        };
+        EXPECT_EQ(uint8_t(config[at(0x5A)]), c.Low_First ? 0x23 : 0x05);
+        if (at(0xA0) > 0) {
+            EXPECT_EQ(uint8_t(config[at(0xA0)]), 0x34);
+            EXPECT_EQ(uint8_t(config[at(0xA0) + 1]), 0x12);
+        }
+    }
+}
+
+TEST(Controller_Emulator, Faults_Spoil_Replies_As_Asked)
+{
+    Controller_Emulator controller(Controller_State::Defaults("Dunmar", 448, Protocol_Class::Scripted));
+    ASSERT_TRUE(controller.Open());
+    Port port(controller.Device_Path());
+    const QByteArray ack = Frame({0x17, '&'});
+    const QByteArray request = Frame({0x17, '&', '&', '&'});
+
+    controller.Add_Fault({Fault::No_Reply, 1});
+    controller.Add_Fault({Fault::Bad_Sum, 1});
+    controller.Add_Fault({Fault::Second_Try, 1});
+    port.Write(request);
+    EXPECT_TRUE(port.Read(1, 300).isEmpty());
+    port.Write(request);
+    const QByteArray bad = port.Read(3);
+    ASSERT_EQ(bad.size(), 3);
+    EXPECT_NE(bad, ack);
+    EXPECT_FALSE(Frame_Sum_Ok(bad));
+    port.Write(request);
+    EXPECT_TRUE(port.Read(1, 300).isEmpty());
+    port.Write(request);
+    EXPECT_EQ(port.Read(3), ack);
+    port.Write(request);
+    EXPECT_EQ(port.Read(3), ack);
+
+    controller.Add_Fault({Fault::Reboot_Into_Loader, 1});
+    port.Write(Frame({0x17, '#', '#', '#'}));
+    EXPECT_TRUE(port.Read(1, 300).isEmpty());
+    port.Write(Frame({0xF1, 0x81, 0x81, 0x81}));
+    EXPECT_EQ(port.Read(5), Frame({0xF1, 0x81, 5, 'D'}));
+
+    controller.Add_Fault({Fault::Vanish, 1, 0x81});
+    port.Write(Frame({0xF1, 0x81, 0x81, 0x81}));
+    EXPECT_TRUE(test_support::Wait_Until([&] { return !controller.Is_Open(); }));
+    EXPECT_FALSE(QFile::exists(controller.Device_Path()));
+}

@@ -1,0 +1,110 @@
+#pragma once
+#include "controller_emulator/controller_protocol.h"
+#include "controller_emulator/controller_state.h"
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <vector>
+
+class QSocketNotifier;
+
+// A controller on a pseudo-terminal.  It owns the master side; the program
+// under test opens Device_Path() as its serial port.  Frames are read through a
+// QSocketNotifier, so the emulator runs in the event loop of the test (or of the
+// command-line program) on the same thread.
+namespace emulator {
+
+enum class Fault {
+    No_Reply,           // the frame is lost: no reply, no change
+    Second_Try,         // a frame is answered only when it comes again unchanged
+    Late_Reply,         // the reply leaves after Delay_Ms
+    Bad_Sum,            // the reply's last byte is wrong
+    Wrong_Echo,         // the reply's command byte differs from the request's
+    Garbage,            // Size garbage bytes go out before the reply
+    Short_Reply,        // the reply lacks its last Size bytes
+    Vanish,             // the device disappears (pseudo-terminal closed) instead of replying
+    Reboot_Into_Loader, // the controller restarts into its resident loader instead of replying
+};
+
+struct Fault_Rule {
+    Fault Kind = Fault::No_Reply;
+    int Count = -1;     // frames it applies to; -1 = every frame
+    int Command = -1;   // only frames with this command byte; -1 = any
+    int Delay_Ms = 700; // Late_Reply
+    int Size = 1;       // Garbage: bytes sent; Short_Reply: bytes dropped
+};
+
+struct Frame_Record {
+    qint64 Time_Us = 0;  // since the emulator was created
+    bool Received = true; // false: sent by the emulator
+    QByteArray Bytes;
+    bool Valid = true;   // received: complete with a right sum; sent: as the protocol built it
+};
+
+class Controller_Emulator : public QObject {
+    Q_OBJECT
+public:
+    explicit Controller_Emulator(Controller_State state, QObject* parent = nullptr);
+    ~Controller_Emulator() override;
+
+    // Creates the pseudo-terminal pair; false with a message when the system refuses.
+    bool Open(QString* error = nullptr);
+    QString Device_Path() const { return Path; }
+    bool Is_Open() const { return Master >= 0; }
+    // Closes the master: the device disappears, as an unplugged adapter.
+    void Vanish();
+
+    Controller_State& State() { return Protocol.State(); }
+    Controller_Protocol& Protocol_Logic() { return Protocol; }
+
+    void Add_Fault(const Fault_Rule& rule) { Faults.push_back(rule); }
+    void Clear_Faults() { Faults.clear(); }
+    void Set_Reply_Delay_Ms(int ms) { Reply_Delay_Ms = ms; }
+    void Reboot_Into_Loader() { State().In_Loader = true; }
+    void Leave_Loader() { State().In_Loader = false; }
+
+    const std::vector<Frame_Record>& Records() const { return Log; }
+    void Clear_Records() { Log.clear(); }
+    // Complete received frames with a right sum, in order.
+    std::vector<QByteArray> Received_Frames() const;
+    // Their command bytes, one per frame.
+    QByteArray Received_Commands() const;
+    int Count_Received(uint8_t command) const;
+
+signals:
+    void Frame_Received(const QByteArray& frame);
+    void Bytes_Sent(const QByteArray& bytes);
+    void Vanished();
+
+private:
+    void Read_Ready();
+    void Process_Buffer();
+    void Handle_Frame(const QByteArray& frame);
+    void Drop_Partial();
+    void Send(const QByteArray& bytes, bool valid);
+    void Send_Later(const QByteArray& bytes, bool valid, int delay_ms);
+    Fault_Rule* Matching_Fault(uint8_t command);
+    qint64 Now_Us() const { return Clock.nsecsElapsed() / 1000; }
+
+    Controller_Protocol Protocol;
+    int Master = -1;
+    QString Path;
+    QSocketNotifier* Notifier = nullptr;
+    QTimer Hangup_Timer; // no terminal side open: look again later instead of spinning
+    QTimer Gap_Timer;    // a frame left incomplete is dropped
+    QByteArray In;
+    std::vector<Fault_Rule> Faults;
+    QByteArray Last_Ignored;
+    int Reply_Delay_Ms = 0;
+    QElapsedTimer Clock;
+    std::vector<Frame_Record> Log;
+};
+
+const char* Fault_Name(Fault fault);
+// "late:3@#+900": kind, then optional ":count", "@command" (a character or 0xNN) and "+ms"/"+size".
+bool Parse_Fault_Rule(const QString& text, Fault_Rule* rule, QString* error);
+
+} // namespace emulator

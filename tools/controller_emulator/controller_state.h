@@ -1,0 +1,167 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+// What a gas-injection controller keeps, as plain data.  The emulator answers
+// every request from here; tests read and change it directly.
+namespace emulator {
+
+// The three ways a controller can speak on the wire.
+enum class Protocol_Class : uint8_t {
+    Scripted = 0x17, // answers the probe with a length, then identifies on '0'
+    Chained = 0x35,  // answers the probe with its whole identification
+    Loader = 0xF1,   // the resident loader after a reboot
+};
+
+// One calibration-map point as the map requests write it: three words, high byte first.
+struct Map_Point {
+    uint16_t Slope_x128 = 128;
+    uint16_t Gas = 0;
+    uint16_t Petrol = 0; // bit 15 marks the idle point
+};
+
+// Live engine and sensor values, in the controller's own units (ADC codes,
+// microseconds, periods).  The simulation moves them between '#' replies.
+struct Live_Data {
+    int Rpm = 800;
+    int Vaporizer_Temp_Code = 0;  // 10-bit ADC codes
+    int Gas_Temp_Code = 0;
+    int Controller_Temp_Code = 0;
+    int Level_Code = 500;
+    int Vaporizer_Pressure_Code = 0;
+    int Manifold_Pressure_Code = 0;
+    int Lambda_Code = 0;
+    int Power_Code = 0;
+    int Lambda_Corrector_Code = 0;
+    std::array<uint16_t, 8> Petrol_Time_Us{};
+    std::array<uint16_t, 8> Gas_Time_Us{};
+    std::array<uint32_t, 8> Injection_Start{};
+    uint8_t Error_Byte_1 = 0;
+    uint8_t Error_Byte_2 = 0;
+    uint8_t Level_Mode = 0;
+    uint32_t Level_Counter = 0;
+    uint8_t Status_Byte = 0;
+    bool Quartz_Error = false;
+    bool Engine_Running = true;
+    bool Gas_Pressure_Normal = true;
+    bool Blow_Off = false;
+    bool Mazda_Mode = false;
+    bool Lanos_Mode = false;
+};
+
+struct Service_Timer {
+    uint16_t Hours = 0;
+    uint32_t Remaining_Minutes = 0;
+    bool Block = false;
+    uint8_t Speed = 0;
+};
+
+// The grid of RPM-dependent gas correction, kept as the image the programs send:
+// columns, rows, then the data bytes.
+struct Rpm_Grid {
+    uint8_t Cols = 8;
+    uint8_t Rows = 12;
+    QByteArray Data; // 2 x cols + rows + cols x rows bytes, as written
+};
+
+// A record written through the resident loader (header type and the data frame's payload).
+struct Loaded_Record {
+    uint8_t Type = 0;      // 0x40, 0x80 or 0xC0
+    QByteArray Payload;    // the data frame's bytes between command and sum
+};
+
+// Block lengths announced at identification (the reply of each is the length + 3).
+struct Block_Lengths {
+    uint8_t Current_Data = 0; // '#'
+    uint8_t Config = 0;       // '$'
+    uint8_t Calibration = 0;  // '%' as announced
+    uint8_t Injectors = 0;    // '+'
+    uint8_t Map_Table = 0;    // 0x27 .. 0x2A
+};
+
+struct Controller_State {
+    Protocol_Class Protocol = Protocol_Class::Scripted;
+    QString Model = QStringLiteral("Dunmar");  // identifier as the controller sends it
+    int Firmware_Version = 448;                // X.YY as X*100+YY
+    uint8_t Check_Byte = 0x20;
+    QString Firmware_Date = QStringLiteral("2013.03.12");
+    uint32_t Work_Gas_Minutes = 12345;
+    uint32_t Work_Petrol_Minutes = 2345;
+    uint16_t Gas_Accident_Counter = 0;
+
+    // Parameter bytes as written (request order: p1, p2; words high byte first),
+    // indexed by parameter code.  Replies put them in the firmware's byte order.
+    std::array<std::array<uint8_t, 2>, 256> Params{};
+
+    std::array<Map_Point, 9> Map{};
+    std::array<uint8_t, 32> Map_Gas{};    // MAP tables, one byte per point
+    std::array<uint8_t, 32> Map_Petrol{};
+    std::array<uint8_t, 8> Injector_Factors{}; // x 128
+    QByteArray Car_Name;                        // 8 bytes, 0xFF after the end
+    QByteArray Password_Block;                  // 64 bytes, 0xFF padding
+    Rpm_Grid Grid;
+    Service_Timer Service;
+    uint8_t Work_Mode = 1;                      // 1 petrol, 2 automatic, 4 gas
+    bool Injector_Set = false;
+    uint8_t Forced_Injectors = 0;               // bit i = cylinder i + 1
+    uint8_t Special_Commands = 0;               // last '5' byte
+    bool Config_Unsaved = false;                // flag byte B bit 5
+    bool Config_Saved = false;                  // flag byte B bit 4
+
+    Live_Data Live;
+    bool Live_Frozen = false; // tests set Live by hand and keep it
+
+    // Loader: while In_Loader is set only class-0xF1 frames are answered.
+    bool In_Loader = false;
+    uint8_t Loader_Version = 5;
+    char Loader_Device_Letter = 'D';
+    std::vector<Loaded_Record> Loaded;
+
+    // Announced block lengths; empty = what this model and firmware announce.
+    std::optional<Block_Lengths> Lengths_Override;
+
+    // A controller of this model, firmware and class with the factory configuration.
+    static Controller_State Defaults(const QString& model, int firmware_version, Protocol_Class protocol);
+
+    Block_Lengths Lengths() const;
+    int Map_Point_Count() const;  // 6 or 9
+    int Cylinders() const;        // from parameter 'F' p2, 4 .. 8
+    int Injector_Bytes_Sent() const;
+    int Calibration_Bytes_Sent() const;
+    QString Version_Text() const; // "4.48"
+    bool Low_Byte_First() const { return Firmware_Version >= 400; }
+
+    uint16_t Param_Word(uint8_t code) const { return uint16_t(Params[code][0] << 8 | Params[code][1]); }
+    void Set_Param_Word(uint8_t code, uint16_t word);
+    void Set_Param_Bytes(uint8_t code, uint8_t p1, uint8_t p2);
+};
+
+// Codes of the configuration transfer of a scripted controller, in block order.
+std::vector<uint8_t> Config_Block_List(int firmware_version);
+
+// How a parameter's two bytes travel in replies.
+enum class Param_Kind { Word, Bytes, Word_Low_First };
+Param_Kind Scripted_Param_Kind(uint8_t code, int firmware_version);
+Param_Kind Chained_Param_Kind(uint8_t code);
+
+// Firmware capabilities the controller side needs.
+bool Has_Power_Input(int version);   // nine-point map
+bool Has_Gas_Accident(int version);  // pressure scale 0.8479
+bool Has_Service_Time(int version);
+bool Has_Service_Mileage(int version);
+
+// The emulator's temperature sensor: ADC code 0 is 150.0 C, 1023 is -40.0 C, linear.
+int Temperature_Tenths(int code);
+int Temperature_Code(int tenths);
+// The matching table file (1024 signed 16-bit little-endian entries) for the programs.
+QByteArray Temperature_Table();
+
+// Pressure codes: bar x 100 to the 10-bit code with the sensor's output at 1 bar (mV).
+int Pressure_Code(int bar_x100, int pressure_1_bar_mv, int version);
+int Rpm_Period(int rpm);
+
+} // namespace emulator

@@ -1,0 +1,183 @@
+// Plays a gas-injection controller on a pseudo-terminal until stopped.
+#include "controller_emulator/car_file.h"
+#include "controller_emulator/controller_emulator.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFile>
+#include <QSaveFile>
+#include <QSocketNotifier>
+
+#include <csignal>
+#include <cstdio>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+int Signal_Pipe[2] = {-1, -1}; // written by the signal handler only
+
+void On_Signal(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t n = ::write(Signal_Pipe[1], &byte, 1);
+}
+
+int Parse_Version(const QString& text)
+{
+    const int point = int(text.indexOf(QLatin1Char('.')));
+    bool ok = false;
+    if (point < 0) {
+        const int v = text.toInt(&ok);
+        return ok ? v : -1;
+    }
+    const int x = text.left(point).toInt(&ok);
+    if (!ok)
+        return -1;
+    const int y = text.mid(point + 1).toInt(&ok);
+    return ok ? x * 100 + y : -1;
+}
+
+QString Hex(const QByteArray& bytes)
+{
+    return QString::fromLatin1(bytes.toHex(' ').toUpper());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("controller_emulator"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Plays a gas-injection controller on a pseudo-terminal. Give the printed device path to the "
+                       "program as its serial port. Faults: no-reply, second-try, late, bad-sum, wrong-echo, garbage, "
+                       "short, vanish, loader; written kind[:count][@command][+ms or bytes], for example late:3@#+900."));
+    parser.addHelpOption();
+    const QCommandLineOption model_option(QStringLiteral("model"), QStringLiteral("Controller name (Dunmar, Dunmar6, "
+                                                                                 "DunmarKR, Halvex4 ...)."),
+                                          QStringLiteral("name"), QStringLiteral("Dunmar"));
+    const QCommandLineOption firmware_option(QStringLiteral("firmware"),
+                                             QStringLiteral("Firmware version, 4.48 or 448."),
+                                             QStringLiteral("version"), QStringLiteral("4.48"));
+    const QCommandLineOption class_option(QStringLiteral("class"),
+                                          QStringLiteral("Protocol class: 17 (scripted) or 35 (chained)."),
+                                          QStringLiteral("class"), QStringLiteral("17"));
+    const QCommandLineOption check_option(QStringLiteral("check-byte"), QStringLiteral("Firmware check byte."),
+                                          QStringLiteral("byte"), QStringLiteral("32"));
+    const QCommandLineOption loader_option(QStringLiteral("loader"),
+                                           QStringLiteral("Start in the resident loader (class 0xF1)."));
+    const QCommandLineOption car_option(QStringLiteral("car-file"),
+                                        QStringLiteral("Take the configuration from this car file (.cfg)."),
+                                        QStringLiteral("file"));
+    const QCommandLineOption fault_option(QStringLiteral("fault"), QStringLiteral("Switch a fault on (repeatable)."),
+                                          QStringLiteral("fault"));
+    const QCommandLineOption delay_option(QStringLiteral("reply-delay"),
+                                          QStringLiteral("Milliseconds before every reply."), QStringLiteral("ms"),
+                                          QStringLiteral("0"));
+    const QCommandLineOption table_option(
+        QStringLiteral("temperature-table"),
+        QStringLiteral("Write the temperature table that matches the emulated sensors (e.g. run/ViretoGAS.dat)."),
+        QStringLiteral("file"));
+    const QCommandLineOption log_option(QStringLiteral("log"), QStringLiteral("Print every frame received and sent."));
+    parser.addOptions({model_option, firmware_option, class_option, check_option, loader_option, car_option,
+                       fault_option, delay_option, table_option, log_option});
+    parser.process(app);
+
+    const int version = Parse_Version(parser.value(firmware_option));
+    if (version <= 0 || version > 9999) {
+        std::fprintf(stderr, "Firmware version \"%s\" is not X.YY or a number.\n",
+                     qPrintable(parser.value(firmware_option)));
+        return 2;
+    }
+    const QString cls = parser.value(class_option).toLower();
+    emulator::Protocol_Class protocol;
+    if (cls == QLatin1String("17") || cls == QLatin1String("0x17") || cls == QLatin1String("scripted"))
+        protocol = emulator::Protocol_Class::Scripted;
+    else if (cls == QLatin1String("35") || cls == QLatin1String("0x35") || cls == QLatin1String("chained"))
+        protocol = emulator::Protocol_Class::Chained;
+    else {
+        std::fprintf(stderr, "Protocol class \"%s\" is neither 17 nor 35.\n", qPrintable(cls));
+        return 2;
+    }
+    bool ok = false;
+    const int check = parser.value(check_option).toInt(&ok, 0);
+    if (!ok || check < 0 || check > 255) {
+        std::fprintf(stderr, "Check byte \"%s\" is not 0 .. 255.\n", qPrintable(parser.value(check_option)));
+        return 2;
+    }
+
+    emulator::Controller_State state = emulator::Controller_State::Defaults(parser.value(model_option), version,
+                                                                            protocol);
+    state.Check_Byte = uint8_t(check);
+    state.In_Loader = parser.isSet(loader_option);
+    if (parser.isSet(car_option)) {
+        QString error;
+        if (!emulator::Load_Car_File(parser.value(car_option), state, &error)) {
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+            return 1;
+        }
+    }
+    if (parser.isSet(table_option)) {
+        QSaveFile table(parser.value(table_option));
+        if (!table.open(QIODevice::WriteOnly) || table.write(emulator::Temperature_Table()) < 0 || !table.commit()) {
+            std::fprintf(stderr, "Cannot write the temperature table %s: %s\n", qPrintable(table.fileName()),
+                         qPrintable(table.errorString()));
+            return 1;
+        }
+    }
+
+    emulator::Controller_Emulator controller(state);
+    for (const QString& text : parser.values(fault_option)) {
+        emulator::Fault_Rule rule;
+        QString error;
+        if (!emulator::Parse_Fault_Rule(text, &rule, &error)) {
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+            return 2;
+        }
+        controller.Add_Fault(rule);
+    }
+    controller.Set_Reply_Delay_Ms(parser.value(delay_option).toInt());
+
+    QString error;
+    if (!controller.Open(&error)) {
+        std::fprintf(stderr, "Cannot open a pseudo-terminal: %s\n", qPrintable(error));
+        return 1;
+    }
+
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, Signal_Pipe) != 0) {
+        std::perror("socketpair");
+        return 1;
+    }
+    QSocketNotifier signal_notifier(Signal_Pipe[0], QSocketNotifier::Read);
+    QObject::connect(&signal_notifier, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
+    struct sigaction action = {};
+    action.sa_handler = On_Signal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+
+    if (parser.isSet(log_option)) {
+        QObject::connect(&controller, &emulator::Controller_Emulator::Frame_Received, [](const QByteArray& frame) {
+            std::printf("<- %s\n", qPrintable(Hex(frame)));
+            std::fflush(stdout);
+        });
+        QObject::connect(&controller, &emulator::Controller_Emulator::Bytes_Sent, [](const QByteArray& bytes) {
+            std::printf("-> %s\n", qPrintable(Hex(bytes)));
+            std::fflush(stdout);
+        });
+    }
+    QObject::connect(&controller, &emulator::Controller_Emulator::Vanished, &app, &QCoreApplication::quit);
+
+    std::printf("%s\n", qPrintable(controller.Device_Path()));
+    std::fflush(stdout);
+    std::fprintf(stderr, "Playing %s firmware %s, class 0x%02X%s. Stop with Ctrl+C.\n", qPrintable(state.Model),
+                 qPrintable(state.Version_Text()), unsigned(protocol), state.In_Loader ? " (loader)" : "");
+    const int result = app.exec();
+    ::close(Signal_Pipe[0]);
+    ::close(Signal_Pipe[1]);
+    return result;
+}
