@@ -1,0 +1,587 @@
+#include "config/settings.h"
+
+#include "platform/colour_number.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+const QByteArray Salt = "c4f1";
+const QByteArray Code = "Wrench-7Q2x";
+
+QByteArray Read_All(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool Write_All(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// The lines of a settings file, keyed by their upper-cased key.
+QMap<QByteArray, QByteArray> Lines_Of(const QString& path)
+{
+    QMap<QByteArray, QByteArray> lines;
+    for (const QByteArray& line : Read_All(path).split('\n')) {
+        const QByteArray trimmed = line.trimmed();
+        if (!trimmed.isEmpty())
+            lines[Key_Upper(trimmed.left(trimmed.indexOf(' ')))] = trimmed;
+    }
+    return lines;
+}
+
+QList<QByteArray> Keys_Of(const QString& path)
+{
+    Key_File file;
+    file.Key_File_Load(path);
+    return file.Key_File_Keys;
+}
+
+// Language texts "<language>:<key>", so a test sees which language a comment came from.
+class Fake_Language : public Settings_Language_Seam
+{
+public:
+    void Set_Font_Defaults(Settings_Class& settings) override
+    {
+        ++Font_Defaults;
+        settings.Language_Font_Name = "Tahoma";
+        settings.Font_Size = 10;
+    }
+    void List_Languages(Settings_Class& settings) override
+    {
+        settings.Language_Names = {};
+        settings.Language_Names[0] = "English";
+        settings.Language_Names[1] = "Russian";
+    }
+    void Load_Language_File() override { Loaded = Settings->Language; }
+    void Release_Language() override { Loaded.clear(); }
+    QString Get_Lang_Text(const QString& key) override
+    {
+        return QString::fromLatin1(Loaded.isEmpty() ? QByteArray("none") : Loaded) + ':' + key;
+    }
+
+    Settings_Class* Settings = nullptr;
+    QByteArray Loaded;
+    int Font_Defaults = 0;
+};
+
+class Fake_Priority : public Priority_System
+{
+public:
+    bool Set_Nice(int nice) override
+    {
+        if (nice < Value && Refuse_Raise)
+            return false;
+        Value = nice;
+        return true;
+    }
+    std::optional<int> Nice() const override { return Value; }
+    int Value = 0;
+    bool Refuse_Raise = false;
+};
+
+class Settings_Test : public ::testing::Test
+{
+protected:
+    Settings_Environment Environment(const QString& program = "ViretoGAS", const QByteArray& argument = {})
+    {
+        Settings_Environment env;
+        env.Program_Folder = Dir.path();
+        env.Program_Name = program;
+        env.First_Argument = argument;
+        env.Access_Code_Hash = Access_Code::Make_Hash(Salt, Code);
+        for (int i = 0; i < 8; ++i)
+            env.Model_Display_Names[i] = "Model " + QByteArray::number(i + 1);
+        return env;
+    }
+
+    std::unique_ptr<Settings_Class> Create(const QString& program = "ViretoGAS", const QByteArray& argument = {})
+    {
+        auto settings
+            = std::make_unique<Settings_Class>(Environment(program, argument), &Language, Settings_Hooks {}, &Priority);
+        Language.Settings = settings.get();
+        settings->Settings_Create();
+        return settings;
+    }
+
+    QString Ini(const QString& program = "ViretoGAS") const { return Dir.filePath(program + ".ini"); }
+
+    QTemporaryDir Dir;
+    Fake_Language Language;
+    Fake_Priority Priority;
+};
+
+} // namespace
+
+TEST_F(Settings_Test, NoFileGivesTheDefaults)
+{
+    auto s = Create();
+    EXPECT_FALSE(s->Settings_File_Found);
+    EXPECT_EQ(s->Settings_File_Path(), Ini());
+    EXPECT_EQ(s->Port_Name, "COM1");
+    EXPECT_EQ(s->Reply_Delay, 60);
+    EXPECT_EQ(s->Delay_Compensation, 100);
+    EXPECT_EQ(s->CFG_File_Path, QFile::encodeName(Dir.filePath("Config")));
+    EXPECT_EQ(s->CFG_File_Name, "ViretoGAS.cfg");
+    EXPECT_EQ(s->OSC_File_Path, QFile::encodeName(Dir.filePath("Oscilloscope")));
+    EXPECT_EQ(s->OSC_File_Name, "ViretoGAS.osc");
+    EXPECT_FALSE(s->Show_New_Car) << "a new installation opens the start panel";
+    EXPECT_TRUE(s->Save_by_Closed);
+    EXPECT_TRUE(s->Select_Page);
+    EXPECT_EQ(s->Hint_Length, 30);
+    EXPECT_EQ(s->Language, "English");
+    EXPECT_EQ(s->Language_Names[1], "Russian");
+    EXPECT_EQ(s->Language_Font_Name, "Tahoma");
+    EXPECT_EQ(s->Language_Font_Char, 1);
+    EXPECT_EQ(s->Priority, "High");
+    EXPECT_EQ(s->Skin_Data, " Air ");
+    EXPECT_EQ(s->ACB_SCR_Type, "Default");
+    EXPECT_EQ(s->ACB_Script, "1+2+3+4");
+    EXPECT_EQ(s->ADJ_Pause, 10000);
+    EXPECT_EQ(s->Program_Name[0], "Model 1");
+    EXPECT_FALSE(s->Service_Mode);
+    EXPECT_FALSE(s->Errors_Mode);
+    EXPECT_GE(Language.Font_Defaults, 1);
+    // Under the product's own name the maker's About boxes are shown.
+    EXPECT_TRUE(s->Tech_Box_Show);
+    EXPECT_TRUE(s->Firm_Box_Show);
+    EXPECT_FALSE(s->Firm_Box_Name.isEmpty());
+}
+
+TEST_F(Settings_Test, EveryOwnedKeyRoundTripsThroughTheFile)
+{
+    auto a = Create();
+    a->Port_Name = "/dev/ttyUSB0";
+    a->Search_Port = true;
+    a->Reply_Delay = 75;
+    a->Delay_Compensation = 120;
+    a->Save_Dir = false;
+    a->Show_Dialogs = false;
+    a->Save_Load_Data = false;
+    a->Position_Top = 12;
+    a->Position_Left = -40;
+    a->Full_Screen = false;
+    a->Transmit_Now = true;
+    a->Form_Style = true;
+    a->Show_Hint = false;
+    a->UpDate = false;
+    a->Show_New_Car = true;
+    a->Hint_Length = 45;
+    a->Language = "Russian";
+    a->Language_Font_Name = "Arial \xc0\xff";
+    a->Language_Font_Char = 204;
+    a->Page_Number = 3;
+    a->CheckPassword = true;
+    a->Skin_On = false;
+    a->Skin_Data = "Dark";
+    a->GEN_Averaging = false;
+    a->GEN_Averaging_Num = 55;
+    a->RPM_Change_Time = 1500;
+    a->CLB_View_Grid = false;
+    a->CLB_Diagram = true;
+    a->Colors_ON = false;
+    a->Code_Page = "1251";
+    ASSERT_TRUE(a->Settings_Exit_Write()) << a->Settings_Error.toStdString();
+
+    auto b = Create();
+    ASSERT_TRUE(b->Settings_File_Found);
+    EXPECT_EQ(b->Port_Name, a->Port_Name);
+    EXPECT_EQ(b->Search_Port, true);
+    EXPECT_EQ(b->Reply_Delay, 75);
+    EXPECT_EQ(b->Delay_Compensation, 120);
+    EXPECT_EQ(b->Save_Dir, false);
+    EXPECT_EQ(b->Show_Dialogs, false);
+    EXPECT_EQ(b->Save_Load_Data, false);
+    EXPECT_EQ(b->Position_Top, 12);
+    EXPECT_EQ(b->Position_Left, -40);
+    EXPECT_EQ(b->Full_Screen, false);
+    EXPECT_EQ(b->Transmit_Now, true);
+    EXPECT_EQ(b->Form_Style, true);
+    EXPECT_EQ(b->Show_Hint, false);
+    EXPECT_EQ(b->UpDate, false);
+    EXPECT_EQ(b->Show_New_Car, true);
+    EXPECT_EQ(b->Hint_Length, 45);
+    EXPECT_EQ(b->Language, "Russian");
+    EXPECT_EQ(b->Language_Font_Name, "Arial \xc0\xff");
+    EXPECT_EQ(b->Language_Font_Char, 204);
+    EXPECT_EQ(b->Page_Number, 3);
+    EXPECT_EQ(b->CheckPassword, true);
+    EXPECT_EQ(b->Skin_On, false);
+    EXPECT_EQ(b->Skin_Data, "Dark");
+    EXPECT_EQ(b->GEN_Averaging, false);
+    EXPECT_EQ(b->GEN_Averaging_Num, 55);
+    EXPECT_EQ(b->RPM_Change_Time, 1500);
+    EXPECT_EQ(b->CLB_View_Grid, false);
+    EXPECT_EQ(b->CLB_Diagram, true);
+    EXPECT_EQ(b->Colors_ON, false);
+    EXPECT_EQ(b->Code_Page, "1251");
+    EXPECT_EQ(b->Program_Code_Page().Number(), 1251);
+}
+
+TEST_F(Settings_Test, WriteOrderAndCommentsFollowTheWriteSet)
+{
+    auto s = Create();
+    s->Language = "Russian";
+    s->English_Menu = true;
+    s->Hooks.Save_Sound_Keys = [](Key_File& f) { f.Key_File_Write("Sound_ON", "True", ""); };
+    s->Hooks.Save_Indicator_Keys = [](Key_File& f) { f.Key_File_Write("Form_ICO_Flag_1", "True", ""); };
+    s->Hooks.Save_Font_Keys = [](Key_File& f) { f.Key_File_Write("Font_Size", "10", ""); };
+    s->Hooks.Save_Color_Keys = [](Key_File& f) { f.Key_File_Write("Color_0_ON", "clRed", ""); };
+    s->Hooks.OSC_Save_Settings = [](Key_File& f) { f.Key_File_Write("OSC_Max_mls", "32", ""); };
+    s->Hooks.ACB_Save_Settings = [](Key_File& f) { f.Key_File_Write("ACB_Lambda", "True", ""); };
+    ASSERT_TRUE(s->Settings_Exit_Write());
+
+    const QList<QByteArray> expected = { "PORT_NAME", "SEARCH_PORT", "REPLY_DELAY", "DELAY_COMPENSATION", "SAVE_DIR",
+        "SHOW_DIALOGS", "SAVE_LOAD_DATA", "POSITION_TOP", "POSITION_LEFT", "FULL_SCREEN", "TRANSMIT_NOW", "SELECT_PAGE",
+        "FORM_STYLE", "SAVE_BY_CLOSED", "SHOW_HINT", "UPDATE", "SHOW_NEW_CAR", "HINT_LENGTH", "LANGUAGE",
+        "ENGLISH_MENU", "RUSSIAN_N", "RUSSIAN_C", "PAGE_NUMBER", "CHECKPASSWORD", "SKIN_ON", "SKIN_DATA",
+        "GEN_AVERAGING", "GEN_AVERAGING_NUM", "RPM_CHANGE_TIME", "CLB_VIEW_GRID", "CLB_DIAGRAM", "SOUND_ON",
+        "FORM_ICO_FLAG_1", "FONT_SIZE", "COLORS_ON", "COLOR_0_ON", "OSC_MAX_MLS", "ACB_LAMBDA", "SECRET_KEY" };
+    EXPECT_EQ(Keys_Of(Ini()), expected);
+
+    Key_File file;
+    ASSERT_TRUE(file.Key_File_Load(Ini()));
+    auto comment = [&](const char* key) {
+        file.Key_File_Find(key);
+        return file.Key_File_Comment;
+    };
+    // Comments in English while English_Menu is on; the file still names the chosen language.
+    EXPECT_EQ(comment("Reply_Delay"), "English:Reply_Delay_Rem");
+    EXPECT_EQ(comment("Delay_Compensation"), "English:Delay_Compens_Rem");
+    EXPECT_EQ(comment("Russian_N"), "English:Language_FontName_Rem");
+    EXPECT_EQ(comment("Russian_C"), "English:Language_FontChar_Rem");
+    EXPECT_EQ(comment("Skin_On"), "");
+    EXPECT_EQ(comment("Skin_Data"), "");
+    EXPECT_EQ(comment("Colors_ON"), "");
+    EXPECT_EQ(comment("Secret_Key"), "");
+    file.Key_File_Find("Language");
+    EXPECT_EQ(file.Key_File_Value, "Russian");
+    EXPECT_EQ(s->Language, "Russian");
+}
+
+TEST_F(Settings_Test, ExitWriteMatrixOfSaveByClosedAndSelectPage)
+{
+    struct Case {
+        bool save_by_closed;
+        bool select_page;
+        QList<QByteArray> changed;
+    };
+    const Case cases[] = {
+        { true, true, { "REPLY_DELAY", "PAGE_NUMBER", "LANGUAGE", "SECRET_KEY" } },
+        { true, false, { "REPLY_DELAY", "PAGE_NUMBER", "SELECT_PAGE", "LANGUAGE", "SECRET_KEY" } },
+        { false, true, { "PAGE_NUMBER", "LANGUAGE", "SECRET_KEY" } },
+        { false, false, { "LANGUAGE", "SECRET_KEY" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "Save_by_Closed " << c.save_by_closed << " Select_Page " << c.select_page);
+        QFile::remove(Ini());
+        {
+            // A file as written by an earlier run, with a code in Secret_Key and an odd Language comment.
+            auto first = Create();
+            ASSERT_TRUE(first->Settings_Exit_Write());
+            Key_File file;
+            file.Key_File_Open(Ini());
+            file.Key_File_Write("Secret_Key", "something", "x");
+            file.Key_File_Write("Language", "English", "old");
+            ASSERT_TRUE(file.Key_File_Save(Ini()));
+        }
+        const auto before = Lines_Of(Ini());
+        auto s = Create();
+        s->Save_by_Closed = c.save_by_closed;
+        s->Select_Page = c.select_page;
+        s->Reply_Delay = 85;
+        s->Hooks.Capture_Window_State = [](Settings_Class& settings) { settings.Page_Number = 5; };
+        ASSERT_TRUE(s->Settings_Exit_Write());
+        const auto after = Lines_Of(Ini());
+        QList<QByteArray> changed;
+        for (auto it = after.begin(); it != after.end(); ++it)
+            if (before.value(it.key()) != it.value())
+                changed.append(it.key());
+        std::sort(changed.begin(), changed.end());
+        QList<QByteArray> expected = c.changed;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(changed, expected);
+        EXPECT_EQ(after.value("SECRET_KEY"), "Secret_Key" + QByteArray(19, ' ') + " {}");
+        EXPECT_EQ(after.value("LANGUAGE").right(22), "{English:Language_Rem}");
+        EXPECT_EQ(after.size(), before.size()) << "no line is lost";
+    }
+}
+
+TEST_F(Settings_Test, IntegerSettingsAreClampedToTheirEditorRanges)
+{
+    struct Case {
+        const char* key;
+        const char* value;
+        int Settings_Class::*field;
+        int expected;
+    };
+    const Case cases[] = {
+        { "Reply_Delay", "0", &Settings_Class::Reply_Delay, 1 },
+        { "Reply_Delay", "5000", &Settings_Class::Reply_Delay, 999 },
+        { "Reply_Delay", "80", &Settings_Class::Reply_Delay, 80 },
+        { "Reply_Delay", "x", &Settings_Class::Reply_Delay, 60 },
+        { "Delay_Compensation", "-3", &Settings_Class::Delay_Compensation, 1 },
+        { "Delay_Compensation", "1000", &Settings_Class::Delay_Compensation, 999 },
+        { "Hint_Length", "0", &Settings_Class::Hint_Length, 30 },
+        { "Hint_Length", "-7", &Settings_Class::Hint_Length, 30 },
+        { "Hint_Length", "1", &Settings_Class::Hint_Length, 1 },
+        { "Page_Number", "9", &Settings_Class::Page_Number, 7 },
+        { "Page_Number", "-1", &Settings_Class::Page_Number, 0 },
+        { "GEN_Averaging_Num", "0", &Settings_Class::GEN_Averaging_Num, 1 },
+        { "GEN_Averaging_Num", "500", &Settings_Class::GEN_Averaging_Num, 100 },
+        { "OSC_Max_Bar", "150", &Settings_Class::OSC_Max_Bar, 150 },
+        { "OSC_Max_Bar", "300", &Settings_Class::OSC_Max_Bar, 200 },
+        { "OSC_Max_mls", "0", &Settings_Class::OSC_Max_mls, 32 },
+        { "OSC_Max_RPM", "499", &Settings_Class::OSC_Max_RPM, 8000 },
+        { "OSC_Max_Deg", "1540", &Settings_Class::OSC_Max_Deg, 1540 },
+        { "OSC_Max_Deg", "1541", &Settings_Class::OSC_Max_Deg, 1000 },
+        { "ADJ_Pause", "12", &Settings_Class::ADJ_Pause, 12000 },
+        { "ADJ_Pause", "3000000", &Settings_Class::ADJ_Pause, 10000 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.key << " " << c.value);
+        ASSERT_TRUE(Write_All(Ini(), QByteArray(c.key) + " " + c.value + " {}\r\n"));
+        auto s = Create();
+        EXPECT_EQ((*s).*c.field, c.expected);
+    }
+}
+
+TEST_F(Settings_Test, AccessCodeTable)
+{
+    struct Case {
+        const char* name;
+        QByteArray secret_key; // empty: no Secret_Key line
+        QByteArray argument;
+        bool file_exists;
+        bool configured;
+        bool service;
+        bool errors;
+    };
+    const Case cases[] = {
+        { "code in the file", Code, {}, true, true, true, true },
+        { "code + _Errors in the file", Code + "_Errors", {}, true, true, false, true },
+        { "code + _Errors_Show in the file", Code + "_Errors_Show", {}, true, true, false, true },
+        { "code as argument", {}, Code, true, true, true, true },
+        { "code + _Errors as argument", {}, Code + "_Errors", true, true, false, true },
+        { "argument without a settings file", {}, Code, false, true, false, false },
+        { "letter case counts", Code.toLower(), Code.toUpper(), true, true, false, false },
+        { "other suffix", Code + "_errors", Code + "_Service", true, true, false, false },
+        { "code cut short", Code.chopped(1), {}, true, true, false, false },
+        { "nothing configured", Code, Code, true, false, false, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(Ini());
+        if (c.file_exists) {
+            ASSERT_TRUE(Write_All(Ini(),
+                "Reply_Delay 60 {}\r\n" + (c.secret_key.isEmpty() ? QByteArray() : "Secret_Key " + c.secret_key)));
+        }
+        Settings_Environment env = Environment("ViretoGAS", c.argument);
+        if (!c.configured)
+            env.Access_Code_Hash.clear();
+        Settings_Class s(env, &Language);
+        Language.Settings = &s;
+        s.Settings_Create();
+        EXPECT_EQ(s.Service_Mode, c.service);
+        EXPECT_EQ(s.Errors_Mode, c.errors);
+    }
+}
+
+TEST_F(Settings_Test, CodeInTheFileLastsOneRun)
+{
+    ASSERT_TRUE(Write_All(Ini(), "Secret_Key " + Code + " {}\r\n"));
+    auto first = Create();
+    EXPECT_TRUE(first->Service_Mode);
+    ASSERT_TRUE(first->Settings_Exit_Write());
+    EXPECT_FALSE(first->Service_Mode);
+    EXPECT_FALSE(first->Errors_Mode);
+    EXPECT_FALSE(Read_All(Ini()).contains(Code)) << "the code never stays in the file";
+    auto second = Create();
+    EXPECT_FALSE(second->Service_Mode);
+    EXPECT_FALSE(second->Errors_Mode);
+}
+
+TEST(Access_Code, HashFormAndLevels)
+{
+    const Access_Code code(Access_Code::Make_Hash("s@lt", "Abc1234567"));
+    ASSERT_TRUE(code.Configured());
+    EXPECT_EQ(code.Check("Abc1234567"), Access_Level::Service);
+    EXPECT_EQ(code.Check("Abc1234567_Errors"), Access_Level::Errors);
+    EXPECT_EQ(code.Check("Abc1234567_Errors_Show"), Access_Level::Errors_Show);
+    EXPECT_EQ(code.Check("_Errors"), Access_Level::None);
+    EXPECT_EQ(code.Check(""), Access_Level::None);
+    EXPECT_EQ(code.Check("abc1234567"), Access_Level::None);
+    // The form the installation recipe of the README makes with sha256sum.
+    EXPECT_EQ(Access_Code("ab12:d03d3c096cfc0791955f03e121e75d5bf663e98ad3443de8538fb7fb7b785bd7").Check("the-code"),
+        Access_Level::Service);
+    // The hash is salted: the same code under another salt is another hash.
+    EXPECT_NE(Access_Code::Make_Hash("a", "x"), Access_Code::Make_Hash("b", "x"));
+    EXPECT_FALSE(Access_Code::Make_Hash("s@lt", "Abc1234567").contains("Abc1234567"));
+    // Upper-case hex and surrounding blanks are accepted; anything malformed configures nothing.
+    const QByteArray made = Access_Code::Make_Hash("s", "K");
+    EXPECT_EQ(Access_Code(" s:" + made.mid(2).toUpper() + " ").Check("K"), Access_Level::Service);
+    for (const QByteArray& bad : { QByteArray(), QByteArray("nohash"), QByteArray("s:abc"), made.chopped(1) + "g" })
+        EXPECT_FALSE(Access_Code(bad).Configured()) << bad.constData();
+}
+
+TEST_F(Settings_Test, FirstArgumentAsksForTheErrorWindow)
+{
+    Settings_Class s(Environment("ViretoGAS", Code + "_Errors_Show"));
+    EXPECT_EQ(s.First_Argument_Access(), Access_Level::Errors_Show);
+    Settings_Class t(Environment("ViretoGAS", "plain.cfg"));
+    EXPECT_EQ(t.First_Argument_Access(), Access_Level::None);
+}
+
+TEST_F(Settings_Test, EditionOfAnotherNameReadsModelNamesAndAboutBoxes)
+{
+    const QByteArray file = "Program_Name_1 My Model {}\r\nTech_Box_Show False {}\r\nFirm_Box_Show True {}\r\n"
+                            "Firm_Box_Name Dealer Ltd {}\r\nFirm_Phone +1 555 {}\r\n";
+    struct Case {
+        QString program;
+        bool other_edition;
+    };
+    for (const Case& c : { Case { "ViretoGAS", false }, Case { "viretogas", false }, Case { "MyGas", true } }) {
+        SCOPED_TRACE(c.program.toStdString());
+        ASSERT_TRUE(Write_All(Ini(c.program), file));
+        auto s = Create(c.program);
+        EXPECT_EQ(s->Is_Edition_Of_Another_Name(), c.other_edition);
+        EXPECT_EQ(s->Program_Name[0], c.other_edition ? "My Model" : "Model 1");
+        EXPECT_EQ(s->Program_Name[1], "Model 2");
+        EXPECT_EQ(s->Tech_Box_Show, !c.other_edition);
+        EXPECT_TRUE(s->Firm_Box_Show);
+        if (c.other_edition) {
+            EXPECT_EQ(s->Firm_Box_Name, "Dealer Ltd");
+            EXPECT_EQ(s->Firm_Phone, "+1 555");
+            EXPECT_EQ(s->Firm_Address, "");
+        } else {
+            EXPECT_NE(s->Firm_Box_Name, "Dealer Ltd");
+        }
+        QFile::remove(Ini(c.program));
+    }
+}
+
+TEST_F(Settings_Test, SettingsFileIsFoundWithoutRegardToCase)
+{
+    ASSERT_TRUE(Write_All(Dir.filePath("viretogas.INI"), "Reply_Delay 70 {}\r\n"));
+    auto s = Create();
+    EXPECT_TRUE(s->Settings_File_Found);
+    EXPECT_EQ(s->Reply_Delay, 70);
+}
+
+TEST_F(Settings_Test, PriorityStoresWhatTheSystemGranted)
+{
+    auto s = Create();
+    EXPECT_EQ(s->Settings_Set_Priority("Idle"), "Idle");
+    EXPECT_EQ(Priority.Value, 19);
+    Priority.Refuse_Raise = true; // an ordinary user cannot lower the nice value again
+    EXPECT_EQ(s->Settings_Set_Priority("RealTime"), "Idle");
+    EXPECT_EQ(s->Priority, "Idle");
+    EXPECT_EQ(s->Settings_Set_Priority("Turbo"), "Idle") << "another name changes nothing";
+    Key_File file;
+    ASSERT_TRUE(file.Key_File_Load(Ini()));
+    ASSERT_TRUE(file.Key_File_Find("Priority"));
+    EXPECT_EQ(file.Key_File_Value, "Idle");
+    EXPECT_EQ(file.Key_File_Comment, "English:Priority_Rem");
+    Priority.Refuse_Raise = false;
+    EXPECT_EQ(s->Settings_Set_Priority("RealTime"), "RealTime");
+    EXPECT_EQ(s->Settings_Get_Priority(), "RealTime");
+}
+
+TEST_F(Settings_Test, FontKeysAreReadAsWordsAndColours)
+{
+    struct Case {
+        const char* style;
+        const char* colour;
+        int expected_style;
+        uint32_t expected_colour;
+    };
+    const Case cases[] = {
+        { "fsBold fsItalic ", "clRed", 3, clRed },
+        { "", "255", 0, 255 },
+        { "fsUnderline fsStrikeOut ", "$00FF0000", 12, 0xFF0000 },
+        { "fsBold", "not a colour", 1, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.colour);
+        ASSERT_TRUE(Write_All(
+            Ini(), QByteArray("Font_Style ") + c.style + " {}\r\nFont_Color " + c.colour + " {}\r\nFont_Size 12\r\n"));
+        auto s = Create();
+        EXPECT_EQ(s->Font_Style, c.expected_style);
+        EXPECT_EQ(s->Font_Color, c.expected_colour);
+        EXPECT_EQ(s->Font_Size, 12);
+    }
+}
+
+TEST_F(Settings_Test, AutomaticCalibrationOrderAndSteps)
+{
+    ASSERT_TRUE(Write_All(Ini(),
+        "ACB_Script_4 4+3+2+1 {}\r\nACB_Script_6 123+456 {}\r\nACB_Pause_Step_1 7 {}\r\nACB_Stabil_Step_6 2 {}\r\n"
+        "ACB_Compar_Step_3 150 {}\r\nACB_SCR_Type ANOTHER {}\r\n"));
+    auto s = Create();
+    EXPECT_EQ(s->ACB_Script, "4+3+2+1") << "the key of the current cylinder count overrides the default";
+    EXPECT_EQ(s->ACB_Pause_Step[0], 7000);
+    EXPECT_EQ(s->ACB_Stabil_Step[5], 2000);
+    EXPECT_EQ(s->ACB_Compar_Step[2], 150);
+    EXPECT_EQ(s->ACB_SCR_Type, "ANOTHER");
+
+    Key_File file;
+    ASSERT_TRUE(file.Key_File_Load(Ini()));
+    s->Settings_Default_ACB_Order(6);
+    EXPECT_EQ(s->ACB_Script, "14+25+36");
+    s->Settings_ACB_Order(file, false);
+    EXPECT_EQ(s->ACB_Script, "123+456");
+    s->Settings_Default_ACB_Order(8);
+    EXPECT_EQ(s->ACB_Script, "15+26+37+48");
+    s->Settings_ACB_Order(file, false);
+    EXPECT_EQ(s->ACB_Script, "15+26+37+48") << "no key for 8 keeps the default";
+    s->Settings_ACB_Order(file, true);
+    EXPECT_EQ(s->ACB_Script, "12345678");
+    s->Settings_Default_ACB_Order(3);
+    EXPECT_EQ(s->ACB_Cylinders, 8) << "other counts change nothing";
+}
+
+TEST_F(Settings_Test, HooksJoinReadingAndDefaults)
+{
+    ASSERT_TRUE(Write_All(Ini(), "Sound_ON True {}\r\nColors_ON False {}\r\n"));
+    QStringList calls;
+    Settings_Hooks hooks;
+    hooks.Load_Sound_Keys = [&](Key_File& f) { calls << (f.Key_File_Find("Sound_ON") ? "sound" : "sound?"); };
+    hooks.Load_Indicator_Keys = [&](Key_File&) { calls << "indicator"; };
+    hooks.Load_Color_Keys = [&](Key_File&) { calls << "colours"; };
+    hooks.ACB_Set_Defaults = [&](Settings_Class& s) {
+        calls << "acb";
+        s.ACB_Pause_Step.fill(3000);
+    };
+    hooks.Set_Color_Defaults = [&] { calls << "colour defaults"; };
+    Settings_Class s(Environment(), &Language, hooks);
+    Language.Settings = &s;
+    s.Settings_Create();
+    EXPECT_EQ(calls, (QStringList { "acb", "colour defaults", "sound", "indicator", "colours" }));
+    EXPECT_FALSE(s.Colors_ON);
+    EXPECT_EQ(s.ACB_Pause_Step[5], 3000);
+}
+
+TEST_F(Settings_Test, FailedWriteIsReported)
+{
+    // The program folder is a file: no write can succeed, for root too.
+    const QString blocker = Dir.filePath("blocker");
+    ASSERT_TRUE(Write_All(blocker, "x"));
+    Settings_Environment env = Environment();
+    env.Program_Folder = blocker;
+    Settings_Class s(env, &Language);
+    Language.Settings = &s;
+    s.Settings_Create();
+    EXPECT_FALSE(s.Settings_Exit_Write());
+    EXPECT_FALSE(s.Settings_Error.isEmpty());
+    s.Settings_Begin_Write();
+    s.Settings_Write_Keys();
+    EXPECT_FALSE(s.Settings_End_Write());
+    EXPECT_EQ(Read_All(blocker), "x");
+}
