@@ -1,3 +1,4 @@
+#include "controller_emulator/car_file.h"
 #include "controller_emulator/controller_emulator.h"
 #include "link/frame_sum.h"
 #include "test_support.h"
@@ -217,4 +218,57 @@ TEST(Controller_Emulator, Faults_Spoil_Replies_As_Asked)
     port.Write(Frame({0xF1, 0x81, 0x81, 0x81}));
     EXPECT_TRUE(test_support::Wait_Until([&] { return !controller.Is_Open(); }));
     EXPECT_FALSE(QFile::exists(controller.Device_Path()));
+}
+
+TEST(Controller_Emulator, Takes_Its_Configuration_From_A_Car_File)
+{
+    Controller_State state = Controller_State::Defaults("Dunmar", 448, Protocol_Class::Scripted);
+    const auto defaults = state.Params;
+    QString error;
+    ASSERT_TRUE(Load_Car_File(test_support::Fixture_Path("emulator_car.cfg"), state, &error)) << error.toStdString();
+
+    EXPECT_EQ(state.Param_Word('C'), 30000);      // 1000 rpm as a period
+    EXPECT_EQ(state.Params['F'][1], 6);
+    EXPECT_EQ(state.Cylinders(), 6);
+    EXPECT_EQ(state.Params['E'][1], 3);           // "1:3" is the third ratio
+    EXPECT_EQ(state.Params['O'][1], 2);           // "0 - 5 V +" is the second lambda type
+    EXPECT_EQ(state.Params['R'][1] & 0x08, 0);    // sensor check off
+    EXPECT_EQ(state.Params['R'][1] & 0x01, 0x01); // lambda sensor stays on
+    EXPECT_EQ(state.Params['R'][0], 128);         // a delay of 0 goes out as 128 from firmware 2.05
+    EXPECT_EQ(state.Param_Word('Z'), 1000);
+    EXPECT_EQ(state.Param_Word('B'), Pressure_Code(100, 1000, 448)); // with this file's sensor
+    EXPECT_EQ(state.Params['J'], defaults['J']);
+    EXPECT_EQ(state.Params['S'], defaults['S']);
+
+    EXPECT_FALSE(Load_Car_File(test_support::Fixture_Path("no_such_car.cfg"), state, &error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
+TEST(Controller_Emulator, Identifies_Itself_In_Both_Classes)
+{
+    Controller_State chained_state = Controller_State::Defaults("Halvex6", 230, Protocol_Class::Chained);
+    chained_state.Check_Byte = 41;
+    Controller_Protocol chained(chained_state);
+    const QByteArray id = chained.Handle_Frame(Frame({0x35, '!', '!', '!'}), 0).value();
+    ASSERT_EQ(id.size(), 43);
+    EXPECT_EQ(id.mid(12, 7), QByteArray("Halvex6"));
+    EXPECT_EQ(uint8_t(id[27]), 41); // the name's 16th character is the check byte
+    EXPECT_EQ(id.mid(38, 4), QByteArray("2.30"));
+    EXPECT_EQ(uint8_t(id[2]), 36);
+    EXPECT_EQ(uint8_t(id[3]), 62);
+    EXPECT_FALSE(chained.Handle_Frame(Frame({0x17, '!', '!', '!'}), 0).has_value()); // the other class: silence
+
+    for (const int version : {350, 448}) {
+        SCOPED_TRACE(version);
+        Controller_Protocol scripted(Controller_State::Defaults("DunmarKR", version, Protocol_Class::Scripted));
+        const QByteArray probe = scripted.Handle_Frame(Frame({0x17, '!', '!', '!'}), 0).value();
+        ASSERT_EQ(probe.size(), 4);
+        const QByteArray id30 = scripted.Handle_Frame(Frame({0x17, '0', '0', '0'}), 0).value();
+        EXPECT_EQ(id30.size(), uint8_t(probe[2]) + 3);
+        EXPECT_EQ(id30.size(), version >= 400 ? 47 : 46); // the gas-accident counter takes two bytes from 4.00
+        EXPECT_EQ(id30.mid(3, 8), QByteArray("DunmarKR"));
+        EXPECT_EQ(id30.mid(29, 4), scripted.State().Version_Text().toLatin1());
+        EXPECT_EQ(uint8_t(id30[40]), 2 * Config_Block_List(version).size());
+        EXPECT_TRUE(Frame_Sum_Ok(id30));
+    }
 }

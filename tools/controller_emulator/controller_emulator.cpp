@@ -205,6 +205,8 @@ void Controller_Emulator::Handle_Frame(const QByteArray& frame)
         return;
     QByteArray out = *reply;
     int delay = Reply_Delay_Ms;
+    if (Line_Time)
+        delay += int((out.size() * 10 * 1000 + 9599) / 9600); // start, 8 data and stop bit per byte
     bool valid = true;
     if (rule) {
         consume();

@@ -63,6 +63,8 @@ public:
     void Add_Fault(const Fault_Rule& rule) { Faults.push_back(rule); }
     void Clear_Faults() { Faults.clear(); }
     void Set_Reply_Delay_Ms(int ms) { Reply_Delay_Ms = ms; }
+    // Each reply also waits the time its bytes take on a 9600-baud line (43 bytes: 45 ms).
+    void Set_Line_Time(bool on) { Line_Time = on; }
     void Reboot_Into_Loader() { State().In_Loader = true; }
     void Leave_Loader() { State().In_Loader = false; }
 
@@ -99,6 +101,7 @@ private:
     std::vector<Fault_Rule> Faults;
     QByteArray Last_Ignored;
     int Reply_Delay_Ms = 0;
+    bool Line_Time = false;
     QElapsedTimer Clock;
     std::vector<Frame_Record> Log;
 };

@@ -81,9 +81,11 @@ int main(int argc, char** argv)
         QStringLiteral("temperature-table"),
         QStringLiteral("Write the temperature table that matches the emulated sensors (e.g. run/ViretoGAS.dat)."),
         QStringLiteral("file"));
+    const QCommandLineOption line_option(QStringLiteral("line-time"),
+                                         QStringLiteral("Delay each reply by its time on a 9600-baud line."));
     const QCommandLineOption log_option(QStringLiteral("log"), QStringLiteral("Print every frame received and sent."));
     parser.addOptions({model_option, firmware_option, class_option, check_option, loader_option, car_option,
-                       fault_option, delay_option, table_option, log_option});
+                       fault_option, delay_option, line_option, table_option, log_option});
     parser.process(app);
 
     const int version = Parse_Version(parser.value(firmware_option));
@@ -140,6 +142,7 @@ int main(int argc, char** argv)
         controller.Add_Fault(rule);
     }
     controller.Set_Reply_Delay_Ms(parser.value(delay_option).toInt());
+    controller.Set_Line_Time(parser.isSet(line_option));
 
     QString error;
     if (!controller.Open(&error)) {
