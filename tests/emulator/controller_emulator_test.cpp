@@ -272,3 +272,50 @@ TEST(Controller_Emulator, Identifies_Itself_In_Both_Classes)
         EXPECT_TRUE(Frame_Sum_Ok(id30));
     }
 }
+
+TEST(Controller_Emulator, Keeps_Blocks_Written_To_It)
+{
+    for (const int version : {350, 456}) {
+        SCOPED_TRACE(version);
+        Controller_Protocol c(Controller_State::Defaults("Dunmar", version, Protocol_Class::Scripted));
+        const auto send = [&](const QByteArray& frame) { return c.Handle_Frame(frame, 0); };
+        const auto announced = [&](const QByteArray& frame) {
+            EXPECT_TRUE(send(Frame({0x17, '1', '1', int(frame.size())})).has_value());
+            EXPECT_EQ(c.Expected_Frame_Length(), frame.size());
+            return send(frame);
+        };
+        const auto block = [](int command, const QByteArray& data) {
+            QByteArray f;
+            f.append(char(0x17)).append(char(command)).append(data);
+            f.append(char(Frame_Sum(reinterpret_cast<const uint8_t*>(f.constData()), std::size_t(f.size()))));
+            return f;
+        };
+
+        // Grid 3 x 2: the image goes out with its counts first, in two chunks; it comes back without them.
+        const QByteArray image = QByteArray::fromHex("0302" "0102" "0304" "0506" "1e32" "808182838485");
+        EXPECT_TRUE(send(Frame({0x17, '.', 3, 2})).has_value());
+        EXPECT_TRUE(announced(block('6', image.left(5))).has_value());
+        EXPECT_TRUE(announced(block('6', image.mid(5))).has_value());
+        EXPECT_EQ(send(Frame({0x17, '/', '/', '/'})).value(), Frame({0x17, '/', 3, 2}));
+        EXPECT_EQ(send(Frame({0x17, '7', 14, 14})).value(), block('7', image.mid(2)));
+
+        // Password block and car name, whole.
+        const QByteArray password = QByteArray("secret").append(QByteArray(58, char(0xFF)));
+        EXPECT_TRUE(announced(block('8', password)).has_value());
+        EXPECT_EQ(send(Frame({0x17, '9', 64, 64})).value(), block('9', password));
+        EXPECT_TRUE(announced(block('-', QByteArray("CAR").append(QByteArray(5, char(0xFF))))).has_value());
+        EXPECT_EQ(send(Frame({0x17, ',', 8, 8})).value().mid(2, 4), QByteArray("CAR\xFF"));
+
+        // Service timer: 120 hours, 7200 minutes left, block on where the firmware has it.
+        const bool mileage = Has_Service_Mileage(version);
+        QByteArray timer = version > 400 ? QByteArray::fromHex("0005") : QByteArray::fromHex("05");
+        timer.append(QByteArray::fromHex("0078" "80001c20"));
+        if (!mileage)
+            timer = QByteArray::fromHex("0078" "00001c20");
+        EXPECT_TRUE(announced(block(':', timer)).has_value());
+        const QByteArray reply = send(Frame({0x17, ';', ';', ';'})).value();
+        const QByteArray expected = version >= 400 ? QByteArray::fromHex("0005" "7800" "0080" "201c")
+                                                   : QByteArray::fromHex("0078" "00001c20");
+        EXPECT_EQ(reply, block(';', expected));
+    }
+}

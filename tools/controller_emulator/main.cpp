@@ -17,9 +17,9 @@ namespace {
 
 int Signal_Pipe[2] = {-1, -1}; // written by the signal handler only
 
-void On_Signal(int)
+void On_Signal(int signal_number)
 {
-    const char byte = 1;
+    const char byte = char(signal_number);
     [[maybe_unused]] const ssize_t n = ::write(Signal_Pipe[1], &byte, 1);
 }
 
@@ -155,13 +155,29 @@ int main(int argc, char** argv)
         return 1;
     }
     QSocketNotifier signal_notifier(Signal_Pipe[0], QSocketNotifier::Read);
-    QObject::connect(&signal_notifier, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
+    // SIGUSR1 and SIGUSR2 stand for the ignition turned off and on: into the loader and back.
+    QObject::connect(&signal_notifier, &QSocketNotifier::activated, &app, [&controller] {
+        char byte = 0;
+        if (::read(Signal_Pipe[0], &byte, 1) != 1)
+            return;
+        if (byte == SIGUSR1) {
+            controller.Reboot_Into_Loader();
+            std::fprintf(stderr, "Now in the resident loader.\n");
+        } else if (byte == SIGUSR2) {
+            controller.Leave_Loader();
+            std::fprintf(stderr, "Back in the application.\n");
+        } else {
+            QCoreApplication::quit();
+        }
+    });
     struct sigaction action = {};
     action.sa_handler = On_Signal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGUSR1, &action, nullptr);
+    sigaction(SIGUSR2, &action, nullptr);
 
     if (parser.isSet(log_option)) {
         QObject::connect(&controller, &emulator::Controller_Emulator::Frame_Received, [](const QByteArray& frame) {
@@ -177,7 +193,10 @@ int main(int argc, char** argv)
 
     std::printf("%s\n", qPrintable(controller.Device_Path()));
     std::fflush(stdout);
-    std::fprintf(stderr, "Playing %s firmware %s, class 0x%02X%s. Stop with Ctrl+C.\n", qPrintable(state.Model),
+    std::fprintf(stderr,
+                 "Playing %s firmware %s, class 0x%02X%s. Stop with Ctrl+C; SIGUSR1 reboots into the loader, "
+                 "SIGUSR2 leaves it.\n",
+                 qPrintable(state.Model),
                  qPrintable(state.Version_Text()), unsigned(protocol), state.In_Loader ? " (loader)" : "");
     const int result = app.exec();
     ::close(Signal_Pipe[0]);
