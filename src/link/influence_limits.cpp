@@ -1,0 +1,59 @@
+#include "link/influence_limits.h"
+#include "link/firmware_version.h"
+#include "link/wire_conversions.h"
+
+int Influence_Support_Code(const Configuration_Class& cfg, Influence_Group group, int v)
+{
+    const int support = Influence_Group_Support(cfg, group);
+    switch (group) {
+    case Influence_Group::CollPress_S:
+    case Influence_Group::CollPress_B:
+    case Influence_Group::DiffPress_S:
+    case Influence_Group::DiffPress_B:
+        return Pack_Pressure(1, support, cfg.Pressure_1_Bar, Pressure_Scale(v));
+    case Influence_Group::Lambda:
+        return support / 2;
+    case Influence_Group::TempGas_S:
+    case Influence_Group::TempGas_B:
+        return support;
+    }
+    return 0;
+}
+
+Influence_Limit CFG_Limit_Influence(Configuration_Class& cfg, Influence_Group group, int v)
+{
+    const int code = Influence_Support_Code(cfg, group, v);
+    return Limit_Influence_Factors(
+        Influence_Group_Factors(cfg, group), code, Influence_Group_Shift(group), group != Influence_Group::Lambda);
+}
+
+std::optional<Influence_Limit> CFG_Limit_Infl_Lambda(Configuration_Class& cfg, int v)
+{
+    if (!Has_Capability(Capability::Power_Input, v))
+        return std::nullopt;
+    return CFG_Limit_Influence(cfg, Influence_Group::Lambda, v);
+}
+
+std::optional<Influence_Group> Influence_Group_Of_Code(int code, int v)
+{
+    if (code >= 0x8A && code <= 0x8D)
+        return Influence_Group::CollPress_S;
+    if (code >= 0x8E && code <= 0x91)
+        return Influence_Group::CollPress_B;
+    switch (code) {
+    case 0x93:
+        return Influence_Group::DiffPress_S;
+    case 0x94:
+        return Influence_Group::DiffPress_B;
+    case 0x96:
+        return Influence_Group::TempGas_S;
+    case 0x97:
+        return Influence_Group::TempGas_B;
+    case 0x99:
+        if (Has_Capability(Capability::Power_Input, v))
+            return Influence_Group::Lambda;
+        return std::nullopt;
+    default:
+        return std::nullopt;
+    }
+}

@@ -1,0 +1,59 @@
+#pragma once
+#include <QString>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <vector>
+
+// What the temperature table tells the user interface.
+class Temperature_Table_Listener
+{
+public:
+    virtual ~Temperature_Table_Listener() = default;
+    // The table was not found where it was found before (or at the first use):
+    // say so once and disable the temperature editors.
+    virtual void Temperature_Table_Missing(const QString& path) = 0;
+    // The table is there again: enable the temperature editors.
+    virtual void Temperature_Table_Found() = 0;
+    // A temperature could not be sent: no table and no code from the controller.
+    virtual void Temperature_Write_Refused(const QString& path) = 0;
+};
+
+// The temperature table file (named after the program, extension "dat"): up to
+// 1024 signed 16-bit little-endian entries, entry i = degrees C x 10 of the
+// 10-bit ADC code i. It is read at every conversion, so replacing or removing
+// the file takes effect at the next one.
+class Temperature_Table
+{
+public:
+    explicit Temperature_Table(QString path, Temperature_Table_Listener* listener = nullptr);
+
+    const QString& Path() const { return Path_; }
+    // True while the table was found at the last access (true at start).
+    bool Table_Found() const { return Found_; }
+
+    // Degrees C x 10 of a code (word AND 0x3FF); 0 without the table and for an
+    // index beyond the end of a short table.
+    int Unpack_Temperature(int word);
+    // The code of the entry nearest to degrees x 10 (equal distances move on to
+    // the later entry); nullopt without the table.
+    std::optional<int> Pack_Temperature(int degrees);
+
+    // Decoders of temperature parameters call this: it keeps the raw code of the
+    // parameter (its request code) beside the converted value.
+    int Unpack_Parameter(int code, int word);
+    // Builders of temperature parameters call this. Without the table the raw
+    // code last decoded for the parameter goes back unchanged; when none is
+    // known the write is refused (nullopt) and the listener told.
+    std::optional<int> Pack_Parameter(int code, int degrees);
+    void Forget_Raw_Codes() { Raw_Codes_.clear(); }
+
+private:
+    // Reads the entries; reports a lost or returned table to the listener.
+    bool Read(std::vector<int16_t>& entries, int limit);
+
+    QString Path_;
+    Temperature_Table_Listener* Listener_;
+    bool Found_ = true;
+    std::map<int, int> Raw_Codes_;
+};

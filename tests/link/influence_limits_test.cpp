@@ -1,0 +1,56 @@
+#include "link/firmware_version.h"
+#include "link/influence_limits.h"
+#include "link/wire_conversions.h"
+#include <gtest/gtest.h>
+
+TEST(Influence_Limits, Support_Codes)
+{
+    Configuration_Class cfg;
+    cfg.Pressure_1_Bar = 1315;
+    cfg.Supp_CollPress = 40;
+    cfg.Supp_DiffPress = 100;
+    cfg.Supp_TempGas = 40;
+    cfg.Supp_Lambda = 1401;
+    EXPECT_EQ(Influence_Support_Code(cfg, Influence_Group::CollPress_S, 446), Pack_Pressure(1, 40, 1315, 1.0));
+    EXPECT_EQ(Influence_Support_Code(cfg, Influence_Group::DiffPress_B, 447), Pack_Pressure(1, 100, 1315, 0.8479));
+    EXPECT_EQ(Influence_Support_Code(cfg, Influence_Group::TempGas_S, 446), 40);
+    EXPECT_EQ(Influence_Support_Code(cfg, Influence_Group::Lambda, 446), 700);
+}
+
+TEST(Influence_Limits, Power_Factor_From_A_File)
+{
+    Configuration_Class cfg;
+    cfg.Supp_Lambda = 100;
+    cfg.Infl_Lambda = -400;
+    EXPECT_FALSE(CFG_Limit_Infl_Lambda(cfg, 230).has_value()); // 230: no power input
+    EXPECT_EQ(cfg.Infl_Lambda, -400);
+    const auto limit = CFG_Limit_Infl_Lambda(cfg, 420);
+    ASSERT_TRUE(limit.has_value());
+    // c = 50: |f| x 32768 / 5000 <= 255 holds from 38 down; -400 steps up to -35.
+    EXPECT_EQ(cfg.Infl_Lambda, -35);
+    EXPECT_EQ(limit->Min, 0);
+    EXPECT_EQ(limit->Max, 50 * 25500 / 32768);
+}
+
+TEST(Influence_Limits, Collector_Group_With_A_Zero_Sensor_Factor)
+{
+    Configuration_Class cfg;
+    cfg.Pressure_1_Bar = 0; // no pressure code can be made
+    cfg.Supp_CollPress = 40;
+    cfg.Infl_CollPress_S1 = 45;
+    const Influence_Limit limit = CFG_Limit_Infl_CollPress_S(cfg, 446);
+    EXPECT_EQ(limit.Min, 0);
+    EXPECT_EQ(limit.Max, 0);
+    EXPECT_EQ(cfg.Infl_CollPress_S1, 45);
+}
+
+TEST(Influence_Limits, Codes_Of_The_Builders)
+{
+    EXPECT_EQ(Influence_Group_Of_Code(0x8A, 446), Influence_Group::CollPress_S);
+    EXPECT_EQ(Influence_Group_Of_Code(0x91, 446), Influence_Group::CollPress_B);
+    EXPECT_EQ(Influence_Group_Of_Code(0x94, 446), Influence_Group::DiffPress_B);
+    EXPECT_EQ(Influence_Group_Of_Code(0x96, 446), Influence_Group::TempGas_S);
+    EXPECT_EQ(Influence_Group_Of_Code(0x99, 446), Influence_Group::Lambda);
+    EXPECT_FALSE(Influence_Group_Of_Code(0x99, 230).has_value());
+    EXPECT_FALSE(Influence_Group_Of_Code(0x95, 446).has_value());
+}
