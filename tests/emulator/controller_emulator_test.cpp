@@ -111,6 +111,19 @@ TEST(Controller_Emulator, Reads_A_Long_Bulk_Frame_After_Its_Announcement)
     port.Write(Frame({0x17, '&', '&', '&'}));
     EXPECT_EQ(port.Read(3), Frame({0x17, '&'}));
     EXPECT_EQ(controller.Received_Commands(), QByteArray("12&"));
+
+    // A lost bulk frame: the announcement that comes again is read as a short request at once.
+    controller.Add_Fault({Fault::No_Reply, 1, '2'});
+    const QByteArray small = Frame({0x17, '2', 0x41, 1, 2});
+    port.Write(Frame({0x17, '1', '1', 6}));
+    EXPECT_EQ(port.Read(3), Frame({0x17, '1'}));
+    port.Write(small);
+    EXPECT_TRUE(port.Read(1, 200).isEmpty());
+    port.Write(Frame({0x17, '1', '1', 6}));
+    EXPECT_EQ(port.Read(3, 50), Frame({0x17, '1'}));
+    port.Write(small);
+    EXPECT_EQ(port.Read(3), Frame({0x17, '2'}));
+    EXPECT_EQ(controller.Received_Commands(), QByteArray("12&1212"));
 }
 
 TEST(Controller_Emulator, Chained_Config_Block_Has_The_Fixed_Layout)

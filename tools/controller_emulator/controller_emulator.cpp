@@ -88,7 +88,9 @@ void Controller_Emulator::Vanish()
 {
     if (Master < 0)
         return;
-    delete Notifier;
+    // Vanishing may happen inside the notifier's own signal: let it go later.
+    Notifier->setEnabled(false);
+    Notifier->deleteLater();
     Notifier = nullptr;
     ::close(Master);
     Master = -1;
@@ -139,6 +141,8 @@ void Controller_Emulator::Process_Buffer()
             Protocol.Reset_Framing();
             continue;
         }
+        // The frame used up any announced length, also when a fault swallows it.
+        Protocol.Reset_Framing();
         emit Frame_Received(frame);
         Handle_Frame(frame);
     }

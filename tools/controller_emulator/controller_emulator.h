@@ -54,7 +54,8 @@ public:
     bool Open(QString* error = nullptr);
     QString Device_Path() const { return Path; }
     bool Is_Open() const { return Master >= 0; }
-    // Closes the master: the device disappears, as an unplugged adapter.
+    // Closes the master: the device disappears, as an unplugged adapter.  Open()
+    // afterwards plugs it in again (the system usually gives the same path back).
     void Vanish();
 
     Controller_State& State() { return Protocol.State(); }
