@@ -475,3 +475,29 @@ bool CFG_Check_Ranges(Configuration_Class& cfg, const Range_Check_Conditions& co
         cfg.CFG_Corrected = true;
     return cfg.CFG_Corrected;
 }
+
+QStringList Car_File_Base_Keys(Program_Variant variant)
+{
+    QStringList keys { "Program_Name", "Program_Version", "Program_Date", "Work_Gas", "Work_Petrol", "PG_Temper",
+        "PG_Pressure", "PG_RPM", "PG_Time", "PG_Delay", "PG_Preheating", "GP_Buzzer", "GP_Pressure", "GP_Time",
+        "GP_RPM_Temp", "GP_RPM_Petrol", "GP_RPM_Gas", "Inf_Diff_Press", "Sup_Diff_Press", "Inf_Coll_Press_Big",
+        "Inf_Coll_Press", "Sup_Coll_Press", "Inf_Temp_Gas", "Sup_Temp_Gas", "Inf_Lambda", "Sup_Lambda", "RPM_Source",
+        "Check_Sensors", "Sensor_OFF", "Save_Map", "Period_Save_Map", "SaveMap_TempVap", "Polarity_Pulse", "MonoInject",
+        "NoSequentInject", "Inject_Type", "Inject_Num", "Inject_Range", "Inject_Start", "Inject_Duty", "Inject_Period",
+        "Inject_Accelerator", "Pressure_1_Bar", "Liambda_Type", "Liambda_Sensor", "Level_Type", "Level_Invert",
+        "Level_Sensitiv", "Level_90", "Level_Low", "Level1", "Level2", "Level3", "Level4", "Level5", "Level_DIN1" };
+    if (variant == Program_Variant::Zendar)
+        keys.removeOne(QStringLiteral("Inject_Accelerator"));
+    return keys;
+}
+
+QStringList Car_File_Client_Keys()
+{
+    return { "Car_ID", "Car_Model", "Car_Engine", "Car_Jet", "Date_Mounting", "User_Name", "User_Phone", "User_Address",
+        "User_eMail", "Car_Comments", "Date_Save" };
+}
+
+QString Car_File_Comment_Suffix(const QString& key)
+{
+    return key == QLatin1String("PG_Preheating") ? QStringLiteral(" < 5") : QString();
+}

@@ -127,3 +127,13 @@ struct Range_Check_Conditions {
 bool CFG_Check_Ranges(Configuration_Class& cfg, const Range_Check_Conditions& conditions);
 // Whether a save-map period is valid: packed, both nibbles 1..15; plain, 1..255.
 bool Period_Save_Map_Valid(int value, bool packed);
+
+// Car-file keys of the configuration part in the order a new file receives
+// them: identity, petrol to gas, gas to petrol, influence and support, RPM and
+// sensors, petrol injection, gas injection, lambda, level sensor (Zendar has no
+// Inject_Accelerator in its files).
+QStringList Car_File_Base_Keys(Program_Variant variant);
+// Car and owner keys in file order (Car_ID, the car, the owner, Date_Save).
+QStringList Car_File_Client_Keys();
+// Text appended to the comment of a base key (" < 5" for PG_Preheating).
+QString Car_File_Comment_Suffix(const QString& key);

@@ -321,3 +321,20 @@ void CFG_BO_Gas_Period_Update(Configuration_Class& cfg)
     if (rule && cfg.Blow_Off_Gas_Period < rule->Min)
         cfg.Blow_Off_Gas_Period = rule->Min;
 }
+
+Service_Message_Action CFG_Service_Timer_Message(const Configuration_Class& cfg, bool block_option_enabled)
+{
+    if (cfg.Service_Time <= 0 || cfg.Service_Time_Cnt != 0 || !block_option_enabled)
+        return Service_Message_Action::None;
+    return cfg.Service_Time_Block ? Service_Message_Action::Add : Service_Message_Action::Remove;
+}
+
+std::vector<int> CFG_Apply_Capabilities(Configuration_Class& cfg, bool gas_accident, bool service_time)
+{
+    cfg.PG_Yellow_Wire = 1;
+    if (!service_time) {
+        cfg.Service_Time = 0;
+        cfg.Service_Time_Cnt = 0;
+    }
+    return Supported_Yellow_Wire_Modes(gas_accident, service_time);
+}

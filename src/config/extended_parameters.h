@@ -97,3 +97,15 @@ struct Blow_Off_Period_Range {
 std::optional<Blow_Off_Period_Range> Blow_Off_Period_Rule(int gas_pulse, int cylinders);
 // Applies the rule: a period below the minimum becomes the minimum.
 void CFG_BO_Gas_Period_Update(Configuration_Class& cfg);
+
+// The service reminder of the status ring: with a service interval set, no time
+// left and the gas-block option available, the block message is added while
+// Service_Time_Block is on and removed otherwise.
+enum class Service_Message_Action { None, Add, Remove };
+inline constexpr const char* Service_Block_Message_Key = "ST_Message_Block_Indic";
+Service_Message_Action CFG_Service_Timer_Message(const Configuration_Class& cfg, bool block_option_enabled);
+
+// What the capability set-up does to the configuration: the yellow wire starts
+// at mode 1, and without the service timer its values are cleared. Returns the
+// supported yellow-wire modes.
+std::vector<int> CFG_Apply_Capabilities(Configuration_Class& cfg, bool gas_accident, bool service_time);

@@ -474,3 +474,15 @@ TEST(Member_Table, Clamp_And_Descriptors)
     for (const auto& d : Member_Table())
         EXPECT_EQ(seen[d.Key_Text()]++, 0) << d.Key;
 }
+
+TEST(Member_Table, Car_File_Keys_Name_Members)
+{
+    const QStringList vireto = Car_File_Base_Keys(Program_Variant::ViretoGAS);
+    EXPECT_EQ(vireto.size(), 56);
+    EXPECT_TRUE(vireto.contains(QStringLiteral("Inject_Accelerator")));
+    EXPECT_FALSE(Car_File_Base_Keys(Program_Variant::Zendar).contains(QStringLiteral("Inject_Accelerator")));
+    for (const QString& key : vireto + Car_File_Client_Keys())
+        EXPECT_NE(Find_Member(key), nullptr) << key.toStdString();
+    EXPECT_EQ(Car_File_Comment_Suffix(QStringLiteral("PG_Preheating")), QStringLiteral(" < 5"));
+    EXPECT_TRUE(Car_File_Comment_Suffix(QStringLiteral("PG_Temper")).isEmpty());
+}

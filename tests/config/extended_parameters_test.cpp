@@ -219,3 +219,25 @@ TEST(Extended_Defaults, Zendar_Leaves_The_Petrol_Filter_With_Mono_Injection)
     CFG_Set_Extended_Defaults(cfg, Zendar);
     EXPECT_TRUE(cfg.Petrol_Filter_ON);
 }
+
+TEST(Service_Timer, Reminder_And_Capabilities)
+{
+    Configuration_Class cfg;
+    cfg.Service_Time = 200;
+    cfg.Service_Time_Cnt = 0;
+    cfg.Service_Time_Block = true;
+    EXPECT_EQ(CFG_Service_Timer_Message(cfg, true), Service_Message_Action::Add);
+    EXPECT_EQ(CFG_Service_Timer_Message(cfg, false), Service_Message_Action::None);
+    cfg.Service_Time_Block = false;
+    EXPECT_EQ(CFG_Service_Timer_Message(cfg, true), Service_Message_Action::Remove);
+    cfg.Service_Time_Cnt = 5;
+    EXPECT_EQ(CFG_Service_Timer_Message(cfg, true), Service_Message_Action::None);
+
+    cfg.PG_Yellow_Wire = 4;
+    EXPECT_EQ(CFG_Apply_Capabilities(cfg, true, true), std::vector<int>({ 1, 2, 4 }));
+    EXPECT_EQ(cfg.PG_Yellow_Wire, 1);
+    EXPECT_EQ(cfg.Service_Time, 200);
+    EXPECT_EQ(CFG_Apply_Capabilities(cfg, false, false), std::vector<int>({ 1 }));
+    EXPECT_EQ(cfg.Service_Time, 0);
+    EXPECT_EQ(cfg.Service_Time_Cnt, 0);
+}
