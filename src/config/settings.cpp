@@ -454,14 +454,34 @@ bool Settings_Class::Set_Key(const QByteArray& key, const QByteArray& value, con
     return false;
 }
 
-QByteArray Settings_Class::Comment_Once(const QByteArray& comment_key)
+QByteArray Settings_Class::Comment_Once(const QByteArray& comment_key, bool english_menu_rule)
 {
     if (!Language_Seam)
         return {};
+    const QByteArray kept = Language;
+    if (english_menu_rule && English_Menu)
+        Language = English;
     Language_Seam->Load_Language_File();
     const QByteArray comment = Settings_Comment(comment_key);
     Language_Seam->Release_Language();
+    Language = kept;
     return comment;
+}
+
+bool Settings_Class::Settings_Set_Key(const QByteArray& key, const QByteArray& value)
+{
+    Settings_Error.clear();
+    return Set_Key(key, value, Comment_Once(key + "_Rem", true));
+}
+
+bool Settings_Class::Settings_Read_Language_Font()
+{
+    if (!Settings_File.Key_File_Load(File_Path))
+        return false;
+    Read_Text((Language + "_N").constData(), Language_Font_Name);
+    Read_Int((Language + "_C").constData(), Language_Font_Char);
+    Settings_File.Key_File_Release();
+    return true;
 }
 
 bool Settings_Class::Settings_End_Write()
@@ -504,12 +524,7 @@ bool Settings_Class::Settings_Exit_Write()
     } else if (Select_Page) {
         if (Hooks.Capture_Window_State)
             Hooks.Capture_Window_State(*this);
-        const QByteArray kept = Language;
-        if (English_Menu)
-            Language = English;
-        const QByteArray comment = Comment_Once("Page_Number_Rem");
-        Language = kept;
-        ok = Set_Key("Page_Number", QByteArray::number(Page_Number), comment) && ok;
+        ok = Set_Key("Page_Number", QByteArray::number(Page_Number), Comment_Once("Page_Number_Rem", true)) && ok;
     }
     ok = Set_Key("Language", Language, Comment_Once("Language_Rem")) && ok;
     Service_Mode = false;

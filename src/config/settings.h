@@ -71,6 +71,14 @@ public:
     // Writes one key with its comment (key + "_Rem") into the file being written.
     void Settings_Write(const QByteArray& key, const QByteArray& value);
 
+    // Writes one key into the file at once (Key_File_Set), with the comment of
+    // key + "_Rem" in the current language (English while English_Menu is on):
+    // the new-car box, the car-file buttons.
+    bool Settings_Set_Key(const QByteArray& key, const QByteArray& value);
+    // Reads the font keys of the current language (Language + "_N", "_C") from
+    // the file, when the language changes; a missing key keeps the value.
+    bool Settings_Read_Language_Font();
+
     // What the main window's shut-down writes: all keys when Save_by_Closed is
     // on, else the page number when Select_Page is on; then always Language,
     // the hidden modes off and Secret_Key empty.  False when a write failed.
@@ -205,7 +213,7 @@ private:
     void Write_Bool(const QByteArray& key, bool value, const QByteArray& comment_key = {});
     void Write_Int(const QByteArray& key, int value, const QByteArray& comment_key = {});
     void Write_Text(const QByteArray& key, const QByteArray& value, const QByteArray& comment_key = {});
-    QByteArray Comment_Once(const QByteArray& comment_key);
+    QByteArray Comment_Once(const QByteArray& comment_key, bool english_menu_rule = false);
     bool Set_Key(const QByteArray& key, const QByteArray& value, const QByteArray& comment);
 
     Settings_Environment Env;

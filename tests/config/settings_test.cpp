@@ -585,3 +585,29 @@ TEST_F(Settings_Test, FailedWriteIsReported)
     EXPECT_FALSE(s.Settings_End_Write());
     EXPECT_EQ(Read_All(blocker), "x");
 }
+
+TEST_F(Settings_Test, SingleKeysAreWrittenAtOnceAndLanguageFontsReadOnChange)
+{
+    auto s = Create();
+    s->Language = "Russian";
+    s->English_Menu = true;
+    s->Show_New_Car = true;
+    ASSERT_TRUE(s->Settings_Set_Key("Show_New_Car", "True"));
+    Key_File file;
+    ASSERT_TRUE(file.Key_File_Load(Ini()));
+    ASSERT_TRUE(file.Key_File_Find("Show_New_Car"));
+    EXPECT_EQ(file.Key_File_Value, "True");
+    EXPECT_EQ(file.Key_File_Comment, "English:Show_New_Car_Rem");
+    EXPECT_EQ(s->Language, "Russian");
+    EXPECT_TRUE(s->Settings_File_Found);
+
+    ASSERT_TRUE(Write_All(Ini(), "Russian_N Arial {}\r\nRussian_C 204 {}\r\nGerman_N Verdana {}\r\n"));
+    EXPECT_TRUE(s->Settings_Read_Language_Font());
+    EXPECT_EQ(s->Language_Font_Name, "Arial");
+    EXPECT_EQ(s->Language_Font_Char, 204);
+    s->Language = "Polish";
+    EXPECT_TRUE(s->Settings_Read_Language_Font());
+    EXPECT_EQ(s->Language_Font_Name, "Arial") << "a missing key keeps the font";
+    QFile::remove(Ini());
+    EXPECT_FALSE(s->Settings_Read_Language_Font());
+}
