@@ -1,0 +1,75 @@
+#pragma once
+#include <QString>
+#include <cstdint>
+
+// Colour items (background; the text colour is the next item) the link shows its state in.
+constexpr int Colour_Protocol_Sent = 30;
+constexpr int Colour_Protocol_Reply = 31;
+constexpr int Colour_Port_Open = 32;
+constexpr int Colour_Port_Closed = 34;
+constexpr int Colour_Connected = 36;
+constexpr int Colour_Disconnected = 48;
+constexpr int Colour_No_Port = 55;
+
+// Events of the exchange log (kept in errors mode).
+enum class Exchange_Event {
+    Unhandled_Class = 1, // a valid reply of a class no handler takes
+    Bad_Reply = 2, // wrong echo or wrong sum
+    Short_Reply = 3, // fewer or more bytes than expected
+    Time_Out = 10, // no reply within the reply time-out
+    Resent = 11, // after the time-out rules / the watchdog stopped sending
+    Watchdog_End = 12,
+};
+
+// What the request loop shows and asks of the user interface.  The main window
+// implements it; tests fake it.  Nothing here may block or open a nested event
+// loop: questions and warnings go to the message window's queue, so a reply
+// handler always returns before the next reply is read.
+class Link_View
+{
+public:
+    virtual ~Link_View() = default;
+
+    // The connected state of the windows: controller name in the connection
+    // status, link buttons and capability enabling, simulator closed, the sound
+    // hold-off started, the firmware check started (without waiting for it).
+    virtual void Show_Connected_State() = 0;
+    // The disconnected state: "not connected" status, link buttons disabled,
+    // transmit gauge hidden, wizard closed, averaging blink stopped and so on.
+    virtual void Show_Disconnected_State() = 0;
+    // `Label_PortStatus`: text and colour item; an empty text clears it.
+    virtual void Show_Port_Status(const QString& text, int colour_item) = 0;
+    // `Label_ProtokolStatus`: a frame went out (item 30) or a valid reply came (item 31).
+    virtual void Show_Protocol_Activity(int colour_item) = 0;
+    // The link-quality percentage in the colours of its band.
+    virtual void Show_Link_Quality(int percent, int colour_item) = 0;
+    // The quality display at rest: the connection-status colours, "0%" while disconnected.
+    virtual void Stop_Link_Quality_Display() = 0;
+    // A failed transfer: the message window's error (type 7, red) with this text key.
+    virtual void Show_Link_Message(const QString& key) = 0;
+    // The watchdog reports a loss: hide `Gauge_Transmit`, show `Button_Input`, and
+    // step an open new-car wizard one step back.
+    virtual void Show_Transfer_Failed() = 0;
+    // After every receive event: lambda trends, oscilloscope, calibration step ...
+    virtual void Refresh_Live_Displays() = 0;
+    // The close-after-reply flag was set: close the main window.
+    virtual void Close_Main_Window() = 0;
+    // The port opened: the status-message ring is emptied and shown once.
+    virtual void Reset_Status_Messages() { }
+    // The port status after the port list came up empty ("No_port", the port
+    // search button shown, the port name emptied).
+    virtual void Show_No_Port() { }
+    // `Edit_Port_Name` of the Settings page follows the port being tried.
+    virtual void Show_Port_Name(const QString& /*name*/) { }
+    // `Button_Setup_Port`: usable while ports are listed.
+    virtual void Enable_Port_Setup(bool /*enabled*/) { }
+
+    // Service and errors mode displays; the window shows them only in those modes.
+    virtual void Show_Tx_Frame(const uint8_t* /*bytes*/, int /*count*/) { }
+    virtual void Show_Rx_Frame(const uint8_t* /*bytes*/, int /*count*/) { }
+    virtual void Show_Rx_Error_Frame(const uint8_t* /*bytes*/, int /*count*/) { }
+    virtual void Show_Watchdog_Indicator() { }
+    virtual void Log_Exchange(Exchange_Event /*event*/, int /*sum*/, int /*last_byte*/, int /*count*/, int /*expected*/)
+    {
+    }
+};

@@ -1,0 +1,458 @@
+#include "link/request_loop.h"
+#include "link/frame_sum.h"
+#include "link/link_port.h"
+#include "link/link_protocols.h"
+#include "link/link_quality.h"
+#include "link/link_settings.h"
+#include "link/link_state.h"
+#include "link/link_timer.h"
+#include "link/link_view.h"
+#include <algorithm>
+#include <cstring>
+
+namespace
+{
+
+constexpr uint8_t Probe_Code = 0x21; // '!'
+constexpr int Probe_Reply_Scripted = 4;
+constexpr int Probe_Reply_Chained = 43;
+
+bool Handled_Class(uint8_t frame_class)
+{
+    return frame_class == Class_Scripted || frame_class == Class_Chained || frame_class == Class_Loader;
+}
+
+} // namespace
+
+Request_Loop::Request_Loop(Link_State& link, Link_Port& port, Link_Settings& settings, Link_View& view,
+    Link_Timer_Factory& timers, const Link_Timing& timing)
+    : Link(link)
+    , Port(port)
+    , Settings(settings)
+    , View(view)
+    , Timing_(timing)
+    , Pending_Queue(link.Pending_Request)
+    , Search(link, port, settings, timers, timing)
+{
+    const int first_send = Timing_.Initial_Send_Interval_Ms > 0 ? Timing_.Initial_Send_Interval_Ms
+                                                                : std::clamp(Settings.Reply_Delay(), 1, 999);
+    Timer_Sending = timers.Make_Timer(first_send, [this] { Timer_SendingTimer(); });
+    Timer_Connect = timers.Make_Timer(Timing_.Watchdog_Ms, [this] { Timer_ConnectTimer(); });
+    Timer_Check_Tx = timers.Make_Timer(Timing_.Check_Ms, [this] { Timer_Check_TxTimer(); });
+    Timer_Connect_Stabil = timers.Make_Timer(first_send + Timing_.Quality_Extra_Ms, [this] { Connect_Stabil_Tick(); });
+    Search.Set_Link_View(&view);
+    Search.Set_Port_Opener([this](const QString& name) { Reopen_Port(name); });
+}
+
+Request_Loop::~Request_Loop() = default;
+
+// ---- requests -------------------------------------------------------------
+
+void Request_Loop::Send_Packet()
+{
+    Link.Link_Script_Stop = true;
+    Link.Tx_Length = std::clamp(Link.Tx_Length, 1, Frame_Buffer_Size - 1);
+    const int last = Link.Tx_Length - 1;
+    Link.Tx_Buffer[size_t(last)] = Frame_Sum(Link.Tx_Buffer.data(), size_t(last));
+    // A request built while another still waits for the send timer keeps the
+    // countdown already running.
+    if (!Link.Request_Ready) {
+        Timer_Sending->Stop();
+        Timer_Sending->Set_Interval(std::clamp(Settings.Reply_Delay(), 1, 999));
+    }
+    Timer_Sending->Start();
+    Link.Request_Ready = true;
+}
+
+void Request_Loop::Send_Short_Request(uint8_t code)
+{
+    Link.Tx_Buffer[0] = Link.Tx_Sent_Buffer[0];
+    Link.Tx_Buffer[1] = code;
+    Link.Tx_Buffer[2] = code;
+    Link.Tx_Buffer[3] = code;
+    Send_Packet();
+}
+
+void Request_Loop::Send_Probe()
+{
+    // During a port search a port gets a few probes before the next one is
+    // opened (which starts the connection script, and with it a probe, anew).
+    if (Search.Running())
+        Search.Count_Probe();
+    const uint8_t previous = Link.Tx_Buffer[0];
+    const uint8_t frame_class = previous == Class_Chained ? Class_Scripted : Class_Chained;
+    Link.Tx_Buffer[0] = frame_class;
+    Link.Tx_Buffer[1] = Probe_Code;
+    Link.Tx_Buffer[2] = Probe_Code;
+    Link.Tx_Buffer[3] = Probe_Code;
+    Link.Tx_Length = 5;
+    Link.Rx_Expected_Length = frame_class == Class_Scripted ? Probe_Reply_Scripted : Probe_Reply_Chained;
+    Send_Packet();
+}
+
+void Request_Loop::Start_Connect_Script()
+{
+    if (Scripted)
+        Scripted->Start_Connect_Script();
+    else
+        Send_Probe();
+}
+
+// ---- port and connection --------------------------------------------------
+
+void Request_Loop::Start_Link()
+{
+    if (Settings.Search_Port())
+        Search.Start_Port_Search();
+    else if (Port_In_Registry())
+        Reopen_Port(Settings.Port_Name());
+    else
+        Start_Connect_Script();
+}
+
+bool Request_Loop::Port_In_Registry()
+{
+    return Port.Listed(Settings.Port_Name());
+}
+
+void Request_Loop::Reopen_Port(const QString& name)
+{
+    Port.Close();
+    Port.Set_Port_Name(name);
+    Port.Port_Error() = 0;
+    Port.Open();
+}
+
+void Request_Loop::Close_Port()
+{
+    Port.Close();
+}
+
+void Request_Loop::Stop_Link_Timers()
+{
+    Timer_Connect->Stop();
+    Timer_Sending->Stop();
+    Timer_Check_Tx->Stop();
+    Timer_Connect_Stabil->Stop();
+    Quality_Step_Pending = false;
+}
+
+void Request_Loop::Show_Connected()
+{
+    Search.End_Search();
+    Timer_Check_Tx->Start();
+    Link.Link_Connected = true;
+    Timer_Connect->Start();
+    // Every loss after a connection shows its message again.
+    Watchdog_Latched = false;
+    Stop_Connect_Stabil();
+    View.Show_Connected_State();
+}
+
+void Request_Loop::Show_Disconnected()
+{
+    Link.Link_Connected = false;
+    Timer_Connect->Stop();
+    Stop_Connect_Stabil();
+    Pending_Queue.Clear();
+    Link_Lost();
+    View.Show_Disconnected_State();
+}
+
+void Request_Loop::Link_Lost()
+{
+    if (Chained)
+        Chained->Link_Down();
+    if (Link_Down_Hook)
+        Link_Down_Hook();
+    if (Clear_Firmware_Version)
+        Clear_Firmware_Version();
+}
+
+void Request_Loop::ComPortAfterOpen()
+{
+    if (!Port.Connected()) {
+        ComPortAfterClose();
+        return;
+    }
+    Show_Disconnected();
+    Link.Port_Open = true;
+    View.Show_Port_Status(Settings.Port_Name(), Colour_Port_Open);
+    View.Reset_Status_Messages();
+    Start_Connect_Script();
+}
+
+void Request_Loop::ComPortAfterClose()
+{
+    Port_Closed();
+}
+
+void Request_Loop::Port_Closed()
+{
+    Show_Disconnected();
+    View.Show_Port_Status(Settings.Port_Name(), Colour_Port_Closed);
+    Link.Port_Open = false;
+    Timer_Check_Tx->Stop();
+    Timer_Connect->Stop();
+    // The send step keeps trying to reopen the port.
+    Timer_Sending->Start();
+}
+
+void Request_Loop::Port_Failure()
+{
+    Port_Closed();
+    if (!Search.Running())
+        Start_Connect_Script();
+    Search.Port_Failed();
+    Stop_Connect_Stabil();
+}
+
+// ---- send timer -----------------------------------------------------------
+
+void Request_Loop::Timer_SendingTimer()
+{
+    if (Port.Port_Error() == 0 || Timer_Connect->Enabled()) {
+        if (Link.Tx_Buffer[1] == Probe_Code) {
+            // An unanswered probe is repeated in the other class.
+            Send_Probe();
+            Send_Frame();
+            return;
+        }
+        Timer_Sending->Stop();
+        if (Link.Tx_Buffer[0] != Class_Chained && !Link.Request_Ready) {
+            Reply_Time_Out();
+            return;
+        }
+        Send_Frame();
+        return;
+    }
+    // The port failed and the link is down: reopen it once the system lists it again.
+    if (Port_In_Registry())
+        Reopen_Port(Settings.Port_Name());
+}
+
+void Request_Loop::Reply_Time_Out()
+{
+    View.Log_Exchange(Exchange_Event::Time_Out, 0, 0, 0, Link.Rx_Expected_Length);
+    const uint8_t frame_class = Link.Tx_Sent_Buffer[0];
+    const uint8_t command = Link.Tx_Sent_Buffer[1];
+    if (frame_class == Class_Scripted) {
+        if (command == '1' && Scripted)
+            Scripted->Step_Back_And_Run(1); // the bulk announcement goes out again
+        else if (command >= '2' && command <= '4' && Scripted)
+            Scripted->Step_Back_And_Run(2); // announcement and bulk block again
+        else
+            Send_Frame();
+    } else if (frame_class == Class_Loader) {
+        if (Loader)
+            Loader->Loader_Time_Out();
+        else
+            Send_Frame();
+    }
+    View.Log_Exchange(Exchange_Event::Resent, 0, 0, 0, Link.Rx_Expected_Length);
+}
+
+void Request_Loop::Send_Frame()
+{
+    Link.Request_Ready = false;
+    Sent_Length = std::clamp(Link.Tx_Length, 1, Frame_Buffer_Size - 1);
+    std::memcpy(Link.Tx_Sent_Buffer.data(), Link.Tx_Buffer.data(), size_t(Sent_Length));
+    if (Link.Port_Open || !Timing_.Send_Needs_Port_Open) {
+        View.Show_Protocol_Activity(Colour_Protocol_Sent);
+        View.Show_Tx_Frame(Link.Tx_Sent_Buffer.data(), Sent_Length);
+        if (Port.Connected()) {
+            Port.Write(Link.Tx_Sent_Buffer.data(), Sent_Length);
+            if (Port.Port_Error() != 0) {
+                Port_Failure();
+            } else {
+                Timer_Sending->Set_Interval(Timing_.Reply_Time_Out_Ms);
+                Timer_Sending->Start();
+            }
+        }
+        return;
+    }
+    if (Port_In_Registry())
+        Reopen_Port(Settings.Port_Name());
+}
+
+// ---- receive --------------------------------------------------------------
+
+void Request_Loop::ComPortRxChar()
+{
+    if (!Link.Port_Open)
+        return;
+    if (Timing_.Ignore_Rx_While_Port_Error && Port.Port_Error() != 0)
+        return;
+    Timer_Sending->Stop();
+    const int expected = std::clamp(Link.Rx_Expected_Length, 3, Frame_Buffer_Size - 1);
+    const int count = std::clamp(Port.Read(Link.Rx_Buffer.data(), expected), 0, expected);
+    Link.Rx_Length = count;
+    if (Port.Port_Error() != 0) {
+        Port_Failure();
+        return;
+    }
+    View.Show_Rx_Frame(Link.Rx_Buffer.data(), count);
+    if (count == expected) {
+        const uint8_t sum = Frame_Sum(Link.Rx_Buffer.data(), size_t(count - 1));
+        const uint8_t last = Link.Rx_Buffer[size_t(count - 1)];
+        const bool echo = Link.Rx_Buffer[0] == Link.Tx_Sent_Buffer[0] && Link.Rx_Buffer[1] == Link.Tx_Sent_Buffer[1];
+        if (echo && last == sum) {
+            View.Show_Protocol_Activity(Colour_Protocol_Reply);
+            const uint8_t frame_class = Link.Tx_Sent_Buffer[0];
+            if (Handled_Class(frame_class)) {
+                Reset_Connect_Stabil();
+                Dispatch_Reply(frame_class);
+            } else {
+                View.Log_Exchange(Exchange_Event::Unhandled_Class, sum, last, count, expected);
+            }
+        } else {
+            View.Log_Exchange(Exchange_Event::Bad_Reply, sum, last, count, expected);
+            if (last != sum)
+                View.Show_Rx_Error_Frame(Link.Rx_Buffer.data(), count);
+        }
+        Port.Purge();
+        if (Port.Port_Error() != 0) {
+            Port_Failure();
+            return;
+        }
+    } else {
+        // The rest of a short reply comes with the next event and is counted afresh.
+        View.Log_Exchange(
+            Exchange_Event::Short_Reply, 0, count > 0 ? Link.Rx_Buffer[size_t(count - 1)] : 0, count, expected);
+    }
+    if (Close_After_Reply)
+        View.Close_Main_Window();
+    // A handled reply built the next request (reply delay); a failed one leaves
+    // the time-out interval and the ready flag clear, and so acts as a time-out.
+    Timer_Sending->Start();
+    View.Refresh_Live_Displays();
+}
+
+void Request_Loop::Dispatch_Reply(uint8_t frame_class)
+{
+    bool handled = false;
+    if (frame_class == Class_Scripted && Scripted) {
+        Scripted->Run_Link_Script();
+        handled = true;
+    } else if (frame_class == Class_Chained && Chained) {
+        Chained->Dispatch_Chain_Reply();
+        handled = true;
+    } else if (frame_class == Class_Loader && Loader) {
+        Loader->Dispatch_Loader_Reply();
+        handled = true;
+    }
+    if (!handled)
+        return;
+    Watchdog_Latched = false;
+    Timer_Connect->Stop();
+    Timer_Connect->Start();
+    // The next waiting exchange runs once the one before it was taken.
+    Pending_Queue.Promote();
+}
+
+// ---- watchdog and check timer ---------------------------------------------
+
+QString Request_Loop::Watchdog_Message(uint8_t frame_class, uint8_t command)
+{
+    if (frame_class == Class_Scripted) {
+        if (command == 0x22)
+            return QStringLiteral("Error_CFG_Transmitt");
+        if (command == 0x24 || command == 0x25 || command == 0x2B || command == 0x2C)
+            return QStringLiteral("Error_CFG_Receiv");
+        if (command >= 0x31 && command <= 0x34)
+            return QStringLiteral("Error_Data_Transmitt");
+    } else if (frame_class == Class_Chained) {
+        if (command == 0x22 || (command >= 0x41 && command <= 0x5F))
+            return QStringLiteral("Error_CFG_Transmitt");
+        if (command == 0x24 || command == 0x2B || command == 0x2C)
+            return QStringLiteral("Error_CFG_Receiv");
+        if (command == 0x25)
+            return QStringLiteral("Error_CLB_Receiv");
+        if (command >= 0x61 && command <= 0x7F)
+            return QStringLiteral("Error_CLB_Transmitt");
+    }
+    return {};
+}
+
+void Request_Loop::Timer_ConnectTimer()
+{
+    View.Show_Watchdog_Indicator();
+    // The transfer that failed is the last frame sent, before the restart below builds a probe.
+    const uint8_t failed_class = Link.Tx_Sent_Buffer[0];
+    const uint8_t failed_command = Link.Tx_Sent_Buffer[1];
+    Timer_Sending->Stop();
+    Pending_Queue.Clear();
+    View.Log_Exchange(Exchange_Event::Resent, 0, 0, 0, Link.Rx_Expected_Length);
+    const bool loader_owns = Loader && Loader->Owns_Link();
+    if (Link.Link_Connected) {
+        ComPortAfterOpen();
+    } else if (!loader_owns) {
+        Link_Lost();
+        Start_Connect_Script();
+    }
+    if (!Watchdog_Latched) {
+        View.Show_Transfer_Failed();
+        Watchdog_Latched = true;
+        const QString key = Watchdog_Message(failed_class, failed_command);
+        if (!key.isEmpty()) {
+            View.Show_Link_Message(key);
+            Watchdog_Latched = false;
+        }
+    }
+    View.Log_Exchange(Exchange_Event::Watchdog_End, 0, 0, 0, Link.Rx_Expected_Length);
+}
+
+void Request_Loop::Timer_Check_TxTimer()
+{
+    if (!Timer_Sending->Enabled())
+        Timer_Sending->Start();
+    if (!Timer_Connect->Enabled())
+        Timer_Connect->Start();
+}
+
+// ---- link quality ---------------------------------------------------------
+
+void Request_Loop::Reset_Connect_Stabil()
+{
+    Timer_Connect_Stabil->Stop();
+    Timer_Connect_Stabil->Set_Interval(std::clamp(Settings.Reply_Delay(), 1, 999) + Timing_.Quality_Extra_Ms);
+    Timer_Connect_Stabil->Start();
+    Quality_Step_Pending = true;
+    Quality = 100;
+    View.Show_Link_Quality(Quality, Quality_Colour_Item(Quality));
+}
+
+void Request_Loop::Connect_Stabil_Tick()
+{
+    if (Quality_Step_Pending) {
+        // First tick after a reply: the request has gone out, so the send timer
+        // now holds the reply time-out.
+        Quality_Step_Pending = false;
+        const Quality_Step step
+            = Compute_Quality_Step(std::clamp(Settings.Reply_Delay(), 1, 999), Timer_Sending->Interval());
+        Decrement = step.Decrement;
+        Timer_Connect_Stabil->Stop();
+        Timer_Connect_Stabil->Set_Interval(step.Interval_Ms);
+        Timer_Connect_Stabil->Start();
+        return;
+    }
+    Quality = std::max(0, Quality - Decrement);
+    View.Show_Link_Quality(Quality, Quality_Colour_Item(Quality));
+    if (Quality > 0)
+        return;
+    const bool loader_owns = Loader && Loader->Owns_Link();
+    if (loader_owns)
+        Loader->Handle_Loader_Disconnect();
+    // One late reply does not unmake an identified controller: the version goes
+    // with the link (watchdog, disconnect, port failure), not with the quality.
+    if ((loader_owns || !Link.Link_Connected) && Clear_Firmware_Version)
+        Clear_Firmware_Version();
+    Stop_Connect_Stabil();
+}
+
+void Request_Loop::Stop_Connect_Stabil()
+{
+    Timer_Connect_Stabil->Stop();
+    Quality_Step_Pending = false;
+    View.Stop_Link_Quality_Display();
+}

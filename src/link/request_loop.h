@@ -1,0 +1,141 @@
+#pragma once
+#include "link/link_timing.h"
+#include "link/pending_requests.h"
+#include "link/port_search.h"
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+struct Link_State;
+class Link_Port;
+class Link_Settings;
+class Link_Timer;
+class Link_Timer_Factory;
+class Link_View;
+class Scripted_Protocol;
+class Chained_Protocol;
+class Loader_Protocol;
+
+// The one place where frames reach and leave the serial port.  Exactly one
+// request is outstanding: a builder fills the transmit buffer and calls
+// Send_Packet; the send timer writes the frame after the reply delay and then
+// waits the reply time-out; the receive handler accepts a reply only when its
+// length, its echo of class and command and its sum are right, and hands it by
+// class to the request-sequence interpreter (0x17), the reply dispatcher (0x35)
+// or the firmware loader (0xF1).  A 5 s watchdog notices a lost link, a check
+// timer keeps the send timer and the watchdog running while connected, and the
+// link quality falls from 100 % at each reply towards the time-out.
+//
+// Everything runs on the user-interface thread; timers come from the factory, so
+// tests drive them with their own clock.
+class Request_Loop
+{
+public:
+    Request_Loop(Link_State& link, Link_Port& port, Link_Settings& settings, Link_View& view,
+        Link_Timer_Factory& timers, const Link_Timing& timing = Link_Timing::ViretoGAS());
+    ~Request_Loop();
+    Request_Loop(const Request_Loop&) = delete;
+    Request_Loop& operator=(const Request_Loop&) = delete;
+
+    // The reply handlers; a class without one is not handled.
+    void Set_Scripted_Protocol(Scripted_Protocol* handler) { Scripted = handler; }
+    void Set_Chained_Protocol(Chained_Protocol* handler) { Chained = handler; }
+    void Set_Loader_Protocol(Loader_Protocol* handler) { Loader = handler; }
+    void Set_Port_Search_View(Port_Search_View* view) { Search.Set_View(view); }
+    // Called when the link is declared lost (and when the quality falls to 0
+    // while the loader owns the link): the firmware version number becomes 0.
+    void Set_Firmware_Clear(std::function<void()> clear) { Clear_Firmware_Version = std::move(clear); }
+    // Called when the link goes down (identification in progress dropped, ...).
+    void Set_Link_Down_Hook(std::function<void()> hook) { Link_Down_Hook = std::move(hook); }
+
+    // Requests.
+    // Finishes the request in the transmit buffer (sum) and arms the send timer.
+    void Send_Packet();
+    // Class of the last frame sent, the code in bytes 1 to 3; the caller sets both lengths.
+    void Send_Short_Request(uint8_t code);
+    // Builds the next probe (class alternating) and queues it.
+    void Send_Probe();
+    // Builds the connection script and runs it (without an interpreter: a probe).
+    void Start_Connect_Script();
+
+    // Pending-request codes: the exchanges the windows ask for.
+    Pending_Requests& Pending() { return Pending_Queue; }
+    void Set_Pending_Request(uint8_t code) { Pending_Queue.Request(code); }
+
+    // Port and connection.
+    // Opens the configured port when it is listed; else probes (and opens it as
+    // soon as the system lists it).  Or runs the port search when that setting is on.
+    void Start_Link();
+    // Close, set the name, clear the port-error flag, open.
+    void Reopen_Port(const QString& name);
+    void Close_Port();
+    bool Port_In_Registry();
+    void Show_Connected();
+    void Show_Disconnected();
+    void Port_Closed();
+    void Port_Failure();
+    // Close the main window after the next reply.
+    void Set_Close_After_Reply(bool on) { Close_After_Reply = on; }
+    // Stops the send timer, the watchdog, the check timer and the quality display.
+    void Stop_Link_Timers();
+
+    // Handlers of the serial port's events.
+    void ComPortAfterOpen();
+    void ComPortAfterClose();
+    void ComPortRxChar();
+
+    // Timer bodies.
+    void Timer_SendingTimer();
+    void Timer_ConnectTimer();
+    void Timer_Check_TxTimer();
+    void Connect_Stabil_Tick();
+
+    // Link quality.
+    void Reset_Connect_Stabil();
+    void Stop_Connect_Stabil();
+    int Link_Quality() const { return Quality; }
+
+    Port_Search& Port_Search_Logic() { return Search; }
+    Link_State& State() { return Link; }
+    const Link_Timing& Timing() const { return Timing_; }
+
+    // For tests and diagnostics.
+    Link_Timer& Sending_Timer() { return *Timer_Sending; }
+    Link_Timer& Connect_Timer() { return *Timer_Connect; }
+    Link_Timer& Check_Timer() { return *Timer_Check_Tx; }
+    Link_Timer& Quality_Timer() { return *Timer_Connect_Stabil; }
+    bool Watchdog_Latch() const { return Watchdog_Latched; }
+    int Quality_Decrement() const { return Decrement; }
+
+private:
+    void Send_Frame();
+    void Dispatch_Reply(uint8_t frame_class);
+    void Reply_Time_Out();
+    void Link_Lost();
+    static QString Watchdog_Message(uint8_t frame_class, uint8_t command);
+
+    Link_State& Link;
+    Link_Port& Port;
+    Link_Settings& Settings;
+    Link_View& View;
+    Link_Timing Timing_;
+    Scripted_Protocol* Scripted = nullptr;
+    Chained_Protocol* Chained = nullptr;
+    Loader_Protocol* Loader = nullptr;
+    std::function<void()> Clear_Firmware_Version;
+    std::function<void()> Link_Down_Hook;
+
+    std::unique_ptr<Link_Timer> Timer_Sending;
+    std::unique_ptr<Link_Timer> Timer_Connect;
+    std::unique_ptr<Link_Timer> Timer_Check_Tx;
+    std::unique_ptr<Link_Timer> Timer_Connect_Stabil;
+    Pending_Requests Pending_Queue;
+    Port_Search Search;
+
+    int Sent_Length = 0;
+    bool Close_After_Reply = false;
+    bool Quality_Step_Pending = false;
+    bool Watchdog_Latched = false;
+    int Quality = 0;
+    int Decrement = 0;
+};

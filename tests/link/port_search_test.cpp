@@ -1,0 +1,170 @@
+#include "loop_fakes.h"
+#include <gtest/gtest.h>
+#include <map>
+
+namespace
+{
+
+class Fake_Search_View : public Port_Search_View
+{
+public:
+    void Show_Search_Window() override { ++Shown; }
+    void Close_Search_Window() override { ++Closed; }
+    void Show_Listed_Ports(const QStringList& names) override { Listed = names; }
+    void Show_Trying_Ports(int length) override { Trying_Length = length; }
+    void Show_Waiting_For_Ports() override { ++Waiting; }
+    void Show_Ports_Found() override { ++Found; }
+    void Show_Current_Port(int number, const QString& name) override
+    {
+        Number = number;
+        Name = name;
+    }
+    void Show_Wait_Frame() override { ++Wait_Frames; }
+    int Shown = 0;
+    int Closed = 0;
+    QStringList Listed;
+    int Trying_Length = 0;
+    int Waiting = 0;
+    int Found = 0;
+    int Number = 0;
+    QString Name;
+    int Wait_Frames = 0;
+};
+
+struct Search_Bench : Loop_Bench {
+    explicit Search_Bench(
+        const QStringList& ports, const QString& stored, const Link_Timing& timing = Link_Timing::ViretoGAS())
+        : Loop_Bench(timing)
+    {
+        Port.Ports = ports;
+        Settings.Port = stored;
+        Settings.Search = true;
+        Loop = std::make_unique<Request_Loop>(Link, Port, Settings, View, Clock, timing);
+        Loop->Set_Port_Search_View(&Search_View);
+    }
+    Port_Search& Search() { return Loop->Port_Search_Logic(); }
+    // Probes written per port, in the order of the ports.
+    std::vector<std::pair<QString, int>> Probes_Per_Port() const
+    {
+        std::vector<std::pair<QString, int>> result;
+        for (const auto& frame : Port.Written) {
+            if (result.empty() || result.back().first != frame.Port)
+                result.push_back({ frame.Port, 0 });
+            ++result.back().second;
+        }
+        return result;
+    }
+    Fake_Search_View Search_View;
+};
+
+} // namespace
+
+TEST(Port_Search, StoredPortGoesFirstAndBetweenTheOthers)
+{
+    struct Case {
+        QStringList ports;
+        QString stored;
+        QStringList order;
+    };
+    const Case cases[] = {
+        { { "/dev/ttyS0" }, "/dev/ttyS0", { "/dev/ttyS0" } },
+        { { "/dev/ttyS0", "/dev/ttyS1", "/dev/ttyS2" }, "/dev/ttyS1",
+            { "/dev/ttyS1", "/dev/ttyS0", "/dev/ttyS1", "/dev/ttyS2" } },
+        { { "/dev/ttyS0", "/dev/ttyS1" }, "/dev/ttyS1", { "/dev/ttyS1", "/dev/ttyS0" } },
+        { { "/dev/ttyS0", "/dev/ttyS1" }, "/dev/ttyUSB3", { "/dev/ttyS0", "/dev/ttyS1" } },
+    };
+    for (const Case& c : cases) {
+        Search_Bench bench(c.ports, c.stored);
+        bench.Search().Start_Port_Search();
+        EXPECT_EQ(bench.Search().Port_List(), c.order);
+        EXPECT_EQ(bench.Search_View.Listed, c.ports);
+        EXPECT_EQ(bench.Search_View.Trying_Length, c.order.size());
+        EXPECT_EQ(bench.Search_View.Shown, 1);
+        EXPECT_EQ(bench.Settings.Port, c.order.first());
+        EXPECT_TRUE(bench.Link.Port_Open);
+    }
+}
+
+TEST(Port_Search, EachPortGetsTwoProbesOneInEachClassTheFirstOne)
+{
+    Search_Bench bench({ "/dev/ttyS0", "/dev/ttyS1", "/dev/ttyS2" }, "/dev/ttyS9");
+    bench.Loop->Start_Link();
+    bench.Clock.Advance(60 + 500 * 4);
+    const auto probes = bench.Probes_Per_Port();
+    ASSERT_GE(probes.size(), 3u);
+    EXPECT_EQ(probes[0], std::make_pair(QString("/dev/ttyS0"), 1));
+    EXPECT_EQ(probes[1], std::make_pair(QString("/dev/ttyS1"), 2));
+    EXPECT_EQ(probes[2].first, QString("/dev/ttyS2"));
+    // The two probes of a port differ in class.
+    const auto& written = bench.Port.Written;
+    EXPECT_NE(written[1].Bytes[0], written[2].Bytes[0]);
+    EXPECT_EQ(written[2].Time - written[1].Time, 500);
+}
+
+TEST(Port_Search, LaterVariantsTryEachPortFourTimes)
+{
+    Search_Bench bench({ "/dev/ttyS0", "/dev/ttyS1" }, "/dev/ttyS9", Link_Timing::Sorvik());
+    bench.Loop->Start_Link();
+    bench.Clock.Advance(100 + 500 * 7);
+    const auto probes = bench.Probes_Per_Port();
+    ASSERT_GE(probes.size(), 2u);
+    EXPECT_EQ(probes[0].second, 3);
+    EXPECT_EQ(probes[1].second, 4);
+}
+
+TEST(Port_Search, ExhaustedListStartsOverWithANewlyPluggedPortFirst)
+{
+    Search_Bench bench({ "/dev/ttyS0", "/dev/ttyS1" }, "/dev/ttyS9");
+    bench.Loop->Start_Link();
+    // Two ports, 1 + 2 probes, then the list is exhausted.
+    bench.Clock.Advance(60 + 500 * 2);
+    EXPECT_EQ(bench.Search().Position(), 1);
+    bench.Clock.Advance(500);
+    EXPECT_EQ(bench.Search_View.Number, 0);
+    EXPECT_EQ(bench.Search().Timer_Interval(), 1000);
+    bench.Port.Ports.append("/dev/ttyUSB0");
+    bench.Clock.Advance(1000);
+    EXPECT_EQ(bench.Search().Port_List(), (QStringList { "/dev/ttyUSB0", "/dev/ttyS0", "/dev/ttyUSB0", "/dev/ttyS1" }));
+    EXPECT_EQ(bench.Port.Opened_Names.back(), "/dev/ttyUSB0");
+    EXPECT_EQ(bench.Settings.Port, "/dev/ttyUSB0");
+}
+
+TEST(Port_Search, WaitsForAPortAndStartsOnceOneIsListed)
+{
+    Search_Bench bench({}, "/dev/ttyS0");
+    bench.Loop->Start_Link();
+    EXPECT_EQ(bench.Search_View.Waiting, 1);
+    EXPECT_EQ(bench.View.No_Port_Shown, 1);
+    EXPECT_EQ(bench.Search().Timer_Interval(), 100);
+    bench.Clock.Advance(1000);
+    EXPECT_EQ(bench.Search_View.Wait_Frames, 10);
+    EXPECT_EQ(bench.Search_View.Waiting, 1) << "the waiting panel is shown once";
+    bench.Port.Ports = { "/dev/ttyS0" };
+    bench.Clock.Advance(100);
+    EXPECT_EQ(bench.Search_View.Found, 1);
+    EXPECT_FALSE(bench.Link.Port_Open);
+    bench.Clock.Advance(1000);
+    EXPECT_TRUE(bench.Link.Port_Open);
+    EXPECT_EQ(bench.Port.Opened_Names, QStringList { "/dev/ttyS0" });
+}
+
+TEST(Port_Search, APortThatFailsToOpenPausesTheSearch)
+{
+    Search_Bench bench({ "/dev/ttyS0", "/dev/ttyS1" }, "/dev/ttyS9");
+    bench.Port.Refused = { "/dev/ttyS0" };
+    bench.Search().Start_Port_Search();
+    EXPECT_FALSE(bench.Link.Port_Open);
+    EXPECT_EQ(bench.Search().Timer_Interval(), 1000);
+    EXPECT_TRUE(bench.Search().Timer_Running());
+}
+
+TEST(Port_Search, EndsWhenAControllerIdentifiesItself)
+{
+    Search_Bench bench({ "/dev/ttyS0" }, "/dev/ttyS0");
+    bench.Loop->Start_Link();
+    EXPECT_TRUE(bench.Search().Running());
+    bench.Loop->Show_Connected();
+    EXPECT_FALSE(bench.Search().Running());
+    EXPECT_EQ(bench.Search_View.Closed, 1);
+    EXPECT_FALSE(bench.Search().Timer_Running());
+}

@@ -1,0 +1,509 @@
+#include "loop_fakes.h"
+#include <gtest/gtest.h>
+
+namespace
+{
+
+// A chained-protocol controller handler as simple as it gets: the probe reply
+// connects, then the current data '#' is polled; a pending code is taken and
+// answered with a request of that code.
+class Polling_Chained : public Chained_Protocol
+{
+public:
+    Polling_Chained(Request_Loop& loop, Link_State& link)
+        : Loop(loop)
+        , Link(link)
+    {
+    }
+    void Dispatch_Chain_Reply() override
+    {
+        Replies.push_back(Link.Rx_Buffer[1]);
+        if (Link.Rx_Buffer[1] == '!' && !Link.Link_Connected)
+            Loop.Show_Connected();
+        uint8_t code = '#';
+        if (Link.Pending_Request != 0) {
+            Taken.push_back(Link.Pending_Request);
+            code = 0x60 + Link.Pending_Request;
+            Link.Pending_Request = 0;
+        }
+        Link.Tx_Length = 5;
+        Link.Rx_Expected_Length = 5;
+        Loop.Send_Short_Request(code);
+    }
+    void Link_Down() override { ++Downs; }
+
+    Request_Loop& Loop;
+    Link_State& Link;
+    std::vector<uint8_t> Replies;
+    std::vector<uint8_t> Taken;
+    int Downs = 0;
+};
+
+class Recording_Scripted : public Scripted_Protocol
+{
+public:
+    explicit Recording_Scripted(Request_Loop& loop)
+        : Loop(loop)
+    {
+    }
+    void Run_Link_Script() override { ++Runs; }
+    void Step_Back_And_Run(int elements) override { Step_Backs.push_back(elements); }
+    void Start_Connect_Script() override
+    {
+        ++Connect_Scripts;
+        Loop.Send_Probe();
+    }
+    Request_Loop& Loop;
+    int Runs = 0;
+    int Connect_Scripts = 0;
+    std::vector<int> Step_Backs;
+};
+
+QByteArray Identification_Reply()
+{
+    QByteArray reply;
+    reply.append(char(0x35));
+    reply.append('!');
+    reply.append(QByteArray(40, 'x'));
+    const auto* bytes = reinterpret_cast<const uint8_t*>(reply.constData());
+    reply.append(char(Frame_Sum(bytes, size_t(reply.size()))));
+    return reply;
+}
+
+// Brings the bench to a connected chained controller polling '#'.
+void Connect_Chained(Loop_Bench& bench)
+{
+    bench.Loop->Start_Link();
+    // Probes alternate 0x17, 0x35: wait for the 0x35 one and answer it.
+    for (int i = 0; i < 4 && (bench.Port.Written.empty() || uint8_t(bench.Last_Written()[0]) != 0x35); ++i)
+        bench.Clock.Advance(500);
+    ASSERT_EQ(uint8_t(bench.Last_Written()[0]), 0x35);
+    bench.Clock.Advance(10);
+    bench.Reply(Identification_Reply());
+    ASSERT_TRUE(bench.Link.Link_Connected);
+}
+
+} // namespace
+
+TEST(Request_Loop, ProbesAlternateClassesEvery500ms)
+{
+    Loop_Bench bench;
+    bench.Loop->Start_Link();
+    EXPECT_TRUE(bench.Link.Port_Open);
+    EXPECT_EQ(bench.View.Port_Status_Item, Colour_Port_Open);
+    EXPECT_TRUE(bench.Port.Written.empty()) << "the probe waits for the reply delay";
+    bench.Clock.Advance(2100);
+    ASSERT_EQ(bench.Port.Written.size(), 5u);
+    for (size_t i = 0; i < bench.Port.Written.size(); ++i) {
+        const auto& frame = bench.Port.Written[i];
+        EXPECT_EQ(frame.Time, 60 + 500 * int64_t(i));
+        EXPECT_EQ(uint8_t(frame.Bytes[0]), i % 2 == 0 ? 0x17 : 0x35) << i;
+        EXPECT_EQ(frame.Bytes.mid(1), Frame({ frame.Bytes[0], 0x21, 0x21, 0x21 }).mid(1));
+    }
+    EXPECT_EQ(bench.Link.Rx_Expected_Length, 4) << "the last probe went out in class 0x17";
+}
+
+TEST(Request_Loop, ProbeClassFollowsTheLastFrame)
+{
+    struct Case {
+        uint8_t previous;
+        uint8_t next;
+        int expected;
+    };
+    for (const Case c :
+        { Case { 0x17, 0x35, 43 }, Case { 0x35, 0x17, 4 }, Case { 0xF1, 0x35, 43 }, Case { 0x00, 0x35, 43 } }) {
+        Loop_Bench bench;
+        bench.Link.Tx_Buffer[0] = c.previous;
+        bench.Loop->Send_Probe();
+        EXPECT_EQ(bench.Link.Tx_Buffer[0], c.next);
+        EXPECT_EQ(bench.Link.Rx_Expected_Length, c.expected);
+        EXPECT_EQ(bench.Link.Tx_Length, 5);
+        EXPECT_EQ(bench.Link.Tx_Buffer[4], Frame_Sum(bench.Link.Tx_Buffer.data(), 4));
+    }
+}
+
+TEST(Request_Loop, LocksOntoTheClassThatAnswersAndKeepsOneRequestOutstanding)
+{
+    Loop_Bench bench;
+    Polling_Chained chained(*bench.Loop, bench.Link);
+    bench.Loop->Set_Chained_Protocol(&chained);
+    Connect_Chained(bench);
+    EXPECT_EQ(bench.View.Connected_Shown, 1);
+    const size_t written = bench.Port.Written.size();
+    // Every '#' is answered 15 ms after it went out; the next follows 60 ms later.
+    bench.Port.On_Write = [&](const QByteArray& frame) {
+        EXPECT_EQ(uint8_t(frame[0]), 0x35);
+        EXPECT_EQ(bench.Port.Input.size(), 0);
+    };
+    for (int i = 0; i < 10; ++i) {
+        bench.Clock.Advance(60);
+        ASSERT_EQ(bench.Port.Written.size(), written + size_t(i) + 1);
+        EXPECT_EQ(bench.Last_Written(), Frame({ 0x35, '#', '#', '#' }));
+        bench.Clock.Advance(15);
+        bench.Reply(Frame({ 0x35, '#', 1, 2 }));
+    }
+    for (size_t i = written + 1; i < bench.Port.Written.size(); ++i)
+        EXPECT_EQ(bench.Port.Written[i].Time - bench.Port.Written[i - 1].Time, 75);
+    EXPECT_EQ(bench.View.Quality.back(), 100);
+    EXPECT_EQ(bench.View.Quality_Item, 36);
+    EXPECT_TRUE(bench.View.Messages.isEmpty());
+}
+
+TEST(Request_Loop, FaultyRepliesAreDroppedAndTheFrameGoesOutAgainAfter500ms)
+{
+    const QByteArray good = Frame({ 0x35, '#', 1, 2 });
+    struct Case {
+        const char* what;
+        QByteArray reply;
+    };
+    QByteArray bad_sum = good;
+    bad_sum[4] = char(bad_sum[4] + 1);
+    const Case cases[] = {
+        { "wrong class", Frame({ 0x17, '#', 1, 2 }) },
+        { "wrong command", Frame({ 0x35, '$', 1, 2 }) },
+        { "bad sum", bad_sum },
+        { "short", good.left(3) },
+        { "long", Frame({ 0x35, '#', 1, 2, 3 }) },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Loop_Bench bench;
+        Polling_Chained chained(*bench.Loop, bench.Link);
+        bench.Loop->Set_Chained_Protocol(&chained);
+        Connect_Chained(bench);
+        bench.Clock.Advance(60);
+        ASSERT_EQ(bench.Last_Written(), Frame({ 0x35, '#', '#', '#' }));
+        const size_t written = bench.Port.Written.size();
+        const size_t replies = chained.Replies.size();
+        bench.Clock.Advance(20);
+        bench.Reply(c.reply);
+        EXPECT_EQ(chained.Replies.size(), replies) << "not dispatched";
+        EXPECT_EQ(bench.View.Refreshes > 0, true);
+        bench.Clock.Advance(499);
+        EXPECT_EQ(bench.Port.Written.size(), written);
+        bench.Clock.Advance(1);
+        ASSERT_EQ(bench.Port.Written.size(), written + 1);
+        EXPECT_EQ(bench.Last_Written(), Frame({ 0x35, '#', '#', '#' }));
+        // The good reply to the repeated frame is taken.
+        bench.Port.Input.clear();
+        bench.Reply(good);
+        EXPECT_EQ(chained.Replies.size(), replies + 1);
+    }
+}
+
+TEST(Request_Loop, ScriptedTimeOutsStepTheInterpreterBackOnlyForBulkFrames)
+{
+    struct Case {
+        uint8_t command;
+        int step_back; // 0: the same frame goes out again
+    };
+    for (const Case c :
+        { Case { '1', 1 }, Case { '2', 2 }, Case { '3', 2 }, Case { '4', 2 }, Case { '#', 0 }, Case { 0x22, 0 } }) {
+        SCOPED_TRACE(c.command);
+        Loop_Bench bench;
+        Recording_Scripted scripted(*bench.Loop);
+        bench.Loop->Set_Scripted_Protocol(&scripted);
+        bench.Loop->Start_Link();
+        bench.Link.Tx_Buffer = { 0x17, c.command, 7, 7 };
+        bench.Link.Tx_Length = 5;
+        bench.Link.Rx_Expected_Length = 3;
+        bench.Link.Request_Ready = false;
+        bench.Loop->Send_Packet();
+        bench.Clock.Advance(60);
+        const size_t written = bench.Port.Written.size();
+        bench.Clock.Advance(500);
+        if (c.step_back) {
+            EXPECT_EQ(scripted.Step_Backs, std::vector<int> { c.step_back });
+            EXPECT_EQ(bench.Port.Written.size(), written);
+        } else {
+            EXPECT_TRUE(scripted.Step_Backs.empty());
+            ASSERT_EQ(bench.Port.Written.size(), written + 1);
+            EXPECT_EQ(bench.Last_Written(), Frame({ 0x17, c.command, 7, 7 }));
+        }
+    }
+}
+
+TEST(Request_Loop, ValidReplyOfAnUnhandledClassIsNotDispatched)
+{
+    Loop_Bench bench;
+    Polling_Chained chained(*bench.Loop, bench.Link);
+    bench.Loop->Set_Chained_Protocol(&chained);
+    bench.Loop->Start_Link();
+    bench.Link.Tx_Buffer = { 0x42, '#', '#', '#' };
+    bench.Link.Tx_Length = 5;
+    bench.Link.Rx_Expected_Length = 4;
+    bench.Loop->Send_Packet();
+    bench.Clock.Advance(60);
+    bench.Reply(Frame({ 0x42, '#', 0 }));
+    EXPECT_TRUE(chained.Replies.empty());
+    EXPECT_TRUE(bench.View.Quality.empty()) << "the link quality is not reset";
+    EXPECT_EQ(bench.View.Events.back(), Exchange_Event::Unhandled_Class);
+}
+
+TEST(Request_Loop, WatchdogShowsTheMessageOfTheFailedTransfer)
+{
+    struct Case {
+        uint8_t frame_class;
+        uint8_t command;
+        const char* key; // "" = no message
+    };
+    const Case cases[] = {
+        { 0x17, 0x22, "Error_CFG_Transmitt" },
+        { 0x17, 0x24, "Error_CFG_Receiv" },
+        { 0x17, 0x2C, "Error_CFG_Receiv" },
+        { 0x17, 0x31, "Error_Data_Transmitt" },
+        { 0x17, 0x34, "Error_Data_Transmitt" },
+        { 0x17, 0x23, "" },
+        { 0x35, 0x22, "Error_CFG_Transmitt" },
+        { 0x35, 0x41, "Error_CFG_Transmitt" },
+        { 0x35, 0x5F, "Error_CFG_Transmitt" },
+        { 0x35, 0x24, "Error_CFG_Receiv" },
+        { 0x35, 0x2B, "Error_CFG_Receiv" },
+        { 0x35, 0x25, "Error_CLB_Receiv" },
+        { 0x35, 0x61, "Error_CLB_Transmitt" },
+        { 0x35, 0x7F, "Error_CLB_Transmitt" },
+        { 0x35, 0x60, "" },
+        { 0x35, 0x23, "" },
+        { 0xF1, 0x22, "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << int(c.frame_class) << " " << int(c.command));
+        Loop_Bench bench;
+        bench.Loop->Start_Link();
+        bench.Loop->Show_Connected();
+        bench.Link.Tx_Buffer = { c.frame_class, c.command, 1, 1 };
+        bench.Link.Tx_Length = 5;
+        bench.Link.Rx_Expected_Length = 3;
+        bench.Loop->Send_Packet();
+        bench.Clock.Advance(4999);
+        EXPECT_TRUE(bench.Link.Link_Connected);
+        EXPECT_EQ(bench.View.Transfer_Failed, 0);
+        bench.Clock.Advance(1);
+        EXPECT_FALSE(bench.Link.Link_Connected);
+        EXPECT_EQ(bench.View.Transfer_Failed, 1);
+        EXPECT_EQ(bench.View.Messages, QString(c.key).isEmpty() ? QStringList() : QStringList { c.key });
+        EXPECT_EQ(bench.Link.Tx_Buffer[1], 0x21) << "probing again";
+    }
+}
+
+TEST(Request_Loop, WatchdogReportsEveryLossOnceAndAgainAfterAReconnect)
+{
+    Loop_Bench bench;
+    Polling_Chained chained(*bench.Loop, bench.Link);
+    bench.Loop->Set_Chained_Protocol(&chained);
+    Connect_Chained(bench);
+    bench.Link.Pending_Request = 0x05; // read the calibration map: the dispatcher sends 0x65 ...
+    bench.Loop->Pending().Request(0x05);
+    bench.Clock.Advance(60);
+    bench.Reply(Frame({ 0x35, '#', 1, 2 }));
+    // ... which never gets a reply: 0x65 is a map write, whose loss has a message.
+    ASSERT_EQ(chained.Taken, std::vector<uint8_t> { 0x05 });
+    bench.Clock.Advance(5000);
+    EXPECT_EQ(bench.View.Messages, QStringList { "Error_CLB_Transmitt" });
+    EXPECT_EQ(bench.View.Transfer_Failed, 1);
+    EXPECT_FALSE(bench.Link.Link_Connected);
+    // Probing without an answer: the watchdog keeps restarting the probe, silently.
+    bench.Clock.Advance(20000);
+    EXPECT_EQ(bench.View.Messages.size(), 1);
+    EXPECT_EQ(bench.View.Transfer_Failed, 2) << "the probe's loss is reported once, without a message";
+    // The controller answers again; a later loss shows its message again.
+    for (int i = 0; i < 3 && uint8_t(bench.Last_Written()[0]) != 0x35; ++i)
+        bench.Clock.Advance(500);
+    bench.Clock.Advance(10);
+    bench.Reply(Identification_Reply());
+    ASSERT_TRUE(bench.Link.Link_Connected);
+    EXPECT_FALSE(bench.Loop->Watchdog_Latch());
+    bench.Loop->Pending().Request(0x05);
+    bench.Clock.Advance(60);
+    bench.Reply(Frame({ 0x35, '#', 1, 2 }));
+    bench.Clock.Advance(5000);
+    EXPECT_EQ(bench.View.Messages, (QStringList { "Error_CLB_Transmitt", "Error_CLB_Transmitt" }));
+}
+
+TEST(Request_Loop, PendingCodesRunInOrderOneAtATimeAndDuplicatesCollapse)
+{
+    Loop_Bench bench;
+    Polling_Chained chained(*bench.Loop, bench.Link);
+    bench.Loop->Set_Chained_Protocol(&chained);
+    Connect_Chained(bench);
+    bench.Loop->Set_Pending_Request(3);
+    bench.Loop->Set_Pending_Request(5);
+    bench.Loop->Set_Pending_Request(3);
+    bench.Loop->Set_Pending_Request(5);
+    EXPECT_EQ(bench.Link.Pending_Request, 3);
+    EXPECT_EQ(bench.Loop->Pending().Count(), 2);
+    for (int i = 0; i < 4; ++i) {
+        bench.Clock.Advance(60);
+        bench.Reply(Frame({ 0x35, bench.Last_Written()[1], 0, 0 }));
+    }
+    EXPECT_EQ(chained.Taken, (std::vector<uint8_t> { 3, 5 }));
+    // A replacing request cancels what waits.
+    bench.Loop->Set_Pending_Request(3);
+    bench.Loop->Set_Pending_Request(5);
+    bench.Loop->Pending().Replace(7);
+    bench.Clock.Advance(60);
+    bench.Reply(Frame({ 0x35, bench.Last_Written()[1], 0, 0 }));
+    bench.Clock.Advance(60);
+    bench.Reply(Frame({ 0x35, bench.Last_Written()[1], 0, 0 }));
+    EXPECT_EQ(chained.Taken, (std::vector<uint8_t> { 3, 5, 7 }));
+    // The link going down drops every waiting code.
+    bench.Loop->Set_Pending_Request(3);
+    bench.Loop->Set_Pending_Request(5);
+    bench.Loop->Show_Disconnected();
+    EXPECT_EQ(bench.Link.Pending_Request, 0);
+    EXPECT_EQ(bench.Loop->Pending().Count(), 0);
+}
+
+TEST(Request_Loop, CheckTimerRestartsAStoppedSendTimerAndWatchdogWhileConnected)
+{
+    Loop_Bench bench;
+    bench.Loop->Start_Link();
+    bench.Loop->Show_Connected();
+    bench.Loop->Sending_Timer().Stop();
+    bench.Loop->Connect_Timer().Stop();
+    bench.Clock.Advance(500);
+    EXPECT_TRUE(bench.Loop->Sending_Timer().Enabled());
+    EXPECT_TRUE(bench.Loop->Connect_Timer().Enabled());
+}
+
+TEST(Request_Loop, LinkQualityFallsBy15Every60msAfterAReply)
+{
+    Loop_Bench bench;
+    Polling_Chained chained(*bench.Loop, bench.Link);
+    bench.Loop->Set_Chained_Protocol(&chained);
+    Connect_Chained(bench);
+    bench.Clock.Advance(60);
+    bench.Port.On_Write = nullptr;
+    bench.View.Quality.clear();
+    bench.Reply(Frame({ 0x35, '#', 1, 2 }));
+    EXPECT_EQ(bench.View.Quality, std::vector<int> { 100 });
+    bench.Clock.Advance(80); // first tick: the step is computed
+    EXPECT_EQ(bench.Loop->Quality_Decrement(), 15);
+    EXPECT_EQ(bench.Loop->Quality_Timer().Interval(), 60);
+    bench.Clock.Advance(60 * 7);
+    EXPECT_EQ(bench.View.Quality, (std::vector<int> { 100, 85, 70, 55, 40, 25, 10, 0 }));
+    EXPECT_EQ(bench.View.Quality_Item, 48);
+    EXPECT_FALSE(bench.Loop->Quality_Timer().Enabled());
+}
+
+TEST(Request_Loop, FirmwareVersionStaysWhileConnectedAndGoesWithTheLink)
+{
+    Loop_Bench bench;
+    int clears = 0;
+    bench.Loop->Set_Firmware_Clear([&] { ++clears; });
+    Polling_Chained chained(*bench.Loop, bench.Link);
+    bench.Loop->Set_Chained_Protocol(&chained);
+    Connect_Chained(bench);
+    bench.Clock.Advance(60);
+    bench.Reply(Frame({ 0x35, '#', 1, 2 }));
+    clears = 0;
+    // One lost reply: the quality falls to 0 but the controller stays identified.
+    bench.Clock.Advance(700);
+    EXPECT_EQ(bench.Loop->Link_Quality(), 0);
+    EXPECT_EQ(clears, 0);
+    EXPECT_TRUE(bench.Link.Link_Connected);
+    // The watchdog declares the link lost.
+    bench.Clock.Advance(5000);
+    EXPECT_FALSE(bench.Link.Link_Connected);
+    EXPECT_GE(clears, 1);
+}
+
+TEST(Request_Loop, QualityAtZeroDropsTheLoaderConnection)
+{
+    class Owning_Loader : public Loader_Protocol
+    {
+    public:
+        void Dispatch_Loader_Reply() override { }
+        void Loader_Time_Out() override { ++Time_Outs; }
+        bool Owns_Link() const override { return true; }
+        void Handle_Loader_Disconnect() override { ++Disconnects; }
+        int Time_Outs = 0;
+        int Disconnects = 0;
+    } loader;
+    Loop_Bench bench;
+    int clears = 0;
+    bench.Loop->Set_Firmware_Clear([&] { ++clears; });
+    bench.Loop->Set_Loader_Protocol(&loader);
+    bench.Loop->Start_Link();
+    bench.Link.Tx_Buffer = { 0xF1, 0x81, 0x81, 0x81 };
+    bench.Link.Tx_Length = 5;
+    bench.Link.Rx_Expected_Length = 3;
+    bench.Loop->Send_Packet();
+    bench.Clock.Advance(60);
+    clears = 0;
+    bench.Reply(Frame({ 0xF1, 0x81 }));
+    bench.Clock.Advance(600);
+    EXPECT_EQ(loader.Disconnects, 1);
+    EXPECT_EQ(clears, 1);
+    EXPECT_EQ(loader.Time_Outs, 1) << "the loader's own resend rules run on its time-out";
+}
+
+TEST(Request_Loop, ReopensAPortThatVanishedAndCameBack)
+{
+    Loop_Bench bench;
+    Polling_Chained chained(*bench.Loop, bench.Link);
+    bench.Loop->Set_Chained_Protocol(&chained);
+    Connect_Chained(bench);
+    bench.Port.Unplug();
+    bench.Clock.Advance(60); // the write fails
+    EXPECT_FALSE(bench.Link.Port_Open);
+    EXPECT_FALSE(bench.Link.Link_Connected);
+    EXPECT_EQ(bench.View.Port_Status_Item, Colour_Port_Closed);
+    const int opens = bench.Port.Opens;
+    bench.Clock.Advance(3000);
+    EXPECT_EQ(bench.Port.Opens, opens) << "nothing is opened while the system does not list the port";
+    bench.Port.Plug_Back(QStringLiteral("/dev/ttyUSB0"));
+    bench.Port.Written.clear();
+    bench.Clock.Advance(60);
+    EXPECT_TRUE(bench.Link.Port_Open);
+    EXPECT_EQ(bench.Port.Error, 0);
+    for (int i = 0; i < 3 && (bench.Port.Written.empty() || uint8_t(bench.Last_Written()[0]) != 0x35); ++i)
+        bench.Clock.Advance(500);
+    bench.Clock.Advance(10);
+    bench.Reply(Identification_Reply());
+    EXPECT_TRUE(bench.Link.Link_Connected);
+}
+
+TEST(Request_Loop, OpensTheConfiguredPortAtTheFirstTickAfterItIsListed)
+{
+    Loop_Bench bench;
+    bench.Port.Ports.clear();
+    bench.Loop->Start_Link();
+    EXPECT_FALSE(bench.Link.Port_Open);
+    bench.Clock.Advance(1000);
+    EXPECT_EQ(bench.Port.Opens, 0);
+    bench.Port.Ports = { QStringLiteral("/dev/ttyUSB0") };
+    bench.Clock.Advance(60);
+    EXPECT_TRUE(bench.Link.Port_Open);
+}
+
+TEST(Request_Loop, CloseAfterReplyClosesTheMainWindowAtTheNextReply)
+{
+    Loop_Bench bench;
+    Polling_Chained chained(*bench.Loop, bench.Link);
+    bench.Loop->Set_Chained_Protocol(&chained);
+    Connect_Chained(bench);
+    EXPECT_EQ(bench.View.Close_Requests, 0);
+    bench.Loop->Set_Close_After_Reply(true);
+    bench.Clock.Advance(60);
+    bench.Reply(Frame({ 0x35, '#', 1, 2 }));
+    EXPECT_EQ(bench.View.Close_Requests, 1);
+}
+
+TEST(Request_Loop, ZendarWritesWithoutThePortOpenFlagAndIgnoresEventsOnPortError)
+{
+    Loop_Bench bench(Link_Timing::Zendar());
+    Polling_Chained chained(*bench.Loop, bench.Link);
+    bench.Loop->Set_Chained_Protocol(&chained);
+    bench.Port.Set_Port_Name(bench.Settings.Port);
+    bench.Port.Is_Connected = true; // opened by the program's own port watch
+    bench.Loop->Send_Probe();
+    bench.Clock.Advance(60);
+    EXPECT_EQ(bench.Port.Written.size(), 1u);
+    bench.Link.Port_Open = true;
+    bench.Port.Error = 1;
+    bench.Port.Input = Frame({ 0x35, 0x21, 1 });
+    bench.Loop->ComPortRxChar();
+    EXPECT_TRUE(chained.Replies.empty());
+    EXPECT_EQ(bench.Port.Input.size(), 4) << "nothing was read";
+}
