@@ -1,4 +1,5 @@
 #pragma once
+#include "config/program_variant.h"
 
 // Timer values and rules in which the three programs' request loops differ.
 struct Link_Timing {
@@ -31,6 +32,18 @@ struct Link_Timing {
         timing.Initial_Send_Interval_Ms = 100;
         timing.Probe_Tries_Per_Port = 4;
         return timing;
+    }
+    static Link_Timing For(Program_Variant variant)
+    {
+        switch (variant) {
+        case Program_Variant::Sorvik:
+            return Sorvik();
+        case Program_Variant::Zendar:
+            return Zendar();
+        case Program_Variant::ViretoGAS:
+            break;
+        }
+        return ViretoGAS();
     }
     static Link_Timing Zendar()
     {
