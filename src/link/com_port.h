@@ -100,6 +100,8 @@ public:
     // Transfers.  Both return the bytes moved, 0 at once while the flag is set
     // (and 0 when it was set during the call).  A read returns when Count bytes
     // have arrived or on the read time-outs; a write ends on the write time-out.
+    // With a read interval and no total read time-out, a read waits for its first
+    // byte without limit: call it from the receive event, when bytes wait.
     int SendBytes(const void* Buffer, int Count);
     int ReceiveBytes(void* Buffer, int Count);
     // Discards the received and/or the unsent bytes; nothing while the flag is set.
