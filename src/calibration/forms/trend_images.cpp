@@ -1,0 +1,62 @@
+#include "calibration/forms/trend_images.h"
+#include <QPainter>
+
+QImage Draw_Lambda_Trend(const Lambda_Trend& trend, const QColor& line, const QColor& background)
+{
+    QImage image(std::max(trend.Width(), 1), std::max(trend.Height(), 1), QImage::Format_ARGB32_Premultiplied);
+    image.fill(background);
+    if (trend.Count() < 0)
+        return image;
+    QPainter painter(&image);
+    painter.setPen(QPen(line, 2, Qt::SolidLine));
+    QPoint previous(0, trend.Row(0));
+    if (trend.Count() == 0)
+        painter.drawPoint(previous);
+    for (int k = 1; k <= trend.Count(); ++k) {
+        const QPoint next(trend.X(k), trend.Row(k));
+        painter.drawLine(previous, next);
+        previous = next;
+    }
+    return image;
+}
+
+Lambda_Trend_Image::Lambda_Trend_Image(const QString& name, int points, QWidget* parent)
+    : QLabel(parent)
+    , Trend(points)
+{
+    setObjectName(name);
+    setFrameShape(QFrame::Box);
+    setMinimumSize(120, 60);
+}
+
+void Lambda_Trend_Image::Reset(int lambda_factor)
+{
+    Trend.Reset(contentsRect().width(), contentsRect().height(), lambda_factor);
+    Draw();
+}
+
+void Lambda_Trend_Image::Draw()
+{
+    setPixmap(QPixmap::fromImage(Draw_Lambda_Trend(Trend, Line_Colour, Background)));
+}
+
+QImage Draw_Injector_Size_Bar(const Injector_Size_Zones& z, int height, int time, const Injector_Bar_Colours& colours)
+{
+    QImage image(std::max(z.Width, 1), std::max(height, 1), QImage::Format_ARGB32_Premultiplied);
+    image.fill(colours.Bad);
+    if (!z.Valid)
+        return image;
+    QPainter painter(&image);
+    auto zone = [&](int from, int to, const QColor& colour) {
+        painter.fillRect(QRect(QPoint(from, 0), QPoint(to - 1, height - 1)), colour);
+    };
+    zone(z.Medium_Low_From, z.Medium_Low_To, colours.Medium);
+    zone(z.Medium_High_From, z.Medium_High_To, colours.Medium);
+    zone(z.Good_From, z.Good_To, colours.Good);
+    if (time > 0) {
+        int left = 0, right = 0;
+        z.Marker(time, left, right);
+        zone(left, right, colours.Indicator);
+    }
+    return image;
+}

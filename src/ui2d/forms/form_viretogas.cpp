@@ -1,0 +1,574 @@
+#include "ui2d/forms/form_viretogas.h"
+#include "calibration/forms/autocalibration_page.h"
+#include "calibration/forms/calibration_page.h"
+#include "calibration/forms/form_inject_detect.h"
+#include "calibration/forms/form_qg_drive.h"
+#include "calibration/forms/form_rpm.h"
+#include "calibration/forms/form_rpm_scaler.h"
+#include "calibration/forms/form_sim.h"
+#include "calibration/forms/general_page.h"
+#include "calibration/forms/oscilloscope_page.h"
+#include "config/forms/configuration_page.h"
+#include "config/forms/form_dtb.h"
+#include "config/forms/form_history.h"
+#include "link/forms/form_loader.h"
+#include "link/forms/form_port.h"
+#include "link/forms/form_qg_error.h"
+#include "platform/forms/named_controls.h"
+#include "ui2d/forms/about_page.h"
+#include "ui2d/forms/errors_page.h"
+#include "ui2d/forms/form_minicfg.h"
+#include "ui2d/forms/form_psw.h"
+#include "ui2d/forms/form_qg_input.h"
+#include "ui2d/forms/program_windows.h"
+#include "ui2d/forms/settings_page.h"
+#include "ui2d/program_context.h"
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QStackedLayout>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace
+{
+const char* const Version_Text = "3.11 + sound + skins";
+}
+
+QPoint Clamp_Window_Position(const QPoint& top_left, const QSize& size, const QRect& screen)
+{
+    if (!screen.isValid())
+        return top_left;
+    const int max_x = std::max(screen.left(), screen.right() + 1 - size.width());
+    const int max_y = std::max(screen.top(), screen.bottom() + 1 - size.height());
+    return { std::clamp(top_left.x(), screen.left(), max_x), std::clamp(top_left.y(), screen.top(), max_y) };
+}
+
+QString Help_Document_Path(const QString& help_folder, int page, int inner_page, const QString& language)
+{
+    QString path = help_folder + QStringLiteral("/F") + QString::number(page + 1);
+    if (page == Main_Page::AutoCalibration)
+        path += QLatin1Char('-') + QString::number(inner_page + 1);
+    return path + QLatin1Char('_') + language.left(3) + QStringLiteral(".pdf");
+}
+
+TForm_ViretoGAS::TForm_ViretoGAS(Program_Context& context, QWidget* parent)
+    : QMainWindow(parent)
+    , Context(context)
+{
+    setObjectName(QStringLiteral("Form_ViretoGAS"));
+    auto* central = new QWidget(this);
+    setCentralWidget(central);
+    auto* stack = new QStackedLayout(central);
+    stack->setStackingMode(QStackedLayout::StackAll);
+
+    Panel_ViretoGAS = Named<QWidget>(central, QStringLiteral("Panel_ViretoGAS"));
+    auto* layout = new QVBoxLayout(Panel_ViretoGAS);
+    layout->setContentsMargins(4, 4, 4, 4);
+    PageControl_ViretoGAS = Named<QTabWidget>(Panel_ViretoGAS, QStringLiteral("PageControl_ViretoGAS"));
+    TabSheet_General = new General_Page(PageControl_ViretoGAS);
+    TabSheet_Configuration = new Configuration_Page(PageControl_ViretoGAS);
+    TabSheet_Calibration = new Calibration_Page(PageControl_ViretoGAS);
+    TabSheet_Oscilloscope = new Oscilloscope_Page(PageControl_ViretoGAS);
+    TabSheet_AutoCalibration = new AutoCalibration_Page(PageControl_ViretoGAS);
+    TabSheet_Errors = new Errors_Page(PageControl_ViretoGAS);
+    TabSheet_Settings = new Settings_Page(PageControl_ViretoGAS);
+    TabSheet_About = new About_Page(PageControl_ViretoGAS);
+    const std::pair<QWidget*, const char*> pages[] = {
+        { TabSheet_General, "F1 General" },
+        { TabSheet_Configuration, "F2 Configuration" },
+        { TabSheet_Calibration, "F3 Calibration" },
+        { TabSheet_Oscilloscope, "F4 Oscilloscope" },
+        { TabSheet_AutoCalibration, "F5 AutoCalibration" },
+        { TabSheet_Errors, "F6 Errors" },
+        { TabSheet_Settings, "F7 Settings" },
+        { TabSheet_About, "F8 About" },
+    };
+    for (const auto& [page, caption] : pages)
+        PageControl_ViretoGAS->addTab(page, QString::fromLatin1(caption));
+    layout->addWidget(PageControl_ViretoGAS, 1);
+    Build_Bottom_Bar(Panel_ViretoGAS);
+    layout->addWidget(Panel_Bar);
+    stack->addWidget(Panel_ViretoGAS);
+    Build_New_Car_Panel(central);
+    stack->addWidget(Panel_New_Car);
+    stack->setCurrentWidget(Panel_ViretoGAS);
+    Panel_New_Car->hide();
+
+    Timer_Resize.setObjectName(QStringLiteral("Timer_Resize"));
+    Timer_Resize.setInterval(10);
+    connect(&Timer_Resize, &QTimer::timeout, this, &TForm_ViretoGAS::Timer_ResizeTimer);
+
+    connect(PageControl_ViretoGAS, &QTabWidget::currentChanged, this, &TForm_ViretoGAS::PageControl_ViretoGASChange);
+    connect(
+        TabSheet_AutoCalibration->PageControl_ACB, &QTabWidget::currentChanged, this, [this] { Page_Changed_Hints(); });
+    connect(
+        TabSheet_Settings->Button_Setup_Port, &QPushButton::clicked, this, &TForm_ViretoGAS::Button_Setup_PortClick);
+    connect(TabSheet_Settings->Button_Select_ComPort, &QPushButton::clicked, this,
+        &TForm_ViretoGAS::Button_Select_ComPortClick);
+    connect(TabSheet_Settings->CheckBox_Search_Port, &QCheckBox::clicked, this,
+        &TForm_ViretoGAS::CheckBox_Search_PortClick);
+    TabSheet_Settings->Label_Search_Port->installEventFilter(this);
+    connect(Button_IN_No_New, &QPushButton::clicked, this, &TForm_ViretoGAS::Button_IN_No_NewClick);
+
+    // The window previews every key of its controls.
+    qApp->installEventFilter(this);
+    FormCreate();
+}
+
+TForm_ViretoGAS::~TForm_ViretoGAS()
+{
+    qApp->removeEventFilter(this);
+}
+
+void TForm_ViretoGAS::Build_Bottom_Bar(QWidget* parent)
+{
+    Panel_Bar = Named<QFrame>(parent, QStringLiteral("Panel_Bar"));
+    Panel_Bar->setFrameShape(QFrame::StyledPanel);
+    auto* bar = new QHBoxLayout(Panel_Bar);
+    bar->setContentsMargins(4, 2, 4, 2);
+    Button_WorkMode = Named<QPushButton>(Panel_Bar, QStringLiteral("Button_WorkMode"), tr("Automatic"));
+    Button_WorkMode->setMinimumWidth(110);
+    bar->addWidget(Button_WorkMode);
+    bar->addSpacing(12);
+    for (int i = 0; i < 8; ++i) {
+        Button_Gas_Fors[i]
+            = Named<QPushButton>(Panel_Bar, QStringLiteral("Button_Gas_Fors%1").arg(i + 1), QString::number(i + 1));
+        Button_Gas_Fors[i]->setCheckable(true);
+        Button_Gas_Fors[i]->setFixedWidth(34);
+        bar->addWidget(Button_Gas_Fors[i]);
+    }
+    Button_Gas_Fors_All = Named<QPushButton>(Panel_Bar, QStringLiteral("Button_Gas_Fors_All"), tr("All"));
+    Button_Gas_Fors_All->setCheckable(true);
+    Button_Gas_Fors_All->setFixedWidth(44);
+    bar->addWidget(Button_Gas_Fors_All);
+    bar->addSpacing(12);
+    Button_Input = Named<QPushButton>(Panel_Bar, QStringLiteral("Button_Input"), tr("Step by step"));
+    bar->addWidget(Button_Input);
+    bar->addStretch();
+    Label_PortStatus = Named<QLabel>(Panel_Bar, QStringLiteral("Label_PortStatus"), QStringLiteral(" "));
+    Label_PortStatus->setMinimumWidth(120);
+    Label_PortStatus->setAlignment(Qt::AlignCenter);
+    Label_PortStatus->setFrameShape(QFrame::StyledPanel);
+    bar->addWidget(Label_PortStatus);
+}
+
+void TForm_ViretoGAS::Build_New_Car_Panel(QWidget* parent)
+{
+    Panel_New_Car = Named<QFrame>(parent, QStringLiteral("Panel_New_Car"));
+    Panel_New_Car->setAutoFillBackground(true);
+    Panel_New_Car->setFrameShape(QFrame::StyledPanel);
+    auto* layout = new QVBoxLayout(Panel_New_Car);
+    auto* buttons = new QHBoxLayout;
+    Button_IN_New = Named<QPushButton>(Panel_New_Car, QStringLiteral("Button_IN_New"), tr("New car"));
+    Button_IN_No_New = Named<QPushButton>(Panel_New_Car, QStringLiteral("Button_IN_No_New"), tr("Continue"));
+    for (QPushButton* b : { Button_IN_New, Button_IN_No_New }) {
+        QFont font = b->font();
+        font.setPointSize(20);
+        b->setFont(font);
+        b->setFixedSize(350, 60);
+    }
+    buttons->addStretch();
+    buttons->addWidget(Button_IN_New);
+    buttons->addSpacing(30);
+    buttons->addWidget(Button_IN_No_New);
+    buttons->addStretch();
+    layout->addStretch();
+    layout->addLayout(buttons);
+    CheckBox_New_Car = Named<QCheckBox>(
+        Panel_New_Car, QStringLiteral("CheckBox_New_Car"), tr("Do not show the \"Step-by-step\" message again"));
+    layout->addWidget(CheckBox_New_Car, 0, Qt::AlignHCenter);
+    layout->addStretch();
+}
+
+void TForm_ViretoGAS::FormCreate()
+{
+    Context.Paths = Derive_Program_Paths(QDir::currentPath(), Context.Executable_Path, Context.Install_Folder);
+    Title = Context.Paths.Program_Name + QStringLiteral("  V") + QLatin1String(Version_Text);
+
+    resize(1024, 700);
+    Size_Remembered = size();
+    Client_Size_Created = centralWidget()->size();
+
+    Context.Link.Port_Open = false;
+    Context.Link.Link_Connected = false;
+    Context.Run = Run_State();
+
+    Enable_Link_Buttons(false);
+    Restore_Window_Position();
+    Select_Start_Page();
+    TabSheet_Errors->Label_ERR_CPU_Freq_MHz->setText(QStringLiteral("0"));
+    TabSheet_Errors->Label_ERR_Quartz_Freq_Err->setVisible(false);
+
+    Page_Changed_Hints();
+}
+
+void TForm_ViretoGAS::FormShow()
+{
+    if (Shown_Once)
+        return;
+    Shown_Once = true;
+    setWindowTitle(Title);
+}
+
+void TForm_ViretoGAS::FormActivate() { }
+
+void TForm_ViretoGAS::FormClose()
+{
+    if (Context.Windows && Context.Windows->Form_MiniCFG)
+        Context.Windows->Form_MiniCFG->close();
+}
+
+void TForm_ViretoGAS::FormDestroy()
+{
+    Link_Control& link = *Context.Link_Control_Ptr();
+    link.Stop_Link_Timers();
+    if (link.Port_Is_Open())
+        link.Close_Port();
+
+    // The updater may have left a new loader while the old one ran.
+    QString error;
+    if (Replace_Loader_Program(Context.Paths.Install_Folder, &error) == Loader_Replace_Result::Failed)
+        qWarning("Loader not replaced: %s", qUtf8Printable(error));
+}
+
+void TForm_ViretoGAS::Restore_Window_Position()
+{
+    Start_Maximised = false;
+}
+
+void TForm_ViretoGAS::Select_Start_Page()
+{
+    TabSheet_AutoCalibration->PageControl_ACB->setCurrentIndex(0);
+    const int page = 0;
+    PageControl_ViretoGAS->setCurrentIndex(page);
+    Page_Remembered = page;
+}
+
+void TForm_ViretoGAS::Show_Placed()
+{
+    if (Start_Maximised)
+        showMaximized();
+    else
+        show();
+}
+
+void TForm_ViretoGAS::Enable_Link_Buttons(bool enable)
+{
+    const std::initializer_list<QWidget*> controls = {
+        TabSheet_Calibration->CheckBox_CLB_Idling,
+        TabSheet_Calibration->Label_CLB_Idling,
+        Button_WorkMode,
+        TabSheet_Configuration->Button_CFG_Receiv,
+        TabSheet_Configuration->Button_CFG_Transmitt,
+        TabSheet_Calibration->Button_CLB_Receiv,
+        TabSheet_Calibration->Button_CLB_Transmitt,
+        TabSheet_AutoCalibration->Button_ACB_StartStop,
+        TabSheet_AutoCalibration->Button_ACB_Test_Transmitt,
+        TabSheet_AutoCalibration->Button_ACB_Test_Receiv,
+        TabSheet_Errors->Button_ERR_Clear,
+    };
+    for (QWidget* w : controls)
+        w->setEnabled(enable);
+    if (!enable)
+        TabSheet_Configuration->Button_CFG_User_Password->setEnabled(false);
+    Enable_Injector_Buttons(enable);
+}
+
+void TForm_ViretoGAS::Enable_Injector_Buttons(bool enable)
+{
+    const int cylinders = Cylinder_Count;
+    for (int i = 0; i < 8; ++i) {
+        const int n = i + 1;
+        const bool allowed = n <= 4 || (n <= 6 && n <= cylinders) || (n >= 7 && cylinders == 8);
+        Button_Gas_Fors[i]->setEnabled(enable && allowed);
+    }
+    Button_Gas_Fors_All->setEnabled(enable);
+}
+
+void TForm_ViretoGAS::Page_Changed_Hints()
+{
+    AutoCalibration_Page* acb = TabSheet_AutoCalibration;
+    if (PageControl_ViretoGAS->currentIndex() != Main_Page::AutoCalibration)
+        return;
+    if (acb->PageControl_ACB->currentIndex() == 1) {
+        acb->Panel_ACB_Options->setEnabled(false);
+        const bool eight = Cylinder_Count == 8;
+        acb->Button_ACB_StartStop->setEnabled(!eight);
+        acb->Label_ACB_Prompt->setText(
+            eight ? QStringLiteral("ACB_Prompt_Test_Start_8") : QStringLiteral("ACB_Prompt_Test_Start"));
+    } else {
+        acb->Panel_ACB_Options->setEnabled(true);
+        acb->Button_ACB_StartStop->setEnabled(true);
+    }
+}
+
+void TForm_ViretoGAS::PageControl_ViretoGASChange(int index)
+{
+    Page_Remembered = index;
+    Page_Changed_Hints();
+}
+
+void TForm_ViretoGAS::Button_Setup_PortClick() { }
+
+void TForm_ViretoGAS::Button_Select_ComPortClick()
+{
+    Context.Link_Control_Ptr()->Start_Port_Search();
+}
+
+void TForm_ViretoGAS::CheckBox_Search_PortClick() { }
+
+void TForm_ViretoGAS::Label_Search_PortClick()
+{
+    TabSheet_Settings->CheckBox_Search_Port->click();
+}
+
+void TForm_ViretoGAS::Timer_ResizeTimer()
+{
+    if (size() == Size_Remembered)
+        return;
+    Timer_Resize.stop();
+    TabSheet_Settings->CheckBox_Full_Screen->setChecked(isMaximized());
+    Size_Remembered = size();
+}
+
+void TForm_ViretoGAS::Show_New_Car_Panel()
+{
+    New_Car_Shown = true;
+    Timer_Resize.stop();
+    Panel_New_Car->show();
+    Panel_New_Car->raise();
+    Panel_ViretoGAS->setEnabled(false);
+}
+
+void TForm_ViretoGAS::Hide_New_Car_Panel()
+{
+    New_Car_Shown = false;
+    Panel_New_Car->hide();
+    Panel_ViretoGAS->setEnabled(true);
+}
+
+void TForm_ViretoGAS::Button_IN_No_NewClick()
+{
+    Restore_Window_Position();
+    Select_Start_Page();
+    Hide_New_Car_Panel();
+}
+
+void TForm_ViretoGAS::Post_Start_Step()
+{
+    const Program_Paths& paths = Context.Paths;
+    const QString icon_file = paths.Base_Folder + QLatin1Char('/') + paths.Program_Name + QStringLiteral(".ico");
+    if (paths.Is_Other_Edition() && QFile::exists(icon_file)) {
+        const QIcon icon(icon_file);
+        if (!icon.isNull()) {
+            QApplication::setWindowIcon(icon);
+            setWindowIcon(icon);
+            if (const Program_Windows* w = Context.Windows) {
+                const std::initializer_list<QWidget*> dialogs = { w->Form_DTB, w->Form_History, w->Form_Inject_Detect,
+                    w->Form_Loader, w->Form_RPM, w->Form_RPM_Scaler, w->Form_Sim, w->Form_QG_Drive, w->Form_QG_Error,
+                    w->Form_QG_Input, w->Form_Port, w->Form_PSW };
+                for (QWidget* dialog : dialogs)
+                    if (dialog)
+                        dialog->setWindowIcon(icon);
+            }
+        }
+    }
+}
+
+bool TForm_ViretoGAS::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
+{
+    if (TabSheet_Configuration->Client_Edit_Focused())
+        return false;
+    // A cell of the RPM-dependence grid being edited: its editor is a child of the grid that has the focus.
+    if (const QWidget* focus = QApplication::focusWidget())
+        for (const QWidget* w = focus->parentWidget(); w; w = w->parentWidget())
+            if (w->objectName() == QLatin1String("Grid_RPM"))
+                return false;
+    Key_Situation situation;
+    situation.Page = PageControl_ViretoGAS->currentIndex();
+    situation.Keypad = modifiers.testFlag(Qt::KeypadModifier);
+    situation.New_Car_Panel_Shown = New_Car_Shown;
+    const Key_Action action = Find_Key_Command(key, situation);
+    if (action.Command == Key_Command::None)
+        return false;
+    Run_Key_Action(action);
+    return true;
+}
+
+void TForm_ViretoGAS::FormKeyUp(int key)
+{
+    if (key == Qt::Key_P && P_Held) {
+        P_Held = false;
+        emit TabSheet_Calibration->Map_Key(int(Key_Command::CLB_Hold_P), 0);
+    }
+}
+
+void TForm_ViretoGAS::Press_Button(QPushButton* button)
+{
+    if (button->isEnabled())
+        button->click();
+}
+
+void TForm_ViretoGAS::Run_Key_Action(const Key_Action& action)
+{
+    using K = Key_Command;
+    Last_Action = action;
+    const int page = PageControl_ViretoGAS->currentIndex();
+    auto by_page = [&](QPushButton* cfg, QPushButton* clb, QPushButton* ini) -> QPushButton* {
+        if (page == Main_Page::Configuration)
+            return cfg;
+        if (page == Main_Page::Calibration)
+            return clb;
+        if (page == Main_Page::Settings)
+            return ini;
+        return nullptr;
+    };
+    QPushButton* target = nullptr;
+    switch (action.Command) {
+    case K::None:
+        return;
+    case K::Show_Page:
+        PageControl_ViretoGAS->setCurrentIndex(action.Number);
+        break;
+    case K::Shut_Down_Steps:
+        FormDestroy();
+        break;
+    case K::Press_Injector_All:
+        target = Button_Gas_Fors_All;
+        break;
+    case K::Press_Injector:
+        if (action.Number == 3 && !Button_Gas_Fors[2]->isEnabled()) {
+            if (New_Car_Shown)
+                Button_IN_No_NewClick();
+            break;
+        }
+        target = Button_Gas_Fors[action.Number - 1];
+        break;
+    case K::New_Car_Continue:
+        Button_IN_No_NewClick();
+        break;
+    case K::Page_Default:
+        target = by_page(TabSheet_Configuration->Button_CFG_Default, TabSheet_Calibration->Button_CLB_Default,
+            TabSheet_Settings->Button_INI_Default);
+        break;
+    case K::Page_Load:
+        target = by_page(TabSheet_Configuration->Button_CFG_Load, TabSheet_Calibration->Button_CLB_Load,
+            TabSheet_Settings->Button_INI_Load);
+        break;
+    case K::Page_Save:
+        target = by_page(TabSheet_Configuration->Button_CFG_Save, TabSheet_Calibration->Button_CLB_Save,
+            TabSheet_Settings->Button_INI_Save);
+        break;
+    case K::Page_Receive:
+        target = by_page(TabSheet_Configuration->Button_CFG_Receiv, TabSheet_Calibration->Button_CLB_Receiv, nullptr);
+        break;
+    case K::Page_Transmit:
+        target = by_page(
+            TabSheet_Configuration->Button_CFG_Transmitt, TabSheet_Calibration->Button_CLB_Transmitt, nullptr);
+        break;
+    case K::Page_Toggle_Start:
+        target = page == Main_Page::Oscilloscope ? TabSheet_Oscilloscope->Button_OSC_StartStop
+                                                 : TabSheet_AutoCalibration->Button_ACB_StartStop;
+        break;
+    case K::Toggle_Maximised:
+        if (!New_Car_Shown) {
+            if (isMaximized())
+                showNormal();
+            else
+                showMaximized();
+        }
+        break;
+    case K::Open_Help:
+        Open_Help_Document();
+        break;
+    case K::Wiring_Diagram:
+        target = TabSheet_About->Button_About_Diagram;
+        break;
+    case K::Work_Mode:
+        target = Button_WorkMode;
+        break;
+    case K::CFG_Options_Previous:
+        TabSheet_Configuration->Select_Options_Step(-1);
+        break;
+    case K::CFG_Options_Next:
+        TabSheet_Configuration->Select_Options_Step(1);
+        break;
+    case K::CLB_Hold_P:
+        P_Held = true;
+        [[fallthrough]];
+    case K::CLB_Release_Point:
+    case K::CLB_Move_Point:
+    case K::CLB_Select_Point:
+    case K::CLB_Select_Point_Keypad:
+    case K::CLB_Digit_Left_Click:
+        emit TabSheet_Calibration->Map_Key(int(action.Command), action.Number);
+        break;
+    }
+    if (target)
+        Press_Button(target);
+    emit Key_Command_Run(action);
+}
+
+void TForm_ViretoGAS::Open_Help_Document()
+{
+    const QString path = Help_Document_Path(Context.Paths.Help_Folder, PageControl_ViretoGAS->currentIndex(),
+        TabSheet_AutoCalibration->PageControl_ACB->currentIndex(), QStringLiteral("English"));
+    if (Context.Opener)
+        Context.Opener->Open_Document(path);
+    else
+        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+bool TForm_ViretoGAS::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type == QEvent::KeyPress || type == QEvent::KeyRelease) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && widget->window() == this) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (type == QEvent::KeyPress)
+                return FormKeyDown(key->key(), key->modifiers());
+            if (!key->isAutoRepeat())
+                FormKeyUp(key->key());
+        }
+        return false;
+    }
+    if (watched == TabSheet_Settings->Label_Search_Port && type == QEvent::MouseButtonRelease) {
+        Label_Search_PortClick();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TForm_ViretoGAS::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    FormShow();
+}
+
+void TForm_ViretoGAS::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        FormActivate();
+}
+
+void TForm_ViretoGAS::closeEvent(QCloseEvent* event)
+{
+    FormClose();
+    QMainWindow::closeEvent(event);
+}
+
+void TForm_ViretoGAS::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    if (!New_Car_Shown)
+        Timer_Resize.start();
+}

@@ -1,0 +1,135 @@
+#pragma once
+#include "ui2d/key_commands.h"
+#include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <array>
+
+class Program_Context;
+class General_Page;
+class Configuration_Page;
+class Calibration_Page;
+class Oscilloscope_Page;
+class AutoCalibration_Page;
+class Errors_Page;
+class Settings_Page;
+class About_Page;
+
+// Keeps a window on the screen: a saved position that lies off the screen (another monitor, a smaller
+// screen) is moved back onto it.
+QPoint Clamp_Window_Position(const QPoint& top_left, const QSize& size, const QRect& screen);
+
+// Help document of a page: help folder + "/F" + page number [+ "-" + inner page number] + "_" + the first three
+// letters of the language + ".pdf".
+QString Help_Document_Path(const QString& help_folder, int page, int inner_page, const QString& language);
+
+// The 2D main window: the page control with its eight pages, the bottom bar and the new-car start panel. The
+// pages are classes of the areas that own them; this window composes them and holds what is common.
+class TForm_ViretoGAS : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit TForm_ViretoGAS(Program_Context& context, QWidget* parent = nullptr);
+    ~TForm_ViretoGAS() override;
+
+    Program_Context& Context;
+
+    QWidget* Panel_ViretoGAS;
+    QTabWidget* PageControl_ViretoGAS;
+    General_Page* TabSheet_General;
+    Configuration_Page* TabSheet_Configuration;
+    Calibration_Page* TabSheet_Calibration;
+    Oscilloscope_Page* TabSheet_Oscilloscope;
+    AutoCalibration_Page* TabSheet_AutoCalibration;
+    Errors_Page* TabSheet_Errors;
+    Settings_Page* TabSheet_Settings;
+    About_Page* TabSheet_About;
+
+    // Bottom bar.
+    QFrame* Panel_Bar;
+    QPushButton* Button_WorkMode;
+    std::array<QPushButton*, 8> Button_Gas_Fors; // Button_Gas_Fors1 .. Button_Gas_Fors8
+    QPushButton* Button_Gas_Fors_All;
+    QPushButton* Button_Input;
+    QLabel* Label_PortStatus;
+
+    // New-car start panel.
+    QFrame* Panel_New_Car;
+    QPushButton* Button_IN_New;
+    QPushButton* Button_IN_No_New;
+    QCheckBox* CheckBox_New_Car;
+
+    QTimer Timer_Resize;
+
+    // Event handlers of the window.
+    void FormCreate();
+    void FormShow();
+    void FormActivate();
+    void FormClose();
+    void FormDestroy();
+    bool FormKeyDown(int key, Qt::KeyboardModifiers modifiers);
+    void FormKeyUp(int key);
+
+    // Run once by the program block after every window exists.
+    void Post_Start_Step();
+
+    void Restore_Window_Position();
+    void Select_Start_Page();
+    // Shows the window as placed (maximised or normal).
+    void Show_Placed();
+    void Enable_Link_Buttons(bool enable);
+    void Enable_Injector_Buttons(bool enable);
+    void Page_Changed_Hints();
+    void PageControl_ViretoGASChange(int index);
+    void Button_Setup_PortClick();
+    void Button_Select_ComPortClick();
+    void CheckBox_Search_PortClick();
+    void Label_Search_PortClick();
+    void Timer_ResizeTimer();
+
+    void Show_New_Car_Panel();
+    void Hide_New_Car_Panel();
+    bool New_Car_Panel_Shown() const { return New_Car_Shown; }
+    void Button_IN_No_NewClick();
+
+    int Remembered_Page() const { return Page_Remembered; }
+    const QString& Application_Title() const { return Title; }
+    // True when the key commands run the command given (for tests and the key preview).
+    Key_Action Last_Key_Action() const { return Last_Action; }
+    // The cylinder count that enables the injector buttons.
+    int Cylinders() const { return Cylinder_Count; }
+    void Set_Cylinders(int count) { Cylinder_Count = count; }
+
+signals:
+    // A key command for a page that a later part of the program acts on (help document opened, work mode...).
+    void Key_Command_Run(Key_Action action);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void Build_Bottom_Bar(QWidget* parent);
+    void Build_New_Car_Panel(QWidget* parent);
+    void Run_Key_Action(const Key_Action& action);
+    void Press_Button(QPushButton* button);
+    void Open_Help_Document();
+
+    QString Title;
+    bool Shown_Once = false;
+    bool New_Car_Shown = false;
+    bool Start_Maximised = false;
+    bool P_Held = false;
+    int Page_Remembered = 0;
+    int Cylinder_Count = 4;
+    QSize Size_Remembered;
+    QSize Client_Size_Created;
+    Key_Action Last_Action;
+};

@@ -1,0 +1,104 @@
+#include "ui2d/forms/viretogas_program.h"
+#include "calibration/forms/form_ico.h"
+#include "calibration/forms/form_inject_detect.h"
+#include "calibration/forms/form_lambda.h"
+#include "calibration/forms/form_min_max.h"
+#include "calibration/forms/form_qg_drive.h"
+#include "calibration/forms/form_rpm.h"
+#include "calibration/forms/form_rpm_scaler.h"
+#include "calibration/forms/form_sim.h"
+#include "calibration/forms/form_sound.h"
+#include "config/forms/form_dtb.h"
+#include "config/forms/form_history.h"
+#include "link/forms/form_loader.h"
+#include "link/forms/form_port.h"
+#include "link/forms/form_qg_error.h"
+#include "ui2d/forms/form_color.h"
+#include "ui2d/forms/form_font.h"
+#include "ui2d/forms/form_minicfg.h"
+#include "ui2d/forms/form_ny.h"
+#include "ui2d/forms/form_psw.h"
+#include "ui2d/forms/form_qg_input.h"
+#include "ui2d/forms/form_viretogas.h"
+#include <QApplication>
+
+namespace
+{
+template <class T> T* Create(std::vector<std::unique_ptr<QWidget>>& owned, T*& slot)
+{
+    auto window = std::make_unique<T>();
+    slot = window.get();
+    owned.push_back(std::move(window));
+    return slot;
+}
+} // namespace
+
+ViretoGAS_Program::ViretoGAS_Program(Program_Context& context, const QStringList& arguments)
+    : Context(context)
+{
+    Context.Executable_Path = arguments.value(0);
+    Context.First_Argument = arguments.value(1);
+    if (Context.Install_Folder.isEmpty())
+        Context.Install_Folder = QCoreApplication::applicationDirPath();
+    Context.Windows = &Windows;
+    QCoreApplication::setApplicationName(QLatin1String(Product_Name));
+
+    // The main window first: its create handler builds the shared objects and must not reach a dialog.
+    auto main_window = std::make_unique<TForm_ViretoGAS>(Context);
+    Windows.Form_ViretoGAS = main_window.get();
+    Owned.push_back(std::move(main_window));
+    Create(Owned, Windows.Form_Sim);
+    Create(Owned, Windows.Form_QG_Input);
+    Create(Owned, Windows.Form_DTB);
+    Create(Owned, Windows.Form_Loader);
+    Create(Owned, Windows.Form_RPM);
+    Create(Owned, Windows.Form_QG_Error);
+    Create(Owned, Windows.Form_QG_Drive);
+    Create(Owned, Windows.Form_RPM_Scaler);
+    Create(Owned, Windows.Form_Inject_Detect);
+    Create(Owned, Windows.Form_History);
+    Create(Owned, Windows.Form_Port);
+    Create(Owned, Windows.Form_PSW);
+    Create(Owned, Windows.Form_Lambda);
+    Create(Owned, Windows.Form_Min_Max);
+    Create(Owned, Windows.Form_Sound);
+    Create(Owned, Windows.Form_ICO);
+    Create(Owned, Windows.Form_MiniCFG);
+    Create(Owned, Windows.Form_Font);
+    Create(Owned, Windows.Form_NY);
+    Create(Owned, Windows.Form_Color);
+}
+
+ViretoGAS_Program::~ViretoGAS_Program()
+{
+    Finish();
+}
+
+void ViretoGAS_Program::Start()
+{
+    Windows.Form_ViretoGAS->Post_Start_Step();
+    Windows.Form_ViretoGAS->Show_Placed();
+}
+
+void ViretoGAS_Program::Finish()
+{
+    if (Finished)
+        return;
+    Finished = true;
+    Windows.Form_ViretoGAS->FormDestroy();
+    while (!Owned.empty())
+        Owned.pop_back();
+    Windows = Program_Windows();
+    Context.Windows = nullptr;
+}
+
+int Run_ViretoGAS(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    Program_Context context;
+    ViretoGAS_Program program(context, QCoreApplication::arguments());
+    program.Start();
+    const int code = QApplication::exec();
+    program.Finish();
+    return code;
+}

@@ -1,0 +1,36 @@
+#pragma once
+#include "ui2d/forms/program_windows.h"
+#include "ui2d/program_context.h"
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+class QWidget;
+
+// The program block of ViretoGAS: creates every window in its fixed order (the main window first, whose create
+// handler builds the shared objects), runs the post-start step, and at the end runs the main window's destroy
+// handler before the windows go. It lives with the 2D forms because it must see every area's windows.
+class ViretoGAS_Program
+{
+public:
+    // arguments as QCoreApplication::arguments(): the executable first.
+    ViretoGAS_Program(Program_Context& context, const QStringList& arguments);
+    ~ViretoGAS_Program();
+    ViretoGAS_Program(const ViretoGAS_Program&) = delete;
+    ViretoGAS_Program& operator=(const ViretoGAS_Program&) = delete;
+
+    // Steps 2 to 4: windows, the errors window when asked for, the post-start step; then shows the main window.
+    void Start();
+    // The destroy handler of the main window, then the windows are freed (also done by the destructor).
+    void Finish();
+
+    Program_Context& Context;
+    Program_Windows Windows;
+
+private:
+    std::vector<std::unique_ptr<QWidget>> Owned; // creation order; freed in reverse
+    bool Finished = false;
+};
+
+// main() of ViretoGAS: the application, the context and the program block; returns the exit code.
+int Run_ViretoGAS(int argc, char** argv);

@@ -1,0 +1,74 @@
+#pragma once
+#include "link/link_control.h"
+#include "link/link_state.h"
+#include "platform/separate_programs.h"
+#include "ui2d/program_paths.h"
+#include <QString>
+#include <functional>
+#include <memory>
+
+struct Program_Windows; // the windows of the running program (ui2d/forms)
+
+// What runs on the link besides the plain exchange; the main window clears it when it is created.
+struct Run_State {
+    bool Identification_Running = false;
+    bool ACB_Run = false;
+    bool RPM_Measure_Run = false;
+    bool RPM_Scaler_Run = false;
+    bool RPM_Grid_In_Use = false;
+    bool Loader_Owns_Link = false;
+    // 1 petrol, 2 automatic, 3 gas.
+    int Work_State = 2;
+};
+
+// Sound events at start-up; the sound module attaches itself here.
+class Document_Opener
+{
+public:
+    virtual ~Document_Opener() = default;
+    // Opens a document with the desktop's viewer; never through a shell.
+    virtual bool Open_Document(const QString& path) = 0;
+};
+
+class Sound_Events
+{
+public:
+    virtual ~Sound_Events() = default;
+    virtual bool Sound_ON() const = 0;
+    virtual void Play_Event(int event) = 0;
+};
+
+// One per running program: owns the settings, the configuration, the status ring, the link state and the
+// language layer, and knows the program's windows. Everything that needs them gets this object (or the part it
+// needs) by reference; nothing of it is global, so a test builds a fresh one.
+class Program_Context
+{
+public:
+    Program_Context();
+    ~Program_Context();
+    Program_Context(const Program_Context&) = delete;
+    Program_Context& operator=(const Program_Context&) = delete;
+
+    QString First_Argument;
+    // The executable as started; its file name is the program name.
+    QString Executable_Path;
+    // The folder the executable lies in (the separate updater and loader are there).
+    QString Install_Folder;
+    Program_Paths Paths;
+    Link_State Link;
+    Run_State Run;
+
+    // Seams that later parts of the program fill; the defaults do nothing.
+    Link_Control* Link_Control_Ptr() const { return Link_Ctrl; }
+    void Attach_Link_Control(Link_Control* link) { Link_Ctrl = link ? link : &Idle_Link; }
+    Process_Starter* Starter = nullptr;
+    Sound_Events* Sound = nullptr;
+    Document_Opener* Opener = nullptr; // null: the desktop's default viewer
+
+    Program_Windows* Windows = nullptr;
+
+private:
+    Idle_Link_Control Idle_Link;
+    Link_Control* Link_Ctrl = &Idle_Link;
+    Qt_Process_Starter Default_Starter;
+};

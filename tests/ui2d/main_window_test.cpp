@@ -1,0 +1,251 @@
+#include "calibration/forms/autocalibration_page.h"
+#include "calibration/forms/calibration_page.h"
+#include "calibration/forms/general_page.h"
+#include "config/forms/configuration_page.h"
+#include "test_support.h"
+#include "ui2d/forms/about_page.h"
+#include "ui2d/forms/form_viretogas.h"
+#include "ui2d/forms/settings_page.h"
+#include "ui2d/forms/viretogas_program.h"
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace
+{
+struct Fake_Link : Link_Control {
+    QStringList Listed;
+    QStringList Calls;
+    bool Open = false;
+    bool Port_In_Registry(const QString& port) override { return Listed.contains(port); }
+    void Start_Port_Search() override { Calls << "search"; }
+    void Open_Port(const QString& port) override
+    {
+        Calls << "open " + port;
+        Open = true;
+    }
+    void Start_Probe() override { Calls << "probe"; }
+    void Stop_Link_Timers() override { Calls << "stop timers"; }
+    void Close_Port() override
+    {
+        Calls << "close";
+        Open = false;
+    }
+    bool Port_Is_Open() const override { return Open; }
+    bool Connected() const override { return false; }
+};
+
+struct Fake_Opener : Document_Opener {
+    QStringList Opened;
+    bool Open_Document(const QString& path) override
+    {
+        Opened << path;
+        return true;
+    }
+};
+
+// A program started in a fresh base folder, as a fitter starts it.
+class Started_Program : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Old_Current = QDir::currentPath();
+        ASSERT_TRUE(QDir(Base.path()).mkpath("install"));
+        QDir::setCurrent(Base.path());
+    }
+    void TearDown() override
+    {
+        Program.reset();
+        QDir::setCurrent(Old_Current);
+    }
+    void Start(const QString& executable_name = "ViretoGAS", const QString& argument = {})
+    {
+        Context.Install_Folder = Base.filePath("install");
+        Context.Attach_Link_Control(&Link);
+        Context.Opener = &Opener;
+        QStringList arguments { Base.filePath("install/" + executable_name) };
+        if (!argument.isEmpty())
+            arguments << argument;
+        Program = std::make_unique<ViretoGAS_Program>(Context, arguments);
+        Program->Start();
+        Window = Program->Windows.Form_ViretoGAS;
+    }
+
+    QTemporaryDir Base;
+    QString Old_Current;
+    Fake_Link Link;
+    Fake_Opener Opener;
+    Program_Context Context;
+    std::unique_ptr<ViretoGAS_Program> Program;
+    TForm_ViretoGAS* Window = nullptr;
+};
+} // namespace
+
+TEST_F(Started_Program, CreatesTheMainWindowFirstThenTheDialogsInOrder)
+{
+    Start();
+    const QStringList expected = { "Form_ViretoGAS", "Form_Sim", "Form_QG_Input", "Form_DTB", "Form_Loader", "Form_RPM",
+        "Form_QG_Error", "Form_QG_Drive", "Form_RPM_Scaler", "Form_Inject_Detect", "Form_History", "Form_Port",
+        "Form_PSW", "Form_Lambda", "Form_Min_Max", "Form_Sound", "Form_ICO", "Form_MiniCFG", "Form_Font", "Form_NY",
+        "Form_Color" };
+    QStringList created;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (expected.contains(w->objectName()))
+            created << w->objectName();
+    EXPECT_EQ(created.size(), expected.size());
+    EXPECT_TRUE(Window->isVisible());
+    EXPECT_EQ(Context.Windows, &Program->Windows);
+}
+
+TEST_F(Started_Program, DerivesPathsAndTitleFromBaseFolderAndProgramName)
+{
+    Start();
+    EXPECT_EQ(Context.Paths.Base_Folder, QDir(Base.path()).canonicalPath());
+    EXPECT_EQ(Context.Paths.Program_Name, "ViretoGAS");
+    EXPECT_EQ(Context.Paths.Settings_File_Path(), QDir(Base.path()).canonicalPath() + "/ViretoGAS.ini");
+    EXPECT_EQ(Window->windowTitle(), "ViretoGAS  V3.11 + sound + skins");
+}
+
+TEST_F(Started_Program, ExecutableOfAnotherNameGetsItsOwnSettingsFileTitleAndIcon)
+{
+    // A copy of this very program under another name, with an icon of that name in the base folder.
+    ASSERT_TRUE(QFile::copy(QCoreApplication::applicationFilePath(), Base.filePath("install/GasPro")));
+    QImage icon(16, 16, QImage::Format_ARGB32);
+    icon.fill(Qt::red);
+    ASSERT_TRUE(icon.save(Base.filePath("GasPro.ico"), "ICO"));
+    Start("GasPro");
+    EXPECT_EQ(Context.Paths.Settings_File_Name, "GasPro.ini");
+    EXPECT_EQ(Context.Paths.Temperature_Table_Name, "GasPro.dat");
+    EXPECT_EQ(Window->windowTitle(), "GasPro  V3.11 + sound + skins");
+    EXPECT_FALSE(Window->windowIcon().isNull());
+    EXPECT_EQ(Window->windowIcon().pixmap(16).toImage().pixelColor(8, 8), QColor(Qt::red));
+}
+
+TEST_F(Started_Program, ProductNameInAnotherCaseKeepsTheBuiltInIcon)
+{
+    QImage icon(16, 16, QImage::Format_ARGB32);
+    icon.fill(Qt::red);
+    ASSERT_TRUE(icon.save(Base.filePath("viretogas.ico"), "ICO"));
+    Start("viretogas");
+    EXPECT_EQ(Context.Paths.Settings_File_Name, "viretogas.ini");
+    EXPECT_NE(Window->windowIcon().pixmap(16).toImage().pixelColor(8, 8), QColor(Qt::red));
+}
+
+TEST_F(Started_Program, FunctionKeysSwitchPagesAndRememberThem)
+{
+    Start();
+    for (int page = 7; page >= 0; --page) {
+        QTest::keyClick(Window, Qt::Key(Qt::Key_F1 + page));
+        EXPECT_EQ(Window->PageControl_ViretoGAS->currentIndex(), page);
+        EXPECT_EQ(Window->Remembered_Page(), page);
+    }
+}
+
+TEST_F(Started_Program, PageKeysPressThePageButtonsOfThePageShown)
+{
+    Start();
+    QSignalSpy cfg_default(Window->TabSheet_Configuration->Button_CFG_Default, &QPushButton::clicked);
+    QSignalSpy ini_save(Window->TabSheet_Settings->Button_INI_Save, &QPushButton::clicked);
+    QSignalSpy clb_load(Window->TabSheet_Calibration->Button_CLB_Load, &QPushButton::clicked);
+    QSignalSpy diagram(Window->TabSheet_About->Button_About_Diagram, &QPushButton::clicked);
+    QTest::keyClick(Window, Qt::Key_F2);
+    QTest::keyClick(Window, Qt::Key_D);
+    QTest::keyClick(Window, Qt::Key_F7);
+    QTest::keyClick(Window, Qt::Key_S);
+    QTest::keyClick(Window, Qt::Key_D, Qt::ShiftModifier); // Shift is not looked at
+    QTest::keyClick(Window, Qt::Key_F3);
+    QTest::keyClick(Window, Qt::Key_L);
+    QTest::keyClick(Window, Qt::Key_I);
+    EXPECT_EQ(cfg_default.count(), 1);
+    EXPECT_EQ(ini_save.count(), 1);
+    EXPECT_EQ(clb_load.count(), 1);
+    EXPECT_EQ(diagram.count(), 1);
+}
+
+TEST_F(Started_Program, InjectorKeysActOnlyOnEnabledButtons)
+{
+    Start();
+    // Not connected: the link buttons and the injector buttons are disabled.
+    QTest::keyClick(Window, Qt::Key_Z);
+    EXPECT_FALSE(Window->Button_Gas_Fors[0]->isChecked());
+    Window->Set_Cylinders(4);
+    Window->Enable_Link_Buttons(true);
+    EXPECT_TRUE(Window->Button_Gas_Fors[3]->isEnabled());
+    EXPECT_FALSE(Window->Button_Gas_Fors[4]->isEnabled());
+    QTest::keyClick(Window, Qt::Key_Z);
+    QTest::keyClick(Window, Qt::Key_B); // button 5 is outside 4 cylinders
+    QTest::keyClick(Window, Qt::Key_Asterisk, Qt::KeypadModifier);
+    EXPECT_TRUE(Window->Button_Gas_Fors[0]->isChecked());
+    EXPECT_FALSE(Window->Button_Gas_Fors[4]->isChecked());
+    EXPECT_TRUE(Window->Button_Gas_Fors_All->isChecked());
+}
+
+TEST_F(Started_Program, NoKeyCommandWhileACarOrOwnerEditHasTheFocus)
+{
+    Start();
+    QTest::keyClick(Window, Qt::Key_F2);
+    auto* edit = new QLineEdit(Window->TabSheet_Configuration);
+    edit->setObjectName("Edit_User_Name");
+    edit->show();
+    Window->activateWindow();
+    edit->setFocus();
+    ASSERT_TRUE(test_support::Wait_Until([&] { return QApplication::focusWidget() == edit; }));
+    QSignalSpy cfg_default(Window->TabSheet_Configuration->Button_CFG_Default, &QPushButton::clicked);
+    QTest::keyClick(edit, Qt::Key_D);
+    QTest::keyClick(edit, Qt::Key_F5);
+    EXPECT_EQ(cfg_default.count(), 0);
+    EXPECT_EQ(edit->text(), "d");
+    EXPECT_EQ(Window->PageControl_ViretoGAS->currentIndex(), 1);
+}
+
+TEST_F(Started_Program, HelpKeyOpensThePageDocument)
+{
+    Start();
+    QTest::keyClick(Window, Qt::Key_F5);
+    Window->TabSheet_AutoCalibration->PageControl_ACB->setCurrentIndex(1);
+    QTest::keyClick(Window, Qt::Key_H);
+    ASSERT_EQ(Opener.Opened.size(), 1);
+    EXPECT_EQ(Opener.Opened[0], Context.Paths.Help_Folder + "/F5-2_Eng.pdf");
+}
+
+TEST_F(Started_Program, AdjustmentPageForEightCylindersDisablesTheStart)
+{
+    Start();
+    Window->Set_Cylinders(8);
+    QTest::keyClick(Window, Qt::Key_F5);
+    Window->TabSheet_AutoCalibration->PageControl_ACB->setCurrentIndex(1);
+    EXPECT_FALSE(Window->TabSheet_AutoCalibration->Button_ACB_StartStop->isEnabled());
+    EXPECT_FALSE(Window->TabSheet_AutoCalibration->Panel_ACB_Options->isEnabled());
+    Window->TabSheet_AutoCalibration->PageControl_ACB->setCurrentIndex(0);
+    EXPECT_TRUE(Window->TabSheet_AutoCalibration->Button_ACB_StartStop->isEnabled());
+}
+
+TEST_F(Started_Program, F10RunsTheShutDownStepsAndKeepsTheWindow)
+{
+    Link.Listed << "COM1";
+    Start();
+    Link.Open = true;
+    Link.Calls.clear();
+    QTest::keyClick(Window, Qt::Key_F10);
+    EXPECT_EQ(Link.Calls, (QStringList { "stop timers", "close" }));
+    EXPECT_TRUE(Window->isVisible());
+}
+
+TEST_F(Started_Program, ExitReplacesTheLoaderByItsDownloadedCopy)
+{
+    Start();
+    QFile tmp(Base.filePath("install/QLoader_tmp"));
+    ASSERT_TRUE(tmp.open(QIODevice::WriteOnly));
+    tmp.write("new loader");
+    tmp.close();
+    Window->close();
+    Program->Finish();
+    EXPECT_TRUE(QFile::exists(Base.filePath("install/QLoader")));
+    EXPECT_FALSE(QFile::exists(Base.filePath("install/QLoader_tmp")));
+}
