@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QIcon>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -62,6 +63,7 @@ protected:
     void TearDown() override
     {
         Program.reset();
+        QApplication::setWindowIcon(QIcon());
         QDir::setCurrent(Old_Current);
     }
     void Start(const QString& executable_name = "ViretoGAS", const QString& argument = {})
