@@ -5,8 +5,8 @@
 
 // Protocol class bytes of a frame (byte 0).
 constexpr uint8_t Class_Scripted = 0x17; // request-sequence programs
-constexpr uint8_t Class_Chained = 0x35;  // reply chain
-constexpr uint8_t Class_Loader = 0xF1;   // resident firmware loader
+constexpr uint8_t Class_Chained = 0x35; // reply chain
+constexpr uint8_t Class_Loader = 0xF1; // resident firmware loader
 
 constexpr int Frame_Buffer_Size = 256;
 
@@ -44,6 +44,11 @@ struct Link_State {
     // Bytes between the code byte and the sum of the 0x30 reply, from the
     // class-0x17 probe reply.
     int Identification_Length = 0;
+
+    // Firmware version number of the identified controller (version x 100, 0 =
+    // none) and the KR-model flag.
+    int Firmware_Version = 0;
+    bool KR_Model = false;
 
     uint8_t Check_Byte = 0;
     // The display name of the identified model between double quotes, "" before.

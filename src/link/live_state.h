@@ -2,7 +2,7 @@
 #include <array>
 #include <cstdint>
 
-constexpr int Max_Cylinders = 8;
+constexpr int Live_Cylinders = 8;
 
 // Work states of the controller as the current data reports them.
 constexpr int Work_State_Petrol = 1;
@@ -13,7 +13,7 @@ constexpr int Work_State_Gas = 4;
 // zero from start-up.  Units as the displays and recordings use them.
 struct Live_State {
     int Engine_Speed = 0; // RPM
-    int Work_State = 0;   // 1 petrol, 2 automatic, 4 gas; 0 before the first reply
+    int Work_State = 0; // 1 petrol, 2 automatic, 4 gas; 0 before the first reply
     int Shown_Work_State = 0;
 
     int Vaporizer_Temperature = 0; // degrees C x 10
@@ -33,15 +33,15 @@ struct Live_State {
     int Lambda_Corrector_Output = 0;
     int Power_Input = 0;
 
-    std::array<int, Max_Cylinders> Petrol_Time {}; // microseconds
-    std::array<int, Max_Cylinders> Gas_Time {};
+    std::array<int, Live_Cylinders> Petrol_Time {}; // microseconds
+    std::array<int, Live_Cylinders> Gas_Time {};
     int Average_Petrol_Time = 0;
     int Average_Gas_Time = 0;
     int Average_Petrol_Time_10 = 0; // the averages / 10, for displays and recordings
     int Average_Gas_Time_10 = 0;
 
-    std::array<bool, Max_Cylinders> Injector_Active {};
-    std::array<uint32_t, Max_Cylinders> Injection_Start {}; // 24 bits below firmware 400, 32 from 400
+    std::array<bool, Live_Cylinders> Injector_Active {};
+    std::array<uint32_t, Live_Cylinders> Injection_Start {}; // 24 bits below firmware 400, 32 from 400
 
     uint8_t Error_Byte_1 = 0;
     uint8_t Error_Byte_2 = 0;
@@ -49,16 +49,16 @@ struct Live_State {
     uint8_t Previous_Error_Byte_2 = 0;
 
     // Flag bytes of the reply, without the ADC bits they carry.
-    bool Quartz_Error = false;    // A bit 7
+    bool Quartz_Error = false; // A bit 7
     bool Inject_Set_Mode = false; // A bit 3
     bool Blow_Off_Active = false; // A bit 2, only with the blow-off capability
-    bool Engine_Running = false;  // B bit 7
+    bool Engine_Running = false; // B bit 7
     bool Gas_Pressure_Normal = false;
     bool Config_Not_Saved = false;
     bool Config_Saved = false;
     bool MAZDA_Mode = false;
     bool Blow_Off_Status = false; // B bit 2
-    bool LANOS_Mode = false;      // D bit 2
+    bool LANOS_Mode = false; // D bit 2
     // Flag byte B without its two low bits, plus bit 1 for the LANOS mode: what the
     // status reactions compare with the last one they handled.
     uint8_t Status_Flags = 0;

@@ -5,9 +5,13 @@
 TEST(Controller_Texts, ModelDisplayNameIgnoresBlanksAndCase)
 {
     const std::vector<std::pair<const char*, const char*>> cases {
-        {"Dunmar 6        ", "Dunmar 6"}, {"dUNMAR6", "Dunmar 6"}, {"Dunmar", "Dunmar 4"},
-        {" dunmar  k r ", "Dunmar KR"},  {"HalvexTZ", "Halvex TZ"}, {"Halvex 9", "Unknow"},
-        {"", "Unknow"},
+        { "Dunmar 6        ", "Dunmar 6" },
+        { "dUNMAR6", "Dunmar 6" },
+        { "Dunmar", "Dunmar 4" },
+        { " dunmar  k r ", "Dunmar KR" },
+        { "HalvexTZ", "Halvex TZ" },
+        { "Halvex 9", "Unknow" },
+        { "", "Unknow" },
     };
     for (const auto& [text, shown] : cases)
         EXPECT_EQ(Model_Display_Name(QString::fromLatin1(text)), QString::fromLatin1(shown)) << text;
@@ -28,17 +32,17 @@ TEST(Controller_Texts, CarNameEndsAtZeroOrFF)
         bool File;
     };
     const std::vector<Case> cases {
-        {{'A', 'B', 'C', 0, 'x', 'x', 'x', 'x'}, "ABC", true},
-        {{'1', '2', '3', '4', '5', '6', '7', '8'}, "12345678", true},
-        {{0xFF, 'B', 'C', 0, 0, 0, 0, 0}, "", false},
-        {{'.', '.', 0xFF, 0, 0, 0, 0, 0}, "..", false},
-        {{'.', '.', '/', 'x', 0, 0, 0, 0}, "../x", false},
-        {{'a', '\\', 'b', 0xFF, 0, 0, 0, 0}, "a\\b", false},
-        {{'C', ':', 0, 0, 0, 0, 0, 0}, "C:", false},
-        {{'a', 0x07, 0, 0, 0, 0, 0, 0}, "a\x07", false},
+        { { 'A', 'B', 'C', 0, 'x', 'x', 'x', 'x' }, "ABC", true },
+        { { '1', '2', '3', '4', '5', '6', '7', '8' }, "12345678", true },
+        { { 0xFF, 'B', 'C', 0, 0, 0, 0, 0 }, "", false },
+        { { '.', '.', 0xFF, 0, 0, 0, 0, 0 }, "..", false },
+        { { '.', '.', '/', 'x', 0, 0, 0, 0 }, "../x", false },
+        { { 'a', '\\', 'b', 0xFF, 0, 0, 0, 0 }, "a\\b", false },
+        { { 'C', ':', 0, 0, 0, 0, 0, 0 }, "C:", false },
+        { { 'a', 0x07, 0, 0, 0, 0, 0, 0 }, "a\x07", false },
     };
     for (const Case& c : cases) {
-        std::vector<uint8_t> reply {0x17, 0x2C};
+        std::vector<uint8_t> reply { 0x17, 0x2C };
         reply.insert(reply.end(), c.Data.begin(), c.Data.end());
         reply.push_back(0);
         const Controller_Car_Name name = Decode_Car_Name(Reply_Reader(reply.data(), int(reply.size())));
@@ -49,14 +53,14 @@ TEST(Controller_Texts, CarNameEndsAtZeroOrFF)
 
 TEST(Controller_Texts, ShortCarNameReplyReadsOnlyWhatArrived)
 {
-    const uint8_t reply[] = {0x17, 0x2C, 'A', 'B', 0x55};
+    const uint8_t reply[] = { 0x17, 0x2C, 'A', 'B', 0x55 };
     EXPECT_EQ(Decode_Car_Name(Reply_Reader(reply, 5)).Bytes, QByteArray("AB"));
     EXPECT_EQ(Decode_Car_Name(Reply_Reader(reply, 2)).Bytes, QByteArray());
 }
 
 TEST(Reply_Reader, ReadsOnlyDataBytesThatArrived)
 {
-    const uint8_t reply[] = {0x35, 0x23, 0x12, 0x34, 0x99};
+    const uint8_t reply[] = { 0x35, 0x23, 0x12, 0x34, 0x99 };
     Reply_Reader r(reply, 5);
     EXPECT_EQ(r.Data_End(), 4);
     EXPECT_TRUE(r.Has(2, 2));
