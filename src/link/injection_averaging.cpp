@@ -14,7 +14,7 @@ int Label_x100(int microseconds)
 
 int Cylinder_Count(int cylinders)
 {
-    return std::clamp(cylinders, 0, Max_Cylinders);
+    return std::clamp(cylinders, 0, Live_Cylinders);
 }
 
 } // namespace
@@ -41,7 +41,7 @@ int Injection_Averaging::Average_Sample(Sample_Buffer& buffer, int value) const
 }
 
 void Injection_Averaging::Average_Current_Data(bool averaging_on, bool gas_mode, int cylinders,
-    const std::array<int, Max_Cylinders>& petrol, const std::array<int, Max_Cylinders>& gas)
+    const std::array<int, Live_Cylinders>& petrol, const std::array<int, Live_Cylinders>& gas)
 {
     if (!averaging_on) {
         Shown_Petrol = petrol;

@@ -31,7 +31,7 @@ public:
 
     // One current-data reply: fills the shown times from the raw ones.
     void Average_Current_Data(bool averaging_on, bool gas_mode, int cylinders,
-        const std::array<int, Max_Cylinders>& petrol, const std::array<int, Max_Cylinders>& gas);
+        const std::array<int, Live_Cylinders>& petrol, const std::array<int, Live_Cylinders>& gas);
 
     // Work-state change with the averaging box ticked: the buffers of the current
     // mode empty (the blink of the labels then starts).
@@ -52,10 +52,10 @@ public:
     // nothing changed) when there is no point before the idle point.
     bool Apply_Idle_Run_Correction(int cylinders, bool gas_mode, std::span<int> map_gas, int idle_point);
 
-    std::array<int, Max_Cylinders> Shown_Petrol {};
-    std::array<int, Max_Cylinders> Shown_Gas {};
-    std::array<Sample_Buffer, Max_Cylinders> Petrol {};
-    std::array<Sample_Buffer, Max_Cylinders> Gas {};
+    std::array<int, Live_Cylinders> Shown_Petrol {};
+    std::array<int, Live_Cylinders> Shown_Gas {};
+    std::array<Sample_Buffer, Live_Cylinders> Petrol {};
+    std::array<Sample_Buffer, Live_Cylinders> Gas {};
     bool Petrol_Complete = false;
     bool Gas_Complete = false;
 

@@ -33,8 +33,8 @@ TEST(Injection_Averaging, GasTimesAreAveragedOnlyInGasMode)
 {
     Injection_Averaging averaging;
     averaging.Set_Samples(2);
-    std::array<int, Max_Cylinders> petrol { 3000, 3100, 3200, 3300 };
-    std::array<int, Max_Cylinders> gas { 4000, 4100, 4200, 4300 };
+    std::array<int, Live_Cylinders> petrol { 3000, 3100, 3200, 3300 };
+    std::array<int, Live_Cylinders> gas { 4000, 4100, 4200, 4300 };
     averaging.Average_Current_Data(true, true, 4, petrol, gas);
     averaging.Average_Current_Data(true, true, 4, petrol, gas);
     EXPECT_EQ(averaging.Gas[0].Count, 2);
@@ -57,8 +57,8 @@ Injection_Averaging Complete_Idle_Run(int petrol_us, int gas_us)
 {
     Injection_Averaging averaging;
     averaging.Set_Samples(2);
-    std::array<int, Max_Cylinders> petrol {};
-    std::array<int, Max_Cylinders> gas {};
+    std::array<int, Live_Cylinders> petrol {};
+    std::array<int, Live_Cylinders> gas {};
     for (int i = 0; i < 4; ++i) {
         petrol[size_t(i)] = petrol_us;
         gas[size_t(i)] = gas_us;
