@@ -1,4 +1,6 @@
 #include "ui2d/color_items.h"
+#include "config/key_file.h"
+#include "platform/colour_number.h"
 #include "ui2d/ui_settings_access.h"
 
 namespace {
@@ -132,6 +134,30 @@ void Color_Items::Set_Color_Defaults()
     for (int i = 0; i < Item_Count; ++i) {
         On_Table[i] = Defaults[i].On;
         Off_Table[i] = Defaults[i].Off;
+    }
+}
+
+void Color_Items::Load_Color_Keys(Key_File& file)
+{
+    const auto read = [&file](const QString& key, Color_Value& color) {
+        if (!file.Key_File_Find(key.toLatin1()))
+            return;
+        if (const auto value = Colour_From_Text(QString::fromLatin1(file.Key_File_Value)))
+            color = value->Number;
+    };
+    for (int i = 0; i < Item_Count; ++i) {
+        const QString name = Item_Name(i);
+        read(name + QStringLiteral("_ON"), On_Table[i]);
+        read(name + QStringLiteral("_OFF"), Off_Table[i]);
+    }
+}
+
+void Color_Items::Save_Color_Keys(Key_File& file) const
+{
+    for (int i = 0; i < Item_Count; ++i) {
+        const QByteArray name = Item_Name(i).toLatin1();
+        file.Key_File_Write(name + "_ON", Colour_To_Text(On_Table[i]).toLatin1(), QByteArray());
+        file.Key_File_Write(name + "_OFF", Colour_To_Text(Off_Table[i]).toLatin1(), QByteArray());
     }
 }
 

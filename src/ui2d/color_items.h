@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 
+class Key_File;
 class Ui_Settings_Access;
 
 // Windows colour values: red in the lowest byte, then green and blue; a top byte
@@ -32,6 +33,14 @@ public:
     bool Is_Skin_Colors_On() const;
 
     void Set_Color_Defaults();
+
+    // The settings file open for reading: every item's name + "_ON" and + "_OFF"
+    // key that is present and holds a colour replaces that colour; a missing key
+    // or one whose text is no colour keeps the colour held.
+    void Load_Color_Keys(Key_File& file);
+    // The settings file open for writing: both keys of every item, as colour
+    // names or "$" and eight hexadecimal digits, with an empty comment.
+    void Save_Color_Keys(Key_File& file) const;
 
     Color_Value On_Color(int item) const;
     Color_Value Off_Color(int item) const;

@@ -1,9 +1,10 @@
 #include "ui2d/language.h"
+#include "platform/code_page.h"
+#include "platform/paths.h"
 #include "ui2d/ui_settings_access.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
 #include <algorithm>
 
 namespace
@@ -85,82 +86,7 @@ QList<Raw_Entry> Parse_Language_File(const QByteArray& data)
     return entries;
 }
 
-QByteArray Code_Page_Name(int code_page)
-{
-    if (code_page == 65001)
-        return QByteArrayLiteral("UTF-8");
-    return "windows-" + QByteArray::number(code_page);
-}
-
-bool Code_Page_Known(int code_page)
-{
-    if (code_page <= 0)
-        return false;
-    QStringDecoder decoder(Code_Page_Name(code_page).constData());
-    return decoder.isValid();
-}
-
-QString Decode(const QByteArray& bytes, int code_page)
-{
-    QStringDecoder decoder(Code_Page_Name(code_page).constData());
-    return decoder.decode(bytes);
-}
-
-// A language name names a file of the language folder only when it is a plain
-// file name: no folder part, no drive, no "." or "..", no control characters.
-bool Is_Plain_File_Name(const QString& name)
-{
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
-        return false;
-    for (const QChar c : name)
-        if (c == u'/' || c == u'\\' || c == u':' || c.unicode() < 32)
-            return false;
-    return true;
-}
-
 } // namespace
-
-int Charset_Code_Page(int charset)
-{
-    switch (charset) {
-    case 0:
-        return 1252; // ANSI
-    case 77:
-        return 10000; // Mac
-    case 128:
-        return 932; // Shift-JIS
-    case 129:
-        return 949; // Hangul
-    case 130:
-        return 1361; // Johab
-    case 134:
-        return 936; // GB2312
-    case 136:
-        return 950; // Big5
-    case 161:
-        return 1253; // Greek
-    case 162:
-        return 1254; // Turkish
-    case 163:
-        return 1258; // Vietnamese
-    case 177:
-        return 1255; // Hebrew
-    case 178:
-        return 1256; // Arabic
-    case 186:
-        return 1257; // Baltic
-    case 204:
-        return 1251; // Russian
-    case 222:
-        return 874; // Thai
-    case 238:
-        return 1250; // Eastern Europe
-    case 255:
-        return 437; // OEM
-    default:
-        return 0; // default and symbol sets name no code page
-    }
-}
 
 Language_Layer::Language_Layer(Program_Variant variant, const QString& language_folder, Ui_Settings_Access& settings)
     : Program(variant)
@@ -172,20 +98,11 @@ Language_Layer::Language_Layer(Program_Variant variant, const QString& language_
 
 QString Language_Layer::Language_File_Path(const QString& language) const
 {
+    // Only a plain file name names a file of the language folder; anything else
+    // (a folder part, "..") is taken for a language without a file.
     if (!Is_Plain_File_Name(language))
         return QString();
-    const QString wanted = language + QStringLiteral(".lng");
-    QDir dir(Folder);
-    if (!dir.exists())
-        return QString();
-    if (QFileInfo(dir.filePath(wanted)).isFile())
-        return dir.filePath(wanted);
-    // File names of the language folder are matched without regard to case.
-    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-    for (const QString& name : names)
-        if (name.compare(wanted, Qt::CaseInsensitive) == 0)
-            return dir.filePath(name);
-    return QString();
+    return Find_File_No_Case(Folder, language + QStringLiteral(".lng")).value_or(QString());
 }
 
 QStringList Language_Layer::List_Languages()
@@ -233,19 +150,18 @@ void Language_Layer::Load_Language_File()
         if (entry.Key == Code_Page_Key) {
             bool ok = false;
             const int number = entry.Text.toInt(&ok);
-            if (ok && Code_Page_Known(number))
+            if (ok && Code_Page_Is_Known(number))
                 code_page = number;
             break;
         }
     }
     if (code_page == 0) {
-        const int from_charset = Charset_Code_Page(Settings.Language_Charset());
-        if (Code_Page_Known(from_charset))
+        const int from_charset = Code_Page_Of_Charset(Settings.Language_Charset());
+        if (Code_Page_Is_Known(from_charset))
             code_page = from_charset;
     }
-    if (code_page == 0)
-        code_page = Code_Page_Known(Settings.Program_Code_Page()) ? Settings.Program_Code_Page() : 1252;
-    Decoded_Code_Page = code_page;
+    const Code_Page decoder(code_page != 0 ? code_page : Settings.Program_Code_Page());
+    Decoded_Code_Page = decoder.Number();
 
     for (const Raw_Entry& entry : entries) {
         const QString key = QString::fromLatin1(entry.Key);
@@ -253,7 +169,7 @@ void Language_Layer::Load_Language_File()
         if (!First_Index.contains(key))
             First_Index.insert(key, int(Lang_Keys.size()));
         Lang_Keys.append(key);
-        Lang_Texts.append(Decode(entry.Text, code_page));
+        Lang_Texts.append(decoder.Decode(entry.Text));
     }
 }
 

@@ -74,7 +74,3 @@ private:
     int Decoded_Code_Page = 0;
     int Code_Page_Number = 0;
 };
-
-// Windows font character set -> its code page (0 when the set names none, as
-// the default and symbol sets do).
-int Charset_Code_Page(int charset);

@@ -78,3 +78,58 @@ TEST(Color_Items, DefaultsRestoreEditedTables)
 }
 
 } // namespace
+
+#include "config/key_file.h"
+#include <QTemporaryDir>
+
+namespace
+{
+
+TEST(Color_Keys, RoundTripThroughASettingsFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("ViretoGAS.ini"));
+    Fake_Ui_Settings settings;
+    Color_Items colors(settings);
+    colors.Set_On_Color(5, Rgb(1, 2, 3));
+    colors.Set_Off_Color(99, System_Color_Btn_Face);
+
+    Key_File out;
+    out.Key_File_Open(path);
+    colors.Save_Color_Keys(out);
+    ASSERT_TRUE(out.Key_File_Save(path));
+
+    Key_File check;
+    ASSERT_TRUE(check.Key_File_Load(path));
+    ASSERT_TRUE(check.Key_File_Find("Color_RPM_ON"));
+    EXPECT_EQ(check.Key_File_Value, QByteArray("clBlue"));
+    ASSERT_TRUE(check.Key_File_Find("Color_RPM_OFF"));
+    EXPECT_EQ(check.Key_File_Value, QByteArray("clBlack"));
+    ASSERT_TRUE(check.Key_File_Find("Color_PressColl_ON"));
+    EXPECT_EQ(check.Key_File_Value, QByteArray("$00805900"));
+    EXPECT_EQ(check.Key_File_Keys.size(), 2 * Color_Items::Item_Count);
+
+    Color_Items loaded(settings);
+    Key_File in;
+    ASSERT_TRUE(in.Key_File_Load(path));
+    loaded.Load_Color_Keys(in);
+    for (int i = 0; i < Color_Items::Item_Count; ++i) {
+        EXPECT_EQ(loaded.On_Color(i), colors.On_Color(i)) << i;
+        EXPECT_EQ(loaded.Off_Color(i), colors.Off_Color(i)) << i;
+    }
+}
+
+TEST(Color_Keys, OnlyTheKeysPresentAndReadableChangeTheTables)
+{
+    Key_File file;
+    file.Key_File_Parse("COLOR_RPM_ON                 clRed {}\r\n"
+                        "Color_Voltage_ON             no colour {}\r\n");
+    Fake_Ui_Settings settings;
+    Color_Items colors(settings);
+    colors.Load_Color_Keys(file);
+    EXPECT_EQ(colors.On_Color(0), Rgb(255, 0, 0));
+    EXPECT_EQ(colors.Off_Color(0), Color_Items::Default_Off_Color(0));
+    EXPECT_EQ(colors.On_Color(1), Color_Items::Default_On_Color(1));
+}
+
+} // namespace

@@ -268,14 +268,4 @@ TEST(Language_Code_Page, SorvikReadsTheFilesCodePage)
     EXPECT_EQ(layer.Language_Code_Page(), 1250);
 }
 
-TEST(Language_Charset, MapsWindowsCharsetsToCodePages)
-{
-    EXPECT_EQ(Charset_Code_Page(0), 1252);
-    EXPECT_EQ(Charset_Code_Page(204), 1251);
-    EXPECT_EQ(Charset_Code_Page(238), 1250);
-    EXPECT_EQ(Charset_Code_Page(161), 1253);
-    EXPECT_EQ(Charset_Code_Page(1), 0);
-    EXPECT_EQ(Charset_Code_Page(2), 0);
-}
-
 } // namespace
