@@ -1,5 +1,5 @@
 #pragma once
-#include "ui2d/program_variant.h"
+#include "config/program_variant.h"
 #include <QHash>
 #include <QString>
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "ui2d/english_catalogue.h"
-#include "ui2d/program_variant.h"
+#include "config/program_variant.h"
 #include <QByteArray>
 #include <QHash>
 #include <QString>

@@ -1,0 +1,118 @@
+#include "ui2d/language_services.h"
+#include "config/settings.h"
+
+QString Settings_Ui_Access::Language() const
+{
+    if (!Settings)
+        return Unattached_Language;
+    return Settings->Program_Code_Page().Decode(Settings->Language);
+}
+
+void Settings_Ui_Access::Set_Language(const QString& language)
+{
+    if (!Settings) {
+        Unattached_Language = language;
+        return;
+    }
+    Settings->Language = Settings->Program_Code_Page().Encode(language);
+}
+
+bool Settings_Ui_Access::English_Menu() const
+{
+    return Settings && Settings->English_Menu;
+}
+
+int Settings_Ui_Access::Language_Charset() const
+{
+    return Settings ? Settings->Language_Font_Char : -1;
+}
+
+int Settings_Ui_Access::Program_Code_Page() const
+{
+    return Settings ? Settings->Program_Code_Page().Number() : ::Code_Page().Number();
+}
+
+void Settings_Ui_Access::Set_Language_Names(const QStringList& names)
+{
+    if (!Settings)
+        return;
+    const ::Code_Page code_page = Settings->Program_Code_Page();
+    for (int i = 0; i < Settings_Class::Language_Name_Slots; ++i)
+        Settings->Language_Names[i] = i < names.size() ? code_page.Encode(names[i]) : QByteArray();
+}
+
+bool Settings_Ui_Access::Colors_ON() const
+{
+    return Settings ? Settings->Colors_ON : Unattached_Colors_ON;
+}
+
+void Settings_Ui_Access::Set_Colors_ON(bool on)
+{
+    if (Settings)
+        Settings->Colors_ON = on;
+    else
+        Unattached_Colors_ON = on;
+}
+
+bool Settings_Ui_Access::Skin_On() const
+{
+    return Settings ? Settings->Skin_On : true;
+}
+
+uint32_t Settings_Ui_Access::Font_Color() const
+{
+    return Settings ? Settings->Font_Color : 0;
+}
+
+Language_Services::Language_Services(Program_Variant variant, const QString& language_folder)
+    : Layer(variant, language_folder, Settings_Access)
+    , Items(Settings_Access)
+{
+}
+
+void Language_Services::Attach(Settings_Class& settings)
+{
+    Settings_Access.Attach(settings);
+}
+
+Settings_Hooks Language_Services::Settings_Hooks_For(Settings_Hooks hooks)
+{
+    hooks.Load_Color_Keys = [this](Key_File& file) { Items.Load_Color_Keys(file); };
+    hooks.Save_Color_Keys = [this](Key_File& file) { Items.Save_Color_Keys(file); };
+    hooks.Set_Color_Defaults = [this] { Items.Set_Color_Defaults(); };
+    return hooks;
+}
+
+void Language_Services::Set_Font_Defaults(Settings_Class& settings)
+{
+    settings.Language_Font_Name = QByteArrayLiteral("Tahoma");
+    settings.Font_Size = 10;
+    settings.Font_Style = 1; // bold
+    settings.Font_Color = 0; // black
+    settings.Graph_Text_Size = 0;
+    settings.Graph_Data_Size = 0;
+    settings.ICO_Disp_OffSet = 4;
+    settings.Tools_Bar = false;
+}
+
+void Language_Services::List_Languages(Settings_Class& settings)
+{
+    if (!Settings_Access.Attached())
+        Settings_Access.Attach(settings);
+    Layer.List_Languages();
+}
+
+void Language_Services::Load_Language_File()
+{
+    Layer.Load_Language_File();
+}
+
+void Language_Services::Release_Language()
+{
+    Layer.Release_Language();
+}
+
+QString Language_Services::Get_Lang_Text(const QString& key)
+{
+    return Layer.Get_Lang_Text(key);
+}
