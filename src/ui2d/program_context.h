@@ -1,6 +1,10 @@
 #pragma once
+#include "config/access_code.h"
+#include "config/configuration.h"
+#include "config/settings.h"
 #include "link/link_control.h"
 #include "link/link_state.h"
+#include "link/status_ring.h"
 #include "platform/separate_programs.h"
 #include "ui2d/program_paths.h"
 #include <QString>
@@ -56,6 +60,12 @@ public:
     QString Install_Folder;
     Program_Paths Paths;
     Link_State Link;
+    // Created by the main window's create handler, in this order, and kept until exit.
+    std::unique_ptr<Settings_Class> Settings;
+    std::unique_ptr<Configuration_Class> Configuration;
+    std::unique_ptr<ViretoMSG_Class> Status_Ring;
+    // The installation's salted hash of the service access code.
+    QByteArray Access_Code_Hash = Access_Code::Installed_Hash();
     Run_State Run;
 
     // Seams that later parts of the program fill; the defaults do nothing.

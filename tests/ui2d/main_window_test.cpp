@@ -41,6 +41,15 @@ struct Fake_Link : Link_Control {
     bool Connected() const override { return false; }
 };
 
+struct Recording_Starter : Process_Starter {
+    QStringList Started;
+    bool Start_Detached(const QString& program, const QStringList& arguments) override
+    {
+        Started << program + " " + arguments.join(' ');
+        return true;
+    }
+};
+
 struct Fake_Opener : Document_Opener {
     QStringList Opened;
     bool Open_Document(const QString& path) override
@@ -66,8 +75,14 @@ protected:
         QApplication::setWindowIcon(QIcon());
         QDir::setCurrent(Old_Current);
     }
-    void Start(const QString& executable_name = "ViretoGAS", const QString& argument = {})
+    void Start(const QString& executable_name = "ViretoGAS", const QString& argument = {},
+               const QByteArray& settings = "Show_New_Car                 True {}\n")
     {
+        QFile ini(Base.filePath(Program_Name_Of(executable_name) + ".ini"));
+        if (!ini.exists() && ini.open(QIODevice::WriteOnly))
+            ini.write(settings);
+        ini.close();
+        Context.Starter = &Starter;
         Context.Install_Folder = Base.filePath("install");
         Context.Attach_Link_Control(&Link);
         Context.Opener = &Opener;
@@ -83,6 +98,7 @@ protected:
     QString Old_Current;
     Fake_Link Link;
     Fake_Opener Opener;
+    Recording_Starter Starter;
     Program_Context Context;
     std::unique_ptr<ViretoGAS_Program> Program;
     TForm_ViretoGAS* Window = nullptr;
@@ -250,4 +266,55 @@ TEST_F(Started_Program, ExitReplacesTheLoaderByItsDownloadedCopy)
     Program->Finish();
     EXPECT_TRUE(QFile::exists(Base.filePath("install/QLoader")));
     EXPECT_FALSE(QFile::exists(Base.filePath("install/QLoader_tmp")));
+}
+
+TEST_F(Started_Program, PostStartOpensTheListedPortElseProbes)
+{
+    Link.Listed << "COM1";
+    Start();
+    EXPECT_EQ(Link.Calls, QStringList{"open COM1"});
+}
+
+TEST_F(Started_Program, PostStartProbesWhileThePortIsNotListed)
+{
+    Start();
+    EXPECT_EQ(Link.Calls, QStringList{"probe"});
+}
+
+TEST_F(Started_Program, PostStartSearchesThePortWhenTheSettingSaysSo)
+{
+    Link.Listed << "COM1";
+    Start("ViretoGAS", {}, "Show_New_Car                 True {}\nSearch_Port                  True {}\n");
+    EXPECT_EQ(Link.Calls, QStringList{"search"});
+}
+
+TEST_F(Started_Program, UpdaterStartsFromTheInstallationFolderWhenUpdateIsOn)
+{
+    QFile updater(Base.filePath("install/QUpDate"));
+    ASSERT_TRUE(updater.open(QIODevice::WriteOnly));
+    updater.close();
+    updater.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    Start("GasPro");
+    ASSERT_EQ(Starter.Started.size(), 1);
+    EXPECT_EQ(Starter.Started[0], QDir(Base.filePath("install")).absoluteFilePath("QUpDate") + " GasPro ViretoGAS");
+}
+
+TEST_F(Started_Program, UpdaterNotStartedWhenUpdateIsOff)
+{
+    QFile updater(Base.filePath("install/QUpDate"));
+    ASSERT_TRUE(updater.open(QIODevice::WriteOnly));
+    updater.close();
+    updater.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    Start("ViretoGAS", {}, "Show_New_Car                 True {}\nUpDate                       False {}\n");
+    EXPECT_TRUE(Starter.Started.isEmpty());
+}
+
+TEST_F(Started_Program, NewCarPanelOpensWhileNoMoreShowIsUnticked)
+{
+    Start("ViretoGAS", {}, "Show_New_Car                 False {}\n");
+    EXPECT_TRUE(Window->New_Car_Panel_Shown());
+    EXPECT_FALSE(Window->Panel_ViretoGAS->isEnabled());
+    QTest::keyClick(Window, Qt::Key_T); // T acts as "Continue"
+    EXPECT_FALSE(Window->New_Car_Panel_Shown());
+    EXPECT_TRUE(Window->Panel_ViretoGAS->isEnabled());
 }

@@ -2,6 +2,7 @@
 #include "ui2d/forms/viretogas_program.h"
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -12,6 +13,11 @@ TEST(Page_Screenshots, EveryPageDrawsItsControls)
     QTemporaryDir base;
     const QString old_current = QDir::currentPath();
     QDir::setCurrent(base.path());
+    {
+        QFile ini(base.filePath("ViretoGAS.ini"));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("Show_New_Car                 True {}\nFull_Screen                  False {}\n");
+    }
     Program_Context context;
     context.Install_Folder = base.path();
     {

@@ -23,6 +23,7 @@
 #include "ui2d/forms/program_windows.h"
 #include "ui2d/forms/settings_page.h"
 #include "ui2d/program_context.h"
+#include <QGuiApplication>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -101,6 +102,12 @@ TForm_ViretoGAS::TForm_ViretoGAS(Program_Context& context, QWidget* parent)
     stack->setCurrentWidget(Panel_ViretoGAS);
     Panel_New_Car->hide();
 
+    Timer_Error.setObjectName(QStringLiteral("Timer_Error"));
+    Timer_Error.setInterval(Status_Rotation_Ms);
+    connect(&Timer_Error, &QTimer::timeout, this, [this] {
+        if (Context.Status_Ring)
+            Context.Status_Ring->Show_Next_Status_Message();
+    });
     Timer_Resize.setObjectName(QStringLiteral("Timer_Resize"));
     Timer_Resize.setInterval(10);
     connect(&Timer_Resize, &QTimer::timeout, this, &TForm_ViretoGAS::Timer_ResizeTimer);
@@ -152,6 +159,9 @@ void TForm_ViretoGAS::Build_Bottom_Bar(QWidget* parent)
     Button_Input = Named<QPushButton>(Panel_Bar, QStringLiteral("Button_Input"), tr("Step by step"));
     bar->addWidget(Button_Input);
     bar->addStretch();
+    Label_Status = Named<QLabel>(Panel_Bar, QStringLiteral("Label_Status"), QStringLiteral(" "));
+    Label_Status->setVisible(false);
+    bar->addWidget(Label_Status);
     Label_PortStatus = Named<QLabel>(Panel_Bar, QStringLiteral("Label_PortStatus"), QStringLiteral(" "));
     Label_PortStatus->setMinimumWidth(120);
     Label_PortStatus->setAlignment(Qt::AlignCenter);
@@ -200,12 +210,45 @@ void TForm_ViretoGAS::FormCreate()
     Context.Link.Link_Connected = false;
     Context.Run = Run_State();
 
+    Settings_Environment environment;
+    environment.Program_Folder = Context.Paths.Base_Folder;
+    environment.Program_Name = Context.Paths.Program_Name;
+    environment.Product_Name = QLatin1String(Product_Name);
+    environment.First_Argument = Context.First_Argument.toLocal8Bit();
+    environment.Access_Code_Hash = Context.Access_Code_Hash;
+    Settings_Hooks hooks;
+    hooks.Capture_Window_State = [this](Settings_Class& s) {
+        s.Position_Top = y();
+        s.Position_Left = x();
+        s.Page_Number = PageControl_ViretoGAS->currentIndex();
+    };
+    Context.Settings = std::make_unique<Settings_Class>(environment, nullptr, hooks);
+    Context.Settings->Settings_Create();
+    Context.Configuration = std::make_unique<Configuration_Class>();
+    CFG_Set_Sensor_Defaults(*Context.Configuration);
+    CFG_Set_Defaults(*Context.Configuration, {});
+    const Settings_Class& settings = *Context.Settings;
+    TabSheet_General->CheckBox_GEN_Averaging->setChecked(settings.GEN_Averaging);
+    TabSheet_General->Button_GEN_Averaging_Petrol_Gas->setChecked(settings.GEN_Averaging);
+    TabSheet_Settings->Edit_Port_Name->setText(QString::fromLocal8Bit(settings.Port_Name));
+    TabSheet_Settings->CheckBox_Search_Port->setChecked(settings.Search_Port);
+    TabSheet_Settings->CheckBox_Full_Screen->setChecked(settings.Full_Screen);
+    TabSheet_Settings->CheckBox_Save_by_Closed->setChecked(settings.Save_by_Closed);
+    TabSheet_Settings->Button_INI_Load->setEnabled(settings.Settings_File_Found);
+    Lambda_Plots_Reset();
+
+    Context.Status_Ring = std::make_unique<ViretoMSG_Class>(*this, *this);
+
     Enable_Link_Buttons(false);
     Restore_Window_Position();
     Select_Start_Page();
     TabSheet_Errors->Label_ERR_CPU_Freq_MHz->setText(QStringLiteral("0"));
     TabSheet_Errors->Label_ERR_Quartz_Freq_Err->setVisible(false);
+    // "No more show" unticked: the start panel opens.
+    if (!settings.Show_New_Car)
+        Show_New_Car_Panel();
 
+    Context.Status_Ring->Last_Status = 0xC0;
     Page_Changed_Hints();
 }
 
@@ -232,6 +275,9 @@ void TForm_ViretoGAS::FormDestroy()
     if (link.Port_Is_Open())
         link.Close_Port();
 
+    if (Context.Settings && !Context.Settings->Settings_Exit_Write())
+        qWarning("Settings not written: %s", qUtf8Printable(Context.Settings->Settings_Error));
+
     // The updater may have left a new loader while the old one ran.
     QString error;
     if (Replace_Loader_Program(Context.Paths.Install_Folder, &error) == Loader_Replace_Result::Failed)
@@ -240,13 +286,43 @@ void TForm_ViretoGAS::FormDestroy()
 
 void TForm_ViretoGAS::Restore_Window_Position()
 {
-    Start_Maximised = false;
+    const Settings_Class& settings = *Context.Settings;
+    Start_Maximised = settings.Full_Screen;
+    if (Start_Maximised)
+        return;
+    QRect screen;
+    if (const QScreen* s = QGuiApplication::primaryScreen())
+        screen = s->availableGeometry();
+    move(Clamp_Window_Position(QPoint(settings.Position_Left, settings.Position_Top), frameGeometry().size(), screen));
+}
+
+void TForm_ViretoGAS::Lambda_Plots_Reset()
+{
+    Configuration_Class& cfg = *Context.Configuration;
+    CFG_Apply_Lambda_Type(cfg);
+    const int factor = cfg.Lambda_Scale;
+    TabSheet_General->Lambda_Plot_GEN_Reset(factor);
+    TabSheet_Calibration->Lambda_Plot_CLB_Reset(factor);
+    TabSheet_AutoCalibration->Lambda_Plot_ACB_Reset(factor);
+}
+
+void TForm_ViretoGAS::Show_Status(const Status_Colour&, const QString& text)
+{
+    Label_Status->setText(text);
+    Label_Status->setVisible(true);
+}
+
+void TForm_ViretoGAS::Hide_Status()
+{
+    Label_Status->clear();
+    Label_Status->setVisible(false);
 }
 
 void TForm_ViretoGAS::Select_Start_Page()
 {
     TabSheet_AutoCalibration->PageControl_ACB->setCurrentIndex(0);
-    const int page = 0;
+    const Settings_Class& settings = *Context.Settings;
+    const int page = settings.Select_Page ? std::clamp(settings.Page_Number, 0, Main_Page::Count - 1) : 0;
     PageControl_ViretoGAS->setCurrentIndex(page);
     Page_Remembered = page;
 }
@@ -322,7 +398,10 @@ void TForm_ViretoGAS::Button_Select_ComPortClick()
     Context.Link_Control_Ptr()->Start_Port_Search();
 }
 
-void TForm_ViretoGAS::CheckBox_Search_PortClick() { }
+void TForm_ViretoGAS::CheckBox_Search_PortClick()
+{
+    Context.Settings->Search_Port = TabSheet_Settings->CheckBox_Search_Port->isChecked();
+}
 
 void TForm_ViretoGAS::Label_Search_PortClick()
 {
@@ -380,6 +459,21 @@ void TForm_ViretoGAS::Post_Start_Step()
             }
         }
     }
+
+    const Settings_Class& settings = *Context.Settings;
+    Link_Control& link = *Context.Link_Control_Ptr();
+    const QString port = QString::fromLocal8Bit(settings.Port_Name);
+    if (settings.Search_Port)
+        link.Start_Port_Search();
+    else if (link.Port_In_Registry(port))
+        link.Open_Port(port);
+    else
+        link.Start_Probe();
+
+    if (settings.UpDate)
+        Start_Updater(Context.Install_Folder, paths.Program_Name, QLatin1String(Product_Name), *Context.Starter);
+    if (Context.Sound && Context.Sound->Sound_ON())
+        Context.Sound->Play_Event(0);
 }
 
 bool TForm_ViretoGAS::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
@@ -519,7 +613,7 @@ void TForm_ViretoGAS::Run_Key_Action(const Key_Action& action)
 void TForm_ViretoGAS::Open_Help_Document()
 {
     const QString path = Help_Document_Path(Context.Paths.Help_Folder, PageControl_ViretoGAS->currentIndex(),
-        TabSheet_AutoCalibration->PageControl_ACB->currentIndex(), QStringLiteral("English"));
+        TabSheet_AutoCalibration->PageControl_ACB->currentIndex(),                                             QString::fromLocal8Bit(Context.Settings->Language));
     if (Context.Opener)
         Context.Opener->Open_Document(path);
     else

@@ -1,4 +1,5 @@
 #pragma once
+#include "link/status_ring.h"
 #include "ui2d/key_commands.h"
 #include <QCheckBox>
 #include <QFrame>
@@ -29,7 +30,7 @@ QString Help_Document_Path(const QString& help_folder, int page, int inner_page,
 
 // The 2D main window: the page control with its eight pages, the bottom bar and the new-car start panel. The
 // pages are classes of the areas that own them; this window composes them and holds what is common.
-class TForm_ViretoGAS : public QMainWindow
+class TForm_ViretoGAS : public QMainWindow, public Status_Display, public Status_Timer
 {
     Q_OBJECT
 public:
@@ -56,6 +57,7 @@ public:
     QPushButton* Button_Gas_Fors_All;
     QPushButton* Button_Input;
     QLabel* Label_PortStatus;
+    QLabel* Label_Status;
 
     // New-car start panel.
     QFrame* Panel_New_Car;
@@ -64,6 +66,13 @@ public:
     QCheckBox* CheckBox_New_Car;
 
     QTimer Timer_Resize;
+    QTimer Timer_Error;
+
+    // Status ring display and its rotation timer.
+    void Show_Status(const Status_Colour& colour, const QString& text) override;
+    void Hide_Status() override;
+    void Start_Status_Timer() override { Timer_Error.start(); }
+    void Stop_Status_Timer() override { Timer_Error.stop(); }
 
     // Event handlers of the window.
     void FormCreate();
@@ -78,6 +87,8 @@ public:
     void Post_Start_Step();
 
     void Restore_Window_Position();
+    // The three lambda trends from the configuration's lambda sensor type; emptied.
+    void Lambda_Plots_Reset();
     void Select_Start_Page();
     // Shows the window as placed (maximised or normal).
     void Show_Placed();

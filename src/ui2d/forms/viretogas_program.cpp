@@ -76,6 +76,8 @@ ViretoGAS_Program::~ViretoGAS_Program()
 
 void ViretoGAS_Program::Start()
 {
+    if (Context.Settings->First_Argument_Access() == Access_Level::Errors_Show)
+        Windows.Form_QG_Error->show();
     Windows.Form_ViretoGAS->Post_Start_Step();
     Windows.Form_ViretoGAS->Show_Placed();
 }
@@ -86,6 +88,7 @@ void ViretoGAS_Program::Finish()
         return;
     Finished = true;
     Windows.Form_ViretoGAS->FormDestroy();
+    Context.Status_Ring.reset();
     while (!Owned.empty())
         Owned.pop_back();
     Windows = Program_Windows();

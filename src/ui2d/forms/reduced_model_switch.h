@@ -1,0 +1,37 @@
+#pragma once
+#include "config/program_variant.h"
+#include <QString>
+#include <functional>
+
+class QWidget;
+class Configuration_Class;
+
+// The reduced controller model (KR) is served without pressure and gas-temperature readings, and its
+// preheating follows the vaporizer temperature. The switch adapts the windows after identification. In
+// ViretoGAS the four windows are all the main window (its pages carry the controls); Zendar has a main window
+// with gauges and separate configuration, calibration-map and oscilloscope windows.
+struct KR_Windows {
+    QWidget* Main = nullptr;
+    QWidget* Configuration = nullptr;
+    QWidget* Calibration = nullptr;
+    QWidget* Oscilloscope = nullptr;
+};
+
+struct KR_Switch {
+    KR_Windows Windows;
+    Program_Variant Variant = Program_Variant::ViretoGAS;
+    // The language text of a key (the caller loads the language for the switch's run).
+    std::function<QString(const QString&)> Text;
+};
+
+// Preheating can be switched on and off by the fitter only on firmware 156..199.
+bool Zendar_KR_Is_Model(int firmware_version);
+
+// Applies the KR-model flag to the windows: pressure and gas-temperature functions hidden or disabled (and
+// their options unticked) with the flag set, shown and enabled again with it clear; then the preheating rule.
+void Zendar_KR_Apply_Model(const KR_Switch& kr, bool kr_model, int firmware_version, const Configuration_Class& cfg);
+// The four preheating controls enabled exactly within 156..199.
+void Zendar_KR_Enable_Preheating(const KR_Switch& kr, int firmware_version);
+// The reduced-model preheating texts and value; nothing unless the KR-model flag is set. Without preheating by
+// temperature the preheating temperature follows the switch-over temperature.
+void Zendar_KR_Show_Preheating(const KR_Switch& kr, bool kr_model, int firmware_version, Configuration_Class& cfg);

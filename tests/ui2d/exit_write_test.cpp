@@ -1,0 +1,159 @@
+#include "test_support.h"
+#include "ui2d/forms/form_viretogas.h"
+#include "ui2d/forms/viretogas_program.h"
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+QByteArray Read(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QByteArray Value_Of(const QByteArray& file, const QByteArray& key)
+{
+    for (const QByteArray& line : file.split('\n')) {
+        const QByteArray trimmed = line.trimmed();
+        if (trimmed.startsWith(key + ' ') || trimmed == key) {
+            QByteArray rest = trimmed.mid(key.size()).trimmed();
+            const int brace = rest.indexOf('{');
+            return (brace >= 0 ? rest.left(brace) : rest).trimmed();
+        }
+    }
+    return "<absent>";
+}
+
+QList<QByteArray> Lines_Without(const QByteArray& file, const QList<QByteArray>& keys)
+{
+    QList<QByteArray> kept;
+    for (const QByteArray& line : file.split('\n')) {
+        bool skip = false;
+        for (const QByteArray& key : keys)
+            skip = skip || line.trimmed().startsWith(key + ' ') || line.trimmed() == key;
+        if (!skip && !line.trimmed().isEmpty())
+            kept << line;
+    }
+    return kept;
+}
+
+// A program started in a temporary base folder with a settings file of ours; closing it runs the exit write.
+class Exit_Write : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Old = QDir::currentPath();
+        QDir::setCurrent(Base.path());
+    }
+    void TearDown() override { QDir::setCurrent(Old); }
+
+    void Write_Settings(const QByteArray& text)
+    {
+        QFile f(Base.filePath("ViretoGAS.ini"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+    // Starts, goes to the page given by its function key, closes.
+    void Run(int page_key = 0)
+    {
+        Program_Context context;
+        context.Install_Folder = Base.path();
+        context.Access_Code_Hash = Access_Code::Make_Hash("salt", "Q7x!k2Lm9Z");
+        ViretoGAS_Program program(context, {Base.filePath("ViretoGAS")});
+        program.Start();
+        Start_Page = program.Windows.Form_ViretoGAS->PageControl_ViretoGAS->currentIndex();
+        Service_Mode = context.Settings->Service_Mode;
+        New_Car_Shown = program.Windows.Form_ViretoGAS->New_Car_Panel_Shown();
+        Position = program.Windows.Form_ViretoGAS->pos();
+        if (page_key)
+            QTest::keyClick(program.Windows.Form_ViretoGAS, Qt::Key(page_key));
+        program.Windows.Form_ViretoGAS->close();
+        program.Finish();
+    }
+
+    QTemporaryDir Base;
+    QString Old;
+    int Start_Page = -1;
+    bool Service_Mode = false;
+    bool New_Car_Shown = false;
+    QPoint Position;
+};
+
+const QByteArray Base_Settings = "Port_Name                    COM3 {port}\n"
+                                 "Reply_Delay                  75 {delay}\n"
+                                 "Full_Screen                  False {}\n"
+                                 "Position_Top                 20 {}\n"
+                                 "Position_Left                30 {}\n"
+                                 "Show_New_Car                 True {}\n"
+                                 "Page_Number                  2 {page}\n"
+                                 "Language                     English {language}\n"
+                                 "Secret_Key                   Q7x!k2Lm9Z {}\n";
+} // namespace
+
+TEST_F(Exit_Write, SaveByClosedWritesEverySettingAndEmptiesTheSecretKey)
+{
+    Write_Settings(Base_Settings + "Save_by_Closed               True {}\nSelect_Page                  True {}\n");
+    Run(Qt::Key_F5);
+    EXPECT_TRUE(Service_Mode); // the code in the file worked for this run
+    EXPECT_EQ(Start_Page, 2);
+    const QByteArray file = Read(Base.filePath("ViretoGAS.ini"));
+    EXPECT_EQ(Value_Of(file, "Page_Number"), "4");
+    EXPECT_EQ(Value_Of(file, "Port_Name"), "COM3");
+    EXPECT_EQ(Value_Of(file, "Reply_Delay"), "75");
+    EXPECT_EQ(Value_Of(file, "Language"), "English");
+    EXPECT_EQ(Value_Of(file, "Secret_Key"), "");
+    EXPECT_NE(Value_Of(file, "GEN_Averaging_Num"), "<absent>"); // keys that were not in the file are written too
+    // The next run is a normal one.
+    Run();
+    EXPECT_FALSE(Service_Mode);
+}
+
+TEST_F(Exit_Write, SelectPageAloneChangesOnlyPageLanguageAndSecretKey)
+{
+    Write_Settings(Base_Settings + "Save_by_Closed               False {}\nSelect_Page                  True {}\n");
+    const QByteArray before = Read(Base.filePath("ViretoGAS.ini"));
+    Run(Qt::Key_F7);
+    EXPECT_EQ(Start_Page, 2);
+    const QByteArray after = Read(Base.filePath("ViretoGAS.ini"));
+    EXPECT_EQ(Value_Of(after, "Page_Number"), "6");
+    EXPECT_EQ(Value_Of(after, "Secret_Key"), "");
+    EXPECT_EQ(Value_Of(after, "Language"), "English");
+    const QList<QByteArray> changing = {"Page_Number", "Secret_Key", "Language"};
+    EXPECT_EQ(Lines_Without(after, changing), Lines_Without(before, changing));
+}
+
+TEST_F(Exit_Write, NeitherRuleKeepsThePageNumber)
+{
+    Write_Settings(Base_Settings + "Save_by_Closed               False {}\nSelect_Page                  False {}\n");
+    Run(Qt::Key_F7);
+    EXPECT_EQ(Start_Page, 0); // Select_Page off: the General page
+    const QByteArray after = Read(Base.filePath("ViretoGAS.ini"));
+    EXPECT_EQ(Value_Of(after, "Page_Number"), "2");
+    EXPECT_EQ(Value_Of(after, "Secret_Key"), "");
+}
+
+TEST_F(Exit_Write, NoSettingsFileGivesDefaultsAndTheNewCarPanel)
+{
+    Run();
+    EXPECT_EQ(Start_Page, 0);
+    EXPECT_FALSE(Service_Mode);
+    EXPECT_TRUE(New_Car_Shown); // "No more show" is unticked by default
+    const QByteArray file = Read(Base.filePath("ViretoGAS.ini"));
+    EXPECT_EQ(Value_Of(file, "Secret_Key"), "");
+    EXPECT_NE(Value_Of(file, "Port_Name"), "<absent>");
+}
+
+TEST_F(Exit_Write, SavedPositionIsKeptOnTheScreen)
+{
+    Write_Settings(QByteArray(Base_Settings).replace("Position_Top                 20", "Position_Top              99999"));
+    Run();
+    EXPECT_FALSE(New_Car_Shown);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_LE(Position.y(), screen.bottom());
+    EXPECT_EQ(Position.x(), 30);
+}
