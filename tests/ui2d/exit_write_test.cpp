@@ -19,8 +19,11 @@ QByteArray Read(const QString& path)
 QByteArray Value_Of(const QByteArray& file, const QByteArray& key)
 {
     for (const QByteArray& line : file.split('\n')) {
+        // Keys are stored in capitals; values keep their case.
         const QByteArray trimmed = line.trimmed();
-        if (trimmed.startsWith(key + ' ') || trimmed == key) {
+        const QByteArray upper = trimmed.toUpper();
+        const QByteArray wanted = key.toUpper();
+        if (upper.startsWith(wanted + ' ') || upper == wanted) {
             QByteArray rest = trimmed.mid(key.size()).trimmed();
             const int brace = rest.indexOf('{');
             return (brace >= 0 ? rest.left(brace) : rest).trimmed();
@@ -35,11 +38,23 @@ QList<QByteArray> Lines_Without(const QByteArray& file, const QList<QByteArray>&
     for (const QByteArray& line : file.split('\n')) {
         bool skip = false;
         for (const QByteArray& key : keys)
-            skip = skip || line.trimmed().startsWith(key + ' ') || line.trimmed() == key;
+            skip = skip || line.trimmed().toUpper().startsWith(key.toUpper() + ' ') || line.trimmed().toUpper() == key.toUpper();
         if (!skip && !line.trimmed().isEmpty())
             kept << line;
     }
     return kept;
+}
+
+// The lines with their keys in capitals, as the settings file stores them.
+QList<QByteArray> Keys_Upper(const QList<QByteArray>& lines)
+{
+    QList<QByteArray> upper;
+    for (const QByteArray& line : lines) {
+        const QByteArray trimmed = line.trimmed();
+        const int space = trimmed.indexOf(' ');
+        upper << (space < 0 ? trimmed.toUpper() : trimmed.left(space).toUpper() + ' ' + trimmed.mid(space + 1).simplified());
+    }
+    return upper;
 }
 
 // A program started in a temporary base folder with a settings file of ours; closing it runs the exit write.
@@ -70,6 +85,7 @@ protected:
         Service_Mode = context.Settings->Service_Mode;
         New_Car_Shown = program.Windows.Form_ViretoGAS->New_Car_Panel_Shown();
         Position = program.Windows.Form_ViretoGAS->pos();
+        Width = program.Windows.Form_ViretoGAS->frameGeometry().width();
         if (page_key)
             QTest::keyClick(program.Windows.Form_ViretoGAS, Qt::Key(page_key));
         program.Windows.Form_ViretoGAS->close();
@@ -82,6 +98,7 @@ protected:
     bool Service_Mode = false;
     bool New_Car_Shown = false;
     QPoint Position;
+    int Width = 0;
 };
 
 const QByteArray Base_Settings = "Port_Name                    COM3 {port}\n"
@@ -124,7 +141,7 @@ TEST_F(Exit_Write, SelectPageAloneChangesOnlyPageLanguageAndSecretKey)
     EXPECT_EQ(Value_Of(after, "Secret_Key"), "");
     EXPECT_EQ(Value_Of(after, "Language"), "English");
     const QList<QByteArray> changing = {"Page_Number", "Secret_Key", "Language"};
-    EXPECT_EQ(Lines_Without(after, changing), Lines_Without(before, changing));
+    EXPECT_EQ(Keys_Upper(Lines_Without(after, changing)), Keys_Upper(Lines_Without(before, changing)));
 }
 
 TEST_F(Exit_Write, NeitherRuleKeepsThePageNumber)
@@ -155,5 +172,10 @@ TEST_F(Exit_Write, SavedPositionIsKeptOnTheScreen)
     EXPECT_FALSE(New_Car_Shown);
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_LE(Position.y(), screen.bottom());
-    EXPECT_EQ(Position.x(), 30);
+    EXPECT_GE(Position.y(), screen.top());
+    // The left edge is kept where the window fits.
+    if (Width + 30 <= screen.width())
+        EXPECT_EQ(Position.x(), 30);
+    else
+        EXPECT_GE(Position.x(), screen.left());
 }

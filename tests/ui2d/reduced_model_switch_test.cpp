@@ -17,6 +17,8 @@ struct KR_Fixture : ::testing::Test {
                       [](const QString& key) { return "text of " + key; }};
 
     QWidget* W(const char* name) { return Window.findChild<QWidget*>(name); }
+    // The control's own enabled flag: its page may be disabled as a whole while no controller is connected.
+    bool Enabled(const char* name) { return !W(name)->testAttribute(Qt::WA_ForceDisabled); }
     bool Shown(const char* name) { return !W(name)->isHidden(); }
     bool Ticked(const char* name) { return qobject_cast<QAbstractButton*>(W(name))->isChecked(); }
     void Tick(const char* name) { qobject_cast<QAbstractButton*>(W(name))->setChecked(true); }
@@ -37,22 +39,22 @@ TEST_F(KR_Fixture, ReducedModelHidesPressureAndGasTemperatureAndUnticksTheirOpti
     EXPECT_TRUE(Shown("Panel_CLB_TempVap_Panel"));
     for (const char* name : {"Edit_CFG_PG_Pressure", "GroupBox_CFG_PressureSensor", "UpDown_CFG_Supp_TempGas",
                              "Button_CLB_Map_Ctrl", "GroupBox_OSC_Pressure", "Edit_OSC_TempGas"})
-        EXPECT_FALSE(W(name)->isEnabled()) << name;
+        EXPECT_FALSE(Enabled(name)) << name;
     for (const char* name : {"CheckBox_CFG_PG_Preheating", "CheckBox_CFG_Save_Map", "CheckBox_OSC_Collector",
                              "Button_CLB_Mapa"})
         EXPECT_FALSE(Ticked(name)) << name;
     // 1.55 is a reduced model outside the selectable range: preheating stays disabled.
-    EXPECT_FALSE(W("CheckBox_CFG_PG_Preheating")->isEnabled());
-    EXPECT_FALSE(W("UpDown_CFG_PG_Preheating")->isEnabled());
+    EXPECT_FALSE(Enabled("CheckBox_CFG_PG_Preheating"));
+    EXPECT_FALSE(Enabled("UpDown_CFG_PG_Preheating"));
 }
 
 TEST_F(KR_Fixture, PreheatingSelectableFrom156To199)
 {
     for (int version : {156, 170, 199}) {
         Zendar_KR_Apply_Model(Switch, true, version, Cfg);
-        EXPECT_TRUE(W("CheckBox_CFG_PG_Preheating")->isEnabled()) << version;
-        EXPECT_TRUE(W("Label_CFG_PG_Preheating")->isEnabled()) << version;
-        EXPECT_FALSE(W("Edit_CFG_GP_Pressure")->isEnabled()) << version;
+        EXPECT_TRUE(Enabled("CheckBox_CFG_PG_Preheating")) << version;
+        EXPECT_TRUE(Enabled("Label_CFG_PG_Preheating")) << version;
+        EXPECT_FALSE(Enabled("Edit_CFG_GP_Pressure")) << version;
     }
     EXPECT_FALSE(Zendar_KR_Is_Model(155));
     EXPECT_FALSE(Zendar_KR_Is_Model(200));
@@ -69,10 +71,10 @@ TEST_F(KR_Fixture, ClearedFlagShowsAndEnablesAgainExceptPreheating)
     EXPECT_FALSE(Shown("Panel_CLB_TempVap_Panel"));
     for (const char* name : {"Edit_CFG_PG_Pressure", "GroupBox_CFG_PressureSensor", "Button_CLB_Mapa",
                              "CheckBox_OSC_TempGas"})
-        EXPECT_TRUE(W(name)->isEnabled()) << name;
+        EXPECT_TRUE(Enabled(name)) << name;
     for (const char* name : {"CheckBox_CFG_PG_Preheating", "Label_CFG_PG_Preheating", "Edit_CFG_PG_Preheating",
                              "UpDown_CFG_PG_Preheating"})
-        EXPECT_FALSE(W(name)->isEnabled()) << name;
+        EXPECT_FALSE(Enabled(name)) << name;
     EXPECT_EQ(qobject_cast<QLabel*>(W("Label_CFG_PG_Preheating_Temp"))->text(),
               "text of Label_CFG_PG_Preheating_TempGas");
     EXPECT_EQ(qobject_cast<QSpinBox*>(W("UpDown_CFG_PG_Preheating_Temp"))->value(), 45);
