@@ -6,6 +6,7 @@
 #include "link/link_state.h"
 #include "link/status_ring.h"
 #include "platform/separate_programs.h"
+#include "ui2d/language_services.h"
 #include "ui2d/program_paths.h"
 #include <QString>
 #include <functional>
@@ -61,6 +62,8 @@ public:
     Program_Paths Paths;
     Link_State Link;
     // Created by the main window's create handler, in this order, and kept until exit.
+    // The language layer and the colour items; the settings object reads through them.
+    std::unique_ptr<Language_Services> Language;
     std::unique_ptr<Settings_Class> Settings;
     std::unique_ptr<Configuration_Class> Configuration;
     std::unique_ptr<ViretoMSG_Class> Status_Ring;

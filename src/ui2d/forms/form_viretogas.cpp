@@ -222,7 +222,10 @@ void TForm_ViretoGAS::FormCreate()
         s.Position_Left = x();
         s.Page_Number = PageControl_ViretoGAS->currentIndex();
     };
-    Context.Settings = std::make_unique<Settings_Class>(environment, nullptr, hooks);
+    Context.Language = std::make_unique<Language_Services>(Program_Variant::ViretoGAS, Context.Paths.Language_Folder);
+    Context.Settings = std::make_unique<Settings_Class>(
+        environment, Context.Language.get(), Context.Language->Settings_Hooks_For(hooks));
+    Context.Language->Attach(*Context.Settings);
     Context.Settings->Settings_Create();
     Context.Configuration = std::make_unique<Configuration_Class>();
     CFG_Set_Sensor_Defaults(*Context.Configuration);

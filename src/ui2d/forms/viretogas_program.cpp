@@ -20,6 +20,7 @@
 #include "ui2d/forms/form_psw.h"
 #include "ui2d/forms/form_qg_input.h"
 #include "ui2d/forms/form_viretogas.h"
+#include "ui2d/forms/message_window.h"
 #include <QApplication>
 
 namespace
@@ -64,6 +65,14 @@ ViretoGAS_Program::ViretoGAS_Program(Program_Context& context, const QStringList
     Create(Owned, Windows.Form_Sound);
     Create(Owned, Windows.Form_ICO);
     Create(Owned, Windows.Form_MiniCFG);
+    {
+        MSG_Window_Links links;
+        links.Link_Connected = [&context] { return context.Link.Link_Connected; };
+        auto message = std::make_unique<TForm_MSG>(Program_Variant::ViretoGAS, Context.Language->Language(),
+            Context.Language->Access(), std::move(links));
+        Windows.Form_MSG = message.get();
+        Owned.push_back(std::move(message));
+    }
     Create(Owned, Windows.Form_Font);
     Create(Owned, Windows.Form_NY);
     Create(Owned, Windows.Form_Color);
