@@ -7,6 +7,7 @@
 #include "link/status_ring.h"
 #include "platform/separate_programs.h"
 #include "ui2d/language_services.h"
+#include "ui2d/program_link.h"
 #include "ui2d/program_paths.h"
 #include <QString>
 #include <functional>
@@ -74,6 +75,12 @@ public:
     // Seams that later parts of the program fill; the defaults do nothing.
     Link_Control* Link_Control_Ptr() const { return Link_Ctrl; }
     void Attach_Link_Control(Link_Control* link) { Link_Ctrl = link ? link : &Idle_Link; }
+    // False while the program runs on the idle link (nothing attached yet).
+    bool Link_Control_Attached() const { return Link_Ctrl != &Idle_Link; }
+    // The controller link, created by the program block once the main window exists.
+    std::unique_ptr<Program_Link> Link_Owner;
+    // Replaces the system's serial-port list when set (tests list their pseudo-terminals).
+    std::function<QStringList()> Serial_Port_List;
     Process_Starter* Starter = nullptr;
     Sound_Events* Sound = nullptr;
     Document_Opener* Opener = nullptr; // null: the desktop's default viewer

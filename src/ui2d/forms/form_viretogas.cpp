@@ -14,7 +14,9 @@
 #include "link/forms/form_loader.h"
 #include "link/forms/form_port.h"
 #include "link/forms/form_qg_error.h"
+#include "platform/forms/colour_qt.h"
 #include "platform/forms/named_controls.h"
+#include "ui2d/forms/message_window.h"
 #include "ui2d/forms/about_page.h"
 #include "ui2d/forms/errors_page.h"
 #include "ui2d/forms/form_minicfg.h"
@@ -162,7 +164,34 @@ void TForm_ViretoGAS::Build_Bottom_Bar(QWidget* parent)
     Label_Status = Named<QLabel>(Panel_Bar, QStringLiteral("Label_Status"), QStringLiteral(" "));
     Label_Status->setVisible(false);
     bar->addWidget(Label_Status);
+    Gauge_Transmit = Named<QProgressBar>(Panel_Bar, QStringLiteral("Gauge_Transmit"));
+    Gauge_Transmit->setFixedWidth(120);
+    Gauge_Transmit->setVisible(false);
+    bar->addWidget(Gauge_Transmit);
+    Panel_ProtokolStatus = Named<QFrame>(Panel_Bar, QStringLiteral("Panel_ProtokolStatus"));
+    auto* lamp_layout = new QHBoxLayout(Panel_ProtokolStatus);
+    lamp_layout->setContentsMargins(0, 0, 0, 0);
+    Label_ProtokolStatus = Named<QLabel>(Panel_ProtokolStatus, QStringLiteral("Label_ProtokolStatus"));
+    Label_ProtokolStatus->setFixedSize(14, 14);
+    Label_ProtokolStatus->setAutoFillBackground(true);
+    lamp_layout->addWidget(Label_ProtokolStatus);
+    Panel_ProtokolStatus->setVisible(false);
+    bar->addWidget(Panel_ProtokolStatus);
+    Label_ConnectStatus = Named<QLabel>(Panel_Bar, QStringLiteral("Label_ConnectStatus"), QStringLiteral(" "));
+    Label_ConnectStatus->setMinimumWidth(140);
+    Label_ConnectStatus->setAlignment(Qt::AlignCenter);
+    Label_ConnectStatus->setFrameShape(QFrame::StyledPanel);
+    Label_ConnectStatus->setAutoFillBackground(true);
+    bar->addWidget(Label_ConnectStatus);
+    Label_ConnectStatus_PerCent
+        = Named<QLabel>(Panel_Bar, QStringLiteral("Label_ConnectStatus_PerCent"), QStringLiteral("0%"));
+    Label_ConnectStatus_PerCent->setFixedWidth(44);
+    Label_ConnectStatus_PerCent->setAlignment(Qt::AlignCenter);
+    Label_ConnectStatus_PerCent->setFrameShape(QFrame::StyledPanel);
+    Label_ConnectStatus_PerCent->setAutoFillBackground(true);
+    bar->addWidget(Label_ConnectStatus_PerCent);
     Label_PortStatus = Named<QLabel>(Panel_Bar, QStringLiteral("Label_PortStatus"), QStringLiteral(" "));
+    Label_PortStatus->setAutoFillBackground(true);
     Label_PortStatus->setMinimumWidth(120);
     Label_PortStatus->setAlignment(Qt::AlignCenter);
     Label_PortStatus->setFrameShape(QFrame::StyledPanel);
@@ -242,7 +271,7 @@ void TForm_ViretoGAS::FormCreate()
 
     Context.Status_Ring = std::make_unique<ViretoMSG_Class>(*this, *this);
 
-    Enable_Link_Buttons(false);
+    Show_Disconnected_State();
     Restore_Window_Position();
     Select_Start_Page();
     TabSheet_Errors->Label_ERR_CPU_Freq_MHz->setText(QStringLiteral("0"));
@@ -668,4 +697,126 @@ void TForm_ViretoGAS::resizeEvent(QResizeEvent* event)
     QMainWindow::resizeEvent(event);
     if (!New_Car_Shown)
         Timer_Resize.start();
+}
+
+// ---- The link's view of the window ----
+
+QString TForm_ViretoGAS::Text_Of(const QString& key) const
+{
+    return Context.Language ? Context.Language->Language().Get_Lang_Text_Once(key) : key;
+}
+
+void TForm_ViretoGAS::Colour_Label(QWidget* label, int colour_item)
+{
+    if (!Context.Language)
+        return;
+    const Color_Items& colours = Context.Language->Colors();
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::Window, Colour_To_QColor(colours.Get_Color_Item(colour_item), palette));
+    palette.setColor(QPalette::WindowText, Colour_To_QColor(colours.Get_Color_Item(colour_item + 1), palette));
+    label->setPalette(palette);
+}
+
+void TForm_ViretoGAS::Show_Connected_State()
+{
+    Connect_Status_Item = Colour_Connected;
+    Label_ConnectStatus->setText(Controller_Name);
+    Colour_Label(Label_ConnectStatus, Colour_Connected);
+    Stop_Link_Quality_Display();
+    Enable_Link_Buttons(true);
+    if (Context.Windows && Context.Windows->Form_Sim)
+        Context.Windows->Form_Sim->close();
+    Panel_ProtokolStatus->setVisible(true);
+    TabSheet_Settings->Button_Select_ComPort->setVisible(false);
+}
+
+void TForm_ViretoGAS::Show_Disconnected_State()
+{
+    Gauge_Transmit->setVisible(false);
+    Button_Input->setVisible(true);
+    Connect_Status_Item = Colour_Disconnected;
+    Label_ConnectStatus->setText(Text_Of(QStringLiteral("Panel_ConnectStatus_Not_Connect")));
+    Colour_Label(Label_ConnectStatus, Colour_Disconnected);
+    Stop_Link_Quality_Display();
+    TabSheet_Errors->Label_ERR_CPU_Freq_MHz->setText(QStringLiteral("0"));
+    TabSheet_Errors->Label_ERR_Quartz_Freq_Err->setVisible(false);
+    Enable_Link_Buttons(false);
+    Panel_ProtokolStatus->setVisible(false);
+    TabSheet_Settings->Button_Select_ComPort->setVisible(true);
+    if (Context.Windows && Context.Windows->Form_MiniCFG)
+        Context.Windows->Form_MiniCFG->close();
+}
+
+void TForm_ViretoGAS::Show_Port_Status(const QString& text, int colour_item)
+{
+    Label_PortStatus->setText(text);
+    if (text.isEmpty())
+        Label_PortStatus->setPalette(QPalette());
+    else
+        Colour_Label(Label_PortStatus, colour_item);
+}
+
+void TForm_ViretoGAS::Show_Protocol_Activity(int colour_item)
+{
+    Colour_Label(Label_ProtokolStatus, colour_item);
+}
+
+void TForm_ViretoGAS::Show_Link_Quality(int percent, int colour_item)
+{
+    Label_ConnectStatus_PerCent->setText(QString::number(percent) + QLatin1Char('%'));
+    Colour_Label(Label_ConnectStatus_PerCent, colour_item);
+}
+
+void TForm_ViretoGAS::Stop_Link_Quality_Display()
+{
+    Colour_Label(Label_ConnectStatus_PerCent, Connect_Status_Item);
+    if (Connect_Status_Item == Colour_Disconnected)
+        Label_ConnectStatus_PerCent->setText(QStringLiteral("0%"));
+}
+
+void TForm_ViretoGAS::Show_Link_Message(const QString& key)
+{
+    // A failed transfer: the message window's language-text error in red.
+    if (Context.Windows && Context.Windows->Form_MSG)
+        Context.Windows->Form_MSG->Show_MSG_Window(7, key, 255);
+}
+
+void TForm_ViretoGAS::Show_Transfer_Failed()
+{
+    Gauge_Transmit->setVisible(false);
+    Button_Input->setVisible(true);
+}
+
+void TForm_ViretoGAS::Refresh_Live_Displays() { }
+
+void TForm_ViretoGAS::Close_Main_Window()
+{
+    close();
+}
+
+void TForm_ViretoGAS::Reset_Status_Messages()
+{
+    if (!Context.Status_Ring)
+        return;
+    while (Context.Status_Ring->Count() > 0)
+        Context.Status_Ring->Remove_Status_Message(Context.Status_Ring->Ring().first().Text);
+    Context.Status_Ring->Show_Next_Status_Message();
+}
+
+void TForm_ViretoGAS::Show_No_Port()
+{
+    Label_PortStatus->setText(Text_Of(QStringLiteral("No_port")));
+    Colour_Label(Label_PortStatus, Colour_No_Port);
+    TabSheet_Settings->Button_Select_ComPort->setVisible(true);
+    TabSheet_Settings->Edit_Port_Name->clear();
+}
+
+void TForm_ViretoGAS::Show_Port_Name(const QString& name)
+{
+    TabSheet_Settings->Edit_Port_Name->setText(name);
+}
+
+void TForm_ViretoGAS::Enable_Port_Setup(bool enabled)
+{
+    TabSheet_Settings->Button_Setup_Port->setEnabled(enabled);
 }

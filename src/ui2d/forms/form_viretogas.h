@@ -1,10 +1,12 @@
 #pragma once
+#include "link/link_view.h"
 #include "link/status_ring.h"
 #include "ui2d/key_commands.h"
 #include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
 #include <QMainWindow>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
@@ -30,7 +32,7 @@ QString Help_Document_Path(const QString& help_folder, int page, int inner_page,
 
 // The 2D main window: the page control with its eight pages, the bottom bar and the new-car start panel. The
 // pages are classes of the areas that own them; this window composes them and holds what is common.
-class TForm_ViretoGAS : public QMainWindow, public Status_Display, public Status_Timer
+class TForm_ViretoGAS : public QMainWindow, public Status_Display, public Status_Timer, public Link_View
 {
     Q_OBJECT
 public:
@@ -58,6 +60,12 @@ public:
     QPushButton* Button_Input;
     QLabel* Label_PortStatus;
     QLabel* Label_Status;
+    // Connection status: the controller's name or "not connected", the link quality, the exchange lamp.
+    QLabel* Label_ConnectStatus;
+    QLabel* Label_ConnectStatus_PerCent;
+    QFrame* Panel_ProtokolStatus;
+    QLabel* Label_ProtokolStatus;
+    QProgressBar* Gauge_Transmit;
 
     // New-car start panel.
     QFrame* Panel_New_Car;
@@ -73,6 +81,24 @@ public:
     void Hide_Status() override;
     void Start_Status_Timer() override { Timer_Error.start(); }
     void Stop_Status_Timer() override { Timer_Error.stop(); }
+
+    // The link's view of the window.
+    void Show_Connected_State() override;
+    void Show_Disconnected_State() override;
+    void Show_Port_Status(const QString& text, int colour_item) override;
+    void Show_Protocol_Activity(int colour_item) override;
+    void Show_Link_Quality(int percent, int colour_item) override;
+    void Stop_Link_Quality_Display() override;
+    void Show_Link_Message(const QString& key) override;
+    void Show_Transfer_Failed() override;
+    void Refresh_Live_Displays() override;
+    void Close_Main_Window() override;
+    void Reset_Status_Messages() override;
+    void Show_No_Port() override;
+    void Show_Port_Name(const QString& name) override;
+    void Enable_Port_Setup(bool enabled) override;
+    // The controller name shown while connected (set by the identification).
+    void Set_Controller_Name(const QString& name) { Controller_Name = name; }
 
     // Event handlers of the window.
     void FormCreate();
@@ -133,7 +159,13 @@ private:
     void Press_Button(QPushButton* button);
     void Open_Help_Document();
 
+    // A label in the background and text colours of a colour item and the item after it.
+    void Colour_Label(QWidget* label, int colour_item);
+    QString Text_Of(const QString& key) const;
+
     QString Title;
+    QString Controller_Name;
+    int Connect_Status_Item = Colour_Disconnected;
     bool Shown_Once = false;
     bool New_Car_Shown = false;
     bool Start_Maximised = false;

@@ -21,6 +21,7 @@
 #include "ui2d/forms/form_qg_input.h"
 #include "ui2d/forms/form_viretogas.h"
 #include "ui2d/forms/message_window.h"
+#include "link/request_loop.h"
 #include <QApplication>
 
 namespace
@@ -76,6 +77,16 @@ ViretoGAS_Program::ViretoGAS_Program(Program_Context& context, const QStringList
     Create(Owned, Windows.Form_Font);
     Create(Owned, Windows.Form_NY);
     Create(Owned, Windows.Form_Color);
+
+    // The controller link: the main window is its view, the port search window shows its search.
+    Context.Link_Owner = std::make_unique<Program_Link>(
+        Context, *Windows.Form_ViretoGAS, Program_Variant::ViretoGAS, Context.Serial_Port_List);
+    Request_Loop& loop = Context.Link_Owner->Loop();
+    loop.Set_Port_Search_View(Windows.Form_Port);
+    Windows.Form_Port->Set_Search(&loop.Port_Search_Logic());
+    // A link attached beforehand (a test's) is kept.
+    if (!Context.Link_Control_Attached())
+        Context.Attach_Link_Control(Context.Link_Owner.get());
 }
 
 ViretoGAS_Program::~ViretoGAS_Program()
@@ -97,6 +108,9 @@ void ViretoGAS_Program::Finish()
         return;
     Finished = true;
     Windows.Form_ViretoGAS->FormDestroy();
+    if (Context.Link_Control_Ptr() == Context.Link_Owner.get())
+        Context.Attach_Link_Control(nullptr);
+    Context.Link_Owner.reset();
     Context.Status_Ring.reset();
     while (!Owned.empty())
         Owned.pop_back();

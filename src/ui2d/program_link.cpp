@@ -1,0 +1,95 @@
+#include "ui2d/program_link.h"
+#include "config/settings.h"
+#include "link/link_warnings.h"
+#include "link/request_loop.h"
+#include "ui2d/program_context.h"
+
+int Settings_Link_Settings::Reply_Delay() const
+{
+    return Settings.Reply_Delay;
+}
+
+QString Settings_Link_Settings::Port_Name() const
+{
+    return QString::fromLocal8Bit(Settings.Port_Name);
+}
+
+void Settings_Link_Settings::Set_Port_Name(const QString& name)
+{
+    Settings.Port_Name = name.toLocal8Bit();
+}
+
+bool Settings_Link_Settings::Search_Port() const
+{
+    return Settings.Search_Port;
+}
+
+Program_Link::Program_Link(
+    Program_Context& context, Link_View& view, Program_Variant variant, std::function<QStringList()> list)
+    : Context(context)
+    , Port(Com, std::move(list))
+    , Settings(*context.Settings)
+{
+    Com_Port_Link_Port::Configure(Com, variant);
+    Loop_ = std::make_unique<Request_Loop>(Context.Link, Port, Settings, view, Timers, Link_Timing::For(variant));
+    Port.Attach(*Loop_);
+
+    Link_Warnings::Hooks hooks;
+    hooks.Text = [&context](const QString& key) {
+        return context.Language ? context.Language->Language().Get_Lang_Text_Once(key) : key;
+    };
+    hooks.Petrol_Filter_ON = [&context] { return context.Configuration && context.Configuration->Petrol_Filter_ON; };
+    hooks.Petrol_Filter = [&context] { return context.Configuration ? context.Configuration->Petrol_Filter : 0; };
+    hooks.Sound_ON = [&context] { return context.Sound && context.Sound->Sound_ON(); };
+    hooks.Play_Sound = [&context](int event) {
+        if (context.Sound)
+            context.Sound->Play_Event(event);
+    };
+    Warnings_ = std::make_unique<Link_Warnings>(*Context.Status_Ring, Timers, std::move(hooks), variant);
+}
+
+Program_Link::~Program_Link()
+{
+    Loop_->Stop_Link_Timers();
+    Com.ClosePort();
+}
+
+bool Program_Link::Port_In_Registry(const QString& port_name)
+{
+    return Port.Listed(port_name);
+}
+
+void Program_Link::Start_Port_Search()
+{
+    Loop_->Port_Search_Logic().Start_Port_Search();
+}
+
+void Program_Link::Open_Port(const QString& port_name)
+{
+    Loop_->Reopen_Port(port_name);
+}
+
+void Program_Link::Start_Probe()
+{
+    Loop_->Start_Connect_Script();
+}
+
+void Program_Link::Stop_Link_Timers()
+{
+    Loop_->Stop_Link_Timers();
+}
+
+void Program_Link::Close_Port()
+{
+    Loop_->Close_Port();
+}
+
+bool Program_Link::Port_Is_Open() const
+{
+    return Context.Link.Port_Open;
+}
+
+bool Program_Link::Connected() const
+{
+    return Context.Link.Link_Connected;
+}

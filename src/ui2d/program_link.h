@@ -1,0 +1,71 @@
+#pragma once
+#include "config/program_variant.h"
+#include "link/com_port.h"
+#include "link/com_port_link_port.h"
+#include "link/link_control.h"
+#include "link/link_settings.h"
+#include "link/link_timer.h"
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+class Link_View;
+class Link_Warnings;
+class Program_Context;
+class Request_Loop;
+class Settings_Class;
+
+// The link settings read from (and the chosen port written to) the program's settings object.
+class Settings_Link_Settings : public Link_Settings
+{
+public:
+    explicit Settings_Link_Settings(Settings_Class& settings)
+        : Settings(settings)
+    {
+    }
+    int Reply_Delay() const override;
+    QString Port_Name() const override;
+    void Set_Port_Name(const QString& name) override;
+    bool Search_Port() const override;
+
+private:
+    Settings_Class& Settings;
+};
+
+// The controller link of a running program: the serial-port component, the request loop on it and the link
+// warnings, with the timers of the user-interface thread. It is what the main window asks of the link at start,
+// on the port buttons and at exit.
+class Program_Link : public Link_Control
+{
+public:
+    // `list` replaces the system's serial-port list when given (tests list their pseudo-terminals).
+    Program_Link(Program_Context& context, Link_View& view, Program_Variant variant,
+        std::function<QStringList()> list = {});
+    ~Program_Link() override;
+    Program_Link(const Program_Link&) = delete;
+    Program_Link& operator=(const Program_Link&) = delete;
+
+    Request_Loop& Loop() { return *Loop_; }
+    Link_Warnings& Warnings() { return *Warnings_; }
+    TComPort& Com_Port() { return Com; }
+
+    // Link_Control
+    bool Port_In_Registry(const QString& port_name) override;
+    void Start_Port_Search() override;
+    void Open_Port(const QString& port_name) override;
+    void Start_Probe() override;
+    void Stop_Link_Timers() override;
+    void Close_Port() override;
+    bool Port_Is_Open() const override;
+    bool Connected() const override;
+
+private:
+    Program_Context& Context;
+    uint8_t Port_Error_Flag = 0;
+    TComPort Com { Port_Error_Flag };
+    Com_Port_Link_Port Port;
+    Settings_Link_Settings Settings;
+    Qt_Link_Timer_Factory Timers;
+    std::unique_ptr<Request_Loop> Loop_;
+    std::unique_ptr<Link_Warnings> Warnings_;
+};

@@ -1,0 +1,107 @@
+#include "controller_emulator/controller_emulator.h"
+#include "link/request_loop.h"
+#include "test_support.h"
+#include "ui2d/forms/form_viretogas.h"
+#include "ui2d/forms/viretogas_program.h"
+#include "ui2d/program_context.h"
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using emulator::Controller_Emulator;
+using emulator::Controller_State;
+using emulator::Protocol_Class;
+
+namespace
+{
+
+// ViretoGAS started in a fresh base folder whose settings name the emulator's device as the port.
+class Program_On_Emulator : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Old_Current = QDir::currentPath();
+        QDir::setCurrent(Base.path());
+        Controller = std::make_unique<Controller_Emulator>(
+            Controller_State::Defaults(QStringLiteral("Dunmar"), 448, Protocol_Class::Chained));
+        QString error;
+        ASSERT_TRUE(Controller->Open(&error)) << error.toStdString();
+        Port_Name = Base.filePath(QStringLiteral("ttyUSB0"));
+        ASSERT_TRUE(QFile::link(Controller->Device_Path(), Port_Name));
+    }
+    void TearDown() override
+    {
+        Program.reset();
+        QDir::setCurrent(Old_Current);
+    }
+    void Start()
+    {
+        QFile ini(Base.filePath(QStringLiteral("ViretoGAS.ini")));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("Port_Name                    " + Port_Name.toLocal8Bit() + " {}\nShow_New_Car   True {}\n");
+        ini.close();
+        Context.Install_Folder = Base.path();
+        Context.Serial_Port_List = [this] { return QFile::exists(Port_Name) ? QStringList {Port_Name} : QStringList {}; };
+        Program = std::make_unique<ViretoGAS_Program>(Context, QStringList {Base.filePath(QStringLiteral("ViretoGAS"))});
+        Program->Start();
+        Window = Program->Windows.Form_ViretoGAS;
+    }
+
+    QTemporaryDir Base;
+    QString Old_Current;
+    QString Port_Name;
+    std::unique_ptr<Controller_Emulator> Controller;
+    Program_Context Context;
+    std::unique_ptr<ViretoGAS_Program> Program;
+    TForm_ViretoGAS* Window = nullptr;
+};
+
+} // namespace
+
+TEST_F(Program_On_Emulator, OpensItsConfiguredPortAndProbesInBothClasses)
+{
+    Start();
+    ASSERT_TRUE(Context.Link.Port_Open);
+    EXPECT_EQ(Window->Label_PortStatus->text(), Port_Name);
+    EXPECT_EQ(Window->Label_ConnectStatus->text(), "Not connected");
+    EXPECT_EQ(Window->Label_ConnectStatus_PerCent->text(), "0%");
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Controller->Count_Received('!') >= 2; }, 8000));
+    // Probes alternate between the two protocol classes.
+    QList<uint8_t> classes;
+    for (const QByteArray& frame : Controller->Received_Frames())
+        if (frame.size() > 1 && frame[1] == '!')
+            classes << uint8_t(frame[0]);
+    ASSERT_GE(classes.size(), 2);
+    EXPECT_NE(classes[0], classes[1]);
+}
+
+TEST_F(Program_On_Emulator, APortThatVanishesIsReopenedWhenTheSystemListsItAgain)
+{
+    Start();
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Controller->Count_Received('!') >= 1; }, 8000));
+    QFile::remove(Port_Name);
+    Controller->Vanish();
+    // The adapter is gone: the port component reports the failure and nothing more is sent.
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Context.Link_Owner->Com_Port().Port_Error() != 0; }, 8000));
+
+    // Plugged back under the same name: the send timer reopens it and probing goes on.
+    auto again = std::make_unique<Controller_Emulator>(
+        Controller_State::Defaults(QStringLiteral("Dunmar"), 448, Protocol_Class::Chained));
+    ASSERT_TRUE(again->Open());
+    ASSERT_TRUE(QFile::link(again->Device_Path(), Port_Name));
+    ASSERT_TRUE(test_support::Wait_Until([&] { return again->Count_Received('!') >= 2; }, 8000));
+    EXPECT_TRUE(Context.Link.Port_Open);
+    EXPECT_EQ(Window->Label_PortStatus->text(), Port_Name);
+}
+
+TEST_F(Program_On_Emulator, ClosingStopsTheLinkAndClosesThePort)
+{
+    Start();
+    ASSERT_TRUE(Context.Link.Port_Open);
+    Window->close();
+    Program->Finish();
+    EXPECT_FALSE(Context.Link_Owner);
+    EXPECT_FALSE(Context.Link_Control_Attached());
+}
