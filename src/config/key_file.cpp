@@ -324,6 +324,7 @@ QByteArray Key_File::Key_File_Text() const
 bool Key_File::Key_File_Save(const QString& path)
 {
     Key_File_Error.clear();
+    Key_File_Disk_Full = false;
     if (!Held_) {
         Key_File_Error = QStringLiteral("Cannot write %1: its old contents could not be read").arg(path);
         return false;
@@ -336,6 +337,7 @@ bool Key_File::Key_File_Save(const QString& path)
         return false;
     }
     if (file.write(text) != text.size() || !file.commit()) {
+        Key_File_Disk_Full = file.error() == QFileDevice::ResourceError;
         Key_File_Error = QStringLiteral("Cannot write %1: %2").arg(path, file.errorString());
         return false;
     }

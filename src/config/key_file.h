@@ -73,6 +73,8 @@ public:
     bool Key_File_Bool = false;
     // What failed in the last load, open or save, for the caller's message.
     QString Key_File_Error;
+    // The last save failed because the disk is full.
+    bool Key_File_Disk_Full = false;
 
 private:
     bool Read_File(const QString& path, int cut_width, bool create_when_missing);

@@ -1,0 +1,646 @@
+#include "config/car_file.h"
+#include "config/config_history.h"
+#include "config/config_members.h"
+#include "config/option_lists.h"
+#include "config/settings.h"
+#include "platform/paths.h"
+#include "platform/random_source.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace
+{
+
+constexpr int Wire_Word_Max = 0xFFFF;
+constexpr int Operating_Time_Max = 0xFFFFFF; // three bytes in the identification
+
+bool Is_Temp_File(const QString& name)
+{
+    return name.compare(QLatin1String(Temp_Car_File_Name), Qt::CaseInsensitive) == 0;
+}
+
+// The bound of a number without an editor: what the controller can hold.
+int Clamp_Unranged(const Member_Descriptor& d, int value)
+{
+    const int high = (d.Int_Field == &Configuration_Class::Work_Gas || d.Int_Field == &Configuration_Class::Work_Petrol)
+        ? Operating_Time_Max
+        : Wire_Word_Max;
+    return std::clamp(value, 0, high);
+}
+
+QString Comment_Key_Of(const Member_Descriptor& d)
+{
+    switch (d.Comment) {
+    case Comment_Rule::Key_Text:
+        return d.Key_Text();
+    case Comment_Rule::Empty:
+        return {};
+    default:
+        return d.Key_Text() + QStringLiteral("_Rem");
+    }
+}
+
+QByteArray Number(int value)
+{
+    return QByteArray::number(value);
+}
+
+QByteArray Bool_Text(bool value)
+{
+    return value ? QByteArrayLiteral("True") : QByteArrayLiteral("False");
+}
+
+// A text value must stay on its line: a line break would start a key of its own.
+QString One_Line(const QString& text)
+{
+    QString line = text;
+    line.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return line;
+}
+
+bool File_Too_Large(const QString& path)
+{
+    return QFileInfo(path).size() > Car_File_Size_Limit;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- helpers
+
+QString Store_Comments_From_Memo(const QString& memo_text)
+{
+    QString stored = memo_text;
+    stored.replace(QLatin1Char('\r'), QChar(0x1D));
+    stored.replace(QLatin1Char('\n'), QChar(0x1A));
+    return stored;
+}
+
+QString Load_Comments_To_Memo(const QString& stored)
+{
+    QString memo = stored;
+    memo.replace(QChar(0x1D), QLatin1Char('\r'));
+    memo.replace(QChar(0x1A), QLatin1Char('\n'));
+    return memo;
+}
+
+QString Car_File_Date_Text(const QDate& date)
+{
+    return date.toString(QStringLiteral("dd.MM.yyyy"));
+}
+
+QString Car_File_Name_Of_Number(const QString& car_number)
+{
+    if (!Is_Plain_File_Name(car_number))
+        return {};
+    return car_number + QStringLiteral(".cfg");
+}
+
+QByteArray Controller_Car_Name_Bytes(const QByteArray& name_bytes)
+{
+    QByteArray name;
+    for (qsizetype i = 0; i < name_bytes.size() && i < Car_Number_Length; ++i) {
+        const auto byte = static_cast<unsigned char>(name_bytes[i]);
+        if (byte == 0 || byte == 0xFF)
+            break;
+        name += char(byte);
+    }
+    return name;
+}
+
+// ---------------------------------------------------------------- Car_File_Class
+
+Car_File_Class::Car_File_Class(Configuration_Class& config, Settings_Class& settings, Car_File_Hooks& hooks,
+    Random_Source& random, Program_Variant variant)
+    : Config(config)
+    , Settings(settings)
+    , Hooks(hooks)
+    , Random(random)
+    , Variant(variant)
+{
+}
+
+QByteArray Car_File_Class::Encode(const QString& text) const
+{
+    return Settings.Program_Code_Page().Encode(text);
+}
+
+QString Car_File_Class::Decode(const QByteArray& bytes) const
+{
+    return Settings.Program_Code_Page().Decode(bytes);
+}
+
+Language_Text Car_File_Class::Comments()
+{
+    return [this](const QString& key) { return Encode(Hooks.Comment_Text(key)); };
+}
+
+// ---------------------------------------------------------------- reading
+
+void Car_File_Class::CFG_Read_Identity_Keys(Key_File& file)
+{
+    if (Hooks.Controller_Connected())
+        return;
+    Config.Program_Name = file.Key_File_Find("Program_Name") ? Decode(file.Key_File_Value) : QString();
+    Config.Program_Version = file.Key_File_Find("Program_Version") ? Decode(file.Key_File_Value) : QString();
+    Config.Program_Date = file.Key_File_Find("Program_Date") ? Decode(file.Key_File_Value) : QString();
+    const Member_Descriptor* gas = Find_Member(QStringLiteral("Work_Gas"));
+    const Member_Descriptor* petrol = Find_Member(QStringLiteral("Work_Petrol"));
+    Config.Work_Gas = file.Key_File_Read_Int("Work_Gas") ? Clamp_Unranged(*gas, file.Key_File_Int) : 0;
+    Config.Work_Petrol = file.Key_File_Read_Int("Work_Petrol") ? Clamp_Unranged(*petrol, file.Key_File_Int) : 0;
+    Hooks.Identity_Read(Config);
+}
+
+void Car_File_Class::Read_Base_Keys(Key_File& file)
+{
+    for (const QString& key : Car_File_Base_Keys(Variant)) {
+        const Member_Descriptor* d = Find_Member(key);
+        if (!d || d->Group == Member_Group::Identity)
+            continue;
+        const QByteArray file_key = key.toLatin1();
+        switch (d->Kind) {
+        case Member_Kind::Flag:
+            if (file.Key_File_Read_Bool(file_key))
+                Set_Member_Int(Config, *d, file.Key_File_Bool ? 1 : 0);
+            break;
+        case Member_Kind::Integer: {
+            if (!file.Key_File_Read_Int(file_key))
+                break;
+            const int value = file.Key_File_Int;
+            if (d->Int_Field == &Configuration_Class::Inject_Num) {
+                // Only the counts the controllers know; the page's setter fixes a count the firmware lacks to 4.
+                if (value != 4 && value != 5 && value != 6 && value != 8)
+                    break;
+                Config.Inject_Num = value > Hooks.Max_Cylinders() ? 4 : value;
+                Hooks.Cylinders_Read(Config.Inject_Num);
+                break;
+            }
+            Set_Member_Int(Config, *d, d->Has_Range() ? Clamp_To_Range(*d, value) : Clamp_Unranged(*d, value));
+            break;
+        }
+        case Member_Kind::Option: {
+            if (!file.Key_File_Find(file_key))
+                break;
+            const QString text = Decode(file.Key_File_Value);
+            if (d->Text_Field == &Configuration_Class::Level_Type) {
+                if (Level_Type_Index(text) > 0)
+                    Config.Level_Type = text;
+            } else if (Option_Index(text, Member_Options(*d, Variant)) > 0) {
+                Set_Member_Text(Config, *d, text);
+                if (d->Text_Field == &Configuration_Class::Liambda_Type)
+                    CFG_Apply_Lambda_Type(Config);
+            }
+            break;
+        }
+        case Member_Kind::Text:
+            break;
+        }
+    }
+}
+
+void Car_File_Class::Read_Lambda_Words(Key_File& file)
+{
+    const std::pair<const char*, int Configuration_Class::*> words[] = {
+        { "Lambda_Corr_U", &Configuration_Class::Lambda_Corr_U },
+        { "Lambda_Corr_H", &Configuration_Class::Lambda_Corr_H },
+        { "Lambda_Corr_L", &Configuration_Class::Lambda_Corr_L },
+    };
+    for (const auto& [key, field] : words)
+        if (file.Key_File_Read_Int(key) && file.Key_File_Int >= 0 && file.Key_File_Int <= Wire_Word_Max)
+            Config.*field = file.Key_File_Int;
+}
+
+void Car_File_Class::CFG_Read_Keys(Key_File& file)
+{
+    CFG_Read_Identity_Keys(file);
+    Read_Base_Keys(file);
+    CFG_Read_Extended_Keys(file, Config, Variant, Hooks.Power_Input());
+    Hooks.Read_Grid(file);
+    if (Hooks.Lambda_Corrector_Available())
+        Read_Lambda_Words(file);
+}
+
+void Car_File_Class::CFG_Read_Client_Keys(Key_File& file)
+{
+    Config.Car_ID = file.Key_File_Read_Int("Car_ID") && file.Key_File_Int >= 0 && file.Key_File_Int <= No_Car_ID
+        ? file.Key_File_Int
+        : No_Car_ID;
+    for (const QString& key : Car_File_Client_Keys()) {
+        const Member_Descriptor* d = Find_Member(key);
+        if (!d || d->Kind != Member_Kind::Text)
+            continue;
+        if (file.Key_File_Find(key.toLatin1()))
+            Set_Member_Text(Config, *d, Decode(file.Key_File_Value).trimmed());
+    }
+}
+
+void Car_File_Class::CFG_Clear_Client_Data()
+{
+    for (const QString& key : Car_File_Client_Keys()) {
+        const Member_Descriptor* d = Find_Member(key);
+        if (d && d->Kind == Member_Kind::Text)
+            Set_Member_Text(Config, *d, QString());
+    }
+}
+
+void Car_File_Class::Read_Configuration_Part(Key_File& file)
+{
+    CFG_Read_Keys(file);
+    CFG_Clear_Client_Data();
+    CFG_Read_Client_Keys(file);
+    Hooks.Configuration_Read();
+    Hooks.Show_Client_Data();
+}
+
+// ---------------------------------------------------------------- writing
+
+void Car_File_Class::Write_Lambda_Words(Key_File& file, const Language_Text& text)
+{
+    Hooks.Lambda_Corrector_To_Config();
+    const QByteArray comment = text(QStringLiteral("Lambda_Corr_Rem"));
+    file.Key_File_Write("Lambda_Corr_U", Number(Config.Lambda_Corr_U & Wire_Word_Max), comment);
+    file.Key_File_Write("Lambda_Corr_H", Number(Config.Lambda_Corr_H & Wire_Word_Max), comment);
+    file.Key_File_Write("Lambda_Corr_L", Number(Config.Lambda_Corr_L & Wire_Word_Max), comment);
+}
+
+void Car_File_Class::Write_Client_Keys(Key_File& file, const Language_Text& text)
+{
+    for (const QString& key : Car_File_Client_Keys()) {
+        const Member_Descriptor* d = Find_Member(key);
+        if (!d)
+            continue;
+        const QByteArray comment = text(key + QStringLiteral("_Rem"));
+        if (d->Int_Field == &Configuration_Class::Car_ID) {
+            if (Hooks.Keeps_Car_ID() && Car_File_Chosen())
+                file.Key_File_Write("Car_ID", Number(Config.Car_ID), comment);
+            continue;
+        }
+        file.Key_File_Write(key.toLatin1(), Encode(One_Line(Member_Text(Config, *d))), comment);
+    }
+}
+
+void Car_File_Class::CFG_Write_Keys(Key_File& file, const Language_Text& text)
+{
+    for (const QString& key : Car_File_Base_Keys(Variant)) {
+        const Member_Descriptor* d = Find_Member(key);
+        if (!d)
+            continue;
+        QByteArray value;
+        switch (d->Kind) {
+        case Member_Kind::Flag:
+            value = Bool_Text(Member_Int(Config, *d) != 0);
+            break;
+        case Member_Kind::Integer:
+            value = Number(Member_Int(Config, *d));
+            break;
+        default:
+            value = Encode(One_Line(Member_Text(Config, *d)));
+            break;
+        }
+        const QString comment_key = Comment_Key_Of(*d);
+        QByteArray comment = comment_key.isEmpty() ? QByteArray() : text(comment_key);
+        comment += Car_File_Comment_Suffix(key).toLatin1();
+        file.Key_File_Write(key.toLatin1(), value, comment);
+    }
+    Write_Client_Keys(file, text);
+    CFG_Write_Extended_Keys(file, Config, Variant, Hooks.Power_Input(), text);
+    Hooks.Write_Grid(file);
+    if (Hooks.Lambda_Corrector_Available())
+        Write_Lambda_Words(file, text);
+    Hooks.Write_Error_Keys(file, text);
+}
+
+// ---------------------------------------------------------------- current car file
+
+QString Car_File_Class::Car_Folder() const
+{
+    return QFile::decodeName(Settings.CFG_File_Path);
+}
+
+QString Car_File_Class::Car_File_Name() const
+{
+    return QFile::decodeName(Settings.CFG_File_Name);
+}
+
+QString Car_File_Class::Car_Number() const
+{
+    const QString name = Car_File_Name();
+    if (name == QLatin1String(No_Car_File_Name))
+        return {};
+    return File_Name_Without_Ext(name);
+}
+
+bool Car_File_Class::Car_File_Chosen() const
+{
+    const QString name = Car_File_Name();
+    return name != QLatin1String(No_Car_File_Name) && Is_Plain_File_Name(name)
+        && Is_Plain_File_Name(File_Name_Without_Ext(name));
+}
+
+QString Car_File_Class::Current_File_Path() const
+{
+    if (!Car_File_Chosen())
+        return {};
+    const QString folder = Car_Folder();
+    if (const auto found = Find_File_No_Case(folder, Car_File_Name()))
+        return *found;
+    return Path_Join(folder, Car_File_Name());
+}
+
+bool Car_File_Class::CFG_Set_Current_File(const QString& folder, const QString& file_name)
+{
+    Settings.CFG_File_Path = QFile::encodeName(folder);
+    Settings.CFG_File_Name = QFile::encodeName(file_name);
+    Car_Name_Changed = false;
+    if (!Settings.Save_Dir)
+        return true;
+    const bool path_written = Settings.Settings_Set_Key("CFG_File_Path", Settings.CFG_File_Path);
+    const bool name_written = Settings.Settings_Set_Key("CFG_File_Name", Settings.CFG_File_Name);
+    return path_written && name_written;
+}
+
+void Car_File_Class::CFG_Take_File_Path(const QString& folder, const QString& file_name)
+{
+    const Taken_File_Path taken = ::CFG_Take_File_Path(folder, file_name);
+    Settings.CFG_File_Path = QFile::encodeName(taken.Folder);
+    Settings.CFG_File_Name = QFile::encodeName(taken.File_Name);
+    CFG_Load_Path = taken.Load_Path;
+    Car_Name_Changed = false;
+}
+
+QString Car_File_Class::CFG_Load_Proposal() const
+{
+    const QString name = Car_File_Name();
+    if (name == QLatin1String(No_Car_File_Name))
+        return {};
+    const QString wanted = (name.isEmpty() || name == QLatin1String(".cfg")) ? QLatin1String(Temp_Car_File_Name) : name;
+    if (const auto found = Find_File_No_Case(Car_Folder(), wanted))
+        return Path_File_Name(*found);
+    return {};
+}
+
+Car_File_State Car_File_Class::CFG_Car_File_State() const
+{
+    Car_File_State state;
+    const QString number = Car_Number();
+    if (number.isEmpty())
+        return state;
+    state.Shown = true;
+    if (number.compare(Config.Car_Name, Qt::CaseInsensitive) == 0) {
+        state.Text_Key = QStringLiteral("Error_CurrentWrite");
+        state.Colour = Car_File_State::Green;
+    } else if (Car_File_Chosen() && QFileInfo::exists(Current_File_Path())) {
+        state.Text_Key = QStringLiteral("Error_ExistWrite");
+        state.Colour = Car_File_State::Red;
+    } else {
+        state.Text_Key = QStringLiteral("Error_NewWrite");
+        state.Colour = Car_File_State::Blue;
+    }
+    return state;
+}
+
+void Car_File_Class::CFG_Stamp_Save_Date_And_ID()
+{
+    if (!Hooks.Keeps_Car_ID() || !Car_File_Chosen()) {
+        Config.Car_ID = No_Car_ID;
+        return;
+    }
+    Config.Date_Save = Car_File_Date_Text(Hooks.Now().date());
+    // Neither 0 nor 0xFFFF: both mean "no stamp" to the identity check.
+    Config.Car_ID = Random.Next(1, No_Car_ID - 1);
+}
+
+bool Car_File_Class::CFG_Identity_Differs(int controller_car_id) const
+{
+    auto stamped = [](int id) { return id != 0 && id != No_Car_ID; };
+    if (!stamped(Config.Car_ID) || !stamped(controller_car_id) || Config.Car_ID == controller_car_id)
+        return false;
+    if (!Car_File_Chosen() || Is_Temp_File(Car_File_Name()))
+        return false;
+    return QFileInfo::exists(Current_File_Path());
+}
+
+bool Car_File_Class::Car_Number_Changed(QString& text)
+{
+    Car_Number_Flag = !text.isEmpty();
+    Car_Name_Changed = Car_Number_Flag;
+    if (text.size() > Car_Number_Length) {
+        text.truncate(Car_Number_Length);
+        Car_Number_Changed(text);
+        return true;
+    }
+    if (text.isEmpty())
+        Settings.CFG_File_Name = ".cfg"; // the extension alone: no car file, never saved as such
+    else if (const QString name = Car_File_Name_Of_Number(text); !name.isEmpty())
+        Settings.CFG_File_Name = QFile::encodeName(name);
+    else
+        Settings.CFG_File_Name = No_Car_File_Name;
+    if (text.compare(Config.Car_Name, Qt::CaseInsensitive) == 0)
+        Car_Name_Changed = false;
+    return false;
+}
+
+void Car_File_Class::Car_File_From_Controller(const QByteArray& name_bytes)
+{
+    const QByteArray name = Controller_Car_Name_Bytes(name_bytes);
+    if (name.isEmpty()) {
+        Config.Car_Name.clear();
+        Settings.CFG_File_Name.clear();
+        return;
+    }
+    Config.Car_Name = Decode(name);
+    const QString file_name = Car_File_Name_Of_Number(Config.Car_Name);
+    if (file_name.isEmpty()) {
+        // A name that is no plain file name ("../x", "a/b") names no car file.
+        Settings.CFG_File_Name.clear();
+        CFG_Clear_Client_Data();
+    } else {
+        Settings.CFG_File_Name = QFile::encodeName(file_name);
+        CFG_Load_Client_Data(file_name);
+    }
+    Car_Name_Changed = false;
+    Hooks.Show_Client_Data();
+}
+
+void Car_File_Class::Configuration_Received()
+{
+    Car_File_Named = Car_File_Chosen();
+}
+
+// ---------------------------------------------------------------- loading
+
+bool Car_File_Class::CFG_Load_Client_Data(const QString& file_name)
+{
+    CFG_Clear_Client_Data();
+    const auto path = Find_File_No_Case(Car_Folder(), file_name);
+    if (!path || !QFileInfo(*path).isFile() || File_Too_Large(*path))
+        return false;
+    Key_File file;
+    if (!file.Key_File_Load(*path))
+        return false;
+    CFG_Read_Client_Keys(file);
+    return true;
+}
+
+bool Car_File_Class::CFG_Load_Current_File()
+{
+    if (!Car_File_Chosen())
+        return false;
+    const QString path = Current_File_Path();
+    if (!QFileInfo(path).isFile() || File_Too_Large(path))
+        return false;
+    Key_File file;
+    if (!file.Key_File_Load(path))
+        return false;
+    CFG_Read_Keys(file);
+    CFG_Clear_Client_Data();
+    CFG_Read_Client_Keys(file);
+    return true;
+}
+
+Car_File_Result Car_File_Class::CFG_Load_File()
+{
+    Car_File_Result result;
+    result.Path = CFG_Load_Path;
+    if (CFG_Load_Path.isEmpty() || !QFileInfo(CFG_Load_Path).isFile()) {
+        result.Result = Car_File_Result::Not_Found;
+        return result;
+    }
+    if (File_Too_Large(CFG_Load_Path)) {
+        result.Result = Car_File_Result::Failed;
+        result.Message_Key = QStringLiteral("Error_CFG_data_bad");
+        result.Detail = QStringLiteral("%1 is too large for a car file").arg(CFG_Load_Path);
+        return result;
+    }
+    Key_File file;
+    if (!file.Key_File_Load(CFG_Load_Path)) {
+        result.Result = Car_File_Result::Failed;
+        result.Detail = file.Key_File_Error;
+        return result;
+    }
+    CFG_Busy = true;
+    Hooks.Read_Injector_Factors(file);
+    bool configuration = false;
+    bool calibration = false;
+    if (Settings.Save_Load_Data) {
+        configuration = calibration = true;
+    } else if (Hooks.Active_Page() == Car_File_Page::Configuration) {
+        configuration = true;
+    } else if (Hooks.Active_Page() == Car_File_Page::Calibration) {
+        CFG_Read_Identity_Keys(file); // the firmware version selects the map layout
+        calibration = true;
+    }
+    if (configuration)
+        Read_Configuration_Part(file);
+    if (calibration) {
+        Hooks.Read_Calibration_Part(file);
+        Hooks.Calibration_Read();
+    }
+    Car_Name_Changed = false;
+    CFG_Busy = false;
+    return result;
+}
+
+// ---------------------------------------------------------------- saving
+
+QString Car_File_Class::Save_Folder(Car_File_Result& result)
+{
+    QString folder = Car_Folder();
+    if (!folder.isEmpty() && QFileInfo(folder).isDir())
+        return folder;
+    folder = Path_Join(Settings.Environment().Program_Folder, QStringLiteral("Config"));
+    if (!QDir().mkpath(folder)) {
+        result.Result = Car_File_Result::Failed;
+        result.Message_Key = QStringLiteral("Error_Folder_not_exist");
+        result.Detail = QStringLiteral("Cannot create the folder %1").arg(folder);
+        return {};
+    }
+    Settings.CFG_File_Path = QFile::encodeName(folder);
+    return folder;
+}
+
+Car_File_Result Car_File_Class::Write_File(
+    const QString& folder, const QString& name, bool configuration, bool calibration, bool fresh)
+{
+    Car_File_Result result;
+    const auto existing = Find_File_No_Case(folder, name);
+    result.Path = existing ? *existing : Path_Join(folder, name);
+    const QString file_name = Path_File_Name(result.Path);
+    if (!fresh && File_Too_Large(result.Path)) {
+        result.Result = Car_File_Result::Failed;
+        result.Detail = QStringLiteral("%1 is too large for a car file; it was left as it is").arg(result.Path);
+        return result;
+    }
+    Key_File file;
+    if (fresh)
+        file.Key_File_Parse(QByteArray());
+    else
+        file.Key_File_Open(result.Path);
+    if (!file.Key_File_Held()) {
+        result.Result = Car_File_Result::Failed;
+        result.Detail = file.Key_File_Error;
+        return result;
+    }
+
+    Hooks.Load_Comment_Texts(Settings.English_Menu);
+    const Language_Text text = Comments();
+    Hooks.Write_Injector_Factors(file, text);
+    if (configuration)
+        CFG_Write_Keys(file, text);
+    if (calibration)
+        Hooks.Write_Calibration_Part(file, text);
+    Hooks.Release_Comment_Texts();
+
+    if (!file.Key_File_Save(result.Path)) {
+        result.Result = Car_File_Result::Failed;
+        if (file.Key_File_Disk_Full)
+            result.Message_Key = QStringLiteral("Error_Disk_is_full");
+        result.Detail = file.Key_File_Error;
+        return result;
+    }
+
+    const History_Copy_Result copy = CFG_History_Copy(folder, file_name, Hooks.Now());
+    result.History_Copied = copy.Copied;
+    if (!copy.Copied)
+        Hooks.Report_Status(copy.Error);
+    return result;
+}
+
+Car_File_Result Car_File_Class::CFG_Save_File()
+{
+    Car_File_Result result;
+    if (!Car_File_Chosen()) {
+        result.Result = Car_File_Result::Not_Selected;
+        result.Message_Key = QStringLiteral("Error_CFG_file_not_select");
+        return result;
+    }
+    const QString folder = Save_Folder(result);
+    if (!result.Ok())
+        return result;
+
+    bool configuration = true;
+    bool calibration = true;
+    if (!Car_File_Named && !Settings.Save_Load_Data) {
+        configuration = Hooks.Active_Page() == Car_File_Page::Configuration;
+        calibration = Hooks.Active_Page() == Car_File_Page::Calibration;
+    }
+    result = Write_File(folder, Car_File_Name(), configuration, calibration, false);
+    if (result.Ok()) {
+        if (Car_File_Named)
+            Unsaved_Changes = false;
+        Car_Name_Changed = false;
+    }
+    return result;
+}
+
+Car_File_Result Car_File_Class::CFG_Save_Temp_File()
+{
+    Car_File_Result result;
+    const QString folder = Save_Folder(result);
+    if (!result.Ok())
+        return result;
+    // A new file, so that nothing of an older backup stays; it replaces the old one only once written.
+    return Write_File(folder, QLatin1String(Temp_Car_File_Name), true, true, true);
+}

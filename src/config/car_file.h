@@ -1,0 +1,225 @@
+#pragma once
+#include "config/configuration.h"
+#include "config/extended_keys.h"
+#include "config/key_file.h"
+#include "config/program_variant.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+class Settings_Class;
+class Random_Source;
+
+// Car configuration files: one key/value file per car, named by the car number
+// ("AB123.cfg"), holding the injector factors, the configuration, the car and
+// owner data and the calibration map. Car files travel between workshops, so
+// everything read from one is checked: numbers are brought into their editor's
+// range, option texts must match their list, and a file of absurd size is refused.
+
+// A car file larger than this is not a car file (a real one holds a few kilobytes).
+inline constexpr qint64 Car_File_Size_Limit = 1024 * 1024;
+
+inline constexpr const char* Temp_Car_File_Name = "Temp.cfg";
+inline constexpr const char* No_Car_File_Name = "Default";
+inline constexpr int Car_Number_Length = 8;
+inline constexpr int No_Car_ID = 0xFFFF;
+
+// The main-window page that decides a partial load or save while the setting
+// Save_Load_Data is off.
+enum class Car_File_Page { Configuration, Calibration, Other };
+
+// What the car file needs of the areas above the configuration (the link's
+// firmware facts, the calibration map, the injector factors, the RPM grid, the
+// lambda-corrector dialog, the language layer and the windows). Every hook has
+// a default that does nothing, so a core test overrides only what it checks.
+class Car_File_Hooks
+{
+public:
+    virtual ~Car_File_Hooks() = default;
+
+    // Facts of the moment.
+    virtual bool Controller_Connected() const { return false; }
+    virtual bool Power_Input() const { return false; }
+    // Button_CFG_Lambda is enabled: the corrector words belong to the file.
+    virtual bool Lambda_Corrector_Available() const { return false; }
+    // The firmware keeps the identity stamp (155..199 or from 220).
+    virtual bool Keeps_Car_ID() const { return false; }
+    // Most cylinders of the firmware; a larger count from a file becomes 4.
+    virtual int Max_Cylinders() const { return 8; }
+    virtual Car_File_Page Active_Page() const { return Car_File_Page::Other; }
+    virtual QDateTime Now() const { return QDateTime::currentDateTime(); }
+
+    // The identity keys were read while no controller is connected: the
+    // firmware version follows the version text, its capabilities (and so the
+    // map layout) are applied, the operating-time group is shown or hidden.
+    virtual void Identity_Read(const Configuration_Class&) { }
+    // A file set the cylinder count (the page adapts its cylinder controls).
+    virtual void Cylinders_Read(int) { }
+
+    // Injector factors (first group of the file).
+    virtual void Read_Injector_Factors(Key_File&) { }
+    virtual void Write_Injector_Factors(Key_File&, const Language_Text&) { }
+    // RPM-dependence grid (written only when the controller has it).
+    virtual void Read_Grid(Key_File&) { }
+    virtual void Write_Grid(Key_File&) { }
+    // The lambda-corrector dialog puts what the fitter edited into the words
+    // before they are written (nothing when it was not edited).
+    virtual void Lambda_Corrector_To_Config() { }
+    // The controller's stored errors.
+    virtual void Write_Error_Keys(Key_File&, const Language_Text&) { }
+    // Calibration part: the map and the MAP points.
+    virtual void Read_Calibration_Part(Key_File&) { }
+    virtual void Write_Calibration_Part(Key_File&, const Language_Text&) { }
+
+    // After the configuration part was read: controls enabled by the firmware,
+    // configuration shown. After the calibration part: the map drawn.
+    virtual void Configuration_Read() { }
+    virtual void Calibration_Read() { }
+    // The car and owner data changed (loaded, cleared): the page shows them.
+    virtual void Show_Client_Data() { }
+
+    // Comment texts of a write: loaded (English while English_Menu is on),
+    // looked up, released (the chosen language is restored).
+    virtual void Load_Comment_Texts(bool /*english*/) { }
+    virtual QString Comment_Text(const QString& /*key*/) { return {}; }
+    virtual void Release_Comment_Texts() { }
+
+    // A lasting condition for the status ring (a history copy that failed).
+    virtual void Report_Status(const QString& /*text*/) { }
+};
+
+struct Car_File_Result {
+    enum Outcome {
+        Done, // loaded or saved
+        Not_Found, // the file to load does not exist: nothing happened
+        Not_Selected, // no car file chosen: "Error_CFG_file_not_select"
+        Failed, // nothing changed on disk; Message_Key and Detail tell why
+    };
+    Outcome Result = Done;
+    // Language key of the message ("Error_CFG_file_not_select", "Error_Disk_is_full"), empty when none.
+    QString Message_Key;
+    // What failed, with the path and the system's reason.
+    QString Detail;
+    QString Path;
+    bool History_Copied = false;
+
+    bool Ok() const { return Result == Done; }
+};
+
+// The state of the current car file for Label_Car_File.
+struct Car_File_State {
+    bool Shown = false; // hidden without a car number
+    QString Text_Key; // "Error_CurrentWrite", "Error_ExistWrite", "Error_NewWrite"
+    enum State_Colour { None, Green, Red, Blue };
+    State_Colour Colour = None;
+};
+
+// Car comments are one line in the file: CR is kept as 0x1D and LF as 0x1A.
+QString Store_Comments_From_Memo(const QString& memo_text);
+QString Load_Comments_To_Memo(const QString& stored);
+
+// The fixed form of Date_Save (the client search compares the same text).
+QString Car_File_Date_Text(const QDate& date);
+
+// The car file of a car number: the number + ".cfg" when the number is a plain
+// file name, else empty (an empty number, "../x", "a/b" name no file).
+QString Car_File_Name_Of_Number(const QString& car_number);
+
+// The car name the controller keeps, from its name bytes: up to 8 bytes, ending
+// at the first 0 or 0xFF; empty when the first byte is 0 or 0xFF.
+QByteArray Controller_Car_Name_Bytes(const QByteArray& name_bytes);
+
+class Car_File_Class
+{
+public:
+    Car_File_Class(Configuration_Class& config, Settings_Class& settings, Car_File_Hooks& hooks, Random_Source& random,
+        Program_Variant variant = Program_Variant::ViretoGAS);
+
+    // --- Keys of the file held by the engine ---
+    // Identity keys, only while no controller is connected.
+    void CFG_Read_Identity_Keys(Key_File& file);
+    // Identity, base groups, extended keys, grid and (when available) the corrector words.
+    void CFG_Read_Keys(Key_File& file);
+    // Car_ID (0xFFFF when missing or malformed) and the car and owner texts (a missing key leaves its field).
+    void CFG_Read_Client_Keys(Key_File& file);
+    void CFG_Clear_Client_Data();
+    // The configuration part: identity to stored errors, in the order of a new file.
+    void CFG_Write_Keys(Key_File& file, const Language_Text& text);
+
+    // --- Files ---
+    // Clears the client data and reads it from <car folder>/<file name>; true when that file exists.
+    bool CFG_Load_Client_Data(const QString& file_name);
+    // Loads the file named by CFG_Load_Path (all of it, or the part of the active page).
+    Car_File_Result CFG_Load_File();
+    // Saves the current car file and leaves a history copy.
+    Car_File_Result CFG_Save_File();
+    // The firmware loader's backup: a new Temp.cfg with the factors, the
+    // configuration and the map, and its history copy under "Temp".
+    Car_File_Result CFG_Save_Temp_File();
+    // Start-up: the configuration keys and the client data of the current car file, when it exists.
+    bool CFG_Load_Current_File();
+
+    // --- Current car file ---
+    QString Car_Folder() const; // CFG_File_Path as a path
+    QString Car_File_Name() const; // CFG_File_Name as a name
+    // The car number: the file name without ".cfg"; empty for "Default".
+    QString Car_Number() const;
+    // A car file is chosen: not "Default", and its number names a plain file.
+    bool Car_File_Chosen() const;
+    // The path of the current car file (an existing file found without regard to letter case).
+    QString Current_File_Path() const;
+    // Sets the current car folder and file; with Save_Dir on also writes both to the settings file.
+    bool CFG_Set_Current_File(const QString& folder, const QString& file_name);
+    // A file chosen in the Load dialog or the client database (history copies lead back to the main file).
+    void CFG_Take_File_Path(const QString& folder, const QString& file_name);
+    // The file the Load dialog proposes: the current file when it exists, "Temp.cfg"
+    // (when it exists) for an empty car number, nothing for "Default".
+    QString CFG_Load_Proposal() const;
+
+    Car_File_State CFG_Car_File_State() const;
+    // Stamps Date_Save and a new Car_ID when a configuration transmission starts.
+    void CFG_Stamp_Save_Date_And_ID();
+    // True when a received configuration's stamp says it is not the car file's
+    // configuration: both stamps set and different, the car file exists and is not Temp.cfg.
+    bool CFG_Identity_Differs(int controller_car_id) const;
+
+    // Edit_Car_Num changed: cuts the text to 8 characters (true when it did),
+    // sets the flags and names the current car file after the number.
+    bool Car_Number_Changed(QString& text);
+    // The controller's car name was read (its name bytes).
+    void Car_File_From_Controller(const QByteArray& name_bytes);
+    // A configuration was received: the car file named at that moment gets both parts at the next save.
+    void Configuration_Received();
+
+    // Full path of the file to load next.
+    QString CFG_Load_Path;
+    // A car file was named when the configuration was last received.
+    bool Car_File_Named = false;
+    // Changes not yet in the car file (set by every transmitted change).
+    bool Unsaved_Changes = false;
+    // Edit_Car_Num is not empty; the number changed since it last matched a file or the controller.
+    bool Car_Number_Flag = false;
+    bool Car_Name_Changed = false;
+    // A load or the overwrite question is in progress.
+    bool CFG_Busy = false;
+
+private:
+    void Read_Base_Keys(Key_File& file);
+    void Read_Lambda_Words(Key_File& file);
+    void Read_Configuration_Part(Key_File& file);
+    void Write_Lambda_Words(Key_File& file, const Language_Text& text);
+    void Write_Client_Keys(Key_File& file, const Language_Text& text);
+    QByteArray Encode(const QString& text) const;
+    QString Decode(const QByteArray& bytes) const;
+    QString Save_Folder(Car_File_Result& result);
+    Car_File_Result Write_File(
+        const QString& folder, const QString& name, bool configuration, bool calibration, bool fresh);
+    Language_Text Comments();
+
+    Configuration_Class& Config;
+    Settings_Class& Settings;
+    Car_File_Hooks& Hooks;
+    Random_Source& Random;
+    Program_Variant Variant;
+};

@@ -1,0 +1,120 @@
+#include "config/config_history.h"
+#include "config/key_file.h"
+#include "platform/paths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+namespace
+{
+
+bool Is_Separator(QChar c)
+{
+    return c == u'/' || c == u'\\';
+}
+
+bool Is_Month_Folder(const QString& name)
+{
+    static const QRegularExpression month(QStringLiteral("^[0-9]{4}\\.[0-9]{2}$"));
+    return month.match(name).hasMatch();
+}
+
+// Splits off the last `levels` levels of a folder (trailing separators are
+// ignored); the prefix keeps its own text ("/" for the root, "." when the folder
+// is relative and nothing is left). False when the folder has fewer levels.
+bool Split_Last_Levels(const QString& folder, int levels, QString& prefix, QStringList& last)
+{
+    last.clear();
+    qsizetype end = folder.size();
+    for (int i = 0; i < levels; ++i) {
+        while (end > 0 && Is_Separator(folder[end - 1]))
+            --end;
+        qsizetype start = end;
+        while (start > 0 && !Is_Separator(folder[start - 1]))
+            --start;
+        if (start == end)
+            return false;
+        last.prepend(folder.mid(start, end - start));
+        end = start;
+    }
+    const bool rooted = end > 0;
+    while (end > 0 && Is_Separator(folder[end - 1]))
+        --end;
+    if (end > 0)
+        prefix = folder.left(end);
+    else
+        prefix = rooted ? folder.left(1) : QStringLiteral(".");
+    return true;
+}
+
+} // namespace
+
+QString CFG_History_Copy_Path(const QString& folder, const QString& file_name, const QDateTime& when)
+{
+    if (!Is_Plain_File_Name(file_name))
+        return {};
+    const QString client = File_Name_Without_Ext(file_name);
+    if (!Is_Plain_File_Name(client))
+        return {};
+    const QString month = when.toString(QStringLiteral("yyyy.MM"));
+    const QString copy = when.toString(QStringLiteral("dd_HH.mm")) + QStringLiteral(".cfg");
+    return Path_Join(
+        Path_Join(Path_Join(Path_Join(folder, QLatin1String(History_Folder_Name)), client), month), copy);
+}
+
+History_Copy_Result CFG_History_Copy(const QString& folder, const QString& file_name, const QDateTime& when)
+{
+    History_Copy_Result result;
+    result.Copy_Path = CFG_History_Copy_Path(folder, file_name, when);
+    if (result.Copy_Path.isEmpty()) {
+        result.Error = QStringLiteral("%1 is not a plain file name").arg(file_name);
+        return result;
+    }
+    const QString source_path = Path_Join(folder, file_name);
+    QFile source(source_path);
+    if (!source.open(QIODevice::ReadOnly)) {
+        result.Error = QStringLiteral("Cannot read %1: %2").arg(source_path, source.errorString());
+        return result;
+    }
+    const QByteArray content = source.readAll();
+    source.close();
+
+    const QString copy_folder = QFileInfo(result.Copy_Path).path();
+    if (!QDir().mkpath(copy_folder)) {
+        result.Error = QStringLiteral("Cannot create the folder %1").arg(copy_folder);
+        return result;
+    }
+    QSaveFile copy(result.Copy_Path);
+    if (!copy.open(QIODevice::WriteOnly) || copy.write(content) != content.size() || !copy.commit()) {
+        result.Error = QStringLiteral("Cannot write %1: %2").arg(result.Copy_Path, copy.errorString());
+        return result;
+    }
+    result.Copied = true;
+    return result;
+}
+
+bool Is_History_Copy_Folder(const QString& folder)
+{
+    QString prefix;
+    QStringList last;
+    if (!Split_Last_Levels(folder, 3, prefix, last))
+        return false;
+    return last[0] == QLatin1String(History_Folder_Name) && Is_Plain_File_Name(last[1]) && Is_Month_Folder(last[2]);
+}
+
+Taken_File_Path CFG_Take_File_Path(const QString& folder, const QString& file_name)
+{
+    Taken_File_Path taken;
+    taken.Folder = folder;
+    taken.File_Name = file_name;
+    taken.Load_Path = Path_Join(folder, file_name);
+    QString prefix;
+    QStringList last;
+    if (Is_History_Copy_Folder(folder) && Split_Last_Levels(folder, 3, prefix, last)) {
+        taken.Folder = prefix;
+        taken.File_Name = last[1] + QStringLiteral(".cfg");
+    }
+    return taken;
+}

@@ -1,0 +1,43 @@
+#pragma once
+#include <QDateTime>
+#include <QString>
+
+// The configuration history: every saved car file (and the loader's Temp.cfg)
+// leaves a dated copy below the car-file folder:
+//
+//   <car folder>/History/<car number>/<yyyy.mm>/<dd>_<hh.mm>.cfg
+//
+// A second save within the same minute replaces that minute's copy.
+
+inline constexpr const char* History_Folder_Name = "History";
+
+// The path of the copy of a car file saved at the given time. Empty when the
+// file name is not a plain file name (it would leave the folder).
+QString CFG_History_Copy_Path(const QString& folder, const QString& file_name, const QDateTime& when);
+
+struct History_Copy_Result {
+    bool Copied = false;
+    QString Copy_Path;
+    QString Error; // what failed, for the status ring
+};
+
+// Creates the missing levels of the tree and copies folder/file_name to the
+// copy's path, replacing an earlier copy of the same minute atomically.
+History_Copy_Result CFG_History_Copy(const QString& folder, const QString& file_name, const QDateTime& when);
+
+// What choosing a file in the Load dialog or the client database sets.
+struct Taken_File_Path {
+    QString Folder; // the car-file folder (setting CFG_File_Path)
+    QString File_Name; // the car file (setting CFG_File_Name)
+    QString Load_Path; // the file that is loaded: always the chosen one
+};
+
+// A chosen file in a history copy's folder (<car folder>/History/<client>/<yyyy.mm>)
+// makes the client's main file <car folder>/<client>.cfg the current car file,
+// so that the next save does not overwrite the copy; any other file is taken as
+// it is. Either separator is accepted in the folder.
+Taken_File_Path CFG_Take_File_Path(const QString& folder, const QString& file_name);
+
+// True when the folder has the history shape: its last three levels are
+// "History", a client name and a month "yyyy.mm".
+bool Is_History_Copy_Folder(const QString& folder);

@@ -1,0 +1,607 @@
+#include "car_file_fakes.h"
+#include "test_support.h"
+#include "config/config_history.h"
+#include "config/config_members.h"
+#include "config/option_lists.h"
+
+#include <QFileInfo>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace
+{
+
+// A configuration that differs from the defaults in every kind of field.
+void Fill_Known_Configuration(Configuration_Class& cfg)
+{
+    cfg.PG_Temper = 45;
+    cfg.PG_Preheating = false;
+    cfg.GP_Buzzer = false;
+    cfg.Inf_Coll_Press = -35;
+    cfg.RPM_Source = QStringLiteral("1:3");
+    cfg.Inject_Type = Injector_Type_List()[9];
+    cfg.Inject_Num = 8;
+    cfg.Inject_Duty = 300;
+    cfg.Liambda_Type = Lambda_Type_List()[2];
+    CFG_Apply_Lambda_Type(cfg);
+    cfg.Level_Type = Level_Type_Name(3);
+    cfg.Level_Low = false;
+    cfg.Level3 = 700;
+    cfg.RPM_Sensitiv = 320;
+    cfg.Blow_Off_Mode_ON = true;
+    cfg.Lambda_Corr_U = 0xD000;
+    cfg.Lambda_Corr_H = 0xA000;
+    cfg.Lambda_Corr_L = 0x2000;
+    cfg.Car_Model = QStringLiteral("Astra");
+    cfg.Car_Engine = QStringLiteral("1.6");
+    cfg.Car_Jet = QStringLiteral("3");
+    cfg.Date_Mounting = QStringLiteral("01.02.2024");
+    cfg.User_Name = QStringLiteral("J\u00f6rg Meyer");
+    cfg.User_Phone = QStringLiteral("+49 30 1234");
+    cfg.User_Address = QStringLiteral("Lindenweg 3");
+    cfg.User_eMail = QStringLiteral("jm@example.org");
+    cfg.Car_Comments = Store_Comments_From_Memo(QStringLiteral("first line\r\nsecond line"));
+}
+
+void Expect_Same_Stored_Members(const Configuration_Class& a, const Configuration_Class& b)
+{
+    for (const Member_Descriptor& d : Member_Table()) {
+        if (d.Group == Member_Group::Internal)
+            continue;
+        if (d.Kind == Member_Kind::Option || d.Kind == Member_Kind::Text)
+            EXPECT_EQ(Member_Text(a, d), Member_Text(b, d)) << d.Key;
+        else
+            EXPECT_EQ(Member_Int(a, d), Member_Int(b, d)) << d.Key;
+    }
+    EXPECT_EQ(a.Lambda_Scale, b.Lambda_Scale);
+}
+
+} // namespace
+
+TEST(Car_File, Golden_File_Of_A_Known_Configuration_And_Read_Back)
+{
+    Car_File_Fixture f;
+    Fill_Known_Configuration(f.Config);
+    f.Car_File.CFG_Stamp_Save_Date_And_ID();
+    EXPECT_EQ(f.Random.Low, 1);
+    EXPECT_EQ(f.Random.High, 0xFFFE);
+    EXPECT_EQ(f.Config.Car_ID, 4660);
+    EXPECT_EQ(f.Config.Date_Save, QStringLiteral("07.03.2024"));
+
+    const Car_File_Result result = f.Car_File.CFG_Save_File();
+    ASSERT_TRUE(result.Ok()) << result.Detail.toStdString();
+    EXPECT_TRUE(result.History_Copied);
+    EXPECT_EQ(f.Hooks.Lambda_Packs, 1);
+    const QByteArray written = f.Read(f.Path(QStringLiteral("AB123.cfg")));
+    const QByteArray golden = f.Read(test_support::Fixture_Path(QStringLiteral("car_file_golden.cfg")));
+    EXPECT_EQ(written, golden) << written.toStdString();
+
+    Car_File_Fixture g;
+    g.Car_File.CFG_Load_Path = f.Path(QStringLiteral("AB123.cfg"));
+    ASSERT_TRUE(g.Car_File.CFG_Load_File().Ok());
+    Configuration_Class expected = f.Config;
+    expected.Program_Name = g.Config.Program_Name; // the identity was "Dunmar" with empty version in both
+    Expect_Same_Stored_Members(g.Config, expected);
+    EXPECT_EQ(Load_Comments_To_Memo(g.Config.Car_Comments), QStringLiteral("first line\r\nsecond line"));
+    EXPECT_EQ(g.Hooks.Factor_Reads, 1);
+    EXPECT_EQ(g.Hooks.Calibration_Reads, 1);
+    EXPECT_EQ(g.Hooks.Configuration_Shows, 1);
+}
+
+TEST(Car_File, New_File_Receives_The_Groups_In_Order_And_An_Old_File_Keeps_Its_Lines)
+{
+    Car_File_Fixture f;
+    f.Write(f.Path(QStringLiteral("AB123.cfg")), "Own_Key    1 {kept}\r\nPG_Temper  99 {old}\r\n");
+    ASSERT_TRUE(f.Car_File.CFG_Save_File().Ok());
+    const QByteArray text = f.Read(f.Path(QStringLiteral("AB123.cfg")));
+    // Replaced in place, new keys appended.
+    EXPECT_TRUE(text.startsWith("OWN_KEY                      1 {kept}\r\nPG_Temper                    30 {T:PG_Temper_Rem}"));
+    const QList<QByteArray> order { "ACB_Inject_Factor1", "Program_Name", "GP_Buzzer", "Inf_Diff_Press",
+        "RPM_Source", "Polarity_Pulse", "Inject_Type", "Liambda_Type", "Level_Type", "Car_ID", "Car_Model",
+        "User_Name", "Date_Save", "RPM_Sensitiv", "Lambda_Corr_U", "Gas_Point_0" };
+    qsizetype at = 0;
+    for (const QByteArray& key : order) {
+        const qsizetype next = text.indexOf("\n" + key + ' ');
+        EXPECT_GT(next, at) << key.toStdString();
+        at = next;
+    }
+    EXPECT_TRUE(text.contains("PG_Preheating                True {T:PG_Preheating_Rem < 5}"));
+}
+
+TEST(Car_File, Reading_Keeps_Fields_For_Foreign_Option_Texts_And_Malformed_Numbers)
+{
+    struct Case {
+        const char* Line;
+        std::function<void(const Configuration_Class& before, const Configuration_Class& after)> Check;
+    };
+    const std::vector<Case> cases {
+        { "Inject_Type  VALTEK 1 OM",
+            [](auto& b, auto& a) { EXPECT_EQ(a.Inject_Type, b.Inject_Type); } },
+        { "Inject_Type  valtek 1 Om", [](auto& b, auto& a) { EXPECT_EQ(a.Inject_Type, b.Inject_Type); } },
+        { "RPM_Source   1:9", [](auto& b, auto& a) { EXPECT_EQ(a.RPM_Source, b.RPM_Source); } },
+        { "RPM_Source   1:2", [](auto&, auto& a) { EXPECT_EQ(a.RPM_Source, QStringLiteral("1:2")); } },
+        { "Liambda_Type 0 - 5 v +", [](auto& b, auto& a) { EXPECT_EQ(a.Liambda_Type, b.Liambda_Type); } },
+        { "Level_Type   NO SUCH SENSOR", [](auto& b, auto& a) { EXPECT_EQ(a.Level_Type, b.Level_Type); } },
+        { "PG_RPM       12abc", [](auto& b, auto& a) { EXPECT_EQ(a.PG_RPM, b.PG_RPM); } },
+        { "PG_RPM       ", [](auto& b, auto& a) { EXPECT_EQ(a.PG_RPM, b.PG_RPM); } },
+        { "PG_RPM       99999999999999", [](auto& b, auto& a) { EXPECT_EQ(a.PG_RPM, b.PG_RPM); } },
+        { "Check_Sensors yes", [](auto& b, auto& a) { EXPECT_EQ(a.Check_Sensors, b.Check_Sensors); } },
+        { "Check_Sensors fAlSe", [](auto&, auto& a) { EXPECT_FALSE(a.Check_Sensors); } },
+        // Editor ranges: clamped; values inside stay as they are.
+        { "PG_RPM       100", [](auto&, auto& a) { EXPECT_EQ(a.PG_RPM, 600); } },
+        { "PG_RPM       9000", [](auto&, auto& a) { EXPECT_EQ(a.PG_RPM, 8000); } },
+        { "PG_RPM       1234", [](auto&, auto& a) { EXPECT_EQ(a.PG_RPM, 1234); } },
+        { "Inf_Coll_Press -2147483648", [](auto&, auto& a) { EXPECT_EQ(a.Inf_Coll_Press, -95); } },
+        { "RPM_Sensitiv 1", [](auto&, auto& a) { EXPECT_EQ(a.RPM_Sensitiv, 5); } },
+        { "Inject_Duty  -7", [](auto&, auto& a) { EXPECT_EQ(a.Inject_Duty, 0); } },
+        { "Inject_Duty  2147483647", [](auto&, auto& a) { EXPECT_EQ(a.Inject_Duty, 0xFFFF); } },
+        // Cylinders: only 4, 5, 6 and 8.
+        { "Inject_Num   7", [](auto& b, auto& a) { EXPECT_EQ(a.Inject_Num, b.Inject_Num); } },
+        { "Inject_Num   0", [](auto& b, auto& a) { EXPECT_EQ(a.Inject_Num, b.Inject_Num); } },
+        { "Inject_Num   5", [](auto&, auto& a) { EXPECT_EQ(a.Inject_Num, 5); } },
+        // Corrector words: a value outside 16 bits is refused.
+        { "Lambda_Corr_U 65536", [](auto& b, auto& a) { EXPECT_EQ(a.Lambda_Corr_U, b.Lambda_Corr_U); } },
+        { "Lambda_Corr_U -1", [](auto& b, auto& a) { EXPECT_EQ(a.Lambda_Corr_U, b.Lambda_Corr_U); } },
+        { "Lambda_Corr_H 65535", [](auto&, auto& a) { EXPECT_EQ(a.Lambda_Corr_H, 65535); } },
+    };
+    for (const Case& c : cases) {
+        Car_File_Fixture f;
+        f.Config.Lambda_Corr_U = 0x5000;
+        const Configuration_Class before = f.Config;
+        Key_File file;
+        file.Key_File_Parse(QByteArray(c.Line) + "\r\n");
+        f.Car_File.CFG_Read_Keys(file);
+        SCOPED_TRACE(c.Line);
+        c.Check(before, f.Config);
+    }
+}
+
+TEST(Car_File, Cylinder_Count_Above_The_Firmware_Becomes_Four_And_Corrector_Words_Need_The_Corrector)
+{
+    Car_File_Fixture f;
+    f.Hooks.Most_Cylinders = 4;
+    f.Hooks.Lambda = false;
+    Key_File file;
+    file.Key_File_Parse("Inject_Num 6\r\nLambda_Corr_U 20480\r\n");
+    f.Car_File.CFG_Read_Keys(file);
+    EXPECT_EQ(f.Config.Inject_Num, 4);
+    EXPECT_EQ(f.Config.Lambda_Corr_U, 0);
+
+    // Without the corrector a save leaves the words out and does not touch the dialog.
+    ASSERT_TRUE(f.Car_File.CFG_Save_File().Ok());
+    EXPECT_FALSE(f.Read(f.Path(QStringLiteral("AB123.cfg"))).contains("Lambda_Corr"));
+    EXPECT_EQ(f.Hooks.Lambda_Packs, 0);
+}
+
+TEST(Car_File, Identity_Keys_Only_Without_A_Controller)
+{
+    const QByteArray text = "Program_Name  Vireto\r\nProgram_Version 2.35\r\nWork_Gas x\r\nWork_Petrol 20000000\r\n";
+    for (bool connected : { false, true }) {
+        Car_File_Fixture f;
+        f.Hooks.Connected = connected;
+        f.Config.Work_Gas = 5;
+        Key_File file;
+        file.Key_File_Parse(text);
+        f.Car_File.CFG_Read_Identity_Keys(file);
+        if (connected) {
+            EXPECT_EQ(f.Hooks.Identity_Reads, 0);
+            EXPECT_EQ(f.Config.Work_Gas, 5);
+        } else {
+            EXPECT_EQ(f.Hooks.Identity_Reads, 1);
+            EXPECT_EQ(f.Hooks.Version_Seen, QStringLiteral("2.35"));
+            EXPECT_EQ(f.Config.Program_Date, QString());
+            EXPECT_EQ(f.Config.Work_Gas, 0);
+            EXPECT_EQ(f.Config.Work_Petrol, 0xFFFFFF);
+        }
+    }
+}
+
+TEST(Car_File, Partial_Loads_By_Setting_And_Page)
+{
+    struct Case {
+        bool Save_Load_Data;
+        Car_File_Page Page;
+        bool Configuration;
+        bool Identity;
+        bool Calibration;
+    };
+    const Case cases[] = {
+        { true, Car_File_Page::Other, true, true, true },
+        { false, Car_File_Page::Configuration, true, true, false },
+        { false, Car_File_Page::Calibration, false, true, true },
+        { false, Car_File_Page::Other, false, false, false },
+    };
+    for (const Case& c : cases) {
+        Car_File_Fixture f;
+        f.Write(f.Path(QStringLiteral("X.cfg")),
+            "Program_Version 2.35\r\nPG_RPM 1500\r\nUser_Name Ann\r\nGas_Point_0 1000\r\n");
+        f.Settings.Save_Load_Data = c.Save_Load_Data;
+        f.Hooks.Page = c.Page;
+        ASSERT_TRUE(f.Load(QStringLiteral("X.cfg")).Ok());
+        EXPECT_EQ(f.Hooks.Factor_Reads, 1);
+        EXPECT_EQ(f.Config.PG_RPM == 1500, c.Configuration);
+        EXPECT_EQ(f.Config.User_Name == QStringLiteral("Ann"), c.Configuration);
+        EXPECT_EQ(f.Hooks.Identity_Reads == 1, c.Identity);
+        EXPECT_EQ(f.Hooks.Calibration_Reads == 1, c.Calibration);
+    }
+}
+
+TEST(Car_File, Partial_Saves_By_Setting_And_Page)
+{
+    struct Case {
+        bool Named;
+        bool Save_Load_Data;
+        Car_File_Page Page;
+        bool Configuration;
+        bool Calibration;
+    };
+    const Case cases[] = {
+        { false, true, Car_File_Page::Other, true, true },
+        { false, false, Car_File_Page::Configuration, true, false },
+        { false, false, Car_File_Page::Calibration, false, true },
+        { false, false, Car_File_Page::Other, false, false },
+        { true, false, Car_File_Page::Other, true, true },
+    };
+    for (const Case& c : cases) {
+        Car_File_Fixture f;
+        f.Settings.Save_Load_Data = c.Save_Load_Data;
+        f.Hooks.Page = c.Page;
+        if (c.Named)
+            f.Car_File.Configuration_Received();
+        f.Car_File.Unsaved_Changes = true;
+        ASSERT_TRUE(f.Car_File.CFG_Save_File().Ok());
+        const QByteArray text = f.Read(f.Path(QStringLiteral("AB123.cfg")));
+        EXPECT_TRUE(text.contains("ACB_Inject_Factor1"));
+        EXPECT_EQ(text.contains("PG_Temper"), c.Configuration);
+        EXPECT_EQ(text.contains("Gas_Point_0"), c.Calibration);
+        EXPECT_EQ(f.Car_File.Unsaved_Changes, !c.Named);
+    }
+}
+
+TEST(Car_File, Missing_File_Loads_Nothing)
+{
+    Car_File_Fixture f;
+    EXPECT_EQ(f.Load(QStringLiteral("None.cfg")).Result, Car_File_Result::Not_Found);
+    EXPECT_EQ(f.Hooks.Factor_Reads, 0);
+}
+
+TEST(Car_File, Stamp_Only_With_The_Firmware_And_A_Named_File)
+{
+    struct Case {
+        bool Keeps;
+        const char* Name;
+        bool Stamped;
+    };
+    const Case cases[] = {
+        { true, "AB123.cfg", true },
+        { false, "AB123.cfg", false },
+        { true, "Default", false },
+        { true, ".cfg", false },
+    };
+    for (const Case& c : cases) {
+        Car_File_Fixture f;
+        f.Hooks.Keeps_ID = c.Keeps;
+        f.Settings.CFG_File_Name = c.Name;
+        f.Config.Car_ID = 77;
+        f.Car_File.CFG_Stamp_Save_Date_And_ID();
+        EXPECT_EQ(f.Config.Car_ID, c.Stamped ? 4660 : 0xFFFF) << c.Name;
+        EXPECT_EQ(f.Config.Date_Save.isEmpty(), !c.Stamped) << c.Name;
+    }
+
+    // Without the firmware's stamp the save writes no Car_ID line.
+    Car_File_Fixture f;
+    f.Hooks.Keeps_ID = false;
+    f.Car_File.CFG_Stamp_Save_Date_And_ID();
+    ASSERT_TRUE(f.Car_File.CFG_Save_File().Ok());
+    EXPECT_FALSE(f.Read(f.Path(QStringLiteral("AB123.cfg"))).contains("Car_ID"));
+}
+
+TEST(Car_File, Real_Random_Stamp_Stays_Inside_The_Stamp_Range)
+{
+    Mt_Random_Source random(1);
+    for (int i = 0; i < 20000; ++i) {
+        const int value = random.Next(1, 0xFFFE);
+        ASSERT_GE(value, 1);
+        ASSERT_LE(value, 0xFFFE);
+    }
+}
+
+TEST(Car_File, Client_Keys_And_Stamp_Read_Back)
+{
+    Car_File_Fixture f;
+    f.Config.User_Phone = QStringLiteral("kept");
+    Key_File file;
+    file.Key_File_Parse("Car_ID 70000\r\nUser_Name  Ann Lee \r\nCar_Comments a\x1D\x1A"
+                        "b\r\n");
+    f.Car_File.CFG_Read_Client_Keys(file);
+    EXPECT_EQ(f.Config.Car_ID, 0xFFFF);
+    EXPECT_EQ(f.Config.User_Name, QStringLiteral("Ann Lee"));
+    EXPECT_EQ(f.Config.User_Phone, QStringLiteral("kept"));
+    EXPECT_EQ(Load_Comments_To_Memo(f.Config.Car_Comments), QStringLiteral("a\r\nb"));
+}
+
+TEST(Car_File, Text_With_A_Line_Break_Cannot_Add_A_Key)
+{
+    Car_File_Fixture f;
+    f.Config.User_Name = QStringLiteral("Ann\r\nCar_ID 5");
+    ASSERT_TRUE(f.Car_File.CFG_Save_File().Ok());
+    Car_File_Fixture g;
+    g.Car_File.CFG_Load_Path = f.Path(QStringLiteral("AB123.cfg"));
+    ASSERT_TRUE(g.Car_File.CFG_Load_File().Ok());
+    EXPECT_NE(g.Config.Car_ID, 5);
+    EXPECT_EQ(g.Config.User_Name, QStringLiteral("Ann  Car_ID 5"));
+}
+
+TEST(Car_File, No_Car_File_Chosen_Saves_Nothing)
+{
+    for (const char* name : { "Default", ".cfg", "", "../x.cfg" }) {
+        Car_File_Fixture f;
+        f.Settings.CFG_File_Name = name;
+        const Car_File_Result result = f.Car_File.CFG_Save_File();
+        EXPECT_EQ(result.Result, Car_File_Result::Not_Selected) << name;
+        EXPECT_EQ(result.Message_Key, QStringLiteral("Error_CFG_file_not_select"));
+        EXPECT_TRUE(QDir(f.Cars()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+    }
+}
+
+TEST(Car_File, Missing_Folder_Falls_Back_To_The_Config_Folder)
+{
+    Car_File_Fixture f;
+    f.Settings.CFG_File_Path = QFile::encodeName(f.Dir.path() + QStringLiteral("/gone"));
+    ASSERT_TRUE(f.Car_File.CFG_Save_File().Ok());
+    const QString config = f.Dir.path() + QStringLiteral("/Config");
+    EXPECT_TRUE(QFileInfo::exists(config + QStringLiteral("/AB123.cfg")));
+    EXPECT_EQ(QFile::decodeName(f.Settings.CFG_File_Path), config);
+}
+
+TEST(Car_File, Existing_File_In_Other_Letter_Case_Is_Replaced_Not_Doubled)
+{
+    Car_File_Fixture f;
+    f.Write(f.Path(QStringLiteral("ab123.CFG")), "PG_RPM 700\r\n");
+    ASSERT_TRUE(f.Car_File.CFG_Save_File().Ok());
+    EXPECT_FALSE(QFileInfo::exists(f.Path(QStringLiteral("AB123.cfg"))));
+    EXPECT_TRUE(f.Read(f.Path(QStringLiteral("ab123.CFG"))).contains("PG_Temper"));
+}
+
+// The save fails: the old file stays, the unsaved-changes flag stays set and no history copy is made.
+static int Save_Into_Read_Only_Folder(Car_File_Fixture& f)
+{
+    f.Car_File.Configuration_Received();
+    f.Car_File.Unsaved_Changes = true;
+    const Car_File_Result result = f.Car_File.CFG_Save_File();
+    if (result.Result != Car_File_Result::Failed || result.Detail.isEmpty() || result.History_Copied)
+        return 1;
+    if (!f.Car_File.Unsaved_Changes)
+        return 2;
+    return 0;
+}
+
+TEST(Car_File, Save_Into_A_Read_Only_Folder_Is_Reported_And_Loses_Nothing)
+{
+    Car_File_Fixture f;
+    const QByteArray old = "PG_RPM 700 {old}\r\n";
+    f.Write(f.Path(QStringLiteral("AB123.cfg")), old);
+    QFile::setPermissions(f.Cars(), QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther
+            | QFileDevice::ExeOther | QFileDevice::ReadGroup | QFileDevice::ExeGroup);
+    int outcome;
+    if (geteuid() != 0) {
+        outcome = Save_Into_Read_Only_Folder(f);
+    } else {
+        // An administrator writes anywhere: the save runs as an ordinary user in a child process.
+        QFile::setPermissions(f.Dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                | QFileDevice::ReadOther | QFileDevice::ExeOther);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (setgid(65534) != 0 || setuid(65534) != 0)
+                _exit(3);
+            _exit(Save_Into_Read_Only_Folder(f));
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        outcome = WEXITSTATUS(status);
+    }
+    EXPECT_EQ(outcome, 0);
+    EXPECT_EQ(f.Read(f.Path(QStringLiteral("AB123.cfg"))), old);
+    EXPECT_FALSE(QFileInfo::exists(f.Path(QStringLiteral("History"))));
+    QFile::setPermissions(f.Cars(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+TEST(Car_File, Failed_History_Copy_Is_Reported_In_The_Status_Ring)
+{
+    Car_File_Fixture f;
+    f.Write(f.Path(QStringLiteral("History")), "a file where the history folder belongs");
+    const Car_File_Result result = f.Car_File.CFG_Save_File();
+    EXPECT_TRUE(result.Ok());
+    EXPECT_FALSE(result.History_Copied);
+    ASSERT_EQ(f.Hooks.Statuses.size(), 1);
+    EXPECT_TRUE(f.Hooks.Statuses[0].contains(QStringLiteral("History")));
+}
+
+TEST(Car_File, Hostile_File_Loads_Safely)
+{
+    Car_File_Fixture f;
+    QByteArray hostile;
+    hostile += "PG_RPM " + QByteArray(5000, '9') + "\r\n";
+    hostile += "Inject_Num -2147483648\r\n";
+    hostile += "Level1 2147483647\r\n";
+    hostile += "Sup_Lambda -2147483648\r\n";
+    hostile += "Car_ID -1\r\n";
+    hostile += QByteArray(200000, '{') + "\r\n";
+    hostile += "User_Name " + QByteArray(100000, '\xFF') + "\r\n";
+    hostile += QByteArray("\0\0\0\x01\x02 \r\r\n", 9);
+    hostile += "Inject_Type " + QByteArray(3000, 'A') + " {" + QByteArray(3000, '}') + "\r\n";
+    f.Write(f.Path(QStringLiteral("H.cfg")), hostile);
+    const Configuration_Class before = f.Config;
+    ASSERT_TRUE(f.Load(QStringLiteral("H.cfg")).Ok());
+    EXPECT_EQ(f.Config.PG_RPM, before.PG_RPM);
+    EXPECT_EQ(f.Config.Inject_Num, before.Inject_Num);
+    EXPECT_EQ(f.Config.Level1, 1023);
+    EXPECT_EQ(f.Config.Sup_Lambda, 10);
+    EXPECT_EQ(f.Config.Car_ID, 0xFFFF);
+    EXPECT_EQ(f.Config.Inject_Type, before.Inject_Type);
+    EXPECT_EQ(f.Config.User_Name.size(), 100000);
+
+    // A file far larger than any car file is refused whole.
+    f.Write(f.Path(QStringLiteral("Big.cfg")), QByteArray(Car_File_Size_Limit + 1, 'x'));
+    const Car_File_Result big = f.Load(QStringLiteral("Big.cfg"));
+    EXPECT_EQ(big.Result, Car_File_Result::Failed);
+    EXPECT_EQ(f.Hooks.Factor_Reads, 1);
+}
+
+TEST(Car_File, Temp_File_Is_New_And_Copied_Under_Temp)
+{
+    Car_File_Fixture f;
+    f.Write(f.Path(QStringLiteral("Temp.cfg")), "Stale_Key 1\r\n");
+    f.Settings.CFG_File_Name = "Default";
+    const Car_File_Result result = f.Car_File.CFG_Save_Temp_File();
+    ASSERT_TRUE(result.Ok());
+    const QByteArray text = f.Read(f.Path(QStringLiteral("Temp.cfg")));
+    EXPECT_FALSE(text.contains("STALE_KEY"));
+    EXPECT_TRUE(text.contains("PG_Temper"));
+    EXPECT_TRUE(text.contains("Gas_Point_0"));
+    EXPECT_TRUE(QFileInfo::exists(f.Path(QStringLiteral("History/Temp/2024.03/07_14.05.cfg"))));
+}
+
+TEST(Car_File, Load_Proposal)
+{
+    Car_File_Fixture f;
+    f.Write(f.Path(QStringLiteral("Temp.cfg")), "");
+    f.Write(f.Path(QStringLiteral("ab123.cfg")), "");
+    struct Case {
+        const char* Name;
+        const char* Proposed;
+    };
+    const Case cases[] = { { "AB123.cfg", "ab123.cfg" }, { ".cfg", "Temp.cfg" }, { "", "Temp.cfg" },
+        { "Default", "" }, { "None.cfg", "" } };
+    for (const Case& c : cases) {
+        f.Settings.CFG_File_Name = c.Name;
+        EXPECT_EQ(f.Car_File.CFG_Load_Proposal(), QString::fromLatin1(c.Proposed)) << c.Name;
+    }
+}
+
+TEST(Car_File, Car_File_State)
+{
+    Car_File_Fixture f;
+    f.Write(f.Path(QStringLiteral("AB123.cfg")), "");
+    struct Case {
+        const char* Name;
+        const char* Controller;
+        bool Shown;
+        const char* Key;
+        Car_File_State::State_Colour Colour;
+    };
+    const Case cases[] = {
+        { "AB123.cfg", "ab123", true, "Error_CurrentWrite", Car_File_State::Green },
+        { "AB123.cfg", "X", true, "Error_ExistWrite", Car_File_State::Red },
+        { "NEW.cfg", "X", true, "Error_NewWrite", Car_File_State::Blue },
+        { ".cfg", "X", false, "", Car_File_State::None },
+    };
+    for (const Case& c : cases) {
+        f.Settings.CFG_File_Name = c.Name;
+        f.Config.Car_Name = QString::fromLatin1(c.Controller);
+        const Car_File_State state = f.Car_File.CFG_Car_File_State();
+        EXPECT_EQ(state.Shown, c.Shown) << c.Name;
+        EXPECT_EQ(state.Text_Key, QString::fromLatin1(c.Key)) << c.Name;
+        EXPECT_EQ(state.Colour, c.Colour) << c.Name;
+    }
+}
+
+TEST(Car_File, Identity_Check_Conditions)
+{
+    Car_File_Fixture f;
+    f.Write(f.Path(QStringLiteral("AB123.cfg")), "");
+    f.Write(f.Path(QStringLiteral("Temp.cfg")), "");
+    f.Config.Car_ID = 100;
+    EXPECT_TRUE(f.Car_File.CFG_Identity_Differs(200));
+    EXPECT_FALSE(f.Car_File.CFG_Identity_Differs(100));
+    EXPECT_FALSE(f.Car_File.CFG_Identity_Differs(0));
+    EXPECT_FALSE(f.Car_File.CFG_Identity_Differs(0xFFFF));
+    f.Settings.CFG_File_Name = "Temp.cfg";
+    EXPECT_FALSE(f.Car_File.CFG_Identity_Differs(200));
+    f.Settings.CFG_File_Name = "Other.cfg";
+    EXPECT_FALSE(f.Car_File.CFG_Identity_Differs(200));
+}
+
+TEST(Car_File, Car_Number_Names_The_File)
+{
+    struct Case {
+        QString Typed;
+        QString Kept;
+        QByteArray File;
+        bool Flag;
+    };
+    const Case cases[] = {
+        { QStringLiteral("AB123"), QStringLiteral("AB123"), "AB123.cfg", true },
+        { QStringLiteral("ABCDEFGHI"), QStringLiteral("ABCDEFGH"), "ABCDEFGH.cfg", true },
+        { QString(), QString(), ".cfg", false },
+        { QStringLiteral("a/b"), QStringLiteral("a/b"), "Default", true },
+        { QStringLiteral(".."), QStringLiteral(".."), "Default", true },
+    };
+    for (const Case& c : cases) {
+        Car_File_Fixture f;
+        QString text = c.Typed;
+        f.Car_File.Car_Number_Changed(text);
+        EXPECT_EQ(text, c.Kept);
+        EXPECT_EQ(f.Settings.CFG_File_Name, c.File);
+        EXPECT_EQ(f.Car_File.Car_Number_Flag, c.Flag);
+    }
+}
+
+TEST(Car_File, Controller_Car_Name_Becomes_A_File_Name_Only_When_Plain)
+{
+    struct Case {
+        QByteArray Bytes;
+        QString Car_Name;
+        QByteArray File;
+    };
+    const Case cases[] = {
+        { "AB123\0\0\0", QStringLiteral("AB123"), "AB123.cfg" },
+        { "ABCDEFGH", QStringLiteral("ABCDEFGH"), "ABCDEFGH.cfg" }, // eight characters, unterminated
+        { "ABCDEFGHIJ", QStringLiteral("ABCDEFGH"), "ABCDEFGH.cfg" },
+        { "AB\xFF" "CD", QStringLiteral("AB"), "AB.cfg" },
+        { "\xFF" "ABC", QString(), "" },
+        { QByteArray("\0ABC", 4), QString(), "" },
+        { "../x", QStringLiteral("../x"), "" },
+        { "a/b", QStringLiteral("a/b"), "" },
+        { "a\\b", QStringLiteral("a\\b"), "" },
+        { "..", QStringLiteral(".."), "" },
+    };
+    for (const Case& c : cases) {
+        Car_File_Fixture f;
+        f.Write(f.Path(QStringLiteral("AB123.cfg")), "User_Name Ann\r\n");
+        f.Config.User_Name = QStringLiteral("Old");
+        f.Car_File.Car_File_From_Controller(c.Bytes);
+        SCOPED_TRACE(c.Bytes.toStdString());
+        EXPECT_EQ(f.Config.Car_Name, c.Car_Name);
+        EXPECT_EQ(f.Settings.CFG_File_Name, c.File);
+        if (c.File == "AB123.cfg") {
+            EXPECT_EQ(f.Config.User_Name, QStringLiteral("Ann"));
+        } else if (!c.Car_Name.isEmpty()) {
+            EXPECT_EQ(f.Config.User_Name, QString());
+        }
+    }
+}
+
+TEST(Car_File, Start_Up_Reads_The_Current_File)
+{
+    Car_File_Fixture f;
+    f.Write(f.Path(QStringLiteral("ab123.cfg")), "PG_RPM 1500\r\nUser_Name Ann\r\n");
+    EXPECT_TRUE(f.Car_File.CFG_Load_Current_File());
+    EXPECT_EQ(f.Config.PG_RPM, 1500);
+    EXPECT_EQ(f.Config.User_Name, QStringLiteral("Ann"));
+    f.Settings.CFG_File_Name = "Default";
+    EXPECT_FALSE(f.Car_File.CFG_Load_Current_File());
+}
+
+TEST(Car_File, Taking_A_History_Copy_Makes_The_Main_File_Current)
+{
+    Car_File_Fixture f;
+    const QString month = f.Cars() + QStringLiteral("/History/AB123/2024.03");
+    f.Car_File.CFG_Take_File_Path(month, QStringLiteral("07_14.05.cfg"));
+    EXPECT_EQ(f.Car_File.Car_Folder(), f.Cars());
+    EXPECT_EQ(f.Car_File.Car_File_Name(), QStringLiteral("AB123.cfg"));
+    EXPECT_EQ(f.Car_File.CFG_Load_Path, month + QStringLiteral("/07_14.05.cfg"));
+}

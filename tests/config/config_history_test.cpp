@@ -1,0 +1,81 @@
+#include "car_file_fakes.h"
+#include "config/config_history.h"
+
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+TEST(Config_History, Copy_Path_By_Client_Month_And_Minute)
+{
+    const QDateTime when(QDate(2024, 3, 7), QTime(14, 5, 59));
+    EXPECT_EQ(CFG_History_Copy_Path(QStringLiteral("/f"), QStringLiteral("AB123.cfg"), when),
+        QStringLiteral("/f/History/AB123/2024.03/07_14.05.cfg"));
+    EXPECT_EQ(CFG_History_Copy_Path(QStringLiteral("/f"), QStringLiteral("Temp.cfg"), when),
+        QStringLiteral("/f/History/Temp/2024.03/07_14.05.cfg"));
+    EXPECT_EQ(CFG_History_Copy_Path(QStringLiteral("/f"), QStringLiteral("x.cfg"),
+                  QDateTime(QDate(2025, 12, 31), QTime(0, 0))),
+        QStringLiteral("/f/History/x/2025.12/31_00.00.cfg"));
+    for (const char* bad : { "../x.cfg", "a/b.cfg", ".cfg", "" })
+        EXPECT_TRUE(CFG_History_Copy_Path(QStringLiteral("/f"), QString::fromLatin1(bad), when).isEmpty()) << bad;
+}
+
+TEST(Config_History, Saves_In_The_Same_Minute_Replace_The_Copy)
+{
+    Car_File_Fixture f;
+    const QString month = f.Cars() + QStringLiteral("/History/AB123/2024.03");
+    ASSERT_TRUE(f.Car_File.CFG_Save_File().Ok());
+    f.Config.PG_Temper = 55;
+    f.Hooks.Clock = f.Hooks.Clock.addSecs(20); // 14:05:50
+    ASSERT_TRUE(f.Car_File.CFG_Save_File().Ok());
+    QStringList copies = QDir(month).entryList(QDir::Files);
+    ASSERT_EQ(copies, QStringList { QStringLiteral("07_14.05.cfg") });
+    EXPECT_TRUE(f.Read(month + QStringLiteral("/07_14.05.cfg")).contains("PG_Temper                    55"));
+
+    f.Hooks.Clock = f.Hooks.Clock.addSecs(60);
+    ASSERT_TRUE(f.Car_File.CFG_Save_File().Ok());
+    copies = QDir(month).entryList(QDir::Files);
+    EXPECT_EQ(copies, (QStringList { QStringLiteral("07_14.05.cfg"), QStringLiteral("07_14.06.cfg") }));
+}
+
+TEST(Config_History, Copy_Of_A_Missing_File_Reports_And_Creates_Nothing_Outside)
+{
+    QTemporaryDir dir;
+    const History_Copy_Result result
+        = CFG_History_Copy(dir.path(), QStringLiteral("none.cfg"), QDateTime(QDate(2024, 1, 1), QTime(1, 1)));
+    EXPECT_FALSE(result.Copied);
+    EXPECT_FALSE(result.Error.isEmpty());
+}
+
+TEST(Config_History, Take_File_Path_Shapes)
+{
+    struct Case {
+        const char* Folder;
+        const char* Name;
+        const char* Car_Folder;
+        const char* Car_File;
+    };
+    const Case cases[] = {
+        { "/cars/History/AB123/2024.03", "07_14.05.cfg", "/cars", "AB123.cfg" },
+        { "C:\\Cars\\History\\AB123\\2024.03", "07_14.05.cfg", "C:\\Cars", "AB123.cfg" },
+        { "/cars/History/AB123/2024.03/", "07_14.05.cfg", "/cars", "AB123.cfg" },
+        { "/History/AB123/2024.03", "x.cfg", "/", "AB123.cfg" },
+        { "History/AB123/2024.03", "x.cfg", ".", "AB123.cfg" },
+        // Not the history shape: taken as they are.
+        { "/cars", "AB123.cfg", "/cars", "AB123.cfg" },
+        { "/cars/MyHistory/AB123/2024.03", "x.cfg", "/cars/MyHistory/AB123/2024.03", "x.cfg" },
+        { "/cars/History/AB123", "x.cfg", "/cars/History/AB123", "x.cfg" },
+        { "/cars/History/AB123/March", "x.cfg", "/cars/History/AB123/March", "x.cfg" },
+        { "/cars/History/AB123/2024.03/old", "x.cfg", "/cars/History/AB123/2024.03/old", "x.cfg" },
+        { "/cars/History Of Cars/Q", "x.cfg", "/cars/History Of Cars/Q", "x.cfg" },
+        { "/cars/history/AB123/2024.03", "x.cfg", "/cars/history/AB123/2024.03", "x.cfg" },
+        { "/History", "x.cfg", "/History", "x.cfg" },
+        { "", "x.cfg", "", "x.cfg" },
+    };
+    for (const Case& c : cases) {
+        const Taken_File_Path taken = CFG_Take_File_Path(QString::fromLatin1(c.Folder), QString::fromLatin1(c.Name));
+        EXPECT_EQ(taken.Folder, QString::fromLatin1(c.Car_Folder)) << c.Folder;
+        EXPECT_EQ(taken.File_Name, QString::fromLatin1(c.Car_File)) << c.Folder;
+        // The chosen file itself is what gets loaded.
+        EXPECT_TRUE(taken.Load_Path.endsWith(QString::fromLatin1(c.Name))) << c.Folder;
+        EXPECT_TRUE(taken.Load_Path.startsWith(QString::fromLatin1(c.Folder))) << c.Folder;
+    }
+}
