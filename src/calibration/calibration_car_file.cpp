@@ -1,0 +1,199 @@
+#include "calibration/calibration_car_file.h"
+#include "config/option_lists.h"
+#include "config/settings.h"
+#include "link/firmware_version.h"
+#include "link/link_state.h"
+#include "link/live_state.h"
+#include "link/status_ring.h"
+
+#include <QFileInfo>
+
+Default_Map_Conditions Default_Map_Conditions_Of(const Configuration_Class& config, Program_Variant variant)
+{
+    Default_Map_Conditions conditions;
+    conditions.Injector_Type = Option_Index(config.Inject_Type, Injector_Type_List());
+    conditions.LPG = config.LPG_on;
+    conditions.Inject_PMC = variant != Program_Variant::Zendar && config.Inject_PMC;
+    return conditions;
+}
+
+Calibration_Car_File_Hooks::Calibration_Car_File_Hooks(Calibration_Data& data, Configuration_Class& config,
+    Settings_Class& settings, Link_State& link, const Live_State& live, Program_Variant variant)
+    : Data(data)
+    , Config(config)
+    , Settings(settings)
+    , Link(link)
+    , Live(live)
+    , Variant(variant)
+{
+}
+
+bool Calibration_Car_File_Hooks::Controller_Connected() const
+{
+    return Link.Link_Connected;
+}
+
+bool Calibration_Car_File_Hooks::Power_Input() const
+{
+    return Has_Capability(Capability::Power_Input, Link.Firmware_Version, Variant);
+}
+
+bool Calibration_Car_File_Hooks::Lambda_Corrector_Available() const
+{
+    return Lambda_Corrector_Capable(Link.Firmware_Version);
+}
+
+bool Calibration_Car_File_Hooks::Keeps_Car_ID() const
+{
+    return Version_Keeps_Car_ID(Link.Firmware_Version);
+}
+
+int Calibration_Car_File_Hooks::Max_Cylinders() const
+{
+    // Without a known firmware the count of the file stands.
+    return Link.Firmware_Version == 0 ? 8 : ::Max_Cylinders(Link.Firmware_Version);
+}
+
+Car_File_Page Calibration_Car_File_Hooks::Active_Page() const
+{
+    return View ? View->Active_Page() : Car_File_Page::Other;
+}
+
+QDateTime Calibration_Car_File_Hooks::Now() const
+{
+    return Clock ? Clock() : QDateTime::currentDateTime();
+}
+
+void Calibration_Car_File_Hooks::Identity_Read(const Configuration_Class& config)
+{
+    Link.Firmware_Version = Parse_Version_Text(config.Program_Version);
+    Data.Map.CLB_Set_Point_Layout(CLB_Nine_Point_Layout(Link.Firmware_Version));
+    if (View) {
+        View->Firmware_Applied(Link.Firmware_Version);
+        View->Work_Hours_Visible(config.Work_Gas != 0 || config.Work_Petrol != 0);
+    }
+}
+
+void Calibration_Car_File_Hooks::Cylinders_Read(int cylinders)
+{
+    if (View)
+        View->Cylinders_Changed(cylinders);
+}
+
+void Calibration_Car_File_Hooks::Read_Injector_Factors(Key_File& file)
+{
+    Data.Factors.ADJ_Load_Inject_Factors(file);
+}
+
+void Calibration_Car_File_Hooks::Write_Injector_Factors(Key_File& file, const Language_Text& text)
+{
+    Data.Factors.ADJ_Save_Inject_Factors(file, Config.Inject_Num, text);
+}
+
+void Calibration_Car_File_Hooks::Lambda_Corrector_To_Config()
+{
+    Data.Lambda.Lambda_Controls_To_Config(Config);
+}
+
+void Calibration_Car_File_Hooks::Write_Error_Keys(Key_File& file, const Language_Text& text)
+{
+    CFG_Write_Error_Keys(
+        file, Live.Error_Byte_1, Live.Error_Byte_2, Error_Capabilities_For(Link.Firmware_Version), text);
+}
+
+void Calibration_Car_File_Hooks::Read_Calibration_Part(Key_File& file)
+{
+    Data.Map.CLB_Load_Map(file, Controller_Connected(), Default_Map_Conditions_Of(Config, Variant));
+}
+
+void Calibration_Car_File_Hooks::Write_Calibration_Part(Key_File& file, const Language_Text& text)
+{
+    Data.Map.CLB_Save_Map(file, text);
+}
+
+void Calibration_Car_File_Hooks::Configuration_Read()
+{
+    // The dialog follows the words just read; a save keeps them until the fitter edits the dialog.
+    Data.Lambda.Config_To_Controls(Config);
+    if (View)
+        View->Configuration_Shown();
+}
+
+void Calibration_Car_File_Hooks::Calibration_Read()
+{
+    if (View)
+        View->Map_Drawn();
+}
+
+void Calibration_Car_File_Hooks::Show_Client_Data()
+{
+    if (View)
+        View->Client_Data_Shown();
+}
+
+void Calibration_Car_File_Hooks::Load_Comment_Texts(bool english)
+{
+    if (!Language)
+        return;
+    Kept_Language = Settings.Language;
+    if (english)
+        Settings.Language = QByteArrayLiteral("English");
+    Language->Load_Language_File();
+    Texts_Loaded = true;
+}
+
+QString Calibration_Car_File_Hooks::Comment_Text(const QString& key)
+{
+    return Language ? Language->Get_Lang_Text(key) : QString();
+}
+
+void Calibration_Car_File_Hooks::Release_Comment_Texts()
+{
+    if (!Language || !Texts_Loaded)
+        return;
+    Language->Release_Language();
+    Settings.Language = Kept_Language;
+    Texts_Loaded = false;
+}
+
+void Calibration_Car_File_Hooks::Report_Status(const QString& text)
+{
+    if (Ring)
+        Ring->Add_Status_Message(Status_Colour_Warning, text);
+}
+
+bool Calibration_Car_File_Hooks::CLB_Start_Up(Car_File_Class& car_file)
+{
+    Data.Factors.Clear();
+    const QString path = car_file.Current_File_Path();
+    Key_File file;
+    if (!path.isEmpty() && QFileInfo(path).isFile() && QFileInfo(path).size() <= Car_File_Size_Limit
+        && file.Key_File_Load(path)) {
+        car_file.CFG_Read_Identity_Keys(file);
+        Data.Factors.ADJ_Load_Inject_Factors(file);
+        Data.Map.CLB_Load_Map(file, Controller_Connected(), Default_Map_Conditions_Of(Config, Variant));
+        return true;
+    }
+    Data.Map.CLB_Set_Point_Layout(true);
+    Data.Map.CLB_Set_Default_Map(Default_Map_Conditions_Of(Config, Variant));
+    return false;
+}
+
+double Calibration_Data_Link::CLB_Slope(int point) const
+{
+    if (point < 0 || point >= CLB_Points_Max)
+        return 1.0;
+    return Data.Map.CLB_Slopes[std::size_t(point)];
+}
+
+int Calibration_Data_Link::CLB_Petrol(int point) const
+{
+    // The idle bit is the request builder's to set.
+    return Data.Map.Petrol_Word(point, false);
+}
+
+void Calibration_Data_Link::CLB_Trace_Store(int index, int gas_time)
+{
+    if (index >= 0 && index < int(Data.Map.CLB_Trace.size()))
+        Data.Map.CLB_Trace[std::size_t(index)] = gas_time;
+}

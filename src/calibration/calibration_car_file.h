@@ -1,0 +1,120 @@
+#pragma once
+#include "calibration/calibration_map.h"
+#include "calibration/injector_factors.h"
+#include "calibration/lambda_corrector.h"
+#include "config/car_file.h"
+#include "config/program_variant.h"
+#include "link/link_controls.h"
+
+#include <functional>
+
+class Settings_Class;
+class Settings_Language_Seam;
+class ViretoMSG_Class;
+struct Link_State;
+struct Live_State;
+
+// The calibration data a car file carries besides the configuration: the map
+// with its MAP points, the injector factors and the lambda-corrector dialog.
+// One per running program, owned with the other module state.
+struct Calibration_Data {
+    Calibration_Map_Class Map;
+    Injector_Factors_Class Factors;
+    Lambda_Corrector_Class Lambda;
+};
+
+// The default map's conditions of a configuration (Zendar's default map has no Inject_PMC correction).
+Default_Map_Conditions Default_Map_Conditions_Of(
+    const Configuration_Class& config, Program_Variant variant = Program_Variant::ViretoGAS);
+
+// What the windows do when a car file was read (the main window implements it; tests fake it).
+class Car_File_View
+{
+public:
+    virtual ~Car_File_View() = default;
+    virtual Car_File_Page Active_Page() const { return Car_File_Page::Other; }
+    // The firmware of a file's version text: enable the controls by its capabilities.
+    virtual void Firmware_Applied(int /*version*/) { }
+    virtual void Work_Hours_Visible(bool) { }
+    virtual void Cylinders_Changed(int) { }
+    // The configuration part was read: show it.
+    virtual void Configuration_Shown() { }
+    // The calibration part was read: draw the map.
+    virtual void Map_Drawn() { }
+    virtual void Client_Data_Shown() { }
+};
+
+// The car file's hooks as the running program fills them: firmware facts from
+// the link state, the calibration data, the language layer's comment texts and
+// the status ring.
+class Calibration_Car_File_Hooks : public Car_File_Hooks
+{
+public:
+    Calibration_Car_File_Hooks(Calibration_Data& data, Configuration_Class& config, Settings_Class& settings,
+        Link_State& link, const Live_State& live, Program_Variant variant = Program_Variant::ViretoGAS);
+
+    Settings_Language_Seam* Language = nullptr;
+    ViretoMSG_Class* Ring = nullptr;
+    Car_File_View* View = nullptr;
+    std::function<QDateTime()> Clock;
+
+    bool Controller_Connected() const override;
+    bool Power_Input() const override;
+    bool Lambda_Corrector_Available() const override;
+    bool Keeps_Car_ID() const override;
+    int Max_Cylinders() const override;
+    Car_File_Page Active_Page() const override;
+    QDateTime Now() const override;
+    void Identity_Read(const Configuration_Class& config) override;
+    void Cylinders_Read(int cylinders) override;
+    void Read_Injector_Factors(Key_File& file) override;
+    void Write_Injector_Factors(Key_File& file, const Language_Text& text) override;
+    void Lambda_Corrector_To_Config() override;
+    void Write_Error_Keys(Key_File& file, const Language_Text& text) override;
+    void Read_Calibration_Part(Key_File& file) override;
+    void Write_Calibration_Part(Key_File& file, const Language_Text& text) override;
+    void Configuration_Read() override;
+    void Calibration_Read() override;
+    void Show_Client_Data() override;
+    void Load_Comment_Texts(bool english) override;
+    QString Comment_Text(const QString& key) override;
+    void Release_Comment_Texts() override;
+    void Report_Status(const QString& text) override;
+
+    // Start-up of the calibration data: factors 128 and the map from the
+    // current car file (its version text selects the layout), else the
+    // nine-point layout and the default map. True when the file was read.
+    bool CLB_Start_Up(Car_File_Class& car_file);
+
+private:
+    Calibration_Data& Data;
+    Configuration_Class& Config;
+    Settings_Class& Settings;
+    Link_State& Link;
+    const Live_State& Live;
+    Program_Variant Variant;
+    QByteArray Kept_Language;
+    bool Texts_Loaded = false;
+};
+
+// The map and factors as the request builders and decoders of the link see them.
+class Calibration_Data_Link : public Calibration_Link
+{
+public:
+    explicit Calibration_Data_Link(Calibration_Data& data)
+        : Data(data)
+    {
+    }
+    int CLB_Last_Point_Index() const override { return Data.Map.CLB_Last_Point; }
+    double CLB_Slope(int point) const override;
+    int CLB_Gas(int point) const override { return Data.Map.Gas_Word(point); }
+    int CLB_Petrol(int point) const override;
+    int CLB_Idle_Point() const override { return Data.Map.CLB_Idle_Point > 0 ? Data.Map.CLB_Idle_Point : -1; }
+    void Calc_CLB_Slopes() override { Data.Map.Calc_CLB_Slopes(); }
+    int Injector_Factor(int cylinder) const override { return Data.Factors.Factor(cylinder); }
+    int CLB_Trace_Length() const override { return int(Data.Map.CLB_Trace.size()); }
+    void CLB_Trace_Store(int index, int gas_time) override;
+
+private:
+    Calibration_Data& Data;
+};

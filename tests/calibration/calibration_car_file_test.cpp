@@ -1,0 +1,209 @@
+#include "calibration/calibration_car_file.h"
+#include "config/settings.h"
+#include "link/link_codec.h"
+#include "link/live_state.h"
+#include "link/request_builders.h"
+#include "link/status_ring.h"
+#include "link/temperature_table.h"
+#include "platform/random_source.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+class Fixed_Random : public Random_Source
+{
+public:
+    int Next(int, int) override { return 321; }
+};
+
+class Null_Display : public Status_Display
+{
+public:
+    void Show_Status(const Status_Colour&, const QString&) override { }
+    void Hide_Status() override { }
+};
+class Null_Timer : public Status_Timer
+{
+public:
+    void Start_Status_Timer() override { }
+    void Stop_Status_Timer() override { }
+};
+
+class Recording_View : public Car_File_View
+{
+public:
+    Car_File_Page Page = Car_File_Page::Other;
+    int Version = -1;
+    int Shown = 0;
+    int Drawn = 0;
+    Car_File_Page Active_Page() const override { return Page; }
+    void Firmware_Applied(int version) override { Version = version; }
+    void Configuration_Shown() override { ++Shown; }
+    void Map_Drawn() override { ++Drawn; }
+};
+
+struct Program_Fixture {
+    QTemporaryDir Dir;
+    Configuration_Class Config;
+    Settings_Class Settings;
+    Link_State Link;
+    Live_State Live;
+    Calibration_Data Data;
+    Null_Display Display;
+    Null_Timer Timer;
+    ViretoMSG_Class Ring { Display, Timer };
+    Recording_View View;
+    Calibration_Car_File_Hooks Hooks { Data, Config, Settings, Link, Live };
+    Fixed_Random Random;
+    Car_File_Class Car_File { Config, Settings, Hooks, Random };
+
+    Program_Fixture()
+        : Settings(Environment(Dir.path()))
+    {
+        CFG_Set_Sensor_Defaults(Config);
+        CFG_Set_Defaults(Config, Default_Conditions {});
+        Settings.Code_Page = "1252";
+        Settings.CFG_File_Path = QFile::encodeName(Dir.path());
+        Settings.CFG_File_Name = "CAR1.cfg";
+        Hooks.Ring = &Ring;
+        Hooks.View = &View;
+        Hooks.Clock = [] { return QDateTime(QDate(2024, 3, 7), QTime(14, 5)); };
+    }
+    static Settings_Environment Environment(const QString& folder)
+    {
+        Settings_Environment environment;
+        environment.Program_Folder = folder;
+        return environment;
+    }
+};
+
+} // namespace
+
+TEST(Calibration_Car_File, Map_Factors_And_Corrector_Travel_With_The_Car_File)
+{
+    Program_Fixture a;
+    a.Link.Firmware_Version = 448; // nine points, corrector, car stamp
+    a.Config.Program_Version = QStringLiteral("4.48");
+    a.Config.Inject_Num = 6;
+    a.Config.Lambda_Corr_U = 0x5000;
+    a.Config.Lambda_Corr_H = 100;
+    a.Config.Lambda_Corr_L = 400;
+    a.Data.Map.CLB_Set_Default_Map(Default_Map_Conditions_Of(a.Config));
+    a.Data.Map.CLB_Gas_Points[4] = 11111;
+    a.Data.Map.CLB_MAP_Gas[2] = 300;
+    a.Data.Factors.Set_Factor(6, 140);
+    a.Car_File.CFG_Stamp_Save_Date_And_ID();
+    ASSERT_TRUE(a.Car_File.CFG_Save_File().Ok());
+
+    Program_Fixture b;
+    b.Car_File.CFG_Load_Path = a.Dir.path() + QStringLiteral("/CAR1.cfg");
+    b.Data.Map.CLB_Set_Point_Layout(false);
+    ASSERT_TRUE(b.Car_File.CFG_Load_File().Ok());
+    EXPECT_EQ(b.Link.Firmware_Version, 448);
+    EXPECT_EQ(b.View.Version, 448);
+    EXPECT_EQ(b.Data.Map.CLB_Last_Point, 8);
+    EXPECT_EQ(b.Data.Map.CLB_Gas_Points, a.Data.Map.CLB_Gas_Points);
+    EXPECT_EQ(b.Data.Map.CLB_MAP_Gas[2], 300);
+    EXPECT_EQ(b.Data.Factors.Factor(6), 140);
+    EXPECT_EQ(b.Config.Lambda_Corr_H, 100);
+    EXPECT_EQ(b.Config.Car_ID, 321);
+    EXPECT_EQ(b.View.Shown, 1);
+    EXPECT_EQ(b.View.Drawn, 1);
+
+    // Saved again without touching the dialog: the words stay as read.
+    ASSERT_TRUE(b.Car_File.CFG_Save_File().Ok());
+    EXPECT_EQ(b.Config.Lambda_Corr_H, 100);
+    EXPECT_EQ(b.Config.Lambda_Corr_L, 400);
+}
+
+TEST(Calibration_Car_File, Calibration_Page_Load_Reads_The_Version_Then_The_Map)
+{
+    Program_Fixture a;
+    a.Link.Firmware_Version = 210; // six points
+    a.Data.Map.CLB_Set_Point_Layout(false);
+    a.Data.Map.CLB_Set_Default_Map(Default_Map_Conditions_Of(a.Config));
+    a.Data.Map.CLB_Gas_Points[5] = 23456;
+    a.Config.Program_Version = QStringLiteral("2.10");
+    a.Config.PG_RPM = 1700;
+    ASSERT_TRUE(a.Car_File.CFG_Save_File().Ok());
+
+    Program_Fixture b;
+    b.Settings.Save_Load_Data = false;
+    b.View.Page = Car_File_Page::Calibration;
+    b.Car_File.CFG_Load_Path = a.Dir.path() + QStringLiteral("/CAR1.cfg");
+    ASSERT_TRUE(b.Car_File.CFG_Load_File().Ok());
+    EXPECT_EQ(b.Data.Map.CLB_Last_Point, 5);
+    EXPECT_EQ(b.Data.Map.CLB_Gas_Points[5], 23456);
+    EXPECT_NE(b.Config.PG_RPM, 1700);
+}
+
+TEST(Calibration_Car_File, Start_Up_Map_From_The_Current_File_Or_The_Default)
+{
+    Program_Fixture a;
+    a.Data.Map.CLB_Set_Point_Layout(false);
+    a.Data.Map.CLB_Set_Default_Map(Default_Map_Conditions_Of(a.Config));
+    a.Data.Map.CLB_Gas_Points[2] = 7777;
+    a.Config.Program_Version = QStringLiteral("2.10");
+    a.Data.Factors.Set_Factor(1, 100);
+    ASSERT_TRUE(a.Car_File.CFG_Save_File().Ok());
+
+    Program_Fixture b;
+    b.Settings.CFG_File_Path = QFile::encodeName(a.Dir.path());
+    b.Data.Factors.Set_Factor(2, 99);
+    EXPECT_TRUE(b.Hooks.CLB_Start_Up(b.Car_File));
+    EXPECT_EQ(b.Data.Map.CLB_Last_Point, 5);
+    EXPECT_EQ(b.Data.Map.CLB_Gas_Points[2], 7777);
+    EXPECT_EQ(b.Data.Factors.Factor(1), 100);
+    EXPECT_EQ(b.Data.Factors.Factor(2), 128);
+
+    Program_Fixture c;
+    c.Settings.CFG_File_Name = "Default";
+    c.Data.Map.CLB_Set_Point_Layout(false);
+    EXPECT_FALSE(c.Hooks.CLB_Start_Up(c.Car_File));
+    EXPECT_EQ(c.Data.Map.CLB_Last_Point, 8);
+    EXPECT_EQ(c.Data.Map.CLB_Gas_Points[8], 25000);
+}
+
+TEST(Calibration_Car_File, Failed_History_Copy_Goes_To_The_Status_Ring)
+{
+    Program_Fixture f;
+    QFile blocker(f.Dir.path() + QStringLiteral("/History"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    EXPECT_TRUE(f.Car_File.CFG_Save_File().Ok());
+    EXPECT_EQ(f.Ring.Count(), 1);
+}
+
+TEST(Calibration_Car_File, Wire_Values_Of_Map_And_Factors)
+{
+    Program_Fixture f;
+    f.Link.Firmware_Version = 448; // idle-point pair
+    f.Link.Tx_Sent_Buffer[0] = Class_Scripted;
+    f.Data.Map.CLB_Set_Default_Map(Default_Map_Conditions_Of(f.Config));
+    f.Data.Map.CLB_Idle_Point = 2;
+    f.Data.Map.Calc_CLB_Slopes();
+    f.Data.Factors.Set_Factor(1, 0x8A);
+    f.Data.Factors.Set_Factor(2, 0x76);
+    Calibration_Data_Link calibration(f.Data);
+    Link_Controls controls;
+    QTemporaryDir folder;
+    Temperature_Table temperatures(folder.filePath(QStringLiteral("t.dat")));
+    Link_Codec codec(f.Link, f.Live, f.Config, temperatures, controls, Program_Variant::ViretoGAS, &calibration);
+    Request_Builder builder(codec);
+
+    auto parameters = [&](uint8_t code) {
+        EXPECT_TRUE(builder.Build(code));
+        return std::pair<int, int> { f.Link.Tx_Buffer[2], f.Link.Tx_Buffer[3] };
+    };
+    EXPECT_EQ(parameters('a'), (std::pair<int, int> { 0, 128 })); // slope 1.0 of point 0
+    EXPECT_EQ(parameters('h'), (std::pair<int, int> { 5680 >> 8, 5680 & 0xFF })); // gas of point 2
+    EXPECT_EQ(parameters('i'), (std::pair<int, int> { (4000 >> 8) | 0x80, 4000 & 0xFF })); // petrol + idle bit
+    EXPECT_EQ(parameters('~'), (std::pair<int, int> { 25000 >> 8, 25000 & 0xFF })); // petrol of point 8
+    EXPECT_EQ(parameters('s'), (std::pair<int, int> { 0x8A, 0x76 }));
+    EXPECT_EQ(Injector_Factor_Code_Cylinders(0x7F), (std::pair<int, int> { 7, 8 }));
+}
