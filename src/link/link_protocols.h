@@ -16,6 +16,10 @@ public:
     virtual void Step_Back_And_Run(int elements) = 0;
     // Builds the connection script and runs it; its first step sends a probe.
     virtual void Start_Connect_Script() = 0;
+    // Any other class-0x17 frame timed out: true when the interpreter sent
+    // what repeats it (an announced frame goes with its announcement again);
+    // false leaves the loop to send the same frame again.
+    virtual bool Repeat_Lost_Frame() { return false; }
 };
 
 // Class 0x35: the reply dispatcher of the chained protocol.

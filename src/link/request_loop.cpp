@@ -241,7 +241,7 @@ void Request_Loop::Reply_Time_Out()
             Scripted->Step_Back_And_Run(1); // the bulk announcement goes out again
         else if (command >= '2' && command <= '4' && Scripted)
             Scripted->Step_Back_And_Run(2); // announcement and bulk block again
-        else
+        else if (!Scripted || !Scripted->Repeat_Lost_Frame())
             Send_Frame();
     } else if (frame_class == Class_Loader) {
         if (Loader)

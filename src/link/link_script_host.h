@@ -1,0 +1,99 @@
+#pragma once
+#include "link/block_decoders.h"
+#include "link/block_lists.h"
+#include "link/identification.h"
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+// What the request-sequence interpreter and the reply dispatcher need of the
+// windows and of the other areas (car files, calibration map, grid, loader).
+// The main window implements it; tests fake it.  Every call returns at once:
+// questions and messages go to the message window's queue.  The defaults do
+// nothing, so a program without a window can still run the link.
+class Link_Script_Host
+{
+public:
+    virtual ~Link_Script_Host() = default;
+
+    // ---- texts and messages
+    // The language text of a key (the status ring holds translated texts).
+    virtual QString Lang_Text(const QString& key) const { return key; }
+    // The message window with a text as it stands (type 4) or a language key (type 7 ...), in red.
+    virtual void Show_Message(int /*type*/, const QString& /*text_or_key*/) { }
+
+    // ---- identification
+    // A class-0x17 or class-0x35 identification was decoded: the set-ups of the
+    // firmware (capability enabling, KR switch, About page, transfer hints).
+    virtual void Identification_Decoded(const Identification_Outcome& /*outcome*/) { }
+    // The check byte of a class-0x17 identification: above 40 the main window is
+    // disabled and the version message (type 10) is shown; otherwise it is enabled.
+    virtual void Version_Check(bool /*unsuitable*/) { }
+    // The controller is connected and not locked by its password: start the
+    // firmware check (it does not wait for anything).
+    virtual void Start_Firmware_Check() { }
+
+    // ---- what was read
+    // The configuration block was decoded into the configuration (pages shown,
+    // identity check of the car file, range check below firmware 210 for class 0x35).
+    virtual void Configuration_Received(const Config_Block_Outcome& /*outcome*/) { }
+    virtual void Calibration_Received(const CLB_Block_Values& /*values*/) { }
+    virtual void MAP_Points_Received(bool /*gas*/, const std::vector<int>& /*points*/) { }
+    // Keep the MAP points just received for the map control.
+    virtual void Keep_MAP_Points(bool /*gas*/) { }
+    virtual void Injector_Factors_Received(const Injector_Factor_Values& /*values*/) { }
+    // The car name the controller keeps (up to 8 bytes, without padding).
+    virtual void Car_Name_Received(const QByteArray& /*name*/) { }
+
+    // ---- car file
+    virtual void Load_Car_File() { } // pending code 9
+    virtual void Save_Car_File() { } // pending code 10, and after a write
+    // A car file is named (the save after a transfer applies).
+    virtual bool Car_File_Set() const { return false; }
+    // Class 0x35 before the save after a write: the car file's name (without
+    // extension) differs from the car name the controller keeps.
+    virtual bool Car_Name_Differs_From_File() const { return false; }
+    // Takes the car file's name as the configuration's car name and shows the car-file state.
+    virtual void Take_Car_Name_From_File() { }
+
+    // ---- conditions the windows decide
+    virtual bool Map_View_Down() const { return false; } // Button_CLB_Mapa
+    virtual bool Save_Load_Data() const { return false; } // setting Save_Load_Data
+    // Timer_Transmit_Now runs: a value change is about to set a pending code.
+    virtual bool Transmit_Now_Running() const { return false; }
+    // The Configuration page's states that decide a per-command list.
+    virtual Command_List_Conditions Command_Conditions() const { return {}; }
+
+    // ---- RPM-dependence grid (configuration area)
+    virtual bool Grid_In_Use() const { return false; }
+    // The sending image: columns, rows, then the data bytes.
+    virtual QByteArray Grid_Send_Image() const { return {}; }
+    virtual void Grid_From_Image(int /*columns*/, int /*rows*/, const QByteArray& /*data*/) { }
+
+    // ---- transfers
+    // The window side of the end of a write: Panel_ErrorStatus visible again,
+    // injector buttons after an injection-kind change, automatic calibration
+    // continues, Timer_Cut_Off restarted.
+    virtual void Transmission_Ended() { }
+    // Gauge_Transmit shows the chained write's progress (0 hides nothing).
+    virtual void Show_Transmit_Progress(int /*progress*/, int /*maximum*/) { }
+    // A chained write is complete and a map write waits behind it: start it.
+    virtual void Start_Queued_Map_Write() { }
+    virtual void Show_Loader_Window() { } // action 65
+    virtual void Start_Injection_Detection() { } // action 150
+    // Class 0x35 has no exchange for this code: it was dropped (errors-mode log).
+    virtual void Log_Dropped_Request(uint8_t /*code*/) { }
+
+    // ---- Sorvik's own steps
+    // Pending code 240: the codes the 3D configuration window marked for writing.
+    virtual Block_List Marked_Parameter_List() const { return {}; }
+    struct Restore_Choice {
+        bool Configuration = false;
+        bool Diagram = false;
+        bool Adjustment = false;
+        bool RPM_Map = false;
+    };
+    // Pending code 29 in Sorvik: the restore-defaults dialog's boxes as they are now.
+    virtual Restore_Choice Restore_Defaults_Choice() const { return {}; }
+};

@@ -1,0 +1,259 @@
+// The request-sequence interpreter's elements, its store and its pending codes,
+// on a fake port: each request the interpreter builds is answered by hand.
+#include "link/password_lock.h"
+#include "script_bench.h"
+#include <gtest/gtest.h>
+
+namespace
+{
+
+struct Element_Case {
+    const char* Name;
+    Script_Program Program;
+    int Steps;
+    std::string Expected; // commands sent, in order
+};
+
+} // namespace
+
+TEST(Link_Script, ElementSemantics)
+{
+    const Element_Case cases[] = {
+        // goto n continues at element n - 1
+        { "goto", { 61, Element_Goto, 1 }, 3, "&&&" },
+        // jump d continues at i + d
+        { "jump", { Element_Jump, 3, 31, 61, 29, 0 }, 5, "&," },
+        // loop d/limit/counter: the body runs limit more times, then i + 4
+        { "loop", { 61, Element_Loop, 1, 2, 0, 29, 0 }, 8, "&&&," },
+        // a condition that holds continues after its operand
+        { "condition holds", { 203, 3, 61, 0, 29, 0 }, 5, "&" },
+        // load n starts program n at its element 0; program 16 ends in the monitoring
+        { "load", { Element_Load, 16 }, 3, "&##" },
+        // a parameter element builds the write request of its code
+        { "parameter", { Element_Parameter, 0x43, 29, 0 }, 4, "C," },
+        // end stops without sending
+        { "end", { 0, 61 }, 3, "" },
+    };
+    for (const Element_Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Script_Bench bench;
+        EXPECT_EQ(bench.Commands(c.Program, c.Steps), c.Expected);
+        EXPECT_FALSE(bench.Script.Error_Shown());
+    }
+}
+
+TEST(Link_Script, ConditionThatDoesNotHoldTakesItsOffset)
+{
+    Script_Bench bench;
+    bench.F.Controls.ACB_Running = true;
+    EXPECT_EQ(bench.Commands({ 203, 3, 61, 0, 29, 0 }, 5), ",");
+}
+
+TEST(Link_Script, LoopCounterStartsAgainAfterItsLastRound)
+{
+    Script_Bench bench;
+    // An outer goto runs the loop twice: both times the body runs three times.
+    EXPECT_EQ(bench.Commands({ 61, Element_Loop, 1, 2, 0, 29, Element_Goto, 1 }, 8), "&&&,&&&,");
+    EXPECT_EQ(bench.Script.Element(4), 0);
+}
+
+TEST(Link_Script, WaitStartsTheWaitTimerThatStopsItself)
+{
+    Script_Bench bench;
+    EXPECT_EQ(bench.Commands({ Element_Wait, 300, 205, 3, 61, 0, 29, 0 }, 1), ",");
+    EXPECT_TRUE(bench.Script.Wait_Running());
+    bench.Clock.Advance(301);
+    EXPECT_FALSE(bench.Script.Wait_Running());
+}
+
+TEST(Link_Script, UnknownElementShowsTheErrorOnceAndRunsTheMonitoringProgram)
+{
+    struct Fault_Case {
+        const char* Name;
+        Script_Program Program;
+    };
+    const Fault_Case faults[] = {
+        { "element between the kinds", { 7, 61 } },
+        { "negative element", { -3, 61 } },
+        { "element above the conditions", { 300, 61 } },
+        { "action without an entry", { 76, 61 } },
+        { "condition without an entry", { 230, 0, 61 } },
+        { "load without a program", { Element_Load, 3 } },
+        { "goto outside the store", { Element_Goto, 500 } },
+        { "jump before the store", { Element_Jump, -5 } },
+        { "control element reached by a control element", { Element_Goto, 3, Element_Load, 0 } },
+        { "operand beyond the store", {} },
+        { "run without a sending step", { 27, Element_Jump, -1 } },
+    };
+    for (const Fault_Case& f : faults) {
+        SCOPED_TRACE(f.Name);
+        Script_Bench bench;
+        Script_Program program = f.Program;
+        if (program.empty()) {
+            // The last element of the store is a goto whose operand would lie beyond it.
+            program.assign(Script_Store_Size, 0);
+            program[0] = Element_Jump;
+            program[1] = Script_Store_Size - 1;
+            program[Script_Store_Size - 1] = Element_Goto;
+        }
+        EXPECT_EQ(bench.Commands(program, 2), "##");
+        EXPECT_TRUE(bench.Script.Error_Shown());
+        ASSERT_EQ(bench.Host.Messages.size(), 1);
+        EXPECT_EQ(bench.Host.Message_Types[0], 4);
+        EXPECT_TRUE(bench.Host.Messages[0].startsWith("Error In Script\n\rScript number : "));
+        // A second fault in the same run of the application shows nothing.
+        bench.Commands({ 7 }, 1);
+        EXPECT_EQ(bench.Host.Messages.size(), 1);
+    }
+}
+
+TEST(Link_Script, ScriptErrorNamesThePositionAndTheElement)
+{
+    Script_Bench bench;
+    bench.Commands({ 61, 9 }, 2);
+    ASSERT_EQ(bench.Host.Messages.size(), 1);
+    EXPECT_EQ(bench.Host.Messages[0], "Error In Script\n\rScript number : 2\n\rScript : 9");
+}
+
+TEST(Link_Script, StoreRefusesAProgramLongerThanItself)
+{
+    Script_Bench bench;
+    bench.Script.Write_Program({ 61, Element_Goto, 1 });
+    EXPECT_FALSE(bench.Script.Write_Program(Script_Program(Script_Store_Size + 1, 61)));
+    EXPECT_EQ(bench.Script.Element(0), 61);
+    EXPECT_EQ(bench.Script.Element(1), Element_Goto);
+    EXPECT_TRUE(bench.Script.Write_Program(Script_Program(Script_Store_Size, 61)));
+    // Appending stops at the end of the store.
+    bench.Script.Set_Position(Script_Store_Size - 1);
+    EXPECT_TRUE(bench.Script.Add_Link_Script_Step(29));
+    EXPECT_FALSE(bench.Script.Add_Link_Script_Step(29));
+}
+
+TEST(Link_Script, ProgramWrittenOverALongerOneLeavesItsTail)
+{
+    Script_Bench bench;
+    bench.Script.Write_Program({ 61, 61, 61, 29 });
+    bench.Script.Write_Program({ 31 });
+    EXPECT_EQ(bench.Script.Element(0), 31);
+    EXPECT_EQ(bench.Script.Element(3), 29);
+}
+
+TEST(Link_Script, PendingCodeLoadsItsProgramAtTheNextStep)
+{
+    Script_Bench bench;
+    EXPECT_EQ(bench.Commands(*Numbered_Program(0, Program_Variant::ViretoGAS), 2), "##");
+    bench.F.Link.Pending_Request = 14;
+    EXPECT_EQ(bench.Answer(), '&');
+    EXPECT_EQ(bench.F.Link.Pending_Request, 0);
+    EXPECT_EQ(bench.Answer(), '#');
+}
+
+TEST(Link_Script, PendingCodeWithoutProgramRepeatsTheLastStep)
+{
+    Script_Bench bench;
+    bench.Commands(*Numbered_Program(0, Program_Variant::ViretoGAS), 1);
+    // The monitoring program stands after its '#' request.
+    bench.F.Link.Pending_Request = 19;
+    EXPECT_EQ(bench.Answer(), '#');
+    EXPECT_EQ(bench.F.Link.Pending_Request, 0);
+    EXPECT_EQ(bench.Script.Position(), 2);
+}
+
+TEST(Link_Script, PendingCodeWithoutProgramAtElementZeroStaysInTheStore)
+{
+    Script_Bench bench;
+    bench.Script.Write_Program({ 61, 0 });
+    bench.F.Link.Pending_Request = 19;
+    bench.Script.Run_Link_Script();
+    EXPECT_EQ(bench.Built(), '&');
+    EXPECT_FALSE(bench.Script.Error_Shown());
+}
+
+TEST(Link_Script, CarFileCodesLeaveTheProgramRunning)
+{
+    Script_Bench bench;
+    bench.Commands(*Numbered_Program(0, Program_Variant::ViretoGAS), 1);
+    bench.F.Link.Pending_Request = 9;
+    bench.Answer();
+    bench.F.Link.Pending_Request = 10;
+    bench.Answer();
+    EXPECT_EQ(bench.Host.Car_File_Loads, 1);
+    EXPECT_EQ(bench.Host.Car_File_Saves, 1);
+    EXPECT_EQ(bench.Built(), '#');
+}
+
+TEST(Link_Script, PendingCodeDuringAWriteRunsWhenTheWriteHasEnded)
+{
+    Script_Bench bench;
+    bench.Commands(*Numbered_Program(0, Program_Variant::ViretoGAS), 1);
+    bench.F.Link.Pending_Request = 15; // write the injector factors: 46 47 51 54, load 0
+    EXPECT_EQ(bench.Answer(), '1');
+    EXPECT_TRUE(bench.Script.Writing());
+    bench.F.Link.Pending_Request = 14;
+    EXPECT_EQ(bench.Answer(), '4');
+    EXPECT_EQ(bench.F.Link.Pending_Request, 14) << "waits while the write runs";
+    // The write ends with the reply to '4': the monitoring '#' goes out, then the code runs.
+    EXPECT_EQ(bench.Answer(), '#');
+    EXPECT_FALSE(bench.Script.Writing());
+    EXPECT_EQ(bench.Answer(), '&');
+    EXPECT_EQ(bench.Host.Transmissions_Ended, 1);
+}
+
+TEST(Link_Script, ReadingProgramsStayInterruptible)
+{
+    Script_Bench bench;
+    bench.Commands(*Numbered_Program(0, Program_Variant::ViretoGAS), 1);
+    bench.F.Link.Pending_Request = 16; // read the injector factors
+    EXPECT_EQ(bench.Answer(), '+');
+    bench.F.Link.Pending_Request = 14;
+    EXPECT_EQ(bench.Answer(), '&');
+}
+
+TEST(Link_Script, LockedControllerIsNeverWrittenTo)
+{
+    Script_Bench bench;
+    Password_Lock lock(nullptr, nullptr);
+    lock.PSW_Access = false;
+    bench.Script.Set_Password_Lock(&lock);
+    bench.Commands(*Numbered_Program(0, Program_Variant::ViretoGAS), 1);
+    for (uint8_t code : { 2, 4, 15, 17, 25, 29, 69, 128 }) {
+        SCOPED_TRACE(int(code));
+        bench.F.Link.Pending_Request = code;
+        EXPECT_EQ(bench.Answer(), '#');
+        EXPECT_EQ(bench.F.Link.Pending_Request, 0);
+    }
+    EXPECT_EQ(bench.Host.Dropped.size(), 8u);
+    // Reading stays possible.
+    bench.F.Link.Pending_Request = 3;
+    EXPECT_EQ(bench.Answer(), ',');
+}
+
+TEST(Link_Script, OneParameterWritesItsCommandListInOneBulkFrame)
+{
+    Script_Bench bench(448);
+    bench.Commands(*Numbered_Program(0, Program_Variant::ViretoGAS), 1);
+    bench.F.Config.PG_RPM = 1500;
+    bench.F.Link.Pending_Request = 67; // 'C'
+    EXPECT_EQ(bench.Answer(), '1');
+    const Block_List list = Build_Command_List(67, 448, {});
+    EXPECT_EQ(bench.F.Link.Tx_Buffer[3], 3 * list.size() + 3);
+    EXPECT_EQ(bench.Answer(), '2');
+    EXPECT_EQ(bench.F.Link.Tx_Length, int(3 * list.size() + 3));
+    EXPECT_EQ(bench.F.Link.Tx_Buffer[2], 'C');
+    EXPECT_EQ(bench.Answer(), '#');
+}
+
+TEST(Link_Script, AnnouncementCarriesTheLengthOfThePackedFrame)
+{
+    // Without a temperature table the temperature codes build nothing: they
+    // are left out of the frame and of its announced length alike.
+    Script_Bench bench(448);
+    bench.F.Remove_Temperature_Table();
+    bench.Commands(*Numbered_Program(0, Program_Variant::ViretoGAS), 1);
+    bench.F.Link.Pending_Request = 2;
+    EXPECT_EQ(bench.Answer(), '1');
+    const int announced = bench.F.Link.Tx_Buffer[3];
+    EXPECT_EQ(bench.Answer(), '2');
+    EXPECT_EQ(bench.F.Link.Tx_Length, announced);
+    EXPECT_LT(announced, int(3 * Build_Block_List(448).size() + 3));
+}
