@@ -36,8 +36,12 @@ public:
 
     // ---- what was read
     // The configuration block was decoded into the configuration (pages shown,
-    // identity check of the car file, range check below firmware 210 for class 0x35).
-    virtual void Configuration_Received(const Config_Block_Outcome& /*outcome*/) { }
+    // identity check of the car file, range check below firmware 210 for class
+    // 0x35).  True when the range check changed a value: the chain then writes
+    // the configuration back at the next current-data reply.
+    virtual bool Configuration_Received(const Config_Block_Outcome& /*outcome*/) { return false; }
+    // The corrected configuration is about to be written: show it on the page.
+    virtual void Configuration_Corrected() { }
     virtual void Calibration_Received(const CLB_Block_Values& /*values*/) { }
     virtual void MAP_Points_Received(bool /*gas*/, const std::vector<int>& /*points*/) { }
     // Keep the MAP points just received for the map control.

@@ -27,7 +27,11 @@ public:
     }
     void Version_Check(bool unsuitable) override { Version_Checks.push_back(unsuitable); }
     void Start_Firmware_Check() override { ++Firmware_Checks; }
-    void Configuration_Received(const Config_Block_Outcome&) override { ++Configurations; }
+    bool Configuration_Received(const Config_Block_Outcome&) override
+    {
+        ++Configurations;
+        return false;
+    }
     void Calibration_Received(const CLB_Block_Values& values) override
     {
         ++Calibrations;

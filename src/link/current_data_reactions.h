@@ -1,0 +1,131 @@
+#pragma once
+#include "config/configuration.h"
+#include "link/link_script.h"
+#include "link/live_state.h"
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <cstdint>
+
+class Link_Codec;
+class ViretoMSG_Class;
+struct Transfer_State;
+
+// Level lamps of the Configuration page and the bottom bar (lit or dark).
+struct Level_LEDs {
+    bool Red = false;
+    bool Yellow = false;
+    std::array<bool, 5> Green {}; // Green1 .. Green5
+    bool operator==(const Level_LEDs&) const = default;
+};
+
+// What the current-data reactions show.  The main window implements it; tests
+// fake it.  Texts are language keys; the window looks them up.
+class Current_Data_View
+{
+public:
+    virtual ~Current_Data_View() = default;
+    virtual QString Lang_Text(const QString& key) const { return key; }
+
+    // Label_WorkMode: the key of its text, its background and text colour items.
+    virtual void Show_Work_Mode(const QString& key, int background_item, int text_item) = 0;
+    virtual void Set_Level_LEDs(const Level_LEDs& lit) = 0;
+    // Timer_Led_Automat: the automatic mode's blinking.
+    virtual void Set_Automat_Blink(bool /*on*/) { }
+    // While Button_CLB_Mapa is down: RadioButton_MAP_TopLayer0 or 1.
+    virtual void Select_MAP_Top_Layer(int /*layer*/) { }
+    // Label_CFG_Level_Mode: text and hint keys (both empty for mode 0), then CFG_Show_Level_Sensor.
+    virtual void Show_Level_Mode(const QString& key, const QString& hint_key) = 0;
+    // Memo_ERR_Current: one language key per line.
+    virtual void Show_Error_Memo(const QStringList& keys) = 0;
+    virtual void Enable_Injector_Buttons(bool /*on*/) { }
+    virtual void Set_Injector_Buttons_Down(bool /*down*/) { }
+    // The engine started (Button_ACB_StartStop enabled while connected) or
+    // stopped (disabled; a running automatic calibration released and stopped).
+    virtual void Engine_Started() { }
+    virtual void Engine_Stopped() { }
+    // Flag byte B above 15: Gauge_Transmit hidden, Button_Input shown.
+    virtual void Hide_Transmit_Gauge() { }
+    // A sound event (the window plays it only while sound is on and the hold-off has run out).
+    virtual void Raise_Sound(int /*event*/) { }
+    // Every error is gone: the latches of sound events 16 to 21 open again.
+    virtual void Clear_Sound_Latches() { }
+    virtual void Restart_Averaging() { }
+    // The new-car wizard holds the main window: its engine panel, and its
+    // buttons after the controller confirmed a save.
+    virtual void Wizard_Engine(bool /*running*/) { }
+    virtual void Wizard_Saved() { }
+    // Step 21 of the decoding: the open page and the open windows (the
+    // injection averaging, the level display and the page values belong there).
+    virtual void Refresh_Page() { }
+
+    virtual bool Simulator_On() const { return false; } // CheckBox_Sim
+    virtual bool Map_View_Down() const { return false; } // Button_CLB_Mapa
+    virtual bool ACB_Running() const { return false; } // Button_ACB_StartStop down
+    virtual bool Main_Window_Disabled() const { return false; } // the new-car wizard is active
+};
+
+// Colour items of the work-mode panel and the level lamps.
+inline constexpr int Colour_Work_Mode_Gas = 12;
+inline constexpr int Colour_Work_Mode_Petrol = 14;
+inline constexpr int Colour_Work_Mode_Automat = 16;
+inline constexpr int Colour_Level_Green = 100;
+inline constexpr int Colour_Level_Yellow = 101;
+inline constexpr int Colour_Level_Red = 102;
+inline constexpr int Colour_Level_Dark = 103;
+
+// The Configuration page's level display, computed from the live state.
+struct Level_Display {
+    QString Level_Current; // Edit_CFG_Level_Current (software sensor), else empty
+    QString Level_Volts; // Edit_CFG_Level0
+    int Value = 0; // the marker's value
+    int Marker_Maximum = 0;
+    bool Show_Marker = false; // Image_CFG_Level_Sensor_Current
+    bool Paint_LEDs = false; // software sensor in level mode 8: the items below
+    int Yellow_Item = Colour_Level_Dark;
+    std::array<int, 5> Green_Items {}; // Image_CFG_Green1 .. 5
+    int Red_Item = Colour_Level_Dark;
+};
+Level_Display Compute_Level_Display(const Live_State& live, const Configuration_Class& config);
+// Automatic mode with petrol injection and no gas injection: work state 2,
+// gas average 0 and a gas time among the existing cylinders.
+bool Compute_No_Gas_Injection(const Live_State& live, int cylinders);
+
+// The reactions to a current-data reply: the work mode and level mode, the
+// status texts of the status ring, the save marks the programs test, the
+// controller's error list, and the page refresh.
+class Current_Data_Reactions : public Current_Data_Processor
+{
+public:
+    Current_Data_Reactions(Link_Codec& codec, Transfer_State& transfer, ViretoMSG_Class& ring, Current_Data_View& view);
+
+    // Decodes the reply in the receive buffer and reacts.
+    void Process_Current_Data() override;
+
+    void Show_Work_Mode();
+    void Show_Level_Mode();
+    void Status_Reactions();
+    void Check_Error_Flags();
+    void Show_Error_Memo();
+    // The Errors page's Clear button: the list is rebuilt at the next reply.
+    void Request_Memo_Rebuild() { Memo_Rebuild = true; }
+    // The lamps the work state and the level mode light.
+    Level_LEDs Work_Mode_LEDs() const;
+
+    uint8_t Last_Error_1 = 0;
+    uint8_t Last_Error_2 = 0;
+    int Last_Level_Mode = 0;
+    QStringList Error_Lines;
+
+private:
+    bool Level_Software() const;
+    void Add(int colour_item, const QString& key);
+    void Remove(const QString& key);
+    void Flash(int colour_item, const QString& key);
+
+    Link_Codec& C;
+    Transfer_State& Transfer;
+    ViretoMSG_Class& Ring;
+    Current_Data_View& View;
+    bool Memo_Rebuild = false;
+};

@@ -1,0 +1,252 @@
+// The reply dispatcher of the chained protocol against the emulator's
+// controller logic: the chains after identification, the writes and the
+// pending codes.
+#include "chain_bench.h"
+#include "link/password_lock.h"
+#include <gtest/gtest.h>
+
+namespace
+{
+
+// The commands after the probe until the polling of the current data.
+std::string Connect(Chain_Bench& bench)
+{
+    bench.Sent.clear();
+    EXPECT_TRUE(bench.Run_Until_Polling()) << bench.Sent;
+    return bench.Sent;
+}
+
+} // namespace
+
+TEST(Chain_Dispatcher, ReadAfterIdentificationByFirmware)
+{
+    struct Case {
+        int Version;
+        std::string Expected;
+    };
+    const Case cases[] = {
+        // Below 180 the read ends after the petrol MAP table.
+        { 170, "!#$%\x27(###" },
+        // From 180 the injector factors follow.
+        { 200, "!#$%\x27(+###" },
+        // From 220 the car name comes first.
+        { 230, "!#,$%\x27(+###" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Version);
+        Chain_Bench bench(c.Version);
+        EXPECT_EQ(Connect(bench), c.Expected);
+        EXPECT_TRUE(bench.F.Link.Link_Connected);
+        EXPECT_FALSE(bench.Transfer.Identification_In_Progress);
+        EXPECT_EQ(bench.F.Link.Firmware_Version, c.Version);
+        EXPECT_EQ(bench.Host.Configurations, 1);
+        EXPECT_EQ(bench.Host.Calibrations, 1);
+        EXPECT_EQ(bench.Host.MAP_Reads, 2);
+        EXPECT_EQ(bench.Host.Injector_Reads, c.Version >= 180 ? 1 : 0);
+        EXPECT_EQ(bench.Host.Firmware_Checks, 1);
+    }
+}
+
+TEST(Chain_Dispatcher, VersionThreeReadsAsTwoThirty)
+{
+    Chain_Bench bench(300);
+    Connect(bench);
+    EXPECT_EQ(bench.F.Link.Firmware_Version, 230);
+    EXPECT_EQ(bench.F.Config.Program_Version, "2.30");
+}
+
+TEST(Chain_Dispatcher, UnsuitableFirmwareShowsTheVersionErrorAndGoesOn)
+{
+    Chain_Bench bench(230);
+    bench.Controller.State().Check_Byte = 'A';
+    EXPECT_EQ(Connect(bench).substr(0, 2), "!#");
+    ASSERT_EQ(bench.Host.Messages.size(), 1);
+    EXPECT_EQ(bench.Host.Message_Types[0], 7);
+    EXPECT_EQ(bench.Host.Messages[0], "Error_Version");
+    EXPECT_EQ(bench.Connect_Programs_Written, 1);
+    EXPECT_TRUE(bench.F.Link.Link_Connected);
+
+    // A blank there is no error.
+    Chain_Bench blank(230);
+    blank.Controller.State().Check_Byte = ' ';
+    Connect(blank);
+    EXPECT_TRUE(blank.Host.Messages.isEmpty());
+}
+
+TEST(Chain_Dispatcher, CheckByte255SendsNothing)
+{
+    Chain_Bench bench(230);
+    bench.Controller.State().Check_Byte = 255;
+    EXPECT_TRUE(bench.Step());
+    EXPECT_EQ(bench.Built(), 0);
+    EXPECT_FALSE(bench.F.Link.Link_Connected);
+}
+
+TEST(Chain_Dispatcher, ConfigurationWritePutsThePageValuesIntoTheController)
+{
+    for (int version : { 200, 230, 448 }) {
+        SCOPED_TRACE(version);
+        Chain_Bench bench(version);
+        Connect(bench);
+        Configuration_Class& cfg = bench.F.Config;
+        cfg.PG_RPM = 1500;
+        cfg.Pressure_1_Bar = 1200;
+        cfg.GP_Time = 33;
+        cfg.Inject_Num = 4;
+        cfg.Level2 = 612;
+        cfg.Petrol_Filter = 1400;
+        cfg.Car_ID = 0x1234;
+        bench.F.Link.Pending_Request = 2;
+        bench.Sent.clear();
+        ASSERT_TRUE(bench.Run_Until_Polling());
+        // The current data that was already asked for goes first.
+        const std::string expected
+            = version < 205 ? "#ABCDEFGHIJKLMONPQRSTUVWXYZ[###" : "#ABCDEFGHIJKLMONPQRSTUVWXYZ[\\]^_###";
+        EXPECT_EQ(bench.Sent, expected);
+        const emulator::Controller_State& s = bench.Controller.State();
+        EXPECT_EQ(s.Param_Word('C'), emulator::Rpm_Period(1500));
+        EXPECT_EQ(s.Param_Word('Z'), 1200);
+        EXPECT_EQ(s.Params['E'][0], 33);
+        EXPECT_EQ(s.Params['F'][1], 4);
+        EXPECT_EQ(s.Param_Word('U'), 612);
+        EXPECT_EQ(s.Param_Word('Y'), 1400);
+        if (version >= 220) {
+            EXPECT_EQ(s.Param_Word('_'), 0x1234);
+        }
+        EXPECT_FALSE(bench.Transfer.Transmitting);
+        EXPECT_EQ(bench.Host.Transmissions_Ended, 1);
+        ASSERT_FALSE(bench.Host.Progress.empty());
+        EXPECT_EQ(bench.Host.Progress.back(), 32);
+    }
+}
+
+TEST(Chain_Dispatcher, SingleParameterIsFollowedByTheSaveRequestWhereTheFirmwareHasIt)
+{
+    const struct {
+        int Version;
+        std::string Expected;
+    } cases[] = { { 230, "#C_#" }, { 200, "#C##" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Version);
+        Chain_Bench bench(c.Version);
+        Connect(bench);
+        bench.F.Config.PG_RPM = 2000;
+        bench.F.Link.Pending_Request = 67;
+        bench.Sent.clear();
+        bench.Run(4);
+        EXPECT_EQ(bench.Sent, c.Expected);
+        EXPECT_EQ(bench.Controller.State().Param_Word('C'), emulator::Rpm_Period(2000));
+    }
+}
+
+TEST(Chain_Dispatcher, MapWriteRunsThroughTheInjectorFactors)
+{
+    Chain_Bench bench(230);
+    Connect(bench);
+    bench.F.Calibration.Gas[2] = 4321;
+    bench.F.Link.Pending_Request = 4;
+    bench.Sent.clear();
+    ASSERT_TRUE(bench.Run_Until_Polling());
+    EXPECT_EQ(bench.Sent, "#abcdefghijklmnopqrst_###");
+    EXPECT_EQ(bench.Controller.State().Map[2].Gas, 4321);
+}
+
+TEST(Chain_Dispatcher, PendingCodeWaitsWhileAWriteRuns)
+{
+    Chain_Bench bench(230);
+    Connect(bench);
+    bench.F.Link.Pending_Request = 2;
+    bench.Run(3); // '#', 'A', 'B'
+    bench.F.Link.Pending_Request = 14;
+    bench.Sent.clear();
+    ASSERT_TRUE(bench.Run_Until_Polling());
+    EXPECT_EQ(bench.Sent.substr(0, 4), "CDEF");
+    EXPECT_NE(bench.Sent.find("_#&#"), std::string::npos) << bench.Sent;
+}
+
+TEST(Chain_Dispatcher, CodeWithoutChainEntryIsDroppedAndTheChainGoesOn)
+{
+    Chain_Bench bench(230);
+    Connect(bench);
+    for (uint8_t code : { 19, 22, 25, 74, 95, 200 }) {
+        SCOPED_TRACE(int(code));
+        bench.F.Link.Pending_Request = code;
+        bench.Sent.clear();
+        bench.Run(2);
+        EXPECT_EQ(bench.Sent, "##");
+        EXPECT_EQ(bench.F.Link.Pending_Request, 0);
+        EXPECT_EQ(bench.Host.Dropped.back(), code);
+    }
+}
+
+TEST(Chain_Dispatcher, LockedControllerIsNeverWrittenTo)
+{
+    Chain_Bench bench(230);
+    Password_Lock lock(nullptr, nullptr);
+    bench.Chain.Set_Password_Lock(&lock);
+    Connect(bench);
+    lock.PSW_Access = false;
+    for (uint8_t code : { 2, 4, 15, 17, 67, 94 }) {
+        SCOPED_TRACE(int(code));
+        bench.F.Link.Pending_Request = code;
+        bench.Sent.clear();
+        bench.Run(2);
+        EXPECT_EQ(bench.Sent, "##");
+    }
+    bench.F.Link.Pending_Request = 3;
+    bench.Sent.clear();
+    bench.Run(2);
+    EXPECT_EQ(bench.Sent, "#$");
+}
+
+TEST(Chain_Dispatcher, CarNameGoesOneCharacterPerFrame)
+{
+    Chain_Bench bench(230);
+    Connect(bench);
+    bench.F.Config.Car_Name = QStringLiteral("AB12");
+    bench.F.Link.Pending_Request = 17;
+    bench.Sent.clear();
+    bench.Run(12);
+    EXPECT_EQ(bench.Sent, "#---------$,");
+    EXPECT_EQ(bench.Controller.State().Car_Name, QByteArray("AB12") + QByteArray(4, char(0xFF)));
+}
+
+TEST(Chain_Dispatcher, CorrectedConfigurationIsWrittenAtTheNextCurrentData)
+{
+    struct Correcting_Host : Recording_Script_Host {
+        bool Configuration_Received(const Config_Block_Outcome& outcome) override
+        {
+            Recording_Script_Host::Configuration_Received(outcome);
+            return Corrected++ == 0;
+        }
+        int Corrected = 0;
+    };
+    Chain_Bench bench(200);
+    Correcting_Host host;
+    Chain_Dispatcher chain(bench.F.Codec, bench.Loop, bench.Transfer, host);
+    bench.Loop.Set_Chained_Protocol(&chain);
+    bench.F.Link.Request_Ready = true;
+    bench.Sent.clear();
+    std::string sent;
+    for (int i = 0; i < 8; ++i) {
+        const QByteArray frame(reinterpret_cast<const char*>(bench.F.Link.Tx_Buffer.data()), bench.F.Link.Tx_Length);
+        sent += char(bench.F.Link.Tx_Buffer[1]);
+        bench.F.Link.Tx_Sent_Buffer = bench.F.Link.Tx_Buffer;
+        bench.F.Link.Request_Ready = false;
+        const auto reply = bench.Controller.Handle_Frame(frame, 100 * i);
+        ASSERT_TRUE(reply);
+        bench.F.Link.Set_Reply(reinterpret_cast<const uint8_t*>(reply->constData()), int(reply->size()));
+        chain.Dispatch_Chain_Reply();
+    }
+    EXPECT_EQ(sent, "!#$%\x27(+#");
+    EXPECT_EQ(bench.F.Link.Tx_Buffer[1], 'A');
+    EXPECT_TRUE(bench.Transfer.Transmitting);
+}
+
+TEST(Chain_Dispatcher, SorvikKnowsOnlyIdentificationAndCurrentData)
+{
+    Chain_Bench bench(230, Program_Variant::Sorvik);
+    EXPECT_EQ(bench.Run(4), "!###");
+    bench.F.Link.Pending_Request = 3;
+    EXPECT_EQ(bench.Run(2), "##");
+}

@@ -1,0 +1,119 @@
+// The controller's password block and the lock it decides.
+#include "link/password_lock.h"
+#include <QSet>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+struct Memory_Store : Password_Store {
+    bool Knows(const QByteArray& password) const override { return Known.contains(password.toLower()); }
+    void Remember(const QByteArray& password, const QByteArray& info) override
+    {
+        Known.insert(password.toLower());
+        Last_Info = info;
+    }
+    QSet<QByteArray> Known;
+    QByteArray Last_Info;
+};
+
+struct Recording_Password_View : Password_View {
+    void Show_Password_Window(bool warning) override { Windows.push_back(warning); }
+    void Apply_PSW_Lock(bool access) override { Locks.push_back(access); }
+    bool Check_Password_Setting() const override { return Check_Password; }
+    std::vector<bool> Windows;
+    std::vector<bool> Locks;
+    bool Check_Password = false;
+};
+
+} // namespace
+
+TEST(Password_Block, EncodeAndDecode)
+{
+    const Password_Block block = Encode_Password_Block("secret", "2024.01.02/Ann//555///Hi");
+    EXPECT_EQ(block[6], 0xFF);
+    EXPECT_EQ(block[7], 0xFF);
+    EXPECT_EQ(block[8], '2');
+    EXPECT_EQ(block[63], 0xFF);
+    const Password_Block_Content content = Decode_Password_Block(block);
+    EXPECT_EQ(content.Password, "secret");
+    EXPECT_EQ(content.Info, "2024.01.02/Ann//555///Hi");
+
+    // Eight characters fill the password bytes; anything beyond 64 bytes is cut.
+    const Password_Block full = Encode_Password_Block("12345678", QByteArray(60, 'x'));
+    EXPECT_EQ(full[7], '8');
+    EXPECT_EQ(full[8], 'x');
+    EXPECT_EQ(full[63], 'x');
+
+    Password_Block empty;
+    empty.fill(0xFF);
+    EXPECT_TRUE(Decode_Password_Block(empty).Password.isEmpty());
+    EXPECT_TRUE(Decode_Password_Block(empty).Info.isEmpty());
+    // A short block reads only what is there.
+    const uint8_t shorter[3] = { 'a', 0xFF, 'b' };
+    EXPECT_EQ(Decode_Password_Block(shorter).Password, "ab");
+}
+
+TEST(Password_Block, InformationFields)
+{
+    const Password_Info_Fields f = Split_Password_Info("2024.01.02/Ann//555///line one///x");
+    EXPECT_EQ(f.Date, "2024.01.02");
+    EXPECT_EQ(f.Name, "Ann");
+    EXPECT_EQ(f.Phone, "555");
+    EXPECT_EQ(f.Comments, (QList<QByteArray> { "line one", "x" }));
+    // Only a date.
+    const Password_Info_Fields d = Split_Password_Info("2024.01.02");
+    EXPECT_TRUE(d.Name.isEmpty() && d.Phone.isEmpty() && d.Comments.isEmpty());
+    // Four slashes open no field.
+    EXPECT_TRUE(Split_Password_Info("2024.01.02////gone").Comments.isEmpty());
+    EXPECT_EQ(Build_Password_Info(f), "2024.01.02/Ann//555///line one\r\nx");
+}
+
+TEST(Password_Lock, CheckOnConnect)
+{
+    Memory_Store store;
+    Recording_Password_View view;
+    Password_Lock lock(&store, &view);
+
+    // A password this PC does not know locks the pages and shows the window.
+    lock.Check_On_Connect(Encode_Password_Block("Secret", "2024.01.02/Ann"));
+    EXPECT_TRUE(lock.Locked());
+    EXPECT_EQ(view.Windows, std::vector<bool> { false });
+    EXPECT_EQ(view.Locks.back(), false);
+    EXPECT_EQ(lock.Fields.Name, "Ann");
+
+    // Typed in another letter case it stays locked; typed right it opens and is remembered.
+    EXPECT_FALSE(lock.Check_Typed("secret", true));
+    EXPECT_TRUE(lock.Check_Typed("Secret", true));
+    EXPECT_FALSE(lock.Locked());
+    EXPECT_TRUE(store.Known.contains("secret"));
+
+    // Remembered (in any case): open without a question.
+    lock.Check_On_Connect(Encode_Password_Block("SECRET", "2024.01.02"));
+    EXPECT_FALSE(lock.Locked());
+    EXPECT_EQ(view.Windows.size(), 1u);
+
+    // No password: the warning only while the setting asks for it.
+    lock.Check_On_Connect(Encode_Password_Block({}, {}));
+    EXPECT_FALSE(lock.Locked());
+    EXPECT_EQ(view.Windows.size(), 1u);
+    view.Check_Password = true;
+    lock.Check_On_Connect(Encode_Password_Block({}, {}));
+    EXPECT_EQ(view.Windows.back(), true);
+}
+
+TEST(Password_Lock, ClearedBlockHasNoPasswordBytes)
+{
+    Password_Lock lock(nullptr, nullptr);
+    Password_Info_Fields fields;
+    fields.Date = "2024.01.02";
+    fields.Name = "Ann";
+    lock.Set_Password("pw", fields);
+    EXPECT_EQ(lock.Block_For_Writing()[0], 'p');
+    lock.Clear_Password();
+    const Password_Block block = lock.Block_For_Writing();
+    for (int i = 0; i < Password_Length; ++i)
+        EXPECT_EQ(block[size_t(i)], 0xFF);
+    // The information as last built stays.
+    EXPECT_EQ(block[8], '2');
+}
