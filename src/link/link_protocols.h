@@ -45,4 +45,6 @@ public:
     virtual bool Owns_Link() const = 0;
     // The link quality fell to 0 while the loader owned the link.
     virtual void Handle_Loader_Disconnect() = 0;
+    // The watchdog fired while the loader owned the link: poll the loader again.
+    virtual void Loader_Watchdog() { }
 };

@@ -389,6 +389,9 @@ void Request_Loop::Timer_ConnectTimer()
     } else if (!loader_owns) {
         Link_Lost();
         Start_Connect_Script();
+    } else {
+        // The send timer was stopped above: the loader polls again on its own rules.
+        Loader->Loader_Watchdog();
     }
     if (!Watchdog_Latched) {
         View.Show_Transfer_Failed();

@@ -89,20 +89,35 @@ std::optional<QByteArray> Controller_Protocol::Handle_Loader(const QByteArray& f
 {
     if (At(frame, 0) != uint8_t(Protocol_Class::Loader))
         return std::nullopt;
+    const auto unfinished = [this] { return !S.Loaded.empty() && !S.Loaded.back().Complete; };
     switch (At(frame, 1)) {
     case 0x81:
+        // A connect request ends a load: a record without its data is dropped,
+        // and the next header starts the program memory afresh.
+        if (unfinished())
+            S.Loaded.pop_back();
+        Load_Open = false;
         return Make_Frame(0xF1, 0x81, QByteArray().append(char(S.Loader_Version)).append(S.Loader_Device_Letter));
     case 0x83:
-        if (frame.size() < 5)
+        if (frame.size() != 5 || At(frame, 3) < 3)
             return std::nullopt;
-        Next_Length = std::max<int>(3, At(frame, 3));
-        S.Loaded.push_back({uint8_t(At(frame, 2) & 0xC0), {}});
+        if (!Load_Open) {
+            Load_Open = true;
+            S.Loaded.clear();
+            ++S.Loads_Started;
+        }
+        // A header again replaces a record whose data never came.
+        if (unfinished())
+            S.Loaded.pop_back();
+        Next_Length = At(frame, 3);
+        S.Loaded.push_back({uint8_t(At(frame, 2) & 0xC0), {}, false});
         return Ack(frame);
     case 0x86:
-        if (!S.Loaded.empty() && S.Loaded.back().Payload.isEmpty())
-            S.Loaded.back().Payload = frame.mid(2, frame.size() - 3);
-        else
-            S.Loaded.push_back({0, frame.mid(2, frame.size() - 3)});
+        // Data without a header it belongs to is not taken.
+        if (!unfinished())
+            return std::nullopt;
+        S.Loaded.back().Payload = frame.mid(2, frame.size() - 3);
+        S.Loaded.back().Complete = true;
         return Ack(frame);
     default:
         return std::nullopt;

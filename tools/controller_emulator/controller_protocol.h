@@ -58,6 +58,7 @@ private:
 
     Controller_State S;
     int Next_Length = 5;
+    bool Load_Open = false; // a header came since the last connect request
     QByteArray Grid_In;      // image being written: counts, then data
     int Grid_Read_Cursor = 0;
     qint64 Last_Write_Ms = -1;

@@ -72,6 +72,7 @@ struct Rpm_Grid {
 struct Loaded_Record {
     uint8_t Type = 0;      // 0x40, 0x80 or 0xC0
     QByteArray Payload;    // the data frame's bytes between command and sum
+    bool Complete = false; // its data frame came
 };
 
 // Block lengths announced at identification (the reply of each is the length + 3).
@@ -119,7 +120,10 @@ struct Controller_State {
     bool In_Loader = false;
     uint8_t Loader_Version = 5;
     char Loader_Device_Letter = 'D';
+    // The records of the load in progress or the last one; a header after a
+    // connect request starts a new load.
     std::vector<Loaded_Record> Loaded;
+    int Loads_Started = 0;
 
     // Announced block lengths; empty = what this model and firmware announce.
     std::optional<Block_Lengths> Lengths_Override;
