@@ -18,12 +18,11 @@ Default_Map_Conditions Default_Map_Conditions_Of(const Configuration_Class& conf
 }
 
 Calibration_Car_File_Hooks::Calibration_Car_File_Hooks(Calibration_Data& data, Configuration_Class& config,
-    Settings_Class& settings, Link_State& link, const Live_State& live, Program_Variant variant)
+    Settings_Class& settings, Link_State& link, Program_Variant variant)
     : Data(data)
     , Config(config)
     , Settings(settings)
     , Link(link)
-    , Live(live)
     , Variant(variant)
 {
 }
@@ -97,8 +96,9 @@ void Calibration_Car_File_Hooks::Lambda_Corrector_To_Config()
 
 void Calibration_Car_File_Hooks::Write_Error_Keys(Key_File& file, const Language_Text& text)
 {
-    CFG_Write_Error_Keys(
-        file, Live.Error_Byte_1, Live.Error_Byte_2, Error_Capabilities_For(Link.Firmware_Version), text);
+    if (Live)
+        CFG_Write_Error_Keys(
+            file, Live->Error_Byte_1, Live->Error_Byte_2, Error_Capabilities_For(Link.Firmware_Version), text);
 }
 
 void Calibration_Car_File_Hooks::Read_Calibration_Part(Key_File& file)

@@ -51,8 +51,10 @@ class Calibration_Car_File_Hooks : public Car_File_Hooks
 {
 public:
     Calibration_Car_File_Hooks(Calibration_Data& data, Configuration_Class& config, Settings_Class& settings,
-        Link_State& link, const Live_State& live, Program_Variant variant = Program_Variant::ViretoGAS);
+        Link_State& link, Program_Variant variant = Program_Variant::ViretoGAS);
 
+    // The live state's stored error bytes go into the file; without it none are written.
+    const Live_State* Live = nullptr;
     Settings_Language_Seam* Language = nullptr;
     ViretoMSG_Class* Ring = nullptr;
     Car_File_View* View = nullptr;
@@ -91,7 +93,6 @@ private:
     Configuration_Class& Config;
     Settings_Class& Settings;
     Link_State& Link;
-    const Live_State& Live;
     Program_Variant Variant;
     QByteArray Kept_Language;
     bool Texts_Loaded = false;

@@ -469,6 +469,24 @@ void Car_File_Class::Configuration_Received()
     Car_File_Named = Car_File_Chosen();
 }
 
+bool Car_File_Class::CFG_Car_Name_To_Write()
+{
+    if (!Hooks.Keeps_Car_ID())
+        return false;
+    const QString number = Car_Number();
+    if (number == Config.Car_Name)
+        return false;
+    Config.Car_Name = number;
+    return true;
+}
+
+std::optional<Car_File_Result> Car_File_Class::CFG_Save_After_Transmission()
+{
+    if (!Car_File_Named || !Unsaved_Changes || !Car_File_Chosen())
+        return std::nullopt;
+    return CFG_Save_File();
+}
+
 // ---------------------------------------------------------------- loading
 
 bool Car_File_Class::CFG_Load_Client_Data(const QString& file_name)

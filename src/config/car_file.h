@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <optional>
 
 class Settings_Class;
 class Random_Source;
@@ -191,6 +192,13 @@ public:
     void Car_File_From_Controller(const QByteArray& name_bytes);
     // A configuration was received: the car file named at that moment gets both parts at the next save.
     void Configuration_Received();
+    // At the start of a transmission: on firmware that keeps the car name, a
+    // car number other than the stored name (exactly) becomes the name to
+    // write into the controller. True when the name is to be written.
+    bool CFG_Car_Name_To_Write();
+    // After a configuration transmission: the car file is saved when one is
+    // named and the configuration changed since the last save.
+    std::optional<Car_File_Result> CFG_Save_After_Transmission();
 
     // Full path of the file to load next.
     QString CFG_Load_Path;

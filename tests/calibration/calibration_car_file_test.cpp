@@ -58,7 +58,7 @@ struct Program_Fixture {
     Null_Timer Timer;
     ViretoMSG_Class Ring { Display, Timer };
     Recording_View View;
-    Calibration_Car_File_Hooks Hooks { Data, Config, Settings, Link, Live };
+    Calibration_Car_File_Hooks Hooks { Data, Config, Settings, Link };
     Fixed_Random Random;
     Car_File_Class Car_File { Config, Settings, Hooks, Random };
 
@@ -71,6 +71,7 @@ struct Program_Fixture {
         Settings.CFG_File_Path = QFile::encodeName(Dir.path());
         Settings.CFG_File_Name = "CAR1.cfg";
         Hooks.Ring = &Ring;
+        Hooks.Live = &Live;
         Hooks.View = &View;
         Hooks.Clock = [] { return QDateTime(QDate(2024, 3, 7), QTime(14, 5)); };
     }

@@ -605,3 +605,32 @@ TEST(Car_File, Taking_A_History_Copy_Makes_The_Main_File_Current)
     EXPECT_EQ(f.Car_File.Car_File_Name(), QStringLiteral("AB123.cfg"));
     EXPECT_EQ(f.Car_File.CFG_Load_Path, month + QStringLiteral("/07_14.05.cfg"));
 }
+
+TEST(Car_File, Car_Name_Write_At_A_Transmission)
+{
+    Car_File_Fixture f;
+    f.Config.Car_Name = QStringLiteral("ab123");
+    EXPECT_TRUE(f.Car_File.CFG_Car_Name_To_Write()); // letter case counts here
+    EXPECT_EQ(f.Config.Car_Name, QStringLiteral("AB123"));
+    EXPECT_FALSE(f.Car_File.CFG_Car_Name_To_Write());
+    f.Hooks.Keeps_ID = false;
+    f.Config.Car_Name = QStringLiteral("X");
+    EXPECT_FALSE(f.Car_File.CFG_Car_Name_To_Write());
+    EXPECT_EQ(f.Config.Car_Name, QStringLiteral("X"));
+}
+
+TEST(Car_File, Save_After_A_Transmission_Only_With_A_Named_File_And_Changes)
+{
+    Car_File_Fixture f;
+    f.Car_File.Unsaved_Changes = true;
+    EXPECT_FALSE(f.Car_File.CFG_Save_After_Transmission());
+    f.Car_File.Configuration_Received();
+    f.Car_File.Unsaved_Changes = false;
+    EXPECT_FALSE(f.Car_File.CFG_Save_After_Transmission());
+    f.Car_File.Unsaved_Changes = true;
+    const auto result = f.Car_File.CFG_Save_After_Transmission();
+    ASSERT_TRUE(result);
+    EXPECT_TRUE(result->Ok());
+    EXPECT_FALSE(f.Car_File.Unsaved_Changes);
+    EXPECT_TRUE(QFileInfo::exists(f.Path(QStringLiteral("AB123.cfg"))));
+}
