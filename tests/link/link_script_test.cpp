@@ -2,6 +2,7 @@
 // on a fake port: each request the interpreter builds is answered by hand.
 #include "link/password_lock.h"
 #include "script_bench.h"
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace
@@ -256,4 +257,61 @@ TEST(Link_Script, AnnouncementCarriesTheLengthOfThePackedFrame)
     EXPECT_EQ(bench.Answer(), '2');
     EXPECT_EQ(bench.F.Link.Tx_Length, announced);
     EXPECT_LT(announced, int(3 * Build_Block_List(448).size() + 3));
+}
+
+TEST(Link_Script, ProgramTablesOfTheOtherPrograms)
+{
+    // Zendar reads the injector factors without the receive texts and keeps no MAP points.
+    EXPECT_EQ(*Numbered_Program(4, Program_Variant::Zendar), (Script_Program { 39, 40, Element_Load, 0 }));
+    EXPECT_EQ(*Numbered_Program(13, Program_Variant::Zendar), (Script_Program { 35, 36, 37, 38, Element_Load, 0 }));
+    EXPECT_FALSE(Script_Has_Action(84, Program_Variant::Zendar));
+    EXPECT_TRUE(Numbered_Program(21, Program_Variant::Zendar).has_value());
+    EXPECT_FALSE(Numbered_Program(21, Program_Variant::ViretoGAS).has_value());
+    // Zendar's writes test no automatic calibration.
+    for (int n : { 6, 7, 21 }) {
+        const Script_Program p = *Numbered_Program(n, Program_Variant::Zendar);
+        EXPECT_EQ(std::count(p.begin(), p.end(), 203), 0) << n;
+    }
+    // Sorvik: the password check is its condition 210, the service time 211.
+    EXPECT_EQ(Script_Condition_Of(210, Program_Variant::Sorvik), Script_Condition::Password_Check_Available);
+    EXPECT_EQ(Script_Condition_Of(211, Program_Variant::Sorvik), Script_Condition::Service_Time_Block);
+    EXPECT_EQ(Script_Condition_Of(202, Program_Variant::Sorvik), Script_Condition::Always);
+    EXPECT_EQ(Script_Condition_Of(201, Program_Variant::Sorvik), Script_Condition::None);
+    const Script_Program sorvik = Connection_Program(Program_Variant::Sorvik);
+    EXPECT_EQ(sorvik[8], 84);
+    EXPECT_EQ(std::count(sorvik.begin(), sorvik.end(), 75), 0);
+    // Pending codes of Sorvik's own.
+    EXPECT_EQ(Pending_Program(29, Program_Variant::Sorvik).Kind, Pending_Kind::Restore_Defaults);
+    EXPECT_EQ(Pending_Program(240, Program_Variant::Sorvik).Kind, Pending_Kind::Marked_Parameters);
+    EXPECT_EQ(Pending_Program(241, Program_Variant::ViretoGAS).Kind, Pending_Kind::None);
+    // Every program fits the store and every condition's target lies inside its program.
+    for (Program_Variant v : { Program_Variant::ViretoGAS, Program_Variant::Sorvik, Program_Variant::Zendar }) {
+        std::vector<Script_Program> programs { Connection_Program(v) };
+        for (int n = 0; n < 30; ++n)
+            if (auto p = Numbered_Program(n, v))
+                programs.push_back(*p);
+        for (int code = 1; code < 256; ++code)
+            if (!Pending_Program(code, v).Program.empty())
+                programs.push_back(Pending_Program(code, v).Program);
+        for (const Script_Program& p : programs) {
+            EXPECT_LE(p.size(), size_t(46));
+            for (size_t i = 0; i + 1 < p.size(); ++i)
+                if (p[i] >= 200 && p[i] <= 254) {
+                    const int target = int(i) + 1 + p[i + 1];
+                    EXPECT_GE(target, 0);
+                    EXPECT_LT(target, int(p.size()));
+                    ++i;
+                } else if (p[i] >= Element_Goto && p[i] <= Element_Parameter) {
+                    ++i;
+                }
+        }
+    }
+}
+
+TEST(Link_Script, SorvikRestoreDefaultsProgramFollowsTheDialog)
+{
+    EXPECT_EQ(Restore_Defaults_Program(true, false, true, false),
+        (Script_Program { 44, 47, 49, 46, 47, 51, 54, Element_Load, 0 }));
+    const Script_Program with_map = Restore_Defaults_Program(false, false, false, true);
+    EXPECT_EQ(with_map, (Script_Program { 100, 101, 47, 102, 212, -4, 54, Element_Load, 0 }));
 }

@@ -1,22 +1,29 @@
-// The request-sequence interpreter on the request loop and the serial-port
-// component, against the controller emulator on a pseudo-terminal.
+// The request-sequence interpreter and the reply dispatcher on the request
+// loop and the serial-port component, against the controller emulator on a
+// pseudo-terminal.
 #include "codec_fixture.h"
 #include "controller_emulator/controller_emulator.h"
 #include "controller_emulator/controller_protocol.h"
+#include "link/chain_dispatcher.h"
 #include "link/com_port.h"
 #include "link/com_port_link_port.h"
+#include "link/current_data_reactions.h"
 #include "link/link_script.h"
 #include "link/password_lock.h"
 #include "link/request_loop.h"
+#include "link/status_ring.h"
 #include "link/wire_conversions.h"
 #include "loop_fakes.h"
 #include "script_bench.h"
 #include "test_support.h"
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
 
 using emulator::Controller_Emulator;
 using emulator::Controller_State;
+using emulator::Fault;
 using emulator::Protocol_Class;
 
 namespace
@@ -31,12 +38,30 @@ std::unique_ptr<Controller_Emulator> Make_Controller(int version, Protocol_Class
     return controller;
 }
 
-// The program's side of the wire: port component, loop, interpreter and a host
-// that records what was read.
+struct Null_Display : Status_Display {
+    void Show_Status(const Status_Colour&, const QString&) override { }
+    void Hide_Status() override { }
+};
+struct Null_Timer : Status_Timer {
+    void Start_Status_Timer() override { }
+    void Stop_Status_Timer() override { }
+};
+struct Null_View : Current_Data_View {
+    void Show_Work_Mode(const QString&, int, int) override { }
+    void Set_Level_LEDs(const Level_LEDs&) override { }
+    void Show_Level_Mode(const QString&, const QString&) override { }
+    void Show_Error_Memo(const QStringList&) override { }
+};
+
+// The program's side of the wire: port component, loop, interpreter,
+// dispatcher and current-data reactions, and a host that records what was read.
+// The port is a link in a folder of its own, so a returning adapter can take its name.
 struct Program_Side {
-    explicit Program_Side(Controller_Emulator& controller, int reply_delay = 20)
-        : Port(Com, [&controller] { return QStringList { controller.Device_Path() }; })
+    explicit Program_Side(const QString& device, int reply_delay = 20)
+        : Port(Com, [this] { return QFile::exists(Port_Name) ? QStringList { Port_Name } : QStringList {}; })
     {
+        Port_Name = Folder.filePath(QStringLiteral("ttyUSB0"));
+        Plug(device);
         // The emulator's sensor table.
         QFile table(F.Temperatures.Path());
         if (table.open(QIODevice::WriteOnly))
@@ -45,12 +70,20 @@ struct Program_Side {
         F.Codec.Set_Version(0);
         Com_Port_Link_Port::Configure(Com, Program_Variant::ViretoGAS);
         Settings.Delay = reply_delay;
-        Settings.Port = controller.Device_Path();
+        Settings.Port = Port_Name;
         Loop = std::make_unique<Request_Loop>(F.Link, Port, Settings, View, Timers);
         Port.Attach(*Loop);
         Script = std::make_unique<Link_Script_Interpreter>(F.Codec, *Loop, Transfer, Host, Timers);
+        Chain = std::make_unique<Chain_Dispatcher>(F.Codec, *Loop, Transfer, Host);
+        Reactions = std::make_unique<Current_Data_Reactions>(F.Codec, Transfer, Ring, Reaction_View);
         Script->Set_Password_Lock(&Lock);
+        Script->Set_Status_Ring(&Ring);
+        Script->Set_Current_Data(Reactions.get());
+        Chain->Set_Password_Lock(&Lock);
+        Chain->Set_Current_Data(Reactions.get());
+        Chain->Set_Connect_Program_Writer([this] { Script->Write_Connect_Program(); });
         Loop->Set_Scripted_Protocol(Script.get());
+        Loop->Set_Chained_Protocol(Chain.get());
         Loop->Set_Firmware_Clear([this] { F.Codec.Set_Version(0); });
         Host.Grid_Used = true;
         // The capability set-up enables the service timer's gas-block box.
@@ -62,7 +95,16 @@ struct Program_Side {
         Loop->Stop_Link_Timers();
         Com.ClosePort();
     }
+    // The adapter appears under the port's name.
+    void Plug(const QString& device)
+    {
+        QFile::remove(Port_Name);
+        EXPECT_TRUE(QFile::link(device, Port_Name));
+    }
+    void Unplug() { QFile::remove(Port_Name); }
 
+    QTemporaryDir Folder;
+    QString Port_Name;
     Codec_Fixture F;
     uint8_t Port_Error = 0;
     TComPort Com { Port_Error };
@@ -74,17 +116,77 @@ struct Program_Side {
     Transfer_State Transfer;
     Recording_Script_Host Host;
     Password_Lock Lock { nullptr, nullptr };
+    Null_Display Display;
+    Null_Timer Status_Timer_;
+    ViretoMSG_Class Ring { Display, Status_Timer_ };
+    Null_View Reaction_View;
     std::unique_ptr<Link_Script_Interpreter> Script;
+    std::unique_ptr<Chain_Dispatcher> Chain;
+    std::unique_ptr<Current_Data_Reactions> Reactions;
 };
 
-// The class-0x17 commands the controller received, in order.
-QByteArray Scripted_Commands(const Controller_Emulator& controller)
+// The commands the controller received in its own class, from frame `from` on.
+QByteArray Commands(Controller_Emulator& controller, size_t from = 0)
 {
+    const uint8_t own = uint8_t(controller.State().Protocol == Protocol_Class::Chained ? 0x35 : 0x17);
     QByteArray commands;
-    for (const QByteArray& frame : controller.Received_Frames())
-        if (uint8_t(frame[0]) == 0x17)
-            commands.append(frame[1]);
+    const std::vector<QByteArray> frames = controller.Received_Frames();
+    for (size_t i = from; i < frames.size(); ++i)
+        if (uint8_t(frames[i][0]) == own)
+            commands.append(frames[i][1]);
     return commands;
+}
+
+// Connects and waits until the current data is polled.
+bool Connect(Program_Side& program, Controller_Emulator& controller)
+{
+    program.Loop->Start_Link();
+    return test_support::Wait_Until(
+        [&] { return program.F.Link.Link_Connected && Commands(controller).endsWith("####"); }, 15000);
+}
+
+// Sets a pending code and waits until the monitoring polls again; the commands
+// sent for the code (the current data around them dropped).
+QByteArray Run_Pending(Program_Side& program, Controller_Emulator& controller, uint8_t code)
+{
+    const size_t mark = controller.Received_Frames().size();
+    program.Loop->Set_Pending_Request(code);
+    const auto body = [&] {
+        QByteArray c = Commands(controller, mark);
+        while (c.startsWith('#'))
+            c.remove(0, 1);
+        return c;
+    };
+    test_support::Wait_Until(
+        [&] {
+            const QByteArray c = body();
+            return c.size() > 3 && c.endsWith("###");
+        },
+        8000);
+    QByteArray c = body();
+    while (c.endsWith('#'))
+        c.chop(1);
+    return c;
+}
+
+void Set_Written_Values(Configuration_Class& cfg)
+{
+    cfg.PG_RPM = 1500;
+    cfg.Pressure_1_Bar = 1200;
+    cfg.GP_Time = 33;
+    cfg.Level2 = 612;
+    cfg.Petrol_Filter = 1400;
+    cfg.Car_ID = 0x1234;
+}
+
+void Expect_Written_Values(const Controller_State& s)
+{
+    EXPECT_EQ(s.Param_Word('C'), emulator::Rpm_Period(1500));
+    EXPECT_EQ(s.Param_Word('Z'), 1200);
+    EXPECT_EQ(s.Params['E'][0], 33);
+    EXPECT_EQ(s.Param_Word('U'), 612);
+    EXPECT_EQ(s.Param_Word('Y'), 1400);
+    EXPECT_EQ(s.Param_Word('_'), 0x1234);
 }
 
 } // namespace
@@ -106,12 +208,10 @@ TEST(Link_Script_E2E, ConnectionReadsTheWholeControllerAndPolls)
         SCOPED_TRACE(c.Version);
         auto controller = Make_Controller(c.Version);
         controller->State().Car_Name = QByteArray("AB123CD") + char(0xFF);
-        Program_Side program(*controller);
-        program.Loop->Start_Link();
-        ASSERT_TRUE(test_support::Wait_Until([&] { return controller->Count_Received('#') >= 4; }, 15000))
-            << Scripted_Commands(*controller).toStdString();
+        Program_Side program(controller->Device_Path());
+        ASSERT_TRUE(Connect(program, *controller)) << Commands(*controller).toStdString();
 
-        const QByteArray commands = Scripted_Commands(*controller);
+        const QByteArray commands = Commands(*controller);
         const int start = int(commands.indexOf('0'));
         ASSERT_GE(start, 1) << commands.toStdString();
         EXPECT_TRUE(commands.mid(start).startsWith(c.Expected_Start)) << commands.toStdString();
@@ -124,7 +224,6 @@ TEST(Link_Script_E2E, ConnectionReadsTheWholeControllerAndPolls)
         EXPECT_EQ(cfg.Program_Name, "Dunmar 4");
         EXPECT_EQ(cfg.Program_Date, "2013.03.12");
         EXPECT_EQ(cfg.Program_Version, controller->State().Version_Text());
-        EXPECT_TRUE(program.F.Link.Link_Connected);
         EXPECT_EQ(program.View.Connected_Shown, 1);
         EXPECT_EQ(program.Host.Firmware_Checks, 1);
         EXPECT_FALSE(program.Transfer.Identification_In_Progress);
@@ -136,8 +235,7 @@ TEST(Link_Script_E2E, ConnectionReadsTheWholeControllerAndPolls)
         EXPECT_EQ(cfg.PG_RPM, Unpack_RPM(s.Param_Word('C')));
         EXPECT_EQ(cfg.Inject_Num, s.Params['F'][1]);
         EXPECT_EQ(program.Host.Calibrations, 1);
-        const int points = s.Map_Point_Count();
-        for (int n = 0; n < points; ++n) {
+        for (int n = 0; n < s.Map_Point_Count(); ++n) {
             ASSERT_TRUE(program.Host.Calibration.Points[size_t(n)].Present) << n;
             EXPECT_EQ(program.Host.Calibration.Points[size_t(n)].Gas, s.Map[size_t(n)].Gas) << n;
         }
@@ -152,5 +250,178 @@ TEST(Link_Script_E2E, ConnectionReadsTheWholeControllerAndPolls)
         EXPECT_EQ(program.Host.Grid_Rows, s.Grid.Rows);
         EXPECT_EQ(program.Host.Grid_Received, s.Grid.Data);
         EXPECT_FALSE(program.Script->Error_Shown());
+        // The live data is decoded while polling.
+        EXPECT_GT(program.F.Live.Engine_Speed, 0);
     }
+}
+
+TEST(Link_Script_E2E, ChainedControllerIsIdentifiedReadAndPolled)
+{
+    for (int version : { 200, 230 }) {
+        SCOPED_TRACE(version);
+        auto controller = Make_Controller(version, Protocol_Class::Chained);
+        Program_Side program(controller->Device_Path());
+        ASSERT_TRUE(Connect(program, *controller)) << Commands(*controller).toStdString();
+        const QByteArray commands = Commands(*controller);
+        EXPECT_TRUE(commands.contains(version < 220 ? "!#$%\x27(+#" : "!#,$%\x27(+#")) << commands.toStdString();
+        EXPECT_EQ(program.F.Link.Firmware_Version, version);
+        EXPECT_EQ(program.F.Config.Program_Name, "Dunmar 4");
+        EXPECT_EQ(program.F.Config.Pressure_1_Bar, controller->State().Param_Word('Z'));
+        EXPECT_EQ(program.Host.Calibrations, 1);
+        EXPECT_EQ(program.Host.Injector_Reads, 1);
+    }
+}
+
+TEST(Link_Script_E2E, WritingTheConfigurationPutsItsValuesIntoTheController)
+{
+    for (Protocol_Class protocol : { Protocol_Class::Scripted, Protocol_Class::Chained }) {
+        SCOPED_TRACE(int(protocol));
+        auto controller = Make_Controller(protocol == Protocol_Class::Scripted ? 448 : 230, protocol);
+        Program_Side program(controller->Device_Path());
+        ASSERT_TRUE(Connect(program, *controller));
+        Set_Written_Values(program.F.Config);
+        const QByteArray sent = Run_Pending(program, *controller, 2);
+        EXPECT_EQ(sent,
+            protocol == Protocol_Class::Scripted ? QByteArray("12") : QByteArray("ABCDEFGHIJKLMONPQRSTUVWXYZ[\\]^_"));
+        Expect_Written_Values(controller->State());
+        EXPECT_FALSE(program.Ring.Contains("Error_Transmission"));
+    }
+}
+
+TEST(Link_Script_E2E, PendingCodesPutTheirFramesOnTheWire)
+{
+    auto controller = Make_Controller(448);
+    Program_Side program(controller->Device_Path());
+    ASSERT_TRUE(Connect(program, *controller));
+    struct Case {
+        uint8_t Code;
+        QByteArray Expected;
+        bool New_Grid = false;
+    };
+    const QByteArray read_all = QByteArray(",$/") + QByteArray(6, '7') + "%";
+    const Case cases[] = {
+        { 1, "\"" },
+        { 2, "12" },
+        { 3, read_all },
+        { 4, "1314" },
+        { 5, read_all },
+        { 6, "\"" },
+        { 7, "\"" },
+        { 8, "\"" },
+        { 11, "\x27(" },
+        { 12, ")" },
+        { 13, "*" },
+        { 14, "&" },
+        { 15, "14" },
+        { 16, "+" },
+        { 17, "1-" },
+        { 18, "," + read_all },
+        { 20, "\x80" },
+        { 23, ")13" },
+        { 25, ".16", true },
+        { 26, "\"18" },
+        { 27, "\"1812.161314", true },
+        { 28, "5" },
+        { 29, "1:" },
+        { 30, ";" },
+        { 69, "12" },
+    };
+    uint8_t grid_byte = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.Code));
+        if (c.New_Grid) // a grid of 2 x 2 that differs from the last one sent
+            program.Host.Grid_Image = QByteArray("\x02\x02", 2) + QByteArray(8, char(++grid_byte));
+        EXPECT_EQ(Run_Pending(program, *controller, c.Code), c.Expected);
+    }
+    EXPECT_FALSE(program.Script->Error_Shown());
+    EXPECT_EQ(controller->State().Grid.Cols, 2);
+}
+
+TEST(Link_Script_E2E, SwitchToTheLoaderPollsEightTimesThenOpensTheLoaderWindow)
+{
+    auto controller = Make_Controller(448);
+    Program_Side program(controller->Device_Path());
+    ASSERT_TRUE(Connect(program, *controller));
+    const size_t mark = controller->Received_Frames().size();
+    program.Loop->Set_Pending_Request(22);
+    ASSERT_TRUE(test_support::Wait_Until([&] { return program.Host.Loader_Windows == 1; }, 8000));
+    QByteArray sent = Commands(*controller, mark);
+    while (sent.startsWith('#'))
+        sent.remove(0, 1);
+    EXPECT_EQ(sent, "\"########");
+}
+
+TEST(Link_Script_E2E, LostFramesAreRepeatedWithoutShiftingAnything)
+{
+    struct Case {
+        const char* Name;
+        Fault Kind;
+        char Command;
+        uint8_t Code; // 0: during the connection
+        QByteArray Expected; // the commands for the code
+    };
+    const Case cases[] = {
+        { "lost announcement", Fault::No_Reply, '1', 2, "112" },
+        { "lost bulk frame", Fault::No_Reply, '2', 2, "1212" },
+        { "lost car name frame", Fault::No_Reply, '-', 17, "1-1-" },
+        { "car name reply spoilt", Fault::Bad_Sum, '-', 17, "1-1-" },
+        { "lost service-timer frame", Fault::No_Reply, ':', 29, "1:1:" },
+        { "password frame reply spoilt", Fault::Bad_Sum, '8', 26,
+            "\"181"
+            "8" },
+        { "grid chunk reply spoilt", Fault::Bad_Sum, '7', 0, {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto controller = Make_Controller(448);
+        Program_Side program(controller->Device_Path());
+        if (c.Code == 0)
+            controller->Add_Fault({ c.Kind, 1, c.Command });
+        ASSERT_TRUE(Connect(program, *controller)) << Commands(*controller).toStdString();
+        if (c.Code == 0) {
+            // The read starts again from the size request: the image comes whole and unshifted.
+            EXPECT_TRUE(Commands(*controller).contains("/7/777777#")) << Commands(*controller).toStdString();
+            EXPECT_EQ(program.Host.Grid_Received, controller->State().Grid.Data);
+            continue;
+        }
+        Set_Written_Values(program.F.Config);
+        program.F.Config.Car_Name = QStringLiteral("CAR1");
+        controller->Add_Fault({ c.Kind, 1, c.Command });
+        EXPECT_EQ(Run_Pending(program, *controller, c.Code), c.Expected);
+        const Controller_State& s = controller->State();
+        if (c.Code == 2)
+            Expect_Written_Values(s);
+        if (c.Code == 17) {
+            EXPECT_EQ(s.Car_Name, QByteArray("CAR1") + QByteArray(4, char(0xFF)));
+        }
+        if (c.Code == 26) {
+            EXPECT_EQ(s.Password_Block, QByteArray(64, char(0xFF)));
+        }
+        EXPECT_FALSE(program.Script->Error_Shown());
+    }
+}
+
+TEST(Link_Script_E2E, VanishingControllerShowsTheLossOnceAndReconnects)
+{
+    auto controller = Make_Controller(448);
+    Program_Side program(controller->Device_Path());
+    ASSERT_TRUE(Connect(program, *controller));
+    const int disconnected = program.View.Disconnected_Shown;
+    program.Unplug();
+    controller->Vanish();
+    ASSERT_TRUE(test_support::Wait_Until([&] { return !program.F.Link.Link_Connected; }, 12000));
+    // Some time without the controller, longer than the watchdog: the loss is shown once.
+    test_support::Wait_Until([] { return false; }, 6000);
+    EXPECT_EQ(program.View.Disconnected_Shown, disconnected + 1);
+    EXPECT_EQ(program.View.Port_Status_Item, Colour_Port_Closed);
+    EXPECT_LE(program.View.Transfer_Failed, 1);
+    EXPECT_TRUE(program.View.Messages.isEmpty());
+    EXPECT_EQ(program.F.Link.Firmware_Version, 0);
+
+    auto again = Make_Controller(448);
+    program.Plug(again->Device_Path());
+    ASSERT_TRUE(test_support::Wait_Until(
+        [&] { return program.F.Link.Link_Connected && Commands(*again).endsWith("###"); }, 15000));
+    EXPECT_EQ(program.View.Connected_Shown, 2);
+    EXPECT_EQ(program.F.Link.Firmware_Version, 448);
 }

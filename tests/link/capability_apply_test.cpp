@@ -1,0 +1,26 @@
+#include "link/forms/capability_apply.h"
+#include "platform/forms/named_controls.h"
+#include <QWidget>
+#include <gtest/gtest.h>
+
+TEST(Capability_Apply, EnablesTheNamedControlsAndReportsTheMissingOnes)
+{
+    QWidget page;
+    page.setObjectName("TabSheet_Configuration");
+    Build_Named_Controls(&page,
+        { "Button_CFG_Lambda", "CheckBox_CFG_Inject_PMC", "GroupBox_CFG_Service_Time", "Label_CFG_ST_Set",
+            "CheckBox_CFG_Level_DIN1" });
+    const QStringList missing = Apply_Capability_Set_Up(page, Capability_Controls({ 850 }));
+    EXPECT_FALSE(page.findChild<QWidget*>("Button_CFG_Lambda")->isEnabled());
+    EXPECT_TRUE(page.findChild<QWidget*>("CheckBox_CFG_Inject_PMC")->isEnabled());
+    EXPECT_FALSE(page.findChild<QWidget*>("GroupBox_CFG_Service_Time")->isEnabled());
+    EXPECT_FALSE(page.findChild<QWidget*>("CheckBox_CFG_Level_DIN1")->isHidden());
+    EXPECT_TRUE(missing.contains("Button_GEN_Inject_Set"));
+    EXPECT_FALSE(missing.contains("Button_CFG_Lambda"));
+
+    // The restriction of 3.50 opens the service group and hides the DIN1 box.
+    Apply_Capability_Set_Up(page, Capability_Controls({ 350 }));
+    EXPECT_TRUE(page.findChild<QWidget*>("Button_CFG_Lambda")->isEnabled());
+    EXPECT_TRUE(page.findChild<QWidget*>("GroupBox_CFG_Service_Time")->isEnabled());
+    EXPECT_TRUE(page.findChild<QWidget*>("CheckBox_CFG_Level_DIN1")->isHidden());
+}
