@@ -20,7 +20,6 @@ constexpr int Ack_Length = 3;
 constexpr int Old_Controller_Loader_Version = 230; // shown as 2.30
 constexpr int List_Fill_Tick_Ms = 100;
 constexpr int List_Done_Tick_Ms = 500;
-constexpr const char* Backup_File_Name = "Temp.cfg";
 
 // Texts of the loader's own that the language files may not have.
 QString Own_English_Text(const QString& key)
@@ -360,31 +359,6 @@ void Firmware_Loader::Loader_Connected()
 
 // ---- window handlers -----------------------------------------------------------
 
-bool Firmware_Loader::Backup_Configuration(QString* error)
-{
-    QString folder = Services.Car_Folder ? Services.Car_Folder() : QString();
-    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
-        folder = QDir(Services.Base_Folder).filePath(QStringLiteral("Config"));
-        if (Services.Set_Car_Folder)
-            Services.Set_Car_Folder(folder);
-        if (!QDir().mkpath(folder)) {
-            *error = QStringLiteral("cannot create the folder %1").arg(QDir::toNativeSeparators(folder));
-            return false;
-        }
-    }
-    const QString path = QDir(folder).filePath(QString::fromLatin1(Backup_File_Name));
-    // The writer replaces the old copy only once the new one is complete.
-    if (!Services.Write_Car_File) {
-        *error = QStringLiteral("no car-file writer");
-        return false;
-    }
-    if (!Services.Write_Car_File(path, error))
-        return false;
-    if (Services.Copy_To_History)
-        Services.Copy_To_History(path);
-    return true;
-}
-
 void Firmware_Loader::Button_Loader_LoadClick()
 {
     if (State.Selected < 0 || State.Selected >= int(State.Files.size()) || File_Open)
@@ -406,8 +380,8 @@ void Firmware_Loader::Button_Loader_LoadClick()
         return;
     }
 
-    QString error;
-    if (!Backup_Configuration(&error)) {
+    QString error = QStringLiteral("no car-file writer");
+    if (!Services.Save_Temp_File || !Services.Save_Temp_File(&error)) {
         if (Services.Show_Message)
             Services.Show_Message(
                 4, Text(QStringLiteral("Loader_Backup_Error")) + QStringLiteral(" (") + error + QStringLiteral(")"),

@@ -33,14 +33,11 @@ struct Loader_Services {
     std::function<void(bool enabled)> Enable_Main_Window;
     // The main window's style: normal, or stay-on-top as the settings say.
     std::function<void(bool settings_style)> Main_Window_Style;
-    // Writes the configuration (injector factors, configuration, map) as a car
-    // file at the path, replacing it atomically; false with a reason when it fails.
-    std::function<bool(const QString& path, QString* error)> Write_Car_File;
-    // Copies a saved car file into the configuration history.
-    std::function<void(const QString& path)> Copy_To_History;
-    // The car-file folder setting (CFG_File_Path) and its change.
-    std::function<QString()> Car_Folder;
-    std::function<void(const QString& folder)> Set_Car_Folder;
+    // The backup before a load: a new Temp.cfg (injector factors, configuration,
+    // map) in the car folder, replacing the old one only once it is complete,
+    // and its copy in the configuration history; false with the reason when
+    // it fails (the load then does not start).
+    std::function<bool(QString* error)> Save_Temp_File;
     // The base folder: holds HEX/ and, as a fallback, Config/.
     QString Base_Folder;
     // The Settings page's "auto filter of the files".
@@ -192,7 +189,6 @@ private:
     void Close_HEX_File();
     void Load_Complete();
     void Abort_Load(const QString& reason);
-    bool Backup_Configuration(QString* error);
 
     void Show_Help_List();
     void Show_Old_Controller_Prompt();

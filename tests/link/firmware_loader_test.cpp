@@ -29,8 +29,6 @@ struct Loader_Bench {
         Controller.State().In_Loader = true;
         Controller.State().Loader_Device_Letter = 'E';
         QDir(Base.path()).mkpath(QStringLiteral("HEX"));
-        QDir(Base.path()).mkpath(QStringLiteral("Cars"));
-        Car_Folder = Base.filePath(QStringLiteral("Cars"));
         Bench.Port.Is_Connected = true;
         Bench.Link.Port_Open = true;
         Reply_Timer = Bench.Clock.Make_Timer(5, [this] {
@@ -53,18 +51,14 @@ struct Loader_Bench {
         services.Show_Message
             = [this](int type, const QString& text, uint32_t colour) { Messages.push_back({ type, text, colour }); };
         services.Enable_Main_Window = [this](bool on) { Main_Enabled = on; };
-        services.Write_Car_File = [this](const QString& path, QString* error) {
-            Calls.append(QStringLiteral("write ") + QFileInfo(path).fileName());
+        services.Save_Temp_File = [this](QString* error) {
+            Calls.append(QStringLiteral("save Temp.cfg"));
             if (!Backup_Works) {
                 *error = QStringLiteral("disk full");
                 return false;
             }
-            QFile file(path);
-            return file.open(QIODevice::WriteOnly) && file.write("Key  value\r\n") > 0;
+            return true;
         };
-        services.Copy_To_History = [this](const QString& path) { Calls.append(QStringLiteral("history ") + path); };
-        services.Car_Folder = [this] { return Car_Folder; };
-        services.Set_Car_Folder = [this](const QString& folder) { Car_Folder = folder; };
         services.Base_Folder = Base.path();
         services.Auto_Filter = [] { return true; };
         services.Cylinder_Count = [] { return 4; };
@@ -131,7 +125,6 @@ struct Loader_Bench {
     }
 
     QTemporaryDir Base;
-    QString Car_Folder;
     Loop_Bench Bench;
     Controller_Protocol Controller;
     std::unique_ptr<Link_Timer> Reply_Timer;
@@ -277,9 +270,7 @@ TEST(Firmware_Loader, Full_Load_Sends_Every_Record_And_Backs_Up_First)
     b.Loader->ListBox_Loader_File_ListClick(0);
     b.Loader->Button_Loader_LoadClick();
     EXPECT_TRUE(b.Loader->View().Controls_Locked);
-    ASSERT_EQ(b.Calls.size(), 2);
-    EXPECT_EQ(b.Calls[0], QStringLiteral("write Temp.cfg"));
-    EXPECT_EQ(b.Calls[1], QStringLiteral("history ") + QDir(b.Car_Folder).filePath(QStringLiteral("Temp.cfg")));
+    EXPECT_EQ(b.Calls, QStringList { QStringLiteral("save Temp.cfg") });
     ASSERT_EQ(b.Messages.size(), 1u);
     EXPECT_EQ(b.Messages[0].Type, 6); // after the save
     ASSERT_TRUE(b.Run_Until([&] { return b.Loader->View().Gauge_Colour == Loader_Gauge_Colour::Lime; }));
@@ -404,19 +395,6 @@ TEST(Firmware_Loader, A_Failed_Backup_Blocks_The_Load)
     b.Run_Until([] { return false; }, 2000);
     EXPECT_EQ(b.Count_Sent(0x83), 0);
     EXPECT_TRUE(b.Controller.State().Loaded.empty());
-}
-
-TEST(Firmware_Loader, A_Missing_Car_Folder_Becomes_Config_Of_The_Base_Folder)
-{
-    Loader_Bench b;
-    b.Add_File(QStringLiteral("a430.hex"), Mixed_File());
-    b.Car_Folder = b.Base.filePath(QStringLiteral("gone"));
-    b.Open();
-    b.Wait_For_List();
-    b.Loader->ListBox_Loader_File_ListClick(0);
-    b.Loader->Button_Loader_LoadClick();
-    EXPECT_EQ(b.Car_Folder, b.Base.filePath(QStringLiteral("Config")));
-    EXPECT_TRUE(QFile::exists(b.Base.filePath(QStringLiteral("Config/Temp.cfg"))));
 }
 
 TEST(Firmware_Loader, A_File_Damaged_After_Listing_Is_Not_Loaded)

@@ -1,0 +1,143 @@
+#include "controller_emulator/controller_emulator.h"
+#include "hex_file_builder.h"
+#include "link/com_port.h"
+#include "link/com_port_link_port.h"
+#include "link/firmware_loader.h"
+#include "link/forms/form_loader.h"
+#include "link/link_protocols.h"
+#include "link/link_settings.h"
+#include "link/link_state.h"
+#include "link/link_timer.h"
+#include "link/link_view.h"
+#include "link/request_loop.h"
+#include "test_support.h"
+#include <QDir>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using emulator::Controller_Emulator;
+using emulator::Controller_State;
+using emulator::Protocol_Class;
+
+namespace
+{
+
+class Quiet_View : public Link_View
+{
+public:
+    void Show_Connected_State() override { }
+    void Show_Disconnected_State() override { }
+    void Show_Port_Status(const QString&, int) override { }
+    void Show_Protocol_Activity(int) override { }
+    void Show_Link_Quality(int, int) override { }
+    void Stop_Link_Quality_Display() override { }
+    void Show_Link_Message(const QString&) override { }
+    void Show_Transfer_Failed() override { }
+    void Refresh_Live_Displays() override { }
+    void Close_Main_Window() override { }
+};
+
+// Probes only: the connection program of a program without an interpreter.
+class Probe_Only : public Chained_Protocol
+{
+public:
+    void Dispatch_Chain_Reply() override { }
+};
+
+struct Loader_Program {
+    explicit Loader_Program(const QString& base)
+        : Port(Com, [] { return QStringList {}; })
+    {
+        Com_Port_Link_Port::Configure(Com, Program_Variant::ViretoGAS);
+        Loop = std::make_unique<Request_Loop>(Link, Port, Settings, View, Timers);
+        Port.Attach(*Loop);
+        Loader_Services services;
+        services.Base_Folder = base;
+        services.Save_Temp_File = [base](QString*) {
+            QFile file(QDir(base).filePath(QStringLiteral("Temp.cfg")));
+            return file.open(QIODevice::WriteOnly) && file.write("Key  value\r\n") > 0;
+        };
+        Loader = std::make_unique<Firmware_Loader>(Link, *Loop, Timers, services);
+        Loop->Set_Loader_Protocol(Loader.get());
+        Loop->Set_Chained_Protocol(&Chained);
+        Window.Set_Loader(Loader.get());
+    }
+    ~Loader_Program()
+    {
+        Loop->Stop_Link_Timers();
+        Com.ClosePort();
+    }
+    uint8_t Port_Error = 0;
+    TComPort Com { Port_Error };
+    Com_Port_Link_Port Port;
+    Link_State Link;
+    Plain_Link_Settings Settings;
+    Quiet_View View;
+    Probe_Only Chained;
+    Qt_Link_Timer_Factory Timers;
+    std::unique_ptr<Request_Loop> Loop;
+    std::unique_ptr<Firmware_Loader> Loader;
+    TForm_Loader Window;
+};
+
+} // namespace
+
+TEST(Firmware_Loader_E2E, Loads_A_File_Into_The_Emulated_Loader_Through_The_Window)
+{
+    QTemporaryDir base;
+    ASSERT_TRUE(QDir(base.path()).mkpath(QStringLiteral("HEX")));
+    Hex_File_Builder file('E');
+    file.Program(2, 12).Info("Dunmar", "2014.03.25", "4.30").Program(6, 40).Short("\x01\x02\x03");
+    file.Scrambled(0x5A, QByteArray(20, '\x44'));
+    ASSERT_TRUE(file.Write(base.filePath(QStringLiteral("HEX/dunmar430.hex"))));
+
+    Controller_Emulator controller(Controller_State::Defaults(QStringLiteral("Dunmar"), 420, Protocol_Class::Chained));
+    QString error;
+    ASSERT_TRUE(controller.Open(&error)) << error.toStdString();
+    controller.State().Loader_Device_Letter = 'E';
+    // The first record header is lost on the way: the load starts again.
+    controller.Add_Fault({ emulator::Fault::No_Reply, 1, 0x83 });
+
+    Loader_Program program(base.path());
+    program.Settings.Port = controller.Device_Path();
+    program.Loop->Reopen_Port(controller.Device_Path());
+    ASSERT_TRUE(program.Link.Port_Open);
+    program.Link.Firmware_Version = 420;
+    program.Link.Controller_Name = QStringLiteral("\"Dunmar 4\"");
+    program.Link.Link_Connected = true; // a class-0x35 controller: the window opens at once
+    program.Link.Tx_Sent_Buffer[0] = Class_Chained;
+    controller.Reboot_Into_Loader();
+    program.Loader->Open_Loader();
+    ASSERT_TRUE(program.Window.isVisible());
+
+    ASSERT_TRUE(test_support::Wait_Until([&] { return program.Window.ListBox_Loader_File_List->count() == 1; }, 8000));
+    program.Window.ListBox_Loader_File_List->setCurrentRow(0);
+    ASSERT_TRUE(program.Window.Button_Loader_Load->isEnabled());
+    program.Window.Button_Loader_Load->click();
+    ASSERT_TRUE(test_support::Wait_Until(
+        [&] { return !program.Loader->Load_Running() && program.Loader->View().Gauge_Colour == Loader_Gauge_Colour::Lime; },
+        20000));
+    EXPECT_TRUE(QFile::exists(base.filePath(QStringLiteral("Temp.cfg"))));
+
+    const HEX_File_Check check = Verify_HEX_Bytes(file.Bytes);
+    const auto& loaded = controller.State().Loaded;
+    ASSERT_EQ(loaded.size(), check.Records.size());
+    for (size_t i = 0; i < loaded.size(); ++i) {
+        const HEX_Record& r = check.Records[i];
+        const QByteArray expected = r.Type == HEX_Type_Scrambled
+            ? file.Bytes.mid(r.Offset + 2, r.Data_Length) + file.Bytes.mid(r.Offset + 1, 1)
+            : file.Bytes.mid(r.Offset + 1, r.Data_Length);
+        EXPECT_EQ(loaded[i].Payload, expected) << i;
+        EXPECT_EQ(loaded[i].Type, r.Type) << i;
+    }
+    EXPECT_EQ(controller.State().Loads_Started, 1) << "the lost header never reached the loader";
+
+    // Exit gives the link back at the next loader reply; the connection program probes again.
+    program.Window.Button_Loader_Exit->click();
+    ASSERT_TRUE(test_support::Wait_Until([&] { return !program.Loader->Owns_Link(); }, 3000));
+    controller.Leave_Loader();
+    EXPECT_FALSE(program.Window.isVisible());
+    ASSERT_TRUE(test_support::Wait_Until([&] { return controller.Count_Received('!') >= 1; }, 3000));
+}
