@@ -2,9 +2,12 @@
 #include "config/access_code.h"
 #include "config/configuration.h"
 #include "config/settings.h"
+#include "calibration/calibration_car_file.h"
+#include "config/car_file.h"
 #include "link/link_control.h"
 #include "link/link_state.h"
 #include "link/status_ring.h"
+#include "platform/random_source.h"
 #include "platform/separate_programs.h"
 #include "ui2d/language_services.h"
 #include "ui2d/program_link.h"
@@ -68,6 +71,12 @@ public:
     std::unique_ptr<Settings_Class> Settings;
     std::unique_ptr<Configuration_Class> Configuration;
     std::unique_ptr<ViretoMSG_Class> Status_Ring;
+    // The calibration data that travels with car files (map, MAP points, injector factors, lambda corrector),
+    // and the car files themselves over the settings and the configuration.
+    Calibration_Data Calibration;
+    std::unique_ptr<Calibration_Car_File_Hooks> Car_File_Hooks;
+    std::unique_ptr<Car_File_Class> Car_File;
+    Mt_Random_Source Random;
     // The installation's salted hash of the service access code.
     QByteArray Access_Code_Hash = Access_Code::Installed_Hash();
     Run_State Run;
@@ -86,6 +95,11 @@ public:
     Document_Opener* Opener = nullptr; // null: the desktop's default viewer
 
     Program_Windows* Windows = nullptr;
+
+    // Creates the car file once the settings, the configuration and the status ring exist, reads the
+    // configuration keys and client data of the current car file, and sets the calibration data from it (the
+    // default map without one). The windows attach their view to Car_File_Hooks->View.
+    void Create_Car_File();
 
 private:
     Idle_Link_Control Idle_Link;

@@ -270,6 +270,7 @@ void TForm_ViretoGAS::FormCreate()
     Lambda_Plots_Reset();
 
     Context.Status_Ring = std::make_unique<ViretoMSG_Class>(*this, *this);
+    Context.Create_Car_File();
 
     Show_Disconnected_State();
     Restore_Window_Position();
