@@ -26,7 +26,8 @@ Exchange_Log::Exchange_Log(Link_State& link, QString log_path)
 
 QString Exchange_Log::Byte_Text(int value)
 {
-    return QStringLiteral(" = %1 h").arg(QString::number(value & 0xFF, 16).rightJustified(2, QLatin1Char('0')).toUpper());
+    return QStringLiteral(" = %1 h").arg(
+        QString::number(value & 0xFF, 16).rightJustified(2, QLatin1Char('0')).toUpper());
 }
 
 QString Exchange_Log::Count_Text(int value)
@@ -78,8 +79,8 @@ void Exchange_Log::Set_Rx_Frame(const uint8_t* bytes, int count)
 QStringList Exchange_Log::Event_Lines(int kind, int sum, int last_byte, int count, int expected) const
 {
     QStringList lines;
-    const QString tx_line
-        = QStringLiteral("Quantity : ") + Tx_Count_Field + QStringLiteral("; Data : ") + Line_Field(Tx_Bytes_Field, Tx_Count);
+    const QString tx_line = QStringLiteral("Quantity : ") + Tx_Count_Field + QStringLiteral("; Data : ")
+        + Line_Field(Tx_Bytes_Field, Tx_Count);
     switch (kind) {
     case 1:
         lines << QStringLiteral("First transmitt command dont exist")
@@ -97,7 +98,8 @@ QStringList Exchange_Log::Event_Lines(int kind, int sum, int last_byte, int coun
         }
         if (lines.isEmpty())
             lines << QStringLiteral("Not equally KS")
-                  << QStringLiteral("Calc KS") + Byte_Text(sum) + QStringLiteral(" <> Receive KS") + Byte_Text(last_byte);
+                  << QStringLiteral("Calc KS") + Byte_Text(sum) + QStringLiteral(" <> Receive KS")
+                    + Byte_Text(last_byte);
         break;
     case 3:
         lines << QStringLiteral("The quantity of byte is not equal Rx & Tx")

@@ -267,6 +267,12 @@ void Firmware_Loader::Dispatch_Loader_Reply()
 
 void Firmware_Loader::Loader_Time_Out()
 {
+    if (!Link_Owner) {
+        // A loader frame left over after the window closed: the link is the connection program's.
+        Link.Tx_Length = 5;
+        Loop.Start_Connect_Script();
+        return;
+    }
     const uint8_t command = Link.Tx_Sent_Buffer[1];
     if (command == Command_Connect || !File_Open) {
         Send_Loader_Connect();
@@ -374,8 +380,9 @@ void Firmware_Loader::Button_Loader_LoadClick()
     const HEX_File_Check check = Verify_HEX_File(entry.Path, &bytes);
     if (!check.Intact()) {
         if (Services.Show_Message)
-            Services.Show_Message(4, Text(QStringLiteral("Loader_File_Error")) + QStringLiteral(" ") + entry.File_Name
-                    + QStringLiteral(": ") + check.Reason(),
+            Services.Show_Message(4,
+                Text(QStringLiteral("Loader_File_Error")) + QStringLiteral(" ") + entry.File_Name + QStringLiteral(": ")
+                    + check.Reason(),
                 Loader_Red);
         return;
     }
@@ -383,8 +390,8 @@ void Firmware_Loader::Button_Loader_LoadClick()
     QString error = QStringLiteral("no car-file writer");
     if (!Services.Save_Temp_File || !Services.Save_Temp_File(&error)) {
         if (Services.Show_Message)
-            Services.Show_Message(
-                4, Text(QStringLiteral("Loader_Backup_Error")) + QStringLiteral(" (") + error + QStringLiteral(")"),
+            Services.Show_Message(4,
+                Text(QStringLiteral("Loader_Backup_Error")) + QStringLiteral(" (") + error + QStringLiteral(")"),
                 Loader_Red);
         return;
     }
@@ -576,9 +583,8 @@ void Firmware_Loader::Set_Up_Filters()
         view.Group_Enabled = true;
         view.Devices = { QStringLiteral("All") };
         for (size_t i = 0; i < Model_Table().size(); ++i)
-            view.Devices.append(Services.Display_Names[i].isEmpty()
-                    ? QString::fromLatin1(Model_Table()[i].Display_Name)
-                    : Services.Display_Names[i]);
+            view.Devices.append(Services.Display_Names[i].isEmpty() ? QString::fromLatin1(Model_Table()[i].Display_Name)
+                                                                    : Services.Display_Names[i]);
         view.Device_Index = 0;
         view.Device_Enabled = true;
         Filter.Device.clear();

@@ -25,8 +25,8 @@ bool Is_Known_Bad_Version(int version)
 
 bool Is_Update_Candidate(int version)
 {
-    static const int ranges[][2] = { { 155, 157 }, { 301, 309 }, { 350, 357 }, { 400, 406 }, { 410, 443 },
-        { 500, 506 }, { 510, 543 }, { 600, 606 }, { 610, 643 }, { 800, 806 }, { 810, 843 } };
+    static const int ranges[][2] = { { 155, 157 }, { 301, 309 }, { 350, 357 }, { 400, 406 }, { 410, 443 }, { 500, 506 },
+        { 510, 543 }, { 600, 606 }, { 610, 643 }, { 800, 806 }, { 810, 843 } };
     for (const auto& r : ranges)
         if (In(version, r[0], r[1]))
             return true;
@@ -114,8 +114,8 @@ bool Is_HEX_File_Compatible(const HEX_File_Check& file, const HEX_Compat_Context
     return true;
 }
 
-QString HEX_List_Line(const QString& file_name, const QString& display_name, const HEX_File_Info& info,
-    const HEX_List_Captions& captions)
+QString HEX_List_Line(
+    const QString& file_name, const QString& display_name, const HEX_File_Info& info, const HEX_List_Captions& captions)
 {
     constexpr int Right = 2; // blanks on the right
     return Pad_Text(file_name, 25, Right) + QStringLiteral("    ") + captions.Name + QStringLiteral(" : ")

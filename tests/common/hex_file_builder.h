@@ -77,8 +77,8 @@ public:
 };
 
 // A firmware file of a model and version with a few program records.
-inline QByteArray Firmware_Image(char letter, const QByteArray& model, const QByteArray& version, int records = 4,
-    uint8_t seed = 1)
+inline QByteArray Firmware_Image(
+    char letter, const QByteArray& model, const QByteArray& version, int records = 4, uint8_t seed = 1)
 {
     Hex_File_Builder b(letter);
     b.Program(1, 12, seed).Info(model, "2014.03.25", version).Program(records, 20, seed).Short("\x01\x02\x03");

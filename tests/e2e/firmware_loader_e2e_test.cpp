@@ -117,7 +117,9 @@ TEST(Firmware_Loader_E2E, Loads_A_File_Into_The_Emulated_Loader_Through_The_Wind
     ASSERT_TRUE(program.Window.Button_Loader_Load->isEnabled());
     program.Window.Button_Loader_Load->click();
     ASSERT_TRUE(test_support::Wait_Until(
-        [&] { return !program.Loader->Load_Running() && program.Loader->View().Gauge_Colour == Loader_Gauge_Colour::Lime; },
+        [&] {
+            return !program.Loader->Load_Running() && program.Loader->View().Gauge_Colour == Loader_Gauge_Colour::Lime;
+        },
         20000));
     EXPECT_TRUE(QFile::exists(base.filePath(QStringLiteral("Temp.cfg"))));
 

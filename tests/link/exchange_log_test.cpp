@@ -74,7 +74,8 @@ TEST(Exchange_Log, Golden_Records_Of_Each_Event_Kind)
             "Tx quantity :  05; Data :  35 24 24 24 A1\r\nRx quantity :  03; Data :  35 24 0F\r\n"
             "Tx =  05 -  35 24 24 24 A1\r\nRx =  03 -  35 24 0F\r\n\r\n" },
         { 3, 0, 0x24, 2, 65, { 0x35, 0x24 },
-            "14.12.2026 18:00\r\nThe quantity of byte is not equal Rx & Tx\r\nExpected byte = 65 d <> Receive byte = 2 d\r\n"
+            "14.12.2026 18:00\r\nThe quantity of byte is not equal Rx & Tx\r\nExpected byte = 65 d <> Receive byte = 2 "
+            "d\r\n"
             "Tx quantity :  05; Data :  35 24 24 24 A1\r\nRx quantity :  02; Data :  35 24\r\n"
             "Tx =  05 -  35 24 24 24 A1\r\nRx =  02 -  35 24\r\n\r\n" },
         { 10, 0, 0, 0, 65, {},

@@ -111,7 +111,9 @@ TEST(Firmware_File, Damaged_And_Truncated_Files_Fail_With_A_Reason)
 TEST(Firmware_File, Scrambled_Records_Are_Checked_For_Structure_Only)
 {
     Hex_File_Builder b('T');
-    b.Info("HalvexTZ", "2015.01.02", "8.40").Scrambled_With(0xE0, 0x5A, QByteArray(98, '\x33')).Scrambled(0x11, "abcdefg");
+    b.Info("HalvexTZ", "2015.01.02", "8.40")
+        .Scrambled_With(0xE0, 0x5A, QByteArray(98, '\x33'))
+        .Scrambled(0x11, "abcdefg");
     HEX_File_Check check = Verify_HEX_Bytes(b.Bytes);
     ASSERT_TRUE(check.Intact()) << check.Reason().toStdString();
     EXPECT_TRUE(check.Has_Scrambled);
@@ -195,10 +197,10 @@ TEST(Firmware_Rules, Cylinder_Rule)
         int Cylinders, Version;
         bool Ok;
     };
-    const Case cases[] = { { 4, 155, true }, { 4, 200, false }, { 4, 230, true }, { 4, 305, false },
-        { 4, 450, true }, { 4, 699, true }, { 4, 750, false }, { 4, 850, true }, { 5, 450, true },
-        { 6, 550, false }, { 6, 650, true }, { 6, 850, true }, { 5, 250, false }, { 8, 450, false },
-        { 8, 650, false }, { 8, 810, true }, { 3, 450, false }, { 7, 850, false } };
+    const Case cases[] = { { 4, 155, true }, { 4, 200, false }, { 4, 230, true }, { 4, 305, false }, { 4, 450, true },
+        { 4, 699, true }, { 4, 750, false }, { 4, 850, true }, { 5, 450, true }, { 6, 550, false }, { 6, 650, true },
+        { 6, 850, true }, { 5, 250, false }, { 8, 450, false }, { 8, 650, false }, { 8, 810, true }, { 3, 450, false },
+        { 7, 850, false } };
     for (const Case& c : cases)
         EXPECT_EQ(Cylinder_Rule(c.Cylinders, c.Version), c.Ok) << c.Cylinders << " " << c.Version;
 }
@@ -297,13 +299,11 @@ TEST(Firmware_Rules, Update_Decision)
     };
     const Case cases[] = {
         { 452, { 450, 455 }, HEX_Update_Notice::Urgent_Update, 455 },
-        { 452, { 452 }, HEX_Update_Notice::Fatal_No_File, 0 },
-        { 452, {}, HEX_Update_Notice::Fatal_No_File, 0 },
+        { 452, { 452 }, HEX_Update_Notice::Fatal_No_File, 0 }, { 452, {}, HEX_Update_Notice::Fatal_No_File, 0 },
         { 452, { 448 }, HEX_Update_Notice::Urgent_Update, 448 }, // an older good one beats a bad one
         { 420, { 430 }, HEX_Update_Notice::New_Version, 430 },
         { 420, { 430, 440, 452, 510 }, HEX_Update_Notice::New_Version, 440 },
-        { 420, { 510 }, HEX_Update_Notice::None, 0 },
-        { 420, { 410 }, HEX_Update_Notice::None, 0 },
+        { 420, { 510 }, HEX_Update_Notice::None, 0 }, { 420, { 410 }, HEX_Update_Notice::None, 0 },
         { 305, { 306, 309 }, HEX_Update_Notice::None, 0 }, // a candidate in no family
         { 448, { 460 }, HEX_Update_Notice::None, 0 }, // not a candidate
     };

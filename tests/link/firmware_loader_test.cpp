@@ -1,8 +1,16 @@
 #include "controller_emulator/controller_protocol.h"
 #include "hex_file_builder.h"
 #include "link/firmware_loader.h"
+#include "link/forms/form_loader.h"
 #include "loop_fakes.h"
+#include <QComboBox>
 #include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -48,8 +56,9 @@ struct Loader_Bench {
 
         Loader_Services services;
         services.Text = [](const QString& key) { return key; };
-        services.Show_Message
-            = [this](int type, const QString& text, uint32_t colour) { Messages.push_back({ type, text, colour }); };
+        services.Show_Message = [this](int type, const QString& text, uint32_t colour) {
+            Messages.push_back({ type, text, colour });
+        };
         services.Enable_Main_Window = [this](bool on) { Main_Enabled = on; };
         services.Save_Temp_File = [this](QString* error) {
             Calls.append(QStringLiteral("save Temp.cfg"));
@@ -475,7 +484,8 @@ TEST(Firmware_Loader, A_Bad_Firmware_Loads_Only_The_Offered_Version_At_Once)
     Hex_File_Builder scrambled('E');
     scrambled.Info("Dunmar", "2014.03.25", "4.55").Scrambled(0x11, "abcdefg");
     const Case cases[] = {
-        { { { "a450.hex", Firmware_Image('E', "Dunmar", "4.50") }, { "b455.hex", Firmware_Image('E', "Dunmar", "4.55") } },
+        { { { "a450.hex", Firmware_Image('E', "Dunmar", "4.50") },
+              { "b455.hex", Firmware_Image('E', "Dunmar", "4.55") } },
             455, true, "the offered version is listed" },
         { { { "a450.hex", Firmware_Image('E', "Dunmar", "4.50") } }, 455, false, "only another version" },
         { { { "a455.hex", scrambled.Bytes } }, 455, false, "a file that cannot be checked in full" },
@@ -513,4 +523,50 @@ TEST(Firmware_Loader, Scrambled_Files_Are_Marked)
     EXPECT_EQ(b.Loader->View().Prompt.Colour, Loader_Red);
     EXPECT_TRUE(b.Loader->View().Prompt.Text.contains(b.Loader->Text(QStringLiteral("Label_Loader_msg_Unchecked"))));
     EXPECT_TRUE(b.Loader->View().Load_Enabled); // the fitter may still choose it
+}
+
+TEST(Firmware_Loader, A_Late_Loader_Time_Out_Gives_The_Link_Back)
+{
+    Loader_Bench b;
+    b.Open();
+    b.Wait_For_List();
+    b.Loader->Button_Loader_ExitClick();
+    ASSERT_TRUE(b.Run_Until([&] { return !b.Loader->Owns_Link(); }, 1000));
+    b.Bench.Link.Tx_Sent_Buffer[0] = Class_Loader;
+    b.Bench.Link.Tx_Sent_Buffer[1] = 0x83;
+    b.Loader->Loader_Time_Out();
+    b.Run_Until([] { return false; }, 200);
+    EXPECT_EQ(uint8_t(b.Sent.back()[1]), '!');
+}
+
+TEST(Firmware_Loader, The_Window_Follows_The_Loader)
+{
+    Loader_Bench b;
+    b.Add_File(QStringLiteral("a430.hex"), Mixed_File());
+    TForm_Loader window;
+    window.Set_Loader(b.Loader.get());
+    b.Open();
+    EXPECT_TRUE(window.isVisible());
+    // Before the loader answers the help list covers the file list.
+    EXPECT_TRUE(window.ListBox_Loader_File_List->isHidden());
+    EXPECT_TRUE(window.Panel_Loader_Prompt->text().startsWith(QStringLiteral("1. Label_Loader_msg_Help_1")));
+    b.Wait_For_List();
+    EXPECT_FALSE(window.ListBox_Loader_File_List->isHidden());
+    ASSERT_EQ(window.ListBox_Loader_File_List->count(), 1);
+    EXPECT_FALSE(window.Button_Loader_Load->isEnabled());
+    EXPECT_FALSE(window.GroupBox_Loader_Filter->isEnabled());
+    EXPECT_EQ(window.ComboBox_Loader_Filter_Device->currentText(), QStringLiteral("Dunmar 4"));
+    window.ListBox_Loader_File_List->setCurrentRow(0);
+    EXPECT_EQ(window.Edit_Loader_File_Ver->text(), QStringLiteral("4.30"));
+    ASSERT_TRUE(window.Button_Loader_Load->isEnabled());
+    window.Button_Loader_Load->click();
+    EXPECT_FALSE(window.ListBox_Loader_File_List->isEnabled());
+    EXPECT_FALSE(window.Button_Loader_Load->isEnabled());
+    ASSERT_TRUE(b.Run_Until([&] { return !b.Loader->Load_Running(); }));
+    EXPECT_EQ(window.Gauge_Loader->value(), window.Gauge_Loader->maximum());
+    // Closing the window is Exit: it closes at the next loader reply.
+    window.close();
+    EXPECT_TRUE(window.isVisible());
+    ASSERT_TRUE(b.Run_Until([&] { return !b.Loader->Owns_Link(); }, 1000));
+    EXPECT_FALSE(window.isVisible());
 }

@@ -93,8 +93,7 @@ TForm_Loader::TForm_Loader(QWidget* parent)
     ComboBox_Loader_Filter_Device = Named(new QComboBox(GroupBox_Loader_Filter), "ComboBox_Loader_Filter_Device");
     Label_Loader_Filter_Cylinder = Named(
         new QLabel(QStringLiteral("Cylinders quantity"), GroupBox_Loader_Filter), "Label_Loader_Filter_Cylinder");
-    ComboBox_Loader_Filter_Cylinder
-        = Named(new QComboBox(GroupBox_Loader_Filter), "ComboBox_Loader_Filter_Cylinder");
+    ComboBox_Loader_Filter_Cylinder = Named(new QComboBox(GroupBox_Loader_Filter), "ComboBox_Loader_Filter_Cylinder");
     auto* filter = new QHBoxLayout(GroupBox_Loader_Filter);
     filter->addWidget(Label_Loader_Filter_Device);
     filter->addWidget(ComboBox_Loader_Filter_Device, 1);
@@ -212,13 +211,12 @@ void TForm_Loader::Refresh()
     Label_Loader_File_List->setVisible(!p.Over_List);
     Gauge_Loader->setVisible(!p.Over_List);
 
-    if (ListBox_Loader_File_List->count() != int(v.Files.size())
-        || [&] {
-               for (int i = 0; i < ListBox_Loader_File_List->count(); ++i)
-                   if (ListBox_Loader_File_List->item(i)->text() != v.Files[size_t(i)].Line)
-                       return true;
-               return false;
-           }()) {
+    if (ListBox_Loader_File_List->count() != int(v.Files.size()) || [&] {
+            for (int i = 0; i < ListBox_Loader_File_List->count(); ++i)
+                if (ListBox_Loader_File_List->item(i)->text() != v.Files[size_t(i)].Line)
+                    return true;
+            return false;
+        }()) {
         ListBox_Loader_File_List->clear();
         for (const Loader_File_Entry& entry : v.Files)
             ListBox_Loader_File_List->addItem(entry.Line);

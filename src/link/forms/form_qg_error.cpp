@@ -30,8 +30,8 @@ void Show_State(QLineEdit* edit, const std::optional<bool>& state, const QString
         return;
     }
     edit->setText((*state ? QStringLiteral("True") : QStringLiteral("False")) + extra);
-    edit->setStyleSheet(*state ? QStringLiteral("color: black; background: white;")
-                               : QStringLiteral("color: white; background: red;"));
+    edit->setStyleSheet(
+        *state ? QStringLiteral("color: black; background: white;") : QStringLiteral("color: white; background: red;"));
 }
 
 } // namespace
@@ -98,8 +98,8 @@ TForm_QG_Error::TForm_QG_Error(QWidget* parent)
     timers->addWidget(Button_QgErr_ConnectSending_TMR_False, 2, 2);
     timers->addWidget(CheckBox_QgErr_Check_Tx, 2, 0);
     auto* buttons = new QHBoxLayout;
-    for (QWidget* w : std::initializer_list<QWidget*> { Button_QgErr_Clear, Button_QgErr_Apply, CheckBox_QgErr_Apply_TxRx,
-             Button_QgErr_Save, UpDown_QgErr_Save })
+    for (QWidget* w : std::initializer_list<QWidget*> {
+             Button_QgErr_Clear, Button_QgErr_Apply, CheckBox_QgErr_Apply_TxRx, Button_QgErr_Save, UpDown_QgErr_Save })
         buttons->addWidget(w);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fields);
