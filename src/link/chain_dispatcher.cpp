@@ -508,6 +508,8 @@ void Chain_Dispatcher::Show_Transmit_Progress()
     if (Transfer.Progress < Transfer.Progress_Maximum)
         return;
     Transfer.Transmitting = false;
+    // The kind was taken by this write; a later car-name write alone must not start it again.
+    Transfer.Transmission_Kind = 0;
     Host.Transmission_Ended();
     if (Transfer.Map_After_Configuration && !(Password && Password->Locked())) {
         Transfer.Map_After_Configuration = false;

@@ -673,6 +673,8 @@ void Link_Script_Interpreter::Action(int number)
     }
     case 54:
         Transfer.Transmitting = false;
+        // The kind was taken by this write; a later car-name write alone must not start it again.
+        Transfer.Transmission_Kind = 0;
         Write_Running = false;
         Host.Transmission_Ended();
         Remove_Status(Text_Transmission);

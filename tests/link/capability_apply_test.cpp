@@ -24,3 +24,21 @@ TEST(Capability_Apply, EnablesTheNamedControlsAndReportsTheMissingOnes)
     EXPECT_TRUE(page.findChild<QWidget*>("GroupBox_CFG_Service_Time")->isEnabled());
     EXPECT_TRUE(page.findChild<QWidget*>("CheckBox_CFG_Level_DIN1")->isHidden());
 }
+
+TEST(Capability_Apply, ParameterEditorsAreLockedWhileOneIsWritten)
+{
+    QWidget page;
+    Build_Named_Controls(
+        &page, { "UpDown_CFG_PG_RPM", "UpDown_CFG_GP_Time", "ComboBox_CFG_RPM_Source", "UpDown_CFG_GP_TempVap" });
+    // Firmware 4.00 has no vaporizer switch-back: its editor stays as the set-up left it.
+    const Capability_Set_Up set_up = Capability_Controls({ 400 });
+    Apply_Capability_Set_Up(page, set_up);
+    page.findChild<QWidget*>("UpDown_CFG_GP_TempVap")->setEnabled(false);
+    Enable_One_Param_Controls(page, set_up, 67, true, false);
+    EXPECT_TRUE(page.findChild<QWidget*>("UpDown_CFG_PG_RPM")->isEnabled());
+    EXPECT_FALSE(page.findChild<QWidget*>("UpDown_CFG_GP_Time")->isEnabled());
+    EXPECT_FALSE(page.findChild<QWidget*>("ComboBox_CFG_RPM_Source")->isEnabled());
+    Enable_All_Param_Controls(page, set_up, true);
+    EXPECT_TRUE(page.findChild<QWidget*>("UpDown_CFG_GP_Time")->isEnabled());
+    EXPECT_FALSE(page.findChild<QWidget*>("UpDown_CFG_GP_TempVap")->isEnabled());
+}

@@ -250,3 +250,62 @@ TEST(Chain_Dispatcher, SorvikKnowsOnlyIdentificationAndCurrentData)
     bench.F.Link.Pending_Request = 3;
     EXPECT_EQ(bench.Run(2), "##");
 }
+
+TEST(Chain_Dispatcher, PendingCodesPutTheirFramesOnTheWire)
+{
+    struct Case {
+        uint8_t Code;
+        std::string From_220; // firmware 2.30
+        std::string Below_220; // firmware 2.00: '#' in place of '_', no car name read
+    };
+    const Case cases[] = {
+        { 1, "\"", "\"" },
+        { 3, "$,", "$" },
+        { 4, "abcdefghijklmnopqrst_", "abcdefghijklmnopqrst" },
+        { 5, "%,", "%" },
+        { 6, "\"", "\"" },
+        { 7, "\"", "\"" },
+        { 8, "\"", "\"" },
+        { 9, "", "" },
+        { 10, "", "" },
+        { 11, "\x27", "\x27" },
+        { 12, ")", ")" },
+        { 13, "*", "*" },
+        { 14, "&", "&" },
+        { 15, "st_", "st" },
+        { 16, "+", "+" },
+        // After the map write above: a car name alone is followed by the configuration read.
+        { 17, "---------$,", "---------$" },
+        { 18, ",", "," },
+        { 65, "A_", "A" },
+        { 69, "E_", "E" },
+        { 70, "FGHIJ_", "FGHIJ" },
+        { 73, "IJ_", "IJ" },
+        { 75, "KLM]^_", "KLM" },
+        { 77, "M]^_", "M" },
+        { 78, "N_", "N" },
+        { 79, "ON_", "ON" },
+        { 80, "PQ_", "PQ" },
+        { 83, "STUVWX_", "STUVWX" },
+        { 88, "X_", "X" },
+        { 91, "[", "[" },
+        { 92, "\\_", "\\" },
+        { 93, "]^_", "]^" },
+        { 94, "^_", "^" },
+    };
+    for (int version : { 230, 200 }) {
+        Chain_Bench bench(version);
+        Connect(bench);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << version << " code " << int(c.Code));
+            bench.F.Link.Pending_Request = c.Code;
+            bench.Sent.clear();
+            ASSERT_TRUE(bench.Run_Until_Polling()) << bench.Sent;
+            std::string sent = bench.Sent.substr(1); // the current data asked for before the code
+            while (!sent.empty() && sent.back() == '#')
+                sent.pop_back();
+            EXPECT_EQ(sent, version >= 220 ? c.From_220 : c.Below_220);
+        }
+        EXPECT_FALSE(bench.Transfer.Transmitting);
+    }
+}

@@ -315,3 +315,23 @@ TEST(Link_Script, SorvikRestoreDefaultsProgramFollowsTheDialog)
     const Script_Program with_map = Restore_Defaults_Program(false, false, false, true);
     EXPECT_EQ(with_map, (Script_Program { 100, 101, 47, 102, 212, -4, 54, Element_Load, 0 }));
 }
+
+TEST(Link_Script, CarNameWriteContinuesByTheKindOfTheWriteItStarts)
+{
+    Script_Bench bench;
+    bench.Commands(*Numbered_Program(0, Program_Variant::ViretoGAS), 1);
+    // The configuration transmit: car name, then the configuration.
+    bench.Transfer.Transmission_Kind = 2;
+    bench.F.Link.Pending_Request = 17;
+    std::string sent;
+    for (int i = 0; i < 5; ++i)
+        sent += char(bench.Answer());
+    EXPECT_EQ(sent, "1-12#");
+    EXPECT_EQ(bench.Transfer.Transmission_Kind, 0);
+    // A car name alone afterwards goes back to the monitoring.
+    bench.F.Link.Pending_Request = 17;
+    sent.clear();
+    for (int i = 0; i < 3; ++i)
+        sent += char(bench.Answer());
+    EXPECT_EQ(sent, "1-#");
+}

@@ -9,6 +9,7 @@
 #include "link/com_port_link_port.h"
 #include "link/current_data_reactions.h"
 #include "link/link_script.h"
+#include "link/link_session.h"
 #include "link/password_lock.h"
 #include "link/request_loop.h"
 #include "link/status_ring.h"
@@ -73,17 +74,10 @@ struct Program_Side {
         Settings.Port = Port_Name;
         Loop = std::make_unique<Request_Loop>(F.Link, Port, Settings, View, Timers);
         Port.Attach(*Loop);
-        Script = std::make_unique<Link_Script_Interpreter>(F.Codec, *Loop, Transfer, Host, Timers);
-        Chain = std::make_unique<Chain_Dispatcher>(F.Codec, *Loop, Transfer, Host);
-        Reactions = std::make_unique<Current_Data_Reactions>(F.Codec, Transfer, Ring, Reaction_View);
-        Script->Set_Password_Lock(&Lock);
-        Script->Set_Status_Ring(&Ring);
-        Script->Set_Current_Data(Reactions.get());
-        Chain->Set_Password_Lock(&Lock);
-        Chain->Set_Current_Data(Reactions.get());
-        Chain->Set_Connect_Program_Writer([this] { Script->Write_Connect_Program(); });
-        Loop->Set_Scripted_Protocol(Script.get());
-        Loop->Set_Chained_Protocol(Chain.get());
+        Session = std::make_unique<Link_Session>(F.Codec, *Loop, Host, Reaction_View, Ring, Timers);
+        Script = &Session->Script();
+        Chain = &Session->Chain();
+        Reactions = &Session->Reactions();
         Loop->Set_Firmware_Clear([this] { F.Codec.Set_Version(0); });
         Host.Grid_Used = true;
         // The capability set-up enables the service timer's gas-block box.
@@ -94,6 +88,7 @@ struct Program_Side {
     {
         Loop->Stop_Link_Timers();
         Com.ClosePort();
+        Session.reset();
     }
     // The adapter appears under the port's name.
     void Plug(const QString& device)
@@ -113,16 +108,15 @@ struct Program_Side {
     Fake_Link_View View;
     Qt_Link_Timer_Factory Timers;
     std::unique_ptr<Request_Loop> Loop;
-    Transfer_State Transfer;
     Recording_Script_Host Host;
-    Password_Lock Lock { nullptr, nullptr };
     Null_Display Display;
     Null_Timer Status_Timer_;
     ViretoMSG_Class Ring { Display, Status_Timer_ };
     Null_View Reaction_View;
-    std::unique_ptr<Link_Script_Interpreter> Script;
-    std::unique_ptr<Chain_Dispatcher> Chain;
-    std::unique_ptr<Current_Data_Reactions> Reactions;
+    std::unique_ptr<Link_Session> Session;
+    Link_Script_Interpreter* Script = nullptr;
+    Chain_Dispatcher* Chain = nullptr;
+    Current_Data_Reactions* Reactions = nullptr;
 };
 
 // The commands the controller received in its own class, from frame `from` on.
@@ -226,7 +220,7 @@ TEST(Link_Script_E2E, ConnectionReadsTheWholeControllerAndPolls)
         EXPECT_EQ(cfg.Program_Version, controller->State().Version_Text());
         EXPECT_EQ(program.View.Connected_Shown, 1);
         EXPECT_EQ(program.Host.Firmware_Checks, 1);
-        EXPECT_FALSE(program.Transfer.Identification_In_Progress);
+        EXPECT_FALSE(program.Session->Transfer().Identification_In_Progress);
 
         // The configuration, the map, the MAP points, the factors, the car name and the grid.
         const Controller_State& s = controller->State();
@@ -424,4 +418,23 @@ TEST(Link_Script_E2E, VanishingControllerShowsTheLossOnceAndReconnects)
         [&] { return program.F.Link.Link_Connected && Commands(*again).endsWith("###"); }, 15000));
     EXPECT_EQ(program.View.Connected_Shown, 2);
     EXPECT_EQ(program.F.Link.Firmware_Version, 448);
+}
+
+TEST(Link_Script_E2E, InjectionDetectionWaitsForTheControllersSave)
+{
+    auto controller = Make_Controller(448);
+    Program_Side program(controller->Device_Path());
+    ASSERT_TRUE(Connect(program, *controller));
+    const size_t mark = controller->Received_Frames().size();
+    program.F.Link.Special_Command = 1; // detection running
+    program.Loop->Set_Pending_Request(24);
+    ASSERT_TRUE(test_support::Wait_Until([&] { return program.Host.Detections == 1; }, 10000));
+    QByteArray sent = Commands(*controller, mark);
+    while (sent.startsWith('#'))
+        sent.remove(0, 1);
+    // Mode, the configuration, the work flags, the current data until the
+    // controller reports its save, the flags again, then the configuration and map read.
+    ASSERT_TRUE(sent.startsWith("\"125#")) << sent.toStdString();
+    EXPECT_TRUE(sent.endsWith("#5$%")) << sent.toStdString();
+    EXPECT_EQ(controller->State().Special_Commands, 0) << "the second flags request ends the detection";
 }

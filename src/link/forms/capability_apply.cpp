@@ -34,3 +34,29 @@ QStringList Apply_Capability_Set_Up(QWidget& root, const Capability_Set_Up& set_
     }
     return missing;
 }
+
+void Enable_Param_Controls(QWidget& root, const Capability_Set_Up& set_up, int code, bool on)
+{
+    const std::map<QString, bool> states = set_up.Final_States();
+    for (const QString& name : Param_Control_Names(code)) {
+        const auto it = states.find(name);
+        if (it != states.end() && !it->second)
+            continue;
+        if (QWidget* w = Find(root, name))
+            w->setEnabled(on);
+    }
+}
+
+void Enable_All_Param_Controls(QWidget& root, const Capability_Set_Up& set_up, bool on)
+{
+    for (int code = 65; code <= 173; ++code)
+        Enable_Param_Controls(root, set_up, code, on);
+}
+
+void Enable_One_Param_Controls(QWidget& root, const Capability_Set_Up& set_up, int code, bool on, bool others)
+{
+    for (int c = 65; c <= 173; ++c)
+        if (c != code)
+            Enable_Param_Controls(root, set_up, c, others);
+    Enable_Param_Controls(root, set_up, code, on);
+}
