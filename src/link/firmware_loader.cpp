@@ -349,7 +349,7 @@ void Firmware_Loader::Loader_Connected()
     Show_Connection(Text(QStringLiteral("Panel_Connect_Loader")) + QStringLiteral(" : ") + Version_Text, 36);
     State.Load_Enabled = false;
     if (File_Open) {
-        State.Prompt.Over_List = false;
+        Show_Update_Prompt();
         return;
     }
     if (Version > 4) {
@@ -407,9 +407,7 @@ void Firmware_Loader::Button_Loader_LoadClick()
     State.Gauge_Progress = 1;
     State.Gauge_Maximum = int(File_Bytes.size());
     State.Gauge_Colour = Loader_Gauge_Colour::Blue;
-    Show_Prompt_Below(Text(QStringLiteral("Label_Loader_msg_UpDate_1")) + QStringLiteral("\n\r")
-            + Text(QStringLiteral("Label_Loader_msg_UpDate_2")),
-        Loader_Red);
+    Show_Update_Prompt();
     Pending_Action = Pending::Load;
     State.Controls_Locked = true;
     State.Load_Enabled = false;
@@ -533,6 +531,13 @@ void Firmware_Loader::Show_Ignition_Prompt()
         State.Prompt.Colour = Loader_Blue;
         Timer_Loader->Stop();
     }
+}
+
+void Firmware_Loader::Show_Update_Prompt()
+{
+    Show_Prompt_Below(Text(QStringLiteral("Label_Loader_msg_UpDate_1")) + QStringLiteral("\n\r")
+            + Text(QStringLiteral("Label_Loader_msg_UpDate_2")),
+        Loader_Red);
 }
 
 void Firmware_Loader::Show_Prompt_Below(const QString& text, uint32_t colour)

@@ -194,6 +194,7 @@ private:
     void Show_Old_Controller_Prompt();
     void Show_Ignition_Prompt();
     void Show_Prompt_Below(const QString& text, uint32_t colour);
+    void Show_Update_Prompt();
     void Show_Connection(const QString& text, int colour_item);
 
     void Prepare_File_List();

@@ -319,6 +319,11 @@ TEST(Firmware_Loader, A_Lost_First_Header_Restarts_From_The_First_Record)
     b.Loader->ListBox_Loader_File_ListClick(0);
     b.Drop = Drop_Nth(0x83, 1);
     b.Loader->Button_Loader_LoadClick();
+    // Back from the lost frame, the update text is shown below the list again.
+    ASSERT_TRUE(b.Run_Until([&] { return b.Loader->Restart_Mark() && b.Loader->Records_Sent() >= 1; }));
+    EXPECT_TRUE(b.Loader->View().Prompt.Text.startsWith(QStringLiteral("Label_Loader_msg_UpDate_1")));
+    EXPECT_FALSE(b.Loader->View().Prompt.Over_List);
+    EXPECT_EQ(b.Loader->View().Prompt.Colour, Loader_Red);
     ASSERT_TRUE(b.Run_Until([&] { return b.Loader->View().Gauge_Colour == Loader_Gauge_Colour::Lime; }));
     b.Expect_Loaded_Equals(file);
     // Header lost, then the connect request, then the first header again.
