@@ -1,74 +1,35 @@
 #include "config/forms/configuration_page.h"
+#include "config/config_members.h"
+#include "config/configuration.h"
+#include "config/forms/cfg_editor_rows.h"
+#include "config/forms/cfg_page_layout.h"
+#include "config/injector_types.h"
+#include "config/option_lists.h"
+#include "config/text_utilities.h"
 #include "platform/forms/named_controls.h"
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QDir>
+#include <QEvent>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QTableWidget>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace
 {
-// Controls that the reduced-model switch and the capability rules address by name.
-const QStringList Option_Controls = {
-    QStringLiteral("Label_CFG_PG_Pressure"),
-    QStringLiteral("Edit_CFG_PG_Pressure"),
-    QStringLiteral("UpDown_CFG_PG_Pressure"),
-    QStringLiteral("CheckBox_CFG_PG_Preheating"),
-    QStringLiteral("Label_CFG_PG_Preheating"),
-    QStringLiteral("Edit_CFG_PG_Preheating"),
-    QStringLiteral("UpDown_CFG_PG_Preheating"),
-    QStringLiteral("Label_CFG_PG_Preheating_Temp"),
-    QStringLiteral("UpDown_CFG_PG_Preheating_Temp"),
-    QStringLiteral("Label_CFG_GP_Pressure"),
-    QStringLiteral("Edit_CFG_GP_Pressure"),
-    QStringLiteral("UpDown_CFG_GP_Pressure"),
-    QStringLiteral("Label_CFG_GP_Pressure_High"),
-    QStringLiteral("Edit_CFG_GP_Pressure_High"),
-    QStringLiteral("UpDown_CFG_GP_Pressure_High"),
-    QStringLiteral("CheckBox_CFG_Inject_Auto"),
-    QStringLiteral("Label_CFG_Inject_Auto"),
-    QStringLiteral("Edit_CFG_Inject_Auto"),
-    QStringLiteral("UpDown_CFG_Inject_Auto"),
-    QStringLiteral("GroupBox_CFG_Save_Map"),
-    QStringLiteral("Label_CFG_Save_Map"),
-    QStringLiteral("CheckBox_CFG_Save_Map"),
-    QStringLiteral("Label_CFG_Auto_Corr_Map"),
-    QStringLiteral("CheckBox_CFG_Auto_Corr_Map"),
-    QStringLiteral("Label_CFG_SaveMap_TempVap"),
-    QStringLiteral("Edit_CFG_SaveMap_TempVap"),
-    QStringLiteral("UpDown_CFG_SaveMap_TempVap"),
-    QStringLiteral("Label_CFG_SaveMap_RPM"),
-    QStringLiteral("Label_CFG_SaveMap_RPM_From"),
-    QStringLiteral("Edit_CFG_SaveMap_RPM_From"),
-    QStringLiteral("UpDown_CFG_SaveMap_RPM_From"),
-    QStringLiteral("Label_CFG_SaveMap_RPM_To"),
-    QStringLiteral("Edit_CFG_SaveMap_RPM_To"),
-    QStringLiteral("UpDown_CFG_SaveMap_RPM_To"),
-    QStringLiteral("GroupBox_CFG_PressureSensor"),
-    QStringLiteral("Label_CFG_Map_Type"),
-    QStringLiteral("ComboBox_CFG_Map_Type"),
-    QStringLiteral("Label_CFG_PressureVap"),
-    QStringLiteral("Edit_CFG_PressureVap"),
-    QStringLiteral("Label_CFG_PressureCol"),
-    QStringLiteral("Edit_CFG_PressureCol"),
-    QStringLiteral("Label_CFG_Pressure_1_Bar"),
-    QStringLiteral("Edit_CFG_Pressure_1_Bar"),
-    QStringLiteral("UpDown_CFG_Pressure_1_Bar"),
-    QStringLiteral("GroupBox_CFG_DiffPress"),
-    QStringLiteral("Edit_CFG_Infl_DiffPress_S"),
-    QStringLiteral("UpDown_CFG_Infl_DiffPress_S"),
-    QStringLiteral("Edit_CFG_Infl_DiffPress_B"),
-    QStringLiteral("UpDown_CFG_Infl_DiffPress_B"),
-    QStringLiteral("Label_CFG_Supp_DiffPress_Dim"),
-    QStringLiteral("Edit_CFG_Supp_DiffPress"),
-    QStringLiteral("UpDown_CFG_Supp_DiffPress"),
-    QStringLiteral("GroupBox_CFG_TempGas"),
-    QStringLiteral("Edit_CFG_Infl_TempGas_S"),
-    QStringLiteral("UpDown_CFG_Infl_TempGas_S"),
-    QStringLiteral("Edit_CFG_Infl_TempGas_B"),
-    QStringLiteral("UpDown_CFG_Infl_TempGas_B"),
-    QStringLiteral("Label_CFG_Supp_TempGas_Dim"),
-    QStringLiteral("Edit_CFG_Supp_TempGas"),
-    QStringLiteral("UpDown_CFG_Supp_TempGas"),
-};
+// The picture column and the label column of the options list (design units).
+constexpr int List_Design_Width = 233;
+constexpr int List_Design_Height = 450;
 
 const QStringList Client_Edits = {
     QStringLiteral("Edit_CFG_User_Find"),
@@ -83,43 +44,2452 @@ const QStringList Client_Edits = {
     QStringLiteral("Edit_User_eMail"),
     QStringLiteral("Memo_Car_Comments"),
 };
+
+// Client fields, the configuration text each one edits, and where Enter/Down and Up move the focus.
+struct Client_Field {
+    const char* Edit;
+    QString Configuration_Class::*Field;
+    const char* Next;
+    const char* Previous;
+};
+const Client_Field Client_Fields[] = {
+    { "Edit_Car_Num", nullptr, "Edit_Car_Model", "" },
+    { "Edit_Car_Model", &Configuration_Class::Car_Model, "Edit_Car_Engine", "Edit_Car_Num" },
+    { "Edit_Car_Engine", &Configuration_Class::Car_Engine, "Edit_Car_Jet", "Edit_Car_Model" },
+    { "Edit_Car_Jet", &Configuration_Class::Car_Jet, "Edit_Date_Mounting_set", "Edit_Car_Engine" },
+    { "Edit_Date_Mounting_set", &Configuration_Class::Date_Mounting, "", "Edit_Car_Jet" },
+    { "Edit_User_Name", &Configuration_Class::User_Name, "Edit_User_Phone", "" },
+    { "Edit_User_Phone", &Configuration_Class::User_Phone, "Edit_User_Address", "Edit_User_Name" },
+    { "Edit_User_Address", &Configuration_Class::User_Address, "Edit_User_eMail", "Edit_User_Phone" },
+    { "Edit_User_eMail", &Configuration_Class::User_eMail, "", "Edit_User_Address" },
+};
+
+const Client_Field* Client_Field_Of(const QString& name)
+{
+    for (const auto& f : Client_Fields)
+        if (name == QLatin1String(f.Edit))
+            return &f;
+    return nullptr;
+}
+
+// Labels and editors of the client data, enabled only while a car number is entered.
+const char* const Client_Enabled_Controls[] = { "Label_Car_Model", "Edit_Car_Model", "Label_Car_Engine",
+    "Edit_Car_Engine", "Label_Car_Jet", "Edit_Car_Jet", "Label_Date_Save", "Label_Date_Save_set",
+    "Label_Date_Mounting", "Edit_Date_Mounting_set", "Label_User_Name", "Edit_User_Name", "Label_User_Phone",
+    "Edit_User_Phone", "Label_User_Address", "Edit_User_Address", "Label_User_eMail", "Edit_User_eMail",
+    "Memo_Car_Comments" };
+
+// The timing editors that an injector picture covers.
+const char* const Inject_Timing_Editors[] = { "Label_CFG_Inject_Start", "Edit_CFG_Inject_Start",
+    "UpDown_CFG_Inject_Start", "Label_CFG_Inject_PWM", "Label_CFG_Inject_PWM_DutyCycle",
+    "Edit_CFG_Inject_PWM_DutyCycle", "UpDown_CFG_Inject_PWM_DutyCycle", "Label_CFG_Inject_PWM_Freq",
+    "Edit_CFG_Inject_PWM_Freq", "UpDown_CFG_Inject_PWM_Freq", "Label_CFG_Inject_PWM_Accelerator",
+    "Edit_CFG_Inject_PWM_Accelerator", "UpDown_CFG_Inject_PWM_Accelerator", "CheckBox_CFG_Inject_Auto",
+    "Label_CFG_Inject_Auto", "Edit_CFG_Inject_Auto", "UpDown_CFG_Inject_Auto" };
+
+// Captions whose language key is not the control's name.
+const std::pair<const char*, const char*> Caption_Keys[] = {
+    { "Label_CFG_PG_Preheating_Temp", "Label_CFG_PG_Preheating_TempGas" },
+};
+
+// Hint keys that do not follow the control's name.
+const std::pair<const char*, const char*> Hint_Keys[] = {
+    { "Label_CFG_Inject_Number", "Inject_Num_Hint" },
+    { "Label_CFG_Inject_PWM_DutyCycle", "Inject_Duty_Hint" },
+    { "Label_CFG_Inject_PWM_Freq", "Inject_Period_Hint" },
+    { "Label_CFG_Inject_PWM_Accelerator", "Inject_PMC_Accelerator_Hint" },
+    { "Label_CFG_Petrol_Pass_ON", "Petrol_Pass_Hint" },
+    { "Label_CFG_Petrol_Filter_ON", "Petrol_Filter_Hint" },
+    { "LabelCFG_Level_90", "Level_90_Hint" },
+    { "RadioGroup_CFG_Check_Sensors1", "Check_Sensors1_Hint" },
+    { "RadioGroup_CFG_Check_Sensors2", "Check_Sensors2_Hint" },
+    { "Label_CFG_Influence_DifferentPressure", "Inf_Diff_Press_Hint" },
+    { "Label_CFG_Influence_CollectorPressure", "Inf_Coll_Press_Hint" },
+    { "Label_CFG_InflCollPress_Small", "Inf_Coll_Press_Small_Hint" },
+    { "Label_CFG_InflCollPress_Big", "Inf_Coll_Press_Big_Hint" },
+    { "Label_CFG_Influence_TempGas", "Inf_Temp_Gas_Hint" },
+    { "Label_CFG_Influence_Lambda", "Inf_Lambda_Hint" },
+    { "Label_CFG_Infl_Support", "Support_Hint" },
+    { "Label_CFG_MAZDA_ON_Inject", "MAZDA_ON_Injection_Hint" },
+    { "Label_CFG_MAZDA_Factor_Inject", "MAZDA_Factor_Injection_Hint" },
+    { "Label_CFG_LANOS_ON_Inject", "LANOS_ON_Injection_Hint" },
+    { "Label_CFG_Infl_RPM", "Infl_CollRPM_Hint" },
+    { "Label_CFG_Support2", "Support_Hint" },
+    { "Label_CFG_Infl_Smaller2", "Infl_Smaller_Hint" },
+    { "Label_CFG_Infl_Bigger2", "Infl_Bigger_Hint" },
+    { "Button_CFG_Infl_Clear", "Infl_Clear_Hint" },
+    { "Button_CFG_Infl_Default", "Infl_Default_Hint" },
+    { "Button_CFG_RPM_set", "RPM_set_Hint" },
+    { "Button_CFG_RPM_Scaler", "RPM_Scaler_Hint" },
+    { "Button_CFG_User_View", "User_View_Hint" },
+    { "Button_CFG_User_New", "User_New_Hint" },
+    { "Button_CFG_Clear_Comments", "Clear_Comments_Hint" },
+    { "Memo_Car_Comments", "Car_Comments_Hint" },
+    { "GroupBox_IN_Comments", "Car_Comments_Hint" },
+    { "Label_CFG_GP_RPM_Petrol", "GP_RPM_Petrol_Hint" },
+    { "UpDown_CFG_Infl_CollPress_S0", "Infl_CollPress_S_Hint" },
+    { "UpDown_CFG_Infl_CollPress_S1", "Infl_CollPress_S_Hint" },
+    { "UpDown_CFG_Infl_CollPress_S2", "Infl_CollPress_S_Hint" },
+    { "UpDown_CFG_Infl_CollPress_S3", "Infl_CollPress_S_Hint" },
+    { "UpDown_CFG_Infl_CollPress_B0", "Infl_CollPress_B_Hint" },
+    { "UpDown_CFG_Infl_CollPress_B1", "Infl_CollPress_B_Hint" },
+    { "UpDown_CFG_Infl_CollPress_B2", "Infl_CollPress_B_Hint" },
+    { "UpDown_CFG_Infl_CollPress_B3", "Infl_CollPress_B_Hint" },
+};
+
+// Hot-key prefixes of the page's file buttons.
+const std::pair<const char*, const char*> Button_Prefixes[] = {
+    { "Button_CFG_Save", "\"S\" - " },
+    { "Button_CFG_Load", "\"L\" - " },
+    { "Button_CFG_Default", "\"D\" - " },
+};
+
+QString Stem_Of(const QString& name)
+{
+    static const char* const prefixes[] = { "Label_CFG_", "LabelCFG_", "CheckBox_CFG_", "RadioButton_CFG_",
+        "Edit_CFG_", "UpDown_CFG_", "ComboBox_CFG_", "Button_CFG_", "Label_", "Edit_", "Button_" };
+    for (const char* p : prefixes)
+        if (name.startsWith(QLatin1String(p)))
+            return name.mid(qsizetype(qstrlen(p)));
+    return name;
+}
+
+bool Is_Label_Name(const QString& name)
+{
+    return name.startsWith(QLatin1String("Label")) || name == QLatin1String("RadioGroup_CFG_Check_Sensors1")
+        || name == QLatin1String("RadioGroup_CFG_Check_Sensors2");
+}
+
+// Value edits show a number the page writes; car and owner edits take the fitter's text.
+bool Is_Value_Edit(const QString& name)
+{
+    return name.startsWith(QLatin1String("Edit_CFG_")) && name != QLatin1String("Edit_CFG_User_Find")
+        && name != QLatin1String("Edit_CFG_Depend");
+}
+
+QString Number_Text(double value)
+{
+    return QString::number(value, 'g', 10);
+}
+
+QString Scaled_Text(int value, int divisor)
+{
+    if (divisor <= 1)
+        return QString::number(value);
+    return Number_Text(double(value) / divisor);
+}
+
+QWidget* Make_Control(const QString& name, QWidget* parent, bool value_edit_row)
+{
+    QWidget* w = nullptr;
+    if (Is_Label_Name(name)) {
+        auto* label = new QLabel(Caption_From_Name(name), parent);
+        label->setWordWrap(false);
+        w = label;
+    } else if (name.startsWith(QLatin1String("Edit_"))) {
+        auto* edit = new QLineEdit(parent);
+        if (Is_Value_Edit(name)) {
+            edit->setReadOnly(true);
+            edit->setFixedWidth(value_edit_row ? 70 : 56);
+            edit->setAlignment(Qt::AlignRight);
+        } else {
+            edit->setMinimumWidth(200);
+        }
+        w = edit;
+    } else if (name.startsWith(QLatin1String("UpDown_"))) {
+        w = new CFG_Up_Down(parent);
+    } else if (name.startsWith(QLatin1String("CheckBox_"))) {
+        w = new QCheckBox(parent);
+    } else if (name.startsWith(QLatin1String("RadioButton_"))) {
+        w = new QRadioButton(parent);
+    } else if (name.startsWith(QLatin1String("ComboBox_"))) {
+        auto* combo = new QComboBox(parent);
+        combo->setMinimumWidth(160);
+        w = combo;
+    } else if (name.startsWith(QLatin1String("Button_"))) {
+        w = new QPushButton(Caption_From_Name(name), parent);
+    } else if (name.startsWith(QLatin1String("TrackBar_"))) {
+        auto* slider = new QSlider(Qt::Vertical, parent);
+        slider->setRange(0, 1023);
+        slider->setFixedHeight(110);
+        w = slider;
+    } else if (name.startsWith(QLatin1String("Memo_"))) {
+        auto* memo = new QPlainTextEdit(parent);
+        memo->setMinimumSize(380, 160);
+        w = memo;
+    } else if (name.startsWith(QLatin1String("Image_"))) {
+        auto* image = new QLabel(parent);
+        image->setFixedSize(18, 18);
+        w = image;
+    } else if (name.startsWith(QLatin1String("GroupBox_")) || name.startsWith(QLatin1String("RadioGroup_"))) {
+        w = new QGroupBox(Caption_From_Name(name), parent);
+    } else {
+        auto* frame = new QFrame(parent);
+        w = frame;
+    }
+    w->setObjectName(name);
+    return w;
+}
+
+QColor Label_State_Colour(Car_File_Operations::State::Colour c)
+{
+    switch (c) {
+    case Car_File_Operations::State::Green:
+        return QColor(0, 0x80, 0);
+    case Car_File_Operations::State::Red:
+        return Qt::red;
+    case Car_File_Operations::State::Blue:
+        return Qt::blue;
+    default:
+        return Qt::black;
+    }
+}
+
+QString Comments_To_Stored(QString text)
+{
+    text.replace(QLatin1Char('\r'), QChar(0x1D));
+    text.replace(QLatin1Char('\n'), QChar(0x1A));
+    return text;
+}
+
+QString Comments_From_Stored(QString text)
+{
+    text.replace(QChar(0x1D), QLatin1Char('\r'));
+    text.replace(QChar(0x1A), QLatin1Char('\n'));
+    text.remove(QLatin1Char('\r'));
+    return text;
+}
 } // namespace
+
+// ------------------------------------------------------------------------------------------------------------
+// Construction
 
 Configuration_Page::Configuration_Page(QWidget* parent)
     : QWidget(parent)
+    , Services(&Idle_Services)
 {
     setObjectName(QStringLiteral("TabSheet_Configuration"));
-    auto* layout = new QHBoxLayout(this);
-    Panel_CFG_Options_List = Named<QListWidget>(this, QStringLiteral("Panel_CFG_Options_List"));
-    Panel_CFG_Options_List->setMaximumWidth(220);
-    layout->addWidget(Panel_CFG_Options_List);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(4, 4, 4, 4);
+    auto* top = new QHBoxLayout;
+    outer->addLayout(top, 1);
 
-    auto* right = new QVBoxLayout;
-    layout->addLayout(right, 1);
-    Panel_CFG_Options = Named<QWidget>(this, QStringLiteral("Panel_CFG_Options"));
-    Build_Named_Controls(Panel_CFG_Options, Option_Controls);
-    right->addWidget(Panel_CFG_Options, 1);
+    Panel_CFG_Options_List = Named<QFrame>(this, QStringLiteral("Panel_CFG_Options_List"));
+    Panel_CFG_Options_List->setFrameShape(QFrame::StyledPanel);
+    Panel_CFG_Options_List->setFixedWidth(List_Design_Width);
+    Panel_CFG_Options_List->setMinimumHeight(List_Design_Height);
+    top->addWidget(Panel_CFG_Options_List);
+
+    Panel_CFG_Options = Named<QFrame>(this, QStringLiteral("Panel_CFG_Options"));
+    Panel_CFG_Options->setFrameShape(QFrame::StyledPanel);
+    Panel_CFG_Options->setMinimumSize(560, List_Design_Height);
+    top->addWidget(Panel_CFG_Options, 1);
+    Register(Panel_CFG_Options_List);
+    Register(Panel_CFG_Options);
+
+    Panel_CFG_Options_Help = Named<QFrame>(this, QStringLiteral("Panel_CFG_Options_Help"));
+    Panel_CFG_Options_Help->setFrameShape(QFrame::StyledPanel);
+    auto* help = new QHBoxLayout(Panel_CFG_Options_Help);
+    help->setContentsMargins(2, 2, 2, 2);
+    Label_CFG_Help = Named<QLabel>(Panel_CFG_Options_Help, QStringLiteral("Label_CFG_Help"), QStringLiteral(" "));
+    Label_CFG_Help->setAlignment(Qt::AlignCenter);
+    Label_CFG_Help->setWordWrap(true);
+    Label_CFG_Help->setFixedHeight(40);
+    help->addWidget(Label_CFG_Help);
+    outer->addWidget(Panel_CFG_Options_Help);
+    Register(Panel_CFG_Options_Help);
+    Register(Label_CFG_Help);
+
+    Build_Options_List();
+    Build_Groups();
+    Build_Bottom();
+    Connect_Handlers();
+
+    Options.Set_Order(true);
+    for (QWidget* w : std::as_const(Controls)) {
+        w->installEventFilter(this);
+        if (auto* label = qobject_cast<QLabel*>(w); label && Is_Label_Name(label->objectName()))
+            Page_Labels.push_back(label);
+    }
+    CFG_Build_Options_List();
+}
+
+Configuration_Page::~Configuration_Page() = default;
+
+void Configuration_Page::Register(QWidget* w)
+{
+    Controls.insert(w->objectName(), w);
+}
+
+void Configuration_Page::Build_Options_List()
+{
+    for (const auto& entry : CFG_Option_Entries()) {
+        const QString n = QString::number(entry.Number);
+        for (const char* state : { "off", "on" }) {
+            auto* image = new QLabel(Panel_CFG_Options_List);
+            image->setObjectName(QStringLiteral("Image_CFG_%1_%2").arg(n, QLatin1String(state)));
+            image->setCursor(Qt::PointingHandCursor);
+            image->hide();
+            Register(image);
+        }
+        auto* label = new QLabel(Caption_From_Name(QLatin1String(entry.Group)), Panel_CFG_Options_List);
+        label->setObjectName(QStringLiteral("Label_CFG_") + n);
+        label->setCursor(Qt::PointingHandCursor);
+        label->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
+        label->hide();
+        Register(label);
+    }
+    Draw_Options_Pictures();
+}
+
+// The entry pictures are drawn by the page: a panel with a round mark, plain while off, lit while on.
+void Configuration_Page::Draw_Options_Pictures()
+{
+    for (const auto& entry : CFG_Option_Entries()) {
+        for (bool on : { false, true }) {
+            auto* image = Control_As<QLabel>(
+                QStringLiteral("Image_CFG_%1_%2").arg(entry.Number).arg(QLatin1String(on ? "on" : "off")));
+            if (!image)
+                continue;
+            QPixmap pixmap(217, 23);
+            pixmap.fill(Qt::transparent);
+            QPainter p(&pixmap);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(QPen(on ? QColor(0x20, 0x60, 0xB0) : QColor(0xA0, 0xA0, 0xA0), 1));
+            p.setBrush(on ? QColor(0xC8, 0xE0, 0xFF) : QColor(0xF4, 0xF4, 0xF4));
+            p.drawRoundedRect(QRectF(0.5, 0.5, 216, 22), 4, 4);
+            p.setBrush(on ? QColor(0x20, 0x80, 0xE0) : QColor(0xC0, 0xC0, 0xC0));
+            p.setPen(Qt::NoPen);
+            p.drawEllipse(QRectF(24, 5, 13, 13));
+            p.end();
+            image->setPixmap(pixmap);
+            image->setScaledContents(true);
+        }
+    }
+}
+
+void Configuration_Page::Build_Groups()
+{
+    for (const auto& layout : CFG_Group_Layouts()) {
+        const QString group_name = QLatin1String(layout.Group);
+        auto* group = qobject_cast<QGroupBox*>(Make_Control(group_name, Panel_CFG_Options, false));
+        Register(group);
+        auto* grid = new QGridLayout(group);
+        grid->setHorizontalSpacing(6);
+        grid->setVerticalSpacing(3);
+        QWidget* target = group;
+        QGridLayout* target_grid = grid;
+        int row_index = 0;
+        int outer_row = 0;
+        for (const char* row_text : layout.Rows) {
+            QStringList names = QString::fromLatin1(row_text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            const bool sequential = names.front() == QLatin1String("*");
+            if (sequential)
+                names.removeFirst();
+            if (names.size() == 1 && names[0] == QLatin1String("end")) {
+                target = group;
+                target_grid = grid;
+                row_index = outer_row;
+                continue;
+            }
+            if (names.size() == 1
+                && (names[0].startsWith(QLatin1String("GroupBox_")) || names[0].startsWith(QLatin1String("Panel_")))) {
+                QWidget* frame = Make_Control(names[0], group, false);
+                Register(frame);
+                grid->addWidget(frame, outer_row++, 0, 1, -1);
+                target = frame;
+                target_grid = new QGridLayout(frame);
+                target_grid->setContentsMargins(names[0].startsWith(QLatin1String("Panel_")) ? 0 : 6, 4, 6, 4);
+                target_grid->setHorizontalSpacing(6);
+                target_grid->setVerticalSpacing(3);
+                target_grid->setColumnStretch(12, 1); // contents packed to the left
+                row_index = 0;
+                continue;
+            }
+            const bool value_row = names.size() <= 4;
+            const bool table_row = sequential || names.size() > 4;
+            int column = 0;
+            if (!table_row && !names[0].startsWith(QLatin1String("CheckBox_"))
+                && !names[0].startsWith(QLatin1String("RadioButton_")))
+                column = 1;
+            QString row_label;
+            for (const QString& name : names)
+                if (Is_Label_Name(name)) {
+                    row_label = name;
+                    break;
+                }
+            for (const QString& name : names) {
+                QWidget* w = Make_Control(name, target, value_row);
+                Register(w);
+                if (!row_label.isEmpty() && !name.startsWith(QLatin1String("Button_")))
+                    Hover_Labels.insert(name, row_label);
+                int span = 1;
+                if (!table_row && name.startsWith(QLatin1String("ComboBox_")))
+                    span = 3;
+                if (!table_row && names.size() == 1 && Is_Label_Name(name))
+                    span = 3;
+                if (!table_row && name.startsWith(QLatin1String("Memo_")))
+                    span = 4;
+                target_grid->addWidget(w, row_index, column, 1, span);
+                column += span;
+            }
+            ++row_index;
+            if (target == group)
+                outer_row = row_index;
+        }
+        grid->setColumnStretch(1, 1);
+        group->hide();
+    }
+    // Pictures of the injector types appear in place of the timing editors; the level panels share one place.
+    {
+        // The picture of an injector type takes the place of the timing editors.
+        QWidget* start = Control(QStringLiteral("Label_CFG_Inject_Start"));
+        auto* group = Control(QStringLiteral("GroupBox_CFG_Injection"));
+        auto* grid = static_cast<QGridLayout*>(group->layout());
+        int row = 0, column = 0, rows = 0, columns = 0;
+        grid->getItemPosition(grid->indexOf(start), &row, &column, &rows, &columns);
+        auto* image = new QLabel(group);
+        image->setObjectName(QStringLiteral("Image_CFG_Inject_Type"));
+        image->setAlignment(Qt::AlignCenter);
+        image->setMaximumSize(320, 150);
+        image->setScaledContents(false);
+        image->hide();
+        grid->addWidget(image, row, 0, 6, -1);
+        Register(image);
+    }
+    if (auto* image = Control_As<QLabel>(QStringLiteral("Image_CFG_Polarity")))
+        image->setFixedSize(110, 50);
+    if (auto* image = Control_As<QLabel>(QStringLiteral("Image_CFG_Level_Sensor_Current")))
+        image->setFixedSize(24, 110);
+    for (const char* name : { "Image_CFG_Plius", "Image_CFG_Minus" })
+        if (auto* image = Control_As<QLabel>(QLatin1String(name)))
+            image->setFixedSize(15, 15);
+    Control(QStringLiteral("Panel_CFG_Gas_Level_Soft"))->hide();
+    for (const char* name : { "Label_CFG_Period_Save_Map", "Edit_CFG_Period_Save_Map", "UpDown_CFG_Period_Save_Map",
+             "Label_CFG_Num_Save_Map", "Edit_CFG_Num_Save_Map", "UpDown_CFG_Num_Save_Map", "Label_CFG_Influence_Control",
+             "Edit_CFG_Infl_CollPress", "UpDown_CFG_Infl_CollPress", "Button_CFG_Infl_CollPress_Set" })
+        Control(QLatin1String(name))->hide();
+    // Timing editors start locked; the injector type unlocks them for "ANOTHER".
+    for (const char* name : { "Label_CFG_Inject_Start", "Edit_CFG_Inject_Start", "UpDown_CFG_Inject_Start",
+             "Label_CFG_Inject_PWM_DutyCycle", "Edit_CFG_Inject_PWM_DutyCycle", "UpDown_CFG_Inject_PWM_DutyCycle",
+             "Label_CFG_Inject_PWM_Freq", "Edit_CFG_Inject_PWM_Freq", "UpDown_CFG_Inject_PWM_Freq",
+             "Label_CFG_Inject_PWM_Accelerator", "Edit_CFG_Inject_PWM_Accelerator",
+             "UpDown_CFG_Inject_PWM_Accelerator" })
+        Set_Enabled(QLatin1String(name), false);
+
+    // The RPM-dependence grid takes the collector-pressure group's place while it is in use.
+    auto* depend = Make_Control(QStringLiteral("Panel_CFG_Depend"), this, false);
+    Register(depend);
+    auto* depend_layout = new QGridLayout(depend);
+    const char* const depend_controls[] = { "Grid_RPM", "Label_CFG_Depend", "Edit_CFG_Depend",
+        "Label_CFG_Grid_RPM_Cols", "Edit_CFG_Grid_RPM_Cols", "UpDown_CFG_Grid_RPM_Cols", "Label_CFG_Grid_RPM_Rows",
+        "Edit_CFG_Grid_RPM_Rows", "UpDown_CFG_Grid_RPM_Rows" };
+    int column = 0;
+    for (const char* name : depend_controls) {
+        QWidget* w = QLatin1String(name) == QLatin1String("Grid_RPM") ? new QTableWidget(13, 24, depend)
+                                                                       : Make_Control(QLatin1String(name), depend, true);
+        w->setObjectName(QLatin1String(name));
+        Register(w);
+        if (column == 0)
+            depend_layout->addWidget(w, 0, 0, 1, -1);
+        else
+            depend_layout->addWidget(w, 1, column - 1);
+        ++column;
+    }
+    depend->hide();
+
+    // Value ranges of the up-downs from the member table.
+    for (const auto& row : CFG_Editor_Rows()) {
+        auto* up_down = Up_Down(QLatin1String(row.Editor));
+        const Member_Descriptor* d = Find_Member(QLatin1String(row.Key));
+        if (!up_down || !d || !d->Has_Range())
+            continue;
+        up_down->setRange(d->Min, d->Max);
+        up_down->Set_Increment(d->Step);
+    }
+    // Editors whose range is their own, not the member's.
+    struct Own_Range {
+        const char* Editor;
+        int Min, Max, Step;
+    };
+    const Own_Range own[] = {
+        { "UpDown_CFG_PG_Delay", 5, 60, 1 },
+        { "UpDown_CFG_Inject_PWM_DutyCycle", 1, 100, 1 },
+        { "UpDown_CFG_Inject_PWM_Freq", 1, 32000, 1 },
+        { "UpDown_CFG_Inject_PWM_Accelerator", 0, 255, 1 },
+        { "UpDown_CFG_Inject_Num", 4, 8, 1 },
+        { "UpDown_CFG_Num_Save_Map", 1, 15, 1 },
+        { "UpDown_CFG_Level_Etalon", 0, 1200, 1 },
+        { "UpDown_CFG_Infl_CollPress", -95, 95, 5 },
+        { "UpDown_CFG_ST_Mileage", 0, 32000, 100 },
+        { "UpDown_CFG_Grid_RPM_Cols", 2, 13, 1 },
+        { "UpDown_CFG_Grid_RPM_Rows", 2, 24, 2 },
+    };
+    for (const auto& r : own)
+        if (auto* up_down = Up_Down(QLatin1String(r.Editor))) {
+            up_down->setRange(r.Min, r.Max);
+            up_down->Set_Increment(r.Step);
+        }
+}
+
+void Configuration_Page::Build_Bottom()
+{
+    auto* extra = new QHBoxLayout;
+    for (const char* name : CFG_Influence_Buttons()) {
+        QWidget* w = Make_Control(QLatin1String(name), this, false);
+        Register(w);
+        w->hide();
+        extra->addWidget(w);
+    }
+    for (const char* name : CFG_Client_Buttons()) {
+        QWidget* w = Make_Control(QLatin1String(name), this, false);
+        Register(w);
+        w->hide();
+        if (auto* button = qobject_cast<QPushButton*>(w); button && QLatin1String(name) == "Button_CFG_User_Find")
+            button->setCheckable(true);
+        extra->addWidget(w);
+    }
+    extra->addStretch();
+    static_cast<QVBoxLayout*>(layout())->insertLayout(1, extra);
 
     auto* buttons = new QHBoxLayout;
-    right->addLayout(buttons);
     Button_CFG_Receiv = Named<QPushButton>(this, QStringLiteral("Button_CFG_Receiv"), tr("Receive"));
     Button_CFG_Transmitt = Named<QPushButton>(this, QStringLiteral("Button_CFG_Transmitt"), tr("Transmit"));
     Button_CFG_Save = Named<QPushButton>(this, QStringLiteral("Button_CFG_Save"), tr("Save"));
     Button_CFG_Load = Named<QPushButton>(this, QStringLiteral("Button_CFG_Load"), tr("Load"));
     Button_CFG_Default = Named<QPushButton>(this, QStringLiteral("Button_CFG_Default"), tr("Default"));
-    Button_CFG_User_Password = Named<QPushButton>(this, QStringLiteral("Button_CFG_User_Password"), tr("Password"));
-    for (QPushButton* b : { Button_CFG_Receiv, Button_CFG_Transmitt, Button_CFG_Save, Button_CFG_Load,
-             Button_CFG_Default, Button_CFG_User_Password })
+    Label_Car_File = Named<QLabel>(this, QStringLiteral("Label_Car_File"), QStringLiteral(" "));
+    Label_Car_File->hide();
+    for (QPushButton* b :
+        { Button_CFG_Receiv, Button_CFG_Transmitt, Button_CFG_Save, Button_CFG_Load, Button_CFG_Default }) {
+        Register(b);
         buttons->addWidget(b);
+    }
+    buttons->addSpacing(16);
+    buttons->addWidget(Label_Car_File);
+    buttons->addStretch();
+    Register(Label_Car_File);
+    static_cast<QVBoxLayout*>(layout())->addLayout(buttons);
+    Button_CFG_User_Password = Control_As<QPushButton>(QStringLiteral("Button_CFG_User_Password"));
 }
 
-void Configuration_Page::Select_Options_Step(int step)
+void Configuration_Page::Connect_Handlers()
 {
-    const int count = Panel_CFG_Options_List->count();
-    if (count == 0)
+    for (const auto& row : CFG_Editor_Rows()) {
+        const QString editor = QLatin1String(row.Editor);
+        QWidget* w = Control(editor);
+        if (!w)
+            continue;
+        const CFG_Editor_Row* r = &row;
+        switch (row.Kind) {
+        case CFG_Editor_Kind::Up_Down:
+            connect(static_cast<CFG_Up_Down*>(w), &CFG_Up_Down::Clicked, this, [this, r](bool up) {
+                Last_Step_Up = up;
+                Run_Row(*r);
+            });
+            break;
+        case CFG_Editor_Kind::Check:
+            connect(static_cast<QCheckBox*>(w), &QCheckBox::toggled, this, [this, r] { Run_Row(*r); });
+            break;
+        case CFG_Editor_Kind::Radio_On:
+        case CFG_Editor_Kind::Radio_Off:
+            connect(static_cast<QRadioButton*>(w), &QRadioButton::toggled, this, [this, r](bool on) {
+                if (on)
+                    Run_Row(*r);
+            });
+            break;
+        case CFG_Editor_Kind::Combo:
+            connect(static_cast<QComboBox*>(w), &QComboBox::textActivated, this, [this, r] { Run_Row(*r); });
+            break;
+        case CFG_Editor_Kind::Track_Bar:
+            connect(static_cast<QSlider*>(w), &QSlider::valueChanged, this, [this, r] {
+                if (!Filling)
+                    Run_Row(*r);
+            });
+            break;
+        }
+    }
+    // Polarity boxes and the petrol injection mode have rules of their own.
+    connect(Control_As<QCheckBox>(QStringLiteral("CheckBox_CFG_Polarity_Plius")), &QCheckBox::toggled, this,
+        [this] { Polarity_Clicked(true); });
+    connect(Control_As<QCheckBox>(QStringLiteral("CheckBox_CFG_Polarity_Minus")), &QCheckBox::toggled, this,
+        [this] { Polarity_Clicked(false); });
+    for (const char* name :
+        { "RadioButton_CFG_SequentInjection", "RadioButton_CFG_NoSequentInjection", "RadioButton_CFG_MonoInjection" })
+        connect(Control_As<QRadioButton>(QLatin1String(name)), &QRadioButton::toggled, this, [this](bool on) {
+            if (on && !Filling)
+                Petrol_Mode_Rule();
+        });
+
+    // Injector pictures while the type list is open.
+    auto* inject_type = Control_As<QComboBox>(QStringLiteral("ComboBox_CFG_Inject_Type"));
+    inject_type->view()->setMouseTracking(true);
+    connect(inject_type->view(), &QAbstractItemView::entered, this,
+        [this](const QModelIndex& index) { CFG_Show_Inject_Picture(index.row()); });
+    inject_type->view()->installEventFilter(this);
+
+    connect(Button_CFG_Receiv, &QPushButton::clicked, this, &Configuration_Page::Button_CFG_ReceivClick);
+    connect(Button_CFG_Transmitt, &QPushButton::clicked, this, &Configuration_Page::Button_CFG_TransmittClick);
+    connect(Button_CFG_Save, &QPushButton::clicked, this, &Configuration_Page::Button_CFG_SaveClick);
+    connect(Button_CFG_Load, &QPushButton::clicked, this, &Configuration_Page::Button_CFG_LoadClick);
+    connect(Button_CFG_Default, &QPushButton::clicked, this, &Configuration_Page::Button_CFG_DefaultClick);
+
+    // Car and owner data.
+    for (const auto& field : Client_Fields) {
+        auto* edit = Control_As<QLineEdit>(QLatin1String(field.Edit));
+        connect(edit, &QLineEdit::textEdited, this, [this, edit] { Client_Field_Changed(edit); });
+    }
+    auto* memo = Control_As<QPlainTextEdit>(QStringLiteral("Memo_Car_Comments"));
+    connect(memo, &QPlainTextEdit::textChanged, this, [this, memo] { Client_Field_Changed(memo); });
+    connect(Control_As<QPushButton>(QStringLiteral("Button_CFG_Clear_Comments")), &QPushButton::clicked, this, [this] {
+        Control_As<QPlainTextEdit>(QStringLiteral("Memo_Car_Comments"))->clear();
+        if (Config)
+            Config->Car_Comments.clear();
+    });
+    connect(Control_As<QPushButton>(QStringLiteral("Button_CFG_User_New")), &QPushButton::clicked, this, [this] {
+        if (Car_Files)
+            Car_Files->New_Client();
+        CFG_Show_Client_Data();
+        Control(QStringLiteral("Edit_Car_Num"))->setFocus();
+    });
+    connect(Control_As<QPushButton>(QStringLiteral("Button_CFG_User_Find")), &QPushButton::toggled, this,
+        [this](bool down) { Control(QStringLiteral("Edit_CFG_User_Find"))->setVisible(down && Options.Current() >= 16); });
+}
+
+void Configuration_Page::Attach(Configuration_Class& configuration, std::unique_ptr<Configuration_Page_Services> services)
+{
+    Owned_Services = std::move(services);
+    Attach(configuration, *Owned_Services);
+}
+
+void Configuration_Page::Attach(Configuration_Class& configuration, Configuration_Page_Services& services)
+{
+    Config = &configuration;
+    Services = &services;
+    auto fill = [](QComboBox* combo, const QStringList& items) {
+        const QSignalBlocker block(combo);
+        combo->clear();
+        combo->addItems(items);
+    };
+    fill(Control_As<QComboBox>(QStringLiteral("ComboBox_CFG_RPM_Source")), RPM_Source_List(Program_Variant::ViretoGAS));
+    fill(Control_As<QComboBox>(QStringLiteral("ComboBox_CFG_Liambda_Type")), Lambda_Type_List());
+    fill(Control_As<QComboBox>(QStringLiteral("ComboBox_CFG_Inject_Type")), Injector_Type_List());
+    fill(Control_As<QComboBox>(QStringLiteral("ComboBox_CFG_Level_Type")), Level_Type_List(true));
+    QStringList map_types;
+    for (const auto& type : MAP_Sensor_Table())
+        map_types << type.Name;
+    fill(Control_As<QComboBox>(QStringLiteral("ComboBox_CFG_Map_Type")), map_types);
+    CFG_Color_Labels();
+    CFG_Set_Level_LEDs({});
+    Fill_Yellow_Wire_Items();
+}
+
+void Configuration_Page::Fill_Yellow_Wire_Items()
+{
+    auto* combo = Control_As<QComboBox>(QStringLiteral("ComboBox_CFG_PG_Yellow_Wire"));
+    const QSignalBlocker block(combo);
+    combo->clear();
+    for (int mode : All_Yellow_Wire_Modes) {
+        const QString text = Services->Text(Yellow_Wire_Key(mode));
+        combo->addItem(text.isEmpty() ? Yellow_Wire_Key(mode) : text, mode);
+    }
+    if (Config)
+        combo->setCurrentIndex(combo->findData(Config->PG_Yellow_Wire));
+}
+
+// ------------------------------------------------------------------------------------------------------------
+// Language
+
+QString Configuration_Page::Hint_Of(QWidget* w) const
+{
+    return w ? w->toolTip() : QString();
+}
+
+void Configuration_Page::Apply_Language()
+{
+    for (auto it = Controls.cbegin(); it != Controls.cend(); ++it) {
+        const QString& name = it.key();
+        QWidget* w = it.value();
+        QString caption_key = name;
+        for (const auto& [control, key] : Caption_Keys)
+            if (name == QLatin1String(control))
+                caption_key = QLatin1String(key);
+        const QString caption = Services->Text(caption_key);
+        if (!caption.isEmpty()) {
+            if (auto* label = qobject_cast<QLabel*>(w); label && label->pixmap().isNull())
+                label->setText(caption);
+            else if (auto* button = qobject_cast<QAbstractButton*>(w); button && !button->text().isEmpty())
+                button->setText(caption);
+            else if (auto* group = qobject_cast<QGroupBox*>(w))
+                group->setTitle(caption);
+        }
+        QString hint;
+        for (const auto& [control, key] : Hint_Keys)
+            if (name == QLatin1String(control))
+                hint = Services->Text(QLatin1String(key));
+        if (hint.isEmpty())
+            hint = Services->Text(name + QStringLiteral("_Hint"));
+        if (hint.isEmpty())
+            hint = Services->Text(Stem_Of(name) + QStringLiteral("_Hint"));
+        for (const auto& [control, prefix] : Button_Prefixes)
+            if (name == QLatin1String(control) && !hint.isEmpty())
+                hint = QLatin1String(prefix) + hint;
+        w->setToolTip(hint);
+    }
+    Panel_CFG_Options_List->setToolTip(Services->Text(QStringLiteral("Options_List_Hint")));
+    Fill_Yellow_Wire_Items();
+    // The order stays the one the last capability set-up chose (a basic controller keeps its basic list).
+    CFG_Build_Options_List();
+}
+
+// ------------------------------------------------------------------------------------------------------------
+// Options list and help line
+
+void Configuration_Page::CFG_Options_List_Basic()
+{
+    Extended_Order_Chosen = false;
+    Options.Set_Order(false);
+    CFG_Build_Options_List();
+}
+
+void Configuration_Page::CFG_Options_List_Extended()
+{
+    Extended_Order_Chosen = true;
+    Options.Set_Order(true);
+    CFG_Build_Options_List();
+}
+
+void Configuration_Page::Show_Group(int n, bool show)
+{
+    const CFG_Option_Entry* entry = CFG_Option_Entry_Of(n);
+    if (!entry)
         return;
-    const int row = std::clamp(Panel_CFG_Options_List->currentRow() + step, 0, count - 1);
-    Panel_CFG_Options_List->setCurrentRow(row);
+    if (QWidget* group = Control(QLatin1String(entry->Group)))
+        group->setVisible(show);
+    if (n >= 13 && n <= 15)
+        for (const char* name : CFG_Influence_Buttons())
+            Control(QLatin1String(name))->setVisible(show);
+    if (n >= 16 && n <= 18)
+        for (const char* name : CFG_Client_Buttons()) {
+            const bool search = QLatin1String(name) == QLatin1String("Edit_CFG_User_Find");
+            const bool down = Control_As<QPushButton>(QStringLiteral("Button_CFG_User_Find"))->isChecked();
+            Control(QLatin1String(name))->setVisible(show && (!search || down));
+        }
+}
+
+void Configuration_Page::Centre_Groups()
+{
+    const QRect area = Panel_CFG_Options->rect();
+    for (const auto& entry : CFG_Option_Entries()) {
+        QWidget* group = Control(QLatin1String(entry.Group));
+        group->adjustSize();
+        const QSize size = group->sizeHint().expandedTo(group->minimumSizeHint());
+        group->resize(size);
+        group->move(area.left() + (area.width() - size.width()) / 2, area.top() + (area.height() - size.height()) / 2);
+    }
+}
+
+void Configuration_Page::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    Centre_Groups();
+}
+
+void Configuration_Page::CFG_Build_Options_List()
+{
+    Options.Set_Order(Extended_Order_Chosen);
+    const CFG_List_Factors factors = CFG_List_Scale(Panel_CFG_Options_List->width(), Panel_CFG_Options_List->height());
+    for (const auto& entry : CFG_Option_Entries()) {
+        auto* label = Control_As<QLabel>(QStringLiteral("Label_CFG_%1").arg(entry.Number));
+        QString text = Services->Text(QLatin1String(entry.Text_Key));
+        if (text.isEmpty())
+            text = Caption_From_Name(QLatin1String(entry.Group));
+        label->setProperty("Entry_Suffix", QLatin1String(entry.Text_Suffix));
+        Set_Entry_Text(label, text);
+        label->hide();
+        Control(QStringLiteral("Image_CFG_%1_on").arg(entry.Number))->hide();
+        Control(QStringLiteral("Image_CFG_%1_off").arg(entry.Number))->hide();
+        Show_Group(entry.Number, false);
+    }
+    Centre_Groups();
+    const bool maximised = window() && window()->isMaximized();
+    const bool skin = Services->Skin_On();
+    int k = 1;
+    for (int n : Options.Order()) {
+        auto* label = Control_As<QLabel>(QStringLiteral("Label_CFG_%1").arg(n));
+        auto* on = Control(QStringLiteral("Image_CFG_%1_on").arg(n));
+        auto* off = Control(QStringLiteral("Image_CFG_%1_off").arg(n));
+        const CFG_Row_Bounds lb = CFG_List_Row_Bounds(k, false, maximised, factors);
+        const CFG_Row_Bounds pb = CFG_List_Row_Bounds(k, true, maximised, factors);
+        label->setGeometry(lb.Left, lb.Top, lb.Width, lb.Height);
+        Set_Entry_Text(label, label->property("Entry_Text").toString());
+        on->setGeometry(pb.Left, pb.Top, pb.Width, pb.Height);
+        off->setGeometry(pb.Left, pb.Top, pb.Width, pb.Height);
+        label->show();
+        label->raise();
+        if (!skin)
+            off->show();
+        ++k;
+    }
+    Current_Shown = 0;
+    if (!Options.Order().empty())
+        CFG_Select_Option(Options.Order().front());
+}
+
+// An entry's text in its row: the font shrinks a little for a long text, and what still does not fit ends in
+// an ellipsis, the whole text shown when the mouse rests on it.
+void Configuration_Page::Set_Entry_Text(QLabel* label, const QString& text)
+{
+    const QString suffix = label->property("Entry_Suffix").toString();
+    const QString whole = text + suffix;
+    QFont font = Panel_CFG_Options_List->font();
+    const int width = qMax(20, label->width() - 2);
+    while (QFontMetrics(font).horizontalAdvance(whole) > width && font.pointSizeF() > 7.5)
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    const QFontMetrics metrics(font);
+    label->setFont(font);
+    label->setProperty("Entry_Text", text);
+    // The number of an extended influence entry stays readable.
+    label->setText(metrics.horizontalAdvance(whole) <= width
+            ? whole
+            : metrics.elidedText(text, Qt::ElideRight, width - metrics.horizontalAdvance(suffix)) + suffix);
+    label->setToolTip(whole);
+}
+
+void Configuration_Page::CFG_Select_Option(int n)
+{
+    if (!CFG_Option_Entry_Of(n))
+        return;
+    const int current = Current_Shown;
+    Show_Group(current, false);
+    if (!Services->Skin_On()) {
+        if (current) {
+            Control(QStringLiteral("Image_CFG_%1_on").arg(current))->hide();
+            if (Options.Position() >= 1 && std::find(Options.Order().begin(), Options.Order().end(), current)
+                    != Options.Order().end())
+                Control(QStringLiteral("Image_CFG_%1_off").arg(current))->show();
+        }
+        Control(QStringLiteral("Image_CFG_%1_on").arg(n))->show();
+        Control(QStringLiteral("Image_CFG_%1_off").arg(n))->hide();
+        Control(QStringLiteral("Label_CFG_%1").arg(n))->raise();
+    }
+    Options.Select(n);
+    Current_Shown = n;
+    Show_Group(n, true);
+    CFG_Unhighlight_Labels();
+    CFG_Show_Help(Panel_CFG_Options_List->toolTip());
+    if (Services->RPM_Grid_In_Use()) {
+        Control(QStringLiteral("GroupBox_CFG_CollPress"))->setVisible(false);
+        Control(QStringLiteral("Panel_CFG_Depend"))->setVisible(n == 14);
+    } else {
+        Control(QStringLiteral("Panel_CFG_Depend"))->setVisible(false);
+    }
+}
+
+void Configuration_Page::CFG_Option_Key(char c)
+{
+    if (const auto n = Options.Entry_For_Key(c))
+        CFG_Select_Option(*n);
+}
+
+void Configuration_Page::CFG_Show_Help(const QString& text)
+{
+    CFG_Unhighlight_Labels();
+    Label_CFG_Help->setText(text);
+    if (Services->MiniCFG_Shown())
+        Services->Set_MiniCFG_Help(text);
+}
+
+void Configuration_Page::CFG_Hover_Label(QLabel* label)
+{
+    CFG_Unhighlight_Labels();
+    if (!label)
+        return;
+    label->setAutoFillBackground(true);
+    Label_CFG_Help->setText(label->toolTip());
+    if (Services->MiniCFG_Shown())
+        Services->Set_MiniCFG_Help(label->toolTip());
+}
+
+void Configuration_Page::CFG_Unhighlight_Labels()
+{
+    for (QLabel* label : Page_Labels)
+        label->setAutoFillBackground(false);
+}
+
+void Configuration_Page::CFG_Color_Labels()
+{
+    const QColor colour = Services->Color_Item(54);
+    for (QLabel* label : Page_Labels) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::Window, colour);
+        label->setPalette(palette);
+    }
+}
+
+bool Configuration_Page::Step_UpDown_By_Key(int key, CFG_Up_Down* up_down)
+{
+    if (!up_down || (key != Qt::Key_Up && key != Qt::Key_Down))
+        return false;
+    up_down->Set_Position(up_down->Position() + (key == Qt::Key_Up ? 1 : -1));
+    return true;
+}
+
+QLabel* Configuration_Page::Row_Label_Of(QWidget* w) const
+{
+    const QString label = Hover_Labels.value(w->objectName());
+    return label.isEmpty() ? nullptr : Control_As<QLabel>(label);
+}
+
+bool Configuration_Page::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (!w)
+        return QWidget::eventFilter(watched, event);
+    const QString name = w->objectName();
+    if (event->type() == QEvent::Hide && watched == Control_As<QComboBox>(QStringLiteral("ComboBox_CFG_Inject_Type"))->view()) {
+        CFG_Hide_Inject_Picture();
+        return false;
+    }
+    switch (event->type()) {
+    case QEvent::Enter: {
+        if (name.startsWith(QLatin1String("Button_")) || name.startsWith(QLatin1String("Memo_"))
+            || name == QLatin1String("Edit_CFG_User_Find") || name == QLatin1String("GroupBox_IN_Comments")
+            || (name.startsWith(QLatin1String("UpDown_")) && Options.Current() >= 13 && Options.Current() <= 15)) {
+            CFG_Show_Help(w->toolTip());
+        } else if (name == QLatin1String("Label_CFG_PG_Preheating")) {
+            CFG_Show_Help(w->toolTip());
+        } else if (QLabel* label = Row_Label_Of(w)) {
+            CFG_Hover_Label(label);
+        }
+        break;
+    }
+    case QEvent::MouseButtonPress: {
+        // Entries of the options list.
+        static const QRegularExpression entry(QStringLiteral("^(?:Label_CFG_|Image_CFG_)(\\d+)(?:_on|_off)?$"));
+        const auto match = entry.match(name);
+        if (match.hasMatch() && w->parentWidget() == Panel_CFG_Options_List) {
+            CFG_Select_Option(match.captured(1).toInt());
+            return true;
+        }
+        // A caption label toggles its check box, or ticks its radio button.
+        if (Is_Label_Name(name)) {
+            const QString stem = name.startsWith(QLatin1String("RadioGroup_"))
+                ? QStringLiteral("RadioButton_CFG_") + name.mid(QStringLiteral("RadioGroup_CFG_").size())
+                : QString();
+            for (const QString& other : Hover_Labels.keys(name)) {
+                if (other.startsWith(QLatin1String("CheckBox_"))) {
+                    auto* box = Control_As<QCheckBox>(other);
+                    if (box->isEnabled())
+                        box->setChecked(!box->isChecked());
+                    return true;
+                }
+                if (other.startsWith(QLatin1String("RadioButton_"))) {
+                    auto* radio = Control_As<QRadioButton>(other);
+                    if (radio->isEnabled() && !radio->isChecked())
+                        radio->setChecked(true);
+                    return true;
+                }
+            }
+        }
+        if (name == QLatin1String("Image_CFG_Polarity")) {
+            auto* plus = Control_As<QCheckBox>(QStringLiteral("CheckBox_CFG_Polarity_Plius"));
+            auto* minus = Control_As<QCheckBox>(QStringLiteral("CheckBox_CFG_Polarity_Minus"));
+            (plus->isChecked() ? minus : plus)->setChecked(true);
+            return true;
+        }
+        if (name == QLatin1String("Image_CFG_Plius") || name == QLatin1String("Image_CFG_Minus")) {
+            auto* box = Control_As<QCheckBox>(
+                name == QLatin1String("Image_CFG_Plius") ? QStringLiteral("CheckBox_CFG_Polarity_Plius")
+                                                         : QStringLiteral("CheckBox_CFG_Polarity_Minus"));
+            if (!box->isChecked())
+                box->setChecked(true);
+            return true;
+        }
+        // A click in a read-only value edit gives the page the keys, so the arrows move through the list.
+        if (Is_Value_Edit(name) && !Services->MiniCFG_Shown())
+            setFocus();
+        break;
+    }
+    case QEvent::KeyPress: {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (const Client_Field* field = Client_Field_Of(name)) {
+            const bool next = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Down;
+            const char* target = next ? field->Next : key->key() == Qt::Key_Up ? field->Previous : "";
+            if (QLabel* label = Row_Label_Of(w))
+                CFG_Hover_Label(label);
+            if (*target) {
+                Control(QLatin1String(target))->setFocus();
+                return true;
+            }
+            break;
+        }
+        // Arrow keys in a value edit step its up-down and run its member.
+        if (Is_Value_Edit(name)) {
+            const QString up_down_name = QStringLiteral("UpDown_") + name.mid(5);
+            auto* up_down = Up_Down(up_down_name);
+            const CFG_Editor_Row* row = CFG_Editor_Row_Of(up_down_name.toLatin1().constData());
+            if (up_down && row && up_down->isEnabled()) {
+                // Sensitivity, filter and frequency only re-apply their value with the key's direction.
+                const bool in_place = row->Rule == CFG_Rule::RPM_Sensitiv || row->Rule == CFG_Rule::PWM_Freq
+                    || up_down_name == QLatin1String("UpDown_CFG_RPM_Filter");
+                if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) {
+                    Last_Step_Up = key->key() == Qt::Key_Up;
+                    if (!in_place)
+                        Step_UpDown_By_Key(key->key(), up_down);
+                    Run_Row(*row);
+                    if (row->Rule == CFG_Rule::PWM_Freq)
+                        CFG_Mark_Non_Defaults();
+                    return true;
+                }
+            }
+        }
+        break;
+    }
+    case QEvent::FocusIn:
+        if (Client_Field_Of(name))
+            if (QLabel* label = Row_Label_Of(w))
+                CFG_Hover_Label(label);
+        if (name == QLatin1String("CheckBox_CFG_PG_Preheating"))
+            Control(QStringLiteral("Label_CFG_PG_Preheating"))->show();
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// ------------------------------------------------------------------------------------------------------------
+// Small helpers
+
+void Configuration_Page::Set_Edit(const QString& name, const QString& text)
+{
+    if (auto* edit = Control_As<QLineEdit>(name))
+        edit->setText(text);
+}
+
+void Configuration_Page::Set_Enabled(const QString& name, bool on)
+{
+    if (QWidget* w = Control(name))
+        w->setEnabled(on);
+}
+
+void Configuration_Page::Set_Checked(const QString& name, bool on)
+{
+    if (auto* box = Control_As<QAbstractButton>(name))
+        box->setChecked(on);
+}
+
+bool Configuration_Page::Checked(const QString& name) const
+{
+    auto* box = Control_As<QAbstractButton>(name);
+    return box && box->isChecked();
+}
+
+// The control's own enabled state: the page as a whole may be disabled while no controller is connected.
+bool Configuration_Page::Own_Enabled(const QString& name) const
+{
+    for (const QWidget* w = Control(name); w && w != this; w = w->parentWidget())
+        if (w->testAttribute(Qt::WA_ForceDisabled))
+            return false;
+    return Control(name) != nullptr;
+}
+
+void Configuration_Page::Send(int code)
+{
+    // Nothing goes to the link while the page is being filled.
+    if (code <= 0 || !CFG_Changes_Enabled)
+        return;
+    Services->Transmit_Item_Now(code);
+}
+
+void Configuration_Page::Set_And_Run(const char* up_down, int position)
+{
+    auto* u = Up_Down(QLatin1String(up_down));
+    const CFG_Editor_Row* row = CFG_Editor_Row_Of(up_down);
+    if (!u || !row)
+        return;
+    u->Set_Position(position);
+    Run_Row(*row);
+}
+
+void Configuration_Page::Enable_By_Capability(const QString& capability, std::initializer_list<const char*> names)
+{
+    const bool on = Services->Capability(capability);
+    for (const char* name : names)
+        Set_Enabled(QLatin1String(name), on);
+}
+
+// ------------------------------------------------------------------------------------------------------------
+// The change-handler family
+
+void Configuration_Page::Show_Row_Value(const CFG_Editor_Row& row, int value)
+{
+    const Member_Descriptor* d = Find_Member(QLatin1String(row.Key));
+    if (!*row.Shown || !d)
+        return;
+    QString text;
+    if (row.Rule == CFG_Rule::Lambda_Support)
+        text = Number_Text(Lambda_Support_Display(value, Config->Liambda_Type,
+            QLatin1String(row.Key) == QLatin1String("Supp_Lambda") && Services->Power_Input()));
+    else if (row.Rule == CFG_Rule::Level_Threshold)
+        text = Format_Fixed(value * 5.0 / 1023.0, 4, 2);
+    else
+        text = Scaled_Text(value, d->Divisor);
+    Set_Edit(QLatin1String(row.Shown), text);
+}
+
+void Configuration_Page::Apply_Push(const CFG_Editor_Row& row)
+{
+    auto* self = Up_Down(QLatin1String(row.Editor));
+    auto* other = Up_Down(QLatin1String(row.Push));
+    const CFG_Editor_Row* other_row = CFG_Editor_Row_Of(row.Push);
+    if (!self || !other || !other_row || self->Position() != other->Position())
+        return;
+    other->Set_Position(other->Position() + row.Push_Direction * other->Increment());
+    if (const Member_Descriptor* d = Find_Member(QLatin1String(other_row->Key))) {
+        Set_Member_Int(*Config, *d, other->Position());
+        Show_Row_Value(*other_row, other->Position());
+    }
+}
+
+void Configuration_Page::Member_Changed(const QString& editor)
+{
+    if (const CFG_Editor_Row* row = CFG_Editor_Row_Of(editor.toLatin1().constData()))
+        Run_Row(*row);
+}
+
+void Configuration_Page::CFG_PG_Pressure_Changed()
+{
+    Member_Changed(QStringLiteral("UpDown_CFG_PG_Pressure"));
+}
+void Configuration_Page::CFG_GP_Pressure_Changed()
+{
+    Member_Changed(QStringLiteral("UpDown_CFG_GP_Pressure"));
+}
+void Configuration_Page::CFG_PG_Time_Changed()
+{
+    Member_Changed(QStringLiteral("UpDown_CFG_PG_Time"));
+}
+void Configuration_Page::CFG_GP_Time_Changed()
+{
+    Member_Changed(QStringLiteral("UpDown_CFG_GP_Time"));
+}
+void Configuration_Page::CFG_Pressure_1_Bar_Changed()
+{
+    Member_Changed(QStringLiteral("UpDown_CFG_Pressure_1_Bar"));
+}
+
+// Rows whose whole handling is their own; true when the row was handled.
+bool Configuration_Page::Run_Special(const CFG_Editor_Row& row)
+{
+    Configuration_Class& cfg = *Config;
+    const int firmware = Services->Firmware_Version();
+    auto* combo = Control_As<QComboBox>(QLatin1String(row.Editor));
+    auto* up_down = Up_Down(QLatin1String(row.Editor));
+    // A combo text that is not one of its options gets the stored text back; the rest runs with that.
+    auto checked_text = [&](const QStringList& options, const QString& stored) {
+        QString text = combo->currentText();
+        if (Option_Index(text, options) == 0) {
+            const QSignalBlocker block(combo);
+            combo->setCurrentText(stored);
+            text = stored;
+        }
+        return text;
+    };
+    switch (row.Rule) {
+    case CFG_Rule::RPM_Source: {
+        cfg.RPM_Source = checked_text(RPM_Source_List(Program_Variant::ViretoGAS), cfg.RPM_Source);
+        if (CFG_Changes_Enabled)
+            Services->Transmit_Item_Now_Direct(69);
+        Services->RPM_Editors_Changed();
+        return true;
+    }
+    case CFG_Rule::Liambda_Type: {
+        cfg.Liambda_Type = checked_text(Lambda_Type_List(), cfg.Liambda_Type);
+        CFG_Apply_Lambda_Type(cfg);
+        Member_Changed(QStringLiteral("UpDown_CFG_Support_Lambda"));
+        return true;
+    }
+    case CFG_Rule::Map_Type:
+        CFG_Select_MAP_Sensor(combo->currentText());
+        return true;
+    case CFG_Rule::Inject_Type: {
+        const QString stored = cfg.Inject_Type;
+        const QString text = checked_text(Injector_Type_List(), stored);
+        if (text != stored && !stored.isEmpty() && Services->Main_Window_Shown() && CFG_Changes_Enabled)
+            Services->Show_Message(7, QStringLiteral("Error_MSG_Run_ACB"), 0x0000FF);
+        cfg.Inject_Type = text;
+        CFG_Default_Inject_Timing(cfg, firmware);
+        CFG_Apply_Injector_Type();
+        Send(70);
+        CFG_Mark_Non_Defaults();
+        return true;
+    }
+    case CFG_Rule::Level_Type: {
+        // A name that is no level-sensor type changes nothing but the combo, which shows the stored type again.
+        CFG_Apply_Level_Type(combo->currentText());
+        Send(83);
+        return true;
+    }
+    case CFG_Rule::Inject_Num: {
+        up_down->Set_Position(CFG_Cylinder_Step(up_down->Position(), cfg.Inject_Num));
+        cfg.Inject_Num = up_down->Position();
+        Set_Edit(QStringLiteral("Edit_CFG_Inject_Num"), QString::number(cfg.Inject_Num));
+        CFG_Apply_Cylinder_Count();
+        Send(70);
+        return true;
+    }
+    case CFG_Rule::PWM_Duty: {
+        auto* duty = Up_Down(QStringLiteral("UpDown_CFG_Inject_PWM_DutyCycle"));
+        cfg.Inject_Duty = PWM_Duty_From_Percent(duty->Position(), cfg.Inject_Period, firmware);
+        Set_Edit(QStringLiteral("Edit_CFG_Inject_PWM_DutyCycle"), QString::number(duty->Position()));
+        Send(73);
+        CFG_Mark_Non_Defaults();
+        return true;
+    }
+    case CFG_Rule::PWM_Freq: {
+        cfg.Inject_Period = up_down->Position();
+        Set_Edit(QStringLiteral("Edit_CFG_Inject_PWM_Freq"), Format_PWM_Freq(cfg.Inject_Period, firmware));
+        auto* duty = Up_Down(QStringLiteral("UpDown_CFG_Inject_PWM_DutyCycle"));
+        cfg.Inject_Duty = PWM_Duty_From_Percent(duty->Position(), cfg.Inject_Period, firmware);
+        Send(73);
+        CFG_Mark_Non_Defaults();
+        return true;
+    }
+    case CFG_Rule::Period_Save_Map: {
+        const int p = up_down->Position();
+        if (Services->Period_Packed()) {
+            cfg.Period_Save_Map = (cfg.Period_Save_Map & 0xF0) | (p & 0x0F);
+            Set_Edit(QStringLiteral("Edit_CFG_Period_Save_Map"), QString::number(p * 100));
+        } else {
+            cfg.Period_Save_Map = p;
+            Set_Edit(QStringLiteral("Edit_CFG_Period_Save_Map"), QString::number(p));
+        }
+        Send(79);
+        return true;
+    }
+    case CFG_Rule::Num_Save_Map: {
+        const int p = up_down->Position();
+        cfg.Period_Save_Map = p * 16 + (cfg.Period_Save_Map & 15);
+        Set_Edit(QStringLiteral("Edit_CFG_Num_Save_Map"), QString::number(p));
+        return true;
+    }
+    case CFG_Rule::Gas_Type: {
+        if (CFG_Changes_Enabled) {
+            const bool lpg = Checked(QStringLiteral("RadioButton_CFG_LPG"));
+            cfg.LPG_on = lpg;
+            CFG_Set_All_Infl_CollPress(lpg ? 20 : 0);
+            if (lpg)
+                Set_Edit(QStringLiteral("Edit_CFG_Infl_CollPress"), Number_Text(0.2));
+            Set_And_Run("UpDown_CFG_Infl_TempGas_S", lpg ? 10 : 20);
+            Set_And_Run("UpDown_CFG_Infl_TempGas_B", lpg ? 5 : 20);
+            if (lpg)
+                Set_Checked(QStringLiteral("CheckBox_CFG_CNG_Variator"), false);
+            Services->Gas_Type_Applied(lpg);
+            Set_Enabled(QStringLiteral("CheckBox_CFG_CNG_Variator"), !lpg);
+            Set_Enabled(QStringLiteral("Label_CFG_CNG_Variator"), !lpg);
+            Send(92);
+        }
+        CFG_Mark_Non_Defaults();
+        return true;
+    }
+    case CFG_Rule::Variator: {
+        cfg.CNG_Variator = Checked(QStringLiteral("CheckBox_CFG_CNG_Variator"));
+        CFG_Apply_Cylinder_Count();
+        Services->Variator_Applied(cfg.CNG_Variator);
+        cfg.PG_Time = cfg.CNG_Variator ? 0 : 20;
+        Up_Down(QStringLiteral("UpDown_CFG_PG_Time"))->Set_Position(cfg.PG_Time);
+        Set_Edit(QStringLiteral("Edit_CFG_PG_Time"), Scaled_Text(cfg.PG_Time, 10));
+        Send(92);
+        return true;
+    }
+    case CFG_Rule::Level_Threshold:
+        // The software sensor measures consumption: its thresholds are not the fitter's.
+        if (Option_Index(cfg.Level_Type, Level_Type_List(true)) == Software_Level_Sensor_Index)
+            return true;
+        return false;
+    default:
+        return false;
+    }
+}
+
+void Configuration_Page::Run_Row(const CFG_Editor_Row& row)
+{
+    if (!Config)
+        return;
+    const Member_Descriptor* d = Find_Member(QLatin1String(row.Key));
+    QWidget* w = Control(QLatin1String(row.Editor));
+    if (!d || !w)
+        return;
+    if (Run_Special(row))
+        return;
+    Configuration_Class& cfg = *Config;
+    int code = row.Code < 0 ? d->Code : row.Code;
+    int value = 0;
+    switch (row.Kind) {
+    case CFG_Editor_Kind::Up_Down:
+        value = static_cast<CFG_Up_Down*>(w)->Position();
+        break;
+    case CFG_Editor_Kind::Check:
+    case CFG_Editor_Kind::Radio_On:
+        value = static_cast<QAbstractButton*>(w)->isChecked() ? 1 : 0;
+        break;
+    case CFG_Editor_Kind::Radio_Off:
+        value = static_cast<QAbstractButton*>(w)->isChecked() ? 0 : 1;
+        break;
+    case CFG_Editor_Kind::Track_Bar:
+        value = static_cast<QSlider*>(w)->value();
+        break;
+    case CFG_Editor_Kind::Combo:
+        return;
+    }
+
+    // Rules that act before the value is stored.
+    if (*row.Push)
+        Apply_Push(row);
+    if (row.Rule == CFG_Rule::PG_RPM) {
+        auto* idle = Up_Down(QStringLiteral("UpDown_CFG_GP_RPM_Petrol_Idle"));
+        if (cfg.GP_RPM_Petrol_Idle_ON && idle->Position() >= value) {
+            idle->Set_Position(value - 100);
+            cfg.GP_RPM_Petrol_Idle = idle->Position();
+            Set_Edit(QStringLiteral("Edit_CFG_GP_RPM_Petrol_Idle"), QString::number(idle->Position()));
+        }
+        code = cfg.GP_RPM_Petrol_Idle_ON && Own_Enabled(QStringLiteral("CheckBox_CFG_GP_RPM_Petrol_Idle")) ? 159 : 67;
+    }
+
+    Set_Member_Int(cfg, *d, value);
+    Show_Row_Value(row, value);
+
+    // Linked rules.
+    switch (row.Rule) {
+    case CFG_Rule::PG_Pressure:
+        if (cfg.PG_Pressure - 1 < cfg.GP_Pressure) {
+            Up_Down(QStringLiteral("UpDown_CFG_GP_Pressure"))->Set_Position(cfg.PG_Pressure - 1);
+            CFG_GP_Pressure_Changed();
+        }
+        break;
+    case CFG_Rule::GP_Pressure:
+        if (cfg.PG_Pressure - 1 < cfg.GP_Pressure) {
+            Up_Down(QStringLiteral("UpDown_CFG_PG_Pressure"))->Set_Position(cfg.GP_Pressure + 1);
+            CFG_PG_Pressure_Changed();
+        }
+        break;
+    case CFG_Rule::RPM_Sensitiv: {
+        auto* u = static_cast<CFG_Up_Down*>(w);
+        if (u->Position() == 10)
+            u->Set_Increment(Last_Step_Up ? 10 : 1);
+        else if (u->Position() == 300)
+            u->Set_Increment(Last_Step_Up ? 50 : 10);
+        Services->RPM_Editors_Changed();
+        break;
+    }
+    case CFG_Rule::RPM_AutoFilter:
+        if (Own_Enabled(QStringLiteral("Label_CFG_RPM_AutoFilter"))) {
+            for (const char* name : { "Label_CFG_RPM_Filter", "Edit_CFG_RPM_Filter", "UpDown_CFG_RPM_Filter" })
+                Set_Enabled(QLatin1String(name), !cfg.RPM_AutoFilter);
+        } else {
+            code = 0;
+        }
+        Services->RPM_Editors_Changed();
+        break;
+    case CFG_Rule::RPM_Virtual:
+        CFG_Enable_RPM_Sensitivity_Group(!cfg.RPM_Virtual);
+        if (cfg.RPM_Virtual) {
+            CFG_Set_All_Infl_CollPress(cfg.LPG_on ? 20 : 0);
+        } else {
+            Enable_By_Capability(QStringLiteral("RPM_Sensitivity"),
+                { "Label_CFG_RPM_Sensitiv", "Edit_CFG_RPM_Sensitiv", "UpDown_CFG_RPM_Sensitiv" });
+        }
+        {
+            const bool v = cfg.RPM_Virtual || !Services->Capability(QStringLiteral("RPM_Sensitivity"));
+            auto* scaler = Control_As<QPushButton>(QStringLiteral("Button_CFG_RPM_Scaler"));
+            const QString caption = Services->Text(v ? QStringLiteral("Button_CFG_RPM_Scaler_V")
+                                                     : QStringLiteral("Button_CFG_RPM_Scaler"));
+            if (!caption.isEmpty())
+                scaler->setText(caption);
+            scaler->setToolTip(
+                Wrap_Hint_Text(Services->Text(v ? QStringLiteral("RPM_Scaler_V_Hint") : QStringLiteral("RPM_Scaler_Hint")), 30));
+        }
+        break;
+    case CFG_Rule::Auto_Corr_Map:
+        if (cfg.Auto_Corr_MAP)
+            Set_Checked(QStringLiteral("CheckBox_CFG_Save_Map"), true);
+        break;
+    case CFG_Rule::Pressure_1_Bar:
+        CFG_Show_MAP_Type();
+        break;
+    case CFG_Rule::Liambda_Sensor:
+        Services->Lambda_Sensor_Applied(cfg.Liambda_Sensor);
+        break;
+    case CFG_Rule::Sensor_OFF:
+        CFG_Enable_Sensor_Editors(!cfg.Sensor_OFF);
+        break;
+    case CFG_Rule::PG_Preheating:
+        Set_Enabled(QStringLiteral("Edit_CFG_PG_Preheating"), cfg.PG_Preheating);
+        Set_Enabled(QStringLiteral("UpDown_CFG_PG_Preheating"), cfg.PG_Preheating);
+        if (Services->Capability(QStringLiteral("Preheating_Temp")))
+            for (const char* name :
+                { "Label_CFG_PG_Preheating_Temp", "Edit_CFG_PG_Preheating_Temp", "UpDown_CFG_PG_Preheating_Temp" })
+                Set_Enabled(QLatin1String(name), cfg.PG_Preheating);
+        break;
+    case CFG_Rule::GP_RPM_Temp:
+        for (const char* name : { "Label_CFG_GP_RPM_Gas", "Edit_CFG_GP_RPM_Petrol", "UpDown_CFG_GP_RPM_Petrol",
+                 "Edit_CFG_GP_RPM_Gas", "UpDown_CFG_GP_RPM_Gas" })
+            Set_Enabled(QLatin1String(name), cfg.GP_RPM_Temp);
+        break;
+    case CFG_Rule::Petrol_Filter_ON:
+        CFG_Enable_Petrol_Filter_Editors(cfg.Petrol_Filter_ON);
+        break;
+    case CFG_Rule::Petrol_Pass_ON:
+        Up_Down(QStringLiteral("UpDown_CFG_Inject_Num"))->Set_Increment(cfg.Petrol_Pass_ON ? 2 : 1);
+        Services->Petrol_Pass_Applied(cfg.Petrol_Pass_ON);
+        break;
+    case CFG_Rule::Inject_Start:
+        cfg.Inject_Start_2 = cfg.Inject_Start;
+        break;
+    case CFG_Rule::Inject_Auto:
+        Set_Enabled(QStringLiteral("Edit_CFG_Inject_Auto"), cfg.Inject_Auto);
+        Set_Enabled(QStringLiteral("UpDown_CFG_Inject_Auto"), cfg.Inject_Auto);
+        break;
+    case CFG_Rule::Inject_Corr:
+        for (const char* name : { "Label_CFG_Inject_Corr_Count", "Edit_CFG_Inject_Corr_Count",
+                 "UpDown_CFG_Inject_Corr_Count", "Label_CFG_Inject_Corr_Factor", "Edit_CFG_Inject_Corr_Factor",
+                 "UpDown_CFG_Inject_Corr_Factor" })
+            Set_Enabled(QLatin1String(name), cfg.Inject_Corr);
+        break;
+    case CFG_Rule::Inject_PMC:
+        Send(code);
+        code = 0;
+        if (Services->Main_Window_Shown() && CFG_Changes_Enabled) {
+            Services->Injector_Type_Applied();
+            Services->Show_Message(7, QStringLiteral("Error_MSG_Run_ACB"), 0x0000FF);
+        }
+        break;
+    case CFG_Rule::Level_Threshold:
+        code = 83 + (QLatin1String(row.Key).back().toLatin1() - '0');
+        break;
+    case CFG_Rule::GP_Pressure_High_ON:
+        Set_Enabled(QStringLiteral("Edit_CFG_GP_Pressure_High"), cfg.GP_Pressure_High_ON);
+        Set_Enabled(QStringLiteral("UpDown_CFG_GP_Pressure_High"), cfg.GP_Pressure_High_ON);
+        break;
+    case CFG_Rule::Enrichment_Petrol:
+        for (const char* name : { "Label_CFG_Enrichment_Petrol_RPM", "Edit_CFG_Enrichment_Petrol_RPM",
+                 "UpDown_CFG_Enrichment_Petrol_RPM", "Label_CFG_Enrichment_Petrol_mls", "Edit_CFG_Enrichment_Petrol_mls",
+                 "UpDown_CFG_Enrichment_Petrol_mls" })
+            Set_Enabled(QLatin1String(name), cfg.Enrichment_Petrol_ON);
+        break;
+    case CFG_Rule::GP_RPM_Petrol_Idle_ON:
+        Set_Enabled(QStringLiteral("Edit_CFG_GP_RPM_Petrol_Idle"), cfg.GP_RPM_Petrol_Idle_ON);
+        Set_Enabled(QStringLiteral("UpDown_CFG_GP_RPM_Petrol_Idle"), cfg.GP_RPM_Petrol_Idle_ON);
+        break;
+    case CFG_Rule::GP_Cut_Off_ON:
+        Set_Enabled(QStringLiteral("Edit_CFG_GP_Cut_Off_Mode_Time"), cfg.GP_Cut_Off_Mode_Time_ON);
+        Set_Enabled(QStringLiteral("UpDown_CFG_GP_Cut_Off_Mode_Time"), cfg.GP_Cut_Off_Mode_Time_ON);
+        break;
+    case CFG_Rule::Blow_Off_ON:
+        for (const char* name : { "CheckBox_CFG_BO_Valve_ON", "Label_CFG_BO_Valve", "Label_CFG_BO_Press_High",
+                 "Edit_CFG_BO_Press_High", "UpDown_CFG_BO_Press_High", "Label_CFG_BO_Press_Low", "Edit_CFG_BO_Press_Low",
+                 "UpDown_CFG_BO_Press_Low", "Label_CFG_BO_Gas_Period", "Edit_CFG_BO_Gas_Period",
+                 "UpDown_CFG_BO_Gas_Period", "Label_CFG_BO_Gas_Pulse", "Edit_CFG_BO_Gas_Pulse", "UpDown_CFG_BO_Gas_Pulse",
+                 "CheckBox_CFG_BO_Full_Group", "Label_CFG_BO_Full_Group" })
+            Set_Enabled(QLatin1String(name), cfg.Blow_Off_Mode_ON);
+        break;
+    default:
+        break;
+    }
+
+    if (row.Direct) {
+        if (CFG_Changes_Enabled && code > 0)
+            Services->Transmit_Item_Now_Direct(code);
+    } else {
+        Send(code);
+    }
+    if (row.Recolour)
+        CFG_Mark_Non_Defaults();
+}
+
+// ------------------------------------------------------------------------------------------------------------
+// Linked rules of the groups
+
+void Configuration_Page::CFG_Select_MAP_Sensor(const QString& name)
+{
+    if (!Config)
+        return;
+    if (name == MAP_Sensor_Table()[1].Name)
+        return;
+    if (const auto value = CFG_MAP_Type_Value(name)) {
+        Up_Down(QStringLiteral("UpDown_CFG_Pressure_1_Bar"))->Set_Position(*value);
+        CFG_Pressure_1_Bar_Changed();
+        return;
+    }
+    CFG_Show_MAP_Type();
+}
+
+void Configuration_Page::CFG_Show_MAP_Type()
+{
+    if (!Config)
+        return;
+    auto* combo = Control_As<QComboBox>(QStringLiteral("ComboBox_CFG_Map_Type"));
+    const QSignalBlocker block(combo);
+    combo->setCurrentText(CFG_MAP_Type_Name(Config->Pressure_1_Bar));
+}
+
+void Configuration_Page::CFG_Set_Cylinder_Count(int n)
+{
+    if (!Config)
+        return;
+    auto* up_down = Up_Down(QStringLiteral("UpDown_CFG_Inject_Num"));
+    const bool fixed = CFG_Cylinders_Fixed(Services->Firmware_Version());
+    Config->Inject_Num = fixed ? 4 : n;
+    up_down->setEnabled(!fixed);
+    up_down->Set_Position(Config->Inject_Num);
+    Set_Edit(QStringLiteral("Edit_CFG_Inject_Num"), QString::number(Config->Inject_Num));
+}
+
+void Configuration_Page::CFG_Apply_Cylinder_Count()
+{
+    if (!Config)
+        return;
+    Services->Cylinder_Count_Applied(Config->Inject_Num, Config->MonoInject);
+}
+
+void Configuration_Page::CFG_Apply_Injector_Type()
+{
+    if (!Config)
+        return;
+    Configuration_Class& cfg = *Config;
+    const int firmware = Services->Firmware_Version();
+    CFG_Changes_Enabled = false;
+    Up_Down(QStringLiteral("UpDown_CFG_Inject_PWM_Freq"))->Set_Increment(firmware < 400 ? 1 : 10);
+    const bool another = Option_Index(cfg.Inject_Type, Injector_Type_List()) == Injector_Type_Another;
+    const char* const timing[] = { "Label_CFG_Inject_Start", "Edit_CFG_Inject_Start", "UpDown_CFG_Inject_Start",
+        "Label_CFG_Inject_PWM_DutyCycle", "Edit_CFG_Inject_PWM_DutyCycle", "UpDown_CFG_Inject_PWM_DutyCycle",
+        "Label_CFG_Inject_PWM_Freq", "Edit_CFG_Inject_PWM_Freq", "UpDown_CFG_Inject_PWM_Freq" };
+    const char* const accelerator[]
+        = { "Label_CFG_Inject_PWM_Accelerator", "Edit_CFG_Inject_PWM_Accelerator", "UpDown_CFG_Inject_PWM_Accelerator" };
+    auto* start = Up_Down(QStringLiteral("UpDown_CFG_Inject_Start"));
+    auto* duty = Up_Down(QStringLiteral("UpDown_CFG_Inject_PWM_DutyCycle"));
+    auto* freq = Up_Down(QStringLiteral("UpDown_CFG_Inject_PWM_Freq"));
+    auto* accel = Up_Down(QStringLiteral("UpDown_CFG_Inject_PWM_Accelerator"));
+    auto* inject_auto = Control_As<QCheckBox>(QStringLiteral("CheckBox_CFG_Inject_Auto"));
+    if (!another) {
+        // A type of the table: its timing is fixed, the editors show 0 and stay locked.
+        const bool reduced = Services->KR_Model();
+        inject_auto->setEnabled(!reduced && Services->Capability(QStringLiteral("Inject_Auto")));
+        Set_Enabled(QStringLiteral("Label_CFG_Inject_Auto"), inject_auto->isEnabled());
+        cfg.Inject_Start = cfg.Inject_Start_2 = cfg.Inject_Duty = cfg.Inject_Period = 0;
+        for (auto* u : { start, duty, freq, accel })
+            u->Set_Position(0);
+        for (const char* edit : { "Edit_CFG_Inject_Start", "Edit_CFG_Inject_PWM_DutyCycle",
+                 "Edit_CFG_Inject_PWM_Freq", "Edit_CFG_Inject_PWM_Accelerator" })
+            Set_Edit(QLatin1String(edit), QStringLiteral("0"));
+        for (const char* name : timing)
+            Set_Enabled(QLatin1String(name), false);
+        for (const char* name : accelerator)
+            Set_Enabled(QLatin1String(name), false);
+        CFG_Apply_Injector_Type_Timing(cfg, firmware);
+    } else {
+        for (const char* name : timing)
+            Set_Enabled(QLatin1String(name), true);
+        start->Set_Position(cfg.Inject_Start);
+        Set_Edit(QStringLiteral("Edit_CFG_Inject_Start"), QString::number(cfg.Inject_Start));
+        freq->Set_Position(cfg.Inject_Period);
+        Set_Edit(QStringLiteral("Edit_CFG_Inject_PWM_Freq"), Format_PWM_Freq(cfg.Inject_Period, firmware));
+        const int percent = Get_PWM_Duty_Percent(cfg.Inject_Duty, cfg.Inject_Period, firmware);
+        duty->Set_Position(percent);
+        Set_Edit(QStringLiteral("Edit_CFG_Inject_PWM_DutyCycle"), QString::number(percent));
+        const bool has_accelerator = Own_Enabled(QStringLiteral("Label_CFG_Inject_PMC"));
+        for (const char* name : accelerator)
+            Set_Enabled(QLatin1String(name), has_accelerator);
+        if (has_accelerator) {
+            accel->Set_Position(cfg.Inject_Accelerator);
+            Set_Edit(QStringLiteral("Edit_CFG_Inject_PWM_Accelerator"), QString::number(cfg.Inject_Accelerator));
+        }
+        {
+            const QSignalBlocker block(inject_auto);
+            inject_auto->setChecked(false);
+        }
+        cfg.Inject_Auto = false;
+        inject_auto->setEnabled(false);
+        Set_Enabled(QStringLiteral("Label_CFG_Inject_Auto"), false);
+        Set_Enabled(QStringLiteral("Edit_CFG_Inject_Auto"), false);
+        Set_Enabled(QStringLiteral("UpDown_CFG_Inject_Auto"), false);
+    }
+    Services->Injector_Type_Applied();
+    CFG_Changes_Enabled = true;
+}
+
+void Configuration_Page::CFG_Show_Inject_Picture(int index)
+{
+    const QStringList& types = Injector_Type_List();
+    QPixmap picture;
+    if (index >= 0 && index < types.size() && !types[index].contains(QLatin1Char('/'))
+        && !Services->Program_Folder().isEmpty()) {
+        const QString path = QDir(Services->Program_Folder()).filePath(QStringLiteral("Injectors/") + types[index]
+            + QStringLiteral(".jpg"));
+        if (QFileInfo::exists(path))
+            picture.load(path);
+    }
+    auto* image = Control_As<QLabel>(QStringLiteral("Image_CFG_Inject_Type"));
+    if (picture.isNull()) {
+        CFG_Hide_Inject_Picture();
+        return;
+    }
+    image->setPixmap(picture.scaled(image->maximumSize(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    image->show();
+    for (const char* name : Inject_Timing_Editors)
+        Control(QLatin1String(name))->hide();
+}
+
+void Configuration_Page::CFG_Hide_Inject_Picture()
+{
+    Control(QStringLiteral("Image_CFG_Inject_Type"))->hide();
+    for (const char* name : Inject_Timing_Editors)
+        Control(QLatin1String(name))->show();
+}
+
+void Configuration_Page::CFG_Apply_Level_Type(const QString& name)
+{
+    if (!Config)
+        return;
+    const int index = Level_Type_Index(name);
+    auto* combo = Control_As<QComboBox>(QStringLiteral("ComboBox_CFG_Level_Type"));
+    if (index == 0) {
+        const QSignalBlocker block(combo);
+        combo->setCurrentText(Config->Level_Type);
+        return;
+    }
+    Config->Level_Type = name;
+    ::CFG_Apply_Level_Type(*Config, index);
+    if (index == Software_Level_Sensor_Index) {
+        Config->Level_Reference = 0;
+        Up_Down(QStringLiteral("UpDown_CFG_Level_Etalon"))->Set_Position(0);
+        Set_Edit(QStringLiteral("Edit_CFG_Level_Etalon"), QStringLiteral("0"));
+    }
+    CFG_Show_Level_Sensor();
+}
+
+void Configuration_Page::CFG_Show_Level_Sensor()
+{
+    if (!Config)
+        return;
+    const Configuration_Class& cfg = *Config;
+    const bool was_filling = Filling;
+    Filling = true;
+    for (const auto& [name, flag] : { std::pair { "CheckBox_CFG_Level_90", cfg.Level_90 },
+             std::pair { "CheckBox_CFG_Level_Invert", cfg.Level_Invert } }) {
+        auto* box = Control_As<QCheckBox>(QLatin1String(name));
+        const QSignalBlocker block(box);
+        box->setChecked(flag);
+    }
+    const int levels[] = { cfg.Level1, cfg.Level2, cfg.Level3, cfg.Level4, cfg.Level5 };
+    const bool soft = Level_Type_Index(cfg.Level_Type) == Software_Level_Sensor_Index;
+    for (int i = 0; i < 5; ++i) {
+        auto* bar = Control_As<QSlider>(QStringLiteral("TrackBar_CFG_Level%1").arg(i + 1));
+        bar->setValue(levels[i]);
+        bar->setEnabled(!soft);
+        Set_Edit(QStringLiteral("Edit_CFG_Level%1").arg(i + 1),
+            soft ? QString() : Format_Fixed(levels[i] * 5.0 / 1023.0, 4, 2));
+    }
+    Control(QStringLiteral("Panel_CFG_Gas_Level_Soft"))->setVisible(soft);
+    Control(QStringLiteral("Panel_CFG_Gas_Level_Switch"))->setVisible(!soft);
+    for (const char* name : { "Label_CFG_Level_Sensor_Current", "Edit_CFG_Level0", "Label_CFG_Level_0" })
+        Control(QLatin1String(name))->setVisible(!soft);
+    Control_As<QLabel>(QStringLiteral("Label_CFG_Level_5"))->setText(soft ? QString() : QStringLiteral("2.5"));
+    Control_As<QLabel>(QStringLiteral("Label_CFG_Level_10"))->setText(soft ? QString() : QStringLiteral("5.0"));
+    if (soft) {
+        Set_Edit(QStringLiteral("Edit_CFG_Level0"), QString());
+        const int position = Trunc_To_Int(cfg.Level_Reference * 0.1864135);
+        Up_Down(QStringLiteral("UpDown_CFG_Level_Etalon"))->Set_Position(position);
+        Set_Edit(QStringLiteral("Edit_CFG_Level_Etalon"), Number_Text(position / 10.0));
+    }
+    Filling = was_filling;
+}
+
+void Configuration_Page::CFG_Set_Level_LEDs(const std::array<bool, 7>& lit)
+{
+    static const char* const leds[] = { "Image_CFG_Red", "Image_CFG_Green1", "Image_CFG_Green2", "Image_CFG_Green3",
+        "Image_CFG_Green4", "Image_CFG_Green5", "Image_CFG_Yellow" };
+    for (size_t i = 0; i < 7; ++i) {
+        auto* image = Control_As<QLabel>(QLatin1String(leds[i]));
+        const int item = !lit[i] ? 103 : i == 0 ? 102 : i == 6 ? 101 : 100;
+        const QColor colour = Services->Color_Item(item);
+        if (image->property("LED_Colour").value<QColor>() == colour && !image->pixmap().isNull())
+            continue;
+        image->setProperty("LED_Colour", colour);
+        const int size = image->width();
+        const int q = size / 4;
+        QPixmap pixmap(size, size);
+        pixmap.fill(Services->Button_Face_Color());
+        QPainter p(&pixmap);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(colour);
+        p.drawEllipse(QRect(QPoint(q / 2, q / 2), QPoint(size - q / 2, size - q / 2)));
+        p.end();
+        image->setPixmap(pixmap);
+    }
+}
+
+void Configuration_Page::CFG_Enable_Sensor_Editors(bool e)
+{
+    if (!Config)
+        return;
+    const char* const sensor_rows[] = { "Label_CFG_Influence_DifferentPressure", "Edit_CFG_Influence_DifferentPressure",
+        "UpDown_CFG_Influence_DifferentPressure", "Edit_CFG_Support_DifferentPressure",
+        "UpDown_CFG_Support_DifferentPressure", "Label_CFG_Influence_CollectorPressure", "Label_CFG_InflCollPress_Small",
+        "Label_CFG_InflCollPress_Big", "Edit_CFG_Influence_CollectorPressure", "UpDown_CFG_Influence_CollectorPressure",
+        "Edit_CFG_Influence_CollectorPressure_Big", "UpDown_CFG_Influence_CollectorPressure_Big",
+        "Edit_CFG_Support_CollectorPressure", "UpDown_CFG_Support_CollectorPressure", "Label_CFG_Influence_TempGas",
+        "Edit_CFG_Influence_TempGas", "UpDown_CFG_Influence_TempGas", "Edit_CFG_Support_TempGas",
+        "UpDown_CFG_Support_TempGas", "Label_CFG_PG_Temper", "Edit_CFG_PG_Temper", "UpDown_CFG_PG_Temper",
+        "Label_CFG_Infl_RPM", "GroupBox_CFG_CollPress_RPM_S", "GroupBox_CFG_CollPress_RPM_B",
+        "Edit_CFG_RPM_CollPress_1R", "Edit_CFG_RPM_CollPress_2L", "Edit_CFG_RPM_CollPress_2R",
+        "Edit_CFG_RPM_CollPress_3L", "Edit_CFG_RPM_CollPress_3R", "Edit_CFG_RPM_CollPress_4R",
+        "UpDown_CFG_RPM_CollPress_1", "UpDown_CFG_RPM_CollPress_2", "UpDown_CFG_RPM_CollPress_3",
+        "UpDown_CFG_Supp_CollPress", "CheckBox_CFG_PG_Preheating", "Label_CFG_PG_Preheating",
+        "Edit_CFG_PG_Preheating", "UpDown_CFG_PG_Preheating", "Label_CFG_GP_TempVap", "Edit_CFG_GP_TempVap",
+        "UpDown_CFG_GP_TempVap" };
+    for (const char* name : sensor_rows)
+        Set_Enabled(QLatin1String(name), e);
+    for (int i = 0; i < 4; ++i)
+        for (const char* side : { "S", "B" }) {
+            Set_Enabled(QStringLiteral("Edit_CFG_Infl_CollPress_%1%2").arg(QLatin1String(side)).arg(i), e);
+            Set_Enabled(QStringLiteral("UpDown_CFG_Infl_CollPress_%1%2").arg(QLatin1String(side)).arg(i), e);
+        }
+    if (e) {
+        const bool preheating = Config->PG_Preheating && Services->Capability(QStringLiteral("Preheating"));
+        Set_Enabled(QStringLiteral("Edit_CFG_PG_Preheating"), preheating);
+        Set_Enabled(QStringLiteral("UpDown_CFG_PG_Preheating"), preheating);
+        Enable_By_Capability(QStringLiteral("Inject_Auto"), { "CheckBox_CFG_Inject_Auto", "Label_CFG_Inject_Auto" });
+    } else {
+        for (const char* name : { "CheckBox_CFG_Inject_Auto", "Edit_CFG_Inject_Auto", "UpDown_CFG_Inject_Auto" })
+            Set_Enabled(QLatin1String(name), false);
+    }
+    const bool reduced = Services->KR_Model();
+    const bool blow_off = e && !reduced && Services->Capability(QStringLiteral("Blow_Off"));
+    for (const char* name : { "CheckBox_CFG_GP_Pressure_High", "CheckBox_CFG_BO_On", "Label_CFG_BO_On" })
+        Set_Enabled(QLatin1String(name), blow_off);
+    if (reduced) {
+        for (const char* name : { "CheckBox_CFG_PG_Preheating", "Label_CFG_PG_Preheating", "Edit_CFG_PG_Preheating",
+                 "UpDown_CFG_PG_Preheating" })
+            Set_Enabled(QLatin1String(name), false);
+        e = false;
+    }
+    const char* const pressure_rows[] = { "Label_CFG_PG_Pressure", "Edit_CFG_PG_Pressure", "UpDown_CFG_PG_Pressure",
+        "Label_CFG_GP_Pressure", "Edit_CFG_GP_Pressure", "UpDown_CFG_GP_Pressure", "Label_CFG_SaveMap_TempVap",
+        "Edit_CFG_SaveMap_TempVap", "UpDown_CFG_SaveMap_TempVap", "Edit_CFG_Infl_DiffPress_S",
+        "UpDown_CFG_Infl_DiffPress_S", "Edit_CFG_Infl_DiffPress_B", "UpDown_CFG_Infl_DiffPress_B",
+        "Edit_CFG_Supp_DiffPress", "UpDown_CFG_Supp_DiffPress", "Edit_CFG_Infl_TempGas_S", "UpDown_CFG_Infl_TempGas_S",
+        "Edit_CFG_Infl_TempGas_B", "UpDown_CFG_Infl_TempGas_B", "Edit_CFG_Supp_TempGas", "UpDown_CFG_Supp_TempGas" };
+    for (const char* name : pressure_rows)
+        Set_Enabled(QLatin1String(name), e);
+}
+
+void Configuration_Page::CFG_Draw_Polarity(bool plus)
+{
+    auto* image = Control_As<QLabel>(QStringLiteral("Image_CFG_Polarity"));
+    QPixmap pixmap(image->size());
+    pixmap.fill(Services->Button_Face_Color());
+    QPainter p(&pixmap);
+    p.setPen(QPen(Qt::red, 3));
+    const int high = plus ? 10 : 40;
+    const int low = plus ? 40 : 10;
+    const QPoint points[] = { { 0, low }, { 30, low }, { 30, high }, { 50, high }, { 50, low }, { image->width(), low } };
+    p.drawPolyline(points, 6);
+    p.end();
+    image->setPixmap(pixmap);
+    for (bool sign_plus : { true, false }) {
+        auto* sign = Control_As<QLabel>(sign_plus ? QStringLiteral("Image_CFG_Plius") : QStringLiteral("Image_CFG_Minus"));
+        QPixmap s(sign->size());
+        s.fill(Services->Button_Face_Color());
+        QPainter q(&s);
+        q.setPen(QPen(sign->isEnabled() ? Qt::black : Qt::gray, 3));
+        q.drawLine(0, 7, 14, 7);
+        if (sign_plus)
+            q.drawLine(7, 0, 7, 14);
+        q.end();
+        sign->setPixmap(s);
+    }
+}
+
+void Configuration_Page::Polarity_Clicked(bool plus)
+{
+    if (Filling || !Config)
+        return;
+    auto* self = Control_As<QCheckBox>(plus ? QStringLiteral("CheckBox_CFG_Polarity_Plius")
+                                            : QStringLiteral("CheckBox_CFG_Polarity_Minus"));
+    auto* other = Control_As<QCheckBox>(plus ? QStringLiteral("CheckBox_CFG_Polarity_Minus")
+                                             : QStringLiteral("CheckBox_CFG_Polarity_Plius"));
+    if (self->isChecked()) {
+        CFG_Draw_Polarity(plus);
+        other->setChecked(false);
+        Config->Polarity_Pulse = plus;
+        Send(82);
+    } else if (!other->isChecked()) {
+        // One of the two always stays ticked.
+        self->setChecked(true);
+    }
+}
+
+void Configuration_Page::CFG_Enable_Petrol_Filter_Editors(bool e)
+{
+    for (const char* name :
+        { "Edit_CFG_Petrol_Filter", "UpDown_CFG_Petrol_Filter", "Label_CFG_Petrol_Filter_Factor", "Edit_CFG_Petrol_Filter_Factor" })
+        Set_Enabled(QLatin1String(name), e);
+}
+
+void Configuration_Page::CFG_Enable_Petrol_Filter(bool e)
+{
+    if (!e)
+        Set_Checked(QStringLiteral("CheckBox_CFG_Petrol_Filter_ON"), false);
+    Set_Enabled(QStringLiteral("CheckBox_CFG_Petrol_Filter_ON"), e);
+    Set_Enabled(QStringLiteral("Label_CFG_Petrol_Filter_ON"), e);
+    CFG_Enable_Petrol_Filter_Editors(Checked(QStringLiteral("CheckBox_CFG_Petrol_Filter_ON")));
+}
+
+void Configuration_Page::CFG_Enable_Petrol_Pass(bool e)
+{
+    if (!e)
+        Set_Checked(QStringLiteral("CheckBox_CFG_Petrol_Pass_ON"), false);
+    Set_Enabled(QStringLiteral("CheckBox_CFG_Petrol_Pass_ON"), e);
+    Set_Enabled(QStringLiteral("Label_CFG_Petrol_Pass_ON"), e);
+}
+
+void Configuration_Page::CFG_Enable_RPM_Sensitivity_Group(bool e)
+{
+    for (const char* name : { "Label_CFG_RPM_Sensitiv", "Edit_CFG_RPM_Sensitiv", "UpDown_CFG_RPM_Sensitiv",
+             "Label_CFG_Infl_RPM", "GroupBox_CFG_CollPress_RPM_S", "GroupBox_CFG_CollPress_RPM_B",
+             "Edit_CFG_RPM_CollPress_1R", "Edit_CFG_RPM_CollPress_2L", "Edit_CFG_RPM_CollPress_2R",
+             "Edit_CFG_RPM_CollPress_3L", "Edit_CFG_RPM_CollPress_3R", "Edit_CFG_RPM_CollPress_4R",
+             "UpDown_CFG_RPM_CollPress_1", "UpDown_CFG_RPM_CollPress_2", "UpDown_CFG_RPM_CollPress_3",
+             "Label_CFG_RPM_CollPress_1p", "Label_CFG_RPM_CollPress_2p", "Button_CFG_RPM_set" })
+        Set_Enabled(QLatin1String(name), e);
+    for (int i = 1; i < 4; ++i)
+        for (const char* side : { "S", "B" }) {
+            Set_Enabled(QStringLiteral("Edit_CFG_Infl_CollPress_%1%2").arg(QLatin1String(side)).arg(i), e);
+            Set_Enabled(QStringLiteral("UpDown_CFG_Infl_CollPress_%1%2").arg(QLatin1String(side)).arg(i), e);
+        }
+    for (const char* name : { "Label_CFG_RPM_Filter", "Edit_CFG_RPM_Filter", "UpDown_CFG_RPM_Filter" })
+        Set_Enabled(QLatin1String(name), !e);
+}
+
+void Configuration_Page::CFG_Set_All_Infl_CollPress(int value)
+{
+    for (int i = 0; i < 4; ++i) {
+        Set_And_Run(QStringLiteral("UpDown_CFG_Infl_CollPress_S%1").arg(i).toLatin1().constData(), value);
+        Set_And_Run(QStringLiteral("UpDown_CFG_Infl_CollPress_B%1").arg(i).toLatin1().constData(), value);
+    }
+}
+
+void Configuration_Page::Petrol_Mode_Rule()
+{
+    if (!Config)
+        return;
+    Configuration_Class& cfg = *Config;
+    const bool sequent = Checked(QStringLiteral("RadioButton_CFG_SequentInjection"));
+    const bool mono = Checked(QStringLiteral("RadioButton_CFG_MonoInjection"));
+    cfg.NoSequentInject = !sequent && !mono;
+    cfg.MonoInject = mono;
+    CFG_Inject_Mode_Changed = true;
+    Services->Inject_Mode_Applied(mono);
+    Send(82);
+    if (!mono) {
+        Enable_By_Capability(QStringLiteral("Petrol_Filter"), { "Label_CFG_Petrol_Filter_ON" });
+        Enable_By_Capability(QStringLiteral("Petrol_Pass"), { "Label_CFG_Petrol_Pass_ON" });
+    }
+    CFG_Enable_Petrol_Filter(sequent && Own_Enabled(QStringLiteral("Label_CFG_Petrol_Filter_ON")));
+    CFG_Enable_Petrol_Pass(!sequent && !mono && Own_Enabled(QStringLiteral("Label_CFG_Petrol_Pass_ON")));
+    Set_Enabled(QStringLiteral("CheckBox_CFG_Save_Map"), !mono);
+    Set_Enabled(QStringLiteral("Label_CFG_Save_Map"), !mono);
+    if (sequent) {
+        Enable_By_Capability(QStringLiteral("Auto_Corr_Map"), { "Label_CFG_Auto_Corr_Map", "CheckBox_CFG_Auto_Corr_Map" });
+        Set_Checked(QStringLiteral("CheckBox_CFG_Petrol_Filter_ON"), true);
+        Enable_By_Capability(QStringLiteral("MAZDA_Inject"), { "CheckBox_CFG_MAZDA_ON_Inject", "Label_CFG_MAZDA_ON_Inject" });
+        Enable_By_Capability(QStringLiteral("GP_Pressure_High"),
+            { "Label_CFG_Petrol_Filter_Factor", "Edit_CFG_Petrol_Filter_Factor", "UpDown_CFG_Petrol_Filter_Factor" });
+        Enable_By_Capability(QStringLiteral("LANOS_Inject"), { "CheckBox_CFG_LANOS_ON_Inject", "Label_CFG_LANOS_ON_Inject" });
+    } else {
+        Set_Enabled(QStringLiteral("Label_CFG_Auto_Corr_Map"), false);
+        Set_Enabled(QStringLiteral("CheckBox_CFG_Auto_Corr_Map"), false);
+        Set_Checked(QStringLiteral("CheckBox_CFG_Auto_Corr_Map"), false);
+        Set_Checked(QStringLiteral("CheckBox_CFG_MAZDA_ON_Inject"), false);
+        Set_Enabled(QStringLiteral("CheckBox_CFG_MAZDA_ON_Inject"), false);
+        Set_Enabled(QStringLiteral("Label_CFG_MAZDA_ON_Inject"), false);
+        for (const char* name :
+            { "Label_CFG_Petrol_Filter_Factor", "Edit_CFG_Petrol_Filter_Factor", "UpDown_CFG_Petrol_Filter_Factor" })
+            Set_Enabled(QLatin1String(name), false);
+        Set_Checked(QStringLiteral("CheckBox_CFG_LANOS_ON_Inject"), false);
+        Set_Enabled(QStringLiteral("CheckBox_CFG_LANOS_ON_Inject"), false);
+        Set_Enabled(QStringLiteral("Label_CFG_LANOS_ON_Inject"), false);
+        if (mono)
+            Set_Checked(QStringLiteral("CheckBox_CFG_Save_Map"), false);
+    }
+}
+
+// ------------------------------------------------------------------------------------------------------------
+// Fill
+
+void Configuration_Page::Fill_Row(const CFG_Editor_Row& row)
+{
+    const Member_Descriptor* d = Find_Member(QLatin1String(row.Key));
+    QWidget* w = Control(QLatin1String(row.Editor));
+    if (!d || !w)
+        return;
+    const Configuration_Class& cfg = *Config;
+    const QSignalBlocker block(w);
+    switch (row.Kind) {
+    case CFG_Editor_Kind::Up_Down: {
+        if (row.Rule == CFG_Rule::PWM_Duty || row.Rule == CFG_Rule::PWM_Freq || row.Rule == CFG_Rule::Period_Save_Map
+            || row.Rule == CFG_Rule::Num_Save_Map)
+            return; // shown by the injector type and the service-mode rule
+        const int value = Member_Int(cfg, *d);
+        static_cast<CFG_Up_Down*>(w)->Set_Position(value);
+        Show_Row_Value(row, value);
+        break;
+    }
+    case CFG_Editor_Kind::Check:
+        static_cast<QAbstractButton*>(w)->setChecked(Member_Int(cfg, *d) != 0);
+        break;
+    case CFG_Editor_Kind::Radio_On:
+        if (Member_Int(cfg, *d) != 0)
+            static_cast<QAbstractButton*>(w)->setChecked(true);
+        break;
+    case CFG_Editor_Kind::Radio_Off:
+        if (Member_Int(cfg, *d) == 0)
+            static_cast<QAbstractButton*>(w)->setChecked(true);
+        break;
+    case CFG_Editor_Kind::Combo:
+        if (d->Kind == Member_Kind::Option)
+            static_cast<QComboBox*>(w)->setCurrentText(Member_Text(cfg, *d));
+        break;
+    case CFG_Editor_Kind::Track_Bar:
+        break; // the level-sensor view fills them
+    }
+}
+
+// The enabling that follows the filled values.
+void Configuration_Page::CFG_Show_Enabling()
+{
+    const Configuration_Class& cfg = *Config;
+    for (const char* name : { "Label_CFG_GP_RPM_Gas", "Edit_CFG_GP_RPM_Petrol", "UpDown_CFG_GP_RPM_Petrol",
+             "Edit_CFG_GP_RPM_Gas", "UpDown_CFG_GP_RPM_Gas" })
+        Set_Enabled(QLatin1String(name), cfg.GP_RPM_Temp);
+    Set_Enabled(QStringLiteral("Edit_CFG_PG_Preheating"), cfg.PG_Preheating);
+    Set_Enabled(QStringLiteral("UpDown_CFG_PG_Preheating"), cfg.PG_Preheating);
+    for (const char* name : { "Label_CFG_Inject_Corr_Count", "Edit_CFG_Inject_Corr_Count", "UpDown_CFG_Inject_Corr_Count",
+             "Label_CFG_Inject_Corr_Factor", "Edit_CFG_Inject_Corr_Factor", "UpDown_CFG_Inject_Corr_Factor" })
+        Set_Enabled(QLatin1String(name), cfg.Inject_Corr);
+    for (const char* name : { "Label_CFG_Enrichment_Petrol_RPM", "Edit_CFG_Enrichment_Petrol_RPM",
+             "UpDown_CFG_Enrichment_Petrol_RPM", "Label_CFG_Enrichment_Petrol_mls", "Edit_CFG_Enrichment_Petrol_mls",
+             "UpDown_CFG_Enrichment_Petrol_mls" })
+        Set_Enabled(QLatin1String(name), cfg.Enrichment_Petrol_ON);
+    Set_Enabled(QStringLiteral("Edit_CFG_GP_RPM_Petrol_Idle"), cfg.GP_RPM_Petrol_Idle_ON);
+    Set_Enabled(QStringLiteral("UpDown_CFG_GP_RPM_Petrol_Idle"), cfg.GP_RPM_Petrol_Idle_ON);
+    Set_Enabled(QStringLiteral("Edit_CFG_GP_Cut_Off_Mode_Time"), cfg.GP_Cut_Off_Mode_Time_ON);
+    Set_Enabled(QStringLiteral("UpDown_CFG_GP_Cut_Off_Mode_Time"), cfg.GP_Cut_Off_Mode_Time_ON);
+    if (Own_Enabled(QStringLiteral("CheckBox_CFG_GP_Pressure_High"))) {
+        Set_Enabled(QStringLiteral("Edit_CFG_GP_Pressure_High"), cfg.GP_Pressure_High_ON);
+        Set_Enabled(QStringLiteral("UpDown_CFG_GP_Pressure_High"), cfg.GP_Pressure_High_ON);
+    }
+    Set_Enabled(QStringLiteral("Edit_CFG_Inject_Auto"), cfg.Inject_Auto);
+    Set_Enabled(QStringLiteral("UpDown_CFG_Inject_Auto"), cfg.Inject_Auto);
+    Set_Enabled(QStringLiteral("CheckBox_CFG_CNG_Variator"), !cfg.LPG_on);
+    Set_Enabled(QStringLiteral("Label_CFG_CNG_Variator"), !cfg.LPG_on);
+    for (const char* name : { "Label_CFG_RPM_Filter", "Edit_CFG_RPM_Filter", "UpDown_CFG_RPM_Filter" })
+        if (Own_Enabled(QStringLiteral("Label_CFG_RPM_AutoFilter")))
+            Set_Enabled(QLatin1String(name), !cfg.RPM_AutoFilter);
+    CFG_Enable_Petrol_Filter_Editors(cfg.Petrol_Filter_ON);
+    Up_Down(QStringLiteral("UpDown_CFG_Inject_Num"))->Set_Increment(cfg.Petrol_Pass_ON ? 2 : 1);
+    // The sensitivity steps by the range its value lies in.
+    auto* sensitivity = Up_Down(QStringLiteral("UpDown_CFG_RPM_Sensitiv"));
+    const int s = sensitivity->Position();
+    if (s >= 2 && s <= 10)
+        sensitivity->Set_Increment(2);
+    else if (s >= 12 && s <= 300)
+        sensitivity->Set_Increment(10);
+    else if (s >= 310 && s <= 2000)
+        sensitivity->Set_Increment(50);
+}
+
+void Configuration_Page::CFG_Show()
+{
+    if (!Config)
+        return;
+    Configuration_Class& cfg = *Config;
+    CFG_Changes_Enabled = false;
+    Filling = true;
+    Services->Show_Identity();
+    if (!Own_Enabled(QStringLiteral("Label_CFG_PG_Preheating")))
+        cfg.PG_Preheating = false;
+    // Entries whose option buttons another member decides.
+    if (!Own_Enabled(QStringLiteral("CheckBox_CFG_GP_RPM_Temp")))
+        cfg.GP_RPM_Temp = false;
+    if (!Own_Enabled(QStringLiteral("RadioButton_CFG_CNG")))
+        cfg.LPG_on = true;
+    if (!Own_Enabled(QStringLiteral("Label_CFG_Inject_Auto")))
+        cfg.Inject_Auto = false;
+    if (!Own_Enabled(QStringLiteral("Label_CFG_Auto_Corr_Map")))
+        cfg.Auto_Corr_MAP = false;
+    if (!cfg.LPG_on) {
+        // the variator box shows CNG_Variator only with CNG
+    }
+    for (const auto& row : CFG_Editor_Rows())
+        Fill_Row(row);
+    {
+        auto* yellow = Control_As<QComboBox>(QStringLiteral("ComboBox_CFG_PG_Yellow_Wire"));
+        const QSignalBlocker block(yellow);
+        yellow->setCurrentIndex(yellow->findData(cfg.PG_Yellow_Wire));
+    }
+    if (cfg.LPG_on) {
+        auto* variator = Control_As<QCheckBox>(QStringLiteral("CheckBox_CFG_CNG_Variator"));
+        const QSignalBlocker block(variator);
+        variator->setChecked(false);
+    }
+
+    // Save-map period: in service mode only.
+    const bool service = Services->Service_Mode();
+    const bool packed = Services->Period_Packed();
+    for (const char* name : { "Label_CFG_Period_Save_Map", "Edit_CFG_Period_Save_Map", "UpDown_CFG_Period_Save_Map" })
+        Control(QLatin1String(name))->setVisible(service);
+    for (const char* name : { "Label_CFG_Num_Save_Map", "Edit_CFG_Num_Save_Map", "UpDown_CFG_Num_Save_Map" })
+        Control(QLatin1String(name))->setVisible(service && packed);
+    if (service) {
+        auto* period = Up_Down(QStringLiteral("UpDown_CFG_Period_Save_Map"));
+        if (packed) {
+            period->setRange(1, 15);
+            period->Set_Increment(1);
+            period->Set_Position(cfg.Period_Save_Map & 15);
+            Set_Edit(QStringLiteral("Edit_CFG_Period_Save_Map"), QString::number(period->Position() * 100));
+            Up_Down(QStringLiteral("UpDown_CFG_Num_Save_Map"))->Set_Position((cfg.Period_Save_Map >> 4) & 15);
+            Set_Edit(QStringLiteral("Edit_CFG_Num_Save_Map"), QString::number((cfg.Period_Save_Map >> 4) & 15));
+        } else {
+            period->setRange(1, 255);
+            period->Set_Increment(10);
+            period->Set_Position(cfg.Period_Save_Map);
+            Set_Edit(QStringLiteral("Edit_CFG_Period_Save_Map"), QString::number(period->Position()));
+        }
+    }
+
+    // Petrol injection.
+    for (const auto& [name, on] : { std::pair { "CheckBox_CFG_Polarity_Plius", cfg.Polarity_Pulse },
+             std::pair { "CheckBox_CFG_Polarity_Minus", !cfg.Polarity_Pulse } }) {
+        auto* box = Control_As<QCheckBox>(QLatin1String(name));
+        const QSignalBlocker block(box);
+        box->setChecked(on);
+    }
+    CFG_Draw_Polarity(cfg.Polarity_Pulse);
+    const char* mode = cfg.MonoInject ? "RadioButton_CFG_MonoInjection"
+        : cfg.NoSequentInject         ? "RadioButton_CFG_NoSequentInjection"
+                                      : "RadioButton_CFG_SequentInjection";
+    {
+        auto* radio = Control_As<QRadioButton>(QLatin1String(mode));
+        const QSignalBlocker block(radio);
+        radio->setChecked(true);
+    }
+    Services->Inject_Mode_Applied(cfg.MonoInject);
+
+    // Gas injection.
+    CFG_Set_Cylinder_Count(cfg.Inject_Num);
+    CFG_Apply_Cylinder_Count();
+    Set_Edit(QStringLiteral("Edit_CFG_Pressure_1_Bar"), Scaled_Text(cfg.Pressure_1_Bar, 1000));
+
+    // Lambda and level.
+    CFG_Apply_Lambda_Type(cfg);
+    Show_Row_Value(*CFG_Editor_Row_Of("UpDown_CFG_Support_Lambda"), cfg.Sup_Lambda);
+    Show_Row_Value(*CFG_Editor_Row_Of("UpDown_CFG_Supp_Lambda"), cfg.Supp_Lambda);
+    CFG_Show_Level_Sensor();
+    CFG_Show_MAP_Type();
+
+    // Car and owner data, the extended enabling.
+    CFG_Show_Client_Data();
+    Edit_RPM_Collector_Bands();
+    CFG_Show_Enabling();
+    Filling = false;
+    CFG_Apply_Injector_Type();
+    CFG_Mark_Non_Defaults();
+}
+
+void Configuration_Page::Edit_RPM_Collector_Bands()
+{
+    const Configuration_Class& cfg = *Config;
+    Set_Edit(QStringLiteral("Edit_CFG_RPM_CollPress_2L"), QString::number(cfg.RPM_CollPress_1));
+    Set_Edit(QStringLiteral("Edit_CFG_RPM_CollPress_3L"), QString::number(cfg.RPM_CollPress_2));
+    Set_Edit(QStringLiteral("Edit_CFG_RPM_CollPress_4R"), QString::number(cfg.RPM_CollPress_3));
+}
+
+// ------------------------------------------------------------------------------------------------------------
+// Non-default marking
+
+namespace
+{
+// One marked value: its member, the controls it colours, the control whose enabled state stands for its
+// availability and the box that must be ticked for it to count; a default of its own where the page compares
+// another value than the member's default.
+struct Mark_Row {
+    const char* Key;
+    const char* Controls;
+    const char* Enabled_By = "";
+    const char* Ticked_By = "";
+    int (*Default)(const Configuration_Class& cfg, int firmware) = nullptr;
+};
+
+int LPG_20(const Configuration_Class& cfg, int)
+{
+    return cfg.LPG_on ? 20 : 0;
+}
+int TempGas_B(const Configuration_Class& cfg, int)
+{
+    return cfg.LPG_on ? 5 : 20;
+}
+int TempGas_S(const Configuration_Class& cfg, int)
+{
+    return cfg.LPG_on ? 10 : 20;
+}
+int Duty_Default(const Configuration_Class&, int firmware)
+{
+    return Injector_Another_Defaults(firmware).Duty;
+}
+int Period_Default(const Configuration_Class&, int firmware)
+{
+    return Injector_Another_Defaults(firmware).Period;
+}
+
+const Mark_Row Mark_Rows[] = {
+    { "PG_Temper", "Edit_CFG_PG_Temper" },
+    { "PG_Pressure", "Edit_CFG_PG_Pressure" },
+    { "PG_RPM", "Edit_CFG_PG_RPM" },
+    { "PG_Time", "Edit_CFG_PG_Time" },
+    { "PG_Delay", "Edit_CFG_PG_Delay" },
+    { "PG_Preheating", "CheckBox_CFG_PG_Preheating" },
+    { "PG_Preheating_ms", "Edit_CFG_PG_Preheating", "UpDown_CFG_PG_Preheating" },
+    { "PG_Preheating_Temp", "Edit_CFG_PG_Preheating_Temp", "UpDown_CFG_PG_Preheating_Temp" },
+    { "GP_Buzzer", "CheckBox_CFG_GP_Buzzer" },
+    { "GP_Pressure", "Edit_CFG_GP_Pressure" },
+    { "GP_TempVap", "Edit_CFG_GP_TempVap" },
+    { "GP_Time", "Edit_CFG_GP_Time" },
+    { "GP_RPM_Temp", "CheckBox_CFG_GP_RPM_Temp" },
+    { "GP_RPM_Petrol", "Edit_CFG_GP_RPM_Petrol", "", "CheckBox_CFG_GP_RPM_Temp" },
+    { "GP_RPM_Gas", "Edit_CFG_GP_RPM_Gas", "", "CheckBox_CFG_GP_RPM_Temp" },
+    { "RPM_AutoFilter", "CheckBox_CFG_RPM_AutoFilter" },
+    { "Save_Map", "CheckBox_CFG_Save_Map" },
+    { "SaveMap_TempVap", "Edit_CFG_SaveMap_TempVap" },
+    { "SaveMap_RPM_From", "Edit_CFG_SaveMap_RPM_From" },
+    { "SaveMap_RPM_To", "Edit_CFG_SaveMap_RPM_To" },
+    { "Auto_Corr_MAP", "CheckBox_CFG_Auto_Corr_Map" },
+    { "RPM_Virtual", "CheckBox_CFG_RPM_Virtual" },
+    { "Inject_Range", "Edit_CFG_Inject_Range" },
+    { "Inject_Start", "Edit_CFG_Inject_Start", "UpDown_CFG_Inject_Start" },
+    { "Inject_Duty", "Edit_CFG_Inject_PWM_DutyCycle", "UpDown_CFG_Inject_PWM_DutyCycle", "", Duty_Default },
+    { "Inject_Period", "Edit_CFG_Inject_PWM_Freq", "UpDown_CFG_Inject_PWM_Freq", "", Period_Default },
+    { "Pressure_1_Bar", "Edit_CFG_Pressure_1_Bar" },
+    { "Inject_Auto", "CheckBox_CFG_Inject_Auto" },
+    { "Inject_AutoTempGas", "Edit_CFG_Inject_Auto" },
+    { "Inject_SC", "CheckBox_CFG_Inject_SC" },
+    { "Inject_PMC", "CheckBox_CFG_Inject_PMC" },
+    { "Inject_Corr", "CheckBox_CFG_Inject_Corr" },
+    { "Inject_Corr_Count", "Edit_CFG_Inject_Corr_Count", "", "CheckBox_CFG_Inject_Corr" },
+    { "Inject_Corr_Factor", "Edit_CFG_Inject_Corr_Factor", "", "CheckBox_CFG_Inject_Corr" },
+    { "Check_Sensors", "RadioButton_CFG_Check_Sensors1 RadioButton_CFG_Check_Sensors2" },
+    { "Sensor_OFF", "CheckBox_CFG_Sensor_OFF" },
+    { "Inf_Diff_Press", "Edit_CFG_Influence_DifferentPressure" },
+    { "Inf_Coll_Press_Big", "Edit_CFG_Influence_CollectorPressure_Big" },
+    { "Inf_Coll_Press", "Edit_CFG_Influence_CollectorPressure" },
+    { "Inf_Temp_Gas", "Edit_CFG_Influence_TempGas" },
+    { "Inf_Lambda", "Edit_CFG_Influence_Lambda" },
+    { "RPM_CollPress_1", "Edit_CFG_RPM_CollPress_1R Edit_CFG_RPM_CollPress_2L" },
+    { "RPM_CollPress_2", "Edit_CFG_RPM_CollPress_2R Edit_CFG_RPM_CollPress_3L" },
+    { "RPM_CollPress_3", "Edit_CFG_RPM_CollPress_3R Edit_CFG_RPM_CollPress_4R" },
+    { "Infl_CollPress_B0", "Edit_CFG_Infl_CollPress_B0", "", "", LPG_20 },
+    { "Infl_CollPress_B1", "Edit_CFG_Infl_CollPress_B1", "", "", LPG_20 },
+    { "Infl_CollPress_B2", "Edit_CFG_Infl_CollPress_B2", "", "", LPG_20 },
+    { "Infl_CollPress_B3", "Edit_CFG_Infl_CollPress_B3", "", "", LPG_20 },
+    { "Infl_CollPress_S0", "Edit_CFG_Infl_CollPress_S0", "", "", LPG_20 },
+    { "Infl_CollPress_S1", "Edit_CFG_Infl_CollPress_S1", "", "", LPG_20 },
+    { "Infl_CollPress_S2", "Edit_CFG_Infl_CollPress_S2", "", "", LPG_20 },
+    { "Infl_CollPress_S3", "Edit_CFG_Infl_CollPress_S3", "", "", LPG_20 },
+    { "Infl_DiffPress_B", "Edit_CFG_Infl_DiffPress_B" },
+    { "Infl_DiffPress_S", "Edit_CFG_Infl_DiffPress_S" },
+    { "Infl_TempGas_B", "Edit_CFG_Infl_TempGas_B", "", "", TempGas_B },
+    { "Infl_TempGas_S", "Edit_CFG_Infl_TempGas_S", "", "", TempGas_S },
+    // Compared with its own default (50 with the power input, else 0), so that Default leaves it unmarked.
+    { "Infl_Lambda", "Edit_CFG_Infl_Lambda" },
+    { "GP_Link", "CheckBox_CFG_GP_Link" },
+    { "PG_GAS_Accident", "CheckBox_CFG_PG_GAS_Accident" },
+    { "GAS_Accident_Count", "Edit_CFG_GAS_Accident_Count" },
+    { "MAZDA_ON_Inject", "CheckBox_CFG_MAZDA_ON_Inject" },
+    { "LANOS_ON_Inject", "CheckBox_CFG_LANOS_ON_Inject" },
+    { "MAZDA_Factor_Inject", "Edit_CFG_MAZDA_Factor_Inject" },
+    { "GP_RPM_Petrol_Idle_ON", "CheckBox_CFG_GP_RPM_Petrol_Idle" },
+    { "GP_RPM_Petrol_Idle", "Edit_CFG_GP_RPM_Petrol_Idle", "", "CheckBox_CFG_GP_RPM_Petrol_Idle" },
+    { "GP_Cut_Off_Mode_Time_ON", "CheckBox_CFG_GP_Cut_Off_Mode_Time" },
+    { "GP_Cut_Off_Mode_Time", "Edit_CFG_GP_Cut_Off_Mode_Time", "", "CheckBox_CFG_GP_Cut_Off_Mode_Time" },
+    { "Petrol_Filter_ON", "CheckBox_CFG_Petrol_Filter_ON" },
+    { "Petrol_Filter_Factor", "Edit_CFG_Petrol_Filter_Factor", "", "CheckBox_CFG_Petrol_Filter_ON" },
+    { "PG_GAS_Hot_Engine", "CheckBox_CFG_PG_GAS_Hot_Engine" },
+    { "Enrichment_Petrol_ON", "CheckBox_CFG_Enrichment_Petrol" },
+    { "Enrichment_Petrol_RPM", "Edit_CFG_Enrichment_Petrol_RPM", "", "CheckBox_CFG_Enrichment_Petrol" },
+    { "Enrichment_Petrol_mls", "Edit_CFG_Enrichment_Petrol_mls", "", "CheckBox_CFG_Enrichment_Petrol" },
+    { "Service_Time_Block", "CheckBox_CFG_ST_Block_Gas" },
+    { "Blow_Off_Mode_ON", "CheckBox_CFG_BO_On", "CheckBox_CFG_BO_On", "CheckBox_CFG_BO_On" },
+    { "Blow_Off_Full_Group_ON", "CheckBox_CFG_BO_Full_Group", "CheckBox_CFG_BO_On", "CheckBox_CFG_BO_On" },
+    { "Blow_Off_Valve_ON", "CheckBox_CFG_BO_Valve_ON", "CheckBox_CFG_BO_On", "CheckBox_CFG_BO_On" },
+    { "Blow_Off_Press_High", "Edit_CFG_BO_Press_High", "CheckBox_CFG_BO_On", "CheckBox_CFG_BO_On" },
+    { "Blow_Off_Press_Low", "Edit_CFG_BO_Press_Low", "CheckBox_CFG_BO_On", "CheckBox_CFG_BO_On" },
+    { "Blow_Off_Gas_Pulse", "Edit_CFG_BO_Gas_Pulse", "CheckBox_CFG_BO_On", "CheckBox_CFG_BO_On" },
+    { "Blow_Off_Gas_Period", "Edit_CFG_BO_Gas_Period", "CheckBox_CFG_BO_On", "CheckBox_CFG_BO_On" },
+};
+} // namespace
+
+void Configuration_Page::Mark(QWidget* w, bool marked)
+{
+    if (!w)
+        return;
+    w->setProperty("CFG_Marked", marked);
+    QPalette palette = w->palette();
+    if (qobject_cast<QLineEdit*>(w)) {
+        palette.setColor(QPalette::Base, marked ? Services->Color_Item(52) : Services->Window_Color());
+    } else {
+        w->setAutoFillBackground(true);
+        palette.setColor(QPalette::Window, marked ? Services->Color_Item(52) : Services->Button_Face_Color());
+    }
+    w->setPalette(palette);
+}
+
+void Configuration_Page::CFG_Mark_Non_Defaults()
+{
+    if (!Config || Services->Skin_On())
+        return;
+    const Configuration_Class& cfg = *Config;
+    const int firmware = Services->Firmware_Version();
+    Default_Conditions conditions;
+    conditions.Connected = Services->Connected();
+    conditions.Power_Input = Services->Power_Input();
+    conditions.Period_Packed = Services->Period_Packed();
+    conditions.Firmware_Version = firmware;
+    for (const Mark_Row& row : Mark_Rows) {
+        const Member_Descriptor* d = Find_Member(QLatin1String(row.Key));
+        if (!d)
+            continue;
+        const QStringList names = QString::fromLatin1(row.Controls).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        const QString enabled_by = *row.Enabled_By ? QString::fromLatin1(row.Enabled_By) : names.front();
+        bool available = Own_Enabled(enabled_by);
+        if (*row.Ticked_By)
+            available = available && Checked(QLatin1String(row.Ticked_By));
+        const int def = row.Default ? row.Default(cfg, firmware) : Member_Default(*d, conditions, cfg);
+        const bool differs = available && Member_Int(cfg, *d) != def;
+        for (const QString& name : names)
+            Mark(Control(name), differs);
+    }
+    // The high switch-back pressure counts while its label is enabled and its box ticked or not available.
+    const bool high_available = Own_Enabled(QStringLiteral("Label_CFG_GP_Pressure_High"))
+        && (Checked(QStringLiteral("CheckBox_CFG_GP_Pressure_High")) || !Own_Enabled(QStringLiteral("CheckBox_CFG_GP_Pressure_High")));
+    Mark(Control(QStringLiteral("Edit_CFG_GP_Pressure_High")), high_available && cfg.GP_Pressure_High != 30);
+}
+
+// ------------------------------------------------------------------------------------------------------------
+// Buttons
+
+void Configuration_Page::Button_CFG_DefaultClick()
+{
+    if (!Config)
+        return;
+    Default_Conditions conditions;
+    conditions.Connected = Services->Connected();
+    conditions.Power_Input = Services->Power_Input();
+    conditions.Period_Packed = Services->Period_Packed();
+    conditions.Firmware_Version = Services->Firmware_Version();
+    CFG_Set_Defaults(*Config, conditions);
+    CFG_Show();
+    if (Services->Save_Load_Data())
+        Services->Default_Calibration_Map();
+}
+
+void Configuration_Page::Button_CFG_ReceivClick()
+{
+    if (Services->Connected())
+        Services->Set_Pending_Request(3);
+}
+
+void Configuration_Page::Button_CFG_TransmittClick()
+{
+    if (Services->Connected())
+        CFG_Transmit();
+}
+
+void Configuration_Page::CFG_Transmit()
+{
+    if (!Config || !Services->Connected())
+        return;
+    Services->Set_Pending_Request(2);
+    if (Services->Protocol_Class() != 0x17)
+        Services->Start_Transmit_Progress(32);
+    if (Car_Files) {
+        Car_Files->Stamp_Save_Date_And_ID();
+        Set_Label_Date_Save();
+        // The controller keeps the car number as its car name.
+        const QString number = Car_Files->Car_Number();
+        if (Car_Files->Keeps_Car_Name() && Services->Controller_Car_Name() != number) {
+            Config->Car_Name = number;
+            CFG_Show_Car_File_State();
+            Services->Set_Pending_Request(17);
+            Services->Add_Transmit_Progress(8);
+        }
+    }
+}
+
+void Configuration_Page::Load_Or_Save_Outcome(const Car_File_Operations::Outcome& outcome)
+{
+    if (!outcome.Ok && !outcome.Message_Key.isEmpty())
+        Services->Show_Message(7, outcome.Message_Key, 0x0000FF);
+    else if (!outcome.Ok && !outcome.Detail.isEmpty())
+        Services->Show_Message(4, outcome.Detail, 0x0000FF);
+}
+
+void Configuration_Page::CFG_Save_File()
+{
+    if (!Car_Files)
+        return;
+    Load_Or_Save_Outcome(Car_Files->Save_File());
+    Set_Label_Date_Save();
+    CFG_Show_Car_File_State();
+}
+
+void Configuration_Page::CFG_Load_File()
+{
+    if (!Car_Files)
+        return;
+    const Car_File_Operations::Outcome outcome = Car_Files->Load_File();
+    Load_Or_Save_Outcome(outcome);
+    if (outcome.Ok)
+        CFG_Show();
+}
+
+void Configuration_Page::Button_CFG_SaveClick()
+{
+    if (!Car_Files)
+        return;
+    if (Services->Show_Dialogs()) {
+        const QString name = Car_Files->Car_File_Chosen() ? Car_Files->Car_File_Name() : QString();
+        const QString path = Services->Save_File_Dialog(Car_Files->Car_Folder(), name);
+        if (path.isEmpty())
+            return; // cancelled: nothing is written
+        const QFileInfo chosen(path);
+        Car_Files->Set_Current_File(chosen.absolutePath(), chosen.fileName());
+        CFG_Show_Client_Data();
+    } else if (!Car_Files->Car_File_Chosen()) {
+        Services->Show_Message(7, QStringLiteral("Error_CFG_file_not_select"), 0x0000FF);
+        return;
+    }
+    // While connected the file is written between two exchanges.
+    if (Services->Connected())
+        Services->Set_Pending_Request(10);
+    else
+        CFG_Save_File();
+}
+
+void Configuration_Page::Button_CFG_LoadClick()
+{
+    if (!Car_Files)
+        return;
+    if (Services->Show_Dialogs()) {
+        const QString path = Services->Open_File_Dialog(Car_Files->Car_Folder(), Car_Files->Load_Proposal());
+        if (path.isEmpty())
+            return;
+        const QFileInfo chosen(path);
+        Car_Files->Take_File_Path(chosen.absolutePath(), chosen.fileName());
+    } else if (Car_Files->Car_File_Chosen()) {
+        Car_Files->Take_File_Path(Car_Files->Car_Folder(), Car_Files->Car_File_Name());
+    } else {
+        Services->Show_Message(7, QStringLiteral("Error_CFG_file_not_select"), 0x0000FF);
+        return;
+    }
+    if (Services->Connected())
+        Services->Set_Pending_Request(9);
+    else
+        CFG_Load_File();
+}
+
+// ------------------------------------------------------------------------------------------------------------
+// Car and owner data
+
+void Configuration_Page::Set_Label_Date_Save()
+{
+    if (auto* label = Control_As<QLabel>(QStringLiteral("Label_Date_Save_set")); label && Config)
+        label->setText(Config->Date_Save);
+}
+
+void Configuration_Page::CFG_Show_Client_Data()
+{
+    if (!Config)
+        return;
+    Filling_Client = true;
+    const QString number = Car_Files ? Car_Files->Car_Number() : Config->Car_Name;
+    Control_As<QLineEdit>(QStringLiteral("Edit_Car_Num"))->setText(number);
+    for (const auto& field : Client_Fields)
+        if (field.Field)
+            Control_As<QLineEdit>(QLatin1String(field.Edit))->setText(Config->*field.Field);
+    Control_As<QPlainTextEdit>(QStringLiteral("Memo_Car_Comments"))->setPlainText(Comments_From_Stored(Config->Car_Comments));
+    Set_Label_Date_Save();
+    Filling_Client = false;
+    Client_Fields_Enable(!number.isEmpty());
+    CFG_Show_Car_File_State();
+}
+
+void Configuration_Page::CFG_Show_Car_File_State()
+{
+    if (!Car_Files) {
+        Label_Car_File->hide();
+        return;
+    }
+    const Car_File_Operations::State state = Car_Files->Car_File_State();
+    Label_Car_File->setVisible(state.Shown);
+    if (!state.Shown)
+        return;
+    const QString text = Services->Text(state.Text_Key);
+    Label_Car_File->setText(text.isEmpty() ? state.Text_Key : text);
+    QPalette palette = Label_Car_File->palette();
+    palette.setColor(QPalette::WindowText, Label_State_Colour(state.Label_Colour));
+    Label_Car_File->setPalette(palette);
+}
+
+void Configuration_Page::Client_Fields_Enable(bool on)
+{
+    for (const char* name : Client_Enabled_Controls)
+        Set_Enabled(QLatin1String(name), on);
+}
+
+void Configuration_Page::Client_Field_Changed(QWidget* field)
+{
+    if (Filling_Client || !Config)
+        return;
+    const QString name = field->objectName();
+    if (name == QLatin1String("Memo_Car_Comments")) {
+        Config->Car_Comments = Comments_To_Stored(static_cast<QPlainTextEdit*>(field)->toPlainText());
+        return;
+    }
+    auto* edit = static_cast<QLineEdit*>(field);
+    if (name == QLatin1String("Edit_Car_Num")) {
+        QString text = edit->text();
+        bool cut = false;
+        if (Car_Files) {
+            cut = Car_Files->Car_Number_Changed(text);
+        } else if (text.size() > 8) {
+            text = text.left(8);
+            cut = true;
+        }
+        if (cut) {
+            Filling_Client = true;
+            edit->setText(text);
+            Filling_Client = false;
+        }
+        Client_Fields_Enable(!text.isEmpty());
+        CFG_Show_Car_File_State();
+        return;
+    }
+    if (const Client_Field* f = Client_Field_Of(name); f && f->Field)
+        Config->*(f->Field) = edit->text();
 }
 
 bool Configuration_Page::Client_Edit_Focused() const

@@ -1,14 +1,41 @@
 #pragma once
-#include <QListWidget>
+#include "config/cfg_page_rules.h"
+#include "config/forms/car_file_operations.h"
+#include "config/forms/cfg_up_down.h"
+#include "config/forms/configuration_page_services.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QHash>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QWidget>
+#include <array>
+#include <initializer_list>
+#include <memory>
+#include <vector>
 
-// The Configuration page (TabSheet_Configuration) of the main window.
+class Configuration_Class;
+struct CFG_Editor_Row;
+
+// The Configuration page (TabSheet_Configuration) of the main window: the options list that switches the groups,
+// the help line, the editors of every configuration member, the car and owner data and the transfer and file
+// buttons. Every control carries its name as objectName; Control() finds it.
 class Configuration_Page : public QWidget
 {
     Q_OBJECT
 public:
     explicit Configuration_Page(QWidget* parent = nullptr);
+    ~Configuration_Page() override;
+
+    // The configuration the page edits and what it needs of the program; until attached the page shows and
+    // edits nothing.
+    void Attach(Configuration_Class& configuration, Configuration_Page_Services& services);
+    // The same, the page keeping the services.
+    void Attach(Configuration_Class& configuration, std::unique_ptr<Configuration_Page_Services> services);
+    void Attach_Car_Files(Car_File_Operations* car_files) { Car_Files = car_files; }
 
     QPushButton* Button_CFG_Receiv;
     QPushButton* Button_CFG_Transmitt;
@@ -16,12 +43,144 @@ public:
     QPushButton* Button_CFG_Load;
     QPushButton* Button_CFG_Default;
     QPushButton* Button_CFG_User_Password;
-    QListWidget* Panel_CFG_Options_List;
-    QWidget* Panel_CFG_Options;
+    QFrame* Panel_CFG_Options_List;
+    QFrame* Panel_CFG_Options;
+    QFrame* Panel_CFG_Options_Help;
+    QLabel* Label_CFG_Help;
+    QLabel* Label_Car_File;
 
-    // Up and Down keys: the previous or next entry of the options list.
-    void Select_Options_Step(int step);
-    // True while a car or owner edit (or the client search, or the comments) has the focus: the main window's
-    // single-key commands are off then.
+    // A control of the page by its name; nullptr when there is none.
+    QWidget* Control(const QString& name) const { return Controls.value(name); }
+    template <class T> T* Control_As(const QString& name) const { return qobject_cast<T*>(Control(name)); }
+    QStringList Control_Names() const { return Controls.keys(); }
+
+    // ---- language
+    // Captions and hints from the language texts, then the options list rebuilt in the order the last
+    // capability set-up chose.
+    void Apply_Language();
+
+    // ---- options list and help line
+    void CFG_Options_List_Basic();
+    void CFG_Options_List_Extended();
+    void CFG_Build_Options_List();
+    void CFG_Select_Option(int n);
+    void CFG_Option_Key(char c);
+    const CFG_Options_List_State& Options_List() const { return Options; }
+    void CFG_Show_Help(const QString& text);
+    void CFG_Hover_Label(QLabel* label);
+    void CFG_Unhighlight_Labels();
+    void CFG_Color_Labels();
+    // Up and Down arrow keys step the up-down by one position; true when the key was one of them.
+    static bool Step_UpDown_By_Key(int key, CFG_Up_Down* up_down);
+    // Up and Down keys of the main window: the previous or next entry of the options list.
+    void Select_Options_Step(int step) { CFG_Option_Key(step < 0 ? 'U' : 'D'); }
+
+    // ---- fill and marking
+    void CFG_Show();
+    void CFG_Mark_Non_Defaults();
+    bool CFG_Changes_Enabled = true;
+
+    // ---- change handlers
+    // Runs the change-handler member of an editor (an up-down, check box, radio button, combo box or an
+    // associated edit), as the fitter's change would.
+    void Member_Changed(const QString& editor);
+    void CFG_PG_Pressure_Changed();
+    void CFG_GP_Pressure_Changed();
+    void CFG_PG_Time_Changed();
+    void CFG_GP_Time_Changed();
+    void CFG_Pressure_1_Bar_Changed();
+    void CFG_Select_MAP_Sensor(const QString& name);
+    void CFG_Show_MAP_Type();
+    void CFG_Set_Cylinder_Count(int n);
+    void CFG_Apply_Cylinder_Count();
+    void CFG_Apply_Injector_Type();
+    void CFG_Apply_Level_Type(const QString& name);
+    void CFG_Enable_Sensor_Editors(bool e);
+    // Lights the given LEDs of the switch-panel copy (red, green 1 to 5, yellow) and darkens the others.
+    void CFG_Set_Level_LEDs(const std::array<bool, 7>& lit);
+    void CFG_Show_Inject_Picture(int index);
+    void CFG_Hide_Inject_Picture();
+    void CFG_Draw_Polarity(bool plus);
+    bool CFG_Inject_Mode_Changed = false;
+
+    // ---- buttons
+    void Button_CFG_DefaultClick();
+    void Button_CFG_ReceivClick();
+    void Button_CFG_TransmittClick();
+    void Button_CFG_SaveClick();
+    void Button_CFG_LoadClick();
+    void CFG_Transmit();
+    // Pending requests 9 and 10, run by the link between two exchanges.
+    void CFG_Load_File();
+    void CFG_Save_File();
+
+    // ---- car and owner data
+    void CFG_Show_Client_Data();
+    void CFG_Show_Car_File_State();
+    void Client_Fields_Enable(bool on);
     bool Client_Edit_Focused() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void Build_Groups();
+    void Build_Options_List();
+    void Build_Bottom();
+    void Register(QWidget* w);
+    void Connect_Handlers();
+    void Centre_Groups();
+    void Show_Group(int n, bool show);
+    QLabel* Row_Label_Of(QWidget* w) const;
+    QString Hint_Of(QWidget* w) const;
+    void Run_Row(const CFG_Editor_Row& row);
+    void Fill_Row(const CFG_Editor_Row& row);
+    void Show_Row_Value(const CFG_Editor_Row& row, int value);
+    void Apply_Push(const CFG_Editor_Row& row);
+    void Send(int code);
+    void Set_Edit(const QString& name, const QString& text);
+    void Set_Enabled(const QString& name, bool on);
+    void Set_Checked(const QString& name, bool on);
+    bool Own_Enabled(const QString& name) const;
+    bool Checked(const QString& name) const;
+    CFG_Up_Down* Up_Down(const QString& name) const { return Control_As<CFG_Up_Down>(name); }
+    void Mark(QWidget* w, bool marked);
+    void Petrol_Mode_Rule();
+    void Set_And_Run(const char* up_down, int position);
+    void Enable_By_Capability(const QString& capability, std::initializer_list<const char*> names);
+    void CFG_Enable_Petrol_Filter(bool e);
+    void CFG_Enable_Petrol_Filter_Editors(bool e);
+    void CFG_Enable_Petrol_Pass(bool e);
+    void CFG_Enable_RPM_Sensitivity_Group(bool e);
+    void CFG_Set_All_Infl_CollPress(int value);
+    void CFG_Show_Level_Sensor();
+    void CFG_Show_Enabling();
+    bool Run_Special(const CFG_Editor_Row& row);
+    void Edit_RPM_Collector_Bands();
+    void Set_Label_Date_Save();
+    void Fill_Yellow_Wire_Items();
+    void Set_Entry_Text(QLabel* label, const QString& text);
+    void Polarity_Clicked(bool plus);
+    void Gas_Type_Rule(bool lpg);
+    void Show_PWM();
+    void Draw_Options_Pictures();
+    void Load_Or_Save_Outcome(const Car_File_Operations::Outcome& outcome);
+    void Client_Field_Changed(QWidget* field);
+
+    Configuration_Class* Config = nullptr;
+    Configuration_Page_Services* Services = nullptr;
+    Configuration_Page_Services Idle_Services;
+    std::unique_ptr<Configuration_Page_Services> Owned_Services;
+    Car_File_Operations* Car_Files = nullptr;
+    QHash<QString, QWidget*> Controls;
+    QHash<QString, QString> Hover_Labels; // control -> the label its row highlights
+    std::vector<QLabel*> Page_Labels;
+    CFG_Options_List_State Options;
+    bool Extended_Order_Chosen = true;
+    int Current_Shown = 0; // the entry whose group is shown
+    bool Filling = false; // the page fill writes the editors
+    bool Last_Step_Up = true; // direction of the last step of an up-down
+    bool Filling_Client = false;
+    int Cylinder_Panels_Built = 0;
 };

@@ -18,6 +18,7 @@
 #include "platform/forms/named_controls.h"
 #include "ui2d/forms/message_window.h"
 #include "ui2d/forms/about_page.h"
+#include "ui2d/forms/configuration_page_services_2d.h"
 #include "ui2d/forms/errors_page.h"
 #include "ui2d/forms/form_minicfg.h"
 #include "ui2d/forms/form_psw.h"
@@ -259,6 +260,11 @@ void TForm_ViretoGAS::FormCreate()
     Context.Configuration = std::make_unique<Configuration_Class>();
     CFG_Set_Sensor_Defaults(*Context.Configuration);
     CFG_Set_Defaults(*Context.Configuration, {});
+    TabSheet_Configuration->Attach(*Context.Configuration, std::make_unique<Configuration_Page_Services_2D>(*this));
+    Context.Language->Language().Open_Language();
+    TabSheet_Configuration->Apply_Language();
+    Context.Language->Language().Close_Language();
+    TabSheet_Configuration->CFG_Show();
     const Settings_Class& settings = *Context.Settings;
     TabSheet_General->CheckBox_GEN_Averaging->setChecked(settings.GEN_Averaging);
     TabSheet_General->Button_GEN_Averaging_Petrol_Gas->setChecked(settings.GEN_Averaging);

@@ -1,0 +1,103 @@
+#pragma once
+#include <QColor>
+#include <QString>
+
+// What the Configuration page needs of the main window and of the other areas
+// (language texts, colour items, the link, messages, the other pages). The main
+// window implements it; tests fake it. Every default does nothing, so a test
+// overrides only what it watches.
+class Configuration_Page_Services
+{
+public:
+    virtual ~Configuration_Page_Services() = default;
+
+    // ---- texts and colours
+    // The language text of a key; "" when there is none.
+    virtual QString Text(const QString& /*key*/) { return {}; }
+    virtual QColor Color_Item(int item)
+    {
+        switch (item) {
+        case 52:
+            return QColor(0xFF, 0xE0, 0xA0);
+        case 53:
+            return QColor(0xF0, 0xF0, 0xF0);
+        case 54:
+            return QColor(0xFF, 0xFF, 0x80);
+        default:
+            return Qt::black;
+        }
+    }
+    virtual QColor Window_Color() { return Qt::white; }
+    virtual QColor Button_Face_Color() { return QColor(0xF0, 0xF0, 0xF0); }
+    virtual bool Skin_On() const { return false; }
+    // The program folder (pictures of the injector types below "Injectors").
+    virtual QString Program_Folder() const { return {}; }
+
+    // ---- the link
+    virtual bool Connected() const { return false; }
+    virtual int Firmware_Version() const { return 0; }
+    virtual bool KR_Model() const { return false; }
+    // The settings' service mode (the save-map period editors).
+    virtual bool Service_Mode() const { return false; }
+    // Save-map period and count share one byte (automatic-calibration-flag capability).
+    virtual bool Period_Packed() const { return false; }
+    // The lambda input is read as a power input.
+    virtual bool Power_Input() const { return false; }
+    // A firmware capability the page's enabling asks about ("Petrol_Filter", "Petrol_Pass", "Auto_Corr_Map",
+    // "MAZDA_Inject", "LANOS_Inject", "GP_Pressure_High", "Preheating_Temp", "RPM_Sensitivity", "Inject_Auto").
+    virtual bool Capability(const QString& /*name*/) const { return true; }
+    // The main window has been shown once.
+    virtual bool Main_Window_Shown() const { return true; }
+    // Immediate transmission of a changed parameter's code (the transmit-now rules).
+    virtual void Transmit_Item_Now(int /*code*/) { }
+    virtual void Transmit_Item_Now_Direct(int /*code*/) { }
+    // The one-byte request the link runs after its next valid reply.
+    virtual void Set_Pending_Request(int /*code*/) { }
+    // The protocol class of the last frame sent (0x17 scripted, 0x35 chained).
+    virtual int Protocol_Class() const { return 0x17; }
+    // The car name the controller keeps.
+    virtual QString Controller_Car_Name() const { return {}; }
+    // The transmission progress gauge (hidden for the scripted protocol).
+    virtual void Start_Transmit_Progress(int /*steps*/) { }
+    virtual void Add_Transmit_Progress(int /*steps*/) { }
+
+    // ---- the mini configuration window
+    virtual bool MiniCFG_Shown() const { return false; }
+    virtual void Set_MiniCFG_Help(const QString& /*text*/) { }
+
+    // ---- messages and questions
+    // The message window: a kind, a language key or text, a colour (0x0000FF red).
+    virtual void Show_Message(int /*kind*/, const QString& /*key*/, unsigned /*colour*/) { }
+
+    // ---- file dialogs: the chosen full path, "" when cancelled
+    virtual QString Save_File_Dialog(const QString& /*folder*/, const QString& /*file_name*/) { return {}; }
+    virtual QString Open_File_Dialog(const QString& /*folder*/, const QString& /*proposal*/) { return {}; }
+
+    // ---- other pages and windows
+    // A new cylinder count: automatic-calibration order, injector buttons, General-page panels.
+    virtual void Cylinder_Count_Applied(int /*count*/, bool /*mono*/) { }
+    // The petrol injection mode changed (AutoCalibration cover panel with mono).
+    virtual void Inject_Mode_Applied(bool /*mono*/) { }
+    // Petrol pass changed: the General page's averaging controls.
+    virtual void Petrol_Pass_Applied(bool /*pass*/) { }
+    // The injector type was applied: calibration chart, lambda plots' range, injector-size bar.
+    virtual void Injector_Type_Applied() { }
+    // The lambda sensor box: the lambda displays of the other pages.
+    virtual void Lambda_Sensor_Applied(bool /*on*/) { }
+    // The gas type: the sound thresholds of the differential pressure.
+    virtual void Gas_Type_Applied(bool /*lpg*/) { }
+    // The variator: the AutoCalibration page's script buttons.
+    virtual void Variator_Applied(bool /*variator*/) { }
+    // The RPM settings window follows the RPM editors while it is open.
+    virtual void RPM_Editors_Changed() { }
+    // The calibration part travels with the configuration (setting Save_Load_Data).
+    virtual bool Save_Load_Data() const { return false; }
+    // Default button with Save_Load_Data: the default calibration map.
+    virtual void Default_Calibration_Map() { }
+    // The RPM-dependence grid is in use (it takes the collector-pressure group's place).
+    virtual bool RPM_Grid_In_Use() const { return false; }
+    // The settings: file dialogs on Save and Load.
+    virtual bool Show_Dialogs() const { return true; }
+    // About page identity (version, date, operating times).
+    virtual void Show_Identity() { }
+};

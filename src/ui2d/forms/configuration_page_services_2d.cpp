@@ -1,0 +1,125 @@
+#include "ui2d/forms/configuration_page_services_2d.h"
+#include "platform/forms/colour_qt.h"
+#include "ui2d/forms/form_viretogas.h"
+#include "ui2d/forms/message_window.h"
+#include "ui2d/forms/program_windows.h"
+#include "ui2d/program_context.h"
+#include <QDir>
+#include <QFileDialog>
+
+QString Configuration_Page_Services_2D::Text(const QString& key)
+{
+    return Window.Context.Language ? Window.Context.Language->Language().Get_Lang_Text(key) : QString();
+}
+
+QColor Configuration_Page_Services_2D::Color_Item(int item)
+{
+    if (!Window.Context.Language)
+        return Configuration_Page_Services::Color_Item(item);
+    return Colour_To_QColor(Window.Context.Language->Colors().Get_Color_Item(item), Window.palette());
+}
+
+QColor Configuration_Page_Services_2D::Window_Color()
+{
+    return Window.palette().color(QPalette::Base);
+}
+
+QColor Configuration_Page_Services_2D::Button_Face_Color()
+{
+    return Window.palette().color(QPalette::Button);
+}
+
+bool Configuration_Page_Services_2D::Skin_On() const
+{
+    // The look is drawn by the program's style sheet: the marks stay visible with it.
+    return false;
+}
+
+QString Configuration_Page_Services_2D::Program_Folder() const
+{
+    return Window.Context.Paths.Base_Folder;
+}
+
+bool Configuration_Page_Services_2D::Connected() const
+{
+    return Window.Context.Link.Link_Connected;
+}
+
+int Configuration_Page_Services_2D::Firmware_Version() const
+{
+    return Window.Context.Link.Firmware_Version;
+}
+
+bool Configuration_Page_Services_2D::KR_Model() const
+{
+    return Window.Context.Link.KR_Model;
+}
+
+bool Configuration_Page_Services_2D::Service_Mode() const
+{
+    return Window.Context.Settings && Window.Context.Settings->Service_Mode;
+}
+
+bool Configuration_Page_Services_2D::Main_Window_Shown() const
+{
+    return Window.isVisible();
+}
+
+void Configuration_Page_Services_2D::Transmit_Item_Now(int code)
+{
+    // A change goes out at once only with the transmit-now setting and a controller that answers.
+    if (Window.Context.Settings && Window.Context.Settings->Transmit_Now && Window.isEnabled())
+        Transmit_Item_Now_Direct(code);
+}
+
+void Configuration_Page_Services_2D::Transmit_Item_Now_Direct(int code)
+{
+    if (Connected())
+        Set_Pending_Request(code);
+}
+
+void Configuration_Page_Services_2D::Set_Pending_Request(int code)
+{
+    if (code > 0 && code < 256)
+        Window.Context.Link.Pending_Request = uint8_t(code);
+}
+
+int Configuration_Page_Services_2D::Protocol_Class() const
+{
+    return Window.Context.Link.Protocol_Class();
+}
+
+void Configuration_Page_Services_2D::Show_Message(int kind, const QString& key, unsigned colour)
+{
+    if (Window.Context.Windows && Window.Context.Windows->Form_MSG)
+        Window.Context.Windows->Form_MSG->Show_MSG_Window(uint8_t(kind), key, colour);
+}
+
+bool Configuration_Page_Services_2D::Show_Dialogs() const
+{
+    return !Window.Context.Settings || Window.Context.Settings->Show_Dialogs;
+}
+
+bool Configuration_Page_Services_2D::Save_Load_Data() const
+{
+    return Window.Context.Settings && Window.Context.Settings->Save_Load_Data;
+}
+
+QString Configuration_Page_Services_2D::Save_File_Dialog(const QString& folder, const QString& file_name)
+{
+    return QFileDialog::getSaveFileName(&Window, QString(), QDir(folder).filePath(file_name),
+        QStringLiteral("configuration files (*.cfg)"));
+}
+
+QString Configuration_Page_Services_2D::Open_File_Dialog(const QString& folder, const QString& proposal)
+{
+    return QFileDialog::getOpenFileName(&Window, QString(), QDir(folder).filePath(proposal),
+        QStringLiteral("configuration files (*.cfg)"));
+}
+
+void Configuration_Page_Services_2D::Cylinder_Count_Applied(int count, bool mono)
+{
+    Window.Set_Cylinders(count);
+    if (Connected())
+        Window.Enable_Injector_Buttons(!mono);
+}

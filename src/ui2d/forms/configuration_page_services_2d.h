@@ -1,0 +1,40 @@
+#pragma once
+#include "config/forms/configuration_page_services.h"
+
+class TForm_ViretoGAS;
+
+// The Configuration page's view of the 2D program: texts and colours of the language layer, the link state and
+// its pending request, the message window and the settings.
+class Configuration_Page_Services_2D : public Configuration_Page_Services
+{
+public:
+    explicit Configuration_Page_Services_2D(TForm_ViretoGAS& window)
+        : Window(window)
+    {
+    }
+
+    QString Text(const QString& key) override;
+    QColor Color_Item(int item) override;
+    QColor Window_Color() override;
+    QColor Button_Face_Color() override;
+    bool Skin_On() const override;
+    QString Program_Folder() const override;
+    bool Connected() const override;
+    int Firmware_Version() const override;
+    bool KR_Model() const override;
+    bool Service_Mode() const override;
+    bool Main_Window_Shown() const override;
+    void Transmit_Item_Now(int code) override;
+    void Transmit_Item_Now_Direct(int code) override;
+    void Set_Pending_Request(int code) override;
+    int Protocol_Class() const override;
+    void Show_Message(int kind, const QString& key, unsigned colour) override;
+    bool Show_Dialogs() const override;
+    bool Save_Load_Data() const override;
+    QString Save_File_Dialog(const QString& folder, const QString& file_name) override;
+    QString Open_File_Dialog(const QString& folder, const QString& proposal) override;
+    void Cylinder_Count_Applied(int count, bool mono) override;
+
+private:
+    TForm_ViretoGAS& Window;
+};

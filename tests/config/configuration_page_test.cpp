@@ -1,0 +1,841 @@
+#include "config/cfg_page_rules.h"
+#include "config/config_members.h"
+#include "config/configuration.h"
+#include "config/forms/configuration_page.h"
+#include "config/injector_types.h"
+#include "config/option_lists.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace
+{
+// Records what the page asks of the program.
+class Fake_Services : public Configuration_Page_Services
+{
+public:
+    QString Text(const QString& key) override { return Texts.value(key); }
+    bool Connected() const override { return Is_Connected; }
+    int Firmware_Version() const override { return Firmware; }
+    bool Skin_On() const override { return Skin; }
+    void Transmit_Item_Now(int code) override { Sent.push_back(code); }
+    void Transmit_Item_Now_Direct(int code) override { Sent_Direct.push_back(code); }
+    void Set_Pending_Request(int code) override { Pending.push_back(code); }
+    void Show_Message(int kind, const QString& key, unsigned) override { Messages.push_back({ kind, key }); }
+    bool Show_Dialogs() const override { return Dialogs; }
+    QString Save_File_Dialog(const QString& folder, const QString& name) override
+    {
+        Dialog_Folder = folder;
+        Dialog_Name = name;
+        return Dialog_Answer;
+    }
+    QString Open_File_Dialog(const QString& folder, const QString& proposal) override
+    {
+        Dialog_Folder = folder;
+        Dialog_Name = proposal;
+        return Dialog_Answer;
+    }
+    void Cylinder_Count_Applied(int count, bool) override { Cylinders_Applied.push_back(count); }
+    bool Capability(const QString& name) const override { return !Missing.contains(name); }
+    QString Controller_Car_Name() const override { return Controller_Name; }
+
+    QHash<QString, QString> Texts;
+    bool Is_Connected = false;
+    int Firmware = 420;
+    bool Skin = false;
+    bool Dialogs = true;
+    QString Dialog_Answer;
+    QString Dialog_Folder;
+    QString Dialog_Name;
+    QString Controller_Name;
+    QStringList Missing;
+    std::vector<int> Sent;
+    std::vector<int> Sent_Direct;
+    std::vector<int> Pending;
+    std::vector<int> Cylinders_Applied;
+    std::vector<std::pair<int, QString>> Messages;
+};
+
+// A car-file module in memory: files are names in a set.
+class Fake_Car_Files : public Car_File_Operations
+{
+public:
+    QString Car_Folder() const override { return Folder; }
+    QString Car_File_Name() const override { return Name; }
+    QString Car_Number() const override { return Name == "Default" ? QString() : Name.chopped(4); }
+    bool Car_File_Chosen() const override { return Name != "Default" && Name != ".cfg"; }
+    bool Set_Current_File(const QString& folder, const QString& file_name) override
+    {
+        Folder = folder;
+        Name = file_name;
+        return true;
+    }
+    void Take_File_Path(const QString& folder, const QString& file_name) override
+    {
+        Load_Path = folder + "/" + file_name;
+    }
+    QString Load_Proposal() const override { return Name; }
+    Outcome Load_File() override
+    {
+        ++Loads;
+        return {};
+    }
+    Outcome Save_File() override
+    {
+        ++Saves;
+        Existing.insert(Name);
+        return {};
+    }
+    State Car_File_State() const override
+    {
+        State s;
+        if (Car_Number().isEmpty())
+            return s;
+        s.Shown = true;
+        if (Car_Number().compare(Controller, Qt::CaseInsensitive) == 0) {
+            s.Text_Key = "Error_CurrentWrite";
+            s.Label_Colour = State::Green;
+        } else if (Existing.contains(Name)) {
+            s.Text_Key = "Error_ExistWrite";
+            s.Label_Colour = State::Red;
+        } else {
+            s.Text_Key = "Error_NewWrite";
+            s.Label_Colour = State::Blue;
+        }
+        return s;
+    }
+    bool Car_Number_Changed(QString& text) override
+    {
+        const bool cut = text.size() > 8;
+        text = text.left(8);
+        Name = text + ".cfg";
+        return cut;
+    }
+    void New_Client() override { Name = ".cfg"; }
+    void Stamp_Save_Date_And_ID() override { ++Stamps; }
+    bool Keeps_Car_Name() const override { return true; }
+
+    QString Folder = "/cars";
+    QString Name = "Default";
+    QString Controller;
+    QString Load_Path;
+    QSet<QString> Existing;
+    int Loads = 0;
+    int Saves = 0;
+    int Stamps = 0;
+};
+
+struct Page_Fixture : ::testing::Test {
+    Page_Fixture()
+    {
+        CFG_Set_Sensor_Defaults(Cfg);
+        CFG_Set_Defaults(Cfg, {});
+        Page.resize(1000, 650);
+        Page.Attach(Cfg, Services);
+        Page.Attach_Car_Files(&Files);
+        Page.CFG_Show();
+    }
+    template <class T = QWidget> T* W(const char* name)
+    {
+        auto* w = Page.Control_As<T>(QLatin1String(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    QString Text(const char* edit) { return W<QLineEdit>(edit)->text(); }
+    CFG_Up_Down* U(const char* name) { return W<CFG_Up_Down>(name); }
+    void Step(const char* up_down, bool up) { U(up_down)->Step(up); }
+    void Set_And_Run(const char* up_down, int position)
+    {
+        U(up_down)->Set_Position(position);
+        Page.Member_Changed(QLatin1String(up_down));
+    }
+    bool Marked(const char* name) { return W(name)->property("CFG_Marked").toBool(); }
+    void Connect()
+    {
+        Services.Is_Connected = true;
+        Services.Sent.clear();
+    }
+
+    Configuration_Class Cfg;
+    Fake_Services Services;
+    Fake_Car_Files Files;
+    Configuration_Page Page;
+};
+} // namespace
+
+// ---- structure
+
+TEST_F(Page_Fixture, HoldsEveryNamedControl)
+{
+    const char* const names[] = {
+    "Button_CFG_Clear_Comments", "Button_CFG_Default", "Button_CFG_GAS_Accident_Current", "Button_CFG_Infl_Clear",
+    "Button_CFG_Infl_CollPress_Set", "Button_CFG_Infl_Default", "Button_CFG_LevelSensor_Clr",
+    "Button_CFG_LevelSensor_Set", "Button_CFG_Load", "Button_CFG_RPM_Scaler", "Button_CFG_RPM_set",
+    "Button_CFG_Receiv", "Button_CFG_ST_Clr", "Button_CFG_ST_Refresh", "Button_CFG_ST_Set", "Button_CFG_Save",
+    "Button_CFG_Transmitt", "Button_CFG_User_Find", "Button_CFG_User_Find_Again", "Button_CFG_User_New",
+    "Button_CFG_User_Password", "Button_CFG_User_View", "CheckBox_CFG_Auto_Corr_Map", "CheckBox_CFG_BO_Full_Group",
+    "CheckBox_CFG_BO_On", "CheckBox_CFG_BO_Valve_ON", "CheckBox_CFG_CNG_Variator", "CheckBox_CFG_Enrichment_Petrol",
+    "CheckBox_CFG_GP_Buzzer", "CheckBox_CFG_GP_Cut_Off_Mode_Time", "CheckBox_CFG_GP_Link",
+    "CheckBox_CFG_GP_Pressure_High", "CheckBox_CFG_GP_RPM_Petrol_Idle", "CheckBox_CFG_GP_RPM_Temp",
+    "CheckBox_CFG_Inject_Auto", "CheckBox_CFG_Inject_Corr", "CheckBox_CFG_Inject_PMC", "CheckBox_CFG_Inject_SC",
+    "CheckBox_CFG_LANOS_ON_Inject", "CheckBox_CFG_Level_90", "CheckBox_CFG_Level_DIN1", "CheckBox_CFG_Level_Invert",
+    "CheckBox_CFG_Level_Low", "CheckBox_CFG_Liambda_Sensor", "CheckBox_CFG_MAZDA_ON_Inject",
+    "CheckBox_CFG_PG_GAS_Accident", "CheckBox_CFG_PG_GAS_Hot_Engine", "CheckBox_CFG_PG_Preheating",
+    "CheckBox_CFG_Petrol_Filter_ON", "CheckBox_CFG_Petrol_Pass_ON", "CheckBox_CFG_Polarity_Minus",
+    "CheckBox_CFG_Polarity_Plius", "CheckBox_CFG_RPM_AutoFilter", "CheckBox_CFG_RPM_Virtual",
+    "CheckBox_CFG_ST_Block_Gas", "CheckBox_CFG_Save_Map", "CheckBox_CFG_Sensor_OFF", "ComboBox_CFG_Inject_Type",
+    "ComboBox_CFG_Level_Type", "ComboBox_CFG_Liambda_Type", "ComboBox_CFG_Map_Type", "ComboBox_CFG_PG_Yellow_Wire",
+    "ComboBox_CFG_RPM_Source", "Edit_CFG_BO_Press_High", "Edit_CFG_Depend", "Edit_CFG_GAS_Accident_Count",
+    "Edit_CFG_GAS_Accident_Current", "Edit_CFG_GP_Cut_Off_Mode_Time", "Edit_CFG_GP_Pressure",
+    "Edit_CFG_GP_Pressure_High", "Edit_CFG_GP_RPM_Current", "Edit_CFG_GP_Time", "Edit_CFG_Infl_CollPress",
+    "Edit_CFG_Inject_Corr_Count", "Edit_CFG_Inject_Corr_Factor", "Edit_CFG_Inject_Num", "Edit_CFG_Inject_PWM_Freq",
+    "Edit_CFG_Inject_Range", "Edit_CFG_Level0", "Edit_CFG_Level1", "Edit_CFG_Level2", "Edit_CFG_Level3",
+    "Edit_CFG_Level4", "Edit_CFG_Level5", "Edit_CFG_Level_Current", "Edit_CFG_Level_Etalon",
+    "Edit_CFG_MAZDA_Factor_Inject", "Edit_CFG_PG_Delay", "Edit_CFG_PG_Preheating", "Edit_CFG_PG_Pressure",
+    "Edit_CFG_PG_Temper", "Edit_CFG_PG_Time", "Edit_CFG_Period_Save_Map", "Edit_CFG_Petrol_Filter",
+    "Edit_CFG_Petrol_Filter_Factor", "Edit_CFG_PressureCol", "Edit_CFG_PressureVap", "Edit_CFG_Pressure_1_Bar",
+    "Edit_CFG_RPM_CollPress_1R", "Edit_CFG_RPM_CollPress_2L", "Edit_CFG_RPM_CollPress_2R",
+    "Edit_CFG_RPM_CollPress_3L", "Edit_CFG_RPM_CollPress_3R", "Edit_CFG_RPM_CollPress_4R", "Edit_CFG_RPM_Filter",
+    "Edit_CFG_RPM_Sensitiv", "Edit_CFG_RPM_Source", "Edit_CFG_SaveMap_TempVap", "Edit_CFG_Supp_TempGas",
+    "Edit_CFG_Support_Lambda", "Edit_CFG_Support_TempGas", "Edit_CFG_User_Find", "Edit_Car_Engine", "Edit_Car_Jet",
+    "Edit_Car_Model", "Edit_Car_Num", "Edit_Date_Mounting_set", "Edit_User_Address", "Edit_User_Name",
+    "Edit_User_Phone", "Edit_User_eMail", "Grid_RPM", "GroupBox_CFG_CollPress", "GroupBox_CFG_CollPress_RPM_B",
+    "GroupBox_CFG_CollPress_RPM_S", "GroupBox_CFG_GasType", "GroupBox_CFG_Gas_Level_Set", "GroupBox_CFG_Infl_Supp2",
+    "GroupBox_CFG_Influence", "GroupBox_CFG_Injection", "GroupBox_CFG_Liambda_Sensor",
+    "GroupBox_CFG_Petrol_Inject_Type", "GroupBox_CFG_PressureSensor", "GroupBox_CFG_RPM_Source",
+    "GroupBox_CFG_Save_Map", "GroupBox_CFG_SwitchGP", "GroupBox_CFG_SwitchGP_RPM", "GroupBox_CFG_SwitchPG",
+    "GroupBox_IN_Car", "GroupBox_IN_Car_Date", "GroupBox_IN_Comments", "GroupBox_IN_User", "Image_CFG_Green1",
+    "Image_CFG_Green5", "Image_CFG_Inject_Type", "Image_CFG_Level_Sensor_Current", "Image_CFG_Minus",
+    "Image_CFG_Plius", "Image_CFG_Polarity", "Image_CFG_Red", "Image_CFG_Yellow", "LabelCFG_Level_90",
+    "Label_CFG_Auto_Corr_Map", "Label_CFG_BO_Full_Group", "Label_CFG_BO_On", "Label_CFG_BO_Press_High",
+    "Label_CFG_BO_Valve", "Label_CFG_CNG", "Label_CFG_CNG_Variator", "Label_CFG_Depend",
+    "Label_CFG_GAS_Accident_Current", "Label_CFG_GP_Buzzer", "Label_CFG_GP_Link", "Label_CFG_GP_Pressure",
+    "Label_CFG_GP_RPM_Gas", "Label_CFG_GP_RPM_Petrol", "Label_CFG_GP_TempVap", "Label_CFG_GP_Time",
+    "Label_CFG_Grid_RPM_Cols", "Label_CFG_Grid_RPM_Rows", "Label_CFG_Help", "Label_CFG_InflCollPress_Big",
+    "Label_CFG_InflCollPress_Small", "Label_CFG_Infl_Bigger", "Label_CFG_Infl_Bigger2", "Label_CFG_Infl_RPM",
+    "Label_CFG_Infl_Smaller", "Label_CFG_Infl_Smaller2", "Label_CFG_Infl_Support", "Label_CFG_Influence",
+    "Label_CFG_Influence_CollectorPressure", "Label_CFG_Influence_Control", "Label_CFG_Influence_DifferentPressure",
+    "Label_CFG_Influence_Lambda", "Label_CFG_Influence_TempGas", "Label_CFG_Inject_Auto", "Label_CFG_Inject_Number",
+    "Label_CFG_Inject_PMC", "Label_CFG_Inject_PWM", "Label_CFG_Inject_PWM_Accelerator",
+    "Label_CFG_Inject_PWM_DutyCycle", "Label_CFG_Inject_PWM_Freq", "Label_CFG_Inject_Range", "Label_CFG_Inject_SC",
+    "Label_CFG_Inject_Start", "Label_CFG_Inject_Type", "Label_CFG_LPG", "Label_CFG_Level_0", "Label_CFG_Level_10",
+    "Label_CFG_Level_5", "Label_CFG_Level_Current", "Label_CFG_Level_DIN1", "Label_CFG_Level_Etalon",
+    "Label_CFG_Level_Invert", "Label_CFG_Level_Low", "Label_CFG_Level_Mode", "Label_CFG_Level_Sensor_Current",
+    "Label_CFG_Level_Sensor_Current_Fon", "Label_CFG_Liambda_Sensor", "Label_CFG_Liambda_Type",
+    "Label_CFG_MAZDA_Factor_Inject", "Label_CFG_Map_Type", "Label_CFG_MonoInjection", "Label_CFG_NoSequentInjection",
+    "Label_CFG_PG_Delay", "Label_CFG_PG_Preheating", "Label_CFG_PG_Preheating_Temp", "Label_CFG_PG_Pressure",
+    "Label_CFG_PG_RPM", "Label_CFG_PG_Temper", "Label_CFG_PG_Time", "Label_CFG_Petrol_Filter_Factor",
+    "Label_CFG_Petrol_Filter_ON", "Label_CFG_Petrol_Pass_ON", "Label_CFG_Polarity_Pulse", "Label_CFG_PressureCol",
+    "Label_CFG_PressureVap", "Label_CFG_Pressure_1_Bar", "Label_CFG_RPM_AutoFilter", "Label_CFG_RPM_CollPress_1p",
+    "Label_CFG_RPM_Filter", "Label_CFG_RPM_Prescaler", "Label_CFG_RPM_Sensitiv", "Label_CFG_RPM_Source",
+    "Label_CFG_ST_Block_Gas", "Label_CFG_ST_Mileage", "Label_CFG_ST_Speed", "Label_CFG_SaveMap_RPM",
+    "Label_CFG_SaveMap_RPM_From", "Label_CFG_SaveMap_RPM_To", "Label_CFG_SaveMap_TempVap", "Label_CFG_Save_Map",
+    "Label_CFG_Sensor_OFF", "Label_CFG_SequentInjection", "Label_CFG_Supp_DiffPress_Dim",
+    "Label_CFG_Supp_Lambda_Dim", "Label_CFG_Supp_TempGas_Dim", "Label_CFG_Support", "Label_CFG_Support2",
+    "Label_CFG_Support_CollectorPressure_Dim", "Label_CFG_Support_DifferentPressure_Dim",
+    "Label_CFG_Support_Lambda_Dim", "Label_CFG_Support_TempGas_Dim", "Label_Car_Engine", "Label_Car_File",
+    "Label_Car_Jet", "Label_Car_Model", "Label_Car_Num", "Label_Date_Mounting", "Label_Date_Save",
+    "Label_Date_Save_set", "Label_User_Address", "Label_User_Name", "Label_User_Phone", "Label_User_eMail",
+    "Memo_Car_Comments", "Panel_CFG_Depend", "Panel_CFG_Gas_Level_Set", "Panel_CFG_Gas_Level_Soft",
+    "Panel_CFG_Gas_Level_Switch", "Panel_CFG_Options", "Panel_CFG_Options_Help", "Panel_CFG_Options_List",
+    "RadioButton_CFG_CNG", "RadioButton_CFG_Check_Sensors1", "RadioButton_CFG_Check_Sensors2", "RadioButton_CFG_LPG",
+    "RadioButton_CFG_MonoInjection", "RadioButton_CFG_NoSequentInjection", "RadioButton_CFG_SequentInjection",
+    "RadioGroup_CFG_Check_Sensors", "RadioGroup_CFG_Check_Sensors1", "RadioGroup_CFG_Check_Sensors2",
+    "TrackBar_CFG_Level1", "TrackBar_CFG_Level2", "TrackBar_CFG_Level3", "TrackBar_CFG_Level4",
+    "TrackBar_CFG_Level5", "UpDown_CFG_BO_Gas_Period", "UpDown_CFG_BO_Gas_Pulse", "UpDown_CFG_BO_Press_High",
+    "UpDown_CFG_BO_Press_Low", "UpDown_CFG_Enrichment_Petrol_RPM", "UpDown_CFG_Enrichment_Petrol_mls",
+    "UpDown_CFG_GP_Pressure", "UpDown_CFG_GP_Pressure_High", "UpDown_CFG_GP_RPM_Gas", "UpDown_CFG_GP_RPM_Petrol",
+    "UpDown_CFG_GP_RPM_Petrol_Idle", "UpDown_CFG_GP_TempVap", "UpDown_CFG_GP_Time", "UpDown_CFG_Grid_RPM_Cols",
+    "UpDown_CFG_Grid_RPM_Rows", "UpDown_CFG_Infl_CollPress", "UpDown_CFG_Infl_CollPress_B0",
+    "UpDown_CFG_Infl_CollPress_S0", "UpDown_CFG_Infl_DiffPress_B", "UpDown_CFG_Infl_DiffPress_S",
+    "UpDown_CFG_Infl_Lambda", "UpDown_CFG_Infl_TempGas_B", "UpDown_CFG_Infl_TempGas_S",
+    "UpDown_CFG_Influence_CollectorPressure", "UpDown_CFG_Influence_CollectorPressure_Big",
+    "UpDown_CFG_Influence_DifferentPressure", "UpDown_CFG_Influence_Lambda", "UpDown_CFG_Influence_TempGas",
+    "UpDown_CFG_Inject_Auto", "UpDown_CFG_Inject_Corr_Count", "UpDown_CFG_Inject_Corr_Factor",
+    "UpDown_CFG_Inject_Num", "UpDown_CFG_Inject_PWM_Accelerator", "UpDown_CFG_Inject_PWM_DutyCycle",
+    "UpDown_CFG_Inject_PWM_Freq", "UpDown_CFG_Inject_Range", "UpDown_CFG_Inject_Start", "UpDown_CFG_Level_Etalon",
+    "UpDown_CFG_MAZDA_Factor_Inject", "UpDown_CFG_Num_Save_Map", "UpDown_CFG_PG_Delay", "UpDown_CFG_PG_Preheating",
+    "UpDown_CFG_PG_Preheating_Temp", "UpDown_CFG_PG_Pressure", "UpDown_CFG_PG_RPM", "UpDown_CFG_PG_Temper",
+    "UpDown_CFG_PG_Time", "UpDown_CFG_PG_YW_Delay", "UpDown_CFG_PG_YW_Impulse", "UpDown_CFG_Period_Save_Map",
+    "UpDown_CFG_Petrol_Filter", "UpDown_CFG_Petrol_Filter_Factor", "UpDown_CFG_Pressure_1_Bar",
+    "UpDown_CFG_RPM_CollPress_1", "UpDown_CFG_RPM_Filter", "UpDown_CFG_RPM_Sensitiv", "UpDown_CFG_ST_Mileage",
+    "UpDown_CFG_ST_Set", "UpDown_CFG_ST_Speed", "UpDown_CFG_SaveMap_RPM_From", "UpDown_CFG_SaveMap_RPM_To",
+    "UpDown_CFG_SaveMap_TempVap", "UpDown_CFG_Supp_CollPress", "UpDown_CFG_Supp_DiffPress", "UpDown_CFG_Supp_Lambda",
+    "UpDown_CFG_Supp_TempGas", "UpDown_CFG_Support_CollectorPressure", "UpDown_CFG_Support_DifferentPressure",
+    "UpDown_CFG_Support_Lambda", "UpDown_CFG_Support_TempGas",
+    };
+    for (const char* name : names)
+        EXPECT_NE(Page.Control(QLatin1String(name)), nullptr) << name;
+    for (int n = 1; n <= 18; ++n)
+        for (const QString& name : { QStringLiteral("Label_CFG_%1").arg(n), QStringLiteral("Image_CFG_%1_on").arg(n),
+                 QStringLiteral("Image_CFG_%1_off").arg(n) })
+            EXPECT_NE(Page.Control(name), nullptr) << name.toStdString();
+    // Every control is found by its object name too.
+    for (const QString& name : Page.Control_Names())
+        EXPECT_EQ(Page.findChild<QWidget*>(name), Page.Control(name)) << name.toStdString();
+}
+
+TEST_F(Page_Fixture, OrdersShowTheirEntriesAndSelectTheFirst)
+{
+    struct Case {
+        bool Extended;
+        std::vector<int> Order;
+    };
+    const Case cases[] = {
+        { false, { 4, 1, 2, 3, 7, 5, 6, 8, 9, 10, 11, 13, 12, 16, 18, 17 } },
+        { true, { 4, 1, 2, 3, 7, 5, 6, 8, 9, 10, 11, 14, 15, 12, 16, 18, 17 } },
+    };
+    for (const Case& c : cases) {
+        c.Extended ? Page.CFG_Options_List_Extended() : Page.CFG_Options_List_Basic();
+        EXPECT_EQ(Page.Options_List().Order(), c.Order);
+        EXPECT_EQ(Page.Options_List().Current(), 4);
+        for (int n = 1; n <= 18; ++n) {
+            const bool listed = std::find(c.Order.begin(), c.Order.end(), n) != c.Order.end();
+            EXPECT_EQ(!Page.Control(QStringLiteral("Label_CFG_%1").arg(n))->isHidden(), listed) << n;
+        }
+        // Rows follow the order at 26 design units.
+        const int last = c.Order.back();
+        EXPECT_EQ(Page.Control(QStringLiteral("Label_CFG_%1").arg(last))->y(), 5 + 26 * (int(c.Order.size()) - 1));
+        EXPECT_FALSE(W("GroupBox_CFG_RPM_Source")->isHidden());
+        EXPECT_TRUE(W("GroupBox_CFG_SwitchPG")->isHidden());
+    }
+}
+
+TEST_F(Page_Fixture, UpAndDownStepThroughTheOrderAndStopAtTheEnds)
+{
+    Page.CFG_Options_List_Basic();
+    Page.CFG_Option_Key('U');
+    EXPECT_EQ(Page.Options_List().Current(), 4) << "Up on the first entry";
+    Page.CFG_Option_Key('D');
+    EXPECT_EQ(Page.Options_List().Current(), 1);
+    EXPECT_FALSE(W("GroupBox_CFG_SwitchPG")->isHidden());
+    EXPECT_TRUE(W("GroupBox_CFG_RPM_Source")->isHidden());
+    EXPECT_FALSE(W("Image_CFG_1_on")->isHidden());
+    EXPECT_TRUE(W("Image_CFG_1_off")->isHidden());
+    EXPECT_FALSE(W("Image_CFG_4_off")->isHidden());
+    Page.CFG_Select_Option(17);
+    EXPECT_EQ(Page.Options_List().Position(), 16);
+    Page.CFG_Option_Key('D');
+    EXPECT_EQ(Page.Options_List().Current(), 17) << "Down on the last entry";
+    Page.CFG_Option_Key('X');
+    EXPECT_EQ(Page.Options_List().Current(), 17);
+    // The client buttons come with the car and owner entries, the influence buttons with the influence entries.
+    EXPECT_FALSE(W("Button_CFG_User_New")->isHidden());
+    EXPECT_TRUE(W("Button_CFG_Infl_Clear")->isHidden());
+    Page.CFG_Select_Option(13);
+    EXPECT_FALSE(W("Button_CFG_Infl_Clear")->isHidden());
+    EXPECT_TRUE(W("Button_CFG_User_New")->isHidden());
+}
+
+TEST_F(Page_Fixture, LanguageKeepsTheOrderTheControllerChose)
+{
+    Services.Texts["CFG_Influence_Hint"] = "Influence";
+    Services.Texts["PG_Temper_Hint"] = "Vaporizer temperature hint";
+    Page.CFG_Options_List_Basic();
+    Page.Apply_Language();
+    EXPECT_FALSE(Page.Options_List().Extended());
+    EXPECT_EQ(W<QLabel>("Label_CFG_13")->text(), "Influence");
+    Page.CFG_Options_List_Extended();
+    Page.Apply_Language();
+    EXPECT_EQ(W<QLabel>("Label_CFG_14")->text(), "Influence 1");
+    // A text too long for its row ends in an ellipsis but keeps its number.
+    Services.Texts["CFG_Influence_Hint"] = "Influence of the sensors on the gas injection time";
+    Page.Apply_Language();
+    EXPECT_TRUE(W<QLabel>("Label_CFG_15")->text().endsWith(QStringLiteral("\u2026 2")))
+        << W<QLabel>("Label_CFG_15")->text().toStdString();
+    EXPECT_EQ(W("Label_CFG_15")->toolTip(), "Influence of the sensors on the gas injection time 2");
+    EXPECT_EQ(W("Label_CFG_PG_Temper")->toolTip(), "Vaporizer temperature hint");
+}
+
+TEST_F(Page_Fixture, HoverHighlightsTheRowLabelAndShowsItsHint)
+{
+    Services.Texts["PG_Temper_Hint"] = "Temper hint";
+    Services.Texts["Button_CFG_Save_Hint"] = "Save hint";
+    Page.Apply_Language();
+    Page.CFG_Select_Option(1);
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(W("UpDown_CFG_PG_Temper"), &enter);
+    EXPECT_EQ(Page.Label_CFG_Help->text(), "Temper hint");
+    EXPECT_TRUE(W<QLabel>("Label_CFG_PG_Temper")->autoFillBackground());
+    QApplication::sendEvent(W("Button_CFG_Save"), &enter);
+    EXPECT_EQ(Page.Label_CFG_Help->text(), "\"S\" - Save hint");
+    EXPECT_FALSE(W<QLabel>("Label_CFG_PG_Temper")->autoFillBackground());
+}
+
+// ---- fill and marking
+
+TEST_F(Page_Fixture, FillShowsTheConfigurationAndSendsNothing)
+{
+    Connect();
+    Cfg.PG_Pressure = 8;
+    Cfg.PG_Temper = 35;
+    Cfg.Pressure_1_Bar = 1345;
+    Cfg.RPM_Source = "1:3";
+    Cfg.Inject_Type = "KEIHIN";
+    Cfg.MonoInject = true;
+    Cfg.Polarity_Pulse = true;
+    Cfg.Liambda_Type = "0,8 - 1,6 V";
+    Cfg.Sup_Lambda = 150;
+    Cfg.Car_Model = "Sedan";
+    Cfg.Car_Comments = QString("one") + QChar(0x1D) + QChar(0x1A) + "two";
+    Files.Name = "AB123.cfg";
+    Page.CFG_Show();
+    EXPECT_TRUE(Services.Sent.empty());
+    EXPECT_TRUE(Services.Sent_Direct.empty());
+    EXPECT_TRUE(Services.Pending.empty());
+    EXPECT_TRUE(Page.CFG_Changes_Enabled);
+    EXPECT_EQ(Text("Edit_CFG_PG_Pressure"), "0.8");
+    EXPECT_EQ(U("UpDown_CFG_PG_Pressure")->Position(), 8);
+    EXPECT_EQ(Text("Edit_CFG_PG_Temper"), "35");
+    EXPECT_EQ(Text("Edit_CFG_Pressure_1_Bar"), "1.345");
+    EXPECT_EQ(W<QComboBox>("ComboBox_CFG_Map_Type")->currentText(), "MAP 4 Bar");
+    EXPECT_EQ(W<QComboBox>("ComboBox_CFG_RPM_Source")->currentText(), "1:3");
+    EXPECT_EQ(W<QComboBox>("ComboBox_CFG_Inject_Type")->currentText(), "KEIHIN");
+    EXPECT_TRUE(W<QRadioButton>("RadioButton_CFG_MonoInjection")->isChecked());
+    EXPECT_TRUE(W<QCheckBox>("CheckBox_CFG_Polarity_Plius")->isChecked());
+    EXPECT_FALSE(W<QCheckBox>("CheckBox_CFG_Polarity_Minus")->isChecked());
+    EXPECT_EQ(Text("Edit_CFG_Support_Lambda"), "0.9"); // 150 / 300 + 0.4
+    EXPECT_EQ(Text("Edit_Car_Num"), "AB123");
+    EXPECT_EQ(Text("Edit_Car_Model"), "Sedan");
+    EXPECT_EQ(W<QPlainTextEdit>("Memo_Car_Comments")->toPlainText(), "one\ntwo");
+    // A table type locks its timing editors.
+    EXPECT_FALSE(U("UpDown_CFG_Inject_Start")->isEnabled());
+    EXPECT_EQ(Cfg.Inject_Duty, 160);
+    EXPECT_EQ(Cfg.Inject_Period, 528);
+}
+
+TEST_F(Page_Fixture, ValuesOffTheirDefaultsAreMarked)
+{
+    EXPECT_FALSE(Marked("Edit_CFG_PG_Temper"));
+    Step("UpDown_CFG_PG_Temper", true);
+    EXPECT_EQ(Cfg.PG_Temper, 35);
+    EXPECT_TRUE(Marked("Edit_CFG_PG_Temper"));
+    EXPECT_EQ(W<QLineEdit>("Edit_CFG_PG_Temper")->palette().color(QPalette::Base), Services.Color_Item(52));
+    Step("UpDown_CFG_PG_Temper", false);
+    EXPECT_FALSE(Marked("Edit_CFG_PG_Temper"));
+    EXPECT_EQ(W<QLineEdit>("Edit_CFG_PG_Temper")->palette().color(QPalette::Base), Services.Window_Color());
+    // A flag off its default marks its box; both sensor-check buttons are marked together.
+    W<QRadioButton>("RadioButton_CFG_Check_Sensors2")->setChecked(true);
+    EXPECT_FALSE(Cfg.Check_Sensors);
+    EXPECT_TRUE(Marked("RadioButton_CFG_Check_Sensors1"));
+    EXPECT_TRUE(Marked("RadioButton_CFG_Check_Sensors2"));
+    // A value whose enabling box is not ticked is not marked.
+    Cfg.GP_RPM_Gas = 3000;
+    Page.CFG_Mark_Non_Defaults();
+    EXPECT_FALSE(Marked("Edit_CFG_GP_RPM_Gas"));
+    W<QCheckBox>("CheckBox_CFG_GP_RPM_Temp")->setChecked(true);
+    EXPECT_TRUE(Marked("Edit_CFG_GP_RPM_Gas"));
+    // After Default every editor shows its normal colour.
+    Page.Button_CFG_DefaultClick();
+    for (const QString& name : Page.Control_Names())
+        EXPECT_FALSE(Page.Control(name)->property("CFG_Marked").toBool()) << name.toStdString();
+}
+
+TEST_F(Page_Fixture, MarkingFollowsTheGasTypeAndIsOffWithTheSkin)
+{
+    Cfg.LPG_on = false;
+    Cfg.Infl_CollPress_S0 = 20;
+    Cfg.Infl_CollPress_S1 = 0;
+    Page.CFG_Mark_Non_Defaults();
+    EXPECT_TRUE(Marked("Edit_CFG_Infl_CollPress_S0"));
+    EXPECT_FALSE(Marked("Edit_CFG_Infl_CollPress_S1"));
+    Services.Skin = true;
+    Cfg.PG_Temper = 50;
+    Page.CFG_Mark_Non_Defaults();
+    EXPECT_FALSE(Marked("Edit_CFG_PG_Temper"));
+}
+
+// ---- change handlers
+
+TEST_F(Page_Fixture, PushRules)
+{
+    struct Case {
+        const char* Name;
+        std::vector<std::pair<const char*, int>> Start; // up-down positions run through their members first
+        const char* Editor;
+        bool Up;
+        const char* Key;
+        int Value;
+        const char* Other_Key;
+        int Other_Value;
+    };
+    const Case cases[] = {
+        { "GP pressure onto PG pushes PG up", { { "UpDown_CFG_PG_Pressure", 2 }, { "UpDown_CFG_GP_Pressure", 1 } },
+            "UpDown_CFG_GP_Pressure", true, "GP_Pressure", 2, "PG_Pressure", 3 },
+        { "PG pressure down pushes GP down", { { "UpDown_CFG_PG_Pressure", 6 }, { "UpDown_CFG_GP_Pressure", 5 } },
+            "UpDown_CFG_PG_Pressure", false, "PG_Pressure", 5, "GP_Pressure", 4 },
+        { "PG pressure at its minimum", { { "UpDown_CFG_GP_Pressure", 1 }, { "UpDown_CFG_PG_Pressure", 2 } },
+            "UpDown_CFG_PG_Pressure", false, "PG_Pressure", 2, "GP_Pressure", 1 },
+        { "vaporizer switch-back onto switch-over", { { "UpDown_CFG_PG_Temper", 30 }, { "UpDown_CFG_GP_TempVap", 20 } },
+            "UpDown_CFG_GP_TempVap", true, "GP_TempVap", 25, "PG_Temper", 30 },
+        { "vaporizer switch-back meets switch-over", { { "UpDown_CFG_PG_Temper", 30 }, { "UpDown_CFG_GP_TempVap", 25 } },
+            "UpDown_CFG_GP_TempVap", true, "GP_TempVap", 30, "PG_Temper", 35 },
+        { "switch-over down onto switch-back", { { "UpDown_CFG_GP_TempVap", 25 }, { "UpDown_CFG_PG_Temper", 30 } },
+            "UpDown_CFG_PG_Temper", false, "PG_Temper", 25, "GP_TempVap", 20 },
+        { "switch-over at its maximum", { { "UpDown_CFG_PG_Temper", 110 }, { "UpDown_CFG_GP_TempVap", 105 } },
+            "UpDown_CFG_GP_TempVap", true, "GP_TempVap", 110, "PG_Temper", 110 },
+        { "petrol RPM down onto gas RPM", { { "UpDown_CFG_GP_RPM_Gas", 4500 }, { "UpDown_CFG_GP_RPM_Petrol", 4600 } },
+            "UpDown_CFG_GP_RPM_Petrol", false, "GP_RPM_Petrol", 4500, "GP_RPM_Gas", 4400 },
+        { "gas RPM up onto petrol RPM", { { "UpDown_CFG_GP_RPM_Petrol", 5000 }, { "UpDown_CFG_GP_RPM_Gas", 4900 } },
+            "UpDown_CFG_GP_RPM_Gas", true, "GP_RPM_Gas", 5000, "GP_RPM_Petrol", 5100 },
+        { "save-map from onto to", { { "UpDown_CFG_SaveMap_RPM_To", 2000 }, { "UpDown_CFG_SaveMap_RPM_From", 1900 } },
+            "UpDown_CFG_SaveMap_RPM_From", true, "SaveMap_RPM_From", 2000, "SaveMap_RPM_To", 2100 },
+        { "save-map to onto from", { { "UpDown_CFG_SaveMap_RPM_From", 1500 }, { "UpDown_CFG_SaveMap_RPM_To", 1600 } },
+            "UpDown_CFG_SaveMap_RPM_To", false, "SaveMap_RPM_To", 1500, "SaveMap_RPM_From", 1400 },
+    };
+    for (const Case& c : cases) {
+        Page.Button_CFG_DefaultClick();
+        for (const auto& [name, position] : c.Start)
+            Set_And_Run(name, position);
+        Step(c.Editor, c.Up);
+        const auto* d = Find_Member(c.Key);
+        const auto* other = Find_Member(c.Other_Key);
+        EXPECT_EQ(Member_Int(Cfg, *d), c.Value) << c.Name;
+        EXPECT_EQ(Member_Int(Cfg, *other), c.Other_Value) << c.Name;
+    }
+}
+
+TEST_F(Page_Fixture, ChangesSendTheirCodesOnlyWhileNotFilling)
+{
+    Connect();
+    Step("UpDown_CFG_PG_Time", true);
+    Step("UpDown_CFG_Inject_Range", false);
+    W<QCheckBox>("CheckBox_CFG_GP_Buzzer")->setChecked(false);
+    EXPECT_EQ(Services.Sent, (std::vector<int> { 82, 71, 84 }));
+    EXPECT_EQ(Text("Edit_CFG_PG_Time"), "2.1");
+    // The RPM source goes out whatever the transmit-now setting, and is not recoloured.
+    auto* source = W<QComboBox>("ComboBox_CFG_RPM_Source");
+    source->setCurrentText("1:2");
+    emit source->textActivated("1:2");
+    EXPECT_EQ(Cfg.RPM_Source, "1:2");
+    EXPECT_EQ(Services.Sent_Direct, std::vector<int> { 69 });
+    // Idle RPM above the switch-over RPM: the idle value steps below it and code 159 goes.
+    W<QCheckBox>("CheckBox_CFG_GP_RPM_Petrol_Idle")->setChecked(true);
+    Set_And_Run("UpDown_CFG_GP_RPM_Petrol_Idle", 1100);
+    Services.Sent.clear();
+    Set_And_Run("UpDown_CFG_PG_RPM", 1000);
+    EXPECT_EQ(Cfg.GP_RPM_Petrol_Idle, 900);
+    EXPECT_EQ(Services.Sent, std::vector<int> { 159 });
+}
+
+TEST_F(Page_Fixture, ArrowKeysInAValueEditStepItsUpDown)
+{
+    Connect();
+    Page.CFG_Select_Option(1);
+    QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
+    QApplication::sendEvent(W("Edit_CFG_PG_Delay"), &up);
+    EXPECT_EQ(Cfg.PG_Delay, 6);
+    EXPECT_EQ(Text("Edit_CFG_PG_Delay"), "6");
+    // At its maximum the value stays, and is applied again.
+    Set_And_Run("UpDown_CFG_PG_Delay", 60);
+    Services.Sent.clear();
+    QApplication::sendEvent(W("Edit_CFG_PG_Delay"), &up);
+    EXPECT_EQ(Cfg.PG_Delay, 60);
+    EXPECT_EQ(Services.Sent, std::vector<int> { 92 });
+}
+
+TEST_F(Page_Fixture, CylinderCountSkipsSevenAndFollowsTheFirmware)
+{
+    struct Case {
+        int Start;
+        bool Up;
+        bool Pass;
+        int Result;
+    };
+    const Case cases[] = {
+        { 6, true, false, 8 },
+        { 8, false, false, 6 },
+        { 4, true, false, 5 },
+        { 4, true, true, 6 },
+        { 6, true, true, 8 },
+        { 8, false, true, 6 },
+    };
+    for (const Case& c : cases) {
+        W<QRadioButton>("RadioButton_CFG_NoSequentInjection")->setChecked(true);
+        W<QCheckBox>("CheckBox_CFG_Petrol_Pass_ON")->setChecked(c.Pass);
+        Set_And_Run("UpDown_CFG_Inject_Num", c.Start);
+        Step("UpDown_CFG_Inject_Num", c.Up);
+        EXPECT_EQ(Cfg.Inject_Num, c.Result) << c.Start << (c.Up ? " up" : " down") << (c.Pass ? " pass" : "");
+        EXPECT_EQ(Services.Cylinders_Applied.back(), c.Result);
+    }
+    for (const auto& [firmware, fixed] : { std::pair { 399, true }, { 150, true }, { 550, true }, { 400, false }, { 600, false }, { 0, false } }) {
+        Services.Firmware = firmware;
+        Cfg.Inject_Num = 8;
+        Page.CFG_Show();
+        EXPECT_EQ(Cfg.Inject_Num, fixed ? 4 : 8) << firmware;
+        EXPECT_EQ(U("UpDown_CFG_Inject_Num")->isEnabled(), !fixed) << firmware;
+    }
+}
+
+TEST_F(Page_Fixture, MonoInjectionUnticksItsOptionsEachWithItsOwnCode)
+{
+    for (const char* name : { "CheckBox_CFG_Save_Map", "CheckBox_CFG_Auto_Corr_Map", "CheckBox_CFG_Petrol_Filter_ON",
+             "CheckBox_CFG_MAZDA_ON_Inject", "CheckBox_CFG_LANOS_ON_Inject" })
+        W<QCheckBox>(name)->setChecked(true);
+    Connect();
+    W<QRadioButton>("RadioButton_CFG_MonoInjection")->setChecked(true);
+    EXPECT_TRUE(Cfg.MonoInject);
+    EXPECT_FALSE(Cfg.NoSequentInject);
+    EXPECT_TRUE(Page.CFG_Inject_Mode_Changed);
+    for (bool* flag : { &Cfg.Save_Map, &Cfg.Auto_Corr_MAP, &Cfg.Petrol_Filter_ON, &Cfg.Petrol_Pass_ON,
+             &Cfg.MAZDA_ON_Inject, &Cfg.LANOS_ON_Inject })
+        EXPECT_FALSE(*flag);
+    std::vector<int> sent = Services.Sent;
+    std::sort(sent.begin(), sent.end());
+    EXPECT_EQ(sent, (std::vector<int> { 82, 82, 84, 92, 92, 159 }));
+    EXPECT_FALSE(W("CheckBox_CFG_Save_Map")->isEnabled());
+    EXPECT_FALSE(W("CheckBox_CFG_Petrol_Filter_ON")->isEnabled());
+    // Back to sequential: the filter option is available and ticked again.
+    W<QRadioButton>("RadioButton_CFG_SequentInjection")->setChecked(true);
+    EXPECT_TRUE(W("CheckBox_CFG_Petrol_Filter_ON")->isEnabled());
+    EXPECT_TRUE(Cfg.Petrol_Filter_ON);
+    EXPECT_FALSE(W("CheckBox_CFG_Petrol_Pass_ON")->isEnabled());
+}
+
+TEST_F(Page_Fixture, OnePolarityBoxStaysTicked)
+{
+    Connect();
+    auto* plus = W<QCheckBox>("CheckBox_CFG_Polarity_Plius");
+    auto* minus = W<QCheckBox>("CheckBox_CFG_Polarity_Minus");
+    plus->setChecked(true);
+    EXPECT_TRUE(Cfg.Polarity_Pulse);
+    EXPECT_FALSE(minus->isChecked());
+    plus->setChecked(false);
+    EXPECT_TRUE(plus->isChecked());
+    EXPECT_TRUE(Cfg.Polarity_Pulse);
+    QTest::mouseClick(W("Image_CFG_Polarity"), Qt::LeftButton);
+    EXPECT_TRUE(minus->isChecked());
+    EXPECT_FALSE(Cfg.Polarity_Pulse);
+}
+
+TEST_F(Page_Fixture, InjectorTypeLocksOrFreesTheTiming)
+{
+    Connect();
+    auto* type = W<QComboBox>("ComboBox_CFG_Inject_Type");
+    auto choose = [&](const QString& text) {
+        type->setCurrentText(text);
+        emit type->textActivated(text);
+    };
+    choose("KEIHIN");
+    ASSERT_EQ(Services.Messages.size(), 1u);
+    EXPECT_EQ(Services.Messages[0].second, "Error_MSG_Run_ACB");
+    choose("VALTEK 3 Om");
+    EXPECT_EQ(Cfg.Inject_Start, 0);
+    EXPECT_EQ(Cfg.Inject_Duty, 0);
+    EXPECT_EQ(Cfg.Inject_Period, 0);
+    EXPECT_FALSE(U("UpDown_CFG_Inject_PWM_Freq")->isEnabled());
+    // While the page is filled from a file the change shows no message.
+    Page.CFG_Changes_Enabled = false;
+    choose("KEIHIN");
+    EXPECT_EQ(Services.Messages.size(), 2u);
+    choose("ANOTHER");
+    EXPECT_TRUE(U("UpDown_CFG_Inject_PWM_Freq")->isEnabled());
+    EXPECT_EQ(Cfg.Inject_Start, 5000);
+    EXPECT_EQ(Cfg.Inject_Duty, 560);
+    EXPECT_EQ(Cfg.Inject_Period, 1120);
+    EXPECT_FALSE(Cfg.Inject_Auto);
+    EXPECT_FALSE(W("CheckBox_CFG_Inject_Auto")->isEnabled());
+    EXPECT_EQ(Text("Edit_CFG_Inject_PWM_Freq"), Format_PWM_Freq(1120, 420));
+    // The frequency changes the period and keeps the duty cycle.
+    Step("UpDown_CFG_Inject_PWM_Freq", false);
+    EXPECT_EQ(Cfg.Inject_Period, 1110);
+    EXPECT_EQ(Cfg.Inject_Duty, PWM_Duty_From_Percent(50, 1110, 420));
+    EXPECT_EQ(std::count(Services.Sent.begin(), Services.Sent.end(), 70), 4);
+    EXPECT_EQ(Services.Sent.back(), 73);
+    // A text that is no type keeps the stored type.
+    type->setEditable(true);
+    choose("NO SUCH INJECTOR");
+    EXPECT_EQ(Cfg.Inject_Type, "ANOTHER");
+    EXPECT_EQ(type->currentText(), "ANOTHER");
+}
+
+TEST_F(Page_Fixture, MapTypeChoosesTheOneBarValue)
+{
+    auto* combo = W<QComboBox>("ComboBox_CFG_Map_Type");
+    Set_And_Run("UpDown_CFG_Pressure_1_Bar", 2000);
+    EXPECT_EQ(combo->currentText(), "ANOTHER");
+    combo->setCurrentText("DO NOT USE");
+    emit combo->textActivated("DO NOT USE");
+    EXPECT_EQ(Cfg.Pressure_1_Bar, 2000);
+    combo->setCurrentText("MAP 4 Bar");
+    emit combo->textActivated("MAP 4 Bar");
+    EXPECT_EQ(Cfg.Pressure_1_Bar, 1315);
+    EXPECT_EQ(Text("Edit_CFG_Pressure_1_Bar"), "1.315");
+    EXPECT_EQ(CFG_MAP_Type_Name(1345), "MAP 4 Bar");
+    EXPECT_EQ(CFG_MAP_Type_Name(1346), "ANOTHER");
+    EXPECT_EQ(CFG_MAP_Type_Name(1705), "DO NOT USE");
+    EXPECT_EQ(CFG_MAP_Type_Name(1765), "DO NOT USE");
+}
+
+TEST_F(Page_Fixture, GasTypeSetsTheInfluencesOnlyWhileChangesAreOn)
+{
+    Connect();
+    W<QRadioButton>("RadioButton_CFG_CNG")->setChecked(true);
+    EXPECT_FALSE(Cfg.LPG_on);
+    EXPECT_EQ(Cfg.Infl_CollPress_S2, 0);
+    EXPECT_EQ(Cfg.Infl_TempGas_S, 20);
+    EXPECT_EQ(Cfg.Infl_TempGas_B, 20);
+    EXPECT_TRUE(W("CheckBox_CFG_CNG_Variator")->isEnabled());
+    EXPECT_NE(std::find(Services.Sent.begin(), Services.Sent.end(), 92), Services.Sent.end());
+    W<QRadioButton>("RadioButton_CFG_LPG")->setChecked(true);
+    EXPECT_TRUE(Cfg.LPG_on);
+    EXPECT_EQ(Cfg.Infl_CollPress_B3, 20);
+    EXPECT_EQ(Cfg.Infl_TempGas_S, 10);
+    EXPECT_EQ(Cfg.Infl_TempGas_B, 5);
+    // While the page is filled the handler only recolours.
+    Page.CFG_Changes_Enabled = false;
+    W<QRadioButton>("RadioButton_CFG_CNG")->setChecked(true);
+    EXPECT_TRUE(Cfg.LPG_on);
+}
+
+TEST_F(Page_Fixture, UnknownLevelTypeChangesNothing)
+{
+    const Configuration_Class before = Cfg;
+    Page.CFG_Apply_Level_Type("NO SUCH SENSOR");
+    EXPECT_EQ(Cfg.Level_Type, before.Level_Type);
+    EXPECT_EQ(Cfg.Level1, before.Level1);
+    EXPECT_EQ(W<QComboBox>("ComboBox_CFG_Level_Type")->currentText(), before.Level_Type);
+    Page.CFG_Apply_Level_Type("SOFTWARE");
+    EXPECT_EQ(Cfg.Level_Type, "SOFTWARE");
+    EXPECT_FALSE(W("Panel_CFG_Gas_Level_Soft")->isHidden());
+    EXPECT_TRUE(W("Panel_CFG_Gas_Level_Switch")->isHidden());
+    EXPECT_FALSE(W("TrackBar_CFG_Level1")->isEnabled());
+}
+
+// ---- car data, Save, Load, Transmit
+
+TEST_F(Page_Fixture, CarNumberNamesTheFileAndEnablesTheFields)
+{
+    auto* number = W<QLineEdit>("Edit_Car_Num");
+    number->setText("");
+    emit number->textEdited("");
+    EXPECT_FALSE(W("Edit_Car_Model")->isEnabled());
+    EXPECT_TRUE(Page.Label_Car_File->isHidden());
+    number->setText("ABCDEFGHI");
+    emit number->textEdited("ABCDEFGHI");
+    EXPECT_EQ(number->text(), "ABCDEFGH");
+    EXPECT_EQ(Files.Name, "ABCDEFGH.cfg");
+    EXPECT_TRUE(W("Edit_Car_Model")->isEnabled());
+    auto* model = W<QLineEdit>("Edit_Car_Model");
+    model->setText("Wagon");
+    emit model->textEdited("Wagon");
+    EXPECT_EQ(Cfg.Car_Model, "Wagon");
+}
+
+TEST_F(Page_Fixture, CarFileLabelHasThreeStates)
+{
+    Services.Texts["Error_NewWrite"] = "File : new";
+    auto* number = W<QLineEdit>("Edit_Car_Num");
+    number->setText("AB123");
+    emit number->textEdited("AB123");
+    EXPECT_FALSE(Page.Label_Car_File->isHidden());
+    EXPECT_EQ(Page.Label_Car_File->text(), "File : new");
+    EXPECT_EQ(Page.Label_Car_File->palette().color(QPalette::WindowText), QColor(Qt::blue));
+    Files.Existing.insert("AB123.cfg");
+    Page.CFG_Show_Car_File_State();
+    EXPECT_EQ(Page.Label_Car_File->text(), "Error_ExistWrite");
+    EXPECT_EQ(Page.Label_Car_File->palette().color(QPalette::WindowText), QColor(Qt::red));
+    Files.Controller = "ab123";
+    Page.CFG_Show_Car_File_State();
+    EXPECT_EQ(Page.Label_Car_File->text(), "Error_CurrentWrite");
+    EXPECT_EQ(Page.Label_Car_File->palette().color(QPalette::WindowText), QColor(0, 0x80, 0));
+}
+
+TEST_F(Page_Fixture, SaveWhileConnectedWaitsForTheLink)
+{
+    Files.Name = "AB123.cfg";
+    Services.Dialog_Answer = "/cars/XY777.cfg";
+    Connect();
+    Page.Button_CFG_SaveClick();
+    EXPECT_EQ(Services.Dialog_Name, "AB123.cfg");
+    EXPECT_EQ(Files.Name, "XY777.cfg");
+    EXPECT_EQ(Text("Edit_Car_Num"), "XY777");
+    EXPECT_EQ(Services.Pending, std::vector<int> { 10 });
+    EXPECT_EQ(Files.Saves, 0);
+    // The link runs pending code 10 after its next reply.
+    Page.CFG_Save_File();
+    EXPECT_EQ(Files.Saves, 1);
+}
+
+TEST_F(Page_Fixture, SaveAndLoadWithoutALink)
+{
+    Files.Name = "AB123.cfg";
+    Services.Dialog_Answer = "/cars/AB123.cfg";
+    Page.Button_CFG_SaveClick();
+    EXPECT_EQ(Files.Saves, 1);
+    EXPECT_TRUE(Services.Pending.empty());
+    // A cancelled dialog writes nothing, also with a car file chosen.
+    Services.Dialog_Answer.clear();
+    Page.Button_CFG_SaveClick();
+    Page.Button_CFG_LoadClick();
+    EXPECT_EQ(Files.Saves, 1);
+    EXPECT_EQ(Files.Loads, 0);
+    // Without dialogs the current file is used; with none chosen the fitter is told.
+    Services.Dialogs = false;
+    Page.Button_CFG_LoadClick();
+    EXPECT_EQ(Files.Loads, 1);
+    EXPECT_EQ(Files.Load_Path, "/cars/AB123.cfg");
+    Files.Name = "Default";
+    Page.Button_CFG_SaveClick();
+    Page.Button_CFG_LoadClick();
+    EXPECT_EQ(Files.Saves, 1);
+    EXPECT_EQ(Files.Loads, 1);
+    ASSERT_EQ(Services.Messages.size(), 2u);
+    EXPECT_EQ(Services.Messages[0], (std::pair<int, QString> { 7, "Error_CFG_file_not_select" }));
+}
+
+TEST_F(Page_Fixture, LoadWhileConnectedWaitsForTheLinkThenShows)
+{
+    Files.Name = "AB123.cfg";
+    Services.Dialog_Answer = "/cars/History/AB123/2024.03/07_14.05.cfg";
+    Connect();
+    Page.Button_CFG_LoadClick();
+    EXPECT_EQ(Files.Load_Path, "/cars/History/AB123/2024.03/07_14.05.cfg");
+    EXPECT_EQ(Services.Pending, std::vector<int> { 9 });
+    EXPECT_EQ(Files.Loads, 0);
+    Cfg.PG_Temper = 45;
+    Page.CFG_Load_File();
+    EXPECT_EQ(Files.Loads, 1);
+    EXPECT_EQ(Text("Edit_CFG_PG_Temper"), "45");
+}
+
+TEST_F(Page_Fixture, TransmitStampsAndWritesTheCarName)
+{
+    Page.Button_CFG_TransmittClick();
+    EXPECT_TRUE(Services.Pending.empty()) << "nothing without a controller";
+    Connect();
+    Files.Name = "AB123.cfg";
+    Services.Controller_Name = "AB123";
+    Page.Button_CFG_TransmittClick();
+    EXPECT_EQ(Services.Pending, std::vector<int> { 2 });
+    EXPECT_EQ(Files.Stamps, 1);
+    Services.Pending.clear();
+    Services.Controller_Name = "OLD";
+    Page.Button_CFG_TransmittClick();
+    EXPECT_EQ(Services.Pending, (std::vector<int> { 2, 17 }));
+    EXPECT_EQ(Cfg.Car_Name, "AB123");
+    Services.Pending.clear();
+    Page.Button_CFG_ReceivClick();
+    EXPECT_EQ(Services.Pending, std::vector<int> { 3 });
+}
+
+// Pictures of every group for a look by eye: CFG_PAGE_SHOTS names the folder they go to.
+TEST_F(Page_Fixture, PicturesOfTheGroups)
+{
+    const QString folder = qEnvironmentVariable("CFG_PAGE_SHOTS");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "CFG_PAGE_SHOTS not set";
+    Page.show();
+    for (int n = 1; n <= 18; ++n) {
+        n == 13 ? Page.CFG_Options_List_Basic() : Page.CFG_Options_List_Extended();
+        Page.CFG_Select_Option(n);
+        QApplication::processEvents();
+        EXPECT_TRUE(Page.grab().save(QStringLiteral("%1/group_%2.png").arg(folder).arg(n, 2, 10, QLatin1Char('0'))));
+    }
+}
