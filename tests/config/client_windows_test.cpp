@@ -1,0 +1,102 @@
+#include "config/forms/form_dtb.h"
+#include "config/forms/form_history.h"
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+Client_Row Row(const char* number, const char* phone, const char* comments = "")
+{
+    Client_Row row;
+    row.Number = QLatin1String(number);
+    row.Values[6] = QLatin1String(phone);
+    row.Values[9] = QLatin1String(comments);
+    return row;
+}
+
+struct DTB_Test : ::testing::Test {
+    DTB_Test()
+    {
+        DTB_Links links;
+        links.Folder = [] { return QStringLiteral("/cars"); };
+        links.Read_Table = [this](const QString&) { return Table; };
+        links.Load_File = [this](const QString& folder, const QString& name) { Loaded << folder + "|" + name; };
+        Window.Set_Links(std::move(links));
+        Table.Rows = {Row("B2", "9", "two"), Row("A1", "12", "one"), Row("c3", "0601")};
+    }
+    QStringList Numbers() const
+    {
+        QStringList numbers;
+        for (int i = 0; i < Window.ListView_DTB->topLevelItemCount(); ++i)
+            numbers << Window.ListView_DTB->topLevelItem(i)->text(0);
+        return numbers;
+    }
+
+    Client_Table Table;
+    QStringList Loaded;
+    TForm_DTB Window;
+};
+
+} // namespace
+
+TEST_F(DTB_Test, ListsEveryCarFileSortsByAColumnAndKeepsTheSortColumn)
+{
+    Window.show();
+    EXPECT_EQ(Numbers(), (QStringList {"A1", "B2", "c3"}));
+    EXPECT_TRUE(Window.Button_DTB_Load->isEnabled());
+    Window.ListView_DTBColumnClick(7); // phone, as text
+    EXPECT_EQ(Numbers(), (QStringList {"c3", "A1", "B2"}));
+    Window.hide();
+    Window.show(); // the table is read again and keeps its sort column
+    EXPECT_EQ(Window.Sort_Column(), 7);
+    EXPECT_EQ(Numbers(), (QStringList {"c3", "A1", "B2"}));
+}
+
+TEST_F(DTB_Test, SelectingShowsTheCommentsAndLoadTakesTheChosenFile)
+{
+    Window.show();
+    Window.Button_DTB_LoadClick(); // nothing selected: nothing happens
+    EXPECT_TRUE(Loaded.isEmpty());
+    EXPECT_TRUE(Window.isVisible());
+    Window.ListView_DTB->setCurrentItem(Window.ListView_DTB->topLevelItem(1));
+    EXPECT_EQ(Window.Label_DTB_Comment->text(), "two");
+    Window.Button_DTB_LoadClick();
+    EXPECT_EQ(Loaded, QStringList {"/cars|B2.cfg"});
+    EXPECT_FALSE(Window.isVisible());
+}
+
+TEST_F(DTB_Test, AnEmptyFolderLeavesLoadDisabledAndSkippedFilesAreNamed)
+{
+    Table.Rows.clear();
+    Table.Skipped = {"huge.cfg: larger than a car file can be"};
+    Window.show();
+    EXPECT_EQ(Window.ListView_DTB->topLevelItemCount(), 0);
+    EXPECT_FALSE(Window.Button_DTB_Load->isEnabled());
+    EXPECT_TRUE(Window.Label_DTB_Comment->text().contains("huge.cfg"));
+}
+
+TEST(History_Window, ShowsTheChangeHistoryOrSaysItIsMissing)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("History.ver");
+    TForm_History window;
+    window.Set_Links([](const QString& key) { return "text of " + key; }, [&] { return path; }, nullptr);
+    window.History_Show();
+    EXPECT_EQ(window.Memo_History->toPlainText(), "text of Error_History_File");
+
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("3.11 sound\n3.10 skins\n");
+    file.close();
+    window.History_Show();
+    EXPECT_EQ(window.Memo_History->toPlainText(), "3.11 sound\n3.10 skins\n");
+    window.show();
+    EXPECT_EQ(window.windowTitle(), "text of Button_About_History_Hint");
+}
