@@ -278,6 +278,7 @@ void TForm_ViretoGAS::FormCreate()
     Context.Status_Ring = std::make_unique<ViretoMSG_Class>(*this, *this);
     Context.Create_Car_File();
 
+
     Show_Disconnected_State();
     Restore_Window_Position();
     Select_Start_Page();
@@ -826,4 +827,16 @@ void TForm_ViretoGAS::Show_Port_Name(const QString& name)
 void TForm_ViretoGAS::Enable_Port_Setup(bool enabled)
 {
     TabSheet_Settings->Button_Setup_Port->setEnabled(enabled);
+}
+
+void TForm_ViretoGAS::Show_Car_File_Result(const Car_File_Result& result)
+{
+    if (result.Result != Car_File_Result::Failed && result.Result != Car_File_Result::Not_Selected)
+        return;
+    if (!Context.Windows || !Context.Windows->Form_MSG)
+        return;
+    QString text = Text_Of(result.Message_Key.isEmpty() ? QStringLiteral("Error_Not_Save_Data") : result.Message_Key);
+    if (!result.Detail.isEmpty())
+        text += QLatin1Char('\n') + result.Detail;
+    Context.Windows->Form_MSG->Show_MSG_Window(4, text, 255);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "config/car_file.h"
 #include "link/link_view.h"
 #include "link/status_ring.h"
 #include "ui2d/key_commands.h"
@@ -97,6 +98,8 @@ public:
     void Show_No_Port() override;
     void Show_Port_Name(const QString& name) override;
     void Enable_Port_Setup(bool enabled) override;
+    // A car file was loaded or saved: a failure is shown in the message window with what failed.
+    void Show_Car_File_Result(const Car_File_Result& result);
     // The controller name shown while connected (set by the identification).
     void Set_Controller_Name(const QString& name) { Controller_Name = name; }
 

@@ -22,10 +22,17 @@
 #include "ui2d/forms/form_viretogas.h"
 #include "ui2d/forms/message_window.h"
 #include "link/request_loop.h"
+#include "config/forms/form_dtb.h"
+#include "config/forms/form_history.h"
+#include "ui2d/forms/about_page.h"
+#include <QPushButton>
 #include <QApplication>
 
 namespace
 {
+// Pending-request code: load the taken car file after the next reply.
+constexpr uint8_t Pending_Load_Car_File = 9;
+
 template <class T> T* Create(std::vector<std::unique_ptr<QWidget>>& owned, T*& slot)
 {
     auto window = std::make_unique<T>();
@@ -84,6 +91,8 @@ ViretoGAS_Program::ViretoGAS_Program(Program_Context& context, const QStringList
     Request_Loop& loop = Context.Link_Owner->Loop();
     loop.Set_Port_Search_View(Windows.Form_Port);
     Windows.Form_Port->Set_Search(&loop.Port_Search_Logic());
+    Connect_Client_Windows();
+
     // A link attached beforehand (a test's) is kept.
     if (!Context.Link_Control_Attached())
         Context.Attach_Link_Control(Context.Link_Owner.get());
@@ -92,6 +101,38 @@ ViretoGAS_Program::ViretoGAS_Program(Program_Context& context, const QStringList
 ViretoGAS_Program::~ViretoGAS_Program()
 {
     Finish();
+}
+
+void ViretoGAS_Program::Connect_Client_Windows()
+{
+    Program_Context& context = Context;
+    TForm_ViretoGAS* main = Windows.Form_ViretoGAS;
+    auto text = [&context](const QString& key) {
+        return context.Language ? context.Language->Language().Get_Lang_Text_Once(key) : key;
+    };
+    DTB_Links links;
+    links.Text = text;
+    links.Folder = [&context] { return context.Car_File->Car_Folder(); };
+    links.Read_Table = [&context](const QString& folder) { return Read_Client_Table(folder, *context.Settings); };
+    links.Load_File = [&context, main](const QString& folder, const QString& file_name) {
+        context.Car_File->CFG_Take_File_Path(folder, file_name);
+        // While connected the file is loaded after the next reply; else at once.
+        if (context.Link.Link_Connected && context.Link_Owner) {
+            context.Link_Owner->Loop().Set_Pending_Request(Pending_Load_Car_File);
+            return;
+        }
+        main->Show_Car_File_Result(context.Car_File->CFG_Load_File());
+    };
+    links.Main_Window = [main]() -> QWidget* { return main; };
+    Windows.Form_DTB->Set_Links(std::move(links));
+
+    const QString history_file = Context.Paths.Base_Folder + QStringLiteral("/History.ver");
+    Windows.Form_History->Set_Links(text, [history_file] { return history_file; }, [main]() -> QWidget* { return main; });
+    QObject::connect(main->TabSheet_About->Button_About_History, &QPushButton::clicked, Windows.Form_History,
+        [this] {
+            Windows.Form_History->show();
+            Windows.Form_History->History_Show();
+        });
 }
 
 void ViretoGAS_Program::Start()
@@ -111,6 +152,8 @@ void ViretoGAS_Program::Finish()
     if (Context.Link_Control_Ptr() == Context.Link_Owner.get())
         Context.Attach_Link_Control(nullptr);
     Context.Link_Owner.reset();
+    Context.Car_File.reset();
+    Context.Car_File_Hooks.reset();
     Context.Status_Ring.reset();
     while (!Owned.empty())
         Owned.pop_back();

@@ -28,6 +28,9 @@ public:
     Program_Windows Windows;
 
 private:
+    // The client database and the change-history window reach the car files and the main window.
+    void Connect_Client_Windows();
+
     std::vector<std::unique_ptr<QWidget>> Owned; // creation order; freed in reverse
     bool Finished = false;
 };

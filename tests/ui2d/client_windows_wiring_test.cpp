@@ -1,0 +1,89 @@
+#include "config/forms/form_dtb.h"
+#include "config/forms/form_history.h"
+#include "test_support.h"
+#include "ui2d/forms/about_page.h"
+#include "ui2d/forms/form_viretogas.h"
+#include "ui2d/forms/viretogas_program.h"
+#include "ui2d/program_context.h"
+#include <QDir>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+// ViretoGAS started in a base folder with a car folder of two clients.
+class Client_Windows : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Old_Current = QDir::currentPath();
+        QDir::setCurrent(Base.path());
+        QDir(Base.path()).mkpath("Config");
+        Write("Config/AB123.cfg", "Car_Model      Opel Astra {}\nUser_Name      Kowalski {}\n");
+        Write("Config/KR555.cfg", "Car_Model      Skoda Fabia {}\nUser_Name      Nowak {}\n");
+        Write("ViretoGAS.ini", "Show_New_Car   True {}\nCFG_File_Name   AB123.cfg {}\n");
+        Context.Install_Folder = Base.path();
+        Program = std::make_unique<ViretoGAS_Program>(Context, QStringList {Base.filePath("ViretoGAS")});
+        Program->Start();
+    }
+    void TearDown() override
+    {
+        Program.reset();
+        QDir::setCurrent(Old_Current);
+    }
+    void Write(const QString& name, const QByteArray& text)
+    {
+        QFile file(Base.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+    void Choose(const QString& number)
+    {
+        TForm_DTB& dtb = *Program->Windows.Form_DTB;
+        dtb.show();
+        const auto found = dtb.ListView_DTB->findItems(number, Qt::MatchExactly, 0);
+        ASSERT_EQ(found.size(), 1);
+        dtb.ListView_DTB->setCurrentItem(found[0]);
+        dtb.Button_DTB_Load->click();
+    }
+
+    QTemporaryDir Base;
+    QString Old_Current;
+    Program_Context Context;
+    std::unique_ptr<ViretoGAS_Program> Program;
+};
+
+} // namespace
+
+TEST_F(Client_Windows, TheCurrentCarFileIsReadAtStartAndTheDatabaseLoadsTheChosenOne)
+{
+    EXPECT_EQ(Context.Configuration->User_Name, "Kowalski");
+    Choose("KR555");
+    EXPECT_EQ(Context.Configuration->User_Name, "Nowak");
+    EXPECT_EQ(Context.Car_File->Car_File_Name(), "KR555.cfg");
+    EXPECT_FALSE(Program->Windows.Form_DTB->isVisible());
+}
+
+TEST_F(Client_Windows, WhileConnectedTheLoadWaitsForTheNextReply)
+{
+    Context.Link.Link_Connected = true;
+    Choose("KR555");
+    EXPECT_EQ(Context.Configuration->User_Name, "Kowalski");
+    EXPECT_EQ(Context.Car_File->Car_File_Name(), "KR555.cfg");
+    EXPECT_EQ(Context.Link.Pending_Request, 9);
+    Context.Link.Link_Connected = false;
+}
+
+TEST_F(Client_Windows, TheAboutPageOpensTheChangeHistory)
+{
+    Write("History.ver", "3.11 sound and skins\n");
+    Program->Windows.Form_ViretoGAS->TabSheet_About->Button_About_History->click();
+    EXPECT_TRUE(Program->Windows.Form_History->isVisible());
+    EXPECT_EQ(Program->Windows.Form_History->Memo_History->toPlainText(), "3.11 sound and skins\n");
+}
