@@ -1,0 +1,73 @@
+#include "car_file_fakes.h"
+#include "config/forms/car_file_class_operations.h"
+#include "config/forms/configuration_page.h"
+#include <QFileInfo>
+#include <QLineEdit>
+#include <gtest/gtest.h>
+
+namespace
+{
+class Link_Services : public Configuration_Page_Services
+{
+public:
+    bool Connected() const override { return Is_Connected; }
+    void Set_Pending_Request(int code) override { Pending.push_back(code); }
+    bool Show_Dialogs() const override { return false; }
+    QString Controller_Car_Name() const override { return {}; }
+
+    bool Is_Connected = false;
+    std::vector<int> Pending;
+};
+
+// The page over the program's car-file module in a temporary folder.
+struct Page_Car_File : ::testing::Test, Car_File_Fixture {
+    Page_Car_File()
+    {
+        Page.Attach(Config, Services);
+        Page.Attach_Car_Files(&Operations);
+        Page.CFG_Show();
+    }
+    Link_Services Services;
+    Car_File_Class_Operations Operations { Car_File, Hooks };
+    Configuration_Page Page;
+};
+} // namespace
+
+TEST_F(Page_Car_File, SaveWithoutALinkWritesAtOnce)
+{
+    Config.PG_Temper = 45;
+    Page.Button_CFG_SaveClick();
+    EXPECT_TRUE(QFileInfo::exists(Path("AB123.cfg")));
+    EXPECT_TRUE(Read(Path("AB123.cfg")).contains("PG_Temper"));
+    EXPECT_TRUE(Services.Pending.empty());
+}
+
+TEST_F(Page_Car_File, SaveWhileConnectedWritesAfterTheLinkRunsTheRequest)
+{
+    Services.Is_Connected = true;
+    Hooks.Connected = true;
+    Page.Button_CFG_SaveClick();
+    EXPECT_EQ(Services.Pending, std::vector<int> { 10 });
+    EXPECT_FALSE(QFileInfo::exists(Path("AB123.cfg")));
+    // The reply handling runs pending code 10.
+    Page.CFG_Save_File();
+    EXPECT_TRUE(QFileInfo::exists(Path("AB123.cfg")));
+}
+
+TEST_F(Page_Car_File, LoadShowsTheFileAndTheLabelFollowsTheFile)
+{
+    Config.PG_Temper = 55;
+    Page.Button_CFG_SaveClick();
+    Config.PG_Temper = 30;
+    Page.Button_CFG_LoadClick();
+    EXPECT_EQ(Config.PG_Temper, 55);
+    EXPECT_EQ(Page.Control_As<QLineEdit>("Edit_CFG_PG_Temper")->text(), "55");
+    auto* number = Page.Control_As<QLineEdit>("Edit_Car_Num");
+    EXPECT_EQ(number->text(), "AB123");
+    Page.CFG_Show_Car_File_State();
+    EXPECT_EQ(Page.Label_Car_File->text(), "Error_ExistWrite");
+    number->setText("NEW1");
+    emit number->textEdited("NEW1");
+    EXPECT_EQ(Page.Label_Car_File->text(), "Error_NewWrite");
+    EXPECT_EQ(Settings.CFG_File_Name, "NEW1.cfg");
+}
