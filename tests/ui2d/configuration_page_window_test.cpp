@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <gtest/gtest.h>
 
 namespace
@@ -42,10 +43,23 @@ TEST_F(Window_Fixture, PicturesOfTheGroups)
     Window.show();
     Window.Hide_New_Car_Panel();
     Window.PageControl_ViretoGAS->setCurrentIndex(1);
+    std::vector<QPixmap> groups;
     for (int n = 1; n <= 18; ++n) {
         n == 13 ? Page.CFG_Options_List_Basic() : Page.CFG_Options_List_Extended();
         Page.CFG_Select_Option(n);
         QApplication::processEvents();
         EXPECT_TRUE(Window.grab().save(QStringLiteral("%1/window_%2.png").arg(folder).arg(n, 2, 10, QLatin1Char('0'))));
+        groups.push_back(Page.Panel_CFG_Options->grab());
+    }
+    // Four groups to a sheet.
+    for (size_t sheet = 0; sheet * 4 < groups.size(); ++sheet) {
+        const QSize size = groups.front().size();
+        QPixmap page(size.width() * 2, size.height() * 2);
+        page.fill(Qt::white);
+        QPainter painter(&page);
+        for (size_t i = 0; i < 4 && sheet * 4 + i < groups.size(); ++i)
+            painter.drawPixmap(int(i % 2) * size.width(), int(i / 2) * size.height(), groups[sheet * 4 + i]);
+        painter.end();
+        EXPECT_TRUE(page.save(QStringLiteral("%1/sheet_%2.png").arg(folder).arg(sheet + 1)));
     }
 }

@@ -63,8 +63,10 @@ std::vector<CFG_Group_Layout> Build()
             } },
         { "GroupBox_CFG_Petrol_Inject_Type",
             {
-                "Label_CFG_Polarity_Pulse Image_CFG_Polarity",
-                "CheckBox_CFG_Polarity_Plius Image_CFG_Plius CheckBox_CFG_Polarity_Minus Image_CFG_Minus",
+                "Panel_CFG_Polarity",
+                "* Label_CFG_Polarity_Pulse CheckBox_CFG_Polarity_Plius Image_CFG_Plius CheckBox_CFG_Polarity_Minus "
+                "Image_CFG_Minus Image_CFG_Polarity",
+                "end",
                 "RadioButton_CFG_SequentInjection Label_CFG_SequentInjection",
                 "RadioButton_CFG_NoSequentInjection Label_CFG_NoSequentInjection",
                 "RadioButton_CFG_MonoInjection Label_CFG_MonoInjection",
@@ -112,9 +114,9 @@ std::vector<CFG_Group_Layout> Build()
                 "Panel_CFG_Gas_Level_Set",
                 "* Image_CFG_Red Image_CFG_Green5 Image_CFG_Green4 Image_CFG_Green3 Image_CFG_Green2 "
                 "Image_CFG_Green1 Image_CFG_Yellow",
-                "* Image_CFG_Level_Sensor_Current TrackBar_CFG_Level1 TrackBar_CFG_Level2 TrackBar_CFG_Level3 "
-                "TrackBar_CFG_Level4 TrackBar_CFG_Level5 Label_CFG_Level_10",
-                "* Edit_CFG_Level0 Edit_CFG_Level1 Edit_CFG_Level2 Edit_CFG_Level3 Edit_CFG_Level4 Edit_CFG_Level5 "
+                "* Image_CFG_Level_Sensor_Current TrackBar_CFG_Level5 TrackBar_CFG_Level4 TrackBar_CFG_Level3 "
+                "TrackBar_CFG_Level2 TrackBar_CFG_Level1 Label_CFG_Level_10",
+                "* Edit_CFG_Level0 Edit_CFG_Level5 Edit_CFG_Level4 Edit_CFG_Level3 Edit_CFG_Level2 Edit_CFG_Level1 "
                 "Label_CFG_Level_5",
                 "* Label_CFG_Level_Sensor_Current Label_CFG_Level_Sensor_Current_Fon Label_CFG_Level_0",
                 "CheckBox_CFG_Level_Low Label_CFG_Level_Low",

@@ -430,7 +430,9 @@ void Configuration_Page::Build_Groups()
                     span = 3;
                 if (!table_row && name.startsWith(QLatin1String("Memo_")))
                     span = 4;
-                target_grid->addWidget(w, row_index, column, 1, span);
+                // A value edit keeps to its up-down whatever the width of its column.
+                const bool paired = !table_row && name.startsWith(QLatin1String("Edit_")) && Is_Value_Edit(name);
+                target_grid->addWidget(w, row_index, column, 1, span, paired ? Qt::AlignRight : Qt::Alignment());
                 column += span;
             }
             ++row_index;
@@ -465,6 +467,22 @@ void Configuration_Page::Build_Groups()
         if (auto* image = Control_As<QLabel>(QLatin1String(name)))
             image->setFixedSize(15, 15);
     Control(QStringLiteral("Panel_CFG_Gas_Level_Soft"))->hide();
+    // Texts the layout needs before the language texts are applied: units, range marks and table headers.
+    for (const QString& name : Controls.keys()) {
+        auto* label = Control_As<QLabel>(name);
+        if (!label || !name.endsWith(QLatin1String("_Dim")))
+            continue;
+        label->setText(name.contains(QLatin1String("Temp")) ? QStringLiteral("\u00B0C")
+                : name.contains(QLatin1String("Lambda"))    ? QStringLiteral("V")
+                                                             : QStringLiteral("bar"));
+    }
+    for (const auto& [name, text] : { std::pair { "Label_CFG_RPM_CollPress_1p", ".." },
+             std::pair { "Label_CFG_RPM_CollPress_2p", ".." }, std::pair { "Label_CFG_Infl_Support", "Support" },
+             std::pair { "Label_CFG_Support2", "Support" }, std::pair { "Label_CFG_Influence", "Influence" },
+             std::pair { "Label_CFG_Level_0", "0" } })
+        Control_As<QLabel>(QLatin1String(name))->setText(QLatin1String(text));
+    // The input row's header is a background of the switch-panel copy, without a text of its own.
+    Control_As<QLabel>(QStringLiteral("Label_CFG_Level_Sensor_Current_Fon"))->setText(QString());
     for (const char* name : { "Label_CFG_Period_Save_Map", "Edit_CFG_Period_Save_Map", "UpDown_CFG_Period_Save_Map",
              "Label_CFG_Num_Save_Map", "Edit_CFG_Num_Save_Map", "UpDown_CFG_Num_Save_Map", "Label_CFG_Influence_Control",
              "Edit_CFG_Infl_CollPress", "UpDown_CFG_Infl_CollPress", "Button_CFG_Infl_CollPress_Set" })
@@ -710,19 +728,6 @@ void Configuration_Page::Apply_Language()
     for (auto it = Controls.cbegin(); it != Controls.cend(); ++it) {
         const QString& name = it.key();
         QWidget* w = it.value();
-        QString caption_key = name;
-        for (const auto& [control, key] : Caption_Keys)
-            if (name == QLatin1String(control))
-                caption_key = QLatin1String(key);
-        const QString caption = Services->Text(caption_key);
-        if (!caption.isEmpty()) {
-            if (auto* label = qobject_cast<QLabel*>(w); label && label->pixmap().isNull())
-                label->setText(caption);
-            else if (auto* button = qobject_cast<QAbstractButton*>(w); button && !button->text().isEmpty())
-                button->setText(caption);
-            else if (auto* group = qobject_cast<QGroupBox*>(w))
-                group->setTitle(caption);
-        }
         QString hint;
         for (const auto& [control, key] : Hint_Keys)
             if (name == QLatin1String(control))
@@ -731,6 +736,28 @@ void Configuration_Page::Apply_Language()
             hint = Services->Text(name + QStringLiteral("_Hint"));
         if (hint.isEmpty())
             hint = Services->Text(Stem_Of(name) + QStringLiteral("_Hint"));
+        QString caption_key = name;
+        for (const auto& [control, key] : Caption_Keys)
+            if (name == QLatin1String(control))
+                caption_key = QLatin1String(key);
+        QString caption = Services->Text(caption_key);
+        if (caption.isEmpty() && Is_Label_Name(name)) {
+            // A caption label carries the text of its check box or radio button, else a short hint.
+            for (const QString& other : Hover_Labels.keys(name))
+                if (caption.isEmpty()
+                    && (other.startsWith(QLatin1String("CheckBox_")) || other.startsWith(QLatin1String("RadioButton_"))))
+                    caption = Services->Text(other);
+            if (caption.isEmpty() && hint.size() <= 40)
+                caption = hint;
+        }
+        if (!caption.isEmpty()) {
+            if (auto* label = qobject_cast<QLabel*>(w); label && label->pixmap().isNull())
+                label->setText(caption);
+            else if (auto* button = qobject_cast<QAbstractButton*>(w); button && !button->text().isEmpty())
+                button->setText(caption);
+            else if (auto* group = qobject_cast<QGroupBox*>(w))
+                group->setTitle(caption);
+        }
         for (const auto& [control, prefix] : Button_Prefixes)
             if (name == QLatin1String(control) && !hint.isEmpty())
                 hint = QLatin1String(prefix) + hint;
