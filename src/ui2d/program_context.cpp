@@ -14,6 +14,7 @@ void Program_Context::Create_Car_File()
     Car_File_Hooks = std::make_unique<Calibration_Car_File_Hooks>(Calibration, *Configuration, *Settings, Link);
     Car_File_Hooks->Language = Language.get();
     Car_File_Hooks->Ring = Status_Ring.get();
+    Car_File_Hooks->Live = &Live;
     Car_File = std::make_unique<Car_File_Class>(*Configuration, *Settings, *Car_File_Hooks, Random);
     Car_File->CFG_Load_Current_File();
     Car_File_Hooks->CLB_Start_Up(*Car_File);

@@ -6,6 +6,7 @@
 #include "config/car_file.h"
 #include "link/link_control.h"
 #include "link/link_state.h"
+#include "link/live_state.h"
 #include "link/status_ring.h"
 #include "platform/random_source.h"
 #include "platform/separate_programs.h"
@@ -65,6 +66,8 @@ public:
     QString Install_Folder;
     Program_Paths Paths;
     Link_State Link;
+    // The controller's live values as the current-data replies leave them.
+    Live_State Live;
     // Created by the main window's create handler, in this order, and kept until exit.
     // The language layer and the colour items; the settings object reads through them.
     std::unique_ptr<Language_Services> Language;

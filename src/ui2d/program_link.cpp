@@ -1,6 +1,7 @@
 #include "ui2d/program_link.h"
 #include "config/settings.h"
 #include "link/link_warnings.h"
+#include "link/link_session.h"
 #include "link/request_loop.h"
 #include "ui2d/program_context.h"
 
@@ -29,10 +30,14 @@ Program_Link::Program_Link(
     : Context(context)
     , Port(Com, std::move(list))
     , Settings(*context.Settings)
+    , Temperatures(context.Paths.Base_Folder + QLatin1Char('/') + context.Paths.Temperature_Table_Name)
+    , Calibration_Link_(context.Calibration)
+    , Codec_(context.Link, context.Live, *context.Configuration, Temperatures, Controls_, variant, &Calibration_Link_)
 {
     Com_Port_Link_Port::Configure(Com, variant);
     Loop_ = std::make_unique<Request_Loop>(Context.Link, Port, Settings, view, Timers, Link_Timing::For(variant));
     Port.Attach(*Loop_);
+    Loop_->Set_Firmware_Clear([this] { Codec_.Set_Version(0); });
 
     Link_Warnings::Hooks hooks;
     hooks.Text = [&context](const QString& key) {
@@ -52,6 +57,38 @@ Program_Link::~Program_Link()
 {
     Loop_->Stop_Link_Timers();
     Com.ClosePort();
+    Loop_->Set_Scripted_Protocol(nullptr);
+    Loop_->Set_Chained_Protocol(nullptr);
+    Loop_->Set_Loader_Protocol(nullptr);
+    Session_.reset();
+    Update_Check.reset();
+    Loader_.reset();
+}
+
+void Program_Link::Start_Session(
+    Link_Script_Host& host, Current_Data_View& view, Loader_Services loader_services, Loader_Window* loader_window)
+{
+    Session_ = std::make_unique<Link_Session>(Codec_, *Loop_, host, view, *Context.Status_Ring, Timers);
+    Firmware_Update_Check::Services check;
+    check.Base_Folder = loader_services.Base_Folder;
+    check.Text = loader_services.Text;
+    check.Show_Message = loader_services.Show_Message;
+    Loader_ = std::make_unique<Firmware_Loader>(Context.Link, *Loop_, Timers, std::move(loader_services));
+    Loader_->Set_Window(loader_window);
+    Loop_->Set_Loader_Protocol(Loader_.get());
+    Update_Check = std::make_unique<Firmware_Update_Check>(Context.Link, *Loader_, Timers, std::move(check));
+}
+
+void Program_Link::Check_Firmware_Update()
+{
+    if (Update_Check)
+        Update_Check->Check_HEX_Update();
+}
+
+void Program_Link::Open_Loader()
+{
+    if (Loader_)
+        Loader_->Open_Loader();
 }
 
 bool Program_Link::Port_In_Registry(const QString& port_name)

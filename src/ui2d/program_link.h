@@ -3,12 +3,21 @@
 #include "link/com_port.h"
 #include "link/com_port_link_port.h"
 #include "link/link_control.h"
+#include "link/firmware_loader.h"
+#include "link/firmware_update_check.h"
+#include "link/link_codec.h"
+#include "link/link_controls.h"
 #include "link/link_settings.h"
+#include "link/temperature_table.h"
+#include "calibration/calibration_car_file.h"
 #include "link/link_timer.h"
 #include <QStringList>
 #include <functional>
 #include <memory>
 
+class Current_Data_View;
+class Link_Script_Host;
+class Link_Session;
 class Link_View;
 class Link_Warnings;
 class Program_Context;
@@ -45,7 +54,20 @@ public:
     Program_Link(const Program_Link&) = delete;
     Program_Link& operator=(const Program_Link&) = delete;
 
+    // The protocol handlers on the loop: the windows come in through the host and the view; the loader window
+    // shows the firmware loader. Until this runs, replies are not handled.
+    void Start_Session(Link_Script_Host& host, Current_Data_View& view, Loader_Services loader_services,
+        Loader_Window* loader_window);
+
     Request_Loop& Loop() { return *Loop_; }
+    Link_Session* Session() { return Session_.get(); }
+    Firmware_Loader* Loader() { return Loader_.get(); }
+    Link_Controls& Controls() { return Controls_; }
+    Link_Codec& Codec() { return Codec_; }
+    // The connected controller is not locked: look for a firmware update in the HEX folder.
+    void Check_Firmware_Update();
+    // Action 65 and the About page's button: the firmware loader.
+    void Open_Loader();
     Link_Warnings& Warnings() { return *Warnings_; }
     TComPort& Com_Port() { return Com; }
 
@@ -66,6 +88,14 @@ private:
     Com_Port_Link_Port Port;
     Settings_Link_Settings Settings;
     Qt_Link_Timer_Factory Timers;
+    Link_Controls Controls_;
+    Temperature_Table Temperatures;
+    Calibration_Data_Link Calibration_Link_;
+    Link_Codec Codec_;
     std::unique_ptr<Request_Loop> Loop_;
     std::unique_ptr<Link_Warnings> Warnings_;
+    // Destroyed before the loop they hang on.
+    std::unique_ptr<Firmware_Loader> Loader_;
+    std::unique_ptr<Firmware_Update_Check> Update_Check;
+    std::unique_ptr<Link_Session> Session_;
 };

@@ -4,6 +4,7 @@
 #include "ui2d/forms/form_viretogas.h"
 #include "ui2d/forms/viretogas_program.h"
 #include "ui2d/program_context.h"
+#include "ui2d/forms/viretogas_link_host.h"
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -94,6 +95,29 @@ TEST_F(Program_On_Emulator, APortThatVanishesIsReopenedWhenTheSystemListsItAgain
     ASSERT_TRUE(test_support::Wait_Until([&] { return again->Count_Received('!') >= 2; }, 8000));
     EXPECT_TRUE(Context.Link.Port_Open);
     EXPECT_EQ(Window->Label_PortStatus->text(), Port_Name);
+}
+
+TEST_F(Program_On_Emulator, ConnectsIdentifiesReadsAndShowsTheLiveReactionsInBothClasses)
+{
+    for (Protocol_Class protocol : {Protocol_Class::Chained, Protocol_Class::Scripted}) {
+        SCOPED_TRACE(int(protocol));
+        Program.reset();
+        QFile::remove(Port_Name);
+        Controller = std::make_unique<Controller_Emulator>(Controller_State::Defaults(QStringLiteral("Dunmar"), 448, protocol));
+        ASSERT_TRUE(Controller->Open());
+        ASSERT_TRUE(QFile::link(Controller->Device_Path(), Port_Name));
+        Start();
+        ASSERT_TRUE(test_support::Wait_Until(
+            [&] { return Context.Link.Link_Connected && Controller->Count_Received('#') >= 3; }, 20000));
+        EXPECT_EQ(Context.Link.Firmware_Version, 448);
+        EXPECT_FALSE(Context.Link.Controller_Name.isEmpty());
+        EXPECT_EQ(Window->Label_ConnectStatus->text(), Context.Link.Controller_Name);
+        // The work mode follows the replies.
+        ASSERT_TRUE(test_support::Wait_Until([&] { return !Program->Host()->Work_Mode_Key().isEmpty(); }, 5000));
+        EXPECT_EQ(Window->Button_WorkMode->text(), Program->Host()->Lang_Text(Program->Host()->Work_Mode_Key()));
+        EXPECT_EQ(Context.Configuration->Inject_Num, Controller->State().Cylinders());
+        EXPECT_TRUE(Window->Button_WorkMode->isEnabled());
+    }
 }
 
 TEST_F(Program_On_Emulator, ClosingStopsTheLinkAndClosesThePort)

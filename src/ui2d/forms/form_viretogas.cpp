@@ -239,6 +239,7 @@ void TForm_ViretoGAS::FormCreate()
     Context.Link.Port_Open = false;
     Context.Link.Link_Connected = false;
     Context.Run = Run_State();
+    Context.Live = Live_State();
 
     Settings_Environment environment;
     environment.Program_Folder = Context.Paths.Base_Folder;

@@ -100,6 +100,10 @@ public:
     void Enable_Port_Setup(bool enabled) override;
     // A car file was loaded or saved: a failure is shown in the message window with what failed.
     void Show_Car_File_Result(const Car_File_Result& result);
+    // The configuration was read from the controller or corrected: the pages show it again.
+    void Configuration_Shown() { emit Configuration_Changed(); }
+    // The current data was decoded: the open page and the open windows show it.
+    void Live_Data_Changed() { emit Live_Data_Refreshed(); }
     // The controller name shown while connected (set by the identification).
     void Set_Controller_Name(const QString& name) { Controller_Name = name; }
 
@@ -145,6 +149,8 @@ public:
     void Set_Cylinders(int count) { Cylinder_Count = count; }
 
 signals:
+    void Configuration_Changed();
+    void Live_Data_Refreshed();
     // A key command for a page that a later part of the program acts on (help document opened, work mode...).
     void Key_Command_Run(Key_Action action);
 

@@ -25,6 +25,9 @@
 #include "config/forms/form_dtb.h"
 #include "config/forms/form_history.h"
 #include "ui2d/forms/about_page.h"
+#include "ui2d/forms/viretogas_link_host.h"
+#include "link/forms/form_loader.h"
+#include "link/firmware_loader.h"
 #include <QPushButton>
 #include <QApplication>
 
@@ -92,6 +95,7 @@ ViretoGAS_Program::ViretoGAS_Program(Program_Context& context, const QStringList
     loop.Set_Port_Search_View(Windows.Form_Port);
     Windows.Form_Port->Set_Search(&loop.Port_Search_Logic());
     Connect_Client_Windows();
+    Start_Link_Session();
 
     // A link attached beforehand (a test's) is kept.
     if (!Context.Link_Control_Attached())
@@ -101,6 +105,36 @@ ViretoGAS_Program::ViretoGAS_Program(Program_Context& context, const QStringList
 ViretoGAS_Program::~ViretoGAS_Program()
 {
     Finish();
+}
+
+void ViretoGAS_Program::Start_Link_Session()
+{
+    Program_Context& context = Context;
+    TForm_ViretoGAS* main = Windows.Form_ViretoGAS;
+    Link_Host = std::make_unique<ViretoGAS_Link_Host>(Context, *main);
+    Loader_Services services;
+    services.Text = [&context](const QString& key) {
+        return context.Language ? context.Language->Language().Get_Lang_Text_Once(key) : key;
+    };
+    services.Show_Message = [this](int type, const QString& text, uint32_t colour) {
+        Windows.Form_MSG->Show_MSG_Window(uint8_t(type), text, colour);
+    };
+    services.Enable_Main_Window = [main](bool enabled) { main->Panel_ViretoGAS->setEnabled(enabled); };
+    services.Main_Window_Style = [](bool) { };
+    services.Save_Temp_File = [&context](QString* error) {
+        const Car_File_Result result = context.Car_File->CFG_Save_Temp_File();
+        if (!result.Ok() && error)
+            *error = result.Detail;
+        return result.Ok();
+    };
+    services.Base_Folder = Context.Paths.Base_Folder;
+    services.Auto_Filter = [] { return true; };
+    services.Cylinder_Count = [&context] { return context.Configuration->Inject_Num; };
+    services.Random = [&context] { return uint32_t(context.Random.Next(0, 0x7FFF)); };
+    Context.Link_Owner->Start_Session(*Link_Host, *Link_Host, std::move(services), Windows.Form_Loader);
+    Windows.Form_Loader->Set_Loader(Context.Link_Owner->Loader());
+    // The reduced set-up until a controller is identified.
+    Link_Host->Apply_Capabilities(0, false);
 }
 
 void ViretoGAS_Program::Connect_Client_Windows()
@@ -149,9 +183,12 @@ void ViretoGAS_Program::Finish()
         return;
     Finished = true;
     Windows.Form_ViretoGAS->FormDestroy();
+    if (Windows.Form_Loader)
+        Windows.Form_Loader->Set_Loader(nullptr);
     if (Context.Link_Control_Ptr() == Context.Link_Owner.get())
         Context.Attach_Link_Control(nullptr);
     Context.Link_Owner.reset();
+    Link_Host.reset();
     Context.Car_File.reset();
     Context.Car_File_Hooks.reset();
     Context.Status_Ring.reset();

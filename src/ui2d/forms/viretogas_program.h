@@ -6,6 +6,7 @@
 #include <vector>
 
 class QWidget;
+class ViretoGAS_Link_Host;
 
 // The program block of ViretoGAS: creates every window in its fixed order (the main window first, whose create
 // handler builds the shared objects), runs the post-start step, and at the end runs the main window's destroy
@@ -27,12 +28,19 @@ public:
     Program_Context& Context;
     Program_Windows Windows;
 
+    // The windows as the link's protocol handlers see them.
+    ViretoGAS_Link_Host* Host() { return Link_Host.get(); }
+
 private:
     // The client database and the change-history window reach the car files and the main window.
     void Connect_Client_Windows();
+    // The link's protocol handlers with the main window as their host.
+    void Start_Link_Session();
 
     std::vector<std::unique_ptr<QWidget>> Owned; // creation order; freed in reverse
     bool Finished = false;
+    // The windows as the link's protocol handlers see them; kept until the link is gone.
+    std::unique_ptr<ViretoGAS_Link_Host> Link_Host;
 };
 
 // main() of ViretoGAS: the application, the context and the program block; returns the exit code.
