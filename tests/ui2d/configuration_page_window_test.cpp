@@ -63,3 +63,15 @@ TEST_F(Window_Fixture, PicturesOfTheGroups)
         EXPECT_TRUE(page.save(QStringLiteral("%1/sheet_%2.png").arg(folder).arg(sheet + 1)));
     }
 }
+
+TEST_F(Window_Fixture, TheCarNumberIsTheProgramsCurrentCarFile)
+{
+    Context.Settings->CFG_File_Name = "AB123.cfg";
+    Page.CFG_Show_Client_Data();
+    EXPECT_EQ(Page.Control_As<QLineEdit>("Edit_Car_Num")->text(), "AB123");
+    auto* number = Page.Control_As<QLineEdit>("Edit_Car_Num");
+    number->setText("XY9");
+    emit number->textEdited("XY9");
+    EXPECT_EQ(Context.Settings->CFG_File_Name, "XY9.cfg");
+    EXPECT_FALSE(Page.Label_Car_File->isHidden());
+}

@@ -36,6 +36,11 @@ public:
     // The same, the page keeping the services.
     void Attach(Configuration_Class& configuration, std::unique_ptr<Configuration_Page_Services> services);
     void Attach_Car_Files(Car_File_Operations* car_files) { Car_Files = car_files; }
+    void Attach_Car_Files(std::unique_ptr<Car_File_Operations> car_files)
+    {
+        Owned_Car_Files = std::move(car_files);
+        Car_Files = Owned_Car_Files.get();
+    }
 
     QPushButton* Button_CFG_Receiv;
     QPushButton* Button_CFG_Transmitt;
@@ -172,6 +177,7 @@ private:
     Configuration_Page_Services* Services = nullptr;
     Configuration_Page_Services Idle_Services;
     std::unique_ptr<Configuration_Page_Services> Owned_Services;
+    std::unique_ptr<Car_File_Operations> Owned_Car_Files;
     Car_File_Operations* Car_Files = nullptr;
     QHash<QString, QWidget*> Controls;
     QHash<QString, QString> Hover_Labels; // control -> the label its row highlights

@@ -1,9 +1,12 @@
 #include "ui2d/forms/configuration_page_services_2d.h"
 #include "platform/forms/colour_qt.h"
+#include "config/forms/configuration_page.h"
 #include "ui2d/forms/form_viretogas.h"
 #include "ui2d/forms/message_window.h"
 #include "ui2d/forms/program_windows.h"
 #include "ui2d/program_context.h"
+#include "ui2d/program_link.h"
+#include "link/request_loop.h"
 #include <QDir>
 #include <QFileDialog>
 
@@ -80,7 +83,11 @@ void Configuration_Page_Services_2D::Transmit_Item_Now_Direct(int code)
 
 void Configuration_Page_Services_2D::Set_Pending_Request(int code)
 {
-    if (code > 0 && code < 256)
+    if (code <= 0 || code > 255)
+        return;
+    if (Window.Context.Link_Owner)
+        Window.Context.Link_Owner->Loop().Set_Pending_Request(uint8_t(code));
+    else
         Window.Context.Link.Pending_Request = uint8_t(code);
 }
 
@@ -122,4 +129,31 @@ void Configuration_Page_Services_2D::Cylinder_Count_Applied(int count, bool mono
     Window.Set_Cylinders(count);
     if (Connected())
         Window.Enable_Injector_Buttons(!mono);
+}
+
+Car_File_Page Configuration_Page_Services_2D::Active_Page() const
+{
+    switch (Window.PageControl_ViretoGAS->currentIndex()) {
+    case 1:
+        return Car_File_Page::Configuration;
+    case 2:
+        return Car_File_Page::Calibration;
+    default:
+        return Car_File_Page::Other;
+    }
+}
+
+void Configuration_Page_Services_2D::Cylinders_Changed(int count)
+{
+    Window.TabSheet_Configuration->CFG_Set_Cylinder_Count(count);
+}
+
+void Configuration_Page_Services_2D::Configuration_Shown()
+{
+    Window.TabSheet_Configuration->CFG_Show();
+}
+
+void Configuration_Page_Services_2D::Client_Data_Shown()
+{
+    Window.TabSheet_Configuration->CFG_Show_Client_Data();
 }

@@ -1,11 +1,12 @@
 #pragma once
+#include "calibration/calibration_car_file.h"
 #include "config/forms/configuration_page_services.h"
 
 class TForm_ViretoGAS;
 
 // The Configuration page's view of the 2D program: texts and colours of the language layer, the link state and
-// its pending request, the message window and the settings.
-class Configuration_Page_Services_2D : public Configuration_Page_Services
+// its pending request, the message window and the settings; and what the page shows when a car file was read.
+class Configuration_Page_Services_2D : public Configuration_Page_Services, public Car_File_View
 {
 public:
     explicit Configuration_Page_Services_2D(TForm_ViretoGAS& window)
@@ -34,6 +35,12 @@ public:
     QString Save_File_Dialog(const QString& folder, const QString& file_name) override;
     QString Open_File_Dialog(const QString& folder, const QString& proposal) override;
     void Cylinder_Count_Applied(int count, bool mono) override;
+
+    // Car_File_View
+    Car_File_Page Active_Page() const override;
+    void Cylinders_Changed(int count) override;
+    void Configuration_Shown() override;
+    void Client_Data_Shown() override;
 
 private:
     TForm_ViretoGAS& Window;

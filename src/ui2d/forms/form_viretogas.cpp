@@ -8,6 +8,7 @@
 #include "calibration/forms/form_sim.h"
 #include "calibration/forms/general_page.h"
 #include "calibration/forms/oscilloscope_page.h"
+#include "config/forms/car_file_class_operations.h"
 #include "config/forms/configuration_page.h"
 #include "config/forms/form_dtb.h"
 #include "config/forms/form_history.h"
@@ -261,11 +262,12 @@ void TForm_ViretoGAS::FormCreate()
     Context.Configuration = std::make_unique<Configuration_Class>();
     CFG_Set_Sensor_Defaults(*Context.Configuration);
     CFG_Set_Defaults(*Context.Configuration, {});
-    TabSheet_Configuration->Attach(*Context.Configuration, std::make_unique<Configuration_Page_Services_2D>(*this));
+    auto configuration_services = std::make_unique<Configuration_Page_Services_2D>(*this);
+    Car_File_View* configuration_view = configuration_services.get();
+    TabSheet_Configuration->Attach(*Context.Configuration, std::move(configuration_services));
     Context.Language->Language().Open_Language();
     TabSheet_Configuration->Apply_Language();
     Context.Language->Language().Close_Language();
-    TabSheet_Configuration->CFG_Show();
     const Settings_Class& settings = *Context.Settings;
     TabSheet_General->CheckBox_GEN_Averaging->setChecked(settings.GEN_Averaging);
     TabSheet_General->Button_GEN_Averaging_Petrol_Gas->setChecked(settings.GEN_Averaging);
@@ -278,6 +280,10 @@ void TForm_ViretoGAS::FormCreate()
 
     Context.Status_Ring = std::make_unique<ViretoMSG_Class>(*this, *this);
     Context.Create_Car_File();
+    Context.Car_File_Hooks->View = configuration_view;
+    TabSheet_Configuration->Attach_Car_Files(
+        std::make_unique<Car_File_Class_Operations>(*Context.Car_File, *Context.Car_File_Hooks));
+    TabSheet_Configuration->CFG_Show();
 
 
     Show_Disconnected_State();
