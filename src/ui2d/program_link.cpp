@@ -61,34 +61,26 @@ Program_Link::~Program_Link()
     Loop_->Set_Chained_Protocol(nullptr);
     Loop_->Set_Loader_Protocol(nullptr);
     Session_.reset();
-    Update_Check.reset();
-    Loader_.reset();
+    Firmware_.reset();
 }
 
-void Program_Link::Start_Session(
-    Link_Script_Host& host, Current_Data_View& view, Loader_Services loader_services, Loader_Window* loader_window)
+void Program_Link::Start_Session(Link_Script_Host& host, Current_Data_View& view, Firmware_Session::Services firmware)
 {
     Session_ = std::make_unique<Link_Session>(Codec_, *Loop_, host, view, *Context.Status_Ring, Timers);
-    Firmware_Update_Check::Services check;
-    check.Base_Folder = loader_services.Base_Folder;
-    check.Text = loader_services.Text;
-    check.Show_Message = loader_services.Show_Message;
-    Loader_ = std::make_unique<Firmware_Loader>(Context.Link, *Loop_, Timers, std::move(loader_services));
-    Loader_->Set_Window(loader_window);
-    Loop_->Set_Loader_Protocol(Loader_.get());
-    Update_Check = std::make_unique<Firmware_Update_Check>(Context.Link, *Loader_, Timers, std::move(check));
+    Firmware_ = std::make_unique<Firmware_Session>(Context.Link, *Loop_, Timers, std::move(firmware));
+    Firmware_->Set_Errors_Mode(Context.Settings && Context.Settings->Errors_Mode);
 }
 
 void Program_Link::Check_Firmware_Update()
 {
-    if (Update_Check)
-        Update_Check->Check_HEX_Update();
+    if (Firmware_)
+        Firmware_->Check().Check_HEX_Update();
 }
 
-void Program_Link::Open_Loader()
+void Program_Link::Show_Loader()
 {
-    if (Loader_)
-        Loader_->Open_Loader();
+    if (Firmware_)
+        Firmware_->Loader().Show();
 }
 
 bool Program_Link::Port_In_Registry(const QString& port_name)

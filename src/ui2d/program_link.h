@@ -3,8 +3,7 @@
 #include "link/com_port.h"
 #include "link/com_port_link_port.h"
 #include "link/link_control.h"
-#include "link/firmware_loader.h"
-#include "link/firmware_update_check.h"
+#include "link/firmware_session.h"
 #include "link/link_codec.h"
 #include "link/link_controls.h"
 #include "link/link_settings.h"
@@ -56,18 +55,17 @@ public:
 
     // The protocol handlers on the loop: the windows come in through the host and the view; the loader window
     // shows the firmware loader. Until this runs, replies are not handled.
-    void Start_Session(Link_Script_Host& host, Current_Data_View& view, Loader_Services loader_services,
-        Loader_Window* loader_window);
+    void Start_Session(Link_Script_Host& host, Current_Data_View& view, Firmware_Session::Services firmware);
 
     Request_Loop& Loop() { return *Loop_; }
     Link_Session* Session() { return Session_.get(); }
-    Firmware_Loader* Loader() { return Loader_.get(); }
+    Firmware_Session* Firmware() { return Firmware_.get(); }
     Link_Controls& Controls() { return Controls_; }
     Link_Codec& Codec() { return Codec_; }
     // The connected controller is not locked: look for a firmware update in the HEX folder.
     void Check_Firmware_Update();
-    // Action 65 and the About page's button: the firmware loader.
-    void Open_Loader();
+    // Action 65: the request program switched the controller into its loader; the loader window takes over.
+    void Show_Loader();
     Link_Warnings& Warnings() { return *Warnings_; }
     TComPort& Com_Port() { return Com; }
 
@@ -95,7 +93,6 @@ private:
     std::unique_ptr<Request_Loop> Loop_;
     std::unique_ptr<Link_Warnings> Warnings_;
     // Destroyed before the loop they hang on.
-    std::unique_ptr<Firmware_Loader> Loader_;
-    std::unique_ptr<Firmware_Update_Check> Update_Check;
+    std::unique_ptr<Firmware_Session> Firmware_;
     std::unique_ptr<Link_Session> Session_;
 };

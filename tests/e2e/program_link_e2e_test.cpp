@@ -120,6 +120,18 @@ TEST_F(Program_On_Emulator, ConnectsIdentifiesReadsAndShowsTheLiveReactionsInBot
     }
 }
 
+TEST_F(Program_On_Emulator, InTheErrorsModeIrregularExchangesGoToTheLogFile)
+{
+    Start();
+    Window->Log_Exchange(Exchange_Event::Time_Out, 0, 0, 0, 5);
+    EXPECT_FALSE(QFile::exists(Base.filePath("QG_TxRx.err"))); // not logged outside the errors mode
+    Context.Link_Owner->Firmware()->Set_Errors_Mode(true);
+    Window->Log_Exchange(Exchange_Event::Time_Out, 0, 0, 0, 5);
+    QFile log(Base.filePath("QG_TxRx.err"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(log.readAll().isEmpty());
+}
+
 TEST_F(Program_On_Emulator, ClosingStopsTheLinkAndClosesThePort)
 {
     Start();

@@ -778,6 +778,12 @@ void TForm_ViretoGAS::Show_Protocol_Activity(int colour_item)
 
 void TForm_ViretoGAS::Show_Link_Quality(int percent, int colour_item)
 {
+    // While the loader owns the link its window shows the quality.
+    if (Context.Link_Owner && Context.Link_Owner->Firmware() && Context.Link_Owner->Firmware()->Loader().Owns_Link()
+        && Context.Windows && Context.Windows->Form_Loader) {
+        Context.Windows->Form_Loader->Show_Loader_Link_Quality(percent, colour_item);
+        return;
+    }
     Label_ConnectStatus_PerCent->setText(QString::number(percent) + QLatin1Char('%'));
     Colour_Label(Label_ConnectStatus_PerCent, colour_item);
 }
@@ -846,4 +852,11 @@ void TForm_ViretoGAS::Show_Car_File_Result(const Car_File_Result& result)
     if (!result.Detail.isEmpty())
         text += QLatin1Char('\n') + result.Detail;
     Context.Windows->Form_MSG->Show_MSG_Window(4, text, 255);
+}
+
+void TForm_ViretoGAS::Log_Exchange(Exchange_Event event, int sum, int last_byte, int count, int expected)
+{
+    if (Context.Link_Owner)
+        if (Firmware_Session* firmware = Context.Link_Owner->Firmware())
+            firmware->Log_Exchange(event, sum, last_byte, count, expected);
 }

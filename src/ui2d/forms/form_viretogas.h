@@ -98,6 +98,7 @@ public:
     void Show_No_Port() override;
     void Show_Port_Name(const QString& name) override;
     void Enable_Port_Setup(bool enabled) override;
+    void Log_Exchange(Exchange_Event event, int sum, int last_byte, int count, int expected) override;
     // A car file was loaded or saved: a failure is shown in the message window with what failed.
     void Show_Car_File_Result(const Car_File_Result& result);
     // The configuration was read from the controller or corrected: the pages show it again.

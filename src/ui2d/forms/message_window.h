@@ -48,6 +48,9 @@ public:
     // text itself (3 s); Zendar also 13/14 port blocked/free, 15 version error.
     // Zendar takes the text's font size (16 by default).
     void Show_MSG_Window(uint8_t type, const QString& text, Color_Value color, int font_size = 16);
+    // The program's answers to the questions, set once the link exists.
+    void Set_Open_Loader(std::function<void()> open) { Links.Open_Loader = std::move(open); }
+    void Set_Exit_On_Next_Reply(std::function<void()> exit) { Links.Set_Exit_On_Next_Reply = std::move(exit); }
     // Ends the window 200 ms later.
     void Close_MSG_Window();
 

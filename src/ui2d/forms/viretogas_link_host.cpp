@@ -177,7 +177,7 @@ void ViretoGAS_Link_Host::Show_Transmit_Progress(int progress, int maximum)
 void ViretoGAS_Link_Host::Show_Loader_Window()
 {
     if (Context.Link_Owner)
-        Context.Link_Owner->Open_Loader();
+        Context.Link_Owner->Show_Loader();
 }
 
 void ViretoGAS_Link_Host::Log_Dropped_Request(uint8_t code)

@@ -27,7 +27,8 @@
 #include "ui2d/forms/about_page.h"
 #include "ui2d/forms/viretogas_link_host.h"
 #include "link/forms/form_loader.h"
-#include "link/firmware_loader.h"
+#include "link/firmware_session.h"
+#include "link/forms/form_qg_error.h"
 #include <QPushButton>
 #include <QApplication>
 
@@ -112,7 +113,8 @@ void ViretoGAS_Program::Start_Link_Session()
     Program_Context& context = Context;
     TForm_ViretoGAS* main = Windows.Form_ViretoGAS;
     Link_Host = std::make_unique<ViretoGAS_Link_Host>(Context, *main);
-    Loader_Services services;
+    Firmware_Session::Services firmware;
+    Loader_Services& services = firmware.Loader;
     services.Text = [&context](const QString& key) {
         return context.Language ? context.Language->Language().Get_Lang_Text_Once(key) : key;
     };
@@ -131,8 +133,18 @@ void ViretoGAS_Program::Start_Link_Session()
     services.Auto_Filter = [] { return true; };
     services.Cylinder_Count = [&context] { return context.Configuration->Inject_Num; };
     services.Random = [&context] { return uint32_t(context.Random.Next(0, 0x7FFF)); };
-    Context.Link_Owner->Start_Session(*Link_Host, *Link_Host, std::move(services), Windows.Form_Loader);
-    Windows.Form_Loader->Set_Loader(Context.Link_Owner->Loader());
+    firmware.Check.Base_Folder = services.Base_Folder;
+    firmware.Check.Text = services.Text;
+    firmware.Check.Show_Message = services.Show_Message;
+    firmware.Error_Log_Path = Context.Paths.Base_Folder + QStringLiteral("/QG_TxRx.err");
+    Context.Link_Owner->Start_Session(*Link_Host, *Link_Host, std::move(firmware));
+    Firmware_Session& session = *Context.Link_Owner->Firmware();
+    Windows.Form_Loader->Set_Loader(&session.Loader());
+    Windows.Form_QG_Error->Attach(&session.Log(), &Context.Link_Owner->Loop());
+    // "Yes" to the new-firmware question opens the loader.
+    Windows.Form_MSG->Set_Open_Loader([&session] { session.Loader().Open_Loader(); });
+    // Closing the version error closes the program after the next reply.
+    Windows.Form_MSG->Set_Exit_On_Next_Reply([&context] { context.Link_Owner->Loop().Set_Close_After_Reply(true); });
     // The reduced set-up until a controller is identified.
     Link_Host->Apply_Capabilities(0, false);
 }
@@ -171,8 +183,14 @@ void ViretoGAS_Program::Connect_Client_Windows()
 
 void ViretoGAS_Program::Start()
 {
-    if (Context.Settings->First_Argument_Access() == Access_Level::Errors_Show)
+    if (Context.Settings->First_Argument_Access() == Access_Level::Errors_Show) {
+        // The errors mode: the error window opens with the log's opening entry.
+        if (Context.Link_Owner && Context.Link_Owner->Firmware()) {
+            Context.Link_Owner->Firmware()->Set_Errors_Mode(true);
+            Context.Link_Owner->Firmware()->Log().Log_RxTx_Event(0, 0, 0, 0, 0);
+        }
         Windows.Form_QG_Error->show();
+    }
     Windows.Form_ViretoGAS->Post_Start_Step();
     Windows.Form_ViretoGAS->Show_Placed();
 }
@@ -185,6 +203,8 @@ void ViretoGAS_Program::Finish()
     Windows.Form_ViretoGAS->FormDestroy();
     if (Windows.Form_Loader)
         Windows.Form_Loader->Set_Loader(nullptr);
+    if (Windows.Form_QG_Error)
+        Windows.Form_QG_Error->Attach(nullptr, nullptr);
     if (Context.Link_Control_Ptr() == Context.Link_Owner.get())
         Context.Attach_Link_Control(nullptr);
     Context.Link_Owner.reset();
