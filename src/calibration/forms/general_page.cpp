@@ -1,4 +1,6 @@
 #include "calibration/forms/general_page.h"
+#include "calibration/injector_panels.h"
+#include "config/text_utilities.h"
 #include "platform/forms/named_controls.h"
 #include <QGridLayout>
 #include <QVBoxLayout>
@@ -52,7 +54,95 @@ General_Page::General_Page(QWidget* parent)
     averaging->addWidget(Button_GEN_Averaging_Petrol_Gas);
     averaging->addStretch();
     grid->addLayout(averaging, 3, 0, 1, 3);
+
+    auto* injectors = new QHBoxLayout;
+    Panel_GEN_Gas_Injectors = Named<QFrame>(this, QStringLiteral("Panel_GEN_Gas_Injectors"));
+    Panel_GEN_Petrol_Injectors = Named<QFrame>(this, QStringLiteral("Panel_GEN_Petrol_Injectors"));
+    for (QFrame* panel : { Panel_GEN_Gas_Injectors, Panel_GEN_Petrol_Injectors }) {
+        panel->setFrameShape(QFrame::StyledPanel);
+        panel->setMinimumSize(360, 220);
+        panel->setAutoFillBackground(true);
+        injectors->addWidget(panel);
+    }
+    grid->addLayout(injectors, 4, 0, 1, 3);
     grid->setRowStretch(1, 1);
+}
+
+void General_Page::GEN_Create_Injector_Panels(int cylinders, const QString& preheating_text)
+{
+    if (Inject_Set_Down)
+        return;
+    for (const Injector_Row& row : Rows)
+        for (QWidget* w : std::initializer_list<QWidget*> { row.Gas_Time ? row.Gas_Time->parentWidget() : nullptr,
+                 row.Gas_Gauge, row.Preheating, row.Petrol_Time ? row.Petrol_Time->parentWidget() : nullptr,
+                 row.Petrol_Time_Gas ? row.Petrol_Time_Gas->parentWidget() : nullptr, row.Petrol_Gauge })
+            delete w;
+    Rows.clear();
+    QPalette gas = Panel_GEN_Gas_Injectors->palette();
+    gas.setColor(QPalette::Window, Qt::green);
+    Panel_GEN_Gas_Injectors->setPalette(gas);
+    QPalette petrol = Panel_GEN_Petrol_Injectors->palette();
+    petrol.setColor(QPalette::Window, Qt::yellow);
+    Panel_GEN_Petrol_Injectors->setPalette(petrol);
+
+    const int width = Panel_GEN_Petrol_Injectors->width();
+    const Injector_Panel_Layout layout
+        = GEN_Injector_Panel_Layout(cylinders, width, Panel_GEN_Petrol_Injectors->height());
+    const int w = layout.Side_Width;
+    auto bevel = [&](QWidget* parent, int left, int top, int panel_width) {
+        auto* frame = new QFrame(parent);
+        frame->setFrameShape(QFrame::Panel);
+        frame->setFrameShadow(QFrame::Raised);
+        frame->setGeometry(left, top, panel_width, layout.Row_Height);
+        auto* label = new QLabel(frame);
+        label->setAlignment(Qt::AlignCenter);
+        QFont font = label->font();
+        font.setPointSize(layout.Font_Size);
+        font.setBold(true);
+        label->setFont(font);
+        label->setGeometry(frame->rect());
+        frame->show();
+        return label;
+    };
+    auto gauge = [&](QWidget* parent, int left, int top, int gauge_width) {
+        auto* bar = new QProgressBar(parent);
+        bar->setTextVisible(false);
+        bar->setRange(0, 25000);
+        bar->setGeometry(left, top, std::max(0, gauge_width), layout.Row_Height);
+        bar->show();
+        return bar;
+    };
+    for (int i = 1; i <= cylinders; ++i) {
+        const int top = layout.Row_Top(i);
+        Injector_Row row;
+        row.Gas_Time = bevel(Panel_GEN_Gas_Injectors, 8, top, w);
+        row.Gas_Time->setObjectName(QStringLiteral("Label_GEN_Gas_Time%1").arg(i));
+        const int gas_width = Panel_GEN_Gas_Injectors->width();
+        row.Gas_Gauge = gauge(Panel_GEN_Gas_Injectors, w + 16, top, gas_width - 8 - (w + 16));
+        row.Preheating = new QLabel(preheating_text, Panel_GEN_Gas_Injectors);
+        row.Preheating->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        row.Preheating->setGeometry(row.Gas_Gauge->geometry());
+        row.Preheating->hide();
+        row.Petrol_Time = bevel(Panel_GEN_Petrol_Injectors, 8, top, w);
+        row.Petrol_Time_Gas = bevel(Panel_GEN_Petrol_Injectors, w + 16, top, w);
+        row.Petrol_Gauge = gauge(Panel_GEN_Petrol_Injectors, 2 * w + 24, top, width - 8 - (2 * w + 24));
+        Rows.push_back(row);
+    }
+    Built_Cylinders = cylinders;
+}
+
+void General_Page::GEN_Show_Injector_Values(const std::vector<Injector_Values>& values, bool on_gas, bool diagram_down)
+{
+    for (size_t i = 0; i < Rows.size() && i < values.size(); ++i) {
+        const Injector_Row& row = Rows[i];
+        const Injector_Values& v = values[i];
+        row.Preheating->setVisible(v.Preheating);
+        row.Gas_Time->setText(Format_Inject_Time(v.Gas_Time));
+        row.Gas_Gauge->setValue(std::clamp(v.Gas_Time, 0, row.Gas_Gauge->maximum()));
+        (on_gas ? row.Petrol_Time_Gas : row.Petrol_Time)->setText(Format_Inject_Time(v.Petrol_Time));
+        row.Petrol_Gauge->setValue(
+            diagram_down ? row.Petrol_Gauge->maximum() : std::clamp(v.Petrol_Time, 0, row.Petrol_Gauge->maximum()));
+    }
 }
 
 void General_Page::GEN_Jets_Prepare(int range_min, int range_max)

@@ -3,8 +3,10 @@
 #include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QWidget>
+#include <vector>
 
 // The General page (TabSheet_General) of the main window.
 class General_Page : public QWidget
@@ -32,6 +34,33 @@ public:
     void GEN_Jets_Draw(int rpm, int average_gas_time);
     Injector_Bar_Colours Jet_Colours;
 
+    // Per-cylinder injector panels: gas on the left, petrol on the right.
+    QFrame* Panel_GEN_Gas_Injectors;
+    QFrame* Panel_GEN_Petrol_Injectors;
+    struct Injector_Row {
+        QLabel* Gas_Time = nullptr;
+        QProgressBar* Gas_Gauge = nullptr;
+        QLabel* Preheating = nullptr;
+        QLabel* Petrol_Time = nullptr; // petrol work
+        QLabel* Petrol_Time_Gas = nullptr; // the petrol time while on gas
+        QProgressBar* Petrol_Gauge = nullptr;
+    };
+    // Rebuilds the rows for a cylinder count (not while Button_GEN_Inject_Set is down).
+    void GEN_Create_Injector_Panels(int cylinders, const QString& preheating_text = QString());
+    int Injector_Panels_Built() const { return Built_Cylinders; }
+    const std::vector<Injector_Row>& Injector_Rows() const { return Rows; }
+    struct Injector_Values {
+        bool On = false;
+        bool Preheating = false;
+        int Gas_Time = 0; // thousandths of a millisecond
+        int Petrol_Time = 0;
+    };
+    // One row per cylinder; the petrol time goes to the second petrol label while on gas (work state 4).
+    void GEN_Show_Injector_Values(const std::vector<Injector_Values>& values, bool on_gas, bool diagram_down = false);
+    bool Inject_Set_Down = false;
+
 private:
+    std::vector<Injector_Row> Rows;
+    int Built_Cylinders = 0;
     Injector_Size_Zones Jet_Zones;
 };

@@ -1,5 +1,6 @@
 #include "ui2d/forms/configuration_page_services_2d.h"
 #include "platform/forms/colour_qt.h"
+#include "calibration/forms/general_page.h"
 #include "config/forms/configuration_page.h"
 #include "ui2d/forms/form_viretogas.h"
 #include "ui2d/forms/message_window.h"
@@ -127,6 +128,8 @@ QString Configuration_Page_Services_2D::Open_File_Dialog(const QString& folder, 
 void Configuration_Page_Services_2D::Cylinder_Count_Applied(int count, bool mono)
 {
     Window.Set_Cylinders(count);
+    if (count != Window.TabSheet_General->Injector_Panels_Built())
+        Window.TabSheet_General->GEN_Create_Injector_Panels(count, Text(QStringLiteral("Label_GEN_Preheating")));
     if (Connected())
         Window.Enable_Injector_Buttons(!mono);
 }

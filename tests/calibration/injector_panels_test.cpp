@@ -1,0 +1,47 @@
+#include "calibration/forms/general_page.h"
+#include "calibration/injector_panels.h"
+#include <gtest/gtest.h>
+
+TEST(Injector_Panels, FontAndRowsByCylinderCount)
+{
+    struct Case {
+        int Cylinders, Font, Row_Height, First_Top;
+    };
+    // A panel 220 high: f = (220 - (3n + 7)) div n, t0 = (remainder + 10) div 2.
+    const Case cases[] = { { 4, 20, 50, 5 }, { 5, 18, 39, 6 }, { 6, 16, 32, 6 }, { 8, 14, 23, 7 }, { 7, 20, 27, 6 } };
+    for (const Case& c : cases) {
+        const Injector_Panel_Layout layout = GEN_Injector_Panel_Layout(c.Cylinders, 400, 220);
+        EXPECT_EQ(layout.Font_Size, c.Font) << c.Cylinders;
+        EXPECT_EQ(layout.Row_Height, c.Row_Height) << c.Cylinders;
+        EXPECT_EQ(layout.First_Top, c.First_Top) << c.Cylinders;
+        EXPECT_EQ(layout.Side_Width, 100);
+        EXPECT_EQ(layout.Row_Top(2), c.First_Top + c.Row_Height + 3);
+    }
+    EXPECT_EQ(GEN_Injector_Panel_Layout(4, 400, 220, 853).Font_Size, 40);
+    EXPECT_EQ(GEN_Injector_Panel_Layout(0, 400, 5).Row_Height, 0);
+}
+
+TEST(Injector_Panels, EightCylindersGiveEightRowsAndShowTheirTimes)
+{
+    General_Page page;
+    page.resize(900, 700);
+    page.Panel_GEN_Gas_Injectors->resize(400, 220);
+    page.Panel_GEN_Petrol_Injectors->resize(400, 220);
+    page.GEN_Create_Injector_Panels(8, "pre-heating");
+    ASSERT_EQ(page.Injector_Rows().size(), 8u);
+    EXPECT_EQ(page.Injector_Rows()[0].Gas_Time->font().pointSize(), 14);
+    EXPECT_EQ(page.Injector_Panels_Built(), 8);
+    std::vector<General_Page::Injector_Values> values(8);
+    values[2] = { true, true, 4500, 3200 };
+    page.GEN_Show_Injector_Values(values, true);
+    EXPECT_EQ(page.Injector_Rows()[2].Gas_Time->text(), "4.50");
+    EXPECT_EQ(page.Injector_Rows()[2].Petrol_Time_Gas->text(), "3.20");
+    EXPECT_TRUE(page.Injector_Rows()[2].Petrol_Time->text().isEmpty());
+    EXPECT_FALSE(page.Injector_Rows()[2].Preheating->isHidden());
+    // A rebuild for four cylinders replaces the rows; in inject-set mode nothing is rebuilt.
+    page.GEN_Create_Injector_Panels(4);
+    EXPECT_EQ(page.Injector_Rows().size(), 4u);
+    page.Inject_Set_Down = true;
+    page.GEN_Create_Injector_Panels(6);
+    EXPECT_EQ(page.Injector_Rows().size(), 4u);
+}
