@@ -1,5 +1,7 @@
 #include "config/forms/form_dtb.h"
 #include "config/forms/form_history.h"
+#include "config/forms/configuration_page.h"
+#include <QLineEdit>
 #include "test_support.h"
 #include "ui2d/forms/about_page.h"
 #include "ui2d/forms/form_viretogas.h"
@@ -86,4 +88,26 @@ TEST_F(Client_Windows, TheAboutPageOpensTheChangeHistory)
     Program->Windows.Form_ViretoGAS->TabSheet_About->Button_About_History->click();
     EXPECT_TRUE(Program->Windows.Form_History->isVisible());
     EXPECT_EQ(Program->Windows.Form_History->Memo_History->toPlainText(), "3.11 sound and skins\n");
+}
+
+TEST_F(Client_Windows, TheSearchOfTheConfigurationPageFindsAClientAndLeavingWithoutAFindRestores)
+{
+    Configuration_Page& page = *Program->Windows.Form_ViretoGAS->TabSheet_Configuration;
+    auto* find = page.Control_As<QPushButton>("Button_CFG_User_Find");
+    auto* edit = page.Control_As<QLineEdit>("Edit_CFG_User_Find");
+    ASSERT_TRUE(find && edit);
+    find->setChecked(true);
+    edit->setText("sko");
+    EXPECT_EQ(Context.Configuration->User_Name, "Nowak");
+    EXPECT_EQ(Context.Car_File->Car_File_Name(), "KR555.cfg");
+    EXPECT_EQ(page.Control_As<QLineEdit>("Edit_User_Name")->text(), "Nowak");
+    edit->setText("nobody");
+    EXPECT_TRUE(Context.Configuration->User_Name.isEmpty());
+    find->setChecked(false); // nothing found: the file of before comes back
+    EXPECT_EQ(Context.Car_File->Car_File_Name(), "AB123.cfg");
+    EXPECT_EQ(Context.Configuration->User_Name, "Kowalski");
+
+    page.Control_As<QPushButton>("Button_CFG_User_View")->click();
+    EXPECT_TRUE(Program->Windows.Form_DTB->isVisible());
+    EXPECT_EQ(Program->Windows.Form_DTB->ListView_DTB->topLevelItemCount(), 2);
 }

@@ -9,6 +9,9 @@
 #include "calibration/forms/form_sim.h"
 #include "calibration/forms/form_sound.h"
 #include "config/forms/form_dtb.h"
+#include "config/forms/configuration_page.h"
+#include "config/client_search.h"
+#include <QLineEdit>
 #include "config/forms/form_history.h"
 #include "link/forms/form_loader.h"
 #include "link/forms/form_port.h"
@@ -23,6 +26,9 @@
 #include "ui2d/forms/message_window.h"
 #include "link/request_loop.h"
 #include "config/forms/form_dtb.h"
+#include "config/forms/configuration_page.h"
+#include "config/client_search.h"
+#include <QLineEdit>
 #include "config/forms/form_history.h"
 #include "ui2d/forms/about_page.h"
 #include "ui2d/forms/viretogas_link_host.h"
@@ -96,6 +102,7 @@ ViretoGAS_Program::ViretoGAS_Program(Program_Context& context, const QStringList
     loop.Set_Port_Search_View(Windows.Form_Port);
     Windows.Form_Port->Set_Search(&loop.Port_Search_Logic());
     Connect_Client_Windows();
+    Connect_Client_Search();
     Start_Link_Session();
 
     // A link attached beforehand (a test's) is kept.
@@ -147,6 +154,64 @@ void ViretoGAS_Program::Start_Link_Session()
     Windows.Form_MSG->Set_Exit_On_Next_Reply([&context] { context.Link_Owner->Loop().Set_Close_After_Reply(true); });
     // The reduced set-up until a controller is identified.
     Link_Host->Apply_Capabilities(0, false);
+}
+
+void ViretoGAS_Program::Connect_Client_Search()
+{
+    Program_Context& context = Context;
+    Configuration_Page* page = Windows.Form_ViretoGAS->TabSheet_Configuration;
+    Search = std::make_unique<Client_Search>(*Context.Car_File, *Context.Configuration, *Context.Settings);
+    Client_Search* search = Search.get();
+    // The client search shows what it found with the page's client fields and highlights the matching labels.
+    auto show = [page, search] {
+        page->CFG_Show_Client_Data();
+        page->CFG_Show_Car_File_State();
+        static const char* const Labels[Client_Label_Count] = {"Label_Car_Num", "Label_Car_Model", "Label_Car_Engine",
+            "Label_Car_Jet", "Label_Date_Save", "Label_Date_Mounting", "Label_User_Name", "Label_User_Phone",
+            "Label_User_Address", "Label_User_eMail"};
+        for (int i = 0; i < Client_Label_Count; ++i)
+            if (QWidget* label = page->Control(QLatin1String(Labels[i]))) {
+                const bool lit = search->Active() && search->Highlight()[size_t(i)];
+                label->setStyleSheet(lit ? QStringLiteral("color: blue;")
+                                         : (i == Label_Car_Num ? QStringLiteral("color: red;") : QString()));
+            }
+    };
+    if (auto* find = page->Control_As<QPushButton>(QStringLiteral("Button_CFG_User_Find")))
+        QObject::connect(find, &QPushButton::toggled, page, [page, search, show, &context](bool down) {
+            auto* edit = page->Control_As<QLineEdit>(QStringLiteral("Edit_CFG_User_Find"));
+            if (auto* again = page->Control(QStringLiteral("Button_CFG_User_Find_Again")))
+                again->setEnabled(down);
+            if (auto* new_client = page->Control(QStringLiteral("Button_CFG_User_New")))
+                new_client->setEnabled(!down);
+            if (down) {
+                search->Begin();
+                if (edit) {
+                    edit->clear();
+                    edit->setFocus();
+                }
+                return;
+            }
+            const bool restored = search->End();
+            if (edit)
+                edit->clear();
+            if (restored)
+                page->CFG_Show();
+            show();
+        });
+    if (auto* edit = page->Control_As<QLineEdit>(QStringLiteral("Edit_CFG_User_Find")))
+        QObject::connect(edit, &QLineEdit::textChanged, page, [search, show](const QString& text) {
+            if (!search->Active())
+                return;
+            search->Text_Changed(text);
+            show();
+        });
+    if (auto* again = page->Control_As<QPushButton>(QStringLiteral("Button_CFG_User_Find_Again")))
+        QObject::connect(again, &QPushButton::clicked, page, [search, show] {
+            search->Again();
+            show();
+        });
+    if (auto* view = page->Control_As<QPushButton>(QStringLiteral("Button_CFG_User_View")))
+        QObject::connect(view, &QPushButton::clicked, Windows.Form_DTB, [this] { Windows.Form_DTB->show(); });
 }
 
 void ViretoGAS_Program::Connect_Client_Windows()
@@ -209,6 +274,7 @@ void ViretoGAS_Program::Finish()
         Context.Attach_Link_Control(nullptr);
     Context.Link_Owner.reset();
     Link_Host.reset();
+    Search.reset();
     Context.Car_File.reset();
     Context.Car_File_Hooks.reset();
     Context.Status_Ring.reset();

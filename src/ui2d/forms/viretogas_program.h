@@ -7,6 +7,7 @@
 
 class QWidget;
 class ViretoGAS_Link_Host;
+class Client_Search;
 
 // The program block of ViretoGAS: creates every window in its fixed order (the main window first, whose create
 // handler builds the shared objects), runs the post-start step, and at the end runs the main window's destroy
@@ -34,6 +35,8 @@ public:
 private:
     // The client database and the change-history window reach the car files and the main window.
     void Connect_Client_Windows();
+    // The client search of the Configuration page over the car files.
+    void Connect_Client_Search();
     // The link's protocol handlers with the main window as their host.
     void Start_Link_Session();
 
@@ -41,6 +44,7 @@ private:
     bool Finished = false;
     // The windows as the link's protocol handlers see them; kept until the link is gone.
     std::unique_ptr<ViretoGAS_Link_Host> Link_Host;
+    std::unique_ptr<Client_Search> Search;
 };
 
 // main() of ViretoGAS: the application, the context and the program block; returns the exit code.
