@@ -139,7 +139,7 @@ void ViretoGAS_Program::Start_Link_Session()
     services.Base_Folder = Context.Paths.Base_Folder;
     services.Auto_Filter = [] { return true; };
     for (size_t i = 0; i < services.Display_Names.size(); ++i)
-        services.Display_Names[i] = Context.Settings->Program_Code_Page().Decode(Context.Settings->Model_Display_Names[i]);
+        services.Display_Names[i] = Context.Settings->Program_Code_Page().Decode(Context.Settings->Environment().Model_Display_Names[i]);
     services.Cylinder_Count = [&context] { return context.Configuration->Inject_Num; };
     services.Random = [&context] { return uint32_t(context.Random.Next(0, 0x7FFF)); };
     firmware.Check.Base_Folder = services.Base_Folder;
