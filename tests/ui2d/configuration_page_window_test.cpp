@@ -51,6 +51,9 @@ TEST_F(Window_Fixture, PicturesOfTheGroups)
         EXPECT_TRUE(Window.grab().save(QStringLiteral("%1/window_%2.png").arg(folder).arg(n, 2, 10, QLatin1Char('0'))));
         groups.push_back(Page.Panel_CFG_Options->grab());
     }
+    Window.PageControl_ViretoGAS->setCurrentIndex(0);
+    QApplication::processEvents();
+    EXPECT_TRUE(Window.grab().save(folder + QStringLiteral("/window_general.png")));
     // Four groups to a sheet.
     for (size_t sheet = 0; sheet * 4 < groups.size(); ++sheet) {
         const QSize size = groups.front().size();

@@ -2,6 +2,7 @@
 #include "calibration/injector_panels.h"
 #include "config/text_utilities.h"
 #include "platform/forms/named_controls.h"
+#include <QEvent>
 #include <QGridLayout>
 #include <QVBoxLayout>
 
@@ -65,6 +66,8 @@ General_Page::General_Page(QWidget* parent)
         injectors->addWidget(panel);
     }
     grid->addLayout(injectors, 4, 0, 1, 3);
+    Panel_GEN_Petrol_Injectors->installEventFilter(this);
+    Panel_GEN_Gas_Injectors->installEventFilter(this);
     grid->setRowStretch(1, 1);
 }
 
@@ -72,6 +75,8 @@ void General_Page::GEN_Create_Injector_Panels(int cylinders, const QString& preh
 {
     if (Inject_Set_Down)
         return;
+    if (!preheating_text.isEmpty())
+        Preheating_Text = preheating_text;
     for (const Injector_Row& row : Rows)
         for (QWidget* w : std::initializer_list<QWidget*> { row.Gas_Time ? row.Gas_Time->parentWidget() : nullptr,
                  row.Gas_Gauge, row.Preheating, row.Petrol_Time ? row.Petrol_Time->parentWidget() : nullptr,
@@ -119,7 +124,7 @@ void General_Page::GEN_Create_Injector_Panels(int cylinders, const QString& preh
         row.Gas_Time->setObjectName(QStringLiteral("Label_GEN_Gas_Time%1").arg(i));
         const int gas_width = Panel_GEN_Gas_Injectors->width();
         row.Gas_Gauge = gauge(Panel_GEN_Gas_Injectors, w + 16, top, gas_width - 8 - (w + 16));
-        row.Preheating = new QLabel(preheating_text, Panel_GEN_Gas_Injectors);
+        row.Preheating = new QLabel(Preheating_Text, Panel_GEN_Gas_Injectors);
         row.Preheating->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         row.Preheating->setGeometry(row.Gas_Gauge->geometry());
         row.Preheating->hide();
@@ -160,4 +165,13 @@ void General_Page::GEN_Jets_Draw(int rpm, int average_gas_time)
     Image_GEN_Jets->setPixmap(
         QPixmap::fromImage(Draw_Injector_Size_Bar(Jet_Zones, Image_GEN_Jets->height(), average_gas_time, Jet_Colours)));
     Panel_GEN_Jets->setVisible(true);
+}
+
+// The rows follow the panels' size.
+bool General_Page::eventFilter(QObject* watched, QEvent* event)
+{
+    if ((watched == Panel_GEN_Petrol_Injectors || watched == Panel_GEN_Gas_Injectors)
+        && event->type() == QEvent::Resize && Built_Cylinders > 0)
+        GEN_Create_Injector_Panels(Built_Cylinders);
+    return QWidget::eventFilter(watched, event);
 }

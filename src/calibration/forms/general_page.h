@@ -59,8 +59,12 @@ public:
     void GEN_Show_Injector_Values(const std::vector<Injector_Values>& values, bool on_gas, bool diagram_down = false);
     bool Inject_Set_Down = false;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     std::vector<Injector_Row> Rows;
+    QString Preheating_Text;
     int Built_Cylinders = 0;
     Injector_Size_Zones Jet_Zones;
 };
