@@ -839,3 +839,52 @@ TEST_F(Page_Fixture, PicturesOfTheGroups)
         EXPECT_TRUE(Page.grab().save(QStringLiteral("%1/group_%2.png").arg(folder).arg(n, 2, 10, QLatin1Char('0'))));
     }
 }
+
+TEST_F(Page_Fixture, SensitivityStepsGrowWithTheValue)
+{
+    // Steps of 1 between 5 and 10, of 10 up to 300 and of 50 above.
+    auto* u = U("UpDown_CFG_RPM_Sensitiv");
+    u->Set_Increment(1);
+    Set_And_Run("UpDown_CFG_RPM_Sensitiv", 9);
+    std::vector<int> seen;
+    for (int i = 0; i < 4; ++i) {
+        u->Step(true);
+        seen.push_back(Cfg.RPM_Sensitiv);
+    }
+    EXPECT_EQ(seen, (std::vector<int> { 10, 20, 30, 40 }));
+    Set_And_Run("UpDown_CFG_RPM_Sensitiv", 290);
+    u->Step(true);
+    u->Step(true);
+    EXPECT_EQ(Cfg.RPM_Sensitiv, 350);
+    u->Step(false);
+    EXPECT_EQ(Cfg.RPM_Sensitiv, 300);
+    u->Step(false);
+    EXPECT_EQ(Cfg.RPM_Sensitiv, 290);
+    EXPECT_EQ(Text("Edit_CFG_RPM_Sensitiv"), "2.9");
+}
+
+TEST_F(Page_Fixture, LinkedOptions)
+{
+    Connect();
+    // Automatic map correction brings map saving with it.
+    W<QCheckBox>("CheckBox_CFG_Save_Map")->setChecked(false);
+    W<QCheckBox>("CheckBox_CFG_Auto_Corr_Map")->setChecked(true);
+    EXPECT_TRUE(Cfg.Save_Map);
+    // Sensors off lock the editors that read them.
+    W<QCheckBox>("CheckBox_CFG_Sensor_OFF")->setChecked(true);
+    EXPECT_FALSE(W("UpDown_CFG_PG_Temper")->isEnabled());
+    EXPECT_FALSE(W("UpDown_CFG_PG_Pressure")->isEnabled());
+    W<QCheckBox>("CheckBox_CFG_Sensor_OFF")->setChecked(false);
+    EXPECT_TRUE(W("UpDown_CFG_PG_Temper")->isEnabled());
+    // The variator takes the switch-over delay to 0, without it 2.0 s.
+    W<QRadioButton>("RadioButton_CFG_CNG")->setChecked(true);
+    W<QCheckBox>("CheckBox_CFG_CNG_Variator")->setChecked(true);
+    EXPECT_EQ(Cfg.PG_Time, 0);
+    EXPECT_EQ(Text("Edit_CFG_PG_Time"), "0");
+    W<QCheckBox>("CheckBox_CFG_CNG_Variator")->setChecked(false);
+    EXPECT_EQ(Cfg.PG_Time, 20);
+    // The temporary switching box unlocks its RPM editors.
+    W<QCheckBox>("CheckBox_CFG_GP_RPM_Temp")->setChecked(true);
+    EXPECT_TRUE(W("UpDown_CFG_GP_RPM_Gas")->isEnabled());
+    EXPECT_EQ(Services.Sent.back(), 92);
+}
