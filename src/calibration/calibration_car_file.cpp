@@ -89,6 +89,17 @@ void Calibration_Car_File_Hooks::Write_Injector_Factors(Key_File& file, const La
     Data.Factors.ADJ_Save_Inject_Factors(file, Config.Inject_Num, text);
 }
 
+void Calibration_Car_File_Hooks::Read_Grid(Key_File& file)
+{
+    Data.Grid.RPM_Grid_Read_Keys(file, RPM_Grid_Small(Link.Firmware_Version, Variant), Controller_Connected());
+}
+
+void Calibration_Car_File_Hooks::Write_Grid(Key_File& file)
+{
+    if (Data.Grid.RPM_Grid_In_Use)
+        Data.Grid.RPM_Grid_Write_Keys(file);
+}
+
 void Calibration_Car_File_Hooks::Lambda_Corrector_To_Config()
 {
     Data.Lambda.Lambda_Controls_To_Config(Config);

@@ -2,6 +2,7 @@
 #include "calibration/calibration_map.h"
 #include "calibration/injector_factors.h"
 #include "calibration/lambda_corrector.h"
+#include "calibration/rpm_grid.h"
 #include "config/car_file.h"
 #include "config/program_variant.h"
 #include "link/link_controls.h"
@@ -21,6 +22,7 @@ struct Calibration_Data {
     Calibration_Map_Class Map;
     Injector_Factors_Class Factors;
     Lambda_Corrector_Class Lambda;
+    RPM_Grid_Class Grid;
 };
 
 // The default map's conditions of a configuration (Zendar's default map has no Inject_PMC correction).
@@ -71,6 +73,8 @@ public:
     void Cylinders_Read(int cylinders) override;
     void Read_Injector_Factors(Key_File& file) override;
     void Write_Injector_Factors(Key_File& file, const Language_Text& text) override;
+    void Read_Grid(Key_File& file) override;
+    void Write_Grid(Key_File& file) override;
     void Lambda_Corrector_To_Config() override;
     void Write_Error_Keys(Key_File& file, const Language_Text& text) override;
     void Read_Calibration_Part(Key_File& file) override;

@@ -431,7 +431,7 @@ void Link_Script_Interpreter::Grid_Size_From_Reply()
     const Link_State& L = C.Link;
     Grid_Columns = L.Rx_Length > 2 ? L.Rx_Buffer[2] : 0;
     Grid_Rows = L.Rx_Length > 3 ? L.Rx_Buffer[3] : 0;
-    if (Grid_Columns < 1 || Grid_Columns > 13 || Grid_Rows < 1 || Grid_Rows > 24)
+    if (Grid_Columns < 2 || Grid_Columns > 13 || Grid_Rows < 2 || Grid_Rows > 24)
         Grid_Columns = Grid_Rows = 0;
     // Kept with the counts in front, so a write of an unchanged grid is skipped.
     Grid_Image_Length = 2 + 2 * Grid_Columns + Grid_Rows + Grid_Columns * Grid_Rows;
