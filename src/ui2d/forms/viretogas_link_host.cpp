@@ -1,4 +1,5 @@
 #include "ui2d/forms/viretogas_link_host.h"
+#include "link/firmware_version.h"
 #include "calibration/forms/calibration_page.h"
 #include "config/config_members.h"
 #include "link/block_decoders.h"
@@ -50,6 +51,7 @@ void ViretoGAS_Link_Host::Apply_Capabilities(int version, bool reduced)
     inputs.Reduced = reduced;
     Last_Set_Up = Capability_Controls(inputs);
     Apply_Capability_Set_Up(Window, Last_Set_Up);
+    Context.Calibration.Grid.Capability_Applied(Last_Set_Up.RPM_Grid);
     if (Context.Link_Owner)
         Context.Link_Owner->Controls().ST_Block_Gas_Enabled = Last_Set_Up.ST_Block_Gas_Enabled;
 }
@@ -68,6 +70,23 @@ void ViretoGAS_Link_Host::Version_Check(bool unsuitable)
     Window.Panel_ViretoGAS->setEnabled(!unsuitable);
     if (unsuitable)
         Show_Message(10, QStringLiteral("Error_Version"));
+}
+
+bool ViretoGAS_Link_Host::Grid_In_Use() const
+{
+    // A grid read from a car file is never sent to firmware that has none.
+    return Context.Calibration.Grid.RPM_Grid_In_Use
+        && (!Context.Link.Link_Connected || Check_RPM_Grid_By_Version(Context.Link.Firmware_Version));
+}
+
+QByteArray ViretoGAS_Link_Host::Grid_Send_Image() const
+{
+    return Context.Calibration.Grid.RPM_Grid_Send_Image(Context.Link.Firmware_Version);
+}
+
+void ViretoGAS_Link_Host::Grid_From_Image(int columns, int rows, const QByteArray& data)
+{
+    Context.Calibration.Grid.RPM_Grid_From_Image(columns, rows, data, Context.Link.Firmware_Version);
 }
 
 void ViretoGAS_Link_Host::Start_Firmware_Check()

@@ -41,6 +41,9 @@ public:
     bool Car_Name_Differs_From_File() const override;
     void Take_Car_Name_From_File() override;
     bool Save_Load_Data() const override;
+    bool Grid_In_Use() const override;
+    QByteArray Grid_Send_Image() const override;
+    void Grid_From_Image(int columns, int rows, const QByteArray& data) override;
     void Transmission_Ended() override;
     void Show_Transmit_Progress(int progress, int maximum) override;
     void Show_Loader_Window() override;
