@@ -40,6 +40,8 @@ public:
     virtual bool Open_Document(const QString& path) = 0;
 };
 
+class Transmit_Now_Class;
+
 class Sound_Events
 {
 public:
@@ -96,6 +98,8 @@ public:
     Process_Starter* Starter = nullptr;
     Sound_Events* Sound = nullptr;
     Document_Opener* Opener = nullptr; // null: the desktop's default viewer
+    // The immediate transmission of changed parameters, kept by the windows' link host while it exists.
+    Transmit_Now_Class* Transmit_Now = nullptr;
 
     Program_Windows* Windows = nullptr;
 

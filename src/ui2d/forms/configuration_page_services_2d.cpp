@@ -8,6 +8,7 @@
 #include "ui2d/program_context.h"
 #include "ui2d/program_link.h"
 #include "link/request_loop.h"
+#include "link/transmit_now.h"
 #include <QDir>
 #include <QFileDialog>
 
@@ -71,6 +72,11 @@ bool Configuration_Page_Services_2D::Main_Window_Shown() const
 
 void Configuration_Page_Services_2D::Transmit_Item_Now(int code)
 {
+    if (Window.Context.Transmit_Now) {
+        if (code > 0 && code <= 255)
+            Window.Context.Transmit_Now->Transmit_Item_Now(uint8_t(code));
+        return;
+    }
     // A change goes out at once only with the transmit-now setting and a controller that answers.
     if (Window.Context.Settings && Window.Context.Settings->Transmit_Now && Window.isEnabled())
         Transmit_Item_Now_Direct(code);
@@ -78,6 +84,11 @@ void Configuration_Page_Services_2D::Transmit_Item_Now(int code)
 
 void Configuration_Page_Services_2D::Transmit_Item_Now_Direct(int code)
 {
+    if (Window.Context.Transmit_Now) {
+        if (code > 0 && code <= 255)
+            Window.Context.Transmit_Now->Transmit_Item_Now_Direct(uint8_t(code));
+        return;
+    }
     if (Connected())
         Set_Pending_Request(code);
 }

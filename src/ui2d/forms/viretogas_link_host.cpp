@@ -2,6 +2,7 @@
 #include "link/firmware_version.h"
 #include "calibration/forms/calibration_page.h"
 #include "config/config_members.h"
+#include "config/forms/configuration_page.h"
 #include "link/block_decoders.h"
 #include "link/forms/capability_apply.h"
 #include "link/forms/form_loader.h"
@@ -22,6 +23,13 @@ ViretoGAS_Link_Host::ViretoGAS_Link_Host(Program_Context& context, TForm_ViretoG
     : Context(context)
     , Window(window)
 {
+    Context.Transmit_Now = &Transmit;
+}
+
+ViretoGAS_Link_Host::~ViretoGAS_Link_Host()
+{
+    if (Context.Transmit_Now == &Transmit)
+        Context.Transmit_Now = nullptr;
 }
 
 QString ViretoGAS_Link_Host::Lang_Text(const QString& key) const
@@ -70,6 +78,60 @@ void ViretoGAS_Link_Host::Version_Check(bool unsuitable)
     Window.Panel_ViretoGAS->setEnabled(!unsuitable);
     if (unsuitable)
         Show_Message(10, QStringLiteral("Error_Version"));
+}
+
+bool ViretoGAS_Link_Host::Transmit_Now_Running() const
+{
+    return Transmit.Running();
+}
+
+bool ViretoGAS_Link_Host::CFG_Changes_Enabled() const
+{
+    return !Window.TabSheet_Configuration || Window.TabSheet_Configuration->CFG_Changes_Enabled;
+}
+
+bool ViretoGAS_Link_Host::Transmit_Now_Setting() const
+{
+    return Context.Settings && Context.Settings->Transmit_Now;
+}
+
+bool ViretoGAS_Link_Host::Link_Connected() const
+{
+    return Context.Link.Link_Connected;
+}
+
+bool ViretoGAS_Link_Host::Main_Window_Enabled() const
+{
+    return Window.isEnabled() && Window.Panel_ViretoGAS->isEnabled();
+}
+
+void ViretoGAS_Link_Host::Stamp_Configuration()
+{
+    if (Context.Car_File)
+        Context.Car_File->CFG_Stamp_Save_Date_And_ID();
+}
+
+void ViretoGAS_Link_Host::Set_Pending_Request(uint8_t code)
+{
+    if (Context.Link_Owner)
+        Context.Link_Owner->Loop().Set_Pending_Request(code);
+    else
+        Context.Link.Pending_Request = code;
+}
+
+void ViretoGAS_Link_Host::Enable_One_Param_Controls(int code, bool on, bool others)
+{
+    ::Enable_One_Param_Controls(Window, Last_Set_Up, code, on, others);
+}
+
+void ViretoGAS_Link_Host::Enable_Param_Controls(int code, bool on)
+{
+    ::Enable_Param_Controls(Window, Last_Set_Up, code, on);
+}
+
+void ViretoGAS_Link_Host::Enable_All_Param_Controls(bool on)
+{
+    ::Enable_All_Param_Controls(Window, Last_Set_Up, on);
 }
 
 bool ViretoGAS_Link_Host::Grid_In_Use() const

@@ -2,6 +2,8 @@
 #include "link/capability_controls.h"
 #include "link/current_data_reactions.h"
 #include "link/link_script_host.h"
+#include "link/link_timer.h"
+#include "link/transmit_now.h"
 
 class Program_Context;
 class TForm_ViretoGAS;
@@ -10,10 +12,11 @@ class TForm_ViretoGAS;
 // reactions see them: what was read goes into the configuration, the car files and the calibration data; the
 // firmware's capabilities enable the named controls; the live reactions show on the main window and its pages.
 // Every call returns at once; questions and failures go to the message window.
-class ViretoGAS_Link_Host : public Link_Script_Host, public Current_Data_View
+class ViretoGAS_Link_Host : public Link_Script_Host, public Current_Data_View, public Transmit_Now_Host
 {
 public:
     ViretoGAS_Link_Host(Program_Context& context, TForm_ViretoGAS& window);
+    ~ViretoGAS_Link_Host() override;
 
     // The set-up last applied (the transmit-now lock reads it).
     const Capability_Set_Up& Set_Up() const { return Last_Set_Up; }
@@ -41,6 +44,7 @@ public:
     bool Car_Name_Differs_From_File() const override;
     void Take_Car_Name_From_File() override;
     bool Save_Load_Data() const override;
+    bool Transmit_Now_Running() const override;
     bool Grid_In_Use() const override;
     QByteArray Grid_Send_Image() const override;
     void Grid_From_Image(int columns, int rows, const QByteArray& data) override;
@@ -48,6 +52,19 @@ public:
     void Show_Transmit_Progress(int progress, int maximum) override;
     void Show_Loader_Window() override;
     void Log_Dropped_Request(uint8_t code) override;
+
+    // Transmit_Now_Host: the page, the settings, the link and the parameter editors of the main window
+    bool CFG_Changes_Enabled() const override;
+    bool Transmit_Now_Setting() const override;
+    bool Link_Connected() const override;
+    bool Main_Window_Enabled() const override;
+    void Stamp_Configuration() override;
+    void Set_Pending_Request(uint8_t code) override;
+    void Enable_One_Param_Controls(int code, bool on, bool others) override;
+    void Enable_Param_Controls(int code, bool on) override;
+    void Enable_All_Param_Controls(bool on) override;
+    // The immediate transmission of changed parameters (also reachable through the context).
+    Transmit_Now_Class& Transmit_Now() { return Transmit; }
 
     // Current_Data_View
     void Show_Work_Mode(const QString& key, int background_item, int text_item) override;
@@ -70,4 +87,6 @@ private:
     Capability_Set_Up Last_Set_Up;
     QString Work_Mode;
     QStringList Errors;
+    Qt_Link_Timer_Factory Timers;
+    Transmit_Now_Class Transmit { Timers, *this };
 };

@@ -1,0 +1,62 @@
+#include "link/transmit_now.h"
+
+Transmit_Now_Class::Transmit_Now_Class(Link_Timer_Factory& timers, Transmit_Now_Host& host)
+    : Host(host)
+    , Timer_Transmit_Now(timers.Make_Timer(Transmit_Now_Wait_Ms, [this] { Timer_Transmit_NowTimer(); }))
+    , Timer_Transmit_Save(timers.Make_Timer(Transmit_Save_Ms, [this] { Timer_Transmit_SaveTimer(); }))
+{
+}
+
+void Transmit_Now_Class::Transmit_Item_Now(uint8_t code)
+{
+    if (Host.MiniCFG_Shown()) {
+        Transmit_Item_Now_Direct(code);
+        return;
+    }
+    if (!Host.CFG_Changes_Enabled() || !Host.Transmit_Now_Setting() || !Host.Link_Connected()
+        || !Host.Main_Window_Enabled())
+        return;
+    Start_Wait(code);
+    Host.Stamp_Configuration();
+}
+
+void Transmit_Now_Class::Transmit_Item_Now_Direct(uint8_t code)
+{
+    if (!Host.CFG_Changes_Enabled() || !Host.Link_Connected())
+        return;
+    Start_Wait(code);
+}
+
+bool Transmit_Now_Class::Running() const
+{
+    return Timer_Transmit_Now->Enabled();
+}
+
+bool Transmit_Now_Class::Holding() const
+{
+    return Timer_Transmit_Save->Enabled();
+}
+
+void Transmit_Now_Class::Start_Wait(uint8_t code)
+{
+    Transmit_Now_Code = code;
+    Host.Enable_One_Param_Controls(code, true, false);
+    // Every further change starts the count again.
+    Timer_Transmit_Now->Stop();
+    Timer_Transmit_Now->Start();
+}
+
+void Transmit_Now_Class::Timer_Transmit_NowTimer()
+{
+    Timer_Transmit_Now->Stop();
+    // A save timer still running from the last change keeps its time.
+    Timer_Transmit_Save->Start();
+    Host.Set_Pending_Request(Transmit_Now_Code);
+    Host.Enable_Param_Controls(Transmit_Now_Code, false);
+}
+
+void Transmit_Now_Class::Timer_Transmit_SaveTimer()
+{
+    Timer_Transmit_Save->Stop();
+    Host.Enable_All_Param_Controls(true);
+}
