@@ -7,6 +7,7 @@
 #include "ui2d/forms/form_viretogas.h"
 #include "ui2d/forms/viretogas_program.h"
 #include "ui2d/program_context.h"
+#include "ui2d/forms/viretogas_link_host.h"
 #include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
@@ -110,4 +111,21 @@ TEST_F(Client_Windows, TheSearchOfTheConfigurationPageFindsAClientAndLeavingWith
     page.Control_As<QPushButton>("Button_CFG_User_View")->click();
     EXPECT_TRUE(Program->Windows.Form_DTB->isVisible());
     EXPECT_EQ(Program->Windows.Form_DTB->ListView_DTB->topLevelItemCount(), 2);
+}
+
+TEST_F(Client_Windows, TheLinkLoadsAndSavesTheCarFileThroughThePageBetweenTwoExchanges)
+{
+    // The database took KR555 while connected: the next reply runs the load.
+    Context.Link.Link_Connected = true;
+    Choose("KR555");
+    Context.Link.Link_Connected = false;
+    Program->Host()->Load_Car_File();
+    EXPECT_EQ(Context.Configuration->User_Name, "Nowak");
+    EXPECT_EQ(Program->Windows.Form_ViretoGAS->TabSheet_Configuration->Control_As<QLineEdit>("Edit_User_Name")->text(),
+        "Nowak");
+    Context.Configuration->User_Name = "Nowak-Kowalska";
+    Program->Host()->Save_Car_File();
+    QFile file(Base.filePath("Config/KR555.cfg"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("Nowak-Kowalska"));
 }

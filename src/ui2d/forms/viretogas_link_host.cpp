@@ -1,6 +1,7 @@
 #include "ui2d/forms/viretogas_link_host.h"
 #include "link/firmware_version.h"
 #include "calibration/forms/calibration_page.h"
+#include "config/forms/configuration_page.h"
 #include "config/config_members.h"
 #include "config/forms/configuration_page.h"
 #include "link/block_decoders.h"
@@ -205,16 +206,13 @@ void ViretoGAS_Link_Host::Car_Name_Received(const QByteArray& name)
 
 void ViretoGAS_Link_Host::Load_Car_File()
 {
-    if (Context.Car_File)
-        Window.Show_Car_File_Result(Context.Car_File->CFG_Load_File());
+    // The page loads the taken file and shows it, or says what failed.
+    Window.TabSheet_Configuration->CFG_Load_File();
 }
 
 void ViretoGAS_Link_Host::Save_Car_File()
 {
-    if (!Context.Car_File)
-        return;
-    if (const auto result = Context.Car_File->CFG_Save_After_Transmission())
-        Window.Show_Car_File_Result(*result);
+    Window.TabSheet_Configuration->CFG_Save_File();
 }
 
 bool ViretoGAS_Link_Host::Car_File_Set() const

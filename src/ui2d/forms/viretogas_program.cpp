@@ -234,7 +234,7 @@ void ViretoGAS_Program::Connect_Client_Windows()
             context.Link_Owner->Loop().Set_Pending_Request(Pending_Load_Car_File);
             return;
         }
-        main->Show_Car_File_Result(context.Car_File->CFG_Load_File());
+        main->TabSheet_Configuration->CFG_Load_File();
     };
     links.Main_Window = [main]() -> QWidget* { return main; };
     Windows.Form_DTB->Set_Links(std::move(links));
