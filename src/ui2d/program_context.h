@@ -25,7 +25,6 @@ struct Run_State {
     bool ACB_Run = false;
     bool RPM_Measure_Run = false;
     bool RPM_Scaler_Run = false;
-    bool RPM_Grid_In_Use = false;
     bool Loader_Owns_Link = false;
     // 1 petrol, 2 automatic, 3 gas.
     int Work_State = 2;

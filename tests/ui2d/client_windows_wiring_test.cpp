@@ -129,3 +129,15 @@ TEST_F(Client_Windows, TheLinkLoadsAndSavesTheCarFileThroughThePageBetweenTwoExc
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll().contains("Nowak-Kowalska"));
 }
+
+TEST_F(Client_Windows, WhileTheGridIsInUseTheCollectorEntryShowsTheGridInsteadOfTheCollectorFactors)
+{
+    Configuration_Page& page = *Program->Windows.Form_ViretoGAS->TabSheet_Configuration;
+    Context.Calibration.Grid.RPM_Grid_In_Use = true;
+    page.CFG_Select_Option(14);
+    EXPECT_FALSE(page.Control("Panel_CFG_Depend")->isHidden());
+    EXPECT_TRUE(page.Control("GroupBox_CFG_CollPress")->isHidden());
+    Context.Calibration.Grid.RPM_Grid_In_Use = false;
+    page.CFG_Select_Option(14);
+    EXPECT_TRUE(page.Control("Panel_CFG_Depend")->isHidden());
+}

@@ -171,3 +171,8 @@ void Configuration_Page_Services_2D::Client_Data_Shown()
 {
     Window.TabSheet_Configuration->CFG_Show_Client_Data();
 }
+
+bool Configuration_Page_Services_2D::RPM_Grid_In_Use() const
+{
+    return Window.Context.Calibration.Grid.RPM_Grid_In_Use;
+}

@@ -35,6 +35,7 @@ public:
     QString Save_File_Dialog(const QString& folder, const QString& file_name) override;
     QString Open_File_Dialog(const QString& folder, const QString& proposal) override;
     void Cylinder_Count_Applied(int count, bool mono) override;
+    bool RPM_Grid_In_Use() const override;
 
     // Car_File_View
     Car_File_Page Active_Page() const override;
