@@ -102,6 +102,12 @@ public:
 
     Program_Windows* Windows = nullptr;
 
+    // The language text of a key (the key itself until the language services exist).
+    QString Lang_Text(const QString& key) const
+    {
+        return Language ? Language->Language().Get_Lang_Text_Once(key) : key;
+    }
+
     // Creates the car file once the settings, the configuration and the status ring exist, reads the
     // configuration keys and client data of the current car file, and sets the calibration data from it (the
     // default map without one). The windows attach their view to Car_File_Hooks->View.

@@ -40,9 +40,7 @@ Program_Link::Program_Link(
     Loop_->Set_Firmware_Clear([this] { Codec_.Set_Version(0); });
 
     Link_Warnings::Hooks hooks;
-    hooks.Text = [&context](const QString& key) {
-        return context.Language ? context.Language->Language().Get_Lang_Text_Once(key) : key;
-    };
+    hooks.Text = [&context](const QString& key) { return context.Lang_Text(key); };
     hooks.Petrol_Filter_ON = [&context] { return context.Configuration && context.Configuration->Petrol_Filter_ON; };
     hooks.Petrol_Filter = [&context] { return context.Configuration ? context.Configuration->Petrol_Filter : 0; };
     hooks.Sound_ON = [&context] { return context.Sound && context.Sound->Sound_ON(); };

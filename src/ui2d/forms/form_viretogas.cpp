@@ -718,7 +718,7 @@ void TForm_ViretoGAS::resizeEvent(QResizeEvent* event)
 
 QString TForm_ViretoGAS::Text_Of(const QString& key) const
 {
-    return Context.Language ? Context.Language->Language().Get_Lang_Text_Once(key) : key;
+    return Context.Lang_Text(key);
 }
 
 void TForm_ViretoGAS::Colour_Label(QWidget* label, int colour_item)

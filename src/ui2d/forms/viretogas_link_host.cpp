@@ -35,7 +35,7 @@ ViretoGAS_Link_Host::~ViretoGAS_Link_Host()
 
 QString ViretoGAS_Link_Host::Lang_Text(const QString& key) const
 {
-    return Context.Language ? Context.Language->Language().Get_Lang_Text_Once(key) : key;
+    return Context.Lang_Text(key);
 }
 
 bool ViretoGAS_Link_Host::Map_View_Down() const

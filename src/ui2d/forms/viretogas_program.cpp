@@ -122,9 +122,7 @@ void ViretoGAS_Program::Start_Link_Session()
     Link_Host = std::make_unique<ViretoGAS_Link_Host>(Context, *main);
     Firmware_Session::Services firmware;
     Loader_Services& services = firmware.Loader;
-    services.Text = [&context](const QString& key) {
-        return context.Language ? context.Language->Language().Get_Lang_Text_Once(key) : key;
-    };
+    services.Text = [&context](const QString& key) { return context.Lang_Text(key); };
     services.Show_Message = [this](int type, const QString& text, uint32_t colour) {
         Windows.Form_MSG->Show_MSG_Window(uint8_t(type), text, colour);
     };
@@ -220,9 +218,7 @@ void ViretoGAS_Program::Connect_Client_Windows()
 {
     Program_Context& context = Context;
     TForm_ViretoGAS* main = Windows.Form_ViretoGAS;
-    auto text = [&context](const QString& key) {
-        return context.Language ? context.Language->Language().Get_Lang_Text_Once(key) : key;
-    };
+    auto text = [&context](const QString& key) { return context.Lang_Text(key); };
     DTB_Links links;
     links.Text = text;
     links.Folder = [&context] { return context.Car_File->Car_Folder(); };
