@@ -1,5 +1,6 @@
 #pragma once
 #include "config/configuration.h"
+#include "config/level_display.h"
 #include "link/link_script.h"
 #include "link/live_state.h"
 #include <QString>
@@ -65,27 +66,12 @@ public:
     virtual bool Main_Window_Disabled() const { return false; } // the new-car wizard is active
 };
 
-// Colour items of the work-mode panel and the level lamps.
+// Colour items of the work-mode panel (the level lamps' are beside the level display).
 inline constexpr int Colour_Work_Mode_Gas = 12;
 inline constexpr int Colour_Work_Mode_Petrol = 14;
 inline constexpr int Colour_Work_Mode_Automat = 16;
-inline constexpr int Colour_Level_Green = 100;
-inline constexpr int Colour_Level_Yellow = 101;
-inline constexpr int Colour_Level_Red = 102;
-inline constexpr int Colour_Level_Dark = 103;
 
 // The Configuration page's level display, computed from the live state.
-struct Level_Display {
-    QString Level_Current; // Edit_CFG_Level_Current (software sensor), else empty
-    QString Level_Volts; // Edit_CFG_Level0
-    int Value = 0; // the marker's value
-    int Marker_Maximum = 0;
-    bool Show_Marker = false; // Image_CFG_Level_Sensor_Current
-    bool Paint_LEDs = false; // software sensor in level mode 8: the items below
-    int Yellow_Item = Colour_Level_Dark;
-    std::array<int, 5> Green_Items {}; // Image_CFG_Green1 .. 5
-    int Red_Item = Colour_Level_Dark;
-};
 Level_Display Compute_Level_Display(const Live_State& live, const Configuration_Class& config);
 // Automatic mode with petrol injection and no gas injection: work state 2,
 // gas average 0 and a gas time among the existing cylinders.

@@ -136,7 +136,7 @@ std::vector<CFG_Editor_Row> Build()
         { "TrackBar_CFG_Level3", "Level3", K::Track_Bar, "Edit_CFG_Level3", R::Level_Threshold, "", 0, -1, false },
         { "TrackBar_CFG_Level4", "Level4", K::Track_Bar, "Edit_CFG_Level4", R::Level_Threshold, "", 0, -1, false },
         { "TrackBar_CFG_Level5", "Level5", K::Track_Bar, "Edit_CFG_Level5", R::Level_Threshold, "", 0, -1, false },
-        No_Colour(Code(Box("CheckBox_CFG_Level_Invert", "Level_Invert"), 84)),
+        No_Colour(Code(Box("CheckBox_CFG_Level_Invert", "Level_Invert", R::Level_Invert), 84)),
         No_Colour(Code(Box("CheckBox_CFG_Level_Low", "Level_Low"), 84)),
         No_Colour(Code(Box("CheckBox_CFG_Level_90", "Level_90"), 84)),
         No_Colour(Code(Box("CheckBox_CFG_Level_DIN1", "Level_DIN1"), 0)),

@@ -48,6 +48,7 @@ enum class CFG_Rule {
     Lambda_Support,
     Level_Type,
     Level_Threshold,
+    Level_Invert,
     GP_Pressure_High_ON,
     Enrichment_Petrol,
     GP_RPM_Petrol_Idle_ON,

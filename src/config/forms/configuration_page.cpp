@@ -461,12 +461,10 @@ void Configuration_Page::Build_Groups()
     }
     if (auto* image = Control_As<QLabel>(QStringLiteral("Image_CFG_Polarity")))
         image->setFixedSize(110, 50);
-    if (auto* image = Control_As<QLabel>(QStringLiteral("Image_CFG_Level_Sensor_Current")))
-        image->setFixedSize(24, 110);
     for (const char* name : { "Image_CFG_Plius", "Image_CFG_Minus" })
         if (auto* image = Control_As<QLabel>(QLatin1String(name)))
             image->setFixedSize(15, 15);
-    Control(QStringLiteral("Panel_CFG_Gas_Level_Soft"))->hide();
+    Build_Level_Group();
     // Texts the layout needs before the language texts are applied: units, range marks and table headers.
     for (const QString& name : Controls.keys()) {
         auto* label = Control_As<QLabel>(name);
@@ -651,6 +649,7 @@ void Configuration_Page::Connect_Handlers()
     connect(Button_CFG_Save, &QPushButton::clicked, this, &Configuration_Page::Button_CFG_SaveClick);
     connect(Button_CFG_Load, &QPushButton::clicked, this, &Configuration_Page::Button_CFG_LoadClick);
     connect(Button_CFG_Default, &QPushButton::clicked, this, &Configuration_Page::Button_CFG_DefaultClick);
+    Connect_Level_Handlers();
 
     // Car and owner data.
     for (const auto& field : Client_Fields) {
@@ -1253,12 +1252,9 @@ bool Configuration_Page::Run_Special(const CFG_Editor_Row& row)
         CFG_Mark_Non_Defaults();
         return true;
     }
-    case CFG_Rule::Level_Type: {
-        // A name that is no level-sensor type changes nothing but the combo, which shows the stored type again.
-        CFG_Apply_Level_Type(combo->currentText());
-        Send(83);
+    case CFG_Rule::Level_Type:
+        Level_Type_Rule(combo->currentText());
         return true;
-    }
     case CFG_Rule::Inject_Num: {
         up_down->Set_Position(CFG_Cylinder_Step(up_down->Position(), cfg.Inject_Num));
         cfg.Inject_Num = up_down->Position();
@@ -1333,8 +1329,10 @@ bool Configuration_Page::Run_Special(const CFG_Editor_Row& row)
     }
     case CFG_Rule::Level_Threshold:
         // The software sensor measures consumption: its thresholds are not the fitter's.
-        if (Option_Index(cfg.Level_Type, Level_Type_List(true)) == Software_Level_Sensor_Index)
-            return true;
+        return Level_Software();
+    case CFG_Rule::Level_Invert:
+        // The LEDs read the check box.
+        CFG_Show_Level_LEDs();
         return false;
     default:
         return false;
@@ -1494,6 +1492,7 @@ void Configuration_Page::Run_Row(const CFG_Editor_Row& row)
         }
         break;
     case CFG_Rule::Level_Threshold:
+        CFG_Show_Level_LEDs();
         code = 83 + (QLatin1String(row.Key).back().toLatin1() - '0');
         break;
     case CFG_Rule::GP_Pressure_High_ON:
@@ -1674,89 +1673,6 @@ void Configuration_Page::CFG_Hide_Inject_Picture()
     Control(QStringLiteral("Image_CFG_Inject_Type"))->hide();
     for (const char* name : Inject_Timing_Editors)
         Control(QLatin1String(name))->show();
-}
-
-void Configuration_Page::CFG_Apply_Level_Type(const QString& name)
-{
-    if (!Config)
-        return;
-    const int index = Level_Type_Index(name);
-    auto* combo = Control_As<QComboBox>(QStringLiteral("ComboBox_CFG_Level_Type"));
-    if (index == 0) {
-        const QSignalBlocker block(combo);
-        combo->setCurrentText(Config->Level_Type);
-        return;
-    }
-    Config->Level_Type = name;
-    ::CFG_Apply_Level_Type(*Config, index);
-    if (index == Software_Level_Sensor_Index) {
-        Config->Level_Reference = 0;
-        Up_Down(QStringLiteral("UpDown_CFG_Level_Etalon"))->Set_Position(0);
-        Set_Edit(QStringLiteral("Edit_CFG_Level_Etalon"), QStringLiteral("0"));
-    }
-    CFG_Show_Level_Sensor();
-}
-
-void Configuration_Page::CFG_Show_Level_Sensor()
-{
-    if (!Config)
-        return;
-    const Configuration_Class& cfg = *Config;
-    const bool was_filling = Filling;
-    Filling = true;
-    for (const auto& [name, flag] : { std::pair { "CheckBox_CFG_Level_90", cfg.Level_90 },
-             std::pair { "CheckBox_CFG_Level_Invert", cfg.Level_Invert } }) {
-        auto* box = Control_As<QCheckBox>(QLatin1String(name));
-        const QSignalBlocker block(box);
-        box->setChecked(flag);
-    }
-    const int levels[] = { cfg.Level1, cfg.Level2, cfg.Level3, cfg.Level4, cfg.Level5 };
-    const bool soft = Level_Type_Index(cfg.Level_Type) == Software_Level_Sensor_Index;
-    for (int i = 0; i < 5; ++i) {
-        auto* bar = Control_As<QSlider>(QStringLiteral("TrackBar_CFG_Level%1").arg(i + 1));
-        bar->setValue(levels[i]);
-        bar->setEnabled(!soft);
-        Set_Edit(QStringLiteral("Edit_CFG_Level%1").arg(i + 1),
-            soft ? QString() : Format_Fixed(levels[i] * 5.0 / 1023.0, 4, 2));
-    }
-    Control(QStringLiteral("Panel_CFG_Gas_Level_Soft"))->setVisible(soft);
-    Control(QStringLiteral("Panel_CFG_Gas_Level_Switch"))->setVisible(!soft);
-    for (const char* name : { "Label_CFG_Level_Sensor_Current", "Edit_CFG_Level0", "Label_CFG_Level_0" })
-        Control(QLatin1String(name))->setVisible(!soft);
-    Control_As<QLabel>(QStringLiteral("Label_CFG_Level_5"))->setText(soft ? QString() : QStringLiteral("2.5"));
-    Control_As<QLabel>(QStringLiteral("Label_CFG_Level_10"))->setText(soft ? QString() : QStringLiteral("5.0"));
-    if (soft) {
-        Set_Edit(QStringLiteral("Edit_CFG_Level0"), QString());
-        const int position = Trunc_To_Int(cfg.Level_Reference * 0.1864135);
-        Up_Down(QStringLiteral("UpDown_CFG_Level_Etalon"))->Set_Position(position);
-        Set_Edit(QStringLiteral("Edit_CFG_Level_Etalon"), Number_Text(position / 10.0));
-    }
-    Filling = was_filling;
-}
-
-void Configuration_Page::CFG_Set_Level_LEDs(const std::array<bool, 7>& lit)
-{
-    static const char* const leds[] = { "Image_CFG_Red", "Image_CFG_Green1", "Image_CFG_Green2", "Image_CFG_Green3",
-        "Image_CFG_Green4", "Image_CFG_Green5", "Image_CFG_Yellow" };
-    for (size_t i = 0; i < 7; ++i) {
-        auto* image = Control_As<QLabel>(QLatin1String(leds[i]));
-        const int item = !lit[i] ? 103 : i == 0 ? 102 : i == 6 ? 101 : 100;
-        const QColor colour = Services->Color_Item(item);
-        if (image->property("LED_Colour").value<QColor>() == colour && !image->pixmap().isNull())
-            continue;
-        image->setProperty("LED_Colour", colour);
-        const int size = image->width();
-        const int q = size / 4;
-        QPixmap pixmap(size, size);
-        pixmap.fill(Services->Button_Face_Color());
-        QPainter p(&pixmap);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(colour);
-        p.drawEllipse(QRect(QPoint(q / 2, q / 2), QPoint(size - q / 2, size - q / 2)));
-        p.end();
-        image->setPixmap(pixmap);
-    }
 }
 
 void Configuration_Page::CFG_Enable_Sensor_Editors(bool e)

@@ -3,6 +3,7 @@
 #include "config/forms/car_file_operations.h"
 #include "config/forms/cfg_up_down.h"
 #include "config/forms/configuration_page_services.h"
+#include "config/level_display.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -99,10 +100,7 @@ public:
     void CFG_Set_Cylinder_Count(int n);
     void CFG_Apply_Cylinder_Count();
     void CFG_Apply_Injector_Type();
-    void CFG_Apply_Level_Type(const QString& name);
     void CFG_Enable_Sensor_Editors(bool e);
-    // Lights the given LEDs of the switch-panel copy (red, green 1 to 5, yellow) and darkens the others.
-    void CFG_Set_Level_LEDs(const std::array<bool, 7>& lit);
     void CFG_Show_Inject_Picture(int index);
     void CFG_Hide_Inject_Picture();
     void CFG_Draw_Polarity(bool plus);
@@ -124,6 +122,23 @@ public:
     void CFG_Show_Car_File_State();
     void Client_Fields_Enable(bool on);
     bool Client_Edit_Focused() const;
+
+    // ---- gas-level sensor group (configuration_page_level.cpp)
+    void CFG_Apply_Level_Type(const QString& name);
+    void CFG_Show_Level_Sensor();
+    void CFG_Show_Level_Soft_Panel(bool s);
+    // The LEDs from the current input and the thresholds of the scroll bars; only while working on gas.
+    void CFG_Show_Level_LEDs();
+    // Lights the given LEDs of the switch-panel copy (red, green 1 to 5, yellow) and darkens the others.
+    void CFG_Set_Level_LEDs(const std::array<bool, 7>& lit);
+    // LED index 0 red, 1..5 green 1..5, 6 yellow; nothing is drawn when it already shows the colour.
+    void CFG_Paint_Level_LED(QLabel* image, const QColor& colour, int index);
+    void CFG_Draw_Level_Marker(int value, int maximum);
+    // The level display of a current-data reply.
+    void CFG_Show_Level_Live(const Level_Display& display);
+    void UpDown_CFG_Level_EtalonClick();
+    void Button_CFG_LevelSensor_SetClick();
+    void Button_CFG_LevelSensor_ClrClick();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -159,7 +174,6 @@ private:
     void CFG_Enable_Petrol_Pass(bool e);
     void CFG_Enable_RPM_Sensitivity_Group(bool e);
     void CFG_Set_All_Infl_CollPress(int value);
-    void CFG_Show_Level_Sensor();
     void CFG_Show_Enabling();
     bool Run_Special(const CFG_Editor_Row& row);
     void Edit_RPM_Collector_Bands();
@@ -189,4 +203,11 @@ private:
     bool Last_Step_Up = true; // direction of the last step of an up-down
     bool Filling_Client = false;
     int Cylinder_Panels_Built = 0;
+
+    // ---- gas-level sensor group
+    void Build_Level_Group();
+    void Connect_Level_Handlers();
+    void Level_Type_Rule(const QString& text);
+    bool Level_Software() const;
+    std::array<QColor, 7> Level_LED_Colours; // what each LED shows
 };

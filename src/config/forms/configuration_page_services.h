@@ -61,6 +61,13 @@ public:
     virtual void Start_Transmit_Progress(int /*steps*/) { }
     virtual void Add_Transmit_Progress(int /*steps*/) { }
 
+    // ---- the live state of the current data (the level display)
+    virtual int Level_Input() const { return 0; } // 10-bit input value
+    virtual int Work_State() const { return 0; } // 1 petrol, 2 automatic, 4 gas
+    virtual int Level_Mode() const { return 0; } // software sensor: 1 wait, 2 etalon, 4 pause, 8 work
+    // The next current-data reply shows the level mode again, as if it had changed.
+    virtual void Refresh_Level_Mode() { }
+
     // ---- the mini configuration window
     virtual bool MiniCFG_Shown() const { return false; }
     virtual void Set_MiniCFG_Help(const QString& /*text*/) { }

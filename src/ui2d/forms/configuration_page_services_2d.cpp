@@ -7,6 +7,7 @@
 #include "ui2d/forms/program_windows.h"
 #include "ui2d/program_context.h"
 #include "ui2d/program_link.h"
+#include "link/link_session.h"
 #include "link/request_loop.h"
 #include "link/transmit_now.h"
 #include <QDir>
@@ -175,4 +176,27 @@ void Configuration_Page_Services_2D::Client_Data_Shown()
 bool Configuration_Page_Services_2D::RPM_Grid_In_Use() const
 {
     return Window.Context.Calibration.Grid.RPM_Grid_In_Use;
+}
+
+int Configuration_Page_Services_2D::Level_Input() const
+{
+    return Window.Context.Live.Level_Input;
+}
+
+int Configuration_Page_Services_2D::Work_State() const
+{
+    return Window.Context.Live.Work_State;
+}
+
+int Configuration_Page_Services_2D::Level_Mode() const
+{
+    return Window.Context.Live.Level_Sensor_Mode;
+}
+
+void Configuration_Page_Services_2D::Refresh_Level_Mode()
+{
+    // No mode is 255: the next reply differs from it and shows its mode.
+    if (Window.Context.Link_Owner)
+        if (Link_Session* session = Window.Context.Link_Owner->Session())
+            session->Reactions().Last_Level_Mode = 255;
 }

@@ -36,6 +36,10 @@ public:
     QString Open_File_Dialog(const QString& folder, const QString& proposal) override;
     void Cylinder_Count_Applied(int count, bool mono) override;
     bool RPM_Grid_In_Use() const override;
+    int Level_Input() const override;
+    int Work_State() const override;
+    int Level_Mode() const override;
+    void Refresh_Level_Mode() override;
 
     // Car_File_View
     Car_File_Page Active_Page() const override;

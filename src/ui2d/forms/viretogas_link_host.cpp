@@ -277,7 +277,11 @@ void ViretoGAS_Link_Host::Show_Work_Mode(const QString& key, int background_item
     Window.Button_WorkMode->setPalette(palette);
 }
 
-void ViretoGAS_Link_Host::Set_Level_LEDs(const Level_LEDs&) { }
+void ViretoGAS_Link_Host::Set_Level_LEDs(const Level_LEDs& lit)
+{
+    Window.TabSheet_Configuration->CFG_Set_Level_LEDs(
+        { lit.Red, lit.Green[0], lit.Green[1], lit.Green[2], lit.Green[3], lit.Green[4], lit.Yellow });
+}
 
 void ViretoGAS_Link_Host::Show_Level_Mode(const QString& key, const QString& hint_key)
 {
@@ -285,6 +289,7 @@ void ViretoGAS_Link_Host::Show_Level_Mode(const QString& key, const QString& hin
         label->setText(key.isEmpty() ? QString() : Lang_Text(key));
         label->setToolTip(hint_key.isEmpty() ? QString() : Lang_Text(hint_key));
     }
+    Window.TabSheet_Configuration->CFG_Show_Level_Sensor();
 }
 
 void ViretoGAS_Link_Host::Show_Error_Memo(const QStringList& keys)
@@ -309,6 +314,8 @@ void ViretoGAS_Link_Host::Hide_Transmit_Gauge()
 
 void ViretoGAS_Link_Host::Refresh_Page()
 {
+    if (Context.Configuration && Window.PageControl_ViretoGAS->currentWidget() == Window.TabSheet_Configuration)
+        Window.TabSheet_Configuration->CFG_Show_Level_Live(Compute_Level_Display(Context.Live, *Context.Configuration));
     Window.Live_Data_Changed();
 }
 
