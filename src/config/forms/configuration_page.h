@@ -208,6 +208,7 @@ private:
     void Build_Level_Group();
     void Connect_Level_Handlers();
     void Level_Type_Rule(const QString& text);
+    void Fit_Level_Group();
     bool Level_Software() const;
     std::array<QColor, 7> Level_LED_Colours; // what each LED shows
 };

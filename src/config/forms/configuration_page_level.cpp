@@ -4,6 +4,7 @@
 #include "config/forms/configuration_page.h"
 #include "config/option_lists.h"
 #include "config/text_utilities.h"
+#include <QGridLayout>
 #include <QPainter>
 #include <QSignalBlocker>
 #include <QSlider>
@@ -44,6 +45,19 @@ void Configuration_Page::Build_Level_Group()
             bar->setInvertedAppearance(true);
             bar->setInvertedControls(true);
         }
+    // The scale beside the bars: 0 at the top, the middle and the end of the scale at the bottom.
+    auto* grid = qobject_cast<QGridLayout*>(Control(QStringLiteral("Panel_CFG_Gas_Level_Set"))->layout());
+    QWidget* end = Control(QStringLiteral("Label_CFG_Level_10"));
+    if (grid && end && grid->indexOf(end) >= 0) {
+        int row = 0, column = 0, rows = 0, columns = 0;
+        grid->getItemPosition(grid->indexOf(end), &row, &column, &rows, &columns);
+        for (const auto& [name, alignment] : { std::pair { "Label_CFG_Level_0", Qt::AlignTop },
+                 std::pair { "Label_CFG_Level_5", Qt::AlignVCenter }, std::pair { "Label_CFG_Level_10", Qt::AlignBottom } }) {
+            QWidget* label = Control(QLatin1String(name));
+            grid->removeWidget(label);
+            grid->addWidget(label, row, column, alignment | Qt::AlignLeft);
+        }
+    }
     Control(QStringLiteral("Panel_CFG_Gas_Level_Soft"))->hide();
 }
 
@@ -134,7 +148,23 @@ void Configuration_Page::CFG_Show_Level_Sensor()
         }
     }
     Control(QStringLiteral("Panel_CFG_Gas_Level_Switch"))->setVisible(!soft);
+    Fit_Level_Group();
     Filling = was_filling;
+}
+
+// The two panels and the texts of the scale differ in size: the group takes the size of what it shows.
+void Configuration_Page::Fit_Level_Group()
+{
+    // The group's layout keeps the panels' sizes from before the change until told.
+    for (const char* name : { "Panel_CFG_Gas_Level_Set", "Panel_CFG_Gas_Level_Switch", "Panel_CFG_Gas_Level_Soft" })
+        Control(QLatin1String(name))->updateGeometry();
+    QWidget* group = Control(QStringLiteral("GroupBox_CFG_Gas_Level_Set"));
+    const QSize size = group->sizeHint().expandedTo(group->minimumSizeHint());
+    if (size == group->size())
+        return;
+    const QRect area = Panel_CFG_Options->rect();
+    group->resize(size);
+    group->move(area.left() + (area.width() - size.width()) / 2, area.top() + (area.height() - size.height()) / 2);
 }
 
 void Configuration_Page::CFG_Show_Level_Soft_Panel(bool s)

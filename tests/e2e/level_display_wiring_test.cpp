@@ -1,0 +1,120 @@
+// A current-data reply of ViretoGAS reaches the gas-level group of the Configuration page: the input voltage, the
+// marker, the LEDs and the software sensor's mode. The reply is the emulator's frame, handed to the link in process.
+#include "config/configuration.h"
+#include "config/forms/configuration_page.h"
+#include "controller_emulator/controller_protocol.h"
+#include "link/link_codec.h"
+#include "link/link_session.h"
+#include "ui2d/forms/form_viretogas.h"
+#include "ui2d/forms/viretogas_program.h"
+#include "ui2d/program_context.h"
+#include "ui2d/program_link.h"
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+class Level_Display_Wiring : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Old_Current = QDir::currentPath();
+        QDir::setCurrent(Base.path());
+        QDir(Base.path()).mkpath("Config");
+        QFile ini(Base.filePath("ViretoGAS.ini"));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("Show_New_Car   False {}\n");
+        ini.close();
+        Context.Install_Folder = Base.path();
+        Program = std::make_unique<ViretoGAS_Program>(Context, QStringList { Base.filePath("ViretoGAS") });
+        Program->Start();
+        ASSERT_NE(Context.Link_Owner, nullptr);
+        ASSERT_NE(Context.Link_Owner->Session(), nullptr);
+        Controller.State().Live_Frozen = true;
+        Context.Link_Owner->Codec().Set_Version(448);
+        Context.Link.Tx_Sent_Buffer[0] = 0x17;
+        Context.Link.Current_Data_Length = Controller.State().Lengths().Current_Data;
+        Window().PageControl_ViretoGAS->setCurrentWidget(&Page());
+    }
+    void TearDown() override
+    {
+        Program.reset();
+        QDir::setCurrent(Old_Current);
+    }
+    TForm_ViretoGAS& Window() { return *Program->Windows.Form_ViretoGAS; }
+    Configuration_Page& Page() { return *Window().TabSheet_Configuration; }
+    Current_Data_Reactions& Reactions() { return Context.Link_Owner->Session()->Reactions(); }
+    void Reply()
+    {
+        const QByteArray reply = Controller.Current_Data_Reply();
+        Context.Link.Set_Reply(reinterpret_cast<const uint8_t*>(reply.constData()), int(reply.size()));
+        Reactions().Process_Current_Data();
+    }
+    QColor LED(const char* name)
+    {
+        const QImage image = Page().Control_As<QLabel>(QLatin1String(name))->pixmap().toImage();
+        return image.pixelColor(image.width() / 2, image.height() / 4 + 1);
+    }
+
+    QTemporaryDir Base;
+    QString Old_Current;
+    Program_Context Context;
+    std::unique_ptr<ViretoGAS_Program> Program;
+    emulator::Controller_Protocol Controller {
+        emulator::Controller_State::Defaults(QStringLiteral("Dunmar"), 448, emulator::Protocol_Class::Scripted)
+    };
+};
+
+} // namespace
+
+TEST_F(Level_Display_Wiring, RepliesReachTheLevelGroupOfTheConfigurationPage)
+{
+    auto* combo = Page().Control_As<QComboBox>("ComboBox_CFG_Level_Type");
+    combo->setCurrentText(QStringLiteral("AEB 806")); // inverted, thresholds 930 .. 235
+    emit combo->textActivated(combo->currentText());
+    Controller.State().Work_Mode = 4;
+    Controller.State().Live.Level_Code = 500;
+    Reply();
+    EXPECT_EQ(Page().Control_As<QLineEdit>("Edit_CFG_Level0")->text(), "2.44");
+    EXPECT_FALSE(Page().Control("Image_CFG_Level_Sensor_Current")->isHidden());
+    // Inverted: lit below the thresholds 930, 773 and 634, dark above 429 and 235.
+    const QColor lit = LED("Image_CFG_Green1");
+    const QColor dark = LED("Image_CFG_Green5");
+    EXPECT_NE(lit, dark);
+    EXPECT_EQ(LED("Image_CFG_Green3"), lit);
+    EXPECT_EQ(LED("Image_CFG_Green4"), dark);
+
+    // On petrol the work mode shows the yellow LED alone and the input image goes.
+    Controller.State().Work_Mode = 1;
+    Reply();
+    EXPECT_TRUE(Page().Control("Image_CFG_Level_Sensor_Current")->isHidden());
+    EXPECT_EQ(LED("Image_CFG_Green1"), dark);
+    EXPECT_NE(LED("Image_CFG_Yellow"), dark);
+
+    // The software sensor's mode shows; choosing the type anew shows it again at the next reply, unchanged as it is.
+    Controller.State().Work_Mode = 4;
+    Controller.State().Live.Level_Mode = 8;
+    Reply();
+    auto* mode = Page().Control_As<QLabel>("Label_CFG_Level_Mode");
+    combo->setCurrentText(QStringLiteral("SOFTWARE"));
+    emit combo->textActivated(combo->currentText());
+    Reply();
+    EXPECT_EQ(mode->text(), Context.Lang_Text("Mode_Level_Work"));
+    EXPECT_FALSE(Page().Control("Label_CFG_Level_0")->isHidden());
+    mode->clear();
+    combo->setCurrentText(QStringLiteral("HANA"));
+    emit combo->textActivated(combo->currentText());
+    Reply();
+    combo->setCurrentText(QStringLiteral("SOFTWARE"));
+    emit combo->textActivated(combo->currentText());
+    EXPECT_EQ(Reactions().Last_Level_Mode, 255);
+    Reply();
+    EXPECT_EQ(Reactions().Last_Level_Mode, 8);
+    EXPECT_EQ(mode->text(), Context.Lang_Text("Mode_Level_Work"));
+}
