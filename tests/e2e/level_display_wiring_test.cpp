@@ -66,9 +66,8 @@ protected:
     QString Old_Current;
     Program_Context Context;
     std::unique_ptr<ViretoGAS_Program> Program;
-    emulator::Controller_Protocol Controller {
-        emulator::Controller_State::Defaults(QStringLiteral("Dunmar"), 448, emulator::Protocol_Class::Scripted)
-    };
+    emulator::Controller_Protocol Controller { emulator::Controller_State::Defaults(
+        QStringLiteral("Dunmar"), 448, emulator::Protocol_Class::Scripted) };
 };
 
 } // namespace

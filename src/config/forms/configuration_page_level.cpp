@@ -51,8 +51,9 @@ void Configuration_Page::Build_Level_Group()
     if (grid && end && grid->indexOf(end) >= 0) {
         int row = 0, column = 0, rows = 0, columns = 0;
         grid->getItemPosition(grid->indexOf(end), &row, &column, &rows, &columns);
-        for (const auto& [name, alignment] : { std::pair { "Label_CFG_Level_0", Qt::AlignTop },
-                 std::pair { "Label_CFG_Level_5", Qt::AlignVCenter }, std::pair { "Label_CFG_Level_10", Qt::AlignBottom } }) {
+        for (const auto& [name, alignment] :
+            { std::pair { "Label_CFG_Level_0", Qt::AlignTop }, std::pair { "Label_CFG_Level_5", Qt::AlignVCenter },
+                std::pair { "Label_CFG_Level_10", Qt::AlignBottom } }) {
             QWidget* label = Control(QLatin1String(name));
             grid->removeWidget(label);
             grid->addWidget(label, row, column, alignment | Qt::AlignLeft);
@@ -261,8 +262,8 @@ void Configuration_Page::CFG_Show_Level_Live(const Level_Display& display)
     if (soft)
         Set_Edit(QStringLiteral("Edit_CFG_Level_Current"), display.Level_Current);
     if (display.Paint_LEDs) {
-        CFG_Paint_Level_LED(Control_As<QLabel>(QStringLiteral("Image_CFG_Yellow")),
-            Services->Color_Item(display.Yellow_Item), 6);
+        CFG_Paint_Level_LED(
+            Control_As<QLabel>(QStringLiteral("Image_CFG_Yellow")), Services->Color_Item(display.Yellow_Item), 6);
         for (int k = 0; k < 5; ++k)
             CFG_Paint_Level_LED(Control_As<QLabel>(QLatin1String(Level_LED_Names[k + 1])),
                 Services->Color_Item(display.Green_Items[size_t(k)]), k + 1);
