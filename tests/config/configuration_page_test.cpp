@@ -13,6 +13,7 @@
 #include <QSlider>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <tuple>
 
 namespace
 {
@@ -44,6 +45,44 @@ public:
     void Cylinder_Count_Applied(int count, bool) override { Cylinders_Applied.push_back(count); }
     bool Capability(const QString& name) const override { return !Missing.contains(name); }
     QString Controller_Car_Name() const override { return Controller_Name; }
+    // The influence limits: factors beyond +-Limit step toward 0 by 5; the lambda factor only while Power.
+    std::optional<Influence_Limit> Limit_Basic_Influence(Configuration_Class& cfg, Basic_Influence f) override
+    {
+        int* factor[] = { &cfg.Inf_Diff_Press, &cfg.Inf_Coll_Press, &cfg.Inf_Coll_Press_Big, &cfg.Inf_Temp_Gas };
+        Limits_Asked.push_back(QStringLiteral("basic %1").arg(int(f)));
+        return Clamp_To_Limit({ factor[int(f)] }, f == Basic_Influence::Coll_Press);
+    }
+    std::optional<Influence_Limit> Limit_Influence(Configuration_Class& cfg, Influence_Group group) override
+    {
+        Limits_Asked.push_back(QStringLiteral("group %1").arg(int(group)));
+        if (group == Influence_Group::Lambda && !Power)
+            return std::nullopt;
+        return Clamp_To_Limit(Influence_Group_Factors(cfg, group), true);
+    }
+    Influence_Limit Clamp_To_Limit(const std::vector<int*>& factors, bool negative)
+    {
+        for (int* f : factors)
+            while (std::abs(*f) > Limit)
+                *f += *f > 0 ? -5 : 5;
+        return { negative ? -Limit : 0, Limit };
+    }
+    std::vector<int> Influence_Button_Pressed(Configuration_Class& cfg, Influence_Button button, int entry, int value) override
+    {
+        Buttons.push_back({ int(button), entry, value });
+        cfg.Infl_DiffPress_S = 0; // what a Clear does to one of them
+        return { 147 };
+    }
+    void Add_Status_Message(int colour_item, const QString& key) override { Ring.push_back({ colour_item, key }); }
+    void Remove_Status_Message(const QString& key) override { Ring_Removed.push_back(key); }
+    void Set_Special_Command_Bit(int bit) override { Special_Bits.push_back(bit); }
+
+    int Limit = 95;
+    bool Power = false;
+    QStringList Limits_Asked;
+    std::vector<std::tuple<int, int, int>> Buttons;
+    std::vector<std::pair<int, QString>> Ring;
+    QStringList Ring_Removed;
+    std::vector<int> Special_Bits;
 
     QHash<QString, QString> Texts;
     bool Is_Connected = false;
@@ -575,8 +614,9 @@ TEST_F(Page_Fixture, CylinderCountSkipsSevenAndFollowsTheFirmware)
 
 TEST_F(Page_Fixture, MonoInjectionUnticksItsOptionsEachWithItsOwnCode)
 {
-    for (const char* name : { "CheckBox_CFG_Save_Map", "CheckBox_CFG_Auto_Corr_Map", "CheckBox_CFG_Petrol_Filter_ON",
-             "CheckBox_CFG_MAZDA_ON_Inject", "CheckBox_CFG_LANOS_ON_Inject" })
+    // The two injection modes exclude each other and the map correction: MAZDA first, then the correction.
+    for (const char* name : { "CheckBox_CFG_Save_Map", "CheckBox_CFG_Petrol_Filter_ON", "CheckBox_CFG_MAZDA_ON_Inject",
+             "CheckBox_CFG_Auto_Corr_Map" })
         W<QCheckBox>(name)->setChecked(true);
     Connect();
     W<QRadioButton>("RadioButton_CFG_MonoInjection")->setChecked(true);
@@ -588,7 +628,7 @@ TEST_F(Page_Fixture, MonoInjectionUnticksItsOptionsEachWithItsOwnCode)
         EXPECT_FALSE(*flag);
     std::vector<int> sent = Services.Sent;
     std::sort(sent.begin(), sent.end());
-    EXPECT_EQ(sent, (std::vector<int> { 82, 82, 84, 92, 92, 159 }));
+    EXPECT_EQ(sent, (std::vector<int> { 82, 82, 92, 92, 159 }));
     EXPECT_FALSE(W("CheckBox_CFG_Save_Map")->isEnabled());
     EXPECT_FALSE(W("CheckBox_CFG_Petrol_Filter_ON")->isEnabled());
     // Back to sequential: the filter option is available and ticked again.
@@ -887,4 +927,309 @@ TEST_F(Page_Fixture, LinkedOptions)
     W<QCheckBox>("CheckBox_CFG_GP_RPM_Temp")->setChecked(true);
     EXPECT_TRUE(W("UpDown_CFG_GP_RPM_Gas")->isEnabled());
     EXPECT_EQ(Services.Sent.back(), 92);
+}
+
+// ---- extended parameters
+
+TEST_F(Page_Fixture, MazdaAndLanosExcludeEachOtherAndTheMapCorrection)
+{
+    W<QCheckBox>("CheckBox_CFG_Auto_Corr_Map")->setChecked(true);
+    W<QCheckBox>("CheckBox_CFG_LANOS_ON_Inject")->setChecked(true);
+    EXPECT_FALSE(Cfg.Auto_Corr_MAP);
+    W<QCheckBox>("CheckBox_CFG_Auto_Corr_Map")->setChecked(true);
+    Connect();
+    W<QCheckBox>("CheckBox_CFG_MAZDA_ON_Inject")->setChecked(true);
+    EXPECT_TRUE(Cfg.MAZDA_ON_Inject);
+    EXPECT_FALSE(Cfg.LANOS_ON_Inject);
+    EXPECT_FALSE(Cfg.Auto_Corr_MAP);
+    EXPECT_FALSE(W("CheckBox_CFG_Auto_Corr_Map")->isEnabled());
+    for (const char* name : { "Label_CFG_MAZDA_Factor_Inject", "Edit_CFG_MAZDA_Factor_Inject", "UpDown_CFG_MAZDA_Factor_Inject" })
+        EXPECT_TRUE(W(name)->isEnabled()) << name;
+    std::vector<int> sent = Services.Sent;
+    std::sort(sent.begin(), sent.end());
+    EXPECT_EQ(sent, (std::vector<int> { 84, 92, 159 })); // LANOS off, correction off, MAZDA on
+    // Off again: the correction comes back, the shared factor goes.
+    W<QCheckBox>("CheckBox_CFG_MAZDA_ON_Inject")->setChecked(false);
+    EXPECT_TRUE(W("CheckBox_CFG_Auto_Corr_Map")->isEnabled());
+    EXPECT_FALSE(W("UpDown_CFG_MAZDA_Factor_Inject")->isEnabled());
+}
+
+TEST_F(Page_Fixture, IdleSpeedPushesTheSwitchOverSpeed)
+{
+    Set_And_Run("UpDown_CFG_PG_RPM", 1000);
+    W<QCheckBox>("CheckBox_CFG_GP_RPM_Petrol_Idle")->setChecked(true);
+    Set_And_Run("UpDown_CFG_GP_RPM_Petrol_Idle", 900);
+    Connect();
+    Set_And_Run("UpDown_CFG_GP_RPM_Petrol_Idle", 1100);
+    EXPECT_EQ(U("UpDown_CFG_PG_RPM")->Position(), 1200);
+    EXPECT_EQ(Cfg.PG_RPM, 1200);
+    EXPECT_EQ(Cfg.GP_RPM_Petrol_Idle, 1100);
+    EXPECT_EQ(Text("Edit_CFG_PG_RPM"), "1200");
+    EXPECT_EQ(Services.Sent, std::vector<int> { 159 });
+    // Without the idle option the idle speed pushes nothing and the switch-over code goes.
+    W<QCheckBox>("CheckBox_CFG_GP_RPM_Petrol_Idle")->setChecked(false);
+    EXPECT_FALSE(W("UpDown_CFG_GP_RPM_Petrol_Idle")->isEnabled());
+    Services.Sent.clear();
+    Set_And_Run("UpDown_CFG_GP_RPM_Petrol_Idle", 1400);
+    EXPECT_EQ(Cfg.PG_RPM, 1200);
+    EXPECT_EQ(Services.Sent, std::vector<int> { 67 });
+}
+
+TEST_F(Page_Fixture, CodesSentOnlyWhileTheirControlIsEnabled)
+{
+    struct Case {
+        const char* Gate;
+        const char* Editor;
+        const char* Key;
+        int Code;
+    };
+    const Case cases[] = {
+        { "CheckBox_CFG_MAZDA_ON_Inject", "UpDown_CFG_MAZDA_Factor_Inject", "MAZDA_Factor_Inject", 164 },
+        { "CheckBox_CFG_MAZDA_ON_Inject", "UpDown_CFG_GAS_Accident_Count", "GAS_Accident_Count", 164 },
+        { "CheckBox_CFG_GP_Cut_Off_Mode_Time", "UpDown_CFG_GP_Cut_Off_Mode_Time", "GP_Cut_Off_Mode_Time", 167 },
+        { "CheckBox_CFG_Petrol_Filter_ON", "UpDown_CFG_Petrol_Filter_Factor", "Petrol_Filter_Factor", 167 },
+    };
+    Connect();
+    for (const Case& c : cases) {
+        for (bool enabled : { true, false }) {
+            W(c.Gate)->setEnabled(enabled);
+            Services.Sent.clear();
+            Set_And_Run(c.Editor, 60);
+            EXPECT_EQ(Member_Int(Cfg, *Find_Member(c.Key)), 60) << c.Editor;
+            EXPECT_EQ(Services.Sent, enabled ? std::vector<int> { c.Code } : std::vector<int> {}) << c.Editor;
+        }
+        W(c.Gate)->setEnabled(true);
+    }
+}
+
+TEST_F(Page_Fixture, ArrowKeyAtTheTopOfTheCorrectionFactorSendsItAgain)
+{
+    W<QCheckBox>("CheckBox_CFG_Inject_Corr")->setChecked(true);
+    Set_And_Run("UpDown_CFG_Inject_Corr_Factor", 199);
+    Connect();
+    QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
+    QApplication::sendEvent(W("Edit_CFG_Inject_Corr_Factor"), &up);
+    EXPECT_EQ(Cfg.Inject_Corr_Factor, 199);
+    EXPECT_EQ(Services.Sent, std::vector<int> { 163 });
+}
+
+TEST_F(Page_Fixture, BlowOffPressuresAndPeriod)
+{
+    W<QCheckBox>("CheckBox_CFG_BO_On")->setChecked(true);
+    Set_And_Run("UpDown_CFG_BO_Press_Low", 20);
+    Set_And_Run("UpDown_CFG_BO_Press_High", 21);
+    Connect();
+    Step("UpDown_CFG_BO_Press_High", false);
+    EXPECT_EQ(Cfg.Blow_Off_Press_High, 20);
+    EXPECT_EQ(Cfg.Blow_Off_Press_Low, 19);
+    EXPECT_EQ(Text("Edit_CFG_BO_Press_Low"), "1.9");
+    EXPECT_EQ(Services.Sent, std::vector<int> { 170 });
+    // Impulse 10.0 ms with four cylinders: the period starts at 10 + 8, rounded up to 20, and steps by 4.
+    Cfg.Inject_Num = 4;
+    Cfg.Blow_Off_Gas_Period = 12;
+    Page.CFG_Show();
+    EXPECT_EQ(Text("Edit_CFG_BO_Gas_Period"), "12"); // the fill shows what is stored
+    Services.Sent.clear();
+    Set_And_Run("UpDown_CFG_BO_Gas_Pulse", 100);
+    EXPECT_EQ(Cfg.Blow_Off_Gas_Period, 20);
+    EXPECT_EQ(Text("Edit_CFG_BO_Gas_Period"), "20");
+    EXPECT_EQ(U("UpDown_CFG_BO_Gas_Period")->Increment(), 4);
+    EXPECT_EQ(Services.Sent, std::vector<int> { 170 });
+}
+
+TEST_F(Page_Fixture, ServiceTimer)
+{
+    Page.CFG_Select_Option(16);
+    Set_And_Run("UpDown_CFG_ST_Speed", 25);
+    Set_And_Run("UpDown_CFG_ST_Mileage", 10000);
+    EXPECT_EQ(Cfg.Service_Time, 400);
+    EXPECT_EQ(Cfg.Service_Time_Speed, 25);
+    EXPECT_EQ(Text("Edit_CFG_ST_Set"), "400");
+    // The interval in hours gives the mileage back.
+    Set_And_Run("UpDown_CFG_ST_Set", 200);
+    EXPECT_EQ(U("UpDown_CFG_ST_Mileage")->Position(), 5000);
+
+    Connect();
+    Page.Button_CFG_ST_SetClick();
+    EXPECT_EQ(Cfg.Service_Time_Cnt, 200 * 60);
+    EXPECT_EQ(Services.Pending, std::vector<int> { 29 });
+    EXPECT_EQ(Services.Ring_Removed, (QStringList { "ST_Message_Din_Indic", "ST_Message_Block_Indic" }));
+    W<QCheckBox>("CheckBox_CFG_ST_Block_Gas")->setChecked(true);
+    Page.Button_CFG_ST_ClrClick();
+    EXPECT_EQ(Cfg.Service_Time, 0);
+    EXPECT_EQ(Cfg.Service_Time_Cnt, 0);
+    EXPECT_FALSE(Cfg.Service_Time_Block);
+    EXPECT_FALSE(W<QCheckBox>("CheckBox_CFG_ST_Block_Gas")->isChecked());
+    Page.Button_CFG_ST_RefreshClick();
+    EXPECT_EQ(Services.Pending, (std::vector<int> { 29, 29, 30 }));
+    EXPECT_TRUE(Services.Sent.empty()); // the timer goes by its own requests
+
+    // Time used up with the block option: the block message joins the ring.
+    Cfg.Service_Time = 100;
+    Cfg.Service_Time_Cnt = 0;
+    W<QCheckBox>("CheckBox_CFG_ST_Block_Gas")->setChecked(true);
+    ASSERT_FALSE(Services.Ring.empty());
+    EXPECT_EQ(Services.Ring.back(), (std::pair<int, QString> { 63, "ST_Message_Block_Indic" }));
+}
+
+TEST_F(Page_Fixture, GasAccidentCounter)
+{
+    W<QCheckBox>("CheckBox_CFG_PG_GAS_Accident")->setChecked(false);
+    EXPECT_FALSE(W("UpDown_CFG_GAS_Accident_Count")->isEnabled());
+    W<QCheckBox>("CheckBox_CFG_PG_GAS_Accident")->setChecked(true);
+    EXPECT_TRUE(W("UpDown_CFG_GAS_Accident_Count")->isEnabled());
+    W("Label_CFG_GAS_Accident_Current")->setEnabled(false); // a controller without the counter
+    W<QCheckBox>("CheckBox_CFG_PG_GAS_Accident")->setChecked(false);
+    W<QCheckBox>("CheckBox_CFG_PG_GAS_Accident")->setChecked(true);
+    EXPECT_FALSE(W("UpDown_CFG_GAS_Accident_Count")->isEnabled());
+
+    // Its Clear asks the controller only while one is connected.
+    W<QLineEdit>("Edit_CFG_GAS_Accident_Current")->setText("3");
+    Page.Button_CFG_GAS_Accident_CurrentClick();
+    EXPECT_TRUE(Services.Pending.empty());
+    EXPECT_EQ(Text("Edit_CFG_GAS_Accident_Current"), "3");
+    Connect();
+    Page.Button_CFG_GAS_Accident_CurrentClick();
+    EXPECT_EQ(Text("Edit_CFG_GAS_Accident_Current"), "0");
+    EXPECT_EQ(Services.Special_Bits, std::vector<int> { 1 });
+    EXPECT_EQ(Services.Pending, std::vector<int> { 28 });
+}
+
+TEST_F(Page_Fixture, YellowWireFunctions)
+{
+    auto* combo = W<QComboBox>("ComboBox_CFG_PG_Yellow_Wire");
+    Connect();
+    const struct {
+        int Mode;
+        bool Petrol_Valve;
+        bool Timing_Shown;
+    } cases[] = { { 2, true, false }, { 4, false, true }, { 1, false, false } };
+    for (const auto& c : cases) {
+        Services.Sent.clear();
+        combo->setCurrentIndex(combo->findData(c.Mode));
+        emit combo->textActivated(combo->currentText());
+        EXPECT_EQ(Cfg.PG_Yellow_Wire, c.Mode);
+        EXPECT_EQ(Cfg.PG_Petrol_Valve, c.Petrol_Valve) << c.Mode;
+        EXPECT_EQ(!W("UpDown_CFG_PG_YW_Delay")->isHidden(), c.Timing_Shown) << c.Mode;
+        EXPECT_EQ(Services.Sent, std::vector<int> { 159 });
+    }
+    // A function the list does not know is shown as an error, not as another function.
+    Cfg.PG_Yellow_Wire = 3;
+    Page.CFG_Show();
+    EXPECT_EQ(combo->currentIndex(), -1);
+}
+
+TEST_F(Page_Fixture, FillWithoutThePetrolFilterCapabilityTurnsTheOptionsOff)
+{
+    Cfg.Petrol_Filter_ON = true;
+    Cfg.Petrol_Pass_ON = true;
+    W("Label_CFG_Petrol_Filter_ON")->setEnabled(false);
+    W("Label_CFG_Petrol_Pass_ON")->setEnabled(false);
+    Page.CFG_Show();
+    EXPECT_FALSE(Cfg.Petrol_Filter_ON);
+    EXPECT_FALSE(Cfg.Petrol_Pass_ON);
+    EXPECT_TRUE(Services.Sent.empty());
+}
+
+// ---- influence and support table
+
+TEST_F(Page_Fixture, SupportChangesLimitTheirFactors)
+{
+    Services.Limit = 40;
+    Connect();
+    struct Case {
+        const char* Support;
+        int Support_Value;
+        std::vector<const char*> Factors; // up-downs that take the range
+        int Code;
+    };
+    const Case cases[] = {
+        { "UpDown_CFG_Support_DifferentPressure", 12, { "UpDown_CFG_Influence_DifferentPressure" }, 75 },
+        { "UpDown_CFG_Support_CollectorPressure", 6,
+            { "UpDown_CFG_Influence_CollectorPressure", "UpDown_CFG_Influence_CollectorPressure_Big" }, 75 },
+        { "UpDown_CFG_Supp_CollPress", 50,
+            { "UpDown_CFG_Infl_CollPress_S0", "UpDown_CFG_Infl_CollPress_S3", "UpDown_CFG_Infl_CollPress_B2" }, 137 },
+        { "UpDown_CFG_Supp_DiffPress", 90, { "UpDown_CFG_Infl_DiffPress_S", "UpDown_CFG_Infl_DiffPress_B" }, 146 },
+        { "UpDown_CFG_Supp_TempGas", 30, { "UpDown_CFG_Infl_TempGas_S", "UpDown_CFG_Infl_TempGas_B" }, 149 },
+    };
+    for (const Case& c : cases) {
+        for (const char* factor : c.Factors) {
+            U(factor)->setRange(-95, 100);
+            U(factor)->Set_Position(50);
+            Page.Member_Changed(QLatin1String(factor));
+        }
+        Services.Sent.clear();
+        Set_And_Run(c.Support, c.Support_Value);
+        for (const char* factor : c.Factors) {
+            EXPECT_EQ(U(factor)->maximum(), 40) << factor;
+            EXPECT_EQ(U(factor)->Position(), 40) << factor; // 0.50 stepped down to fit
+            const CFG_Up_Down* up_down = U(factor);
+            const QString edit = QStringLiteral("Edit_") + up_down->objectName().mid(7);
+            EXPECT_EQ(W<QLineEdit>(edit.toLatin1().constData())->text(), "0.4") << factor;
+        }
+        EXPECT_EQ(Services.Sent, std::vector<int> { c.Code }) << c.Support; // the limit itself sends nothing
+    }
+    // A factor's own change runs its group's limiter; the lambda factor keeps its minimum 0.
+    Services.Power = true;
+    Set_And_Run("UpDown_CFG_Supp_Lambda", 300);
+    EXPECT_EQ(U("UpDown_CFG_Infl_Lambda")->minimum(), 0);
+    EXPECT_EQ(U("UpDown_CFG_Infl_Lambda")->maximum(), 40);
+}
+
+TEST_F(Page_Fixture, FillAppliesThePressureLimits)
+{
+    Services.Limit = 30;
+    Cfg.Inf_Diff_Press = 50;
+    Cfg.Infl_CollPress_S1 = -60;
+    Cfg.Infl_TempGas_S = 50;
+    Services.Limits_Asked.clear();
+    Page.CFG_Show();
+    EXPECT_EQ(Cfg.Inf_Diff_Press, 30);
+    EXPECT_EQ(Cfg.Infl_CollPress_S1, -30);
+    EXPECT_EQ(U("UpDown_CFG_Infl_CollPress_S1")->minimum(), -30);
+    // The gas-temperature and lambda limiters are not part of the fill.
+    EXPECT_EQ(Cfg.Infl_TempGas_S, 50);
+    EXPECT_FALSE(Services.Limits_Asked.contains(QStringLiteral("group %1").arg(int(Influence_Group::TempGas_S))));
+    EXPECT_TRUE(Services.Sent.empty());
+}
+
+TEST_F(Page_Fixture, InfluenceButtonsActForTheShownEntry)
+{
+    Connect();
+    Page.CFG_Select_Option(15);
+    Cfg.Infl_DiffPress_S = 50;
+    Page.CFG_Show();
+    W<QPushButton>("Button_CFG_Infl_Clear")->click();
+    ASSERT_EQ(Services.Buttons.size(), 1u);
+    EXPECT_EQ(Services.Buttons[0], (std::tuple<int, int, int> { int(Influence_Button::Clear), 15, 0 }));
+    EXPECT_EQ(Text("Edit_CFG_Infl_DiffPress_S"), "0"); // the page shows what the button changed
+    EXPECT_EQ(Services.Sent, std::vector<int> { 147 });
+    Page.CFG_Select_Option(14);
+    W<QPushButton>("Button_CFG_Infl_Default")->click();
+    EXPECT_EQ(Services.Buttons.back(), (std::tuple<int, int, int> { int(Influence_Button::Default), 14, 0 }));
+    // "Set all" takes the common factor's value.
+    U("UpDown_CFG_Infl_CollPress")->Set_Position(-35);
+    Page.Button_CFG_Infl_CollPress_SetClick();
+    EXPECT_EQ(Services.Buttons.back(), (std::tuple<int, int, int> { int(Influence_Button::Set_All), 14, -35 }));
+}
+
+TEST_F(Page_Fixture, RpmRangesStayStrictlyIncreasing)
+{
+    Set_And_Run("UpDown_CFG_RPM_CollPress_3", 1300);
+    Set_And_Run("UpDown_CFG_RPM_CollPress_2", 1200);
+    Set_And_Run("UpDown_CFG_RPM_CollPress_1", 1100);
+    Connect();
+    Step("UpDown_CFG_RPM_CollPress_1", true);
+    EXPECT_EQ(Cfg.RPM_CollPress_1, 1200);
+    EXPECT_EQ(Cfg.RPM_CollPress_2, 1300);
+    EXPECT_EQ(Cfg.RPM_CollPress_3, 1400);
+    EXPECT_EQ(Text("Edit_CFG_RPM_CollPress_2L"), "1200");
+    EXPECT_EQ(Text("Edit_CFG_RPM_CollPress_3L"), "1300");
+    EXPECT_EQ(Text("Edit_CFG_RPM_CollPress_4R"), "1400");
+    EXPECT_EQ(Services.Sent, std::vector<int> { 134 });
+    // Downward the same: R3 onto R2 moves R2 and then R1 down.
+    Step("UpDown_CFG_RPM_CollPress_3", false);
+    EXPECT_EQ(Cfg.RPM_CollPress_3, 1300);
+    EXPECT_EQ(Cfg.RPM_CollPress_2, 1200);
+    EXPECT_EQ(Cfg.RPM_CollPress_1, 1100);
 }

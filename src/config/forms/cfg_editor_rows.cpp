@@ -1,4 +1,5 @@
 #include "config/forms/cfg_editor_rows.h"
+#include "config/extended_parameters.h"
 #include <cstring>
 
 namespace
@@ -24,6 +25,19 @@ CFG_Editor_Row Code(CFG_Editor_Row row, int code)
     row.Code = code;
     return row;
 }
+CFG_Editor_Row Sent_While(CFG_Editor_Row row, const char* control)
+{
+    row.Send_While = control;
+    return row;
+}
+CFG_Editor_Row Limited(CFG_Editor_Row row, Influence_Group group, int second = -1)
+{
+    row.Rule = R::Influence_Limit;
+    row.Limit_Group = int(group);
+    row.Limit_Group_2 = second;
+    return row;
+}
+using G = Influence_Group;
 CFG_Editor_Row Push(CFG_Editor_Row row, const char* other, int direction)
 {
     row.Push = other;
@@ -44,8 +58,9 @@ std::vector<CFG_Editor_Row> Build()
         Up("UpDown_CFG_PG_Preheating", "PG_Preheating_ms", "Edit_CFG_PG_Preheating"),
         Up("UpDown_CFG_PG_Preheating_Temp", "PG_Preheating_Temp", "Edit_CFG_PG_Preheating_Temp"),
         Box("CheckBox_CFG_PG_GAS_Hot_Engine", "PG_GAS_Hot_Engine"),
-        Box("CheckBox_CFG_PG_GAS_Accident", "PG_GAS_Accident"),
-        Up("UpDown_CFG_GAS_Accident_Count", "GAS_Accident_Count", "Edit_CFG_GAS_Accident_Count"),
+        Box("CheckBox_CFG_PG_GAS_Accident", "PG_GAS_Accident", R::GAS_Accident),
+        Sent_While(Up("UpDown_CFG_GAS_Accident_Count", "GAS_Accident_Count", "Edit_CFG_GAS_Accident_Count"),
+            "CheckBox_CFG_MAZDA_ON_Inject"),
         No_Colour(Up("UpDown_CFG_PG_YW_Delay", "PG_YW_Delay", "Edit_CFG_PG_YW_Delay")),
         No_Colour(Up("UpDown_CFG_PG_YW_Impulse", "PG_YW_Impulse", "Edit_CFG_PG_YW_Impulse")),
         // Switch-over gas to petrol
@@ -57,18 +72,19 @@ std::vector<CFG_Editor_Row> Build()
         Up("UpDown_CFG_GP_Time", "GP_Time", "Edit_CFG_GP_Time"),
         Box("CheckBox_CFG_GP_Link", "GP_Link"),
         Box("CheckBox_CFG_GP_RPM_Petrol_Idle", "GP_RPM_Petrol_Idle_ON", R::GP_RPM_Petrol_Idle_ON),
-        Up("UpDown_CFG_GP_RPM_Petrol_Idle", "GP_RPM_Petrol_Idle", "Edit_CFG_GP_RPM_Petrol_Idle"),
+        Up("UpDown_CFG_GP_RPM_Petrol_Idle", "GP_RPM_Petrol_Idle", "Edit_CFG_GP_RPM_Petrol_Idle", R::Idle_RPM),
         Box("CheckBox_CFG_GP_Cut_Off_Mode_Time", "GP_Cut_Off_Mode_Time_ON", R::GP_Cut_Off_ON),
-        Up("UpDown_CFG_GP_Cut_Off_Mode_Time", "GP_Cut_Off_Mode_Time", "Edit_CFG_GP_Cut_Off_Mode_Time"),
+        Sent_While(Up("UpDown_CFG_GP_Cut_Off_Mode_Time", "GP_Cut_Off_Mode_Time", "Edit_CFG_GP_Cut_Off_Mode_Time"),
+            "CheckBox_CFG_GP_Cut_Off_Mode_Time"),
         Box("CheckBox_CFG_BO_On", "Blow_Off_Mode_ON", R::Blow_Off_ON),
-        Box("CheckBox_CFG_BO_Valve_ON", "Blow_Off_Valve_ON"),
-        Box("CheckBox_CFG_BO_Full_Group", "Blow_Off_Full_Group_ON"),
+        Box("CheckBox_CFG_BO_Valve_ON", "Blow_Off_Valve_ON", R::Blow_Off_Period),
+        Box("CheckBox_CFG_BO_Full_Group", "Blow_Off_Full_Group_ON", R::Blow_Off_Period),
         Push(Up("UpDown_CFG_BO_Press_High", "Blow_Off_Press_High", "Edit_CFG_BO_Press_High"),
             "UpDown_CFG_BO_Press_Low", -1),
         Push(Up("UpDown_CFG_BO_Press_Low", "Blow_Off_Press_Low", "Edit_CFG_BO_Press_Low"), "UpDown_CFG_BO_Press_High",
             1),
-        Up("UpDown_CFG_BO_Gas_Pulse", "Blow_Off_Gas_Pulse", "Edit_CFG_BO_Gas_Pulse"),
-        Up("UpDown_CFG_BO_Gas_Period", "Blow_Off_Gas_Period", "Edit_CFG_BO_Gas_Period"),
+        Up("UpDown_CFG_BO_Gas_Pulse", "Blow_Off_Gas_Pulse", "Edit_CFG_BO_Gas_Pulse", R::Blow_Off_Period),
+        Up("UpDown_CFG_BO_Gas_Period", "Blow_Off_Gas_Period", "Edit_CFG_BO_Gas_Period", R::Blow_Off_Period),
         // Temporary switching by RPM
         Box("CheckBox_CFG_GP_RPM_Temp", "GP_RPM_Temp", R::GP_RPM_Temp),
         Push(Up("UpDown_CFG_GP_RPM_Petrol", "GP_RPM_Petrol", "Edit_CFG_GP_RPM_Petrol"), "UpDown_CFG_GP_RPM_Gas", -1),
@@ -106,10 +122,12 @@ std::vector<CFG_Editor_Row> Build()
         No_Colour(Up("UpDown_CFG_Petrol_Filter", "Petrol_Filter", "Edit_CFG_Petrol_Filter")),
         Box("CheckBox_CFG_Petrol_Filter_ON", "Petrol_Filter_ON", R::Petrol_Filter_ON),
         No_Colour(Box("CheckBox_CFG_Petrol_Pass_ON", "Petrol_Pass_ON", R::Petrol_Pass_ON)),
-        Up("UpDown_CFG_Petrol_Filter_Factor", "Petrol_Filter_Factor", "Edit_CFG_Petrol_Filter_Factor"),
-        Box("CheckBox_CFG_MAZDA_ON_Inject", "MAZDA_ON_Inject"),
-        Up("UpDown_CFG_MAZDA_Factor_Inject", "MAZDA_Factor_Inject", "Edit_CFG_MAZDA_Factor_Inject"),
-        Box("CheckBox_CFG_LANOS_ON_Inject", "LANOS_ON_Inject"),
+        Sent_While(Up("UpDown_CFG_Petrol_Filter_Factor", "Petrol_Filter_Factor", "Edit_CFG_Petrol_Filter_Factor"),
+            "CheckBox_CFG_Petrol_Filter_ON"),
+        Box("CheckBox_CFG_MAZDA_ON_Inject", "MAZDA_ON_Inject", R::Inject_Mode),
+        Sent_While(Up("UpDown_CFG_MAZDA_Factor_Inject", "MAZDA_Factor_Inject", "Edit_CFG_MAZDA_Factor_Inject"),
+            "CheckBox_CFG_MAZDA_ON_Inject"),
+        Box("CheckBox_CFG_LANOS_ON_Inject", "LANOS_ON_Inject", R::Inject_Mode),
         Box("CheckBox_CFG_Enrichment_Petrol", "Enrichment_Petrol_ON", R::Enrichment_Petrol),
         Up("UpDown_CFG_Enrichment_Petrol_RPM", "Enrichment_Petrol_RPM", "Edit_CFG_Enrichment_Petrol_RPM"),
         Up("UpDown_CFG_Enrichment_Petrol_mls", "Enrichment_Petrol_mls", "Edit_CFG_Enrichment_Petrol_mls"),
@@ -142,40 +160,44 @@ std::vector<CFG_Editor_Row> Build()
         No_Colour(Code(Box("CheckBox_CFG_Level_DIN1", "Level_DIN1"), 0)),
         // Influence and support, basic table
         Up("UpDown_CFG_Influence_DifferentPressure", "Inf_Diff_Press", "Edit_CFG_Influence_DifferentPressure"),
-        Up("UpDown_CFG_Support_DifferentPressure", "Sup_Diff_Press", "Edit_CFG_Support_DifferentPressure"),
+        Up("UpDown_CFG_Support_DifferentPressure", "Sup_Diff_Press", "Edit_CFG_Support_DifferentPressure", R::Support_Diff_Press),
         Up("UpDown_CFG_Influence_CollectorPressure", "Inf_Coll_Press", "Edit_CFG_Influence_CollectorPressure"),
         Up("UpDown_CFG_Influence_CollectorPressure_Big", "Inf_Coll_Press_Big",
             "Edit_CFG_Influence_CollectorPressure_Big"),
-        Up("UpDown_CFG_Support_CollectorPressure", "Sup_Coll_Press", "Edit_CFG_Support_CollectorPressure"),
+        Up("UpDown_CFG_Support_CollectorPressure", "Sup_Coll_Press", "Edit_CFG_Support_CollectorPressure", R::Support_Coll_Press),
         Up("UpDown_CFG_Influence_TempGas", "Inf_Temp_Gas", "Edit_CFG_Influence_TempGas"),
-        No_Colour(Up("UpDown_CFG_Support_TempGas", "Sup_Temp_Gas", "Edit_CFG_Support_TempGas")),
+        No_Colour(Up("UpDown_CFG_Support_TempGas", "Sup_Temp_Gas", "Edit_CFG_Support_TempGas", R::Support_Temp_Gas)),
         Up("UpDown_CFG_Influence_Lambda", "Inf_Lambda", "Edit_CFG_Influence_Lambda"),
         Up("UpDown_CFG_Support_Lambda", "Sup_Lambda", "Edit_CFG_Support_Lambda", R::Lambda_Support),
         // Influence and support, extended table
-        Up("UpDown_CFG_RPM_CollPress_1", "RPM_CollPress_1", "Edit_CFG_RPM_CollPress_1R"),
-        Up("UpDown_CFG_RPM_CollPress_2", "RPM_CollPress_2", "Edit_CFG_RPM_CollPress_2R"),
-        Up("UpDown_CFG_RPM_CollPress_3", "RPM_CollPress_3", "Edit_CFG_RPM_CollPress_3R"),
-        Up("UpDown_CFG_Supp_CollPress", "Supp_CollPress", "Edit_CFG_Supp_CollPress"),
-        Up("UpDown_CFG_Infl_CollPress_S0", "Infl_CollPress_S0", "Edit_CFG_Infl_CollPress_S0"),
-        Up("UpDown_CFG_Infl_CollPress_S1", "Infl_CollPress_S1", "Edit_CFG_Infl_CollPress_S1"),
-        Up("UpDown_CFG_Infl_CollPress_S2", "Infl_CollPress_S2", "Edit_CFG_Infl_CollPress_S2"),
-        Up("UpDown_CFG_Infl_CollPress_S3", "Infl_CollPress_S3", "Edit_CFG_Infl_CollPress_S3"),
-        Up("UpDown_CFG_Infl_CollPress_B0", "Infl_CollPress_B0", "Edit_CFG_Infl_CollPress_B0"),
-        Up("UpDown_CFG_Infl_CollPress_B1", "Infl_CollPress_B1", "Edit_CFG_Infl_CollPress_B1"),
-        Up("UpDown_CFG_Infl_CollPress_B2", "Infl_CollPress_B2", "Edit_CFG_Infl_CollPress_B2"),
-        Up("UpDown_CFG_Infl_CollPress_B3", "Infl_CollPress_B3", "Edit_CFG_Infl_CollPress_B3"),
-        Up("UpDown_CFG_Supp_DiffPress", "Supp_DiffPress", "Edit_CFG_Supp_DiffPress"),
-        Up("UpDown_CFG_Infl_DiffPress_S", "Infl_DiffPress_S", "Edit_CFG_Infl_DiffPress_S"),
-        Up("UpDown_CFG_Infl_DiffPress_B", "Infl_DiffPress_B", "Edit_CFG_Infl_DiffPress_B"),
-        Up("UpDown_CFG_Supp_TempGas", "Supp_TempGas", "Edit_CFG_Supp_TempGas"),
+        Up("UpDown_CFG_RPM_CollPress_1", "RPM_CollPress_1", "Edit_CFG_RPM_CollPress_1R", R::RPM_CollPress),
+        Up("UpDown_CFG_RPM_CollPress_2", "RPM_CollPress_2", "Edit_CFG_RPM_CollPress_2R", R::RPM_CollPress),
+        Up("UpDown_CFG_RPM_CollPress_3", "RPM_CollPress_3", "Edit_CFG_RPM_CollPress_3R", R::RPM_CollPress),
+        Limited(Up("UpDown_CFG_Supp_CollPress", "Supp_CollPress", "Edit_CFG_Supp_CollPress"), G::CollPress_S, int(G::CollPress_B)),
+        Limited(Up("UpDown_CFG_Infl_CollPress_S0", "Infl_CollPress_S0", "Edit_CFG_Infl_CollPress_S0"), G::CollPress_S),
+        Limited(Up("UpDown_CFG_Infl_CollPress_S1", "Infl_CollPress_S1", "Edit_CFG_Infl_CollPress_S1"), G::CollPress_S),
+        Limited(Up("UpDown_CFG_Infl_CollPress_S2", "Infl_CollPress_S2", "Edit_CFG_Infl_CollPress_S2"), G::CollPress_S),
+        Limited(Up("UpDown_CFG_Infl_CollPress_S3", "Infl_CollPress_S3", "Edit_CFG_Infl_CollPress_S3"), G::CollPress_S),
+        Limited(Up("UpDown_CFG_Infl_CollPress_B0", "Infl_CollPress_B0", "Edit_CFG_Infl_CollPress_B0"), G::CollPress_B),
+        Limited(Up("UpDown_CFG_Infl_CollPress_B1", "Infl_CollPress_B1", "Edit_CFG_Infl_CollPress_B1"), G::CollPress_B),
+        Limited(Up("UpDown_CFG_Infl_CollPress_B2", "Infl_CollPress_B2", "Edit_CFG_Infl_CollPress_B2"), G::CollPress_B),
+        Limited(Up("UpDown_CFG_Infl_CollPress_B3", "Infl_CollPress_B3", "Edit_CFG_Infl_CollPress_B3"), G::CollPress_B),
+        Limited(Up("UpDown_CFG_Supp_DiffPress", "Supp_DiffPress", "Edit_CFG_Supp_DiffPress"), G::DiffPress_S, int(G::DiffPress_B)),
+        Limited(Up("UpDown_CFG_Infl_DiffPress_S", "Infl_DiffPress_S", "Edit_CFG_Infl_DiffPress_S"), G::DiffPress_S),
+        Limited(Up("UpDown_CFG_Infl_DiffPress_B", "Infl_DiffPress_B", "Edit_CFG_Infl_DiffPress_B"), G::DiffPress_B),
+        Limited(Up("UpDown_CFG_Supp_TempGas", "Supp_TempGas", "Edit_CFG_Supp_TempGas"), G::TempGas_S, int(G::TempGas_B)),
+        // The gas-temperature limits follow only their support.
         Up("UpDown_CFG_Infl_TempGas_S", "Infl_TempGas_S", "Edit_CFG_Infl_TempGas_S"),
         Up("UpDown_CFG_Infl_TempGas_B", "Infl_TempGas_B", "Edit_CFG_Infl_TempGas_B"),
-        Up("UpDown_CFG_Supp_Lambda", "Supp_Lambda", "Edit_CFG_Supp_Lambda", R::Lambda_Support),
-        Up("UpDown_CFG_Infl_Lambda", "Infl_Lambda", "Edit_CFG_Infl_Lambda"),
+        Limited(Up("UpDown_CFG_Supp_Lambda", "Supp_Lambda", "Edit_CFG_Supp_Lambda", R::Lambda_Support), G::Lambda),
+        Limited(Up("UpDown_CFG_Infl_Lambda", "Infl_Lambda", "Edit_CFG_Infl_Lambda"), G::Lambda),
         // Service timer
-        No_Colour(Code(Box("CheckBox_CFG_ST_Block_Gas", "Service_Time_Block"), 0)),
-        No_Colour(Code(Up("UpDown_CFG_ST_Set", "Service_Time", "Edit_CFG_ST_Set"), 0)),
-        No_Colour(Code(Up("UpDown_CFG_ST_Speed", "Service_Time_Speed", "Edit_CFG_ST_Speed"), 0)),
+        No_Colour(Code(Box("CheckBox_CFG_ST_Block_Gas", "Service_Time_Block", R::Service_Block), 0)),
+        No_Colour(Code(Up("UpDown_CFG_ST_Set", "Service_Time", "Edit_CFG_ST_Set", R::Service_Time), 0)),
+        No_Colour(Code(Up("UpDown_CFG_ST_Speed", "Service_Time_Speed", "Edit_CFG_ST_Speed", R::Service_Speed), 0)),
+        No_Colour(Code(Up("UpDown_CFG_ST_Mileage", "Service_Time_Speed", "Edit_CFG_ST_Mileage", R::Service_Speed), 0)),
+        // Yellow wire
+        { "ComboBox_CFG_PG_Yellow_Wire", "PG_Yellow_Wire", K::Combo, "", R::Yellow_Wire, "", 0, 159, false },
     };
 }
 } // namespace

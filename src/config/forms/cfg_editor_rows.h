@@ -54,6 +54,19 @@ enum class CFG_Rule {
     GP_RPM_Petrol_Idle_ON,
     GP_Cut_Off_ON,
     Blow_Off_ON,
+    GAS_Accident, // the counter's editors follow the option
+    Inject_Mode, // MAZDA and LANOS injection modes, mirror images
+    Idle_RPM, // the idle speed pushes the switch-over speed
+    Blow_Off_Period, // the period's minimum follows impulse and cylinders
+    Yellow_Wire,
+    Service_Block,
+    Service_Time,
+    Service_Speed, // speed and mileage give the service interval
+    Support_Diff_Press, // basic supports: the limit rule of their factors
+    Support_Coll_Press,
+    Support_Temp_Gas,
+    Influence_Limit, // extended table: the limiter of the row's group (Limit_Group)
+    RPM_CollPress, // the RPM ranges stay strictly increasing
 };
 
 struct CFG_Editor_Row {
@@ -69,6 +82,12 @@ struct CFG_Editor_Row {
     int Code = -1; // -1: the member's code; 0: nothing is sent
     bool Recolour = true;
     bool Direct = false; // sent whatever the transmit-now setting (Transmit_Item_Now_Direct)
+    // Sent only while this control is enabled ("" always).
+    const char* Send_While = "";
+    // Influence_Limit rows: the group whose limiter runs after the value is stored (index of Influence_Group),
+    // and for a support the second group (-1 none).
+    int Limit_Group = -1;
+    int Limit_Group_2 = -1;
 };
 
 const std::vector<CFG_Editor_Row>& CFG_Editor_Rows();

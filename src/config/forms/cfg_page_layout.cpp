@@ -223,6 +223,7 @@ std::vector<CFG_Group_Layout> Build()
                 "end",
                 "GroupBox_CFG_Service_Timer",
                 "CheckBox_CFG_ST_Block_Gas Label_CFG_ST_Block_Gas",
+                "Label_CFG_ST_Remains",
                 "Label_CFG_ST_Set Edit_CFG_ST_Set UpDown_CFG_ST_Set",
                 "Label_CFG_ST_Speed Edit_CFG_ST_Speed UpDown_CFG_ST_Speed",
                 "Label_CFG_ST_Mileage Edit_CFG_ST_Mileage UpDown_CFG_ST_Mileage",

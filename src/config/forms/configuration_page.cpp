@@ -316,6 +316,11 @@ Configuration_Page::Configuration_Page(QWidget* parent)
 
 Configuration_Page::~Configuration_Page() = default;
 
+QString Configuration_Page::Scaled_Text_Of(int value, int divisor)
+{
+    return Scaled_Text(value, divisor);
+}
+
 void Configuration_Page::Register(QWidget* w)
 {
     Controls.insert(w->objectName(), w);
@@ -671,6 +676,7 @@ void Configuration_Page::Connect_Handlers()
     });
     connect(Control_As<QPushButton>(QStringLiteral("Button_CFG_User_Find")), &QPushButton::toggled, this,
         [this](bool down) { Control(QStringLiteral("Edit_CFG_User_Find"))->setVisible(down && Options.Current() >= 16); });
+    Connect_Extended_Handlers();
 }
 
 void Configuration_Page::Attach(Configuration_Class& configuration, std::unique_ptr<Configuration_Page_Services> services)
@@ -1213,6 +1219,8 @@ bool Configuration_Page::Run_Special(const CFG_Editor_Row& row)
     const int firmware = Services->Firmware_Version();
     auto* combo = Control_As<QComboBox>(QLatin1String(row.Editor));
     auto* up_down = Up_Down(QLatin1String(row.Editor));
+    if (Run_Extended_Special(row))
+        return true;
     // A combo text that is not one of its options gets the stored text back; the rest runs with that.
     auto checked_text = [&](const QStringList& options, const QString& stored) {
         QString text = combo->currentText();
@@ -1451,17 +1459,10 @@ void Configuration_Page::Run_Row(const CFG_Editor_Row& row)
         CFG_Enable_Sensor_Editors(!cfg.Sensor_OFF);
         break;
     case CFG_Rule::PG_Preheating:
-        Set_Enabled(QStringLiteral("Edit_CFG_PG_Preheating"), cfg.PG_Preheating);
-        Set_Enabled(QStringLiteral("UpDown_CFG_PG_Preheating"), cfg.PG_Preheating);
-        if (Services->Capability(QStringLiteral("Preheating_Temp")))
-            for (const char* name :
-                { "Label_CFG_PG_Preheating_Temp", "Edit_CFG_PG_Preheating_Temp", "UpDown_CFG_PG_Preheating_Temp" })
-                Set_Enabled(QLatin1String(name), cfg.PG_Preheating);
+        CFG_Enable_Preheating(cfg.PG_Preheating);
         break;
     case CFG_Rule::GP_RPM_Temp:
-        for (const char* name : { "Label_CFG_GP_RPM_Gas", "Edit_CFG_GP_RPM_Petrol", "UpDown_CFG_GP_RPM_Petrol",
-                 "Edit_CFG_GP_RPM_Gas", "UpDown_CFG_GP_RPM_Gas" })
-            Set_Enabled(QLatin1String(name), cfg.GP_RPM_Temp);
+        CFG_Enable_GP_RPM_Editors(cfg.GP_RPM_Temp);
         break;
     case CFG_Rule::Petrol_Filter_ON:
         CFG_Enable_Petrol_Filter_Editors(cfg.Petrol_Filter_ON);
@@ -1478,10 +1479,7 @@ void Configuration_Page::Run_Row(const CFG_Editor_Row& row)
         Set_Enabled(QStringLiteral("UpDown_CFG_Inject_Auto"), cfg.Inject_Auto);
         break;
     case CFG_Rule::Inject_Corr:
-        for (const char* name : { "Label_CFG_Inject_Corr_Count", "Edit_CFG_Inject_Corr_Count",
-                 "UpDown_CFG_Inject_Corr_Count", "Label_CFG_Inject_Corr_Factor", "Edit_CFG_Inject_Corr_Factor",
-                 "UpDown_CFG_Inject_Corr_Factor" })
-            Set_Enabled(QLatin1String(name), cfg.Inject_Corr);
+        CFG_Enable_Inject_Corr(cfg.Inject_Corr);
         break;
     case CFG_Rule::Inject_PMC:
         Send(code);
@@ -1496,32 +1494,19 @@ void Configuration_Page::Run_Row(const CFG_Editor_Row& row)
         code = 83 + (QLatin1String(row.Key).back().toLatin1() - '0');
         break;
     case CFG_Rule::GP_Pressure_High_ON:
-        Set_Enabled(QStringLiteral("Edit_CFG_GP_Pressure_High"), cfg.GP_Pressure_High_ON);
-        Set_Enabled(QStringLiteral("UpDown_CFG_GP_Pressure_High"), cfg.GP_Pressure_High_ON);
+        CFG_Enable_GP_Pressure_High(cfg.GP_Pressure_High_ON);
         break;
     case CFG_Rule::Enrichment_Petrol:
-        for (const char* name : { "Label_CFG_Enrichment_Petrol_RPM", "Edit_CFG_Enrichment_Petrol_RPM",
-                 "UpDown_CFG_Enrichment_Petrol_RPM", "Label_CFG_Enrichment_Petrol_mls", "Edit_CFG_Enrichment_Petrol_mls",
-                 "UpDown_CFG_Enrichment_Petrol_mls" })
-            Set_Enabled(QLatin1String(name), cfg.Enrichment_Petrol_ON);
-        break;
-    case CFG_Rule::GP_RPM_Petrol_Idle_ON:
-        Set_Enabled(QStringLiteral("Edit_CFG_GP_RPM_Petrol_Idle"), cfg.GP_RPM_Petrol_Idle_ON);
-        Set_Enabled(QStringLiteral("UpDown_CFG_GP_RPM_Petrol_Idle"), cfg.GP_RPM_Petrol_Idle_ON);
+        CFG_Enable_Enrichment_Petrol(cfg.Enrichment_Petrol_ON);
         break;
     case CFG_Rule::GP_Cut_Off_ON:
-        Set_Enabled(QStringLiteral("Edit_CFG_GP_Cut_Off_Mode_Time"), cfg.GP_Cut_Off_Mode_Time_ON);
-        Set_Enabled(QStringLiteral("UpDown_CFG_GP_Cut_Off_Mode_Time"), cfg.GP_Cut_Off_Mode_Time_ON);
+        CFG_Enable_GP_Cut_Off_Time(cfg.GP_Cut_Off_Mode_Time_ON);
         break;
     case CFG_Rule::Blow_Off_ON:
-        for (const char* name : { "CheckBox_CFG_BO_Valve_ON", "Label_CFG_BO_Valve", "Label_CFG_BO_Press_High",
-                 "Edit_CFG_BO_Press_High", "UpDown_CFG_BO_Press_High", "Label_CFG_BO_Press_Low", "Edit_CFG_BO_Press_Low",
-                 "UpDown_CFG_BO_Press_Low", "Label_CFG_BO_Gas_Period", "Edit_CFG_BO_Gas_Period",
-                 "UpDown_CFG_BO_Gas_Period", "Label_CFG_BO_Gas_Pulse", "Edit_CFG_BO_Gas_Pulse", "UpDown_CFG_BO_Gas_Pulse",
-                 "CheckBox_CFG_BO_Full_Group", "Label_CFG_BO_Full_Group" })
-            Set_Enabled(QLatin1String(name), cfg.Blow_Off_Mode_ON);
+        CFG_Enable_Blow_Off(cfg.Blow_Off_Mode_ON);
         break;
     default:
+        Run_Extended_Rule(row, code);
         break;
     }
 
@@ -1881,6 +1866,8 @@ void Configuration_Page::Fill_Row(const CFG_Editor_Row& row)
     if (!d || !w)
         return;
     const Configuration_Class& cfg = *Config;
+    if (row.Rule == CFG_Rule::Service_Block || row.Rule == CFG_Rule::Service_Time || row.Rule == CFG_Rule::Service_Speed)
+        return; // the service timer shows them together
     const QSignalBlocker block(w);
     switch (row.Kind) {
     case CFG_Editor_Kind::Up_Down: {
@@ -1916,26 +1903,15 @@ void Configuration_Page::Fill_Row(const CFG_Editor_Row& row)
 void Configuration_Page::CFG_Show_Enabling()
 {
     const Configuration_Class& cfg = *Config;
-    for (const char* name : { "Label_CFG_GP_RPM_Gas", "Edit_CFG_GP_RPM_Petrol", "UpDown_CFG_GP_RPM_Petrol",
-             "Edit_CFG_GP_RPM_Gas", "UpDown_CFG_GP_RPM_Gas" })
-        Set_Enabled(QLatin1String(name), cfg.GP_RPM_Temp);
+    CFG_Enable_GP_RPM_Editors(cfg.GP_RPM_Temp);
     Set_Enabled(QStringLiteral("Edit_CFG_PG_Preheating"), cfg.PG_Preheating);
     Set_Enabled(QStringLiteral("UpDown_CFG_PG_Preheating"), cfg.PG_Preheating);
-    for (const char* name : { "Label_CFG_Inject_Corr_Count", "Edit_CFG_Inject_Corr_Count", "UpDown_CFG_Inject_Corr_Count",
-             "Label_CFG_Inject_Corr_Factor", "Edit_CFG_Inject_Corr_Factor", "UpDown_CFG_Inject_Corr_Factor" })
-        Set_Enabled(QLatin1String(name), cfg.Inject_Corr);
-    for (const char* name : { "Label_CFG_Enrichment_Petrol_RPM", "Edit_CFG_Enrichment_Petrol_RPM",
-             "UpDown_CFG_Enrichment_Petrol_RPM", "Label_CFG_Enrichment_Petrol_mls", "Edit_CFG_Enrichment_Petrol_mls",
-             "UpDown_CFG_Enrichment_Petrol_mls" })
-        Set_Enabled(QLatin1String(name), cfg.Enrichment_Petrol_ON);
-    Set_Enabled(QStringLiteral("Edit_CFG_GP_RPM_Petrol_Idle"), cfg.GP_RPM_Petrol_Idle_ON);
-    Set_Enabled(QStringLiteral("UpDown_CFG_GP_RPM_Petrol_Idle"), cfg.GP_RPM_Petrol_Idle_ON);
-    Set_Enabled(QStringLiteral("Edit_CFG_GP_Cut_Off_Mode_Time"), cfg.GP_Cut_Off_Mode_Time_ON);
-    Set_Enabled(QStringLiteral("UpDown_CFG_GP_Cut_Off_Mode_Time"), cfg.GP_Cut_Off_Mode_Time_ON);
-    if (Own_Enabled(QStringLiteral("CheckBox_CFG_GP_Pressure_High"))) {
-        Set_Enabled(QStringLiteral("Edit_CFG_GP_Pressure_High"), cfg.GP_Pressure_High_ON);
-        Set_Enabled(QStringLiteral("UpDown_CFG_GP_Pressure_High"), cfg.GP_Pressure_High_ON);
-    }
+    CFG_Enable_Inject_Corr(cfg.Inject_Corr);
+    CFG_Enable_Enrichment_Petrol(cfg.Enrichment_Petrol_ON);
+    CFG_Enable_GP_RPM_Petrol_Idle(cfg.GP_RPM_Petrol_Idle_ON);
+    CFG_Enable_GP_Cut_Off_Time(cfg.GP_Cut_Off_Mode_Time_ON);
+    if (Own_Enabled(QStringLiteral("CheckBox_CFG_GP_Pressure_High")))
+        CFG_Enable_GP_Pressure_High(cfg.GP_Pressure_High_ON);
     Set_Enabled(QStringLiteral("Edit_CFG_Inject_Auto"), cfg.Inject_Auto);
     Set_Enabled(QStringLiteral("UpDown_CFG_Inject_Auto"), cfg.Inject_Auto);
     Set_Enabled(QStringLiteral("CheckBox_CFG_CNG_Variator"), !cfg.LPG_on);
@@ -1980,11 +1956,6 @@ void Configuration_Page::CFG_Show()
     }
     for (const auto& row : CFG_Editor_Rows())
         Fill_Row(row);
-    {
-        auto* yellow = Control_As<QComboBox>(QStringLiteral("ComboBox_CFG_PG_Yellow_Wire"));
-        const QSignalBlocker block(yellow);
-        yellow->setCurrentIndex(yellow->findData(cfg.PG_Yellow_Wire));
-    }
     if (cfg.LPG_on) {
         auto* variator = Control_As<QCheckBox>(QStringLiteral("CheckBox_CFG_CNG_Variator"));
         const QSignalBlocker block(variator);
@@ -2049,6 +2020,7 @@ void Configuration_Page::CFG_Show()
     CFG_Show_Client_Data();
     Edit_RPM_Collector_Bands();
     CFG_Show_Enabling();
+    Show_Extended_Fill();
     Filling = false;
     CFG_Apply_Injector_Type();
     CFG_Mark_Non_Defaults();

@@ -117,6 +117,40 @@ public:
     void CFG_Load_File();
     void CFG_Save_File();
 
+    // ---- extended parameters
+    // Enable routines: the controls of an option follow its state or the capability.
+    void CFG_Enable_Inject_Corr(bool e);
+    void CFG_Enable_GP_RPM_Switch(bool e);
+    void CFG_Enable_GP_RPM_Editors(bool e);
+    void CFG_Enable_GP_RPM_Petrol_Idle(bool e);
+    void CFG_Enable_GP_Cut_Off_Time(bool e);
+    void CFG_Enable_Enrichment_Petrol(bool e);
+    void CFG_Enable_Service_Timer(bool e);
+    void CFG_Enable_GP_Pressure_High(bool e);
+    void CFG_Enable_Blow_Off(bool e);
+    void CFG_Enable_Preheating(bool e);
+    void CFG_Show_YW_Editors(bool show);
+    // Switch-over speed and idle speed stored together (159 with the idle option, else 67).
+    void CFG_PG_RPM_Idle_Changed();
+    void CFG_BO_Gas_Period_Update();
+    void CFG_Show_Yellow_Wire();
+    void CFG_Yellow_Wire_Changed();
+    QString CFG_Yellow_Wire_Hint();
+    void CFG_Show_Service_Timer();
+    void CFG_Show_ST_Mileage();
+    void CFG_Service_Timer_Message();
+    void Button_CFG_ST_SetClick();
+    void Button_CFG_ST_ClrClick();
+    void Button_CFG_ST_RefreshClick();
+    void Button_CFG_GAS_Accident_CurrentClick();
+
+    // ---- influence and support table
+    // Supports, factors and the factor limits as the configuration holds them.
+    void CFG_Show_Influences();
+    void Button_CFG_Infl_ClearClick();
+    void Button_CFG_Infl_DefaultClick();
+    void Button_CFG_Infl_CollPress_SetClick();
+
     // ---- car and owner data
     void CFG_Show_Client_Data();
     void CFG_Show_Car_File_State();
@@ -186,6 +220,18 @@ private:
     void Draw_Options_Pictures();
     void Load_Or_Save_Outcome(const Car_File_Operations::Outcome& outcome);
     void Client_Field_Changed(QWidget* field);
+    // Extended parameters and the influence table.
+    void Connect_Extended_Handlers();
+    bool Run_Extended_Special(const CFG_Editor_Row& row);
+    void Run_Extended_Rule(const CFG_Editor_Row& row, int& code);
+    void Show_Extended_Fill();
+    void Apply_Basic_Limit(Basic_Influence factor);
+    void Apply_Group_Limit(Influence_Group group);
+    void Apply_Fill_Limits();
+    void RPM_CollPress_Rule(int index, int depth);
+    void Influence_Button_Run(Influence_Button button, int value);
+    void Set_Enabled_All(std::initializer_list<const char*> names, bool on);
+    static QString Scaled_Text_Of(int value, int divisor);
 
     Configuration_Class* Config = nullptr;
     Configuration_Page_Services* Services = nullptr;

@@ -1,6 +1,15 @@
 #pragma once
+#include "config/extended_parameters.h"
 #include <QColor>
 #include <QString>
+#include <optional>
+#include <vector>
+
+// The basic influence factors whose range follows their support.
+enum class Basic_Influence { Diff_Press, Coll_Press, Coll_Press_Big, Temp_Gas };
+
+// The buttons of the influence table.
+enum class Influence_Button { Clear, Default, Set_All };
 
 // What the Configuration page needs of the main window and of the other areas
 // (language texts, colour items, the link, messages, the other pages). The main
@@ -103,6 +112,31 @@ public:
     virtual void Default_Calibration_Map() { }
     // The RPM-dependence grid is in use (it takes the collector-pressure group's place).
     virtual bool RPM_Grid_In_Use() const { return false; }
+    // ---- extended parameters and the influence table
+    // The limit rule of a basic influence factor (it needs the controller's pressure code of the support): keeps
+    // the factor within the one-byte factor and gives its editor's range; nothing where no rule applies.
+    virtual std::optional<Influence_Limit> Limit_Basic_Influence(Configuration_Class& /*cfg*/, Basic_Influence /*f*/)
+    {
+        return std::nullopt;
+    }
+    // The same for a group of the extended table (the lambda/power factor only with the power input).
+    virtual std::optional<Influence_Limit> Limit_Influence(Configuration_Class& /*cfg*/, Influence_Group /*group*/)
+    {
+        return std::nullopt;
+    }
+    // Clear, Default or Set all (with its value) for an entry of the options list: changes the configuration
+    // and, on the collector-pressure entry while it is in use, the RPM grid; the parameter codes to send.
+    virtual std::vector<int> Influence_Button_Pressed(
+        Configuration_Class& /*cfg*/, Influence_Button /*button*/, int /*options_entry*/, int /*value*/)
+    {
+        return {};
+    }
+    // The status-message ring: a language text added in a colour item, or removed.
+    virtual void Add_Status_Message(int /*colour_item*/, const QString& /*key*/) { }
+    virtual void Remove_Status_Message(const QString& /*key*/) { }
+    // A bit of the link's special-command byte (bit 1: clear the gas-accident counter).
+    virtual void Set_Special_Command_Bit(int /*bit*/) { }
+
     // The settings: file dialogs on Save and Load.
     virtual bool Show_Dialogs() const { return true; }
     // About page identity (version, date, operating times).

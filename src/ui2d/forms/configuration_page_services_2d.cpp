@@ -8,7 +8,11 @@
 #include "ui2d/program_context.h"
 #include "ui2d/program_link.h"
 #include "link/link_session.h"
+#include "calibration/influence_table.h"
+#include "link/firmware_version.h"
+#include "link/influence_limits.h"
 #include "link/request_loop.h"
+#include "link/status_ring.h"
 #include "link/transmit_now.h"
 #include <QDir>
 #include <QFileDialog>
@@ -199,4 +203,80 @@ void Configuration_Page_Services_2D::Refresh_Level_Mode()
     if (Window.Context.Link_Owner)
         if (Link_Session* session = Window.Context.Link_Owner->Session())
             session->Reactions().Last_Level_Mode = 255;
+bool Configuration_Page_Services_2D::Power_Input() const
+{
+    return Has_Capability(Capability::Power_Input, Firmware_Version());
+}
+
+std::optional<Influence_Limit> Configuration_Page_Services_2D::Limit_Basic_Influence(
+    Configuration_Class& cfg, Basic_Influence factor)
+{
+    const int v = Firmware_Version();
+    switch (factor) {
+    case Basic_Influence::Diff_Press:
+        return CFG_Limit_Inf_Diff_Press(cfg, v);
+    case Basic_Influence::Coll_Press:
+        return CFG_Limit_Inf_Coll_Press(cfg, v);
+    case Basic_Influence::Coll_Press_Big:
+        return CFG_Limit_Inf_Coll_Press_Big(cfg, v);
+    case Basic_Influence::Temp_Gas:
+        return CFG_Limit_Inf_Temp_Gas(cfg);
+    }
+    return std::nullopt;
+}
+
+std::optional<Influence_Limit> Configuration_Page_Services_2D::Limit_Influence(
+    Configuration_Class& cfg, Influence_Group group)
+{
+    if (group == Influence_Group::Lambda)
+        return CFG_Limit_Infl_Lambda(cfg, Firmware_Version());
+    return CFG_Limit_Influence(cfg, group, Firmware_Version());
+}
+
+std::vector<int> Configuration_Page_Services_2D::Influence_Button_Pressed(
+    Configuration_Class& cfg, Influence_Button button, int options_entry, int value)
+{
+    RPM_Grid_Class& grid = Window.Context.Calibration.Grid;
+    Influence_Button_Context context;
+    context.Options_Entry = options_entry;
+    context.Grid_In_Use = grid.RPM_Grid_In_Use;
+    context.Small_Grid = RPM_Grid_Small(Firmware_Version());
+    context.Power_Input = Power_Input();
+    context.MiniCFG_Grid_Shown = MiniCFG_Shown();
+    Influence_Button_Result result;
+    switch (button) {
+    case Influence_Button::Clear:
+        result = Button_CFG_Infl_Clear(cfg, grid, context);
+        break;
+    case Influence_Button::Default:
+        result = Button_CFG_Infl_Default(cfg, grid, context);
+        break;
+    case Influence_Button::Set_All:
+        result = Button_CFG_Infl_CollPress_Set(cfg, value);
+        break;
+    }
+    if (result.Grid_Changed) {
+        Window.RPM_Grid_Changed();
+        if (context.MiniCFG_Grid_Shown)
+            Set_Pending_Request(Transmit_Code_RPM_Grid);
+    }
+    return result.Codes;
+}
+
+void Configuration_Page_Services_2D::Add_Status_Message(int colour_item, const QString& key)
+{
+    if (Window.Context.Status_Ring)
+        Window.Context.Status_Ring->Add_Status_Message(colour_item, Text(key));
+}
+
+void Configuration_Page_Services_2D::Remove_Status_Message(const QString& key)
+{
+    if (Window.Context.Status_Ring)
+        Window.Context.Status_Ring->Remove_Status_Message(Text(key));
+}
+
+void Configuration_Page_Services_2D::Set_Special_Command_Bit(int bit)
+{
+    if (bit >= 0 && bit < 8)
+        Window.Context.Link.Special_Command |= uint8_t(1u << bit);
 }

@@ -40,6 +40,14 @@ public:
     int Work_State() const override;
     int Level_Mode() const override;
     void Refresh_Level_Mode() override;
+    bool Power_Input() const override;
+    std::optional<Influence_Limit> Limit_Basic_Influence(Configuration_Class& cfg, Basic_Influence factor) override;
+    std::optional<Influence_Limit> Limit_Influence(Configuration_Class& cfg, Influence_Group group) override;
+    std::vector<int> Influence_Button_Pressed(
+        Configuration_Class& cfg, Influence_Button button, int options_entry, int value) override;
+    void Add_Status_Message(int colour_item, const QString& key) override;
+    void Remove_Status_Message(const QString& key) override;
+    void Set_Special_Command_Bit(int bit) override;
 
     // Car_File_View
     Car_File_Page Active_Page() const override;

@@ -105,6 +105,8 @@ public:
     void Configuration_Shown() { emit Configuration_Changed(); }
     // The current data was decoded: the open page and the open windows show it.
     void Live_Data_Changed() { emit Live_Data_Refreshed(); }
+    // The RPM-dependence grid was changed outside its editor (Clear, Default): its editor shows it again.
+    void RPM_Grid_Changed() { emit RPM_Grid_Data_Changed(); }
     // The controller name shown while connected (set by the identification).
     void Set_Controller_Name(const QString& name) { Controller_Name = name; }
 
@@ -152,6 +154,7 @@ public:
 signals:
     void Configuration_Changed();
     void Live_Data_Refreshed();
+    void RPM_Grid_Data_Changed();
     // A key command for a page that a later part of the program acts on (help document opened, work mode...).
     void Key_Command_Run(Key_Action action);
 
