@@ -1,3 +1,7 @@
+#include "calibration/influence_table.h"
+#include "calibration/rpm_grid.h"
+#include "config/configuration.h"
+#include "config/forms/cfg_up_down.h"
 #include "config/forms/configuration_page.h"
 #include "ui2d/forms/form_viretogas.h"
 #include "ui2d/program_context.h"
@@ -77,4 +81,56 @@ TEST_F(Window_Fixture, TheCarNumberIsTheProgramsCurrentCarFile)
     emit number->textEdited("XY9");
     EXPECT_EQ(Context.Settings->CFG_File_Name, "XY9.cfg");
     EXPECT_FALSE(Page.Label_Car_File->isHidden());
+}
+
+TEST_F(Window_Fixture, InfluenceButtonsChangeTheConfigurationAndTheGridOfTheShownEntry)
+{
+    Configuration_Class& cfg = *Context.Configuration;
+    cfg.Infl_DiffPress_S = 45;
+    cfg.Inf_Temp_Gas = 15;
+    Page.CFG_Show();
+    Page.CFG_Options_List_Extended();
+    Page.CFG_Select_Option(15);
+    Page.Button_CFG_Infl_ClearClick();
+    EXPECT_EQ(cfg.Infl_DiffPress_S, 0);
+    EXPECT_EQ(cfg.Inf_Temp_Gas, 0);
+    EXPECT_EQ(Page.Control_As<QLineEdit>("Edit_CFG_Infl_DiffPress_S")->text(), "0");
+
+    // While the grid is in use the collector entry's buttons act on the grid, and its editor is told.
+    RPM_Grid_Class& grid = Context.Calibration.Grid;
+    grid.RPM_Grid_In_Use = true;
+    grid.Set_Cell(2, 3, 150);
+    int refreshed = 0;
+    QObject::connect(&Window, &TForm_ViretoGAS::RPM_Grid_Data_Changed, [&refreshed] { ++refreshed; });
+    Page.CFG_Select_Option(14);
+    cfg.Infl_CollPress_S0 = 35;
+    Page.Button_CFG_Infl_ClearClick();
+    EXPECT_EQ(grid.Cell(2, 3), 100);
+    EXPECT_EQ(cfg.Infl_CollPress_S0, 35);
+    EXPECT_EQ(refreshed, 1);
+}
+
+TEST_F(Window_Fixture, ASupportChangeGivesItsFactorTheControllersLimit)
+{
+    Configuration_Class& cfg = *Context.Configuration;
+    cfg.Inf_Coll_Press_Big = 100;
+    Page.CFG_Show();
+    auto* support = Page.Control_As<CFG_Up_Down>("UpDown_CFG_Support_CollectorPressure");
+    support->Set_Position(1);
+    Page.Member_Changed("UpDown_CFG_Support_CollectorPressure");
+    Configuration_Class expected = cfg;
+    expected.Inf_Coll_Press_Big = 100;
+    const Influence_Limit limit = CFG_Limit_Inf_Coll_Press_Big(expected, Context.Link.Firmware_Version);
+    auto* factor = Page.Control_As<CFG_Up_Down>("UpDown_CFG_Influence_CollectorPressure_Big");
+    EXPECT_EQ(factor->maximum(), limit.Max);
+    EXPECT_EQ(cfg.Inf_Coll_Press_Big, expected.Inf_Coll_Press_Big);
+    EXPECT_LT(cfg.Inf_Coll_Press_Big, 100);
+}
+
+TEST_F(Window_Fixture, TheGasAccidentClearAsksTheConnectedController)
+{
+    Context.Link.Link_Connected = true;
+    Page.Button_CFG_GAS_Accident_CurrentClick();
+    EXPECT_EQ(Context.Link.Special_Command & 0x02, 0x02);
+    EXPECT_EQ(Context.Link.Pending_Request, 28);
 }

@@ -203,6 +203,8 @@ void Configuration_Page_Services_2D::Refresh_Level_Mode()
     if (Window.Context.Link_Owner)
         if (Link_Session* session = Window.Context.Link_Owner->Session())
             session->Reactions().Last_Level_Mode = 255;
+}
+
 bool Configuration_Page_Services_2D::Power_Input() const
 {
     return Has_Capability(Capability::Power_Input, Firmware_Version());
