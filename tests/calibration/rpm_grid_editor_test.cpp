@@ -16,7 +16,6 @@ class Fake_Grid_Services : public RPM_Grid_Editor_Services
 {
 public:
     void Transmit_Item_Now(int code) override { Transmitted.push_back(code); }
-    void Set_Pending_Request(int code) override { Pending.push_back(code); }
     int Engine_Speed() const override { return RPM; }
     int Average_Petrol_Time() const override { return Petrol_Us; }
     int Work_State() const override { return State; }
@@ -28,7 +27,6 @@ public:
     void Remember_Page() override { ++Remembered; }
 
     std::vector<int> Transmitted;
-    std::vector<int> Pending;
     std::vector<int> Pages;
     int RPM = 0;
     int Petrol_Us = 0;
@@ -357,9 +355,9 @@ TEST_F(Grid_Editor_Fixture, A_Selected_Trail_Cell_Fades_To_The_Selection_Colour)
 
 TEST_F(Grid_Editor_Fixture, Small_Grid_Firmware_Hides_The_Size_Controls)
 {
-    const std::vector<QWidget*> sizes = { Editor->Label_CFG_Grid_RPM_Cols, Editor->Edit_CFG_Grid_RPM_Cols,
-        Editor->UpDown_CFG_Grid_RPM_Cols, Editor->Label_CFG_Grid_RPM_Rows, Editor->Edit_CFG_Grid_RPM_Rows,
-        Editor->UpDown_CFG_Grid_RPM_Rows };
+    const std::vector<QWidget*> sizes
+        = { Editor->Label_CFG_Grid_RPM_Cols, Editor->Edit_CFG_Grid_RPM_Cols, Editor->UpDown_CFG_Grid_RPM_Cols,
+              Editor->Label_CFG_Grid_RPM_Rows, Editor->Edit_CFG_Grid_RPM_Rows, Editor->UpDown_CFG_Grid_RPM_Rows };
     for (QWidget* w : sizes)
         EXPECT_FALSE(w->isHidden()) << w->objectName().toStdString();
     Services.Small = true;
@@ -431,20 +429,13 @@ TEST_F(Grid_Editor_Fixture, Refresh_Shows_A_Grid_Changed_Elsewhere)
     EXPECT_EQ(Cell_Text(4, 5), "0.75");
     EXPECT_EQ(Editor->Edit_CFG_Grid_RPM_Cols->text(), "5");
     EXPECT_EQ(Editor->UpDown_CFG_Grid_RPM_Rows->Position(), 6);
-    // Clear and Default go through the editor too; the mini window's grid group sends the grid.
-    Services.Mini_Grid = true;
-    Editor->RPM_Grid_Clear_Cells();
-    EXPECT_EQ(Cell_Text(4, 5), "1,00");
-    Editor->RPM_Grid_Default();
-    EXPECT_EQ(Editor->Grid_RPM->columnCount(), 13);
-    EXPECT_EQ(Services.Pending, (std::vector<int> { 25, 25 }));
     // Without the capability the header buttons go and the grid is hidden.
-    Services.Mini_Grid = false;
     Editor->RPM_Grid_Free();
     EXPECT_TRUE(Panel.isHidden());
     EXPECT_EQ(Panel.findChild<QWidget*>("RPM_Col_1"), nullptr);
     Editor->RPM_Grid_Show(true);
-    EXPECT_NE(Panel.findChild<QWidget*>("RPM_Col_13"), nullptr);
+    EXPECT_NE(Panel.findChild<QWidget*>("RPM_Col_5"), nullptr);
+    EXPECT_EQ(Panel.findChild<QWidget*>("RPM_Col_6"), nullptr);
 }
 
 TEST_F(Grid_Editor_Fixture, The_Panel_Draws_Its_Colours)

@@ -212,8 +212,8 @@ void RPM_Grid_Editor::Build_Controls()
     connect(&Timer_CFG_RPM_Tail, &QTimer::timeout, this, &RPM_Grid_Editor::Timer_CFG_RPM_TailTimer);
     connect(Grid_RPM, &RPM_Grid_Table::Mouse_Down, this, &RPM_Grid_Editor::Grid_RPMMouseDown);
     connect(Grid_RPM, &RPM_Grid_Table::Mouse_Up, this, &RPM_Grid_Editor::Grid_RPMMouseUp);
-    connect(Grid_RPM, &RPM_Grid_Table::Key_Down, this,
-        [this](int key, bool& handled) { handled = Grid_RPMKeyDown(key); });
+    connect(
+        Grid_RPM, &RPM_Grid_Table::Key_Down, this, [this](int key, bool& handled) { handled = Grid_RPMKeyDown(key); });
     connect(Grid_RPM, &QTableWidget::currentCellChanged, this,
         [this](int row, int col, int, int) { Grid_RPMSelectCell(col, row); });
     connect(Edit_CFG_Depend, &QLineEdit::textChanged, this, &RPM_Grid_Editor::Edit_CFG_DependChange);
@@ -402,9 +402,10 @@ void RPM_Grid_Editor::RPM_Grid_Refresh()
         Set_Edit_Text(current->text().trimmed());
     if (RPM_Grid_Shown()) {
         const bool sizes = !Services.Small_Grid();
-        for (QWidget* w : { static_cast<QWidget*>(Label_CFG_Grid_RPM_Cols), static_cast<QWidget*>(Edit_CFG_Grid_RPM_Cols),
-                 static_cast<QWidget*>(UpDown_CFG_Grid_RPM_Cols), static_cast<QWidget*>(Label_CFG_Grid_RPM_Rows),
-                 static_cast<QWidget*>(Edit_CFG_Grid_RPM_Rows), static_cast<QWidget*>(UpDown_CFG_Grid_RPM_Rows) })
+        for (QWidget* w :
+            { static_cast<QWidget*>(Label_CFG_Grid_RPM_Cols), static_cast<QWidget*>(Edit_CFG_Grid_RPM_Cols),
+                static_cast<QWidget*>(UpDown_CFG_Grid_RPM_Cols), static_cast<QWidget*>(Label_CFG_Grid_RPM_Rows),
+                static_cast<QWidget*>(Edit_CFG_Grid_RPM_Rows), static_cast<QWidget*>(UpDown_CFG_Grid_RPM_Rows) })
             w->setVisible(sizes);
     }
     Clear_Paints();
@@ -456,22 +457,6 @@ void RPM_Grid_Editor::RPM_Grid_Free()
     Free_Headers();
     Built_Cols = 0;
     Built_Rows = 0;
-}
-
-void RPM_Grid_Editor::RPM_Grid_Clear_Cells()
-{
-    Grid.RPM_Grid_Clear_Cells();
-    RPM_Grid_Refresh();
-    if (Services.MiniCFG_Grid_Shown())
-        Services.Set_Pending_Request(Grid_Request_Code);
-}
-
-void RPM_Grid_Editor::RPM_Grid_Default()
-{
-    Grid.RPM_Grid_Default(Services.Small_Grid());
-    RPM_Grid_Refresh();
-    if (Services.MiniCFG_Grid_Shown())
-        Services.Set_Pending_Request(Grid_Request_Code);
 }
 
 // ------------------------------------------------------------------------------------------------------------

@@ -50,7 +50,6 @@ public:
     // ---- the link
     // Immediate transmission of a changed parameter's code (25: the grid).
     virtual void Transmit_Item_Now(int /*code*/) { }
-    virtual void Set_Pending_Request(int /*code*/) { }
     // The live values of the operating point.
     virtual int Engine_Speed() const { return 0; }
     virtual int Average_Petrol_Time() const { return 0; } // microseconds
@@ -123,9 +122,6 @@ public:
     void RPM_Grid_Refresh();
     // Without the grid capability: the header buttons go and the grid is hidden.
     void RPM_Grid_Free();
-    // Clear and Default on the grid, then shown; the mini configuration window's grid group sends it.
-    void RPM_Grid_Clear_Cells();
-    void RPM_Grid_Default();
 
     void RPM_Grid_Layout();
     void RPM_Grid_Fit_Font();

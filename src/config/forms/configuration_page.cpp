@@ -498,25 +498,13 @@ void Configuration_Page::Build_Groups()
              "UpDown_CFG_Inject_PWM_Accelerator" })
         Set_Enabled(QLatin1String(name), false);
 
-    // The RPM-dependence grid takes the collector-pressure group's place while it is in use.
-    auto* depend = Make_Control(QStringLiteral("Panel_CFG_Depend"), this, false);
+    // The RPM-dependence grid takes the collector-pressure group's place while it is in use; its editor fills
+    // this frame and shows or hides it (Services->RPM_Grid_Show).
+    auto* depend = Make_Control(QStringLiteral("Panel_CFG_Depend"), Panel_CFG_Options, false);
     Register(depend);
-    auto* depend_layout = new QGridLayout(depend);
-    const char* const depend_controls[] = { "Grid_RPM", "Label_CFG_Depend", "Edit_CFG_Depend",
-        "Label_CFG_Grid_RPM_Cols", "Edit_CFG_Grid_RPM_Cols", "UpDown_CFG_Grid_RPM_Cols", "Label_CFG_Grid_RPM_Rows",
-        "Edit_CFG_Grid_RPM_Rows", "UpDown_CFG_Grid_RPM_Rows" };
-    int column = 0;
-    for (const char* name : depend_controls) {
-        QWidget* w = QLatin1String(name) == QLatin1String("Grid_RPM") ? new QTableWidget(13, 24, depend)
-                                                                       : Make_Control(QLatin1String(name), depend, true);
-        w->setObjectName(QLatin1String(name));
-        Register(w);
-        if (column == 0)
-            depend_layout->addWidget(w, 0, 0, 1, -1);
-        else
-            depend_layout->addWidget(w, 1, column - 1);
-        ++column;
-    }
+    auto* depend_layout = new QVBoxLayout(Panel_CFG_Options);
+    depend_layout->setContentsMargins(0, 0, 0, 0);
+    depend_layout->addWidget(depend);
     depend->hide();
 
     // Value ranges of the up-downs from the member table.
@@ -543,8 +531,6 @@ void Configuration_Page::Build_Groups()
         { "UpDown_CFG_Level_Etalon", 0, 1200, 1 },
         { "UpDown_CFG_Infl_CollPress", -95, 95, 5 },
         { "UpDown_CFG_ST_Mileage", 0, 32000, 100 },
-        { "UpDown_CFG_Grid_RPM_Cols", 2, 13, 1 },
-        { "UpDown_CFG_Grid_RPM_Rows", 2, 24, 2 },
     };
     for (const auto& r : own)
         if (auto* up_down = Up_Down(QLatin1String(r.Editor))) {
@@ -912,9 +898,9 @@ void Configuration_Page::CFG_Select_Option(int n)
     CFG_Show_Help(Panel_CFG_Options_List->toolTip());
     if (Services->RPM_Grid_In_Use()) {
         Control(QStringLiteral("GroupBox_CFG_CollPress"))->setVisible(false);
-        Control(QStringLiteral("Panel_CFG_Depend"))->setVisible(n == 14);
+        Services->RPM_Grid_Show(n == 14);
     } else {
-        Control(QStringLiteral("Panel_CFG_Depend"))->setVisible(false);
+        Services->RPM_Grid_Show(false);
     }
 }
 

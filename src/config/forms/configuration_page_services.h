@@ -137,6 +137,8 @@ public:
     // A bit of the link's special-command byte (bit 1: clear the gas-accident counter).
     virtual void Set_Special_Command_Bit(int /*bit*/) { }
 
+    // Shows or hides the grid's editor in Panel_CFG_Depend.
+    virtual void RPM_Grid_Show(bool /*on*/) { }
     // The settings: file dialogs on Save and Load.
     virtual bool Show_Dialogs() const { return true; }
     // About page identity (version, date, operating times).

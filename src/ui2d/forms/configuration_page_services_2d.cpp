@@ -1,6 +1,7 @@
 #include "ui2d/forms/configuration_page_services_2d.h"
 #include "platform/forms/colour_qt.h"
 #include "calibration/forms/general_page.h"
+#include "calibration/forms/rpm_grid_editor.h"
 #include "config/forms/configuration_page.h"
 #include "ui2d/forms/form_viretogas.h"
 #include "ui2d/forms/message_window.h"
@@ -170,6 +171,9 @@ void Configuration_Page_Services_2D::Cylinders_Changed(int count)
 void Configuration_Page_Services_2D::Configuration_Shown()
 {
     Window.TabSheet_Configuration->CFG_Show();
+    // A car file also carries the grid.
+    if (Window.Grid_Editor)
+        Window.Grid_Editor->RPM_Grid_Refresh();
 }
 
 void Configuration_Page_Services_2D::Client_Data_Shown()
@@ -281,4 +285,10 @@ void Configuration_Page_Services_2D::Set_Special_Command_Bit(int bit)
 {
     if (bit >= 0 && bit < 8)
         Window.Context.Link.Special_Command |= uint8_t(1u << bit);
+}
+
+void Configuration_Page_Services_2D::RPM_Grid_Show(bool on)
+{
+    if (Window.Grid_Editor)
+        Window.Grid_Editor->RPM_Grid_Show(on);
 }

@@ -48,6 +48,7 @@ public:
     void Add_Status_Message(int colour_item, const QString& key) override;
     void Remove_Status_Message(const QString& key) override;
     void Set_Special_Command_Bit(int bit) override;
+    void RPM_Grid_Show(bool on) override;
 
     // Car_File_View
     Car_File_Page Active_Page() const override;

@@ -8,6 +8,7 @@
 #include "calibration/forms/form_sim.h"
 #include "calibration/forms/general_page.h"
 #include "calibration/forms/oscilloscope_page.h"
+#include "calibration/forms/rpm_grid_editor.h"
 #include "config/forms/car_file_class_operations.h"
 #include "config/forms/configuration_page.h"
 #include "config/forms/form_dtb.h"
@@ -25,6 +26,7 @@
 #include "ui2d/forms/form_psw.h"
 #include "ui2d/forms/form_qg_input.h"
 #include "ui2d/forms/program_windows.h"
+#include "ui2d/forms/rpm_grid_editor_services_2d.h"
 #include "ui2d/forms/settings_page.h"
 #include "ui2d/program_context.h"
 #include <QGuiApplication>
@@ -265,6 +267,8 @@ void TForm_ViretoGAS::FormCreate()
     auto configuration_services = std::make_unique<Configuration_Page_Services_2D>(*this);
     Car_File_View* configuration_view = configuration_services.get();
     TabSheet_Configuration->Attach(*Context.Configuration, std::move(configuration_services));
+    Grid_Editor = new RPM_Grid_Editor(Context.Calibration.Grid, std::make_unique<RPM_Grid_Editor_Services_2D>(*this),
+        TabSheet_Configuration->Control(QStringLiteral("Panel_CFG_Depend")));
     Context.Language->Language().Open_Language();
     TabSheet_Configuration->Apply_Language();
     Context.Language->Language().Close_Language();
@@ -434,8 +438,21 @@ void TForm_ViretoGAS::Page_Changed_Hints()
 
 void TForm_ViretoGAS::PageControl_ViretoGASChange(int index)
 {
+    // Leaving the page hides the grid and gives the keys back; back on the page its entry shows it again.
+    if (Grid_Editor) {
+        if (Grid_Editor->RPM_Grid_Shown())
+            Grid_Editor->RPM_Grid_Show(false);
+        if (index == Main_Page::Configuration && Context.Calibration.Grid.RPM_Grid_In_Use
+            && TabSheet_Configuration->Options_List().Current() == 14)
+            Grid_Editor->RPM_Grid_Show(true);
+    }
     Page_Remembered = index;
     Page_Changed_Hints();
+}
+
+void TForm_ViretoGAS::Remember_Page()
+{
+    Page_Remembered = PageControl_ViretoGAS->currentIndex();
 }
 
 void TForm_ViretoGAS::Button_Setup_PortClick() { }
@@ -527,11 +544,9 @@ bool TForm_ViretoGAS::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
 {
     if (TabSheet_Configuration->Client_Edit_Focused())
         return false;
-    // A cell of the RPM-dependence grid being edited: its editor is a child of the grid that has the focus.
-    if (const QWidget* focus = QApplication::focusWidget())
-        for (const QWidget* w = focus->parentWidget(); w; w = w->parentWidget())
-            if (w->objectName() == QLatin1String("Grid_RPM"))
-                return false;
+    // The RPM-dependence grid keeps the keys from its first edit until it is hidden.
+    if (Grid_Editor && Grid_Editor->RPM_Grid_Has_Keys())
+        return false;
     Key_Situation situation;
     situation.Page = PageControl_ViretoGAS->currentIndex();
     situation.Keypad = modifiers.testFlag(Qt::KeypadModifier);

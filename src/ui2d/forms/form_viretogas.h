@@ -22,6 +22,7 @@ class AutoCalibration_Page;
 class Errors_Page;
 class Settings_Page;
 class About_Page;
+class RPM_Grid_Editor;
 
 // Keeps a window on the screen: a saved position that lies off the screen (another monitor, a smaller
 // screen) is moved back onto it.
@@ -52,6 +53,8 @@ public:
     Errors_Page* TabSheet_Errors;
     Settings_Page* TabSheet_Settings;
     About_Page* TabSheet_About;
+    // The RPM-dependence grid's editor in the Configuration page's Panel_CFG_Depend.
+    RPM_Grid_Editor* Grid_Editor = nullptr;
 
     // Bottom bar.
     QFrame* Panel_Bar;
@@ -117,6 +120,10 @@ public:
     void FormClose();
     void FormDestroy();
     bool FormKeyDown(int key, Qt::KeyboardModifiers modifiers);
+    // A key command run as the window's keys run it (the grid editor's own keys).
+    void Run_Key_Command(const Key_Action& action) { Run_Key_Action(action); }
+    // The active page becomes the page to return to.
+    void Remember_Page();
     void FormKeyUp(int key);
 
     // Run once by the program block after every window exists.

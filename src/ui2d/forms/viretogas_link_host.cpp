@@ -1,6 +1,7 @@
 #include "ui2d/forms/viretogas_link_host.h"
 #include "link/firmware_version.h"
 #include "calibration/forms/calibration_page.h"
+#include "calibration/forms/rpm_grid_editor.h"
 #include "config/forms/configuration_page.h"
 #include "config/config_members.h"
 #include "config/forms/configuration_page.h"
@@ -61,6 +62,12 @@ void ViretoGAS_Link_Host::Apply_Capabilities(int version, bool reduced)
     Last_Set_Up = Capability_Controls(inputs);
     Apply_Capability_Set_Up(Window, Last_Set_Up);
     Context.Calibration.Grid.Capability_Applied(Last_Set_Up.RPM_Grid);
+    if (Window.Grid_Editor) {
+        if (Last_Set_Up.RPM_Grid)
+            Window.Grid_Editor->RPM_Grid_Refresh();
+        else
+            Window.Grid_Editor->RPM_Grid_Free();
+    }
     if (Context.Link_Owner)
         Context.Link_Owner->Controls().ST_Block_Gas_Enabled = Last_Set_Up.ST_Block_Gas_Enabled;
 }
@@ -149,7 +156,9 @@ QByteArray ViretoGAS_Link_Host::Grid_Send_Image() const
 
 void ViretoGAS_Link_Host::Grid_From_Image(int columns, int rows, const QByteArray& data)
 {
-    Context.Calibration.Grid.RPM_Grid_From_Image(columns, rows, data, Context.Link.Firmware_Version);
+    if (Context.Calibration.Grid.RPM_Grid_From_Image(columns, rows, data, Context.Link.Firmware_Version)
+        && Window.Grid_Editor)
+        Window.Grid_Editor->RPM_Grid_Refresh();
 }
 
 void ViretoGAS_Link_Host::Start_Firmware_Check()
@@ -316,6 +325,8 @@ void ViretoGAS_Link_Host::Refresh_Page()
 {
     if (Context.Configuration && Window.PageControl_ViretoGAS->currentWidget() == Window.TabSheet_Configuration)
         Window.TabSheet_Configuration->CFG_Show_Level_Live(Compute_Level_Display(Context.Live, *Context.Configuration));
+    if (Window.Grid_Editor && Window.Grid_Editor->RPM_Grid_Shown())
+        Window.Grid_Editor->RPM_Grid_Mark_Point();
     Window.Live_Data_Changed();
 }
 
