@@ -146,6 +146,16 @@ TEST_F(Grid_Transmit_Wiring, The_Grid_Editor_Follows_Its_Entry_The_Live_Data_The
     EXPECT_FALSE(editor->RPM_Grid_Has_Keys());
     EXPECT_TRUE(window.FormKeyDown(Qt::Key_F2, {}));
     EXPECT_FALSE(panel->isHidden()); // its entry is still the selected one
+    // Clear on the collector entry clears the grid, and its editor shows it.
+    ASSERT_EQ(editor->Grid_RPM->item(0, 0)->text(), "1.50");
+    page.Button_CFG_Infl_ClearClick();
+    EXPECT_EQ(editor->Grid_RPM->item(0, 0)->text(), "1,00");
+    // The page's Default button resets the grid as well.
+    Context.Calibration.Grid.RPM_Grid_Resize(5, 6);
+    editor->RPM_Grid_Refresh();
+    page.Button_CFG_DefaultClick();
+    EXPECT_EQ(Context.Calibration.Grid.Cols(), 13);
+    EXPECT_EQ(editor->Grid_RPM->columnCount(), 13);
 
     // The link: a received grid is shown, firmware without the grid frees it.
     Context.Link.Firmware_Version = 350;

@@ -2205,6 +2205,8 @@ void Configuration_Page::Button_CFG_DefaultClick()
     CFG_Show();
     if (Services->Save_Load_Data())
         Services->Default_Calibration_Map();
+    if (Services->RPM_Grid_In_Use())
+        Services->RPM_Grid_Default();
 }
 
 void Configuration_Page::Button_CFG_ReceivClick()

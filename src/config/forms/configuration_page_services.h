@@ -139,6 +139,8 @@ public:
 
     // Shows or hides the grid's editor in Panel_CFG_Depend.
     virtual void RPM_Grid_Show(bool /*on*/) { }
+    // The Default button while the grid is in use: the grid's default size, axes and cells (nothing sent).
+    virtual void RPM_Grid_Default() { }
     // The settings: file dialogs on Save and Load.
     virtual bool Show_Dialogs() const { return true; }
     // About page identity (version, date, operating times).

@@ -292,3 +292,9 @@ void Configuration_Page_Services_2D::RPM_Grid_Show(bool on)
     if (Window.Grid_Editor)
         Window.Grid_Editor->RPM_Grid_Show(on);
 }
+
+void Configuration_Page_Services_2D::RPM_Grid_Default()
+{
+    Window.Context.Calibration.Grid.RPM_Grid_Default(RPM_Grid_Small(Firmware_Version()));
+    Window.RPM_Grid_Changed();
+}

@@ -49,6 +49,7 @@ public:
     void Remove_Status_Message(const QString& key) override;
     void Set_Special_Command_Bit(int bit) override;
     void RPM_Grid_Show(bool on) override;
+    void RPM_Grid_Default() override;
 
     // Car_File_View
     Car_File_Page Active_Page() const override;

@@ -269,6 +269,7 @@ void TForm_ViretoGAS::FormCreate()
     TabSheet_Configuration->Attach(*Context.Configuration, std::move(configuration_services));
     Grid_Editor = new RPM_Grid_Editor(Context.Calibration.Grid, std::make_unique<RPM_Grid_Editor_Services_2D>(*this),
         TabSheet_Configuration->Control(QStringLiteral("Panel_CFG_Depend")));
+    connect(this, &TForm_ViretoGAS::RPM_Grid_Data_Changed, Grid_Editor, &RPM_Grid_Editor::RPM_Grid_Refresh);
     Context.Language->Language().Open_Language();
     TabSheet_Configuration->Apply_Language();
     Context.Language->Language().Close_Language();
