@@ -1233,3 +1233,30 @@ TEST_F(Page_Fixture, RpmRangesStayStrictlyIncreasing)
     EXPECT_EQ(Cfg.RPM_CollPress_2, 1200);
     EXPECT_EQ(Cfg.RPM_CollPress_1, 1100);
 }
+
+TEST_F(Page_Fixture, CapabilitySetUpRoutinesAndYellowWireFunctions)
+{
+    W<QCheckBox>("CheckBox_CFG_GP_RPM_Temp")->setChecked(true);
+    Page.CFG_Run_Enable_Routine("CFG_Enable_GP_RPM_Switch", false);
+    EXPECT_FALSE(W<QCheckBox>("CheckBox_CFG_GP_RPM_Temp")->isChecked());
+    EXPECT_FALSE(W("GroupBox_CFG_SwitchGP_RPM")->isEnabled());
+    EXPECT_FALSE(W("UpDown_CFG_GP_RPM_Gas")->isEnabled());
+    Page.CFG_Run_Enable_Routine("CFG_Enable_Blow_Off", false);
+    EXPECT_FALSE(W("UpDown_CFG_BO_Press_High")->isEnabled());
+    Page.CFG_Run_Enable_Routine("No_Such_Routine", false); // nothing happens
+
+    // A controller without the service timer offers no clearing of the petrol sensor.
+    Page.CFG_Fill_Yellow_Wire_List({ 1, 2 });
+    auto* combo = W<QComboBox>("ComboBox_CFG_PG_Yellow_Wire");
+    EXPECT_EQ(combo->count(), 2);
+    EXPECT_EQ(combo->findData(4), -1);
+}
+
+TEST_F(Page_Fixture, HoverOverTheServiceMileageLightsBothLabels)
+{
+    Page.CFG_Select_Option(16);
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(W("UpDown_CFG_ST_Mileage"), &enter);
+    EXPECT_TRUE(W("Label_CFG_ST_Mileage")->autoFillBackground());
+    EXPECT_TRUE(W("Label_CFG_ST_Speed")->autoFillBackground());
+}

@@ -698,12 +698,12 @@ void Configuration_Page::Fill_Yellow_Wire_Items()
     auto* combo = Control_As<QComboBox>(QStringLiteral("ComboBox_CFG_PG_Yellow_Wire"));
     const QSignalBlocker block(combo);
     combo->clear();
-    for (int mode : All_Yellow_Wire_Modes) {
+    for (int mode : Yellow_Wire_Modes) {
         const QString text = Services->Text(Yellow_Wire_Key(mode));
         combo->addItem(text.isEmpty() ? Yellow_Wire_Key(mode) : text, mode);
     }
     if (Config)
-        combo->setCurrentIndex(combo->findData(Config->PG_Yellow_Wire));
+        CFG_Show_Yellow_Wire();
 }
 
 // ------------------------------------------------------------------------------------------------------------
@@ -977,6 +977,7 @@ bool Configuration_Page::eventFilter(QObject* watched, QEvent* event)
             CFG_Show_Help(w->toolTip());
         } else if (name == QLatin1String("Label_CFG_PG_Preheating")) {
             CFG_Show_Help(w->toolTip());
+        } else if (Hover_Extended(w)) {
         } else if (QLabel* label = Row_Label_Of(w)) {
             CFG_Hover_Label(label);
         }
@@ -1937,6 +1938,8 @@ void Configuration_Page::CFG_Show()
         cfg.Inject_Auto = false;
     if (!Own_Enabled(QStringLiteral("Label_CFG_Auto_Corr_Map")))
         cfg.Auto_Corr_MAP = false;
+    if (!Own_Enabled(QStringLiteral("Label_CFG_RPM_AutoFilter")))
+        cfg.RPM_AutoFilter = false;
     if (!cfg.LPG_on) {
         // the variator box shows CNG_Variator only with CNG
     }

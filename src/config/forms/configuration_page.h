@@ -143,6 +143,9 @@ public:
     void Button_CFG_ST_ClrClick();
     void Button_CFG_ST_RefreshClick();
     void Button_CFG_GAS_Accident_CurrentClick();
+    // The capability set-up: an enable routine by its name, and the yellow-wire functions the firmware has.
+    void CFG_Run_Enable_Routine(const QString& name, bool on);
+    void CFG_Fill_Yellow_Wire_List(const std::vector<int>& modes);
 
     // ---- influence and support table
     // Supports, factors and the factor limits as the configuration holds them.
@@ -222,6 +225,7 @@ private:
     void Client_Field_Changed(QWidget* field);
     // Extended parameters and the influence table.
     void Connect_Extended_Handlers();
+    bool Hover_Extended(QWidget* w);
     bool Run_Extended_Special(const CFG_Editor_Row& row);
     void Run_Extended_Rule(const CFG_Editor_Row& row, int& code);
     void Show_Extended_Fill();
@@ -249,6 +253,7 @@ private:
     bool Last_Step_Up = true; // direction of the last step of an up-down
     bool Filling_Client = false;
     int Cylinder_Panels_Built = 0;
+    std::vector<int> Yellow_Wire_Modes { 1, 2, 4 }; // without a controller every function is offered
 
     // ---- gas-level sensor group
     void Build_Level_Group();

@@ -155,6 +155,27 @@ void Configuration_Page::CFG_Enable_Preheating(bool e)
             e);
 }
 
+void Configuration_Page::CFG_Run_Enable_Routine(const QString& name, bool on)
+{
+    static const std::pair<const char*, void (Configuration_Page::*)(bool)> routines[] = {
+        { "CFG_Enable_Blow_Off", &Configuration_Page::CFG_Enable_Blow_Off },
+        { "CFG_Enable_Enrichment_Petrol", &Configuration_Page::CFG_Enable_Enrichment_Petrol },
+        { "CFG_Enable_GP_RPM_Switch", &Configuration_Page::CFG_Enable_GP_RPM_Switch },
+        { "CFG_Enable_Petrol_Filter", &Configuration_Page::CFG_Enable_Petrol_Filter },
+        { "CFG_Enable_Petrol_Pass", &Configuration_Page::CFG_Enable_Petrol_Pass },
+        { "CFG_Enable_Service_Timer", &Configuration_Page::CFG_Enable_Service_Timer },
+        { "CFG_Enable_Inject_Corr", &Configuration_Page::CFG_Enable_Inject_Corr },
+        { "CFG_Enable_Preheating", &Configuration_Page::CFG_Enable_Preheating },
+        { "CFG_Enable_GP_Pressure_High", &Configuration_Page::CFG_Enable_GP_Pressure_High },
+        { "CFG_Enable_RPM_Sensitivity_Group", &Configuration_Page::CFG_Enable_RPM_Sensitivity_Group },
+    };
+    for (const auto& [routine, run] : routines)
+        if (name == QLatin1String(routine)) {
+            (this->*run)(on);
+            return;
+        }
+}
+
 void Configuration_Page::CFG_Show_YW_Editors(bool show)
 {
     for (const char* name : { "Label_CFG_PG_YW_Delay", "Edit_CFG_PG_YW_Delay", "UpDown_CFG_PG_YW_Delay",
@@ -248,6 +269,15 @@ void Configuration_Page::CFG_Show_Yellow_Wire()
         }
     }
     CFG_Show_YW_Editors(Yellow_Wire_Has_Timing(cfg.PG_Yellow_Wire));
+}
+
+void Configuration_Page::CFG_Fill_Yellow_Wire_List(const std::vector<int>& modes)
+{
+    Yellow_Wire_Modes.clear();
+    for (int mode : modes)
+        if (std::find(All_Yellow_Wire_Modes.begin(), All_Yellow_Wire_Modes.end(), mode) != All_Yellow_Wire_Modes.end())
+            Yellow_Wire_Modes.push_back(mode);
+    Fill_Yellow_Wire_Items();
 }
 
 void Configuration_Page::CFG_Yellow_Wire_Changed()
@@ -621,6 +651,33 @@ void Configuration_Page::Show_Extended_Fill()
     Set_Edit(QStringLiteral("Edit_CFG_BO_Gas_Period"), QString::number(cfg.Blow_Off_Gas_Period));
     Up_Down(QStringLiteral("UpDown_CFG_Infl_CollPress"))->Set_Position(20);
     Apply_Fill_Limits();
+}
+
+// Hover over the rows whose highlight differs from their row label's; true when the control was one of them.
+bool Configuration_Page::Hover_Extended(QWidget* w)
+{
+    const QString name = w->objectName();
+    const QString row = Hover_Labels.value(name, name);
+    if (row == QLatin1String("Label_CFG_ST_Mileage") || row == QLatin1String("Label_CFG_ST_Speed")) {
+        // Speed and mileage are one rule: both labels light up.
+        CFG_Hover_Label(Control_As<QLabel>(QStringLiteral("Label_CFG_ST_Mileage")));
+        Control_As<QLabel>(QStringLiteral("Label_CFG_ST_Speed"))->setAutoFillBackground(true);
+        return true;
+    }
+    if (name == QLatin1String("CheckBox_CFG_Level_DIN1")) {
+        CFG_Unhighlight_Labels();
+        if (auto* label = Control_As<QLabel>(QStringLiteral("Label_CFG_Level_DIN1")))
+            label->setAutoFillBackground(true);
+        CFG_Show_Help(w->toolTip());
+        return true;
+    }
+    if (name == QLatin1String("Label_CFG_PG_Yellow_Wire") || name == QLatin1String("ComboBox_CFG_PG_Yellow_Wire")) {
+        auto* label = Control_As<QLabel>(QStringLiteral("Label_CFG_PG_Yellow_Wire"));
+        CFG_Hover_Label(label);
+        CFG_Show_Help(label->toolTip() + QStringLiteral(". ") + CFG_Yellow_Wire_Hint());
+        return true;
+    }
+    return false;
 }
 
 void Configuration_Page::Connect_Extended_Handlers()

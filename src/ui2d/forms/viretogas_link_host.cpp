@@ -16,7 +16,9 @@
 #include "ui2d/forms/message_window.h"
 #include "ui2d/forms/program_windows.h"
 #include "ui2d/program_context.h"
+#include "config/extended_parameters.h"
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
@@ -61,6 +63,7 @@ void ViretoGAS_Link_Host::Apply_Capabilities(int version, bool reduced)
     inputs.Reduced = reduced;
     Last_Set_Up = Capability_Controls(inputs);
     Apply_Capability_Set_Up(Window, Last_Set_Up);
+    Apply_Capability_Routines();
     Context.Calibration.Grid.Capability_Applied(Last_Set_Up.RPM_Grid);
     if (Window.Grid_Editor) {
         if (Last_Set_Up.RPM_Grid)
@@ -70,6 +73,33 @@ void ViretoGAS_Link_Host::Apply_Capabilities(int version, bool reduced)
     }
     if (Context.Link_Owner)
         Context.Link_Owner->Controls().ST_Block_Gas_Enabled = Last_Set_Up.ST_Block_Gas_Enabled;
+}
+
+// The page routines the steps name, and the configuration values a firmware without the capability cannot hold.
+void ViretoGAS_Link_Host::Apply_Capability_Routines()
+{
+    Configuration_Page& page = *Window.TabSheet_Configuration;
+    for (const Capability_Step& step : Last_Set_Up.Steps)
+        for (const QString& routine : step.Routines)
+            page.CFG_Run_Enable_Routine(routine, step.On);
+    page.CFG_Fill_Yellow_Wire_List(Last_Set_Up.Yellow_Wire_Modes);
+    if (!Context.Configuration)
+        return;
+    Configuration_Class& cfg = *Context.Configuration;
+    CFG_Apply_Capabilities(cfg, Last_Set_Up.Gas_Accident, !Last_Set_Up.Clear_Service_Time);
+    if (Last_Set_Up.Clear_ST_Mileage) {
+        cfg.Service_Time_Speed = 0;
+        cfg.Service_Time_Block = false;
+    }
+    if (Last_Set_Up.Untick_Blow_Off) {
+        cfg.GP_Pressure_High_ON = false;
+        cfg.Blow_Off_Mode_ON = false;
+        cfg.Blow_Off_Full_Group_ON = false;
+    }
+    if (Last_Set_Up.Clear_Gas_Accident_Current)
+        if (auto* edit = page.Control_As<QLineEdit>(QStringLiteral("Edit_CFG_GAS_Accident_Current")))
+            edit->clear();
+    page.CFG_Show();
 }
 
 void ViretoGAS_Link_Host::Identification_Decoded(const Identification_Outcome& outcome)

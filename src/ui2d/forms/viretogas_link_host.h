@@ -82,6 +82,8 @@ public:
     const QStringList& Error_Keys() const { return Errors; }
 
 private:
+    void Apply_Capability_Routines();
+
     Program_Context& Context;
     TForm_ViretoGAS& Window;
     Capability_Set_Up Last_Set_Up;
