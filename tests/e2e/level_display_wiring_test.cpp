@@ -15,25 +15,18 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include "started_viretogas.h"
 
 namespace
 {
 
-class Level_Display_Wiring : public ::testing::Test
+class Level_Display_Wiring : public ::testing::Test, protected Started_ViretoGAS
 {
 protected:
     void SetUp() override
     {
-        Old_Current = QDir::currentPath();
-        QDir::setCurrent(Base.path());
-        QDir(Base.path()).mkpath("Config");
-        QFile ini(Base.filePath("ViretoGAS.ini"));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write("Show_New_Car   False {}\n");
-        ini.close();
-        Context.Install_Folder = Base.path();
-        Program = std::make_unique<ViretoGAS_Program>(Context, QStringList { Base.filePath("ViretoGAS") });
-        Program->Start();
+        ASSERT_TRUE(Write("ViretoGAS.ini", "Show_New_Car   False {}\n"));
+        Start_Program();
         ASSERT_NE(Context.Link_Owner, nullptr);
         ASSERT_NE(Context.Link_Owner->Session(), nullptr);
         Controller.State().Live_Frozen = true;
@@ -41,11 +34,6 @@ protected:
         Context.Link.Tx_Sent_Buffer[0] = 0x17;
         Context.Link.Current_Data_Length = Controller.State().Lengths().Current_Data;
         Window().PageControl_ViretoGAS->setCurrentWidget(&Page());
-    }
-    void TearDown() override
-    {
-        Program.reset();
-        QDir::setCurrent(Old_Current);
     }
     TForm_ViretoGAS& Window() { return *Program->Windows.Form_ViretoGAS; }
     Configuration_Page& Page() { return *Window().TabSheet_Configuration; }
@@ -62,10 +50,6 @@ protected:
         return image.pixelColor(image.width() / 2, image.height() / 4 + 1);
     }
 
-    QTemporaryDir Base;
-    QString Old_Current;
-    Program_Context Context;
-    std::unique_ptr<ViretoGAS_Program> Program;
     emulator::Controller_Protocol Controller { emulator::Controller_State::Defaults(
         QStringLiteral("Dunmar"), 448, emulator::Protocol_Class::Scripted) };
 };

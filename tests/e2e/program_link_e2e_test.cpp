@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include "started_viretogas.h"
 
 using emulator::Controller_Emulator;
 using emulator::Controller_State;
@@ -18,13 +19,11 @@ namespace
 {
 
 // ViretoGAS started in a fresh base folder whose settings name the emulator's device as the port.
-class Program_On_Emulator : public ::testing::Test
+class Program_On_Emulator : public ::testing::Test, protected Started_ViretoGAS
 {
 protected:
     void SetUp() override
     {
-        Old_Current = QDir::currentPath();
-        QDir::setCurrent(Base.path());
         Controller = std::make_unique<Controller_Emulator>(
             Controller_State::Defaults(QStringLiteral("Dunmar"), 448, Protocol_Class::Chained));
         QString error;
@@ -34,28 +33,20 @@ protected:
     }
     void TearDown() override
     {
+        // The program goes before the emulator whose device it holds open.
         Program.reset();
-        QDir::setCurrent(Old_Current);
     }
     void Start()
     {
-        QFile ini(Base.filePath(QStringLiteral("ViretoGAS.ini")));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write("Port_Name                    " + Port_Name.toLocal8Bit() + " {}\nShow_New_Car   True {}\n");
-        ini.close();
-        Context.Install_Folder = Base.path();
+        ASSERT_TRUE(Write(QStringLiteral("ViretoGAS.ini"),
+            "Port_Name                    " + Port_Name.toLocal8Bit() + " {}\nShow_New_Car   True {}\n"));
         Context.Serial_Port_List = [this] { return QFile::exists(Port_Name) ? QStringList {Port_Name} : QStringList {}; };
-        Program = std::make_unique<ViretoGAS_Program>(Context, QStringList {Base.filePath(QStringLiteral("ViretoGAS"))});
-        Program->Start();
+        Start_Program();
         Window = Program->Windows.Form_ViretoGAS;
     }
 
-    QTemporaryDir Base;
-    QString Old_Current;
     QString Port_Name;
     std::unique_ptr<Controller_Emulator> Controller;
-    Program_Context Context;
-    std::unique_ptr<ViretoGAS_Program> Program;
     TForm_ViretoGAS* Window = nullptr;
 };
 

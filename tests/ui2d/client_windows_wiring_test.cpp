@@ -15,36 +15,21 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+#include "started_viretogas.h"
 
 namespace
 {
 
 // ViretoGAS started in a base folder with a car folder of two clients.
-class Client_Windows : public ::testing::Test
+class Client_Windows : public ::testing::Test, protected Started_ViretoGAS
 {
 protected:
     void SetUp() override
     {
-        Old_Current = QDir::currentPath();
-        QDir::setCurrent(Base.path());
-        QDir(Base.path()).mkpath("Config");
-        Write("Config/AB123.cfg", "Car_Model      Opel Astra {}\nUser_Name      Kowalski {}\n");
-        Write("Config/KR555.cfg", "Car_Model      Skoda Fabia {}\nUser_Name      Nowak {}\n");
-        Write("ViretoGAS.ini", "Show_New_Car   True {}\nCFG_File_Name   AB123.cfg {}\n");
-        Context.Install_Folder = Base.path();
-        Program = std::make_unique<ViretoGAS_Program>(Context, QStringList {Base.filePath("ViretoGAS")});
-        Program->Start();
-    }
-    void TearDown() override
-    {
-        Program.reset();
-        QDir::setCurrent(Old_Current);
-    }
-    void Write(const QString& name, const QByteArray& text)
-    {
-        QFile file(Base.filePath(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text);
+        ASSERT_TRUE(Write("Config/AB123.cfg", "Car_Model      Opel Astra {}\nUser_Name      Kowalski {}\n"));
+        ASSERT_TRUE(Write("Config/KR555.cfg", "Car_Model      Skoda Fabia {}\nUser_Name      Nowak {}\n"));
+        ASSERT_TRUE(Write("ViretoGAS.ini", "Show_New_Car   True {}\nCFG_File_Name   AB123.cfg {}\n"));
+        Start_Program();
     }
     void Choose(const QString& number)
     {
@@ -55,11 +40,6 @@ protected:
         dtb.ListView_DTB->setCurrentItem(found[0]);
         dtb.Button_DTB_Load->click();
     }
-
-    QTemporaryDir Base;
-    QString Old_Current;
-    Program_Context Context;
-    std::unique_ptr<ViretoGAS_Program> Program;
 };
 
 } // namespace

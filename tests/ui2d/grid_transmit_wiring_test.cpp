@@ -12,37 +12,20 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include "started_viretogas.h"
 
 namespace
 {
 
 // ViretoGAS started in an empty base folder; its link host answers for the grid and the immediate transmission.
-class Grid_Transmit_Wiring : public ::testing::Test
+class Grid_Transmit_Wiring : public ::testing::Test, protected Started_ViretoGAS
 {
 protected:
     void SetUp() override
     {
-        Old_Current = QDir::currentPath();
-        QDir::setCurrent(Base.path());
-        QDir(Base.path()).mkpath("Config");
-        QFile ini(Base.filePath("ViretoGAS.ini"));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write("Show_New_Car   False {}\n");
-        ini.close();
-        Context.Install_Folder = Base.path();
-        Program = std::make_unique<ViretoGAS_Program>(Context, QStringList { Base.filePath("ViretoGAS") });
-        Program->Start();
+        ASSERT_TRUE(Write("ViretoGAS.ini", "Show_New_Car   False {}\n"));
+        Start_Program();
     }
-    void TearDown() override
-    {
-        Program.reset();
-        QDir::setCurrent(Old_Current);
-    }
-
-    QTemporaryDir Base;
-    QString Old_Current;
-    Program_Context Context;
-    std::unique_ptr<ViretoGAS_Program> Program;
 };
 
 } // namespace

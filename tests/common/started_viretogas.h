@@ -1,0 +1,46 @@
+#pragma once
+#include "ui2d/forms/viretogas_program.h"
+#include "ui2d/program_context.h"
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <memory>
+
+// ViretoGAS started as its executable starts it, in a temporary base folder that the test fills first (settings
+// file, car files). The working folder is the base folder while it lives.
+class Started_ViretoGAS
+{
+public:
+    Started_ViretoGAS()
+        : Old_Current(QDir::currentPath())
+    {
+        QDir::setCurrent(Base.path());
+        QDir(Base.path()).mkpath(QStringLiteral("Config"));
+    }
+    ~Started_ViretoGAS()
+    {
+        Program.reset();
+        QDir::setCurrent(Old_Current);
+    }
+    Started_ViretoGAS(const Started_ViretoGAS&) = delete;
+    Started_ViretoGAS& operator=(const Started_ViretoGAS&) = delete;
+
+    // A file below the base folder; false when it cannot be written.
+    bool Write(const QString& name, const QByteArray& text)
+    {
+        QFile file(Base.filePath(name));
+        return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+    }
+    void Start_Program()
+    {
+        Context.Install_Folder = Base.path();
+        Program = std::make_unique<ViretoGAS_Program>(Context, QStringList { Base.filePath(QStringLiteral("ViretoGAS")) });
+        Program->Start();
+    }
+
+    QTemporaryDir Base;
+    QString Old_Current;
+    Program_Context Context;
+    std::unique_ptr<ViretoGAS_Program> Program;
+};
