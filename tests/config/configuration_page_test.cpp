@@ -1171,7 +1171,12 @@ TEST_F(Page_Fixture, SupportChangesLimitTheirFactors)
     }
     // A factor's own change runs its group's limiter; the lambda factor keeps its minimum 0.
     Services.Power = true;
+    Cfg.Supp_Lambda = 300;
+    Page.CFG_Show();
+    const QString lambda_shown = Text("Edit_CFG_Supp_Lambda");
     Set_And_Run("UpDown_CFG_Supp_Lambda", 300);
+    EXPECT_EQ(Text("Edit_CFG_Supp_Lambda"), lambda_shown); // through the lambda scale, as the fill shows it
+    EXPECT_NE(lambda_shown, "300");
     EXPECT_EQ(U("UpDown_CFG_Infl_Lambda")->minimum(), 0);
     EXPECT_EQ(U("UpDown_CFG_Infl_Lambda")->maximum(), 40);
 }

@@ -32,7 +32,8 @@ CFG_Editor_Row Sent_While(CFG_Editor_Row row, const char* control)
 }
 CFG_Editor_Row Limited(CFG_Editor_Row row, Influence_Group group, int second = -1)
 {
-    row.Rule = R::Influence_Limit;
+    if (row.Rule == R::None)
+        row.Rule = R::Influence_Limit;
     row.Limit_Group = int(group);
     row.Limit_Group_2 = second;
     return row;
