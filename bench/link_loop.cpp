@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include "quiet_link_view.h"
 #include <chrono>
 #include <sys/resource.h>
 #include <vector>
@@ -25,21 +26,6 @@ namespace
 {
 
 using Clock = std::chrono::steady_clock;
-
-class Quiet_View : public Link_View
-{
-public:
-    void Show_Connected_State() override { }
-    void Show_Disconnected_State() override { }
-    void Show_Port_Status(const QString&, int) override { }
-    void Show_Protocol_Activity(int) override { }
-    void Show_Link_Quality(int, int) override { }
-    void Stop_Link_Quality_Display() override { }
-    void Show_Link_Message(const QString&) override { }
-    void Show_Transfer_Failed() override { }
-    void Refresh_Live_Displays() override { }
-    void Close_Main_Window() override { }
-};
 
 // The port with a stopwatch: when a whole reply has been read and when the
 // next frame is written.
@@ -132,7 +118,7 @@ struct Program {
     Link_State Link;
     Timed_Port Timed;
     Plain_Link_Settings Settings;
-    Quiet_View View;
+    Quiet_Link_View View;
     Qt_Link_Timer_Factory Timers;
     std::unique_ptr<Request_Loop> Loop;
     std::unique_ptr<Polling_Handler> Handler;

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include "quiet_link_view.h"
 
 using emulator::Controller_Emulator;
 using emulator::Controller_State;
@@ -23,21 +24,6 @@ using emulator::Protocol_Class;
 
 namespace
 {
-
-class Quiet_View : public Link_View
-{
-public:
-    void Show_Connected_State() override { }
-    void Show_Disconnected_State() override { }
-    void Show_Port_Status(const QString&, int) override { }
-    void Show_Protocol_Activity(int) override { }
-    void Show_Link_Quality(int, int) override { }
-    void Stop_Link_Quality_Display() override { }
-    void Show_Link_Message(const QString&) override { }
-    void Show_Transfer_Failed() override { }
-    void Refresh_Live_Displays() override { }
-    void Close_Main_Window() override { }
-};
 
 // Probes only: the connection program of a program without an interpreter.
 class Probe_Only : public Chained_Protocol
@@ -74,7 +60,7 @@ struct Loader_Program {
     Com_Port_Link_Port Port;
     Link_State Link;
     Plain_Link_Settings Settings;
-    Quiet_View View;
+    Quiet_Link_View View;
     Probe_Only Chained;
     Qt_Link_Timer_Factory Timers;
     std::unique_ptr<Request_Loop> Loop;
