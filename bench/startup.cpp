@@ -6,7 +6,7 @@
 // fresh temporary base folder each time: no settings file, the defaults.
 #include "ui2d/forms/form_viretogas.h"
 #include "ui2d/forms/viretogas_program.h"
-#include "ui2d/program_context.h"
+#include "program/program_context.h"
 #include <QApplication>
 #include <QCoreApplication>
 #include <QProcess>

@@ -1,6 +1,6 @@
 #pragma once
 #include "ui2d/forms/viretogas_program.h"
-#include "ui2d/program_context.h"
+#include "program/program_context.h"
 #include <QDir>
 #include <QFile>
 #include <QStringList>

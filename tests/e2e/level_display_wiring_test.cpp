@@ -7,8 +7,8 @@
 #include "link/link_session.h"
 #include "ui2d/forms/form_viretogas.h"
 #include "ui2d/forms/viretogas_program.h"
-#include "ui2d/program_context.h"
-#include "ui2d/program_link.h"
+#include "program/program_context.h"
+#include "program/program_link.h"
 #include <QComboBox>
 #include <QDir>
 #include <QFile>

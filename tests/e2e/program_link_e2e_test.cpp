@@ -3,7 +3,7 @@
 #include "test_support.h"
 #include "ui2d/forms/form_viretogas.h"
 #include "ui2d/forms/viretogas_program.h"
-#include "ui2d/program_context.h"
+#include "program/program_context.h"
 #include "ui2d/forms/viretogas_link_host.h"
 #include <QDir>
 #include <QFile>

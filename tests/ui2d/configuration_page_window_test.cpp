@@ -4,7 +4,7 @@
 #include "config/forms/cfg_up_down.h"
 #include "config/forms/configuration_page.h"
 #include "ui2d/forms/form_viretogas.h"
-#include "ui2d/program_context.h"
+#include "program/program_context.h"
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>

@@ -5,7 +5,7 @@
 #include "ui2d/forms/form_viretogas.h"
 #include "ui2d/forms/viretogas_link_host.h"
 #include "ui2d/forms/viretogas_program.h"
-#include "ui2d/program_context.h"
+#include "program/program_context.h"
 #include <QApplication>
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "config/configuration.h"
 #include "ui2d/forms/form_viretogas.h"
-#include "ui2d/forms/reduced_model_switch.h"
-#include "ui2d/program_context.h"
+#include "program/forms/reduced_model_switch.h"
+#include "program/program_context.h"
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>

@@ -18,7 +18,7 @@
 #include "link/forms/form_qg_error.h"
 #include "platform/forms/colour_qt.h"
 #include "platform/forms/named_controls.h"
-#include "ui2d/forms/message_window.h"
+#include "program/forms/message_window.h"
 #include "ui2d/forms/about_page.h"
 #include "ui2d/forms/configuration_page_services_2d.h"
 #include "ui2d/forms/errors_page.h"
@@ -28,7 +28,7 @@
 #include "ui2d/forms/program_windows.h"
 #include "ui2d/forms/rpm_grid_editor_services_2d.h"
 #include "ui2d/forms/settings_page.h"
-#include "ui2d/program_context.h"
+#include "program/program_context.h"
 #include <QGuiApplication>
 #include <QApplication>
 #include <QCloseEvent>

@@ -2,7 +2,7 @@
 #include "link/firmware_version.h"
 #include "platform/forms/colour_qt.h"
 #include "ui2d/forms/form_viretogas.h"
-#include "ui2d/program_context.h"
+#include "program/program_context.h"
 
 QColor RPM_Grid_Editor_Services_2D::Font_Color()
 {

@@ -13,9 +13,9 @@
 #include "platform/forms/colour_qt.h"
 #include "ui2d/forms/errors_page.h"
 #include "ui2d/forms/form_viretogas.h"
-#include "ui2d/forms/message_window.h"
+#include "program/forms/message_window.h"
 #include "ui2d/forms/program_windows.h"
-#include "ui2d/program_context.h"
+#include "program/program_context.h"
 #include "config/extended_parameters.h"
 #include <QLabel>
 #include <QLineEdit>

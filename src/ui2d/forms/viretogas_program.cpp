@@ -23,7 +23,7 @@
 #include "ui2d/forms/form_psw.h"
 #include "ui2d/forms/form_qg_input.h"
 #include "ui2d/forms/form_viretogas.h"
-#include "ui2d/forms/message_window.h"
+#include "program/forms/message_window.h"
 #include "link/request_loop.h"
 #include "config/forms/form_dtb.h"
 #include "config/forms/configuration_page.h"

@@ -1,6 +1,6 @@
 #pragma once
 #include "ui2d/forms/program_windows.h"
-#include "ui2d/program_context.h"
+#include "program/program_context.h"
 #include <QStringList>
 #include <memory>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "ui2d/delayed_event_queue.h"
+#include "program/delayed_event_queue.h"
 
 Delayed_Event_Queue::Delayed_Event_Queue(Delayed_Event_Handler& handler, Event_Timer& timer)
     : Handler(handler)

@@ -1,4 +1,4 @@
-#include "ui2d/program_context.h"
+#include "program/program_context.h"
 
 Program_Context::Program_Context()
 {

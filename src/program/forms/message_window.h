@@ -1,6 +1,6 @@
 #pragma once
 #include "config/program_variant.h"
-#include "ui2d/color_items.h"
+#include "program/color_items.h"
 #include <QDialog>
 #include <QPointer>
 #include <QTimer>

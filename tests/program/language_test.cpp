@@ -1,5 +1,5 @@
 #include "fake_ui_settings.h"
-#include "ui2d/language.h"
+#include "program/language.h"
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,4 +1,4 @@
-#include "ui2d/program_paths.h"
+#include "program/program_paths.h"
 #include <gtest/gtest.h>
 
 TEST(Program_Paths, DerivedFromTheBaseFolderAndTheExecutableName)

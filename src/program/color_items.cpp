@@ -1,7 +1,7 @@
-#include "ui2d/color_items.h"
+#include "program/color_items.h"
 #include "config/key_file.h"
 #include "platform/colour_number.h"
-#include "ui2d/ui_settings_access.h"
+#include "program/ui_settings_access.h"
 
 namespace {
 

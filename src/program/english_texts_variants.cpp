@@ -1,7 +1,7 @@
 // The English texts in which Sorvik and Zendar differ from ViretoGAS, their keys
 // of their own, the keys that two parts of the program spell differently, and
 // the keys callers look up beyond the main tables.  Texts are UTF-8.
-#include "ui2d/english_texts.h"
+#include "program/english_texts.h"
 
 namespace {
 

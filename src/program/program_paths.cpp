@@ -1,4 +1,4 @@
-#include "ui2d/program_paths.h"
+#include "program/program_paths.h"
 #include <QDir>
 
 bool Program_Paths::Is_Other_Edition() const

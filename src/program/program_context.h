@@ -10,9 +10,9 @@
 #include "link/status_ring.h"
 #include "platform/random_source.h"
 #include "platform/separate_programs.h"
-#include "ui2d/language_services.h"
-#include "ui2d/program_link.h"
-#include "ui2d/program_paths.h"
+#include "program/language_services.h"
+#include "program/program_link.h"
+#include "program/program_paths.h"
 #include <QString>
 #include <functional>
 #include <memory>

@@ -1,5 +1,5 @@
 #pragma once
-#include "ui2d/english_catalogue.h"
+#include "program/english_catalogue.h"
 #include "config/program_variant.h"
 #include <QByteArray>
 #include <QHash>

@@ -1,9 +1,9 @@
 #pragma once
 #include "config/program_variant.h"
 #include "config/settings_seams.h"
-#include "ui2d/color_items.h"
-#include "ui2d/language.h"
-#include "ui2d/ui_settings_access.h"
+#include "program/color_items.h"
+#include "program/language.h"
+#include "program/ui_settings_access.h"
 #include <memory>
 
 class Settings_Class;

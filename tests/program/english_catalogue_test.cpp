@@ -1,6 +1,6 @@
 #include "required_english_keys.h"
-#include "ui2d/english_catalogue.h"
-#include "ui2d/english_texts.h"
+#include "program/english_catalogue.h"
+#include "program/english_texts.h"
 #include <QSet>
 #include <gtest/gtest.h>
 

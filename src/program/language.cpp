@@ -1,7 +1,7 @@
-#include "ui2d/language.h"
+#include "program/language.h"
 #include "platform/code_page.h"
 #include "platform/paths.h"
-#include "ui2d/ui_settings_access.h"
+#include "program/ui_settings_access.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>

@@ -1,5 +1,5 @@
 #include "config/settings.h"
-#include "ui2d/language_services.h"
+#include "program/language_services.h"
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>

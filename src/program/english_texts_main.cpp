@@ -1,7 +1,7 @@
 // Built-in English texts of the main window and its pages: the main table in
 // its fixed order, then the hint table.  Texts are UTF-8; blanks, quotes and
 // misspellings inside them are part of the texts as the program shows them.
-#include "ui2d/english_texts.h"
+#include "program/english_texts.h"
 
 namespace {
 

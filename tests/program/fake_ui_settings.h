@@ -1,5 +1,5 @@
 #pragma once
-#include "ui2d/ui_settings_access.h"
+#include "program/ui_settings_access.h"
 #include <ostream>
 
 // Readable QStrings in test failures.

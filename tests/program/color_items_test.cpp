@@ -1,5 +1,5 @@
 #include "fake_ui_settings.h"
-#include "ui2d/color_items.h"
+#include "program/color_items.h"
 #include <gtest/gtest.h>
 
 namespace

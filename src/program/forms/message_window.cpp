@@ -1,6 +1,6 @@
-#include "ui2d/forms/message_window.h"
-#include "ui2d/language.h"
-#include "ui2d/ui_settings_access.h"
+#include "program/forms/message_window.h"
+#include "program/language.h"
+#include "program/ui_settings_access.h"
 #include <QCloseEvent>
 #include <QLabel>
 #include <QPainter>

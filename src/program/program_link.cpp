@@ -1,9 +1,9 @@
-#include "ui2d/program_link.h"
+#include "program/program_link.h"
 #include "config/settings.h"
 #include "link/link_warnings.h"
 #include "link/link_session.h"
 #include "link/request_loop.h"
-#include "ui2d/program_context.h"
+#include "program/program_context.h"
 
 int Settings_Link_Settings::Reply_Delay() const
 {

@@ -1,5 +1,5 @@
-#include "ui2d/english_catalogue.h"
-#include "ui2d/english_texts.h"
+#include "program/english_catalogue.h"
+#include "program/english_texts.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 #include "fake_ui_settings.h"
 #include "test_support.h"
-#include "ui2d/forms/message_window.h"
-#include "ui2d/language.h"
+#include "program/forms/message_window.h"
+#include "program/language.h"
 #include <QLabel>
 #include <QPushButton>
 #include <gtest/gtest.h>

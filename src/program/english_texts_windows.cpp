@@ -1,6 +1,6 @@
 // English texts of the windows that stand behind the main tables, one table a
 // window, and the display names of the colour items.  Texts are UTF-8.
-#include "ui2d/english_texts.h"
+#include "program/english_texts.h"
 
 namespace {
 

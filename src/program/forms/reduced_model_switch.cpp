@@ -1,4 +1,4 @@
-#include "ui2d/forms/reduced_model_switch.h"
+#include "program/forms/reduced_model_switch.h"
 #include "config/configuration.h"
 #include "link/firmware_version.h"
 #include <QAbstractButton>

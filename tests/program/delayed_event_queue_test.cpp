@@ -1,4 +1,4 @@
-#include "ui2d/delayed_event_queue.h"
+#include "program/delayed_event_queue.h"
 #include <QStringList>
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ui2d/language_services.h"
+#include "program/language_services.h"
 #include "config/settings.h"
 
 QString Settings_Ui_Access::Language() const
