@@ -17,7 +17,17 @@
 #include <functional>
 #include <memory>
 
-struct Program_Windows; // the windows of the running program (ui2d/forms)
+// What the shared program base asks of the running program's windows. Each program implements it once its
+// windows exist; until then, and in tests that build no windows, the context has none and the calls do nothing.
+class Program_Windows_Services
+{
+public:
+    virtual ~Program_Windows_Services() = default;
+    // Queues one message for the message window: kind, text or language key, colour.
+    virtual void Show_Message(int kind, const QString& text_or_key, uint32_t colour) = 0;
+    // The main window takes input or not (firmware this program does not suit, the loader owning the link).
+    virtual void Enable_Main_Window(bool enabled) = 0;
+};
 
 // What runs on the link besides the plain exchange; the main window clears it when it is created.
 struct Run_State {
@@ -50,7 +60,7 @@ public:
 };
 
 // One per running program: owns the settings, the configuration, the status ring, the link state and the
-// language layer, and knows the program's windows. Everything that needs them gets this object (or the part it
+// language layer, and reaches the program's windows through the services they implement. Everything that needs them gets this object (or the part it
 // needs) by reference; nothing of it is global, so a test builds a fresh one.
 class Program_Context
 {
@@ -100,7 +110,22 @@ public:
     // The immediate transmission of changed parameters, kept by the windows' link host while it exists.
     Transmit_Now_Class* Transmit_Now = nullptr;
 
-    Program_Windows* Windows = nullptr;
+    // The running program's windows; null until the program block has created them.
+    Program_Windows_Services* Windows = nullptr;
+    // Which of the three programs runs (set by the start-up).
+    Program_Variant Variant = Program_Variant::ViretoGAS;
+
+    // A message for the message window; nothing while the program has no windows.
+    void Show_Message(int kind, const QString& text_or_key, uint32_t colour = 255)
+    {
+        if (Windows)
+            Windows->Show_Message(kind, text_or_key, colour);
+    }
+    void Enable_Main_Window(bool enabled)
+    {
+        if (Windows)
+            Windows->Enable_Main_Window(enabled);
+    }
 
     // The language text of a key (the key itself until the language services exist).
     QString Lang_Text(const QString& key) const

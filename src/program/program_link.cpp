@@ -4,6 +4,7 @@
 #include "link/link_session.h"
 #include "link/request_loop.h"
 #include "program/program_context.h"
+#include "program/program_link_host.h"
 
 int Settings_Link_Settings::Reply_Delay() const
 {
@@ -62,9 +63,36 @@ Program_Link::~Program_Link()
     Firmware_.reset();
 }
 
-void Program_Link::Start_Session(Link_Script_Host& host, Current_Data_View& view, Firmware_Session::Services firmware)
+void Program_Link::Start_Session(Program_Link_Host& host)
 {
-    Session_ = std::make_unique<Link_Session>(Codec_, *Loop_, host, view, *Context.Status_Ring, Timers);
+    Program_Context& context = Context;
+    Firmware_Session::Services firmware;
+    Loader_Services& services = firmware.Loader;
+    services.Text = [&context](const QString& key) { return context.Lang_Text(key); };
+    services.Show_Message = [&context](int type, const QString& text, uint32_t colour) {
+        context.Show_Message(type, text, colour);
+    };
+    services.Enable_Main_Window = [&context](bool enabled) { context.Enable_Main_Window(enabled); };
+    services.Main_Window_Style = [](bool) { };
+    services.Save_Temp_File = [&context](QString* error) {
+        const Car_File_Result result = context.Car_File->CFG_Save_Temp_File();
+        if (!result.Ok() && error)
+            *error = result.Detail;
+        return result.Ok();
+    };
+    services.Base_Folder = Context.Paths.Base_Folder;
+    services.Auto_Filter = [] { return true; };
+    for (size_t i = 0; i < services.Display_Names.size(); ++i)
+        services.Display_Names[i]
+            = Context.Settings->Program_Code_Page().Decode(Context.Settings->Environment().Model_Display_Names[i]);
+    services.Cylinder_Count = [&context] { return context.Configuration->Inject_Num; };
+    services.Random = [&context] { return uint32_t(context.Random.Next(0, 0x7FFF)); };
+    firmware.Check.Base_Folder = services.Base_Folder;
+    firmware.Check.Text = services.Text;
+    firmware.Check.Show_Message = services.Show_Message;
+    firmware.Error_Log_Path = Context.Paths.Base_Folder + QStringLiteral("/QG_TxRx.err");
+
+    Session_ = std::make_unique<Link_Session>(Codec_, *Loop_, host, host, *Context.Status_Ring, Timers);
     Firmware_ = std::make_unique<Firmware_Session>(Context.Link, *Loop_, Timers, std::move(firmware));
     Firmware_->Set_Errors_Mode(Context.Settings && Context.Settings->Errors_Mode);
 }

@@ -20,6 +20,7 @@ class Link_Session;
 class Link_View;
 class Link_Warnings;
 class Program_Context;
+class Program_Link_Host;
 class Request_Loop;
 class Settings_Class;
 
@@ -53,9 +54,9 @@ public:
     Program_Link(const Program_Link&) = delete;
     Program_Link& operator=(const Program_Link&) = delete;
 
-    // The protocol handlers on the loop: the windows come in through the host and the view; the loader window
-    // shows the firmware loader. Until this runs, replies are not handled.
-    void Start_Session(Link_Script_Host& host, Current_Data_View& view, Firmware_Session::Services firmware);
+    // The protocol handlers on the loop, with the program's windows as their host, and the firmware session
+    // (loader, update check, exchange log) over the context. Until this runs, replies are not handled.
+    void Start_Session(Program_Link_Host& host);
 
     Request_Loop& Loop() { return *Loop_; }
     Link_Session* Session() { return Session_.get(); }

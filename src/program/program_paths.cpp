@@ -3,7 +3,7 @@
 
 bool Program_Paths::Is_Other_Edition() const
 {
-    return Program_Name.compare(QLatin1String(Product_Name), Qt::CaseInsensitive) != 0;
+    return Program_Name.compare(Product_Name, Qt::CaseInsensitive) != 0;
 }
 
 QString Program_Name_Of(const QString& executable_path)
@@ -15,13 +15,14 @@ QString Program_Name_Of(const QString& executable_path)
     return dot > 0 ? name.left(dot) : name;
 }
 
-Program_Paths Derive_Program_Paths(
-    const QString& base_folder, const QString& executable_path, const QString& install_folder)
+Program_Paths Derive_Program_Paths(const QString& base_folder, const QString& executable_path,
+    const QString& install_folder, const QString& product_name)
 {
     Program_Paths paths;
     paths.Base_Folder = QDir::cleanPath(base_folder);
     paths.Install_Folder = QDir::cleanPath(install_folder);
     paths.Program_Name = Program_Name_Of(executable_path);
+    paths.Product_Name = product_name;
     paths.Help_Folder = paths.Base_Folder + QStringLiteral("/Help");
     paths.Language_Folder = paths.Base_Folder + QStringLiteral("/Language");
     paths.Settings_File_Name = paths.Program_Name + QStringLiteral(".ini");

@@ -5,7 +5,7 @@
 #include "config/forms/configuration_page.h"
 #include "ui2d/forms/form_viretogas.h"
 #include "program/forms/message_window.h"
-#include "ui2d/forms/program_windows.h"
+#include "ui2d/forms/viretogas_windows.h"
 #include "program/program_context.h"
 #include "program/program_link.h"
 #include "link/link_session.h"
@@ -116,8 +116,7 @@ int Configuration_Page_Services_2D::Protocol_Class() const
 
 void Configuration_Page_Services_2D::Show_Message(int kind, const QString& key, unsigned colour)
 {
-    if (Window.Context.Windows && Window.Context.Windows->Form_MSG)
-        Window.Context.Windows->Form_MSG->Show_MSG_Window(uint8_t(kind), key, colour);
+    Window.Context.Show_Message(kind, key, colour);
 }
 
 bool Configuration_Page_Services_2D::Show_Dialogs() const

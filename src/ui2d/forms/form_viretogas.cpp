@@ -25,10 +25,11 @@
 #include "ui2d/forms/form_minicfg.h"
 #include "ui2d/forms/form_psw.h"
 #include "ui2d/forms/form_qg_input.h"
-#include "ui2d/forms/program_windows.h"
+#include "ui2d/forms/viretogas_windows.h"
 #include "ui2d/forms/rpm_grid_editor_services_2d.h"
 #include "ui2d/forms/settings_page.h"
 #include "program/program_context.h"
+#include "program/program_start_up.h"
 #include <QGuiApplication>
 #include <QApplication>
 #include <QCloseEvent>
@@ -232,65 +233,50 @@ void TForm_ViretoGAS::Build_New_Car_Panel(QWidget* parent)
 
 void TForm_ViretoGAS::FormCreate()
 {
-    Context.Paths = Derive_Program_Paths(QDir::currentPath(), Context.Executable_Path, Context.Install_Folder);
-    Title = Context.Paths.Program_Name + QStringLiteral("  V") + QLatin1String(Version_Text);
-
     resize(1024, 700);
     Size_Remembered = size();
     Client_Size_Created = centralWidget()->size();
 
-    Context.Link.Port_Open = false;
-    Context.Link.Link_Connected = false;
-    Context.Run = Run_State();
-    Context.Live = Live_State();
-
-    Settings_Environment environment;
-    environment.Program_Folder = Context.Paths.Base_Folder;
-    environment.Program_Name = Context.Paths.Program_Name;
-    environment.Product_Name = QLatin1String(Product_Name);
-    environment.First_Argument = Context.First_Argument.toLocal8Bit();
-    environment.Access_Code_Hash = Context.Access_Code_Hash;
-    Settings_Hooks hooks;
-    hooks.Capture_Window_State = [this](Settings_Class& s) {
+    Program_Start_Up start_up;
+    start_up.Variant = Program_Variant::ViretoGAS;
+    start_up.Base_Folder = QDir::currentPath();
+    start_up.Capture_Window_State = [this](Settings_Class& s) {
         s.Position_Top = y();
         s.Position_Left = x();
         s.Page_Number = PageControl_ViretoGAS->currentIndex();
     };
-    Context.Language = std::make_unique<Language_Services>(Program_Variant::ViretoGAS, Context.Paths.Language_Folder);
-    Context.Settings = std::make_unique<Settings_Class>(
-        environment, Context.Language.get(), Context.Language->Settings_Hooks_For(hooks));
-    Context.Language->Attach(*Context.Settings);
-    Context.Settings->Settings_Create();
-    Context.Configuration = std::make_unique<Configuration_Class>();
-    CFG_Set_Sensor_Defaults(*Context.Configuration);
-    CFG_Set_Defaults(*Context.Configuration, {});
-    auto configuration_services = std::make_unique<Configuration_Page_Services_2D>(*this);
-    Car_File_View* configuration_view = configuration_services.get();
-    TabSheet_Configuration->Attach(*Context.Configuration, std::move(configuration_services));
-    Grid_Editor = new RPM_Grid_Editor(Context.Calibration.Grid, std::make_unique<RPM_Grid_Editor_Services_2D>(*this),
-        TabSheet_Configuration->Control(QStringLiteral("Panel_CFG_Depend")));
-    connect(this, &TForm_ViretoGAS::RPM_Grid_Data_Changed, Grid_Editor, &RPM_Grid_Editor::RPM_Grid_Refresh);
-    Context.Language->Language().Open_Language();
-    TabSheet_Configuration->Apply_Language();
-    Context.Language->Language().Close_Language();
-    const Settings_Class& settings = *Context.Settings;
-    TabSheet_General->CheckBox_GEN_Averaging->setChecked(settings.GEN_Averaging);
-    TabSheet_General->Button_GEN_Averaging_Petrol_Gas->setChecked(settings.GEN_Averaging);
-    TabSheet_Settings->Edit_Port_Name->setText(QString::fromLocal8Bit(settings.Port_Name));
-    TabSheet_Settings->CheckBox_Search_Port->setChecked(settings.Search_Port);
-    TabSheet_Settings->CheckBox_Full_Screen->setChecked(settings.Full_Screen);
-    TabSheet_Settings->CheckBox_Save_by_Closed->setChecked(settings.Save_by_Closed);
-    TabSheet_Settings->Button_INI_Load->setEnabled(settings.Settings_File_Found);
-    Lambda_Plots_Reset();
+    start_up.Configuration_Created = [this] {
+        auto services = std::make_unique<Configuration_Page_Services_2D>(*this);
+        Configuration_View = services.get();
+        TabSheet_Configuration->Attach(*Context.Configuration, std::move(services));
+        Grid_Editor = new RPM_Grid_Editor(Context.Calibration.Grid,
+            std::make_unique<RPM_Grid_Editor_Services_2D>(*this),
+            TabSheet_Configuration->Control(QStringLiteral("Panel_CFG_Depend")));
+        connect(this, &TForm_ViretoGAS::RPM_Grid_Data_Changed, Grid_Editor, &RPM_Grid_Editor::RPM_Grid_Refresh);
+        Context.Language->Language().Open_Language();
+        TabSheet_Configuration->Apply_Language();
+        Context.Language->Language().Close_Language();
+        const Settings_Class& settings = *Context.Settings;
+        TabSheet_General->CheckBox_GEN_Averaging->setChecked(settings.GEN_Averaging);
+        TabSheet_General->Button_GEN_Averaging_Petrol_Gas->setChecked(settings.GEN_Averaging);
+        TabSheet_Settings->Edit_Port_Name->setText(QString::fromLocal8Bit(settings.Port_Name));
+        TabSheet_Settings->CheckBox_Search_Port->setChecked(settings.Search_Port);
+        TabSheet_Settings->CheckBox_Full_Screen->setChecked(settings.Full_Screen);
+        TabSheet_Settings->CheckBox_Save_by_Closed->setChecked(settings.Save_by_Closed);
+        TabSheet_Settings->Button_INI_Load->setEnabled(settings.Settings_File_Found);
+        Lambda_Plots_Reset();
+    };
+    start_up.Display = this;
+    start_up.Timer = this;
+    Start_Up_Program(Context, start_up);
+    Title = Context.Paths.Program_Name + QStringLiteral("  V") + QLatin1String(Version_Text);
 
-    Context.Status_Ring = std::make_unique<ViretoMSG_Class>(*this, *this);
-    Context.Create_Car_File();
-    Context.Car_File_Hooks->View = configuration_view;
+    Context.Car_File_Hooks->View = Configuration_View;
     TabSheet_Configuration->Attach_Car_Files(
         std::make_unique<Car_File_Class_Operations>(*Context.Car_File, *Context.Car_File_Hooks));
     TabSheet_Configuration->CFG_Show();
 
-
+    const Settings_Class& settings = *Context.Settings;
     Show_Disconnected_State();
     Restore_Window_Position();
     Select_Start_Page();
@@ -316,8 +302,8 @@ void TForm_ViretoGAS::FormActivate() { }
 
 void TForm_ViretoGAS::FormClose()
 {
-    if (Context.Windows && Context.Windows->Form_MiniCFG)
-        Context.Windows->Form_MiniCFG->close();
+    if (Windows && Windows->Form_MiniCFG)
+        Windows->Form_MiniCFG->close();
 }
 
 void TForm_ViretoGAS::FormDestroy()
@@ -514,7 +500,7 @@ void TForm_ViretoGAS::Post_Start_Step()
         if (!icon.isNull()) {
             QApplication::setWindowIcon(icon);
             setWindowIcon(icon);
-            if (const Program_Windows* w = Context.Windows) {
+            if (const ViretoGAS_Windows* w = Windows) {
                 const std::initializer_list<QWidget*> dialogs = { w->Form_DTB, w->Form_History, w->Form_Inject_Detect,
                     w->Form_Loader, w->Form_RPM, w->Form_RPM_Scaler, w->Form_Sim, w->Form_QG_Drive, w->Form_QG_Error,
                     w->Form_QG_Input, w->Form_Port, w->Form_PSW };
@@ -536,7 +522,7 @@ void TForm_ViretoGAS::Post_Start_Step()
         link.Start_Probe();
 
     if (settings.UpDate)
-        Start_Updater(Context.Install_Folder, paths.Program_Name, QLatin1String(Product_Name), *Context.Starter);
+        Start_Updater(Context.Install_Folder, paths.Program_Name, paths.Product_Name, *Context.Starter);
     if (Context.Sound && Context.Sound->Sound_ON())
         Context.Sound->Play_Event(0);
 }
@@ -755,8 +741,8 @@ void TForm_ViretoGAS::Show_Connected_State()
     Colour_Label(Label_ConnectStatus, Colour_Connected);
     Stop_Link_Quality_Display();
     Enable_Link_Buttons(true);
-    if (Context.Windows && Context.Windows->Form_Sim)
-        Context.Windows->Form_Sim->close();
+    if (Windows && Windows->Form_Sim)
+        Windows->Form_Sim->close();
     Panel_ProtokolStatus->setVisible(true);
     TabSheet_Settings->Button_Select_ComPort->setVisible(false);
 }
@@ -774,8 +760,8 @@ void TForm_ViretoGAS::Show_Disconnected_State()
     Enable_Link_Buttons(false);
     Panel_ProtokolStatus->setVisible(false);
     TabSheet_Settings->Button_Select_ComPort->setVisible(true);
-    if (Context.Windows && Context.Windows->Form_MiniCFG)
-        Context.Windows->Form_MiniCFG->close();
+    if (Windows && Windows->Form_MiniCFG)
+        Windows->Form_MiniCFG->close();
 }
 
 void TForm_ViretoGAS::Show_Port_Status(const QString& text, int colour_item)
@@ -796,8 +782,8 @@ void TForm_ViretoGAS::Show_Link_Quality(int percent, int colour_item)
 {
     // While the loader owns the link its window shows the quality.
     if (Context.Link_Owner && Context.Link_Owner->Firmware() && Context.Link_Owner->Firmware()->Loader().Owns_Link()
-        && Context.Windows && Context.Windows->Form_Loader) {
-        Context.Windows->Form_Loader->Show_Loader_Link_Quality(percent, colour_item);
+        && Windows && Windows->Form_Loader) {
+        Windows->Form_Loader->Show_Loader_Link_Quality(percent, colour_item);
         return;
     }
     Label_ConnectStatus_PerCent->setText(QString::number(percent) + QLatin1Char('%'));
@@ -814,8 +800,8 @@ void TForm_ViretoGAS::Stop_Link_Quality_Display()
 void TForm_ViretoGAS::Show_Link_Message(const QString& key)
 {
     // A failed transfer: the message window's language-text error in red.
-    if (Context.Windows && Context.Windows->Form_MSG)
-        Context.Windows->Form_MSG->Show_MSG_Window(7, key, 255);
+    if (Windows && Windows->Form_MSG)
+        Windows->Form_MSG->Show_MSG_Window(7, key, 255);
 }
 
 void TForm_ViretoGAS::Show_Transfer_Failed()
@@ -862,12 +848,12 @@ void TForm_ViretoGAS::Show_Car_File_Result(const Car_File_Result& result)
 {
     if (result.Result != Car_File_Result::Failed && result.Result != Car_File_Result::Not_Selected)
         return;
-    if (!Context.Windows || !Context.Windows->Form_MSG)
+    if (!Context.Windows || !Windows->Form_MSG)
         return;
     QString text = Text_Of(result.Message_Key.isEmpty() ? QStringLiteral("Error_Not_Save_Data") : result.Message_Key);
     if (!result.Detail.isEmpty())
         text += QLatin1Char('\n') + result.Detail;
-    Context.Windows->Form_MSG->Show_MSG_Window(4, text, 255);
+    Windows->Form_MSG->Show_MSG_Window(4, text, 255);
 }
 
 void TForm_ViretoGAS::Log_Exchange(Exchange_Event event, int sum, int last_byte, int count, int expected)

@@ -14,6 +14,8 @@
 #include <array>
 
 class Program_Context;
+struct ViretoGAS_Windows;
+class Car_File_View;
 class General_Page;
 class Configuration_Page;
 class Calibration_Page;
@@ -42,6 +44,8 @@ public:
     ~TForm_ViretoGAS() override;
 
     Program_Context& Context;
+    // The program's other windows, set by the program block once they exist (null for a window alone).
+    ViretoGAS_Windows* Windows = nullptr;
 
     QWidget* Panel_ViretoGAS;
     QTabWidget* PageControl_ViretoGAS;
@@ -185,6 +189,8 @@ private:
 
     QString Title;
     QString Controller_Name;
+    // The Configuration page's services as the car files see them.
+    Car_File_View* Configuration_View = nullptr;
     int Connect_Status_Item = Colour_Disconnected;
     bool Shown_Once = false;
     bool New_Car_Shown = false;

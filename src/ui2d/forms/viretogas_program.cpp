@@ -32,11 +32,24 @@
 #include "config/forms/form_history.h"
 #include "ui2d/forms/about_page.h"
 #include "ui2d/forms/viretogas_link_host.h"
+#include "program/program_start_up.h"
 #include "link/forms/form_loader.h"
 #include "link/firmware_session.h"
 #include "link/forms/form_qg_error.h"
 #include <QPushButton>
 #include <QApplication>
+
+void ViretoGAS_Windows::Show_Message(int kind, const QString& text_or_key, uint32_t colour)
+{
+    if (Form_MSG)
+        Form_MSG->Show_MSG_Window(uint8_t(kind), text_or_key, colour);
+}
+
+void ViretoGAS_Windows::Enable_Main_Window(bool enabled)
+{
+    if (Form_ViretoGAS)
+        Form_ViretoGAS->Panel_ViretoGAS->setEnabled(enabled);
+}
 
 namespace
 {
@@ -60,10 +73,11 @@ ViretoGAS_Program::ViretoGAS_Program(Program_Context& context, const QStringList
     if (Context.Install_Folder.isEmpty())
         Context.Install_Folder = QCoreApplication::applicationDirPath();
     Context.Windows = &Windows;
-    QCoreApplication::setApplicationName(QLatin1String(Product_Name));
+    QCoreApplication::setApplicationName(Product_Name_Of(Program_Variant::ViretoGAS));
 
     // The main window first: its create handler builds the shared objects and must not reach a dialog.
     auto main_window = std::make_unique<TForm_ViretoGAS>(Context);
+    main_window->Windows = &Windows;
     Windows.Form_ViretoGAS = main_window.get();
     Owned.push_back(std::move(main_window));
     Create(Owned, Windows.Form_Sim);
@@ -118,33 +132,8 @@ ViretoGAS_Program::~ViretoGAS_Program()
 void ViretoGAS_Program::Start_Link_Session()
 {
     Program_Context& context = Context;
-    TForm_ViretoGAS* main = Windows.Form_ViretoGAS;
-    Link_Host = std::make_unique<ViretoGAS_Link_Host>(Context, *main);
-    Firmware_Session::Services firmware;
-    Loader_Services& services = firmware.Loader;
-    services.Text = [&context](const QString& key) { return context.Lang_Text(key); };
-    services.Show_Message = [this](int type, const QString& text, uint32_t colour) {
-        Windows.Form_MSG->Show_MSG_Window(uint8_t(type), text, colour);
-    };
-    services.Enable_Main_Window = [main](bool enabled) { main->Panel_ViretoGAS->setEnabled(enabled); };
-    services.Main_Window_Style = [](bool) { };
-    services.Save_Temp_File = [&context](QString* error) {
-        const Car_File_Result result = context.Car_File->CFG_Save_Temp_File();
-        if (!result.Ok() && error)
-            *error = result.Detail;
-        return result.Ok();
-    };
-    services.Base_Folder = Context.Paths.Base_Folder;
-    services.Auto_Filter = [] { return true; };
-    for (size_t i = 0; i < services.Display_Names.size(); ++i)
-        services.Display_Names[i] = Context.Settings->Program_Code_Page().Decode(Context.Settings->Environment().Model_Display_Names[i]);
-    services.Cylinder_Count = [&context] { return context.Configuration->Inject_Num; };
-    services.Random = [&context] { return uint32_t(context.Random.Next(0, 0x7FFF)); };
-    firmware.Check.Base_Folder = services.Base_Folder;
-    firmware.Check.Text = services.Text;
-    firmware.Check.Show_Message = services.Show_Message;
-    firmware.Error_Log_Path = Context.Paths.Base_Folder + QStringLiteral("/QG_TxRx.err");
-    Context.Link_Owner->Start_Session(*Link_Host, *Link_Host, std::move(firmware));
+    Link_Host = std::make_unique<ViretoGAS_Link_Host>(Context, *Windows.Form_ViretoGAS);
+    Context.Link_Owner->Start_Session(*Link_Host);
     Firmware_Session& session = *Context.Link_Owner->Firmware();
     Windows.Form_Loader->Set_Loader(&session.Loader());
     Windows.Form_QG_Error->Attach(&session.Log(), &Context.Link_Owner->Loop());
@@ -278,7 +267,7 @@ void ViretoGAS_Program::Finish()
     Context.Status_Ring.reset();
     while (!Owned.empty())
         Owned.pop_back();
-    Windows = Program_Windows();
+    Windows = ViretoGAS_Windows();
     Context.Windows = nullptr;
 }
 

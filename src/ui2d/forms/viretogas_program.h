@@ -1,5 +1,5 @@
 #pragma once
-#include "ui2d/forms/program_windows.h"
+#include "ui2d/forms/viretogas_windows.h"
 #include "program/program_context.h"
 #include <QStringList>
 #include <memory>
@@ -27,7 +27,7 @@ public:
     void Finish();
 
     Program_Context& Context;
-    Program_Windows Windows;
+    ViretoGAS_Windows Windows;
 
     // The windows as the link's protocol handlers see them.
     ViretoGAS_Link_Host* Host() { return Link_Host.get(); }

@@ -1,4 +1,5 @@
 #pragma once
+#include "program/program_context.h"
 
 class TForm_ViretoGAS;
 class TForm_Sim;
@@ -23,8 +24,9 @@ class TForm_Font;
 class TForm_NY;
 class TForm_Color;
 
-// The windows of the running program, created once by the program block in this order and kept until exit.
-struct Program_Windows {
+// The windows of ViretoGAS, created once by the program block in this order and kept until exit; the shared
+// program base reaches them through the services.
+struct ViretoGAS_Windows : Program_Windows_Services {
     TForm_ViretoGAS* Form_ViretoGAS = nullptr;
     TForm_Sim* Form_Sim = nullptr;
     TForm_QG_Input* Form_QG_Input = nullptr;
@@ -47,4 +49,7 @@ struct Program_Windows {
     TForm_Font* Form_Font = nullptr;
     TForm_NY* Form_NY = nullptr;
     TForm_Color* Form_Color = nullptr;
+
+    void Show_Message(int kind, const QString& text_or_key, uint32_t colour) override;
+    void Enable_Main_Window(bool enabled) override;
 };

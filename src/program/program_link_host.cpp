@@ -1,0 +1,223 @@
+#include "program/program_link_host.h"
+#include "config/config_members.h"
+#include "config/extended_parameters.h"
+#include "link/block_decoders.h"
+#include "link/firmware_version.h"
+#include "link/link_warnings.h"
+#include "link/request_loop.h"
+#include "program/program_context.h"
+
+Program_Link_Host::Program_Link_Host(Program_Context& context, Program_Variant variant)
+    : Context(context)
+    , Variant(variant)
+{
+    Context.Transmit_Now = &Transmit;
+}
+
+Program_Link_Host::~Program_Link_Host()
+{
+    if (Context.Transmit_Now == &Transmit)
+        Context.Transmit_Now = nullptr;
+}
+
+QString Program_Link_Host::Lang_Text(const QString& key) const
+{
+    return Context.Lang_Text(key);
+}
+
+void Program_Link_Host::Show_Message(int type, const QString& text_or_key)
+{
+    Context.Show_Message(type, text_or_key);
+}
+
+void Program_Link_Host::Apply_Capabilities(int version, bool reduced)
+{
+    Capability_Inputs inputs;
+    inputs.Version = version;
+    inputs.KR_Model = Context.Link.KR_Model;
+    inputs.Variant = Variant;
+    inputs.Inject_Auto = Context.Configuration && Context.Configuration->Inject_Auto;
+    inputs.Service_Mode = Context.Settings && Context.Settings->Service_Mode;
+    inputs.Reduced = reduced;
+    Last_Set_Up = Capability_Controls(inputs);
+    Show_Capabilities(Last_Set_Up);
+    // The values a firmware without the capability cannot hold.
+    if (Context.Configuration) {
+        Configuration_Class& cfg = *Context.Configuration;
+        CFG_Apply_Capabilities(cfg, Last_Set_Up.Gas_Accident, !Last_Set_Up.Clear_Service_Time);
+        if (Last_Set_Up.Clear_ST_Mileage) {
+            cfg.Service_Time_Speed = 0;
+            cfg.Service_Time_Block = false;
+        }
+        if (Last_Set_Up.Untick_Blow_Off) {
+            cfg.GP_Pressure_High_ON = false;
+            cfg.Blow_Off_Mode_ON = false;
+            cfg.Blow_Off_Full_Group_ON = false;
+        }
+        Show_Capability_Configuration(Last_Set_Up);
+    }
+    Context.Calibration.Grid.Capability_Applied(Last_Set_Up.RPM_Grid);
+    Show_RPM_Grid(Last_Set_Up.RPM_Grid);
+    if (Context.Link_Owner)
+        Context.Link_Owner->Controls().ST_Block_Gas_Enabled = Last_Set_Up.ST_Block_Gas_Enabled;
+}
+
+void Program_Link_Host::Identification_Decoded(const Identification_Outcome& outcome)
+{
+    if (!outcome.Decoded)
+        return;
+    Apply_Capabilities(Context.Link.Firmware_Version, !outcome.Full_Setup);
+    Show_Controller_Name(Context.Link.Controller_Name);
+}
+
+void Program_Link_Host::Version_Check(bool unsuitable)
+{
+    // Firmware this program does not suit: the window stays disabled until the version message is closed.
+    Context.Enable_Main_Window(!unsuitable);
+    if (unsuitable)
+        Show_Message(10, QStringLiteral("Error_Version"));
+}
+
+bool Program_Link_Host::Transmit_Now_Running() const
+{
+    return Transmit.Running();
+}
+
+bool Program_Link_Host::Transmit_Now_Setting() const
+{
+    return Context.Settings && Context.Settings->Transmit_Now;
+}
+
+bool Program_Link_Host::Link_Connected() const
+{
+    return Context.Link.Link_Connected;
+}
+
+void Program_Link_Host::Stamp_Configuration()
+{
+    if (Context.Car_File)
+        Context.Car_File->CFG_Stamp_Save_Date_And_ID();
+}
+
+void Program_Link_Host::Set_Pending_Request(uint8_t code)
+{
+    if (Context.Link_Owner)
+        Context.Link_Owner->Loop().Set_Pending_Request(code);
+    else
+        Context.Link.Pending_Request = code;
+}
+
+bool Program_Link_Host::Grid_In_Use() const
+{
+    // A grid read from a car file is never sent to firmware that has none.
+    return Context.Calibration.Grid.RPM_Grid_In_Use
+        && (!Context.Link.Link_Connected || Check_RPM_Grid_By_Version(Context.Link.Firmware_Version, Variant));
+}
+
+QByteArray Program_Link_Host::Grid_Send_Image() const
+{
+    return Context.Calibration.Grid.RPM_Grid_Send_Image(Context.Link.Firmware_Version);
+}
+
+void Program_Link_Host::Grid_From_Image(int columns, int rows, const QByteArray& data)
+{
+    if (Context.Calibration.Grid.RPM_Grid_From_Image(columns, rows, data, Context.Link.Firmware_Version))
+        Show_RPM_Grid(true);
+}
+
+void Program_Link_Host::Start_Firmware_Check()
+{
+    if (Context.Link_Owner)
+        Context.Link_Owner->Check_Firmware_Update();
+}
+
+bool Program_Link_Host::Configuration_Received(const Config_Block_Outcome& outcome)
+{
+    bool changed = false;
+    if (outcome.Range_Check && Context.Configuration) {
+        Range_Check_Conditions conditions;
+        conditions.Firmware_Version = Context.Link.Firmware_Version;
+        changed = CFG_Check_Ranges(*Context.Configuration, conditions);
+    }
+    if (Context.Car_File) {
+        if (outcome.Clear_Client_Data)
+            Context.Car_File->CFG_Clear_Client_Data();
+        Context.Car_File->Configuration_Received();
+        if (outcome.Identity_Check && Context.Configuration
+            && Context.Car_File->CFG_Identity_Differs(Context.Configuration->Car_ID))
+            Show_Message(7, QStringLiteral("Error_ID"));
+    }
+    Show_Configuration();
+    return changed;
+}
+
+void Program_Link_Host::Configuration_Corrected()
+{
+    Show_Configuration();
+}
+
+void Program_Link_Host::Calibration_Received(const CLB_Block_Values& values)
+{
+    Context.Calibration.Map.Store_CLB_Reply(values);
+}
+
+void Program_Link_Host::MAP_Points_Received(bool gas, const std::vector<int>& points)
+{
+    Context.Calibration.Map.Store_MAP_Reply(gas, points);
+}
+
+void Program_Link_Host::Injector_Factors_Received(const Injector_Factor_Values& values)
+{
+    Context.Calibration.Factors.Store_Factor_Reply(values);
+}
+
+void Program_Link_Host::Car_Name_Received(const QByteArray& name)
+{
+    if (Context.Car_File)
+        Context.Car_File->Car_File_From_Controller(name);
+}
+
+bool Program_Link_Host::Car_File_Set() const
+{
+    return Context.Car_File && Context.Car_File->Car_File_Named;
+}
+
+bool Program_Link_Host::Car_Name_Differs_From_File() const
+{
+    return Context.Car_File && Context.Configuration
+        && Context.Car_File->Car_Number() != Context.Configuration->Car_Name;
+}
+
+void Program_Link_Host::Take_Car_Name_From_File()
+{
+    if (Context.Car_File && Context.Configuration)
+        Context.Configuration->Car_Name = Context.Car_File->Car_Number();
+}
+
+bool Program_Link_Host::Save_Load_Data() const
+{
+    return Context.Settings && Context.Settings->Save_Load_Data;
+}
+
+void Program_Link_Host::Transmission_Ended()
+{
+    Hide_Transmit_Gauge();
+    if (Context.Link_Owner)
+        Context.Link_Owner->Warnings().Restart_Cut_Off();
+}
+
+void Program_Link_Host::Show_Loader_Window()
+{
+    if (Context.Link_Owner)
+        Context.Link_Owner->Show_Loader();
+}
+
+void Program_Link_Host::Log_Dropped_Request(uint8_t code)
+{
+    qInfo("Request %d has no exchange in this protocol and was dropped", int(code));
+}
+
+bool Program_Link_Host::Simulator_On() const
+{
+    return Context.Link_Owner && Context.Link_Owner->Controls().Simulator_On;
+}

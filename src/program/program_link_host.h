@@ -1,0 +1,104 @@
+#pragma once
+#include "config/program_variant.h"
+#include "link/capability_controls.h"
+#include "link/current_data_reactions.h"
+#include "link/link_script_host.h"
+#include "link/link_timer.h"
+#include "link/transmit_now.h"
+
+class Program_Context;
+
+// The program's answer to the request-sequence interpreter, the reply dispatcher and the current-data reactions:
+// what was read goes into the configuration, the car files and the calibration data; identity and range checks;
+// the firmware's capabilities; the pending requests and the immediate transmission. What only a program's windows
+// can answer is pure virtual here, so a program whose windows forget one does not compile. Every call returns at
+// once; questions and failures go to the message window.
+class Program_Link_Host : public Link_Script_Host, public Current_Data_View, public Transmit_Now_Host
+{
+public:
+    Program_Link_Host(Program_Context& context, Program_Variant variant);
+    ~Program_Link_Host() override;
+    Program_Link_Host(const Program_Link_Host&) = delete;
+    Program_Link_Host& operator=(const Program_Link_Host&) = delete;
+
+    // The set-up last applied (the transmit-now lock reads it).
+    const Capability_Set_Up& Set_Up() const { return Last_Set_Up; }
+    // Applies the set-up of a firmware version (0: the reduced one) to the windows and to the configuration.
+    void Apply_Capabilities(int version, bool reduced);
+    // The immediate transmission of changed parameters (also reachable through the context).
+    Transmit_Now_Class& Transmit_Now() { return Transmit; }
+
+    // Both seams
+    QString Lang_Text(const QString& key) const override;
+    bool Map_View_Down() const override = 0;
+
+    // Link_Script_Host
+    void Show_Message(int type, const QString& text_or_key) override;
+    void Identification_Decoded(const Identification_Outcome& outcome) override;
+    void Version_Check(bool unsuitable) override;
+    void Start_Firmware_Check() override;
+    bool Configuration_Received(const Config_Block_Outcome& outcome) override;
+    void Configuration_Corrected() override;
+    void Calibration_Received(const CLB_Block_Values& values) override;
+    void MAP_Points_Received(bool gas, const std::vector<int>& points) override;
+    void Injector_Factors_Received(const Injector_Factor_Values& values) override;
+    void Car_Name_Received(const QByteArray& name) override;
+    // The windows load the taken car file and show it (or say what failed), and save the current one.
+    void Load_Car_File() override = 0;
+    void Save_Car_File() override = 0;
+    bool Car_File_Set() const override;
+    bool Car_Name_Differs_From_File() const override;
+    void Take_Car_Name_From_File() override;
+    bool Save_Load_Data() const override;
+    bool Transmit_Now_Running() const override;
+    bool Grid_In_Use() const override;
+    QByteArray Grid_Send_Image() const override;
+    void Grid_From_Image(int columns, int rows, const QByteArray& data) override;
+    void Transmission_Ended() override;
+    void Show_Transmit_Progress(int progress, int maximum) override = 0;
+    void Show_Loader_Window() override;
+    void Log_Dropped_Request(uint8_t code) override;
+
+    // Transmit_Now_Host
+    bool CFG_Changes_Enabled() const override = 0;
+    bool Transmit_Now_Setting() const override;
+    bool Link_Connected() const override;
+    bool Main_Window_Enabled() const override = 0;
+    void Stamp_Configuration() override;
+    void Set_Pending_Request(uint8_t code) override;
+    void Enable_One_Param_Controls(int code, bool on, bool others) override = 0;
+    void Enable_Param_Controls(int code, bool on) override = 0;
+    void Enable_All_Param_Controls(bool on) override = 0;
+
+    // Current_Data_View
+    void Show_Work_Mode(const QString& key, int background_item, int text_item) override = 0;
+    void Set_Level_LEDs(const Level_LEDs& lit) override = 0;
+    void Show_Level_Mode(const QString& key, const QString& hint_key) override = 0;
+    void Show_Error_Memo(const QStringList& keys) override = 0;
+    void Enable_Injector_Buttons(bool on) override = 0;
+    void Hide_Transmit_Gauge() override = 0;
+    void Refresh_Page() override = 0;
+    bool Simulator_On() const override;
+    bool Main_Window_Disabled() const override = 0;
+
+protected:
+    // The windows enable the controls the set-up names and run the page routines its steps name; the
+    // configuration is corrected after this.
+    virtual void Show_Capabilities(const Capability_Set_Up& set_up) = 0;
+    // The configuration was corrected for the set-up: the windows clear what it cleared and show it again.
+    virtual void Show_Capability_Configuration(const Capability_Set_Up& set_up) = 0;
+    // The RPM-dependence grid was read or its use changed: its editor shows it (in use) or lets it go.
+    virtual void Show_RPM_Grid(bool in_use) = 0;
+    // The identified controller's name, shown while connected.
+    virtual void Show_Controller_Name(const QString& name) = 0;
+    // The configuration was read from the controller or corrected: the windows show it again.
+    virtual void Show_Configuration() = 0;
+
+    Program_Context& Context;
+
+private:
+    Program_Variant Variant;
+    Capability_Set_Up Last_Set_Up;
+    Qt_Link_Timer_Factory Timers;
+    Transmit_Now_Class Transmit { Timers, *this };
+};

@@ -1,0 +1,52 @@
+#include "program/program_start_up.h"
+#include "config/configuration.h"
+#include "config/settings.h"
+#include "link/status_ring.h"
+#include "program/program_context.h"
+
+QString Product_Name_Of(Program_Variant variant)
+{
+    switch (variant) {
+    case Program_Variant::Sorvik:
+        return QStringLiteral("Sorvik");
+    case Program_Variant::Zendar:
+        return QStringLiteral("Zendar");
+    case Program_Variant::ViretoGAS:
+        break;
+    }
+    return QStringLiteral("ViretoGAS");
+}
+
+void Start_Up_Program(Program_Context& context, const Program_Start_Up& start_up)
+{
+    context.Variant = start_up.Variant;
+    context.Paths = Derive_Program_Paths(
+        start_up.Base_Folder, context.Executable_Path, context.Install_Folder, Product_Name_Of(start_up.Variant));
+
+    context.Link.Port_Open = false;
+    context.Link.Link_Connected = false;
+    context.Run = Run_State();
+    context.Live = Live_State();
+
+    Settings_Environment environment;
+    environment.Program_Folder = context.Paths.Base_Folder;
+    environment.Program_Name = context.Paths.Program_Name;
+    environment.Product_Name = context.Paths.Product_Name;
+    environment.First_Argument = context.First_Argument.toLocal8Bit();
+    environment.Access_Code_Hash = context.Access_Code_Hash;
+    Settings_Hooks hooks;
+    hooks.Capture_Window_State = start_up.Capture_Window_State;
+    context.Language = std::make_unique<Language_Services>(start_up.Variant, context.Paths.Language_Folder);
+    context.Settings = std::make_unique<Settings_Class>(
+        environment, context.Language.get(), context.Language->Settings_Hooks_For(hooks));
+    context.Language->Attach(*context.Settings);
+    context.Settings->Settings_Create();
+    context.Configuration = std::make_unique<Configuration_Class>();
+    CFG_Set_Sensor_Defaults(*context.Configuration);
+    CFG_Set_Defaults(*context.Configuration, {});
+    if (start_up.Configuration_Created)
+        start_up.Configuration_Created();
+
+    context.Status_Ring = std::make_unique<ViretoMSG_Class>(*start_up.Display, *start_up.Timer, start_up.Variant);
+    context.Create_Car_File();
+}

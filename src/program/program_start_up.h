@@ -1,0 +1,33 @@
+#pragma once
+#include "config/program_variant.h"
+#include <QString>
+#include <functional>
+
+class Program_Context;
+class Settings_Class;
+class Status_Display;
+class Status_Timer;
+
+// What a program gives the shared start-up: who it is and the few places where its windows take part.
+struct Program_Start_Up {
+    Program_Variant Variant = Program_Variant::ViretoGAS;
+    // The folder that is current at start-up: it holds the settings file, the car files and the recordings.
+    QString Base_Folder;
+    // Copies the window's place into the settings before they are written.
+    std::function<void(Settings_Class&)> Capture_Window_State;
+    // Runs once the language layer, the settings and the configuration with its defaults exist, before the
+    // status ring and the car file: the windows attach to them here.
+    std::function<void()> Configuration_Created;
+    // Where the status ring shows its warnings and its rotation timer; both must be given.
+    Status_Display* Display = nullptr;
+    Status_Timer* Timer = nullptr;
+};
+
+// The product name of a program: its settings, title and updater go by it, and an executable of another name
+// is an edition of its own.
+QString Product_Name_Of(Program_Variant variant);
+
+// The start-up every program shares: the paths from the base folder and the executable's name, the link, run
+// and live state cleared, the language layer, the settings read from their file, the configuration with its
+// sensor and parameter defaults, the status ring, and the car file with the calibration data it carries.
+void Start_Up_Program(Program_Context& context, const Program_Start_Up& start_up);
