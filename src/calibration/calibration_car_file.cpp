@@ -66,6 +66,8 @@ QDateTime Calibration_Car_File_Hooks::Now() const
 void Calibration_Car_File_Hooks::Identity_Read(const Configuration_Class& config)
 {
     Link.Firmware_Version = Parse_Version_Text(config.Program_Version);
+    // A file's firmware runs the full set-up, as an identified controller of that version would.
+    Link.Full_Set_Up = Link.Firmware_Version != 0;
     Data.Map.CLB_Set_Point_Layout(CLB_Nine_Point_Layout(Link.Firmware_Version));
     if (View) {
         View->Firmware_Applied(Link.Firmware_Version);

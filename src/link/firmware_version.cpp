@@ -197,6 +197,25 @@ double Pressure_Scale(int v)
     return Has_Capability(Capability::Gas_Accident, v) ? 0.8479 : 1.0;
 }
 
+bool Set_Up_Has_Capability(Capability capability, int v, bool full_set_up, Program_Variant variant)
+{
+    switch (capability) {
+    case Capability::Service_Time:
+    case Capability::ST_Mileage:
+    case Capability::Blow_Off:
+    case Capability::LANOS_Inject:
+    case Capability::Preheating_Temp:
+        return Has_Capability(capability, v, variant);
+    default:
+        return full_set_up && Has_Capability(capability, v, variant);
+    }
+}
+
+double Set_Up_Pressure_Scale(int v, bool full_set_up)
+{
+    return full_set_up ? Pressure_Scale(v) : 1.0;
+}
+
 bool Version_Keeps_Car_ID(int v)
 {
     return Is_KR_Version(v) || v >= 220;

@@ -53,6 +53,12 @@ enum class Capability {
 
 // Every capability test, by its exact version ranges (inclusive).
 bool Has_Capability(Capability capability, int version, Program_Variant variant = Program_Variant::ViretoGAS);
+// A capability as the applied set-up has it: the reduced set-up (no controller identified, or a class-0x35
+// identification) switches every capability of the table off, so that nothing goes out in a form the controller
+// does not read; service time, mileage, blow-off, LANOS and the preheating temperature decide by the version in
+// both set-ups.
+bool Set_Up_Has_Capability(
+    Capability capability, int version, bool full_set_up, Program_Variant variant = Program_Variant::ViretoGAS);
 
 inline bool Version_Has_Service_Time(int v)
 {
@@ -122,6 +128,8 @@ bool Yellow_Wire_Restricted(int version, bool kr_model);
 std::vector<int> Yellow_Wire_Modes_Of(int version);
 // 0.8479 with the gas-accident capability, else 1.0.
 double Pressure_Scale(int version);
+// The pressure scale of the applied set-up: 1.0 in the reduced one.
+double Set_Up_Pressure_Scale(int version, bool full_set_up);
 // The configuration identity stamp and car name (155-199 and from 220).
 bool Version_Keeps_Car_ID(int version);
 // Received configurations from firmware below 210 are range checked (ViretoGAS only).

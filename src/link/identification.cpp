@@ -63,6 +63,8 @@ Identification_Outcome Decode_Identification_35(Link_Codec& c)
     L.Check_Byte = uint8_t(reply.Byte(27));
     Parse_Firmware_Version(L, c.Config);
     Normalize_Chained_Version(L.Firmware_Version, c.Config.Program_Version);
+    // A class-0x35 controller runs the reduced set-up, whatever version it reports.
+    L.Full_Set_Up = false;
     // The reduced set-up enables the delay-after-ignition group from 205 on,
     // and with it a blank check byte counts as none.
     if (c.Version() >= 205 && L.Check_Byte == 0x20)
@@ -110,6 +112,7 @@ Identification_Outcome Decode_Identification_30(Link_Codec& c)
     if (L.Check_Byte == 0x20)
         L.Check_Byte = 0;
     outcome.Full_Setup = true;
+    L.Full_Set_Up = version != 0;
     outcome.KR_Switch_First = !kr;
     outcome.Decoded = true;
     return outcome;

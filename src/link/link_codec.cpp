@@ -15,12 +15,12 @@ Link_Codec::Link_Codec(Link_State& link, Live_State& live, Configuration_Class& 
 
 int Link_Codec::Unpack_Pressure(int word) const
 {
-    return ::Unpack_Pressure(word, Config.Pressure_1_Bar, Pressure_Scale(Version()));
+    return ::Unpack_Pressure(word, Config.Pressure_1_Bar, Pressure_Scale());
 }
 
 int Link_Codec::Pack_Pressure(int divisor, int pressure) const
 {
-    return ::Pack_Pressure(divisor, pressure, Config.Pressure_1_Bar, Pressure_Scale(Version()));
+    return ::Pack_Pressure(divisor, pressure, Config.Pressure_1_Bar, Pressure_Scale());
 }
 
 int Link_Codec::Unpack_Temperature(int word) const

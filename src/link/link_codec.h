@@ -6,6 +6,7 @@
 #include "link/link_state.h"
 #include "link/live_state.h"
 #include "link/wire_conversions.h"
+#include "platform/code_page.h"
 #include <optional>
 
 class Temperature_Table;
@@ -27,6 +28,8 @@ public:
     const Link_Controls& Controls;
     Program_Variant Variant;
     Calibration_Link* Calibration;
+    // The program's 8-bit code page: texts that go out (the car name) are encoded in it.
+    Code_Page Text_Code_Page;
 
     int Version() const { return Link.Firmware_Version; }
     bool KR_Model() const { return Link.KR_Model; }
@@ -34,7 +37,12 @@ public:
     void Set_KR_Model(bool on) { Link.KR_Model = on; }
     // Reply words arrive low byte first from firmware 400 on.
     bool Low_First() const { return Reply_Little_Endian(Version()); }
-    bool Has(Capability capability) const { return Has_Capability(capability, Version(), Variant); }
+    // As the applied capability set-up has it (the reduced set-up has none of the table).
+    bool Has(Capability capability) const
+    {
+        return Set_Up_Has_Capability(capability, Version(), Link.Full_Set_Up, Variant);
+    }
+    double Pressure_Scale() const { return Set_Up_Pressure_Scale(Version(), Link.Full_Set_Up); }
 
     // Conversions that take the sensor factor and the pressure scale of the moment.
     int Unpack_Pressure(int word) const;

@@ -49,6 +49,9 @@ struct Link_State {
     // none) and the KR-model flag.
     int Firmware_Version = 0;
     bool KR_Model = false;
+    // The capability set-up last applied was the full one (an identified class-0x17 controller, or a car file's
+    // firmware); the reduced one switches the capability flags of the wire off.
+    bool Full_Set_Up = false;
 
     uint8_t Check_Byte = 0;
     // The display name of the identified model between double quotes, "" before.

@@ -85,15 +85,17 @@ void Request_Builder::Build_Automatic_Mode()
 
 namespace
 {
-QByteArray Car_Name_Bytes(const Configuration_Class& cfg)
+// In the program's code page, the one the reply of the car name is decoded in, so the name read back names the
+// same car file.
+QByteArray Car_Name_Bytes(const Link_Codec& c)
 {
-    return cfg.Car_Name.toLatin1().left(8);
+    return c.Text_Code_Page.Encode(c.Config.Car_Name).left(8);
 }
 } // namespace
 
 void Request_Builder::Build_Car_Name_Character()
 {
-    const QByteArray name = Car_Name_Bytes(C.Config);
+    const QByteArray name = Car_Name_Bytes(C);
     const int index = C.Link.Car_Name_Index;
     const int character = (index >= 1 && index <= name.size()) ? uint8_t(name[index - 1]) : 0xFF;
     Begin_Request(C.Link, 0x2D, 5, 3);
@@ -103,7 +105,7 @@ void Request_Builder::Build_Car_Name_Character()
 
 void Request_Builder::Build_Car_Name_Whole()
 {
-    const QByteArray name = Car_Name_Bytes(C.Config);
+    const QByteArray name = Car_Name_Bytes(C);
     Begin_Request(C.Link, 0x2D, 11, 3);
     for (int i = 0; i < 8; ++i)
         C.Link.Tx_Buffer[2 + i] = i < name.size() ? uint8_t(name[i]) : 0xFF;

@@ -36,6 +36,7 @@ Program_Link::Program_Link(
     , Codec_(context.Link, context.Live, *context.Configuration, Temperatures, Controls_, variant, &Calibration_Link_)
 {
     Com_Port_Link_Port::Configure(Com, variant);
+    Codec_.Text_Code_Page = context.Settings->Program_Code_Page();
     Loop_ = std::make_unique<Request_Loop>(Context.Link, Port, Settings, view, Timers, Link_Timing::For(variant));
     Port.Attach(*Loop_);
     Loop_->Set_Firmware_Clear([this] { Codec_.Set_Version(0); });

@@ -40,6 +40,7 @@ void Program_Link_Host::Apply_Capabilities(int version, bool reduced)
     inputs.Service_Mode = Context.Settings && Context.Settings->Service_Mode;
     inputs.Reduced = reduced;
     Last_Set_Up = Capability_Controls(inputs);
+    Context.Link.Full_Set_Up = Last_Set_Up.Full;
     Show_Capabilities(Last_Set_Up);
     // The values a firmware without the capability cannot hold.
     if (Context.Configuration) {

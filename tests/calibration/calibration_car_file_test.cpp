@@ -184,6 +184,7 @@ TEST(Calibration_Car_File, Wire_Values_Of_Map_And_Factors)
 {
     Program_Fixture f;
     f.Link.Firmware_Version = 448; // idle-point pair
+    f.Link.Full_Set_Up = true; // an identified class-0x17 controller
     f.Link.Tx_Sent_Buffer[0] = Class_Scripted;
     f.Data.Map.CLB_Set_Default_Map(Default_Map_Conditions_Of(f.Config));
     f.Data.Map.CLB_Idle_Point = 2;

@@ -56,6 +56,8 @@ struct Codec_Fixture {
                 out << qint16(1500 - 2 * i);
         }
         Codec.Set_Version(version);
+        // As the identification leaves it: class 0x17 runs the full set-up, class 0x35 the reduced one.
+        Link.Full_Set_Up = frame_class == Class_Scripted && version != 0;
         Link.Tx_Sent_Buffer[0] = frame_class;
         Config.Pressure_1_Bar = 1315;
         Config.Inject_Num = 4;

@@ -151,6 +151,28 @@ const std::vector<Golden_Case>& Golden_Table()
                 return true;
             },
             { 0x17, 0x2D, 'A', 'B', 'C', 0xFF, 0xFF, 0xFF, 0xFF, 0xFF }, 3 },
+        // The plate in the program's code page (1251 here): the reply is decoded in it too.
+        { "car name whole in code page 1251", 448, 0x17,
+            [](Codec_Fixture& f) {
+                f.Codec.Text_Code_Page = Code_Page(1251);
+                f.Config.Car_Name = QString::fromUtf8("\u0410\u0412123\u0416\u042F");
+            },
+            [](Request_Builder& b) {
+                b.Build_Car_Name_Whole();
+                return true;
+            },
+            { 0x17, 0x2D, 0xC0, 0xC2, '1', '2', '3', 0xC6, 0xDF, 0xFF }, 3 },
+        { "car name character 1 in code page 1251", 250, 0x35,
+            [](Codec_Fixture& f) {
+                f.Codec.Text_Code_Page = Code_Page(1251);
+                f.Config.Car_Name = QString::fromUtf8("\u0410\u0412123");
+                f.Link.Car_Name_Index = 1;
+            },
+            [](Request_Builder& b) {
+                b.Build_Car_Name_Character();
+                return true;
+            },
+            { 0x35, 0x2D, 0x01, 0xC0 }, 3 },
         { "car name character 2", 250, 0x35,
             [](Codec_Fixture& f) {
                 f.Config.Car_Name = "ABC";
@@ -432,6 +454,24 @@ const std::vector<Golden_Case>& Golden_Table()
             Code(0x66), { 0x17, 0x66, 0x07, 0xD0 }, 3 },
         { "point 0 is never marked", 253, 0x17, [](Codec_Fixture& f) { f.Calibration.Idle = 0; }, Code(0x63),
             { 0x17, 0x63, 0x03, 0xE8 }, 3 },
+        // A class-0x35 controller runs the reduced set-up: none of the capability flags goes out, whatever
+        // version it reports (2.80 would have the pressure scale, the idle marking and the calibration flag).
+        { "switch pressure 1.0 bar, class 0x35 at 2.80: scale 1.0", 280, 0x35,
+            [](Codec_Fixture& f) { f.Config.PG_Pressure = 10; }, Code(0x42), { 0x35, 0x42, 0x01, 0x0D }, 3 },
+        { "the same at 4.48 in class 0x17: scale 0.8479", 448, 0x17,
+            [](Codec_Fixture& f) { f.Config.PG_Pressure = 10; }, Code(0x42), { 0x17, 0x42, 0x00, 0xE4 }, 3 },
+        { "petrol of the idle point 1, class 0x35 at 2.80: no marking", 280, 0x35,
+            [](Codec_Fixture& f) { f.Calibration.Idle = 1; }, Code(0x66), { 0x35, 0x66, 0x07, 0xD0 }, 3 },
+        { "petrol with calibration running, class 0x35 at 2.80: no calibration flag", 280, 0x35,
+            [](Codec_Fixture& f) {
+                f.Controls.Inject_Set_Down = true;
+                f.Controls.ACB_Running = true;
+            },
+            [](Request_Builder& b) {
+                b.Build_Petrol_Mode();
+                return true;
+            },
+            { 0x35, 0x22, 0x00, 0x81 }, 3 },
         { "factors of cylinders 1, 2", 448, 0x17, Nothing, Code(0x73), { 0x17, 0x73, 0x80, 0x81 }, 3 },
         { "factors of cylinders 7, 8", 848, 0x17, Nothing, Code(0x7F), { 0x17, 0x7F, 0x86, 0x87 }, 3 },
     };
