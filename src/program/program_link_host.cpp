@@ -57,6 +57,10 @@ void Program_Link_Host::Apply_Capabilities(int version, bool reduced)
         }
         Show_Capability_Configuration(Last_Set_Up);
     }
+    // The map has the points the firmware reads and writes: 9 with the power input, else 6. Without any firmware
+    // known the map keeps the layout it has (a car file's own), so a Load and Save offline loses no point.
+    if (version != 0)
+        Context.Calibration.Map.CLB_Set_Point_Layout(Last_Set_Up.Power_Input);
     Context.Calibration.Grid.Capability_Applied(Last_Set_Up.RPM_Grid);
     Show_RPM_Grid(Last_Set_Up.RPM_Grid);
     if (Context.Link_Owner)
@@ -144,8 +148,8 @@ bool Program_Link_Host::Configuration_Received(const Config_Block_Outcome& outco
         if (outcome.Clear_Client_Data)
             Context.Car_File->CFG_Clear_Client_Data();
         Context.Car_File->Configuration_Received();
-        if (outcome.Identity_Check && Context.Configuration
-            && Context.Car_File->CFG_Identity_Differs(Context.Configuration->Car_ID))
+        // The stamp the controller holds against the one of the current car file.
+        if (outcome.Identity_Check && Context.Car_File->CFG_Identity_Differs(Context.Link.Controller_Car_ID))
             Show_Message(7, QStringLiteral("Error_ID"));
     }
     Show_Configuration();

@@ -1,6 +1,12 @@
 #include "config/configuration.h"
+#include "config/settings.h"
+#include "link/block_decoders.h"
+#include "link/status_ring.h"
 #include "program/program_context.h"
 #include "program/program_link_host.h"
+#include "program/program_start_up.h"
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <type_traits>
 
@@ -162,4 +168,101 @@ TEST_F(Host_Fixture, The_Immediate_Transmission_Is_Reachable_Through_The_Context
         EXPECT_EQ(Context.Transmit_Now, &second.Transmit_Now());
     }
     EXPECT_EQ(Context.Transmit_Now, nullptr);
+}
+
+TEST_F(Host_Fixture, Every_Set_Up_Of_A_Known_Firmware_Sets_The_Map_Layout)
+{
+    Calibration_Map_Class& map = Context.Calibration.Map;
+    const struct {
+        int Version;
+        bool Reduced;
+        int Last_Point;
+    } cases[] = {
+        { 448, false, 8 }, // power input: 9 points
+        { 410, false, 5 }, // no power input: 6 points
+        { 280, true, 5 }, // class 0x35: the reduced set-up, 6 points whatever the version
+        { 450, false, 8 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Version);
+        Host.Apply_Capabilities(c.Version, c.Reduced);
+        EXPECT_EQ(map.CLB_Last_Point, c.Last_Point);
+        EXPECT_EQ(Context.Link.Full_Set_Up, !c.Reduced);
+    }
+    // No firmware known: the map keeps its layout (a car file's nine points stay).
+    Host.Apply_Capabilities(0, false);
+    EXPECT_EQ(map.CLB_Last_Point, 8);
+    EXPECT_FALSE(Context.Link.Full_Set_Up);
+}
+
+namespace
+{
+struct Quiet_Status : Status_Display, Status_Timer {
+    void Show_Status(const Status_Colour&, const QString&) override { }
+    void Hide_Status() override { }
+    void Start_Status_Timer() override { }
+    void Stop_Status_Timer() override { }
+};
+
+bool Write_File(const QString& path, const QByteArray& text)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+}
+} // namespace
+
+// After a full read the controller's identity stamp is held against the current car file's: a car file of
+// another car is named.
+TEST(Program_Link_Host_Identity, Error_ID_Only_For_Two_Stamps_That_Differ_And_A_Real_Car_File)
+{
+    const struct {
+        const char* Name;
+        const char* File_Name;
+        int File_ID;
+        int Controller_ID;
+        bool Remove_File;
+        bool Check;
+        bool Error;
+    } cases[] = {
+        { "same stamp", "AB1.cfg", 1234, 1234, false, true, false },
+        { "other stamp", "AB1.cfg", 1234, 999, false, true, true },
+        { "no check asked for", "AB1.cfg", 1234, 999, false, false, false },
+        { "file without stamp", "AB1.cfg", 0xFFFF, 999, false, true, false },
+        { "controller without stamp", "AB1.cfg", 1234, 0, false, true, false },
+        { "controller stamp 0xFFFF", "AB1.cfg", 1234, 0xFFFF, false, true, false },
+        { "the backup before a firmware load", "Temp.cfg", 1234, 999, false, true, false },
+        { "the file is gone", "AB1.cfg", 1234, 999, true, true, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        QTemporaryDir base;
+        const QString car = base.filePath(QString::fromLatin1(c.File_Name));
+        ASSERT_TRUE(Write_File(base.filePath(QStringLiteral("ViretoGAS.ini")),
+            "CFG_File_Path  " + QFile::encodeName(base.path()) + "\r\nCFG_File_Name  " + c.File_Name + "\r\n"));
+        ASSERT_TRUE(Write_File(car, "Program_Version 4.50\r\nCar_ID " + QByteArray::number(c.File_ID) + "\r\n"));
+
+        Program_Context context;
+        context.Executable_Path = QStringLiteral("/opt/ViretoGAS");
+        Recorded_Windows windows;
+        context.Windows = &windows;
+        Quiet_Status status;
+        Program_Start_Up start_up;
+        start_up.Base_Folder = base.path();
+        start_up.Display = &status;
+        start_up.Timer = &status;
+        Start_Up_Program(context, start_up);
+        ASSERT_EQ(context.Configuration->Car_ID, c.File_ID);
+        if (c.Remove_File)
+            QFile::remove(car);
+
+        Recording_Host host(context, Program_Variant::ViretoGAS);
+        context.Link.Controller_Car_ID = c.Controller_ID;
+        Config_Block_Outcome outcome;
+        outcome.Identity_Check = c.Check;
+        host.Configuration_Received(outcome);
+        const std::vector<Message> expected
+            = c.Error ? std::vector<Message> { { 7, "Error_ID" } } : std::vector<Message> {};
+        EXPECT_EQ(windows.Messages, expected);
+        EXPECT_EQ(host.Calls.last(), "configuration shown");
+    }
 }
