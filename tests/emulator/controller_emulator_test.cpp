@@ -249,7 +249,7 @@ TEST(Controller_Emulator, Takes_Its_Configuration_From_A_Car_File)
     EXPECT_EQ(state.Params['R'][1] & 0x01, 0x01); // lambda sensor stays on
     EXPECT_EQ(state.Params['R'][0], 128);         // a delay of 0 goes out as 128 from firmware 2.05
     EXPECT_EQ(state.Param_Word('Z'), 1000);
-    EXPECT_EQ(state.Param_Word('B'), Pressure_Code(100, 1000, 448)); // with this file's sensor
+    EXPECT_EQ(state.Param_Word('B'), Pressure_Code(100, 1000, true)); // with this file's sensor
     EXPECT_EQ(state.Params['J'], defaults['J']);
     EXPECT_EQ(state.Params['S'], defaults['S']);
 

@@ -298,9 +298,9 @@ void Apply_One(Controller_State& s, const Key_Entry& e, const QString& text)
     case Enc::Times_100: set_word(v * 100); break;
     case Enc::Rpm: set_word(Rpm_Period(v)); break;
     case Enc::Temp: set_word(Temperature_Code(v * 10)); break;
-    case Enc::Press_10: set_word(Pressure_Code(v * 10, Pressure_1_Bar(s), s.Firmware_Version)); break;
-    case Enc::Press_10_10: set_10(Pressure_Code(v * 10, Pressure_1_Bar(s), s.Firmware_Version)); break;
-    case Enc::Press_1: set_word(Pressure_Code(v, Pressure_1_Bar(s), s.Firmware_Version)); break;
+    case Enc::Press_10: set_word(Pressure_Code(v * 10, Pressure_1_Bar(s), Pressure_Scaled(s))); break;
+    case Enc::Press_10_10: set_10(Pressure_Code(v * 10, Pressure_1_Bar(s), Pressure_Scaled(s))); break;
+    case Enc::Press_1: set_word(Pressure_Code(v, Pressure_1_Bar(s), Pressure_Scaled(s))); break;
     case Enc::Rpm_Sensitiv: set_word(Pack_Rpm_Sensitiv(v)); break;
     case Enc::Rpm_Filter: set_word(v * 100 / 4); break;
     case Enc::P1: p[0] = uint8_t(v); break;
@@ -335,8 +335,8 @@ void Apply_Dependent(Controller_State& s, const Car_Values& values)
                 s.Set_Param_Bytes(c, 5, 0);
         return;
     }
-    const int sup_diff = Pressure_Code(Value_Or(values, "Sup_Diff_Press", 10) * 10, p1bar, version);
-    const int sup_coll = Pressure_Code(Value_Or(values, "Sup_Coll_Press", 4) * 10, p1bar, version);
+    const int sup_diff = Pressure_Code(Value_Or(values, "Sup_Diff_Press", 10) * 10, p1bar, Pressure_Scaled(s));
+    const int sup_coll = Pressure_Code(Value_Or(values, "Sup_Coll_Press", 4) * 10, p1bar, Pressure_Scaled(s));
     const auto put = [&](uint8_t code, std::pair<uint8_t, uint8_t> bytes) {
         s.Set_Param_Bytes(code, bytes.first, bytes.second);
     };

@@ -522,9 +522,9 @@ void Controller_Protocol::Advance_Live(double seconds)
 
     const int pressure_1_bar = S.Param_Word('Z') > 0 ? S.Param_Word('Z') : 1315;
     const int manifold = 35 + (L.Rpm - 800) * 45 / 2000;                 // bar x 100
-    L.Manifold_Pressure_Code = Pressure_Code(manifold, pressure_1_bar, S.Firmware_Version);
+    L.Manifold_Pressure_Code = Pressure_Code(manifold, pressure_1_bar, Pressure_Scaled(S));
     L.Vaporizer_Pressure_Code =
-        Pressure_Code(manifold + 110 + noise(Rng) / 4, pressure_1_bar, S.Firmware_Version);
+        Pressure_Code(manifold + 110 + noise(Rng) / 4, pressure_1_bar, Pressure_Scaled(S));
 
     // Temperatures creep toward their working values (codes fall as temperatures rise).
     const auto creep = [&](int& code, int target_tenths) {

@@ -180,9 +180,22 @@ QByteArray Temperature_Table()
     return table;
 }
 
-int Pressure_Code(int bar_x100, int pressure_1_bar_mv, int version)
+bool Marks_Idle_Point(const Controller_State& s)
 {
-    const double scale = Has_Gas_Accident(version) ? 0.8479 : 1.0;
+    return s.Protocol == Protocol_Class::Scripted
+        && In(s.Firmware_Version,
+            {{155, 199}, {253, 399}, {407, 409}, {430, 499}, {507, 509}, {530, 599}, {607, 609}, {630, 799},
+                {830, 899}});
+}
+
+bool Pressure_Scaled(const Controller_State& s)
+{
+    return s.Protocol == Protocol_Class::Scripted && Has_Gas_Accident(s.Firmware_Version);
+}
+
+int Pressure_Code(int bar_x100, int pressure_1_bar_mv, bool scaled)
+{
+    const double scale = scaled ? 0.8479 : 1.0;
     const int code = int(bar_x100 * pressure_1_bar_mv * 0.2046 * scale / 100.0 + 0.5);
     return std::clamp(code, 0, 1023);
 }
@@ -270,7 +283,9 @@ Controller_State Controller_State::Defaults(const QString& model, int firmware_v
         s.Map[n].Gas = uint16_t(petrol * 12 / 10);
         s.Map[n].Slope_x128 = uint16_t(n == 0 ? 128 : 128 * 12 / 10);
     }
-    s.Map[1].Petrol |= 0x8000; // idle point
+    // The idle point is marked only by firmware that knows the mark.
+    if (Marks_Idle_Point(s))
+        s.Map[1].Petrol |= 0x8000;
     for (int i = 0; i < 32; ++i) {
         s.Map_Gas[i] = uint8_t(i < 20 ? 18 + i * 2 : 0);
         s.Map_Petrol[i] = uint8_t(i < 24 ? 16 + i * 2 : 0);

@@ -165,7 +165,12 @@ int Temperature_Code(int tenths);
 QByteArray Temperature_Table();
 
 // Pressure codes: bar x 100 to the 10-bit code with the sensor's output at 1 bar (mV).
-int Pressure_Code(int bar_x100, int pressure_1_bar_mv, int version);
+// The gas-accident firmware of the scripted class reads its pressures with the factor 0.8479; the chained class
+// never scales.
+bool Pressure_Scaled(const Controller_State& s);
+int Pressure_Code(int bar_x100, int pressure_1_bar_mv, bool scaled);
+// Bit 15 of the idle point's petrol word: scripted firmware from 2.53 (and the KR range, 4.07-4.09, 4.30 ...).
+bool Marks_Idle_Point(const Controller_State& s);
 int Rpm_Period(int rpm);
 
 } // namespace emulator
