@@ -62,7 +62,8 @@ void ViretoGAS_Link_Host::Apply_Capabilities(int version, bool reduced)
     inputs.Service_Mode = Context.Settings && Context.Settings->Service_Mode;
     inputs.Reduced = reduced;
     Last_Set_Up = Capability_Controls(inputs);
-    Apply_Capability_Set_Up(Window, Last_Set_Up);
+    if (const QStringList missing = Apply_Capability_Set_Up(Window, Last_Set_Up); !missing.isEmpty())
+        qWarning("Capability set-up: no control named %s", qPrintable(missing.join(QStringLiteral(", "))));
     Apply_Capability_Routines();
     Context.Calibration.Grid.Capability_Applied(Last_Set_Up.RPM_Grid);
     if (Window.Grid_Editor) {
