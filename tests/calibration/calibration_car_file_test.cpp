@@ -202,9 +202,9 @@ TEST(Calibration_Car_File, Wire_Values_Of_Map_And_Factors)
         return std::pair<int, int> { f.Link.Tx_Buffer[2], f.Link.Tx_Buffer[3] };
     };
     EXPECT_EQ(parameters('a'), (std::pair<int, int> { 0, 128 })); // slope 1.0 of point 0
-    EXPECT_EQ(parameters('h'), (std::pair<int, int> { 5680 >> 8, 5680 & 0xFF })); // gas of point 2
-    EXPECT_EQ(parameters('i'), (std::pair<int, int> { (4000 >> 8) | 0x80, 4000 & 0xFF })); // petrol + idle bit
-    EXPECT_EQ(parameters('~'), (std::pair<int, int> { 25000 >> 8, 25000 & 0xFF })); // petrol of point 8
+    EXPECT_EQ(parameters('h'), (std::pair<int, int> { 0x16, 0x30 })); // gas of point 2: 5680
+    EXPECT_EQ(parameters('i'), (std::pair<int, int> { 0x8F, 0xA0 })); // petrol 4000 = 0x0FA0 + the idle bit
+    EXPECT_EQ(parameters('~'), (std::pair<int, int> { 0x61, 0xA8 })); // petrol of point 8: 25000
     EXPECT_EQ(parameters('s'), (std::pair<int, int> { 0x8A, 0x76 }));
     EXPECT_EQ(Injector_Factor_Code_Cylinders(0x7F), (std::pair<int, int> { 7, 8 }));
 }

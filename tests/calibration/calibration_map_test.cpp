@@ -81,9 +81,9 @@ TEST(Calibration_Map, Slopes_And_Words_Sent)
     map.CLB_Gas_Points[2] = map.CLB_Gas_Points[1]; // flat segment
     map.Calc_CLB_Slopes();
     EXPECT_EQ(map.Slope_Word(0), 128);
-    EXPECT_EQ(map.Slope_Word(1), int(1840.0 / 2000.0 * 128)); // 117
+    EXPECT_EQ(map.Slope_Word(1), 117); // 1840 / 2000 x 128 = 117.76
     EXPECT_EQ(map.Slope_Word(2), 0);
-    EXPECT_EQ(map.Slope_Word(3), int((7520.0 - 3840.0) / 2000.0 * 128));
+    EXPECT_EQ(map.Slope_Word(3), 235); // (7520 - 3840) / 2000 x 128 = 235.52
     EXPECT_EQ(map.Gas_Word(4), 10280);
 
     map.CLB_Idle_Point = 3;

@@ -38,8 +38,7 @@ TEST(Influence_Table, Configuration_Rules_Use_The_Support_Code_And_The_Firmware)
     cfg.Inf_Coll_Press = -60;
     cfg.Inf_Coll_Press_Big = 60;
     const int code = Basic_Support_Code(cfg, 10, 201);
-    EXPECT_EQ(code, Pack_Pressure(10, 10, 1000, 1.0));
-    ASSERT_GT(code, 0);
+    EXPECT_EQ(code, 204); // 10 x 10 x 0.2046 x 1000 / 100 = 204.6; 204 decodes to 100, / 10 = 10
     // 2.01 keeps the smaller-support factor at 0 or above; 2.02 allows it negative.
     Influence_Limit limit = CFG_Limit_Inf_Coll_Press(cfg, 201);
     EXPECT_EQ(limit.Min, 0);

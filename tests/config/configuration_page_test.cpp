@@ -66,7 +66,8 @@ public:
                 *f += *f > 0 ? -5 : 5;
         return { negative ? -Limit : 0, Limit };
     }
-    std::vector<int> Influence_Button_Pressed(Configuration_Class& cfg, Influence_Button button, int entry, int value) override
+    std::vector<int> Influence_Button_Pressed(
+        Configuration_Class& cfg, Influence_Button button, int entry, int value) override
     {
         Buttons.push_back({ int(button), entry, value });
         cfg.Infl_DiffPress_S = 0; // what a Clear does to one of them
@@ -415,8 +416,9 @@ TEST_F(Page_Fixture, PushRules)
             "UpDown_CFG_PG_Pressure", false, "PG_Pressure", 2, "GP_Pressure", 1 },
         { "vaporizer switch-back onto switch-over", { { "UpDown_CFG_PG_Temper", 30 }, { "UpDown_CFG_GP_TempVap", 20 } },
             "UpDown_CFG_GP_TempVap", true, "GP_TempVap", 25, "PG_Temper", 30 },
-        { "vaporizer switch-back meets switch-over", { { "UpDown_CFG_PG_Temper", 30 }, { "UpDown_CFG_GP_TempVap", 25 } },
-            "UpDown_CFG_GP_TempVap", true, "GP_TempVap", 30, "PG_Temper", 35 },
+        { "vaporizer switch-back meets switch-over",
+            { { "UpDown_CFG_PG_Temper", 30 }, { "UpDown_CFG_GP_TempVap", 25 } }, "UpDown_CFG_GP_TempVap", true,
+            "GP_TempVap", 30, "PG_Temper", 35 },
         { "switch-over down onto switch-back", { { "UpDown_CFG_GP_TempVap", 25 }, { "UpDown_CFG_PG_Temper", 30 } },
             "UpDown_CFG_PG_Temper", false, "PG_Temper", 25, "GP_TempVap", 20 },
         { "switch-over at its maximum", { { "UpDown_CFG_PG_Temper", 110 }, { "UpDown_CFG_GP_TempVap", 105 } },
@@ -505,7 +507,8 @@ TEST_F(Page_Fixture, CylinderCountSkipsSevenAndFollowsTheFirmware)
         EXPECT_EQ(Cfg.Inject_Num, c.Result) << c.Start << (c.Up ? " up" : " down") << (c.Pass ? " pass" : "");
         EXPECT_EQ(Services.Cylinders_Applied.back(), c.Result);
     }
-    for (const auto& [firmware, fixed] : { std::pair { 399, true }, { 150, true }, { 550, true }, { 400, false }, { 600, false }, { 0, false } }) {
+    for (const auto& [firmware, fixed] :
+        { std::pair { 399, true }, { 150, true }, { 550, true }, { 400, false }, { 600, false }, { 0, false } }) {
         Services.Firmware = firmware;
         Cfg.Inject_Num = 8;
         Page.CFG_Show();
@@ -583,11 +586,11 @@ TEST_F(Page_Fixture, InjectorTypeLocksOrFreesTheTiming)
     EXPECT_EQ(Cfg.Inject_Period, 1120);
     EXPECT_FALSE(Cfg.Inject_Auto);
     EXPECT_FALSE(W("CheckBox_CFG_Inject_Auto")->isEnabled());
-    EXPECT_EQ(Text("Edit_CFG_Inject_PWM_Freq"), Format_PWM_Freq(1120, 420));
+    EXPECT_EQ(Text("Edit_CFG_Inject_PWM_Freq"), "14.29"); // 16000 / 1120 from firmware 4.00
     // The frequency changes the period and keeps the duty cycle.
     Step("UpDown_CFG_Inject_PWM_Freq", false);
     EXPECT_EQ(Cfg.Inject_Period, 1110);
-    EXPECT_EQ(Cfg.Inject_Duty, PWM_Duty_From_Percent(50, 1110, 420));
+    EXPECT_EQ(Cfg.Inject_Duty, 555); // 50 % of 1110
     EXPECT_EQ(std::count(Services.Sent.begin(), Services.Sent.end(), 70), 4);
     EXPECT_EQ(Services.Sent.back(), 73);
     // A text that is no type keeps the stored type.
@@ -845,7 +848,8 @@ TEST_F(Page_Fixture, MazdaAndLanosExcludeEachOtherAndTheMapCorrection)
     EXPECT_FALSE(Cfg.LANOS_ON_Inject);
     EXPECT_FALSE(Cfg.Auto_Corr_MAP);
     EXPECT_FALSE(W("CheckBox_CFG_Auto_Corr_Map")->isEnabled());
-    for (const char* name : { "Label_CFG_MAZDA_Factor_Inject", "Edit_CFG_MAZDA_Factor_Inject", "UpDown_CFG_MAZDA_Factor_Inject" })
+    for (const char* name :
+        { "Label_CFG_MAZDA_Factor_Inject", "Edit_CFG_MAZDA_Factor_Inject", "UpDown_CFG_MAZDA_Factor_Inject" })
         EXPECT_TRUE(W(name)->isEnabled()) << name;
     std::vector<int> sent = Services.Sent;
     std::sort(sent.begin(), sent.end());

@@ -11,8 +11,10 @@ TEST(Influence_Limits, Support_Codes)
     cfg.Supp_DiffPress = 100;
     cfg.Supp_TempGas = 40;
     cfg.Supp_Lambda = 1401;
-    EXPECT_EQ(Influence_Support_Code(cfg, Influence_Group::CollPress_S, 446), Pack_Pressure(1, 40, 1315, 1.0));
-    EXPECT_EQ(Influence_Support_Code(cfg, Influence_Group::DiffPress_B, 447), Pack_Pressure(1, 100, 1315, 0.8479));
+    // The pressure codes: 40 x 0.2046 x 1315 / 100 = 107.6 gives 107 (scale 1.0 of 4.46), 100 x 0.2046 x 1315 x
+    // 0.8479 / 100 = 228.1 gives 228 (4.47); both decode back to the support exactly.
+    EXPECT_EQ(Influence_Support_Code(cfg, Influence_Group::CollPress_S, 446), 107);
+    EXPECT_EQ(Influence_Support_Code(cfg, Influence_Group::DiffPress_B, 447), 228);
     EXPECT_EQ(Influence_Support_Code(cfg, Influence_Group::TempGas_S, 446), 40);
     EXPECT_EQ(Influence_Support_Code(cfg, Influence_Group::Lambda, 446), 700);
 }
