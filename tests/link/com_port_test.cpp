@@ -179,7 +179,7 @@ TEST(Com_Port, With_The_Flag_Set_Nothing_Reaches_The_Device)
     EXPECT_EQ(Send(f.Port, "xyz"), 0);
     EXPECT_EQ(Receive(f.Port, 3), QByteArray());
     f.Port.PurgeQueues(true, true);
-    EXPECT_LT(timer.elapsed(), 50);
+    EXPECT_LT(timer.elapsed(), test_support::Test_Time(50));
     EXPECT_EQ(pty.Read(1, 100), QByteArray());
     EXPECT_EQ(f.Port.WaitingCount(), 3);
     // Still set: only the program clears it.
@@ -548,7 +548,7 @@ TEST(Com_Port, A_Write_Ends_On_Its_Time_Out_When_Nobody_Reads)
     EXPECT_GT(written, 0);
     EXPECT_LT(written, big.size());
     EXPECT_GE(timer.elapsed(), 90);
-    EXPECT_LT(timer.elapsed(), 2000);
+    EXPECT_LT(timer.elapsed(), test_support::Test_Time(2000));
     EXPECT_EQ(f.Port_Error, 0);
 }
 
