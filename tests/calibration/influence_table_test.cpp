@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(Influence_Table, Pressure_Rule_Lowers_By_Five_And_Sets_The_Range)
+TEST(Influence_Table, PressureRuleLowersByFiveAndSetsTheRange)
 {
     struct Case {
         int Code;
@@ -30,7 +30,7 @@ TEST(Influence_Table, Pressure_Rule_Lowers_By_Five_And_Sets_The_Range)
     }
 }
 
-TEST(Influence_Table, Configuration_Rules_Use_The_Support_Code_And_The_Firmware)
+TEST(Influence_Table, ConfigurationRulesUseTheSupportCodeAndTheFirmware)
 {
     Configuration_Class cfg;
     cfg.Pressure_1_Bar = 1000;
@@ -60,7 +60,7 @@ TEST(Influence_Table, Configuration_Rules_Use_The_Support_Code_And_The_Firmware)
     EXPECT_EQ(cfg.Inf_Diff_Press, 0);
 }
 
-TEST(Influence_Table, Temperature_Rule)
+TEST(Influence_Table, TemperatureRule)
 {
     Configuration_Class cfg;
     cfg.Sup_Temp_Gas = 10;
@@ -76,7 +76,7 @@ TEST(Influence_Table, Temperature_Rule)
     EXPECT_EQ(cfg.Inf_Temp_Gas, 0);
 }
 
-TEST(Influence_Table, Clear_And_Default_Act_By_Options_Entry)
+TEST(Influence_Table, ClearAndDefaultActByOptionsEntry)
 {
     for (int entry : { Options_Entry_Basic_Influence, Options_Entry_Influence_2 }) {
         Configuration_Class cfg;
@@ -152,7 +152,7 @@ TEST(Influence_Table, Clear_And_Default_Act_By_Options_Entry)
     EXPECT_EQ(grid.Cell(0, 0), 100);
 }
 
-TEST(Influence_Table, Set_All_Takes_The_Service_Value_Within_95)
+TEST(Influence_Table, SetAllTakesTheServiceValueWithin95)
 {
     Configuration_Class cfg;
     Button_CFG_Infl_CollPress_Set(cfg, -45);
@@ -162,7 +162,7 @@ TEST(Influence_Table, Set_All_Takes_The_Service_Value_Within_95)
     EXPECT_EQ(cfg.Infl_CollPress_S1, 95);
 }
 
-TEST(Influence_Table, RPM_Ranges_Stay_Strictly_Increasing)
+TEST(Influence_Table, RPMRangesStayStrictlyIncreasing)
 {
     Configuration_Class cfg;
     cfg.RPM_CollPress_1 = 1100;

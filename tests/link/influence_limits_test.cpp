@@ -3,7 +3,7 @@
 #include "link/wire_conversions.h"
 #include <gtest/gtest.h>
 
-TEST(Influence_Limits, Support_Codes)
+TEST(Influence_Limits, SupportCodes)
 {
     Configuration_Class cfg;
     cfg.Pressure_1_Bar = 1315;
@@ -19,7 +19,7 @@ TEST(Influence_Limits, Support_Codes)
     EXPECT_EQ(Influence_Support_Code(cfg, Influence_Group::Lambda, 446), 700);
 }
 
-TEST(Influence_Limits, Power_Factor_From_A_File)
+TEST(Influence_Limits, PowerFactorFromAFile)
 {
     Configuration_Class cfg;
     cfg.Supp_Lambda = 100;
@@ -34,7 +34,7 @@ TEST(Influence_Limits, Power_Factor_From_A_File)
     EXPECT_EQ(limit->Max, 50 * 25500 / 32768);
 }
 
-TEST(Influence_Limits, Collector_Group_With_A_Zero_Sensor_Factor)
+TEST(Influence_Limits, CollectorGroupWithAZeroSensorFactor)
 {
     Configuration_Class cfg;
     cfg.Pressure_1_Bar = 0; // no pressure code can be made
@@ -46,7 +46,7 @@ TEST(Influence_Limits, Collector_Group_With_A_Zero_Sensor_Factor)
     EXPECT_EQ(cfg.Infl_CollPress_S1, 45);
 }
 
-TEST(Influence_Limits, Codes_Of_The_Builders)
+TEST(Influence_Limits, CodesOfTheBuilders)
 {
     EXPECT_EQ(Influence_Group_Of_Code(0x8A, 446), Influence_Group::CollPress_S);
     EXPECT_EQ(Influence_Group_Of_Code(0x91, 446), Influence_Group::CollPress_B);
