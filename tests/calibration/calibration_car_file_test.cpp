@@ -85,7 +85,7 @@ struct Program_Fixture {
 
 } // namespace
 
-TEST(Calibration_Car_File, Map_Factors_And_Corrector_Travel_With_The_Car_File)
+TEST(Calibration_Car_File, MapFactorsAndCorrectorTravelWithTheCarFile)
 {
     Program_Fixture a;
     a.Link.Firmware_Version = 448; // nine points, corrector, car stamp
@@ -122,7 +122,7 @@ TEST(Calibration_Car_File, Map_Factors_And_Corrector_Travel_With_The_Car_File)
     EXPECT_EQ(b.Config.Lambda_Corr_L, 400);
 }
 
-TEST(Calibration_Car_File, Calibration_Page_Load_Reads_The_Version_Then_The_Map)
+TEST(Calibration_Car_File, CalibrationPageLoadReadsTheVersionThenTheMap)
 {
     Program_Fixture a;
     a.Link.Firmware_Version = 210; // six points
@@ -143,7 +143,7 @@ TEST(Calibration_Car_File, Calibration_Page_Load_Reads_The_Version_Then_The_Map)
     EXPECT_NE(b.Config.PG_RPM, 1700);
 }
 
-TEST(Calibration_Car_File, Start_Up_Map_From_The_Current_File_Or_The_Default)
+TEST(Calibration_Car_File, StartUpMapFromTheCurrentFileOrTheDefault)
 {
     Program_Fixture a;
     a.Data.Map.CLB_Set_Point_Layout(false);
@@ -170,7 +170,7 @@ TEST(Calibration_Car_File, Start_Up_Map_From_The_Current_File_Or_The_Default)
     EXPECT_EQ(c.Data.Map.CLB_Gas_Points[8], 25000);
 }
 
-TEST(Calibration_Car_File, Failed_History_Copy_Goes_To_The_Status_Ring)
+TEST(Calibration_Car_File, FailedHistoryCopyGoesToTheStatusRing)
 {
     Program_Fixture f;
     QFile blocker(f.Dir.path() + QStringLiteral("/History"));
@@ -180,7 +180,7 @@ TEST(Calibration_Car_File, Failed_History_Copy_Goes_To_The_Status_Ring)
     EXPECT_EQ(f.Ring.Count(), 1);
 }
 
-TEST(Calibration_Car_File, Wire_Values_Of_Map_And_Factors)
+TEST(Calibration_Car_File, WireValuesOfMapAndFactors)
 {
     Program_Fixture f;
     f.Link.Firmware_Version = 448; // idle-point pair
@@ -203,9 +203,9 @@ TEST(Calibration_Car_File, Wire_Values_Of_Map_And_Factors)
         return std::pair<int, int> { f.Link.Tx_Buffer[2], f.Link.Tx_Buffer[3] };
     };
     EXPECT_EQ(parameters('a'), (std::pair<int, int> { 0, 128 })); // slope 1.0 of point 0
-    EXPECT_EQ(parameters('h'), (std::pair<int, int> { 5680 >> 8, 5680 & 0xFF })); // gas of point 2
-    EXPECT_EQ(parameters('i'), (std::pair<int, int> { (4000 >> 8) | 0x80, 4000 & 0xFF })); // petrol + idle bit
-    EXPECT_EQ(parameters('~'), (std::pair<int, int> { 25000 >> 8, 25000 & 0xFF })); // petrol of point 8
+    EXPECT_EQ(parameters('h'), (std::pair<int, int> { 0x16, 0x30 })); // gas of point 2: 5680
+    EXPECT_EQ(parameters('i'), (std::pair<int, int> { 0x8F, 0xA0 })); // petrol 4000 = 0x0FA0 + the idle bit
+    EXPECT_EQ(parameters('~'), (std::pair<int, int> { 0x61, 0xA8 })); // petrol of point 8: 25000
     EXPECT_EQ(parameters('s'), (std::pair<int, int> { 0x8A, 0x76 }));
     EXPECT_EQ(Injector_Factor_Code_Cylinders(0x7F), (std::pair<int, int> { 7, 8 }));
 }

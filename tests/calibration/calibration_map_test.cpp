@@ -22,7 +22,7 @@ constexpr int Offset_1_0 = 6;
 
 } // namespace
 
-TEST(Calibration_Map, Layout_By_Firmware)
+TEST(Calibration_Map, LayoutByFirmware)
 {
     struct Case {
         int Version;
@@ -48,7 +48,7 @@ TEST(Calibration_Map, Layout_By_Firmware)
     EXPECT_EQ(map.CLB_Trace.size(), 2500u);
 }
 
-TEST(Calibration_Map, Default_Map_In_Exact_Arithmetic)
+TEST(Calibration_Map, DefaultMapInExactArithmetic)
 {
     Calibration_Map_Class map;
     map.CLB_Set_Default_Map({ Offset_2_0, true, false });
@@ -74,16 +74,16 @@ TEST(Calibration_Map, Default_Map_In_Exact_Arithmetic)
     EXPECT_EQ(map.CLB_Gas_Points[6], 0);
 }
 
-TEST(Calibration_Map, Slopes_And_Words_Sent)
+TEST(Calibration_Map, SlopesAndWordsSent)
 {
     Calibration_Map_Class map;
     map.CLB_Set_Default_Map({ Offset_2_0, true, false });
     map.CLB_Gas_Points[2] = map.CLB_Gas_Points[1]; // flat segment
     map.Calc_CLB_Slopes();
     EXPECT_EQ(map.Slope_Word(0), 128);
-    EXPECT_EQ(map.Slope_Word(1), int(1840.0 / 2000.0 * 128)); // 117
+    EXPECT_EQ(map.Slope_Word(1), 117); // 1840 / 2000 x 128 = 117.76
     EXPECT_EQ(map.Slope_Word(2), 0);
-    EXPECT_EQ(map.Slope_Word(3), int((7520.0 - 3840.0) / 2000.0 * 128));
+    EXPECT_EQ(map.Slope_Word(3), 235); // (7520 - 3840) / 2000 x 128 = 235.52
     EXPECT_EQ(map.Gas_Word(4), 10280);
 
     map.CLB_Idle_Point = 3;
@@ -95,7 +95,7 @@ TEST(Calibration_Map, Slopes_And_Words_Sent)
     EXPECT_EQ(map.Petrol_Word(9, true), 0);
 }
 
-TEST(Calibration_Map, Six_Point_Save_Deletes_The_Keys_Of_A_Nine_Point_Save)
+TEST(Calibration_Map, SixPointSaveDeletesTheKeysOfANinePointSave)
 {
     Calibration_Map_Class map;
     map.CLB_Set_Default_Map({ Offset_2_0, true, false });
@@ -122,7 +122,7 @@ TEST(Calibration_Map, Six_Point_Save_Deletes_The_Keys_Of_A_Nine_Point_Save)
     EXPECT_FALSE(text.contains("MAP_Gas_2 "));
 }
 
-TEST(Calibration_Map, Load_By_Point_Count_And_Layout)
+TEST(Calibration_Map, LoadByPointCountAndLayout)
 {
     auto file_with = [](int points, int gas_offset) {
         Calibration_Map_Class source;
@@ -166,7 +166,7 @@ TEST(Calibration_Map, Load_By_Point_Count_And_Layout)
     EXPECT_EQ(six.CLB_Gas_Points[8], 24000);
 }
 
-TEST(Calibration_Map, Out_Of_Range_Map_And_MAP_Values_Are_Refused)
+TEST(Calibration_Map, OutOfRangeMapAndMAPValuesAreRefused)
 {
     const Default_Map_Conditions lpg { Offset_2_0, true, false };
     struct Case {
@@ -207,7 +207,7 @@ TEST(Calibration_Map, Out_Of_Range_Map_And_MAP_Values_Are_Refused)
     EXPECT_EQ(connected.CLB_MAP_Petrol[1], 77);
 }
 
-TEST(Calibration_Map, Map_And_MAP_Replies_Are_Stored)
+TEST(Calibration_Map, MapAndMAPRepliesAreStored)
 {
     Calibration_Map_Class map;
     CLB_Block_Values values;

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(Influence_Table, Pressure_Rule_Lowers_By_Five_And_Sets_The_Range)
+TEST(Influence_Table, PressureRuleLowersByFiveAndSetsTheRange)
 {
     struct Case {
         int Code;
@@ -30,7 +30,7 @@ TEST(Influence_Table, Pressure_Rule_Lowers_By_Five_And_Sets_The_Range)
     }
 }
 
-TEST(Influence_Table, Configuration_Rules_Use_The_Support_Code_And_The_Firmware)
+TEST(Influence_Table, ConfigurationRulesUseTheSupportCodeAndTheFirmware)
 {
     Configuration_Class cfg;
     cfg.Pressure_1_Bar = 1000;
@@ -38,8 +38,7 @@ TEST(Influence_Table, Configuration_Rules_Use_The_Support_Code_And_The_Firmware)
     cfg.Inf_Coll_Press = -60;
     cfg.Inf_Coll_Press_Big = 60;
     const int code = Basic_Support_Code(cfg, 10, 201);
-    EXPECT_EQ(code, Pack_Pressure(10, 10, 1000, 1.0));
-    ASSERT_GT(code, 0);
+    EXPECT_EQ(code, 204); // 10 x 10 x 0.2046 x 1000 / 100 = 204.6; 204 decodes to 100, / 10 = 10
     // 2.01 keeps the smaller-support factor at 0 or above; 2.02 allows it negative.
     Influence_Limit limit = CFG_Limit_Inf_Coll_Press(cfg, 201);
     EXPECT_EQ(limit.Min, 0);
@@ -61,7 +60,7 @@ TEST(Influence_Table, Configuration_Rules_Use_The_Support_Code_And_The_Firmware)
     EXPECT_EQ(cfg.Inf_Diff_Press, 0);
 }
 
-TEST(Influence_Table, Temperature_Rule)
+TEST(Influence_Table, TemperatureRule)
 {
     Configuration_Class cfg;
     cfg.Sup_Temp_Gas = 10;
@@ -77,7 +76,7 @@ TEST(Influence_Table, Temperature_Rule)
     EXPECT_EQ(cfg.Inf_Temp_Gas, 0);
 }
 
-TEST(Influence_Table, Clear_And_Default_Act_By_Options_Entry)
+TEST(Influence_Table, ClearAndDefaultActByOptionsEntry)
 {
     for (int entry : { Options_Entry_Basic_Influence, Options_Entry_Influence_2 }) {
         Configuration_Class cfg;
@@ -153,7 +152,7 @@ TEST(Influence_Table, Clear_And_Default_Act_By_Options_Entry)
     EXPECT_EQ(grid.Cell(0, 0), 100);
 }
 
-TEST(Influence_Table, Set_All_Takes_The_Service_Value_Within_95)
+TEST(Influence_Table, SetAllTakesTheServiceValueWithin95)
 {
     Configuration_Class cfg;
     Button_CFG_Infl_CollPress_Set(cfg, -45);
@@ -163,7 +162,7 @@ TEST(Influence_Table, Set_All_Takes_The_Service_Value_Within_95)
     EXPECT_EQ(cfg.Infl_CollPress_S1, 95);
 }
 
-TEST(Influence_Table, RPM_Ranges_Stay_Strictly_Increasing)
+TEST(Influence_Table, RPMRangesStayStrictlyIncreasing)
 {
     Configuration_Class cfg;
     cfg.RPM_CollPress_1 = 1100;

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(Injector_Factors, Car_File_Keys)
+TEST(Injector_Factors, CarFileKeys)
 {
     Injector_Factors_Class factors;
     factors.Set_Factor(1, 102);
@@ -28,7 +28,7 @@ TEST(Injector_Factors, Car_File_Keys)
     EXPECT_EQ(read.ADJ_Inject_Factors, (std::array<int, 8> { 102, 128, 111, 128, 154, 128, 128, 99 }));
 }
 
-TEST(Injector_Factors, Reply_And_Wire_Bytes)
+TEST(Injector_Factors, ReplyAndWireBytes)
 {
     Injector_Factors_Class factors;
     Injector_Factor_Values values;

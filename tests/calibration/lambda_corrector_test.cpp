@@ -4,7 +4,7 @@
 
 using Button = Lambda_Corrector_Setting::Button;
 
-TEST(Lambda_Corrector, Packing_Of_The_Three_Words)
+TEST(Lambda_Corrector, PackingOfTheThreeWords)
 {
     Lambda_Corrector_Setting emulation;
     emulation.Mode = Button::Emulation;
@@ -41,7 +41,7 @@ TEST(Lambda_Corrector, Packing_Of_The_Three_Words)
     EXPECT_EQ(Lambda_Pack_Words(petrol_only).U, 0x6000);
 }
 
-TEST(Lambda_Corrector, Words_Unpack_To_The_Setting_That_Packs_Them)
+TEST(Lambda_Corrector, WordsUnpackToTheSettingThatPacksThem)
 {
     Lambda_Corrector_Setting zones;
     zones.Mode = Button::Correction;
@@ -65,7 +65,7 @@ TEST(Lambda_Corrector, Words_Unpack_To_The_Setting_That_Packs_Them)
     EXPECT_EQ(Lambda_Unpack_Words(Lambda_Pack_Words(zones)).Zone_Values, zones.Zone_Values);
 }
 
-TEST(Lambda_Corrector, Mode_Defaults)
+TEST(Lambda_Corrector, ModeDefaults)
 {
     EXPECT_EQ(Lambda_Mode_Defaults(0x0000), (Lambda_Words {}));
     EXPECT_EQ(Lambda_Mode_Defaults(0x7FFF), (Lambda_Words { 0x5000, 250, 250 }));
@@ -73,7 +73,7 @@ TEST(Lambda_Corrector, Mode_Defaults)
     EXPECT_EQ(Lambda_Mode_Defaults(0xC000), (Lambda_Words { 0xD000, 0xA000, 0x2000 }));
 }
 
-TEST(Lambda_Corrector, Words_Are_Kept_Unless_The_Fitter_Edits_Them)
+TEST(Lambda_Corrector, WordsAreKeptUnlessTheFitterEditsThem)
 {
     Configuration_Class cfg;
     cfg.Lambda_Corr_U = 0xD200;

@@ -72,7 +72,7 @@ protected:
 
 } // namespace
 
-TEST_F(Grid_Editor_Fixture, Holds_Its_Named_Controls_In_The_Panel)
+TEST_F(Grid_Editor_Fixture, HoldsItsNamedControlsInThePanel)
 {
     for (const char* name : { "Grid_RPM", "Edit_CFG_Depend", "Label_CFG_Depend", "Label_CFG_Grid_RPM_Cols",
              "Edit_CFG_Grid_RPM_Cols", "UpDown_CFG_Grid_RPM_Cols", "Label_CFG_Grid_RPM_Rows", "Edit_CFG_Grid_RPM_Rows",
@@ -97,7 +97,7 @@ TEST_F(Grid_Editor_Fixture, Holds_Its_Named_Controls_In_The_Panel)
     EXPECT_FALSE(Editor->RPM_Grid_Has_Keys());
 }
 
-TEST_F(Grid_Editor_Fixture, Headers_Sit_Centred_On_The_Leading_Edge_Of_Their_Column_And_Row)
+TEST_F(Grid_Editor_Fixture, HeadersSitCentredOnTheLeadingEdgeOfTheirColumnAndRow)
 {
     const QRect grid = Editor->Grid_RPM->geometry();
     const int c = Editor->Grid_RPM->columnWidth(0);
@@ -128,7 +128,7 @@ TEST_F(Grid_Editor_Fixture, Headers_Sit_Centred_On_The_Leading_Edge_Of_Their_Col
     EXPECT_EQ(Editor->Grid_RPM->font().pointSize(), Editor->Column_Header(1)->font().pointSize());
 }
 
-TEST_F(Grid_Editor_Fixture, A_Cell_Edit_Sets_Every_Selected_Cell_Clamped_And_Sends_The_Grid)
+TEST_F(Grid_Editor_Fixture, ACellEditSetsEverySelectedCellClampedAndSendsTheGrid)
 {
     Click_Cell(1, 2);
     Click_Cell(3, 4, Qt::ShiftModifier);
@@ -159,7 +159,7 @@ TEST_F(Grid_Editor_Fixture, A_Cell_Edit_Sets_Every_Selected_Cell_Clamped_And_Sen
     EXPECT_EQ(Editor->Cell_Colour(9, 10), Services.Window_Color());
 }
 
-TEST_F(Grid_Editor_Fixture, Up_And_Down_Step_The_Edit_And_Apply)
+TEST_F(Grid_Editor_Fixture, UpAndDownStepTheEditAndApply)
 {
     Click_Cell(0, 5);
     Key(Qt::Key_Up);
@@ -176,7 +176,7 @@ TEST_F(Grid_Editor_Fixture, Up_And_Down_Step_The_Edit_And_Apply)
     EXPECT_EQ(Services.Transmitted, (std::vector<int> { 25, 25, 25 }));
 }
 
-TEST_F(Grid_Editor_Fixture, Header_Edits_Take_Their_Range_From_The_Neighbours)
+TEST_F(Grid_Editor_Fixture, HeaderEditsTakeTheirRangeFromTheNeighbours)
 {
     struct Case {
         bool Column;
@@ -212,7 +212,7 @@ TEST_F(Grid_Editor_Fixture, Header_Edits_Take_Their_Range_From_The_Neighbours)
     EXPECT_EQ(Services.Transmitted.size(), std::size(cases));
 }
 
-TEST_F(Grid_Editor_Fixture, At_Most_One_Header_Is_Down_And_Releasing_It_Returns_To_The_Grid)
+TEST_F(Grid_Editor_Fixture, AtMostOneHeaderIsDownAndReleasingItReturnsToTheGrid)
 {
     Editor->Column_Header(4)->click();
     Editor->Row_Header(7)->click();
@@ -226,7 +226,7 @@ TEST_F(Grid_Editor_Fixture, At_Most_One_Header_Is_Down_And_Releasing_It_Returns_
     EXPECT_EQ(Editor->Mode(), RPM_Grid_Editor::Edit_Mode::Cells);
 }
 
-TEST_F(Grid_Editor_Fixture, Escape_Ends_The_Edit_Without_Applying)
+TEST_F(Grid_Editor_Fixture, EscapeEndsTheEditWithoutApplying)
 {
     Click_Cell(4, 4);
     Type("0,5");
@@ -242,7 +242,7 @@ TEST_F(Grid_Editor_Fixture, Escape_Ends_The_Edit_Without_Applying)
     EXPECT_TRUE(Services.Transmitted.empty());
 }
 
-TEST_F(Grid_Editor_Fixture, A_Bad_Text_Gives_Way_To_The_Last_Good_One)
+TEST_F(Grid_Editor_Fixture, ABadTextGivesWayToTheLastGoodOne)
 {
     Click_Cell(0, 0);
     Type("1,5");
@@ -264,7 +264,7 @@ TEST_F(Grid_Editor_Fixture, A_Bad_Text_Gives_Way_To_The_Last_Good_One)
     EXPECT_EQ(Editor->Edit_CFG_Depend->text(), "2");
 }
 
-TEST_F(Grid_Editor_Fixture, A_Size_Change_Resets_The_Axes_And_The_Cells)
+TEST_F(Grid_Editor_Fixture, ASizeChangeResetsTheAxesAndTheCells)
 {
     Grid.Set_Cell(3, 20, 150);
     Grid.Set_Row(21, 215);
@@ -290,7 +290,7 @@ TEST_F(Grid_Editor_Fixture, A_Size_Change_Resets_The_Axes_And_The_Cells)
     EXPECT_EQ(Editor->Grid_RPM->width(), 12 * Editor->Grid_RPM->columnWidth(0));
 }
 
-TEST_F(Grid_Editor_Fixture, The_Operating_Point_And_Its_Fading_Trail)
+TEST_F(Grid_Editor_Fixture, TheOperatingPointAndItsFadingTrail)
 {
     const QColor window = Services.Window_Color();
     // Petrol 4.5 ms at 1200 rpm: the column of 1000 rpm and the row of 4.0 ms.
@@ -339,7 +339,7 @@ TEST_F(Grid_Editor_Fixture, The_Operating_Point_And_Its_Fading_Trail)
     EXPECT_FALSE(Editor->Timer_CFG_RPM_Tail.isActive());
 }
 
-TEST_F(Grid_Editor_Fixture, A_Selected_Trail_Cell_Fades_To_The_Selection_Colour)
+TEST_F(Grid_Editor_Fixture, ASelectedTrailCellFadesToTheSelectionColour)
 {
     Click_Cell(2, 4);
     Services.RPM = 1200;
@@ -353,7 +353,7 @@ TEST_F(Grid_Editor_Fixture, A_Selected_Trail_Cell_Fades_To_The_Selection_Colour)
     EXPECT_EQ(Editor->Cell_Colour(2, 4), Services.Color_Item(93));
 }
 
-TEST_F(Grid_Editor_Fixture, Small_Grid_Firmware_Hides_The_Size_Controls)
+TEST_F(Grid_Editor_Fixture, SmallGridFirmwareHidesTheSizeControls)
 {
     const std::vector<QWidget*> sizes
         = { Editor->Label_CFG_Grid_RPM_Cols, Editor->Edit_CFG_Grid_RPM_Cols, Editor->UpDown_CFG_Grid_RPM_Cols,
@@ -373,7 +373,7 @@ TEST_F(Grid_Editor_Fixture, Small_Grid_Firmware_Hides_The_Size_Controls)
     EXPECT_EQ(Editor->Column_Header(9), nullptr);
 }
 
-TEST_F(Grid_Editor_Fixture, Hiding_Gives_The_Keys_Back_Unless_The_Mini_Window_Shows_The_Grid)
+TEST_F(Grid_Editor_Fixture, HidingGivesTheKeysBackUnlessTheMiniWindowShowsTheGrid)
 {
     Click_Cell(1, 1);
     ASSERT_TRUE(Editor->RPM_Grid_Has_Keys());
@@ -389,7 +389,7 @@ TEST_F(Grid_Editor_Fixture, Hiding_Gives_The_Keys_Back_Unless_The_Mini_Window_Sh
     EXPECT_TRUE(Editor->Edit_CFG_Depend->isReadOnly());
 }
 
-TEST_F(Grid_Editor_Fixture, Grid_Keys_Run_The_Main_Window_Actions_And_Enter_Starts_A_Cell_Edit)
+TEST_F(Grid_Editor_Fixture, GridKeysRunTheMainWindowActionsAndEnterStartsACellEdit)
 {
     Editor->Grid_RPM->setFocus();
     QTest::keyClick(Editor->Grid_RPM, Qt::Key_F3);
@@ -415,7 +415,7 @@ TEST_F(Grid_Editor_Fixture, Grid_Keys_Run_The_Main_Window_Actions_And_Enter_Star
     EXPECT_EQ(Editor->Edit_CFG_Depend->text(), "1,00");
 }
 
-TEST_F(Grid_Editor_Fixture, Refresh_Shows_A_Grid_Changed_Elsewhere)
+TEST_F(Grid_Editor_Fixture, RefreshShowsAGridChangedElsewhere)
 {
     Click_Cell(0, 0);
     Grid.RPM_Grid_Resize(5, 6);
@@ -438,7 +438,7 @@ TEST_F(Grid_Editor_Fixture, Refresh_Shows_A_Grid_Changed_Elsewhere)
     EXPECT_EQ(Panel.findChild<QWidget*>("RPM_Col_6"), nullptr);
 }
 
-TEST_F(Grid_Editor_Fixture, The_Panel_Draws_Its_Colours)
+TEST_F(Grid_Editor_Fixture, ThePanelDrawsItsColours)
 {
     Grid.Set_Cell(1, 1, 150);
     Editor->RPM_Grid_Refresh();

@@ -40,7 +40,7 @@ QByteArray Value_Of(Key_File& file, const QByteArray& key)
 
 } // namespace
 
-TEST(RPM_Grid, Default_Axes_By_Count)
+TEST(RPM_Grid, DefaultAxesByCount)
 {
     struct Case {
         int Count;
@@ -82,7 +82,7 @@ TEST(RPM_Grid, Default_Axes_By_Count)
     EXPECT_FALSE(RPM_Grid_Default_Rows(23));
 }
 
-TEST(RPM_Grid, Resize_Resets_Axes_And_Cells_And_Refuses_Bad_Sizes)
+TEST(RPM_Grid, ResizeResetsAxesAndCellsAndRefusesBadSizes)
 {
     RPM_Grid_Class grid;
     grid.Set_Cell(3, 3, 150);
@@ -104,7 +104,7 @@ TEST(RPM_Grid, Resize_Resets_Axes_And_Cells_And_Refuses_Bad_Sizes)
     EXPECT_EQ(grid.Cell(13, 0), 0);
 }
 
-TEST(RPM_Grid, Small_Image_At_Firmware_350_High_Byte_First)
+TEST(RPM_Grid, SmallImageAtFirmware350HighByteFirst)
 {
     RPM_Grid_Class grid;
     grid.RPM_Grid_Default(true);
@@ -128,7 +128,7 @@ TEST(RPM_Grid, Small_Image_At_Firmware_350_High_Byte_First)
     EXPECT_EQ(image.toHex(' '), expected.toHex(' '));
 }
 
-TEST(RPM_Grid, Full_Image_At_Firmware_450_Low_Byte_First_And_Back)
+TEST(RPM_Grid, FullImageAtFirmware450LowByteFirstAndBack)
 {
     RPM_Grid_Class grid;
     grid.Set_Column(12, 6000);
@@ -162,7 +162,7 @@ TEST(RPM_Grid, Full_Image_At_Firmware_450_Low_Byte_First_And_Back)
     EXPECT_NE(swapped.Column(1), 500);
 }
 
-TEST(RPM_Grid, Cell_Bytes_Round_Half_To_Even)
+TEST(RPM_Grid, CellBytesRoundHalfToEven)
 {
     // byte / 1.28: 16 -> 12.5 -> 12, 48 -> 37.5 -> 38, 255 -> 199.2 -> 199.
     const std::pair<int, int> cases[] = { { 0, 0 }, { 16, 12 }, { 48, 38 }, { 128, 100 }, { 254, 198 }, { 255, 199 } };
@@ -173,7 +173,7 @@ TEST(RPM_Grid, Cell_Bytes_Round_Half_To_Even)
     EXPECT_EQ(RPM_Grid_Cell_Byte(100), 128);
 }
 
-TEST(RPM_Grid, Slow_Column_Saturates_Without_Becoming_Empty)
+TEST(RPM_Grid, SlowColumnSaturatesWithoutBecomingEmpty)
 {
     EXPECT_EQ(RPM_Grid_Column_Period(0), 0xFFFF);
     EXPECT_EQ(RPM_Grid_Column_Period(458), 65502);
@@ -187,7 +187,7 @@ TEST(RPM_Grid, Slow_Column_Saturates_Without_Becoming_Empty)
     EXPECT_EQ(back.Column(1), 457);
 }
 
-TEST(RPM_Grid, Hostile_Received_Sizes_And_Short_Data_Are_Refused)
+TEST(RPM_Grid, HostileReceivedSizesAndShortDataAreRefused)
 {
     const QByteArray big(4096, char(0x55));
     const std::pair<int, int> sizes[]
@@ -206,7 +206,7 @@ TEST(RPM_Grid, Hostile_Received_Sizes_And_Short_Data_Are_Refused)
     EXPECT_EQ(grid.RPM_Grid_Data_Length(), 10);
 }
 
-TEST(RPM_Grid, Car_File_Keys_Round_Trip)
+TEST(RPM_Grid, CarFileKeysRoundTrip)
 {
     RPM_Grid_Class grid;
     ASSERT_TRUE(grid.RPM_Grid_Resize(9, 10));
@@ -240,7 +240,7 @@ TEST(RPM_Grid, Car_File_Keys_Round_Trip)
     EXPECT_EQ(back.RPM_Grid_Send_Image(450), grid.RPM_Grid_Send_Image(450));
 }
 
-TEST(RPM_Grid, Car_File_Values_From_Other_Workshops_Are_Checked)
+TEST(RPM_Grid, CarFileValuesFromOtherWorkshopsAreChecked)
 {
     struct Case {
         const char* Cols;
@@ -292,7 +292,7 @@ TEST(RPM_Grid, Car_File_Values_From_Other_Workshops_Are_Checked)
     EXPECT_EQ(grid.Cell(0, 3), 75);
 }
 
-TEST(RPM_Grid, Small_Grid_Firmware_Keeps_8_By_12)
+TEST(RPM_Grid, SmallGridFirmwareKeeps8By12)
 {
     RPM_Grid_Class big;
     Key_File file;
@@ -308,7 +308,7 @@ TEST(RPM_Grid, Small_Grid_Firmware_Keeps_8_By_12)
     EXPECT_EQ(grid.RPM_Grid_Send_Image(350).size(), 126);
 }
 
-TEST(RPM_Grid, File_Marks_In_Use_Only_Without_A_Controller)
+TEST(RPM_Grid, FileMarksInUseOnlyWithoutAController)
 {
     Key_File file;
     RPM_Grid_Class offline;
@@ -322,7 +322,7 @@ TEST(RPM_Grid, File_Marks_In_Use_Only_Without_A_Controller)
     EXPECT_TRUE(connected.RPM_Grid_In_Use);
 }
 
-TEST(RPM_Grid, Car_File_Hooks_Write_Only_While_In_Use_And_Read_By_Firmware)
+TEST(RPM_Grid, CarFileHooksWriteOnlyWhileInUseAndReadByFirmware)
 {
     Configuration_Class config;
     Settings_Environment environment;
@@ -358,7 +358,7 @@ TEST(RPM_Grid, Car_File_Hooks_Write_Only_While_In_Use_And_Read_By_Firmware)
     EXPECT_TRUE(data.Grid.RPM_Grid_In_Use);
 }
 
-TEST(RPM_Grid, Parse_Edit_Texts)
+TEST(RPM_Grid, ParseEditTexts)
 {
     const struct {
         const char* Text;
@@ -379,7 +379,7 @@ TEST(RPM_Grid, Parse_Edit_Texts)
         EXPECT_EQ(RPM_Grid_Parse_Edit(c.Text, c.Decimals), c.Value) << c.Text;
 }
 
-TEST(RPM_Grid, Cell_Edit_Clamps_And_Fills_The_Selection)
+TEST(RPM_Grid, CellEditClampsAndFillsTheSelection)
 {
     RPM_Grid_Class grid;
     EXPECT_EQ(grid.Apply_Cell_Edit({ 2, 3, 4, 5 }, "2,345"), 199);
@@ -396,7 +396,7 @@ TEST(RPM_Grid, Cell_Edit_Clamps_And_Fills_The_Selection)
     EXPECT_EQ(grid.Cell(0, 0), 50);
 }
 
-TEST(RPM_Grid, Header_Edit_Ranges)
+TEST(RPM_Grid, HeaderEditRanges)
 {
     RPM_Grid_Class grid;
     // First of 13 columns: 0 up to the second header - 100; the last up to 6000.
@@ -425,7 +425,7 @@ TEST(RPM_Grid, Header_Edit_Ranges)
     EXPECT_EQ(grid.Apply_Row_Edit(5, "1"), 61);
 }
 
-TEST(RPM_Grid, Operating_Point_And_Trail)
+TEST(RPM_Grid, OperatingPointAndTrail)
 {
     RPM_Grid_Class grid;
     EXPECT_EQ(grid.Operating_Point(2600, 3500), (RPM_Grid_Point { 6, 4 })); // above 2500 rpm and 3.0 ms

@@ -2,20 +2,35 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QString>
+#include <QtGlobal>
 #include <functional>
 
 // Helpers shared by the test programs.
-namespace test_support {
+namespace test_support
+{
 
 inline QString Fixture_Path(const QString& name)
 {
     return QStringLiteral(VIRETO_FIXTURES_DIR "/") + name;
 }
 
-// Runs the event loop until the condition holds or the time is up; no fixed sleeps.
+// A bounded wait of a test in milliseconds, stretched by the factor in VIRETO_TEST_TIME_SCALE (default 1, never
+// below 1) so that a slow machine, a sanitizer build under load, gets more time without each test naming its own
+// margin. A wait only grows, so a time that must have passed still has.
+inline int Test_Time(int ms)
+{
+    static const double scale = [] {
+        bool ok = false;
+        const double factor = qEnvironmentVariable("VIRETO_TEST_TIME_SCALE").toDouble(&ok);
+        return ok && factor >= 1.0 && factor <= 100.0 ? factor : 1.0;
+    }();
+    return int(ms * scale);
+}
+
+// Runs the event loop until the condition holds or the (scaled) time is up; no fixed sleeps.
 inline bool Wait_Until(const std::function<bool()>& condition, int timeout_ms = 3000)
 {
-    QDeadlineTimer deadline(timeout_ms);
+    QDeadlineTimer deadline(Test_Time(timeout_ms));
     while (!condition()) {
         if (deadline.hasExpired())
             return false;

@@ -59,7 +59,7 @@ void Expect_Same_Stored_Members(const Configuration_Class& a, const Configuratio
 
 } // namespace
 
-TEST(Car_File, Golden_File_Of_A_Known_Configuration_And_Read_Back)
+TEST(Car_File, GoldenFileOfAKnownConfigurationAndReadBack)
 {
     Car_File_Fixture f;
     Fill_Known_Configuration(f.Config);
@@ -89,7 +89,7 @@ TEST(Car_File, Golden_File_Of_A_Known_Configuration_And_Read_Back)
     EXPECT_EQ(g.Hooks.Configuration_Shows, 1);
 }
 
-TEST(Car_File, New_File_Receives_The_Groups_In_Order_And_An_Old_File_Keeps_Its_Lines)
+TEST(Car_File, NewFileReceivesTheGroupsInOrderAndAnOldFileKeepsItsLines)
 {
     Car_File_Fixture f;
     f.Write(f.Path(QStringLiteral("AB123.cfg")), "Own_Key    1 {kept}\r\nPG_Temper  99 {old}\r\n");
@@ -109,7 +109,7 @@ TEST(Car_File, New_File_Receives_The_Groups_In_Order_And_An_Old_File_Keeps_Its_L
     EXPECT_TRUE(text.contains("PG_Preheating                True {T:PG_Preheating_Rem < 5}"));
 }
 
-TEST(Car_File, Reading_Keeps_Fields_For_Foreign_Option_Texts_And_Malformed_Numbers)
+TEST(Car_File, ReadingKeepsFieldsForForeignOptionTextsAndMalformedNumbers)
 {
     struct Case {
         const char* Line;
@@ -157,7 +157,7 @@ TEST(Car_File, Reading_Keeps_Fields_For_Foreign_Option_Texts_And_Malformed_Numbe
     }
 }
 
-TEST(Car_File, Cylinder_Count_Above_The_Firmware_Becomes_Four_And_Corrector_Words_Need_The_Corrector)
+TEST(Car_File, CylinderCountAboveTheFirmwareBecomesFourAndCorrectorWordsNeedTheCorrector)
 {
     Car_File_Fixture f;
     f.Hooks.Most_Cylinders = 4;
@@ -174,7 +174,7 @@ TEST(Car_File, Cylinder_Count_Above_The_Firmware_Becomes_Four_And_Corrector_Word
     EXPECT_EQ(f.Hooks.Lambda_Packs, 0);
 }
 
-TEST(Car_File, Identity_Keys_Only_Without_A_Controller)
+TEST(Car_File, IdentityKeysOnlyWithoutAController)
 {
     const QByteArray text = "Program_Name  Vireto\r\nProgram_Version 2.35\r\nWork_Gas x\r\nWork_Petrol 20000000\r\n";
     for (bool connected : { false, true }) {
@@ -197,7 +197,7 @@ TEST(Car_File, Identity_Keys_Only_Without_A_Controller)
     }
 }
 
-TEST(Car_File, Partial_Loads_By_Setting_And_Page)
+TEST(Car_File, PartialLoadsBySettingAndPage)
 {
     struct Case {
         bool Save_Load_Data;
@@ -227,7 +227,7 @@ TEST(Car_File, Partial_Loads_By_Setting_And_Page)
     }
 }
 
-TEST(Car_File, Partial_Saves_By_Setting_And_Page)
+TEST(Car_File, PartialSavesBySettingAndPage)
 {
     struct Case {
         bool Named;
@@ -259,14 +259,14 @@ TEST(Car_File, Partial_Saves_By_Setting_And_Page)
     }
 }
 
-TEST(Car_File, Missing_File_Loads_Nothing)
+TEST(Car_File, MissingFileLoadsNothing)
 {
     Car_File_Fixture f;
     EXPECT_EQ(f.Load(QStringLiteral("None.cfg")).Result, Car_File_Result::Not_Found);
     EXPECT_EQ(f.Hooks.Factor_Reads, 0);
 }
 
-TEST(Car_File, Stamp_Only_With_The_Firmware_And_A_Named_File)
+TEST(Car_File, StampOnlyWithTheFirmwareAndANamedFile)
 {
     struct Case {
         bool Keeps;
@@ -297,7 +297,7 @@ TEST(Car_File, Stamp_Only_With_The_Firmware_And_A_Named_File)
     EXPECT_FALSE(f.Read(f.Path(QStringLiteral("AB123.cfg"))).contains("Car_ID"));
 }
 
-TEST(Car_File, Real_Random_Stamp_Stays_Inside_The_Stamp_Range)
+TEST(Car_File, RealRandomStampStaysInsideTheStampRange)
 {
     Mt_Random_Source random(1);
     for (int i = 0; i < 20000; ++i) {
@@ -307,7 +307,7 @@ TEST(Car_File, Real_Random_Stamp_Stays_Inside_The_Stamp_Range)
     }
 }
 
-TEST(Car_File, Client_Keys_And_Stamp_Read_Back)
+TEST(Car_File, ClientKeysAndStampReadBack)
 {
     Car_File_Fixture f;
     f.Config.User_Phone = QStringLiteral("kept");
@@ -321,7 +321,7 @@ TEST(Car_File, Client_Keys_And_Stamp_Read_Back)
     EXPECT_EQ(Load_Comments_To_Memo(f.Config.Car_Comments), QStringLiteral("a\r\nb"));
 }
 
-TEST(Car_File, Text_With_A_Line_Break_Cannot_Add_A_Key)
+TEST(Car_File, TextWithALineBreakCannotAddAKey)
 {
     Car_File_Fixture f;
     f.Config.User_Name = QStringLiteral("Ann\r\nCar_ID 5");
@@ -333,7 +333,7 @@ TEST(Car_File, Text_With_A_Line_Break_Cannot_Add_A_Key)
     EXPECT_EQ(g.Config.User_Name, QStringLiteral("Ann  Car_ID 5"));
 }
 
-TEST(Car_File, No_Car_File_Chosen_Saves_Nothing)
+TEST(Car_File, NoCarFileChosenSavesNothing)
 {
     for (const char* name : { "Default", ".cfg", "", "../x.cfg" }) {
         Car_File_Fixture f;
@@ -345,7 +345,7 @@ TEST(Car_File, No_Car_File_Chosen_Saves_Nothing)
     }
 }
 
-TEST(Car_File, Missing_Folder_Falls_Back_To_The_Config_Folder)
+TEST(Car_File, MissingFolderFallsBackToTheConfigFolder)
 {
     Car_File_Fixture f;
     f.Settings.CFG_File_Path = QFile::encodeName(f.Dir.path() + QStringLiteral("/gone"));
@@ -355,7 +355,7 @@ TEST(Car_File, Missing_Folder_Falls_Back_To_The_Config_Folder)
     EXPECT_EQ(QFile::decodeName(f.Settings.CFG_File_Path), config);
 }
 
-TEST(Car_File, Existing_File_In_Other_Letter_Case_Is_Replaced_Not_Doubled)
+TEST(Car_File, ExistingFileInOtherLetterCaseIsReplacedNotDoubled)
 {
     Car_File_Fixture f;
     f.Write(f.Path(QStringLiteral("ab123.CFG")), "PG_RPM 700\r\n");
@@ -377,7 +377,7 @@ static int Save_Into_Read_Only_Folder(Car_File_Fixture& f)
     return 0;
 }
 
-TEST(Car_File, Save_Into_A_Read_Only_Folder_Is_Reported_And_Loses_Nothing)
+TEST(Car_File, SaveIntoAReadOnlyFolderIsReportedAndLosesNothing)
 {
     Car_File_Fixture f;
     const QByteArray old = "PG_RPM 700 {old}\r\n";
@@ -409,7 +409,7 @@ TEST(Car_File, Save_Into_A_Read_Only_Folder_Is_Reported_And_Loses_Nothing)
     QFile::setPermissions(f.Cars(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
-TEST(Car_File, Failed_History_Copy_Is_Reported_In_The_Status_Ring)
+TEST(Car_File, FailedHistoryCopyIsReportedInTheStatusRing)
 {
     Car_File_Fixture f;
     f.Write(f.Path(QStringLiteral("History")), "a file where the history folder belongs");
@@ -420,7 +420,7 @@ TEST(Car_File, Failed_History_Copy_Is_Reported_In_The_Status_Ring)
     EXPECT_TRUE(f.Hooks.Statuses[0].contains(QStringLiteral("History")));
 }
 
-TEST(Car_File, Hostile_File_Loads_Safely)
+TEST(Car_File, HostileFileLoadsSafely)
 {
     Car_File_Fixture f;
     QByteArray hostile;
@@ -451,7 +451,7 @@ TEST(Car_File, Hostile_File_Loads_Safely)
     EXPECT_EQ(f.Hooks.Factor_Reads, 1);
 }
 
-TEST(Car_File, Temp_File_Is_New_And_Copied_Under_Temp)
+TEST(Car_File, TempFileIsNewAndCopiedUnderTemp)
 {
     Car_File_Fixture f;
     f.Write(f.Path(QStringLiteral("Temp.cfg")), "Stale_Key 1\r\n");
@@ -465,7 +465,7 @@ TEST(Car_File, Temp_File_Is_New_And_Copied_Under_Temp)
     EXPECT_TRUE(QFileInfo::exists(f.Path(QStringLiteral("History/Temp/2024.03/07_14.05.cfg"))));
 }
 
-TEST(Car_File, Load_Proposal)
+TEST(Car_File, LoadProposal)
 {
     Car_File_Fixture f;
     f.Write(f.Path(QStringLiteral("Temp.cfg")), "");
@@ -482,7 +482,7 @@ TEST(Car_File, Load_Proposal)
     }
 }
 
-TEST(Car_File, Car_File_State)
+TEST(Car_File, CarFileState)
 {
     Car_File_Fixture f;
     f.Write(f.Path(QStringLiteral("AB123.cfg")), "");
@@ -509,7 +509,7 @@ TEST(Car_File, Car_File_State)
     }
 }
 
-TEST(Car_File, Identity_Check_Conditions)
+TEST(Car_File, IdentityCheckConditions)
 {
     Car_File_Fixture f;
     f.Write(f.Path(QStringLiteral("AB123.cfg")), "");
@@ -525,7 +525,7 @@ TEST(Car_File, Identity_Check_Conditions)
     EXPECT_FALSE(f.Car_File.CFG_Identity_Differs(200));
 }
 
-TEST(Car_File, Car_Number_Names_The_File)
+TEST(Car_File, CarNumberNamesTheFile)
 {
     struct Case {
         QString Typed;
@@ -550,7 +550,7 @@ TEST(Car_File, Car_Number_Names_The_File)
     }
 }
 
-TEST(Car_File, Controller_Car_Name_Becomes_A_File_Name_Only_When_Plain)
+TEST(Car_File, ControllerCarNameBecomesAFileNameOnlyWhenPlain)
 {
     struct Case {
         QByteArray Bytes;
@@ -585,7 +585,7 @@ TEST(Car_File, Controller_Car_Name_Becomes_A_File_Name_Only_When_Plain)
     }
 }
 
-TEST(Car_File, Start_Up_Reads_The_Current_File)
+TEST(Car_File, StartUpReadsTheCurrentFile)
 {
     Car_File_Fixture f;
     f.Write(f.Path(QStringLiteral("ab123.cfg")), "PG_RPM 1500\r\nUser_Name Ann\r\n");
@@ -596,7 +596,7 @@ TEST(Car_File, Start_Up_Reads_The_Current_File)
     EXPECT_FALSE(f.Car_File.CFG_Load_Current_File());
 }
 
-TEST(Car_File, Taking_A_History_Copy_Makes_The_Main_File_Current)
+TEST(Car_File, TakingAHistoryCopyMakesTheMainFileCurrent)
 {
     Car_File_Fixture f;
     const QString month = f.Cars() + QStringLiteral("/History/AB123/2024.03");
@@ -606,7 +606,7 @@ TEST(Car_File, Taking_A_History_Copy_Makes_The_Main_File_Current)
     EXPECT_EQ(f.Car_File.CFG_Load_Path, month + QStringLiteral("/07_14.05.cfg"));
 }
 
-TEST(Car_File, Car_Name_Write_At_A_Transmission)
+TEST(Car_File, CarNameWriteAtATransmission)
 {
     Car_File_Fixture f;
     f.Config.Car_Name = QStringLiteral("ab123");
@@ -619,7 +619,7 @@ TEST(Car_File, Car_Name_Write_At_A_Transmission)
     EXPECT_EQ(f.Config.Car_Name, QStringLiteral("X"));
 }
 
-TEST(Car_File, Save_After_A_Transmission_Only_With_A_Named_File_And_Changes)
+TEST(Car_File, SaveAfterATransmissionOnlyWithANamedFileAndChanges)
 {
     Car_File_Fixture f;
     f.Car_File.Unsaved_Changes = true;

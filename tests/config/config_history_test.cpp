@@ -4,7 +4,7 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
-TEST(Config_History, Copy_Path_By_Client_Month_And_Minute)
+TEST(Config_History, CopyPathByClientMonthAndMinute)
 {
     const QDateTime when(QDate(2024, 3, 7), QTime(14, 5, 59));
     EXPECT_EQ(CFG_History_Copy_Path(QStringLiteral("/f"), QStringLiteral("AB123.cfg"), when),
@@ -18,7 +18,7 @@ TEST(Config_History, Copy_Path_By_Client_Month_And_Minute)
         EXPECT_TRUE(CFG_History_Copy_Path(QStringLiteral("/f"), QString::fromLatin1(bad), when).isEmpty()) << bad;
 }
 
-TEST(Config_History, Saves_In_The_Same_Minute_Replace_The_Copy)
+TEST(Config_History, SavesInTheSameMinuteReplaceTheCopy)
 {
     Car_File_Fixture f;
     const QString month = f.Cars() + QStringLiteral("/History/AB123/2024.03");
@@ -36,7 +36,7 @@ TEST(Config_History, Saves_In_The_Same_Minute_Replace_The_Copy)
     EXPECT_EQ(copies, (QStringList { QStringLiteral("07_14.05.cfg"), QStringLiteral("07_14.06.cfg") }));
 }
 
-TEST(Config_History, Copy_Of_A_Missing_File_Reports_And_Creates_Nothing_Outside)
+TEST(Config_History, CopyOfAMissingFileReportsAndCreatesNothingOutside)
 {
     QTemporaryDir dir;
     const History_Copy_Result result
@@ -45,7 +45,7 @@ TEST(Config_History, Copy_Of_A_Missing_File_Reports_And_Creates_Nothing_Outside)
     EXPECT_FALSE(result.Error.isEmpty());
 }
 
-TEST(Config_History, Take_File_Path_Shapes)
+TEST(Config_History, TakeFilePathShapes)
 {
     struct Case {
         const char* Folder;

@@ -66,7 +66,8 @@ public:
                 *f += *f > 0 ? -5 : 5;
         return { negative ? -Limit : 0, Limit };
     }
-    std::vector<int> Influence_Button_Pressed(Configuration_Class& cfg, Influence_Button button, int entry, int value) override
+    std::vector<int> Influence_Button_Pressed(
+        Configuration_Class& cfg, Influence_Button button, int entry, int value) override
     {
         Buttons.push_back({ int(button), entry, value });
         cfg.Infl_DiffPress_S = 0; // what a Clear does to one of them
@@ -210,107 +211,9 @@ struct Page_Fixture : ::testing::Test {
 
 // ---- structure
 
-TEST_F(Page_Fixture, HoldsEveryNamedControl)
+// The controls the capability set-up names are checked against the started program (tests/ui2d).
+TEST_F(Page_Fixture, HoldsTheOptionsEntriesAndFindsEveryControlByName)
 {
-    const char* const names[] = {
-    "Button_CFG_Clear_Comments", "Button_CFG_Default", "Button_CFG_GAS_Accident_Current", "Button_CFG_Infl_Clear",
-    "Button_CFG_Infl_CollPress_Set", "Button_CFG_Infl_Default", "Button_CFG_LevelSensor_Clr",
-    "Button_CFG_LevelSensor_Set", "Button_CFG_Load", "Button_CFG_RPM_Scaler", "Button_CFG_RPM_set",
-    "Button_CFG_Receiv", "Button_CFG_ST_Clr", "Button_CFG_ST_Refresh", "Button_CFG_ST_Set", "Button_CFG_Save",
-    "Button_CFG_Transmitt", "Button_CFG_User_Find", "Button_CFG_User_Find_Again", "Button_CFG_User_New",
-    "Button_CFG_User_Password", "Button_CFG_User_View", "CheckBox_CFG_Auto_Corr_Map", "CheckBox_CFG_BO_Full_Group",
-    "CheckBox_CFG_BO_On", "CheckBox_CFG_BO_Valve_ON", "CheckBox_CFG_CNG_Variator", "CheckBox_CFG_Enrichment_Petrol",
-    "CheckBox_CFG_GP_Buzzer", "CheckBox_CFG_GP_Cut_Off_Mode_Time", "CheckBox_CFG_GP_Link",
-    "CheckBox_CFG_GP_Pressure_High", "CheckBox_CFG_GP_RPM_Petrol_Idle", "CheckBox_CFG_GP_RPM_Temp",
-    "CheckBox_CFG_Inject_Auto", "CheckBox_CFG_Inject_Corr", "CheckBox_CFG_Inject_PMC", "CheckBox_CFG_Inject_SC",
-    "CheckBox_CFG_LANOS_ON_Inject", "CheckBox_CFG_Level_90", "CheckBox_CFG_Level_DIN1", "CheckBox_CFG_Level_Invert",
-    "CheckBox_CFG_Level_Low", "CheckBox_CFG_Liambda_Sensor", "CheckBox_CFG_MAZDA_ON_Inject",
-    "CheckBox_CFG_PG_GAS_Accident", "CheckBox_CFG_PG_GAS_Hot_Engine", "CheckBox_CFG_PG_Preheating",
-    "CheckBox_CFG_Petrol_Filter_ON", "CheckBox_CFG_Petrol_Pass_ON", "CheckBox_CFG_Polarity_Minus",
-    "CheckBox_CFG_Polarity_Plius", "CheckBox_CFG_RPM_AutoFilter", "CheckBox_CFG_RPM_Virtual",
-    "CheckBox_CFG_ST_Block_Gas", "CheckBox_CFG_Save_Map", "CheckBox_CFG_Sensor_OFF", "ComboBox_CFG_Inject_Type",
-    "ComboBox_CFG_Level_Type", "ComboBox_CFG_Liambda_Type", "ComboBox_CFG_Map_Type", "ComboBox_CFG_PG_Yellow_Wire",
-    "ComboBox_CFG_RPM_Source", "Edit_CFG_BO_Press_High", "Edit_CFG_GAS_Accident_Count",
-    "Edit_CFG_GAS_Accident_Current", "Edit_CFG_GP_Cut_Off_Mode_Time", "Edit_CFG_GP_Pressure",
-    "Edit_CFG_GP_Pressure_High", "Edit_CFG_GP_RPM_Current", "Edit_CFG_GP_Time", "Edit_CFG_Infl_CollPress",
-    "Edit_CFG_Inject_Corr_Count", "Edit_CFG_Inject_Corr_Factor", "Edit_CFG_Inject_Num", "Edit_CFG_Inject_PWM_Freq",
-    "Edit_CFG_Inject_Range", "Edit_CFG_Level0", "Edit_CFG_Level1", "Edit_CFG_Level2", "Edit_CFG_Level3",
-    "Edit_CFG_Level4", "Edit_CFG_Level5", "Edit_CFG_Level_Current", "Edit_CFG_Level_Etalon",
-    "Edit_CFG_MAZDA_Factor_Inject", "Edit_CFG_PG_Delay", "Edit_CFG_PG_Preheating", "Edit_CFG_PG_Pressure",
-    "Edit_CFG_PG_Temper", "Edit_CFG_PG_Time", "Edit_CFG_Period_Save_Map", "Edit_CFG_Petrol_Filter",
-    "Edit_CFG_Petrol_Filter_Factor", "Edit_CFG_PressureCol", "Edit_CFG_PressureVap", "Edit_CFG_Pressure_1_Bar",
-    "Edit_CFG_RPM_CollPress_1R", "Edit_CFG_RPM_CollPress_2L", "Edit_CFG_RPM_CollPress_2R",
-    "Edit_CFG_RPM_CollPress_3L", "Edit_CFG_RPM_CollPress_3R", "Edit_CFG_RPM_CollPress_4R", "Edit_CFG_RPM_Filter",
-    "Edit_CFG_RPM_Sensitiv", "Edit_CFG_RPM_Source", "Edit_CFG_SaveMap_TempVap", "Edit_CFG_Supp_TempGas",
-    "Edit_CFG_Support_Lambda", "Edit_CFG_Support_TempGas", "Edit_CFG_User_Find", "Edit_Car_Engine", "Edit_Car_Jet",
-    "Edit_Car_Model", "Edit_Car_Num", "Edit_Date_Mounting_set", "Edit_User_Address", "Edit_User_Name",
-    "Edit_User_Phone", "Edit_User_eMail", "GroupBox_CFG_CollPress", "GroupBox_CFG_CollPress_RPM_B",
-    "GroupBox_CFG_CollPress_RPM_S", "GroupBox_CFG_GasType", "GroupBox_CFG_Gas_Level_Set", "GroupBox_CFG_Infl_Supp2",
-    "GroupBox_CFG_Influence", "GroupBox_CFG_Injection", "GroupBox_CFG_Liambda_Sensor",
-    "GroupBox_CFG_Petrol_Inject_Type", "GroupBox_CFG_PressureSensor", "GroupBox_CFG_RPM_Source",
-    "GroupBox_CFG_Save_Map", "GroupBox_CFG_SwitchGP", "GroupBox_CFG_SwitchGP_RPM", "GroupBox_CFG_SwitchPG",
-    "GroupBox_IN_Car", "GroupBox_IN_Car_Date", "GroupBox_IN_Comments", "GroupBox_IN_User", "Image_CFG_Green1",
-    "Image_CFG_Green5", "Image_CFG_Inject_Type", "Image_CFG_Level_Sensor_Current", "Image_CFG_Minus",
-    "Image_CFG_Plius", "Image_CFG_Polarity", "Image_CFG_Red", "Image_CFG_Yellow", "LabelCFG_Level_90",
-    "Label_CFG_Auto_Corr_Map", "Label_CFG_BO_Full_Group", "Label_CFG_BO_On", "Label_CFG_BO_Press_High",
-    "Label_CFG_BO_Valve", "Label_CFG_CNG", "Label_CFG_CNG_Variator",
-    "Label_CFG_GAS_Accident_Current", "Label_CFG_GP_Buzzer", "Label_CFG_GP_Link", "Label_CFG_GP_Pressure",
-    "Label_CFG_GP_RPM_Gas", "Label_CFG_GP_RPM_Petrol", "Label_CFG_GP_TempVap", "Label_CFG_GP_Time",
-    "Label_CFG_Help", "Label_CFG_InflCollPress_Big",
-    "Label_CFG_InflCollPress_Small", "Label_CFG_Infl_Bigger", "Label_CFG_Infl_Bigger2", "Label_CFG_Infl_RPM",
-    "Label_CFG_Infl_Smaller", "Label_CFG_Infl_Smaller2", "Label_CFG_Infl_Support", "Label_CFG_Influence",
-    "Label_CFG_Influence_CollectorPressure", "Label_CFG_Influence_Control", "Label_CFG_Influence_DifferentPressure",
-    "Label_CFG_Influence_Lambda", "Label_CFG_Influence_TempGas", "Label_CFG_Inject_Auto", "Label_CFG_Inject_Number",
-    "Label_CFG_Inject_PMC", "Label_CFG_Inject_PWM", "Label_CFG_Inject_PWM_Accelerator",
-    "Label_CFG_Inject_PWM_DutyCycle", "Label_CFG_Inject_PWM_Freq", "Label_CFG_Inject_Range", "Label_CFG_Inject_SC",
-    "Label_CFG_Inject_Start", "Label_CFG_Inject_Type", "Label_CFG_LPG", "Label_CFG_Level_0", "Label_CFG_Level_10",
-    "Label_CFG_Level_5", "Label_CFG_Level_Current", "Label_CFG_Level_DIN1", "Label_CFG_Level_Etalon",
-    "Label_CFG_Level_Invert", "Label_CFG_Level_Low", "Label_CFG_Level_Mode", "Label_CFG_Level_Sensor_Current",
-    "Label_CFG_Level_Sensor_Current_Fon", "Label_CFG_Liambda_Sensor", "Label_CFG_Liambda_Type",
-    "Label_CFG_MAZDA_Factor_Inject", "Label_CFG_Map_Type", "Label_CFG_MonoInjection", "Label_CFG_NoSequentInjection",
-    "Label_CFG_PG_Delay", "Label_CFG_PG_Preheating", "Label_CFG_PG_Preheating_Temp", "Label_CFG_PG_Pressure",
-    "Label_CFG_PG_RPM", "Label_CFG_PG_Temper", "Label_CFG_PG_Time", "Label_CFG_Petrol_Filter_Factor",
-    "Label_CFG_Petrol_Filter_ON", "Label_CFG_Petrol_Pass_ON", "Label_CFG_Polarity_Pulse", "Label_CFG_PressureCol",
-    "Label_CFG_PressureVap", "Label_CFG_Pressure_1_Bar", "Label_CFG_RPM_AutoFilter", "Label_CFG_RPM_CollPress_1p",
-    "Label_CFG_RPM_Filter", "Label_CFG_RPM_Prescaler", "Label_CFG_RPM_Sensitiv", "Label_CFG_RPM_Source",
-    "Label_CFG_ST_Block_Gas", "Label_CFG_ST_Mileage", "Label_CFG_ST_Speed", "Label_CFG_SaveMap_RPM",
-    "Label_CFG_SaveMap_RPM_From", "Label_CFG_SaveMap_RPM_To", "Label_CFG_SaveMap_TempVap", "Label_CFG_Save_Map",
-    "Label_CFG_Sensor_OFF", "Label_CFG_SequentInjection", "Label_CFG_Supp_DiffPress_Dim",
-    "Label_CFG_Supp_Lambda_Dim", "Label_CFG_Supp_TempGas_Dim", "Label_CFG_Support", "Label_CFG_Support2",
-    "Label_CFG_Support_CollectorPressure_Dim", "Label_CFG_Support_DifferentPressure_Dim",
-    "Label_CFG_Support_Lambda_Dim", "Label_CFG_Support_TempGas_Dim", "Label_Car_Engine", "Label_Car_File",
-    "Label_Car_Jet", "Label_Car_Model", "Label_Car_Num", "Label_Date_Mounting", "Label_Date_Save",
-    "Label_Date_Save_set", "Label_User_Address", "Label_User_Name", "Label_User_Phone", "Label_User_eMail",
-    "Memo_Car_Comments", "Panel_CFG_Depend", "Panel_CFG_Gas_Level_Set", "Panel_CFG_Gas_Level_Soft",
-    "Panel_CFG_Gas_Level_Switch", "Panel_CFG_Options", "Panel_CFG_Options_Help", "Panel_CFG_Options_List",
-    "RadioButton_CFG_CNG", "RadioButton_CFG_Check_Sensors1", "RadioButton_CFG_Check_Sensors2", "RadioButton_CFG_LPG",
-    "RadioButton_CFG_MonoInjection", "RadioButton_CFG_NoSequentInjection", "RadioButton_CFG_SequentInjection",
-    "RadioGroup_CFG_Check_Sensors", "RadioGroup_CFG_Check_Sensors1", "RadioGroup_CFG_Check_Sensors2",
-    "TrackBar_CFG_Level1", "TrackBar_CFG_Level2", "TrackBar_CFG_Level3", "TrackBar_CFG_Level4",
-    "TrackBar_CFG_Level5", "UpDown_CFG_BO_Gas_Period", "UpDown_CFG_BO_Gas_Pulse", "UpDown_CFG_BO_Press_High",
-    "UpDown_CFG_BO_Press_Low", "UpDown_CFG_Enrichment_Petrol_RPM", "UpDown_CFG_Enrichment_Petrol_mls",
-    "UpDown_CFG_GP_Pressure", "UpDown_CFG_GP_Pressure_High", "UpDown_CFG_GP_RPM_Gas", "UpDown_CFG_GP_RPM_Petrol",
-    "UpDown_CFG_GP_RPM_Petrol_Idle", "UpDown_CFG_GP_TempVap", "UpDown_CFG_GP_Time",
-    "UpDown_CFG_Infl_CollPress", "UpDown_CFG_Infl_CollPress_B0",
-    "UpDown_CFG_Infl_CollPress_S0", "UpDown_CFG_Infl_DiffPress_B", "UpDown_CFG_Infl_DiffPress_S",
-    "UpDown_CFG_Infl_Lambda", "UpDown_CFG_Infl_TempGas_B", "UpDown_CFG_Infl_TempGas_S",
-    "UpDown_CFG_Influence_CollectorPressure", "UpDown_CFG_Influence_CollectorPressure_Big",
-    "UpDown_CFG_Influence_DifferentPressure", "UpDown_CFG_Influence_Lambda", "UpDown_CFG_Influence_TempGas",
-    "UpDown_CFG_Inject_Auto", "UpDown_CFG_Inject_Corr_Count", "UpDown_CFG_Inject_Corr_Factor",
-    "UpDown_CFG_Inject_Num", "UpDown_CFG_Inject_PWM_Accelerator", "UpDown_CFG_Inject_PWM_DutyCycle",
-    "UpDown_CFG_Inject_PWM_Freq", "UpDown_CFG_Inject_Range", "UpDown_CFG_Inject_Start", "UpDown_CFG_Level_Etalon",
-    "UpDown_CFG_MAZDA_Factor_Inject", "UpDown_CFG_Num_Save_Map", "UpDown_CFG_PG_Delay", "UpDown_CFG_PG_Preheating",
-    "UpDown_CFG_PG_Preheating_Temp", "UpDown_CFG_PG_Pressure", "UpDown_CFG_PG_RPM", "UpDown_CFG_PG_Temper",
-    "UpDown_CFG_PG_Time", "UpDown_CFG_PG_YW_Delay", "UpDown_CFG_PG_YW_Impulse", "UpDown_CFG_Period_Save_Map",
-    "UpDown_CFG_Petrol_Filter", "UpDown_CFG_Petrol_Filter_Factor", "UpDown_CFG_Pressure_1_Bar",
-    "UpDown_CFG_RPM_CollPress_1", "UpDown_CFG_RPM_Filter", "UpDown_CFG_RPM_Sensitiv", "UpDown_CFG_ST_Mileage",
-    "UpDown_CFG_ST_Set", "UpDown_CFG_ST_Speed", "UpDown_CFG_SaveMap_RPM_From", "UpDown_CFG_SaveMap_RPM_To",
-    "UpDown_CFG_SaveMap_TempVap", "UpDown_CFG_Supp_CollPress", "UpDown_CFG_Supp_DiffPress", "UpDown_CFG_Supp_Lambda",
-    "UpDown_CFG_Supp_TempGas", "UpDown_CFG_Support_CollectorPressure", "UpDown_CFG_Support_DifferentPressure",
-    "UpDown_CFG_Support_Lambda", "UpDown_CFG_Support_TempGas",
-    };
-    for (const char* name : names)
-        EXPECT_NE(Page.Control(QLatin1String(name)), nullptr) << name;
     for (int n = 1; n <= 18; ++n)
         for (const QString& name : { QStringLiteral("Label_CFG_%1").arg(n), QStringLiteral("Image_CFG_%1_on").arg(n),
                  QStringLiteral("Image_CFG_%1_off").arg(n) })
@@ -513,8 +416,9 @@ TEST_F(Page_Fixture, PushRules)
             "UpDown_CFG_PG_Pressure", false, "PG_Pressure", 2, "GP_Pressure", 1 },
         { "vaporizer switch-back onto switch-over", { { "UpDown_CFG_PG_Temper", 30 }, { "UpDown_CFG_GP_TempVap", 20 } },
             "UpDown_CFG_GP_TempVap", true, "GP_TempVap", 25, "PG_Temper", 30 },
-        { "vaporizer switch-back meets switch-over", { { "UpDown_CFG_PG_Temper", 30 }, { "UpDown_CFG_GP_TempVap", 25 } },
-            "UpDown_CFG_GP_TempVap", true, "GP_TempVap", 30, "PG_Temper", 35 },
+        { "vaporizer switch-back meets switch-over",
+            { { "UpDown_CFG_PG_Temper", 30 }, { "UpDown_CFG_GP_TempVap", 25 } }, "UpDown_CFG_GP_TempVap", true,
+            "GP_TempVap", 30, "PG_Temper", 35 },
         { "switch-over down onto switch-back", { { "UpDown_CFG_GP_TempVap", 25 }, { "UpDown_CFG_PG_Temper", 30 } },
             "UpDown_CFG_PG_Temper", false, "PG_Temper", 25, "GP_TempVap", 20 },
         { "switch-over at its maximum", { { "UpDown_CFG_PG_Temper", 110 }, { "UpDown_CFG_GP_TempVap", 105 } },
@@ -603,7 +507,8 @@ TEST_F(Page_Fixture, CylinderCountSkipsSevenAndFollowsTheFirmware)
         EXPECT_EQ(Cfg.Inject_Num, c.Result) << c.Start << (c.Up ? " up" : " down") << (c.Pass ? " pass" : "");
         EXPECT_EQ(Services.Cylinders_Applied.back(), c.Result);
     }
-    for (const auto& [firmware, fixed] : { std::pair { 399, true }, { 150, true }, { 550, true }, { 400, false }, { 600, false }, { 0, false } }) {
+    for (const auto& [firmware, fixed] :
+        { std::pair { 399, true }, { 150, true }, { 550, true }, { 400, false }, { 600, false }, { 0, false } }) {
         Services.Firmware = firmware;
         Cfg.Inject_Num = 8;
         Page.CFG_Show();
@@ -681,11 +586,11 @@ TEST_F(Page_Fixture, InjectorTypeLocksOrFreesTheTiming)
     EXPECT_EQ(Cfg.Inject_Period, 1120);
     EXPECT_FALSE(Cfg.Inject_Auto);
     EXPECT_FALSE(W("CheckBox_CFG_Inject_Auto")->isEnabled());
-    EXPECT_EQ(Text("Edit_CFG_Inject_PWM_Freq"), Format_PWM_Freq(1120, 420));
+    EXPECT_EQ(Text("Edit_CFG_Inject_PWM_Freq"), "14.29"); // 16000 / 1120 from firmware 4.00
     // The frequency changes the period and keeps the duty cycle.
     Step("UpDown_CFG_Inject_PWM_Freq", false);
     EXPECT_EQ(Cfg.Inject_Period, 1110);
-    EXPECT_EQ(Cfg.Inject_Duty, PWM_Duty_From_Percent(50, 1110, 420));
+    EXPECT_EQ(Cfg.Inject_Duty, 555); // 50 % of 1110
     EXPECT_EQ(std::count(Services.Sent.begin(), Services.Sent.end(), 70), 4);
     EXPECT_EQ(Services.Sent.back(), 73);
     // A text that is no type keeps the stored type.
@@ -943,7 +848,8 @@ TEST_F(Page_Fixture, MazdaAndLanosExcludeEachOtherAndTheMapCorrection)
     EXPECT_FALSE(Cfg.LANOS_ON_Inject);
     EXPECT_FALSE(Cfg.Auto_Corr_MAP);
     EXPECT_FALSE(W("CheckBox_CFG_Auto_Corr_Map")->isEnabled());
-    for (const char* name : { "Label_CFG_MAZDA_Factor_Inject", "Edit_CFG_MAZDA_Factor_Inject", "UpDown_CFG_MAZDA_Factor_Inject" })
+    for (const char* name :
+        { "Label_CFG_MAZDA_Factor_Inject", "Edit_CFG_MAZDA_Factor_Inject", "UpDown_CFG_MAZDA_Factor_Inject" })
         EXPECT_TRUE(W(name)->isEnabled()) << name;
     std::vector<int> sent = Services.Sent;
     std::sort(sent.begin(), sent.end());

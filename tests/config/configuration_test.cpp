@@ -221,7 +221,7 @@ TEST(Configuration_Defaults, Sorvik)
     EXPECT_EQ(cfg.Work_Gas, 90);
 }
 
-TEST(Configuration_Defaults, Zendar_With_LPG)
+TEST(Configuration_Defaults, ZendarWithLPG)
 {
     Configuration_Class cfg;
     cfg.LPG_on = true;
@@ -234,7 +234,7 @@ TEST(Configuration_Defaults, Zendar_With_LPG)
     Expect_Untouched(cfg);
 }
 
-TEST(Configuration_Defaults, Zendar_With_CNG_And_Mono_Injection)
+TEST(Configuration_Defaults, ZendarWithCNGAndMonoInjection)
 {
     Configuration_Class cfg;
     cfg.LPG_on = false;
@@ -249,7 +249,7 @@ TEST(Configuration_Defaults, Zendar_With_CNG_And_Mono_Injection)
                 { "Infl_TempGas_S", 20 } }));
 }
 
-TEST(Configuration_Defaults, Capabilities_Change_Period_And_Lambda_Pair)
+TEST(Configuration_Defaults, CapabilitiesChangePeriodAndLambdaPair)
 {
     Default_Conditions conditions;
     conditions.Power_Input = true;
@@ -263,7 +263,7 @@ TEST(Configuration_Defaults, Capabilities_Change_Period_And_Lambda_Pair)
     EXPECT_EQ(cfg.Inf_Lambda, 0);
 }
 
-TEST(Configuration_Defaults, Identity_Is_Reset_Only_Without_A_Controller)
+TEST(Configuration_Defaults, IdentityIsResetOnlyWithoutAController)
 {
     Configuration_Class cfg = Created(Program_Variant::ViretoGAS);
     cfg.Program_Name = QStringLiteral("Halvex 6");
@@ -284,7 +284,7 @@ TEST(Configuration_Defaults, Identity_Is_Reset_Only_Without_A_Controller)
     EXPECT_EQ(cfg.Work_Petrol, 0);
 }
 
-TEST(Configuration_Defaults, Error_Options_Are_Replaced_And_Chosen_Ones_Stay)
+TEST(Configuration_Defaults, ErrorOptionsAreReplacedAndChosenOnesStay)
 {
     Configuration_Class cfg = Created(Program_Variant::ViretoGAS);
     cfg.Inject_Type = QStringLiteral("error");
@@ -333,7 +333,7 @@ TEST(Option_Lists, Lookups)
     EXPECT_EQ(MAP_Sensor_Table()[1].Pressure_1_Bar, 1735);
 }
 
-TEST(Configuration_Lambda, Scale_And_Support_Display)
+TEST(Configuration_Lambda, ScaleAndSupportDisplay)
 {
     Configuration_Class cfg;
     for (auto [type, scale, changed] : { std::tuple { "0 - 5 V +", 1, true }, std::tuple { "0 - 5 V +", 1, false },
@@ -359,7 +359,7 @@ struct Range_Case {
     bool Corrected;
 };
 
-TEST(CFG_Check_Ranges, Values_Outside_Their_Editor_Range)
+TEST(CFG_Check_Ranges, ValuesOutsideTheirEditorRange)
 {
     const Range_Case cases[] = {
         { "PG_Temper", 200, 205, false, 30, true },
@@ -411,7 +411,7 @@ TEST(CFG_Check_Ranges, Values_Outside_Their_Editor_Range)
     }
 }
 
-TEST(CFG_Check_Ranges, Uses_The_Editor_Range_Of_The_Moment)
+TEST(CFG_Check_Ranges, UsesTheEditorRangeOfTheMoment)
 {
     Configuration_Class cfg = Created(Program_Variant::ViretoGAS);
     cfg.Inf_Diff_Press = 80;
@@ -426,7 +426,7 @@ TEST(CFG_Check_Ranges, Uses_The_Editor_Range_Of_The_Moment)
     EXPECT_EQ(cfg.Inf_Diff_Press, 30);
 }
 
-TEST(CFG_Check_Ranges, Error_Options_And_Fixed_Injector_Timing)
+TEST(CFG_Check_Ranges, ErrorOptionsAndFixedInjectorTiming)
 {
     Configuration_Class cfg = Created(Program_Variant::ViretoGAS);
     EXPECT_FALSE(CFG_Check_Ranges(cfg, At_Firmware(205)));
@@ -459,7 +459,7 @@ TEST(CFG_Check_Ranges, Error_Options_And_Fixed_Injector_Timing)
     EXPECT_EQ(cfg.Inject_Period, 140);
 }
 
-TEST(Member_Table, Clamp_And_Descriptors)
+TEST(Member_Table, ClampAndDescriptors)
 {
     const Member_Descriptor* temper = Find_Member(QStringLiteral("PG_Temper"));
     ASSERT_NE(temper, nullptr);
@@ -475,7 +475,7 @@ TEST(Member_Table, Clamp_And_Descriptors)
         EXPECT_EQ(seen[d.Key_Text()]++, 0) << d.Key;
 }
 
-TEST(Member_Table, Car_File_Keys_Name_Members)
+TEST(Member_Table, CarFileKeysNameMembers)
 {
     const QStringList vireto = Car_File_Base_Keys(Program_Variant::ViretoGAS);
     EXPECT_EQ(vireto.size(), 56);

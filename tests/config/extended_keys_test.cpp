@@ -29,7 +29,7 @@ int Count_Error_Lines(const QByteArray& text)
 
 } // namespace
 
-TEST(Extended_Keys_File, Round_Trip_Through_Text)
+TEST(Extended_Keys_File, RoundTripThroughText)
 {
     for (bool power : { false, true }) {
         Configuration_Class written = Defaults(power);
@@ -57,7 +57,7 @@ TEST(Extended_Keys_File, Round_Trip_Through_Text)
     }
 }
 
-TEST(Extended_Keys_File, Bad_Values_Leave_Members_And_Numbers_Are_Clamped)
+TEST(Extended_Keys_File, BadValuesLeaveMembersAndNumbersAreClamped)
 {
     Key_File file;
     file.Key_File_Parse("RPM_Filter 500 {}\r\nRPM_Sensitiv abc {}\r\nLPG_on maybe {}\r\nRPM_AutoFilter false {}\r\n"
@@ -76,7 +76,7 @@ TEST(Extended_Keys_File, Bad_Values_Leave_Members_And_Numbers_Are_Clamped)
     EXPECT_EQ(cfg.Infl_Lambda, 0); // -400 brought into 0..95
 }
 
-TEST(Extended_Keys_File, Error_Keys_Saved_Three_Times_Leave_The_Current_Set)
+TEST(Extended_Keys_File, ErrorKeysSavedThreeTimesLeaveTheCurrentSet)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());

@@ -1,7 +1,7 @@
 #include "config/extended_parameters.h"
 #include <gtest/gtest.h>
 
-TEST(Extended_Keys, File_Order_Per_Program)
+TEST(Extended_Keys, FileOrderPerProgram)
 {
     const QStringList vireto = Extended_Write_Keys(Program_Variant::ViretoGAS, false);
     EXPECT_EQ(vireto.size(), 74);
@@ -32,7 +32,7 @@ TEST(Extended_Keys, File_Order_Per_Program)
         EXPECT_NE(Extended_Member_For_Key(key, false), nullptr) << key.toStdString();
 }
 
-TEST(Extended_Keys, Power_Keys_Stand_For_The_Lambda_Pair)
+TEST(Extended_Keys, PowerKeysStandForTheLambdaPair)
 {
     EXPECT_EQ(
         Extended_Member_For_Key(QStringLiteral("Supp_Power"), true)->Int_Field, &Configuration_Class::Supp_Lambda);
@@ -66,7 +66,7 @@ struct Limit_Case {
     int Min, Max;
 };
 
-TEST(Influence_Limiter, Steps_Toward_Zero_And_Stops_There)
+TEST(Influence_Limiter, StepsTowardZeroAndStopsThere)
 {
     const Limit_Case cases[] = {
         // c = 100: limit 100 x 25500 / 32768 = 77; 80 is lowered to 75 (245.76 <= 255)
@@ -120,7 +120,7 @@ TEST(Percent_To_Factor128, Examples)
         EXPECT_EQ(Percent_To_Factor128(p), v) << p;
 }
 
-TEST(Error_Entries, Which_Errors_Are_Written)
+TEST(Error_Entries, WhichErrorsAreWritten)
 {
     const Error_Capabilities none;
     const Error_Capabilities link { true, false };
@@ -151,7 +151,7 @@ TEST(Error_Entries, Which_Errors_Are_Written)
     EXPECT_EQ(all[10].Key, QStringLiteral("Total error 11"));
 }
 
-TEST(Error_Entries, Stored_Entries_Are_Recognised)
+TEST(Error_Entries, StoredEntriesAreRecognised)
 {
     EXPECT_TRUE(Is_Stored_Error_Entry(QStringLiteral("TOTAL"), QStringLiteral("error 3 Short circuit")));
     EXPECT_TRUE(Is_Stored_Error_Entry(QStringLiteral("Total error 2"), QStringLiteral("x")));
@@ -159,7 +159,7 @@ TEST(Error_Entries, Stored_Entries_Are_Recognised)
     EXPECT_FALSE(Is_Stored_Error_Entry(QStringLiteral("PG_TEMPER"), QStringLiteral("error 1")));
 }
 
-TEST(Yellow_Wire, Modes_And_Selection)
+TEST(Yellow_Wire, ModesAndSelection)
 {
     EXPECT_EQ(Supported_Yellow_Wire_Modes(false, false), std::vector<int>({ 1 }));
     EXPECT_EQ(Supported_Yellow_Wire_Modes(true, true), std::vector<int>({ 1, 2, 4 }));
@@ -203,7 +203,7 @@ TEST(Service_Timer_And_Blow_Off, Rules)
     EXPECT_EQ(cfg.Blow_Off_Gas_Period, 120);
 }
 
-TEST(Extended_Defaults, Zendar_Leaves_The_Petrol_Filter_With_Mono_Injection)
+TEST(Extended_Defaults, ZendarLeavesThePetrolFilterWithMonoInjection)
 {
     Default_Conditions Zendar;
     Zendar.Variant = Program_Variant::Zendar;
@@ -220,7 +220,7 @@ TEST(Extended_Defaults, Zendar_Leaves_The_Petrol_Filter_With_Mono_Injection)
     EXPECT_TRUE(cfg.Petrol_Filter_ON);
 }
 
-TEST(Service_Timer, Reminder_And_Capabilities)
+TEST(Service_Timer, ReminderAndCapabilities)
 {
     Configuration_Class cfg;
     cfg.Service_Time = 200;

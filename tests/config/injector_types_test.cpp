@@ -40,7 +40,7 @@ const Timing_Case Timing_Cases[] = {
 
 } // namespace
 
-TEST(Injector_Types, Timing_Of_Every_Type_Below_And_From_400)
+TEST(Injector_Types, TimingOfEveryTypeBelowAndFrom400)
 {
     for (const auto& c : Timing_Cases) {
         for (int firmware : { 399, 420 }) {
@@ -58,7 +58,7 @@ TEST(Injector_Types, Timing_Of_Every_Type_Below_And_From_400)
     }
 }
 
-TEST(Injector_Types, Another_Keeps_User_Values_Until_Default)
+TEST(Injector_Types, AnotherKeepsUserValuesUntilDefault)
 {
     for (int firmware : { 399, 420 }) {
         Configuration_Class cfg;
@@ -79,7 +79,7 @@ TEST(Injector_Types, Another_Keeps_User_Values_Until_Default)
     }
 }
 
-TEST(Injector_Types, Idle_Range_And_Map_Factors)
+TEST(Injector_Types, IdleRangeAndMapFactors)
 {
     struct Idle_Case {
         int Type, Min, Max;
@@ -101,7 +101,7 @@ TEST(Injector_Types, Idle_Range_And_Map_Factors)
     }
 }
 
-TEST(Injector_Types, PWM_Display)
+TEST(Injector_Types, PWMDisplay)
 {
     EXPECT_EQ(Format_PWM_Freq(0, 300), QStringLiteral("0"));
     EXPECT_EQ(Format_PWM_Freq(100, 300), QStringLiteral("20.00"));

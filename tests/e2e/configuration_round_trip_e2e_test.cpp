@@ -79,7 +79,7 @@ protected:
 
 // The fitter reads a controller and presses Transmit without changing anything: the controller's memory stays
 // as it was. Every value the program decodes and packs again goes back with the bytes it came with.
-TEST_P(Configuration_Round_Trip, A_Transmit_Right_After_The_Read_Changes_Nothing)
+TEST_P(Configuration_Round_Trip, ATransmitRightAfterTheReadChangesNothing)
 {
     const Round_Trip_Case& c = GetParam();
     Controller_State state = Controller_State::Defaults(QStringLiteral("Dunmar"), c.Firmware, c.Protocol);

@@ -70,7 +70,7 @@ struct Loader_Program {
 
 } // namespace
 
-TEST(Firmware_Loader_E2E, Loads_A_File_Into_The_Emulated_Loader_Through_The_Window)
+TEST(Firmware_Loader_E2E, LoadsAFileIntoTheEmulatedLoaderThroughTheWindow)
 {
     QTemporaryDir base;
     ASSERT_TRUE(QDir(base.path()).mkpath(QStringLiteral("HEX")));

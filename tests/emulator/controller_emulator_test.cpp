@@ -73,7 +73,7 @@ void Write_Hand_Made_Config(Controller_Protocol& protocol)
 
 } // namespace
 
-TEST(Controller_Emulator, Reads_A_Long_Bulk_Frame_After_Its_Announcement)
+TEST(Controller_Emulator, ReadsALongBulkFrameAfterItsAnnouncement)
 {
     Controller_Emulator controller(Controller_State::Defaults("Dunmar", 448, Protocol_Class::Scripted));
     QString error;
@@ -126,7 +126,7 @@ TEST(Controller_Emulator, Reads_A_Long_Bulk_Frame_After_Its_Announcement)
     EXPECT_EQ(controller.Received_Commands(), QByteArray("12&1212"));
 }
 
-TEST(Controller_Emulator, Chained_Config_Block_Has_The_Fixed_Layout)
+TEST(Controller_Emulator, ChainedConfigBlockHasTheFixedLayout)
 {
     Controller_Protocol protocol(Controller_State::Defaults("Dunmar", 230, Protocol_Class::Chained));
     Write_Hand_Made_Config(protocol);
@@ -150,7 +150,7 @@ TEST(Controller_Emulator, Chained_Config_Block_Has_The_Fixed_Layout)
     EXPECT_TRUE(Frame_Sum_Ok(reply));
 }
 
-TEST(Controller_Emulator, Words_Go_Low_Byte_First_From_Firmware_400)
+TEST(Controller_Emulator, WordsGoLowByteFirstFromFirmware400)
 {
     struct Case {
         int Version;
@@ -196,7 +196,7 @@ TEST(Controller_Emulator, Words_Go_Low_Byte_First_From_Firmware_400)
     }
 }
 
-TEST(Controller_Emulator, Faults_Spoil_Replies_As_Asked)
+TEST(Controller_Emulator, FaultsSpoilRepliesAsAsked)
 {
     Controller_Emulator controller(Controller_State::Defaults("Dunmar", 448, Protocol_Class::Scripted));
     ASSERT_TRUE(controller.Open());
@@ -233,7 +233,7 @@ TEST(Controller_Emulator, Faults_Spoil_Replies_As_Asked)
     EXPECT_FALSE(QFile::exists(controller.Device_Path()));
 }
 
-TEST(Controller_Emulator, Takes_Its_Configuration_From_A_Car_File)
+TEST(Controller_Emulator, TakesItsConfigurationFromACarFile)
 {
     Controller_State state = Controller_State::Defaults("Dunmar", 448, Protocol_Class::Scripted);
     const auto defaults = state.Params;
@@ -257,7 +257,7 @@ TEST(Controller_Emulator, Takes_Its_Configuration_From_A_Car_File)
     EXPECT_FALSE(error.isEmpty());
 }
 
-TEST(Controller_Emulator, Identifies_Itself_In_Both_Classes)
+TEST(Controller_Emulator, IdentifiesItselfInBothClasses)
 {
     Controller_State chained_state = Controller_State::Defaults("Halvex6", 230, Protocol_Class::Chained);
     chained_state.Check_Byte = 41;
@@ -286,7 +286,7 @@ TEST(Controller_Emulator, Identifies_Itself_In_Both_Classes)
     }
 }
 
-TEST(Controller_Emulator, Keeps_Blocks_Written_To_It)
+TEST(Controller_Emulator, KeepsBlocksWrittenToIt)
 {
     for (const int version : {350, 456}) {
         SCOPED_TRACE(version);

@@ -116,11 +116,13 @@ TEST(Block_Decoders, ConfigurationBlockFrom220)
     EXPECT_EQ(c.Pressure_1_Bar, 1315);
     EXPECT_EQ(c.SaveMap_TempVap, 38);
     EXPECT_EQ(c.PG_Delay, 0);
-    EXPECT_EQ(c.Sup_Coll_Press, f.Codec.Unpack_Pressure(0x5B) / 10);
+    // Pressures with the block's sensor factor 1315 and the scale 1.0 of 2.30, in bar x 10:
+    // trunc(code x 100 / (1315 x 0.2046) + 0.5) / 10.
+    EXPECT_EQ(c.Sup_Coll_Press, 3); // 0x5B: 34
     EXPECT_EQ(c.Inf_Coll_Press_Big, 50);
     EXPECT_EQ(f.Link.Controller_Car_ID, 0x1234);
-    EXPECT_EQ(c.PG_Pressure, f.Codec.Unpack_Pressure(0xA1) / 10);
-    EXPECT_EQ(c.GP_Pressure, f.Codec.Unpack_Pressure(0x86) / 10);
+    EXPECT_EQ(c.PG_Pressure, 6); // 0xA1: 60
+    EXPECT_EQ(c.GP_Pressure, 5); // 0x86: 50
 }
 
 TEST(Block_Decoders, ConfigurationBlockOfOldFirmware)
@@ -138,7 +140,7 @@ TEST(Block_Decoders, ConfigurationBlockOfOldFirmware)
     EXPECT_EQ(f.Link.Controller_Car_ID, 0);
     // The pressures use the sensor factor of the same block.
     EXPECT_EQ(f.Config.Pressure_1_Bar, 1315);
-    EXPECT_EQ(f.Config.PG_Pressure, f.Codec.Unpack_Pressure(0xA1) / 10);
+    EXPECT_EQ(f.Config.PG_Pressure, 6); // 0xA1 with 1315 and the scale 1.0: 60
 }
 
 TEST(Block_Decoders, SignedManifoldInfluenceTestsTheNeutralValueWithoutTheSign)

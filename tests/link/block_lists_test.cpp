@@ -20,7 +20,7 @@ Block_List Joined(Block_List base, const Block_List& extra)
 
 } // namespace
 
-TEST(Block_Lists, Full_Configuration_By_Firmware)
+TEST(Block_Lists, FullConfigurationByFirmware)
 {
     struct Case {
         int Version;
@@ -60,7 +60,7 @@ TEST(Block_Lists, Full_Configuration_By_Firmware)
         ASSERT_LE(Build_Block_List(v, Program_Variant::Sorvik).size(), size_t(Block_List_Capacity));
 }
 
-TEST(Block_Lists, Per_Command)
+TEST(Block_Lists, PerCommand)
 {
     Command_List_Conditions all { true, true, true };
     Command_List_Conditions none;
@@ -81,7 +81,7 @@ TEST(Block_Lists, Per_Command)
     EXPECT_TRUE(Build_Command_List(3, 456, all).empty());
 }
 
-TEST(Block_Lists, Map_And_Injectors)
+TEST(Block_Lists, MapAndInjectors)
 {
     EXPECT_EQ(Build_Map_List(false).size(), 19u);
     EXPECT_EQ(Build_Map_List(true).size(), 28u);

@@ -70,7 +70,7 @@ void Settle(int ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
-TEST(Com_Port, Opens_A_Terminal_Raw_At_9600_8N1_With_DTR_RTS_Clear)
+TEST(Com_Port, OpensATerminalRawAt96008N1WithDTRRTSClear)
 {
     Pty_Pair pty;
     ASSERT_TRUE(pty.Ok());
@@ -105,7 +105,7 @@ TEST(Com_Port, Opens_A_Terminal_Raw_At_9600_8N1_With_DTR_RTS_Clear)
     EXPECT_TRUE(f.Sink.Messages.isEmpty());
 }
 
-TEST(Com_Port, Missing_Device_Sets_The_Flag_And_Raises_No_Open_Event)
+TEST(Com_Port, MissingDeviceSetsTheFlagAndRaisesNoOpenEvent)
 {
     for (const QString& name : { QStringLiteral("/dev/ttyNoSuchPort7"), QStringLiteral("/dev/null") }) {
         Port_Fixture f(name);
@@ -121,7 +121,7 @@ TEST(Com_Port, Missing_Device_Sets_The_Flag_And_Raises_No_Open_Event)
     }
 }
 
-TEST(Com_Port, Transfers_On_A_Closed_Port_Set_The_Flag)
+TEST(Com_Port, TransfersOnAClosedPortSetTheFlag)
 {
     Port_Fixture f;
     char byte = 0x55;
@@ -135,7 +135,7 @@ TEST(Com_Port, Transfers_On_A_Closed_Port_Set_The_Flag)
     EXPECT_EQ(f.Port_Error, 1);
 }
 
-TEST(Com_Port, Writes_Frames_And_Reads_Replies_On_The_Receive_Event)
+TEST(Com_Port, WritesFramesAndReadsRepliesOnTheReceiveEvent)
 {
     Pty_Pair pty;
     ASSERT_TRUE(pty.Ok());
@@ -163,7 +163,7 @@ TEST(Com_Port, Writes_Frames_And_Reads_Replies_On_The_Receive_Event)
     EXPECT_EQ(f.Port_Error, 0);
 }
 
-TEST(Com_Port, With_The_Flag_Set_Nothing_Reaches_The_Device)
+TEST(Com_Port, WithTheFlagSetNothingReachesTheDevice)
 {
     Pty_Pair pty;
     ASSERT_TRUE(pty.Ok());
@@ -179,7 +179,7 @@ TEST(Com_Port, With_The_Flag_Set_Nothing_Reaches_The_Device)
     EXPECT_EQ(Send(f.Port, "xyz"), 0);
     EXPECT_EQ(Receive(f.Port, 3), QByteArray());
     f.Port.PurgeQueues(true, true);
-    EXPECT_LT(timer.elapsed(), 50);
+    EXPECT_LT(timer.elapsed(), test_support::Test_Time(50));
     EXPECT_EQ(pty.Read(1, 100), QByteArray());
     EXPECT_EQ(f.Port.WaitingCount(), 3);
     // Still set: only the program clears it.
@@ -198,7 +198,7 @@ class Com_Port_Gap : public ::testing::TestWithParam<Gap_Case>
 {
 };
 
-TEST_P(Com_Port_Gap, A_Pause_Longer_Than_The_Read_Interval_Ends_The_Read)
+TEST_P(Com_Port_Gap, APauseLongerThanTheReadIntervalEndsTheRead)
 {
     const Gap_Case c = GetParam();
     Pty_Pair pty;
@@ -235,7 +235,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Com_Port_Gap,
     ::testing::Values(Gap_Case { 400, 100, 3 }, // short reply; the rest comes with the next event
         Gap_Case { 20, 300, 5 })); // a pause within the interval: one read
 
-TEST(Com_Port, Changing_The_Port_Name_While_Open_Closes_And_Reopens)
+TEST(Com_Port, ChangingThePortNameWhileOpenClosesAndReopens)
 {
     Pty_Pair a;
     Pty_Pair b;
@@ -258,7 +258,7 @@ TEST(Com_Port, Changing_The_Port_Name_While_Open_Closes_And_Reopens)
     EXPECT_EQ(a.Read(1, 50), QByteArray());
 }
 
-TEST(Com_Port, A_Second_Opener_Of_The_Same_Device_Is_Refused)
+TEST(Com_Port, ASecondOpenerOfTheSameDeviceIsRefused)
 {
     Pty_Pair pty;
     ASSERT_TRUE(pty.Ok());
@@ -293,7 +293,7 @@ TEST(Com_Port, A_Second_Opener_Of_The_Same_Device_Is_Refused)
     EXPECT_TRUE(second.Port.Connected());
 }
 
-TEST(Com_Port, Closing_The_Far_End_Sets_The_Flag)
+TEST(Com_Port, ClosingTheFarEndSetsTheFlag)
 {
     Pty_Pair pty;
     ASSERT_TRUE(pty.Ok());
@@ -310,7 +310,7 @@ TEST(Com_Port, Closing_The_Far_End_Sets_The_Flag)
     EXPECT_FALSE(f.Port.Connected());
 }
 
-TEST(Com_Port, Settings_Apply_At_Once_Or_Once_At_The_Last_End_Change)
+TEST(Com_Port, SettingsApplyAtOnceOrOnceAtTheLastEndChange)
 {
     Pty_Pair pty;
     ASSERT_TRUE(pty.Ok());
@@ -358,7 +358,7 @@ TEST(Com_Port, Settings_Apply_At_Once_Or_Once_At_The_Last_End_Change)
     EXPECT_FALSE(tio.c_iflag & (IXON | IXOFF));
 }
 
-TEST(Com_Port, Line_Settings_Wait_While_The_Flag_Is_Set)
+TEST(Com_Port, LineSettingsWaitWhileTheFlagIsSet)
 {
     Pty_Pair pty;
     ASSERT_TRUE(pty.Ok());
@@ -372,7 +372,7 @@ TEST(Com_Port, Line_Settings_Wait_While_The_Flag_Is_Set)
     EXPECT_EQ(f.Port.BaudRate(), br19200);
 }
 
-TEST(Com_Port, A_Refused_Line_Setting_Sets_The_Flag_And_Is_Reported)
+TEST(Com_Port, ARefusedLineSettingSetsTheFlagAndIsReported)
 {
     // On an open port: the flag and a message, the port stays open.
     {
@@ -409,7 +409,7 @@ TEST(Com_Port, A_Refused_Line_Setting_Sets_The_Flag_And_Is_Reported)
     }
 }
 
-TEST(Com_Port, Permission_Denied_Names_The_Device_And_The_Dialout_Group_Once)
+TEST(Com_Port, PermissionDeniedNamesTheDeviceAndTheDialoutGroupOnce)
 {
     Port_Fixture f(QStringLiteral("/dev/ttyUSB3"));
     int opens = 0;
@@ -442,7 +442,7 @@ TEST(Com_Port, Permission_Denied_Names_The_Device_And_The_Dialout_Group_Once)
     EXPECT_EQ(g.Sink.Messages, QStringList({ "Port_Permission_Denied /dev/ttyS1" }));
 }
 
-TEST(Com_Port, Unread_Bytes_Raise_The_Event_Again_Only_When_More_Arrive)
+TEST(Com_Port, UnreadBytesRaiseTheEventAgainOnlyWhenMoreArrive)
 {
     Pty_Pair pty;
     ASSERT_TRUE(pty.Ok());
@@ -463,7 +463,7 @@ TEST(Com_Port, Unread_Bytes_Raise_The_Event_Again_Only_When_More_Arrive)
     EXPECT_EQ(f.Last_Rx_Count, 1);
 }
 
-TEST(Com_Port, Receive_Events_Under_A_Set_Flag_Follow_The_Program_Variant)
+TEST(Com_Port, ReceiveEventsUnderASetFlagFollowTheProgramVariant)
 {
     struct Case {
         bool Rx_While_Error;
@@ -483,7 +483,7 @@ TEST(Com_Port, Receive_Events_Under_A_Set_Flag_Follow_The_Program_Variant)
     }
 }
 
-TEST(Com_Port, An_Open_Under_A_Set_Flag_Follows_The_Program_Variant)
+TEST(Com_Port, AnOpenUnderASetFlagFollowsTheProgramVariant)
 {
     for (const bool stops : { false, true }) {
         Pty_Pair pty;
@@ -501,7 +501,7 @@ TEST(Com_Port, An_Open_Under_A_Set_Flag_Follows_The_Program_Variant)
     }
 }
 
-TEST(Com_Port, A_Handler_May_Close_Or_Reopen_The_Port)
+TEST(Com_Port, AHandlerMayCloseOrReopenThePort)
 {
     Pty_Pair pty;
     ASSERT_TRUE(pty.Ok());
@@ -525,7 +525,7 @@ TEST(Com_Port, A_Handler_May_Close_Or_Reopen_The_Port)
     EXPECT_EQ(f.Port_Error, 0) << f.Port.LastErrorText().toStdString();
 }
 
-TEST(Com_Port, Queue_Sizes_Are_Stored_Even)
+TEST(Com_Port, QueueSizesAreStoredEven)
 {
     Port_Fixture f;
     f.Port.SetBuffer({ 1025, 2048 });
@@ -533,7 +533,7 @@ TEST(Com_Port, Queue_Sizes_Are_Stored_Even)
     EXPECT_EQ(f.Port.Buffer().OutputSize, 2048);
 }
 
-TEST(Com_Port, A_Write_Ends_On_Its_Time_Out_When_Nobody_Reads)
+TEST(Com_Port, AWriteEndsOnItsTimeOutWhenNobodyReads)
 {
     Pty_Pair pty;
     ASSERT_TRUE(pty.Ok());
@@ -548,7 +548,7 @@ TEST(Com_Port, A_Write_Ends_On_Its_Time_Out_When_Nobody_Reads)
     EXPECT_GT(written, 0);
     EXPECT_LT(written, big.size());
     EXPECT_GE(timer.elapsed(), 90);
-    EXPECT_LT(timer.elapsed(), 2000);
+    EXPECT_LT(timer.elapsed(), test_support::Test_Time(2000));
     EXPECT_EQ(f.Port_Error, 0);
 }
 

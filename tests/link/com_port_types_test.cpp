@@ -5,7 +5,7 @@
 namespace
 {
 
-TEST(Com_Port_Types, Flow_Control_Is_Derived_From_The_Flags)
+TEST(Com_Port_Types, FlowControlIsDerivedFromTheFlags)
 {
     struct Case {
         TRTSFlowControl Rts;
@@ -31,7 +31,7 @@ TEST(Com_Port_Types, Flow_Control_Is_Derived_From_The_Flags)
     }
 }
 
-TEST(Com_Port_Types, Setting_A_Handshake_Sets_Its_Flags_And_Clears_The_Others)
+TEST(Com_Port_Types, SettingAHandshakeSetsItsFlagsAndClearsTheOthers)
 {
     for (const TFlowControl value : { fcHardware, fcSoftware, fcNone }) {
         TComFlowControl flow;
@@ -47,7 +47,7 @@ TEST(Com_Port_Types, Setting_A_Handshake_Sets_Its_Flags_And_Clears_The_Others)
     EXPECT_EQ(flow.ControlRTS, rtsToggle);
 }
 
-TEST(Com_Port_Types, Texts_Round_Trip_And_Unknown_Texts_Give_The_Defaults)
+TEST(Com_Port_Types, TextsRoundTripAndUnknownTextsGiveTheDefaults)
 {
     for (int i = 0; i <= br256000; ++i)
         EXPECT_EQ(StrToBaudRate(BaudRateToStr(TBaudRate(i))), TBaudRate(i));

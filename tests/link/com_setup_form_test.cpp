@@ -11,7 +11,7 @@
 namespace
 {
 
-TEST(Com_Setup_Form, Shows_The_Port_Settings_With_Their_Texts)
+TEST(Com_Setup_Form, ShowsThePortSettingsWithTheirTexts)
 {
     uint8_t flag = 0;
     TComPort port(flag);
@@ -36,7 +36,7 @@ TEST(Com_Setup_Form, Shows_The_Port_Settings_With_Their_Texts)
     EXPECT_EQ(flag, 0);
 }
 
-TEST(Com_Setup_Form, Ok_Moves_An_Open_Port_And_Applies_Its_Choices)
+TEST(Com_Setup_Form, OkMovesAnOpenPortAndAppliesItsChoices)
 {
     Pty_Pair a;
     Pty_Pair b;
@@ -86,7 +86,7 @@ TEST(Com_Setup_Form, Ok_Moves_An_Open_Port_And_Applies_Its_Choices)
     EXPECT_EQ(flag, 0);
 }
 
-TEST(Com_Setup_Form, Ok_On_A_Closed_Port_Stores_The_Choices)
+TEST(Com_Setup_Form, OkOnAClosedPortStoresTheChoices)
 {
     uint8_t flag = 0;
     TComPort port(flag);

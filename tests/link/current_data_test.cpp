@@ -69,10 +69,10 @@ void Expect_Common_Values(const Codec_Fixture& f)
     EXPECT_EQ(live.Gas_Temperature, 1500 - 2 * 400);
     EXPECT_EQ(live.Controller_Temperature, 1500 - 2 * 256);
     EXPECT_EQ(live.Level_Input, 0x210);
-    EXPECT_EQ(live.Vaporizer_Pressure, f.Codec.Unpack_Pressure(500));
-    EXPECT_EQ(live.Manifold_Pressure, f.Codec.Unpack_Pressure(300));
-    EXPECT_EQ(live.Pressure_Difference, live.Vaporizer_Pressure - live.Manifold_Pressure);
-    EXPECT_GT(live.Pressure_Difference, 0);
+    // Sensor factor 1315 and the scale 0.8479 of 3.50 and 4.48: trunc(code x 100 / (1315 x 0.2046 x 0.8479) + 0.5).
+    EXPECT_EQ(live.Vaporizer_Pressure, 219); // 500
+    EXPECT_EQ(live.Manifold_Pressure, 132); // 300
+    EXPECT_EQ(live.Pressure_Difference, 87);
     EXPECT_EQ(live.Lambda_Input, 250);
     EXPECT_EQ(live.Power_Input, 200);
     EXPECT_EQ(live.Petrol_Time, (std::array<int, 8> { 3000, 0, 4000, 5000, 0, 0, 0, 0 }));

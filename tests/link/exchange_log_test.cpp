@@ -49,7 +49,7 @@ struct Log_Bench {
 
 } // namespace
 
-TEST(Exchange_Log, Golden_Records_Of_Each_Event_Kind)
+TEST(Exchange_Log, GoldenRecordsOfEachEventKind)
 {
     struct Case {
         int Kind, Sum, Last, Count, Expected;
@@ -98,7 +98,7 @@ TEST(Exchange_Log, Golden_Records_Of_Each_Event_Kind)
     }
 }
 
-TEST(Exchange_Log, Long_Frames_Are_Cut_In_The_Lines_But_Not_In_The_Fields)
+TEST(Exchange_Log, LongFramesAreCutInTheLinesButNotInTheFields)
 {
     Log_Bench b;
     b.Link.Tx_Length = 6;
@@ -108,7 +108,7 @@ TEST(Exchange_Log, Long_Frames_Are_Cut_In_The_Lines_But_Not_In_The_Fields)
     EXPECT_TRUE(b.File_Text().contains(QStringLiteral("Tx =  06 -  35 24 24 24 A1 77\r\n")));
 }
 
-TEST(Exchange_Log, Timer_Changes_Are_Logged_With_The_Interval_Shown_Before)
+TEST(Exchange_Log, TimerChangesAreLoggedWithTheIntervalShownBefore)
 {
     Log_Bench b;
     b.States = { false, true, 60 };
@@ -125,7 +125,7 @@ TEST(Exchange_Log, Timer_Changes_Are_Logged_With_The_Interval_Shown_Before)
                        "Quantity :  05; Data :  35 24 24 24 A1\r\nTx =  05 -  35 24 24 24 A1\r\n\r\n"));
 }
 
-TEST(Exchange_Log, Save_Down_Records_Carry_No_Date_But_A_New_File_Has_It)
+TEST(Exchange_Log, SaveDownRecordsCarryNoDateButANewFileHasIt)
 {
     Log_Bench b;
     b.Log.Set_Save_Down(true);
@@ -135,7 +135,7 @@ TEST(Exchange_Log, Save_Down_Records_Carry_No_Date_But_A_New_File_Has_It)
         QStringLiteral("14.12.2026 18:00\r\nTx =  05 -  35 24 24 24 A1\r\n\r\nTx =  05 -  35 24 24 24 A1\r\n\r\n"));
 }
 
-TEST(Exchange_Log, Clear_Deletes_The_Log_And_The_Next_Event_Shows_The_Window)
+TEST(Exchange_Log, ClearDeletesTheLogAndTheNextEventShowsTheWindow)
 {
     Log_Bench b;
     b.Log.Log_RxTx_Event(11, 0, 0, 0, 3);
@@ -148,7 +148,7 @@ TEST(Exchange_Log, Clear_Deletes_The_Log_And_The_Next_Event_Shows_The_Window)
     EXPECT_EQ(b.Shown, 2);
 }
 
-TEST(Exchange_Log, Rotates_At_The_Size_Limit)
+TEST(Exchange_Log, RotatesAtTheSizeLimit)
 {
     Log_Bench b;
     b.Log.Size_Limit = 400;
@@ -158,7 +158,7 @@ TEST(Exchange_Log, Rotates_At_The_Size_Limit)
     EXPECT_TRUE(QFile::exists(b.Log.Log_Path() + QStringLiteral(".1")));
 }
 
-TEST(Exchange_Log, An_Unwritable_Log_Is_Reported_Once)
+TEST(Exchange_Log, AnUnwritableLogIsReportedOnce)
 {
     Link_State link;
     Exchange_Log log(link, QStringLiteral("/nonexistent-folder/QG_TxRx.err"));

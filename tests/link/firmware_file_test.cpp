@@ -4,7 +4,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-TEST(Firmware_File, Header_Decoding)
+TEST(Firmware_File, HeaderDecoding)
 {
     struct Case {
         char Letter;
@@ -41,7 +41,7 @@ TEST(Firmware_File, Header_Decoding)
     EXPECT_EQ(Decode_HEX_Record_Header('D', 0x15, 0).Raw_Length, 0x15);
 }
 
-TEST(Firmware_File, Intact_File_With_Information)
+TEST(Firmware_File, IntactFileWithInformation)
 {
     Hex_File_Builder b('E');
     b.Program(2, 12).Info("Dunmar ", "2014.03.25", "4.55").Program(3).Short("\x01\x02\x03");
@@ -61,7 +61,7 @@ TEST(Firmware_File, Intact_File_With_Information)
     EXPECT_EQ(check.Records.back().Size(), 5);
 }
 
-TEST(Firmware_File, Last_Information_Record_Wins_And_Letter_T_Uses_Its_Marker)
+TEST(Firmware_File, LastInformationRecordWinsAndLetterTUsesItsMarker)
 {
     Hex_File_Builder t('T');
     t.Info("HalvexTZ", "2015.01.02", "8.40").Program(1).Info("HalvexTX", "2015.02.03", "8.41");
@@ -81,7 +81,7 @@ TEST(Firmware_File, Last_Information_Record_Wins_And_Letter_T_Uses_Its_Marker)
     EXPECT_FALSE(check.Info.Has_Info);
 }
 
-TEST(Firmware_File, Damaged_And_Truncated_Files_Fail_With_A_Reason)
+TEST(Firmware_File, DamagedAndTruncatedFilesFailWithAReason)
 {
     const QByteArray good = Firmware_Image('E', "Dunmar", "4.55");
     ASSERT_TRUE(Verify_HEX_Bytes(good).Intact());
@@ -108,7 +108,7 @@ TEST(Firmware_File, Damaged_And_Truncated_Files_Fail_With_A_Reason)
     EXPECT_EQ(Verify_HEX_Bytes(QByteArray("E\x7F", 2)).Status, HEX_File_Status::Truncated);
 }
 
-TEST(Firmware_File, Scrambled_Records_Are_Checked_For_Structure_Only)
+TEST(Firmware_File, ScrambledRecordsAreCheckedForStructureOnly)
 {
     Hex_File_Builder b('T');
     b.Info("HalvexTZ", "2015.01.02", "8.40")
@@ -123,7 +123,7 @@ TEST(Firmware_File, Scrambled_Records_Are_Checked_For_Structure_Only)
     EXPECT_EQ(check.Status, HEX_File_Status::Truncated);
 }
 
-TEST(Firmware_File, Odd_Information_Texts_Give_No_Version)
+TEST(Firmware_File, OddInformationTextsGiveNoVersion)
 {
     for (const char* text : { "4-5x", "x.55", "455", "" }) {
         Hex_File_Builder b('E');
@@ -138,7 +138,7 @@ TEST(Firmware_File, Odd_Information_Texts_Give_No_Version)
     EXPECT_EQ(Verify_HEX_Bytes(b.Bytes).Info.Model_Name, QStringLiteral("Dun?mar?x?"));
 }
 
-TEST(Firmware_File, Files_On_Disk)
+TEST(Firmware_File, FilesOnDisk)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("a.hex"));
@@ -168,7 +168,7 @@ HEX_File_Check File_Of(char letter, const char* model, const char* version)
 
 } // namespace
 
-TEST(Firmware_Rules, Version_Lists)
+TEST(Firmware_Rules, VersionLists)
 {
     for (int v : { 452, 552, 652, 852 })
         EXPECT_TRUE(Is_Known_Bad_Version(v)) << v;
@@ -191,7 +191,7 @@ TEST(Firmware_Rules, Version_Lists)
         EXPECT_TRUE(Family_Range(v).Empty()) << v;
 }
 
-TEST(Firmware_Rules, Cylinder_Rule)
+TEST(Firmware_Rules, CylinderRule)
 {
     struct Case {
         int Cylinders, Version;
@@ -205,7 +205,7 @@ TEST(Firmware_Rules, Cylinder_Rule)
         EXPECT_EQ(Cylinder_Rule(c.Cylinders, c.Version), c.Ok) << c.Cylinders << " " << c.Version;
 }
 
-TEST(Firmware_Rules, Compatibility_With_The_Connected_Controller)
+TEST(Firmware_Rules, CompatibilityWithTheConnectedController)
 {
     HEX_Compat_Context context;
     context.Firmware_Version = 420;
@@ -239,7 +239,7 @@ TEST(Firmware_Rules, Compatibility_With_The_Connected_Controller)
     EXPECT_EQ(HEX_Model_Display_Name(QStringLiteral("nothing"), context.Display_Names), QStringLiteral("Unknow"));
 }
 
-TEST(Firmware_Rules, Compatibility_In_Filter_Mode)
+TEST(Firmware_Rules, CompatibilityInFilterMode)
 {
     HEX_Compat_Context context;
     context.Loader_Letter = 'T';
@@ -279,7 +279,7 @@ TEST(Firmware_Rules, Compatibility_In_Filter_Mode)
     EXPECT_FALSE(Is_HEX_File_Compatible(File_Of('E', "Dunmar6", "2.40"), context));
 }
 
-TEST(Firmware_Rules, List_Line_Columns)
+TEST(Firmware_Rules, ListLineColumns)
 {
     HEX_File_Info info;
     info.Date = QStringLiteral("2014.03.25");
@@ -289,7 +289,7 @@ TEST(Firmware_Rules, List_Line_Columns)
         QStringLiteral("dunmar 455.hex               Name : Dunmar 4           Data : 2014.03.25   Version : 4.55"));
 }
 
-TEST(Firmware_Rules, Update_Decision)
+TEST(Firmware_Rules, UpdateDecision)
 {
     struct Case {
         int Firmware;

@@ -164,7 +164,7 @@ std::function<bool(const QByteArray&)> Drop_Nth(uint8_t command, int n)
 
 } // namespace
 
-TEST(Firmware_Loader, Takes_The_Link_And_Polls_The_Loader)
+TEST(Firmware_Loader, TakesTheLinkAndPollsTheLoader)
 {
     Loader_Bench b;
     b.Open();
@@ -190,7 +190,7 @@ TEST(Firmware_Loader, Takes_The_Link_And_Polls_The_Loader)
     EXPECT_EQ(b.Loader->View().Connection_Colour_Item, 48);
 }
 
-TEST(Firmware_Loader, Lists_Only_Intact_Compatible_Files)
+TEST(Firmware_Loader, ListsOnlyIntactCompatibleFiles)
 {
     Loader_Bench b;
     b.Add_File(QStringLiteral("a430.hex"), Firmware_Image('E', "Dunmar", "4.30"));
@@ -231,7 +231,7 @@ TEST(Firmware_Loader, Lists_Only_Intact_Compatible_Files)
     EXPECT_EQ(b.Loader->View().Filter.Devices.size(), 9);
 }
 
-TEST(Firmware_Loader, Without_A_Controller_The_Filters_Choose)
+TEST(Firmware_Loader, WithoutAControllerTheFiltersChoose)
 {
     Loader_Bench b;
     b.Controller.State().Loader_Device_Letter = 'T';
@@ -269,7 +269,7 @@ TEST(Firmware_Loader, Without_A_Controller_The_Filters_Choose)
     EXPECT_TRUE(b.Loader->View().Prompt.Text.contains(QStringLiteral("Label_Loader_msg_NotCompVer")));
 }
 
-TEST(Firmware_Loader, Full_Load_Sends_Every_Record_And_Backs_Up_First)
+TEST(Firmware_Loader, FullLoadSendsEveryRecordAndBacksUpFirst)
 {
     Loader_Bench b;
     const QByteArray file = Mixed_File();
@@ -309,7 +309,7 @@ TEST(Firmware_Loader, Full_Load_Sends_Every_Record_And_Backs_Up_First)
     EXPECT_NE(headers[3], headers[4]);
 }
 
-TEST(Firmware_Loader, A_Lost_First_Header_Restarts_From_The_First_Record)
+TEST(Firmware_Loader, ALostFirstHeaderRestartsFromTheFirstRecord)
 {
     Loader_Bench b;
     const QByteArray file = Mixed_File();
@@ -337,7 +337,7 @@ TEST(Firmware_Loader, A_Lost_First_Header_Restarts_From_The_First_Record)
     EXPECT_EQ(*(first + 3), 0x86);
 }
 
-TEST(Firmware_Loader, Lost_Data_Frames_Restart_Once_Then_Resend_Their_Record)
+TEST(Firmware_Loader, LostDataFramesRestartOnceThenResendTheirRecord)
 {
     Loader_Bench b;
     const QByteArray file = Mixed_File();
@@ -359,7 +359,7 @@ TEST(Firmware_Loader, Lost_Data_Frames_Restart_Once_Then_Resend_Their_Record)
     EXPECT_EQ(b.Count_Sent(0x83), int(check.Records.size()) + 2 + 1 + 1);
 }
 
-TEST(Firmware_Loader, Exit_During_A_Load_Closes_At_The_Next_Reply)
+TEST(Firmware_Loader, ExitDuringALoadClosesAtTheNextReply)
 {
     Loader_Bench b;
     b.Add_File(QStringLiteral("a430.hex"), Mixed_File());
@@ -391,7 +391,7 @@ TEST(Firmware_Loader, Exit_During_A_Load_Closes_At_The_Next_Reply)
     EXPECT_FALSE(c.Loader->Owns_Link());
 }
 
-TEST(Firmware_Loader, A_Failed_Backup_Blocks_The_Load)
+TEST(Firmware_Loader, AFailedBackupBlocksTheLoad)
 {
     Loader_Bench b;
     b.Add_File(QStringLiteral("a430.hex"), Mixed_File());
@@ -411,7 +411,7 @@ TEST(Firmware_Loader, A_Failed_Backup_Blocks_The_Load)
     EXPECT_TRUE(b.Controller.State().Loaded.empty());
 }
 
-TEST(Firmware_Loader, A_File_Damaged_After_Listing_Is_Not_Loaded)
+TEST(Firmware_Loader, AFileDamagedAfterListingIsNotLoaded)
 {
     Loader_Bench b;
     const QString path = b.Add_File(QStringLiteral("a430.hex"), Mixed_File());
@@ -429,7 +429,7 @@ TEST(Firmware_Loader, A_File_Damaged_After_Listing_Is_Not_Loaded)
     EXPECT_TRUE(b.Calls.isEmpty()); // nothing backed up for a load that cannot run
 }
 
-TEST(Firmware_Loader, Watchdog_Keeps_A_Pending_Load)
+TEST(Firmware_Loader, WatchdogKeepsAPendingLoad)
 {
     Loader_Bench b;
     const QByteArray file = Mixed_File();
@@ -448,7 +448,7 @@ TEST(Firmware_Loader, Watchdog_Keeps_A_Pending_Load)
     b.Expect_Loaded_Equals(file);
 }
 
-TEST(Firmware_Loader, Old_Controllers_And_Old_Loaders)
+TEST(Firmware_Loader, OldControllersAndOldLoaders)
 {
     // A controller that cannot take new firmware gets the prompt with 2.30 only.
     Loader_Bench old;
@@ -478,7 +478,7 @@ TEST(Firmware_Loader, Old_Controllers_And_Old_Loaders)
     EXPECT_EQ(b.Loader->View().Files.size(), 1u);
 }
 
-TEST(Firmware_Loader, A_Bad_Firmware_Loads_Only_The_Offered_Version_At_Once)
+TEST(Firmware_Loader, ABadFirmwareLoadsOnlyTheOfferedVersionAtOnce)
 {
     struct Case {
         std::vector<std::pair<const char*, QByteArray>> Files;
@@ -514,7 +514,7 @@ TEST(Firmware_Loader, A_Bad_Firmware_Loads_Only_The_Offered_Version_At_Once)
     }
 }
 
-TEST(Firmware_Loader, Scrambled_Files_Are_Marked)
+TEST(Firmware_Loader, ScrambledFilesAreMarked)
 {
     Loader_Bench b;
     Hex_File_Builder scrambled('E');
@@ -530,7 +530,7 @@ TEST(Firmware_Loader, Scrambled_Files_Are_Marked)
     EXPECT_TRUE(b.Loader->View().Load_Enabled); // the fitter may still choose it
 }
 
-TEST(Firmware_Loader, A_Late_Loader_Time_Out_Gives_The_Link_Back)
+TEST(Firmware_Loader, ALateLoaderTimeOutGivesTheLinkBack)
 {
     Loader_Bench b;
     b.Open();
@@ -544,7 +544,7 @@ TEST(Firmware_Loader, A_Late_Loader_Time_Out_Gives_The_Link_Back)
     EXPECT_EQ(uint8_t(b.Sent.back()[1]), '!');
 }
 
-TEST(Firmware_Loader, The_Window_Follows_The_Loader)
+TEST(Firmware_Loader, TheWindowFollowsTheLoader)
 {
     Loader_Bench b;
     b.Add_File(QStringLiteral("a430.hex"), Mixed_File());

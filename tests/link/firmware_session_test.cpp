@@ -21,7 +21,7 @@ public:
 
 } // namespace
 
-TEST(Firmware_Session, Registers_The_Loader_And_Logs_Only_In_Errors_Mode)
+TEST(Firmware_Session, RegistersTheLoaderAndLogsOnlyInErrorsMode)
 {
     QTemporaryDir dir;
     Fake_Timer_Clock clock;

@@ -50,7 +50,7 @@ struct Check_Bench {
 
 } // namespace
 
-TEST(Firmware_Update_Check, A_Bad_Firmware_Gets_The_Urgent_Message_And_The_Loader_Opens)
+TEST(Firmware_Update_Check, ABadFirmwareGetsTheUrgentMessageAndTheLoaderOpens)
 {
     Check_Bench b;
     b.Add("a450.hex", Firmware_Image('E', "Dunmar", "4.50"));
@@ -69,7 +69,7 @@ TEST(Firmware_Update_Check, A_Bad_Firmware_Gets_The_Urgent_Message_And_The_Loade
     EXPECT_FALSE(b.Check->Update_Timer().Enabled());
 }
 
-TEST(Firmware_Update_Check, A_Bad_Firmware_Without_A_Better_File)
+TEST(Firmware_Update_Check, ABadFirmwareWithoutABetterFile)
 {
     Check_Bench b;
     b.Add("a452.hex", Firmware_Image('E', "Dunmar", "4.52"));
@@ -84,7 +84,7 @@ TEST(Firmware_Update_Check, A_Bad_Firmware_Without_A_Better_File)
     EXPECT_FALSE(b.Loader->Owns_Link());
 }
 
-TEST(Firmware_Update_Check, A_Newer_File_Is_Offered_With_The_Plain_Notice)
+TEST(Firmware_Update_Check, ANewerFileIsOfferedWithThePlainNotice)
 {
     Check_Bench b;
     b.Add("a430.hex", Firmware_Image('E', "Dunmar", "4.30"));
@@ -103,7 +103,7 @@ TEST(Firmware_Update_Check, A_Newer_File_Is_Offered_With_The_Plain_Notice)
     EXPECT_EQ(other.Type, 0);
 }
 
-TEST(Firmware_Update_Check, The_Loader_Button_Clears_The_Offer)
+TEST(Firmware_Update_Check, TheLoaderButtonClearsTheOffer)
 {
     Check_Bench b;
     b.Add("a430.hex", Firmware_Image('E', "Dunmar", "4.30"));
@@ -114,7 +114,7 @@ TEST(Firmware_Update_Check, The_Loader_Button_Clears_The_Offer)
     EXPECT_EQ(b.Bench.Link.Firmware_Version, 0); // no controller connected
 }
 
-TEST(Firmware_Update_Check, A_Scripted_Controller_Is_Switched_Into_Its_Loader_By_Its_Program)
+TEST(Firmware_Update_Check, AScriptedControllerIsSwitchedIntoItsLoaderByItsProgram)
 {
     Check_Bench b;
     b.Bench.Link.Link_Connected = true;

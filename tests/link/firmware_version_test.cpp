@@ -9,7 +9,7 @@ TEST(Firmware_Version, Parse)
         EXPECT_EQ(Parse_Version_Text(QString::fromLatin1(text)), number) << text;
 }
 
-TEST(Firmware_Version, Chained_Identification_Of_300_Is_230)
+TEST(Firmware_Version, ChainedIdentificationOf300Is230)
 {
     int version = 300;
     QString text = QStringLiteral("3.00");
@@ -21,7 +21,7 @@ TEST(Firmware_Version, Chained_Identification_Of_300_Is_230)
     EXPECT_EQ(version, 301);
 }
 
-TEST(Firmware_Version, KR_Model_And_Byte_Order)
+TEST(Firmware_Version, KRModelAndByteOrder)
 {
     EXPECT_TRUE(Is_KR_Version(155));
     EXPECT_TRUE(Is_KR_Version(199));
@@ -91,14 +91,14 @@ bool In_Published(const char* ranges, int v)
 
 } // namespace
 
-TEST(Firmware_Capabilities, Every_Version_Against_The_Published_Ranges)
+TEST(Firmware_Capabilities, EveryVersionAgainstThePublishedRanges)
 {
     for (const auto& c : Published)
         for (int v = 0; v <= 1000; ++v)
             ASSERT_EQ(Has_Capability(c.Test, v), In_Published(c.Ranges, v)) << int(c.Test) << " at " << v;
 }
 
-TEST(Firmware_Capabilities, Program_Variants_And_Aliases)
+TEST(Firmware_Capabilities, ProgramVariantsAndAliases)
 {
     for (int v : { 459, 499, 559, 659, 799, 859, 899 }) {
         EXPECT_FALSE(Version_Has_Preheating_Temp(v)) << v;
@@ -120,7 +120,7 @@ TEST(Firmware_Capabilities, Program_Variants_And_Aliases)
     }
 }
 
-TEST(Firmware_Capabilities, Edge_Cases)
+TEST(Firmware_Capabilities, EdgeCases)
 {
     EXPECT_TRUE(RPM_Filter_Group_Enabled(406));
     EXPECT_FALSE(Has_Capability(Capability::Petrol_Filter, 406));
@@ -154,7 +154,7 @@ TEST(Firmware_Capabilities, Edge_Cases)
     EXPECT_EQ(Injector_Factor_Block_Length(400), 6);
 }
 
-TEST(Firmware_Capabilities, Conditions_Of_The_Configuration_Model)
+TEST(Firmware_Capabilities, ConditionsOfTheConfigurationModel)
 {
     const Default_Conditions none = Default_Conditions_For(0, false, Program_Variant::ViretoGAS);
     EXPECT_FALSE(none.Power_Input);

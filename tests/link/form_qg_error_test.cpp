@@ -9,7 +9,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-TEST(Form_QG_Error, Shows_Events_And_Switches_The_Link_Timers)
+TEST(Form_QG_Error, ShowsEventsAndSwitchesTheLinkTimers)
 {
     QTemporaryDir dir;
     Loop_Bench bench;

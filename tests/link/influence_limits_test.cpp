@@ -3,7 +3,7 @@
 #include "link/wire_conversions.h"
 #include <gtest/gtest.h>
 
-TEST(Influence_Limits, Support_Codes)
+TEST(Influence_Limits, SupportCodes)
 {
     Configuration_Class cfg;
     cfg.Pressure_1_Bar = 1315;
@@ -11,13 +11,15 @@ TEST(Influence_Limits, Support_Codes)
     cfg.Supp_DiffPress = 100;
     cfg.Supp_TempGas = 40;
     cfg.Supp_Lambda = 1401;
-    EXPECT_EQ(Influence_Support_Code(cfg, Influence_Group::CollPress_S, 446), Pack_Pressure(1, 40, 1315, 1.0));
-    EXPECT_EQ(Influence_Support_Code(cfg, Influence_Group::DiffPress_B, 447), Pack_Pressure(1, 100, 1315, 0.8479));
+    // The pressure codes: 40 x 0.2046 x 1315 / 100 = 107.6 gives 107 (scale 1.0 of 4.46), 100 x 0.2046 x 1315 x
+    // 0.8479 / 100 = 228.1 gives 228 (4.47); both decode back to the support exactly.
+    EXPECT_EQ(Influence_Support_Code(cfg, Influence_Group::CollPress_S, 446), 107);
+    EXPECT_EQ(Influence_Support_Code(cfg, Influence_Group::DiffPress_B, 447), 228);
     EXPECT_EQ(Influence_Support_Code(cfg, Influence_Group::TempGas_S, 446), 40);
     EXPECT_EQ(Influence_Support_Code(cfg, Influence_Group::Lambda, 446), 700);
 }
 
-TEST(Influence_Limits, Power_Factor_From_A_File)
+TEST(Influence_Limits, PowerFactorFromAFile)
 {
     Configuration_Class cfg;
     cfg.Supp_Lambda = 100;
@@ -32,7 +34,7 @@ TEST(Influence_Limits, Power_Factor_From_A_File)
     EXPECT_EQ(limit->Max, 50 * 25500 / 32768);
 }
 
-TEST(Influence_Limits, Collector_Group_With_A_Zero_Sensor_Factor)
+TEST(Influence_Limits, CollectorGroupWithAZeroSensorFactor)
 {
     Configuration_Class cfg;
     cfg.Pressure_1_Bar = 0; // no pressure code can be made
@@ -44,7 +46,7 @@ TEST(Influence_Limits, Collector_Group_With_A_Zero_Sensor_Factor)
     EXPECT_EQ(cfg.Infl_CollPress_S1, 45);
 }
 
-TEST(Influence_Limits, Codes_Of_The_Builders)
+TEST(Influence_Limits, CodesOfTheBuilders)
 {
     EXPECT_EQ(Influence_Group_Of_Code(0x8A, 446), Influence_Group::CollPress_S);
     EXPECT_EQ(Influence_Group_Of_Code(0x91, 446), Influence_Group::CollPress_B);

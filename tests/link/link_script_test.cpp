@@ -236,10 +236,10 @@ TEST(Link_Script, OneParameterWritesItsCommandListInOneBulkFrame)
     bench.F.Config.PG_RPM = 1500;
     bench.F.Link.Pending_Request = 67; // 'C'
     EXPECT_EQ(bench.Answer(), '1');
-    const Block_List list = Build_Command_List(67, 448, {});
-    EXPECT_EQ(bench.F.Link.Tx_Buffer[3], 3 * list.size() + 3);
+    // 'C' travels alone with the closing 0x5F: 3 x 2 + 3 bytes.
+    EXPECT_EQ(bench.F.Link.Tx_Buffer[3], 9);
     EXPECT_EQ(bench.Answer(), '2');
-    EXPECT_EQ(bench.F.Link.Tx_Length, int(3 * list.size() + 3));
+    EXPECT_EQ(bench.F.Link.Tx_Length, 9);
     EXPECT_EQ(bench.F.Link.Tx_Buffer[2], 'C');
     EXPECT_EQ(bench.Answer(), '#');
 }

@@ -165,7 +165,8 @@ TEST(Parameter_Decoders, RoundTripThroughTheBlockListReply)
         }
         EXPECT_EQ(read.Config.Inject_Start_2, 2200);
         EXPECT_EQ(read.Config.Level_Reference, 1111);
-        EXPECT_EQ(read.Config.RPM_Sensitiv, Unpack_RPM_Sensitiv(Pack_RPM_Sensitiv(sent.Config.RPM_Sensitiv)));
+        // The default 250 goes out as code 103, the first whose 103 x 2500 / 1023 = 251 is not below 250.
+        EXPECT_EQ(read.Config.RPM_Sensitiv, 251);
     }
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "test_support.h"
 #include <QByteArray>
 #include <QString>
 #include <cerrno>
@@ -39,14 +40,14 @@ public:
         return ::write(Master, bytes.constData(), size_t(bytes.size())) == bytes.size();
     }
 
-    // Reads what arrives within the time given (stops early once count bytes are in).
+    // Reads what arrives within the time given, scaled (stops early once count bytes are in).
     QByteArray Read(int count, int timeout_ms = 500) const
     {
         QByteArray bytes;
         char buffer[256];
         while (bytes.size() < count) {
             pollfd pfd { Master, POLLIN, 0 };
-            if (::poll(&pfd, 1, timeout_ms) <= 0 || !(pfd.revents & POLLIN))
+            if (::poll(&pfd, 1, test_support::Test_Time(timeout_ms)) <= 0 || !(pfd.revents & POLLIN))
                 break;
             const ssize_t n = ::read(Master, buffer, sizeof buffer);
             if (n <= 0)

@@ -109,16 +109,17 @@ TEST(Request_Loop, ProbeClassFollowsTheLastFrame)
         uint8_t previous;
         uint8_t next;
         int expected;
+        uint8_t sum; // of class, 0x21, 0x21, 0x21
     };
-    for (const Case c :
-        { Case { 0x17, 0x35, 43 }, Case { 0x35, 0x17, 4 }, Case { 0xF1, 0x35, 43 }, Case { 0x00, 0x35, 43 } }) {
+    for (const Case c : { Case { 0x17, 0x35, 43, 0x98 }, Case { 0x35, 0x17, 4, 0x7A }, Case { 0xF1, 0x35, 43, 0x98 },
+             Case { 0x00, 0x35, 43, 0x98 } }) {
         Loop_Bench bench;
         bench.Link.Tx_Buffer[0] = c.previous;
         bench.Loop->Send_Probe();
-        EXPECT_EQ(bench.Link.Tx_Buffer[0], c.next);
         EXPECT_EQ(bench.Link.Rx_Expected_Length, c.expected);
-        EXPECT_EQ(bench.Link.Tx_Length, 5);
-        EXPECT_EQ(bench.Link.Tx_Buffer[4], Frame_Sum(bench.Link.Tx_Buffer.data(), 4));
+        ASSERT_EQ(bench.Link.Tx_Length, 5);
+        EXPECT_EQ(std::vector<uint8_t>(bench.Link.Tx_Buffer.begin(), bench.Link.Tx_Buffer.begin() + 5),
+            (std::vector<uint8_t> { c.next, 0x21, 0x21, 0x21, c.sum }));
     }
 }
 

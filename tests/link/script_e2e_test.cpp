@@ -226,7 +226,7 @@ TEST(Link_Script_E2E, ConnectionReadsTheWholeControllerAndPolls)
         const Controller_State& s = controller->State();
         EXPECT_EQ(program.Host.Configurations, 1);
         EXPECT_EQ(cfg.Pressure_1_Bar, s.Param_Word('Z'));
-        EXPECT_EQ(cfg.PG_RPM, Unpack_RPM(s.Param_Word('C')));
+        EXPECT_EQ(cfg.PG_RPM, 600); // the emulator's switch-over speed
         EXPECT_EQ(cfg.Inject_Num, s.Params['F'][1]);
         EXPECT_EQ(program.Host.Calibrations, 1);
         for (int n = 0; n < s.Map_Point_Count(); ++n) {

@@ -44,7 +44,7 @@ struct Ring_Test : ::testing::Test {
 
 } // namespace
 
-TEST_F(Ring_Test, Adding_Shows_At_Once_And_Keeps_One_Slot_Per_Text)
+TEST_F(Ring_Test, AddingShowsAtOnceAndKeepsOneSlotPerText)
 {
     Add("Engine off");
     EXPECT_EQ(Display.Shown, QStringLiteral("Engine off"));
@@ -55,7 +55,7 @@ TEST_F(Ring_Test, Adding_Shows_At_Once_And_Keeps_One_Slot_Per_Text)
     EXPECT_EQ(Ring.Count(), 1);
 }
 
-TEST_F(Ring_Test, Rotation_Of_Three_Texts)
+TEST_F(Ring_Test, RotationOfThreeTexts)
 {
     Add("A");
     Add("B");
@@ -95,7 +95,7 @@ TEST_F(Ring_Test, Removing)
     EXPECT_FALSE(Timer.Running);
 }
 
-TEST_F(Ring_Test, A_Flashed_Text_Stays_Until_The_Next_Tick)
+TEST_F(Ring_Test, AFlashedTextStaysUntilTheNextTick)
 {
     Add("A");
     Ring.Show_Status_Message(Status_Colour_Good_News, QStringLiteral("Data saved"));
@@ -109,7 +109,7 @@ TEST_F(Ring_Test, A_Flashed_Text_Stays_Until_The_Next_Tick)
     EXPECT_FALSE(Display.Visible);
 }
 
-TEST_F(Ring_Test, More_Than_Ten_Texts)
+TEST_F(Ring_Test, MoreThanTenTexts)
 {
     for (int i = 1; i <= 12; ++i)
         Ring.Add_Status_Message(Status_Colour_Warning, QStringLiteral("Text %1").arg(i));
@@ -119,7 +119,7 @@ TEST_F(Ring_Test, More_Than_Ten_Texts)
         EXPECT_EQ(Tick(), QStringLiteral("Text %1").arg(i));
 }
 
-TEST(Status_Ring_Sorvik, Tick_Only_Advances_And_Redraws)
+TEST(Status_Ring_Sorvik, TickOnlyAdvancesAndRedraws)
 {
     Fake_Display display;
     Fake_Timer timer;

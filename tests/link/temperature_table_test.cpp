@@ -44,7 +44,7 @@ struct Table_Test : ::testing::Test {
 
 } // namespace
 
-TEST_F(Table_Test, Falling_Table)
+TEST_F(Table_Test, FallingTable)
 {
     const std::vector<int> entries = Falling_Table();
     Write_Table(Path, entries);
@@ -63,7 +63,7 @@ TEST_F(Table_Test, Falling_Table)
     EXPECT_EQ(Listener.Found, 0);
 }
 
-TEST_F(Table_Test, Ties_Move_On_To_The_Later_Entry)
+TEST_F(Table_Test, TiesMoveOnToTheLaterEntry)
 {
     Write_Table(Path, { 500, 300, 100, 100, -100 });
     EXPECT_EQ(Table.Pack_Temperature(10), 3);
@@ -73,7 +73,7 @@ TEST_F(Table_Test, Ties_Move_On_To_The_Later_Entry)
     EXPECT_EQ(Table.Unpack_Temperature(3), 10);
 }
 
-TEST_F(Table_Test, Short_Table)
+TEST_F(Table_Test, ShortTable)
 {
     Write_Table(Path, { 800, 700, 600 });
     EXPECT_EQ(Table.Unpack_Temperature(2), 600);
@@ -90,7 +90,7 @@ TEST_F(Table_Test, Short_Table)
     EXPECT_EQ(Table.Pack_Temperature(20), 0);
 }
 
-TEST_F(Table_Test, Missing_File_Is_Reported_Once_And_Works_Again_When_It_Returns)
+TEST_F(Table_Test, MissingFileIsReportedOnceAndWorksAgainWhenItReturns)
 {
     EXPECT_EQ(Table.Unpack_Temperature(10), 0);
     EXPECT_EQ(Table.Unpack_Temperature(10), 0);
@@ -110,7 +110,7 @@ TEST_F(Table_Test, Missing_File_Is_Reported_Once_And_Works_Again_When_It_Returns
     EXPECT_EQ(Listener.Missing, 2);
 }
 
-TEST_F(Table_Test, Without_The_Table_A_Parameter_Keeps_Its_Controller_Code)
+TEST_F(Table_Test, WithoutTheTableAParameterKeepsItsControllerCode)
 {
     Write_Table(Path, { 100, 200, 300 });
     EXPECT_EQ(Table.Unpack_Parameter(0x41, 0x0002), 300);

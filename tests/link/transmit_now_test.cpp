@@ -59,7 +59,7 @@ struct Transmit_Fixture : ::testing::Test {
 
 } // namespace
 
-TEST_F(Transmit_Fixture, Ten_Changes_300_ms_Apart_Send_One_Code_700_ms_After_The_Last)
+TEST_F(Transmit_Fixture, TenChanges300MsApartSendOneCode700MsAfterTheLast)
 {
     for (int step = 1; step <= 10; ++step) {
         Host.Value = step;
@@ -84,7 +84,7 @@ TEST_F(Transmit_Fixture, Ten_Changes_300_ms_Apart_Send_One_Code_700_ms_After_The
     EXPECT_FALSE(Transmit.Holding());
 }
 
-TEST_F(Transmit_Fixture, Other_Editors_Wait_And_Come_Back_1000_ms_After_The_Code_Was_Set)
+TEST_F(Transmit_Fixture, OtherEditorsWaitAndComeBack1000MsAfterTheCodeWasSet)
 {
     Transmit.Transmit_Item_Now(Transmit_Code_RPM_Grid);
     Clock.Advance(700);
@@ -96,7 +96,7 @@ TEST_F(Transmit_Fixture, Other_Editors_Wait_And_Come_Back_1000_ms_After_The_Code
     EXPECT_EQ(Host.Log[2], "all on at 1700");
 }
 
-TEST_F(Transmit_Fixture, Nothing_Happens_Unless_Every_Condition_Holds)
+TEST_F(Transmit_Fixture, NothingHappensUnlessEveryConditionHolds)
 {
     struct Case {
         const char* Name;
@@ -122,7 +122,7 @@ TEST_F(Transmit_Fixture, Nothing_Happens_Unless_Every_Condition_Holds)
     }
 }
 
-TEST_F(Transmit_Fixture, Direct_Sends_Without_The_Setting_Or_The_Window_And_Without_A_Stamp)
+TEST_F(Transmit_Fixture, DirectSendsWithoutTheSettingOrTheWindowAndWithoutAStamp)
 {
     Host.Setting = false;
     Host.Window_Enabled = false;
@@ -143,7 +143,7 @@ TEST_F(Transmit_Fixture, Direct_Sends_Without_The_Setting_Or_The_Window_And_With
     EXPECT_TRUE(Host.Pending.empty());
 }
 
-TEST_F(Transmit_Fixture, Mini_Configuration_Window_Sends_With_The_Setting_Off_And_No_Stamp)
+TEST_F(Transmit_Fixture, MiniConfigurationWindowSendsWithTheSettingOffAndNoStamp)
 {
     Host.Setting = false;
     Host.Mini = true;
@@ -154,7 +154,7 @@ TEST_F(Transmit_Fixture, Mini_Configuration_Window_Sends_With_The_Setting_Off_An
     EXPECT_EQ(Host.Stamps, 0);
 }
 
-TEST_F(Transmit_Fixture, A_New_Change_While_Holding_Waits_Anew_And_The_Running_Hold_Frees_The_Editors)
+TEST_F(Transmit_Fixture, ANewChangeWhileHoldingWaitsAnewAndTheRunningHoldFreesTheEditors)
 {
     Transmit.Transmit_Item_Now(66);
     Clock.Advance(700); // 66 pending at 700, hold until 1700

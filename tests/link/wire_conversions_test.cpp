@@ -16,7 +16,7 @@ TEST(Wire_Conversions, RPM)
     EXPECT_EQ(Pack_RPM(100), 0xFFFF);
 }
 
-TEST(Wire_Conversions, ADC_Sensitivity_Filter)
+TEST(Wire_Conversions, ADCSensitivityFilter)
 {
     EXPECT_EQ(Unpack_ADC_Voltage(0x200), 250);
     EXPECT_EQ(Unpack_ADC_Voltage(0), 0);
@@ -75,7 +75,7 @@ TEST(Wire_Conversions, Factors)
     EXPECT_EQ(Unpack_Factor128(64), 50);
 }
 
-TEST(Wire_Conversions, Lambda_Influence_Never_Divides_By_Zero)
+TEST(Wire_Conversions, LambdaInfluenceNeverDividesByZero)
 {
     const Factor7_Bytes normal = Pack_Lambda_Influence(20, 250, QStringLiteral("0 - 1 V"), 300);
     EXPECT_EQ(normal.Factor, 25);
@@ -103,7 +103,7 @@ TEST(Wire_Conversions, Pressure)
     EXPECT_EQ(Pack_Pressure(1, -20, 1315, 1.0), 0);
 }
 
-TEST(Wire_Conversions, Pack_Pressure_Always_Ends_At_The_Nearest_Code)
+TEST(Wire_Conversions, PackPressureAlwaysEndsAtTheNearestCode)
 {
     for (double scale : { 1.0, 0.8479 }) {
         for (int divisor : { 1, 10 }) {

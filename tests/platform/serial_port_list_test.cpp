@@ -33,7 +33,7 @@ public:
     Serial_Port_Roots Roots;
 };
 
-TEST(Serial_Port_List, Com_Names_Map_To_ttyS)
+TEST(Serial_Port_List, ComNamesMapToTtyS)
 {
     const std::pair<const char*, const char*> cases[] = {
         { "COM1", "/dev/ttyS0" },
@@ -48,7 +48,7 @@ TEST(Serial_Port_List, Com_Names_Map_To_ttyS)
         EXPECT_EQ(Serial_Device_Path(name), QString(path)) << name;
 }
 
-TEST(Serial_Port_List, Lists_Devices_With_A_Driver_Sorted_As_Text)
+TEST(Serial_Port_List, ListsDevicesWithADriverSortedAsText)
 {
     Fake_Sys sys;
     ASSERT_TRUE(sys.Dir.isValid());
@@ -75,7 +75,7 @@ TEST(Serial_Port_List, Lists_Devices_With_A_Driver_Sorted_As_Text)
     EXPECT_FALSE(Serial_Port_Listed("", sys.Roots));
 }
 
-TEST(Serial_Port_List, A_Configured_Pseudo_Terminal_Counts_As_Listed)
+TEST(Serial_Port_List, AConfiguredPseudoTerminalCountsAsListed)
 {
     Fake_Sys sys;
     const int master = posix_openpt(O_RDWR | O_NOCTTY);
@@ -91,7 +91,7 @@ TEST(Serial_Port_List, A_Configured_Pseudo_Terminal_Counts_As_Listed)
     EXPECT_FALSE(Serial_Port_Listed(slave, sys.Roots));
 }
 
-TEST(Serial_Port_List, Terminal_Devices_Are_Told_From_Other_Files)
+TEST(Serial_Port_List, TerminalDevicesAreToldFromOtherFiles)
 {
     EXPECT_FALSE(Is_Terminal_Device("/dev/null"));
     EXPECT_FALSE(Is_Terminal_Device("/etc/hostname"));
@@ -103,7 +103,7 @@ TEST(Serial_Port_List, Terminal_Devices_Are_Told_From_Other_Files)
     }
 }
 
-TEST(Serial_Port_List, An_Unreadable_Class_Folder_Is_Reported)
+TEST(Serial_Port_List, AnUnreadableClassFolderIsReported)
 {
     Serial_Port_Roots roots;
     roots.Sys_Class_Tty = "/nonexistent/class/tty";

@@ -5,7 +5,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-TEST(Program_Context_Car_File, Start_Up_Reads_The_Current_Car_File_And_Its_Map)
+TEST(Program_Context_Car_File, StartUpReadsTheCurrentCarFileAndItsMap)
 {
     QTemporaryDir dir;
     QFile file(dir.filePath(QStringLiteral("AB1.cfg")));

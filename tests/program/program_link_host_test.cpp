@@ -92,7 +92,7 @@ struct Host_Fixture : testing::Test {
 };
 } // namespace
 
-TEST_F(Host_Fixture, Firmware_Without_The_Capabilities_Clears_The_Values_It_Cannot_Hold)
+TEST_F(Host_Fixture, FirmwareWithoutTheCapabilitiesClearsTheValuesItCannotHold)
 {
     // 4.48 has the RPM grid but neither the service timer's mileage (from 4.53) nor blow-off (from 4.56).
     Set_Values_Of_Late_Firmware();
@@ -108,7 +108,7 @@ TEST_F(Host_Fixture, Firmware_Without_The_Capabilities_Clears_The_Values_It_Cann
     EXPECT_TRUE(Host.Set_Up().RPM_Grid);
 }
 
-TEST_F(Host_Fixture, Firmware_With_The_Capabilities_Keeps_The_Values)
+TEST_F(Host_Fixture, FirmwareWithTheCapabilitiesKeepsTheValues)
 {
     Set_Values_Of_Late_Firmware();
     Host.Apply_Capabilities(460, false);
@@ -119,7 +119,7 @@ TEST_F(Host_Fixture, Firmware_With_The_Capabilities_Keeps_The_Values)
     EXPECT_TRUE(cfg.Blow_Off_Full_Group_ON);
 }
 
-TEST_F(Host_Fixture, The_Reduced_Set_Up_Lets_The_Grid_Go)
+TEST_F(Host_Fixture, TheReducedSetUpLetsTheGridGo)
 {
     Host.Apply_Capabilities(0, true);
     EXPECT_FALSE(Host.Set_Up().Full);
@@ -127,7 +127,7 @@ TEST_F(Host_Fixture, The_Reduced_Set_Up_Lets_The_Grid_Go)
     EXPECT_EQ(Host.Calls.last(), "grid 0");
 }
 
-TEST_F(Host_Fixture, Unsuitable_Firmware_Disables_The_Main_Window_And_Says_So)
+TEST_F(Host_Fixture, UnsuitableFirmwareDisablesTheMainWindowAndSaysSo)
 {
     Host.Version_Check(true);
     EXPECT_EQ(Windows.Main_Enabled, std::vector<bool> { false });
@@ -137,7 +137,7 @@ TEST_F(Host_Fixture, Unsuitable_Firmware_Disables_The_Main_Window_And_Says_So)
     EXPECT_EQ(Windows.Messages.size(), 1u);
 }
 
-TEST_F(Host_Fixture, A_Grid_From_A_Car_File_Goes_Only_To_Firmware_That_Has_One)
+TEST_F(Host_Fixture, AGridFromACarFileGoesOnlyToFirmwareThatHasOne)
 {
     Context.Calibration.Grid.RPM_Grid_In_Use = true;
     EXPECT_TRUE(Host.Grid_In_Use()); // not connected: the file's grid is kept
@@ -148,19 +148,19 @@ TEST_F(Host_Fixture, A_Grid_From_A_Car_File_Goes_Only_To_Firmware_That_Has_One)
     EXPECT_TRUE(Host.Grid_In_Use());
 }
 
-TEST_F(Host_Fixture, Without_A_Link_The_Pending_Request_Waits_In_The_Link_State)
+TEST_F(Host_Fixture, WithoutALinkThePendingRequestWaitsInTheLinkState)
 {
     Host.Set_Pending_Request(3);
     EXPECT_EQ(Context.Link.Pending_Request, 3);
 }
 
-TEST_F(Host_Fixture, The_End_Of_A_Transmission_Hides_The_Gauge)
+TEST_F(Host_Fixture, TheEndOfATransmissionHidesTheGauge)
 {
     Host.Transmission_Ended();
     EXPECT_EQ(Host.Calls, QStringList { "gauge hidden" });
 }
 
-TEST_F(Host_Fixture, The_Immediate_Transmission_Is_Reachable_Through_The_Context_While_The_Host_Lives)
+TEST_F(Host_Fixture, TheImmediateTransmissionIsReachableThroughTheContextWhileTheHostLives)
 {
     EXPECT_EQ(Context.Transmit_Now, &Host.Transmit_Now());
     {
@@ -170,7 +170,7 @@ TEST_F(Host_Fixture, The_Immediate_Transmission_Is_Reachable_Through_The_Context
     EXPECT_EQ(Context.Transmit_Now, nullptr);
 }
 
-TEST_F(Host_Fixture, Every_Set_Up_Of_A_Known_Firmware_Sets_The_Map_Layout)
+TEST_F(Host_Fixture, EverySetUpOfAKnownFirmwareSetsTheMapLayout)
 {
     Calibration_Map_Class& map = Context.Calibration.Map;
     const struct {
@@ -213,7 +213,7 @@ bool Write_File(const QString& path, const QByteArray& text)
 
 // After a full read the controller's identity stamp is held against the current car file's: a car file of
 // another car is named.
-TEST(Program_Link_Host_Identity, Error_ID_Only_For_Two_Stamps_That_Differ_And_A_Real_Car_File)
+TEST(Program_Link_Host_Identity, ErrorIDOnlyForTwoStampsThatDifferAndARealCarFile)
 {
     const struct {
         const char* Name;

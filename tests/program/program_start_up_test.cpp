@@ -26,7 +26,7 @@ bool Write(const QString& path, const QByteArray& text)
 
 // A program other than ViretoGAS starts on the same base: its own settings file, the current car file with its
 // map, and no window needed but the status display.
-TEST(Program_Start_Up, Zendar_Reads_Its_Own_Settings_And_The_Current_Car_File)
+TEST(Program_Start_Up, ZendarReadsItsOwnSettingsAndTheCurrentCarFile)
 {
     QTemporaryDir base;
     ASSERT_TRUE(QDir(base.path()).mkpath(QStringLiteral("Cars")));
@@ -79,7 +79,7 @@ TEST(Program_Start_Up, Zendar_Reads_Its_Own_Settings_And_The_Current_Car_File)
     EXPECT_EQ(context.Calibration.Map.CLB_Gas_Points[5], 6543);
 }
 
-TEST(Program_Start_Up, Product_Names)
+TEST(Program_Start_Up, ProductNames)
 {
     EXPECT_EQ(Product_Name_Of(Program_Variant::ViretoGAS), "ViretoGAS");
     EXPECT_EQ(Product_Name_Of(Program_Variant::Sorvik), "Sorvik");

@@ -30,7 +30,7 @@ protected:
 
 } // namespace
 
-TEST_F(Grid_Transmit_Wiring, Grid_Goes_Only_To_Firmware_That_Has_It)
+TEST_F(Grid_Transmit_Wiring, GridGoesOnlyToFirmwareThatHasIt)
 {
     ViretoGAS_Link_Host& host = *Program->Host();
     Context.Calibration.Grid.RPM_Grid_In_Use = true;
@@ -53,7 +53,7 @@ TEST_F(Grid_Transmit_Wiring, Grid_Goes_Only_To_Firmware_That_Has_It)
     EXPECT_EQ(host.Grid_Send_Image(), image);
 }
 
-TEST_F(Grid_Transmit_Wiring, The_Page_Sends_Through_The_Immediate_Transmission)
+TEST_F(Grid_Transmit_Wiring, ThePageSendsThroughTheImmediateTransmission)
 {
     ViretoGAS_Link_Host& host = *Program->Host();
     ASSERT_EQ(Context.Transmit_Now, &host.Transmit_Now());
@@ -75,7 +75,7 @@ TEST_F(Grid_Transmit_Wiring, The_Page_Sends_Through_The_Immediate_Transmission)
     EXPECT_FALSE(host.Main_Window_Enabled());
 }
 
-TEST_F(Grid_Transmit_Wiring, The_Grid_Editor_Follows_Its_Entry_The_Live_Data_The_Link_And_Holds_The_Keys)
+TEST_F(Grid_Transmit_Wiring, TheGridEditorFollowsItsEntryTheLiveDataTheLinkAndHoldsTheKeys)
 {
     TForm_ViretoGAS& window = *Program->Windows.Form_ViretoGAS;
     ViretoGAS_Link_Host& host = *Program->Host();

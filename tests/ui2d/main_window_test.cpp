@@ -2,6 +2,7 @@
 #include "calibration/forms/calibration_page.h"
 #include "calibration/forms/general_page.h"
 #include "config/forms/configuration_page.h"
+#include "program_window_list.h"
 #include "test_support.h"
 #include "ui2d/forms/about_page.h"
 #include "ui2d/forms/form_viretogas.h"
@@ -76,7 +77,7 @@ protected:
         QDir::setCurrent(Old_Current);
     }
     void Start(const QString& executable_name = "ViretoGAS", const QString& argument = {},
-               const QByteArray& settings = "Show_New_Car                 True {}\n")
+        const QByteArray& settings = "Show_New_Car                 True {}\n")
     {
         QFile ini(Base.filePath(Program_Name_Of(executable_name) + ".ini"));
         if (!ini.exists() && ini.open(QIODevice::WriteOnly))
@@ -107,16 +108,36 @@ protected:
 
 TEST_F(Started_Program, CreatesTheMainWindowFirstThenTheDialogsInOrder)
 {
+    // A widget's constructor sends it the Create event: the order of those events is the order of creation.
+    struct Creation_Recorder : QObject {
+        std::vector<QObject*> Created;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Create)
+                Created.push_back(watched);
+            return false;
+        }
+    } recorder;
+    QApplication::instance()->installEventFilter(&recorder);
     Start();
-    const QStringList expected = { "Form_ViretoGAS", "Form_Sim", "Form_QG_Input", "Form_DTB", "Form_Loader", "Form_RPM",
-        "Form_QG_Error", "Form_QG_Drive", "Form_RPM_Scaler", "Form_Inject_Detect", "Form_History", "Form_Port",
-        "Form_PSW", "Form_Lambda", "Form_Min_Max", "Form_Sound", "Form_ICO", "Form_MiniCFG", "Form_Font", "Form_NY",
-        "Form_Color" };
-    QStringList created;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (expected.contains(w->objectName()))
-            created << w->objectName();
-    EXPECT_EQ(created.size(), expected.size());
+    QApplication::instance()->removeEventFilter(&recorder);
+
+    // A window's place is the last Create event at its address (an earlier one was a widget freed meanwhile).
+    std::vector<std::pair<size_t, QString>> created;
+    for (QWidget* window : Program_Window_List(Program->Windows)) {
+        const auto last = std::find(recorder.Created.rbegin(), recorder.Created.rend(), window);
+        ASSERT_NE(last, recorder.Created.rend()) << window->objectName().toStdString();
+        created.emplace_back(size_t(recorder.Created.rend() - last), window->objectName());
+    }
+    std::sort(created.begin(), created.end());
+    QStringList order;
+    for (const auto& [place, name] : created)
+        order << name;
+    EXPECT_EQ(order,
+        (QStringList { "Form_ViretoGAS", "Form_Sim", "Form_QG_Input", "Form_DTB", "Form_Loader", "Form_RPM",
+            "Form_QG_Error", "Form_QG_Drive", "Form_RPM_Scaler", "Form_Inject_Detect", "Form_History", "Form_Port",
+            "Form_PSW", "Form_Lambda", "Form_Min_Max", "Form_Sound", "Form_ICO", "Form_MiniCFG", "Form_MSG",
+            "Form_Font", "Form_NY", "Form_Color" }));
     EXPECT_TRUE(Window->isVisible());
     EXPECT_EQ(Context.Windows, &Program->Windows);
 }
@@ -272,20 +293,20 @@ TEST_F(Started_Program, PostStartOpensTheListedPortElseProbes)
 {
     Link.Listed << "COM1";
     Start();
-    EXPECT_EQ(Link.Calls, QStringList{"open COM1"});
+    EXPECT_EQ(Link.Calls, QStringList { "open COM1" });
 }
 
 TEST_F(Started_Program, PostStartProbesWhileThePortIsNotListed)
 {
     Start();
-    EXPECT_EQ(Link.Calls, QStringList{"probe"});
+    EXPECT_EQ(Link.Calls, QStringList { "probe" });
 }
 
 TEST_F(Started_Program, PostStartSearchesThePortWhenTheSettingSaysSo)
 {
     Link.Listed << "COM1";
     Start("ViretoGAS", {}, "Show_New_Car                 True {}\nSearch_Port                  True {}\n");
-    EXPECT_EQ(Link.Calls, QStringList{"search"});
+    EXPECT_EQ(Link.Calls, QStringList { "search" });
 }
 
 TEST_F(Started_Program, UpdaterStartsFromTheInstallationFolderWhenUpdateIsOn)

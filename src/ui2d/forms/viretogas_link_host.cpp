@@ -26,7 +26,9 @@ bool ViretoGAS_Link_Host::Map_View_Down() const
 
 void ViretoGAS_Link_Host::Show_Capabilities(const Capability_Set_Up& set_up)
 {
-    Apply_Capability_Set_Up(Window, set_up);
+    // A control the set-up names that no window has is a fault of the program's windows, not of the fitter's.
+    if (const QStringList missing = Apply_Capability_Set_Up(Window, set_up); !missing.isEmpty())
+        qWarning("Capability set-up: no control named %s", qPrintable(missing.join(QStringLiteral(", "))));
     // The page routines the steps name.
     Configuration_Page& page = *Window.TabSheet_Configuration;
     for (const Capability_Step& step : set_up.Steps)
