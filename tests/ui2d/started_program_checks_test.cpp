@@ -28,9 +28,6 @@ const std::map<QString, QStringList> Not_Built_Yet = {
     { "TabSheet_Configuration", { "Button_CFG_Lambda", "Button_Inject_Detect" } },
     // Settings page: the controller password check.
     { "TabSheet_Settings", { "Label_checkPassword", "CheckBox_CheckPassword" } },
-    // Configuration page: the service group is built as "GroupBox_CFG_Service_Timer", so the set-up never reaches
-    // the group itself (its controls are reached one by one).
-    { "TabSheet_Configuration (named otherwise)", { "GroupBox_CFG_Service_Time" } },
 };
 
 bool Not_Built(const QString& name)
@@ -202,12 +199,11 @@ const QStringList Not_Caption_Keys = {
 
 // Captions that show the control's built-in placeholder in English because the page asks for its own name where
 // the texts have the control under another key (Label_CFG_GP_Pressure, Label_CFG_GP_RPM_Petrol,
-// Button_CFG_Infl_Set, GroupBox_CFG_Service_Time) or have no text for it yet.
+// Button_CFG_Infl_Set) or have no text for it yet.
 const QStringList Captions_Without_English = {
     "Label_CFG_GP_Pressure_High",
     "Label_CFG_GP_RPM_Petrol_Idle",
     "Button_CFG_Infl_CollPress_Set",
-    "GroupBox_CFG_Service_Timer",
     "GroupBox_CFG_Blow_Off",
 };
 

@@ -221,7 +221,7 @@ std::vector<CFG_Group_Layout> Build()
                 "Label_Date_Save Label_Date_Save_set",
                 "Label_Date_Mounting Edit_Date_Mounting_set",
                 "end",
-                "GroupBox_CFG_Service_Timer",
+                "GroupBox_CFG_Service_Time",
                 "CheckBox_CFG_ST_Block_Gas Label_CFG_ST_Block_Gas",
                 "Label_CFG_ST_Remains",
                 "Label_CFG_ST_Set Edit_CFG_ST_Set UpDown_CFG_ST_Set",
