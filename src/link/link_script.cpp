@@ -329,6 +329,7 @@ void Link_Script_Interpreter::Run()
         }
     }
     L.Link_Script_Stop = false;
+    Loop.Start_Watchdog();
 }
 
 void Link_Script_Interpreter::Send()

@@ -137,6 +137,13 @@ void Request_Loop::Stop_Link_Timers()
     Quality_Step_Pending = false;
 }
 
+void Request_Loop::Start_Watchdog()
+{
+    // A failed or closed port is the send step's to reopen, which it does only while the watchdog is stopped.
+    if (Link.Port_Open && Port.Port_Error() == 0 && !Timer_Connect->Enabled())
+        Timer_Connect->Start();
+}
+
 void Request_Loop::Show_Connected()
 {
     Search.End_Search();

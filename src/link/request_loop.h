@@ -71,6 +71,10 @@ public:
     void Close_Port();
     bool Port_In_Registry();
     void Show_Connected();
+    // Every run of the request programs has the watchdog running, from the first probe on. A running watchdog is
+    // left as it is: only a handled reply restarts it, so a controller that stops answering while its step is
+    // repeated after each time-out is still found lost after 5 s.
+    void Start_Watchdog();
     void Show_Disconnected();
     void Port_Closed();
     void Port_Failure();

@@ -335,3 +335,33 @@ TEST(Link_Script, CarNameWriteContinuesByTheKindOfTheWriteItStarts)
         sent += char(bench.Answer());
     EXPECT_EQ(sent, "1-#");
 }
+
+// The connection program's first run starts the watchdog; a step repeated after a time-out leaves it counting from
+// the last handled reply, so a controller that went silent is still found lost 5 s later.
+TEST(Link_Script, EveryRunHasTheWatchdogRunningAndARepeatedStepDoesNotRestartIt)
+{
+    Script_Bench bench;
+    bench.F.Link.Port_Open = true;
+    ASSERT_FALSE(bench.Loop.Connect_Timer().Enabled());
+    bench.Script.Start_Connect_Script();
+    EXPECT_TRUE(bench.Loop.Connect_Timer().Enabled());
+    EXPECT_FALSE(bench.Loop.Watchdog_Latch());
+
+    bench.Clock.Advance(3000);
+    bench.Script.Step_Back_And_Run(1);
+    bench.Clock.Advance(2000);
+    EXPECT_TRUE(bench.Loop.Watchdog_Latch());
+}
+
+TEST(Link_Script, ARunWithThePortClosedLeavesTheWatchdogToTheSendStep)
+{
+    // The send step reopens a failed port only while the watchdog is stopped.
+    Script_Bench bench;
+    bench.F.Link.Port_Open = false;
+    bench.Script.Start_Connect_Script();
+    EXPECT_FALSE(bench.Loop.Connect_Timer().Enabled());
+    bench.F.Link.Port_Open = true;
+    bench.Port.Error = 1;
+    bench.Script.Start_Connect_Script();
+    EXPECT_FALSE(bench.Loop.Connect_Timer().Enabled());
+}
