@@ -21,6 +21,8 @@ namespace
 // A run that neither sends nor ends within this many elements is a fault of
 // the program (a loop without a sending step).
 constexpr int Run_Step_Limit = 10000;
+// A grid read whose chunks keep getting lost starts again this many times before the program goes on without it.
+constexpr int Grid_Read_Restart_Limit = 3;
 
 constexpr int Grid_Chunk_Max = 64;
 constexpr int Password_Frame_Length = 67;
@@ -72,6 +74,8 @@ bool Link_Script_Interpreter::Write_Program(const Script_Program& program)
     }
     std::copy(program.begin(), program.end(), Script_Store.begin());
     Script_Position = 0;
+    Grid_Read_Start = -1;
+    Grid_Read_Restarts = 0;
     return true;
 }
 
@@ -163,6 +167,19 @@ bool Link_Script_Interpreter::Repeat_Lost_Frame()
     if (L.Tx_Sent_Buffer[0] != Class_Scripted)
         return false;
     if (command == '7' && Grid_Read_Start >= 0) {
+        if (++Grid_Read_Restarts > Grid_Read_Restart_Limit && Grid_Read_Skip >= 0) {
+            // A line that keeps losing chunks would restart the read for ever: the program goes on without the
+            // grid, which counts as not read, and the fitter is told once.
+            Script_Position = Grid_Read_Skip;
+            Grid_Read_Start = -1;
+            Grid_Read_Restarts = 0;
+            if (!Grid_Loss_Told) {
+                Grid_Loss_Told = true;
+                Host.Show_Message(7, QStringLiteral("Error_Grid_Receiv"));
+            }
+            Run();
+            return true;
+        }
         // The controller moved its read position with the lost chunk: the read
         // starts again from the size request, so the image is never shifted.
         Script_Position = Grid_Read_Start;
@@ -732,10 +749,17 @@ void Link_Script_Interpreter::Action(int number)
     case 69:
         Grid_Send_Size();
         break;
-    case 70:
+    case 70: {
         Grid_Read_Start = Script_Position - 1;
+        // The grid read stands behind its in-use test, whose offset leads past it.
+        const int test = Grid_Read_Start - 2;
+        Grid_Read_Skip = test >= 0 && Script_Condition_Of(Script_Store[size_t(test)], C.Variant)
+                == Script_Condition::Grid_In_Use
+            ? test + 1 + Script_Store[size_t(test + 1)]
+            : -1;
         Build_And_Send(0x2F);
         break;
+    }
     case 71:
         Grid_Send_Chunk();
         break;
@@ -751,6 +775,7 @@ void Link_Script_Interpreter::Action(int number)
     case 75:
         Grid_From_Buffer();
         Grid_Read_Start = -1;
+        Grid_Read_Restarts = 0;
         break;
     case 77:
         Post_Status(Status_Colour_Transmission, Text_Receiv_On);

@@ -136,4 +136,7 @@ private:
     int Grid_Rows = 0;
     int Grid_Chunk = 0;
     int Grid_Read_Start = -1; // element that requests the size, where a lost chunk restarts
+    int Grid_Read_Skip = -1; // the element after the grid read, where a read given up goes on
+    int Grid_Read_Restarts = 0;
+    bool Grid_Loss_Told = false;
 };

@@ -609,6 +609,7 @@ const English_Entry Main_Table[] = {
     {"New_HEX_Version", "Recommended to change the firmware (software in the unit) to the newer"},
     // Error and question texts
     {"Error_CFG_Receiv", "Configuration data not received"},
+    {"Error_Grid_Receiv", "The RPM-dependence grid could not be read: the line keeps losing its chunks. The connection went on without it; check the cable and receive the configuration again."},
     {"Error_CLB_Receiv", "Calibration data not received"},
     {"Error_Mode", "Command mode not transmitted", Not_In_Sorvik},
     {"Error_CFG_Transmitt", "Configuration data not transmitted"},

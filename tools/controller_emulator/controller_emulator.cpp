@@ -164,8 +164,11 @@ void Controller_Emulator::Drop_Partial()
 Fault_Rule* Controller_Emulator::Matching_Fault(uint8_t command)
 {
     for (Fault_Rule& rule : Faults)
-        if (rule.Count != 0 && (rule.Command < 0 || rule.Command == command))
+        if (rule.Count != 0 && (rule.Command < 0 || rule.Command == command)) {
+            if (rule.Every > 1 && ++rule.Seen % rule.Every != 0)
+                continue;
             return &rule;
+        }
     return nullptr;
 }
 

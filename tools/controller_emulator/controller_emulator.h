@@ -35,6 +35,8 @@ struct Fault_Rule {
     int Command = -1;   // only frames with this command byte; -1 = any
     int Delay_Ms = 700; // Late_Reply
     int Size = 1;       // Garbage: bytes sent; Short_Reply: bytes dropped
+    int Every = 1;      // only every Every-th matching frame (7: the 7th, 14th ...)
+    int Seen = 0;       // matching frames so far
 };
 
 struct Frame_Record {
