@@ -27,8 +27,8 @@ TEST(English_Catalogue, MainAndHintTablesHaveTheirShape)
     QSet<QString> main_keys;
     for (const English_Entry& entry : English_Main_Table())
         main_keys.insert(S(entry.Key));
-    EXPECT_EQ(English_Main_Table().size(), 1003u);
-    EXPECT_EQ(main_keys.size(), 1002);
+    EXPECT_EQ(English_Main_Table().size(), 1004u);
+    EXPECT_EQ(main_keys.size(), 1003);
     EXPECT_EQ(English_Hint_Table().size(), 181u);
     for (const English_Entry& entry : English_Hint_Table())
         EXPECT_FALSE(main_keys.contains(S(entry.Key))) << entry.Key;
