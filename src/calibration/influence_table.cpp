@@ -9,32 +9,21 @@
 namespace
 {
 
-constexpr int Code_Inf_Diff_Press = 76;
-constexpr int Code_Inf_Coll_Press = 77;
-constexpr int Code_Inf_Temp_Gas = 78;
-constexpr int Code_Inf_Lambda = 81;
-constexpr int Code_Infl_CollPress_S0 = 138; // S0..S3, then B0..B3 at 142..145
-constexpr int Code_Infl_DiffPress_S = 147;
-constexpr int Code_Infl_DiffPress_B = 148;
-constexpr int Code_Infl_TempGas_S = 150;
-constexpr int Code_Infl_TempGas_B = 151;
-constexpr int Code_Infl_Lambda = 153;
-
-int Configuration_Class::*const CollPress_Factors[] = {
-    &Configuration_Class::Infl_CollPress_S0,
-    &Configuration_Class::Infl_CollPress_S1,
-    &Configuration_Class::Infl_CollPress_S2,
-    &Configuration_Class::Infl_CollPress_S3,
-    &Configuration_Class::Infl_CollPress_B0,
-    &Configuration_Class::Infl_CollPress_B1,
-    &Configuration_Class::Infl_CollPress_B2,
-    &Configuration_Class::Infl_CollPress_B3,
-};
+// The collector-pressure factors of both groups, in code order.
+std::vector<const Influence_Entry*> CollPress_Factors()
+{
+    std::vector<const Influence_Entry*> factors;
+    for (const Influence_Entry& entry : Influence_Table())
+        if (entry.Is_Factor
+            && (entry.Group == Influence_Group::CollPress_S || entry.Group == Influence_Group::CollPress_B))
+            factors.push_back(&entry);
+    return factors;
+}
 
 void Add_CollPress_Codes(std::vector<int>& codes)
 {
-    for (int k = 0; k < 8; ++k)
-        codes.push_back(Code_Infl_CollPress_S0 + k);
+    for (const Influence_Entry* entry : CollPress_Factors())
+        codes.push_back(entry->Code);
 }
 
 std::vector<int> Influence_Codes()
@@ -106,8 +95,8 @@ Influence_Limit CFG_Limit_Inf_Temp_Gas(Configuration_Class& cfg)
 void CFG_Set_All_Infl_CollPress(Configuration_Class& cfg, int value)
 {
     const int v = std::clamp(value, -Basic_Influence_Factor_Max, Basic_Influence_Factor_Max);
-    for (auto field : CollPress_Factors)
-        cfg.*field = v;
+    for (const Influence_Entry* entry : CollPress_Factors())
+        cfg.*entry->Member = v;
 }
 
 void CFG_Reset_Infl_CollPress(Configuration_Class& cfg)

@@ -179,40 +179,18 @@ Influence_Limit Limit_Influence_Factors(
 
 std::vector<int*> Influence_Group_Factors(Configuration_Class& cfg, Influence_Group group)
 {
-    switch (group) {
-    case Influence_Group::CollPress_S:
-        return { &cfg.Infl_CollPress_S0, &cfg.Infl_CollPress_S1, &cfg.Infl_CollPress_S2, &cfg.Infl_CollPress_S3 };
-    case Influence_Group::CollPress_B:
-        return { &cfg.Infl_CollPress_B0, &cfg.Infl_CollPress_B1, &cfg.Infl_CollPress_B2, &cfg.Infl_CollPress_B3 };
-    case Influence_Group::DiffPress_S:
-        return { &cfg.Infl_DiffPress_S };
-    case Influence_Group::DiffPress_B:
-        return { &cfg.Infl_DiffPress_B };
-    case Influence_Group::TempGas_S:
-        return { &cfg.Infl_TempGas_S };
-    case Influence_Group::TempGas_B:
-        return { &cfg.Infl_TempGas_B };
-    case Influence_Group::Lambda:
-        return { &cfg.Infl_Lambda };
-    }
-    return {};
+    std::vector<int*> factors;
+    for (const Influence_Entry& entry : Influence_Table())
+        if (entry.Is_Factor && entry.Group == group)
+            factors.push_back(&(cfg.*entry.Member));
+    return factors;
 }
 
 int Influence_Group_Support(const Configuration_Class& cfg, Influence_Group group)
 {
-    switch (group) {
-    case Influence_Group::CollPress_S:
-    case Influence_Group::CollPress_B:
-        return cfg.Supp_CollPress;
-    case Influence_Group::DiffPress_S:
-    case Influence_Group::DiffPress_B:
-        return cfg.Supp_DiffPress;
-    case Influence_Group::TempGas_S:
-    case Influence_Group::TempGas_B:
-        return cfg.Supp_TempGas;
-    case Influence_Group::Lambda:
-        return cfg.Supp_Lambda;
-    }
+    for (const Influence_Entry& entry : Influence_Table())
+        if (entry.Is_Factor && entry.Group == group)
+            return cfg.*entry.Support;
     return 0;
 }
 

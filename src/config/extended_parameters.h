@@ -1,6 +1,7 @@
 #pragma once
 #include "config/config_members.h"
 #include "config/configuration.h"
+#include "config/influence_codes.h"
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -38,15 +39,6 @@ inline constexpr int Influence_Shift_Temperature = 12;
 Influence_Limit Limit_Influence_Factors(
     const std::vector<int*>& factors, int support_code, int shift, bool signed_range = true);
 
-enum class Influence_Group {
-    CollPress_S,
-    CollPress_B,
-    DiffPress_S,
-    DiffPress_B,
-    TempGas_S,
-    TempGas_B,
-    Lambda,
-};
 // The factors of a group in stepping order.
 std::vector<int*> Influence_Group_Factors(Configuration_Class& cfg, Influence_Group group);
 // The support value a group's code is made from, and its shift.

@@ -8,6 +8,35 @@
 #include <QFileInfo>
 #include <limits>
 
+// One row a settings key: its field, its default, how it is read and how it is
+// written.  Rows that are written stand in the order of the file; the keys that
+// other modules write (oscilloscope, calibration, fonts) are read only.
+enum class Setting_Read { Plain, Clamp, Reset_Outside, At_Least_One, Font_Style, Font_Color };
+enum class Setting_Write { None, Written, Unless_Empty, After_Module_Keys };
+
+struct Setting_Row {
+    const char* Key;
+    QByteArray Settings_Class::*Text = nullptr;
+    bool Settings_Class::*Flag = nullptr;
+    int Settings_Class::*Number = nullptr;
+    uint32_t Settings_Class::*Colour = nullptr;
+    bool Has_Default = true;
+    int Default = 0;
+    const char* Default_Text = "";
+    Setting_Read Read = Setting_Read::Plain;
+    int Min = 0;
+    int Max = 0;
+    Setting_Write Write = Setting_Write::None;
+    // nullptr: the key + "_Rem"; "": no comment.
+    const char* Comment = nullptr;
+    // The key follows the language: Language + Key.
+    bool Per_Language = false;
+    // Read only for an edition of another name.
+    bool Edition_Only = false;
+    // Held in milliseconds, stored in seconds.
+    bool Seconds = false;
+};
+
 namespace
 {
 
@@ -36,6 +65,166 @@ QByteArray Default_ACB_Order(int cylinders)
         return {};
     }
 }
+
+using S = Settings_Class;
+constexpr auto W = Setting_Write::Written;
+
+constexpr Setting_Row Text(const char* key, QByteArray S::*field, const char* value, Setting_Write write = {})
+{
+    Setting_Row row { key };
+    row.Text = field;
+    row.Default_Text = value;
+    row.Write = write;
+    return row;
+}
+
+constexpr Setting_Row Flag(const char* key, bool S::*field, bool value, Setting_Write write = {})
+{
+    Setting_Row row { key };
+    row.Flag = field;
+    row.Default = value;
+    row.Write = write;
+    return row;
+}
+
+constexpr Setting_Row Number(const char* key, int S::*field, int value, Setting_Write write = {})
+{
+    Setting_Row row { key };
+    row.Number = field;
+    row.Default = value;
+    row.Write = write;
+    return row;
+}
+
+// Kept from creation (or set elsewhere), never reset by the defaults.
+constexpr Setting_Row No_Default(Setting_Row row)
+{
+    row.Has_Default = false;
+    return row;
+}
+
+constexpr Setting_Row Read_As(Setting_Row row, Setting_Read rule, int min = 0, int max = 0)
+{
+    row.Read = rule;
+    row.Min = min;
+    row.Max = max;
+    return row;
+}
+
+constexpr Setting_Row Comment(Setting_Row row, const char* comment_key)
+{
+    row.Comment = comment_key;
+    return row;
+}
+
+constexpr Setting_Row Per_Language(Setting_Row row)
+{
+    row.Per_Language = true;
+    return row;
+}
+
+constexpr Setting_Row Edition_Only(Setting_Row row)
+{
+    row.Edition_Only = true;
+    row.Has_Default = false;
+    return row;
+}
+
+constexpr Setting_Row In_Seconds(Setting_Row row)
+{
+    row.Seconds = true;
+    return row;
+}
+
+constexpr Setting_Row Colour_Row(const char* key, uint32_t S::*field, int value)
+{
+    Setting_Row row { key };
+    row.Colour = field;
+    row.Default = value;
+    row.Read = Setting_Read::Font_Color;
+    return row;
+}
+
+const Setting_Row Setting_Rows[] = {
+    No_Default(Text("Port_Name", &S::Port_Name, "", W)),
+    Flag("Search_Port", &S::Search_Port, false, W),
+    Read_As(Number("Reply_Delay", &S::Reply_Delay, 60, W), Setting_Read::Clamp, 1, 999),
+    Comment(Read_As(Number("Delay_Compensation", &S::Delay_Compensation, 100, W), Setting_Read::Clamp, 1, 999),
+        "Delay_Compens_Rem"),
+    Flag("Save_Dir", &S::Save_Dir, true, W),
+    Flag("Show_Dialogs", &S::Show_Dialogs, true, W),
+    Flag("Save_Load_Data", &S::Save_Load_Data, true, W),
+    Number("Position_Top", &S::Position_Top, 0, W),
+    Number("Position_Left", &S::Position_Left, 0, W),
+    Flag("Full_Screen", &S::Full_Screen, true, W),
+    Flag("Transmit_Now", &S::Transmit_Now, false, W),
+    Flag("Select_Page", &S::Select_Page, true, W),
+    Flag("Form_Style", &S::Form_Style, false, W),
+    Flag("Save_by_Closed", &S::Save_by_Closed, true, W),
+    Flag("Show_Hint", &S::Show_Hint, true, W),
+    Flag("UpDate", &S::UpDate, true, W),
+    Flag("Show_New_Car", &S::Show_New_Car, false, W),
+    Read_As(Number("Hint_Length", &S::Hint_Length, 30, W), Setting_Read::At_Least_One),
+    No_Default(Text("Language", &S::Language, "", W)),
+    Flag("English_Menu", &S::English_Menu, false, W),
+    Comment(Per_Language(Text("_N", &S::Language_Font_Name, "Tahoma", W)), "Language_FontName_Rem"),
+    Comment(Per_Language(No_Default(Number("_C", &S::Language_Font_Char, 1, W))), "Language_FontChar_Rem"),
+    Read_As(Number("Page_Number", &S::Page_Number, 0, W), Setting_Read::Clamp, 0, 7),
+    No_Default(Flag("CheckPassword", &S::CheckPassword, false, W)),
+    Comment(Flag("Skin_On", &S::Skin_On, true, W), ""),
+    Comment(Text("Skin_Data", &S::Skin_Data, " Air ", W), ""),
+    Flag("GEN_Averaging", &S::GEN_Averaging, true, W),
+    Read_As(Number("GEN_Averaging_Num", &S::GEN_Averaging_Num, 20, W), Setting_Read::Clamp, 1, 100),
+    Number("RPM_Change_Time", &S::RPM_Change_Time, 1000, W),
+    Flag("CLB_View_Grid", &S::CLB_View_Grid, true, W),
+    Flag("CLB_Diagram", &S::CLB_Diagram, false, W),
+    No_Default(Text("Code_Page", &S::Code_Page, "", Setting_Write::Unless_Empty)),
+    Comment(Flag("Colors_ON", &S::Colors_ON, true, Setting_Write::After_Module_Keys), ""),
+
+    // The paths have defaults of the program folder (Settings_Set_Defaults).
+    No_Default(Text("CFG_File_Path", &S::CFG_File_Path, "")),
+    No_Default(Text("CFG_File_Name", &S::CFG_File_Name, "")),
+    No_Default(Text("OSC_File_Path", &S::OSC_File_Path, "")),
+    No_Default(Text("OSC_File_Name", &S::OSC_File_Name, "")),
+    Text("Priority", &S::Priority, "High"),
+    Flag("Tools_Bar", &S::Tools_Bar, false),
+    Number("Font_Size", &S::Font_Size, 10),
+    Read_As(Number("Font_Style", &S::Font_Style, 1), Setting_Read::Font_Style),
+    Colour_Row("Font_Color", &S::Font_Color, 0),
+    Number("Graph_Text_Size", &S::Graph_Text_Size, 0),
+    Number("Graph_Data_Size", &S::Graph_Data_Size, 0),
+    Number("ICO_Disp_OffSet", &S::ICO_Disp_OffSet, 4),
+    Read_As(Number("OSC_Max_mls", &S::OSC_Max_mls, 32), Setting_Read::Reset_Outside, 1, 32),
+    Read_As(Number("OSC_Max_RPM", &S::OSC_Max_RPM, 8000), Setting_Read::Reset_Outside, 500, 8000),
+    Read_As(Number("OSC_Max_Deg", &S::OSC_Max_Deg, 1000), Setting_Read::Reset_Outside, 1, 1540),
+    Read_As(Number("OSC_Max_Bar", &S::OSC_Max_Bar, 200), Setting_Read::Reset_Outside, 1, 255),
+    Flag("OSC_View_RPM", &S::OSC_View_RPM, false),
+    Flag("OSC_View_Gas", &S::OSC_View_Gas, true),
+    Flag("OSC_View_Petrol", &S::OSC_View_Petrol, true),
+    Flag("OSC_View_DegVap", &S::OSC_View_DegVap, false),
+    Flag("OSC_View_DegGas", &S::OSC_View_DegGas, false),
+    Flag("OSC_View_PressDiff", &S::OSC_View_PressDiff, true),
+    Flag("OSC_View_PressColl", &S::OSC_View_PressColl, true),
+    Flag("OSC_View_Liamb", &S::OSC_View_Liamb, true),
+    Flag("OSC_View_Grid", &S::OSC_View_Grid, true),
+    Number("OSC_Step_Grid", &S::OSC_Step_Grid, 4),
+    Flag("ACB_Lambda", &S::ACB_Lambda, true),
+    Flag("ACB_Animate", &S::ACB_Animate, true),
+    Flag("ACB_Default_CLB", &S::ACB_Default_CLB, true),
+    Text("ACB_SCR_Type", &S::ACB_SCR_Type, "Default"),
+    In_Seconds(Number("ADJ_Pause", &S::ADJ_Pause, 10000)),
+    In_Seconds(Number("ADJ_Stabil_Time", &S::ADJ_Stabil_Time, 10000)),
+
+    // The About boxes of an edition of another name.
+    Edition_Only(Flag("Tech_Box_Show", &S::Tech_Box_Show, false)),
+    Edition_Only(Text("Tech_Box_Name", &S::Tech_Box_Name, "")),
+    Edition_Only(Flag("Firm_Box_Show", &S::Firm_Box_Show, false)),
+    Edition_Only(Text("Firm_Box_Name", &S::Firm_Box_Name, "")),
+    Edition_Only(Text("Firm_Address", &S::Firm_Address, "")),
+    Edition_Only(Text("Firm_Phone", &S::Firm_Phone, "")),
+    Edition_Only(Text("Firm_eMail", &S::Firm_eMail, "")),
+    Edition_Only(Text("Firm_Site", &S::Firm_Site, "")),
+};
 
 QByteArray Path_Setting(const QString& folder, const QString& name)
 {
@@ -100,71 +289,27 @@ void Settings_Class::Settings_Create()
 
 void Settings_Class::Settings_Set_Defaults()
 {
-    Search_Port = false;
-    Reply_Delay = 60;
-    Delay_Compensation = 100;
-    Save_Dir = true;
-    Show_Dialogs = true;
-    Save_Load_Data = true;
+    for (const Setting_Row& row : Setting_Rows) {
+        if (!row.Has_Default)
+            continue;
+        if (row.Text)
+            this->*row.Text = row.Default_Text;
+        else if (row.Flag)
+            this->*row.Flag = row.Default != 0;
+        else if (row.Number)
+            this->*row.Number = row.Default;
+        else if (row.Colour)
+            this->*row.Colour = uint32_t(row.Default);
+    }
     CFG_File_Path = Path_Setting(Env.Program_Folder, QStringLiteral("Config"));
     CFG_File_Name = QFile::encodeName(Env.Program_Name + QStringLiteral(".cfg"));
     OSC_File_Path = Path_Setting(Env.Program_Folder, QStringLiteral("Oscilloscope"));
     OSC_File_Name = QFile::encodeName(Env.Program_Name + QStringLiteral(".osc"));
-    Position_Top = 0;
-    Position_Left = 0;
-    Full_Screen = true;
-    Transmit_Now = false;
-    Select_Page = true;
-    Page_Number = 0;
-    Form_Style = false;
-    Save_by_Closed = true;
-    Show_Hint = true;
-    UpDate = true;
-    Show_New_Car = false;
-    Hint_Length = 30;
-    English_Menu = false;
-    Priority = "High";
-    Tools_Bar = false;
-    Font_Size = 10;
-    Font_Style = 1;
-    Font_Color = 0;
-    Graph_Text_Size = 0;
-    Graph_Data_Size = 0;
-    ICO_Disp_OffSet = 4;
-    Language_Font_Name = "Tahoma";
     if (Language_Seam)
         Language_Seam->Set_Font_Defaults(*this);
-    GEN_Averaging = true;
-    GEN_Averaging_Num = 20;
-    RPM_Change_Time = 1000;
-    CLB_View_Grid = true;
-    CLB_Diagram = false;
-    OSC_Max_mls = 32;
-    OSC_Max_RPM = 8000;
-    OSC_Max_Deg = 1000;
-    OSC_Max_Bar = 200;
-    OSC_View_RPM = false;
-    OSC_View_Gas = true;
-    OSC_View_Petrol = true;
-    OSC_View_DegVap = false;
-    OSC_View_DegGas = false;
-    OSC_View_PressDiff = true;
-    OSC_View_PressColl = true;
-    OSC_View_Liamb = true;
-    OSC_View_Grid = true;
-    OSC_Step_Grid = 4;
-    ACB_SCR_Type = "Default";
-    ACB_Animate = true;
-    ACB_Lambda = true;
-    ACB_Default_CLB = true;
     Settings_Default_ACB_Order(ACB_Cylinders);
     if (Hooks.ACB_Set_Defaults)
         Hooks.ACB_Set_Defaults(*this);
-    ADJ_Pause = 10000;
-    ADJ_Stabil_Time = 10000;
-    Skin_On = true;
-    Skin_Data = " Air ";
-    Colors_ON = true;
     if (Hooks.Set_Color_Defaults)
         Hooks.Set_Color_Defaults();
 }
@@ -191,22 +336,10 @@ void Settings_Class::Read_Text(const char* key, QByteArray& field)
         field = Settings_File.Key_File_Value;
 }
 
-void Settings_Class::Read_Bool(const char* key, bool& field)
-{
-    if (Settings_File.Key_File_Read_Bool(key))
-        field = Settings_File.Key_File_Bool;
-}
-
 void Settings_Class::Read_Int(const char* key, int& field)
 {
     if (Settings_File.Key_File_Read_Int(key))
         field = Settings_File.Key_File_Int;
-}
-
-void Settings_Class::Read_Int_In(const char* key, int& field, int low, int high)
-{
-    if (Settings_File.Key_File_Read_Int(key))
-        field = std::clamp(Settings_File.Key_File_Int, low, high);
 }
 
 void Settings_Class::Read_Seconds(const QByteArray& key, int& field_ms)
@@ -216,6 +349,40 @@ void Settings_Class::Read_Seconds(const QByteArray& key, int& field_ms)
     if (Settings_File.Key_File_Read_Int(key) && Settings_File.Key_File_Int >= -limit
         && Settings_File.Key_File_Int <= limit)
         field_ms = Settings_File.Key_File_Int * 1000;
+}
+
+QByteArray Settings_Class::Row_Key(const Setting_Row& row, const QByteArray& language) const
+{
+    return row.Per_Language ? language + row.Key : QByteArray(row.Key);
+}
+
+void Settings_Class::Read_Row(const Setting_Row& row)
+{
+    Key_File& file = Settings_File;
+    const QByteArray key = Row_Key(row, Language);
+    if (row.Text) {
+        Read_Text(key.constData(), this->*row.Text);
+    } else if (row.Flag) {
+        if (file.Key_File_Read_Bool(key))
+            this->*row.Flag = file.Key_File_Bool;
+    } else if (row.Read == Setting_Read::Font_Style) {
+        if (file.Key_File_Find(key))
+            this->*row.Number = Text_To_Font_Style(QString::fromLatin1(file.Key_File_Value));
+    } else if (row.Colour) {
+        if (file.Key_File_Find(key)) {
+            if (const auto colour = Colour_From_Text(QString::fromLatin1(file.Key_File_Value)))
+                this->*row.Colour = colour->Number;
+        }
+    } else if (row.Seconds) {
+        Read_Seconds(key, this->*row.Number);
+    } else if (file.Key_File_Read_Int(key)) {
+        int value = file.Key_File_Int;
+        if (row.Read == Setting_Read::Clamp)
+            value = std::clamp(value, row.Min, row.Max);
+        else if (row.Read == Setting_Read::At_Least_One && value < 1)
+            value = row.Default;
+        this->*row.Number = value;
+    }
 }
 
 bool Settings_Class::Settings_Load_File()
@@ -232,88 +399,16 @@ bool Settings_Class::Settings_Load_File()
     if (Is_Edition_Of_Another_Name()) {
         for (int i = 0; i < int(Program_Name.size()); ++i)
             Read_Text(("Program_Name_" + QByteArray::number(i + 1)).constData(), Program_Name[i]);
-        Read_Bool("Tech_Box_Show", Tech_Box_Show);
-        Read_Text("Tech_Box_Name", Tech_Box_Name);
-        Read_Bool("Firm_Box_Show", Firm_Box_Show);
-        Read_Text("Firm_Box_Name", Firm_Box_Name);
-        Read_Text("Firm_Address", Firm_Address);
-        Read_Text("Firm_Phone", Firm_Phone);
-        Read_Text("Firm_eMail", Firm_eMail);
-        Read_Text("Firm_Site", Firm_Site);
     }
-
-    Read_Text("Port_Name", Port_Name);
-    Read_Bool("Search_Port", Search_Port);
-    Read_Int_In("Reply_Delay", Reply_Delay, 1, 999);
-    Read_Int_In("Delay_Compensation", Delay_Compensation, 1, 999);
-    Read_Bool("Save_Dir", Save_Dir);
-    Read_Bool("Show_Dialogs", Show_Dialogs);
-    Read_Bool("Save_Load_Data", Save_Load_Data);
-    Read_Text("CFG_File_Path", CFG_File_Path);
-    Read_Text("CFG_File_Name", CFG_File_Name);
-    Read_Text("OSC_File_Path", OSC_File_Path);
-    Read_Text("OSC_File_Name", OSC_File_Name);
-    Read_Int("Position_Top", Position_Top);
-    Read_Int("Position_Left", Position_Left);
-    Read_Bool("Full_Screen", Full_Screen);
-    Read_Bool("Transmit_Now", Transmit_Now);
-    Read_Bool("Select_Page", Select_Page);
-    Read_Int_In("Page_Number", Page_Number, 0, 7);
-    Read_Bool("Form_Style", Form_Style);
-    Read_Bool("Save_by_Closed", Save_by_Closed);
-    Read_Bool("Show_Hint", Show_Hint);
-    Read_Bool("UpDate", UpDate);
-    Read_Bool("CheckPassword", CheckPassword);
-    Read_Bool("Show_New_Car", Show_New_Car);
-    if (file.Key_File_Read_Int("Hint_Length"))
-        Hint_Length = file.Key_File_Int >= 1 ? file.Key_File_Int : 30;
-    Read_Text("Language", Language);
-    Read_Bool("English_Menu", English_Menu);
-    Read_Text("Priority", Priority);
-    Read_Bool("Skin_On", Skin_On);
-    Read_Text("Skin_Data", Skin_Data);
-    Read_Bool("Tools_Bar", Tools_Bar);
-    Read_Int("Font_Size", Font_Size);
-    if (file.Key_File_Find("Font_Style"))
-        Font_Style = Text_To_Font_Style(QString::fromLatin1(file.Key_File_Value));
-    if (file.Key_File_Find("Font_Color")) {
-        if (const auto colour = Colour_From_Text(QString::fromLatin1(file.Key_File_Value)))
-            Font_Color = colour->Number;
-    }
-    Read_Int("Graph_Text_Size", Graph_Text_Size);
-    Read_Int("Graph_Data_Size", Graph_Data_Size);
-    Read_Int("ICO_Disp_OffSet", ICO_Disp_OffSet);
-    Read_Text("Code_Page", Code_Page);
-
+    for (const Setting_Row& row : Setting_Rows)
+        if (!row.Per_Language && (!row.Edition_Only || Is_Edition_Of_Another_Name()))
+            Read_Row(row);
     if (Language_Seam)
         Language_Seam->List_Languages(*this);
-    Read_Text((Language + "_N").constData(), Language_Font_Name);
-    Read_Int((Language + "_C").constData(), Language_Font_Char);
+    for (const Setting_Row& row : Setting_Rows)
+        if (row.Per_Language)
+            Read_Row(row);
 
-    Read_Bool("GEN_Averaging", GEN_Averaging);
-    Read_Int_In("GEN_Averaging_Num", GEN_Averaging_Num, 1, 100);
-    Read_Int("RPM_Change_Time", RPM_Change_Time);
-    Read_Bool("CLB_View_Grid", CLB_View_Grid);
-    Read_Bool("CLB_Diagram", CLB_Diagram);
-    Read_Int("OSC_Max_mls", OSC_Max_mls);
-    Read_Int("OSC_Max_RPM", OSC_Max_RPM);
-    Read_Int("OSC_Max_Deg", OSC_Max_Deg);
-    Read_Int("OSC_Max_Bar", OSC_Max_Bar);
-    Read_Bool("OSC_View_RPM", OSC_View_RPM);
-    Read_Bool("OSC_View_Gas", OSC_View_Gas);
-    Read_Bool("OSC_View_Petrol", OSC_View_Petrol);
-    Read_Bool("OSC_View_DegVap", OSC_View_DegVap);
-    Read_Bool("OSC_View_DegGas", OSC_View_DegGas);
-    Read_Bool("OSC_View_PressDiff", OSC_View_PressDiff);
-    Read_Bool("OSC_View_PressColl", OSC_View_PressColl);
-    Read_Bool("OSC_View_Liamb", OSC_View_Liamb);
-    Read_Bool("OSC_View_Grid", OSC_View_Grid);
-    Read_Int("OSC_Step_Grid", OSC_Step_Grid);
-
-    Read_Bool("ACB_Lambda", ACB_Lambda);
-    Read_Bool("ACB_Animate", ACB_Animate);
-    Read_Bool("ACB_Default_CLB", ACB_Default_CLB);
-    Read_Text("ACB_SCR_Type", ACB_SCR_Type);
     Read_Text(("ACB_Script_" + QByteArray::number(ACB_Cylinders)).constData(), ACB_Script);
     for (int step = 0; step < ACB_Step_Count; ++step) {
         const QByteArray n = QByteArray::number(step + 1);
@@ -321,26 +416,22 @@ bool Settings_Class::Settings_Load_File()
         Read_Seconds("ACB_Stabil_Step_" + n, ACB_Stabil_Step[step]);
         Read_Int(("ACB_Compar_Step_" + n).constData(), ACB_Compar_Step[step]);
     }
-    Read_Seconds("ADJ_Pause", ADJ_Pause);
-    Read_Seconds("ADJ_Stabil_Time", ADJ_Stabil_Time);
 
     if (Hooks.Load_Sound_Keys)
         Hooks.Load_Sound_Keys(file);
     if (Hooks.Load_Indicator_Keys)
         Hooks.Load_Indicator_Keys(file);
-    Read_Bool("Colors_ON", Colors_ON);
     if (Hooks.Load_Color_Keys)
         Hooks.Load_Color_Keys(file);
 
     file.Key_File_Release();
-    if (OSC_Max_mls < 1 || OSC_Max_mls > 32)
-        OSC_Max_mls = 32;
-    if (OSC_Max_RPM < 500 || OSC_Max_RPM > 8000)
-        OSC_Max_RPM = 8000;
-    if (OSC_Max_Deg < 1 || OSC_Max_Deg > 1540)
-        OSC_Max_Deg = 1000;
-    if (OSC_Max_Bar < 1 || OSC_Max_Bar > 255)
-        OSC_Max_Bar = 200;
+    for (const Setting_Row& row : Setting_Rows) {
+        if (row.Read != Setting_Read::Reset_Outside)
+            continue;
+        int& value = this->*row.Number;
+        if (value < row.Min || value > row.Max)
+            value = row.Default;
+    }
     return true;
 }
 
@@ -372,14 +463,20 @@ void Settings_Class::Write_Text(const QByteArray& key, const QByteArray& value, 
     Settings_File.Key_File_Write(key, value, Settings_Comment(comment_key));
 }
 
-void Settings_Class::Write_Bool(const QByteArray& key, bool value, const QByteArray& comment_key)
+void Settings_Class::Write_Row(const Setting_Row& row, const QByteArray& language)
 {
-    Write_Text(key, Bool_To_Text(value).toLatin1(), comment_key);
-}
-
-void Settings_Class::Write_Int(const QByteArray& key, int value, const QByteArray& comment_key)
-{
-    Write_Text(key, QByteArray::number(value), comment_key);
+    const QByteArray key = Row_Key(row, language);
+    const QByteArray comment_key = row.Comment ? QByteArray(row.Comment) : key + "_Rem";
+    QByteArray value;
+    if (row.Text == &Settings_Class::Language)
+        value = language; // the chosen language, also while the comments are in English
+    else if (row.Text)
+        value = this->*row.Text;
+    else if (row.Flag)
+        value = Bool_To_Text(this->*row.Flag).toLatin1();
+    else
+        value = QByteArray::number(this->*row.Number);
+    Write_Text(key, value, comment_key);
 }
 
 void Settings_Class::Settings_Write(const QByteArray& key, const QByteArray& value)
@@ -393,51 +490,19 @@ void Settings_Class::Settings_Write_Keys()
         Hooks.Capture_Window_State(*this);
     // While English_Menu switches the comments to English, the keys still name the chosen language.
     const QByteArray language = Writing ? Kept_Language : Language;
-    auto with_rem = [](const char* key) { return QByteArray(key) + "_Rem"; };
-    auto flag = [&](const char* key, bool value) { Write_Bool(key, value, with_rem(key)); };
-    auto number = [&](const char* key, int value) { Write_Int(key, value, with_rem(key)); };
-    auto text = [&](const char* key, const QByteArray& value) { Write_Text(key, value, with_rem(key)); };
-
-    text("Port_Name", Port_Name);
-    flag("Search_Port", Search_Port);
-    number("Reply_Delay", Reply_Delay);
-    Write_Int("Delay_Compensation", Delay_Compensation, "Delay_Compens_Rem");
-    flag("Save_Dir", Save_Dir);
-    flag("Show_Dialogs", Show_Dialogs);
-    flag("Save_Load_Data", Save_Load_Data);
-    number("Position_Top", Position_Top);
-    number("Position_Left", Position_Left);
-    flag("Full_Screen", Full_Screen);
-    flag("Transmit_Now", Transmit_Now);
-    flag("Select_Page", Select_Page);
-    flag("Form_Style", Form_Style);
-    flag("Save_by_Closed", Save_by_Closed);
-    flag("Show_Hint", Show_Hint);
-    flag("UpDate", UpDate);
-    flag("Show_New_Car", Show_New_Car);
-    number("Hint_Length", Hint_Length);
-    text("Language", language);
-    flag("English_Menu", English_Menu);
-    Write_Text(language + "_N", Language_Font_Name, "Language_FontName_Rem");
-    Write_Int(language + "_C", Language_Font_Char, "Language_FontChar_Rem");
-    number("Page_Number", Page_Number);
-    flag("CheckPassword", CheckPassword);
-    Write_Bool("Skin_On", Skin_On);
-    Write_Text("Skin_Data", Skin_Data);
-    flag("GEN_Averaging", GEN_Averaging);
-    number("GEN_Averaging_Num", GEN_Averaging_Num);
-    number("RPM_Change_Time", RPM_Change_Time);
-    flag("CLB_View_Grid", CLB_View_Grid);
-    flag("CLB_Diagram", CLB_Diagram);
-    if (!Code_Page.isEmpty())
-        text("Code_Page", Code_Page);
+    for (const Setting_Row& row : Setting_Rows)
+        if (row.Write == Setting_Write::Written
+            || (row.Write == Setting_Write::Unless_Empty && !(this->*row.Text).isEmpty()))
+            Write_Row(row, language);
     if (Hooks.Save_Sound_Keys)
         Hooks.Save_Sound_Keys(Settings_File);
     if (Hooks.Save_Indicator_Keys)
         Hooks.Save_Indicator_Keys(Settings_File);
     if (Hooks.Save_Font_Keys)
         Hooks.Save_Font_Keys(Settings_File);
-    Write_Bool("Colors_ON", Colors_ON);
+    for (const Setting_Row& row : Setting_Rows)
+        if (row.Write == Setting_Write::After_Module_Keys)
+            Write_Row(row, language);
     if (Hooks.Save_Color_Keys)
         Hooks.Save_Color_Keys(Settings_File);
 }
@@ -478,8 +543,9 @@ bool Settings_Class::Settings_Read_Language_Font()
 {
     if (!Settings_File.Key_File_Load(File_Path))
         return false;
-    Read_Text((Language + "_N").constData(), Language_Font_Name);
-    Read_Int((Language + "_C").constData(), Language_Font_Char);
+    for (const Setting_Row& row : Setting_Rows)
+        if (row.Per_Language)
+            Read_Row(row);
     Settings_File.Key_File_Release();
     return true;
 }

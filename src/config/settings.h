@@ -11,6 +11,8 @@
 #include <array>
 #include <cstdint>
 
+struct Setting_Row;
+
 // What the program block hands to the settings when they are created.
 struct Settings_Environment {
     // The folder that is current at start-up: it holds the settings file.
@@ -206,12 +208,11 @@ public:
 private:
     void Apply_Access_Code(const QByteArray& text);
     void Read_Text(const char* key, QByteArray& field);
-    void Read_Bool(const char* key, bool& field);
     void Read_Int(const char* key, int& field);
-    void Read_Int_In(const char* key, int& field, int low, int high);
     void Read_Seconds(const QByteArray& key, int& field_ms);
-    void Write_Bool(const QByteArray& key, bool value, const QByteArray& comment_key = {});
-    void Write_Int(const QByteArray& key, int value, const QByteArray& comment_key = {});
+    QByteArray Row_Key(const Setting_Row& row, const QByteArray& language) const;
+    void Read_Row(const Setting_Row& row);
+    void Write_Row(const Setting_Row& row, const QByteArray& language);
     void Write_Text(const QByteArray& key, const QByteArray& value, const QByteArray& comment_key = {});
     QByteArray Comment_Once(const QByteArray& comment_key, bool english_menu_rule = false);
     bool Set_Key(const QByteArray& key, const QByteArray& value, const QByteArray& comment);

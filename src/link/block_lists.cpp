@@ -1,20 +1,8 @@
 #include "link/block_lists.h"
 #include "link/firmware_version.h"
-#include <initializer_list>
-#include <utility>
 
 namespace
 {
-
-using Ranges = std::initializer_list<std::pair<int, int>>;
-
-bool In(Ranges ranges, int v)
-{
-    for (const auto& [low, high] : ranges)
-        if (v >= low && v <= high)
-            return true;
-    return false;
-}
 
 void Append(Block_List& list, std::initializer_list<uint8_t> codes)
 {
@@ -34,12 +22,12 @@ void Append_Range(Block_List& list, uint8_t first, uint8_t last)
 Block_List Build_Block_List(int v, Program_Variant variant)
 {
     Block_List list;
-    if (In({ { 200, 349 }, { 400, 899 } }, v)) {
+    if (Version_In({ { 200, 349 }, { 400, 899 } }, v)) {
         Append(list,
             { 0x5F, 0x5A, 0x41, 0x42, 0x43, 0x52, 0x5C, 0x44, 0x45, 0x82, 0x83, 0x80, 0x81, 0x4F, 0x5B, 0x84, 0x85,
                 0x53, 0x54, 0x55, 0x56, 0x57, 0x58, 0x46, 0x47, 0x59, 0x48, 0x49, 0x4A });
         Append_Range(list, 0x86, 0x9A);
-    } else if (In({ { 155, 199 }, { 350, 399 } }, v)) {
+    } else if (Version_In({ { 155, 199 }, { 350, 399 } }, v)) {
         Append(list,
             { 0x5F, 0x5A, 0x41, 0x42, 0x43, 0x9B, 0x52, 0x5C, 0x9F, 0x44, 0xA5, 0x9C, 0x45, 0x82, 0x83, 0xA6, 0xA7,
                 0x81, 0x4F, 0x5B, 0x84, 0x85, 0x53, 0x54, 0x55, 0x56, 0x57, 0x58, 0x46, 0x47, 0x9D, 0x9E, 0x48, 0x49,
@@ -49,25 +37,25 @@ Block_List Build_Block_List(int v, Program_Variant variant)
     } else {
         return list;
     }
-    if (In({ { 241, 349 }, { 420, 499 }, { 520, 599 }, { 620, 799 }, { 820, 899 } }, v))
+    if (Version_In({ { 241, 349 }, { 420, 499 }, { 520, 599 }, { 620, 799 }, { 820, 899 } }, v))
         Append(list, { 0x9B });
-    if (In({ { 243, 349 }, { 423, 499 }, { 523, 599 }, { 623, 799 }, { 823, 899 } }, v))
+    if (Version_In({ { 243, 349 }, { 423, 499 }, { 523, 599 }, { 623, 799 }, { 823, 899 } }, v))
         Append(list, { 0x9C });
-    if (In({ { 246, 349 }, { 426, 499 }, { 526, 599 }, { 626, 799 }, { 826, 899 } }, v))
+    if (Version_In({ { 246, 349 }, { 426, 499 }, { 526, 599 }, { 626, 799 }, { 826, 899 } }, v))
         Append(list, { 0x9D });
-    if (In({ { 247, 349 }, { 427, 499 }, { 527, 599 }, { 627, 799 }, { 827, 899 } }, v))
+    if (Version_In({ { 247, 349 }, { 427, 499 }, { 527, 599 }, { 627, 799 }, { 827, 899 } }, v))
         Append(list, { 0x9E });
-    if (In({ { 253, 349 }, { 438, 499 }, { 538, 599 }, { 638, 799 }, { 838, 899 } }, v))
+    if (Version_In({ { 253, 349 }, { 438, 499 }, { 538, 599 }, { 638, 799 }, { 838, 899 } }, v))
         Append(list, { 0x9F });
-    if (In({ { 441, 499 }, { 541, 599 }, { 641, 799 }, { 841, 899 } }, v))
+    if (Version_In({ { 441, 499 }, { 541, 599 }, { 641, 799 }, { 841, 899 } }, v))
         Append(list, { 0x4B });
-    if (In({ { 446, 499 }, { 546, 599 }, { 646, 799 }, { 846, 899 } }, v))
+    if (Version_In({ { 446, 499 }, { 546, 599 }, { 646, 799 }, { 846, 899 } }, v))
         Append(list, { 0xA0, 0xA1, 0xA2, 0xA3 });
-    if (In({ { 258, 300 }, { 304, 349 }, { 448, 499 }, { 548, 599 }, { 648, 799 }, { 848, 899 } }, v))
+    if (Version_In({ { 258, 300 }, { 304, 349 }, { 448, 499 }, { 548, 599 }, { 648, 799 }, { 848, 899 } }, v))
         Append(list, { 0xA4 });
-    if (In({ { 450, 499 }, { 550, 599 }, { 650, 799 }, { 850, 899 } }, v))
+    if (Version_In({ { 450, 499 }, { 550, 599 }, { 650, 799 }, { 850, 899 } }, v))
         Append(list, { 0xA5, 0xA6, 0xA7 });
-    if (In({ { 156, 199 }, { 356, 399 }, { 456, 499 }, { 556, 599 }, { 656, 799 }, { 856, 899 } }, v))
+    if (Version_In({ { 156, 199 }, { 356, 399 }, { 456, 499 }, { 556, 599 }, { 656, 799 }, { 856, 899 } }, v))
         Append(list, { 0xAA, 0xAB, 0xAC });
     if (Has_Capability(Capability::Preheating_Temp, v, variant))
         Append(list, { 0xAD });

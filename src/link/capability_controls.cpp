@@ -1,4 +1,5 @@
 #include "link/capability_controls.h"
+#include "config/influence_codes.h"
 #include "link/firmware_version.h"
 
 namespace
@@ -250,14 +251,8 @@ QStringList Param_Control_Names(int code)
     default:
         break;
     }
-    if (code >= 137 && code <= 153) {
-        static const char* const Single[] = { "UpDown_CFG_Supp_CollPress", "UpDown_CFG_Infl_CollPress_S0",
-            "UpDown_CFG_Infl_CollPress_S1", "UpDown_CFG_Infl_CollPress_S2", "UpDown_CFG_Infl_CollPress_S3",
-            "UpDown_CFG_Infl_CollPress_B0", "UpDown_CFG_Infl_CollPress_B1", "UpDown_CFG_Infl_CollPress_B2",
-            "UpDown_CFG_Infl_CollPress_B3", "UpDown_CFG_Supp_DiffPress", "UpDown_CFG_Infl_DiffPress_S",
-            "UpDown_CFG_Infl_DiffPress_B", "UpDown_CFG_Supp_TempGas", "UpDown_CFG_Infl_TempGas_S",
-            "UpDown_CFG_Infl_TempGas_B", "UpDown_CFG_Supp_Lambda", "UpDown_CFG_Infl_Lambda" };
-        return { QString::fromLatin1(Single[code - 137]) };
-    }
+    // Each value of the extended influence table has an up-down of its own.
+    if (const Influence_Entry* entry = Find_Influence_Entry(code))
+        return { QStringLiteral("UpDown_CFG_") + QString::fromLatin1(entry->Key) };
     return {};
 }

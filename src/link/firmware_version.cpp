@@ -1,22 +1,10 @@
 #include "link/firmware_version.h"
-#include <initializer_list>
-#include <utility>
 
 namespace
 {
 
-using Ranges = std::initializer_list<std::pair<int, int>>;
-
-bool In(Ranges ranges, int v)
-{
-    for (const auto& [low, high] : ranges)
-        if (v >= low && v <= high)
-            return true;
-    return false;
-}
-
 // Ranges shared by several capabilities.
-constexpr Ranges Petrol_Filter_Ranges { { 155, 199 }, { 240, 399 }, { 407, 409 }, { 420, 499 }, { 507, 509 },
+constexpr Version_Ranges Petrol_Filter_Ranges { { 155, 199 }, { 240, 399 }, { 407, 409 }, { 420, 499 }, { 507, 509 },
     { 520, 599 }, { 607, 609 }, { 620, 799 }, { 820, 899 } };
 
 bool Parse_Int(const QString& text, int& value)
@@ -27,6 +15,14 @@ bool Parse_Int(const QString& text, int& value)
 }
 
 } // namespace
+
+bool Version_In(Version_Ranges ranges, int version)
+{
+    for (const auto& [low, high] : ranges)
+        if (version >= low && version <= high)
+            return true;
+    return false;
+}
 
 int Parse_Version_Text(const QString& text)
 {
@@ -75,85 +71,85 @@ bool Has_Capability(Capability capability, int v, Program_Variant variant)
 {
     switch (capability) {
     case Capability::RPM_Filter:
-        return In({ { 155, 199 }, { 240, 399 }, { 406, 499 }, { 506, 599 }, { 606, 799 }, { 810, 899 } }, v);
+        return Version_In({ { 155, 199 }, { 240, 399 }, { 406, 499 }, { 506, 599 }, { 606, 799 }, { 810, 899 } }, v);
     case Capability::RPM_Sensitivity:
-        return In({ { 301, 349 }, { 410, 499 }, { 510, 599 }, { 610, 799 }, { 810, 899 } }, v);
+        return Version_In({ { 301, 349 }, { 410, 499 }, { 510, 599 }, { 610, 799 }, { 810, 899 } }, v);
     case Capability::Software_Level_Sensor:
-        return In({ { 155, 199 }, { 240, 399 }, { 407, 499 }, { 507, 599 }, { 607, 799 }, { 810, 899 } }, v);
+        return Version_In({ { 155, 199 }, { 240, 399 }, { 407, 499 }, { 507, 599 }, { 607, 799 }, { 810, 899 } }, v);
     case Capability::Petrol_Filter:
     case Capability::Power_Input:
-        return In(Petrol_Filter_Ranges, v);
+        return Version_In(Petrol_Filter_Ranges, v);
     case Capability::Preheating:
-        return In({ { 155, 199 }, { 241, 399 }, { 407, 409 }, { 420, 499 }, { 507, 509 }, { 520, 599 }, { 607, 609 },
-                      { 620, 799 }, { 820, 899 } },
+        return Version_In({ { 155, 199 }, { 241, 399 }, { 407, 409 }, { 420, 499 }, { 507, 509 }, { 520, 599 },
+                              { 607, 609 }, { 620, 799 }, { 820, 899 } },
             v);
     case Capability::Vaporizer_Switch_Back:
-        return In({ { 155, 199 }, { 243, 399 }, { 407, 409 }, { 423, 499 }, { 507, 509 }, { 523, 599 }, { 607, 609 },
-                      { 623, 799 }, { 823, 899 } },
+        return Version_In({ { 155, 199 }, { 243, 399 }, { 407, 409 }, { 423, 499 }, { 507, 509 }, { 523, 599 },
+                              { 607, 609 }, { 623, 799 }, { 823, 899 } },
             v);
     case Capability::Injector_Set:
         if (variant == Program_Variant::Sorvik)
             return false;
-        return In({ { 155, 199 }, { 245, 399 }, { 407, 409 }, { 425, 499 }, { 507, 509 }, { 525, 599 }, { 607, 609 },
-                      { 625, 799 }, { 825, 899 } },
+        return Version_In({ { 155, 199 }, { 245, 399 }, { 407, 409 }, { 425, 499 }, { 507, 509 }, { 525, 599 },
+                              { 607, 609 }, { 625, 799 }, { 825, 899 } },
             v);
     case Capability::Automatic_Injection:
-        return In({ { 155, 199 }, { 246, 399 }, { 407, 409 }, { 426, 499 }, { 507, 509 }, { 526, 599 }, { 607, 609 },
-                      { 626, 799 }, { 826, 899 } },
+        return Version_In({ { 155, 199 }, { 246, 399 }, { 407, 409 }, { 426, 499 }, { 507, 509 }, { 526, 599 },
+                              { 607, 609 }, { 626, 799 }, { 826, 899 } },
             v);
     case Capability::Automatic_Injection_Value:
-        return In({ { 155, 199 }, { 247, 399 }, { 407, 409 }, { 427, 499 }, { 507, 509 }, { 527, 599 }, { 607, 609 },
-                      { 627, 799 }, { 827, 899 } },
+        return Version_In({ { 155, 199 }, { 247, 399 }, { 407, 409 }, { 427, 499 }, { 507, 509 }, { 527, 599 },
+                              { 607, 609 }, { 627, 799 }, { 827, 899 } },
             v);
     case Capability::Automatic_Calibration_Flag:
-        return In({ { 155, 199 }, { 248, 399 }, { 407, 409 }, { 428, 499 }, { 507, 509 }, { 528, 599 }, { 607, 609 },
-                      { 628, 799 }, { 828, 899 } },
+        return Version_In({ { 155, 199 }, { 248, 399 }, { 407, 409 }, { 428, 499 }, { 507, 509 }, { 528, 599 },
+                              { 607, 609 }, { 628, 799 }, { 828, 899 } },
             v);
     case Capability::Automatic_Map_Correction:
-        return In(
+        return Version_In(
             { { 407, 409 }, { 429, 499 }, { 507, 509 }, { 529, 599 }, { 607, 609 }, { 629, 799 }, { 829, 899 } }, v);
     case Capability::Idle_Point_Marking:
-        return In({ { 155, 199 }, { 253, 399 }, { 407, 409 }, { 430, 499 }, { 507, 509 }, { 530, 599 }, { 607, 609 },
-                      { 630, 799 }, { 830, 899 } },
+        return Version_In({ { 155, 199 }, { 253, 399 }, { 407, 409 }, { 430, 499 }, { 507, 509 }, { 530, 599 },
+                              { 607, 609 }, { 630, 799 }, { 830, 899 } },
             v);
     case Capability::Injection_Detection:
-        return In({ { 155, 199 }, { 253, 399 }, { 407, 409 }, { 435, 499 }, { 507, 509 }, { 535, 599 }, { 607, 609 },
-                      { 635, 799 }, { 835, 899 } },
+        return Version_In({ { 155, 199 }, { 253, 399 }, { 407, 409 }, { 435, 499 }, { 507, 509 }, { 535, 599 },
+                              { 607, 609 }, { 635, 799 }, { 835, 899 } },
             v);
     case Capability::Gas_Injector_Link:
-        return In({ { 155, 199 }, { 253, 399 }, { 407, 409 }, { 438, 499 }, { 507, 509 }, { 538, 599 }, { 607, 609 },
-                      { 638, 799 }, { 838, 899 } },
+        return Version_In({ { 155, 199 }, { 253, 399 }, { 407, 409 }, { 438, 499 }, { 507, 509 }, { 538, 599 },
+                              { 607, 609 }, { 638, 799 }, { 838, 899 } },
             v);
     case Capability::RPM_Grid:
-        return In({ { 155, 199 }, { 254, 399 }, { 407, 409 }, { 444, 499 }, { 507, 509 }, { 544, 599 }, { 607, 609 },
-                      { 644, 799 }, { 844, 899 } },
+        return Version_In({ { 155, 199 }, { 254, 399 }, { 407, 409 }, { 444, 499 }, { 507, 509 }, { 544, 599 },
+                              { 607, 609 }, { 644, 799 }, { 844, 899 } },
             v);
     case Capability::Injector_Short_Circuit:
-        return In({ { 155, 199 }, { 255, 399 }, { 408, 409 }, { 445, 499 }, { 508, 509 }, { 545, 599 }, { 608, 609 },
-                      { 645, 799 }, { 845, 899 } },
+        return Version_In({ { 155, 199 }, { 255, 399 }, { 408, 409 }, { 445, 499 }, { 508, 509 }, { 545, 599 },
+                              { 608, 609 }, { 645, 799 }, { 845, 899 } },
             v);
     case Capability::Injection_Correction:
-        return In({ { 155, 199 }, { 350, 399 }, { 446, 499 }, { 546, 599 }, { 646, 799 }, { 846, 899 } }, v);
+        return Version_In({ { 155, 199 }, { 350, 399 }, { 446, 499 }, { 546, 599 }, { 646, 799 }, { 846, 899 } }, v);
     case Capability::Gas_Accident:
-        return In(
+        return Version_In(
             { { 155, 199 }, { 257, 300 }, { 303, 399 }, { 447, 499 }, { 547, 599 }, { 647, 799 }, { 847, 899 } }, v);
     case Capability::MAZDA_Injection:
-        return In(
+        return Version_In(
             { { 155, 199 }, { 258, 300 }, { 304, 399 }, { 448, 499 }, { 548, 599 }, { 648, 799 }, { 848, 899 } }, v);
     case Capability::High_Pressure_Switch_Back:
-        return In({ { 155, 199 }, { 350, 399 }, { 450, 499 }, { 550, 599 }, { 650, 799 }, { 850, 899 } }, v);
+        return Version_In({ { 155, 199 }, { 350, 399 }, { 450, 499 }, { 550, 599 }, { 650, 799 }, { 850, 899 } }, v);
     case Capability::Service_Time:
-        return In({ { 155, 199 }, { 352, 399 }, { 452, 499 }, { 552, 599 }, { 652, 799 }, { 852, 899 } }, v);
+        return Version_In({ { 155, 199 }, { 352, 399 }, { 452, 499 }, { 552, 599 }, { 652, 799 }, { 852, 899 } }, v);
     case Capability::ST_Mileage:
-        return In({ { 155, 199 }, { 353, 399 }, { 453, 499 }, { 553, 599 }, { 653, 799 }, { 853, 899 } }, v);
+        return Version_In({ { 155, 199 }, { 353, 399 }, { 453, 499 }, { 553, 599 }, { 653, 799 }, { 853, 899 } }, v);
     case Capability::Blow_Off:
-        return In({ { 356, 399 }, { 456, 499 }, { 556, 599 }, { 656, 799 }, { 856, 899 } }, v);
+        return Version_In({ { 356, 399 }, { 456, 499 }, { 556, 599 }, { 656, 799 }, { 856, 899 } }, v);
     case Capability::LANOS_Inject:
-        return In({ { 157, 199 }, { 357, 399 }, { 457, 499 }, { 557, 599 }, { 657, 799 }, { 857, 899 } }, v);
+        return Version_In({ { 157, 199 }, { 357, 399 }, { 457, 499 }, { 557, 599 }, { 657, 799 }, { 857, 899 } }, v);
     case Capability::Preheating_Temp:
         if (variant == Program_Variant::ViretoGAS)
-            return In({ { 159, 199 }, { 359, 399 } }, v);
-        return In({ { 159, 199 }, { 359, 399 }, { 459, 499 }, { 559, 599 }, { 659, 799 }, { 859, 899 } }, v);
+            return Version_In({ { 159, 199 }, { 359, 399 } }, v);
+        return Version_In({ { 159, 199 }, { 359, 399 }, { 459, 499 }, { 559, 599 }, { 659, 799 }, { 859, 899 } }, v);
     }
     return false;
 }
@@ -161,7 +157,7 @@ bool Has_Capability(Capability capability, int v, Program_Variant variant)
 bool RPM_Filter_Group_Enabled(int v)
 {
     return Has_Capability(Capability::RPM_Filter, v)
-        || In({ { 301, 349 }, { 406, 410 }, { 506, 510 }, { 606, 610 } }, v);
+        || Version_In({ { 301, 349 }, { 406, 410 }, { 506, 510 }, { 606, 610 } }, v);
 }
 
 bool Lambda_Corrector_Capable(int v)
@@ -173,7 +169,7 @@ bool RPM_Grid_Small(int v, Program_Variant variant)
 {
     if (variant == Program_Variant::Sorvik)
         return v >= 254 && v <= 399;
-    return In({ { 155, 199 }, { 254, 399 } }, v);
+    return Version_In({ { 155, 199 }, { 254, 399 } }, v);
 }
 
 bool Automatic_Injection_Enabled(int v, bool kr_model)

@@ -3,9 +3,15 @@
 #include "config/extended_parameters.h"
 #include "config/program_variant.h"
 #include <QString>
+#include <initializer_list>
+#include <utility>
 
 // The firmware version number (version text X.YY as X*100+YY, 0 = none) and
 // everything decided by ranges of it: byte order, the KR model, capabilities.
+
+// Inclusive ranges of firmware versions, and whether a version falls in one of them.
+using Version_Ranges = std::initializer_list<std::pair<int, int>>;
+bool Version_In(Version_Ranges ranges, int version);
 
 // "4.48" gives 448, "2.3" 203, "448" 448; anything malformed or empty gives 0.
 int Parse_Version_Text(const QString& text);

@@ -36,24 +36,10 @@ std::optional<Influence_Limit> CFG_Limit_Infl_Lambda(Configuration_Class& cfg, i
 
 std::optional<Influence_Group> Influence_Group_Of_Code(int code, int v)
 {
-    if (code >= 0x8A && code <= 0x8D)
-        return Influence_Group::CollPress_S;
-    if (code >= 0x8E && code <= 0x91)
-        return Influence_Group::CollPress_B;
-    switch (code) {
-    case 0x93:
-        return Influence_Group::DiffPress_S;
-    case 0x94:
-        return Influence_Group::DiffPress_B;
-    case 0x96:
-        return Influence_Group::TempGas_S;
-    case 0x97:
-        return Influence_Group::TempGas_B;
-    case 0x99:
-        if (Has_Capability(Capability::Power_Input, v))
-            return Influence_Group::Lambda;
+    const Influence_Entry* entry = Find_Influence_Entry(code);
+    if (!entry || !entry->Is_Factor)
         return std::nullopt;
-    default:
+    if (entry->Group == Influence_Group::Lambda && !Has_Capability(Capability::Power_Input, v))
         return std::nullopt;
-    }
+    return entry->Group;
 }

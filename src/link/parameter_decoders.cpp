@@ -1,4 +1,5 @@
 #include "link/parameter_decoders.h"
+#include "config/influence_codes.h"
 #include "config/option_lists.h"
 #include "link/reply_reader.h"
 
@@ -30,6 +31,13 @@ bool Decode_Parameter(Link_Codec& c, uint8_t code, int b1, int b2)
     const int word = c.Low_First() ? b2 * 256 + b1 : b1 * 256 + b2;
     const bool wide = c.Version() >= 400;
     auto temperature = [&](int& field) { field = c.Unpack_Temperature_Parameter(code, word) / 10; };
+
+    // The influence factors of the extended table are one 7-bit byte each (the lambda factor has its own).
+    if (const Influence_Entry* entry = Find_Influence_Entry(code);
+        entry && entry->Is_Factor && entry->Group != Influence_Group::Lambda) {
+        cfg.*entry->Member = Unpack_Factor7(b1);
+        return true;
+    }
 
     switch (code) {
     case 0x41:
@@ -171,55 +179,19 @@ bool Decode_Parameter(Link_Codec& c, uint8_t code, int b1, int b2)
     case 0x88:
         cfg.RPM_CollPress_3 = Unpack_RPM(word);
         break;
-    case 0x89:
+    case Code_Supp_CollPress:
         cfg.Supp_CollPress = c.Unpack_Pressure(word);
         break;
-    case 0x8A:
-        cfg.Infl_CollPress_S0 = Unpack_Factor7(b1);
-        break;
-    case 0x8B:
-        cfg.Infl_CollPress_S1 = Unpack_Factor7(b1);
-        break;
-    case 0x8C:
-        cfg.Infl_CollPress_S2 = Unpack_Factor7(b1);
-        break;
-    case 0x8D:
-        cfg.Infl_CollPress_S3 = Unpack_Factor7(b1);
-        break;
-    case 0x8E:
-        cfg.Infl_CollPress_B0 = Unpack_Factor7(b1);
-        break;
-    case 0x8F:
-        cfg.Infl_CollPress_B1 = Unpack_Factor7(b1);
-        break;
-    case 0x90:
-        cfg.Infl_CollPress_B2 = Unpack_Factor7(b1);
-        break;
-    case 0x91:
-        cfg.Infl_CollPress_B3 = Unpack_Factor7(b1);
-        break;
-    case 0x92:
+    case Code_Supp_DiffPress:
         cfg.Supp_DiffPress = c.Unpack_Pressure(word);
         break;
-    case 0x93:
-        cfg.Infl_DiffPress_S = Unpack_Factor7(b1);
-        break;
-    case 0x94:
-        cfg.Infl_DiffPress_B = Unpack_Factor7(b1);
-        break;
-    case 0x95:
+    case Code_Supp_TempGas:
         temperature(cfg.Supp_TempGas);
         break;
-    case 0x96:
-        cfg.Infl_TempGas_S = Unpack_Factor7(b1);
-        break;
-    case 0x97:
-        cfg.Infl_TempGas_B = Unpack_Factor7(b1);
-        break;
-    case 0x98:
+    case Code_Supp_Lambda:
         cfg.Supp_Lambda = c.Has(Capability::Power_Input) ? Unpack_ADC_Doubled(word) : Unpack_ADC_Voltage(word);
         break;
-    case 0x99:
+    case Code_Infl_Lambda:
         cfg.Infl_Lambda = Lambda_Influence(b1);
         break;
     case 0x9A:

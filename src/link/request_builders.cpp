@@ -385,7 +385,7 @@ bool Request_Builder::Build_Configuration_Parameter(uint8_t code, bool scripted)
     const bool sorvik = Is_Sorvik(C);
 
     // Sorvik keeps the RPM-dependent manifold-pressure table to itself.
-    if (sorvik && code >= 0x88 && code <= 0x91) {
+    if (sorvik && code >= 0x88 && code <= Code_Infl_CollPress_B3) {
         Begin_Request(L, code, 5, 3);
         Finish_Request(L);
         L.CFG_Sent_Mark = true;
@@ -443,27 +443,27 @@ bool Request_Builder::Build_Configuration_Parameter(uint8_t code, bool scripted)
         else
             Put_Parameters(L, cfg.Sup_Temp_Gas, cfg.Period_Save_Map);
         break;
-    case 0x4C:
-    case 0x4D:
-    case 0x4E:
-    case 0x50:
-    case 0x51:
-    case 0x5D:
-    case 0x5E:
+    case Code_Inf_Diff_Press:
+    case Code_Inf_Coll_Press:
+    case Code_Inf_Temp_Gas:
+    case Code_Sup_Lambda:
+    case Code_Inf_Lambda:
+    case Code_Sup_Coll_Press:
+    case Code_Inf_Coll_Press_Big:
         // Class-0x35 forms only.
         if (scripted || sorvik)
             return false;
-        if (code == 0x4C)
+        if (code == Code_Inf_Diff_Press)
             Put_Factor7(cfg.Inf_Diff_Press, C.Pack_Pressure(10, cfg.Sup_Diff_Press), 0x8000);
-        else if (code == 0x4D)
+        else if (code == Code_Inf_Coll_Press)
             Put_Factor7(cfg.Inf_Coll_Press, C.Pack_Pressure(10, cfg.Sup_Coll_Press), 0x8000);
-        else if (code == 0x4E)
+        else if (code == Code_Inf_Temp_Gas)
             Put_Factor7(cfg.Inf_Temp_Gas, cfg.Sup_Temp_Gas, 4096);
-        else if (code == 0x50)
+        else if (code == Code_Sup_Lambda)
             Put_Parameters(L, Option_Index(cfg.Liambda_Type, Lambda_Type_List()), cfg.Sup_Lambda / 2);
-        else if (code == 0x51)
+        else if (code == Code_Inf_Lambda)
             Put_Lambda_Influence(version >= 205);
-        else if (code == 0x5D)
+        else if (code == Code_Sup_Coll_Press)
             Put_Word(L, C.Pack_Pressure(10, cfg.Sup_Coll_Press));
         else
             Put_Factor7(cfg.Inf_Coll_Press_Big, C.Pack_Pressure(10, cfg.Sup_Coll_Press), 0x8000);
@@ -553,56 +553,23 @@ bool Request_Builder::Build_Configuration_Parameter(uint8_t code, bool scripted)
     case 0x88:
         Put_Word(L, Pack_RPM(cfg.RPM_CollPress_3));
         break;
-    case 0x89:
+    case Code_Supp_CollPress:
         Put_Word(L, C.Pack_Pressure(1, cfg.Supp_CollPress));
         break;
-    case 0x8A:
-    case 0x8B:
-    case 0x8C:
-    case 0x8D:
-    case 0x8E:
-    case 0x8F:
-    case 0x90:
-    case 0x91: {
-        static constexpr int Configuration_Class::*Factors[8] = {
-            &Configuration_Class::Infl_CollPress_S0,
-            &Configuration_Class::Infl_CollPress_S1,
-            &Configuration_Class::Infl_CollPress_S2,
-            &Configuration_Class::Infl_CollPress_S3,
-            &Configuration_Class::Infl_CollPress_B0,
-            &Configuration_Class::Infl_CollPress_B1,
-            &Configuration_Class::Infl_CollPress_B2,
-            &Configuration_Class::Infl_CollPress_B3,
-        };
-        Put_Factor7(cfg.*Factors[code - 0x8A], C.Pack_Pressure(1, cfg.Supp_CollPress), 0x8000);
-        break;
-    }
-    case 0x92:
+    case Code_Supp_DiffPress:
         Put_Word(L, C.Pack_Pressure(1, cfg.Supp_DiffPress));
         break;
-    case 0x93:
-        Put_Factor7(cfg.Infl_DiffPress_S, C.Pack_Pressure(1, cfg.Supp_DiffPress), 0x8000);
-        break;
-    case 0x94:
-        Put_Factor7(cfg.Infl_DiffPress_B, C.Pack_Pressure(1, cfg.Supp_DiffPress), 0x8000);
-        break;
-    case 0x95:
+    case Code_Supp_TempGas:
         if (!Put_Temperature(code, cfg.Supp_TempGas))
             return false;
         break;
-    case 0x96:
-        Put_Factor7(cfg.Infl_TempGas_S, cfg.Supp_TempGas, 4096);
-        break;
-    case 0x97:
-        Put_Factor7(cfg.Infl_TempGas_B, cfg.Supp_TempGas, 4096);
-        break;
-    case 0x98:
+    case Code_Supp_Lambda:
         if (C.Has(Capability::Power_Input))
             Put_Word(L, Pack_ADC_Halved(cfg.Supp_Lambda));
         else
             Put_Word(L, Pack_ADC_Voltage(cfg.Supp_Lambda));
         break;
-    case 0x99:
+    case Code_Infl_Lambda:
         if (C.Has(Capability::Power_Input)) {
             Put_Factor7(cfg.Infl_Lambda, Pack_ADC_Halved(cfg.Supp_Lambda), 0x8000);
         } else {
@@ -687,8 +654,15 @@ bool Request_Builder::Build_Configuration_Parameter(uint8_t code, bool scripted)
         if (!Put_Temperature(code, cfg.PG_Preheating_Temp))
             return false;
         break;
-    default:
-        return false; // 0x40, 0x60 and the gaps of the extended range
+    default: {
+        // The factors of the extended table: a 7-bit factor over the support code of its group.
+        const Influence_Entry* entry = Find_Influence_Entry(code);
+        if (!entry || !entry->Is_Factor || entry->Group == Influence_Group::Lambda)
+            return false; // 0x40, 0x60 and the gaps of the extended range
+        Put_Factor7(cfg.*entry->Member, Influence_Support_Code(cfg, entry->Group, version),
+            1 << Influence_Group_Shift(entry->Group));
+        break;
+    }
     }
     Finish_Request(L);
     L.CFG_Sent_Mark = true;

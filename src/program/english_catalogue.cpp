@@ -48,6 +48,17 @@ void Replace(QHash<QString, QString>& texts, std::span<const English_Entry> tabl
         texts.insert(From_Utf8(entry.Key), From_Utf8(entry.Text));
 }
 
+// An alias answers with the text of its key, unless it has a text of its own.
+void Add_Aliases(QHash<QString, QString>& texts)
+{
+    for (const English_Alias& alias : English_Alias_Table()) {
+        const QString key = From_Utf8(alias.Key);
+        const QString name = From_Utf8(alias.Alias);
+        if (texts.contains(key) && !texts.contains(name))
+            texts.insert(name, texts.value(key));
+    }
+}
+
 } // namespace
 
 English_Catalogue::English_Catalogue(Program_Variant variant)
@@ -66,46 +77,13 @@ English_Catalogue::English_Catalogue(Program_Variant variant)
         Add_First(main, Zendar_Own_Texts(), variant);
     }
     Add_First(main, English_Extra_Table(), variant);
-    for (const English_Alias& alias : English_Alias_Table()) {
-        const QString key = From_Utf8(alias.Key);
-        const QString name = From_Utf8(alias.Alias);
-        if (main.contains(key) && !main.contains(name))
-            main.insert(name, main.value(key));
-    }
+    Add_Aliases(main);
 
     Texts = main;
-    switch (variant) {
-    case Program_Variant::ViretoGAS:
-        Add_Chain(Texts, main, English_Hint_Table());
-        Add_Chain(Texts, main, DTB_English_Table());
-        Add_Chain(Texts, main, Drive_English_Table());
-        Add_Chain(Texts, main, RPM_Scaler_English_Table());
-        Add_Chain(Texts, main, Loader_English_Table());
-        Add_Chain(Texts, main, PSW_English_Table());
-        Add_Chain(Texts, main, Lambda_English_Table());
-        Add_Chain(Texts, main, Sound_English_Table());
-        Add_Chain(Texts, main, Font_English_Table());
-        Add_Chain(Texts, main, Color_English_Table());
-        break;
-    case Program_Variant::Zendar:
-        Add_Chain(Texts, main, DTB_English_Table());
-        Add_Chain(Texts, main, Drive_English_Table());
-        Add_Chain(Texts, main, RPM_Scaler_English_Table());
-        Add_Chain(Texts, main, Loader_English_Table());
-        Add_Chain(Texts, main, PSW_English_Table());
-        Add_Chain(Texts, main, Lambda_English_Table());
-        break;
-    case Program_Variant::Sorvik:
-        Add_Chain(Texts, main, Sorvik_3D_Window_Texts());
-        break;
-    }
+    for (const English_Table table : English_Window_Chain(variant))
+        Add_Chain(Texts, main, table());
     // An alias of a key answered by a window table answers the same.
-    for (const English_Alias& alias : English_Alias_Table()) {
-        const QString key = From_Utf8(alias.Key);
-        const QString name = From_Utf8(alias.Alias);
-        if (Texts.contains(key) && !Texts.contains(name))
-            Texts.insert(name, Texts.value(key));
-    }
+    Add_Aliases(Texts);
 }
 
 QString English_Catalogue::Get_English_Text(const QString& key) const

@@ -1,4 +1,5 @@
 #pragma once
+#include "config/program_variant.h"
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -49,6 +50,11 @@ std::span<const English_Entry> Color_English_Table();
 // Variants: texts that a program words differently, and keys of its own.
 std::span<const English_Entry> Sorvik_Changed_Texts();
 std::span<const English_Entry> Sorvik_Own_Texts();
+// Sorvik's 3D windows beyond the password window, whose texts it shares through its chain.
 std::span<const English_Entry> Sorvik_3D_Window_Texts();
 std::span<const English_Entry> Zendar_Changed_Texts();
 std::span<const English_Entry> Zendar_Own_Texts();
+
+// The window tables of a program behind its main tables, in the order they are consulted.
+using English_Table = std::span<const English_Entry> (*)();
+std::span<const English_Table> English_Window_Chain(Program_Variant variant);

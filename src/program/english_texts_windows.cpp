@@ -350,3 +350,23 @@ std::span<const English_Entry> Color_English_Table()
 {
     return Color_Table;
 }
+
+std::span<const English_Table> English_Window_Chain(Program_Variant variant)
+{
+    static constexpr English_Table ViretoGAS_Chain[]
+        = { English_Hint_Table, DTB_English_Table, Drive_English_Table, RPM_Scaler_English_Table, Loader_English_Table,
+              PSW_English_Table, Lambda_English_Table, Sound_English_Table, Font_English_Table, Color_English_Table };
+    // Zendar holds the hint texts in its main table and has no sound, font or colour windows.
+    static constexpr English_Table Zendar_Chain[] = { DTB_English_Table, Drive_English_Table, RPM_Scaler_English_Table,
+        Loader_English_Table, PSW_English_Table, Lambda_English_Table };
+    static constexpr English_Table Sorvik_Chain[] = { PSW_English_Table, Sorvik_3D_Window_Texts };
+    switch (variant) {
+    case Program_Variant::Sorvik:
+        return Sorvik_Chain;
+    case Program_Variant::Zendar:
+        return Zendar_Chain;
+    case Program_Variant::ViretoGAS:
+        break;
+    }
+    return ViretoGAS_Chain;
+}

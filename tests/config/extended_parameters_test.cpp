@@ -241,3 +241,28 @@ TEST(Service_Timer, ReminderAndCapabilities)
     EXPECT_EQ(cfg.Service_Time, 0);
     EXPECT_EQ(cfg.Service_Time_Cnt, 0);
 }
+
+// The influence table and the member table name the same member and code for each key.
+TEST(Influence_Table, AgreesWithTheMemberTable)
+{
+    ASSERT_EQ(Influence_Table().size(), 17u);
+    int code = Code_Supp_CollPress;
+    for (const Influence_Entry& entry : Influence_Table()) {
+        SCOPED_TRACE(entry.Key);
+        EXPECT_EQ(entry.Code, code++) << "the extended codes follow each other";
+        const Member_Descriptor* member = Find_Member(QString::fromLatin1(entry.Key));
+        ASSERT_NE(member, nullptr);
+        EXPECT_EQ(member->Int_Field, entry.Member);
+        EXPECT_EQ(member->Code, entry.Code);
+        EXPECT_EQ(Find_Influence_Entry(entry.Code), &entry);
+        EXPECT_EQ(entry.Is_Factor, entry.Support != nullptr);
+    }
+    EXPECT_EQ(Find_Influence_Entry(0x88), nullptr);
+    EXPECT_EQ(Find_Influence_Entry(0x9A), nullptr);
+    Configuration_Class cfg;
+    cfg.Supp_TempGas = 33;
+    EXPECT_EQ(Influence_Group_Support(cfg, Influence_Group::TempGas_B), 33);
+    EXPECT_EQ(Influence_Group_Factors(cfg, Influence_Group::CollPress_B),
+        (std::vector<int*> {
+            &cfg.Infl_CollPress_B0, &cfg.Infl_CollPress_B1, &cfg.Infl_CollPress_B2, &cfg.Infl_CollPress_B3 }));
+}

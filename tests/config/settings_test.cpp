@@ -1,6 +1,7 @@
 #include "config/settings.h"
 
 #include "platform/colour_number.h"
+#include "test_support.h"
 
 #include <QDir>
 #include <QFile>
@@ -610,4 +611,161 @@ TEST_F(Settings_Test, SingleKeysAreWrittenAtOnceAndLanguageFontsReadOnChange)
     EXPECT_EQ(s->Language_Font_Name, "Arial") << "a missing key keeps the font";
     QFile::remove(Ini());
     EXPECT_FALSE(s->Settings_Read_Language_Font());
+}
+
+namespace
+{
+
+// Every key the settings write themselves, each away from its default.
+void Set_Non_Default_Values(Settings_Class& s)
+{
+    s.Port_Name = "/dev/ttyUSB1";
+    s.Search_Port = true;
+    s.Reply_Delay = 75;
+    s.Delay_Compensation = 120;
+    s.Save_Dir = false;
+    s.Show_Dialogs = false;
+    s.Save_Load_Data = false;
+    s.Position_Top = 12;
+    s.Position_Left = -40;
+    s.Full_Screen = false;
+    s.Transmit_Now = true;
+    s.Select_Page = false;
+    s.Form_Style = true;
+    s.Show_Hint = false;
+    s.UpDate = false;
+    s.Show_New_Car = true;
+    s.Hint_Length = 45;
+    s.Language = "Russian";
+    s.English_Menu = true;
+    s.Language_Font_Name = "Arial \xc0\xff";
+    s.Language_Font_Char = 204;
+    s.Page_Number = 3;
+    s.CheckPassword = true;
+    s.Skin_On = false;
+    s.Skin_Data = "Dark";
+    s.GEN_Averaging = false;
+    s.GEN_Averaging_Num = 55;
+    s.RPM_Change_Time = 1500;
+    s.CLB_View_Grid = false;
+    s.CLB_Diagram = true;
+    s.Colors_ON = false;
+    s.Code_Page = "1251";
+}
+
+} // namespace
+
+TEST_F(Settings_Test, WrittenFileMatchesTheGoldenFileLineByLineAndReadsBack)
+{
+    auto a = Create();
+    Set_Non_Default_Values(*a);
+    ASSERT_TRUE(a->Settings_Exit_Write()) << a->Settings_Error.toStdString();
+
+    const QList<QByteArray> written = Read_All(Ini()).split('\n');
+    const QList<QByteArray> golden
+        = Read_All(test_support::Fixture_Path(QStringLiteral("settings_golden.ini"))).split('\n');
+    ASSERT_GT(golden.size(), 30);
+    for (int i = 0; i < std::min(written.size(), golden.size()); ++i)
+        EXPECT_EQ(written[i], golden[i]) << "line " << i + 1;
+    EXPECT_EQ(written.size(), golden.size());
+
+    auto b = Create();
+    ASSERT_TRUE(b->Settings_File_Found);
+    Settings_Class expected(Environment(), &Language, Settings_Hooks {}, &Priority);
+    Set_Non_Default_Values(expected);
+    EXPECT_EQ(b->Port_Name, expected.Port_Name);
+    EXPECT_EQ(b->Search_Port, expected.Search_Port);
+    EXPECT_EQ(b->Reply_Delay, expected.Reply_Delay);
+    EXPECT_EQ(b->Delay_Compensation, expected.Delay_Compensation);
+    EXPECT_EQ(b->Save_Dir, expected.Save_Dir);
+    EXPECT_EQ(b->Show_Dialogs, expected.Show_Dialogs);
+    EXPECT_EQ(b->Save_Load_Data, expected.Save_Load_Data);
+    EXPECT_EQ(b->Position_Top, expected.Position_Top);
+    EXPECT_EQ(b->Position_Left, expected.Position_Left);
+    EXPECT_EQ(b->Full_Screen, expected.Full_Screen);
+    EXPECT_EQ(b->Transmit_Now, expected.Transmit_Now);
+    EXPECT_EQ(b->Select_Page, expected.Select_Page);
+    EXPECT_EQ(b->Form_Style, expected.Form_Style);
+    EXPECT_EQ(b->Show_Hint, expected.Show_Hint);
+    EXPECT_EQ(b->UpDate, expected.UpDate);
+    EXPECT_EQ(b->Show_New_Car, expected.Show_New_Car);
+    EXPECT_EQ(b->Hint_Length, expected.Hint_Length);
+    EXPECT_EQ(b->Language, expected.Language);
+    EXPECT_EQ(b->English_Menu, expected.English_Menu);
+    EXPECT_EQ(b->Language_Font_Name, expected.Language_Font_Name);
+    EXPECT_EQ(b->Language_Font_Char, expected.Language_Font_Char);
+    EXPECT_EQ(b->Page_Number, expected.Page_Number);
+    EXPECT_EQ(b->CheckPassword, expected.CheckPassword);
+    EXPECT_EQ(b->Skin_On, expected.Skin_On);
+    EXPECT_EQ(b->Skin_Data, expected.Skin_Data);
+    EXPECT_EQ(b->GEN_Averaging, expected.GEN_Averaging);
+    EXPECT_EQ(b->GEN_Averaging_Num, expected.GEN_Averaging_Num);
+    EXPECT_EQ(b->RPM_Change_Time, expected.RPM_Change_Time);
+    EXPECT_EQ(b->CLB_View_Grid, expected.CLB_View_Grid);
+    EXPECT_EQ(b->CLB_Diagram, expected.CLB_Diagram);
+    EXPECT_EQ(b->Colors_ON, expected.Colors_ON);
+    EXPECT_EQ(b->Code_Page, expected.Code_Page);
+
+    // Written again unchanged, the file stays the same byte for byte.
+    const QByteArray first = Read_All(Ini());
+    ASSERT_TRUE(b->Settings_Exit_Write());
+    EXPECT_EQ(Read_All(Ini()), first);
+}
+
+TEST_F(Settings_Test, KeysKeptByOtherModulesAreReadFromTheFile)
+{
+    // Keys that the settings read but that other modules (oscilloscope, calibration, fonts) write.
+    ASSERT_TRUE(Write_All(Ini(),
+        "CFG_File_Path /cars {}\r\nCFG_File_Name Golf.cfg {}\r\nOSC_File_Path /osc {}\r\n"
+        "OSC_File_Name Run.osc {}\r\nPriority Idle {}\r\nTools_Bar True {}\r\nGraph_Text_Size 9 {}\r\n"
+        "Graph_Data_Size 11 {}\r\nICO_Disp_OffSet 6 {}\r\nOSC_Max_mls 16 {}\r\nOSC_Max_RPM 6000 {}\r\n"
+        "OSC_Max_Deg 800 {}\r\nOSC_Max_Bar 120 {}\r\nOSC_View_RPM True {}\r\nOSC_View_Gas False {}\r\n"
+        "OSC_View_Petrol False {}\r\nOSC_View_DegVap True {}\r\nOSC_View_DegGas True {}\r\n"
+        "OSC_View_PressDiff False {}\r\nOSC_View_PressColl False {}\r\nOSC_View_Liamb False {}\r\n"
+        "OSC_View_Grid False {}\r\nOSC_Step_Grid 8 {}\r\nACB_Lambda False {}\r\nACB_Animate False {}\r\n"
+        "ACB_Default_CLB False {}\r\nACB_Stabil_Step_2 4 {}\r\nACB_Compar_Step_6 90 {}\r\n"
+        "ADJ_Stabil_Time 5 {}\r\n"));
+    auto s = Create();
+    EXPECT_EQ(s->CFG_File_Path, "/cars");
+    EXPECT_EQ(s->CFG_File_Name, "Golf.cfg");
+    EXPECT_EQ(s->OSC_File_Path, "/osc");
+    EXPECT_EQ(s->OSC_File_Name, "Run.osc");
+    EXPECT_EQ(s->Priority, "Idle");
+    EXPECT_TRUE(s->Tools_Bar);
+    EXPECT_EQ(s->Graph_Text_Size, 9);
+    EXPECT_EQ(s->Graph_Data_Size, 11);
+    EXPECT_EQ(s->ICO_Disp_OffSet, 6);
+    EXPECT_EQ(s->OSC_Max_mls, 16);
+    EXPECT_EQ(s->OSC_Max_RPM, 6000);
+    EXPECT_EQ(s->OSC_Max_Deg, 800);
+    EXPECT_EQ(s->OSC_Max_Bar, 120);
+    EXPECT_TRUE(s->OSC_View_RPM);
+    EXPECT_FALSE(s->OSC_View_Gas);
+    EXPECT_FALSE(s->OSC_View_Petrol);
+    EXPECT_TRUE(s->OSC_View_DegVap);
+    EXPECT_TRUE(s->OSC_View_DegGas);
+    EXPECT_FALSE(s->OSC_View_PressDiff);
+    EXPECT_FALSE(s->OSC_View_PressColl);
+    EXPECT_FALSE(s->OSC_View_Liamb);
+    EXPECT_FALSE(s->OSC_View_Grid);
+    EXPECT_EQ(s->OSC_Step_Grid, 8);
+    EXPECT_FALSE(s->ACB_Lambda);
+    EXPECT_FALSE(s->ACB_Animate);
+    EXPECT_FALSE(s->ACB_Default_CLB);
+    EXPECT_EQ(s->ACB_Stabil_Step[1], 4000);
+    EXPECT_EQ(s->ACB_Compar_Step[5], 90);
+    EXPECT_EQ(s->ADJ_Stabil_Time, 5000);
+
+    // The defaults button restores them; the file is not read again.
+    s->Settings_Set_Defaults();
+    EXPECT_EQ(s->CFG_File_Name, "ViretoGAS.cfg");
+    EXPECT_EQ(s->Priority, "High");
+    EXPECT_FALSE(s->Tools_Bar);
+    EXPECT_EQ(s->OSC_Max_mls, 32);
+    EXPECT_EQ(s->OSC_Step_Grid, 4);
+    EXPECT_TRUE(s->OSC_View_Gas);
+    EXPECT_FALSE(s->OSC_View_RPM);
+    EXPECT_TRUE(s->ACB_Lambda);
+    EXPECT_EQ(s->ADJ_Stabil_Time, 10000);
+    EXPECT_EQ(s->Skin_Data, " Air ");
 }

@@ -14,21 +14,10 @@
 namespace
 {
 
+// The shared values, the basic influence table and the sensitivity.
 void Set_Written_Values(Configuration_Class& c)
 {
-    c.Car_ID = 0x2345;
-    c.PG_Temper = 40;
-    c.PG_Pressure = 8;
-    c.PG_RPM = 1200;
-    c.GP_Pressure = 7;
-    c.GP_Time = 25;
-    c.RPM_Source = "1:3";
-    c.Inject_Type = Injector_Type_List().value(2);
-    c.Inject_Range = 24;
-    c.Inject_Start = 2100;
-    c.Inject_Duty = 130;
-    c.Inject_Period = 160;
-    c.Inject_Accelerator = 25;
+    Set_Sent_Values(c);
     c.Sup_Diff_Press = 12;
     c.Sup_Coll_Press = 6;
     c.Inf_Diff_Press = 25;
@@ -36,56 +25,8 @@ void Set_Written_Values(Configuration_Class& c)
     c.Inf_Coll_Press_Big = 40;
     c.Inf_Temp_Gas = 10;
     c.Sup_Temp_Gas = 45;
-    c.Period_Save_Map = 150;
-    c.Liambda_Type = "0 - 5 V +";
-    c.Lambda_Scale = 1;
     c.Sup_Lambda = 300;
-    c.PG_Time = 15;
-    c.MonoInject = true;
-    c.Level_Type = "HANA";
-    c.Level_Sensitiv = 70;
-    c.Level1 = 700;
-    c.Level_90 = true;
-    c.Level2 = 600;
-    c.Level5 = 300;
-    c.Petrol_Filter = 1500;
-    c.SaveMap_TempVap = 60;
-    c.PG_Delay = 12;
-    c.LPG_on = false;
-    c.Auto_Corr_MAP = true;
     c.RPM_Sensitiv = 1002;
-    c.RPM_Filter = 20;
-    c.GP_RPM_Petrol = 5000;
-    c.SaveMap_RPM_To = 3000;
-    c.RPM_CollPress_3 = 3000;
-    c.Supp_CollPress = 60;
-    c.Infl_CollPress_S1 = -30;
-    c.Infl_CollPress_B2 = 25;
-    c.Supp_DiffPress = 120;
-    c.Infl_DiffPress_S = 40;
-    c.Supp_TempGas = 50;
-    c.Infl_TempGas_B = -10;
-    c.Supp_Lambda = 1400;
-    c.Infl_Lambda = 50;
-    c.Level_Reference = 1111;
-    c.PG_Preheating_ms = 12;
-    c.GP_TempVap = 25;
-    c.Inject_Start_2 = 2200;
-    c.Inject_AutoTempGas = 35;
-    c.GP_Link = true;
-    c.PG_Petrol_Valve = false;
-    c.Level_DIN1 = true;
-    c.Lambda_Corr_U = 0x1234;
-    c.Inject_Corr_Factor = 150;
-    c.GAS_Accident_Count = 3;
-    c.GP_Pressure_High = 35;
-    c.GP_RPM_Petrol_Idle = 1100;
-    c.Petrol_Filter_Factor = 75;
-    c.Enrichment_Petrol_mls = 120;
-    c.Blow_Off_Press_High = 30;
-    c.Blow_Off_Valve_ON = true;
-    c.Blow_Off_Gas_Pulse = 60;
-    c.Blow_Off_Gas_Period = 120;
 }
 
 emulator::Controller_Protocol Controller(int version, emulator::Protocol_Class protocol)

@@ -31,100 +31,41 @@ const std::vector<uint8_t> Carried_Codes { 0x5F, 0x5A, 0x41, 0xAD, 0x42, 0x43, 0
     0x87, 0x88, 0x89, 0x8A, 0x8B, 0x8C, 0x8D, 0x8E, 0x8F, 0x90, 0x91, 0x92, 0x93, 0x94, 0x95, 0x96, 0x97, 0x98, 0x99,
     0x9A, 0x9B, 0x9C, 0x9D, 0x9E, 0x9F, 0xA0, 0xA1, 0xA2, 0xA3, 0xA4, 0xA5, 0xA6, 0xA7, 0xA8, 0xA9, 0xAA, 0xAB, 0xAC };
 
-void Set_Sent_Values(Configuration_Class& c)
+// The shared values and the members that only the block-list reply carries for every firmware.
+void Set_Block_List_Values(Configuration_Class& c)
 {
-    c.Car_ID = 0x2345;
-    c.PG_Temper = 40;
+    Set_Sent_Values(c);
     c.PG_Preheating_Temp = 5;
-    c.PG_Pressure = 8;
-    c.PG_RPM = 1200;
-    c.GP_Pressure = 7;
-    c.GP_Time = 25;
-    c.RPM_Source = "1:3";
-    c.Inject_Type = Injector_Type_List().value(2);
     c.Inject_Num = 4;
-    c.Inject_Range = 24;
-    c.Inject_Start = 2100;
-    c.Inject_Duty = 130;
-    c.Inject_Period = 160;
-    c.Inject_Accelerator = 25;
-    c.Period_Save_Map = 150;
-    c.Liambda_Type = "0 - 5 V +";
-    c.Lambda_Scale = 1;
-    c.PG_Time = 15;
     c.Liambda_Sensor = false;
-    c.MonoInject = true;
     c.Sensor_OFF = true;
-    c.Level_Type = "HANA";
-    c.Level_Sensitiv = 70;
-    c.Level1 = 700;
     c.Level_Invert = false;
-    c.Level_90 = true;
     c.LANOS_ON_Inject = true;
-    c.Level2 = 600;
     c.Level3 = 500;
     c.Level4 = 400;
-    c.Level5 = 300;
-    c.Petrol_Filter = 1500;
-    c.SaveMap_TempVap = 60;
-    c.PG_Delay = 12;
-    c.LPG_on = false;
     c.CNG_Variator = true;
-    c.Auto_Corr_MAP = true;
-    c.RPM_Filter = 20;
-    c.GP_RPM_Petrol = 5000;
     c.GP_RPM_Gas = 4500;
     c.SaveMap_RPM_From = 1500;
-    c.SaveMap_RPM_To = 3000;
     c.RPM_CollPress_1 = 1000;
     c.RPM_CollPress_2 = 2000;
-    c.RPM_CollPress_3 = 3000;
-    c.Supp_CollPress = 60;
     c.Infl_CollPress_S0 = 20;
-    c.Infl_CollPress_S1 = -30;
     c.Infl_CollPress_S2 = 0;
     c.Infl_CollPress_S3 = 10;
     c.Infl_CollPress_B0 = 15;
     c.Infl_CollPress_B1 = -15;
-    c.Infl_CollPress_B2 = 25;
     c.Infl_CollPress_B3 = 0;
-    c.Supp_DiffPress = 120;
-    c.Infl_DiffPress_S = 40;
     c.Infl_DiffPress_B = -20;
-    c.Supp_TempGas = 50;
     c.Infl_TempGas_S = 15;
-    c.Infl_TempGas_B = -10;
-    c.Supp_Lambda = 1400;
-    c.Infl_Lambda = 50;
-    c.Level_Reference = 1111;
-    c.PG_Preheating_ms = 12;
-    c.GP_TempVap = 25;
-    c.Inject_Start_2 = 2200;
-    c.Inject_AutoTempGas = 35;
-    c.GP_Link = true;
     c.Inject_SC = true;
-    c.PG_Petrol_Valve = false;
     c.PG_GAS_Accident = false;
     c.GP_Cut_Off_Mode_Time_ON = true;
-    c.Level_DIN1 = true;
-    c.Lambda_Corr_U = 0x1234;
     c.Lambda_Corr_H = 0x0456;
     c.Lambda_Corr_L = 0x0078;
     c.Inject_Corr_Count = 7;
-    c.Inject_Corr_Factor = 150;
-    c.GAS_Accident_Count = 3;
     c.MAZDA_Factor_Inject = 50;
-    c.GP_Pressure_High = 35;
-    c.GP_RPM_Petrol_Idle = 1100;
     c.GP_Cut_Off_Mode_Time = 30;
-    c.Petrol_Filter_Factor = 75;
     c.Enrichment_Petrol_RPM = 3500;
-    c.Enrichment_Petrol_mls = 120;
-    c.Blow_Off_Press_High = 30;
     c.Blow_Off_Press_Low = 15;
-    c.Blow_Off_Valve_ON = true;
-    c.Blow_Off_Gas_Pulse = 60;
-    c.Blow_Off_Gas_Period = 120;
 }
 
 } // namespace
@@ -137,7 +78,7 @@ TEST(Parameter_Decoders, RoundTripThroughTheBlockListReply)
         Codec_Fixture sent(version);
         CFG_Set_Defaults(sent.Config, Default_Conditions_For(version, true, Program_Variant::ViretoGAS));
         Configuration_Class defaults = sent.Config;
-        Set_Sent_Values(sent.Config);
+        Set_Block_List_Values(sent.Config);
         Request_Builder builder(sent.Codec);
         std::vector<uint8_t> data;
         for (uint8_t code : Carried_Codes) {

@@ -1,6 +1,6 @@
-#include "required_english_keys.h"
 #include "program/english_catalogue.h"
 #include "program/english_texts.h"
+#include "required_english_keys.h"
 #include <QSet>
 #include <gtest/gtest.h>
 
@@ -105,11 +105,48 @@ TEST(English_Catalogue, SorvikHasItsOwnWordingAndLeavesMarkedKeysOut)
     EXPECT_EQ(catalogue.Get_English_Text(S("Label_CFG_PG_Temper")), S("Vaporizer temperature (°C)")); // shared
     // A key left out of the shared table answers only when a 3D window table holds it.
     QSet<QString> window_keys;
-    for (const English_Entry& entry : Sorvik_3D_Window_Texts())
-        window_keys.insert(S(entry.Key));
+    for (const English_Table table : English_Window_Chain(Program_Variant::Sorvik))
+        for (const English_Entry& entry : table())
+            window_keys.insert(S(entry.Key));
     for (const char* key : Not_In_Sorvik_Keys)
         if (!window_keys.contains(S(key)))
             EXPECT_EQ(catalogue.Get_English_Text(S(key)), QString()) << key;
+}
+
+// The password window's texts live in one table; every program reaches them through its chain.
+TEST(English_Catalogue, EachProgramSeesThePasswordAndWindowTextsWordForWord)
+{
+    struct Case {
+        Program_Variant Variant;
+        const char* Key;
+        const char* Text;
+    };
+    const Case cases[] = {
+        { Program_Variant::ViretoGAS, "Form_PSW", "Setting password and control" },
+        { Program_Variant::ViretoGAS, "Label_PSW_Recom1", "otherwise it will be blocked can configure the device" },
+        { Program_Variant::ViretoGAS, "Label_PSW_Def", "Password canceled and set to factory settings" },
+        { Program_Variant::ViretoGAS, "Form_Sound", "Sound setting" },
+        { Program_Variant::ViretoGAS, "Form_CLB_3D", "" },
+        { Program_Variant::Sorvik, "Form_PSW", "Setting password and control" },
+        { Program_Variant::Sorvik, "Label_PSW_Prompt", "Remaining free symbols" },
+        { Program_Variant::Sorvik, "Button_PSW_Cancel", "Cancel" },
+        { Program_Variant::Sorvik, "Label_PSW_Def", "Password canceled and set to factory settings" },
+        { Program_Variant::Sorvik, "Label_3D_PSW_Btn_Check_Hint", "Check the password" },
+        { Program_Variant::Sorvik, "Form_CLB_3D", "Transitive characteristic (Diagram) and MAP" },
+        { Program_Variant::Sorvik, "Window_3D_MSG", "Message" },
+        { Program_Variant::Sorvik, "DTB_Form", "" },
+        { Program_Variant::Zendar, "Form_PSW", "Setting password and control" },
+        { Program_Variant::Zendar, "Button_PSW_Setting", "Setting" },
+        { Program_Variant::Zendar, "Label_PSW_Ok", "Correct password" },
+        { Program_Variant::Zendar, "DTB_Form", "Clients database" },
+        { Program_Variant::Zendar, "Form_Sound", "" },
+        { Program_Variant::Zendar, "Form_CLB_3D", "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Key);
+        const English_Catalogue catalogue(c.Variant);
+        EXPECT_EQ(catalogue.Get_English_Text(S(c.Key)), S(c.Text)) << int(c.Variant);
+    }
 }
 
 TEST(English_Catalogue, ZendarHasItsOwnWordingAndKeys)

@@ -4,20 +4,6 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-namespace
-{
-QFrame* Value_Panel(QWidget* parent, const QString& name, const QString& caption)
-{
-    auto* panel = Named<QFrame>(parent, name);
-    panel->setFrameShape(QFrame::StyledPanel);
-    auto* layout = new QVBoxLayout(panel);
-    auto* label = new QLabel(caption, panel);
-    label->setAlignment(Qt::AlignCenter);
-    layout->addWidget(label);
-    return panel;
-}
-} // namespace
-
 Calibration_Page::Calibration_Page(QWidget* parent)
     : QWidget(parent)
 {
@@ -29,9 +15,10 @@ Calibration_Page::Calibration_Page(QWidget* parent)
     Panel_CLB_Diagram->setMinimumSize(300, 200);
     grid->addWidget(Panel_CLB_Diagram, 0, 0, 3, 1);
 
-    Panel_CLB_TempGas_Panel = Value_Panel(this, QStringLiteral("Panel_CLB_TempGas_Panel"), tr("Gas temperature"));
-    Panel_CLB_Pressure_Panel = Value_Panel(this, QStringLiteral("Panel_CLB_Pressure_Panel"), tr("Pressure"));
-    Panel_CLB_TempVap_Panel = Value_Panel(this, QStringLiteral("Panel_CLB_TempVap_Panel"), tr("Vaporizer temperature"));
+    Panel_CLB_TempGas_Panel = Named_Value_Panel(this, QStringLiteral("Panel_CLB_TempGas_Panel"), tr("Gas temperature"));
+    Panel_CLB_Pressure_Panel = Named_Value_Panel(this, QStringLiteral("Panel_CLB_Pressure_Panel"), tr("Pressure"));
+    Panel_CLB_TempVap_Panel
+        = Named_Value_Panel(this, QStringLiteral("Panel_CLB_TempVap_Panel"), tr("Vaporizer temperature"));
     Panel_CLB_TempVap_Panel->setVisible(false);
     auto* values = new QVBoxLayout;
     values->addWidget(Panel_CLB_TempGas_Panel);

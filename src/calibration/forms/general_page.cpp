@@ -6,29 +6,16 @@
 #include <QGridLayout>
 #include <QVBoxLayout>
 
-namespace
-{
-QFrame* Value_Panel(QWidget* parent, const QString& name, const QString& caption)
-{
-    auto* panel = Named<QFrame>(parent, name);
-    panel->setFrameShape(QFrame::StyledPanel);
-    auto* layout = new QVBoxLayout(panel);
-    auto* label = new QLabel(caption, panel);
-    label->setAlignment(Qt::AlignCenter);
-    layout->addWidget(label);
-    return panel;
-}
-} // namespace
-
 General_Page::General_Page(QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("TabSheet_General"));
     auto* grid = new QGridLayout(this);
 
-    Panel_GEN_Pressure_Panel = Value_Panel(this, QStringLiteral("Panel_GEN_Pressure_Panel"), tr("Pressure"));
-    Panel_GEN_Temp_Panel = Value_Panel(this, QStringLiteral("Panel_GEN_Temp_Panel"), tr("Temperature"));
-    Panel_GEN_Temp_KR_Panel = Value_Panel(this, QStringLiteral("Panel_GEN_Temp_KR_Panel"), tr("Vaporizer temperature"));
+    Panel_GEN_Pressure_Panel = Named_Value_Panel(this, QStringLiteral("Panel_GEN_Pressure_Panel"), tr("Pressure"));
+    Panel_GEN_Temp_Panel = Named_Value_Panel(this, QStringLiteral("Panel_GEN_Temp_Panel"), tr("Temperature"));
+    Panel_GEN_Temp_KR_Panel
+        = Named_Value_Panel(this, QStringLiteral("Panel_GEN_Temp_KR_Panel"), tr("Vaporizer temperature"));
     Panel_GEN_Temp_KR_Panel->setVisible(false);
     grid->addWidget(Panel_GEN_Pressure_Panel, 0, 0);
     grid->addWidget(Panel_GEN_Temp_Panel, 0, 1);
@@ -170,8 +157,8 @@ void General_Page::GEN_Jets_Draw(int rpm, int average_gas_time)
 // The rows follow the panels' size.
 bool General_Page::eventFilter(QObject* watched, QEvent* event)
 {
-    if ((watched == Panel_GEN_Petrol_Injectors || watched == Panel_GEN_Gas_Injectors)
-        && event->type() == QEvent::Resize && Built_Cylinders > 0)
+    if ((watched == Panel_GEN_Petrol_Injectors || watched == Panel_GEN_Gas_Injectors) && event->type() == QEvent::Resize
+        && Built_Cylinders > 0)
         GEN_Create_Injector_Panels(Built_Cylinders);
     return QWidget::eventFilter(watched, event);
 }

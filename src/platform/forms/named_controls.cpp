@@ -97,3 +97,14 @@ void Build_Named_Controls(QWidget* parent, const QStringList& names)
         ++index;
     }
 }
+
+QFrame* Named_Value_Panel(QWidget* parent, const QString& name, const QString& caption)
+{
+    auto* panel = Named<QFrame>(parent, name);
+    panel->setFrameShape(QFrame::StyledPanel);
+    auto* layout = new QVBoxLayout(panel);
+    auto* label = new QLabel(caption, panel);
+    label->setAlignment(Qt::AlignCenter);
+    layout->addWidget(label);
+    return panel;
+}

@@ -1,4 +1,5 @@
 #pragma once
+#include <QFrame>
 #include <QGroupBox>
 #include <QString>
 #include <QStringList>
@@ -32,3 +33,6 @@ template <> inline QGroupBox* Named<QGroupBox>(QWidget* parent, const QString& n
     w->setObjectName(name);
     return w;
 }
+
+// A framed panel of the given name with its caption centred on top; the page adds the value beneath.
+QFrame* Named_Value_Panel(QWidget* parent, const QString& name, const QString& caption);
