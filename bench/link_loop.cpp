@@ -2,6 +2,7 @@
 // our own time from a complete reply to the next frame written (beyond the
 // reply delay), and the CPU the program takes while it polls.
 #include "controller_emulator/controller_emulator.h"
+#include "forwarding_link_port.h"
 #include "link/link_protocols.h"
 #include "link/link_settings.h"
 #include "link/link_state.h"
@@ -28,19 +29,14 @@ using Clock = std::chrono::steady_clock;
 
 // The port with a stopwatch: when a whole reply has been read and when the
 // next frame is written.
-class Timed_Port : public Link_Port
+class Timed_Port : public Forwarding_Link_Port
 {
 public:
     explicit Timed_Port(Link_Port& port, Link_State& link)
-        : Port(port)
+        : Forwarding_Link_Port(port)
         , Link(link)
     {
     }
-    uint8_t& Port_Error() override { return Port.Port_Error(); }
-    bool Connected() const override { return Port.Connected(); }
-    void Set_Port_Name(const QString& name) override { Port.Set_Port_Name(name); }
-    void Open() override { Port.Open(); }
-    void Close() override { Port.Close(); }
     int Write(const uint8_t* bytes, int count) override
     {
         if (Reply_Read) {
@@ -58,11 +54,7 @@ public:
         }
         return n;
     }
-    void Purge() override { Port.Purge(); }
-    QStringList List_Ports() override { return Port.List_Ports(); }
-    bool Listed(const QString& name) override { return Port.Listed(name); }
 
-    Link_Port& Port;
     Link_State& Link;
     Clock::time_point Last_Reply;
     bool Reply_Read = false;

@@ -1,6 +1,7 @@
 // The serial link as the programs and the end-to-end tests assemble it, over a pseudo-terminal: the component is
 // set up for the program, the loop writes through it and hears its events, and tearing it down open and running
 // leaves nothing behind that fires.
+#include "forwarding_link_port.h"
 #include "link/link_protocols.h"
 #include "link/link_settings.h"
 #include "link/link_state.h"
@@ -27,28 +28,15 @@ public:
 };
 
 // A port between the loop and the component that keeps what the loop wrote.
-class Recording_Port : public Link_Port
+class Recording_Port : public Forwarding_Link_Port
 {
 public:
-    explicit Recording_Port(Link_Port& port)
-        : Port(port)
-    {
-    }
-    uint8_t& Port_Error() override { return Port.Port_Error(); }
-    bool Connected() const override { return Port.Connected(); }
-    void Set_Port_Name(const QString& name) override { Port.Set_Port_Name(name); }
-    void Open() override { Port.Open(); }
-    void Close() override { Port.Close(); }
+    using Forwarding_Link_Port::Forwarding_Link_Port;
     int Write(const uint8_t* bytes, int count) override
     {
         Written.append(reinterpret_cast<const char*>(bytes), count);
         return Port.Write(bytes, count);
     }
-    int Read(uint8_t* bytes, int count) override { return Port.Read(bytes, count); }
-    void Purge() override { Port.Purge(); }
-    QStringList List_Ports() override { return Port.List_Ports(); }
-    bool Listed(const QString& name) override { return Port.Listed(name); }
-    Link_Port& Port;
     QByteArray Written;
 };
 
