@@ -2,14 +2,15 @@
 // our own time from a complete reply to the next frame written (beyond the
 // reply delay), and the CPU the program takes while it polls.
 #include "controller_emulator/controller_emulator.h"
-#include "link/com_port.h"
-#include "link/com_port_link_port.h"
+#include "forwarding_link_port.h"
 #include "link/link_protocols.h"
 #include "link/link_settings.h"
 #include "link/link_state.h"
 #include "link/link_timer.h"
 #include "link/link_view.h"
 #include "link/request_loop.h"
+#include "link/serial_link.h"
+#include "quiet_link_view.h"
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -17,7 +18,6 @@
 #include <QTimer>
 #include <algorithm>
 #include <benchmark/benchmark.h>
-#include "quiet_link_view.h"
 #include <chrono>
 #include <sys/resource.h>
 #include <vector>
@@ -29,19 +29,14 @@ using Clock = std::chrono::steady_clock;
 
 // The port with a stopwatch: when a whole reply has been read and when the
 // next frame is written.
-class Timed_Port : public Link_Port
+class Timed_Port : public Forwarding_Link_Port
 {
 public:
     explicit Timed_Port(Link_Port& port, Link_State& link)
-        : Port(port)
+        : Forwarding_Link_Port(port)
         , Link(link)
     {
     }
-    uint8_t& Port_Error() override { return Port.Port_Error(); }
-    bool Connected() const override { return Port.Connected(); }
-    void Set_Port_Name(const QString& name) override { Port.Set_Port_Name(name); }
-    void Open() override { Port.Open(); }
-    void Close() override { Port.Close(); }
     int Write(const uint8_t* bytes, int count) override
     {
         if (Reply_Read) {
@@ -59,11 +54,7 @@ public:
         }
         return n;
     }
-    void Purge() override { Port.Purge(); }
-    QStringList List_Ports() override { return Port.List_Ports(); }
-    bool Listed(const QString& name) override { return Port.Listed(name); }
 
-    Link_Port& Port;
     Link_State& Link;
     Clock::time_point Last_Reply;
     bool Reply_Read = false;
@@ -96,32 +87,32 @@ public:
 
 struct Program {
     Program(const QString& device, int reply_delay, int reply_length)
-        : Port(Com)
-        , Timed(Port, Link)
+        : Settings(Settings_For(device, reply_delay))
+        , Serial(Link, Settings, View, Timers, Program_Variant::ViretoGAS, {},
+              [this](Link_Port& port) {
+                  auto timed = std::make_unique<Timed_Port>(port, Link);
+                  Timed = timed.get();
+                  return timed;
+              })
+        , Handler(Serial.Loop(), Link, reply_length)
     {
-        Com_Port_Link_Port::Configure(Com, Program_Variant::ViretoGAS);
-        Settings.Delay = reply_delay;
-        Settings.Port = device;
-        Loop = std::make_unique<Request_Loop>(Link, Timed, Settings, View, Timers);
-        Port.Attach(*Loop);
-        Handler = std::make_unique<Polling_Handler>(*Loop, Link, reply_length);
-        Loop->Set_Chained_Protocol(Handler.get());
+        Serial.Loop().Set_Chained_Protocol(&Handler);
     }
-    ~Program()
+    ~Program() { Serial.Shut_Down(); }
+    static Plain_Link_Settings Settings_For(const QString& device, int reply_delay)
     {
-        Loop->Stop_Link_Timers();
-        Com.ClosePort();
+        Plain_Link_Settings settings;
+        settings.Delay = reply_delay;
+        settings.Port = device;
+        return settings;
     }
-    uint8_t Port_Error = 0;
-    TComPort Com { Port_Error };
-    Com_Port_Link_Port Port;
     Link_State Link;
-    Timed_Port Timed;
     Plain_Link_Settings Settings;
     Quiet_Link_View View;
     Qt_Link_Timer_Factory Timers;
-    std::unique_ptr<Request_Loop> Loop;
-    std::unique_ptr<Polling_Handler> Handler;
+    Timed_Port* Timed = nullptr;
+    Serial_Link Serial;
+    Polling_Handler Handler;
 };
 
 // Runs the event loop, sleeping while nothing happens.
@@ -151,10 +142,10 @@ void BM_Reply_To_Next_Frame(benchmark::State& state)
         return;
     }
     Program program(controller.Device_Path(), Reply_Delay, controller.State().Lengths().Current_Data + 3);
-    program.Loop->Start_Link();
+    program.Serial.Loop().Start_Link();
     for (auto _ : state)
         Run_Events_For(3000);
-    auto& gaps = program.Timed.Gaps;
+    auto& gaps = program.Timed->Gaps;
     if (gaps.size() < 10) {
         state.SkipWithError("the loop did not poll");
         return;
@@ -193,18 +184,18 @@ void BM_Cpu_While_Polling(benchmark::State& state)
         // The reply length of the emulator's defaults; read from the identification.
         emulator::Controller_Protocol reference(
             emulator::Controller_State::Defaults(QStringLiteral("Dunmar"), 448, emulator::Protocol_Class::Chained));
-        program.Handler->Reply_Length = reference.State().Lengths().Current_Data + 3;
-        program.Loop->Start_Link();
+        program.Handler.Reply_Length = reference.State().Lengths().Current_Data + 3;
+        program.Serial.Loop().Start_Link();
         Run_Events_For(1000);
         const double cpu_before = Cpu_Seconds();
         QElapsedTimer wall;
         wall.start();
-        const int replies_before = program.Handler->Replies;
+        const int replies_before = program.Handler.Replies;
         for (auto _ : state)
             Run_Events_For(5000);
         const double cpu = Cpu_Seconds() - cpu_before;
         const double seconds = double(wall.nsecsElapsed()) / 1e9;
-        state.counters["replies_per_s"] = double(program.Handler->Replies - replies_before) / seconds;
+        state.counters["replies_per_s"] = double(program.Handler.Replies - replies_before) / seconds;
         state.counters["cpu_percent_of_one_core"] = 100.0 * cpu / seconds;
     }
     emulator_process.kill();

@@ -1,6 +1,8 @@
 # One area of the source tree builds two libraries: <area>_core from the
 # area's own folder (Qt Core only) and <area>_forms from its forms/ folder.
-# Sources are globbed so that a new module needs no edit here.
+# Sources are globbed so that a new module needs no edit here. CORE_DEPS and FORMS_DEPS name the libraries whose
+# headers the area's code includes (a forms library brings its core), so an area pulls in no windows it does not
+# show; tests/layers/check_includes.py holds the includes to the layer order.
 function(vireto_area name)
   cmake_parse_arguments(A "" "" "CORE_DEPS;FORMS_DEPS" ${ARGN})
   file(GLOB core_src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)

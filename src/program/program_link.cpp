@@ -29,16 +29,13 @@ bool Settings_Link_Settings::Search_Port() const
 Program_Link::Program_Link(
     Program_Context& context, Link_View& view, Program_Variant variant, std::function<QStringList()> list)
     : Context(context)
-    , Port(Com, std::move(list))
     , Settings(*context.Settings)
     , Temperatures(context.Paths.Base_Folder + QLatin1Char('/') + context.Paths.Temperature_Table_Name)
     , Calibration_Link_(context.Calibration)
     , Codec_(context.Link, context.Live, *context.Configuration, Temperatures, Controls_, variant, &Calibration_Link_)
+    , Link_(context.Link, Settings, view, Timers, variant, std::move(list))
 {
-    Com_Port_Link_Port::Configure(Com, variant);
     Codec_.Text_Code_Page = context.Settings->Program_Code_Page();
-    Loop_ = std::make_unique<Request_Loop>(Context.Link, Port, Settings, view, Timers, Link_Timing::For(variant));
-    Port.Attach(*Loop_);
     Loop_->Set_Firmware_Clear([this] { Codec_.Set_Version(0); });
 
     Link_Warnings::Hooks hooks;
@@ -55,8 +52,7 @@ Program_Link::Program_Link(
 
 Program_Link::~Program_Link()
 {
-    Loop_->Stop_Link_Timers();
-    Com.ClosePort();
+    Link_.Shut_Down();
     Loop_->Set_Scripted_Protocol(nullptr);
     Loop_->Set_Chained_Protocol(nullptr);
     Loop_->Set_Loader_Protocol(nullptr);
@@ -112,7 +108,7 @@ void Program_Link::Show_Loader()
 
 bool Program_Link::Port_In_Registry(const QString& port_name)
 {
-    return Port.Listed(port_name);
+    return Link_.Port().Listed(port_name);
 }
 
 void Program_Link::Start_Port_Search()

@@ -1,12 +1,11 @@
 #pragma once
 #include "config/program_variant.h"
-#include "link/com_port.h"
-#include "link/com_port_link_port.h"
 #include "link/link_control.h"
 #include "link/firmware_session.h"
 #include "link/link_codec.h"
 #include "link/link_controls.h"
 #include "link/link_settings.h"
+#include "link/serial_link.h"
 #include "link/temperature_table.h"
 #include "calibration/calibration_car_file.h"
 #include "link/link_timer.h"
@@ -68,7 +67,7 @@ public:
     // Action 65: the request program switched the controller into its loader; the loader window takes over.
     void Show_Loader();
     Link_Warnings& Warnings() { return *Warnings_; }
-    TComPort& Com_Port() { return Com; }
+    TComPort& Com_Port() { return Link_.Com_Port(); }
 
     // Link_Control
     bool Port_In_Registry(const QString& port_name) override;
@@ -82,16 +81,14 @@ public:
 
 private:
     Program_Context& Context;
-    uint8_t Port_Error_Flag = 0;
-    TComPort Com { Port_Error_Flag };
-    Com_Port_Link_Port Port;
     Settings_Link_Settings Settings;
     Qt_Link_Timer_Factory Timers;
     Link_Controls Controls_;
     Temperature_Table Temperatures;
     Calibration_Data_Link Calibration_Link_;
     Link_Codec Codec_;
-    std::unique_ptr<Request_Loop> Loop_;
+    Serial_Link Link_;
+    Request_Loop* const Loop_ = &Link_.Loop();
     std::unique_ptr<Link_Warnings> Warnings_;
     // Destroyed before the loop they hang on.
     std::unique_ptr<Firmware_Session> Firmware_;

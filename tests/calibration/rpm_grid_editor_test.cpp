@@ -1,5 +1,5 @@
 #include "calibration/forms/rpm_grid_editor.h"
-#include "config/forms/cfg_up_down.h"
+#include "platform/forms/cfg_up_down.h"
 #include "test_support.h"
 
 #include <QDir>

@@ -1,7 +1,5 @@
 #include "controller_emulator/controller_emulator.h"
 #include "hex_file_builder.h"
-#include "link/com_port.h"
-#include "link/com_port_link_port.h"
 #include "link/firmware_loader.h"
 #include "link/forms/form_loader.h"
 #include "link/link_protocols.h"
@@ -10,13 +8,14 @@
 #include "link/link_timer.h"
 #include "link/link_view.h"
 #include "link/request_loop.h"
+#include "link/serial_link.h"
+#include "quiet_link_view.h"
 #include "test_support.h"
 #include <QDir>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include "quiet_link_view.h"
 
 using emulator::Controller_Emulator;
 using emulator::Controller_State;
@@ -34,36 +33,27 @@ public:
 
 struct Loader_Program {
     explicit Loader_Program(const QString& base)
-        : Port(Com, [] { return QStringList {}; })
+        : Serial(Link, Settings, View, Timers, Program_Variant::ViretoGAS, [] { return QStringList {}; })
     {
-        Com_Port_Link_Port::Configure(Com, Program_Variant::ViretoGAS);
-        Loop = std::make_unique<Request_Loop>(Link, Port, Settings, View, Timers);
-        Port.Attach(*Loop);
         Loader_Services services;
         services.Base_Folder = base;
         services.Save_Temp_File = [base](QString*) {
             QFile file(QDir(base).filePath(QStringLiteral("Temp.cfg")));
             return file.open(QIODevice::WriteOnly) && file.write("Key  value\r\n") > 0;
         };
-        Loader = std::make_unique<Firmware_Loader>(Link, *Loop, Timers, services);
-        Loop->Set_Loader_Protocol(Loader.get());
-        Loop->Set_Chained_Protocol(&Chained);
+        Loader = std::make_unique<Firmware_Loader>(Link, Loop(), Timers, services);
+        Loop().Set_Loader_Protocol(Loader.get());
+        Loop().Set_Chained_Protocol(&Chained);
         Window.Set_Loader(Loader.get());
     }
-    ~Loader_Program()
-    {
-        Loop->Stop_Link_Timers();
-        Com.ClosePort();
-    }
-    uint8_t Port_Error = 0;
-    TComPort Com { Port_Error };
-    Com_Port_Link_Port Port;
+    ~Loader_Program() { Serial.Shut_Down(); }
+    Request_Loop& Loop() { return Serial.Loop(); }
     Link_State Link;
     Plain_Link_Settings Settings;
     Quiet_Link_View View;
     Probe_Only Chained;
     Qt_Link_Timer_Factory Timers;
-    std::unique_ptr<Request_Loop> Loop;
+    Serial_Link Serial;
     std::unique_ptr<Firmware_Loader> Loader;
     TForm_Loader Window;
 };
@@ -88,7 +78,7 @@ TEST(Firmware_Loader_E2E, LoadsAFileIntoTheEmulatedLoaderThroughTheWindow)
 
     Loader_Program program(base.path());
     program.Settings.Port = controller.Device_Path();
-    program.Loop->Reopen_Port(controller.Device_Path());
+    program.Loop().Reopen_Port(controller.Device_Path());
     ASSERT_TRUE(program.Link.Port_Open);
     program.Link.Firmware_Version = 420;
     program.Link.Controller_Name = QStringLiteral("\"Dunmar 4\"");

@@ -1,6 +1,4 @@
 #include "controller_emulator/controller_emulator.h"
-#include "link/com_port.h"
-#include "link/com_port_link_port.h"
 #include "link/forms/form_port.h"
 #include "link/link_protocols.h"
 #include "link/link_settings.h"
@@ -8,6 +6,7 @@
 #include "link/link_timer.h"
 #include "link/link_view.h"
 #include "link/request_loop.h"
+#include "link/serial_link.h"
 #include "test_support.h"
 #include <QDir>
 #include <QFile>
@@ -94,29 +93,20 @@ std::unique_ptr<Controller_Emulator> Make_Controller(Protocol_Class protocol)
 // The program's side: the serial-port component, the loop, a polling handler.
 struct Program_Side {
     explicit Program_Side(std::function<QStringList()> list)
-        : Port(Com, std::move(list))
+        : Serial(Link, Settings, View, Timers, Program_Variant::ViretoGAS, std::move(list))
+        , Handler(Loop(), Link)
     {
-        Com_Port_Link_Port::Configure(Com, Program_Variant::ViretoGAS);
-        Loop = std::make_unique<Request_Loop>(Link, Port, Settings, View, Timers);
-        Port.Attach(*Loop);
-        Handler = std::make_unique<Polling_Handler>(*Loop, Link);
-        Loop->Set_Scripted_Protocol(Handler.get());
-        Loop->Set_Chained_Protocol(Handler.get());
+        Loop().Set_Scripted_Protocol(&Handler);
+        Loop().Set_Chained_Protocol(&Handler);
     }
-    ~Program_Side()
-    {
-        Loop->Stop_Link_Timers();
-        Com.ClosePort();
-    }
-    uint8_t Port_Error = 0;
-    TComPort Com { Port_Error };
-    Com_Port_Link_Port Port;
+    ~Program_Side() { Serial.Shut_Down(); }
+    Request_Loop& Loop() { return Serial.Loop(); }
     Link_State Link;
     Plain_Link_Settings Settings;
     Counting_View View;
     Qt_Link_Timer_Factory Timers;
-    std::unique_ptr<Request_Loop> Loop;
-    std::unique_ptr<Polling_Handler> Handler;
+    Serial_Link Serial;
+    Polling_Handler Handler;
 };
 
 int Current_Data_Reply_Length(Controller_Emulator& controller)
@@ -132,12 +122,12 @@ TEST(Link_Loop_E2E, LocksOntoTheClassThatAnswersAndPollsWithOneRequestOutstandin
         SCOPED_TRACE(int(protocol));
         auto controller = Make_Controller(protocol);
         Program_Side program({});
-        program.Handler->Current_Data_Reply = Current_Data_Reply_Length(*controller);
+        program.Handler.Current_Data_Reply = Current_Data_Reply_Length(*controller);
         program.Settings.Port = controller->Device_Path();
-        program.Loop->Start_Link();
+        program.Loop().Start_Link();
         ASSERT_TRUE(program.Link.Port_Open);
         ASSERT_TRUE(test_support::Wait_Until([&] { return controller->Count_Received('#') >= 10; }, 8000));
-        EXPECT_EQ(program.Handler->Locked_Class, uint8_t(protocol));
+        EXPECT_EQ(program.Handler.Locked_Class, uint8_t(protocol));
         EXPECT_EQ(program.View.Connected, 1);
         EXPECT_EQ(program.View.Quality, 100);
         // Every frame after the probe is answered before the next goes out.
@@ -164,9 +154,9 @@ TEST(Link_Loop_E2E, ReopensThePortAfterTheAdapterWasUnpluggedAndPluggedBack)
     ASSERT_TRUE(QFile::link(controller->Device_Path(), port_name));
     // The system lists the adapter while its device exists.
     Program_Side program([&] { return QFile::exists(port_name) ? QStringList { port_name } : QStringList {}; });
-    program.Handler->Current_Data_Reply = Current_Data_Reply_Length(*controller);
+    program.Handler.Current_Data_Reply = Current_Data_Reply_Length(*controller);
     program.Settings.Port = port_name;
-    program.Loop->Start_Link();
+    program.Loop().Start_Link();
     ASSERT_TRUE(test_support::Wait_Until([&] { return controller->Count_Received('#') >= 3; }, 8000));
 
     // Unplugged: the device goes away.
@@ -194,13 +184,13 @@ TEST(Link_Loop_E2E, PortSearchFindsTheControllerOnTheThirdPort)
     auto controller = Make_Controller(Protocol_Class::Chained);
     const QStringList ports { silent_1->Device_Path(), silent_2->Device_Path(), controller->Device_Path() };
     Program_Side program([&] { return ports; });
-    program.Handler->Current_Data_Reply = Current_Data_Reply_Length(*controller);
+    program.Handler.Current_Data_Reply = Current_Data_Reply_Length(*controller);
     program.Settings.Search = true;
     program.Settings.Port = QStringLiteral("/dev/ttyS9");
     TForm_Port window;
-    window.Set_Search(&program.Loop->Port_Search_Logic());
-    program.Loop->Set_Port_Search_View(&window);
-    program.Loop->Start_Link();
+    window.Set_Search(&program.Loop().Port_Search_Logic());
+    program.Loop().Set_Port_Search_View(&window);
+    program.Loop().Start_Link();
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(window.Panel_Port_Quantity->text(), "3");
     ASSERT_TRUE(test_support::Wait_Until([&] { return program.Link.Link_Connected; }, 10000));
@@ -208,5 +198,5 @@ TEST(Link_Loop_E2E, PortSearchFindsTheControllerOnTheThirdPort)
     EXPECT_EQ(silent_1->Count_Received('!'), 1);
     EXPECT_EQ(silent_2->Count_Received('!'), 2);
     EXPECT_FALSE(window.isVisible()) << "the search ends with the connection";
-    EXPECT_FALSE(program.Loop->Port_Search_Logic().Running());
+    EXPECT_FALSE(program.Loop().Port_Search_Logic().Running());
 }

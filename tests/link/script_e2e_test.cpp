@@ -5,13 +5,12 @@
 #include "controller_emulator/controller_emulator.h"
 #include "controller_emulator/controller_protocol.h"
 #include "link/chain_dispatcher.h"
-#include "link/com_port.h"
-#include "link/com_port_link_port.h"
 #include "link/current_data_reactions.h"
 #include "link/link_script.h"
 #include "link/link_session.h"
 #include "link/password_lock.h"
 #include "link/request_loop.h"
+#include "link/serial_link.h"
 #include "link/status_ring.h"
 #include "link/wire_conversions.h"
 #include "loop_fakes.h"
@@ -59,7 +58,6 @@ struct Null_View : Current_Data_View {
 // The port is a link in a folder of its own, so a returning adapter can take its name.
 struct Program_Side {
     explicit Program_Side(const QString& device, int reply_delay = 20)
-        : Port(Com, [this] { return QFile::exists(Port_Name) ? QStringList { Port_Name } : QStringList {}; })
     {
         Port_Name = Folder.filePath(QStringLiteral("ttyUSB0"));
         Plug(device);
@@ -69,27 +67,22 @@ struct Program_Side {
             table.write(emulator::Temperature_Table());
         table.close();
         F.Codec.Set_Version(0);
-        Com_Port_Link_Port::Configure(Com, Program_Variant::ViretoGAS);
         Settings.Delay = reply_delay;
         Settings.Port = Port_Name;
-        Loop = std::make_unique<Request_Loop>(F.Link, Port, Settings, View, Timers);
-        Port.Attach(*Loop);
-        Session = std::make_unique<Link_Session>(F.Codec, *Loop, Host, Reaction_View, Ring, Timers);
+        Serial = std::make_unique<Serial_Link>(F.Link, Settings, View, Timers, Program_Variant::ViretoGAS,
+            [this] { return QFile::exists(Port_Name) ? QStringList { Port_Name } : QStringList {}; });
+        Session = std::make_unique<Link_Session>(F.Codec, Loop(), Host, Reaction_View, Ring, Timers);
         Script = &Session->Script();
         Chain = &Session->Chain();
         Reactions = &Session->Reactions();
-        Loop->Set_Firmware_Clear([this] { F.Codec.Set_Version(0); });
+        Loop().Set_Firmware_Clear([this] { F.Codec.Set_Version(0); });
         Host.Grid_Used = true;
         // The capability set-up enables the service timer's gas-block box.
         Host.On_Identification
             = [this] { F.Controls.ST_Block_Gas_Enabled = Version_Has_ST_Mileage(F.Link.Firmware_Version); };
     }
-    ~Program_Side()
-    {
-        Loop->Stop_Link_Timers();
-        Com.ClosePort();
-        Session.reset();
-    }
+    ~Program_Side() { Serial->Shut_Down(); }
+    Request_Loop& Loop() { return Serial->Loop(); }
     // The adapter appears under the port's name.
     void Plug(const QString& device)
     {
@@ -101,13 +94,10 @@ struct Program_Side {
     QTemporaryDir Folder;
     QString Port_Name;
     Codec_Fixture F;
-    uint8_t Port_Error = 0;
-    TComPort Com { Port_Error };
-    Com_Port_Link_Port Port;
     Plain_Link_Settings Settings;
     Fake_Link_View View;
     Qt_Link_Timer_Factory Timers;
-    std::unique_ptr<Request_Loop> Loop;
+    std::unique_ptr<Serial_Link> Serial;
     Recording_Script_Host Host;
     Null_Display Display;
     Null_Timer Status_Timer_;
@@ -134,7 +124,7 @@ QByteArray Commands(Controller_Emulator& controller, size_t from = 0)
 // Connects and waits until the current data is polled.
 bool Connect(Program_Side& program, Controller_Emulator& controller)
 {
-    program.Loop->Start_Link();
+    program.Loop().Start_Link();
     return test_support::Wait_Until(
         [&] { return program.F.Link.Link_Connected && Commands(controller).endsWith("####"); }, 15000);
 }
@@ -144,7 +134,7 @@ bool Connect(Program_Side& program, Controller_Emulator& controller)
 QByteArray Run_Pending(Program_Side& program, Controller_Emulator& controller, uint8_t code)
 {
     const size_t mark = controller.Received_Frames().size();
-    program.Loop->Set_Pending_Request(code);
+    program.Loop().Set_Pending_Request(code);
     const auto body = [&] {
         QByteArray c = Commands(controller, mark);
         while (c.startsWith('#'))
@@ -337,7 +327,7 @@ TEST(Link_Script_E2E, SwitchToTheLoaderPollsEightTimesThenOpensTheLoaderWindow)
     Program_Side program(controller->Device_Path());
     ASSERT_TRUE(Connect(program, *controller));
     const size_t mark = controller->Received_Frames().size();
-    program.Loop->Set_Pending_Request(22);
+    program.Loop().Set_Pending_Request(22);
     ASSERT_TRUE(test_support::Wait_Until([&] { return program.Host.Loader_Windows == 1; }, 8000));
     QByteArray sent = Commands(*controller, mark);
     while (sent.startsWith('#'))
@@ -427,7 +417,7 @@ TEST(Link_Script_E2E, InjectionDetectionWaitsForTheControllersSave)
     ASSERT_TRUE(Connect(program, *controller));
     const size_t mark = controller->Received_Frames().size();
     program.F.Link.Special_Command = 1; // detection running
-    program.Loop->Set_Pending_Request(24);
+    program.Loop().Set_Pending_Request(24);
     ASSERT_TRUE(test_support::Wait_Until([&] { return program.Host.Detections == 1; }, 10000));
     QByteArray sent = Commands(*controller, mark);
     while (sent.startsWith('#'))

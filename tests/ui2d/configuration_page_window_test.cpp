@@ -1,7 +1,7 @@
 #include "calibration/influence_table.h"
 #include "calibration/rpm_grid.h"
 #include "config/configuration.h"
-#include "config/forms/cfg_up_down.h"
+#include "platform/forms/cfg_up_down.h"
 #include "config/forms/configuration_page.h"
 #include "ui2d/forms/form_viretogas.h"
 #include "program/program_context.h"

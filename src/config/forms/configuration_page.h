@@ -1,7 +1,7 @@
 #pragma once
 #include "config/cfg_page_rules.h"
 #include "config/forms/car_file_operations.h"
-#include "config/forms/cfg_up_down.h"
+#include "platform/forms/cfg_up_down.h"
 #include "config/forms/configuration_page_services.h"
 #include "config/level_display.h"
 #include <QCheckBox>

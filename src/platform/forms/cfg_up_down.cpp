@@ -1,4 +1,4 @@
-#include "config/forms/cfg_up_down.h"
+#include "platform/forms/cfg_up_down.h"
 #include <QLineEdit>
 #include <QSignalBlocker>
 
