@@ -161,8 +161,9 @@ TEST(Emulator_Round_Trip, ScriptedBulkWriteAndBlockListRead)
                 not_carried.insert(m.Key_Text());
         Expect_Same_Members(read.Config, sent.Config, not_carried);
         EXPECT_EQ(read.Link.Controller_Car_ID, 0x2345);
-        if (codes.count(0x80))
+        if (codes.count(0x80)) {
             EXPECT_EQ(read.Config.RPM_Sensitiv, Unpack_RPM_Sensitiv(Pack_RPM_Sensitiv(1002)));
+        }
     }
 }
 

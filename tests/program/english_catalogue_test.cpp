@@ -108,8 +108,9 @@ TEST(English_Catalogue, SorvikHasItsOwnWordingAndLeavesMarkedKeysOut)
     for (const English_Entry& entry : Sorvik_3D_Window_Texts())
         window_keys.insert(S(entry.Key));
     for (const char* key : Not_In_Sorvik_Keys)
-        if (!window_keys.contains(S(key)))
+        if (!window_keys.contains(S(key))) {
             EXPECT_EQ(catalogue.Get_English_Text(S(key)), QString()) << key;
+        }
 }
 
 TEST(English_Catalogue, ZendarHasItsOwnWordingAndKeys)
