@@ -162,7 +162,7 @@ TEST(Emulator_Round_Trip, ScriptedBulkWriteAndBlockListRead)
         Expect_Same_Members(read.Config, sent.Config, not_carried);
         EXPECT_EQ(read.Link.Controller_Car_ID, 0x2345);
         if (codes.count(0x80)) {
-            EXPECT_EQ(read.Config.RPM_Sensitiv, Unpack_RPM_Sensitiv(Pack_RPM_Sensitiv(1002)));
+            EXPECT_EQ(read.Config.RPM_Sensitiv, 1004); // 1002 goes out as code 411: 411 x 2500 / 1023
         }
     }
 }
