@@ -5,6 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 . ./scripts_common.sh
 seconds="${1:-60}"
+PACKAGES="$PACKAGES libclang-rt-dev" # libFuzzer and the sanitizers of clang
 install_missing_packages
 
 build=build/fuzz

@@ -13,7 +13,8 @@ struct Capability_Step {
     QString Step; // the enabling step, e.g. "Enable_RPM_Filter_Group"
     bool On = false;
     QStringList Controls; // enabled when On, disabled otherwise
-    // Page routines run with On (their own rules untick boxes, Part of the pages).
+    // Page routines run with On; they keep the pages' own rules (which may untick boxes), so the set-up
+    // need not repeat them.
     QStringList Routines;
     QStringList Shown_When_On; // shown when On, hidden otherwise
 };

@@ -56,8 +56,8 @@ public:
     // buttons after the controller confirmed a save.
     virtual void Wizard_Engine(bool /*running*/) { }
     virtual void Wizard_Saved() { }
-    // Step 21 of the decoding: the open page and the open windows (the
-    // injection averaging, the level display and the page values belong there).
+    // Last after every reply: the open page and the open windows show the new
+    // values (the injection averaging and the level display are theirs).
     virtual void Refresh_Page() { }
 
     virtual bool Simulator_On() const { return false; } // CheckBox_Sim

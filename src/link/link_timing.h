@@ -15,8 +15,8 @@ struct Link_Timing {
     int Probe_Tries_Per_Port = 2;
     // The link-quality timer's first tick follows a reply by the reply delay plus this.
     int Quality_Extra_Ms = 20;
-    // Port search timer: designed interval, pause after an exhausted list, and
-    // re-listing while no port exists.
+    // Port search timer: its first interval, the pause after an exhausted list, and the
+    // wait before listing again while no port exists.
     int Search_Timer_Ms = 500;
     int Search_Pause_Ms = 1000;
     int Search_Wait_Ms = 100;

@@ -28,7 +28,7 @@ TEST(Form_QG_Error, ShowsEventsAndSwitchesTheLinkTimers)
     EXPECT_EQ(window.Edit_Tx_byte->text(), QStringLiteral(" 05"));
     EXPECT_TRUE(window.Edit_Tx_buf->text().startsWith(QStringLiteral(" 35 23")));
     EXPECT_EQ(window.Edit_QgErr_Connect->text(), QStringLiteral("False"));
-    EXPECT_TRUE(window.Timer_QgErr_Apply->isActive()); // Apply is down as designed
+    EXPECT_TRUE(window.Timer_QgErr_Apply->isActive()); // Apply starts down
 
     window.Button_QgErr_Connect_TMR_True->click();
     EXPECT_TRUE(bench.Loop->Connect_Timer().Enabled());

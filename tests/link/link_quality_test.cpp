@@ -8,7 +8,7 @@ TEST(Link_Quality, StepSearchEndsForEveryReplyDelay)
         int decrement;
         int interval;
     };
-    // 60: the designed 15 every 60 ms.  480: one step of 61 ms takes it to 0.
+    // 60: the regular 15 every 60 ms.  480: one step of 61 ms takes it to 0.
     // 500 and 999: the time-out is not longer than the delay, so the fall is
     // spread over the 480 ms the time-out leaves after the first tick.
     for (const Case c : { Case { 60, 15, 60 }, Case { 480, 100, 61 }, Case { 500, 13, 60 }, Case { 999, 13, 60 } }) {

@@ -109,8 +109,9 @@ TEST(English_Catalogue, SorvikHasItsOwnWordingAndLeavesMarkedKeysOut)
         for (const English_Entry& entry : table())
             window_keys.insert(S(entry.Key));
     for (const char* key : Not_In_Sorvik_Keys)
-        if (!window_keys.contains(S(key)))
+        if (!window_keys.contains(S(key))) {
             EXPECT_EQ(catalogue.Get_English_Text(S(key)), QString()) << key;
+        }
 }
 
 // The password window's texts live in one table; every program reaches them through its chain.

@@ -165,7 +165,7 @@ void RPM_Grid_Editor::Build_Controls()
     Edit_Strip = new QWidget(this);
     auto* strip = new QHBoxLayout(Edit_Strip);
     strip->setContentsMargins(4, 2, 4, 2);
-    const auto named = [this](auto* w, const char* name) {
+    const auto named = [](auto* w, const char* name) {
         w->setObjectName(QLatin1String(name));
         return w;
     };

@@ -166,7 +166,7 @@ void TForm_QG_Error::Log_Shows_Window()
 
 void TForm_QG_Error::Log_Changed()
 {
-    // An event stops both timers and releases Save; Apply (down as designed) starts its timer again.
+    // An event stops both timers and releases Save; Apply (down from the start) starts its timer again.
     Timer_QgErr_Apply->stop();
     Timer_QgErr_Save->stop();
     Button_QgErr_Save->setChecked(false);

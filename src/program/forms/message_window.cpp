@@ -210,7 +210,7 @@ void TForm_MSG::Layout_MSG_Buttons(uint8_t kind_1, uint8_t kind_2, uint8_t kind_
     if (n > 0 && countdown_ms > 0) {
         Panel_MSG_Btn->setGeometry(Panel_MSG_Txt->x(), Panel_MSG_Btn->y(), W, 61);
         Panel_MSG_Txt->resize(W, panel_height - 61);
-        Image_MSG->setGeometry(2, 2, 61 - 4, 61 - 4);
+        Image_MSG->setGeometry(2, 2, Picture_Size, Picture_Size);
         Image_MSG->show();
         Label_Countdown = new QLabel(Panel_MSG_Btn);
         Label_Countdown->setObjectName(QStringLiteral("Label_MSG_Countdown"));

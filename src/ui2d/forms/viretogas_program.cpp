@@ -147,7 +147,6 @@ void ViretoGAS_Program::Start_Link_Session()
 
 void ViretoGAS_Program::Connect_Client_Search()
 {
-    Program_Context& context = Context;
     Configuration_Page* page = Windows.Form_ViretoGAS->TabSheet_Configuration;
     Search = std::make_unique<Client_Search>(*Context.Car_File, *Context.Configuration, *Context.Settings);
     Client_Search* search = Search.get();
@@ -166,7 +165,7 @@ void ViretoGAS_Program::Connect_Client_Search()
             }
     };
     if (auto* find = page->Control_As<QPushButton>(QStringLiteral("Button_CFG_User_Find")))
-        QObject::connect(find, &QPushButton::toggled, page, [page, search, show, &context](bool down) {
+        QObject::connect(find, &QPushButton::toggled, page, [page, search, show](bool down) {
             auto* edit = page->Control_As<QLineEdit>(QStringLiteral("Edit_CFG_User_Find"));
             if (auto* again = page->Control(QStringLiteral("Button_CFG_User_Find_Again")))
                 again->setEnabled(down);

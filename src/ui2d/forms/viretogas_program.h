@@ -21,7 +21,7 @@ public:
     ViretoGAS_Program(const ViretoGAS_Program&) = delete;
     ViretoGAS_Program& operator=(const ViretoGAS_Program&) = delete;
 
-    // Steps 2 to 4: windows, the errors window when asked for, the post-start step; then shows the main window.
+    // Once every window exists: the errors window in the errors mode, the post-start step, then the main window.
     void Start();
     // The destroy handler of the main window, then the windows are freed (also done by the destructor).
     void Finish();
