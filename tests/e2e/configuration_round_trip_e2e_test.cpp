@@ -117,8 +117,10 @@ TEST_P(Configuration_Round_Trip, ATransmitRightAfterTheReadChangesNothing)
         20000));
 
     const Memory after = Memory::Of(controller.State());
-    if (!c.Car_Name.isEmpty()) // the plate went out again, in the code page it came in
+    // The plate went out again, in the code page it came in.
+    if (!c.Car_Name.isEmpty()) {
         EXPECT_GE(controller.Count_Received('-'), 1);
+    }
     const Controller_State& s = controller.State();
     for (int code = 0; code < 256; ++code) {
         if (Stamp_Code(code) || Map_Code(code))
