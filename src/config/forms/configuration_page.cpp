@@ -1927,21 +1927,22 @@ void Configuration_Page::CFG_Show()
     CFG_Changes_Enabled = false;
     Filling = true;
     Services->Show_Identity();
-    if (!Own_Enabled(QStringLiteral("Label_CFG_PG_Preheating")))
-        cfg.PG_Preheating = false;
-    // Entries whose option buttons another member decides.
-    if (!Own_Enabled(QStringLiteral("CheckBox_CFG_GP_RPM_Temp")))
-        cfg.GP_RPM_Temp = false;
-    if (!Own_Enabled(QStringLiteral("RadioButton_CFG_CNG")))
-        cfg.LPG_on = true;
-    if (!Own_Enabled(QStringLiteral("Label_CFG_Inject_Auto")))
-        cfg.Inject_Auto = false;
-    if (!Own_Enabled(QStringLiteral("Label_CFG_Auto_Corr_Map")))
-        cfg.Auto_Corr_MAP = false;
-    if (!Own_Enabled(QStringLiteral("Label_CFG_RPM_AutoFilter")))
-        cfg.RPM_AutoFilter = false;
-    if (!cfg.LPG_on) {
-        // the variator box shows CNG_Variator only with CNG
+    // What the connected controller's firmware cannot hold is cleared. Offline no firmware is there to hold
+    // anything: a car file's values stay as read, so that saving it again loses nothing.
+    if (Services->Connected()) {
+        if (!Own_Enabled(QStringLiteral("Label_CFG_PG_Preheating")))
+            cfg.PG_Preheating = false;
+        // Entries whose option buttons another member decides.
+        if (!Own_Enabled(QStringLiteral("CheckBox_CFG_GP_RPM_Temp")))
+            cfg.GP_RPM_Temp = false;
+        if (!Own_Enabled(QStringLiteral("RadioButton_CFG_CNG")))
+            cfg.LPG_on = true;
+        if (!Own_Enabled(QStringLiteral("Label_CFG_Inject_Auto")))
+            cfg.Inject_Auto = false;
+        if (!Own_Enabled(QStringLiteral("Label_CFG_Auto_Corr_Map")))
+            cfg.Auto_Corr_MAP = false;
+        if (!Own_Enabled(QStringLiteral("Label_CFG_RPM_AutoFilter")))
+            cfg.RPM_AutoFilter = false;
     }
     for (const auto& row : CFG_Editor_Rows())
         Fill_Row(row);

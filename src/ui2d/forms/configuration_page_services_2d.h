@@ -50,9 +50,12 @@ public:
     void Set_Special_Command_Bit(int bit) override;
     void RPM_Grid_Show(bool on) override;
     void RPM_Grid_Default() override;
+    void Show_Identity() override;
 
     // Car_File_View
     Car_File_Page Active_Page() const override;
+    void Firmware_Applied(int version) override;
+    void Work_Hours_Visible(bool visible) override;
     void Cylinders_Changed(int count) override;
     void Configuration_Shown() override;
     void Client_Data_Shown() override;
