@@ -51,6 +51,10 @@ public:
     void RPM_Grid_Show(bool on) override;
     void RPM_Grid_Default() override;
     void Show_Identity() override;
+    bool Ask_Yes_No(const QString& text) override;
+    QString Controller_Car_Name() const override;
+    void Default_Lambda_Corrector() override;
+    void Identity_Defaulted() override;
 
     // Car_File_View
     Car_File_Page Active_Page() const override;
