@@ -886,7 +886,8 @@ TEST_F(Page_Fixture, ANameTypedWithoutExtensionBecomesACarFile)
     const struct {
         const char* Answer;
         const char* Name;
-    } cases[] = { { "/cars/XY777", "XY777.cfg" }, { "/cars/XY777.cfg", "XY777.cfg" }, { "/cars/notes.txt", "notes.txt" } };
+    } cases[]
+        = { { "/cars/XY777", "XY777.cfg" }, { "/cars/XY777.cfg", "XY777.cfg" }, { "/cars/notes.txt", "notes.txt" } };
     for (const auto& c : cases) {
         Services.Dialog_Answer = c.Answer;
         Page.Button_CFG_SaveClick();

@@ -2256,7 +2256,8 @@ bool Configuration_Page::CFG_Ask_Save_File()
     if (!Car_Files)
         return false;
     const QString path = QDir(Car_Files->Car_Folder()).filePath(Car_Files->Car_File_Name());
-    if (Services->Ask_Yes_No(QDir::toNativeSeparators(path) + QLatin1Char(' ') + Services->Text(QStringLiteral("Error_OverWrite"))))
+    if (Services->Ask_Yes_No(
+            QDir::toNativeSeparators(path) + QLatin1Char(' ') + Services->Text(QStringLiteral("Error_OverWrite"))))
         return true;
     const bool chosen = Choose_Save_File();
     CFG_Show_Client_Data();
