@@ -1205,16 +1205,24 @@ TEST_F(Page_Fixture, YellowWireFunctions)
     EXPECT_EQ(combo->currentIndex(), -1);
 }
 
-TEST_F(Page_Fixture, FillWithoutThePetrolFilterCapabilityTurnsTheOptionsOff)
+TEST_F(Page_Fixture, FillWithoutThePetrolFilterCapabilityTurnsTheOptionsOffOnlyForAController)
 {
-    Cfg.Petrol_Filter_ON = true;
-    Cfg.Petrol_Pass_ON = true;
-    W("Label_CFG_Petrol_Filter_ON")->setEnabled(false);
-    W("Label_CFG_Petrol_Pass_ON")->setEnabled(false);
-    Page.CFG_Show();
-    EXPECT_FALSE(Cfg.Petrol_Filter_ON);
-    EXPECT_FALSE(Cfg.Petrol_Pass_ON);
-    EXPECT_TRUE(Services.Sent.empty());
+    // A controller without the options holds them off; offline a car file's values stay. The boxes show
+    // what the configuration holds in both cases.
+    for (const bool connected : { true, false }) {
+        SCOPED_TRACE(connected);
+        Services.Is_Connected = connected;
+        Cfg.Petrol_Filter_ON = true;
+        Cfg.Petrol_Pass_ON = true;
+        W("Label_CFG_Petrol_Filter_ON")->setEnabled(false);
+        W("Label_CFG_Petrol_Pass_ON")->setEnabled(false);
+        Page.CFG_Show();
+        EXPECT_EQ(Cfg.Petrol_Filter_ON, !connected);
+        EXPECT_EQ(Cfg.Petrol_Pass_ON, !connected);
+        EXPECT_EQ(W<QCheckBox>("CheckBox_CFG_Petrol_Filter_ON")->isChecked(), !connected);
+        EXPECT_EQ(W<QCheckBox>("CheckBox_CFG_Petrol_Pass_ON")->isChecked(), !connected);
+        EXPECT_TRUE(Services.Sent.empty());
+    }
 }
 
 // ---- influence and support table
