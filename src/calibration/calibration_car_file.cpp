@@ -8,6 +8,19 @@
 
 #include <QFileInfo>
 
+namespace
+{
+// The number of map points a car file holds (keys Petrol_Point_0 .. 8 with a number).
+int File_Map_Points(Key_File& file)
+{
+    int count = 0;
+    for (int n = 0; n < CLB_Points_Max; ++n)
+        if (file.Key_File_Read_Int(QByteArray("Petrol_Point_") + QByteArray::number(n)))
+            ++count;
+    return count;
+}
+} // namespace
+
 Default_Map_Conditions Default_Map_Conditions_Of(const Configuration_Class& config, Program_Variant variant)
 {
     Default_Map_Conditions conditions;
@@ -114,8 +127,20 @@ void Calibration_Car_File_Hooks::Write_Error_Keys(Key_File& file, const Language
             file, Live->Error_Byte_1, Live->Error_Byte_2, Error_Capabilities_For(Link.Firmware_Version), text);
 }
 
+void Calibration_Car_File_Hooks::Map_Layout_Of_File(Key_File& file)
+{
+    // Without a known firmware (a file written offline has no version) the file's own map decides the layout;
+    // the layout of version 0 would replace a nine-point map by the default one.
+    if (Controller_Connected() || Link.Firmware_Version != 0)
+        return;
+    const int points = File_Map_Points(file);
+    if (points == 6 || points == CLB_Points_Max)
+        Data.Map.CLB_Set_Point_Layout(points == CLB_Points_Max);
+}
+
 void Calibration_Car_File_Hooks::Read_Calibration_Part(Key_File& file)
 {
+    Map_Layout_Of_File(file);
     Data.Map.CLB_Load_Map(file, Controller_Connected(), Default_Map_Conditions_Of(Config, Variant));
 }
 
@@ -184,6 +209,7 @@ bool Calibration_Car_File_Hooks::CLB_Start_Up(Car_File_Class& car_file)
         && file.Key_File_Load(path)) {
         car_file.CFG_Read_Identity_Keys(file);
         Data.Factors.ADJ_Load_Inject_Factors(file);
+        Map_Layout_Of_File(file);
         Data.Map.CLB_Load_Map(file, Controller_Connected(), Default_Map_Conditions_Of(Config, Variant));
         return true;
     }

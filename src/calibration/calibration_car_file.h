@@ -93,6 +93,9 @@ public:
     bool CLB_Start_Up(Car_File_Class& car_file);
 
 private:
+    // While no firmware is known the map's layout follows the file's own point count (6 or 9).
+    void Map_Layout_Of_File(Key_File& file);
+
     Calibration_Data& Data;
     Configuration_Class& Config;
     Settings_Class& Settings;

@@ -515,6 +515,7 @@ bool Car_File_Class::CFG_Load_Current_File()
     CFG_Read_Keys(file);
     CFG_Clear_Client_Data();
     CFG_Read_Client_Keys(file);
+    Current_File_Read = true;
     return true;
 }
 

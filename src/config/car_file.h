@@ -211,6 +211,8 @@ public:
     bool Car_Name_Changed = false;
     // A load or the overwrite question is in progress.
     bool CFG_Busy = false;
+    // The configuration came from the current car file at start-up (its firmware's set-up must keep its values).
+    bool Current_File_Read = false;
 
 private:
     void Read_Base_Keys(Key_File& file);

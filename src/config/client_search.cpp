@@ -103,9 +103,11 @@ bool Client_Search::End()
     Search_Mode = false;
     Text.clear();
     Highlighted.fill(false);
-    if (Found_ && !Car_Files.Car_Number().isEmpty())
+    // A found car stays; so does the current one when nothing was searched, with whatever owner data the
+    // fitter has typed and not yet saved.
+    if (!Car_Files.Car_Number().isEmpty())
         return false;
-    // Nothing found: the car file of before comes back with its owner data.
+    // The last search found nothing: the car file of before comes back with its owner data.
     Settings.CFG_File_Name = QFile::encodeName(Remembered_File);
     Car_Files.CFG_Load_Client_Data(Remembered_File);
     return true;

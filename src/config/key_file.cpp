@@ -306,7 +306,13 @@ QByteArray Key_File::Key_File_Line(const QByteArray& key, const QByteArray& valu
         line = key + QByteArray(width - key.size(), ' ');
     line += value;
     line += " {";
-    line += comment;
+    // The reader ends the value at the last " {" and the comment at the last "}": a brace in a comment (a
+    // language text) would move the value's end. Comments are never read back as data, so braces become
+    // parentheses.
+    QByteArray safe_comment = comment;
+    safe_comment.replace('{', '(');
+    safe_comment.replace('}', ')');
+    line += safe_comment;
     line += '}';
     return line;
 }

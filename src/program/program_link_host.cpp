@@ -6,6 +6,7 @@
 #include "link/link_warnings.h"
 #include "link/request_loop.h"
 #include "program/program_context.h"
+#include <optional>
 
 Program_Link_Host::Program_Link_Host(Program_Context& context, Program_Variant variant)
     : Context(context)
@@ -65,6 +66,22 @@ void Program_Link_Host::Apply_Capabilities(int version, bool reduced)
     Show_RPM_Grid(Last_Set_Up.RPM_Grid);
     if (Context.Link_Owner)
         Context.Link_Owner->Controls().ST_Block_Gas_Enabled = Last_Set_Up.ST_Block_Gas_Enabled;
+}
+
+void Program_Link_Host::Apply_File_Capabilities(int version)
+{
+    std::optional<Configuration_Class> kept_configuration;
+    if (Context.Configuration)
+        kept_configuration = *Context.Configuration;
+    const Calibration_Map_Class kept_map = Context.Calibration.Map;
+    const bool kept_grid_in_use = Context.Calibration.Grid.RPM_Grid_In_Use;
+    Apply_Capabilities(version, false);
+    if (kept_configuration)
+        *Context.Configuration = *kept_configuration;
+    Context.Calibration.Map = kept_map;
+    Context.Calibration.Grid.RPM_Grid_In_Use = kept_grid_in_use;
+    Show_RPM_Grid(kept_grid_in_use);
+    Show_Configuration();
 }
 
 void Program_Link_Host::Identification_Decoded(const Identification_Outcome& outcome)

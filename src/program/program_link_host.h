@@ -25,6 +25,10 @@ public:
     const Capability_Set_Up& Set_Up() const { return Last_Set_Up; }
     // Applies the set-up of a firmware version (0: the reduced one) to the windows and to the configuration.
     void Apply_Capabilities(int version, bool reduced);
+    // The full set-up of a car file's firmware while no controller is connected: the controls follow it, but the
+    // configuration, the map and the grid keep what was read from the file, so that a load and a save offline
+    // write the file back unchanged.
+    void Apply_File_Capabilities(int version);
     // The immediate transmission of changed parameters (also reachable through the context).
     Transmit_Now_Class& Transmit_Now() { return Transmit; }
 

@@ -170,6 +170,47 @@ TEST(Calibration_Car_File, StartUpMapFromTheCurrentFileOrTheDefault)
     EXPECT_EQ(c.Data.Map.CLB_Gas_Points[8], 25000);
 }
 
+TEST(Calibration_Car_File, WithoutAKnownFirmwareTheMapKeepsTheFilesOwnLayout)
+{
+    // Files written offline carry no version: a load and a save must give back every point they hold.
+    for (const bool nine : { true, false }) {
+        SCOPED_TRACE(nine ? "nine points" : "six points");
+        Program_Fixture a;
+        a.Data.Map.CLB_Set_Point_Layout(nine);
+        a.Data.Map.CLB_Set_Default_Map(Default_Map_Conditions_Of(a.Config));
+        for (int i = 1; i <= a.Data.Map.CLB_Last_Point; ++i)
+            a.Data.Map.CLB_Gas_Points[size_t(i)] += 111 * i;
+        ASSERT_TRUE(a.Car_File.CFG_Save_File().Ok());
+        const QString path = a.Dir.path() + QStringLiteral("/CAR1.cfg");
+
+        // Loaded by a program that last saw the other layout.
+        Program_Fixture b;
+        b.Settings.CFG_File_Path = QFile::encodeName(a.Dir.path());
+        b.Data.Map.CLB_Set_Point_Layout(!nine);
+        b.Car_File.CFG_Load_Path = path;
+        ASSERT_TRUE(b.Car_File.CFG_Load_File().Ok());
+        EXPECT_EQ(b.Link.Firmware_Version, 0);
+        EXPECT_EQ(b.Data.Map.CLB_Last_Point, nine ? 8 : 5);
+        EXPECT_EQ(b.Data.Map.CLB_Gas_Points, a.Data.Map.CLB_Gas_Points);
+        EXPECT_EQ(b.Data.Map.CLB_Petrol_Points, a.Data.Map.CLB_Petrol_Points);
+        ASSERT_TRUE(b.Car_File.CFG_Save_File().Ok());
+        Key_File saved;
+        ASSERT_TRUE(saved.Key_File_Load(path));
+        EXPECT_EQ(saved.Key_File_Find("Gas_Point_8"), nine);
+        if (nine) {
+            ASSERT_TRUE(saved.Key_File_Read_Int("Gas_Point_8"));
+            EXPECT_EQ(saved.Key_File_Int, a.Data.Map.CLB_Gas_Points[8]);
+        }
+
+        // The start-up reads it the same way.
+        Program_Fixture c;
+        c.Settings.CFG_File_Path = QFile::encodeName(a.Dir.path());
+        c.Data.Map.CLB_Set_Point_Layout(!nine);
+        ASSERT_TRUE(c.Hooks.CLB_Start_Up(c.Car_File));
+        EXPECT_EQ(c.Data.Map.CLB_Gas_Points, a.Data.Map.CLB_Gas_Points);
+    }
+}
+
 TEST(Calibration_Car_File, FailedHistoryCopyGoesToTheStatusRing)
 {
     Program_Fixture f;

@@ -115,6 +115,16 @@ TEST_F(Client_Search_Test, LeavingWithoutAFindRestoresTheFileOfBefore)
     EXPECT_EQ(Current(), "KR555.cfg");
 }
 
+TEST_F(Client_Search_Test, FindPressedAndReleasedWithoutTypingKeepsUnsavedOwnerEdits)
+{
+    Fixture.Write(Fixture.Path("LAST.cfg"), "User_Name      Before {}\n");
+    Fixture.Config.User_Name = "Typed, not saved";
+    Search.Begin();
+    EXPECT_FALSE(Search.End());
+    EXPECT_EQ(Current(), "LAST.cfg");
+    EXPECT_EQ(Fixture.Config.User_Name, "Typed, not saved");
+}
+
 TEST_F(Client_Search_Test, DatabaseListsReadableCarFilesAndSortsAsText)
 {
     const Client_Table table = Read_Client_Table(Fixture.Cars(), Fixture.Settings);

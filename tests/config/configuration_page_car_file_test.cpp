@@ -12,9 +12,13 @@ class Link_Services : public Configuration_Page_Services
 public:
     bool Connected() const override { return Is_Connected; }
     void Set_Pending_Request(int code) override { Pending.push_back(code); }
-    bool Show_Dialogs() const override { return false; }
+    bool Show_Dialogs() const override { return Dialogs; }
     QString Controller_Car_Name() const override { return {}; }
+    QString Save_File_Dialog(const QString&, const QString&) override { return Chosen; }
+    QString Open_File_Dialog(const QString&, const QString&) override { return Chosen; }
 
+    bool Dialogs = false;
+    QString Chosen;
     bool Is_Connected = false;
     std::vector<int> Pending;
 };
@@ -70,4 +74,24 @@ TEST_F(Page_Car_File, LoadShowsTheFileAndTheLabelFollowsTheFile)
     emit number->textEdited("NEW1");
     EXPECT_EQ(Page.Label_Car_File->text(), "Error_NewWrite");
     EXPECT_EQ(Settings.CFG_File_Name, "NEW1.cfg");
+}
+
+TEST_F(Page_Car_File, WithSaveDirAFileChosenInEitherDialogOpensAtTheNextStart)
+{
+    Write(Path("KR555.cfg"), "PG_Temper                    41 {}\r\n");
+    Settings.Save_Dir = true;
+    Services.Dialogs = true;
+    for (const char* name : { "KR555.cfg", "ZZ900.cfg" }) {
+        Services.Chosen = Path(name);
+        if (QFileInfo::exists(Services.Chosen))
+            Page.Button_CFG_LoadClick();
+        else
+            Page.Button_CFG_SaveClick();
+        // What the next start reads.
+        Settings_Class next(Environment(Dir.path()));
+        next.Settings_Load_File();
+        EXPECT_EQ(next.CFG_File_Name, name);
+        EXPECT_EQ(QFile::decodeName(next.CFG_File_Path), Cars());
+    }
+    EXPECT_EQ(Config.PG_Temper, 41);
 }

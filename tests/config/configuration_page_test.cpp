@@ -76,6 +76,18 @@ public:
     void Add_Status_Message(int colour_item, const QString& key) override { Ring.push_back({ colour_item, key }); }
     void Remove_Status_Message(const QString& key) override { Ring_Removed.push_back(key); }
     void Set_Special_Command_Bit(int bit) override { Special_Bits.push_back(bit); }
+    bool Ask_Yes_No(const QString& text) override
+    {
+        Questions << text;
+        return Answer_Yes;
+    }
+    void Default_Lambda_Corrector() override { ++Lambda_Defaults; }
+    void Identity_Defaulted() override { ++Identity_Defaults; }
+
+    QStringList Questions;
+    bool Answer_Yes = true;
+    int Lambda_Defaults = 0;
+    int Identity_Defaults = 0;
 
     int Limit = 95;
     bool Power = false;
@@ -114,6 +126,7 @@ public:
     {
         Folder = folder;
         Name = file_name;
+        ++Current_Set;
         return true;
     }
     void Take_File_Path(const QString& folder, const QString& file_name) override
@@ -169,6 +182,7 @@ public:
     int Loads = 0;
     int Saves = 0;
     int Stamps = 0;
+    int Current_Set = 0;
 };
 
 struct Page_Fixture : ::testing::Test {
@@ -763,11 +777,83 @@ TEST_F(Page_Fixture, TransmitStampsAndWritesTheCarName)
     Services.Pending.clear();
     Services.Controller_Name = "OLD";
     Page.Button_CFG_TransmittClick();
-    EXPECT_EQ(Services.Pending, (std::vector<int> { 2, 17 }));
+    // Writing the name writes the configuration with it: one request, not the configuration twice.
+    EXPECT_EQ(Services.Pending, (std::vector<int> { 17 }));
     EXPECT_EQ(Cfg.Car_Name, "AB123");
     Services.Pending.clear();
     Page.Button_CFG_ReceivClick();
     EXPECT_EQ(Services.Pending, std::vector<int> { 3 });
+}
+
+TEST_F(Page_Fixture, ANameTypedWithoutExtensionBecomesACarFile)
+{
+    Files.Name = "AB123.cfg";
+    const struct {
+        const char* Answer;
+        const char* Name;
+    } cases[]
+        = { { "/cars/XY777", "XY777.cfg" }, { "/cars/XY777.cfg", "XY777.cfg" }, { "/cars/notes.txt", "notes.txt" } };
+    for (const auto& c : cases) {
+        Services.Dialog_Answer = c.Answer;
+        Page.Button_CFG_SaveClick();
+        EXPECT_EQ(Files.Name, c.Name) << c.Answer;
+        EXPECT_EQ(Files.Folder, "/cars");
+    }
+}
+
+TEST_F(Page_Fixture, AFileChosenInTheLoadDialogBecomesTheCurrentFile)
+{
+    Files.Name = "AB123.cfg";
+    Services.Dialog_Answer = "/other/KR555.cfg";
+    Page.Button_CFG_LoadClick();
+    EXPECT_EQ(Files.Load_Path, "/other/KR555.cfg");
+    // Set as the current file, which stores it in the settings file while Save_Dir is on.
+    EXPECT_EQ(Files.Current_Set, 1);
+    EXPECT_EQ(Files.Loads, 1);
+}
+
+TEST_F(Page_Fixture, OverwriteQuestion)
+{
+    Files.Name = "AB123.cfg";
+    Services.Texts["Error_OverWrite"] = "exists. Overwrite?";
+    struct Case {
+        bool Yes;
+        const char* Dialog;
+        bool Result;
+        const char* Name;
+        bool Dialog_Opened;
+    };
+    const Case cases[] = {
+        { true, "/cars/ZZ.cfg", true, "AB123.cfg", false }, // Yes keeps the file, no dialog
+        { false, "", false, "AB123.cfg", true }, // No, then the dialog cancelled
+        { false, "/cars/NEW1", true, "NEW1.cfg", true }, // No, then a file typed without extension
+    };
+    for (const Case& c : cases) {
+        Files.Name = "AB123.cfg";
+        Services.Questions.clear();
+        Services.Dialog_Name.clear();
+        Services.Answer_Yes = c.Yes;
+        Services.Dialog_Answer = c.Dialog;
+        EXPECT_EQ(Page.CFG_Ask_Save_File(), c.Result) << c.Dialog;
+        ASSERT_EQ(Services.Questions.size(), 1);
+        EXPECT_EQ(Services.Questions[0], "/cars/AB123.cfg exists. Overwrite?");
+        EXPECT_EQ(Files.Name, c.Name);
+        EXPECT_EQ(Services.Dialog_Name == "AB123.cfg", c.Dialog_Opened);
+    }
+    // The chosen file is the car number.
+    EXPECT_EQ(Text("Edit_Car_Num"), "NEW1");
+    EXPECT_EQ(Files.Saves, 0) << "the question itself writes nothing";
+}
+
+TEST_F(Page_Fixture, DefaultResetsTheIdentityOnlyWithoutAController)
+{
+    Page.Button_CFG_DefaultClick();
+    EXPECT_EQ(Services.Identity_Defaults, 1);
+    EXPECT_EQ(Services.Lambda_Defaults, 1);
+    Connect();
+    Page.Button_CFG_DefaultClick();
+    EXPECT_EQ(Services.Identity_Defaults, 1);
+    EXPECT_EQ(Services.Lambda_Defaults, 2);
 }
 
 // Pictures of every group for a look by eye: CFG_PAGE_SHOTS names the folder they go to.
@@ -1025,16 +1111,24 @@ TEST_F(Page_Fixture, YellowWireFunctions)
     EXPECT_EQ(combo->currentIndex(), -1);
 }
 
-TEST_F(Page_Fixture, FillWithoutThePetrolFilterCapabilityTurnsTheOptionsOff)
+TEST_F(Page_Fixture, FillWithoutThePetrolFilterCapabilityTurnsTheOptionsOffOnlyForAController)
 {
-    Cfg.Petrol_Filter_ON = true;
-    Cfg.Petrol_Pass_ON = true;
-    W("Label_CFG_Petrol_Filter_ON")->setEnabled(false);
-    W("Label_CFG_Petrol_Pass_ON")->setEnabled(false);
-    Page.CFG_Show();
-    EXPECT_FALSE(Cfg.Petrol_Filter_ON);
-    EXPECT_FALSE(Cfg.Petrol_Pass_ON);
-    EXPECT_TRUE(Services.Sent.empty());
+    // A controller without the options holds them off; offline a car file's values stay. The boxes show
+    // what the configuration holds in both cases.
+    for (const bool connected : { true, false }) {
+        SCOPED_TRACE(connected);
+        Services.Is_Connected = connected;
+        Cfg.Petrol_Filter_ON = true;
+        Cfg.Petrol_Pass_ON = true;
+        W("Label_CFG_Petrol_Filter_ON")->setEnabled(false);
+        W("Label_CFG_Petrol_Pass_ON")->setEnabled(false);
+        Page.CFG_Show();
+        EXPECT_EQ(Cfg.Petrol_Filter_ON, !connected);
+        EXPECT_EQ(Cfg.Petrol_Pass_ON, !connected);
+        EXPECT_EQ(W<QCheckBox>("CheckBox_CFG_Petrol_Filter_ON")->isChecked(), !connected);
+        EXPECT_EQ(W<QCheckBox>("CheckBox_CFG_Petrol_Pass_ON")->isChecked(), !connected);
+        EXPECT_TRUE(Services.Sent.empty());
+    }
 }
 
 // ---- influence and support table

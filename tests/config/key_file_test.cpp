@@ -136,6 +136,29 @@ TEST(Key_File, EmptyValueAndCommentAreWrittenAndReadBack)
     EXPECT_EQ(file.Key_File_Comments, (QList<QByteArray> { "", "Comment", "" }));
 }
 
+TEST(Key_File, BracesOfACommentNeverReachTheValue)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("a.cfg");
+    const struct {
+        const char* Comment;
+        const char* Written;
+    } cases[] = { { "a {b", "a (b" }, { "a}b", "a)b" }, { "{x} {y}", "(x) (y)" } };
+    Key_File file;
+    file.Key_File_Open(path);
+    for (const auto& c : cases)
+        file.Key_File_Write(QByteArray("K_") + QByteArray::number(int(&c - cases)), "7", c.Comment);
+    ASSERT_TRUE(file.Key_File_Save(path));
+    ASSERT_TRUE(file.Key_File_Load(path));
+    for (const auto& c : cases) {
+        const QByteArray key = QByteArray("K_") + QByteArray::number(int(&c - cases));
+        ASSERT_TRUE(file.Key_File_Read_Int(key)) << c.Comment;
+        EXPECT_EQ(file.Key_File_Int, 7) << c.Comment;
+        ASSERT_TRUE(file.Key_File_Find(key));
+        EXPECT_EQ(file.Key_File_Comment, c.Written);
+    }
+}
+
 TEST(Key_File, WriteReplacesInPlaceAndAppendsNewKeys)
 {
     QTemporaryDir dir;

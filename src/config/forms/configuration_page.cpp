@@ -1927,21 +1927,22 @@ void Configuration_Page::CFG_Show()
     CFG_Changes_Enabled = false;
     Filling = true;
     Services->Show_Identity();
-    if (!Own_Enabled(QStringLiteral("Label_CFG_PG_Preheating")))
-        cfg.PG_Preheating = false;
-    // Entries whose option buttons another member decides.
-    if (!Own_Enabled(QStringLiteral("CheckBox_CFG_GP_RPM_Temp")))
-        cfg.GP_RPM_Temp = false;
-    if (!Own_Enabled(QStringLiteral("RadioButton_CFG_CNG")))
-        cfg.LPG_on = true;
-    if (!Own_Enabled(QStringLiteral("Label_CFG_Inject_Auto")))
-        cfg.Inject_Auto = false;
-    if (!Own_Enabled(QStringLiteral("Label_CFG_Auto_Corr_Map")))
-        cfg.Auto_Corr_MAP = false;
-    if (!Own_Enabled(QStringLiteral("Label_CFG_RPM_AutoFilter")))
-        cfg.RPM_AutoFilter = false;
-    if (!cfg.LPG_on) {
-        // the variator box shows CNG_Variator only with CNG
+    // What the connected controller's firmware cannot hold is cleared. Offline no firmware is there to hold
+    // anything: a car file's values stay as read, so that saving it again loses nothing.
+    if (Services->Connected()) {
+        if (!Own_Enabled(QStringLiteral("Label_CFG_PG_Preheating")))
+            cfg.PG_Preheating = false;
+        // Entries whose option buttons another member decides.
+        if (!Own_Enabled(QStringLiteral("CheckBox_CFG_GP_RPM_Temp")))
+            cfg.GP_RPM_Temp = false;
+        if (!Own_Enabled(QStringLiteral("RadioButton_CFG_CNG")))
+            cfg.LPG_on = true;
+        if (!Own_Enabled(QStringLiteral("Label_CFG_Inject_Auto")))
+            cfg.Inject_Auto = false;
+        if (!Own_Enabled(QStringLiteral("Label_CFG_Auto_Corr_Map")))
+            cfg.Auto_Corr_MAP = false;
+        if (!Own_Enabled(QStringLiteral("Label_CFG_RPM_AutoFilter")))
+            cfg.RPM_AutoFilter = false;
     }
     for (const auto& row : CFG_Editor_Rows())
         Fill_Row(row);
@@ -2205,6 +2206,9 @@ void Configuration_Page::Button_CFG_DefaultClick()
     conditions.Period_Packed = Services->Period_Packed();
     conditions.Firmware_Version = Services->Firmware_Version();
     CFG_Set_Defaults(*Config, conditions);
+    if (!conditions.Connected)
+        Services->Identity_Defaulted();
+    Services->Default_Lambda_Corrector();
     CFG_Show();
     if (Services->Save_Load_Data())
         Services->Default_Calibration_Map();
@@ -2228,21 +2232,50 @@ void Configuration_Page::CFG_Transmit()
 {
     if (!Config || !Services->Connected())
         return;
-    Services->Set_Pending_Request(2);
     if (Services->Protocol_Class() != 0x17)
         Services->Start_Transmit_Progress(32);
+    // The controller keeps the car number as its car name. Writing the name writes the configuration too, so
+    // the name's request takes the place of the plain transmission instead of following it.
+    bool write_name = false;
     if (Car_Files) {
         Car_Files->Stamp_Save_Date_And_ID();
         Set_Label_Date_Save();
-        // The controller keeps the car number as its car name.
         const QString number = Car_Files->Car_Number();
         if (Car_Files->Keeps_Car_Name() && Services->Controller_Car_Name() != number) {
             Config->Car_Name = number;
             CFG_Show_Car_File_State();
-            Services->Set_Pending_Request(17);
             Services->Add_Transmit_Progress(8);
+            write_name = true;
         }
     }
+    Services->Set_Pending_Request(write_name ? 17 : 2);
+}
+
+bool Configuration_Page::CFG_Ask_Save_File()
+{
+    if (!Car_Files)
+        return false;
+    const QString path = QDir(Car_Files->Car_Folder()).filePath(Car_Files->Car_File_Name());
+    if (Services->Ask_Yes_No(
+            QDir::toNativeSeparators(path) + QLatin1Char(' ') + Services->Text(QStringLiteral("Error_OverWrite"))))
+        return true;
+    const bool chosen = Choose_Save_File();
+    CFG_Show_Client_Data();
+    return chosen;
+}
+
+bool Configuration_Page::Choose_Save_File()
+{
+    const QString name = Car_Files->Car_File_Chosen() ? Car_Files->Car_File_Name() : QString();
+    const QString path = Services->Save_File_Dialog(Car_Files->Car_Folder(), name);
+    if (path.isEmpty())
+        return false;
+    QFileInfo chosen(path);
+    // A name typed without an extension is still a car file: the search and the client database list *.cfg.
+    if (chosen.suffix().isEmpty())
+        chosen.setFile(path + QStringLiteral(".cfg"));
+    Car_Files->Set_Current_File(chosen.absolutePath(), chosen.fileName());
+    return true;
 }
 
 void Configuration_Page::Load_Or_Save_Outcome(const Car_File_Operations::Outcome& outcome)
@@ -2277,12 +2310,8 @@ void Configuration_Page::Button_CFG_SaveClick()
     if (!Car_Files)
         return;
     if (Services->Show_Dialogs()) {
-        const QString name = Car_Files->Car_File_Chosen() ? Car_Files->Car_File_Name() : QString();
-        const QString path = Services->Save_File_Dialog(Car_Files->Car_Folder(), name);
-        if (path.isEmpty())
+        if (!Choose_Save_File())
             return; // cancelled: nothing is written
-        const QFileInfo chosen(path);
-        Car_Files->Set_Current_File(chosen.absolutePath(), chosen.fileName());
         CFG_Show_Client_Data();
     } else if (!Car_Files->Car_File_Chosen()) {
         Services->Show_Message(7, QStringLiteral("Error_CFG_file_not_select"), 0x0000FF);
@@ -2305,6 +2334,8 @@ void Configuration_Page::Button_CFG_LoadClick()
             return;
         const QFileInfo chosen(path);
         Car_Files->Take_File_Path(chosen.absolutePath(), chosen.fileName());
+        // The taken file becomes the current one, also for the next start when Save_Dir is on.
+        Car_Files->Set_Current_File(Car_Files->Car_Folder(), Car_Files->Car_File_Name());
     } else if (Car_Files->Car_File_Chosen()) {
         Car_Files->Take_File_Path(Car_Files->Car_Folder(), Car_Files->Car_File_Name());
     } else {

@@ -113,6 +113,9 @@ public:
     void Button_CFG_SaveClick();
     void Button_CFG_LoadClick();
     void CFG_Transmit();
+    // Overwrite question for the current car file: Yes keeps it; No lets the fitter choose another file, which
+    // becomes the current one. False when it was cancelled.
+    bool CFG_Ask_Save_File();
     // Pending requests 9 and 10, run by the link between two exchanges.
     void CFG_Load_File();
     void CFG_Save_File();
@@ -222,6 +225,8 @@ private:
     void Show_PWM();
     void Draw_Options_Pictures();
     void Load_Or_Save_Outcome(const Car_File_Operations::Outcome& outcome);
+    // A file chosen in the save dialog becomes the current car file; false when the dialog was cancelled.
+    bool Choose_Save_File();
     void Client_Field_Changed(QWidget* field);
     // Extended parameters and the influence table.
     void Connect_Extended_Handlers();

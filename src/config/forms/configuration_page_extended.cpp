@@ -617,27 +617,21 @@ void Configuration_Page::Run_Extended_Rule(const CFG_Editor_Row& row, int& code)
 void Configuration_Page::Show_Extended_Fill()
 {
     Configuration_Class& cfg = *Config;
-    // Petrol filter and pass: without the capability the options are off in the configuration too.
-    if (Own_Enabled(QStringLiteral("Label_CFG_Petrol_Filter_ON"))) {
+    // Petrol filter and pass: a connected controller without the option holds it off; offline a car file's
+    // values stay. Either way the boxes show what the configuration holds.
+    const bool connected = Services->Connected();
+    if (Own_Enabled(QStringLiteral("Label_CFG_Petrol_Filter_ON")))
         CFG_Enable_Petrol_Filter(!cfg.MonoInject && !cfg.NoSequentInject);
-        if (Own_Enabled(QStringLiteral("Label_CFG_Petrol_Filter_ON"))) {
-            Set_Checked(QStringLiteral("CheckBox_CFG_Petrol_Filter_ON"), cfg.Petrol_Filter_ON);
-            CFG_Enable_Petrol_Filter_Editors(cfg.Petrol_Filter_ON);
-        } else {
-            cfg.Petrol_Filter_ON = false;
-        }
-    } else {
+    const bool filter = Own_Enabled(QStringLiteral("Label_CFG_Petrol_Filter_ON"));
+    if (!filter && connected)
         cfg.Petrol_Filter_ON = false;
-    }
-    if (Own_Enabled(QStringLiteral("Label_CFG_Petrol_Pass_ON"))) {
+    Set_Checked(QStringLiteral("CheckBox_CFG_Petrol_Filter_ON"), cfg.Petrol_Filter_ON);
+    CFG_Enable_Petrol_Filter_Editors(filter && cfg.Petrol_Filter_ON);
+    if (Own_Enabled(QStringLiteral("Label_CFG_Petrol_Pass_ON")))
         CFG_Enable_Petrol_Pass(cfg.NoSequentInject);
-        if (Own_Enabled(QStringLiteral("Label_CFG_Petrol_Pass_ON")))
-            Set_Checked(QStringLiteral("CheckBox_CFG_Petrol_Pass_ON"), cfg.Petrol_Pass_ON);
-        else
-            cfg.Petrol_Pass_ON = false;
-    } else {
+    if (!Own_Enabled(QStringLiteral("Label_CFG_Petrol_Pass_ON")) && connected)
         cfg.Petrol_Pass_ON = false;
-    }
+    Set_Checked(QStringLiteral("CheckBox_CFG_Petrol_Pass_ON"), cfg.Petrol_Pass_ON);
     Set_Enabled_All({ "Label_CFG_GAS_Accident_Count", "Edit_CFG_GAS_Accident_Count", "UpDown_CFG_GAS_Accident_Count" },
         cfg.PG_GAS_Accident && Own_Enabled(QStringLiteral("Label_CFG_GAS_Accident_Current")));
     CFG_Show_Yellow_Wire();

@@ -85,6 +85,9 @@ public:
     // The message window: a kind, a language key or text, a colour (0x0000FF red).
     virtual void Show_Message(int /*kind*/, const QString& /*key*/, unsigned /*colour*/) { }
 
+    // A warning with Yes and No (the overwrite question); true for Yes.
+    virtual bool Ask_Yes_No(const QString& /*text*/) { return true; }
+
     // ---- file dialogs: the chosen full path, "" when cancelled
     virtual QString Save_File_Dialog(const QString& /*folder*/, const QString& /*file_name*/) { return {}; }
     virtual QString Open_File_Dialog(const QString& /*folder*/, const QString& /*proposal*/) { return {}; }
@@ -110,6 +113,10 @@ public:
     virtual bool Save_Load_Data() const { return false; }
     // Default button with Save_Load_Data: the default calibration map.
     virtual void Default_Calibration_Map() { }
+    // Default button: the lambda corrector's mode defaults while the corrector is available.
+    virtual void Default_Lambda_Corrector() { }
+    // Default button without a controller: the firmware follows the emptied version text.
+    virtual void Identity_Defaulted() { }
     // The RPM-dependence grid is in use (it takes the collector-pressure group's place).
     virtual bool RPM_Grid_In_Use() const { return false; }
     // ---- extended parameters and the influence table

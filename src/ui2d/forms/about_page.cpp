@@ -15,6 +15,7 @@ About_Page::About_Page(QWidget* parent)
 
     GroupBox_About_Program = Named<QGroupBox>(this, QStringLiteral("GroupBox_About_Program"), tr("Controller"));
     auto* form = new QFormLayout(GroupBox_About_Program);
+    Program_Form = form;
     Edit_About_Ver = Named<QLineEdit>(GroupBox_About_Program, QStringLiteral("Edit_About_Ver"));
     Edit_About_Date = Named<QLineEdit>(GroupBox_About_Program, QStringLiteral("Edit_About_Date"));
     Edit_About_Work_Gas = Named<QLineEdit>(GroupBox_About_Program, QStringLiteral("Edit_About_Work_Gas"));
@@ -63,6 +64,17 @@ About_Page::About_Page(QWidget* parent)
 void About_Page::Edit_About_VerClick()
 {
     setFocus(Qt::OtherFocusReason);
+}
+
+void About_Page::Show_Work_Hours(bool visible)
+{
+    Program_Form->setRowVisible(Edit_About_Work_Gas, visible);
+    Program_Form->setRowVisible(Edit_About_Work_Petrol, visible);
+}
+
+bool About_Page::Work_Hours_Shown() const
+{
+    return !Edit_About_Work_Gas->isHidden();
 }
 
 bool About_Page::eventFilter(QObject* watched, QEvent* event)

@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QWidget>
 
+class QFormLayout;
+
 // The About page (TabSheet_About) of the main window.
 class About_Page : public QWidget
 {
@@ -30,7 +32,13 @@ public:
 
     // The four value fields never keep the focus: a click hands it back to the page.
     void Edit_About_VerClick();
+    // The operating times are shown only while one of them is not 0.
+    void Show_Work_Hours(bool visible);
+    bool Work_Hours_Shown() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QFormLayout* Program_Form = nullptr;
 };

@@ -1,6 +1,8 @@
 #include "ui2d/forms/configuration_page_services_2d.h"
 #include "platform/forms/colour_qt.h"
 #include "calibration/forms/general_page.h"
+#include "program/program_link_host.h"
+#include "ui2d/forms/about_page.h"
 #include "calibration/forms/rpm_grid_editor.h"
 #include "config/forms/configuration_page.h"
 #include "ui2d/forms/form_viretogas.h"
@@ -17,6 +19,7 @@
 #include "link/transmit_now.h"
 #include <QDir>
 #include <QFileDialog>
+#include <QMessageBox>
 
 QString Configuration_Page_Services_2D::Text(const QString& key)
 {
@@ -160,6 +163,62 @@ Car_File_Page Configuration_Page_Services_2D::Active_Page() const
     default:
         return Car_File_Page::Other;
     }
+}
+
+void Configuration_Page_Services_2D::Firmware_Applied(int version)
+{
+    // Only a car file read offline names the firmware; a controller's own set-up comes with its identification.
+    if (Window.Link_Host && !Connected())
+        Window.Link_Host->Apply_File_Capabilities(version);
+}
+
+void Configuration_Page_Services_2D::Work_Hours_Visible(bool visible)
+{
+    Window.TabSheet_About->Show_Work_Hours(visible);
+}
+
+void Configuration_Page_Services_2D::Show_Identity()
+{
+    const Configuration_Class* cfg = Window.Context.Configuration.get();
+    if (!cfg)
+        return;
+    About_Page& about = *Window.TabSheet_About;
+    about.Edit_About_Ver->setText(cfg->Program_Version);
+    about.Edit_About_Date->setText(cfg->Program_Date);
+    about.Edit_About_Work_Gas->setText(QString::number(cfg->Work_Gas / 60.0, 'f', 2));
+    about.Edit_About_Work_Petrol->setText(QString::number(cfg->Work_Petrol / 60.0, 'f', 2));
+    about.Show_Work_Hours(cfg->Work_Gas != 0 || cfg->Work_Petrol != 0);
+}
+
+bool Configuration_Page_Services_2D::Ask_Yes_No(const QString& text)
+{
+    QMessageBox box(QMessageBox::Warning, Window.windowTitle(), text, QMessageBox::Yes | QMessageBox::No, &Window);
+    const bool full_screen = Window.Context.Settings && Window.Context.Settings->Full_Screen;
+    box.move(Window.pos() + (full_screen ? QPoint(400, 420) : QPoint(200, 220)));
+    return box.exec() == QMessageBox::Yes;
+}
+
+QString Configuration_Page_Services_2D::Controller_Car_Name() const
+{
+    // The name read from the controller (or last written to it).
+    return Window.Context.Configuration ? Window.Context.Configuration->Car_Name : QString();
+}
+
+void Configuration_Page_Services_2D::Default_Lambda_Corrector()
+{
+    Program_Context& context = Window.Context;
+    if (context.Configuration && context.Car_File_Hooks && context.Car_File_Hooks->Lambda_Corrector_Available())
+        context.Calibration.Lambda.Lambda_Set_Mode_Defaults(*context.Configuration);
+}
+
+void Configuration_Page_Services_2D::Identity_Defaulted()
+{
+    Program_Context& context = Window.Context;
+    if (!context.Configuration)
+        return;
+    context.Link.Firmware_Version = Parse_Version_Text(context.Configuration->Program_Version);
+    Firmware_Applied(context.Link.Firmware_Version);
+    Work_Hours_Visible(false);
 }
 
 void Configuration_Page_Services_2D::Cylinders_Changed(int count)

@@ -50,9 +50,16 @@ public:
     void Set_Special_Command_Bit(int bit) override;
     void RPM_Grid_Show(bool on) override;
     void RPM_Grid_Default() override;
+    void Show_Identity() override;
+    bool Ask_Yes_No(const QString& text) override;
+    QString Controller_Car_Name() const override;
+    void Default_Lambda_Corrector() override;
+    void Identity_Defaulted() override;
 
     // Car_File_View
     Car_File_Page Active_Page() const override;
+    void Firmware_Applied(int version) override;
+    void Work_Hours_Visible(bool visible) override;
     void Cylinders_Changed(int count) override;
     void Configuration_Shown() override;
     void Client_Data_Shown() override;

@@ -16,6 +16,7 @@
 class Program_Context;
 struct ViretoGAS_Windows;
 class Car_File_View;
+class Program_Link_Host;
 class General_Page;
 class Configuration_Page;
 class Calibration_Page;
@@ -46,6 +47,9 @@ public:
     Program_Context& Context;
     // The program's other windows, set by the program block once they exist (null for a window alone).
     ViretoGAS_Windows* Windows = nullptr;
+    // The windows' half of the link host while the link session runs (a car file read offline applies the
+    // set-up of its firmware through it).
+    Program_Link_Host* Link_Host = nullptr;
 
     QWidget* Panel_ViretoGAS;
     QTabWidget* PageControl_ViretoGAS;
@@ -191,6 +195,7 @@ private:
     QString Controller_Name;
     // The Configuration page's services as the car files see them.
     Car_File_View* Configuration_View = nullptr;
+
     int Connect_Status_Item = Colour_Disconnected;
     bool Shown_Once = false;
     bool New_Car_Shown = false;

@@ -63,6 +63,10 @@ void ViretoGAS_Link_Host::Show_Controller_Name(const QString& name)
 
 void ViretoGAS_Link_Host::Show_Configuration()
 {
+    // The editors show the configuration in memory, not what they held before it was read.
+    Window.TabSheet_Configuration->CFG_Show();
+    if (Window.Grid_Editor)
+        Window.Grid_Editor->RPM_Grid_Refresh();
     Window.Configuration_Shown();
 }
 

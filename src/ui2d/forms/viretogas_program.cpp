@@ -141,8 +141,13 @@ void ViretoGAS_Program::Start_Link_Session()
     Windows.Form_MSG->Set_Open_Loader([&session] { session.Loader().Open_Loader(); });
     // Closing the version error closes the program after the next reply.
     Windows.Form_MSG->Set_Exit_On_Next_Reply([&context] { context.Link_Owner->Loop().Set_Close_After_Reply(true); });
-    // The reduced set-up until a controller is identified.
-    Link_Host->Apply_Capabilities(0, false);
+    Windows.Form_ViretoGAS->Link_Host = Link_Host.get();
+    // Until a controller is identified: the set-up of the start-up car file's firmware, which keeps the file's
+    // values; without a file the reduced one.
+    if (Context.Car_File && Context.Car_File->Current_File_Read)
+        Link_Host->Apply_File_Capabilities(Context.Link.Firmware_Version);
+    else
+        Link_Host->Apply_Capabilities(0, false);
 }
 
 void ViretoGAS_Program::Connect_Client_Search()
@@ -259,6 +264,7 @@ void ViretoGAS_Program::Finish()
     if (Context.Link_Control_Ptr() == Context.Link_Owner.get())
         Context.Attach_Link_Control(nullptr);
     Context.Link_Owner.reset();
+    Windows.Form_ViretoGAS->Link_Host = nullptr;
     Link_Host.reset();
     Search.reset();
     Context.Car_File.reset();

@@ -1,0 +1,312 @@
+#include "config/config_members.h"
+#include "config/forms/cfg_editor_rows.h"
+#include "config/forms/cfg_up_down.h"
+#include "config/forms/configuration_page.h"
+#include "config/key_file.h"
+#include "controller_emulator/car_file.h"
+#include "controller_emulator/controller_emulator.h"
+#include "link/request_loop.h"
+#include "started_viretogas.h"
+#include "test_support.h"
+#include "ui2d/forms/about_page.h"
+#include "ui2d/forms/form_viretogas.h"
+#include <QComboBox>
+#include <QFile>
+#include <QSlider>
+#include <gtest/gtest.h>
+
+using emulator::Controller_Emulator;
+using emulator::Controller_State;
+using emulator::Protocol_Class;
+
+namespace
+{
+
+// Every editor of the Configuration page against the member it edits, through the page's own row table; the
+// editors that show their member in another form (packed bits, option texts of a number, the service timer) are
+// left to their own tests.
+QStringList Editors_Not_Showing_Their_Member(const Configuration_Page& page, const Configuration_Class& cfg)
+{
+    QStringList wrong;
+    for (const CFG_Editor_Row& row : CFG_Editor_Rows()) {
+        switch (row.Rule) {
+        case CFG_Rule::PWM_Duty:
+        case CFG_Rule::PWM_Freq:
+        case CFG_Rule::Period_Save_Map:
+        case CFG_Rule::Num_Save_Map:
+        case CFG_Rule::Service_Block:
+        case CFG_Rule::Service_Time:
+        case CFG_Rule::Service_Speed:
+            continue;
+        default:
+            break;
+        }
+        const Member_Descriptor* d = Find_Member(QLatin1String(row.Key));
+        QWidget* w = page.Control(QLatin1String(row.Editor));
+        if (!d || !w) {
+            wrong << QStringLiteral("%1: no editor or member").arg(QLatin1String(row.Editor));
+            continue;
+        }
+        // An injector type of the table locks its timing editors at 0.
+        if ((row.Rule == CFG_Rule::Inject_Start || d->Key_Text() == QLatin1String("Inject_Accelerator"))
+            && !w->isEnabled())
+            continue;
+        QString shown;
+        QString held;
+        switch (row.Kind) {
+        case CFG_Editor_Kind::Up_Down: {
+            // An up-down cannot go beyond its range (a received value outside it shows at the nearest end).
+            const auto* up_down = static_cast<CFG_Up_Down*>(w);
+            shown = QString::number(up_down->Position());
+            held = QString::number(std::clamp(Member_Int(cfg, *d), up_down->minimum(), up_down->maximum()));
+            break;
+        }
+        case CFG_Editor_Kind::Check:
+        case CFG_Editor_Kind::Radio_On:
+            shown = QString::number(static_cast<QAbstractButton*>(w)->isChecked());
+            held = QString::number(Member_Int(cfg, *d) != 0);
+            break;
+        case CFG_Editor_Kind::Radio_Off:
+            shown = QString::number(static_cast<QAbstractButton*>(w)->isChecked());
+            held = QString::number(Member_Int(cfg, *d) == 0);
+            break;
+        case CFG_Editor_Kind::Combo:
+            if (d->Kind != Member_Kind::Option)
+                continue;
+            shown = static_cast<QComboBox*>(w)->currentText();
+            held = Member_Text(cfg, *d);
+            break;
+        case CFG_Editor_Kind::Track_Bar:
+            shown = QString::number(static_cast<QSlider*>(w)->value());
+            held = QString::number(Member_Int(cfg, *d));
+            break;
+        }
+        if (shown != held)
+            wrong << QStringLiteral("%1 shows %2, %3 is %4")
+                         .arg(QLatin1String(row.Editor), shown, QLatin1String(row.Key), held);
+    }
+    return wrong;
+}
+
+std::string Joined(const QStringList& list)
+{
+    return list.join(QStringLiteral("\n")).toStdString();
+}
+
+QByteArray Line(const char* key, const QByteArray& value)
+{
+    QByteArray line = key;
+    line += QByteArray(std::max<qsizetype>(1, 29 - line.size()), ' ');
+    return line + value + " {}\r\n";
+}
+
+// The values a file keeps, as its lines say.
+QMap<QByteArray, QByteArray> Values_Of(const QString& path, const QList<QByteArray>& keys)
+{
+    QMap<QByteArray, QByteArray> values;
+    Key_File file;
+    if (!file.Key_File_Load(path))
+        return values;
+    for (const QByteArray& key : keys)
+        values[key] = file.Key_File_Find(key) ? file.Key_File_Value : QByteArrayLiteral("(missing)");
+    return values;
+}
+
+// ViretoGAS in a fresh base folder, with dialogs off so that Save and Load use the current car file
+// (Config/ViretoGAS.cfg, the file a fresh program names).
+class Configuration_Page_E2E : public ::testing::Test, protected Started_ViretoGAS
+{
+protected:
+    void TearDown() override { Program.reset(); }
+
+    QString Car_Path() const { return Base.filePath(QStringLiteral("Config/ViretoGAS.cfg")); }
+    void Start(const QByteArray& port_name, const QByteArray& more_settings = {})
+    {
+        ASSERT_TRUE(Write(QStringLiteral("ViretoGAS.ini"),
+            Line("Port_Name", port_name) + Line("Show_New_Car", "True") + Line("Show_Dialogs", "False")
+                + more_settings));
+        Context.Serial_Port_List
+            = [this] { return QFile::exists(Port_Name) ? QStringList { Port_Name } : QStringList {}; };
+        Start_Program();
+        Window = Program->Windows.Form_ViretoGAS;
+        Page = Window->TabSheet_Configuration;
+    }
+    bool Enabled(const char* name) const { return Page->Control(QLatin1String(name))->isEnabled(); }
+
+    QString Port_Name;
+    TForm_ViretoGAS* Window = nullptr;
+    Configuration_Page* Page = nullptr;
+};
+
+// A 4.50 file as a workshop keeps it: values a 4.50 holds but the reduced set-up of no firmware would clear.
+const QByteArray File_450 = Line("Program_Version", "4.50") + Line("PG_Temper", "55") + Line("PG_RPM", "800")
+    + Line("PG_Yellow_Wire", "4") + Line("Service_Time", "200") + Line("Blow_Off_Mode_ON", "True")
+    + Line("LPG_on", "False") + Line("PG_Preheating", "True") + Line("Petrol_Filter_ON", "False")
+    + Line("Work_Gas", "600") + Line("Cols_Number", "10") + Line("Rows_Number", "20");
+const QByteArray File_210 = Line("Program_Version", "2.10") + Line("PG_Temper", "41") + Line("PG_RPM", "1700")
+    + Line("PG_Preheating", "False") + Line("LPG_on", "True") + Line("Inject_Num", "4");
+const QList<QByteArray> Kept_Keys = { "Program_Version", "PG_Temper", "PG_RPM", "PG_Yellow_Wire", "Service_Time",
+    "Blow_Off_Mode_ON", "LPG_on", "PG_Preheating", "Petrol_Filter_ON", "Cols_Number", "Rows_Number" };
+
+} // namespace
+
+TEST_F(Configuration_Page_E2E, OfflineStartAndSaveKeepTheValuesOfTheCarFile)
+{
+    ASSERT_TRUE(Write(QStringLiteral("Config/ViretoGAS.cfg"), File_450));
+    Start("/dev/no_such_vireto_port");
+    ASSERT_FALSE(Context.Link.Link_Connected);
+    const Configuration_Class& cfg = *Context.Configuration;
+    EXPECT_EQ(Context.Link.Firmware_Version, 450);
+    EXPECT_EQ(cfg.PG_Yellow_Wire, 4);
+    EXPECT_EQ(cfg.Service_Time, 200);
+    EXPECT_TRUE(cfg.Blow_Off_Mode_ON);
+    EXPECT_FALSE(cfg.LPG_on);
+    EXPECT_TRUE(cfg.PG_Preheating);
+    EXPECT_FALSE(cfg.Petrol_Filter_ON);
+    EXPECT_TRUE(Context.Calibration.Grid.RPM_Grid_In_Use);
+    EXPECT_EQ(Context.Calibration.Grid.Cols(), 10);
+    EXPECT_EQ(Context.Calibration.Grid.Rows(), 20);
+    // The controls follow the file's firmware (4.50: preheating and the high switch-back pressure, no service
+    // timer, no blow-off valve), and the editors show the file.
+    EXPECT_TRUE(Enabled("CheckBox_CFG_PG_Preheating"));
+    EXPECT_TRUE(Enabled("Label_CFG_GP_Pressure_High"));
+    EXPECT_FALSE(Enabled("UpDown_CFG_ST_Set"));
+    EXPECT_FALSE(Enabled("CheckBox_CFG_BO_On"));
+    EXPECT_TRUE(Window->TabSheet_About->Work_Hours_Shown());
+    EXPECT_EQ(Joined(Editors_Not_Showing_Their_Member(*Page, cfg)), "");
+
+    const auto before = Values_Of(Car_Path(), Kept_Keys);
+    Page->Button_CFG_SaveClick();
+    EXPECT_EQ(Values_Of(Car_Path(), Kept_Keys), before);
+}
+
+TEST_F(Configuration_Page_E2E, OfflineLoadsKeepEachFileAndTheControlsFollowItsFirmware)
+{
+    Start("/dev/no_such_vireto_port");
+    struct Case {
+        const QByteArray* Text;
+        int Version;
+        bool Capable; // the high switch-back pressure
+        bool Work_Hours;
+    };
+    const Case cases[] = { { &File_450, 450, true, true }, { &File_210, 210, false, false } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Version);
+        ASSERT_TRUE(Write(QStringLiteral("Config/ViretoGAS.cfg"), *c.Text));
+        const auto before = Values_Of(Car_Path(), Kept_Keys);
+        Page->Button_CFG_LoadClick();
+        EXPECT_EQ(Context.Link.Firmware_Version, c.Version);
+        EXPECT_EQ(Enabled("Label_CFG_GP_Pressure_High"), c.Capable);
+        EXPECT_FALSE(Enabled("UpDown_CFG_ST_Set"));
+        EXPECT_EQ(Window->TabSheet_About->Work_Hours_Shown(), c.Work_Hours);
+        EXPECT_EQ(Joined(Editors_Not_Showing_Their_Member(*Page, *Context.Configuration)), "");
+        Page->Button_CFG_SaveClick();
+        const auto after = Values_Of(Car_Path(), Kept_Keys);
+        for (const QByteArray& key : Kept_Keys)
+            if (before[key] != "(missing)")
+                EXPECT_EQ(after[key], before[key]) << key.constData();
+    }
+    // Default without a controller: no firmware and no operating times any more.
+    Page->Button_CFG_DefaultClick();
+    EXPECT_EQ(Context.Link.Firmware_Version, 0);
+    EXPECT_FALSE(Window->TabSheet_About->Work_Hours_Shown());
+    EXPECT_EQ(Joined(Editors_Not_Showing_Their_Member(*Page, *Context.Configuration)), "");
+}
+
+// Over the emulator: a controller whose configuration differs from the car file and from the defaults.
+class Configuration_Page_On_Emulator : public Configuration_Page_E2E
+{
+protected:
+    void Plug(Protocol_Class protocol)
+    {
+        Controller = std::make_unique<Controller_Emulator>(
+            Controller_State::Defaults(QStringLiteral("Dunmar"), 448, protocol));
+        emulator::Apply_Car_Values(Controller->State(),
+            emulator::Parse_Car_Text(Line("PG_RPM", "1500") + Line("PG_Preheating", "True") + Line("Inject_Num", "4")
+                + Line("GP_Buzzer", "False") + Line("PG_Delay", "9")));
+        QString error;
+        ASSERT_TRUE(Controller->Open(&error)) << error.toStdString();
+        Port_Name = Base.filePath(QStringLiteral("ttyUSB0"));
+        QFile::remove(Port_Name);
+        ASSERT_TRUE(QFile::link(Controller->Device_Path(), Port_Name));
+    }
+    void TearDown() override
+    {
+        Program.reset();
+        Controller.reset();
+    }
+    void Expect_Page_Shows_Memory(const char* moment)
+    {
+        SCOPED_TRACE(moment);
+        EXPECT_EQ(Joined(Editors_Not_Showing_Their_Member(*Page, *Context.Configuration)), "");
+    }
+    bool Wait_For_RPM(int value)
+    {
+        return test_support::Wait_Until([&] { return Context.Configuration->PG_RPM == value; }, 20000);
+    }
+
+    std::unique_ptr<Controller_Emulator> Controller;
+};
+
+TEST_F(Configuration_Page_On_Emulator, EveryEditorShowsTheConfigurationInMemoryAtEachMoment)
+{
+    for (Protocol_Class protocol : { Protocol_Class::Chained, Protocol_Class::Scripted }) {
+        SCOPED_TRACE(int(protocol));
+        Program.reset();
+        Plug(protocol);
+        // The controller's car and its car file, with other values than the controller's.
+        Controller->State().Car_Name = QByteArray("CAR1") + QByteArray(4, char(0xFF));
+        ASSERT_TRUE(Write(QStringLiteral("Config/CAR1.cfg"),
+            Line("PG_Temper", "55") + Line("PG_RPM", "800") + Line("PG_Preheating", "False")
+                + Line("Inject_Num", "6")));
+        Start(Port_Name.toLocal8Bit(), Line("CFG_File_Name", "CAR1.cfg"));
+        ASSERT_EQ(Context.Configuration->PG_RPM, 800);
+
+        ASSERT_TRUE(test_support::Wait_Until([&] { return Context.Link.Link_Connected; }, 20000));
+        ASSERT_TRUE(Wait_For_RPM(1500));
+        ASSERT_TRUE(test_support::Wait_Until([&] { return Context.Configuration->Inject_Num == 4; }, 5000));
+        Expect_Page_Shows_Memory("after connecting");
+        EXPECT_EQ(Page->Control_As<QLineEdit>(QStringLiteral("Edit_CFG_PG_RPM"))->text(), "1500");
+
+        emulator::Apply_Car_Values(Controller->State(), emulator::Parse_Car_Text(Line("PG_RPM", "2100")));
+        Page->Button_CFG_ReceivClick();
+        ASSERT_TRUE(Wait_For_RPM(2100));
+        Expect_Page_Shows_Memory("after Receive");
+
+        // Load while connected runs after the next reply.
+        Page->Button_CFG_LoadClick();
+        ASSERT_TRUE(Wait_For_RPM(800));
+        Expect_Page_Shows_Memory("after Load");
+
+        Page->Button_CFG_DefaultClick();
+        EXPECT_EQ(Context.Configuration->PG_RPM, 600);
+        Expect_Page_Shows_Memory("after Default");
+
+        // Unplugged and plugged back: the controller's configuration is read again.
+        Context.Link_Control_Ptr()->Close_Port();
+        ASSERT_FALSE(Context.Link.Link_Connected);
+        Context.Link_Control_Ptr()->Open_Port(Port_Name);
+        ASSERT_TRUE(Wait_For_RPM(2100));
+        Expect_Page_Shows_Memory("after a reconnect");
+    }
+}
+
+TEST_F(Configuration_Page_On_Emulator, TransmitWithAnotherCarNameWritesTheConfigurationOnce)
+{
+    Plug(Protocol_Class::Scripted);
+    Start(Port_Name.toLocal8Bit());
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Context.Link.Link_Connected; }, 20000));
+    ASSERT_TRUE(Wait_For_RPM(1500));
+    // The fitter types another car number than the name the controller keeps.
+    auto* number = Page->Control_As<QLineEdit>(QStringLiteral("Edit_Car_Num"));
+    number->setText(QStringLiteral("NEW1"));
+    emit number->textEdited(number->text());
+    // A scripted controller takes the whole configuration in one frame of command '2'.
+    const int configuration_writes = Controller->Count_Received('2');
+    Page->Button_CFG_TransmittClick();
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Controller->State().Car_Name.startsWith("NEW1"); }, 20000));
+    // Some more exchanges for a second transmission to show itself.
+    const int polls = Controller->Count_Received('#');
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Controller->Count_Received('#') >= polls + 5; }, 20000));
+    EXPECT_EQ(Controller->Count_Received('2') - configuration_writes, 1);
+}
