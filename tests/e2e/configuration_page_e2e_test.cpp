@@ -1,6 +1,6 @@
 #include "config/config_members.h"
 #include "config/forms/cfg_editor_rows.h"
-#include "config/forms/cfg_up_down.h"
+#include "platform/forms/cfg_up_down.h"
 #include "config/forms/configuration_page.h"
 #include "config/key_file.h"
 #include "controller_emulator/car_file.h"
@@ -202,9 +202,11 @@ TEST_F(Configuration_Page_E2E, OfflineLoadsKeepEachFileAndTheControlsFollowItsFi
         EXPECT_EQ(Joined(Editors_Not_Showing_Their_Member(*Page, *Context.Configuration)), "");
         Page->Button_CFG_SaveClick();
         const auto after = Values_Of(Car_Path(), Kept_Keys);
-        for (const QByteArray& key : Kept_Keys)
-            if (before[key] != "(missing)")
+        for (const QByteArray& key : Kept_Keys) {
+            if (before[key] != "(missing)") {
                 EXPECT_EQ(after[key], before[key]) << key.constData();
+            }
+        }
     }
     // Default without a controller: no firmware and no operating times any more.
     Page->Button_CFG_DefaultClick();

@@ -117,9 +117,10 @@ TEST_P(Configuration_Round_Trip, ATransmitRightAfterTheReadChangesNothing)
         20000));
 
     const Memory after = Memory::Of(controller.State());
-    // The plate went out again, in the code page it came in.
+    // The plate reads in the program's code page; unchanged, it is not written again.
     if (!c.Car_Name.isEmpty()) {
-        EXPECT_GE(controller.Count_Received('-'), 1);
+        EXPECT_EQ(Context.Configuration->Car_Name, QString::fromUtf8("\u0410\u0412123"));
+        EXPECT_EQ(controller.Count_Received('-'), 0);
     }
     const Controller_State& s = controller.State();
     for (int code = 0; code < 256; ++code) {

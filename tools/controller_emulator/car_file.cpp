@@ -186,7 +186,7 @@ const char* const Default_Values[][2] = {
     {"Sup_Lambda", "250"}, {"RPM_Source", "1:5"}, {"Check_Sensors", "True"}, {"Sensor_OFF", "False"},
     {"Save_Map", "True"}, {"Period_Save_Map", "242"}, {"SaveMap_TempVap", "50"}, {"Polarity_Pulse", "False"},
     {"NoSequentInject", "False"}, {"MonoInject", "False"}, {"Inject_Type", "VALTEK 3 Om"}, {"Inject_Num", "4"},
-    {"Inject_Range", "32"}, {"Inject_Start", "3000"}, {"Inject_Duty", "120"}, {"Inject_Period", "100"},
+    {"Inject_Range", "32"}, {"Inject_Start", "0"}, {"Inject_Duty", "0"}, {"Inject_Period", "0"},
     {"Inject_Accelerator", "10"}, {"Pressure_1_Bar", "1315"}, {"Liambda_Type", "0 - 1 V"},
     {"Liambda_Sensor", "True"}, {"Level_Type", "RESERVE"}, {"Level_Invert", "False"}, {"Level_90", "False"},
     {"Level_Low", "True"}, {"Level_Sensitiv", "64"}, {"Level1", "100"}, {"Level2", "100"}, {"Level3", "100"},

@@ -211,6 +211,30 @@ void Configuration_Page_Services_2D::Default_Lambda_Corrector()
         context.Calibration.Lambda.Lambda_Set_Mode_Defaults(*context.Configuration);
 }
 
+bool Configuration_Page_Services_2D::Capability(const QString& name) const
+{
+    // The page's names of the capabilities it enables options by.
+    static const std::pair<const char*, ::Capability> names[] = {
+        { "RPM_Sensitivity", ::Capability::RPM_Sensitivity },
+        { "Inject_Auto", ::Capability::Automatic_Injection },
+        { "Petrol_Filter", ::Capability::Petrol_Filter },
+        { "Petrol_Pass", ::Capability::Petrol_Filter },
+        { "Auto_Corr_Map", ::Capability::Automatic_Map_Correction },
+        { "MAZDA_Inject", ::Capability::MAZDA_Injection },
+        { "GP_Pressure_High", ::Capability::High_Pressure_Switch_Back },
+        { "LANOS_Inject", ::Capability::LANOS_Inject },
+        { "Preheating_Temp", ::Capability::Preheating_Temp },
+        { "Preheating", ::Capability::Preheating },
+        { "Blow_Off", ::Capability::Blow_Off },
+    };
+    const Link_State& link = Window.Context.Link;
+    for (const auto& [key, capability] : names)
+        if (name == QLatin1String(key))
+            return Set_Up_Has_Capability(capability, link.Firmware_Version, link.Full_Set_Up, Program_Variant::ViretoGAS);
+    qWarning("Configuration page: no capability named %s", qPrintable(name));
+    return false;
+}
+
 void Configuration_Page_Services_2D::Identity_Defaulted()
 {
     Program_Context& context = Window.Context;
@@ -269,7 +293,7 @@ void Configuration_Page_Services_2D::Refresh_Level_Mode()
 
 bool Configuration_Page_Services_2D::Power_Input() const
 {
-    return Has_Capability(Capability::Power_Input, Firmware_Version());
+    return Set_Up_Has_Capability(Capability::Power_Input, Firmware_Version(), Window.Context.Link.Full_Set_Up);
 }
 
 std::optional<Influence_Limit> Configuration_Page_Services_2D::Limit_Basic_Influence(

@@ -23,6 +23,7 @@ public:
     bool Connected() const override;
     int Firmware_Version() const override;
     bool KR_Model() const override;
+    bool Capability(const QString& name) const override;
     bool Service_Mode() const override;
     bool Main_Window_Shown() const override;
     void Transmit_Item_Now(int code) override;
