@@ -252,6 +252,11 @@ void Chain_Dispatcher::Request_Current_Data()
     const int v = C.Version();
     if (L.CFG_Sent_Mark && Host.Car_File_Set()) {
         L.CFG_Sent_Mark = false;
+        if (Host.Car_File_Save_Needs_Question()) {
+            Request(0x23);
+            Host.Ask_Car_File_Save();
+            return;
+        }
         const bool name_first = (v >= 220 && Host.Car_Name_Differs_From_File()) || (v >= 155 && v <= 199);
         if (name_first && !(Password && Password->Locked())) {
             L.Pending_Request = 0;

@@ -574,8 +574,12 @@ void Link_Script_Interpreter::Action(int number)
         Build_And_Send(0x23);
         if (L.CFG_Sent_Mark) {
             L.CFG_Sent_Mark = false;
-            if (Host.Car_File_Set())
-                Host.Save_Car_File();
+            if (Host.Car_File_Set()) {
+                if (Host.Car_File_Save_Needs_Question())
+                    Host.Ask_Car_File_Save();
+                else
+                    Host.Save_Car_File();
+            }
         }
         break;
     case 26:

@@ -53,6 +53,10 @@ public:
     // ---- car file
     virtual void Load_Car_File() { } // pending code 9
     virtual void Save_Car_File() { } // pending code 10, and after a write
+    // The save after a write would overwrite a car file whose number the fitter edited: instead of saving, the
+    // link goes on and the windows ask first, saving only on Yes or into another file chosen.
+    virtual bool Car_File_Save_Needs_Question() const { return false; }
+    virtual void Ask_Car_File_Save() { }
     // A car file is named (the save after a transfer applies).
     virtual bool Car_File_Set() const { return false; }
     // Class 0x35 before the save after a write: the car file's name (without

@@ -6,6 +6,7 @@
 #include "link/link_warnings.h"
 #include "link/request_loop.h"
 #include "program/program_context.h"
+#include <QFileInfo>
 #include <optional>
 
 Program_Link_Host::Program_Link_Host(Program_Context& context, Program_Variant variant)
@@ -197,6 +198,12 @@ void Program_Link_Host::Car_Name_Received(const QByteArray& name)
 {
     if (Context.Car_File)
         Context.Car_File->Car_File_From_Controller(name);
+}
+
+bool Program_Link_Host::Car_File_Save_Needs_Question() const
+{
+    return Context.Car_File && Context.Settings && Context.Car_File->Car_Name_Changed && Context.Settings->Transmit_Now
+        && Context.Car_File->Car_File_Chosen() && QFileInfo(Context.Car_File->Current_File_Path()).isFile();
 }
 
 bool Program_Link_Host::Car_File_Set() const

@@ -50,6 +50,11 @@ public:
     // The windows load the taken car file and show it (or say what failed), and save the current one.
     void Load_Car_File() override = 0;
     void Save_Car_File() override = 0;
+    // The car number was edited since the last load or save, the transmit-now setting is on and its file exists.
+    bool Car_File_Save_Needs_Question() const override;
+    // The windows ask whether to overwrite the file (or to choose another) once the reply handling is over, and
+    // save on Yes or into the file chosen; nothing is written otherwise.
+    void Ask_Car_File_Save() override = 0;
     bool Car_File_Set() const override;
     bool Car_Name_Differs_From_File() const override;
     void Take_Car_Name_From_File() override;

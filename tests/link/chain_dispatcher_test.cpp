@@ -309,3 +309,23 @@ TEST(Chain_Dispatcher, PendingCodesPutTheirFramesOnTheWire)
         EXPECT_FALSE(bench.Transfer.Transmitting);
     }
 }
+
+// After a write the next current-data request saves the car file, or, when that could overwrite the file of another
+// car, polls on and leaves the question to the windows: nothing is written before the fitter answers.
+TEST(Chain_Dispatcher, SaveAfterAWriteAsksFirstWhenItCouldOverwriteAnotherCarsFile)
+{
+    for (const bool question : { false, true }) {
+        SCOPED_TRACE(question);
+        Chain_Bench bench(230);
+        Connect(bench);
+        bench.Host.File_Set = true;
+        bench.Host.Needs_Question = question;
+        bench.F.Link.CFG_Sent_Mark = true;
+        bench.Chain.Request_Current_Data();
+        EXPECT_EQ(bench.Built(), '#');
+        EXPECT_EQ(bench.Host.Car_File_Saves, question ? 0 : 1);
+        EXPECT_EQ(bench.Host.Save_Questions, question ? 1 : 0);
+        EXPECT_EQ(bench.Host.Names_Taken, 0);
+        EXPECT_FALSE(bench.F.Link.CFG_Sent_Mark);
+    }
+}

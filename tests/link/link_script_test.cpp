@@ -365,3 +365,19 @@ TEST(Link_Script, ARunWithThePortClosedLeavesTheWatchdogToTheSendStep)
     bench.Script.Start_Connect_Script();
     EXPECT_FALSE(bench.Loop.Connect_Timer().Enabled());
 }
+
+TEST(Link_Script, SaveAfterAWriteAsksFirstWhenItCouldOverwriteAnotherCarsFile)
+{
+    for (const bool question : { false, true }) {
+        SCOPED_TRACE(question);
+        Script_Bench bench;
+        bench.Host.File_Set = true;
+        bench.Host.Needs_Question = question;
+        bench.F.Link.CFG_Sent_Mark = true;
+        bench.Script.Write_Program({ 25, 0 });
+        bench.Script.Run_Link_Script();
+        EXPECT_EQ(bench.Built(), '#');
+        EXPECT_EQ(bench.Host.Car_File_Saves, question ? 0 : 1);
+        EXPECT_EQ(bench.Host.Save_Questions, question ? 1 : 0);
+    }
+}

@@ -52,6 +52,8 @@ public:
     void Load_Car_File() override { ++Car_File_Loads; }
     void Save_Car_File() override { ++Car_File_Saves; }
     bool Car_File_Set() const override { return File_Set; }
+    bool Car_File_Save_Needs_Question() const override { return Needs_Question; }
+    void Ask_Car_File_Save() override { ++Save_Questions; }
     bool Car_Name_Differs_From_File() const override { return Name_Differs; }
     void Take_Car_Name_From_File() override { ++Names_Taken; }
     bool Map_View_Down() const override { return Map_View; }
@@ -96,6 +98,8 @@ public:
     int Car_File_Loads = 0;
     int Car_File_Saves = 0;
     bool File_Set = false;
+    bool Needs_Question = false;
+    int Save_Questions = 0;
     bool Name_Differs = false;
     int Names_Taken = 0;
     bool Map_View = false;

@@ -36,6 +36,7 @@ public:
     bool Map_View_Down() const override { return false; }
     void Load_Car_File() override { }
     void Save_Car_File() override { }
+    void Ask_Car_File_Save() override { Calls << QStringLiteral("ask save"); }
     void Show_Transmit_Progress(int, int) override { }
     bool CFG_Changes_Enabled() const override { return true; }
     bool Main_Window_Enabled() const override { return true; }
@@ -264,5 +265,43 @@ TEST(Program_Link_Host_Identity, ErrorIDOnlyForTwoStampsThatDifferAndARealCarFil
             = c.Error ? std::vector<Message> { { 7, "Error_ID" } } : std::vector<Message> {};
         EXPECT_EQ(windows.Messages, expected);
         EXPECT_EQ(host.Calls.last(), "configuration shown");
+    }
+}
+
+// The save after a write asks first only when it could overwrite the file of another car: the number was edited,
+// the change went out at once and that file exists.
+TEST(Program_Link_Host_Save_Question, OnlyForAnEditedNumberWithTransmitNowAndAnExistingFile)
+{
+    const struct {
+        bool Edited;
+        bool Transmit_Now;
+        bool Exists;
+        bool Ask;
+    } cases[] = {
+        { true, true, true, true },
+        { false, true, true, false },
+        { true, false, true, false },
+        { true, true, false, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Edited << c.Transmit_Now << c.Exists);
+        QTemporaryDir base;
+        ASSERT_TRUE(Write_File(base.filePath(QStringLiteral("ViretoGAS.ini")),
+            "CFG_File_Path  " + QFile::encodeName(base.path()) + "\r\nCFG_File_Name  AB1.cfg\r\n"));
+        ASSERT_TRUE(Write_File(base.filePath(QStringLiteral("AB1.cfg")), "Program_Version 4.50\r\n"));
+        Program_Context context;
+        context.Executable_Path = QStringLiteral("/opt/ViretoGAS");
+        Quiet_Status status;
+        Program_Start_Up start_up;
+        start_up.Base_Folder = base.path();
+        start_up.Display = &status;
+        start_up.Timer = &status;
+        Start_Up_Program(context, start_up);
+        context.Car_File->Car_Name_Changed = c.Edited;
+        context.Settings->Transmit_Now = c.Transmit_Now;
+        if (!c.Exists)
+            QFile::remove(base.filePath(QStringLiteral("AB1.cfg")));
+        Recording_Host host(context, Program_Variant::ViretoGAS);
+        EXPECT_EQ(host.Car_File_Save_Needs_Question(), c.Ask);
     }
 }

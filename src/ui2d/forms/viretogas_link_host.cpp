@@ -11,7 +11,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
+#include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 
 ViretoGAS_Link_Host::ViretoGAS_Link_Host(Program_Context& context, TForm_ViretoGAS& window)
     : Program_Link_Host(context, Program_Variant::ViretoGAS)
@@ -104,6 +106,16 @@ void ViretoGAS_Link_Host::Load_Car_File()
 void ViretoGAS_Link_Host::Save_Car_File()
 {
     Window.TabSheet_Configuration->CFG_Save_File();
+}
+
+void ViretoGAS_Link_Host::Ask_Car_File_Save()
+{
+    // Asked after the reply handling has returned: the question waits for the fitter while the link polls on.
+    QPointer<Configuration_Page> page = Window.TabSheet_Configuration;
+    QTimer::singleShot(0, page, [page] {
+        if (page && page->CFG_Ask_Save_File())
+            page->CFG_Save_File();
+    });
 }
 
 void ViretoGAS_Link_Host::Show_Transmit_Progress(int progress, int maximum)

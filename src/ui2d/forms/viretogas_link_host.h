@@ -13,6 +13,7 @@ public:
     bool Map_View_Down() const override;
     void Load_Car_File() override;
     void Save_Car_File() override;
+    void Ask_Car_File_Save() override;
     void Show_Transmit_Progress(int progress, int maximum) override;
 
     bool CFG_Changes_Enabled() const override;
