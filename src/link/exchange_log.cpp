@@ -256,6 +256,8 @@ void Exchange_Log::Clear()
     Memo.clear();
     Pending_Lines.clear();
     QFile::remove(Path);
+    // The older part kept beside the log goes too: Clear leaves no record behind.
+    QFile::remove(Path + QStringLiteral(".1"));
     Window_Shown = false;
     Error_Reported = false;
     Write_Error.clear();

@@ -1,4 +1,5 @@
 #include "controller_emulator/controller_emulator.h"
+#include "link/forms/form_qg_error.h"
 #include "link/request_loop.h"
 #include "test_support.h"
 #include "ui2d/forms/form_viretogas.h"
@@ -131,4 +132,25 @@ TEST_F(Program_On_Emulator, ClosingStopsTheLinkAndClosesThePort)
     Program->Finish();
     EXPECT_FALSE(Context.Link_Owner);
     EXPECT_FALSE(Context.Link_Control_Attached());
+}
+
+// The exchange-error window's Apply copies the frames on the wire into its fields, so Save traces them live.
+TEST_F(Program_On_Emulator, TheErrorWindowFieldsFollowTheFramesOnTheWire)
+{
+    Start();
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Controller->Count_Received('#') >= 2; }, 20000));
+    TForm_QG_Error* errors = Program->Windows.Form_QG_Error;
+    errors->Button_QgErr_Apply->setChecked(true);
+    errors->CheckBox_QgErr_Apply_TxRx->setChecked(true);
+    errors->Timer_QgErr_ApplyTimer(); // the first tick logs the timers' states
+    errors->Timer_QgErr_ApplyTimer();
+    QString tx;
+    for (int i = 0; i < Context.Link.Tx_Length; ++i)
+        tx += QStringLiteral(" %1").arg(Context.Link.Tx_Sent_Buffer[size_t(i)], 2, 16, QLatin1Char('0')).toUpper();
+    QString rx;
+    for (int i = 0; i < Context.Link.Rx_Length; ++i)
+        rx += QStringLiteral(" %1").arg(Context.Link.Rx_Buffer[size_t(i)], 2, 16, QLatin1Char('0')).toUpper();
+    EXPECT_EQ(errors->Edit_Tx_buf->text(), tx);
+    EXPECT_EQ(errors->Edit_Rx_buf->text(), rx);
+    EXPECT_TRUE(tx.startsWith(QStringLiteral(" 35 23"))) << tx.toStdString(); // the polling of a chained controller
 }

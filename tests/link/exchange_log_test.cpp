@@ -140,8 +140,13 @@ TEST(Exchange_Log, ClearDeletesTheLogAndTheNextEventShowsTheWindow)
     Log_Bench b;
     b.Log.Log_RxTx_Event(11, 0, 0, 0, 3);
     ASSERT_TRUE(QFile::exists(b.Log.Log_Path()));
+    // The older part of a log that grew past its limit goes as well.
+    QFile older(b.Log.Log_Path() + QStringLiteral(".1"));
+    ASSERT_TRUE(older.open(QIODevice::WriteOnly));
+    older.close();
     b.Log.Clear();
     EXPECT_FALSE(QFile::exists(b.Log.Log_Path()));
+    EXPECT_FALSE(QFile::exists(b.Log.Log_Path() + QStringLiteral(".1")));
     EXPECT_TRUE(b.Log.Memo.isEmpty());
     EXPECT_FALSE(b.Log.Is_Window_Shown());
     b.Log.Log_RxTx_Event(11, 0, 0, 0, 3);

@@ -15,6 +15,7 @@
 #include "config/forms/form_history.h"
 #include "link/forms/form_loader.h"
 #include "link/forms/form_port.h"
+#include "link/exchange_log.h"
 #include "link/forms/form_qg_error.h"
 #include "ui2d/forms/form_color.h"
 #include "ui2d/forms/form_font.h"
@@ -137,6 +138,20 @@ void ViretoGAS_Program::Start_Link_Session()
     Firmware_Session& session = *Context.Link_Owner->Firmware();
     Windows.Form_Loader->Set_Loader(&session.Loader());
     Windows.Form_QG_Error->Attach(&session.Log(), &Context.Link_Owner->Loop());
+    // The frames on the wire as the window's Apply copies them into its fields (and Save traces them).
+    Windows.Form_QG_Error->Set_Main_Fields([&context] {
+        const Link_State& link = context.Link;
+        const int tx = std::clamp(link.Tx_Length, 0, Frame_Buffer_Size);
+        const int rx = std::clamp(link.Rx_Length, 0, Frame_Buffer_Size);
+        const uint8_t tx_length = uint8_t(tx);
+        const uint8_t rx_length = uint8_t(rx);
+        TForm_QG_Error::Main_Fields fields;
+        fields.Tx_Count = Exchange_Log::Field_Text(&tx_length, 1);
+        fields.Tx_Bytes = Exchange_Log::Field_Text(link.Tx_Sent_Buffer.data(), tx);
+        fields.Rx_Count = Exchange_Log::Field_Text(&rx_length, 1);
+        fields.Rx_Bytes = Exchange_Log::Field_Text(link.Rx_Buffer.data(), rx);
+        return fields;
+    });
     // "Yes" to the new-firmware question opens the loader.
     Windows.Form_MSG->Set_Open_Loader([&session] { session.Loader().Open_Loader(); });
     // Closing the version error closes the program after the next reply.
