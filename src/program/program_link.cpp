@@ -1,7 +1,7 @@
 #include "program/program_link.h"
 #include "config/settings.h"
-#include "link/link_session.h"
 #include "link/link_warnings.h"
+#include "link/link_session.h"
 #include "link/request_loop.h"
 #include "program/program_context.h"
 #include "program/program_link_host.h"
@@ -70,10 +70,11 @@ void Program_Link::Start_Session(Program_Link_Host& host)
     Firmware_Session::Services firmware;
     Loader_Services& services = firmware.Loader;
     services.Text = [&context](const QString& key) { return context.Lang_Text(key); };
-    services.Show_Message
-        = [&context](int type, const QString& text, uint32_t colour) { context.Show_Message(type, text, colour); };
+    services.Show_Message = [&context](int type, const QString& text, uint32_t colour) {
+        context.Show_Message(type, text, colour);
+    };
     services.Enable_Main_Window = [&context](bool enabled) { context.Enable_Main_Window(enabled); };
-    services.Main_Window_Style = [](bool) {};
+    services.Main_Window_Style = [](bool) { };
     services.Save_Temp_File = [&context](QString* error) {
         const Car_File_Result result = context.Car_File->CFG_Save_Temp_File();
         if (!result.Ok() && error)

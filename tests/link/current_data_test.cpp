@@ -128,6 +128,9 @@ TEST(Current_Data, BothByteOrdersGiveTheSameValues)
     EXPECT_FALSE(f448.Live.Blow_Off_Active); // no blow-off before 456
 }
 
+namespace
+{
+
 // The decoding followed by the reactions that act on the times, with windows that show nothing.
 struct Quiet_Reactions {
     struct Display : Status_Display {
@@ -152,6 +155,8 @@ struct Quiet_Reactions {
     Transfer_State Transfer;
     Current_Data_Reactions Reactions;
 };
+
+} // namespace
 
 TEST(Current_Data, BlowOffOnlyWithTheCapability)
 {

@@ -22,10 +22,7 @@ struct Message {
 };
 
 struct Recorded_Windows : Program_Windows_Services {
-    void Show_Message(int kind, const QString& text_or_key, uint32_t) override
-    {
-        Messages.push_back({ kind, text_or_key });
-    }
+    void Show_Message(int kind, const QString& text_or_key, uint32_t) override { Messages.push_back({ kind, text_or_key }); }
     void Enable_Main_Window(bool enabled) override { Main_Enabled.push_back(enabled); }
     std::vector<Message> Messages;
     std::vector<bool> Main_Enabled;
@@ -111,7 +108,8 @@ TEST_F(Host_Fixture, Firmware_Without_The_Capabilities_Clears_The_Values_It_Cann
     EXPECT_FALSE(cfg.GP_Pressure_High_ON);
     EXPECT_FALSE(cfg.Blow_Off_Mode_ON);
     EXPECT_FALSE(cfg.Blow_Off_Full_Group_ON);
-    EXPECT_EQ(Host.Calls, QStringList({ "capabilities full blow-off 1", "configuration blow-off 0", "grid 1" }));
+    EXPECT_EQ(Host.Calls,
+        QStringList({ "capabilities full blow-off 1", "configuration blow-off 0", "grid 1" }));
     EXPECT_TRUE(Host.Set_Up().RPM_Grid);
 }
 

@@ -203,8 +203,8 @@ void General_Page::GEN_Jets_Draw(int rpm, int average_gas_time)
 // The rows follow the panels' size.
 bool General_Page::eventFilter(QObject* watched, QEvent* event)
 {
-    if ((watched == Panel_GEN_Petrol_Injectors || watched == Panel_GEN_Gas_Injectors) && event->type() == QEvent::Resize
-        && Built_Cylinders > 0)
+    if ((watched == Panel_GEN_Petrol_Injectors || watched == Panel_GEN_Gas_Injectors)
+        && event->type() == QEvent::Resize && Built_Cylinders > 0)
         GEN_Create_Injector_Panels(Built_Cylinders);
     return QWidget::eventFilter(watched, event);
 }

@@ -21,23 +21,23 @@
 #include "platform/forms/colour_qt.h"
 #include "platform/forms/named_controls.h"
 #include "program/forms/message_window.h"
-#include "program/program_context.h"
-#include "program/program_start_up.h"
 #include "ui2d/forms/about_page.h"
 #include "ui2d/forms/configuration_page_services_2d.h"
 #include "ui2d/forms/errors_page.h"
 #include "ui2d/forms/form_minicfg.h"
 #include "ui2d/forms/form_psw.h"
 #include "ui2d/forms/form_qg_input.h"
+#include "ui2d/forms/viretogas_windows.h"
 #include "ui2d/forms/rpm_grid_editor_services_2d.h"
 #include "ui2d/forms/settings_page.h"
-#include "ui2d/forms/viretogas_windows.h"
+#include "program/program_context.h"
+#include "program/program_start_up.h"
+#include <QGuiApplication>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QKeyEvent>
@@ -262,9 +262,9 @@ void TForm_ViretoGAS::FormCreate()
         auto services = std::make_unique<Configuration_Page_Services_2D>(*this);
         Configuration_View = services.get();
         TabSheet_Configuration->Attach(*Context.Configuration, std::move(services));
-        Grid_Editor
-            = new RPM_Grid_Editor(Context.Calibration.Grid, std::make_unique<RPM_Grid_Editor_Services_2D>(*this),
-                TabSheet_Configuration->Control(QStringLiteral("Panel_CFG_Depend")));
+        Grid_Editor = new RPM_Grid_Editor(Context.Calibration.Grid,
+            std::make_unique<RPM_Grid_Editor_Services_2D>(*this),
+            TabSheet_Configuration->Control(QStringLiteral("Panel_CFG_Depend")));
         connect(this, &TForm_ViretoGAS::RPM_Grid_Data_Changed, Grid_Editor, &RPM_Grid_Editor::RPM_Grid_Refresh);
         Context.Language->Language().Open_Language();
         TabSheet_Configuration->Apply_Language();
@@ -750,7 +750,7 @@ void TForm_ViretoGAS::Run_Key_Action(const Key_Action& action)
 void TForm_ViretoGAS::Open_Help_Document()
 {
     const QString path = Help_Document_Path(Context.Paths.Help_Folder, PageControl_ViretoGAS->currentIndex(),
-        TabSheet_AutoCalibration->PageControl_ACB->currentIndex(), QString::fromLocal8Bit(Context.Settings->Language));
+        TabSheet_AutoCalibration->PageControl_ACB->currentIndex(),                                             QString::fromLocal8Bit(Context.Settings->Language));
     if (Context.Opener)
         Context.Opener->Open_Document(path);
     else
