@@ -13,6 +13,8 @@
 #include "ui2d/forms/form_viretogas.h"
 #include "ui2d/forms/viretogas_program.h"
 #include "ui2d/key_commands.h"
+#include <QApplication>
+#include <QDir>
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
@@ -134,6 +136,15 @@ TEST_F(Current_Data_Wiring, FlagByteAShowsTheClockAndPressesTheInjectorSetButton
     EXPECT_TRUE(General().Panel_GEN_Gas_Injectors->isHidden());
     EXPECT_FALSE(Window().PageControl_ViretoGAS->isTabEnabled(Main_Page::Configuration));
     EXPECT_TRUE(Window().Button_Gas_Fors[0]->isEnabled());
+    EXPECT_FALSE(Window().Button_Input->isEnabled());
+    EXPECT_FALSE(Window().Button_WorkMode->isEnabled());
+    // With VIRETO_SCREENSHOT_DIR set the mode's picture is kept there for a person to look at.
+    if (const QString keep = qEnvironmentVariable("VIRETO_SCREENSHOT_DIR"); !keep.isEmpty()) {
+        Window().showNormal();
+        Window().resize(1366, 768);
+        QApplication::processEvents();
+        Window().grab().save(QDir(keep).filePath(QStringLiteral("general_inject_set.png")));
+    }
     // Turning the engine off leaves the fitter his buttons while the mode is on.
     Window().Enable_Injector_Buttons(false);
     EXPECT_TRUE(Window().Button_Gas_Fors[0]->isEnabled());
@@ -147,6 +158,8 @@ TEST_F(Current_Data_Wiring, FlagByteAShowsTheClockAndPressesTheInjectorSetButton
     EXPECT_TRUE(General().Panel_GEN_Inject_Set->isHidden());
     EXPECT_TRUE(Window().PageControl_ViretoGAS->isTabEnabled(Main_Page::Configuration));
     EXPECT_FALSE(Window().Button_Gas_Fors[0]->isChecked());
+    EXPECT_TRUE(Window().Button_Input->isEnabled());
+    EXPECT_TRUE(Window().Button_WorkMode->isEnabled());
     EXPECT_EQ(Next_Pending(), 7);
 }
 

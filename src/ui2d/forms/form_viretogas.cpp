@@ -468,6 +468,12 @@ void TForm_ViretoGAS::GEN_Inject_Set_Mode()
             PageControl_ViretoGAS->setTabEnabled(i, !down);
     Button_WorkMode->setEnabled(!down && Context.Link.Link_Connected);
     if (down) {
+        Input_Enabled_Before_Inject_Set = Button_Input->isEnabled();
+        Button_Input->setEnabled(false);
+    } else {
+        Button_Input->setEnabled(Input_Enabled_Before_Inject_Set);
+    }
+    if (down) {
         Enable_Injector_Buttons(true);
         return;
     }

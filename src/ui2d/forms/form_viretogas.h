@@ -215,6 +215,8 @@ private:
     bool P_Held = false;
     int Page_Remembered = 0;
     int Cylinder_Count = 4;
+    // The step-by-step button as it was when the injector-set mode began.
+    bool Input_Enabled_Before_Inject_Set = true;
     QSize Size_Remembered;
     QSize Client_Size_Created;
     Key_Action Last_Action;
