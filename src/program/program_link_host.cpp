@@ -229,7 +229,8 @@ bool Program_Link_Host::Simulator_On() const
 
 bool Program_Link_Host::Averaging_On() const
 {
-    return Context.Settings && Context.Settings->GEN_Averaging;
+    // Only ViretoGAS averages the injection times.
+    return Variant == Program_Variant::ViretoGAS && Context.Settings && Context.Settings->GEN_Averaging;
 }
 
 int Program_Link_Host::Averaging_Samples() const

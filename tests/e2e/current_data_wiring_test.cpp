@@ -8,11 +8,11 @@
 #include "link/request_loop.h"
 #include "program/program_context.h"
 #include "program/program_link.h"
-#include "started_viretogas.h"
 #include "ui2d/forms/errors_page.h"
 #include "ui2d/forms/form_viretogas.h"
 #include "ui2d/forms/viretogas_program.h"
 #include "ui2d/key_commands.h"
+#include "viretogas_live_replies.h"
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
@@ -21,20 +21,13 @@
 namespace
 {
 
-class Current_Data_Wiring : public ::testing::Test, protected Started_ViretoGAS
+class Current_Data_Wiring : public ::testing::Test, protected ViretoGAS_Live_Replies
 {
 protected:
     void SetUp() override
     {
         // No new-car panel over the window.
-        ASSERT_TRUE(Write("ViretoGAS.ini", "Show_New_Car   True {}\n"));
-        Start_Program();
-        ASSERT_NE(Context.Link_Owner, nullptr);
-        ASSERT_NE(Context.Link_Owner->Session(), nullptr);
-        Controller.State().Live_Frozen = true;
-        Context.Link_Owner->Codec().Set_Version(448);
-        Context.Link.Tx_Sent_Buffer[0] = 0x17;
-        Context.Link.Current_Data_Length = Controller.State().Lengths().Current_Data;
+        ASSERT_TRUE(Start_For_Replies("Show_New_Car   True {}\n"));
         Context.Link.Link_Connected = true;
     }
     TForm_ViretoGAS& Window() { return *Program->Windows.Form_ViretoGAS; }
@@ -44,12 +37,6 @@ protected:
     {
         return Window().TabSheet_Configuration->Control_As<QLineEdit>(QLatin1String(name))->text();
     }
-    void Reply()
-    {
-        const QByteArray reply = Controller.Current_Data_Reply();
-        Context.Link.Set_Reply(reinterpret_cast<const uint8_t*>(reply.constData()), int(reply.size()));
-        Context.Link_Owner->Session()->Reactions().Process_Current_Data();
-    }
     // The request the link runs next, taken as the link takes it.
     uint8_t Next_Pending()
     {
@@ -58,9 +45,6 @@ protected:
         Context.Link_Owner->Loop().Pending().Promote();
         return code;
     }
-
-    emulator::Controller_Protocol Controller { emulator::Controller_State::Defaults(
-        QStringLiteral("Dunmar"), 448, emulator::Protocol_Class::Scripted) };
 };
 
 } // namespace
