@@ -12,7 +12,39 @@ int Ten_Bits(int high_bits, int low)
 
 } // namespace
 
-void Decode_Current_Data(Link_Codec& c)
+int CPU_Freq_MHz(bool quartz_error, int version)
+{
+    if (quartz_error)
+        return 8;
+    return version > 349 || (version >= 155 && version <= 199) ? 64 : 32;
+}
+
+void Current_Data_Averages(Live_State& live, int cylinders)
+{
+    const int n = std::clamp(cylinders, 0, Live_Cylinders);
+    auto average = [&](const std::array<int, Live_Cylinders>& times) {
+        int sum = 0;
+        int count = 0;
+        for (int i = 0; i < n; ++i)
+            if (times[size_t(i)] != 0) {
+                sum += times[size_t(i)];
+                ++count;
+            }
+        return count > 0 ? sum / count : 0;
+    };
+    live.Average_Petrol_Time = average(live.Shown_Petrol_Time);
+    if (live.Work_State == Work_State_Gas) {
+        live.Average_Gas_Time = average(live.Shown_Gas_Time);
+    } else {
+        live.Average_Gas_Time = 0;
+        if (!live.No_Gas_Injection)
+            live.Shown_Gas_Time.fill(0);
+    }
+    live.Average_Petrol_Time_10 = live.Average_Petrol_Time / 10;
+    live.Average_Gas_Time_10 = live.Average_Gas_Time / 10;
+}
+
+int Decode_Current_Data(Link_Codec& c)
 {
     Live_State& live = c.Live;
     const Link_State& link = c.Link;
@@ -47,6 +79,7 @@ void Decode_Current_Data(Link_Codec& c)
         if (c.Has(Capability::Blow_Off))
             live.Blow_Off_Active = A & 0x04;
         live.Quartz_Error = A & 0x80;
+        live.CPU_Freq_MHz = CPU_Freq_MHz(live.Quartz_Error, version);
     }
     if (has(2, 2))
         live.Engine_Speed = Unpack_RPM(word(2));
@@ -156,27 +189,9 @@ void Decode_Current_Data(Link_Codec& c)
     if (has(counter_at, 4))
         live.Level_Counter = data.Big_Endian(counter_at, 4);
 
-    // During blow-off the controller injects no petrol, and no gas unless it says so.
-    if (c.Has(Capability::Blow_Off) && live.Blow_Off_Active) {
-        live.Petrol_Time.fill(0);
-        if (!(live.Status_Flags & 0x04))
-            live.Gas_Time.fill(0);
-    }
-
-    auto average = [&](const std::array<int, Live_Cylinders>& times) {
-        int sum = 0;
-        int count = 0;
-        for (int i = 0; i < cylinders; ++i)
-            if (times[size_t(i)] != 0) {
-                sum += times[size_t(i)];
-                ++count;
-            }
-        return count > 0 ? sum / count : 0;
-    };
-    live.Average_Petrol_Time = average(live.Petrol_Time);
-    live.Average_Gas_Time = live.Work_State == Work_State_Gas ? average(live.Gas_Time) : 0;
-    live.Average_Petrol_Time_10 = live.Average_Petrol_Time / 10;
-    live.Average_Gas_Time_10 = live.Average_Gas_Time / 10;
+    live.Shown_Petrol_Time = live.Petrol_Time;
+    live.Shown_Gas_Time = live.Gas_Time;
+    Current_Data_Averages(live, cylinders);
 
     if (c.KR_Model()) {
         live.Gas_Temperature = 0;
@@ -186,4 +201,5 @@ void Decode_Current_Data(Link_Codec& c)
         live.Manifold_Pressure = 0;
         live.Pressure_Difference = 0;
     }
+    return cylinders;
 }

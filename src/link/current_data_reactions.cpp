@@ -3,6 +3,7 @@
 #include "link/current_data.h"
 #include "link/firmware_version.h"
 #include "link/link_codec.h"
+#include "link/link_warnings.h"
 #include "link/status_ring.h"
 #include "link/transfer_state.h"
 #include <algorithm>
@@ -120,12 +121,100 @@ bool Current_Data_Reactions::Level_Software() const
 
 void Current_Data_Reactions::Process_Current_Data()
 {
-    Decode_Current_Data(C);
+    const int cylinders = Decode_Current_Data(C);
     Show_Work_Mode();
+    Flag_Byte_A();
     if (C.Link.Link_Connected || View.Simulator_On())
         Status_Reactions();
+    Injection_Times(cylinders);
     Check_Error_Flags();
     View.Refresh_Page();
+}
+
+void Current_Data_Reactions::Flag_Byte_A()
+{
+    if (C.Live.Inject_Set_Mode && !C.Controls.Inject_Set_Down)
+        View.Enter_Inject_Set_Mode();
+    View.Show_CPU_Frequency(C.Live.CPU_Freq_MHz, C.Live.Quartz_Error);
+}
+
+void Current_Data_Reactions::Injection_Times(int cylinders)
+{
+    Live_State& live = C.Live;
+    if (Warnings)
+        for (int i = 0; i < 4; ++i)
+            Warnings->Short_Pulse_Check(live.Petrol_Time[size_t(i)]);
+
+    const bool gas = live.Work_State == Work_State_Gas;
+    if (View.Averaging_On()) {
+        Averaging.Set_Samples(View.Averaging_Samples());
+        Averaging.Average_Current_Data(true, gas, cylinders, live.Petrol_Time, live.Gas_Time);
+        for (int i = 0; i < Live_Cylinders; ++i) {
+            const bool exists = i < cylinders;
+            live.Shown_Petrol_Time[size_t(i)] = exists ? Averaging.Shown_Petrol[size_t(i)] : 0;
+            live.Shown_Gas_Time[size_t(i)] = exists ? Averaging.Shown_Gas[size_t(i)] : 0;
+        }
+    }
+
+    if (C.Has(Capability::Blow_Off)) {
+        // During blow-off the controller injects no petrol, and no gas unless it says so.
+        if (live.Blow_Off_Active) {
+            for (auto* buffers : { &Averaging.Petrol, &Averaging.Gas })
+                for (auto& buffer : *buffers)
+                    buffer.Count = 0;
+            live.Petrol_Time.fill(0);
+            live.Shown_Petrol_Time.fill(0);
+            if (!(live.Status_Flags & 0x04)) {
+                live.Gas_Time.fill(0);
+                live.Shown_Gas_Time.fill(0);
+            }
+        }
+    } else {
+        Cut_Off_Detection();
+    }
+
+    Current_Data_Averages(live, cylinders);
+    if (gas) {
+        View.Set_Forcing_Buttons(live.Injector_Active, cylinders);
+        View.Any_Injector_Forced();
+    }
+    if (C.Controls.Inject_Set_Down)
+        View.Set_Forcing_Buttons(live.Injector_Active, Live_Cylinders);
+}
+
+void Current_Data_Reactions::Clear_Times()
+{
+    Live_State& live = C.Live;
+    for (auto* times : { &live.Petrol_Time, &live.Gas_Time, &live.Shown_Petrol_Time, &live.Shown_Gas_Time })
+        times->fill(0);
+    for (auto* buffers : { &Averaging.Petrol, &Averaging.Gas })
+        for (auto& buffer : *buffers)
+            buffer.Count = 0;
+}
+
+// Petrol times that stay exactly the same for the whole hold-off window come
+// from an injection cut-off: the controller repeats the last pulse it saw.
+void Current_Data_Reactions::Cut_Off_Detection()
+{
+    if (!Warnings)
+        return;
+    const auto& petrol = C.Live.Petrol_Time;
+    if (Warnings->Cut_Off_Running()) {
+        if (!std::equal(Cut_Off_Petrol.begin(), Cut_Off_Petrol.end(), petrol.begin())) {
+            std::copy_n(petrol.begin(), Cut_Off_Petrol.size(), Cut_Off_Petrol.begin());
+            Warnings->Restart_Cut_Off();
+        }
+        return;
+    }
+    if (petrol[0] == Cut_Off_Petrol[0]) {
+        if (View.Simulator_On())
+            Warnings->Restart_Cut_Off();
+        else
+            Clear_Times();
+        return;
+    }
+    Cut_Off_Petrol[0] = petrol[0];
+    Warnings->Restart_Cut_Off();
 }
 
 Level_LEDs Current_Data_Reactions::Work_Mode_LEDs() const
@@ -154,6 +243,8 @@ void Current_Data_Reactions::Show_Work_Mode()
             Show_Level_Mode();
         return;
     }
+    if (View.Averaging_On())
+        Averaging.Restart_Averaging(state == Work_State_Gas);
     View.Restart_Averaging();
     if (state == Work_State_Petrol) {
         View.Show_Work_Mode(

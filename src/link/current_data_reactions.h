@@ -1,6 +1,7 @@
 #pragma once
 #include "config/configuration.h"
 #include "config/level_display.h"
+#include "link/injection_averaging.h"
 #include "link/link_script.h"
 #include "link/live_state.h"
 #include <QString>
@@ -9,6 +10,7 @@
 #include <cstdint>
 
 class Link_Codec;
+class Link_Warnings;
 class ViretoMSG_Class;
 struct Transfer_State;
 
@@ -52,6 +54,15 @@ public:
     // Every error is gone: the latches of sound events 16 to 21 open again.
     virtual void Clear_Sound_Latches() { }
     virtual void Restart_Averaging() { }
+    // Label_ERR_CPU_Freq_MHz shows the clock; Label_ERR_Quartz_Freq_Err is shown with the quartz error.
+    virtual void Show_CPU_Frequency(int /*mhz*/, bool /*quartz_error*/) { }
+    // The controller reports the injector-set mode while Button_GEN_Inject_Set is up: the button goes
+    // down and the General page enters the mode.
+    virtual void Enter_Inject_Set_Mode() { }
+    // Button_Gas_Fors1 .. Button_Gas_Fors<count> go down or up as the injectors are active.
+    virtual void Set_Forcing_Buttons(const std::array<bool, Live_Cylinders>& /*down*/, int /*count*/) { }
+    // Button_Gas_Fors_All follows the forcing buttons within the cylinder count; true when one is down.
+    virtual bool Any_Injector_Forced() { return false; }
     // The new-car wizard holds the main window: its engine panel, and its
     // buttons after the controller confirmed a save.
     virtual void Wizard_Engine(bool /*running*/) { }
@@ -64,6 +75,9 @@ public:
     virtual bool Map_View_Down() const { return false; } // Button_CLB_Mapa
     virtual bool ACB_Running() const { return false; } // Button_ACB_StartStop down
     virtual bool Main_Window_Disabled() const { return false; } // the new-car wizard is active
+    // CheckBox_GEN_Averaging and the samples of an average (GEN_Averaging_Num).
+    virtual bool Averaging_On() const { return false; }
+    virtual int Averaging_Samples() const { return 20; }
 };
 
 // Colour items of the work-mode panel (the level lamps' are beside the level display).
@@ -87,12 +101,20 @@ public:
 
     // Decodes the reply in the receive buffer and reacts.
     void Process_Current_Data() override;
+    // The short-pulse warning and the cut-off hold-off window; without them
+    // neither runs.
+    void Set_Warnings(Link_Warnings* warnings) { Warnings = warnings; }
 
     void Show_Work_Mode();
     void Show_Level_Mode();
     void Status_Reactions();
     void Check_Error_Flags();
     void Show_Error_Memo();
+    // Flag byte A: the injector-set mode the controller reports, the processor clock.
+    void Flag_Byte_A();
+    // The per-cylinder times of the cylinders the reply carries: short pulses,
+    // averaging, blow-off or cut-off, the averages and the forcing buttons.
+    void Injection_Times(int cylinders);
     // The Errors page's Clear button: the list is rebuilt at the next reply.
     void Request_Memo_Rebuild() { Memo_Rebuild = true; }
     // The lamps the work state and the level mode light.
@@ -102,8 +124,11 @@ public:
     uint8_t Last_Error_2 = 0;
     int Last_Level_Mode = 0;
     QStringList Error_Lines;
+    Injection_Averaging Averaging;
 
 private:
+    void Cut_Off_Detection();
+    void Clear_Times();
     bool Level_Software() const;
     void Add(int colour_item, const QString& key);
     void Remove(const QString& key);
@@ -113,5 +138,8 @@ private:
     Transfer_State& Transfer;
     ViretoMSG_Class& Ring;
     Current_Data_View& View;
+    Link_Warnings* Warnings = nullptr;
     bool Memo_Rebuild = false;
+    // The petrol times of cylinders 1-4 when the cut-off window last restarted.
+    std::array<int, 4> Cut_Off_Petrol {};
 };

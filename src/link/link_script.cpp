@@ -835,10 +835,14 @@ void Link_Script_Interpreter::Action(int number)
     case 88:
         Build_And_Send(0x3B);
         break;
-    case 89:
-        if (Decode_Service_Timer(C).Service_Due)
+    case 89: {
+        const Service_Timer_Outcome outcome = Decode_Service_Timer(C);
+        if (outcome.Service_Due)
             Post_Status(Status_Colour_Service, Text_Service_Due);
+        if (outcome.Decoded)
+            Host.Service_Timer_Received();
         break;
+    }
     case 100:
         Grid_Prepare_Transmit();
         Grid_Send_Size();

@@ -49,6 +49,8 @@ public:
     virtual void Injector_Factors_Received(const Injector_Factor_Values& /*values*/) { }
     // The car name the controller keeps (up to 8 bytes, without padding).
     virtual void Car_Name_Received(const QByteArray& /*name*/) { }
+    // The service timer was read into the configuration: the page shows its values.
+    virtual void Service_Timer_Received() { }
 
     // ---- car file
     virtual void Load_Car_File() { } // pending code 9

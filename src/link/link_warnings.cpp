@@ -49,6 +49,9 @@ void Link_Warnings::Short_Pulse_Check(int pulse_us)
         Pulse_Text = Text("Error_Short_Pulse_ON") + QLatin1Char(' ')
             + QLocale().toString(Longest / 10.0, 'f', 1) + QLatin1Char(' ') + Text("Dim_MS_Short");
     }
+    // Below 0.1 ms, before any longer pulse, there is no length to report.
+    if (Pulse_Text.isEmpty())
+        return;
     if (Timer_Short_Pulse->Enabled()) {
         Timer_Short_Pulse->Stop();
         Timer_Short_Pulse->Start();

@@ -35,6 +35,9 @@ struct Live_State {
 
     std::array<int, Live_Cylinders> Petrol_Time {}; // microseconds
     std::array<int, Live_Cylinders> Gas_Time {};
+    // The times every display shows: the moving averages while averaging is on, else the raw times.
+    std::array<int, Live_Cylinders> Shown_Petrol_Time {};
+    std::array<int, Live_Cylinders> Shown_Gas_Time {};
     int Average_Petrol_Time = 0;
     int Average_Gas_Time = 0;
     int Average_Petrol_Time_10 = 0; // the averages / 10, for displays and recordings
@@ -50,6 +53,7 @@ struct Live_State {
 
     // Flag bytes of the reply, without the ADC bits they carry.
     bool Quartz_Error = false; // A bit 7
+    int CPU_Freq_MHz = 0; // the controller's clock as the quartz bit and the firmware give it
     bool Inject_Set_Mode = false; // A bit 3
     bool Blow_Off_Active = false; // A bit 2, only with the blow-off capability
     bool Engine_Running = false; // B bit 7

@@ -90,6 +90,7 @@ void Program_Link::Start_Session(Program_Link_Host& host)
     firmware.Error_Log_Path = Context.Paths.Base_Folder + QStringLiteral("/QG_TxRx.err");
 
     Session_ = std::make_unique<Link_Session>(Codec_, *Loop_, host, host, *Context.Status_Ring, Timers);
+    Session_->Reactions().Set_Warnings(Warnings_.get());
     Firmware_ = std::make_unique<Firmware_Session>(Context.Link, *Loop_, Timers, std::move(firmware));
     Firmware_->Set_Errors_Mode(Context.Settings && Context.Settings->Errors_Mode);
 }

@@ -250,3 +250,14 @@ bool Program_Link_Host::Simulator_On() const
 {
     return Context.Link_Owner && Context.Link_Owner->Controls().Simulator_On;
 }
+
+bool Program_Link_Host::Averaging_On() const
+{
+    // Only ViretoGAS averages the injection times.
+    return Variant == Program_Variant::ViretoGAS && Context.Settings && Context.Settings->GEN_Averaging;
+}
+
+int Program_Link_Host::Averaging_Samples() const
+{
+    return Context.Settings ? Context.Settings->GEN_Averaging_Num : 20;
+}

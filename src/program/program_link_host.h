@@ -47,6 +47,7 @@ public:
     void MAP_Points_Received(bool gas, const std::vector<int>& points) override;
     void Injector_Factors_Received(const Injector_Factor_Values& values) override;
     void Car_Name_Received(const QByteArray& name) override;
+    void Service_Timer_Received() override = 0;
     // The windows load the taken car file and show it (or say what failed), and save the current one.
     void Load_Car_File() override = 0;
     void Save_Car_File() override = 0;
@@ -89,6 +90,12 @@ public:
     void Refresh_Page() override = 0;
     bool Simulator_On() const override;
     bool Main_Window_Disabled() const override = 0;
+    void Show_CPU_Frequency(int mhz, bool quartz_error) override = 0;
+    void Enter_Inject_Set_Mode() override = 0;
+    void Set_Forcing_Buttons(const std::array<bool, Live_Cylinders>& down, int count) override = 0;
+    bool Any_Injector_Forced() override = 0;
+    bool Averaging_On() const override;
+    int Averaging_Samples() const override;
 
 protected:
     // The windows enable the controls the set-up names and run the page routines its steps name; the

@@ -15,43 +15,26 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include "started_viretogas.h"
+#include "viretogas_live_replies.h"
 
 namespace
 {
 
-class Level_Display_Wiring : public ::testing::Test, protected Started_ViretoGAS
+class Level_Display_Wiring : public ::testing::Test, protected ViretoGAS_Live_Replies
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(Write("ViretoGAS.ini", "Show_New_Car   False {}\n"));
-        Start_Program();
-        ASSERT_NE(Context.Link_Owner, nullptr);
-        ASSERT_NE(Context.Link_Owner->Session(), nullptr);
-        Controller.State().Live_Frozen = true;
-        Context.Link_Owner->Codec().Set_Version(448);
-        Context.Link.Tx_Sent_Buffer[0] = 0x17;
-        Context.Link.Current_Data_Length = Controller.State().Lengths().Current_Data;
+        ASSERT_TRUE(Start_For_Replies("Show_New_Car   False {}\n"));
         Window().PageControl_ViretoGAS->setCurrentWidget(&Page());
     }
     TForm_ViretoGAS& Window() { return *Program->Windows.Form_ViretoGAS; }
     Configuration_Page& Page() { return *Window().TabSheet_Configuration; }
-    Current_Data_Reactions& Reactions() { return Context.Link_Owner->Session()->Reactions(); }
-    void Reply()
-    {
-        const QByteArray reply = Controller.Current_Data_Reply();
-        Context.Link.Set_Reply(reinterpret_cast<const uint8_t*>(reply.constData()), int(reply.size()));
-        Reactions().Process_Current_Data();
-    }
     QColor LED(const char* name)
     {
         const QImage image = Page().Control_As<QLabel>(QLatin1String(name))->pixmap().toImage();
         return image.pixelColor(image.width() / 2, image.height() / 4 + 1);
     }
-
-    emulator::Controller_Protocol Controller { emulator::Controller_State::Defaults(
-        QStringLiteral("Dunmar"), 448, emulator::Protocol_Class::Scripted) };
 };
 
 } // namespace

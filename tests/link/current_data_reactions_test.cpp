@@ -2,7 +2,9 @@
 // mode, the error list.  The replies are the emulator's '#' frames.
 #include "codec_fixture.h"
 #include "controller_emulator/controller_protocol.h"
+#include "fake_link_timers.h"
 #include "link/current_data_reactions.h"
+#include "link/link_warnings.h"
 #include "link/status_ring.h"
 #include "link/transfer_state.h"
 #include <gtest/gtest.h>
@@ -39,6 +41,25 @@ struct Recording_View : Current_Data_View {
     void Restart_Averaging() override { ++Averaging_Restarts; }
     void Engine_Stopped() override { ++Engine_Stops; }
     bool Simulator_On() const override { return false; }
+    void Show_CPU_Frequency(int mhz, bool quartz_error) override
+    {
+        CPU_MHz = mhz;
+        Quartz_Shown = quartz_error;
+    }
+    void Enter_Inject_Set_Mode() override { ++Inject_Set_Entered; }
+    void Set_Forcing_Buttons(const std::array<bool, Live_Cylinders>& down, int count) override
+    {
+        for (int i = 0; i < count; ++i)
+            Forcing[size_t(i)] = down[size_t(i)];
+        Forcing_Counts.push_back(count);
+    }
+    bool Any_Injector_Forced() override
+    {
+        ++Any_Forced_Calls;
+        return false;
+    }
+    bool Averaging_On() const override { return Averaging; }
+    int Averaging_Samples() const override { return Samples; }
 
     QString Work_Mode_Key;
     int Work_Mode_Item = 0;
@@ -51,7 +72,23 @@ struct Recording_View : Current_Data_View {
     std::vector<int> Sounds;
     int Averaging_Restarts = 0;
     int Engine_Stops = 0;
+    int CPU_MHz = 0;
+    bool Quartz_Shown = false;
+    int Inject_Set_Entered = 0;
+    std::array<bool, Live_Cylinders> Forcing {};
+    std::vector<int> Forcing_Counts;
+    int Any_Forced_Calls = 0;
+    bool Averaging = false;
+    int Samples = 20;
 };
+
+Link_Warnings::Hooks Recording_Hooks(std::vector<int>& played)
+{
+    Link_Warnings::Hooks hooks;
+    hooks.Sound_ON = [] { return true; };
+    hooks.Play_Sound = [&played](int event) { played.push_back(event); };
+    return hooks;
+}
 
 struct Reaction_Bench {
     explicit Reaction_Bench(int version = 448, bool kr = false)
@@ -61,6 +98,7 @@ struct Reaction_Bench {
         , Ring(Display, Timer)
         , Reactions(F.Codec, Transfer, Ring, View)
     {
+        Reactions.Set_Warnings(&Warnings);
         Controller.State().Live_Frozen = true;
         F.Link.Link_Connected = true;
         F.Link.Current_Data_Length = Controller.State().Lengths().Current_Data;
@@ -90,6 +128,9 @@ struct Reaction_Bench {
     Transfer_State Transfer;
     Recording_View View;
     Current_Data_Reactions Reactions;
+    Fake_Timer_Clock Clock;
+    std::vector<int> Played;
+    Link_Warnings Warnings { Ring, Clock, Recording_Hooks(Played) };
 };
 
 } // namespace
@@ -307,4 +348,217 @@ TEST(Current_Data_Reactions, SoftwareLevelDisplayAtHalfTheReference)
     EXPECT_EQ(d.Green_Items[4], Colour_Level_Dark);
     EXPECT_EQ(d.Red_Item, Colour_Level_Dark);
     EXPECT_EQ(d.Marker_Maximum, 600);
+}
+
+namespace
+{
+
+// Petrol times of cylinders 1-4 as the controller sends them.
+void Set_Petrol(Reaction_Bench& bench, std::array<uint16_t, 4> times)
+{
+    std::copy(times.begin(), times.end(), bench.Live().Petrol_Time_Us.begin());
+}
+
+QString Pulse_Text(const char* ms)
+{
+    return QStringLiteral("Error_Short_Pulse_ON %1 Dim_MS_Short").arg(QLatin1String(ms));
+}
+
+} // namespace
+
+TEST(Current_Data_Reactions, ShortPetrolPulsesOfCylindersOneToFourPostTheirLongestLength)
+{
+    QLocale::setDefault(QLocale::c());
+    struct Step {
+        std::array<uint16_t, 4> Petrol;
+        int Wait_Ms; // before the reply
+        QStringList Ring;
+        int Sounds; // sound event 13 played so far
+    };
+    const Step steps[] = {
+        { { 50, 3000, 3000, 3000 }, 0, {}, 0 }, // below 0.1 ms: no length to report
+        { { 3000, 3000, 3000, 3000 }, 100, {}, 0 }, // no short pulse
+        { { 3000, 3000, 950, 3000 }, 100, { Pulse_Text("0.9") }, 1 },
+        { { 400, 3000, 3000, 3000 }, 100, { Pulse_Text("0.9") }, 1 }, // shorter: the text stays
+        { { 3000, 3000, 3000, 1150 }, 9000, { Pulse_Text("1.1") }, 1 }, // longer: the text is replaced
+        { { 3000, 3000, 3000, 3000 }, 9000, { Pulse_Text("1.1") }, 1 },
+        { { 3000, 3000, 3000, 3000 }, 1100, {}, 1 }, // 10 s after the last short pulse
+        { { 600, 3000, 3000, 3000 }, 100, { Pulse_Text("1.1") }, 2 }, // the longest stays stored
+    };
+    Reaction_Bench bench;
+    bench.F.Config.Inject_Num = 4;
+    int n = 0;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(n++);
+        bench.Clock.Advance(s.Wait_Ms);
+        Set_Petrol(bench, s.Petrol);
+        bench.Reply();
+        EXPECT_EQ(bench.Ring_Texts(), s.Ring);
+        EXPECT_EQ(std::count(bench.Played.begin(), bench.Played.end(), Link_Warnings::Short_Pulse_Sound), s.Sounds);
+    }
+    QLocale::setDefault(QLocale::system());
+}
+
+TEST(Current_Data_Reactions, OnlyTheFirstFourPetrolTimesAreLookedAtForShortPulses)
+{
+    Reaction_Bench bench(448);
+    bench.F.Config.Inject_Num = 6;
+    bench.Controller.State().Params['F'][1] = 6;
+    bench.Live().Petrol_Time_Us = { 3000, 3000, 3000, 3000, 500, 500, 0, 0 };
+    bench.Reply();
+    EXPECT_EQ(bench.F.Live.Petrol_Time[4], 500);
+    EXPECT_TRUE(bench.Ring_Texts().isEmpty());
+}
+
+TEST(Current_Data_Reactions, AveragingShowsTheMeanOfTheLastSamplesOneReplyLate)
+{
+    Reaction_Bench bench;
+    bench.View.Averaging = true;
+    bench.View.Samples = 3;
+    bench.Controller.State().Work_Mode = 1;
+    struct Step {
+        uint16_t Petrol;
+        int Shown;
+    };
+    // N = 3: the first values show as they come (a zero shows but is not kept), then the mean of the three
+    // held before the newest.
+    const Step steps[] = { { 3000, 3000 }, { 0, 0 }, { 3100, 3100 }, { 3200, 3200 }, { 3300, 3100 }, { 3400, 3200 } };
+    int n = 0;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(n++);
+        Set_Petrol(bench, { s.Petrol, 0, 0, 0 });
+        bench.Reply();
+        EXPECT_EQ(bench.F.Live.Petrol_Time[0], s.Petrol);
+        EXPECT_EQ(bench.F.Live.Shown_Petrol_Time[0], s.Shown);
+        EXPECT_EQ(bench.F.Live.Average_Petrol_Time, s.Shown);
+        EXPECT_EQ(bench.F.Live.Average_Petrol_Time_10, s.Shown / 10);
+    }
+
+    // A change of the work state starts the averages again.
+    bench.Controller.State().Work_Mode = 2;
+    Set_Petrol(bench, { 5000, 0, 0, 0 });
+    bench.Reply();
+    EXPECT_EQ(bench.F.Live.Shown_Petrol_Time[0], 5000);
+    EXPECT_EQ(bench.Reactions.Averaging.Petrol[0].Count, 1);
+
+    // With the setting off the shown times are the raw ones.
+    bench.View.Averaging = false;
+    Set_Petrol(bench, { 4000, 0, 0, 0 });
+    bench.Reply();
+    EXPECT_EQ(bench.F.Live.Shown_Petrol_Time[0], 4000);
+    EXPECT_EQ(bench.F.Live.Average_Petrol_Time, 4000);
+}
+
+TEST(Current_Data_Reactions, GasTimesAreAveragedInGasModeAndClearedOutsideIt)
+{
+    Reaction_Bench bench;
+    bench.View.Averaging = true;
+    bench.View.Samples = 2;
+    bench.Controller.State().Work_Mode = 4;
+    bench.Live().Gas_Time_Us = { 4000, 4200, 0, 0, 0, 0, 0, 0 };
+    Set_Petrol(bench, { 3000, 3200, 0, 0 });
+    for (int i = 0; i < 3; ++i)
+        bench.Reply();
+    EXPECT_EQ(bench.F.Live.Shown_Gas_Time[0], 4000);
+    EXPECT_EQ(bench.F.Live.Average_Gas_Time, 4100);
+
+    bench.Controller.State().Work_Mode = 1;
+    bench.Reply();
+    EXPECT_EQ(bench.F.Live.Gas_Time[0], 4000) << "the raw time stays as sent";
+    EXPECT_EQ(bench.F.Live.Shown_Gas_Time, (std::array<int, 8> {}));
+    EXPECT_EQ(bench.F.Live.Average_Gas_Time, 0);
+}
+
+TEST(Current_Data_Reactions, PetrolTimesFrozenForMoreThanTwoSecondsAreACutOff)
+{
+    Reaction_Bench bench(448); // no blow-off capability
+    bench.Controller.State().Work_Mode = 4;
+    bench.Live().Gas_Time_Us = { 3600, 3600, 3600, 3600, 0, 0, 0, 0 };
+    Set_Petrol(bench, { 3000, 3000, 3000, 3000 });
+    bench.Reply();
+    // Unchanged replies keep the times while the 2 s window runs.
+    for (int t = 100; t < 2000; t += 100) {
+        bench.Clock.Advance(100);
+        bench.Reply();
+        EXPECT_EQ(bench.F.Live.Petrol_Time[0], 3000) << t;
+    }
+    bench.Clock.Advance(200);
+    bench.Reply();
+    EXPECT_EQ(bench.F.Live.Petrol_Time, (std::array<int, 8> {}));
+    EXPECT_EQ(bench.F.Live.Gas_Time, (std::array<int, 8> {}));
+    EXPECT_EQ(bench.F.Live.Shown_Gas_Time, (std::array<int, 8> {}));
+    EXPECT_EQ(bench.F.Live.Average_Petrol_Time, 0);
+    EXPECT_EQ(bench.F.Live.Average_Gas_Time, 0);
+    bench.Clock.Advance(5000);
+    bench.Reply();
+    EXPECT_EQ(bench.F.Live.Average_Petrol_Time, 0) << "zero until the first petrol time changes";
+
+    // A change of another cylinder alone does not end it; a new first petrol time does.
+    Set_Petrol(bench, { 3000, 3100, 3000, 3000 });
+    bench.Reply();
+    EXPECT_EQ(bench.F.Live.Average_Petrol_Time, 0);
+    Set_Petrol(bench, { 3100, 3100, 3000, 3000 });
+    bench.Reply();
+    EXPECT_EQ(bench.F.Live.Petrol_Time[0], 3100);
+    EXPECT_EQ(bench.F.Live.Average_Gas_Time, 3600);
+}
+
+TEST(Current_Data_Reactions, FirmwareWithBlowOffHasNoCutOffDetection)
+{
+    Reaction_Bench bench(456);
+    Set_Petrol(bench, { 3000, 3000, 3000, 3000 });
+    for (int t = 0; t < 3000; t += 100) {
+        bench.Clock.Advance(100);
+        bench.Reply();
+    }
+    EXPECT_EQ(bench.F.Live.Petrol_Time[0], 3000);
+    EXPECT_EQ(bench.F.Live.Average_Petrol_Time, 3000);
+}
+
+TEST(Current_Data_Reactions, FlagByteAGivesTheClockAndTheInjectorSetMode)
+{
+    Reaction_Bench bench(448);
+    bench.Reply();
+    EXPECT_EQ(bench.View.CPU_MHz, 64);
+    EXPECT_FALSE(bench.View.Quartz_Shown);
+    bench.Live().Quartz_Error = true;
+    bench.Reply();
+    EXPECT_EQ(bench.View.CPU_MHz, 8);
+    EXPECT_TRUE(bench.View.Quartz_Shown);
+    EXPECT_EQ(bench.View.Inject_Set_Entered, 0);
+
+    bench.Controller.State().Injector_Set = true;
+    bench.Reply();
+    EXPECT_EQ(bench.View.Inject_Set_Entered, 1);
+    // Once the button is down the reports change nothing.
+    bench.F.Controls.Inject_Set_Down = true;
+    bench.Reply();
+    EXPECT_EQ(bench.View.Inject_Set_Entered, 1);
+}
+
+TEST(Current_Data_Reactions, ForcingButtonsFollowTheActiveInjectors)
+{
+    Reaction_Bench bench(448);
+    bench.F.Config.Inject_Num = 6;
+    bench.Controller.State().Params['F'][1] = 6;
+    // On petrol nothing follows the flags.
+    bench.Controller.State().Work_Mode = 1;
+    bench.Reply();
+    EXPECT_TRUE(bench.View.Forcing_Counts.empty());
+    EXPECT_EQ(bench.View.Any_Forced_Calls, 0);
+
+    // On gas the buttons of the existing cylinders follow the flags, then the all-injectors button.
+    bench.Controller.State().Work_Mode = 4;
+    bench.Controller.State().Forced_Injectors = 0x05 | 0x20; // cylinders 1, 3 and 6
+    bench.Reply();
+    EXPECT_EQ(bench.View.Forcing_Counts, std::vector<int> { 6 });
+    EXPECT_EQ(bench.View.Forcing, (std::array<bool, 8> { true, false, true, false, false, true }));
+    EXPECT_EQ(bench.View.Any_Forced_Calls, 1);
+
+    // In the injector-set mode all eight follow, on any work state.
+    bench.F.Controls.Inject_Set_Down = true;
+    bench.Controller.State().Work_Mode = 1;
+    bench.View.Forcing_Counts.clear();
+    bench.Reply();
+    EXPECT_EQ(bench.View.Forcing_Counts, std::vector<int> { 8 });
 }

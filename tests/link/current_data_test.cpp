@@ -1,5 +1,8 @@
 #include "codec_fixture.h"
 #include "link/current_data.h"
+#include "link/current_data_reactions.h"
+#include "link/status_ring.h"
+#include "link/transfer_state.h"
 #include <gtest/gtest.h>
 #include <map>
 
@@ -125,25 +128,60 @@ TEST(Current_Data, BothByteOrdersGiveTheSameValues)
     EXPECT_FALSE(f448.Live.Blow_Off_Active); // no blow-off before 456
 }
 
+namespace
+{
+
+// The decoding followed by the reactions that act on the times, with windows that show nothing.
+struct Quiet_Reactions {
+    struct Display : Status_Display {
+        void Show_Status(const Status_Colour&, const QString&) override { }
+        void Hide_Status() override { }
+    } Shown;
+    struct Timer : Status_Timer {
+        void Start_Status_Timer() override { }
+        void Stop_Status_Timer() override { }
+    } Rotation;
+    struct View : Current_Data_View {
+        void Show_Work_Mode(const QString&, int, int) override { }
+        void Set_Level_LEDs(const Level_LEDs&) override { }
+        void Show_Level_Mode(const QString&, const QString&) override { }
+        void Show_Error_Memo(const QStringList&) override { }
+    } Windows;
+    explicit Quiet_Reactions(Codec_Fixture& f)
+        : Reactions(f.Codec, Transfer, Ring, Windows)
+    {
+    }
+    ViretoMSG_Class Ring { Shown, Rotation };
+    Transfer_State Transfer;
+    Current_Data_Reactions Reactions;
+};
+
+} // namespace
+
 TEST(Current_Data, BlowOffOnlyWithTheCapability)
 {
     std::map<int, int> l = Common_Layout();
     l[6] = 0xC0; // no gas-injection bit in the status byte
     Codec_Fixture f(456);
+    Quiet_Reactions r(f);
     f.Link.Current_Data_Length = 92;
     f.Set_Reply(Wire_Reply(0x17, 456, 92, l));
-    Decode_Current_Data(f.Codec);
+    r.Reactions.Process_Current_Data();
     EXPECT_EQ(f.Live.Work_State, Work_State_Gas);
     EXPECT_TRUE(f.Live.Blow_Off_Active);
     EXPECT_EQ(f.Live.Petrol_Time, (std::array<int, 8> {}));
     EXPECT_EQ(f.Live.Gas_Time, (std::array<int, 8> {}));
+    EXPECT_EQ(f.Live.Shown_Petrol_Time, (std::array<int, 8> {}));
     EXPECT_EQ(f.Live.Average_Petrol_Time, 0);
+    EXPECT_EQ(f.Live.Average_Gas_Time, 0);
 
     l[6] = 0xC4; // the controller still injects gas
     f.Set_Reply(Wire_Reply(0x17, 456, 92, l));
-    Decode_Current_Data(f.Codec);
+    r.Reactions.Process_Current_Data();
     EXPECT_EQ(f.Live.Petrol_Time[0], 0);
     EXPECT_EQ(f.Live.Gas_Time[0], 3500);
+    EXPECT_EQ(f.Live.Shown_Gas_Time[0], 3500);
+    EXPECT_EQ(f.Live.Average_Gas_Time, 3650);
 }
 
 TEST(Current_Data, WorkStateTakesOnlyKnownValuesAndGasAverageOnlyInGas)
@@ -266,5 +304,38 @@ TEST(Current_Data, CalibrationTraceOnlyInsideIt)
         if (c.Index >= 0) {
             EXPECT_EQ(f.Calibration.Trace[size_t(c.Index)], 3700);
         }
+    }
+}
+
+TEST(Current_Data, FlagByteAGivesTheClockByFirmware)
+{
+    struct Case {
+        int Version;
+        bool Quartz;
+        int MHz;
+    };
+    const Case cases[] = {
+        { 350, false, 64 },
+        { 349, false, 32 },
+        { 200, false, 32 },
+        { 199, false, 64 },
+        { 155, false, 64 },
+        { 154, false, 32 },
+        { 448, false, 64 },
+        { 448, true, 8 },
+        { 250, true, 8 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Version);
+        std::map<int, int> l = Common_Layout();
+        l[4] = (c.Quartz ? 0x80 : 0) | 0x40 | 0x08; // gas, injector-set mode
+        Codec_Fixture f(c.Version);
+        f.Link.Current_Data_Length = c.Version >= 400 ? 92 : 53;
+        f.Set_Reply(Wire_Reply(0x17, c.Version, f.Link.Current_Data_Length, l));
+        Decode_Current_Data(f.Codec);
+        EXPECT_EQ(f.Live.Quartz_Error, c.Quartz);
+        EXPECT_EQ(f.Live.CPU_Freq_MHz, c.MHz);
+        EXPECT_TRUE(f.Live.Inject_Set_Mode);
+        EXPECT_EQ(f.Live.Work_State, Work_State_Gas);
     }
 }

@@ -51,6 +51,11 @@ public:
     void Hide_Transmit_Gauge() override { Calls << QStringLiteral("gauge hidden"); }
     void Refresh_Page() override { }
     bool Main_Window_Disabled() const override { return false; }
+    void Show_CPU_Frequency(int, bool) override { }
+    void Enter_Inject_Set_Mode() override { }
+    void Set_Forcing_Buttons(const std::array<bool, Live_Cylinders>&, int) override { }
+    bool Any_Injector_Forced() override { return false; }
+    void Service_Timer_Received() override { }
 
     QStringList Calls;
 

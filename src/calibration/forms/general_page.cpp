@@ -41,6 +41,11 @@ General_Page::General_Page(QWidget* parent)
     averaging->addWidget(CheckBox_GEN_Averaging);
     averaging->addWidget(Button_GEN_Averaging_Petrol_Gas);
     averaging->addStretch();
+    Button_GEN_Inject_Set = Named<QPushButton>(this, QStringLiteral("Button_GEN_Inject_Set"), tr("Inject manual"));
+    Button_GEN_Inject_Set->setCheckable(true);
+    // Only firmware with the injector-set capability enables it.
+    Button_GEN_Inject_Set->setEnabled(false);
+    averaging->addWidget(Button_GEN_Inject_Set);
     grid->addLayout(averaging, 3, 0, 1, 3);
 
     auto* injectors = new QHBoxLayout;
@@ -53,9 +58,37 @@ General_Page::General_Page(QWidget* parent)
         injectors->addWidget(panel);
     }
     grid->addLayout(injectors, 4, 0, 1, 3);
+    Panel_GEN_Inject_Set = Named<QLabel>(this, QStringLiteral("Panel_GEN_Inject_Set"));
+    Panel_GEN_Inject_Set->setAlignment(Qt::AlignCenter);
+    Panel_GEN_Inject_Set->setWordWrap(true);
+    Panel_GEN_Inject_Set->setMinimumHeight(220);
+    Panel_GEN_Inject_Set->setAutoFillBackground(true);
+    {
+        QPalette red = Panel_GEN_Inject_Set->palette();
+        red.setColor(QPalette::Window, Qt::red);
+        red.setColor(QPalette::WindowText, Qt::white);
+        Panel_GEN_Inject_Set->setPalette(red);
+        QFont font = Panel_GEN_Inject_Set->font();
+        font.setPointSize(18);
+        font.setBold(true);
+        Panel_GEN_Inject_Set->setFont(font);
+    }
+    Panel_GEN_Inject_Set->hide();
+    grid->addWidget(Panel_GEN_Inject_Set, 5, 0, 1, 3);
     Panel_GEN_Petrol_Injectors->installEventFilter(this);
     Panel_GEN_Gas_Injectors->installEventFilter(this);
     grid->setRowStretch(1, 1);
+}
+
+void General_Page::GEN_Inject_Set_Mode(const QString& panel_text)
+{
+    Inject_Set_Down = Button_GEN_Inject_Set->isChecked();
+    Panel_GEN_Inject_Set->setText(panel_text);
+    Panel_GEN_Inject_Set->setVisible(Inject_Set_Down);
+    Panel_GEN_Gas_Injectors->setVisible(!Inject_Set_Down);
+    Panel_GEN_Petrol_Injectors->setVisible(!Inject_Set_Down);
+    CheckBox_GEN_Averaging->setEnabled(!Inject_Set_Down);
+    Button_GEN_Averaging_Petrol_Gas->setEnabled(!Inject_Set_Down);
 }
 
 void General_Page::GEN_Create_Injector_Panels(int cylinders, const QString& preheating_text)

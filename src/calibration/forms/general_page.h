@@ -59,6 +59,14 @@ public:
     void GEN_Show_Injector_Values(const std::vector<Injector_Values>& values, bool on_gas, bool diagram_down = false);
     bool Inject_Set_Down = false;
 
+    // "Inject manual": the injector-set mode, in which the fitter switches single injectors.
+    QPushButton* Button_GEN_Inject_Set;
+    // The red panel that takes the injector panels' place while the mode is on.
+    QLabel* Panel_GEN_Inject_Set;
+    // The page's part of the mode as Button_GEN_Inject_Set stands: the red panel with its text replaces the
+    // injector panels, and the averaging controls are disabled.
+    void GEN_Inject_Set_Mode(const QString& panel_text);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -16,6 +16,8 @@
 #include "link/forms/form_loader.h"
 #include "link/forms/form_port.h"
 #include "link/forms/form_qg_error.h"
+#include "link/link_session.h"
+#include "link/request_loop.h"
 #include "platform/forms/colour_qt.h"
 #include "platform/forms/named_controls.h"
 #include "program/forms/message_window.h"
@@ -46,6 +48,10 @@
 
 namespace
 {
+// Pending requests of the window's buttons.
+constexpr uint8_t Request_Petrol_Inject_Set = 7; // all cylinders to petrol, with the injector-set flag
+constexpr uint8_t Request_Clear_Errors = 14; // the controller's error memory cleared
+
 const char* const Version_Text = "3.11 + sound + skins";
 }
 
@@ -130,6 +136,13 @@ TForm_ViretoGAS::TForm_ViretoGAS(Program_Context& context, QWidget* parent)
         &TForm_ViretoGAS::CheckBox_Search_PortClick);
     TabSheet_Settings->Label_Search_Port->installEventFilter(this);
     connect(Button_IN_No_New, &QPushButton::clicked, this, &TForm_ViretoGAS::Button_IN_No_NewClick);
+    connect(TabSheet_General->Button_GEN_Inject_Set, &QPushButton::clicked, this,
+        &TForm_ViretoGAS::Button_GEN_Inject_SetClick);
+    connect(TabSheet_Errors->Button_ERR_Clear, &QPushButton::clicked, this, &TForm_ViretoGAS::Button_ERR_ClearClick);
+    connect(TabSheet_General->CheckBox_GEN_Averaging, &QCheckBox::clicked, this, [this](bool on) {
+        if (Context.Settings)
+            Context.Settings->GEN_Averaging = on;
+    });
 
     // The window previews every key of its controls.
     qApp->installEventFilter(this);
@@ -397,6 +410,8 @@ void TForm_ViretoGAS::Enable_Link_Buttons(bool enable)
 
 void TForm_ViretoGAS::Enable_Injector_Buttons(bool enable)
 {
+    if (!enable && TabSheet_General->Button_GEN_Inject_Set->isChecked())
+        return;
     const int cylinders = Cylinder_Count;
     for (int i = 0; i < 8; ++i) {
         const int n = i + 1;
@@ -404,6 +419,85 @@ void TForm_ViretoGAS::Enable_Injector_Buttons(bool enable)
         Button_Gas_Fors[i]->setEnabled(enable && allowed);
     }
     Button_Gas_Fors_All->setEnabled(enable);
+}
+
+void TForm_ViretoGAS::Set_Injector_Buttons_Down(bool down)
+{
+    const int cylinders = std::clamp(Cylinder_Count, 0, 8);
+    for (int i = 0; i < cylinders; ++i)
+        Button_Gas_Fors[size_t(i)]->setChecked(down);
+    Button_Gas_Fors_All->setChecked(down);
+    Injector_Buttons_Changed();
+}
+
+void TForm_ViretoGAS::Set_Forcing_Buttons(const std::array<bool, 8>& down, int count)
+{
+    for (int i = 0; i < std::clamp(count, 0, 8); ++i)
+        Button_Gas_Fors[size_t(i)]->setChecked(down[size_t(i)]);
+    Injector_Buttons_Changed();
+}
+
+bool TForm_ViretoGAS::Any_Injector_Forced()
+{
+    bool any = false;
+    for (int i = 0; i < std::clamp(Cylinder_Count, 0, 8); ++i)
+        any = any || Button_Gas_Fors[size_t(i)]->isChecked();
+    Button_Gas_Fors_All->setChecked(any);
+    return any;
+}
+
+void TForm_ViretoGAS::Injector_Buttons_Changed()
+{
+    if (!Context.Link_Owner)
+        return;
+    Link_Controls& controls = Context.Link_Owner->Controls();
+    for (size_t i = 0; i < controls.Gas_Force_Down.size(); ++i)
+        controls.Gas_Force_Down[i] = Button_Gas_Fors[i]->isChecked();
+}
+
+void TForm_ViretoGAS::GEN_Inject_Set_Mode()
+{
+    const bool down = TabSheet_General->Button_GEN_Inject_Set->isChecked();
+    if (Context.Link_Owner)
+        Context.Link_Owner->Controls().Inject_Set_Down = down;
+    TabSheet_General->GEN_Inject_Set_Mode(Text_Of(QStringLiteral("Panel_GEN_Inject_Set")));
+    if (down)
+        PageControl_ViretoGAS->setCurrentWidget(TabSheet_General);
+    for (int i = 0; i < PageControl_ViretoGAS->count(); ++i)
+        if (PageControl_ViretoGAS->widget(i) != TabSheet_General)
+            PageControl_ViretoGAS->setTabEnabled(i, !down);
+    Button_WorkMode->setEnabled(!down && Context.Link.Link_Connected);
+    if (down) {
+        Input_Enabled_Before_Inject_Set = Button_Input->isEnabled();
+        Button_Input->setEnabled(false);
+    } else {
+        Button_Input->setEnabled(Input_Enabled_Before_Inject_Set);
+    }
+    if (down) {
+        Enable_Injector_Buttons(true);
+        return;
+    }
+    Set_Injector_Buttons_Down(false);
+    // The buttons stay usable while the controller reports the engine running.
+    if (!(Context.Status_Ring && (Context.Status_Ring->Last_Status & 0x80)))
+        Enable_Injector_Buttons(false);
+}
+
+void TForm_ViretoGAS::Button_GEN_Inject_SetClick()
+{
+    GEN_Inject_Set_Mode();
+    if (Context.Link_Owner && Context.Link.Link_Connected)
+        Context.Link_Owner->Loop().Set_Pending_Request(Request_Petrol_Inject_Set);
+}
+
+void TForm_ViretoGAS::Button_ERR_ClearClick()
+{
+    if (!Context.Link_Owner)
+        return;
+    if (Context.Link.Link_Connected)
+        Context.Link_Owner->Loop().Set_Pending_Request(Request_Clear_Errors);
+    if (Link_Session* session = Context.Link_Owner->Session())
+        session->Reactions().Request_Memo_Rebuild();
 }
 
 void TForm_ViretoGAS::Page_Changed_Hints()

@@ -144,7 +144,22 @@ public:
     // Shows the window as placed (maximised or normal).
     void Show_Placed();
     void Enable_Link_Buttons(bool enable);
+    // Off does nothing while Button_GEN_Inject_Set is down: the fitter switches the injectors then.
     void Enable_Injector_Buttons(bool enable);
+    // The forcing buttons within the cylinder count and the all-injectors button go down or up.
+    void Set_Injector_Buttons_Down(bool down);
+    // Button_Gas_Fors1 .. Button_Gas_Fors<count> down or up by the flags (the all-injectors button stays).
+    void Set_Forcing_Buttons(const std::array<bool, 8>& down, int count);
+    // True when a forcing button within the cylinder count is down; the all-injectors button follows.
+    bool Any_Injector_Forced();
+    // The injector-set mode as Button_GEN_Inject_Set stands: the General page alone, the injector buttons
+    // enabled while it is down; released (and disabled unless the engine runs) when it comes up.
+    void GEN_Inject_Set_Mode();
+    // The fitter's press of Button_GEN_Inject_Set: the mode, and petrol with the injector-set flag (code 7).
+    void Button_GEN_Inject_SetClick();
+    // The Errors page's Clear: the controller's errors are cleared while connected (code 14); the list is
+    // rebuilt at the next reply.
+    void Button_ERR_ClearClick();
     void Page_Changed_Hints();
     void PageControl_ViretoGASChange(int index);
     void Button_Setup_PortClick();
@@ -182,6 +197,8 @@ protected:
 
 private:
     void Build_Bottom_Bar(QWidget* parent);
+    // The link sends the forcing buttons as they stand.
+    void Injector_Buttons_Changed();
     void Build_New_Car_Panel(QWidget* parent);
     void Run_Key_Action(const Key_Action& action);
     void Press_Button(QPushButton* button);
@@ -203,6 +220,8 @@ private:
     bool P_Held = false;
     int Page_Remembered = 0;
     int Cylinder_Count = 4;
+    // The step-by-step button as it was when the injector-set mode began.
+    bool Input_Enabled_Before_Inject_Set = true;
     QSize Size_Remembered;
     QSize Client_Size_Created;
     Key_Action Last_Action;

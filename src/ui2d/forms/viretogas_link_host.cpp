@@ -1,7 +1,9 @@
 #include "ui2d/forms/viretogas_link_host.h"
 #include "calibration/forms/calibration_page.h"
+#include "calibration/forms/general_page.h"
 #include "calibration/forms/rpm_grid_editor.h"
 #include "config/forms/configuration_page.h"
+#include "config/text_utilities.h"
 #include "link/forms/capability_apply.h"
 #include "platform/forms/colour_qt.h"
 #include "program/program_context.h"
@@ -176,8 +178,20 @@ void ViretoGAS_Link_Host::Hide_Transmit_Gauge()
 
 void ViretoGAS_Link_Host::Refresh_Page()
 {
-    if (Context.Configuration && Window.PageControl_ViretoGAS->currentWidget() == Window.TabSheet_Configuration)
-        Window.TabSheet_Configuration->CFG_Show_Level_Live(Compute_Level_Display(Context.Live, *Context.Configuration));
+    Configuration_Page& page = *Window.TabSheet_Configuration;
+    if (Context.Configuration && Window.PageControl_ViretoGAS->currentWidget() == &page) {
+        page.CFG_Show_Level_Live(Compute_Level_Display(Context.Live, *Context.Configuration));
+        const Live_State& live = Context.Live;
+        const std::pair<const char*, QString> values[] = {
+            { "Edit_CFG_PressureVap", Format_Pressure_Value(live.Vaporizer_Pressure) },
+            { "Edit_CFG_PressureCol", Format_Pressure_Value(live.Manifold_Pressure) },
+            { "Edit_CFG_RPM_Source", QString::number(live.Engine_Speed) },
+            { "Edit_CFG_GP_RPM_Current", QString::number(live.Engine_Speed) },
+        };
+        for (const auto& [name, text] : values)
+            if (auto* edit = page.Control_As<QLineEdit>(QLatin1String(name)))
+                edit->setText(text);
+    }
     if (Window.Grid_Editor && Window.Grid_Editor->RPM_Grid_Shown())
         Window.Grid_Editor->RPM_Grid_Mark_Point();
     Window.Live_Data_Changed();
@@ -186,4 +200,36 @@ void ViretoGAS_Link_Host::Refresh_Page()
 bool ViretoGAS_Link_Host::Main_Window_Disabled() const
 {
     return !Window.Panel_ViretoGAS->isEnabled();
+}
+
+void ViretoGAS_Link_Host::Set_Injector_Buttons_Down(bool down)
+{
+    Window.Set_Injector_Buttons_Down(down);
+}
+
+void ViretoGAS_Link_Host::Show_CPU_Frequency(int mhz, bool quartz_error)
+{
+    Window.TabSheet_Errors->Label_ERR_CPU_Freq_MHz->setText(QString::number(mhz));
+    Window.TabSheet_Errors->Label_ERR_Quartz_Freq_Err->setVisible(quartz_error);
+}
+
+void ViretoGAS_Link_Host::Enter_Inject_Set_Mode()
+{
+    Window.TabSheet_General->Button_GEN_Inject_Set->setChecked(true);
+    Window.GEN_Inject_Set_Mode();
+}
+
+void ViretoGAS_Link_Host::Set_Forcing_Buttons(const std::array<bool, Live_Cylinders>& down, int count)
+{
+    Window.Set_Forcing_Buttons(down, count);
+}
+
+bool ViretoGAS_Link_Host::Any_Injector_Forced()
+{
+    return Window.Any_Injector_Forced();
+}
+
+void ViretoGAS_Link_Host::Service_Timer_Received()
+{
+    Window.TabSheet_Configuration->CFG_Show_Service_Timer();
 }

@@ -30,6 +30,12 @@ public:
     void Hide_Transmit_Gauge() override;
     void Refresh_Page() override;
     bool Main_Window_Disabled() const override;
+    void Set_Injector_Buttons_Down(bool down) override;
+    void Show_CPU_Frequency(int mhz, bool quartz_error) override;
+    void Enter_Inject_Set_Mode() override;
+    void Set_Forcing_Buttons(const std::array<bool, Live_Cylinders>& down, int count) override;
+    bool Any_Injector_Forced() override;
+    void Service_Timer_Received() override;
 
     // What the windows last showed of the live reactions (tests read it).
     const QString& Work_Mode_Key() const { return Work_Mode; }
