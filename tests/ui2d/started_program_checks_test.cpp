@@ -21,8 +21,8 @@ namespace
 // Controls the set-up names whose window part is not built yet, by window. A name leaves the list when its window
 // gets the control.
 const std::map<QString, QStringList> Not_Built_Yet = {
-    // General page: the injector-setting mode and the injection diagram.
-    { "TabSheet_General", { "Button_GEN_Inject_Set", "Button_GEN_Injection_Diagram" } },
+    // General page: the injection diagram.
+    { "TabSheet_General", { "Button_GEN_Injection_Diagram" } },
     // Configuration page: the buttons that open the lambda corrector and the injection-type detection come with
     // those windows.
     { "TabSheet_Configuration", { "Button_CFG_Lambda", "Button_Inject_Detect" } },
