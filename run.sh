@@ -16,6 +16,5 @@ build=build/release
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVIRETO_TESTS=OFF -DVIRETO_BENCH=OFF >/dev/null
 cmake --build "$build" -j "$(jobs)" --target "$program"
 mkdir -p run
-cp -rn resources/. run/ 2>/dev/null || true
 cd run
 exec "../$build/apps/$program" "$@"
