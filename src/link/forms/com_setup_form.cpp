@@ -45,8 +45,10 @@ TComSetupFrm::TComSetupFrm(TComPort& Port, QWidget* parent)
     if (!ports.contains(Port.Port()))
         ports.prepend(Port.Port());
     ComboBox_Port = Make_Combo(GroupBox_Settings, "ComboBox_Port", ports, Port.Port());
-    // Any device path may be typed, for a port the system does not list.
+    // Any device path may be typed, for a port the system does not list; a long one must stay readable.
     ComboBox_Port->setEditable(true);
+    ComboBox_Port->setMinimumContentsLength(28);
+    ComboBox_Port->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     ComboBox_BaudRate
         = Make_Combo(GroupBox_Settings, "ComboBox_BaudRate", Baud_Rate_Texts(), BaudRateToStr(Port.BaudRate()));
     ComboBox_DataBits
