@@ -13,6 +13,9 @@ public:
     virtual void Start_Port_Search() = 0;
     // Sets the port component's port and opens it; the open handler starts the connection.
     virtual void Open_Port(const QString& port_name) = 0;
+    // The fitter chose a port: it becomes the stored port, a running search ends, and the link reopens on it
+    // (at once when the system lists it, else as soon as it does).
+    virtual void Use_Port(const QString& port_name) = 0;
     // Builds the connection script and sends a probe; the send timer keeps probing until the port is listed.
     virtual void Start_Probe() = 0;
     // Stops Timer_Connect, Timer_Sending, Timer_Error and Timer_ACB_View.
@@ -28,6 +31,7 @@ public:
     bool Port_In_Registry(const QString&) override { return false; }
     void Start_Port_Search() override { }
     void Open_Port(const QString&) override { }
+    void Use_Port(const QString&) override { }
     void Start_Probe() override { }
     void Stop_Link_Timers() override { }
     void Close_Port() override { }

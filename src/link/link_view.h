@@ -57,9 +57,10 @@ public:
     // The port opened: the status-message ring is emptied and shown once.
     virtual void Reset_Status_Messages() { }
     // The port status after the port list came up empty ("No_port", the port
-    // search button shown, the port name emptied).
+    // search button shown); the stored port name stays shown.
     virtual void Show_No_Port() { }
-    // `Edit_Port_Name` of the Settings page follows the port being tried.
+    // `Edit_Port_Name` of the Settings page follows the port being tried, and
+    // shows the stored port again when a search pass found nothing.
     virtual void Show_Port_Name(const QString& /*name*/) { }
     // `Button_Setup_Port`: usable while ports are listed.
     virtual void Enable_Port_Setup(bool /*enabled*/) { }

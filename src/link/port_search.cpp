@@ -11,7 +11,6 @@ Port_Search::Port_Search(
     , Port(port)
     , Settings(settings)
     , Timing(timing)
-    , Stored_Port(settings.Port_Name())
 {
     Timer_Select_ComPort = timers.Make_Timer(Timing.Search_Timer_Ms, [this] { Timer_Select_ComPortTimer(); });
 }
@@ -35,12 +34,12 @@ void Port_Search::List_Serial_Ports()
     Listed.clear();
     Search_Order.clear();
     Preferred_Found = false;
+    const QString stored = Settings.Stored_Port_Name();
     for (const QString& name : Port.List_Ports()) {
         Listed.append(name);
-        const bool preferred = Previous_Count == 0 ? name == Stored_Port : !Previous_Listed.contains(name);
+        const bool preferred = Previous_Count == 0 ? name == stored : !Previous_Listed.contains(name);
         if (preferred) {
             Search_Order.prepend(name);
-            Settings.Set_Port_Name(name);
             Preferred_Found = true;
         } else {
             Search_Order.append(name);
@@ -103,6 +102,7 @@ void Port_Search::Start_Port_Search()
                 View->Show_Search_Window();
         }
         Search_Running = true;
+        Settings.Set_Port_Name(QString());
         if (Main_View)
             Main_View->Show_No_Port();
     }
@@ -131,9 +131,11 @@ void Port_Search::Next_Port()
             View->Show_Current_Port(0, QString());
         Timer_Select_ComPort->Set_Interval(Timing.Search_Pause_Ms);
         Timer_Select_ComPort->Start();
+        // Nothing found on this pass: the stored port is the link's port again.
+        Settings.Set_Port_Name(QString());
         if (Main_View) {
             Main_View->Show_Port_Status(QString(), 0);
-            Main_View->Show_Port_Name(QString());
+            Main_View->Show_Port_Name(Settings.Stored_Port_Name());
         }
     }
 }
@@ -163,10 +165,31 @@ void Port_Search::Search_Window_Closed()
 
 void Port_Search::End_Search()
 {
+    // A controller answered on the port in use: that port is stored.
+    const QString in_use = Settings.Port_Name();
+    if (!in_use.isEmpty() && in_use != Settings.Stored_Port_Name()) {
+        Settings.Store_Port_Name(in_use);
+        if (Main_View)
+            Main_View->Show_Port_Name(in_use);
+    }
     const bool was_running = Search_Running;
     Search_Window_Closed();
     if (was_running && View)
         View->Close_Search_Window();
+}
+
+void Port_Search::Use_Port(const QString& name)
+{
+    Settings.Store_Port_Name(name);
+    End_Search();
+    if (Main_View)
+        Main_View->Show_Port_Name(name);
+    if (Port.Listed(name)) {
+        if (Open_Port)
+            Open_Port(name);
+    } else {
+        Port.Close();
+    }
 }
 
 void Port_Search::Port_Failed()

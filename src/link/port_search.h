@@ -38,7 +38,9 @@ public:
 // lets the probe try each (a few probes per port), until a controller
 // identifies itself.  A port preferred by the search goes first and is tried
 // again between the others: on the first search the stored port, later a port
-// that appeared since the previous search.
+// that appeared since the previous search.  The port tried is the link's port
+// only while it is tried: the stored port changes when a controller answers
+// on it, or when the fitter chooses one, never because a search found nothing.
 class Port_Search
 {
 public:
@@ -69,8 +71,10 @@ public:
     void End_Search();
     // The port failed: the search starts over after a pause (when the search setting is on).
     void Port_Failed();
-    // The port set-up dialog or the settings chose a port: it becomes the stored port.
-    void Set_Stored_Port(const QString& name) { Stored_Port = name; }
+    // The fitter chose a port (the port set-up dialog): it becomes the stored
+    // port, a running search ends, and the port is reopened on it when the
+    // system lists it; else it is closed and the send step opens it once listed.
+    void Use_Port(const QString& name);
 
     bool Running() const { return Search_Running; }
     const QStringList& Port_List() const { return Ports; }
@@ -100,5 +104,4 @@ private:
     bool Search_Running = false;
     bool Waiting_Shown = false;
     bool Found_Shown = false;
-    QString Stored_Port;
 };

@@ -1,7 +1,7 @@
 #include "program/program_link.h"
 #include "config/settings.h"
-#include "link/link_warnings.h"
 #include "link/link_session.h"
+#include "link/link_warnings.h"
 #include "link/request_loop.h"
 #include "program/program_context.h"
 #include "program/program_link_host.h"
@@ -13,12 +13,23 @@ int Settings_Link_Settings::Reply_Delay() const
 
 QString Settings_Link_Settings::Port_Name() const
 {
-    return QString::fromLocal8Bit(Settings.Port_Name);
+    return Trying_Port.isEmpty() ? Stored_Port_Name() : Trying_Port;
 }
 
 void Settings_Link_Settings::Set_Port_Name(const QString& name)
 {
+    Trying_Port = name;
+}
+
+QString Settings_Link_Settings::Stored_Port_Name() const
+{
+    return QString::fromLocal8Bit(Settings.Port_Name);
+}
+
+void Settings_Link_Settings::Store_Port_Name(const QString& name)
+{
     Settings.Port_Name = name.toLocal8Bit();
+    Trying_Port.clear();
 }
 
 bool Settings_Link_Settings::Search_Port() const
@@ -66,11 +77,10 @@ void Program_Link::Start_Session(Program_Link_Host& host)
     Firmware_Session::Services firmware;
     Loader_Services& services = firmware.Loader;
     services.Text = [&context](const QString& key) { return context.Lang_Text(key); };
-    services.Show_Message = [&context](int type, const QString& text, uint32_t colour) {
-        context.Show_Message(type, text, colour);
-    };
+    services.Show_Message
+        = [&context](int type, const QString& text, uint32_t colour) { context.Show_Message(type, text, colour); };
     services.Enable_Main_Window = [&context](bool enabled) { context.Enable_Main_Window(enabled); };
-    services.Main_Window_Style = [](bool) { };
+    services.Main_Window_Style = [](bool) {};
     services.Save_Temp_File = [&context](QString* error) {
         const Car_File_Result result = context.Car_File->CFG_Save_Temp_File();
         if (!result.Ok() && error)
@@ -120,6 +130,11 @@ void Program_Link::Start_Port_Search()
 void Program_Link::Open_Port(const QString& port_name)
 {
     Loop_->Reopen_Port(port_name);
+}
+
+void Program_Link::Use_Port(const QString& port_name)
+{
+    Loop_->Port_Search_Logic().Use_Port(port_name);
 }
 
 void Program_Link::Start_Probe()

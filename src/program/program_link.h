@@ -1,14 +1,14 @@
 #pragma once
+#include "calibration/calibration_car_file.h"
 #include "config/program_variant.h"
-#include "link/link_control.h"
 #include "link/firmware_session.h"
 #include "link/link_codec.h"
+#include "link/link_control.h"
 #include "link/link_controls.h"
 #include "link/link_settings.h"
+#include "link/link_timer.h"
 #include "link/serial_link.h"
 #include "link/temperature_table.h"
-#include "calibration/calibration_car_file.h"
-#include "link/link_timer.h"
 #include <QStringList>
 #include <functional>
 #include <memory>
@@ -34,10 +34,14 @@ public:
     int Reply_Delay() const override;
     QString Port_Name() const override;
     void Set_Port_Name(const QString& name) override;
+    QString Stored_Port_Name() const override;
+    void Store_Port_Name(const QString& name) override;
     bool Search_Port() const override;
 
 private:
     Settings_Class& Settings;
+    // The port a running search tries; never written to the settings file.
+    QString Trying_Port;
 };
 
 // The controller link of a running program: the serial-port component, the request loop on it and the link
@@ -47,8 +51,8 @@ class Program_Link : public Link_Control
 {
 public:
     // `list` replaces the system's serial-port list when given (tests list their pseudo-terminals).
-    Program_Link(Program_Context& context, Link_View& view, Program_Variant variant,
-        std::function<QStringList()> list = {});
+    Program_Link(
+        Program_Context& context, Link_View& view, Program_Variant variant, std::function<QStringList()> list = {});
     ~Program_Link() override;
     Program_Link(const Program_Link&) = delete;
     Program_Link& operator=(const Program_Link&) = delete;
@@ -73,6 +77,7 @@ public:
     bool Port_In_Registry(const QString& port_name) override;
     void Start_Port_Search() override;
     void Open_Port(const QString& port_name) override;
+    void Use_Port(const QString& port_name) override;
     void Start_Probe() override;
     void Stop_Link_Timers() override;
     void Close_Port() override;

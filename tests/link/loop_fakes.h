@@ -135,6 +135,7 @@ public:
     void Refresh_Live_Displays() override { ++Refreshes; }
     void Close_Main_Window() override { ++Close_Requests; }
     void Show_No_Port() override { ++No_Port_Shown; }
+    void Show_Port_Name(const QString& name) override { Port_Name_Shown = name; }
     void Log_Exchange(Exchange_Event event, int, int, int, int) override { Events.push_back(event); }
 
     int Connected_Shown = 0;
@@ -150,6 +151,7 @@ public:
     int Refreshes = 0;
     int Close_Requests = 0;
     int No_Port_Shown = 0;
+    QString Port_Name_Shown;
     std::vector<Exchange_Event> Events;
 };
 

@@ -80,7 +80,8 @@ TEST(Port_Search, StoredPortGoesFirstAndBetweenTheOthers)
         EXPECT_EQ(bench.Search_View.Listed, c.ports);
         EXPECT_EQ(bench.Search_View.Trying_Length, c.order.size());
         EXPECT_EQ(bench.Search_View.Shown, 1);
-        EXPECT_EQ(bench.Settings.Port, c.order.first());
+        EXPECT_EQ(bench.Settings.Port_Name(), c.order.first());
+        EXPECT_EQ(bench.Settings.Stored_Port_Name(), c.stored) << "only a controller found changes the setting";
         EXPECT_TRUE(bench.Link.Port_Open);
     }
 }
@@ -126,7 +127,8 @@ TEST(Port_Search, ExhaustedListStartsOverWithANewlyPluggedPortFirst)
     bench.Clock.Advance(1000);
     EXPECT_EQ(bench.Search().Port_List(), (QStringList { "/dev/ttyUSB0", "/dev/ttyS0", "/dev/ttyUSB0", "/dev/ttyS1" }));
     EXPECT_EQ(bench.Port.Opened_Names.back(), "/dev/ttyUSB0");
-    EXPECT_EQ(bench.Settings.Port, "/dev/ttyUSB0");
+    EXPECT_EQ(bench.Settings.Port_Name(), "/dev/ttyUSB0");
+    EXPECT_EQ(bench.Settings.Port, "/dev/ttyS9");
 }
 
 TEST(Port_Search, WaitsForAPortAndStartsOnceOneIsListed)
@@ -167,4 +169,84 @@ TEST(Port_Search, EndsWhenAControllerIdentifiesItself)
     EXPECT_FALSE(bench.Search().Running());
     EXPECT_EQ(bench.Search_View.Closed, 1);
     EXPECT_FALSE(bench.Search().Timer_Running());
+}
+
+TEST(Port_Search, ASearchThatFindsNothingKeepsTheStoredPort)
+{
+    struct Case {
+        const char* what;
+        QStringList ports;
+        QStringList refused;
+        int run_ms;
+    };
+    const Case cases[] = {
+        { "no answer on any port", { "/dev/ttyS0", "/dev/ttyS1" }, {}, 60 + 500 * 3 },
+        { "no port listed", {}, {}, 1000 },
+        { "the port tried does not open", { "/dev/ttyS0" }, { "/dev/ttyS0" }, 500 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Search_Bench bench(c.ports, "/dev/ttyUSB4");
+        bench.Port.Refused = c.refused;
+        bench.View.Port_Name_Shown = "/dev/ttyUSB4";
+        bench.Loop->Start_Link();
+        bench.Clock.Advance(c.run_ms);
+        EXPECT_FALSE(bench.Link.Link_Connected);
+        EXPECT_EQ(bench.Settings.Port, "/dev/ttyUSB4");
+        EXPECT_EQ(bench.Settings.Port_Name(), "/dev/ttyUSB4") << "between passes the link names the stored port";
+        EXPECT_EQ(bench.View.Port_Name_Shown, "/dev/ttyUSB4");
+    }
+}
+
+TEST(Port_Search, AControllerFoundOnATriedPortMakesItTheStoredPort)
+{
+    Search_Bench bench({ "/dev/ttyS0", "/dev/ttyS1" }, "/dev/ttyUSB4");
+    bench.Loop->Start_Link();
+    bench.Clock.Advance(60 + 500 * 1); // the second port is being tried
+    ASSERT_EQ(bench.Port.Name, "/dev/ttyS1");
+    bench.Loop->Show_Connected();
+    EXPECT_EQ(bench.Settings.Port, "/dev/ttyS1");
+    EXPECT_EQ(bench.View.Port_Name_Shown, "/dev/ttyS1");
+    EXPECT_FALSE(bench.Search().Running());
+}
+
+TEST(Port_Search, APortChosenByTheFitterEndsTheSearchAndIsOpened)
+{
+    Search_Bench bench({ "/dev/ttyS0", "/dev/pts/7" }, "/dev/ttyS0");
+    bench.Loop->Start_Link();
+    ASSERT_TRUE(bench.Search().Running());
+    bench.Search().Use_Port("/dev/pts/7");
+    EXPECT_FALSE(bench.Search().Running());
+    EXPECT_EQ(bench.Search_View.Closed, 1);
+    EXPECT_FALSE(bench.Search().Timer_Running());
+    EXPECT_EQ(bench.Settings.Port, "/dev/pts/7");
+    EXPECT_EQ(bench.Settings.Port_Name(), "/dev/pts/7");
+    EXPECT_EQ(bench.View.Port_Name_Shown, "/dev/pts/7");
+    EXPECT_EQ(bench.Port.Opened_Names.back(), "/dev/pts/7");
+    EXPECT_EQ(bench.View.Port_Status, "/dev/pts/7");
+    // The connection program probes on the chosen port, and only there.
+    const size_t before = bench.Port.Written.size();
+    bench.Clock.Advance(60 + 500 * 4);
+    ASSERT_GT(bench.Port.Written.size(), before);
+    for (size_t i = before; i < bench.Port.Written.size(); ++i)
+        EXPECT_EQ(bench.Port.Written[i].Port, "/dev/pts/7");
+}
+
+TEST(Port_Search, APortChosenThatIsNotListedClosesTheOldOneAndOpensOnceListed)
+{
+    Search_Bench bench({ "/dev/ttyS0" }, "/dev/ttyS0");
+    bench.Settings.Search = false;
+    bench.Loop->Start_Link();
+    ASSERT_TRUE(bench.Link.Port_Open);
+    bench.Search().Use_Port("/dev/ttyUSB2");
+    EXPECT_FALSE(bench.Port.Is_Connected);
+    EXPECT_FALSE(bench.Link.Port_Open);
+    EXPECT_EQ(bench.Settings.Port, "/dev/ttyUSB2");
+    const size_t before = bench.Port.Written.size();
+    bench.Clock.Advance(2000);
+    EXPECT_EQ(bench.Port.Written.size(), before) << "nothing goes to the old port";
+    bench.Port.Ports.append("/dev/ttyUSB2");
+    bench.Clock.Advance(1000);
+    EXPECT_TRUE(bench.Link.Port_Open);
+    EXPECT_EQ(bench.Port.Opened_Names.back(), "/dev/ttyUSB2");
 }

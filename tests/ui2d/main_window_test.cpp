@@ -31,6 +31,7 @@ struct Fake_Link : Link_Control {
         Calls << "open " + port;
         Open = true;
     }
+    void Use_Port(const QString& port) override { Calls << "use " + port; }
     void Start_Probe() override { Calls << "probe"; }
     void Stop_Link_Timers() override { Calls << "stop timers"; }
     void Close_Port() override

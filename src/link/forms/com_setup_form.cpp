@@ -45,8 +45,10 @@ TComSetupFrm::TComSetupFrm(TComPort& Port, QWidget* parent)
     if (!ports.contains(Port.Port()))
         ports.prepend(Port.Port());
     ComboBox_Port = Make_Combo(GroupBox_Settings, "ComboBox_Port", ports, Port.Port());
-    // Any device path may be typed, for a port the system does not list.
+    // Any device path may be typed, for a port the system does not list; a long one must stay readable.
     ComboBox_Port->setEditable(true);
+    ComboBox_Port->setMinimumContentsLength(28);
+    ComboBox_Port->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     ComboBox_BaudRate
         = Make_Combo(GroupBox_Settings, "ComboBox_BaudRate", Baud_Rate_Texts(), BaudRateToStr(Port.BaudRate()));
     ComboBox_DataBits
@@ -96,9 +98,31 @@ TComSetupFrm::TComSetupFrm(TComPort& Port, QWidget* parent)
 void TComSetupFrm::Apply_To_Port()
 {
     Com_Port.BeginChange();
-    const QString port = ComboBox_Port->currentText().trimmed();
+    const QString port = Chosen_Port();
     if (!port.isEmpty())
         Com_Port.SetPort(port);
+    Apply_Line_Settings();
+    Com_Port.EndChange();
+}
+
+QString TComSetupFrm::Chosen_Port() const
+{
+    return ComboBox_Port->currentText().trimmed();
+}
+
+void TComSetupFrm::Select_Port(const QString& name)
+{
+    int index = ComboBox_Port->findText(name);
+    if (index < 0) {
+        ComboBox_Port->insertItem(0, name);
+        index = 0;
+    }
+    ComboBox_Port->setCurrentIndex(index);
+}
+
+void TComSetupFrm::Apply_Line_Settings()
+{
+    Com_Port.BeginChange();
     Com_Port.SetBaudRate(StrToBaudRate(ComboBox_BaudRate->currentText()));
     Com_Port.SetDataBits(StrToDataBits(ComboBox_DataBits->currentText()));
     Com_Port.SetStopBits(StrToStopBits(ComboBox_StopBits->currentText()));
@@ -118,4 +142,16 @@ bool ShowPortSetup(TComPort& Port, QWidget* parent)
         return false;
     form.Apply_To_Port();
     return true;
+}
+
+bool Choose_Port_Setup(TComPort& Port, QString& Chosen_Port, QWidget* parent)
+{
+    TComSetupFrm form(Port, parent);
+    if (!Chosen_Port.isEmpty())
+        form.Select_Port(Chosen_Port);
+    if (form.exec() != QDialog::Accepted)
+        return false;
+    form.Apply_Line_Settings();
+    Chosen_Port = form.Chosen_Port();
+    return !Chosen_Port.isEmpty();
 }

@@ -19,6 +19,12 @@ public:
 
     // Copies the dialog's choices into the component.
     void Apply_To_Port();
+    // Copies the line choices (speed, framing, handshake) but not the port.
+    void Apply_Line_Settings();
+    // The port as chosen from the list or typed (blanks trimmed).
+    QString Chosen_Port() const;
+    // Shows this port as the current choice (added to the list when absent).
+    void Select_Port(const QString& name);
 
     QGroupBox* GroupBox_Settings;
     QLabel* Label_Port;
@@ -42,3 +48,9 @@ private:
 
 // Shows the dialog for the component; true when it was left with OK.
 bool ShowPortSetup(TComPort& Port, QWidget* parent = nullptr);
+
+// Shows the dialog for a component whose port the link opens itself, with
+// `Chosen_Port` (when not empty) as the current choice: on OK the line choices
+// go into the component and the chosen port into `Chosen_Port` (the component
+// keeps its port until the link reopens it); true on OK with a port named.
+bool Choose_Port_Setup(TComPort& Port, QString& Chosen_Port, QWidget* parent = nullptr);

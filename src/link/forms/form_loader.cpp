@@ -264,8 +264,14 @@ void TForm_Loader::Refresh()
 void TForm_Loader::Show_Loader_Window()
 {
     Refresh();
-    show();
+    // Opened by the firmware check or the controller's switch into its loader, it must not stay hidden behind
+    // the main window the loader has just disabled.
+    if (isMinimized())
+        showNormal();
+    else
+        show();
     raise();
+    activateWindow();
 }
 
 void TForm_Loader::Close_Loader_Window()

@@ -53,9 +53,10 @@ About_Page::About_Page(QWidget* parent)
     auto* buttons = new QHBoxLayout;
     Button_About_Diagram = Named<QPushButton>(this, QStringLiteral("Button_About_Diagram"), tr("Wiring diagram"));
     Button_About_Help = Named<QPushButton>(this, QStringLiteral("Button_About_Help"), tr("Help"));
+    Button_HEX_Loader = Named<QPushButton>(this, QStringLiteral("Button_HEX_Loader"), tr("Loader"));
     Button_About_History = Named<QPushButton>(this, QStringLiteral("Button_About_History"), tr("History"));
     buttons->addStretch();
-    for (QPushButton* b : { Button_About_Diagram, Button_About_Help, Button_About_History })
+    for (QPushButton* b : { Button_About_Diagram, Button_About_Help, Button_HEX_Loader, Button_About_History })
         buttons->addWidget(b);
     layout->addLayout(buttons, 3, 0, 1, 2);
     layout->setRowStretch(2, 1);

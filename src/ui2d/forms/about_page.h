@@ -21,6 +21,7 @@ public:
     QLineEdit* Edit_About_Work_Petrol;
     QPushButton* Button_About_Diagram;
     QPushButton* Button_About_Help;
+    QPushButton* Button_HEX_Loader;
     QPushButton* Button_About_History;
     QGroupBox* GroupBox_About_Technic;
     QLabel* Label_About_Technic_Email;

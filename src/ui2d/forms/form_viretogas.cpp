@@ -13,6 +13,7 @@
 #include "config/forms/configuration_page.h"
 #include "config/forms/form_dtb.h"
 #include "config/forms/form_history.h"
+#include "link/forms/com_setup_form.h"
 #include "link/forms/form_loader.h"
 #include "link/forms/form_port.h"
 #include "link/forms/form_qg_error.h"
@@ -132,6 +133,7 @@ TForm_ViretoGAS::TForm_ViretoGAS(Program_Context& context, QWidget* parent)
         TabSheet_Settings->Button_Setup_Port, &QPushButton::clicked, this, &TForm_ViretoGAS::Button_Setup_PortClick);
     connect(TabSheet_Settings->Button_Select_ComPort, &QPushButton::clicked, this,
         &TForm_ViretoGAS::Button_Select_ComPortClick);
+    connect(TabSheet_About->Button_HEX_Loader, &QPushButton::clicked, this, &TForm_ViretoGAS::Button_HEX_LoaderClick);
     connect(TabSheet_Settings->CheckBox_Search_Port, &QCheckBox::clicked, this,
         &TForm_ViretoGAS::CheckBox_Search_PortClick);
     TabSheet_Settings->Label_Search_Port->installEventFilter(this);
@@ -536,7 +538,23 @@ void TForm_ViretoGAS::Remember_Page()
     Page_Remembered = PageControl_ViretoGAS->currentIndex();
 }
 
-void TForm_ViretoGAS::Button_Setup_PortClick() { }
+void TForm_ViretoGAS::Button_Setup_PortClick()
+{
+    if (!Context.Link_Owner)
+        return;
+    QString port = QString::fromLocal8Bit(Context.Settings->Port_Name);
+    if (!Choose_Port_Setup(Context.Link_Owner->Com_Port(), port, this))
+        return;
+    Context.Settings->Port_Name = port.toLocal8Bit();
+    TabSheet_Settings->Edit_Port_Name->setText(port);
+    Context.Link_Control_Ptr()->Use_Port(port);
+}
+
+void TForm_ViretoGAS::Button_HEX_LoaderClick()
+{
+    if (Context.Link_Owner && Context.Link_Owner->Firmware())
+        Context.Link_Owner->Firmware()->Loader().Button_HEX_LoaderClick();
+}
 
 void TForm_ViretoGAS::Button_Select_ComPortClick()
 {
@@ -925,7 +943,6 @@ void TForm_ViretoGAS::Show_No_Port()
     Label_PortStatus->setText(Text_Of(QStringLiteral("No_port")));
     Colour_Label(Label_PortStatus, Colour_No_Port);
     TabSheet_Settings->Button_Select_ComPort->setVisible(true);
-    TabSheet_Settings->Edit_Port_Name->clear();
 }
 
 void TForm_ViretoGAS::Show_Port_Name(const QString& name)

@@ -162,7 +162,10 @@ public:
     void Button_ERR_ClearClick();
     void Page_Changed_Hints();
     void PageControl_ViretoGASChange(int index);
+    // The port set-up dialog: the port chosen or typed is stored and the link reopens on it.
     void Button_Setup_PortClick();
+    // The About page's loader button: the loader window takes the link.
+    void Button_HEX_LoaderClick();
     void Button_Select_ComPortClick();
     void CheckBox_Search_PortClick();
     void Label_Search_PortClick();

@@ -109,6 +109,10 @@ ViretoGAS_Program::ViretoGAS_Program(Program_Context& context, const QStringList
     Create(Owned, Windows.Form_Font);
     Create(Owned, Windows.Form_NY);
     Create(Owned, Windows.Form_Color);
+    // Closing the main window ends the program whatever other window is open (the loader, the port search).
+    for (const auto& window : Owned)
+        if (window.get() != Windows.Form_ViretoGAS)
+            window->setAttribute(Qt::WA_QuitOnClose, false);
 
     // The controller link: the main window is its view, the port search window shows its search.
     Context.Link_Owner = std::make_unique<Program_Link>(
