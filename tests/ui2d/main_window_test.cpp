@@ -340,3 +340,9 @@ TEST_F(Started_Program, NewCarPanelOpensWhileNoMoreShowIsUnticked)
     EXPECT_FALSE(Window->New_Car_Panel_Shown());
     EXPECT_TRUE(Window->Panel_ViretoGAS->isEnabled());
 }
+
+TEST_F(Started_Program, TheProtocolLampShowsOnlyItsColour)
+{
+    Start();
+    EXPECT_TRUE(Window->Label_ProtokolStatus->text().isEmpty());
+}

@@ -192,6 +192,8 @@ void TForm_ViretoGAS::Build_Bottom_Bar(QWidget* parent)
     auto* lamp_layout = new QHBoxLayout(Panel_ProtokolStatus);
     lamp_layout->setContentsMargins(0, 0, 0, 0);
     Label_ProtokolStatus = Named<QLabel>(Panel_ProtokolStatus, QStringLiteral("Label_ProtokolStatus"));
+    // A lamp: its colour is all it shows.
+    Label_ProtokolStatus->clear();
     Label_ProtokolStatus->setFixedSize(14, 14);
     Label_ProtokolStatus->setAutoFillBackground(true);
     lamp_layout->addWidget(Label_ProtokolStatus);
