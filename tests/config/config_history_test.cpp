@@ -79,3 +79,37 @@ TEST(Config_History, Take_File_Path_Shapes)
         EXPECT_TRUE(taken.Load_Path.startsWith(QString::fromLatin1(c.Folder))) << c.Folder;
     }
 }
+
+TEST(Config_History, Copy_Keeps_The_Owner_Only_Permissions_Of_The_Car_File)
+{
+    QTemporaryDir dir;
+    const QString car = dir.filePath(QStringLiteral("AB123.cfg"));
+    QFile file(car);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("Client_Phone 555 {}\r\n");
+    file.close();
+    const auto owner_only = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    ASSERT_TRUE(QFile::setPermissions(car, owner_only));
+    const History_Copy_Result copy = CFG_History_Copy(dir.path(), QStringLiteral("AB123.cfg"), QDateTime::currentDateTime());
+    ASSERT_TRUE(copy.Copied) << copy.Error.toStdString();
+    const auto mask = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+        | QFileDevice::WriteGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::WriteOther
+        | QFileDevice::ExeOther;
+    EXPECT_EQ(QFileInfo(copy.Copy_Path).permissions() & mask, owner_only);
+}
+
+TEST(Config_History, A_History_Folder_That_Links_Outside_Is_Not_Written_Through)
+{
+    QTemporaryDir dir;
+    QTemporaryDir outside;
+    const QString car = dir.filePath(QStringLiteral("AB123.cfg"));
+    QFile file(car);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("Client_Phone 555 {}\r\n");
+    file.close();
+    ASSERT_TRUE(QFile::link(outside.path(), dir.filePath(QStringLiteral("History"))));
+    const History_Copy_Result copy = CFG_History_Copy(dir.path(), QStringLiteral("AB123.cfg"), QDateTime::currentDateTime());
+    EXPECT_FALSE(copy.Copied);
+    EXPECT_TRUE(copy.Error.contains(copy.Copy_Path)) << copy.Error.toStdString();
+    EXPECT_TRUE(QDir(outside.path()).isEmpty());
+}
