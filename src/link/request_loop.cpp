@@ -56,7 +56,7 @@ void Request_Loop::Send_Packet()
     Link.Tx_Buffer[size_t(last)] = Frame_Sum(Link.Tx_Buffer.data(), size_t(last));
     // A request built while another still waits for the send timer keeps the
     // countdown already running.
-    if (!Link.Request_Ready) {
+    if (!Link.Request_Ready && !Quieting) {
         Timer_Sending->Stop();
         Timer_Sending->Set_Interval(std::clamp(Settings.Reply_Delay(), 1, 999));
     }
@@ -130,6 +130,8 @@ void Request_Loop::Close_Port()
 
 void Request_Loop::Stop_Link_Timers()
 {
+    Awaiting_Reply = false;
+    Quieting = false;
     Timer_Connect->Stop();
     Timer_Sending->Stop();
     Timer_Check_Tx->Stop();
@@ -192,6 +194,8 @@ void Request_Loop::Port_Closed()
     Show_Disconnected();
     View.Show_Port_Status(Settings.Port_Name(), Colour_Port_Closed);
     Link.Port_Open = false;
+    Awaiting_Reply = false;
+    Quieting = false;
     Timer_Check_Tx->Stop();
     Timer_Connect->Stop();
     // The send step keeps trying to reopen the port.
@@ -212,6 +216,8 @@ void Request_Loop::Port_Failure()
 void Request_Loop::Timer_SendingTimer()
 {
     if (Port.Port_Error() == 0 || Timer_Connect->Enabled()) {
+        if (Start_Quiet_Guard())
+            return;
         if (Link.Tx_Buffer[1] == Probe_Code) {
             // An unanswered probe is repeated in the other class.
             Send_Probe();
@@ -229,6 +235,22 @@ void Request_Loop::Timer_SendingTimer()
     // The port failed and the link is down: reopen it once the system lists it again.
     if (Port_In_Registry())
         Reopen_Port(Settings.Port_Name());
+}
+
+bool Request_Loop::Start_Quiet_Guard()
+{
+    const bool timed_out = Awaiting_Reply;
+    Awaiting_Reply = false;
+    Quieting = false;
+    // Probes need no guard: the next one goes in the other class, whose echo a late reply cannot match.
+    if (!timed_out || Link.Tx_Sent_Buffer[1] == Probe_Code || Timing_.Late_Reply_Guard_Ms <= 0)
+        return false;
+    Port.Purge();
+    Quieting = true;
+    Timer_Sending->Stop();
+    Timer_Sending->Set_Interval(Timing_.Late_Reply_Guard_Ms);
+    Timer_Sending->Start();
+    return true;
 }
 
 void Request_Loop::Reply_Time_Out()
@@ -265,6 +287,7 @@ void Request_Loop::Send_Frame()
             if (Port.Port_Error() != 0) {
                 Port_Failure();
             } else {
+                Awaiting_Reply = true;
                 Timer_Sending->Set_Interval(Timing_.Reply_Time_Out_Ms);
                 Timer_Sending->Start();
             }
@@ -283,6 +306,13 @@ void Request_Loop::ComPortRxChar()
         return;
     if (Timing_.Ignore_Rx_While_Port_Error && Port.Port_Error() != 0)
         return;
+    if (Quieting) {
+        // A reply after its time-out: dropped, and the quiet time starts again.
+        Port.Purge();
+        Timer_Sending->Stop();
+        Timer_Sending->Start();
+        return;
+    }
     Timer_Sending->Stop();
     const int expected = std::clamp(Link.Rx_Expected_Length, 3, Frame_Buffer_Size - 1);
     const int count = std::clamp(Port.Read(Link.Rx_Buffer.data(), expected), 0, expected);
@@ -300,6 +330,7 @@ void Request_Loop::ComPortRxChar()
             View.Show_Protocol_Activity(Colour_Protocol_Reply);
             const uint8_t frame_class = Link.Tx_Sent_Buffer[0];
             if (Handled_Class(frame_class)) {
+                Awaiting_Reply = false;
                 Reset_Connect_Stabil();
                 Dispatch_Reply(frame_class);
             } else {
@@ -381,6 +412,8 @@ void Request_Loop::Timer_ConnectTimer()
     const uint8_t failed_class = Link.Tx_Sent_Buffer[0];
     const uint8_t failed_command = Link.Tx_Sent_Buffer[1];
     Timer_Sending->Stop();
+    Awaiting_Reply = false;
+    Quieting = false;
     Pending_Queue.Clear();
     View.Log_Exchange(Exchange_Event::Resent, 0, 0, 0, Link.Rx_Expected_Length);
     const bool loader_owns = Loader && Loader->Owns_Link();

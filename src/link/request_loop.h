@@ -109,6 +109,7 @@ public:
 
 private:
     void Send_Frame();
+    bool Start_Quiet_Guard();
     void Dispatch_Reply(uint8_t frame_class);
     void Reply_Time_Out();
     void Link_Lost();
@@ -133,6 +134,10 @@ private:
     Port_Search Search;
 
     int Sent_Length = 0;
+    // A frame went out and its reply has not come yet.
+    bool Awaiting_Reply = false;
+    // After a time-out: whatever arrives is dropped until the line has been quiet for the guard.
+    bool Quieting = false;
     bool Close_After_Reply = false;
     bool Quality_Step_Pending = false;
     bool Watchdog_Latched = false;

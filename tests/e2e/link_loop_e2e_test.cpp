@@ -66,6 +66,8 @@ public:
 
     void Reply()
     {
+        if (On_Reply)
+            On_Reply();
         ++Replies;
         if (Link.Rx_Buffer[1] == '!' && !Link.Link_Connected) {
             Locked_Class = Link.Rx_Buffer[0];
@@ -80,6 +82,7 @@ public:
     int Current_Data_Reply = 3;
     uint8_t Locked_Class = 0;
     int Replies = 0;
+    std::function<void()> On_Reply;
 };
 
 std::unique_ptr<Controller_Emulator> Make_Controller(Protocol_Class protocol)
@@ -153,6 +156,46 @@ TEST(Link_Loop_E2E, LocksOntoTheClassThatAnswersAndPollsWithOneRequestOutstandin
         for (const QByteArray& frame : controller->Received_Frames())
             EXPECT_EQ(uint8_t(frame[0]), frame[1] == '!' ? uint8_t(frame[0]) : uint8_t(protocol));
     }
+}
+
+TEST(Link_Loop_E2E, AReplyAtTheTimeOutIsNeverTakenForTheAnswerToALaterFrame)
+{
+    auto controller = Make_Controller(Protocol_Class::Chained);
+    Program_Side program({});
+    program.Handler->Current_Data_Reply = Current_Data_Reply_Length(*controller);
+    program.Settings.Port = controller->Device_Path();
+    program.Loop->Start_Link();
+    ASSERT_TRUE(test_support::Wait_Until([&] { return controller->Count_Received('#') >= 3; }, 8000));
+
+    // From now on the controller answers at the reply time-out.  Each reply the program
+    // takes must answer the last frame the controller received: in the controller's log
+    // it follows exactly one received frame.  A stale reply follows two (the frame and
+    // the same frame sent again).
+    int stale = 0;
+    int taken = 0;
+    program.Handler->On_Reply = [&] {
+        const auto& records = controller->Records();
+        if (records.empty())
+            return;
+        ++taken;
+        if (records.back().Received) {
+            ++stale; // the controller already holds a newer frame than the one answered
+            return;
+        }
+        int received = 0;
+        bool bounded = false;
+        for (auto it = records.rbegin() + 1; it != records.rend() && !bounded; ++it) {
+            bounded = !it->Received;
+            received += it->Received ? 1 : 0;
+        }
+        if (bounded && received != 1)
+            ++stale;
+    };
+    controller->Clear_Records();
+    controller->Set_Reply_Delay_Ms(program.Loop->Timing().Reply_Time_Out_Ms);
+    test_support::Wait_Until([] { return false; }, 3500);
+    EXPECT_EQ(stale, 0) << "of " << taken << " replies taken";
+    EXPECT_GE(controller->Count_Received('#'), 3) << "the program kept polling";
 }
 
 TEST(Link_Loop_E2E, ReopensThePortAfterTheAdapterWasUnpluggedAndPluggedBack)
