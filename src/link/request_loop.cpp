@@ -40,6 +40,7 @@ Request_Loop::Request_Loop(Link_State& link, Link_Port& port, Link_Settings& set
     Timer_Connect = timers.Make_Timer(Timing_.Watchdog_Ms, [this] { Timer_ConnectTimer(); });
     Timer_Check_Tx = timers.Make_Timer(Timing_.Check_Ms, [this] { Timer_Check_TxTimer(); });
     Timer_Connect_Stabil = timers.Make_Timer(first_send + Timing_.Quality_Extra_Ms, [this] { Connect_Stabil_Tick(); });
+    Timer_Reopen = timers.Make_Timer(Timing_.Reopen_Ms, [this] { Open_Configured_Port(); });
     Search.Set_Link_View(&view);
     Search.Set_Port_Opener([this](const QString& name) { Reopen_Port(name); });
 }
@@ -105,9 +106,40 @@ void Request_Loop::Start_Link()
     if (Settings.Search_Port())
         Search.Start_Port_Search();
     else if (Port_In_Registry())
-        Reopen_Port(Settings.Port_Name());
+        Open_Configured_Port();
     else
         Start_Connect_Script();
+}
+
+void Request_Loop::Open_Configured_Port()
+{
+    // A port that failed may still hold its handle: only a sound port the loop took as open is left alone.
+    if (Link.Port_Open && Port.Connected() && Port.Port_Error() == 0) {
+        Timer_Reopen->Stop();
+        return;
+    }
+    const QString name = Settings.Port_Name();
+    if (!Port_In_Registry()) {
+        View.Show_Port_Status(QStringLiteral("%1: not found").arg(name), Colour_Port_Closed);
+        Keep_Reopening();
+        return;
+    }
+    Reopen_Port(name);
+    if (Port.Connected()) {
+        Timer_Reopen->Stop();
+        return;
+    }
+    // Busy (another program holds it), no permission...: said with its reason, and tried again.
+    const QString reason = Port.Open_Error();
+    View.Show_Port_Status(reason.isEmpty() ? name : reason, Colour_Port_Closed);
+    Keep_Reopening();
+}
+
+void Request_Loop::Keep_Reopening()
+{
+    // Listing the ports reads the system's device tree: once a second, not at every send tick.
+    if (!Timer_Reopen->Enabled())
+        Timer_Reopen->Start();
 }
 
 bool Request_Loop::Port_In_Registry()
@@ -136,6 +168,7 @@ void Request_Loop::Stop_Link_Timers()
     Timer_Sending->Stop();
     Timer_Check_Tx->Stop();
     Timer_Connect_Stabil->Stop();
+    Timer_Reopen->Stop();
     Quality_Step_Pending = false;
 }
 
@@ -177,6 +210,7 @@ void Request_Loop::ComPortAfterOpen()
         ComPortAfterClose();
         return;
     }
+    Timer_Reopen->Stop();
     Show_Disconnected();
     Link.Port_Open = true;
     View.Show_Port_Status(Settings.Port_Name(), Colour_Port_Open);
@@ -233,8 +267,7 @@ void Request_Loop::Timer_SendingTimer()
         return;
     }
     // The port failed and the link is down: reopen it once the system lists it again.
-    if (Port_In_Registry())
-        Reopen_Port(Settings.Port_Name());
+    Keep_Reopening();
 }
 
 bool Request_Loop::Start_Quiet_Guard()
@@ -294,8 +327,7 @@ void Request_Loop::Send_Frame()
         }
         return;
     }
-    if (Port_In_Registry())
-        Reopen_Port(Settings.Port_Name());
+    Keep_Reopening();
 }
 
 // ---- receive --------------------------------------------------------------

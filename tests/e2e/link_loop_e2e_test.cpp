@@ -10,6 +10,7 @@
 #include "link/request_loop.h"
 #include "test_support.h"
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -196,6 +197,35 @@ TEST(Link_Loop_E2E, AReplyAtTheTimeOutIsNeverTakenForTheAnswerToALaterFrame)
     test_support::Wait_Until([] { return false; }, 3500);
     EXPECT_EQ(stale, 0) << "of " << taken << " replies taken";
     EXPECT_GE(controller->Count_Received('#'), 3) << "the program kept polling";
+}
+
+TEST(Link_Loop_E2E, ASecondInstanceShowsThePortBusyAndConnectsWithinTwoSecondsAfterTheFirstCloses)
+{
+    auto controller = Make_Controller(Protocol_Class::Chained);
+    const int reply = Current_Data_Reply_Length(*controller);
+    auto first = std::make_unique<Program_Side>([&] { return QStringList { controller->Device_Path() }; });
+    first->Handler->Current_Data_Reply = reply;
+    first->Settings.Port = controller->Device_Path();
+    first->Loop->Start_Link();
+    ASSERT_TRUE(first->Link.Port_Open);
+    ASSERT_TRUE(test_support::Wait_Until([&] { return first->Link.Link_Connected; }, 8000));
+
+    Program_Side second([&] { return QStringList { controller->Device_Path() }; });
+    second.Handler->Current_Data_Reply = reply;
+    second.Settings.Port = controller->Device_Path();
+    second.Loop->Start_Link();
+    EXPECT_FALSE(second.Link.Port_Open);
+    EXPECT_EQ(second.View.Port_Item, Colour_Port_Closed);
+    EXPECT_TRUE(second.View.Port_Text.contains("in use")) << second.View.Port_Text.toStdString();
+    test_support::Wait_Until([] { return false; }, 1500); // still busy: tried again, still refused
+    EXPECT_FALSE(second.Link.Port_Open);
+
+    first.reset();
+    QElapsedTimer since_close;
+    since_close.start();
+    ASSERT_TRUE(test_support::Wait_Until([&] { return second.Link.Link_Connected; }, 4000));
+    EXPECT_LT(since_close.elapsed(), 2000);
+    EXPECT_EQ(second.View.Port_Text, controller->Device_Path());
 }
 
 TEST(Link_Loop_E2E, ReopensThePortAfterTheAdapterWasUnpluggedAndPluggedBack)

@@ -492,7 +492,7 @@ TEST(Request_Loop, ReopensAPortThatVanishedAndCameBack)
     EXPECT_EQ(bench.Port.Opens, opens) << "nothing is opened while the system does not list the port";
     bench.Port.Plug_Back(QStringLiteral("/dev/ttyUSB0"));
     bench.Port.Written.clear();
-    bench.Clock.Advance(60);
+    bench.Clock.Advance(1000);
     EXPECT_TRUE(bench.Link.Port_Open);
     EXPECT_EQ(bench.Port.Error, 0);
     for (int i = 0; i < 3 && (bench.Port.Written.empty() || uint8_t(bench.Last_Written()[0]) != 0x35); ++i)
@@ -502,17 +502,42 @@ TEST(Request_Loop, ReopensAPortThatVanishedAndCameBack)
     EXPECT_TRUE(bench.Link.Link_Connected);
 }
 
-TEST(Request_Loop, OpensTheConfiguredPortAtTheFirstTickAfterItIsListed)
+TEST(Request_Loop, OpensTheConfiguredPortWithinASecondAfterItIsListedWithoutListingAtEverySendTick)
 {
     Loop_Bench bench;
     bench.Port.Ports.clear();
     bench.Loop->Start_Link();
     EXPECT_FALSE(bench.Link.Port_Open);
-    bench.Clock.Advance(1000);
+    const int lists = bench.Port.Lists;
+    bench.Clock.Advance(3000);
     EXPECT_EQ(bench.Port.Opens, 0);
+    EXPECT_EQ(bench.View.Port_Status_Item, Colour_Port_Closed);
+    EXPECT_TRUE(bench.View.Port_Status.contains("not found")) << bench.View.Port_Status.toStdString();
+    // Probes tick every 500 ms meanwhile; the port list is read once a second.
+    EXPECT_LE(bench.Port.Lists - lists, 3);
     bench.Port.Ports = { QStringLiteral("/dev/ttyUSB0") };
-    bench.Clock.Advance(60);
+    bench.Clock.Advance(1000);
     EXPECT_TRUE(bench.Link.Port_Open);
+}
+
+TEST(Request_Loop, ABusyPortIsShownWithItsReasonAndTriedAgainEverySecond)
+{
+    Loop_Bench bench;
+    bench.Port.Refused = { QStringLiteral("/dev/ttyUSB0") }; // another program holds it
+    bench.Loop->Start_Link();
+    EXPECT_FALSE(bench.Link.Port_Open);
+    EXPECT_EQ(bench.View.Port_Status_Item, Colour_Port_Closed);
+    EXPECT_TRUE(bench.View.Port_Status.contains("busy")) << bench.View.Port_Status.toStdString();
+    const int opens = bench.Port.Opens;
+    bench.Clock.Advance(3000);
+    EXPECT_EQ(bench.Port.Opens, opens + 3);
+    bench.Port.Refused.clear(); // the other program let it go
+    bench.Clock.Advance(1000);
+    EXPECT_TRUE(bench.Link.Port_Open);
+    EXPECT_EQ(bench.View.Port_Status, QStringLiteral("/dev/ttyUSB0"));
+    const int opened = bench.Port.Opens;
+    bench.Clock.Advance(3000);
+    EXPECT_EQ(bench.Port.Opens, opened) << "an open port is left alone";
 }
 
 TEST(Request_Loop, CloseAfterReplyClosesTheMainWindowAtTheNextReply)
