@@ -1,4 +1,5 @@
 #include "ui2d/forms/form_viretogas.h"
+#include "config/unsaved_settings_note.h"
 #include "calibration/forms/autocalibration_page.h"
 #include "calibration/forms/calibration_page.h"
 #include "calibration/forms/form_inject_detect.h"
@@ -313,8 +314,10 @@ void TForm_ViretoGAS::FormDestroy()
     if (link.Port_Is_Open())
         link.Close_Port();
 
-    if (Context.Settings && !Context.Settings->Settings_Exit_Write())
+    if (Context.Settings && !Context.Settings->Settings_Exit_Write()) {
         qWarning("Settings not written: %s", qUtf8Printable(Context.Settings->Settings_Error));
+        Leave_Unsaved_Settings_Note(Context.Settings->Settings_File_Path(), Context.Settings->Settings_Error);
+    }
 
     // The updater may have left a new loader while the old one ran.
     QString error;

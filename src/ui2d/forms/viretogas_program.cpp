@@ -1,4 +1,5 @@
 #include "ui2d/forms/viretogas_program.h"
+#include "config/unsaved_settings_note.h"
 #include "calibration/forms/form_ico.h"
 #include "calibration/forms/form_inject_detect.h"
 #include "calibration/forms/form_lambda.h"
@@ -245,6 +246,9 @@ void ViretoGAS_Program::Start()
     }
     Windows.Form_ViretoGAS->Post_Start_Step();
     Windows.Form_ViretoGAS->Show_Placed();
+    const QString settings_path = Context.Settings->Settings_File_Path();
+    if (const std::optional<QString> note = Take_Unsaved_Settings_Note(settings_path))
+        Context.Show_Message(2, Unsaved_Settings_Message(settings_path, *note));
 }
 
 void ViretoGAS_Program::Finish()
