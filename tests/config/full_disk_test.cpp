@@ -104,11 +104,11 @@ TEST(Full_Disk, SettingsWrittenAtExitKeepTheOldFile)
     Settings_Environment environment;
     environment.Program_Folder = dir.path();
     Settings_Class settings(environment);
-    settings.Settings_Create();
     const QString path = settings.Settings_File_Path();
-    const QByteArray old = Read_All(path);
-    ASSERT_FALSE(old.isEmpty());
-    ASSERT_LT(old.size(), 16 * 1024);
+    const QByteArray old = "Port_Name                    COM3 {port}\r\nPage_Number                  2 {page}\r\n";
+    ASSERT_TRUE(Write_All(path, old));
+    settings.Settings_Create();
+    ASSERT_EQ(settings.Port_Name, "COM3");
     ASSERT_TRUE(disk.Fill());
 
     settings.Save_by_Closed = true;
