@@ -5,8 +5,8 @@
 
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace
 {
@@ -105,8 +105,8 @@ History_Copy_Result CFG_History_Copy(const QString& folder, const QString& file_
         return result;
     }
     // The copy holds the owner's name and address: it is no more readable than the car file.
-    const Regular_File_Save saved =
-        Save_Regular_File(result.Copy_Path, content, folder, QFileInfo(source_path).permissions());
+    const Regular_File_Save saved
+        = Save_Regular_File(result.Copy_Path, content, folder, QFileInfo(source_path).permissions());
     if (!saved.Saved) {
         result.Error = saved.Error;
         return result;

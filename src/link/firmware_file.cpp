@@ -1,7 +1,7 @@
 #include "link/firmware_file.h"
-#include "platform/regular_file.h"
 #include "link/controller_texts.h"
 #include "link/frame_sum.h"
+#include "platform/regular_file.h"
 #include <QFile>
 #include <algorithm>
 

@@ -37,7 +37,8 @@ bool Inside(const QString& place, const QString& folder)
 
 bool Is_Regular_File(const QString& path)
 {
-    struct stat status {};
+    struct stat status {
+    };
     return ::stat(QFile::encodeName(path).constData(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
@@ -50,7 +51,8 @@ bool Open_Regular_File(QFile& file, const QString& path, QString& error)
         error = QStringLiteral("Cannot read %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
         return false;
     }
-    struct stat status {};
+    struct stat status {
+    };
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
         ::close(fd);
         error = QStringLiteral("%1 is not a regular file and was skipped").arg(path);
@@ -78,8 +80,8 @@ bool Read_Regular_File(const QString& path, QByteArray& bytes, QString& error)
     return true;
 }
 
-Regular_File_Save Save_Regular_File(const QString& path, const QByteArray& bytes, const QString& base_folder,
-                                    QFileDevice::Permissions permissions)
+Regular_File_Save Save_Regular_File(
+    const QString& path, const QByteArray& bytes, const QString& base_folder, QFileDevice::Permissions permissions)
 {
     Regular_File_Save result;
     const QFileInfo info(path);

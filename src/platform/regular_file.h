@@ -23,7 +23,7 @@ struct Regular_File_Save {
 // followed) lies outside `base_folder`, is refused; an empty base is the folder
 // the path names.  A new file gets `permissions` when they are given.
 Regular_File_Save Save_Regular_File(const QString& path, const QByteArray& bytes, const QString& base_folder = {},
-                                    QFileDevice::Permissions permissions = {});
+    QFileDevice::Permissions permissions = {});
 
 // Opens a regular file for reading without blocking on what is not one.  False
 // with `error` naming the file otherwise.

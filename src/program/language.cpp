@@ -1,7 +1,7 @@
 #include "program/language.h"
-#include "platform/regular_file.h"
 #include "platform/code_page.h"
 #include "platform/paths.h"
+#include "platform/regular_file.h"
 #include "program/ui_settings_access.h"
 #include <QDir>
 #include <QFile>

@@ -90,7 +90,8 @@ TEST(Config_History, Copy_Keeps_The_Owner_Only_Permissions_Of_The_Car_File)
     file.close();
     const auto owner_only = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
     ASSERT_TRUE(QFile::setPermissions(car, owner_only));
-    const History_Copy_Result copy = CFG_History_Copy(dir.path(), QStringLiteral("AB123.cfg"), QDateTime::currentDateTime());
+    const History_Copy_Result copy
+        = CFG_History_Copy(dir.path(), QStringLiteral("AB123.cfg"), QDateTime::currentDateTime());
     ASSERT_TRUE(copy.Copied) << copy.Error.toStdString();
     const auto mask = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
         | QFileDevice::WriteGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::WriteOther
@@ -108,7 +109,8 @@ TEST(Config_History, A_History_Folder_That_Links_Outside_Is_Not_Written_Through)
     file.write("Client_Phone 555 {}\r\n");
     file.close();
     ASSERT_TRUE(QFile::link(outside.path(), dir.filePath(QStringLiteral("History"))));
-    const History_Copy_Result copy = CFG_History_Copy(dir.path(), QStringLiteral("AB123.cfg"), QDateTime::currentDateTime());
+    const History_Copy_Result copy
+        = CFG_History_Copy(dir.path(), QStringLiteral("AB123.cfg"), QDateTime::currentDateTime());
     EXPECT_FALSE(copy.Copied);
     EXPECT_TRUE(copy.Error.contains(copy.Copy_Path)) << copy.Error.toStdString();
     EXPECT_TRUE(QDir(outside.path()).isEmpty());

@@ -34,7 +34,7 @@ QStringList Entries(const QString& folder)
 }
 
 #define SKIP_WITHOUT_TMPFS(disk)                                                                                       \
-    if (!(disk).Is_Mounted())                                                                                           \
+    if (!(disk).Is_Mounted())                                                                                          \
     GTEST_SKIP() << "cannot mount a small tmpfs here"
 
 } // namespace

@@ -425,7 +425,8 @@ TEST(Key_File, AFifoIsNeitherReadNorWritten)
     file.Key_File_Parse("A 1 {}\r\n");
     EXPECT_FALSE(file.Key_File_Save(path));
     EXPECT_TRUE(file.Key_File_Error.contains(path));
-    struct stat status {};
+    struct stat status {
+    };
     ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &status), 0);
     EXPECT_TRUE(S_ISFIFO(status.st_mode));
 }

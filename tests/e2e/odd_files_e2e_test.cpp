@@ -51,8 +51,9 @@ TEST_F(Odd_Files, FifosUnderTheCarLanguageTableAndHexNamesAreSkippedAndTheLinkRu
     for (const char* name : { "Config/AB123.cfg", "Language/Russian.lng", "ViretoGAS.dat", "HEX/Dunmar.hex" })
         ASSERT_TRUE(Make_Fifo(QString::fromLatin1(name))) << name;
     ASSERT_TRUE(Write(QStringLiteral("ViretoGAS.ini"),
-        "Port_Name                    " + Port_Name.toLocal8Bit() + " {}\nShow_New_Car   True {}\n"
-        "Language                     Russian {}\nCFG_File_Name                AB123.cfg {}\n"));
+        "Port_Name                    " + Port_Name.toLocal8Bit()
+            + " {}\nShow_New_Car   True {}\n"
+              "Language                     Russian {}\nCFG_File_Name                AB123.cfg {}\n"));
     Context.Serial_Port_List = [this] { return QStringList { Port_Name }; };
     Start_Program();
     ASSERT_TRUE(Context.Link.Port_Open);
@@ -69,7 +70,8 @@ TEST_F(Odd_Files, AFifoForTheSettingsFileLetsTheProgramStartAndClose)
     Start_Program();
     ASSERT_NE(Program->Windows.Form_ViretoGAS, nullptr);
     Program.reset();
-    struct stat status {};
+    struct stat status {
+    };
     ASSERT_EQ(::stat(QFile::encodeName(Base.filePath(QStringLiteral("ViretoGAS.ini"))).constData(), &status), 0);
     EXPECT_TRUE(S_ISFIFO(status.st_mode));
 }

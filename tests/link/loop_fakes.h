@@ -89,8 +89,9 @@ public:
     }
     QString Open_Error() const override
     {
-        return Refused.contains(Name) ? Name + QStringLiteral(": lock (the port is in use) failed: Device or resource busy")
-                                      : QString();
+        return Refused.contains(Name)
+            ? Name + QStringLiteral(": lock (the port is in use) failed: Device or resource busy")
+            : QString();
     }
 
     // The device vanishes: the next transfer fails and the system no longer lists it.

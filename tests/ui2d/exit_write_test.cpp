@@ -1,3 +1,5 @@
+#include "program/forms/message_window.h"
+#include "small_tmpfs.h"
 #include "test_support.h"
 #include "ui2d/forms/form_viretogas.h"
 #include "ui2d/forms/viretogas_program.h"
@@ -7,8 +9,6 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
-#include "small_tmpfs.h"
-#include "program/forms/message_window.h"
 #include <gtest/gtest.h>
 
 namespace {

@@ -1,6 +1,6 @@
 #include "config/forms/form_history.h"
-#include "platform/regular_file.h"
 #include "platform/forms/named_controls.h"
+#include "platform/regular_file.h"
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>

@@ -1,5 +1,4 @@
 #include "ui2d/forms/form_viretogas.h"
-#include "config/unsaved_settings_note.h"
 #include "calibration/forms/autocalibration_page.h"
 #include "calibration/forms/calibration_page.h"
 #include "calibration/forms/form_inject_detect.h"
@@ -14,6 +13,7 @@
 #include "config/forms/configuration_page.h"
 #include "config/forms/form_dtb.h"
 #include "config/forms/form_history.h"
+#include "config/unsaved_settings_note.h"
 #include "link/forms/form_loader.h"
 #include "link/forms/form_port.h"
 #include "link/forms/form_qg_error.h"

@@ -1,5 +1,4 @@
 #include "ui2d/forms/viretogas_program.h"
-#include "config/unsaved_settings_note.h"
 #include "calibration/forms/form_ico.h"
 #include "calibration/forms/form_inject_detect.h"
 #include "calibration/forms/form_lambda.h"
@@ -12,6 +11,7 @@
 #include "config/forms/form_dtb.h"
 #include "config/forms/configuration_page.h"
 #include "config/client_search.h"
+#include "config/unsaved_settings_note.h"
 #include <QLineEdit>
 #include "config/forms/form_history.h"
 #include "link/forms/form_loader.h"
