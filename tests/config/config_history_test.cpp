@@ -1,5 +1,6 @@
 #include "car_file_fakes.h"
 #include "config/config_history.h"
+#include "test_support.h"
 
 #include <QFileInfo>
 #include <gtest/gtest.h>
@@ -80,18 +81,19 @@ TEST(Config_History, Take_File_Path_Shapes)
     }
 }
 
+namespace
+{
+const QDateTime When(QDate(2024, 3, 7), QTime(14, 5));
+} // namespace
+
 TEST(Config_History, Copy_Keeps_The_Owner_Only_Permissions_Of_The_Car_File)
 {
     QTemporaryDir dir;
     const QString car = dir.filePath(QStringLiteral("AB123.cfg"));
-    QFile file(car);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("Client_Phone 555 {}\r\n");
-    file.close();
+    ASSERT_TRUE(test_support::Write_File(car, "Client_Phone 555 {}\r\n"));
     const auto owner_only = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
     ASSERT_TRUE(QFile::setPermissions(car, owner_only));
-    const History_Copy_Result copy
-        = CFG_History_Copy(dir.path(), QStringLiteral("AB123.cfg"), QDateTime::currentDateTime());
+    const History_Copy_Result copy = CFG_History_Copy(dir.path(), QStringLiteral("AB123.cfg"), When);
     ASSERT_TRUE(copy.Copied) << copy.Error.toStdString();
     const auto mask = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
         | QFileDevice::WriteGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::WriteOther
@@ -104,13 +106,9 @@ TEST(Config_History, A_History_Folder_That_Links_Outside_Is_Not_Written_Through)
     QTemporaryDir dir;
     QTemporaryDir outside;
     const QString car = dir.filePath(QStringLiteral("AB123.cfg"));
-    QFile file(car);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("Client_Phone 555 {}\r\n");
-    file.close();
+    ASSERT_TRUE(test_support::Write_File(car, "Client_Phone 555 {}\r\n"));
     ASSERT_TRUE(QFile::link(outside.path(), dir.filePath(QStringLiteral("History"))));
-    const History_Copy_Result copy
-        = CFG_History_Copy(dir.path(), QStringLiteral("AB123.cfg"), QDateTime::currentDateTime());
+    const History_Copy_Result copy = CFG_History_Copy(dir.path(), QStringLiteral("AB123.cfg"), When);
     EXPECT_FALSE(copy.Copied);
     EXPECT_TRUE(copy.Error.contains(copy.Copy_Path)) << copy.Error.toStdString();
     EXPECT_TRUE(QDir(outside.path()).isEmpty());

@@ -3,6 +3,7 @@
 #include "config/key_file.h"
 #include "config/settings.h"
 #include "small_tmpfs.h"
+#include "test_support.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,17 +17,8 @@
 namespace
 {
 
-QByteArray Read_All(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-bool Write_All(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
+using test_support::Read_File;
+using test_support::Write_File;
 
 QStringList Entries(const QString& folder)
 {
@@ -48,7 +40,7 @@ TEST(Full_Disk, KeyFileSaveBelowAndAboveTheBufferKeepsTheOldFile)
         SKIP_WITHOUT_TMPFS(disk);
         const QString path = dir.filePath("car.cfg");
         const QByteArray old = "PG_RPM                       700 {old}\r\n";
-        ASSERT_TRUE(Write_All(path, old));
+        ASSERT_TRUE(Write_File(path, old));
         ASSERT_TRUE(disk.Fill());
 
         Key_File file;
@@ -57,7 +49,7 @@ TEST(Full_Disk, KeyFileSaveBelowAndAboveTheBufferKeepsTheOldFile)
         EXPECT_FALSE(file.Key_File_Save(path));
         EXPECT_TRUE(file.Key_File_Disk_Full) << file.Key_File_Error.toStdString();
         EXPECT_TRUE(file.Key_File_Error.contains(path));
-        EXPECT_EQ(Read_All(path), old);
+        EXPECT_EQ(Read_File(path), old);
         EXPECT_EQ(Entries(dir.path()), (QStringList { "car.cfg", "filler" })) << "no temporary file is left";
     }
 }
@@ -83,17 +75,17 @@ TEST(Full_Disk, HistoryCopyFailsWithoutLeavingACutCopy)
     QTemporaryDir dir;
     Small_Tmpfs disk(dir.path(), 64);
     SKIP_WITHOUT_TMPFS(disk);
-    ASSERT_TRUE(Write_All(dir.filePath("AB123.cfg"), QByteArray(6000, 'k')));
+    ASSERT_TRUE(Write_File(dir.filePath("AB123.cfg"), QByteArray(6000, 'k')));
     const QDateTime when(QDate(2024, 3, 7), QTime(14, 5));
     const QString copy_path = CFG_History_Copy_Path(dir.path(), "AB123.cfg", when);
     ASSERT_TRUE(QDir().mkpath(QFileInfo(copy_path).path()));
-    ASSERT_TRUE(Write_All(copy_path, "earlier copy"));
+    ASSERT_TRUE(Write_File(copy_path, "earlier copy"));
     ASSERT_TRUE(disk.Fill());
 
     const History_Copy_Result copy = CFG_History_Copy(dir.path(), "AB123.cfg", when);
     EXPECT_FALSE(copy.Copied);
     EXPECT_TRUE(copy.Error.contains(copy_path)) << copy.Error.toStdString();
-    EXPECT_EQ(Read_All(copy_path), "earlier copy");
+    EXPECT_EQ(Read_File(copy_path), "earlier copy");
 }
 
 TEST(Full_Disk, SettingsWrittenAtExitKeepTheOldFile)
@@ -106,7 +98,7 @@ TEST(Full_Disk, SettingsWrittenAtExitKeepTheOldFile)
     Settings_Class settings(environment);
     const QString path = settings.Settings_File_Path();
     const QByteArray old = "Port_Name                    COM3 {port}\r\nPage_Number                  2 {page}\r\n";
-    ASSERT_TRUE(Write_All(path, old));
+    ASSERT_TRUE(Write_File(path, old));
     settings.Settings_Create();
     ASSERT_EQ(settings.Port_Name, "COM3");
     ASSERT_TRUE(disk.Fill());
@@ -115,5 +107,5 @@ TEST(Full_Disk, SettingsWrittenAtExitKeepTheOldFile)
     settings.Page_Number = 5;
     EXPECT_FALSE(settings.Settings_Exit_Write());
     EXPECT_FALSE(settings.Settings_Error.isEmpty());
-    EXPECT_EQ(Read_All(path), old);
+    EXPECT_EQ(Read_File(path), old);
 }
