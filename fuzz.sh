@@ -1,21 +1,41 @@
 #!/usr/bin/env bash
 # Runs every libFuzzer target for the given number of seconds each (default 60),
 # starting from its seed corpus; new finds go to build/fuzz-corpus/<target>.
+# A target that finds a fault does not stop the others; the script fails at the end.
+# VIRETO_FUZZ_BUILD names another build folder; VIRETO_FUZZ_NO_BUILD=1 runs what is there.
 set -euo pipefail
 cd "$(dirname "$0")"
 . ./scripts_common.sh
 seconds="${1:-60}"
 PACKAGES="$PACKAGES libclang-rt-dev" # libFuzzer and the sanitizers of clang
-install_missing_packages
+build="${VIRETO_FUZZ_BUILD:-build/fuzz}"
 
-build=build/fuzz
-CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DVIRETO_FUZZ=ON -DVIRETO_SANITIZE=ON -DVIRETO_TESTS=OFF -DVIRETO_BENCH=OFF >/dev/null
-cmake --build "$build" -j "$(jobs)"
+if [[ "${VIRETO_FUZZ_NO_BUILD:-0}" != 1 ]]; then
+    install_missing_packages
+    CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DVIRETO_FUZZ=ON -DVIRETO_SANITIZE=ON -DVIRETO_TESTS=OFF -DVIRETO_BENCH=OFF >/dev/null
+    cmake --build "$build" -j "$(jobs)"
+fi
+
+failed=()
+ran=0
 for target in "$build"/fuzz/fuzz_*; do
+    # Only the fuzzer programs: the folder also holds the replay programs and build folders.
+    [[ -f "$target" && -x "$target" ]] || continue
     name=$(basename "$target"); name=${name#fuzz_}
     [[ "$name" == replay_* ]] && continue
     mkdir -p "build/fuzz-corpus/$name"
     echo "== $name for ${seconds}s"
-    "$target" -max_total_time="$seconds" "build/fuzz-corpus/$name" "fuzz/corpus/$name"
+    ran=$((ran + 1))
+    "$target" -max_total_time="$seconds" -print_final_stats=1 "build/fuzz-corpus/$name" "fuzz/corpus/$name" \
+        || failed+=("$name")
 done
+echo "== $ran targets run"
+if [[ $ran -eq 0 ]]; then
+    echo "no fuzz target found in $build/fuzz" >&2
+    exit 1
+fi
+if [[ ${#failed[@]} -gt 0 ]]; then
+    echo "findings in: ${failed[*]}" >&2
+    exit 1
+fi

@@ -1,6 +1,8 @@
 #include "config/access_code.h"
 
 #include <QCryptographicHash>
+#include <QList>
+#include <QPasswordDigestor>
 
 #ifndef VIRETO_ACCESS_CODE_HASH
 #define VIRETO_ACCESS_CODE_HASH ""
@@ -9,12 +11,13 @@
 namespace
 {
 
-QByteArray Sha256(const QByteArray& salt, const QByteArray& code)
+constexpr char Scheme[] = "pbkdf2-sha256";
+// More would only make the start slow; fewer is refused as too easy to guess offline.
+constexpr int Most_Iterations = 10'000'000;
+
+QByteArray Derive(const QByteArray& salt, const QByteArray& code, int iterations)
 {
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    hash.addData(salt);
-    hash.addData(code);
-    return hash.result();
+    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, code, salt, iterations, 32);
 }
 
 bool Equal_Constant_Time(const QByteArray& a, const QByteArray& b)
@@ -39,14 +42,25 @@ bool Is_Hex(const QByteArray& text)
 
 Access_Code::Access_Code(const QByteArray& salted_hash)
 {
+    // "pbkdf2-sha256:<iterations>:<salt>:<hex>"; the salt may hold ":" itself.
     const QByteArray text = salted_hash.trimmed();
-    const qsizetype colon = text.lastIndexOf(':');
-    if (colon < 0)
+    const QByteArray prefix = QByteArray(Scheme) + ':';
+    if (!text.startsWith(prefix))
         return;
-    const QByteArray hex = text.mid(colon + 1);
+    const QByteArray rest = text.mid(prefix.size());
+    const qsizetype first = rest.indexOf(':');
+    const qsizetype last = rest.lastIndexOf(':');
+    if (first < 0 || last <= first)
+        return;
+    bool number = false;
+    const int iterations = rest.left(first).toInt(&number);
+    if (!number || iterations < Least_Iterations || iterations > Most_Iterations)
+        return;
+    const QByteArray hex = rest.mid(last + 1);
     if (hex.size() != 64 || !Is_Hex(hex))
         return;
-    Salt = text.left(colon);
+    Iterations = iterations;
+    Salt = rest.mid(first + 1, last - first - 1);
     Digest = QByteArray::fromHex(hex);
 }
 
@@ -55,14 +69,15 @@ QByteArray Access_Code::Installed_Hash()
     return QByteArray(VIRETO_ACCESS_CODE_HASH);
 }
 
-QByteArray Access_Code::Make_Hash(const QByteArray& salt, const QByteArray& code)
+QByteArray Access_Code::Make_Hash(const QByteArray& salt, const QByteArray& code, int iterations)
 {
-    return salt + ':' + Sha256(salt, code).toHex();
+    return QByteArray(Scheme) + ':' + QByteArray::number(iterations) + ':' + salt + ':'
+        + Derive(salt, code, iterations).toHex();
 }
 
 bool Access_Code::Matches(const QByteArray& code) const
 {
-    return !code.isEmpty() && Equal_Constant_Time(Sha256(Salt, code), Digest);
+    return !code.isEmpty() && Equal_Constant_Time(Derive(Salt, code, Iterations), Digest);
 }
 
 Access_Level Access_Code::Check(const QByteArray& text) const
@@ -72,14 +87,12 @@ Access_Level Access_Code::Check(const QByteArray& text) const
     // Only digests are compared, in constant time; the code itself is never held.
     static const QByteArray errors_show = "_Errors_Show";
     static const QByteArray errors = "_Errors";
-    const bool service = Matches(text);
-    const bool with_errors_show = text.endsWith(errors_show) && Matches(text.chopped(errors_show.size()));
-    const bool with_errors = text.endsWith(errors) && Matches(text.chopped(errors.size()));
-    if (service)
+    // Each derivation is slow on purpose: at most two per text.
+    if (Matches(text))
         return Access_Level::Service;
-    if (with_errors_show)
+    if (text.endsWith(errors_show) && Matches(text.chopped(errors_show.size())))
         return Access_Level::Errors_Show;
-    if (with_errors)
+    if (text.endsWith(errors) && Matches(text.chopped(errors.size())))
         return Access_Level::Errors;
     return Access_Level::None;
 }

@@ -1,11 +1,12 @@
 #include "config/config_history.h"
 #include "config/key_file.h"
 #include "platform/paths.h"
+#include "platform/regular_file.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 namespace
 {
@@ -49,6 +50,21 @@ bool Split_Last_Levels(const QString& folder, int levels, QString& prefix, QStri
     return true;
 }
 
+// True when the deepest existing level of `path` lies inside `base`, links followed.
+bool Existing_Part_Inside(const QString& path, const QString& base)
+{
+    const QString real_base = QFileInfo(base).canonicalFilePath();
+    QString part = QFileInfo(path).absoluteFilePath();
+    while (!QFileInfo::exists(part) && !QFileInfo(part).isSymLink()) {
+        const QString up = QFileInfo(part).path();
+        if (up == part)
+            return false;
+        part = up;
+    }
+    const QString real = QFileInfo(part).canonicalFilePath();
+    return !real_base.isEmpty() && (real == real_base || real.startsWith(real_base + QLatin1Char('/')));
+}
+
 } // namespace
 
 QString CFG_History_Copy_Path(const QString& folder, const QString& file_name, const QDateTime& when)
@@ -73,22 +89,26 @@ History_Copy_Result CFG_History_Copy(const QString& folder, const QString& file_
         return result;
     }
     const QString source_path = Path_Join(folder, file_name);
-    QFile source(source_path);
-    if (!source.open(QIODevice::ReadOnly)) {
-        result.Error = QStringLiteral("Cannot read %1: %2").arg(source_path, source.errorString());
+    QByteArray content;
+    if (!Read_Regular_File(source_path, content, result.Error))
         return result;
-    }
-    const QByteArray content = source.readAll();
-    source.close();
 
     const QString copy_folder = QFileInfo(result.Copy_Path).path();
+    // A History level that links elsewhere would receive the owner's data outside the car-file folder.
+    if (!Existing_Part_Inside(copy_folder, folder)) {
+        result.Error = QStringLiteral("%1 was not written: its folder links to a place outside %2")
+                           .arg(result.Copy_Path, folder);
+        return result;
+    }
     if (!QDir().mkpath(copy_folder)) {
         result.Error = QStringLiteral("Cannot create the folder %1").arg(copy_folder);
         return result;
     }
-    QSaveFile copy(result.Copy_Path);
-    if (!copy.open(QIODevice::WriteOnly) || copy.write(content) != content.size() || !copy.commit()) {
-        result.Error = QStringLiteral("Cannot write %1: %2").arg(result.Copy_Path, copy.errorString());
+    // The copy holds the owner's name and address: it is no more readable than the car file.
+    const Regular_File_Save saved
+        = Save_Regular_File(result.Copy_Path, content, folder, QFileInfo(source_path).permissions());
+    if (!saved.Saved) {
+        result.Error = saved.Error;
         return result;
     }
     result.Copied = true;

@@ -1,8 +1,9 @@
 #include "config/key_file.h"
 
+#include "platform/regular_file.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <limits>
 
 namespace
@@ -38,7 +39,8 @@ QByteArray Trim_Left(const QByteArray& text)
 
 // Splits the value text of a line (already trimmed, not empty) into value and comment.
 // The writer puts " {comment}" behind every value, so a line that ends in "}" is split
-// at its last " {"; a value may then hold "{" itself.  Without " {" the split is at the
+// at the " {" whose brace balances the last "}", else at its last " {"; a value may
+// then hold "{" itself and a comment may hold braces in pairs.  Without " {" the split is at the
 // first "{" and no character is dropped.  A line that does not end in "}" has no comment.
 void Split_Value(const QByteArray& text, QByteArray& value, QByteArray& comment)
 {
@@ -47,7 +49,19 @@ void Split_Value(const QByteArray& text, QByteArray& value, QByteArray& comment)
         comment = " ";
         return;
     }
-    const qsizetype blank_brace = text.lastIndexOf(" {");
+    // The comment's own "{" is the one that balances the closing "}", so a comment may hold braces.
+    qsizetype blank_brace = -1;
+    int depth = 0;
+    for (qsizetype i = text.size() - 1; i >= 0; --i) {
+        depth += text[i] == '}' ? 1 : text[i] == '{' ? -1 : 0;
+        if (depth == 0) {
+            if (i > 0 && text[i - 1] == ' ')
+                blank_brace = i - 1;
+            break;
+        }
+    }
+    if (blank_brace < 0)
+        blank_brace = text.lastIndexOf(" {");
     qsizetype value_end;
     qsizetype brace;
     if (blank_brace >= 0) {
@@ -174,13 +188,12 @@ bool Key_File::Read_File(const QString& path, int cut_width, bool create_when_mi
         }
         return false;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QByteArray text;
+    if (!Read_Regular_File(path, text, Key_File_Error)) {
         Key_File_Release();
-        Key_File_Error = QStringLiteral("Cannot read %1: %2").arg(path, file.errorString());
         return false;
     }
-    Key_File_Parse(file.readAll(), cut_width);
+    Key_File_Parse(text, cut_width);
     return true;
 }
 
@@ -327,7 +340,7 @@ QByteArray Key_File::Key_File_Text() const
     return text;
 }
 
-bool Key_File::Key_File_Save(const QString& path)
+bool Key_File::Key_File_Save(const QString& path, const QString& base_folder, QFileDevice::Permissions permissions)
 {
     Key_File_Error.clear();
     Key_File_Disk_Full = false;
@@ -337,17 +350,10 @@ bool Key_File::Key_File_Save(const QString& path)
     }
     const QByteArray text = Key_File_Text();
     Key_File_Release();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        Key_File_Error = QStringLiteral("Cannot write %1: %2").arg(path, file.errorString());
-        return false;
-    }
-    if (file.write(text) != text.size() || !file.commit()) {
-        Key_File_Disk_Full = file.error() == QFileDevice::ResourceError;
-        Key_File_Error = QStringLiteral("Cannot write %1: %2").arg(path, file.errorString());
-        return false;
-    }
-    return true;
+    const Regular_File_Save saved = Save_Regular_File(path, text, base_folder, permissions);
+    Key_File_Disk_Full = saved.Disk_Full;
+    Key_File_Error = saved.Error;
+    return saved.Saved;
 }
 
 bool Key_File::Key_File_Set(

@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QFileDevice>
 #include <QList>
 #include <QString>
 
@@ -46,9 +47,11 @@ public:
     void Key_File_Write(const QByteArray& key, const QByteArray& value, const QByteArray& comment);
     bool Key_File_Delete(const QByteArray& key);
 
-    // Writes every entry atomically (the old file stays when anything fails)
-    // and releases the lists.  False with Key_File_Error set on failure.
-    bool Key_File_Save(const QString& path);
+    // Writes every entry atomically (the old file stays byte-identical when
+    // anything fails, a full disk included) and releases the lists.  A path that
+    // is not a regular file or links outside `base_folder` (empty: the path's own
+    // folder) is refused.  False with Key_File_Error set on failure.
+    bool Key_File_Save(const QString& path, const QString& base_folder = {}, QFileDevice::Permissions permissions = {});
     // Open, write one key, save.
     bool Key_File_Set(const QString& path, const QByteArray& key, const QByteArray& value, const QByteArray& comment);
     // True when the file exists and holds the key; releases the lists.

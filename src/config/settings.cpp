@@ -392,8 +392,14 @@ bool Settings_Class::Settings_Load_File()
     if (!Settings_File_Found)
         return false;
 
-    if (file.Key_File_Find("Secret_Key"))
+    if (file.Key_File_Find("Secret_Key") && !Key_Trim(file.Key_File_Value).isEmpty()) {
         Apply_Access_Code(file.Key_File_Value);
+        // The code must not wait in clear in the file for the exit, which a crash never reaches.
+        Key_File without_code(file.Variant());
+        if (without_code.Key_File_Open(File_Path) && without_code.Key_File_Delete("Secret_Key")
+            && !without_code.Key_File_Save(File_Path))
+            Settings_Error = without_code.Key_File_Error;
+    }
     Apply_Access_Code(Env.First_Argument);
 
     if (Is_Edition_Of_Another_Name()) {

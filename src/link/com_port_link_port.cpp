@@ -74,6 +74,11 @@ QStringList Com_Port_Link_Port::List_Ports()
     return Enum_Serial_Ports(Port.Port());
 }
 
+QString Com_Port_Link_Port::Open_Error() const
+{
+    return Port.LastErrorText();
+}
+
 bool Com_Port_Link_Port::Listed(const QString& name)
 {
     if (name.isEmpty())

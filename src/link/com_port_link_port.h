@@ -31,6 +31,7 @@ public:
     void Purge() override;
     QStringList List_Ports() override;
     bool Listed(const QString& name) override;
+    QString Open_Error() const override;
 
 private:
     TComPort& Port;

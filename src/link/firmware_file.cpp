@@ -1,6 +1,7 @@
 #include "link/firmware_file.h"
 #include "link/controller_texts.h"
 #include "link/frame_sum.h"
+#include "platform/regular_file.h"
 #include <QFile>
 #include <algorithm>
 
@@ -157,8 +158,9 @@ HEX_File_Check Verify_HEX_Bytes(const QByteArray& bytes)
 HEX_File_Check Verify_HEX_File(const QString& path, QByteArray* bytes)
 {
     HEX_File_Check check;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QFile file;
+    QString error;
+    if (!Open_Regular_File(file, path, error)) {
         check.Status = HEX_File_Status::Missing;
         return check;
     }

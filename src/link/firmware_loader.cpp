@@ -612,8 +612,7 @@ void Firmware_Loader::Start_HEX_List_Fill()
 {
     QDir folder(QDir(Services.Base_Folder).filePath(QStringLiteral("HEX")));
     List_Paths.clear();
-    const QFileInfoList found
-        = folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase);
+    const QFileInfoList found = folder.entryInfoList(QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
     for (const QFileInfo& info : found)
         if (info.suffix().compare(QLatin1String("hex"), Qt::CaseInsensitive) == 0)
             List_Paths.append(info.filePath());

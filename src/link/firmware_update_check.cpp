@@ -30,7 +30,7 @@ std::vector<int> Firmware_Update_Check::HEX_File_Versions(const QString& hex_fol
 {
     std::vector<int> versions;
     const QFileInfoList files
-        = QDir(hex_folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase);
+        = QDir(hex_folder).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
     for (const QFileInfo& info : files) {
         if (info.suffix().compare(QLatin1String("hex"), Qt::CaseInsensitive) != 0)
             continue;

@@ -29,4 +29,6 @@ public:
     virtual QStringList List_Ports() = 0;
     // True when the name is in that list (exact, case-sensitive).
     virtual bool Listed(const QString& name) = 0;
+    // Why the last open failed (busy, missing, no permission), for the fitter; empty when unknown.
+    virtual QString Open_Error() const { return {}; }
 };

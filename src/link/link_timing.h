@@ -7,6 +7,11 @@ struct Link_Timing {
     int Initial_Send_Interval_Ms = 0;
     // The send timer waits this long for a reply after a frame went out.
     int Reply_Time_Out_Ms = 500;
+    // After a time-out the line must stay quiet this long before the frame goes again, so that a
+    // reply arriving just after its time-out is dropped, not taken for the answer to the next frame.
+    int Late_Reply_Guard_Ms = 100;
+    // A port that is closed (busy, missing, failed) is looked for and opened again at this interval.
+    int Reopen_Ms = 1000;
     // Link watchdog: no handled reply for this long.
     int Watchdog_Ms = 5000;
     // The check timer restarts a stopped send timer or watchdog.

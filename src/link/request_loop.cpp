@@ -40,6 +40,7 @@ Request_Loop::Request_Loop(Link_State& link, Link_Port& port, Link_Settings& set
     Timer_Connect = timers.Make_Timer(Timing_.Watchdog_Ms, [this] { Timer_ConnectTimer(); });
     Timer_Check_Tx = timers.Make_Timer(Timing_.Check_Ms, [this] { Timer_Check_TxTimer(); });
     Timer_Connect_Stabil = timers.Make_Timer(first_send + Timing_.Quality_Extra_Ms, [this] { Connect_Stabil_Tick(); });
+    Timer_Reopen = timers.Make_Timer(Timing_.Reopen_Ms, [this] { Open_Configured_Port(); });
     Search.Set_Link_View(&view);
     Search.Set_Port_Opener([this](const QString& name) { Reopen_Port(name); });
 }
@@ -56,7 +57,7 @@ void Request_Loop::Send_Packet()
     Link.Tx_Buffer[size_t(last)] = Frame_Sum(Link.Tx_Buffer.data(), size_t(last));
     // A request built while another still waits for the send timer keeps the
     // countdown already running.
-    if (!Link.Request_Ready) {
+    if (!Link.Request_Ready && !Quieting) {
         Timer_Sending->Stop();
         Timer_Sending->Set_Interval(std::clamp(Settings.Reply_Delay(), 1, 999));
     }
@@ -105,9 +106,40 @@ void Request_Loop::Start_Link()
     if (Settings.Search_Port())
         Search.Start_Port_Search();
     else if (Port_In_Registry())
-        Reopen_Port(Settings.Port_Name());
+        Open_Configured_Port();
     else
         Start_Connect_Script();
+}
+
+void Request_Loop::Open_Configured_Port()
+{
+    // A port that failed may still hold its handle: only a sound port the loop took as open is left alone.
+    if (Link.Port_Open && Port.Connected() && Port.Port_Error() == 0) {
+        Timer_Reopen->Stop();
+        return;
+    }
+    const QString name = Settings.Port_Name();
+    if (!Port_In_Registry()) {
+        View.Show_Port_Status(QStringLiteral("%1: not found").arg(name), Colour_Port_Closed);
+        Keep_Reopening();
+        return;
+    }
+    Reopen_Port(name);
+    if (Port.Connected()) {
+        Timer_Reopen->Stop();
+        return;
+    }
+    // Busy (another program holds it), no permission...: said with its reason, and tried again.
+    const QString reason = Port.Open_Error();
+    View.Show_Port_Status(reason.isEmpty() ? name : reason, Colour_Port_Closed);
+    Keep_Reopening();
+}
+
+void Request_Loop::Keep_Reopening()
+{
+    // Listing the ports reads the system's device tree: once a second, not at every send tick.
+    if (!Timer_Reopen->Enabled())
+        Timer_Reopen->Start();
 }
 
 bool Request_Loop::Port_In_Registry()
@@ -130,10 +162,13 @@ void Request_Loop::Close_Port()
 
 void Request_Loop::Stop_Link_Timers()
 {
+    Awaiting_Reply = false;
+    Quieting = false;
     Timer_Connect->Stop();
     Timer_Sending->Stop();
     Timer_Check_Tx->Stop();
     Timer_Connect_Stabil->Stop();
+    Timer_Reopen->Stop();
     Quality_Step_Pending = false;
 }
 
@@ -182,6 +217,7 @@ void Request_Loop::ComPortAfterOpen()
         ComPortAfterClose();
         return;
     }
+    Timer_Reopen->Stop();
     Show_Disconnected();
     Link.Port_Open = true;
     View.Show_Port_Status(Settings.Port_Name(), Colour_Port_Open);
@@ -199,6 +235,8 @@ void Request_Loop::Port_Closed()
     Show_Disconnected();
     View.Show_Port_Status(Settings.Port_Name(), Colour_Port_Closed);
     Link.Port_Open = false;
+    Awaiting_Reply = false;
+    Quieting = false;
     Timer_Check_Tx->Stop();
     Timer_Connect->Stop();
     // The send step keeps trying to reopen the port.
@@ -219,6 +257,8 @@ void Request_Loop::Port_Failure()
 void Request_Loop::Timer_SendingTimer()
 {
     if (Port.Port_Error() == 0 || Timer_Connect->Enabled()) {
+        if (Start_Quiet_Guard())
+            return;
         if (Link.Tx_Buffer[1] == Probe_Code) {
             // An unanswered probe is repeated in the other class.
             Send_Probe();
@@ -234,8 +274,23 @@ void Request_Loop::Timer_SendingTimer()
         return;
     }
     // The port failed and the link is down: reopen it once the system lists it again.
-    if (Port_In_Registry())
-        Reopen_Port(Settings.Port_Name());
+    Keep_Reopening();
+}
+
+bool Request_Loop::Start_Quiet_Guard()
+{
+    const bool timed_out = Awaiting_Reply;
+    Awaiting_Reply = false;
+    Quieting = false;
+    // Probes need no guard: the next one goes in the other class, whose echo a late reply cannot match.
+    if (!timed_out || Link.Tx_Sent_Buffer[1] == Probe_Code || Timing_.Late_Reply_Guard_Ms <= 0)
+        return false;
+    Port.Purge();
+    Quieting = true;
+    Timer_Sending->Stop();
+    Timer_Sending->Set_Interval(Timing_.Late_Reply_Guard_Ms);
+    Timer_Sending->Start();
+    return true;
 }
 
 void Request_Loop::Reply_Time_Out()
@@ -272,14 +327,14 @@ void Request_Loop::Send_Frame()
             if (Port.Port_Error() != 0) {
                 Port_Failure();
             } else {
+                Awaiting_Reply = true;
                 Timer_Sending->Set_Interval(Timing_.Reply_Time_Out_Ms);
                 Timer_Sending->Start();
             }
         }
         return;
     }
-    if (Port_In_Registry())
-        Reopen_Port(Settings.Port_Name());
+    Keep_Reopening();
 }
 
 // ---- receive --------------------------------------------------------------
@@ -290,6 +345,13 @@ void Request_Loop::ComPortRxChar()
         return;
     if (Timing_.Ignore_Rx_While_Port_Error && Port.Port_Error() != 0)
         return;
+    if (Quieting) {
+        // A reply after its time-out: dropped, and the quiet time starts again.
+        Port.Purge();
+        Timer_Sending->Stop();
+        Timer_Sending->Start();
+        return;
+    }
     Timer_Sending->Stop();
     const int expected = std::clamp(Link.Rx_Expected_Length, 3, Frame_Buffer_Size - 1);
     const int count = std::clamp(Port.Read(Link.Rx_Buffer.data(), expected), 0, expected);
@@ -307,6 +369,7 @@ void Request_Loop::ComPortRxChar()
             View.Show_Protocol_Activity(Colour_Protocol_Reply);
             const uint8_t frame_class = Link.Tx_Sent_Buffer[0];
             if (Handled_Class(frame_class)) {
+                Awaiting_Reply = false;
                 Reset_Connect_Stabil();
                 Dispatch_Reply(frame_class);
             } else {
@@ -388,6 +451,8 @@ void Request_Loop::Timer_ConnectTimer()
     const uint8_t failed_class = Link.Tx_Sent_Buffer[0];
     const uint8_t failed_command = Link.Tx_Sent_Buffer[1];
     Timer_Sending->Stop();
+    Awaiting_Reply = false;
+    Quieting = false;
     Pending_Queue.Clear();
     View.Log_Exchange(Exchange_Event::Resent, 0, 0, 0, Link.Rx_Expected_Length);
     const bool loader_owns = Loader && Loader->Owns_Link();

@@ -108,11 +108,15 @@ public:
     Link_Timer& Connect_Timer() { return *Timer_Connect; }
     Link_Timer& Check_Timer() { return *Timer_Check_Tx; }
     Link_Timer& Quality_Timer() { return *Timer_Connect_Stabil; }
+    Link_Timer& Reopen_Timer() { return *Timer_Reopen; }
     bool Watchdog_Latch() const { return Watchdog_Latched; }
     int Quality_Decrement() const { return Decrement; }
 
 private:
     void Send_Frame();
+    bool Start_Quiet_Guard();
+    void Open_Configured_Port();
+    void Keep_Reopening();
     void Dispatch_Reply(uint8_t frame_class);
     void Reply_Time_Out();
     void Link_Lost();
@@ -133,10 +137,15 @@ private:
     std::unique_ptr<Link_Timer> Timer_Connect;
     std::unique_ptr<Link_Timer> Timer_Check_Tx;
     std::unique_ptr<Link_Timer> Timer_Connect_Stabil;
+    std::unique_ptr<Link_Timer> Timer_Reopen;
     Pending_Requests Pending_Queue;
     Port_Search Search;
 
     int Sent_Length = 0;
+    // A frame went out and its reply has not come yet.
+    bool Awaiting_Reply = false;
+    // After a time-out: whatever arrives is dropped until the line has been quiet for the guard.
+    bool Quieting = false;
     bool Close_After_Reply = false;
     bool Quality_Step_Pending = false;
     bool Watchdog_Latched = false;

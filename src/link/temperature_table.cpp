@@ -1,4 +1,5 @@
 #include "link/temperature_table.h"
+#include "platform/regular_file.h"
 #include <QFile>
 #include <cstdlib>
 
@@ -16,8 +17,9 @@ Temperature_Table::Temperature_Table(QString path, Temperature_Table_Listener* l
 bool Temperature_Table::Read(std::vector<int16_t>& entries, int limit)
 {
     entries.clear();
-    QFile file(Path_);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QFile file;
+    QString error;
+    if (!Open_Regular_File(file, Path_, error)) {
         if (Found_) {
             Found_ = false;
             if (Listener_)

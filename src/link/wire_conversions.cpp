@@ -126,7 +126,10 @@ int Unpack_Accelerator(int word, int inject_period)
 
 int Pack_Accelerator(int percent, int inject_period)
 {
-    return percent * inject_period / 100;
+    // Both come from replies (a period up to 0xFFFF, a percent unpacked against another period):
+    // the product needs 64 bits, and the result must fit the word it is written back into.
+    const long long word = static_cast<long long>(percent) * inject_period / 100;
+    return static_cast<int>(std::clamp(word, 0LL, 0xFFFFLL));
 }
 
 int Unpack_Factor7(int byte)

@@ -1,6 +1,7 @@
 #include "program/language.h"
 #include "platform/code_page.h"
 #include "platform/paths.h"
+#include "platform/regular_file.h"
 #include "program/ui_settings_access.h"
 #include <QDir>
 #include <QFile>
@@ -110,7 +111,7 @@ QStringList Language_Layer::List_Languages()
     QStringList names { English_Name };
     QDir dir(Folder);
     if (dir.exists()) {
-        const QStringList files = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+        const QStringList files = dir.entryList(QDir::Files | QDir::Hidden, QDir::Name);
         for (const QString& file : files) {
             if (names.size() >= Language_Name_Slots)
                 break;
@@ -138,10 +139,11 @@ void Language_Layer::Load_Language_File()
     const QString path = Language_File_Path(Settings.Language());
     if (path.isEmpty())
         return;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray text;
+    QString error;
+    if (!Read_Regular_File(path, text, error))
         return; // an unreadable file counts as a missing one: English texts
-    const QList<Raw_Entry> entries = Parse_Language_File(file.readAll());
+    const QList<Raw_Entry> entries = Parse_Language_File(text);
 
     // The file's own code page when it names one we know, else the code page of
     // the language's font character set, else the program's.
@@ -254,10 +256,11 @@ void Language_Layer::Read_Language_Code_Page()
     const QString path = Language_File_Path(Settings.Language());
     if (path.isEmpty())
         return;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray text;
+    QString error;
+    if (!Read_Regular_File(path, text, error))
         return;
-    for (const Raw_Entry& entry : Parse_Language_File(file.readAll())) {
+    for (const Raw_Entry& entry : Parse_Language_File(text)) {
         if (entry.Key == Code_Page_Key) {
             bool ok = false;
             const int number = entry.Text.toInt(&ok);

@@ -1,6 +1,7 @@
 #pragma once
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QString>
 #include <QtGlobal>
 #include <functional>
@@ -8,6 +9,19 @@
 // Helpers shared by the test programs.
 namespace test_support
 {
+
+// A whole file, or "<unreadable>" when it cannot be read.
+inline QByteArray Read_File(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+inline bool Write_File(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
 
 inline QString Fixture_Path(const QString& name)
 {

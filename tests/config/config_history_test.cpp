@@ -1,5 +1,6 @@
 #include "car_file_fakes.h"
 #include "config/config_history.h"
+#include "test_support.h"
 
 #include <QFileInfo>
 #include <gtest/gtest.h>
@@ -78,4 +79,37 @@ TEST(Config_History, TakeFilePathShapes)
         EXPECT_TRUE(taken.Load_Path.endsWith(QString::fromLatin1(c.Name))) << c.Folder;
         EXPECT_TRUE(taken.Load_Path.startsWith(QString::fromLatin1(c.Folder))) << c.Folder;
     }
+}
+
+namespace
+{
+const QDateTime When(QDate(2024, 3, 7), QTime(14, 5));
+} // namespace
+
+TEST(Config_History, Copy_Keeps_The_Owner_Only_Permissions_Of_The_Car_File)
+{
+    QTemporaryDir dir;
+    const QString car = dir.filePath(QStringLiteral("AB123.cfg"));
+    ASSERT_TRUE(test_support::Write_File(car, "Client_Phone 555 {}\r\n"));
+    const auto owner_only = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    ASSERT_TRUE(QFile::setPermissions(car, owner_only));
+    const History_Copy_Result copy = CFG_History_Copy(dir.path(), QStringLiteral("AB123.cfg"), When);
+    ASSERT_TRUE(copy.Copied) << copy.Error.toStdString();
+    const auto mask = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+        | QFileDevice::WriteGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::WriteOther
+        | QFileDevice::ExeOther;
+    EXPECT_EQ(QFileInfo(copy.Copy_Path).permissions() & mask, owner_only);
+}
+
+TEST(Config_History, A_History_Folder_That_Links_Outside_Is_Not_Written_Through)
+{
+    QTemporaryDir dir;
+    QTemporaryDir outside;
+    const QString car = dir.filePath(QStringLiteral("AB123.cfg"));
+    ASSERT_TRUE(test_support::Write_File(car, "Client_Phone 555 {}\r\n"));
+    ASSERT_TRUE(QFile::link(outside.path(), dir.filePath(QStringLiteral("History"))));
+    const History_Copy_Result copy = CFG_History_Copy(dir.path(), QStringLiteral("AB123.cfg"), When);
+    EXPECT_FALSE(copy.Copied);
+    EXPECT_TRUE(copy.Error.contains(copy.Copy_Path)) << copy.Error.toStdString();
+    EXPECT_TRUE(QDir(outside.path()).isEmpty());
 }

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -51,6 +52,9 @@ TEST(Key_File, ParsesLinesToKeyValueAndComment)
         { "Key a{b {c}", "KEY", "a{b", "c" },
         { "Key C:\\Cars {x} {Folder}", "KEY", "C:\\Cars {x}", "Folder" },
         { "Key v{x{y}", "KEY", "v", "x{y" },
+        // Braces in pairs inside a comment stay in the comment.
+        { "Hint_Length 10 {a {nested} b}", "HINT_LENGTH", "10", "a {nested} b" },
+        { "Key C:\\Cars {x} {a {b} c}", "KEY", "C:\\Cars {x}", "a {b} c" },
         // Without a closing brace there is no comment.
         { "Key a {b", "KEY", "a {b", " " },
         { "Key }", "KEY", "}", " " },
@@ -428,4 +432,47 @@ TEST(Key_File, FileNameHelpers)
     EXPECT_TRUE(Split_File_Path("/home/x/Config/b.cfg", folder, name));
     EXPECT_EQ(folder, "/home/x/Config");
     EXPECT_EQ(name, "b.cfg");
+}
+
+TEST(Key_File, AFifoIsNeitherReadNorWritten)
+{
+    // A plain open() of a FIFO without a writer would block for good.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("a.ini");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    Key_File file;
+    EXPECT_FALSE(file.Key_File_Load(path));
+    EXPECT_TRUE(file.Key_File_Error.contains(path)) << file.Key_File_Error.toStdString();
+    EXPECT_FALSE(file.Key_File_Open(path));
+    EXPECT_FALSE(file.Key_File_Held());
+    file.Key_File_Parse("A 1 {}\r\n");
+    EXPECT_FALSE(file.Key_File_Save(path));
+    EXPECT_TRUE(file.Key_File_Error.contains(path));
+    struct stat status {
+    };
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
+}
+
+TEST(Key_File, ALinkToAFileOutsideItsFolderIsNotWrittenThrough)
+{
+    QTemporaryDir dir;
+    QTemporaryDir outside;
+    const QString target = outside.filePath("victim");
+    ASSERT_TRUE(Write_All(target, "kept"));
+    const QString path = dir.filePath("a.ini");
+    ASSERT_TRUE(QFile::link(target, path));
+    Key_File file;
+    file.Key_File_Parse("A 1 {}\r\n");
+    EXPECT_FALSE(file.Key_File_Save(path));
+    EXPECT_TRUE(file.Key_File_Error.contains(path)) << file.Key_File_Error.toStdString();
+    EXPECT_EQ(Read_All(target), "kept");
+    EXPECT_TRUE(QFileInfo(path).isSymLink());
+
+    // A link that stays inside the folder is an ordinary way of naming a file there.
+    ASSERT_TRUE(Write_All(dir.filePath("real.ini"), "B 2 {}\r\n"));
+    ASSERT_TRUE(QFile::link(dir.filePath("real.ini"), dir.filePath("alias.ini")));
+    file.Key_File_Parse("A 1 {}\r\n");
+    EXPECT_TRUE(file.Key_File_Save(dir.filePath("alias.ini"))) << file.Key_File_Error.toStdString();
+    EXPECT_TRUE(Read_All(dir.filePath("real.ini")).startsWith("A "));
 }

@@ -397,9 +397,14 @@ TEST_F(Settings_Test, AccessCodeTable)
 
 TEST_F(Settings_Test, CodeInTheFileLastsOneRun)
 {
-    ASSERT_TRUE(Write_All(Ini(), "Secret_Key " + Code + " {}\r\n"));
+    ASSERT_TRUE(Write_All(Ini(), "Secret_Key " + Code + " {}\r\nPort_Name COM3 {port}\r\n"));
     auto first = Create();
     EXPECT_TRUE(first->Service_Mode);
+    // Gone as soon as it was read, so that neither the session nor a crash leaves it in the file.
+    const QByteArray during = Read_All(Ini());
+    EXPECT_FALSE(during.contains(Code));
+    EXPECT_FALSE(during.toUpper().contains("SECRET_KEY"));
+    EXPECT_TRUE(during.contains("COM3")) << "the other keys stay";
     ASSERT_TRUE(first->Settings_Exit_Write());
     EXPECT_FALSE(first->Service_Mode);
     EXPECT_FALSE(first->Errors_Mode);
@@ -419,16 +424,24 @@ TEST(Access_Code, HashFormAndLevels)
     EXPECT_EQ(code.Check("_Errors"), Access_Level::None);
     EXPECT_EQ(code.Check(""), Access_Level::None);
     EXPECT_EQ(code.Check("abc1234567"), Access_Level::None);
-    // The form the installation recipe of the README makes with sha256sum.
-    EXPECT_EQ(Access_Code("ab12:d03d3c096cfc0791955f03e121e75d5bf663e98ad3443de8538fb7fb7b785bd7").Check("the-code"),
+    // The form the installation recipe of the README makes (PBKDF2-HMAC-SHA256, 100 000 rounds).
+    EXPECT_EQ(Access_Code("pbkdf2-sha256:100000:ab12:"
+                          "5d005643d81c61b6b06bfad0ca943f8eacc05bcb8c4b475538bfd9d03123d05a")
+                  .Check("the-code"),
         Access_Level::Service);
     // The hash is salted: the same code under another salt is another hash.
     EXPECT_NE(Access_Code::Make_Hash("a", "x"), Access_Code::Make_Hash("b", "x"));
     EXPECT_FALSE(Access_Code::Make_Hash("s@lt", "Abc1234567").contains("Abc1234567"));
-    // Upper-case hex and surrounding blanks are accepted; anything malformed configures nothing.
-    const QByteArray made = Access_Code::Make_Hash("s", "K");
-    EXPECT_EQ(Access_Code(" s:" + made.mid(2).toUpper() + " ").Check("K"), Access_Level::Service);
-    for (const QByteArray& bad : { QByteArray(), QByteArray("nohash"), QByteArray("s:abc"), made.chopped(1) + "g" })
+    // Upper-case hex, a salt with ":" and surrounding blanks are accepted.
+    const QByteArray made = Access_Code::Make_Hash("s:1", "K");
+    const qsizetype hex = made.lastIndexOf(':') + 1;
+    EXPECT_EQ(Access_Code(" " + made.left(hex) + made.mid(hex).toUpper() + " ").Check("K"), Access_Level::Service);
+    // A fast hash is refused: one SHA-256 (the old form) and fewer than 100 000 rounds configure nothing.
+    const QByteArray digest = made.mid(hex);
+    for (const QByteArray& bad : { QByteArray(), QByteArray("nohash"), QByteArray("s:abc"), made.chopped(1) + "g",
+             QByteArray("ab12:d03d3c096cfc0791955f03e121e75d5bf663e98ad3443de8538fb7fb7b785bd7"),
+             "pbkdf2-sha256:99999:s:" + digest, "pbkdf2-sha256:x:s:" + digest, "pbkdf2-sha256:100000:" + digest,
+             "pbkdf2-sha1:100000:s:" + digest })
         EXPECT_FALSE(Access_Code(bad).Configured()) << bad.constData();
 }
 

@@ -9,6 +9,7 @@
 #include "link/serial_link.h"
 #include "test_support.h"
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -65,6 +66,8 @@ public:
 
     void Reply()
     {
+        if (On_Reply)
+            On_Reply();
         ++Replies;
         if (Link.Rx_Buffer[1] == '!' && !Link.Link_Connected) {
             Locked_Class = Link.Rx_Buffer[0];
@@ -79,6 +82,7 @@ public:
     int Current_Data_Reply = 3;
     uint8_t Locked_Class = 0;
     int Replies = 0;
+    std::function<void()> On_Reply;
 };
 
 std::unique_ptr<Controller_Emulator> Make_Controller(Protocol_Class protocol)
@@ -143,6 +147,75 @@ TEST(Link_Loop_E2E, LocksOntoTheClassThatAnswersAndPollsWithOneRequestOutstandin
         for (const QByteArray& frame : controller->Received_Frames())
             EXPECT_EQ(uint8_t(frame[0]), frame[1] == '!' ? uint8_t(frame[0]) : uint8_t(protocol));
     }
+}
+
+TEST(Link_Loop_E2E, AReplyAtTheTimeOutIsNeverTakenForTheAnswerToALaterFrame)
+{
+    auto controller = Make_Controller(Protocol_Class::Chained);
+    Program_Side program({});
+    program.Handler->Current_Data_Reply = Current_Data_Reply_Length(*controller);
+    program.Settings.Port = controller->Device_Path();
+    program.Loop->Start_Link();
+    ASSERT_TRUE(test_support::Wait_Until([&] { return controller->Count_Received('#') >= 3; }, 8000));
+
+    // From now on the controller answers at the reply time-out.  Each reply the program
+    // takes must answer the last frame the controller received: in the controller's log
+    // it follows exactly one received frame.  A stale reply follows two (the frame and
+    // the same frame sent again).
+    int stale = 0;
+    int taken = 0;
+    program.Handler->On_Reply = [&] {
+        const auto& records = controller->Records();
+        if (records.empty())
+            return;
+        ++taken;
+        if (records.back().Received) {
+            ++stale; // the controller already holds a newer frame than the one answered
+            return;
+        }
+        int received = 0;
+        bool bounded = false;
+        for (auto it = records.rbegin() + 1; it != records.rend() && !bounded; ++it) {
+            bounded = !it->Received;
+            received += it->Received ? 1 : 0;
+        }
+        if (bounded && received != 1)
+            ++stale;
+    };
+    controller->Clear_Records();
+    controller->Set_Reply_Delay_Ms(program.Loop->Timing().Reply_Time_Out_Ms);
+    test_support::Wait_Until([] { return false; }, 3500);
+    EXPECT_EQ(stale, 0) << "of " << taken << " replies taken";
+    EXPECT_GE(controller->Count_Received('#'), 3) << "the program kept polling";
+}
+
+TEST(Link_Loop_E2E, ASecondInstanceShowsThePortBusyAndConnectsWithinTwoSecondsAfterTheFirstCloses)
+{
+    auto controller = Make_Controller(Protocol_Class::Chained);
+    const int reply = Current_Data_Reply_Length(*controller);
+    auto first = std::make_unique<Program_Side>([&] { return QStringList { controller->Device_Path() }; });
+    first->Handler->Current_Data_Reply = reply;
+    first->Settings.Port = controller->Device_Path();
+    first->Loop->Start_Link();
+    ASSERT_TRUE(first->Link.Port_Open);
+    ASSERT_TRUE(test_support::Wait_Until([&] { return first->Link.Link_Connected; }, 8000));
+
+    Program_Side second([&] { return QStringList { controller->Device_Path() }; });
+    second.Handler->Current_Data_Reply = reply;
+    second.Settings.Port = controller->Device_Path();
+    second.Loop->Start_Link();
+    EXPECT_FALSE(second.Link.Port_Open);
+    EXPECT_EQ(second.View.Port_Item, Colour_Port_Closed);
+    EXPECT_TRUE(second.View.Port_Text.contains("in use")) << second.View.Port_Text.toStdString();
+    test_support::Wait_Until([] { return false; }, 1500); // still busy: tried again, still refused
+    EXPECT_FALSE(second.Link.Port_Open);
+
+    first.reset();
+    QElapsedTimer since_close;
+    since_close.start();
+    ASSERT_TRUE(test_support::Wait_Until([&] { return second.Link.Link_Connected; }, 4000));
+    EXPECT_LT(since_close.elapsed(), 2000);
+    EXPECT_EQ(second.View.Port_Text, controller->Device_Path());
 }
 
 TEST(Link_Loop_E2E, ReopensThePortAfterTheAdapterWasUnpluggedAndPluggedBack)

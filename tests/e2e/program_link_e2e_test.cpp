@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include "started_viretogas.h"
 
 using emulator::Controller_Emulator;
@@ -44,6 +45,14 @@ protected:
         Context.Serial_Port_List = [this] { return QFile::exists(Port_Name) ? QStringList {Port_Name} : QStringList {}; };
         Start_Program();
         Window = Program->Windows.Form_ViretoGAS;
+    }
+
+    // A FIFO under a name the program opens: a plain open() of it would block for good.
+    bool Make_Fifo(const QString& name)
+    {
+        const QString path = Base.filePath(name);
+        QDir().mkpath(QFileInfo(path).path());
+        return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
     }
 
     QString Port_Name;
@@ -153,4 +162,35 @@ TEST_F(Program_On_Emulator, TheErrorWindowFieldsFollowTheFramesOnTheWire)
     EXPECT_EQ(errors->Edit_Tx_buf->text(), tx);
     EXPECT_EQ(errors->Edit_Rx_buf->text(), rx);
     EXPECT_TRUE(tx.startsWith(QStringLiteral(" 35 23"))) << tx.toStdString(); // the polling of a chained controller
+}
+
+TEST_F(Program_On_Emulator, FifosUnderTheCarLanguageTableAndHexNamesAreSkippedAndTheLinkRuns)
+{
+    const QStringList fifos { "Config/AB123.cfg", "Language/Russian.lng", "ViretoGAS.dat", "HEX/Dunmar.hex" };
+    for (const QString& name : fifos)
+        ASSERT_TRUE(Make_Fifo(name)) << name.toStdString();
+    ASSERT_TRUE(Write(QStringLiteral("ViretoGAS.ini"),
+        "Port_Name                    " + Port_Name.toLocal8Bit()
+            + " {}\nShow_New_Car   True {}\n"
+              "Language                     Russian {}\nCFG_File_Name                AB123.cfg {}\n"));
+    Context.Serial_Port_List = [this] { return QStringList { Port_Name }; };
+    Start_Program();
+    ASSERT_TRUE(Context.Link.Port_Open);
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Controller->Count_Received('!') >= 2; }, 8000));
+    // Nothing was written through or over them.
+    for (const QString& name : fifos)
+        EXPECT_FALSE(QFileInfo(Base.filePath(name)).isFile()) << name.toStdString();
+}
+
+TEST_F(Program_On_Emulator, AFifoForTheSettingsFileLetsTheProgramStartAndClose)
+{
+    ASSERT_TRUE(Make_Fifo(QStringLiteral("ViretoGAS.ini")));
+    Context.Serial_Port_List = [this] { return QStringList { Port_Name }; };
+    Start_Program();
+    ASSERT_NE(Program->Windows.Form_ViretoGAS, nullptr);
+    Program.reset();
+    struct stat status {
+    };
+    ASSERT_EQ(::stat(QFile::encodeName(Base.filePath(QStringLiteral("ViretoGAS.ini"))).constData(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
 }

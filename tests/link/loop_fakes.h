@@ -82,7 +82,17 @@ public:
     }
     void Purge() override { Input.clear(); }
     QStringList List_Ports() override { return Ports; }
-    bool Listed(const QString& name) override { return Ports.contains(name); }
+    bool Listed(const QString& name) override
+    {
+        ++Lists;
+        return Ports.contains(name);
+    }
+    QString Open_Error() const override
+    {
+        return Refused.contains(Name)
+            ? Name + QStringLiteral(": lock (the port is in use) failed: Device or resource busy")
+            : QString();
+    }
 
     // The device vanishes: the next transfer fails and the system no longer lists it.
     void Unplug()
@@ -106,6 +116,7 @@ public:
     QStringList Refused;
     QStringList Opened_Names;
     int Opens = 0;
+    int Lists = 0;
     QByteArray Input;
     std::vector<Written_Frame> Written;
     std::function<void()> On_Open;

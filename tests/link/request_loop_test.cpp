@@ -150,7 +150,7 @@ TEST(Request_Loop, LocksOntoTheClassThatAnswersAndKeepsOneRequestOutstanding)
     EXPECT_TRUE(bench.View.Messages.isEmpty());
 }
 
-TEST(Request_Loop, FaultyRepliesAreDroppedAndTheFrameGoesOutAgainAfter500ms)
+TEST(Request_Loop, FaultyRepliesAreDroppedAndTheFrameGoesOutAgainAfterTheTimeOutAndAQuietLine)
 {
     const QByteArray good = Frame({ 0x35, '#', 1, 2 });
     struct Case {
@@ -180,7 +180,8 @@ TEST(Request_Loop, FaultyRepliesAreDroppedAndTheFrameGoesOutAgainAfter500ms)
         bench.Reply(c.reply);
         EXPECT_EQ(chained.Replies.size(), replies) << "not dispatched";
         EXPECT_EQ(bench.View.Refreshes > 0, true);
-        bench.Clock.Advance(499);
+        // 500 ms of time-out, then 100 ms in which the line must stay quiet.
+        bench.Clock.Advance(599);
         EXPECT_EQ(bench.Port.Written.size(), written);
         bench.Clock.Advance(1);
         ASSERT_EQ(bench.Port.Written.size(), written + 1);
@@ -190,6 +191,40 @@ TEST(Request_Loop, FaultyRepliesAreDroppedAndTheFrameGoesOutAgainAfter500ms)
         bench.Reply(good);
         EXPECT_EQ(chained.Replies.size(), replies + 1);
     }
+}
+
+TEST(Request_Loop, AReplyJustAfterItsTimeOutIsNeverTakenForTheNextAnswer)
+{
+    // Polling '#' (one chunk after another): the controller answers the first request
+    // 510 ms late.  That reply must not pass for the answer to the frame sent again, and
+    // the answer to the frame sent again must be the one taken.
+    Loop_Bench bench;
+    Polling_Chained chained(*bench.Loop, bench.Link);
+    bench.Loop->Set_Chained_Protocol(&chained);
+    Connect_Chained(bench);
+    bench.Clock.Advance(60);
+    ASSERT_EQ(bench.Last_Written(), Frame({ 0x35, '#', '#', '#' }));
+    const int64_t sent = bench.Port.Written.back().Time;
+    const size_t written = bench.Port.Written.size();
+    const size_t replies = chained.Replies.size();
+    bench.Clock.Advance(510);
+    EXPECT_EQ(bench.Port.Written.size(), written) << "nothing goes out while a late reply may still come";
+    bench.Reply(Frame({ 0x35, '#', 0xAA, 0xAA })); // the late one
+    EXPECT_EQ(chained.Replies.size(), replies) << "the late reply is dropped";
+    // The line is quiet for 100 ms after the late bytes: then the frame goes again.
+    bench.Clock.Advance(99);
+    EXPECT_EQ(bench.Port.Written.size(), written);
+    bench.Clock.Advance(1);
+    ASSERT_EQ(bench.Port.Written.size(), written + 1);
+    EXPECT_EQ(bench.Last_Written(), Frame({ 0x35, '#', '#', '#' }));
+    EXPECT_EQ(bench.Port.Written.back().Time, sent + 610);
+    bench.Clock.Advance(20);
+    bench.Reply(Frame({ 0x35, '#', 0xBB, 0xBB }));
+    ASSERT_EQ(chained.Replies.size(), replies + 1);
+    EXPECT_EQ(uint8_t(bench.Link.Rx_Buffer[2]), 0xBB) << "the answer to the frame sent again";
+    // And the link goes on in step: the next request goes after the reply delay.
+    bench.Clock.Advance(60);
+    EXPECT_EQ(bench.Port.Written.size(), written + 2);
 }
 
 TEST(Request_Loop, ScriptedTimeOutsStepTheInterpreterBackOnlyForBulkFrames)
@@ -212,7 +247,10 @@ TEST(Request_Loop, ScriptedTimeOutsStepTheInterpreterBackOnlyForBulkFrames)
         bench.Loop->Send_Packet();
         bench.Clock.Advance(60);
         const size_t written = bench.Port.Written.size();
-        bench.Clock.Advance(500);
+        bench.Clock.Advance(599);
+        EXPECT_TRUE(scripted.Step_Backs.empty());
+        EXPECT_EQ(bench.Port.Written.size(), written);
+        bench.Clock.Advance(1);
         if (c.step_back) {
             EXPECT_EQ(scripted.Step_Backs, std::vector<int> { c.step_back });
             EXPECT_EQ(bench.Port.Written.size(), written);
@@ -455,7 +493,7 @@ TEST(Request_Loop, ReopensAPortThatVanishedAndCameBack)
     EXPECT_EQ(bench.Port.Opens, opens) << "nothing is opened while the system does not list the port";
     bench.Port.Plug_Back(QStringLiteral("/dev/ttyUSB0"));
     bench.Port.Written.clear();
-    bench.Clock.Advance(60);
+    bench.Clock.Advance(1000);
     EXPECT_TRUE(bench.Link.Port_Open);
     EXPECT_EQ(bench.Port.Error, 0);
     for (int i = 0; i < 3 && (bench.Port.Written.empty() || uint8_t(bench.Last_Written()[0]) != 0x35); ++i)
@@ -465,17 +503,42 @@ TEST(Request_Loop, ReopensAPortThatVanishedAndCameBack)
     EXPECT_TRUE(bench.Link.Link_Connected);
 }
 
-TEST(Request_Loop, OpensTheConfiguredPortAtTheFirstTickAfterItIsListed)
+TEST(Request_Loop, OpensTheConfiguredPortWithinASecondAfterItIsListedWithoutListingAtEverySendTick)
 {
     Loop_Bench bench;
     bench.Port.Ports.clear();
     bench.Loop->Start_Link();
     EXPECT_FALSE(bench.Link.Port_Open);
-    bench.Clock.Advance(1000);
+    const int lists = bench.Port.Lists;
+    bench.Clock.Advance(3000);
     EXPECT_EQ(bench.Port.Opens, 0);
+    EXPECT_EQ(bench.View.Port_Status_Item, Colour_Port_Closed);
+    EXPECT_TRUE(bench.View.Port_Status.contains("not found")) << bench.View.Port_Status.toStdString();
+    // Probes tick every 500 ms meanwhile; the port list is read once a second.
+    EXPECT_LE(bench.Port.Lists - lists, 3);
     bench.Port.Ports = { QStringLiteral("/dev/ttyUSB0") };
-    bench.Clock.Advance(60);
+    bench.Clock.Advance(1000);
     EXPECT_TRUE(bench.Link.Port_Open);
+}
+
+TEST(Request_Loop, ABusyPortIsShownWithItsReasonAndTriedAgainEverySecond)
+{
+    Loop_Bench bench;
+    bench.Port.Refused = { QStringLiteral("/dev/ttyUSB0") }; // another program holds it
+    bench.Loop->Start_Link();
+    EXPECT_FALSE(bench.Link.Port_Open);
+    EXPECT_EQ(bench.View.Port_Status_Item, Colour_Port_Closed);
+    EXPECT_TRUE(bench.View.Port_Status.contains("busy")) << bench.View.Port_Status.toStdString();
+    const int opens = bench.Port.Opens;
+    bench.Clock.Advance(3000);
+    EXPECT_EQ(bench.Port.Opens, opens + 3);
+    bench.Port.Refused.clear(); // the other program let it go
+    bench.Clock.Advance(1000);
+    EXPECT_TRUE(bench.Link.Port_Open);
+    EXPECT_EQ(bench.View.Port_Status, QStringLiteral("/dev/ttyUSB0"));
+    const int opened = bench.Port.Opens;
+    bench.Clock.Advance(3000);
+    EXPECT_EQ(bench.Port.Opens, opened) << "an open port is left alone";
 }
 
 TEST(Request_Loop, CloseAfterReplyClosesTheMainWindowAtTheNextReply)

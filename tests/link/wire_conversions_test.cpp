@@ -45,6 +45,13 @@ TEST(Wire_Conversions, Accelerator)
     EXPECT_EQ(Unpack_Accelerator(15, 140), 11); // 10.71
     EXPECT_EQ(Unpack_Accelerator(5, 0), 0);
     EXPECT_EQ(Pack_Accelerator(10, 140), 14);
+    // A percent unpacked against a period of 1 and then packed against the largest period a
+    // reply can give: the product is past int, the packed word stays a word.
+    const int percent = Unpack_Accelerator(0xFFFF, 1);
+    EXPECT_EQ(percent, 6553500);
+    EXPECT_EQ(Pack_Accelerator(percent, 0xFFFF), 0xFFFF);
+    EXPECT_EQ(Pack_Accelerator(-5, 200), 0);
+    EXPECT_EQ(Pack_Accelerator(100, 0xFFFF), 0xFFFF);
 }
 
 TEST(Wire_Conversions, Factors)

@@ -1,3 +1,5 @@
+#include "program/forms/message_window.h"
+#include "small_tmpfs.h"
 #include "test_support.h"
 #include "ui2d/forms/form_viretogas.h"
 #include "ui2d/forms/viretogas_program.h"
@@ -86,6 +88,7 @@ protected:
         New_Car_Shown = program.Windows.Form_ViretoGAS->New_Car_Panel_Shown();
         Position = program.Windows.Form_ViretoGAS->pos();
         Width = program.Windows.Form_ViretoGAS->frameGeometry().width();
+        Message = program.Windows.Form_MSG->MSG_Text();
         if (page_key)
             QTest::keyClick(program.Windows.Form_ViretoGAS, Qt::Key(page_key));
         program.Windows.Form_ViretoGAS->close();
@@ -99,6 +102,7 @@ protected:
     bool New_Car_Shown = false;
     QPoint Position;
     int Width = 0;
+    QString Message;
 };
 
 const QByteArray Base_Settings = "Port_Name                    COM3 {port}\n"
@@ -178,4 +182,24 @@ TEST_F(Exit_Write, SavedPositionIsKeptOnTheScreen)
         EXPECT_EQ(Position.x(), 30);
     else
         EXPECT_GE(Position.x(), screen.left());
+}
+
+TEST_F(Exit_Write, SettingsThatCouldNotBeWrittenAtExitAreToldAtTheNextStart)
+{
+    Small_Tmpfs disk(Base.path(), 64);
+    if (!disk.Is_Mounted())
+        GTEST_SKIP() << "cannot mount a small tmpfs here";
+    Write_Settings(Base_Settings + "Save_by_Closed               True {}\n");
+    const QByteArray old = Read(Base.filePath("ViretoGAS.ini"));
+    ASSERT_TRUE(disk.Fill());
+    Run(Qt::Key_F5);
+    EXPECT_EQ(Read(Base.filePath("ViretoGAS.ini")), old) << "the old settings stay whole";
+
+    QFile::remove(Base.filePath("filler")); // the fitter frees some space
+    Run();
+    EXPECT_TRUE(Message.contains("settings were not saved")) << Message.toStdString();
+    EXPECT_TRUE(Message.contains(Base.filePath("ViretoGAS.ini"))) << Message.toStdString();
+    // Told once: the run after that one is quiet.
+    Run();
+    EXPECT_FALSE(Message.contains("settings were not saved")) << Message.toStdString();
 }

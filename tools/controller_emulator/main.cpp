@@ -123,8 +123,11 @@ int main(int argc, char** argv)
         }
     }
     if (parser.isSet(table_option)) {
+        // Unbuffered and flushed before commit: a full disk must fail here, not replace the old table.
         QSaveFile table(parser.value(table_option));
-        if (!table.open(QIODevice::WriteOnly) || table.write(emulator::Temperature_Table()) < 0 || !table.commit()) {
+        const QByteArray bytes = emulator::Temperature_Table();
+        if (!table.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || table.write(bytes) != bytes.size()
+            || !table.flush() || table.error() != QFileDevice::NoError || !table.commit()) {
             std::fprintf(stderr, "Cannot write the temperature table %s: %s\n", qPrintable(table.fileName()),
                          qPrintable(table.errorString()));
             return 1;

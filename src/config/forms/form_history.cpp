@@ -1,5 +1,6 @@
 #include "config/forms/form_history.h"
 #include "platform/forms/named_controls.h"
+#include "platform/regular_file.h"
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
@@ -33,8 +34,10 @@ void TForm_History::History_Show()
         if (const QWidget* main = Main_Window())
             move(main->x(), main->y() + 30);
     Memo_History->clear();
-    QFile file(History_File ? History_File() : QString());
-    if (file.fileName().isEmpty() || !file.open(QIODevice::ReadOnly)) {
+    const QString path = History_File ? History_File() : QString();
+    QFile file;
+    QString error;
+    if (path.isEmpty() || !Open_Regular_File(file, path, error)) {
         Memo_History->setPlainText(Lang("Error_History_File", "History file not found"));
         return;
     }

@@ -13,6 +13,7 @@
 #include "config/forms/configuration_page.h"
 #include "config/forms/form_dtb.h"
 #include "config/forms/form_history.h"
+#include "config/unsaved_settings_note.h"
 #include "link/forms/com_setup_form.h"
 #include "link/forms/form_loader.h"
 #include "link/forms/form_port.h"
@@ -330,8 +331,10 @@ void TForm_ViretoGAS::FormDestroy()
     if (link.Port_Is_Open())
         link.Close_Port();
 
-    if (Context.Settings && !Context.Settings->Settings_Exit_Write())
+    if (Context.Settings && !Context.Settings->Settings_Exit_Write()) {
         qWarning("Settings not written: %s", qUtf8Printable(Context.Settings->Settings_Error));
+        Leave_Unsaved_Settings_Note(Context.Settings->Settings_File_Path(), Context.Settings->Settings_Error);
+    }
 
     // The updater may have left a new loader while the old one ran.
     QString error;

@@ -11,6 +11,7 @@
 #include "config/forms/form_dtb.h"
 #include "config/forms/configuration_page.h"
 #include "config/client_search.h"
+#include "config/unsaved_settings_note.h"
 #include <QLineEdit>
 #include "config/forms/form_history.h"
 #include "link/forms/form_loader.h"
@@ -268,6 +269,9 @@ void ViretoGAS_Program::Start()
     }
     Windows.Form_ViretoGAS->Post_Start_Step();
     Windows.Form_ViretoGAS->Show_Placed();
+    const QString settings_path = Context.Settings->Settings_File_Path();
+    if (const std::optional<QString> note = Take_Unsaved_Settings_Note(settings_path))
+        Context.Show_Message(2, Unsaved_Settings_Message(settings_path, *note));
 }
 
 void ViretoGAS_Program::Finish()

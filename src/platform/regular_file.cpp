@@ -1,0 +1,122 @@
+#include "platform/regular_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+
+// Where a write to `path` would land, links followed; empty when that cannot be known.
+QString Real_Place(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.exists())
+        return info.canonicalFilePath();
+    if (info.isSymLink())
+        return {}; // a link to nowhere: the write would create its target
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    return folder.isEmpty() ? QString() : folder + QLatin1Char('/') + info.fileName();
+}
+
+bool Inside(const QString& place, const QString& folder)
+{
+    if (folder.isEmpty() || place.isEmpty())
+        return false;
+    const QString prefix = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+    return place.startsWith(prefix);
+}
+
+} // namespace
+
+bool Is_Regular_File(const QString& path)
+{
+    struct stat status {
+    };
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+bool Open_Regular_File(QFile& file, const QString& path, QString& error)
+{
+    // Non-blocking, so that a FIFO without a writer cannot hold the open; the type is then
+    // checked on the open descriptor, which no rename can swap.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        error = QStringLiteral("Cannot read %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
+    struct stat status {
+    };
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        error = QStringLiteral("%1 is not a regular file and was skipped").arg(path);
+        return false;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        error = QStringLiteral("Cannot read %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+bool Read_Regular_File(const QString& path, QByteArray& bytes, QString& error)
+{
+    QFile file;
+    if (!Open_Regular_File(file, path, error))
+        return false;
+    bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        error = QStringLiteral("Cannot read %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+Regular_File_Save Save_Regular_File(
+    const QString& path, const QByteArray& bytes, const QString& base_folder, QFileDevice::Permissions permissions)
+{
+    Regular_File_Save result;
+    const QFileInfo info(path);
+    if (info.exists() && !Is_Regular_File(path)) {
+        result.Error = QStringLiteral("%1 is not a regular file and was not written").arg(path);
+        return result;
+    }
+    const QString base = QFileInfo(base_folder.isEmpty() ? info.absolutePath() : base_folder).canonicalFilePath();
+    if (!Inside(Real_Place(path), base)) {
+        result.Error = QStringLiteral("%1 was not written: it links to a place outside %2")
+                           .arg(path, QDir::toNativeSeparators(base.isEmpty() ? base_folder : base));
+        return result;
+    }
+    QSaveFile file(path);
+    file.setDirectWriteFallback(false);
+    // Unbuffered: a buffered QSaveFile meets a full disk only inside commit() and may still replace the file.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        result.Error = QStringLiteral("Cannot write %1: %2").arg(path, file.errorString());
+        result.Disk_Full = file.error() == QFileDevice::ResourceError;
+        return result;
+    }
+    if (!info.exists() && permissions != QFileDevice::Permissions())
+        file.setPermissions(permissions);
+    const bool written = file.write(bytes) == bytes.size() && file.flush() && file.error() == QFileDevice::NoError;
+    if (!written) {
+        result.Disk_Full = file.error() == QFileDevice::ResourceError;
+        result.Error = QStringLiteral("Cannot write %1: %2").arg(path, file.errorString());
+        file.cancelWriting();
+        return result;
+    }
+    if (!file.commit()) {
+        result.Disk_Full = file.error() == QFileDevice::ResourceError;
+        result.Error = QStringLiteral("Cannot write %1: %2").arg(path, file.errorString());
+        return result;
+    }
+    result.Saved = true;
+    return result;
+}

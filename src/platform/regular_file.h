@@ -1,0 +1,34 @@
+#pragma once
+#include <QByteArray>
+#include <QFileDevice>
+#include <QString>
+
+class QFile;
+
+// Reading and writing of the files the programs keep (settings, car files, their
+// History copies, language files, tables).  Only regular files are opened: a FIFO
+// or a device under one of those names would block an open() for good.
+
+struct Regular_File_Save {
+    bool Saved = false;
+    // The write failed because the file system is full.
+    bool Disk_Full = false;
+    // What failed, naming the file, for the fitter's message.
+    QString Error;
+};
+
+// Replaces `path` with `bytes`.  Every byte is written unbuffered and checked
+// before the old file is replaced, so a full disk leaves the old file exactly as
+// it was.  A path that is not a regular file, or whose real place (links
+// followed) lies outside `base_folder`, is refused; an empty base is the folder
+// the path names.  A new file gets `permissions` when they are given.
+Regular_File_Save Save_Regular_File(const QString& path, const QByteArray& bytes, const QString& base_folder = {},
+    QFileDevice::Permissions permissions = {});
+
+// Opens a regular file for reading without blocking on what is not one.  False
+// with `error` naming the file otherwise.
+bool Open_Regular_File(QFile& file, const QString& path, QString& error);
+// Reads a regular file whole.
+bool Read_Regular_File(const QString& path, QByteArray& bytes, QString& error);
+// True when `path` is a regular file (links followed).
+bool Is_Regular_File(const QString& path);
