@@ -153,9 +153,9 @@ TEST(Link_Loop_E2E, AReplyAtTheTimeOutIsNeverTakenForTheAnswerToALaterFrame)
 {
     auto controller = Make_Controller(Protocol_Class::Chained);
     Program_Side program({});
-    program.Handler->Current_Data_Reply = Current_Data_Reply_Length(*controller);
+    program.Handler.Current_Data_Reply = Current_Data_Reply_Length(*controller);
     program.Settings.Port = controller->Device_Path();
-    program.Loop->Start_Link();
+    program.Loop().Start_Link();
     ASSERT_TRUE(test_support::Wait_Until([&] { return controller->Count_Received('#') >= 3; }, 8000));
 
     // From now on the controller answers at the reply time-out.  Each reply the program
@@ -164,7 +164,7 @@ TEST(Link_Loop_E2E, AReplyAtTheTimeOutIsNeverTakenForTheAnswerToALaterFrame)
     // the same frame sent again).
     int stale = 0;
     int taken = 0;
-    program.Handler->On_Reply = [&] {
+    program.Handler.On_Reply = [&] {
         const auto& records = controller->Records();
         if (records.empty())
             return;
@@ -183,7 +183,7 @@ TEST(Link_Loop_E2E, AReplyAtTheTimeOutIsNeverTakenForTheAnswerToALaterFrame)
             ++stale;
     };
     controller->Clear_Records();
-    controller->Set_Reply_Delay_Ms(program.Loop->Timing().Reply_Time_Out_Ms);
+    controller->Set_Reply_Delay_Ms(program.Loop().Timing().Reply_Time_Out_Ms);
     test_support::Wait_Until([] { return false; }, 3500);
     EXPECT_EQ(stale, 0) << "of " << taken << " replies taken";
     EXPECT_GE(controller->Count_Received('#'), 3) << "the program kept polling";
@@ -194,16 +194,16 @@ TEST(Link_Loop_E2E, ASecondInstanceShowsThePortBusyAndConnectsWithinTwoSecondsAf
     auto controller = Make_Controller(Protocol_Class::Chained);
     const int reply = Current_Data_Reply_Length(*controller);
     auto first = std::make_unique<Program_Side>([&] { return QStringList { controller->Device_Path() }; });
-    first->Handler->Current_Data_Reply = reply;
+    first->Handler.Current_Data_Reply = reply;
     first->Settings.Port = controller->Device_Path();
-    first->Loop->Start_Link();
+    first->Loop().Start_Link();
     ASSERT_TRUE(first->Link.Port_Open);
     ASSERT_TRUE(test_support::Wait_Until([&] { return first->Link.Link_Connected; }, 8000));
 
     Program_Side second([&] { return QStringList { controller->Device_Path() }; });
-    second.Handler->Current_Data_Reply = reply;
+    second.Handler.Current_Data_Reply = reply;
     second.Settings.Port = controller->Device_Path();
-    second.Loop->Start_Link();
+    second.Loop().Start_Link();
     EXPECT_FALSE(second.Link.Port_Open);
     EXPECT_EQ(second.View.Port_Item, Colour_Port_Closed);
     EXPECT_TRUE(second.View.Port_Text.contains("in use")) << second.View.Port_Text.toStdString();

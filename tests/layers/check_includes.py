@@ -37,6 +37,9 @@ APP_AREA = {
 # An entry here is a known debt, never a rule; remove it with the crossing.
 ALLOWED = {}
 
+# Qt modules without windows that core code may use: QtNetwork holds Qt's key derivation (the access code).
+CORE_QT_MODULES = ("QtCore", "QtNetwork")
+
 SOURCE_SUFFIXES = (".h", ".cpp")
 INCLUDE_LINE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 QT_HEADER = re.compile(r"^(Qt\w*/)?(Q\w+|q\w+\.h)$")
@@ -78,14 +81,15 @@ def find_qtcore(qt_include):
 
 
 def qt_gui_header(header, qtcore_dir):
-    """True for a Qt header that is not QtCore's."""
+    """True for a Qt header of a module that core code may not use."""
     match = QT_HEADER.match(header)
     if not match:
         return False
     module = match.group(1)
     if module:
-        return module != "QtCore/"
-    return not os.path.exists(os.path.join(qtcore_dir, header))
+        return module.rstrip("/") not in CORE_QT_MODULES
+    modules_dir = os.path.dirname(os.path.normpath(qtcore_dir))
+    return not any(os.path.exists(os.path.join(modules_dir, m, header)) for m in CORE_QT_MODULES)
 
 
 def crossing(source, target):
@@ -126,7 +130,7 @@ def check(root, qtcore_dir):
                 if target is not None:
                     reason = crossing(source, target)
                 elif source.core and match.group(1) == "<" and qt_gui_header(header, qtcore_dir):
-                    reason = "core code includes Qt Core only"
+                    reason = "core code includes no Qt module with windows"
                 else:
                     reason = None
                 if reason is None:
