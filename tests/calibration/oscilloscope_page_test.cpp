@@ -326,3 +326,35 @@ TEST(OSC_Settings, FourteenKeysRoundTrip)
     EXPECT_EQ(back.Scales.Max_Deg, 1230);
     EXPECT_EQ(back.Scales.Max_Bar, 99);
 }
+
+// Pictures of the page at the smallest and largest screen, with a live view and with two recordings overlaid:
+// OSC_PAGE_SHOTS=<folder>.
+TEST_F(Oscilloscope_Page_Test, Pictures)
+{
+    const QString folder = qEnvironmentVariable("OSC_PAGE_SHOTS");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "OSC_PAGE_SHOTS not set";
+    QByteArray a, b;
+    for (int k = 0; k < 300; ++k) {
+        const double s = std::sin(k / 15.0);
+        a += OSC_Encode_Sample({ int(2500 + 1500 * s), int(800 + 300 * s), int(1000 + 200 * s), 650 + k / 10, 250,
+            int(90 + 40 * s), int(45 + 20 * s), int(50 + 45 * std::sin(k / 4.0)) });
+        b += OSC_Encode_Sample({ int(2400 + 1200 * s), int(700 + 250 * s), int(950 + 150 * s), 600 + k / 12, 240,
+            int(80 + 30 * s), int(40 + 15 * s), int(50 + 40 * std::sin(k / 5.0)) });
+    }
+    Write("a.osc", a);
+    Write("b.osc", b);
+    Settings->Skin_On = false;
+    for (const QSize size : { QSize(1350, 640), QSize(1900, 960) }) {
+        Page.resize(size);
+        QCoreApplication::processEvents();
+        Page.Button_OSC_StartStop->click();
+        Feed(0, 60);
+        Page.grab().save(QStringLiteral("%1/osc_live_%2.png").arg(folder).arg(size.width()));
+        Page.Button_OSC_StartStop->click();
+        Load(1, "a.osc");
+        Load(2, "b.osc");
+        Page.grab().save(QStringLiteral("%1/osc_overlay_%2.png").arg(folder).arg(size.width()));
+        Page.Button_OSC_Clear->click();
+    }
+}
