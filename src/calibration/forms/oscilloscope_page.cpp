@@ -181,6 +181,7 @@ Oscilloscope_Page::Oscilloscope_Page(QWidget* parent)
     connect(CheckBox_OSC_View_Grid, &QCheckBox::toggled, this, [this](bool on) {
         Values.View_Grid = on;
         Store_Settings();
+        Draw_Axes();
         OSC_Draw();
     });
     connect(TrackBar_OSC_Step_Grid, &QSlider::valueChanged, this, [this](int v) {
@@ -254,6 +255,13 @@ void Oscilloscope_Page::OSC_Attach(Settings_Class& settings, Oscilloscope_Seams 
     Loaded = {};
     Show_Settings();
     Mark_Current_File();
+}
+
+void Oscilloscope_Page::OSC_Attach_Seams(Oscilloscope_Seams seams)
+{
+    Seams = std::move(seams);
+    Button_OSC_Test_Drive->setEnabled(bool(Seams.Show_Test_Drive));
+    Show_Settings();
 }
 
 QColor Oscilloscope_Page::Colour(int item) const
@@ -588,6 +596,7 @@ void Oscilloscope_Page::Load_Playback()
 void Oscilloscope_Page::OSC_Redraw()
 {
     Axes = OSC_Axis_Rows(Geometry, Values.Scales);
+    Draw_Axes();
     Trace_Sets.Rebuild(Geometry, Values.Scales, Values.Step_Grid, Axes.Lambda_Scale);
     if (File_Sliders[0]->isEnabled() || File_Sliders[1]->isEnabled())
         Load_Playback();
@@ -606,10 +615,19 @@ void Oscilloscope_Page::OSC_Current_Data(const OSC_Values& values)
     }
 }
 
-void Oscilloscope_Page::Draw_Axes(QPainter& p)
+QColor Oscilloscope_Page::Background() const
+{
+    const bool face = Settings && Settings->Skin_On && !Settings->Colors_ON;
+    return face ? palette().color(QPalette::Button) : QColor(Qt::transparent);
+}
+
+void Oscilloscope_Page::Draw_Axes()
 {
     const int w = Geometry.Width;
     const int h = Geometry.Height;
+    Axes_Image = QImage(Geometry.Image_Width, Geometry.Image_Height, QImage::Format_ARGB32_Premultiplied);
+    Axes_Image.fill(Background());
+    QPainter p(&Axes_Image);
     QFont font = p.font();
     font.setBold(true);
     font.setPixelSize(10);
@@ -639,31 +657,26 @@ void Oscilloscope_Page::Draw_Axes(QPainter& p)
         text(w + 57, y, 4, row.Bar);
         text(w + 84, y, 8, row.Lean ? lean : row.Rich ? rich : row.Degree);
     }
+    if (Values.View_Grid) {
+        p.translate(OSC_Trace_Left, OSC_Trace_Top);
+        p.setPen(QPen(Qt::black, 1, Qt::DotLine));
+        for (int k = 0; k <= Geometry.Divisions; ++k)
+            p.drawLine(0, h - OSC_Division_Pixels * k, w - 1, h - OSC_Division_Pixels * k);
+        p.drawLine(0, 0, 0, h);
+        for (int i = 1; i <= 9; ++i)
+            p.drawLine(OSC_Time_Grid::Line_X(w, i), 0, OSC_Time_Grid::Line_X(w, i), h);
+        p.drawLine(w - 1, 0, w - 1, h);
+    }
 }
 
 void Oscilloscope_Page::OSC_Draw()
 {
-    const int w = Geometry.Width;
-    const int h = Geometry.Height;
-    const bool face = Settings && Settings->Skin_On && !Settings->Colors_ON;
-    const QColor background = face ? palette().color(QPalette::Button) : QColor(Qt::transparent);
-    Image = QImage(Geometry.Image_Width, Geometry.Image_Height, QImage::Format_ARGB32_Premultiplied);
-    Image.fill(background);
-    QPainter p(&Image);
-    Draw_Axes(p);
-
-    QImage traces(w, h + 1, QImage::Format_ARGB32_Premultiplied);
-    traces.fill(background);
-    QPainter t(&traces);
-    if (Values.View_Grid) {
-        t.setPen(QPen(Qt::black, 1, Qt::DotLine));
-        for (int k = 0; k <= Geometry.Divisions; ++k)
-            t.drawLine(0, h - OSC_Division_Pixels * k, w, h - OSC_Division_Pixels * k);
-        t.drawLine(0, 0, 0, h);
-        for (int i = 1; i <= 9; ++i)
-            t.drawLine(OSC_Time_Grid::Line_X(w, i), 0, OSC_Time_Grid::Line_X(w, i), h);
-        t.drawLine(w - 1, 0, w - 1, h);
-    }
+    if (Axes_Image.size() != QSize(Geometry.Image_Width, Geometry.Image_Height))
+        Draw_Axes();
+    QImage frame = Axes_Image;
+    QPainter t(&frame);
+    t.setClipRect(OSC_Trace_Left, OSC_Trace_Top, Geometry.Width, Geometry.Height + 1);
+    t.translate(OSC_Trace_Left, OSC_Trace_Top);
     const auto draw_set = [&](int set, const OSC_Flags& shown, bool dashed) {
         if (Trace_Sets.Count < 1)
             return;
@@ -671,11 +684,19 @@ void Oscilloscope_Page::OSC_Draw()
         for (int c = 0; c < OSC_Channel_Count; ++c) {
             if (!shown[c])
                 continue;
-            t.setPen(QPen(
-                Colour(OSC_Channel_Table()[c].Colour_Item), dashed ? 1 : 2, dashed ? Qt::DashDotLine : Qt::SolidLine));
+            const QColor colour = Colour(OSC_Channel_Table()[c].Colour_Item);
             for (int k = 0; k <= Trace_Sets.Count; ++k)
                 line[k] = QPoint(Trace_Sets.X[k], Trace_Sets.Set[set].Rows[c][k]);
-            t.drawPolyline(line);
+            if (dashed) {
+                t.setPen(QPen(colour, 1, Qt::DashDotLine));
+                t.drawPolyline(line);
+                continue;
+            }
+            // A solid trace is two pixels wide: the thin line drawn at the four corners of a 2 x 2 square gives
+            // the same pixels as a wide pen at a small part of the cost of stroking it.
+            t.setPen(QPen(colour, 1));
+            for (const QPoint offset : { QPoint(0, 0), QPoint(1, 0), QPoint(0, 1), QPoint(1, 1) })
+                t.drawPolyline(line.translated(offset));
         }
     };
     if (Button_OSC_StartStop->isChecked())
@@ -688,9 +709,7 @@ void Oscilloscope_Page::OSC_Draw()
     else if (Loaded[1])
         draw_set(1, Set_2_Flags, false);
     t.end();
-    p.drawImage(OSC_Trace_Left, OSC_Trace_Top, traces);
-    p.end();
-    Image_OSC->setPixmap(QPixmap::fromImage(Image));
+    Image_OSC->setPixmap(QPixmap::fromImage(std::move(frame)));
 }
 
 bool Oscilloscope_Page::eventFilter(QObject* watched, QEvent* event)

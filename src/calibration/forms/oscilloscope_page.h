@@ -48,6 +48,8 @@ public:
 
     // Takes the settings (read and changed in place) and the seams, then initialises the page.
     void OSC_Attach(Settings_Class& settings, Oscilloscope_Seams seams);
+    // The seams alone: the page keeps its settings to itself (a window without the program).
+    void OSC_Attach_Seams(Oscilloscope_Seams seams);
     // After every current-data reply: the value boxes (page shown, live view possible), the recording (Record
     // and Start down) and the live traces (Start down).
     void OSC_Current_Data(const OSC_Values& values);
@@ -56,7 +58,7 @@ public:
     void OSC_Redraw();
     void OSC_Draw();
     // The page image as last drawn.
-    const QImage& OSC_Image() const { return Image; }
+    QImage OSC_Image() const { return Image_OSC->pixmap().toImage(); }
     const OSC_Traces& Traces() const { return Trace_Sets; }
     int Selected_Slot() const { return Selected; }
     bool Recording() const { return Button_OSC_Record->isChecked() && Button_OSC_StartStop->isChecked(); }
@@ -110,7 +112,8 @@ private:
     void Write_Block(OSC_Writer::Result result);
     void Flush_Recording();
     void Store_File_Setting(const QString& path);
-    void Draw_Axes(QPainter& p);
+    void Draw_Axes();
+    QColor Background() const;
     OSC_Flags Flags_Of(int slot) const;
     void Set_Flags(int slot, const OSC_Flags& flags);
     void Store_Settings();
@@ -124,7 +127,7 @@ private:
     OSC_Geometry Geometry;
     OSC_Traces Trace_Sets;
     OSC_Axes Axes;
-    QImage Image;
+    QImage Axes_Image; // the frame and the scales, drawn when they change
     OSC_Writer Record_Writer;
     OSC_Flags Set_2_Flags {};
     int Selected = 1; // 0 none, 1, 2
