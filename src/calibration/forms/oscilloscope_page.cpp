@@ -226,10 +226,8 @@ Oscilloscope_Page::Oscilloscope_Page(QWidget* parent)
     Timer_OSC_Record->setSingleShot(true);
     Timer_OSC_Record->setInterval(2000);
     connect(Timer_OSC_Record, &QTimer::timeout, this, [this] {
-        if (!Recording())
-            Label_OSC_Record->setVisible(false);
-        else
-            Label_OSC_Record->setPalette(palette());
+        Label_OSC_Record->setPalette(palette());
+        Label_OSC_Record->setVisible(false);
     });
 
     grid->addWidget(side, 0, 1);
