@@ -56,3 +56,25 @@ TEST_F(Oscilloscope_Wiring, SettingsAreWrittenAtExit)
     ASSERT_TRUE(file.Key_File_Find("OSC_Max_RPM"));
     EXPECT_EQ(file.Key_File_Value, "5500");
 }
+
+// The main window on the Oscilloscope page at the smallest and largest screen, live: OSC_PAGE_SHOTS=<folder>.
+TEST_F(Oscilloscope_Wiring, Pictures)
+{
+    const QString folder = qEnvironmentVariable("OSC_PAGE_SHOTS");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "OSC_PAGE_SHOTS not set";
+    Window().PageControl_ViretoGAS->setCurrentWidget(&Page());
+    for (const QSize size : { QSize(1366, 768), QSize(1920, 1080) }) {
+        Window().showNormal();
+        Window().resize(size);
+        QCoreApplication::processEvents();
+        Page().Button_OSC_StartStop->click();
+        for (int k = 0; k < 40; ++k) {
+            Controller.State().Live.Rpm = 1500 + 40 * k;
+            Reply();
+        }
+        Window().grab().save(QStringLiteral("%1/main_osc_%2.png").arg(folder).arg(size.width()));
+        EXPECT_LE(Window().minimumSizeHint().width(), 1366);
+        Page().Button_OSC_StartStop->click();
+    }
+}
