@@ -8,6 +8,7 @@
 #include "calibration/forms/form_sim.h"
 #include "calibration/forms/general_page.h"
 #include "calibration/forms/oscilloscope_page.h"
+#include "calibration/osc_settings.h"
 #include "calibration/forms/rpm_grid_editor.h"
 #include "config/forms/car_file_class_operations.h"
 #include "config/forms/configuration_page.h"
@@ -40,6 +41,8 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QKeyEvent>
@@ -47,6 +50,11 @@
 #include <QStackedLayout>
 #include <QUrl>
 #include <QVBoxLayout>
+
+namespace
+{
+void Attach_Oscilloscope(TForm_ViretoGAS& window);
+}
 
 namespace
 {
@@ -293,6 +301,7 @@ void TForm_ViretoGAS::FormCreate()
     TabSheet_Configuration->Attach_Car_Files(
         std::make_unique<Car_File_Class_Operations>(*Context.Car_File, *Context.Car_File_Hooks));
     TabSheet_Configuration->CFG_Show();
+    Attach_Oscilloscope(*this);
 
     const Settings_Class& settings = *Context.Settings;
     Show_Disconnected_State();
@@ -307,6 +316,64 @@ void TForm_ViretoGAS::FormCreate()
     Context.Status_Ring->Last_Status = 0xC0;
     Page_Changed_Hints();
 }
+
+namespace
+{
+
+// The Oscilloscope page on the program: its settings, the dialogs, the message window and the current data.
+void Attach_Oscilloscope(TForm_ViretoGAS& window)
+{
+    Program_Context& context = window.Context;
+    Oscilloscope_Seams seams;
+    seams.Colour = [&context](int item) {
+        return context.Language ? Colour_To_QColor(context.Language->Colors().Get_Color_Item(item)) : QColor(Qt::black);
+    };
+    seams.Text = [&context](const QString& key, const QString& english) {
+        const QString text = context.Lang_Text(key);
+        return text.isEmpty() || text == key ? english : text;
+    };
+    const auto ask_path = [&window](bool save) {
+        return [&window, save](const QString& folder, const QString& name) {
+            QFileDialog dialog(
+                &window, QString(), QDir(folder).filePath(name), QStringLiteral("oscilloscope files (*.osc)"));
+            dialog.setDefaultSuffix(QStringLiteral("osc"));
+            dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+            dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+            // The page asks itself whether an existing recording starts anew or is extended.
+            dialog.setOption(QFileDialog::DontConfirmOverwrite);
+            return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
+                ? dialog.selectedFiles().first()
+                : QString();
+        };
+    };
+    seams.Ask_Save_Path = ask_path(true);
+    seams.Ask_Open_Path = ask_path(false);
+    seams.Ask_Exists = [&window](const QString& text) {
+        switch (QMessageBox::question(&window, window.windowTitle(), text,
+            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Cancel)) {
+        case QMessageBox::Yes:
+            return Oscilloscope_Seams::Answer::Yes;
+        case QMessageBox::No:
+            return Oscilloscope_Seams::Answer::No;
+        default:
+            return Oscilloscope_Seams::Answer::Cancel;
+        }
+    };
+    seams.Report = [&context](const QString& text) { context.Show_Message(7, text, 255); };
+    seams.Lambda_Type = [&context] { return context.Configuration ? context.Configuration->Liambda_Type : QString(); };
+    Oscilloscope_Page* page = window.TabSheet_Oscilloscope;
+    page->OSC_Attach(*context.Settings, std::move(seams));
+    Settings_Class* settings = context.Settings.get();
+    settings->Hooks.OSC_Save_Settings = [settings](Key_File&) { OSC_Save_Settings(*settings); };
+    QObject::connect(&window, &TForm_ViretoGAS::Live_Data_Refreshed, page, [&context, page] {
+        const Live_State& live = context.Live;
+        page->OSC_Current_Data(
+            { live.Engine_Speed, live.Average_Gas_Time_10, live.Average_Petrol_Time_10, live.Vaporizer_Temperature,
+                live.Gas_Temperature, live.Pressure_Difference, live.Manifold_Pressure, live.Lambda_Input });
+    });
+}
+
+} // namespace
 
 void TForm_ViretoGAS::FormShow()
 {
@@ -331,6 +398,7 @@ void TForm_ViretoGAS::FormDestroy()
     if (link.Port_Is_Open())
         link.Close_Port();
 
+    TabSheet_Oscilloscope->OSC_Exit();
     if (Context.Settings && !Context.Settings->Settings_Exit_Write()) {
         qWarning("Settings not written: %s", qUtf8Printable(Context.Settings->Settings_Error));
         Leave_Unsaved_Settings_Note(Context.Settings->Settings_File_Path(), Context.Settings->Settings_Error);

@@ -1,0 +1,360 @@
+#include "calibration/forms/oscilloscope_page.h"
+#include "calibration/osc_settings.h"
+#include "config/key_file.h"
+#include "config/settings.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest/QTest>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+// Comments are the key texts themselves, so the test sees which comment a key got.
+class Key_Texts : public Settings_Language_Seam
+{
+public:
+    void Set_Font_Defaults(Settings_Class&) override { }
+    void List_Languages(Settings_Class&) override { }
+    void Load_Language_File() override { }
+    void Release_Language() override { }
+    QString Get_Lang_Text(const QString& key) override { return key; }
+};
+
+QByteArray Read_All(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+OSC_Values Sample(int k)
+{
+    return { 2000 + k, 321, 456, 855, -120, 75, 110, 45 };
+}
+
+QByteArray Recording(int from, int to)
+{
+    QByteArray bytes;
+    for (int k = from; k < to; ++k)
+        bytes += OSC_Encode_Sample(Sample(k));
+    return bytes;
+}
+
+QByteArray Value_Of(Key_File& file, const QByteArray& key)
+{
+    return file.Key_File_Find(key) ? file.Key_File_Value : QByteArray("<none>");
+}
+
+const QColor RPM_Colour(10, 20, 200);
+
+class Oscilloscope_Page_Test : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Settings_Environment env;
+        env.Program_Folder = Dir.path();
+        Settings = std::make_unique<Settings_Class>(env, &Texts);
+        Settings->Settings_Create();
+        Settings->OSC_View_RPM = true;
+        Oscilloscope_Seams seams;
+        seams.Colour = [](int item) { return item == 0 ? RPM_Colour : QColor(Qt::darkGray); };
+        seams.Ask_Save_Path = [this](const QString&, const QString&) { return Save_Path; };
+        seams.Ask_Open_Path = [this](const QString&, const QString&) { return Open_Path; };
+        seams.Ask_Exists = [this](const QString& text) {
+            Asked = text;
+            return Answer;
+        };
+        seams.Report = [this](const QString& text) { Reports << text; };
+        seams.Lambda_Type = [] { return QStringLiteral("0 - 1 V"); };
+        Page.resize(1366, 700);
+        Page.show();
+        QCoreApplication::processEvents();
+        Page.OSC_Attach(*Settings, seams);
+    }
+
+    QString Box(const char* name) const { return Page.findChild<QLineEdit*>(QLatin1String(name))->text(); }
+    QString File(const char* name) const { return Dir.filePath(QLatin1String(name)); }
+    void Write(const char* name, const QByteArray& bytes)
+    {
+        QFile f(File(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    }
+    void Feed(int from, int to)
+    {
+        for (int k = from; k < to; ++k)
+            Page.OSC_Current_Data(Sample(k));
+    }
+    void Load(int slot, const char* name)
+    {
+        Page.Select_Slot(slot);
+        Open_Path = File(name);
+        Page.Button_OSC_FromFile->click();
+    }
+
+    QTemporaryDir Dir;
+    Key_Texts Texts;
+    std::unique_ptr<Settings_Class> Settings;
+    Oscilloscope_Page Page;
+    QString Save_Path, Open_Path, Asked;
+    Oscilloscope_Seams::Answer Answer = Oscilloscope_Seams::Answer::No;
+    QStringList Reports;
+};
+
+} // namespace
+
+TEST_F(Oscilloscope_Page_Test, LiveViewDrawsTracesAndValues)
+{
+    Feed(0, 3);
+    EXPECT_EQ(Page.Traces().Count, -1); // nothing before Start
+    Page.Button_OSC_StartStop->click();
+    EXPECT_FALSE(Page.Button_OSC_Record->isEnabled());
+    Feed(0, 5);
+    EXPECT_EQ(Page.Traces().Count, 4);
+    EXPECT_EQ(Box("Edit_OSC_RPM"), QStringLiteral("2004"));
+    EXPECT_EQ(Box("Edit_OSC_Gas"), QStringLiteral("3.21"));
+    EXPECT_EQ(Box("Edit_OSC_TempVap"), QStringLiteral("85.5"));
+    EXPECT_EQ(Box("Edit_OSC_TempGas"), QStringLiteral("-12.0"));
+    EXPECT_EQ(Box("Edit_OSC_Liambda"), QStringLiteral("0.45"));
+
+    // The speed trace lies where its rows say, in its colour.
+    const OSC_Traces& t = Page.Traces();
+    const QImage& image = Page.OSC_Image();
+    const QPoint at(OSC_Trace_Left + t.X[1], OSC_Trace_Top + t.Set[0].Rows[OSC_RPM][1]);
+    EXPECT_EQ(image.pixelColor(at).rgb(), RPM_Colour.rgb());
+
+    Page.Button_OSC_StartStop->click();
+    EXPECT_TRUE(Page.Button_OSC_Record->isEnabled());
+}
+
+TEST_F(Oscilloscope_Page_Test, RecordWritesBlocksAndTheRestAtStop)
+{
+    Save_Path = File("run.osc");
+    Page.Button_OSC_Record->click();
+    ASSERT_TRUE(Page.Button_OSC_Record->isChecked());
+    EXPECT_EQ(Box("Edit_OSC_FileName_1"), QStringLiteral("run"));
+    EXPECT_EQ(Settings->OSC_File_Name, "run.osc");
+    Key_File stored;
+    ASSERT_TRUE(stored.Key_File_Load(Settings->Settings_File_Path()));
+    EXPECT_EQ(Value_Of(stored, "OSC_File_Name"), "run.osc");
+
+    Page.Button_OSC_StartStop->click();
+    Feed(0, 130);
+    EXPECT_EQ(Read_All(Save_Path), Recording(0, 100));
+    Page.Button_OSC_StartStop->click();
+    EXPECT_EQ(Read_All(Save_Path), Recording(0, 130));
+    EXPECT_TRUE(Reports.isEmpty());
+}
+
+TEST_F(Oscilloscope_Page_Test, ExistingRecordingYesNoCancel)
+{
+    struct Case {
+        Oscilloscope_Seams::Answer answer;
+        bool armed;
+        QByteArray after;
+    };
+    using A = Oscilloscope_Seams::Answer;
+    const Case cases[] = {
+        { A::Yes, true, Recording(5, 10) },
+        { A::No, true, Recording(0, 3) + Recording(5, 10) },
+        { A::Cancel, false, Recording(0, 3) },
+    };
+    for (const Case& c : cases) {
+        Write("old.osc", Recording(0, 3));
+        Save_Path = File("old.osc");
+        Answer = c.answer;
+        Page.Button_OSC_Record->click();
+        EXPECT_EQ(Asked, QStringLiteral("File Exist. (Yes - create new file, No - save in old file)"));
+        EXPECT_EQ(Page.Button_OSC_Record->isChecked(), c.armed);
+        Page.Button_OSC_StartStop->click();
+        Feed(5, 10);
+        Page.Button_OSC_StartStop->click();
+        EXPECT_EQ(Read_All(Save_Path), c.after) << int(c.answer);
+        if (Page.Button_OSC_Record->isChecked())
+            Page.Button_OSC_Record->click();
+    }
+}
+
+TEST_F(Oscilloscope_Page_Test, FullOrFailedFileStopsRecordingWithOneReport)
+{
+    Save_Path = File("big.osc");
+    Page.Button_OSC_Record->click();
+    Page.Writer().File_Size = [](const QIODevice&) { return 2 * OSC_Full_File_Words; };
+    Page.Button_OSC_StartStop->click();
+    Feed(0, 150);
+    EXPECT_EQ(Reports, QStringList { QStringLiteral("Too big oscilloscope file. Record is stoped") });
+    EXPECT_FALSE(Page.Button_OSC_Record->isChecked());
+    EXPECT_FALSE(QFile::exists(Save_Path) && QFile(Save_Path).size() > 0);
+    Page.Button_OSC_StartStop->click();
+
+    Reports.clear();
+    Save_Path = QStringLiteral("/dev/full");
+    Answer = Oscilloscope_Seams::Answer::No;
+    Page.Button_OSC_Record->click();
+    Page.Writer().File_Size = [](const QIODevice& f) { return f.size(); };
+    Page.Button_OSC_StartStop->click();
+    Feed(0, 150);
+    ASSERT_EQ(Reports.size(), 1);
+    EXPECT_TRUE(Reports[0].contains(QStringLiteral("/dev/full")));
+    EXPECT_FALSE(Page.Button_OSC_Record->isChecked());
+    EXPECT_EQ(Page.Writer().Buffered(), 100);
+    Page.Button_OSC_StartStop->click();
+    EXPECT_EQ(Reports.size(), 1);
+}
+
+TEST_F(Oscilloscope_Page_Test, PlaybackSliderAndValueBoxes)
+{
+    Write("one.osc", Recording(0, 100));
+    Load(1, "one.osc");
+    QSlider* slider = Page.File_Sliders[0];
+    EXPECT_EQ(slider->maximum(), 100);
+    EXPECT_FALSE(Page.Button_OSC_StartStop->isEnabled());
+    EXPECT_EQ(Box("Edit_OSC_RPM"), QStringLiteral("2000"));
+    EXPECT_EQ(Page.Traces().Count, 98);
+
+    slider->setValue(99);
+    EXPECT_EQ(Box("Edit_OSC_RPM"), QStringLiteral("2099"));
+    EXPECT_EQ(Page.Traces().Count, -1);
+    slider->setValue(100);
+    EXPECT_TRUE(Box("Edit_OSC_RPM").isEmpty());
+
+    // A recording that disappears ends as if it had run out.
+    QFile::remove(File("one.osc"));
+    slider->setValue(10);
+    EXPECT_EQ(Page.Traces().Count, -1);
+    EXPECT_TRUE(Box("Edit_OSC_RPM").isEmpty());
+
+    // A file that cannot be opened is reported and leaves the page as it was.
+    Open_Path = File("none.osc");
+    Page.Button_OSC_FromFile->click();
+    EXPECT_EQ(Reports.size(), 1);
+    EXPECT_TRUE(Page.Button_OSC_StartStop->isEnabled());
+}
+
+TEST_F(Oscilloscope_Page_Test, OverlayEndsWithTheShorterAndBothSharesTheChoice)
+{
+    Write("a.osc", Recording(0, 60));
+    Write("b.osc", Recording(0, 20));
+    Load(1, "a.osc");
+    EXPECT_FALSE(Page.CheckBox_OSC_File_Both->isEnabled());
+    Load(2, "b.osc");
+    EXPECT_TRUE(Page.CheckBox_OSC_File_Both->isEnabled());
+    EXPECT_EQ(Page.Traces().Count, 18); // recording 2 is selected: its first sample is in the boxes
+
+    // Without "both" the choice is the selected recording's; set 1's is the saved one.
+    QCheckBox* rpm = Page.Channel_Boxes[OSC_RPM];
+    rpm->setChecked(false);
+    EXPECT_TRUE(Settings->OSC_View_RPM);
+    Page.Select_Slot(1);
+    EXPECT_TRUE(rpm->isChecked());
+    Page.Select_Slot(2);
+    EXPECT_FALSE(rpm->isChecked());
+
+    Page.CheckBox_OSC_File_Both->setChecked(true);
+    Page.Channel_Boxes[OSC_Temp_Gas]->setChecked(true);
+    EXPECT_TRUE(Settings->OSC_View_DegGas);
+    EXPECT_FALSE(Settings->OSC_View_DegVap);
+    EXPECT_FALSE(Settings->OSC_View_RPM); // both copied the whole choice
+    Page.Select_Slot(1);
+    EXPECT_TRUE(Page.Channel_Boxes[OSC_Temp_Gas]->isChecked());
+}
+
+TEST_F(Oscilloscope_Page_Test, ScalesAndGridGoToTheSettings)
+{
+    Page.UpDown_OSC_Scale_RPM->setValue(6000);
+    Page.UpDown_OSC_Scale_Degree->setValue(120.0);
+    Page.UpDown_OSC_Scale_Bar->setValue(1.5);
+    Page.UpDown_OSC_Scale_mls->setValue(16);
+    Page.TrackBar_OSC_Step_Grid->setValue(1);
+    Page.CheckBox_OSC_View_Grid->setChecked(false);
+    EXPECT_EQ(Settings->OSC_Max_RPM, 6000);
+    EXPECT_EQ(Settings->OSC_Max_Deg, 1200);
+    EXPECT_EQ(Settings->OSC_Max_Bar, 150);
+    EXPECT_EQ(Settings->OSC_Max_mls, 16);
+    EXPECT_EQ(Settings->OSC_Step_Grid, 1);
+    EXPECT_FALSE(Settings->OSC_View_Grid);
+    EXPECT_EQ(Page.Traces().Grid.Capacity, 10);
+    EXPECT_EQ(Page.Edit_OSC_One_Pixel->text(), QStringLiteral("0.1 s"));
+}
+
+TEST(OSC_Settings, FourteenKeysRoundTrip)
+{
+    QTemporaryDir dir;
+    Key_Texts texts;
+    Settings_Environment env;
+    env.Program_Folder = dir.path();
+    Settings_Class s(env, &texts);
+    s.Settings_Create();
+    OSC_Settings v;
+    v.Scales = { 7, 4500, 1230, 99 };
+    v.View = { true, false, true, true, false, false, true, false };
+    v.View_Grid = false;
+    v.Step_Grid = 6;
+    OSC_Store_Settings(s, v);
+    s.Settings_Begin_Write();
+    OSC_Save_Settings(s);
+    ASSERT_TRUE(s.Settings_End_Write());
+
+    Key_File file;
+    ASSERT_TRUE(file.Key_File_Load(s.Settings_File_Path()));
+    const QList<QByteArray> keys { "OSC_Max_mls", "OSC_Max_RPM", "OSC_Max_Deg", "OSC_Max_Bar", "OSC_View_RPM",
+        "OSC_View_Gas", "OSC_View_Petrol", "OSC_View_DegVap", "OSC_View_DegGas", "OSC_View_PressDiff",
+        "OSC_View_PressColl", "OSC_View_Liamb", "OSC_View_Grid", "OSC_Step_Grid" };
+    QList<QByteArray> written;
+    for (const QByteArray& key : file.Key_File_Keys)
+        if (key.toUpper().startsWith("OSC_"))
+            written << key.toUpper();
+    QList<QByteArray> expected;
+    for (const QByteArray& key : keys)
+        expected << key.toUpper();
+    EXPECT_EQ(written, expected);
+    EXPECT_EQ(Value_Of(file, "OSC_View_DegVap"), "True");
+    EXPECT_EQ(Value_Of(file, "OSC_Max_Deg"), "1230");
+    file.Key_File_Find("OSC_Max_RPM");
+    EXPECT_EQ(file.Key_File_Comment, "OSC_Max_RPM_Rem");
+
+    Settings_Class again(env, &texts);
+    again.Settings_Create();
+    const OSC_Settings back = OSC_Settings_Of(again);
+    EXPECT_EQ(back.View, v.View);
+    EXPECT_EQ(back.View_Grid, false);
+    EXPECT_EQ(back.Step_Grid, 6);
+    EXPECT_EQ(back.Scales.Max_mls, 7);
+    EXPECT_EQ(back.Scales.Max_RPM, 4500);
+    EXPECT_EQ(back.Scales.Max_Deg, 1230);
+    EXPECT_EQ(back.Scales.Max_Bar, 99);
+}
+
+// Pictures of the page at the smallest and largest screen, with a live view and with two recordings overlaid:
+// OSC_PAGE_SHOTS=<folder>.
+TEST_F(Oscilloscope_Page_Test, Pictures)
+{
+    const QString folder = qEnvironmentVariable("OSC_PAGE_SHOTS");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "OSC_PAGE_SHOTS not set";
+    QByteArray a, b;
+    for (int k = 0; k < 300; ++k) {
+        const double s = std::sin(k / 15.0);
+        a += OSC_Encode_Sample({ int(2500 + 1500 * s), int(800 + 300 * s), int(1000 + 200 * s), 650 + k / 10, 250,
+            int(90 + 40 * s), int(45 + 20 * s), int(50 + 45 * std::sin(k / 4.0)) });
+        b += OSC_Encode_Sample({ int(2400 + 1200 * s), int(700 + 250 * s), int(950 + 150 * s), 600 + k / 12, 240,
+            int(80 + 30 * s), int(40 + 15 * s), int(50 + 40 * std::sin(k / 5.0)) });
+    }
+    Write("a.osc", a);
+    Write("b.osc", b);
+    Settings->Skin_On = false;
+    for (const QSize size : { QSize(1350, 640), QSize(1900, 960) }) {
+        Page.resize(size);
+        QCoreApplication::processEvents();
+        Page.Button_OSC_StartStop->click();
+        Feed(0, 60);
+        Page.grab().save(QStringLiteral("%1/osc_live_%2.png").arg(folder).arg(size.width()));
+        Page.Button_OSC_StartStop->click();
+        Load(1, "a.osc");
+        Load(2, "b.osc");
+        Page.grab().save(QStringLiteral("%1/osc_overlay_%2.png").arg(folder).arg(size.width()));
+        Page.Button_OSC_Clear->click();
+    }
+}

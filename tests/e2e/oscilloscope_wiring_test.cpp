@@ -1,0 +1,80 @@
+// The Oscilloscope page on ViretoGAS: every current-data reply reaches it, Start draws them, and its settings
+// are written with the others at exit. The replies are the emulator's frames, handed to the link in process.
+#include "calibration/forms/oscilloscope_page.h"
+#include "config/settings.h"
+#include "controller_emulator/controller_protocol.h"
+#include "ui2d/forms/form_viretogas.h"
+#include "viretogas_live_replies.h"
+#include <QLineEdit>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+class Oscilloscope_Wiring : public ::testing::Test, protected ViretoGAS_Live_Replies
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Start_For_Replies("Show_New_Car   True {}\n"));
+        Context.Link.Link_Connected = true;
+    }
+    TForm_ViretoGAS& Window() { return *Program->Windows.Form_ViretoGAS; }
+    Oscilloscope_Page& Page() { return *Window().TabSheet_Oscilloscope; }
+    QString Edit(const char* name) { return Page().findChild<QLineEdit*>(QLatin1String(name))->text(); }
+};
+
+} // namespace
+
+TEST_F(Oscilloscope_Wiring, StartDrawsEveryReplyWithItsValues)
+{
+    Window().PageControl_ViretoGAS->setCurrentWidget(&Page());
+    Reply();
+    EXPECT_EQ(Page().Traces().Count, -1);
+    EXPECT_EQ(Edit("Edit_OSC_RPM"), QString::number(Context.Live.Engine_Speed));
+
+    Page().Button_OSC_StartStop->click();
+    for (int rpm : { 800, 2500, 3100 }) {
+        Controller.State().Live.Rpm = rpm;
+        Reply();
+    }
+    EXPECT_EQ(Page().Traces().Count, 2);
+    EXPECT_NEAR(Context.Live.Engine_Speed, 3100, 31);
+    EXPECT_EQ(Edit("Edit_OSC_RPM"), QString::number(Context.Live.Engine_Speed));
+    const OSC_Traces& t = Page().Traces();
+    EXPECT_EQ(t.Set[0].Rows[OSC_RPM][2], t.Row(0, OSC_RPM, Context.Live.Engine_Speed));
+    Page().Button_OSC_StartStop->click();
+}
+
+TEST_F(Oscilloscope_Wiring, SettingsAreWrittenAtExit)
+{
+    Page().UpDown_OSC_Scale_RPM->setValue(5500);
+    Context.Settings->Save_by_Closed = true;
+    ASSERT_TRUE(Context.Settings->Settings_Exit_Write());
+    Key_File file;
+    ASSERT_TRUE(file.Key_File_Load(Context.Settings->Settings_File_Path()));
+    ASSERT_TRUE(file.Key_File_Find("OSC_Max_RPM"));
+    EXPECT_EQ(file.Key_File_Value, "5500");
+}
+
+// The main window on the Oscilloscope page at the smallest and largest screen, live: OSC_PAGE_SHOTS=<folder>.
+TEST_F(Oscilloscope_Wiring, Pictures)
+{
+    const QString folder = qEnvironmentVariable("OSC_PAGE_SHOTS");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "OSC_PAGE_SHOTS not set";
+    Window().PageControl_ViretoGAS->setCurrentWidget(&Page());
+    for (const QSize size : { QSize(1366, 768), QSize(1920, 1080) }) {
+        Window().showNormal();
+        Window().resize(size);
+        QCoreApplication::processEvents();
+        Page().Button_OSC_StartStop->click();
+        for (int k = 0; k < 40; ++k) {
+            Controller.State().Live.Rpm = 1500 + 40 * k;
+            Reply();
+        }
+        Window().grab().save(QStringLiteral("%1/main_osc_%2.png").arg(folder).arg(size.width()));
+        EXPECT_LE(Window().minimumSizeHint().width(), 1366);
+        Page().Button_OSC_StartStop->click();
+    }
+}
