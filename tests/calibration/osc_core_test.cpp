@@ -267,8 +267,9 @@ TEST(OSC_Playback, PositionsAtTheEndOfABlock)
         const OSC_Playback_Result res = OSC_Load_Playback(t, { { { &r, c.position }, { nullptr, 0 } } }, 1, {});
         EXPECT_EQ(res.Has_Shown_Sample, c.shown) << c.position;
         EXPECT_EQ(t.Count, c.count) << c.position;
-        if (c.shown)
+        if (c.shown) {
             EXPECT_EQ(res.Shown, Sample(int(c.position)));
+        }
     }
     // The traces begin with the sample after the one in the value boxes.
     OSC_Traces t;
