@@ -22,8 +22,8 @@ struct Version_Range {
 
 bool In_Ranges(int version, std::initializer_list<Version_Range> ranges)
 {
-    return std::any_of(
-        ranges.begin(), ranges.end(), [version](const Version_Range& r) { return version >= r.Low && version <= r.High; });
+    return std::any_of(ranges.begin(), ranges.end(),
+        [version](const Version_Range& r) { return version >= r.Low && version <= r.High; });
 }
 
 QByteArray Point_Key(const char* prefix, int n)
@@ -173,8 +173,8 @@ void Calibration_Map_Class::CLB_Save_Map(Key_File& file, const Language_Text& te
         const QByteArray number = QByteArray::number(n) + ' ';
         file.Key_File_Delete(Point_Key("Gas_Point_", n));
         if (n <= CLB_Last_Point)
-            file.Key_File_Write(Point_Key("Gas_Point_", n), QByteArray::number(CLB_Gas_Points[std::size_t(n)]),
-                number + gas_comment);
+            file.Key_File_Write(
+                Point_Key("Gas_Point_", n), QByteArray::number(CLB_Gas_Points[std::size_t(n)]), number + gas_comment);
         file.Key_File_Delete(Point_Key("Petrol_Point_", n));
         if (n <= CLB_Last_Point)
             file.Key_File_Write(Point_Key("Petrol_Point_", n), QByteArray::number(CLB_Petrol_Points[std::size_t(n)]),
@@ -231,7 +231,8 @@ int Calibration_Map_Class::Slope_Word(int point) const
 {
     if (point < 0 || point >= CLB_Points_Max)
         return 0;
-    return int(CLB_Slopes[std::size_t(point)] * 128) & 0xFFFF;
+    // A steep segment is sent as the largest word rather than wrapping to a flat one.
+    return int(std::clamp(CLB_Slopes[std::size_t(point)] * 128, 0.0, 65535.0));
 }
 
 int Calibration_Map_Class::Gas_Word(int point) const
