@@ -182,11 +182,13 @@ void Program_Link_Host::Configuration_Corrected()
 void Program_Link_Host::Calibration_Received(const CLB_Block_Values& values)
 {
     Context.Calibration.Map.Store_CLB_Reply(values);
+    Show_Calibration_Map();
 }
 
 void Program_Link_Host::MAP_Points_Received(bool gas, const std::vector<int>& points)
 {
     Context.Calibration.Map.Store_MAP_Reply(gas, points);
+    Show_Calibration_Map();
 }
 
 void Program_Link_Host::Injector_Factors_Received(const Injector_Factor_Values& values)

@@ -109,6 +109,8 @@ protected:
     virtual void Show_Controller_Name(const QString& name) = 0;
     // The configuration was read from the controller or corrected: the windows show it again.
     virtual void Show_Configuration() = 0;
+    // A map or MAP-point reply was stored: the windows draw the map again.
+    virtual void Show_Calibration_Map() { }
 
     Program_Context& Context;
 

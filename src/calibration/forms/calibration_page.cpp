@@ -201,6 +201,12 @@ bool Calibration_Page::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+void Calibration_Page::Attach(Calibration_Map_Class& map, std::unique_ptr<Calibration_Page_Services> services)
+{
+    Attach(map, services.get());
+    Owned_Services = std::move(services);
+}
+
 void Calibration_Page::Attach(Calibration_Map_Class& map, Calibration_Page_Services* services)
 {
     Services = services;

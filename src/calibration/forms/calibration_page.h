@@ -63,6 +63,7 @@ public:
 
     // The run's map and the program behind the page; until then the page edits a map of its own.
     void Attach(Calibration_Map_Class& map, Calibration_Page_Services* services);
+    void Attach(Calibration_Map_Class& map, std::unique_ptr<Calibration_Page_Services> services);
 
     QPushButton* Button_CLB_Receiv;
     QPushButton* Button_CLB_Transmitt;
@@ -150,5 +151,6 @@ private:
     Calibration_Map_Class Own_Map;
     std::unique_ptr<Calibration_Map_Editor> Map_Editor;
     Calibration_Page_Services* Services = nullptr;
+    std::unique_ptr<Calibration_Page_Services> Owned_Services;
     int Firmware = 0;
 };
