@@ -226,9 +226,13 @@ void Calibration_Chart::CLB_Draw_Map()
 
     if (View.Trace_On) {
         p.setPen(QColor(0, 160, 0));
+        // One call for the whole trace: it is drawn after every reply.
+        QList<QPoint> dots;
+        dots.reserve(qsizetype(map.CLB_Trace.size()));
         for (std::size_t i = 0; i < map.CLB_Trace.size(); ++i)
             if (map.CLB_Trace[i] != 0)
-                p.drawPoint(at(int(i + 1) * 10, map.CLB_Trace[i]));
+                dots.append(at(int(i + 1) * 10, map.CLB_Trace[i]));
+        p.drawPoints(dots.constData(), int(dots.size()));
     }
 
     if (Editor.Corrected_Present()) {
@@ -334,6 +338,7 @@ void Calibration_Chart::CLB_Draw_Map()
     if (View.Trace_On && !View.Map_View) {
         if (View.Live_Gas > Max_Gas_Seen && View.Live_Gas != 0 && View.Live_Petrol > 10000) {
             Max_Gas_Seen = View.Live_Gas;
+            Max_Petrol_Seen = View.Live_Petrol;
             long long k = 30000000;
             if (View.Non_Sequential)
                 k = View.Petrol_Pass ? 60000000 : 300000000;
@@ -345,9 +350,10 @@ void Calibration_Chart::CLB_Draw_Map()
             Min_Petrol_Seen = View.Live_Petrol;
         if (Max_Gas_Seen > 0) {
             p.setPen(Colour(89));
-            const int y = Editor.Y_Of_Gas(Max_Gas_Seen);
-            p.drawLine(0, y, W, y);
-            p.drawText(4, std::max(12, y - 3), Max_RPM_Text);
+            const QPoint top = at(Max_Petrol_Seen, Max_Gas_Seen);
+            p.drawLine(top, QPoint(top.x(), H));
+            const int text_width = p.fontMetrics().horizontalAdvance(Max_RPM_Text);
+            p.drawText(std::min(top.x() + 4, W - text_width - 4), std::max(12, top.y() - 6), Max_RPM_Text);
         }
         if (Min_Petrol_Seen > 0) {
             p.setPen(Colour(87));
@@ -363,6 +369,7 @@ void Calibration_Chart::CLB_Draw_Map()
 void Calibration_Chart::Clear_Trace_Marks()
 {
     Max_Gas_Seen = 0;
+    Max_Petrol_Seen = 0;
     Min_Petrol_Seen = 0;
     Max_RPM_Text.clear();
 }

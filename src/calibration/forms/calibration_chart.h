@@ -56,6 +56,7 @@ public:
     // Trace marks.
     void Clear_Trace_Marks();
     int Max_Gas_Seen = 0;
+    int Max_Petrol_Seen = 0;
     int Min_Petrol_Seen = 0;
     QString Max_RPM_Text;
     // The number of MAP pairs counted in the last drawing.
