@@ -141,7 +141,8 @@ void Calibration_Car_File_Hooks::Map_Layout_Of_File(Key_File& file)
 void Calibration_Car_File_Hooks::Read_Calibration_Part(Key_File& file)
 {
     Map_Layout_Of_File(file);
-    Data.Map.CLB_Load_Map(file, Controller_Connected(), Default_Map_Conditions_Of(Config, Variant));
+    if (Data.Map.CLB_Load_Map(file, Controller_Connected(), Default_Map_Conditions_Of(Config, Variant)) && View)
+        View->Default_Map_Used();
 }
 
 void Calibration_Car_File_Hooks::Write_Calibration_Part(Key_File& file, const Language_Text& text)
@@ -210,7 +211,8 @@ bool Calibration_Car_File_Hooks::CLB_Start_Up(Car_File_Class& car_file)
         car_file.CFG_Read_Identity_Keys(file);
         Data.Factors.ADJ_Load_Inject_Factors(file);
         Map_Layout_Of_File(file);
-        Data.Map.CLB_Load_Map(file, Controller_Connected(), Default_Map_Conditions_Of(Config, Variant));
+        if (Data.Map.CLB_Load_Map(file, Controller_Connected(), Default_Map_Conditions_Of(Config, Variant)) && View)
+            View->Default_Map_Used();
         return true;
     }
     Data.Map.CLB_Set_Point_Layout(true);

@@ -122,8 +122,9 @@ bool Calibration_Map_Class::Map_Valid() const
     return true;
 }
 
-void Calibration_Map_Class::CLB_Load_Map(Key_File& file, bool connected, const Default_Map_Conditions& conditions)
+bool Calibration_Map_Class::CLB_Load_Map(Key_File& file, bool connected, const Default_Map_Conditions& conditions)
 {
+    bool refused = false;
     int count = 0;
     for (int n = 0; n < CLB_Points_Max; ++n)
         if (file.Key_File_Read_Int(Point_Key("Petrol_Point_", n)))
@@ -145,10 +146,12 @@ void Calibration_Map_Class::CLB_Load_Map(Key_File& file, bool connected, const D
             CLB_Petrol_Points = petrol_before;
             CLB_Gas_Points = gas_before;
             CLB_Set_Default_Map(conditions);
+            refused = true;
         }
     } else {
         CLB_Set_Point_Layout(count != CLB_Points_Max);
         CLB_Set_Default_Map(conditions);
+        refused = count > 0;
     }
     Selected_Point = -1;
 
@@ -163,8 +166,8 @@ void Calibration_Map_Class::CLB_Load_Map(Key_File& file, bool connected, const D
                 = petrol && petrol_value >= 0 && petrol_value <= MAP_Value_Max ? petrol_value : 0;
         }
     }
+    return refused;
 }
-
 void Calibration_Map_Class::CLB_Save_Map(Key_File& file, const Language_Text& text)
 {
     const QByteArray gas_comment = text(QStringLiteral("Gas_Point_Rem"));

@@ -40,8 +40,8 @@ public:
     // Car-file keys: the map only when the file's point count matches the
     // layout (else the layout of the other count and the default map), the
     // MAP points only without a connected controller. Out-of-range values
-    // are refused: the map is then the default map.
-    void CLB_Load_Map(Key_File& file, bool connected, const Default_Map_Conditions& conditions);
+    // are refused: the map is then the default map. True when the file held a map that was not taken.
+    bool CLB_Load_Map(Key_File& file, bool connected, const Default_Map_Conditions& conditions);
     // Writes the points of the layout (removing those of the other layout) and the MAP bins that are not empty.
     void CLB_Save_Map(Key_File& file, const Language_Text& text);
 

@@ -251,6 +251,11 @@ void Configuration_Page_Services_2D::Cylinders_Changed(int count)
     Window.TabSheet_Configuration->CFG_Set_Cylinder_Count(count);
 }
 
+void Configuration_Page_Services_2D::Default_Map_Used()
+{
+    Window.Context.Show_Message(7, QStringLiteral("Error_CLB_data_bad"), 0x0000FF);
+}
+
 void Configuration_Page_Services_2D::Map_Drawn()
 {
     Window.TabSheet_Calibration->Map_Changed();

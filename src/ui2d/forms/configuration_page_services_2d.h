@@ -64,6 +64,7 @@ public:
     void Cylinders_Changed(int count) override;
     void Configuration_Shown() override;
     void Map_Drawn() override;
+    void Default_Map_Used() override;
     void Client_Data_Shown() override;
 
 private:
