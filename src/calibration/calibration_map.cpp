@@ -40,6 +40,25 @@ bool CLB_Nine_Point_Layout(int v)
             { 620, 799 }, { 820, 899 } });
 }
 
+bool CLB_Free_Gas_Order(int v)
+{
+    return v > 204 || (v >= 155 && v <= 199);
+}
+
+bool CLB_Idle_Pair_Capability(int v)
+{
+    return In_Ranges(v,
+        { { 155, 199 }, { 253, 399 }, { 407, 409 }, { 430, 499 }, { 507, 509 }, { 530, 599 }, { 607, 609 },
+            { 630, 799 }, { 830, 899 } });
+}
+
+bool CLB_MAP_Pairs_Capability(int v)
+{
+    return In_Ranges(v,
+        { { 155, 199 }, { 248, 399 }, { 407, 409 }, { 428, 499 }, { 507, 509 }, { 528, 599 }, { 607, 609 },
+            { 628, 799 }, { 828, 899 } });
+}
+
 Calibration_Map_Class::Calibration_Map_Class()
 {
     CLB_Slopes.fill(1.0);

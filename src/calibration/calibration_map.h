@@ -15,6 +15,11 @@ inline constexpr int CLB_MAP_Max = 32;
 
 // The nine-point layout of a firmware (any other firmware, and none, has six points).
 bool CLB_Nine_Point_Layout(int firmware_version);
+// Firmware classes of the map editor: gas times of neighbours need not rise; idle marking holds the idle point
+// and the one before it (and the idle bit is sent); the MAP points come in pairs.
+bool CLB_Free_Gas_Order(int firmware_version);
+bool CLB_Idle_Pair_Capability(int firmware_version);
+bool CLB_MAP_Pairs_Capability(int firmware_version);
 
 // What the default map depends on.
 struct Default_Map_Conditions {

@@ -2,21 +2,9 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <initializer_list>
 
 namespace
 {
-
-struct Version_Range {
-    int Low;
-    int High;
-};
-
-bool In_Ranges(int version, std::initializer_list<Version_Range> ranges)
-{
-    return std::any_of(ranges.begin(), ranges.end(),
-        [version](const Version_Range& r) { return version >= r.Low && version <= r.High; });
-}
 
 // num / den rounded half away from zero, in whole numbers so that halves are exact.
 long long Round_Div(long long num, long long den)
@@ -41,25 +29,6 @@ constexpr int Factor_Axis_Min = 25000;
 constexpr int Tail_Floor = 12000;
 
 } // namespace
-
-bool CLB_Free_Gas_Order(int v)
-{
-    return v > 204 || (v >= 155 && v <= 199);
-}
-
-bool CLB_Idle_Pair_Capability(int v)
-{
-    return In_Ranges(v,
-        { { 155, 199 }, { 253, 399 }, { 407, 409 }, { 430, 499 }, { 507, 509 }, { 530, 599 }, { 607, 609 },
-            { 630, 799 }, { 830, 899 } });
-}
-
-bool CLB_MAP_Pairs_Capability(int v)
-{
-    return In_Ranges(v,
-        { { 155, 199 }, { 248, 399 }, { 407, 409 }, { 428, 499 }, { 507, 509 }, { 528, 599 }, { 607, 609 },
-            { 628, 799 }, { 828, 899 } });
-}
 
 Calibration_Map_Editor::Calibration_Map_Editor(Calibration_Map_Class& map, Map_Editor_Options options)
     : Map(map)
@@ -174,16 +143,22 @@ void Calibration_Map_Editor::Select(int point)
         Cursor = Map.Last_Point_On_Border ? Map_Cursor::Vertical_Split : Map_Cursor::Horizontal_Split;
 }
 
-void Calibration_Map_Editor::Pick(int petrol, int gas)
+int Calibration_Map_Editor::Point_At(int petrol, int value, const std::array<int, CLB_Points_Max>& values) const
 {
     const int dp = Options.Pick_Tolerance_Pixels * Map.CLB_Petrol_Range / Plot_Width;
-    const int dg = Options.Pick_Tolerance_Pixels * Map.CLB_Gas_Range / Plot_Height;
-    for (int i = 0; i <= Last(); ++i) {
+    const int dv = Options.Pick_Tolerance_Pixels * Map.CLB_Gas_Range / Plot_Height;
+    for (int i = 0; i <= Last(); ++i)
         if (std::abs(Map.CLB_Petrol_Points[std::size_t(i)] - petrol) <= dp
-            && std::abs(Map.CLB_Gas_Points[std::size_t(i)] - gas) <= dg && Pickable(i)) {
-            Select(i);
-            return;
-        }
+            && std::abs(values[std::size_t(i)] - value) <= dv && Pickable(i))
+            return i;
+    return -1;
+}
+
+void Calibration_Map_Editor::Pick(int petrol, int gas)
+{
+    if (const int i = Point_At(petrol, gas, Map.CLB_Gas_Points); i >= 0) {
+        Select(i);
+        return;
     }
     Map.Selected_Point = -1;
     Cursor = Map_Cursor::Default;
@@ -387,10 +362,16 @@ void Calibration_Map_Editor::Hinge_Marking(int point)
 
 void Calibration_Map_Editor::CLB_Key_Select_Point(int point)
 {
+    Key_Select(point, false);
+}
+
+void Calibration_Map_Editor::Key_Select(int point, bool factor)
+{
     if (point < 0 || point > Last())
         return;
-    if (point == Map.Selected_Point && !Right_Marking) {
-        Map.Selected_Point = -1;
+    int& selected = factor ? Factor_Selected : Map.Selected_Point;
+    if (point == selected && !Right_Marking) {
+        selected = -1;
         Key_Selection = false;
         Dragging = false;
         return;
@@ -398,8 +379,15 @@ void Calibration_Map_Editor::CLB_Key_Select_Point(int point)
     if (!Pickable(point))
         return;
     Key_Selection = !Right_Marking;
-    Map.Gas_Backup = Map.CLB_Gas_Points;
-    Select(point);
+    if (factor) {
+        Factor_Backup = Factors;
+        Factor_Selected = point;
+        Factor_Origin_Petrol = Map.CLB_Petrol_Points[std::size_t(point)];
+        Factor_Origin = Factors[std::size_t(point)];
+    } else {
+        Map.Gas_Backup = Map.CLB_Gas_Points;
+        Select(point);
+    }
     if (Right_Marking)
         Hinge_Marking(point);
 }
@@ -588,21 +576,13 @@ void Calibration_Map_Editor::Factor_Move_Point(int a, int v)
 {
     const int L = Last();
     if (!(Dragging && Factor_Selected >= 0)) {
-        const int dp = Options.Pick_Tolerance_Pixels * Map.CLB_Petrol_Range / Plot_Width;
-        const int dg = Options.Pick_Tolerance_Pixels * Map.CLB_Gas_Range / Plot_Height;
-        Factor_Selected = -1;
+        Factor_Selected = Point_At(a, v, Factors);
         Cursor = Map_Cursor::Default;
-        for (int i = 0; i <= L; ++i) {
-            if (std::abs(Map.CLB_Petrol_Points[std::size_t(i)] - a) <= dp && std::abs(Factors[std::size_t(i)] - v) <= dg
-                && Pickable(i)) {
-                Factor_Selected = i;
-                Factor_Origin_Petrol = Map.CLB_Petrol_Points[std::size_t(i)];
-                Factor_Origin = Factors[std::size_t(i)];
-                Cursor = i == 0 ? Map_Cursor::Vertical_Resize
-                    : i < L     ? Map_Cursor::Move_All
-                                : Map_Cursor::Vertical_Split;
-                break;
-            }
+        if (const int i = Factor_Selected; i >= 0) {
+            Factor_Origin_Petrol = Map.CLB_Petrol_Points[std::size_t(i)];
+            Factor_Origin = Factors[std::size_t(i)];
+            // In the factor view the last point always moves up and down.
+            Cursor = i == 0 ? Map_Cursor::Vertical_Resize : i < L ? Map_Cursor::Move_All : Map_Cursor::Vertical_Split;
         }
         if (Right_Marking && Factor_Selected >= 0)
             Hinge_Marking(Factor_Selected);
@@ -664,23 +644,7 @@ void Calibration_Map_Editor::Factor_Move_Point(int a, int v)
 
 void Calibration_Map_Editor::Factor_Key_Select_Point(int point)
 {
-    if (point < 0 || point > Last())
-        return;
-    if (point == Factor_Selected && !Right_Marking) {
-        Factor_Selected = -1;
-        Key_Selection = false;
-        Dragging = false;
-        return;
-    }
-    if (!Pickable(point))
-        return;
-    Key_Selection = !Right_Marking;
-    Factor_Backup = Factors;
-    Factor_Selected = point;
-    Factor_Origin_Petrol = Map.CLB_Petrol_Points[std::size_t(point)];
-    Factor_Origin = Factors[std::size_t(point)];
-    if (Right_Marking)
-        Hinge_Marking(point);
+    Key_Select(point, true);
 }
 
 bool Calibration_Map_Editor::Factor_Key_Move_Point(Map_Arrow arrow)

@@ -10,11 +10,6 @@
 // keyboard, the factor view and map control. The charts of the three
 // programs map pixels to times and draw; everything else happens here.
 
-// Firmware classes that change the editing rules.
-bool CLB_Free_Gas_Order(int firmware_version);
-bool CLB_Idle_Pair_Capability(int firmware_version);
-bool CLB_MAP_Pairs_Capability(int firmware_version);
-
 // What differs between the programs' editors.
 struct Map_Editor_Options {
     int Pick_Tolerance_Pixels = 6;
@@ -128,6 +123,9 @@ public:
 
 private:
     void Pick(int petrol, int gas);
+    // The first pickable point within the pick tolerance of the position, -1 none.
+    int Point_At(int petrol, int value, const std::array<int, CLB_Points_Max>& values) const;
+    void Key_Select(int point, bool factor);
     void Select(int point);
     void Move_Selected(int a, int b);
     void Rescale_Gas(int moved, int target, int anchor, int first, int last);

@@ -15,17 +15,17 @@
 
 bool Calibration_Page_Services_2D::Connected() const
 {
-    return Window.Context.Link.Link_Connected;
+    return Shared.Connected();
 }
 
 int Calibration_Page_Services_2D::Firmware_Version() const
 {
-    return Window.Context.Link.Firmware_Version;
+    return Shared.Firmware_Version();
 }
 
 bool Calibration_Page_Services_2D::Save_Load_Data() const
 {
-    return Window.Context.Settings && Window.Context.Settings->Save_Load_Data;
+    return Shared.Save_Load_Data();
 }
 
 bool Calibration_Page_Services_2D::Transmit_Now() const
@@ -40,12 +40,7 @@ bool Calibration_Page_Services_2D::Main_Window_Active() const
 
 void Calibration_Page_Services_2D::Set_Pending_Request(int code)
 {
-    if (code <= 0 || code > 255)
-        return;
-    if (Window.Context.Link_Owner)
-        Window.Context.Link_Owner->Loop().Set_Pending_Request(uint8_t(code));
-    else
-        Window.Context.Link.Pending_Request = uint8_t(code);
+    Shared.Set_Pending_Request(code);
 }
 
 void Calibration_Page_Services_2D::CFG_Transmit()

@@ -1,5 +1,6 @@
 #pragma once
 #include "calibration/forms/calibration_page.h"
+#include "ui2d/forms/configuration_page_services_2d.h"
 
 #include <QHash>
 
@@ -12,6 +13,7 @@ class Calibration_Page_Services_2D : public Calibration_Page_Services
 public:
     explicit Calibration_Page_Services_2D(TForm_ViretoGAS& window)
         : Window(window)
+        , Shared(window)
     {
     }
 
@@ -39,6 +41,8 @@ public:
 
 private:
     TForm_ViretoGAS& Window;
+    // The link, the pending request and the settings as the Configuration page reaches them.
+    Configuration_Page_Services_2D Shared;
     // The chart asks for its captions on every drawing.
     mutable QHash<QString, QString> Texts;
 };
