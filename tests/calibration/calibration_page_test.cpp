@@ -249,3 +249,24 @@ TEST(Calibration_Page, DISABLED_Screenshots)
         f.Page.grab().save(QStringLiteral("/tmp/clb_trace_%1.png").arg(size.width()));
     }
 }
+
+TEST(Calibration_Page, LiveValuesFollowTheReply)
+{
+    Page_Fixture f;
+    Live_State live;
+    live.Average_Petrol_Time = 4560;
+    live.Average_Gas_Time = 5120;
+    live.Engine_Speed = 2150;
+    live.Manifold_Pressure = 87;
+    live.Lambda_Input = 45;
+    f.Page.Show_Live_Values(live, false);
+    const auto value = [&](const char* name) {
+        return f.Page.findChild<QLabel*>(QStringLiteral("Label_CLB_%1_Value").arg(QLatin1String(name)))->text();
+    };
+    EXPECT_EQ(value("Petrol"), QStringLiteral("4.56"));
+    EXPECT_EQ(value("Gas"), QStringLiteral("5.12"));
+    EXPECT_EQ(value("RPM"), QStringLiteral("2150"));
+    EXPECT_EQ(value("Lambda"), QString()) << "no lambda sensor";
+    f.Page.Show_Live_Values(live, true);
+    EXPECT_FALSE(value("Lambda").isEmpty());
+}

@@ -1,4 +1,5 @@
 #include "calibration/forms/calibration_page.h"
+#include "config/text_utilities.h"
 #include "platform/forms/named_controls.h"
 #include <QEvent>
 #include <QGridLayout>
@@ -70,17 +71,47 @@ Calibration_Page::Calibration_Page(QWidget* parent)
     grid->addWidget(Panel_CLB_Diagram, 0, 0, 4, 1);
 
     auto* values = new QVBoxLayout;
-    auto* live = new QHBoxLayout;
-    Label_CLB_Petrol = Named<QLabel>(this, QStringLiteral("Label_CLB_Petrol"), tr("Petrol"));
-    Label_CLB_RPM = Named<QLabel>(this, QStringLiteral("Label_CLB_RPM"), tr("R.P.M."));
-    live->addWidget(Label_CLB_Petrol);
-    live->addStretch();
-    live->addWidget(Label_CLB_RPM);
+    // The live values: a caption over a large value in each panel.
+    const auto value_panel
+        = [this](QGridLayout* into, int row, int column, const QString& name, QLabel*& caption, const QString& text) {
+              auto* panel = Named<QFrame>(this, QStringLiteral("Panel_CLB_") + name);
+              panel->setFrameShape(QFrame::StyledPanel);
+              auto* layout = new QVBoxLayout(panel);
+              layout->setContentsMargins(4, 2, 4, 2);
+              caption = Named<QLabel>(panel, QStringLiteral("Label_CLB_") + name, text);
+              caption->setAlignment(Qt::AlignCenter);
+              auto* value = Named<QLabel>(
+                  panel, QStringLiteral("Label_CLB_") + name + QStringLiteral("_Value"), QStringLiteral("0"));
+              value->setAlignment(Qt::AlignCenter);
+              QFont big = value->font();
+              big.setPointSize(big.pointSize() + 4);
+              big.setBold(true);
+              value->setFont(big);
+              layout->addWidget(caption);
+              layout->addWidget(value);
+              into->addWidget(panel, row, column);
+              Live_Values.insert(name, value);
+          };
+    QLabel* caption = nullptr;
+    auto* live = new QGridLayout;
+    value_panel(live, 0, 0, QStringLiteral("Petrol"), Label_CLB_Petrol, tr("Petrol, ms"));
+    value_panel(live, 0, 1, QStringLiteral("Gas"), caption, tr("Gas, ms"));
+    value_panel(live, 1, 0, QStringLiteral("RPM"), Label_CLB_RPM, tr("R.P.M."));
+    value_panel(live, 1, 1, QStringLiteral("Lambda"), caption, tr("Lambda, V"));
     values->addLayout(live);
-    Panel_CLB_TempGas_Panel = Named_Value_Panel(this, QStringLiteral("Panel_CLB_TempGas_Panel"), tr("Gas temperature"));
-    Panel_CLB_Pressure_Panel = Named_Value_Panel(this, QStringLiteral("Panel_CLB_Pressure_Panel"), tr("Pressure"));
-    Panel_CLB_TempVap_Panel
-        = Named_Value_Panel(this, QStringLiteral("Panel_CLB_TempVap_Panel"), tr("Vaporizer temperature"));
+    Panel_CLB_TempGas_Panel = Named<QFrame>(this, QStringLiteral("Panel_CLB_TempGas_Panel"));
+    Panel_CLB_Pressure_Panel = Named<QFrame>(this, QStringLiteral("Panel_CLB_Pressure_Panel"));
+    Panel_CLB_TempVap_Panel = Named<QFrame>(this, QStringLiteral("Panel_CLB_TempVap_Panel"));
+    auto* temp_gas = new QGridLayout(Panel_CLB_TempGas_Panel);
+    temp_gas->setContentsMargins(0, 0, 0, 0);
+    value_panel(temp_gas, 0, 0, QStringLiteral("TempGas"), caption, tr("Gas temperature"));
+    auto* temp_vap = new QGridLayout(Panel_CLB_TempVap_Panel);
+    temp_vap->setContentsMargins(0, 0, 0, 0);
+    value_panel(temp_vap, 0, 0, QStringLiteral("TempVap"), caption, tr("Vaporizer temperature"));
+    auto* pressure = new QGridLayout(Panel_CLB_Pressure_Panel);
+    pressure->setContentsMargins(0, 0, 0, 0);
+    value_panel(pressure, 0, 0, QStringLiteral("PressDiff"), caption, tr("Pressure difference"));
+    value_panel(pressure, 0, 1, QStringLiteral("PressColl"), caption, tr("Manifold pressure"));
     Panel_CLB_TempVap_Panel->setVisible(false);
     values->addWidget(Panel_CLB_TempGas_Panel);
     values->addWidget(Panel_CLB_Pressure_Panel);
@@ -296,6 +327,23 @@ void Calibration_Page::Show_Live_Point(int petrol, int gas, int pressure)
     view.Live_Pressure = pressure;
     view.Live_Factor = petrol > 0 ? int(gas * 10000LL / petrol) : 0;
     CLB_Draw_Map();
+}
+
+void Calibration_Page::Show_Live_Values(const Live_State& live, bool lambda_sensor)
+{
+    const std::pair<const char*, QString> values[] = {
+        { "Petrol", Format_Inject_Time(live.Average_Petrol_Time) },
+        { "Gas", Format_Inject_Time(live.Average_Gas_Time) },
+        { "RPM", QString::number(live.Engine_Speed) },
+        { "TempGas", Format_Temperature_Value(live.Gas_Temperature) },
+        { "TempVap", Format_Temperature_Value(live.Vaporizer_Temperature) },
+        { "PressDiff", Format_Pressure_Value(live.Pressure_Difference) },
+        { "PressColl", Format_Pressure_Value(live.Manifold_Pressure) },
+        { "Lambda", lambda_sensor ? Format_Lambda_Value(live.Lambda_Input) : QString() },
+    };
+    for (const auto& [name, text] : values)
+        if (QLabel* label = Live_Values.value(QLatin1String(name)))
+            label->setText(text);
 }
 
 void Calibration_Page::Map_Changed()

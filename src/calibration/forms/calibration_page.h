@@ -2,8 +2,10 @@
 #include "calibration/calibration_map_editor.h"
 #include "calibration/forms/calibration_chart.h"
 #include "calibration/forms/trend_images.h"
+#include "link/live_state.h"
 #include <QCheckBox>
 #include <QFrame>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -110,6 +112,8 @@ public:
 
     // A current-data reply: the live point, and the chart is drawn again (MAP sounds included).
     void Show_Live_Point(int petrol, int gas, int pressure);
+    // The value panels of a current-data reply (the lambda panel only with a lambda sensor).
+    void Show_Live_Values(const Live_State& live, bool lambda_sensor);
     // The map changed from outside (reply, load, layout): no selection, drawn again.
     void Map_Changed();
     // The firmware's classes (idle pairs, gas order, MAP pairs) for the editor and the map-control buttons.
@@ -151,6 +155,7 @@ private:
     Calibration_Map_Class Own_Map;
     std::unique_ptr<Calibration_Map_Editor> Map_Editor;
     Calibration_Page_Services* Services = nullptr;
+    QHash<QString, QLabel*> Live_Values;
     std::unique_ptr<Calibration_Page_Services> Owned_Services;
     int Firmware = 0;
 };

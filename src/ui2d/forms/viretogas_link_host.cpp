@@ -199,6 +199,7 @@ void ViretoGAS_Link_Host::Refresh_Page()
     if (Window.PageControl_ViretoGAS->currentWidget() == &calibration) {
         const Live_State& live = Context.Live;
         calibration.Show_Live_Point(live.Average_Petrol_Time, live.Average_Gas_Time, live.Manifold_Pressure);
+        calibration.Show_Live_Values(live, Context.Configuration && Context.Configuration->Liambda_Sensor);
         calibration.Lambda_Plot_CLB_Add(live.Lambda_Input);
         calibration.Lambda_Plot_CLB_Draw();
     }
