@@ -7,6 +7,7 @@
 #include "link/status_ring.h"
 
 #include <QFileInfo>
+#include <algorithm>
 
 namespace
 {
@@ -224,7 +225,8 @@ double Calibration_Data_Link::CLB_Slope(int point) const
 {
     if (point < 0 || point >= CLB_Points_Max)
         return 1.0;
-    return Data.Map.CLB_Slopes[std::size_t(point)];
+    // The builder sends trunc(slope x 128) in a word: a steep segment goes as the largest word, not wrapped.
+    return std::clamp(Data.Map.CLB_Slopes[std::size_t(point)], 0.0, 65535.0 / 128.0);
 }
 
 int Calibration_Data_Link::CLB_Petrol(int point) const

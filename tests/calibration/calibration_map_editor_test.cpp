@@ -1,3 +1,4 @@
+#include "calibration/calibration_car_file.h"
 #include "calibration/calibration_map_editor.h"
 
 #include <gtest/gtest.h>
@@ -565,4 +566,10 @@ TEST(Calibration_Map, SlopeWordOfASteepSegmentIsLimited)
     map.Calc_CLB_Slopes();
     EXPECT_EQ(map.Slope_Word(1), 65535);
     EXPECT_EQ(map.Slope_Word(0), 128);
+    // The request builder's own word: trunc(slope x 128) of what the link is given.
+    Calibration_Data data;
+    data.Map = map;
+    Calibration_Data_Link link(data);
+    EXPECT_EQ(int(link.CLB_Slope(1) * 128), 65535);
+    EXPECT_EQ(int(link.CLB_Slope(0) * 128), 128);
 }

@@ -288,6 +288,7 @@ void Calibration_Page::CLB_Draw_Map()
 {
     if (!Image_CLB)
         return;
+    Image_CLB->View.Auto_Correction = Services && Services->Auto_Correction();
     Play_MAP_Sounds();
     Image_CLB->Redraw();
 }
