@@ -36,11 +36,15 @@ struct Fake_Services : Calibration_Page_Services {
         return Answer;
     }
     bool Sound_ON() const override { return true; }
+    bool Non_Sequential() const override { return Non_Seq; }
+    bool Petrol_Pass() const override { return Pass; }
     void Play_Sound(int event) override { Sounds.push_back(event); }
 
     std::function<uint32_t(int)> Items = [](int item) {
         return item == 66 ? 0x008000FFu : item == 67 ? 0x000000FFu : item == 65 ? 0x00C0DCC0u : 0u;
     };
+    bool Non_Seq = false;
+    bool Pass = false;
     bool Is_Connected = true;
     bool Save_Load = false;
     bool Now = false;
@@ -269,4 +273,27 @@ TEST(Calibration_Page, LiveValuesFollowTheReply)
     EXPECT_EQ(value("Lambda"), QString()) << "no lambda sensor";
     f.Page.Show_Live_Values(live, true);
     EXPECT_FALSE(value("Lambda").isEmpty());
+}
+
+TEST(Calibration_Page, TraceMarksByInjectionKind)
+{
+    struct Case {
+        bool Non_Sequential, Petrol_Pass;
+        QString Text;
+    };
+    // Gas time 10000 us: K / 10000.
+    const Case cases[] = { { false, false, "Max R.P.M. = 12000" }, { true, true, "Max R.P.M. = 6000" },
+        { true, false, "Max R.P.M. = 30000" } };
+    for (const Case& c : cases) {
+        Page_Fixture f;
+        f.Services.Non_Seq = c.Non_Sequential;
+        f.Services.Pass = c.Petrol_Pass;
+        f.Page.Button_CLB_Trace->click();
+        f.Page.Show_Live_Point(9000, 12000, 0); // petrol not above 10000 us: no mark
+        EXPECT_TRUE(f.Page.Image_CLB->Max_RPM_Text.isEmpty());
+        f.Page.Show_Live_Point(12000, 10000, 0);
+        f.Page.Show_Live_Point(15000, 9000, 0); // lower: the highest stays
+        EXPECT_EQ(f.Page.Image_CLB->Max_RPM_Text, c.Text);
+        EXPECT_EQ(f.Page.Image_CLB->Min_Petrol_Seen, 9000);
+    }
 }

@@ -288,7 +288,12 @@ void Calibration_Page::CLB_Draw_Map()
 {
     if (!Image_CLB)
         return;
-    Image_CLB->View.Auto_Correction = Services && Services->Auto_Correction();
+    Chart_View_State& view = Image_CLB->View;
+    view.Auto_Correction = Services && Services->Auto_Correction();
+    view.Non_Sequential = Services && Services->Non_Sequential();
+    view.Sequential = !view.Non_Sequential;
+    view.Petrol_Pass = Services && Services->Petrol_Pass();
+    view.Service_Mode = Services && Services->Service_Mode();
     Play_MAP_Sounds();
     Image_CLB->Redraw();
 }

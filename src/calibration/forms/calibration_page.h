@@ -46,6 +46,10 @@ public:
     virtual bool Gas_Mode() const { return false; }
     virtual bool Sound_ON() const { return false; }
     virtual bool Auto_Correction() const { return false; }
+    // The injection kind of the configuration (the "Max R.P.M." constant) and the hidden service mode.
+    virtual bool Non_Sequential() const { return false; }
+    virtual bool Petrol_Pass() const { return false; }
+    virtual bool Service_Mode() const { return false; }
     virtual void Play_Sound(int /*event*/) { }
     virtual QString Text(const QString& key) const { return key; }
     virtual uint32_t Color_Item(int item) const = 0;

@@ -94,6 +94,21 @@ bool Calibration_Page_Services_2D::Auto_Correction() const
     return Window.Context.Configuration && Window.Context.Configuration->Auto_Corr_MAP;
 }
 
+bool Calibration_Page_Services_2D::Non_Sequential() const
+{
+    return Window.Context.Configuration && Window.Context.Configuration->NoSequentInject;
+}
+
+bool Calibration_Page_Services_2D::Petrol_Pass() const
+{
+    return Window.Context.Configuration && Window.Context.Configuration->Petrol_Pass_ON;
+}
+
+bool Calibration_Page_Services_2D::Service_Mode() const
+{
+    return Shared.Service_Mode();
+}
+
 void Calibration_Page_Services_2D::Play_Sound(int event)
 {
     if (Window.Context.Sound)

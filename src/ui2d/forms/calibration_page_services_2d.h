@@ -32,6 +32,9 @@ public:
     bool Gas_Mode() const override;
     bool Sound_ON() const override;
     bool Auto_Correction() const override;
+    bool Non_Sequential() const override;
+    bool Petrol_Pass() const override;
+    bool Service_Mode() const override;
     void Play_Sound(int event) override;
     QString Text(const QString& key) const override;
     uint32_t Color_Item(int item) const override;
