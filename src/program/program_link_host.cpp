@@ -116,6 +116,18 @@ bool Program_Link_Host::Link_Connected() const
     return Context.Link.Link_Connected;
 }
 
+void Program_Link_Host::CLB_Transmit()
+{
+    if (!Link_Connected())
+        return;
+    Context.Calibration.Map.Calc_CLB_Slopes();
+    Stamp_Configuration();
+    // The scripted protocol shows its own progress.
+    if (Context.Link.Protocol_Class() != 0x17)
+        Show_Transmit_Progress(0, 24);
+    Set_Pending_Request(4);
+}
+
 void Program_Link_Host::Stamp_Configuration()
 {
     if (Context.Car_File)

@@ -60,12 +60,8 @@ void Calibration_Page_Services_2D::Load_Car_File()
 
 void Calibration_Page_Services_2D::CLB_Transmit()
 {
-    if (!Connected())
-        return;
-    if (Window.Context.Link.Protocol_Class() != 0x17 && Window.Link_Host)
-        Window.Link_Host->Show_Transmit_Progress(0, 24);
-    Window.Context.Calibration.Map.Calc_CLB_Slopes();
-    Set_Pending_Request(4);
+    if (Window.Link_Host)
+        Window.Link_Host->CLB_Transmit();
 }
 
 Default_Map_Conditions Calibration_Page_Services_2D::Default_Conditions() const
