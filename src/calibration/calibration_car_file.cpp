@@ -7,6 +7,7 @@
 #include "link/status_ring.h"
 
 #include <QFileInfo>
+#include <algorithm>
 
 namespace
 {
@@ -141,7 +142,8 @@ void Calibration_Car_File_Hooks::Map_Layout_Of_File(Key_File& file)
 void Calibration_Car_File_Hooks::Read_Calibration_Part(Key_File& file)
 {
     Map_Layout_Of_File(file);
-    Data.Map.CLB_Load_Map(file, Controller_Connected(), Default_Map_Conditions_Of(Config, Variant));
+    if (Data.Map.CLB_Load_Map(file, Controller_Connected(), Default_Map_Conditions_Of(Config, Variant)) && View)
+        View->Default_Map_Used();
 }
 
 void Calibration_Car_File_Hooks::Write_Calibration_Part(Key_File& file, const Language_Text& text)
@@ -210,7 +212,8 @@ bool Calibration_Car_File_Hooks::CLB_Start_Up(Car_File_Class& car_file)
         car_file.CFG_Read_Identity_Keys(file);
         Data.Factors.ADJ_Load_Inject_Factors(file);
         Map_Layout_Of_File(file);
-        Data.Map.CLB_Load_Map(file, Controller_Connected(), Default_Map_Conditions_Of(Config, Variant));
+        if (Data.Map.CLB_Load_Map(file, Controller_Connected(), Default_Map_Conditions_Of(Config, Variant)) && View)
+            View->Default_Map_Used();
         return true;
     }
     Data.Map.CLB_Set_Point_Layout(true);
@@ -222,7 +225,8 @@ double Calibration_Data_Link::CLB_Slope(int point) const
 {
     if (point < 0 || point >= CLB_Points_Max)
         return 1.0;
-    return Data.Map.CLB_Slopes[std::size_t(point)];
+    // The builder sends trunc(slope x 128) in a word: a steep segment goes as the largest word, not wrapped.
+    return std::clamp(Data.Map.CLB_Slopes[std::size_t(point)], 0.0, 65535.0 / 128.0);
 }
 
 int Calibration_Data_Link::CLB_Petrol(int point) const

@@ -43,6 +43,8 @@ public:
     virtual void Configuration_Shown() { }
     // The calibration part was read: draw the map.
     virtual void Map_Drawn() { }
+    // The file's map did not fit (other layout, values out of range): the default map took its place.
+    virtual void Default_Map_Used() { }
     virtual void Client_Data_Shown() { }
 };
 

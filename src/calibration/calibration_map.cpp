@@ -22,8 +22,8 @@ struct Version_Range {
 
 bool In_Ranges(int version, std::initializer_list<Version_Range> ranges)
 {
-    return std::any_of(
-        ranges.begin(), ranges.end(), [version](const Version_Range& r) { return version >= r.Low && version <= r.High; });
+    return std::any_of(ranges.begin(), ranges.end(),
+        [version](const Version_Range& r) { return version >= r.Low && version <= r.High; });
 }
 
 QByteArray Point_Key(const char* prefix, int n)
@@ -38,6 +38,25 @@ bool CLB_Nine_Point_Layout(int v)
     return In_Ranges(v,
         { { 155, 199 }, { 240, 399 }, { 407, 409 }, { 420, 499 }, { 507, 509 }, { 520, 599 }, { 607, 609 },
             { 620, 799 }, { 820, 899 } });
+}
+
+bool CLB_Free_Gas_Order(int v)
+{
+    return v > 204 || (v >= 155 && v <= 199);
+}
+
+bool CLB_Idle_Pair_Capability(int v)
+{
+    return In_Ranges(v,
+        { { 155, 199 }, { 253, 399 }, { 407, 409 }, { 430, 499 }, { 507, 509 }, { 530, 599 }, { 607, 609 },
+            { 630, 799 }, { 830, 899 } });
+}
+
+bool CLB_MAP_Pairs_Capability(int v)
+{
+    return In_Ranges(v,
+        { { 155, 199 }, { 248, 399 }, { 407, 409 }, { 428, 499 }, { 507, 509 }, { 528, 599 }, { 607, 609 },
+            { 628, 799 }, { 828, 899 } });
 }
 
 Calibration_Map_Class::Calibration_Map_Class()
@@ -122,8 +141,9 @@ bool Calibration_Map_Class::Map_Valid() const
     return true;
 }
 
-void Calibration_Map_Class::CLB_Load_Map(Key_File& file, bool connected, const Default_Map_Conditions& conditions)
+bool Calibration_Map_Class::CLB_Load_Map(Key_File& file, bool connected, const Default_Map_Conditions& conditions)
 {
+    bool refused = false;
     int count = 0;
     for (int n = 0; n < CLB_Points_Max; ++n)
         if (file.Key_File_Read_Int(Point_Key("Petrol_Point_", n)))
@@ -145,10 +165,12 @@ void Calibration_Map_Class::CLB_Load_Map(Key_File& file, bool connected, const D
             CLB_Petrol_Points = petrol_before;
             CLB_Gas_Points = gas_before;
             CLB_Set_Default_Map(conditions);
+            refused = true;
         }
     } else {
         CLB_Set_Point_Layout(count != CLB_Points_Max);
         CLB_Set_Default_Map(conditions);
+        refused = count > 0;
     }
     Selected_Point = -1;
 
@@ -163,8 +185,8 @@ void Calibration_Map_Class::CLB_Load_Map(Key_File& file, bool connected, const D
                 = petrol && petrol_value >= 0 && petrol_value <= MAP_Value_Max ? petrol_value : 0;
         }
     }
+    return refused;
 }
-
 void Calibration_Map_Class::CLB_Save_Map(Key_File& file, const Language_Text& text)
 {
     const QByteArray gas_comment = text(QStringLiteral("Gas_Point_Rem"));
@@ -173,8 +195,8 @@ void Calibration_Map_Class::CLB_Save_Map(Key_File& file, const Language_Text& te
         const QByteArray number = QByteArray::number(n) + ' ';
         file.Key_File_Delete(Point_Key("Gas_Point_", n));
         if (n <= CLB_Last_Point)
-            file.Key_File_Write(Point_Key("Gas_Point_", n), QByteArray::number(CLB_Gas_Points[std::size_t(n)]),
-                number + gas_comment);
+            file.Key_File_Write(
+                Point_Key("Gas_Point_", n), QByteArray::number(CLB_Gas_Points[std::size_t(n)]), number + gas_comment);
         file.Key_File_Delete(Point_Key("Petrol_Point_", n));
         if (n <= CLB_Last_Point)
             file.Key_File_Write(Point_Key("Petrol_Point_", n), QByteArray::number(CLB_Petrol_Points[std::size_t(n)]),
@@ -231,7 +253,8 @@ int Calibration_Map_Class::Slope_Word(int point) const
 {
     if (point < 0 || point >= CLB_Points_Max)
         return 0;
-    return int(CLB_Slopes[std::size_t(point)] * 128) & 0xFFFF;
+    // A steep segment is sent as the largest word rather than wrapping to a flat one.
+    return int(std::clamp(CLB_Slopes[std::size_t(point)] * 128, 0.0, 65535.0));
 }
 
 int Calibration_Map_Class::Gas_Word(int point) const

@@ -15,6 +15,11 @@ inline constexpr int CLB_MAP_Max = 32;
 
 // The nine-point layout of a firmware (any other firmware, and none, has six points).
 bool CLB_Nine_Point_Layout(int firmware_version);
+// Firmware classes of the map editor: gas times of neighbours need not rise; idle marking holds the idle point
+// and the one before it (and the idle bit is sent); the MAP points come in pairs.
+bool CLB_Free_Gas_Order(int firmware_version);
+bool CLB_Idle_Pair_Capability(int firmware_version);
+bool CLB_MAP_Pairs_Capability(int firmware_version);
 
 // What the default map depends on.
 struct Default_Map_Conditions {
@@ -40,8 +45,8 @@ public:
     // Car-file keys: the map only when the file's point count matches the
     // layout (else the layout of the other count and the default map), the
     // MAP points only without a connected controller. Out-of-range values
-    // are refused: the map is then the default map.
-    void CLB_Load_Map(Key_File& file, bool connected, const Default_Map_Conditions& conditions);
+    // are refused: the map is then the default map. True when the file held a map that was not taken.
+    bool CLB_Load_Map(Key_File& file, bool connected, const Default_Map_Conditions& conditions);
     // Writes the points of the layout (removing those of the other layout) and the MAP bins that are not empty.
     void CLB_Save_Map(Key_File& file, const Language_Text& text);
 

@@ -116,6 +116,18 @@ bool Program_Link_Host::Link_Connected() const
     return Context.Link.Link_Connected;
 }
 
+void Program_Link_Host::CLB_Transmit()
+{
+    if (!Link_Connected())
+        return;
+    Context.Calibration.Map.Calc_CLB_Slopes();
+    Stamp_Configuration();
+    // The scripted protocol shows its own progress.
+    if (Context.Link.Protocol_Class() != 0x17)
+        Show_Transmit_Progress(0, 24);
+    Set_Pending_Request(4);
+}
+
 void Program_Link_Host::Stamp_Configuration()
 {
     if (Context.Car_File)
@@ -182,11 +194,13 @@ void Program_Link_Host::Configuration_Corrected()
 void Program_Link_Host::Calibration_Received(const CLB_Block_Values& values)
 {
     Context.Calibration.Map.Store_CLB_Reply(values);
+    Show_Calibration_Map();
 }
 
 void Program_Link_Host::MAP_Points_Received(bool gas, const std::vector<int>& points)
 {
     Context.Calibration.Map.Store_MAP_Reply(gas, points);
+    Show_Calibration_Map();
 }
 
 void Program_Link_Host::Injector_Factors_Received(const Injector_Factor_Values& values)

@@ -29,6 +29,8 @@ public:
     // configuration, the map and the grid keep what was read from the file, so that a load and a save offline
     // write the file back unchanged.
     void Apply_File_Capabilities(int version);
+    // Starts sending the calibration map to the connected controller: slopes, save stamp, gauge, code 4.
+    void CLB_Transmit();
     // The immediate transmission of changed parameters (also reachable through the context).
     Transmit_Now_Class& Transmit_Now() { return Transmit; }
 
@@ -109,6 +111,8 @@ protected:
     virtual void Show_Controller_Name(const QString& name) = 0;
     // The configuration was read from the controller or corrected: the windows show it again.
     virtual void Show_Configuration() = 0;
+    // A map or MAP-point reply was stored: the windows draw the map again.
+    virtual void Show_Calibration_Map() { }
 
     Program_Context& Context;
 

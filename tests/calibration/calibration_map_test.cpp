@@ -141,13 +141,13 @@ TEST(Calibration_Map, LoadByPointCountAndLayout)
     Calibration_Map_Class nine;
     Key_File file;
     file.Key_File_Parse(file_with(9, 100));
-    nine.CLB_Load_Map(file, false, lpg);
+    EXPECT_FALSE(nine.CLB_Load_Map(file, false, lpg));
     EXPECT_EQ(nine.CLB_Gas_Points[8], 25000 + 100);
     EXPECT_FALSE(nine.Last_Point_On_Border == false);
 
     // A six-point file under nine points: layout stays, default map.
     file.Key_File_Parse(file_with(6, 100));
-    nine.CLB_Load_Map(file, false, lpg);
+    EXPECT_TRUE(nine.CLB_Load_Map(file, false, lpg)) << "the fitter is told";
     EXPECT_EQ(nine.CLB_Last_Point, 8);
     EXPECT_EQ(nine.CLB_Gas_Points[0], 1000);
 
@@ -161,7 +161,7 @@ TEST(Calibration_Map, LoadByPointCountAndLayout)
 
     // No map keys under six points: nine points with their default map.
     file.Key_File_Parse("PG_RPM 700\r\n");
-    six.CLB_Load_Map(file, false, lpg);
+    EXPECT_FALSE(six.CLB_Load_Map(file, false, lpg)) << "a file without a map is nothing to report";
     EXPECT_EQ(six.CLB_Last_Point, 8);
     EXPECT_EQ(six.CLB_Gas_Points[8], 24000);
 }
@@ -184,7 +184,7 @@ TEST(Calibration_Map, OutOfRangeMapAndMAPValuesAreRefused)
         source.CLB_Save_Map(file, Comment);
         file.Key_File_Write(c.Key, c.Value, "");
         Calibration_Map_Class map;
-        map.CLB_Load_Map(file, false, lpg);
+        EXPECT_TRUE(map.CLB_Load_Map(file, false, lpg));
         EXPECT_EQ(map.CLB_Gas_Points[4], 10280) << c.Key << " " << c.Value; // the default map
         EXPECT_TRUE(map.Map_Valid());
     }

@@ -22,7 +22,10 @@ struct Message {
 };
 
 struct Recorded_Windows : Program_Windows_Services {
-    void Show_Message(int kind, const QString& text_or_key, uint32_t) override { Messages.push_back({ kind, text_or_key }); }
+    void Show_Message(int kind, const QString& text_or_key, uint32_t) override
+    {
+        Messages.push_back({ kind, text_or_key });
+    }
     void Enable_Main_Window(bool enabled) override { Main_Enabled.push_back(enabled); }
     std::vector<Message> Messages;
     std::vector<bool> Main_Enabled;
@@ -37,7 +40,10 @@ public:
     void Load_Car_File() override { }
     void Save_Car_File() override { }
     void Ask_Car_File_Save() override { Calls << QStringLiteral("ask save"); }
-    void Show_Transmit_Progress(int, int) override { }
+    void Show_Transmit_Progress(int progress, int maximum) override
+    {
+        Calls << QStringLiteral("progress %1/%2").arg(progress).arg(maximum);
+    }
     bool CFG_Changes_Enabled() const override { return true; }
     bool Main_Window_Enabled() const override { return true; }
     void Enable_One_Param_Controls(int, bool, bool) override { }
@@ -109,8 +115,7 @@ TEST_F(Host_Fixture, FirmwareWithoutTheCapabilitiesClearsTheValuesItCannotHold)
     EXPECT_FALSE(cfg.GP_Pressure_High_ON);
     EXPECT_FALSE(cfg.Blow_Off_Mode_ON);
     EXPECT_FALSE(cfg.Blow_Off_Full_Group_ON);
-    EXPECT_EQ(Host.Calls,
-        QStringList({ "capabilities full blow-off 1", "configuration blow-off 0", "grid 1" }));
+    EXPECT_EQ(Host.Calls, QStringList({ "capabilities full blow-off 1", "configuration blow-off 0", "grid 1" }));
     EXPECT_TRUE(Host.Set_Up().RPM_Grid);
 }
 
@@ -309,4 +314,27 @@ TEST(Program_Link_Host_Save_Question, OnlyForAnEditedNumberWithTransmitNowAndAnE
         Recording_Host host(context, Program_Variant::ViretoGAS);
         EXPECT_EQ(host.Car_File_Save_Needs_Question(), c.Ask);
     }
+}
+
+TEST_F(Host_Fixture, MapTransmissionOnlyWhileConnected)
+{
+    Calibration_Map_Class& map = Context.Calibration.Map;
+    map.CLB_Set_Default_Map({});
+    map.CLB_Slopes[3] = 9.0; // a stale slope from a reply
+    Host.CLB_Transmit();
+    EXPECT_EQ(Context.Link.Pending_Request, 0);
+    EXPECT_TRUE(Host.Calls.isEmpty());
+
+    Context.Link.Link_Connected = true;
+    Context.Link.Tx_Sent_Buffer[0] = 0x35;
+    Host.CLB_Transmit();
+    EXPECT_EQ(Context.Link.Pending_Request, 4);
+    EXPECT_EQ(Host.Calls, QStringList { "progress 0/24" });
+    EXPECT_DOUBLE_EQ(map.CLB_Slopes[3], (7520.0 - 5680.0) / 2000.0); // recomputed from the points
+
+    // The scripted protocol shows no gauge of ours.
+    Host.Calls.clear();
+    Context.Link.Tx_Sent_Buffer[0] = 0x17;
+    Host.CLB_Transmit();
+    EXPECT_TRUE(Host.Calls.isEmpty());
 }

@@ -16,6 +16,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace
@@ -200,6 +201,11 @@ TEST_F(Started_Program, PageKeysPressThePageButtonsOfThePageShown)
     QTest::keyClick(Window, Qt::Key_S);
     QTest::keyClick(Window, Qt::Key_D, Qt::ShiftModifier); // Shift is not looked at
     QTest::keyClick(Window, Qt::Key_F3);
+    // The Calibration page's Load opens the car-file dialog: cancel it.
+    QTimer::singleShot(0, [] {
+        if (QWidget* dialog = QApplication::activeModalWidget())
+            dialog->close();
+    });
     QTest::keyClick(Window, Qt::Key_L);
     QTest::keyClick(Window, Qt::Key_I);
     EXPECT_EQ(cfg_default.count(), 1);

@@ -1,17 +1,75 @@
 #pragma once
+#include "calibration/calibration_map_editor.h"
+#include "calibration/forms/calibration_chart.h"
 #include "calibration/forms/trend_images.h"
+#include "link/live_state.h"
 #include <QCheckBox>
 #include <QFrame>
+#include <QHash>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QWidget>
 
+#include <memory>
+
+// The commands of the main window's Map_Key signal (the values of its key table).
+enum class Calibration_Map_Key : int {
+    Release = 1, // Esc
+    Move = 2, // arrows; number is the Qt key
+    Select = 5, // digits of the main row
+    Select_Keypad = 6, // digits of the numeric pad: always the point editor
+    Left_Click = 16, // O
+    Hold_P = 17, // number 0 pressed, 1 released
+};
+
+// What the Calibration page needs of the program: the link, the car files, the settings and the sounds.
+class Calibration_Page_Services
+{
+public:
+    virtual ~Calibration_Page_Services() = default;
+    virtual bool Connected() const = 0;
+    virtual int Firmware_Version() const = 0;
+    virtual bool Save_Load_Data() const = 0;
+    virtual bool Transmit_Now() const = 0;
+    virtual bool Main_Window_Active() const = 0;
+    virtual void Set_Pending_Request(int code) = 0;
+    // The Configuration page's transfers: one car file holds both.
+    virtual void CFG_Transmit() = 0;
+    virtual void Save_Car_File() = 0;
+    virtual void Load_Car_File() = 0;
+    // Starts sending the map (code 4, gauge, save stamp, car name first when it differs).
+    virtual void CLB_Transmit() = 0;
+    virtual Default_Map_Conditions Default_Conditions() const = 0;
+    virtual int Inject_Range_Ms() const = 0;
+    virtual bool Gas_Mode() const { return false; }
+    virtual bool Sound_ON() const { return false; }
+    virtual bool Auto_Correction() const { return false; }
+    // The injection kind of the configuration (the "Max R.P.M." constant) and the hidden service mode.
+    virtual bool Non_Sequential() const { return false; }
+    virtual bool Petrol_Pass() const { return false; }
+    virtual bool Service_Mode() const { return false; }
+    virtual void Play_Sound(int /*event*/) { }
+    virtual QString Text(const QString& key) const { return key; }
+    virtual uint32_t Color_Item(int item) const = 0;
+    virtual int MAP_Bin_Pressure(int bin) const = 0;
+    // The boxes of map control, placed by the given screen point.
+    virtual void Warning(const QString& text, QPoint at) = 0;
+    virtual bool Ask(const QString& text, QPoint at) = 0;
+};
+
 // The Calibration page (TabSheet_Calibration) of the main window.
-class Calibration_Page : public QWidget
+class Calibration_Page : public QWidget, private Map_Control_Questions
 {
     Q_OBJECT
 public:
     explicit Calibration_Page(QWidget* parent = nullptr);
+    ~Calibration_Page() override;
+
+    // The run's map and the program behind the page; until then the page edits a map of its own.
+    void Attach(Calibration_Map_Class& map, Calibration_Page_Services* services);
+    void Attach(Calibration_Map_Class& map, std::unique_ptr<Calibration_Page_Services> services);
 
     QPushButton* Button_CLB_Receiv;
     QPushButton* Button_CLB_Transmitt;
@@ -20,20 +78,88 @@ public:
     QPushButton* Button_CLB_Default;
     QCheckBox* CheckBox_CLB_Idling;
     QLabel* Label_CLB_Idling;
+    QCheckBox* CheckBox_CLB_Grid;
+    QLabel* Label_CLB_Grid;
+    QCheckBox* CheckBox_CLB_Diagram;
+    QLabel* Label_CLB_Diagram;
     QPushButton* Button_CLB_Mapa;
     QPushButton* Button_CLB_Map_Ctrl;
+    QPushButton* Button_CLB_Trace;
+    QPushButton* Button_TRC_Clear;
+    QPushButton* Button_MAP_Clear_Gas;
+    QPushButton* Button_MAP_Clear_Petrol;
+    QRadioButton* RadioButton_MAP_TopLayer0;
+    QRadioButton* RadioButton_MAP_TopLayer1;
+    QCheckBox* CheckBox_CLB_Map_Ctrl;
+    QCheckBox* CheckBox_CLB_Map_Ctrl2;
+    QLabel* Label_CLB_Point_Num;
+    QLabel* Label_CLB_Petrol;
+    QLabel* Label_CLB_RPM;
+    QLineEdit* Edit_x_pos;
+    QLineEdit* Edit_y_pos;
+    QLineEdit* Edit_CLB_Petrol;
+    QLineEdit* Edit_CLB_Gas;
+    Calibration_Chart* Image_CLB = nullptr;
     Lambda_Trend_Image* Image_CLB_Lambda;
     QFrame* Panel_CLB_Diagram;
+    QFrame* Panel_Map;
+    QFrame* Panel_Trace;
     QFrame* Panel_CLB_TempGas_Panel;
     QFrame* Panel_CLB_Pressure_Panel;
     QFrame* Panel_CLB_TempVap_Panel;
+
+    Calibration_Map_Editor& Editor() { return *Map_Editor; }
 
     void Lambda_Plot_CLB_Reset(int lambda_factor) { Image_CLB_Lambda->Reset(lambda_factor); }
     void Lambda_Plot_CLB_Add(int lambda) { Image_CLB_Lambda->Add(lambda); }
     void Lambda_Plot_CLB_Draw() { Image_CLB_Lambda->Draw(); }
 
+    // A current-data reply: the live point, and the chart is drawn again (MAP sounds included).
+    void Show_Live_Point(int petrol, int gas, int pressure);
+    // The value panels of a current-data reply (the lambda panel only with a lambda sensor).
+    void Show_Live_Values(const Live_State& live, bool lambda_sensor);
+    // The map changed from outside (reply, load, layout): no selection, drawn again.
+    void Map_Changed();
+    // The firmware's classes (idle pairs, gas order, MAP pairs) for the editor and the map-control buttons.
+    void Firmware_Changed(int version);
+    void CLB_Draw_Map();
+
+    void Button_CLB_ReceivClick();
+    void Button_CLB_TransmittClick();
+    void Button_CLB_SaveClick();
+    void Button_CLB_LoadClick();
+    void Button_CLB_DefaultClick();
+    void Button_CLB_MapaClick();
+    void Button_CLB_TraceClick();
+    void Button_MAP_Clear_GasClick();
+    void Button_MAP_Clear_PetrolClick();
+    void Button_CLB_Map_CtrlClick();
+    void CheckBox_CLB_IdlingClick();
+    void CheckBox_CLB_DiagramClick();
+    void Map_Key_Run(int command, int number);
+
 signals:
     // The map keys of the main window (release, move, select a point, the O and P modifiers); the map editor
     // acts on them. key is a Qt::Key, number the point or the arrow.
     void Map_Key(int command, int number);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Warning(const QString& text_key) override;
+    bool Ask(const QString& text_key) override;
+    void Show_Proposal() override;
+    QPoint Box_Position(const QString& text) const;
+    void Show_Selection();
+    void Show_Position(int petrol, int value, bool on_map);
+    void Play_MAP_Sounds();
+    void Update_Map_Controls();
+
+    Calibration_Map_Class Own_Map;
+    std::unique_ptr<Calibration_Map_Editor> Map_Editor;
+    Calibration_Page_Services* Services = nullptr;
+    QHash<QString, QLabel*> Live_Values;
+    std::unique_ptr<Calibration_Page_Services> Owned_Services;
+    int Firmware = 0;
 };

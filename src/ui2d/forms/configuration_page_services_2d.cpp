@@ -1,5 +1,6 @@
 #include "ui2d/forms/configuration_page_services_2d.h"
 #include "platform/forms/colour_qt.h"
+#include "calibration/forms/calibration_page.h"
 #include "calibration/forms/general_page.h"
 #include "program/program_link_host.h"
 #include "ui2d/forms/about_page.h"
@@ -248,6 +249,16 @@ void Configuration_Page_Services_2D::Identity_Defaulted()
 void Configuration_Page_Services_2D::Cylinders_Changed(int count)
 {
     Window.TabSheet_Configuration->CFG_Set_Cylinder_Count(count);
+}
+
+void Configuration_Page_Services_2D::Default_Map_Used()
+{
+    Window.Context.Show_Message(7, QStringLiteral("Error_CLB_data_bad"), 0x0000FF);
+}
+
+void Configuration_Page_Services_2D::Map_Drawn()
+{
+    Window.TabSheet_Calibration->Map_Changed();
 }
 
 void Configuration_Page_Services_2D::Configuration_Shown()

@@ -63,6 +63,8 @@ public:
     void Work_Hours_Visible(bool visible) override;
     void Cylinders_Changed(int count) override;
     void Configuration_Shown() override;
+    void Map_Drawn() override;
+    void Default_Map_Used() override;
     void Client_Data_Shown() override;
 
 private:

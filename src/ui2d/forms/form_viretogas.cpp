@@ -25,6 +25,7 @@
 #include "platform/forms/named_controls.h"
 #include "program/forms/message_window.h"
 #include "ui2d/forms/about_page.h"
+#include "ui2d/forms/calibration_page_services_2d.h"
 #include "ui2d/forms/configuration_page_services_2d.h"
 #include "ui2d/forms/errors_page.h"
 #include "ui2d/forms/form_minicfg.h"
@@ -275,6 +276,7 @@ void TForm_ViretoGAS::FormCreate()
         auto services = std::make_unique<Configuration_Page_Services_2D>(*this);
         Configuration_View = services.get();
         TabSheet_Configuration->Attach(*Context.Configuration, std::move(services));
+        TabSheet_Calibration->Attach(Context.Calibration.Map, std::make_unique<Calibration_Page_Services_2D>(*this));
         Grid_Editor = new RPM_Grid_Editor(Context.Calibration.Grid,
             std::make_unique<RPM_Grid_Editor_Services_2D>(*this),
             TabSheet_Configuration->Control(QStringLiteral("Panel_CFG_Depend")));
@@ -730,11 +732,19 @@ bool TForm_ViretoGAS::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
     return true;
 }
 
+// The Calibration page reads the map keys by these values.
+static_assert(int(Key_Command::CLB_Release_Point) == int(Calibration_Map_Key::Release));
+static_assert(int(Key_Command::CLB_Move_Point) == int(Calibration_Map_Key::Move));
+static_assert(int(Key_Command::CLB_Select_Point) == int(Calibration_Map_Key::Select));
+static_assert(int(Key_Command::CLB_Select_Point_Keypad) == int(Calibration_Map_Key::Select_Keypad));
+static_assert(int(Key_Command::CLB_Digit_Left_Click) == int(Calibration_Map_Key::Left_Click));
+static_assert(int(Key_Command::CLB_Hold_P) == int(Calibration_Map_Key::Hold_P));
+
 void TForm_ViretoGAS::FormKeyUp(int key)
 {
     if (key == Qt::Key_P && P_Held) {
         P_Held = false;
-        emit TabSheet_Calibration->Map_Key(int(Key_Command::CLB_Hold_P), 0);
+        emit TabSheet_Calibration->Map_Key(int(Key_Command::CLB_Hold_P), 1);
     }
 }
 

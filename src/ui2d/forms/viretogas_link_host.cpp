@@ -12,8 +12,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QProgressBar>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 
@@ -39,6 +39,7 @@ void ViretoGAS_Link_Host::Show_Capabilities(const Capability_Set_Up& set_up)
         for (const QString& routine : step.Routines)
             page.CFG_Run_Enable_Routine(routine, step.On);
     page.CFG_Fill_Yellow_Wire_List(set_up.Yellow_Wire_Modes);
+    Window.TabSheet_Calibration->Firmware_Changed(Context.Link.Firmware_Version);
 }
 
 void ViretoGAS_Link_Host::Show_Capability_Configuration(const Capability_Set_Up& set_up)
@@ -194,7 +195,23 @@ void ViretoGAS_Link_Host::Refresh_Page()
     }
     if (Window.Grid_Editor && Window.Grid_Editor->RPM_Grid_Shown())
         Window.Grid_Editor->RPM_Grid_Mark_Point();
+    Calibration_Page& calibration = *Window.TabSheet_Calibration;
+    if (Window.PageControl_ViretoGAS->currentWidget() == &calibration) {
+        const Live_State& live = Context.Live;
+        calibration.Show_Live_Point(live.Average_Petrol_Time, live.Average_Gas_Time, live.Manifold_Pressure);
+        calibration.Show_Live_Values(live, Context.Configuration && Context.Configuration->Liambda_Sensor);
+        calibration.Lambda_Plot_CLB_Add(live.Lambda_Input);
+        calibration.Lambda_Plot_CLB_Draw();
+    }
     Window.Live_Data_Changed();
+}
+
+void ViretoGAS_Link_Host::Show_Calibration_Map()
+{
+    Calibration_Page& calibration = *Window.TabSheet_Calibration;
+    if (Context.Calibration.Map.CLB_Idle_Point > 0)
+        calibration.CheckBox_CLB_Idling->setChecked(true);
+    calibration.Map_Changed();
 }
 
 bool ViretoGAS_Link_Host::Main_Window_Disabled() const

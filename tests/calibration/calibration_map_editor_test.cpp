@@ -1,0 +1,575 @@
+#include "calibration/calibration_car_file.h"
+#include "calibration/calibration_map_editor.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace
+{
+
+using Points = std::vector<int>;
+
+const Points Default_Gas { 2000, 3840, 5680, 7520, 10280, 13040, 16720, 20400, 25000 };
+const Points Default_Petrol { 0, 2000, 4000, 6000, 9000, 12000, 16000, 20000, 25000 };
+
+// A nine-point default map on a 500 x 320 plotting area: a pick reaches 300 us of
+// petrol and 600 us of gas.
+struct Editor_Fixture {
+    explicit Editor_Fixture(int firmware = 300)
+        : Editor(Map)
+    {
+        Map.CLB_Set_Default_Map({ 1, true, false });
+        Editor.Set_Firmware(firmware);
+        Editor.Set_Plot_Size(500, 320);
+    }
+
+    Points Gas() const
+    {
+        return Points(Map.CLB_Gas_Points.begin(), Map.CLB_Gas_Points.begin() + Map.CLB_Last_Point + 1);
+    }
+    Points Petrol() const
+    {
+        return Points(Map.CLB_Petrol_Points.begin(), Map.CLB_Petrol_Points.begin() + Map.CLB_Last_Point + 1);
+    }
+    int P(int i) const { return Map.CLB_Petrol_Points[std::size_t(i)]; }
+    int G(int i) const { return Map.CLB_Gas_Points[std::size_t(i)]; }
+
+    // Hover over the point, press the left button, move to the target and release there.
+    void Drag(int point, int petrol, int gas)
+    {
+        Editor.Mouse_Move(P(point), G(point));
+        ASSERT_EQ(Map.Selected_Point, point);
+        Editor.Mouse_Down(true);
+        Editor.Mouse_Move(petrol, gas);
+        Editor.Mouse_Up(petrol, gas);
+    }
+
+    // A right press on the point; short ones are released before the timer ticks.
+    void Right_Press(int point, bool short_press)
+    {
+        Editor.Mouse_Move(P(point), G(point));
+        Editor.Mouse_Down(false);
+        if (!short_press)
+            Editor.Timer_KnikPointTimer();
+        Editor.Mouse_Up(P(point), G(point));
+    }
+
+    Calibration_Map_Class Map;
+    Calibration_Map_Editor Editor;
+};
+
+Points With(Points points, std::initializer_list<std::pair<int, int>> changes)
+{
+    for (const auto& [index, value] : changes)
+        points[std::size_t(index)] = value;
+    return points;
+}
+
+} // namespace
+
+TEST(Calibration_Map_Editor, FirmwareClasses)
+{
+    struct Case {
+        int Version;
+        bool Free, Idle_Pair, MAP_Pairs;
+    };
+    const Case cases[] = { { 100, false, false, false }, { 155, true, true, true }, { 199, true, true, true },
+        { 200, false, false, false }, { 204, false, false, false }, { 205, true, false, false },
+        { 248, true, false, true }, { 253, true, true, true }, { 428, true, false, true }, { 430, true, true, true },
+        { 900, true, false, false } };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CLB_Free_Gas_Order(c.Version), c.Free) << c.Version;
+        EXPECT_EQ(CLB_Idle_Pair_Capability(c.Version), c.Idle_Pair) << c.Version;
+        EXPECT_EQ(CLB_MAP_Pairs_Capability(c.Version), c.MAP_Pairs) << c.Version;
+    }
+}
+
+TEST(Calibration_Map_Editor, PixelConversions)
+{
+    Editor_Fixture f;
+    EXPECT_EQ(f.Editor.X_Of_Petrol(25000), 500);
+    EXPECT_EQ(f.Editor.X_Of_Petrol(1249), 24); // trunc(1249 x 500 / 25000)
+    EXPECT_EQ(f.Editor.Y_Of_Gas(0), 320);
+    EXPECT_EQ(f.Editor.Y_Of_Gas(32000), 0);
+    EXPECT_EQ(f.Editor.Petrol_Of_X(101), 5050);
+    EXPECT_EQ(f.Editor.Gas_Of_Y(319), 100);
+}
+
+// One drag per row: firmware, point, target -> expected map (and the side of the last point).
+TEST(Calibration_Map_Editor, Drags)
+{
+    struct Case {
+        const char* Name;
+        int Firmware;
+        int Point;
+        int Petrol, Gas;
+        Points Expected_Petrol;
+        Points Expected_Gas;
+        bool On_Border;
+    };
+    const Points corner_gas { 2000, 4400, 6800, 9200, 12800, 16400, 21200, 26000, 32000 };
+    const Case cases[] = {
+        { "petrol 1201 quantises to 1250", 300, 1, 1201, 3840, With(Default_Petrol, { { 1, 1250 } }),
+            With(Default_Gas, { { 1, 3850 } }), true },
+        { "petrol 1300 stays", 300, 1, 1300, 3800, With(Default_Petrol, { { 1, 1300 } }),
+            With(Default_Gas, { { 1, 3800 } }), true },
+        { "up to the neighbour's petrol is refused", 300, 3, 9000, 7500, Default_Petrol, Default_Gas, true },
+        { "just below the neighbour is taken", 300, 3, 8950, 7500, With(Default_Petrol, { { 3, 8950 } }),
+            With(Default_Gas, { { 3, 7500 } }), true },
+        { "free gas order passes the neighbour's gas", 300, 3, 6000, 11000, Default_Petrol,
+            With(Default_Gas, { { 3, 11000 } }), true },
+        { "firmware 200..204 keeps the gas order", 202, 3, 6000, 11000, Default_Petrol, Default_Gas, true },
+        { "firmware below 155 keeps the gas order", 100, 3, 6000, 5000, Default_Petrol, Default_Gas, true },
+        { "firmware below 155 between the neighbours", 100, 3, 6000, 8000, Default_Petrol,
+            With(Default_Gas, { { 3, 8000 } }), true },
+        { "last point down the right border rescales 1..8", 300, 8, 25000, 28000, Default_Petrol,
+            { 2000, 4080, 6160, 8240, 11360, 14480, 18640, 22800, 28000 }, true },
+        // At the corner itself the release counts it on the right border.
+        { "last point reaching the top turns the corner", 300, 8, 25000, 32000, Default_Petrol, corner_gas, true },
+        { "point 0 lifts the whole line", 300, 0, 0, 3000, Default_Petrol,
+            { 3000, 4840, 6680, 8520, 11280, 14040, 17720, 21400, 26000 }, true },
+        { "point 0 lifting the last point to the range turns the corner", 300, 0, 0, 9500, Default_Petrol, corner_gas,
+            false },
+        { "a middle point reaching the range is undone", 300, 7, 20000, 32000, Default_Petrol, Default_Gas, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Editor_Fixture f(c.Firmware);
+        f.Drag(c.Point, c.Petrol, c.Gas);
+        EXPECT_EQ(f.Petrol(), c.Expected_Petrol);
+        EXPECT_EQ(f.Gas(), c.Expected_Gas);
+        EXPECT_EQ(f.Map.Last_Point_On_Border, c.On_Border);
+        EXPECT_EQ(f.Map.Selected_Point, -1); // the release ends the selection
+        EXPECT_EQ(f.Map.Gas_Backup, f.Map.CLB_Gas_Points);
+    }
+}
+
+TEST(Calibration_Map_Editor, LastPointOnTheTopBorder)
+{
+    Editor_Fixture f;
+    const Points corner_gas { 2000, 4400, 6800, 9200, 12800, 16400, 21200, 26000, 32000 };
+    // Up to the top, then left along it: the petrol times of 1..8 shrink toward the target.
+    f.Editor.Mouse_Move(25000, 25000);
+    f.Editor.Mouse_Down(true);
+    f.Editor.Mouse_Move(25000, 32000);
+    EXPECT_FALSE(f.Map.Last_Point_On_Border);
+    EXPECT_EQ(f.Editor.Cursor, Map_Cursor::Horizontal_Split);
+    f.Editor.Mouse_Move(20000, 32000);
+    f.Editor.Mouse_Up(20000, 32000);
+    EXPECT_EQ(f.Petrol(), (Points { 0, 1600, 3200, 4800, 7200, 9600, 12800, 16000, 20000 }));
+    EXPECT_EQ(f.Gas(), corner_gas);
+    EXPECT_FALSE(f.Map.Last_Point_On_Border);
+
+    // Left of 10000 us the top border refuses.
+    f.Drag(8, 9000, 32000);
+    EXPECT_EQ(f.P(8), 20000);
+
+    // Pushed beyond the corner it runs down the right border by the overshoot.
+    f.Drag(8, 26000, 32000);
+    EXPECT_TRUE(f.Map.Last_Point_On_Border);
+    EXPECT_EQ(f.Petrol(), Default_Petrol);
+    EXPECT_EQ(f.Gas(), (Points { 2000, 4320, 6640, 8960, 12440, 15920, 20560, 25200, 31000 }));
+}
+
+TEST(Calibration_Map_Editor, HingeByAShortRightPress)
+{
+    Editor_Fixture f;
+    f.Right_Press(4, false);
+    EXPECT_EQ(f.Editor.CLB_Break_Point, 0) << "a long press marks nothing";
+
+    f.Right_Press(4, true);
+    EXPECT_EQ(f.Editor.CLB_Break_Point, 4);
+    EXPECT_TRUE(f.Editor.Hinge_Mode);
+    EXPECT_EQ(f.Map.Selected_Point, -1);
+
+    f.Right_Press(8, true);
+    EXPECT_EQ(f.Editor.CLB_Break_Point, 4) << "only middle points are hinges";
+
+    // The hinge holds the points up to it.
+    f.Drag(8, 25000, 28000);
+    EXPECT_EQ(f.Gas(), (Points { 2000, 3840, 5680, 7520, 10280, 13603, 18033, 22463, 28000 }));
+
+    // In hinge mode a left press opens the timer too: moves wait, and a short click on the hinge cancels it.
+    f.Editor.Mouse_Move(f.P(4), f.G(4));
+    f.Editor.Mouse_Down(true);
+    EXPECT_TRUE(f.Editor.Timer_KnikPoint_Running);
+    f.Editor.Mouse_Move(f.P(4) + 500, f.G(4));
+    EXPECT_EQ(f.P(4), 9000);
+    f.Editor.Mouse_Up(f.P(4), f.G(4));
+    EXPECT_EQ(f.Editor.CLB_Break_Point, 0);
+    EXPECT_FALSE(f.Editor.Hinge_Mode);
+}
+
+TEST(Calibration_Map_Editor, PointZeroWithAHinge)
+{
+    Editor_Fixture f;
+    f.Right_Press(3, true);
+    ASSERT_EQ(f.Editor.CLB_Break_Point, 3);
+    f.Editor.Timer_KnikPointTimer();
+    // Points 0..2 are rescaled toward the hinge; the rest stays.
+    f.Editor.Mouse_Move(0, 2000);
+    f.Editor.Mouse_Down(true);
+    f.Editor.Timer_KnikPointTimer();
+    f.Editor.Mouse_Move(0, 3000);
+    f.Editor.Mouse_Up(0, 3000);
+    // r = (7520 - 3000) / (7520 - 2000); gas_1 = 7520 - round(r x 3680) = 4507, gas_2 = 7520 - round(r x 1840) = 6013.
+    EXPECT_EQ(f.Gas(), With(Default_Gas, { { 0, 3000 }, { 1, 4507 }, { 2, 6013 } }));
+}
+
+TEST(Calibration_Map_Editor, Keys)
+{
+    Editor_Fixture f;
+    f.Editor.Key_Arrow(Map_Arrow::Up);
+    EXPECT_EQ(f.Gas(), Default_Gas) << "arrows need a point selected by key";
+
+    f.Editor.Key_Digit(9, false);
+    EXPECT_EQ(f.Map.Selected_Point, -1);
+
+    f.Editor.Key_Digit(3, false);
+    EXPECT_EQ(f.Map.Selected_Point, 3);
+    EXPECT_TRUE(f.Editor.Key_Selection);
+    f.Editor.Key_Arrow(Map_Arrow::Up); // 7570 quantises to 7550
+    f.Editor.Key_Arrow(Map_Arrow::Right);
+    f.Editor.Key_Arrow(Map_Arrow::Right);
+    EXPECT_EQ(f.G(3), 7550);
+    EXPECT_EQ(f.P(3), 6100);
+    f.Editor.Mouse_Move(0, 0);
+    EXPECT_EQ(f.P(3), 6100) << "the mouse leaves a key selection alone";
+
+    f.Editor.Key_Digit(3, false);
+    EXPECT_EQ(f.Map.Selected_Point, -1);
+    EXPECT_FALSE(f.Editor.Key_Selection);
+
+    // The last point follows its border: up the right border, then along the top.
+    f.Editor.Key_Digit(8, true);
+    for (int i = 0; i < 140; ++i)
+        f.Editor.Key_Arrow(Map_Arrow::Left);
+    EXPECT_EQ(f.G(8), 32000);
+    EXPECT_FALSE(f.Map.Last_Point_On_Border);
+    f.Editor.Key_Arrow(Map_Arrow::Up);
+    EXPECT_EQ(f.P(8), 24950);
+    f.Editor.Key_Arrow(Map_Arrow::Right);
+    f.Editor.Key_Arrow(Map_Arrow::Right);
+    EXPECT_EQ(f.P(8), 25000);
+    EXPECT_TRUE(f.Map.Last_Point_On_Border);
+
+    f.Editor.Key_Release();
+    EXPECT_EQ(f.Map.Selected_Point, -1);
+    f.Editor.Key_Arrow(Map_Arrow::Down);
+    EXPECT_EQ(f.P(8), 25000);
+}
+
+TEST(Calibration_Map_Editor, HingeByKeys)
+{
+    Editor_Fixture f;
+    f.Editor.Key_Arm_Left_Click();
+    EXPECT_FALSE(f.Editor.Left_Click_Armed) << "O needs a marked point";
+
+    f.Editor.Key_Hold_P(true);
+    f.Editor.Key_Digit(5, true);
+    f.Editor.Key_Hold_P(false);
+    EXPECT_EQ(f.Editor.CLB_Break_Point, 5);
+    EXPECT_EQ(f.Map.Selected_Point, -1);
+
+    f.Editor.Key_Arm_Left_Click();
+    EXPECT_TRUE(f.Editor.Left_Click_Armed);
+    f.Editor.Key_Digit(5, true);
+    EXPECT_EQ(f.Editor.CLB_Break_Point, 0);
+    EXPECT_FALSE(f.Editor.Left_Click_Armed);
+
+    // Esc drops an armed O.
+    f.Editor.Key_Hold_P(true);
+    f.Editor.Key_Digit(2, true);
+    f.Editor.Key_Hold_P(false);
+    f.Editor.Key_Arm_Left_Click();
+    f.Editor.Key_Release();
+    f.Editor.Key_Digit(2, true);
+    EXPECT_EQ(f.Editor.CLB_Break_Point, 2);
+    EXPECT_EQ(f.Map.Selected_Point, 2);
+}
+
+TEST(Calibration_Map_Editor, IdleMarkingHoldsPoints)
+{
+    struct Case {
+        int Firmware;
+        int Idle_Set; // 0: as marking chooses
+        int Expected_Idle;
+        std::vector<bool> Pickable; // points 0..4
+    };
+    const Case cases[] = {
+        { 300, 0, 2, { true, false, false, true, true } },
+        { 220, 0, 1, { true, false, true, true, true } },
+        { 300, 4, 4, { true, true, true, false, false } },
+        { 220, 4, 4, { true, true, true, true, false } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Firmware * 10 + c.Idle_Set);
+        Editor_Fixture f(c.Firmware);
+        f.Map.CLB_Idle_Point = c.Idle_Set;
+        f.Editor.Set_Idle_Marking(true);
+        EXPECT_EQ(f.Map.CLB_Idle_Point, c.Expected_Idle);
+        for (int i = 0; i < 5; ++i) {
+            f.Editor.Mouse_Move(f.P(i), f.G(i));
+            EXPECT_EQ(f.Map.Selected_Point == i, bool(c.Pickable[std::size_t(i)])) << "mouse " << i;
+            f.Editor.Key_Release();
+            f.Editor.Key_Digit(i, true);
+            EXPECT_EQ(f.Map.Selected_Point == i, bool(c.Pickable[std::size_t(i)])) << "key " << i;
+            f.Editor.Key_Release();
+        }
+    }
+
+    // Idle marking is the anchor of the last point: the idle point and the ones below stay.
+    Editor_Fixture f;
+    f.Map.CLB_Idle_Point = 4;
+    f.Editor.Set_Idle_Marking(true);
+    f.Drag(8, 25000, 28000);
+    EXPECT_EQ(f.Gas(), (Points { 2000, 3840, 5680, 7520, 10280, 13603, 18033, 22463, 28000 }));
+}
+
+TEST(Calibration_Map_Editor, FactorViewRoundTrip)
+{
+    Editor_Fixture f;
+    f.Editor.CLB_Switch_Diagram(true);
+    EXPECT_EQ(f.Map.CLB_Gas_Range, 25000);
+    EXPECT_EQ(f.Editor.Factors[1], 19200); // 3840 x 10000 / 2000
+    EXPECT_EQ(f.Editor.Factors[0], 19200); // point 0 takes point 1's factor
+    EXPECT_EQ(f.Editor.Factors[4], 11422); // 10280 x 10000 / 9000, truncated
+    EXPECT_EQ(f.Editor.Factors[8], 10000); // 1.00
+    EXPECT_EQ(f.Editor.Factor_Step, 2000);
+    f.Editor.CLB_Switch_Diagram(false);
+    EXPECT_EQ(f.Map.CLB_Gas_Range, 32000);
+    EXPECT_EQ(f.Gas(), Default_Gas) << "an untouched factor keeps its exact gas time";
+
+    // Switching off caps every gas time at 32000 us.
+    f.Editor.CLB_Switch_Diagram(true);
+    f.Editor.Factors[8] = 14000;
+    f.Editor.Factors[7] = 15000;
+    f.Editor.CLB_Switch_Diagram(false);
+    EXPECT_EQ(f.G(8), 32000);
+    EXPECT_EQ(f.Editor.Factors[8], 12800);
+    EXPECT_EQ(f.G(7), 30000);
+    EXPECT_EQ(f.G(0), 2000) << "point 0 has no factor of its own";
+}
+
+TEST(Calibration_Map_Editor, FactorAxis)
+{
+    Editor_Fixture f;
+    f.Editor.CLB_Switch_Diagram(true);
+    f.Editor.Factors.fill(5000);
+    f.Editor.Factor_Axis_After_Edit();
+    EXPECT_EQ(f.Map.CLB_Gas_Range, 25000) << "never below 2.50";
+    f.Editor.Factors[3] = 30000;
+    f.Editor.Factor_Axis_After_Edit();
+    EXPECT_EQ(f.Map.CLB_Gas_Range, 31000);
+    EXPECT_EQ(f.Editor.Factor_Step, 2480);
+    EXPECT_TRUE(f.Editor.Factor_Axis_While_Drawing());
+    EXPECT_EQ(f.Map.CLB_Gas_Range, 32000);
+    EXPECT_FALSE(f.Editor.Factor_Axis_While_Drawing());
+}
+
+TEST(Calibration_Map_Editor, FactorKeysAndDrag)
+{
+    Editor_Fixture f;
+    f.Editor.CLB_Switch_Diagram(true);
+    // Digits of the main row drive the factor editor, those of the pad the point editor.
+    f.Editor.Key_Digit(3, false);
+    EXPECT_EQ(f.Editor.Factor_Selected, 3);
+    EXPECT_EQ(f.Map.Selected_Point, -1);
+    f.Editor.Key_Arrow(Map_Arrow::Up);
+    EXPECT_EQ(f.Editor.Factors[3], 12533 + 100); // 7520 x 10000 / 6000 = 12533
+    EXPECT_EQ(f.G(3), 7579); // 6000 x 12633 / 10000, truncated
+    f.Editor.Key_Digit(3, false);
+    EXPECT_EQ(f.Editor.Factor_Selected, -1);
+    f.Editor.Key_Digit(3, true);
+    EXPECT_EQ(f.Map.Selected_Point, 3);
+    f.Editor.Key_Release();
+
+    // Point 0 moves every factor by the same amount when nothing is held.
+    const auto before = f.Editor.Factors;
+    f.Editor.Mouse_Move(0, before[0]);
+    ASSERT_EQ(f.Editor.Factor_Selected, 0);
+    f.Editor.Mouse_Down(true);
+    f.Editor.Mouse_Move(0, before[0] - 1000);
+    f.Editor.Mouse_Up(0, before[0] - 1000);
+    for (int i = 0; i <= 8; ++i)
+        EXPECT_EQ(f.Editor.Factors[std::size_t(i)], before[std::size_t(i)] - 1000) << i;
+    EXPECT_EQ(f.G(8), 22500);
+}
+
+namespace
+{
+
+struct Fake_Questions : Map_Control_Questions {
+    void Warning(const QString& key) override { Warnings.push_back(key); }
+    bool Ask(const QString& key) override
+    {
+        Asked.push_back(key);
+        return Answers.empty() ? false : Answers.takeFirst();
+    }
+    QStringList Warnings;
+    QStringList Asked;
+    QList<bool> Answers;
+};
+
+// MAP bins in units of 10 us: {gas layer, petrol layer}.
+void Set_Bins(Calibration_Map_Class& map, std::initializer_list<std::pair<int, int>> bins)
+{
+    map.CLB_MAP_Gas.fill(0);
+    map.CLB_MAP_Petrol.fill(0);
+    int i = 0;
+    for (const auto& [gas, petrol] : bins) {
+        map.CLB_MAP_Gas[std::size_t(i)] = gas;
+        map.CLB_MAP_Petrol[std::size_t(i)] = petrol;
+        ++i;
+    }
+}
+
+} // namespace
+
+TEST(Calibration_Map_Editor, MapControlCollects)
+{
+    struct Case {
+        const char* Name;
+        std::vector<std::pair<int, int>> Bins;
+        QString Warning;
+        Points Sums;
+        Points Counts;
+    };
+    const Case cases[] = {
+        { "no bin with both layers", { { 500, 0 }, { 0, 600 } }, "Error_MAP_Ctrl_No_Pair", {}, {} },
+        { "pairs within 1 ms", { { 500, 550 }, { 900, 1000 } }, "Error_MAP_Ctrl_No_Calc", {}, {} },
+        // P = 4200 lies in 4000..6000; G = 5400 inside it: counted for points 2 and 3.
+        { "a pair inside its segment", { { 540, 420 } }, "", { 0, 0, 1200, 1200, 0, 0, 0, 0, 0 },
+            { 0, 0, 1, 1, 0, 0, 0, 0, 0 } },
+        // G = 7200 beyond the segment end 6000 becomes 6000; 1800 still deviates.
+        { "corrected toward the segment end", { { 720, 420 } }, "", { 0, 0, 1800, 1800, 0, 0, 0, 0, 0 },
+            { 0, 0, 1, 1, 0, 0, 0, 0, 0 } },
+        // P = 5000, G = 6800 -> 6000: only 1000 left, not counted; a deviation without a count is "no pair".
+        { "corrected below the threshold", { { 680, 500 } }, "Error_MAP_Ctrl_No_Pair", {}, {} },
+        // Below the segment: P = 10500 in 9000..12000, G = 8000 -> 9000.
+        { "corrected toward the segment start", { { 800, 1050 } }, "", { 0, 0, 0, 0, -1500, -1500, 0, 0, 0 },
+            { 0, 0, 0, 0, 1, 1, 0, 0, 0 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Editor_Fixture f;
+        f.Map.CLB_MAP_Gas.fill(0);
+        f.Map.CLB_MAP_Petrol.fill(0);
+        for (std::size_t i = 0; i < c.Bins.size(); ++i) {
+            f.Map.CLB_MAP_Gas[i] = c.Bins[i].first;
+            f.Map.CLB_MAP_Petrol[i] = c.Bins[i].second;
+        }
+        EXPECT_EQ(f.Editor.Collect_Corrections(), c.Warning);
+        if (c.Warning.isEmpty()) {
+            EXPECT_EQ(Points(f.Editor.Correction_Sums.begin(), f.Editor.Correction_Sums.end()), c.Sums);
+            EXPECT_EQ(Points(f.Editor.Correction_Counts.begin(), f.Editor.Correction_Counts.end()), c.Counts);
+        }
+    }
+}
+
+TEST(Calibration_Map_Editor, MapControlMethods)
+{
+    // Method 1 alone: averages added to the points that collected them.
+    {
+        Editor_Fixture f;
+        Set_Bins(f.Map, { { 540, 420 }, { 560, 440 } }); // both +1200 on points 2 and 3
+        f.Editor.Collect_Corrections();
+        f.Editor.Corrected_Map = f.Map.CLB_Gas_Points;
+        f.Editor.Method_1(false, 25);
+        EXPECT_EQ(Points(f.Editor.Corrected_Map.begin(), f.Editor.Corrected_Map.end()),
+            With(Default_Gas, { { 2, 6880 }, { 3, 8720 } }));
+    }
+    // With idle marking the idle point and the points below it are never changed.
+    {
+        Editor_Fixture f;
+        f.Map.CLB_Idle_Point = 3;
+        f.Editor.Set_Idle_Marking(true);
+        Set_Bins(f.Map, { { 540, 420 }, { 1500, 1300 } });
+        f.Editor.Collect_Corrections();
+        f.Editor.Corrected_Map = f.Map.CLB_Gas_Points;
+        f.Editor.Method_1(true, 25);
+        for (int i = 0; i <= 3; ++i)
+            EXPECT_EQ(f.Editor.Corrected_Map[std::size_t(i)], Default_Gas[std::size_t(i)]) << i;
+    }
+    // The tail keeps the last point between 12000 us and the injection range.
+    struct Tail_Case {
+        const char* Name;
+        bool Low_Map;
+        std::pair<int, int> Bin;
+        int Inject_Range_Ms;
+        int Expected_Last;
+    };
+    const Tail_Case tails[] = {
+        // Points 5, 6 gain 2000 us; the projected tail stays low and is bent up to the floor.
+        { "raised to the floor", true, { 1500, 1300 }, 25, 12000 },
+        // G = 10000 -> 12000 for P = 14000: points 5, 6 lose 2000 us.
+        { "lowered map raised to the floor", true, { 1000, 1400 }, 25, 12000 },
+        // Point 7 reaches the 20 ms limit and the tail is held on it.
+        { "held on the limit", false, { 1990, 1800 }, 20, 20000 },
+    };
+    for (const Tail_Case& t : tails) {
+        SCOPED_TRACE(t.Name);
+        Editor_Fixture f;
+        if (t.Low_Map)
+            f.Map.CLB_Gas_Points = { 1000, 1500, 2000, 2500, 3000, 3500, 4000, 4500, 5000 };
+        Set_Bins(f.Map, { t.Bin });
+        ASSERT_EQ(f.Editor.Collect_Corrections(), QString());
+        f.Editor.Corrected_Map = f.Map.CLB_Gas_Points;
+        f.Editor.Method_1(true, t.Inject_Range_Ms);
+        EXPECT_EQ(f.Editor.Corrected_Map[8], t.Expected_Last);
+    }
+    // Method 2 scales in proportion; zero counts leave the proposal as it was.
+    {
+        Editor_Fixture f;
+        Set_Bins(f.Map, { { 540, 420 } });
+        f.Editor.Collect_Corrections();
+        f.Editor.Corrected_Map = f.Map.CLB_Gas_Points;
+        f.Editor.Method_2();
+        // a = 2400 / 2 = 1200, b = 25000: gas_i = 2000 + trunc((gas_i - 2000) x 26200 / 25000 + 0.5)
+        EXPECT_EQ(f.Editor.Corrected_Map[8], 2000 + 24104);
+        EXPECT_EQ(f.Editor.Corrected_Map[1], 2000 + 1928);
+        f.Editor.Correction_Counts.fill(0);
+        const auto before = f.Editor.Corrected_Map;
+        f.Editor.Method_2();
+        EXPECT_EQ(f.Editor.Corrected_Map, before);
+    }
+}
+
+TEST(Calibration_Map_Editor, MapControlQuestions)
+{
+    Editor_Fixture f;
+    Fake_Questions q;
+    Set_Bins(f.Map, {});
+    EXPECT_FALSE(f.Editor.CLB_Map_Control(q, true, true, 25));
+    EXPECT_EQ(q.Warnings, QStringList { "Error_MAP_Ctrl_No_Pair" });
+
+    Set_Bins(f.Map, { { 540, 420 } });
+    q.Answers = { true, false };
+    EXPECT_FALSE(f.Editor.CLB_Map_Control(q, true, false, 25));
+    EXPECT_EQ(q.Asked, (QStringList { "Error_MAP_Ctrl", "Error_MAP_Ctrl_Transmit" }));
+    EXPECT_EQ(f.Gas(), Default_Gas) << "declined: the map stays";
+    EXPECT_FALSE(f.Editor.Corrected_Present());
+
+    q.Answers = { true, true };
+    EXPECT_TRUE(f.Editor.CLB_Map_Control(q, true, false, 25));
+    EXPECT_EQ(f.Gas(), With(Default_Gas, { { 2, 6880 }, { 3, 8720 } }));
+    EXPECT_FALSE(f.Editor.Corrected_Present());
+}
+
+TEST(Calibration_Map, SlopeWordOfASteepSegmentIsLimited)
+{
+    Calibration_Map_Class map;
+    map.CLB_Set_Default_Map({ 1, true, false });
+    map.CLB_Petrol_Points[1] = 1;
+    map.CLB_Gas_Points[1] = 30000;
+    map.Calc_CLB_Slopes();
+    EXPECT_EQ(map.Slope_Word(1), 65535);
+    EXPECT_EQ(map.Slope_Word(0), 128);
+    // The request builder's own word: trunc(slope x 128) of what the link is given.
+    Calibration_Data data;
+    data.Map = map;
+    Calibration_Data_Link link(data);
+    EXPECT_EQ(int(link.CLB_Slope(1) * 128), 65535);
+    EXPECT_EQ(int(link.CLB_Slope(0) * 128), 128);
+}

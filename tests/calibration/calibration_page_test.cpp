@@ -1,0 +1,299 @@
+#include "calibration/forms/calibration_page.h"
+#include "platform/forms/colour_qt.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+struct Fake_Services : Calibration_Page_Services {
+    bool Connected() const override { return Is_Connected; }
+    int Firmware_Version() const override { return 300; }
+    bool Save_Load_Data() const override { return Save_Load; }
+    bool Transmit_Now() const override { return Now; }
+    bool Main_Window_Active() const override { return true; }
+    void Set_Pending_Request(int code) override { Pending.push_back(code); }
+    void CFG_Transmit() override { Calls << QStringLiteral("CFG_Transmit"); }
+    void Save_Car_File() override { Calls << QStringLiteral("Save"); }
+    void Load_Car_File() override { Calls << QStringLiteral("Load"); }
+    void CLB_Transmit() override
+    {
+        Calls << QStringLiteral("CLB_Transmit");
+        Pending.push_back(4);
+    }
+    Default_Map_Conditions Default_Conditions() const override { return {}; }
+    int Inject_Range_Ms() const override { return 25; }
+    uint32_t Color_Item(int item) const override { return Items(item); }
+    int MAP_Bin_Pressure(int bin) const override { return (bin + 1) * 6; }
+    void Warning(const QString& text, QPoint) override { Calls << QStringLiteral("Warning ") + text; }
+    bool Ask(const QString& text, QPoint at) override
+    {
+        Calls << QStringLiteral("Ask ") + text;
+        Asked_At = at;
+        return Answer;
+    }
+    bool Sound_ON() const override { return true; }
+    bool Non_Sequential() const override { return Non_Seq; }
+    bool Petrol_Pass() const override { return Pass; }
+    void Play_Sound(int event) override { Sounds.push_back(event); }
+
+    std::function<uint32_t(int)> Items = [](int item) {
+        return item == 66 ? 0x008000FFu : item == 67 ? 0x000000FFu : item == 65 ? 0x00C0DCC0u : 0u;
+    };
+    bool Non_Seq = false;
+    bool Pass = false;
+    bool Is_Connected = true;
+    bool Save_Load = false;
+    bool Now = false;
+    bool Answer = true;
+    QPoint Asked_At;
+    std::vector<int> Pending;
+    std::vector<int> Sounds;
+    QStringList Calls;
+};
+
+struct Page_Fixture {
+    Page_Fixture()
+    {
+        Map.CLB_Set_Default_Map({});
+        Page.resize(1000, 600);
+        Page.Attach(Map, &Services);
+        Page.show();
+        QApplication::processEvents();
+        Page.Image_CLB->Redraw();
+    }
+    // Widget position of a map point.
+    QPoint At(int point) const
+    {
+        return Page.Image_CLB->Pixel_Of(
+            Map.CLB_Petrol_Points[std::size_t(point)], Map.CLB_Gas_Points[std::size_t(point)]);
+    }
+    void Drag(QPoint from, QPoint to)
+    {
+        QWidget* chart = Page.Image_CLB;
+        QMouseEvent hover(QEvent::MouseMove, from, chart->mapToGlobal(from), Qt::NoButton, {}, {});
+        QApplication::sendEvent(chart, &hover);
+        QTest::mousePress(chart, Qt::LeftButton, {}, from);
+        QMouseEvent move(QEvent::MouseMove, to, chart->mapToGlobal(to), Qt::LeftButton, Qt::LeftButton, {});
+        QApplication::sendEvent(chart, &move);
+        QTest::mouseRelease(chart, Qt::LeftButton, {}, to);
+    }
+
+    Calibration_Map_Class Map;
+    Fake_Services Services;
+    Calibration_Page Page;
+};
+
+} // namespace
+
+TEST(Calibration_Page, DragOnTheChartMovesThePointAndTransmitsNow)
+{
+    Page_Fixture f;
+    f.Services.Now = true;
+    const QPoint from = f.At(3);
+    const int gas_before = f.Map.CLB_Gas_Points[3];
+    f.Drag(from, from + QPoint(0, -40));
+    EXPECT_GT(f.Map.CLB_Gas_Points[3], gas_before + 2000);
+    EXPECT_EQ(f.Map.CLB_Gas_Points[3] % 50, 0);
+    EXPECT_EQ(f.Services.Pending, std::vector<int> { 4 });
+
+    // Without transmit-now, or offline, the release sends nothing.
+    f.Services.Pending.clear();
+    f.Services.Now = false;
+    f.Drag(f.At(3), f.At(3) + QPoint(0, 10));
+    f.Services.Now = true;
+    f.Services.Is_Connected = false;
+    f.Drag(f.At(3), f.At(3) + QPoint(0, 10));
+    EXPECT_TRUE(f.Services.Pending.empty());
+}
+
+TEST(Calibration_Page, PointsAndLinesHaveTheHoverColours)
+{
+    Page_Fixture f;
+    const QImage& image = f.Page.Image_CLB->Bitmap();
+    const QPoint point = f.At(4);
+    EXPECT_EQ(Colour_From_QColor(image.pixelColor(point)), 0x000000FFu);
+    // The line between points 5 and 6, within its pen width of the ideal line.
+    QPoint middle = (f.At(5) + f.At(6)) / 2 + QPoint(3, 0);
+    for (int dy : { 0, -1, 1, -2, 2 })
+        if (Colour_From_QColor(image.pixelColor(middle + QPoint(0, dy))) == 0x008000FFu) {
+            middle += QPoint(0, dy);
+            break;
+        }
+    EXPECT_EQ(Colour_From_QColor(image.pixelColor(middle)), 0x008000FFu);
+    // The hover reports the line: the position edits turn lime and yellow.
+    QMouseEvent hover(QEvent::MouseMove, middle, f.Page.Image_CLB->mapToGlobal(middle), Qt::NoButton, {}, {});
+    QApplication::sendEvent(f.Page.Image_CLB, &hover);
+    EXPECT_EQ(f.Page.Edit_y_pos->palette().color(QPalette::Base), QColor(Qt::green));
+    EXPECT_EQ(f.Page.Edit_x_pos->palette().color(QPalette::Base), QColor(Qt::yellow));
+}
+
+TEST(Calibration_Page, TransferButtonsFollowSaveLoadData)
+{
+    struct Case {
+        bool Save_Load, Connected;
+        std::vector<int> Receive_Pending;
+        QStringList Transmit_Calls;
+    };
+    const Case cases[] = {
+        { true, true, { 3 }, { "CFG_Transmit" } }, { false, true, { 5, 4 }, { "CLB_Transmit" } },
+        { false, false, {}, {} },
+        { true, false, {}, { "CFG_Transmit" } }, // the configuration page's transmit checks the link itself
+    };
+    for (const Case& c : cases) {
+        Page_Fixture f;
+        f.Services.Save_Load = c.Save_Load;
+        f.Services.Is_Connected = c.Connected;
+        f.Page.Button_CLB_Receiv->click();
+        f.Page.Button_CLB_Transmitt->click();
+        EXPECT_EQ(f.Services.Pending, c.Receive_Pending) << c.Save_Load << c.Connected;
+        EXPECT_EQ(f.Services.Calls, c.Transmit_Calls) << c.Save_Load << c.Connected;
+        f.Services.Calls.clear();
+        f.Page.Button_CLB_Save->click();
+        f.Page.Button_CLB_Load->click();
+        EXPECT_EQ(f.Services.Calls, (QStringList { "Save", "Load" }));
+    }
+}
+
+TEST(Calibration_Page, MapViewClearButtonsAndSounds)
+{
+    Page_Fixture f;
+    f.Map.CLB_MAP_Gas[0] = 300;
+    f.Map.CLB_MAP_Petrol[1] = 400;
+    f.Page.Button_CLB_Mapa->click();
+    EXPECT_TRUE(f.Page.Panel_Map->isVisible());
+    EXPECT_TRUE(f.Page.Button_CLB_Map_Ctrl->isEnabled()); // firmware 300 has MAP pairs
+    EXPECT_EQ(f.Services.Pending, std::vector<int> { 11 });
+    EXPECT_EQ(f.Services.Sounds, (std::vector<int> { 1, 2 }));
+    f.Map.CLB_MAP_Gas[0] = 310;
+    f.Page.CLB_Draw_Map();
+    EXPECT_EQ(f.Services.Sounds.back(), 3);
+
+    f.Services.Pending.clear();
+    f.Page.Button_MAP_Clear_Gas->click();
+    f.Page.Button_MAP_Clear_Petrol->click();
+    EXPECT_EQ(f.Services.Pending, (std::vector<int> { 12, 13 }));
+    f.Services.Is_Connected = false;
+    f.Services.Pending.clear();
+    f.Page.Button_MAP_Clear_Gas->click();
+    EXPECT_TRUE(f.Services.Pending.empty());
+    EXPECT_EQ(f.Map.CLB_MAP_Gas_Shown[0], 310) << "the next drawing shows the bins again";
+
+    f.Page.Button_CLB_Mapa->click();
+    EXPECT_FALSE(f.Page.Panel_Map->isVisible());
+    EXPECT_FALSE(f.Page.Button_CLB_Map_Ctrl->isEnabled());
+}
+
+TEST(Calibration_Page, MapControlAsksByThePetrolLabelAndSendsOnlyWhenConnected)
+{
+    for (const bool connected : { true, false }) {
+        Page_Fixture f;
+        f.Services.Is_Connected = connected;
+        f.Map.CLB_MAP_Gas[0] = 540;
+        f.Map.CLB_MAP_Petrol[0] = 420;
+        f.Page.Button_CLB_Mapa->click();
+        f.Services.Pending.clear();
+        f.Page.Button_CLB_Map_Ctrl->click();
+        EXPECT_EQ(f.Services.Calls, (QStringList { "Ask Error_MAP_Ctrl", "Ask Error_MAP_Ctrl_Transmit" }));
+        EXPECT_NE(f.Map.CLB_Gas_Points[2], 5680);
+        EXPECT_EQ(f.Services.Pending, connected ? std::vector<int> { 23 } : std::vector<int> {});
+        const QPoint label = f.Page.Label_CLB_Petrol->mapToGlobal(QPoint(0, 35));
+        EXPECT_EQ(f.Services.Asked_At.y(), label.y());
+    }
+}
+
+TEST(Calibration_Page, KeysFromTheMainWindow)
+{
+    Page_Fixture f;
+    emit f.Page.Map_Key(int(Calibration_Map_Key::Select), 2);
+    EXPECT_EQ(f.Page.Label_CLB_Point_Num->text(), QStringLiteral("2"));
+    emit f.Page.Map_Key(int(Calibration_Map_Key::Move), Qt::Key_Right);
+    EXPECT_EQ(f.Map.CLB_Petrol_Points[2], 4050);
+    EXPECT_EQ(f.Page.Edit_CLB_Petrol->text(), QStringLiteral("4.05"));
+    emit f.Page.Map_Key(int(Calibration_Map_Key::Release), 0);
+    EXPECT_EQ(f.Map.Selected_Point, -1);
+
+    emit f.Page.Map_Key(int(Calibration_Map_Key::Hold_P), 0);
+    emit f.Page.Map_Key(int(Calibration_Map_Key::Select_Keypad), 4);
+    emit f.Page.Map_Key(int(Calibration_Map_Key::Hold_P), 1);
+    EXPECT_EQ(f.Page.Editor().CLB_Break_Point, 4);
+
+    f.Page.Button_CLB_Default->click();
+    EXPECT_EQ(f.Map.CLB_Petrol_Points[2], 4000);
+}
+
+TEST(Calibration_Page, DISABLED_Screenshots)
+{
+    for (const QSize size : { QSize(1366 - 40, 768 - 200), QSize(1920 - 40, 1080 - 200) }) {
+        Page_Fixture f;
+        f.Page.resize(size);
+        QApplication::processEvents();
+        f.Page.Image_CLB->View.Live_Petrol = 7000;
+        f.Page.Image_CLB->View.Live_Gas = 9000;
+        f.Page.CLB_Draw_Map();
+        f.Page.grab().save(QStringLiteral("/tmp/clb_page_%1.png").arg(size.width()));
+        f.Page.CheckBox_CLB_Diagram->click();
+        f.Page.grab().save(QStringLiteral("/tmp/clb_factor_%1.png").arg(size.width()));
+        f.Page.CheckBox_CLB_Diagram->click();
+        for (int bin = 0; bin < 16; ++bin) {
+            f.Map.CLB_MAP_Gas[std::size_t(bin)] = 200 + bin * 90;
+            f.Map.CLB_MAP_Petrol[std::size_t(bin)] = 150 + bin * 80;
+        }
+        f.Page.Button_CLB_Mapa->click();
+        f.Page.grab().save(QStringLiteral("/tmp/clb_map_%1.png").arg(size.width()));
+        f.Page.Button_CLB_Mapa->click();
+        f.Page.Button_CLB_Trace->click();
+        for (std::size_t i = 500; i < 2000; ++i)
+            f.Map.CLB_Trace[i] = int(2500 + i * 9);
+        f.Page.Show_Live_Point(15000, 17000, 60);
+        f.Page.Show_Live_Point(4000, 6000, 60);
+        f.Page.grab().save(QStringLiteral("/tmp/clb_trace_%1.png").arg(size.width()));
+    }
+}
+
+TEST(Calibration_Page, LiveValuesFollowTheReply)
+{
+    Page_Fixture f;
+    Live_State live;
+    live.Average_Petrol_Time = 4560;
+    live.Average_Gas_Time = 5120;
+    live.Engine_Speed = 2150;
+    live.Manifold_Pressure = 87;
+    live.Lambda_Input = 45;
+    f.Page.Show_Live_Values(live, false);
+    const auto value = [&](const char* name) {
+        return f.Page.findChild<QLabel*>(QStringLiteral("Label_CLB_%1_Value").arg(QLatin1String(name)))->text();
+    };
+    EXPECT_EQ(value("Petrol"), QStringLiteral("4.56"));
+    EXPECT_EQ(value("Gas"), QStringLiteral("5.12"));
+    EXPECT_EQ(value("RPM"), QStringLiteral("2150"));
+    EXPECT_EQ(value("Lambda"), QString()) << "no lambda sensor";
+    f.Page.Show_Live_Values(live, true);
+    EXPECT_FALSE(value("Lambda").isEmpty());
+}
+
+TEST(Calibration_Page, TraceMarksByInjectionKind)
+{
+    struct Case {
+        bool Non_Sequential, Petrol_Pass;
+        QString Text;
+    };
+    // Gas time 10000 us: K / 10000.
+    const Case cases[] = { { false, false, "Max R.P.M. = 12000" }, { true, true, "Max R.P.M. = 6000" },
+        { true, false, "Max R.P.M. = 30000" } };
+    for (const Case& c : cases) {
+        Page_Fixture f;
+        f.Services.Non_Seq = c.Non_Sequential;
+        f.Services.Pass = c.Petrol_Pass;
+        f.Page.Button_CLB_Trace->click();
+        f.Page.Show_Live_Point(9000, 12000, 0); // petrol not above 10000 us: no mark
+        EXPECT_TRUE(f.Page.Image_CLB->Max_RPM_Text.isEmpty());
+        f.Page.Show_Live_Point(12000, 10000, 0);
+        f.Page.Show_Live_Point(15000, 9000, 0); // lower: the highest stays
+        EXPECT_EQ(f.Page.Image_CLB->Max_RPM_Text, c.Text);
+        EXPECT_EQ(f.Page.Image_CLB->Min_Petrol_Seen, 9000);
+    }
+}
