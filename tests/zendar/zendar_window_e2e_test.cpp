@@ -215,3 +215,40 @@ TEST_F(Zendar_On_Emulator, LaysOutFromTheSmallToTheLargeScreen)
     Check_Layout(*Window, { 1366, 768 }, QStringLiteral("zendar_connected_1366"));
     Check_Layout(*Window, { 1920, 1080 }, QStringLiteral("zendar_connected_1920"));
 }
+
+TEST_F(Zendar_On_Emulator, LostPollingDropsTheLinkWithoutAMessage)
+{
+    Plug(448, Protocol_Class::Chained);
+    Start();
+    ASSERT_TRUE(Connected());
+    Controller->Add_Fault({ Fault::No_Reply });
+    ASSERT_TRUE(test_support::Wait_Until([&] { return !Context.Link.Link_Connected; }, 8000));
+    test_support::Wait_Until([] { return false; }, 300);
+    EXPECT_FALSE(Program->Windows.Form_MSG->isVisible());
+    EXPECT_FALSE(Window->Label_Btn_Start->isEnabled());
+    Controller->Clear_Faults();
+    ASSERT_TRUE(Connected(10000));
+}
+
+TEST_F(Zendar_On_Emulator, QuickSetupSendsOneChangeAfterThePause)
+{
+    Plug(448, Protocol_Class::Chained);
+    Start();
+    ASSERT_TRUE(Connected());
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Window->Variable.Controls_Settled_Zendar; }, 8000));
+    ASSERT_TRUE(Window->UpDown_Inject_Num->isEnabled());
+    const int before = Controller->Count_Received(70);
+    Window->UpDown_Inject_Num->setValue(6);
+    Window->UpDown_Inject_Num->setValue(7); // passed over: 8
+    EXPECT_EQ(Window->UpDown_Inject_Num->value(), 8);
+    EXPECT_EQ(Context.Configuration->Inject_Num, 8);
+    Window->UpDown_Inject_Num->setValue(7); // and back: 6
+    EXPECT_EQ(Window->UpDown_Inject_Num->value(), 6);
+    EXPECT_EQ(Context.Configuration->Inject_Num, 6);
+    // While the change waits the other editors are held.
+    EXPECT_FALSE(Window->ComboBox_Level_Type->isEnabled());
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Controller->Count_Received(70) > before; }, 4000));
+    test_support::Wait_Until([] { return false; }, 1500);
+    EXPECT_EQ(Controller->Count_Received(70), before + 1);
+    EXPECT_TRUE(Window->ComboBox_Level_Type->isEnabled());
+}

@@ -1,9 +1,11 @@
 #include "zendar/forms/form_zendar.h"
+#include "config/injector_types.h"
 #include "config/option_lists.h"
 #include "config/unsaved_settings_note.h"
 #include "link/firmware_session.h"
 #include "link/forms/form_port.h"
 #include "link/request_loop.h"
+#include "link/transmit_now.h"
 #include "platform/forms/colour_qt.h"
 #include "platform/separate_programs.h"
 #include "program/forms/message_window.h"
@@ -134,6 +136,7 @@ TForm_Zendar::TForm_Zendar(Program_Context& context, QWidget* parent)
     });
     qApp->installEventFilter(this);
     FormCreate();
+    Connect_Quick_Setup();
 }
 
 TForm_Zendar::~TForm_Zendar()
@@ -270,7 +273,6 @@ void TForm_Zendar::Build_Config(QWidget* parent)
     ComboBox_Inject_Type = Named<QComboBox>(parent, "ComboBox_Inject_Type");
     Label_Inject_Num = Named<QLabel>(parent, "Label_Inject_Num");
     UpDown_Inject_Num = Named<QSpinBox>(parent, "UpDown_Inject_Num");
-    UpDown_Inject_Num->setRange(4, 6);
     Label_Level_Type = Named<QLabel>(parent, "Label_Level_Type");
     ComboBox_Level_Type = Named<QComboBox>(parent, "ComboBox_Level_Type");
     Image_CheckBox_Virtual_RPM_Check = Named<QCheckBox>(parent, "Image_CheckBox_Virtual_RPM_Check");
@@ -298,6 +300,7 @@ void TForm_Zendar::Build_Config(QWidget* parent)
     layout->addWidget(ComboBox_ACB_Script, 5, 1);
     layout->setColumnStretch(1, 1);
     layout->setRowStretch(6, 1);
+    UpDown_Inject_Num->setRange(4, 8);
     // Clicking the label toggles its box.
     for (QLabel* label : { Label_Virtual_RPM, Label_GasType_CNG })
         label->installEventFilter(this);
@@ -868,9 +871,74 @@ void TForm_Zendar::Zendar_Show_Quick_Setup()
     ComboBox_Level_Type->setCurrentText(cfg.Level_Type);
     Image_CheckBox_Virtual_RPM_Check->setChecked(cfg.RPM_Virtual);
     Image_CheckBox_GasType_CNG_Check->setChecked(!cfg.LPG_on);
-    UpDown_Inject_Num->setMaximum(cfg.Inject_Num >= 8 ? 8 : 6);
     UpDown_Inject_Num->setValue(cfg.Inject_Num);
+    Shown_Inject_Num = UpDown_Inject_Num->value();
     Variable.Controls_Settled_Zendar = true;
+}
+
+void TForm_Zendar::Transmit_Item(uint8_t code)
+{
+    if (Context.Transmit_Now && Variable.Controls_Settled_Zendar && Context.Link.Link_Connected)
+        Context.Transmit_Now->Transmit_Item_Now_Direct(code);
+}
+
+void TForm_Zendar::Connect_Quick_Setup()
+{
+    connect(ComboBox_Inject_Type, &QComboBox::activated, this, [this] {
+        if (!Variable.Controls_Settled_Zendar)
+            return;
+        Configuration_Class& cfg = *Context.Configuration;
+        const QString text = ComboBox_Inject_Type->currentText();
+        if (Option_Index(text, Injector_Type_List()) == 0) {
+            ComboBox_Inject_Type->setCurrentText(cfg.Inject_Type);
+            return;
+        }
+        cfg.Inject_Type = text;
+        CFG_Default_Inject_Timing(cfg, Context.Link.Firmware_Version);
+        CFG_Apply_Injector_Type_Timing(cfg, Context.Link.Firmware_Version);
+        Variable.Map_Edit_Pending_Zendar = false;
+    });
+    connect(UpDown_Inject_Num, &QSpinBox::valueChanged, this, [this](int value) {
+        if (!Variable.Controls_Settled_Zendar)
+            return;
+        // No engine has seven cylinders: the arrows pass over it.
+        if (value == 7) {
+            const QSignalBlocker block(UpDown_Inject_Num);
+            value = Shown_Inject_Num < 7 ? 8 : 6;
+            UpDown_Inject_Num->setValue(value);
+        }
+        Shown_Inject_Num = value;
+        Context.Configuration->Inject_Num = value;
+        Variable.Map_Edit_Pending_Zendar = false;
+        Zendar_Show_Live_Data();
+        Transmit_Item(70);
+    });
+    connect(ComboBox_Level_Type, &QComboBox::activated, this, [this] {
+        if (!Variable.Controls_Settled_Zendar)
+            return;
+        Configuration_Class& cfg = *Context.Configuration;
+        const int index = Level_Type_Index(ComboBox_Level_Type->currentText());
+        if (index == 0) {
+            ComboBox_Level_Type->setCurrentText(cfg.Level_Type);
+            return;
+        }
+        cfg.Level_Type = ComboBox_Level_Type->currentText();
+        CFG_Apply_Level_Type(cfg, index);
+        Transmit_Item(83);
+    });
+    connect(Image_CheckBox_Virtual_RPM_Check, &QCheckBox::toggled, this, [this](bool on) {
+        if (!Variable.Controls_Settled_Zendar)
+            return;
+        Context.Configuration->RPM_Virtual = on;
+        Context.Configuration->RPM_AutoFilter = !on;
+        Transmit_Item(159);
+    });
+    connect(Image_CheckBox_GasType_CNG_Check, &QCheckBox::toggled, this, [this](bool cng) {
+        if (!Variable.Controls_Settled_Zendar)
+            return;
+        Context.Configuration->LPG_on = !cng;
+        Transmit_Item(92);
+    });
 }
 
 // ---- Link unit ----
@@ -899,7 +967,6 @@ void TForm_Zendar::Zendar_Set_Disconnected()
     if (Variable.Check_Script_Running)
         Show_Check_Message(
             Text_Of(QStringLiteral("MSG_Failed")) + QLatin1Char(' ') + Text_Of(QStringLiteral("MSG_ERR_Connect")));
-    UpDown_Inject_Num->setMaximum(6);
     Zendar_Enable_Main_Controls(false);
     Zendar_Enable_Quick_Setup(false);
     Zendar_Show_Link_State();

@@ -192,6 +192,10 @@ private:
     void Colour_Label(QWidget* label, int colour_item);
     void Colour_Panel(QWidget* panel, const QColor& background, const QColor& text);
     void Pult_Changed();
+    void Connect_Quick_Setup();
+    // A quick-setup editor changed a parameter: it goes to the controller by the transmit-now rule.
+    void Transmit_Item(uint8_t code);
+    int Shown_Inject_Num = 4;
     QString Text_Of(const QString& key) const;
     void Set_Pending_Request(uint8_t code);
 

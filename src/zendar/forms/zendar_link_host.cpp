@@ -23,6 +23,11 @@ void Zendar_Link_Host::Show_Transmit_Progress(int progress, int maximum)
     Window.Gauge_Transmit->setValue(std::clamp(progress, 0, std::max(1, maximum)));
 }
 
+bool Zendar_Link_Host::CFG_Changes_Enabled() const
+{
+    return Window.Variable.Controls_Settled_Zendar;
+}
+
 bool Zendar_Link_Host::Main_Window_Enabled() const
 {
     return Window.isEnabled() && Window.Panel_Zendar->isEnabled();

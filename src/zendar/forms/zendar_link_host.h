@@ -16,7 +16,8 @@ public:
     void Ask_Car_File_Save() override { }
     void Show_Transmit_Progress(int progress, int maximum) override;
 
-    bool CFG_Changes_Enabled() const override { return true; }
+    // Not while the window fills its editors from the configuration.
+    bool CFG_Changes_Enabled() const override;
     bool Main_Window_Enabled() const override;
     void Enable_One_Param_Controls(int code, bool on, bool others) override;
     void Enable_Param_Controls(int code, bool on) override;
