@@ -1,4 +1,5 @@
 #include "zendar/zendar_display_rules.h"
+#include "calibration/calibration_map.h"
 #include <QtCore/qnamespace.h>
 #include <algorithm>
 #include <cmath>
@@ -103,4 +104,51 @@ int Injector_Hot_Key_Button(int key)
         if (Keys[i] == key)
             return i + 1;
     return 0;
+}
+
+QString Map_Offset_Text(const Calibration_Map_Class& map, const QLocale& locale)
+{
+    return Fixed_Text((map.CLB_Gas_Points[0] / 10) / 100.0, 2, locale);
+}
+
+QString Map_Angle_Text(const Calibration_Map_Class& map, const QLocale& locale)
+{
+    constexpr int Angle_Petrol_Us = 10000;
+    const int last = std::clamp(map.CLB_Last_Point, 0, CLB_Points_Max - 1);
+    const int gas0 = map.CLB_Gas_Points[0];
+    for (int i = 0; i < last; ++i) {
+        const int p0 = map.CLB_Petrol_Points[size_t(i)];
+        const int p1 = map.CLB_Petrol_Points[size_t(i + 1)];
+        if (p0 <= Angle_Petrol_Us && Angle_Petrol_Us <= p1 && p1 > p0) {
+            const double slope
+                = double(map.CLB_Gas_Points[size_t(i + 1)] - map.CLB_Gas_Points[size_t(i)]) / double(p1 - p0);
+            const int g = int(std::lround(std::fabs(slope) * Angle_Petrol_Us)) + gas0;
+            return Fixed_Text((g - gas0) / double(Angle_Petrol_Us), 2, locale);
+        }
+    }
+    return Fixed_Text(0, 2, locale);
+}
+
+std::vector<QPoint> Diagram_Points(const Calibration_Map_Class& map, int width, int height)
+{
+    std::vector<QPoint> points;
+    const int last = std::clamp(map.CLB_Last_Point, 0, CLB_Points_Max - 1);
+    const double horizontal = map.CLB_Petrol_Range > 0 ? double(width) / map.CLB_Petrol_Range : 0;
+    const double vertical = map.CLB_Gas_Range > 0 ? double(height) / map.CLB_Gas_Range : 0;
+    for (int i = 0; i <= last; ++i)
+        points.emplace_back(int(std::trunc(map.CLB_Petrol_Points[size_t(i)] * horizontal)),
+            height - int(std::trunc(map.CLB_Gas_Points[size_t(i)] * vertical)));
+    return points;
+}
+
+Pult_Level Pult_Level_For(int reading, const std::array<int, 5>& levels, bool invert)
+{
+    Pult_Level lit;
+    bool beyond_all = true;
+    for (size_t i = 0; i < 5; ++i) {
+        lit.Green[i] = invert ? reading < levels[i] : reading >= levels[i];
+        beyond_all = beyond_all && (invert ? reading > levels[i] : reading < levels[i]);
+    }
+    lit.Red = beyond_all;
+    return lit;
 }

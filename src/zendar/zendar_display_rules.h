@@ -4,6 +4,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <vector>
 
 // One dial: its range, the angles of its scale ends (degrees from straight down, counter-clockwise on screen)
 // and the needle's tip inset and base half-width in percent of the radius.
@@ -69,3 +70,22 @@ QString Work_Hours_Text(int minutes, const QLocale& locale = QLocale());
 int Injector_Buttons_For(int inject_num);
 // The button (1..6) a hot key toggles, 0 for other keys; Qt key codes.
 int Injector_Hot_Key_Button(int key);
+
+class Calibration_Map_Class;
+
+// The calibration map's offset: the gas time of point 0 in milliseconds, 2 decimals.
+QString Map_Offset_Text(const Calibration_Map_Class& map, const QLocale& locale = QLocale());
+// The map's angle: the slope of the segment that holds petrol time 10 ms, 2 decimals; 0.00 when the map ends
+// below 10 ms.
+QString Map_Angle_Text(const Calibration_Map_Class& map, const QLocale& locale = QLocale());
+// The map's points in a picture of this size (petrol to the right, gas up).
+std::vector<QPoint> Diagram_Points(const Calibration_Map_Class& map, int width, int height);
+
+// The switch panel's level LEDs for a level reading (0..1023) and the five thresholds: green i lit at or above
+// threshold i (below it when inverted); red lit when the reading is below all five (above all when inverted).
+struct Pult_Level {
+    bool Red = false;
+    std::array<bool, 5> Green {};
+    bool operator==(const Pult_Level&) const = default;
+};
+Pult_Level Pult_Level_For(int reading, const std::array<int, 5>& levels, bool invert);

@@ -1,3 +1,4 @@
+#include "calibration/calibration_map.h"
 #include "zendar/zendar_display_rules.h"
 #include "zendar/zendar_state.h"
 #include "zendar/zendar_texts.h"
@@ -163,4 +164,63 @@ TEST(Zendar_Texts, StatusPanelsInTheLocalesSeparator)
     EXPECT_TRUE(texts.Version.isEmpty());
     EXPECT_TRUE(texts.Work_Gas.isEmpty());
     EXPECT_TRUE(texts.Mode.isEmpty());
+}
+
+namespace
+{
+Calibration_Map_Class Map_Of(std::initializer_list<std::pair<int, int>> points)
+{
+    Calibration_Map_Class map;
+    int i = 0;
+    for (const auto& [petrol, gas] : points) {
+        map.CLB_Petrol_Points[size_t(i)] = petrol;
+        map.CLB_Gas_Points[size_t(i)] = gas;
+        ++i;
+    }
+    map.CLB_Last_Point = i - 1;
+    map.CLB_Petrol_Range = 25000;
+    map.CLB_Gas_Range = 32000;
+    return map;
+}
+} // namespace
+
+TEST(Zendar_Map, OffsetAngleAndDiagramPoints)
+{
+    const QLocale c(QLocale::C);
+    // Point 0 at gas 1234 us: 1.23 ms (the tens of microseconds dropped first).
+    const Calibration_Map_Class map = Map_Of({ { 0, 1239 }, { 5000, 7000 }, { 15000, 22000 }, { 25000, 32000 } });
+    EXPECT_EQ(Map_Offset_Text(map, c), "1.23");
+    // 10 ms lies on the segment 5..15 ms, slope 1.5.
+    EXPECT_EQ(Map_Angle_Text(map, c), "1.50");
+    // A map that ends below 10 ms has no angle.
+    EXPECT_EQ(Map_Angle_Text(Map_Of({ { 0, 1000 }, { 9000, 12000 } }), c), "0.00");
+    // A falling segment gives its size.
+    EXPECT_EQ(Map_Angle_Text(Map_Of({ { 0, 9000 }, { 20000, 7000 } }), c), "0.10");
+
+    const std::vector<QPoint> points = Diagram_Points(map, 161, 77);
+    ASSERT_EQ(points.size(), 4u);
+    EXPECT_EQ(points[0], QPoint(0, 77 - 2)); // trunc(1239 x 77 / 32000) = 2
+    EXPECT_EQ(points[1], QPoint(32, 77 - 16));
+    EXPECT_EQ(points[3], QPoint(161, 0));
+}
+
+TEST(Zendar_Level, SwitchPanelLedsByThresholds)
+{
+    const std::array<int, 5> levels { 100, 300, 500, 700, 900 };
+    const struct {
+        int Reading;
+        bool Invert;
+        Pult_Level Lit;
+    } cases[] = {
+        { 50, false, { true, { false, false, false, false, false } } }, // below all: red
+        { 100, false, { false, { true, false, false, false, false } } },
+        { 650, false, { false, { true, true, true, false, false } } },
+        { 1023, false, { false, { true, true, true, true, true } } },
+        { 50, true, { false, { true, true, true, true, true } } },
+        { 650, true, { false, { false, false, false, true, true } } },
+        { 900, true, { false, { false, false, false, false, false } } }, // equal to the last: not above all
+        { 950, true, { true, { false, false, false, false, false } } }, // above all: red
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Pult_Level_For(c.Reading, levels, c.Invert), c.Lit) << c.Reading << " " << c.Invert;
 }

@@ -252,3 +252,24 @@ TEST_F(Zendar_On_Emulator, QuickSetupSendsOneChangeAfterThePause)
     EXPECT_EQ(Controller->Count_Received(70), before + 1);
     EXPECT_TRUE(Window->ComboBox_Level_Type->isEnabled());
 }
+
+TEST_F(Zendar_On_Emulator, GasModeHoldsTheGreensThenShowsTheLevel)
+{
+    Plug(448, Protocol_Class::Chained);
+    Controller->State().Work_Mode = 4;
+    Controller->State().Live.Level_Code = 0; // below every threshold
+    Start();
+    ASSERT_TRUE(Connected());
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Window->Panel_ModeStatus->text() == "GAS"; }, 6000));
+    EXPECT_EQ(Window->Panel_Pult->Panel.Lit(), (std::array<bool, 7> { false, true, true, true, true, true, false }));
+    // After the two seconds the LEDs follow the level: below all five lights the red one alone.
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Window->Panel_Pult->Panel.Follows_Level(); }, 3500));
+    ASSERT_TRUE(test_support::Wait_Until(
+        [&] {
+            return Window->Panel_Pult->Panel.Lit()
+                == std::array<bool, 7> { true, false, false, false, false, false, false };
+        },
+        3000));
+    // The map arrived: offset and angle are shown.
+    EXPECT_FALSE(Window->Panel_D_Offset->text().isEmpty());
+}

@@ -256,13 +256,18 @@ void TForm_Zendar::Build_Diagram(QWidget* parent)
     Label_D_Angl = Named<QLabel>(parent, "Label_D_Angl");
     Panel_D_Angl = Status_Label(parent, "Panel_D_Angl", 50);
     Label_Btn_CLB_Default = Named<QPushButton>(parent, "Label_Btn_CLB_Default");
-    layout->addWidget(Label_Diagram, 0, 0, 1, 2);
-    layout->addWidget(Label_D_Offset, 1, 0);
-    layout->addWidget(Panel_D_Offset, 1, 1);
-    layout->addWidget(Label_D_Angl, 2, 0);
-    layout->addWidget(Panel_D_Angl, 2, 1);
-    layout->addWidget(Label_Btn_CLB_Default, 3, 0, 1, 2);
+    Image_Diagram = new Zendar_Diagram(parent);
+    Image_Diagram->setObjectName(QStringLiteral("Image_Diagram"));
+    Image_Diagram->Map = &Context.Calibration.Map;
+    layout->addWidget(Label_Diagram, 0, 0, 1, 3);
+    layout->addWidget(Image_Diagram, 1, 0, 4, 1);
+    layout->addWidget(Label_D_Offset, 1, 1);
+    layout->addWidget(Panel_D_Offset, 1, 2);
+    layout->addWidget(Label_D_Angl, 2, 1);
+    layout->addWidget(Panel_D_Angl, 2, 2);
+    layout->addWidget(Label_Btn_CLB_Default, 3, 1, 1, 2);
     layout->setRowStretch(4, 1);
+    layout->setColumnStretch(0, 1);
 }
 
 void TForm_Zendar::Build_Config(QWidget* parent)
@@ -474,6 +479,7 @@ void TForm_Zendar::FormCreate()
     Zendar_Apply_Main_Captions();
     Zendar_Enable_Main_Controls(false);
     Zendar_Show_Live_Data();
+    Zendar_Show_Map_Offset_Angle();
     Context.Status_Ring->Last_Status = 0xC0;
     Show_Check_Message(Text_Of(QStringLiteral("MSG_Start")));
     Show_Disconnected_State();
@@ -730,8 +736,15 @@ bool TForm_Zendar::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
 void TForm_Zendar::Zendar_Show_Live_Data()
 {
     const Live_State& live = Context.Live;
-    if (live.Work_State == Work_State_Gas && Panel_Pult->Panel.Follows_Level())
-        Pult_Changed();
+    if (live.Work_State == Work_State_Gas && Panel_Pult->Panel.Follows_Level() && Context.Configuration) {
+        const Configuration_Class& cfg = *Context.Configuration;
+        // The SOFTWARE sensor lights the LEDs through the configuration window's level pictures instead.
+        if (Level_Type_Index(cfg.Level_Type) != Software_Level_Sensor_Index) {
+            const Pult_Level lit = Pult_Level_For(
+                live.Level_Input, { cfg.Level1, cfg.Level2, cfg.Level3, cfg.Level4, cfg.Level5 }, cfg.Level_Invert);
+            Zendar_Show_Level_LEDs(lit.Red, lit.Green);
+        }
+    }
     Image_RPM->Set_Value(live.Engine_Speed);
     Label_RPM_Dig->setText(QString::number(live.Engine_Speed));
     const std::pair<Zendar_Dial*, QLabel*> pressures[] = { { Image_PressVap, Label_PressVap_Dig },
@@ -939,6 +952,16 @@ void TForm_Zendar::Connect_Quick_Setup()
         Context.Configuration->LPG_on = !cng;
         Transmit_Item(92);
     });
+}
+
+void TForm_Zendar::Zendar_Show_Map_Offset_Angle()
+{
+    const bool settled = Variable.Controls_Settled_Zendar;
+    Variable.Controls_Settled_Zendar = false;
+    Image_Diagram->update();
+    Panel_D_Offset->setText(Map_Offset_Text(Context.Calibration.Map));
+    Panel_D_Angl->setText(Map_Angle_Text(Context.Calibration.Map));
+    Variable.Controls_Settled_Zendar = settled;
 }
 
 // ---- Link unit ----

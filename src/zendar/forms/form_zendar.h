@@ -10,6 +10,7 @@ class Program_Context;
 class Zendar_Dial;
 class Zendar_Trend;
 class Zendar_Pult;
+class Zendar_Diagram;
 class Zendar_Link_Host;
 struct Zendar_Windows;
 class QCheckBox;
@@ -66,6 +67,7 @@ public:
     QLabel* Label_MSG;
     QWidget* Panel_Diagram;
     QLabel* Label_Diagram;
+    Zendar_Diagram* Image_Diagram;
     QLabel* Label_D_Offset;
     QLabel* Panel_D_Offset;
     QLabel* Label_D_Angl;
@@ -139,6 +141,8 @@ public:
     void Zendar_Show_Link_State();
     void Zendar_Show_Work_Mode();
     void Zendar_Show_Quick_Setup();
+    // The map's offset and angle and its diagram.
+    void Zendar_Show_Map_Offset_Angle();
     void Zendar_Show_Level_LEDs(bool red, const std::array<bool, 5>& green);
     void Zendar_Apply_Main_Captions();
     void Zendar_Enable_Main_Controls(bool enabled);

@@ -60,9 +60,9 @@ void Zendar_Link_Host::Show_Work_Mode(const QString&, int, int)
     Window.Zendar_Show_Work_Mode();
 }
 
-void Zendar_Link_Host::Set_Level_LEDs(const Level_LEDs& lit)
+void Zendar_Link_Host::Set_Level_LEDs(const Level_LEDs&)
 {
-    Window.Zendar_Show_Level_LEDs(lit.Red, lit.Green);
+    // Zendar's switch panel takes its level from the reading after every reply (the window's live data).
 }
 
 void Zendar_Link_Host::Enable_Injector_Buttons(bool on)
@@ -100,4 +100,10 @@ void Zendar_Link_Host::Show_Configuration()
 {
     Window.Zendar_Show_Quick_Setup();
     Window.Zendar_Show_Link_State();
+}
+
+void Zendar_Link_Host::Calibration_Received(const CLB_Block_Values& values)
+{
+    Program_Link_Host::Calibration_Received(values);
+    Window.Zendar_Show_Map_Offset_Angle();
 }

@@ -37,6 +37,8 @@ public:
     bool Any_Injector_Forced() override;
     void Service_Timer_Received() override { }
 
+    void Calibration_Received(const CLB_Block_Values& values) override;
+
     const QStringList& Error_Keys() const { return Errors; }
 
 protected:

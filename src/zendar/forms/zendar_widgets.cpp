@@ -105,3 +105,33 @@ void Zendar_Pult::paintEvent(QPaintEvent*)
     led(6, QPointF(width() / 6.0, top + d * 1.6), QColor(0xFF, 0xD0, 0x00));
     led(0, QPointF(width() * 5 / 6.0, top + d * 1.6), QColor(0xFF, 0x20, 0x20));
 }
+
+Zendar_Diagram::Zendar_Diagram(QWidget* parent)
+    : QWidget(parent)
+{
+    setMinimumSize(Design_Width / 2, Design_Height / 2);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+}
+
+void Zendar_Diagram::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(width() / double(Design_Width), height() / double(Design_Height));
+    painter.fillRect(QRect(0, 0, Design_Width, Design_Height), QColor(0xC0, 0xDC, 0xC0));
+    painter.setPen(QPen(Qt::black, 1));
+    painter.drawRect(QRect(0, 0, Design_Width - 1, Design_Height - 1));
+    if (!Map)
+        return;
+    const std::vector<QPoint> points = Diagram_Points(*Map, Design_Width, Design_Height);
+    painter.setPen(QPen(QColor(0xFF, 0x00, 0x80), 2));
+    for (size_t i = 1; i < points.size(); ++i)
+        painter.drawLine(points[i - 1], points[i]);
+    for (const QPoint& p : points) {
+        painter.setPen(QPen(Qt::red, 6));
+        painter.drawEllipse(QRect(p.x() - 1, p.y() - 1, 2, 2));
+        painter.setPen(QPen(Qt::black, 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(QRect(p.x() - 3, p.y() - 3, 6, 6));
+    }
+}

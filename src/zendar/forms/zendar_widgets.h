@@ -51,3 +51,19 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
 };
+
+class Calibration_Map_Class;
+
+// The small calibration diagram: the map's points joined, on its design size stretched to the widget.
+class Zendar_Diagram : public QWidget
+{
+public:
+    static constexpr int Design_Width = 161;
+    static constexpr int Design_Height = 77;
+    explicit Zendar_Diagram(QWidget* parent = nullptr);
+    const Calibration_Map_Class* Map = nullptr;
+    QSize sizeHint() const override { return { Design_Width, Design_Height }; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
