@@ -273,3 +273,29 @@ TEST_F(Zendar_On_Emulator, GasModeHoldsTheGreensThenShowsTheLevel)
     // The map arrived: offset and angle are shown.
     EXPECT_FALSE(Window->Panel_D_Offset->text().isEmpty());
 }
+
+TEST_F(Zendar_On_Emulator, ExitWritesTheSettingsAndReplacesTheLoaderOnce)
+{
+    Plug(448, Protocol_Class::Chained);
+    ASSERT_TRUE(Write(QStringLiteral("QLoader"), "old loader"));
+    ASSERT_TRUE(Write(QStringLiteral("QLoader_tmp"), "new loader"));
+    Start();
+    ASSERT_TRUE(Connected());
+    // F10 runs the exit steps; the destroy handler after it finds them done.
+    QTest::keyClick(Window, Qt::Key_F10);
+    EXPECT_FALSE(Context.Link.Port_Open);
+    QFile loader(Base.filePath(QStringLiteral("QLoader")));
+    ASSERT_TRUE(loader.open(QIODevice::ReadOnly));
+    EXPECT_EQ(loader.readAll(), "new loader");
+    EXPECT_FALSE(QFile::exists(Base.filePath(QStringLiteral("QLoader_tmp"))));
+    QFile settings(Base.filePath(QStringLiteral("Zendar.ini")));
+    ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+    const QByteArray written = settings.readAll();
+    EXPECT_TRUE(written.contains("PORT_NAME")) << written.left(200).toStdString();
+    EXPECT_TRUE(written.contains(Port_Name.toLocal8Bit()));
+    settings.close();
+    // A second exit (the destroy handler) writes nothing again.
+    ASSERT_TRUE(QFile::remove(Base.filePath(QStringLiteral("Zendar.ini"))));
+    Program->Finish();
+    EXPECT_FALSE(QFile::exists(Base.filePath(QStringLiteral("Zendar.ini"))));
+}

@@ -525,7 +525,14 @@ void TForm_Zendar::Zendar_Exit()
     Exited = true;
     Link_Control& link = *Context.Link_Control_Ptr();
     link.Stop_Link_Timers();
-    if (Context.Settings && !Context.Settings->Settings_Exit_Write()) {
+    // Zendar writes its settings at every exit, whatever Save_by_Closed says.
+    bool written = true;
+    if (Context.Settings) {
+        Context.Settings->Settings_Begin_Write();
+        Context.Settings->Settings_Write_Keys();
+        written = Context.Settings->Settings_End_Write();
+    }
+    if (!written) {
         qWarning("Settings not written: %s", qUtf8Printable(Context.Settings->Settings_Error));
         Leave_Unsaved_Settings_Note(Context.Settings->Settings_File_Path(), Context.Settings->Settings_Error);
     }
