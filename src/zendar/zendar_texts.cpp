@@ -93,3 +93,52 @@ Status_Panel_Texts Zendar_Status_Panel_Texts(const Status_Panel_Inputs& in, cons
     }
     return out;
 }
+
+const std::vector<Hint_Entry>& Zendar_Main_Hints()
+{
+    static const std::vector<Hint_Entry> hints = {
+        { "Button_Select_ComPort", "Button_Select_ComPort_Hint" },
+        { "Label_Diagram", "Diagram_Hint" },
+        { "Image_Diagram", "Image_Diagram_Hint" },
+        { "Label_D_Offset", "D_Offset_Hint" },
+        { "Panel_D_Offset", "D_Offset_Hint" },
+        { "Label_D_Angl", "D_Angl_Hint" },
+        { "Panel_D_Angl", "D_Angl_Hint" },
+        { "Label_Config", "Config_Hint" },
+        { "Label_Inject_Num", "Inject_Num_Hint" },
+        { "UpDown_Inject_Num", "Inject_Num_Hint" },
+        { "Label_Inject_Type", "Inject_Type_Hint" },
+        { "ComboBox_Inject_Type", "Inject_Type_Hint" },
+        { "Label_Level_Type", "Level_Type_Hint" },
+        { "ComboBox_Level_Type", "Level_Type_Hint" },
+        { "Label_Virtual_RPM", "RPM_Virtual_Hint" },
+        { "Image_CheckBox_Virtual_RPM_Check", "RPM_Virtual_Hint" },
+        { "Label_ACB_Script_Mode", "ACB_Script_Mode_Hint" },
+        { "ComboBox_ACB_Script", "ACB_Script_Mode_Hint" },
+        { "Label_Btn_Start", "Btn_Start_Hint" },
+        { "Label_Btn_About", "Btn_About_Hint" },
+        { "Label_Btn_Scheme", "Btn_Scheme_Hint" },
+        { "Label_Btn_Setting", "Btn_Setting_Hint" },
+        { "Label_Btn_Loader", "Btn_Loader_Hint" },
+        { "Label_Btn_Injection", "Btn_Injection_Hint" },
+        { "Label_Btn_OSC", "Btn_OSC_Hint" },
+        { "Label_Btn_Errors", "Btn_Errors_Hint" },
+        { "Label_Btn_Password", "Btn_Password_Hint" },
+        { "Label_Btn_Pult_Petrol", "Btn_Pult_Petrol_Hint" },
+        { "Label_Btn_Pult_Gas", "Btn_Pult_Gas_Hint" },
+        { "Label_Btn_CLB_Default", "Btn_CLB_Default_Hint" },
+    };
+    return hints;
+}
+
+QString All_Injectors_Hint(const Text_Of_Key& text)
+{
+    return QStringLiteral("\"A\" or \"*\" - ") + text(QStringLiteral("Button_Gas_Fors_All_Hint"));
+}
+
+QString Gas_Type_Hint(const Text_Of_Key& text)
+{
+    return text(QStringLiteral("Turn_On")) + QStringLiteral(" - ") + text(QStringLiteral("CNG_Hint"))
+        + QStringLiteral("\n\r") + text(QStringLiteral("Turn_Off")) + QStringLiteral(" - ")
+        + text(QStringLiteral("LPG_Hint"));
+}

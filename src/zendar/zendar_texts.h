@@ -48,3 +48,14 @@ struct Status_Panel_Inputs {
 };
 
 Status_Panel_Texts Zendar_Status_Panel_Texts(const Status_Panel_Inputs& in, const Text_Of_Key& text);
+
+// The main window's hints: each control with the language key of its hint (the controls of one hint share it).
+struct Hint_Entry {
+    const char* Control = "";
+    const char* Key = "";
+};
+const std::vector<Hint_Entry>& Zendar_Main_Hints();
+// The all-injectors button's hint: its two keys in double quotes before the text.
+QString All_Injectors_Hint(const Text_Of_Key& text);
+// The CNG box's hint: on and off, each with what it means, on two lines.
+QString Gas_Type_Hint(const Text_Of_Key& text);

@@ -299,3 +299,29 @@ TEST_F(Zendar_On_Emulator, ExitWritesTheSettingsAndReplacesTheLoaderOnce)
     Program->Finish();
     EXPECT_FALSE(QFile::exists(Base.filePath(QStringLiteral("Zendar.ini"))));
 }
+
+TEST_F(Zendar_On_Emulator, InjectorHotKeysFollowTheCylinderCount)
+{
+    Plug(448, Protocol_Class::Chained);
+    Start();
+    ASSERT_TRUE(Connected());
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Window->Variable.Controls_Settled_Zendar; }, 8000));
+    ASSERT_TRUE(Window->Button_Gas_Inject_All->isEnabled());
+    Context.Configuration->Inject_Num = 4;
+    QTest::keyClick(Window, Qt::Key_Z);
+    EXPECT_TRUE(Window->Button_Gas_Inject[0]->isChecked());
+    EXPECT_TRUE(Window->Button_Gas_Inject_All->isChecked()); // one forced injector shows on the all-button
+    QTest::keyClick(Window, Qt::Key_B); // no fifth button with four cylinders
+    EXPECT_FALSE(Window->Button_Gas_Inject[4]->isChecked());
+    QTest::keyClick(Window, Qt::Key_Z);
+    EXPECT_FALSE(Window->Button_Gas_Inject[0]->isChecked());
+    EXPECT_FALSE(Window->Button_Gas_Inject_All->isChecked());
+    // A puts every existing button down, never those beyond the count.
+    QTest::keyClick(Window, Qt::Key_A);
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(Window->Button_Gas_Inject[size_t(i)]->isChecked(), i < 4) << i;
+    // Hints name the hot keys.
+    EXPECT_TRUE(Window->Button_Gas_Inject[1]->toolTip().startsWith("\"X\" - 2"))
+        << Window->Button_Gas_Inject[1]->toolTip().toStdString();
+    EXPECT_TRUE(Window->Button_Gas_Inject_All->toolTip().startsWith("\"A\" or \"*\" - "));
+}

@@ -1,6 +1,7 @@
 #include "zendar/forms/form_zendar.h"
 #include "config/injector_types.h"
 #include "config/option_lists.h"
+#include "config/text_utilities.h"
 #include "config/unsaved_settings_note.h"
 #include "link/firmware_session.h"
 #include "link/forms/form_port.h"
@@ -594,6 +595,31 @@ void TForm_Zendar::Zendar_Apply_Main_Captions()
             button->setText(Compose_Caption(entry, text));
     Label_Btn_Start->setText(Start_Caption(Variable.Check_Script_Running, text));
     Zendar_Show_Link_State();
+    Zendar_Apply_Main_Hints();
+}
+
+void TForm_Zendar::Zendar_Apply_Main_Hints()
+{
+    const Text_Of_Key text = [this](const QString& key) { return Text_Of(key); };
+    const Settings_Class& settings = *Context.Settings;
+    // Hints show only while the setting is on; wrapped to its line length.
+    auto hint = [&](QWidget* control, const QString& hint_text) {
+        control->setToolTip(settings.Show_Hint ? Wrap_Hint_Text(hint_text, settings.Hint_Length) : QString());
+    };
+    for (const Hint_Entry& entry : Zendar_Main_Hints())
+        if (auto* control = findChild<QWidget*>(QLatin1String(entry.Control)))
+            hint(control, text(QLatin1String(entry.Key)));
+    hint(Button_Gas_Inject_All, All_Injectors_Hint(text));
+    for (QWidget* control : std::initializer_list<QWidget*> { Label_GasType_CNG, Image_CheckBox_GasType_CNG_Check })
+        hint(control, Gas_Type_Hint(text));
+    // Each injector button names its hot key.
+    static const char* const Hot_Keys = "ZXCVBN";
+    const QString injector = text(QStringLiteral("Button_Gas_Fors_Hint"));
+    for (int i = 0; i < 8; ++i) {
+        const QString key
+            = i < 6 ? QStringLiteral("\"") + QLatin1Char(Hot_Keys[i]) + QStringLiteral("\" - ") : QString();
+        hint(Button_Gas_Inject[size_t(i)], key + QString::number(i + 1) + QLatin1Char(' ') + injector);
+    }
 }
 
 // ---- Controls and states ----

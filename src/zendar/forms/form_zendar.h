@@ -145,6 +145,7 @@ public:
     void Zendar_Show_Map_Offset_Angle();
     void Zendar_Show_Level_LEDs(bool red, const std::array<bool, 5>& green);
     void Zendar_Apply_Main_Captions();
+    void Zendar_Apply_Main_Hints();
     void Zendar_Enable_Main_Controls(bool enabled);
     void Zendar_Enable_Quick_Setup(bool enabled);
     void Zendar_Enable_Gas_Injector_Buttons(bool enabled);
