@@ -175,7 +175,7 @@ void TForm_Zendar::Build_Display(QWidget* parent)
             teal },
         { &Image_PressVap, &Label_PressVap, &Label_PressVap_Dig, "PressVap", Zendar_Dials::Pressure, 73, 3, 1, 1,
             teal },
-        { &Image_PressColl, &Label_PressColl, &Label_PressColl_Dig, "PressColl", Zendar_Dials::Pressure, 73, 6, 1, 1,
+        { &Image_PressColl, &Label_PressColl, &Label_PressColl_Dig, "PressColl", Zendar_Dials::Pressure, 73, 6, 0, 1,
             teal },
         { &Image_Power, &Label_Power, &Label_Power_Dig, "Power", Zendar_Dials::Power, 105, 3, 2, 1, teal },
     };
@@ -218,8 +218,7 @@ void TForm_Zendar::Build_Display(QWidget* parent)
     auto* lambda = new QVBoxLayout;
     lambda->addLayout(lambda_head);
     lambda->addWidget(Image_Lambda, 1);
-    layout->addLayout(lambda, 6, 0, 3, 1);
-    layout->addLayout(new QVBoxLayout, 6, 2, 3, 1);
+    layout->addLayout(lambda, 6, 1, 3, 2);
     for (int row : { 1, 4, 7 })
         layout->setRowStretch(row, 1);
     for (int column : { 0, 1, 2 })
@@ -274,6 +273,8 @@ void TForm_Zendar::Build_Diagram(QWidget* parent)
 void TForm_Zendar::Build_Config(QWidget* parent)
 {
     auto* layout = new QGridLayout(parent);
+    layout->setContentsMargins(8, 4, 8, 4);
+    layout->setVerticalSpacing(3);
     Label_Config = Named<QLabel>(parent, "Label_Config");
     Label_Inject_Type = Named<QLabel>(parent, "Label_Inject_Type");
     ComboBox_Inject_Type = Named<QComboBox>(parent, "ComboBox_Inject_Type");
@@ -365,6 +366,11 @@ void TForm_Zendar::Build_Injectors(QWidget* parent)
     Label_Gas = Named<QLabel>(Panel_Gas, "Label_Gas");
     auto* petrol = new QGridLayout(Panel_Petrol);
     auto* gas = new QGridLayout(Panel_Gas);
+    // Tight rows: the quick setup above needs the height in the smallest window.
+    for (QGridLayout* grid : { petrol, gas }) {
+        grid->setContentsMargins(6, 3, 6, 3);
+        grid->setVerticalSpacing(2);
+    }
     petrol->addWidget(Label_Petrol, 0, 0, 1, 4);
     gas->addWidget(Label_Gas, 0, 0, 1, 4);
     for (int i = 0; i < 8; ++i) {
