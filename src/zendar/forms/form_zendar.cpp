@@ -20,6 +20,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QGridLayout>
@@ -74,9 +75,12 @@ QString Decimal(double value, int decimals)
 }
 } // namespace
 
-TForm_Zendar::TForm_Zendar(Program_Context& context, QWidget* parent)
+TForm_Zendar::TForm_Zendar(
+    Program_Context& context, Zendar_Constant& constant, Zendar_Variable& variable, QWidget* parent)
     : QMainWindow(parent)
     , Context(context)
+    , Constant(constant)
+    , Variable(variable)
 {
     setObjectName(QStringLiteral("Form_Zendar"));
     Panel_Zendar = Named<QWidget>(this, "Panel_Zendar");
@@ -1034,6 +1038,8 @@ void TForm_Zendar::Zendar_Set_Disconnected()
     Zendar_Show_Link_State();
     Panel_ProtokolStatus->setVisible(false);
     Button_Select_ComPort->setVisible(true);
+    if (Windows && Windows->Form_MiniCFG)
+        Windows->Form_MiniCFG->close();
 }
 
 // ---- Status ring ----

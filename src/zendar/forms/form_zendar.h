@@ -26,14 +26,16 @@ class QSpinBox;
 class TForm_Zendar : public QMainWindow, public Status_Display, public Status_Timer, public Link_View
 {
 public:
-    explicit TForm_Zendar(Program_Context& context, QWidget* parent = nullptr);
+    // The shared state belongs to the program block; the window reads and sets it.
+    TForm_Zendar(
+        Program_Context& context, Zendar_Constant& constant, Zendar_Variable& variable, QWidget* parent = nullptr);
     ~TForm_Zendar() override;
 
     Program_Context& Context;
     Zendar_Windows* Windows = nullptr;
     Zendar_Link_Host* Link_Host = nullptr;
-    Zendar_Constant Constant;
-    Zendar_Variable Variable;
+    Zendar_Constant& Constant;
+    Zendar_Variable& Variable;
 
     QWidget* Panel_Zendar;
     QWidget* Panel_Display;

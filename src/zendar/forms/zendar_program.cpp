@@ -59,7 +59,7 @@ Zendar_Program::Zendar_Program(Program_Context& context, const QStringList& argu
     Context.Windows = &Windows;
     QCoreApplication::setApplicationName(Product_Name_Of(Program_Variant::Zendar));
 
-    auto main_window = std::make_unique<TForm_Zendar>(Context);
+    auto main_window = std::make_unique<TForm_Zendar>(Context, Constant, Variable);
     main_window->Windows = &Windows;
     Windows.Form_Zendar = main_window.get();
     Owned.push_back(std::move(main_window));

@@ -1,6 +1,7 @@
 #pragma once
 #include "program/program_context.h"
 #include "zendar/forms/zendar_windows.h"
+#include "zendar/zendar_state.h"
 #include <QStringList>
 #include <memory>
 #include <vector>
@@ -25,6 +26,9 @@ public:
     void Finish();
 
     Program_Context& Context;
+    // The state Zendar's windows share, kept under their names.
+    Zendar_Constant Constant;
+    Zendar_Variable Variable;
     Zendar_Windows Windows;
     Zendar_Link_Host* Host() { return Link_Host.get(); }
 
