@@ -81,6 +81,13 @@ TEST_F(Zendar_On_Emulator, StartsDisconnectedWithItsControlsDisabled)
     EXPECT_EQ(Window->ComboBox_Inject_Type->count(), 23);
     EXPECT_EQ(Window->ComboBox_Inject_Type->findText("ANOTHER"), -1);
     EXPECT_EQ(Window->ComboBox_Level_Type->findText("SOFTWARE"), -1);
+    // The lambda trend keeps 300 samples and then scrolls.
+    Lambda_Trend& trend = Window->Image_Lambda->Trend;
+    EXPECT_EQ(trend.Capacity(), 300);
+    for (int i = 0; i < 301; ++i)
+        trend.Add(i % 100);
+    EXPECT_EQ(trend.Count(), 299);
+    EXPECT_EQ(trend.X(1), int(2.0 * trend.Width() / 300));
     // The port opens and probes every 500 ms.
     ASSERT_TRUE(test_support::Wait_Until([&] { return Controller->Count_Received('!') >= 3; }, 4000));
     EXPECT_TRUE(Context.Link.Port_Open);
