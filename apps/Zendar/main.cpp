@@ -1,12 +1,6 @@
-#include <QApplication>
-#include <QMainWindow>
+#include "zendar/forms/zendar_program.h"
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Zendar " VIRETO_VERSION));
-    window.resize(800, 600);
-    window.show();
-    return app.exec();
+    return Run_Zendar(argc, argv);
 }

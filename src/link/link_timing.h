@@ -29,6 +29,8 @@ struct Link_Timing {
     bool Send_Needs_Port_Open = true;
     // Receive events are ignored while the port-error flag is set.
     bool Ignore_Rx_While_Port_Error = false;
+    // A lost class-0x35 '%' request is reported as a configuration read (else as a calibration read).
+    bool Chained_Percent_Is_Configuration = false;
 
     static Link_Timing ViretoGAS() { return {}; }
     static Link_Timing Sorvik()
@@ -56,6 +58,7 @@ struct Link_Timing {
         timing.Probe_Tries_Per_Port = 4;
         timing.Send_Needs_Port_Open = false;
         timing.Ignore_Rx_While_Port_Error = true;
+        timing.Chained_Percent_Is_Configuration = true;
         return timing;
     }
 };

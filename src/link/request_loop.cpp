@@ -422,7 +422,7 @@ void Request_Loop::Dispatch_Reply(uint8_t frame_class)
 
 // ---- watchdog and check timer ---------------------------------------------
 
-QString Request_Loop::Watchdog_Message(uint8_t frame_class, uint8_t command)
+QString Request_Loop::Watchdog_Message(uint8_t frame_class, uint8_t command, bool percent_is_configuration)
 {
     if (frame_class == Class_Scripted) {
         if (command == 0x22)
@@ -434,7 +434,7 @@ QString Request_Loop::Watchdog_Message(uint8_t frame_class, uint8_t command)
     } else if (frame_class == Class_Chained) {
         if (command == 0x22 || (command >= 0x41 && command <= 0x5F))
             return QStringLiteral("Error_CFG_Transmitt");
-        if (command == 0x24 || command == 0x2B || command == 0x2C)
+        if (command == 0x24 || command == 0x2B || command == 0x2C || (command == 0x25 && percent_is_configuration))
             return QStringLiteral("Error_CFG_Receiv");
         if (command == 0x25)
             return QStringLiteral("Error_CLB_Receiv");
@@ -468,7 +468,7 @@ void Request_Loop::Timer_ConnectTimer()
     if (!Watchdog_Latched) {
         View.Show_Transfer_Failed();
         Watchdog_Latched = true;
-        const QString key = Watchdog_Message(failed_class, failed_command);
+        const QString key = Watchdog_Message(failed_class, failed_command, Timing_.Chained_Percent_Is_Configuration);
         if (!key.isEmpty()) {
             View.Show_Link_Message(key);
             Watchdog_Latched = false;

@@ -111,6 +111,9 @@ public:
     Link_Timer& Reopen_Timer() { return *Timer_Reopen; }
     bool Watchdog_Latch() const { return Watchdog_Latched; }
     int Quality_Decrement() const { return Decrement; }
+    // The language key of the message that names a lost transfer by its frame's class and command; empty for
+    // a transfer whose loss is not reported (polling, probes).
+    static QString Watchdog_Message(uint8_t frame_class, uint8_t command, bool percent_is_configuration = false);
 
 private:
     void Send_Frame();
@@ -120,7 +123,6 @@ private:
     void Dispatch_Reply(uint8_t frame_class);
     void Reply_Time_Out();
     void Link_Lost();
-    static QString Watchdog_Message(uint8_t frame_class, uint8_t command);
 
     Link_State& Link;
     Link_Port& Port;

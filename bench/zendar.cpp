@@ -1,0 +1,188 @@
+// Zendar against the controller emulator: start-up to the shown main window, one current-data reply through
+// decoding and the window's refresh, and the CPU and memory the program takes over a minute of polling.
+#include "controller_emulator/controller_emulator.h"
+#include "link/current_data_reactions.h"
+#include "link/link_session.h"
+#include "program/program_context.h"
+#include "started_zendar.h"
+#include "zendar/forms/form_zendar.h"
+#include "zendar/forms/zendar_program.h"
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <sys/resource.h>
+
+namespace
+{
+
+const char* Child_Flag = "--startup-child";
+QString Self_Path;
+
+int Run_Child(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    Program_Context context;
+    Zendar_Program program(context, { QString::fromLocal8Bit(argv[0]) });
+    program.Start();
+    QTimer::singleShot(0, [&] {
+        std::printf("%s\n", program.Windows.Form_Zendar->isVisible() ? "shown" : "hidden");
+        std::fflush(stdout);
+        QCoreApplication::quit();
+    });
+    const int code = QApplication::exec();
+    program.Finish();
+    return code;
+}
+
+void Run_Events_For(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+double Cpu_Seconds()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+long Max_Rss_Kb()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+void BM_Zendar_Start_To_Main_Window_Shown(benchmark::State& state)
+{
+    for (auto _ : state) {
+        QTemporaryDir base;
+        QProcess child;
+        child.setWorkingDirectory(base.path());
+        child.setProgram(Self_Path);
+        child.setArguments({ QString::fromLatin1(Child_Flag) });
+        const auto start = std::chrono::steady_clock::now();
+        child.start();
+        bool shown = false;
+        while (child.waitForReadyRead(10000)) {
+            if (child.canReadLine()) {
+                shown = child.readLine().trimmed() == "shown";
+                break;
+            }
+        }
+        const auto end = std::chrono::steady_clock::now();
+        child.waitForFinished(10000);
+        if (!shown) {
+            state.SkipWithError("the main window was not shown");
+            break;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    }
+}
+BENCHMARK(BM_Zendar_Start_To_Main_Window_Shown)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// Zendar connected to the emulator: the settings name its device as the port.
+struct Connected_Zendar : Started_Zendar {
+    explicit Connected_Zendar(const QString& device)
+    {
+        Port_Name = Base.filePath(QStringLiteral("ttyUSB0"));
+        QFile::link(device, Port_Name);
+        Write(QStringLiteral("Zendar.ini"),
+            "Port_Name                    " + Port_Name.toLocal8Bit() + " {}\nFull_Screen    False {}\n");
+        Context.Serial_Port_List = [this] { return QStringList { Port_Name }; };
+        Start_Program();
+    }
+    bool Wait_Connected()
+    {
+        for (int i = 0; i < 100 && !Context.Link.Link_Connected; ++i)
+            Run_Events_For(100);
+        return Context.Link.Link_Connected;
+    }
+    QString Port_Name;
+};
+
+void BM_Zendar_Current_Data_Reply(benchmark::State& state)
+{
+    emulator::Controller_Emulator controller(
+        emulator::Controller_State::Defaults(QStringLiteral("Dunmar"), 448, emulator::Protocol_Class::Chained));
+    if (!controller.Open()) {
+        state.SkipWithError("no pseudo-terminal");
+        return;
+    }
+    Connected_Zendar zendar(controller.Device_Path());
+    if (!zendar.Wait_Connected()) {
+        state.SkipWithError("not connected");
+        return;
+    }
+    Run_Events_For(1000);
+    // The last current-data reply stays in the receive buffer once the link is stopped.
+    zendar.Context.Link_Control_Ptr()->Stop_Link_Timers();
+    Run_Events_For(200);
+    TForm_Zendar& window = *zendar.Program->Windows.Form_Zendar;
+    Current_Data_Reactions& reactions = zendar.Context.Link_Owner->Session()->Reactions();
+    for (auto _ : state) {
+        reactions.Process_Current_Data();
+        window.Refresh_Live_Displays();
+        QCoreApplication::processEvents();
+    }
+}
+BENCHMARK(BM_Zendar_Current_Data_Reply)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+// The emulator runs as a program of its own at the pace of a 9600-baud line, so only Zendar's CPU is counted.
+void BM_Zendar_Cpu_And_Memory_While_Polling(benchmark::State& state)
+{
+    QProcess emulator_process;
+    emulator_process.start(
+        QCoreApplication::applicationDirPath() + QStringLiteral("/../tools/controller_emulator/controller_emulator"),
+        { QStringLiteral("--class"), QStringLiteral("35"), QStringLiteral("--line-time") });
+    if (!emulator_process.waitForStarted(5000) || !emulator_process.waitForReadyRead(5000)) {
+        state.SkipWithError("emulator program not found next to the benchmarks");
+        return;
+    }
+    const QString device = QString::fromLocal8Bit(emulator_process.readLine()).trimmed();
+    {
+        Connected_Zendar zendar(device);
+        if (!zendar.Wait_Connected()) {
+            state.SkipWithError("not connected");
+            return;
+        }
+        Run_Events_For(1000);
+        const double cpu_before = Cpu_Seconds();
+        QElapsedTimer wall;
+        wall.start();
+        for (auto _ : state)
+            Run_Events_For(int(state.range(0)) * 1000);
+        const double seconds = double(wall.nsecsElapsed()) / 1e9;
+        state.counters["cpu_percent_of_one_core"] = 100.0 * (Cpu_Seconds() - cpu_before) / seconds;
+        state.counters["max_rss_mb"] = double(Max_Rss_Kb()) / 1024.0;
+        state.counters["still_connected"] = zendar.Context.Link.Link_Connected ? 1 : 0;
+    }
+    emulator_process.kill();
+    emulator_process.waitForFinished(2000);
+}
+BENCHMARK(BM_Zendar_Cpu_And_Memory_While_Polling)->Arg(60)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc > 1 && std::strcmp(argv[1], Child_Flag) == 0)
+        return Run_Child(argc, argv);
+    QApplication application(argc, argv);
+    Self_Path = QCoreApplication::applicationFilePath();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

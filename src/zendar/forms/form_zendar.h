@@ -1,0 +1,213 @@
+#pragma once
+#include "link/link_view.h"
+#include "link/status_ring.h"
+#include "zendar/zendar_state.h"
+#include <QMainWindow>
+#include <QTimer>
+#include <array>
+
+class Program_Context;
+class Zendar_Dial;
+class Zendar_Trend;
+class Zendar_Pult;
+class Zendar_Diagram;
+class Zendar_Link_Host;
+struct Zendar_Windows;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QSpinBox;
+
+// The main window of Zendar: the live data as dials and a lambda trend, the switch panel, the quick-setup box,
+// the buttons that open the other windows, the check script's message area, the injector panels and the status
+// bar. Its layout follows the window's size from 780 x 520 up to a full screen.
+class TForm_Zendar : public QMainWindow, public Status_Display, public Status_Timer, public Link_View
+{
+public:
+    // The shared state belongs to the program block; the window reads and sets it.
+    TForm_Zendar(
+        Program_Context& context, Zendar_Constant& constant, Zendar_Variable& variable, QWidget* parent = nullptr);
+    ~TForm_Zendar() override;
+
+    Program_Context& Context;
+    Zendar_Windows* Windows = nullptr;
+    Zendar_Link_Host* Link_Host = nullptr;
+    Zendar_Constant& Constant;
+    Zendar_Variable& Variable;
+
+    QWidget* Panel_Zendar;
+    QWidget* Panel_Display;
+    Zendar_Dial* Image_RPM;
+    Zendar_Dial* Image_PressVap;
+    Zendar_Dial* Image_PressColl;
+    Zendar_Dial* Image_PressDiff;
+    Zendar_Dial* Image_TempVap;
+    Zendar_Dial* Image_TempGas;
+    Zendar_Dial* Image_Power;
+    QLabel* Label_RPM;
+    QLabel* Label_PressVap;
+    QLabel* Label_PressColl;
+    QLabel* Label_PressDiff;
+    QLabel* Label_TempVap;
+    QLabel* Label_TempGas;
+    QLabel* Label_Power;
+    QLabel* Label_Lambda;
+    QLabel* Label_RPM_Dig;
+    QLabel* Label_PressVap_Dig;
+    QLabel* Label_PressColl_Dig;
+    QLabel* Label_PressDiff_Dig;
+    QLabel* Label_TempVap_Dig;
+    QLabel* Label_TempGas_Dig;
+    QLabel* Label_Power_Dig;
+    QLabel* Label_lambda_Dig;
+    Zendar_Trend* Image_Lambda;
+
+    QWidget* Panel_Start;
+    QPushButton* Label_Btn_Start;
+    QLabel* Label_MSG;
+    QWidget* Panel_Diagram;
+    QLabel* Label_Diagram;
+    Zendar_Diagram* Image_Diagram;
+    QLabel* Label_D_Offset;
+    QLabel* Panel_D_Offset;
+    QLabel* Label_D_Angl;
+    QLabel* Panel_D_Angl;
+    QPushButton* Label_Btn_CLB_Default;
+    QWidget* Panel_Config;
+    QLabel* Label_Config;
+    QLabel* Label_Inject_Type;
+    QComboBox* ComboBox_Inject_Type;
+    QLabel* Label_Inject_Num;
+    QSpinBox* UpDown_Inject_Num;
+    QLabel* Label_Level_Type;
+    QComboBox* ComboBox_Level_Type;
+    QCheckBox* Image_CheckBox_Virtual_RPM_Check;
+    QLabel* Label_Virtual_RPM;
+    QCheckBox* Image_CheckBox_GasType_CNG_Check;
+    QLabel* Label_GasType_CNG;
+    QLabel* Label_ACB_Script_Mode;
+    QComboBox* ComboBox_ACB_Script;
+    QWidget* Panel_Button;
+    QPushButton* Label_Btn_About;
+    QPushButton* Label_Btn_Scheme;
+    QPushButton* Label_Btn_Setting;
+    QPushButton* Label_Btn_Loader;
+    QPushButton* Label_Btn_Injection;
+    QPushButton* Label_Btn_OSC;
+    QPushButton* Label_Btn_Errors;
+    QPushButton* Label_Btn_Password;
+    QWidget* Panel_Control;
+    Zendar_Pult* Panel_Pult;
+    QPushButton* Label_Btn_Pult_Gas;
+    QPushButton* Label_Btn_Pult_Petrol;
+    QWidget* Panel_Petrol;
+    QWidget* Panel_Gas;
+    QLabel* Label_Petrol;
+    QLabel* Label_Gas;
+    std::array<QLabel*, 8> Panel_Petrol_Time {};
+    std::array<QLabel*, 8> Panel_Gas_Time {};
+    std::array<QPushButton*, 8> Button_Gas_Inject {};
+    QPushButton* Button_Gas_Inject_All;
+    QLabel* Label_GEN_Jets;
+    QProgressBar* Image_GEN_Jets;
+
+    QPushButton* Button_Select_ComPort;
+    QLabel* Panel_ProtokolStatus;
+    QLabel* Panel_PortStatus;
+    QLabel* Panel_ConnectStatus;
+    QLabel* Panel_ConnectStatus_PerCent;
+    QLabel* Panel_ProgramVersion;
+    QLabel* Panel_ProgramDate;
+    QLabel* Panel_WorkGasStatus;
+    QLabel* Panel_WorkPetrolStatus;
+    QLabel* Panel_ErrorStatus;
+    QProgressBar* Gauge_Transmit;
+    QLabel* Panel_ModeStatus;
+
+    QTimer Timer_Error;
+    QTimer Timer_Pult;
+
+    // Runs once after every window exists: the icon rule, the port supervision and the updater.
+    void Post_Start_Step();
+    void Show_Placed();
+    // The exit steps (destroy handler and F10 share them; they run once).
+    void Zendar_Exit();
+
+    // Link unit
+    void Zendar_Set_Connected();
+    void Zendar_Set_Disconnected();
+    // Displays
+    void Zendar_Show_Live_Data();
+    void Zendar_Show_Link_State();
+    void Zendar_Show_Work_Mode();
+    void Zendar_Show_Quick_Setup();
+    // The map's offset and angle and its diagram.
+    void Zendar_Show_Map_Offset_Angle();
+    void Zendar_Show_Level_LEDs(bool red, const std::array<bool, 5>& green);
+    void Zendar_Apply_Main_Captions();
+    void Zendar_Apply_Main_Hints();
+    void Zendar_Enable_Main_Controls(bool enabled);
+    void Zendar_Enable_Quick_Setup(bool enabled);
+    void Zendar_Enable_Gas_Injector_Buttons(bool enabled);
+    void Zendar_Enable_Param_Control(int code, bool enabled);
+    void Zendar_Set_Gas_Injector_Buttons(bool down);
+    bool Zendar_Any_Gas_Injector_On();
+    void Zendar_Toggle_All_Gas_Injectors();
+    void Zendar_Gas_Injector_Pressed();
+    void Zendar_Injector_Hot_Key(int key);
+    void Show_Check_Message(const QString& text);
+    void Set_Controller_Name(const QString& name) { Controller_Name = name; }
+    // A key of the window (true when it was taken).
+    bool FormKeyDown(int key, Qt::KeyboardModifiers modifiers);
+
+    // Status_Display, Status_Timer
+    void Show_Status(const Status_Colour& colour, const QString& text) override;
+    void Hide_Status() override;
+    void Start_Status_Timer() override { Timer_Error.start(); }
+    void Stop_Status_Timer() override { Timer_Error.stop(); }
+
+    // Link_View
+    void Show_Connected_State() override;
+    void Show_Disconnected_State() override;
+    void Show_Port_Status(const QString& text, int colour_item) override;
+    void Show_Protocol_Activity(int colour_item) override;
+    void Show_Link_Quality(int percent, int colour_item) override;
+    void Stop_Link_Quality_Display() override;
+    void Show_Link_Message(const QString& key) override;
+    void Show_Transfer_Failed() override;
+    void Refresh_Live_Displays() override;
+    void Close_Main_Window() override;
+    void Reset_Status_Messages() override;
+    void Show_No_Port() override;
+    void Log_Exchange(Exchange_Event event, int sum, int last_byte, int count, int expected) override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void FormCreate();
+    void Build_Display(QWidget* parent);
+    void Build_Start(QWidget* parent);
+    void Build_Diagram(QWidget* parent);
+    void Build_Config(QWidget* parent);
+    void Build_Buttons(QWidget* parent);
+    void Build_Injectors(QWidget* parent);
+    void Build_Status_Bar(QWidget* parent);
+    void Colour_Label(QWidget* label, int colour_item);
+    void Colour_Panel(QWidget* panel, const QColor& background, const QColor& text);
+    void Pult_Changed();
+    void Connect_Quick_Setup();
+    // A quick-setup editor changed a parameter: it goes to the controller by the transmit-now rule.
+    void Transmit_Item(uint8_t code);
+    int Shown_Inject_Num = 4;
+    QString Text_Of(const QString& key) const;
+    void Set_Pending_Request(uint8_t code);
+
+    QString Controller_Name;
+    QString Title;
+    bool Exited = false;
+    bool Start_Maximised = false;
+};

@@ -1,0 +1,54 @@
+#pragma once
+#include "program/program_link_host.h"
+
+class TForm_Zendar;
+
+// The windows of Zendar as the link's protocol handlers see them. Until Zendar's configuration window exists the
+// capability set-up has no named controls to enable; the quick-setup box shows what was read.
+class Zendar_Link_Host : public Program_Link_Host
+{
+public:
+    Zendar_Link_Host(Program_Context& context, TForm_Zendar& window);
+
+    bool Map_View_Down() const override { return false; }
+    void Load_Car_File() override { }
+    void Save_Car_File() override { }
+    void Ask_Car_File_Save() override { }
+    void Show_Transmit_Progress(int progress, int maximum) override;
+
+    // Not while the window fills its editors from the configuration.
+    bool CFG_Changes_Enabled() const override;
+    bool Main_Window_Enabled() const override;
+    void Enable_One_Param_Controls(int code, bool on, bool others) override;
+    void Enable_Param_Controls(int code, bool on) override;
+    void Enable_All_Param_Controls(bool on) override;
+
+    void Show_Work_Mode(const QString& key, int background_item, int text_item) override;
+    void Set_Level_LEDs(const Level_LEDs& lit) override;
+    void Show_Level_Mode(const QString&, const QString&) override { }
+    void Show_Error_Memo(const QStringList& keys) override { Errors = keys; }
+    void Enable_Injector_Buttons(bool on) override;
+    void Hide_Transmit_Gauge() override;
+    void Refresh_Page() override { }
+    bool Main_Window_Disabled() const override;
+    void Show_CPU_Frequency(int, bool) override { }
+    void Enter_Inject_Set_Mode() override { }
+    void Set_Forcing_Buttons(const std::array<bool, Live_Cylinders>& down, int count) override;
+    bool Any_Injector_Forced() override;
+    void Service_Timer_Received() override { }
+
+    void Calibration_Received(const CLB_Block_Values& values) override;
+
+    const QStringList& Error_Keys() const { return Errors; }
+
+protected:
+    void Show_Capabilities(const Capability_Set_Up&) override { }
+    void Show_Capability_Configuration(const Capability_Set_Up&) override;
+    void Show_RPM_Grid(bool) override { }
+    void Show_Controller_Name(const QString& name) override;
+    void Show_Configuration() override;
+
+private:
+    TForm_Zendar& Window;
+    QStringList Errors;
+};

@@ -1,0 +1,169 @@
+#include "zendar/forms/zendar_program.h"
+#include "calibration/forms/form_ico.h"
+#include "calibration/forms/form_inject_detect.h"
+#include "calibration/forms/form_lambda.h"
+#include "calibration/forms/form_qg_drive.h"
+#include "calibration/forms/form_rpm.h"
+#include "calibration/forms/form_rpm_scaler.h"
+#include "config/forms/form_dtb.h"
+#include "config/forms/form_history.h"
+#include "config/unsaved_settings_note.h"
+#include "link/firmware_session.h"
+#include "link/forms/form_loader.h"
+#include "link/forms/form_port.h"
+#include "link/request_loop.h"
+#include "program/forms/message_window.h"
+#include "program/program_start_up.h"
+#include "zendar/forms/form_zendar.h"
+#include "zendar/forms/zendar_link_host.h"
+#include <QApplication>
+#include <QDialog>
+
+void Zendar_Windows::Show_Message(int kind, const QString& text_or_key, uint32_t colour)
+{
+    if (Form_MSG)
+        Form_MSG->Show_MSG_Window(uint8_t(kind), text_or_key, colour);
+}
+
+void Zendar_Windows::Enable_Main_Window(bool enabled)
+{
+    if (Form_Zendar)
+        Form_Zendar->Panel_Zendar->setEnabled(enabled);
+}
+
+namespace
+{
+template <class T> void Create(std::vector<std::unique_ptr<QWidget>>& owned, T*& slot)
+{
+    auto window = std::make_unique<T>();
+    slot = window.get();
+    owned.push_back(std::move(window));
+}
+
+// A window of Zendar's own that is still to be built: an empty dialog under its name.
+void Create_Empty(std::vector<std::unique_ptr<QWidget>>& owned, QDialog*& slot, const char* name)
+{
+    auto window = std::make_unique<QDialog>();
+    window->setObjectName(QLatin1String(name));
+    slot = window.get();
+    owned.push_back(std::move(window));
+}
+} // namespace
+
+Zendar_Program::Zendar_Program(Program_Context& context, const QStringList& arguments)
+    : Context(context)
+{
+    Context.Executable_Path = arguments.value(0);
+    if (Context.Install_Folder.isEmpty())
+        Context.Install_Folder = QCoreApplication::applicationDirPath();
+    Context.Windows = &Windows;
+    QCoreApplication::setApplicationName(Product_Name_Of(Program_Variant::Zendar));
+
+    auto main_window = std::make_unique<TForm_Zendar>(Context, Constant, Variable);
+    main_window->Windows = &Windows;
+    Windows.Form_Zendar = main_window.get();
+    Owned.push_back(std::move(main_window));
+    Create(Owned, Windows.Form_DTB);
+    Create(Owned, Windows.Form_Loader);
+    Create(Owned, Windows.Form_RPM);
+    Create_Empty(Owned, Windows.Form_Inject, "Form_Inject");
+    Create(Owned, Windows.Form_QG_Drive);
+    Create(Owned, Windows.Form_RPM_Scaler);
+    Create(Owned, Windows.Form_Inject_Detect);
+    Create_Empty(Owned, Windows.Form_CFG, "Form_CFG");
+    Create_Empty(Owned, Windows.Form_SET, "Form_SET");
+    Create_Empty(Owned, Windows.Form_CLB, "Form_CLB");
+    Create_Empty(Owned, Windows.Form_About, "Form_About");
+    Create_Empty(Owned, Windows.Form_OSC, "Form_OSC");
+    Create_Empty(Owned, Windows.Form_RPM_set, "Form_RPM_set");
+    Create_Empty(Owned, Windows.Form_Injection_Set, "Form_Injection_Set");
+    Create_Empty(Owned, Windows.Form_ERR, "Form_ERR");
+    Create(Owned, Windows.Form_History);
+    Create(Owned, Windows.Form_Port);
+    Create_Empty(Owned, Windows.Form_PSW, "Form_PSW");
+    Create(Owned, Windows.Form_Lambda);
+    Create(Owned, Windows.Form_ICO);
+    Create_Empty(Owned, Windows.Form_MiniCFG, "Form_MiniCFG");
+    {
+        MSG_Window_Links links;
+        links.Link_Connected = [&context] { return context.Link.Link_Connected; };
+        auto message = std::make_unique<TForm_MSG>(
+            Program_Variant::Zendar, Context.Language->Language(), Context.Language->Access(), std::move(links));
+        Windows.Form_MSG = message.get();
+        Owned.push_back(std::move(message));
+    }
+    Create_Empty(Owned, Windows.Form_NY, "Form_NY");
+    // Closing the main window ends the program whatever other window is open.
+    for (const auto& window : Owned)
+        if (window.get() != Windows.Form_Zendar)
+            window->setAttribute(Qt::WA_QuitOnClose, false);
+
+    Context.Link_Owner = std::make_unique<Program_Link>(
+        Context, *Windows.Form_Zendar, Program_Variant::Zendar, Context.Serial_Port_List);
+    Request_Loop& loop = Context.Link_Owner->Loop();
+    loop.Set_Port_Search_View(Windows.Form_Port);
+    Windows.Form_Port->Set_Search(&loop.Port_Search_Logic());
+    Start_Link_Session();
+    if (!Context.Link_Control_Attached())
+        Context.Attach_Link_Control(Context.Link_Owner.get());
+}
+
+Zendar_Program::~Zendar_Program()
+{
+    Finish();
+}
+
+void Zendar_Program::Start_Link_Session()
+{
+    Program_Context& context = Context;
+    Link_Host = std::make_unique<Zendar_Link_Host>(Context, *Windows.Form_Zendar);
+    Context.Link_Owner->Start_Session(*Link_Host);
+    Firmware_Session& session = *Context.Link_Owner->Firmware();
+    Windows.Form_Loader->Set_Loader(&session.Loader());
+    Windows.Form_MSG->Set_Open_Loader([&session] { session.Loader().Open_Loader(); });
+    Windows.Form_MSG->Set_Exit_On_Next_Reply([&context] { context.Link_Owner->Loop().Set_Close_After_Reply(true); });
+    Windows.Form_Zendar->Link_Host = Link_Host.get();
+    Link_Host->Apply_Capabilities(0, false);
+}
+
+void Zendar_Program::Start()
+{
+    Windows.Form_Zendar->Post_Start_Step();
+    Windows.Form_Zendar->Show_Placed();
+    const QString settings_path = Context.Settings->Settings_File_Path();
+    if (const std::optional<QString> note = Take_Unsaved_Settings_Note(settings_path))
+        Context.Show_Message(2, Unsaved_Settings_Message(settings_path, *note));
+}
+
+void Zendar_Program::Finish()
+{
+    if (Finished)
+        return;
+    Finished = true;
+    Windows.Form_Zendar->Zendar_Exit();
+    if (Windows.Form_Loader)
+        Windows.Form_Loader->Set_Loader(nullptr);
+    if (Context.Link_Control_Ptr() == Context.Link_Owner.get())
+        Context.Attach_Link_Control(nullptr);
+    Context.Link_Owner.reset();
+    Windows.Form_Zendar->Link_Host = nullptr;
+    Link_Host.reset();
+    Context.Car_File.reset();
+    Context.Car_File_Hooks.reset();
+    Context.Status_Ring.reset();
+    while (!Owned.empty())
+        Owned.pop_back();
+    Windows = Zendar_Windows();
+    Context.Windows = nullptr;
+}
+
+int Run_Zendar(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    Program_Context context;
+    Zendar_Program program(context, QCoreApplication::arguments());
+    program.Start();
+    const int code = QApplication::exec();
+    program.Finish();
+    return code;
+}

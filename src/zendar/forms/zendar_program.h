@@ -1,0 +1,44 @@
+#pragma once
+#include "program/program_context.h"
+#include "zendar/forms/zendar_windows.h"
+#include "zendar/zendar_state.h"
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+class QWidget;
+class Zendar_Link_Host;
+
+// The program block of Zendar: asks a running sibling to close, creates the 24 windows in their fixed order (the
+// main window first, whose create handler builds the shared objects), wires the link with the main window as
+// its view, and at the end runs the exit steps before the windows go.
+class Zendar_Program
+{
+public:
+    // arguments as QCoreApplication::arguments(): the executable first; Zendar reads no other.
+    Zendar_Program(Program_Context& context, const QStringList& arguments);
+    ~Zendar_Program();
+    Zendar_Program(const Zendar_Program&) = delete;
+    Zendar_Program& operator=(const Zendar_Program&) = delete;
+
+    // Once every window exists: the post-start step, then the main window.
+    void Start();
+    void Finish();
+
+    Program_Context& Context;
+    // The state Zendar's windows share, kept under their names.
+    Zendar_Constant Constant;
+    Zendar_Variable Variable;
+    Zendar_Windows Windows;
+    Zendar_Link_Host* Host() { return Link_Host.get(); }
+
+private:
+    void Start_Link_Session();
+
+    std::vector<std::unique_ptr<QWidget>> Owned; // creation order; freed in reverse
+    bool Finished = false;
+    std::unique_ptr<Zendar_Link_Host> Link_Host;
+};
+
+// main() of Zendar: the application, the context and the program block; returns the exit code.
+int Run_Zendar(int argc, char** argv);

@@ -1,0 +1,137 @@
+#include "zendar/forms/zendar_widgets.h"
+#include <QPainter>
+#include <QPainterPath>
+#include <cmath>
+
+Zendar_Dial::Zendar_Dial(const Dial_Scale& scale, int design_size, QWidget* parent)
+    : QWidget(parent)
+    , Scale(scale)
+    , Design(design_size)
+{
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+}
+
+void Zendar_Dial::Set_Value(double value)
+{
+    if (value == Shown)
+        return;
+    Shown = value;
+    update();
+}
+
+void Zendar_Dial::Set_Needle_Colour(const QColor& colour)
+{
+    Needle = colour;
+    update();
+}
+
+void Zendar_Dial::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const int side = std::min(width(), height());
+    painter.translate((width() - side) / 2.0, (height() - side) / 2.0);
+    painter.scale(side / double(Design), side / double(Design));
+    const QRectF face(2, 2, Design - 4, Design - 4);
+    painter.setPen(QPen(QColor(0x60, 0x60, 0x60), 2));
+    painter.setBrush(QColor(0xF4, 0xF4, 0xF4));
+    painter.drawEllipse(face);
+    // The scale: ticks from the start angle to the end angle, measured as the needle is.
+    const double r = Design / 2.0;
+    painter.setPen(QPen(Qt::black, 1.5));
+    for (int i = 0; i <= 10; ++i) {
+        const double deg = Scale.Start_Deg - i * (Scale.Start_Deg - Scale.End_Deg) / 10;
+        const double rad = deg * M_PI / 180;
+        const double outer = r - 4;
+        const double inner = r - (i % 5 == 0 ? 14 : 9);
+        painter.drawLine(QPointF(r + std::sin(rad) * inner, r + std::cos(rad) * inner),
+            QPointF(r + std::sin(rad) * outer, r + std::cos(rad) * outer));
+    }
+    const std::array<QPoint, 3> points = Needle_Points(Scale, Shown, Design);
+    painter.setPen(QPen(Needle, 2));
+    painter.setBrush(Needle);
+    painter.drawPolygon(points.data(), 3);
+    painter.drawEllipse(QPointF(r, r), 3, 3);
+}
+
+Zendar_Trend::Zendar_Trend(QWidget* parent)
+    : QWidget(parent)
+{
+    setMinimumHeight(40);
+}
+
+void Zendar_Trend::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+    painter.setPen(QPen(QColor(0xC0, 0xC0, 0xC0), 1));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    if (Trend.Count() < 0 || Trend.Width() <= 0 || Trend.Height() <= 0)
+        return;
+    // The trend is kept in its design size; the picture stretches it to the widget.
+    painter.scale(width() / double(Trend.Width()), height() / double(Trend.Height()));
+    painter.setPen(QPen(QColor(0x80, 0x00, 0x80), 2));
+    QPainterPath path(QPointF(0, Trend.Row(0)));
+    for (int i = 1; i <= Trend.Count(); ++i)
+        path.lineTo(Trend.X(i), Trend.Row(i));
+    painter.drawPath(path);
+}
+
+Zendar_Pult::Zendar_Pult(QWidget* parent)
+    : QWidget(parent)
+{
+}
+
+void Zendar_Pult::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0x30, 0x30, 0x30), 1));
+    painter.setBrush(QColor(0x20, 0x20, 0x28));
+    painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 6, 6);
+    painter.setPen(Qt::white);
+    painter.drawText(QRect(0, height() - 18, width(), 16), Qt::AlignCenter, Name);
+    const std::array<bool, 7>& lit = Panel.Lit();
+    const double d = std::min(width() / 7.0, 12.0);
+    auto led = [&](int n, QPointF centre, QColor on) {
+        painter.setPen(QPen(Qt::black, 1));
+        painter.setBrush(lit[size_t(n)] ? on : on.darker(400));
+        painter.drawEllipse(centre, d / 2, d / 2);
+    };
+    // Top row: green 5 at the left end .. green 1 at the right end; red lower right, yellow lower left.
+    const double top = 6 + d / 2;
+    for (int n = 5; n >= 1; --n)
+        led(n, QPointF(width() * (6 - n) / 6.0, top), QColor(0x00, 0xE0, 0x00));
+    led(6, QPointF(width() / 6.0, top + d * 1.6), QColor(0xFF, 0xD0, 0x00));
+    led(0, QPointF(width() * 5 / 6.0, top + d * 1.6), QColor(0xFF, 0x20, 0x20));
+}
+
+Zendar_Diagram::Zendar_Diagram(QWidget* parent)
+    : QWidget(parent)
+{
+    setMinimumSize(Design_Width / 2, Design_Height / 2);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+}
+
+void Zendar_Diagram::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(width() / double(Design_Width), height() / double(Design_Height));
+    painter.fillRect(QRect(0, 0, Design_Width, Design_Height), QColor(0xC0, 0xDC, 0xC0));
+    painter.setPen(QPen(Qt::black, 1));
+    painter.drawRect(QRect(0, 0, Design_Width - 1, Design_Height - 1));
+    if (!Map)
+        return;
+    const std::vector<QPoint> points = Diagram_Points(*Map, Design_Width, Design_Height);
+    painter.setPen(QPen(QColor(0xFF, 0x00, 0x80), 2));
+    for (size_t i = 1; i < points.size(); ++i)
+        painter.drawLine(points[i - 1], points[i]);
+    for (const QPoint& p : points) {
+        painter.setPen(QPen(Qt::red, 6));
+        painter.drawEllipse(QRect(p.x() - 1, p.y() - 1, 2, 2));
+        painter.setPen(QPen(Qt::black, 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(QRect(p.x() - 3, p.y() - 3, 6, 6));
+    }
+}

@@ -1,0 +1,69 @@
+#pragma once
+#include "calibration/lambda_trend.h"
+#include "zendar/zendar_display_rules.h"
+#include <QColor>
+#include <QWidget>
+
+// A round dial with its scale arc and the needle the dial rules place; its picture is drawn in code.
+class Zendar_Dial : public QWidget
+{
+public:
+    Zendar_Dial(const Dial_Scale& scale, int design_size, QWidget* parent = nullptr);
+    void Set_Value(double value);
+    double Value() const { return Shown; }
+    void Set_Needle_Colour(const QColor& colour);
+    QSize sizeHint() const override { return { Design, Design }; }
+    QSize minimumSizeHint() const override { return { Design * 3 / 4, Design * 3 / 4 }; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    Dial_Scale Scale;
+    int Design;
+    double Shown = 0;
+    QColor Needle = Qt::blue;
+};
+
+// The lambda trend: a purple line over the last samples on white.
+class Zendar_Trend : public QWidget
+{
+public:
+    explicit Zendar_Trend(QWidget* parent = nullptr);
+    // The last 300 samples, scrolling left once full.
+    Lambda_Trend Trend { 300 };
+    QSize sizeHint() const override { return { 300, 60 }; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// The switch panel's picture: a dark panel with the seven LEDs where the car's switch has them.
+class Zendar_Pult : public QWidget
+{
+public:
+    explicit Zendar_Pult(QWidget* parent = nullptr);
+    Switch_Panel Panel;
+    QString Name;
+    QSize sizeHint() const override { return { 94, 60 }; }
+    QSize minimumSizeHint() const override { return { 94, 50 }; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+class Calibration_Map_Class;
+
+// The small calibration diagram: the map's points joined, on its design size stretched to the widget.
+class Zendar_Diagram : public QWidget
+{
+public:
+    static constexpr int Design_Width = 161;
+    static constexpr int Design_Height = 77;
+    explicit Zendar_Diagram(QWidget* parent = nullptr);
+    const Calibration_Map_Class* Map = nullptr;
+    QSize sizeHint() const override { return { Design_Width, Design_Height }; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};

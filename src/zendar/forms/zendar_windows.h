@@ -1,0 +1,48 @@
+#pragma once
+#include "program/program_context.h"
+
+class TForm_Zendar;
+class TForm_DTB;
+class TForm_Loader;
+class TForm_RPM;
+class TForm_QG_Drive;
+class TForm_RPM_Scaler;
+class TForm_Inject_Detect;
+class TForm_History;
+class TForm_Port;
+class TForm_Lambda;
+class TForm_ICO;
+class TForm_MSG;
+class QDialog;
+
+// The windows of Zendar, created once by the program block in this order and kept until exit. The windows of
+// Zendar's own that are still to be built are plain dialogs under their names.
+struct Zendar_Windows : Program_Windows_Services {
+    TForm_Zendar* Form_Zendar = nullptr;
+    TForm_DTB* Form_DTB = nullptr;
+    TForm_Loader* Form_Loader = nullptr;
+    TForm_RPM* Form_RPM = nullptr;
+    QDialog* Form_Inject = nullptr;
+    TForm_QG_Drive* Form_QG_Drive = nullptr;
+    TForm_RPM_Scaler* Form_RPM_Scaler = nullptr;
+    TForm_Inject_Detect* Form_Inject_Detect = nullptr;
+    QDialog* Form_CFG = nullptr;
+    QDialog* Form_SET = nullptr;
+    QDialog* Form_CLB = nullptr;
+    QDialog* Form_About = nullptr;
+    QDialog* Form_OSC = nullptr;
+    QDialog* Form_RPM_set = nullptr;
+    QDialog* Form_Injection_Set = nullptr;
+    QDialog* Form_ERR = nullptr;
+    TForm_History* Form_History = nullptr;
+    TForm_Port* Form_Port = nullptr;
+    QDialog* Form_PSW = nullptr;
+    TForm_Lambda* Form_Lambda = nullptr;
+    TForm_ICO* Form_ICO = nullptr;
+    QDialog* Form_MiniCFG = nullptr;
+    TForm_MSG* Form_MSG = nullptr;
+    QDialog* Form_NY = nullptr;
+
+    void Show_Message(int kind, const QString& text_or_key, uint32_t colour) override;
+    void Enable_Main_Window(bool enabled) override;
+};

@@ -1,0 +1,44 @@
+#pragma once
+#include "program/program_context.h"
+#include "zendar/forms/zendar_program.h"
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <memory>
+
+// Zendar started as its executable starts it, in a temporary base folder that the test fills first. The working
+// folder is the base folder while it lives.
+class Started_Zendar
+{
+public:
+    Started_Zendar()
+        : Old_Current(QDir::currentPath())
+    {
+        QDir::setCurrent(Base.path());
+    }
+    ~Started_Zendar()
+    {
+        Program.reset();
+        QDir::setCurrent(Old_Current);
+    }
+    Started_Zendar(const Started_Zendar&) = delete;
+    Started_Zendar& operator=(const Started_Zendar&) = delete;
+
+    bool Write(const QString& name, const QByteArray& text)
+    {
+        QFile file(Base.filePath(name));
+        return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+    }
+    void Start_Program()
+    {
+        Context.Install_Folder = Base.path();
+        Program = std::make_unique<Zendar_Program>(Context, QStringList { Base.filePath(QStringLiteral("Zendar")) });
+        Program->Start();
+    }
+
+    QTemporaryDir Base;
+    QString Old_Current;
+    Program_Context Context;
+    std::unique_ptr<Zendar_Program> Program;
+};

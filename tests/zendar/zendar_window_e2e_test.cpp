@@ -1,0 +1,334 @@
+#include "controller_emulator/controller_emulator.h"
+#include "link/request_loop.h"
+#include "program/forms/message_window.h"
+#include "started_zendar.h"
+#include "test_support.h"
+#include "zendar/forms/form_zendar.h"
+#include "zendar/forms/zendar_program.h"
+#include "zendar/forms/zendar_widgets.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using emulator::Controller_Emulator;
+using emulator::Controller_State;
+using emulator::Fault;
+using emulator::Fault_Rule;
+using emulator::Protocol_Class;
+
+namespace
+{
+
+// Zendar started in a fresh base folder whose settings name the emulator's device as the port.
+class Zendar_On_Emulator : public ::testing::Test, protected Started_Zendar
+{
+protected:
+    void Plug(int version, Protocol_Class protocol)
+    {
+        Controller = std::make_unique<Controller_Emulator>(
+            Controller_State::Defaults(QStringLiteral("Dunmar"), version, protocol));
+        QString error;
+        ASSERT_TRUE(Controller->Open(&error)) << error.toStdString();
+        Port_Name = Base.filePath(QStringLiteral("ttyUSB0"));
+        QFile::remove(Port_Name);
+        ASSERT_TRUE(QFile::link(Controller->Device_Path(), Port_Name));
+    }
+    void TearDown() override { Program.reset(); }
+    void Start()
+    {
+        ASSERT_TRUE(Write(QStringLiteral("Zendar.ini"),
+            "Port_Name                    " + Port_Name.toLocal8Bit() + " {}\nFull_Screen    False {}\n"));
+        Context.Serial_Port_List
+            = [this] { return QFile::exists(Port_Name) ? QStringList { Port_Name } : QStringList {}; };
+        Start_Program();
+        Window = Program->Windows.Form_Zendar;
+    }
+    bool Connected(int timeout_ms = 10000)
+    {
+        return test_support::Wait_Until([&] { return Context.Link.Link_Connected; }, timeout_ms);
+    }
+
+    QString Port_Name;
+    std::unique_ptr<Controller_Emulator> Controller;
+    TForm_Zendar* Window = nullptr;
+};
+
+} // namespace
+
+TEST_F(Zendar_On_Emulator, StartsDisconnectedWithItsControlsDisabled)
+{
+    Plug(448, Protocol_Class::Chained);
+    Controller->Add_Fault({ Fault::No_Reply });
+    Start();
+    ASSERT_NE(Window, nullptr);
+    EXPECT_EQ(Window->minimumSize(), QSize(780, 520));
+    EXPECT_FALSE(Window->Label_Btn_Start->isEnabled());
+    EXPECT_FALSE(Window->Button_Gas_Inject_All->isEnabled());
+    EXPECT_FALSE(Window->Label_Btn_Pult_Gas->isEnabled());
+    EXPECT_EQ(Window->Label_MSG->text(), Context.Lang_Text(QStringLiteral("MSG_Start")));
+    EXPECT_EQ(Window->Panel_ConnectStatus->text(), "Not connect");
+    EXPECT_EQ(Window->Panel_ConnectStatus_PerCent->text(), "0%");
+    EXPECT_TRUE(Window->Panel_ModeStatus->text().isEmpty());
+    EXPECT_EQ(Window->Label_Btn_Start->text(), "START");
+    EXPECT_EQ(Window->findChild<QLabel*>("Label_Gas")->text(), "Gas (ms)");
+    // The quick-setup lists leave out "ANOTHER" and "SOFTWARE".
+    EXPECT_EQ(Window->ComboBox_Inject_Type->count(), 23);
+    EXPECT_EQ(Window->ComboBox_Inject_Type->findText("ANOTHER"), -1);
+    EXPECT_EQ(Window->ComboBox_Level_Type->findText("SOFTWARE"), -1);
+    // The lambda trend keeps 300 samples and then scrolls.
+    Lambda_Trend& trend = Window->Image_Lambda->Trend;
+    EXPECT_EQ(trend.Capacity(), 300);
+    for (int i = 0; i < 301; ++i)
+        trend.Add(i % 100);
+    EXPECT_EQ(trend.Count(), 299);
+    EXPECT_EQ(trend.X(1), int(2.0 * trend.Width() / 300));
+    // The port opens and probes every 500 ms.
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Controller->Count_Received('!') >= 3; }, 4000));
+    EXPECT_TRUE(Context.Link.Port_Open);
+    EXPECT_EQ(Window->Panel_PortStatus->text(), Port_Name);
+    const auto& records = Controller->Records();
+    std::vector<qint64> probes;
+    for (const auto& record : records)
+        if (record.Received && record.Bytes.size() > 1 && record.Bytes[1] == '!')
+            probes.push_back(record.Time_Us);
+    ASSERT_GE(probes.size(), 3u);
+    EXPECT_NEAR(double(probes[2] - probes[1]) / 1000, 500, 150);
+}
+
+class Zendar_Both_Classes : public Zendar_On_Emulator, public ::testing::WithParamInterface<Protocol_Class>
+{
+};
+
+TEST_P(Zendar_Both_Classes, IdentifiesPollsAndShowsTheLiveData)
+{
+    Plug(448, GetParam());
+    Controller->State().Live.Rpm = 4000;
+    Start();
+    ASSERT_TRUE(Connected());
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Window->Label_RPM_Dig->text() == "4000"; }, 8000))
+        << Window->Label_RPM_Dig->text().toStdString();
+    EXPECT_TRUE(Window->Label_Btn_Start->isEnabled());
+    EXPECT_TRUE(Window->Label_Btn_Pult_Gas->isEnabled());
+    EXPECT_FALSE(Window->Button_Select_ComPort->isVisible() && Window->isVisible());
+    EXPECT_EQ(Window->Panel_ConnectStatus->text(), Context.Configuration->Program_Name);
+    EXPECT_TRUE(Window->Panel_ProgramVersion->text().startsWith("Version : "));
+    EXPECT_TRUE(Window->Panel_WorkGasStatus->text().startsWith("Gas : "));
+    // Petrol mode in the emulator: the yellow LED alone, the mode panel in its text.
+    ASSERT_TRUE(test_support::Wait_Until([&] { return !Window->Panel_ModeStatus->text().isEmpty(); }, 4000));
+    EXPECT_EQ(Window->Panel_ModeStatus->text(), "PETROL");
+    EXPECT_EQ(
+        Window->Panel_Pult->Panel.Lit(), (std::array<bool, 7> { false, false, false, false, false, false, true }));
+    // The quick setup shows what was read.
+    EXPECT_EQ(Window->UpDown_Inject_Num->value(), Context.Configuration->Inject_Num);
+    EXPECT_EQ(Window->ComboBox_Inject_Type->currentText(), Context.Configuration->Inject_Type);
+
+    // P queues petrol; G queues automatic and the controller follows.
+    QTest::keyClick(Window, Qt::Key_G);
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Context.Live.Work_State == 2; }, 6000));
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Window->Panel_ModeStatus->text() == "AUTOMAT"; }, 3000));
+    EXPECT_TRUE(Window->Timer_Pult.isActive());
+}
+
+INSTANTIATE_TEST_SUITE_P(Classes, Zendar_Both_Classes,
+    ::testing::Values(Protocol_Class::Chained, Protocol_Class::Scripted),
+    [](const auto& info) { return info.param == Protocol_Class::Chained ? "Chained" : "Scripted"; });
+
+TEST_F(Zendar_On_Emulator, UnservedFirmwareLeavesTheControlsDisabled)
+{
+    Plug(200, Protocol_Class::Scripted);
+    Start();
+    ASSERT_TRUE(Connected());
+    EXPECT_TRUE(Window->Variable.Unsupported_Firmware_Zendar);
+    EXPECT_FALSE(Window->Label_Btn_Start->isEnabled());
+    EXPECT_FALSE(Window->ComboBox_Inject_Type->isEnabled());
+    EXPECT_FALSE(Window->Button_Gas_Inject_All->isEnabled());
+}
+
+TEST_F(Zendar_On_Emulator, VanishedControllerDropsTheLinkAndItReturns)
+{
+    Plug(448, Protocol_Class::Chained);
+    Start();
+    ASSERT_TRUE(Connected());
+    Controller->Vanish();
+    ASSERT_TRUE(test_support::Wait_Until([&] { return !Context.Link.Link_Connected; }, 10000));
+    EXPECT_EQ(Window->Panel_ConnectStatus->text(), "Not connect");
+    EXPECT_FALSE(Window->Label_Btn_Start->isEnabled());
+    QString error;
+    ASSERT_TRUE(Controller->Open(&error)) << error.toStdString();
+    QFile::remove(Port_Name);
+    ASSERT_TRUE(QFile::link(Controller->Device_Path(), Port_Name));
+    ASSERT_TRUE(Connected(15000));
+    EXPECT_TRUE(Window->Label_Btn_Start->isEnabled());
+}
+
+TEST_F(Zendar_On_Emulator, BadSumsAreNotTakenAndTheLinkHolds)
+{
+    Plug(448, Protocol_Class::Chained);
+    Start();
+    ASSERT_TRUE(Connected());
+    Controller->Add_Fault({ Fault::Bad_Sum, 3, '#' });
+    const int polls = Controller->Count_Received('#');
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Controller->Count_Received('#') >= polls + 6; }, 8000));
+    EXPECT_TRUE(Context.Link.Link_Connected);
+}
+
+namespace
+{
+// The window at a screen size: every panel on screen, none over another; a picture when asked for one
+// (ZENDAR_SCREENSHOT_DIR).
+void Check_Layout(TForm_Zendar& window, QSize size, const QString& name)
+{
+    window.setWindowState(Qt::WindowNoState);
+    window.resize(size);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(window.size(), size);
+    const QRect client = window.centralWidget()->rect();
+    std::vector<QRect> placed;
+    for (QWidget* panel : { window.Panel_Display, window.Panel_Start, window.Panel_Diagram, window.Panel_Config,
+             window.Panel_Button, window.Panel_Control, window.Panel_Petrol, window.Panel_Gas })
+        placed.push_back(QRect(panel->mapTo(window.centralWidget(), QPoint()), panel->size()));
+    for (size_t i = 0; i < placed.size(); ++i) {
+        EXPECT_TRUE(client.contains(placed[i])) << name.toStdString() << " panel " << i;
+        for (size_t j = i + 1; j < placed.size(); ++j)
+            EXPECT_FALSE(placed[i].intersects(placed[j])) << name.toStdString() << " panels " << i << " " << j;
+    }
+    for (QWidget* dial : window.Panel_Display->findChildren<QWidget*>(QRegularExpression("^Image_")))
+        EXPECT_GE(std::min(dial->width(), dial->height()), 50) << dial->objectName().toStdString();
+    const QString folder = qEnvironmentVariable("ZENDAR_SCREENSHOT_DIR");
+    if (!folder.isEmpty())
+        window.grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+} // namespace
+
+TEST_F(Zendar_On_Emulator, LaysOutFromTheSmallToTheLargeScreen)
+{
+    Plug(448, Protocol_Class::Chained);
+    Controller->Add_Fault({ Fault::No_Reply });
+    Start();
+    Check_Layout(*Window, { 1366, 768 }, QStringLiteral("zendar_disconnected_1366"));
+    Check_Layout(*Window, { 1920, 1080 }, QStringLiteral("zendar_disconnected_1920"));
+    Check_Layout(*Window, { 780, 520 }, QStringLiteral("zendar_disconnected_780"));
+    Controller->Clear_Faults();
+    Controller->State().Live.Rpm = 2500;
+    ASSERT_TRUE(Connected());
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Window->Label_RPM_Dig->text() == "2500"; }, 8000));
+    test_support::Wait_Until([] { return false; }, 1500); // a few lambda samples
+    Check_Layout(*Window, { 1366, 768 }, QStringLiteral("zendar_connected_1366"));
+    Check_Layout(*Window, { 1920, 1080 }, QStringLiteral("zendar_connected_1920"));
+}
+
+TEST_F(Zendar_On_Emulator, LostPollingDropsTheLinkWithoutAMessage)
+{
+    Plug(448, Protocol_Class::Chained);
+    Start();
+    ASSERT_TRUE(Connected());
+    Controller->Add_Fault({ Fault::No_Reply });
+    ASSERT_TRUE(test_support::Wait_Until([&] { return !Context.Link.Link_Connected; }, 8000));
+    test_support::Wait_Until([] { return false; }, 300);
+    EXPECT_FALSE(Program->Windows.Form_MSG->isVisible());
+    EXPECT_FALSE(Window->Label_Btn_Start->isEnabled());
+    Controller->Clear_Faults();
+    ASSERT_TRUE(Connected(10000));
+}
+
+TEST_F(Zendar_On_Emulator, QuickSetupSendsOneChangeAfterThePause)
+{
+    Plug(448, Protocol_Class::Chained);
+    Start();
+    ASSERT_TRUE(Connected());
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Window->Variable.Controls_Settled_Zendar; }, 8000));
+    ASSERT_TRUE(Window->UpDown_Inject_Num->isEnabled());
+    const int before = Controller->Count_Received(70);
+    Window->UpDown_Inject_Num->setValue(6);
+    Window->UpDown_Inject_Num->setValue(7); // passed over: 8
+    EXPECT_EQ(Window->UpDown_Inject_Num->value(), 8);
+    EXPECT_EQ(Context.Configuration->Inject_Num, 8);
+    Window->UpDown_Inject_Num->setValue(7); // and back: 6
+    EXPECT_EQ(Window->UpDown_Inject_Num->value(), 6);
+    EXPECT_EQ(Context.Configuration->Inject_Num, 6);
+    // While the change waits the other editors are held.
+    EXPECT_FALSE(Window->ComboBox_Level_Type->isEnabled());
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Controller->Count_Received(70) > before; }, 4000));
+    test_support::Wait_Until([] { return false; }, 1500);
+    EXPECT_EQ(Controller->Count_Received(70), before + 1);
+    EXPECT_TRUE(Window->ComboBox_Level_Type->isEnabled());
+}
+
+TEST_F(Zendar_On_Emulator, GasModeHoldsTheGreensThenShowsTheLevel)
+{
+    Plug(448, Protocol_Class::Chained);
+    Controller->State().Work_Mode = 4;
+    Controller->State().Live.Level_Code = 0; // below every threshold
+    Start();
+    ASSERT_TRUE(Connected());
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Window->Panel_ModeStatus->text() == "GAS"; }, 6000));
+    EXPECT_EQ(Window->Panel_Pult->Panel.Lit(), (std::array<bool, 7> { false, true, true, true, true, true, false }));
+    // After the two seconds the LEDs follow the level: below all five lights the red one alone.
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Window->Panel_Pult->Panel.Follows_Level(); }, 3500));
+    ASSERT_TRUE(test_support::Wait_Until(
+        [&] {
+            return Window->Panel_Pult->Panel.Lit()
+                == std::array<bool, 7> { true, false, false, false, false, false, false };
+        },
+        3000));
+    // The map arrived: offset and angle are shown.
+    EXPECT_FALSE(Window->Panel_D_Offset->text().isEmpty());
+}
+
+TEST_F(Zendar_On_Emulator, ExitWritesTheSettingsAndReplacesTheLoaderOnce)
+{
+    Plug(448, Protocol_Class::Chained);
+    ASSERT_TRUE(Write(QStringLiteral("QLoader"), "old loader"));
+    ASSERT_TRUE(Write(QStringLiteral("QLoader_tmp"), "new loader"));
+    Start();
+    ASSERT_TRUE(Connected());
+    // F10 runs the exit steps; the destroy handler after it finds them done.
+    QTest::keyClick(Window, Qt::Key_F10);
+    EXPECT_FALSE(Context.Link.Port_Open);
+    QFile loader(Base.filePath(QStringLiteral("QLoader")));
+    ASSERT_TRUE(loader.open(QIODevice::ReadOnly));
+    EXPECT_EQ(loader.readAll(), "new loader");
+    EXPECT_FALSE(QFile::exists(Base.filePath(QStringLiteral("QLoader_tmp"))));
+    QFile settings(Base.filePath(QStringLiteral("Zendar.ini")));
+    ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+    const QByteArray written = settings.readAll();
+    EXPECT_TRUE(written.contains("PORT_NAME")) << written.left(200).toStdString();
+    EXPECT_TRUE(written.contains(Port_Name.toLocal8Bit()));
+    settings.close();
+    // A second exit (the destroy handler) writes nothing again.
+    ASSERT_TRUE(QFile::remove(Base.filePath(QStringLiteral("Zendar.ini"))));
+    Program->Finish();
+    EXPECT_FALSE(QFile::exists(Base.filePath(QStringLiteral("Zendar.ini"))));
+}
+
+TEST_F(Zendar_On_Emulator, InjectorHotKeysFollowTheCylinderCount)
+{
+    Plug(448, Protocol_Class::Chained);
+    Start();
+    ASSERT_TRUE(Connected());
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Window->Variable.Controls_Settled_Zendar; }, 8000));
+    ASSERT_TRUE(Window->Button_Gas_Inject_All->isEnabled());
+    Context.Configuration->Inject_Num = 4;
+    QTest::keyClick(Window, Qt::Key_Z);
+    EXPECT_TRUE(Window->Button_Gas_Inject[0]->isChecked());
+    EXPECT_TRUE(Window->Button_Gas_Inject_All->isChecked()); // one forced injector shows on the all-button
+    QTest::keyClick(Window, Qt::Key_B); // no fifth button with four cylinders
+    EXPECT_FALSE(Window->Button_Gas_Inject[4]->isChecked());
+    QTest::keyClick(Window, Qt::Key_Z);
+    EXPECT_FALSE(Window->Button_Gas_Inject[0]->isChecked());
+    EXPECT_FALSE(Window->Button_Gas_Inject_All->isChecked());
+    // A puts every existing button down, never those beyond the count.
+    QTest::keyClick(Window, Qt::Key_A);
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(Window->Button_Gas_Inject[size_t(i)]->isChecked(), i < 4) << i;
+    // Hints name the hot keys.
+    EXPECT_TRUE(Window->Button_Gas_Inject[1]->toolTip().startsWith("\"X\" - 2"))
+        << Window->Button_Gas_Inject[1]->toolTip().toStdString();
+    EXPECT_TRUE(Window->Button_Gas_Inject_All->toolTip().startsWith("\"A\" or \"*\" - "));
+}
