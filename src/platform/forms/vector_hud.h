@@ -12,7 +12,7 @@ enum class Vector_Brush_Style { Solid, Gradient };
 
 // The look a 3D window copies from the main window: fill colour, style and the gradient's colours (top to bottom).
 struct Vector_Fill {
-    QColor Colour { 0xE0, 0x20, 0x30, 0x48 };
+    QColor Colour { 0x14, 0x24, 0x3C, 0xD0 };
     Vector_Brush_Style Style = Vector_Brush_Style::Solid;
     std::vector<QColor> Gradient;
     bool operator==(const Vector_Fill&) const = default;

@@ -1,0 +1,147 @@
+#include "ui3d/forms/sorvik_program.h"
+#include "program/program_start_up.h"
+#include "ui3d/forms/form_3d_indic.h"
+#include "ui3d/forms/form_clb_3d.h"
+#include "ui3d/forms/sorvik_link_host.h"
+#include <QApplication>
+#include <QDebug>
+#include <QDir>
+#include <QScreen>
+
+namespace
+{
+const char* const Version_Text = "1.11";
+}
+
+Sorvik_Program::Sorvik_Program(Program_Context& context, const QStringList& arguments)
+    : Context(context)
+{
+    Context.Executable_Path = arguments.value(0);
+    Context.First_Argument = arguments.value(1);
+    if (Context.Install_Folder.isEmpty())
+        Context.Install_Folder = QCoreApplication::applicationDirPath();
+    Context.Windows = this;
+    QCoreApplication::setApplicationName(Product_Name_Of(Program_Variant::Sorvik));
+
+    Queue_ = std::make_unique<Action_Queue_3D>(
+        Action_Timer, [this](uint8_t action) { Run_Action(action); }, [this] { return Main_Window_Ready_3D; });
+    QObject::connect(&Action_Timer.Timer(), &QTimer::timeout, [this] { Queue_->CLB_3D_Run_Queued_Action(); });
+
+    // The main window first: the shared start-up runs in its create step.
+    Main_Window = std::make_unique<TForm_CLB_3D>();
+    Form_CLB_3D = Main_Window.get();
+    Program_Start_Up start_up;
+    start_up.Variant = Program_Variant::Sorvik;
+    start_up.Base_Folder = QDir::currentPath();
+    start_up.Display = Form_CLB_3D;
+    start_up.Timer = Form_CLB_3D;
+    Start_Up_Program(Context, start_up);
+    Form_CLB_3D->Status_Tick = [this] {
+        if (Context.Status_Ring)
+            Context.Status_Ring->Show_Next_Status_Message();
+    };
+    Form_CLB_3D->Live_Refresh = [this] { Refresh_Live(); };
+    Form_CLB_3D->Close_Requested = [this] { Finish(); };
+
+    Indic_Window = std::make_unique<TForm_3D_Indic>();
+    Form_3D_Indic = Indic_Window.get();
+    Form_3D_Indic->setAttribute(Qt::WA_QuitOnClose, false);
+    Form_3D_Indic->Set_Caption(Context.Paths.Program_Name + QStringLiteral("  V") + QLatin1String(Version_Text));
+    Form_3D_Indic->Apply_Texts([this](const QString& key) { return Context.Lang_Text(key); });
+    Form_3D_Indic->Show_Indic_3D_Values(Context.Live);
+    Form_CLB_3D->setWindowTitle(Context.Paths.Program_Name + QStringLiteral("  V") + QLatin1String(Version_Text));
+
+    Context.Link_Owner
+        = std::make_unique<Program_Link>(Context, *Form_CLB_3D, Program_Variant::Sorvik, Context.Serial_Port_List);
+    Link_Host = std::make_unique<Sorvik_Link_Host>(Context, *this);
+    Context.Link_Owner->Start_Session(*Link_Host);
+    // A link attached beforehand (a test's) is kept.
+    if (!Context.Link_Control_Attached())
+        Context.Attach_Link_Control(Context.Link_Owner.get());
+}
+
+Sorvik_Program::~Sorvik_Program()
+{
+    Finish();
+    Context.Windows = nullptr;
+}
+
+void Sorvik_Program::Start()
+{
+    // Docked below the main window until the dock positions are restored from the settings.
+    const QRect work = Form_CLB_3D->screen() ? Form_CLB_3D->screen()->availableGeometry() : QRect(0, 0, 1366, 768);
+    const QSize main_size = TForm_CLB_3D::Design_Client;
+    const QRect main_place(
+        work.left() + (work.width() - main_size.width()) / 2, work.top(), main_size.width(), main_size.height());
+    Form_CLB_3D->Placement().Set_Geometry(main_place);
+    Form_3D_Indic->Placement().Set_Geometry(QRect(
+        main_place.left(), main_place.bottom() + 1 - 26, main_place.width(), TForm_3D_Indic::Design_Client.height()));
+    Form_3D_Indic->Copy_Look(Form_CLB_3D->HUD().Fill());
+    Main_Window_Ready_3D = true;
+    Form_CLB_3D->show();
+    Form_3D_Indic->show();
+    Queue_->CLB_3D_Queue_Action(Action_Queue_3D::After_Show, 1000);
+}
+
+void Sorvik_Program::Finish()
+{
+    if (Finished)
+        return;
+    Finished = true;
+    Main_Window_Ready_3D = false;
+    Action_Timer.Stop();
+    if (Context.Link_Owner)
+        Context.Link_Owner->Close_Port();
+    Context.Attach_Link_Control(nullptr);
+    if (Form_3D_Indic)
+        Form_3D_Indic->hide();
+}
+
+void Sorvik_Program::Show_Message(int kind, const QString& text_or_key, uint32_t)
+{
+    // The message window comes with the Control window; until then messages go to the log.
+    qInfo().noquote() << "Sorvik message" << kind << Context.Lang_Text(text_or_key);
+}
+
+void Sorvik_Program::Enable_Main_Window(bool enabled)
+{
+    if (Form_CLB_3D)
+        Form_CLB_3D->setEnabled(enabled);
+}
+
+void Sorvik_Program::Run_Action(uint8_t action)
+{
+    if (action == Action_Queue_3D::After_Show)
+        CLB_3D_After_Show();
+}
+
+void Sorvik_Program::CLB_3D_After_Show()
+{
+    const Settings_Class& settings = *Context.Settings;
+    Link_Control& link = *Context.Link_Control_Ptr();
+    const QString port = QString::fromLocal8Bit(settings.Port_Name);
+    if (settings.Search_Port)
+        link.Start_Port_Search();
+    else if (link.Port_In_Registry(port))
+        link.Open_Port(port);
+    else
+        link.Start_Probe();
+}
+
+void Sorvik_Program::Refresh_Live()
+{
+    if (Form_3D_Indic && Main_Window_Ready_3D)
+        Form_3D_Indic->Show_Indic_3D_Values(Context.Live);
+}
+
+int Run_Sorvik(int argc, char** argv)
+{
+    // Docking needs real window places: prefer X when no platform was chosen and a display exists.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    QApplication app(argc, argv);
+    Program_Context context;
+    Sorvik_Program program(context, QCoreApplication::arguments());
+    program.Start();
+    return app.exec();
+}

@@ -1,0 +1,75 @@
+#include "platform/forms/vector_label.h"
+#include "started_sorvik.h"
+#include "test_support.h"
+#include "ui3d/forms/form_3d_indic.h"
+#include "ui3d/forms/form_clb_3d.h"
+#include "ui3d/indication_values.h"
+#include <gtest/gtest.h>
+
+namespace
+{
+
+class Sorvik_Windows : public ::testing::Test, protected Started_Sorvik
+{
+};
+
+} // namespace
+
+TEST_F(Sorvik_Windows, StartShowsTheMainWindowWithTheIndicationWindowBelow)
+{
+    Start_Program();
+    TForm_CLB_3D& main_window = *Program->Form_CLB_3D;
+    TForm_3D_Indic& indic = *Program->Form_3D_Indic;
+    EXPECT_TRUE(main_window.isVisible());
+    EXPECT_TRUE(indic.isVisible());
+    EXPECT_EQ(Context.Variant, Program_Variant::Sorvik);
+    EXPECT_EQ(Context.Paths.Program_Name, QStringLiteral("Sorvik"));
+    EXPECT_EQ(main_window.HUD().Title(), QStringLiteral("Diagram"));
+    EXPECT_EQ(indic.HUD().Title(), QStringLiteral("Sorvik  V1.11"));
+    // Docked under the main window, overlapping its transparent margin, as wide as it.
+    const QRect m = main_window.Placement().Geometry();
+    const QRect i = indic.Placement().Geometry();
+    EXPECT_EQ(i.left(), m.left());
+    EXPECT_EQ(i.top(), m.bottom() + 1 - 26);
+    EXPECT_EQ(i.width(), m.width());
+    // The texts are the language's names with their units; the values start at zero.
+    EXPECT_EQ(indic.Text_Label(1)->Text(),
+        Context.Lang_Text(QStringLiteral("Dim_Volt_Short")) + QStringLiteral(", ")
+            + Context.Lang_Text(QStringLiteral("Label_CLB_3D_Power")));
+    EXPECT_EQ(indic.Data_Label(1)->Text(), QStringLiteral("0.00"));
+    // Every named control is found by its name.
+    for (const Indication_Value& v : Indication_Values()) {
+        EXPECT_NE(indic.Find(QString::fromLatin1(v.Data_Label)), nullptr) << v.Data_Label;
+        EXPECT_NE(indic.Find(QString::fromLatin1(v.Text_Label)), nullptr) << v.Text_Label;
+    }
+    for (const char* name : { "HudPanel_CLB_3D_Diagram", "HudPanel_CLB_3D_Error", "HudLabel_3D_Errors",
+             "HudButton_Flip", "HudPanel_CLB_3D_OSC_Lambda", "HudPanel_CLB_3D_OSC" })
+        EXPECT_NE(main_window.Find(QString::fromLatin1(name)), nullptr) << name;
+
+    // Screenshots for a look by eye.
+    main_window.Render().save(QDir::temp().filePath(QStringLiteral("sorvik_main.png")));
+    indic.Render().save(QDir::temp().filePath(QStringLiteral("sorvik_indic.png")));
+}
+
+TEST_F(Sorvik_Windows, TheIndicationWindowShowsTheLiveValuesAtEachReceive)
+{
+    Start_Program();
+    Context.Live.Engine_Speed = 3120;
+    Context.Live.Average_Gas_Time = 5250;
+    Context.Live.Controller_Temperature = 312;
+    Program->Form_CLB_3D->Refresh_Live_Displays();
+    const TForm_3D_Indic& indic = *Program->Form_3D_Indic;
+    EXPECT_EQ(indic.Data_Label(0)->Text(), QStringLiteral("3120"));
+    EXPECT_EQ(indic.Data_Label(2)->Text(), QStringLiteral("31.2"));
+    EXPECT_EQ(indic.Data_Label(7)->Text(), QStringLiteral("5.25"));
+}
+
+TEST_F(Sorvik_Windows, ClosingTheMainWindowClosesThePortOnce)
+{
+    Start_Program();
+    Program->Form_CLB_3D->HUD().Close_Clicked();
+    EXPECT_FALSE(Program->Form_CLB_3D->isVisible());
+    EXPECT_FALSE(Program->Form_3D_Indic->isVisible());
+    EXPECT_FALSE(Program->Main_Window_Ready_3D);
+    EXPECT_FALSE(Context.Link.Port_Open);
+}
