@@ -152,8 +152,8 @@ TEST_F(Vector_Window_Fixture, TitleDragMovesThroughTheSnap)
     std::vector<QRect> proposed;
     Window.Snap = [&](const QRect& place) {
         proposed.push_back(place);
-        // Snaps to the left edge within 20 pixels.
-        return QPoint(place.left() < 20 ? 0 : place.left(), place.top());
+        // Snaps to the left edge within 20 pixels and widens the window there.
+        return place.left() < 20 ? QRect(0, place.top(), 400, place.height()) : place;
     };
     int drags_ended = 0;
     Window.Drag_Ended = [&] { ++drags_ended; };
@@ -165,7 +165,7 @@ TEST_F(Vector_Window_Fixture, TitleDragMovesThroughTheSnap)
     // Far to the left: the snap puts it at the edge.
     QTest::mouseMove(Surface(), QPoint(60 - 90, 10));
     EXPECT_EQ(proposed.back().topLeft(), QPoint(10, 100));
-    EXPECT_EQ(Placement->Place.topLeft(), QPoint(0, 100));
+    EXPECT_EQ(Placement->Place, QRect(0, 100, 400, 200));
     QTest::mouseRelease(Surface(), Qt::LeftButton, {}, QPoint(60 - 90, 10));
     EXPECT_EQ(drags_ended, 1);
 

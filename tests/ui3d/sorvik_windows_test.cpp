@@ -25,8 +25,12 @@ TEST_F(Sorvik_Windows, StartShowsTheMainWindowWithTheIndicationWindowBelow)
     EXPECT_EQ(Context.Variant, Program_Variant::Sorvik);
     EXPECT_EQ(Context.Paths.Program_Name, QStringLiteral("Sorvik"));
     EXPECT_EQ(main_window.HUD().Title(), QStringLiteral("Diagram"));
-    EXPECT_EQ(indic.HUD().Title(), QStringLiteral("Sorvik  V1.11"));
-    // Docked under the main window, overlapping its transparent margin, as wide as it.
+    EXPECT_TRUE(indic.HUD().Title().contains(QStringLiteral("Sorvik  ")));
+    EXPECT_TRUE(indic.HUD().Title().endsWith(
+        QStringLiteral(" 1.11  ") + Context.Lang_Text(QStringLiteral("Date")) + QStringLiteral(" 2014.04.28")));
+    // Docked under the main window, overlapping its transparent margin, as wide as it: position 7 needs the
+    // Control window beside the main window and falls back to 8 without it.
+    EXPECT_EQ(Program->Indic_3D_Dock, 8);
     const QRect m = main_window.Placement().Geometry();
     const QRect i = indic.Placement().Geometry();
     EXPECT_EQ(i.left(), m.left());

@@ -129,7 +129,7 @@ void Vector_Window::Move_To(QPoint screen_position)
     QRect proposed = Placement_->Geometry();
     proposed.moveTopLeft(screen_position - Grab_Offset);
     if (Snap)
-        proposed.moveTopLeft(Snap(proposed));
+        proposed = Snap(proposed);
     Placement_->Set_Geometry(proposed);
 }
 

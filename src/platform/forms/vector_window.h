@@ -44,8 +44,9 @@ public:
     // Tests put a placement of their own in.
     void Set_Placement(std::unique_ptr<Vector_Window_Placement> placement);
 
-    // Takes the top-left place a title-bar drag would give the window and returns where it goes.
-    std::function<QPoint(const QRect& proposed)> Snap;
+    // Takes the place a title-bar drag would give the window and returns where it goes (a snap may change the
+    // size too).
+    std::function<QRect(const QRect& proposed)> Snap;
     // Called after each move by a drag (the docked place is cleared, for instance).
     std::function<void()> Drag_Ended;
     // The key preview: true stops the key there.

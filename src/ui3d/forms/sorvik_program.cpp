@@ -11,6 +11,7 @@
 namespace
 {
 const char* const Version_Text = "1.11";
+const char* const Version_Date = "2014.04.28";
 }
 
 Sorvik_Program::Sorvik_Program(Program_Context& context, const QStringList& arguments)
@@ -46,7 +47,15 @@ Sorvik_Program::Sorvik_Program(Program_Context& context, const QStringList& argu
     Indic_Window = std::make_unique<TForm_3D_Indic>();
     Form_3D_Indic = Indic_Window.get();
     Form_3D_Indic->setAttribute(Qt::WA_QuitOnClose, false);
-    Form_3D_Indic->Set_Caption(Context.Paths.Program_Name + QStringLiteral("  V") + QLatin1String(Version_Text));
+    Form_3D_Indic->Set_Caption(Context.Lang_Text(QStringLiteral("Window_3D_Indic")) + QStringLiteral("   ")
+        + Context.Paths.Program_Name + QStringLiteral("  ") + Context.Lang_Text(QStringLiteral("Version"))
+        + QLatin1Char(' ') + QLatin1String(Version_Text) + QStringLiteral("  ")
+        + Context.Lang_Text(QStringLiteral("Date")) + QLatin1Char(' ') + QLatin1String(Version_Date));
+    Form_3D_Indic->Snap = [this](const QRect& proposed) {
+        const Indic_Dock_Result snapped = Snap_Indic_3D(proposed, TForm_3D_Indic::Design_Client.width(), Dock_Input());
+        Indic_3D_Dock = snapped.Dock;
+        return snapped.Place;
+    };
     Form_3D_Indic->Apply_Texts([this](const QString& key) { return Context.Lang_Text(key); });
     Form_3D_Indic->Show_Indic_3D_Values(Context.Live);
     Form_CLB_3D->setWindowTitle(Context.Paths.Program_Name + QStringLiteral("  V") + QLatin1String(Version_Text));
@@ -74,13 +83,31 @@ void Sorvik_Program::Start()
     const QRect main_place(
         work.left() + (work.width() - main_size.width()) / 2, work.top(), main_size.width(), main_size.height());
     Form_CLB_3D->Placement().Set_Geometry(main_place);
-    Form_3D_Indic->Placement().Set_Geometry(QRect(
-        main_place.left(), main_place.bottom() + 1 - 26, main_place.width(), TForm_3D_Indic::Design_Client.height()));
+    Place_Indic_3D();
     Form_3D_Indic->Copy_Look(Form_CLB_3D->HUD().Fill());
     Main_Window_Ready_3D = true;
     Form_CLB_3D->show();
     Form_3D_Indic->show();
     Queue_->CLB_3D_Queue_Action(Action_Queue_3D::After_Show, 1000);
+}
+
+Indic_Dock_Input Sorvik_Program::Dock_Input() const
+{
+    Indic_Dock_Input in;
+    const QScreen* screen = Form_CLB_3D->screen();
+    in.Work_Area = screen ? screen->availableGeometry() : QRect(0, 0, 1366, 768);
+    in.Main = Form_CLB_3D->Placement().Geometry();
+    in.Height = TForm_3D_Indic::Design_Client.height();
+    in.Control_Dock = Tools_3D_Dock;
+    in.Current = Form_3D_Indic->Placement().Geometry();
+    return in;
+}
+
+void Sorvik_Program::Place_Indic_3D()
+{
+    const Indic_Dock_Result placed = ::Place_Indic_3D(Indic_3D_Dock, Dock_Input());
+    Indic_3D_Dock = placed.Dock;
+    Form_3D_Indic->Placement().Set_Geometry(placed.Place);
 }
 
 void Sorvik_Program::Finish()

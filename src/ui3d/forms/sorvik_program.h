@@ -2,6 +2,7 @@
 #include "program/delayed_event_queue.h"
 #include "program/program_context.h"
 #include "ui3d/action_queue_3d.h"
+#include "ui3d/indic_docking.h"
 #include <QStringList>
 #include <memory>
 
@@ -31,6 +32,12 @@ public:
     TForm_3D_Indic* Form_3D_Indic = nullptr;
     // Set at the first show; the deferred actions wait for it.
     bool Main_Window_Ready_3D = false;
+    // The Indication window's dock position (0: free) and the Control window's, which stays 0 while that window
+    // is not shown.
+    int Indic_3D_Dock = 7;
+    int Tools_3D_Dock = 0;
+    // Places the Indication window at its dock position (a position that does not fit takes its fallback).
+    void Place_Indic_3D();
     Action_Queue_3D& Queue() { return *Queue_; }
     Sorvik_Link_Host* Host() { return Link_Host.get(); }
 
@@ -43,6 +50,7 @@ private:
     // Action 7: the port named in the settings opens (or the search or the probe starts).
     void CLB_3D_After_Show();
     void Refresh_Live();
+    Indic_Dock_Input Dock_Input() const;
 
     std::unique_ptr<TForm_CLB_3D> Main_Window;
     std::unique_ptr<TForm_3D_Indic> Indic_Window;
