@@ -4,6 +4,7 @@
 #include "ui3d/forms/form_3d_indic.h"
 #include "ui3d/forms/form_clb_3d.h"
 #include "ui3d/indication_values.h"
+#include "ui3d/sorvik_positions.h"
 #include <gtest/gtest.h>
 
 namespace
@@ -76,4 +77,44 @@ TEST_F(Sorvik_Windows, ClosingTheMainWindowClosesThePortOnce)
     EXPECT_FALSE(Program->Form_3D_Indic->isVisible());
     EXPECT_FALSE(Program->Main_Window_Ready_3D);
     EXPECT_FALSE(Context.Link.Port_Open);
+}
+
+TEST_F(Sorvik_Windows, TheNextStartRestoresPlaceSizeLookAndDockAndAnotherNameUsesItsOwnFile)
+{
+    ASSERT_TRUE(Write(QStringLiteral("Sorvik.ini"),
+        "Form_3D_Gen_Pos_X 100 {}\r\nForm_3D_Gen_Pos_Y 50 {}\r\nForm_3D_Gen_Width 700 {}\r\n"
+        "Form_3D_Gen_Height 600 {}\r\nForm_3D_Indic_Pos 4 {}\r\nCLB_3D_Color #E0112233 {}\r\n"
+        "CLB_3D_Style vgBrushGradient {}\r\nCLB_3D_GradColor_0 #FF445566 {}\r\n"));
+    Start_Program();
+    EXPECT_EQ(Program->Form_CLB_3D->Placement().Geometry(), QRect(100, 50, 700, 600));
+    EXPECT_EQ(Program->Indic_3D_Dock, 4);
+    EXPECT_EQ(Program->Form_3D_Indic->Placement().Geometry().top(), 50 - 128 + 26);
+    const Vector_Fill& fill = Program->Form_CLB_3D->HUD().Fill();
+    EXPECT_EQ(fill.Colour.rgba(), 0xE0112233u);
+    EXPECT_EQ(fill.Style, Vector_Brush_Style::Gradient);
+    EXPECT_EQ(fill.Gradient[0].rgba(), 0xFF445566u);
+    // The Indication window copies the main window's look.
+    EXPECT_EQ(Program->Form_3D_Indic->HUD().Fill(), fill);
+
+    // Moved, then closed: the file keeps the new place and the rest of its keys.
+    Program->Form_CLB_3D->Placement().Set_Geometry(QRect(200, 80, 640, 570));
+    Program->Finish();
+    Key_File file(Key_File_Variant::Sorvik);
+    ASSERT_TRUE(file.Key_File_Load(Base.filePath(QStringLiteral("Sorvik.ini"))));
+    const Sorvik_Positions saved = CLB_3D_Read_Positions(file, 2);
+    EXPECT_EQ(saved.Gen_X, 200);
+    EXPECT_EQ(saved.Gen_Y, 80);
+    EXPECT_EQ(saved.Gen_Width, 640);
+    EXPECT_EQ(saved.Indic_Pos, 4);
+    EXPECT_EQ(saved.Fill_Colour, 0xE0112233u);
+    EXPECT_TRUE(saved.Gradient);
+
+    // An executable of another name reads and writes its own file.
+    Program.reset();
+    Program = std::make_unique<Sorvik_Program>(Context, QStringList { Base.filePath(QStringLiteral("Sorvik2")) });
+    Program->Start();
+    EXPECT_EQ(Context.Paths.Program_Name, QStringLiteral("Sorvik2"));
+    EXPECT_EQ(Program->Form_CLB_3D->Placement().Geometry().size(), QSize(638, 569));
+    Program->Finish();
+    EXPECT_TRUE(QFile::exists(Base.filePath(QStringLiteral("Sorvik2.ini"))));
 }

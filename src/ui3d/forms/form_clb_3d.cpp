@@ -11,6 +11,10 @@ TForm_CLB_3D::TForm_CLB_3D(QWidget* parent)
     HUD().Set_Title(QStringLiteral("Diagram"));
     HUD().Set_Close_Button(true);
     HUD().Set_Size_Grip(true);
+    // The design look: a solid fill, with a gradient of two points ready for the "vgBrushGradient" style.
+    Vector_Fill fill;
+    fill.Gradient = { QColor(0x30, 0x48, 0x70, 0xD8), QColor(0x08, 0x10, 0x20, 0xD8) };
+    HUD().Set_Fill(fill);
     connect(&HUD(), &Vector_HUD_Window::Close_Clicked, this, &QWidget::close);
 
     Vector_Layout& layout = Layout();

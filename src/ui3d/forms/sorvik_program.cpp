@@ -1,4 +1,5 @@
 #include "ui3d/forms/sorvik_program.h"
+#include "platform/forms/vector_hud.h"
 #include "program/program_start_up.h"
 #include "ui3d/forms/form_3d_indic.h"
 #include "ui3d/forms/form_clb_3d.h"
@@ -6,6 +7,7 @@
 #include <QApplication>
 #include <QDebug>
 #include <QDir>
+#include <QGuiApplication>
 #include <QScreen>
 
 namespace
@@ -54,6 +56,8 @@ Sorvik_Program::Sorvik_Program(Program_Context& context, const QStringList& argu
     Form_3D_Indic->Snap = [this](const QRect& proposed) {
         const Indic_Dock_Result snapped = Snap_Indic_3D(proposed, TForm_3D_Indic::Design_Client.width(), Dock_Input());
         Indic_3D_Dock = snapped.Dock;
+        if (snapped.Dock != 0)
+            Positions.Indic_Pos = snapped.Dock;
         return snapped.Place;
     };
     Form_3D_Indic->Apply_Texts([this](const QString& key) { return Context.Lang_Text(key); });
@@ -77,12 +81,7 @@ Sorvik_Program::~Sorvik_Program()
 
 void Sorvik_Program::Start()
 {
-    // Docked below the main window until the dock positions are restored from the settings.
-    const QRect work = Form_CLB_3D->screen() ? Form_CLB_3D->screen()->availableGeometry() : QRect(0, 0, 1366, 768);
-    const QSize main_size = TForm_CLB_3D::Design_Client;
-    const QRect main_place(
-        work.left() + (work.width() - main_size.width()) / 2, work.top(), main_size.width(), main_size.height());
-    Form_CLB_3D->Placement().Set_Geometry(main_place);
+    CLB_3D_Load_Positions();
     Place_Indic_3D();
     Form_3D_Indic->Copy_Look(Form_CLB_3D->HUD().Fill());
     Main_Window_Ready_3D = true;
@@ -103,6 +102,67 @@ Indic_Dock_Input Sorvik_Program::Dock_Input() const
     return in;
 }
 
+void Sorvik_Program::CLB_3D_Load_Positions()
+{
+    Key_File file(Key_File_Variant::Sorvik);
+    const int points = int(Form_CLB_3D->HUD().Fill().Gradient.size());
+    Positions = file.Key_File_Load(Context.Settings->Settings_File_Path()) ? CLB_3D_Read_Positions(file, points)
+                                                                           : Sorvik_Positions();
+    file.Key_File_Release();
+    const QScreen* screen = Form_CLB_3D->screen();
+    const QRect work = screen ? screen->availableGeometry() : QRect(0, 0, 1366, 768);
+    // The Control window is not docked yet: its saved position decides only the default place.
+    const int left = CLB_3D_Default_Left(work, Positions.Tools_Pos, 205);
+    const int top = CLB_3D_Default_Top(work, Positions.Indic_Pos, TForm_3D_Indic::Design_Client.height());
+    QRect place(
+        Positions.Gen_X.value_or(left), Positions.Gen_Y.value_or(top), Positions.Gen_Width, Positions.Gen_Height);
+    // A place saved on a screen that is gone would leave the window where nobody sees it.
+    if (!QGuiApplication::screenAt(place.center()))
+        place.moveTopLeft(QPoint(left, top));
+    Form_CLB_3D->Placement().Set_Geometry(place);
+
+    Vector_Fill fill = Form_CLB_3D->HUD().Fill();
+    if (Positions.Fill_Colour)
+        fill.Colour = QColor::fromRgba(*Positions.Fill_Colour);
+    if (Positions.Style_Present)
+        fill.Style = Positions.Gradient ? Vector_Brush_Style::Gradient : Vector_Brush_Style::Solid;
+    for (int n = 0; n < Positions.Gradient_Colours.size() && n < int(fill.Gradient.size()); ++n)
+        fill.Gradient[size_t(n)] = QColor::fromRgba(Positions.Gradient_Colours[n]);
+    Form_CLB_3D->HUD().Set_Fill(fill);
+    Indic_3D_Dock = Positions.Indic_Pos;
+}
+
+bool Sorvik_Program::CLB_3D_Save_Positions()
+{
+    const QRect place = Form_CLB_3D->Placement().Geometry();
+    Sorvik_Positions p = Positions;
+    p.Gen_X = place.left();
+    p.Gen_Y = place.top();
+    p.Gen_Width = place.width();
+    p.Gen_Height = place.height();
+    const Vector_Fill& fill = Form_CLB_3D->HUD().Fill();
+    p.Fill_Colour = fill.Colour.rgba();
+    p.Style_Present = true;
+    p.Gradient = fill.Style == Vector_Brush_Style::Gradient;
+    p.Gradient_Colours.clear();
+    for (const QColor& colour : fill.Gradient)
+        p.Gradient_Colours << colour.rgba();
+
+    const QString path = Context.Settings->Settings_File_Path();
+    Key_File file(Key_File_Variant::Sorvik);
+    file.Key_File_Open(path);
+    if (!file.Key_File_Held()) {
+        qWarning().noquote() << "Sorvik: window places not saved:" << file.Key_File_Error;
+        return false;
+    }
+    CLB_3D_Write_Positions(file, p);
+    if (!file.Key_File_Save(path, Context.Paths.Base_Folder)) {
+        qWarning().noquote() << "Sorvik: window places not saved:" << file.Key_File_Error;
+        return false;
+    }
+    return true;
+}
+
 void Sorvik_Program::Place_Indic_3D()
 {
     const Indic_Dock_Result placed = ::Place_Indic_3D(Indic_3D_Dock, Dock_Input());
@@ -117,6 +177,8 @@ void Sorvik_Program::Finish()
     Finished = true;
     Main_Window_Ready_3D = false;
     Action_Timer.Stop();
+    if (Form_CLB_3D && Context.Settings)
+        CLB_3D_Save_Positions();
     if (Context.Link_Owner)
         Context.Link_Owner->Close_Port();
     Context.Attach_Link_Control(nullptr);

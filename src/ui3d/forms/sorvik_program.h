@@ -3,6 +3,7 @@
 #include "program/program_context.h"
 #include "ui3d/action_queue_3d.h"
 #include "ui3d/indic_docking.h"
+#include "ui3d/sorvik_positions.h"
 #include <QStringList>
 #include <memory>
 
@@ -36,6 +37,11 @@ public:
     // is not shown.
     int Indic_3D_Dock = 7;
     int Tools_3D_Dock = 0;
+    // What the settings file held at start and gets back at exit.
+    Sorvik_Positions Positions;
+    void CLB_3D_Load_Positions();
+    // False when the settings file could not be written (the reason is logged; the old file stays).
+    bool CLB_3D_Save_Positions();
     // Places the Indication window at its dock position (a position that does not fit takes its fallback).
     void Place_Indic_3D();
     Action_Queue_3D& Queue() { return *Queue_; }
