@@ -1,6 +1,7 @@
 #include "ui3d/forms/sorvik_program.h"
 #include "platform/forms/vector_hud.h"
 #include "program/program_start_up.h"
+#include "program/sibling_programs.h"
 #include "ui3d/forms/form_3d_indic.h"
 #include "ui3d/forms/form_clb_3d.h"
 #include "ui3d/forms/sorvik_link_host.h"
@@ -229,8 +230,18 @@ int Run_Sorvik(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication app(argc, argv);
+    // A running ViretoGAS, Zendar or Sorvik goes first: only the last one found, and its port closed before ours
+    // opens.
+    Close_Last_Sibling(
+        { QStringLiteral("TForm_ViretoGAS"), QStringLiteral("TForm_Zendar"), QStringLiteral("TForm_CLB_3D") });
     Program_Context context;
     Sorvik_Program program(context, QCoreApplication::arguments());
+    Sibling_Listener listener(QStringLiteral("TForm_CLB_3D"), [&program](std::function<void()> reply) {
+        program.Finish();
+        reply();
+        if (program.Form_CLB_3D)
+            program.Form_CLB_3D->close();
+    });
     program.Start();
     return app.exec();
 }
