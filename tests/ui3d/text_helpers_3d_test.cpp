@@ -1,7 +1,7 @@
 #include "ui3d/text_helpers_3d.h"
 #include <QLocale>
-#include <limits>
 #include <gtest/gtest.h>
+#include <limits>
 
 TEST(Text_Helpers_3D, HexReadersNeverFail)
 {
