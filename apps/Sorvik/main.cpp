@@ -1,12 +1,6 @@
-#include <QApplication>
-#include <QMainWindow>
+#include "ui3d/forms/sorvik_program.h"
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Sorvik " VIRETO_VERSION));
-    window.resize(800, 600);
-    window.show();
-    return app.exec();
+    return Run_Sorvik(argc, argv);
 }

@@ -171,3 +171,16 @@ QString Colour_To_Text(const Colour_Value& value)
     }
     return u'$' + QStringLiteral("%1").arg(value.Number, 8, 16, QLatin1Char('0')).toUpper();
 }
+
+std::optional<uint32_t> ARGB_From_Text(QStringView text)
+{
+    const QStringView trimmed = text.trimmed();
+    if (trimmed.size() != 9 || trimmed.front() != u'#')
+        return std::nullopt;
+    return Parse_Hex(trimmed.mid(1));
+}
+
+QString ARGB_To_Text(uint32_t argb)
+{
+    return QStringLiteral("#%1").arg(argb, 8, 16, QLatin1Char('0')).toUpper();
+}

@@ -121,3 +121,9 @@ inline constexpr uint32_t Colour_Of_RGB(int red, int green, int blue)
 {
     return uint32_t(red & 0xFF) | uint32_t(green & 0xFF) << 8 | uint32_t(blue & 0xFF) << 16;
 }
+
+// The vector windows write a colour as "#" and eight hexadecimal digits: alpha, red, green, blue (0xAARRGGBB).
+// Anything else (another length, a missing "#", a stray character) is no colour.
+std::optional<uint32_t> ARGB_From_Text(QStringView text);
+// "#AARRGGBB" in capitals, the form the settings file holds.
+QString ARGB_To_Text(uint32_t argb);

@@ -10,3 +10,13 @@ QColor Colour_To_QColor(uint32_t number, const QPalette& palette = QPalette());
 
 // The plain colour number (0x00BBGGRR) of a colour; transparency is dropped.
 uint32_t Colour_From_QColor(const QColor& colour);
+
+// A vector window's colour (0xAARRGGBB) on the screen, alpha kept.
+inline QColor ARGB_To_QColor(uint32_t argb)
+{
+    return QColor::fromRgba(argb);
+}
+inline uint32_t ARGB_From_QColor(const QColor& colour)
+{
+    return colour.rgba();
+}

@@ -35,6 +35,7 @@
 #include "ui2d/forms/about_page.h"
 #include "ui2d/forms/viretogas_link_host.h"
 #include "program/program_start_up.h"
+#include "program/sibling_programs.h"
 #include "link/forms/form_loader.h"
 #include "link/firmware_session.h"
 #include "link/forms/form_qg_error.h"
@@ -304,6 +305,13 @@ int Run_ViretoGAS(int argc, char** argv)
     QApplication application(argc, argv);
     Program_Context context;
     ViretoGAS_Program program(context, QCoreApplication::arguments());
+    // A sibling program that starts asks this one to close: the port goes first, then the window closes as if
+    // the user had closed it.
+    Sibling_Listener listener(QStringLiteral("TForm_ViretoGAS"), [&](std::function<void()> reply) {
+        context.Link_Control_Ptr()->Close_Port();
+        reply();
+        program.Windows.Form_ViretoGAS->close();
+    });
     program.Start();
     const int code = QApplication::exec();
     program.Finish();

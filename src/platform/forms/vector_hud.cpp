@@ -1,0 +1,130 @@
+#include "platform/forms/vector_hud.h"
+#include "platform/forms/vector_button.h"
+#include "platform/forms/vector_label.h"
+#include <QGraphicsSceneMouseEvent>
+#include <QLinearGradient>
+#include <QPainter>
+
+Vector_HUD_Window::Vector_HUD_Window(QGraphicsItem* parent, const QString& name)
+    : Vector_Item(parent, name)
+{
+    Title_ = new Vector_Label(this, name + QStringLiteral("_Title"));
+    Title_->Set_Alignment(Qt::AlignCenter);
+    QFont font = Title_->Font();
+    font.setBold(true);
+    Title_->Set_Font(font);
+    connect(this, &Vector_Item::Resized, this, &Vector_HUD_Window::Place_Parts);
+}
+
+void Vector_HUD_Window::Set_Title(const QString& title)
+{
+    Title_->Set_Text(title);
+}
+
+QString Vector_HUD_Window::Title() const
+{
+    return Title_->Text();
+}
+
+void Vector_HUD_Window::Set_Fill(const Vector_Fill& fill)
+{
+    Fill_ = fill;
+    update();
+}
+
+void Vector_HUD_Window::Set_Close_Button(bool on)
+{
+    if (on == (Close != nullptr))
+        return;
+    if (on) {
+        Close = new Vector_Button(this, objectName() + QStringLiteral("_Close"), QStringLiteral("x"));
+        connect(Close, &Vector_Item::Clicked, this, &Vector_HUD_Window::Close_Clicked);
+    } else {
+        delete Close;
+        Close = nullptr;
+    }
+    Place_Parts();
+}
+
+void Vector_HUD_Window::Set_Size_Grip(bool on)
+{
+    Grip_On = on;
+    update();
+}
+
+void Vector_HUD_Window::Place_Parts()
+{
+    Title_->Set_Bounds(24, 2, std::max<qreal>(0, Width() - 48), Title_Height - 4);
+    if (Close)
+        Close->Set_Bounds(Width() - 22, 4, 16, 14);
+}
+
+void Vector_HUD_Window::mousePressEvent(QGraphicsSceneMouseEvent* event)
+{
+    Vector_Item::mousePressEvent(event);
+    if (event->button() != Qt::LeftButton)
+        return;
+    const QPointF p = event->pos();
+    if (Grip_On && p.x() >= Width() - Grip_Size && p.y() >= Height() - Grip_Size) {
+        Dragging = Drag::Grip;
+        emit Grip_Drag_Started(event->screenPos());
+    } else if (p.y() < Title_Height) {
+        Dragging = Drag::Title;
+        emit Title_Drag_Started(event->screenPos());
+    }
+}
+
+void Vector_HUD_Window::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
+{
+    Vector_Item::mouseMoveEvent(event);
+    if (Dragging == Drag::Title)
+        emit Title_Dragged(event->screenPos());
+    else if (Dragging == Drag::Grip)
+        emit Grip_Dragged(event->screenPos());
+}
+
+void Vector_HUD_Window::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
+{
+    const Drag was = Dragging;
+    Dragging = Drag::None;
+    Vector_Item::mouseReleaseEvent(event);
+    if (was == Drag::Title)
+        emit Title_Drag_Ended();
+}
+
+void Vector_HUD_Window::Paint(QPainter& painter)
+{
+    const QRectF body = QRectF(QPointF(0, 0), Size()).adjusted(0.5, 0.5, -0.5, -0.5);
+    if (Fill_.Style == Vector_Brush_Style::Gradient && Fill_.Gradient.size() >= 2) {
+        QLinearGradient gradient(body.topLeft(), body.bottomLeft());
+        const qreal last = qreal(Fill_.Gradient.size() - 1);
+        for (size_t i = 0; i < Fill_.Gradient.size(); ++i)
+            gradient.setColorAt(qreal(i) / last, Fill_.Gradient[i]);
+        painter.setBrush(gradient);
+    } else {
+        painter.setBrush(Fill_.Colour);
+    }
+    painter.setPen(QPen(QColor(255, 255, 255, 120), 1));
+    painter.drawRoundedRect(body, 8, 8);
+    painter.setPen(QPen(QColor(255, 255, 255, 60), 1));
+    painter.drawLine(QPointF(8, Title_Height), QPointF(Width() - 8, Title_Height));
+    if (Grip_On) {
+        painter.setPen(QPen(QColor(255, 255, 255, 140), 1));
+        for (int i = 1; i <= 3; ++i) {
+            const qreal d = 4.0 * i;
+            painter.drawLine(QPointF(Width() - 3 - d, Height() - 3), QPointF(Width() - 3, Height() - 3 - d));
+        }
+    }
+}
+
+Vector_Panel::Vector_Panel(QGraphicsItem* parent, const QString& name)
+    : Vector_Item(parent, name)
+{
+}
+
+void Vector_Panel::Paint(QPainter& painter)
+{
+    painter.setBrush(QColor(0, 0, 0, 60));
+    painter.setPen(QPen(QColor(255, 255, 255, 70), 1));
+    painter.drawRoundedRect(QRectF(QPointF(0, 0), Size()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+}

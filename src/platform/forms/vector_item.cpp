@@ -1,0 +1,131 @@
+#include "platform/forms/vector_item.h"
+#include <QGraphicsSceneMouseEvent>
+#include <QPainter>
+#include <QTransform>
+
+Vector_Item::Vector_Item(QGraphicsItem* parent, const QString& name)
+    : QGraphicsObject(parent)
+{
+    setObjectName(name);
+    setAcceptHoverEvents(true);
+    setAcceptedMouseButtons(Qt::LeftButton | Qt::RightButton | Qt::MiddleButton);
+}
+
+void Vector_Item::Set_Size(QSizeF size)
+{
+    size = size.expandedTo(QSizeF(0, 0));
+    if (size == Size_)
+        return;
+    prepareGeometryChange();
+    Size_ = size;
+    update();
+    emit Resized();
+}
+
+void Vector_Item::Set_Bounds(qreal x, qreal y, qreal width, qreal height)
+{
+    setPos(x, y);
+    Set_Size(QSizeF(width, height));
+}
+
+void Vector_Item::Set_Scale(qreal x, qreal y)
+{
+    Scale_X_ = x;
+    Scale_Y_ = y;
+    Apply_Scale();
+}
+
+void Vector_Item::Apply_Scale()
+{
+    setTransform(QTransform::fromScale(Scale_X_, Scale_Y_));
+}
+
+void Vector_Item::Set_Hit_Test(bool on)
+{
+    if (on == Hit_Test_)
+        return;
+    prepareGeometryChange();
+    Hit_Test_ = on;
+    setAcceptedMouseButtons(on ? Qt::LeftButton | Qt::RightButton | Qt::MiddleButton : Qt::NoButton);
+    setAcceptHoverEvents(on);
+}
+
+Vector_Item* Vector_Item::Find(const QString& name)
+{
+    if (objectName() == name)
+        return this;
+    for (QGraphicsItem* child : childItems()) {
+        if (auto* item = dynamic_cast<Vector_Item*>(child)) {
+            if (Vector_Item* found = item->Find(name))
+                return found;
+        }
+    }
+    return nullptr;
+}
+
+QRectF Vector_Item::boundingRect() const
+{
+    // A pen of one unit draws half outside the outline.
+    return QRectF(QPointF(0, 0), Size_).adjusted(-1, -1, 1, 1);
+}
+
+QPainterPath Vector_Item::shape() const
+{
+    QPainterPath path;
+    if (Hit_Test_)
+        path.addRect(QRectF(QPointF(0, 0), Size_));
+    return path;
+}
+
+bool Vector_Item::contains(const QPointF& point) const
+{
+    return Hit_Test_ && QRectF(QPointF(0, 0), Size_).contains(point);
+}
+
+void Vector_Item::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
+{
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    Paint(*painter);
+    painter->restore();
+}
+
+void Vector_Item::Paint(QPainter&) { }
+
+void Vector_Item::mousePressEvent(QGraphicsSceneMouseEvent* event)
+{
+    event->accept();
+    emit Mouse_Down(event->button(), event->pos());
+}
+
+void Vector_Item::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
+{
+    emit Mouse_Move(event->buttons(), event->pos());
+}
+
+void Vector_Item::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
+{
+    emit Mouse_Up(event->button(), event->pos());
+    if (event->button() == Qt::LeftButton && contains(event->pos()))
+        emit Clicked();
+}
+
+void Vector_Item::hoverEnterEvent(QGraphicsSceneHoverEvent*)
+{
+    Hovered = true;
+    update();
+    emit Mouse_Enter();
+}
+
+void Vector_Item::hoverLeaveEvent(QGraphicsSceneHoverEvent*)
+{
+    Hovered = false;
+    update();
+    emit Mouse_Leave();
+}
+
+Vector_Layout::Vector_Layout(QGraphicsItem* parent, const QString& name)
+    : Vector_Item(parent, name)
+{
+    Set_Hit_Test(false);
+}

@@ -1,0 +1,82 @@
+#pragma once
+#include <QGraphicsObject>
+#include <QPointF>
+#include <QSizeF>
+
+// One control of a vector window: a scene item named like the control (objectName), with its own size, a tag,
+// a horizontal and vertical scale and a rotation about its top-left corner. Opacity multiplies into the children
+// (the scene's own rule). With the hit test off the item is not under the pointer at all, so clicks reach what
+// lies below it. Mouse and hover events arrive in the item's own coordinates.
+class Vector_Item : public QGraphicsObject
+{
+    Q_OBJECT
+public:
+    explicit Vector_Item(QGraphicsItem* parent = nullptr, const QString& name = {});
+
+    QSizeF Size() const { return Size_; }
+    void Set_Size(QSizeF size);
+    qreal Width() const { return Size_.width(); }
+    qreal Height() const { return Size_.height(); }
+    // The place in the parent's coordinates (the item's top-left corner).
+    void Set_Position(QPointF position) { setPos(position); }
+    void Set_Bounds(qreal x, qreal y, qreal width, qreal height);
+
+    int Tag = 0;
+
+    qreal Scale_X() const { return Scale_X_; }
+    qreal Scale_Y() const { return Scale_Y_; }
+    void Set_Scale(qreal x, qreal y);
+    // Degrees clockwise about the item's top-left corner.
+    void Set_Rotation(qreal degrees) { setRotation(degrees); }
+
+    bool Hit_Test() const { return Hit_Test_; }
+    void Set_Hit_Test(bool on);
+
+    bool Enabled() const { return isEnabled(); }
+
+    // The first item below this one (itself included) with the given name, or nullptr.
+    Vector_Item* Find(const QString& name);
+    template <class Item> Item* Find_As(const QString& name) { return dynamic_cast<Item*>(Find(name)); }
+
+    QRectF boundingRect() const override;
+    QPainterPath shape() const override;
+    bool contains(const QPointF& point) const override;
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
+signals:
+    void Mouse_Down(Qt::MouseButton button, QPointF position);
+    void Mouse_Move(Qt::MouseButtons buttons, QPointF position);
+    void Mouse_Up(Qt::MouseButton button, QPointF position);
+    // A press and a release of the left button over the item.
+    void Clicked();
+    void Mouse_Enter();
+    void Mouse_Leave();
+    void Resized();
+
+protected:
+    void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
+    void hoverEnterEvent(QGraphicsSceneHoverEvent* event) override;
+    void hoverLeaveEvent(QGraphicsSceneHoverEvent* event) override;
+    // What a kind of control draws; the base draws nothing.
+    virtual void Paint(QPainter& painter);
+    bool Is_Hovered() const { return Hovered; }
+
+private:
+    void Apply_Scale();
+
+    QSizeF Size_;
+    qreal Scale_X_ = 1.0;
+    qreal Scale_Y_ = 1.0;
+    bool Hit_Test_ = true;
+    bool Hovered = false;
+};
+
+// An invisible container: it places and scales its children and takes no clicks of its own.
+class Vector_Layout : public Vector_Item
+{
+    Q_OBJECT
+public:
+    explicit Vector_Layout(QGraphicsItem* parent = nullptr, const QString& name = {});
+};

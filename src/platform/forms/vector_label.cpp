@@ -1,0 +1,50 @@
+#include "platform/forms/vector_label.h"
+#include <QPainter>
+
+Vector_Label::Vector_Label(QGraphicsItem* parent, const QString& name, const QString& text)
+    : Vector_Item(parent, name)
+    , Text_(text)
+{
+    Font_.setPixelSize(11);
+    Set_Hit_Test(false);
+}
+
+void Vector_Label::Set_Text(const QString& text)
+{
+    if (text == Text_)
+        return;
+    Text_ = text;
+    update();
+}
+
+void Vector_Label::Set_Font(const QFont& font)
+{
+    Font_ = font;
+    update();
+}
+
+void Vector_Label::Set_Colour(const QColor& colour)
+{
+    Colour_ = colour;
+    update();
+}
+
+void Vector_Label::Set_Alignment(Qt::Alignment alignment)
+{
+    Alignment = alignment;
+    update();
+}
+
+void Vector_Label::Set_Word_Wrap(bool on)
+{
+    Wrap = on;
+    update();
+}
+
+void Vector_Label::Paint(QPainter& painter)
+{
+    painter.setFont(Font_);
+    painter.setPen(isEnabled() ? Colour_ : QColor(Colour_.red(), Colour_.green(), Colour_.blue(), Colour_.alpha() / 2));
+    const int flags = int(Alignment) | (Wrap ? Qt::TextWordWrap : 0);
+    painter.drawText(QRectF(QPointF(0, 0), Size()), flags, Text_);
+}

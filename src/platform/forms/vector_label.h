@@ -1,0 +1,31 @@
+#pragma once
+#include "platform/forms/vector_item.h"
+#include <QColor>
+#include <QFont>
+
+// A text in its own box: font, colour with alpha, alignment and word wrap. A label takes no clicks unless its
+// hit test is switched on (value labels that open something when pressed).
+class Vector_Label : public Vector_Item
+{
+    Q_OBJECT
+public:
+    explicit Vector_Label(QGraphicsItem* parent = nullptr, const QString& name = {}, const QString& text = {});
+    QString Text() const { return Text_; }
+    void Set_Text(const QString& text);
+    QFont Font() const { return Font_; }
+    void Set_Font(const QFont& font);
+    QColor Colour() const { return Colour_; }
+    void Set_Colour(const QColor& colour);
+    void Set_Alignment(Qt::Alignment alignment);
+    void Set_Word_Wrap(bool on);
+
+protected:
+    void Paint(QPainter& painter) override;
+
+private:
+    QString Text_;
+    QFont Font_;
+    QColor Colour_ { Qt::white };
+    Qt::Alignment Alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    bool Wrap = false;
+};

@@ -1,0 +1,160 @@
+#include "platform/forms/vector_window.h"
+#include <QKeyEvent>
+#include <QPainter>
+#include <algorithm>
+
+namespace
+{
+
+// The window itself: geometry and the stay-on-top flag of the top-level widget.
+class Widget_Placement : public Vector_Window_Placement
+{
+public:
+    explicit Widget_Placement(QWidget& widget)
+        : Widget(widget)
+    {
+    }
+    QRect Geometry() const override { return Widget.geometry(); }
+    void Set_Geometry(const QRect& geometry) override { Widget.setGeometry(geometry); }
+    bool Stay_On_Top() const override { return Widget.windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
+    void Set_Stay_On_Top(bool on) override
+    {
+        if (on == Stay_On_Top())
+            return;
+        // Changing a flag hides a shown window; it comes back where it was.
+        const bool shown = Widget.isVisible();
+        const QRect place = Widget.geometry();
+        Widget.setWindowFlag(Qt::WindowStaysOnTopHint, on);
+        if (shown) {
+            Widget.setGeometry(place);
+            Widget.show();
+        }
+    }
+
+private:
+    QWidget& Widget;
+};
+
+} // namespace
+
+QPointF Vector_Layout_Scale(QSizeF design_window, QSizeF design_layout, QSizeF window)
+{
+    constexpr qreal Smallest = 0.05;
+    auto axis = [&](qreal design_w, qreal layout_w, qreal now_w) {
+        if (layout_w <= 0)
+            return 1.0;
+        const qreal margin = std::max<qreal>(0, design_w - layout_w);
+        return std::max(Smallest, (now_w - margin) / layout_w);
+    };
+    return QPointF(axis(design_window.width(), design_layout.width(), window.width()),
+        axis(design_window.height(), design_layout.height(), window.height()));
+}
+
+Vector_Window::Vector_Window(const QString& name, QSize design_size, QRectF design_layout, QWidget* parent)
+    : QGraphicsView(parent)
+    , Design_Size_(design_size)
+    , Design_Layout_(design_layout)
+{
+    setObjectName(name);
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setStyleSheet(QStringLiteral("background: transparent; border: none"));
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setScene(&Scene);
+
+    Hud = new Vector_HUD_Window(nullptr, QStringLiteral("HudWindow_") + name);
+    Scene.addItem(Hud);
+    Layout_ = new Vector_Layout(Hud, QStringLiteral("Layout_") + name);
+    Layout_->Set_Bounds(design_layout.x(), design_layout.y(), design_layout.width(), design_layout.height());
+    connect(Hud, &Vector_HUD_Window::Title_Drag_Started, this, &Vector_Window::Start_Move);
+    connect(Hud, &Vector_HUD_Window::Title_Dragged, this, &Vector_Window::Move_To);
+    connect(Hud, &Vector_HUD_Window::Title_Drag_Ended, this, [this] {
+        if (Drag_Ended)
+            Drag_Ended();
+    });
+    connect(Hud, &Vector_HUD_Window::Grip_Drag_Started, this, &Vector_Window::Start_Resize);
+    connect(Hud, &Vector_HUD_Window::Grip_Dragged, this, &Vector_Window::Resize_To);
+
+    Placement_ = std::make_unique<Widget_Placement>(*this);
+    resize(design_size);
+    Fit_Scene();
+}
+
+Vector_Window::~Vector_Window()
+{
+    // The items go before the scene's own teardown, while their signals still reach a whole window.
+    Scene.clear();
+}
+
+void Vector_Window::Set_Placement(std::unique_ptr<Vector_Window_Placement> placement)
+{
+    Placement_ = std::move(placement);
+}
+
+void Vector_Window::Fit_Scene()
+{
+    const QSizeF now = size();
+    Hud->Set_Size(now);
+    const QPointF scale = Vector_Layout_Scale(Design_Size_, Design_Layout_.size(), now);
+    Layout_->Set_Scale(scale.x(), scale.y());
+    Scene.setSceneRect(QRectF(QPointF(0, 0), now));
+}
+
+void Vector_Window::resizeEvent(QResizeEvent* event)
+{
+    QGraphicsView::resizeEvent(event);
+    Fit_Scene();
+}
+
+void Vector_Window::keyPressEvent(QKeyEvent* event)
+{
+    if (Key_Preview && Key_Preview(event->key(), event->modifiers())) {
+        event->accept();
+        return;
+    }
+    QGraphicsView::keyPressEvent(event);
+}
+
+void Vector_Window::Start_Move(QPoint screen_position)
+{
+    Grab_Offset = screen_position - Placement_->Geometry().topLeft();
+}
+
+void Vector_Window::Move_To(QPoint screen_position)
+{
+    QRect proposed = Placement_->Geometry();
+    proposed.moveTopLeft(screen_position - Grab_Offset);
+    if (Snap)
+        proposed = Snap(proposed);
+    Placement_->Set_Geometry(proposed);
+}
+
+void Vector_Window::Start_Resize(QPoint screen_position)
+{
+    Resize_Start_Pointer = screen_position;
+    Resize_Start_Size = Placement_->Geometry().size();
+}
+
+void Vector_Window::Resize_To(QPoint screen_position)
+{
+    const QPoint moved = screen_position - Resize_Start_Pointer;
+    // Never smaller than the title bar and the grip.
+    const QSize smallest(qRound(Vector_HUD_Window::Title_Height * 4), qRound(Vector_HUD_Window::Title_Height * 2));
+    QRect geometry = Placement_->Geometry();
+    geometry.setSize((Resize_Start_Size + QSize(moved.x(), moved.y())).expandedTo(smallest));
+    Placement_->Set_Geometry(geometry);
+}
+
+QImage Vector_Window::Render()
+{
+    QImage image(size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    Scene.render(&painter, QRectF(QPointF(0, 0), size()), Scene.sceneRect());
+    return image;
+}

@@ -1,0 +1,78 @@
+#pragma once
+#include "platform/forms/vector_hud.h"
+#include <QGraphicsView>
+#include <QImage>
+#include <functional>
+#include <memory>
+
+// Where a vector window sits on the screen and whether it stays on top. The window goes through this for every
+// move and resize, so that tests (the offscreen platform places nothing) drive and read it.
+class Vector_Window_Placement
+{
+public:
+    virtual ~Vector_Window_Placement() = default;
+    virtual QRect Geometry() const = 0;
+    virtual void Set_Geometry(const QRect& geometry) = 0;
+    virtual bool Stay_On_Top() const = 0;
+    virtual void Set_Stay_On_Top(bool on) = 0;
+};
+
+// The scale of a window's layout at a window size: the margins around the layout keep their design size and the
+// layout takes the rest; a size at or below the margins gives the smallest scale, never zero or less.
+QPointF Vector_Layout_Scale(QSizeF design_window, QSizeF design_layout, QSizeF window);
+
+// A borderless translucent top-level window holding one scene: a HUD window that fills it and the layout of the
+// window's controls at its design place. Dragging the title bar moves the window through the snap function; the
+// size grip resizes it. Key presses go to the window's key preview first.
+class Vector_Window : public QGraphicsView
+{
+    Q_OBJECT
+public:
+    Vector_Window(const QString& name, QSize design_size, QRectF design_layout, QWidget* parent = nullptr);
+    ~Vector_Window() override;
+
+    Vector_HUD_Window& HUD() { return *Hud; }
+    Vector_Layout& Layout() { return *Layout_; }
+    QSize Design_Size() const { return Design_Size_; }
+    QRectF Design_Layout() const { return Design_Layout_; }
+
+    // The item of the given name in this window, or nullptr.
+    Vector_Item* Find(const QString& name) { return Hud->Find(name); }
+    template <class Item> Item* Find_As(const QString& name) { return Hud->Find_As<Item>(name); }
+
+    Vector_Window_Placement& Placement() { return *Placement_; }
+    // Tests put a placement of their own in.
+    void Set_Placement(std::unique_ptr<Vector_Window_Placement> placement);
+
+    // Takes the place a title-bar drag would give the window and returns where it goes (a snap may change the
+    // size too).
+    std::function<QRect(const QRect& proposed)> Snap;
+    // Called after each move by a drag (the docked place is cleared, for instance).
+    std::function<void()> Drag_Ended;
+    // The key preview: true stops the key there.
+    std::function<bool(int key, Qt::KeyboardModifiers modifiers)> Key_Preview;
+
+    // The whole scene drawn at the window's size, for tests and screenshots.
+    QImage Render();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void Fit_Scene();
+    void Start_Move(QPoint screen_position);
+    void Move_To(QPoint screen_position);
+    void Start_Resize(QPoint screen_position);
+    void Resize_To(QPoint screen_position);
+
+    QSize Design_Size_;
+    QRectF Design_Layout_;
+    QGraphicsScene Scene;
+    Vector_HUD_Window* Hud = nullptr;
+    Vector_Layout* Layout_ = nullptr;
+    std::unique_ptr<Vector_Window_Placement> Placement_;
+    QPoint Grab_Offset;
+    QPoint Resize_Start_Pointer;
+    QSize Resize_Start_Size;
+};

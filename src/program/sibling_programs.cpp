@@ -1,0 +1,116 @@
+#include "program/sibling_programs.h"
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QPointer>
+#include <QStandardPaths>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace
+{
+
+const QByteArray Close_Request = "close\n";
+const QByteArray Closed_Reply = "closed\n";
+
+// Only a process of the same user may ask.
+bool Same_User(const QLocalSocket& socket)
+{
+    ucred credentials {};
+    socklen_t size = sizeof credentials;
+    if (getsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0)
+        return false;
+    return credentials.uid == getuid();
+}
+
+bool Wait_For(const std::function<bool()>& done, QDeadlineTimer deadline)
+{
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+} // namespace
+
+QString Sibling_Socket_Path(const QString& class_name)
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (folder.isEmpty())
+        folder = QDir::tempPath();
+    return folder + QLatin1Char('/') + class_name;
+}
+
+Sibling_Listener::Sibling_Listener(const QString& class_name, std::function<void(std::function<void()>)> close)
+    : Server(std::make_unique<QLocalServer>())
+    , Close(std::move(close))
+{
+    Server->setSocketOptions(QLocalServer::UserAccessOption);
+    const QString path = Sibling_Socket_Path(class_name);
+    // A socket left by a program that crashed would block the name for good.
+    if (!Server->listen(path) && Server->serverError() == QAbstractSocket::AddressInUseError) {
+        QLocalServer::removeServer(path);
+        Server->listen(path);
+    }
+    connect(Server.get(), &QLocalServer::newConnection, this, [this] {
+        while (QLocalSocket* socket = Server->nextPendingConnection()) {
+            if (!Same_User(*socket)) {
+                socket->abort();
+                socket->deleteLater();
+                continue;
+            }
+            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+            connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
+                if (!socket->canReadLine() || socket->readLine() != Close_Request)
+                    return;
+                QPointer<QLocalSocket> guarded(socket);
+                Close([guarded] {
+                    if (guarded) {
+                        guarded->write(Closed_Reply);
+                        guarded->flush();
+                    }
+                });
+            });
+        }
+    });
+}
+
+Sibling_Listener::~Sibling_Listener() = default;
+
+bool Sibling_Listener::Listening() const
+{
+    return Server->isListening();
+}
+
+QString Close_Last_Sibling(const QStringList& class_names, int timeout_ms)
+{
+    QString last;
+    for (const QString& name : class_names) {
+        QLocalSocket probe;
+        probe.connectToServer(Sibling_Socket_Path(name));
+        if (probe.state() == QLocalSocket::ConnectedState || probe.waitForConnected(200)) {
+            last = name;
+            probe.disconnectFromServer();
+        }
+    }
+    if (last.isEmpty())
+        return {};
+    QLocalSocket socket;
+    socket.connectToServer(Sibling_Socket_Path(last));
+    if (!socket.waitForConnected(500))
+        return {};
+    socket.write(Close_Request);
+    socket.flush();
+    QByteArray reply;
+    Wait_For(
+        [&] {
+            reply += socket.readAll();
+            return reply.contains(Closed_Reply) || socket.state() == QLocalSocket::UnconnectedState;
+        },
+        QDeadlineTimer(timeout_ms));
+    return last;
+}

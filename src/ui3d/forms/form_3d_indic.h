@@ -1,0 +1,32 @@
+#pragma once
+#include "link/live_state.h"
+#include "platform/forms/vector_window.h"
+#include <functional>
+
+class Vector_Label;
+
+// The Indication window: a wide low bar with the controller's nine live values under a caption with the
+// program's name and version.
+class TForm_3D_Indic : public Vector_Window
+{
+    Q_OBJECT
+public:
+    explicit TForm_3D_Indic(QWidget* parent = nullptr);
+
+    // Writes every value from the live data.
+    void Show_Indic_3D_Values(const Live_State& live);
+    // Puts the names and units (language texts) on the text labels.
+    void Apply_Texts(const std::function<QString(const QString&)>& lang_text);
+    void Set_Caption(const QString& caption);
+    // The main window's fill (each 3D window copies it when shown).
+    void Copy_Look(const Vector_Fill& fill) { HUD().Set_Fill(fill); }
+
+    Vector_Label* Data_Label(int index) const { return Data[size_t(index)]; }
+    Vector_Label* Text_Label(int index) const { return Text[size_t(index)]; }
+
+    static constexpr QSize Design_Client { 638, 128 };
+
+private:
+    std::array<Vector_Label*, 9> Data {};
+    std::array<Vector_Label*, 9> Text {};
+};

@@ -1,0 +1,60 @@
+#pragma once
+#include "link/link_view.h"
+#include "link/status_ring.h"
+#include "platform/forms/vector_window.h"
+#include <QTimer>
+#include <functional>
+
+class Vector_Button;
+class Vector_Label;
+
+// The main window of Sorvik ("General"): one HUD window titled "Diagram" over the diagram panel, the view
+// buttons, the lambda and oscilloscope panels and the error line. It is the link's view: the link state and the
+// status messages show on it, and every receive refreshes the live displays.
+class TForm_CLB_3D : public Vector_Window, public Link_View, public Status_Display, public Status_Timer
+{
+    Q_OBJECT
+public:
+    explicit TForm_CLB_3D(QWidget* parent = nullptr);
+
+    static constexpr QSize Design_Client { 638, 569 };
+
+    // What the program block attaches: the live refresh after each receive, the close of the program.
+    std::function<void()> Live_Refresh;
+    std::function<void()> Close_Requested;
+
+    // The connection as last shown (tests and the caption read it).
+    bool Shown_Connected() const { return Connected_Shown; }
+    QString Port_Status_Text() const { return Port_Status; }
+    void Set_Controller_Name(const QString& name) { Controller_Name = name; }
+
+    Vector_Label* HudLabel_3D_Errors = nullptr;
+
+    // Link_View
+    void Show_Connected_State() override;
+    void Show_Disconnected_State() override;
+    void Show_Port_Status(const QString& text, int colour_item) override;
+    void Show_Protocol_Activity(int colour_item) override;
+    void Show_Link_Quality(int percent, int colour_item) override;
+    void Stop_Link_Quality_Display() override;
+    void Show_Link_Message(const QString& key) override;
+    void Show_Transfer_Failed() override;
+    void Refresh_Live_Displays() override;
+    void Close_Main_Window() override;
+
+    // Status_Display, Status_Timer
+    void Show_Status(const Status_Colour& colour, const QString& text) override;
+    void Hide_Status() override;
+    void Start_Status_Timer() override;
+    void Stop_Status_Timer() override;
+    std::function<void()> Status_Tick;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QTimer Timer_Error;
+    bool Connected_Shown = false;
+    QString Port_Status;
+    QString Controller_Name;
+};

@@ -1,0 +1,91 @@
+#include "ui3d/forms/sorvik_link_host.h"
+#include "program/program_context.h"
+#include "ui3d/forms/form_clb_3d.h"
+#include "ui3d/forms/sorvik_program.h"
+
+Sorvik_Link_Host::Sorvik_Link_Host(Program_Context& context, Sorvik_Program& program)
+    : Program_Link_Host(context, Program_Variant::Sorvik)
+    , Program(program)
+{
+}
+
+bool Sorvik_Link_Host::Map_View_Down() const
+{
+    return false;
+}
+
+void Sorvik_Link_Host::Load_Car_File() { }
+
+void Sorvik_Link_Host::Save_Car_File() { }
+
+void Sorvik_Link_Host::Ask_Car_File_Save() { }
+
+void Sorvik_Link_Host::Show_Transmit_Progress(int, int) { }
+
+void Sorvik_Link_Host::Service_Timer_Received() { }
+
+bool Sorvik_Link_Host::CFG_Changes_Enabled() const
+{
+    return true;
+}
+
+bool Sorvik_Link_Host::Main_Window_Enabled() const
+{
+    return Program.Form_CLB_3D && Program.Form_CLB_3D->isEnabled();
+}
+
+void Sorvik_Link_Host::Enable_One_Param_Controls(int, bool, bool) { }
+
+void Sorvik_Link_Host::Enable_Param_Controls(int, bool) { }
+
+void Sorvik_Link_Host::Enable_All_Param_Controls(bool) { }
+
+void Sorvik_Link_Host::Show_Work_Mode(const QString& key, int, int)
+{
+    Work_Mode = key;
+}
+
+void Sorvik_Link_Host::Set_Level_LEDs(const Level_LEDs&) { }
+
+void Sorvik_Link_Host::Show_Level_Mode(const QString&, const QString&) { }
+
+void Sorvik_Link_Host::Show_Error_Memo(const QStringList&) { }
+
+void Sorvik_Link_Host::Enable_Injector_Buttons(bool) { }
+
+void Sorvik_Link_Host::Hide_Transmit_Gauge() { }
+
+void Sorvik_Link_Host::Refresh_Page() { }
+
+bool Sorvik_Link_Host::Main_Window_Disabled() const
+{
+    return !Main_Window_Enabled();
+}
+
+void Sorvik_Link_Host::Set_Injector_Buttons_Down(bool) { }
+
+void Sorvik_Link_Host::Show_CPU_Frequency(int, bool) { }
+
+void Sorvik_Link_Host::Enter_Inject_Set_Mode() { }
+
+void Sorvik_Link_Host::Set_Forcing_Buttons(const std::array<bool, Live_Cylinders>&, int) { }
+
+bool Sorvik_Link_Host::Any_Injector_Forced()
+{
+    return false;
+}
+
+void Sorvik_Link_Host::Show_Capabilities(const Capability_Set_Up&) { }
+
+void Sorvik_Link_Host::Show_Capability_Configuration(const Capability_Set_Up&) { }
+
+void Sorvik_Link_Host::Show_RPM_Grid(bool) { }
+
+void Sorvik_Link_Host::Show_Controller_Name(const QString& name)
+{
+    Name = name;
+    if (Program.Form_CLB_3D)
+        Program.Form_CLB_3D->Set_Controller_Name(name);
+}
+
+void Sorvik_Link_Host::Show_Configuration() { }

@@ -1,0 +1,55 @@
+#pragma once
+#include "program/program_link_host.h"
+
+class Sorvik_Program;
+
+// Sorvik's windows as the link's protocol handlers see them. The windows that take capabilities, the car-file
+// questions and the injector controls come with the Control and configuration windows; until then these calls
+// keep what they were told, so the link runs and the live values reach the Indication window.
+class Sorvik_Link_Host : public Program_Link_Host
+{
+public:
+    Sorvik_Link_Host(Program_Context& context, Sorvik_Program& program);
+
+    bool Map_View_Down() const override;
+    void Load_Car_File() override;
+    void Save_Car_File() override;
+    void Ask_Car_File_Save() override;
+    void Show_Transmit_Progress(int progress, int maximum) override;
+    void Service_Timer_Received() override;
+
+    bool CFG_Changes_Enabled() const override;
+    bool Main_Window_Enabled() const override;
+    void Enable_One_Param_Controls(int code, bool on, bool others) override;
+    void Enable_Param_Controls(int code, bool on) override;
+    void Enable_All_Param_Controls(bool on) override;
+
+    void Show_Work_Mode(const QString& key, int background_item, int text_item) override;
+    void Set_Level_LEDs(const Level_LEDs& lit) override;
+    void Show_Level_Mode(const QString& key, const QString& hint_key) override;
+    void Show_Error_Memo(const QStringList& keys) override;
+    void Enable_Injector_Buttons(bool on) override;
+    void Hide_Transmit_Gauge() override;
+    void Refresh_Page() override;
+    bool Main_Window_Disabled() const override;
+    void Set_Injector_Buttons_Down(bool down) override;
+    void Show_CPU_Frequency(int mhz, bool quartz_error) override;
+    void Enter_Inject_Set_Mode() override;
+    void Set_Forcing_Buttons(const std::array<bool, Live_Cylinders>& down, int count) override;
+    bool Any_Injector_Forced() override;
+
+    const QString& Work_Mode_Key() const { return Work_Mode; }
+    const QString& Controller_Name() const { return Name; }
+
+protected:
+    void Show_Capabilities(const Capability_Set_Up& set_up) override;
+    void Show_Capability_Configuration(const Capability_Set_Up& set_up) override;
+    void Show_RPM_Grid(bool in_use) override;
+    void Show_Controller_Name(const QString& name) override;
+    void Show_Configuration() override;
+
+private:
+    Sorvik_Program& Program;
+    QString Work_Mode;
+    QString Name;
+};

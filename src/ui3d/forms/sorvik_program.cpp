@@ -1,0 +1,247 @@
+#include "ui3d/forms/sorvik_program.h"
+#include "platform/forms/vector_hud.h"
+#include "program/program_start_up.h"
+#include "program/sibling_programs.h"
+#include "ui3d/forms/form_3d_indic.h"
+#include "ui3d/forms/form_clb_3d.h"
+#include "ui3d/forms/sorvik_link_host.h"
+#include <QApplication>
+#include <QDebug>
+#include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace
+{
+const char* const Version_Text = "1.11";
+const char* const Version_Date = "2014.04.28";
+}
+
+Sorvik_Program::Sorvik_Program(Program_Context& context, const QStringList& arguments)
+    : Context(context)
+{
+    Context.Executable_Path = arguments.value(0);
+    Context.First_Argument = arguments.value(1);
+    if (Context.Install_Folder.isEmpty())
+        Context.Install_Folder = QCoreApplication::applicationDirPath();
+    Context.Windows = this;
+    QCoreApplication::setApplicationName(Product_Name_Of(Program_Variant::Sorvik));
+
+    Queue_ = std::make_unique<Action_Queue_3D>(
+        Action_Timer, [this](uint8_t action) { Run_Action(action); }, [this] { return Main_Window_Ready_3D; });
+    QObject::connect(&Action_Timer.Timer(), &QTimer::timeout, [this] { Queue_->CLB_3D_Run_Queued_Action(); });
+
+    // The main window first: the shared start-up runs in its create step.
+    Main_Window = std::make_unique<TForm_CLB_3D>();
+    Form_CLB_3D = Main_Window.get();
+    Program_Start_Up start_up;
+    start_up.Variant = Program_Variant::Sorvik;
+    start_up.Base_Folder = QDir::currentPath();
+    start_up.Display = Form_CLB_3D;
+    start_up.Timer = Form_CLB_3D;
+    Start_Up_Program(Context, start_up);
+    Form_CLB_3D->Status_Tick = [this] {
+        if (Context.Status_Ring)
+            Context.Status_Ring->Show_Next_Status_Message();
+    };
+    Form_CLB_3D->Live_Refresh = [this] { Refresh_Live(); };
+    Form_CLB_3D->Close_Requested = [this] { Finish(); };
+
+    Indic_Window = std::make_unique<TForm_3D_Indic>();
+    Form_3D_Indic = Indic_Window.get();
+    Form_3D_Indic->setAttribute(Qt::WA_QuitOnClose, false);
+    Form_3D_Indic->Set_Caption(Context.Lang_Text(QStringLiteral("Window_3D_Indic")) + QStringLiteral("   ")
+        + Context.Paths.Program_Name + QStringLiteral("  ") + Context.Lang_Text(QStringLiteral("Version"))
+        + QLatin1Char(' ') + QLatin1String(Version_Text) + QStringLiteral("  ")
+        + Context.Lang_Text(QStringLiteral("Date")) + QLatin1Char(' ') + QLatin1String(Version_Date));
+    Form_3D_Indic->Snap = [this](const QRect& proposed) {
+        const Indic_Dock_Result snapped = Snap_Indic_3D(proposed, TForm_3D_Indic::Design_Client.width(), Dock_Input());
+        Indic_3D_Dock = snapped.Dock;
+        if (snapped.Dock != 0)
+            Positions.Indic_Pos = snapped.Dock;
+        return snapped.Place;
+    };
+    Form_3D_Indic->Apply_Texts([this](const QString& key) { return Context.Lang_Text(key); });
+    Form_3D_Indic->Show_Indic_3D_Values(Context.Live);
+    Form_CLB_3D->setWindowTitle(Context.Paths.Program_Name + QStringLiteral("  V") + QLatin1String(Version_Text));
+
+    Context.Link_Owner
+        = std::make_unique<Program_Link>(Context, *Form_CLB_3D, Program_Variant::Sorvik, Context.Serial_Port_List);
+    Link_Host = std::make_unique<Sorvik_Link_Host>(Context, *this);
+    Context.Link_Owner->Start_Session(*Link_Host);
+    // A link attached beforehand (a test's) is kept.
+    if (!Context.Link_Control_Attached())
+        Context.Attach_Link_Control(Context.Link_Owner.get());
+}
+
+Sorvik_Program::~Sorvik_Program()
+{
+    Finish();
+    Context.Windows = nullptr;
+}
+
+void Sorvik_Program::Start()
+{
+    CLB_3D_Load_Positions();
+    Place_Indic_3D();
+    Form_3D_Indic->Copy_Look(Form_CLB_3D->HUD().Fill());
+    Main_Window_Ready_3D = true;
+    Form_CLB_3D->show();
+    Form_3D_Indic->show();
+    Queue_->CLB_3D_Queue_Action(Action_Queue_3D::After_Show, 1000);
+}
+
+Indic_Dock_Input Sorvik_Program::Dock_Input() const
+{
+    Indic_Dock_Input in;
+    const QScreen* screen = Form_CLB_3D->screen();
+    in.Work_Area = screen ? screen->availableGeometry() : QRect(0, 0, 1366, 768);
+    in.Main = Form_CLB_3D->Placement().Geometry();
+    in.Height = TForm_3D_Indic::Design_Client.height();
+    in.Control_Dock = Tools_3D_Dock;
+    in.Current = Form_3D_Indic->Placement().Geometry();
+    return in;
+}
+
+void Sorvik_Program::CLB_3D_Load_Positions()
+{
+    Key_File file(Key_File_Variant::Sorvik);
+    const int points = int(Form_CLB_3D->HUD().Fill().Gradient.size());
+    Positions = file.Key_File_Load(Context.Settings->Settings_File_Path()) ? CLB_3D_Read_Positions(file, points)
+                                                                           : Sorvik_Positions();
+    file.Key_File_Release();
+    const QScreen* screen = Form_CLB_3D->screen();
+    const QRect work = screen ? screen->availableGeometry() : QRect(0, 0, 1366, 768);
+    // The Control window is not docked yet: its saved position decides only the default place.
+    const int left = CLB_3D_Default_Left(work, Positions.Tools_Pos, 205);
+    const int top = CLB_3D_Default_Top(work, Positions.Indic_Pos, TForm_3D_Indic::Design_Client.height());
+    QRect place(
+        Positions.Gen_X.value_or(left), Positions.Gen_Y.value_or(top), Positions.Gen_Width, Positions.Gen_Height);
+    // A place saved on a screen that is gone would leave the window where nobody sees it.
+    if (!QGuiApplication::screenAt(place.center()))
+        place.moveTopLeft(QPoint(left, top));
+    Form_CLB_3D->Placement().Set_Geometry(place);
+
+    Vector_Fill fill = Form_CLB_3D->HUD().Fill();
+    if (Positions.Fill_Colour)
+        fill.Colour = QColor::fromRgba(*Positions.Fill_Colour);
+    if (Positions.Style_Present)
+        fill.Style = Positions.Gradient ? Vector_Brush_Style::Gradient : Vector_Brush_Style::Solid;
+    for (int n = 0; n < Positions.Gradient_Colours.size() && n < int(fill.Gradient.size()); ++n)
+        fill.Gradient[size_t(n)] = QColor::fromRgba(Positions.Gradient_Colours[n]);
+    Form_CLB_3D->HUD().Set_Fill(fill);
+    Indic_3D_Dock = Positions.Indic_Pos;
+}
+
+bool Sorvik_Program::CLB_3D_Save_Positions()
+{
+    const QRect place = Form_CLB_3D->Placement().Geometry();
+    Sorvik_Positions p = Positions;
+    p.Gen_X = place.left();
+    p.Gen_Y = place.top();
+    p.Gen_Width = place.width();
+    p.Gen_Height = place.height();
+    const Vector_Fill& fill = Form_CLB_3D->HUD().Fill();
+    p.Fill_Colour = fill.Colour.rgba();
+    p.Style_Present = true;
+    p.Gradient = fill.Style == Vector_Brush_Style::Gradient;
+    p.Gradient_Colours.clear();
+    for (const QColor& colour : fill.Gradient)
+        p.Gradient_Colours << colour.rgba();
+
+    const QString path = Context.Settings->Settings_File_Path();
+    Key_File file(Key_File_Variant::Sorvik);
+    file.Key_File_Open(path);
+    if (!file.Key_File_Held()) {
+        qWarning().noquote() << "Sorvik: window places not saved:" << file.Key_File_Error;
+        return false;
+    }
+    CLB_3D_Write_Positions(file, p);
+    if (!file.Key_File_Save(path, Context.Paths.Base_Folder)) {
+        qWarning().noquote() << "Sorvik: window places not saved:" << file.Key_File_Error;
+        return false;
+    }
+    return true;
+}
+
+void Sorvik_Program::Place_Indic_3D()
+{
+    const Indic_Dock_Result placed = ::Place_Indic_3D(Indic_3D_Dock, Dock_Input());
+    Indic_3D_Dock = placed.Dock;
+    Form_3D_Indic->Placement().Set_Geometry(placed.Place);
+}
+
+void Sorvik_Program::Finish()
+{
+    if (Finished)
+        return;
+    Finished = true;
+    Main_Window_Ready_3D = false;
+    Action_Timer.Stop();
+    if (Form_CLB_3D && Context.Settings)
+        CLB_3D_Save_Positions();
+    if (Context.Link_Owner)
+        Context.Link_Owner->Close_Port();
+    Context.Attach_Link_Control(nullptr);
+    if (Form_3D_Indic)
+        Form_3D_Indic->hide();
+}
+
+void Sorvik_Program::Show_Message(int kind, const QString& text_or_key, uint32_t)
+{
+    // The message window comes with the Control window; until then messages go to the log.
+    qInfo().noquote() << "Sorvik message" << kind << Context.Lang_Text(text_or_key);
+}
+
+void Sorvik_Program::Enable_Main_Window(bool enabled)
+{
+    if (Form_CLB_3D)
+        Form_CLB_3D->setEnabled(enabled);
+}
+
+void Sorvik_Program::Run_Action(uint8_t action)
+{
+    if (action == Action_Queue_3D::After_Show)
+        CLB_3D_After_Show();
+}
+
+void Sorvik_Program::CLB_3D_After_Show()
+{
+    const Settings_Class& settings = *Context.Settings;
+    Link_Control& link = *Context.Link_Control_Ptr();
+    const QString port = QString::fromLocal8Bit(settings.Port_Name);
+    if (settings.Search_Port)
+        link.Start_Port_Search();
+    else if (link.Port_In_Registry(port))
+        link.Open_Port(port);
+    else
+        link.Start_Probe();
+}
+
+void Sorvik_Program::Refresh_Live()
+{
+    if (Form_3D_Indic && Main_Window_Ready_3D)
+        Form_3D_Indic->Show_Indic_3D_Values(Context.Live);
+}
+
+int Run_Sorvik(int argc, char** argv)
+{
+    // Docking needs real window places: prefer X when no platform was chosen and a display exists.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    QApplication app(argc, argv);
+    // A running ViretoGAS, Zendar or Sorvik goes first: only the last one found, and its port closed before ours
+    // opens.
+    Close_Last_Sibling(
+        { QStringLiteral("TForm_ViretoGAS"), QStringLiteral("TForm_Zendar"), QStringLiteral("TForm_CLB_3D") });
+    Program_Context context;
+    Sorvik_Program program(context, QCoreApplication::arguments());
+    Sibling_Listener listener(QStringLiteral("TForm_CLB_3D"), [&program](std::function<void()> reply) {
+        program.Finish();
+        reply();
+        if (program.Form_CLB_3D)
+            program.Form_CLB_3D->close();
+    });
+    program.Start();
+    return app.exec();
+}

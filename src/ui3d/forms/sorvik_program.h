@@ -1,0 +1,70 @@
+#pragma once
+#include "program/delayed_event_queue.h"
+#include "program/program_context.h"
+#include "ui3d/action_queue_3d.h"
+#include "ui3d/indic_docking.h"
+#include "ui3d/sorvik_positions.h"
+#include <QStringList>
+#include <memory>
+
+class TForm_CLB_3D;
+class TForm_3D_Indic;
+class Sorvik_Link_Host;
+
+// The program block of Sorvik: the main window first (its create step runs the shared start-up), then the other
+// windows, the controller link with Sorvik's host, and at the first show the Indication window beside the main
+// window and, a second later, the port. It owns the 3D program's state.
+class Sorvik_Program : public Program_Windows_Services
+{
+public:
+    // arguments as QCoreApplication::arguments(): the executable first.
+    Sorvik_Program(Program_Context& context, const QStringList& arguments);
+    ~Sorvik_Program() override;
+    Sorvik_Program(const Sorvik_Program&) = delete;
+    Sorvik_Program& operator=(const Sorvik_Program&) = delete;
+
+    // The main window's first show: the windows appear and the port follows one second later.
+    void Start();
+    // The main window's destroy step: the port closes; runs once (also from the destructor).
+    void Finish();
+
+    Program_Context& Context;
+    TForm_CLB_3D* Form_CLB_3D = nullptr;
+    TForm_3D_Indic* Form_3D_Indic = nullptr;
+    // Set at the first show; the deferred actions wait for it.
+    bool Main_Window_Ready_3D = false;
+    // The Indication window's dock position (0: free) and the Control window's, which stays 0 while that window
+    // is not shown.
+    int Indic_3D_Dock = 7;
+    int Tools_3D_Dock = 0;
+    // What the settings file held at start and gets back at exit.
+    Sorvik_Positions Positions;
+    void CLB_3D_Load_Positions();
+    // False when the settings file could not be written (the reason is logged; the old file stays).
+    bool CLB_3D_Save_Positions();
+    // Places the Indication window at its dock position (a position that does not fit takes its fallback).
+    void Place_Indic_3D();
+    Action_Queue_3D& Queue() { return *Queue_; }
+    Sorvik_Link_Host* Host() { return Link_Host.get(); }
+
+    // Program_Windows_Services
+    void Show_Message(int kind, const QString& text_or_key, uint32_t colour) override;
+    void Enable_Main_Window(bool enabled) override;
+
+private:
+    void Run_Action(uint8_t action);
+    // Action 7: the port named in the settings opens (or the search or the probe starts).
+    void CLB_3D_After_Show();
+    void Refresh_Live();
+    Indic_Dock_Input Dock_Input() const;
+
+    std::unique_ptr<TForm_CLB_3D> Main_Window;
+    std::unique_ptr<TForm_3D_Indic> Indic_Window;
+    QTimer_Event_Timer Action_Timer;
+    std::unique_ptr<Action_Queue_3D> Queue_;
+    std::unique_ptr<Sorvik_Link_Host> Link_Host;
+    bool Finished = false;
+};
+
+// main() of Sorvik: the application, the context and the program block; returns the exit code.
+int Run_Sorvik(int argc, char** argv);

@@ -1,0 +1,85 @@
+#include "ui3d/sorvik_positions.h"
+#include "platform/colour_number.h"
+#include <algorithm>
+
+namespace
+{
+
+constexpr int Smallest_Width = 400;
+constexpr int Smallest_Height = 300;
+constexpr int Largest_Side = 8192;
+
+std::optional<int> Read_Int(Key_File& file, const char* key)
+{
+    if (!file.Key_File_Read_Int(key))
+        return std::nullopt;
+    return file.Key_File_Int;
+}
+
+std::optional<uint32_t> Read_ARGB(Key_File& file, const QByteArray& key)
+{
+    if (!file.Key_File_Find(key))
+        return std::nullopt;
+    return ARGB_From_Text(QString::fromLatin1(Key_Trim(file.Key_File_Value)));
+}
+
+int Dock_Or(std::optional<int> value, int fallback)
+{
+    return value && *value >= 1 && *value <= 8 ? *value : fallback;
+}
+
+} // namespace
+
+Sorvik_Positions CLB_3D_Read_Positions(Key_File& file, int gradient_points)
+{
+    Sorvik_Positions p;
+    p.Tools_Pos = Dock_Or(Read_Int(file, "Form_3D_Tools_Pos"), 8);
+    p.Indic_Pos = Dock_Or(Read_Int(file, "Form_3D_Indic_Pos"), 7);
+    p.Gen_X = Read_Int(file, "Form_3D_Gen_Pos_X");
+    p.Gen_Y = Read_Int(file, "Form_3D_Gen_Pos_Y");
+    if (const auto w = Read_Int(file, "Form_3D_Gen_Width"))
+        p.Gen_Width = std::clamp(*w, Smallest_Width, Largest_Side);
+    if (const auto h = Read_Int(file, "Form_3D_Gen_Height"))
+        p.Gen_Height = std::clamp(*h, Smallest_Height, Largest_Side);
+    p.Fill_Colour = Read_ARGB(file, "CLB_3D_Color");
+    if (file.Key_File_Find("CLB_3D_Style")) {
+        p.Style_Present = true;
+        p.Gradient = Key_Trim(file.Key_File_Value) == "vgBrushGradient";
+        for (int n = 0; n < gradient_points; ++n) {
+            const auto colour = Read_ARGB(file, "CLB_3D_GradColor_" + QByteArray::number(n));
+            if (!colour)
+                break;
+            p.Gradient_Colours << *colour;
+        }
+    }
+    return p;
+}
+
+void CLB_3D_Write_Positions(Key_File& file, const Sorvik_Positions& p)
+{
+    auto write_int = [&](const char* key, int value) { file.Key_File_Write(key, QByteArray::number(value), {}); };
+    if (p.Gen_X)
+        write_int("Form_3D_Gen_Pos_X", *p.Gen_X);
+    if (p.Gen_Y)
+        write_int("Form_3D_Gen_Pos_Y", *p.Gen_Y);
+    write_int("Form_3D_Gen_Width", p.Gen_Width);
+    write_int("Form_3D_Gen_Height", p.Gen_Height);
+    write_int("Form_3D_Tools_Pos", p.Tools_Pos);
+    write_int("Form_3D_Indic_Pos", p.Indic_Pos);
+    if (p.Fill_Colour)
+        file.Key_File_Write("CLB_3D_Color", ARGB_To_Text(*p.Fill_Colour).toLatin1(), {});
+    file.Key_File_Write("CLB_3D_Style", p.Gradient ? "vgBrushGradient" : "vgBrushSolid", {});
+    for (int n = 0; n < p.Gradient_Colours.size(); ++n)
+        file.Key_File_Write(
+            "CLB_3D_GradColor_" + QByteArray::number(n), ARGB_To_Text(p.Gradient_Colours[n]).toLatin1(), {});
+}
+
+int CLB_3D_Default_Left(const QRect& work_area, int tools_pos, int tools_width)
+{
+    return tools_pos >= 1 && tools_pos <= 4 ? work_area.left() + tools_width - 38 : work_area.left() - 12;
+}
+
+int CLB_3D_Default_Top(const QRect& work_area, int indic_pos, int indic_height)
+{
+    return indic_pos >= 1 && indic_pos <= 4 ? work_area.top() + indic_height - 38 : work_area.top() - 12;
+}

@@ -1,0 +1,44 @@
+#pragma once
+#include "program/program_context.h"
+#include "ui3d/forms/sorvik_program.h"
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <memory>
+
+// Sorvik started as its executable starts it, in a temporary base folder that the test fills first. The working
+// folder is the base folder while it lives.
+class Started_Sorvik
+{
+public:
+    Started_Sorvik()
+        : Old_Current(QDir::currentPath())
+    {
+        QDir::setCurrent(Base.path());
+    }
+    ~Started_Sorvik()
+    {
+        Program.reset();
+        QDir::setCurrent(Old_Current);
+    }
+    Started_Sorvik(const Started_Sorvik&) = delete;
+    Started_Sorvik& operator=(const Started_Sorvik&) = delete;
+
+    bool Write(const QString& name, const QByteArray& text)
+    {
+        QFile file(Base.filePath(name));
+        return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+    }
+    void Start_Program()
+    {
+        Context.Install_Folder = Base.path();
+        Program = std::make_unique<Sorvik_Program>(Context, QStringList { Base.filePath(QStringLiteral("Sorvik")) });
+        Program->Start();
+    }
+
+    QTemporaryDir Base;
+    QString Old_Current;
+    Program_Context Context;
+    std::unique_ptr<Sorvik_Program> Program;
+};

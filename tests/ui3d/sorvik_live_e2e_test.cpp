@@ -1,0 +1,92 @@
+#include "controller_emulator/controller_emulator.h"
+#include "platform/forms/vector_label.h"
+#include "started_sorvik.h"
+#include "test_support.h"
+#include "ui3d/forms/form_3d_indic.h"
+#include "ui3d/forms/sorvik_link_host.h"
+#include "ui3d/indication_values.h"
+#include <QFile>
+#include <gtest/gtest.h>
+
+using emulator::Controller_Emulator;
+using emulator::Controller_State;
+using emulator::Protocol_Class;
+
+namespace
+{
+
+// Sorvik started in a fresh base folder whose settings name the emulator's device as the port.
+class Sorvik_Live_E2E : public ::testing::Test, protected Started_Sorvik
+{
+protected:
+    void TearDown() override { Program.reset(); }
+    void Open_Emulator(Protocol_Class protocol)
+    {
+        Controller = std::make_unique<Controller_Emulator>(
+            Controller_State::Defaults(QStringLiteral("Dunmar"), 448, protocol));
+        QString error;
+        ASSERT_TRUE(Controller->Open(&error)) << error.toStdString();
+        Port_Name = Base.filePath(QStringLiteral("ttyUSB0"));
+        QFile::remove(Port_Name);
+        ASSERT_TRUE(QFile::link(Controller->Device_Path(), Port_Name));
+    }
+    void Start()
+    {
+        ASSERT_TRUE(Write(QStringLiteral("Sorvik.ini"), "Port_Name  " + Port_Name.toLocal8Bit() + " {}\n"));
+        Context.Serial_Port_List
+            = [this] { return QFile::exists(Port_Name) ? QStringList { Port_Name } : QStringList {}; };
+        Start_Program();
+    }
+    QString Port_Name;
+    std::unique_ptr<Controller_Emulator> Controller;
+};
+
+} // namespace
+
+TEST_F(Sorvik_Live_E2E, TheNineValuesFollowTheEmulatorInBothClasses)
+{
+    for (Protocol_Class protocol : { Protocol_Class::Chained, Protocol_Class::Scripted }) {
+        SCOPED_TRACE(int(protocol));
+        Program.reset();
+        Open_Emulator(protocol);
+        auto& live = Controller->State().Live;
+        // The drive cycle stands still: the values are the test's.
+        Controller->State().Live_Frozen = true;
+        live.Rpm = 2400;
+        Start();
+        // The port waits for the deferred step a second after the show.
+        EXPECT_FALSE(Context.Link.Port_Open);
+        ASSERT_TRUE(test_support::Wait_Until([&] { return Context.Link.Port_Open; }, 3000));
+        ASSERT_TRUE(test_support::Wait_Until(
+            [&] { return Context.Link.Link_Connected && Controller->Count_Received('#') >= 3; }, 20000));
+        EXPECT_FALSE(Program->Host()->Controller_Name().isEmpty());
+        const TForm_3D_Indic& indic = *Program->Form_3D_Indic;
+        ASSERT_TRUE(test_support::Wait_Until([&] { return indic.Data_Label(0)->Text() != "0"; }, 5000));
+        // The speed comes as a period: within a percent of the emulator's.
+        EXPECT_NEAR(indic.Data_Label(0)->Text().toInt(), 2400, 24);
+        // Every label shows what the decoder left in the live state.
+        const auto& values = Indication_Values();
+        for (size_t i = 0; i < values.size(); ++i)
+            EXPECT_EQ(indic.Data_Label(int(i))->Text(), Indication_Value_Text(values[i], Context.Live))
+                << values[i].Data_Label;
+
+        // A new value reaches the window with the next replies.
+        live.Rpm = 3600;
+        ASSERT_TRUE(
+            test_support::Wait_Until([&] { return std::abs(indic.Data_Label(0)->Text().toInt() - 3600) <= 36; }, 5000));
+    }
+}
+
+TEST_F(Sorvik_Live_E2E, ASilentControllerBringsTheProbeBackUntilItAnswers)
+{
+    Open_Emulator(Protocol_Class::Chained);
+    Start();
+    ASSERT_TRUE(test_support::Wait_Until(
+        [&] { return Context.Link.Link_Connected && Controller->Count_Received('#') >= 2; }, 20000));
+    Controller->Add_Fault({});
+    ASSERT_TRUE(test_support::Wait_Until([&] { return !Context.Link.Link_Connected; }, 20000));
+    const int probes = Controller->Count_Received('!');
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Controller->Count_Received('!') > probes; }, 20000));
+    Controller->Clear_Faults();
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Context.Link.Link_Connected; }, 20000));
+}

@@ -1,0 +1,107 @@
+#include "ui3d/sorvik_positions.h"
+#include <gtest/gtest.h>
+
+namespace
+{
+
+Sorvik_Positions Read(const QByteArray& text, int gradient_points = 2)
+{
+    Key_File file(Key_File_Variant::Sorvik);
+    file.Key_File_Parse(text);
+    return CLB_3D_Read_Positions(file, gradient_points);
+}
+
+} // namespace
+
+TEST(Sorvik_Positions, DockPositionsOutsideOneToEightTakeTheDefaults)
+{
+    struct Case {
+        const char* Tools;
+        const char* Indic;
+        int Tools_Pos;
+        int Indic_Pos;
+    };
+    const Case cases[] = {
+        { "0", "0", 8, 7 },
+        { "3", "5", 3, 5 },
+        { "9", "-1", 8, 7 },
+        { "two", "", 8, 7 },
+        { "1", "8", 1, 8 },
+    };
+    for (const Case& c : cases) {
+        const Sorvik_Positions p
+            = Read(QByteArray("Form_3D_Tools_Pos ") + c.Tools + " {}\r\nForm_3D_Indic_Pos " + c.Indic + " {}\r\n");
+        EXPECT_EQ(p.Tools_Pos, c.Tools_Pos) << c.Tools;
+        EXPECT_EQ(p.Indic_Pos, c.Indic_Pos) << c.Indic;
+    }
+    // No keys at all.
+    const Sorvik_Positions empty = Read({});
+    EXPECT_EQ(empty.Tools_Pos, 8);
+    EXPECT_EQ(empty.Indic_Pos, 7);
+    EXPECT_FALSE(empty.Gen_X.has_value());
+    EXPECT_EQ(empty.Gen_Width, 638);
+    EXPECT_EQ(empty.Gen_Height, 569);
+    EXPECT_FALSE(empty.Fill_Colour.has_value());
+}
+
+TEST(Sorvik_Positions, SizesAreClampedAndTheLookIsRead)
+{
+    const Sorvik_Positions p = Read("Form_3D_Gen_Pos_X -40 {}\r\nForm_3D_Gen_Pos_Y 25 {}\r\n"
+                                    "Form_3D_Gen_Width 20 {}\r\nForm_3D_Gen_Height 99999 {}\r\n"
+                                    "CLB_3D_Color #C0102030 {}\r\nCLB_3D_Style vgBrushGradient {}\r\n"
+                                    "CLB_3D_GradColor_0 #FF000001 {}\r\nCLB_3D_GradColor_1 #FF000002 {}\r\n"
+                                    "CLB_3D_GradColor_2 #FF000003 {}\r\n");
+    EXPECT_EQ(p.Gen_X, -40);
+    EXPECT_EQ(p.Gen_Y, 25);
+    EXPECT_EQ(p.Gen_Width, 400);
+    EXPECT_EQ(p.Gen_Height, 8192);
+    EXPECT_EQ(p.Fill_Colour, 0xC0102030u);
+    EXPECT_TRUE(p.Gradient);
+    // Only the points the window has.
+    EXPECT_EQ(p.Gradient_Colours, (QList<uint32_t> { 0xFF000001u, 0xFF000002u }));
+
+    // Any other style is solid; a colour that is no ARGB text is missing.
+    const Sorvik_Positions solid = Read("CLB_3D_Color red {}\r\nCLB_3D_Style vgBrushBitmap {}\r\n");
+    EXPECT_TRUE(solid.Style_Present);
+    EXPECT_FALSE(solid.Gradient);
+    EXPECT_FALSE(solid.Fill_Colour.has_value());
+}
+
+TEST(Sorvik_Positions, WrittenKeysReadBackTheSame)
+{
+    Sorvik_Positions p;
+    p.Tools_Pos = 4;
+    p.Indic_Pos = 3;
+    p.Gen_X = 120;
+    p.Gen_Y = -12;
+    p.Gen_Width = 800;
+    p.Gen_Height = 600;
+    p.Fill_Colour = 0x80AABBCCu;
+    p.Style_Present = true;
+    p.Gradient = true;
+    p.Gradient_Colours = { 0x11223344u, 0x55667788u };
+    Key_File file(Key_File_Variant::Sorvik);
+    CLB_3D_Write_Positions(file, p);
+    const QByteArray text = file.Key_File_Text();
+    EXPECT_TRUE(text.contains("CLB_3D_Color                      #80AABBCC")) << text.constData();
+    EXPECT_TRUE(text.contains("CLB_3D_Style                      vgBrushGradient")) << text.constData();
+    const Sorvik_Positions back = Read(text);
+    EXPECT_EQ(back.Tools_Pos, 4);
+    EXPECT_EQ(back.Indic_Pos, 3);
+    EXPECT_EQ(back.Gen_X, 120);
+    EXPECT_EQ(back.Gen_Y, -12);
+    EXPECT_EQ(back.Gen_Width, 800);
+    EXPECT_EQ(back.Gen_Height, 600);
+    EXPECT_EQ(back.Fill_Colour, 0x80AABBCCu);
+    EXPECT_TRUE(back.Gradient);
+    EXPECT_EQ(back.Gradient_Colours, p.Gradient_Colours);
+}
+
+TEST(Sorvik_Positions, DefaultPlaceFollowsTheDockPositions)
+{
+    const QRect work(0, 30, 1366, 738);
+    EXPECT_EQ(CLB_3D_Default_Left(work, 8, 205), -12);
+    EXPECT_EQ(CLB_3D_Default_Left(work, 2, 205), 205 - 38);
+    EXPECT_EQ(CLB_3D_Default_Top(work, 7, 128), 30 - 12);
+    EXPECT_EQ(CLB_3D_Default_Top(work, 1, 128), 30 + 128 - 38);
+}

@@ -1,0 +1,120 @@
+#include "platform/forms/vector_label.h"
+#include "started_sorvik.h"
+#include "test_support.h"
+#include "ui3d/forms/form_3d_indic.h"
+#include "ui3d/forms/form_clb_3d.h"
+#include "ui3d/indication_values.h"
+#include "ui3d/sorvik_positions.h"
+#include <gtest/gtest.h>
+
+namespace
+{
+
+class Sorvik_Windows : public ::testing::Test, protected Started_Sorvik
+{
+};
+
+} // namespace
+
+TEST_F(Sorvik_Windows, StartShowsTheMainWindowWithTheIndicationWindowBelow)
+{
+    Start_Program();
+    TForm_CLB_3D& main_window = *Program->Form_CLB_3D;
+    TForm_3D_Indic& indic = *Program->Form_3D_Indic;
+    EXPECT_TRUE(main_window.isVisible());
+    EXPECT_TRUE(indic.isVisible());
+    EXPECT_EQ(Context.Variant, Program_Variant::Sorvik);
+    EXPECT_EQ(Context.Paths.Program_Name, QStringLiteral("Sorvik"));
+    EXPECT_EQ(main_window.HUD().Title(), QStringLiteral("Diagram"));
+    EXPECT_TRUE(indic.HUD().Title().contains(QStringLiteral("Sorvik  ")));
+    EXPECT_TRUE(indic.HUD().Title().endsWith(
+        QStringLiteral(" 1.11  ") + Context.Lang_Text(QStringLiteral("Date")) + QStringLiteral(" 2014.04.28")));
+    // Docked under the main window, overlapping its transparent margin, as wide as it: position 7 needs the
+    // Control window beside the main window and falls back to 8 without it.
+    EXPECT_EQ(Program->Indic_3D_Dock, 8);
+    const QRect m = main_window.Placement().Geometry();
+    const QRect i = indic.Placement().Geometry();
+    EXPECT_EQ(i.left(), m.left());
+    EXPECT_EQ(i.top(), m.bottom() + 1 - 26);
+    EXPECT_EQ(i.width(), m.width());
+    // The texts are the language's names with their units; the values start at zero.
+    EXPECT_EQ(indic.Text_Label(1)->Text(),
+        Context.Lang_Text(QStringLiteral("Dim_Volt_Short")) + QStringLiteral(", ")
+            + Context.Lang_Text(QStringLiteral("Label_CLB_3D_Power")));
+    EXPECT_EQ(indic.Data_Label(1)->Text(), QStringLiteral("0.00"));
+    // Every named control is found by its name.
+    for (const Indication_Value& v : Indication_Values()) {
+        EXPECT_NE(indic.Find(QString::fromLatin1(v.Data_Label)), nullptr) << v.Data_Label;
+        EXPECT_NE(indic.Find(QString::fromLatin1(v.Text_Label)), nullptr) << v.Text_Label;
+    }
+    for (const char* name : { "HudPanel_CLB_3D_Diagram", "HudPanel_CLB_3D_Error", "HudLabel_3D_Errors",
+             "HudButton_Flip", "HudPanel_CLB_3D_OSC_Lambda", "HudPanel_CLB_3D_OSC" })
+        EXPECT_NE(main_window.Find(QString::fromLatin1(name)), nullptr) << name;
+
+    // Screenshots for a look by eye.
+    main_window.Render().save(QDir::temp().filePath(QStringLiteral("sorvik_main.png")));
+    indic.Render().save(QDir::temp().filePath(QStringLiteral("sorvik_indic.png")));
+}
+
+TEST_F(Sorvik_Windows, TheIndicationWindowShowsTheLiveValuesAtEachReceive)
+{
+    Start_Program();
+    Context.Live.Engine_Speed = 3120;
+    Context.Live.Average_Gas_Time = 5250;
+    Context.Live.Controller_Temperature = 312;
+    Program->Form_CLB_3D->Refresh_Live_Displays();
+    const TForm_3D_Indic& indic = *Program->Form_3D_Indic;
+    EXPECT_EQ(indic.Data_Label(0)->Text(), QStringLiteral("3120"));
+    EXPECT_EQ(indic.Data_Label(2)->Text(), QStringLiteral("31.2"));
+    EXPECT_EQ(indic.Data_Label(7)->Text(), QStringLiteral("5.25"));
+}
+
+TEST_F(Sorvik_Windows, ClosingTheMainWindowClosesThePortOnce)
+{
+    Start_Program();
+    Program->Form_CLB_3D->HUD().Close_Clicked();
+    EXPECT_FALSE(Program->Form_CLB_3D->isVisible());
+    EXPECT_FALSE(Program->Form_3D_Indic->isVisible());
+    EXPECT_FALSE(Program->Main_Window_Ready_3D);
+    EXPECT_FALSE(Context.Link.Port_Open);
+}
+
+TEST_F(Sorvik_Windows, TheNextStartRestoresPlaceSizeLookAndDockAndAnotherNameUsesItsOwnFile)
+{
+    ASSERT_TRUE(Write(QStringLiteral("Sorvik.ini"),
+        "Form_3D_Gen_Pos_X 100 {}\r\nForm_3D_Gen_Pos_Y 50 {}\r\nForm_3D_Gen_Width 700 {}\r\n"
+        "Form_3D_Gen_Height 600 {}\r\nForm_3D_Indic_Pos 4 {}\r\nCLB_3D_Color #E0112233 {}\r\n"
+        "CLB_3D_Style vgBrushGradient {}\r\nCLB_3D_GradColor_0 #FF445566 {}\r\n"));
+    Start_Program();
+    EXPECT_EQ(Program->Form_CLB_3D->Placement().Geometry(), QRect(100, 50, 700, 600));
+    EXPECT_EQ(Program->Indic_3D_Dock, 4);
+    EXPECT_EQ(Program->Form_3D_Indic->Placement().Geometry().top(), 50 - 128 + 26);
+    const Vector_Fill& fill = Program->Form_CLB_3D->HUD().Fill();
+    EXPECT_EQ(fill.Colour.rgba(), 0xE0112233u);
+    EXPECT_EQ(fill.Style, Vector_Brush_Style::Gradient);
+    EXPECT_EQ(fill.Gradient[0].rgba(), 0xFF445566u);
+    // The Indication window copies the main window's look.
+    EXPECT_EQ(Program->Form_3D_Indic->HUD().Fill(), fill);
+
+    // Moved, then closed: the file keeps the new place and the rest of its keys.
+    Program->Form_CLB_3D->Placement().Set_Geometry(QRect(200, 80, 640, 570));
+    Program->Finish();
+    Key_File file(Key_File_Variant::Sorvik);
+    ASSERT_TRUE(file.Key_File_Load(Base.filePath(QStringLiteral("Sorvik.ini"))));
+    const Sorvik_Positions saved = CLB_3D_Read_Positions(file, 2);
+    EXPECT_EQ(saved.Gen_X, 200);
+    EXPECT_EQ(saved.Gen_Y, 80);
+    EXPECT_EQ(saved.Gen_Width, 640);
+    EXPECT_EQ(saved.Indic_Pos, 4);
+    EXPECT_EQ(saved.Fill_Colour, 0xE0112233u);
+    EXPECT_TRUE(saved.Gradient);
+
+    // An executable of another name reads and writes its own file.
+    Program.reset();
+    Program = std::make_unique<Sorvik_Program>(Context, QStringList { Base.filePath(QStringLiteral("Sorvik2")) });
+    Program->Start();
+    EXPECT_EQ(Context.Paths.Program_Name, QStringLiteral("Sorvik2"));
+    EXPECT_EQ(Program->Form_CLB_3D->Placement().Geometry().size(), QSize(638, 569));
+    Program->Finish();
+    EXPECT_TRUE(QFile::exists(Base.filePath(QStringLiteral("Sorvik2.ini"))));
+}
