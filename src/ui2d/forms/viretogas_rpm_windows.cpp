@@ -1,0 +1,162 @@
+#include "ui2d/forms/viretogas_rpm_windows.h"
+
+#include "calibration/forms/form_inject_detect.h"
+#include "calibration/forms/form_rpm_scaler.h"
+#include "calibration/lambda_corrector.h"
+#include "config/configuration.h"
+#include "config/forms/configuration_page.h"
+#include "config/settings.h"
+#include "link/firmware_version.h"
+#include "link/request_loop.h"
+#include "link/transmit_now.h"
+#include "program/program_link.h"
+#include "ui2d/forms/form_viretogas.h"
+#include "ui2d/forms/viretogas_windows.h"
+
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace
+{
+
+constexpr uint8_t Pending_Petrol = 7;
+constexpr uint8_t Pending_Send_Sensitivity = 20;
+constexpr uint8_t Pending_Inject_Detect = 24;
+constexpr uint8_t Item_RPM_Source = 69;
+
+void Set_Pending(Program_Context& context, uint8_t code)
+{
+    if (context.Link_Owner)
+        context.Link_Owner->Loop().Set_Pending_Request(code);
+    else
+        context.Link.Pending_Request = code;
+}
+
+void Set_Scan_Flag(Program_Context& context, bool on)
+{
+    if (context.Link_Owner)
+        context.Link_Owner->Controls().RPM_Scan_Running = on;
+}
+
+int Poll_Period(const Program_Context& context)
+{
+    return context.Settings ? context.Settings->Reply_Delay + context.Settings->Delay_Compensation : 160;
+}
+
+} // namespace
+
+void Show_Lambda_Mode_Caption(Program_Context& context, ViretoGAS_Windows& windows)
+{
+    auto* button
+        = windows.Form_ViretoGAS->TabSheet_Configuration->Control_As<QPushButton>(QStringLiteral("Button_CFG_Lambda"));
+    if (!button || !context.Configuration)
+        return;
+    const char* keys[4] = { "Button_CFG_Lambda_Translation", "Button_CFG_Lambda_Emulation",
+        "Button_CFG_Lambda_Correction", "Button_CFG_Lambda_Correction" };
+    const int mode = int(Lambda_Mode_Of(context.Configuration->Lambda_Corr_U));
+    button->setText(context.Lang_Text(QStringLiteral("Button_CFG_Lambda_Corrector")) + " : "
+        + context.Lang_Text(QLatin1String(keys[mode & 3])));
+}
+
+void Wire_RPM_Scaler_And_Detection(Program_Context& context, ViretoGAS_Windows& windows)
+{
+    Show_Lambda_Mode_Caption(context, windows);
+    TForm_ViretoGAS* main = windows.Form_ViretoGAS;
+    Configuration_Page* page = main->TabSheet_Configuration;
+    TForm_RPM_Scaler* scaler = windows.Form_RPM_Scaler;
+    TForm_Inject_Detect* detect = windows.Form_Inject_Detect;
+    const auto text = [&context](const QString& key) { return context.Lang_Text(key); };
+
+    RPM_Scaler_Window_Links scaler_links;
+    scaler_links.Text = text;
+    scaler_links.Petrol = [&context] { Set_Pending(context, Pending_Petrol); };
+    scaler_links.Set_Prescaler = [&context, page](const QString& ratio) {
+        context.Configuration->RPM_Source = ratio;
+        page->CFG_Show();
+        if (context.Transmit_Now)
+            context.Transmit_Now->Transmit_Item_Now_Direct(Item_RPM_Source);
+    };
+    scaler_links.Set_Threshold = [&context, page](int hundredths) {
+        context.Configuration->RPM_Sensitiv = hundredths;
+        page->CFG_Show();
+        Set_Pending(context, Pending_Send_Sensitivity);
+    };
+    scaler_links.Running_Changed = [&context](bool on) { Set_Scan_Flag(context, on); };
+    scaler->Set_Links(std::move(scaler_links));
+
+    if (auto* button = page->Control_As<QPushButton>(QStringLiteral("Button_CFG_RPM_Scaler"))) {
+        QObject::connect(button, &QPushButton::clicked, scaler, [&context, scaler, page] {
+            const int period = Poll_Period(context);
+            scaler->Set_Counts(RPM_Scaler_Compute_Counts(period, 4000, 4000));
+            const auto* virtual_box = page->Control_As<QAbstractButton>(QStringLiteral("CheckBox_CFG_RPM_Virtual"));
+            const bool with_threshold
+                = RPM_Sensitiv_Supported(context.Link.Firmware_Version) && !(virtual_box && virtual_box->isChecked());
+            scaler->Prepare(context.Live.Engine_Speed, context.Configuration->RPM_Source,
+                context.Configuration->RPM_Sensitiv, with_threshold);
+            scaler->show();
+            scaler->raise();
+        });
+    }
+
+    if (auto* button = page->Control_As<QPushButton>(QStringLiteral("Button_Inject_Detect"))) {
+        button->setCheckable(true);
+        detect->Set_Links([&context, text, button] {
+            Inject_Detect_Window_Links links;
+            links.Text = text;
+            links.Rpm = [&context] { return context.Live.Engine_Speed; };
+            links.Start = [&context] {
+                context.Link.Special_Command |= 0x01;
+                Set_Pending(context, Pending_Inject_Detect);
+            };
+            links.Clear_Command = [&context] { context.Link.Special_Command &= uint8_t(~0x01); };
+            links.Closed = [button] { button->setChecked(false); };
+            return links;
+        }());
+        QObject::connect(button, &QPushButton::toggled, detect, [&context, detect, main](bool down) {
+            if (!down) {
+                detect->close();
+                return;
+            }
+            detect->show();
+            detect->move(main->geometry().center() - detect->rect().center());
+            detect->Activate(context.Link.Firmware_Version);
+        });
+    }
+}
+
+void Tick_RPM_Scaler_And_Detection(Program_Context& context, ViretoGAS_Windows& windows)
+{
+    if (!context.Link.Link_Connected)
+        return;
+    if (windows.Form_RPM_Scaler && windows.Form_RPM_Scaler->Running())
+        windows.Form_RPM_Scaler->RPM_Scaler_Tick(context.Live.Engine_Speed);
+    if (windows.Form_Inject_Detect)
+        windows.Form_Inject_Detect->Inject_Detect_Animate();
+}
+
+void Inject_Detection_Result(ViretoGAS_Windows& windows)
+{
+    Configuration_Page* page = windows.Form_ViretoGAS->TabSheet_Configuration;
+    const auto checked = [page](const char* name) {
+        const auto* b = page->Control_As<QRadioButton>(QLatin1String(name));
+        return b && b->isChecked();
+    };
+    using Injection = TForm_Inject_Detect::Injection;
+    const Injection type = checked("RadioButton_CFG_SequentInjection") ? Injection::Sequent
+        : checked("RadioButton_CFG_NoSequentInjection")                ? Injection::No_Sequent
+                                                                       : Injection::Mono;
+    windows.Form_Inject_Detect->Inject_Detect_Result(type);
+}
+
+void Link_Lost_During_Detection(Program_Context&, ViretoGAS_Windows& windows)
+{
+    if (windows.Form_Inject_Detect)
+        windows.Form_Inject_Detect->Link_Lost();
+}
+
+void Main_Window_Activated(Program_Context& context, ViretoGAS_Windows& windows)
+{
+    constexpr uint8_t Pending_Receive_Configuration = 3;
+    if (windows.Form_Inject_Detect && context.Link.Link_Connected && windows.Form_Inject_Detect->Take_Reload_Request())
+        Set_Pending(context, Pending_Receive_Configuration);
+}
