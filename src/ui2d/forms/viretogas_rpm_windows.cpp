@@ -1,10 +1,13 @@
 #include "ui2d/forms/viretogas_rpm_windows.h"
 
+#include "calibration/forms/calibration_page.h"
 #include "calibration/forms/form_inject_detect.h"
+#include "calibration/forms/form_rpm.h"
 #include "calibration/forms/form_rpm_scaler.h"
 #include "calibration/lambda_corrector.h"
 #include "config/configuration.h"
 #include "config/forms/configuration_page.h"
+#include "config/option_lists.h"
 #include "config/settings.h"
 #include "link/firmware_version.h"
 #include "link/request_loop.h"
@@ -41,6 +44,77 @@ void Set_Scan_Flag(Program_Context& context, bool on)
 int Poll_Period(const Program_Context& context)
 {
     return context.Settings ? context.Settings->Reply_Delay + context.Settings->Delay_Compensation : 160;
+}
+
+void Send_Item_Now(Program_Context& context, int item)
+{
+    if (context.Transmit_Now)
+        context.Transmit_Now->Transmit_Item_Now_Direct(uint8_t(item));
+}
+
+void Wire_RPM_Window(Program_Context& context, ViretoGAS_Windows& windows)
+{
+    TForm_ViretoGAS* main = windows.Form_ViretoGAS;
+    Configuration_Page* page = main->TabSheet_Configuration;
+    TForm_RPM* form = windows.Form_RPM;
+    auto* set_button = page->Control_As<QPushButton>(QStringLiteral("Button_CFG_RPM_set"));
+    RPM_Window_Links links;
+    links.Text = [&context](const QString& key) { return context.Lang_Text(key); };
+    links.Send_Item = [&context](int item) { Send_Item_Now(context, item); };
+    links.Send_Item_By_Rule = [&context](int item) {
+        if (context.Transmit_Now)
+            context.Transmit_Now->Transmit_Item_Now(uint8_t(item));
+    };
+    links.Set_Pending = [&context](int code) { Set_Pending(context, uint8_t(code)); };
+    links.Set_Sensitivity = [&context, page](int v) {
+        context.Configuration->RPM_Sensitiv = v;
+        page->CFG_Show();
+    };
+    links.Set_Auto_Filter = [&context, page](bool on) {
+        context.Configuration->RPM_AutoFilter = on;
+        page->CFG_Show();
+    };
+    links.Set_Filter = [&context, page](int v) {
+        context.Configuration->RPM_Filter = v;
+        page->CFG_Show();
+    };
+    links.Set_Source = [&context, page](const QString& ratio) {
+        context.Configuration->RPM_Source = ratio;
+        page->CFG_Show();
+    };
+    links.Scan_Running = [&context](bool on) { Set_Scan_Flag(context, on); };
+    links.Enable_Main_Controls = [main, page](bool on) {
+        for (QWidget* w : std::initializer_list<QWidget*> { page->Button_CFG_Receiv, page->Button_CFG_Transmitt,
+                 page->Button_CFG_Save, page->Button_CFG_Load, page->Button_CFG_Default,
+                 main->TabSheet_Calibration->Button_CLB_Receiv, main->TabSheet_Calibration->Button_CLB_Transmitt,
+                 main->TabSheet_Calibration->Button_CLB_Save, main->TabSheet_Calibration->Button_CLB_Load,
+                 main->TabSheet_Calibration->Button_CLB_Default, main->Button_WorkMode })
+            w->setEnabled(on);
+    };
+    links.Transmit = [page] { page->Button_CFG_Transmitt->click(); };
+    links.Open_Scaler = [page] {
+        if (auto* scaler = page->Control_As<QPushButton>(QStringLiteral("Button_CFG_RPM_Scaler")))
+            scaler->click();
+    };
+    links.Closed = [set_button] {
+        if (set_button)
+            set_button->setChecked(false);
+    };
+    form->Set_Links(std::move(links));
+    if (!set_button)
+        return;
+    set_button->setCheckable(true);
+    QObject::connect(set_button, &QPushButton::toggled, form, [&context, form](bool down) {
+        if (!down) {
+            form->close();
+            return;
+        }
+        const Configuration_Class& c = *context.Configuration;
+        form->RPM_Form_Init(Poll_Period(context), c.RPM_Sensitiv, c.RPM_Filter, c.RPM_AutoFilter,
+            RPM_Source_List(Program_Variant::ViretoGAS), c.RPM_Source);
+        form->show();
+        form->raise();
+    });
 }
 
 } // namespace
@@ -84,6 +158,8 @@ void Wire_RPM_Scaler_And_Detection(Program_Context& context, ViretoGAS_Windows& 
     scaler_links.Running_Changed = [&context](bool on) { Set_Scan_Flag(context, on); };
     scaler->Set_Links(std::move(scaler_links));
 
+    Wire_RPM_Window(context, windows);
+
     if (auto* button = page->Control_As<QPushButton>(QStringLiteral("Button_CFG_RPM_Scaler"))) {
         QObject::connect(button, &QPushButton::clicked, scaler, [&context, scaler, page] {
             const int period = Poll_Period(context);
@@ -126,6 +202,10 @@ void Wire_RPM_Scaler_And_Detection(Program_Context& context, ViretoGAS_Windows& 
 
 void Tick_RPM_Scaler_And_Detection(Program_Context& context, ViretoGAS_Windows& windows)
 {
+    if (windows.Form_RPM && context.Configuration) {
+        windows.Form_RPM->Current_Data(context.Live.Engine_Speed, context.Configuration->RPM_Sensitiv);
+        windows.Form_RPM->RPM_Scan_Tick(context.Link.Link_Connected);
+    }
     if (!context.Link.Link_Connected)
         return;
     if (windows.Form_RPM_Scaler && windows.Form_RPM_Scaler->Running())
