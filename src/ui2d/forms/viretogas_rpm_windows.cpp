@@ -2,6 +2,7 @@
 
 #include "calibration/forms/calibration_page.h"
 #include "calibration/forms/form_inject_detect.h"
+#include "calibration/forms/form_lambda.h"
 #include "calibration/forms/form_rpm.h"
 #include "calibration/forms/form_rpm_scaler.h"
 #include "calibration/lambda_corrector.h"
@@ -119,6 +120,24 @@ void Wire_RPM_Window(Program_Context& context, ViretoGAS_Windows& windows)
 
 } // namespace
 
+void Wire_Lambda_Window(Program_Context& context, ViretoGAS_Windows& windows)
+{
+    TForm_ViretoGAS* main = windows.Form_ViretoGAS;
+    Configuration_Page* page = main->TabSheet_Configuration;
+    TForm_Lambda* form = windows.Form_Lambda;
+    form->Attach(&context.Calibration.Lambda, context.Configuration.get());
+    form->Set_Text([&context](const QString& key) { return context.Lang_Text(key); });
+    form->Set_Closed([&context, &windows] { Show_Lambda_Mode_Caption(context, windows); });
+    auto* button = page->Control_As<QPushButton>(QStringLiteral("Button_CFG_Lambda"));
+    if (!button)
+        return;
+    QObject::connect(button, &QPushButton::clicked, form, [form, main, page] {
+        form->show();
+        form->move(main->geometry().topLeft() + page->Panel_CFG_Options->geometry().topLeft() + QPoint(1, 55));
+        form->raise();
+    });
+}
+
 void Show_Lambda_Mode_Caption(Program_Context& context, ViretoGAS_Windows& windows)
 {
     auto* button
@@ -159,6 +178,7 @@ void Wire_RPM_Scaler_And_Detection(Program_Context& context, ViretoGAS_Windows& 
     scaler->Set_Links(std::move(scaler_links));
 
     Wire_RPM_Window(context, windows);
+    Wire_Lambda_Window(context, windows);
 
     if (auto* button = page->Control_As<QPushButton>(QStringLiteral("Button_CFG_RPM_Scaler"))) {
         QObject::connect(button, &QPushButton::clicked, scaler, [&context, scaler, page] {
@@ -202,6 +222,9 @@ void Wire_RPM_Scaler_And_Detection(Program_Context& context, ViretoGAS_Windows& 
 
 void Tick_RPM_Scaler_And_Detection(Program_Context& context, ViretoGAS_Windows& windows)
 {
+    if (windows.Form_Lambda && context.Configuration)
+        windows.Form_Lambda->Lambda_Update_Signals(
+            context.Live.Lambda_Input, context.Live.Lambda_Corrector_Output, context.Configuration->Lambda_Scale);
     if (windows.Form_RPM && context.Configuration) {
         windows.Form_RPM->Current_Data(context.Live.Engine_Speed, context.Configuration->RPM_Sensitiv);
         windows.Form_RPM->RPM_Scan_Tick(context.Link.Link_Connected);

@@ -5,6 +5,8 @@ struct ViretoGAS_Windows;
 
 // The RPM scaler and the injection-type detection between the Configuration page, their windows and the link.
 void Wire_RPM_Scaler_And_Detection(Program_Context& context, ViretoGAS_Windows& windows);
+// Button_CFG_Lambda opens the corrector dialog, which edits the corrector words of the configuration.
+void Wire_Lambda_Window(Program_Context& context, ViretoGAS_Windows& windows);
 // Button_CFG_Lambda names the mode of the corrector words.
 void Show_Lambda_Mode_Caption(Program_Context& context, ViretoGAS_Windows& windows);
 // After every valid reply: the scaler's search and the detection's animation move on.
