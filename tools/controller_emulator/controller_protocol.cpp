@@ -383,7 +383,8 @@ QByteArray Controller_Protocol::Current_Data_Reply() const
         if (on_gas && (S.Forced_Injectors == 0 || (S.Forced_Injectors & (1 << i))))
             active |= uint8_t(1 << i);
 
-    Put_Word(b, 2, L.Engine_Running ? Rpm_Period(L.Rpm) : 0);
+    const int measured = S.Measured_Rpm();
+    Put_Word(b, 2, L.Engine_Running && measured > 0 ? Rpm_Period(measured) : 0);
     b[4] = char((L.Quartz_Error ? 0x80 : 0) | (S.Work_Mode & 0x07) << 4 | (S.Injector_Set ? 0x08 : 0) |
                 (L.Blow_Off ? 0x04 : 0) | ((L.Vaporizer_Temp_Code >> 8) & 3));
     b[5] = char(L.Vaporizer_Temp_Code & 0xFF);
