@@ -298,6 +298,15 @@ std::optional<QByteArray> Controller_Protocol::Handle_Application(const QByteArr
         if (p2 & 0x02)
             S.Gas_Accident_Counter = 0;
         S.Config_Saved = false;
+        if (p2 & 0x01) {
+            uint8_t& flags = S.Params[0x52][1];
+            flags = uint8_t(flags & ~0x24);
+            if (S.Detected_Injection == Controller_State::Injection::No_Sequent)
+                flags |= 0x20;
+            else if (S.Detected_Injection == Controller_State::Injection::Mono)
+                flags |= 0x04;
+            S.Config_Saved = true;
+        }
         return Ack(frame);
     case '6':
         Receive_Grid_Chunk(frame.mid(2, frame.size() - 3));

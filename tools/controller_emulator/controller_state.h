@@ -123,6 +123,10 @@ struct Controller_State {
     int Rpm_Signal_Ratio = 0;
     int Rpm_Signal_Amplitude = 1200; // 1/100 V
     int Measured_Rpm() const;
+    // Bit 0 of a '5' byte starts the injection-type detection: the controller stores this type in parameter 0x52
+    // p2 (bit 5 non-sequential, bit 2 mono) and reports its data saved.
+    enum class Injection { Sequent, No_Sequent, Mono };
+    Injection Detected_Injection = Injection::Sequent;
 
     // Loader: while In_Loader is set only class-0xF1 frames are answered.
     bool In_Loader = false;
