@@ -8,7 +8,12 @@
 #include "program/program_link.h"
 #include "ui2d/forms/form_viretogas.h"
 #include "viretogas_live_replies.h"
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace
@@ -84,4 +89,26 @@ TEST_F(RPM_Scaler_Wiring, Closing_The_Window_Puts_The_Factory_Setting_Back)
     EXPECT_EQ(Context.Configuration->RPM_Source, "1:5");
     EXPECT_EQ(Context.Configuration->RPM_Sensitiv, 250);
     EXPECT_EQ(Controller.State().Params['E'][1], 4);
+}
+
+TEST_F(RPM_Scaler_Wiring, Closing_The_Program_During_A_Search_Asks_First)
+{
+    Window().TabSheet_Configuration->Control_As<QPushButton>("Button_CFG_RPM_Scaler")->click();
+    TForm_RPM_Scaler& scaler = *Program->Windows.Form_RPM_Scaler;
+    scaler.Start_Stop_Button()->click();
+    ASSERT_TRUE(scaler.Running());
+    for (QMessageBox::StandardButton answer : { QMessageBox::No, QMessageBox::Yes }) {
+        bool asked = false;
+        QTimer::singleShot(0, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+                    asked = true;
+                    box->button(answer)->click();
+                }
+        });
+        QCloseEvent close;
+        QCoreApplication::sendEvent(&Window(), &close);
+        EXPECT_TRUE(asked);
+        EXPECT_EQ(close.isAccepted(), answer == QMessageBox::Yes);
+    }
 }

@@ -827,6 +827,10 @@ void TForm_ViretoGAS::changeEvent(QEvent* event)
 
 void TForm_ViretoGAS::closeEvent(QCloseEvent* event)
 {
+    if (Windows && !Close_Allowed_During_RPM_Adjustment(Context, *Windows)) {
+        event->ignore();
+        return;
+    }
     FormClose();
     QMainWindow::closeEvent(event);
 }

@@ -17,6 +17,7 @@
 #include "ui2d/forms/form_viretogas.h"
 #include "ui2d/forms/viretogas_windows.h"
 
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -262,4 +263,18 @@ void Main_Window_Activated(Program_Context& context, ViretoGAS_Windows& windows)
     constexpr uint8_t Pending_Receive_Configuration = 3;
     if (windows.Form_Inject_Detect && context.Link.Link_Connected && windows.Form_Inject_Detect->Take_Reload_Request())
         Set_Pending(context, Pending_Receive_Configuration);
+}
+
+bool Close_Allowed_During_RPM_Adjustment(Program_Context& context, ViretoGAS_Windows& windows)
+{
+    const bool scanning = windows.Form_RPM && windows.Form_RPM->Scan().Running();
+    const bool searching = windows.Form_RPM_Scaler && windows.Form_RPM_Scaler->Running();
+    if (!scanning && !searching)
+        return true;
+    QMessageBox question(QMessageBox::Question, windows.Form_ViretoGAS->windowTitle(),
+        context.Lang_Text(QStringLiteral("MSG_RPM_Scaler")), QMessageBox::Yes | QMessageBox::No,
+        windows.Form_ViretoGAS);
+    question.setObjectName(QStringLiteral("Question_Close_During_RPM_Adjustment"));
+    question.setDefaultButton(QMessageBox::No);
+    return question.exec() == QMessageBox::Yes;
 }

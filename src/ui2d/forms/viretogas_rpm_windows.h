@@ -15,5 +15,8 @@ void Tick_RPM_Scaler_And_Detection(Program_Context& context, ViretoGAS_Windows& 
 void Inject_Detection_Result(ViretoGAS_Windows& windows);
 // After a detection window closed, the next activation of the main window reads the configuration back.
 void Main_Window_Activated(Program_Context& context, ViretoGAS_Windows& windows);
+// Closing the program while the sensitivity scan or the scaler's search runs would leave a trial setting in the
+// controller: the fitter is asked first. True when the program may close.
+bool Close_Allowed_During_RPM_Adjustment(Program_Context& context, ViretoGAS_Windows& windows);
 // The watchdog declared the link lost.
 void Link_Lost_During_Detection(Program_Context& context, ViretoGAS_Windows& windows);
