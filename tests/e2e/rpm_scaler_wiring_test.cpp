@@ -1,8 +1,11 @@
 // The RPM scaler from the Configuration page's button to the controller: the emulator reads the engine speed
 // through the prescaler and sensitivity the program sets, and the search finds the prescaler of the car's signal.
+#include "calibration/forms/form_rpm.h"
 #include "calibration/forms/form_rpm_scaler.h"
+#include "config/car_file.h"
 #include "config/configuration.h"
 #include "config/forms/configuration_page.h"
+#include "config/key_file.h"
 #include "config/option_lists.h"
 #include "link/wire_conversions.h"
 #include "program/program_link.h"
@@ -111,4 +114,40 @@ TEST_F(RPM_Scaler_Wiring, Closing_The_Program_During_A_Search_Asks_First)
         EXPECT_TRUE(asked);
         EXPECT_EQ(close.isAccepted(), answer == QMessageBox::Yes);
     }
+}
+
+TEST_F(RPM_Scaler_Wiring, A_Car_File_Saved_During_A_Scan_Keeps_The_Values_The_Scan_Restores)
+{
+    Context.Configuration->RPM_AutoFilter = false;
+    auto* set = Window().TabSheet_Configuration->Control_As<QPushButton>("Button_CFG_RPM_set");
+    // Down opens the window (the capability set-up of a connected controller enables the button).
+    set->setChecked(true);
+    TForm_RPM& form = *Program->Windows.Form_RPM;
+    ASSERT_TRUE(form.isVisible());
+    form.Start_Stop_Button()->click();
+    ASSERT_TRUE(form.Scan().Running());
+    for (int i = 0; i < 500 && Context.Configuration->RPM_Sensitiv < 100; ++i) {
+        Reply();
+        Window().Refresh_Live_Displays();
+    }
+    ASSERT_GE(Context.Configuration->RPM_Sensitiv, 100);
+    ASSERT_TRUE(Context.Car_File_Hooks && Context.Car_File_Hooks->Kept_Values);
+    const auto written = [this] {
+        Key_File file;
+        Context.Car_File->CFG_Write_Keys(file, [](const QString&) { return QByteArray(); });
+        QByteArray sensitivity = "<missing>", auto_filter = "<missing>";
+        if (file.Key_File_Find("RPM_Sensitiv"))
+            sensitivity = file.Key_File_Value;
+        if (file.Key_File_Find("RPM_AutoFilter"))
+            auto_filter = file.Key_File_Value;
+        return sensitivity + " " + auto_filter;
+    };
+    EXPECT_EQ(written(), "250 False");
+    form.Start_Stop_Button()->click();
+    for (int i = 0; i < 500 && form.Scan().Running(); ++i) {
+        Reply();
+        Window().Refresh_Live_Displays();
+    }
+    EXPECT_EQ(Context.Configuration->RPM_Sensitiv, 250);
+    EXPECT_EQ(written(), "250 False");
 }

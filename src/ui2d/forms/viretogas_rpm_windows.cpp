@@ -1,5 +1,6 @@
 #include "ui2d/forms/viretogas_rpm_windows.h"
 
+#include "calibration/calibration_car_file.h"
 #include "calibration/forms/calibration_page.h"
 #include "calibration/forms/form_inject_detect.h"
 #include "calibration/forms/form_lambda.h"
@@ -111,6 +112,14 @@ void Wire_RPM_Window(Program_Context& context, ViretoGAS_Windows& windows)
             form->close();
             return;
         }
+        // The car files exist once the program has started; a save during the scan keeps the saved values.
+        if (context.Car_File_Hooks)
+            context.Car_File_Hooks->Kept_Values = [form](Configuration_Class& config) {
+                if (!form->Scan().Running())
+                    return;
+                config.RPM_Sensitiv = form->Scan().Saved_Sensitivity();
+                config.RPM_AutoFilter = form->Scan().Saved_Auto_Filter();
+            };
         const Configuration_Class& c = *context.Configuration;
         form->RPM_Form_Init(Poll_Period(context), c.RPM_Sensitiv, c.RPM_Filter, c.RPM_AutoFilter,
             RPM_Source_List(Program_Variant::ViretoGAS), c.RPM_Source);
