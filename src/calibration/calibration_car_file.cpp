@@ -121,6 +121,12 @@ void Calibration_Car_File_Hooks::Lambda_Corrector_To_Config()
     Data.Lambda.Lambda_Controls_To_Config(Config);
 }
 
+void Calibration_Car_File_Hooks::Values_For_File(Configuration_Class& config) const
+{
+    if (Kept_Values)
+        Kept_Values(config);
+}
+
 void Calibration_Car_File_Hooks::Write_Error_Keys(Key_File& file, const Language_Text& text)
 {
     if (Live)

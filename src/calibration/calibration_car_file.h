@@ -63,6 +63,8 @@ public:
     ViretoMSG_Class* Ring = nullptr;
     Car_File_View* View = nullptr;
     std::function<QDateTime()> Clock;
+    // Set by the windows while an adjustment runs: the values the file keeps instead of the trial ones.
+    std::function<void(Configuration_Class&)> Kept_Values;
 
     bool Controller_Connected() const override;
     bool Power_Input() const override;
@@ -78,6 +80,7 @@ public:
     void Read_Grid(Key_File& file) override;
     void Write_Grid(Key_File& file) override;
     void Lambda_Corrector_To_Config() override;
+    void Values_For_File(Configuration_Class& config) const override;
     void Write_Error_Keys(Key_File& file, const Language_Text& text) override;
     void Read_Calibration_Part(Key_File& file) override;
     void Write_Calibration_Part(Key_File& file, const Language_Text& text) override;

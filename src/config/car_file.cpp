@@ -283,6 +283,8 @@ void Car_File_Class::Write_Client_Keys(Key_File& file, const Language_Text& text
 
 void Car_File_Class::CFG_Write_Keys(Key_File& file, const Language_Text& text)
 {
+    Configuration_Class for_file = Config;
+    Hooks.Values_For_File(for_file);
     for (const QString& key : Car_File_Base_Keys(Variant)) {
         const Member_Descriptor* d = Find_Member(key);
         if (!d)
@@ -290,13 +292,13 @@ void Car_File_Class::CFG_Write_Keys(Key_File& file, const Language_Text& text)
         QByteArray value;
         switch (d->Kind) {
         case Member_Kind::Flag:
-            value = Bool_Text(Member_Int(Config, *d) != 0);
+            value = Bool_Text(Member_Int(for_file, *d) != 0);
             break;
         case Member_Kind::Integer:
-            value = Number(Member_Int(Config, *d));
+            value = Number(Member_Int(for_file, *d));
             break;
         default:
-            value = Encode(One_Line(Member_Text(Config, *d)));
+            value = Encode(One_Line(Member_Text(for_file, *d)));
             break;
         }
         const QString comment_key = Comment_Key_Of(*d);
@@ -305,7 +307,7 @@ void Car_File_Class::CFG_Write_Keys(Key_File& file, const Language_Text& text)
         file.Key_File_Write(key.toLatin1(), value, comment);
     }
     Write_Client_Keys(file, text);
-    CFG_Write_Extended_Keys(file, Config, Variant, Hooks.Power_Input(), text);
+    CFG_Write_Extended_Keys(file, for_file, Variant, Hooks.Power_Input(), text);
     Hooks.Write_Grid(file);
     if (Hooks.Lambda_Corrector_Available())
         Write_Lambda_Words(file, text);

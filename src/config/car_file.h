@@ -67,6 +67,9 @@ public:
     // The lambda-corrector dialog puts what the fitter edited into the words
     // before they are written (nothing when it was not edited).
     virtual void Lambda_Corrector_To_Config() { }
+    // The values a file keeps while an adjustment tries others in the controller (the sensitivity scan's saved
+    // sensitivity and auto filter); nothing changes by default.
+    virtual void Values_For_File(Configuration_Class&) const { }
     // The controller's stored errors.
     virtual void Write_Error_Keys(Key_File&, const Language_Text&) { }
     // Calibration part: the map and the MAP points.

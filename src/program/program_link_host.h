@@ -96,6 +96,9 @@ public:
     void Enter_Inject_Set_Mode() override = 0;
     void Set_Forcing_Buttons(const std::array<bool, Live_Cylinders>& down, int count) override = 0;
     bool Any_Injector_Forced() override = 0;
+    // Action 150: the detection's request program read the configuration back; the detection window shows the
+    // type.
+    void Start_Injection_Detection() override = 0;
     bool Averaging_On() const override;
     int Averaging_Samples() const override;
 

@@ -332,3 +332,22 @@ TEST(Controller_Emulator, KeepsBlocksWrittenToIt)
         EXPECT_EQ(reply, block(';', expected));
     }
 }
+
+TEST(Controller_Emulator_Detection, BitZeroOfFiveDetectsTheInjectionTypeAndSavesIt)
+{
+    using emulator::Controller_State;
+    emulator::Controller_Protocol protocol(
+        Controller_State::Defaults(QStringLiteral("Dunmar"), 448, emulator::Protocol_Class::Scripted));
+    protocol.State().Params[0x52][1] = 0x43; // other flags stay
+    protocol.State().Detected_Injection = Controller_State::Injection::Mono;
+    ASSERT_TRUE(protocol.Handle_Frame(Frame({0x17, '5', 0, 0x01}), 0));
+    EXPECT_EQ(protocol.State().Params[0x52][1], 0x43 | 0x04);
+    EXPECT_TRUE(protocol.State().Config_Saved);
+    protocol.State().Detected_Injection = Controller_State::Injection::No_Sequent;
+    ASSERT_TRUE(protocol.Handle_Frame(Frame({0x17, '5', 0, 0x01}), 0));
+    EXPECT_EQ(protocol.State().Params[0x52][1], 0x43 | 0x20);
+    // Clearing the bit ends the detection and keeps the type.
+    ASSERT_TRUE(protocol.Handle_Frame(Frame({0x17, '5', 0, 0x00}), 0));
+    EXPECT_EQ(protocol.State().Params[0x52][1], 0x43 | 0x20);
+    EXPECT_FALSE(protocol.State().Config_Saved);
+}

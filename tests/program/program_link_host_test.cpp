@@ -80,6 +80,7 @@ protected:
     void Show_RPM_Grid(bool in_use) override { Calls << QStringLiteral("grid %1").arg(in_use); }
     void Show_Controller_Name(const QString& name) override { Calls << QStringLiteral("name ") + name; }
     void Show_Configuration() override { Calls << QStringLiteral("configuration shown"); }
+    void Start_Injection_Detection() override { Calls << QStringLiteral("detection result"); }
 };
 
 struct Host_Fixture : testing::Test {

@@ -23,9 +23,6 @@ namespace
 const std::map<QString, QStringList> Not_Built_Yet = {
     // General page: the injection diagram.
     { "TabSheet_General", { "Button_GEN_Injection_Diagram" } },
-    // Configuration page: the buttons that open the lambda corrector and the injection-type detection come with
-    // those windows.
-    { "TabSheet_Configuration", { "Button_CFG_Lambda", "Button_Inject_Detect" } },
     // Settings page: the controller password check.
     { "TabSheet_Settings", { "Label_checkPassword", "CheckBox_CheckPassword" } },
 };

@@ -298,6 +298,15 @@ std::optional<QByteArray> Controller_Protocol::Handle_Application(const QByteArr
         if (p2 & 0x02)
             S.Gas_Accident_Counter = 0;
         S.Config_Saved = false;
+        if (p2 & 0x01) {
+            uint8_t& flags = S.Params[0x52][1];
+            flags = uint8_t(flags & ~0x24);
+            if (S.Detected_Injection == Controller_State::Injection::No_Sequent)
+                flags |= 0x20;
+            else if (S.Detected_Injection == Controller_State::Injection::Mono)
+                flags |= 0x04;
+            S.Config_Saved = true;
+        }
         return Ack(frame);
     case '6':
         Receive_Grid_Chunk(frame.mid(2, frame.size() - 3));
@@ -383,7 +392,8 @@ QByteArray Controller_Protocol::Current_Data_Reply() const
         if (on_gas && (S.Forced_Injectors == 0 || (S.Forced_Injectors & (1 << i))))
             active |= uint8_t(1 << i);
 
-    Put_Word(b, 2, L.Engine_Running ? Rpm_Period(L.Rpm) : 0);
+    const int measured = S.Measured_Rpm();
+    Put_Word(b, 2, L.Engine_Running && measured > 0 ? Rpm_Period(measured) : 0);
     b[4] = char((L.Quartz_Error ? 0x80 : 0) | (S.Work_Mode & 0x07) << 4 | (S.Injector_Set ? 0x08 : 0) |
                 (L.Blow_Off ? 0x04 : 0) | ((L.Vaporizer_Temp_Code >> 8) & 3));
     b[5] = char(L.Vaporizer_Temp_Code & 0xFF);

@@ -302,4 +302,17 @@ Controller_State Controller_State::Defaults(const QString& model, int firmware_v
     return s;
 }
 
+int Controller_State::Measured_Rpm() const
+{
+    if (Rpm_Signal_Ratio <= 0)
+        return Live.Rpm;
+    const int prescaler = Params['E'][1] + 1;
+    const int code = Param_Word(0x80) & 0x3FF;
+    const int sensitivity = code * 2500 / 1023;
+    if (code != 0 && sensitivity > Rpm_Signal_Amplitude)
+        return 0;
+    const int rpm = Live.Rpm * Rpm_Signal_Ratio / prescaler;
+    return code != 0 && sensitivity < 10 ? rpm * 2 : rpm;
+}
+
 } // namespace emulator

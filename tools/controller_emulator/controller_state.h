@@ -116,6 +116,18 @@ struct Controller_State {
     Live_Data Live;
     bool Live_Frozen = false; // tests set Live by hand and keep it
 
+    // The car's RPM signal as the controller's input measures it; off (0), the engine speed is reported as it is.
+    // On, the signal gives this many pulses per revolution relative to the prescaler "1:n" of parameter 'E' p2
+    // (option index n - 1), so only the prescaler "1:ratio" reads the true speed; a sensitivity (parameter 0x80)
+    // above the signal's amplitude reads 0, one below 0.10 V counts noise twice.
+    int Rpm_Signal_Ratio = 0;
+    int Rpm_Signal_Amplitude = 1200; // 1/100 V
+    int Measured_Rpm() const;
+    // Bit 0 of a '5' byte starts the injection-type detection: the controller stores this type in parameter 0x52
+    // p2 (bit 5 non-sequential, bit 2 mono) and reports its data saved.
+    enum class Injection { Sequent, No_Sequent, Mono };
+    Injection Detected_Injection = Injection::Sequent;
+
     // Loader: while In_Loader is set only class-0xF1 frames are answered.
     bool In_Loader = false;
     uint8_t Loader_Version = 5;

@@ -1,10 +1,109 @@
 #pragma once
-#include <QDialog>
+#include "calibration/rpm_scan.h"
 
-// Dialog window "Form_RPM"; created once at start-up by the program block and kept until exit.
-class TForm_RPM : public QDialog
+#include <QDialog>
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+
+// What the RPM settings window asks of the program.
+struct RPM_Window_Links {
+    std::function<void(int)> Send_Item; // sent at once (92 auto filter, 128 sensitivity, 69 source)
+    std::function<void(int)> Send_Item_By_Rule; // the auto-filter box: obeys the transmit-now setting
+    std::function<void(int)> Set_Pending; // 7 petrol work, 20 send the sensitivity
+    std::function<void(int)> Set_Sensitivity; // RPM_Sensitiv and the page's editors
+    std::function<void(bool)> Set_Auto_Filter; // RPM_AutoFilter and the page's box
+    std::function<void(int)> Set_Filter; // RPM_Filter and the page's editor
+    std::function<void(const QString&)> Set_Source; // RPM_Source and the page's box
+    std::function<void(bool)> Enable_Main_Controls; // configuration, calibration, work-mode and injector buttons
+    std::function<void(bool)> Scan_Running; // bit 7 of request 0x80
+    std::function<void()> Transmit; // the Configuration page's transmit action
+    std::function<void()> Open_Scaler;
+    std::function<void()> Closed; // Button_CFG_RPM_set released
+    std::function<QString(const QString&)> Text;
+};
+
+// Dialog window "Form_RPM" ("R.P.M. Diagnostics"); created once at start-up by the program block and kept until
+// exit. It edits the RPM source, sensitivity and filter and runs the sensitivity scan, one step per data reply.
+class TForm_RPM : public QDialog, private RPM_Scan_Host
 {
     Q_OBJECT
 public:
     explicit TForm_RPM(QWidget* parent = nullptr);
+
+    void Set_Links(RPM_Window_Links links) { links_ = std::move(links); }
+    // Opening: the editors follow the configuration; period: reply delay + delay compensation (ms).
+    void RPM_Form_Init(
+        int period_ms, int sensitivity, int filter, bool auto_filter, const QStringList& ratios, const QString& source);
+    // After every valid reply while connected.
+    void RPM_Scan_Tick(bool connected);
+    // Every current-data reply: the RPM at the controller's current sensitivity.
+    void Current_Data(int rpm, int sensitivity);
+    void RPM_Auto_Select(int first, int last);
+    void RPM_Draw_Chart();
+
+    RPM_Scan_Class& Scan() { return scan_; }
+    const QImage& Chart() const { return chart_; }
+    QPushButton* Start_Stop_Button() const { return start_stop_; }
+    // A left press on the chart image at x, y (image pixels).
+    void Chart_Press(int x, int y);
+    int Cursor_Column() const { return cursor_on_ ? cursor_ : 0; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Scan_Send_Item(int item) override;
+    void Scan_Set_Pending(int code) override;
+    void Scan_Set_Sensitivity(int hundredths) override;
+    void Scan_Set_Auto_Filter(bool on) override;
+    void Scan_Enable_Controls(bool enabled) override;
+    void Scan_Changed() override;
+    void Start_Stop_Clicked(bool down);
+    void Sensitivity_Edited(int value);
+    void Show_Cursor(int column);
+    void Compute_Counts();
+    QString Text(const QString& key) const;
+
+    RPM_Window_Links links_;
+    RPM_Scan_Class scan_ { *this };
+    QImage chart_;
+    int period_ = 160;
+    int x0_ = 0, x1_ = 0, y0_ = 0, y1_ = 0;
+    double pitch_ = 1;
+    int cursor_ = 0;
+    bool cursor_on_ = false;
+    int selection_from_ = 0, selection_to_ = 0;
+    bool selection_on_ = false;
+    int last_sensitivity_ = 250;
+    bool filling_ = false;
+    QStringList ratios_;
+
+    QLabel* image_ = nullptr;
+    QProgressBar* gauge_ = nullptr;
+    QLineEdit* gauge_count_ = nullptr;
+    QPushButton* start_stop_ = nullptr;
+    QSpinBox* sensitivity_ = nullptr;
+    QSpinBox* filter_ = nullptr;
+    QCheckBox* auto_filter_ = nullptr;
+    QComboBox* source_ = nullptr;
+    QSpinBox* timer_ = nullptr;
+    QLineEdit* current_ = nullptr;
+    QLineEdit* cursor_rpm_ = nullptr;
+    QLineEdit* cursor_sensitivity_ = nullptr;
+    QLabel* level_min_ = nullptr;
+    QLabel* level_max_ = nullptr;
+    QSpinBox* tolerance_ = nullptr;
+    QRadioButton* min_diff_ = nullptr;
+    QRadioButton* min_point_ = nullptr;
+    QLabel* prompt_ = nullptr;
+    QList<QWidget*> scan_disabled_;
 };

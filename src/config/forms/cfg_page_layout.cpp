@@ -70,6 +70,7 @@ std::vector<CFG_Group_Layout> Build()
                 "RadioButton_CFG_SequentInjection Label_CFG_SequentInjection",
                 "RadioButton_CFG_NoSequentInjection Label_CFG_NoSequentInjection",
                 "RadioButton_CFG_MonoInjection Label_CFG_MonoInjection",
+                "Button_Inject_Detect",
                 "CheckBox_CFG_Petrol_Filter_ON Label_CFG_Petrol_Filter_ON Edit_CFG_Petrol_Filter UpDown_CFG_Petrol_Filter",
                 "Label_CFG_Petrol_Filter_Factor Edit_CFG_Petrol_Filter_Factor UpDown_CFG_Petrol_Filter_Factor",
                 "CheckBox_CFG_Petrol_Pass_ON Label_CFG_Petrol_Pass_ON",
@@ -107,6 +108,7 @@ std::vector<CFG_Group_Layout> Build()
                 "CheckBox_CFG_Inject_Corr Label_CFG_Inject_Corr",
                 "Label_CFG_Inject_Corr_Count Edit_CFG_Inject_Corr_Count UpDown_CFG_Inject_Corr_Count",
                 "Label_CFG_Inject_Corr_Factor Edit_CFG_Inject_Corr_Factor UpDown_CFG_Inject_Corr_Factor",
+                "Button_CFG_Lambda",
             } },
         { "GroupBox_CFG_Gas_Level_Set",
             {

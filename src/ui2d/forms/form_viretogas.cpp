@@ -1,4 +1,5 @@
 #include "ui2d/forms/form_viretogas.h"
+#include "ui2d/forms/viretogas_rpm_windows.h"
 #include "calibration/forms/autocalibration_page.h"
 #include "calibration/forms/calibration_page.h"
 #include "calibration/forms/form_inject_detect.h"
@@ -385,7 +386,11 @@ void TForm_ViretoGAS::FormShow()
     setWindowTitle(Title);
 }
 
-void TForm_ViretoGAS::FormActivate() { }
+void TForm_ViretoGAS::FormActivate()
+{
+    if (Windows)
+        Main_Window_Activated(Context, *Windows);
+}
 
 void TForm_ViretoGAS::FormClose()
 {
@@ -900,6 +905,10 @@ void TForm_ViretoGAS::changeEvent(QEvent* event)
 
 void TForm_ViretoGAS::closeEvent(QCloseEvent* event)
 {
+    if (Windows && !Close_Allowed_During_RPM_Adjustment(Context, *Windows)) {
+        event->ignore();
+        return;
+    }
     FormClose();
     QMainWindow::closeEvent(event);
 }
@@ -1003,9 +1012,15 @@ void TForm_ViretoGAS::Show_Transfer_Failed()
 {
     Gauge_Transmit->setVisible(false);
     Button_Input->setVisible(true);
+    if (Windows)
+        Link_Lost_During_Detection(Context, *Windows);
 }
 
-void TForm_ViretoGAS::Refresh_Live_Displays() { }
+void TForm_ViretoGAS::Refresh_Live_Displays()
+{
+    if (Windows)
+        Tick_RPM_Scaler_And_Detection(Context, *Windows);
+}
 
 void TForm_ViretoGAS::Close_Main_Window()
 {

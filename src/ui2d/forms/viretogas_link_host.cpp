@@ -1,4 +1,6 @@
 #include "ui2d/forms/viretogas_link_host.h"
+#include "ui2d/forms/viretogas_rpm_windows.h"
+#include "ui2d/forms/viretogas_windows.h"
 #include "calibration/forms/calibration_page.h"
 #include "calibration/forms/general_page.h"
 #include "calibration/forms/rpm_grid_editor.h"
@@ -249,4 +251,11 @@ bool ViretoGAS_Link_Host::Any_Injector_Forced()
 void ViretoGAS_Link_Host::Service_Timer_Received()
 {
     Window.TabSheet_Configuration->CFG_Show_Service_Timer();
+}
+
+void ViretoGAS_Link_Host::Start_Injection_Detection()
+{
+    // The request program has read the configuration back: the page shows the detected type.
+    if (Window.Windows)
+        Inject_Detection_Result(*Window.Windows);
 }

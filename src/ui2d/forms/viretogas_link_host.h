@@ -32,6 +32,7 @@ public:
     bool Main_Window_Disabled() const override;
     void Set_Injector_Buttons_Down(bool down) override;
     void Show_CPU_Frequency(int mhz, bool quartz_error) override;
+    void Start_Injection_Detection() override;
     void Enter_Inject_Set_Mode() override;
     void Set_Forcing_Buttons(const std::array<bool, Live_Cylinders>& down, int count) override;
     bool Any_Injector_Forced() override;

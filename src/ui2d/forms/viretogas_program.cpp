@@ -25,6 +25,7 @@
 #include "ui2d/forms/form_psw.h"
 #include "ui2d/forms/form_qg_input.h"
 #include "ui2d/forms/form_viretogas.h"
+#include "ui2d/forms/viretogas_rpm_windows.h"
 #include "program/forms/message_window.h"
 #include "link/request_loop.h"
 #include "config/forms/form_dtb.h"
@@ -125,6 +126,7 @@ ViretoGAS_Program::ViretoGAS_Program(Program_Context& context, const QStringList
     Connect_Client_Windows();
     Connect_Client_Search();
     Start_Link_Session();
+    Wire_RPM_Scaler_And_Detection(Context, Windows);
 
     // A link attached beforehand (a test's) is kept.
     if (!Context.Link_Control_Attached())

@@ -1,0 +1,289 @@
+#include "ui2d/forms/viretogas_rpm_windows.h"
+
+#include "calibration/calibration_car_file.h"
+#include "calibration/forms/calibration_page.h"
+#include "calibration/forms/form_inject_detect.h"
+#include "calibration/forms/form_lambda.h"
+#include "calibration/forms/form_rpm.h"
+#include "calibration/forms/form_rpm_scaler.h"
+#include "calibration/lambda_corrector.h"
+#include "config/configuration.h"
+#include "config/forms/configuration_page.h"
+#include "config/option_lists.h"
+#include "config/settings.h"
+#include "link/firmware_version.h"
+#include "link/request_loop.h"
+#include "link/transmit_now.h"
+#include "program/program_link.h"
+#include "ui2d/forms/form_viretogas.h"
+#include "ui2d/forms/viretogas_windows.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace
+{
+
+constexpr uint8_t Pending_Petrol = 7;
+constexpr uint8_t Pending_Send_Sensitivity = 20;
+constexpr uint8_t Pending_Inject_Detect = 24;
+constexpr uint8_t Item_RPM_Source = 69;
+
+void Set_Pending(Program_Context& context, uint8_t code)
+{
+    if (context.Link_Owner)
+        context.Link_Owner->Loop().Set_Pending_Request(code);
+    else
+        context.Link.Pending_Request = code;
+}
+
+void Set_Scan_Flag(Program_Context& context, bool on)
+{
+    if (context.Link_Owner)
+        context.Link_Owner->Controls().RPM_Scan_Running = on;
+}
+
+int Poll_Period(const Program_Context& context)
+{
+    return context.Settings ? context.Settings->Reply_Delay + context.Settings->Delay_Compensation : 160;
+}
+
+void Send_Item_Now(Program_Context& context, int item)
+{
+    if (context.Transmit_Now)
+        context.Transmit_Now->Transmit_Item_Now_Direct(uint8_t(item));
+}
+
+void Wire_RPM_Window(Program_Context& context, ViretoGAS_Windows& windows)
+{
+    TForm_ViretoGAS* main = windows.Form_ViretoGAS;
+    Configuration_Page* page = main->TabSheet_Configuration;
+    TForm_RPM* form = windows.Form_RPM;
+    auto* set_button = page->Control_As<QPushButton>(QStringLiteral("Button_CFG_RPM_set"));
+    RPM_Window_Links links;
+    links.Text = [&context](const QString& key) { return context.Lang_Text(key); };
+    links.Send_Item = [&context](int item) { Send_Item_Now(context, item); };
+    links.Send_Item_By_Rule = [&context](int item) {
+        if (context.Transmit_Now)
+            context.Transmit_Now->Transmit_Item_Now(uint8_t(item));
+    };
+    links.Set_Pending = [&context](int code) { Set_Pending(context, uint8_t(code)); };
+    links.Set_Sensitivity = [&context, page](int v) {
+        context.Configuration->RPM_Sensitiv = v;
+        page->CFG_Show();
+    };
+    links.Set_Auto_Filter = [&context, page](bool on) {
+        context.Configuration->RPM_AutoFilter = on;
+        page->CFG_Show();
+    };
+    links.Set_Filter = [&context, page](int v) {
+        context.Configuration->RPM_Filter = v;
+        page->CFG_Show();
+    };
+    links.Set_Source = [&context, page](const QString& ratio) {
+        context.Configuration->RPM_Source = ratio;
+        page->CFG_Show();
+    };
+    links.Scan_Running = [&context](bool on) { Set_Scan_Flag(context, on); };
+    links.Enable_Main_Controls = [main, page](bool on) {
+        for (QWidget* w : std::initializer_list<QWidget*> { page->Button_CFG_Receiv, page->Button_CFG_Transmitt,
+                 page->Button_CFG_Save, page->Button_CFG_Load, page->Button_CFG_Default,
+                 main->TabSheet_Calibration->Button_CLB_Receiv, main->TabSheet_Calibration->Button_CLB_Transmitt,
+                 main->TabSheet_Calibration->Button_CLB_Save, main->TabSheet_Calibration->Button_CLB_Load,
+                 main->TabSheet_Calibration->Button_CLB_Default, main->Button_WorkMode })
+            w->setEnabled(on);
+    };
+    links.Transmit = [page] { page->Button_CFG_Transmitt->click(); };
+    links.Open_Scaler = [page] {
+        if (auto* scaler = page->Control_As<QPushButton>(QStringLiteral("Button_CFG_RPM_Scaler")))
+            scaler->click();
+    };
+    links.Closed = [set_button] {
+        if (set_button)
+            set_button->setChecked(false);
+    };
+    form->Set_Links(std::move(links));
+    if (!set_button)
+        return;
+    set_button->setCheckable(true);
+    QObject::connect(set_button, &QPushButton::toggled, form, [&context, form](bool down) {
+        if (!down) {
+            form->close();
+            return;
+        }
+        // The car files exist once the program has started; a save during the scan keeps the saved values.
+        if (context.Car_File_Hooks)
+            context.Car_File_Hooks->Kept_Values = [form](Configuration_Class& config) {
+                if (!form->Scan().Running())
+                    return;
+                config.RPM_Sensitiv = form->Scan().Saved_Sensitivity();
+                config.RPM_AutoFilter = form->Scan().Saved_Auto_Filter();
+            };
+        const Configuration_Class& c = *context.Configuration;
+        form->RPM_Form_Init(Poll_Period(context), c.RPM_Sensitiv, c.RPM_Filter, c.RPM_AutoFilter,
+            RPM_Source_List(Program_Variant::ViretoGAS), c.RPM_Source);
+        form->show();
+        form->raise();
+    });
+}
+
+} // namespace
+
+void Wire_Lambda_Window(Program_Context& context, ViretoGAS_Windows& windows)
+{
+    TForm_ViretoGAS* main = windows.Form_ViretoGAS;
+    Configuration_Page* page = main->TabSheet_Configuration;
+    TForm_Lambda* form = windows.Form_Lambda;
+    form->Attach(&context.Calibration.Lambda, context.Configuration.get());
+    form->Set_Text([&context](const QString& key) { return context.Lang_Text(key); });
+    form->Set_Closed([&context, &windows] { Show_Lambda_Mode_Caption(context, windows); });
+    auto* button = page->Control_As<QPushButton>(QStringLiteral("Button_CFG_Lambda"));
+    if (!button)
+        return;
+    QObject::connect(button, &QPushButton::clicked, form, [form, main, page] {
+        form->show();
+        form->move(main->geometry().topLeft() + page->Panel_CFG_Options->geometry().topLeft() + QPoint(1, 55));
+        form->raise();
+    });
+}
+
+void Show_Lambda_Mode_Caption(Program_Context& context, ViretoGAS_Windows& windows)
+{
+    auto* button
+        = windows.Form_ViretoGAS->TabSheet_Configuration->Control_As<QPushButton>(QStringLiteral("Button_CFG_Lambda"));
+    if (!button || !context.Configuration)
+        return;
+    const char* keys[4] = { "Button_CFG_Lambda_Translation", "Button_CFG_Lambda_Emulation",
+        "Button_CFG_Lambda_Correction", "Button_CFG_Lambda_Correction" };
+    const int mode = int(Lambda_Mode_Of(context.Configuration->Lambda_Corr_U));
+    button->setText(context.Lang_Text(QStringLiteral("Button_CFG_Lambda_Corrector")) + " : "
+        + context.Lang_Text(QLatin1String(keys[mode & 3])));
+}
+
+void Wire_RPM_Scaler_And_Detection(Program_Context& context, ViretoGAS_Windows& windows)
+{
+    Show_Lambda_Mode_Caption(context, windows);
+    TForm_ViretoGAS* main = windows.Form_ViretoGAS;
+    Configuration_Page* page = main->TabSheet_Configuration;
+    TForm_RPM_Scaler* scaler = windows.Form_RPM_Scaler;
+    TForm_Inject_Detect* detect = windows.Form_Inject_Detect;
+    const auto text = [&context](const QString& key) { return context.Lang_Text(key); };
+
+    RPM_Scaler_Window_Links scaler_links;
+    scaler_links.Text = text;
+    scaler_links.Petrol = [&context] { Set_Pending(context, Pending_Petrol); };
+    scaler_links.Set_Prescaler = [&context, page](const QString& ratio) {
+        context.Configuration->RPM_Source = ratio;
+        page->CFG_Show();
+        if (context.Transmit_Now)
+            context.Transmit_Now->Transmit_Item_Now_Direct(Item_RPM_Source);
+    };
+    scaler_links.Set_Threshold = [&context, page](int hundredths) {
+        context.Configuration->RPM_Sensitiv = hundredths;
+        page->CFG_Show();
+        Set_Pending(context, Pending_Send_Sensitivity);
+    };
+    scaler_links.Running_Changed = [&context](bool on) { Set_Scan_Flag(context, on); };
+    scaler->Set_Links(std::move(scaler_links));
+
+    Wire_RPM_Window(context, windows);
+    Wire_Lambda_Window(context, windows);
+
+    if (auto* button = page->Control_As<QPushButton>(QStringLiteral("Button_CFG_RPM_Scaler"))) {
+        QObject::connect(button, &QPushButton::clicked, scaler, [&context, scaler, page] {
+            const int period = Poll_Period(context);
+            scaler->Set_Counts(RPM_Scaler_Compute_Counts(period, 4000, 4000));
+            const auto* virtual_box = page->Control_As<QAbstractButton>(QStringLiteral("CheckBox_CFG_RPM_Virtual"));
+            const bool with_threshold
+                = RPM_Sensitiv_Supported(context.Link.Firmware_Version) && !(virtual_box && virtual_box->isChecked());
+            scaler->Prepare(context.Live.Engine_Speed, context.Configuration->RPM_Source,
+                context.Configuration->RPM_Sensitiv, with_threshold);
+            scaler->show();
+            scaler->raise();
+        });
+    }
+
+    if (auto* button = page->Control_As<QPushButton>(QStringLiteral("Button_Inject_Detect"))) {
+        button->setCheckable(true);
+        detect->Set_Links([&context, text, button] {
+            Inject_Detect_Window_Links links;
+            links.Text = text;
+            links.Rpm = [&context] { return context.Live.Engine_Speed; };
+            links.Start = [&context] {
+                context.Link.Special_Command |= 0x01;
+                Set_Pending(context, Pending_Inject_Detect);
+            };
+            links.Clear_Command = [&context] { context.Link.Special_Command &= uint8_t(~0x01); };
+            links.Closed = [button] { button->setChecked(false); };
+            return links;
+        }());
+        QObject::connect(button, &QPushButton::toggled, detect, [&context, detect, main](bool down) {
+            if (!down) {
+                detect->close();
+                return;
+            }
+            detect->show();
+            detect->move(main->geometry().center() - detect->rect().center());
+            detect->Activate(context.Link.Firmware_Version);
+        });
+    }
+}
+
+void Tick_RPM_Scaler_And_Detection(Program_Context& context, ViretoGAS_Windows& windows)
+{
+    if (windows.Form_Lambda && context.Configuration)
+        windows.Form_Lambda->Lambda_Update_Signals(
+            context.Live.Lambda_Input, context.Live.Lambda_Corrector_Output, context.Configuration->Lambda_Scale);
+    if (windows.Form_RPM && context.Configuration) {
+        windows.Form_RPM->Current_Data(context.Live.Engine_Speed, context.Configuration->RPM_Sensitiv);
+        windows.Form_RPM->RPM_Scan_Tick(context.Link.Link_Connected);
+    }
+    if (!context.Link.Link_Connected)
+        return;
+    if (windows.Form_RPM_Scaler && windows.Form_RPM_Scaler->Running())
+        windows.Form_RPM_Scaler->RPM_Scaler_Tick(context.Live.Engine_Speed);
+    if (windows.Form_Inject_Detect)
+        windows.Form_Inject_Detect->Inject_Detect_Animate();
+}
+
+void Inject_Detection_Result(ViretoGAS_Windows& windows)
+{
+    Configuration_Page* page = windows.Form_ViretoGAS->TabSheet_Configuration;
+    const auto checked = [page](const char* name) {
+        const auto* b = page->Control_As<QRadioButton>(QLatin1String(name));
+        return b && b->isChecked();
+    };
+    using Injection = TForm_Inject_Detect::Injection;
+    const Injection type = checked("RadioButton_CFG_SequentInjection") ? Injection::Sequent
+        : checked("RadioButton_CFG_NoSequentInjection")                ? Injection::No_Sequent
+                                                                       : Injection::Mono;
+    windows.Form_Inject_Detect->Inject_Detect_Result(type);
+}
+
+void Link_Lost_During_Detection(Program_Context&, ViretoGAS_Windows& windows)
+{
+    if (windows.Form_Inject_Detect)
+        windows.Form_Inject_Detect->Link_Lost();
+}
+
+void Main_Window_Activated(Program_Context& context, ViretoGAS_Windows& windows)
+{
+    constexpr uint8_t Pending_Receive_Configuration = 3;
+    if (windows.Form_Inject_Detect && context.Link.Link_Connected && windows.Form_Inject_Detect->Take_Reload_Request())
+        Set_Pending(context, Pending_Receive_Configuration);
+}
+
+bool Close_Allowed_During_RPM_Adjustment(Program_Context& context, ViretoGAS_Windows& windows)
+{
+    const bool scanning = windows.Form_RPM && windows.Form_RPM->Scan().Running();
+    const bool searching = windows.Form_RPM_Scaler && windows.Form_RPM_Scaler->Running();
+    if (!scanning && !searching)
+        return true;
+    QMessageBox question(QMessageBox::Question, windows.Form_ViretoGAS->windowTitle(),
+        context.Lang_Text(QStringLiteral("MSG_RPM_Scaler")), QMessageBox::Yes | QMessageBox::No,
+        windows.Form_ViretoGAS);
+    question.setObjectName(QStringLiteral("Question_Close_During_RPM_Adjustment"));
+    question.setDefaultButton(QMessageBox::No);
+    return question.exec() == QMessageBox::Yes;
+}

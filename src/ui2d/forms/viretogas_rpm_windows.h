@@ -1,0 +1,22 @@
+#pragma once
+
+class Program_Context;
+struct ViretoGAS_Windows;
+
+// The RPM scaler and the injection-type detection between the Configuration page, their windows and the link.
+void Wire_RPM_Scaler_And_Detection(Program_Context& context, ViretoGAS_Windows& windows);
+// Button_CFG_Lambda opens the corrector dialog, which edits the corrector words of the configuration.
+void Wire_Lambda_Window(Program_Context& context, ViretoGAS_Windows& windows);
+// Button_CFG_Lambda names the mode of the corrector words.
+void Show_Lambda_Mode_Caption(Program_Context& context, ViretoGAS_Windows& windows);
+// After every valid reply: the scaler's search and the detection's animation move on.
+void Tick_RPM_Scaler_And_Detection(Program_Context& context, ViretoGAS_Windows& windows);
+// Action 150 of the detection's request program: the configuration was read back, the detected type shows.
+void Inject_Detection_Result(ViretoGAS_Windows& windows);
+// After a detection window closed, the next activation of the main window reads the configuration back.
+void Main_Window_Activated(Program_Context& context, ViretoGAS_Windows& windows);
+// Closing the program while the sensitivity scan or the scaler's search runs would leave a trial setting in the
+// controller: the fitter is asked first. True when the program may close.
+bool Close_Allowed_During_RPM_Adjustment(Program_Context& context, ViretoGAS_Windows& windows);
+// The watchdog declared the link lost.
+void Link_Lost_During_Detection(Program_Context& context, ViretoGAS_Windows& windows);

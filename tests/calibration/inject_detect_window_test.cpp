@@ -1,0 +1,51 @@
+#include "calibration/forms/form_inject_detect.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+TEST(Inject_Detect_Window, Waits_Detects_Marks_The_Type_And_Closes_Itself)
+{
+    TForm_Inject_Detect form;
+    int rpm = 1200;
+    QStringList trace;
+    Inject_Detect_Window_Links links;
+    links.Start = [&] { trace << "start"; };
+    links.Clear_Command = [&] { trace << "clear"; };
+    links.Rpm = [&] { return rpm; };
+    links.Closed = [&] { trace << "closed"; };
+    form.Set_Links(links);
+    form.show();
+    form.Activate(100);
+    auto* prompt = form.findChild<QLabel*>("Label_Inject_Detect");
+    EXPECT_TRUE(prompt->isVisible());
+    EXPECT_TRUE(prompt->text().startsWith("1200 ")) << prompt->text().toStdString();
+    form.grab().save("/tmp/form_inject_detect_waiting.png");
+
+    rpm = 700;
+    form.Timer_Tick();
+    EXPECT_TRUE(form.Detecting());
+    EXPECT_FALSE(prompt->isVisible());
+    form.Inject_Detect_Animate();
+    form.grab().save("/tmp/form_inject_detect_detecting.png");
+
+    form.Inject_Detect_Result(TForm_Inject_Detect::Injection::No_Sequent);
+    EXPECT_EQ(form.findChild<QFrame*>("Panel_WID_NoSequent")->palette().color(QPalette::Window), QColor(Qt::green));
+    form.grab().save("/tmp/form_inject_detect_result.png");
+    auto* timer = form.findChild<QTimer*>("Timer_Inject_Detect");
+    EXPECT_TRUE(timer->isActive());
+    for (int i = 0; i < 3; ++i)
+        form.Timer_Tick();
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(timer->interval(), 500);
+    form.Timer_Tick();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(trace, QStringList({ "start", "closed" }));
+    EXPECT_TRUE(form.Take_Reload_Request());
+}
+
+} // namespace

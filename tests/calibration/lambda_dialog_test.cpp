@@ -1,0 +1,159 @@
+#include "calibration/forms/form_lambda.h"
+#include "calibration/lambda_dialog_rules.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+TEST(Lambda_Dialog_Rules, Zone_Limits_Stay_Ordered)
+{
+    const struct {
+        int Limit_1, Limit_2;
+        bool First_Changed;
+        int Want_1, Want_2;
+    } cases[] = {
+        { 63, 6, true, 63, 7 },
+        { 40, 8, true, 40, 8 },
+        { 50, 5, true, 50, 6 },
+        { 49, 5, true, 49, 5 },
+        { 63, 6, false, 50, 6 },
+        { 40, 4, false, 30, 4 },
+        { 40, 5, false, 40, 5 },
+    };
+    for (const auto& c : cases) {
+        Lambda_Corrector_Setting s;
+        s.Limit_1 = c.Limit_1;
+        s.Limit_2 = c.Limit_2;
+        c.First_Changed ? Lambda_Limit_1_Changed(s) : Lambda_Limit_2_Changed(s);
+        EXPECT_EQ(s.Limit_1, c.Want_1) << c.Limit_1 << " " << c.Limit_2;
+        EXPECT_EQ(s.Limit_2, c.Want_2) << c.Limit_1 << " " << c.Limit_2;
+    }
+}
+
+TEST(Lambda_Dialog_Rules, Signs_Max_And_Same_Factors)
+{
+    Lambda_Corrector_Setting s;
+    s.Zone_Values = { 64, -96, 224 };
+    Lambda_Set_Sign(s, 2, 1);
+    EXPECT_EQ(s.Zone_Values, (std::array<int, 3> { 64, 96, 224 }));
+    Lambda_Set_Sign(s, 3, -1);
+    EXPECT_EQ(s.Zone_Values[2], -224);
+    Lambda_Set_Sign(s, 1, 0);
+    EXPECT_EQ(s.Zone_Values[0], 0);
+    Lambda_Set_Max(s, 3);
+    EXPECT_EQ(s.Zone_Values[2], -16000);
+    Lambda_Set_Max(s, 1);
+    EXPECT_EQ(s.Zone_Values[0], 16000);
+
+    s.Zone_Values = { -32, 96, 0 };
+    Lambda_Set_Same_Factors(s, true);
+    EXPECT_EQ(s.Zone_Values, (std::array<int, 3> { -32, -32, -32 }));
+    Lambda_Set_Sign(s, 3, 1); // acts on zone 1, then copies it
+    EXPECT_EQ(s.Zone_Values, (std::array<int, 3> { 32, 32, 32 }));
+    s.Mode = Lambda_Corrector_Setting::Button::Correction;
+    EXPECT_EQ(Lambda_Pack_Words(s).U, 0x8000 | 0x1000 | 0x0800 | 0x0200 | 1);
+
+    EXPECT_EQ(Lambda_Zone_Step(96), 32);
+    EXPECT_EQ(Lambda_Zone_Step(-100), 96);
+}
+
+TEST(Lambda_Dialog_Rules, The_Last_Work_On_Box_Stays)
+{
+    Lambda_Corrector_Setting s;
+    s.Gas = true;
+    s.Petrol = false;
+    Lambda_Set_Work(s, false, false);
+    EXPECT_TRUE(s.Gas);
+    Lambda_Set_Work(s, true, true);
+    Lambda_Set_Work(s, false, true);
+    EXPECT_FALSE(s.Gas);
+    Lambda_Set_Work(s, false, false);
+    EXPECT_TRUE(s.Petrol);
+}
+
+TEST(Lambda_Dialog_Rules, Preview_Period_Count)
+{
+    const struct {
+        int Width, Period, Duty, Periods, Period_Width, High;
+    } cases[] = {
+        { 300, 500, 50, 33, 9, 4 },
+        { 300, 10, 5, 15, 20, 1 },
+        { 300, 4000, 50, 5, 72, 36 },
+        { 300, 500, 95, 33, 9, 8 },
+    };
+    for (const auto& c : cases) {
+        const Lambda_Preview p = Lambda_Preview_Periods(c.Width, c.Period, c.Duty);
+        EXPECT_EQ(p.Periods, c.Periods) << c.Period << " " << c.Duty;
+        EXPECT_EQ(p.Width, c.Period_Width) << c.Period << " " << c.Duty;
+        EXPECT_EQ(p.High, c.High) << c.Period << " " << c.Duty;
+    }
+}
+
+struct Lambda_Window : ::testing::Test {
+    Configuration_Class config;
+    Lambda_Corrector_Class corrector;
+    TForm_Lambda form;
+    void SetUp() override { form.Attach(&corrector, &config); }
+};
+
+TEST_F(Lambda_Window, Shown_And_Saved_Without_Edits_Keeps_The_Words)
+{
+    // Three zones with a sign the dialog's own state would not give back.
+    config.Lambda_Corr_U = 0xD000 | 0x2000 | 0x0200 | 2;
+    config.Lambda_Corr_H = (41 << 10) | 3;
+    config.Lambda_Corr_L = (9 << 10) | 0x0155;
+    const Lambda_Words before { config.Lambda_Corr_U, config.Lambda_Corr_H, config.Lambda_Corr_L };
+    form.show();
+    EXPECT_TRUE(form.findChild<QRadioButton*>("RadioButton_Lambda_Correction")->isChecked());
+    EXPECT_EQ(form.findChild<QSpinBox*>("UpDown_Lambda_Range_ms_1")->value(), 64);
+    EXPECT_EQ(form.findChild<QSpinBox*>("UpDown_Lambda_Range_ms_2")->value(), -96);
+    EXPECT_TRUE(form.findChild<QCheckBox*>("CheckBox_Lambda_Petrol")->isChecked());
+    form.grab().save("/tmp/form_lambda_zones.png");
+    form.close();
+    corrector.Lambda_Controls_To_Config(config);
+    EXPECT_EQ((Lambda_Words { config.Lambda_Corr_U, config.Lambda_Corr_H, config.Lambda_Corr_L }), before);
+    EXPECT_FALSE(corrector.Edited);
+}
+
+TEST_F(Lambda_Window, Edits_Are_Packed_Into_The_Words_At_Once)
+{
+    form.show();
+    form.findChild<QRadioButton*>("RadioButton_Lambda_Emulation")->click();
+    form.findChild<QSpinBox*>("UpDown_Lambda_DutyCycle")->setValue(33);
+    EXPECT_EQ(config.Lambda_Corr_U, 0x5000);
+    EXPECT_EQ(config.Lambda_Corr_H, 165);
+    EXPECT_EQ(config.Lambda_Corr_L, 335);
+    EXPECT_EQ(form.Preview_Periods(), 33);
+    form.grab().save("/tmp/form_lambda_emulation.png");
+
+    // Clearing the only ticked box ticks it again.
+    form.findChild<QCheckBox*>("CheckBox_Lambda_Gas")->click();
+    EXPECT_TRUE(form.findChild<QCheckBox*>("CheckBox_Lambda_Gas")->isChecked());
+    EXPECT_EQ(config.Lambda_Corr_U, 0x5000);
+
+    form.findChild<QRadioButton*>("RadioButton_Lambda_Correction")->click();
+    form.findChild<QSpinBox*>("UpDown_Lambda_Range_1")->setValue(63);
+    EXPECT_EQ(form.findChild<QSpinBox*>("UpDown_Lambda_Range_2")->value(), 8);
+    form.findChild<QSpinBox*>("UpDown_Lambda_Range_2")->setValue(6);
+    EXPECT_EQ(form.findChild<QSpinBox*>("UpDown_Lambda_Range_1")->value(), 50);
+    form.findChild<QSpinBox*>("UpDown_Lambda_Range_ms_2")->setValue(224);
+    form.Select_Zone(2);
+    form.findChild<QRadioButton*>("RadioButton_Lambda_Make_Poor")->click();
+    EXPECT_EQ(config.Lambda_Corr_H, (50 << 10) | 7);
+    form.findChild<QPushButton*>("Button_Lambda_MAX")->click();
+    EXPECT_EQ(form.findChild<QSpinBox*>("UpDown_Lambda_Range_ms_2")->value(), -16000);
+    EXPECT_EQ(config.Lambda_Corr_H, (50 << 10) | 500);
+
+    form.findChild<QCheckBox*>("CheckBox_Factor_ALL")->click();
+    EXPECT_EQ(config.Lambda_Corr_H, 0);
+    EXPECT_EQ(config.Lambda_Corr_L, 0);
+    EXPECT_EQ(config.Lambda_Corr_U & 0xC000, 0x8000);
+    form.grab().save("/tmp/form_lambda_same.png");
+}
+
+} // namespace

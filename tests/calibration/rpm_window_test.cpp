@@ -1,0 +1,107 @@
+#include "calibration/forms/form_rpm.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+struct RPM_Window : ::testing::Test {
+    TForm_RPM form;
+    QStringList sent;
+    int sensitivity = 250;
+    bool auto_filter = false;
+    QList<bool> main_enabled;
+    void SetUp() override
+    {
+        RPM_Window_Links links;
+        links.Send_Item = [this](int item) { sent << QString("item %1").arg(item); };
+        links.Set_Pending = [this](int code) { sent << QString("pending %1").arg(code); };
+        links.Set_Sensitivity = [this](int v) { sensitivity = v; };
+        links.Set_Auto_Filter = [this](bool on) { auto_filter = on; };
+        links.Enable_Main_Controls = [this](bool on) { main_enabled << on; };
+        form.Set_Links(links);
+        form.RPM_Form_Init(160, 250, 10, false, { "1:1", "1:2", "1:3", "1:4", "1:5", "1:6", "1:7" }, "1:5");
+        form.show();
+    }
+    // The controller reads an RPM that is steady from 0.5 V to 3 V and noisy elsewhere.
+    static int Engine(int hundredths)
+    {
+        return hundredths >= 50 && hundredths <= 300 ? 800 : RPM_Sensitivity_Bin(hundredths, 0) % 2 ? 1000 : 1700;
+    }
+    void Run()
+    {
+        for (int i = 0; i < 5000 && form.Scan().Running(); ++i) {
+            form.Current_Data(Engine(sensitivity), sensitivity);
+            form.RPM_Scan_Tick(true);
+        }
+    }
+};
+
+TEST_F(RPM_Window, A_Scan_Draws_Speed_Over_Sensitivity_And_Restores)
+{
+    form.Start_Stop_Button()->click();
+    Run();
+    EXPECT_EQ(sent.count("pending 20"), 73);
+    EXPECT_EQ(sent.last(), "item 92");
+    EXPECT_EQ(sensitivity, 250);
+    EXPECT_FALSE(auto_filter);
+    EXPECT_EQ(main_enabled, QList<bool>({ false, true }));
+    EXPECT_TRUE(form.Start_Stop_Button()->isEnabled());
+    EXPECT_FALSE(form.Start_Stop_Button()->isChecked());
+    EXPECT_EQ(form.Scan().Values()[39], 800);
+    EXPECT_EQ(form.Scan().Values()[73], 1000);
+    form.RPM_Draw_Chart();
+    form.grab().save("/tmp/form_rpm_scanned.png");
+
+    form.findChild<QPushButton*>("Button_RPM_AutoSelect")->click();
+    EXPECT_EQ(form.findChild<QLabel*>("Label_RPM_New_Sensitiv_Min")->text(), "0.5");
+    EXPECT_EQ(form.findChild<QLabel*>("Label_RPM_New_Sensitiv_Max")->text(), "3");
+    EXPECT_EQ(form.findChild<QLineEdit*>("Edit_RPM_Cursor")->text(), "800");
+    form.grab().save("/tmp/form_rpm_selected.png");
+}
+
+TEST_F(RPM_Window, A_Press_On_The_Blue_Curve_Reads_Its_Column)
+{
+    form.Start_Stop_Button()->click();
+    Run();
+    form.RPM_Draw_Chart();
+    const QImage& chart = form.Chart();
+    // Find a blue pixel straight above column 20's x position.
+    const int width = chart.width();
+    const int x0 = width * 7 / 100;
+    const double pitch = double(width - width * 3 / 100 - x0) / 73;
+    const int x = int(20 * pitch) + x0;
+    int y = -1;
+    for (int row = 0; row < chart.height() && y < 0; ++row)
+        if (chart.pixelColor(x, row) == QColor(Qt::blue))
+            y = row;
+    ASSERT_GE(y, 0);
+    form.Chart_Press(x, y);
+    EXPECT_EQ(form.Cursor_Column(), 20);
+    EXPECT_EQ(form.findChild<QLineEdit*>("Edit_RPM_Sensitiv_Cursor")->text(), "1.1");
+    form.Chart_Press(x, 2);
+    EXPECT_EQ(form.Cursor_Column(), 0) << "a press beside the curve switches the cursor off";
+}
+
+TEST_F(RPM_Window, Stop_Restores_And_The_Button_Cannot_Restart_During_The_Restore)
+{
+    form.Start_Stop_Button()->click();
+    for (int i = 0; i < 200; ++i) {
+        form.Current_Data(Engine(sensitivity), sensitivity);
+        form.RPM_Scan_Tick(true);
+    }
+    form.Start_Stop_Button()->click();
+    form.RPM_Scan_Tick(true);
+    for (int i = 0; i < 10 && form.Scan().State() == 4; ++i)
+        form.RPM_Scan_Tick(true);
+    EXPECT_FALSE(form.Start_Stop_Button()->isEnabled());
+    Run();
+    EXPECT_EQ(sensitivity, 250);
+    EXPECT_TRUE(form.Start_Stop_Button()->isEnabled());
+}
+
+} // namespace

@@ -1,0 +1,76 @@
+// The injection-type detection from the Configuration page's Auto detect button: the command bit of the '5'
+// byte and the detection's request program, the result on the page's type, the closing and the read-back.
+#include "calibration/forms/form_inject_detect.h"
+#include "config/forms/configuration_page.h"
+#include "link/request_loop.h"
+#include "program/program_link.h"
+#include "ui2d/forms/form_viretogas.h"
+#include "ui2d/forms/viretogas_rpm_windows.h"
+#include "viretogas_live_replies.h"
+#include <QFrame>
+#include <QPushButton>
+#include <QRadioButton>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+class Inject_Detect_Wiring : public ::testing::Test, protected ViretoGAS_Live_Replies
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Start_For_Replies("Show_New_Car   True {}\n"));
+        Context.Link.Link_Connected = true;
+        Context.Link.Firmware_Version = 420; // detects only at idle
+        Context.Link.Pending_Request = 0;
+        // The capability set-up of a detecting firmware enables the button.
+        Button()->setEnabled(true);
+    }
+    TForm_ViretoGAS& Window() { return *Program->Windows.Form_ViretoGAS; }
+    QPushButton* Button() { return Window().TabSheet_Configuration->Control_As<QPushButton>("Button_Inject_Detect"); }
+};
+
+} // namespace
+
+TEST_F(Inject_Detect_Wiring, Waits_For_Idle_Starts_The_Controller_And_Shows_The_Type)
+{
+    Controller.State().Live.Rpm = 2000;
+    Reply();
+    Button()->click();
+    TForm_Inject_Detect& form = *Program->Windows.Form_Inject_Detect;
+    ASSERT_TRUE(form.isVisible());
+    EXPECT_FALSE(form.Detecting());
+    EXPECT_EQ(Context.Link.Special_Command & 0x01, 0);
+
+    Controller.State().Live.Rpm = 800;
+    Reply();
+    form.Timer_Tick();
+    EXPECT_TRUE(form.Detecting());
+    EXPECT_EQ(Context.Link.Special_Command & 0x01, 1);
+    EXPECT_TRUE(Context.Link_Owner->Loop().Pending().Waiting(24) || Context.Link.Pending_Request == 24);
+
+    // The request program read the configuration back: the page shows mono.
+    Window().TabSheet_Configuration->Control_As<QRadioButton>("RadioButton_CFG_MonoInjection")->setChecked(true);
+    Inject_Detection_Result(Program->Windows);
+    EXPECT_EQ(form.findChild<QFrame*>("Panel_WID_Mono")->palette().color(QPalette::Window), QColor(Qt::green));
+    for (int tick = 0; tick < 4; ++tick)
+        form.Timer_Tick();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_FALSE(Button()->isChecked());
+
+    Context.Link.Pending_Request = 0;
+    Main_Window_Activated(Context, Program->Windows);
+    EXPECT_TRUE(Context.Link_Owner->Loop().Pending().Waiting(3) || Context.Link.Pending_Request == 3);
+}
+
+TEST_F(Inject_Detect_Wiring, A_Lost_Link_Clears_The_Command_Bit)
+{
+    Controller.State().Live.Rpm = 700;
+    Reply();
+    Button()->click();
+    ASSERT_TRUE(Program->Windows.Form_Inject_Detect->Detecting());
+    ASSERT_EQ(Context.Link.Special_Command & 0x01, 1);
+    Window().Show_Transfer_Failed();
+    EXPECT_EQ(Context.Link.Special_Command & 0x01, 0);
+}

@@ -1,0 +1,153 @@
+// The RPM scaler from the Configuration page's button to the controller: the emulator reads the engine speed
+// through the prescaler and sensitivity the program sets, and the search finds the prescaler of the car's signal.
+#include "calibration/forms/form_rpm.h"
+#include "calibration/forms/form_rpm_scaler.h"
+#include "config/car_file.h"
+#include "config/configuration.h"
+#include "config/forms/configuration_page.h"
+#include "config/key_file.h"
+#include "config/option_lists.h"
+#include "link/wire_conversions.h"
+#include "program/program_link.h"
+#include "ui2d/forms/form_viretogas.h"
+#include "viretogas_live_replies.h"
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+class RPM_Scaler_Wiring : public ::testing::Test, protected ViretoGAS_Live_Replies
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Start_For_Replies("Show_New_Car   True {}\n"));
+        Context.Link.Link_Connected = true;
+        Context.Link.Firmware_Version = 448;
+        Controller.State().Rpm_Signal_Ratio = 3;
+        Controller.State().Live.Rpm = 750;
+        Context.Configuration->RPM_Source = "1:5";
+        Context.Configuration->RPM_Sensitiv = 250;
+        Deliver();
+    }
+    TForm_ViretoGAS& Window() { return *Program->Windows.Form_ViretoGAS; }
+    // What the link sends of the two settings reaches the controller in its parameter bytes.
+    void Deliver()
+    {
+        const Configuration_Class& c = *Context.Configuration;
+        Controller.State().Params['E'][1] = uint8_t(RPM_Source_List(Program_Variant::ViretoGAS).indexOf(c.RPM_Source));
+        Controller.State().Set_Param_Word(0x80, uint16_t(Pack_RPM_Sensitiv(c.RPM_Sensitiv)));
+    }
+};
+
+} // namespace
+
+TEST_F(RPM_Scaler_Wiring, A_Search_Finds_The_Prescaler_Of_The_Cars_Signal)
+{
+    Window().TabSheet_Configuration->Control_As<QPushButton>("Button_CFG_RPM_Scaler")->click();
+    TForm_RPM_Scaler& scaler = *Program->Windows.Form_RPM_Scaler;
+    ASSERT_TRUE(scaler.isVisible());
+    scaler.Start_Stop_Button()->click();
+    ASSERT_TRUE(scaler.Running());
+    EXPECT_TRUE(Context.Link_Owner->Controls().RPM_Scan_Running) << "request 0x80 carries bit 7 during the search";
+    int replies = 0;
+    for (; replies < 2000 && scaler.Running(); ++replies) {
+        Reply();
+        Window().Refresh_Live_Displays();
+        Deliver();
+    }
+    EXPECT_FALSE(scaler.Running());
+    EXPECT_TRUE(scaler.Scaler().Found());
+    EXPECT_EQ(Context.Configuration->RPM_Source, "1:3");
+    EXPECT_EQ(Context.Configuration->RPM_Sensitiv, 250);
+    EXPECT_FALSE(Context.Link_Owner->Controls().RPM_Scan_Running);
+    EXPECT_NEAR(Context.Live.Engine_Speed, 750, 10);
+}
+
+TEST_F(RPM_Scaler_Wiring, Closing_The_Window_Puts_The_Factory_Setting_Back)
+{
+    Controller.State().Rpm_Signal_Amplitude = 0; // no signal at any threshold
+    Window().TabSheet_Configuration->Control_As<QPushButton>("Button_CFG_RPM_Scaler")->click();
+    TForm_RPM_Scaler& scaler = *Program->Windows.Form_RPM_Scaler;
+    scaler.Start_Stop_Button()->click();
+    for (int i = 0; i < 80; ++i) {
+        Reply();
+        Window().Refresh_Live_Displays();
+        Deliver();
+    }
+    EXPECT_NE(Context.Configuration->RPM_Source, "1:5");
+    scaler.close();
+    for (int i = 0; i < 200 && scaler.Running(); ++i) {
+        Reply();
+        Window().Refresh_Live_Displays();
+        Deliver();
+    }
+    EXPECT_FALSE(scaler.Running());
+    EXPECT_EQ(Context.Configuration->RPM_Source, "1:5");
+    EXPECT_EQ(Context.Configuration->RPM_Sensitiv, 250);
+    EXPECT_EQ(Controller.State().Params['E'][1], 4);
+}
+
+TEST_F(RPM_Scaler_Wiring, Closing_The_Program_During_A_Search_Asks_First)
+{
+    Window().TabSheet_Configuration->Control_As<QPushButton>("Button_CFG_RPM_Scaler")->click();
+    TForm_RPM_Scaler& scaler = *Program->Windows.Form_RPM_Scaler;
+    scaler.Start_Stop_Button()->click();
+    ASSERT_TRUE(scaler.Running());
+    for (QMessageBox::StandardButton answer : { QMessageBox::No, QMessageBox::Yes }) {
+        bool asked = false;
+        QTimer::singleShot(0, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+                    asked = true;
+                    box->button(answer)->click();
+                }
+        });
+        QCloseEvent close;
+        QCoreApplication::sendEvent(&Window(), &close);
+        EXPECT_TRUE(asked);
+        EXPECT_EQ(close.isAccepted(), answer == QMessageBox::Yes);
+    }
+}
+
+TEST_F(RPM_Scaler_Wiring, A_Car_File_Saved_During_A_Scan_Keeps_The_Values_The_Scan_Restores)
+{
+    Context.Configuration->RPM_AutoFilter = false;
+    auto* set = Window().TabSheet_Configuration->Control_As<QPushButton>("Button_CFG_RPM_set");
+    // Down opens the window (the capability set-up of a connected controller enables the button).
+    set->setChecked(true);
+    TForm_RPM& form = *Program->Windows.Form_RPM;
+    ASSERT_TRUE(form.isVisible());
+    form.Start_Stop_Button()->click();
+    ASSERT_TRUE(form.Scan().Running());
+    for (int i = 0; i < 500 && Context.Configuration->RPM_Sensitiv < 100; ++i) {
+        Reply();
+        Window().Refresh_Live_Displays();
+    }
+    ASSERT_GE(Context.Configuration->RPM_Sensitiv, 100);
+    ASSERT_TRUE(Context.Car_File_Hooks && Context.Car_File_Hooks->Kept_Values);
+    const auto written = [this] {
+        Key_File file;
+        Context.Car_File->CFG_Write_Keys(file, [](const QString&) { return QByteArray(); });
+        QByteArray sensitivity = "<missing>", auto_filter = "<missing>";
+        if (file.Key_File_Find("RPM_Sensitiv"))
+            sensitivity = file.Key_File_Value;
+        if (file.Key_File_Find("RPM_AutoFilter"))
+            auto_filter = file.Key_File_Value;
+        return sensitivity + " " + auto_filter;
+    };
+    EXPECT_EQ(written(), "250 False");
+    form.Start_Stop_Button()->click();
+    for (int i = 0; i < 500 && form.Scan().Running(); ++i) {
+        Reply();
+        Window().Refresh_Live_Displays();
+    }
+    EXPECT_EQ(Context.Configuration->RPM_Sensitiv, 250);
+    EXPECT_EQ(written(), "250 False");
+}
