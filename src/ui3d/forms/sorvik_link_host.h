@@ -34,6 +34,8 @@ public:
     bool Main_Window_Disabled() const override;
     void Set_Injector_Buttons_Down(bool down) override;
     void Show_CPU_Frequency(int mhz, bool quartz_error) override;
+    // Sorvik's request programs run no injection-type detection (it has no detection window).
+    void Start_Injection_Detection() override { }
     void Enter_Inject_Set_Mode() override;
     void Set_Forcing_Buttons(const std::array<bool, Live_Cylinders>& down, int count) override;
     bool Any_Injector_Forced() override;
