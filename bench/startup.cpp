@@ -4,9 +4,9 @@
 // and writes one line when the main window's show has been processed; the
 // parent measures from just before the process is started to that line.  A
 // fresh temporary base folder each time: no settings file, the defaults.
+#include "program/program_context.h"
 #include "ui2d/forms/form_viretogas.h"
 #include "ui2d/forms/viretogas_program.h"
-#include "program/program_context.h"
 #include <QApplication>
 #include <QCoreApplication>
 #include <QProcess>
@@ -26,7 +26,7 @@ int Run_Child(int argc, char** argv)
 {
     QApplication application(argc, argv);
     Program_Context context;
-    ViretoGAS_Program program(context, {QString::fromLocal8Bit(argv[0])});
+    ViretoGAS_Program program(context, { QString::fromLocal8Bit(argv[0]) });
     program.Start();
     // The first turn of the event loop after the show: the window has been laid out and shown.
     QTimer::singleShot(0, [&] {
@@ -48,7 +48,7 @@ void BM_Start_To_Main_Window_Shown(benchmark::State& state)
         QProcess child;
         child.setWorkingDirectory(base.path());
         child.setProgram(Self_Path);
-        child.setArguments({QString::fromLatin1(Child_Flag)});
+        child.setArguments({ QString::fromLatin1(Child_Flag) });
         const auto start = std::chrono::steady_clock::now();
         child.start();
         bool shown = false;

@@ -1,5 +1,5 @@
-#include "calibration/calibration_car_file.h"
 #include "config/car_file.h"
+#include "calibration/calibration_car_file.h"
 #include "config/settings.h"
 #include "platform/random_source.h"
 

@@ -37,7 +37,8 @@ void Injector_Factors_Class::ADJ_Save_Inject_Factors(Key_File& file, int cylinde
     const int count = std::clamp(cylinders, 0, Injector_Cylinders_Max);
     for (int n = 1; n <= count; ++n) {
         const QByteArray key = "ACB_Inject_Factor" + QByteArray::number(n);
-        file.Key_File_Write(key, QByteArray::number(Factor(n)), text(QString::fromLatin1(key) + QStringLiteral("_Rem")));
+        file.Key_File_Write(
+            key, QByteArray::number(Factor(n)), text(QString::fromLatin1(key) + QStringLiteral("_Rem")));
     }
 }
 

@@ -12,4 +12,5 @@ struct Injector_Panel_Layout {
 // The font size by cylinder count (4: 20, 5: 18, 6: 16, 8: 14, any other 20), scaled by 2 x client height / 853
 // in the large window mode (client_height above 0); the rows from the panel's height: f = (height - (3 x n + 7))
 // div n, t0 = (the remainder + 10) div 2. A count below 1 is taken as 1.
-Injector_Panel_Layout GEN_Injector_Panel_Layout(int cylinders, int panel_width, int panel_height, int client_height = 0);
+Injector_Panel_Layout GEN_Injector_Panel_Layout(
+    int cylinders, int panel_width, int panel_height, int client_height = 0);

@@ -18,19 +18,19 @@ struct Client_Value {
 };
 
 const Client_Value Search_Values[] = {
-    {"Car_Model", Label_Car_Model, &Configuration_Class::Car_Model},
-    {"Car_Engine", Label_Car_Engine, &Configuration_Class::Car_Engine},
-    {"Car_Jet", Label_Car_Jet, &Configuration_Class::Car_Jet},
-    {"Date_Save", Label_Date_Save, &Configuration_Class::Date_Save},
-    {"Date_Mounting", Label_Date_Mounting, &Configuration_Class::Date_Mounting},
-    {"User_Name", Label_User_Name, &Configuration_Class::User_Name},
-    {"User_Phone", Label_User_Phone, &Configuration_Class::User_Phone},
-    {"User_Address", Label_User_Address, &Configuration_Class::User_Address},
+    { "Car_Model", Label_Car_Model, &Configuration_Class::Car_Model },
+    { "Car_Engine", Label_Car_Engine, &Configuration_Class::Car_Engine },
+    { "Car_Jet", Label_Car_Jet, &Configuration_Class::Car_Jet },
+    { "Date_Save", Label_Date_Save, &Configuration_Class::Date_Save },
+    { "Date_Mounting", Label_Date_Mounting, &Configuration_Class::Date_Mounting },
+    { "User_Name", Label_User_Name, &Configuration_Class::User_Name },
+    { "User_Phone", Label_User_Phone, &Configuration_Class::User_Phone },
+    { "User_Address", Label_User_Address, &Configuration_Class::User_Address },
 };
 
 // The database columns 1..10 by their car-file keys.
-const char* const Table_Keys[10] = {"Car_Model", "Car_Engine", "Car_Jet", "Date_Save", "Date_Mounting", "User_Name",
-    "User_Phone", "User_Address", "User_eMail", "Car_Comments"};
+const char* const Table_Keys[10] = { "Car_Model", "Car_Engine", "Car_Jet", "Date_Save", "Date_Mounting", "User_Name",
+    "User_Phone", "User_Address", "User_eMail", "Car_Comments" };
 
 QString Base_Name(const QString& file_name)
 {
@@ -73,8 +73,8 @@ QStringList Car_Files_In_Folder(const QString& folder)
         return names;
     const QDir dir(folder);
     // Hidden files are not listed without QDir::Hidden; symbolic links are followed to what they name.
-    const QFileInfoList entries = dir.entryInfoList({QStringLiteral("*.cfg")}, QDir::Files | QDir::Readable,
-        QDir::Name);
+    const QFileInfoList entries
+        = dir.entryInfoList({ QStringLiteral("*.cfg") }, QDir::Files | QDir::Readable, QDir::Name);
     for (const QFileInfo& info : entries)
         if (info.isFile() && !info.fileName().startsWith(QLatin1Char('.')))
             names << info.fileName();
@@ -241,7 +241,8 @@ Client_Table Read_Client_Table(const QString& folder, const Settings_Class& sett
 void Sort_Client_Table(std::vector<Client_Row>& rows, int column)
 {
     const int c = std::clamp(column, 0, 10);
-    auto text = [c](const Client_Row& row) -> const QString& { return c == 0 ? row.Number : row.Values[size_t(c - 1)]; };
+    auto text
+        = [c](const Client_Row& row) -> const QString& { return c == 0 ? row.Number : row.Values[size_t(c - 1)]; };
     std::stable_sort(rows.begin(), rows.end(), [&](const Client_Row& a, const Client_Row& b) {
         return QString::compare(text(a), text(b), Qt::CaseInsensitive) < 0;
     });

@@ -76,8 +76,7 @@ QString CFG_History_Copy_Path(const QString& folder, const QString& file_name, c
         return {};
     const QString month = when.toString(QStringLiteral("yyyy.MM"));
     const QString copy = when.toString(QStringLiteral("dd_HH.mm")) + QStringLiteral(".cfg");
-    return Path_Join(
-        Path_Join(Path_Join(Path_Join(folder, QLatin1String(History_Folder_Name)), client), month), copy);
+    return Path_Join(Path_Join(Path_Join(Path_Join(folder, QLatin1String(History_Folder_Name)), client), month), copy);
 }
 
 History_Copy_Result CFG_History_Copy(const QString& folder, const QString& file_name, const QDateTime& when)

@@ -2,16 +2,16 @@
 
 const std::array<Model_Table_Row, 8>& Model_Table()
 {
-    static const std::array<Model_Table_Row, 8> table {{
-        {"Dunmar", "Dunmar 4"},
-        {"Dunmar6", "Dunmar 6"},
-        {"DunmarKR", "Dunmar KR"},
-        {"Halvex4", "Halvex 4"},
-        {"Halvex6", "Halvex 6"},
-        {"Halvex8", "Halvex 8"},
-        {"HalvexTX", "Halvex TX"},
-        {"HalvexTZ", "Halvex TZ"},
-    }};
+    static const std::array<Model_Table_Row, 8> table { {
+        { "Dunmar", "Dunmar 4" },
+        { "Dunmar6", "Dunmar 6" },
+        { "DunmarKR", "Dunmar KR" },
+        { "Halvex4", "Halvex 4" },
+        { "Halvex6", "Halvex 6" },
+        { "Halvex8", "Halvex 8" },
+        { "HalvexTX", "Halvex TX" },
+        { "HalvexTZ", "Halvex TZ" },
+    } };
     return table;
 }
 

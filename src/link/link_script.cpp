@@ -757,8 +757,8 @@ void Link_Script_Interpreter::Action(int number)
         Grid_Read_Start = Script_Position - 1;
         // The grid read stands behind its in-use test, whose offset leads past it.
         const int test = Grid_Read_Start - 2;
-        Grid_Read_Skip = test >= 0 && Script_Condition_Of(Script_Store[size_t(test)], C.Variant)
-                == Script_Condition::Grid_In_Use
+        Grid_Read_Skip
+            = test >= 0 && Script_Condition_Of(Script_Store[size_t(test)], C.Variant) == Script_Condition::Grid_In_Use
             ? test + 1 + Script_Store[size_t(test + 1)]
             : -1;
         Build_And_Send(0x2F);

@@ -46,8 +46,8 @@ void Link_Warnings::Short_Pulse_Check(int pulse_us)
     const QString old_text = Pulse_Text;
     if (pulse_us / 100 > Longest) {
         Longest = pulse_us / 100;
-        Pulse_Text = Text("Error_Short_Pulse_ON") + QLatin1Char(' ')
-            + QLocale().toString(Longest / 10.0, 'f', 1) + QLatin1Char(' ') + Text("Dim_MS_Short");
+        Pulse_Text = Text("Error_Short_Pulse_ON") + QLatin1Char(' ') + QLocale().toString(Longest / 10.0, 'f', 1)
+            + QLatin1Char(' ') + Text("Dim_MS_Short");
     }
     // Below 0.1 ms, before any longer pulse, there is no length to report.
     if (Pulse_Text.isEmpty())

@@ -4,7 +4,8 @@
 // Bounded view of a received reply.  The data bytes are those between the code
 // byte and the closing sum; a field is read only when all its bytes arrived, so
 // a block length announced by the controller can never take a decoder past them.
-class Reply_Reader {
+class Reply_Reader
+{
 public:
     // `received` counts the bytes read, the sum included.
     Reply_Reader(const uint8_t* bytes, int received)
@@ -21,10 +22,7 @@ public:
     int Byte(int offset) const { return Has(offset) ? Bytes[offset] : 0; }
     int Word_High_First(int offset) const { return Byte(offset) * 256 + Byte(offset + 1); }
     int Word_Low_First(int offset) const { return Byte(offset + 1) * 256 + Byte(offset); }
-    int Word(int offset, bool low_first) const
-    {
-        return low_first ? Word_Low_First(offset) : Word_High_First(offset);
-    }
+    int Word(int offset, bool low_first) const { return low_first ? Word_Low_First(offset) : Word_High_First(offset); }
     // Unsigned big-endian value of `count` bytes (count <= 4).
     uint32_t Big_Endian(int offset, int count) const
     {

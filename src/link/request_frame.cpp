@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-namespace {
+namespace
+{
 constexpr int Max_Frame_Length = Frame_Buffer_Size - 1;
 }
 
@@ -61,8 +62,8 @@ bool Marks_Configuration_Sent(uint8_t code)
     return (code >= 0x41 && code <= 0x5F) || (code >= 0x80 && code <= 0xAD) || code == 0x3A || code == 0x61;
 }
 
-int Pack_Bulk_List(Link_State& link, uint8_t bulk_code, std::span<const uint8_t> codes,
-                   const std::function<bool(uint8_t)>& build)
+int Pack_Bulk_List(
+    Link_State& link, uint8_t bulk_code, std::span<const uint8_t> codes, const std::function<bool(uint8_t)>& build)
 {
     constexpr int Max_Triples = (Max_Frame_Length - 3) / 3;
     std::vector<uint8_t> triples;

@@ -39,5 +39,5 @@ bool Marks_Configuration_Sent(uint8_t code);
 // would exceed 255 bytes.  The frame `bulk_code`, triples, sum is left in the
 // transmit buffer with an expected reply of 3 bytes.  Returns the number of
 // triples packed; the frame length (and the bulk length) is 3 x count + 3.
-int Pack_Bulk_List(Link_State& link, uint8_t bulk_code, std::span<const uint8_t> codes,
-                   const std::function<bool(uint8_t)>& build);
+int Pack_Bulk_List(
+    Link_State& link, uint8_t bulk_code, std::span<const uint8_t> codes, const std::function<bool(uint8_t)>& build);

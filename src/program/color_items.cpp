@@ -3,7 +3,8 @@
 #include "platform/colour_number.h"
 #include "program/ui_settings_access.h"
 
-namespace {
+namespace
+{
 
 struct Color_Item_Default {
     const char* Name;
@@ -206,7 +207,7 @@ void Color_Items::Set_Off_Color(int item, Color_Value color)
 
 std::array<Color_Value, 3> Color_Items::Config_Mark_Colors() const
 {
-    return {Get_Color_Item(52), Get_Color_Item(53), Get_Color_Item(54)};
+    return { Get_Color_Item(52), Get_Color_Item(53), Get_Color_Item(54) };
 }
 
 QString Color_Items::Item_Name(int item)

@@ -3,7 +3,8 @@
 // misspellings inside them are part of the texts as the program shows them.
 #include "program/english_texts.h"
 
-namespace {
+namespace
+{
 
 // clang-format off
 const English_Entry Main_Table[] = {

@@ -3,7 +3,8 @@
 // the keys callers look up beyond the main tables.  Texts are UTF-8.
 #include "program/english_texts.h"
 
-namespace {
+namespace
+{
 
 // clang-format off
 const English_Entry Sorvik_Changed[] = {

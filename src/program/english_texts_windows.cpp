@@ -2,7 +2,8 @@
 // window, and the display names of the colour items.  Texts are UTF-8.
 #include "program/english_texts.h"
 
-namespace {
+namespace
+{
 
 // clang-format off
 const English_Entry DTB_Table[] = {

@@ -1,6 +1,6 @@
 #pragma once
-#include "program/english_catalogue.h"
 #include "config/program_variant.h"
+#include "program/english_catalogue.h"
 #include <QByteArray>
 #include <QHash>
 #include <QString>

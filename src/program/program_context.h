@@ -1,9 +1,9 @@
 #pragma once
+#include "calibration/calibration_car_file.h"
 #include "config/access_code.h"
+#include "config/car_file.h"
 #include "config/configuration.h"
 #include "config/settings.h"
-#include "calibration/calibration_car_file.h"
-#include "config/car_file.h"
 #include "link/link_control.h"
 #include "link/link_state.h"
 #include "link/live_state.h"
@@ -60,8 +60,8 @@ public:
 };
 
 // One per running program: owns the settings, the configuration, the status ring, the link state and the
-// language layer, and reaches the program's windows through the services they implement. Everything that needs them gets this object (or the part it
-// needs) by reference; nothing of it is global, so a test builds a fresh one.
+// language layer, and reaches the program's windows through the services they implement. Everything that needs them
+// gets this object (or the part it needs) by reference; nothing of it is global, so a test builds a fresh one.
 class Program_Context
 {
 public:

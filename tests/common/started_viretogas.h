@@ -1,6 +1,6 @@
 #pragma once
-#include "ui2d/forms/viretogas_program.h"
 #include "program/program_context.h"
+#include "ui2d/forms/viretogas_program.h"
 #include <QDir>
 #include <QFile>
 #include <QStringList>
@@ -35,7 +35,8 @@ public:
     void Start_Program()
     {
         Context.Install_Folder = Base.path();
-        Program = std::make_unique<ViretoGAS_Program>(Context, QStringList { Base.filePath(QStringLiteral("ViretoGAS")) });
+        Program
+            = std::make_unique<ViretoGAS_Program>(Context, QStringList { Base.filePath(QStringLiteral("ViretoGAS")) });
         Program->Start();
     }
 

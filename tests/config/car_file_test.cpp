@@ -1,8 +1,8 @@
 #include "car_file_fakes.h"
-#include "test_support.h"
 #include "config/config_history.h"
 #include "config/config_members.h"
 #include "config/option_lists.h"
+#include "test_support.h"
 
 #include <QFileInfo>
 #include <gtest/gtest.h>
@@ -96,10 +96,11 @@ TEST(Car_File, NewFileReceivesTheGroupsInOrderAndAnOldFileKeepsItsLines)
     ASSERT_TRUE(f.Car_File.CFG_Save_File().Ok());
     const QByteArray text = f.Read(f.Path(QStringLiteral("AB123.cfg")));
     // Replaced in place, new keys appended.
-    EXPECT_TRUE(text.startsWith("OWN_KEY                      1 {kept}\r\nPG_Temper                    30 {T:PG_Temper_Rem}"));
-    const QList<QByteArray> order { "ACB_Inject_Factor1", "Program_Name", "GP_Buzzer", "Inf_Diff_Press",
-        "RPM_Source", "Polarity_Pulse", "Inject_Type", "Liambda_Type", "Level_Type", "Car_ID", "Car_Model",
-        "User_Name", "Date_Save", "RPM_Sensitiv", "Lambda_Corr_U", "Gas_Point_0" };
+    EXPECT_TRUE(
+        text.startsWith("OWN_KEY                      1 {kept}\r\nPG_Temper                    30 {T:PG_Temper_Rem}"));
+    const QList<QByteArray> order { "ACB_Inject_Factor1", "Program_Name", "GP_Buzzer", "Inf_Diff_Press", "RPM_Source",
+        "Polarity_Pulse", "Inject_Type", "Liambda_Type", "Level_Type", "Car_ID", "Car_Model", "User_Name", "Date_Save",
+        "RPM_Sensitiv", "Lambda_Corr_U", "Gas_Point_0" };
     qsizetype at = 0;
     for (const QByteArray& key : order) {
         const qsizetype next = text.indexOf("\n" + key + ' ');
@@ -116,8 +117,7 @@ TEST(Car_File, ReadingKeepsFieldsForForeignOptionTextsAndMalformedNumbers)
         std::function<void(const Configuration_Class& before, const Configuration_Class& after)> Check;
     };
     const std::vector<Case> cases {
-        { "Inject_Type  VALTEK 1 OM",
-            [](auto& b, auto& a) { EXPECT_EQ(a.Inject_Type, b.Inject_Type); } },
+        { "Inject_Type  VALTEK 1 OM", [](auto& b, auto& a) { EXPECT_EQ(a.Inject_Type, b.Inject_Type); } },
         { "Inject_Type  valtek 1 Om", [](auto& b, auto& a) { EXPECT_EQ(a.Inject_Type, b.Inject_Type); } },
         { "RPM_Source   1:9", [](auto& b, auto& a) { EXPECT_EQ(a.RPM_Source, b.RPM_Source); } },
         { "RPM_Source   1:2", [](auto&, auto& a) { EXPECT_EQ(a.RPM_Source, QStringLiteral("1:2")); } },
@@ -382,15 +382,17 @@ TEST(Car_File, SaveIntoAReadOnlyFolderIsReportedAndLosesNothing)
     Car_File_Fixture f;
     const QByteArray old = "PG_RPM 700 {old}\r\n";
     f.Write(f.Path(QStringLiteral("AB123.cfg")), old);
-    QFile::setPermissions(f.Cars(), QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther
-            | QFileDevice::ExeOther | QFileDevice::ReadGroup | QFileDevice::ExeGroup);
+    QFile::setPermissions(f.Cars(),
+        QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther | QFileDevice::ExeOther
+            | QFileDevice::ReadGroup | QFileDevice::ExeGroup);
     int outcome;
     if (geteuid() != 0) {
         outcome = Save_Into_Read_Only_Folder(f);
     } else {
         // An administrator writes anywhere: the save runs as an ordinary user in a child process.
-        QFile::setPermissions(f.Dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                | QFileDevice::ReadOther | QFileDevice::ExeOther);
+        QFile::setPermissions(f.Dir.path(),
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther
+                | QFileDevice::ExeOther);
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
@@ -474,8 +476,8 @@ TEST(Car_File, LoadProposal)
         const char* Name;
         const char* Proposed;
     };
-    const Case cases[] = { { "AB123.cfg", "ab123.cfg" }, { ".cfg", "Temp.cfg" }, { "", "Temp.cfg" },
-        { "Default", "" }, { "None.cfg", "" } };
+    const Case cases[] = { { "AB123.cfg", "ab123.cfg" }, { ".cfg", "Temp.cfg" }, { "", "Temp.cfg" }, { "Default", "" },
+        { "None.cfg", "" } };
     for (const Case& c : cases) {
         f.Settings.CFG_File_Name = c.Name;
         EXPECT_EQ(f.Car_File.CFG_Load_Proposal(), QString::fromLatin1(c.Proposed)) << c.Name;
@@ -561,8 +563,12 @@ TEST(Car_File, ControllerCarNameBecomesAFileNameOnlyWhenPlain)
         { "AB123\0\0\0", QStringLiteral("AB123"), "AB123.cfg" },
         { "ABCDEFGH", QStringLiteral("ABCDEFGH"), "ABCDEFGH.cfg" }, // eight characters, unterminated
         { "ABCDEFGHIJ", QStringLiteral("ABCDEFGH"), "ABCDEFGH.cfg" },
-        { "AB\xFF" "CD", QStringLiteral("AB"), "AB.cfg" },
-        { "\xFF" "ABC", QString(), "" },
+        { "AB\xFF"
+          "CD",
+            QStringLiteral("AB"), "AB.cfg" },
+        { "\xFF"
+          "ABC",
+            QString(), "" },
         { QByteArray("\0ABC", 4), QString(), "" },
         { "../x", QStringLiteral("../x"), "" },
         { "a/b", QStringLiteral("a/b"), "" },

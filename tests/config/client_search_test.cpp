@@ -31,7 +31,7 @@ struct Client_Search_Test : ::testing::Test {
     }
 
     Car_File_Fixture Fixture;
-    Client_Search Search {Fixture.Car_File, Fixture.Config, Fixture.Settings};
+    Client_Search Search { Fixture.Car_File, Fixture.Config, Fixture.Settings };
 
     QString Current() const { return QString::fromLatin1(Fixture.Settings.CFG_File_Name); }
 };

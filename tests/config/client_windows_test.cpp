@@ -29,7 +29,7 @@ struct DTB_Test : ::testing::Test {
         links.Read_Table = [this](const QString&) { return Table; };
         links.Load_File = [this](const QString& folder, const QString& name) { Loaded << folder + "|" + name; };
         Window.Set_Links(std::move(links));
-        Table.Rows = {Row("B2", "9", "two"), Row("A1", "12", "one"), Row("c3", "0601")};
+        Table.Rows = { Row("B2", "9", "two"), Row("A1", "12", "one"), Row("c3", "0601") };
     }
     QStringList Numbers() const
     {
@@ -49,14 +49,14 @@ struct DTB_Test : ::testing::Test {
 TEST_F(DTB_Test, ListsEveryCarFileSortsByAColumnAndKeepsTheSortColumn)
 {
     Window.show();
-    EXPECT_EQ(Numbers(), (QStringList {"A1", "B2", "c3"}));
+    EXPECT_EQ(Numbers(), (QStringList { "A1", "B2", "c3" }));
     EXPECT_TRUE(Window.Button_DTB_Load->isEnabled());
     Window.ListView_DTBColumnClick(7); // phone, as text
-    EXPECT_EQ(Numbers(), (QStringList {"c3", "A1", "B2"}));
+    EXPECT_EQ(Numbers(), (QStringList { "c3", "A1", "B2" }));
     Window.hide();
     Window.show(); // the table is read again and keeps its sort column
     EXPECT_EQ(Window.Sort_Column(), 7);
-    EXPECT_EQ(Numbers(), (QStringList {"c3", "A1", "B2"}));
+    EXPECT_EQ(Numbers(), (QStringList { "c3", "A1", "B2" }));
 }
 
 TEST_F(DTB_Test, SelectingShowsTheCommentsAndLoadTakesTheChosenFile)
@@ -68,14 +68,14 @@ TEST_F(DTB_Test, SelectingShowsTheCommentsAndLoadTakesTheChosenFile)
     Window.ListView_DTB->setCurrentItem(Window.ListView_DTB->topLevelItem(1));
     EXPECT_EQ(Window.Label_DTB_Comment->text(), "two");
     Window.Button_DTB_LoadClick();
-    EXPECT_EQ(Loaded, QStringList {"/cars|B2.cfg"});
+    EXPECT_EQ(Loaded, QStringList { "/cars|B2.cfg" });
     EXPECT_FALSE(Window.isVisible());
 }
 
 TEST_F(DTB_Test, AnEmptyFolderLeavesLoadDisabledAndSkippedFilesAreNamed)
 {
     Table.Rows.clear();
-    Table.Skipped = {"huge.cfg: larger than a car file can be"};
+    Table.Skipped = { "huge.cfg: larger than a car file can be" };
     Window.show();
     EXPECT_EQ(Window.ListView_DTB->topLevelItemCount(), 0);
     EXPECT_FALSE(Window.Button_DTB_Load->isEnabled());

@@ -12,8 +12,8 @@ TEST(Config_History, CopyPathByClientMonthAndMinute)
         QStringLiteral("/f/History/AB123/2024.03/07_14.05.cfg"));
     EXPECT_EQ(CFG_History_Copy_Path(QStringLiteral("/f"), QStringLiteral("Temp.cfg"), when),
         QStringLiteral("/f/History/Temp/2024.03/07_14.05.cfg"));
-    EXPECT_EQ(CFG_History_Copy_Path(QStringLiteral("/f"), QStringLiteral("x.cfg"),
-                  QDateTime(QDate(2025, 12, 31), QTime(0, 0))),
+    EXPECT_EQ(CFG_History_Copy_Path(
+                  QStringLiteral("/f"), QStringLiteral("x.cfg"), QDateTime(QDate(2025, 12, 31), QTime(0, 0))),
         QStringLiteral("/f/History/x/2025.12/31_00.00.cfg"));
     for (const char* bad : { "../x.cfg", "a/b.cfg", ".cfg", "" })
         EXPECT_TRUE(CFG_History_Copy_Path(QStringLiteral("/f"), QString::fromLatin1(bad), when).isEmpty()) << bad;

@@ -1,5 +1,5 @@
-#include "controller_emulator/controller_emulator.h"
 #include "config/forms/configuration_page.h"
+#include "controller_emulator/controller_emulator.h"
 #include "program/program_context.h"
 #include "started_viretogas.h"
 #include "test_support.h"
@@ -21,10 +21,7 @@ struct Memory {
     std::array<uint8_t, 8> Injector_Factors {};
     QByteArray Car_Name;
 
-    static Memory Of(const Controller_State& s)
-    {
-        return { s.Params, s.Map, s.Injector_Factors, s.Car_Name };
-    }
+    static Memory Of(const Controller_State& s) { return { s.Params, s.Map, s.Injector_Factors, s.Car_Name }; }
 };
 
 struct Round_Trip_Case {
@@ -138,7 +135,8 @@ TEST_P(Configuration_Round_Trip, ATransmitRightAfterTheReadChangesNothing)
         if (Factor7_Pressure_Code(code)) {
             // The factor byte exactly; the second byte follows the support pressure, held in tenths of a bar.
             EXPECT_EQ(now[0], was[0]) << "factor " << QByteArray::number(code, 16).toStdString();
-            EXPECT_LE(std::abs(int(now[1]) - int(was[1])), 1) << "factor " << QByteArray::number(code, 16).toStdString();
+            EXPECT_LE(std::abs(int(now[1]) - int(was[1])), 1)
+                << "factor " << QByteArray::number(code, 16).toStdString();
             continue;
         }
         if (now != was)
@@ -163,5 +161,7 @@ INSTANTIATE_TEST_SUITE_P(Controllers, Configuration_Round_Trip,
         Round_Trip_Case { "Chained_280", Protocol_Class::Chained, 280, {} },
         // "AB123" with a Cyrillic A and Ve, in code page 1251.
         Round_Trip_Case { "Scripted_450_Cyrillic_Plate", Protocol_Class::Scripted, 450,
-            QByteArray("\xC0\xC2" "123\xFF\xFF\xFF", 8) }),
+            QByteArray("\xC0\xC2"
+                       "123\xFF\xFF\xFF",
+                8) }),
     [](const ::testing::TestParamInfo<Round_Trip_Case>& info) { return std::string(info.param.Name); });

@@ -5,17 +5,17 @@
 #include "controller_emulator/controller_protocol.h"
 #include "link/link_codec.h"
 #include "link/link_session.h"
-#include "ui2d/forms/form_viretogas.h"
-#include "ui2d/forms/viretogas_program.h"
 #include "program/program_context.h"
 #include "program/program_link.h"
+#include "ui2d/forms/form_viretogas.h"
+#include "ui2d/forms/viretogas_program.h"
+#include "viretogas_live_replies.h"
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include "viretogas_live_replies.h"
 
 namespace
 {

@@ -1,17 +1,17 @@
 #include "controller_emulator/controller_emulator.h"
 #include "link/forms/form_qg_error.h"
 #include "link/request_loop.h"
+#include "program/program_context.h"
+#include "started_viretogas.h"
 #include "test_support.h"
 #include "ui2d/forms/form_viretogas.h"
-#include "ui2d/forms/viretogas_program.h"
-#include "program/program_context.h"
 #include "ui2d/forms/viretogas_link_host.h"
+#include "ui2d/forms/viretogas_program.h"
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include "started_viretogas.h"
 
 using emulator::Controller_Emulator;
 using emulator::Controller_State;
@@ -42,7 +42,8 @@ protected:
     {
         ASSERT_TRUE(Write(QStringLiteral("ViretoGAS.ini"),
             "Port_Name                    " + Port_Name.toLocal8Bit() + " {}\nShow_New_Car   True {}\n"));
-        Context.Serial_Port_List = [this] { return QFile::exists(Port_Name) ? QStringList {Port_Name} : QStringList {}; };
+        Context.Serial_Port_List
+            = [this] { return QFile::exists(Port_Name) ? QStringList { Port_Name } : QStringList {}; };
         Start_Program();
         Window = Program->Windows.Form_ViretoGAS;
     }
@@ -100,11 +101,12 @@ TEST_F(Program_On_Emulator, APortThatVanishesIsReopenedWhenTheSystemListsItAgain
 
 TEST_F(Program_On_Emulator, ConnectsIdentifiesReadsAndShowsTheLiveReactionsInBothClasses)
 {
-    for (Protocol_Class protocol : {Protocol_Class::Chained, Protocol_Class::Scripted}) {
+    for (Protocol_Class protocol : { Protocol_Class::Chained, Protocol_Class::Scripted }) {
         SCOPED_TRACE(int(protocol));
         Program.reset();
         QFile::remove(Port_Name);
-        Controller = std::make_unique<Controller_Emulator>(Controller_State::Defaults(QStringLiteral("Dunmar"), 448, protocol));
+        Controller = std::make_unique<Controller_Emulator>(
+            Controller_State::Defaults(QStringLiteral("Dunmar"), 448, protocol));
         ASSERT_TRUE(Controller->Open());
         ASSERT_TRUE(QFile::link(Controller->Device_Path(), Port_Name));
         Start();

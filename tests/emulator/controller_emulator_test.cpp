@@ -11,7 +11,8 @@
 
 using namespace emulator;
 
-namespace {
+namespace
+{
 
 QByteArray Frame(std::initializer_list<int> bytes)
 {
@@ -23,11 +24,13 @@ QByteArray Frame(std::initializer_list<int> bytes)
 }
 
 // The program's side of the pseudo-terminal.
-class Port {
+class Port
+{
 public:
-    explicit Port(const QString& path) : Fd(::open(path.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK))
+    explicit Port(const QString& path)
+        : Fd(::open(path.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK))
     {
-        termios tio{};
+        termios tio {};
         if (Fd >= 0 && ::tcgetattr(Fd, &tio) == 0) {
             ::cfmakeraw(&tio);
             ::tcsetattr(Fd, TCSANOW, &tio);
@@ -65,9 +68,9 @@ void Write_Hand_Made_Config(Controller_Protocol& protocol)
 {
     const uint8_t cls = uint8_t(protocol.State().Protocol);
     for (int code = 0x41; code <= 0x5F; ++code) {
-        const auto reply = protocol.Handle_Frame(Frame({cls, code, code, code + 0x40}), 0);
+        const auto reply = protocol.Handle_Frame(Frame({ cls, code, code, code + 0x40 }), 0);
         ASSERT_TRUE(reply.has_value()) << code;
-        EXPECT_EQ(*reply, Frame({cls, code}));
+        EXPECT_EQ(*reply, Frame({ cls, code }));
     }
 }
 
@@ -91,12 +94,12 @@ TEST(Controller_Emulator, ReadsALongBulkFrameAfterItsAnnouncement)
     bulk.append(char(Frame_Sum(reinterpret_cast<const uint8_t*>(bulk.constData()), std::size_t(bulk.size()))));
     ASSERT_EQ(bulk.size(), 183);
 
-    port.Write(Frame({0x17, '1', '1', 183}));
-    EXPECT_EQ(port.Read(3), Frame({0x17, '1'}));
+    port.Write(Frame({ 0x17, '1', '1', 183 }));
+    EXPECT_EQ(port.Read(3), Frame({ 0x17, '1' }));
     port.Write(bulk.left(100)); // arrives in two pieces
     QCoreApplication::processEvents();
     port.Write(bulk.mid(100));
-    EXPECT_EQ(port.Read(3), Frame({0x17, '2'}));
+    EXPECT_EQ(port.Read(3), Frame({ 0x17, '2' }));
 
     for (std::size_t i = 0; i < codes.size(); ++i) {
         const auto& pair = controller.State().Params[codes[i]];
@@ -108,21 +111,21 @@ TEST(Controller_Emulator, ReadsALongBulkFrameAfterItsAnnouncement)
     EXPECT_EQ(frames[1], bulk);
 
     // Back to short requests afterwards.
-    port.Write(Frame({0x17, '&', '&', '&'}));
-    EXPECT_EQ(port.Read(3), Frame({0x17, '&'}));
+    port.Write(Frame({ 0x17, '&', '&', '&' }));
+    EXPECT_EQ(port.Read(3), Frame({ 0x17, '&' }));
     EXPECT_EQ(controller.Received_Commands(), QByteArray("12&"));
 
     // A lost bulk frame: the announcement that comes again is read as a short request at once.
-    controller.Add_Fault({Fault::No_Reply, 1, '2'});
-    const QByteArray small = Frame({0x17, '2', 0x41, 1, 2});
-    port.Write(Frame({0x17, '1', '1', 6}));
-    EXPECT_EQ(port.Read(3), Frame({0x17, '1'}));
+    controller.Add_Fault({ Fault::No_Reply, 1, '2' });
+    const QByteArray small = Frame({ 0x17, '2', 0x41, 1, 2 });
+    port.Write(Frame({ 0x17, '1', '1', 6 }));
+    EXPECT_EQ(port.Read(3), Frame({ 0x17, '1' }));
     port.Write(small);
     EXPECT_TRUE(port.Read(1, 200).isEmpty());
-    port.Write(Frame({0x17, '1', '1', 6}));
-    EXPECT_EQ(port.Read(3, 50), Frame({0x17, '1'}));
+    port.Write(Frame({ 0x17, '1', '1', 6 }));
+    EXPECT_EQ(port.Read(3, 50), Frame({ 0x17, '1' }));
     port.Write(small);
-    EXPECT_EQ(port.Read(3), Frame({0x17, '2'}));
+    EXPECT_EQ(port.Read(3), Frame({ 0x17, '2' }));
     EXPECT_EQ(controller.Received_Commands(), QByteArray("12&1212"));
 }
 
@@ -140,13 +143,13 @@ TEST(Controller_Emulator, ChainedConfigBlockHasTheFixedLayout)
         int Offset;
         int Code;
     };
-    for (const Field f : {Field{2, 'A'}, {4, 'B'}, {6, 'C'}, {8, 'D'}, {10, 'E'}, {12, 'F'}, {14, 'G'}, {20, 'J'},
-                          {22, 'K'}, {24, 'L'}, {30, 'O'}, {32, 'P'}, {36, 'R'}, {38, 'S'}, {40, 'T'}, {52, 'Z'},
-                          {56, '\\'}, {58, ']'}, {60, '^'}, {62, '_'}}) {
+    for (const Field f : { Field { 2, 'A' }, { 4, 'B' }, { 6, 'C' }, { 8, 'D' }, { 10, 'E' }, { 12, 'F' }, { 14, 'G' },
+             { 20, 'J' }, { 22, 'K' }, { 24, 'L' }, { 30, 'O' }, { 32, 'P' }, { 36, 'R' }, { 38, 'S' }, { 40, 'T' },
+             { 52, 'Z' }, { 56, '\\' }, { 58, ']' }, { 60, '^' }, { 62, '_' } }) {
         EXPECT_EQ(uint8_t(reply[f.Offset]), f.Code) << f.Offset;
         EXPECT_EQ(uint8_t(reply[f.Offset + 1]), f.Code + 0x40) << f.Offset;
     }
-    EXPECT_EQ(reply, protocol.Handle_Frame(Frame({0x35, '$', '$', '$'}), 0).value());
+    EXPECT_EQ(reply, protocol.Handle_Frame(Frame({ 0x35, '$', '$', '$' }), 0).value());
     EXPECT_TRUE(Frame_Sum_Ok(reply));
 }
 
@@ -156,7 +159,7 @@ TEST(Controller_Emulator, WordsGoLowByteFirstFromFirmware400)
         int Version;
         bool Low_First;
     };
-    for (const Case c : {Case{230, false}, {399, false}, {400, true}, {448, true}}) {
+    for (const Case c : { Case { 230, false }, { 399, false }, { 400, true }, { 448, true } }) {
         SCOPED_TRACE(c.Version);
         Controller_Protocol chained(Controller_State::Defaults("Dunmar", c.Version, Protocol_Class::Chained));
         Write_Hand_Made_Config(chained);
@@ -201,12 +204,12 @@ TEST(Controller_Emulator, FaultsSpoilRepliesAsAsked)
     Controller_Emulator controller(Controller_State::Defaults("Dunmar", 448, Protocol_Class::Scripted));
     ASSERT_TRUE(controller.Open());
     Port port(controller.Device_Path());
-    const QByteArray ack = Frame({0x17, '&'});
-    const QByteArray request = Frame({0x17, '&', '&', '&'});
+    const QByteArray ack = Frame({ 0x17, '&' });
+    const QByteArray request = Frame({ 0x17, '&', '&', '&' });
 
-    controller.Add_Fault({Fault::No_Reply, 1});
-    controller.Add_Fault({Fault::Bad_Sum, 1});
-    controller.Add_Fault({Fault::Second_Try, 1});
+    controller.Add_Fault({ Fault::No_Reply, 1 });
+    controller.Add_Fault({ Fault::Bad_Sum, 1 });
+    controller.Add_Fault({ Fault::Second_Try, 1 });
     port.Write(request);
     EXPECT_TRUE(port.Read(1, 300).isEmpty());
     port.Write(request);
@@ -221,14 +224,14 @@ TEST(Controller_Emulator, FaultsSpoilRepliesAsAsked)
     port.Write(request);
     EXPECT_EQ(port.Read(3), ack);
 
-    controller.Add_Fault({Fault::Reboot_Into_Loader, 1});
-    port.Write(Frame({0x17, '#', '#', '#'}));
+    controller.Add_Fault({ Fault::Reboot_Into_Loader, 1 });
+    port.Write(Frame({ 0x17, '#', '#', '#' }));
     EXPECT_TRUE(port.Read(1, 300).isEmpty());
-    port.Write(Frame({0xF1, 0x81, 0x81, 0x81}));
-    EXPECT_EQ(port.Read(5), Frame({0xF1, 0x81, 5, 'D'}));
+    port.Write(Frame({ 0xF1, 0x81, 0x81, 0x81 }));
+    EXPECT_EQ(port.Read(5), Frame({ 0xF1, 0x81, 5, 'D' }));
 
-    controller.Add_Fault({Fault::Vanish, 1, 0x81});
-    port.Write(Frame({0xF1, 0x81, 0x81, 0x81}));
+    controller.Add_Fault({ Fault::Vanish, 1, 0x81 });
+    port.Write(Frame({ 0xF1, 0x81, 0x81, 0x81 }));
     EXPECT_TRUE(test_support::Wait_Until([&] { return !controller.Is_Open(); }));
     EXPECT_FALSE(QFile::exists(controller.Device_Path()));
 }
@@ -240,14 +243,14 @@ TEST(Controller_Emulator, TakesItsConfigurationFromACarFile)
     QString error;
     ASSERT_TRUE(Load_Car_File(test_support::Fixture_Path("emulator_car.cfg"), state, &error)) << error.toStdString();
 
-    EXPECT_EQ(state.Param_Word('C'), 30000);      // 1000 rpm as a period
+    EXPECT_EQ(state.Param_Word('C'), 30000); // 1000 rpm as a period
     EXPECT_EQ(state.Params['F'][1], 6);
     EXPECT_EQ(state.Cylinders(), 6);
-    EXPECT_EQ(state.Params['E'][1], 3);           // "1:3" is the third ratio
-    EXPECT_EQ(state.Params['O'][1], 2);           // "0 - 5 V +" is the second lambda type
-    EXPECT_EQ(state.Params['R'][1] & 0x08, 0);    // sensor check off
+    EXPECT_EQ(state.Params['E'][1], 3); // "1:3" is the third ratio
+    EXPECT_EQ(state.Params['O'][1], 2); // "0 - 5 V +" is the second lambda type
+    EXPECT_EQ(state.Params['R'][1] & 0x08, 0); // sensor check off
     EXPECT_EQ(state.Params['R'][1] & 0x01, 0x01); // lambda sensor stays on
-    EXPECT_EQ(state.Params['R'][0], 128);         // a delay of 0 goes out as 128 from firmware 2.05
+    EXPECT_EQ(state.Params['R'][0], 128); // a delay of 0 goes out as 128 from firmware 2.05
     EXPECT_EQ(state.Param_Word('Z'), 1000);
     EXPECT_EQ(state.Param_Word('B'), Pressure_Code(100, 1000, true)); // with this file's sensor
     EXPECT_EQ(state.Params['J'], defaults['J']);
@@ -262,21 +265,21 @@ TEST(Controller_Emulator, IdentifiesItselfInBothClasses)
     Controller_State chained_state = Controller_State::Defaults("Halvex6", 230, Protocol_Class::Chained);
     chained_state.Check_Byte = 41;
     Controller_Protocol chained(chained_state);
-    const QByteArray id = chained.Handle_Frame(Frame({0x35, '!', '!', '!'}), 0).value();
+    const QByteArray id = chained.Handle_Frame(Frame({ 0x35, '!', '!', '!' }), 0).value();
     ASSERT_EQ(id.size(), 43);
     EXPECT_EQ(id.mid(12, 7), QByteArray("Halvex6"));
     EXPECT_EQ(uint8_t(id[27]), 41); // the name's 16th character is the check byte
     EXPECT_EQ(id.mid(38, 4), QByteArray("2.30"));
     EXPECT_EQ(uint8_t(id[2]), 36);
     EXPECT_EQ(uint8_t(id[3]), 62);
-    EXPECT_FALSE(chained.Handle_Frame(Frame({0x17, '!', '!', '!'}), 0).has_value()); // the other class: silence
+    EXPECT_FALSE(chained.Handle_Frame(Frame({ 0x17, '!', '!', '!' }), 0).has_value()); // the other class: silence
 
-    for (const int version : {350, 448}) {
+    for (const int version : { 350, 448 }) {
         SCOPED_TRACE(version);
         Controller_Protocol scripted(Controller_State::Defaults("DunmarKR", version, Protocol_Class::Scripted));
-        const QByteArray probe = scripted.Handle_Frame(Frame({0x17, '!', '!', '!'}), 0).value();
+        const QByteArray probe = scripted.Handle_Frame(Frame({ 0x17, '!', '!', '!' }), 0).value();
         ASSERT_EQ(probe.size(), 4);
-        const QByteArray id30 = scripted.Handle_Frame(Frame({0x17, '0', '0', '0'}), 0).value();
+        const QByteArray id30 = scripted.Handle_Frame(Frame({ 0x17, '0', '0', '0' }), 0).value();
         EXPECT_EQ(id30.size(), uint8_t(probe[2]) + 3);
         EXPECT_EQ(id30.size(), version >= 400 ? 47 : 46); // the gas-accident counter takes two bytes from 4.00
         EXPECT_EQ(id30.mid(3, 8), QByteArray("DunmarKR"));
@@ -288,12 +291,12 @@ TEST(Controller_Emulator, IdentifiesItselfInBothClasses)
 
 TEST(Controller_Emulator, KeepsBlocksWrittenToIt)
 {
-    for (const int version : {350, 456}) {
+    for (const int version : { 350, 456 }) {
         SCOPED_TRACE(version);
         Controller_Protocol c(Controller_State::Defaults("Dunmar", version, Protocol_Class::Scripted));
         const auto send = [&](const QByteArray& frame) { return c.Handle_Frame(frame, 0); };
         const auto announced = [&](const QByteArray& frame) {
-            EXPECT_TRUE(send(Frame({0x17, '1', '1', int(frame.size())})).has_value());
+            EXPECT_TRUE(send(Frame({ 0x17, '1', '1', int(frame.size()) })).has_value());
             EXPECT_EQ(c.Expected_Frame_Length(), frame.size());
             return send(frame);
         };
@@ -305,30 +308,41 @@ TEST(Controller_Emulator, KeepsBlocksWrittenToIt)
         };
 
         // Grid 3 x 2: the image goes out with its counts first, in two chunks; it comes back without them.
-        const QByteArray image = QByteArray::fromHex("0302" "0102" "0304" "0506" "1e32" "808182838485");
-        EXPECT_TRUE(send(Frame({0x17, '.', 3, 2})).has_value());
+        const QByteArray image = QByteArray::fromHex("0302"
+                                                     "0102"
+                                                     "0304"
+                                                     "0506"
+                                                     "1e32"
+                                                     "808182838485");
+        EXPECT_TRUE(send(Frame({ 0x17, '.', 3, 2 })).has_value());
         EXPECT_TRUE(announced(block('6', image.left(5))).has_value());
         EXPECT_TRUE(announced(block('6', image.mid(5))).has_value());
-        EXPECT_EQ(send(Frame({0x17, '/', '/', '/'})).value(), Frame({0x17, '/', 3, 2}));
-        EXPECT_EQ(send(Frame({0x17, '7', 14, 14})).value(), block('7', image.mid(2)));
+        EXPECT_EQ(send(Frame({ 0x17, '/', '/', '/' })).value(), Frame({ 0x17, '/', 3, 2 }));
+        EXPECT_EQ(send(Frame({ 0x17, '7', 14, 14 })).value(), block('7', image.mid(2)));
 
         // Password block and car name, whole.
         const QByteArray password = QByteArray("secret").append(QByteArray(58, char(0xFF)));
         EXPECT_TRUE(announced(block('8', password)).has_value());
-        EXPECT_EQ(send(Frame({0x17, '9', 64, 64})).value(), block('9', password));
+        EXPECT_EQ(send(Frame({ 0x17, '9', 64, 64 })).value(), block('9', password));
         EXPECT_TRUE(announced(block('-', QByteArray("CAR").append(QByteArray(5, char(0xFF))))).has_value());
-        EXPECT_EQ(send(Frame({0x17, ',', 8, 8})).value().mid(2, 4), QByteArray("CAR\xFF"));
+        EXPECT_EQ(send(Frame({ 0x17, ',', 8, 8 })).value().mid(2, 4), QByteArray("CAR\xFF"));
 
         // Service timer: 120 hours, 7200 minutes left, block on where the firmware has it.
         const bool mileage = Has_Service_Mileage(version);
         QByteArray timer = version > 400 ? QByteArray::fromHex("0005") : QByteArray::fromHex("05");
-        timer.append(QByteArray::fromHex("0078" "80001c20"));
+        timer.append(QByteArray::fromHex("0078"
+                                         "80001c20"));
         if (!mileage)
-            timer = QByteArray::fromHex("0078" "00001c20");
+            timer = QByteArray::fromHex("0078"
+                                        "00001c20");
         EXPECT_TRUE(announced(block(':', timer)).has_value());
-        const QByteArray reply = send(Frame({0x17, ';', ';', ';'})).value();
-        const QByteArray expected = version >= 400 ? QByteArray::fromHex("0005" "7800" "0080" "201c")
-                                                   : QByteArray::fromHex("0078" "00001c20");
+        const QByteArray reply = send(Frame({ 0x17, ';', ';', ';' })).value();
+        const QByteArray expected = version >= 400 ? QByteArray::fromHex("0005"
+                                                                         "7800"
+                                                                         "0080"
+                                                                         "201c")
+                                                   : QByteArray::fromHex("0078"
+                                                                         "00001c20");
         EXPECT_EQ(reply, block(';', expected));
     }
 }
@@ -340,14 +354,14 @@ TEST(Controller_Emulator_Detection, BitZeroOfFiveDetectsTheInjectionTypeAndSaves
         Controller_State::Defaults(QStringLiteral("Dunmar"), 448, emulator::Protocol_Class::Scripted));
     protocol.State().Params[0x52][1] = 0x43; // other flags stay
     protocol.State().Detected_Injection = Controller_State::Injection::Mono;
-    ASSERT_TRUE(protocol.Handle_Frame(Frame({0x17, '5', 0, 0x01}), 0));
+    ASSERT_TRUE(protocol.Handle_Frame(Frame({ 0x17, '5', 0, 0x01 }), 0));
     EXPECT_EQ(protocol.State().Params[0x52][1], 0x43 | 0x04);
     EXPECT_TRUE(protocol.State().Config_Saved);
     protocol.State().Detected_Injection = Controller_State::Injection::No_Sequent;
-    ASSERT_TRUE(protocol.Handle_Frame(Frame({0x17, '5', 0, 0x01}), 0));
+    ASSERT_TRUE(protocol.Handle_Frame(Frame({ 0x17, '5', 0, 0x01 }), 0));
     EXPECT_EQ(protocol.State().Params[0x52][1], 0x43 | 0x20);
     // Clearing the bit ends the detection and keeps the type.
-    ASSERT_TRUE(protocol.Handle_Frame(Frame({0x17, '5', 0, 0x00}), 0));
+    ASSERT_TRUE(protocol.Handle_Frame(Frame({ 0x17, '5', 0, 0x00 }), 0));
     EXPECT_EQ(protocol.State().Params[0x52][1], 0x43 | 0x20);
     EXPECT_FALSE(protocol.State().Config_Saved);
 }

@@ -24,10 +24,7 @@ struct Quiet_Timer : Status_Timer {
 };
 
 struct Warnings_Test : ::testing::Test {
-    Warnings_Test()
-    {
-        QLocale::setDefault(QLocale::c());
-    }
+    Warnings_Test() { QLocale::setDefault(QLocale::c()); }
     ~Warnings_Test() override { QLocale::setDefault(QLocale::system()); }
 
     Link_Warnings::Hooks Make_Hooks()
@@ -67,7 +64,7 @@ TEST_F(Warnings_Test, ShortPulseIsShownOnceWithItsLongestLengthAndGoesTenSeconds
     ASSERT_EQ(Ring.Count(), 1);
     EXPECT_EQ(Ring.Ring()[0].Text, "Short petrol pulse 0.9 ms");
     EXPECT_EQ(Ring.Ring()[0].Colour.Item, Status_Colour_Warning);
-    EXPECT_EQ(Played, std::vector<int> {Link_Warnings::Short_Pulse_Sound});
+    EXPECT_EQ(Played, std::vector<int> { Link_Warnings::Short_Pulse_Sound });
 
     // A shorter pulse keeps the text and restarts the ten seconds; a longer one replaces the text.
     Clock.Advance(9000);
@@ -81,7 +78,7 @@ TEST_F(Warnings_Test, ShortPulseIsShownOnceWithItsLongestLengthAndGoesTenSeconds
 
     Clock.Advance(Link_Warnings::Short_Pulse_Ms);
     EXPECT_EQ(Ring.Count(), 0);
-    EXPECT_EQ(Rearmed, std::vector<int> {Link_Warnings::Short_Pulse_Sound});
+    EXPECT_EQ(Rearmed, std::vector<int> { Link_Warnings::Short_Pulse_Sound });
     // The longest pulse stays stored after the warning went.
     EXPECT_EQ(Warnings.Longest_Short_Pulse(), 11);
     Warnings.Short_Pulse_Check(300);
@@ -90,7 +87,7 @@ TEST_F(Warnings_Test, ShortPulseIsShownOnceWithItsLongestLengthAndGoesTenSeconds
 
 TEST_F(Warnings_Test, PulsesOutsideTheRangeAndFilteredPulsesRaiseNothing)
 {
-    for (int pulse : {0, -5, 1200, 5000}) {
+    for (int pulse : { 0, -5, 1200, 5000 }) {
         Warnings.Short_Pulse_Check(pulse);
         EXPECT_EQ(Ring.Count(), 0) << pulse;
     }

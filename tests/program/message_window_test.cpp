@@ -1,7 +1,7 @@
 #include "fake_ui_settings.h"
-#include "test_support.h"
 #include "program/forms/message_window.h"
 #include "program/language.h"
+#include "test_support.h"
 #include <QLabel>
 #include <QPushButton>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "program/program_context.h"
 #include "config/settings.h"
+#include "program/program_context.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,21 +1,21 @@
+#include "config/forms/configuration_page.h"
 #include "config/forms/form_dtb.h"
 #include "config/forms/form_history.h"
-#include "config/forms/configuration_page.h"
-#include <QLineEdit>
+#include "program/program_context.h"
+#include "started_viretogas.h"
 #include "test_support.h"
 #include "ui2d/forms/about_page.h"
 #include "ui2d/forms/form_viretogas.h"
-#include "ui2d/forms/viretogas_program.h"
-#include "program/program_context.h"
 #include "ui2d/forms/viretogas_link_host.h"
+#include "ui2d/forms/viretogas_program.h"
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
-#include "started_viretogas.h"
 
 namespace
 {

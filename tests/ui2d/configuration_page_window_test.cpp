@@ -1,10 +1,10 @@
 #include "calibration/influence_table.h"
 #include "calibration/rpm_grid.h"
 #include "config/configuration.h"
-#include "platform/forms/cfg_up_down.h"
 #include "config/forms/configuration_page.h"
-#include "ui2d/forms/form_viretogas.h"
+#include "platform/forms/cfg_up_down.h"
 #include "program/program_context.h"
+#include "ui2d/forms/form_viretogas.h"
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>

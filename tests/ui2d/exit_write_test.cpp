@@ -11,7 +11,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 QByteArray Read(const QString& path)
 {
     QFile f(path);
@@ -40,7 +41,8 @@ QList<QByteArray> Lines_Without(const QByteArray& file, const QList<QByteArray>&
     for (const QByteArray& line : file.split('\n')) {
         bool skip = false;
         for (const QByteArray& key : keys)
-            skip = skip || line.trimmed().toUpper().startsWith(key.toUpper() + ' ') || line.trimmed().toUpper() == key.toUpper();
+            skip = skip || line.trimmed().toUpper().startsWith(key.toUpper() + ' ')
+                || line.trimmed().toUpper() == key.toUpper();
         if (!skip && !line.trimmed().isEmpty())
             kept << line;
     }
@@ -54,13 +56,15 @@ QList<QByteArray> Keys_Upper(const QList<QByteArray>& lines)
     for (const QByteArray& line : lines) {
         const QByteArray trimmed = line.trimmed();
         const int space = trimmed.indexOf(' ');
-        upper << (space < 0 ? trimmed.toUpper() : trimmed.left(space).toUpper() + ' ' + trimmed.mid(space + 1).simplified());
+        upper << (space < 0 ? trimmed.toUpper()
+                            : trimmed.left(space).toUpper() + ' ' + trimmed.mid(space + 1).simplified());
     }
     return upper;
 }
 
 // A program started in a temporary base folder with a settings file of ours; closing it runs the exit write.
-class Exit_Write : public ::testing::Test {
+class Exit_Write : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -81,7 +85,7 @@ protected:
         Program_Context context;
         context.Install_Folder = Base.path();
         context.Access_Code_Hash = Access_Code::Make_Hash("salt", "Q7x!k2Lm9Z");
-        ViretoGAS_Program program(context, {Base.filePath("ViretoGAS")});
+        ViretoGAS_Program program(context, { Base.filePath("ViretoGAS") });
         program.Start();
         Start_Page = program.Windows.Form_ViretoGAS->PageControl_ViretoGAS->currentIndex();
         Service_Mode = context.Settings->Service_Mode;
@@ -144,7 +148,7 @@ TEST_F(Exit_Write, SelectPageAloneChangesOnlyPageLanguageAndSecretKey)
     EXPECT_EQ(Value_Of(after, "Page_Number"), "6");
     EXPECT_EQ(Value_Of(after, "Secret_Key"), "");
     EXPECT_EQ(Value_Of(after, "Language"), "English");
-    const QList<QByteArray> changing = {"Page_Number", "Secret_Key", "Language"};
+    const QList<QByteArray> changing = { "Page_Number", "Secret_Key", "Language" };
     EXPECT_EQ(Keys_Upper(Lines_Without(after, changing)), Keys_Upper(Lines_Without(before, changing)));
 }
 
@@ -171,7 +175,8 @@ TEST_F(Exit_Write, NoSettingsFileGivesDefaultsAndTheNewCarPanel)
 
 TEST_F(Exit_Write, SavedPositionIsKeptOnTheScreen)
 {
-    Write_Settings(QByteArray(Base_Settings).replace("Position_Top                 20", "Position_Top              99999"));
+    Write_Settings(
+        QByteArray(Base_Settings).replace("Position_Top                 20", "Position_Top              99999"));
     Run();
     EXPECT_FALSE(New_Car_Shown);
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();

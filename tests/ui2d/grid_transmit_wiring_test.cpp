@@ -1,18 +1,18 @@
 #include "calibration/forms/rpm_grid_editor.h"
 #include "config/forms/configuration_page.h"
 #include "link/transmit_now.h"
-#include "ui2d/key_commands.h"
+#include "program/program_context.h"
+#include "started_viretogas.h"
 #include "ui2d/forms/form_viretogas.h"
 #include "ui2d/forms/viretogas_link_host.h"
 #include "ui2d/forms/viretogas_program.h"
-#include "program/program_context.h"
+#include "ui2d/key_commands.h"
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
-#include "started_viretogas.h"
 
 namespace
 {

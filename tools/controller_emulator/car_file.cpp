@@ -9,25 +9,27 @@
 #include <optional>
 #include <utility>
 
-namespace emulator {
+namespace emulator
+{
 
-namespace {
+namespace
+{
 
 enum class Enc {
-    Word,          // plain integer word
-    Word_10,       // 10-bit word; bits 2..7 of p1 are flags and stay
+    Word, // plain integer word
+    Word_10, // 10-bit word; bits 2..7 of p1 are flags and stay
     Times_1000,
     Times_100,
     Rpm,
-    Temp,          // degrees C
-    Press_10,      // 0.1 bar
-    Press_10_10,   // 0.1 bar into a 10-bit word whose p1 bits 2..7 are flags
-    Press_1,       // 0.01 bar
+    Temp, // degrees C
+    Press_10, // 0.1 bar
+    Press_10_10, // 0.1 bar into a 10-bit word whose p1 bits 2..7 are flags
+    Press_1, // 0.01 bar
     Rpm_Sensitiv,
     Rpm_Filter,
     P1,
     P2,
-    P1_Zero_128,   // 0 goes out as 128 from firmware 205
+    P1_Zero_128, // 0 goes out as 128 from firmware 205
     P2_Half,
     P1_Half,
     P1_Bit,
@@ -43,7 +45,7 @@ struct Key_Entry {
     const char* Key;
     uint8_t Code;
     Enc Encoding;
-    int Bit = 0;                     // bit number, or the option list
+    int Bit = 0; // bit number, or the option list
     Only Protocol = Only::Any;
 };
 
@@ -51,20 +53,23 @@ enum List { Rpm_Sources = 1, Lambda_Types, Level_Types, Injector_Types };
 
 const QStringList& Option_List(int list)
 {
-    static const QStringList rpm{"1:1", "1:2", "1:3", "1:4", "1:5", "1:6", "1:7"};
-    static const QStringList lambda{"0 - 1 V", "0 - 5 V +", "0,8 - 1,6 V"};
-    static const QStringList level{"RESERVE",  "AEB 1050", "HANA",      "90 - 0 Om",
-                                   "SOFTWARE", "AEB 806",  "0 - 90 Om", "AEB 806 TZ KR"};
-    static const QStringList injectors{
-        "VALTEK 3 Om",     "MATRIX",        "REG",        "MEMBRANE",      "ZAVOLI",        "VALTEK 1 Om",
-        "PLANIjet",        "RAIL IG1 3 Om", "KEIHIN",     "RAIL IG3 2.8 Om", "Tartarini EVO 07", "VALTEK 34",
-        "CGS",             "A.E.B.",        "RAIL IG5 3 Om", "DYMCO",     "OMVL 3 Om",     "HANA 3 Om",
-        "HANA 1.9 Om",     "RAIL IG7",      "LOVATO J",   "LOVATO K",      "BARRACUDA",     "ANOTHER"};
+    static const QStringList rpm { "1:1", "1:2", "1:3", "1:4", "1:5", "1:6", "1:7" };
+    static const QStringList lambda { "0 - 1 V", "0 - 5 V +", "0,8 - 1,6 V" };
+    static const QStringList level { "RESERVE", "AEB 1050", "HANA", "90 - 0 Om", "SOFTWARE", "AEB 806", "0 - 90 Om",
+        "AEB 806 TZ KR" };
+    static const QStringList injectors { "VALTEK 3 Om", "MATRIX", "REG", "MEMBRANE", "ZAVOLI", "VALTEK 1 Om",
+        "PLANIjet", "RAIL IG1 3 Om", "KEIHIN", "RAIL IG3 2.8 Om", "Tartarini EVO 07", "VALTEK 34", "CGS", "A.E.B.",
+        "RAIL IG5 3 Om", "DYMCO", "OMVL 3 Om", "HANA 3 Om", "HANA 1.9 Om", "RAIL IG7", "LOVATO J", "LOVATO K",
+        "BARRACUDA", "ANOTHER" };
     switch (list) {
-    case Rpm_Sources: return rpm;
-    case Lambda_Types: return lambda;
-    case Level_Types: return level;
-    default: return injectors;
+    case Rpm_Sources:
+        return rpm;
+    case Lambda_Types:
+        return lambda;
+    case Level_Types:
+        return level;
+    default:
+        return injectors;
     }
 }
 
@@ -203,11 +208,16 @@ const char* const Default_Values[][2] = {
 bool Applies(Only only, const Controller_State& s)
 {
     switch (only) {
-    case Only::Scripted: return s.Protocol != Protocol_Class::Chained;
-    case Only::Chained: return s.Protocol == Protocol_Class::Chained;
-    case Only::Service_Time: return Has_Service_Time(s.Firmware_Version);
-    case Only::No_Service_Time: return !Has_Service_Time(s.Firmware_Version);
-    default: return true;
+    case Only::Scripted:
+        return s.Protocol != Protocol_Class::Chained;
+    case Only::Chained:
+        return s.Protocol == Protocol_Class::Chained;
+    case Only::Service_Time:
+        return Has_Service_Time(s.Firmware_Version);
+    case Only::No_Service_Time:
+        return !Has_Service_Time(s.Firmware_Version);
+    default:
+        return true;
     }
 }
 
@@ -246,7 +256,7 @@ int Pack_Rpm_Sensitiv(int v)
 std::pair<uint8_t, uint8_t> Pack_Factor7(int influence, int support, int scale, int version)
 {
     if (influence == 0 || support == 0)
-        return {5, 0};
+        return { 5, 0 };
     const int m = std::abs(influence);
     int v = (m * 128 / 100) * 100;
     while (v / 128 != m && v < 100000)
@@ -257,8 +267,8 @@ std::pair<uint8_t, uint8_t> Pack_Factor7(int influence, int support, int scale, 
     if (version >= 205 && b1 == 0)
         b1 = 5;
     if (b1 == 5)
-        return {5, 0};
-    return {uint8_t(b1), uint8_t(((b1 & 0x7F) * (scale / 128) / support) & 0xFF)};
+        return { 5, 0 };
+    return { uint8_t(b1), uint8_t(((b1 & 0x7F) * (scale / 128) / support) & 0xFF) };
 }
 
 void Apply_One(Controller_State& s, const Key_Entry& e, const QString& text)
@@ -292,23 +302,56 @@ void Apply_One(Controller_State& s, const Key_Entry& e, const QString& text)
         return;
     const int v = *value;
     switch (e.Encoding) {
-    case Enc::Word: set_word(v); break;
-    case Enc::Word_10: set_10(v); break;
-    case Enc::Times_1000: set_word(v * 1000); break;
-    case Enc::Times_100: set_word(v * 100); break;
-    case Enc::Rpm: set_word(Rpm_Period(v)); break;
-    case Enc::Temp: set_word(Temperature_Code(v * 10)); break;
-    case Enc::Press_10: set_word(Pressure_Code(v * 10, Pressure_1_Bar(s), Pressure_Scaled(s))); break;
-    case Enc::Press_10_10: set_10(Pressure_Code(v * 10, Pressure_1_Bar(s), Pressure_Scaled(s))); break;
-    case Enc::Press_1: set_word(Pressure_Code(v, Pressure_1_Bar(s), Pressure_Scaled(s))); break;
-    case Enc::Rpm_Sensitiv: set_word(Pack_Rpm_Sensitiv(v)); break;
-    case Enc::Rpm_Filter: set_word(v * 100 / 4); break;
-    case Enc::P1: p[0] = uint8_t(v); break;
-    case Enc::P2: p[1] = uint8_t(v); break;
-    case Enc::P1_Zero_128: p[0] = uint8_t(v == 0 && s.Firmware_Version >= 205 ? 128 : v); break;
-    case Enc::P2_Half: p[1] = uint8_t(v / 2); break;
-    case Enc::P1_Half: p[0] = uint8_t(v / 2); break;
-    default: break;
+    case Enc::Word:
+        set_word(v);
+        break;
+    case Enc::Word_10:
+        set_10(v);
+        break;
+    case Enc::Times_1000:
+        set_word(v * 1000);
+        break;
+    case Enc::Times_100:
+        set_word(v * 100);
+        break;
+    case Enc::Rpm:
+        set_word(Rpm_Period(v));
+        break;
+    case Enc::Temp:
+        set_word(Temperature_Code(v * 10));
+        break;
+    case Enc::Press_10:
+        set_word(Pressure_Code(v * 10, Pressure_1_Bar(s), Pressure_Scaled(s)));
+        break;
+    case Enc::Press_10_10:
+        set_10(Pressure_Code(v * 10, Pressure_1_Bar(s), Pressure_Scaled(s)));
+        break;
+    case Enc::Press_1:
+        set_word(Pressure_Code(v, Pressure_1_Bar(s), Pressure_Scaled(s)));
+        break;
+    case Enc::Rpm_Sensitiv:
+        set_word(Pack_Rpm_Sensitiv(v));
+        break;
+    case Enc::Rpm_Filter:
+        set_word(v * 100 / 4);
+        break;
+    case Enc::P1:
+        p[0] = uint8_t(v);
+        break;
+    case Enc::P2:
+        p[1] = uint8_t(v);
+        break;
+    case Enc::P1_Zero_128:
+        p[0] = uint8_t(v == 0 && s.Firmware_Version >= 205 ? 128 : v);
+        break;
+    case Enc::P2_Half:
+        p[1] = uint8_t(v / 2);
+        break;
+    case Enc::P1_Half:
+        p[0] = uint8_t(v / 2);
+        break;
+    default:
+        break;
     }
 }
 
@@ -337,9 +380,8 @@ void Apply_Dependent(Controller_State& s, const Car_Values& values)
     }
     const int sup_diff = Pressure_Code(Value_Or(values, "Sup_Diff_Press", 10) * 10, p1bar, Pressure_Scaled(s));
     const int sup_coll = Pressure_Code(Value_Or(values, "Sup_Coll_Press", 4) * 10, p1bar, Pressure_Scaled(s));
-    const auto put = [&](uint8_t code, std::pair<uint8_t, uint8_t> bytes) {
-        s.Set_Param_Bytes(code, bytes.first, bytes.second);
-    };
+    const auto put
+        = [&](uint8_t code, std::pair<uint8_t, uint8_t> bytes) { s.Set_Param_Bytes(code, bytes.first, bytes.second); };
     put('L', Pack_Factor7(Value_Or(values, "Inf_Diff_Press", 30), sup_diff, 0x8000, version));
     put('M', Pack_Factor7(Value_Or(values, "Inf_Coll_Press", 20), sup_coll, 0x8000, version));
     put('N', Pack_Factor7(Value_Or(values, "Inf_Temp_Gas", 10), Value_Or(values, "Sup_Temp_Gas", 40), 4096, version));
@@ -394,7 +436,10 @@ void Apply_Car_Values(Controller_State& state, const Car_Values& values)
     Apply_Dependent(state, values);
 }
 
-void Apply_Default_Car_Values(Controller_State& state) { Apply_Car_Values(state, Default_Car_Values()); }
+void Apply_Default_Car_Values(Controller_State& state)
+{
+    Apply_Car_Values(state, Default_Car_Values());
+}
 
 bool Load_Car_File(const QString& path, Controller_State& state, QString* error)
 {

@@ -5,7 +5,8 @@
 // Configuration values of a car file (.cfg) turned into the parameter bytes a
 // controller holds.  Only the reading the emulator needs: key/value lines
 // "Key    Value {comment}", keys without regard to case.
-namespace emulator {
+namespace emulator
+{
 
 struct Controller_State;
 

@@ -10,9 +10,11 @@
 #include <termios.h>
 #include <unistd.h>
 
-namespace emulator {
+namespace emulator
+{
 
-namespace {
+namespace
+{
 
 constexpr int Hangup_Retry_Ms = 20;
 constexpr int Frame_Gap_Ms = 100; // bytes of one frame come together; a longer pause ends it
@@ -20,7 +22,8 @@ constexpr int Frame_Gap_Ms = 100; // bytes of one frame come together; a longer 
 } // namespace
 
 Controller_Emulator::Controller_Emulator(Controller_State state, QObject* parent)
-    : QObject(parent), Protocol(std::move(state))
+    : QObject(parent)
+    , Protocol(std::move(state))
 {
     Clock.start();
     Hangup_Timer.setSingleShot(true);
@@ -69,7 +72,7 @@ bool Controller_Emulator::Open(QString* error)
     // Raw from the start, so nothing is echoed back should the other side not set its mode.
     const int slave = ::open(name, O_RDWR | O_NOCTTY | O_NONBLOCK);
     if (slave >= 0) {
-        termios tio{};
+        termios tio {};
         if (::tcgetattr(slave, &tio) == 0) {
             ::cfmakeraw(&tio);
             ::cfsetispeed(&tio, B9600);
@@ -136,7 +139,7 @@ void Controller_Emulator::Process_Buffer()
         const QByteArray frame = In.left(need);
         In.remove(0, need);
         const bool valid = Frame_Sum_Ok(frame);
-        Log.push_back({Now_Us(), true, frame, valid});
+        Log.push_back({ Now_Us(), true, frame, valid });
         if (!valid) {
             Protocol.Reset_Framing();
             continue;
@@ -156,7 +159,7 @@ void Controller_Emulator::Drop_Partial()
 {
     if (In.isEmpty())
         return;
-    Log.push_back({Now_Us(), true, In, false});
+    Log.push_back({ Now_Us(), true, In, false });
     In.clear();
     Protocol.Reset_Framing();
 }
@@ -261,7 +264,7 @@ void Controller_Emulator::Send(const QByteArray& bytes, bool valid)
 {
     if (Master < 0)
         return;
-    Log.push_back({Now_Us(), false, bytes, valid});
+    Log.push_back({ Now_Us(), false, bytes, valid });
     qsizetype done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::write(Master, bytes.constData() + done, std::size_t(bytes.size() - done));
@@ -302,15 +305,24 @@ int Controller_Emulator::Count_Received(uint8_t command) const
 const char* Fault_Name(Fault fault)
 {
     switch (fault) {
-    case Fault::No_Reply: return "no-reply";
-    case Fault::Second_Try: return "second-try";
-    case Fault::Late_Reply: return "late";
-    case Fault::Bad_Sum: return "bad-sum";
-    case Fault::Wrong_Echo: return "wrong-echo";
-    case Fault::Garbage: return "garbage";
-    case Fault::Short_Reply: return "short";
-    case Fault::Vanish: return "vanish";
-    case Fault::Reboot_Into_Loader: return "loader";
+    case Fault::No_Reply:
+        return "no-reply";
+    case Fault::Second_Try:
+        return "second-try";
+    case Fault::Late_Reply:
+        return "late";
+    case Fault::Bad_Sum:
+        return "bad-sum";
+    case Fault::Wrong_Echo:
+        return "wrong-echo";
+    case Fault::Garbage:
+        return "garbage";
+    case Fault::Short_Reply:
+        return "short";
+    case Fault::Vanish:
+        return "vanish";
+    case Fault::Reboot_Into_Loader:
+        return "loader";
     }
     return "";
 }
@@ -329,8 +341,8 @@ bool Parse_Fault_Rule(const QString& text, Fault_Rule* rule, QString* error)
         return fail(QStringLiteral("Fault \"%1\" is not kind[:count][@command][+number]").arg(text));
     Fault_Rule r;
     bool known = false;
-    for (Fault f : {Fault::No_Reply, Fault::Second_Try, Fault::Late_Reply, Fault::Bad_Sum, Fault::Wrong_Echo,
-                    Fault::Garbage, Fault::Short_Reply, Fault::Vanish, Fault::Reboot_Into_Loader})
+    for (Fault f : { Fault::No_Reply, Fault::Second_Try, Fault::Late_Reply, Fault::Bad_Sum, Fault::Wrong_Echo,
+             Fault::Garbage, Fault::Short_Reply, Fault::Vanish, Fault::Reboot_Into_Loader })
         if (match.captured(1) == QLatin1String(Fault_Name(f))) {
             r.Kind = f;
             known = true;

@@ -15,38 +15,40 @@ class QSocketNotifier;
 // under test opens Device_Path() as its serial port.  Frames are read through a
 // QSocketNotifier, so the emulator runs in the event loop of the test (or of the
 // command-line program) on the same thread.
-namespace emulator {
+namespace emulator
+{
 
 enum class Fault {
-    No_Reply,           // the frame is lost: no reply, no change
-    Second_Try,         // a frame is answered only when it comes again unchanged
-    Late_Reply,         // the reply leaves after Delay_Ms
-    Bad_Sum,            // the reply's last byte is wrong
-    Wrong_Echo,         // the reply's command byte differs from the request's
-    Garbage,            // Size garbage bytes go out before the reply
-    Short_Reply,        // the reply lacks its last Size bytes
-    Vanish,             // the device disappears (pseudo-terminal closed) instead of replying
+    No_Reply, // the frame is lost: no reply, no change
+    Second_Try, // a frame is answered only when it comes again unchanged
+    Late_Reply, // the reply leaves after Delay_Ms
+    Bad_Sum, // the reply's last byte is wrong
+    Wrong_Echo, // the reply's command byte differs from the request's
+    Garbage, // Size garbage bytes go out before the reply
+    Short_Reply, // the reply lacks its last Size bytes
+    Vanish, // the device disappears (pseudo-terminal closed) instead of replying
     Reboot_Into_Loader, // the controller restarts into its resident loader instead of replying
 };
 
 struct Fault_Rule {
     Fault Kind = Fault::No_Reply;
-    int Count = -1;     // frames it applies to; -1 = every frame
-    int Command = -1;   // only frames with this command byte; -1 = any
+    int Count = -1; // frames it applies to; -1 = every frame
+    int Command = -1; // only frames with this command byte; -1 = any
     int Delay_Ms = 700; // Late_Reply
-    int Size = 1;       // Garbage: bytes sent; Short_Reply: bytes dropped
-    int Every = 1;      // only every Every-th matching frame (7: the 7th, 14th ...)
-    int Seen = 0;       // matching frames so far
+    int Size = 1; // Garbage: bytes sent; Short_Reply: bytes dropped
+    int Every = 1; // only every Every-th matching frame (7: the 7th, 14th ...)
+    int Seen = 0; // matching frames so far
 };
 
 struct Frame_Record {
-    qint64 Time_Us = 0;  // since the emulator was created
+    qint64 Time_Us = 0; // since the emulator was created
     bool Received = true; // false: sent by the emulator
     QByteArray Bytes;
-    bool Valid = true;   // received: complete with a right sum; sent: as the protocol built it
+    bool Valid = true; // received: complete with a right sum; sent: as the protocol built it
 };
 
-class Controller_Emulator : public QObject {
+class Controller_Emulator : public QObject
+{
     Q_OBJECT
 public:
     explicit Controller_Emulator(Controller_State state, QObject* parent = nullptr);
@@ -99,7 +101,7 @@ private:
     QString Path;
     QSocketNotifier* Notifier = nullptr;
     QTimer Hangup_Timer; // no terminal side open: look again later instead of spinning
-    QTimer Gap_Timer;    // a frame left incomplete is dropped
+    QTimer Gap_Timer; // a frame left incomplete is dropped
     QByteArray In;
     std::vector<Fault_Rule> Faults;
     QByteArray Last_Ignored;

@@ -5,13 +5,18 @@
 #include <algorithm>
 #include <cmath>
 
-namespace emulator {
+namespace emulator
+{
 
-namespace {
+namespace
+{
 
 constexpr qint64 Save_Delay_Ms = 300; // a controller stores written values this long after the last write
 
-uint8_t At(const QByteArray& b, int i) { return i >= 0 && i < b.size() ? uint8_t(b[i]) : 0; }
+uint8_t At(const QByteArray& b, int i)
+{
+    return i >= 0 && i < b.size() ? uint8_t(b[i]) : 0;
+}
 
 // Puts a 16-bit value high byte first; the whole block is reordered afterwards when needed.
 void Put_Word(QByteArray& b, int offset, int value)
@@ -62,16 +67,20 @@ bool Frame_Sum_Ok(const QByteArray& frame)
 {
     if (frame.size() < 3)
         return false;
-    return Frame_Sum(reinterpret_cast<const uint8_t*>(frame.constData()), std::size_t(frame.size() - 1)) ==
-           uint8_t(frame.back());
+    return Frame_Sum(reinterpret_cast<const uint8_t*>(frame.constData()), std::size_t(frame.size() - 1))
+        == uint8_t(frame.back());
 }
 
-Controller_Protocol::Controller_Protocol(Controller_State state) : S(std::move(state))
+Controller_Protocol::Controller_Protocol(Controller_State state)
+    : S(std::move(state))
 {
     Advance_Live(0.1); // start with an engine at idle rather than all zeros
 }
 
-QByteArray Controller_Protocol::Ack(const QByteArray& frame) const { return Make_Frame(At(frame, 0), At(frame, 1), {}); }
+QByteArray Controller_Protocol::Ack(const QByteArray& frame) const
+{
+    return Make_Frame(At(frame, 0), At(frame, 1), {});
+}
 
 std::optional<QByteArray> Controller_Protocol::Handle_Frame(const QByteArray& frame, qint64 now_ms)
 {
@@ -110,7 +119,7 @@ std::optional<QByteArray> Controller_Protocol::Handle_Loader(const QByteArray& f
         if (unfinished())
             S.Loaded.pop_back();
         Next_Length = At(frame, 3);
-        S.Loaded.push_back({uint8_t(At(frame, 2) & 0xC0), {}, false});
+        S.Loaded.push_back({ uint8_t(At(frame, 2) & 0xC0), {}, false });
         return Ack(frame);
     case 0x86:
         // Data without a header it belongs to is not taken.
@@ -141,7 +150,7 @@ void Controller_Protocol::Update_Saving(qint64 now_ms)
 
 void Controller_Protocol::Write_Param(uint8_t code, uint8_t p1, uint8_t p2, qint64 now_ms)
 {
-    S.Params[code] = {p1, p2};
+    S.Params[code] = { p1, p2 };
     const uint16_t word = uint16_t(p1 << 8 | p2);
     if (code >= 0x61 && code <= 0x72) {
         Map_Point& point = S.Map[(code - 0x61) / 3];
@@ -185,8 +194,8 @@ void Controller_Protocol::Write_Service_Timer(const QByteArray& frame)
         h = 4;
     }
     S.Service.Hours = uint16_t(At(frame, h) << 8 | At(frame, h + 1));
-    const uint32_t minutes = uint32_t(At(frame, h + 2)) << 24 | uint32_t(At(frame, h + 3)) << 16 |
-                             uint32_t(At(frame, h + 4)) << 8 | At(frame, h + 5);
+    const uint32_t minutes = uint32_t(At(frame, h + 2)) << 24 | uint32_t(At(frame, h + 3)) << 16
+        | uint32_t(At(frame, h + 4)) << 8 | At(frame, h + 5);
     S.Service.Block = frame.size() >= 10 && (minutes & 0x80000000u);
     S.Service.Remaining_Minutes = minutes & 0x7FFFFFFFu;
 }
@@ -254,13 +263,11 @@ std::optional<QByteArray> Controller_Protocol::Handle_Application(const QByteArr
         if (command == ')' || command == '*')
             table.fill(0);
         return Make_Frame(cls, command,
-                          Fit(QByteArray(reinterpret_cast<const char*>(table.data()), int(table.size())),
-                              lengths.Map_Table));
+            Fit(QByteArray(reinterpret_cast<const char*>(table.data()), int(table.size())), lengths.Map_Table));
     }
     case '+':
         return Make_Frame(cls, '+',
-                          Fit(QByteArray(reinterpret_cast<const char*>(S.Injector_Factors.data()), 8),
-                              S.Injector_Bytes_Sent()));
+            Fit(QByteArray(reinterpret_cast<const char*>(S.Injector_Factors.data()), 8), S.Injector_Bytes_Sent()));
     case ',':
         return Make_Frame(cls, ',', Fit(S.Car_Name, 8));
     case '-':
@@ -337,8 +344,9 @@ std::optional<QByteArray> Controller_Protocol::Handle_Application(const QByteArr
     default:
         break;
     }
-    if (frame.size() == 5 && ((command >= 0x41 && command <= 0x5F) || (command >= 0x61 && command <= 0x7F) ||
-                              (command >= 0x80 && command <= 0xAD))) {
+    if (frame.size() == 5
+        && ((command >= 0x41 && command <= 0x5F) || (command >= 0x61 && command <= 0x7F)
+            || (command >= 0x80 && command <= 0xAD))) {
         Write_Param(command, p1, p2, now_ms);
         if (command == '_') {
             // The save request: the controller stores at once.
@@ -394,21 +402,21 @@ QByteArray Controller_Protocol::Current_Data_Reply() const
 
     const int measured = S.Measured_Rpm();
     Put_Word(b, 2, L.Engine_Running && measured > 0 ? Rpm_Period(measured) : 0);
-    b[4] = char((L.Quartz_Error ? 0x80 : 0) | (S.Work_Mode & 0x07) << 4 | (S.Injector_Set ? 0x08 : 0) |
-                (L.Blow_Off ? 0x04 : 0) | ((L.Vaporizer_Temp_Code >> 8) & 3));
+    b[4] = char((L.Quartz_Error ? 0x80 : 0) | (S.Work_Mode & 0x07) << 4 | (S.Injector_Set ? 0x08 : 0)
+        | (L.Blow_Off ? 0x04 : 0) | ((L.Vaporizer_Temp_Code >> 8) & 3));
     b[5] = char(L.Vaporizer_Temp_Code & 0xFF);
-    b[6] = char((L.Engine_Running ? 0x80 : 0) | (L.Gas_Pressure_Normal ? 0x40 : 0) | (S.Config_Unsaved ? 0x20 : 0) |
-                (S.Config_Saved ? 0x10 : 0) | (L.Mazda_Mode ? 0x08 : 0) | (L.Blow_Off ? 0x04 : 0) |
-                ((L.Gas_Temp_Code >> 8) & 3));
+    b[6] = char((L.Engine_Running ? 0x80 : 0) | (L.Gas_Pressure_Normal ? 0x40 : 0) | (S.Config_Unsaved ? 0x20 : 0)
+        | (S.Config_Saved ? 0x10 : 0) | (L.Mazda_Mode ? 0x08 : 0) | (L.Blow_Off ? 0x04 : 0)
+        | ((L.Gas_Temp_Code >> 8) & 3));
     b[7] = char(L.Gas_Temp_Code & 0xFF);
-    b[8] = char((active & 0x0F) << 4 | (active & 0x10 ? 0x04 : 0) | (active & 0x20 ? 0x08 : 0) |
-                ((L.Level_Code >> 8) & 3));
+    b[8] = char(
+        (active & 0x0F) << 4 | (active & 0x10 ? 0x04 : 0) | (active & 0x20 ? 0x08 : 0) | ((L.Level_Code >> 8) & 3));
     b[9] = char(L.Level_Code & 0xFF);
     Put_Word(b, 10, L.Vaporizer_Pressure_Code);
     Put_Word(b, 12, L.Manifold_Pressure_Code);
     Put_Word(b, 14, L.Lambda_Code);
-    b[16] = char((active & 0x80 ? 0x80 : 0) | (active & 0x40 ? 0x40 : 0) | (L.Lanos_Mode ? 0x04 : 0) |
-                 ((L.Controller_Temp_Code >> 8) & 3));
+    b[16] = char((active & 0x80 ? 0x80 : 0) | (active & 0x40 ? 0x40 : 0) | (L.Lanos_Mode ? 0x04 : 0)
+        | ((L.Controller_Temp_Code >> 8) & 3));
     b[17] = char(L.Controller_Temp_Code & 0xFF);
     Put_Word(b, 18, L.Power_Code);
     for (int i = 0; i < 4; ++i) {
@@ -481,9 +489,9 @@ QByteArray Controller_Protocol::Calibration_Reply() const
     QByteArray data(6 * 9, '\0');
     for (int n = 0; n < 9; ++n) {
         const Map_Point& p = S.Map[n];
-        const uint16_t words[3] = {p.Slope_x128, p.Gas, p.Petrol};
+        const uint16_t words[3] = { p.Slope_x128, p.Gas, p.Petrol };
         for (int k = 0; k < 3; ++k)
-            Put_Pair(data, 6 * n + 2 * k, {uint8_t(words[k] >> 8), uint8_t(words[k] & 0xFF)}, low_first);
+            Put_Pair(data, 6 * n + 2 * k, { uint8_t(words[k] >> 8), uint8_t(words[k] & 0xFF) }, low_first);
     }
     return Make_Frame(Cls(), '%', Fit(data.left(6 * S.Map_Point_Count()), S.Calibration_Bytes_Sent()));
 }
@@ -501,7 +509,7 @@ QByteArray Controller_Protocol::Service_Timer_Reply() const
     if (mileage && t.Block)
         minutes |= 0x80000000u;
     const uint16_t high = uint16_t(minutes >> 16), low = uint16_t(minutes & 0xFFFF);
-    for (uint16_t word : {t.Hours, high, low}) {
+    for (uint16_t word : { t.Hours, high, low }) {
         if (S.Low_Byte_First())
             data.append(char(word & 0xFF)).append(char(word >> 8));
         else
@@ -531,10 +539,9 @@ void Controller_Protocol::Advance_Live(double seconds)
     L.Rpm = std::max(0, int(rpm) + noise(Rng));
 
     const int pressure_1_bar = S.Param_Word('Z') > 0 ? S.Param_Word('Z') : 1315;
-    const int manifold = 35 + (L.Rpm - 800) * 45 / 2000;                 // bar x 100
+    const int manifold = 35 + (L.Rpm - 800) * 45 / 2000; // bar x 100
     L.Manifold_Pressure_Code = Pressure_Code(manifold, pressure_1_bar, Pressure_Scaled(S));
-    L.Vaporizer_Pressure_Code =
-        Pressure_Code(manifold + 110 + noise(Rng) / 4, pressure_1_bar, Pressure_Scaled(S));
+    L.Vaporizer_Pressure_Code = Pressure_Code(manifold + 110 + noise(Rng) / 4, pressure_1_bar, Pressure_Scaled(S));
 
     // Temperatures creep toward their working values (codes fall as temperatures rise).
     const auto creep = [&](int& code, int target_tenths) {

@@ -8,13 +8,15 @@
 // The controller's side of the wire without any I/O: takes one request frame
 // whose sum is right and gives the reply (or none), changing the state as a
 // controller would.  The pseudo-terminal driver (Controller_Emulator) feeds it.
-namespace emulator {
+namespace emulator
+{
 
 // A frame with its 8-bit sum appended.
 QByteArray Make_Frame(uint8_t cls, uint8_t command, const QByteArray& data);
 bool Frame_Sum_Ok(const QByteArray& frame);
 
-class Controller_Protocol {
+class Controller_Protocol
+{
 public:
     explicit Controller_Protocol(Controller_State state);
 
@@ -59,12 +61,12 @@ private:
     Controller_State S;
     int Next_Length = 5;
     bool Load_Open = false; // a header came since the last connect request
-    QByteArray Grid_In;      // image being written: counts, then data
+    QByteArray Grid_In; // image being written: counts, then data
     int Grid_Read_Cursor = 0;
     qint64 Last_Write_Ms = -1;
     qint64 Last_Live_Ms = -1;
     double Sim_Time = 0;
-    std::mt19937 Rng{12345};
+    std::mt19937 Rng { 12345 };
 };
 
 } // namespace emulator

@@ -7,9 +7,11 @@
 #include <initializer_list>
 #include <utility>
 
-namespace emulator {
+namespace emulator
+{
 
-namespace {
+namespace
+{
 
 using Range = std::pair<int, int>;
 
@@ -21,12 +23,15 @@ bool In(int v, std::initializer_list<Range> ranges)
     return false;
 }
 
-bool Small_Grid(int v) { return In(v, {{155, 199}, {254, 399}}); }
+bool Small_Grid(int v)
+{
+    return In(v, { { 155, 199 }, { 254, 399 } });
+}
 
 // Default axes of the grid sizes a controller starts with.
 std::vector<int> Default_Rpm_Axis(int cols)
 {
-    std::vector<int> axis{0};
+    std::vector<int> axis { 0 };
     if (cols == 8) {
         for (int r = 500; r <= 3000; r += 500)
             axis.push_back(r);
@@ -41,7 +46,7 @@ std::vector<int> Default_Rpm_Axis(int cols)
 std::vector<int> Default_Time_Axis(int rows)
 {
     if (rows == 12)
-        return {0, 10, 20, 30, 40, 50, 70, 90, 120, 150, 180, 220};
+        return { 0, 10, 20, 30, 40, 50, 70, 90, 120, 150, 180, 220 };
     std::vector<int> axis;
     for (int t = 0; t <= 230; t += 10)
         axis.push_back(t);
@@ -71,37 +76,38 @@ Rpm_Grid Default_Grid(int version)
 
 bool Has_Power_Input(int v)
 {
-    return In(v, {{155, 199}, {240, 399}, {407, 409}, {420, 499}, {507, 509}, {520, 599}, {607, 609}, {620, 799},
-                  {820, 899}});
+    return In(v,
+        { { 155, 199 }, { 240, 399 }, { 407, 409 }, { 420, 499 }, { 507, 509 }, { 520, 599 }, { 607, 609 },
+            { 620, 799 }, { 820, 899 } });
 }
 
 bool Has_Gas_Accident(int v)
 {
-    return In(v, {{155, 199}, {257, 300}, {303, 399}, {447, 499}, {547, 599}, {647, 799}, {847, 899}});
+    return In(v, { { 155, 199 }, { 257, 300 }, { 303, 399 }, { 447, 499 }, { 547, 599 }, { 647, 799 }, { 847, 899 } });
 }
 
 bool Has_Service_Time(int v)
 {
-    return In(v, {{155, 199}, {352, 399}, {452, 499}, {552, 599}, {652, 799}, {852, 899}});
+    return In(v, { { 155, 199 }, { 352, 399 }, { 452, 499 }, { 552, 599 }, { 652, 799 }, { 852, 899 } });
 }
 
 bool Has_Service_Mileage(int v)
 {
-    return In(v, {{155, 199}, {353, 399}, {453, 499}, {553, 599}, {653, 799}, {853, 899}});
+    return In(v, { { 155, 199 }, { 353, 399 }, { 453, 499 }, { 553, 599 }, { 653, 799 }, { 853, 899 } });
 }
 
 std::vector<uint8_t> Config_Block_List(int v)
 {
     std::vector<uint8_t> list;
-    if (In(v, {{200, 349}, {400, 899}})) {
-        list = {0x5F, 0x5A, 0x41, 0x42, 0x43, 0x52, 0x5C, 0x44, 0x45, 0x82, 0x83, 0x80, 0x81, 0x4F, 0x5B,
-                0x84, 0x85, 0x53, 0x54, 0x55, 0x56, 0x57, 0x58, 0x46, 0x47, 0x59, 0x48, 0x49, 0x4A};
+    if (In(v, { { 200, 349 }, { 400, 899 } })) {
+        list = { 0x5F, 0x5A, 0x41, 0x42, 0x43, 0x52, 0x5C, 0x44, 0x45, 0x82, 0x83, 0x80, 0x81, 0x4F, 0x5B, 0x84, 0x85,
+            0x53, 0x54, 0x55, 0x56, 0x57, 0x58, 0x46, 0x47, 0x59, 0x48, 0x49, 0x4A };
         for (int c = 0x86; c <= 0x9A; ++c)
             list.push_back(uint8_t(c));
-    } else if (In(v, {{155, 199}, {350, 399}})) {
-        list = {0x5F, 0x5A, 0x41, 0x42, 0x43, 0x9B, 0x52, 0x5C, 0x9F, 0x44, 0xA5, 0x9C, 0x45, 0x82, 0x83, 0xA6, 0xA7,
-                0x81, 0x4F, 0x5B, 0x84, 0x85, 0x53, 0x54, 0x55, 0x56, 0x57, 0x58, 0x46, 0x47, 0x9D, 0x9E, 0x48, 0x49,
-                0x4A, 0x59, 0xA4, 0xA3};
+    } else if (In(v, { { 155, 199 }, { 350, 399 } })) {
+        list = { 0x5F, 0x5A, 0x41, 0x42, 0x43, 0x9B, 0x52, 0x5C, 0x9F, 0x44, 0xA5, 0x9C, 0x45, 0x82, 0x83, 0xA6, 0xA7,
+            0x81, 0x4F, 0x5B, 0x84, 0x85, 0x53, 0x54, 0x55, 0x56, 0x57, 0x58, 0x46, 0x47, 0x9D, 0x9E, 0x48, 0x49, 0x4A,
+            0x59, 0xA4, 0xA3 };
         for (int c = 0x92; c <= 0x9A; ++c)
             list.push_back(uint8_t(c));
         list.push_back(0xA8);
@@ -113,29 +119,47 @@ std::vector<uint8_t> Config_Block_List(int v)
         if (In(v, ranges))
             list.insert(list.end(), codes);
     };
-    add_if({0x9B}, {{241, 349}, {420, 499}, {520, 599}, {620, 799}, {820, 899}});
-    add_if({0x9C}, {{243, 349}, {423, 499}, {523, 599}, {623, 799}, {823, 899}});
-    add_if({0x9D}, {{246, 349}, {426, 499}, {526, 599}, {626, 799}, {826, 899}});
-    add_if({0x9E}, {{247, 349}, {427, 499}, {527, 599}, {627, 799}, {827, 899}});
-    add_if({0x9F}, {{253, 349}, {438, 499}, {538, 599}, {638, 799}, {838, 899}});
-    add_if({0x4B}, {{441, 499}, {541, 599}, {641, 799}, {841, 899}});
-    add_if({0xA0, 0xA1, 0xA2, 0xA3}, {{446, 499}, {546, 599}, {646, 799}, {846, 899}});
-    add_if({0xA4}, {{258, 300}, {304, 349}, {448, 499}, {548, 599}, {648, 799}, {848, 899}});
-    add_if({0xA5, 0xA6, 0xA7}, {{450, 499}, {550, 599}, {650, 799}, {850, 899}});
-    add_if({0xAA, 0xAB, 0xAC}, {{156, 199}, {356, 399}, {456, 499}, {556, 599}, {656, 799}, {856, 899}});
-    add_if({0xAD}, {{159, 199}, {359, 399}});
+    add_if({ 0x9B }, { { 241, 349 }, { 420, 499 }, { 520, 599 }, { 620, 799 }, { 820, 899 } });
+    add_if({ 0x9C }, { { 243, 349 }, { 423, 499 }, { 523, 599 }, { 623, 799 }, { 823, 899 } });
+    add_if({ 0x9D }, { { 246, 349 }, { 426, 499 }, { 526, 599 }, { 626, 799 }, { 826, 899 } });
+    add_if({ 0x9E }, { { 247, 349 }, { 427, 499 }, { 527, 599 }, { 627, 799 }, { 827, 899 } });
+    add_if({ 0x9F }, { { 253, 349 }, { 438, 499 }, { 538, 599 }, { 638, 799 }, { 838, 899 } });
+    add_if({ 0x4B }, { { 441, 499 }, { 541, 599 }, { 641, 799 }, { 841, 899 } });
+    add_if({ 0xA0, 0xA1, 0xA2, 0xA3 }, { { 446, 499 }, { 546, 599 }, { 646, 799 }, { 846, 899 } });
+    add_if({ 0xA4 }, { { 258, 300 }, { 304, 349 }, { 448, 499 }, { 548, 599 }, { 648, 799 }, { 848, 899 } });
+    add_if({ 0xA5, 0xA6, 0xA7 }, { { 450, 499 }, { 550, 599 }, { 650, 799 }, { 850, 899 } });
+    add_if(
+        { 0xAA, 0xAB, 0xAC }, { { 156, 199 }, { 356, 399 }, { 456, 499 }, { 556, 599 }, { 656, 799 }, { 856, 899 } });
+    add_if({ 0xAD }, { { 159, 199 }, { 359, 399 } });
     return list;
 }
 
 Param_Kind Scripted_Param_Kind(uint8_t code, int version)
 {
     switch (code) {
-    case 0x45: case 0x46: case 0x4F: case 0x52: case 0x53: case 0x5C: case 0x9F:
-    case 0xA3: case 0xA4: case 0xA7: case 0xAC: case 0x93: case 0x94: case 0x96: case 0x97: case 0x99:
+    case 0x45:
+    case 0x46:
+    case 0x4F:
+    case 0x52:
+    case 0x53:
+    case 0x5C:
+    case 0x9F:
+    case 0xA3:
+    case 0xA4:
+    case 0xA7:
+    case 0xAC:
+    case 0x93:
+    case 0x94:
+    case 0x96:
+    case 0x97:
+    case 0x99:
         return Param_Kind::Bytes;
-    case 0xA0: case 0xA1: case 0xA2:
+    case 0xA0:
+    case 0xA1:
+    case 0xA2:
         return Param_Kind::Word_Low_First;
-    case 0x86: case 0x87:
+    case 0x86:
+    case 0x87:
         return Has_Service_Time(version) ? Param_Kind::Bytes : Param_Kind::Word;
     default:
         if (code >= 0x8A && code <= 0x91)
@@ -147,8 +171,19 @@ Param_Kind Scripted_Param_Kind(uint8_t code, int version)
 Param_Kind Chained_Param_Kind(uint8_t code)
 {
     switch (code) {
-    case 'E': case 'F': case 'K': case 'L': case 'M': case 'N': case 'O': case 'P': case 'Q': case 'R': case 'S':
-    case '\\': case '^':
+    case 'E':
+    case 'F':
+    case 'K':
+    case 'L':
+    case 'M':
+    case 'N':
+    case 'O':
+    case 'P':
+    case 'Q':
+    case 'R':
+    case 'S':
+    case '\\':
+    case '^':
         return Param_Kind::Bytes;
     default:
         return Param_Kind::Word;
@@ -184,8 +219,8 @@ bool Marks_Idle_Point(const Controller_State& s)
 {
     return s.Protocol == Protocol_Class::Scripted
         && In(s.Firmware_Version,
-            {{155, 199}, {253, 399}, {407, 409}, {430, 499}, {507, 509}, {530, 599}, {607, 609}, {630, 799},
-                {830, 899}});
+            { { 155, 199 }, { 253, 399 }, { 407, 409 }, { 430, 499 }, { 507, 509 }, { 530, 599 }, { 607, 609 },
+                { 630, 799 }, { 830, 899 } });
 }
 
 bool Pressure_Scaled(const Controller_State& s)
@@ -200,14 +235,20 @@ int Pressure_Code(int bar_x100, int pressure_1_bar_mv, bool scaled)
     return std::clamp(code, 0, 1023);
 }
 
-int Rpm_Period(int rpm) { return rpm <= 0 ? 0 : std::min(30000000 / rpm, 0xFFFF); }
+int Rpm_Period(int rpm)
+{
+    return rpm <= 0 ? 0 : std::min(30000000 / rpm, 0xFFFF);
+}
 
 void Controller_State::Set_Param_Word(uint8_t code, uint16_t word)
 {
-    Params[code] = {uint8_t(word >> 8), uint8_t(word & 0xFF)};
+    Params[code] = { uint8_t(word >> 8), uint8_t(word & 0xFF) };
 }
 
-void Controller_State::Set_Param_Bytes(uint8_t code, uint8_t p1, uint8_t p2) { Params[code] = {p1, p2}; }
+void Controller_State::Set_Param_Bytes(uint8_t code, uint8_t p1, uint8_t p2)
+{
+    Params[code] = { p1, p2 };
+}
 
 int Controller_State::Map_Point_Count() const
 {
@@ -216,7 +257,10 @@ int Controller_State::Map_Point_Count() const
     return Has_Power_Input(Firmware_Version) ? 9 : 6;
 }
 
-int Controller_State::Cylinders() const { return std::clamp(int(Params['F'][1]), 4, 8); }
+int Controller_State::Cylinders() const
+{
+    return std::clamp(int(Params['F'][1]), 4, 8);
+}
 
 int Controller_State::Injector_Bytes_Sent() const
 {
@@ -294,7 +338,7 @@ Controller_State Controller_State::Defaults(const QString& model, int firmware_v
     s.Password_Block = QByteArray(64, char(0xFF));
     s.Car_Name = QByteArray(8, char(0xFF));
     s.Grid = Default_Grid(firmware_version);
-    s.Service = {100, 100 * 60, false, 0};
+    s.Service = { 100, 100 * 60, false, 0 };
 
     s.Live.Vaporizer_Temp_Code = Temperature_Code(450);
     s.Live.Gas_Temp_Code = Temperature_Code(300);

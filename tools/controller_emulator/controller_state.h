@@ -8,13 +8,14 @@
 
 // What a gas-injection controller keeps, as plain data.  The emulator answers
 // every request from here; tests read and change it directly.
-namespace emulator {
+namespace emulator
+{
 
 // The three ways a controller can speak on the wire.
 enum class Protocol_Class : uint8_t {
     Scripted = 0x17, // answers the probe with a length, then identifies on '0'
-    Chained = 0x35,  // answers the probe with its whole identification
-    Loader = 0xF1,   // the resident loader after a reboot
+    Chained = 0x35, // answers the probe with its whole identification
+    Loader = 0xF1, // the resident loader after a reboot
 };
 
 // One calibration-map point as the map requests write it: three words, high byte first.
@@ -28,7 +29,7 @@ struct Map_Point {
 // microseconds, periods).  The simulation moves them between '#' replies.
 struct Live_Data {
     int Rpm = 800;
-    int Vaporizer_Temp_Code = 0;  // 10-bit ADC codes
+    int Vaporizer_Temp_Code = 0; // 10-bit ADC codes
     int Gas_Temp_Code = 0;
     int Controller_Temp_Code = 0;
     int Level_Code = 500;
@@ -37,9 +38,9 @@ struct Live_Data {
     int Lambda_Code = 0;
     int Power_Code = 0;
     int Lambda_Corrector_Code = 0;
-    std::array<uint16_t, 8> Petrol_Time_Us{};
-    std::array<uint16_t, 8> Gas_Time_Us{};
-    std::array<uint32_t, 8> Injection_Start{};
+    std::array<uint16_t, 8> Petrol_Time_Us {};
+    std::array<uint16_t, 8> Gas_Time_Us {};
+    std::array<uint32_t, 8> Injection_Start {};
     uint8_t Error_Byte_1 = 0;
     uint8_t Error_Byte_2 = 0;
     uint8_t Level_Mode = 0;
@@ -70,24 +71,24 @@ struct Rpm_Grid {
 
 // A record written through the resident loader (header type and the data frame's payload).
 struct Loaded_Record {
-    uint8_t Type = 0;      // 0x40, 0x80 or 0xC0
-    QByteArray Payload;    // the data frame's bytes between command and sum
+    uint8_t Type = 0; // 0x40, 0x80 or 0xC0
+    QByteArray Payload; // the data frame's bytes between command and sum
     bool Complete = false; // its data frame came
 };
 
 // Block lengths announced at identification (the reply of each is the length + 3).
 struct Block_Lengths {
     uint8_t Current_Data = 0; // '#'
-    uint8_t Config = 0;       // '$'
-    uint8_t Calibration = 0;  // '%' as announced
-    uint8_t Injectors = 0;    // '+'
-    uint8_t Map_Table = 0;    // 0x27 .. 0x2A
+    uint8_t Config = 0; // '$'
+    uint8_t Calibration = 0; // '%' as announced
+    uint8_t Injectors = 0; // '+'
+    uint8_t Map_Table = 0; // 0x27 .. 0x2A
 };
 
 struct Controller_State {
     Protocol_Class Protocol = Protocol_Class::Scripted;
-    QString Model = QStringLiteral("Dunmar");  // identifier as the controller sends it
-    int Firmware_Version = 448;                // X.YY as X*100+YY
+    QString Model = QStringLiteral("Dunmar"); // identifier as the controller sends it
+    int Firmware_Version = 448; // X.YY as X*100+YY
     uint8_t Check_Byte = 0x20;
     QString Firmware_Date = QStringLiteral("2013.03.12");
     uint32_t Work_Gas_Minutes = 12345;
@@ -96,22 +97,22 @@ struct Controller_State {
 
     // Parameter bytes as written (request order: p1, p2; words high byte first),
     // indexed by parameter code.  Replies put them in the firmware's byte order.
-    std::array<std::array<uint8_t, 2>, 256> Params{};
+    std::array<std::array<uint8_t, 2>, 256> Params {};
 
-    std::array<Map_Point, 9> Map{};
-    std::array<uint8_t, 32> Map_Gas{};    // MAP tables, one byte per point
-    std::array<uint8_t, 32> Map_Petrol{};
-    std::array<uint8_t, 8> Injector_Factors{}; // x 128
-    QByteArray Car_Name;                        // 8 bytes, 0xFF after the end
-    QByteArray Password_Block;                  // 64 bytes, 0xFF padding
+    std::array<Map_Point, 9> Map {};
+    std::array<uint8_t, 32> Map_Gas {}; // MAP tables, one byte per point
+    std::array<uint8_t, 32> Map_Petrol {};
+    std::array<uint8_t, 8> Injector_Factors {}; // x 128
+    QByteArray Car_Name; // 8 bytes, 0xFF after the end
+    QByteArray Password_Block; // 64 bytes, 0xFF padding
     Rpm_Grid Grid;
     Service_Timer Service;
-    uint8_t Work_Mode = 1;                      // 1 petrol, 2 automatic, 4 gas
+    uint8_t Work_Mode = 1; // 1 petrol, 2 automatic, 4 gas
     bool Injector_Set = false;
-    uint8_t Forced_Injectors = 0;               // bit i = cylinder i + 1
-    uint8_t Special_Commands = 0;               // last '5' byte
-    bool Config_Unsaved = false;                // flag byte B bit 5
-    bool Config_Saved = false;                  // flag byte B bit 4
+    uint8_t Forced_Injectors = 0; // bit i = cylinder i + 1
+    uint8_t Special_Commands = 0; // last '5' byte
+    bool Config_Unsaved = false; // flag byte B bit 5
+    bool Config_Saved = false; // flag byte B bit 4
 
     Live_Data Live;
     bool Live_Frozen = false; // tests set Live by hand and keep it
@@ -144,8 +145,8 @@ struct Controller_State {
     static Controller_State Defaults(const QString& model, int firmware_version, Protocol_Class protocol);
 
     Block_Lengths Lengths() const;
-    int Map_Point_Count() const;  // 6 or 9
-    int Cylinders() const;        // from parameter 'F' p2, 4 .. 8
+    int Map_Point_Count() const; // 6 or 9
+    int Cylinders() const; // from parameter 'F' p2, 4 .. 8
     int Injector_Bytes_Sent() const;
     int Calibration_Bytes_Sent() const;
     QString Version_Text() const; // "4.48"
@@ -165,8 +166,8 @@ Param_Kind Scripted_Param_Kind(uint8_t code, int firmware_version);
 Param_Kind Chained_Param_Kind(uint8_t code);
 
 // Firmware capabilities the controller side needs.
-bool Has_Power_Input(int version);   // nine-point map
-bool Has_Gas_Accident(int version);  // pressure scale 0.8479
+bool Has_Power_Input(int version); // nine-point map
+bool Has_Gas_Accident(int version); // pressure scale 0.8479
 bool Has_Service_Time(int version);
 bool Has_Service_Mileage(int version);
 

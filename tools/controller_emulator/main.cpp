@@ -13,9 +13,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
-int Signal_Pipe[2] = {-1, -1}; // written by the signal handler only
+int Signal_Pipe[2] = { -1, -1 }; // written by the signal handler only
 
 void On_Signal(int signal_number)
 {
@@ -51,47 +52,44 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationName(QStringLiteral("controller_emulator"));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Plays a gas-injection controller on a pseudo-terminal. Give the printed device path to the "
-                       "program as its serial port. Faults: no-reply, second-try, late, bad-sum, wrong-echo, garbage, "
-                       "short, vanish, loader; written kind[:count][@command][+ms or bytes], for example late:3@#+900."));
+    parser.setApplicationDescription(QStringLiteral(
+        "Plays a gas-injection controller on a pseudo-terminal. Give the printed device path to the "
+        "program as its serial port. Faults: no-reply, second-try, late, bad-sum, wrong-echo, garbage, "
+        "short, vanish, loader; written kind[:count][@command][+ms or bytes], for example late:3@#+900."));
     parser.addHelpOption();
-    const QCommandLineOption model_option(QStringLiteral("model"), QStringLiteral("Controller name (Dunmar, Dunmar6, "
-                                                                                 "DunmarKR, Halvex4 ...)."),
-                                          QStringLiteral("name"), QStringLiteral("Dunmar"));
+    const QCommandLineOption model_option(QStringLiteral("model"),
+        QStringLiteral("Controller name (Dunmar, Dunmar6, "
+                       "DunmarKR, Halvex4 ...)."),
+        QStringLiteral("name"), QStringLiteral("Dunmar"));
     const QCommandLineOption firmware_option(QStringLiteral("firmware"),
-                                             QStringLiteral("Firmware version, 4.48 or 448."),
-                                             QStringLiteral("version"), QStringLiteral("4.48"));
+        QStringLiteral("Firmware version, 4.48 or 448."), QStringLiteral("version"), QStringLiteral("4.48"));
     const QCommandLineOption class_option(QStringLiteral("class"),
-                                          QStringLiteral("Protocol class: 17 (scripted) or 35 (chained)."),
-                                          QStringLiteral("class"), QStringLiteral("17"));
+        QStringLiteral("Protocol class: 17 (scripted) or 35 (chained)."), QStringLiteral("class"),
+        QStringLiteral("17"));
     const QCommandLineOption check_option(QStringLiteral("check-byte"), QStringLiteral("Firmware check byte."),
-                                          QStringLiteral("byte"), QStringLiteral("32"));
-    const QCommandLineOption loader_option(QStringLiteral("loader"),
-                                           QStringLiteral("Start in the resident loader (class 0xF1)."));
+        QStringLiteral("byte"), QStringLiteral("32"));
+    const QCommandLineOption loader_option(
+        QStringLiteral("loader"), QStringLiteral("Start in the resident loader (class 0xF1)."));
     const QCommandLineOption car_option(QStringLiteral("car-file"),
-                                        QStringLiteral("Take the configuration from this car file (.cfg)."),
-                                        QStringLiteral("file"));
-    const QCommandLineOption fault_option(QStringLiteral("fault"), QStringLiteral("Switch a fault on (repeatable)."),
-                                          QStringLiteral("fault"));
+        QStringLiteral("Take the configuration from this car file (.cfg)."), QStringLiteral("file"));
+    const QCommandLineOption fault_option(
+        QStringLiteral("fault"), QStringLiteral("Switch a fault on (repeatable)."), QStringLiteral("fault"));
     const QCommandLineOption delay_option(QStringLiteral("reply-delay"),
-                                          QStringLiteral("Milliseconds before every reply."), QStringLiteral("ms"),
-                                          QStringLiteral("0"));
-    const QCommandLineOption table_option(
-        QStringLiteral("temperature-table"),
+        QStringLiteral("Milliseconds before every reply."), QStringLiteral("ms"), QStringLiteral("0"));
+    const QCommandLineOption table_option(QStringLiteral("temperature-table"),
         QStringLiteral("Write the temperature table that matches the emulated sensors (e.g. run/ViretoGAS.dat)."),
         QStringLiteral("file"));
-    const QCommandLineOption line_option(QStringLiteral("line-time"),
-                                         QStringLiteral("Delay each reply by its time on a 9600-baud line."));
+    const QCommandLineOption line_option(
+        QStringLiteral("line-time"), QStringLiteral("Delay each reply by its time on a 9600-baud line."));
     const QCommandLineOption log_option(QStringLiteral("log"), QStringLiteral("Print every frame received and sent."));
-    parser.addOptions({model_option, firmware_option, class_option, check_option, loader_option, car_option,
-                       fault_option, delay_option, line_option, table_option, log_option});
+    parser.addOptions({ model_option, firmware_option, class_option, check_option, loader_option, car_option,
+        fault_option, delay_option, line_option, table_option, log_option });
     parser.process(app);
 
     const int version = Parse_Version(parser.value(firmware_option));
     if (version <= 0 || version > 9999) {
-        std::fprintf(stderr, "Firmware version \"%s\" is not X.YY or a number.\n",
-                     qPrintable(parser.value(firmware_option)));
+        std::fprintf(
+            stderr, "Firmware version \"%s\" is not X.YY or a number.\n", qPrintable(parser.value(firmware_option)));
         return 2;
     }
     const QString cls = parser.value(class_option).toLower();
@@ -111,8 +109,8 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    emulator::Controller_State state = emulator::Controller_State::Defaults(parser.value(model_option), version,
-                                                                            protocol);
+    emulator::Controller_State state
+        = emulator::Controller_State::Defaults(parser.value(model_option), version, protocol);
     state.Check_Byte = uint8_t(check);
     state.In_Loader = parser.isSet(loader_option);
     if (parser.isSet(car_option)) {
@@ -129,7 +127,7 @@ int main(int argc, char** argv)
         if (!table.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || table.write(bytes) != bytes.size()
             || !table.flush() || table.error() != QFileDevice::NoError || !table.commit()) {
             std::fprintf(stderr, "Cannot write the temperature table %s: %s\n", qPrintable(table.fileName()),
-                         qPrintable(table.errorString()));
+                qPrintable(table.errorString()));
             return 1;
         }
     }
@@ -197,10 +195,10 @@ int main(int argc, char** argv)
     std::printf("%s\n", qPrintable(controller.Device_Path()));
     std::fflush(stdout);
     std::fprintf(stderr,
-                 "Playing %s firmware %s, class 0x%02X%s. Stop with Ctrl+C; SIGUSR1 reboots into the loader, "
-                 "SIGUSR2 leaves it.\n",
-                 qPrintable(state.Model),
-                 qPrintable(state.Version_Text()), unsigned(protocol), state.In_Loader ? " (loader)" : "");
+        "Playing %s firmware %s, class 0x%02X%s. Stop with Ctrl+C; SIGUSR1 reboots into the loader, "
+        "SIGUSR2 leaves it.\n",
+        qPrintable(state.Model), qPrintable(state.Version_Text()), unsigned(protocol),
+        state.In_Loader ? " (loader)" : "");
     const int result = app.exec();
     ::close(Signal_Pipe[0]);
     ::close(Signal_Pipe[1]);

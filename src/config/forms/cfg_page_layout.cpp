@@ -71,7 +71,8 @@ std::vector<CFG_Group_Layout> Build()
                 "RadioButton_CFG_NoSequentInjection Label_CFG_NoSequentInjection",
                 "RadioButton_CFG_MonoInjection Label_CFG_MonoInjection",
                 "Button_Inject_Detect",
-                "CheckBox_CFG_Petrol_Filter_ON Label_CFG_Petrol_Filter_ON Edit_CFG_Petrol_Filter UpDown_CFG_Petrol_Filter",
+                "CheckBox_CFG_Petrol_Filter_ON Label_CFG_Petrol_Filter_ON Edit_CFG_Petrol_Filter "
+                "UpDown_CFG_Petrol_Filter",
                 "Label_CFG_Petrol_Filter_Factor Edit_CFG_Petrol_Filter_Factor UpDown_CFG_Petrol_Filter_Factor",
                 "CheckBox_CFG_Petrol_Pass_ON Label_CFG_Petrol_Pass_ON",
                 "CheckBox_CFG_MAZDA_ON_Inject Label_CFG_MAZDA_ON_Inject",

@@ -74,18 +74,17 @@ const Client_Field* Client_Field_Of(const QString& name)
 
 // Labels and editors of the client data, enabled only while a car number is entered.
 const char* const Client_Enabled_Controls[] = { "Label_Car_Model", "Edit_Car_Model", "Label_Car_Engine",
-    "Edit_Car_Engine", "Label_Car_Jet", "Edit_Car_Jet", "Label_Date_Save", "Label_Date_Save_set",
-    "Label_Date_Mounting", "Edit_Date_Mounting_set", "Label_User_Name", "Edit_User_Name", "Label_User_Phone",
-    "Edit_User_Phone", "Label_User_Address", "Edit_User_Address", "Label_User_eMail", "Edit_User_eMail",
-    "Memo_Car_Comments" };
+    "Edit_Car_Engine", "Label_Car_Jet", "Edit_Car_Jet", "Label_Date_Save", "Label_Date_Save_set", "Label_Date_Mounting",
+    "Edit_Date_Mounting_set", "Label_User_Name", "Edit_User_Name", "Label_User_Phone", "Edit_User_Phone",
+    "Label_User_Address", "Edit_User_Address", "Label_User_eMail", "Edit_User_eMail", "Memo_Car_Comments" };
 
 // The timing editors that an injector picture covers.
-const char* const Inject_Timing_Editors[] = { "Label_CFG_Inject_Start", "Edit_CFG_Inject_Start",
-    "UpDown_CFG_Inject_Start", "Label_CFG_Inject_PWM", "Label_CFG_Inject_PWM_DutyCycle",
-    "Edit_CFG_Inject_PWM_DutyCycle", "UpDown_CFG_Inject_PWM_DutyCycle", "Label_CFG_Inject_PWM_Freq",
-    "Edit_CFG_Inject_PWM_Freq", "UpDown_CFG_Inject_PWM_Freq", "Label_CFG_Inject_PWM_Accelerator",
-    "Edit_CFG_Inject_PWM_Accelerator", "UpDown_CFG_Inject_PWM_Accelerator", "CheckBox_CFG_Inject_Auto",
-    "Label_CFG_Inject_Auto", "Edit_CFG_Inject_Auto", "UpDown_CFG_Inject_Auto" };
+const char* const Inject_Timing_Editors[]
+    = { "Label_CFG_Inject_Start", "Edit_CFG_Inject_Start", "UpDown_CFG_Inject_Start", "Label_CFG_Inject_PWM",
+          "Label_CFG_Inject_PWM_DutyCycle", "Edit_CFG_Inject_PWM_DutyCycle", "UpDown_CFG_Inject_PWM_DutyCycle",
+          "Label_CFG_Inject_PWM_Freq", "Edit_CFG_Inject_PWM_Freq", "UpDown_CFG_Inject_PWM_Freq",
+          "Label_CFG_Inject_PWM_Accelerator", "Edit_CFG_Inject_PWM_Accelerator", "UpDown_CFG_Inject_PWM_Accelerator",
+          "CheckBox_CFG_Inject_Auto", "Label_CFG_Inject_Auto", "Edit_CFG_Inject_Auto", "UpDown_CFG_Inject_Auto" };
 
 // Captions whose language key is not the control's name.
 const std::pair<const char*, const char*> Caption_Keys[] = {
@@ -146,8 +145,8 @@ const std::pair<const char*, const char*> Button_Prefixes[] = {
 
 QString Stem_Of(const QString& name)
 {
-    static const char* const prefixes[] = { "Label_CFG_", "LabelCFG_", "CheckBox_CFG_", "RadioButton_CFG_",
-        "Edit_CFG_", "UpDown_CFG_", "ComboBox_CFG_", "Button_CFG_", "Label_", "Edit_", "Button_" };
+    static const char* const prefixes[] = { "Label_CFG_", "LabelCFG_", "CheckBox_CFG_", "RadioButton_CFG_", "Edit_CFG_",
+        "UpDown_CFG_", "ComboBox_CFG_", "Button_CFG_", "Label_", "Edit_", "Button_" };
     for (const char* p : prefixes)
         if (name.startsWith(QLatin1String(p)))
             return name.mid(qsizetype(qstrlen(p)));
@@ -477,18 +476,19 @@ void Configuration_Page::Build_Groups()
             continue;
         label->setText(name.contains(QLatin1String("Temp")) ? QStringLiteral("\u00B0C")
                 : name.contains(QLatin1String("Lambda"))    ? QStringLiteral("V")
-                                                             : QStringLiteral("bar"));
+                                                            : QStringLiteral("bar"));
     }
-    for (const auto& [name, text] : { std::pair { "Label_CFG_RPM_CollPress_1p", ".." },
-             std::pair { "Label_CFG_RPM_CollPress_2p", ".." }, std::pair { "Label_CFG_Infl_Support", "Support" },
-             std::pair { "Label_CFG_Support2", "Support" }, std::pair { "Label_CFG_Influence", "Influence" },
-             std::pair { "Label_CFG_Level_0", "0" } })
+    for (const auto& [name, text] :
+        { std::pair { "Label_CFG_RPM_CollPress_1p", ".." }, std::pair { "Label_CFG_RPM_CollPress_2p", ".." },
+            std::pair { "Label_CFG_Infl_Support", "Support" }, std::pair { "Label_CFG_Support2", "Support" },
+            std::pair { "Label_CFG_Influence", "Influence" }, std::pair { "Label_CFG_Level_0", "0" } })
         Control_As<QLabel>(QLatin1String(name))->setText(QLatin1String(text));
     // The input row's header is a background of the switch-panel copy, without a text of its own.
     Control_As<QLabel>(QStringLiteral("Label_CFG_Level_Sensor_Current_Fon"))->setText(QString());
-    for (const char* name : { "Label_CFG_Period_Save_Map", "Edit_CFG_Period_Save_Map", "UpDown_CFG_Period_Save_Map",
-             "Label_CFG_Num_Save_Map", "Edit_CFG_Num_Save_Map", "UpDown_CFG_Num_Save_Map", "Label_CFG_Influence_Control",
-             "Edit_CFG_Infl_CollPress", "UpDown_CFG_Infl_CollPress", "Button_CFG_Infl_CollPress_Set" })
+    for (const char* name :
+        { "Label_CFG_Period_Save_Map", "Edit_CFG_Period_Save_Map", "UpDown_CFG_Period_Save_Map",
+            "Label_CFG_Num_Save_Map", "Edit_CFG_Num_Save_Map", "UpDown_CFG_Num_Save_Map", "Label_CFG_Influence_Control",
+            "Edit_CFG_Infl_CollPress", "UpDown_CFG_Infl_CollPress", "Button_CFG_Infl_CollPress_Set" })
         Control(QLatin1String(name))->hide();
     // Timing editors start locked; the injector type unlocks them for "ANOTHER".
     for (const char* name : { "Label_CFG_Inject_Start", "Edit_CFG_Inject_Start", "UpDown_CFG_Inject_Start",
@@ -661,11 +661,13 @@ void Configuration_Page::Connect_Handlers()
         Control(QStringLiteral("Edit_Car_Num"))->setFocus();
     });
     connect(Control_As<QPushButton>(QStringLiteral("Button_CFG_User_Find")), &QPushButton::toggled, this,
-        [this](bool down) { Control(QStringLiteral("Edit_CFG_User_Find"))->setVisible(down && Options.Current() >= 16); });
+        [this](
+            bool down) { Control(QStringLiteral("Edit_CFG_User_Find"))->setVisible(down && Options.Current() >= 16); });
     Connect_Extended_Handlers();
 }
 
-void Configuration_Page::Attach(Configuration_Class& configuration, std::unique_ptr<Configuration_Page_Services> services)
+void Configuration_Page::Attach(
+    Configuration_Class& configuration, std::unique_ptr<Configuration_Page_Services> services)
 {
     Owned_Services = std::move(services);
     Attach(configuration, *Owned_Services);
@@ -736,7 +738,8 @@ void Configuration_Page::Apply_Language()
             // A caption label carries the text of its check box or radio button, else a short hint.
             for (const QString& other : Hover_Labels.keys(name))
                 if (caption.isEmpty()
-                    && (other.startsWith(QLatin1String("CheckBox_")) || other.startsWith(QLatin1String("RadioButton_"))))
+                    && (other.startsWith(QLatin1String("CheckBox_"))
+                        || other.startsWith(QLatin1String("RadioButton_"))))
                     caption = Services->Text(other);
             if (caption.isEmpty() && hint.size() <= 40)
                 caption = hint;
@@ -883,8 +886,8 @@ void Configuration_Page::CFG_Select_Option(int n)
     if (!Services->Skin_On()) {
         if (current) {
             Control(QStringLiteral("Image_CFG_%1_on").arg(current))->hide();
-            if (Options.Position() >= 1 && std::find(Options.Order().begin(), Options.Order().end(), current)
-                    != Options.Order().end())
+            if (Options.Position() >= 1
+                && std::find(Options.Order().begin(), Options.Order().end(), current) != Options.Order().end())
                 Control(QStringLiteral("Image_CFG_%1_off").arg(current))->show();
         }
         Control(QStringLiteral("Image_CFG_%1_on").arg(n))->show();
@@ -965,7 +968,8 @@ bool Configuration_Page::eventFilter(QObject* watched, QEvent* event)
     if (!w)
         return QWidget::eventFilter(watched, event);
     const QString name = w->objectName();
-    if (event->type() == QEvent::Hide && watched == Control_As<QComboBox>(QStringLiteral("ComboBox_CFG_Inject_Type"))->view()) {
+    if (event->type() == QEvent::Hide
+        && watched == Control_As<QComboBox>(QStringLiteral("ComboBox_CFG_Inject_Type"))->view()) {
         CFG_Hide_Inject_Picture();
         return false;
     }
@@ -1018,9 +1022,9 @@ bool Configuration_Page::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         if (name == QLatin1String("Image_CFG_Plius") || name == QLatin1String("Image_CFG_Minus")) {
-            auto* box = Control_As<QCheckBox>(
-                name == QLatin1String("Image_CFG_Plius") ? QStringLiteral("CheckBox_CFG_Polarity_Plius")
-                                                         : QStringLiteral("CheckBox_CFG_Polarity_Minus"));
+            auto* box = Control_As<QCheckBox>(name == QLatin1String("Image_CFG_Plius")
+                    ? QStringLiteral("CheckBox_CFG_Polarity_Plius")
+                    : QStringLiteral("CheckBox_CFG_Polarity_Minus"));
             if (!box->isChecked())
                 box->setChecked(true);
             return true;
@@ -1424,12 +1428,12 @@ void Configuration_Page::Run_Row(const CFG_Editor_Row& row)
         {
             const bool v = cfg.RPM_Virtual || !Services->Capability(QStringLiteral("RPM_Sensitivity"));
             auto* scaler = Control_As<QPushButton>(QStringLiteral("Button_CFG_RPM_Scaler"));
-            const QString caption = Services->Text(v ? QStringLiteral("Button_CFG_RPM_Scaler_V")
-                                                     : QStringLiteral("Button_CFG_RPM_Scaler"));
+            const QString caption = Services->Text(
+                v ? QStringLiteral("Button_CFG_RPM_Scaler_V") : QStringLiteral("Button_CFG_RPM_Scaler"));
             if (!caption.isEmpty())
                 scaler->setText(caption);
-            scaler->setToolTip(
-                Wrap_Hint_Text(Services->Text(v ? QStringLiteral("RPM_Scaler_V_Hint") : QStringLiteral("RPM_Scaler_Hint")), 30));
+            scaler->setToolTip(Wrap_Hint_Text(
+                Services->Text(v ? QStringLiteral("RPM_Scaler_V_Hint") : QStringLiteral("RPM_Scaler_Hint")), 30));
         }
         break;
     case CFG_Rule::Auto_Corr_Map:
@@ -1564,8 +1568,8 @@ void Configuration_Page::CFG_Apply_Injector_Type()
     const char* const timing[] = { "Label_CFG_Inject_Start", "Edit_CFG_Inject_Start", "UpDown_CFG_Inject_Start",
         "Label_CFG_Inject_PWM_DutyCycle", "Edit_CFG_Inject_PWM_DutyCycle", "UpDown_CFG_Inject_PWM_DutyCycle",
         "Label_CFG_Inject_PWM_Freq", "Edit_CFG_Inject_PWM_Freq", "UpDown_CFG_Inject_PWM_Freq" };
-    const char* const accelerator[]
-        = { "Label_CFG_Inject_PWM_Accelerator", "Edit_CFG_Inject_PWM_Accelerator", "UpDown_CFG_Inject_PWM_Accelerator" };
+    const char* const accelerator[] = { "Label_CFG_Inject_PWM_Accelerator", "Edit_CFG_Inject_PWM_Accelerator",
+        "UpDown_CFG_Inject_PWM_Accelerator" };
     auto* start = Up_Down(QStringLiteral("UpDown_CFG_Inject_Start"));
     auto* duty = Up_Down(QStringLiteral("UpDown_CFG_Inject_PWM_DutyCycle"));
     auto* freq = Up_Down(QStringLiteral("UpDown_CFG_Inject_PWM_Freq"));
@@ -1579,8 +1583,8 @@ void Configuration_Page::CFG_Apply_Injector_Type()
         cfg.Inject_Start = cfg.Inject_Start_2 = cfg.Inject_Duty = cfg.Inject_Period = 0;
         for (auto* u : { start, duty, freq, accel })
             u->Set_Position(0);
-        for (const char* edit : { "Edit_CFG_Inject_Start", "Edit_CFG_Inject_PWM_DutyCycle",
-                 "Edit_CFG_Inject_PWM_Freq", "Edit_CFG_Inject_PWM_Accelerator" })
+        for (const char* edit : { "Edit_CFG_Inject_Start", "Edit_CFG_Inject_PWM_DutyCycle", "Edit_CFG_Inject_PWM_Freq",
+                 "Edit_CFG_Inject_PWM_Accelerator" })
             Set_Edit(QLatin1String(edit), QStringLiteral("0"));
         for (const char* name : timing)
             Set_Enabled(QLatin1String(name), false);
@@ -1624,8 +1628,8 @@ void Configuration_Page::CFG_Show_Inject_Picture(int index)
     QPixmap picture;
     if (index >= 0 && index < types.size() && !types[index].contains(QLatin1Char('/'))
         && !Services->Program_Folder().isEmpty()) {
-        const QString path = QDir(Services->Program_Folder()).filePath(QStringLiteral("Injectors/") + types[index]
-            + QStringLiteral(".jpg"));
+        const QString path = QDir(Services->Program_Folder())
+                                 .filePath(QStringLiteral("Injectors/") + types[index] + QStringLiteral(".jpg"));
         if (QFileInfo::exists(path))
             picture.load(path);
     }
@@ -1653,19 +1657,19 @@ void Configuration_Page::CFG_Enable_Sensor_Editors(bool e)
         return;
     const char* const sensor_rows[] = { "Label_CFG_Influence_DifferentPressure", "Edit_CFG_Influence_DifferentPressure",
         "UpDown_CFG_Influence_DifferentPressure", "Edit_CFG_Support_DifferentPressure",
-        "UpDown_CFG_Support_DifferentPressure", "Label_CFG_Influence_CollectorPressure", "Label_CFG_InflCollPress_Small",
-        "Label_CFG_InflCollPress_Big", "Edit_CFG_Influence_CollectorPressure", "UpDown_CFG_Influence_CollectorPressure",
-        "Edit_CFG_Influence_CollectorPressure_Big", "UpDown_CFG_Influence_CollectorPressure_Big",
-        "Edit_CFG_Support_CollectorPressure", "UpDown_CFG_Support_CollectorPressure", "Label_CFG_Influence_TempGas",
-        "Edit_CFG_Influence_TempGas", "UpDown_CFG_Influence_TempGas", "Edit_CFG_Support_TempGas",
-        "UpDown_CFG_Support_TempGas", "Label_CFG_PG_Temper", "Edit_CFG_PG_Temper", "UpDown_CFG_PG_Temper",
-        "Label_CFG_Infl_RPM", "GroupBox_CFG_CollPress_RPM_S", "GroupBox_CFG_CollPress_RPM_B",
-        "Edit_CFG_RPM_CollPress_1R", "Edit_CFG_RPM_CollPress_2L", "Edit_CFG_RPM_CollPress_2R",
-        "Edit_CFG_RPM_CollPress_3L", "Edit_CFG_RPM_CollPress_3R", "Edit_CFG_RPM_CollPress_4R",
-        "UpDown_CFG_RPM_CollPress_1", "UpDown_CFG_RPM_CollPress_2", "UpDown_CFG_RPM_CollPress_3",
-        "UpDown_CFG_Supp_CollPress", "CheckBox_CFG_PG_Preheating", "Label_CFG_PG_Preheating",
-        "Edit_CFG_PG_Preheating", "UpDown_CFG_PG_Preheating", "Label_CFG_GP_TempVap", "Edit_CFG_GP_TempVap",
-        "UpDown_CFG_GP_TempVap" };
+        "UpDown_CFG_Support_DifferentPressure", "Label_CFG_Influence_CollectorPressure",
+        "Label_CFG_InflCollPress_Small", "Label_CFG_InflCollPress_Big", "Edit_CFG_Influence_CollectorPressure",
+        "UpDown_CFG_Influence_CollectorPressure", "Edit_CFG_Influence_CollectorPressure_Big",
+        "UpDown_CFG_Influence_CollectorPressure_Big", "Edit_CFG_Support_CollectorPressure",
+        "UpDown_CFG_Support_CollectorPressure", "Label_CFG_Influence_TempGas", "Edit_CFG_Influence_TempGas",
+        "UpDown_CFG_Influence_TempGas", "Edit_CFG_Support_TempGas", "UpDown_CFG_Support_TempGas", "Label_CFG_PG_Temper",
+        "Edit_CFG_PG_Temper", "UpDown_CFG_PG_Temper", "Label_CFG_Infl_RPM", "GroupBox_CFG_CollPress_RPM_S",
+        "GroupBox_CFG_CollPress_RPM_B", "Edit_CFG_RPM_CollPress_1R", "Edit_CFG_RPM_CollPress_2L",
+        "Edit_CFG_RPM_CollPress_2R", "Edit_CFG_RPM_CollPress_3L", "Edit_CFG_RPM_CollPress_3R",
+        "Edit_CFG_RPM_CollPress_4R", "UpDown_CFG_RPM_CollPress_1", "UpDown_CFG_RPM_CollPress_2",
+        "UpDown_CFG_RPM_CollPress_3", "UpDown_CFG_Supp_CollPress", "CheckBox_CFG_PG_Preheating",
+        "Label_CFG_PG_Preheating", "Edit_CFG_PG_Preheating", "UpDown_CFG_PG_Preheating", "Label_CFG_GP_TempVap",
+        "Edit_CFG_GP_TempVap", "UpDown_CFG_GP_TempVap" };
     for (const char* name : sensor_rows)
         Set_Enabled(QLatin1String(name), e);
     for (int i = 0; i < 4; ++i)
@@ -1711,12 +1715,14 @@ void Configuration_Page::CFG_Draw_Polarity(bool plus)
     p.setPen(QPen(Qt::red, 3));
     const int high = plus ? 10 : 40;
     const int low = plus ? 40 : 10;
-    const QPoint points[] = { { 0, low }, { 30, low }, { 30, high }, { 50, high }, { 50, low }, { image->width(), low } };
+    const QPoint points[]
+        = { { 0, low }, { 30, low }, { 30, high }, { 50, high }, { 50, low }, { image->width(), low } };
     p.drawPolyline(points, 6);
     p.end();
     image->setPixmap(pixmap);
     for (bool sign_plus : { true, false }) {
-        auto* sign = Control_As<QLabel>(sign_plus ? QStringLiteral("Image_CFG_Plius") : QStringLiteral("Image_CFG_Minus"));
+        auto* sign
+            = Control_As<QLabel>(sign_plus ? QStringLiteral("Image_CFG_Plius") : QStringLiteral("Image_CFG_Minus"));
         QPixmap s(sign->size());
         s.fill(Services->Button_Face_Color());
         QPainter q(&s);
@@ -1733,10 +1739,10 @@ void Configuration_Page::Polarity_Clicked(bool plus)
 {
     if (Filling || !Config)
         return;
-    auto* self = Control_As<QCheckBox>(plus ? QStringLiteral("CheckBox_CFG_Polarity_Plius")
-                                            : QStringLiteral("CheckBox_CFG_Polarity_Minus"));
-    auto* other = Control_As<QCheckBox>(plus ? QStringLiteral("CheckBox_CFG_Polarity_Minus")
-                                             : QStringLiteral("CheckBox_CFG_Polarity_Plius"));
+    auto* self = Control_As<QCheckBox>(
+        plus ? QStringLiteral("CheckBox_CFG_Polarity_Plius") : QStringLiteral("CheckBox_CFG_Polarity_Minus"));
+    auto* other = Control_As<QCheckBox>(
+        plus ? QStringLiteral("CheckBox_CFG_Polarity_Minus") : QStringLiteral("CheckBox_CFG_Polarity_Plius"));
     if (self->isChecked()) {
         CFG_Draw_Polarity(plus);
         other->setChecked(false);
@@ -1750,8 +1756,8 @@ void Configuration_Page::Polarity_Clicked(bool plus)
 
 void Configuration_Page::CFG_Enable_Petrol_Filter_Editors(bool e)
 {
-    for (const char* name :
-        { "Edit_CFG_Petrol_Filter", "UpDown_CFG_Petrol_Filter", "Label_CFG_Petrol_Filter_Factor", "Edit_CFG_Petrol_Filter_Factor" })
+    for (const char* name : { "Edit_CFG_Petrol_Filter", "UpDown_CFG_Petrol_Filter", "Label_CFG_Petrol_Filter_Factor",
+             "Edit_CFG_Petrol_Filter_Factor" })
         Set_Enabled(QLatin1String(name), e);
 }
 
@@ -1819,12 +1825,15 @@ void Configuration_Page::Petrol_Mode_Rule()
     Set_Enabled(QStringLiteral("CheckBox_CFG_Save_Map"), !mono);
     Set_Enabled(QStringLiteral("Label_CFG_Save_Map"), !mono);
     if (sequent) {
-        Enable_By_Capability(QStringLiteral("Auto_Corr_Map"), { "Label_CFG_Auto_Corr_Map", "CheckBox_CFG_Auto_Corr_Map" });
+        Enable_By_Capability(
+            QStringLiteral("Auto_Corr_Map"), { "Label_CFG_Auto_Corr_Map", "CheckBox_CFG_Auto_Corr_Map" });
         Set_Checked(QStringLiteral("CheckBox_CFG_Petrol_Filter_ON"), true);
-        Enable_By_Capability(QStringLiteral("MAZDA_Inject"), { "CheckBox_CFG_MAZDA_ON_Inject", "Label_CFG_MAZDA_ON_Inject" });
+        Enable_By_Capability(
+            QStringLiteral("MAZDA_Inject"), { "CheckBox_CFG_MAZDA_ON_Inject", "Label_CFG_MAZDA_ON_Inject" });
         Enable_By_Capability(QStringLiteral("GP_Pressure_High"),
             { "Label_CFG_Petrol_Filter_Factor", "Edit_CFG_Petrol_Filter_Factor", "UpDown_CFG_Petrol_Filter_Factor" });
-        Enable_By_Capability(QStringLiteral("LANOS_Inject"), { "CheckBox_CFG_LANOS_ON_Inject", "Label_CFG_LANOS_ON_Inject" });
+        Enable_By_Capability(
+            QStringLiteral("LANOS_Inject"), { "CheckBox_CFG_LANOS_ON_Inject", "Label_CFG_LANOS_ON_Inject" });
     } else {
         Set_Enabled(QStringLiteral("Label_CFG_Auto_Corr_Map"), false);
         Set_Enabled(QStringLiteral("CheckBox_CFG_Auto_Corr_Map"), false);
@@ -1853,7 +1862,8 @@ void Configuration_Page::Fill_Row(const CFG_Editor_Row& row)
     if (!d || !w)
         return;
     const Configuration_Class& cfg = *Config;
-    if (row.Rule == CFG_Rule::Service_Block || row.Rule == CFG_Rule::Service_Time || row.Rule == CFG_Rule::Service_Speed)
+    if (row.Rule == CFG_Rule::Service_Block || row.Rule == CFG_Rule::Service_Time
+        || row.Rule == CFG_Rule::Service_Speed)
         return; // the service timer shows them together
     const QSignalBlocker block(w);
     switch (row.Kind) {
@@ -2189,7 +2199,8 @@ void Configuration_Page::CFG_Mark_Non_Defaults()
     }
     // The high switch-back pressure counts while its label is enabled and its box ticked or not available.
     const bool high_available = Own_Enabled(QStringLiteral("Label_CFG_GP_Pressure_High"))
-        && (Checked(QStringLiteral("CheckBox_CFG_GP_Pressure_High")) || !Own_Enabled(QStringLiteral("CheckBox_CFG_GP_Pressure_High")));
+        && (Checked(QStringLiteral("CheckBox_CFG_GP_Pressure_High"))
+            || !Own_Enabled(QStringLiteral("CheckBox_CFG_GP_Pressure_High")));
     Mark(Control(QStringLiteral("Edit_CFG_GP_Pressure_High")), high_available && cfg.GP_Pressure_High != 30);
 }
 
@@ -2367,7 +2378,8 @@ void Configuration_Page::CFG_Show_Client_Data()
     for (const auto& field : Client_Fields)
         if (field.Field)
             Control_As<QLineEdit>(QLatin1String(field.Edit))->setText(Config->*field.Field);
-    Control_As<QPlainTextEdit>(QStringLiteral("Memo_Car_Comments"))->setPlainText(Comments_From_Stored(Config->Car_Comments));
+    Control_As<QPlainTextEdit>(QStringLiteral("Memo_Car_Comments"))
+        ->setPlainText(Comments_From_Stored(Config->Car_Comments));
     Set_Label_Date_Save();
     Filling_Client = false;
     Client_Fields_Enable(!number.isEmpty());

@@ -1,9 +1,9 @@
 #pragma once
 #include "config/cfg_page_rules.h"
 #include "config/forms/car_file_operations.h"
-#include "platform/forms/cfg_up_down.h"
 #include "config/forms/configuration_page_services.h"
 #include "config/level_display.h"
+#include "platform/forms/cfg_up_down.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>

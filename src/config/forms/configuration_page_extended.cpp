@@ -86,8 +86,9 @@ void Configuration_Page::Set_Enabled_All(std::initializer_list<const char*> name
 
 void Configuration_Page::CFG_Enable_Inject_Corr(bool e)
 {
-    Set_Enabled_All({ "Label_CFG_Inject_Corr_Count", "Edit_CFG_Inject_Corr_Count", "UpDown_CFG_Inject_Corr_Count",
-                        "Label_CFG_Inject_Corr_Factor", "Edit_CFG_Inject_Corr_Factor", "UpDown_CFG_Inject_Corr_Factor" },
+    Set_Enabled_All(
+        { "Label_CFG_Inject_Corr_Count", "Edit_CFG_Inject_Corr_Count", "UpDown_CFG_Inject_Corr_Count",
+            "Label_CFG_Inject_Corr_Factor", "Edit_CFG_Inject_Corr_Factor", "UpDown_CFG_Inject_Corr_Factor" },
         e);
 }
 
@@ -101,8 +102,8 @@ void Configuration_Page::CFG_Enable_GP_RPM_Switch(bool e)
 
 void Configuration_Page::CFG_Enable_GP_RPM_Editors(bool e)
 {
-    Set_Enabled_All({ "Label_CFG_GP_RPM_Gas", "Edit_CFG_GP_RPM_Petrol", "UpDown_CFG_GP_RPM_Petrol", "Edit_CFG_GP_RPM_Gas",
-                        "UpDown_CFG_GP_RPM_Gas" },
+    Set_Enabled_All({ "Label_CFG_GP_RPM_Gas", "Edit_CFG_GP_RPM_Petrol", "UpDown_CFG_GP_RPM_Petrol",
+                        "Edit_CFG_GP_RPM_Gas", "UpDown_CFG_GP_RPM_Gas" },
         e);
 }
 
@@ -118,16 +119,17 @@ void Configuration_Page::CFG_Enable_GP_Cut_Off_Time(bool e)
 
 void Configuration_Page::CFG_Enable_Enrichment_Petrol(bool e)
 {
-    Set_Enabled_All({ "Label_CFG_Enrichment_Petrol_RPM", "Edit_CFG_Enrichment_Petrol_RPM",
-                        "UpDown_CFG_Enrichment_Petrol_RPM", "Label_CFG_Enrichment_Petrol_mls",
-                        "Edit_CFG_Enrichment_Petrol_mls", "UpDown_CFG_Enrichment_Petrol_mls" },
+    Set_Enabled_All(
+        { "Label_CFG_Enrichment_Petrol_RPM", "Edit_CFG_Enrichment_Petrol_RPM", "UpDown_CFG_Enrichment_Petrol_RPM",
+            "Label_CFG_Enrichment_Petrol_mls", "Edit_CFG_Enrichment_Petrol_mls", "UpDown_CFG_Enrichment_Petrol_mls" },
         e);
 }
 
 void Configuration_Page::CFG_Enable_Service_Timer(bool e)
 {
-    Set_Enabled_All({ "CheckBox_CFG_ST_Block_Gas", "Label_CFG_ST_Block_Gas", "Label_CFG_ST_Mileage", "Edit_CFG_ST_Mileage",
-                        "UpDown_CFG_ST_Mileage", "Label_CFG_ST_Speed", "Edit_CFG_ST_Speed", "UpDown_CFG_ST_Speed" },
+    Set_Enabled_All(
+        { "CheckBox_CFG_ST_Block_Gas", "Label_CFG_ST_Block_Gas", "Label_CFG_ST_Mileage", "Edit_CFG_ST_Mileage",
+            "UpDown_CFG_ST_Mileage", "Label_CFG_ST_Speed", "Edit_CFG_ST_Speed", "UpDown_CFG_ST_Speed" },
         e);
 }
 
@@ -138,12 +140,12 @@ void Configuration_Page::CFG_Enable_GP_Pressure_High(bool e)
 
 void Configuration_Page::CFG_Enable_Blow_Off(bool e)
 {
-    Set_Enabled_All({ "CheckBox_CFG_BO_Valve_ON", "Label_CFG_BO_Valve", "Label_CFG_BO_Press_High",
-                        "Edit_CFG_BO_Press_High", "UpDown_CFG_BO_Press_High", "Label_CFG_BO_Press_Low",
-                        "Edit_CFG_BO_Press_Low", "UpDown_CFG_BO_Press_Low", "Label_CFG_BO_Gas_Period",
-                        "Edit_CFG_BO_Gas_Period", "UpDown_CFG_BO_Gas_Period", "Label_CFG_BO_Gas_Pulse",
-                        "Edit_CFG_BO_Gas_Pulse", "UpDown_CFG_BO_Gas_Pulse", "CheckBox_CFG_BO_Full_Group",
-                        "Label_CFG_BO_Full_Group" },
+    Set_Enabled_All(
+        { "CheckBox_CFG_BO_Valve_ON", "Label_CFG_BO_Valve", "Label_CFG_BO_Press_High", "Edit_CFG_BO_Press_High",
+            "UpDown_CFG_BO_Press_High", "Label_CFG_BO_Press_Low", "Edit_CFG_BO_Press_Low", "UpDown_CFG_BO_Press_Low",
+            "Label_CFG_BO_Gas_Period", "Edit_CFG_BO_Gas_Period", "UpDown_CFG_BO_Gas_Period", "Label_CFG_BO_Gas_Pulse",
+            "Edit_CFG_BO_Gas_Pulse", "UpDown_CFG_BO_Gas_Pulse", "CheckBox_CFG_BO_Full_Group",
+            "Label_CFG_BO_Full_Group" },
         e);
 }
 
@@ -151,8 +153,8 @@ void Configuration_Page::CFG_Enable_Preheating(bool e)
 {
     Set_Enabled_All({ "Edit_CFG_PG_Preheating", "UpDown_CFG_PG_Preheating" }, e);
     if (Services->Capability(QStringLiteral("Preheating_Temp")))
-        Set_Enabled_All({ "Label_CFG_PG_Preheating_Temp", "Edit_CFG_PG_Preheating_Temp", "UpDown_CFG_PG_Preheating_Temp" },
-            e);
+        Set_Enabled_All(
+            { "Label_CFG_PG_Preheating_Temp", "Edit_CFG_PG_Preheating_Temp", "UpDown_CFG_PG_Preheating_Temp" }, e);
 }
 
 void Configuration_Page::CFG_Run_Enable_Routine(const QString& name, bool on)
@@ -234,7 +236,8 @@ QString Configuration_Page::CFG_Yellow_Wire_Hint()
     case 2:
         return Services->Text(QStringLiteral("YW_Dublication_Gas_Valve_Hint"));
     case 4:
-        Control(QStringLiteral("Label_CFG_PG_YW_Delay"))->setToolTip(Services->Text(QStringLiteral("PG_YW_Delay_Hint")));
+        Control(QStringLiteral("Label_CFG_PG_YW_Delay"))
+            ->setToolTip(Services->Text(QStringLiteral("PG_YW_Delay_Hint")));
         Control(QStringLiteral("Label_CFG_PG_YW_Impulse"))
             ->setToolTip(Services->Text(QStringLiteral("PG_YW_Impulse_Hint")));
         return Services->Text(QStringLiteral("YW_Clear_Petrol_Sensor_Hint"));
@@ -304,7 +307,8 @@ void Configuration_Page::CFG_Show_ST_Mileage()
     if (!Config)
         return;
     auto* mileage = Up_Down(QStringLiteral("UpDown_CFG_ST_Mileage"));
-    mileage->Set_Position(int(std::min<long long>(32000, (long long)Config->Service_Time * Config->Service_Time_Speed)));
+    mileage->Set_Position(
+        int(std::min<long long>(32000, (long long)Config->Service_Time * Config->Service_Time_Speed)));
     Set_Edit(QStringLiteral("Edit_CFG_ST_Mileage"), QString::number(mileage->Position()));
 }
 
@@ -417,7 +421,8 @@ void Configuration_Page::Apply_Group_Limit(Influence_Group group)
 
 void Configuration_Page::Apply_Fill_Limits()
 {
-    for (Basic_Influence f : { Basic_Influence::Diff_Press, Basic_Influence::Coll_Press, Basic_Influence::Coll_Press_Big })
+    for (Basic_Influence f :
+        { Basic_Influence::Diff_Press, Basic_Influence::Coll_Press, Basic_Influence::Coll_Press_Big })
         Apply_Basic_Limit(f);
     for (Influence_Group g : { Influence_Group::CollPress_S, Influence_Group::CollPress_B, Influence_Group::DiffPress_S,
              Influence_Group::DiffPress_B })
@@ -475,8 +480,8 @@ void Configuration_Page::RPM_CollPress_Rule(int index, int depth)
     CFG_Up_Down* r[] = { Up_Down(QStringLiteral("UpDown_CFG_RPM_CollPress_1")),
         Up_Down(QStringLiteral("UpDown_CFG_RPM_CollPress_2")), Up_Down(QStringLiteral("UpDown_CFG_RPM_CollPress_3")) };
     const int k = index - 1;
-    static const char* const next_left[] = { "Edit_CFG_RPM_CollPress_2L", "Edit_CFG_RPM_CollPress_3L",
-        "Edit_CFG_RPM_CollPress_4R" };
+    static const char* const next_left[]
+        = { "Edit_CFG_RPM_CollPress_2L", "Edit_CFG_RPM_CollPress_3L", "Edit_CFG_RPM_CollPress_4R" };
     Set_Edit(QLatin1String(next_left[k]), QString::number(r[k]->Position()));
     // Three rules reach at most two neighbours; the depth only guards against a range that cannot move.
     if (depth < 3) {
@@ -499,7 +504,8 @@ void Configuration_Page::RPM_CollPress_Rule(int index, int depth)
     cfg.RPM_CollPress_1 = r[0]->Position();
     cfg.RPM_CollPress_2 = r[1]->Position();
     cfg.RPM_CollPress_3 = r[2]->Position();
-    for (const char* name : { "UpDown_CFG_RPM_CollPress_1", "UpDown_CFG_RPM_CollPress_2", "UpDown_CFG_RPM_CollPress_3" })
+    for (const char* name :
+        { "UpDown_CFG_RPM_CollPress_1", "UpDown_CFG_RPM_CollPress_2", "UpDown_CFG_RPM_CollPress_3" })
         if (const CFG_Editor_Row* row = CFG_Editor_Row_Of(name))
             Show_Row_Value(*row, Up_Down(QLatin1String(name))->Position());
     Edit_RPM_Collector_Bands();
@@ -562,7 +568,8 @@ void Configuration_Page::Run_Extended_Rule(const CFG_Editor_Row& row, int& code)
     Configuration_Class& cfg = *Config;
     switch (row.Rule) {
     case CFG_Rule::GAS_Accident:
-        Set_Enabled_All({ "Label_CFG_GAS_Accident_Count", "Edit_CFG_GAS_Accident_Count", "UpDown_CFG_GAS_Accident_Count" },
+        Set_Enabled_All(
+            { "Label_CFG_GAS_Accident_Count", "Edit_CFG_GAS_Accident_Count", "UpDown_CFG_GAS_Accident_Count" },
             cfg.PG_GAS_Accident && Own_Enabled(QStringLiteral("Label_CFG_GAS_Accident_Current")));
         break;
     case CFG_Rule::Inject_Mode: {
@@ -572,8 +579,8 @@ void Configuration_Page::Run_Extended_Rule(const CFG_Editor_Row& row, int& code)
             Set_Checked(QLatin1String(mazda ? "CheckBox_CFG_LANOS_ON_Inject" : "CheckBox_CFG_MAZDA_ON_Inject"), false);
         Set_Checked(QStringLiteral("CheckBox_CFG_Auto_Corr_Map"), false);
         Set_Enabled_All({ "Label_CFG_Auto_Corr_Map", "CheckBox_CFG_Auto_Corr_Map" }, !on);
-        Set_Enabled_All({ "Label_CFG_MAZDA_Factor_Inject", "Edit_CFG_MAZDA_Factor_Inject", "UpDown_CFG_MAZDA_Factor_Inject" },
-            on);
+        Set_Enabled_All(
+            { "Label_CFG_MAZDA_Factor_Inject", "Edit_CFG_MAZDA_Factor_Inject", "UpDown_CFG_MAZDA_Factor_Inject" }, on);
         break;
     }
     case CFG_Rule::Blow_Off_Period:
@@ -690,6 +697,7 @@ void Configuration_Page::Connect_Extended_Handlers()
             connect(button, &QPushButton::clicked, this, handler);
     // The common collector factor only shows its value until "Set all".
     if (auto* common = Up_Down(QStringLiteral("UpDown_CFG_Infl_CollPress")))
-        connect(common, &CFG_Up_Down::Clicked, this,
-            [this, common] { Set_Edit(QStringLiteral("Edit_CFG_Infl_CollPress"), Scaled_Text_Of(common->Position(), 100)); });
+        connect(common, &CFG_Up_Down::Clicked, this, [this, common] {
+            Set_Edit(QStringLiteral("Edit_CFG_Infl_CollPress"), Scaled_Text_Of(common->Position(), 100));
+        });
 }

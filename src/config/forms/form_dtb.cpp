@@ -17,17 +17,17 @@ struct Column {
 };
 
 const Column Columns[11] = {
-    {"DTB_Numer", "Number", 80},
-    {"DTB_Model", "Model", 85},
-    {"DTB_Engine", "Engine", 40},
-    {"DTB_Jet", "Jets", 40},
-    {"DTB_Save", "Save", 79},
-    {"DTB_Mounting", "Mounting", 79},
-    {"DTB_Name", "Name", 110},
-    {"DTB_Phone", "Phone", 80},
-    {"DTB_Address", "Address", 110},
-    {"DTB_eMail", "eMail", 53},
-    {nullptr, "Comments", 0},
+    { "DTB_Numer", "Number", 80 },
+    { "DTB_Model", "Model", 85 },
+    { "DTB_Engine", "Engine", 40 },
+    { "DTB_Jet", "Jets", 40 },
+    { "DTB_Save", "Save", 79 },
+    { "DTB_Mounting", "Mounting", 79 },
+    { "DTB_Name", "Name", 110 },
+    { "DTB_Phone", "Phone", 80 },
+    { "DTB_Address", "Address", 110 },
+    { "DTB_eMail", "eMail", 53 },
+    { nullptr, "Comments", 0 },
 };
 
 } // namespace
@@ -110,7 +110,7 @@ void TForm_DTB::Fill_Table()
 {
     ListView_DTB->clear();
     for (const Client_Row& row : Rows) {
-        QStringList cells {row.Number};
+        QStringList cells { row.Number };
         for (const QString& value : row.Values)
             cells << value;
         ListView_DTB->addTopLevelItem(new QTreeWidgetItem(cells));

@@ -1,23 +1,23 @@
 #include "ui2d/forms/configuration_page_services_2d.h"
-#include "platform/forms/colour_qt.h"
 #include "calibration/forms/calibration_page.h"
 #include "calibration/forms/general_page.h"
-#include "program/program_link_host.h"
-#include "ui2d/forms/about_page.h"
 #include "calibration/forms/rpm_grid_editor.h"
-#include "config/forms/configuration_page.h"
-#include "ui2d/forms/form_viretogas.h"
-#include "program/forms/message_window.h"
-#include "ui2d/forms/viretogas_windows.h"
-#include "program/program_context.h"
-#include "program/program_link.h"
-#include "link/link_session.h"
 #include "calibration/influence_table.h"
+#include "config/forms/configuration_page.h"
 #include "link/firmware_version.h"
 #include "link/influence_limits.h"
+#include "link/link_session.h"
 #include "link/request_loop.h"
 #include "link/status_ring.h"
 #include "link/transmit_now.h"
+#include "platform/forms/colour_qt.h"
+#include "program/forms/message_window.h"
+#include "program/program_context.h"
+#include "program/program_link.h"
+#include "program/program_link_host.h"
+#include "ui2d/forms/about_page.h"
+#include "ui2d/forms/form_viretogas.h"
+#include "ui2d/forms/viretogas_windows.h"
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -135,14 +135,14 @@ bool Configuration_Page_Services_2D::Save_Load_Data() const
 
 QString Configuration_Page_Services_2D::Save_File_Dialog(const QString& folder, const QString& file_name)
 {
-    return QFileDialog::getSaveFileName(&Window, QString(), QDir(folder).filePath(file_name),
-        QStringLiteral("configuration files (*.cfg)"));
+    return QFileDialog::getSaveFileName(
+        &Window, QString(), QDir(folder).filePath(file_name), QStringLiteral("configuration files (*.cfg)"));
 }
 
 QString Configuration_Page_Services_2D::Open_File_Dialog(const QString& folder, const QString& proposal)
 {
-    return QFileDialog::getOpenFileName(&Window, QString(), QDir(folder).filePath(proposal),
-        QStringLiteral("configuration files (*.cfg)"));
+    return QFileDialog::getOpenFileName(
+        &Window, QString(), QDir(folder).filePath(proposal), QStringLiteral("configuration files (*.cfg)"));
 }
 
 void Configuration_Page_Services_2D::Cylinder_Count_Applied(int count, bool mono)
@@ -231,7 +231,8 @@ bool Configuration_Page_Services_2D::Capability(const QString& name) const
     const Link_State& link = Window.Context.Link;
     for (const auto& [key, capability] : names)
         if (name == QLatin1String(key))
-            return Set_Up_Has_Capability(capability, link.Firmware_Version, link.Full_Set_Up, Program_Variant::ViretoGAS);
+            return Set_Up_Has_Capability(
+                capability, link.Firmware_Version, link.Full_Set_Up, Program_Variant::ViretoGAS);
     qWarning("Configuration page: no capability named %s", qPrintable(name));
     return false;
 }

@@ -1,5 +1,4 @@
 #include "ui2d/forms/form_viretogas.h"
-#include "ui2d/forms/viretogas_rpm_windows.h"
 #include "calibration/forms/autocalibration_page.h"
 #include "calibration/forms/calibration_page.h"
 #include "calibration/forms/form_inject_detect.h"
@@ -9,8 +8,8 @@
 #include "calibration/forms/form_sim.h"
 #include "calibration/forms/general_page.h"
 #include "calibration/forms/oscilloscope_page.h"
-#include "calibration/osc_settings.h"
 #include "calibration/forms/rpm_grid_editor.h"
+#include "calibration/osc_settings.h"
 #include "config/forms/car_file_class_operations.h"
 #include "config/forms/configuration_page.h"
 #include "config/forms/form_dtb.h"
@@ -25,6 +24,8 @@
 #include "platform/forms/colour_qt.h"
 #include "platform/forms/named_controls.h"
 #include "program/forms/message_window.h"
+#include "program/program_context.h"
+#include "program/program_start_up.h"
 #include "ui2d/forms/about_page.h"
 #include "ui2d/forms/calibration_page_services_2d.h"
 #include "ui2d/forms/configuration_page_services_2d.h"
@@ -32,22 +33,21 @@
 #include "ui2d/forms/form_minicfg.h"
 #include "ui2d/forms/form_psw.h"
 #include "ui2d/forms/form_qg_input.h"
-#include "ui2d/forms/viretogas_windows.h"
 #include "ui2d/forms/rpm_grid_editor_services_2d.h"
 #include "ui2d/forms/settings_page.h"
-#include "program/program_context.h"
-#include "program/program_start_up.h"
-#include <QGuiApplication>
+#include "ui2d/forms/viretogas_rpm_windows.h"
+#include "ui2d/forms/viretogas_windows.h"
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
-#include <QMessageBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QScreen>
 #include <QStackedLayout>
 #include <QUrl>
@@ -278,9 +278,9 @@ void TForm_ViretoGAS::FormCreate()
         Configuration_View = services.get();
         TabSheet_Configuration->Attach(*Context.Configuration, std::move(services));
         TabSheet_Calibration->Attach(Context.Calibration.Map, std::make_unique<Calibration_Page_Services_2D>(*this));
-        Grid_Editor = new RPM_Grid_Editor(Context.Calibration.Grid,
-            std::make_unique<RPM_Grid_Editor_Services_2D>(*this),
-            TabSheet_Configuration->Control(QStringLiteral("Panel_CFG_Depend")));
+        Grid_Editor
+            = new RPM_Grid_Editor(Context.Calibration.Grid, std::make_unique<RPM_Grid_Editor_Services_2D>(*this),
+                TabSheet_Configuration->Control(QStringLiteral("Panel_CFG_Depend")));
         connect(this, &TForm_ViretoGAS::RPM_Grid_Data_Changed, Grid_Editor, &RPM_Grid_Editor::RPM_Grid_Refresh);
         Context.Language->Language().Open_Language();
         TabSheet_Configuration->Apply_Language();
@@ -862,7 +862,7 @@ void TForm_ViretoGAS::Run_Key_Action(const Key_Action& action)
 void TForm_ViretoGAS::Open_Help_Document()
 {
     const QString path = Help_Document_Path(Context.Paths.Help_Folder, PageControl_ViretoGAS->currentIndex(),
-        TabSheet_AutoCalibration->PageControl_ACB->currentIndex(),                                             QString::fromLocal8Bit(Context.Settings->Language));
+        TabSheet_AutoCalibration->PageControl_ACB->currentIndex(), QString::fromLocal8Bit(Context.Settings->Language));
     if (Context.Opener)
         Context.Opener->Open_Document(path);
     else

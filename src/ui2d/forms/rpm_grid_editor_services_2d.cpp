@@ -1,8 +1,8 @@
 #include "ui2d/forms/rpm_grid_editor_services_2d.h"
 #include "link/firmware_version.h"
 #include "platform/forms/colour_qt.h"
-#include "ui2d/forms/form_viretogas.h"
 #include "program/program_context.h"
+#include "ui2d/forms/form_viretogas.h"
 
 QColor RPM_Grid_Editor_Services_2D::Font_Color()
 {

@@ -1,6 +1,4 @@
 #include "ui2d/forms/viretogas_link_host.h"
-#include "ui2d/forms/viretogas_rpm_windows.h"
-#include "ui2d/forms/viretogas_windows.h"
 #include "calibration/forms/calibration_page.h"
 #include "calibration/forms/general_page.h"
 #include "calibration/forms/rpm_grid_editor.h"
@@ -11,6 +9,8 @@
 #include "program/program_context.h"
 #include "ui2d/forms/errors_page.h"
 #include "ui2d/forms/form_viretogas.h"
+#include "ui2d/forms/viretogas_rpm_windows.h"
+#include "ui2d/forms/viretogas_windows.h"
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>

@@ -8,16 +8,21 @@
 #include "calibration/forms/form_rpm_scaler.h"
 #include "calibration/forms/form_sim.h"
 #include "calibration/forms/form_sound.h"
-#include "config/forms/form_dtb.h"
-#include "config/forms/configuration_page.h"
 #include "config/client_search.h"
-#include "config/unsaved_settings_note.h"
-#include <QLineEdit>
+#include "config/forms/configuration_page.h"
+#include "config/forms/form_dtb.h"
 #include "config/forms/form_history.h"
+#include "config/unsaved_settings_note.h"
+#include "link/exchange_log.h"
+#include "link/firmware_session.h"
 #include "link/forms/form_loader.h"
 #include "link/forms/form_port.h"
-#include "link/exchange_log.h"
 #include "link/forms/form_qg_error.h"
+#include "link/request_loop.h"
+#include "program/forms/message_window.h"
+#include "program/program_start_up.h"
+#include "program/sibling_programs.h"
+#include "ui2d/forms/about_page.h"
 #include "ui2d/forms/form_color.h"
 #include "ui2d/forms/form_font.h"
 #include "ui2d/forms/form_minicfg.h"
@@ -25,23 +30,11 @@
 #include "ui2d/forms/form_psw.h"
 #include "ui2d/forms/form_qg_input.h"
 #include "ui2d/forms/form_viretogas.h"
-#include "ui2d/forms/viretogas_rpm_windows.h"
-#include "program/forms/message_window.h"
-#include "link/request_loop.h"
-#include "config/forms/form_dtb.h"
-#include "config/forms/configuration_page.h"
-#include "config/client_search.h"
-#include <QLineEdit>
-#include "config/forms/form_history.h"
-#include "ui2d/forms/about_page.h"
 #include "ui2d/forms/viretogas_link_host.h"
-#include "program/program_start_up.h"
-#include "program/sibling_programs.h"
-#include "link/forms/form_loader.h"
-#include "link/firmware_session.h"
-#include "link/forms/form_qg_error.h"
-#include <QPushButton>
+#include "ui2d/forms/viretogas_rpm_windows.h"
 #include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
 
 void ViretoGAS_Windows::Show_Message(int kind, const QString& text_or_key, uint32_t colour)
 {
@@ -104,8 +97,8 @@ ViretoGAS_Program::ViretoGAS_Program(Program_Context& context, const QStringList
     {
         MSG_Window_Links links;
         links.Link_Connected = [&context] { return context.Link.Link_Connected; };
-        auto message = std::make_unique<TForm_MSG>(Program_Variant::ViretoGAS, Context.Language->Language(),
-            Context.Language->Access(), std::move(links));
+        auto message = std::make_unique<TForm_MSG>(
+            Program_Variant::ViretoGAS, Context.Language->Language(), Context.Language->Access(), std::move(links));
         Windows.Form_MSG = message.get();
         Owned.push_back(std::move(message));
     }
@@ -182,9 +175,9 @@ void ViretoGAS_Program::Connect_Client_Search()
     auto show = [page, search] {
         page->CFG_Show_Client_Data();
         page->CFG_Show_Car_File_State();
-        static const char* const Labels[Client_Label_Count] = {"Label_Car_Num", "Label_Car_Model", "Label_Car_Engine",
+        static const char* const Labels[Client_Label_Count] = { "Label_Car_Num", "Label_Car_Model", "Label_Car_Engine",
             "Label_Car_Jet", "Label_Date_Save", "Label_Date_Mounting", "Label_User_Name", "Label_User_Phone",
-            "Label_User_Address", "Label_User_eMail"};
+            "Label_User_Address", "Label_User_eMail" };
         for (int i = 0; i < Client_Label_Count; ++i)
             if (QWidget* label = page->Control(QLatin1String(Labels[i]))) {
                 const bool lit = search->Active() && search->Highlight()[size_t(i)];
@@ -252,12 +245,12 @@ void ViretoGAS_Program::Connect_Client_Windows()
     Windows.Form_DTB->Set_Links(std::move(links));
 
     const QString history_file = Context.Paths.Base_Folder + QStringLiteral("/History.ver");
-    Windows.Form_History->Set_Links(text, [history_file] { return history_file; }, [main]() -> QWidget* { return main; });
-    QObject::connect(main->TabSheet_About->Button_About_History, &QPushButton::clicked, Windows.Form_History,
-        [this] {
-            Windows.Form_History->show();
-            Windows.Form_History->History_Show();
-        });
+    Windows.Form_History->Set_Links(
+        text, [history_file] { return history_file; }, [main]() -> QWidget* { return main; });
+    QObject::connect(main->TabSheet_About->Button_About_History, &QPushButton::clicked, Windows.Form_History, [this] {
+        Windows.Form_History->show();
+        Windows.Form_History->History_Show();
+    });
 }
 
 void ViretoGAS_Program::Start()

@@ -1,6 +1,6 @@
 #pragma once
-#include "ui2d/forms/viretogas_windows.h"
 #include "program/program_context.h"
+#include "ui2d/forms/viretogas_windows.h"
 #include <QStringList>
 #include <memory>
 #include <vector>
