@@ -225,7 +225,7 @@ TEST(Calibration_Page, KeysFromTheMainWindow)
     EXPECT_EQ(f.Map.CLB_Petrol_Points[2], 4000);
 }
 
-TEST(Calibration_Page, DISABLED_Screenshots)
+TEST(Calibration_Page, DISABLEDScreenshots)
 {
     for (const QSize size : { QSize(1366 - 40, 768 - 200), QSize(1920 - 40, 1080 - 200) }) {
         Page_Fixture f;

@@ -16,7 +16,7 @@ struct Detect_Host : Inject_Detect_Host {
 using Phase = Inject_Detect_Class::Phase;
 constexpr int Unlisted_Firmware = 100;
 
-TEST(Inject_Detect, Starts_Only_At_Idle_Unless_The_Firmware_Detects_At_Once)
+TEST(Inject_Detect, StartsOnlyAtIdleUnlessTheFirmwareDetectsAtOnce)
 {
     const struct {
         int Firmware;
@@ -44,7 +44,7 @@ TEST(Inject_Detect, Starts_Only_At_Idle_Unless_The_Firmware_Detects_At_Once)
     }
 }
 
-TEST(Inject_Detect, Waits_Until_Idle_Then_Counts_Down_And_Closes_On_The_Fourth_Tick)
+TEST(Inject_Detect, WaitsUntilIdleThenCountsDownAndClosesOnTheFourthTick)
 {
     Detect_Host host;
     Inject_Detect_Class detect(host);
@@ -77,7 +77,7 @@ TEST(Inject_Detect, Waits_Until_Idle_Then_Counts_Down_And_Closes_On_The_Fourth_T
     EXPECT_FALSE(detect.Take_Reload_Request()) << "code 3 is asked once";
 }
 
-TEST(Inject_Detect, A_Lost_Link_Clears_The_Command_Only_While_Detecting)
+TEST(Inject_Detect, ALostLinkClearsTheCommandOnlyWhileDetecting)
 {
     Detect_Host host;
     Inject_Detect_Class detect(host);

@@ -8,7 +8,7 @@
 namespace
 {
 
-TEST(Inject_Detect_Window, Waits_Detects_Marks_The_Type_And_Closes_Itself)
+TEST(Inject_Detect_Window, WaitsDetectsMarksTheTypeAndClosesItself)
 {
     TForm_Inject_Detect form;
     int rpm = 1200;

@@ -10,7 +10,7 @@
 namespace
 {
 
-TEST(Lambda_Dialog_Rules, Zone_Limits_Stay_Ordered)
+TEST(Lambda_Dialog_Rules, ZoneLimitsStayOrdered)
 {
     const struct {
         int Limit_1, Limit_2;
@@ -35,7 +35,7 @@ TEST(Lambda_Dialog_Rules, Zone_Limits_Stay_Ordered)
     }
 }
 
-TEST(Lambda_Dialog_Rules, Signs_Max_And_Same_Factors)
+TEST(Lambda_Dialog_Rules, SignsMaxAndSameFactors)
 {
     Lambda_Corrector_Setting s;
     s.Zone_Values = { 64, -96, 224 };
@@ -62,7 +62,7 @@ TEST(Lambda_Dialog_Rules, Signs_Max_And_Same_Factors)
     EXPECT_EQ(Lambda_Zone_Step(-100), 96);
 }
 
-TEST(Lambda_Dialog_Rules, The_Last_Work_On_Box_Stays)
+TEST(Lambda_Dialog_Rules, TheLastWorkOnBoxStays)
 {
     Lambda_Corrector_Setting s;
     s.Gas = true;
@@ -76,7 +76,7 @@ TEST(Lambda_Dialog_Rules, The_Last_Work_On_Box_Stays)
     EXPECT_TRUE(s.Petrol);
 }
 
-TEST(Lambda_Dialog_Rules, Preview_Period_Count)
+TEST(Lambda_Dialog_Rules, PreviewPeriodCount)
 {
     const struct {
         int Width, Period, Duty, Periods, Period_Width, High;
@@ -101,7 +101,7 @@ struct Lambda_Window : ::testing::Test {
     void SetUp() override { form.Attach(&corrector, &config); }
 };
 
-TEST_F(Lambda_Window, Shown_And_Saved_Without_Edits_Keeps_The_Words)
+TEST_F(Lambda_Window, ShownAndSavedWithoutEditsKeepsTheWords)
 {
     // Three zones with a sign the dialog's own state would not give back.
     config.Lambda_Corr_U = 0xD000 | 0x2000 | 0x0200 | 2;
@@ -120,7 +120,7 @@ TEST_F(Lambda_Window, Shown_And_Saved_Without_Edits_Keeps_The_Words)
     EXPECT_FALSE(corrector.Edited);
 }
 
-TEST_F(Lambda_Window, Edits_Are_Packed_Into_The_Words_At_Once)
+TEST_F(Lambda_Window, EditsArePackedIntoTheWordsAtOnce)
 {
     form.show();
     form.findChild<QRadioButton*>("RadioButton_Lambda_Emulation")->click();

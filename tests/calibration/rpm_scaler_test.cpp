@@ -42,7 +42,7 @@ protected:
     }
 };
 
-TEST(RPM_Scaler_Rules, Counts_And_Acceptance)
+TEST(RPM_Scaler_Rules, CountsAndAcceptance)
 {
     EXPECT_EQ(RPM_Scaler_Compute_Counts(160, 4000, 4000).Stage, 25);
     EXPECT_EQ(RPM_Scaler_Compute_Counts(160, 5000, 5000).Stage, 31);
@@ -55,7 +55,7 @@ TEST(RPM_Scaler_Rules, Counts_And_Acceptance)
     EXPECT_EQ(RPM_Threshold(4, 3), 1700);
 }
 
-TEST_F(RPM_Scaler_Run, Prescaler_Search_Tries_Every_Ratio_Then_Restores_The_Factory_One)
+TEST_F(RPM_Scaler_Run, PrescalerSearchTriesEveryRatioThenRestoresTheFactoryOne)
 {
     for (int ratios : { 7, 6 }) {
         host.Trace.clear();
@@ -74,7 +74,7 @@ TEST_F(RPM_Scaler_Run, Prescaler_Search_Tries_Every_Ratio_Then_Restores_The_Fact
     }
 }
 
-TEST_F(RPM_Scaler_Run, Prescaler_Search_Keeps_The_First_Accepted_Ratio)
+TEST_F(RPM_Scaler_Run, PrescalerSearchKeepsTheFirstAcceptedRatio)
 {
     host.Measure = [](const QString& p, int) { return p == "1:4" ? 700 : 1400; };
     RPM_Scaler_Class scaler(host, {});
@@ -88,7 +88,7 @@ TEST_F(RPM_Scaler_Run, Prescaler_Search_Keeps_The_First_Accepted_Ratio)
     EXPECT_EQ(scaler.Rpm_Colour(), RPM_Scaler_Class::Lime);
 }
 
-TEST_F(RPM_Scaler_Run, Threshold_Search_Tries_Rows_Then_Restores_Both)
+TEST_F(RPM_Scaler_Run, ThresholdSearchTriesRowsThenRestoresBoth)
 {
     RPM_Scaler_Class scaler(host, {});
     scaler.Set_Counts({ 5, 3 });
@@ -108,15 +108,15 @@ TEST_F(RPM_Scaler_Run, Threshold_Search_Tries_Rows_Then_Restores_Both)
     EXPECT_STREQ(scaler.Comment_Key(), "Label_RPM_Comment_Set_Bad");
 }
 
-TEST_F(RPM_Scaler_Run, A_Repeat_Reading_100_Away_Keeps_101_Moves_To_The_Next_Row)
+TEST_F(RPM_Scaler_Run, ARepeatReading100AwayKeeps101MovesToTheNextRow)
 {
     for (auto [drift, found] : { std::pair { 100, true }, { 101, false } }) {
         host.Trace.clear();
         host.Prescaler = "1:3";
         host.Threshold = 180;
         // Only the configured prescaler at row-1 thresholds idles at 700; the lower threshold reads `drift` higher.
-        host.Measure = [drift](const QString& p, int t) {
-            return p != "1:3" || t < 180 || t > 270 ? 0 : t == 230 ? 700 + drift : 700;
+        host.Measure = [shift = drift](const QString& p, int t) {
+            return p != "1:3" || t < 180 || t > 270 ? 0 : t == 230 ? 700 + shift : 700;
         };
         RPM_Scaler_Class scaler(host, {});
         scaler.Set_Counts({ 5, 3 });
@@ -137,7 +137,7 @@ TEST_F(RPM_Scaler_Run, A_Repeat_Reading_100_Away_Keeps_101_Moves_To_The_Next_Row
     }
 }
 
-TEST_F(RPM_Scaler_Run, Stop_Restores_On_The_Following_Replies)
+TEST_F(RPM_Scaler_Run, StopRestoresOnTheFollowingReplies)
 {
     for (bool threshold : { true, false }) {
         host.Trace.clear();
@@ -159,7 +159,7 @@ TEST_F(RPM_Scaler_Run, Stop_Restores_On_The_Following_Replies)
     }
 }
 
-TEST_F(RPM_Scaler_Run, Script_Mode_Accepts_The_Settings_The_Controller_Has_At_The_First_Tick)
+TEST_F(RPM_Scaler_Run, ScriptModeAcceptsTheSettingsTheControllerHasAtTheFirstTick)
 {
     host.Measure = [](const QString&, int) { return 700; };
     RPM_Scaler_Class scaler(host, { 6, 5000, true });

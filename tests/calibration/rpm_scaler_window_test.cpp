@@ -25,7 +25,7 @@ struct Scaler_Window : ::testing::Test {
     }
 };
 
-TEST_F(Scaler_Window, Closing_During_A_Search_Restores_The_Factory_Setting)
+TEST_F(Scaler_Window, ClosingDuringASearchRestoresTheFactorySetting)
 {
     form.show();
     form.Start_Stop_Button()->click();
@@ -46,7 +46,7 @@ TEST_F(Scaler_Window, Closing_During_A_Search_Restores_The_Factory_Setting)
     EXPECT_EQ(form.findChild<QLabel*>("Label_RPM_Comments")->text(), "Label_RPM_Comment_Set_Stopped");
 }
 
-TEST_F(Scaler_Window, A_Search_That_Finds_Keeps_The_Setting_And_Shows_It)
+TEST_F(Scaler_Window, ASearchThatFindsKeepsTheSettingAndShowsIt)
 {
     form.show();
     form.Start_Stop_Button()->click();

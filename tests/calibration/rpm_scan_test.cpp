@@ -11,7 +11,7 @@ struct Bin_Case {
     int Column;
 };
 
-TEST(RPM_Scan_Columns, Levels_And_Bins_Are_Exact_Hundredths)
+TEST(RPM_Scan_Columns, LevelsAndBinsAreExactHundredths)
 {
     const std::pair<int, int> levels[] = { { 1, 1 }, { 10, 10 }, { 11, 20 }, { 12, 30 }, { 39, 300 }, { 40, 350 },
         { 73, 2000 }, { 83, 2500 }, { 0, 0 }, { 84, 0 } };
@@ -27,7 +27,7 @@ TEST(RPM_Scan_Columns, Levels_And_Bins_Are_Exact_Hundredths)
     EXPECT_EQ(RPM_Sensitivity_Bin(2501, 7), 7);
 }
 
-TEST(RPM_Scan_Columns, Editor_Steps_Visit_Exactly_The_73_Levels)
+TEST(RPM_Scan_Columns, EditorStepsVisitExactlyThe73Levels)
 {
     EXPECT_EQ(9 + RPM_Sensitivity_Step_Up(9), 10);
     EXPECT_EQ(10 + RPM_Sensitivity_Step_Up(10), 20);
@@ -44,7 +44,7 @@ TEST(RPM_Scan_Columns, Editor_Steps_Visit_Exactly_The_73_Levels)
     }
 }
 
-TEST(RPM_Scan_Columns, Step_Counts_From_The_Poll_Period)
+TEST(RPM_Scan_Columns, StepCountsFromThePollPeriod)
 {
     const auto c = RPM_Compute_Step_Counts(160, 960);
     EXPECT_EQ(c.Four_Second, 25);
@@ -60,7 +60,7 @@ TEST(RPM_Scan_Columns, Step_Counts_From_The_Poll_Period)
     EXPECT_EQ(RPM_Compute_Step_Counts(160, 4000, 5000).Four_Second, 31);
 }
 
-TEST(RPM_Scan_Stretch, Longest_Stretch_And_Its_Cursor)
+TEST(RPM_Scan_Stretch, LongestStretchAndItsCursor)
 {
     RPM_Chart_Values values {};
     values[1] = 1000;
@@ -75,7 +75,7 @@ TEST(RPM_Scan_Stretch, Longest_Stretch_And_Its_Cursor)
     EXPECT_EQ(r.Prompt, "Num 1  [Min 0.01 P 3 Max 0.03]");
 }
 
-TEST(RPM_Scan_Stretch, Rules_Pick_Different_Stretches)
+TEST(RPM_Scan_Stretch, RulesPickDifferentStretches)
 {
     RPM_Chart_Values values {};
     // A short very flat stretch at 10..11, a longer rough one at 20..24, a zero between.
@@ -139,7 +139,7 @@ protected:
     }
 };
 
-TEST_F(RPM_Scan_Run, A_Whole_Scan_Sends_Every_Level_Then_Restores)
+TEST_F(RPM_Scan_Run, AWholeScanSendsEveryLevelThenRestores)
 {
     EXPECT_EQ(host.Sensitivity, 1);
     const int ticks = Run_To_End();
@@ -162,7 +162,7 @@ TEST_F(RPM_Scan_Run, A_Whole_Scan_Sends_Every_Level_Then_Restores)
         EXPECT_EQ(scan.Values()[column], 700 + RPM_Column_Hundredths(column)) << column;
 }
 
-TEST_F(RPM_Scan_Run, A_Stop_At_Half_A_Volt_Restores_After_The_Waits)
+TEST_F(RPM_Scan_Run, AStopAtHalfAVoltRestoresAfterTheWaits)
 {
     while (host.Sensitivity != 50)
         scan.Tick(true);
@@ -178,7 +178,7 @@ TEST_F(RPM_Scan_Run, A_Stop_At_Half_A_Volt_Restores_After_The_Waits)
     EXPECT_EQ(scan.Values()[RPM_Sensitivity_Bin(100, 0)], 0) << "nothing recorded above the stop";
 }
 
-TEST_F(RPM_Scan_Run, A_Closed_Window_Steps_On_Without_Recording_And_Restores)
+TEST_F(RPM_Scan_Run, AClosedWindowStepsOnWithoutRecordingAndRestores)
 {
     while (scan.State() != 4)
         scan.Tick(true);
@@ -189,7 +189,7 @@ TEST_F(RPM_Scan_Run, A_Closed_Window_Steps_On_Without_Recording_And_Restores)
     EXPECT_EQ(scan.Values(), RPM_Chart_Values {});
 }
 
-TEST_F(RPM_Scan_Run, A_Lost_Link_Freezes_The_Scan_Until_Replies_Come_Back)
+TEST_F(RPM_Scan_Run, ALostLinkFreezesTheScanUntilRepliesComeBack)
 {
     while (host.Sensitivity != 20)
         scan.Tick(true);
@@ -207,7 +207,7 @@ TEST_F(RPM_Scan_Run, A_Lost_Link_Freezes_The_Scan_Until_Replies_Come_Back)
     EXPECT_EQ(host.Trace.mid(host.Trace.size() - 3), QStringList({ "item 128 (250)", "item 92 (0)", "controls on" }));
 }
 
-TEST_F(RPM_Scan_Run, Values_Are_Kept_Only_For_The_Scanned_Columns)
+TEST_F(RPM_Scan_Run, ValuesAreKeptOnlyForTheScannedColumns)
 {
     while (scan.State() != 4)
         scan.Tick(true);

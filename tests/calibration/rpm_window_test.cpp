@@ -41,7 +41,7 @@ struct RPM_Window : ::testing::Test {
     }
 };
 
-TEST_F(RPM_Window, A_Scan_Draws_Speed_Over_Sensitivity_And_Restores)
+TEST_F(RPM_Window, AScanDrawsSpeedOverSensitivityAndRestores)
 {
     form.Start_Stop_Button()->click();
     Run();
@@ -64,7 +64,7 @@ TEST_F(RPM_Window, A_Scan_Draws_Speed_Over_Sensitivity_And_Restores)
     form.grab().save("/tmp/form_rpm_selected.png");
 }
 
-TEST_F(RPM_Window, A_Press_On_The_Blue_Curve_Reads_Its_Column)
+TEST_F(RPM_Window, APressOnTheBlueCurveReadsItsColumn)
 {
     form.Start_Stop_Button()->click();
     Run();
@@ -87,7 +87,7 @@ TEST_F(RPM_Window, A_Press_On_The_Blue_Curve_Reads_Its_Column)
     EXPECT_EQ(form.Cursor_Column(), 0) << "a press beside the curve switches the cursor off";
 }
 
-TEST_F(RPM_Window, Stop_Restores_And_The_Button_Cannot_Restart_During_The_Restore)
+TEST_F(RPM_Window, StopRestoresAndTheButtonCannotRestartDuringTheRestore)
 {
     form.Start_Stop_Button()->click();
     for (int i = 0; i < 200; ++i) {

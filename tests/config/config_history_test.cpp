@@ -86,7 +86,7 @@ namespace
 const QDateTime When(QDate(2024, 3, 7), QTime(14, 5));
 } // namespace
 
-TEST(Config_History, Copy_Keeps_The_Owner_Only_Permissions_Of_The_Car_File)
+TEST(Config_History, CopyKeepsTheOwnerOnlyPermissionsOfTheCarFile)
 {
     QTemporaryDir dir;
     const QString car = dir.filePath(QStringLiteral("AB123.cfg"));
@@ -101,7 +101,7 @@ TEST(Config_History, Copy_Keeps_The_Owner_Only_Permissions_Of_The_Car_File)
     EXPECT_EQ(QFileInfo(copy.Copy_Path).permissions() & mask, owner_only);
 }
 
-TEST(Config_History, A_History_Folder_That_Links_Outside_Is_Not_Written_Through)
+TEST(Config_History, AHistoryFolderThatLinksOutsideIsNotWrittenThrough)
 {
     QTemporaryDir dir;
     QTemporaryDir outside;

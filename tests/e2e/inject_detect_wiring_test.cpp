@@ -33,7 +33,7 @@ protected:
 
 } // namespace
 
-TEST_F(Inject_Detect_Wiring, Waits_For_Idle_Starts_The_Controller_And_Shows_The_Type)
+TEST_F(Inject_Detect_Wiring, WaitsForIdleStartsTheControllerAndShowsTheType)
 {
     Controller.State().Live.Rpm = 2000;
     Reply();
@@ -64,7 +64,7 @@ TEST_F(Inject_Detect_Wiring, Waits_For_Idle_Starts_The_Controller_And_Shows_The_
     EXPECT_TRUE(Context.Link_Owner->Loop().Pending().Waiting(3) || Context.Link.Pending_Request == 3);
 }
 
-TEST_F(Inject_Detect_Wiring, A_Lost_Link_Clears_The_Command_Bit)
+TEST_F(Inject_Detect_Wiring, ALostLinkClearsTheCommandBit)
 {
     Controller.State().Live.Rpm = 700;
     Reply();

@@ -48,7 +48,7 @@ protected:
 
 } // namespace
 
-TEST_F(RPM_Scaler_Wiring, A_Search_Finds_The_Prescaler_Of_The_Cars_Signal)
+TEST_F(RPM_Scaler_Wiring, ASearchFindsThePrescalerOfTheCarsSignal)
 {
     Window().TabSheet_Configuration->Control_As<QPushButton>("Button_CFG_RPM_Scaler")->click();
     TForm_RPM_Scaler& scaler = *Program->Windows.Form_RPM_Scaler;
@@ -70,7 +70,7 @@ TEST_F(RPM_Scaler_Wiring, A_Search_Finds_The_Prescaler_Of_The_Cars_Signal)
     EXPECT_NEAR(Context.Live.Engine_Speed, 750, 10);
 }
 
-TEST_F(RPM_Scaler_Wiring, Closing_The_Window_Puts_The_Factory_Setting_Back)
+TEST_F(RPM_Scaler_Wiring, ClosingTheWindowPutsTheFactorySettingBack)
 {
     Controller.State().Rpm_Signal_Amplitude = 0; // no signal at any threshold
     Window().TabSheet_Configuration->Control_As<QPushButton>("Button_CFG_RPM_Scaler")->click();
@@ -94,7 +94,7 @@ TEST_F(RPM_Scaler_Wiring, Closing_The_Window_Puts_The_Factory_Setting_Back)
     EXPECT_EQ(Controller.State().Params['E'][1], 4);
 }
 
-TEST_F(RPM_Scaler_Wiring, Closing_The_Program_During_A_Search_Asks_First)
+TEST_F(RPM_Scaler_Wiring, ClosingTheProgramDuringASearchAsksFirst)
 {
     Window().TabSheet_Configuration->Control_As<QPushButton>("Button_CFG_RPM_Scaler")->click();
     TForm_RPM_Scaler& scaler = *Program->Windows.Form_RPM_Scaler;
@@ -116,7 +116,7 @@ TEST_F(RPM_Scaler_Wiring, Closing_The_Program_During_A_Search_Asks_First)
     }
 }
 
-TEST_F(RPM_Scaler_Wiring, A_Car_File_Saved_During_A_Scan_Keeps_The_Values_The_Scan_Restores)
+TEST_F(RPM_Scaler_Wiring, ACarFileSavedDuringAScanKeepsTheValuesTheScanRestores)
 {
     Context.Configuration->RPM_AutoFilter = false;
     auto* set = Window().TabSheet_Configuration->Control_As<QPushButton>("Button_CFG_RPM_set");
