@@ -1,6 +1,7 @@
 // Sorvik: time from process start to the main and Indication windows shown (a child process builds the program
 // as the executable does and reports after the first turn of the event loop), and the Indication window's
 // refresh of the nine values after one reply.
+#include "child_start_timing.h"
 #include "controller_emulator/controller_emulator.h"
 #include "program/program_context.h"
 #include "ui3d/forms/form_3d_indic.h"
@@ -47,29 +48,7 @@ QString Self_Path;
 
 void BM_Sorvik_Start_To_Windows_Shown(benchmark::State& state)
 {
-    for (auto _ : state) {
-        QTemporaryDir base;
-        QProcess child;
-        child.setWorkingDirectory(base.path());
-        child.setProgram(Self_Path);
-        child.setArguments({ QString::fromLatin1(Child_Flag) });
-        const auto start = std::chrono::steady_clock::now();
-        child.start();
-        bool shown = false;
-        while (child.waitForReadyRead(10000)) {
-            if (child.canReadLine()) {
-                shown = child.readLine().trimmed() == "shown";
-                break;
-            }
-        }
-        const auto end = std::chrono::steady_clock::now();
-        child.waitForFinished(10000);
-        if (!shown) {
-            state.SkipWithError("the windows were not shown");
-            break;
-        }
-        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
-    }
+    Time_Child_Starts(state, Self_Path, Child_Flag, "the windows were not shown");
 }
 BENCHMARK(BM_Sorvik_Start_To_Windows_Shown)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 

@@ -4,6 +4,7 @@
 // and writes one line when the main window's show has been processed; the
 // parent measures from just before the process is started to that line.  A
 // fresh temporary base folder each time: no settings file, the defaults.
+#include "child_start_timing.h"
 #include "program/program_context.h"
 #include "ui2d/forms/form_viretogas.h"
 #include "ui2d/forms/viretogas_program.h"
@@ -43,29 +44,7 @@ QString Self_Path;
 
 void BM_Start_To_Main_Window_Shown(benchmark::State& state)
 {
-    for (auto _ : state) {
-        QTemporaryDir base;
-        QProcess child;
-        child.setWorkingDirectory(base.path());
-        child.setProgram(Self_Path);
-        child.setArguments({ QString::fromLatin1(Child_Flag) });
-        const auto start = std::chrono::steady_clock::now();
-        child.start();
-        bool shown = false;
-        while (child.waitForReadyRead(10000)) {
-            if (child.canReadLine()) {
-                shown = child.readLine().trimmed() == "shown";
-                break;
-            }
-        }
-        const auto end = std::chrono::steady_clock::now();
-        child.waitForFinished(10000);
-        if (!shown) {
-            state.SkipWithError("the main window was not shown");
-            break;
-        }
-        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
-    }
+    Time_Child_Starts(state, Self_Path, Child_Flag, "the main window was not shown");
 }
 BENCHMARK(BM_Start_To_Main_Window_Shown)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 

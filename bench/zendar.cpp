@@ -1,5 +1,6 @@
 // Zendar against the controller emulator: start-up to the shown main window, one current-data reply through
 // decoding and the window's refresh, and the CPU and memory the program takes over a minute of polling.
+#include "child_start_timing.h"
 #include "controller_emulator/controller_emulator.h"
 #include "link/current_data_reactions.h"
 #include "link/link_session.h"
@@ -66,29 +67,7 @@ long Max_Rss_Kb()
 
 void BM_Zendar_Start_To_Main_Window_Shown(benchmark::State& state)
 {
-    for (auto _ : state) {
-        QTemporaryDir base;
-        QProcess child;
-        child.setWorkingDirectory(base.path());
-        child.setProgram(Self_Path);
-        child.setArguments({ QString::fromLatin1(Child_Flag) });
-        const auto start = std::chrono::steady_clock::now();
-        child.start();
-        bool shown = false;
-        while (child.waitForReadyRead(10000)) {
-            if (child.canReadLine()) {
-                shown = child.readLine().trimmed() == "shown";
-                break;
-            }
-        }
-        const auto end = std::chrono::steady_clock::now();
-        child.waitForFinished(10000);
-        if (!shown) {
-            state.SkipWithError("the main window was not shown");
-            break;
-        }
-        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
-    }
+    Time_Child_Starts(state, Self_Path, Child_Flag, "the main window was not shown");
 }
 BENCHMARK(BM_Zendar_Start_To_Main_Window_Shown)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 

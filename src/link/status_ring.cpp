@@ -74,3 +74,10 @@ void ViretoMSG_Class::Show_Next_Status_Message()
     Panel_Shown = false;
     Display.Hide_Status();
 }
+
+void ViretoMSG_Class::Reset_Status_Messages()
+{
+    while (Count() > 0)
+        Remove_Status_Message(Ring().first().Text);
+    Show_Next_Status_Message();
+}

@@ -69,6 +69,8 @@ public:
     void Remove_Status_Message(const QString& text);
     // The rotation tick.
     void Show_Next_Status_Message();
+    // A new connection starts with no warnings: every message goes and the display follows.
+    void Reset_Status_Messages();
 
     int Count() const { return int(Slots.size()); }
     // The slot shown last, 1..Count (0 while empty and nothing shown).

@@ -1029,11 +1029,8 @@ void TForm_ViretoGAS::Close_Main_Window()
 
 void TForm_ViretoGAS::Reset_Status_Messages()
 {
-    if (!Context.Status_Ring)
-        return;
-    while (Context.Status_Ring->Count() > 0)
-        Context.Status_Ring->Remove_Status_Message(Context.Status_Ring->Ring().first().Text);
-    Context.Status_Ring->Show_Next_Status_Message();
+    if (Context.Status_Ring)
+        Context.Status_Ring->Reset_Status_Messages();
 }
 
 void TForm_ViretoGAS::Show_No_Port()
