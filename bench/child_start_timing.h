@@ -7,8 +7,8 @@
 
 // The start-up benchmarks start this benchmark program again as a child in a fresh base folder; the child prints
 // "shown" once its windows are up. Each iteration's time is from the start of the child to that line.
-inline void Time_Child_Starts(benchmark::State& state, const QString& self_path, const char* child_flag,
-    const char* not_shown_message)
+inline void Time_Child_Starts(
+    benchmark::State& state, const QString& self_path, const char* child_flag, const char* not_shown_message)
 {
     for (auto _ : state) {
         QTemporaryDir base;
