@@ -657,16 +657,21 @@ Pending_Action Pending_Program(int code, Program_Variant v)
 Script_Program Restore_Defaults_Program(bool configuration, bool diagram, bool adjustment, bool rpm_map)
 {
     Script_Program p;
+    // Appended element by element: gcc 12 at -O2 takes a range insert into an empty vector for an overflow.
+    const auto append = [&p](std::initializer_list<int32_t> elements) {
+        for (const int32_t element : elements)
+            p.push_back(element);
+    };
     if (configuration)
-        p.insert(p.end(), { 44, 47, 49 });
+        append({ 44, 47, 49 });
     if (diagram)
-        p.insert(p.end(), { 45, 47, 50 });
+        append({ 45, 47, 50 });
     if (adjustment)
-        p.insert(p.end(), { 46, 47, 51 });
+        append({ 46, 47, 51 });
     if (rpm_map) {
         const int at = int(p.size());
-        p.insert(p.end(), { 100, 101, 47, 102, 212, Else(at + 4, at + 1) });
+        append({ 100, 101, 47, 102, 212, Else(at + 4, at + 1) });
     }
-    p.insert(p.end(), { 54, Element_Load, 0 });
+    append({ 54, Element_Load, 0 });
     return p;
 }
