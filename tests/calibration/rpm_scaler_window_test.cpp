@@ -120,4 +120,28 @@ TEST_F(Scaler_Window, TextsAndFontsComeFromTheProgramWhenPrepared)
     EXPECT_FALSE(form.findChild<QWidget*>("Panel_RPM_Sensitiv")->isEnabled()) << "no threshold searched";
 }
 
+TEST_F(Scaler_Window, TheSpinnerIsWhiteOnBlackWithTheSkinElseRed)
+{
+    for (bool skin : { false, true }) {
+        RPM_Scaler_Window_Links links;
+        links.Skin_On = [skin] { return skin; };
+        form.Set_Links(links);
+        form.show();
+        form.Start_Stop_Button()->click();
+        form.RPM_Scaler_Tick(700);
+        const QImage frame = form.findChild<QLabel*>("Image_RPM_Scaler_Time")->pixmap().toImage();
+        bool red = false, white = false;
+        for (int y = 0; y < frame.height(); ++y)
+            for (int x = 0; x < frame.width(); ++x) {
+                red |= frame.pixelColor(x, y) == QColor(Qt::red);
+                white |= frame.pixelColor(x, y) == QColor(Qt::white);
+            }
+        EXPECT_EQ(red, !skin) << skin;
+        EXPECT_EQ(white, skin) << skin;
+        form.close();
+        for (int i = 0; i < 60 && form.Running(); ++i)
+            form.RPM_Scaler_Tick(700);
+    }
+}
+
 } // namespace

@@ -53,6 +53,7 @@ TEST_F(Inject_Detect_Wiring, WaitsForIdleStartsTheControllerAndShowsTheType)
     // The request program read the configuration back: the page shows mono.
     Window().TabSheet_Configuration->Control_As<QRadioButton>("RadioButton_CFG_MonoInjection")->setChecked(true);
     Inject_Detection_Result(Program->Windows);
+    form.grab().save("/tmp/e2e_form_inject_detect.png");
     EXPECT_EQ(form.findChild<QFrame*>("Panel_WID_Mono")->palette().color(QPalette::Window), QColor(Qt::green));
     for (int tick = 0; tick < 4; ++tick)
         form.Timer_Tick();

@@ -72,6 +72,7 @@ TEST_F(RPM_Scaler_Wiring, ASearchFindsThePrescalerOfTheCarsSignal)
     EXPECT_EQ(Context.Configuration->RPM_Source, "1:3");
     EXPECT_EQ(Context.Configuration->RPM_Sensitiv, 250);
     EXPECT_FALSE(Context.Link_Owner->Controls().RPM_Scan_Running);
+    scaler.grab().save("/tmp/e2e_form_rpm_scaler.png");
     EXPECT_NEAR(Context.Live.Engine_Speed, 750, 10);
 }
 
@@ -117,6 +118,7 @@ TEST_F(RPM_Scaler_Wiring, APageChangeShowsInTheOpenRPMWindow)
     emit page_source->textActivated("1:2");
     ASSERT_EQ(Context.Configuration->RPM_Source, "1:2");
     EXPECT_EQ(form.findChild<QComboBox*>("ComboBox_RPM_Source")->currentText(), "1:2");
+    form.grab().save("/tmp/e2e_form_rpm.png");
 }
 
 TEST_F(RPM_Scaler_Wiring, ClosingTheWindowPutsTheFactorySettingBack)

@@ -168,8 +168,9 @@ void TForm_Inject_Detect::Inject_Detect_Animate()
     Wait_Spinner_Params p;
     p.Width = p.Height = 64;
     p.Inset = 4;
-    p.Spoke_Colour = Qt::darkGreen;
-    p.Current_Colour = Qt::green;
+    const bool skin = links_.Skin_On && links_.Skin_On();
+    p.Spoke_Colour = skin ? Qt::white : Qt::darkGreen;
+    p.Current_Colour = skin ? Qt::black : Qt::green;
     const Wait_Spinner_Frame frame = Draw_Wait_Spinner(p, spinner_);
     spinner_ = frame.Next;
     spinner_image_->setPixmap(QPixmap::fromImage(frame.Image));

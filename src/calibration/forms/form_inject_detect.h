@@ -17,6 +17,7 @@ struct Inject_Detect_Window_Links {
     std::function<QString(const QString&)> Text;
     // Fonts of the program's settings on the window (as the other dialogs take them when shown).
     std::function<void(QWidget*, unsigned)> Apply_Font; // parts: Control_Font_Part bits
+    std::function<bool()> Skin_On; // the skinned look: the spinner is white and black
 };
 
 // Dialog window "Form_Inject_Detect"; created once at start-up by the program block and kept until exit. It waits

@@ -93,7 +93,7 @@ TForm_Lambda::TForm_Lambda(QWidget* parent)
     scan_width_->setRange(10, 500);
     scan_width_->setValue(300);
     sig->addWidget(input_label_, 0, 0);
-    sig->addWidget(input_period_, 0, 1, Qt::AlignRight);
+    sig->addWidget(input_period_, 0, 1, 1, 2, Qt::AlignRight);
     sig->addWidget(input_, 1, 0, 1, 2);
     sig->addWidget(output_label_, 2, 0, 1, 2);
     sig->addWidget(output_, 3, 0, 1, 2);

@@ -195,8 +195,9 @@ void TForm_RPM_Scaler::RPM_Scaler_Tick(int rpm)
     Wait_Spinner_Params p;
     p.Width = p.Height = 89;
     p.Inset = 8;
-    p.Spoke_Colour = From_BGR(0xFFF75B);
-    p.Current_Colour = Qt::red;
+    const bool skin = links_.Skin_On && links_.Skin_On();
+    p.Spoke_Colour = skin ? QColor(Qt::black) : From_BGR(0xFFF75B);
+    p.Current_Colour = skin ? QColor(Qt::white) : QColor(Qt::red);
     const Wait_Spinner_Frame frame = Draw_Wait_Spinner(p, spinner_);
     spinner_ = frame.Next;
     spinner_image_->setPixmap(QPixmap::fromImage(frame.Image));

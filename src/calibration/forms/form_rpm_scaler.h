@@ -21,6 +21,7 @@ struct RPM_Scaler_Window_Links {
     std::function<void(bool)> Enable_Main_Window;
     // Fonts of the program's settings on a control (parts: Control_Font_Part bits).
     std::function<void(QWidget*, unsigned)> Apply_Font;
+    std::function<bool()> Skin_On; // the skinned look: the spinner is white on black
 };
 
 // Dialog window "Form_RPM_Scaler"; created once at start-up by the program block and kept until exit. It searches

@@ -120,6 +120,7 @@ const std::pair<const char*, const char*> Hint_Keys[] = {
     { "Button_CFG_Infl_Default", "Infl_Default_Hint" },
     { "Button_CFG_RPM_set", "RPM_set_Hint" },
     { "Button_CFG_RPM_Scaler", "RPM_Scaler_Hint" },
+    { "Button_CFG_Lambda", "Liambda_Corr_Hint" },
     { "Button_CFG_User_View", "User_View_Hint" },
     { "Button_CFG_User_New", "User_New_Hint" },
     { "Button_CFG_Clear_Comments", "Clear_Comments_Hint" },

@@ -225,6 +225,7 @@ void Wire_RPM_Scaler_And_Detection(Program_Context& context, ViretoGAS_Windows& 
     scaler_links.Running_Changed = [&context](bool on) { Set_Scan_Flag(context, on); };
     scaler_links.Enable_Main_Window = [&context](bool on) { context.Enable_Main_Window(on); };
     scaler_links.Apply_Font = Font_Applier(context);
+    scaler_links.Skin_On = [&context] { return context.Settings && context.Settings->Skin_On; };
     scaler->Set_Links(std::move(scaler_links));
 
     Wire_RPM_Window(context, windows);
@@ -256,6 +257,7 @@ void Wire_RPM_Scaler_And_Detection(Program_Context& context, ViretoGAS_Windows& 
             };
             links.Clear_Command = [&context] { context.Link.Special_Command &= uint8_t(~0x01); };
             links.Apply_Font = Font_Applier(context);
+            links.Skin_On = [&context] { return context.Settings && context.Settings->Skin_On; };
             return links;
         }());
         QObject::connect(button, &QPushButton::toggled, detect, [&context, detect, main, button](bool down) {
