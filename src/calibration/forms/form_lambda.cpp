@@ -2,6 +2,7 @@
 
 #include "calibration/lambda_dialog_rules.h"
 #include "platform/forms/control_font.h"
+#include "platform/forms/named_controls.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -573,15 +574,8 @@ void TForm_Lambda::Apply_Texts()
     if (apply_font_)
         apply_font_(this, Font_Part_Name_Charset);
     setWindowTitle(Text(QStringLiteral("Form_Lambda")));
-    const auto set = [this](const char* name, const QString& text) {
-        QWidget* w = findChild<QWidget*>(QLatin1String(name));
-        if (auto* label = qobject_cast<QLabel*>(w))
-            label->setText(text);
-        else if (auto* group = qobject_cast<QGroupBox*>(w))
-            group->setTitle(text);
-        else if (auto* button = qobject_cast<QAbstractButton*>(w))
-            button->setText(text);
-    };
+    const auto set
+        = [this](const char* name, const QString& text) { Set_Named_Caption(this, QLatin1String(name), text); };
     // Captions under their own keys; the mode buttons say what the corrector button says of each mode.
     for (const char* name : { "GroupBox_Lambda_Mode", "GroupBox_Lambda_Work", "GroupBox_Lambda_Set_Emulation",
              "GroupBox_Lambda_Set_Correction", "Label_Lambda_Set_Corr_Factor" })

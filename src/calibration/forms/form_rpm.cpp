@@ -1,6 +1,7 @@
 #include "calibration/forms/form_rpm.h"
 
 #include "platform/forms/control_font.h"
+#include "platform/forms/named_controls.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -315,16 +316,8 @@ void TForm_RPM::Apply_Texts()
         { "Button_RPM_Transmitt", "Button_RPM_Transmitt" },
         { "Button_RPM_Scaler", "Button_RPM_Scaler" },
     };
-    for (const auto& [name, key] : captions) {
-        const QString text = Text(QLatin1String(key));
-        QWidget* w = findChild<QWidget*>(QLatin1String(name));
-        if (auto* label = qobject_cast<QLabel*>(w))
-            label->setText(text);
-        else if (auto* group = qobject_cast<QGroupBox*>(w))
-            group->setTitle(text);
-        else if (auto* button = qobject_cast<QAbstractButton*>(w))
-            button->setText(text);
-    }
+    for (const auto& [name, key] : captions)
+        Set_Named_Caption(this, QLatin1String(name), Text(QLatin1String(key)));
     start_stop_->setText(
         Text(start_stop_->isChecked() ? QStringLiteral("Button_RPM_Stop") : QStringLiteral("Button_RPM_Start")));
 }
