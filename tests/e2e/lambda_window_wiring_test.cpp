@@ -4,6 +4,7 @@
 #include "config/forms/configuration_page.h"
 #include "started_viretogas.h"
 #include "ui2d/forms/form_viretogas.h"
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -44,6 +45,7 @@ TEST_F(Lambda_Window_Wiring, TheButtonNamesTheModeAndOpensTheDialogOnTheWords)
     EXPECT_EQ(form.windowTitle(), "Lambda sensor corrector");
     EXPECT_TRUE(form.findChild<QRadioButton*>("RadioButton_Lambda_Emulation")->isChecked());
     EXPECT_FALSE(form.findChild<QLineEdit*>("Edit_Liambda_Corr_U")->isVisible()) << "not in the service mode";
+    QCoreApplication::processEvents();
     form.grab().save("/tmp/e2e_form_lambda.png");
     form.close();
     EXPECT_EQ(Button->text().simplified(), "Corrector. Mode : Emulation");
