@@ -1,6 +1,7 @@
 // The RPM scaler and the injection-type detection over the pseudo-terminal: the program talks to the emulator
 // through its own link, and what reaches the controller is read back from the controller's side.
 #include "calibration/forms/form_inject_detect.h"
+#include "calibration/forms/form_rpm.h"
 #include "calibration/forms/form_rpm_scaler.h"
 #include "config/forms/configuration_page.h"
 #include "controller_emulator/controller_emulator.h"
@@ -138,4 +139,22 @@ TEST_F(RPM_Tools_E2E, DetectionMarksTheTypeTheControllerFoundAndClosesItself)
     // The count-down closes the window (three seconds and a half) and releases the button.
     ASSERT_TRUE(test_support::Wait_Until([&] { return !form.isVisible(); }, 10000));
     EXPECT_FALSE(button->isChecked());
+}
+
+TEST_F(RPM_Tools_E2E, OpeningAndClosingTheRPMWindowWritesNothingToTheController)
+{
+    const size_t start = Controller->Received_Frames().size();
+    auto* set = Page->Control_As<QPushButton>(QStringLiteral("Button_CFG_RPM_set"));
+    ASSERT_TRUE(set->isEnabled());
+    set->click();
+    TForm_RPM* form = Program->Windows.Form_RPM;
+    ASSERT_TRUE(form->isVisible());
+    // Longer than the 700 ms after which a changed setting would go out.
+    const int polls = Controller->Count_Received('#');
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Controller->Count_Received('#') >= polls + 12; }, 20000));
+    set->click();
+    EXPECT_FALSE(form->isVisible());
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Controller->Count_Received('#') >= polls + 24; }, 20000));
+    for (uint8_t command : { uint8_t('1'), uint8_t('2'), uint8_t(0x80) })
+        EXPECT_TRUE(Received(command, start).empty()) << "command " << int(command);
 }
