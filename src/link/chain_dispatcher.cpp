@@ -178,6 +178,12 @@ bool Chain_Dispatcher::Execute_Pending(uint8_t code)
         Request('+');
         return true;
     case 17:
+        // The name written ahead of a transmission: its characters count on that transmission's gauge, and the
+        // transmission goes on after the last one.
+        if (Transfer.Transmission_Kind == 2 || Transfer.Transmission_Kind == 4 || Transfer.Transmission_Kind == 15) {
+            Transfer.Transmitting = true;
+            Transfer.Progress = 0;
+        }
         C.Link.Car_Name_Index = 1;
         Builder.Build_Car_Name_Character();
         Loop.Send_Packet();

@@ -33,6 +33,8 @@ struct Transfer_State {
         Identification_In_Progress = false;
         Transmitting = false;
         Progress = 0;
+        // A write cut off by the link must not be resumed by a later car-name write.
+        Transmission_Kind = 0;
         Map_After_Configuration = false;
     }
 };

@@ -211,6 +211,38 @@ TEST(Chain_Dispatcher, CarNameGoesOneCharacterPerFrame)
     EXPECT_EQ(bench.Controller.State().Car_Name, QByteArray("AB12") + QByteArray(4, char(0xFF)));
 }
 
+// The map transmission with the car name first: the name's nine frames, then the map and the factors, all on
+// one gauge of 24 + 8 steps; a link that went down forgets the transmission the name was to lead into.
+TEST(Chain_Dispatcher, CarNameAheadOfTheMapGoesOnWithTheMap)
+{
+    Chain_Bench bench(230);
+    Connect(bench);
+    bench.F.Config.Car_Name = QStringLiteral("NEW1");
+    bench.F.Calibration.Gas[3] = 6150;
+    bench.Transfer.Transmission_Kind = 4;
+    bench.Transfer.Progress_Maximum = 32;
+    bench.F.Link.Pending_Request = 17;
+    bench.Sent.clear();
+    bench.Host.Progress.clear();
+    ASSERT_TRUE(bench.Run_Until_Polling());
+    EXPECT_EQ(bench.Sent, "#---------abcdefghijklmnopqrst_###");
+    EXPECT_EQ(bench.Controller.State().Car_Name, QByteArray("NEW1") + QByteArray(4, char(0xFF)));
+    EXPECT_EQ(bench.Controller.State().Map[3].Gas, 6150);
+    ASSERT_FALSE(bench.Host.Progress.empty());
+    EXPECT_EQ(bench.Host.Progress.front(), 1);
+    EXPECT_EQ(bench.Host.Progress.back(), 32);
+    EXPECT_EQ(bench.Host.Progress_Maximum, 32);
+    EXPECT_FALSE(bench.Transfer.Transmitting);
+    EXPECT_EQ(bench.Transfer.Transmission_Kind, 0);
+
+    bench.Transfer.Transmission_Kind = 4;
+    bench.Chain.Link_Down();
+    bench.F.Link.Pending_Request = 17;
+    bench.Sent.clear();
+    bench.Run(12);
+    EXPECT_EQ(bench.Sent, "#---------$,");
+}
+
 TEST(Chain_Dispatcher, CorrectedConfigurationIsWrittenAtTheNextCurrentData)
 {
     struct Correcting_Host : Recording_Script_Host {

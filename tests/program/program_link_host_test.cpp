@@ -339,3 +339,48 @@ TEST_F(Host_Fixture, MapTransmissionOnlyWhileConnected)
     Host.CLB_Transmit();
     EXPECT_TRUE(Host.Calls.isEmpty());
 }
+
+// A map transmission writes the car number into a controller that keeps a car name and holds another one, ahead
+// of the map: code 17 in place of 4 and 8 more steps on the gauge. No car number never blanks the name.
+TEST(Program_Link_Host_Map_Transmission, CarNameFirstWhereTheControllerKeepsOneAndItDiffers)
+{
+    const struct {
+        int Version;
+        const char* File_Name;
+        const char* Controller_Name;
+        int Code;
+        const char* Gauge;
+        const char* Name_After;
+    } cases[] = {
+        { 450, "AB1.cfg", "OLD", 17, "progress 0/32", "AB1" },
+        { 180, "AB1.cfg", "OLD", 17, "progress 0/32", "AB1" },
+        { 220, "AB1.cfg", "ab1", 17, "progress 0/32", "AB1" }, // letter case counts
+        { 450, "AB1.cfg", "AB1", 4, "progress 0/24", "AB1" },
+        { 210, "AB1.cfg", "OLD", 4, "progress 0/24", "OLD" }, // this firmware keeps no name
+        { 150, "AB1.cfg", "OLD", 4, "progress 0/24", "OLD" },
+        { 450, "Default", "OLD", 4, "progress 0/24", "OLD" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Version << " " << c.File_Name << " " << c.Controller_Name);
+        QTemporaryDir base;
+        ASSERT_TRUE(Write_File(base.filePath(QStringLiteral("ViretoGAS.ini")),
+            "CFG_File_Path  " + QFile::encodeName(base.path()) + "\r\nCFG_File_Name  " + c.File_Name + "\r\n"));
+        Program_Context context;
+        context.Executable_Path = QStringLiteral("/opt/ViretoGAS");
+        Quiet_Status status;
+        Program_Start_Up start_up;
+        start_up.Base_Folder = base.path();
+        start_up.Display = &status;
+        start_up.Timer = &status;
+        Start_Up_Program(context, start_up);
+        Recording_Host host(context, Program_Variant::ViretoGAS);
+        context.Link.Link_Connected = true;
+        context.Link.Firmware_Version = c.Version;
+        context.Link.Tx_Sent_Buffer[0] = 0x35;
+        context.Configuration->Car_Name = QString::fromLatin1(c.Controller_Name);
+        host.CLB_Transmit();
+        EXPECT_EQ(context.Link.Pending_Request, c.Code);
+        EXPECT_EQ(host.Calls, QStringList { c.Gauge });
+        EXPECT_EQ(context.Configuration->Car_Name, QString::fromLatin1(c.Name_After));
+    }
+}
