@@ -3,6 +3,7 @@
 #include "config/forms/configuration_page.h"
 #include "controller_emulator/controller_emulator.h"
 #include "program/program_context.h"
+#include "program/program_link.h"
 #include "started_viretogas.h"
 #include "test_support.h"
 #include "ui2d/forms/form_viretogas.h"
@@ -214,10 +215,30 @@ TEST_F(Calibration_Page_E2E, DISABLED_WindowScreenshots)
     for (std::size_t i = 500; i < 2000; ++i)
         Context.Calibration.Map.CLB_Trace[i] = int(2500 + i * 9);
     for (const QSize size : { QSize(1366, 768), QSize(1920, 1080) }) {
-        window->resize(size);
+        window->showNormal();
+        window->setGeometry(QRect(QPoint(0, 0), size));
         QApplication::processEvents();
         page->Show_Live_Point(15000, 17000, 60);
         page->Show_Live_Point(4000, 6000, 60);
         window->grab().save(QStringLiteral("/tmp/clb_window_%1.png").arg(size.width()));
     }
+}
+
+// The trace button and the cylinder choice reach the link, which stores the chosen cylinder's gas times.
+TEST_F(Calibration_Page_E2E, TraceChoiceReachesTheLink)
+{
+    ASSERT_TRUE(
+        Write(QStringLiteral("ViretoGAS.ini"), "Port_Name  /dev/no_such_vireto_port {}\nShow_New_Car  True {}\n"));
+    Context.Serial_Port_List = [] { return QStringList {}; };
+    Start_Program();
+    Context.Configuration->Inject_Num = 6;
+    Calibration_Page* page = Program->Windows.Form_ViretoGAS->TabSheet_Calibration;
+    const Link_Controls& controls = Context.Link_Owner->Controls();
+    page->Button_CLB_Trace->click();
+    EXPECT_TRUE(controls.CLB_Trace_Down);
+    EXPECT_EQ(controls.CLB_Trace_Cylinder, 1);
+    page->UpDown_TRC_Inject->setValue(6);
+    EXPECT_EQ(controls.CLB_Trace_Cylinder, 6);
+    page->Button_CLB_Trace->click();
+    EXPECT_FALSE(controls.CLB_Trace_Down);
 }
