@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <gtest/gtest.h>
+#include <memory>
 
 using emulator::Controller_Emulator;
 using emulator::Controller_State;
@@ -26,7 +27,29 @@ namespace
 class Calibration_Page_E2E : public ::testing::Test, protected Started_ViretoGAS
 {
 protected:
-    void TearDown() override { Program.reset(); }
+    void TearDown() override
+    {
+        Program.reset();
+        Controller.reset();
+    }
+    // A controller on the port named in the settings (transmit-now as given), and the program started on it.
+    void Plug_And_Start(const Controller_State& state, bool transmit_now)
+    {
+        Program.reset();
+        Controller = std::make_unique<Controller_Emulator>(state);
+        QString error;
+        ASSERT_TRUE(Controller->Open(&error)) << error.toStdString();
+        const QString port = Base.filePath(QStringLiteral("ttyUSB0"));
+        QFile::remove(port);
+        ASSERT_TRUE(QFile::link(Controller->Device_Path(), port));
+        ASSERT_TRUE(Write(QStringLiteral("ViretoGAS.ini"),
+            "Port_Name  " + port.toLocal8Bit() + " {}\nShow_New_Car  True {}\nCode_Page  1251 {}\nTransmit_Now  "
+                + (transmit_now ? "True" : "False") + " {}\nSave_Load_Data  False {}\n"));
+        Context.Serial_Port_List = [port] { return QStringList { port }; };
+        Start_Program();
+    }
+
+    std::unique_ptr<Controller_Emulator> Controller;
 };
 
 } // namespace
@@ -35,17 +58,9 @@ protected:
 // the controller holds it.
 TEST_F(Calibration_Page_E2E, APointMovedOnTheChartArrivesInTheController)
 {
-    Controller_State state = Controller_State::Defaults(QStringLiteral("Dunmar"), 450, Protocol_Class::Scripted);
-    Controller_Emulator controller(state);
-    QString error;
-    ASSERT_TRUE(controller.Open(&error)) << error.toStdString();
-    const QString port = Base.filePath(QStringLiteral("ttyUSB0"));
-    ASSERT_TRUE(QFile::link(controller.Device_Path(), port));
-    ASSERT_TRUE(Write(QStringLiteral("ViretoGAS.ini"),
-        "Port_Name  " + port.toLocal8Bit()
-            + " {}\nShow_New_Car  True {}\nCode_Page  1251 {}\nTransmit_Now  True {}\nSave_Load_Data  False {}\n"));
-    Context.Serial_Port_List = [port] { return QStringList { port }; };
-    Start_Program();
+    ASSERT_NO_FATAL_FAILURE(
+        Plug_And_Start(Controller_State::Defaults(QStringLiteral("Dunmar"), 450, Protocol_Class::Scripted), true));
+    Controller_Emulator& controller = *Controller;
     TForm_ViretoGAS* window = Program->Windows.Form_ViretoGAS;
     ASSERT_TRUE(test_support::Wait_Until(
         [&] { return Context.Link.Link_Connected && controller.Count_Received('#') >= 3; }, 20000));
@@ -87,21 +102,10 @@ TEST_F(Calibration_Page_E2E, TheCarNameGoesAheadOfTheMap)
 {
     for (Protocol_Class protocol : { Protocol_Class::Chained, Protocol_Class::Scripted }) {
         SCOPED_TRACE(int(protocol));
-        Program.reset();
         Controller_State state = Controller_State::Defaults(QStringLiteral("Dunmar"), 448, protocol);
         state.Car_Name = QByteArray("CAR1") + QByteArray(4, char(0xFF));
-        Controller_Emulator controller(state);
-        QString error;
-        ASSERT_TRUE(controller.Open(&error)) << error.toStdString();
-        const QString port = Base.filePath(QStringLiteral("ttyUSB0"));
-        QFile::remove(port);
-        ASSERT_TRUE(QFile::link(controller.Device_Path(), port));
-        ASSERT_TRUE(Write(QStringLiteral("ViretoGAS.ini"),
-            "Port_Name  " + port.toLocal8Bit()
-                + " {}\nShow_New_Car  True {}\nCode_Page  1251 {}\nTransmit_Now  False {}\nSave_Load_Data  False "
-                  "{}\n"));
-        Context.Serial_Port_List = [port] { return QStringList { port }; };
-        Start_Program();
+        ASSERT_NO_FATAL_FAILURE(Plug_And_Start(state, false));
+        Controller_Emulator& controller = *Controller;
         TForm_ViretoGAS* window = Program->Windows.Form_ViretoGAS;
         ASSERT_TRUE(test_support::Wait_Until(
             [&] {
