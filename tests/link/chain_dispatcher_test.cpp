@@ -219,8 +219,7 @@ TEST(Chain_Dispatcher, CarNameAheadOfTheMapGoesOnWithTheMap)
     Connect(bench);
     bench.F.Config.Car_Name = QStringLiteral("NEW1");
     bench.F.Calibration.Gas[3] = 6150;
-    bench.Transfer.Transmission_Kind = 4;
-    bench.Transfer.Progress_Maximum = 32;
+    bench.Transfer.Name_Leads_Kind = 4;
     bench.F.Link.Pending_Request = 17;
     bench.Sent.clear();
     bench.Host.Progress.clear();
@@ -235,12 +234,33 @@ TEST(Chain_Dispatcher, CarNameAheadOfTheMapGoesOnWithTheMap)
     EXPECT_FALSE(bench.Transfer.Transmitting);
     EXPECT_EQ(bench.Transfer.Transmission_Kind, 0);
 
-    bench.Transfer.Transmission_Kind = 4;
+    bench.Transfer.Name_Leads_Kind = 4;
     bench.Chain.Link_Down();
     bench.F.Link.Pending_Request = 17;
     bench.Sent.clear();
     bench.Run(12);
     EXPECT_EQ(bench.Sent, "#---------$,");
+}
+
+// Queued while a configuration write runs, the name and the map wait for its end, and its end does not take the
+// map away from the name.
+TEST(Chain_Dispatcher, CarNameAheadOfTheMapWaitsForARunningWrite)
+{
+    Chain_Bench bench(230);
+    Connect(bench);
+    bench.F.Link.Pending_Request = 2;
+    bench.Run(3); // '#', 'A', 'B'
+    bench.F.Config.Car_Name = QStringLiteral("NEW1");
+    bench.F.Calibration.Gas[5] = 12950;
+    bench.Transfer.Name_Leads_Kind = 4;
+    bench.F.Link.Pending_Request = 17;
+    bench.Sent.clear();
+    ASSERT_TRUE(bench.Run_Until_Polling());
+    const std::size_t name = bench.Sent.find("---------abcdefghijklmnopqrst_");
+    ASSERT_NE(name, std::string::npos) << bench.Sent;
+    EXPECT_LT(bench.Sent.find('_'), name) << "the configuration write ends first";
+    EXPECT_EQ(bench.Controller.State().Car_Name, QByteArray("NEW1") + QByteArray(4, char(0xFF)));
+    EXPECT_EQ(bench.Controller.State().Map[5].Gas, 12950);
 }
 
 TEST(Chain_Dispatcher, CorrectedConfigurationIsWrittenAtTheNextCurrentData)
