@@ -2,6 +2,7 @@
 #include "config/configuration.h"
 #include "config/forms/configuration_page.h"
 #include "controller_emulator/controller_emulator.h"
+#include "link/link_session.h"
 #include "program/program_context.h"
 #include "program/program_link.h"
 #include "started_viretogas.h"
@@ -19,6 +20,7 @@
 
 using emulator::Controller_Emulator;
 using emulator::Controller_State;
+using emulator::Map_Point;
 using emulator::Protocol_Class;
 
 namespace
@@ -113,6 +115,27 @@ TEST_F(Calibration_Page_E2E, TheCarNameGoesAheadOfTheMap)
                     && Context.Configuration->Car_Name == QStringLiteral("CAR1");
             },
             20000));
+
+        // Sent back as read, with the name the controller holds: nothing changes in the controller, and no name
+        // goes out.
+        const Controller_State before = controller.State();
+        const int map_frames = controller.Count_Received(protocol == Protocol_Class::Chained ? 't' : '3');
+        window->TabSheet_Calibration->Button_CLB_TransmittClick();
+        ASSERT_TRUE(test_support::Wait_Until(
+            [&] {
+                return controller.Count_Received(protocol == Protocol_Class::Chained ? 't' : '3') > map_frames
+                    && !Context.Link_Owner->Session()->Transfer().Transmitting;
+            },
+            20000));
+        EXPECT_EQ(controller.Count_Received('-'), 0);
+        EXPECT_EQ(controller.State().Car_Name, before.Car_Name);
+        for (int i = 0; i <= 8; ++i) {
+            const Map_Point& now = controller.State().Map[std::size_t(i)];
+            const Map_Point& was = before.Map[std::size_t(i)];
+            EXPECT_EQ(now.Slope_x128, was.Slope_x128) << i;
+            EXPECT_EQ(now.Gas, was.Gas) << i;
+            EXPECT_EQ(now.Petrol, was.Petrol) << i;
+        }
 
         auto* number = window->TabSheet_Configuration->Control_As<QLineEdit>(QStringLiteral("Edit_Car_Num"));
         ASSERT_NE(number, nullptr);
