@@ -125,6 +125,8 @@ void Chain_Dispatcher::Sorvik_Step(uint8_t command)
 bool Chain_Dispatcher::Execute_Pending(uint8_t code)
 {
     if (Pending_Writes(code) && Password && Password->Locked()) {
+        // Nothing of a dropped name write may lead a later one.
+        Transfer.Name_Leads_Kind = 0;
         Host.Log_Dropped_Request(code);
         return false;
     }

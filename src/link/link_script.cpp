@@ -215,6 +215,8 @@ bool Link_Script_Interpreter::Execute_Pending(uint8_t code)
 {
     const Pending_Action action = Pending_Program(code, C.Variant);
     if (action.Writes && Password && Password->Locked()) {
+        // Nothing of a dropped name write may lead a later one.
+        Transfer.Name_Leads_Kind = 0;
         Host.Log_Dropped_Request(code);
         return false;
     }

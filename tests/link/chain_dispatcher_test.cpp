@@ -263,6 +263,26 @@ TEST(Chain_Dispatcher, CarNameAheadOfTheMapWaitsForARunningWrite)
     EXPECT_EQ(bench.Controller.State().Map[5].Gas, 12950);
 }
 
+// A locked controller drops the name and the map; a name written after the unlock goes alone.
+TEST(Chain_Dispatcher, DroppedNameWriteLeavesNothingQueued)
+{
+    Chain_Bench bench(230);
+    Password_Lock lock(nullptr, nullptr);
+    bench.Chain.Set_Password_Lock(&lock);
+    Connect(bench);
+    lock.PSW_Access = false;
+    bench.Transfer.Name_Leads_Kind = 4;
+    bench.F.Link.Pending_Request = 17;
+    bench.Sent.clear();
+    bench.Run(2);
+    EXPECT_EQ(bench.Sent, "##");
+    lock.PSW_Access = true;
+    bench.F.Link.Pending_Request = 17;
+    bench.Sent.clear();
+    bench.Run(12);
+    EXPECT_EQ(bench.Sent, "#---------$,");
+}
+
 TEST(Chain_Dispatcher, CorrectedConfigurationIsWrittenAtTheNextCurrentData)
 {
     struct Correcting_Host : Recording_Script_Host {

@@ -159,7 +159,7 @@ void Calibration_Chart::CLB_Draw_Chart_Background()
     const int bottom = Editor.Options.Plot_Top + Editor.Plot_Height;
     for (int petrol = 0; petrol <= map.CLB_Petrol_Range; petrol += 5000) {
         const QString label = QString::number(petrol / 1000);
-        const int x = Editor.Options.Plot_Left + Editor.X_Of_Petrol(petrol);
+        const int x = Editor.Image_X_Of_Petrol(petrol);
         p.drawText(x - sm.horizontalAdvance(label) / 2, bottom + sm.ascent() + 3, label);
     }
     const int step = map.Factor_View ? Editor.Factor_Step : 5000;
@@ -171,7 +171,7 @@ void Calibration_Chart::CLB_Draw_Chart_Background()
             label = QString::number(value / 10000.0, 'f', 2);
         else
             label = QString::number(value / 1000);
-        const int y = Editor.Options.Plot_Top + Editor.Y_Of_Gas(value) + sm.ascent() / 2 - 1;
+        const int y = Editor.Image_Y_Of_Gas(value) + sm.ascent() / 2 - 1;
         p.drawText(Editor.Options.Plot_Left - 3 - sm.horizontalAdvance(label), y, label);
         p.drawText(Editor.Options.Plot_Left + Editor.Plot_Width + 3, y, label);
     }
