@@ -16,6 +16,15 @@ std::string Connect(Chain_Bench& bench)
     return bench.Sent;
 }
 
+// A car-name write from the next poll on: the commands of the next 12 exchanges.
+std::string Name_Write(Chain_Bench& bench)
+{
+    bench.F.Link.Pending_Request = 17;
+    bench.Sent.clear();
+    bench.Run(12);
+    return bench.Sent;
+}
+
 } // namespace
 
 TEST(Chain_Dispatcher, ReadAfterIdentificationByFirmware)
@@ -188,6 +197,7 @@ TEST(Chain_Dispatcher, LockedControllerIsNeverWrittenTo)
     lock.PSW_Access = false;
     for (uint8_t code : { 2, 4, 15, 17, 67, 94 }) {
         SCOPED_TRACE(int(code));
+        bench.Transfer.Name_Leads_Kind = code == 17 ? 4 : 0; // a name ahead of the map
         bench.F.Link.Pending_Request = code;
         bench.Sent.clear();
         bench.Run(2);
@@ -197,6 +207,10 @@ TEST(Chain_Dispatcher, LockedControllerIsNeverWrittenTo)
     bench.Sent.clear();
     bench.Run(2);
     EXPECT_EQ(bench.Sent, "#$");
+    // Unlocked, a name written later goes alone: the dropped one left nothing to lead it into the map.
+    lock.PSW_Access = true;
+    bench.Run_Until_Polling();
+    EXPECT_EQ(Name_Write(bench), "#---------$,");
 }
 
 TEST(Chain_Dispatcher, CarNameGoesOneCharacterPerFrame)
@@ -236,10 +250,7 @@ TEST(Chain_Dispatcher, CarNameAheadOfTheMapGoesOnWithTheMap)
 
     bench.Transfer.Name_Leads_Kind = 4;
     bench.Chain.Link_Down();
-    bench.F.Link.Pending_Request = 17;
-    bench.Sent.clear();
-    bench.Run(12);
-    EXPECT_EQ(bench.Sent, "#---------$,");
+    EXPECT_EQ(Name_Write(bench), "#---------$,");
 }
 
 // Queued while a configuration write runs, the name and the map wait for its end, and its end does not take the
@@ -261,26 +272,6 @@ TEST(Chain_Dispatcher, CarNameAheadOfTheMapWaitsForARunningWrite)
     EXPECT_LT(bench.Sent.find('_'), name) << "the configuration write ends first";
     EXPECT_EQ(bench.Controller.State().Car_Name, QByteArray("NEW1") + QByteArray(4, char(0xFF)));
     EXPECT_EQ(bench.Controller.State().Map[5].Gas, 12950);
-}
-
-// A locked controller drops the name and the map; a name written after the unlock goes alone.
-TEST(Chain_Dispatcher, DroppedNameWriteLeavesNothingQueued)
-{
-    Chain_Bench bench(230);
-    Password_Lock lock(nullptr, nullptr);
-    bench.Chain.Set_Password_Lock(&lock);
-    Connect(bench);
-    lock.PSW_Access = false;
-    bench.Transfer.Name_Leads_Kind = 4;
-    bench.F.Link.Pending_Request = 17;
-    bench.Sent.clear();
-    bench.Run(2);
-    EXPECT_EQ(bench.Sent, "##");
-    lock.PSW_Access = true;
-    bench.F.Link.Pending_Request = 17;
-    bench.Sent.clear();
-    bench.Run(12);
-    EXPECT_EQ(bench.Sent, "#---------$,");
 }
 
 TEST(Chain_Dispatcher, CorrectedConfigurationIsWrittenAtTheNextCurrentData)
