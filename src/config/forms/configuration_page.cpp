@@ -2253,7 +2253,8 @@ void Configuration_Page::CFG_Transmit()
         Car_Files->Stamp_Save_Date_And_ID();
         Set_Label_Date_Save();
         const QString number = Car_Files->Car_Number();
-        if (Car_Files->Keeps_Car_Name() && Services->Controller_Car_Name() != number) {
+        // Without a car number there is no name to give; the controller keeps its own.
+        if (Car_Files->Keeps_Car_Name() && !number.isEmpty() && Services->Controller_Car_Name() != number) {
             Config->Car_Name = number;
             CFG_Show_Car_File_State();
             Services->Add_Transmit_Progress(8);
