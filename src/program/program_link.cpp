@@ -105,6 +105,12 @@ void Program_Link::Start_Session(Program_Link_Host& host)
     Firmware_->Set_Errors_Mode(Context.Settings && Context.Settings->Errors_Mode);
 }
 
+void Program_Link::Car_Name_Leads_Into(int transmission_kind)
+{
+    if (Session_)
+        Session_->Transfer().Name_Leads_Kind = transmission_kind;
+}
+
 void Program_Link::Check_Firmware_Update()
 {
     if (Firmware_)

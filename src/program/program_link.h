@@ -66,6 +66,8 @@ public:
     Firmware_Session* Firmware() { return Firmware_.get(); }
     Link_Controls& Controls() { return Controls_; }
     Link_Codec& Codec() { return Codec_; }
+    // The car-name write asked next goes on with this transmission (2 configuration, 4 map) when it ends.
+    void Car_Name_Leads_Into(int transmission_kind);
     // The connected controller is not locked: look for a firmware update in the HEX folder.
     void Check_Firmware_Update();
     // Action 65: the request program switched the controller into its loader; the loader window takes over.

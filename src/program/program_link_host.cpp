@@ -128,8 +128,8 @@ void Program_Link_Host::CLB_Transmit()
     // (one more request per character on the gauge).
     const bool name_first = Context.Car_File && Context.Car_File->CFG_Car_Name_To_Write();
     const int steps = name_first ? 24 + 8 : 24;
-    if (name_first && Context.Link_Owner && Context.Link_Owner->Session())
-        Context.Link_Owner->Session()->Transfer().Name_Leads_Kind = 4;
+    if (name_first && Context.Link_Owner)
+        Context.Link_Owner->Car_Name_Leads_Into(4);
     // The scripted protocol shows its own progress.
     if (Context.Link.Protocol_Class() != 0x17)
         Show_Transmit_Progress(0, steps);

@@ -45,6 +45,7 @@ public:
     void Cylinder_Count_Applied(int count, bool) override { Cylinders_Applied.push_back(count); }
     bool Capability(const QString& name) const override { return !Missing.contains(name); }
     QString Controller_Car_Name() const override { return Controller_Name; }
+    void Car_Name_Leads_Into(int kind) override { Name_Leads.push_back(kind); }
     // The influence limits: factors beyond +-Limit step toward 0 by 5; the lambda factor only while Power.
     std::optional<Influence_Limit> Limit_Basic_Influence(Configuration_Class& cfg, Basic_Influence f) override
     {
@@ -106,6 +107,7 @@ public:
     QString Dialog_Folder;
     QString Dialog_Name;
     QString Controller_Name;
+    std::vector<int> Name_Leads;
     QStringList Missing;
     std::vector<int> Sent;
     std::vector<int> Sent_Direct;
@@ -773,12 +775,14 @@ TEST_F(Page_Fixture, TransmitStampsAndWritesTheCarName)
     Services.Controller_Name = "AB123";
     Page.Button_CFG_TransmittClick();
     EXPECT_EQ(Services.Pending, std::vector<int> { 2 });
+    EXPECT_TRUE(Services.Name_Leads.empty());
     EXPECT_EQ(Files.Stamps, 1);
     Services.Pending.clear();
     Services.Controller_Name = "OLD";
     Page.Button_CFG_TransmittClick();
     // Writing the name writes the configuration with it: one request, not the configuration twice.
     EXPECT_EQ(Services.Pending, (std::vector<int> { 17 }));
+    EXPECT_EQ(Services.Name_Leads, std::vector<int> { 2 }) << "the name's write goes on with the configuration";
     EXPECT_EQ(Cfg.Car_Name, "AB123");
     // No car file chosen: the configuration goes alone, the controller's name is never blanked.
     Services.Pending.clear();

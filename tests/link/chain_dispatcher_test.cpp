@@ -253,6 +253,28 @@ TEST(Chain_Dispatcher, CarNameAheadOfTheMapGoesOnWithTheMap)
     EXPECT_EQ(Name_Write(bench), "#---------$,");
 }
 
+// The Configuration page's transmission with a new car name: the name, then the whole configuration, on one gauge.
+TEST(Chain_Dispatcher, CarNameAheadOfTheConfigurationGoesOnWithTheConfiguration)
+{
+    Chain_Bench bench(230);
+    Connect(bench);
+    bench.F.Config.Car_Name = QStringLiteral("NEW2");
+    bench.F.Config.Level2 = 612;
+    bench.Transfer.Name_Leads_Kind = 2;
+    bench.F.Link.Pending_Request = 17;
+    bench.Sent.clear();
+    bench.Host.Progress.clear();
+    ASSERT_TRUE(bench.Run_Until_Polling());
+    EXPECT_EQ(bench.Sent, "#---------ABCDEFGHIJKLMONPQRSTUVWXYZ[\\]^_###");
+    EXPECT_EQ(bench.Controller.State().Car_Name, QByteArray("NEW2") + QByteArray(4, char(0xFF)));
+    EXPECT_EQ(bench.Controller.State().Param_Word('U'), 612);
+    EXPECT_EQ(bench.Host.Progress_Maximum, 32 + 8);
+    ASSERT_FALSE(bench.Host.Progress.empty());
+    EXPECT_EQ(bench.Host.Progress.back(), 32 + 8);
+    EXPECT_FALSE(bench.Transfer.Transmitting);
+    EXPECT_EQ(bench.Transfer.Transmission_Kind, 0);
+}
+
 // Queued while a configuration write runs, the name and the map wait for its end, and its end does not take the
 // map away from the name.
 TEST(Chain_Dispatcher, CarNameAheadOfTheMapWaitsForARunningWrite)

@@ -2261,6 +2261,8 @@ void Configuration_Page::CFG_Transmit()
             write_name = true;
         }
     }
+    if (write_name)
+        Services->Car_Name_Leads_Into(2);
     Services->Set_Pending_Request(write_name ? 17 : 2);
 }
 

@@ -66,6 +66,8 @@ public:
     virtual int Protocol_Class() const { return 0x17; }
     // The car name the controller keeps.
     virtual QString Controller_Car_Name() const { return {}; }
+    // The car-name write (17) asked next goes on with this transmission (2 configuration, 4 map) when it ends.
+    virtual void Car_Name_Leads_Into(int /*transmission_kind*/) { }
     // The transmission progress gauge (hidden for the scripted protocol).
     virtual void Start_Transmit_Progress(int /*steps*/) { }
     virtual void Add_Transmit_Progress(int /*steps*/) { }

@@ -205,6 +205,12 @@ QString Configuration_Page_Services_2D::Controller_Car_Name() const
     return Window.Context.Configuration ? Window.Context.Configuration->Car_Name : QString();
 }
 
+void Configuration_Page_Services_2D::Car_Name_Leads_Into(int transmission_kind)
+{
+    if (Window.Context.Link_Owner)
+        Window.Context.Link_Owner->Car_Name_Leads_Into(transmission_kind);
+}
+
 void Configuration_Page_Services_2D::Default_Calibration_Map()
 {
     // As the Calibration page's Default: no selection, the default map of the configuration just set, drawn.

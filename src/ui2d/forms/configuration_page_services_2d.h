@@ -54,6 +54,7 @@ public:
     void Show_Identity() override;
     bool Ask_Yes_No(const QString& text) override;
     QString Controller_Car_Name() const override;
+    void Car_Name_Leads_Into(int transmission_kind) override;
     void Default_Lambda_Corrector() override;
     void Default_Calibration_Map() override;
     void Identity_Defaulted() override;
