@@ -138,7 +138,7 @@ TEST(Indicator_Kinds, DeletingAKindsKeysLeavesTheOtherKindsAndKeys)
     file.Key_File_Write("Form_ICO_Top_1", "7", {}); // written twice by hand
     ASSERT_TRUE(ICO_Delete_Keys(file, 1));
     EXPECT_EQ(file.Key_File_Keys.size(), 8);
-    EXPECT_TRUE(file.Key_File_Text().startsWith("Port_Name "));
+    EXPECT_EQ(Key_Upper(file.Key_File_Keys.first()), QByteArray("PORT_NAME"));
     for (int i = 1; i < file.Key_File_Keys.size(); ++i)
         EXPECT_TRUE(file.Key_File_Keys[i].endsWith("_11")) << file.Key_File_Keys[i].constData();
     EXPECT_FALSE(ICO_Delete_Keys(file, 1));
