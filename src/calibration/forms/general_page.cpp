@@ -175,6 +175,7 @@ General_Page::General_Page(QWidget* parent)
     Panel_GEN_Petrol_Injectors->installEventFilter(this);
     Panel_GEN_Gas_Injectors->installEventFilter(this);
     grid->setRowStretch(1, 1);
+    grid->setRowStretch(4, 2);
 }
 
 void General_Page::GEN_Inject_Set_Mode(const QString& panel_text)

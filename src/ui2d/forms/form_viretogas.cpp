@@ -192,6 +192,9 @@ void TForm_ViretoGAS::Select_General_Page()
 
 TForm_ViretoGAS::~TForm_ViretoGAS()
 {
+    // It reaches the window's pages while it goes.
+    delete General;
+    General = nullptr;
     qApp->removeEventFilter(this);
 }
 

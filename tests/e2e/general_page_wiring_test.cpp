@@ -1,0 +1,114 @@
+// The General page over the emulator's current-data frames, handed to the link in process: its values, the
+// indicator windows, the lambda trend, the injector-size bar at idle and the work-mode panel follow every reply.
+#include "calibration/forms/general_page.h"
+#include "calibration/indicator_kinds.h"
+#include "config/configuration.h"
+#include "config/option_lists.h"
+#include "config/text_utilities.h"
+#include "ui2d/forms/form_viretogas.h"
+#include "ui2d/forms/viretogas_general.h"
+#include "viretogas_live_replies.h"
+#include <gtest/gtest.h>
+
+namespace
+{
+
+class General_Page_Wiring : public ::testing::Test, protected ViretoGAS_Live_Replies
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Start_For_Replies("Show_New_Car   True {}\n"));
+        Context.Link.Link_Connected = true;
+        Window().PageControl_ViretoGAS->setCurrentWidget(&Page());
+    }
+    TForm_ViretoGAS& Window() { return *Program->Windows.Form_ViretoGAS; }
+    General_Page& Page() { return *Window().TabSheet_General; }
+    // A reply as the receive handler takes it: decoded, then the displays refreshed.
+    void Reply_And_Refresh()
+    {
+        Reply();
+        Window().Refresh_Live_Displays();
+    }
+};
+
+} // namespace
+
+TEST_F(General_Page_Wiring, ThePageValuesFollowEveryReply)
+{
+    Context.Configuration->Liambda_Sensor = true;
+    Window().General->Indicators().ICO_Show(1);
+    Window().General->Indicators().ICO_Show(9);
+    struct Step {
+        int Rpm;
+        int Vaporizer_Code, Manifold_Code, Temperature_Code, Lambda_Code, Power_Code;
+    };
+    for (const Step& s : { Step { 900, 300, 100, 400, 150, 600 }, Step { 2600, 650, 420, 520, 40, 700 } }) {
+        SCOPED_TRACE(s.Rpm);
+        auto& state = Controller.State().Live;
+        state.Rpm = s.Rpm;
+        state.Vaporizer_Pressure_Code = s.Vaporizer_Code;
+        state.Manifold_Pressure_Code = s.Manifold_Code;
+        state.Vaporizer_Temp_Code = s.Temperature_Code;
+        state.Gas_Temp_Code = s.Temperature_Code + 20;
+        state.Controller_Temp_Code = s.Temperature_Code + 40;
+        state.Lambda_Code = s.Lambda_Code;
+        state.Power_Code = s.Power_Code;
+        Reply_And_Refresh();
+        const Live_State& live = Context.Live;
+        EXPECT_NEAR(live.Engine_Speed, s.Rpm, s.Rpm / 100);
+        EXPECT_EQ(Page().Panel_GEN_RPM->text(), QString::number(live.Engine_Speed));
+        // Pressures and the power in hundredths shown with 2 decimals, temperatures in tenths with 1.
+        EXPECT_GT(live.Vaporizer_Pressure, 0);
+        EXPECT_EQ(Page().Panel_GEN_PressVap->text(), QString::number(live.Vaporizer_Pressure / 100.0, 'f', 2));
+        EXPECT_EQ(Page().Panel_GEN_PressColl->text(), QString::number(live.Manifold_Pressure / 100.0, 'f', 2));
+        EXPECT_EQ(Page().Panel_GEN_PressDiff->text(), QString::number(live.Pressure_Difference / 100.0, 'f', 2));
+        EXPECT_EQ(Page().Panel_GEN_TempVap->text(), QString::number(live.Vaporizer_Temperature / 10.0, 'f', 1));
+        EXPECT_EQ(Page().Panel_GEN_TempVap_KR->text(), Page().Panel_GEN_TempVap->text());
+        EXPECT_EQ(Page().Panel_GEN_TempGas->text(), QString::number(live.Gas_Temperature / 10.0, 'f', 1));
+        EXPECT_EQ(Page().Panel_GEN_TempInside->text(), QString::number(live.Controller_Temperature / 10.0, 'f', 1));
+        EXPECT_EQ(Page().Panel_GEN_Power->text(), QString::number(live.Power_Input / 100.0, 'f', 2));
+        EXPECT_EQ(Page().Panel_GEN_Lambda->text(), QString::number(live.Lambda_Input / 100.0, 'f', 2));
+        // The open indicator windows show the same reply.
+        EXPECT_EQ(Window().General->Indicators().Window(1)->Label_ICO_Dig->text(), Page().Panel_GEN_RPM->text());
+        EXPECT_EQ(Window().General->Indicators().Window(9)->Label_ICO_Dig->text(), Page().Panel_GEN_PressDiff->text());
+    }
+    // One trend point per reply.
+    EXPECT_EQ(Page().Image_GEN_Lambda->Data().Count(), 1);
+
+    // Without the sensor the lambda value and the trend stay as they were.
+    Context.Configuration->Liambda_Sensor = false;
+    const QString lambda = Page().Panel_GEN_Lambda->text();
+    Controller.State().Live.Lambda_Code = 300;
+    Reply_And_Refresh();
+    EXPECT_EQ(Page().Panel_GEN_Lambda->text(), lambda);
+    EXPECT_EQ(Page().Image_GEN_Lambda->Data().Count(), 1);
+}
+
+TEST_F(General_Page_Wiring, TheInjectorSizeBarShowsAtIdleOnly)
+{
+    // A type with a recommended idle range of 4.5 to 5.5 ms.
+    Context.Configuration->Inject_Type = Option_Name(1, Injector_Type_List());
+    Controller.State().Work_Mode = 4;
+    Controller.State().Live.Gas_Time_Us.fill(5000);
+    Controller.State().Live.Rpm = 800;
+    Reply_And_Refresh();
+    EXPECT_FALSE(Page().Panel_GEN_Jets->isHidden());
+    EXPECT_FALSE(Page().Image_GEN_Jets->pixmap().isNull());
+    Controller.State().Live.Rpm = 2500;
+    Reply_And_Refresh();
+    EXPECT_TRUE(Page().Panel_GEN_Jets->isHidden());
+}
+
+TEST_F(General_Page_Wiring, TheWorkModeShowsOnItsPanelAndTheAutomaticModeBlinksTheLamps)
+{
+    Controller.State().Work_Mode = 2;
+    Reply();
+    EXPECT_EQ(Window().Label_WorkMode->text(), Context.Lang_Text("Panel_WorkMode_Automat"));
+    EXPECT_EQ(Window().Button_WorkMode->text(), Context.Lang_Text("Button_WorkMode"));
+    EXPECT_TRUE(Window().General->Blinkers().Automat_Blink_Running());
+    Controller.State().Work_Mode = 4;
+    Reply();
+    EXPECT_EQ(Window().Label_WorkMode->text(), Context.Lang_Text("Panel_WorkMode_Gas"));
+    EXPECT_FALSE(Window().General->Blinkers().Automat_Blink_Running());
+}
