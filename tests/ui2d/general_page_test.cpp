@@ -362,3 +362,32 @@ TEST_F(General_Page_Program, ScreenshotsOfThePageAndAWindow)
         window->grab().save(QDir(keep).filePath(QStringLiteral("indicator.png")));
     EXPECT_EQ(window->grab().size(), QSize(260, 160));
 }
+
+TEST_F(General_Page_Program, AfterARestartTheOpenWindowsComeBackWhereTheyWere)
+{
+    ASSERT_TRUE(Write(QStringLiteral("ViretoGAS.ini"),
+        "Show_New_Car                 True {}\r\nSave_by_Closed               True {}\r\n"));
+    Start_Program();
+    QApplication::processEvents();
+    Indicators().ICO_Show(8);
+    Indicators().ICO_Show(10);
+    TForm_ICO* manifold = Indicators().Window(8);
+    manifold->move(70, 90);
+    manifold->resize(310, 170);
+    manifold->Timer_ICOTimer();
+    const int digits = manifold->Digit_Size();
+    Indicators().Window(10)->close();
+    // The program ends as the fitter ends it: the settings are written at exit.
+    Program.reset();
+    EXPECT_TRUE(Settings_Text().toUpper().contains("FORM_ICO_FLAG_8 "));
+    EXPECT_FALSE(Settings_Text().toUpper().contains("FORM_ICO_FLAG_10"));
+
+    Start_Program();
+    QApplication::processEvents();
+    EXPECT_EQ(Indicators().Open_Count(), 1);
+    TForm_ICO* again = Indicators().Window(8);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->pos(), QPoint(70, 90));
+    EXPECT_EQ(again->size(), QSize(310, 170));
+    EXPECT_EQ(again->Digit_Size(), digits);
+}

@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 
 TForm_ICO::TForm_ICO(QWidget* parent)
     : QDialog(parent)
@@ -49,8 +50,17 @@ TForm_ICO::TForm_ICO(QWidget* parent)
     Timer_ICO.setSingleShot(true);
     connect(&Timer_ICO, &QTimer::timeout, this, &TForm_ICO::Timer_ICOTimer);
     // The digits take the right presses whichever label lies over them.
-    for (QWidget* w : std::initializer_list<QWidget*> { Panel_ICO_Dig, Label_ICO_Dig, Label_ICO_OSC })
+    for (QWidget* w : std::initializer_list<QWidget*> { Panel_ICO_Dig, Label_ICO_Dig, Label_ICO_OSC, Panel_ICO_Dim })
         w->installEventFilter(this);
+}
+
+void TForm_ICO::Set_Draw_On_Panels(bool on)
+{
+    On_Panels = on;
+    Label_ICO_Dig->setVisible(!on);
+    Label_ICO_Dim->setVisible(!on);
+    Panel_ICO_Dig->update();
+    Panel_ICO_Dim->update();
 }
 
 void TForm_ICO::Set_Kind(int n)
@@ -63,6 +73,8 @@ void TForm_ICO::Set_Value(const QString& text, bool from_recording)
 {
     Label_ICO_Dig->setText(text);
     Label_ICO_OSC->setVisible(from_recording);
+    if (On_Panels)
+        Panel_ICO_Dig->update();
 }
 
 void TForm_ICO::Set_Unit_Line(const QString& text)
@@ -174,6 +186,18 @@ void TForm_ICO::keyPressEvent(QKeyEvent* event)
 
 bool TForm_ICO::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::Paint && On_Panels && (watched == Panel_ICO_Dig || watched == Panel_ICO_Dim)) {
+        // The panel draws what its label would show, in the label's font and colour.
+        const QLabel* label = watched == Panel_ICO_Dig ? Label_ICO_Dig : Label_ICO_Dim;
+        auto* panel = static_cast<QWidget*>(watched);
+        QPainter painter(panel);
+        painter.setFont(label->font());
+        painter.setPen(label->palette().color(QPalette::WindowText));
+        painter.drawText(panel->rect(), Qt::AlignCenter, label->text());
+        return true;
+    }
+    if (watched == Panel_ICO_Dim)
+        return QDialog::eventFilter(watched, event);
     if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
         if (Right_Press)
             Right_Press();

@@ -45,6 +45,9 @@ public:
     void Accept_Size(QSize size) { Accepted = size; }
     // The re-layout a resize started (Timer_ICO's tick).
     void Timer_ICOTimer();
+    // Zendar's form of the window: value and unit drawn straight on their panels, without the two labels.
+    void Set_Draw_On_Panels(bool on);
+    bool Draw_On_Panels() const { return On_Panels; }
 
     // Set by the manager: whether resizes count yet, the re-layout, a right press on the digits, closing.
     std::function<bool()> Ready;
@@ -63,6 +66,7 @@ private:
     void ICO_Fit_Fonts();
 
     QSize Accepted;
+    bool On_Panels = false;
     int Digit_Font_Size = 40;
     int Unit_Font_Size = 10;
 };

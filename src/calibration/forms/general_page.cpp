@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QVBoxLayout>
+#include <array>
 
 General_Page::General_Page(QWidget* parent)
     : QWidget(parent)
@@ -354,14 +355,18 @@ std::vector<QWidget*> General_Page::Shortcut_Controls() const
 
 void General_Page::GEN_Blink_Labels(bool gas_side, const QColor& colour, bool opaque)
 {
-    for (const Injector_Row& row : Rows)
-        for (QLabel* label : gas_side ? std::initializer_list<QLabel*> { row.Gas_Time }
-                                      : std::initializer_list<QLabel*> { row.Petrol_Time, row.Petrol_Time_Gas }) {
+    for (const Injector_Row& row : Rows) {
+        const std::array<QLabel*, 2> labels = gas_side ? std::array<QLabel*, 2> { row.Gas_Time, nullptr }
+                                                       : std::array { row.Petrol_Time, row.Petrol_Time_Gas };
+        for (QLabel* label : labels) {
+            if (!label)
+                continue;
             QPalette palette = label->palette();
             palette.setColor(QPalette::WindowText, colour);
             label->setPalette(palette);
             label->setAutoFillBackground(opaque);
         }
+    }
 }
 
 void General_Page::GEN_Labels_Transparent()
