@@ -155,6 +155,7 @@ General_Page::General_Page(QWidget* parent)
         panel->setAutoFillBackground(true);
         injectors->addWidget(panel, 1, column++);
     }
+    injectors->setRowStretch(1, 1);
     grid->addLayout(injectors, 4, 0, 1, 5);
     Panel_GEN_Inject_Set = Named<QLabel>(this, QStringLiteral("Panel_GEN_Inject_Set"));
     Panel_GEN_Inject_Set->setAlignment(Qt::AlignCenter);
