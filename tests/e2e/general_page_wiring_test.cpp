@@ -1,10 +1,12 @@
 // The General page over the emulator's current-data frames, handed to the link in process: its values, the
 // indicator windows, the lambda trend, the injector-size bar at idle and the work-mode panel follow every reply.
+#include "calibration/calibration_map.h"
 #include "calibration/forms/general_page.h"
 #include "calibration/indicator_kinds.h"
 #include "config/configuration.h"
 #include "config/option_lists.h"
 #include "config/text_utilities.h"
+#include "test_support.h"
 #include "ui2d/forms/form_viretogas.h"
 #include "ui2d/forms/viretogas_general.h"
 #include "viretogas_live_replies.h"
@@ -111,4 +113,72 @@ TEST_F(General_Page_Wiring, TheWorkModeShowsOnItsPanelAndTheAutomaticModeBlinksT
     Reply();
     EXPECT_EQ(Window().Label_WorkMode->text(), Context.Lang_Text("Panel_WorkMode_Gas"));
     EXPECT_FALSE(Window().General->Blinkers().Automat_Blink_Running());
+}
+
+namespace
+{
+
+class Idle_Run_Wiring : public ::testing::Test, protected ViretoGAS_Live_Replies
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Start_For_Replies("Show_New_Car   True {}\nGEN_Averaging  True {}\nGEN_Averaging_Num 3 {}\n"));
+        Context.Link.Link_Connected = true;
+        Context.Configuration->Inject_Num = 4;
+        Window().Set_Cylinders(4);
+        Window().PageControl_ViretoGAS->setCurrentWidget(Window().TabSheet_General);
+        Calibration_Map_Class& map = Context.Calibration.Map;
+        map.CLB_Last_Point = 8;
+        for (int i = 0; i <= 8; ++i)
+            map.CLB_Gas_Points[size_t(i)] = 1000 * (i + 1);
+        map.CLB_Idle_Point = 2;
+    }
+    TForm_ViretoGAS& Window() { return *Program->Windows.Form_ViretoGAS; }
+    QPushButton* Equals() { return Window().TabSheet_General->Button_GEN_Idle_Run_Correction; }
+    // Replies of one work mode until its averages are full and the labels have stopped blinking.
+    void Idle_Run(int work_mode, int petrol_us, int gas_us)
+    {
+        Controller.State().Work_Mode = uint8_t(work_mode);
+        Controller.State().Live.Petrol_Time_Us.fill(uint16_t(petrol_us));
+        Controller.State().Live.Gas_Time_Us.fill(uint16_t(gas_us));
+        for (int i = 0; i < 4; ++i)
+            Reply();
+        EXPECT_TRUE(
+            test_support::Wait_Until([this] { return !Window().General->Blinkers().Averaging_Blink_Running(); }));
+        EXPECT_EQ(Window().TabSheet_General->Button_GEN_Averaging_Petrol_Gas->text(), "A");
+    }
+};
+
+} // namespace
+
+TEST_F(Idle_Run_Wiring, CompleteIdleRunsMakeTheCorrectionUsableAndItMovesTheIdlePointAndSendsTheMap)
+{
+    EXPECT_FALSE(Equals()->isEnabled());
+    Idle_Run(1, 3000, 0);
+    Reply();
+    // The petrol averages alone are not enough.
+    EXPECT_FALSE(Equals()->isEnabled());
+    Idle_Run(4, 3000, 3150);
+    Reply();
+    ASSERT_TRUE(Equals()->isEnabled());
+    // On gas the petrol time shows in the second petrol label of each cylinder.
+    const auto& rows = Window().TabSheet_General->Injector_Rows();
+    ASSERT_GE(rows.size(), 4u);
+    EXPECT_EQ(rows[3].Gas_Time->text(), "3.15");
+    EXPECT_EQ(rows[3].Petrol_Time_Gas->text(), "3.00");
+
+    // Each label x 100: gas 4 x 315, petrol 4 x 300; the difference moves the idle point and the one before it.
+    Equals()->click();
+    const Calibration_Map_Class& map = Context.Calibration.Map;
+    EXPECT_EQ(map.CLB_Gas_Points[1], 2000 + 60);
+    EXPECT_EQ(map.CLB_Gas_Points[2], 3000 + 60);
+    EXPECT_EQ(map.CLB_Gas_Points[3], 4000);
+    EXPECT_FALSE(Equals()->isEnabled());
+    EXPECT_EQ(Context.Link.Pending_Request, 4);
+    EXPECT_EQ(Window().PageControl_ViretoGAS->currentIndex(), 2);
+    EXPECT_EQ(Window().Events().Event_Kind_At(1), Delayed_Event_Queue::Back_To_General_Page);
+    EXPECT_EQ(Window().Events().Event_Delay_At(1), 3000);
+    // The averages start again and blink until they are full.
+    EXPECT_TRUE(Window().General->Blinkers().Averaging_Blink_Running());
 }

@@ -94,6 +94,13 @@ ICO_Seams ViretoGAS_General::Indicator_Seams()
     return seams;
 }
 
+int ViretoGAS_General::Configured_Cylinders() const
+{
+    // The cylinders the current data carries.
+    const Program_Context& context = Window.Context;
+    return context.Configuration ? std::clamp(context.Configuration->Inject_Num, 0, Live_Cylinders) : 0;
+}
+
 QColor ViretoGAS_General::Colour(int item) const
 {
     if (!Window.Context.Language)
@@ -159,7 +166,7 @@ void ViretoGAS_General::Refresh_Page()
         values.Lambda = live.Lambda_Input;
         values.Lambda_Sensor = context.Configuration && context.Configuration->Liambda_Sensor;
         page.GEN_Show_Live_Values(values);
-        const int cylinders = std::clamp(Window.Cylinders(), 0, Live_Cylinders);
+        const int cylinders = Configured_Cylinders();
         live.No_Gas_Injection = Compute_No_Gas_Injection(live, cylinders);
         std::vector<General_Page::Injector_Values> rows(static_cast<size_t>(cylinders));
         for (int i = 0; i < cylinders; ++i) {
@@ -209,7 +216,7 @@ void ViretoGAS_General::Check_Idle_Correction()
     Calibration_Map_Class& map = context.Calibration.Map;
     const int last = std::clamp(map.CLB_Last_Point, 0, int(map.CLB_Gas_Points.size()) - 1);
     const std::optional<bool> usable = context.Link_Owner->Session()->Reactions().Averaging.Check_Idle_Correction(
-        Window.Cylinders(), context.Live.Work_State == Work_State_Gas, Blink->Averaging_Blink_Running(),
+        Configured_Cylinders(), context.Live.Work_State == Work_State_Gas, Blink->Averaging_Blink_Running(),
         std::span<const int>(map.CLB_Gas_Points.data(), size_t(last + 1)), map.CLB_Idle_Point);
     if (usable)
         Window.TabSheet_General->Button_GEN_Idle_Run_Correction->setEnabled(*usable);
@@ -225,7 +232,7 @@ void ViretoGAS_General::Button_GEN_Idle_Run_CorrectionClick()
     Calibration_Map_Class& map = context.Calibration.Map;
     const int last = std::clamp(map.CLB_Last_Point, 0, int(map.CLB_Gas_Points.size()) - 1);
     Injection_Averaging& averaging = context.Link_Owner->Session()->Reactions().Averaging;
-    if (!averaging.Apply_Idle_Run_Correction(Window.Cylinders(), context.Live.Work_State == Work_State_Gas,
+    if (!averaging.Apply_Idle_Run_Correction(Configured_Cylinders(), context.Live.Work_State == Work_State_Gas,
             std::span<int>(map.CLB_Gas_Points.data(), size_t(last + 1)), map.CLB_Idle_Point))
         return;
     Blink->Start_Averaging_Blink();

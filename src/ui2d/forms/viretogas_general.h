@@ -54,6 +54,7 @@ protected:
 private:
     ICO_Seams Indicator_Seams();
     QColor Colour(int item) const;
+    int Configured_Cylinders() const;
 
     TForm_ViretoGAS& Window;
     std::unique_ptr<Link_Timer_Factory> Own_Timers;
