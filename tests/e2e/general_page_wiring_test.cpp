@@ -6,6 +6,7 @@
 #include "config/configuration.h"
 #include "config/option_lists.h"
 #include "config/text_utilities.h"
+#include "controller_emulator/controller_emulator.h"
 #include "test_support.h"
 #include "ui2d/forms/form_viretogas.h"
 #include "ui2d/forms/viretogas_general.h"
@@ -181,4 +182,64 @@ TEST_F(Idle_Run_Wiring, CompleteIdleRunsMakeTheCorrectionUsableAndItMovesTheIdle
     EXPECT_EQ(Window().Events().Event_Delay_At(1), 3000);
     // The averages start again and blink until they are full.
     EXPECT_TRUE(Window().General->Blinkers().Averaging_Blink_Running());
+}
+
+namespace
+{
+
+// The program on the emulator's terminal, as a fitter runs it.
+class General_Page_On_Emulator : public ::testing::Test, protected Started_ViretoGAS
+{
+protected:
+    void SetUp() override
+    {
+        Controller = std::make_unique<emulator::Controller_Emulator>(
+            emulator::Controller_State::Defaults(QStringLiteral("Dunmar"), 448, emulator::Protocol_Class::Scripted));
+        ASSERT_TRUE(Controller->Open());
+        Controller->State().Live_Frozen = true;
+        Port_Name = Base.filePath(QStringLiteral("ttyUSB0"));
+        ASSERT_TRUE(QFile::link(Controller->Device_Path(), Port_Name));
+        ASSERT_TRUE(Write(QStringLiteral("ViretoGAS.ini"),
+            "Port_Name                    " + Port_Name.toLocal8Bit() + " {}\nShow_New_Car   True {}\n"));
+        Context.Serial_Port_List
+            = [this] { return QFile::exists(Port_Name) ? QStringList { Port_Name } : QStringList {}; };
+        Start_Program();
+    }
+    void TearDown() override { Program.reset(); }
+    TForm_ViretoGAS& Window() { return *Program->Windows.Form_ViretoGAS; }
+    int Shown_RPM() { return Window().TabSheet_General->Panel_GEN_RPM->text().toInt(); }
+
+    QString Port_Name;
+    std::unique_ptr<emulator::Controller_Emulator> Controller;
+};
+
+} // namespace
+
+TEST_F(General_Page_On_Emulator, TheSpeedOnThePageAndInItsWindowFollowsTheController)
+{
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Context.Link.Link_Connected; }, 20000));
+    Window().PageControl_ViretoGAS->setCurrentWidget(Window().TabSheet_General);
+    Window().General->Indicators().ICO_Show(1);
+    for (int rpm : { 800, 2400 }) {
+        Controller->State().Live.Rpm = rpm;
+        EXPECT_TRUE(test_support::Wait_Until([&] { return std::abs(Shown_RPM() - rpm) <= rpm / 100; }, 8000))
+            << Shown_RPM() << " for " << rpm;
+        EXPECT_TRUE(test_support::Wait_Until(
+            [&] {
+                return Window().General->Indicators().Window(1)->Label_ICO_Dig->text()
+                    == Window().TabSheet_General->Panel_GEN_RPM->text();
+            },
+            2000));
+    }
+    // Above idle the injector-size bar is hidden.
+    EXPECT_TRUE(Window().TabSheet_General->Panel_GEN_Jets->isHidden());
+    const QString keep = qEnvironmentVariable("VIRETO_SCREENSHOT_DIR");
+    if (!keep.isEmpty()) {
+        Controller->State().Live.Rpm = 800;
+        test_support::Wait_Until([&] { return std::abs(Shown_RPM() - 800) <= 8; }, 8000);
+        Window().showNormal();
+        Window().resize(1366, 768);
+        test_support::Wait_Until([] { return false; }, 1500);
+        Window().grab().save(QDir(keep).filePath(QStringLiteral("general_live.png")));
+    }
 }
