@@ -117,7 +117,7 @@ TEST_F(Program_On_Emulator, ConnectsIdentifiesReadsAndShowsTheLiveReactionsInBot
         EXPECT_EQ(Window->Label_ConnectStatus->text(), Context.Link.Controller_Name);
         // The work mode follows the replies.
         ASSERT_TRUE(test_support::Wait_Until([&] { return !Program->Host()->Work_Mode_Key().isEmpty(); }, 5000));
-        EXPECT_EQ(Window->Button_WorkMode->text(), Program->Host()->Lang_Text(Program->Host()->Work_Mode_Key()));
+        EXPECT_EQ(Window->Label_WorkMode->text(), Program->Host()->Lang_Text(Program->Host()->Work_Mode_Key()));
         EXPECT_EQ(Context.Configuration->Inject_Num, Controller->State().Cylinders());
         EXPECT_TRUE(Window->Button_WorkMode->isEnabled());
     }

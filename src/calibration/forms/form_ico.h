@@ -1,10 +1,72 @@
 #pragma once
 #include <QDialog>
+#include <QFrame>
+#include <QLabel>
+#include <QTimer>
+#include <functional>
 
-// Dialog window "Form_ICO"; created once at start-up by the program block and kept until exit.
+// A floating indicator window: one live value in digits as large as the window allows, its unit line below and
+// an "OSC" mark while a recording plays. The program block keeps one unopened instance; the indicator windows'
+// manager creates one more per open value kind.
 class TForm_ICO : public QDialog
 {
     Q_OBJECT
 public:
     explicit TForm_ICO(QWidget* parent = nullptr);
+
+    // The client area the window is designed for.
+    static constexpr int Design_Width = 160;
+    static constexpr int Design_Height = 120;
+
+    QFrame* Panel_ICO;
+    QFrame* Panel_ICO_Dig;
+    QLabel* Label_ICO_Dig;
+    QLabel* Label_ICO_OSC;
+    QFrame* Panel_ICO_Dim;
+    QLabel* Label_ICO_Dim;
+    QLabel* Label_ICO_Num; // invisible; holds the value kind
+    QLabel* Label_ICO_Width; // invisible; the digit text width after the last fit
+    QTimer Timer_ICO;
+
+    int Kind() const { return Label_ICO_Num->property("Tag").toInt(); }
+    void Set_Kind(int n);
+    // The value and whether it comes from a recording; only the value label changes, the layout stays.
+    void Set_Value(const QString& text, bool from_recording);
+    void Set_Unit_Line(const QString& text);
+    void Set_Colour(const QColor& colour);
+    // Font sizes of the digits and of the unit line (kept within the fitting bounds).
+    void Set_Font_Sizes(int digit_size, int unit_size);
+    int Digit_Size() const { return Digit_Font_Size; }
+    int Unit_Size() const { return Unit_Font_Size; }
+    // Places the panels for the indicator offset and fits both fonts to them.
+    void ICO_Layout(int offset);
+    // The last size the resize rule accepted.
+    QSize Accepted_Size() const { return Accepted; }
+    void Accept_Size(QSize size) { Accepted = size; }
+    // The re-layout a resize started (Timer_ICO's tick).
+    void Timer_ICOTimer();
+    // Zendar's form of the window: value and unit drawn straight on their panels, without the two labels.
+    void Set_Draw_On_Panels(bool on);
+    bool Draw_On_Panels() const { return On_Panels; }
+
+    // Set by the manager: whether resizes count yet, the re-layout, a right press on the digits, closing.
+    std::function<bool()> Ready;
+    std::function<void()> Relayout;
+    std::function<void()> Right_Press;
+    std::function<void()> Closed;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    // Escape closes the window as its close box does (a dialog would only hide it).
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void ICO_Fit_Fonts();
+
+    QSize Accepted;
+    bool On_Panels = false;
+    int Digit_Font_Size = 40;
+    int Unit_Font_Size = 10;
 };

@@ -1,10 +1,12 @@
 #include "calibration/forms/general_page.h"
+#include "calibration/general_shortcuts.h"
 #include "calibration/injector_panels.h"
 #include "config/text_utilities.h"
 #include "platform/forms/named_controls.h"
 #include <QEvent>
 #include <QGridLayout>
 #include <QVBoxLayout>
+#include <array>
 
 General_Page::General_Page(QWidget* parent)
     : QWidget(parent)
@@ -12,17 +14,93 @@ General_Page::General_Page(QWidget* parent)
     setObjectName(QStringLiteral("TabSheet_General"));
     auto* grid = new QGridLayout(this);
 
-    Panel_GEN_Pressure_Panel = Named_Value_Panel(this, QStringLiteral("Panel_GEN_Pressure_Panel"), tr("Pressure"));
-    Panel_GEN_Temp_Panel = Named_Value_Panel(this, QStringLiteral("Panel_GEN_Temp_Panel"), tr("Temperature"));
-    Panel_GEN_Temp_KR_Panel
-        = Named_Value_Panel(this, QStringLiteral("Panel_GEN_Temp_KR_Panel"), tr("Vaporizer temperature"));
+    auto value_panel = [](QWidget* parent, const char* name, int point_size) {
+        auto* panel = Named<QLabel>(parent, QLatin1String(name), QStringLiteral("0"));
+        panel->setFrameShape(QFrame::Panel);
+        panel->setFrameShadow(QFrame::Sunken);
+        panel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        panel->setMinimumWidth(point_size * 5);
+        QFont font = panel->font();
+        font.setPointSize(point_size);
+        font.setBold(true);
+        panel->setFont(font);
+        return panel;
+    };
+    // A group of values: its caption on top, then one row per value (caption left, value right).
+    auto group = [&](const char* name, const char* caption_name, const QString& caption) {
+        QFrame* frame = Named_Value_Panel(this, QLatin1String(name), caption);
+        auto* label = frame->findChild<QLabel*>();
+        label->setObjectName(QLatin1String(caption_name));
+        QFont font = label->font();
+        font.setBold(true);
+        label->setFont(font);
+        return std::pair { frame, label };
+    };
+    auto add_row = [&](QFrame* frame, const char* caption_name, const QString& caption, const char* panel_name,
+                       QLabel*& caption_label, QLabel*& panel) {
+        auto* layout = static_cast<QVBoxLayout*>(frame->layout());
+        auto* row = new QHBoxLayout;
+        caption_label = Named<QLabel>(frame, QLatin1String(caption_name), caption);
+        panel = value_panel(frame, panel_name, 16);
+        row->addWidget(caption_label, 1);
+        row->addWidget(panel);
+        layout->addLayout(row);
+    };
+
+    std::tie(Panel_GEN_Pressure_Panel, Label_GEN_Pressure)
+        = group("Panel_GEN_Pressure_Panel", "Label_GEN_Pressure", tr("Pressure (bar)"));
+    add_row(Panel_GEN_Pressure_Panel, "Label_GEN_PressVap", tr("Vaporizer"), "Panel_GEN_PressVap", Label_GEN_PressVap,
+        Panel_GEN_PressVap);
+    add_row(Panel_GEN_Pressure_Panel, "Label_GEN_PressColl", tr("Manifold"), "Panel_GEN_PressColl", Label_GEN_PressColl,
+        Panel_GEN_PressColl);
+    add_row(Panel_GEN_Pressure_Panel, "Label_GEN_PressDiff", tr("Differential"), "Panel_GEN_PressDiff",
+        Label_GEN_PressDiff, Panel_GEN_PressDiff);
+    std::tie(Panel_GEN_Temp_Panel, Label_GEN_Temp)
+        = group("Panel_GEN_Temp_Panel", "Label_GEN_Temp", tr("Temperature (\u00B0C)"));
+    add_row(Panel_GEN_Temp_Panel, "Label_GEN_TempVap", tr("Vaporizer"), "Panel_GEN_TempVap", Label_GEN_TempVap,
+        Panel_GEN_TempVap);
+    add_row(Panel_GEN_Temp_Panel, "Label_GEN_TempGas", tr("Gas"), "Panel_GEN_TempGas", Label_GEN_TempGas,
+        Panel_GEN_TempGas);
+    add_row(Panel_GEN_Temp_Panel, "Label_GEN_TempInside", tr("ECU"), "Panel_GEN_TempInside", Label_GEN_TempInside,
+        Panel_GEN_TempInside);
+    std::tie(Panel_GEN_Temp_KR_Panel, Label_GEN_Temp_KR)
+        = group("Panel_GEN_Temp_KR_Panel", "Label_GEN_Temp_KR", tr("Temperature (\u00B0C)"));
+    add_row(Panel_GEN_Temp_KR_Panel, "Label_GEN_TempVap_KR", tr("Vaporizer"), "Panel_GEN_TempVap_KR",
+        Label_GEN_TempVap_KR, Panel_GEN_TempVap_KR);
     Panel_GEN_Temp_KR_Panel->setVisible(false);
-    grid->addWidget(Panel_GEN_Pressure_Panel, 0, 0);
-    grid->addWidget(Panel_GEN_Temp_Panel, 0, 1);
-    grid->addWidget(Panel_GEN_Temp_KR_Panel, 0, 2);
+    std::tie(Panel_GEN_Voltage_Panel, Label_GEN_Voltage)
+        = group("Panel_GEN_Voltage_Panel", "Label_GEN_Voltage", tr("Voltage (V)"));
+    add_row(
+        Panel_GEN_Voltage_Panel, "Label_GEN_Power", tr("Power"), "Panel_GEN_Power", Label_GEN_Power, Panel_GEN_Power);
+    add_row(Panel_GEN_Voltage_Panel, "Label_GEN_Lambda", tr("Lambda (V)"), "Panel_GEN_Lambda", Label_GEN_Lambda,
+        Panel_GEN_Lambda);
+    for (QFrame* frame :
+        { Panel_GEN_Pressure_Panel, Panel_GEN_Temp_Panel, Panel_GEN_Temp_KR_Panel, Panel_GEN_Voltage_Panel })
+        static_cast<QVBoxLayout*>(frame->layout())->addStretch();
+
+    auto* rpm = Named<QFrame>(this, QStringLiteral("Panel_GEN_RPM_Panel"));
+    rpm->setFrameShape(QFrame::StyledPanel);
+    auto* rpm_layout = new QVBoxLayout(rpm);
+    Label_GEN_RPM = Named<QLabel>(rpm, QStringLiteral("Label_GEN_RPM"), tr("R.P.M."));
+    Label_GEN_RPM->setAlignment(Qt::AlignCenter);
+    {
+        QFont font = Label_GEN_RPM->font();
+        font.setBold(true);
+        Label_GEN_RPM->setFont(font);
+    }
+    Panel_GEN_RPM = value_panel(rpm, "Panel_GEN_RPM", 32);
+    Panel_GEN_RPM->setAlignment(Qt::AlignCenter);
+    rpm_layout->addWidget(Label_GEN_RPM);
+    rpm_layout->addWidget(Panel_GEN_RPM, 1);
+
+    grid->addWidget(rpm, 0, 0);
+    grid->addWidget(Panel_GEN_Voltage_Panel, 0, 1);
+    grid->addWidget(Panel_GEN_Pressure_Panel, 0, 2);
+    grid->addWidget(Panel_GEN_Temp_Panel, 0, 3);
+    grid->addWidget(Panel_GEN_Temp_KR_Panel, 0, 4);
 
     Image_GEN_Lambda = new Lambda_Trend_Image(QStringLiteral("Image_GEN_Lambda"), 100, this);
-    grid->addWidget(Image_GEN_Lambda, 1, 0, 1, 3);
+    grid->addWidget(Image_GEN_Lambda, 1, 0, 1, 5);
 
     Panel_GEN_Jets = Named<QFrame>(this, QStringLiteral("Panel_GEN_Jets"));
     auto* jets = new QVBoxLayout(Panel_GEN_Jets);
@@ -31,33 +109,54 @@ General_Page::General_Page(QWidget* parent)
     Image_GEN_Jets->setFixedSize(300, 16);
     jets->addWidget(Image_GEN_Jets);
     Panel_GEN_Jets->setVisible(false);
-    grid->addWidget(Panel_GEN_Jets, 2, 0, 1, 3, Qt::AlignHCenter);
+    grid->addWidget(Panel_GEN_Jets, 2, 0, 1, 5, Qt::AlignHCenter);
 
     auto* averaging = new QHBoxLayout;
     CheckBox_GEN_Averaging = Named<QCheckBox>(this, QStringLiteral("CheckBox_GEN_Averaging"), tr("Averaging"));
     Button_GEN_Averaging_Petrol_Gas
-        = Named<QPushButton>(this, QStringLiteral("Button_GEN_Averaging_Petrol_Gas"), tr("Averaging"));
+        = Named<QPushButton>(this, QStringLiteral("Button_GEN_Averaging_Petrol_Gas"), QStringLiteral("A"));
     Button_GEN_Averaging_Petrol_Gas->setCheckable(true);
     averaging->addWidget(CheckBox_GEN_Averaging);
     averaging->addWidget(Button_GEN_Averaging_Petrol_Gas);
+    Button_GEN_Injection_Diagram = Named<QPushButton>(this, QStringLiteral("Button_GEN_Injection_Diagram"), tr("D"));
+    Button_GEN_Idle_Run_Correction
+        = Named<QPushButton>(this, QStringLiteral("Button_GEN_Idle_Run_Correction"), QStringLiteral("="));
+    for (QPushButton* b : { Button_GEN_Injection_Diagram, Button_GEN_Idle_Run_Correction })
+        b->setFixedWidth(34);
+    // Usable once the idle run's averages of both modes are complete.
+    Button_GEN_Idle_Run_Correction->setEnabled(false);
+    averaging->addWidget(Button_GEN_Injection_Diagram);
+    averaging->addWidget(Button_GEN_Idle_Run_Correction);
     averaging->addStretch();
     Button_GEN_Inject_Set = Named<QPushButton>(this, QStringLiteral("Button_GEN_Inject_Set"), tr("Inject manual"));
     Button_GEN_Inject_Set->setCheckable(true);
     // Only firmware with the injector-set capability enables it.
     Button_GEN_Inject_Set->setEnabled(false);
     averaging->addWidget(Button_GEN_Inject_Set);
-    grid->addLayout(averaging, 3, 0, 1, 3);
+    grid->addLayout(averaging, 3, 0, 1, 5);
 
-    auto* injectors = new QHBoxLayout;
+    auto* injectors = new QGridLayout;
+    Label_GEN_GAS = Named<QLabel>(this, QStringLiteral("Label_GEN_GAS"), tr("Gas (ms)"));
+    Label_GEN_PETROL = Named<QLabel>(this, QStringLiteral("Label_GEN_PETROL"), tr("Petrol (ms)"));
     Panel_GEN_Gas_Injectors = Named<QFrame>(this, QStringLiteral("Panel_GEN_Gas_Injectors"));
     Panel_GEN_Petrol_Injectors = Named<QFrame>(this, QStringLiteral("Panel_GEN_Petrol_Injectors"));
+    int column = 0;
+    for (QLabel* caption : { Label_GEN_GAS, Label_GEN_PETROL }) {
+        QFont font = caption->font();
+        font.setBold(true);
+        caption->setFont(font);
+        caption->setAlignment(Qt::AlignCenter);
+        injectors->addWidget(caption, 0, column++);
+    }
+    column = 0;
     for (QFrame* panel : { Panel_GEN_Gas_Injectors, Panel_GEN_Petrol_Injectors }) {
         panel->setFrameShape(QFrame::StyledPanel);
         panel->setMinimumSize(360, 220);
         panel->setAutoFillBackground(true);
-        injectors->addWidget(panel);
+        injectors->addWidget(panel, 1, column++);
     }
-    grid->addLayout(injectors, 4, 0, 1, 3);
+    injectors->setRowStretch(1, 1);
+    grid->addLayout(injectors, 4, 0, 1, 5);
     Panel_GEN_Inject_Set = Named<QLabel>(this, QStringLiteral("Panel_GEN_Inject_Set"));
     Panel_GEN_Inject_Set->setAlignment(Qt::AlignCenter);
     Panel_GEN_Inject_Set->setWordWrap(true);
@@ -74,10 +173,11 @@ General_Page::General_Page(QWidget* parent)
         Panel_GEN_Inject_Set->setFont(font);
     }
     Panel_GEN_Inject_Set->hide();
-    grid->addWidget(Panel_GEN_Inject_Set, 5, 0, 1, 3);
+    grid->addWidget(Panel_GEN_Inject_Set, 5, 0, 1, 5);
     Panel_GEN_Petrol_Injectors->installEventFilter(this);
     Panel_GEN_Gas_Injectors->installEventFilter(this);
     grid->setRowStretch(1, 1);
+    grid->setRowStretch(4, 2);
 }
 
 void General_Page::GEN_Inject_Set_Mode(const QString& panel_text)
@@ -141,7 +241,7 @@ void General_Page::GEN_Create_Injector_Panels(int cylinders, const QString& preh
         const int top = layout.Row_Top(i);
         Injector_Row row;
         row.Gas_Time = bevel(Panel_GEN_Gas_Injectors, 8, top, w);
-        row.Gas_Time->setObjectName(QStringLiteral("Label_GEN_Gas_Time%1").arg(i));
+        row.Gas_Time->setObjectName(GEN_Gas_Time_Label(i));
         const int gas_width = Panel_GEN_Gas_Injectors->width();
         row.Gas_Gauge = gauge(Panel_GEN_Gas_Injectors, w + 16, top, gas_width - 8 - (w + 16));
         row.Preheating = new QLabel(Preheating_Text, Panel_GEN_Gas_Injectors);
@@ -149,7 +249,9 @@ void General_Page::GEN_Create_Injector_Panels(int cylinders, const QString& preh
         row.Preheating->setGeometry(row.Gas_Gauge->geometry());
         row.Preheating->hide();
         row.Petrol_Time = bevel(Panel_GEN_Petrol_Injectors, 8, top, w);
+        row.Petrol_Time->setObjectName(GEN_Petrol_Time_Label(i));
         row.Petrol_Time_Gas = bevel(Panel_GEN_Petrol_Injectors, w + 16, top, w);
+        row.Petrol_Time_Gas->setObjectName(GEN_Petrol_Gas_Time_Label(i));
         row.Petrol_Gauge = gauge(Panel_GEN_Petrol_Injectors, 2 * w + 24, top, width - 8 - (2 * w + 24));
         Rows.push_back(row);
     }
@@ -194,4 +296,83 @@ bool General_Page::eventFilter(QObject* watched, QEvent* event)
         && Built_Cylinders > 0)
         GEN_Create_Injector_Panels(Built_Cylinders);
     return QWidget::eventFilter(watched, event);
+}
+
+void General_Page::GEN_Show_Live_Values(const Live_Values& v)
+{
+    Panel_GEN_RPM->setText(QString::number(v.RPM));
+    Panel_GEN_PressVap->setText(Format_Pressure_Value(v.Pressure_Vap));
+    Panel_GEN_PressColl->setText(Format_Pressure_Value(v.Pressure_Coll));
+    Panel_GEN_PressDiff->setText(Format_Pressure_Value(v.Pressure_Diff));
+    const QString vaporizer = Format_Temperature_Value(v.Temp_Vap);
+    Panel_GEN_TempVap->setText(vaporizer);
+    Panel_GEN_TempVap_KR->setText(vaporizer);
+    Panel_GEN_TempGas->setText(Format_Temperature_Value(v.Temp_Gas));
+    Panel_GEN_TempInside->setText(Format_Temperature_Value(v.Temp_Inside));
+    Panel_GEN_Power->setText(Format_Power_Value(v.Power));
+    if (v.Lambda_Sensor)
+        Panel_GEN_Lambda->setText(Format_Lambda_Value(v.Lambda));
+}
+
+void General_Page::GEN_Apply_Texts(const std::function<QString(const QString&)>& text)
+{
+    // Value captions take the texts of the unit keys they share with the indicator windows.
+    const std::pair<QLabel*, const char*> captions[] = {
+        { Label_GEN_RPM, "Label_GEN_RPM" },
+        { Label_GEN_Pressure, "Label_GEN_Pressure" },
+        { Label_GEN_PressVap, "Label_GEN_PressureVap" },
+        { Label_GEN_PressColl, "Label_GEN_PressureCollector" },
+        { Label_GEN_PressDiff, "Label_GEN_PressureDifferent" },
+        { Label_GEN_Temp, "Label_GEN_Temp" },
+        { Label_GEN_TempVap, "Label_GEN_TempVap" },
+        { Label_GEN_TempGas, "Label_GEN_TempGas" },
+        { Label_GEN_TempInside, "Label_GEN_TempInside" },
+        { Label_GEN_Temp_KR, "Label_GEN_Temp" },
+        { Label_GEN_TempVap_KR, "Label_GEN_TempVap" },
+        { Label_GEN_Voltage, "Label_GEN_Voltage" },
+        { Label_GEN_Power, "Label_GEN_Power" },
+        { Label_GEN_Lambda, "Label_GEN_Liambda" },
+        { Label_GEN_GAS, "Label_GEN_GAS" },
+        { Label_GEN_PETROL, "Label_GEN_PETROL" },
+    };
+    for (const auto& [label, key] : captions) {
+        const QString t = text(QLatin1String(key));
+        if (!t.isEmpty() && t != QLatin1String(key))
+            label->setText(t);
+    }
+}
+
+std::vector<QWidget*> General_Page::Shortcut_Controls() const
+{
+    std::vector<QWidget*> controls = { Label_GEN_RPM, Panel_GEN_RPM, Label_GEN_PETROL, Label_GEN_GAS, Label_GEN_TempVap,
+        Panel_GEN_TempVap, Label_GEN_TempVap_KR, Panel_GEN_TempVap_KR, Label_GEN_TempGas, Panel_GEN_TempGas,
+        Label_GEN_TempInside, Panel_GEN_TempInside, Label_GEN_PressVap, Panel_GEN_PressVap, Label_GEN_PressColl,
+        Panel_GEN_PressColl, Label_GEN_PressDiff, Panel_GEN_PressDiff, Label_GEN_Power, Panel_GEN_Power,
+        Label_GEN_Lambda, Panel_GEN_Lambda, Image_GEN_Lambda, Label_GEN_Pressure };
+    for (const Injector_Row& row : Rows)
+        controls.insert(controls.end(), { row.Gas_Time, row.Petrol_Time, row.Petrol_Time_Gas });
+    return controls;
+}
+
+void General_Page::GEN_Blink_Labels(bool gas_side, const QColor& colour, bool opaque)
+{
+    for (const Injector_Row& row : Rows) {
+        const std::array<QLabel*, 2> labels = gas_side ? std::array<QLabel*, 2> { row.Gas_Time, nullptr }
+                                                       : std::array { row.Petrol_Time, row.Petrol_Time_Gas };
+        for (QLabel* label : labels) {
+            if (!label)
+                continue;
+            QPalette palette = label->palette();
+            palette.setColor(QPalette::WindowText, colour);
+            label->setPalette(palette);
+            label->setAutoFillBackground(opaque);
+        }
+    }
+}
+
+void General_Page::GEN_Labels_Transparent()
+{
+    for (const Injector_Row& row : Rows)
+        for (QLabel* label : { row.Gas_Time, row.Petrol_Time, row.Petrol_Time_Gas })
+            label->setAutoFillBackground(false);
 }

@@ -6,6 +6,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QWidget>
+#include <functional>
 #include <vector>
 
 // The General page (TabSheet_General) of the main window.
@@ -23,6 +24,57 @@ public:
     QFrame* Panel_GEN_Pressure_Panel;
     QFrame* Panel_GEN_Temp_Panel;
     QFrame* Panel_GEN_Temp_KR_Panel;
+    QFrame* Panel_GEN_Voltage_Panel;
+
+    // The live values: a caption and a value panel each; the captions of the groups.
+    QLabel* Label_GEN_RPM;
+    QLabel* Panel_GEN_RPM;
+    QLabel* Label_GEN_Pressure;
+    QLabel* Label_GEN_PressVap;
+    QLabel* Panel_GEN_PressVap;
+    QLabel* Label_GEN_PressColl;
+    QLabel* Panel_GEN_PressColl;
+    QLabel* Label_GEN_PressDiff;
+    QLabel* Panel_GEN_PressDiff;
+    QLabel* Label_GEN_Temp;
+    QLabel* Label_GEN_TempVap;
+    QLabel* Panel_GEN_TempVap;
+    QLabel* Label_GEN_TempGas;
+    QLabel* Panel_GEN_TempGas;
+    QLabel* Label_GEN_TempInside;
+    QLabel* Panel_GEN_TempInside;
+    QLabel* Label_GEN_Temp_KR;
+    QLabel* Label_GEN_TempVap_KR;
+    QLabel* Panel_GEN_TempVap_KR;
+    QLabel* Label_GEN_Voltage;
+    QLabel* Label_GEN_Power;
+    QLabel* Panel_GEN_Power;
+    QLabel* Label_GEN_Lambda;
+    QLabel* Panel_GEN_Lambda;
+    QLabel* Label_GEN_PETROL;
+    QLabel* Label_GEN_GAS;
+    // "D" rebuilds the injector panels; "=" applies the idle-run correction.
+    QPushButton* Button_GEN_Injection_Diagram;
+    QPushButton* Button_GEN_Idle_Run_Correction;
+
+    // The General row of the page refresh: texts by the display formats.
+    struct Live_Values {
+        int RPM = 0;
+        int Pressure_Vap = 0, Pressure_Coll = 0, Pressure_Diff = 0; // bar x 100
+        int Temp_Vap = 0, Temp_Gas = 0, Temp_Inside = 0; // degrees C x 10
+        int Power = 0; // x 100
+        int Lambda = 0; // volts x 100
+        bool Lambda_Sensor = false; // the lambda value only with the sensor
+    };
+    void GEN_Show_Live_Values(const Live_Values& values);
+    // The captions in the current language.
+    void GEN_Apply_Texts(const std::function<QString(const QString&)>& text);
+    // The controls a mouse press on which the page's shortcuts handle (the per-cylinder labels included).
+    std::vector<QWidget*> Shortcut_Controls() const;
+
+    // The averaging blink: the labels of one side in a font colour, opaque or transparent; all transparent again.
+    void GEN_Blink_Labels(bool gas_side, const QColor& colour, bool opaque);
+    void GEN_Labels_Transparent();
 
     void Lambda_Plot_GEN_Reset(int lambda_factor) { Image_GEN_Lambda->Reset(lambda_factor); }
     void Lambda_Plot_GEN_Add(int lambda) { Image_GEN_Lambda->Add(lambda); }

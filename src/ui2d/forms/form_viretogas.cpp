@@ -35,6 +35,7 @@
 #include "ui2d/forms/form_qg_input.h"
 #include "ui2d/forms/rpm_grid_editor_services_2d.h"
 #include "ui2d/forms/settings_page.h"
+#include "ui2d/forms/viretogas_general.h"
 #include "ui2d/forms/viretogas_rpm_windows.h"
 #include "ui2d/forms/viretogas_windows.h"
 #include <QApplication>
@@ -60,6 +61,17 @@ void Attach_Oscilloscope(TForm_ViretoGAS& window);
 
 namespace
 {
+// A bevelled panel of the bottom bar that holds one status label.
+QFrame* Status_Panel(QWidget* parent, const QString& name)
+{
+    auto* panel = Named<QFrame>(parent, name);
+    panel->setFrameShape(QFrame::Panel);
+    panel->setFrameShadow(QFrame::Sunken);
+    auto* layout = new QHBoxLayout(panel);
+    layout->setContentsMargins(1, 1, 1, 1);
+    return panel;
+}
+
 // Pending requests of the window's buttons.
 constexpr uint8_t Request_Petrol_Inject_Set = 7; // all cylinders to petrol, with the injector-set flag
 constexpr uint8_t Request_Clear_Errors = 14; // the controller's error memory cleared
@@ -159,11 +171,30 @@ TForm_ViretoGAS::TForm_ViretoGAS(Program_Context& context, QWidget* parent)
 
     // The window previews every key of its controls.
     qApp->installEventFilter(this);
+    Use_Event_Timer(std::make_unique<QTimer_Event_Timer>());
     FormCreate();
+    General = new ViretoGAS_General(*this);
+}
+
+void TForm_ViretoGAS::Use_Event_Timer(std::unique_ptr<Event_Timer> timer)
+{
+    Event_Queue.reset();
+    Timer_Event = std::move(timer);
+    Event_Queue = std::make_unique<Delayed_Event_Queue>(*this, *Timer_Event);
+    if (auto* qt_timer = dynamic_cast<QTimer_Event_Timer*>(Timer_Event.get()))
+        qt_timer->Attach(*Event_Queue);
+}
+
+void TForm_ViretoGAS::Select_General_Page()
+{
+    PageControl_ViretoGAS->setCurrentWidget(TabSheet_General);
 }
 
 TForm_ViretoGAS::~TForm_ViretoGAS()
 {
+    // It reaches the window's pages while it goes.
+    delete General;
+    General = nullptr;
     qApp->removeEventFilter(this);
 }
 
@@ -173,9 +204,15 @@ void TForm_ViretoGAS::Build_Bottom_Bar(QWidget* parent)
     Panel_Bar->setFrameShape(QFrame::StyledPanel);
     auto* bar = new QHBoxLayout(Panel_Bar);
     bar->setContentsMargins(4, 2, 4, 2);
-    Button_WorkMode = Named<QPushButton>(Panel_Bar, QStringLiteral("Button_WorkMode"), tr("Automatic"));
-    Button_WorkMode->setMinimumWidth(110);
+    Button_WorkMode = Named<QPushButton>(Panel_Bar, QStringLiteral("Button_WorkMode"), tr("&Mode"));
     bar->addWidget(Button_WorkMode);
+    Panel_WorkMode = Status_Panel(Panel_Bar, QStringLiteral("Panel_WorkMode"));
+    Label_WorkMode = Named<QLabel>(Panel_WorkMode, QStringLiteral("Label_WorkMode"), QStringLiteral(" "));
+    Label_WorkMode->setMinimumWidth(100);
+    Label_WorkMode->setAlignment(Qt::AlignCenter);
+    Label_WorkMode->setAutoFillBackground(true);
+    Panel_WorkMode->layout()->addWidget(Label_WorkMode);
+    bar->addWidget(Panel_WorkMode);
     bar->addSpacing(12);
     for (int i = 0; i < 8; ++i) {
         Button_Gas_Fors[i]
@@ -210,25 +247,30 @@ void TForm_ViretoGAS::Build_Bottom_Bar(QWidget* parent)
     lamp_layout->addWidget(Label_ProtokolStatus);
     Panel_ProtokolStatus->setVisible(false);
     bar->addWidget(Panel_ProtokolStatus);
-    Label_ConnectStatus = Named<QLabel>(Panel_Bar, QStringLiteral("Label_ConnectStatus"), QStringLiteral(" "));
+    // Each status label lies on a panel of its own, which takes the presses.
+    Panel_ConnectStatus = Status_Panel(Panel_Bar, QStringLiteral("Panel_ConnectStatus"));
+    Label_ConnectStatus
+        = Named<QLabel>(Panel_ConnectStatus, QStringLiteral("Label_ConnectStatus"), QStringLiteral(" "));
     Label_ConnectStatus->setMinimumWidth(140);
     Label_ConnectStatus->setAlignment(Qt::AlignCenter);
-    Label_ConnectStatus->setFrameShape(QFrame::StyledPanel);
     Label_ConnectStatus->setAutoFillBackground(true);
-    bar->addWidget(Label_ConnectStatus);
-    Label_ConnectStatus_PerCent
-        = Named<QLabel>(Panel_Bar, QStringLiteral("Label_ConnectStatus_PerCent"), QStringLiteral("0%"));
+    Panel_ConnectStatus->layout()->addWidget(Label_ConnectStatus);
+    bar->addWidget(Panel_ConnectStatus);
+    Panel_ConnectStatus_PerCent = Status_Panel(Panel_Bar, QStringLiteral("Panel_ConnectStatus_PerCent"));
+    Label_ConnectStatus_PerCent = Named<QLabel>(
+        Panel_ConnectStatus_PerCent, QStringLiteral("Label_ConnectStatus_PerCent"), QStringLiteral("0%"));
     Label_ConnectStatus_PerCent->setFixedWidth(44);
     Label_ConnectStatus_PerCent->setAlignment(Qt::AlignCenter);
-    Label_ConnectStatus_PerCent->setFrameShape(QFrame::StyledPanel);
     Label_ConnectStatus_PerCent->setAutoFillBackground(true);
-    bar->addWidget(Label_ConnectStatus_PerCent);
-    Label_PortStatus = Named<QLabel>(Panel_Bar, QStringLiteral("Label_PortStatus"), QStringLiteral(" "));
+    Panel_ConnectStatus_PerCent->layout()->addWidget(Label_ConnectStatus_PerCent);
+    bar->addWidget(Panel_ConnectStatus_PerCent);
+    Panel_PortStatus = Status_Panel(Panel_Bar, QStringLiteral("Panel_PortStatus"));
+    Label_PortStatus = Named<QLabel>(Panel_PortStatus, QStringLiteral("Label_PortStatus"), QStringLiteral(" "));
     Label_PortStatus->setAutoFillBackground(true);
     Label_PortStatus->setMinimumWidth(120);
     Label_PortStatus->setAlignment(Qt::AlignCenter);
-    Label_PortStatus->setFrameShape(QFrame::StyledPanel);
-    bar->addWidget(Label_PortStatus);
+    Panel_PortStatus->layout()->addWidget(Label_PortStatus);
+    bar->addWidget(Panel_PortStatus);
 }
 
 void TForm_ViretoGAS::Build_New_Car_Panel(QWidget* parent)
@@ -384,6 +426,9 @@ void TForm_ViretoGAS::FormShow()
         return;
     Shown_Once = true;
     setWindowTitle(Title);
+    // The indicator windows open where they were, above the window.
+    if (General)
+        General->Indicators().ICO_Load_Settings_File();
 }
 
 void TForm_ViretoGAS::FormActivate()
@@ -966,6 +1011,8 @@ void TForm_ViretoGAS::Show_Disconnected_State()
     TabSheet_Settings->Button_Select_ComPort->setVisible(true);
     if (Windows && Windows->Form_MiniCFG)
         Windows->Form_MiniCFG->close();
+    if (General)
+        General->Blinkers().Stop_Averaging_Blink();
 }
 
 void TForm_ViretoGAS::Show_Port_Status(const QString& text, int colour_item)
@@ -1018,6 +1065,8 @@ void TForm_ViretoGAS::Show_Transfer_Failed()
 
 void TForm_ViretoGAS::Refresh_Live_Displays()
 {
+    if (General)
+        General->Refresh_Displays();
     if (Windows)
         Tick_RPM_Scaler_And_Detection(Context, *Windows);
 }

@@ -2,6 +2,7 @@
 #include "config/car_file.h"
 #include "link/link_view.h"
 #include "link/status_ring.h"
+#include "program/delayed_event_queue.h"
 #include "ui2d/key_commands.h"
 #include <QCheckBox>
 #include <QFrame>
@@ -12,6 +13,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <array>
+#include <memory>
 
 class Program_Context;
 struct ViretoGAS_Windows;
@@ -26,6 +28,7 @@ class Errors_Page;
 class Settings_Page;
 class About_Page;
 class RPM_Grid_Editor;
+class ViretoGAS_General;
 
 // Keeps a window on the screen: a saved position that lies off the screen (another monitor, a smaller
 // screen) is moved back onto it.
@@ -37,7 +40,11 @@ QString Help_Document_Path(const QString& help_folder, int page, int inner_page,
 
 // The 2D main window: the page control with its eight pages, the bottom bar and the new-car start panel. The
 // pages are classes of the areas that own them; this window composes them and holds what is common.
-class TForm_ViretoGAS : public QMainWindow, public Status_Display, public Status_Timer, public Link_View
+class TForm_ViretoGAS : public QMainWindow,
+                        public Status_Display,
+                        public Status_Timer,
+                        public Link_View,
+                        public Delayed_Event_Handler
 {
     Q_OBJECT
 public:
@@ -63,10 +70,18 @@ public:
     About_Page* TabSheet_About;
     // The RPM-dependence grid's editor in the Configuration page's Panel_CFG_Depend.
     RPM_Grid_Editor* Grid_Editor = nullptr;
+    // The General page's refresh, shortcuts, indicator windows and blink timers.
+    ViretoGAS_General* General = nullptr;
 
     // Bottom bar.
     QFrame* Panel_Bar;
     QPushButton* Button_WorkMode;
+    // The work mode the controller reports.
+    QFrame* Panel_WorkMode;
+    QLabel* Label_WorkMode;
+    QFrame* Panel_PortStatus;
+    QFrame* Panel_ConnectStatus;
+    QFrame* Panel_ConnectStatus_PerCent;
     std::array<QPushButton*, 8> Button_Gas_Fors; // Button_Gas_Fors1 .. Button_Gas_Fors8
     QPushButton* Button_Gas_Fors_All;
     QPushButton* Button_Input;
@@ -87,6 +102,18 @@ public:
 
     QTimer Timer_Resize;
     QTimer Timer_Error;
+
+    // The delayed-event queue on Timer_Event.
+    void Queue_Event(uint8_t kind, int delay_ms) { Event_Queue->Queue_Event(kind, delay_ms); }
+    Delayed_Event_Queue& Events() { return *Event_Queue; }
+    // Another timer for the queue (tests drive it); the queue starts empty on it.
+    void Use_Event_Timer(std::unique_ptr<Event_Timer> timer);
+    void Skin_Start_Begin() override { }
+    void Skin_Start_End() override { }
+    void Skin_Apply_Begin() override { }
+    void Skin_Apply_End() override { }
+    void Select_General_Page() override;
+    void Apply_Colors_Main_Window() override { }
 
     // Status ring display and its rotation timer.
     void Show_Status(const Status_Colour& colour, const QString& text) override;
@@ -228,4 +255,6 @@ private:
     QSize Size_Remembered;
     QSize Client_Size_Created;
     Key_Action Last_Action;
+    std::unique_ptr<Event_Timer> Timer_Event;
+    std::unique_ptr<Delayed_Event_Queue> Event_Queue;
 };

@@ -9,6 +9,7 @@
 #include "program/program_context.h"
 #include "ui2d/forms/errors_page.h"
 #include "ui2d/forms/form_viretogas.h"
+#include "ui2d/forms/viretogas_general.h"
 #include "ui2d/forms/viretogas_rpm_windows.h"
 #include "ui2d/forms/viretogas_windows.h"
 #include <QLabel>
@@ -134,14 +135,27 @@ void ViretoGAS_Link_Host::Show_Transmit_Progress(int progress, int maximum)
 void ViretoGAS_Link_Host::Show_Work_Mode(const QString& key, int background_item, int text_item)
 {
     Work_Mode = key;
-    Window.Button_WorkMode->setText(Lang_Text(key));
+    Window.Label_WorkMode->setText(Lang_Text(key));
     if (!Context.Language)
         return;
     const Color_Items& colours = Context.Language->Colors();
-    QPalette palette = Window.Button_WorkMode->palette();
-    palette.setColor(QPalette::Button, Colour_To_QColor(colours.Get_Color_Item(background_item), palette));
-    palette.setColor(QPalette::ButtonText, Colour_To_QColor(colours.Get_Color_Item(text_item), palette));
-    Window.Button_WorkMode->setPalette(palette);
+    QPalette palette = Window.Label_WorkMode->palette();
+    palette.setColor(QPalette::Window, Colour_To_QColor(colours.Get_Color_Item(background_item), palette));
+    palette.setColor(QPalette::WindowText, Colour_To_QColor(colours.Get_Color_Item(text_item), palette));
+    Window.Label_WorkMode->setPalette(palette);
+}
+
+void ViretoGAS_Link_Host::Set_Automat_Blink(bool on)
+{
+    if (Window.General)
+        Window.General->Blinkers().Set_Automat_Blink(on);
+}
+
+void ViretoGAS_Link_Host::Restart_Averaging()
+{
+    // The labels blink until the new averages are full.
+    if (Window.General && Averaging_On())
+        Window.General->Blinkers().Start_Averaging_Blink();
 }
 
 void ViretoGAS_Link_Host::Set_Level_LEDs(const Level_LEDs& lit)

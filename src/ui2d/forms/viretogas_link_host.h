@@ -23,6 +23,8 @@ public:
     void Enable_All_Param_Controls(bool on) override;
 
     void Show_Work_Mode(const QString& key, int background_item, int text_item) override;
+    void Set_Automat_Blink(bool on) override;
+    void Restart_Averaging() override;
     void Set_Level_LEDs(const Level_LEDs& lit) override;
     void Show_Level_Mode(const QString& key, const QString& hint_key) override;
     void Show_Error_Memo(const QStringList& keys) override;
