@@ -143,11 +143,12 @@ void Password_Lock::Set_Password(const QByteArray& password, const Password_Info
     Apply();
 }
 
-void Password_Lock::Clear_Password()
+void Password_Lock::Clear_Password(const QByteArray& date)
 {
-    // The block then written holds no password and the information as last built.
     PSW_Password.clear();
     Fields = {};
+    Fields.Date = date;
+    PSW_Info = Build_Password_Info(Fields);
     PSW_Access = true;
     Apply();
 }

@@ -110,10 +110,12 @@ TEST(Password_Lock, ClearedBlockHasNoPasswordBytes)
     fields.Name = "Ann";
     lock.Set_Password("pw", fields);
     EXPECT_EQ(lock.Block_For_Writing()[0], 'p');
-    lock.Clear_Password();
+    lock.Clear_Password("15.12.2026");
     const Password_Block block = lock.Block_For_Writing();
     for (int i = 0; i < Password_Length; ++i)
         EXPECT_EQ(block[size_t(i)], 0xFF);
-    // The information as last built stays.
-    EXPECT_EQ(block[8], '2');
+    // The information is rebuilt: today's date alone, the old name gone.
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(block.data()) + 8, 10), "15.12.2026");
+    for (size_t i = 18; i < block.size(); ++i)
+        EXPECT_EQ(block[i], 0xFF) << i;
 }

@@ -18,7 +18,7 @@
 #include "ui2d/forms/form_font.h"
 #include "ui2d/forms/form_minicfg.h"
 #include "ui2d/forms/form_ny.h"
-#include "ui2d/forms/form_psw.h"
+#include "program/forms/form_psw.h"
 #include "ui2d/forms/form_qg_input.h"
 #include "ui2d/forms/form_viretogas.h"
 #include "ui2d/forms/viretogas_windows.h"
