@@ -1,6 +1,7 @@
 // The controller's password block and the lock it decides.
 #include "link/password_lock.h"
 #include <QSet>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace
@@ -118,4 +119,24 @@ TEST(Password_Lock, ClearedBlockHasNoPasswordBytes)
     EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(block.data()) + 8, 10), "15.12.2026");
     for (size_t i = 18; i < block.size(); ++i)
         EXPECT_EQ(block[i], 0xFF) << i;
+}
+
+TEST(Password_Block, FullBudgetAndEightCharacterPasswordLeaveNoPadding)
+{
+    Password_Info_Fields fields;
+    fields.Date = "05.01.2026";
+    fields.Name = QByteArray(20, 'N');
+    fields.Phone = QByteArray(10, '5');
+    fields.Comments = { QByteArray(10, 'c') };
+    const QByteArray info = Build_Password_Info(fields);
+    EXPECT_EQ(info.size(), Password_Info_Length);
+    const Password_Block block = Encode_Password_Block("12345678", info);
+    EXPECT_EQ(std::count(block.begin(), block.end(), 0xFF), 0);
+    const Password_Block_Content content = Decode_Password_Block(block);
+    EXPECT_EQ(content.Password, "12345678");
+    const Password_Info_Fields back = Split_Password_Info(content.Info);
+    EXPECT_EQ(back.Date, fields.Date);
+    EXPECT_EQ(back.Name, fields.Name);
+    EXPECT_EQ(back.Phone, fields.Phone);
+    EXPECT_EQ(back.Comments, fields.Comments);
 }

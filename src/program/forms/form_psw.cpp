@@ -352,7 +352,8 @@ void TForm_PSW::FormActivate()
     // The long caption wraps within the button.
     const QString text = Text(QStringLiteral("Button_PSW_Default"));
     const QFontMetrics metrics(Button_PSW_Default->font());
-    const int width = std::max(120, Button_PSW_Default->width() - 16);
+    // Before the first layout the button has no width of its own: the panel's is taken then.
+    const int width = std::max({ 120, Button_PSW_Default->width(), this->width() - 40 }) - 16;
     QStringList lines;
     QString line;
     for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {

@@ -54,6 +54,8 @@ public:
     explicit TForm_PSW(QWidget* parent = nullptr);
 
     void Attach(Password_Lock* lock, PSW_Window_Links links);
+    // The links as attached (a test answers the confirmation through them).
+    PSW_Window_Links& Window_Links() { return Links; }
 
     // Shows the window; `not_show_box` with the "do not show" box of the warning panel.
     void Show_PSW(bool not_show_box);

@@ -180,9 +180,9 @@ void ViretoGAS_Program::Start_Link_Session()
         const uint8_t rx_length = uint8_t(rx);
         TForm_QG_Error::Main_Fields fields;
         fields.Tx_Count = Exchange_Log::Field_Text(&tx_length, 1);
-        fields.Tx_Bytes = Exchange_Log::Field_Text(link.Tx_Sent_Buffer.data(), tx);
+        fields.Tx_Bytes = Exchange_Log::Frame_Text(link.Tx_Sent_Buffer.data(), tx);
         fields.Rx_Count = Exchange_Log::Field_Text(&rx_length, 1);
-        fields.Rx_Bytes = Exchange_Log::Field_Text(link.Rx_Buffer.data(), rx);
+        fields.Rx_Bytes = Exchange_Log::Frame_Text(link.Rx_Buffer.data(), rx);
         return fields;
     });
     // "Yes" to the new-firmware question opens the loader.
