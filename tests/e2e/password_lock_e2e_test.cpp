@@ -123,6 +123,9 @@ TEST_F(Password_Lock_E2E, LockedControllerKeepsItsPagesUntilTheRightPasswordAndI
     EXPECT_FALSE(Window->Button_Input->isEnabled());
     EXPECT_TRUE(Window->windowTitle().endsWith(QString(15, ' ') + "By setting - Ivan"))
         << Window->windowTitle().toStdString();
+    // Looked at: the locked main window and the window asking.
+    Window->grab().save(QStringLiteral("/tmp/psw_main_locked.png"));
+    PSW->grab().save(QStringLiteral("/tmp/psw_main_asking.png"));
 
     // The page keys do nothing and nothing is written.
     const int writes = Writes_Received();
@@ -261,6 +264,8 @@ TEST_F(Password_Lock_E2E, CheckPasswordOffersTheWarningAndDoNotShowSwitchesItOff
     EXPECT_FALSE(Context.Settings->CheckPassword);
     EXPECT_FALSE(Window->TabSheet_Settings->CheckBox_CheckPassword->isChecked());
     // The Settings page's label toggles its box, which keeps the setting.
+    Window->PageControl_ViretoGAS->setCurrentWidget(Window->TabSheet_Settings);
+    Window->grab().save(QStringLiteral("/tmp/psw_settings_page.png"));
     QTest::mouseClick(Window->TabSheet_Settings->Label_checkPassword, Qt::LeftButton);
     EXPECT_TRUE(Context.Settings->CheckPassword);
     EXPECT_TRUE(Window->TabSheet_Settings->CheckBox_CheckPassword->isChecked());

@@ -39,6 +39,9 @@ Settings_Page::Settings_Page(QWidget* parent)
         = Named<QLabel>(window, QStringLiteral("Label_checkPassword"), tr("Check the controller password"));
     window_grid->addWidget(CheckBox_CheckPassword, 2, 0);
     window_grid->addWidget(Label_checkPassword, 2, 1);
+    // A box with a label of its own has no caption: the label carries the text and toggles the box.
+    for (QCheckBox* box : { CheckBox_Search_Port, CheckBox_Save_by_Closed, CheckBox_CheckPassword })
+        box->setText(QString());
     window_grid->setColumnStretch(1, 1);
     layout->addWidget(window, 0, 1);
 
