@@ -103,6 +103,23 @@ TEST(Password_Lock, CheckOnConnect)
     EXPECT_EQ(view.Windows.back(), true);
 }
 
+TEST(Password_Lock, AControllerWithoutTheCheckOpensThePagesALockedOneLeftClosed)
+{
+    Memory_Store store;
+    Recording_Password_View view;
+    Password_Lock lock(&store, &view);
+    lock.Check_On_Connect(Encode_Password_Block("Secret", "2024.01.02"));
+    ASSERT_EQ(view.Locks.back(), false);
+    // The next controller has the check: its own block decides, nothing opens before.
+    const size_t applied = view.Locks.size();
+    lock.Set_Capability(true);
+    EXPECT_EQ(view.Locks.size(), applied);
+    // One without it is never checked: the pages open at its identification.
+    lock.Set_Capability(false);
+    EXPECT_FALSE(lock.Locked());
+    EXPECT_EQ(view.Locks.back(), true);
+}
+
 TEST(Password_Lock, ClearedBlockHasNoPasswordBytes)
 {
     Password_Lock lock(nullptr, nullptr);

@@ -23,8 +23,6 @@ namespace
 const std::map<QString, QStringList> Not_Built_Yet = {
     // General page: the injection diagram.
     { "TabSheet_General", { "Button_GEN_Injection_Diagram" } },
-    // Settings page: the controller password check.
-    { "TabSheet_Settings", { "Label_checkPassword", "CheckBox_CheckPassword" } },
 };
 
 bool Not_Built(const QString& name)
