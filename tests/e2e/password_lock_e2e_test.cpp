@@ -3,6 +3,9 @@
 #include "config/forms/configuration_page.h"
 #include "controller_emulator/car_file.h"
 #include "controller_emulator/controller_emulator.h"
+#include "link/exchange_log.h"
+#include "link/firmware_session.h"
+#include "link/request_loop.h"
 #include "program/forms/form_psw.h"
 #include "started_viretogas.h"
 #include "test_support.h"
@@ -269,4 +272,28 @@ TEST_F(Password_Lock_E2E, CheckPasswordOffersTheWarningAndDoNotShowSwitchesItOff
     QTest::mouseClick(Window->TabSheet_Settings->Label_checkPassword, Qt::LeftButton);
     EXPECT_TRUE(Context.Settings->CheckPassword);
     EXPECT_TRUE(Window->TabSheet_Settings->CheckBox_CheckPassword->isChecked());
+}
+
+TEST_F(Password_Lock_E2E, TheExchangeLogHoldsNoBlockBytes)
+{
+    Make_Controller(Block("Secret", "05.01.2026/Ivan"));
+    // The first block read comes back with a wrong sum: the errors mode logs that exchange.
+    emulator::Fault_Rule rule;
+    QString error;
+    ASSERT_TRUE(emulator::Parse_Fault_Rule(QStringLiteral("bad-sum:1@9"), &rule, &error)) << error.toStdString();
+    Controller->Add_Fault(rule);
+    Start();
+    Firmware_Session& firmware = *Context.Link_Owner->Firmware();
+    firmware.Set_Errors_Mode(true);
+    ASSERT_TRUE(Connected_And_Checked());
+    ASSERT_TRUE(Window->PageControl_ViretoGAS->isEnabled() == false);
+    const Exchange_Log& log = firmware.Log();
+    // "Secret" as the log would write its bytes, and any three of them.
+    const QString secret = Exchange_Log::Field_Text(reinterpret_cast<const uint8_t*>("Secret"), 6);
+    const QString text = log.Memo.join('\n') + log.Rx_Bytes_Field + log.Tx_Bytes_Field
+        + QString::fromLatin1(test_support::Read_File(log.Log_Path()));
+    EXPECT_FALSE(text.contains(secret.left(9))) << text.toStdString();
+    EXPECT_FALSE(text.contains(Exchange_Log::Field_Text(reinterpret_cast<const uint8_t*>("Ivan"), 4)));
+    // The reply was logged, with its block masked.
+    EXPECT_TRUE(text.contains(" 17 39 ** ** **")) << text.toStdString();
 }
