@@ -8,6 +8,7 @@
 #include "link/link_script_host.h"
 #include "link/password_lock.h"
 #include "link/request_loop.h"
+#include "link/script_programs.h"
 #include "link/transfer_state.h"
 #include <algorithm>
 #include <utility>
@@ -124,7 +125,7 @@ void Chain_Dispatcher::Sorvik_Step(uint8_t command)
 
 bool Chain_Dispatcher::Execute_Pending(uint8_t code)
 {
-    if (Pending_Writes(code) && Password && Password->Locked()) {
+    if ((Pending_Writes(code) || Pending_Clears_MAP_Table(code)) && Password && Password->Locked()) {
         // Nothing of a dropped name write may lead a later one.
         Transfer.Name_Leads_Kind = 0;
         Host.Log_Dropped_Request(code);

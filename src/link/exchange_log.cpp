@@ -43,6 +43,21 @@ QString Exchange_Log::Field_Text(const uint8_t* bytes, int count)
     return text;
 }
 
+QString Exchange_Log::Frame_Text(const uint8_t* bytes, int count)
+{
+    // The short '9' request (class, command, 64, 64, sum) carries no block.
+    constexpr int Short_Frame = 5;
+    if (count <= Short_Frame || (bytes[1] != '8' && bytes[1] != '9'))
+        return Field_Text(bytes, count);
+    QString text = Field_Text(bytes, std::min(count, 2));
+    const int block_end = std::min(count, 2 + 64);
+    for (int i = 2; i < block_end; ++i)
+        text += QStringLiteral(" **");
+    if (count > block_end)
+        text += Field_Text(bytes + block_end, count - block_end);
+    return text;
+}
+
 QString Exchange_Log::Line_Field(const QString& field, int length)
 {
     return length > 5 ? field.left(15) + QStringLiteral("...") : field;
@@ -64,7 +79,7 @@ void Exchange_Log::Set_Tx_Frame(const uint8_t* bytes, int count)
     Tx_Count = count;
     const uint8_t length = uint8_t(count);
     Tx_Count_Field = Field_Text(&length, 1);
-    Tx_Bytes_Field = Field_Text(bytes, count);
+    Tx_Bytes_Field = Frame_Text(bytes, count);
 }
 
 void Exchange_Log::Set_Rx_Frame(const uint8_t* bytes, int count)
@@ -73,7 +88,7 @@ void Exchange_Log::Set_Rx_Frame(const uint8_t* bytes, int count)
     Rx_Count = count;
     const uint8_t length = uint8_t(count);
     Rx_Count_Field = Field_Text(&length, 1);
-    Rx_Bytes_Field = Field_Text(bytes, count);
+    Rx_Bytes_Field = Frame_Text(bytes, count);
 }
 
 QStringList Exchange_Log::Event_Lines(int kind, int sum, int last_byte, int count, int expected) const

@@ -62,6 +62,9 @@ public:
     static QString Byte_Text(int value);
     static QString Count_Text(int value);
     static QString Field_Text(const uint8_t* bytes, int count);
+    // The field text of a whole frame: the password block of a '8' or '9' frame shows as "**" bytes, so that
+    // neither the error window nor the log file ever holds a controller's password.
+    static QString Frame_Text(const uint8_t* bytes, int count);
     static QString Line_Field(const QString& field, int length);
 
     // What the window shows.

@@ -10,6 +10,7 @@
 #include "link/password_lock.h"
 #include "link/request_frame.h"
 #include "link/request_loop.h"
+#include "link/script_programs.h"
 #include "link/status_ring.h"
 #include "link/transfer_state.h"
 #include <algorithm>
@@ -214,7 +215,7 @@ bool Link_Script_Interpreter::Take_Pending()
 bool Link_Script_Interpreter::Execute_Pending(uint8_t code)
 {
     const Pending_Action action = Pending_Program(code, C.Variant);
-    if (action.Writes && Password && Password->Locked()) {
+    if ((action.Writes || Pending_Clears_MAP_Table(code)) && Password && Password->Locked()) {
         // Nothing of a dropped name write may lead a later one.
         Transfer.Name_Leads_Kind = 0;
         Host.Log_Dropped_Request(code);

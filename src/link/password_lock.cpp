@@ -87,10 +87,14 @@ void Password_Lock::Apply()
         View->Apply_PSW_Lock(PSW_Access);
 }
 
-void Password_Lock::Set_Capability(bool /*available*/)
+void Password_Lock::Set_Capability(bool available)
 {
     // Every identification opens the lock; the check at connection may close it.
     PSW_Access = true;
+    // Nothing checks a controller without the password block: the pages a locked one before it left disabled
+    // open now.
+    if (!available)
+        Apply();
 }
 
 void Password_Lock::Check_On_Connect(std::span<const uint8_t> block)
@@ -143,11 +147,12 @@ void Password_Lock::Set_Password(const QByteArray& password, const Password_Info
     Apply();
 }
 
-void Password_Lock::Clear_Password()
+void Password_Lock::Clear_Password(const QByteArray& date)
 {
-    // The block then written holds no password and the information as last built.
     PSW_Password.clear();
     Fields = {};
+    Fields.Date = date;
+    PSW_Info = Build_Password_Info(Fields);
     PSW_Access = true;
     Apply();
 }

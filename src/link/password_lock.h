@@ -75,6 +75,13 @@ public:
     {
     }
 
+    // The program's store and windows, once they exist.
+    void Attach(Password_Store* store, Password_View* view)
+    {
+        Store = store;
+        View = view;
+    }
+
     // After every identification: controllers without the password check are open.
     void Set_Capability(bool available);
     // Action 83: the block of the '9' reply decides the lock.
@@ -90,7 +97,11 @@ public:
     // Compares the typed text exactly; a right one opens the lock (and is remembered when asked).
     bool Check_Typed(const QByteArray& typed, bool remember);
     void Set_Password(const QByteArray& password, const Password_Info_Fields& fields);
-    void Clear_Password();
+    // No password; the information becomes the date alone, so that the block written never carries what was
+    // built for another controller.
+    void Clear_Password(const QByteArray& date);
+    // The main window follows the access as it stands.
+    void Apply();
 
     QByteArray PSW_Password;
     QByteArray PSW_Info;
@@ -98,8 +109,6 @@ public:
     bool PSW_Access = true;
 
 private:
-    void Apply();
-
     Password_Store* Store;
     Password_View* View;
 };

@@ -117,6 +117,8 @@ const English_Entry PSW_Table[] = {
     {"Label_PSW_Set", "Password establish"},
     {"Label_PSW_Clr", "Password canceled"},
     {"Label_PSW_Def", "Password canceled and set to factory settings"},
+    {"PSW_Refused_Slash", "\"/\" separates the fields and cannot be typed here"},
+    {"PSW_Refused_Character", "This character cannot be kept in the controller"},
 };
 
 const English_Entry Lambda_Table[] = {

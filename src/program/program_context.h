@@ -91,6 +91,8 @@ public:
     std::unique_ptr<Calibration_Car_File_Hooks> Car_File_Hooks;
     std::unique_ptr<Car_File_Class> Car_File;
     Mt_Random_Source Random;
+    // The file of the remembered controller passwords; empty: the one in the user's config folder.
+    QString Password_Store_Path;
     // The installation's salted hash of the service access code.
     QByteArray Access_Code_Hash = Access_Code::Installed_Hash();
     Run_State Run;

@@ -17,6 +17,8 @@ public:
     {
         QDir::setCurrent(Base.path());
         QDir(Base.path()).mkpath(QStringLiteral("Config"));
+        // Remembered controller passwords stay in the test's folder, never in the user's.
+        Context.Password_Store_Path = Base.filePath(QStringLiteral("user_config/controller_passwords.txt"));
     }
     ~Started_ViretoGAS()
     {

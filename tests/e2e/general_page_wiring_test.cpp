@@ -3,6 +3,7 @@
 #include "calibration/calibration_map.h"
 #include "calibration/forms/general_page.h"
 #include "calibration/indicator_kinds.h"
+#include "config/car_file.h"
 #include "config/configuration.h"
 #include "config/option_lists.h"
 #include "config/text_utilities.h"
@@ -170,6 +171,9 @@ TEST_F(Idle_Run_Wiring, CompleteIdleRunsMakeTheCorrectionUsableAndItMovesTheIdle
     EXPECT_EQ(rows[3].Petrol_Time_Gas->text(), "3.00");
 
     // Each label x 100: gas 4 x 315, petrol 4 x 300; the difference moves the idle point and the one before it.
+    // The controller already holds the car file's name, so the map goes out alone.
+    if (Context.Car_File)
+        Context.Configuration->Car_Name = Context.Car_File->Car_Number();
     Equals()->click();
     const Calibration_Map_Class& map = Context.Calibration.Map;
     EXPECT_EQ(map.CLB_Gas_Points[1], 2000 + 60);

@@ -1,6 +1,7 @@
 // The controller's password block and the lock it decides.
 #include "link/password_lock.h"
 #include <QSet>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace
@@ -102,6 +103,23 @@ TEST(Password_Lock, CheckOnConnect)
     EXPECT_EQ(view.Windows.back(), true);
 }
 
+TEST(Password_Lock, AControllerWithoutTheCheckOpensThePagesALockedOneLeftClosed)
+{
+    Memory_Store store;
+    Recording_Password_View view;
+    Password_Lock lock(&store, &view);
+    lock.Check_On_Connect(Encode_Password_Block("Secret", "2024.01.02"));
+    ASSERT_EQ(view.Locks.back(), false);
+    // The next controller has the check: its own block decides, nothing opens before.
+    const size_t applied = view.Locks.size();
+    lock.Set_Capability(true);
+    EXPECT_EQ(view.Locks.size(), applied);
+    // One without it is never checked: the pages open at its identification.
+    lock.Set_Capability(false);
+    EXPECT_FALSE(lock.Locked());
+    EXPECT_EQ(view.Locks.back(), true);
+}
+
 TEST(Password_Lock, ClearedBlockHasNoPasswordBytes)
 {
     Password_Lock lock(nullptr, nullptr);
@@ -110,10 +128,32 @@ TEST(Password_Lock, ClearedBlockHasNoPasswordBytes)
     fields.Name = "Ann";
     lock.Set_Password("pw", fields);
     EXPECT_EQ(lock.Block_For_Writing()[0], 'p');
-    lock.Clear_Password();
+    lock.Clear_Password("15.12.2026");
     const Password_Block block = lock.Block_For_Writing();
     for (int i = 0; i < Password_Length; ++i)
         EXPECT_EQ(block[size_t(i)], 0xFF);
-    // The information as last built stays.
-    EXPECT_EQ(block[8], '2');
+    // The information is rebuilt: today's date alone, the old name gone.
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(block.data()) + 8, 10), "15.12.2026");
+    for (size_t i = 18; i < block.size(); ++i)
+        EXPECT_EQ(block[i], 0xFF) << i;
+}
+
+TEST(Password_Block, FullBudgetAndEightCharacterPasswordLeaveNoPadding)
+{
+    Password_Info_Fields fields;
+    fields.Date = "05.01.2026";
+    fields.Name = QByteArray(20, 'N');
+    fields.Phone = QByteArray(10, '5');
+    fields.Comments = { QByteArray(10, 'c') };
+    const QByteArray info = Build_Password_Info(fields);
+    EXPECT_EQ(info.size(), Password_Info_Length);
+    const Password_Block block = Encode_Password_Block("12345678", info);
+    EXPECT_EQ(std::count(block.begin(), block.end(), 0xFF), 0);
+    const Password_Block_Content content = Decode_Password_Block(block);
+    EXPECT_EQ(content.Password, "12345678");
+    const Password_Info_Fields back = Split_Password_Info(content.Info);
+    EXPECT_EQ(back.Date, fields.Date);
+    EXPECT_EQ(back.Name, fields.Name);
+    EXPECT_EQ(back.Phone, fields.Phone);
+    EXPECT_EQ(back.Comments, fields.Comments);
 }

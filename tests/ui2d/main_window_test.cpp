@@ -150,7 +150,7 @@ TEST_F(Started_Program, DerivesPathsAndTitleFromBaseFolderAndProgramName)
     EXPECT_EQ(Context.Paths.Base_Folder, QDir(Base.path()).canonicalPath());
     EXPECT_EQ(Context.Paths.Program_Name, "ViretoGAS");
     EXPECT_EQ(Context.Paths.Settings_File_Path(), QDir(Base.path()).canonicalPath() + "/ViretoGAS.ini");
-    EXPECT_EQ(Window->windowTitle(), "ViretoGAS  V3.11 + sound + skins");
+    EXPECT_EQ(Window->windowTitle(), "ViretoGAS  Version 3.11 + sound + skins  Date 2014.05.06");
 }
 
 TEST_F(Started_Program, ExecutableOfAnotherNameGetsItsOwnSettingsFileTitleAndIcon)
@@ -163,7 +163,7 @@ TEST_F(Started_Program, ExecutableOfAnotherNameGetsItsOwnSettingsFileTitleAndIco
     Start("GasPro");
     EXPECT_EQ(Context.Paths.Settings_File_Name, "GasPro.ini");
     EXPECT_EQ(Context.Paths.Temperature_Table_Name, "GasPro.dat");
-    EXPECT_EQ(Window->windowTitle(), "GasPro  V3.11 + sound + skins");
+    EXPECT_EQ(Window->windowTitle(), "GasPro  Version 3.11 + sound + skins  Date 2014.05.06");
     EXPECT_FALSE(Window->windowIcon().isNull());
     EXPECT_EQ(Window->windowIcon().pixmap(16).toImage().pixelColor(8, 8), QColor(Qt::red));
 }

@@ -21,8 +21,6 @@ namespace
 // Controls the set-up names whose window part is not built yet, by window. A name leaves the list when its window
 // gets the control.
 const std::map<QString, QStringList> Not_Built_Yet = {
-    // Settings page: the controller password check.
-    { "TabSheet_Settings", { "Label_checkPassword", "CheckBox_CheckPassword" } },
 };
 
 bool Not_Built(const QString& name)

@@ -82,8 +82,15 @@ int main(int argc, char** argv)
     const QCommandLineOption line_option(
         QStringLiteral("line-time"), QStringLiteral("Delay each reply by its time on a 9600-baud line."));
     const QCommandLineOption log_option(QStringLiteral("log"), QStringLiteral("Print every frame received and sent."));
+    const QCommandLineOption password_option(QStringLiteral("password"),
+        QStringLiteral("Hold this password (up to 8 Latin-1 characters) in the password block."),
+        QStringLiteral("text"));
+    const QCommandLineOption password_info_option(QStringLiteral("password-info"),
+        QStringLiteral("The block's information text, e.g. \"05.01.2026/Name//Phone///Comment\" (up to 56 "
+                       "Latin-1 characters)."),
+        QStringLiteral("text"));
     parser.addOptions({ model_option, firmware_option, class_option, check_option, loader_option, car_option,
-        fault_option, delay_option, line_option, table_option, log_option });
+        fault_option, delay_option, line_option, table_option, log_option, password_option, password_info_option });
     parser.process(app);
 
     const int version = Parse_Version(parser.value(firmware_option));
@@ -119,6 +126,17 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "%s\n", qPrintable(error));
             return 1;
         }
+    }
+    if (parser.isSet(password_option) || parser.isSet(password_info_option)) {
+        const QByteArray password = parser.value(password_option).toLatin1();
+        const QByteArray info = parser.value(password_info_option).toLatin1();
+        if (password.size() > 8 || info.size() > 56 || password.contains(char(0xFF)) || info.contains(char(0xFF))) {
+            std::fprintf(stderr, "The password takes up to 8 characters and its information up to 56.\n");
+            return 2;
+        }
+        // As the controller keeps it: the password and the information, each padded with 0xFF.
+        state.Password_Block = password + QByteArray(8 - password.size(), char(0xFF)) + info;
+        state.Password_Block.append(QByteArray(64 - state.Password_Block.size(), char(0xFF)));
     }
     if (parser.isSet(table_option)) {
         // Unbuffered and flushed before commit: a full disk must fail here, not replace the old table.

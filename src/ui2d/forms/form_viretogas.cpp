@@ -23,6 +23,7 @@
 #include "link/request_loop.h"
 #include "platform/forms/colour_qt.h"
 #include "platform/forms/named_controls.h"
+#include "program/forms/form_psw.h"
 #include "program/forms/message_window.h"
 #include "program/program_context.h"
 #include "program/program_start_up.h"
@@ -31,7 +32,6 @@
 #include "ui2d/forms/configuration_page_services_2d.h"
 #include "ui2d/forms/errors_page.h"
 #include "ui2d/forms/form_minicfg.h"
-#include "ui2d/forms/form_psw.h"
 #include "ui2d/forms/form_qg_input.h"
 #include "ui2d/forms/rpm_grid_editor_services_2d.h"
 #include "ui2d/forms/settings_page.h"
@@ -77,6 +77,7 @@ constexpr uint8_t Request_Petrol_Inject_Set = 7; // all cylinders to petrol, wit
 constexpr uint8_t Request_Clear_Errors = 14; // the controller's error memory cleared
 
 const char* const Version_Text = "3.11 + sound + skins";
+const char* const Version_Date = "2014.05.06";
 }
 
 QPoint Clamp_Window_Position(const QPoint& top_left, const QSize& size, const QRect& screen)
@@ -160,6 +161,11 @@ TForm_ViretoGAS::TForm_ViretoGAS(Program_Context& context, QWidget* parent)
     connect(TabSheet_Settings->CheckBox_Search_Port, &QCheckBox::clicked, this,
         &TForm_ViretoGAS::CheckBox_Search_PortClick);
     TabSheet_Settings->Label_Search_Port->installEventFilter(this);
+    connect(TabSheet_Settings->CheckBox_CheckPassword, &QCheckBox::clicked, this,
+        &TForm_ViretoGAS::CheckBox_CheckPasswordClick);
+    TabSheet_Settings->Label_checkPassword->installEventFilter(this);
+    connect(TabSheet_Configuration->Button_CFG_User_Password, &QPushButton::clicked, this,
+        &TForm_ViretoGAS::Button_CFG_User_PasswordClick);
     connect(Button_IN_No_New, &QPushButton::clicked, this, &TForm_ViretoGAS::Button_IN_No_NewClick);
     connect(TabSheet_General->Button_GEN_Inject_Set, &QPushButton::clicked, this,
         &TForm_ViretoGAS::Button_GEN_Inject_SetClick);
@@ -334,6 +340,7 @@ void TForm_ViretoGAS::FormCreate()
         TabSheet_Settings->CheckBox_Search_Port->setChecked(settings.Search_Port);
         TabSheet_Settings->CheckBox_Full_Screen->setChecked(settings.Full_Screen);
         TabSheet_Settings->CheckBox_Save_by_Closed->setChecked(settings.Save_by_Closed);
+        TabSheet_Settings->CheckBox_CheckPassword->setChecked(settings.CheckPassword);
         TabSheet_Settings->Button_INI_Load->setEnabled(settings.Settings_File_Found);
         Lambda_Plots_Reset();
     };
@@ -425,10 +432,52 @@ void TForm_ViretoGAS::FormShow()
     if (Shown_Once)
         return;
     Shown_Once = true;
-    setWindowTitle(Title);
+    Show_Main_Caption();
     // The indicator windows open where they were, above the window.
     if (General)
         General->Indicators().ICO_Load_Settings_File();
+}
+
+void TForm_ViretoGAS::Show_Main_Caption()
+{
+    const auto text = [this](const char* key) {
+        return Context.Language ? Context.Language->Language().Get_Menu_Text_Once(QLatin1String(key))
+                                : QString::fromLatin1(key);
+    };
+    QString caption = Context.Paths.Program_Name + QStringLiteral("  ") + text("Version") + QLatin1Char(' ')
+        + QLatin1String(Version_Text) + QStringLiteral("  ") + text("Date") + QLatin1Char(' ')
+        + QLatin1String(Version_Date);
+    // The box's own state: a locked page control disables it too.
+    const bool password_check = !TabSheet_Settings->Label_checkPassword->testAttribute(Qt::WA_ForceDisabled);
+    if (password_check && Shown_Once && Context.Link_Owner && Context.Settings)
+        if (Link_Session* session = Context.Link_Owner->Session()) {
+            const QString name = Context.Settings->Program_Code_Page().Decode(session->Lock().Fields.Name);
+            if (!name.isEmpty())
+                caption += QString(15, QLatin1Char(' ')) + text("Label_PSW_Name") + QStringLiteral(" - ") + name;
+        }
+    Title = caption;
+    setWindowTitle(caption);
+}
+
+void TForm_ViretoGAS::Apply_PSW_Lock(bool access)
+{
+    PageControl_ViretoGAS->setEnabled(access);
+    Button_Input->setEnabled(access);
+    Show_Main_Caption();
+}
+
+bool TForm_ViretoGAS::PSW_Locked() const
+{
+    if (!Context.Link_Owner)
+        return false;
+    const Link_Session* session = Context.Link_Owner->Session();
+    return session && const_cast<Link_Session*>(session)->Lock().Locked();
+}
+
+void TForm_ViretoGAS::Reset_To_Factory_Settings()
+{
+    TabSheet_Configuration->Button_CFG_DefaultClick();
+    TabSheet_Calibration->Button_CLB_DefaultClick();
 }
 
 void TForm_ViretoGAS::FormActivate()
@@ -696,6 +745,22 @@ void TForm_ViretoGAS::Label_Search_PortClick()
     TabSheet_Settings->CheckBox_Search_Port->click();
 }
 
+void TForm_ViretoGAS::CheckBox_CheckPasswordClick()
+{
+    Context.Settings->CheckPassword = TabSheet_Settings->CheckBox_CheckPassword->isChecked();
+}
+
+void TForm_ViretoGAS::Label_checkPasswordClick()
+{
+    TabSheet_Settings->CheckBox_CheckPassword->click();
+}
+
+void TForm_ViretoGAS::Button_CFG_User_PasswordClick()
+{
+    if (Windows && Windows->Form_PSW)
+        Windows->Form_PSW->Show_PSW(false);
+}
+
 void TForm_ViretoGAS::Timer_ResizeTimer()
 {
     if (size() == Size_Remembered)
@@ -778,6 +843,24 @@ bool TForm_ViretoGAS::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
     const Key_Action action = Find_Key_Command(key, situation);
     if (action.Command == Key_Command::None)
         return false;
+    // A locked controller keeps its pages: their keys do nothing (F1 still shows the General page).
+    if (PSW_Locked()) {
+        using K = Key_Command;
+        switch (action.Command) {
+        case K::Show_Page:
+            if (action.Number == 0)
+                break;
+            [[fallthrough]];
+        case K::Page_Default:
+        case K::Page_Load:
+        case K::Page_Save:
+        case K::Page_Receive:
+        case K::Page_Transmit:
+            return true;
+        default:
+            break;
+        }
+    }
     Run_Key_Action(action);
     return true;
 }
@@ -930,6 +1013,10 @@ bool TForm_ViretoGAS::eventFilter(QObject* watched, QEvent* event)
     }
     if (watched == TabSheet_Settings->Label_Search_Port && type == QEvent::MouseButtonRelease) {
         Label_Search_PortClick();
+        return true;
+    }
+    if (watched == TabSheet_Settings->Label_checkPassword && type == QEvent::MouseButtonRelease) {
+        Label_checkPasswordClick();
         return true;
     }
     return QMainWindow::eventFilter(watched, event);

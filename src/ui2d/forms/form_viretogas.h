@@ -196,6 +196,18 @@ public:
     void Button_Select_ComPortClick();
     void CheckBox_Search_PortClick();
     void Label_Search_PortClick();
+    void CheckBox_CheckPasswordClick();
+    void Label_checkPasswordClick();
+    // The Configuration page's password button: the password window without its "do not show" box.
+    void Button_CFG_User_PasswordClick();
+    // The pages and "Step by step" usable exactly while the controller's password lock is open; the caption follows.
+    void Apply_PSW_Lock(bool access);
+    // Program name, version and date; the installer's name of the controller's password block when there is one.
+    void Show_Main_Caption();
+    // The check panel's Default: configuration, calibration map and RPM-dependence grid to their defaults, shown.
+    void Reset_To_Factory_Settings();
+    // True while the connected controller's password locks the pages.
+    bool PSW_Locked() const;
     void Timer_ResizeTimer();
 
     void Show_New_Car_Panel();

@@ -34,6 +34,14 @@ Settings_Page::Settings_Page(QWidget* parent)
     window_grid->addWidget(CheckBox_Full_Screen, 0, 0, 1, 2);
     window_grid->addWidget(CheckBox_Save_by_Closed, 1, 0);
     window_grid->addWidget(Label_Save_by_Closed, 1, 1);
+    CheckBox_CheckPassword = Named<QCheckBox>(window, QStringLiteral("CheckBox_CheckPassword"), QString());
+    Label_checkPassword
+        = Named<QLabel>(window, QStringLiteral("Label_checkPassword"), tr("Check the controller password"));
+    window_grid->addWidget(CheckBox_CheckPassword, 2, 0);
+    window_grid->addWidget(Label_checkPassword, 2, 1);
+    // A box with a label of its own has no caption: the label carries the text and toggles the box.
+    for (QCheckBox* box : { CheckBox_Search_Port, CheckBox_Save_by_Closed, CheckBox_CheckPassword })
+        box->setText(QString());
     window_grid->setColumnStretch(1, 1);
     layout->addWidget(window, 0, 1);
 

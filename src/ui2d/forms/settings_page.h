@@ -20,6 +20,8 @@ public:
     QCheckBox* CheckBox_Full_Screen;
     QCheckBox* CheckBox_Save_by_Closed;
     QLabel* Label_Save_by_Closed;
+    QCheckBox* CheckBox_CheckPassword;
+    QLabel* Label_checkPassword;
     QPushButton* Button_INI_Save;
     QPushButton* Button_INI_Load;
     QPushButton* Button_INI_Default;

@@ -12,14 +12,19 @@
 #include "config/forms/configuration_page.h"
 #include "config/forms/form_dtb.h"
 #include "config/forms/form_history.h"
+#include "config/password_store.h"
 #include "config/unsaved_settings_note.h"
 #include "link/exchange_log.h"
 #include "link/firmware_session.h"
 #include "link/forms/form_loader.h"
 #include "link/forms/form_port.h"
 #include "link/forms/form_qg_error.h"
+#include "link/link_session.h"
 #include "link/request_loop.h"
+#include "platform/paths.h"
+#include "program/forms/form_psw.h"
 #include "program/forms/message_window.h"
+#include "program/program_password_store.h"
 #include "program/program_start_up.h"
 #include "program/sibling_programs.h"
 #include "ui2d/forms/about_page.h"
@@ -27,13 +32,14 @@
 #include "ui2d/forms/form_font.h"
 #include "ui2d/forms/form_minicfg.h"
 #include "ui2d/forms/form_ny.h"
-#include "ui2d/forms/form_psw.h"
 #include "ui2d/forms/form_qg_input.h"
 #include "ui2d/forms/form_viretogas.h"
+#include "ui2d/forms/settings_page.h"
 #include "ui2d/forms/viretogas_link_host.h"
 #include "ui2d/forms/viretogas_rpm_windows.h"
 #include <QApplication>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 
 void ViretoGAS_Windows::Show_Message(int kind, const QString& text_or_key, uint32_t colour)
@@ -52,6 +58,32 @@ namespace
 {
 // Pending-request code: load the taken car file after the next reply.
 constexpr uint8_t Pending_Load_Car_File = 9;
+
+// The lock shows the password window and locks the main window's pages.
+class ViretoGAS_Password_View : public Password_View
+{
+public:
+    ViretoGAS_Password_View(Program_Context& context, ViretoGAS_Windows& windows)
+        : Context(context)
+        , Windows(windows)
+    {
+    }
+    void Show_Password_Window(bool warning) override
+    {
+        if (Windows.Form_PSW)
+            Windows.Form_PSW->Show_PSW(warning);
+    }
+    void Apply_PSW_Lock(bool access) override
+    {
+        if (Windows.Form_ViretoGAS)
+            Windows.Form_ViretoGAS->Apply_PSW_Lock(access);
+    }
+    bool Check_Password_Setting() const override { return Context.Settings && Context.Settings->CheckPassword; }
+
+private:
+    Program_Context& Context;
+    ViretoGAS_Windows& Windows;
+};
 
 template <class T> T* Create(std::vector<std::unique_ptr<QWidget>>& owned, T*& slot)
 {
@@ -148,9 +180,9 @@ void ViretoGAS_Program::Start_Link_Session()
         const uint8_t rx_length = uint8_t(rx);
         TForm_QG_Error::Main_Fields fields;
         fields.Tx_Count = Exchange_Log::Field_Text(&tx_length, 1);
-        fields.Tx_Bytes = Exchange_Log::Field_Text(link.Tx_Sent_Buffer.data(), tx);
+        fields.Tx_Bytes = Exchange_Log::Frame_Text(link.Tx_Sent_Buffer.data(), tx);
         fields.Rx_Count = Exchange_Log::Field_Text(&rx_length, 1);
-        fields.Rx_Bytes = Exchange_Log::Field_Text(link.Rx_Buffer.data(), rx);
+        fields.Rx_Bytes = Exchange_Log::Frame_Text(link.Rx_Buffer.data(), rx);
         return fields;
     });
     // "Yes" to the new-firmware question opens the loader.
@@ -158,12 +190,53 @@ void ViretoGAS_Program::Start_Link_Session()
     // Closing the version error closes the program after the next reply.
     Windows.Form_MSG->Set_Exit_On_Next_Reply([&context] { context.Link_Owner->Loop().Set_Close_After_Reply(true); });
     Windows.Form_ViretoGAS->Link_Host = Link_Host.get();
+    Connect_Password_Lock();
     // Until a controller is identified: the set-up of the start-up car file's firmware, which keeps the file's
     // values; without a file the reduced one.
     if (Context.Car_File && Context.Car_File->Current_File_Read)
         Link_Host->Apply_File_Capabilities(Context.Link.Firmware_Version);
     else
         Link_Host->Apply_Capabilities(0, false);
+}
+
+void ViretoGAS_Program::Connect_Password_Lock()
+{
+    Program_Context& context = Context;
+    TForm_ViretoGAS* main = Windows.Form_ViretoGAS;
+    const QString base = Context.Paths.Base_Folder;
+    const QString old_file
+        = Find_File_No_Case(base, QStringLiteral("Passwords.txt")).value_or(base + QStringLiteral("/Passwords.txt"));
+    Passwords = std::make_unique<Program_Password_Store>(
+        Context.Password_Store_Path.isEmpty() ? Default_Password_Store_Path() : Context.Password_Store_Path, old_file,
+        [&context](const QString& text) { context.Show_Message(4, text, 255); });
+    Password_Windows = std::make_unique<ViretoGAS_Password_View>(Context, Windows);
+    Password_Lock& lock = Context.Link_Owner->Session()->Lock();
+    lock.Attach(Passwords.get(), Password_Windows.get());
+
+    PSW_Window_Links links;
+    links.Text = [&context](const QString& key) { return context.Lang_Text(key); };
+    links.Program_Code_Page = [&context] { return context.Settings->Program_Code_Page(); };
+    links.Today = [] { return QDate::currentDate(); };
+    links.Ask_Sure = [this](const QPoint& at) {
+        QMessageBox box(QMessageBox::Warning, Windows.Form_PSW->windowTitle(), QStringLiteral("Are you sure"),
+            QMessageBox::Yes | QMessageBox::No, Windows.Form_PSW);
+        box.setDefaultButton(QMessageBox::No);
+        box.move(at);
+        return box.exec() == QMessageBox::Yes;
+    };
+    links.Set_Pending_Request = [&context](uint8_t code) {
+        if (context.Link_Owner)
+            context.Link_Owner->Loop().Set_Pending_Request(code);
+    };
+    links.Reset_To_Defaults = [main] { main->Reset_To_Factory_Settings(); };
+    links.Set_Check_Password = [&context, main](bool on) {
+        context.Settings->CheckPassword = on;
+        main->TabSheet_Settings->CheckBox_CheckPassword->setChecked(on);
+    };
+    links.Refresh_Caption = [main] { main->Show_Main_Caption(); };
+    links.Show_First_Page = [main] { main->PageControl_ViretoGAS->setCurrentIndex(0); };
+    links.Main_Window = [main]() -> QWidget* { return main; };
+    Windows.Form_PSW->Attach(&lock, std::move(links));
 }
 
 void ViretoGAS_Program::Connect_Client_Search()
@@ -286,6 +359,10 @@ void ViretoGAS_Program::Finish()
     Windows.Form_ViretoGAS->Link_Host = nullptr;
     Link_Host.reset();
     Search.reset();
+    if (Windows.Form_PSW)
+        Windows.Form_PSW->Attach(nullptr, {});
+    Password_Windows.reset();
+    Passwords.reset();
     Context.Car_File.reset();
     Context.Car_File_Hooks.reset();
     Context.Status_Ring.reset();

@@ -8,6 +8,8 @@
 class QWidget;
 class ViretoGAS_Link_Host;
 class Client_Search;
+class Password_View;
+class Program_Password_Store;
 
 // The program block of ViretoGAS: creates every window in its fixed order (the main window first, whose create
 // handler builds the shared objects), runs the post-start step, and at the end runs the main window's destroy
@@ -39,12 +41,16 @@ private:
     void Connect_Client_Search();
     // The link's protocol handlers with the main window as their host.
     void Start_Link_Session();
+    // The controller's password lock on the remembered passwords, the password window and the main window.
+    void Connect_Password_Lock();
 
     std::vector<std::unique_ptr<QWidget>> Owned; // creation order; freed in reverse
     bool Finished = false;
     // The windows as the link's protocol handlers see them; kept until the link is gone.
     std::unique_ptr<ViretoGAS_Link_Host> Link_Host;
     std::unique_ptr<Client_Search> Search;
+    std::unique_ptr<Program_Password_Store> Passwords;
+    std::unique_ptr<Password_View> Password_Windows;
 };
 
 // main() of ViretoGAS: the application, the context and the program block; returns the exit code.
