@@ -20,8 +20,7 @@ namespace
 
 // Controls the set-up names whose window part is not built yet, by window. A name leaves the list when its window
 // gets the control.
-const std::map<QString, QStringList> Not_Built_Yet = {
-};
+const std::map<QString, QStringList> Not_Built_Yet = {};
 
 bool Not_Built(const QString& name)
 {
