@@ -1,11 +1,12 @@
 #include "ui3d/forms/form_clb_3d.h"
 #include "platform/forms/vector_button.h"
 #include "platform/forms/vector_label.h"
+#include "ui3d/indic_docking.h"
 #include <QCloseEvent>
 #include <QDebug>
 
 TForm_CLB_3D::TForm_CLB_3D(QWidget* parent)
-    : Vector_Window(QStringLiteral("CLB_3D"), Design_Client, QRectF(12, 33, 614, 522), parent)
+    : Vector_Window(QStringLiteral("CLB_3D"), Design_Client, QRectF(16, 36, 604, 515), HUD_Margins_3D, parent)
 {
     setWindowTitle(QStringLiteral("General"));
     HUD().Set_Title(QStringLiteral("Diagram"));
@@ -19,12 +20,12 @@ TForm_CLB_3D::TForm_CLB_3D(QWidget* parent)
 
     Vector_Layout& layout = Layout();
     auto* diagram = new Vector_Panel(&layout, QStringLiteral("HudPanel_CLB_3D_Diagram"));
-    diagram->Set_Bounds(0, 0, 614, 300);
+    diagram->Set_Bounds(0, 0, 604, 300);
     auto* diagram_image = new Vector_Layout(diagram, QStringLiteral("Layout_CLB_3D_Diagram"));
-    diagram_image->Set_Bounds(40, 8, 535, 280);
+    diagram_image->Set_Bounds(36, 8, 535, 280);
 
     auto* colour_panel = new Vector_Panel(&layout, QStringLiteral("HudPanel_CLB_3D_Color"));
-    colour_panel->Set_Bounds(0, 304, 614, 28);
+    colour_panel->Set_Bounds(0, 304, 604, 28);
     const std::array<std::pair<const char*, const char*>, 4> views { {
         { "HudButton_Flip", "Flip" },
         { "HudButton_Left", "<" },
@@ -39,13 +40,13 @@ TForm_CLB_3D::TForm_CLB_3D(QWidget* parent)
     }
 
     auto* lambda = new Vector_Panel(&layout, QStringLiteral("HudPanel_CLB_3D_OSC_Lambda"));
-    lambda->Set_Bounds(0, 336, 614, 84);
+    lambda->Set_Bounds(0, 336, 604, 80);
     auto* osc = new Vector_Panel(&layout, QStringLiteral("HudPanel_CLB_3D_OSC"));
-    osc->Set_Bounds(0, 424, 614, 70);
+    osc->Set_Bounds(0, 420, 604, 67);
     auto* errors = new Vector_Panel(&layout, QStringLiteral("HudPanel_CLB_3D_Error"));
-    errors->Set_Bounds(0, 498, 614, 24);
+    errors->Set_Bounds(0, 491, 604, 24);
     HudLabel_3D_Errors = new Vector_Label(errors, QStringLiteral("HudLabel_3D_Errors"));
-    HudLabel_3D_Errors->Set_Bounds(6, 2, 602, 20);
+    HudLabel_3D_Errors->Set_Bounds(6, 2, 592, 20);
 
     Timer_Error.setInterval(Status_Rotation_Ms);
     connect(&Timer_Error, &QTimer::timeout, this, [this] {

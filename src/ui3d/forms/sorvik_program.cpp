@@ -5,6 +5,7 @@
 #include "ui3d/forms/form_3d_indic.h"
 #include "ui3d/forms/form_clb_3d.h"
 #include "ui3d/forms/sorvik_link_host.h"
+#include "ui3d/forms/window_3d_look.h"
 #include <QApplication>
 #include <QDebug>
 #include <QDir>
@@ -84,7 +85,8 @@ void Sorvik_Program::Start()
 {
     CLB_3D_Load_Positions();
     Place_Indic_3D();
-    Form_3D_Indic->Copy_Look(Form_CLB_3D->HUD().Fill());
+    Window_3D_Copy_Look(Form_CLB_3D->HUD(), Form_3D_Indic->HUD());
+    Colors_3D_Apply_Indic();
     Main_Window_Ready_3D = true;
     Form_CLB_3D->show();
     Form_3D_Indic->show();
@@ -107,8 +109,12 @@ void Sorvik_Program::CLB_3D_Load_Positions()
 {
     Key_File file(Key_File_Variant::Sorvik);
     const int points = int(Form_CLB_3D->HUD().Fill().Gradient.size());
-    Positions = file.Key_File_Load(Context.Settings->Settings_File_Path()) ? CLB_3D_Read_Positions(file, points)
-                                                                           : Sorvik_Positions();
+    Positions = Sorvik_Positions();
+    Colours.Colors_3D_Set_Defaults();
+    if (file.Key_File_Load(Context.Settings->Settings_File_Path())) {
+        Positions = CLB_3D_Read_Positions(file, points);
+        Colours.Colors_3D_Load(file);
+    }
     file.Key_File_Release();
     const QScreen* screen = Form_CLB_3D->screen();
     const QRect work = screen ? screen->availableGeometry() : QRect(0, 0, 1366, 768);
@@ -157,11 +163,18 @@ bool Sorvik_Program::CLB_3D_Save_Positions()
         return false;
     }
     CLB_3D_Write_Positions(file, p);
+    Colours.Colors_3D_Save(file);
     if (!file.Key_File_Save(path, Context.Paths.Base_Folder)) {
         qWarning().noquote() << "Sorvik: window places not saved:" << file.Key_File_Error;
         return false;
     }
     return true;
+}
+
+void Sorvik_Program::Colors_3D_Apply_Indic()
+{
+    // The 3D windows' font colour comes with the font settings; until then the factory one.
+    Form_3D_Indic->Colors_3D_Apply_Indic(Colours, Colors_3D_Factory_Font);
 }
 
 void Sorvik_Program::Place_Indic_3D()

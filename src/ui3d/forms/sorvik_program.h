@@ -2,6 +2,7 @@
 #include "program/delayed_event_queue.h"
 #include "program/program_context.h"
 #include "ui3d/action_queue_3d.h"
+#include "ui3d/colours_3d.h"
 #include "ui3d/indic_docking.h"
 #include "ui3d/sorvik_positions.h"
 #include <QStringList>
@@ -39,6 +40,9 @@ public:
     int Tools_3D_Dock = 0;
     // What the settings file held at start and gets back at exit.
     Sorvik_Positions Positions;
+    // The user's 3D colours, read with the places and written back with them.
+    Colors_3D Colours;
+    void Colors_3D_Apply_Indic();
     void CLB_3D_Load_Positions();
     // False when the settings file could not be written (the reason is logged; the old file stays).
     bool CLB_3D_Save_Positions();
