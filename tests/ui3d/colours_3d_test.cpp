@@ -99,8 +99,7 @@ TEST(Colours_3D, SavingWritesTheSwitchAndAllFortyNineKeysInTableOrder)
     EXPECT_EQ(read.Values, colours.Values);
     EXPECT_TRUE(read.Date_OSC_S);
     read.Colors_3D_Save(back);
-    EXPECT_EQ(back.Key_File_Text().mid(back.Key_File_Text().indexOf("\r\n")),
-        written.mid(written.indexOf("\r\n")));
+    EXPECT_EQ(back.Key_File_Text().mid(back.Key_File_Text().indexOf("\r\n")), written.mid(written.indexOf("\r\n")));
 }
 
 TEST(Colours_3D, TheIndicationValuesTakeTheirChannelColourOnlyWithTheSwitchOn)

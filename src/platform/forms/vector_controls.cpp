@@ -109,8 +109,8 @@ void Vector_Check_Box::Paint(QPainter& painter)
     }
     painter.setFont(Font_);
     painter.setPen(Text_Colour);
-    painter.drawText(QRectF(side + 4, 0, std::max<qreal>(0, Width() - side - 4), Height()),
-        Qt::AlignLeft | Qt::AlignVCenter, Text_);
+    painter.drawText(
+        QRectF(side + 4, 0, std::max<qreal>(0, Width() - side - 4), Height()), Qt::AlignLeft | Qt::AlignVCenter, Text_);
 }
 
 Vector_Radio_Button::Vector_Radio_Button(QGraphicsItem* parent, const QString& name, const QString& text)
@@ -160,9 +160,9 @@ void Vector_Combo_Box::Open_Popup()
         Popup_ = std::make_unique<QListWidget>();
         Popup_->setObjectName(objectName() + QStringLiteral("_Popup"));
         Popup_->setWindowFlags(Qt::Popup | Qt::FramelessWindowHint);
-        Popup_->setStyleSheet(QStringLiteral(
-            "QListWidget { background: #E0202838; color: white; border: 1px solid #90FFFFFF; }"
-            "QListWidget::item:selected { background: #70FFFFFF; }"));
+        Popup_->setStyleSheet(
+            QStringLiteral("QListWidget { background: #E0202838; color: white; border: 1px solid #90FFFFFF; }"
+                           "QListWidget::item:selected { background: #70FFFFFF; }"));
         connect(Popup_.get(), &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
             const int row = Popup_->row(item);
             Close_Popup();
@@ -177,9 +177,9 @@ void Vector_Combo_Box::Open_Popup()
     int width = int(Width());
     if (scene() && !scene()->views().isEmpty()) {
         const QGraphicsView* view = scene()->views().first();
-        const QPolygon box = view->mapFromScene(mapToScene(QRectF(QPointF(0, 0), Size())));
-        place = view->viewport()->mapToGlobal(box.boundingRect().bottomLeft());
-        width = box.boundingRect().width();
+        const QRectF box = view->viewportTransform().mapRect(mapToScene(QRectF(QPointF(0, 0), Size())).boundingRect());
+        place = view->viewport()->mapToGlobal(QPoint(qRound(box.left()), qRound(box.bottom())));
+        width = qRound(box.width());
     }
     const int rows = int(std::min<qsizetype>(Items.size(), 12));
     Popup_->setGeometry(place.x(), place.y(), std::max(width, 40), rows * Popup_->sizeHintForRow(0) + 4);

@@ -23,8 +23,9 @@ QPointF Vector_Layout_Scale(QSizeF design_window, QSizeF design_layout, QSizeF w
 
 // A borderless translucent top-level window holding one scene: a HUD window inside a transparent margin and the
 // layout of the window's controls at its design place (window coordinates). The margin lets docked windows and
-// screen edges overlap the window without hiding any of the HUD; it takes no clicks (the window's mask). Dragging the title bar moves the window through the snap function; the
-// size grip resizes it. Key presses go to the window's key preview first.
+// screen edges overlap the window without hiding any of the HUD; it takes no clicks (the window's mask). Dragging the
+// title bar moves the window through the snap function; the size grip resizes it. Key presses go to the window's key
+// preview first.
 class Vector_Window : public QGraphicsView
 {
     Q_OBJECT
