@@ -5,6 +5,8 @@
 #include "ui3d/forms/form_clb_3d.h"
 #include "ui3d/indication_values.h"
 #include "ui3d/sorvik_positions.h"
+#include <QScreen>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace
@@ -25,7 +27,7 @@ TEST_F(Sorvik_Windows, StartShowsTheMainWindowWithTheIndicationWindowBelow)
     EXPECT_TRUE(indic.isVisible());
     EXPECT_EQ(Context.Variant, Program_Variant::Sorvik);
     EXPECT_EQ(Context.Paths.Program_Name, QStringLiteral("Sorvik"));
-    EXPECT_EQ(main_window.HUD().Title(), QStringLiteral("Diagram"));
+    EXPECT_EQ(main_window.HUD().Title(), Context.Lang_Text(QStringLiteral("Form_CLB_3D")));
     EXPECT_TRUE(indic.HUD().Title().contains(QStringLiteral("Sorvik  ")));
     EXPECT_TRUE(indic.HUD().Title().endsWith(
         QStringLiteral(" 1.11  ") + Context.Lang_Text(QStringLiteral("Date")) + QStringLiteral(" 2014.04.28")));
@@ -117,4 +119,78 @@ TEST_F(Sorvik_Windows, TheNextStartRestoresPlaceSizeLookAndDockAndAnotherNameUse
     EXPECT_EQ(Program->Form_CLB_3D->Placement().Geometry().size(), QSize(638, 569));
     Program->Finish();
     EXPECT_TRUE(QFile::exists(Base.filePath(QStringLiteral("Sorvik2.ini"))));
+}
+
+TEST_F(Sorvik_Windows, TheMaximiseButtonFillsTheWorkAreaAboveTheIndicationWindowAndRestoresTheDesignSize)
+{
+    Start_Program();
+    TForm_CLB_3D& main_window = *Program->Form_CLB_3D;
+    EXPECT_FALSE(Program->Full_Screen);
+    EXPECT_FALSE(main_window.Maximise_Button().Shows_Restore());
+    const QRect work = main_window.screen()->availableGeometry();
+    // The circle of the maximise button is 53 from the window's right edge, 15 from its top.
+    const QPoint press(main_window.width() - 53 + 8, 15 + 8);
+    QTest::mouseClick(main_window.viewport(), Qt::LeftButton, {}, press);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Program->Full_Screen; }, 2000));
+    const QRect m = main_window.Placement().Geometry();
+    EXPECT_EQ(m, QRect(work.left() - 12, work.top() - 12, work.width() + 26, work.height() - 128 + 52));
+    EXPECT_TRUE(main_window.Maximise_Button().Shows_Restore());
+    // The Indication window below it ends 14 below the work area: its HUD ends at the work area's edge.
+    const QRect i = Program->Form_3D_Indic->Placement().Geometry();
+    EXPECT_EQ(i.top(), m.bottom() + 1 - 26);
+    EXPECT_EQ(i.bottom() + 1, work.bottom() + 1 + 14);
+
+    QTest::mouseClick(main_window.viewport(), Qt::LeftButton, {}, QPoint(main_window.width() - 53 + 8, 15 + 8));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Program->Full_Screen; }, 2000));
+    EXPECT_EQ(main_window.Placement().Geometry().size(), QSize(638, 569));
+    EXPECT_FALSE(main_window.Maximise_Button().Shows_Restore());
+}
+
+TEST_F(Sorvik_Windows, AnActivationAfterAnotherWindowShowedOnlyClearsTheSkipFlag)
+{
+    Start_Program();
+    TForm_CLB_3D& main_window = *Program->Form_CLB_3D;
+    const QString title = Context.Lang_Text(QStringLiteral("Form_CLB_3D"));
+    EXPECT_EQ(main_window.HUD().Title(), title);
+    // The Indication window's show set the flag.
+    EXPECT_TRUE(Program->Skip_Next_Activate_3D);
+    main_window.HUD().Set_Title(QStringLiteral("stale"));
+    main_window.Activated();
+    EXPECT_FALSE(Program->Skip_Next_Activate_3D);
+    EXPECT_EQ(main_window.HUD().Title(), QStringLiteral("stale"));
+    main_window.Activated();
+    EXPECT_EQ(main_window.HUD().Title(), title);
+}
+
+TEST_F(Sorvik_Windows, TheIndicationValuesTakeTheOscilloscopeColoursWhenTheSettingsSaySo)
+{
+    ASSERT_TRUE(Write(QStringLiteral("Sorvik.ini"),
+        "Colors_3D_Date_OSC_S True {}\r\nColor_3D_OSC_RPM #FF112233 {}\r\nFull_Screen False {}\r\n"
+        "Reply_Delay 75 {}\r\n"));
+    Start_Program();
+    TForm_3D_Indic& indic = *Program->Form_3D_Indic;
+    EXPECT_EQ(indic.Data_Label(0)->Colour().rgba(), 0xFF112233u);
+    EXPECT_EQ(indic.Text_Label(0)->Colour().rgba(), 0xFF112233u);
+    EXPECT_EQ(indic.Data_Label(8)->Colour().rgba(), 0xFFFFFF00u); // petrol: the oscilloscope's petrol colour
+    EXPECT_EQ(Context.Settings->Reply_Delay, 75);
+
+    // At exit the file gets Sorvik's key set and all colours; what was read comes back unchanged.
+    Program->Finish();
+    Key_File file(Key_File_Variant::Sorvik);
+    ASSERT_TRUE(file.Key_File_Load(Base.filePath(QStringLiteral("Sorvik.ini"))));
+    ASSERT_TRUE(file.Key_File_Find("Color_3D_OSC_RPM"));
+    EXPECT_EQ(Key_Trim(file.Key_File_Value), QByteArray("#FF112233"));
+    ASSERT_TRUE(file.Key_File_Find("Colors_3D_Date_OSC_S"));
+    EXPECT_EQ(Key_Trim(file.Key_File_Value), QByteArray("True"));
+    ASSERT_TRUE(file.Key_File_Read_Int("Reply_Delay"));
+    EXPECT_EQ(file.Key_File_Int, 75);
+    EXPECT_TRUE(file.Key_File_Find("OSC_View_Liamb"));
+    EXPECT_TRUE(file.Key_File_Find("Color_Frame"));
+
+    // Without the switch every value is in the font colour.
+    Program.reset();
+    ASSERT_TRUE(Write(QStringLiteral("Sorvik.ini"), "Color_3D_OSC_RPM #FF112233 {}\r\n"));
+    Start_Program();
+    for (int n = 0; n < 9; ++n)
+        EXPECT_EQ(Program->Form_3D_Indic->Data_Label(n)->Colour().rgba(), 0xFFDFE560u) << n;
 }

@@ -155,10 +155,8 @@ void Vector_Window::Start_Resize(QPoint screen_position)
 void Vector_Window::Resize_To(QPoint screen_position)
 {
     const QPoint moved = screen_position - Resize_Start_Pointer;
-    // Never smaller than the title bar and the grip.
-    const QSize smallest(qRound(Vector_HUD_Window::Title_Height * 4), qRound(Vector_HUD_Window::Title_Height * 2));
     QRect geometry = Placement_->Geometry();
-    geometry.setSize((Resize_Start_Size + QSize(moved.x(), moved.y())).expandedTo(smallest));
+    geometry.setSize((Resize_Start_Size + QSize(moved.x(), moved.y())).expandedTo(Smallest_Size));
     Placement_->Set_Geometry(geometry);
 }
 

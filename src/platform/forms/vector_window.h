@@ -55,6 +55,8 @@ public:
     std::function<QRect(const QRect& proposed)> Snap;
     // Called after each move by a drag (the docked place is cleared, for instance).
     std::function<void()> Drag_Ended;
+    // A grip resize stops at this size.
+    QSize Smallest_Size { 88, 44 };
     // The key preview: true stops the key there.
     std::function<bool(int key, Qt::KeyboardModifiers modifiers)> Key_Preview;
 

@@ -95,3 +95,10 @@ void TForm_3D_Indic::Colors_3D_Apply_Indic(const Colors_3D& colours, uint32_t fo
         Text[i]->Set_Colour(colour);
     }
 }
+
+void TForm_3D_Indic::showEvent(QShowEvent* event)
+{
+    Vector_Window::showEvent(event);
+    if (Shown)
+        Shown();
+}

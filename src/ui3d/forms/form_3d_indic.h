@@ -27,6 +27,11 @@ public:
     Vector_Label* Text_Label(int index) const { return Text[size_t(index)]; }
 
     static constexpr QSize Design_Client { 638, 128 };
+    // Its show step (it sets the main window's one-shot activation skip).
+    std::function<void()> Shown;
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     std::array<Vector_Label*, 9> Data {};

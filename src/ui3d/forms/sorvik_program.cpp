@@ -2,6 +2,7 @@
 #include "platform/forms/vector_hud.h"
 #include "program/program_start_up.h"
 #include "program/sibling_programs.h"
+#include "ui3d/clb_3d_texts.h"
 #include "ui3d/forms/form_3d_indic.h"
 #include "ui3d/forms/form_clb_3d.h"
 #include "ui3d/forms/sorvik_link_host.h"
@@ -9,6 +10,7 @@
 #include <QApplication>
 #include <QDebug>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -47,10 +49,14 @@ Sorvik_Program::Sorvik_Program(Program_Context& context, const QStringList& argu
     };
     Form_CLB_3D->Live_Refresh = [this] { Refresh_Live(); };
     Form_CLB_3D->Close_Requested = [this] { Finish(); };
+    Form_CLB_3D->Activated = [this] { CLB_3D_Activate(); };
+    Form_CLB_3D->Minimise_Pressed = [this] { Queue_->CLB_3D_Queue_Action(Action_Queue_3D::Minimise, 100); };
+    Form_CLB_3D->Maximise_Pressed = [this] { Queue_->CLB_3D_Queue_Action(Action_Queue_3D::Full_Screen, 100); };
 
     Indic_Window = std::make_unique<TForm_3D_Indic>();
     Form_3D_Indic = Indic_Window.get();
     Form_3D_Indic->setAttribute(Qt::WA_QuitOnClose, false);
+    Form_3D_Indic->Shown = [this] { Skip_Next_Activate_3D = true; };
     Form_3D_Indic->Set_Caption(Context.Lang_Text(QStringLiteral("Window_3D_Indic")) + QStringLiteral("   ")
         + Context.Paths.Program_Name + QStringLiteral("  ") + Context.Lang_Text(QStringLiteral("Version"))
         + QLatin1Char(' ') + QLatin1String(Version_Text) + QStringLiteral("  ")
@@ -84,10 +90,12 @@ Sorvik_Program::~Sorvik_Program()
 void Sorvik_Program::Start()
 {
     CLB_3D_Load_Positions();
+    Window_3D_Size_Main(Form_CLB_3D->Placement().Geometry().size());
     Place_Indic_3D();
     Window_3D_Copy_Look(Form_CLB_3D->HUD(), Form_3D_Indic->HUD());
     Colors_3D_Apply_Indic();
     Main_Window_Ready_3D = true;
+    CLB_3D_Apply_Texts();
     Form_CLB_3D->show();
     Form_3D_Indic->show();
     Queue_->CLB_3D_Queue_Action(Action_Queue_3D::After_Show, 1000);
@@ -111,10 +119,26 @@ void Sorvik_Program::CLB_3D_Load_Positions()
     const int points = int(Form_CLB_3D->HUD().Fill().Gradient.size());
     Positions = Sorvik_Positions();
     Colours.Colors_3D_Set_Defaults();
+    Settings_3D = Sorvik_Settings_Defaults(
+        QFile::encodeName(Context.Paths.Base_Folder), QFile::encodeName(Context.Paths.Program_Name));
     if (file.Key_File_Load(Context.Settings->Settings_File_Path())) {
         Positions = CLB_3D_Read_Positions(file, points);
         Colours.Colors_3D_Load(file);
+        Sorvik_Settings_Read(file, Settings_3D);
     }
+    Full_Screen = Settings_3D.Full_Screen;
+    // The link, the car files and the averaging read the shared settings object.
+    Settings_Class& shared = *Context.Settings;
+    shared.Port_Name = Settings_3D.Port_Name;
+    shared.Search_Port = Settings_3D.Search_Port;
+    shared.Reply_Delay = Settings_3D.Reply_Delay;
+    shared.CFG_File_Path = Settings_3D.CFG_File_Path;
+    shared.CFG_File_Name = Settings_3D.CFG_File_Name;
+    shared.GEN_Averaging = Settings_3D.GEN_Averaging;
+    shared.GEN_Averaging_Num = Settings_3D.GEN_Averaging_Num;
+    shared.CheckPassword = Settings_3D.CheckPassword;
+    shared.OSC_File_Path = Settings_3D.OSC_File_Path;
+    shared.OSC_File_Name = Settings_3D.OSC_File_Name;
     file.Key_File_Release();
     const QScreen* screen = Form_CLB_3D->screen();
     const QRect work = screen ? screen->availableGeometry() : QRect(0, 0, 1366, 768);
@@ -162,6 +186,19 @@ bool Sorvik_Program::CLB_3D_Save_Positions()
         qWarning().noquote() << "Sorvik: window places not saved:" << file.Key_File_Error;
         return false;
     }
+    Settings_Class& shared = *Context.Settings;
+    Sorvik_Settings own = Settings_3D;
+    own.Full_Screen = Full_Screen;
+    own.Language = shared.Language.isEmpty() ? own.Language : shared.Language;
+    own.Port_Name = shared.Port_Name;
+    own.Search_Port = shared.Search_Port;
+    own.Reply_Delay = shared.Reply_Delay;
+    own.CFG_File_Path = shared.CFG_File_Path;
+    own.CFG_File_Name = shared.CFG_File_Name;
+    own.GEN_Averaging = shared.GEN_Averaging;
+    own.GEN_Averaging_Num = shared.GEN_Averaging_Num;
+    own.CheckPassword = shared.CheckPassword;
+    Sorvik_Settings_Write(file, own, [&shared](const QByteArray& key) { return shared.Settings_Comment(key); });
     CLB_3D_Write_Positions(file, p);
     Colours.Colors_3D_Save(file);
     if (!file.Key_File_Save(path, Context.Paths.Base_Folder)) {
@@ -214,8 +251,61 @@ void Sorvik_Program::Enable_Main_Window(bool enabled)
 
 void Sorvik_Program::Run_Action(uint8_t action)
 {
-    if (action == Action_Queue_3D::After_Show)
+    switch (action) {
+    case Action_Queue_3D::Dock_Windows:
+        Place_Indic_3D();
+        break;
+    case Action_Queue_3D::After_Show:
         CLB_3D_After_Show();
+        break;
+    case Action_Queue_3D::Minimise:
+        Form_CLB_3D->showMinimized();
+        Form_3D_Indic->showMinimized();
+        break;
+    case Action_Queue_3D::Full_Screen:
+        Window_3D_Toggle_Full_Screen();
+        break;
+    default:
+        break;
+    }
+}
+
+void Sorvik_Program::CLB_3D_Activate()
+{
+    if (Skip_Next_Activate_3D) {
+        Skip_Next_Activate_3D = false;
+        return;
+    }
+    CLB_3D_Apply_Texts();
+}
+
+void Sorvik_Program::CLB_3D_Apply_Texts()
+{
+    const bool kr = Context.Link.KR_Model;
+    Form_CLB_3D->CLB_3D_Apply_Texts(
+        CLB_3D_Make_Texts([this](const QString& key) { return Context.Lang_Text(key); }, kr));
+}
+
+void Sorvik_Program::Window_3D_Toggle_Full_Screen()
+{
+    Full_Screen = !Full_Screen;
+    Window_3D_Size_Main(TForm_CLB_3D::Design_Client);
+    Place_Indic_3D();
+}
+
+void Sorvik_Program::Window_3D_Size_Main(QSize size)
+{
+    QRect place = Form_CLB_3D->Placement().Geometry();
+    if (Full_Screen) {
+        const QScreen* screen = Form_CLB_3D->screen();
+        const QRect work = screen ? screen->availableGeometry() : QRect(0, 0, 1366, 768);
+        place = Window_3D_Full_Screen_Place(work, Tools_3D_Dock, 205,
+            Indic_3D_Dock == 0 ? Positions.Indic_Pos : Indic_3D_Dock, TForm_3D_Indic::Design_Client.height());
+    } else {
+        place.setSize(size);
+    }
+    Form_CLB_3D->Placement().Set_Geometry(place);
+    Form_CLB_3D->Maximise_Button().Set_Look(Full_Screen);
 }
 
 void Sorvik_Program::CLB_3D_After_Show()

@@ -5,6 +5,7 @@
 #include "ui3d/colours_3d.h"
 #include "ui3d/indic_docking.h"
 #include "ui3d/sorvik_positions.h"
+#include "ui3d/sorvik_settings.h"
 #include <QStringList>
 #include <memory>
 
@@ -40,9 +41,21 @@ public:
     int Tools_3D_Dock = 0;
     // What the settings file held at start and gets back at exit.
     Sorvik_Positions Positions;
+    // Sorvik's own key set; the link's share of it goes to the shared settings object and comes back at exit.
+    Sorvik_Settings Settings_3D;
     // The user's 3D colours, read with the places and written back with them.
     Colors_3D Colours;
     void Colors_3D_Apply_Indic();
+    // One-shot: the main window's next activation only clears it (showing another 3D window activates the main
+    // window again without anything to refresh).
+    bool Skip_Next_Activate_3D = false;
+    // The main window's activation: the texts in the current language.
+    void CLB_3D_Activate();
+    void CLB_3D_Apply_Texts();
+    // The main window fills the free work area; the maximise button shows it.
+    bool Full_Screen = false;
+    void Window_3D_Toggle_Full_Screen();
+    void Window_3D_Size_Main(QSize size);
     void CLB_3D_Load_Positions();
     // False when the settings file could not be written (the reason is logged; the old file stays).
     bool CLB_3D_Save_Positions();
