@@ -3,9 +3,11 @@
 #include "program/program_start_up.h"
 #include "program/sibling_programs.h"
 #include "ui3d/clb_3d_texts.h"
+#include "ui3d/config_window/form_3d_cfg.h"
 #include "ui3d/forms/form_3d_indic.h"
 #include "ui3d/forms/form_clb_3d.h"
 #include "ui3d/forms/sorvik_link_host.h"
+#include "ui3d/forms/window_3d.h"
 #include "ui3d/forms/window_3d_look.h"
 #include <QApplication>
 #include <QDebug>
@@ -53,8 +55,23 @@ Sorvik_Program::Sorvik_Program(Program_Context& context, const QStringList& argu
     Form_CLB_3D->Minimise_Pressed = [this] { Queue_->CLB_3D_Queue_Action(Action_Queue_3D::Minimise, 100); };
     Form_CLB_3D->Maximise_Pressed = [this] { Queue_->CLB_3D_Queue_Action(Action_Queue_3D::Full_Screen, 100); };
 
+    Windows_3D.push_back(Form_CLB_3D);
+    Create_Later_Window<TForm_3D_CFG>();
     Indic_Window = std::make_unique<TForm_3D_Indic>();
     Form_3D_Indic = Indic_Window.get();
+    Windows_3D.push_back(Form_3D_Indic);
+    // The new-year greeting window belongs to the skin module, which Sorvik does not have yet.
+    Create_Later_Window<TForm_3D_Tools>();
+    Create_Later_Window<TForm_3D_MSG>();
+    Create_Later_Window<TForm_3D_MapRPM>();
+    Create_Later_Window<TForm_3D_PSW>();
+    Create_Later_Window<TForm_3D_Port>();
+    Create_Later_Window<TForm_3D_OSC>();
+    Create_Later_Window<TForm_3D_Def>();
+    Create_Later_Window<TForm_3D_IND_Option>();
+    Create_Later_Window<TForm_LDR>();
+    Create_Later_Window<TForm_DTB>();
+    Create_Later_Window<TForm_Wait>();
     Form_3D_Indic->setAttribute(Qt::WA_QuitOnClose, false);
     Form_3D_Indic->Shown = [this] { Skip_Next_Activate_3D = true; };
     Form_3D_Indic->Set_Caption(Context.Lang_Text(QStringLiteral("Window_3D_Indic")) + QStringLiteral("   ")
@@ -79,6 +96,12 @@ Sorvik_Program::Sorvik_Program(Program_Context& context, const QStringList& argu
     // A link attached beforehand (a test's) is kept.
     if (!Context.Link_Control_Attached())
         Context.Attach_Link_Control(Context.Link_Owner.get());
+}
+
+template <class Window> void Sorvik_Program::Create_Later_Window()
+{
+    Later_Windows.push_back(std::make_unique<Window>());
+    Windows_3D.push_back(Later_Windows.back().get());
 }
 
 Sorvik_Program::~Sorvik_Program()

@@ -8,6 +8,7 @@
 #include "ui3d/sorvik_settings.h"
 #include <QStringList>
 #include <memory>
+#include <vector>
 
 class TForm_CLB_3D;
 class TForm_3D_Indic;
@@ -31,6 +32,8 @@ public:
     void Finish();
 
     Program_Context& Context;
+    // Every window of the program in the order created, the main window first.
+    std::vector<QWidget*> Windows_3D;
     TForm_CLB_3D* Form_CLB_3D = nullptr;
     TForm_3D_Indic* Form_3D_Indic = nullptr;
     // Set at the first show; the deferred actions wait for it.
@@ -77,6 +80,9 @@ private:
 
     std::unique_ptr<TForm_CLB_3D> Main_Window;
     std::unique_ptr<TForm_3D_Indic> Indic_Window;
+    // The windows filled by later steps, kept in creation order.
+    std::vector<std::unique_ptr<QWidget>> Later_Windows;
+    template <class Window> void Create_Later_Window();
     QTimer_Event_Timer Action_Timer;
     std::unique_ptr<Action_Queue_3D> Queue_;
     std::unique_ptr<Sorvik_Link_Host> Link_Host;
