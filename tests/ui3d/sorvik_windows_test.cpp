@@ -213,3 +213,11 @@ TEST_F(Sorvik_Windows, TheWindowsAreCreatedInTheirOrderAndOnlyTheMainAndIndicati
     EXPECT_FALSE(Program->Windows_3D[1]->testAttribute(Qt::WA_QuitOnClose));
     EXPECT_TRUE(Program->Form_CLB_3D->testAttribute(Qt::WA_QuitOnClose));
 }
+
+TEST_F(Sorvik_Windows, ALostTransferIsReportedAsMessageKindThirteen)
+{
+    Start_Program();
+    Program->Form_CLB_3D->Show_Link_Message(QStringLiteral("Error_CFG_Transmitt"));
+    EXPECT_EQ(Program->Last_Message_Kind, 13);
+    EXPECT_EQ(Program->Last_Message_Text, Context.Lang_Text(QStringLiteral("Error_CFG_Transmitt")));
+}

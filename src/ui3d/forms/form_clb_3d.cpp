@@ -129,7 +129,10 @@ void TForm_CLB_3D::Stop_Link_Quality_Display() { }
 
 void TForm_CLB_3D::Show_Link_Message(const QString& key)
 {
-    qInfo().noquote() << "Sorvik link:" << key;
+    if (Link_Message)
+        Link_Message(key);
+    else
+        qInfo().noquote() << "Sorvik link:" << key;
 }
 
 void TForm_CLB_3D::Show_Transfer_Failed() { }

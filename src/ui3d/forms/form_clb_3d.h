@@ -28,6 +28,8 @@ public:
     std::function<void()> Close_Requested;
     // The window became the active one (the texts are applied then); the title buttons' presses.
     std::function<void()> Activated;
+    // The link's report of a lost transfer (a language key).
+    std::function<void(const QString& key)> Link_Message;
     std::function<void()> Minimise_Pressed;
     std::function<void()> Maximise_Pressed;
 

@@ -1,4 +1,5 @@
 #include "ui3d/forms/sorvik_program.h"
+#include "link/request_loop.h"
 #include "platform/forms/vector_hud.h"
 #include "program/program_start_up.h"
 #include "program/sibling_programs.h"
@@ -52,6 +53,9 @@ Sorvik_Program::Sorvik_Program(Program_Context& context, const QStringList& argu
     Form_CLB_3D->Live_Refresh = [this] { Refresh_Live(); };
     Form_CLB_3D->Close_Requested = [this] { Finish(); };
     Form_CLB_3D->Activated = [this] { CLB_3D_Activate(); };
+    // A lost transfer is reported as message kind 13, in the error colour.
+    Form_CLB_3D->Link_Message
+        = [this](const QString& key) { Show_Message(13, key, Colours.Value("Color_3D_Txt_Error")); };
     Form_CLB_3D->Minimise_Pressed = [this] { Queue_->CLB_3D_Queue_Action(Action_Queue_3D::Minimise, 100); };
     Form_CLB_3D->Maximise_Pressed = [this] { Queue_->CLB_3D_Queue_Action(Action_Queue_3D::Full_Screen, 100); };
 
@@ -93,6 +97,10 @@ Sorvik_Program::Sorvik_Program(Program_Context& context, const QStringList& argu
         = std::make_unique<Program_Link>(Context, *Form_CLB_3D, Program_Variant::Sorvik, Context.Serial_Port_List);
     Link_Host = std::make_unique<Sorvik_Link_Host>(Context, *this);
     Context.Link_Owner->Start_Session(*Link_Host);
+    Context.Link_Owner->Loop().Set_Reply_Hook([this] {
+        if (Tools_3D_Reply_Hook && Main_Window_Ready_3D)
+            Tools_3D_Reply_Hook();
+    });
     // A link attached beforehand (a test's) is kept.
     if (!Context.Link_Control_Attached())
         Context.Attach_Link_Control(Context.Link_Owner.get());
@@ -262,6 +270,8 @@ void Sorvik_Program::Finish()
 
 void Sorvik_Program::Show_Message(int kind, const QString& text_or_key, uint32_t)
 {
+    Last_Message_Kind = kind;
+    Last_Message_Text = Context.Lang_Text(text_or_key);
     // The message window comes with the Control window; until then messages go to the log.
     qInfo().noquote() << "Sorvik message" << kind << Context.Lang_Text(text_or_key);
 }

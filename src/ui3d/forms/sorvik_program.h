@@ -67,6 +67,12 @@ public:
     Action_Queue_3D& Queue() { return *Queue_; }
     Sorvik_Link_Host* Host() { return Link_Host.get(); }
 
+    // The last message shown (kind and text), while the message window does not exist yet.
+    int Last_Message_Kind = 0;
+    QString Last_Message_Text;
+    // Runs after every block the link receives: the oscilloscope's sampling and the automatic runs hang here.
+    std::function<void()> Tools_3D_Reply_Hook;
+
     // Program_Windows_Services
     void Show_Message(int kind, const QString& text_or_key, uint32_t colour) override;
     void Enable_Main_Window(bool enabled) override;
