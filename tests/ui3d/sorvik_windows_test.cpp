@@ -5,6 +5,7 @@
 #include "ui3d/forms/form_clb_3d.h"
 #include "ui3d/indication_values.h"
 #include "ui3d/sorvik_positions.h"
+#include <QApplication>
 #include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -144,6 +145,15 @@ TEST_F(Sorvik_Windows, TheMaximiseButtonFillsTheWorkAreaAboveTheIndicationWindow
     ASSERT_TRUE(QTest::qWaitFor([&] { return !Program->Full_Screen; }, 2000));
     EXPECT_EQ(main_window.Placement().Geometry().size(), QSize(638, 569));
     EXPECT_FALSE(main_window.Maximise_Button().Shows_Restore());
+
+    // Made smaller by hand while in full screen: full screen ends and the button shows it.
+    Program->Window_3D_Toggle_Full_Screen();
+    ASSERT_TRUE(Program->Full_Screen);
+    QRect smaller = main_window.Placement().Geometry();
+    smaller.setHeight(smaller.height() - 50);
+    main_window.Placement().Set_Geometry(smaller);
+    EXPECT_FALSE(Program->Full_Screen);
+    EXPECT_FALSE(main_window.Maximise_Button().Shows_Restore());
 }
 
 TEST_F(Sorvik_Windows, AnActivationAfterAnotherWindowShowedOnlyClearsTheSkipFlag)
@@ -220,4 +230,19 @@ TEST_F(Sorvik_Windows, ALostTransferIsReportedAsMessageKindThirteen)
     Program->Form_CLB_3D->Show_Link_Message(QStringLiteral("Error_CFG_Transmitt"));
     EXPECT_EQ(Program->Last_Message_Kind, 13);
     EXPECT_EQ(Program->Last_Message_Text, Context.Lang_Text(QStringLiteral("Error_CFG_Transmitt")));
+}
+
+TEST_F(Sorvik_Windows, TheIndicationWindowFollowsTheActiveMainWindowWhenItIsMoved)
+{
+    Start_Program();
+    TForm_CLB_3D& main_window = *Program->Form_CLB_3D;
+    QApplication::setActiveWindow(&main_window);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return main_window.isActiveWindow(); }, 2000));
+    main_window.Placement().Set_Geometry(QRect(150, 40, 700, 560));
+    // Docked below, 200 ms later.
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return Program->Form_3D_Indic->Placement().Geometry().top() == 40 + 560 - 26; }, 2000));
+    const QRect i = Program->Form_3D_Indic->Placement().Geometry();
+    EXPECT_EQ(i.left(), 150);
+    EXPECT_EQ(i.width(), 700);
 }

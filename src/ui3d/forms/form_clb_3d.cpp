@@ -217,6 +217,15 @@ void TForm_CLB_3D::resizeEvent(QResizeEvent* event)
     const QMargins m = HUD_Margins();
     Minimise->Place(QPointF(width() - 73 - m.left(), 15 - m.top()));
     Maximise->Place(QPointF(width() - 53 - m.left(), 15 - m.top()));
+    if (Position_Changed)
+        Position_Changed();
+}
+
+void TForm_CLB_3D::moveEvent(QMoveEvent* event)
+{
+    Vector_Window::moveEvent(event);
+    if (Position_Changed)
+        Position_Changed();
 }
 
 void TForm_CLB_3D::closeEvent(QCloseEvent* event)

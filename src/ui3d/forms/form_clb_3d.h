@@ -28,6 +28,8 @@ public:
     std::function<void()> Close_Requested;
     // The window became the active one (the texts are applied then); the title buttons' presses.
     std::function<void()> Activated;
+    // The window was moved or sized (by the user or by code).
+    std::function<void()> Position_Changed;
     // The link's report of a lost transfer (a language key).
     std::function<void(const QString& key)> Link_Message;
     std::function<void()> Minimise_Pressed;
@@ -69,6 +71,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     QTimer Timer_Error;

@@ -56,6 +56,22 @@ Sorvik_Program::Sorvik_Program(Program_Context& context, const QStringList& argu
     // A lost transfer is reported as message kind 13, in the error colour.
     Form_CLB_3D->Link_Message
         = [this](const QString& key) { Show_Message(13, key, Colours.Value("Color_3D_Txt_Error")); };
+    // The user moved or sized the main window: the docked windows follow a little later.
+    Form_CLB_3D->Position_Changed = [this] {
+        if (Sizing_Main)
+            return;
+        // Made smaller than the free area by hand: full screen is over.
+        if (Full_Screen) {
+            const QSize free = Full_Screen_Place().size();
+            const QSize now = Form_CLB_3D->Placement().Geometry().size();
+            if (now.width() < free.width() || now.height() < free.height()) {
+                Full_Screen = false;
+                Form_CLB_3D->Maximise_Button().Set_Look(false);
+            }
+        }
+        if (Form_CLB_3D->isActiveWindow())
+            Queue_->CLB_3D_Queue_Action(Action_Queue_3D::Dock_Windows, 200);
+    };
     Form_CLB_3D->Minimise_Pressed = [this] { Queue_->CLB_3D_Queue_Action(Action_Queue_3D::Minimise, 100); };
     Form_CLB_3D->Maximise_Pressed = [this] { Queue_->CLB_3D_Queue_Action(Action_Queue_3D::Full_Screen, 100); };
 
@@ -329,16 +345,22 @@ void Sorvik_Program::Window_3D_Toggle_Full_Screen()
 void Sorvik_Program::Window_3D_Size_Main(QSize size)
 {
     QRect place = Form_CLB_3D->Placement().Geometry();
-    if (Full_Screen) {
-        const QScreen* screen = Form_CLB_3D->screen();
-        const QRect work = screen ? screen->availableGeometry() : QRect(0, 0, 1366, 768);
-        place = Window_3D_Full_Screen_Place(work, Tools_3D_Dock, 205,
-            Indic_3D_Dock == 0 ? Positions.Indic_Pos : Indic_3D_Dock, TForm_3D_Indic::Design_Client.height());
-    } else {
+    if (Full_Screen)
+        place = Full_Screen_Place();
+    else
         place.setSize(size);
-    }
+    Sizing_Main = true;
     Form_CLB_3D->Placement().Set_Geometry(place);
+    Sizing_Main = false;
     Form_CLB_3D->Maximise_Button().Set_Look(Full_Screen);
+}
+
+QRect Sorvik_Program::Full_Screen_Place() const
+{
+    const QScreen* screen = Form_CLB_3D->screen();
+    const QRect work = screen ? screen->availableGeometry() : QRect(0, 0, 1366, 768);
+    return Window_3D_Full_Screen_Place(work, Tools_3D_Dock, 205,
+        Indic_3D_Dock == 0 ? Positions.Indic_Pos : Indic_3D_Dock, TForm_3D_Indic::Design_Client.height());
 }
 
 void Sorvik_Program::CLB_3D_After_Show()

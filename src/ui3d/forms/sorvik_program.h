@@ -59,6 +59,7 @@ public:
     bool Full_Screen = false;
     void Window_3D_Toggle_Full_Screen();
     void Window_3D_Size_Main(QSize size);
+    QRect Full_Screen_Place() const;
     void CLB_3D_Load_Positions();
     // False when the settings file could not be written (the reason is logged; the old file stays).
     bool CLB_3D_Save_Positions();
@@ -93,6 +94,8 @@ private:
     std::unique_ptr<Action_Queue_3D> Queue_;
     std::unique_ptr<Sorvik_Link_Host> Link_Host;
     bool Finished = false;
+    // The main window is being sized by the program, not by the user.
+    bool Sizing_Main = false;
 };
 
 // main() of Sorvik: the application, the context and the program block; returns the exit code.
