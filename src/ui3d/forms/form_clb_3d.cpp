@@ -34,25 +34,25 @@ TForm_CLB_3D::TForm_CLB_3D(QWidget* parent)
         l->Set_Font(font);
         return l;
     };
-    label(diagram, "HudLabel_CLB_3D_Position", { 40, 8, 527, 14 }, Qt::AlignHCenter);
-    label(diagram, "Label_CLB_3D_Gas", { 2, 8, 60, 14 });
+    label(diagram, "HudLabel_CLB_3D_Position", { 40, 4, 527, 14 }, Qt::AlignHCenter);
+    label(diagram, "Label_CLB_3D_Gas", { 4, 22, 120, 14 });
     label(diagram, "Label_CLB_3D_Petrol", { 480, 286, 120, 12 }, Qt::AlignRight);
-    label(diagram, "Label_CLB_3D_PressColl", { 530, 8, 72, 14 }, Qt::AlignRight);
-    label(diagram, "HudLabel_CLB_3D_Gas", { 44, 24, 110, 14 });
-    label(diagram, "HudLabel_CLB_3D_Vacuum", { 44, 38, 110, 14 });
+    label(diagram, "Label_CLB_3D_PressColl", { 400, 22, 200, 14 }, Qt::AlignRight);
+    label(diagram, "HudLabel_CLB_3D_Gas", { 44, 40, 160, 14 });
+    label(diagram, "HudLabel_CLB_3D_Vacuum", { 44, 54, 160, 14 });
     const std::array<const char*, 4> boxes { "CheckBox_CLB_3D_Idle", "CheckBox_CLB_3D_Map_Points",
         "CheckBox_CLB_3D_Min_Petrol", "CheckBox_CLB_3D_Max_RPM" };
     for (size_t i = 0; i < boxes.size(); ++i) {
         auto* box = new Vector_Check_Box(diagram, QString::fromLatin1(boxes[i]));
-        box->Set_Bounds(44, 56 + 16 * qreal(i), 160, 15);
+        box->Set_Bounds(44, 72 + 16 * qreal(i), 210, 15);
     }
-    label(diagram, "HudLabel_CLB_3D_Clear_MAP", { 400, 24, 160, 14 }, Qt::AlignRight);
+    label(diagram, "HudLabel_CLB_3D_Clear_MAP", { 404, 40, 160, 14 }, Qt::AlignRight);
     const std::array<std::pair<const char*, QRectF>, 5> buttons { {
-        { "Button_CLB_3D_Clear_MAP_Gas", { 440, 40, 60, 18 } },
-        { "Button_CLB_3D_Clear_MAP_Petrol", { 504, 40, 60, 18 } },
-        { "Button_CLB_3D_Count", { 440, 62, 124, 18 } },
-        { "HudButton_3D_ACB", { 237, 24, 130, 20 } },
-        { "HudButton_CLB_3D_Max", { 578, 24, 20, 18 } },
+        { "Button_CLB_3D_Clear_MAP_Gas", { 440, 56, 60, 18 } },
+        { "Button_CLB_3D_Clear_MAP_Petrol", { 504, 56, 60, 18 } },
+        { "Button_CLB_3D_Count", { 440, 78, 124, 18 } },
+        { "HudButton_3D_ACB", { 237, 22, 130, 20 } },
+        { "HudButton_CLB_3D_Max", { 578, 40, 20, 18 } },
     } };
     for (const auto& [name, box] : buttons) {
         auto* button = new Vector_Button(diagram, QString::fromLatin1(name));

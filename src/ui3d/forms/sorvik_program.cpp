@@ -245,7 +245,11 @@ bool Sorvik_Program::CLB_3D_Save_Positions()
     own.GEN_Averaging = shared.GEN_Averaging;
     own.GEN_Averaging_Num = shared.GEN_Averaging_Num;
     own.CheckPassword = shared.CheckPassword;
-    Sorvik_Settings_Write(file, own, [&shared](const QByteArray& key) { return shared.Settings_Comment(key); });
+    // A key without a comment text of its own gets an empty comment, not its own name.
+    Sorvik_Settings_Write(file, own, [&shared](const QByteArray& key) {
+        const QByteArray text = shared.Settings_Comment(key);
+        return text == key ? QByteArray() : text;
+    });
     CLB_3D_Write_Positions(file, p);
     Colours.Colors_3D_Save(file);
     if (!file.Key_File_Save(path, Context.Paths.Base_Folder)) {
