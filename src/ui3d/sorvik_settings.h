@@ -53,3 +53,19 @@ void Sorvik_Settings_Read(Key_File& file, Sorvik_Settings& settings);
 // Writes every key but "Name_Pult" in a fixed order, each with the comment `comment(key + "_Rem")`.
 void Sorvik_Settings_Write(
     Key_File& file, const Sorvik_Settings& settings, const std::function<QByteArray(const QByteArray&)>& comment);
+
+// Copies the settings that Sorvik shares with the shared settings object (link, car files, averaging, password
+// check, recordings), fields of the same names, in either direction.
+template <class From, class To> void Copy_Shared_Settings(const From& from, To& to)
+{
+    to.Port_Name = from.Port_Name;
+    to.Search_Port = from.Search_Port;
+    to.Reply_Delay = from.Reply_Delay;
+    to.CFG_File_Path = from.CFG_File_Path;
+    to.CFG_File_Name = from.CFG_File_Name;
+    to.GEN_Averaging = from.GEN_Averaging;
+    to.GEN_Averaging_Num = from.GEN_Averaging_Num;
+    to.CheckPassword = from.CheckPassword;
+    to.OSC_File_Path = from.OSC_File_Path;
+    to.OSC_File_Name = from.OSC_File_Name;
+}

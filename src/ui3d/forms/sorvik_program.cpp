@@ -175,17 +175,7 @@ void Sorvik_Program::CLB_3D_Load_Positions()
     }
     Full_Screen = Settings_3D.Full_Screen;
     // The link, the car files and the averaging read the shared settings object.
-    Settings_Class& shared = *Context.Settings;
-    shared.Port_Name = Settings_3D.Port_Name;
-    shared.Search_Port = Settings_3D.Search_Port;
-    shared.Reply_Delay = Settings_3D.Reply_Delay;
-    shared.CFG_File_Path = Settings_3D.CFG_File_Path;
-    shared.CFG_File_Name = Settings_3D.CFG_File_Name;
-    shared.GEN_Averaging = Settings_3D.GEN_Averaging;
-    shared.GEN_Averaging_Num = Settings_3D.GEN_Averaging_Num;
-    shared.CheckPassword = Settings_3D.CheckPassword;
-    shared.OSC_File_Path = Settings_3D.OSC_File_Path;
-    shared.OSC_File_Name = Settings_3D.OSC_File_Name;
+    Copy_Shared_Settings(Settings_3D, *Context.Settings);
     file.Key_File_Release();
     const QScreen* screen = Form_CLB_3D->screen();
     const QRect work = screen ? screen->availableGeometry() : QRect(0, 0, 1366, 768);
@@ -237,14 +227,7 @@ bool Sorvik_Program::CLB_3D_Save_Positions()
     Sorvik_Settings own = Settings_3D;
     own.Full_Screen = Full_Screen;
     own.Language = shared.Language.isEmpty() ? own.Language : shared.Language;
-    own.Port_Name = shared.Port_Name;
-    own.Search_Port = shared.Search_Port;
-    own.Reply_Delay = shared.Reply_Delay;
-    own.CFG_File_Path = shared.CFG_File_Path;
-    own.CFG_File_Name = shared.CFG_File_Name;
-    own.GEN_Averaging = shared.GEN_Averaging;
-    own.GEN_Averaging_Num = shared.GEN_Averaging_Num;
-    own.CheckPassword = shared.CheckPassword;
+    Copy_Shared_Settings(shared, own);
     // A key without a comment text of its own gets an empty comment, not its own name.
     Sorvik_Settings_Write(file, own, [&shared](const QByteArray& key) {
         const QByteArray text = shared.Settings_Comment(key);
