@@ -122,3 +122,11 @@ uint32_t Colors_3D_Indic_Colour(const Colors_3D& colours, size_t value, uint32_t
         return font_colour;
     return colours.Values[size_t(Indic_Items[value])];
 }
+
+std::array<QString, Colors_3D_Count> Colors_3D_Load_Names(const std::function<QString(const QString&)>& lang_text)
+{
+    std::array<QString, Colors_3D_Count> names;
+    for (size_t i = 0; i < Items.size(); ++i)
+        names[i] = lang_text(QString::fromLatin1(Items[i].Key));
+    return names;
+}

@@ -3,6 +3,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <functional>
 
 // The user's colours of the 3D windows: 49 named items, each name also its settings key and the language key of
 // its display name.
@@ -36,6 +37,9 @@ struct Colors_3D {
     void Colors_3D_Save(Key_File& file) const;
     uint32_t Value(const char* key) const;
 };
+
+// The display names of the 49 items: the language texts of their keys.
+std::array<QString, Colors_3D_Count> Colors_3D_Load_Names(const std::function<QString(const QString&)>& lang_text);
 
 // The colour item of each Indication value, in the order of the value table (speed, power, inside temperature,
 // differential pressure, collector pressure, vaporizer and gas temperature, gas and petrol time).

@@ -170,6 +170,9 @@ TEST_F(Sorvik_Windows, AnActivationAfterAnotherWindowShowedOnlyClearsTheSkipFlag
     EXPECT_EQ(main_window.HUD().Title(), QStringLiteral("stale"));
     main_window.Activated();
     EXPECT_EQ(main_window.HUD().Title(), title);
+    // The colours' display names come with the texts, in the language (built-in English here).
+    EXPECT_EQ(Program->Colors_3D_Names[0], QStringLiteral("Remote control: petrol"));
+    EXPECT_EQ(Program->Colors_3D_Names[48], QStringLiteral("Frame color"));
 }
 
 TEST_F(Sorvik_Windows, TheIndicationValuesTakeTheOscilloscopeColoursWhenTheSettingsSaySo)

@@ -320,6 +320,7 @@ void Sorvik_Program::CLB_3D_Apply_Texts()
     const bool kr = Context.Link.KR_Model;
     Form_CLB_3D->CLB_3D_Apply_Texts(
         CLB_3D_Make_Texts([this](const QString& key) { return Context.Lang_Text(key); }, kr));
+    Colors_3D_Names = Colors_3D_Load_Names([this](const QString& key) { return Context.Lang_Text(key); });
 }
 
 void Sorvik_Program::Window_3D_Toggle_Full_Screen()

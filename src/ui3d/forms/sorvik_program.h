@@ -48,6 +48,8 @@ public:
     Sorvik_Settings Settings_3D;
     // The user's 3D colours, read with the places and written back with them.
     Colors_3D Colours;
+    // The colours' display names in the current language, fetched with the main window's texts.
+    std::array<QString, Colors_3D_Count> Colors_3D_Names;
     void Colors_3D_Apply_Indic();
     // One-shot: the main window's next activation only clears it (showing another 3D window activates the main
     // window again without anything to refresh).
