@@ -190,3 +190,31 @@ TEST_F(Vector_Controls, TrackAndProgressBarsKeepTheirValuesInRange)
     EXPECT_DOUBLE_EQ(bar.Fraction(), 0);
     EXPECT_FALSE(bar.Hit_Test());
 }
+
+TEST_F(Vector_Controls, AGroupBoxFramesItsControlsWithoutTakingTheirClicks)
+{
+    auto* under = new Vector_Button(&Window.Layout(), QStringLiteral("Button_Under"), QStringLiteral("Under"));
+    under->Set_Bounds(0, 0, 200, 120);
+    auto* group = new Vector_Group_Box(&Window.Layout(), QStringLiteral("GroupBox_Lambda"), QStringLiteral("Lambda"));
+    group->Set_Bounds(10, 10, 150, 90);
+    auto* inside = new Vector_Radio_Button(group, QStringLiteral("Radio_Working"), QStringLiteral("Working"));
+    inside->Set_Bounds(10, 20, 100, 16);
+    QSignalSpy under_clicks(under, &Vector_Item::Clicked);
+    // On the radio button inside the group: the button ticks.
+    QTest::mouseClick(Surface(), Qt::LeftButton, {}, At(10 + 15, 10 + 28));
+    EXPECT_TRUE(inside->Is_Checked());
+    EXPECT_EQ(under_clicks.count(), 0);
+    // On the group's empty middle: the click goes through.
+    QTest::mouseClick(Surface(), Qt::LeftButton, {}, At(10 + 120, 10 + 70));
+    EXPECT_EQ(under_clicks.count(), 1);
+
+    // An image fills its box, stretched.
+    QImage picture(2, 2, QImage::Format_ARGB32);
+    picture.fill(QColor(255, 0, 0));
+    auto* image = new Vector_Image(&Window.Layout(), QStringLiteral("Image_Logo"));
+    image->Set_Bounds(220, 0, 40, 40);
+    image->Set_Image(picture);
+    const QImage shot = Window.Render();
+    EXPECT_EQ(QColor(shot.pixel(At(220 + 2, 2))), QColor(255, 0, 0));
+    EXPECT_EQ(QColor(shot.pixel(At(220 + 37, 37))), QColor(255, 0, 0));
+}
