@@ -249,3 +249,13 @@ TEST_F(Sorvik_Windows, TheIndicationWindowFollowsTheActiveMainWindowWhenItIsMove
     EXPECT_EQ(i.left(), 150);
     EXPECT_EQ(i.width(), 700);
 }
+
+TEST_F(Sorvik_Windows, ClosingTheIndicationWindowClosesTheProgram)
+{
+    Start_Program();
+    ASSERT_TRUE(Program->Form_CLB_3D->isVisible());
+    Program->Form_3D_Indic->close();
+    EXPECT_FALSE(Program->Form_CLB_3D->isVisible());
+    // The main window's close ran the exit steps: the places were written.
+    EXPECT_TRUE(QFile::exists(Base.filePath(QStringLiteral("Sorvik.ini"))));
+}

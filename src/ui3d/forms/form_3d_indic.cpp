@@ -3,6 +3,7 @@
 #include "ui3d/colours_3d.h"
 #include "ui3d/indic_docking.h"
 #include "ui3d/indication_values.h"
+#include <QCloseEvent>
 
 namespace
 {
@@ -101,4 +102,11 @@ void TForm_3D_Indic::showEvent(QShowEvent* event)
     Vector_Window::showEvent(event);
     if (Shown)
         Shown();
+}
+
+void TForm_3D_Indic::closeEvent(QCloseEvent* event)
+{
+    Vector_Window::closeEvent(event);
+    if (Closed)
+        Closed();
 }

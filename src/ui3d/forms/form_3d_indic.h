@@ -29,9 +29,12 @@ public:
     static constexpr QSize Design_Client { 638, 128 };
     // Its show step (it sets the main window's one-shot activation skip).
     std::function<void()> Shown;
+    // The user closed it (the program ends with it).
+    std::function<void()> Closed;
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     std::array<Vector_Label*, 9> Data {};

@@ -94,6 +94,11 @@ Sorvik_Program::Sorvik_Program(Program_Context& context, const QStringList& argu
     Create_Later_Window<TForm_Wait>();
     Form_3D_Indic->setAttribute(Qt::WA_QuitOnClose, false);
     Form_3D_Indic->Shown = [this] { Skip_Next_Activate_3D = true; };
+    // Closing the Indication window ends the program, as the main window's close does.
+    Form_3D_Indic->Closed = [this] {
+        if (!Finished && Form_CLB_3D)
+            Form_CLB_3D->close();
+    };
     Form_3D_Indic->Set_Caption(Context.Lang_Text(QStringLiteral("Window_3D_Indic")) + QStringLiteral("   ")
         + Context.Paths.Program_Name + QStringLiteral("  ") + Context.Lang_Text(QStringLiteral("Version"))
         + QLatin1Char(' ') + QLatin1String(Version_Text) + QStringLiteral("  ")
