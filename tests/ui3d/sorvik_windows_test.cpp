@@ -259,3 +259,16 @@ TEST_F(Sorvik_Windows, ClosingTheIndicationWindowClosesTheProgram)
     // The main window's close ran the exit steps: the places were written.
     EXPECT_TRUE(QFile::exists(Base.filePath(QStringLiteral("Sorvik.ini"))));
 }
+
+TEST_F(Sorvik_Windows, TheMainWindowIsNeverSizedBelowFourHundredByThreeHundred)
+{
+    Start_Program();
+    Vector_HUD_Window& hud = Program->Form_CLB_3D->HUD();
+    const QRect before = Program->Form_CLB_3D->Placement().Geometry();
+    emit hud.Grip_Drag_Started(QPoint(600, 550));
+    emit hud.Grip_Dragged(QPoint(600 - 200, 550 - 100));
+    EXPECT_EQ(Program->Form_CLB_3D->Placement().Geometry().size(), QSize(before.width() - 200, before.height() - 100));
+    emit hud.Grip_Dragged(QPoint(0, 0));
+    EXPECT_EQ(Program->Form_CLB_3D->Placement().Geometry().size(), QSize(400, 300));
+    EXPECT_EQ(Program->Form_CLB_3D->Placement().Geometry().topLeft(), before.topLeft());
+}
