@@ -272,3 +272,19 @@ TEST_F(Sorvik_Windows, TheMainWindowIsNeverSizedBelowFourHundredByThreeHundred)
     EXPECT_EQ(Program->Form_CLB_3D->Placement().Geometry().size(), QSize(400, 300));
     EXPECT_EQ(Program->Form_CLB_3D->Placement().Geometry().topLeft(), before.topLeft());
 }
+
+TEST_F(Sorvik_Windows, EveryThreeDWindowShowsInTheMainWindowsLook)
+{
+    Start_Program();
+    Vector_Fill fill;
+    fill.Colour = QColor::fromRgba(0xE0112233);
+    fill.Style = Vector_Brush_Style::Gradient;
+    fill.Gradient = { QColor::fromRgba(0xFF445566), QColor::fromRgba(0xFF778899), QColor::fromRgba(0xFF000001) };
+    Program->Form_CLB_3D->HUD().Set_Fill(fill);
+    Program->Skip_Next_Activate_3D = false;
+    auto* message_window = static_cast<Vector_Window*>(Program->Windows_3D[4]);
+    ASSERT_STREQ(message_window->metaObject()->className(), "TForm_3D_MSG");
+    message_window->show();
+    EXPECT_EQ(message_window->HUD().Fill(), fill);
+    EXPECT_TRUE(Program->Skip_Next_Activate_3D);
+}

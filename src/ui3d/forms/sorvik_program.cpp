@@ -129,8 +129,14 @@ Sorvik_Program::Sorvik_Program(Program_Context& context, const QStringList& argu
 
 template <class Window> void Sorvik_Program::Create_Later_Window()
 {
-    Later_Windows.push_back(std::make_unique<Window>());
-    Windows_3D.push_back(Later_Windows.back().get());
+    auto window = std::make_unique<Window>();
+    // Each 3D window shows in the main window's look; its show activates the main window again for nothing.
+    window->Shown = [this, shown = window.get()] {
+        Window_3D_Copy_Look(Form_CLB_3D->HUD(), shown->HUD());
+        Skip_Next_Activate_3D = true;
+    };
+    Windows_3D.push_back(window.get());
+    Later_Windows.push_back(std::move(window));
 }
 
 Sorvik_Program::~Sorvik_Program()

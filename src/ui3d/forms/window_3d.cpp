@@ -14,6 +14,13 @@ Window_3D::Window_3D(const QString& name, const QString& caption, QSize design_s
     setAttribute(Qt::WA_QuitOnClose, false);
 }
 
+void Window_3D::showEvent(QShowEvent* event)
+{
+    Vector_Window::showEvent(event);
+    if (Shown)
+        Shown();
+}
+
 TForm_3D_Tools::TForm_3D_Tools(QWidget* parent)
     : Window_3D(QStringLiteral("3D_Tools"), QStringLiteral("Control"), QSize(205, 569), parent)
 {

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/forms/vector_window.h"
+#include <functional>
 
 // A 3D window that exists from the start but whose controls come later: a HUD window inside the 3D windows'
 // margin, hidden until its program step shows it, never ending the program when closed.
@@ -8,6 +9,11 @@ class Window_3D : public Vector_Window
     Q_OBJECT
 public:
     Window_3D(const QString& name, const QString& caption, QSize design_size, QWidget* parent = nullptr);
+    // Its show step: it takes the main window's look.
+    std::function<void()> Shown;
+
+protected:
+    void showEvent(QShowEvent* event) override;
 };
 
 // The Control window: it will carry the port, the injector rows and the window buttons; it stays hidden until
