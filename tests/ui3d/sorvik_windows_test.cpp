@@ -288,3 +288,17 @@ TEST_F(Sorvik_Windows, EveryThreeDWindowShowsInTheMainWindowsLook)
     EXPECT_EQ(message_window->HUD().Fill(), fill);
     EXPECT_TRUE(Program->Skip_Next_Activate_3D);
 }
+
+TEST_F(Sorvik_Windows, KeyFSwitchesFullScreenFromTheMainAndTheIndicationWindow)
+{
+    Start_Program();
+    QTest::keyClick(Program->Form_CLB_3D, Qt::Key_F);
+    EXPECT_TRUE(Program->Full_Screen);
+    EXPECT_TRUE(Program->Form_CLB_3D->Maximise_Button().Shows_Restore());
+    QTest::keyClick(Program->Form_3D_Indic, Qt::Key_F);
+    EXPECT_FALSE(Program->Full_Screen);
+    EXPECT_EQ(Program->Form_CLB_3D->Placement().Geometry().size(), QSize(638, 569));
+    // Other keys pass on.
+    QTest::keyClick(Program->Form_CLB_3D, Qt::Key_G);
+    EXPECT_FALSE(Program->Full_Screen);
+}

@@ -72,6 +72,14 @@ Sorvik_Program::Sorvik_Program(Program_Context& context, const QStringList& argu
         if (Form_CLB_3D->isActiveWindow())
             Queue_->CLB_3D_Queue_Action(Action_Queue_3D::Dock_Windows, 200);
     };
+    // Key F switches full screen in the main and the Indication window; from the latter the docked windows
+    // follow 20 ms later.
+    Form_CLB_3D->Key_Preview = [this](int key, Qt::KeyboardModifiers) {
+        if (key != Qt::Key_F)
+            return false;
+        Window_3D_Toggle_Full_Screen();
+        return true;
+    };
     Form_CLB_3D->Minimise_Pressed = [this] { Queue_->CLB_3D_Queue_Action(Action_Queue_3D::Minimise, 100); };
     Form_CLB_3D->Maximise_Pressed = [this] { Queue_->CLB_3D_Queue_Action(Action_Queue_3D::Full_Screen, 100); };
 
@@ -94,6 +102,13 @@ Sorvik_Program::Sorvik_Program(Program_Context& context, const QStringList& argu
     Create_Later_Window<TForm_Wait>();
     Form_3D_Indic->setAttribute(Qt::WA_QuitOnClose, false);
     Form_3D_Indic->Shown = [this] { Skip_Next_Activate_3D = true; };
+    Form_3D_Indic->Key_Preview = [this](int key, Qt::KeyboardModifiers) {
+        if (key != Qt::Key_F)
+            return false;
+        Window_3D_Toggle_Full_Screen();
+        Queue_->CLB_3D_Queue_Action(Action_Queue_3D::Dock_Windows, 20);
+        return true;
+    };
     // Closing the Indication window ends the program, as the main window's close does.
     Form_3D_Indic->Closed = [this] {
         if (!Finished && Form_CLB_3D)
