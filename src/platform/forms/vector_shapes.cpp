@@ -4,22 +4,38 @@
 #include <algorithm>
 #include <cmath>
 
-Vector_Rectangle::Vector_Rectangle(QGraphicsItem* parent, const QString& name)
+Vector_Filled_Shape::Vector_Filled_Shape(QGraphicsItem* parent, const QString& name)
     : Vector_Item(parent, name)
 {
 }
 
-void Vector_Rectangle::Set_Fill(const QColor& fill)
+void Vector_Filled_Shape::Set_Fill(const QColor& fill)
 {
     Fill_ = fill;
     update();
 }
 
-void Vector_Rectangle::Set_Stroke(const QColor& stroke, qreal thickness)
+void Vector_Filled_Shape::Set_Stroke(const QColor& stroke, qreal thickness)
 {
     Stroke_ = stroke;
     Thickness = thickness;
     update();
+}
+
+qreal Vector_Filled_Shape::Prepare(QPainter& painter) const
+{
+    painter.setBrush(Fill_);
+    if (Stroke_.alpha() == 0 || Thickness <= 0) {
+        painter.setPen(Qt::NoPen);
+        return 0;
+    }
+    painter.setPen(QPen(Stroke_, Thickness));
+    return Thickness / 2;
+}
+
+Vector_Rectangle::Vector_Rectangle(QGraphicsItem* parent, const QString& name)
+    : Vector_Filled_Shape(parent, name)
+{
 }
 
 void Vector_Rectangle::Set_Corner_Radius(qreal radius)
@@ -30,34 +46,18 @@ void Vector_Rectangle::Set_Corner_Radius(qreal radius)
 
 void Vector_Rectangle::Paint(QPainter& painter)
 {
-    painter.setBrush(Fill_);
-    painter.setPen(Stroke_.alpha() == 0 ? QPen(Qt::NoPen) : QPen(Stroke_, Thickness));
+    Prepare(painter);
     painter.drawRoundedRect(QRectF(QPointF(0, 0), Size()), Radius, Radius);
 }
 
 Vector_Circle::Vector_Circle(QGraphicsItem* parent, const QString& name)
-    : Vector_Item(parent, name)
+    : Vector_Filled_Shape(parent, name)
 {
-}
-
-void Vector_Circle::Set_Fill(const QColor& fill)
-{
-    Fill_ = fill;
-    update();
-}
-
-void Vector_Circle::Set_Stroke(const QColor& stroke, qreal thickness)
-{
-    Stroke_ = stroke;
-    Thickness = thickness;
-    update();
 }
 
 void Vector_Circle::Paint(QPainter& painter)
 {
-    painter.setBrush(Fill_);
-    painter.setPen(Stroke_.alpha() == 0 || Thickness <= 0 ? QPen(Qt::NoPen) : QPen(Stroke_, Thickness));
-    const qreal inset = Stroke_.alpha() == 0 ? 0 : Thickness / 2;
+    const qreal inset = Prepare(painter);
     painter.drawEllipse(QRectF(QPointF(0, 0), Size()).adjusted(inset, inset, -inset, -inset));
 }
 

@@ -3,45 +3,51 @@
 #include <QColor>
 #include <QImage>
 
-// A filled rectangle with an optional outline and rounded corners.
-class Vector_Rectangle : public Vector_Item
+// A shape with a fill and an optional outline (none while its colour is transparent or its thickness 0).
+class Vector_Filled_Shape : public Vector_Item
 {
     Q_OBJECT
 public:
-    explicit Vector_Rectangle(QGraphicsItem* parent = nullptr, const QString& name = {});
-    void Set_Fill(const QColor& fill);
-    QColor Fill() const { return Fill_; }
-    void Set_Stroke(const QColor& stroke, qreal thickness = 1.0);
-    void Set_Corner_Radius(qreal radius);
-
-protected:
-    void Paint(QPainter& painter) override;
-
-private:
-    QColor Fill_ { Qt::white };
-    QColor Stroke_ { Qt::transparent };
-    qreal Thickness = 1.0;
-    qreal Radius = 0.0;
-};
-
-// A filled circle (an ellipse in its box) with an optional outline.
-class Vector_Circle : public Vector_Item
-{
-    Q_OBJECT
-public:
-    explicit Vector_Circle(QGraphicsItem* parent = nullptr, const QString& name = {});
+    explicit Vector_Filled_Shape(QGraphicsItem* parent = nullptr, const QString& name = {});
     void Set_Fill(const QColor& fill);
     QColor Fill() const { return Fill_; }
     void Set_Stroke(const QColor& stroke, qreal thickness = 1.0);
     QColor Stroke() const { return Stroke_; }
 
 protected:
-    void Paint(QPainter& painter) override;
+    // Sets the brush and the pen; returns how far the outline reaches into the box.
+    qreal Prepare(QPainter& painter) const;
 
 private:
     QColor Fill_ { Qt::white };
     QColor Stroke_ { Qt::transparent };
     qreal Thickness = 1.0;
+};
+
+// A filled rectangle with an optional outline and rounded corners.
+class Vector_Rectangle : public Vector_Filled_Shape
+{
+    Q_OBJECT
+public:
+    explicit Vector_Rectangle(QGraphicsItem* parent = nullptr, const QString& name = {});
+    void Set_Corner_Radius(qreal radius);
+
+protected:
+    void Paint(QPainter& painter) override;
+
+private:
+    qreal Radius = 0.0;
+};
+
+// A filled circle (an ellipse in its box) with an optional outline.
+class Vector_Circle : public Vector_Filled_Shape
+{
+    Q_OBJECT
+public:
+    explicit Vector_Circle(QGraphicsItem* parent = nullptr, const QString& name = {});
+
+protected:
+    void Paint(QPainter& painter) override;
 };
 
 // A straight line along its box: a horizontal one runs through the middle of its height from its start (the
