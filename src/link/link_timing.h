@@ -38,6 +38,7 @@ struct Link_Timing {
         Link_Timing timing;
         timing.Initial_Send_Interval_Ms = 100;
         timing.Probe_Tries_Per_Port = 4;
+        timing.Ignore_Rx_While_Port_Error = true;
         return timing;
     }
     static Link_Timing For(Program_Variant variant)

@@ -396,6 +396,8 @@ void Request_Loop::ComPortRxChar()
     // the time-out interval and the ready flag clear, and so acts as a time-out.
     Timer_Sending->Start();
     View.Refresh_Live_Displays();
+    if (Reply_Hook)
+        Reply_Hook();
 }
 
 void Request_Loop::Dispatch_Reply(uint8_t frame_class)

@@ -45,6 +45,9 @@ public:
     // Called when the link is declared lost (and when the quality falls to 0
     // while the loader owns the link): the firmware version number becomes 0.
     void Set_Firmware_Clear(std::function<void()> clear) { Clear_Firmware_Version = std::move(clear); }
+    // Called after every block received that a port error did not cut short (valid or not, partial too), after
+    // its dispatch: the live displays that follow each reply hang here.
+    void Set_Reply_Hook(std::function<void()> hook) { Reply_Hook = std::move(hook); }
     // Called when the link goes down (identification in progress dropped, ...).
     void Set_Link_Down_Hook(std::function<void()> hook) { Link_Down_Hook = std::move(hook); }
 
@@ -134,6 +137,7 @@ private:
     Loader_Protocol* Loader = nullptr;
     std::function<void()> Clear_Firmware_Version;
     std::function<void()> Link_Down_Hook;
+    std::function<void()> Reply_Hook;
 
     std::unique_ptr<Link_Timer> Timer_Sending;
     std::unique_ptr<Link_Timer> Timer_Connect;

@@ -1,5 +1,10 @@
 #pragma once
+#include <QMargins>
 #include <QRect>
+
+// The transparent margin around the HUD of every 3D window. The dock places overlap docked windows by 26 pixels
+// and reach 12 pixels past the work area's top and left (14 past its right and bottom), all of it in this margin.
+inline constexpr QMargins HUD_Margins_3D { 12, 12, 14, 14 };
 
 // Where the Indication window goes for a dock position (1..8), given the screen's work area, the main window,
 // the Indication window's design height and the Control window's width and dock position. A position that needs

@@ -32,3 +32,9 @@ void CLB_3D_Write_Positions(Key_File& file, const Sorvik_Positions& positions);
 // The main window's default left and top for the dock positions of the Control and Indication windows.
 int CLB_3D_Default_Left(const QRect& work_area, int tools_pos, int tools_width);
 int CLB_3D_Default_Top(const QRect& work_area, int indic_pos, int indic_height);
+
+// The main window's place in full screen: the work area beside the docked Control window (0: none docked) and
+// above or below the Indication window, reaching into the windows' transparent margins. An Indication window
+// docked to the main window (3, 4, 7, 8) reserves its height on the main window's side of the screen.
+QRect Window_3D_Full_Screen_Place(
+    const QRect& work_area, int tools_dock, int tools_width, int indic_dock, int indic_height);

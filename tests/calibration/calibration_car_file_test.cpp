@@ -170,6 +170,34 @@ TEST(Calibration_Car_File, StartUpMapFromTheCurrentFileOrTheDefault)
     EXPECT_EQ(c.Data.Map.CLB_Gas_Points[8], 25000);
 }
 
+TEST(Calibration_Car_File, FactorsReadAtStartUpGoBackUnchangedOverTheConfiguredCylinders)
+{
+    // No injector rows exist at start-up: the factors follow the configuration's cylinder count, so a save right
+    // after the start-up load writes the file's own factors back, not 1.00.
+    Program_Fixture a;
+    a.Config.Inject_Num = 6;
+    const std::array<int, 6> factors { 140, 120, 128, 135, 100, 150 };
+    for (int n = 1; n <= 6; ++n)
+        a.Data.Factors.Set_Factor(n, factors[size_t(n - 1)]);
+    ASSERT_TRUE(a.Car_File.CFG_Save_File().Ok());
+    const QString path = a.Dir.path() + QStringLiteral("/CAR1.cfg");
+
+    Program_Fixture b;
+    b.Settings.CFG_File_Path = QFile::encodeName(a.Dir.path());
+    b.Config.Inject_Num = 6;
+    ASSERT_TRUE(b.Hooks.CLB_Start_Up(b.Car_File));
+    for (int n = 1; n <= 6; ++n)
+        EXPECT_EQ(b.Data.Factors.Factor(n), factors[size_t(n - 1)]) << n;
+    ASSERT_TRUE(b.Car_File.CFG_Save_File().Ok());
+    Key_File saved;
+    ASSERT_TRUE(saved.Key_File_Load(path));
+    for (int n = 1; n <= 6; ++n) {
+        ASSERT_TRUE(saved.Key_File_Read_Int("ACB_Inject_Factor" + QByteArray::number(n))) << n;
+        EXPECT_EQ(saved.Key_File_Int, factors[size_t(n - 1)]) << n;
+    }
+    EXPECT_FALSE(saved.Key_File_Find("ACB_Inject_Factor7"));
+}
+
 TEST(Calibration_Car_File, WithoutAKnownFirmwareTheMapKeepsTheFilesOwnLayout)
 {
     // Files written offline carry no version: a load and a save must give back every point they hold.

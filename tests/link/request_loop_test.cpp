@@ -571,3 +571,72 @@ TEST(Request_Loop, ZendarWritesWithoutThePortOpenFlagAndIgnoresEventsOnPortError
     EXPECT_TRUE(chained.Replies.empty());
     EXPECT_EQ(bench.Port.Input.size(), 4) << "nothing was read";
 }
+
+TEST(Request_Loop, SorvikIgnoresReceiveEventsWhileThePortErrorFlagIsSetAndSendsOnlyToAnOpenPort)
+{
+    struct Case {
+        const char* Program;
+        Link_Timing Timing;
+        bool Ignores;
+    };
+    const Case cases[] = {
+        { "Sorvik", Link_Timing::Sorvik(), true },
+        { "Zendar", Link_Timing::Zendar(), true },
+        { "ViretoGAS", Link_Timing::ViretoGAS(), false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Program);
+        Loop_Bench bench(c.Timing);
+        Polling_Chained chained(*bench.Loop, bench.Link);
+        bench.Loop->Set_Chained_Protocol(&chained);
+        int hooks = 0;
+        bench.Loop->Set_Reply_Hook([&hooks] { ++hooks; });
+        Connect_Chained(bench);
+        bench.Clock.Advance(60);
+        const QByteArray poll = Frame({ 0x35, '#', '#', '#' });
+        ASSERT_EQ(bench.Last_Written(), poll);
+        hooks = 0;
+        bench.Port.Error = 1;
+        bench.Port.Input = Frame({ 0x35, '#', 1, 2 });
+        bench.Loop->ComPortRxChar();
+        EXPECT_TRUE(chained.Replies.size() == 1) << "the reply was not dispatched";
+        // Ignored: the link stays as it was (the port supervision deals with the error); else the read fails and
+        // the port is taken as lost.
+        EXPECT_EQ(bench.Link.Port_Open, c.Ignores);
+        EXPECT_EQ(bench.Link.Link_Connected, c.Ignores);
+        EXPECT_EQ(hooks, 0) << "a block cut short by a port error runs no hook";
+    }
+
+    // A frame built while the port-open flag is clear is not written, even to a handle that is still connected;
+    // the port is looked for again instead.
+    Loop_Bench bench(Link_Timing::Sorvik());
+    bench.Port.Set_Port_Name(bench.Settings.Port);
+    bench.Port.Is_Connected = true;
+    bench.Loop->Send_Probe();
+    bench.Clock.Advance(200);
+    EXPECT_TRUE(bench.Port.Written.empty());
+}
+
+TEST(Request_Loop, TheReplyHookFollowsEveryReceivedBlockValidOrNot)
+{
+    Loop_Bench bench(Link_Timing::Sorvik());
+    Polling_Chained chained(*bench.Loop, bench.Link);
+    bench.Loop->Set_Chained_Protocol(&chained);
+    std::vector<size_t> dispatched_at_hook;
+    bench.Loop->Set_Reply_Hook([&] { dispatched_at_hook.push_back(chained.Replies.size()); });
+    Connect_Chained(bench);
+    // The identification reply: the hook runs after its dispatch.
+    ASSERT_EQ(dispatched_at_hook, std::vector<size_t>({ 1 }));
+    bench.Clock.Advance(60);
+    bench.Reply(Frame({ 0x35, '#', 1, 2 }));
+    EXPECT_EQ(dispatched_at_hook.back(), 2u);
+    bench.Clock.Advance(60);
+    QByteArray bad_sum = Frame({ 0x35, '#', 1, 2 });
+    bad_sum[4] = char(bad_sum[4] + 1);
+    bench.Reply(bad_sum);
+    bench.Clock.Advance(700);
+    bench.Port.Input.clear();
+    bench.Reply(Frame({ 0x35, '#', 1, 2 }).left(2));
+    // Three blocks: valid, wrong sum, cut short; only the first was dispatched.
+    EXPECT_EQ(dispatched_at_hook, std::vector<size_t>({ 1, 2, 2, 2 }));
+}

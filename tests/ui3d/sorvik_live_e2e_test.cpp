@@ -54,12 +54,16 @@ TEST_F(Sorvik_Live_E2E, TheNineValuesFollowTheEmulatorInBothClasses)
         Controller->State().Live_Frozen = true;
         live.Rpm = 2400;
         Start();
+        int hooks = 0;
+        Program->Tools_3D_Reply_Hook = [&hooks] { ++hooks; };
         // The port waits for the deferred step a second after the show.
         EXPECT_FALSE(Context.Link.Port_Open);
         ASSERT_TRUE(test_support::Wait_Until([&] { return Context.Link.Port_Open; }, 3000));
         ASSERT_TRUE(test_support::Wait_Until(
             [&] { return Context.Link.Link_Connected && Controller->Count_Received('#') >= 3; }, 20000));
         EXPECT_FALSE(Program->Host()->Controller_Name().isEmpty());
+        // The per-reply hook follows the replies.
+        EXPECT_GE(hooks, 3);
         const TForm_3D_Indic& indic = *Program->Form_3D_Indic;
         ASSERT_TRUE(test_support::Wait_Until([&] { return indic.Data_Label(0)->Text() != "0"; }, 5000));
         // The speed comes as a period: within a percent of the emulator's.
@@ -85,6 +89,8 @@ TEST_F(Sorvik_Live_E2E, ASilentControllerBringsTheProbeBackUntilItAnswers)
         [&] { return Context.Link.Link_Connected && Controller->Count_Received('#') >= 2; }, 20000));
     Controller->Add_Fault({});
     ASSERT_TRUE(test_support::Wait_Until([&] { return !Context.Link.Link_Connected; }, 20000));
+    // Polling lost: no transfer failed, so no message.
+    EXPECT_EQ(Program->Last_Message_Kind, 0);
     const int probes = Controller->Count_Received('!');
     ASSERT_TRUE(test_support::Wait_Until([&] { return Controller->Count_Received('!') > probes; }, 20000));
     Controller->Clear_Faults();

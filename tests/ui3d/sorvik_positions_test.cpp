@@ -105,3 +105,28 @@ TEST(Sorvik_Positions, DefaultPlaceFollowsTheDockPositions)
     EXPECT_EQ(CLB_3D_Default_Top(work, 7, 128), 30 - 12);
     EXPECT_EQ(CLB_3D_Default_Top(work, 1, 128), 30 + 128 - 38);
 }
+
+TEST(Sorvik_Positions, FullScreenTakesTheFreeWorkAreaBesideTheDockedWindows)
+{
+    // A work area below a 30-pixel panel and right of a 10-pixel one; the Control window 205 wide, the
+    // Indication window 128 high.
+    const QRect wa(10, 30, 1356, 738);
+    struct Case {
+        int Tools, Indic;
+        QRect Place;
+    };
+    const Case cases[] = {
+        // Nothing docked: the whole work area and the margins beyond it.
+        { 0, 0, QRect(10 - 12, 30 - 12, 1356 + 26, 738 + 26) },
+        // Control window at the left edge (1, 2), Indication window at the top edge (1, 2).
+        { 1, 2, QRect(10 + 205 - 38, 30 + 128 - 38, 1356 - 205 + 52, 738 - 128 + 52) },
+        // Control window at the right edge (5, 6), Indication window at the bottom edge (5, 6).
+        { 6, 5, QRect(10 - 12, 30 - 12, 1356 - 205 + 52, 738 - 128 + 52) },
+        // The Control window beside the main window (3, 4, 7, 8) reserves no width; the Indication window under
+        // it reserves its height at the bottom.
+        { 8, 8, QRect(10 - 12, 30 - 12, 1356 + 26, 738 - 128 + 52) },
+        { 4, 3, QRect(10 - 12, 30 + 128 - 38, 1356 + 26, 738 - 128 + 52) },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Window_3D_Full_Screen_Place(wa, c.Tools, 205, c.Indic, 128), c.Place) << c.Tools << " " << c.Indic;
+}

@@ -5,6 +5,9 @@
 #include "ui3d/forms/form_clb_3d.h"
 #include "ui3d/indication_values.h"
 #include "ui3d/sorvik_positions.h"
+#include <QApplication>
+#include <QScreen>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace
@@ -25,7 +28,7 @@ TEST_F(Sorvik_Windows, StartShowsTheMainWindowWithTheIndicationWindowBelow)
     EXPECT_TRUE(indic.isVisible());
     EXPECT_EQ(Context.Variant, Program_Variant::Sorvik);
     EXPECT_EQ(Context.Paths.Program_Name, QStringLiteral("Sorvik"));
-    EXPECT_EQ(main_window.HUD().Title(), QStringLiteral("Diagram"));
+    EXPECT_EQ(main_window.HUD().Title(), Context.Lang_Text(QStringLiteral("Form_CLB_3D")));
     EXPECT_TRUE(indic.HUD().Title().contains(QStringLiteral("Sorvik  ")));
     EXPECT_TRUE(indic.HUD().Title().endsWith(
         QStringLiteral(" 1.11  ") + Context.Lang_Text(QStringLiteral("Date")) + QStringLiteral(" 2014.04.28")));
@@ -117,4 +120,185 @@ TEST_F(Sorvik_Windows, TheNextStartRestoresPlaceSizeLookAndDockAndAnotherNameUse
     EXPECT_EQ(Program->Form_CLB_3D->Placement().Geometry().size(), QSize(638, 569));
     Program->Finish();
     EXPECT_TRUE(QFile::exists(Base.filePath(QStringLiteral("Sorvik2.ini"))));
+}
+
+TEST_F(Sorvik_Windows, TheMaximiseButtonFillsTheWorkAreaAboveTheIndicationWindowAndRestoresTheDesignSize)
+{
+    Start_Program();
+    TForm_CLB_3D& main_window = *Program->Form_CLB_3D;
+    EXPECT_FALSE(Program->Full_Screen);
+    EXPECT_FALSE(main_window.Maximise_Button().Shows_Restore());
+    const QRect work = main_window.screen()->availableGeometry();
+    // The circle of the maximise button is 53 from the window's right edge, 15 from its top.
+    const QPoint press(main_window.width() - 53 + 8, 15 + 8);
+    QTest::mouseClick(main_window.viewport(), Qt::LeftButton, {}, press);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Program->Full_Screen; }, 2000));
+    const QRect m = main_window.Placement().Geometry();
+    EXPECT_EQ(m, QRect(work.left() - 12, work.top() - 12, work.width() + 26, work.height() - 128 + 52));
+    EXPECT_TRUE(main_window.Maximise_Button().Shows_Restore());
+    // The Indication window below it ends 14 below the work area: its HUD ends at the work area's edge.
+    const QRect i = Program->Form_3D_Indic->Placement().Geometry();
+    EXPECT_EQ(i.top(), m.bottom() + 1 - 26);
+    EXPECT_EQ(i.bottom() + 1, work.bottom() + 1 + 14);
+
+    QTest::mouseClick(main_window.viewport(), Qt::LeftButton, {}, QPoint(main_window.width() - 53 + 8, 15 + 8));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Program->Full_Screen; }, 2000));
+    EXPECT_EQ(main_window.Placement().Geometry().size(), QSize(638, 569));
+    EXPECT_FALSE(main_window.Maximise_Button().Shows_Restore());
+
+    // Made smaller by hand while in full screen: full screen ends and the button shows it.
+    Program->Window_3D_Toggle_Full_Screen();
+    ASSERT_TRUE(Program->Full_Screen);
+    QRect smaller = main_window.Placement().Geometry();
+    smaller.setHeight(smaller.height() - 50);
+    main_window.Placement().Set_Geometry(smaller);
+    EXPECT_FALSE(Program->Full_Screen);
+    EXPECT_FALSE(main_window.Maximise_Button().Shows_Restore());
+}
+
+TEST_F(Sorvik_Windows, AnActivationAfterAnotherWindowShowedOnlyClearsTheSkipFlag)
+{
+    Start_Program();
+    TForm_CLB_3D& main_window = *Program->Form_CLB_3D;
+    const QString title = Context.Lang_Text(QStringLiteral("Form_CLB_3D"));
+    EXPECT_EQ(main_window.HUD().Title(), title);
+    // The Indication window's show set the flag.
+    EXPECT_TRUE(Program->Skip_Next_Activate_3D);
+    main_window.HUD().Set_Title(QStringLiteral("stale"));
+    main_window.Activated();
+    EXPECT_FALSE(Program->Skip_Next_Activate_3D);
+    EXPECT_EQ(main_window.HUD().Title(), QStringLiteral("stale"));
+    main_window.Activated();
+    EXPECT_EQ(main_window.HUD().Title(), title);
+    // The colours' display names come with the texts, in the language (built-in English here).
+    EXPECT_EQ(Program->Colors_3D_Names[0], QStringLiteral("Remote control: petrol"));
+    EXPECT_EQ(Program->Colors_3D_Names[48], QStringLiteral("Frame color"));
+}
+
+TEST_F(Sorvik_Windows, TheIndicationValuesTakeTheOscilloscopeColoursWhenTheSettingsSaySo)
+{
+    ASSERT_TRUE(Write(QStringLiteral("Sorvik.ini"),
+        "Colors_3D_Date_OSC_S True {}\r\nColor_3D_OSC_RPM #FF112233 {}\r\nFull_Screen False {}\r\n"
+        "Reply_Delay 75 {}\r\n"));
+    Start_Program();
+    TForm_3D_Indic& indic = *Program->Form_3D_Indic;
+    EXPECT_EQ(indic.Data_Label(0)->Colour().rgba(), 0xFF112233u);
+    EXPECT_EQ(indic.Text_Label(0)->Colour().rgba(), 0xFF112233u);
+    EXPECT_EQ(indic.Data_Label(8)->Colour().rgba(), 0xFFFFFF00u); // petrol: the oscilloscope's petrol colour
+    EXPECT_EQ(Context.Settings->Reply_Delay, 75);
+
+    // At exit the file gets Sorvik's key set and all colours; what was read comes back unchanged.
+    Program->Finish();
+    Key_File file(Key_File_Variant::Sorvik);
+    ASSERT_TRUE(file.Key_File_Load(Base.filePath(QStringLiteral("Sorvik.ini"))));
+    ASSERT_TRUE(file.Key_File_Find("Color_3D_OSC_RPM"));
+    EXPECT_EQ(Key_Trim(file.Key_File_Value), QByteArray("#FF112233"));
+    ASSERT_TRUE(file.Key_File_Find("Colors_3D_Date_OSC_S"));
+    EXPECT_EQ(Key_Trim(file.Key_File_Value), QByteArray("True"));
+    ASSERT_TRUE(file.Key_File_Read_Int("Reply_Delay"));
+    EXPECT_EQ(file.Key_File_Int, 75);
+    EXPECT_TRUE(file.Key_File_Find("OSC_View_Liamb"));
+    EXPECT_TRUE(file.Key_File_Find("Color_Frame"));
+
+    // Without the switch every value is in the font colour.
+    Program.reset();
+    ASSERT_TRUE(Write(QStringLiteral("Sorvik.ini"), "Color_3D_OSC_RPM #FF112233 {}\r\n"));
+    Start_Program();
+    for (int n = 0; n < 9; ++n)
+        EXPECT_EQ(Program->Form_3D_Indic->Data_Label(n)->Colour().rgba(), 0xFFDFE560u) << n;
+}
+
+TEST_F(Sorvik_Windows, TheWindowsAreCreatedInTheirOrderAndOnlyTheMainAndIndicationWindowsShow)
+{
+    Start_Program();
+    QStringList classes;
+    for (const QWidget* window : Program->Windows_3D) {
+        classes << QString::fromLatin1(window->metaObject()->className());
+        EXPECT_TRUE(window->isWindow());
+        EXPECT_EQ(window->isVisible(), window == Program->Form_CLB_3D || window == Program->Form_3D_Indic)
+            << window->metaObject()->className();
+    }
+    EXPECT_EQ(classes,
+        QStringList({ "TForm_CLB_3D", "TForm_3D_CFG", "TForm_3D_Indic", "TForm_3D_Tools", "TForm_3D_MSG",
+            "TForm_3D_MapRPM", "TForm_3D_PSW", "TForm_3D_Port", "TForm_3D_OSC", "TForm_3D_Def", "TForm_3D_IND_Option",
+            "TForm_LDR", "TForm_DTB", "TForm_Wait" }));
+    // Closing a window that is not the main one leaves the program running.
+    EXPECT_FALSE(Program->Windows_3D[1]->testAttribute(Qt::WA_QuitOnClose));
+    EXPECT_TRUE(Program->Form_CLB_3D->testAttribute(Qt::WA_QuitOnClose));
+}
+
+TEST_F(Sorvik_Windows, ALostTransferIsReportedAsMessageKindThirteen)
+{
+    Start_Program();
+    Program->Form_CLB_3D->Show_Link_Message(QStringLiteral("Error_CFG_Transmitt"));
+    EXPECT_EQ(Program->Last_Message_Kind, 13);
+    EXPECT_EQ(Program->Last_Message_Text, Context.Lang_Text(QStringLiteral("Error_CFG_Transmitt")));
+}
+
+TEST_F(Sorvik_Windows, TheIndicationWindowFollowsTheActiveMainWindowWhenItIsMoved)
+{
+    Start_Program();
+    TForm_CLB_3D& main_window = *Program->Form_CLB_3D;
+    QApplication::setActiveWindow(&main_window);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return main_window.isActiveWindow(); }, 2000));
+    main_window.Placement().Set_Geometry(QRect(150, 40, 700, 560));
+    // Docked below, 200 ms later.
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return Program->Form_3D_Indic->Placement().Geometry().top() == 40 + 560 - 26; }, 2000));
+    const QRect i = Program->Form_3D_Indic->Placement().Geometry();
+    EXPECT_EQ(i.left(), 150);
+    EXPECT_EQ(i.width(), 700);
+}
+
+TEST_F(Sorvik_Windows, ClosingTheIndicationWindowClosesTheProgram)
+{
+    Start_Program();
+    ASSERT_TRUE(Program->Form_CLB_3D->isVisible());
+    Program->Form_3D_Indic->close();
+    EXPECT_FALSE(Program->Form_CLB_3D->isVisible());
+    // The main window's close ran the exit steps: the places were written.
+    EXPECT_TRUE(QFile::exists(Base.filePath(QStringLiteral("Sorvik.ini"))));
+}
+
+TEST_F(Sorvik_Windows, TheMainWindowIsNeverSizedBelowFourHundredByThreeHundred)
+{
+    Start_Program();
+    Vector_HUD_Window& hud = Program->Form_CLB_3D->HUD();
+    const QRect before = Program->Form_CLB_3D->Placement().Geometry();
+    emit hud.Grip_Drag_Started(QPoint(600, 550));
+    emit hud.Grip_Dragged(QPoint(600 - 200, 550 - 100));
+    EXPECT_EQ(Program->Form_CLB_3D->Placement().Geometry().size(), QSize(before.width() - 200, before.height() - 100));
+    emit hud.Grip_Dragged(QPoint(0, 0));
+    EXPECT_EQ(Program->Form_CLB_3D->Placement().Geometry().size(), QSize(400, 300));
+    EXPECT_EQ(Program->Form_CLB_3D->Placement().Geometry().topLeft(), before.topLeft());
+}
+
+TEST_F(Sorvik_Windows, EveryThreeDWindowShowsInTheMainWindowsLook)
+{
+    Start_Program();
+    Vector_Fill fill;
+    fill.Colour = QColor::fromRgba(0xE0112233);
+    fill.Style = Vector_Brush_Style::Gradient;
+    fill.Gradient = { QColor::fromRgba(0xFF445566), QColor::fromRgba(0xFF778899), QColor::fromRgba(0xFF000001) };
+    Program->Form_CLB_3D->HUD().Set_Fill(fill);
+    Program->Skip_Next_Activate_3D = false;
+    auto* message_window = static_cast<Vector_Window*>(Program->Windows_3D[4]);
+    ASSERT_STREQ(message_window->metaObject()->className(), "TForm_3D_MSG");
+    message_window->show();
+    EXPECT_EQ(message_window->HUD().Fill(), fill);
+    EXPECT_TRUE(Program->Skip_Next_Activate_3D);
+}
+
+TEST_F(Sorvik_Windows, KeyFSwitchesFullScreenFromTheMainAndTheIndicationWindow)
+{
+    Start_Program();
+    QTest::keyClick(Program->Form_CLB_3D, Qt::Key_F);
+    EXPECT_TRUE(Program->Full_Screen);
+    EXPECT_TRUE(Program->Form_CLB_3D->Maximise_Button().Shows_Restore());
+    QTest::keyClick(Program->Form_3D_Indic, Qt::Key_F);
+    EXPECT_FALSE(Program->Full_Screen);
+    EXPECT_EQ(Program->Form_CLB_3D->Placement().Geometry().size(), QSize(638, 569));
+    // Other keys pass on.
+    QTest::keyClick(Program->Form_CLB_3D, Qt::Key_G);
+    EXPECT_FALSE(Program->Full_Screen);
 }

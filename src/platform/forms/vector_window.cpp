@@ -50,10 +50,12 @@ QPointF Vector_Layout_Scale(QSizeF design_window, QSizeF design_layout, QSizeF w
         axis(design_window.height(), design_layout.height(), window.height()));
 }
 
-Vector_Window::Vector_Window(const QString& name, QSize design_size, QRectF design_layout, QWidget* parent)
+Vector_Window::Vector_Window(
+    const QString& name, QSize design_size, QRectF design_layout, QMargins hud_margins, QWidget* parent)
     : QGraphicsView(parent)
     , Design_Size_(design_size)
     , Design_Layout_(design_layout)
+    , HUD_Margins_(hud_margins)
 {
     setObjectName(name);
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
@@ -69,7 +71,8 @@ Vector_Window::Vector_Window(const QString& name, QSize design_size, QRectF desi
     Hud = new Vector_HUD_Window(nullptr, QStringLiteral("HudWindow_") + name);
     Scene.addItem(Hud);
     Layout_ = new Vector_Layout(Hud, QStringLiteral("Layout_") + name);
-    Layout_->Set_Bounds(design_layout.x(), design_layout.y(), design_layout.width(), design_layout.height());
+    Layout_->Set_Bounds(design_layout.x() - hud_margins.left(), design_layout.y() - hud_margins.top(),
+        design_layout.width(), design_layout.height());
     connect(Hud, &Vector_HUD_Window::Title_Drag_Started, this, &Vector_Window::Start_Move);
     connect(Hud, &Vector_HUD_Window::Title_Dragged, this, &Vector_Window::Move_To);
     connect(Hud, &Vector_HUD_Window::Title_Drag_Ended, this, [this] {
@@ -95,10 +98,20 @@ void Vector_Window::Set_Placement(std::unique_ptr<Vector_Window_Placement> place
     Placement_ = std::move(placement);
 }
 
+QRect Vector_Window::HUD_Rect() const
+{
+    return rect().marginsRemoved(HUD_Margins_);
+}
+
 void Vector_Window::Fit_Scene()
 {
     const QSizeF now = size();
-    Hud->Set_Size(now);
+    const QRect hud = HUD_Rect();
+    Hud->Set_Position(hud.topLeft());
+    Hud->Set_Size(hud.size());
+    // The margin shows nothing, and clicks there reach the window below.
+    if (!HUD_Margins_.isNull())
+        setMask(QRegion(hud));
     const QPointF scale = Vector_Layout_Scale(Design_Size_, Design_Layout_.size(), now);
     Layout_->Set_Scale(scale.x(), scale.y());
     Scene.setSceneRect(QRectF(QPointF(0, 0), now));
@@ -142,10 +155,8 @@ void Vector_Window::Start_Resize(QPoint screen_position)
 void Vector_Window::Resize_To(QPoint screen_position)
 {
     const QPoint moved = screen_position - Resize_Start_Pointer;
-    // Never smaller than the title bar and the grip.
-    const QSize smallest(qRound(Vector_HUD_Window::Title_Height * 4), qRound(Vector_HUD_Window::Title_Height * 2));
     QRect geometry = Placement_->Geometry();
-    geometry.setSize((Resize_Start_Size + QSize(moved.x(), moved.y())).expandedTo(smallest));
+    geometry.setSize((Resize_Start_Size + QSize(moved.x(), moved.y())).expandedTo(Smallest_Size));
     Placement_->Set_Geometry(geometry);
 }
 

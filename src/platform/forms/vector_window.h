@@ -21,20 +21,26 @@ public:
 // layout takes the rest; a size at or below the margins gives the smallest scale, never zero or less.
 QPointF Vector_Layout_Scale(QSizeF design_window, QSizeF design_layout, QSizeF window);
 
-// A borderless translucent top-level window holding one scene: a HUD window that fills it and the layout of the
-// window's controls at its design place. Dragging the title bar moves the window through the snap function; the
-// size grip resizes it. Key presses go to the window's key preview first.
+// A borderless translucent top-level window holding one scene: a HUD window inside a transparent margin and the
+// layout of the window's controls at its design place (window coordinates). The margin lets docked windows and
+// screen edges overlap the window without hiding any of the HUD; it takes no clicks (the window's mask). Dragging the
+// title bar moves the window through the snap function; the size grip resizes it. Key presses go to the window's key
+// preview first.
 class Vector_Window : public QGraphicsView
 {
     Q_OBJECT
 public:
-    Vector_Window(const QString& name, QSize design_size, QRectF design_layout, QWidget* parent = nullptr);
+    Vector_Window(const QString& name, QSize design_size, QRectF design_layout, QMargins hud_margins = {},
+        QWidget* parent = nullptr);
     ~Vector_Window() override;
 
     Vector_HUD_Window& HUD() { return *Hud; }
     Vector_Layout& Layout() { return *Layout_; }
     QSize Design_Size() const { return Design_Size_; }
     QRectF Design_Layout() const { return Design_Layout_; }
+    QMargins HUD_Margins() const { return HUD_Margins_; }
+    // Where the HUD window is drawn, in window coordinates.
+    QRect HUD_Rect() const;
 
     // The item of the given name in this window, or nullptr.
     Vector_Item* Find(const QString& name) { return Hud->Find(name); }
@@ -49,6 +55,8 @@ public:
     std::function<QRect(const QRect& proposed)> Snap;
     // Called after each move by a drag (the docked place is cleared, for instance).
     std::function<void()> Drag_Ended;
+    // A grip resize stops at this size.
+    QSize Smallest_Size { 88, 44 };
     // The key preview: true stops the key there.
     std::function<bool(int key, Qt::KeyboardModifiers modifiers)> Key_Preview;
 
@@ -68,6 +76,7 @@ private:
 
     QSize Design_Size_;
     QRectF Design_Layout_;
+    QMargins HUD_Margins_;
     QGraphicsScene Scene;
     Vector_HUD_Window* Hud = nullptr;
     Vector_Layout* Layout_ = nullptr;

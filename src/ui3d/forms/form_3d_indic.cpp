@@ -1,6 +1,9 @@
 #include "ui3d/forms/form_3d_indic.h"
 #include "platform/forms/vector_label.h"
+#include "ui3d/colours_3d.h"
+#include "ui3d/indic_docking.h"
 #include "ui3d/indication_values.h"
+#include <QCloseEvent>
 
 namespace
 {
@@ -17,28 +20,28 @@ struct Value_Place {
 // In the order of the value table: speed, power, inside temperature, differential pressure, collector pressure,
 // vaporizer and gas temperature, gas and petrol time.
 constexpr std::array<Value_Place, Indication_Value_Count> Places { {
-    { 1, 4, 4, 48, 2.5, 4, 48, 120, 32, true },
-    { 1, 128, 2, 36, 1.5, 184, 1, 88, 26, false },
-    { 1, 270, 2, 36, 1.5, 326, 1, 88, 26, false },
-    { 1, 128, 30, 36, 1.5, 184, 29, 88, 26, false },
-    { 2, 2, 4, 32, 2.0, 2, 40, 64, 42, true },
-    { 1, 270, 30, 36, 1.5, 326, 29, 88, 26, false },
-    { 1, 128, 58, 36, 1.5, 184, 57, 88, 26, false },
-    { 2, 66, 4, 32, 2.0, 66, 40, 64, 42, true },
-    { 2, 130, 4, 32, 2.0, 130, 40, 64, 42, true },
+    { 1, 4, 2, 48, 2.5, 4, 44, 116, 30, true },
+    { 1, 124, 1, 36, 1.5, 180, 1, 86, 24, false },
+    { 1, 264, 1, 36, 1.5, 320, 1, 86, 24, false },
+    { 1, 124, 26, 36, 1.5, 180, 26, 86, 24, false },
+    { 2, 2, 3, 32, 2.0, 2, 37, 62, 38, true },
+    { 1, 264, 26, 36, 1.5, 320, 26, 86, 24, false },
+    { 1, 124, 51, 36, 1.5, 180, 51, 86, 24, false },
+    { 2, 65, 3, 32, 2.0, 65, 37, 62, 38, true },
+    { 2, 128, 3, 32, 2.0, 128, 37, 62, 38, true },
 } };
 
 } // namespace
 
 TForm_3D_Indic::TForm_3D_Indic(QWidget* parent)
-    : Vector_Window(QStringLiteral("3D_Indic"), Design_Client, QRectF(12, 30, 614, 86), parent)
+    : Vector_Window(QStringLiteral("3D_Indic"), Design_Client, QRectF(16, 35, 604, 76), HUD_Margins_3D, parent)
 {
     setWindowTitle(QStringLiteral("Indication"));
     Vector_Layout& layout = Layout();
     auto* panel_1 = new Vector_Panel(&layout, QStringLiteral("HudPanel_3D_Indic1"));
-    panel_1->Set_Bounds(0, 0, 414, 86);
+    panel_1->Set_Bounds(0, 0, 408, 76);
     auto* panel_2 = new Vector_Panel(&layout, QStringLiteral("HudPanel_3D_Indic2"));
-    panel_2->Set_Bounds(418, 0, 196, 86);
+    panel_2->Set_Bounds(412, 0, 192, 76);
 
     const auto& values = Indication_Values();
     for (size_t i = 0; i < values.size(); ++i) {
@@ -83,4 +86,27 @@ void TForm_3D_Indic::Apply_Texts(const std::function<QString(const QString&)>& l
 void TForm_3D_Indic::Set_Caption(const QString& caption)
 {
     HUD().Set_Title(caption);
+}
+
+void TForm_3D_Indic::Colors_3D_Apply_Indic(const Colors_3D& colours, uint32_t font_colour)
+{
+    for (size_t i = 0; i < Data.size(); ++i) {
+        const QColor colour = QColor::fromRgba(Colors_3D_Indic_Colour(colours, i, font_colour));
+        Data[i]->Set_Colour(colour);
+        Text[i]->Set_Colour(colour);
+    }
+}
+
+void TForm_3D_Indic::showEvent(QShowEvent* event)
+{
+    Vector_Window::showEvent(event);
+    if (Shown)
+        Shown();
+}
+
+void TForm_3D_Indic::closeEvent(QCloseEvent* event)
+{
+    Vector_Window::closeEvent(event);
+    if (Closed)
+        Closed();
 }

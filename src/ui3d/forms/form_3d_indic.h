@@ -4,6 +4,7 @@
 #include <functional>
 
 class Vector_Label;
+struct Colors_3D;
 
 // The Indication window: a wide low bar with the controller's nine live values under a caption with the
 // program's name and version.
@@ -18,13 +19,22 @@ public:
     // Puts the names and units (language texts) on the text labels.
     void Apply_Texts(const std::function<QString(const QString&)>& lang_text);
     void Set_Caption(const QString& caption);
-    // The main window's fill (each 3D window copies it when shown).
-    void Copy_Look(const Vector_Fill& fill) { HUD().Set_Fill(fill); }
+    // Values and their captions in the oscilloscope channels' colours when the colours say so, else in the font
+    // colour.
+    void Colors_3D_Apply_Indic(const Colors_3D& colours, uint32_t font_colour);
 
     Vector_Label* Data_Label(int index) const { return Data[size_t(index)]; }
     Vector_Label* Text_Label(int index) const { return Text[size_t(index)]; }
 
     static constexpr QSize Design_Client { 638, 128 };
+    // Its show step (it sets the main window's one-shot activation skip).
+    std::function<void()> Shown;
+    // The user closed it (the program ends with it).
+    std::function<void()> Closed;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     std::array<Vector_Label*, 9> Data {};

@@ -1,11 +1,14 @@
 #include "ui3d/forms/form_clb_3d.h"
 #include "platform/forms/vector_button.h"
+#include "platform/forms/vector_controls.h"
 #include "platform/forms/vector_label.h"
+#include "ui3d/indic_docking.h"
 #include <QCloseEvent>
 #include <QDebug>
+#include <QEvent>
 
 TForm_CLB_3D::TForm_CLB_3D(QWidget* parent)
-    : Vector_Window(QStringLiteral("CLB_3D"), Design_Client, QRectF(12, 33, 614, 522), parent)
+    : Vector_Window(QStringLiteral("CLB_3D"), Design_Client, QRectF(16, 36, 604, 515), HUD_Margins_3D, parent)
 {
     setWindowTitle(QStringLiteral("General"));
     HUD().Set_Title(QStringLiteral("Diagram"));
@@ -19,12 +22,46 @@ TForm_CLB_3D::TForm_CLB_3D(QWidget* parent)
 
     Vector_Layout& layout = Layout();
     auto* diagram = new Vector_Panel(&layout, QStringLiteral("HudPanel_CLB_3D_Diagram"));
-    diagram->Set_Bounds(0, 0, 614, 300);
+    diagram->Set_Bounds(0, 0, 604, 300);
     auto* diagram_image = new Vector_Layout(diagram, QStringLiteral("Layout_CLB_3D_Diagram"));
-    diagram_image->Set_Bounds(40, 8, 535, 280);
+    diagram_image->Set_Bounds(36, 8, 535, 280);
+    auto label = [](Vector_Item* parent, const char* name, QRectF box, Qt::Alignment alignment = Qt::AlignLeft) {
+        auto* l = new Vector_Label(parent, QString::fromLatin1(name));
+        l->Set_Bounds(box.x(), box.y(), box.width(), box.height());
+        l->Set_Alignment(alignment | Qt::AlignVCenter);
+        QFont font = l->Font();
+        font.setPixelSize(10);
+        l->Set_Font(font);
+        return l;
+    };
+    label(diagram, "HudLabel_CLB_3D_Position", { 40, 4, 527, 14 }, Qt::AlignHCenter);
+    label(diagram, "Label_CLB_3D_Gas", { 4, 22, 120, 14 });
+    label(diagram, "Label_CLB_3D_Petrol", { 480, 286, 120, 12 }, Qt::AlignRight);
+    label(diagram, "Label_CLB_3D_PressColl", { 400, 22, 200, 14 }, Qt::AlignRight);
+    label(diagram, "HudLabel_CLB_3D_Gas", { 44, 40, 160, 14 });
+    label(diagram, "HudLabel_CLB_3D_Vacuum", { 44, 54, 160, 14 });
+    const std::array<const char*, 4> boxes { "CheckBox_CLB_3D_Idle", "CheckBox_CLB_3D_Map_Points",
+        "CheckBox_CLB_3D_Min_Petrol", "CheckBox_CLB_3D_Max_RPM" };
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        auto* box = new Vector_Check_Box(diagram, QString::fromLatin1(boxes[i]));
+        box->Set_Bounds(44, 72 + 16 * qreal(i), 210, 15);
+    }
+    label(diagram, "HudLabel_CLB_3D_Clear_MAP", { 404, 40, 160, 14 }, Qt::AlignRight);
+    const std::array<std::pair<const char*, QRectF>, 5> buttons { {
+        { "Button_CLB_3D_Clear_MAP_Gas", { 440, 56, 60, 18 } },
+        { "Button_CLB_3D_Clear_MAP_Petrol", { 504, 56, 60, 18 } },
+        { "Button_CLB_3D_Count", { 440, 78, 124, 18 } },
+        { "HudButton_3D_ACB", { 237, 22, 130, 20 } },
+        { "HudButton_CLB_3D_Max", { 578, 40, 20, 18 } },
+    } };
+    for (const auto& [name, box] : buttons) {
+        auto* button = new Vector_Button(diagram, QString::fromLatin1(name));
+        button->Set_Bounds(box.x(), box.y(), box.width(), box.height());
+    }
+    Find_As<Vector_Button>(QStringLiteral("HudButton_CLB_3D_Max"))->Set_Text(QStringLiteral("^"));
 
     auto* colour_panel = new Vector_Panel(&layout, QStringLiteral("HudPanel_CLB_3D_Color"));
-    colour_panel->Set_Bounds(0, 304, 614, 28);
+    colour_panel->Set_Bounds(0, 304, 604, 28);
     const std::array<std::pair<const char*, const char*>, 4> views { {
         { "HudButton_Flip", "Flip" },
         { "HudButton_Left", "<" },
@@ -39,13 +76,27 @@ TForm_CLB_3D::TForm_CLB_3D(QWidget* parent)
     }
 
     auto* lambda = new Vector_Panel(&layout, QStringLiteral("HudPanel_CLB_3D_OSC_Lambda"));
-    lambda->Set_Bounds(0, 336, 614, 84);
+    lambda->Set_Bounds(0, 336, 604, 80);
+    label(lambda, "Label_CLB_3D_Lambda", { 6, 2, 200, 14 });
     auto* osc = new Vector_Panel(&layout, QStringLiteral("HudPanel_CLB_3D_OSC"));
-    osc->Set_Bounds(0, 424, 614, 70);
+    osc->Set_Bounds(0, 420, 604, 67);
     auto* errors = new Vector_Panel(&layout, QStringLiteral("HudPanel_CLB_3D_Error"));
-    errors->Set_Bounds(0, 498, 614, 24);
+    errors->Set_Bounds(0, 491, 604, 24);
     HudLabel_3D_Errors = new Vector_Label(errors, QStringLiteral("HudLabel_3D_Errors"));
-    HudLabel_3D_Errors->Set_Bounds(6, 2, 602, 20);
+    HudLabel_3D_Errors->Set_Bounds(6, 2, 592, 20);
+
+    Minimise = std::make_unique<Title_Button_3D>(
+        HUD(), QStringLiteral("Circle_CLB_3D_Minimise"), Title_Button_3D::Kind::Minimise, [this] {
+            if (Minimise_Pressed)
+                Minimise_Pressed();
+        });
+    Maximise = std::make_unique<Title_Button_3D>(
+        HUD(), QStringLiteral("Circle_CLB_3D_Maximise"), Title_Button_3D::Kind::Maximise, [this] {
+            if (Maximise_Pressed)
+                Maximise_Pressed();
+        });
+    Maximise->Set_Look(false);
+    Smallest_Size = QSize(400, 300);
 
     Timer_Error.setInterval(Status_Rotation_Ms);
     connect(&Timer_Error, &QTimer::timeout, this, [this] {
@@ -78,7 +129,10 @@ void TForm_CLB_3D::Stop_Link_Quality_Display() { }
 
 void TForm_CLB_3D::Show_Link_Message(const QString& key)
 {
-    qInfo().noquote() << "Sorvik link:" << key;
+    if (Link_Message)
+        Link_Message(key);
+    else
+        qInfo().noquote() << "Sorvik link:" << key;
 }
 
 void TForm_CLB_3D::Show_Transfer_Failed() { }
@@ -113,6 +167,65 @@ void TForm_CLB_3D::Start_Status_Timer()
 void TForm_CLB_3D::Stop_Status_Timer()
 {
     Timer_Error.stop();
+}
+
+void TForm_CLB_3D::CLB_3D_Apply_Texts(const CLB_3D_Texts& texts)
+{
+    Texts_ = texts;
+    HUD().Set_Title(texts.Title);
+    auto set_label = [this](const char* name, const QString& text) {
+        if (auto* l = Find_As<Vector_Label>(QString::fromLatin1(name)))
+            l->Set_Text(text);
+    };
+    auto set_button = [this](const char* name, const QString& text) {
+        if (auto* b = Find_As<Vector_Button>(QString::fromLatin1(name)))
+            b->Set_Text(text);
+    };
+    auto set_box = [this](const char* name, const QString& text) {
+        if (auto* b = Find_As<Vector_Check_Box>(QString::fromLatin1(name)))
+            b->Set_Text(text);
+    };
+    set_button("HudButton_3D_ACB", texts.ACB_Button);
+    set_label("HudLabel_CLB_3D_Position", texts.Position);
+    set_label("Label_CLB_3D_Gas", texts.Axis_Gas);
+    set_label("Label_CLB_3D_Petrol", texts.Axis_Petrol);
+    set_label("Label_CLB_3D_PressColl", texts.Axis_Press_Coll);
+    set_label("Label_CLB_3D_Lambda", texts.Axis_Lambda);
+    set_label("HudLabel_CLB_3D_Gas", texts.Legend_Gas);
+    set_label("HudLabel_CLB_3D_Vacuum", texts.Legend_Vacuum);
+    set_box("CheckBox_CLB_3D_Idle", texts.Check_Idle);
+    set_box("CheckBox_CLB_3D_Map_Points", texts.Check_Map_Points);
+    set_box("CheckBox_CLB_3D_Min_Petrol", texts.Check_Min_Petrol);
+    set_box("CheckBox_CLB_3D_Max_RPM", texts.Check_Max_RPM);
+    set_label("HudLabel_CLB_3D_Clear_MAP", texts.Clear_MAP);
+    set_button("Button_CLB_3D_Clear_MAP_Gas", texts.Clear_MAP_Gas);
+    set_button("Button_CLB_3D_Clear_MAP_Petrol", texts.Clear_MAP_Petrol);
+    set_button("Button_CLB_3D_Count", texts.Count);
+}
+
+void TForm_CLB_3D::changeEvent(QEvent* event)
+{
+    Vector_Window::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && Activated)
+        Activated();
+}
+
+void TForm_CLB_3D::resizeEvent(QResizeEvent* event)
+{
+    Vector_Window::resizeEvent(event);
+    // The title buttons keep their place from the window's right edge: minimise 73, maximise 53 from it.
+    const QMargins m = HUD_Margins();
+    Minimise->Place(QPointF(width() - 73 - m.left(), 15 - m.top()));
+    Maximise->Place(QPointF(width() - 53 - m.left(), 15 - m.top()));
+    if (Position_Changed)
+        Position_Changed();
+}
+
+void TForm_CLB_3D::moveEvent(QMoveEvent* event)
+{
+    Vector_Window::moveEvent(event);
+    if (Position_Changed)
+        Position_Changed();
 }
 
 void TForm_CLB_3D::closeEvent(QCloseEvent* event)

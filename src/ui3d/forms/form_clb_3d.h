@@ -2,10 +2,14 @@
 #include "link/link_view.h"
 #include "link/status_ring.h"
 #include "platform/forms/vector_window.h"
+#include "ui3d/clb_3d_texts.h"
+#include "ui3d/forms/title_buttons_3d.h"
 #include <QTimer>
 #include <functional>
+#include <memory>
 
 class Vector_Button;
+class Vector_Check_Box;
 class Vector_Label;
 
 // The main window of Sorvik ("General"): one HUD window titled "Diagram" over the diagram panel, the view
@@ -22,6 +26,20 @@ public:
     // What the program block attaches: the live refresh after each receive, the close of the program.
     std::function<void()> Live_Refresh;
     std::function<void()> Close_Requested;
+    // The window became the active one (the texts are applied then); the title buttons' presses.
+    std::function<void()> Activated;
+    // The window was moved or sized (by the user or by code).
+    std::function<void()> Position_Changed;
+    // The link's report of a lost transfer (a language key).
+    std::function<void(const QString& key)> Link_Message;
+    std::function<void()> Minimise_Pressed;
+    std::function<void()> Maximise_Pressed;
+
+    // Puts the texts on the window and keeps them for the other windows' routines.
+    void CLB_3D_Apply_Texts(const CLB_3D_Texts& texts);
+    const CLB_3D_Texts& Texts() const { return Texts_; }
+    Title_Button_3D& Minimise_Button() { return *Minimise; }
+    Title_Button_3D& Maximise_Button() { return *Maximise; }
 
     // The connection as last shown (tests and the caption read it).
     bool Shown_Connected() const { return Connected_Shown; }
@@ -51,10 +69,16 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     QTimer Timer_Error;
     bool Connected_Shown = false;
     QString Port_Status;
     QString Controller_Name;
+    CLB_3D_Texts Texts_;
+    std::unique_ptr<Title_Button_3D> Minimise;
+    std::unique_ptr<Title_Button_3D> Maximise;
 };

@@ -1,13 +1,19 @@
 #include "ui3d/forms/sorvik_program.h"
+#include "link/request_loop.h"
 #include "platform/forms/vector_hud.h"
 #include "program/program_start_up.h"
 #include "program/sibling_programs.h"
+#include "ui3d/clb_3d_texts.h"
+#include "ui3d/config_window/form_3d_cfg.h"
 #include "ui3d/forms/form_3d_indic.h"
 #include "ui3d/forms/form_clb_3d.h"
 #include "ui3d/forms/sorvik_link_host.h"
+#include "ui3d/forms/window_3d.h"
+#include "ui3d/forms/window_3d_look.h"
 #include <QApplication>
 #include <QDebug>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -46,10 +52,68 @@ Sorvik_Program::Sorvik_Program(Program_Context& context, const QStringList& argu
     };
     Form_CLB_3D->Live_Refresh = [this] { Refresh_Live(); };
     Form_CLB_3D->Close_Requested = [this] { Finish(); };
+    Form_CLB_3D->Activated = [this] { CLB_3D_Activate(); };
+    // A lost transfer is reported as message kind 13, in the error colour.
+    Form_CLB_3D->Link_Message
+        = [this](const QString& key) { Show_Message(13, key, Colours.Value("Color_3D_Txt_Error")); };
+    // The user moved or sized the main window: the docked windows follow a little later.
+    Form_CLB_3D->Position_Changed = [this] {
+        if (Sizing_Main)
+            return;
+        // Made smaller than the free area by hand: full screen is over.
+        if (Full_Screen) {
+            const QSize free = Full_Screen_Place().size();
+            const QSize now = Form_CLB_3D->Placement().Geometry().size();
+            if (now.width() < free.width() || now.height() < free.height()) {
+                Full_Screen = false;
+                Form_CLB_3D->Maximise_Button().Set_Look(false);
+            }
+        }
+        if (Form_CLB_3D->isActiveWindow())
+            Queue_->CLB_3D_Queue_Action(Action_Queue_3D::Dock_Windows, 200);
+    };
+    // Key F switches full screen in the main and the Indication window; from the latter the docked windows
+    // follow 20 ms later.
+    Form_CLB_3D->Key_Preview = [this](int key, Qt::KeyboardModifiers) {
+        if (key != Qt::Key_F)
+            return false;
+        Window_3D_Toggle_Full_Screen();
+        return true;
+    };
+    Form_CLB_3D->Minimise_Pressed = [this] { Queue_->CLB_3D_Queue_Action(Action_Queue_3D::Minimise, 100); };
+    Form_CLB_3D->Maximise_Pressed = [this] { Queue_->CLB_3D_Queue_Action(Action_Queue_3D::Full_Screen, 100); };
 
+    Windows_3D.push_back(Form_CLB_3D);
+    Create_Later_Window<TForm_3D_CFG>();
     Indic_Window = std::make_unique<TForm_3D_Indic>();
     Form_3D_Indic = Indic_Window.get();
+    Windows_3D.push_back(Form_3D_Indic);
+    // The new-year greeting window belongs to the skin module, which Sorvik does not have yet.
+    Create_Later_Window<TForm_3D_Tools>();
+    Create_Later_Window<TForm_3D_MSG>();
+    Create_Later_Window<TForm_3D_MapRPM>();
+    Create_Later_Window<TForm_3D_PSW>();
+    Create_Later_Window<TForm_3D_Port>();
+    Create_Later_Window<TForm_3D_OSC>();
+    Create_Later_Window<TForm_3D_Def>();
+    Create_Later_Window<TForm_3D_IND_Option>();
+    Create_Later_Window<TForm_LDR>();
+    Create_Later_Window<TForm_DTB>();
+    Create_Later_Window<TForm_Wait>();
     Form_3D_Indic->setAttribute(Qt::WA_QuitOnClose, false);
+    Form_3D_Indic->Shown = [this] { Skip_Next_Activate_3D = true; };
+    Form_3D_Indic->Key_Preview = [this](int key, Qt::KeyboardModifiers) {
+        if (key != Qt::Key_F)
+            return false;
+        Window_3D_Toggle_Full_Screen();
+        Queue_->CLB_3D_Queue_Action(Action_Queue_3D::Dock_Windows, 20);
+        return true;
+    };
+    // Closing the Indication window ends the program, as the main window's close does.
+    Form_3D_Indic->Closed = [this] {
+        if (!Finished && Form_CLB_3D)
+            Form_CLB_3D->close();
+    };
     Form_3D_Indic->Set_Caption(Context.Lang_Text(QStringLiteral("Window_3D_Indic")) + QStringLiteral("   ")
         + Context.Paths.Program_Name + QStringLiteral("  ") + Context.Lang_Text(QStringLiteral("Version"))
         + QLatin1Char(' ') + QLatin1String(Version_Text) + QStringLiteral("  ")
@@ -69,9 +133,25 @@ Sorvik_Program::Sorvik_Program(Program_Context& context, const QStringList& argu
         = std::make_unique<Program_Link>(Context, *Form_CLB_3D, Program_Variant::Sorvik, Context.Serial_Port_List);
     Link_Host = std::make_unique<Sorvik_Link_Host>(Context, *this);
     Context.Link_Owner->Start_Session(*Link_Host);
+    Context.Link_Owner->Loop().Set_Reply_Hook([this] {
+        if (Tools_3D_Reply_Hook && Main_Window_Ready_3D)
+            Tools_3D_Reply_Hook();
+    });
     // A link attached beforehand (a test's) is kept.
     if (!Context.Link_Control_Attached())
         Context.Attach_Link_Control(Context.Link_Owner.get());
+}
+
+template <class Window> void Sorvik_Program::Create_Later_Window()
+{
+    auto window = std::make_unique<Window>();
+    // Each 3D window shows in the main window's look; its show activates the main window again for nothing.
+    window->Shown = [this, shown = window.get()] {
+        Window_3D_Copy_Look(Form_CLB_3D->HUD(), shown->HUD());
+        Skip_Next_Activate_3D = true;
+    };
+    Windows_3D.push_back(window.get());
+    Later_Windows.push_back(std::move(window));
 }
 
 Sorvik_Program::~Sorvik_Program()
@@ -83,9 +163,12 @@ Sorvik_Program::~Sorvik_Program()
 void Sorvik_Program::Start()
 {
     CLB_3D_Load_Positions();
+    Window_3D_Size_Main(Form_CLB_3D->Placement().Geometry().size());
     Place_Indic_3D();
-    Form_3D_Indic->Copy_Look(Form_CLB_3D->HUD().Fill());
+    Window_3D_Copy_Look(Form_CLB_3D->HUD(), Form_3D_Indic->HUD());
+    Colors_3D_Apply_Indic();
     Main_Window_Ready_3D = true;
+    CLB_3D_Apply_Texts();
     Form_CLB_3D->show();
     Form_3D_Indic->show();
     Queue_->CLB_3D_Queue_Action(Action_Queue_3D::After_Show, 1000);
@@ -107,8 +190,18 @@ void Sorvik_Program::CLB_3D_Load_Positions()
 {
     Key_File file(Key_File_Variant::Sorvik);
     const int points = int(Form_CLB_3D->HUD().Fill().Gradient.size());
-    Positions = file.Key_File_Load(Context.Settings->Settings_File_Path()) ? CLB_3D_Read_Positions(file, points)
-                                                                           : Sorvik_Positions();
+    Positions = Sorvik_Positions();
+    Colours.Colors_3D_Set_Defaults();
+    Settings_3D = Sorvik_Settings_Defaults(
+        QFile::encodeName(Context.Paths.Base_Folder), QFile::encodeName(Context.Paths.Program_Name));
+    if (file.Key_File_Load(Context.Settings->Settings_File_Path())) {
+        Positions = CLB_3D_Read_Positions(file, points);
+        Colours.Colors_3D_Load(file);
+        Sorvik_Settings_Read(file, Settings_3D);
+    }
+    Full_Screen = Settings_3D.Full_Screen;
+    // The link, the car files and the averaging read the shared settings object.
+    Copy_Shared_Settings(Settings_3D, *Context.Settings);
     file.Key_File_Release();
     const QScreen* screen = Form_CLB_3D->screen();
     const QRect work = screen ? screen->availableGeometry() : QRect(0, 0, 1366, 768);
@@ -156,12 +249,29 @@ bool Sorvik_Program::CLB_3D_Save_Positions()
         qWarning().noquote() << "Sorvik: window places not saved:" << file.Key_File_Error;
         return false;
     }
+    Settings_Class& shared = *Context.Settings;
+    Sorvik_Settings own = Settings_3D;
+    own.Full_Screen = Full_Screen;
+    own.Language = shared.Language.isEmpty() ? own.Language : shared.Language;
+    Copy_Shared_Settings(shared, own);
+    // A key without a comment text of its own gets an empty comment, not its own name.
+    Sorvik_Settings_Write(file, own, [&shared](const QByteArray& key) {
+        const QByteArray text = shared.Settings_Comment(key);
+        return text == key ? QByteArray() : text;
+    });
     CLB_3D_Write_Positions(file, p);
+    Colours.Colors_3D_Save(file);
     if (!file.Key_File_Save(path, Context.Paths.Base_Folder)) {
         qWarning().noquote() << "Sorvik: window places not saved:" << file.Key_File_Error;
         return false;
     }
     return true;
+}
+
+void Sorvik_Program::Colors_3D_Apply_Indic()
+{
+    // The 3D windows' font colour comes with the font settings; until then the factory one.
+    Form_3D_Indic->Colors_3D_Apply_Indic(Colours, Colors_3D_Factory_Font);
 }
 
 void Sorvik_Program::Place_Indic_3D()
@@ -189,6 +299,8 @@ void Sorvik_Program::Finish()
 
 void Sorvik_Program::Show_Message(int kind, const QString& text_or_key, uint32_t)
 {
+    Last_Message_Kind = kind;
+    Last_Message_Text = Context.Lang_Text(text_or_key);
     // The message window comes with the Control window; until then messages go to the log.
     qInfo().noquote() << "Sorvik message" << kind << Context.Lang_Text(text_or_key);
 }
@@ -201,8 +313,68 @@ void Sorvik_Program::Enable_Main_Window(bool enabled)
 
 void Sorvik_Program::Run_Action(uint8_t action)
 {
-    if (action == Action_Queue_3D::After_Show)
+    switch (action) {
+    case Action_Queue_3D::Dock_Windows:
+        Place_Indic_3D();
+        break;
+    case Action_Queue_3D::After_Show:
         CLB_3D_After_Show();
+        break;
+    case Action_Queue_3D::Minimise:
+        Form_CLB_3D->showMinimized();
+        Form_3D_Indic->showMinimized();
+        break;
+    case Action_Queue_3D::Full_Screen:
+        Window_3D_Toggle_Full_Screen();
+        break;
+    default:
+        break;
+    }
+}
+
+void Sorvik_Program::CLB_3D_Activate()
+{
+    if (Skip_Next_Activate_3D) {
+        Skip_Next_Activate_3D = false;
+        return;
+    }
+    CLB_3D_Apply_Texts();
+}
+
+void Sorvik_Program::CLB_3D_Apply_Texts()
+{
+    const bool kr = Context.Link.KR_Model;
+    Form_CLB_3D->CLB_3D_Apply_Texts(
+        CLB_3D_Make_Texts([this](const QString& key) { return Context.Lang_Text(key); }, kr));
+    Colors_3D_Names = Colors_3D_Load_Names([this](const QString& key) { return Context.Lang_Text(key); });
+}
+
+void Sorvik_Program::Window_3D_Toggle_Full_Screen()
+{
+    Full_Screen = !Full_Screen;
+    Window_3D_Size_Main(TForm_CLB_3D::Design_Client);
+    Place_Indic_3D();
+}
+
+void Sorvik_Program::Window_3D_Size_Main(QSize size)
+{
+    QRect place = Form_CLB_3D->Placement().Geometry();
+    if (Full_Screen)
+        place = Full_Screen_Place();
+    else
+        place.setSize(size);
+    Sizing_Main = true;
+    Form_CLB_3D->Placement().Set_Geometry(place);
+    Sizing_Main = false;
+    Form_CLB_3D->Maximise_Button().Set_Look(Full_Screen);
+}
+
+QRect Sorvik_Program::Full_Screen_Place() const
+{
+    const QScreen* screen = Form_CLB_3D->screen();
+    const QRect work = screen ? screen->availableGeometry() : QRect(0, 0, 1366, 768);
+    return Window_3D_Full_Screen_Place(work, Tools_3D_Dock, 205,
+        Indic_3D_Dock == 0 ? Positions.Indic_Pos : Indic_3D_Dock, TForm_3D_Indic::Design_Client.height());
 }
 
 void Sorvik_Program::CLB_3D_After_Show()

@@ -2,10 +2,13 @@
 #include "program/delayed_event_queue.h"
 #include "program/program_context.h"
 #include "ui3d/action_queue_3d.h"
+#include "ui3d/colours_3d.h"
 #include "ui3d/indic_docking.h"
 #include "ui3d/sorvik_positions.h"
+#include "ui3d/sorvik_settings.h"
 #include <QStringList>
 #include <memory>
+#include <vector>
 
 class TForm_CLB_3D;
 class TForm_3D_Indic;
@@ -29,6 +32,8 @@ public:
     void Finish();
 
     Program_Context& Context;
+    // Every window of the program in the order created, the main window first.
+    std::vector<QWidget*> Windows_3D;
     TForm_CLB_3D* Form_CLB_3D = nullptr;
     TForm_3D_Indic* Form_3D_Indic = nullptr;
     // Set at the first show; the deferred actions wait for it.
@@ -39,6 +44,24 @@ public:
     int Tools_3D_Dock = 0;
     // What the settings file held at start and gets back at exit.
     Sorvik_Positions Positions;
+    // Sorvik's own key set; the link's share of it goes to the shared settings object and comes back at exit.
+    Sorvik_Settings Settings_3D;
+    // The user's 3D colours, read with the places and written back with them.
+    Colors_3D Colours;
+    // The colours' display names in the current language, fetched with the main window's texts.
+    std::array<QString, Colors_3D_Count> Colors_3D_Names;
+    void Colors_3D_Apply_Indic();
+    // One-shot: the main window's next activation only clears it (showing another 3D window activates the main
+    // window again without anything to refresh).
+    bool Skip_Next_Activate_3D = false;
+    // The main window's activation: the texts in the current language.
+    void CLB_3D_Activate();
+    void CLB_3D_Apply_Texts();
+    // The main window fills the free work area; the maximise button shows it.
+    bool Full_Screen = false;
+    void Window_3D_Toggle_Full_Screen();
+    void Window_3D_Size_Main(QSize size);
+    QRect Full_Screen_Place() const;
     void CLB_3D_Load_Positions();
     // False when the settings file could not be written (the reason is logged; the old file stays).
     bool CLB_3D_Save_Positions();
@@ -46,6 +69,12 @@ public:
     void Place_Indic_3D();
     Action_Queue_3D& Queue() { return *Queue_; }
     Sorvik_Link_Host* Host() { return Link_Host.get(); }
+
+    // The last message shown (kind and text), while the message window does not exist yet.
+    int Last_Message_Kind = 0;
+    QString Last_Message_Text;
+    // Runs after every block the link receives: the oscilloscope's sampling and the automatic runs hang here.
+    std::function<void()> Tools_3D_Reply_Hook;
 
     // Program_Windows_Services
     void Show_Message(int kind, const QString& text_or_key, uint32_t colour) override;
@@ -60,10 +89,15 @@ private:
 
     std::unique_ptr<TForm_CLB_3D> Main_Window;
     std::unique_ptr<TForm_3D_Indic> Indic_Window;
+    // The windows filled by later steps, kept in creation order.
+    std::vector<std::unique_ptr<QWidget>> Later_Windows;
+    template <class Window> void Create_Later_Window();
     QTimer_Event_Timer Action_Timer;
     std::unique_ptr<Action_Queue_3D> Queue_;
     std::unique_ptr<Sorvik_Link_Host> Link_Host;
     bool Finished = false;
+    // The main window is being sized by the program, not by the user.
+    bool Sizing_Main = false;
 };
 
 // main() of Sorvik: the application, the context and the program block; returns the exit code.

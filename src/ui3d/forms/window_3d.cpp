@@ -1,0 +1,72 @@
+#include "ui3d/forms/window_3d.h"
+#include "ui3d/indic_docking.h"
+
+Window_3D::Window_3D(const QString& name, const QString& caption, QSize design_size, QWidget* parent)
+    : Vector_Window(name, design_size,
+        QRectF(HUD_Margins_3D.left() + 4, HUD_Margins_3D.top() + Vector_HUD_Window::Title_Height + 2,
+            design_size.width() - HUD_Margins_3D.left() - HUD_Margins_3D.right() - 8,
+            design_size.height() - HUD_Margins_3D.top() - HUD_Margins_3D.bottom() - Vector_HUD_Window::Title_Height
+                - 6),
+        HUD_Margins_3D, parent)
+{
+    setWindowTitle(caption);
+    HUD().Set_Title(caption);
+    setAttribute(Qt::WA_QuitOnClose, false);
+}
+
+void Window_3D::showEvent(QShowEvent* event)
+{
+    Vector_Window::showEvent(event);
+    if (Shown)
+        Shown();
+}
+
+TForm_3D_Tools::TForm_3D_Tools(QWidget* parent)
+    : Window_3D(QStringLiteral("3D_Tools"), QStringLiteral("Control"), QSize(205, 569), parent)
+{
+}
+
+TForm_3D_MSG::TForm_3D_MSG(QWidget* parent)
+    : Window_3D(QStringLiteral("3D_MSG"), QStringLiteral("Message"), QSize(420, 200), parent)
+{
+}
+
+TForm_3D_MapRPM::TForm_3D_MapRPM(QWidget* parent)
+    : Window_3D(QStringLiteral("3D_MapRPM"), QStringLiteral("Map"), QSize(638, 569), parent)
+{
+}
+
+TForm_3D_PSW::TForm_3D_PSW(QWidget* parent)
+    : Window_3D(QStringLiteral("3D_PSW"), QStringLiteral("Password"), QSize(320, 180), parent)
+{
+}
+
+TForm_3D_Port::TForm_3D_Port(QWidget* parent)
+    : Window_3D(QStringLiteral("3D_Port"), QStringLiteral("Port"), QSize(320, 240), parent)
+{
+}
+
+TForm_3D_OSC::TForm_3D_OSC(QWidget* parent)
+    : Window_3D(QStringLiteral("3D_OSC"), QStringLiteral("Oscilloscope"), QSize(638, 569), parent)
+{
+}
+
+TForm_3D_IND_Option::TForm_3D_IND_Option(QWidget* parent)
+    : Window_3D(QStringLiteral("3D_IND_Option"), QStringLiteral("Indicators"), QSize(320, 240), parent)
+{
+}
+
+TForm_LDR::TForm_LDR(QWidget* parent)
+    : Window_3D(QStringLiteral("LDR"), QStringLiteral("Loader"), QSize(638, 400), parent)
+{
+}
+
+TForm_DTB::TForm_DTB(QWidget* parent)
+    : Window_3D(QStringLiteral("DTB"), QStringLiteral("Clients"), QSize(638, 400), parent)
+{
+}
+
+TForm_Wait::TForm_Wait(QWidget* parent)
+    : Window_3D(QStringLiteral("Wait"), QStringLiteral("Wait"), QSize(300, 100), parent)
+{
+}

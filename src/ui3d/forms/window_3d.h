@@ -1,0 +1,89 @@
+#pragma once
+#include "platform/forms/vector_window.h"
+#include <functional>
+
+// A 3D window that exists from the start but whose controls come later: a HUD window inside the 3D windows'
+// margin, hidden until its program step shows it, never ending the program when closed.
+class Window_3D : public Vector_Window
+{
+    Q_OBJECT
+public:
+    Window_3D(const QString& name, const QString& caption, QSize design_size, QWidget* parent = nullptr);
+    // Its show step: it takes the main window's look.
+    std::function<void()> Shown;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+};
+
+// The Control window: it will carry the port, the injector rows and the window buttons; it stays hidden until
+// then, and the main window opens the saved port itself.
+class TForm_3D_Tools : public Window_3D
+{
+    Q_OBJECT
+public:
+    explicit TForm_3D_Tools(QWidget* parent = nullptr);
+};
+
+class TForm_3D_MSG : public Window_3D
+{
+    Q_OBJECT
+public:
+    explicit TForm_3D_MSG(QWidget* parent = nullptr);
+};
+
+class TForm_3D_MapRPM : public Window_3D
+{
+    Q_OBJECT
+public:
+    explicit TForm_3D_MapRPM(QWidget* parent = nullptr);
+};
+
+class TForm_3D_PSW : public Window_3D
+{
+    Q_OBJECT
+public:
+    explicit TForm_3D_PSW(QWidget* parent = nullptr);
+};
+
+class TForm_3D_Port : public Window_3D
+{
+    Q_OBJECT
+public:
+    explicit TForm_3D_Port(QWidget* parent = nullptr);
+};
+
+class TForm_3D_OSC : public Window_3D
+{
+    Q_OBJECT
+public:
+    explicit TForm_3D_OSC(QWidget* parent = nullptr);
+};
+
+class TForm_3D_IND_Option : public Window_3D
+{
+    Q_OBJECT
+public:
+    explicit TForm_3D_IND_Option(QWidget* parent = nullptr);
+};
+
+class TForm_LDR : public Window_3D
+{
+    Q_OBJECT
+public:
+    explicit TForm_LDR(QWidget* parent = nullptr);
+};
+
+class TForm_DTB : public Window_3D
+{
+    Q_OBJECT
+public:
+    explicit TForm_DTB(QWidget* parent = nullptr);
+};
+
+class TForm_Wait : public Window_3D
+{
+    Q_OBJECT
+public:
+    explicit TForm_Wait(QWidget* parent = nullptr);
+};

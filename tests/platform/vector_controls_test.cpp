@@ -1,0 +1,220 @@
+#include "platform/forms/vector_button.h"
+#include "platform/forms/vector_controls.h"
+#include "platform/forms/vector_shapes.h"
+#include "platform/forms/vector_window.h"
+#include <QListWidget>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+// A shown window whose layout starts at (10, 30) of the window; a margin of 5 around the HUD.
+struct Vector_Controls : ::testing::Test {
+    Vector_Controls() { Window.show(); }
+    QWidget* Surface() { return Window.viewport(); }
+    // A place given in the layout's coordinates, on the window's surface.
+    static QPoint At(qreal x, qreal y) { return QPoint(int(10 + x), int(30 + y)); }
+
+    Vector_Window Window { QStringLiteral("Test"), QSize(300, 200), QRectF(10, 30, 280, 160), QMargins(5, 5, 5, 5) };
+};
+
+} // namespace
+
+TEST_F(Vector_Controls, TheHudSitsInsideItsMarginWhichTakesNoClicks)
+{
+    EXPECT_EQ(Window.HUD_Rect(), QRect(5, 5, 290, 190));
+    EXPECT_EQ(Window.HUD().pos(), QPointF(5, 5));
+    EXPECT_EQ(Window.HUD().Size(), QSizeF(290, 190));
+    // The layout keeps its design place in the window.
+    EXPECT_EQ(Window.Layout().mapToScene(QPointF(0, 0)), QPointF(10, 30));
+    EXPECT_TRUE(Window.mask().contains(QPoint(5, 5)));
+    EXPECT_FALSE(Window.mask().contains(QPoint(2, 100)));
+    EXPECT_FALSE(Window.mask().contains(QPoint(296, 100)));
+    // The margin stays the same when the window grows.
+    Window.resize(400, 300);
+    EXPECT_EQ(Window.HUD().Size(), QSizeF(390, 290));
+    EXPECT_FALSE(Window.mask().contains(QPoint(396, 150)));
+    // Nothing is drawn in the margin.
+    const QImage image = Window.Render();
+    EXPECT_EQ(qAlpha(image.pixel(2, 150)), 0);
+    EXPECT_GT(qAlpha(image.pixel(50, 150)), 0);
+}
+
+TEST_F(Vector_Controls, AClickGoesThroughACalloutToTheButtonBelow)
+{
+    auto* button = new Vector_Button(&Window.Layout(), QStringLiteral("Button_Under"), QStringLiteral("Go"));
+    button->Set_Bounds(10, 10, 80, 30);
+    auto* callout = new Vector_Callout(&Window.Layout(), QStringLiteral("Callout_Over"));
+    callout->Set_Bounds(0, 0, 200, 100);
+    callout->Set_Stroke(Qt::black, 2);
+    QSignalSpy clicks(button, &Vector_Item::Clicked);
+    QSignalSpy callout_clicks(callout, &Vector_Item::Clicked);
+    QTest::mouseClick(Surface(), Qt::LeftButton, {}, At(30, 25));
+    EXPECT_EQ(clicks.count(), 1);
+    EXPECT_EQ(callout_clicks.count(), 0);
+    // A callout draws its outline only: the button shows through its middle.
+    const QImage alone = Window.Render();
+    callout->hide();
+    EXPECT_EQ(Window.Render().pixel(At(30, 25)), alone.pixel(At(30, 25)));
+}
+
+TEST_F(Vector_Controls, ALineTurnsAboutItsStart)
+{
+    auto* line = new Vector_Line(&Window.Layout(), QStringLiteral("Line"));
+    line->Set_Bounds(20, 19, 50, 2);
+    EXPECT_EQ(line->Start(), QPointF(20, 20));
+    line->Set_Rotation(90);
+    // The start stays; the far end swings down.
+    EXPECT_EQ(line->Start(), QPointF(20, 20));
+    const QPointF end = line->mapToParent(QPointF(50, 1));
+    EXPECT_NEAR(end.x(), 20, 1e-9);
+    EXPECT_NEAR(end.y(), 70, 1e-9);
+
+    struct Case {
+        QPointF From, To;
+    };
+    const Case cases[] = {
+        { { 10, 10 }, { 40, 50 } },
+        { { 100, 80 }, { 40, 20 } },
+        { { 5, 60 }, { 5, 10 } },
+    };
+    for (const Case& c : cases) {
+        line->Set_Ends(c.From, c.To);
+        const QPointF start = line->Start();
+        const QPointF far_end = line->mapToParent(QPointF(line->Width(), line->Height() / 2));
+        EXPECT_NEAR(start.x(), c.From.x(), 1e-9);
+        EXPECT_NEAR(start.y(), c.From.y(), 1e-9);
+        EXPECT_NEAR(far_end.x(), c.To.x(), 1e-9);
+        EXPECT_NEAR(far_end.y(), c.To.y(), 1e-9);
+    }
+}
+
+TEST_F(Vector_Controls, CheckBoxesToggleAndRadioButtonsOfAGroupTickOneAtATime)
+{
+    auto* box = new Vector_Check_Box(&Window.Layout(), QStringLiteral("CheckBox_Test"), QStringLiteral("Map"));
+    box->Set_Bounds(0, 0, 100, 16);
+    QSignalSpy changes(box, &Vector_Check_Box::Changed);
+    QTest::mouseClick(Surface(), Qt::LeftButton, {}, At(60, 8)); // on the text, not the box
+    EXPECT_TRUE(box->Is_Checked());
+    QTest::mouseClick(Surface(), Qt::LeftButton, {}, At(5, 8));
+    EXPECT_FALSE(box->Is_Checked());
+    box->Set_Checked(false); // no change, no signal
+    box->Set_Checked(true);
+    ASSERT_EQ(changes.count(), 3);
+    EXPECT_EQ(changes[2][0].toBool(), true);
+    box->setEnabled(false);
+    QTest::mouseClick(Surface(), Qt::LeftButton, {}, At(5, 8));
+    EXPECT_TRUE(box->Is_Checked());
+
+    std::array<Vector_Radio_Button*, 3> radios {};
+    for (int i = 0; i < 3; ++i) {
+        radios[size_t(i)] = new Vector_Radio_Button(&Window.Layout(), QStringLiteral("Radio_%1").arg(i));
+        radios[size_t(i)]->Set_Bounds(0, 20 + 20 * i, 100, 16);
+        radios[size_t(i)]->Group_Name = i < 2 ? QStringLiteral("Lambda") : QStringLiteral("Other");
+    }
+    radios[2]->Set_Checked(true);
+    QTest::mouseClick(Surface(), Qt::LeftButton, {}, At(5, 28));
+    QTest::mouseClick(Surface(), Qt::LeftButton, {}, At(5, 48));
+    EXPECT_FALSE(radios[0]->Is_Checked());
+    EXPECT_TRUE(radios[1]->Is_Checked());
+    EXPECT_TRUE(radios[2]->Is_Checked()); // another group
+    // A click on the ticked one leaves it ticked.
+    QTest::mouseClick(Surface(), Qt::LeftButton, {}, At(5, 48));
+    EXPECT_TRUE(radios[1]->Is_Checked());
+}
+
+TEST_F(Vector_Controls, AComboBoxOpensItsListAsATopLevelWindowAndTakesTheChoice)
+{
+    auto* combo = new Vector_Combo_Box(&Window.Layout(), QStringLiteral("ComboBox_Script"));
+    combo->Set_Bounds(20, 10, 120, 20);
+    QSignalSpy changes(combo, &Vector_Combo_Box::Changed);
+    // Empty: nothing opens.
+    QTest::mouseClick(Surface(), Qt::LeftButton, {}, At(60, 20));
+    EXPECT_EQ(combo->Popup(), nullptr);
+
+    combo->Items = { QStringLiteral("1-2-3-4"), QStringLiteral("1-3-4-2"), QStringLiteral("2-4-3-1") };
+    QTest::mouseClick(Surface(), Qt::LeftButton, {}, At(60, 20));
+    QListWidget* popup = combo->Popup();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->isWindow());
+    EXPECT_EQ(popup->count(), 3);
+    EXPECT_EQ(popup->objectName(), QStringLiteral("ComboBox_Script_Popup"));
+    // It opens below the box, as wide as the box.
+    const QPoint box_bottom = Surface()->mapToGlobal(At(20, 30));
+    EXPECT_EQ(popup->geometry().topLeft(), box_bottom);
+    EXPECT_EQ(popup->width(), 120);
+    emit popup->itemClicked(popup->item(1));
+    EXPECT_EQ(combo->Popup(), nullptr);
+    EXPECT_EQ(combo->Item_Index(), 1);
+    EXPECT_EQ(combo->Text(), QStringLiteral("1-3-4-2"));
+    ASSERT_EQ(changes.count(), 1);
+    EXPECT_EQ(changes[0][0].toInt(), 1);
+    // An index outside the list is ignored; -1 clears.
+    combo->Set_Item_Index(3);
+    EXPECT_EQ(combo->Item_Index(), 1);
+    combo->Set_Item_Index(-1);
+    EXPECT_EQ(combo->Text(), QString());
+}
+
+TEST_F(Vector_Controls, TrackAndProgressBarsKeepTheirValuesInRange)
+{
+    auto* track = new Vector_Track_Bar(&Window.Layout(), QStringLiteral("TrackBar_Opacity"));
+    // 110 wide with a 10 wide thumb: 100 pixels of track for 0..100.
+    track->Set_Bounds(0, 0, 110, 16);
+    track->Frequency = 10;
+    struct Case {
+        qreal X, Value;
+    };
+    const Case cases[] = { { 5, 0 }, { 55, 50 }, { 59, 50 }, { 61, 60 }, { 105, 100 }, { -20, 0 }, { 300, 100 } };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(track->Value_At(c.X), c.Value) << c.X;
+    QSignalSpy changes(track, &Vector_Track_Bar::Changed);
+    QTest::mousePress(Surface(), Qt::LeftButton, {}, At(75, 8));
+    EXPECT_DOUBLE_EQ(track->Value(), 70);
+    QTest::mouseRelease(Surface(), Qt::LeftButton, {}, At(75, 8));
+    track->Set_Value(250);
+    EXPECT_DOUBLE_EQ(track->Value(), 100);
+    EXPECT_EQ(changes.count(), 2);
+
+    Vector_Progress_Bar bar;
+    bar.Min = 0;
+    bar.Max = 800;
+    const std::pair<qreal, qreal> fractions[] = { { 0, 0 }, { 200, 0.25 }, { 800, 1 }, { 900, 1 }, { -5, 0 } };
+    for (const auto& [value, fraction] : fractions) {
+        bar.Set_Value(value);
+        EXPECT_DOUBLE_EQ(bar.Fraction(), fraction) << value;
+    }
+    bar.Max = 0; // an empty range fills nothing
+    EXPECT_DOUBLE_EQ(bar.Fraction(), 0);
+    EXPECT_FALSE(bar.Hit_Test());
+}
+
+TEST_F(Vector_Controls, AGroupBoxFramesItsControlsWithoutTakingTheirClicks)
+{
+    auto* under = new Vector_Button(&Window.Layout(), QStringLiteral("Button_Under"), QStringLiteral("Under"));
+    under->Set_Bounds(0, 0, 200, 120);
+    auto* group = new Vector_Group_Box(&Window.Layout(), QStringLiteral("GroupBox_Lambda"), QStringLiteral("Lambda"));
+    group->Set_Bounds(10, 10, 150, 90);
+    auto* inside = new Vector_Radio_Button(group, QStringLiteral("Radio_Working"), QStringLiteral("Working"));
+    inside->Set_Bounds(10, 20, 100, 16);
+    QSignalSpy under_clicks(under, &Vector_Item::Clicked);
+    // On the radio button inside the group: the button ticks.
+    QTest::mouseClick(Surface(), Qt::LeftButton, {}, At(10 + 15, 10 + 28));
+    EXPECT_TRUE(inside->Is_Checked());
+    EXPECT_EQ(under_clicks.count(), 0);
+    // On the group's empty middle: the click goes through.
+    QTest::mouseClick(Surface(), Qt::LeftButton, {}, At(10 + 120, 10 + 70));
+    EXPECT_EQ(under_clicks.count(), 1);
+
+    // An image fills its box, stretched.
+    QImage picture(2, 2, QImage::Format_ARGB32);
+    picture.fill(QColor(255, 0, 0));
+    auto* image = new Vector_Image(&Window.Layout(), QStringLiteral("Image_Logo"));
+    image->Set_Bounds(220, 0, 40, 40);
+    image->Set_Image(picture);
+    const QImage shot = Window.Render();
+    EXPECT_EQ(QColor(shot.pixel(At(220 + 2, 2))), QColor(255, 0, 0));
+    EXPECT_EQ(QColor(shot.pixel(At(220 + 37, 37))), QColor(255, 0, 0));
+}
