@@ -15,6 +15,7 @@
 #include "zendar/forms/zendar_link_host.h"
 #include "zendar/forms/zendar_widgets.h"
 #include "zendar/forms/zendar_windows.h"
+#include "zendar/zendar_quick_setup.h"
 #include "zendar/zendar_texts.h"
 #include <QApplication>
 #include <QCheckBox>
@@ -239,8 +240,28 @@ void TForm_Zendar::Build_Start(QWidget* parent)
     big.setPointSize(big.pointSize() + 4);
     Label_Btn_Start->setFont(big);
     head->addWidget(Label_Btn_Start);
+    Image_Wait_Time = new Zendar_Wait_Spinner(parent);
+    Image_Wait_Time->setObjectName(QStringLiteral("Image_Wait_Time"));
+    Image_Wait_Time->hide();
+    head->addWidget(Image_Wait_Time);
+    // The check step's two measured values.
+    Panel_Msg_Data = Named<QWidget>(parent, "Panel_Msg_Data");
+    auto* data = new QHBoxLayout(Panel_Msg_Data);
+    data->setContentsMargins(0, 0, 0, 0);
+    Panel_Msg_Data1 = Status_Label(Panel_Msg_Data, "Panel_Msg_Data1", 60);
+    Panel_Msg_Data2 = Status_Label(Panel_Msg_Data, "Panel_Msg_Data2", 60);
+    data->addWidget(Panel_Msg_Data1);
+    data->addWidget(Panel_Msg_Data2);
+    Panel_Msg_Data->hide();
+    head->addWidget(Panel_Msg_Data, 1);
     head->addStretch();
     layout->addLayout(head);
+    Gauge_ACB_Process = Named<QProgressBar>(parent, "Gauge_ACB_Process");
+    Gauge_ACB_Process->setRange(0, 50000);
+    Gauge_ACB_Process->setTextVisible(false);
+    Gauge_ACB_Process->setMaximumHeight(8);
+    Gauge_ACB_Process->hide();
+    layout->addWidget(Gauge_ACB_Process);
     Label_MSG = Named<QLabel>(parent, "Label_MSG");
     Label_MSG->setWordWrap(true);
     Label_MSG->setAutoFillBackground(true);
@@ -343,6 +364,12 @@ void TForm_Zendar::Build_Buttons(QWidget* parent)
     control->setContentsMargins(0, 0, 0, 0);
     Panel_Pult = new Zendar_Pult(Panel_Control);
     Panel_Pult->setObjectName(QStringLiteral("Panel_Pult"));
+    Label_Pult_Vireto = Named<QLabel>(Panel_Pult, "Label_Pult_Vireto");
+    Label_Pult_Vireto->setAlignment(Qt::AlignCenter);
+    auto* pult_layout = new QVBoxLayout(Panel_Pult);
+    pult_layout->setContentsMargins(2, 2, 2, 2);
+    pult_layout->addStretch();
+    pult_layout->addWidget(Label_Pult_Vireto);
     auto* pult_buttons = new QHBoxLayout;
     Label_Btn_Pult_Gas = Named<QPushButton>(Panel_Control, "Label_Btn_Pult_Gas");
     Label_Btn_Pult_Gas->setText(QStringLiteral("G"));
@@ -466,6 +493,7 @@ void TForm_Zendar::FormCreate()
     start_up.Display = this;
     start_up.Timer = this;
     Start_Up_Program(Context, start_up);
+    Zendar_Settings_Create(*Context.Settings, Variable.Settings_Own, Zendar_Constant::Model_Display_Names);
     Title = Context.Paths.Program_Name + QStringLiteral("  Version ") + QLatin1String(Version_Text)
         + QStringLiteral("  Date ") + QLatin1String(Version_Date);
     setWindowTitle(Title);
@@ -481,7 +509,7 @@ void TForm_Zendar::FormCreate()
     levels.removeAt(Software_Level_Sensor_Index - 1);
     ComboBox_Level_Type->addItems(levels);
 
-    Panel_Pult->Panel.Off();
+    Zendar_Init_Pult();
     Colour_Panel(Panel_Petrol, Qt::yellow, Qt::black);
     Colour_Panel(Panel_Gas, Qt::green, Qt::black);
     CFG_Apply_Lambda_Type(*Context.Configuration);
@@ -491,6 +519,7 @@ void TForm_Zendar::FormCreate()
     Zendar_Enable_Main_Controls(false);
     Zendar_Show_Live_Data();
     Zendar_Show_Map_Offset_Angle();
+    Zendar_Draw_Wait_Animation();
     Context.Status_Ring->Last_Status = 0xC0;
     Show_Check_Message(Text_Of(QStringLiteral("MSG_Start")));
     Show_Disconnected_State();
@@ -537,16 +566,12 @@ void TForm_Zendar::Zendar_Exit()
     Link_Control& link = *Context.Link_Control_Ptr();
     link.Stop_Link_Timers();
     // Zendar writes its settings at every exit, whatever Save_by_Closed says.
-    bool written = true;
-    if (Context.Settings) {
-        Context.Settings->Settings_Begin_Write();
-        Context.Settings->Settings_Write_Keys();
-        written = Context.Settings->Settings_End_Write();
-    }
+    const bool written = !Context.Settings || Zendar_Settings_Exit_Write(*Context.Settings, Variable.Settings_Own);
     if (!written) {
         qWarning("Settings not written: %s", qUtf8Printable(Context.Settings->Settings_Error));
         Leave_Unsaved_Settings_Note(Context.Settings->Settings_File_Path(), Context.Settings->Settings_Error);
     }
+    Port_Watch.Port_Closed_On_Purpose();
     if (link.Port_Is_Open())
         link.Close_Port();
     QString error;
@@ -641,7 +666,35 @@ void TForm_Zendar::Zendar_Enable_Main_Controls(bool enabled)
             Label_GasType_CNG, Image_CheckBox_GasType_CNG_Check, Panel_D_Offset, Label_D_Offset, Panel_D_Angl,
             Label_D_Angl, Label_Btn_CLB_Default, Label_Btn_Pult_Gas, Label_Btn_Pult_Petrol, Label_Btn_Injection })
         control->setEnabled(enabled);
+    const bool virtual_rpm = enabled && Quick_Setup().Virtual_RPM_Enabled;
+    for (QWidget* control : std::initializer_list<QWidget*> { Label_Virtual_RPM, Image_CheckBox_Virtual_RPM_Check })
+        control->setEnabled(virtual_rpm);
+    // The check step's data, spinner and progress belong to a running automatic calibration.
+    const bool calibrating = enabled && Context.Run.ACB_Run;
+    for (QWidget* control : std::initializer_list<QWidget*> { Panel_Msg_Data, Image_Wait_Time, Gauge_ACB_Process })
+        control->setVisible(calibrating);
     Zendar_Enable_Gas_Injector_Buttons(enabled);
+    if (Windows) {
+        if (Variable.CLB_Window_Open && Windows->Form_CLB)
+            Windows->Form_CLB->close();
+        if (Variable.CFG_Window_Open && Windows->Form_CFG)
+            Windows->Form_CFG->close();
+    }
+}
+
+Quick_Setup_Query TForm_Zendar::Quick_Setup() const
+{
+    if (Link_Host)
+        return Link_Host->Quick_Setup();
+    const bool petrol_pass = Context.Configuration && Context.Configuration->Petrol_Pass_ON;
+    return Zendar_Quick_Setup_Query(nullptr, Context.Link.Firmware_Version, petrol_pass);
+}
+
+void TForm_Zendar::Zendar_Draw_Wait_Animation()
+{
+    Variable.Spinner_Step = Next_Spinner_Step(Variable.Spinner_Step);
+    Image_Wait_Time->Step = Variable.Spinner_Step;
+    Image_Wait_Time->update();
 }
 
 void TForm_Zendar::Zendar_Enable_Quick_Setup(bool enabled)
@@ -852,8 +905,9 @@ void TForm_Zendar::Zendar_Show_Link_State()
         in.Work_Petrol_Minutes = cfg->Work_Petrol;
     }
     const Status_Panel_Texts texts = Zendar_Status_Panel_Texts(in, [this](const QString& key) { return Text_Of(key); });
-    Panel_PortStatus->setText(texts.Port);
-    Panel_PortStatus->setToolTip(texts.Port);
+    const QString port_text = Port_Watch.Blocked() ? QStringLiteral("Block") : texts.Port;
+    Panel_PortStatus->setText(port_text);
+    Panel_PortStatus->setToolTip(port_text);
     Panel_ConnectStatus->setText(texts.Connect);
     Panel_ProgramVersion->setText(texts.Version);
     Panel_ProgramDate->setText(texts.Date);
@@ -909,6 +963,20 @@ void TForm_Zendar::Pult_Changed()
     Panel_Pult->update();
 }
 
+void TForm_Zendar::Zendar_Init_Pult()
+{
+    const Settings_Class& settings = *Context.Settings;
+    Label_Pult_Vireto->setText(settings.Program_Code_Page().Decode(Variable.Settings_Own.Name_Pult));
+    Colour_Panel(Label_Pult_Vireto, QColor(0x20, 0x20, 0x28), Qt::white);
+    for (QPushButton* letter : { Label_Btn_Pult_Gas, Label_Btn_Pult_Petrol }) {
+        QPalette palette = letter->palette();
+        palette.setColor(QPalette::ButtonText, Qt::black);
+        letter->setPalette(palette);
+    }
+    Panel_Pult->Panel.Off();
+    Pult_Changed();
+}
+
 void TForm_Zendar::Zendar_Show_Level_LEDs(bool red, const std::array<bool, 5>& green)
 {
     if (!Panel_Pult->Panel.Follows_Level())
@@ -924,9 +992,22 @@ void TForm_Zendar::Zendar_Show_Quick_Setup()
     const Configuration_Class& cfg = *Context.Configuration;
     Variable.Controls_Settled_Zendar = false;
     ComboBox_Inject_Type->setCurrentText(cfg.Inject_Type);
-    ComboBox_Level_Type->setCurrentText(cfg.Level_Type);
+    // The configuration window's editors decide the count's range and the virtual-RPM option; until it exists the
+    // program answers from the capability rules.
+    const Quick_Setup_Query query = Quick_Setup();
+    {
+        const QSignalBlocker block(UpDown_Inject_Num);
+        UpDown_Inject_Num->setRange(query.Inject_Num_Min, query.Inject_Num_Max);
+        UpDown_Inject_Num->setSingleStep(query.Inject_Num_Step);
+    }
+    // The main controls' state (link, served firmware) still rules.
+    const bool usable = Label_Btn_Pult_Petrol->isEnabled();
+    for (QWidget* control : std::initializer_list<QWidget*> { Label_Virtual_RPM, Image_CheckBox_Virtual_RPM_Check })
+        control->setEnabled(usable && query.Virtual_RPM_Enabled);
     Image_CheckBox_Virtual_RPM_Check->setChecked(cfg.RPM_Virtual);
     Image_CheckBox_GasType_CNG_Check->setChecked(!cfg.LPG_on);
+    Variable.Pressure_Windows = Set_Check_Pressure_Windows(cfg.LPG_on);
+    ComboBox_Level_Type->setCurrentText(cfg.Level_Type);
     UpDown_Inject_Num->setValue(cfg.Inject_Num);
     Shown_Inject_Num = UpDown_Inject_Num->value();
     Variable.Controls_Settled_Zendar = true;
@@ -992,7 +1073,10 @@ void TForm_Zendar::Connect_Quick_Setup()
     connect(Image_CheckBox_GasType_CNG_Check, &QCheckBox::toggled, this, [this](bool cng) {
         if (!Variable.Controls_Settled_Zendar)
             return;
-        Context.Configuration->LPG_on = !cng;
+        Configuration_Class& cfg = *Context.Configuration;
+        cfg.LPG_on = !cng;
+        CFG_Apply_Gas_Type(cfg);
+        Variable.Pressure_Windows = Set_Check_Pressure_Windows(cfg.LPG_on);
         Transmit_Item(92);
     });
 }
@@ -1033,6 +1117,11 @@ void TForm_Zendar::Zendar_Set_Disconnected()
     if (Variable.Check_Script_Running)
         Show_Check_Message(
             Text_Of(QStringLiteral("MSG_Failed")) + QLatin1Char(' ') + Text_Of(QStringLiteral("MSG_ERR_Connect")));
+    {
+        // The shown count may clamp; the configuration keeps its own.
+        const QSignalBlocker block(UpDown_Inject_Num);
+        UpDown_Inject_Num->setMaximum(6);
+    }
     Zendar_Enable_Main_Controls(false);
     Zendar_Enable_Quick_Setup(false);
     Zendar_Show_Link_State();
@@ -1072,12 +1161,19 @@ void TForm_Zendar::Show_Disconnected_State()
     Zendar_Set_Disconnected();
 }
 
-void TForm_Zendar::Show_Port_Status(const QString& text, int)
+void TForm_Zendar::Show_Port_Status(const QString& text, int colour_item)
 {
+    Zendar_Port_Watch::Event event = Zendar_Port_Watch::Event::None;
+    if (colour_item == Colour_Port_Open)
+        event = Port_Watch.Port_Opened();
+    else if (colour_item == Colour_Port_Closed)
+        event = Port_Watch.Port_Failed();
     // The port panel shows the stored port name in the colours of the port's state.
     if (!text.isEmpty())
         Panel_PortStatus->setText(text);
     Zendar_Show_Link_State();
+    if (event != Zendar_Port_Watch::Event::None && Windows && Windows->Form_MSG)
+        Windows->Form_MSG->Show_MSG_Window(event == Zendar_Port_Watch::Event::Blocked ? 13 : 14, QString(), 255);
 }
 
 void TForm_Zendar::Show_Protocol_Activity(int colour_item)

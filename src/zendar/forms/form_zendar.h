@@ -1,6 +1,8 @@
 #pragma once
 #include "link/link_view.h"
 #include "link/status_ring.h"
+#include "zendar/zendar_port_watch.h"
+#include "zendar/zendar_quick_setup.h"
 #include "zendar/zendar_state.h"
 #include <QMainWindow>
 #include <QTimer>
@@ -11,6 +13,7 @@ class Zendar_Dial;
 class Zendar_Trend;
 class Zendar_Pult;
 class Zendar_Diagram;
+class Zendar_Wait_Spinner;
 class Zendar_Link_Host;
 struct Zendar_Windows;
 class QCheckBox;
@@ -66,7 +69,12 @@ public:
 
     QWidget* Panel_Start;
     QPushButton* Label_Btn_Start;
+    Zendar_Wait_Spinner* Image_Wait_Time;
     QLabel* Label_MSG;
+    QProgressBar* Gauge_ACB_Process;
+    QWidget* Panel_Msg_Data;
+    QLabel* Panel_Msg_Data1;
+    QLabel* Panel_Msg_Data2;
     QWidget* Panel_Diagram;
     QLabel* Label_Diagram;
     Zendar_Diagram* Image_Diagram;
@@ -100,6 +108,7 @@ public:
     QPushButton* Label_Btn_Password;
     QWidget* Panel_Control;
     Zendar_Pult* Panel_Pult;
+    QLabel* Label_Pult_Vireto;
     QPushButton* Label_Btn_Pult_Gas;
     QPushButton* Label_Btn_Pult_Petrol;
     QWidget* Panel_Petrol;
@@ -128,6 +137,8 @@ public:
 
     QTimer Timer_Error;
     QTimer Timer_Pult;
+    // A port that failed in use and does not come back is reported blocked, and free again when it does.
+    Zendar_Port_Watch Port_Watch;
 
     // Runs once after every window exists: the icon rule, the port supervision and the updater.
     void Post_Start_Step();
@@ -146,6 +157,8 @@ public:
     // The map's offset and angle and its diagram.
     void Zendar_Show_Map_Offset_Angle();
     void Zendar_Show_Level_LEDs(bool red, const std::array<bool, 5>& green);
+    // The switch panel at rest: its name from the settings, the G and P letters black, every LED unlit.
+    void Zendar_Init_Pult();
     void Zendar_Apply_Main_Captions();
     void Zendar_Apply_Main_Hints();
     void Zendar_Enable_Main_Controls(bool enabled);
@@ -157,6 +170,10 @@ public:
     void Zendar_Toggle_All_Gas_Injectors();
     void Zendar_Gas_Injector_Pressed();
     void Zendar_Injector_Hot_Key(int key);
+    // The next frame of the wait spinner.
+    void Zendar_Draw_Wait_Animation();
+    // The quick-setup box's limits: from the link host's capability rules, or the disconnected answer.
+    Quick_Setup_Query Quick_Setup() const;
     void Show_Check_Message(const QString& text);
     void Set_Controller_Name(const QString& name) { Controller_Name = name; }
     // A key of the window (true when it was taken).

@@ -1,4 +1,5 @@
 #include "zendar/forms/zendar_link_host.h"
+#include "config/configuration.h"
 #include "program/program_context.h"
 #include "zendar/forms/form_zendar.h"
 #include <QProgressBar>
@@ -106,4 +107,11 @@ void Zendar_Link_Host::Calibration_Received(const CLB_Block_Values& values)
 {
     Program_Link_Host::Calibration_Received(values);
     Window.Zendar_Show_Map_Offset_Angle();
+}
+
+Quick_Setup_Query Zendar_Link_Host::Quick_Setup() const
+{
+    const bool petrol_pass = Context.Configuration && Context.Configuration->Petrol_Pass_ON;
+    return Zendar_Quick_Setup_Query(
+        Context.Link.Firmware_Version > 0 ? &Set_Up() : nullptr, Context.Link.Firmware_Version, petrol_pass);
 }

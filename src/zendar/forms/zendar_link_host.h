@@ -1,5 +1,6 @@
 #pragma once
 #include "program/program_link_host.h"
+#include "zendar/zendar_quick_setup.h"
 
 class TForm_Zendar;
 
@@ -42,6 +43,9 @@ public:
     void Calibration_Received(const CLB_Block_Values& values) override;
 
     const QStringList& Error_Keys() const { return Errors; }
+    // The quick-setup box's question to the configuration window, answered from the capability rules of the
+    // identified firmware until that window exists.
+    Quick_Setup_Query Quick_Setup() const;
 
 protected:
     void Show_Capabilities(const Capability_Set_Up&) override { }

@@ -89,8 +89,6 @@ void Zendar_Pult::paintEvent(QPaintEvent*)
     painter.setPen(QPen(QColor(0x30, 0x30, 0x30), 1));
     painter.setBrush(QColor(0x20, 0x20, 0x28));
     painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 6, 6);
-    painter.setPen(Qt::white);
-    painter.drawText(QRect(0, height() - 18, width(), 16), Qt::AlignCenter, Name);
     const std::array<bool, 7>& lit = Panel.Lit();
     const double d = std::min(width() / 7.0, 12.0);
     auto led = [&](int n, QPointF centre, QColor on) {
@@ -134,4 +132,22 @@ void Zendar_Diagram::paintEvent(QPaintEvent*)
         painter.setBrush(Qt::NoBrush);
         painter.drawEllipse(QRect(p.x() - 3, p.y() - 3, 6, 6));
     }
+}
+
+Zendar_Wait_Spinner::Zendar_Wait_Spinner(QWidget* parent)
+    : QWidget(parent)
+{
+    setFixedSize(Spinner_Design_Size, Spinner_Design_Size);
+}
+
+void Zendar_Wait_Spinner::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+    const QPoint centre(Spinner_Design_Size / 2, Spinner_Design_Size / 2);
+    painter.setPen(QPen(Qt::green, 3));
+    for (int i = 0; i < Spinner_Spokes; ++i)
+        painter.drawLine(centre, Spinner_Spoke_End(i, Spinner_Design_Size));
+    painter.setPen(QPen(Qt::red, 3));
+    painter.drawLine(centre, Spinner_Spoke_End(Step, Spinner_Design_Size));
 }

@@ -44,7 +44,6 @@ class Zendar_Pult : public QWidget
 public:
     explicit Zendar_Pult(QWidget* parent = nullptr);
     Switch_Panel Panel;
-    QString Name;
     QSize sizeHint() const override { return { 94, 60 }; }
     QSize minimumSizeHint() const override { return { 94, 50 }; }
 
@@ -63,6 +62,18 @@ public:
     explicit Zendar_Diagram(QWidget* parent = nullptr);
     const Calibration_Map_Class* Map = nullptr;
     QSize sizeHint() const override { return { Design_Width, Design_Height }; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// The check script's wait spinner: every spoke lime, the current one red; drawn in its design size, stretched.
+class Zendar_Wait_Spinner : public QWidget
+{
+public:
+    explicit Zendar_Wait_Spinner(QWidget* parent = nullptr);
+    int Step = 0;
+    QSize sizeHint() const override { return { Spinner_Design_Size, Spinner_Design_Size }; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
