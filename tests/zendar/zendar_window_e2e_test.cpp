@@ -221,6 +221,20 @@ TEST_F(Zendar_On_Emulator, LaysOutFromTheSmallToTheLargeScreen)
     test_support::Wait_Until([] { return false; }, 1500); // a few lambda samples
     Check_Layout(*Window, { 1366, 768 }, QStringLiteral("zendar_connected_1366"));
     Check_Layout(*Window, { 1920, 1080 }, QStringLiteral("zendar_connected_1920"));
+    Check_Layout(*Window, { 780, 520 }, QStringLiteral("zendar_connected_780"));
+    // In the smallest window every status text shows whole; only the port's path gives way, keeping the device.
+    for (Zendar_Status_Panel* panel : { Window->Panel_ProtokolStatus, Window->Panel_ConnectStatus,
+             Window->Panel_ConnectStatus_PerCent, Window->Panel_ProgramVersion, Window->Panel_ProgramDate,
+             Window->Panel_WorkGasStatus, Window->Panel_WorkPetrolStatus, Window->Panel_ErrorStatus,
+             Window->Panel_ModeStatus }) {
+        if (!panel->isVisible())
+            continue;
+        EXPECT_FALSE(panel->text().isEmpty() && panel != Window->Panel_ProtokolStatus)
+            << panel->objectName().toStdString();
+        EXPECT_EQ(panel->Shown_Text(), panel->text()) << panel->objectName().toStdString();
+    }
+    const QString port = Window->Panel_PortStatus->Shown_Text();
+    EXPECT_TRUE(port.endsWith(QStringLiteral("ttyUSB0"))) << port.toStdString();
 }
 
 TEST_F(Zendar_On_Emulator, LostPollingDropsTheLinkWithoutAMessage)

@@ -447,36 +447,45 @@ void TForm_Zendar::Build_Status_Bar(QWidget* parent)
     Button_Select_ComPort = Named<QPushButton>(parent, "Button_Select_ComPort");
     Button_Select_ComPort->setText(QStringLiteral("I"));
     Button_Select_ComPort->setFixedWidth(22);
-    Panel_ProtokolStatus = Status_Label(parent, "Panel_ProtokolStatus", 22);
+    auto panel = [parent](const char* name, int width, Qt::TextElideMode elide = Qt::ElideRight) {
+        auto* label = new Zendar_Status_Panel(parent, elide);
+        label->setObjectName(QLatin1String(name));
+        label->setMinimumWidth(width);
+        return label;
+    };
+    // The status bar's texts keep their own font size in every window size; each panel is as wide as its text
+    // needs, and the port (a device path) gives way first, keeping the device's name.
+    QFont plain = parent->font();
+    plain.setBold(false);
+    parent->setFont(plain);
+    Panel_ProtokolStatus = panel("Panel_ProtokolStatus", 22);
     Panel_ProtokolStatus->setFixedWidth(22);
-    Panel_PortStatus = Status_Label(parent, "Panel_PortStatus", 90);
-    Panel_ConnectStatus = Status_Label(parent, "Panel_ConnectStatus", 90);
-    Panel_ConnectStatus_PerCent = Status_Label(parent, "Panel_ConnectStatus_PerCent", 40);
-    Panel_ProgramVersion = Status_Label(parent, "Panel_ProgramVersion", 80);
-    Panel_ProgramDate = Status_Label(parent, "Panel_ProgramDate", 100);
-    Panel_WorkGasStatus = Status_Label(parent, "Panel_WorkGasStatus", 80);
-    Panel_WorkPetrolStatus = Status_Label(parent, "Panel_WorkPetrolStatus", 80);
-    Panel_ErrorStatus = Status_Label(parent, "Panel_ErrorStatus", 160);
+    Panel_PortStatus = panel("Panel_PortStatus", 60, Qt::ElideLeft);
+    Panel_ConnectStatus = panel("Panel_ConnectStatus", 70);
+    Panel_ConnectStatus_PerCent = panel("Panel_ConnectStatus_PerCent", 40);
+    Panel_ProgramVersion = panel("Panel_ProgramVersion", 50);
+    Panel_ProgramDate = panel("Panel_ProgramDate", 50);
+    Panel_WorkGasStatus = panel("Panel_WorkGasStatus", 50);
+    Panel_WorkPetrolStatus = panel("Panel_WorkPetrolStatus", 50);
+    Panel_ErrorStatus = panel("Panel_ErrorStatus", 160);
     Panel_ErrorStatus->hide();
     Gauge_Transmit = Named<QProgressBar>(parent, "Gauge_Transmit");
     Gauge_Transmit->setRange(0, 50);
+    Gauge_Transmit->setMaximumWidth(80);
     Gauge_Transmit->hide();
-    Panel_ModeStatus = Status_Label(parent, "Panel_ModeStatus", 80);
+    Panel_ModeStatus = panel("Panel_ModeStatus", 50);
     layout->addWidget(Button_Select_ComPort);
     layout->addWidget(Panel_ProtokolStatus);
-    layout->addWidget(Panel_PortStatus, 2);
-    layout->addWidget(Panel_ConnectStatus, 2);
-    layout->addWidget(Panel_ConnectStatus_PerCent, 1);
-    layout->addWidget(Panel_ProgramVersion, 2);
-    layout->addWidget(Panel_ProgramDate, 2);
-    layout->addWidget(Panel_WorkGasStatus, 2);
-    layout->addWidget(Panel_WorkPetrolStatus, 2);
-    layout->addWidget(Panel_ErrorStatus, 4);
-    layout->addWidget(Gauge_Transmit, 1);
-    layout->addWidget(Panel_ModeStatus, 2);
-    // Texts that do not fit show whole in their hint.
-    for (QLabel* panel : parent->findChildren<QLabel*>())
-        panel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    layout->addWidget(Panel_PortStatus, 1);
+    layout->addWidget(Panel_ConnectStatus);
+    layout->addWidget(Panel_ConnectStatus_PerCent);
+    layout->addWidget(Panel_ProgramVersion);
+    layout->addWidget(Panel_ProgramDate);
+    layout->addWidget(Panel_WorkGasStatus);
+    layout->addWidget(Panel_WorkPetrolStatus);
+    layout->addWidget(Panel_ErrorStatus, 2);
+    layout->addWidget(Gauge_Transmit);
+    layout->addWidget(Panel_ModeStatus);
     connect(Button_Select_ComPort, &QPushButton::clicked, this,
         [this] { Context.Link_Control_Ptr()->Start_Port_Search(); });
 }

@@ -14,6 +14,7 @@ class Zendar_Trend;
 class Zendar_Pult;
 class Zendar_Diagram;
 class Zendar_Wait_Spinner;
+class Zendar_Status_Panel;
 class Zendar_Link_Host;
 struct Zendar_Windows;
 class QCheckBox;
@@ -123,17 +124,17 @@ public:
     QProgressBar* Image_GEN_Jets;
 
     QPushButton* Button_Select_ComPort;
-    QLabel* Panel_ProtokolStatus;
-    QLabel* Panel_PortStatus;
-    QLabel* Panel_ConnectStatus;
-    QLabel* Panel_ConnectStatus_PerCent;
-    QLabel* Panel_ProgramVersion;
-    QLabel* Panel_ProgramDate;
-    QLabel* Panel_WorkGasStatus;
-    QLabel* Panel_WorkPetrolStatus;
-    QLabel* Panel_ErrorStatus;
+    Zendar_Status_Panel* Panel_ProtokolStatus;
+    Zendar_Status_Panel* Panel_PortStatus;
+    Zendar_Status_Panel* Panel_ConnectStatus;
+    Zendar_Status_Panel* Panel_ConnectStatus_PerCent;
+    Zendar_Status_Panel* Panel_ProgramVersion;
+    Zendar_Status_Panel* Panel_ProgramDate;
+    Zendar_Status_Panel* Panel_WorkGasStatus;
+    Zendar_Status_Panel* Panel_WorkPetrolStatus;
+    Zendar_Status_Panel* Panel_ErrorStatus;
     QProgressBar* Gauge_Transmit;
-    QLabel* Panel_ModeStatus;
+    Zendar_Status_Panel* Panel_ModeStatus;
 
     QTimer Timer_Error;
     QTimer Timer_Pult;
