@@ -392,7 +392,8 @@ void TForm_Zendar::Build_Injectors(QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     Panel_Petrol = Framed(parent, "Panel_Petrol");
     Panel_Gas = Framed(parent, "Panel_Gas");
-    auto* jets = Framed(parent, "Panel_GEN_Jets");
+    Panel_GEN_Jets = Framed(parent, "Panel_GEN_Jets");
+    QWidget* jets = Panel_GEN_Jets;
     Label_Petrol = Named<QLabel>(Panel_Petrol, "Label_Petrol");
     Label_Gas = Named<QLabel>(Panel_Gas, "Label_Gas");
     auto* petrol = new QGridLayout(Panel_Petrol);
@@ -428,12 +429,19 @@ void TForm_Zendar::Build_Injectors(QWidget* parent)
     connect(Button_Gas_Inject_All, &QPushButton::clicked, this, [this] { Zendar_Toggle_All_Gas_Injectors(); });
     auto* jets_layout = new QVBoxLayout(jets);
     Label_GEN_Jets = Named<QLabel>(jets, "Label_GEN_Jets");
-    Image_GEN_Jets = Named<QProgressBar>(jets, "Image_GEN_Jets");
-    Image_GEN_Jets->setOrientation(Qt::Vertical);
-    Image_GEN_Jets->setRange(0, 100);
-    Image_GEN_Jets->setTextVisible(false);
+    Label_GEN_Jets->setWordWrap(true);
+    Label_GEN_Jets->setAlignment(Qt::AlignCenter);
+    Image_GEN_Jets = Named<QLabel>(jets, "Image_GEN_Jets");
+    Image_GEN_Jets->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    Image_GEN_Jets->setFixedHeight(24);
+    // A hidden bar keeps its place, so the panels beside it do not move.
+    QSizePolicy keep = Image_GEN_Jets->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    Image_GEN_Jets->setSizePolicy(keep);
+    Image_GEN_Jets->installEventFilter(this);
     jets_layout->addWidget(Label_GEN_Jets);
-    jets_layout->addWidget(Image_GEN_Jets, 1, Qt::AlignHCenter);
+    jets_layout->addWidget(Image_GEN_Jets);
+    jets_layout->addStretch();
     layout->addWidget(Panel_Petrol, 4);
     layout->addWidget(Panel_Gas, 5);
     layout->addWidget(jets, 2);
@@ -691,6 +699,29 @@ void TForm_Zendar::Zendar_Enable_Main_Controls(bool enabled)
     }
 }
 
+void TForm_Zendar::Zendar_Jets_Prepare()
+{
+    int minimum = 0;
+    int maximum = 0;
+    if (Context.Configuration)
+        Injector_Idle_Time_Range(
+            Option_Index(Context.Configuration->Inject_Type, Injector_Type_List()), minimum, maximum);
+    Jet_Zones = GEN_Jets_Prepare(minimum, maximum, Image_GEN_Jets->width());
+}
+
+void TForm_Zendar::Zendar_Jets_Draw()
+{
+    // Only at idle, and only for a type with a recommended range.
+    const Live_State& live = Context.Live;
+    if (live.Engine_Speed >= GEN_Jets_Hide_RPM || !Jet_Zones.Valid) {
+        Image_GEN_Jets->setVisible(false);
+        return;
+    }
+    Image_GEN_Jets->setPixmap(QPixmap::fromImage(
+        Draw_Injector_Size_Bar(Jet_Zones, Image_GEN_Jets->height(), live.Average_Gas_Time, Jet_Colours)));
+    Image_GEN_Jets->setVisible(true);
+}
+
 Quick_Setup_Query TForm_Zendar::Quick_Setup() const
 {
     if (Link_Host)
@@ -878,8 +909,7 @@ void TForm_Zendar::Zendar_Show_Live_Data()
         Panel_Petrol_Time[size_t(i)]->setText(Decimal(live.Shown_Petrol_Time[size_t(i)] / 1000.0, 2));
         Panel_Gas_Time[size_t(i)]->setText(Decimal(live.Shown_Gas_Time[size_t(i)] / 1000.0, 2));
     }
-    const int petrol = std::max(1, live.Average_Petrol_Time);
-    Image_GEN_Jets->setValue(std::clamp(live.Average_Gas_Time * 50 / petrol, 0, 100));
+    Zendar_Jets_Draw();
 }
 
 void TForm_Zendar::Zendar_Show_Link_State()
@@ -1019,6 +1049,7 @@ void TForm_Zendar::Zendar_Show_Quick_Setup()
     ComboBox_Level_Type->setCurrentText(cfg.Level_Type);
     UpDown_Inject_Num->setValue(cfg.Inject_Num);
     Shown_Inject_Num = UpDown_Inject_Num->value();
+    Zendar_Jets_Prepare();
     Variable.Controls_Settled_Zendar = true;
 }
 
@@ -1043,6 +1074,8 @@ void TForm_Zendar::Connect_Quick_Setup()
         CFG_Default_Inject_Timing(cfg, Context.Link.Firmware_Version);
         CFG_Apply_Injector_Type_Timing(cfg, Context.Link.Firmware_Version);
         Variable.Map_Edit_Pending_Zendar = false;
+        Zendar_Jets_Prepare();
+        Zendar_Jets_Draw();
     });
     connect(UpDown_Inject_Num, &QSpinBox::valueChanged, this, [this](int value) {
         if (!Variable.Controls_Settled_Zendar)
@@ -1246,6 +1279,11 @@ void TForm_Zendar::Log_Exchange(Exchange_Event event, int sum, int last_byte, in
 
 bool TForm_Zendar::eventFilter(QObject* watched, QEvent* event)
 {
+    // The bar's zones are in pixels of its width.
+    if (watched == Image_GEN_Jets && event->type() == QEvent::Resize) {
+        Zendar_Jets_Prepare();
+        Zendar_Jets_Draw();
+    }
     if (event->type() == QEvent::MouseButtonRelease) {
         if (watched == Label_Virtual_RPM && Image_CheckBox_Virtual_RPM_Check->isEnabled()) {
             Image_CheckBox_Virtual_RPM_Check->toggle();

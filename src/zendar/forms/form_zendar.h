@@ -1,5 +1,7 @@
 #pragma once
 #include "link/link_view.h"
+#include "calibration/forms/trend_images.h"
+#include "calibration/injector_size_bar.h"
 #include "link/status_ring.h"
 #include "zendar/zendar_port_watch.h"
 #include "zendar/zendar_quick_setup.h"
@@ -121,7 +123,8 @@ public:
     std::array<QPushButton*, 8> Button_Gas_Inject {};
     QPushButton* Button_Gas_Inject_All;
     QLabel* Label_GEN_Jets;
-    QProgressBar* Image_GEN_Jets;
+    QWidget* Panel_GEN_Jets;
+    QLabel* Image_GEN_Jets;
 
     QPushButton* Button_Select_ComPort;
     Zendar_Status_Panel* Panel_ProtokolStatus;
@@ -171,6 +174,9 @@ public:
     void Zendar_Toggle_All_Gas_Injectors();
     void Zendar_Gas_Injector_Pressed();
     void Zendar_Injector_Hot_Key(int key);
+    // The injector-size bar: its zones from the injector type's idle range, then the average gas time on it.
+    void Zendar_Jets_Prepare();
+    void Zendar_Jets_Draw();
     // The next frame of the wait spinner.
     void Zendar_Draw_Wait_Animation();
     // The quick-setup box's limits: from the link host's capability rules, or the disconnected answer.
@@ -221,6 +227,8 @@ private:
     // A quick-setup editor changed a parameter: it goes to the controller by the transmit-now rule.
     void Transmit_Item(uint8_t code);
     int Shown_Inject_Num = 4;
+    Injector_Size_Zones Jet_Zones;
+    Injector_Bar_Colours Jet_Colours;
     QString Text_Of(const QString& key) const;
     void Set_Pending_Request(uint8_t code);
 
