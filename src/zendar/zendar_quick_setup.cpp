@@ -27,9 +27,9 @@ Check_Pressure_Windows Set_Check_Pressure_Windows(bool lpg)
 void CFG_Apply_Gas_Type(Configuration_Class& cfg)
 {
     const int collector = cfg.LPG_on ? 20 : 0;
-    for (int* influence : { &cfg.Inf_Coll_Press, &cfg.Infl_CollPress_S0, &cfg.Infl_CollPress_S1,
-             &cfg.Infl_CollPress_S2, &cfg.Infl_CollPress_S3, &cfg.Infl_CollPress_B0, &cfg.Infl_CollPress_B1,
-             &cfg.Infl_CollPress_B2, &cfg.Infl_CollPress_B3 })
+    for (int* influence : { &cfg.Inf_Coll_Press, &cfg.Infl_CollPress_S0, &cfg.Infl_CollPress_S1, &cfg.Infl_CollPress_S2,
+             &cfg.Infl_CollPress_S3, &cfg.Infl_CollPress_B0, &cfg.Infl_CollPress_B1, &cfg.Infl_CollPress_B2,
+             &cfg.Infl_CollPress_B3 })
         *influence = collector;
     cfg.Infl_TempGas_S = cfg.LPG_on ? 10 : 20;
     cfg.Infl_TempGas_B = cfg.LPG_on ? 5 : 20;

@@ -159,12 +159,19 @@ TEST_F(Zendar_On_Emulator, VanishedControllerDropsTheLinkAndItReturns)
     ASSERT_TRUE(test_support::Wait_Until([&] { return !Context.Link.Link_Connected; }, 10000));
     EXPECT_EQ(Window->Panel_ConnectStatus->text(), "Not connect");
     EXPECT_FALSE(Window->Label_Btn_Start->isEnabled());
+    // The port does not come back within its ten tries: it is reported blocked, once.
+    TForm_MSG& message = *Program->Windows.Form_MSG;
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Window->Panel_PortStatus->text() == "Block"; }, 20000));
+    EXPECT_EQ(message.MSG_Type(), 13);
     QString error;
     ASSERT_TRUE(Controller->Open(&error)) << error.toStdString();
     QFile::remove(Port_Name);
     ASSERT_TRUE(QFile::link(Controller->Device_Path(), Port_Name));
     ASSERT_TRUE(Connected(15000));
     EXPECT_TRUE(Window->Label_Btn_Start->isEnabled());
+    // And free again when it opens.
+    EXPECT_EQ(message.MSG_Type(), 14);
+    EXPECT_EQ(Window->Panel_PortStatus->text(), Port_Name);
 }
 
 TEST_F(Zendar_On_Emulator, BadSumsAreNotTakenAndTheLinkHolds)
@@ -223,10 +230,10 @@ TEST_F(Zendar_On_Emulator, LaysOutFromTheSmallToTheLargeScreen)
     Check_Layout(*Window, { 1920, 1080 }, QStringLiteral("zendar_connected_1920"));
     Check_Layout(*Window, { 780, 520 }, QStringLiteral("zendar_connected_780"));
     // In the smallest window every status text shows whole; only the port's path gives way, keeping the device.
-    for (Zendar_Status_Panel* panel : { Window->Panel_ProtokolStatus, Window->Panel_ConnectStatus,
-             Window->Panel_ConnectStatus_PerCent, Window->Panel_ProgramVersion, Window->Panel_ProgramDate,
-             Window->Panel_WorkGasStatus, Window->Panel_WorkPetrolStatus, Window->Panel_ErrorStatus,
-             Window->Panel_ModeStatus }) {
+    for (Zendar_Status_Panel* panel :
+        { Window->Panel_ProtokolStatus, Window->Panel_ConnectStatus, Window->Panel_ConnectStatus_PerCent,
+            Window->Panel_ProgramVersion, Window->Panel_ProgramDate, Window->Panel_WorkGasStatus,
+            Window->Panel_WorkPetrolStatus, Window->Panel_ErrorStatus, Window->Panel_ModeStatus }) {
         if (!panel->isVisible())
             continue;
         EXPECT_FALSE(panel->text().isEmpty() && panel != Window->Panel_ProtokolStatus)

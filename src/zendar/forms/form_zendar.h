@@ -1,7 +1,7 @@
 #pragma once
-#include "link/link_view.h"
 #include "calibration/forms/trend_images.h"
 #include "calibration/injector_size_bar.h"
+#include "link/link_view.h"
 #include "link/status_ring.h"
 #include "zendar/zendar_port_watch.h"
 #include "zendar/zendar_quick_setup.h"

@@ -145,11 +145,12 @@ QString Zendar_Program::Close_Running_Sibling(int timeout_ms)
 void Zendar_Program::Listen_For_Siblings()
 {
     TForm_Zendar* window = Windows.Form_Zendar;
-    Listener = std::make_unique<Sibling_Listener>(QStringLiteral("TForm_Zendar"), [window](std::function<void()> reply) {
-        window->Zendar_Exit();
-        reply();
-        window->close();
-    });
+    Listener
+        = std::make_unique<Sibling_Listener>(QStringLiteral("TForm_Zendar"), [window](std::function<void()> reply) {
+              window->Zendar_Exit();
+              reply();
+              window->close();
+          });
 }
 
 void Zendar_Program::Finish()

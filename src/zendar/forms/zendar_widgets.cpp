@@ -1,8 +1,8 @@
 #include "zendar/forms/zendar_widgets.h"
 #include <QHelpEvent>
-#include <QToolTip>
 #include <QPainter>
 #include <QPainterPath>
+#include <QToolTip>
 #include <cmath>
 
 Zendar_Dial::Zendar_Dial(const Dial_Scale& scale, int design_size, QWidget* parent)
@@ -201,8 +201,8 @@ void Zendar_Status_Panel::paintEvent(QPaintEvent* event)
     QFrame::paintEvent(event);
     QPainter painter(this);
     painter.setPen(palette().color(foregroundRole()));
-    painter.drawText(contentsRect().adjusted(Status_Text_Margin, 0, -Status_Text_Margin, 0), int(alignment()),
-        Shown_Text());
+    painter.drawText(
+        contentsRect().adjusted(Status_Text_Margin, 0, -Status_Text_Margin, 0), int(alignment()), Shown_Text());
 }
 
 bool Zendar_Status_Panel::event(QEvent* event)

@@ -1,0 +1,141 @@
+#include "config/configuration.h"
+#include "link/capability_controls.h"
+#include "zendar/zendar_display_rules.h"
+#include "zendar/zendar_port_watch.h"
+#include "zendar/zendar_quick_setup.h"
+#include <gtest/gtest.h>
+
+using Event = Zendar_Port_Watch::Event;
+
+TEST(Zendar_Port_Supervision, AFailedPortIsBlockedAfterItsRetriesAndFreedWhenItOpens)
+{
+    Zendar_Port_Watch watch(3);
+    EXPECT_EQ(watch.Port_Opened(), Event::None);
+    EXPECT_EQ(watch.Port_Failed(), Event::None); // the failure starts the watch
+    EXPECT_TRUE(watch.Watching());
+    EXPECT_EQ(watch.Port_Failed(), Event::None);
+    EXPECT_EQ(watch.Port_Failed(), Event::None);
+    EXPECT_FALSE(watch.Blocked());
+    EXPECT_EQ(watch.Port_Failed(), Event::Blocked); // the third failed retry
+    EXPECT_TRUE(watch.Blocked());
+    // Said once, however long it stays blocked.
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(watch.Port_Failed(), Event::None);
+    EXPECT_EQ(watch.Port_Opened(), Event::Unblocked);
+    EXPECT_FALSE(watch.Blocked());
+    EXPECT_FALSE(watch.Watching());
+    // The next failure counts from the start again.
+    EXPECT_EQ(watch.Port_Failed(), Event::None);
+    EXPECT_EQ(watch.Port_Failed(), Event::None);
+    EXPECT_EQ(watch.Port_Opened(), Event::None); // back before it counted as blocked: nothing to say
+}
+
+TEST(Zendar_Port_Supervision, APortThatNeverOpenedOrWasClosedOnPurposeIsNotReported)
+{
+    Zendar_Port_Watch never_open(2);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(never_open.Port_Failed(), Event::None);
+    EXPECT_FALSE(never_open.Blocked());
+
+    Zendar_Port_Watch closed(2);
+    closed.Port_Opened();
+    closed.Port_Closed_On_Purpose();
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(closed.Port_Failed(), Event::None);
+    EXPECT_EQ(Zendar_Port_Watch().Port_Opened(), Event::None);
+}
+
+TEST(Zendar_Port_Supervision, TenRetriesByDefault)
+{
+    Zendar_Port_Watch watch;
+    watch.Port_Opened();
+    watch.Port_Failed();
+    for (int i = 1; i < 10; ++i)
+        ASSERT_EQ(watch.Port_Failed(), Event::None) << i;
+    EXPECT_EQ(watch.Port_Failed(), Event::Blocked);
+}
+
+namespace
+{
+Capability_Set_Up Set_Up_With(const std::vector<std::pair<bool, QString>>& steps)
+{
+    Capability_Set_Up set_up;
+    for (const auto& [on, control] : steps)
+        set_up.Steps.push_back({ QStringLiteral("Step"), on, { control }, {}, {} });
+    return set_up;
+}
+} // namespace
+
+TEST(Zendar_Quick_Setup, CountRangeAndVirtualRPMFollowTheFirmwareAndTheCapabilityRules)
+{
+    const Capability_Set_Up none;
+    const Capability_Set_Up virtual_off = Set_Up_With({ { false, "Label_CFG_RPM_Virtual" } });
+    const Capability_Set_Up virtual_again
+        = Set_Up_With({ { false, "Label_CFG_RPM_Virtual" }, { true, "Label_CFG_RPM_Virtual" } });
+    struct Case {
+        const Capability_Set_Up* Set_Up;
+        int Version;
+        bool Petrol_Pass;
+        Quick_Setup_Query Expected;
+    };
+    const Case cases[] = {
+        { nullptr, 0, false, { 4, 6, 1, true } }, // not connected
+        { nullptr, 448, true, { 4, 6, 1, true } },
+        { &none, 250, false, { 4, 4, 1, true } }, // four cylinders only below 4.00
+        { &none, 448, false, { 4, 8, 1, true } }, { &none, 448, true, { 4, 8, 2, true } }, // petrol pass-through: pairs
+        { &none, 550, false, { 4, 4, 1, true } }, { &none, 650, false, { 4, 6, 1, true } },
+        { &none, 850, false, { 4, 8, 1, true } }, { &virtual_off, 448, false, { 4, 8, 1, false } },
+        { &virtual_again, 448, false, { 4, 8, 1, true } }, // the last step wins
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Zendar_Quick_Setup_Query(c.Set_Up, c.Version, c.Petrol_Pass), c.Expected)
+            << c.Version << " " << c.Petrol_Pass;
+}
+
+TEST(Zendar_Quick_Setup, GasTypeSetsItsInfluencesAndTheCheckPressureWindows)
+{
+    Configuration_Class cfg;
+    cfg.Inf_Coll_Press = 35;
+    cfg.Infl_CollPress_S2 = -15;
+    cfg.Infl_CollPress_B3 = 50;
+    cfg.CNG_Variator = true;
+    cfg.LPG_on = false;
+    CFG_Apply_Gas_Type(cfg);
+    for (int value : { cfg.Inf_Coll_Press, cfg.Infl_CollPress_S0, cfg.Infl_CollPress_S1, cfg.Infl_CollPress_S2,
+             cfg.Infl_CollPress_S3, cfg.Infl_CollPress_B0, cfg.Infl_CollPress_B1, cfg.Infl_CollPress_B2,
+             cfg.Infl_CollPress_B3 })
+        EXPECT_EQ(value, 0);
+    EXPECT_EQ(cfg.Infl_TempGas_S, 20);
+    EXPECT_EQ(cfg.Infl_TempGas_B, 20);
+    EXPECT_FALSE(cfg.CNG_Variator);
+
+    cfg.LPG_on = true;
+    cfg.CNG_Variator = true;
+    CFG_Apply_Gas_Type(cfg);
+    for (int value : { cfg.Inf_Coll_Press, cfg.Infl_CollPress_S0, cfg.Infl_CollPress_S1, cfg.Infl_CollPress_S2,
+             cfg.Infl_CollPress_S3, cfg.Infl_CollPress_B0, cfg.Infl_CollPress_B1, cfg.Infl_CollPress_B2,
+             cfg.Infl_CollPress_B3 })
+        EXPECT_EQ(value, 20); // 0.20
+    EXPECT_EQ(cfg.Infl_TempGas_S, 10);
+    EXPECT_EQ(cfg.Infl_TempGas_B, 5);
+    EXPECT_FALSE(cfg.CNG_Variator);
+
+    // Vaporizer and differential pressure windows in 1/100 bar: LPG 140 +- 20 and 100 +- 20, CNG 225 +- 35 and
+    // 185 +- 35.
+    EXPECT_EQ(Set_Check_Pressure_Windows(true), (Check_Pressure_Windows { 140, 20, 100, 20 }));
+    EXPECT_EQ(Set_Check_Pressure_Windows(false), (Check_Pressure_Windows { 225, 35, 185, 35 }));
+}
+
+TEST(Zendar_Wait_Spinner, TwentyOneSpokesTurnClockwiseAndWrap)
+{
+    EXPECT_EQ(Next_Spinner_Step(-1), 0); // the script's reset shows spoke 0 first
+    EXPECT_EQ(Next_Spinner_Step(0), 1);
+    EXPECT_EQ(Next_Spinner_Step(19), 20);
+    EXPECT_EQ(Next_Spinner_Step(20), 0);
+    // 44 x 44: centre (22, 22), radius 22; spoke i at 360 - 18 i degrees from straight down.
+    EXPECT_EQ(Spinner_Spoke_End(0, 44), QPoint(22, 44));
+    EXPECT_EQ(Spinner_Spoke_End(20, 44), Spinner_Spoke_End(0, 44)); // the same line
+    EXPECT_EQ(Spinner_Spoke_End(5, 44), QPoint(0, 22)); // 270 degrees: left
+    EXPECT_EQ(Spinner_Spoke_End(10, 44), QPoint(22, 0)); // 180 degrees: up
+    EXPECT_EQ(Spinner_Spoke_End(15, 44), QPoint(44, 22)); // 90 degrees: right
+}
