@@ -1,6 +1,8 @@
+#include "calibration/calibration_map.h"
 #include "config/configuration.h"
 #include "link/capability_controls.h"
 #include "zendar/zendar_display_rules.h"
+#include "zendar/zendar_map_arrows.h"
 #include "zendar/zendar_port_watch.h"
 #include "zendar/zendar_quick_setup.h"
 #include <gtest/gtest.h>
@@ -138,4 +140,75 @@ TEST(Zendar_Wait_Spinner, TwentyOneSpokesTurnClockwiseAndWrap)
     EXPECT_EQ(Spinner_Spoke_End(5, 44), QPoint(0, 22)); // 270 degrees: left
     EXPECT_EQ(Spinner_Spoke_End(10, 44), QPoint(22, 0)); // 180 degrees: up
     EXPECT_EQ(Spinner_Spoke_End(15, 44), QPoint(44, 22)); // 90 degrees: right
+}
+
+namespace
+{
+Calibration_Map_Class Nine_Point_Map()
+{
+    Calibration_Map_Class map;
+    map.CLB_Set_Point_Layout(true);
+    map.CLB_Set_Default_Map({});
+    return map;
+}
+double Number(const QString& text)
+{
+    return QLocale().toDouble(text);
+}
+} // namespace
+
+TEST(Zendar_Map_Arrows, OffsetMovesPointZeroByFiftyMicrosecondsAndTheReleaseNamesItsCode)
+{
+    Calibration_Map_Class map = Nine_Point_Map();
+    const auto petrol = map.CLB_Petrol_Points;
+    const int gas_0 = map.CLB_Gas_Points[0];
+    Zendar_Map_Arrows arrows(map);
+    EXPECT_EQ(arrows.Release(), 0); // nothing held
+    arrows.Step(Zendar_Map_Arrows::Arrow::Offset, true, 448);
+    arrows.Step(Zendar_Map_Arrows::Arrow::Offset, true, 448);
+    EXPECT_EQ(map.CLB_Gas_Points[0], gas_0 + 100);
+    EXPECT_EQ(Map_Offset_Text(map, QLocale::c()), QString::number((gas_0 + 100) / 10 / 100.0, 'f', 2));
+    arrows.Step(Zendar_Map_Arrows::Arrow::Offset, false, 448);
+    EXPECT_EQ(map.CLB_Gas_Points[0], gas_0 + 50);
+    EXPECT_EQ(map.CLB_Petrol_Points, petrol); // only gas moves
+    EXPECT_TRUE(arrows.Holding());
+    EXPECT_EQ(arrows.Release(), Zendar_Map_Arrows::Offset_Code);
+    EXPECT_EQ(map.Selected_Point, -1);
+    EXPECT_EQ(arrows.Release(), 0);
+}
+
+TEST(Zendar_Map_Arrows, AngleMovesTheLastPointUntilTheShownAngleChanges)
+{
+    Calibration_Map_Class map = Nine_Point_Map();
+    Zendar_Map_Arrows arrows(map);
+    const double before = Number(Map_Angle_Text(map));
+    arrows.Step(Zendar_Map_Arrows::Arrow::Angle, true, 448);
+    const double steeper = Number(Map_Angle_Text(map));
+    EXPECT_GT(steeper, before);
+    EXPECT_LE(steeper - before, 0.011); // one step of the shown angle
+    arrows.Step(Zendar_Map_Arrows::Arrow::Angle, false, 448);
+    arrows.Step(Zendar_Map_Arrows::Arrow::Angle, false, 448);
+    EXPECT_LT(Number(Map_Angle_Text(map)), steeper);
+    EXPECT_EQ(arrows.Release(), Zendar_Map_Arrows::Angle_Code);
+}
+
+TEST(Zendar_Map_Arrows, AngleStopsAtItsLimits)
+{
+    // The last point at 10.05 ms petrol: no steeper.
+    Calibration_Map_Class map = Nine_Point_Map();
+    map.Last_Point_On_Border = false;
+    const size_t last = size_t(map.CLB_Last_Point);
+    map.CLB_Petrol_Points[last] = 10050;
+    const auto points = map.CLB_Petrol_Points;
+    const auto gas = map.CLB_Gas_Points;
+    Zendar_Map_Arrows arrows(map);
+    arrows.Step(Zendar_Map_Arrows::Arrow::Angle, true, 448);
+    EXPECT_EQ(map.CLB_Petrol_Points, points);
+    EXPECT_EQ(map.CLB_Gas_Points, gas);
+    arrows.Release();
+    // The last gas time 5 ms above the offset: no flatter.
+    map.CLB_Gas_Points[last] = map.CLB_Gas_Points[0] + 5000;
+    const auto flat_gas = map.CLB_Gas_Points;
+    arrows.Step(Zendar_Map_Arrows::Arrow::Angle, false, 448);
+    EXPECT_EQ(map.CLB_Gas_Points, flat_gas);
 }

@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 using emulator::Controller_Emulator;
@@ -352,4 +353,41 @@ TEST_F(Zendar_On_Emulator, InjectorHotKeysFollowTheCylinderCount)
     EXPECT_TRUE(Window->Button_Gas_Inject[1]->toolTip().startsWith("\"X\" - 2"))
         << Window->Button_Gas_Inject[1]->toolTip().toStdString();
     EXPECT_TRUE(Window->Button_Gas_Inject_All->toolTip().startsWith("\"A\" or \"*\" - "));
+}
+
+TEST_F(Zendar_On_Emulator, AnOffsetArrowHoldSendsTheMapOnceAfterItsRelease)
+{
+    Plug(448, Protocol_Class::Chained);
+    Start();
+    ASSERT_TRUE(Connected());
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Window->Variable.Controls_Settled_Zendar; }, 8000));
+    // The map as read.
+    ASSERT_TRUE(test_support::Wait_Until(
+        [&] { return Context.Calibration.Map.CLB_Gas_Points[0] == Controller->State().Map[0].Gas; }, 6000));
+    const int gas_0 = Context.Calibration.Map.CLB_Gas_Points[0];
+    const QString offset = Window->Panel_D_Offset->text();
+    auto* right = Window->findChild<QToolButton*>(QStringLiteral("UpDown_D_Offset_Right"));
+    ASSERT_NE(right, nullptr);
+    ASSERT_TRUE(right->isEnabled());
+    const int before = Controller->Count_Received('a');
+    QTest::mouseClick(right, Qt::LeftButton);
+    QTest::mouseClick(right, Qt::LeftButton);
+    EXPECT_EQ(Context.Calibration.Map.CLB_Gas_Points[0], gas_0 + 100);
+    EXPECT_NE(Window->Panel_D_Offset->text(), offset);
+    // Sent once the pause is over, point by point: the controller ends with the map as shown.
+    const Calibration_Map_Class& map = Context.Calibration.Map;
+    auto controller_holds_the_map = [&] {
+        for (int i = 0; i <= map.CLB_Last_Point; ++i) {
+            const emulator::Map_Point& point = Controller->State().Map[size_t(i)];
+            if (point.Gas != map.CLB_Gas_Points[size_t(i)]
+                || (point.Petrol & 0x7FFF) != map.CLB_Petrol_Points[size_t(i)])
+                return false;
+        }
+        return true;
+    };
+    ASSERT_TRUE(test_support::Wait_Until(controller_holds_the_map, 8000));
+    EXPECT_EQ(Controller->State().Map[0].Gas, gas_0 + 100);
+    test_support::Wait_Until([] { return false; }, 1500);
+    EXPECT_EQ(Controller->Count_Received('a'), before + 1);
+    EXPECT_TRUE(Window->Variable.Map_Edit_Pending_Zendar);
 }

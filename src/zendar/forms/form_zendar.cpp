@@ -32,6 +32,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace
@@ -286,13 +287,49 @@ void TForm_Zendar::Build_Diagram(QWidget* parent)
     Image_Diagram->Map = &Context.Calibration.Map;
     layout->addWidget(Label_Diagram, 0, 0, 1, 3);
     layout->addWidget(Image_Diagram, 1, 0, 4, 1);
+    Map_Arrows = std::make_unique<Zendar_Map_Arrows>(Context.Calibration.Map);
+    UpDown_D_Offset = Build_Map_Arrows(parent, "UpDown_D_Offset", Zendar_Map_Arrows::Arrow::Offset);
+    UpDown_D_Angl = Build_Map_Arrows(parent, "UpDown_D_Angl", Zendar_Map_Arrows::Arrow::Angle);
     layout->addWidget(Label_D_Offset, 1, 1);
     layout->addWidget(Panel_D_Offset, 1, 2);
+    layout->addWidget(UpDown_D_Offset, 1, 3);
     layout->addWidget(Label_D_Angl, 2, 1);
     layout->addWidget(Panel_D_Angl, 2, 2);
-    layout->addWidget(Label_Btn_CLB_Default, 3, 1, 1, 2);
+    layout->addWidget(UpDown_D_Angl, 2, 3);
+    layout->addWidget(Label_Btn_CLB_Default, 3, 1, 1, 3);
     layout->setRowStretch(4, 1);
     layout->setColumnStretch(0, 1);
+}
+
+QWidget* TForm_Zendar::Build_Map_Arrows(QWidget* parent, const char* name, Zendar_Map_Arrows::Arrow arrow)
+{
+    auto* arrows = Named<QWidget>(parent, name);
+    auto* layout = new QHBoxLayout(arrows);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    for (const bool right : { false, true }) {
+        auto* button = new QToolButton(arrows);
+        button->setObjectName(QLatin1String(name) + (right ? QStringLiteral("_Right") : QStringLiteral("_Left")));
+        button->setArrowType(right ? Qt::RightArrow : Qt::LeftArrow);
+        button->setAutoRepeat(true);
+        button->setFixedSize(18, 18);
+        layout->addWidget(button);
+        // While held the button repeats its press; only the last release ends the hold.
+        connect(button, &QToolButton::pressed, this, [this, arrow, right] {
+            Map_Arrows->Step(arrow, right, Context.Link.Firmware_Version);
+            Zendar_Show_Map_Offset_Angle();
+        });
+        connect(button, &QToolButton::released, this, [this, button] {
+            if (button->isDown())
+                return;
+            const int code = Map_Arrows->Release();
+            if (code == 0)
+                return;
+            Variable.Map_Edit_Pending_Zendar = true;
+            Transmit_Item(uint8_t(code));
+        });
+    }
+    return arrows;
 }
 
 void TForm_Zendar::Build_Config(QWidget* parent)
@@ -678,10 +715,10 @@ void TForm_Zendar::Zendar_Apply_Main_Hints()
 
 void TForm_Zendar::Zendar_Enable_Main_Controls(bool enabled)
 {
-    for (QWidget* control :
-        std::initializer_list<QWidget*> { Label_Btn_Start, Label_Virtual_RPM, Image_CheckBox_Virtual_RPM_Check,
-            Label_GasType_CNG, Image_CheckBox_GasType_CNG_Check, Panel_D_Offset, Label_D_Offset, Panel_D_Angl,
-            Label_D_Angl, Label_Btn_CLB_Default, Label_Btn_Pult_Gas, Label_Btn_Pult_Petrol, Label_Btn_Injection })
+    for (QWidget* control : std::initializer_list<QWidget*> { Label_Btn_Start, Label_Virtual_RPM,
+             Image_CheckBox_Virtual_RPM_Check, Label_GasType_CNG, Image_CheckBox_GasType_CNG_Check, Panel_D_Offset,
+             Label_D_Offset, UpDown_D_Offset, Panel_D_Angl, Label_D_Angl, UpDown_D_Angl, Label_Btn_CLB_Default,
+             Label_Btn_Pult_Gas, Label_Btn_Pult_Petrol, Label_Btn_Injection })
         control->setEnabled(enabled);
     const bool virtual_rpm = enabled && Quick_Setup().Virtual_RPM_Enabled;
     for (QWidget* control : std::initializer_list<QWidget*> { Label_Virtual_RPM, Image_CheckBox_Virtual_RPM_Check })
@@ -765,6 +802,12 @@ void TForm_Zendar::Zendar_Enable_Param_Control(int code, bool enabled)
     case 92:
         Label_GasType_CNG->setEnabled(enabled);
         Image_CheckBox_GasType_CNG_Check->setEnabled(enabled);
+        break;
+    case Zendar_Map_Arrows::Offset_Code:
+        UpDown_D_Offset->setEnabled(enabled);
+        break;
+    case Zendar_Map_Arrows::Angle_Code:
+        UpDown_D_Angl->setEnabled(enabled);
         break;
     case 159:
         Label_Virtual_RPM->setEnabled(enabled);

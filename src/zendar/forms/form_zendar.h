@@ -3,12 +3,14 @@
 #include "calibration/injector_size_bar.h"
 #include "link/link_view.h"
 #include "link/status_ring.h"
+#include "zendar/zendar_map_arrows.h"
 #include "zendar/zendar_port_watch.h"
 #include "zendar/zendar_quick_setup.h"
 #include "zendar/zendar_state.h"
 #include <QMainWindow>
 #include <QTimer>
 #include <array>
+#include <memory>
 
 class Program_Context;
 class Zendar_Dial;
@@ -85,6 +87,9 @@ public:
     QLabel* Panel_D_Offset;
     QLabel* Label_D_Angl;
     QLabel* Panel_D_Angl;
+    // Left and right arrow of each: a hold moves the map, the release sends it.
+    QWidget* UpDown_D_Offset;
+    QWidget* UpDown_D_Angl;
     QPushButton* Label_Btn_CLB_Default;
     QWidget* Panel_Config;
     QLabel* Label_Config;
@@ -228,6 +233,8 @@ private:
     void Transmit_Item(uint8_t code);
     int Shown_Inject_Num = 4;
     Injector_Size_Zones Jet_Zones;
+    std::unique_ptr<Zendar_Map_Arrows> Map_Arrows;
+    QWidget* Build_Map_Arrows(QWidget* parent, const char* name, Zendar_Map_Arrows::Arrow arrow);
     Injector_Bar_Colours Jet_Colours;
     QString Text_Of(const QString& key) const;
     void Set_Pending_Request(uint8_t code);
