@@ -1,6 +1,9 @@
+#include "config/forms/form_dtb.h"
 #include "config/settings.h"
+#include "config/text_utilities.h"
 #include "controller_emulator/controller_emulator.h"
 #include "program/forms/message_window.h"
+#include "program/language.h"
 #include "program/sibling_programs.h"
 #include "started_zendar.h"
 #include "test_support.h"
@@ -8,6 +11,7 @@
 #include "zendar/forms/zendar_program.h"
 #include "zendar/forms/zendar_widgets.h"
 #include "zendar/zendar_settings.h"
+#include <QDialog>
 #include <QLabel>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -198,4 +202,69 @@ TEST_F(Zendar_Without_Port, ARunningZendarAskedToCloseLetsGoOfItsPortWritesItsSe
     EXPECT_FALSE(Context.Link.Port_Open);
     EXPECT_TRUE(QFile::exists(Ini()));
     EXPECT_FALSE(Window->isVisible());
+}
+
+TEST_F(Zendar_Without_Port, EnglishMenuShowsHintsAndCaptionsInEnglishAndKeepsTheChosenLanguage)
+{
+    ASSERT_TRUE(QDir(Base.path()).mkpath(QStringLiteral("Language")));
+    ASSERT_TRUE(Write(QStringLiteral("Language/Testish.lng"),
+        "Testish language\r\nDTB_Form Kundenliste\r\nDiagram Diagramm\r\nDiagram_Hint Diagramm-Hinweis\r\n"));
+    ASSERT_TRUE(Write(QStringLiteral("Zendar.ini"),
+        "Language                     Testish {}\r\nEnglish_Menu                 True {}\r\n"
+        "Testish_N                    DejaVu Serif {}\r\nFull_Screen                  False {}\r\n"));
+    Start();
+    const Settings_Class& settings = *Context.Settings;
+    ASSERT_EQ(settings.Language, "Testish");
+    Language_Layer& layer = Context.Language->Language();
+    auto wrapped = [&](const QString& text) { return Wrap_Hint_Text(text, settings.Hint_Length); };
+    // Captions stay in the chosen language; hints and window captions are English.
+    auto* diagram = Window->findChild<QLabel*>(QStringLiteral("Label_Diagram"));
+    EXPECT_EQ(diagram->text(), "Diagramm");
+    EXPECT_EQ(diagram->toolTip(), wrapped(layer.Get_English_Text(QStringLiteral("Diagram_Hint"))));
+    EXPECT_EQ(Program->Windows.Form_DTB->windowTitle(), layer.Get_English_Text(QStringLiteral("DTB_Form")));
+    QDialog about;
+    Window->Zendar_Set_Caption_English_Menu(&about, QStringLiteral("DTB_Form"));
+    EXPECT_EQ(about.windowTitle(), layer.Get_English_Text(QStringLiteral("DTB_Form")));
+    EXPECT_EQ(settings.Language, "Testish");
+
+    // Off: everything in the chosen language, and a window caption is left alone.
+    Context.Settings->English_Menu = false;
+    Window->Zendar_Apply_Menu_Language();
+    EXPECT_EQ(diagram->toolTip(), wrapped(QStringLiteral("Diagramm-Hinweis")));
+    EXPECT_EQ(Program->Windows.Form_DTB->windowTitle(), "Kundenliste");
+    about.setWindowTitle(QStringLiteral("kept"));
+    Window->Zendar_Set_Caption_English_Menu(&about, QStringLiteral("DTB_Form"));
+    EXPECT_EQ(about.windowTitle(), "kept");
+    EXPECT_EQ(settings.Language, "Testish");
+}
+
+TEST_F(Zendar_Without_Port, TheLanguageFontChangesOnlyTheFamily)
+{
+    Start();
+    auto* rpm = Window->findChild<QLabel*>(QStringLiteral("Label_RPM"));
+    const QFont rpm_before = rpm->font();
+    const QFont start_before = Window->Label_Btn_Start->font();
+    ASSERT_GT(start_before.pointSize(), rpm_before.pointSize());
+    Context.Settings->Language_Font_Name = "DejaVu Serif";
+    Window->Zendar_Apply_Font_Windows();
+    for (QWidget* control : std::initializer_list<QWidget*> {
+             Window, rpm, Window->Label_Btn_Start, Window->Panel_Zendar, Window->Panel_ModeStatus })
+        EXPECT_EQ(control->font().family(), "DejaVu Serif") << control->objectName().toStdString();
+    EXPECT_EQ(rpm->font().pointSize(), rpm_before.pointSize());
+    EXPECT_EQ(rpm->font().bold(), rpm_before.bold());
+    EXPECT_EQ(Window->Label_Btn_Start->font().pointSize(), start_before.pointSize());
+    EXPECT_TRUE(Window->Panel_Zendar->font().bold());
+    // The size, style and colour flags of the shared windows' call change nothing.
+    QLabel label;
+    QFont small = label.font();
+    small.setPointSize(7);
+    small.setItalic(true);
+    label.setFont(small);
+    Window->Zendar_Apply_Font_To_Control(&label, true, true, true, true, true);
+    EXPECT_EQ(label.font().family(), "DejaVu Serif");
+    EXPECT_EQ(label.font().pointSize(), 7);
+    EXPECT_TRUE(label.font().italic());
+    Context.Settings->Language_Font_Name = "Other";
+    Window->Zendar_Apply_Font_To_Control(&label, false, true);
+    EXPECT_EQ(label.font().family(), "DejaVu Serif"); // without the name flag
 }

@@ -1,4 +1,5 @@
 #include "zendar/forms/form_zendar.h"
+#include "config/forms/form_dtb.h"
 #include "config/injector_types.h"
 #include "config/option_lists.h"
 #include "config/text_utilities.h"
@@ -15,6 +16,7 @@
 #include "zendar/forms/zendar_link_host.h"
 #include "zendar/forms/zendar_widgets.h"
 #include "zendar/forms/zendar_windows.h"
+#include "zendar/zendar_fonts.h"
 #include "zendar/zendar_quick_setup.h"
 #include "zendar/zendar_texts.h"
 #include <QApplication>
@@ -687,9 +689,57 @@ void TForm_Zendar::Zendar_Apply_Main_Captions()
     Zendar_Apply_Main_Hints();
 }
 
+void TForm_Zendar::Zendar_Apply_Font_To_Control(QWidget* control, bool name, bool, bool, bool, bool) const
+{
+    if (!control || !name || !Context.Settings)
+        return;
+    const Settings_Class& settings = *Context.Settings;
+    const QString family = settings.Program_Code_Page().Decode(settings.Language_Font_Name);
+    if (family.isEmpty())
+        return;
+    QFont font = control->font();
+    font.setFamily(family);
+    control->setFont(font);
+}
+
+void TForm_Zendar::Zendar_Apply_Font_Windows()
+{
+    for (const Zendar_Font_Window& entry : Zendar_Font_Windows()) {
+        QWidget* window = entry.Window == std::string_view("Form_Zendar") ? this : nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (!window && top->objectName() == QLatin1String(entry.Window))
+                window = top;
+        if (!window)
+            continue;
+        if (entry.Window_Itself)
+            Zendar_Set_Control_Font(window);
+        for (const char* name : entry.Controls)
+            if (auto* control = window->findChild<QWidget*>(QLatin1String(name)))
+                Zendar_Set_Control_Font(control);
+    }
+}
+
+void TForm_Zendar::Zendar_Set_Caption_English_Menu(QWidget* window, const QString& key) const
+{
+    if (!window || !Context.Language)
+        return;
+    if (const std::optional<QString> caption = Context.Language->Language().English_Menu_Caption(key))
+        window->setWindowTitle(*caption);
+}
+
+void TForm_Zendar::Zendar_Apply_Menu_Language()
+{
+    if (Windows && Windows->Form_DTB && Context.Language)
+        Windows->Form_DTB->setWindowTitle(Context.Language->Language().Get_Menu_Text_Once(QStringLiteral("DTB_Form")));
+    Zendar_Apply_Main_Hints();
+}
+
 void TForm_Zendar::Zendar_Apply_Main_Hints()
 {
-    const Text_Of_Key text = [this](const QString& key) { return Text_Of(key); };
+    // Hints follow the "English menu" option; the captions stay in the chosen language.
+    const Text_Of_Key text = [this](const QString& key) {
+        return Context.Language ? Context.Language->Language().Get_Menu_Text_Once(key) : key;
+    };
     const Settings_Class& settings = *Context.Settings;
     // Hints show only while the setting is on; wrapped to its line length.
     auto hint = [&](QWidget* control, const QString& hint_text) {

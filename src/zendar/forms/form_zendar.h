@@ -170,6 +170,18 @@ public:
     void Zendar_Init_Pult();
     void Zendar_Apply_Main_Captions();
     void Zendar_Apply_Main_Hints();
+    // Fonts: only the family changes (the character set has no part in Unicode text); size, style and colour
+    // stay as designed. The flags after the name are accepted and ignored, as the shared windows pass them.
+    void Zendar_Apply_Font_To_Control(QWidget* control, bool name, bool character_set = false, bool size = false,
+        bool style = false, bool colour = false) const;
+    void Zendar_Set_Control_Font(QWidget* control) const { Zendar_Apply_Font_To_Control(control, true, true); }
+    // The language's font on the windows of the font table.
+    void Zendar_Apply_Font_Windows();
+    // The "English menu" option: window captions and the main window's hints in English, read directly from the
+    // built-in texts (the chosen language stays chosen).
+    void Zendar_Set_Caption_English_Menu(QWidget* window, const QString& key) const;
+    void Zendar_Apply_Menu_Language();
+    void Zendar_Apply_Show_Hint_Setting() { Zendar_Apply_Main_Hints(); }
     void Zendar_Enable_Main_Controls(bool enabled);
     void Zendar_Enable_Quick_Setup(bool enabled);
     void Zendar_Enable_Gas_Injector_Buttons(bool enabled);

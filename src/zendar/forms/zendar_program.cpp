@@ -129,6 +129,9 @@ void Zendar_Program::Start_Link_Session()
 
 void Zendar_Program::Start()
 {
+    // The language sequence once every window exists: the language's font, then the English-menu texts.
+    Windows.Form_Zendar->Zendar_Apply_Font_Windows();
+    Windows.Form_Zendar->Zendar_Apply_Menu_Language();
     Windows.Form_Zendar->Post_Start_Step();
     Windows.Form_Zendar->Show_Placed();
     const QString settings_path = Context.Settings->Settings_File_Path();
