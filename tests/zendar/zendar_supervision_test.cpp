@@ -96,31 +96,28 @@ TEST(Zendar_Quick_Setup, CountRangeAndVirtualRPMFollowTheFirmwareAndTheCapabilit
 
 TEST(Zendar_Quick_Setup, GasTypeSetsItsInfluencesAndTheCheckPressureWindows)
 {
-    Configuration_Class cfg;
-    cfg.Inf_Coll_Press = 35;
-    cfg.Infl_CollPress_S2 = -15;
-    cfg.Infl_CollPress_B3 = 50;
-    cfg.CNG_Variator = true;
-    cfg.LPG_on = false;
-    CFG_Apply_Gas_Type(cfg);
-    for (int value : { cfg.Inf_Coll_Press, cfg.Infl_CollPress_S0, cfg.Infl_CollPress_S1, cfg.Infl_CollPress_S2,
-             cfg.Infl_CollPress_S3, cfg.Infl_CollPress_B0, cfg.Infl_CollPress_B1, cfg.Infl_CollPress_B2,
-             cfg.Infl_CollPress_B3 })
-        EXPECT_EQ(value, 0);
-    EXPECT_EQ(cfg.Infl_TempGas_S, 20);
-    EXPECT_EQ(cfg.Infl_TempGas_B, 20);
-    EXPECT_FALSE(cfg.CNG_Variator);
-
-    cfg.LPG_on = true;
-    cfg.CNG_Variator = true;
-    CFG_Apply_Gas_Type(cfg);
-    for (int value : { cfg.Inf_Coll_Press, cfg.Infl_CollPress_S0, cfg.Infl_CollPress_S1, cfg.Infl_CollPress_S2,
-             cfg.Infl_CollPress_S3, cfg.Infl_CollPress_B0, cfg.Infl_CollPress_B1, cfg.Infl_CollPress_B2,
-             cfg.Infl_CollPress_B3 })
-        EXPECT_EQ(value, 20); // 0.20
-    EXPECT_EQ(cfg.Infl_TempGas_S, 10);
-    EXPECT_EQ(cfg.Infl_TempGas_B, 5);
-    EXPECT_FALSE(cfg.CNG_Variator);
+    struct Case {
+        bool LPG;
+        int Collector; // x 0.01
+        int Temperature_S;
+        int Temperature_B;
+    };
+    for (const Case& c : { Case { false, 0, 20, 20 }, Case { true, 20, 10, 5 } }) {
+        Configuration_Class cfg;
+        cfg.Inf_Coll_Press = 35;
+        cfg.Infl_CollPress_S2 = -15;
+        cfg.Infl_CollPress_B3 = 50;
+        cfg.CNG_Variator = true;
+        cfg.LPG_on = c.LPG;
+        CFG_Apply_Gas_Type(cfg);
+        for (int value : { cfg.Inf_Coll_Press, cfg.Infl_CollPress_S0, cfg.Infl_CollPress_S1, cfg.Infl_CollPress_S2,
+                 cfg.Infl_CollPress_S3, cfg.Infl_CollPress_B0, cfg.Infl_CollPress_B1, cfg.Infl_CollPress_B2,
+                 cfg.Infl_CollPress_B3 })
+            EXPECT_EQ(value, c.Collector) << c.LPG;
+        EXPECT_EQ(cfg.Infl_TempGas_S, c.Temperature_S) << c.LPG;
+        EXPECT_EQ(cfg.Infl_TempGas_B, c.Temperature_B) << c.LPG;
+        EXPECT_FALSE(cfg.CNG_Variator) << c.LPG;
+    }
 
     // Vaporizer and differential pressure windows in 1/100 bar: LPG 140 +- 20 and 100 +- 20, CNG 225 +- 35 and
     // 185 +- 35.

@@ -1400,5 +1400,7 @@ bool TForm_Zendar::eventFilter(QObject* watched, QEvent* event)
 
 void TForm_Zendar::closeEvent(QCloseEvent* event)
 {
+    if (Windows && Windows->Form_MiniCFG && Windows->Form_MiniCFG->isVisible())
+        Windows->Form_MiniCFG->close();
     QMainWindow::closeEvent(event);
 }
