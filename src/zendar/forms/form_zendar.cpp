@@ -794,6 +794,8 @@ void TForm_Zendar::Zendar_Jets_Prepare()
         Injector_Idle_Time_Range(
             Option_Index(Context.Configuration->Inject_Type, Injector_Type_List()), minimum, maximum);
     Jet_Zones = GEN_Jets_Prepare(minimum, maximum, Image_GEN_Jets->width());
+    Jets_Drawn = {};
+    Image_GEN_Jets->clear();
 }
 
 void TForm_Zendar::Zendar_Jets_Draw()
@@ -804,8 +806,14 @@ void TForm_Zendar::Zendar_Jets_Draw()
         Image_GEN_Jets->setVisible(false);
         return;
     }
-    Image_GEN_Jets->setPixmap(QPixmap::fromImage(
-        Draw_Injector_Size_Bar(Jet_Zones, Image_GEN_Jets->height(), live.Average_Gas_Time, Jet_Colours)));
+    // Drawn again only when the marker or the zones moved, not at every reply.
+    const std::array<int, 4> drawn
+        = { live.Average_Gas_Time, Jet_Zones.Width, Jet_Zones.Base, Image_GEN_Jets->height() };
+    if (drawn != Jets_Drawn || Image_GEN_Jets->pixmap().isNull()) {
+        Jets_Drawn = drawn;
+        Image_GEN_Jets->setPixmap(QPixmap::fromImage(
+            Draw_Injector_Size_Bar(Jet_Zones, Image_GEN_Jets->height(), live.Average_Gas_Time, Jet_Colours)));
+    }
     Image_GEN_Jets->setVisible(true);
 }
 

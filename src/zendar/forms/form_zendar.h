@@ -248,6 +248,7 @@ private:
     std::unique_ptr<Zendar_Map_Arrows> Map_Arrows;
     QWidget* Build_Map_Arrows(QWidget* parent, const char* name, Zendar_Map_Arrows::Arrow arrow);
     Injector_Bar_Colours Jet_Colours;
+    std::array<int, 4> Jets_Drawn {};
     QString Text_Of(const QString& key) const;
     void Set_Pending_Request(uint8_t code);
 
