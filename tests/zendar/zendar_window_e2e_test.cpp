@@ -160,6 +160,8 @@ TEST_F(Zendar_On_Emulator, VanishedControllerDropsTheLinkAndItReturns)
     ASSERT_TRUE(test_support::Wait_Until([&] { return !Context.Link.Link_Connected; }, 10000));
     EXPECT_EQ(Window->Panel_ConnectStatus->text(), "Not connect");
     EXPECT_FALSE(Window->Label_Btn_Start->isEnabled());
+    // Without a controller the cylinder count goes up to 6 only; the configuration keeps its own.
+    EXPECT_EQ(Window->UpDown_Inject_Num->maximum(), 6);
     // The port does not come back within its ten tries: it is reported blocked, once.
     TForm_MSG& message = *Program->Windows.Form_MSG;
     ASSERT_TRUE(test_support::Wait_Until([&] { return Window->Panel_PortStatus->text() == "Block"; }, 20000));
@@ -173,6 +175,8 @@ TEST_F(Zendar_On_Emulator, VanishedControllerDropsTheLinkAndItReturns)
     // And free again when it opens.
     EXPECT_EQ(message.MSG_Type(), 14);
     EXPECT_EQ(Window->Panel_PortStatus->text(), Port_Name);
+    // Firmware 4.48 takes up to eight cylinders.
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Window->UpDown_Inject_Num->maximum() == 8; }, 8000));
 }
 
 TEST_F(Zendar_On_Emulator, BadSumsAreNotTakenAndTheLinkHolds)
