@@ -830,3 +830,106 @@ bool Calibration_Map_Editor::CLB_Map_Control(
     Corrected_Map.fill(0);
     return accepted;
 }
+
+// ---- Sorvik's node editing
+
+namespace
+{
+constexpr int Node_Step = 50;
+constexpr int Max_Step_Repeat = 20;
+constexpr double Vertical_Segment_Factor = 1.875;
+} // namespace
+
+bool Calibration_Map_Editor::CLB_Move_Node(int petrol, int gas)
+{
+    const int s = Map.Selected_Point;
+    const int L = Last();
+    if (s < 0 || s > L)
+        return false;
+    auto& P = Map.CLB_Petrol_Points;
+    auto& G = Map.CLB_Gas_Points;
+    const std::size_t k = std::size_t(s);
+    // Clamped between the limits, or left where it is when the neighbours leave no room.
+    const auto limit
+        = [](int value, int low, int high, int kept) { return low > high ? kept : std::clamp(value, low, high); };
+    int a = std::clamp(Quantise(petrol), 0, Map.CLB_Petrol_Range);
+    int b = std::clamp(Quantise(gas), 0, Map.CLB_Gas_Range);
+    if (s == 0) {
+        a = 0;
+    } else {
+        const int high = s < L ? P[k + 1] - Node_Step : Map.CLB_Petrol_Range;
+        a = limit(a, P[k - 1] + Node_Step, high, P[k]);
+    }
+    // Only the last point may reach the top of the gas axis.
+    if (s < L)
+        b = std::min(b, Map.CLB_Gas_Range - Node_Step);
+    if (!Free_Gas_Order) {
+        const int low = s > 0 ? G[k - 1] + Node_Step : 0;
+        const int high = s < L ? G[k + 1] - Node_Step : Map.CLB_Gas_Range;
+        b = limit(b, low, high, G[k]);
+    }
+    if (a == P[k] && b == G[k])
+        return false;
+    P[k] = a;
+    G[k] = b;
+    if (s == L)
+        Map.Last_Point_On_Border = a >= Map.CLB_Petrol_Range;
+    Map.Gas_Backup = G;
+    return true;
+}
+
+bool Calibration_Map_Editor::CLB_Step_Node(Map_Arrow arrow)
+{
+    const int s = Map.Selected_Point;
+    if (!Step_Permission || s < 0 || s > Last())
+        return false;
+    if (Step_Timer_Running)
+        Step_Repeat = std::min(Step_Repeat + 1, Max_Step_Repeat);
+    Step_Timer_Running = true;
+    const int step = Node_Step * Step_Repeat;
+    int petrol = Map.CLB_Petrol_Points[std::size_t(s)];
+    int gas = Map.CLB_Gas_Points[std::size_t(s)];
+    switch (arrow) {
+    case Map_Arrow::Left:
+        petrol -= step;
+        break;
+    case Map_Arrow::Right:
+        petrol += step;
+        break;
+    case Map_Arrow::Up:
+        gas += step;
+        break;
+    case Map_Arrow::Down:
+        gas -= step;
+        break;
+    }
+    return CLB_Move_Node(petrol, gas);
+}
+
+void Calibration_Map_Editor::Step_Timer_Expired()
+{
+    Step_Timer_Running = false;
+    Step_Repeat = 1;
+}
+
+void Calibration_Map_Editor::CLB_Compute_Slopes()
+{
+    Map.CLB_Slopes.fill(0.0);
+    Slope_Factors.fill(1.0);
+    Map.CLB_Slopes[0] = 1.0;
+    for (int i = 1; i <= Last(); ++i) {
+        const std::size_t k = std::size_t(i);
+        const long long dp = (long long)Map.CLB_Petrol_Points[k] - Map.CLB_Petrol_Points[k - 1];
+        if (dp == 0) {
+            Slope_Factors[k] = Vertical_Segment_Factor;
+            continue;
+        }
+        Map.CLB_Slopes[k] = std::abs(double(Map.CLB_Gas_Points[k] - Map.CLB_Gas_Points[k - 1])) / double(dp);
+    }
+}
+
+void Calibration_Map_Editor::CLB_Corrected_Curve(int inject_range_ms)
+{
+    Corrected_Map = Map.CLB_Gas_Points;
+    Method_1(true, inject_range_ms);
+}

@@ -13,7 +13,13 @@
 // What differs between the programs' editors.
 struct Map_Editor_Options {
     int Pick_Tolerance_Pixels = 6;
+    // Where the plotting area lies in the image, in pixels from its left and top edges.
+    int Plot_Left = 30;
+    int Plot_Top = 20;
 };
+
+// Zendar's map window: points are picked within 3 pixels, and its plotting area starts 24 pixels from the left.
+inline constexpr Map_Editor_Options Zendar_Map_Editor_Options { 3, 24, 20 };
 
 enum class Map_Cursor { Default, Vertical_Resize, Move_All, Vertical_Split, Horizontal_Split };
 enum class Map_Arrow { Left, Right, Up, Down };
@@ -49,6 +55,11 @@ public:
     int Y_Of_Gas(int gas) const;
     int Petrol_Of_X(int x) const;
     int Gas_Of_Y(int y) const;
+    // The same from and to positions in the image, the plotting area's offset included.
+    int Image_X_Of_Petrol(int petrol) const { return Options.Plot_Left + X_Of_Petrol(petrol); }
+    int Image_Y_Of_Gas(int gas) const { return Options.Plot_Top + Y_Of_Gas(gas); }
+    int Petrol_Of_Image_X(int x) const { return Petrol_Of_X(x - Options.Plot_Left); }
+    int Gas_Of_Image_Y(int y) const { return Gas_Of_Y(y - Options.Plot_Top); }
 
     // Mouse, with times already converted from the pixel position.
     void Mouse_Down(bool left_button);
@@ -107,6 +118,24 @@ public:
     void Factor_Move_Point(int petrol, int factor);
     void Factor_Key_Select_Point(int point);
     bool Factor_Key_Move_Point(Map_Arrow arrow);
+
+    // Sorvik's diagram edits its nodes directly: a node goes where it is put, held on the 50 us grid, inside the
+    // axes and between its neighbours; no hinge, no corner, nothing else moves. True when the node changed.
+    bool CLB_Move_Node(int petrol, int gas);
+    // An arrow key or point-move button: 50 us on its axis times the repeat counter. A step while the 300 ms
+    // repeat timer still runs raises the counter (at most 20); the window restarts the timer on every step and
+    // reports its expiry. Only while the step permission is set (a node chosen by a digit or a move button).
+    bool CLB_Step_Node(Map_Arrow arrow);
+    void Step_Timer_Expired();
+    bool Step_Permission = false;
+    bool Step_Timer_Running = false;
+    int Step_Repeat = 1;
+    // Sorvik's slopes: a segment of equal petrol times has slope 0 and the factor 1.875, any other factor 1.
+    void CLB_Compute_Slopes();
+    std::array<double, CLB_Points_Max> Slope_Factors {};
+    // Sorvik's corrected curve from the collected corrections: the map control's first method with the tail
+    // extended, into Corrected_Map.
+    void CLB_Corrected_Curve(int inject_range_ms);
 
     // Map control.
     std::array<int, CLB_Points_Max> Correction_Sums {};

@@ -25,10 +25,14 @@ bool RPM_Scaler_Accepts(int rpm)
     return rpm >= RPM_Scaler_Accept_Min && rpm <= RPM_Scaler_Accept_Max;
 }
 
-RPM_Scaler_Counts RPM_Scaler_Compute_Counts(int period_ms, int stage_ms, int change_time_ms)
+RPM_Scaler_Counts RPM_Scaler_Compute_Counts(int period_ms, int stage_ms, int change_time_ms, int reply_delay_ms)
 {
+    constexpr int Script_Restore_Ms = 3000;
     const int period = std::max(1, period_ms);
-    return { std::max(5, stage_ms / period), std::max(3, change_time_ms / period) };
+    // A reply delay of 0 (or none given) waits by the whole poll period rather than dividing by zero.
+    const int delay = reply_delay_ms > 0 ? reply_delay_ms : period;
+    return { std::max(5, stage_ms / period), std::max(3, change_time_ms / period),
+        std::max(1, Script_Restore_Ms / delay) };
 }
 
 void RPM_Scaler_Class::Start(bool with_threshold)
@@ -219,6 +223,8 @@ void RPM_Scaler_Class::Stage_With_Threshold(int rpm)
     case 8:
         state_ = 10;
         Set_Prescaler(RPM_Scaler_Factory_Prescaler);
+        if (options_.Script_Mode)
+            count_down_ = counts_.Script_Restore;
         break;
     case 9:
         state_ = 10;

@@ -26,9 +26,13 @@ struct RPM_Scaler_Options {
 struct RPM_Scaler_Counts {
     int Stage = 5; // replies per stage, at least 5
     int Settle = 3; // replies after a threshold change, at least 3
+    // Script mode: replies after the factory prescaler goes back, so that the controller has it before the
+    // check script goes on (3 s at the reply delay alone), at least 1.
+    int Script_Restore = 1;
 };
-// change_time_ms: the RPM window's change time while it is open, else the stage time.
-RPM_Scaler_Counts RPM_Scaler_Compute_Counts(int period_ms, int stage_ms, int change_time_ms);
+// change_time_ms: the RPM window's change time while it is open, else the stage time. reply_delay_ms: the
+// setting Reply_Delay alone (without the compensation), for the script mode's restore wait.
+RPM_Scaler_Counts RPM_Scaler_Compute_Counts(int period_ms, int stage_ms, int change_time_ms, int reply_delay_ms = 0);
 
 class RPM_Scaler_Host
 {

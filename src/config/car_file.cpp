@@ -476,7 +476,8 @@ bool Car_File_Class::CFG_Car_Name_To_Write()
     if (!Hooks.Keeps_Car_ID())
         return false;
     const QString number = Car_Number();
-    if (number == Config.Car_Name)
+    // Without a car number there is no name to give: the controller keeps the one it has.
+    if (number.isEmpty() || number == Config.Car_Name)
         return false;
     Config.Car_Name = number;
     return true;

@@ -197,7 +197,8 @@ public:
     void Configuration_Received();
     // At the start of a transmission: on firmware that keeps the car name, a
     // car number other than the stored name (exactly) becomes the name to
-    // write into the controller. True when the name is to be written.
+    // write into the controller. True when the name is to be written; never
+    // without a car number.
     bool CFG_Car_Name_To_Write();
     // After a configuration transmission: the car file is saved when one is
     // named and the configuration changed since the last save.

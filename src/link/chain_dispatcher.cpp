@@ -10,6 +10,7 @@
 #include "link/request_loop.h"
 #include "link/transfer_state.h"
 #include <algorithm>
+#include <utility>
 
 namespace
 {
@@ -17,6 +18,13 @@ namespace
 constexpr int Configuration_Progress = 32;
 constexpr int Calibration_Progress = 24;
 constexpr int Injector_Progress = 4;
+constexpr int Car_Name_Progress = 8;
+
+// The gauge steps of a write by its kind; 0 for no write.
+int Write_Progress(int kind)
+{
+    return kind == 2 ? Configuration_Progress : kind == 4 ? Calibration_Progress : kind == 15 ? Injector_Progress : 0;
+}
 
 // The parameter after a parameter in the write chains.
 uint8_t Next_Parameter(uint8_t command)
@@ -117,6 +125,8 @@ void Chain_Dispatcher::Sorvik_Step(uint8_t command)
 bool Chain_Dispatcher::Execute_Pending(uint8_t code)
 {
     if (Pending_Writes(code) && Password && Password->Locked()) {
+        // Nothing of a dropped name write may lead a later one.
+        Transfer.Name_Leads_Kind = 0;
         Host.Log_Dropped_Request(code);
         return false;
     }
@@ -178,6 +188,15 @@ bool Chain_Dispatcher::Execute_Pending(uint8_t code)
         Request('+');
         return true;
     case 17:
+        // The name written ahead of a transmission: its characters count on that transmission's gauge, and the
+        // transmission goes on after the last one.
+        if (Transfer.Name_Leads_Kind != 0)
+            Transfer.Transmission_Kind = std::exchange(Transfer.Name_Leads_Kind, 0);
+        if (const int steps = Write_Progress(Transfer.Transmission_Kind); steps > 0) {
+            Transfer.Transmitting = true;
+            Transfer.Progress = 0;
+            Transfer.Progress_Maximum = steps + Car_Name_Progress;
+        }
         C.Link.Car_Name_Index = 1;
         Builder.Build_Car_Name_Character();
         Loop.Send_Packet();

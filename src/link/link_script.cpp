@@ -14,6 +14,7 @@
 #include "link/transfer_state.h"
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace
 {
@@ -214,9 +215,14 @@ bool Link_Script_Interpreter::Execute_Pending(uint8_t code)
 {
     const Pending_Action action = Pending_Program(code, C.Variant);
     if (action.Writes && Password && Password->Locked()) {
+        // Nothing of a dropped name write may lead a later one.
+        Transfer.Name_Leads_Kind = 0;
         Host.Log_Dropped_Request(code);
         return false;
     }
+    // A car name written ahead of a transmission: its program goes on with that transmission.
+    if (code == 17 && Transfer.Name_Leads_Kind != 0)
+        Transfer.Transmission_Kind = std::exchange(Transfer.Name_Leads_Kind, 0);
     switch (action.Kind) {
     case Pending_Kind::None:
         // No program: the previous element runs again (never before the store).

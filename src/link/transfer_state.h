@@ -15,6 +15,9 @@ struct Transfer_State {
     int Progress_Maximum = 32;
     // 2 configuration, 4 calibration map, 15 injector factors; set by the start of a write.
     int Transmission_Kind = 0;
+    // The write a queued car-name write leads into: it becomes the kind when the name's request is taken, so a
+    // write still running meanwhile cannot end it.
+    int Name_Leads_Kind = 0;
     // The range check of a received configuration changed a value: the chain
     // writes the configuration at the next current-data reply.
     bool Corrected_Mark = false;
@@ -33,6 +36,9 @@ struct Transfer_State {
         Identification_In_Progress = false;
         Transmitting = false;
         Progress = 0;
+        // A write cut off by the link must not be resumed by a later car-name write.
+        Transmission_Kind = 0;
+        Name_Leads_Kind = 0;
         Map_After_Configuration = false;
     }
 };

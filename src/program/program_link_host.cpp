@@ -3,9 +3,11 @@
 #include "config/extended_parameters.h"
 #include "link/block_decoders.h"
 #include "link/firmware_version.h"
+#include "link/link_session.h"
 #include "link/link_warnings.h"
 #include "link/request_loop.h"
 #include "program/program_context.h"
+#include "program/program_link.h"
 #include <QFileInfo>
 #include <optional>
 
@@ -122,10 +124,16 @@ void Program_Link_Host::CLB_Transmit()
         return;
     Context.Calibration.Map.Calc_CLB_Slopes();
     Stamp_Configuration();
+    // A controller that keeps a car name gets the car number first; the name's program then goes on with the map
+    // (one more request per character on the gauge).
+    const bool name_first = Context.Car_File && Context.Car_File->CFG_Car_Name_To_Write();
+    const int steps = name_first ? 24 + 8 : 24;
+    if (name_first && Context.Link_Owner && Context.Link_Owner->Session())
+        Context.Link_Owner->Session()->Transfer().Name_Leads_Kind = 4;
     // The scripted protocol shows its own progress.
     if (Context.Link.Protocol_Class() != 0x17)
-        Show_Transmit_Progress(0, 24);
-    Set_Pending_Request(4);
+        Show_Transmit_Progress(0, steps);
+    Set_Pending_Request(name_first ? 17 : 4);
 }
 
 void Program_Link_Host::Stamp_Configuration()

@@ -29,7 +29,8 @@ public:
     // configuration, the map and the grid keep what was read from the file, so that a load and a save offline
     // write the file back unchanged.
     void Apply_File_Capabilities(int version);
-    // Starts sending the calibration map to the connected controller: slopes, save stamp, gauge, code 4.
+    // Starts sending the calibration map to the connected controller: slopes, save stamp, gauge, code 4 (17 when
+    // the car name is to be written first).
     void CLB_Transmit();
     // The immediate transmission of changed parameters (also reachable through the context).
     Transmit_Now_Class& Transmit_Now() { return Transmit; }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace
@@ -16,8 +17,8 @@ const Points Default_Petrol { 0, 2000, 4000, 6000, 9000, 12000, 16000, 20000, 25
 // A nine-point default map on a 500 x 320 plotting area: a pick reaches 300 us of
 // petrol and 600 us of gas.
 struct Editor_Fixture {
-    explicit Editor_Fixture(int firmware = 300)
-        : Editor(Map)
+    explicit Editor_Fixture(int firmware = 300, Map_Editor_Options options = {})
+        : Editor(Map, options)
     {
         Map.CLB_Set_Default_Map({ 1, true, false });
         Editor.Set_Firmware(firmware);
@@ -555,6 +556,176 @@ TEST(Calibration_Map_Editor, MapControlQuestions)
     EXPECT_TRUE(f.Editor.CLB_Map_Control(q, true, false, 25));
     EXPECT_EQ(f.Gas(), With(Default_Gas, { { 2, 6880 }, { 3, 8720 } }));
     EXPECT_FALSE(f.Editor.Corrected_Present());
+}
+
+// The programs' charts: ViretoGAS's plotting area at (30, 20) with a 6-pixel pick, Zendar's at (24, 20) with a
+// 3-pixel pick. Point 3 (6000 us, 7520 us) lies at plot pixel (120, 245) of the 500 x 320 area.
+TEST(Calibration_Map_Editor, ProgramOptionsPlaceAndPick)
+{
+    struct Case {
+        const char* Program;
+        Map_Editor_Options Options;
+        int Dx, Dy;
+        int Picked;
+    };
+    const Case cases[] = {
+        { "ViretoGAS", {}, 0, 0, 3 },
+        { "ViretoGAS", {}, 6, -6, 3 },
+        { "ViretoGAS", {}, 7, 0, -1 },
+        { "ViretoGAS", {}, 0, 7, -1 },
+        { "Zendar", Zendar_Map_Editor_Options, 0, 0, 3 },
+        { "Zendar", Zendar_Map_Editor_Options, -3, -3, 3 },
+        { "Zendar", Zendar_Map_Editor_Options, 4, 0, -1 },
+        { "Zendar", Zendar_Map_Editor_Options, 0, -4, -1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Program << " " << c.Dx << "," << c.Dy);
+        Editor_Fixture f(300, c.Options);
+        const int left = c.Options.Plot_Left;
+        EXPECT_EQ(left, std::string(c.Program) == "Zendar" ? 24 : 30);
+        EXPECT_EQ(f.Editor.Image_X_Of_Petrol(6000), left + 120);
+        EXPECT_EQ(f.Editor.Image_Y_Of_Gas(7520), 20 + 245);
+        const int x = left + 120 + c.Dx;
+        const int y = 20 + 245 + c.Dy;
+        f.Editor.Mouse_Move(f.Editor.Petrol_Of_Image_X(x), f.Editor.Gas_Of_Image_Y(y));
+        EXPECT_EQ(f.Map.Selected_Point, c.Picked);
+    }
+    // The same image column means another petrol time in each program: x - 24 against x - 30.
+    Editor_Fixture viretogas;
+    Editor_Fixture zendar(300, Zendar_Map_Editor_Options);
+    EXPECT_EQ(zendar.Editor.Petrol_Of_Image_X(144), 6000);
+    EXPECT_EQ(viretogas.Editor.Petrol_Of_Image_X(144), 5700);
+    EXPECT_EQ(zendar.Editor.Gas_Of_Image_Y(20), 32000);
+}
+
+// Sorvik's node moves: the 50 us grid, the axes, the neighbours (petrol always, gas without free order), only the
+// last node reaching the gas range; nothing else moves.
+TEST(Calibration_Map_Editor, SorvikMoveNode)
+{
+    struct Case {
+        int Firmware;
+        int Node;
+        int Petrol, Gas;
+        bool Changed;
+        int Petrol_After, Gas_After;
+    };
+    const Case cases[] = {
+        { 300, 3, 6201, 8001, true, 6250, 8050 },
+        { 300, 3, 6010, 7520, true, 6050, 7550 }, // both coordinates onto the grid
+        { 300, 3, 6300, 7400, true, 6300, 7400 },
+        { 300, 0, 0, 2000, false, 0, 2000 },
+        { 300, 3, 3000, 7500, true, 4050, 7500 }, // not past the node before
+        { 300, 3, 9500, 7500, true, 8950, 7500 }, // nor the node after
+        { 300, 3, 6000, 40000, true, 6000, 31950 }, // below the gas range: free order
+        { 202, 3, 6000, 12000, true, 6000, 10230 }, // gas between the neighbours
+        { 202, 3, 6000, 1000, true, 6000, 5730 },
+        { 300, 0, 1500, 2550, true, 0, 2550 }, // node 0 stays at petrol 0
+        { 300, 0, 0, -700, true, 0, 0 },
+        { 300, 8, 30000, 33000, true, 25000, 32000 }, // the last node may reach the gas range
+        { 300, 8, 18000, 25000, true, 20050, 25000 },
+        { 300, -1, 6201, 8001, false, 0, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Firmware << " node " << c.Node << " to " << c.Petrol << "," << c.Gas);
+        Editor_Fixture f(c.Firmware);
+        f.Map.Selected_Point = c.Node;
+        EXPECT_EQ(f.Editor.CLB_Move_Node(c.Petrol, c.Gas), c.Changed);
+        Points petrol = Default_Petrol;
+        Points gas = Default_Gas;
+        if (c.Node >= 0) {
+            petrol[std::size_t(c.Node)] = c.Petrol_After;
+            gas[std::size_t(c.Node)] = c.Gas_After;
+        }
+        EXPECT_EQ(f.Petrol(), petrol);
+        EXPECT_EQ(f.Gas(), gas);
+    }
+    Editor_Fixture f;
+    f.Map.Selected_Point = 8;
+    f.Editor.CLB_Move_Node(18000, 25000);
+    EXPECT_FALSE(f.Map.Last_Point_On_Border);
+    f.Editor.CLB_Move_Node(26000, 25000);
+    EXPECT_TRUE(f.Map.Last_Point_On_Border);
+}
+
+// The arrow steps grow while the repeat timer runs (50, 100, 150 ... at most 1000 us) and start again at 50 once
+// it expired; without the step permission nothing moves.
+TEST(Calibration_Map_Editor, SorvikStepNodeWithItsRepeatCounter)
+{
+    Editor_Fixture f;
+    f.Map.CLB_Gas_Points[4] = 10300; // on the grid
+    f.Map.Selected_Point = 4;
+    EXPECT_FALSE(f.Editor.CLB_Step_Node(Map_Arrow::Right));
+    EXPECT_EQ(f.P(4), 9000);
+    f.Editor.Step_Permission = true;
+    std::vector<int> petrol;
+    for (int i = 0; i < 3; ++i) {
+        f.Editor.CLB_Step_Node(Map_Arrow::Right);
+        petrol.push_back(f.P(4));
+    }
+    EXPECT_EQ(petrol, (std::vector<int> { 9050, 9150, 9300 }));
+    f.Editor.Step_Timer_Expired();
+    f.Editor.CLB_Step_Node(Map_Arrow::Left);
+    EXPECT_EQ(f.P(4), 9250);
+    f.Editor.Step_Timer_Expired();
+    f.Editor.CLB_Step_Node(Map_Arrow::Up);
+    EXPECT_EQ(f.G(4), 10300 + 50);
+    std::vector<int> gas;
+    for (int i = 0; i < 21; ++i) {
+        f.Editor.CLB_Step_Node(i % 2 == 0 ? Map_Arrow::Down : Map_Arrow::Up);
+        gas.push_back(f.G(4));
+    }
+    EXPECT_EQ(f.Editor.Step_Repeat, 20);
+    // Steps of 2 .. 20 times 50 us, then 20 times again: the last three alternate by 1000 us.
+    EXPECT_EQ(gas[17] - gas[16], 950);
+    EXPECT_EQ(gas[17] - gas[18], 1000);
+    EXPECT_EQ(gas[19] - gas[18], 1000);
+    EXPECT_EQ(gas[19] - gas[20], 1000);
+    EXPECT_EQ(gas[0], 10350 - 100);
+}
+
+// Sorvik's slopes: |gas difference| / petrol difference; a segment of equal petrol times gets slope 0 and the
+// factor 1.875.
+TEST(Calibration_Map_Editor, SorvikSlopes)
+{
+    Editor_Fixture f;
+    f.Map.CLB_Petrol_Points[2] = 2000; // as point 1: a vertical segment
+    f.Map.CLB_Slopes.fill(7.0);
+    f.Editor.CLB_Compute_Slopes();
+    EXPECT_DOUBLE_EQ(f.Map.CLB_Slopes[0], 1.0);
+    EXPECT_DOUBLE_EQ(f.Map.CLB_Slopes[1], 1840.0 / 2000.0);
+    EXPECT_DOUBLE_EQ(f.Map.CLB_Slopes[2], 0.0);
+    EXPECT_DOUBLE_EQ(f.Editor.Slope_Factors[2], 1.875);
+    EXPECT_DOUBLE_EQ(f.Map.CLB_Slopes[3], (7520.0 - 5680.0) / 4000.0);
+    EXPECT_DOUBLE_EQ(f.Editor.Slope_Factors[3], 1.0);
+    EXPECT_DOUBLE_EQ(f.Map.CLB_Slopes[8], 4600.0 / 5000.0);
+}
+
+// Sorvik's corrected curve: the averaged corrections from the node after the idle node on, then the curve above
+// the last corrected node (at least the first from 12000 us) continues with the mean slope, or bends onto the
+// injection range. Corrections +300 us averaged at nodes 2 and 3; mean slope of segments 1..6 = 5.57 / 6.
+TEST(Calibration_Map_Editor, SorvikCorrectedCurve)
+{
+    struct Case {
+        int Inject_Range_Ms;
+        Points Curve;
+    };
+    const Case cases[] = {
+        // 13040 + trunc(0.92833 x 13000) = 25108 fits: the tail goes on segment by segment.
+        { 30, { 2000, 3840, 5980, 7820, 10280, 13040, 16753, 20466, 25107 } },
+        // 25108 is above 20000: the tail bends onto it, slope 6960 / 13000.
+        { 20, { 2000, 3840, 5980, 7820, 10280, 13040, 15181, 17323, 20000 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Inject_Range_Ms);
+        Editor_Fixture f;
+        f.Editor.Correction_Sums[2] = 600;
+        f.Editor.Correction_Counts[2] = 2;
+        f.Editor.Correction_Sums[3] = 900;
+        f.Editor.Correction_Counts[3] = 3;
+        f.Editor.CLB_Corrected_Curve(c.Inject_Range_Ms);
+        EXPECT_EQ(Points(f.Editor.Corrected_Map.begin(), f.Editor.Corrected_Map.begin() + 9), c.Curve);
+        EXPECT_EQ(f.Gas(), Default_Gas) << "the map itself waits for the second yes";
+    }
 }
 
 TEST(Calibration_Map, SlopeWordOfASteepSegmentIsLimited)

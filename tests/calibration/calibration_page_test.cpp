@@ -38,6 +38,9 @@ struct Fake_Services : Calibration_Page_Services {
     bool Sound_ON() const override { return true; }
     bool Non_Sequential() const override { return Non_Seq; }
     bool Petrol_Pass() const override { return Pass; }
+    bool Mono_Inject() const override { return Mono; }
+    int Cylinder_Count() const override { return Cylinders; }
+    void Set_Trace(bool on, int cylinder) override { Trace.push_back({ on, cylinder }); }
     void Play_Sound(int event) override { Sounds.push_back(event); }
 
     std::function<uint32_t(int)> Items = [](int item) {
@@ -45,6 +48,9 @@ struct Fake_Services : Calibration_Page_Services {
     };
     bool Non_Seq = false;
     bool Pass = false;
+    bool Mono = false;
+    int Cylinders = 4;
+    std::vector<std::pair<bool, int>> Trace;
     bool Is_Connected = true;
     bool Save_Load = false;
     bool Now = false;
@@ -278,16 +284,18 @@ TEST(Calibration_Page, LiveValuesFollowTheReply)
 TEST(Calibration_Page, TraceMarksByInjectionKind)
 {
     struct Case {
-        bool Non_Sequential, Petrol_Pass;
+        bool Non_Sequential, Petrol_Pass, Mono;
         QString Text;
     };
     // Gas time 10000 us: K / 10000.
-    const Case cases[] = { { false, false, "Max R.P.M. = 12000" }, { true, true, "Max R.P.M. = 6000" },
-        { true, false, "Max R.P.M. = 30000" } };
+    const Case cases[] = { { false, false, false, "Max R.P.M. = 12000" }, { true, true, false, "Max R.P.M. = 6000" },
+        { true, false, false, "Max R.P.M. = 30000" }, { false, false, true, "Max R.P.M. = 3000" },
+        { false, true, true, "Max R.P.M. = 3000" } };
     for (const Case& c : cases) {
         Page_Fixture f;
         f.Services.Non_Seq = c.Non_Sequential;
         f.Services.Pass = c.Petrol_Pass;
+        f.Services.Mono = c.Mono;
         f.Page.Button_CLB_Trace->click();
         f.Page.Show_Live_Point(9000, 12000, 0); // petrol not above 10000 us: no mark
         EXPECT_TRUE(f.Page.Image_CLB->Max_RPM_Text.isEmpty());
@@ -296,4 +304,40 @@ TEST(Calibration_Page, TraceMarksByInjectionKind)
         EXPECT_EQ(f.Page.Image_CLB->Max_RPM_Text, c.Text);
         EXPECT_EQ(f.Page.Image_CLB->Min_Petrol_Seen, 9000);
     }
+}
+
+// The trace follows the cylinder chosen beside it: the choice is bounded by the cylinder count, starts at 1 each
+// time the trace is switched on, and the link is told whether to trace and whose gas time.
+TEST(Calibration_Page, TraceCylinderChoiceGoesToTheLink)
+{
+    Page_Fixture f;
+    f.Services.Cylinders = 6;
+    f.Page.UpDown_TRC_Inject->setValue(1);
+    EXPECT_TRUE(f.Services.Trace.empty()) << "no trace, nothing to tell";
+    f.Page.Button_CLB_Trace->click();
+    EXPECT_EQ(f.Page.UpDown_TRC_Inject->maximum(), 6);
+    f.Page.UpDown_TRC_Inject->setValue(5);
+    f.Page.UpDown_TRC_Inject->setValue(9); // above the count: held at 6
+    f.Page.Button_CLB_Trace->click();
+    f.Services.Cylinders = 4;
+    f.Page.Button_CLB_Trace->click();
+    EXPECT_EQ(f.Page.UpDown_TRC_Inject->maximum(), 4);
+    const std::vector<std::pair<bool, int>> expected { { true, 1 }, { true, 5 }, { true, 6 }, { false, 6 },
+        { true, 1 } };
+    EXPECT_EQ(f.Services.Trace, expected);
+}
+
+// The chart's caption names its axes: petrol against gas, against pressure in the map view, against the factor
+// in the factor view.
+TEST(Calibration_Page, ChartCaptionByView)
+{
+    Page_Fixture f;
+    EXPECT_EQ(f.Page.Image_CLB->accessibleName(), "Image_CLB_Petrol_Gas");
+    f.Page.Button_CLB_Mapa->click();
+    EXPECT_EQ(f.Page.Image_CLB->accessibleName(), "Image_CLB_Petrol_Press");
+    f.Page.Button_CLB_Mapa->click();
+    f.Page.CheckBox_CLB_Diagram->click();
+    EXPECT_EQ(f.Page.Image_CLB->accessibleName(), "Image_CLB_Petrol_Gas_Factor");
+    f.Page.CheckBox_CLB_Diagram->click();
+    EXPECT_EQ(f.Page.Image_CLB->accessibleName(), "Image_CLB_Petrol_Gas");
 }

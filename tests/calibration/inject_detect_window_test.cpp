@@ -3,6 +3,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QTimer>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 namespace
@@ -17,10 +18,10 @@ TEST(Inject_Detect_Window, WaitsDetectsMarksTheTypeAndClosesItself)
     links.Start = [&] { trace << "start"; };
     links.Clear_Command = [&] { trace << "clear"; };
     links.Rpm = [&] { return rpm; };
-    links.Closed = [&] { trace << "closed"; };
     form.Set_Links(links);
-    form.show();
-    form.Activate(100);
+    TForm_Inject_Detect::Opener_Links opener;
+    opener.Closed = [&] { trace << "closed"; };
+    form.Open(100, opener);
     auto* prompt = form.findChild<QLabel*>("Label_Inject_Detect");
     EXPECT_TRUE(prompt->isVisible());
     EXPECT_TRUE(prompt->text().startsWith("1200 ")) << prompt->text().toStdString();
@@ -46,6 +47,36 @@ TEST(Inject_Detect_Window, WaitsDetectsMarksTheTypeAndClosesItself)
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(trace, QStringList({ "start", "closed" }));
     EXPECT_TRUE(form.Take_Reload_Request());
+}
+
+TEST(Inject_Detect_Window, FromTheWizardTheTypeGoesToTheWizardAndClosingReleasesItOnce)
+{
+    QWidget wizard;
+    wizard.setGeometry(300, 200, 600, 400);
+    wizard.show();
+    TForm_Inject_Detect form;
+    QStringList trace;
+    Inject_Detect_Window_Links links;
+    links.Start = [&] { trace << "start"; };
+    links.Rpm = [] { return 0; };
+    links.Apply_Font = [&](QWidget* w, unsigned parts) { trace << w->objectName() + ":" + QString::number(parts); };
+    form.Set_Links(links);
+    TForm_Inject_Detect::Opener_Links opener;
+    opener.Opener = 3;
+    opener.Centre_On = &wizard;
+    opener.Result = [&](TForm_Inject_Detect::Injection type) { trace << "type " + QString::number(int(type)); };
+    opener.Closed = [&] { trace << "wizard released"; };
+    // A firmware that detects with the engine stopped.
+    form.Open(448, opener);
+    EXPECT_EQ(form.Opener(), 3);
+    EXPECT_TRUE(form.Detecting());
+    EXPECT_EQ(form.frameGeometry().center(), wizard.frameGeometry().center());
+    form.Inject_Detect_Result(TForm_Inject_Detect::Injection::Mono);
+    // The fitter closes it before the count-down ends; the wizard is released once.
+    form.close();
+    form.Timer_Tick();
+    form.close();
+    EXPECT_EQ(trace, QStringList({ "Form_Inject_Detect:31", "start", "type 2", "wizard released" }));
 }
 
 } // namespace

@@ -2,6 +2,9 @@
 #include "calibration/lambda_dialog_rules.h"
 
 #include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -154,6 +157,72 @@ TEST_F(Lambda_Window, EditsArePackedIntoTheWordsAtOnce)
     EXPECT_EQ(config.Lambda_Corr_L, 0);
     EXPECT_EQ(config.Lambda_Corr_U & 0xC000, 0x8000);
     form.grab().save("/tmp/form_lambda_same.png");
+}
+
+TEST_F(Lambda_Window, TheServiceSeesTheWordsInHexadecimalAndSPacksTheDialog)
+{
+    config.Lambda_Corr_U = 0xD000 | 0x2000 | 0x0200 | 2;
+    config.Lambda_Corr_H = (41 << 10) | 3;
+    config.Lambda_Corr_L = (9 << 10) | 0x0155;
+    const auto shown = [this] {
+        QStringList words;
+        for (const char* name : { "Edit_Liambda_Corr_U", "Edit_Liambda_Corr_H", "Edit_Liambda_Corr_L" })
+            words << form.findChild<QLineEdit*>(name)->text();
+        return words;
+    };
+    auto* pack = form.findChild<QPushButton*>("Button_Preview_Calc_CFG");
+    form.show();
+    EXPECT_FALSE(pack->isVisible()) << "only for the hidden service mode";
+    form.Set_Service_Mode(true);
+    EXPECT_TRUE(pack->isVisible());
+    EXPECT_EQ(shown(), QStringList({ "F202", "A403", "2555" }));
+    // Packing right after the words were read changes nothing.
+    pack->click();
+    EXPECT_EQ(config.Lambda_Corr_U, 0xF202);
+    EXPECT_EQ(config.Lambda_Corr_H, 0xA403);
+    EXPECT_EQ(config.Lambda_Corr_L, 0x2555);
+    EXPECT_EQ(shown(), QStringList({ "F202", "A403", "2555" }));
+    // The words changed behind the dialog: "S" puts what the dialog shows back into them.
+    config.Lambda_Corr_U = 0x5000;
+    config.Lambda_Corr_H = config.Lambda_Corr_L = 250;
+    pack->click();
+    EXPECT_EQ(config.Lambda_Corr_U, 0xF202);
+    EXPECT_EQ(config.Lambda_Corr_L, 0x2555);
+    // An edit shows its packed words at once.
+    form.findChild<QRadioButton*>("RadioButton_Lambda_Emulation")->click();
+    form.findChild<QSpinBox*>("UpDown_Lambda_DutyCycle")->setValue(33);
+    EXPECT_EQ(shown(), QStringList({ "7000", "00A5", "014F" }));
+    form.grab().save("/tmp/form_lambda_service.png");
+}
+
+TEST_F(Lambda_Window, TextsAndFontsOnActivation)
+{
+    QStringList fonts;
+    form.Set_Text([](const QString& key) { return "T(" + key + ")"; });
+    form.Set_Font([&](QWidget* w, unsigned parts) { fonts << w->objectName() + ":" + QString::number(parts); });
+    form.show();
+    EXPECT_EQ(form.windowTitle(), "T(Form_Lambda)");
+    EXPECT_EQ(fonts, QStringList({ "Form_Lambda:3" })) << "name and character set";
+    const auto text = [this](const char* name) {
+        QWidget* w = form.findChild<QWidget*>(name);
+        if (auto* label = qobject_cast<QLabel*>(w))
+            return label->text();
+        if (auto* group = qobject_cast<QGroupBox*>(w))
+            return group->title();
+        return qobject_cast<QAbstractButton*>(w)->text();
+    };
+    EXPECT_EQ(text("Label_Lambda_Input_Period"), "T(Label_Lambda_Period) (T(Dim_Sec_Long))");
+    EXPECT_EQ(text("Label_Lambda_Set_Emul_Period"), "T(Label_Lambda_Period) (T(Dim_MS_Short))");
+    EXPECT_EQ(text("Label_Lambda_Set_Emul_DutyCycle"), "T(Label_Lambda_Set_Emul_DutyCycle) (%)");
+    EXPECT_EQ(text("Label_Lambda_Set_Corr_Range"), "T(Label_CFG_Inject_Range)");
+    EXPECT_EQ(text("RadioButton_Lambda_Make_Rich"), "\"+\" - T(Label_Lambda_Set_Corr_Rich)");
+    EXPECT_EQ(text("RadioButton_Lambda_Make_Poor"), "\"-\" - T(Label_Lambda_Set_Corr_Poor)");
+    EXPECT_EQ(text("RadioButton_Lambda_Make_Without"), "\"0\" - T(Label_Lambda_Set_Corr_Without)");
+    EXPECT_EQ(text("GroupBox_Lambda_Set_Correction"), "T(GroupBox_Lambda_Set_Correction)");
+    EXPECT_EQ(text("CheckBox_Factor_ALL"), "T(Label_Lambda_Set_Corr_Same)");
+    EXPECT_EQ(text("Button_Lambda_Correct_CFG"), "T(Lambda_Settings_Off)");
+    form.findChild<QPushButton*>("Button_Lambda_Correct_CFG")->click();
+    EXPECT_EQ(text("Button_Lambda_Correct_CFG"), "T(Lambda_Settings_On)");
 }
 
 } // namespace

@@ -49,6 +49,10 @@ TEST(RPM_Scaler_Rules, CountsAndAcceptance)
     EXPECT_EQ(RPM_Scaler_Compute_Counts(160, 5000, 5000).Settle, 31);
     EXPECT_EQ(RPM_Scaler_Compute_Counts(1001, 4000, 4000).Stage, 5);
     EXPECT_EQ(RPM_Scaler_Compute_Counts(1001, 4000, 960).Settle, 3);
+    // The script's restore wait is 3000 ms over the reply delay alone; without one, over the whole period.
+    EXPECT_EQ(RPM_Scaler_Compute_Counts(160, 5000, 5000, 60).Script_Restore, 50);
+    EXPECT_EQ(RPM_Scaler_Compute_Counts(160, 5000, 5000, 0).Script_Restore, 18);
+    EXPECT_EQ(RPM_Scaler_Compute_Counts(160, 5000, 5000, 4000).Script_Restore, 1);
     for (auto [rpm, accepted] : { std::pair { 599, false }, { 600, true }, { 950, true }, { 951, false } })
         EXPECT_EQ(RPM_Scaler_Accepts(rpm), accepted) << rpm;
     EXPECT_EQ(RPM_Threshold(2, 1), 6);
@@ -170,6 +174,22 @@ TEST_F(RPM_Scaler_Run, ScriptModeAcceptsTheSettingsTheControllerHasAtTheFirstTic
     Run(scaler);
     EXPECT_EQ(host.Trace, QStringList({ "230", "270", "250" }));
     EXPECT_TRUE(scaler.Found());
+}
+
+TEST_F(RPM_Scaler_Run, OnlyTheScriptWaitsItsOwnTimeAfterTheFactoryPrescalerGoesBack)
+{
+    for (bool script : { true, false }) {
+        host.Trace.clear();
+        host.Measure = [](const QString&, int) { return 0; };
+        RPM_Scaler_Class scaler(host, { 6, 5000, script });
+        scaler.Set_Counts({ 5, 3, 50 });
+        scaler.Start(true);
+        while (scaler.Running() && !(scaler.State() == 10 && host.Trace.endsWith("1:5")))
+            scaler.Tick(host.Rpm());
+        ASSERT_EQ(host.Trace.mid(host.Trace.size() - 2), QStringList({ "250", "1:5" })) << script;
+        EXPECT_EQ(scaler.Count_Down(), script ? 50 : 5) << script;
+        EXPECT_EQ(Run(scaler), script ? 50 : 5) << "replies until the end";
+    }
 }
 
 } // namespace

@@ -1,8 +1,14 @@
 #include "calibration/forms/form_rpm.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QStringList>
 #include <gtest/gtest.h>
 
@@ -102,6 +108,63 @@ TEST_F(RPM_Window, StopRestoresAndTheButtonCannotRestartDuringTheRestore)
     Run();
     EXPECT_EQ(sensitivity, 250);
     EXPECT_TRUE(form.Start_Stop_Button()->isEnabled());
+}
+
+TEST_F(RPM_Window, APageChangeShowsInTheWindowAndIsNotSentBack)
+{
+    sent.clear();
+    sensitivity = -1;
+    form.Mirror_Page(120, 25, true, "1:3");
+    EXPECT_EQ(form.findChild<QSpinBox*>("UpDown_RPM_Sensitiv")->value(), 120);
+    EXPECT_EQ(form.findChild<QSpinBox*>("UpDown_RPM_Filter")->value(), 25);
+    EXPECT_FALSE(form.findChild<QSpinBox*>("UpDown_RPM_Filter")->isEnabled()) << "the auto filter is on";
+    EXPECT_TRUE(form.findChild<QCheckBox*>("CheckBox_RPM_AutoFilter")->isChecked());
+    EXPECT_EQ(form.findChild<QComboBox*>("ComboBox_RPM_Source")->currentText(), "1:3");
+    EXPECT_TRUE(sent.isEmpty());
+    EXPECT_EQ(sensitivity, -1);
+    // A ratio outside the list leaves the box as it was; a scan keeps its own level on the editor.
+    form.Mirror_Page(120, 25, true, "1:9");
+    EXPECT_EQ(form.findChild<QComboBox*>("ComboBox_RPM_Source")->currentText(), "1:3");
+    sensitivity = 120;
+    form.Start_Stop_Button()->click();
+    form.Mirror_Page(700, 25, true, "1:3");
+    EXPECT_NE(form.findChild<QSpinBox*>("UpDown_RPM_Sensitiv")->value(), 700);
+}
+
+TEST_F(RPM_Window, TextsAndFontsOnOpening)
+{
+    RPM_Window_Links links;
+    QStringList fonts;
+    links.Text = [](const QString& key) { return "T(" + key + ")"; };
+    links.Apply_Font = [&](QWidget* w, unsigned parts) { fonts << w->objectName() + ":" + QString::number(parts); };
+    form.Set_Links(links);
+    form.RPM_Form_Init(160, 250, 10, false, { "1:1", "1:5" }, "1:5");
+    EXPECT_EQ(fonts, QStringList({ "Form_RPM:31", "Panel_RPM:31" })) << "in full, window and panel";
+    EXPECT_EQ(form.windowTitle(), "T(Form_RPM)");
+    const std::pair<const char*, const char*> shown[] = {
+        { "Label_RPM_RPM", "T(Label_RPM_RPM)" },
+        { "Label_RPM_RPM_Selected", "T(Label_RPM_RPM)" },
+        { "Label_RPM_Sensitiv_Selected", "T(Label_RPM_Sensitiv)" },
+        { "Label_RPM_Time_ms", "T(Label_RPM_Time_ms)" },
+        { "Label_RPM_Level_To", "T(Label_RPM_Level_To)" },
+        { "Button_RPM_Scaler", "T(Button_RPM_Scaler)" },
+        { "Button_RPM_StartStop", "T(Button_RPM_Start)" },
+    };
+    for (const auto& [name, text] : shown) {
+        QWidget* w = form.findChild<QWidget*>(name);
+        ASSERT_TRUE(w) << name;
+        const QString got
+            = qobject_cast<QLabel*>(w) ? qobject_cast<QLabel*>(w)->text() : qobject_cast<QAbstractButton*>(w)->text();
+        EXPECT_EQ(got, text) << name;
+    }
+    EXPECT_EQ(form.findChild<QGroupBox*>("Label_RPM_Selected")->title(), "T(Label_RPM_Selected)");
+    // The auto-filter label toggles its box.
+    auto* label = form.findChild<QLabel*>("Label_RPM_AutoFilter");
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), label->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
+        Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(label, &press);
+    EXPECT_TRUE(form.findChild<QCheckBox*>("CheckBox_RPM_AutoFilter")->isChecked());
+    form.grab().save("/tmp/form_rpm_texts.png");
 }
 
 } // namespace

@@ -619,6 +619,11 @@ TEST(Car_File, CarNameWriteAtATransmission)
     EXPECT_TRUE(f.Car_File.CFG_Car_Name_To_Write()); // letter case counts here
     EXPECT_EQ(f.Config.Car_Name, QStringLiteral("AB123"));
     EXPECT_FALSE(f.Car_File.CFG_Car_Name_To_Write());
+    // No car file chosen: the controller's name is never blanked.
+    f.Settings.CFG_File_Name = "Default";
+    EXPECT_FALSE(f.Car_File.CFG_Car_Name_To_Write());
+    EXPECT_EQ(f.Config.Car_Name, QStringLiteral("AB123"));
+    f.Settings.CFG_File_Name = "AB123.cfg";
     f.Hooks.Keeps_ID = false;
     f.Config.Car_Name = QStringLiteral("X");
     EXPECT_FALSE(f.Car_File.CFG_Car_Name_To_Write());

@@ -780,6 +780,13 @@ TEST_F(Page_Fixture, TransmitStampsAndWritesTheCarName)
     // Writing the name writes the configuration with it: one request, not the configuration twice.
     EXPECT_EQ(Services.Pending, (std::vector<int> { 17 }));
     EXPECT_EQ(Cfg.Car_Name, "AB123");
+    // No car file chosen: the configuration goes alone, the controller's name is never blanked.
+    Services.Pending.clear();
+    Files.Name = "Default";
+    Cfg.Car_Name = "OLD";
+    Page.Button_CFG_TransmittClick();
+    EXPECT_EQ(Services.Pending, std::vector<int> { 2 });
+    EXPECT_EQ(Cfg.Car_Name, "OLD");
     Services.Pending.clear();
     Page.Button_CFG_ReceivClick();
     EXPECT_EQ(Services.Pending, std::vector<int> { 3 });

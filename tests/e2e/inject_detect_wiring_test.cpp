@@ -53,12 +53,44 @@ TEST_F(Inject_Detect_Wiring, WaitsForIdleStartsTheControllerAndShowsTheType)
     // The request program read the configuration back: the page shows mono.
     Window().TabSheet_Configuration->Control_As<QRadioButton>("RadioButton_CFG_MonoInjection")->setChecked(true);
     Inject_Detection_Result(Program->Windows);
+    form.grab().save("/tmp/e2e_form_inject_detect.png");
     EXPECT_EQ(form.findChild<QFrame*>("Panel_WID_Mono")->palette().color(QPalette::Window), QColor(Qt::green));
     for (int tick = 0; tick < 4; ++tick)
         form.Timer_Tick();
     EXPECT_FALSE(form.isVisible());
     EXPECT_FALSE(Button()->isChecked());
 
+    Context.Link.Pending_Request = 0;
+    Main_Window_Activated(Context, Program->Windows);
+    EXPECT_TRUE(Context.Link_Owner->Loop().Pending().Waiting(3) || Context.Link.Pending_Request == 3);
+}
+
+TEST_F(Inject_Detect_Wiring, TheWizardOpensItGetsTheTypeAndIsReleasedWhenItCloses)
+{
+    QWidget wizard;
+    wizard.setObjectName("Form_QG_Input");
+    wizard.setGeometry(100, 100, 500, 400);
+    wizard.show();
+    Controller.State().Live.Rpm = 700;
+    Reply();
+    QStringList trace;
+    Open_Inject_Detect_From_Wizard(
+        Context, Program->Windows, &wizard,
+        [&](TForm_Inject_Detect::Injection type) { trace << "type " + QString::number(int(type)); },
+        [&] { trace << "released"; });
+    TForm_Inject_Detect& form = *Program->Windows.Form_Inject_Detect;
+    ASSERT_TRUE(form.isVisible());
+    EXPECT_EQ(form.Opener(), 3);
+    EXPECT_TRUE(form.Detecting());
+    EXPECT_EQ(Context.Link.Special_Command & 0x01, 1);
+    EXPECT_FALSE(Button()->isChecked()) << "the page's button is not the opener";
+
+    Window().TabSheet_Configuration->Control_As<QRadioButton>("RadioButton_CFG_NoSequentInjection")->setChecked(true);
+    Inject_Detection_Result(Program->Windows);
+    for (int tick = 0; tick < 4; ++tick)
+        form.Timer_Tick();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(trace, QStringList({ "type 1", "released" }));
     Context.Link.Pending_Request = 0;
     Main_Window_Activated(Context, Program->Windows);
     EXPECT_TRUE(Context.Link_Owner->Loop().Pending().Waiting(3) || Context.Link.Pending_Request == 3);

@@ -8,14 +8,18 @@
 #include "config/key_file.h"
 #include "config/option_lists.h"
 #include "link/wire_conversions.h"
+#include "platform/forms/cfg_up_down.h"
 #include "program/program_link.h"
 #include "ui2d/forms/form_viretogas.h"
 #include "viretogas_live_replies.h"
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -41,7 +45,8 @@ protected:
     void Deliver()
     {
         const Configuration_Class& c = *Context.Configuration;
-        Controller.State().Params['E'][1] = uint8_t(RPM_Source_List(Program_Variant::ViretoGAS).indexOf(c.RPM_Source));
+        // The option index: "1:1" is 1.
+        Controller.State().Params['E'][1] = uint8_t(c.RPM_Source.mid(2).toInt());
         Controller.State().Set_Param_Word(0x80, uint16_t(Pack_RPM_Sensitiv(c.RPM_Sensitiv)));
     }
 };
@@ -67,7 +72,53 @@ TEST_F(RPM_Scaler_Wiring, ASearchFindsThePrescalerOfTheCarsSignal)
     EXPECT_EQ(Context.Configuration->RPM_Source, "1:3");
     EXPECT_EQ(Context.Configuration->RPM_Sensitiv, 250);
     EXPECT_FALSE(Context.Link_Owner->Controls().RPM_Scan_Running);
+    scaler.grab().save("/tmp/e2e_form_rpm_scaler.png");
     EXPECT_NEAR(Context.Live.Engine_Speed, 750, 10);
+}
+
+TEST_F(RPM_Scaler_Wiring, TheMainWindowTakesNoInputWhileTheScalerIsShown)
+{
+    QWidget* main_panel = Window().Panel_ViretoGAS;
+    ASSERT_TRUE(main_panel->isEnabled());
+    Window().TabSheet_Configuration->Control_As<QPushButton>("Button_CFG_RPM_Scaler")->click();
+    TForm_RPM_Scaler& scaler = *Program->Windows.Form_RPM_Scaler;
+    ASSERT_TRUE(scaler.isVisible());
+    EXPECT_FALSE(main_panel->isEnabled());
+    scaler.reject();
+    EXPECT_TRUE(main_panel->isEnabled());
+    // From the RPM window's Prescaler button: that window closes, the scaler shows, the main window waits.
+    Window().TabSheet_Configuration->Control_As<QPushButton>("Button_CFG_RPM_set")->setChecked(true);
+    TForm_RPM& rpm = *Program->Windows.Form_RPM;
+    ASSERT_TRUE(rpm.isVisible());
+    rpm.findChild<QPushButton*>("Button_RPM_Scaler")->click();
+    EXPECT_FALSE(rpm.isVisible());
+    EXPECT_TRUE(scaler.isVisible());
+    EXPECT_FALSE(main_panel->isEnabled());
+    scaler.close();
+    EXPECT_TRUE(main_panel->isEnabled());
+}
+
+TEST_F(RPM_Scaler_Wiring, APageChangeShowsInTheOpenRPMWindow)
+{
+    Configuration_Page& page = *Window().TabSheet_Configuration;
+    page.Control_As<QPushButton>("Button_CFG_RPM_set")->setChecked(true);
+    TForm_RPM& form = *Program->Windows.Form_RPM;
+    ASSERT_TRUE(form.isVisible());
+    auto* page_sensitivity = page.Control_As<CFG_Up_Down>("UpDown_CFG_RPM_Sensitiv");
+    ASSERT_TRUE(page_sensitivity);
+    page_sensitivity->Step(true);
+    ASSERT_NE(Context.Configuration->RPM_Sensitiv, 250);
+    EXPECT_EQ(form.findChild<QSpinBox*>("UpDown_RPM_Sensitiv")->value(), Context.Configuration->RPM_Sensitiv);
+    auto* page_auto_filter = page.Control_As<QCheckBox>("CheckBox_CFG_RPM_AutoFilter");
+    page_auto_filter->setChecked(!page_auto_filter->isChecked());
+    EXPECT_EQ(
+        form.findChild<QCheckBox*>("CheckBox_RPM_AutoFilter")->isChecked(), Context.Configuration->RPM_AutoFilter);
+    auto* page_source = page.Control_As<QComboBox>("ComboBox_CFG_RPM_Source");
+    page_source->setCurrentText("1:2");
+    emit page_source->textActivated("1:2");
+    ASSERT_EQ(Context.Configuration->RPM_Source, "1:2");
+    EXPECT_EQ(form.findChild<QComboBox*>("ComboBox_RPM_Source")->currentText(), "1:2");
+    form.grab().save("/tmp/e2e_form_rpm.png");
 }
 
 TEST_F(RPM_Scaler_Wiring, ClosingTheWindowPutsTheFactorySettingBack)
@@ -91,7 +142,7 @@ TEST_F(RPM_Scaler_Wiring, ClosingTheWindowPutsTheFactorySettingBack)
     EXPECT_FALSE(scaler.Running());
     EXPECT_EQ(Context.Configuration->RPM_Source, "1:5");
     EXPECT_EQ(Context.Configuration->RPM_Sensitiv, 250);
-    EXPECT_EQ(Controller.State().Params['E'][1], 4);
+    EXPECT_EQ(Controller.State().Params['E'][1], 5);
 }
 
 TEST_F(RPM_Scaler_Wiring, ClosingTheProgramDuringASearchAsksFirst)

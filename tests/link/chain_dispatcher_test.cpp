@@ -16,6 +16,15 @@ std::string Connect(Chain_Bench& bench)
     return bench.Sent;
 }
 
+// A car-name write from the next poll on: the commands of the next 12 exchanges.
+std::string Name_Write(Chain_Bench& bench)
+{
+    bench.F.Link.Pending_Request = 17;
+    bench.Sent.clear();
+    bench.Run(12);
+    return bench.Sent;
+}
+
 } // namespace
 
 TEST(Chain_Dispatcher, ReadAfterIdentificationByFirmware)
@@ -188,6 +197,7 @@ TEST(Chain_Dispatcher, LockedControllerIsNeverWrittenTo)
     lock.PSW_Access = false;
     for (uint8_t code : { 2, 4, 15, 17, 67, 94 }) {
         SCOPED_TRACE(int(code));
+        bench.Transfer.Name_Leads_Kind = code == 17 ? 4 : 0; // a name ahead of the map
         bench.F.Link.Pending_Request = code;
         bench.Sent.clear();
         bench.Run(2);
@@ -197,6 +207,10 @@ TEST(Chain_Dispatcher, LockedControllerIsNeverWrittenTo)
     bench.Sent.clear();
     bench.Run(2);
     EXPECT_EQ(bench.Sent, "#$");
+    // Unlocked, a name written later goes alone: the dropped one left nothing to lead it into the map.
+    lock.PSW_Access = true;
+    bench.Run_Until_Polling();
+    EXPECT_EQ(Name_Write(bench), "#---------$,");
 }
 
 TEST(Chain_Dispatcher, CarNameGoesOneCharacterPerFrame)
@@ -209,6 +223,55 @@ TEST(Chain_Dispatcher, CarNameGoesOneCharacterPerFrame)
     bench.Run(12);
     EXPECT_EQ(bench.Sent, "#---------$,");
     EXPECT_EQ(bench.Controller.State().Car_Name, QByteArray("AB12") + QByteArray(4, char(0xFF)));
+}
+
+// The map transmission with the car name first: the name's nine frames, then the map and the factors, all on
+// one gauge of 24 + 8 steps; a link that went down forgets the transmission the name was to lead into.
+TEST(Chain_Dispatcher, CarNameAheadOfTheMapGoesOnWithTheMap)
+{
+    Chain_Bench bench(230);
+    Connect(bench);
+    bench.F.Config.Car_Name = QStringLiteral("NEW1");
+    bench.F.Calibration.Gas[3] = 6150;
+    bench.Transfer.Name_Leads_Kind = 4;
+    bench.F.Link.Pending_Request = 17;
+    bench.Sent.clear();
+    bench.Host.Progress.clear();
+    ASSERT_TRUE(bench.Run_Until_Polling());
+    EXPECT_EQ(bench.Sent, "#---------abcdefghijklmnopqrst_###");
+    EXPECT_EQ(bench.Controller.State().Car_Name, QByteArray("NEW1") + QByteArray(4, char(0xFF)));
+    EXPECT_EQ(bench.Controller.State().Map[3].Gas, 6150);
+    ASSERT_FALSE(bench.Host.Progress.empty());
+    EXPECT_EQ(bench.Host.Progress.front(), 1);
+    EXPECT_EQ(bench.Host.Progress.back(), 32);
+    EXPECT_EQ(bench.Host.Progress_Maximum, 32);
+    EXPECT_FALSE(bench.Transfer.Transmitting);
+    EXPECT_EQ(bench.Transfer.Transmission_Kind, 0);
+
+    bench.Transfer.Name_Leads_Kind = 4;
+    bench.Chain.Link_Down();
+    EXPECT_EQ(Name_Write(bench), "#---------$,");
+}
+
+// Queued while a configuration write runs, the name and the map wait for its end, and its end does not take the
+// map away from the name.
+TEST(Chain_Dispatcher, CarNameAheadOfTheMapWaitsForARunningWrite)
+{
+    Chain_Bench bench(230);
+    Connect(bench);
+    bench.F.Link.Pending_Request = 2;
+    bench.Run(3); // '#', 'A', 'B'
+    bench.F.Config.Car_Name = QStringLiteral("NEW1");
+    bench.F.Calibration.Gas[5] = 12950;
+    bench.Transfer.Name_Leads_Kind = 4;
+    bench.F.Link.Pending_Request = 17;
+    bench.Sent.clear();
+    ASSERT_TRUE(bench.Run_Until_Polling());
+    const std::size_t name = bench.Sent.find("---------abcdefghijklmnopqrst_");
+    ASSERT_NE(name, std::string::npos) << bench.Sent;
+    EXPECT_LT(bench.Sent.find('_'), name) << "the configuration write ends first";
+    EXPECT_EQ(bench.Controller.State().Car_Name, QByteArray("NEW1") + QByteArray(4, char(0xFF)));
+    EXPECT_EQ(bench.Controller.State().Map[5].Gas, 12950);
 }
 
 TEST(Chain_Dispatcher, CorrectedConfigurationIsWrittenAtTheNextCurrentData)

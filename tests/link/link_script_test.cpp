@@ -316,6 +316,22 @@ TEST(Link_Script, SorvikRestoreDefaultsProgramFollowsTheDialog)
     EXPECT_EQ(with_map, (Script_Program { 100, 101, 47, 102, 212, -4, 54, Element_Load, 0 }));
 }
 
+// A name queued ahead of the map takes the map's kind only when its program starts, so a write that ends
+// meanwhile cannot take the map away; after it the map program runs: '1' '3' map, '1' '4' factors.
+TEST(Link_Script, CarNameAheadOfTheMapGoesOnWithTheMap)
+{
+    Script_Bench bench;
+    bench.Commands(*Numbered_Program(0, Program_Variant::ViretoGAS), 1);
+    bench.Transfer.Name_Leads_Kind = 4;
+    bench.F.Link.Pending_Request = 17;
+    std::string sent;
+    for (int i = 0; i < 7; ++i)
+        sent += char(bench.Answer());
+    EXPECT_EQ(sent, "1-1314#");
+    EXPECT_EQ(bench.Transfer.Transmission_Kind, 0);
+    EXPECT_EQ(bench.Transfer.Name_Leads_Kind, 0);
+}
+
 TEST(Link_Script, CarNameWriteContinuesByTheKindOfTheWriteItStarts)
 {
     Script_Bench bench;

@@ -221,6 +221,31 @@ bool Write_File(const QString& path, const QByteArray& text)
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
 }
+
+// The program's core started in a fresh folder whose settings name the car file (written first when text is
+// given).
+struct Started_Core {
+    Started_Core(const QByteArray& car_file_name, const QByteArray& car_text = {}, Recorded_Windows* windows = nullptr)
+    {
+        Written = Write_File(Base.filePath(QStringLiteral("ViretoGAS.ini")),
+            "CFG_File_Path  " + QFile::encodeName(Base.path()) + "\r\nCFG_File_Name  " + car_file_name + "\r\n");
+        if (!car_text.isEmpty())
+            Written = Written && Write_File(Car_Path(car_file_name), car_text);
+        Context.Executable_Path = QStringLiteral("/opt/ViretoGAS");
+        Context.Windows = windows;
+        Program_Start_Up start_up;
+        start_up.Base_Folder = Base.path();
+        start_up.Display = &Status;
+        start_up.Timer = &Status;
+        Start_Up_Program(Context, start_up);
+    }
+    QString Car_Path(const QByteArray& name) const { return Base.filePath(QString::fromLatin1(name)); }
+
+    QTemporaryDir Base;
+    Quiet_Status Status;
+    Program_Context Context;
+    bool Written = false;
+};
 } // namespace
 
 // After a full read the controller's identity stamp is held against the current car file's: a car file of
@@ -247,22 +272,12 @@ TEST(Program_Link_Host_Identity, ErrorIDOnlyForTwoStampsThatDifferAndARealCarFil
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
-        QTemporaryDir base;
-        const QString car = base.filePath(QString::fromLatin1(c.File_Name));
-        ASSERT_TRUE(Write_File(base.filePath(QStringLiteral("ViretoGAS.ini")),
-            "CFG_File_Path  " + QFile::encodeName(base.path()) + "\r\nCFG_File_Name  " + c.File_Name + "\r\n"));
-        ASSERT_TRUE(Write_File(car, "Program_Version 4.50\r\nCar_ID " + QByteArray::number(c.File_ID) + "\r\n"));
-
-        Program_Context context;
-        context.Executable_Path = QStringLiteral("/opt/ViretoGAS");
         Recorded_Windows windows;
-        context.Windows = &windows;
-        Quiet_Status status;
-        Program_Start_Up start_up;
-        start_up.Base_Folder = base.path();
-        start_up.Display = &status;
-        start_up.Timer = &status;
-        Start_Up_Program(context, start_up);
+        Started_Core core(
+            c.File_Name, "Program_Version 4.50\r\nCar_ID " + QByteArray::number(c.File_ID) + "\r\n", &windows);
+        ASSERT_TRUE(core.Written);
+        Program_Context& context = core.Context;
+        const QString car = core.Car_Path(c.File_Name);
         ASSERT_EQ(context.Configuration->Car_ID, c.File_ID);
         if (c.Remove_File)
             QFile::remove(car);
@@ -296,22 +311,13 @@ TEST(Program_Link_Host_Save_Question, OnlyForAnEditedNumberWithTransmitNowAndAnE
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.Edited << c.Transmit_Now << c.Exists);
-        QTemporaryDir base;
-        ASSERT_TRUE(Write_File(base.filePath(QStringLiteral("ViretoGAS.ini")),
-            "CFG_File_Path  " + QFile::encodeName(base.path()) + "\r\nCFG_File_Name  AB1.cfg\r\n"));
-        ASSERT_TRUE(Write_File(base.filePath(QStringLiteral("AB1.cfg")), "Program_Version 4.50\r\n"));
-        Program_Context context;
-        context.Executable_Path = QStringLiteral("/opt/ViretoGAS");
-        Quiet_Status status;
-        Program_Start_Up start_up;
-        start_up.Base_Folder = base.path();
-        start_up.Display = &status;
-        start_up.Timer = &status;
-        Start_Up_Program(context, start_up);
+        Started_Core core("AB1.cfg", "Program_Version 4.50\r\n");
+        ASSERT_TRUE(core.Written);
+        Program_Context& context = core.Context;
         context.Car_File->Car_Name_Changed = c.Edited;
         context.Settings->Transmit_Now = c.Transmit_Now;
         if (!c.Exists)
-            QFile::remove(base.filePath(QStringLiteral("AB1.cfg")));
+            QFile::remove(core.Car_Path("AB1.cfg"));
         Recording_Host host(context, Program_Variant::ViretoGAS);
         EXPECT_EQ(host.Car_File_Save_Needs_Question(), c.Ask);
     }
@@ -338,4 +344,41 @@ TEST_F(Host_Fixture, MapTransmissionOnlyWhileConnected)
     Context.Link.Tx_Sent_Buffer[0] = 0x17;
     Host.CLB_Transmit();
     EXPECT_TRUE(Host.Calls.isEmpty());
+}
+
+// A map transmission writes the car number into a controller that keeps a car name and holds another one, ahead
+// of the map: code 17 in place of 4 and 8 more steps on the gauge. No car number never blanks the name.
+TEST(Program_Link_Host_Map_Transmission, CarNameFirstWhereTheControllerKeepsOneAndItDiffers)
+{
+    const struct {
+        int Version;
+        const char* File_Name;
+        const char* Controller_Name;
+        int Code;
+        const char* Gauge;
+        const char* Name_After;
+    } cases[] = {
+        { 450, "AB1.cfg", "OLD", 17, "progress 0/32", "AB1" },
+        { 180, "AB1.cfg", "OLD", 17, "progress 0/32", "AB1" },
+        { 220, "AB1.cfg", "ab1", 17, "progress 0/32", "AB1" }, // letter case counts
+        { 450, "AB1.cfg", "AB1", 4, "progress 0/24", "AB1" },
+        { 210, "AB1.cfg", "OLD", 4, "progress 0/24", "OLD" }, // this firmware keeps no name
+        { 150, "AB1.cfg", "OLD", 4, "progress 0/24", "OLD" },
+        { 450, "Default", "OLD", 4, "progress 0/24", "OLD" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Version << " " << c.File_Name << " " << c.Controller_Name);
+        Started_Core core(c.File_Name);
+        ASSERT_TRUE(core.Written);
+        Program_Context& context = core.Context;
+        Recording_Host host(context, Program_Variant::ViretoGAS);
+        context.Link.Link_Connected = true;
+        context.Link.Firmware_Version = c.Version;
+        context.Link.Tx_Sent_Buffer[0] = 0x35;
+        context.Configuration->Car_Name = QString::fromLatin1(c.Controller_Name);
+        host.CLB_Transmit();
+        EXPECT_EQ(context.Link.Pending_Request, c.Code);
+        EXPECT_EQ(host.Calls, QStringList { c.Gauge });
+        EXPECT_EQ(context.Configuration->Car_Name, QString::fromLatin1(c.Name_After));
+    }
 }

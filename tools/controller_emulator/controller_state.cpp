@@ -350,7 +350,8 @@ int Controller_State::Measured_Rpm() const
 {
     if (Rpm_Signal_Ratio <= 0)
         return Live.Rpm;
-    const int prescaler = Params['E'][1] + 1;
+    // The request carries the ratio's option index: 1 for "1:1" .. 7 for "1:7" (0 names no ratio).
+    const int prescaler = std::max(1, int(Params['E'][1]));
     const int code = Param_Word(0x80) & 0x3FF;
     const int sensitivity = code * 2500 / 1023;
     if (code != 0 && sensitivity > Rpm_Signal_Amplitude)

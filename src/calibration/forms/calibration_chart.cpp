@@ -9,8 +9,6 @@
 namespace
 {
 
-constexpr int Left_Margin = 30;
-constexpr int Top_Margin = 20;
 constexpr int Pressure_Range = 200; // hundredths of a bar
 
 // The chart's colour items at their default ON colours, for a chart without a program.
@@ -98,7 +96,7 @@ void Calibration_Chart::paintEvent(QPaintEvent*)
 
 QPoint Calibration_Chart::Pixel_Of(int petrol, int gas) const
 {
-    return { Left_Margin + Editor.X_Of_Petrol(petrol), Top_Margin + Editor.Y_Of_Gas(gas) };
+    return { Editor.Image_X_Of_Petrol(petrol), Editor.Image_Y_Of_Gas(gas) };
 }
 
 int Calibration_Chart::Y_Of_Pressure(int pressure) const
@@ -158,10 +156,10 @@ void Calibration_Chart::CLB_Draw_Chart_Background()
     p.setFont(small);
     p.setPen(Qt::black);
     const QFontMetrics sm(small);
-    const int bottom = Top_Margin + Editor.Plot_Height;
+    const int bottom = Editor.Options.Plot_Top + Editor.Plot_Height;
     for (int petrol = 0; petrol <= map.CLB_Petrol_Range; petrol += 5000) {
         const QString label = QString::number(petrol / 1000);
-        const int x = Left_Margin + Editor.X_Of_Petrol(petrol);
+        const int x = Editor.Image_X_Of_Petrol(petrol);
         p.drawText(x - sm.horizontalAdvance(label) / 2, bottom + sm.ascent() + 3, label);
     }
     const int step = map.Factor_View ? Editor.Factor_Step : 5000;
@@ -173,9 +171,9 @@ void Calibration_Chart::CLB_Draw_Chart_Background()
             label = QString::number(value / 10000.0, 'f', 2);
         else
             label = QString::number(value / 1000);
-        const int y = Top_Margin + Editor.Y_Of_Gas(value) + sm.ascent() / 2 - 1;
-        p.drawText(Left_Margin - 3 - sm.horizontalAdvance(label), y, label);
-        p.drawText(Left_Margin + Editor.Plot_Width + 3, y, label);
+        const int y = Editor.Image_Y_Of_Gas(value) + sm.ascent() / 2 - 1;
+        p.drawText(Editor.Options.Plot_Left - 3 - sm.horizontalAdvance(label), y, label);
+        p.drawText(Editor.Options.Plot_Left + Editor.Plot_Width + 3, y, label);
     }
 }
 
@@ -187,7 +185,7 @@ void Calibration_Chart::CLB_Draw_Map()
     const int L = map.CLB_Last_Point;
     const bool factor = map.Factor_View;
     QPainter p(&Image);
-    p.translate(Left_Margin, Top_Margin);
+    p.translate(Editor.Options.Plot_Left, Editor.Options.Plot_Top);
     p.setClipRect(QRect(0, 0, W + 1, H + 1));
     p.fillRect(QRect(0, 0, W, H), Colour(65));
     p.setPen(Colour(68));
@@ -379,9 +377,7 @@ std::pair<int, int> Calibration_Chart::Times_Of(QPointF position) const
     // The bitmap may be shown scaled: map the widget position to the bitmap first.
     const double sx = width() > 0 ? double(Image.width()) / width() : 1.0;
     const double sy = height() > 0 ? double(Image.height()) / height() : 1.0;
-    const int x = int(position.x() * sx) - Left_Margin;
-    const int y = int(position.y() * sy) - Top_Margin;
-    return { Editor.Petrol_Of_X(x), Editor.Gas_Of_Y(y) };
+    return { Editor.Petrol_Of_Image_X(int(position.x() * sx)), Editor.Gas_Of_Image_Y(int(position.y() * sy)) };
 }
 
 void Calibration_Chart::Report_Position(QPointF position)

@@ -4,7 +4,9 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace
 {
@@ -143,7 +145,14 @@ Calibration_Page::Calibration_Page(QWidget* parent)
     Panel_Trace = Named<QFrame>(this, QStringLiteral("Panel_Trace"));
     Panel_Trace->setFrameShape(QFrame::StyledPanel);
     auto* trace_panel = new QHBoxLayout(Panel_Trace);
+    Label_TRC_Inject = Named<QLabel>(this, QStringLiteral("Label_TRC_Inject"), tr("Injection trace"));
+    UpDown_TRC_Inject = Named<QSpinBox>(this, QStringLiteral("UpDown_TRC_Inject"));
+    UpDown_TRC_Inject->setRange(1, 4);
+    UpDown_TRC_Inject->setFocusPolicy(Qt::ClickFocus); // the digit keys stay with the map editor
     Button_TRC_Clear = Named<QPushButton>(this, QStringLiteral("Button_TRC_Clear"), tr("Clear trace"));
+    trace_panel->addWidget(Label_TRC_Inject);
+    trace_panel->addWidget(UpDown_TRC_Inject);
+    trace_panel->addStretch();
     trace_panel->addWidget(Button_TRC_Clear);
     Panel_Trace->setVisible(false);
     values->addWidget(Panel_Trace);
@@ -202,6 +211,10 @@ Calibration_Page::Calibration_Page(QWidget* parent)
         Image_CLB->Clear_Trace_Marks();
         CLB_Draw_Map();
     });
+    connect(UpDown_TRC_Inject, &QSpinBox::valueChanged, this, [this](int cylinder) {
+        if (Services && Button_CLB_Trace->isChecked())
+            Services->Set_Trace(true, cylinder);
+    });
     connect(RadioButton_MAP_TopLayer1, &QRadioButton::toggled, this, [this](bool on) {
         Image_CLB->View.Gas_Layer_On_Top = on;
         CLB_Draw_Map();
@@ -258,6 +271,7 @@ void Calibration_Page::Attach(Calibration_Map_Class& map, Calibration_Page_Servi
         Image_CLB->Bin_Pressure = [this](int bin) { return Services->MAP_Bin_Pressure(bin); };
         Firmware_Changed(Services->Firmware_Version());
     }
+    Show_Chart_Caption();
     connect(Image_CLB, &Calibration_Chart::Position_Changed, this, &Calibration_Page::Show_Position);
     connect(Image_CLB, &Calibration_Chart::Selection_Changed, this, &Calibration_Page::Show_Selection);
     connect(Image_CLB, &Calibration_Chart::Mouse_Released, this, [this] {
@@ -291,7 +305,7 @@ void Calibration_Page::CLB_Draw_Map()
     Chart_View_State& view = Image_CLB->View;
     view.Auto_Correction = Services && Services->Auto_Correction();
     view.Non_Sequential = Services && Services->Non_Sequential();
-    view.Sequential = !view.Non_Sequential;
+    view.Sequential = !view.Non_Sequential && !(Services && Services->Mono_Inject());
     view.Petrol_Pass = Services && Services->Petrol_Pass();
     view.Service_Mode = Services && Services->Service_Mode();
     Play_MAP_Sounds();
@@ -450,7 +464,16 @@ void Calibration_Page::Button_CLB_MapaClick()
     }
     Image_CLB->setToolTip({});
     Update_Map_Controls();
+    Show_Chart_Caption();
     CLB_Draw_Map();
+}
+
+void Calibration_Page::Show_Chart_Caption()
+{
+    const QString key = Image_CLB->View.Map_View ? QStringLiteral("Image_CLB_Petrol_Press")
+        : Map_Editor->Map.Factor_View            ? QStringLiteral("Image_CLB_Petrol_Gas_Factor")
+                                                 : QStringLiteral("Image_CLB_Petrol_Gas");
+    Image_CLB->setAccessibleName(Services ? Services->Text(key) : key);
 }
 
 void Calibration_Page::Button_CLB_TraceClick()
@@ -463,11 +486,16 @@ void Calibration_Page::Button_CLB_TraceClick()
         Panel_Map->setVisible(false);
         Image_CLB->Clear_Trace_Marks();
         std::fill(Map_Editor->Map.CLB_Trace.begin(), Map_Editor->Map.CLB_Trace.end(), 0);
+        const QSignalBlocker quiet(UpDown_TRC_Inject);
+        UpDown_TRC_Inject->setRange(1, std::max(1, Services ? Services->Cylinder_Count() : 4));
+        UpDown_TRC_Inject->setValue(1);
     } else {
         Panel_Map->setVisible(Button_CLB_Mapa->isChecked());
         Panel_Trace->setVisible(false);
         Panel_CLB_TempGas_Panel->setVisible(!Button_CLB_Mapa->isChecked());
     }
+    if (Services)
+        Services->Set_Trace(on, UpDown_TRC_Inject->value());
     CLB_Draw_Map();
 }
 
@@ -511,6 +539,7 @@ void Calibration_Page::CheckBox_CLB_DiagramClick()
 {
     Map_Editor->CLB_Switch_Diagram(CheckBox_CLB_Diagram->isChecked());
     Show_Selection();
+    Show_Chart_Caption();
     CLB_Draw_Map();
 }
 

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QWidget>
 
 #include <memory>
@@ -49,6 +50,10 @@ public:
     // The injection kind of the configuration (the "Max R.P.M." constant) and the hidden service mode.
     virtual bool Non_Sequential() const { return false; }
     virtual bool Petrol_Pass() const { return false; }
+    virtual bool Mono_Inject() const { return false; }
+    // The trace: the cylinder count bounds the choice; the link stores the gas time of the chosen cylinder.
+    virtual int Cylinder_Count() const { return 4; }
+    virtual void Set_Trace(bool /*on*/, int /*cylinder*/) { }
     virtual bool Service_Mode() const { return false; }
     virtual void Play_Sound(int /*event*/) { }
     virtual QString Text(const QString& key) const { return key; }
@@ -86,6 +91,8 @@ public:
     QPushButton* Button_CLB_Map_Ctrl;
     QPushButton* Button_CLB_Trace;
     QPushButton* Button_TRC_Clear;
+    QLabel* Label_TRC_Inject;
+    QSpinBox* UpDown_TRC_Inject;
     QPushButton* Button_MAP_Clear_Gas;
     QPushButton* Button_MAP_Clear_Petrol;
     QRadioButton* RadioButton_MAP_TopLayer0;
@@ -155,6 +162,7 @@ private:
     void Show_Position(int petrol, int value, bool on_map);
     void Play_MAP_Sounds();
     void Update_Map_Controls();
+    void Show_Chart_Caption();
 
     Calibration_Map_Class Own_Map;
     std::unique_ptr<Calibration_Map_Editor> Map_Editor;

@@ -1,6 +1,7 @@
 #include "calibration/forms/form_inject_detect.h"
 
 #include "calibration/forms/wait_spinner.h"
+#include "platform/forms/control_font.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -8,6 +9,7 @@
 #include <QLabel>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace
 {
@@ -83,8 +85,26 @@ QString TForm_Inject_Detect::Idle_Prompt() const
         + Text(QStringLiteral("Label_CFG_SaveMap_RPM_To")) + " 950";
 }
 
+void TForm_Inject_Detect::Open(int firmware_version, Opener_Links opener)
+{
+    // A window still open for the other opener lets that one go first.
+    if (isVisible())
+        close();
+    opener_ = std::move(opener);
+    show();
+    if (opener_.Centre_On) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(opener_.Centre_On->frameGeometry().center());
+        move(frame.topLeft());
+    }
+    raise();
+    Activate(firmware_version);
+}
+
 void TForm_Inject_Detect::Activate(int firmware_version)
 {
+    if (links_.Apply_Font)
+        links_.Apply_Font(this, Font_Part_All);
     setWindowTitle(Text(QStringLiteral("Form_Inject_Detect")));
     const char* keys[3] = { "Label_CFG_SequentInjection", "Label_CFG_NoSequentInjection", "Label_CFG_MonoInjection" };
     for (int i = 0; i < 3; ++i) {
@@ -148,8 +168,9 @@ void TForm_Inject_Detect::Inject_Detect_Animate()
     Wait_Spinner_Params p;
     p.Width = p.Height = 64;
     p.Inset = 4;
-    p.Spoke_Colour = Qt::darkGreen;
-    p.Current_Colour = Qt::green;
+    const bool skin = links_.Skin_On && links_.Skin_On();
+    p.Spoke_Colour = skin ? Qt::white : Qt::darkGreen;
+    p.Current_Colour = skin ? Qt::black : Qt::green;
     const Wait_Spinner_Frame frame = Draw_Wait_Spinner(p, spinner_);
     spinner_ = frame.Next;
     spinner_image_->setPixmap(QPixmap::fromImage(frame.Image));
@@ -165,6 +186,8 @@ void TForm_Inject_Detect::Inject_Detect_Result(Injection type)
     for (QFrame* panel : panels_)
         Paint(panel, palette().color(QPalette::Button));
     Paint(panels_[int(type)], Qt::green);
+    if (opener_.Result)
+        opener_.Result(type);
     detect_.Result();
     count_down_->setVisible(detect_.Current_Phase() == Inject_Detect_Class::Phase::Counting_Down);
 }
@@ -174,7 +197,10 @@ void TForm_Inject_Detect::closeEvent(QCloseEvent* event)
     detect_.Closed();
     timer_->stop();
     count_down_->hide();
-    if (links_.Closed)
-        links_.Closed();
+    // The opener is released once, whoever closes the window.
+    const std::function<void()> closed = std::exchange(opener_.Closed, nullptr);
+    opener_.Result = nullptr;
+    if (closed)
+        closed();
     QDialog::closeEvent(event);
 }

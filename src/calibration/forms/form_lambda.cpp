@@ -1,6 +1,8 @@
 #include "calibration/forms/form_lambda.h"
 
 #include "calibration/lambda_dialog_rules.h"
+#include "platform/forms/control_font.h"
+#include "platform/forms/named_controls.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -32,6 +34,13 @@ QLabel* Image(QWidget* parent, const char* name, int width, int height)
     image->setObjectName(QLatin1String(name));
     image->setFixedSize(width, height);
     return image;
+}
+
+QLabel* Named_Label(QWidget* parent, const char* name, const char* text)
+{
+    auto* label = new QLabel(QLatin1String(text), parent);
+    label->setObjectName(QLatin1String(name));
+    return label;
 }
 
 QLineEdit* Fixed_Edit(QWidget* parent, const char* name, const QString& text)
@@ -85,7 +94,7 @@ TForm_Lambda::TForm_Lambda(QWidget* parent)
     scan_width_->setRange(10, 500);
     scan_width_->setValue(300);
     sig->addWidget(input_label_, 0, 0);
-    sig->addWidget(input_period_, 0, 1, Qt::AlignRight);
+    sig->addWidget(input_period_, 0, 1, 1, 2, Qt::AlignRight);
     sig->addWidget(input_, 1, 0, 1, 2);
     sig->addWidget(output_label_, 2, 0, 1, 2);
     sig->addWidget(output_, 3, 0, 1, 2);
@@ -95,6 +104,7 @@ TForm_Lambda::TForm_Lambda(QWidget* parent)
     auto* toggle = new QPushButton(QStringLiteral("Hide corrector settings"), this);
     toggle->setObjectName(QStringLiteral("Button_Lambda_Correct_CFG"));
     toggle->setCheckable(true);
+    settings_toggle_ = toggle;
     column->addWidget(toggle);
 
     auto* settings = new QWidget(this);
@@ -148,10 +158,10 @@ TForm_Lambda::TForm_Lambda(QWidget* parent)
     duty_bar_->setObjectName(QStringLiteral("TrackBar_Lambda_DutyCycle"));
     duty_bar_->setRange(5, 95);
     preview_ = Image(emulation_group_, "Image_Lambda_Emul", 300, 60);
-    emu->addWidget(new QLabel(QStringLiteral("Period (ms)"), emulation_group_), 0, 0);
+    emu->addWidget(Named_Label(emulation_group_, "Label_Lambda_Set_Emul_Period", "Period (ms)"), 0, 0);
     emu->addWidget(period_, 0, 1);
     emu->addWidget(period_bar_, 0, 2);
-    emu->addWidget(new QLabel(QStringLiteral("Duty Cycle (%)"), emulation_group_), 1, 0);
+    emu->addWidget(Named_Label(emulation_group_, "Label_Lambda_Set_Emul_DutyCycle", "Duty Cycle (%)"), 1, 0);
     emu->addWidget(duty_, 1, 1);
     emu->addWidget(duty_bar_, 1, 2);
     emu->addWidget(preview_, 2, 0, 1, 3);
@@ -160,9 +170,9 @@ TForm_Lambda::TForm_Lambda(QWidget* parent)
     correction_group_ = new QGroupBox(QStringLiteral("Settings correction mode"), settings_panel_);
     correction_group_->setObjectName(QStringLiteral("GroupBox_Lambda_Set_Correction"));
     auto* cor = new QGridLayout(correction_group_);
-    auto* range_label = new QLabel(QStringLiteral("Range (ms)"), correction_group_);
+    auto* range_label = Named_Label(correction_group_, "Label_Lambda_Set_Corr_Range", "Range (ms)");
     cor->addWidget(range_label, 0, 0, 1, 3);
-    cor->addWidget(new QLabel(QStringLiteral("Factors"), correction_group_), 0, 3);
+    cor->addWidget(Named_Label(correction_group_, "Label_Lambda_Set_Corr_Factor", "Factors"), 0, 3);
     limit_1_ = new Tenths_Box(correction_group_);
     limit_1_->setObjectName(QStringLiteral("UpDown_Lambda_Range_1"));
     limit_1_->setRange(10, 63);
@@ -211,6 +221,28 @@ TForm_Lambda::TForm_Lambda(QWidget* parent)
     panel->addWidget(correction_group_);
     settings_row->addWidget(settings_panel_, 1);
     column->addWidget(settings);
+
+    // The packed words for the service: shown as four hexadecimal digits; "S" packs the dialog into them.
+    service_ = new QWidget(this);
+    service_->setObjectName(QStringLiteral("Panel_Lambda_Service"));
+    auto* service_row = new QHBoxLayout(service_);
+    service_row->setContentsMargins(0, 0, 0, 0);
+    const char* word_names[3] = { "Edit_Liambda_Corr_U", "Edit_Liambda_Corr_H", "Edit_Liambda_Corr_L" };
+    const char* word_letters[3] = { "U", "H", "L" };
+    for (int i = 0; i < 3; ++i) {
+        words_[i] = Fixed_Edit(service_, word_names[i], QStringLiteral("0000"));
+        words_[i]->setMaximumWidth(64);
+        service_row->addWidget(new QLabel(QLatin1String(word_letters[i]), service_));
+        service_row->addWidget(words_[i]);
+    }
+    auto* pack = new QPushButton(QStringLiteral("S"), service_);
+    pack->setObjectName(QStringLiteral("Button_Preview_Calc_CFG"));
+    pack->setMaximumWidth(40);
+    service_row->addWidget(pack);
+    service_row->addStretch();
+    column->addWidget(service_);
+    service_->hide();
+    connect(pack, &QPushButton::clicked, this, &TForm_Lambda::Button_Preview_Calc_CFGClick);
 
     period_timer_ = new QTimer(this);
     period_timer_->setObjectName(QStringLiteral("Timer_Lambda_Period"));
@@ -381,6 +413,32 @@ void TForm_Lambda::Edited(const Lambda_Corrector_Setting& raw)
         if (config_)
             corrector_->Lambda_Controls_To_Config(*config_);
     }
+    Show_Words();
+}
+
+void TForm_Lambda::Show_Words()
+{
+    if (!config_)
+        return;
+    const int words[3] = { config_->Lambda_Corr_U, config_->Lambda_Corr_H, config_->Lambda_Corr_L };
+    for (int i = 0; i < 3; ++i)
+        words_[i]->setText(QStringLiteral("%1").arg(words[i] & 0xFFFF, 4, 16, QLatin1Char('0')).toUpper());
+}
+
+void TForm_Lambda::Set_Service_Mode(bool on)
+{
+    service_->setVisible(on);
+}
+
+void TForm_Lambda::Button_Preview_Calc_CFGClick()
+{
+    // The service packs what the dialog shows, edited or not.
+    if (corrector_) {
+        corrector_->Edit(From_Controls());
+        if (config_)
+            corrector_->Lambda_Controls_To_Config(*config_);
+    }
+    Show_Words();
 }
 
 void TForm_Lambda::Controls_Changed()
@@ -402,6 +460,7 @@ void TForm_Lambda::Lambda_Config_To_Controls()
         return;
     corrector_->Config_To_Controls(*config_);
     Show_Setting(corrector_->Setting);
+    Show_Words();
 }
 
 void TForm_Lambda::Lambda_Show_Mode_Panel()
@@ -510,9 +569,41 @@ void TForm_Lambda::Lambda_Update_Signals(int input_hundredths, int output_hundre
     above_ = input_hundredths > 40;
 }
 
+void TForm_Lambda::Apply_Texts()
+{
+    if (apply_font_)
+        apply_font_(this, Font_Part_Name_Charset);
+    setWindowTitle(Text(QStringLiteral("Form_Lambda")));
+    const auto set
+        = [this](const char* name, const QString& text) { Set_Named_Caption(this, QLatin1String(name), text); };
+    // Captions under their own keys; the mode buttons say what the corrector button says of each mode.
+    for (const char* name : { "GroupBox_Lambda_Mode", "GroupBox_Lambda_Work", "GroupBox_Lambda_Set_Emulation",
+             "GroupBox_Lambda_Set_Correction", "Label_Lambda_Set_Corr_Factor" })
+        set(name, Text(QLatin1String(name)));
+    set("CheckBox_Lambda_Gas", Text(QStringLiteral("Label_Lambda_Gas")));
+    set("CheckBox_Lambda_Petrol", Text(QStringLiteral("Label_Lambda_Petrol")));
+    set("CheckBox_Factor_ALL", Text(QStringLiteral("Label_Lambda_Set_Corr_Same")));
+    set("RadioButton_Lambda_Translation", Text(QStringLiteral("Button_CFG_Lambda_Translation")));
+    set("RadioButton_Lambda_Emulation", Text(QStringLiteral("Button_CFG_Lambda_Emulation")));
+    set("RadioButton_Lambda_Correction", Text(QStringLiteral("Button_CFG_Lambda_Correction")));
+    const QString period = Text(QStringLiteral("Label_Lambda_Period"));
+    input_period_->setText(period + " (" + Text(QStringLiteral("Dim_Sec_Long")) + ")");
+    set("Label_Lambda_Set_Emul_Period", period + " (" + Text(QStringLiteral("Dim_MS_Short")) + ")");
+    set("Label_Lambda_Set_Emul_DutyCycle", Text(QStringLiteral("Label_Lambda_Set_Emul_DutyCycle")) + " (%)");
+    set("Label_Lambda_Set_Corr_Range", Text(QStringLiteral("Label_CFG_Inject_Range")));
+    rich_->setText("\"+\" - " + Text(QStringLiteral("Label_Lambda_Set_Corr_Rich")));
+    lean_->setText("\"-\" - " + Text(QStringLiteral("Label_Lambda_Set_Corr_Poor")));
+    without_->setText("\"0\" - " + Text(QStringLiteral("Label_Lambda_Set_Corr_Without")));
+    input_label_->setText(Text(QStringLiteral("Label_Lambda_Input")));
+    output_label_->setText(Text(QStringLiteral("Label_Lambda_Output")));
+    settings_toggle_->setText(Text(
+        settings_toggle_->isChecked() ? QStringLiteral("Lambda_Settings_On") : QStringLiteral("Lambda_Settings_Off")));
+}
+
 void TForm_Lambda::showEvent(QShowEvent* event)
 {
     open_ = true;
+    Apply_Texts();
     period_counter_ = 1;
     // The dialog shows the words the configuration holds now.
     Lambda_Config_To_Controls();

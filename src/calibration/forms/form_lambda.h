@@ -34,6 +34,14 @@ public:
     // The words follow the setting the dialog shows (the words are filled in when the dialog is shown).
     void Lambda_Config_To_Controls();
 
+    // The packed words in hexadecimal and the "S" button that packs the dialog: for the hidden service mode only.
+    void Set_Service_Mode(bool on);
+    void Button_Preview_Calc_CFGClick();
+    // Fonts of the program's settings on a control (parts: Control_Font_Part bits).
+    void Set_Font(std::function<void(QWidget*, unsigned)> apply) { apply_font_ = std::move(apply); }
+    // Language texts and fonts, as on activation.
+    void Apply_Texts();
+
     // The zone whose value the sign buttons and MAX act on (0 none).
     void Select_Zone(int zone);
     int Preview_Periods() const { return preview_periods_; }
@@ -52,12 +60,14 @@ private:
     void Lambda_Show_Mode_Panel();
     void Lambda_Draw_Emulation();
     void Draw_Signal(QLabel* image, const QVector<int>& points);
+    void Show_Words();
     QString Text(const QString& key) const;
 
     Lambda_Corrector_Class* corrector_ = nullptr;
     Configuration_Class* config_ = nullptr;
     std::function<QString(const QString&)> text_;
     std::function<void()> closed_;
+    std::function<void(QWidget*, unsigned)> apply_font_;
     bool filling_ = false;
     bool open_ = false;
     int zone_ = 0;
@@ -98,4 +108,7 @@ private:
     QSlider* scan_width_ = nullptr;
     QTimer* period_timer_ = nullptr;
     QList<QWidget*> limit_column_;
+    QPushButton* settings_toggle_ = nullptr;
+    QWidget* service_ = nullptr;
+    std::array<QLineEdit*, 3> words_ {};
 };

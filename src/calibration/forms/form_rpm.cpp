@@ -1,5 +1,8 @@
 #include "calibration/forms/form_rpm.h"
 
+#include "platform/forms/control_font.h"
+#include "platform/forms/named_controls.h"
+
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -62,6 +65,13 @@ private:
     bool sensitivity_steps_;
 };
 
+QLabel* Caption(QWidget* parent, const char* name, const char* text)
+{
+    auto* label = new QLabel(QLatin1String(text), parent);
+    label->setObjectName(QLatin1String(name));
+    return label;
+}
+
 QLineEdit* Read_Only(QWidget* parent, const char* name)
 {
     auto* edit = new QLineEdit(parent);
@@ -80,7 +90,12 @@ TForm_RPM::TForm_RPM(QWidget* parent)
     setObjectName(QStringLiteral("Form_RPM"));
     setWindowTitle(QStringLiteral("R.P.M. Diagnostics"));
 
-    auto* top = new QHBoxLayout(this);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    panel_ = new QWidget(this);
+    panel_->setObjectName(QStringLiteral("Panel_RPM"));
+    outer->addWidget(panel_);
+    auto* top = new QHBoxLayout(panel_);
     auto* left = new QVBoxLayout;
     image_ = new QLabel(this);
     image_->setObjectName(QStringLiteral("Image_RPM"));
@@ -110,32 +125,41 @@ TForm_RPM::TForm_RPM(QWidget* parent)
     connect(start_stop_, &QPushButton::clicked, this, &TForm_RPM::Start_Stop_Clicked);
     right->addWidget(start_stop_);
 
-    auto* settings = new QGroupBox(this);
+    auto* settings = new QGroupBox(QStringLiteral("Current"), this);
+    settings->setObjectName(QStringLiteral("Label_RPM_Current"));
     auto* form = new QFormLayout(settings);
     current_ = Read_Only(settings, "Edit_RPM_Current");
-    form->addRow(QStringLiteral("R.P.M."), current_);
+    form->addRow(Caption(settings, "Label_RPM_RPM", "R.P.M."), current_);
     source_ = new QComboBox(settings);
     source_->setObjectName(QStringLiteral("ComboBox_RPM_Source"));
-    form->addRow(QStringLiteral("Prescaler"), source_);
+    form->addRow(Caption(settings, "Label_RPM_Prescaler", "Prescaler"), source_);
     sensitivity_ = new Scaled_Spin_Box(100, true, settings);
     sensitivity_->setObjectName(QStringLiteral("UpDown_RPM_Sensitiv"));
     sensitivity_->setRange(1, RPM_Sensitiv_Max);
-    form->addRow(QStringLiteral("Sensitivity (V)"), sensitivity_);
+    form->addRow(Caption(settings, "Label_RPM_Sensitiv", "Sensitivity level (V)"), sensitivity_);
     filter_ = new Scaled_Spin_Box(10, false, settings);
     filter_->setObjectName(QStringLiteral("UpDown_RPM_Filter"));
     filter_->setRange(1, 100);
     filter_->setValue(10);
-    form->addRow(QStringLiteral("Filter (ms)"), filter_);
-    auto_filter_ = new QCheckBox(QStringLiteral("Auto filter"), settings);
+    form->addRow(Caption(settings, "Label_RPM_Filter", "Filter"), filter_);
+    auto_filter_ = new QCheckBox(settings);
     auto_filter_->setObjectName(QStringLiteral("CheckBox_RPM_AutoFilter"));
-    form->addRow(QString(), auto_filter_);
+    auto* auto_filter_label = Caption(settings, "Label_RPM_AutoFilter", "Auto filter");
+    // The label toggles its box, as the page's labels do.
+    auto_filter_label->installEventFilter(this);
+    auto_filter_label_ = auto_filter_label;
+    form->addRow(auto_filter_label, auto_filter_);
     timer_ = new QSpinBox(settings);
     timer_->setObjectName(QStringLiteral("UpDown_RPM_Timer"));
     timer_->setRange(300, 10000);
-    form->addRow(QStringLiteral("Time (ms)"), timer_);
+    auto* time_row = new QHBoxLayout;
+    time_row->addWidget(timer_, 1);
+    time_row->addWidget(Caption(settings, "Label_RPM_Time_ms", "ms"));
+    form->addRow(Caption(settings, "Label_RPM_Time", "Measuring time"), time_row);
     right->addWidget(settings);
 
-    auto* selected = new QGroupBox(this);
+    auto* selected = new QGroupBox(QStringLiteral("Selected"), this);
+    selected->setObjectName(QStringLiteral("Label_RPM_Selected"));
     auto* sel = new QFormLayout(selected);
     cursor_rpm_ = Read_Only(selected, "Edit_RPM_Cursor");
     cursor_sensitivity_ = Read_Only(selected, "Edit_RPM_Sensitiv_Cursor");
@@ -143,10 +167,10 @@ TForm_RPM::TForm_RPM(QWidget* parent)
     level_min_->setObjectName(QStringLiteral("Label_RPM_New_Sensitiv_Min"));
     level_max_ = new QLabel(QStringLiteral("0"), selected);
     level_max_->setObjectName(QStringLiteral("Label_RPM_New_Sensitiv_Max"));
-    sel->addRow(QStringLiteral("R.P.M."), cursor_rpm_);
-    sel->addRow(QStringLiteral("Sensitivity (V)"), cursor_sensitivity_);
-    sel->addRow(QStringLiteral("From"), level_min_);
-    sel->addRow(QStringLiteral("To"), level_max_);
+    sel->addRow(Caption(selected, "Label_RPM_RPM_Selected", "R.P.M."), cursor_rpm_);
+    sel->addRow(Caption(selected, "Label_RPM_Sensitiv_Selected", "Sensitivity level (V)"), cursor_sensitivity_);
+    sel->addRow(Caption(selected, "Label_RPM_Level_From", "From"), level_min_);
+    sel->addRow(Caption(selected, "Label_RPM_Level_To", "To"), level_max_);
     auto* rule = new QHBoxLayout;
     tolerance_ = new QSpinBox(selected);
     tolerance_->setObjectName(QStringLiteral("UpDown_RPM_Proc"));
@@ -261,12 +285,56 @@ void TForm_RPM::RPM_Form_Init(
     source_->setCurrentText(source);
     filling_ = false;
     Compute_Counts();
-    setWindowTitle(Text(QStringLiteral("Form_RPM")));
-    start_stop_->setText(
-        Text(scan_.Running() ? QStringLiteral("Button_RPM_Stop") : QStringLiteral("Button_RPM_Start")));
+    Apply_Texts();
     cursor_on_ = selection_on_ = false;
     scan_.Window_Opened();
     RPM_Draw_Chart();
+}
+
+void TForm_RPM::Apply_Texts()
+{
+    if (links_.Apply_Font) {
+        links_.Apply_Font(this, Font_Part_All);
+        links_.Apply_Font(panel_, Font_Part_All);
+    }
+    setWindowTitle(Text(QStringLiteral("Form_RPM")));
+    // Control name -> language key; the selected column's captions repeat the current ones.
+    static const std::pair<const char*, const char*> captions[] = {
+        { "Label_RPM_Current", "Label_RPM_Current" },
+        { "Label_RPM_Selected", "Label_RPM_Selected" },
+        { "Label_RPM_RPM", "Label_RPM_RPM" },
+        { "Label_RPM_RPM_Selected", "Label_RPM_RPM" },
+        { "Label_RPM_Sensitiv", "Label_RPM_Sensitiv" },
+        { "Label_RPM_Sensitiv_Selected", "Label_RPM_Sensitiv" },
+        { "Label_RPM_Level_From", "Label_RPM_Level_From" },
+        { "Label_RPM_Level_To", "Label_RPM_Level_To" },
+        { "Label_RPM_Prescaler", "Label_RPM_Prescaler" },
+        { "Label_RPM_Filter", "Label_RPM_Filter" },
+        { "Label_RPM_AutoFilter", "Label_RPM_AutoFilter" },
+        { "Label_RPM_Time", "Label_RPM_Time" },
+        { "Label_RPM_Time_ms", "Label_RPM_Time_ms" },
+        { "Button_RPM_Transmitt", "Button_RPM_Transmitt" },
+        { "Button_RPM_Scaler", "Button_RPM_Scaler" },
+    };
+    for (const auto& [name, key] : captions)
+        Set_Named_Caption(this, QLatin1String(name), Text(QLatin1String(key)));
+    start_stop_->setText(
+        Text(start_stop_->isChecked() ? QStringLiteral("Button_RPM_Stop") : QStringLiteral("Button_RPM_Start")));
+}
+
+void TForm_RPM::Mirror_Page(int sensitivity, int filter, bool auto_filter, const QString& source)
+{
+    filling_ = true;
+    if (!scan_.Running()) {
+        sensitivity_->setValue(sensitivity);
+        last_sensitivity_ = sensitivity_->value();
+    }
+    filter_->setValue(filter);
+    auto_filter_->setChecked(auto_filter);
+    filter_->setEnabled(!auto_filter);
+    if (ratios_.contains(source))
+        source_->setCurrentText(source);
+    filling_ = false;
 }
 
 void TForm_RPM::Sensitivity_Edited(int value)
@@ -487,6 +555,10 @@ void TForm_RPM::RPM_Auto_Select(int first, int last)
 
 bool TForm_RPM::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == auto_filter_label_ && event->type() == QEvent::MouseButtonPress && auto_filter_->isEnabled()) {
+        auto_filter_->toggle();
+        return true;
+    }
     if (watched == image_ && event->type() == QEvent::MouseButtonPress) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         const QPoint at = mouse->position().toPoint();

@@ -28,6 +28,8 @@ struct RPM_Window_Links {
     std::function<void()> Open_Scaler;
     std::function<void()> Closed; // Button_CFG_RPM_set released
     std::function<QString(const QString&)> Text;
+    // Fonts of the program's settings on a control of the window (parts: Control_Font_Part bits).
+    std::function<void(QWidget*, unsigned)> Apply_Font;
 };
 
 // Dialog window "Form_RPM" ("R.P.M. Diagnostics"); created once at start-up by the program block and kept until
@@ -42,6 +44,11 @@ public:
     // Opening: the editors follow the configuration; period: reply delay + delay compensation (ms).
     void RPM_Form_Init(
         int period_ms, int sensitivity, int filter, bool auto_filter, const QStringList& ratios, const QString& source);
+    // The Configuration page changed one of the four settings the window edits too: the window shows them
+    // (nothing is sent back). A scan keeps its own sensitivity on the editor while it runs.
+    void Mirror_Page(int sensitivity, int filter, bool auto_filter, const QString& source);
+    // Language texts and fonts, as on opening.
+    void Apply_Texts();
     // After every valid reply while connected.
     void RPM_Scan_Tick(bool connected);
     // Every current-data reply: the RPM at the controller's current sensitivity.
@@ -105,5 +112,7 @@ private:
     QRadioButton* min_diff_ = nullptr;
     QRadioButton* min_point_ = nullptr;
     QLabel* prompt_ = nullptr;
+    QLabel* auto_filter_label_ = nullptr;
+    QWidget* panel_ = nullptr;
     QList<QWidget*> scan_disabled_;
 };

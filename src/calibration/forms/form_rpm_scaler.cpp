@@ -1,12 +1,14 @@
 #include "calibration/forms/form_rpm_scaler.h"
 
 #include "calibration/forms/wait_spinner.h"
+#include "platform/forms/control_font.h"
 
-#include <QCloseEvent>
 #include <QFrame>
 #include <QGridLayout>
+#include <QHideEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace
@@ -155,7 +157,15 @@ void TForm_RPM_Scaler::Prepare(int rpm, const QString& source, int sensitivity, 
     if (scaler_->Running())
         return;
     with_threshold_ = with_threshold;
+    // The family follows the settings; the data labels keep their designed sizes and colours.
+    if (links_.Apply_Font)
+        for (QWidget* w :
+            std::initializer_list<QWidget*> { this, rpm_data_, scaler_data_, sensitiv_data_, comments_, interval_ })
+            links_.Apply_Font(w, Font_Part_Name_Charset);
     setWindowTitle(Text(QStringLiteral("Form_RPM_Scaler")));
+    for (const char* name : { "Label_RPM_RPM", "Label_RPM_Scaler", "Label_RPM_Sensitiv" })
+        if (auto* label = findChild<QLabel*>(QLatin1String(name)))
+            label->setText(Text(QLatin1String(name)));
     comments_->setText(Text(with_threshold ? QStringLiteral("Label_RPM_Comment_Set_PreStart")
                                            : QStringLiteral("Label_RPM_Comment_Set_PreStart_S")));
     panel_sensitiv_->setEnabled(with_threshold);
@@ -185,19 +195,32 @@ void TForm_RPM_Scaler::RPM_Scaler_Tick(int rpm)
     Wait_Spinner_Params p;
     p.Width = p.Height = 89;
     p.Inset = 8;
-    p.Spoke_Colour = From_BGR(0xFFF75B);
-    p.Current_Colour = Qt::red;
+    const bool skin = links_.Skin_On && links_.Skin_On();
+    p.Spoke_Colour = skin ? QColor(Qt::black) : From_BGR(0xFFF75B);
+    p.Current_Colour = skin ? QColor(Qt::white) : QColor(Qt::red);
     const Wait_Spinner_Frame frame = Draw_Wait_Spinner(p, spinner_);
     spinner_ = frame.Next;
     spinner_image_->setPixmap(QPixmap::fromImage(frame.Image));
     Show_State();
 }
 
-void TForm_RPM_Scaler::closeEvent(QCloseEvent* event)
+void TForm_RPM_Scaler::showEvent(QShowEvent* event)
 {
+    QDialog::showEvent(event);
+    if (!event->spontaneous() && links_.Enable_Main_Window)
+        links_.Enable_Main_Window(false);
+}
+
+void TForm_RPM_Scaler::hideEvent(QHideEvent* event)
+{
+    QDialog::hideEvent(event);
+    // A minimised window is still open.
+    if (event->spontaneous())
+        return;
     scaler_->Stop();
     Show_State();
-    QDialog::closeEvent(event);
+    if (links_.Enable_Main_Window)
+        links_.Enable_Main_Window(true);
 }
 
 void TForm_RPM_Scaler::Scaler_Petrol()

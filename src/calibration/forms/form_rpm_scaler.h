@@ -17,6 +17,11 @@ struct RPM_Scaler_Window_Links {
     std::function<void(int)> Set_Threshold; // RPM_Sensitiv := value, pending request 20
     std::function<void(bool)> Running_Changed; // bit 7 of request 0x80, the main window enabled again
     std::function<QString(const QString&)> Text; // language text of a key
+    // The main window takes no input while the scaler is shown, and takes it again however the scaler closes.
+    std::function<void(bool)> Enable_Main_Window;
+    // Fonts of the program's settings on a control (parts: Control_Font_Part bits).
+    std::function<void(QWidget*, unsigned)> Apply_Font;
+    std::function<bool()> Skin_On; // the skinned look: the spinner is white on black
 };
 
 // Dialog window "Form_RPM_Scaler"; created once at start-up by the program block and kept until exit. It searches
@@ -41,8 +46,10 @@ public:
     QPushButton* Start_Stop_Button() const { return button_; }
 
 protected:
-    // Closing during a search acts as Stop: the factory setting is put back on the following replies.
-    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    // However the window goes (its close box, Escape, the program), a running search acts as stopped: the factory
+    // setting is put back on the following replies.
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void Scaler_Petrol() override;

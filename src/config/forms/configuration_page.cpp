@@ -120,6 +120,7 @@ const std::pair<const char*, const char*> Hint_Keys[] = {
     { "Button_CFG_Infl_Default", "Infl_Default_Hint" },
     { "Button_CFG_RPM_set", "RPM_set_Hint" },
     { "Button_CFG_RPM_Scaler", "RPM_Scaler_Hint" },
+    { "Button_CFG_Lambda", "Liambda_Corr_Hint" },
     { "Button_CFG_User_View", "User_View_Hint" },
     { "Button_CFG_User_New", "User_New_Hint" },
     { "Button_CFG_Clear_Comments", "Clear_Comments_Hint" },
@@ -2252,7 +2253,8 @@ void Configuration_Page::CFG_Transmit()
         Car_Files->Stamp_Save_Date_And_ID();
         Set_Label_Date_Save();
         const QString number = Car_Files->Car_Number();
-        if (Car_Files->Keeps_Car_Name() && Services->Controller_Car_Name() != number) {
+        // Without a car number there is no name to give; the controller keeps its own.
+        if (Car_Files->Keeps_Car_Name() && !number.isEmpty() && Services->Controller_Car_Name() != number) {
             Config->Car_Name = number;
             CFG_Show_Car_File_State();
             Services->Add_Transmit_Progress(8);

@@ -108,3 +108,17 @@ QFrame* Named_Value_Panel(QWidget* parent, const QString& name, const QString& c
     layout->addWidget(label);
     return panel;
 }
+
+bool Set_Named_Caption(QWidget* parent, const QString& name, const QString& caption)
+{
+    QWidget* w = parent ? parent->findChild<QWidget*>(name) : nullptr;
+    if (auto* label = qobject_cast<QLabel*>(w))
+        label->setText(caption);
+    else if (auto* group = qobject_cast<QGroupBox*>(w))
+        group->setTitle(caption);
+    else if (auto* button = qobject_cast<QAbstractButton*>(w))
+        button->setText(caption);
+    else
+        return false;
+    return true;
+}

@@ -14,6 +14,10 @@ QWidget* Make_Named_Control(const QString& name, QWidget* parent);
 // "PG Pressure").
 QString Caption_From_Name(const QString& name);
 
+// The caption of the control of that name below parent, whatever its kind (label text, group-box title, button
+// text); false when there is none.
+bool Set_Named_Caption(QWidget* parent, const QString& name, const QString& caption);
+
 // Builds the named controls into a two-column grid on parent. A "GroupBox_..." name opens a group box that
 // takes the following names up to the next group box or a "|" entry.
 void Build_Named_Controls(QWidget* parent, const QStringList& names);

@@ -60,8 +60,11 @@ void Calibration_Page_Services_2D::Load_Car_File()
 
 void Calibration_Page_Services_2D::CLB_Transmit()
 {
-    if (Window.Link_Host)
-        Window.Link_Host->CLB_Transmit();
+    if (!Window.Link_Host)
+        return;
+    Window.Link_Host->CLB_Transmit();
+    // The car number may have become the controller's name.
+    Window.TabSheet_Configuration->CFG_Show_Car_File_State();
 }
 
 Default_Map_Conditions Calibration_Page_Services_2D::Default_Conditions() const
@@ -98,6 +101,25 @@ bool Calibration_Page_Services_2D::Non_Sequential() const
 bool Calibration_Page_Services_2D::Petrol_Pass() const
 {
     return Window.Context.Configuration && Window.Context.Configuration->Petrol_Pass_ON;
+}
+
+bool Calibration_Page_Services_2D::Mono_Inject() const
+{
+    return Window.Context.Configuration && Window.Context.Configuration->MonoInject;
+}
+
+int Calibration_Page_Services_2D::Cylinder_Count() const
+{
+    return Window.Context.Configuration ? Window.Context.Configuration->Inject_Num : 4;
+}
+
+void Calibration_Page_Services_2D::Set_Trace(bool on, int cylinder)
+{
+    if (!Window.Context.Link_Owner)
+        return;
+    Link_Controls& controls = Window.Context.Link_Owner->Controls();
+    controls.CLB_Trace_Down = on;
+    controls.CLB_Trace_Cylinder = cylinder;
 }
 
 bool Calibration_Page_Services_2D::Service_Mode() const

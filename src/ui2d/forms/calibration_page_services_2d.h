@@ -34,6 +34,9 @@ public:
     bool Auto_Correction() const override;
     bool Non_Sequential() const override;
     bool Petrol_Pass() const override;
+    bool Mono_Inject() const override;
+    int Cylinder_Count() const override;
+    void Set_Trace(bool on, int cylinder) override;
     bool Service_Mode() const override;
     void Play_Sound(int event) override;
     QString Text(const QString& key) const override;

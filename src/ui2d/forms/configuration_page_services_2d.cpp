@@ -205,6 +205,13 @@ QString Configuration_Page_Services_2D::Controller_Car_Name() const
     return Window.Context.Configuration ? Window.Context.Configuration->Car_Name : QString();
 }
 
+void Configuration_Page_Services_2D::Default_Calibration_Map()
+{
+    // As the Calibration page's Default: no selection, the default map of the configuration just set, drawn.
+    if (Window.TabSheet_Calibration)
+        Window.TabSheet_Calibration->Button_CLB_DefaultClick();
+}
+
 void Configuration_Page_Services_2D::Default_Lambda_Corrector()
 {
     Program_Context& context = Window.Context;

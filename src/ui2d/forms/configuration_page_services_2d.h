@@ -55,6 +55,7 @@ public:
     bool Ask_Yes_No(const QString& text) override;
     QString Controller_Car_Name() const override;
     void Default_Lambda_Corrector() override;
+    void Default_Calibration_Map() override;
     void Identity_Defaulted() override;
 
     // Car_File_View

@@ -18,6 +18,11 @@
 #include "ui2d/forms/form_viretogas.h"
 #include "ui2d/forms/viretogas_windows.h"
 
+#include "platform/forms/cfg_up_down.h"
+#include "platform/forms/control_font.h"
+
+#include <QCheckBox>
+#include <QComboBox>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -49,6 +54,22 @@ int Poll_Period(const Program_Context& context)
     return context.Settings ? context.Settings->Reply_Delay + context.Settings->Delay_Compensation : 160;
 }
 
+// The program's font setting on a control of the shared windows.
+std::function<void(QWidget*, unsigned)> Font_Applier(Program_Context& context)
+{
+    return [&context](QWidget* control, unsigned parts) {
+        if (!context.Settings)
+            return;
+        const Settings_Class& s = *context.Settings;
+        Control_Font font;
+        font.Name = QString::fromLatin1(s.Language_Font_Name);
+        font.Size = s.Font_Size;
+        font.Style = s.Font_Style;
+        font.Colour = s.Font_Color;
+        Apply_Font_To_Control(control, font, parts);
+    };
+}
+
 void Send_Item_Now(Program_Context& context, int item)
 {
     if (context.Transmit_Now)
@@ -63,6 +84,7 @@ void Wire_RPM_Window(Program_Context& context, ViretoGAS_Windows& windows)
     auto* set_button = page->Control_As<QPushButton>(QStringLiteral("Button_CFG_RPM_set"));
     RPM_Window_Links links;
     links.Text = [&context](const QString& key) { return context.Lang_Text(key); };
+    links.Apply_Font = Font_Applier(context);
     links.Send_Item = [&context](int item) { Send_Item_Now(context, item); };
     links.Send_Item_By_Rule = [&context](int item) {
         if (context.Transmit_Now)
@@ -104,6 +126,20 @@ void Wire_RPM_Window(Program_Context& context, ViretoGAS_Windows& windows)
             set_button->setChecked(false);
     };
     form->Set_Links(std::move(links));
+    // A change on the page shows in the open window; the page's own handler has stored it by then.
+    const auto mirror = [&context, form] {
+        if (!form->isVisible())
+            return;
+        const Configuration_Class& c = *context.Configuration;
+        form->Mirror_Page(c.RPM_Sensitiv, c.RPM_Filter, c.RPM_AutoFilter, c.RPM_Source);
+    };
+    for (const char* name : { "UpDown_CFG_RPM_Sensitiv", "UpDown_CFG_RPM_Filter" })
+        if (auto* up_down = page->Control_As<CFG_Up_Down>(QLatin1String(name)))
+            QObject::connect(up_down, &CFG_Up_Down::Clicked, form, mirror);
+    if (auto* box = page->Control_As<QCheckBox>(QStringLiteral("CheckBox_CFG_RPM_AutoFilter")))
+        QObject::connect(box, &QCheckBox::toggled, form, mirror);
+    if (auto* combo = page->Control_As<QComboBox>(QStringLiteral("ComboBox_CFG_RPM_Source")))
+        QObject::connect(combo, &QComboBox::textActivated, form, mirror);
     if (!set_button)
         return;
     set_button->setCheckable(true);
@@ -137,6 +173,8 @@ void Wire_Lambda_Window(Program_Context& context, ViretoGAS_Windows& windows)
     TForm_Lambda* form = windows.Form_Lambda;
     form->Attach(&context.Calibration.Lambda, context.Configuration.get());
     form->Set_Text([&context](const QString& key) { return context.Lang_Text(key); });
+    form->Set_Font(Font_Applier(context));
+    form->Set_Service_Mode(context.Settings && context.Settings->Service_Mode);
     form->Set_Closed([&context, &windows] { Show_Lambda_Mode_Caption(context, windows); });
     auto* button = page->Control_As<QPushButton>(QStringLiteral("Button_CFG_Lambda"));
     if (!button)
@@ -185,6 +223,9 @@ void Wire_RPM_Scaler_And_Detection(Program_Context& context, ViretoGAS_Windows& 
         Set_Pending(context, Pending_Send_Sensitivity);
     };
     scaler_links.Running_Changed = [&context](bool on) { Set_Scan_Flag(context, on); };
+    scaler_links.Enable_Main_Window = [&context](bool on) { context.Enable_Main_Window(on); };
+    scaler_links.Apply_Font = Font_Applier(context);
+    scaler_links.Skin_On = [&context] { return context.Settings && context.Settings->Skin_On; };
     scaler->Set_Links(std::move(scaler_links));
 
     Wire_RPM_Window(context, windows);
@@ -215,19 +256,34 @@ void Wire_RPM_Scaler_And_Detection(Program_Context& context, ViretoGAS_Windows& 
                 Set_Pending(context, Pending_Inject_Detect);
             };
             links.Clear_Command = [&context] { context.Link.Special_Command &= uint8_t(~0x01); };
-            links.Closed = [button] { button->setChecked(false); };
+            links.Apply_Font = Font_Applier(context);
+            links.Skin_On = [&context] { return context.Settings && context.Settings->Skin_On; };
             return links;
         }());
-        QObject::connect(button, &QPushButton::toggled, detect, [&context, detect, main](bool down) {
+        QObject::connect(button, &QPushButton::toggled, detect, [&context, detect, main, button](bool down) {
             if (!down) {
-                detect->close();
+                if (detect->Opener() == 2)
+                    detect->close();
                 return;
             }
-            detect->show();
-            detect->move(main->geometry().center() - detect->rect().center());
-            detect->Activate(context.Link.Firmware_Version);
+            TForm_Inject_Detect::Opener_Links opener;
+            opener.Opener = 2;
+            opener.Centre_On = main;
+            opener.Closed = [button] { button->setChecked(false); };
+            detect->Open(context.Link.Firmware_Version, std::move(opener));
         });
     }
+}
+
+void Open_Inject_Detect_From_Wizard(Program_Context& context, ViretoGAS_Windows& windows, QWidget* wizard,
+    std::function<void(TForm_Inject_Detect::Injection)> copy_type, std::function<void()> closed)
+{
+    TForm_Inject_Detect::Opener_Links opener;
+    opener.Opener = 3;
+    opener.Centre_On = wizard;
+    opener.Result = std::move(copy_type);
+    opener.Closed = std::move(closed);
+    windows.Form_Inject_Detect->Open(context.Link.Firmware_Version, std::move(opener));
 }
 
 void Tick_RPM_Scaler_And_Detection(Program_Context& context, ViretoGAS_Windows& windows)

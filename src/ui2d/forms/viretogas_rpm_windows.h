@@ -1,6 +1,10 @@
 #pragma once
+#include "calibration/forms/form_inject_detect.h"
+
+#include <functional>
 
 class Program_Context;
+class QWidget;
 struct ViretoGAS_Windows;
 
 // The RPM scaler and the injection-type detection between the Configuration page, their windows and the link.
@@ -9,6 +13,11 @@ void Wire_RPM_Scaler_And_Detection(Program_Context& context, ViretoGAS_Windows& 
 void Wire_Lambda_Window(Program_Context& context, ViretoGAS_Windows& windows);
 // Button_CFG_Lambda names the mode of the corrector words.
 void Show_Lambda_Mode_Caption(Program_Context& context, ViretoGAS_Windows& windows);
+// The step-by-step wizard's "Auto detect": the detection window opens centred on the wizard; the detected type
+// goes to copy_type (the wizard's three injection buttons follow the page's), and closing the window, however it
+// closes, calls closed (the wizard releases its button and restarts its save wait with 100 ms).
+void Open_Inject_Detect_From_Wizard(Program_Context& context, ViretoGAS_Windows& windows, QWidget* wizard,
+    std::function<void(TForm_Inject_Detect::Injection)> copy_type, std::function<void()> closed);
 // After every valid reply: the scaler's search and the detection's animation move on.
 void Tick_RPM_Scaler_And_Detection(Program_Context& context, ViretoGAS_Windows& windows);
 // Action 150 of the detection's request program: the configuration was read back, the detected type shows.
