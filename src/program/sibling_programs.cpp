@@ -86,23 +86,28 @@ bool Sibling_Listener::Listening() const
     return Server->isListening();
 }
 
-QString Close_Last_Sibling(const QStringList& class_names, int timeout_ms)
+QStringList Running_Siblings(const QStringList& class_names)
 {
-    QString last;
+    QStringList running;
     for (const QString& name : class_names) {
         QLocalSocket probe;
         probe.connectToServer(Sibling_Socket_Path(name));
         if (probe.state() == QLocalSocket::ConnectedState || probe.waitForConnected(200)) {
-            last = name;
+            running.append(name);
             probe.disconnectFromServer();
         }
     }
-    if (last.isEmpty())
-        return {};
+    return running;
+}
+
+bool Close_Sibling(const QString& class_name, int timeout_ms)
+{
+    if (class_name.isEmpty())
+        return false;
     QLocalSocket socket;
-    socket.connectToServer(Sibling_Socket_Path(last));
+    socket.connectToServer(Sibling_Socket_Path(class_name));
     if (!socket.waitForConnected(500))
-        return {};
+        return false;
     socket.write(Close_Request);
     socket.flush();
     QByteArray reply;
@@ -112,5 +117,13 @@ QString Close_Last_Sibling(const QStringList& class_names, int timeout_ms)
             return reply.contains(Closed_Reply) || socket.state() == QLocalSocket::UnconnectedState;
         },
         QDeadlineTimer(timeout_ms));
-    return last;
+    return true;
+}
+
+QString Close_Last_Sibling(const QStringList& class_names, int timeout_ms)
+{
+    const QStringList running = Running_Siblings(class_names);
+    if (running.isEmpty() || !Close_Sibling(running.last(), timeout_ms))
+        return {};
+    return running.last();
 }

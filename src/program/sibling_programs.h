@@ -26,6 +26,11 @@ private:
     std::function<void(std::function<void()>)> Close;
 };
 
+// Which of the given programs run (answer on their socket), in the order given.
+QStringList Running_Siblings(const QStringList& class_names);
+// Sends a close request to one program and waits at most `timeout_ms` for its answer (events keep running
+// meanwhile). False when it does not listen.
+bool Close_Sibling(const QString& class_name, int timeout_ms = 2000);
 // Asks for the programs in the given order and sends a close request to the last one found only; waits at most
 // `timeout_ms` for its answer (events keep running meanwhile). Returns the class closed, empty when none answered.
 QString Close_Last_Sibling(const QStringList& class_names, int timeout_ms = 2000);

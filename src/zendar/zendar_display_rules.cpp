@@ -10,15 +10,22 @@ double Needle_Angle(const Dial_Scale& scale, double value)
     return scale.Start_Deg - (value - scale.Min) / ((scale.Max - scale.Min) / (scale.Start_Deg - scale.End_Deg));
 }
 
+namespace
+{
+// A point at a radius from the centre (r, r); degrees from straight down, counter-clockwise on screen.
+QPoint Point_At(int r, double degrees, int radius)
+{
+    const double rad = degrees * std::numbers::pi / 180;
+    return QPoint(r + int(std::trunc(std::sin(rad) * radius)), r + int(std::trunc(std::cos(rad) * radius)));
+}
+} // namespace
+
 std::array<QPoint, 3> Needle_Points(const Dial_Scale& scale, double value, int width)
 {
     const int r = width / 2;
     auto pct = [r](int p) { return int(std::trunc(double(p) * r / 100)); };
     const double a = Needle_Angle(scale, value);
-    auto at = [r](double degrees, int radius) {
-        const double rad = degrees * std::numbers::pi / 180;
-        return QPoint(r + int(std::trunc(std::sin(rad) * radius)), r + int(std::trunc(std::cos(rad) * radius)));
-    };
+    auto at = [r](double degrees, int radius) { return Point_At(r, degrees, radius); };
     const int tip = r - pct(scale.Tip_Inset_Percent);
     const int base = pct(scale.Base_Percent);
     return { at(a, tip), at(a - 90, base), at(a + 90, base) };
@@ -151,4 +158,15 @@ Pult_Level Pult_Level_For(int reading, const std::array<int, 5>& levels, bool in
     }
     lit.Red = beyond_all;
     return lit;
+}
+
+int Next_Spinner_Step(int step)
+{
+    return step + 1 >= Spinner_Spokes || step + 1 < 0 ? 0 : step + 1;
+}
+
+QPoint Spinner_Spoke_End(int index, int width)
+{
+    const int r = width / 2;
+    return Point_At(r, 360 - 18.0 * index, r);
 }

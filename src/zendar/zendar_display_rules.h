@@ -30,6 +30,13 @@ double Needle_Angle(const Dial_Scale& scale, double value);
 // The needle's triangle in a square picture of `width`: tip, then the two base points.
 std::array<QPoint, 3> Needle_Points(const Dial_Scale& scale, double value, int width);
 
+// The wait spinner: 21 spokes drawn from the centre, the current one in red; after spoke 20 comes spoke 0.
+inline constexpr int Spinner_Spokes = 21;
+inline constexpr int Spinner_Design_Size = 44;
+int Next_Spinner_Step(int step);
+// The outer end of spoke `index` in a square picture of `width` (angles as the dials': 360 - 18 x index degrees).
+QPoint Spinner_Spoke_End(int index, int width);
+
 // The switch panel's LEDs: 0 red, 1..5 green (1 right end, 5 left end), 6 yellow; and its blink timer.
 class Switch_Panel
 {

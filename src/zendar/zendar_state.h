@@ -1,4 +1,6 @@
 #pragma once
+#include "zendar/zendar_quick_setup.h"
+#include "zendar/zendar_settings.h"
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -31,6 +33,10 @@ struct Zendar_Variable {
     bool CFG_Window_Open = false;
     bool OSC_Window_Open = false;
     int Spinner_Step = 0;
+    // Zendar's own settings keys (the shared ones are the context's settings object).
+    Zendar_Own_Settings Settings_Own;
+    // The check script's pressure windows for the gas type shown.
+    Check_Pressure_Windows Pressure_Windows;
 };
 
 // The main-window classes of the product family a starting Zendar asks to close, in the order they are looked

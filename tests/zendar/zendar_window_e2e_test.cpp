@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 using emulator::Controller_Emulator;
@@ -159,12 +160,23 @@ TEST_F(Zendar_On_Emulator, VanishedControllerDropsTheLinkAndItReturns)
     ASSERT_TRUE(test_support::Wait_Until([&] { return !Context.Link.Link_Connected; }, 10000));
     EXPECT_EQ(Window->Panel_ConnectStatus->text(), "Not connect");
     EXPECT_FALSE(Window->Label_Btn_Start->isEnabled());
+    // Without a controller the cylinder count goes up to 6 only; the configuration keeps its own.
+    EXPECT_EQ(Window->UpDown_Inject_Num->maximum(), 6);
+    // The port does not come back within its ten tries: it is reported blocked, once.
+    TForm_MSG& message = *Program->Windows.Form_MSG;
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Window->Panel_PortStatus->text() == "Block"; }, 20000));
+    EXPECT_EQ(message.MSG_Type(), 13);
     QString error;
     ASSERT_TRUE(Controller->Open(&error)) << error.toStdString();
     QFile::remove(Port_Name);
     ASSERT_TRUE(QFile::link(Controller->Device_Path(), Port_Name));
     ASSERT_TRUE(Connected(15000));
     EXPECT_TRUE(Window->Label_Btn_Start->isEnabled());
+    // And free again when it opens.
+    EXPECT_EQ(message.MSG_Type(), 14);
+    EXPECT_EQ(Window->Panel_PortStatus->text(), Port_Name);
+    // Firmware 4.48 takes up to eight cylinders.
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Window->UpDown_Inject_Num->maximum() == 8; }, 8000));
 }
 
 TEST_F(Zendar_On_Emulator, BadSumsAreNotTakenAndTheLinkHolds)
@@ -221,6 +233,20 @@ TEST_F(Zendar_On_Emulator, LaysOutFromTheSmallToTheLargeScreen)
     test_support::Wait_Until([] { return false; }, 1500); // a few lambda samples
     Check_Layout(*Window, { 1366, 768 }, QStringLiteral("zendar_connected_1366"));
     Check_Layout(*Window, { 1920, 1080 }, QStringLiteral("zendar_connected_1920"));
+    Check_Layout(*Window, { 780, 520 }, QStringLiteral("zendar_connected_780"));
+    // In the smallest window every status text shows whole; only the port's path gives way, keeping the device.
+    for (Zendar_Status_Panel* panel :
+        { Window->Panel_ProtokolStatus, Window->Panel_ConnectStatus, Window->Panel_ConnectStatus_PerCent,
+            Window->Panel_ProgramVersion, Window->Panel_ProgramDate, Window->Panel_WorkGasStatus,
+            Window->Panel_WorkPetrolStatus, Window->Panel_ErrorStatus, Window->Panel_ModeStatus }) {
+        if (!panel->isVisible())
+            continue;
+        EXPECT_FALSE(panel->text().isEmpty() && panel != Window->Panel_ProtokolStatus)
+            << panel->objectName().toStdString();
+        EXPECT_EQ(panel->Shown_Text(), panel->text()) << panel->objectName().toStdString();
+    }
+    const QString port = Window->Panel_PortStatus->Shown_Text();
+    EXPECT_TRUE(port.endsWith(QStringLiteral("ttyUSB0"))) << port.toStdString();
 }
 
 TEST_F(Zendar_On_Emulator, LostPollingDropsTheLinkWithoutAMessage)
@@ -331,4 +357,41 @@ TEST_F(Zendar_On_Emulator, InjectorHotKeysFollowTheCylinderCount)
     EXPECT_TRUE(Window->Button_Gas_Inject[1]->toolTip().startsWith("\"X\" - 2"))
         << Window->Button_Gas_Inject[1]->toolTip().toStdString();
     EXPECT_TRUE(Window->Button_Gas_Inject_All->toolTip().startsWith("\"A\" or \"*\" - "));
+}
+
+TEST_F(Zendar_On_Emulator, AnOffsetArrowHoldSendsTheMapOnceAfterItsRelease)
+{
+    Plug(448, Protocol_Class::Chained);
+    Start();
+    ASSERT_TRUE(Connected());
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Window->Variable.Controls_Settled_Zendar; }, 8000));
+    // The map as read.
+    ASSERT_TRUE(test_support::Wait_Until(
+        [&] { return Context.Calibration.Map.CLB_Gas_Points[0] == Controller->State().Map[0].Gas; }, 6000));
+    const int gas_0 = Context.Calibration.Map.CLB_Gas_Points[0];
+    const QString offset = Window->Panel_D_Offset->text();
+    auto* right = Window->findChild<QToolButton*>(QStringLiteral("UpDown_D_Offset_Right"));
+    ASSERT_NE(right, nullptr);
+    ASSERT_TRUE(right->isEnabled());
+    const int before = Controller->Count_Received('a');
+    QTest::mouseClick(right, Qt::LeftButton);
+    QTest::mouseClick(right, Qt::LeftButton);
+    EXPECT_EQ(Context.Calibration.Map.CLB_Gas_Points[0], gas_0 + 100);
+    EXPECT_NE(Window->Panel_D_Offset->text(), offset);
+    // Sent once the pause is over, point by point: the controller ends with the map as shown.
+    const Calibration_Map_Class& map = Context.Calibration.Map;
+    auto controller_holds_the_map = [&] {
+        for (int i = 0; i <= map.CLB_Last_Point; ++i) {
+            const emulator::Map_Point& point = Controller->State().Map[size_t(i)];
+            if (point.Gas != map.CLB_Gas_Points[size_t(i)]
+                || (point.Petrol & 0x7FFF) != map.CLB_Petrol_Points[size_t(i)])
+                return false;
+        }
+        return true;
+    };
+    ASSERT_TRUE(test_support::Wait_Until(controller_holds_the_map, 8000));
+    EXPECT_EQ(Controller->State().Map[0].Gas, gas_0 + 100);
+    test_support::Wait_Until([] { return false; }, 1500);
+    EXPECT_EQ(Controller->Count_Received('a'), before + 1);
+    EXPECT_TRUE(Window->Variable.Map_Edit_Pending_Zendar);
 }

@@ -1,4 +1,5 @@
 #include "zendar/forms/form_zendar.h"
+#include "config/forms/form_dtb.h"
 #include "config/injector_types.h"
 #include "config/option_lists.h"
 #include "config/text_utilities.h"
@@ -15,6 +16,8 @@
 #include "zendar/forms/zendar_link_host.h"
 #include "zendar/forms/zendar_widgets.h"
 #include "zendar/forms/zendar_windows.h"
+#include "zendar/zendar_fonts.h"
+#include "zendar/zendar_quick_setup.h"
 #include "zendar/zendar_texts.h"
 #include <QApplication>
 #include <QCheckBox>
@@ -31,6 +34,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace
@@ -239,8 +243,28 @@ void TForm_Zendar::Build_Start(QWidget* parent)
     big.setPointSize(big.pointSize() + 4);
     Label_Btn_Start->setFont(big);
     head->addWidget(Label_Btn_Start);
+    Image_Wait_Time = new Zendar_Wait_Spinner(parent);
+    Image_Wait_Time->setObjectName(QStringLiteral("Image_Wait_Time"));
+    Image_Wait_Time->hide();
+    head->addWidget(Image_Wait_Time);
+    // The check step's two measured values.
+    Panel_Msg_Data = Named<QWidget>(parent, "Panel_Msg_Data");
+    auto* data = new QHBoxLayout(Panel_Msg_Data);
+    data->setContentsMargins(0, 0, 0, 0);
+    Panel_Msg_Data1 = Status_Label(Panel_Msg_Data, "Panel_Msg_Data1", 60);
+    Panel_Msg_Data2 = Status_Label(Panel_Msg_Data, "Panel_Msg_Data2", 60);
+    data->addWidget(Panel_Msg_Data1);
+    data->addWidget(Panel_Msg_Data2);
+    Panel_Msg_Data->hide();
+    head->addWidget(Panel_Msg_Data, 1);
     head->addStretch();
     layout->addLayout(head);
+    Gauge_ACB_Process = Named<QProgressBar>(parent, "Gauge_ACB_Process");
+    Gauge_ACB_Process->setRange(0, 50000);
+    Gauge_ACB_Process->setTextVisible(false);
+    Gauge_ACB_Process->setMaximumHeight(8);
+    Gauge_ACB_Process->hide();
+    layout->addWidget(Gauge_ACB_Process);
     Label_MSG = Named<QLabel>(parent, "Label_MSG");
     Label_MSG->setWordWrap(true);
     Label_MSG->setAutoFillBackground(true);
@@ -265,13 +289,49 @@ void TForm_Zendar::Build_Diagram(QWidget* parent)
     Image_Diagram->Map = &Context.Calibration.Map;
     layout->addWidget(Label_Diagram, 0, 0, 1, 3);
     layout->addWidget(Image_Diagram, 1, 0, 4, 1);
+    Map_Arrows = std::make_unique<Zendar_Map_Arrows>(Context.Calibration.Map);
+    UpDown_D_Offset = Build_Map_Arrows(parent, "UpDown_D_Offset", Zendar_Map_Arrows::Arrow::Offset);
+    UpDown_D_Angl = Build_Map_Arrows(parent, "UpDown_D_Angl", Zendar_Map_Arrows::Arrow::Angle);
     layout->addWidget(Label_D_Offset, 1, 1);
     layout->addWidget(Panel_D_Offset, 1, 2);
+    layout->addWidget(UpDown_D_Offset, 1, 3);
     layout->addWidget(Label_D_Angl, 2, 1);
     layout->addWidget(Panel_D_Angl, 2, 2);
-    layout->addWidget(Label_Btn_CLB_Default, 3, 1, 1, 2);
+    layout->addWidget(UpDown_D_Angl, 2, 3);
+    layout->addWidget(Label_Btn_CLB_Default, 3, 1, 1, 3);
     layout->setRowStretch(4, 1);
     layout->setColumnStretch(0, 1);
+}
+
+QWidget* TForm_Zendar::Build_Map_Arrows(QWidget* parent, const char* name, Zendar_Map_Arrows::Arrow arrow)
+{
+    auto* arrows = Named<QWidget>(parent, name);
+    auto* layout = new QHBoxLayout(arrows);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    for (const bool right : { false, true }) {
+        auto* button = new QToolButton(arrows);
+        button->setObjectName(QLatin1String(name) + (right ? QStringLiteral("_Right") : QStringLiteral("_Left")));
+        button->setArrowType(right ? Qt::RightArrow : Qt::LeftArrow);
+        button->setAutoRepeat(true);
+        button->setFixedSize(18, 18);
+        layout->addWidget(button);
+        // While held the button repeats its press; only the last release ends the hold.
+        connect(button, &QToolButton::pressed, this, [this, arrow, right] {
+            Map_Arrows->Step(arrow, right, Context.Link.Firmware_Version);
+            Zendar_Show_Map_Offset_Angle();
+        });
+        connect(button, &QToolButton::released, this, [this, button] {
+            if (button->isDown())
+                return;
+            const int code = Map_Arrows->Release();
+            if (code == 0)
+                return;
+            Variable.Map_Edit_Pending_Zendar = true;
+            Transmit_Item(uint8_t(code));
+        });
+    }
+    return arrows;
 }
 
 void TForm_Zendar::Build_Config(QWidget* parent)
@@ -343,6 +403,12 @@ void TForm_Zendar::Build_Buttons(QWidget* parent)
     control->setContentsMargins(0, 0, 0, 0);
     Panel_Pult = new Zendar_Pult(Panel_Control);
     Panel_Pult->setObjectName(QStringLiteral("Panel_Pult"));
+    Label_Pult_Vireto = Named<QLabel>(Panel_Pult, "Label_Pult_Vireto");
+    Label_Pult_Vireto->setAlignment(Qt::AlignCenter);
+    auto* pult_layout = new QVBoxLayout(Panel_Pult);
+    pult_layout->setContentsMargins(2, 2, 2, 2);
+    pult_layout->addStretch();
+    pult_layout->addWidget(Label_Pult_Vireto);
     auto* pult_buttons = new QHBoxLayout;
     Label_Btn_Pult_Gas = Named<QPushButton>(Panel_Control, "Label_Btn_Pult_Gas");
     Label_Btn_Pult_Gas->setText(QStringLiteral("G"));
@@ -365,7 +431,8 @@ void TForm_Zendar::Build_Injectors(QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     Panel_Petrol = Framed(parent, "Panel_Petrol");
     Panel_Gas = Framed(parent, "Panel_Gas");
-    auto* jets = Framed(parent, "Panel_GEN_Jets");
+    Panel_GEN_Jets = Framed(parent, "Panel_GEN_Jets");
+    QWidget* jets = Panel_GEN_Jets;
     Label_Petrol = Named<QLabel>(Panel_Petrol, "Label_Petrol");
     Label_Gas = Named<QLabel>(Panel_Gas, "Label_Gas");
     auto* petrol = new QGridLayout(Panel_Petrol);
@@ -401,12 +468,19 @@ void TForm_Zendar::Build_Injectors(QWidget* parent)
     connect(Button_Gas_Inject_All, &QPushButton::clicked, this, [this] { Zendar_Toggle_All_Gas_Injectors(); });
     auto* jets_layout = new QVBoxLayout(jets);
     Label_GEN_Jets = Named<QLabel>(jets, "Label_GEN_Jets");
-    Image_GEN_Jets = Named<QProgressBar>(jets, "Image_GEN_Jets");
-    Image_GEN_Jets->setOrientation(Qt::Vertical);
-    Image_GEN_Jets->setRange(0, 100);
-    Image_GEN_Jets->setTextVisible(false);
+    Label_GEN_Jets->setWordWrap(true);
+    Label_GEN_Jets->setAlignment(Qt::AlignCenter);
+    Image_GEN_Jets = Named<QLabel>(jets, "Image_GEN_Jets");
+    Image_GEN_Jets->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    Image_GEN_Jets->setFixedHeight(24);
+    // A hidden bar keeps its place, so the panels beside it do not move.
+    QSizePolicy keep = Image_GEN_Jets->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    Image_GEN_Jets->setSizePolicy(keep);
+    Image_GEN_Jets->installEventFilter(this);
     jets_layout->addWidget(Label_GEN_Jets);
-    jets_layout->addWidget(Image_GEN_Jets, 1, Qt::AlignHCenter);
+    jets_layout->addWidget(Image_GEN_Jets);
+    jets_layout->addStretch();
     layout->addWidget(Panel_Petrol, 4);
     layout->addWidget(Panel_Gas, 5);
     layout->addWidget(jets, 2);
@@ -420,36 +494,45 @@ void TForm_Zendar::Build_Status_Bar(QWidget* parent)
     Button_Select_ComPort = Named<QPushButton>(parent, "Button_Select_ComPort");
     Button_Select_ComPort->setText(QStringLiteral("I"));
     Button_Select_ComPort->setFixedWidth(22);
-    Panel_ProtokolStatus = Status_Label(parent, "Panel_ProtokolStatus", 22);
+    auto panel = [parent](const char* name, int width, Qt::TextElideMode elide = Qt::ElideRight) {
+        auto* label = new Zendar_Status_Panel(parent, elide);
+        label->setObjectName(QLatin1String(name));
+        label->setMinimumWidth(width);
+        return label;
+    };
+    // The status bar's texts keep their own font size in every window size; each panel is as wide as its text
+    // needs, and the port (a device path) gives way first, keeping the device's name.
+    QFont plain = parent->font();
+    plain.setBold(false);
+    parent->setFont(plain);
+    Panel_ProtokolStatus = panel("Panel_ProtokolStatus", 22);
     Panel_ProtokolStatus->setFixedWidth(22);
-    Panel_PortStatus = Status_Label(parent, "Panel_PortStatus", 90);
-    Panel_ConnectStatus = Status_Label(parent, "Panel_ConnectStatus", 90);
-    Panel_ConnectStatus_PerCent = Status_Label(parent, "Panel_ConnectStatus_PerCent", 40);
-    Panel_ProgramVersion = Status_Label(parent, "Panel_ProgramVersion", 80);
-    Panel_ProgramDate = Status_Label(parent, "Panel_ProgramDate", 100);
-    Panel_WorkGasStatus = Status_Label(parent, "Panel_WorkGasStatus", 80);
-    Panel_WorkPetrolStatus = Status_Label(parent, "Panel_WorkPetrolStatus", 80);
-    Panel_ErrorStatus = Status_Label(parent, "Panel_ErrorStatus", 160);
+    Panel_PortStatus = panel("Panel_PortStatus", 60, Qt::ElideLeft);
+    Panel_ConnectStatus = panel("Panel_ConnectStatus", 70);
+    Panel_ConnectStatus_PerCent = panel("Panel_ConnectStatus_PerCent", 40);
+    Panel_ProgramVersion = panel("Panel_ProgramVersion", 50);
+    Panel_ProgramDate = panel("Panel_ProgramDate", 50);
+    Panel_WorkGasStatus = panel("Panel_WorkGasStatus", 50);
+    Panel_WorkPetrolStatus = panel("Panel_WorkPetrolStatus", 50);
+    Panel_ErrorStatus = panel("Panel_ErrorStatus", 160);
     Panel_ErrorStatus->hide();
     Gauge_Transmit = Named<QProgressBar>(parent, "Gauge_Transmit");
     Gauge_Transmit->setRange(0, 50);
+    Gauge_Transmit->setMaximumWidth(80);
     Gauge_Transmit->hide();
-    Panel_ModeStatus = Status_Label(parent, "Panel_ModeStatus", 80);
+    Panel_ModeStatus = panel("Panel_ModeStatus", 50);
     layout->addWidget(Button_Select_ComPort);
     layout->addWidget(Panel_ProtokolStatus);
-    layout->addWidget(Panel_PortStatus, 2);
-    layout->addWidget(Panel_ConnectStatus, 2);
-    layout->addWidget(Panel_ConnectStatus_PerCent, 1);
-    layout->addWidget(Panel_ProgramVersion, 2);
-    layout->addWidget(Panel_ProgramDate, 2);
-    layout->addWidget(Panel_WorkGasStatus, 2);
-    layout->addWidget(Panel_WorkPetrolStatus, 2);
-    layout->addWidget(Panel_ErrorStatus, 4);
-    layout->addWidget(Gauge_Transmit, 1);
-    layout->addWidget(Panel_ModeStatus, 2);
-    // Texts that do not fit show whole in their hint.
-    for (QLabel* panel : parent->findChildren<QLabel*>())
-        panel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    layout->addWidget(Panel_PortStatus, 1);
+    layout->addWidget(Panel_ConnectStatus);
+    layout->addWidget(Panel_ConnectStatus_PerCent);
+    layout->addWidget(Panel_ProgramVersion);
+    layout->addWidget(Panel_ProgramDate);
+    layout->addWidget(Panel_WorkGasStatus);
+    layout->addWidget(Panel_WorkPetrolStatus);
+    layout->addWidget(Panel_ErrorStatus, 2);
+    layout->addWidget(Gauge_Transmit);
+    layout->addWidget(Panel_ModeStatus);
     connect(Button_Select_ComPort, &QPushButton::clicked, this,
         [this] { Context.Link_Control_Ptr()->Start_Port_Search(); });
 }
@@ -466,6 +549,7 @@ void TForm_Zendar::FormCreate()
     start_up.Display = this;
     start_up.Timer = this;
     Start_Up_Program(Context, start_up);
+    Zendar_Settings_Create(*Context.Settings, Variable.Settings_Own, Zendar_Constant::Model_Display_Names);
     Title = Context.Paths.Program_Name + QStringLiteral("  Version ") + QLatin1String(Version_Text)
         + QStringLiteral("  Date ") + QLatin1String(Version_Date);
     setWindowTitle(Title);
@@ -481,7 +565,7 @@ void TForm_Zendar::FormCreate()
     levels.removeAt(Software_Level_Sensor_Index - 1);
     ComboBox_Level_Type->addItems(levels);
 
-    Panel_Pult->Panel.Off();
+    Zendar_Init_Pult();
     Colour_Panel(Panel_Petrol, Qt::yellow, Qt::black);
     Colour_Panel(Panel_Gas, Qt::green, Qt::black);
     CFG_Apply_Lambda_Type(*Context.Configuration);
@@ -491,6 +575,7 @@ void TForm_Zendar::FormCreate()
     Zendar_Enable_Main_Controls(false);
     Zendar_Show_Live_Data();
     Zendar_Show_Map_Offset_Angle();
+    Zendar_Draw_Wait_Animation();
     Context.Status_Ring->Last_Status = 0xC0;
     Show_Check_Message(Text_Of(QStringLiteral("MSG_Start")));
     Show_Disconnected_State();
@@ -537,16 +622,12 @@ void TForm_Zendar::Zendar_Exit()
     Link_Control& link = *Context.Link_Control_Ptr();
     link.Stop_Link_Timers();
     // Zendar writes its settings at every exit, whatever Save_by_Closed says.
-    bool written = true;
-    if (Context.Settings) {
-        Context.Settings->Settings_Begin_Write();
-        Context.Settings->Settings_Write_Keys();
-        written = Context.Settings->Settings_End_Write();
-    }
+    const bool written = !Context.Settings || Zendar_Settings_Exit_Write(*Context.Settings, Variable.Settings_Own);
     if (!written) {
         qWarning("Settings not written: %s", qUtf8Printable(Context.Settings->Settings_Error));
         Leave_Unsaved_Settings_Note(Context.Settings->Settings_File_Path(), Context.Settings->Settings_Error);
     }
+    Port_Watch.Port_Closed_On_Purpose();
     if (link.Port_Is_Open())
         link.Close_Port();
     QString error;
@@ -608,9 +689,57 @@ void TForm_Zendar::Zendar_Apply_Main_Captions()
     Zendar_Apply_Main_Hints();
 }
 
+void TForm_Zendar::Zendar_Apply_Font_To_Control(QWidget* control, bool name, bool, bool, bool, bool) const
+{
+    if (!control || !name || !Context.Settings)
+        return;
+    const Settings_Class& settings = *Context.Settings;
+    const QString family = settings.Program_Code_Page().Decode(settings.Language_Font_Name);
+    if (family.isEmpty())
+        return;
+    QFont font = control->font();
+    font.setFamily(family);
+    control->setFont(font);
+}
+
+void TForm_Zendar::Zendar_Apply_Font_Windows()
+{
+    for (const Zendar_Font_Window& entry : Zendar_Font_Windows()) {
+        QWidget* window = entry.Window == std::string_view("Form_Zendar") ? this : nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (!window && top->objectName() == QLatin1String(entry.Window))
+                window = top;
+        if (!window)
+            continue;
+        if (entry.Window_Itself)
+            Zendar_Set_Control_Font(window);
+        for (const char* name : entry.Controls)
+            if (auto* control = window->findChild<QWidget*>(QLatin1String(name)))
+                Zendar_Set_Control_Font(control);
+    }
+}
+
+void TForm_Zendar::Zendar_Set_Caption_English_Menu(QWidget* window, const QString& key) const
+{
+    if (!window || !Context.Language)
+        return;
+    if (const std::optional<QString> caption = Context.Language->Language().English_Menu_Caption(key))
+        window->setWindowTitle(*caption);
+}
+
+void TForm_Zendar::Zendar_Apply_Menu_Language()
+{
+    if (Windows && Windows->Form_DTB && Context.Language)
+        Windows->Form_DTB->setWindowTitle(Context.Language->Language().Get_Menu_Text_Once(QStringLiteral("DTB_Form")));
+    Zendar_Apply_Main_Hints();
+}
+
 void TForm_Zendar::Zendar_Apply_Main_Hints()
 {
-    const Text_Of_Key text = [this](const QString& key) { return Text_Of(key); };
+    // Hints follow the "English menu" option; the captions stay in the chosen language.
+    const Text_Of_Key text = [this](const QString& key) {
+        return Context.Language ? Context.Language->Language().Get_Menu_Text_Once(key) : key;
+    };
     const Settings_Class& settings = *Context.Settings;
     // Hints show only while the setting is on; wrapped to its line length.
     auto hint = [&](QWidget* control, const QString& hint_text) {
@@ -636,12 +765,71 @@ void TForm_Zendar::Zendar_Apply_Main_Hints()
 
 void TForm_Zendar::Zendar_Enable_Main_Controls(bool enabled)
 {
-    for (QWidget* control :
-        std::initializer_list<QWidget*> { Label_Btn_Start, Label_Virtual_RPM, Image_CheckBox_Virtual_RPM_Check,
-            Label_GasType_CNG, Image_CheckBox_GasType_CNG_Check, Panel_D_Offset, Label_D_Offset, Panel_D_Angl,
-            Label_D_Angl, Label_Btn_CLB_Default, Label_Btn_Pult_Gas, Label_Btn_Pult_Petrol, Label_Btn_Injection })
+    for (QWidget* control : std::initializer_list<QWidget*> { Label_Btn_Start, Label_Virtual_RPM,
+             Image_CheckBox_Virtual_RPM_Check, Label_GasType_CNG, Image_CheckBox_GasType_CNG_Check, Panel_D_Offset,
+             Label_D_Offset, UpDown_D_Offset, Panel_D_Angl, Label_D_Angl, UpDown_D_Angl, Label_Btn_CLB_Default,
+             Label_Btn_Pult_Gas, Label_Btn_Pult_Petrol, Label_Btn_Injection })
         control->setEnabled(enabled);
+    const bool virtual_rpm = enabled && Quick_Setup().Virtual_RPM_Enabled;
+    for (QWidget* control : std::initializer_list<QWidget*> { Label_Virtual_RPM, Image_CheckBox_Virtual_RPM_Check })
+        control->setEnabled(virtual_rpm);
+    // The check step's data, spinner and progress belong to a running automatic calibration.
+    const bool calibrating = enabled && Context.Run.ACB_Run;
+    for (QWidget* control : std::initializer_list<QWidget*> { Panel_Msg_Data, Image_Wait_Time, Gauge_ACB_Process })
+        control->setVisible(calibrating);
     Zendar_Enable_Gas_Injector_Buttons(enabled);
+    if (Windows) {
+        if (Variable.CLB_Window_Open && Windows->Form_CLB)
+            Windows->Form_CLB->close();
+        if (Variable.CFG_Window_Open && Windows->Form_CFG)
+            Windows->Form_CFG->close();
+    }
+}
+
+void TForm_Zendar::Zendar_Jets_Prepare()
+{
+    int minimum = 0;
+    int maximum = 0;
+    if (Context.Configuration)
+        Injector_Idle_Time_Range(
+            Option_Index(Context.Configuration->Inject_Type, Injector_Type_List()), minimum, maximum);
+    Jet_Zones = GEN_Jets_Prepare(minimum, maximum, Image_GEN_Jets->width());
+    Jets_Drawn = {};
+    Image_GEN_Jets->clear();
+}
+
+void TForm_Zendar::Zendar_Jets_Draw()
+{
+    // Only at idle, and only for a type with a recommended range.
+    const Live_State& live = Context.Live;
+    if (live.Engine_Speed >= GEN_Jets_Hide_RPM || !Jet_Zones.Valid) {
+        Image_GEN_Jets->setVisible(false);
+        return;
+    }
+    // Drawn again only when the marker or the zones moved, not at every reply.
+    const std::array<int, 4> drawn
+        = { live.Average_Gas_Time, Jet_Zones.Width, Jet_Zones.Base, Image_GEN_Jets->height() };
+    if (drawn != Jets_Drawn || Image_GEN_Jets->pixmap().isNull()) {
+        Jets_Drawn = drawn;
+        Image_GEN_Jets->setPixmap(QPixmap::fromImage(
+            Draw_Injector_Size_Bar(Jet_Zones, Image_GEN_Jets->height(), live.Average_Gas_Time, Jet_Colours)));
+    }
+    Image_GEN_Jets->setVisible(true);
+}
+
+Quick_Setup_Query TForm_Zendar::Quick_Setup() const
+{
+    if (Link_Host)
+        return Link_Host->Quick_Setup();
+    const bool petrol_pass = Context.Configuration && Context.Configuration->Petrol_Pass_ON;
+    return Zendar_Quick_Setup_Query(nullptr, Context.Link.Firmware_Version, petrol_pass);
+}
+
+void TForm_Zendar::Zendar_Draw_Wait_Animation()
+{
+    Variable.Spinner_Step = Next_Spinner_Step(Variable.Spinner_Step);
+    Image_Wait_Time->Step = Variable.Spinner_Step;
+    Image_Wait_Time->update();
 }
 
 void TForm_Zendar::Zendar_Enable_Quick_Setup(bool enabled)
@@ -672,6 +860,12 @@ void TForm_Zendar::Zendar_Enable_Param_Control(int code, bool enabled)
     case 92:
         Label_GasType_CNG->setEnabled(enabled);
         Image_CheckBox_GasType_CNG_Check->setEnabled(enabled);
+        break;
+    case Zendar_Map_Arrows::Offset_Code:
+        UpDown_D_Offset->setEnabled(enabled);
+        break;
+    case Zendar_Map_Arrows::Angle_Code:
+        UpDown_D_Angl->setEnabled(enabled);
         break;
     case 159:
         Label_Virtual_RPM->setEnabled(enabled);
@@ -816,8 +1010,7 @@ void TForm_Zendar::Zendar_Show_Live_Data()
         Panel_Petrol_Time[size_t(i)]->setText(Decimal(live.Shown_Petrol_Time[size_t(i)] / 1000.0, 2));
         Panel_Gas_Time[size_t(i)]->setText(Decimal(live.Shown_Gas_Time[size_t(i)] / 1000.0, 2));
     }
-    const int petrol = std::max(1, live.Average_Petrol_Time);
-    Image_GEN_Jets->setValue(std::clamp(live.Average_Gas_Time * 50 / petrol, 0, 100));
+    Zendar_Jets_Draw();
 }
 
 void TForm_Zendar::Zendar_Show_Link_State()
@@ -852,8 +1045,9 @@ void TForm_Zendar::Zendar_Show_Link_State()
         in.Work_Petrol_Minutes = cfg->Work_Petrol;
     }
     const Status_Panel_Texts texts = Zendar_Status_Panel_Texts(in, [this](const QString& key) { return Text_Of(key); });
-    Panel_PortStatus->setText(texts.Port);
-    Panel_PortStatus->setToolTip(texts.Port);
+    const QString port_text = Port_Watch.Blocked() ? QStringLiteral("Block") : texts.Port;
+    Panel_PortStatus->setText(port_text);
+    Panel_PortStatus->setToolTip(port_text);
     Panel_ConnectStatus->setText(texts.Connect);
     Panel_ProgramVersion->setText(texts.Version);
     Panel_ProgramDate->setText(texts.Date);
@@ -909,6 +1103,20 @@ void TForm_Zendar::Pult_Changed()
     Panel_Pult->update();
 }
 
+void TForm_Zendar::Zendar_Init_Pult()
+{
+    const Settings_Class& settings = *Context.Settings;
+    Label_Pult_Vireto->setText(settings.Program_Code_Page().Decode(Variable.Settings_Own.Name_Pult));
+    Colour_Panel(Label_Pult_Vireto, QColor(0x20, 0x20, 0x28), Qt::white);
+    for (QPushButton* letter : { Label_Btn_Pult_Gas, Label_Btn_Pult_Petrol }) {
+        QPalette palette = letter->palette();
+        palette.setColor(QPalette::ButtonText, Qt::black);
+        letter->setPalette(palette);
+    }
+    Panel_Pult->Panel.Off();
+    Pult_Changed();
+}
+
 void TForm_Zendar::Zendar_Show_Level_LEDs(bool red, const std::array<bool, 5>& green)
 {
     if (!Panel_Pult->Panel.Follows_Level())
@@ -924,11 +1132,25 @@ void TForm_Zendar::Zendar_Show_Quick_Setup()
     const Configuration_Class& cfg = *Context.Configuration;
     Variable.Controls_Settled_Zendar = false;
     ComboBox_Inject_Type->setCurrentText(cfg.Inject_Type);
-    ComboBox_Level_Type->setCurrentText(cfg.Level_Type);
+    // The configuration window's editors decide the count's range and the virtual-RPM option; until it exists the
+    // program answers from the capability rules.
+    const Quick_Setup_Query query = Quick_Setup();
+    {
+        const QSignalBlocker block(UpDown_Inject_Num);
+        UpDown_Inject_Num->setRange(query.Inject_Num_Min, query.Inject_Num_Max);
+        UpDown_Inject_Num->setSingleStep(query.Inject_Num_Step);
+    }
+    // The main controls' state (link, served firmware) still rules.
+    const bool usable = Label_Btn_Pult_Petrol->isEnabled();
+    for (QWidget* control : std::initializer_list<QWidget*> { Label_Virtual_RPM, Image_CheckBox_Virtual_RPM_Check })
+        control->setEnabled(usable && query.Virtual_RPM_Enabled);
     Image_CheckBox_Virtual_RPM_Check->setChecked(cfg.RPM_Virtual);
     Image_CheckBox_GasType_CNG_Check->setChecked(!cfg.LPG_on);
+    Variable.Pressure_Windows = Set_Check_Pressure_Windows(cfg.LPG_on);
+    ComboBox_Level_Type->setCurrentText(cfg.Level_Type);
     UpDown_Inject_Num->setValue(cfg.Inject_Num);
     Shown_Inject_Num = UpDown_Inject_Num->value();
+    Zendar_Jets_Prepare();
     Variable.Controls_Settled_Zendar = true;
 }
 
@@ -953,6 +1175,8 @@ void TForm_Zendar::Connect_Quick_Setup()
         CFG_Default_Inject_Timing(cfg, Context.Link.Firmware_Version);
         CFG_Apply_Injector_Type_Timing(cfg, Context.Link.Firmware_Version);
         Variable.Map_Edit_Pending_Zendar = false;
+        Zendar_Jets_Prepare();
+        Zendar_Jets_Draw();
     });
     connect(UpDown_Inject_Num, &QSpinBox::valueChanged, this, [this](int value) {
         if (!Variable.Controls_Settled_Zendar)
@@ -992,7 +1216,10 @@ void TForm_Zendar::Connect_Quick_Setup()
     connect(Image_CheckBox_GasType_CNG_Check, &QCheckBox::toggled, this, [this](bool cng) {
         if (!Variable.Controls_Settled_Zendar)
             return;
-        Context.Configuration->LPG_on = !cng;
+        Configuration_Class& cfg = *Context.Configuration;
+        cfg.LPG_on = !cng;
+        CFG_Apply_Gas_Type(cfg);
+        Variable.Pressure_Windows = Set_Check_Pressure_Windows(cfg.LPG_on);
         Transmit_Item(92);
     });
 }
@@ -1033,6 +1260,11 @@ void TForm_Zendar::Zendar_Set_Disconnected()
     if (Variable.Check_Script_Running)
         Show_Check_Message(
             Text_Of(QStringLiteral("MSG_Failed")) + QLatin1Char(' ') + Text_Of(QStringLiteral("MSG_ERR_Connect")));
+    {
+        // The shown count may clamp; the configuration keeps its own.
+        const QSignalBlocker block(UpDown_Inject_Num);
+        UpDown_Inject_Num->setMaximum(6);
+    }
     Zendar_Enable_Main_Controls(false);
     Zendar_Enable_Quick_Setup(false);
     Zendar_Show_Link_State();
@@ -1072,12 +1304,19 @@ void TForm_Zendar::Show_Disconnected_State()
     Zendar_Set_Disconnected();
 }
 
-void TForm_Zendar::Show_Port_Status(const QString& text, int)
+void TForm_Zendar::Show_Port_Status(const QString& text, int colour_item)
 {
+    Zendar_Port_Watch::Event event = Zendar_Port_Watch::Event::None;
+    if (colour_item == Colour_Port_Open)
+        event = Port_Watch.Port_Opened();
+    else if (colour_item == Colour_Port_Closed)
+        event = Port_Watch.Port_Failed();
     // The port panel shows the stored port name in the colours of the port's state.
     if (!text.isEmpty())
         Panel_PortStatus->setText(text);
     Zendar_Show_Link_State();
+    if (event != Zendar_Port_Watch::Event::None && Windows && Windows->Form_MSG)
+        Windows->Form_MSG->Show_MSG_Window(event == Zendar_Port_Watch::Event::Blocked ? 13 : 14, QString(), 255);
 }
 
 void TForm_Zendar::Show_Protocol_Activity(int colour_item)
@@ -1141,6 +1380,11 @@ void TForm_Zendar::Log_Exchange(Exchange_Event event, int sum, int last_byte, in
 
 bool TForm_Zendar::eventFilter(QObject* watched, QEvent* event)
 {
+    // The bar's zones are in pixels of its width.
+    if (watched == Image_GEN_Jets && event->type() == QEvent::Resize) {
+        Zendar_Jets_Prepare();
+        Zendar_Jets_Draw();
+    }
     if (event->type() == QEvent::MouseButtonRelease) {
         if (watched == Label_Virtual_RPM && Image_CheckBox_Virtual_RPM_Check->isEnabled()) {
             Image_CheckBox_Virtual_RPM_Check->toggle();
@@ -1164,5 +1408,7 @@ bool TForm_Zendar::eventFilter(QObject* watched, QEvent* event)
 
 void TForm_Zendar::closeEvent(QCloseEvent* event)
 {
+    if (Windows && Windows->Form_MiniCFG && Windows->Form_MiniCFG->isVisible())
+        Windows->Form_MiniCFG->close();
     QMainWindow::closeEvent(event);
 }

@@ -1,16 +1,24 @@
 #pragma once
+#include "calibration/forms/trend_images.h"
+#include "calibration/injector_size_bar.h"
 #include "link/link_view.h"
 #include "link/status_ring.h"
+#include "zendar/zendar_map_arrows.h"
+#include "zendar/zendar_port_watch.h"
+#include "zendar/zendar_quick_setup.h"
 #include "zendar/zendar_state.h"
 #include <QMainWindow>
 #include <QTimer>
 #include <array>
+#include <memory>
 
 class Program_Context;
 class Zendar_Dial;
 class Zendar_Trend;
 class Zendar_Pult;
 class Zendar_Diagram;
+class Zendar_Wait_Spinner;
+class Zendar_Status_Panel;
 class Zendar_Link_Host;
 struct Zendar_Windows;
 class QCheckBox;
@@ -66,7 +74,12 @@ public:
 
     QWidget* Panel_Start;
     QPushButton* Label_Btn_Start;
+    Zendar_Wait_Spinner* Image_Wait_Time;
     QLabel* Label_MSG;
+    QProgressBar* Gauge_ACB_Process;
+    QWidget* Panel_Msg_Data;
+    QLabel* Panel_Msg_Data1;
+    QLabel* Panel_Msg_Data2;
     QWidget* Panel_Diagram;
     QLabel* Label_Diagram;
     Zendar_Diagram* Image_Diagram;
@@ -74,6 +87,9 @@ public:
     QLabel* Panel_D_Offset;
     QLabel* Label_D_Angl;
     QLabel* Panel_D_Angl;
+    // Left and right arrow of each: a hold moves the map, the release sends it.
+    QWidget* UpDown_D_Offset;
+    QWidget* UpDown_D_Angl;
     QPushButton* Label_Btn_CLB_Default;
     QWidget* Panel_Config;
     QLabel* Label_Config;
@@ -100,6 +116,7 @@ public:
     QPushButton* Label_Btn_Password;
     QWidget* Panel_Control;
     Zendar_Pult* Panel_Pult;
+    QLabel* Label_Pult_Vireto;
     QPushButton* Label_Btn_Pult_Gas;
     QPushButton* Label_Btn_Pult_Petrol;
     QWidget* Panel_Petrol;
@@ -111,23 +128,26 @@ public:
     std::array<QPushButton*, 8> Button_Gas_Inject {};
     QPushButton* Button_Gas_Inject_All;
     QLabel* Label_GEN_Jets;
-    QProgressBar* Image_GEN_Jets;
+    QWidget* Panel_GEN_Jets;
+    QLabel* Image_GEN_Jets;
 
     QPushButton* Button_Select_ComPort;
-    QLabel* Panel_ProtokolStatus;
-    QLabel* Panel_PortStatus;
-    QLabel* Panel_ConnectStatus;
-    QLabel* Panel_ConnectStatus_PerCent;
-    QLabel* Panel_ProgramVersion;
-    QLabel* Panel_ProgramDate;
-    QLabel* Panel_WorkGasStatus;
-    QLabel* Panel_WorkPetrolStatus;
-    QLabel* Panel_ErrorStatus;
+    Zendar_Status_Panel* Panel_ProtokolStatus;
+    Zendar_Status_Panel* Panel_PortStatus;
+    Zendar_Status_Panel* Panel_ConnectStatus;
+    Zendar_Status_Panel* Panel_ConnectStatus_PerCent;
+    Zendar_Status_Panel* Panel_ProgramVersion;
+    Zendar_Status_Panel* Panel_ProgramDate;
+    Zendar_Status_Panel* Panel_WorkGasStatus;
+    Zendar_Status_Panel* Panel_WorkPetrolStatus;
+    Zendar_Status_Panel* Panel_ErrorStatus;
     QProgressBar* Gauge_Transmit;
-    QLabel* Panel_ModeStatus;
+    Zendar_Status_Panel* Panel_ModeStatus;
 
     QTimer Timer_Error;
     QTimer Timer_Pult;
+    // A port that failed in use and does not come back is reported blocked, and free again when it does.
+    Zendar_Port_Watch Port_Watch;
 
     // Runs once after every window exists: the icon rule, the port supervision and the updater.
     void Post_Start_Step();
@@ -146,8 +166,22 @@ public:
     // The map's offset and angle and its diagram.
     void Zendar_Show_Map_Offset_Angle();
     void Zendar_Show_Level_LEDs(bool red, const std::array<bool, 5>& green);
+    // The switch panel at rest: its name from the settings, the G and P letters black, every LED unlit.
+    void Zendar_Init_Pult();
     void Zendar_Apply_Main_Captions();
     void Zendar_Apply_Main_Hints();
+    // Fonts: only the family changes (the character set has no part in Unicode text); size, style and colour
+    // stay as designed. The flags after the name are accepted and ignored, as the shared windows pass them.
+    void Zendar_Apply_Font_To_Control(QWidget* control, bool name, bool character_set = false, bool size = false,
+        bool style = false, bool colour = false) const;
+    void Zendar_Set_Control_Font(QWidget* control) const { Zendar_Apply_Font_To_Control(control, true, true); }
+    // The language's font on the windows of the font table.
+    void Zendar_Apply_Font_Windows();
+    // The "English menu" option: window captions and the main window's hints in English, read directly from the
+    // built-in texts (the chosen language stays chosen).
+    void Zendar_Set_Caption_English_Menu(QWidget* window, const QString& key) const;
+    void Zendar_Apply_Menu_Language();
+    void Zendar_Apply_Show_Hint_Setting() { Zendar_Apply_Main_Hints(); }
     void Zendar_Enable_Main_Controls(bool enabled);
     void Zendar_Enable_Quick_Setup(bool enabled);
     void Zendar_Enable_Gas_Injector_Buttons(bool enabled);
@@ -157,6 +191,13 @@ public:
     void Zendar_Toggle_All_Gas_Injectors();
     void Zendar_Gas_Injector_Pressed();
     void Zendar_Injector_Hot_Key(int key);
+    // The injector-size bar: its zones from the injector type's idle range, then the average gas time on it.
+    void Zendar_Jets_Prepare();
+    void Zendar_Jets_Draw();
+    // The next frame of the wait spinner.
+    void Zendar_Draw_Wait_Animation();
+    // The quick-setup box's limits: from the link host's capability rules, or the disconnected answer.
+    Quick_Setup_Query Quick_Setup() const;
     void Show_Check_Message(const QString& text);
     void Set_Controller_Name(const QString& name) { Controller_Name = name; }
     // A key of the window (true when it was taken).
@@ -203,6 +244,11 @@ private:
     // A quick-setup editor changed a parameter: it goes to the controller by the transmit-now rule.
     void Transmit_Item(uint8_t code);
     int Shown_Inject_Num = 4;
+    Injector_Size_Zones Jet_Zones;
+    std::unique_ptr<Zendar_Map_Arrows> Map_Arrows;
+    QWidget* Build_Map_Arrows(QWidget* parent, const char* name, Zendar_Map_Arrows::Arrow arrow);
+    Injector_Bar_Colours Jet_Colours;
+    std::array<int, 4> Jets_Drawn {};
     QString Text_Of(const QString& key) const;
     void Set_Pending_Request(uint8_t code);
 

@@ -1,4 +1,5 @@
 #include "zendar/forms/zendar_link_host.h"
+#include "config/configuration.h"
 #include "program/program_context.h"
 #include "zendar/forms/form_zendar.h"
 #include <QProgressBar>
@@ -7,7 +8,7 @@
 namespace
 {
 // The parameter codes the main window edits.
-constexpr int Main_Window_Codes[] = { 70, 83, 92, 129, 130, 159 };
+constexpr int Main_Window_Codes[] = { 70, 83, 92, Zendar_Map_Arrows::Offset_Code, Zendar_Map_Arrows::Angle_Code, 159 };
 } // namespace
 
 Zendar_Link_Host::Zendar_Link_Host(Program_Context& context, TForm_Zendar& window)
@@ -42,6 +43,17 @@ void Zendar_Link_Host::Enable_One_Param_Controls(int code, bool on, bool others)
 {
     for (int c : Main_Window_Codes)
         Window.Zendar_Enable_Param_Control(c, c == code ? on : others);
+}
+
+void Zendar_Link_Host::Set_Pending_Request(uint8_t code)
+{
+    const bool map_code = code == Zendar_Map_Arrows::Offset_Code || code == Zendar_Map_Arrows::Angle_Code;
+    if (map_code && Window.Variable.Map_Edit_Pending_Zendar) {
+        Window.Zendar_Show_Map_Offset_Angle();
+        CLB_Transmit();
+        return;
+    }
+    Program_Link_Host::Set_Pending_Request(code);
 }
 
 void Zendar_Link_Host::Enable_Param_Controls(int code, bool on)
@@ -106,4 +118,11 @@ void Zendar_Link_Host::Calibration_Received(const CLB_Block_Values& values)
 {
     Program_Link_Host::Calibration_Received(values);
     Window.Zendar_Show_Map_Offset_Angle();
+}
+
+Quick_Setup_Query Zendar_Link_Host::Quick_Setup() const
+{
+    const bool petrol_pass = Context.Configuration && Context.Configuration->Petrol_Pass_ON;
+    return Zendar_Quick_Setup_Query(
+        Context.Link.Firmware_Version > 0 ? &Set_Up() : nullptr, Context.Link.Firmware_Version, petrol_pass);
 }

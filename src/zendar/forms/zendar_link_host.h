@@ -1,5 +1,6 @@
 #pragma once
 #include "program/program_link_host.h"
+#include "zendar/zendar_quick_setup.h"
 
 class TForm_Zendar;
 
@@ -22,6 +23,8 @@ public:
     void Enable_One_Param_Controls(int code, bool on, bool others) override;
     void Enable_Param_Controls(int code, bool on) override;
     void Enable_All_Param_Controls(bool on) override;
+    // The offset and angle arrows' codes send the whole map once the wait is over.
+    void Set_Pending_Request(uint8_t code) override;
 
     void Show_Work_Mode(const QString& key, int background_item, int text_item) override;
     void Set_Level_LEDs(const Level_LEDs& lit) override;
@@ -42,6 +45,9 @@ public:
     void Calibration_Received(const CLB_Block_Values& values) override;
 
     const QStringList& Error_Keys() const { return Errors; }
+    // The quick-setup box's question to the configuration window, answered from the capability rules of the
+    // identified firmware until that window exists.
+    Quick_Setup_Query Quick_Setup() const;
 
 protected:
     void Show_Capabilities(const Capability_Set_Up&) override { }

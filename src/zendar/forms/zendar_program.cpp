@@ -14,6 +14,7 @@
 #include "link/request_loop.h"
 #include "program/forms/message_window.h"
 #include "program/program_start_up.h"
+#include "program/sibling_programs.h"
 #include "zendar/forms/form_zendar.h"
 #include "zendar/forms/zendar_link_host.h"
 #include <QApplication>
@@ -128,6 +129,9 @@ void Zendar_Program::Start_Link_Session()
 
 void Zendar_Program::Start()
 {
+    // The language sequence once every window exists: the language's font, then the English-menu texts.
+    Windows.Form_Zendar->Zendar_Apply_Font_Windows();
+    Windows.Form_Zendar->Zendar_Apply_Menu_Language();
     Windows.Form_Zendar->Post_Start_Step();
     Windows.Form_Zendar->Show_Placed();
     const QString settings_path = Context.Settings->Settings_File_Path();
@@ -135,11 +139,29 @@ void Zendar_Program::Start()
         Context.Show_Message(2, Unsaved_Settings_Message(settings_path, *note));
 }
 
+QString Zendar_Program::Close_Running_Sibling(int timeout_ms)
+{
+    const QString last = Zendar_Sibling_To_Close(Running_Siblings(Zendar_Sibling_Classes()));
+    return Close_Sibling(last, timeout_ms) ? last : QString();
+}
+
+void Zendar_Program::Listen_For_Siblings()
+{
+    TForm_Zendar* window = Windows.Form_Zendar;
+    Listener
+        = std::make_unique<Sibling_Listener>(QStringLiteral("TForm_Zendar"), [window](std::function<void()> reply) {
+              window->Zendar_Exit();
+              reply();
+              window->close();
+          });
+}
+
 void Zendar_Program::Finish()
 {
     if (Finished)
         return;
     Finished = true;
+    Listener.reset();
     Windows.Form_Zendar->Zendar_Exit();
     if (Windows.Form_Loader)
         Windows.Form_Loader->Set_Loader(nullptr);
@@ -160,8 +182,10 @@ void Zendar_Program::Finish()
 int Run_Zendar(int argc, char** argv)
 {
     QApplication application(argc, argv);
+    Zendar_Program::Close_Running_Sibling();
     Program_Context context;
     Zendar_Program program(context, QCoreApplication::arguments());
+    program.Listen_For_Siblings();
     program.Start();
     const int code = QApplication::exec();
     program.Finish();

@@ -8,6 +8,7 @@
 
 class QWidget;
 class Zendar_Link_Host;
+class Sibling_Listener;
 
 // The program block of Zendar: asks a running sibling to close, creates the 24 windows in their fixed order (the
 // main window first, whose create handler builds the shared objects), wires the link with the main window as
@@ -25,6 +26,13 @@ public:
     void Start();
     void Finish();
 
+    // Before any window exists: of the running programs of the family, only the last found in Zendar's look-up
+    // order is asked to close, and its answer (its port let go) awaited. Returns the class asked, empty when none.
+    static QString Close_Running_Sibling(int timeout_ms = 2000);
+    // From now on a starting sibling may ask this program to close: the exit steps run (the port closes), the
+    // asker is answered, then the main window closes.
+    void Listen_For_Siblings();
+
     Program_Context& Context;
     // The state Zendar's windows share, kept under their names.
     Zendar_Constant Constant;
@@ -38,6 +46,7 @@ private:
     std::vector<std::unique_ptr<QWidget>> Owned; // creation order; freed in reverse
     bool Finished = false;
     std::unique_ptr<Zendar_Link_Host> Link_Host;
+    std::unique_ptr<Sibling_Listener> Listener;
 };
 
 // main() of Zendar: the application, the context and the program block; returns the exit code.

@@ -1,6 +1,8 @@
 #include "zendar/forms/zendar_widgets.h"
+#include <QHelpEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QToolTip>
 #include <cmath>
 
 Zendar_Dial::Zendar_Dial(const Dial_Scale& scale, int design_size, QWidget* parent)
@@ -89,8 +91,6 @@ void Zendar_Pult::paintEvent(QPaintEvent*)
     painter.setPen(QPen(QColor(0x30, 0x30, 0x30), 1));
     painter.setBrush(QColor(0x20, 0x20, 0x28));
     painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 6, 6);
-    painter.setPen(Qt::white);
-    painter.drawText(QRect(0, height() - 18, width(), 16), Qt::AlignCenter, Name);
     const std::array<bool, 7>& lit = Panel.Lit();
     const double d = std::min(width() / 7.0, 12.0);
     auto led = [&](int n, QPointF centre, QColor on) {
@@ -134,4 +134,82 @@ void Zendar_Diagram::paintEvent(QPaintEvent*)
         painter.setBrush(Qt::NoBrush);
         painter.drawEllipse(QRect(p.x() - 3, p.y() - 3, 6, 6));
     }
+}
+
+Zendar_Wait_Spinner::Zendar_Wait_Spinner(QWidget* parent)
+    : QWidget(parent)
+{
+    setFixedSize(Spinner_Design_Size, Spinner_Design_Size);
+}
+
+void Zendar_Wait_Spinner::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+    const QPoint centre(Spinner_Design_Size / 2, Spinner_Design_Size / 2);
+    painter.setPen(QPen(Qt::green, 3));
+    for (int i = 0; i < Spinner_Spokes; ++i)
+        painter.drawLine(centre, Spinner_Spoke_End(i, Spinner_Design_Size));
+    painter.setPen(QPen(Qt::red, 3));
+    painter.drawLine(centre, Spinner_Spoke_End(Step, Spinner_Design_Size));
+}
+
+namespace
+{
+// Room beside the text inside the frame.
+constexpr int Status_Text_Margin = 4;
+} // namespace
+
+Zendar_Status_Panel::Zendar_Status_Panel(QWidget* parent, Qt::TextElideMode elide)
+    : QLabel(parent)
+    , Elide(elide)
+{
+    setFrameShape(QFrame::Panel);
+    setFrameShadow(QFrame::Sunken);
+    setAutoFillBackground(true);
+    setAlignment(Qt::AlignCenter);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+QSize Zendar_Status_Panel::sizeHint() const
+{
+    // One pixel more on each side: the elision measures with fractional advances.
+    const int frame = 2 * frameWidth() + 2 * Status_Text_Margin + 2;
+    // A path asks only for room for its last part; more when the bar has it.
+    QString wanted = text();
+    const qsizetype slash = wanted.lastIndexOf(QLatin1Char('/'));
+    if (Elide == Qt::ElideLeft && slash >= 0)
+        wanted = QStringLiteral("\u2026") + wanted.mid(slash);
+    return { std::max(minimumWidth(), fontMetrics().horizontalAdvance(wanted) + frame),
+        fontMetrics().height() + 2 * frameWidth() + 2 };
+}
+
+QSize Zendar_Status_Panel::minimumSizeHint() const
+{
+    return { std::max(minimumWidth(), 2 * frameWidth() + 2 * Status_Text_Margin + fontMetrics().height()),
+        sizeHint().height() };
+}
+
+QString Zendar_Status_Panel::Shown_Text() const
+{
+    const int room = contentsRect().width() - 2 * Status_Text_Margin;
+    return fontMetrics().elidedText(text(), Elide, std::max(0, room));
+}
+
+void Zendar_Status_Panel::paintEvent(QPaintEvent* event)
+{
+    QFrame::paintEvent(event);
+    QPainter painter(this);
+    painter.setPen(palette().color(foregroundRole()));
+    painter.drawText(
+        contentsRect().adjusted(Status_Text_Margin, 0, -Status_Text_Margin, 0), int(alignment()), Shown_Text());
+}
+
+bool Zendar_Status_Panel::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip && toolTip().isEmpty() && Shown_Text() != text()) {
+        QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), text(), this);
+        return true;
+    }
+    return QLabel::event(event);
 }

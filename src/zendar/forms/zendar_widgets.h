@@ -2,6 +2,7 @@
 #include "calibration/lambda_trend.h"
 #include "zendar/zendar_display_rules.h"
 #include <QColor>
+#include <QLabel>
 #include <QWidget>
 
 // A round dial with its scale arc and the needle the dial rules place; its picture is drawn in code.
@@ -44,7 +45,6 @@ class Zendar_Pult : public QWidget
 public:
     explicit Zendar_Pult(QWidget* parent = nullptr);
     Switch_Panel Panel;
-    QString Name;
     QSize sizeHint() const override { return { 94, 60 }; }
     QSize minimumSizeHint() const override { return { 94, 50 }; }
 
@@ -66,4 +66,35 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+};
+
+// The check script's wait spinner: every spoke lime, the current one red; drawn in its design size, stretched.
+class Zendar_Wait_Spinner : public QWidget
+{
+public:
+    explicit Zendar_Wait_Spinner(QWidget* parent = nullptr);
+    int Step = 0;
+    QSize sizeHint() const override { return { Spinner_Design_Size, Spinner_Design_Size }; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// A panel of the status bar: its width follows its text, it may shrink below it in a small window, and then the
+// text is shortened with an ellipsis (a path keeps its end) and shows whole in the panel's hint.
+class Zendar_Status_Panel : public QLabel
+{
+public:
+    Zendar_Status_Panel(QWidget* parent, Qt::TextElideMode elide = Qt::ElideRight);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    // The text as drawn in the panel's present width.
+    QString Shown_Text() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    Qt::TextElideMode Elide;
 };
