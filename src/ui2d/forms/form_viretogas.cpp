@@ -27,6 +27,7 @@
 #include "program/program_context.h"
 #include "program/program_start_up.h"
 #include "ui2d/forms/about_page.h"
+#include "ui2d/forms/autocalibration_page_services_2d.h"
 #include "ui2d/forms/calibration_page_services_2d.h"
 #include "ui2d/forms/configuration_page_services_2d.h"
 #include "ui2d/forms/errors_page.h"
@@ -278,6 +279,7 @@ void TForm_ViretoGAS::FormCreate()
         Configuration_View = services.get();
         TabSheet_Configuration->Attach(*Context.Configuration, std::move(services));
         TabSheet_Calibration->Attach(Context.Calibration.Map, std::make_unique<Calibration_Page_Services_2D>(*this));
+        Attach_AutoCalibration(*this);
         Grid_Editor
             = new RPM_Grid_Editor(Context.Calibration.Grid, std::make_unique<RPM_Grid_Editor_Services_2D>(*this),
                 TabSheet_Configuration->Control(QStringLiteral("Panel_CFG_Depend")));
@@ -317,6 +319,7 @@ void TForm_ViretoGAS::FormCreate()
         Show_New_Car_Panel();
 
     Context.Status_Ring->Last_Status = 0xC0;
+    TabSheet_AutoCalibration->ACB_Page_Init();
     Page_Changed_Hints();
 }
 
@@ -584,19 +587,8 @@ void TForm_ViretoGAS::Button_ERR_ClearClick()
 
 void TForm_ViretoGAS::Page_Changed_Hints()
 {
-    AutoCalibration_Page* acb = TabSheet_AutoCalibration;
-    if (PageControl_ViretoGAS->currentIndex() != Main_Page::AutoCalibration)
-        return;
-    if (acb->PageControl_ACB->currentIndex() == 1) {
-        acb->Panel_ACB_Options->setEnabled(false);
-        const bool eight = Cylinder_Count == 8;
-        acb->Button_ACB_StartStop->setEnabled(!eight);
-        acb->Label_ACB_Prompt->setText(
-            eight ? QStringLiteral("ACB_Prompt_Test_Start_8") : QStringLiteral("ACB_Prompt_Test_Start"));
-    } else {
-        acb->Panel_ACB_Options->setEnabled(true);
-        acb->Button_ACB_StartStop->setEnabled(true);
-    }
+    if (PageControl_ViretoGAS->currentIndex() == Main_Page::AutoCalibration)
+        TabSheet_AutoCalibration->ACB_Select_Tab();
 }
 
 void TForm_ViretoGAS::PageControl_ViretoGASChange(int index)
