@@ -793,9 +793,10 @@ void AutoCalibration_Page::ADJ_Create_Panel()
         ADJ_Column c;
         const QString k = QString::number(i);
         c.Reference_Title
-            = title(QStringLiteral("Label_ADJ_Reference") + k, Lang(QStringLiteral("Label_ADJ_Reference")) + ' ' + k);
+            = title(QStringLiteral("Label_ADJ_Reference") + k, Lang(QStringLiteral("Label_ACB_Test_Petrol")) + ' ' + k);
         c.Reference = panel(QStringLiteral("Panel_ADJ_Reference") + k, QStringLiteral("#808000"));
-        c.Test_Title = title(QStringLiteral("Label_ADJ_Test") + k, Lang(QStringLiteral("Label_ADJ_Test")) + ' ' + k);
+        c.Test_Title
+            = title(QStringLiteral("Label_ADJ_Test") + k, Lang(QStringLiteral("Label_ACB_Test_Gas")) + ' ' + k);
         c.Test = panel(QStringLiteral("Panel_ADJ_Test") + k, QStringLiteral("#008000"));
         c.Factor = panel(QStringLiteral("Panel_ADJ_Factor") + k, Colour_To_QColor(0x00BF1DE2).name());
         c.Up_Down = Named<QSpinBox>(Panel_ADJ, QStringLiteral("UpDown_ADJ_Factor") + k);
