@@ -82,8 +82,11 @@ int main(int argc, char** argv)
     const QCommandLineOption line_option(
         QStringLiteral("line-time"), QStringLiteral("Delay each reply by its time on a 9600-baud line."));
     const QCommandLineOption log_option(QStringLiteral("log"), QStringLiteral("Print every frame received and sent."));
+    const QCommandLineOption engine_option(QStringLiteral("idle-engine"),
+        QStringLiteral(
+            "A steady idle whose control unit trims petrol by the gas the map gives (automatic calibration)."));
     parser.addOptions({ model_option, firmware_option, class_option, check_option, loader_option, car_option,
-        fault_option, delay_option, line_option, table_option, log_option });
+        fault_option, delay_option, line_option, table_option, log_option, engine_option });
     parser.process(app);
 
     const int version = Parse_Version(parser.value(firmware_option));
@@ -113,6 +116,7 @@ int main(int argc, char** argv)
         = emulator::Controller_State::Defaults(parser.value(model_option), version, protocol);
     state.Check_Byte = uint8_t(check);
     state.In_Loader = parser.isSet(loader_option);
+    state.Engine.On = parser.isSet(engine_option);
     if (parser.isSet(car_option)) {
         QString error;
         if (!emulator::Load_Car_File(parser.value(car_option), state, &error)) {
