@@ -71,9 +71,6 @@ Controller_State Idle_Engine()
     state.Engine.Gas_Offset_Us = 0;
     // 5005 us at idle, inside the injector's recommended idle range; the map gives 4200.
     state.Engine.Gas_Per_Petrol = 1.43;
-    state.Params[Code_Infl_CollPress_B0] = { 0, 20 };
-    state.Params[Code_Inf_Diff_Press] = { 0, 20 };
-    state.Params[Code_Inf_Temp_Gas] = { 0, 30 };
     return state;
 }
 
@@ -129,5 +126,29 @@ TEST_F(AutoCalibration_E2E, NoPetrolFailsTheRun)
         Context.Lang_Text(QStringLiteral("ACB_Prompt_Failed")) + ' '
             + Context.Lang_Text(QStringLiteral("ACB_Prompt_Not_Petrol")));
     EXPECT_EQ(Context.Configuration->Inf_Diff_Press, inf_diff_press);
+    EXPECT_EQ(controller.State().Work_Mode, 1);
+}
+
+// The adjustment measures each cylinder on the engine and sends the factors it found; the controller holds them.
+TEST_F(AutoCalibration_E2E, AdjustmentSendsTheMeasuredFactors)
+{
+    Controller_State state = Idle_Engine();
+    state.Injector_Factors.fill(140);
+    Controller_Emulator controller(state);
+    Start_Connected(controller);
+    ASSERT_TRUE(Write(QStringLiteral("ViretoGAS.ini"), "ADJ_Pause  1 {}\nADJ_Stabil_Time  1 {}\n"));
+    Page->PageControl_ACB->setCurrentIndex(1);
+    Page->Button_ACB_LoadClick();
+    Press_Start();
+    // Cleared first: every factor 1.00 in the controller.
+    ASSERT_TRUE(test_support::Wait_Until([&] { return controller.State().Injector_Factors[0] == 128; }, 20000));
+    ASSERT_TRUE(test_support::Wait_Until([&] { return !Page->Running(); }, 110000));
+    EXPECT_EQ(Page->Label_ACB_Prompt->text(), Context.Lang_Text(QStringLiteral("ACB_Prompt_Test_Completion")));
+    // Cylinder 1 alone on gas asks the control unit for more petrol (the map gives too little): a factor above 1.00.
+    EXPECT_GT(Context.Calibration.Factors.Factor(1), 128);
+    ASSERT_TRUE(test_support::Wait_Until(
+        [&] { return controller.State().Injector_Factors[3] == Context.Calibration.Factors.Factor(4); }, 10000));
+    for (int i = 1; i <= 4; ++i)
+        EXPECT_EQ(controller.State().Injector_Factors[std::size_t(i - 1)], Context.Calibration.Factors.Factor(i)) << i;
     EXPECT_EQ(controller.State().Work_Mode, 1);
 }
