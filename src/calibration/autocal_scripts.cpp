@@ -33,20 +33,32 @@ int ACB_SCR_Class::Group_For(int cylinders)
     }
 }
 
-QByteArray ACB_SCR_Class::Order_For(int cylinders) const
+namespace
+{
+
+// The slot of a cylinder count in the order tables (4, 5, 6, 8 cylinders); -1 for a count without an order.
+int Order_Slot(int cylinders)
 {
     switch (cylinders) {
     case 4:
-        return Orders[0];
+        return 0;
     case 5:
-        return Orders[1];
+        return 1;
     case 6:
-        return Orders[2];
+        return 2;
     case 8:
-        return Orders[3];
+        return 3;
     default:
-        return {};
+        return -1;
     }
+}
+
+} // namespace
+
+QByteArray ACB_SCR_Class::Order_For(int cylinders) const
+{
+    const int slot = Order_Slot(cylinders);
+    return slot < 0 ? QByteArray() : Orders[std::size_t(slot)];
 }
 
 namespace
@@ -136,18 +148,8 @@ std::vector<int> ADJ_Stop_Program()
 
 QByteArray ACB_Default_Order(int cylinders)
 {
-    switch (cylinders) {
-    case 4:
-        return Group_Orders[0];
-    case 5:
-        return Group_Orders[1];
-    case 6:
-        return Group_Orders[2];
-    case 8:
-        return Group_Orders[3];
-    default:
-        return {};
-    }
+    const int slot = Order_Slot(cylinders);
+    return slot < 0 ? QByteArray() : Group_Orders[std::size_t(slot)];
 }
 
 QByteArray ADJ_Order(int cylinders)
