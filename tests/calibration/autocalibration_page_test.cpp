@@ -276,3 +276,30 @@ TEST_F(ACB_Page, PicturesOfThePage)
         EXPECT_TRUE(Page.grab().save(QStringLiteral("%1/adj_%2.png").arg(folder).arg(size.width())));
     }
 }
+
+TEST_F(ACB_Page, CarFileDuringARunKeepsTheClearedInfluences)
+{
+    Config.Inf_Diff_Press = 30;
+    Config.Infl_TempGas_B = 12;
+    Page.Button_ACB_StartStop->setChecked(true);
+    Page.Button_ACB_StartStopClick();
+    Live_State live;
+    live.Petrol_Time.fill(3000);
+    live.Average_Petrol_Time = 3000;
+    for (int i = 0; i < 100 && Config.Inf_Diff_Press != 0; ++i)
+        Page.Display_Refresh(live);
+    ASSERT_EQ(Config.Inf_Diff_Press, 0);
+    Configuration_Class for_file = Config;
+    Page.Values_For_File(for_file);
+    EXPECT_EQ(for_file.Inf_Diff_Press, 30);
+    EXPECT_EQ(for_file.Infl_TempGas_B, 12);
+    // Once the run gave them back, the file takes the configuration as it is.
+    Page.Button_ACB_StartStop->setChecked(false);
+    Page.Button_ACB_StartStopClick();
+    for (int i = 0; i < 500 && Page.Running(); ++i)
+        Page.Display_Refresh(live);
+    EXPECT_EQ(Config.Inf_Diff_Press, 30);
+    for_file.Inf_Diff_Press = 7;
+    Page.Values_For_File(for_file);
+    EXPECT_EQ(for_file.Inf_Diff_Press, 7);
+}

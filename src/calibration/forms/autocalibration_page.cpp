@@ -956,6 +956,15 @@ std::array<int Configuration_Class::*, ACB_Influence_Count> Influence_Fields()
 
 } // namespace
 
+void AutoCalibration_Page::Values_For_File(Configuration_Class& config) const
+{
+    if (!Run || !Run->Copies_Taken)
+        return;
+    const auto fields = Influence_Fields();
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        config.*fields[i] = Run->Influence_Copies[i];
+}
+
 ACB_Influence_Values AutoCalibration_Page::Influences() const
 {
     ACB_Influence_Values values {};

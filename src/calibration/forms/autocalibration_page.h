@@ -133,6 +133,8 @@ public:
     void Display_Refresh(const Live_State& live);
     void Transmission_Completed();
     bool Running() const { return Run && Run->Running(); }
+    // A car file written during a run keeps the influence values the run cleared in the controller.
+    void Values_For_File(Configuration_Class& config) const;
 
     // Handlers.
     void Button_ACB_StartStopClick();

@@ -1,5 +1,6 @@
 #include "ui2d/forms/autocalibration_page_services_2d.h"
 
+#include "calibration/calibration_car_file.h"
 #include "calibration/forms/calibration_page.h"
 #include "config/forms/configuration_page.h"
 #include "config/injector_types.h"
@@ -85,6 +86,16 @@ void AutoCalibration_Page_Services_2D::Script_Error(const QString& text)
 
 void AutoCalibration_Page_Services_2D::Run_State(bool running)
 {
+    if (running && Window.Context.Car_File_Hooks) {
+        // Joined to what another window keeps (the sensitivity scan), not in its place.
+        AutoCalibration_Page* page = Window.TabSheet_AutoCalibration;
+        auto previous = Window.Context.Car_File_Hooks->Kept_Values;
+        Window.Context.Car_File_Hooks->Kept_Values = [previous, page](Configuration_Class& config) {
+            if (previous)
+                previous(config);
+            page->Values_For_File(config);
+        };
+    }
     if (Window.Context.Link_Owner)
         Window.Context.Link_Owner->Warnings().Cut_Off_Timer().Set_Interval(
             running ? Cut_Off_Running_Ms : Link_Warnings::Cut_Off_Ms);
