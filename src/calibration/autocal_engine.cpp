@@ -83,6 +83,25 @@ void Autocal_Engine::Stop()
     Prompt(Result_Text, ACB_Prompt_Kind::Error);
 }
 
+void Autocal_Engine::Abandon()
+{
+    if (!Run_Flag)
+        return;
+    Restore_Influences();
+    if (!Adjustment_Tab) {
+        Map.CLB_Petrol_Points = Saved_Petrol;
+        Map.CLB_Gas_Points = Saved_Gas;
+        Set_Border_Flag();
+        Host.Map_Changed();
+    }
+    Start_Button = false;
+    Run_Flag = false;
+    Stop_Request = false;
+    Gauge_Progress = 0;
+    Show_Process();
+    Host.Run_Ended();
+}
+
 void Autocal_Engine::Load_Stop_Program()
 {
     Start_Button = false;

@@ -82,6 +82,8 @@ public:
     // False when the run cannot start (an adjustment without an order: 8 cylinders).
     bool Start(bool adjustment);
     void Stop();
+    // Ends a run that can no longer reach the controller: the map and the influence values taken back here.
+    void Abandon();
     bool Running() const { return Run_Flag; }
     bool Button_Down() const { return Start_Button; }
     bool Adjustment() const { return Adjustment_Tab; }

@@ -303,3 +303,41 @@ TEST_F(ACB_Page, CarFileDuringARunKeepsTheClearedInfluences)
     Page.Values_For_File(for_file);
     EXPECT_EQ(for_file.Inf_Diff_Press, 7);
 }
+
+TEST_F(ACB_Page, StopBeforeClosing)
+{
+    Settings.ACB_Default_CLB = false; // the run starts from the car's own map
+    Page.ACB_Page_Show_Settings();
+    Config.Inf_Diff_Press = 30;
+    Data.Map.CLB_Gas_Points[3] = 5000;
+    Live_State live;
+    live.Petrol_Time.fill(3000);
+    live.Average_Petrol_Time = 3000;
+    const auto run_until_cleared = [&] {
+        Page.Button_ACB_StartStop->setChecked(true);
+        Page.Button_ACB_StartStopClick();
+        for (int i = 0; i < 100 && Config.Inf_Diff_Press != 0; ++i)
+            Page.Display_Refresh(live);
+        ASSERT_EQ(Config.Inf_Diff_Press, 0);
+    };
+
+    // Without the controller: taken back at once.
+    run_until_cleared();
+    Data.Map.CLB_Gas_Points[3] = 6000; // as a correction would
+    int done = 0;
+    Page.Stop_Then(false, [&done] { ++done; });
+    EXPECT_EQ(done, 1);
+    EXPECT_FALSE(Page.Running());
+    EXPECT_EQ(Config.Inf_Diff_Press, 30);
+    EXPECT_EQ(Data.Map.CLB_Gas_Points[3], 5000);
+
+    // Connected: after the stop program, which the replies drive.
+    run_until_cleared();
+    Page.Stop_Then(true, [&done] { ++done; });
+    EXPECT_EQ(done, 1);
+    for (int i = 0; i < 500 && Page.Running(); ++i)
+        Page.Display_Refresh(live);
+    QApplication::processEvents();
+    EXPECT_EQ(done, 2);
+    EXPECT_EQ(Config.Inf_Diff_Press, 30);
+}

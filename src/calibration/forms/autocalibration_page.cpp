@@ -727,6 +727,26 @@ void AutoCalibration_Page::Button_ACB_StartStopClick()
     }
 }
 
+void AutoCalibration_Page::Stop_Then(bool connected, std::function<void()> done)
+{
+    if (!Running()) {
+        if (done)
+            done();
+        return;
+    }
+    if (!connected) {
+        Run->Abandon();
+        if (done)
+            done();
+        return;
+    }
+    After_Run = std::move(done);
+    if (Run->Button_Down()) {
+        Button_ACB_StartStop->setChecked(false);
+        Button_ACB_StartStopClick();
+    }
+}
+
 void AutoCalibration_Page::Current_Data(const Live_State& live)
 {
     if (Run)
@@ -1032,6 +1052,9 @@ void AutoCalibration_Page::Run_Ended()
         ACB_Script_Order_Refresh();
         Show_Step_Values(Selected_Step);
     }
+    if (After_Run)
+        // Queued: the run's own step finishes before whatever waited for it (closing the window) starts.
+        QTimer::singleShot(0, this, [done = std::exchange(After_Run, {})] { done(); });
 }
 
 void AutoCalibration_Page::Steps_Ended()

@@ -14,6 +14,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 class Configuration_Class;
@@ -133,6 +134,9 @@ public:
     void Display_Refresh(const Live_State& live);
     void Transmission_Completed();
     bool Running() const { return Run && Run->Running(); }
+    // Closing during a run: connected, the stop program runs first and `done` follows its end; without the
+    // controller the run is abandoned at once (map and influences taken back) and `done` runs now.
+    void Stop_Then(bool connected, std::function<void()> done);
     // A car file written during a run keeps the influence values the run cleared in the controller.
     void Values_For_File(Configuration_Class& config) const;
 
@@ -220,4 +224,5 @@ private:
     QButtonGroup* Step_Group = nullptr;
     int Selected_Step = 1;
     bool Showing = false;
+    std::function<void()> After_Run;
 };

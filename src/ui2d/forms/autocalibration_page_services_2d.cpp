@@ -13,6 +13,7 @@
 #include "ui2d/forms/form_viretogas.h"
 
 #include <QCheckBox>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 
@@ -141,4 +142,24 @@ void Attach_AutoCalibration(TForm_ViretoGAS& window)
         page->Current_Data(context.Live);
         page->Display_Refresh(context.Live);
     });
+}
+
+bool Close_Allowed_During_AutoCalibration(TForm_ViretoGAS& window)
+{
+    AutoCalibration_Page* page = window.TabSheet_AutoCalibration;
+    if (!page->Running())
+        return true;
+    QMessageBox question(QMessageBox::Question, window.windowTitle(),
+        window.Context.Lang_Text(QStringLiteral("MSG_AutoCalibr")), QMessageBox::Yes | QMessageBox::No, &window);
+    question.setObjectName(QStringLiteral("Question_Close_During_AutoCalibration"));
+    question.setDefaultButton(QMessageBox::No);
+    if (question.exec() != QMessageBox::Yes)
+        return false;
+    if (!window.Context.Link.Link_Connected) {
+        page->Stop_Then(false, {});
+        return true;
+    }
+    // The stop program gives the controller its map and influences back; the window closes when it has ended.
+    page->Stop_Then(true, [&window] { window.close(); });
+    return false;
 }

@@ -47,3 +47,7 @@ private:
 // Attaches the AutoCalibration page to the program: its services, the settings keys written at exit and the
 // current data of every reply.
 void Attach_AutoCalibration(TForm_ViretoGAS& window);
+
+// Closing the main window during a run asks first; on Yes the run is stopped (the stop program runs while
+// connected) and the window closes when it ends. False while the window must stay.
+bool Close_Allowed_During_AutoCalibration(TForm_ViretoGAS& window);

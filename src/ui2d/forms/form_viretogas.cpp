@@ -901,6 +901,10 @@ void TForm_ViretoGAS::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    if (!Close_Allowed_During_AutoCalibration(*this)) {
+        event->ignore();
+        return;
+    }
     FormClose();
     QMainWindow::closeEvent(event);
 }
