@@ -140,6 +140,7 @@ AutoCalibration_Page::AutoCalibration_Page(QWidget* parent)
     script->addLayout(steps, 3, 0, 1, 3);
     script->setRowStretch(4, 1);
     calibration->addWidget(Panel_ACB_Script, 1);
+    Panel_ACB_Script->setVisible(false); // opened by Button_ACB_Script
 
     auto* live = new QGridLayout;
     Panel_ACB_Pet_Pet = Value_Panel(TabSheet_ACB_AutoCalibr, QStringLiteral("Panel_ACB_Pet_Pet"));
