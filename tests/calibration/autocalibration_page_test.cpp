@@ -341,3 +341,21 @@ TEST_F(ACB_Page, StopBeforeClosing)
     EXPECT_EQ(done, 2);
     EXPECT_EQ(Config.Inf_Diff_Press, 30);
 }
+
+TEST_F(ACB_Page, LinkLostEndsTheRunHere)
+{
+    Config.Inf_Diff_Press = 30;
+    Page.Button_ACB_StartStop->setChecked(true);
+    Page.Button_ACB_StartStopClick();
+    Live_State live;
+    live.Petrol_Time.fill(3000);
+    for (int i = 0; i < 100 && Config.Inf_Diff_Press != 0; ++i)
+        Page.Display_Refresh(live);
+    ASSERT_EQ(Config.Inf_Diff_Press, 0);
+    Page.Link_Lost();
+    EXPECT_FALSE(Page.Running());
+    EXPECT_FALSE(Page.Button_ACB_StartStop->isChecked());
+    EXPECT_EQ(Config.Inf_Diff_Press, 30);
+    EXPECT_EQ(Page.Label_ACB_Prompt->text(), "ACB_Prompt_Connect");
+    EXPECT_EQ(Services->Run_States, (std::vector<bool> { true, false }));
+}

@@ -5,6 +5,7 @@
 #include "config/configuration.h"
 #include "config/key_file.h"
 #include "config/settings.h"
+#include "config/text_utilities.h"
 #include "platform/forms/colour_qt.h"
 #include "platform/forms/named_controls.h"
 
@@ -156,6 +157,13 @@ AutoCalibration_Page::AutoCalibration_Page(QWidget* parent)
     live->addWidget(
         Named<QLabel>(TabSheet_ACB_AutoCalibr, QStringLiteral("Label_ACB_Simple_Gas"), tr("Gas (ms)")), 0, 2);
     live->addWidget(Panel_ACB_Gas, 1, 2);
+    Panel_ACB_RPM = Value_Panel(TabSheet_ACB_AutoCalibr, QStringLiteral("Panel_ACB_RPM"));
+    Panel_ACB_Lambda = Value_Panel(TabSheet_ACB_AutoCalibr, QStringLiteral("Panel_ACB_Lambda"));
+    live->addWidget(Named<QLabel>(TabSheet_ACB_AutoCalibr, QStringLiteral("Label_ACB_RPM"), tr("R.P.M.")), 3, 0);
+    live->addWidget(Panel_ACB_RPM, 4, 0);
+    live->addWidget(
+        Named<QLabel>(TabSheet_ACB_AutoCalibr, QStringLiteral("Label_ACB_Liabmda"), tr("Lambda (V)")), 3, 1);
+    live->addWidget(Panel_ACB_Lambda, 4, 1);
     Image_ACB_Lambda = new Lambda_Trend_Image(QStringLiteral("Image_ACB_Lambda"), 400, TabSheet_ACB_AutoCalibr);
     live->addWidget(Image_ACB_Lambda, 2, 0, 1, 3);
     live->setRowStretch(2, 1);
@@ -748,6 +756,14 @@ void AutoCalibration_Page::Stop_Then(bool connected, std::function<void()> done)
     }
 }
 
+void AutoCalibration_Page::Link_Lost()
+{
+    if (Running())
+        Run->Abandon();
+    Prompt_Key(Adjustment_Tab() ? "ACB_Prompt_Test_Connect" : "ACB_Prompt_Connect");
+    Show_Process(0, Gauge_ACB_Process->maximum());
+}
+
 void AutoCalibration_Page::Current_Data(const Live_State& live)
 {
     if (Run)
@@ -760,6 +776,10 @@ void AutoCalibration_Page::Display_Refresh(const Live_State& live)
         Run->ACB_Tick(live);
     if (isVisible()) {
         Panel_ACB_Gas->setText(Ms_Text(live.Average_Gas_Time));
+        Panel_ACB_RPM->setText(QString::number(live.Engine_Speed));
+        const Configuration_Class* config = Services ? Services->Configuration() : nullptr;
+        Panel_ACB_Lambda->setText(
+            config && config->Liambda_Sensor ? Format_Lambda_Value(live.Lambda_Input) : QString());
         Lambda_Plot_ACB_Add(live.Lambda_Input);
         Lambda_Plot_ACB_Draw();
     }

@@ -99,6 +99,8 @@ public:
     QLabel* Panel_ACB_Pet_Pet;
     QLabel* Panel_ACB_Pet_Gas;
     QLabel* Panel_ACB_Gas;
+    QLabel* Panel_ACB_RPM;
+    QLabel* Panel_ACB_Lambda;
     QWidget* Panel_ADJ;
     QLabel* Label_ACB_Prompt;
     QProgressBar* Gauge_ACB_Process;
@@ -133,6 +135,9 @@ public:
     void Current_Data(const Live_State& live);
     void Display_Refresh(const Live_State& live);
     void Transmission_Completed();
+    // The link went down: a run can reach the controller no more; it ends here with the map and the influences
+    // taken back, and the prompt asks for the connection.
+    void Link_Lost();
     bool Running() const { return Run && Run->Running(); }
     // Closing during a run: connected, the stop program runs first and `done` follows its end; without the
     // controller the run is abandoned at once (map and influences taken back) and `done` runs now.

@@ -958,6 +958,7 @@ void TForm_ViretoGAS::Show_Disconnected_State()
     TabSheet_Errors->Label_ERR_CPU_Freq_MHz->setText(QStringLiteral("0"));
     TabSheet_Errors->Label_ERR_Quartz_Freq_Err->setVisible(false);
     Enable_Link_Buttons(false);
+    TabSheet_AutoCalibration->Link_Lost();
     Panel_ProtokolStatus->setVisible(false);
     TabSheet_Settings->Button_Select_ComPort->setVisible(true);
     if (Windows && Windows->Form_MiniCFG)
