@@ -359,3 +359,30 @@ TEST_F(ACB_Page, LinkLostEndsTheRunHere)
     EXPECT_EQ(Page.Label_ACB_Prompt->text(), "ACB_Prompt_Connect");
     EXPECT_EQ(Services->Run_States, (std::vector<bool> { true, false }));
 }
+
+TEST_F(ACB_Page, EngineStopStopsTheRun)
+{
+    Page.Engine_Running(false, true);
+    EXPECT_FALSE(Page.Button_ACB_StartStop->isEnabled());
+    Page.Engine_Running(true, false);
+    EXPECT_FALSE(Page.Button_ACB_StartStop->isEnabled()); // not connected
+    Page.Engine_Running(true, true);
+    ASSERT_TRUE(Page.Button_ACB_StartStop->isEnabled());
+    Page.Button_ACB_StartStop->setChecked(true);
+    Page.Button_ACB_StartStopClick();
+    ASSERT_TRUE(Page.Running());
+    Page.Engine_Running(false, true);
+    EXPECT_FALSE(Page.Button_ACB_StartStop->isChecked());
+    EXPECT_EQ(Page.Engine()->ACB_Step_Program, ACB_Support_Program()); // the stop program restores
+    EXPECT_EQ(Page.Label_ACB_Prompt->text(), "ACB_Prompt_Stoped");
+    Live_State live;
+    live.Petrol_Time.fill(3000);
+    for (int i = 0; i < 500 && Page.Running(); ++i)
+        Page.Display_Refresh(live);
+    ASSERT_FALSE(Page.Running());
+
+    Services->Cylinder_Count = 8;
+    Page.PageControl_ACB->setCurrentIndex(1);
+    Page.Engine_Running(true, true);
+    EXPECT_FALSE(Page.Button_ACB_StartStop->isEnabled());
+}

@@ -764,6 +764,20 @@ void AutoCalibration_Page::Link_Lost()
     Show_Process(0, Gauge_ACB_Process->maximum());
 }
 
+void AutoCalibration_Page::Engine_Running(bool running, bool connected)
+{
+    if (running) {
+        const bool no_adjustment = Adjustment_Tab() && Cylinders() == 8;
+        Button_ACB_StartStop->setEnabled(Running() || (connected && !Button_ACB_Script->isChecked() && !no_adjustment));
+        return;
+    }
+    if (Run && Run->Button_Down()) {
+        Button_ACB_StartStop->setChecked(false);
+        Button_ACB_StartStopClick();
+    }
+    Button_ACB_StartStop->setEnabled(false);
+}
+
 void AutoCalibration_Page::Current_Data(const Live_State& live)
 {
     if (Run)

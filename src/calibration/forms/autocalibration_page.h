@@ -138,6 +138,8 @@ public:
     // The link went down: a run can reach the controller no more; it ends here with the map and the influences
     // taken back, and the prompt asks for the connection.
     void Link_Lost();
+    // The controller reports the engine started or stopped: Start follows it; a stopped engine stops a run.
+    void Engine_Running(bool running, bool connected);
     bool Running() const { return Run && Run->Running(); }
     // Closing during a run: connected, the stop program runs first and `done` follows its end; without the
     // controller the run is abandoned at once (map and influences taken back) and `done` runs now.

@@ -138,6 +138,21 @@ void ViretoGAS_Link_Host::Transmission_Ended()
     Window.TabSheet_AutoCalibration->Transmission_Completed();
 }
 
+void ViretoGAS_Link_Host::Engine_Started()
+{
+    Window.TabSheet_AutoCalibration->Engine_Running(true, Link_Connected());
+}
+
+void ViretoGAS_Link_Host::Engine_Stopped()
+{
+    Window.TabSheet_AutoCalibration->Engine_Running(false, Link_Connected());
+}
+
+bool ViretoGAS_Link_Host::ACB_Running() const
+{
+    return Window.TabSheet_AutoCalibration->Button_ACB_StartStop->isChecked();
+}
+
 void ViretoGAS_Link_Host::Show_Work_Mode(const QString& key, int background_item, int text_item)
 {
     Work_Mode = key;
