@@ -57,6 +57,10 @@ int main(int argc, char** argv)
         "program as its serial port. Faults: no-reply, second-try, late, bad-sum, wrong-echo, garbage, "
         "short, vanish, loader; written kind[:count][@command][+ms or bytes], for example late:3@#+900."));
     parser.addHelpOption();
+    const QCommandLineOption engine_option(QStringLiteral("idle-engine"),
+        QStringLiteral("A steady idle whose control unit trims petrol by the gas the map gives (automatic "
+                       "calibration)."));
+    parser.addOption(engine_option);
     const QCommandLineOption model_option(QStringLiteral("model"),
         QStringLiteral("Controller name (Dunmar, Dunmar6, "
                        "DunmarKR, Halvex4 ...)."),
@@ -82,11 +86,8 @@ int main(int argc, char** argv)
     const QCommandLineOption line_option(
         QStringLiteral("line-time"), QStringLiteral("Delay each reply by its time on a 9600-baud line."));
     const QCommandLineOption log_option(QStringLiteral("log"), QStringLiteral("Print every frame received and sent."));
-    const QCommandLineOption engine_option(QStringLiteral("idle-engine"),
-        QStringLiteral(
-            "A steady idle whose control unit trims petrol by the gas the map gives (automatic calibration)."));
     parser.addOptions({ model_option, firmware_option, class_option, check_option, loader_option, car_option,
-        fault_option, delay_option, line_option, table_option, log_option, engine_option });
+        fault_option, delay_option, line_option, table_option, log_option });
     parser.process(app);
 
     const int version = Parse_Version(parser.value(firmware_option));
