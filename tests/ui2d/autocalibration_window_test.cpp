@@ -1,4 +1,5 @@
 #include "calibration/forms/autocalibration_page.h"
+#include "calibration/forms/calibration_page.h"
 #include "config/settings.h"
 #include "program/program_context.h"
 #include "ui2d/forms/form_viretogas.h"
@@ -47,4 +48,26 @@ TEST_F(ACB_Window, Pictures)
                 Window.grab().save(QStringLiteral("%1/window_%2_%3.png").arg(folder).arg(size.width()).arg(tab)));
         }
     }
+}
+
+// A run holds the pages that edit what it changes and switches the map view off; its end gives them back.
+TEST_F(ACB_Window, RunLocksTheEditingPages)
+{
+    Window.PageControl_ViretoGAS->setCurrentWidget(&Page);
+    Window.TabSheet_Calibration->Button_CLB_Mapa->setChecked(true);
+    Window.TabSheet_Calibration->Button_CLB_MapaClick();
+    Window.Button_Input->setEnabled(true);
+    Page.Button_ACB_StartStop->setChecked(true);
+    Page.Button_ACB_StartStopClick();
+    ASSERT_TRUE(Page.Running());
+    EXPECT_FALSE(Window.TabSheet_Calibration->Button_CLB_Mapa->isChecked());
+    EXPECT_FALSE(Window.PageControl_ViretoGAS->isTabEnabled(1));
+    EXPECT_FALSE(Window.PageControl_ViretoGAS->isTabEnabled(2));
+    const auto own_enabled = [](QWidget* w) { return !w->testAttribute(Qt::WA_ForceDisabled); };
+    EXPECT_FALSE(own_enabled(Window.Button_Input));
+    Page.Link_Lost();
+    EXPECT_FALSE(Page.Running());
+    EXPECT_TRUE(Window.PageControl_ViretoGAS->isTabEnabled(1));
+    EXPECT_TRUE(Window.PageControl_ViretoGAS->isTabEnabled(2));
+    EXPECT_TRUE(own_enabled(Window.Button_Input));
 }

@@ -87,6 +87,12 @@ void AutoCalibration_Page_Services_2D::Script_Error(const QString& text)
 
 void AutoCalibration_Page_Services_2D::Run_State(bool running)
 {
+    // The map view reads MAP points; the run needs the link for its own requests and shows the map itself.
+    Calibration_Page& calibration = *Window.TabSheet_Calibration;
+    if (running && calibration.Button_CLB_Mapa->isChecked()) {
+        calibration.Button_CLB_Mapa->setChecked(false);
+        calibration.Button_CLB_MapaClick();
+    }
     if (running && Window.Context.Car_File_Hooks) {
         // Joined to what another window keeps (the sensitivity scan), not in its place.
         AutoCalibration_Page* page = Window.TabSheet_AutoCalibration;
@@ -101,7 +107,9 @@ void AutoCalibration_Page_Services_2D::Run_State(bool running)
         Window.Context.Link_Owner->Warnings().Cut_Off_Timer().Set_Interval(
             running ? Cut_Off_Running_Ms : Link_Warnings::Cut_Off_Ms);
     Window.Button_WorkMode->setEnabled(!running && Connected());
-    Window.Button_Input->setEnabled(!running);
+    if (running)
+        Input_Enabled_Before_Run = !Window.Button_Input->testAttribute(Qt::WA_ForceDisabled); // its own state
+    Window.Button_Input->setEnabled(!running && Input_Enabled_Before_Run);
     // The map and the configuration change under the run: their pages are shown, not edited.
     Window.PageControl_ViretoGAS->setTabEnabled(Main_Page_Configuration, !running);
     Window.PageControl_ViretoGAS->setTabEnabled(Main_Page_Calibration, !running);

@@ -42,6 +42,7 @@ public:
 private:
     TForm_ViretoGAS& Window;
     Calibration_Page_Services_2D Shared;
+    bool Input_Enabled_Before_Run = true;
 };
 
 // Attaches the AutoCalibration page to the program: its services, the settings keys written at exit and the
