@@ -110,6 +110,15 @@ TEST_F(AutoCalibration_E2E, RunCorrectsTheMapAndRestoresTheInfluences)
     EXPECT_GT(map.CLB_Gas_Points[8], last_gas_before + 1000);
     // All cylinders back on petrol.
     EXPECT_EQ(controller.State().Work_Mode, 1);
+    // The mode requests on the wire: petrol with the calibration flag (p2 0x01 + 0x40), then each group forced to
+    // gas (p2 0x04 with the cylinder bits 4..7: cylinders 1 and 2 → 0x34, 3 and 4 → 0xC4).
+    std::vector<int> modes;
+    for (const QByteArray& frame : controller.Received_Frames())
+        if (frame.size() >= 5 && frame.at(1) == '"' && frame.at(2) == 0)
+            if (const int p2 = uint8_t(frame.at(3)); modes.empty() || modes.back() != p2)
+                modes.push_back(p2);
+    const std::vector<int> expected_modes = { 0x41, 0x34, 0x41, 0xC4, 0x41 };
+    EXPECT_EQ(modes, expected_modes);
 }
 
 // The control unit injects no petrol: the run fails with its reason and still gives the influences back.

@@ -5,6 +5,7 @@
 #include "config/forms/configuration_page.h"
 #include "config/injector_types.h"
 #include "config/settings.h"
+#include "link/link_controls.h"
 #include "link/link_session.h"
 #include "link/link_warnings.h"
 #include "program/program_context.h"
@@ -103,9 +104,12 @@ void AutoCalibration_Page_Services_2D::Run_State(bool running)
             page->Values_For_File(config);
         };
     }
-    if (Window.Context.Link_Owner)
+    if (Window.Context.Link_Owner) {
         Window.Context.Link_Owner->Warnings().Cut_Off_Timer().Set_Interval(
             running ? Cut_Off_Running_Ms : Link_Warnings::Cut_Off_Ms);
+        // The petrol request carries the calibration flag while a run lasts (firmware that takes it).
+        Window.Context.Link_Owner->Controls().ACB_Running = running;
+    }
     Window.Button_WorkMode->setEnabled(!running && Connected());
     if (running)
         Input_Enabled_Before_Run = !Window.Button_Input->testAttribute(Qt::WA_ForceDisabled); // its own state
