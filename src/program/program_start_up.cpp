@@ -1,4 +1,5 @@
 #include "program/program_start_up.h"
+#include "calibration/autocal_scripts.h"
 #include "config/configuration.h"
 #include "config/settings.h"
 #include "link/status_ring.h"
@@ -36,6 +37,12 @@ void Start_Up_Program(Program_Context& context, const Program_Start_Up& start_up
     environment.Access_Code_Hash = context.Access_Code_Hash;
     Settings_Hooks hooks;
     hooks.Capture_Window_State = start_up.Capture_Window_State;
+    // The step times of the first built-in script for 4 cylinders; the order stays the cylinder count's.
+    hooks.ACB_Set_Defaults = [variant = start_up.Variant](Settings_Class& settings) {
+        const QByteArray order = settings.ACB_Script;
+        ACB_SCR_Apply(ACB_SCR_Create_Table(Autocal_Options_For(variant)).front(), 4, settings);
+        settings.ACB_Script = order;
+    };
     context.Language = std::make_unique<Language_Services>(start_up.Variant, context.Paths.Language_Folder);
     context.Settings = std::make_unique<Settings_Class>(
         environment, context.Language.get(), context.Language->Settings_Hooks_For(hooks));

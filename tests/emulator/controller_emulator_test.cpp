@@ -365,3 +365,44 @@ TEST(Controller_Emulator_Detection, BitZeroOfFiveDetectsTheInjectionTypeAndSaves
     EXPECT_EQ(protocol.State().Params[0x52][1], 0x43 | 0x20);
     EXPECT_FALSE(protocol.State().Config_Saved);
 }
+
+// The idle engine's control unit: petrol alone asks the idle time; cylinders on gas trim every cylinder's petrol
+// time by the gas needed over the gas the map gives, in the share of the cylinders on gas.
+TEST(Controller_Emulator_Engine, ControlUnitTrimsPetrolByTheMapsGas)
+{
+    emulator::Controller_Protocol protocol(
+        Controller_State::Defaults(QStringLiteral("Dunmar"), 448, Protocol_Class::Scripted));
+    Controller_State& s = protocol.State();
+    ASSERT_EQ(s.Cylinders(), 4);
+    s.Engine.On = true;
+    s.Engine.Idle_Petrol_Us = 3000;
+    s.Engine.Gas_Offset_Us = 0;
+    s.Engine.Gas_Per_Petrol = 1.32; // 3960 us needed at idle
+    // The default map gives 1.2 x petrol: 3600 us at 3000 us.
+    EXPECT_EQ(emulator::Map_Gas_At(s.Map, s.Map_Point_Count(), 3000), 3600);
+    EXPECT_EQ(emulator::Map_Gas_At(s.Map, s.Map_Point_Count(), 1000), 1200); // below the first point: extended
+    struct Case {
+        int p1;
+        int p2;
+        int petrol;
+    };
+    const Case cases[] = {
+        { 0, 0x01, 3000 }, // petrol
+        { 0, 0x04, 3300 }, // all on gas: 3000 x 3960 / 3600
+        { 0, 0x04 | 0x10 | 0x20, 3150 }, // cylinders 1 and 2: half the trim
+        { 0, 0x04 | 0x40, 3075 },
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(protocol.Handle_Frame(Frame({ 0x17, '"', c.p1, c.p2 }), 0));
+        protocol.Advance_Live(0.1);
+        EXPECT_EQ(s.Live.Petrol_Time_Us[0], c.petrol) << c.p2;
+        EXPECT_EQ(s.Live.Petrol_Time_Us[3], c.petrol) << c.p2;
+    }
+    // Cylinder 3 alone on gas gets the map's gas for the trimmed time, the others none.
+    EXPECT_EQ(
+        s.Live.Gas_Time_Us[2], emulator::Map_Gas_At(s.Map, s.Map_Point_Count(), 3075) * s.Injector_Factors[2] / 128);
+    EXPECT_EQ(s.Live.Gas_Time_Us[0], 0);
+    s.Engine.Petrol_Off = true;
+    protocol.Advance_Live(0.1);
+    EXPECT_EQ(s.Live.Petrol_Time_Us[0], 0);
+}

@@ -560,6 +560,10 @@ void Controller_Protocol::Advance_Live(double seconds)
 
     const bool on_gas = S.Work_Mode == 4 || (S.Work_Mode == 2 && L.Vaporizer_Temp_Code <= Temperature_Code(300));
     const int cylinders = S.Cylinders();
+    if (S.Engine.On) {
+        Engine_Idle(on_gas, cylinders);
+        return;
+    }
     for (int i = 0; i < 8; ++i) {
         if (i >= cylinders) {
             L.Petrol_Time_Us[i] = L.Gas_Time_Us[i] = 0;
@@ -572,6 +576,31 @@ void Controller_Protocol::Advance_Live(double seconds)
         L.Injection_Start[i] = uint32_t(1000 + 100 * i + L.Rpm / 10);
     }
     L.Level_Counter += uint32_t(seconds * 10);
+}
+
+void Controller_Protocol::Engine_Idle(bool on_gas, int cylinders)
+{
+    Live_Data& L = S.Live;
+    const Engine_Model& engine = S.Engine;
+    L.Rpm = 800;
+    int gas_cylinders = 0;
+    for (int i = 0; i < cylinders; ++i)
+        if (on_gas && (S.Forced_Injectors == 0 || (S.Forced_Injectors & (1 << i))))
+            ++gas_cylinders;
+    const int p = engine.Idle_Petrol_Us;
+    const int given = std::max(1, Map_Gas_At(S.Map, S.Map_Point_Count(), p));
+    const double needed = engine.Gas_Offset_Us + engine.Gas_Per_Petrol * p;
+    const double share = cylinders > 0 ? double(gas_cylinders) / cylinders : 0.0;
+    const int trimmed = int(std::lround(p * (1.0 + share * (needed / given - 1.0))));
+    for (int i = 0; i < 8; ++i) {
+        const bool cylinder_on_gas
+            = i < cylinders && on_gas && (S.Forced_Injectors == 0 || (S.Forced_Injectors & (1 << i)));
+        const int petrol = i < cylinders && !engine.Petrol_Off ? trimmed : 0;
+        L.Petrol_Time_Us[i] = uint16_t(std::clamp(petrol, 0, 0xFFFF));
+        const int gas
+            = cylinder_on_gas ? Map_Gas_At(S.Map, S.Map_Point_Count(), petrol) * S.Injector_Factors[i] / 128 : 0;
+        L.Gas_Time_Us[i] = uint16_t(std::clamp(gas, 0, 0xFFFF));
+    }
 }
 
 } // namespace emulator

@@ -65,6 +65,8 @@ private:
     int Grid_Read_Cursor = 0;
     qint64 Last_Write_Ms = -1;
     qint64 Last_Live_Ms = -1;
+    // The live values of the engine model (Controller_State::Engine).
+    void Engine_Idle(bool on_gas, int cylinders);
     double Sim_Time = 0;
     std::mt19937 Rng { 12345 };
 };

@@ -3,6 +3,7 @@
 #include "controller_emulator/car_file.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <initializer_list>
 #include <utility>
@@ -358,6 +359,20 @@ int Controller_State::Measured_Rpm() const
         return 0;
     const int rpm = Live.Rpm * Rpm_Signal_Ratio / prescaler;
     return code != 0 && sensitivity < 10 ? rpm * 2 : rpm;
+}
+
+int Map_Gas_At(const std::array<Map_Point, 9>& map, int points, int petrol_us)
+{
+    points = std::clamp(points, 2, 9);
+    const auto petrol = [&map](int n) { return int(map[std::size_t(n)].Petrol & 0x7FFF); };
+    const auto gas = [&map](int n) { return int(map[std::size_t(n)].Gas); };
+    int n = 1;
+    while (n < points - 1 && petrol_us > petrol(n))
+        ++n;
+    const int dp = petrol(n) - petrol(n - 1);
+    if (dp == 0)
+        return gas(n);
+    return gas(n - 1) + int(std::lround(double(petrol_us - petrol(n - 1)) * (gas(n) - gas(n - 1)) / dp));
 }
 
 } // namespace emulator

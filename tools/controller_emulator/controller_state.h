@@ -85,6 +85,20 @@ struct Block_Lengths {
     uint8_t Map_Table = 0; // 0x27 .. 0x2A
 };
 
+// A small engine at a steady idle for automatic calibration. Its control unit trims the petrol time of every
+// cylinder toward the mixture it wants: while some cylinders run on gas, by the ratio of the gas those cylinders
+// need to the gas the map gives them, in the share of the cylinders on gas.
+struct Engine_Model {
+    bool On = false;
+    int Idle_Petrol_Us = 3000; // what the engine asks on petrol alone
+    int Gas_Offset_Us = 500; // gas needed = offset + ratio x petrol
+    double Gas_Per_Petrol = 1.35;
+    bool Petrol_Off = false; // the control unit injects nothing (no petrol signal)
+};
+
+// The gas time the map gives for a petrol time: linear between its points, the end segments extended.
+int Map_Gas_At(const std::array<Map_Point, 9>& map, int points, int petrol_us);
+
 struct Controller_State {
     Protocol_Class Protocol = Protocol_Class::Scripted;
     QString Model = QStringLiteral("Dunmar"); // identifier as the controller sends it
@@ -116,6 +130,7 @@ struct Controller_State {
 
     Live_Data Live;
     bool Live_Frozen = false; // tests set Live by hand and keep it
+    Engine_Model Engine;
 
     // The car's RPM signal as the controller's input measures it; off (0), the engine speed is reported as it is.
     // On, the signal gives this many pulses per revolution relative to the prescaler "1:n" of parameter 'E' p2

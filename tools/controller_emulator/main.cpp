@@ -57,6 +57,10 @@ int main(int argc, char** argv)
         "program as its serial port. Faults: no-reply, second-try, late, bad-sum, wrong-echo, garbage, "
         "short, vanish, loader; written kind[:count][@command][+ms or bytes], for example late:3@#+900."));
     parser.addHelpOption();
+    const QCommandLineOption engine_option(QStringLiteral("idle-engine"),
+        QStringLiteral("A steady idle whose control unit trims petrol by the gas the map gives (automatic "
+                       "calibration)."));
+    parser.addOption(engine_option);
     const QCommandLineOption model_option(QStringLiteral("model"),
         QStringLiteral("Controller name (Dunmar, Dunmar6, "
                        "DunmarKR, Halvex4 ...)."),
@@ -120,6 +124,7 @@ int main(int argc, char** argv)
         = emulator::Controller_State::Defaults(parser.value(model_option), version, protocol);
     state.Check_Byte = uint8_t(check);
     state.In_Loader = parser.isSet(loader_option);
+    state.Engine.On = parser.isSet(engine_option);
     if (parser.isSet(car_option)) {
         QString error;
         if (!emulator::Load_Car_File(parser.value(car_option), state, &error)) {

@@ -1,4 +1,5 @@
 #include "ui2d/forms/configuration_page_services_2d.h"
+#include "calibration/forms/autocalibration_page.h"
 #include "calibration/forms/calibration_page.h"
 #include "calibration/forms/general_page.h"
 #include "calibration/forms/rpm_grid_editor.h"
@@ -152,6 +153,7 @@ void Configuration_Page_Services_2D::Cylinder_Count_Applied(int count, bool mono
         Window.TabSheet_General->GEN_Create_Injector_Panels(count, Text(QStringLiteral("Label_GEN_Preheating")));
     if (Connected())
         Window.Enable_Injector_Buttons(!mono);
+    Window.TabSheet_AutoCalibration->Cylinder_Count_Applied(mono);
 }
 
 Car_File_Page Configuration_Page_Services_2D::Active_Page() const

@@ -28,6 +28,7 @@
 #include "program/program_context.h"
 #include "program/program_start_up.h"
 #include "ui2d/forms/about_page.h"
+#include "ui2d/forms/autocalibration_page_services_2d.h"
 #include "ui2d/forms/calibration_page_services_2d.h"
 #include "ui2d/forms/configuration_page_services_2d.h"
 #include "ui2d/forms/errors_page.h"
@@ -326,6 +327,7 @@ void TForm_ViretoGAS::FormCreate()
         Configuration_View = services.get();
         TabSheet_Configuration->Attach(*Context.Configuration, std::move(services));
         TabSheet_Calibration->Attach(Context.Calibration.Map, std::make_unique<Calibration_Page_Services_2D>(*this));
+        Attach_AutoCalibration(*this);
         Grid_Editor
             = new RPM_Grid_Editor(Context.Calibration.Grid, std::make_unique<RPM_Grid_Editor_Services_2D>(*this),
                 TabSheet_Configuration->Control(QStringLiteral("Panel_CFG_Depend")));
@@ -366,6 +368,7 @@ void TForm_ViretoGAS::FormCreate()
         Show_New_Car_Panel();
 
     Context.Status_Ring->Last_Status = 0xC0;
+    TabSheet_AutoCalibration->ACB_Page_Init();
     Page_Changed_Hints();
 }
 
@@ -678,19 +681,8 @@ void TForm_ViretoGAS::Button_ERR_ClearClick()
 
 void TForm_ViretoGAS::Page_Changed_Hints()
 {
-    AutoCalibration_Page* acb = TabSheet_AutoCalibration;
-    if (PageControl_ViretoGAS->currentIndex() != Main_Page::AutoCalibration)
-        return;
-    if (acb->PageControl_ACB->currentIndex() == 1) {
-        acb->Panel_ACB_Options->setEnabled(false);
-        const bool eight = Cylinder_Count == 8;
-        acb->Button_ACB_StartStop->setEnabled(!eight);
-        acb->Label_ACB_Prompt->setText(
-            eight ? QStringLiteral("ACB_Prompt_Test_Start_8") : QStringLiteral("ACB_Prompt_Test_Start"));
-    } else {
-        acb->Panel_ACB_Options->setEnabled(true);
-        acb->Button_ACB_StartStop->setEnabled(true);
-    }
+    if (PageControl_ViretoGAS->currentIndex() == Main_Page::AutoCalibration)
+        TabSheet_AutoCalibration->ACB_Select_Tab();
 }
 
 void TForm_ViretoGAS::PageControl_ViretoGASChange(int index)
@@ -1041,6 +1033,10 @@ void TForm_ViretoGAS::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    if (!Close_Allowed_During_AutoCalibration(*this)) {
+        event->ignore();
+        return;
+    }
     FormClose();
     QMainWindow::closeEvent(event);
 }
@@ -1094,6 +1090,7 @@ void TForm_ViretoGAS::Show_Disconnected_State()
     TabSheet_Errors->Label_ERR_CPU_Freq_MHz->setText(QStringLiteral("0"));
     TabSheet_Errors->Label_ERR_Quartz_Freq_Err->setVisible(false);
     Enable_Link_Buttons(false);
+    TabSheet_AutoCalibration->Link_Lost();
     Panel_ProtokolStatus->setVisible(false);
     TabSheet_Settings->Button_Select_ComPort->setVisible(true);
     if (Windows && Windows->Form_MiniCFG)

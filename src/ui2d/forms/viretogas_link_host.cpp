@@ -1,4 +1,5 @@
 #include "ui2d/forms/viretogas_link_host.h"
+#include "calibration/forms/autocalibration_page.h"
 #include "calibration/forms/calibration_page.h"
 #include "calibration/forms/general_page.h"
 #include "calibration/forms/rpm_grid_editor.h"
@@ -130,6 +131,27 @@ void ViretoGAS_Link_Host::Show_Transmit_Progress(int progress, int maximum)
     Window.Gauge_Transmit->setVisible(true);
     Window.Gauge_Transmit->setMaximum(std::max(1, maximum));
     Window.Gauge_Transmit->setValue(std::clamp(progress, 0, std::max(1, maximum)));
+}
+
+void ViretoGAS_Link_Host::Transmission_Ended()
+{
+    Program_Link_Host::Transmission_Ended();
+    Window.TabSheet_AutoCalibration->Transmission_Completed();
+}
+
+void ViretoGAS_Link_Host::Engine_Started()
+{
+    Window.TabSheet_AutoCalibration->Engine_Running(true, Link_Connected());
+}
+
+void ViretoGAS_Link_Host::Engine_Stopped()
+{
+    Window.TabSheet_AutoCalibration->Engine_Running(false, Link_Connected());
+}
+
+bool ViretoGAS_Link_Host::ACB_Running() const
+{
+    return Window.TabSheet_AutoCalibration->Button_ACB_StartStop->isChecked();
 }
 
 void ViretoGAS_Link_Host::Show_Work_Mode(const QString& key, int background_item, int text_item)

@@ -15,6 +15,10 @@ public:
     void Save_Car_File() override;
     void Ask_Car_File_Save() override;
     void Show_Transmit_Progress(int progress, int maximum) override;
+    void Transmission_Ended() override;
+    void Engine_Started() override;
+    void Engine_Stopped() override;
+    bool ACB_Running() const override;
 
     bool CFG_Changes_Enabled() const override;
     bool Main_Window_Enabled() const override;

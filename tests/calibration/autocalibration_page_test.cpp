@@ -1,0 +1,388 @@
+#include "calibration/forms/autocalibration_page.h"
+
+#include "calibration/calibration_car_file.h"
+#include "config/configuration.h"
+#include "config/settings.h"
+#include "test_support.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+class Fake_Page_Services : public AutoCalibration_Page_Services
+{
+public:
+    QString Text(const QString& key) const override { return key; }
+    uint32_t Color_Item(int) const override { return 0x00FFFFFF; }
+    bool Connected() const override { return Link_Connected; }
+    int Firmware_Version() const override { return 300; }
+    void Set_Pending_Request(int code) override { Requests.push_back(code); }
+    void CLB_Transmit() override { Requests.push_back(4); }
+    void CFG_Transmit() override { Requests.push_back(2); }
+    void Factors_Transmit() override { Requests.push_back(15); }
+    bool Transmitting() const override { return false; }
+    Default_Map_Conditions Default_Conditions() const override { return {}; }
+    Configuration_Class* Configuration() const override { return Config; }
+    int Cylinders() const override { return Cylinder_Count; }
+    void Show_Configuration() override { }
+    void Set_Injector_Buttons(const std::array<bool, Live_Cylinders>&) override { }
+    void Show_Main_Page(int) override { }
+    void Map_Changed() override { }
+    void Set_Idling_Checked(bool) override { }
+    void Script_Error(const QString&) override { }
+    void Run_State(bool running) override { Run_States.push_back(running); }
+    void Steps_Ended() override { }
+    QString Settings_File_Path() const override { return Settings_Path; }
+
+    bool Link_Connected = true;
+    int Cylinder_Count = 4;
+    Configuration_Class* Config = nullptr;
+    std::vector<int> Requests;
+    std::vector<bool> Run_States;
+    QString Settings_Path;
+};
+
+Settings_Class Make_Settings()
+{
+    Settings_Environment environment;
+    environment.Program_Folder = QStringLiteral("/nonexistent");
+    Settings_Class settings(environment);
+    settings.ACB_Cylinders = 4;
+    settings.ACB_Script = "1+2+3+4";
+    settings.ACB_SCR_Type = "ANOTHER";
+    settings.Reply_Delay = 50;
+    settings.Delay_Compensation = 50;
+    return settings;
+}
+
+struct ACB_Page : ::testing::Test {
+    Settings_Class Settings = Make_Settings();
+    Calibration_Data Data;
+    Configuration_Class Config;
+    Fake_Page_Services* Services = nullptr;
+    AutoCalibration_Page Page;
+    QTemporaryDir Folder;
+
+    void SetUp() override
+    {
+        auto services = std::make_unique<Fake_Page_Services>();
+        Services = services.get();
+        Services->Config = &Config;
+        Services->Settings_Path = Folder.filePath(QStringLiteral("ViretoGAS.ini"));
+        Page.Attach(Settings, Data, std::move(services));
+        Page.resize(1024, 640);
+        Page.ACB_Page_Init();
+    }
+    QString Order() const { return Page.Label_ACB_SCR->text(); }
+    void Click(QPushButton* button) { button->click(); }
+    void Open_Editor()
+    {
+        Page.Button_ACB_Script->setChecked(true);
+        Page.Button_ACB_ScriptClick();
+    }
+};
+
+} // namespace
+
+TEST_F(ACB_Page, OrderEditorRefusesWhatTheOrderCannotHold)
+{
+    Open_Editor();
+    Click(Page.Button_ACB_SCR_Clear_All);
+    EXPECT_EQ(Order(), "");
+    EXPECT_FALSE(Page.Button_ACB_SCR_Add_plius->isEnabled());
+    Page.UpDown_ACB_SCR_Inject->setValue(1);
+    Click(Page.Button_ACB_SCR_Add_Symbol);
+    Click(Page.Button_ACB_SCR_Add_plius);
+    Page.UpDown_ACB_SCR_Inject->setValue(2);
+    Click(Page.Button_ACB_SCR_Add_Symbol);
+    Click(Page.Button_ACB_SCR_Add_plius);
+    EXPECT_EQ(Order(), "1+2+");
+    // "1+2+" takes no further "+", and no digit already used.
+    EXPECT_FALSE(Page.Button_ACB_SCR_Add_plius->isEnabled());
+    Click(Page.Button_ACB_SCR_Add_plius);
+    EXPECT_EQ(Order(), "1+2+");
+    Page.UpDown_ACB_SCR_Inject->setValue(1);
+    EXPECT_FALSE(Page.Button_ACB_SCR_Add_Symbol->isEnabled());
+    Click(Page.Button_ACB_SCR_Add_Symbol);
+    EXPECT_EQ(Order(), "1+2+");
+    Page.UpDown_ACB_SCR_Inject->setValue(3);
+    Click(Page.Button_ACB_SCR_Add_Symbol);
+    EXPECT_EQ(Order(), "1+2+3");
+    // The settings keep the order without a trailing "+", and the step buttons show the groups.
+    EXPECT_EQ(Settings.ACB_Script, "1+2+3");
+    EXPECT_TRUE(Page.Button_ACB_SCR_Step[2]->isVisibleTo(&Page));
+    EXPECT_EQ(Page.Button_ACB_SCR_Step[2]->text(), "3");
+    EXPECT_FALSE(Page.Button_ACB_SCR_Step[3]->isVisibleTo(&Page));
+    Click(Page.Button_ACB_SCR_Clear_Symbol);
+    EXPECT_EQ(Order(), "1+2+");
+    Click(Page.Button_ACB_SCR_Default);
+    EXPECT_EQ(Order(), "1+2+3+4");
+    // Every cylinder used: no more "+".
+    EXPECT_FALSE(Page.Button_ACB_SCR_Add_plius->isEnabled());
+}
+
+TEST_F(ACB_Page, StepButtonEditsOnlyItsStep)
+{
+    Open_Editor();
+    const auto pause = Settings.ACB_Pause_Step;
+    const auto compare = Settings.ACB_Compar_Step;
+    Click(Page.Button_ACB_SCR_Step[2]);
+    ASSERT_TRUE(Page.UpDown_ACB_Pause->isEnabled());
+    Page.UpDown_ACB_Pause->setValue(7);
+    Page.UpDown_ACB_Compar_Range->setValue(250);
+    for (std::size_t i = 0; i < 6; ++i) {
+        EXPECT_EQ(Settings.ACB_Pause_Step[i], i == 2 ? 7000 : pause[i]) << i;
+        EXPECT_EQ(Settings.ACB_Compar_Step[i], i == 2 ? 250 : compare[i]) << i;
+    }
+    // Step 1 shows its own values again.
+    Click(Page.Button_ACB_SCR_Step[0]);
+    EXPECT_EQ(Page.UpDown_ACB_Pause->value(), pause[0] / 1000);
+}
+
+TEST_F(ACB_Page, BuiltInScriptLocksTheEditorAndCopiesItsValues)
+{
+    Page.ComboBox_ACB_Script->setCurrentIndex(0);
+    Page.ACB_Script_Choose(0);
+    EXPECT_EQ(Settings.ACB_SCR_Type, "Progressive");
+    EXPECT_EQ(Settings.ACB_Pause_Step, (std::array<int, 6> { 2000, 3000, 4000, 8000, 0, 0 }));
+    Open_Editor();
+    EXPECT_FALSE(Page.Button_ACB_SCR_Add_Symbol->isEnabled());
+    EXPECT_FALSE(Page.Button_ACB_SCR_Step[0]->isEnabled());
+}
+
+TEST_F(ACB_Page, AnotherTakesOrderAndStepsFromTheSettingsFile)
+{
+    ASSERT_TRUE(test_support::Write_File(Services->Settings_Path,
+        "ACB_Script_4                 2+13+4 {}\r\n"
+        "ACB_Script_6                 123456 {}\r\n"
+        "ACB_Pause_Step_2             6 {}\r\n"
+        "ACB_Compar_Step_3            120 {}\r\n"
+        "ACB_Lambda                   False {}\r\n"));
+    Page.ACB_Script_Choose(4);
+    EXPECT_EQ(Settings.ACB_SCR_Type, "ANOTHER");
+    EXPECT_EQ(Order(), "2+13+4");
+    EXPECT_EQ(Settings.ACB_Pause_Step[1], 6000);
+    EXPECT_EQ(Settings.ACB_Compar_Step[2], 120);
+    EXPECT_FALSE(Settings.ACB_Lambda);
+    EXPECT_TRUE(Page.RadioButton_ACB_not_Lambda->isChecked());
+
+    // Saved on the calibration tab, the keys read back to the same values.
+    Settings.ACB_Pause_Step[4] = 9000;
+    Page.Button_ACB_SaveClick();
+    Settings.ACB_Pause_Step[4] = 0;
+    Page.ACB_Script_Choose(4);
+    EXPECT_EQ(Settings.ACB_Pause_Step[4], 9000);
+    EXPECT_EQ(Order(), "2+13+4");
+}
+
+TEST_F(ACB_Page, MonoInjectionShowsTheCalibrationTab)
+{
+    Config.MonoInject = true;
+    Page.PageControl_ACB->setCurrentIndex(1);
+    EXPECT_EQ(Page.PageControl_ACB->currentIndex(), 0);
+    Page.ACB_Panel_Show(true);
+    EXPECT_TRUE(Page.Panel_ACB->isVisibleTo(&Page));
+    Page.ACB_Panel_Show(false);
+    EXPECT_FALSE(Page.Panel_ACB->isVisibleTo(&Page));
+}
+
+TEST_F(ACB_Page, EightCylindersCannotStartAnAdjustment)
+{
+    Services->Cylinder_Count = 8;
+    Page.PageControl_ACB->setCurrentIndex(1);
+    EXPECT_FALSE(Page.Button_ACB_StartStop->isEnabled());
+    EXPECT_EQ(Page.Label_ACB_Prompt->text(), "ACB_Prompt_Test_Start_8");
+    EXPECT_EQ(Page.ADJ_Columns.size(), 8u);
+    Page.Button_ACB_StartStop->setChecked(true);
+    Page.Button_ACB_StartStopClick();
+    EXPECT_FALSE(Page.Running());
+    EXPECT_FALSE(Page.Button_ACB_StartStop->isChecked());
+}
+
+TEST_F(ACB_Page, HandSettingOfTheFactors)
+{
+    Services->Cylinder_Count = 5;
+    Page.PageControl_ACB->setCurrentIndex(1);
+    ASSERT_EQ(Page.ADJ_Columns.size(), 5u);
+    Page.ADJ_Columns[1].Up_Down->setValue(101);
+    EXPECT_EQ(Data.Factors.Factor(2), 129);
+    EXPECT_EQ(Page.ADJ_Columns[1].Factor->text(), "1.01");
+    Page.ADJ_Columns[4].Up_Down->setValue(113);
+    EXPECT_EQ(Data.Factors.Factor(5), 145);
+    EXPECT_EQ(Page.ADJ_Columns[4].Up_Down->value(), 113);
+    Data.Factors.Set_Factor(3, 144);
+    Page.ADJ_Show_Values();
+    EXPECT_EQ(Page.ADJ_Columns[2].Up_Down->value(), 113);
+    EXPECT_EQ(Page.ADJ_Columns[2].Factor->text(), "1.13");
+    Page.ADJ_Columns[1].Clear->click();
+    EXPECT_EQ(Data.Factors.Factor(2), 128);
+    EXPECT_EQ(Page.ADJ_Columns[1].Up_Down->value(), 100);
+    Page.Button_ACB_Test_Clear->click();
+    EXPECT_EQ(Data.Factors.Factor(5), 128);
+    Services->Requests.clear();
+    Page.Button_ACB_Test_Transmitt->click();
+    Page.Button_ACB_Test_Receiv->click();
+    EXPECT_EQ(Services->Requests, (std::vector<int> { 15, 16 }));
+    Services->Link_Connected = false;
+    Page.Button_ACB_Test_Transmitt->click();
+    Page.Button_ACB_Test_Receiv->click();
+    EXPECT_EQ(Services->Requests.size(), 2u);
+}
+
+TEST_F(ACB_Page, RunLocksThePageUntilItEnds)
+{
+    Page.Button_ACB_StartStop->setChecked(true);
+    Page.Button_ACB_StartStopClick();
+    ASSERT_TRUE(Page.Running());
+    EXPECT_EQ(Services->Run_States, std::vector<bool> { true });
+    EXPECT_FALSE(Page.PageControl_ACB->tabBar()->isEnabled());
+    EXPECT_FALSE(Page.Panel_ACB_Options->isEnabled());
+    EXPECT_EQ(Page.Button_ACB_StartStop->text(), "Button_ACB_Stop");
+    Page.Button_ACB_StartStop->setChecked(false);
+    Page.Button_ACB_StartStopClick();
+    EXPECT_EQ(Page.Label_ACB_Prompt->text(), "ACB_Prompt_Stoped");
+    Live_State live;
+    live.Petrol_Time.fill(3000);
+    live.Average_Petrol_Time = 3000;
+    for (int i = 0; i < 500 && Page.Running(); ++i)
+        Page.Display_Refresh(live);
+    EXPECT_FALSE(Page.Running());
+    EXPECT_EQ(Services->Run_States, (std::vector<bool> { true, false }));
+    EXPECT_TRUE(Page.PageControl_ACB->tabBar()->isEnabled());
+    EXPECT_EQ(Page.Button_ACB_StartStop->text(), "Button_ACB_Start");
+    EXPECT_EQ(Page.Label_ACB_Prompt->text(), "ACB_Prompt_Stoped");
+}
+
+TEST_F(ACB_Page, PicturesOfThePage)
+{
+    const QString folder = qEnvironmentVariable("ACB_PAGE_SHOTS");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "ACB_PAGE_SHOTS not set";
+    Services->Cylinder_Count = 6;
+    Page.Cylinder_Count_Applied(false);
+    for (const QSize size : { QSize(1366, 680), QSize(1920, 990) }) {
+        Page.resize(size);
+        Page.show();
+        Open_Editor();
+        Page.PageControl_ACB->setCurrentIndex(0);
+        QApplication::processEvents();
+        EXPECT_TRUE(Page.grab().save(QStringLiteral("%1/acb_%2.png").arg(folder).arg(size.width())));
+        Page.PageControl_ACB->setCurrentIndex(1);
+        QApplication::processEvents();
+        EXPECT_TRUE(Page.grab().save(QStringLiteral("%1/adj_%2.png").arg(folder).arg(size.width())));
+    }
+}
+
+TEST_F(ACB_Page, CarFileDuringARunKeepsTheClearedInfluences)
+{
+    Config.Inf_Diff_Press = 30;
+    Config.Infl_TempGas_B = 12;
+    Page.Button_ACB_StartStop->setChecked(true);
+    Page.Button_ACB_StartStopClick();
+    Live_State live;
+    live.Petrol_Time.fill(3000);
+    live.Average_Petrol_Time = 3000;
+    for (int i = 0; i < 100 && Config.Inf_Diff_Press != 0; ++i)
+        Page.Display_Refresh(live);
+    ASSERT_EQ(Config.Inf_Diff_Press, 0);
+    Configuration_Class for_file = Config;
+    Page.Values_For_File(for_file);
+    EXPECT_EQ(for_file.Inf_Diff_Press, 30);
+    EXPECT_EQ(for_file.Infl_TempGas_B, 12);
+    // Once the run gave them back, the file takes the configuration as it is.
+    Page.Button_ACB_StartStop->setChecked(false);
+    Page.Button_ACB_StartStopClick();
+    for (int i = 0; i < 500 && Page.Running(); ++i)
+        Page.Display_Refresh(live);
+    EXPECT_EQ(Config.Inf_Diff_Press, 30);
+    for_file.Inf_Diff_Press = 7;
+    Page.Values_For_File(for_file);
+    EXPECT_EQ(for_file.Inf_Diff_Press, 7);
+}
+
+TEST_F(ACB_Page, StopBeforeClosing)
+{
+    Settings.ACB_Default_CLB = false; // the run starts from the car's own map
+    Page.ACB_Page_Show_Settings();
+    Config.Inf_Diff_Press = 30;
+    Data.Map.CLB_Gas_Points[3] = 5000;
+    Live_State live;
+    live.Petrol_Time.fill(3000);
+    live.Average_Petrol_Time = 3000;
+    const auto run_until_cleared = [&] {
+        Page.Button_ACB_StartStop->setChecked(true);
+        Page.Button_ACB_StartStopClick();
+        for (int i = 0; i < 100 && Config.Inf_Diff_Press != 0; ++i)
+            Page.Display_Refresh(live);
+        ASSERT_EQ(Config.Inf_Diff_Press, 0);
+    };
+
+    // Without the controller: taken back at once.
+    run_until_cleared();
+    Data.Map.CLB_Gas_Points[3] = 6000; // as a correction would
+    int done = 0;
+    Page.Stop_Then(false, [&done] { ++done; });
+    EXPECT_EQ(done, 1);
+    EXPECT_FALSE(Page.Running());
+    EXPECT_EQ(Config.Inf_Diff_Press, 30);
+    EXPECT_EQ(Data.Map.CLB_Gas_Points[3], 5000);
+
+    // Connected: after the stop program, which the replies drive.
+    run_until_cleared();
+    Page.Stop_Then(true, [&done] { ++done; });
+    EXPECT_EQ(done, 1);
+    for (int i = 0; i < 500 && Page.Running(); ++i)
+        Page.Display_Refresh(live);
+    QApplication::processEvents();
+    EXPECT_EQ(done, 2);
+    EXPECT_EQ(Config.Inf_Diff_Press, 30);
+}
+
+TEST_F(ACB_Page, LinkLostEndsTheRunHere)
+{
+    Config.Inf_Diff_Press = 30;
+    Page.Button_ACB_StartStop->setChecked(true);
+    Page.Button_ACB_StartStopClick();
+    Live_State live;
+    live.Petrol_Time.fill(3000);
+    for (int i = 0; i < 100 && Config.Inf_Diff_Press != 0; ++i)
+        Page.Display_Refresh(live);
+    ASSERT_EQ(Config.Inf_Diff_Press, 0);
+    Page.Link_Lost();
+    EXPECT_FALSE(Page.Running());
+    EXPECT_FALSE(Page.Button_ACB_StartStop->isChecked());
+    EXPECT_EQ(Config.Inf_Diff_Press, 30);
+    EXPECT_EQ(Page.Label_ACB_Prompt->text(), "ACB_Prompt_Connect");
+    EXPECT_EQ(Services->Run_States, (std::vector<bool> { true, false }));
+}
+
+TEST_F(ACB_Page, EngineStopStopsTheRun)
+{
+    Page.Engine_Running(false, true);
+    EXPECT_FALSE(Page.Button_ACB_StartStop->isEnabled());
+    Page.Engine_Running(true, false);
+    EXPECT_FALSE(Page.Button_ACB_StartStop->isEnabled()); // not connected
+    Page.Engine_Running(true, true);
+    ASSERT_TRUE(Page.Button_ACB_StartStop->isEnabled());
+    Page.Button_ACB_StartStop->setChecked(true);
+    Page.Button_ACB_StartStopClick();
+    ASSERT_TRUE(Page.Running());
+    Page.Engine_Running(false, true);
+    EXPECT_FALSE(Page.Button_ACB_StartStop->isChecked());
+    EXPECT_EQ(Page.Engine()->ACB_Step_Program, ACB_Support_Program()); // the stop program restores
+    EXPECT_EQ(Page.Label_ACB_Prompt->text(), "ACB_Prompt_Stoped");
+    Live_State live;
+    live.Petrol_Time.fill(3000);
+    for (int i = 0; i < 500 && Page.Running(); ++i)
+        Page.Display_Refresh(live);
+    ASSERT_FALSE(Page.Running());
+
+    Services->Cylinder_Count = 8;
+    Page.PageControl_ACB->setCurrentIndex(1);
+    Page.Engine_Running(true, true);
+    EXPECT_FALSE(Page.Button_ACB_StartStop->isEnabled());
+}

@@ -1,0 +1,73 @@
+#include "calibration/forms/autocalibration_page.h"
+#include "calibration/forms/calibration_page.h"
+#include "config/settings.h"
+#include "program/program_context.h"
+#include "ui2d/forms/form_viretogas.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+struct ACB_Window : ::testing::Test {
+    Program_Context Context;
+    TForm_ViretoGAS Window { Context };
+    AutoCalibration_Page& Page = *Window.TabSheet_AutoCalibration;
+};
+} // namespace
+
+// The page in the main window takes the settings: the step times of the first script for 4 cylinders, the
+// program's texts on its controls.
+TEST_F(ACB_Window, PageShowsTheSettingsWithTheProgramsTexts)
+{
+    ASSERT_NE(Page.Engine(), nullptr);
+    Window.PageControl_ViretoGAS->setCurrentWidget(&Page);
+    EXPECT_EQ(Context.Settings->ACB_Pause_Step[0], 2000);
+    EXPECT_EQ(Page.ComboBox_ACB_Script->count(), 5);
+    EXPECT_EQ(Page.ComboBox_ACB_Script->itemText(4), "ANOTHER");
+    EXPECT_EQ(Page.Label_ACB_Prompt->text(), Context.Lang_Text(QStringLiteral("ACB_Prompt_Start")));
+    EXPECT_EQ(Page.ADJ_Columns.size(), std::size_t(Window.Cylinders()));
+}
+
+// Pictures of both tabs in the main window for a look by eye: ACB_WINDOW_SHOTS names the folder they go to.
+TEST_F(ACB_Window, Pictures)
+{
+    const QString folder = qEnvironmentVariable("ACB_WINDOW_SHOTS");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "ACB_WINDOW_SHOTS not set";
+    Window.show();
+    Window.Hide_New_Car_Panel();
+    Window.PageControl_ViretoGAS->setCurrentWidget(&Page);
+    for (const QSize size : { QSize(1366, 768), QSize(1920, 1080) }) {
+        Window.resize(size);
+        for (const int tab : { 0, 1 }) {
+            Page.PageControl_ACB->setCurrentIndex(tab);
+            QApplication::processEvents();
+            EXPECT_TRUE(
+                Window.grab().save(QStringLiteral("%1/window_%2_%3.png").arg(folder).arg(size.width()).arg(tab)));
+        }
+    }
+}
+
+// A run holds the pages that edit what it changes and switches the map view off; its end gives them back.
+TEST_F(ACB_Window, RunLocksTheEditingPages)
+{
+    Window.PageControl_ViretoGAS->setCurrentWidget(&Page);
+    Window.TabSheet_Calibration->Button_CLB_Mapa->setChecked(true);
+    Window.TabSheet_Calibration->Button_CLB_MapaClick();
+    Window.Button_Input->setEnabled(true);
+    Page.Button_ACB_StartStop->setChecked(true);
+    Page.Button_ACB_StartStopClick();
+    ASSERT_TRUE(Page.Running());
+    EXPECT_FALSE(Window.TabSheet_Calibration->Button_CLB_Mapa->isChecked());
+    EXPECT_FALSE(Window.PageControl_ViretoGAS->isTabEnabled(1));
+    EXPECT_FALSE(Window.PageControl_ViretoGAS->isTabEnabled(2));
+    const auto own_enabled = [](QWidget* w) { return !w->testAttribute(Qt::WA_ForceDisabled); };
+    EXPECT_FALSE(own_enabled(Window.Button_Input));
+    Page.Link_Lost();
+    EXPECT_FALSE(Page.Running());
+    EXPECT_TRUE(Window.PageControl_ViretoGAS->isTabEnabled(1));
+    EXPECT_TRUE(Window.PageControl_ViretoGAS->isTabEnabled(2));
+    EXPECT_TRUE(own_enabled(Window.Button_Input));
+}
