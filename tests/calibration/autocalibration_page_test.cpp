@@ -35,6 +35,7 @@ public:
     void Set_Idling_Checked(bool) override { }
     void Script_Error(const QString&) override { }
     void Run_State(bool running) override { Run_States.push_back(running); }
+    void Ask_Car_File_Overwrite() override { Overwrite_Asked_While_Running.push_back(!Run_States.empty()); }
     void Steps_Ended() override { }
     QString Settings_File_Path() const override { return Settings_Path; }
 
@@ -43,6 +44,7 @@ public:
     Configuration_Class* Config = nullptr;
     std::vector<int> Requests;
     std::vector<bool> Run_States;
+    std::vector<bool> Overwrite_Asked_While_Running;
     QString Settings_Path;
 };
 
@@ -239,6 +241,8 @@ TEST_F(ACB_Page, RunLocksThePageUntilItEnds)
     Page.Button_ACB_StartStopClick();
     ASSERT_TRUE(Page.Running());
     EXPECT_EQ(Services->Run_States, std::vector<bool> { true });
+    // The car file's question comes before the run takes anything.
+    EXPECT_EQ(Services->Overwrite_Asked_While_Running, std::vector<bool> { false });
     EXPECT_FALSE(Page.PageControl_ACB->tabBar()->isEnabled());
     EXPECT_FALSE(Page.Panel_ACB_Options->isEnabled());
     EXPECT_EQ(Page.Button_ACB_StartStop->text(), "Button_ACB_Stop");

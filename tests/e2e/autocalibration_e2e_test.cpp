@@ -1,13 +1,20 @@
 #include "calibration/forms/autocalibration_page.h"
+#include "config/car_file.h"
 #include "config/configuration.h"
+#include "config/settings.h"
 #include "controller_emulator/controller_emulator.h"
 #include "program/program_context.h"
 #include "started_viretogas.h"
 #include "test_support.h"
 #include "ui2d/forms/form_viretogas.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QMessageBox>
 #include <QTabWidget>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -160,4 +167,50 @@ TEST_F(AutoCalibration_E2E, AdjustmentSendsTheMeasuredFactors)
     for (int i = 1; i <= 4; ++i)
         EXPECT_EQ(controller.State().Injector_Factors[std::size_t(i - 1)], Context.Calibration.Factors.Factor(i)) << i;
     EXPECT_EQ(controller.State().Work_Mode, 1);
+}
+
+// A car number changed since the file was loaded, and a file of that name exists: Start asks whether to write over
+// it before the run begins; with the number unchanged nothing is asked.
+TEST_F(AutoCalibration_E2E, StartAsksBeforeARunCanWriteOverAnotherCarsFile)
+{
+    Controller_Emulator controller(Idle_Engine());
+    Start_Connected(controller);
+    Car_File_Class& car = *Context.Car_File;
+    Context.Settings->CFG_File_Name = "NEW7.cfg";
+    QDir().mkpath(car.Car_Folder());
+    QFile file(car.Current_File_Path());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    QStringList asked;
+    const auto answer_questions = [&] {
+        // Every box that comes up is answered Yes and remembered.
+        auto* timer = new QTimer(Window);
+        QObject::connect(timer, &QTimer::timeout, [&asked] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                asked << box->text();
+                box->button(QMessageBox::Yes)->click();
+            }
+        });
+        timer->start(20);
+        return timer;
+    };
+    for (const bool changed : { false, true }) {
+        SCOPED_TRACE(changed);
+        asked.clear();
+        car.Car_File_Named = true;
+        car.Car_Name_Changed = changed;
+        QTimer* timer = answer_questions();
+        Press_Start();
+        delete timer;
+        if (changed) {
+            ASSERT_EQ(asked.size(), 1);
+            EXPECT_TRUE(asked[0].startsWith(QDir::toNativeSeparators(car.Current_File_Path())))
+                << asked[0].toStdString();
+        } else {
+            EXPECT_TRUE(asked.isEmpty());
+        }
+        Page->Button_ACB_StartStop->click();
+        ASSERT_TRUE(test_support::Wait_Until([&] { return !Page->Running(); }, 20000));
+    }
 }

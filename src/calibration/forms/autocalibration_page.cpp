@@ -723,6 +723,8 @@ void AutoCalibration_Page::Button_ACB_StartStopClick()
     if (!Run)
         return;
     if (Button_ACB_StartStop->isChecked()) {
+        if (Services)
+            Services->Ask_Car_File_Overwrite();
         if (!Run->Start(Adjustment_Tab())) {
             Button_ACB_StartStop->setChecked(false);
             return;

@@ -36,6 +36,9 @@ public:
     virtual void CFG_Transmit() = 0;
     // Pending code 15 with the transmit gauge; the car file's overwrite question first when pending.
     virtual void Factors_Transmit() = 0;
+    // The car file's overwrite question, when the car number was changed since the file was last loaded or saved
+    // and a file of that name exists: a run must not write over another car's file unasked.
+    virtual void Ask_Car_File_Overwrite() { }
     virtual bool Transmitting() const = 0;
     virtual Default_Map_Conditions Default_Conditions() const = 0;
     virtual Configuration_Class* Configuration() const = 0;

@@ -2,6 +2,7 @@
 
 #include "calibration/calibration_car_file.h"
 #include "calibration/forms/calibration_page.h"
+#include "config/car_file.h"
 #include "config/forms/configuration_page.h"
 #include "config/injector_types.h"
 #include "config/settings.h"
@@ -14,9 +15,12 @@
 #include "ui2d/forms/form_viretogas.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 
 namespace
 {
@@ -27,10 +31,37 @@ constexpr int Main_Page_Calibration = 2;
 
 } // namespace
 
+namespace
+{
+
+bool Car_File_Overwrite_Pending(const Program_Context& context)
+{
+    const Car_File_Class* car = context.Car_File.get();
+    return car && car->Car_File_Named && car->Car_Name_Changed && car->Car_File_Chosen()
+        && QFileInfo(car->Current_File_Path()).isFile();
+}
+
+} // namespace
+
+void AutoCalibration_Page_Services_2D::Ask_Car_File_Overwrite()
+{
+    if (Car_File_Overwrite_Pending(Window.Context) && Window.TabSheet_Configuration)
+        Window.TabSheet_Configuration->CFG_Ask_Save_File();
+}
+
 void AutoCalibration_Page_Services_2D::Factors_Transmit()
 {
     if (!Connected())
         return;
+    // The end of an adjustment run sends the factors from within the reply handling: the question waits until
+    // that has returned, while the link polls on.
+    if (Car_File_Overwrite_Pending(Window.Context)) {
+        QPointer<Configuration_Page> page = Window.TabSheet_Configuration;
+        QTimer::singleShot(0, page, [page] {
+            if (page)
+                page->CFG_Ask_Save_File();
+        });
+    }
     if (Window.Link_Host) {
         Window.Link_Host->Stamp_Configuration();
         if (Window.Context.Link.Protocol_Class() != 0x17)

@@ -25,6 +25,7 @@ public:
     void CFG_Transmit() override { Shared.CFG_Transmit(); }
     Default_Map_Conditions Default_Conditions() const override { return Shared.Default_Conditions(); }
     void Factors_Transmit() override;
+    void Ask_Car_File_Overwrite() override;
     bool Transmitting() const override;
     Configuration_Class* Configuration() const override;
     int Cylinders() const override;
