@@ -36,6 +36,11 @@ void Start_Up_Program(Program_Context& context, const Program_Start_Up& start_up
     environment.Access_Code_Hash = context.Access_Code_Hash;
     Settings_Hooks hooks;
     hooks.Capture_Window_State = start_up.Capture_Window_State;
+    if (Sound_Events* sound = context.Sound) {
+        hooks.Load_Sound_Keys = [sound](Key_File& file) { sound->Load_Keys(file); };
+        hooks.Save_Sound_Keys = [sound](Key_File& file) { sound->Save_Keys(file); };
+        sound->Set_Defaults();
+    }
     context.Language = std::make_unique<Language_Services>(start_up.Variant, context.Paths.Language_Folder);
     context.Settings = std::make_unique<Settings_Class>(
         environment, context.Language.get(), context.Language->Settings_Hooks_For(hooks));
@@ -44,6 +49,8 @@ void Start_Up_Program(Program_Context& context, const Program_Start_Up& start_up
     context.Configuration = std::make_unique<Configuration_Class>();
     CFG_Set_Sensor_Defaults(*context.Configuration);
     CFG_Set_Defaults(*context.Configuration, {});
+    if (context.Sound)
+        context.Sound->Configuration_Created();
     if (start_up.Configuration_Created)
         start_up.Configuration_Created();
 
