@@ -15,6 +15,9 @@ struct Sim_Decoders {
     std::function<int(int code)> Temperature; // 1/10 degree C
     std::function<int(int code)> Pressure; // 1/100 bar
     std::function<int(int code)> Lambda; // 1/100 V
+    // The inverse conversions that place the sliders at given values.
+    std::function<int(int tenths)> Temperature_Code;
+    std::function<int(int hundredths)> Pressure_Code;
 };
 
 // The simulator's current-data reply: raw sensor codes and petrol times as the sliders set them, and the gas

@@ -100,6 +100,11 @@ public:
     // The file the dialog's Play button plays for the text of its combo box.
     QString Sound_Dialog_Play_Path(const QString& text) const;
     void Stop() { Player.Stop(); }
+    // The dialog's Play: a file as it is, outside the queue.
+    void Play_Path(const QString& path) { Player.Play(path); }
+    void Set_Queue_Listener(std::function<void()> listener) { L.Queue_Changed = std::move(listener); }
+    const Configuration_Class* Configuration() const { return L.Configuration ? L.Configuration() : nullptr; }
+    QString Language() const { return L.Language ? L.Language() : QString(); }
     void Clear_Latch(int event);
     void Clear_All_Latches() { Sound_Played.fill(0); }
 

@@ -20,6 +20,8 @@
 #include "link/forms/form_qg_error.h"
 #include "link/request_loop.h"
 #include "program/forms/message_window.h"
+#include "program/forms/qt_sound_player.h"
+#include "program/program_sound.h"
 #include "program/program_start_up.h"
 #include "program/sibling_programs.h"
 #include "ui2d/forms/about_page.h"
@@ -32,6 +34,7 @@
 #include "ui2d/forms/form_viretogas.h"
 #include "ui2d/forms/viretogas_link_host.h"
 #include "ui2d/forms/viretogas_rpm_windows.h"
+#include "ui2d/forms/viretogas_sound_sim.h"
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -72,6 +75,12 @@ ViretoGAS_Program::ViretoGAS_Program(Program_Context& context, const QStringList
     Context.Windows = &Windows;
     QCoreApplication::setApplicationName(Product_Name_Of(Program_Variant::ViretoGAS));
 
+    // The sound events join the settings that the main window's create handler reads (a test's stay).
+    if (!Context.Sound) {
+        Sound_Player = std::make_unique<Qt_Sound_Player>();
+        Sound = std::make_unique<Program_Sound>(Context, *Sound_Player);
+        Context.Sound = Sound.get();
+    }
     // The main window first: its create handler builds the shared objects and must not reach a dialog.
     auto main_window = std::make_unique<TForm_ViretoGAS>(Context);
     main_window->Windows = &Windows;
@@ -120,6 +129,8 @@ ViretoGAS_Program::ViretoGAS_Program(Program_Context& context, const QStringList
     Connect_Client_Search();
     Start_Link_Session();
     Wire_RPM_Scaler_And_Detection(Context, Windows);
+    auto* sound = dynamic_cast<Program_Sound*>(Context.Sound);
+    Wire_Sound_Sim_Drive(Context, Windows, sound ? &sound->Core() : nullptr);
 
     // A link attached beforehand (a test's) is kept.
     if (!Context.Link_Control_Attached())
@@ -289,10 +300,14 @@ void ViretoGAS_Program::Finish()
     Context.Car_File.reset();
     Context.Car_File_Hooks.reset();
     Context.Status_Ring.reset();
+    if (auto* sound = dynamic_cast<Program_Sound*>(Context.Sound))
+        sound->Core().Set_Queue_Listener({});
     while (!Owned.empty())
         Owned.pop_back();
     Windows = ViretoGAS_Windows();
     Context.Windows = nullptr;
+    if (Sound && Context.Sound == Sound.get())
+        Context.Sound = nullptr;
 }
 
 int Run_ViretoGAS(int argc, char** argv)

@@ -8,6 +8,8 @@
 class QWidget;
 class ViretoGAS_Link_Host;
 class Client_Search;
+class Program_Sound;
+class Qt_Sound_Player;
 
 // The program block of ViretoGAS: creates every window in its fixed order (the main window first, whose create
 // handler builds the shared objects), runs the post-start step, and at the end runs the main window's destroy
@@ -40,6 +42,9 @@ private:
     // The link's protocol handlers with the main window as their host.
     void Start_Link_Session();
 
+    // The sound events outlive the windows that raise them.
+    std::unique_ptr<Qt_Sound_Player> Sound_Player;
+    std::unique_ptr<Program_Sound> Sound;
     std::vector<std::unique_ptr<QWidget>> Owned; // creation order; freed in reverse
     bool Finished = false;
     // The windows as the link's protocol handlers see them; kept until the link is gone.
