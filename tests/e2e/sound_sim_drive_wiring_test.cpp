@@ -238,3 +238,42 @@ TEST_F(Sound_Sim_Drive_Wiring, TheTestDriveTimesTheRepliesEngineSpeed)
     EXPECT_NE(drive.Label_Drive_RPM_Current->text(), QString::number(Context.Live.Engine_Speed))
         << "a closed window takes no speed";
 }
+
+// The windows at the two screen sizes the workshops use: every control inside its window, and a picture to look at.
+TEST_F(Sound_Sim_Drive_Wiring, WindowsFitAtBothScreenSizes)
+{
+    Window().TabSheet_Settings->CheckBox_Sim->setChecked(true);
+    Window().TabSheet_Settings->Button_INI_Sound->click();
+    Program->Windows.Form_Sound->Select_Event(8);
+    Window().TabSheet_Oscilloscope->Button_OSC_Test_Drive->click();
+    Window().PageControl_ViretoGAS->setCurrentWidget(Window().TabSheet_Settings);
+    for (const QSize screen : { QSize(1366, 768), QSize(1920, 1080) }) {
+        Window().resize(screen.width(), screen.height() - 60);
+        QApplication::processEvents();
+        const QString tag = QStringLiteral("%1x%2").arg(screen.width()).arg(screen.height());
+        Settings_Page* page = Window().TabSheet_Settings;
+        for (QWidget* control : { static_cast<QWidget*>(page->Button_INI_Sound),
+                 static_cast<QWidget*>(page->CheckBox_Sim), static_cast<QWidget*>(page->Label_Sim) }) {
+            EXPECT_TRUE(control->isVisibleTo(page)) << control->objectName().toStdString();
+            EXPECT_TRUE(page->rect().contains(QRect(control->mapTo(page, QPoint(0, 0)), control->size())))
+                << control->objectName().toStdString();
+        }
+        if (qEnvironmentVariableIsSet("VIRETO_SCREENSHOTS"))
+            Window().grab().save(QStringLiteral("/tmp/issue29_main_%1.png").arg(tag));
+        const std::pair<QWidget*, const char*> windows[] = { { Program->Windows.Form_Sound, "sound" },
+            { Program->Windows.Form_Sim, "sim" }, { Program->Windows.Form_QG_Drive, "drive" } };
+        for (auto [w, name] : windows) {
+            SCOPED_TRACE(name);
+            EXPECT_LE(w->width(), screen.width());
+            EXPECT_LE(w->height(), screen.height());
+            for (QWidget* child : w->findChildren<QWidget*>()) {
+                if (!child->isVisibleTo(w) || child->objectName().isEmpty() || child->window() != w)
+                    continue;
+                const QRect inside(child->mapTo(w, QPoint(0, 0)), child->size());
+                EXPECT_TRUE(w->rect().contains(inside)) << child->objectName().toStdString();
+            }
+            if (qEnvironmentVariableIsSet("VIRETO_SCREENSHOTS"))
+                w->grab().save(QStringLiteral("/tmp/issue29_%1_%2.png").arg(QLatin1String(name), tag));
+        }
+    }
+}
