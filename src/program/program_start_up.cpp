@@ -39,7 +39,7 @@ void Start_Up_Program(Program_Context& context, const Program_Start_Up& start_up
     if (Sound_Events* sound = context.Sound) {
         hooks.Load_Sound_Keys = [sound](Key_File& file) { sound->Load_Keys(file); };
         hooks.Save_Sound_Keys = [sound](Key_File& file) { sound->Save_Keys(file); };
-        sound->Set_Defaults();
+        hooks.Sound_Set_Defaults = [sound] { sound->Set_Defaults(); };
     }
     context.Language = std::make_unique<Language_Services>(start_up.Variant, context.Paths.Language_Folder);
     context.Settings = std::make_unique<Settings_Class>(

@@ -9,6 +9,7 @@
 #include "fake_link_timers.h"
 #include "link/current_data.h"
 #include "program/program_sound.h"
+#include "test_support.h"
 #include "ui2d/forms/form_viretogas.h"
 #include "ui2d/forms/settings_page.h"
 #include "ui2d/forms/viretogas_program.h"
@@ -276,4 +277,30 @@ TEST_F(Sound_Sim_Drive_Wiring, WindowsFitAtBothScreenSizes)
                 w->grab().save(QStringLiteral("/tmp/issue29_%1_%2.png").arg(QLatin1String(name), tag));
         }
     }
+}
+
+TEST_F(Sound_Sim_Drive_Wiring, TheSoundSettingsAreWrittenAtExitAndReadBack)
+{
+    Sound->Core().Sound_Params[8] = 95;
+    Sound->Core().Sound_Files[9] = Base.filePath(QStringLiteral("Sound/Saved.wav"));
+    Sound->Core().Sound_Params[9] = 250;
+    Program.reset();
+    const QByteArray text = test_support::Read_File(Base.filePath(QStringLiteral("ViretoGAS.ini")));
+    Key_File file;
+    file.Key_File_Parse(text);
+    ASSERT_TRUE(file.Key_File_Find("Sound_AP_8")) << text.constData();
+    EXPECT_EQ(file.Key_File_Value, "95");
+    ASSERT_TRUE(file.Key_File_Find("Sound_ON"));
+    EXPECT_EQ(file.Key_File_Value, "True");
+    EXPECT_FALSE(file.Key_File_Find("Sound_1")) << "no file, no key";
+
+    Recording_Player player;
+    Program_Context context;
+    context.Paths.Base_Folder = Base.path();
+    Program_Sound again(context, player, &Clock);
+    again.Set_Defaults();
+    again.Load_Keys(file);
+    EXPECT_EQ(again.Core().Sound_Files, Sound->Core().Sound_Files);
+    EXPECT_EQ(again.Core().Sound_Params[8], 95);
+    EXPECT_EQ(again.Core().Sound_Params[9], 250);
 }
