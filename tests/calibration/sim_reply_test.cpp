@@ -33,8 +33,14 @@ protected:
     }
     Configuration_Class Config;
     Calibration_Map_Class Map;
-    Sim_Reply_Builder Sim { Config, Map,
-        Sim_Decoders { [](int code) { return code; }, [](int code) { return code; }, [](int code) { return code; } } };
+    Sim_Reply_Builder Sim { Config, Map, Same_Decoders() };
+
+    static Sim_Decoders Same_Decoders()
+    {
+        Sim_Decoders d;
+        d.Temperature = d.Pressure = d.Lambda = [](int code) { return code; };
+        return d;
+    }
 };
 
 TEST_F(Sim_Reply_Test, SliderBytesHighByteFirst)
