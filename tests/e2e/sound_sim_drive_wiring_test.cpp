@@ -23,6 +23,7 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace
@@ -194,6 +195,20 @@ TEST_F(Sound_Sim_Drive_Wiring, TheSimulatorDrivesThePagesWithoutAController)
     EXPECT_NE(Window().windowState() & Qt::WindowMaximized, before & Qt::WindowMaximized);
     QApplication::sendEvent(&sim, &f);
     EXPECT_EQ(Window().windowState() & Qt::WindowMaximized, before & Qt::WindowMaximized);
+
+    // The automatic sweep: from 0 by the step at each tick, every tick a decoded reply.
+    sim.TrackBar_Sim_RPM->setValue(10000);
+    sim.Edit_Sim_Step->setValue(250);
+    sim.CheckBox_Sim_Auto->setChecked(true);
+    EXPECT_TRUE(sim.Timer_Sim_Auto_Fors->isActive());
+    EXPECT_EQ(sim.Timer_Sim_Auto_Fors->interval(), 50);
+    EXPECT_EQ(sim.TrackBar_Sim_Petrol->value(), 0);
+    sim.Timer_Sim_Auto_ForsTimer();
+    sim.Timer_Sim_Auto_ForsTimer();
+    EXPECT_EQ(sim.TrackBar_Sim_Petrol->value(), 500);
+    EXPECT_EQ(Context.Live.Petrol_Time[1], 500);
+    sim.CheckBox_Sim_Auto->setChecked(false);
+    EXPECT_FALSE(sim.Timer_Sim_Auto_Fors->isActive());
 
     sim.close();
     EXPECT_FALSE(box->isChecked());
