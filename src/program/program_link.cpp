@@ -58,6 +58,10 @@ Program_Link::Program_Link(
         if (context.Sound)
             context.Sound->Play_Event(event);
     };
+    hooks.Rearm_Sound = [&context](int event) {
+        if (context.Sound)
+            context.Sound->Rearm_Event(event);
+    };
     Warnings_ = std::make_unique<Link_Warnings>(*Context.Status_Ring, Timers, std::move(hooks), variant);
 }
 

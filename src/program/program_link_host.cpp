@@ -268,6 +268,25 @@ void Program_Link_Host::Log_Dropped_Request(uint8_t code)
     qInfo("Request %d has no exchange in this protocol and was dropped", int(code));
 }
 
+void Program_Link_Host::Raise_Sound(int event)
+{
+    if (Context.Sound && Context.Sound->Sound_ON())
+        Context.Sound->Play_Event(event);
+}
+
+void Program_Link_Host::Clear_Sound_Latches()
+{
+    if (Context.Sound)
+        for (int event = 16; event <= 21; ++event)
+            Context.Sound->Rearm_Event(event);
+}
+
+void Program_Link_Host::Current_Data_Sounds()
+{
+    if (Context.Sound && Context.Sound->Sound_ON())
+        Context.Sound->Current_Data();
+}
+
 bool Program_Link_Host::Simulator_On() const
 {
     return Context.Link_Owner && Context.Link_Owner->Controls().Simulator_On;

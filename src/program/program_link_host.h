@@ -92,6 +92,9 @@ public:
     void Hide_Transmit_Gauge() override = 0;
     void Refresh_Page() override = 0;
     bool Simulator_On() const override;
+    void Raise_Sound(int event) override;
+    void Clear_Sound_Latches() override;
+    void Current_Data_Sounds() override;
     bool Main_Window_Disabled() const override = 0;
     void Show_CPU_Frequency(int mhz, bool quartz_error) override = 0;
     void Enter_Inject_Set_Mode() override = 0;

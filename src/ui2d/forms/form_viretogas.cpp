@@ -416,6 +416,12 @@ void Attach_Oscilloscope(TForm_ViretoGAS& window)
     };
     seams.Report = [&context](const QString& text) { context.Show_Message(7, text, 255); };
     seams.Lambda_Type = [&context] { return context.Configuration ? context.Configuration->Liambda_Type : QString(); };
+    seams.Show_Test_Drive = [&window] {
+        if (window.Windows && window.Windows->Form_QG_Drive) {
+            window.Windows->Form_QG_Drive->show();
+            window.Windows->Form_QG_Drive->raise();
+        }
+    };
     Oscilloscope_Page* page = window.TabSheet_Oscilloscope;
     page->OSC_Attach(*context.Settings, std::move(seams));
     Settings_Class* settings = context.Settings.get();
@@ -493,6 +499,9 @@ void TForm_ViretoGAS::FormClose()
 {
     if (Windows && Windows->Form_MiniCFG)
         Windows->Form_MiniCFG->close();
+    TabSheet_Settings->CheckBox_Sim->setEnabled(true);
+    if (Context.Sound)
+        Context.Sound->Link_Changed(false);
 }
 
 void TForm_ViretoGAS::FormDestroy()
@@ -817,8 +826,8 @@ void TForm_ViretoGAS::Post_Start_Step()
 
     if (settings.UpDate)
         Start_Updater(Context.Install_Folder, paths.Program_Name, paths.Product_Name, *Context.Starter);
-    if (Context.Sound && Context.Sound->Sound_ON())
-        Context.Sound->Play_Event(0);
+    if (Context.Sound)
+        Context.Sound->Play_Welcome();
 }
 
 bool TForm_ViretoGAS::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
@@ -1075,6 +1084,9 @@ void TForm_ViretoGAS::Show_Connected_State()
     Enable_Link_Buttons(true);
     if (Windows && Windows->Form_Sim)
         Windows->Form_Sim->close();
+    TabSheet_Settings->CheckBox_Sim->setEnabled(false);
+    if (Context.Sound)
+        Context.Sound->Link_Changed(true);
     Panel_ProtokolStatus->setVisible(true);
     TabSheet_Settings->Button_Select_ComPort->setVisible(false);
 }
@@ -1097,6 +1109,9 @@ void TForm_ViretoGAS::Show_Disconnected_State()
         Windows->Form_MiniCFG->close();
     if (General)
         General->Blinkers().Stop_Averaging_Blink();
+    TabSheet_Settings->CheckBox_Sim->setEnabled(true);
+    if (Context.Sound)
+        Context.Sound->Link_Changed(false);
 }
 
 void TForm_ViretoGAS::Show_Port_Status(const QString& text, int colour_item)

@@ -45,6 +45,18 @@ Settings_Page::Settings_Page(QWidget* parent)
     window_grid->setColumnStretch(1, 1);
     layout->addWidget(window, 0, 1);
 
+    auto* extras = new QHBoxLayout;
+    Button_INI_Sound = Named<QPushButton>(this, QStringLiteral("Button_INI_Sound"), tr("Sound"));
+    CheckBox_Sim = Named<QCheckBox>(this, QStringLiteral("CheckBox_Sim"), QString());
+    CheckBox_Sim->setText(QString());
+    Label_Sim = Named<QLabel>(this, QStringLiteral("Label_Sim"), tr("Simulator"));
+    extras->addWidget(Button_INI_Sound);
+    extras->addSpacing(24);
+    extras->addWidget(CheckBox_Sim);
+    extras->addWidget(Label_Sim);
+    extras->addStretch();
+    layout->addLayout(extras, 1, 0, 1, 2, Qt::AlignTop);
+
     auto* buttons = new QHBoxLayout;
     Button_INI_Save = Named<QPushButton>(this, QStringLiteral("Button_INI_Save"), tr("Save"));
     Button_INI_Load = Named<QPushButton>(this, QStringLiteral("Button_INI_Load"), tr("Load"));

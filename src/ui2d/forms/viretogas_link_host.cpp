@@ -1,6 +1,7 @@
 #include "ui2d/forms/viretogas_link_host.h"
 #include "calibration/forms/autocalibration_page.h"
 #include "calibration/forms/calibration_page.h"
+#include "calibration/forms/form_qg_drive.h"
 #include "calibration/forms/general_page.h"
 #include "calibration/forms/rpm_grid_editor.h"
 #include "config/forms/configuration_page.h"
@@ -287,6 +288,12 @@ bool ViretoGAS_Link_Host::Any_Injector_Forced()
 void ViretoGAS_Link_Host::Service_Timer_Received()
 {
     Window.TabSheet_Configuration->CFG_Show_Service_Timer();
+}
+
+void ViretoGAS_Link_Host::Drive_Update(int rpm)
+{
+    if (Window.Windows && Window.Windows->Form_QG_Drive)
+        Window.Windows->Form_QG_Drive->Drive_Update(rpm);
 }
 
 void ViretoGAS_Link_Host::Start_Injection_Detection()

@@ -43,6 +43,7 @@ public:
     void Set_Forcing_Buttons(const std::array<bool, Live_Cylinders>& down, int count) override;
     bool Any_Injector_Forced() override;
     void Service_Timer_Received() override;
+    void Drive_Update(int rpm) override;
 
     // What the windows last showed of the live reactions (tests read it).
     const QString& Work_Mode_Key() const { return Work_Mode; }

@@ -25,6 +25,8 @@
 #include "program/forms/form_psw.h"
 #include "program/forms/message_window.h"
 #include "program/program_password_store.h"
+#include "program/forms/qt_sound_player.h"
+#include "program/program_sound.h"
 #include "program/program_start_up.h"
 #include "program/sibling_programs.h"
 #include "ui2d/forms/about_page.h"
@@ -37,6 +39,7 @@
 #include "ui2d/forms/settings_page.h"
 #include "ui2d/forms/viretogas_link_host.h"
 #include "ui2d/forms/viretogas_rpm_windows.h"
+#include "ui2d/forms/viretogas_sound_sim.h"
 #include <QApplication>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -104,6 +107,12 @@ ViretoGAS_Program::ViretoGAS_Program(Program_Context& context, const QStringList
     Context.Windows = &Windows;
     QCoreApplication::setApplicationName(Product_Name_Of(Program_Variant::ViretoGAS));
 
+    // The sound events join the settings that the main window's create handler reads (a test's stay).
+    if (!Context.Sound) {
+        Sound_Player = std::make_unique<Qt_Sound_Player>();
+        Sound = std::make_unique<Program_Sound>(Context, *Sound_Player);
+        Context.Sound = Sound.get();
+    }
     // The main window first: its create handler builds the shared objects and must not reach a dialog.
     auto main_window = std::make_unique<TForm_ViretoGAS>(Context);
     main_window->Windows = &Windows;
@@ -152,6 +161,8 @@ ViretoGAS_Program::ViretoGAS_Program(Program_Context& context, const QStringList
     Connect_Client_Search();
     Start_Link_Session();
     Wire_RPM_Scaler_And_Detection(Context, Windows);
+    auto* sound = dynamic_cast<Program_Sound*>(Context.Sound);
+    Wire_Sound_Sim_Drive(Context, Windows, sound ? &sound->Core() : nullptr);
 
     // A link attached beforehand (a test's) is kept.
     if (!Context.Link_Control_Attached())
@@ -366,10 +377,14 @@ void ViretoGAS_Program::Finish()
     Context.Car_File.reset();
     Context.Car_File_Hooks.reset();
     Context.Status_Ring.reset();
+    if (auto* sound = dynamic_cast<Program_Sound*>(Context.Sound))
+        sound->Core().Set_Queue_Listener({});
     while (!Owned.empty())
         Owned.pop_back();
     Windows = ViretoGAS_Windows();
     Context.Windows = nullptr;
+    if (Sound && Context.Sound == Sound.get())
+        Context.Sound = nullptr;
 }
 
 int Run_ViretoGAS(int argc, char** argv)

@@ -10,6 +10,8 @@ class ViretoGAS_Link_Host;
 class Client_Search;
 class Password_View;
 class Program_Password_Store;
+class Program_Sound;
+class Qt_Sound_Player;
 
 // The program block of ViretoGAS: creates every window in its fixed order (the main window first, whose create
 // handler builds the shared objects), runs the post-start step, and at the end runs the main window's destroy
@@ -44,6 +46,9 @@ private:
     // The controller's password lock on the remembered passwords, the password window and the main window.
     void Connect_Password_Lock();
 
+    // The sound events outlive the windows that raise them.
+    std::unique_ptr<Qt_Sound_Player> Sound_Player;
+    std::unique_ptr<Program_Sound> Sound;
     std::vector<std::unique_ptr<QWidget>> Owned; // creation order; freed in reverse
     bool Finished = false;
     // The windows as the link's protocol handlers see them; kept until the link is gone.
