@@ -137,3 +137,16 @@ TEST(Config_Navigation, ChangedParametersAreListedOnceInOrderAndTakenWhole)
         model.Add_Changed_Parameter(static_cast<uint8_t>(code));
     EXPECT_EQ(model.Take_Changed_List().size(), 256u);
 }
+
+TEST(Config_Navigation, FitModeReachesThePageBuild)
+{
+    Config_Window_Model model;
+    model.Open_Window(true, true, Window_Mode_3D::Configuration);
+    model.Side_Menu_Position = 11;
+    model.Fit_Mode = true;
+    model.Step_Page(0);
+    // Page 11 is 62 high: stretched to the panel.
+    EXPECT_DOUBLE_EQ(model.Table.Place.Scale_Y, (359.0 - 6) / 62);
+    model.Open_Page_Now(10);
+    EXPECT_DOUBLE_EQ(model.Table.Place.Scale_Y, (359.0 - 6) / 62);
+}

@@ -79,6 +79,7 @@ void Config_Window_Model::Build_Page()
     Table.Destroy_Objects();
     Table.Begin_Page();
     // Tools pages come with their own layouts; until then a tools page is empty.
+    Build_Input.Fit_Mode = Fit_Mode;
     if (Table.Mode == Window_Mode_3D::Configuration)
         Build_Configuration_Page(Current_Page_Id, Table, Build_Input);
 }
@@ -102,6 +103,7 @@ bool Config_Window_Model::Open_Page_Now(int page)
     Current_Page_Id = static_cast<uint8_t>(page);
     Fit_Mode = fit;
     const bool by_id = page == 5 || page == 6 || page == 7 || page == 8 || page == 10 || (page >= 17 && page <= 21);
+    Build_Input.Fit_Mode = Fit_Mode;
     if (Table.Mode == Window_Mode_3D::Configuration && by_id)
         Build_Configuration_Page(page, Table, Build_Input);
     Window_Shown = true;

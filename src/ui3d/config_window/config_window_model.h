@@ -23,7 +23,7 @@ public:
     std::vector<uint8_t> Side_Menu_Items;
     // Codes of the parameters changed on the pages, each once, in the order changed.
     std::vector<uint8_t> Changed_List;
-    // The page panel's size and the controller's version, for the layouts.
+    // The page panel's size and the controller's version, for the layouts (its fit flag follows Fit_Mode).
     Page_Build_Input Build_Input;
     // Tools mode shows its seventh item (About) when either box is on.
     bool Tech_Box_Show = false;

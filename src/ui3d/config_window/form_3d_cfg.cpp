@@ -6,6 +6,7 @@
 #include "platform/forms/vector_text_box.h"
 #include <QCloseEvent>
 #include <QDebug>
+#include <QFontMetricsF>
 #include <QGraphicsSceneMouseEvent>
 #include <QTimer>
 
@@ -86,6 +87,21 @@ const Menu_Item_Look* Menu_Look(uint8_t page)
 bool Is_Text_Page(int page)
 {
     return page == 14 || page == 15 || page == 16 || page == 32 || page == 41;
+}
+
+// A text longer than its box is drawn smaller, down to a readable size, instead of being cut.
+void Fit_Label_Font(Vector_Label& label, int largest, bool wrap)
+{
+    QFont font = label.Font();
+    const QRectF box(QPointF(0, 0), label.Size());
+    for (int size = largest; size >= 8; --size) {
+        font.setPixelSize(size);
+        const QRectF needed
+            = QFontMetricsF(font).boundingRect(box, Qt::AlignCenter | (wrap ? Qt::TextWordWrap : 0), label.Text());
+        if (needed.width() <= box.width() + 0.5 && needed.height() <= box.height() + 0.5)
+            break;
+    }
+    label.Set_Font(font);
 }
 
 qreal Visual_Height(const Vector_Item& item)
@@ -405,9 +421,10 @@ void TForm_3D_CFG::Apply_Texts()
     const Page_Texts texts = Make_3D_CFG_Texts(Model_.Table, Model_.Current_Page_Id, in);
     for (const auto& [key, caption] : texts.Captions) {
         Vector_Item* item = Item_Of(key.first, key.second);
-        if (auto* label = dynamic_cast<Vector_Label*>(item))
+        if (auto* label = dynamic_cast<Vector_Label*>(item)) {
             label->Set_Text(caption);
-        else if (auto* check = dynamic_cast<Vector_Check_Box*>(item))
+            Fit_Label_Font(*label, 11, true);
+        } else if (auto* check = dynamic_cast<Vector_Check_Box*>(item))
             check->Set_Text(caption);
         else if (auto* button = dynamic_cast<Vector_Button*>(item))
             button->Set_Text(caption);
@@ -422,8 +439,10 @@ void TForm_3D_CFG::Apply_Texts()
         setWindowTitle(*texts.Title);
     }
     for (int position = 1; position <= Menu_Item_Count(); ++position)
-        if (const Menu_Item_Look* look = Menu_Look(Model_.Side_Menu_Items[static_cast<size_t>(position - 1)]))
+        if (const Menu_Item_Look* look = Menu_Look(Model_.Side_Menu_Items[static_cast<size_t>(position - 1)])) {
             Menu_Label(position)->Set_Text(in.Text(QString::fromLatin1(look->Key)));
+            Fit_Label_Font(*Menu_Label(position), 12, false);
+        }
     Set_Help_Texts();
     services.End_Texts();
 }
@@ -523,7 +542,11 @@ void TForm_3D_CFG::Open_Window_Now(bool with_menu, bool compressed, uint8_t mode
             if (!image.isNull())
                 icon->Set_Image(image);
             auto* label = new Vector_Label(Menu_Panel, QStringLiteral("CFG_Menu_Label_%1").arg(k));
-            label->Set_Bounds(6 + icon_width + 3, y + 3 * scale, label_width, unit);
+            // Without its icon the label takes the icon's room too.
+            if (image.isNull())
+                label->Set_Bounds(6, y + 3 * scale, icon_width + 3 + label_width, unit);
+            else
+                label->Set_Bounds(6 + icon_width + 3, y + 3 * scale, label_width, unit);
             label->Set_Scale(1, scale);
             label->Set_Hit_Test(true);
             label->Set_Alignment(Qt::AlignCenter);
