@@ -4,7 +4,9 @@
 #include "platform/forms/vector_label.h"
 #include "platform/forms/vector_text_box.h"
 #include "program/language.h"
+#include "started_sorvik.h"
 #include "ui3d/config_window/form_3d_cfg.h"
+#include "ui3d/forms/form_clb_3d.h"
 #include <QApplication>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -289,4 +291,41 @@ TEST_F(Config_Window, ScreenshotsOfPagesOneEightAndTwelve)
         EXPECT_FALSE(image.isNull());
         image.save(QStringLiteral("/tmp/config_window_page_%1.png").arg(page));
     }
+}
+
+
+namespace
+{
+
+class Config_Window_In_Sorvik : public testing::Test, protected Started_Sorvik
+{
+};
+
+} // namespace
+
+TEST_F(Config_Window_In_Sorvik, TheProgramsWindowOpensBesideTheMainWindowUnlessBlocked)
+{
+    Start_Program();
+    TForm_3D_CFG* window = Program->Form_3D_CFG;
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(Program->Windows_3D[1], window);
+    window->Open_3D_CFG_Window(true, true, 1);
+    ASSERT_TRUE(window->isVisible());
+    EXPECT_EQ(window->Menu_Item_Count(), 16);
+    EXPECT_EQ(window->HUD().Title(),
+        Context.Lang_Text(QStringLiteral("Window_3D_CFG")) + QStringLiteral(" - ")
+            + Context.Lang_Text(QStringLiteral("GroupBox_CFG_RPM_Source")));
+    // No icon files in the base folder: the labels show alone.
+    EXPECT_EQ(window->Menu_Label(1)->x(), 6);
+    const QRect main = Program->Form_CLB_3D->Placement().Geometry();
+    EXPECT_EQ(window->Placement().Geometry(), QRect(main.left(), main.top() + 22, main.width() + 3, main.height() - 20));
+    window->close();
+
+    Context.Enable_Main_Window(false);
+    window->Open_3D_CFG_Page(17);
+    EXPECT_FALSE(window->isVisible());
+    Context.Enable_Main_Window(true);
+    window->Open_3D_CFG_Page(17);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(Program->Form_CLB_3D->isHidden());
 }

@@ -5,6 +5,7 @@
 #include "program/sibling_programs.h"
 #include "ui3d/clb_3d_texts.h"
 #include "ui3d/config_window/form_3d_cfg.h"
+#include "ui3d/config_window/sorvik_config_services.h"
 #include "ui3d/forms/form_3d_indic.h"
 #include "ui3d/forms/form_clb_3d.h"
 #include "ui3d/forms/sorvik_link_host.h"
@@ -85,6 +86,9 @@ Sorvik_Program::Sorvik_Program(Program_Context& context, const QStringList& argu
 
     Windows_3D.push_back(Form_CLB_3D);
     Create_Later_Window<TForm_3D_CFG>();
+    Form_3D_CFG = static_cast<TForm_3D_CFG*>(Later_Windows.back().get());
+    Config_Services = std::make_unique<Sorvik_Config_Services>(*this);
+    Form_3D_CFG->Set_Services(Config_Services.get());
     Indic_Window = std::make_unique<TForm_3D_Indic>();
     Form_3D_Indic = Indic_Window.get();
     Windows_3D.push_back(Form_3D_Indic);
