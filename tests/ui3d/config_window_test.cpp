@@ -47,6 +47,10 @@ struct Fake_Config_Services : Config_3D_Services {
         return in;
     }
     void Copy_Look(Vector_Window&) override { ++Looks_Copied; }
+    bool Connected = true;
+    int Transmissions = 0;
+    bool Link_Connected() const override { return Connected; }
+    void Request_Transmission() override { ++Transmissions; }
 };
 
 class Config_Window : public testing::Test
@@ -266,6 +270,38 @@ TEST_F(Config_Window, ResizingBelowTheSmallestSizeIsPutBack)
     EXPECT_EQ(Window.Smallest_Size, QSize(400, 300));
 }
 
+TEST_F(Config_Window, APendingTransmissionHoldsTheArrowsAndTheLockHoldsEveryKey)
+{
+    Window.Open_3D_CFG_Window(true, true, 1);
+    Window.Restart_3D_CFG_Timer();
+    ASSERT_TRUE(Window.Timers().Transmit_Running());
+    QTest::keyClick(&Window, Qt::Key_Down);
+    EXPECT_EQ(Window.Model().Current_Page_Id, 1);
+    Window.Timers().Transmit_Tick();
+    EXPECT_TRUE(Window.Page_Locked());
+    EXPECT_EQ(Services.Transmissions, 1);
+    EXPECT_TRUE(Window.Indicator_Label().isVisible());
+    EXPECT_FALSE(Window.Help_Label().isVisible());
+    EXPECT_EQ(Window.Indicator_Label().Text(), English("Label_3D_CFG_Help_Tr"));
+    EXPECT_FALSE(Window.Key_Down(Qt::Key_Return));
+    EXPECT_FALSE(Window.Model().Edit_Mode);
+    Window.Timers().Transmit_Tick();
+    EXPECT_FALSE(Window.Page_Locked());
+    EXPECT_TRUE(Window.Help_Label().isVisible());
+    QTest::keyClick(&Window, Qt::Key_Down);
+    EXPECT_EQ(Window.Model().Current_Page_Id, 2);
+
+    // The controller's unsaved flag shows its text; offline nothing is armed.
+    Window.Show_3D_CFG_Save_State(true);
+    Window.Timers().Save_Tick();
+    EXPECT_EQ(Window.Indicator_Label().Text(), English("Label_3D_CFG_Help_NoSave"));
+    EXPECT_TRUE(Window.Indicator_Label().isVisible());
+    Services.Connected = false;
+    Window.Timers().Stop_All();
+    Window.Restart_3D_CFG_Timer();
+    EXPECT_FALSE(Window.Timers().Transmit_Running());
+}
+
 TEST_F(Config_Window, HelpAndRangeLines)
 {
     Window.Open_3D_CFG_Window(true, true, 1);
@@ -293,7 +329,6 @@ TEST_F(Config_Window, ScreenshotsOfPagesOneEightAndTwelve)
     }
 }
 
-
 namespace
 {
 
@@ -318,7 +353,8 @@ TEST_F(Config_Window_In_Sorvik, TheProgramsWindowOpensBesideTheMainWindowUnlessB
     // No icon files in the base folder: the labels show alone.
     EXPECT_EQ(window->Menu_Label(1)->x(), 6);
     const QRect main = Program->Form_CLB_3D->Placement().Geometry();
-    EXPECT_EQ(window->Placement().Geometry(), QRect(main.left(), main.top() + 22, main.width() + 3, main.height() - 20));
+    EXPECT_EQ(
+        window->Placement().Geometry(), QRect(main.left(), main.top() + 22, main.width() + 3, main.height() - 20));
     window->close();
 
     Context.Enable_Main_Window(false);

@@ -84,6 +84,23 @@ const Menu_Item_Look* Menu_Look(uint8_t page)
     return nullptr;
 }
 
+// A single-shot timer of the window that runs its handler when due.
+class Window_Timer : public Event_Timer
+{
+public:
+    explicit Window_Timer(std::function<void()> handler)
+    {
+        Timer.setSingleShot(true);
+        QObject::connect(&Timer, &QTimer::timeout, std::move(handler));
+    }
+    void Start(int interval_ms) override { Timer.start(interval_ms); }
+    void Stop() override { Timer.stop(); }
+    bool Is_Active() const override { return Timer.isActive(); }
+
+private:
+    QTimer Timer;
+};
+
 bool Is_Text_Page(int page)
 {
     return page == 14 || page == 15 || page == 16 || page == 32 || page == 41;
@@ -186,6 +203,49 @@ TForm_3D_CFG::TForm_3D_CFG(QWidget* parent)
     Stack_Panels();
 
     Key_Preview = [this](int key, Qt::KeyboardModifiers) { return Key_Down(key); };
+
+    Transmit_Timer = std::make_unique<Window_Timer>([this] { Timers_->Transmit_Tick(); });
+    Save_Timer = std::make_unique<Window_Timer>([this] { Timers_->Save_Tick(); });
+    Timers_ = std::make_unique<Config_Timers>(*Transmit_Timer, *Save_Timer);
+    Timers_->Lock_Page = [this] {
+        Page_Locked_ = true;
+        Services().Request_Transmission();
+    };
+    Timers_->Unlock_Page = [this] { Page_Locked_ = false; };
+    Timers_->Indicator_Changed = [this] { Show_Indicator(); };
+}
+
+void TForm_3D_CFG::Show_Indicator()
+{
+    const bool visible = Timers_->Indicator_Visible();
+    Indic_Label->setVisible(visible);
+    Help_Label_->setVisible(!visible);
+    switch (Timers_->Text()) {
+    case Config_Timers::Indicator_Text::Transmitting:
+        Indic_Label->Set_Text(Help.Transmitting);
+        break;
+    case Config_Timers::Indicator_Text::Saved:
+        Indic_Label->Set_Text(Help.Saved);
+        break;
+    case Config_Timers::Indicator_Text::Not_Saved:
+        Indic_Label->Set_Text(Help.Not_Saved);
+        break;
+    case Config_Timers::Indicator_Text::None:
+        break;
+    }
+    // Colour items Color_3D_Txt_Information and Color_3D_Txt_Attention at their factory values.
+    Indic_Label->Set_Colour(Timers_->Colour() == Config_Timers::Indicator_Colour::Attention ? QColor(0xFF, 0x60, 0x60)
+                                                                                            : QColor(0x80, 0xFF, 0x80));
+}
+
+void TForm_3D_CFG::Restart_3D_CFG_Timer()
+{
+    Timers_->Restart(Model_.Page_Building, Services().Link_Connected(), Model_.Current_Page_Id);
+}
+
+void TForm_3D_CFG::Show_3D_CFG_Save_State(bool unsaved)
+{
+    Timers_->Show_Save_State(unsaved);
 }
 
 TForm_3D_CFG::~TForm_3D_CFG() = default;
@@ -485,6 +545,7 @@ void TForm_3D_CFG::After_Model_Change()
     Build_Items();
     Apply_Texts();
     Show_Menu_Selection();
+    Timers_->Page_Built();
 }
 
 void TForm_3D_CFG::Open_3D_CFG_Window(bool with_menu, bool compressed, uint8_t mode)
@@ -633,7 +694,11 @@ void TForm_3D_CFG::Place_3D_CFG_Window(bool maximised)
 
 bool TForm_3D_CFG::Key_Down(int key)
 {
+    if (Page_Locked_)
+        return false;
     const bool text_page = Is_Text_Page(Model_.Current_Page_Id);
+    // While a transmission is pending the arrows up and down and typing wait.
+    const bool timer_running = Timers_->Transmit_Running();
     switch (key) {
     case Qt::Key_Backspace:
     case Qt::Key_Delete:
@@ -647,9 +712,11 @@ bool TForm_3D_CFG::Key_Down(int key)
     case Qt::Key_7:
     case Qt::Key_8:
     case Qt::Key_9:
-        if (Model_.Edit_Mode && Type_Key)
+        if (timer_running || !Model_.Edit_Mode)
+            return false;
+        if (Type_Key)
             Type_Key(key);
-        return Model_.Edit_Mode;
+        return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (text_page) {
@@ -678,6 +745,8 @@ bool TForm_3D_CFG::Key_Down(int key)
         return true;
     case Qt::Key_Up:
     case Qt::Key_Down: {
+        if (timer_running)
+            return true;
         const int delta = key == Qt::Key_Up ? -1 : +1;
         if (Model_.Edit_Mode) {
             if (Move_Selection)
@@ -756,6 +825,8 @@ void TForm_3D_CFG::showEvent(QShowEvent* event)
 
 void TForm_3D_CFG::closeEvent(QCloseEvent* event)
 {
+    Timers_->Stop_All();
+    Page_Locked_ = false;
     Model_.Close();
     Free_Items();
     Free_Side_Menu();

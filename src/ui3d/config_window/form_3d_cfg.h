@@ -1,5 +1,6 @@
 #pragma once
 #include "ui3d/config_window/config_captions.h"
+#include "ui3d/config_window/config_timers.h"
 #include "ui3d/config_window/config_window_model.h"
 #include "ui3d/forms/window_3d.h"
 #include <QImage>
@@ -34,6 +35,9 @@ public:
     virtual void Copy_Look(Vector_Window& /*window*/) { }
     // The main window ignores its next activation (a page opened by id stays open).
     virtual void Skip_Next_Activation() { }
+    virtual bool Link_Connected() const { return false; }
+    // The page locked: the link sends the marked parameters.
+    virtual void Request_Transmission() { }
 };
 
 // What other 3D windows call: the Control window's Config and Tools buttons, and right presses on readings.
@@ -84,6 +88,14 @@ public:
     Vector_Label* Menu_Label(int position) const;
     Vector_Panel* Menu_Highlight(int position) const;
     bool Maximised() const { return Maximised_; }
+
+    // After each change of a value (the editing calls it).
+    void Restart_3D_CFG_Timer();
+    // The controller's saved flag changed (the current-data decoder calls it).
+    void Show_3D_CFG_Save_State(bool unsaved);
+    Config_Timers& Timers() { return *Timers_; }
+    bool Page_Locked() const { return Page_Locked_; }
+    Vector_Label& Indicator_Label() { return *Indic_Label; }
 
     // The splitters: a drag by a distance from the current edge; false when the limits refuse it.
     bool Drag_Menu_Splitter(qreal x);
@@ -143,7 +155,11 @@ private:
     qreal Page_Width_Created = 384;
     qreal Help_Height_Created = 61;
     bool Maximised_ = false;
-    bool Closing = false;
+    bool Page_Locked_ = false;
+    std::unique_ptr<Event_Timer> Transmit_Timer;
+    std::unique_ptr<Event_Timer> Save_Timer;
+    std::unique_ptr<Config_Timers> Timers_;
+    void Show_Indicator();
 };
 
 class TForm_3D_Def : public Window_3D

@@ -2,7 +2,9 @@
 #include "config/configuration.h"
 #include "config/settings.h"
 #include "link/firmware_version.h"
+#include "link/request_loop.h"
 #include "program/language_services.h"
+#include "program/program_link.h"
 #include "ui3d/forms/form_clb_3d.h"
 #include "ui3d/forms/sorvik_program.h"
 #include "ui3d/forms/window_3d_look.h"
@@ -21,7 +23,8 @@ bool Sorvik_Config_Services::UI_Blocked() const
 
 QRect Sorvik_Config_Services::Main_Window_Geometry() const
 {
-    return Program.Form_CLB_3D ? Program.Form_CLB_3D->Placement().Geometry() : Config_3D_Services::Main_Window_Geometry();
+    return Program.Form_CLB_3D ? Program.Form_CLB_3D->Placement().Geometry()
+                               : Config_3D_Services::Main_Window_Geometry();
 }
 
 QRect Sorvik_Config_Services::Free_Work_Area() const
@@ -106,4 +109,15 @@ void Sorvik_Config_Services::Copy_Look(Vector_Window& window)
 void Sorvik_Config_Services::Skip_Next_Activation()
 {
     Program.Skip_Next_Activate_3D = true;
+}
+
+bool Sorvik_Config_Services::Link_Connected() const
+{
+    return Program.Context.Link.Link_Connected;
+}
+
+void Sorvik_Config_Services::Request_Transmission()
+{
+    if (Program.Context.Link_Owner)
+        Program.Context.Link_Owner->Loop().Set_Pending_Request(240);
 }

@@ -21,6 +21,8 @@ public:
     QImage Menu_Icon(const QString& name) const override;
     void Copy_Look(Vector_Window& window) override;
     void Skip_Next_Activation() override;
+    bool Link_Connected() const override;
+    void Request_Transmission() override;
 
 private:
     Sorvik_Program& Program;
