@@ -6,6 +6,7 @@
 #include "program/language.h"
 #include "started_sorvik.h"
 #include "ui3d/config_window/form_3d_cfg.h"
+#include "ui3d/forms/form_3d_indic.h"
 #include "ui3d/forms/form_clb_3d.h"
 #include <QApplication>
 #include <QTest>
@@ -364,4 +365,21 @@ TEST_F(Config_Window_In_Sorvik, TheProgramsWindowOpensBesideTheMainWindowUnlessB
     window->Open_3D_CFG_Page(17);
     EXPECT_TRUE(window->isVisible());
     EXPECT_FALSE(Program->Form_CLB_3D->isHidden());
+
+    // Right presses on the Indication window's readings open their pages; a left press and a reading without
+    // page do nothing.
+    struct Reading {
+        int Index;
+        Qt::MouseButton Button;
+        int Page;
+    };
+    for (const Reading r :
+        { Reading { 0, Qt::RightButton, 17 }, Reading { 1, Qt::RightButton, 21 }, Reading { 3, Qt::RightButton, 20 },
+            Reading { 5, Qt::RightButton, 18 }, Reading { 6, Qt::RightButton, 19 }, Reading { 7, Qt::RightButton, 5 },
+            Reading { 8, Qt::RightButton, 6 }, Reading { 2, Qt::RightButton, 6 }, Reading { 0, Qt::LeftButton, 6 } }) {
+        emit Program->Form_3D_Indic->Data_Label(r.Index)->Mouse_Down(r.Button, QPointF(1, 1));
+        EXPECT_EQ(window->Model().Current_Page_Id, r.Page) << r.Index;
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_FALSE(window->Model().Side_Menu_Built);
+    }
 }

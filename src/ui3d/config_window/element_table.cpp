@@ -490,28 +490,28 @@ int Element_Table_3D::Find_Element(uint8_t id) const
     return 0;
 }
 
-uint8_t Element_Table_3D::Find_Object(uint8_t id, Object_Kind kind) const
+const Object_Entry* Element_Table_3D::Find_Entry(uint8_t id, Object_Kind kind) const
 {
     const int index = Find_Element(id);
     if (!index)
-        return 0;
+        return nullptr;
     const Element_Record& record = Record(index);
     for (int k = 0; k < record.Object_Count; ++k)
         if (record.Objects[static_cast<size_t>(k)].Kind == static_cast<uint8_t>(kind))
-            return record.Objects[static_cast<size_t>(k)].Pool_Index;
-    return 0;
+            return &record.Objects[static_cast<size_t>(k)];
+    return nullptr;
+}
+
+uint8_t Element_Table_3D::Find_Object(uint8_t id, Object_Kind kind) const
+{
+    const Object_Entry* entry = Find_Entry(id, kind);
+    return entry ? entry->Pool_Index : 0;
 }
 
 uint8_t Element_Table_3D::Find_Object_Panel(uint8_t id, Object_Kind kind) const
 {
-    const int index = Find_Element(id);
-    if (!index)
-        return 0;
-    const Element_Record& record = Record(index);
-    for (int k = 0; k < record.Object_Count; ++k)
-        if (record.Objects[static_cast<size_t>(k)].Kind == static_cast<uint8_t>(kind))
-            return record.Objects[static_cast<size_t>(k)].Value_Panel;
-    return 0;
+    const Object_Entry* entry = Find_Entry(id, kind);
+    return entry ? entry->Value_Panel : 0;
 }
 
 const Page_Control* Element_Table_3D::Control_Of_Tag(uint8_t tag) const

@@ -196,6 +196,7 @@ public:
     int Record_Of_Tag(uint8_t tag) const;
 
 private:
+    const Object_Entry* Find_Entry(uint8_t id, Object_Kind kind) const;
     uint8_t Create(Pool_Kind pool, Object_Kind kind, uint8_t element_id, uint8_t style, QRectF box);
     void Add_Group_Frame(const Group_Frame& frame, bool opens, int width, int height);
     std::array<uint8_t, Pool_Count> Pool_Counts {};

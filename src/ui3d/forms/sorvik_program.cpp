@@ -1,6 +1,7 @@
 #include "ui3d/forms/sorvik_program.h"
 #include "link/request_loop.h"
 #include "platform/forms/vector_hud.h"
+#include "platform/forms/vector_label.h"
 #include "program/program_start_up.h"
 #include "program/sibling_programs.h"
 #include "ui3d/clb_3d_texts.h"
@@ -11,6 +12,7 @@
 #include "ui3d/forms/sorvik_link_host.h"
 #include "ui3d/forms/window_3d.h"
 #include "ui3d/forms/window_3d_look.h"
+#include "ui3d/indication_values.h"
 #include <QApplication>
 #include <QDebug>
 #include <QDir>
@@ -131,6 +133,15 @@ Sorvik_Program::Sorvik_Program(Program_Context& context, const QStringList& argu
     };
     Form_3D_Indic->Apply_Texts([this](const QString& key) { return Context.Lang_Text(key); });
     Form_3D_Indic->Show_Indic_3D_Values(Context.Live);
+    // A right press on a reading opens the settings that act on it (0: the reading has none).
+    constexpr std::array<uint8_t, Indication_Value_Count> Reading_Pages { 17, 21, 0, 20, 0, 18, 19, 5, 6 };
+    for (size_t i = 0; i < Reading_Pages.size(); ++i)
+        if (const uint8_t page = Reading_Pages[i])
+            QObject::connect(Form_3D_Indic->Data_Label(int(i)), &Vector_Item::Mouse_Down, Form_3D_CFG,
+                [this, page](Qt::MouseButton button, QPointF) {
+                    if (button == Qt::RightButton)
+                        Form_3D_CFG->Open_3D_CFG_Page(page);
+                });
     Form_CLB_3D->setWindowTitle(Context.Paths.Program_Name + QStringLiteral("  V") + QLatin1String(Version_Text));
 
     Context.Link_Owner
