@@ -2,6 +2,7 @@
 #include "platform/forms/vector_button.h"
 #include "platform/forms/vector_controls.h"
 #include "platform/forms/vector_label.h"
+#include "platform/forms/vector_shapes.h"
 #include "platform/forms/vector_text_box.h"
 #include "program/language.h"
 #include "started_sorvik.h"
@@ -303,6 +304,22 @@ TEST_F(Config_Window, APendingTransmissionHoldsTheArrowsAndTheLockHoldsEveryKey)
     EXPECT_FALSE(Window.Timers().Transmit_Running());
 }
 
+TEST_F(Config_Window, TitleButtonsMaximiseAndFit)
+{
+    Window.Open_3D_CFG_Window(true, true, 1);
+    ASSERT_NE(Window.Fit_Button().Second_Line(), nullptr);
+    EXPECT_TRUE(Window.Fit_Button().Second_Line()->isVisible());
+    emit Window.Fit_Button().Circle()->Mouse_Down(Qt::LeftButton, QPointF(5, 5));
+    EXPECT_TRUE(Window.Model().Fit_Mode);
+    EXPECT_FALSE(Window.Fit_Button().Second_Line()->isVisible()) << "a minus while the page fills the panel";
+    emit Window.Max_Button().Circle()->Mouse_Down(Qt::LeftButton, QPointF(5, 5));
+    EXPECT_TRUE(Window.Maximised());
+    EXPECT_TRUE(Window.Max_Button().Shows_Restore());
+    EXPECT_EQ(Placement->Place, Services.Free_Work_Area());
+    emit Window.Max_Button().Circle()->Mouse_Down(Qt::LeftButton, QPointF(5, 5));
+    EXPECT_FALSE(Window.Max_Button().Shows_Restore());
+}
+
 TEST_F(Config_Window, HelpAndRangeLines)
 {
     Window.Open_3D_CFG_Window(true, true, 1);
@@ -382,4 +399,14 @@ TEST_F(Config_Window_In_Sorvik, TheProgramsWindowOpensBesideTheMainWindowUnlessB
         EXPECT_TRUE(window->isVisible());
         EXPECT_FALSE(window->Model().Side_Menu_Built);
     }
+    // Back on the main window, a page opened by id closes; the menu window stays. An activation the program
+    // skips (after the Indication window's show, a combo choice) keeps it.
+    Program->Skip_Next_Activate_3D = true;
+    Program->CLB_3D_Activate();
+    EXPECT_TRUE(window->isVisible());
+    Program->CLB_3D_Activate();
+    EXPECT_FALSE(window->isVisible());
+    window->Open_3D_CFG_Window(true, true, 1);
+    Program->CLB_3D_Activate();
+    EXPECT_TRUE(window->isVisible());
 }

@@ -213,6 +213,13 @@ TForm_3D_CFG::TForm_3D_CFG(QWidget* parent)
     };
     Timers_->Unlock_Page = [this] { Page_Locked_ = false; };
     Timers_->Indicator_Changed = [this] { Show_Indicator(); };
+
+    Max_Button_ = std::make_unique<Title_Button_3D>(HUD(), QStringLiteral("Circle_3D_CFG_Maximise"),
+        Title_Button_3D::Kind::Maximise, [this] { Place_3D_CFG_Window(!Maximised_); });
+    Max_Button_->Set_Look(false);
+    // The fit button shows a plus while the page keeps its size and a minus while it fills the panel.
+    Fit_Button_ = std::make_unique<Title_Button_3D>(
+        HUD(), QStringLiteral("Circle_3D_CFG_Fit"), Title_Button_3D::Kind::Plus, [this] { Toggle_Fit_Mode(); });
 }
 
 void TForm_3D_CFG::Show_Indicator()
@@ -672,6 +679,8 @@ void TForm_3D_CFG::Select_Menu_Item(int position)
 void TForm_3D_CFG::Toggle_Fit_Mode()
 {
     Model_.Fit_Mode = !Model_.Fit_Mode;
+    if (Vector_Line* vertical = Fit_Button_->Second_Line())
+        vertical->setVisible(!Model_.Fit_Mode);
     if (Model_.Side_Menu_Built) {
         Step_3D_CFG_Page(0);
     } else if (Model_.Current_Page_Id) {
@@ -683,6 +692,7 @@ void TForm_3D_CFG::Toggle_Fit_Mode()
 void TForm_3D_CFG::Place_3D_CFG_Window(bool maximised)
 {
     Maximised_ = maximised;
+    Max_Button_->Set_Look(maximised);
     if (maximised) {
         Placement().Set_Geometry(Services().Free_Work_Area());
         return;
@@ -836,6 +846,9 @@ void TForm_3D_CFG::closeEvent(QCloseEvent* event)
 void TForm_3D_CFG::resizeEvent(QResizeEvent* event)
 {
     Window_3D::resizeEvent(event);
+    const QMargins m = HUD_Margins();
+    Max_Button_->Place(QPointF(width() - 55 - m.left(), 15 - m.top()));
+    Fit_Button_->Place(QPointF(width() - 75 - m.left(), 15 - m.top()));
     const QSize now = size();
     if (now.width() < Smallest_Size.width() || now.height() < Smallest_Size.height()) {
         QRect geometry = Placement().Geometry();

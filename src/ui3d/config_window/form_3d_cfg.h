@@ -2,6 +2,7 @@
 #include "ui3d/config_window/config_captions.h"
 #include "ui3d/config_window/config_timers.h"
 #include "ui3d/config_window/config_window_model.h"
+#include "ui3d/forms/title_buttons_3d.h"
 #include "ui3d/forms/window_3d.h"
 #include <QImage>
 #include <map>
@@ -96,6 +97,8 @@ public:
     Config_Timers& Timers() { return *Timers_; }
     bool Page_Locked() const { return Page_Locked_; }
     Vector_Label& Indicator_Label() { return *Indic_Label; }
+    Title_Button_3D& Max_Button() { return *Max_Button_; }
+    Title_Button_3D& Fit_Button() { return *Fit_Button_; }
 
     // The splitters: a drag by a distance from the current edge; false when the limits refuse it.
     bool Drag_Menu_Splitter(qreal x);
@@ -159,6 +162,8 @@ private:
     std::unique_ptr<Event_Timer> Transmit_Timer;
     std::unique_ptr<Event_Timer> Save_Timer;
     std::unique_ptr<Config_Timers> Timers_;
+    std::unique_ptr<Title_Button_3D> Max_Button_;
+    std::unique_ptr<Title_Button_3D> Fit_Button_;
     void Show_Indicator();
 };
 

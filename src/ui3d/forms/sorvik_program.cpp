@@ -353,6 +353,9 @@ void Sorvik_Program::CLB_3D_Activate()
         Skip_Next_Activate_3D = false;
         return;
     }
+    // A configuration page opened by id closes when the user comes back to the main window.
+    if (Form_3D_CFG && Form_3D_CFG->isVisible() && !Form_3D_CFG->Model().Side_Menu_Built)
+        Form_3D_CFG->close();
     CLB_3D_Apply_Texts();
 }
 
