@@ -1,15 +1,18 @@
 #include "ui3d/forms/sorvik_program.h"
 #include "link/request_loop.h"
 #include "platform/forms/vector_hud.h"
+#include "platform/forms/vector_label.h"
 #include "program/program_start_up.h"
 #include "program/sibling_programs.h"
 #include "ui3d/clb_3d_texts.h"
 #include "ui3d/config_window/form_3d_cfg.h"
+#include "ui3d/config_window/sorvik_config_services.h"
 #include "ui3d/forms/form_3d_indic.h"
 #include "ui3d/forms/form_clb_3d.h"
 #include "ui3d/forms/sorvik_link_host.h"
 #include "ui3d/forms/window_3d.h"
 #include "ui3d/forms/window_3d_look.h"
+#include "ui3d/indication_values.h"
 #include <QApplication>
 #include <QDebug>
 #include <QDir>
@@ -85,6 +88,9 @@ Sorvik_Program::Sorvik_Program(Program_Context& context, const QStringList& argu
 
     Windows_3D.push_back(Form_CLB_3D);
     Create_Later_Window<TForm_3D_CFG>();
+    Form_3D_CFG = static_cast<TForm_3D_CFG*>(Later_Windows.back().get());
+    Config_Services = std::make_unique<Sorvik_Config_Services>(*this);
+    Form_3D_CFG->Set_Services(Config_Services.get());
     Indic_Window = std::make_unique<TForm_3D_Indic>();
     Form_3D_Indic = Indic_Window.get();
     Windows_3D.push_back(Form_3D_Indic);
@@ -127,6 +133,15 @@ Sorvik_Program::Sorvik_Program(Program_Context& context, const QStringList& argu
     };
     Form_3D_Indic->Apply_Texts([this](const QString& key) { return Context.Lang_Text(key); });
     Form_3D_Indic->Show_Indic_3D_Values(Context.Live);
+    // A right press on a reading opens the settings that act on it (0: the reading has none).
+    constexpr std::array<uint8_t, Indication_Value_Count> Reading_Pages { 17, 21, 0, 20, 0, 18, 19, 5, 6 };
+    for (size_t i = 0; i < Reading_Pages.size(); ++i)
+        if (const uint8_t page = Reading_Pages[i])
+            QObject::connect(Form_3D_Indic->Data_Label(int(i)), &Vector_Item::Mouse_Down, Form_3D_CFG,
+                [this, page](Qt::MouseButton button, QPointF) {
+                    if (button == Qt::RightButton)
+                        Form_3D_CFG->Open_3D_CFG_Page(page);
+                });
     Form_CLB_3D->setWindowTitle(Context.Paths.Program_Name + QStringLiteral("  V") + QLatin1String(Version_Text));
 
     Context.Link_Owner
@@ -338,6 +353,9 @@ void Sorvik_Program::CLB_3D_Activate()
         Skip_Next_Activate_3D = false;
         return;
     }
+    // A configuration page opened by id closes when the user comes back to the main window.
+    if (Form_3D_CFG && Form_3D_CFG->isVisible() && !Form_3D_CFG->Model().Side_Menu_Built)
+        Form_3D_CFG->close();
     CLB_3D_Apply_Texts();
 }
 

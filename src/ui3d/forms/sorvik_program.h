@@ -12,6 +12,8 @@
 
 class TForm_CLB_3D;
 class TForm_3D_Indic;
+class TForm_3D_CFG;
+class Config_3D_Services;
 class Sorvik_Link_Host;
 
 // The program block of Sorvik: the main window first (its create step runs the shared start-up), then the other
@@ -36,6 +38,8 @@ public:
     std::vector<QWidget*> Windows_3D;
     TForm_CLB_3D* Form_CLB_3D = nullptr;
     TForm_3D_Indic* Form_3D_Indic = nullptr;
+    // The configuration window; the Control window's Config and Tools buttons and the readings open it.
+    TForm_3D_CFG* Form_3D_CFG = nullptr;
     // Set at the first show; the deferred actions wait for it.
     bool Main_Window_Ready_3D = false;
     // The Indication window's dock position (0: free) and the Control window's, which stays 0 while that window
@@ -95,6 +99,7 @@ private:
     QTimer_Event_Timer Action_Timer;
     std::unique_ptr<Action_Queue_3D> Queue_;
     std::unique_ptr<Sorvik_Link_Host> Link_Host;
+    std::unique_ptr<Config_3D_Services> Config_Services;
     bool Finished = false;
     // The main window is being sized by the program, not by the user.
     bool Sizing_Main = false;
