@@ -13,10 +13,12 @@
 #include "program/forms/message_window.h"
 #include "program/program_context.h"
 #include "program/program_start_up.h"
+#include "zendar/forms/form_cfg.h"
 #include "zendar/forms/zendar_link_host.h"
 #include "zendar/forms/zendar_widgets.h"
 #include "zendar/forms/zendar_windows.h"
 #include "zendar/zendar_fonts.h"
+#include "zendar/zendar_mouse_table.h"
 #include "zendar/zendar_quick_setup.h"
 #include "zendar/zendar_texts.h"
 #include <QApplication>
@@ -31,6 +33,8 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
@@ -42,8 +46,8 @@ namespace
 constexpr uint8_t Request_Gas_Injectors_Forced = 6;
 constexpr uint8_t Request_Petrol = 7;
 constexpr uint8_t Request_Automatic = 8;
-const char* const Version_Text = "2.11";
-const char* const Version_Date = "2014.04.28";
+const char* const Version_Text = Zendar_Version_Text;
+const char* const Version_Date = Zendar_Version_Date;
 // The lambda trend's design size.
 constexpr int Lambda_Trend_Width = 300;
 constexpr int Lambda_Trend_Height = 60;
@@ -146,6 +150,20 @@ TForm_Zendar::TForm_Zendar(
     qApp->installEventFilter(this);
     FormCreate();
     Connect_Quick_Setup();
+    Watch_Mouse_Table();
+    // The window's keys work from the start; a press on the window's background takes the focus from a combo.
+    Panel_Zendar->setFocusPolicy(Qt::ClickFocus);
+    Panel_Zendar->setFocus();
+    const std::pair<QPushButton*, void (TForm_Zendar::*)()> actions[] = {
+        { Label_Btn_About, &TForm_Zendar::Label_Btn_AboutClick },
+        { Label_Btn_Scheme, &TForm_Zendar::Zendar_Show_Scheme },
+        { Label_Btn_Setting, &TForm_Zendar::Label_Btn_SettingClick },
+        { Label_Btn_Loader, &TForm_Zendar::Label_Btn_LoaderClick },
+        { Label_Btn_Errors, &TForm_Zendar::Label_Btn_ErrorsClick },
+        { Label_Btn_Password, &TForm_Zendar::Label_Btn_PasswordClick },
+    };
+    for (const auto& [button, action] : actions)
+        connect(button, &QPushButton::clicked, this, [this, action = action] { (this->*action)(); });
 }
 
 TForm_Zendar::~TForm_Zendar()
@@ -959,6 +977,9 @@ bool TForm_Zendar::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
     case Qt::Key_P:
         Set_Pending_Request(Request_Petrol);
         return true;
+    case Qt::Key_I:
+        Zendar_Show_Scheme();
+        return true;
     case Qt::Key_F10:
         Zendar_Exit();
         close();
@@ -1395,15 +1416,58 @@ bool TForm_Zendar::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        if (watched == Label_Config) {
+            Label_ConfigDblClick();
+            return true;
+        }
+        if (watched == Label_Diagram) {
+            Label_DiagramDblClick();
+            return true;
+        }
+    }
+    if (event->type() == QEvent::MouseButtonPress) {
+        const auto* press = static_cast<QMouseEvent*>(event);
+        const QString name = watched->objectName();
+        if (press->button() == Qt::LeftButton && Zendar_Indicator_Kind(name) > 0) {
+            Show_Indicator(Zendar_Indicator_Kind(name));
+            // A button still gets its own press.
+            if (!qobject_cast<QPushButton*>(watched))
+                return true;
+        } else if (press->button() == Qt::RightButton) {
+            Zendar_MiniCFG_State state;
+            const bool shown = Windows && Windows->Form_MiniCFG && Windows->Form_MiniCFG->isVisible();
+            state.Open_Group = shown ? MiniCFG_Group : 0;
+            state.RPM_Grid = Context.Link.Firmware_Version > 0 && Link_Host && Link_Host->Set_Up().RPM_Grid;
+            state.Work_State = Context.Live.Work_State;
+            if (const int group = Zendar_MiniCFG_Group(name, state); group > 0) {
+                Show_MiniCFG(group, false);
+                return true;
+            }
+        }
+    }
     if (event->type() == QEvent::KeyPress && isActiveWindow()) {
         auto* widget = qobject_cast<QWidget*>(watched);
         if (widget && widget->window() == this) {
             const auto* key = static_cast<QKeyEvent*>(event);
+            // Letters typed into a text entry are the entry's, not the window's keys.
+            const bool letter = key->key() >= Qt::Key_A && key->key() <= Qt::Key_Z;
+            if (letter && Text_Entry_Has_Focus())
+                return QMainWindow::eventFilter(watched, event);
             if (!key->isAutoRepeat() && FormKeyDown(key->key(), key->modifiers()))
                 return true;
         }
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+bool TForm_Zendar::Text_Entry_Has_Focus() const
+{
+    const QWidget* focus = QApplication::focusWidget();
+    if (!focus)
+        return false;
+    // A combo box takes letters to pick its entries.
+    return qobject_cast<const QLineEdit*>(focus) || qobject_cast<const QComboBox*>(focus);
 }
 
 void TForm_Zendar::closeEvent(QCloseEvent* event)
