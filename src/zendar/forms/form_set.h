@@ -45,6 +45,8 @@ public:
     };
     TForm_SET(Settings_Class& settings, Zendar_Own_Settings& own, QWidget* parent = nullptr);
     void Set_Links(Links links) { Link = std::move(links); }
+    // The links as set (a test answers the dialogs through them).
+    Links& Window_Links() { return Link; }
 
     QWidget* Panel_SET;
     QGroupBox* GroupBox_Setup_Ports;
