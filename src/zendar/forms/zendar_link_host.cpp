@@ -2,6 +2,7 @@
 #include "config/configuration.h"
 #include "config/forms/configuration_page.h"
 #include "link/forms/capability_apply.h"
+#include "program/forms/reduced_model_switch.h"
 #include "program/program_context.h"
 #include "zendar/forms/form_cfg.h"
 #include "zendar/forms/form_err.h"
@@ -79,12 +80,36 @@ void Zendar_Link_Host::Show_Capabilities(const Capability_Set_Up& set_up)
     Configuration_Page* page = CFG_Page();
     if (!page)
         return;
+    // The reduced model first: its missing readings leave the gauges and the configuration window; the set-up
+    // then decides on what the firmware offers.
+    Window.Constant.KR_Model_Zendar = Context.Link.KR_Model;
+    if (Context.Configuration)
+        Zendar_KR_Apply_Model(
+            Reduced_Model_Switch(), Context.Link.KR_Model, Context.Link.Firmware_Version, *Context.Configuration);
     // The set-up also names controls of the other programs' windows; only the page's are Zendar's.
     Apply_Capability_Set_Up(*page, set_up);
     for (const Capability_Step& step : set_up.Steps)
         for (const QString& routine : step.Routines)
             page->CFG_Run_Enable_Routine(routine, step.On);
     page->CFG_Fill_Yellow_Wire_List(set_up.Yellow_Wire_Modes);
+    // On the reduced model the fitter may switch preheating only within its range, whatever the set-up enabled.
+    if (Context.Link.KR_Model)
+        Zendar_KR_Enable_Preheating(Reduced_Model_Switch(), Context.Link.Firmware_Version);
+}
+
+KR_Switch Zendar_Link_Host::Reduced_Model_Switch() const
+{
+    KR_Switch kr;
+    kr.Variant = Program_Variant::Zendar;
+    kr.Windows.Main = &Window;
+    if (Window.Windows) {
+        kr.Windows.Configuration = Window.Windows->Form_CFG ? Window.Windows->Form_CFG->Page : nullptr;
+        kr.Windows.Calibration = Window.Windows->Form_CLB;
+        kr.Windows.Oscilloscope = Window.Windows->Form_OSC;
+    }
+    Program_Context& context = Context;
+    kr.Text = [&context](const QString& key) { return context.Lang_Text(key); };
+    return kr;
 }
 
 bool Zendar_Link_Host::Main_Window_Enabled() const
@@ -169,6 +194,9 @@ void Zendar_Link_Host::Show_Capability_Configuration(const Capability_Set_Up& se
             if (auto* edit = page->Control_As<QLineEdit>(QStringLiteral("Edit_CFG_GAS_Accident_Current")))
                 edit->clear();
         page->CFG_Show();
+        if (Context.Configuration)
+            Zendar_KR_Show_Preheating(
+                Reduced_Model_Switch(), Context.Link.KR_Model, Context.Link.Firmware_Version, *Context.Configuration);
     }
     Window.Zendar_Show_Quick_Setup();
 }

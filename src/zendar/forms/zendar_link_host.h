@@ -4,6 +4,7 @@
 
 class TForm_Zendar;
 class Configuration_Page;
+struct KR_Switch;
 
 // The windows of Zendar as the link's protocol handlers see them: the main window's quick setup and displays, the
 // configuration window's page (capabilities, editors, car files) and the errors window.
@@ -60,6 +61,7 @@ protected:
 private:
     // The configuration window's page, once the window exists.
     Configuration_Page* CFG_Page() const;
+    KR_Switch Reduced_Model_Switch() const;
     TForm_Zendar& Window;
     QStringList Errors;
 };
