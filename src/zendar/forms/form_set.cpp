@@ -95,7 +95,8 @@ TForm_SET::TForm_SET(Settings_Class& settings, Zendar_Own_Settings& own, QWidget
     auto* right = new QVBoxLayout;
     right->addWidget(GroupBox_Reply_Delay);
     auto* wheel = new QHBoxLayout;
-    Label_Wheel_Compensation = Named<QLabel>(Panel_SET, "Label_Wheel_Compensation", QStringLiteral("Wheel"));
+    Label_Wheel_Compensation
+        = Named<QLabel>(Panel_SET, "Label_Wheel_Compensation", QStringLiteral("Mouse wheel steps"));
     Label_Wheel_Compensation->setWordWrap(true);
     Edit_Wheel_Compensation = Up_Down(Panel_SET, "Edit_Wheel_Compensation", 1, 10, 1);
     wheel->addWidget(Label_Wheel_Compensation, 1);
@@ -333,6 +334,9 @@ void TForm_SET::FormActivate()
              Button_Setup_Port, GroupBox_Language, Button_Setup_Font, GroupBox_Reply_Delay, Button_INI_Save,
              Button_INI_Load, Button_INI_Default, Label_Wheel_Compensation, Label_Loader_AutoFilter }) {
         const QString text = Text(control->objectName().toLatin1().constData());
+        // A key without a text keeps the design caption.
+        if (text.isEmpty())
+            continue;
         if (auto* label = qobject_cast<QLabel*>(control))
             label->setText(text);
         else if (auto* button = qobject_cast<QPushButton*>(control))
