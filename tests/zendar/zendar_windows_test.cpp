@@ -494,3 +494,27 @@ TEST_F(Zendar_Window_Set, TheErrorsWindowWithoutAControllerOnlyWaitsForReplies)
     err->close();
     EXPECT_FALSE(err->ERR_Window_Open);
 }
+
+// The script box offers Zendar's five scripts in the chosen language and keeps the one chosen for the next run.
+TEST_F(Zendar_Window_Set, TheScriptBoxStoresTheChosenScript)
+{
+    ASSERT_TRUE(QDir(Base.path()).mkpath(QStringLiteral("Language")));
+    ASSERT_TRUE(
+        Write(QStringLiteral("Language/Testish.lng"), "Testish language\r\nACB_SCR_Progressive Stufenweise\r\n"));
+    ASSERT_TRUE(Write(QStringLiteral("Zendar.ini"), "ACB_SCR_Type  High R.P.M. calibration {}\r\n"));
+    Start();
+    QComboBox* box = Window->ComboBox_ACB_Script;
+    ASSERT_EQ(box->count(), 5);
+    EXPECT_EQ(box->itemText(0), "Progressive");
+    EXPECT_EQ(box->itemText(2), "Fast calibration with bad lambda");
+    EXPECT_EQ(box->currentText(), "High R.P.M. calibration");
+    box->setCurrentIndex(2);
+    emit box->activated(2);
+    EXPECT_EQ(Context.Settings->ACB_SCR_Type, "Fast calibration with bad lambda");
+
+    Set->ComboBox_Language->setCurrentText(QStringLiteral("Testish"));
+    Set->ComboBox_LanguageChange();
+    EXPECT_EQ(box->itemText(0), "Stufenweise");
+    EXPECT_EQ(box->itemText(2), "Fast calibration with bad lambda");
+    EXPECT_EQ(box->currentIndex(), 2);
+}

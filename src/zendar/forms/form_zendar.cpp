@@ -20,6 +20,7 @@
 #include "zendar/zendar_fonts.h"
 #include "zendar/zendar_mouse_table.h"
 #include "zendar/zendar_quick_setup.h"
+#include "zendar/zendar_scripts.h"
 #include "zendar/zendar_texts.h"
 #include <QApplication>
 #include <QCheckBox>
@@ -703,6 +704,7 @@ void TForm_Zendar::Zendar_Apply_Main_Captions()
         else if (auto* button = findChild<QPushButton*>(QLatin1String(entry.Control)))
             button->setText(Compose_Caption(entry, text));
     Label_Btn_Start->setText(Start_Caption(Variable.Check_Script_Running, text));
+    ACB_Fill_Script_List();
     Zendar_Show_Link_State();
     Zendar_Apply_Main_Hints();
 }
@@ -1227,6 +1229,13 @@ void TForm_Zendar::Connect_Quick_Setup()
         CFG_Apply_Level_Type(cfg, index);
         Transmit_Item(83);
     });
+    // A script chosen from the list is stored for the next calibration run; the box shows the stored one.
+    connect(ComboBox_ACB_Script, &QComboBox::activated, this, [this](int index) {
+        const QString name = ComboBox_ACB_Script->itemData(index).toString();
+        if (Context.Settings && Zendar_Script_Names().contains(name))
+            Context.Settings->ACB_SCR_Type = name.toLatin1();
+        ACB_Select_Script_Item();
+    });
     connect(Image_CheckBox_Virtual_RPM_Check, &QCheckBox::toggled, this, [this](bool on) {
         if (!Variable.Controls_Settled_Zendar)
             return;
@@ -1243,6 +1252,24 @@ void TForm_Zendar::Connect_Quick_Setup()
         Variable.Pressure_Windows = Set_Check_Pressure_Windows(cfg.LPG_on);
         Transmit_Item(92);
     });
+}
+
+void TForm_Zendar::ACB_Fill_Script_List()
+{
+    const QSignalBlocker block(ComboBox_ACB_Script);
+    ComboBox_ACB_Script->clear();
+    const bool english = !Context.Settings || Context.Settings->Language == "English";
+    const auto text = [this](const QString& key) { return Text_Of(key); };
+    for (const QString& name : Zendar_Script_Names())
+        ComboBox_ACB_Script->addItem(Zendar_Script_Display_Name(name, english, text), name);
+    ACB_Select_Script_Item();
+}
+
+void TForm_Zendar::ACB_Select_Script_Item()
+{
+    const QSignalBlocker block(ComboBox_ACB_Script);
+    const QString stored = Context.Settings ? QString::fromLatin1(Context.Settings->ACB_SCR_Type) : QString();
+    ComboBox_ACB_Script->setCurrentIndex(ComboBox_ACB_Script->findData(stored));
 }
 
 void TForm_Zendar::Zendar_Show_Map_Offset_Angle()

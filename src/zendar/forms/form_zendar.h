@@ -203,6 +203,9 @@ public:
     Quick_Setup_Query Quick_Setup() const;
     void Show_Check_Message(const QString& text);
     void Set_Controller_Name(const QString& name) { Controller_Name = name; }
+    // The calibration scripts in the current language, the stored one selected.
+    void ACB_Fill_Script_List();
+    void ACB_Select_Script_Item();
     // The window's caption with the version and date.
     void Zendar_Show_Main_Caption();
     // The controller's wiring picture (key I, Scheme button): found in the language folder, else chosen by the
