@@ -1,7 +1,7 @@
 #include "zendar/forms/form_cfg.h"
 #include "config/configuration.h"
 #include "config/forms/configuration_page.h"
-#include "link/firmware_version.h"
+#include "link/page_capabilities.h"
 #include "link/request_loop.h"
 #include "link/status_ring.h"
 #include "link/transmit_now.h"
@@ -97,24 +97,8 @@ bool Zendar_CFG_Services::KR_Model() const
 
 bool Zendar_CFG_Services::Capability(const QString& name) const
 {
-    static const std::pair<const char*, ::Capability> names[] = {
-        { "RPM_Sensitivity", ::Capability::RPM_Sensitivity },
-        { "Inject_Auto", ::Capability::Automatic_Injection },
-        { "Petrol_Filter", ::Capability::Petrol_Filter },
-        { "Petrol_Pass", ::Capability::Petrol_Filter },
-        { "Auto_Corr_Map", ::Capability::Automatic_Map_Correction },
-        { "MAZDA_Inject", ::Capability::MAZDA_Injection },
-        { "GP_Pressure_High", ::Capability::High_Pressure_Switch_Back },
-        { "LANOS_Inject", ::Capability::LANOS_Inject },
-        { "Preheating_Temp", ::Capability::Preheating_Temp },
-        { "Preheating", ::Capability::Preheating },
-        { "Blow_Off", ::Capability::Blow_Off },
-    };
-    for (const auto& [key, capability] : names)
-        if (name == QLatin1String(key))
-            return Set_Up_Has_Capability(
-                capability, Context.Link.Firmware_Version, Context.Link.Full_Set_Up, Program_Variant::Zendar);
-    return false;
+    return Page_Capability(name, Context.Link.Firmware_Version, Context.Link.Full_Set_Up, Program_Variant::Zendar)
+        .value_or(false);
 }
 
 bool Zendar_CFG_Services::Main_Window_Shown() const
