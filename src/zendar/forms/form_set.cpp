@@ -334,8 +334,8 @@ void TForm_SET::FormActivate()
              Button_Setup_Port, GroupBox_Language, Button_Setup_Font, GroupBox_Reply_Delay, Button_INI_Save,
              Button_INI_Load, Button_INI_Default, Label_Wheel_Compensation, Label_Loader_AutoFilter }) {
         const QString text = Text(control->objectName().toLatin1().constData());
-        // A key without a text keeps the design caption.
-        if (text.isEmpty())
+        // A key without a text (the lookup gives the key back) keeps the design caption.
+        if (text.isEmpty() || text == control->objectName())
             continue;
         if (auto* label = qobject_cast<QLabel*>(control))
             label->setText(text);
