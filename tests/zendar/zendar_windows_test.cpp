@@ -377,8 +377,10 @@ TEST_F(Zendar_Window_Set, StayOnTopActsOnTheSettingsWindowOnlyAndLabelsToggleThe
     // The loader's filter is on from the start and shows so.
     EXPECT_TRUE(Set->CheckBox_Loader_AutoFilter->isChecked());
     EXPECT_TRUE(Set->Loader_AutoFilter);
+    EXPECT_TRUE(Context.Loader_Auto_Filter);
     QTest::mouseClick(Set->Label_Loader_AutoFilter, Qt::LeftButton);
     EXPECT_FALSE(Set->Loader_AutoFilter);
+    EXPECT_FALSE(Context.Loader_Auto_Filter);
 }
 
 // A port the system lists is reopened at once; another is only remembered; a cancelled dialog changes nothing.

@@ -176,7 +176,11 @@ TForm_SET::TForm_SET(Settings_Class& settings, Zendar_Own_Settings& own, QWidget
         if (Link.English_Menu_Applied)
             Link.English_Menu_Applied();
     });
-    connect(CheckBox_Loader_AutoFilter, &QCheckBox::toggled, this, [this](bool on) { Loader_AutoFilter = on; });
+    connect(CheckBox_Loader_AutoFilter, &QCheckBox::toggled, this, [this](bool on) {
+        Loader_AutoFilter = on;
+        if (Link.Loader_Filter_Changed)
+            Link.Loader_Filter_Changed(on);
+    });
     connect(Edit_Reply_Delay, &QSpinBox::valueChanged, this, [this](int value) {
         Settings.Reply_Delay = value;
         Colour_Reply_Delay();

@@ -42,6 +42,7 @@ public:
         std::function<void()> Defaults_Applied;
         std::function<void(QWidget*)> Apply_Fonts_And_Caption;
         std::function<void(const QString& failure)> Report_Failure;
+        std::function<void(bool on)> Loader_Filter_Changed;
     };
     TForm_SET(Settings_Class& settings, Zendar_Own_Settings& own, QWidget* parent = nullptr);
     void Set_Links(Links links) { Link = std::move(links); }
