@@ -126,6 +126,8 @@ public:
     Document_Opener* Opener = nullptr; // null: the desktop's default viewer
     // The immediate transmission of changed parameters, kept by the windows' link host while it exists.
     Transmit_Now_Class* Transmit_Now = nullptr;
+    // The firmware loader filters its files by the identified controller only while this is on (not stored).
+    bool Loader_Auto_Filter = true;
 
     // The running program's windows; null until the program block has created them.
     Program_Windows_Services* Windows = nullptr;

@@ -92,7 +92,7 @@ void Program_Link::Start_Session(Program_Link_Host& host)
         return result.Ok();
     };
     services.Base_Folder = Context.Paths.Base_Folder;
-    services.Auto_Filter = [] { return true; };
+    services.Auto_Filter = [&context] { return context.Loader_Auto_Filter; };
     for (size_t i = 0; i < services.Display_Names.size(); ++i)
         services.Display_Names[i]
             = Context.Settings->Program_Code_Page().Decode(Context.Settings->Environment().Model_Display_Names[i]);

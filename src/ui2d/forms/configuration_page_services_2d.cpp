@@ -8,6 +8,7 @@
 #include "link/firmware_version.h"
 #include "link/influence_limits.h"
 #include "link/link_session.h"
+#include "link/page_capabilities.h"
 #include "link/request_loop.h"
 #include "link/status_ring.h"
 #include "link/transmit_now.h"
@@ -229,25 +230,10 @@ void Configuration_Page_Services_2D::Default_Lambda_Corrector()
 
 bool Configuration_Page_Services_2D::Capability(const QString& name) const
 {
-    // The page's names of the capabilities it enables options by.
-    static const std::pair<const char*, ::Capability> names[] = {
-        { "RPM_Sensitivity", ::Capability::RPM_Sensitivity },
-        { "Inject_Auto", ::Capability::Automatic_Injection },
-        { "Petrol_Filter", ::Capability::Petrol_Filter },
-        { "Petrol_Pass", ::Capability::Petrol_Filter },
-        { "Auto_Corr_Map", ::Capability::Automatic_Map_Correction },
-        { "MAZDA_Inject", ::Capability::MAZDA_Injection },
-        { "GP_Pressure_High", ::Capability::High_Pressure_Switch_Back },
-        { "LANOS_Inject", ::Capability::LANOS_Inject },
-        { "Preheating_Temp", ::Capability::Preheating_Temp },
-        { "Preheating", ::Capability::Preheating },
-        { "Blow_Off", ::Capability::Blow_Off },
-    };
     const Link_State& link = Window.Context.Link;
-    for (const auto& [key, capability] : names)
-        if (name == QLatin1String(key))
-            return Set_Up_Has_Capability(
-                capability, link.Firmware_Version, link.Full_Set_Up, Program_Variant::ViretoGAS);
+    if (const std::optional<bool> has
+        = Page_Capability(name, link.Firmware_Version, link.Full_Set_Up, Program_Variant::ViretoGAS))
+        return *has;
     qWarning("Configuration page: no capability named %s", qPrintable(name));
     return false;
 }
