@@ -21,16 +21,6 @@ void Window_3D::showEvent(QShowEvent* event)
         Shown();
 }
 
-TForm_3D_Tools::TForm_3D_Tools(QWidget* parent)
-    : Window_3D(QStringLiteral("3D_Tools"), QStringLiteral("Control"), QSize(205, 569), parent)
-{
-}
-
-TForm_3D_MSG::TForm_3D_MSG(QWidget* parent)
-    : Window_3D(QStringLiteral("3D_MSG"), QStringLiteral("Message"), QSize(420, 200), parent)
-{
-}
-
 TForm_3D_MapRPM::TForm_3D_MapRPM(QWidget* parent)
     : Window_3D(QStringLiteral("3D_MapRPM"), QStringLiteral("Map"), QSize(638, 569), parent)
 {

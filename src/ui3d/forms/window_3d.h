@@ -16,22 +16,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 };
 
-// The Control window: it will carry the port, the injector rows and the window buttons; it stays hidden until
-// then, and the main window opens the saved port itself.
-class TForm_3D_Tools : public Window_3D
-{
-    Q_OBJECT
-public:
-    explicit TForm_3D_Tools(QWidget* parent = nullptr);
-};
-
-class TForm_3D_MSG : public Window_3D
-{
-    Q_OBJECT
-public:
-    explicit TForm_3D_MSG(QWidget* parent = nullptr);
-};
-
 class TForm_3D_MapRPM : public Window_3D
 {
     Q_OBJECT
