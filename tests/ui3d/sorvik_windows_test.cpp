@@ -2,6 +2,7 @@
 #include "started_sorvik.h"
 #include "test_support.h"
 #include "ui3d/forms/form_3d_indic.h"
+#include "ui3d/forms/form_3d_tools.h"
 #include "ui3d/forms/form_clb_3d.h"
 #include "ui3d/indication_values.h"
 #include "ui3d/sorvik_positions.h"
@@ -221,7 +222,7 @@ TEST_F(Sorvik_Windows, TheWindowsAreCreatedInTheirOrderAndOnlyTheMainIndicationA
         EXPECT_TRUE(window->isWindow());
         EXPECT_EQ(window->isVisible(),
             window == Program->Form_CLB_3D || window == Program->Form_3D_Indic
-                || window == Program->Form_3D_Tools)
+                || window == static_cast<QWidget*>(Program->Form_3D_Tools))
             << window->metaObject()->className();
     }
     EXPECT_EQ(classes,
