@@ -1,7 +1,6 @@
 #include "ui3d/tools_car_files.h"
 #include "config/car_file.h"
 #include "config/key_file.h"
-#include "link/link_state.h"
 #include <QFileInfo>
 
 namespace
@@ -27,7 +26,8 @@ struct Keep_Named {
 };
 } // namespace
 
-bool Tools_3D_Save_As(Car_File_Class& car_files, Link_State& link, Tools_3D_File_Dialogs& dialogs)
+bool Tools_3D_Save_As(Car_File_Class& car_files, bool connected, const std::function<void(uint8_t)>& request,
+    Tools_3D_File_Dialogs& dialogs)
 {
     const Keep_Named keep(car_files);
     const QString path = dialogs.Save_Dialog(car_files.Car_Folder(), car_files.Car_File_Name());
@@ -40,8 +40,8 @@ bool Tools_3D_Save_As(Car_File_Class& car_files, Link_State& link, Tools_3D_File
     if (QFileInfo(name).suffix().isEmpty())
         name += QStringLiteral(".cfg");
     car_files.CFG_Set_Current_File(folder, name);
-    if (link.Link_Connected) {
-        link.Pending_Request = Pending_Save_Car_File;
+    if (connected) {
+        request(Pending_Save_Car_File);
         return true;
     }
     return car_files.CFG_Save_File().Result == Car_File_Result::Done;

@@ -3,7 +3,6 @@
 #include <functional>
 
 class Car_File_Class;
-struct Link_State;
 
 // The file dialogs of the Control window's Save and Load; the program shows them, tests answer them.
 class Tools_3D_File_Dialogs
@@ -18,7 +17,8 @@ public:
 // Save As: the chosen file becomes the current car file; it is written at once offline, and by the link after
 // the next reply while a controller answers (the controller's data go into it). False when cancelled or the
 // path is unusable.
-bool Tools_3D_Save_As(Car_File_Class& car_files, Link_State& link, Tools_3D_File_Dialogs& dialogs);
+bool Tools_3D_Save_As(Car_File_Class& car_files, bool connected, const std::function<void(uint8_t)>& request,
+    Tools_3D_File_Dialogs& dialogs);
 
 // Open: proposes the current file (or Temp.cfg when none is named; only a file that exists), takes the chosen
 // file as the current one and loads it. `close_windows` runs before the load (the configuration and map windows

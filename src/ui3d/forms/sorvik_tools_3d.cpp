@@ -3,6 +3,7 @@
 #include "config/settings.h"
 #include "link/link_script.h"
 #include "link/link_session.h"
+#include "link/request_loop.h"
 #include "program/program_link.h"
 #include "ui3d/forms/form_3d_msg.h"
 #include "ui3d/forms/form_clb_3d.h"
@@ -66,7 +67,8 @@ bool Sorvik_Tools_3D::Link_Connected()
 
 void Sorvik_Tools_3D::Set_Pending_Request(int request)
 {
-    Program.Context.Link.Pending_Request = uint8_t(request);
+    if (Program.Context.Link_Owner)
+        Program.Context.Link_Owner->Loop().Set_Pending_Request(uint8_t(request));
 }
 
 void Sorvik_Tools_3D::Open_CFG_Window(bool tools_mode)
@@ -103,7 +105,9 @@ void Sorvik_Tools_3D::Open_General()
 void Sorvik_Tools_3D::Save_Car_File_As()
 {
     if (Program.Context.Car_File)
-        Tools_3D_Save_As(*Program.Context.Car_File, Program.Context.Link, *this);
+        Tools_3D_Save_As(
+            *Program.Context.Car_File, Link_Connected(), [this](uint8_t request) { Set_Pending_Request(request); },
+            *this);
 }
 
 void Sorvik_Tools_3D::Open_Car_File()
