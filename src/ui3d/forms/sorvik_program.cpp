@@ -7,6 +7,7 @@
 #include "ui3d/config_window/form_3d_cfg.h"
 #include "ui3d/forms/form_3d_indic.h"
 #include "ui3d/forms/form_3d_msg.h"
+#include "ui3d/forms/form_3d_port.h"
 #include "ui3d/forms/form_3d_tools.h"
 #include "ui3d/forms/form_clb_3d.h"
 #include "ui3d/forms/sorvik_link_host.h"
@@ -98,7 +99,7 @@ Sorvik_Program::Sorvik_Program(Program_Context& context, const QStringList& argu
     Form_3D_MSG = Create_Later_Window<TForm_3D_MSG>(static_cast<MSG_3D_Reactions&>(*Tools_3D));
     Create_Later_Window<TForm_3D_MapRPM>();
     Create_Later_Window<TForm_3D_PSW>();
-    Create_Later_Window<TForm_3D_Port>();
+    Form_3D_Port = Create_Later_Window<TForm_3D_Port>();
     Create_Later_Window<TForm_3D_OSC>();
     Create_Later_Window<TForm_3D_Def>();
     Create_Later_Window<TForm_3D_IND_Option>();
@@ -132,7 +133,6 @@ Sorvik_Program::Sorvik_Program(Program_Context& context, const QStringList& argu
     };
     Form_3D_Indic->Apply_Texts([this](const QString& key) { return Context.Lang_Text(key); });
     Form_3D_Indic->Show_Indic_3D_Values(Context.Live);
-    Connect_Tools_3D();
     Form_CLB_3D->setWindowTitle(Context.Paths.Program_Name + QStringLiteral("  V") + QLatin1String(Version_Text));
 
     Context.Link_Owner
@@ -151,6 +151,7 @@ Sorvik_Program::Sorvik_Program(Program_Context& context, const QStringList& argu
     // A link attached beforehand (a test's) is kept.
     if (!Context.Link_Control_Attached())
         Context.Attach_Link_Control(Context.Link_Owner.get());
+    Connect_Tools_3D();
 }
 
 template <class Window, class... Args> Window* Sorvik_Program::Create_Later_Window(Args&... args)
@@ -313,8 +314,11 @@ void Sorvik_Program::Finish()
     Action_Timer.Stop();
     if (Form_CLB_3D && Context.Settings)
         CLB_3D_Save_Positions();
-    if (Context.Link_Owner)
+    if (Context.Link_Owner) {
         Context.Link_Owner->Close_Port();
+        // The port window goes with the program; the link may outlive it.
+        Context.Link_Owner->Loop().Set_Port_Search_View(nullptr);
+    }
     Context.Attach_Link_Control(nullptr);
     if (Form_3D_Indic)
         Form_3D_Indic->hide();

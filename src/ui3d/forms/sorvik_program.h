@@ -14,6 +14,7 @@ class TForm_CLB_3D;
 class TForm_3D_Indic;
 class TForm_3D_Tools;
 class TForm_3D_MSG;
+class TForm_3D_Port;
 class Sorvik_Link_Host;
 class Sorvik_Tools_3D;
 struct Tools_Dock_Input;
@@ -42,6 +43,7 @@ public:
     TForm_3D_Indic* Form_3D_Indic = nullptr;
     TForm_3D_Tools* Form_3D_Tools = nullptr;
     TForm_3D_MSG* Form_3D_MSG = nullptr;
+    TForm_3D_Port* Form_3D_Port = nullptr;
     // What the Control and message windows reach (and the seams of the windows built later).
     std::unique_ptr<Sorvik_Tools_3D> Tools_3D;
     // The fitter closed the message that this controller cannot be served: the next reply ends the program.

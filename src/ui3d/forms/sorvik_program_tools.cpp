@@ -1,11 +1,15 @@
 #include "config/configuration.h"
 #include "config/settings.h"
+#include "link/request_loop.h"
+#include "program/program_link.h"
 #include "ui3d/forms/form_3d_indic.h"
 #include "ui3d/forms/form_3d_msg.h"
+#include "ui3d/forms/form_3d_port.h"
 #include "ui3d/forms/form_3d_tools.h"
 #include "ui3d/forms/form_clb_3d.h"
 #include "ui3d/forms/sorvik_program.h"
 #include "ui3d/forms/sorvik_tools_3d.h"
+#include "ui3d/forms/window_3d_look.h"
 #include "ui3d/tools_docking.h"
 #include <QScreen>
 
@@ -54,6 +58,25 @@ void Sorvik_Program::Connect_Tools_3D()
         return snapped->Place;
     };
     Form_CLB_3D->Link_State_Changed = [this] { Tools_3D_Show_Link_Status(); };
+
+    // The port search shows itself in the port window, centred on the main window.
+    Form_3D_Port->setAttribute(Qt::WA_QuitOnClose, false);
+    Form_3D_Port->Apply_Texts([this](const QString& key) { return Context.Lang_Text(key); });
+    Form_3D_Port->Information_Colour = QColor::fromRgba(Colours.Value("Color_3D_Txt_Information"));
+    Form_3D_Port->Complete_Colour = QColor::fromRgba(Colours.Value("Color_3D_Txt_Complete"));
+    if (Context.Link_Owner) {
+        Request_Loop& loop = Context.Link_Owner->Loop();
+        loop.Set_Port_Search_View(Form_3D_Port);
+        Form_3D_Port->Shown = [this, &loop] {
+            Window_3D_Copy_Look(Form_CLB_3D->HUD(), Form_3D_Port->HUD());
+            Skip_Next_Activate_3D = true;
+            QRect place = Form_3D_Port->Placement().Geometry();
+            place.moveCenter(Form_CLB_3D->Placement().Geometry().center());
+            Form_3D_Port->Placement().Set_Geometry(place);
+            loop.Port_Search_Logic().Search_Window_Shown();
+        };
+        Form_3D_Port->Closed = [&loop] { loop.Port_Search_Logic().Search_Window_Closed(); };
+    }
     Form_CLB_3D->Protocol_Activity = [this] {
         if (Main_Window_Ready_3D)
             Form_3D_Tools->Toggle_Lamp();

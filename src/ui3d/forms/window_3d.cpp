@@ -31,11 +31,6 @@ TForm_3D_PSW::TForm_3D_PSW(QWidget* parent)
 {
 }
 
-TForm_3D_Port::TForm_3D_Port(QWidget* parent)
-    : Window_3D(QStringLiteral("3D_Port"), QStringLiteral("Port"), QSize(320, 240), parent)
-{
-}
-
 TForm_3D_OSC::TForm_3D_OSC(QWidget* parent)
     : Window_3D(QStringLiteral("3D_OSC"), QStringLiteral("Oscilloscope"), QSize(638, 569), parent)
 {

@@ -30,13 +30,6 @@ public:
     explicit TForm_3D_PSW(QWidget* parent = nullptr);
 };
 
-class TForm_3D_Port : public Window_3D
-{
-    Q_OBJECT
-public:
-    explicit TForm_3D_Port(QWidget* parent = nullptr);
-};
-
 class TForm_3D_OSC : public Window_3D
 {
     Q_OBJECT
