@@ -238,10 +238,9 @@ void TForm_3D_Tools::Show_Link_Quality(const QString& text, const QColor& colour
     Quality->Set_Colour(colour);
 }
 
-void TForm_3D_Tools::Toggle_Lamp()
+void TForm_3D_Tools::Show_Lamp(bool request_sent)
 {
-    Lamp_On = !Lamp_On;
-    Lamp_->Set_Fill(Lamp_On ? QColor(0x00, 0xE0, 0x00) : QColor(0x40, 0x40, 0x40));
+    Lamp_->Set_Fill(request_sent ? QColor(0xFF, 0xC0, 0x00) : QColor(0x00, 0xE0, 0x00));
 }
 
 void TForm_3D_Tools::Enable_Search_Button(bool on)

@@ -68,8 +68,8 @@ public:
     // The port label alone: "Block", or a port's name.
     void Show_Port_Text(const QString& text, const QColor& colour);
     void Show_Link_Quality(const QString& text, const QColor& colour);
-    // The request/reply lamp changes with every exchange.
-    void Toggle_Lamp();
+    // The request/reply lamp: lit while a request waits for its reply.
+    void Show_Lamp(bool request_sent);
     void Enable_Search_Button(bool on);
 
     Vector_Label* Port_Label() const { return Port; }
@@ -101,5 +101,4 @@ private:
     Vector_Label* Firm_Name = nullptr;
     Vector_Button* Search = nullptr;
     Vector_Rectangle* Lamp_ = nullptr;
-    bool Lamp_On = false;
 };

@@ -127,10 +127,10 @@ void TForm_CLB_3D::Show_Port_Status(const QString& text, int)
         Link_State_Changed();
 }
 
-void TForm_CLB_3D::Show_Protocol_Activity(int)
+void TForm_CLB_3D::Show_Protocol_Activity(int colour_item)
 {
     if (Protocol_Activity)
-        Protocol_Activity();
+        Protocol_Activity(colour_item == Colour_Protocol_Sent);
 }
 
 void TForm_CLB_3D::Show_Link_Quality(int percent, int)

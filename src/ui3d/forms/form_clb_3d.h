@@ -37,7 +37,7 @@ public:
     // The link's state as the Control window shows it: connected or not, the port's state, each exchange, the
     // link quality (a negative percent: lost) and the status ring's text (empty: none).
     std::function<void()> Link_State_Changed;
-    std::function<void()> Protocol_Activity;
+    std::function<void(bool sent)> Protocol_Activity;
     std::function<void(int percent)> Link_Quality;
     std::function<void(const QString& text, int colour_item)> Status_Text;
 

@@ -77,9 +77,9 @@ void Sorvik_Program::Connect_Tools_3D()
         };
         Form_3D_Port->Closed = [&loop] { loop.Port_Search_Logic().Search_Window_Closed(); };
     }
-    Form_CLB_3D->Protocol_Activity = [this] {
+    Form_CLB_3D->Protocol_Activity = [this](bool sent) {
         if (Main_Window_Ready_3D)
-            Form_3D_Tools->Toggle_Lamp();
+            Form_3D_Tools->Show_Lamp(sent);
     };
     Form_CLB_3D->Link_Quality = [this](int percent) {
         if (percent < 0)
