@@ -114,7 +114,7 @@ TEST_F(Tools_Window, LinkLabelsFollowTheLinkState)
     s.Not_Connected_Text = QStringLiteral("No connection");
     Window.Show_Link_Quality(QStringLiteral("100%"), Qt::green);
     Window.Tools_3D_Show_Link_Status(s);
-    EXPECT_EQ(Window.Port_Label()->Text(), "/dev/ttyUSB0 Open");
+    EXPECT_EQ(Window.Port_Label()->Text(), "ttyUSB0 Open");
     EXPECT_EQ(Window.Port_Label()->Colour(), s.Open_Colour);
     EXPECT_EQ(Window.Device_Label()->Text(), "No connection");
     EXPECT_EQ(Window.Device_Label()->Colour(), s.Close_Colour);
@@ -137,7 +137,7 @@ TEST_F(Tools_Window, LinkLabelsFollowTheLinkState)
     s.Port_Open = false;
     s.Connected = false;
     Window.Tools_3D_Show_Link_Status(s);
-    EXPECT_EQ(Window.Port_Label()->Text(), "/dev/ttyUSB0 Close");
+    EXPECT_EQ(Window.Port_Label()->Text(), "ttyUSB0 Close");
     EXPECT_EQ(Window.Version_Label()->Text(), "");
     EXPECT_EQ(Window.Date_Label()->Text(), "");
 }

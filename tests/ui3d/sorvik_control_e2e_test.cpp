@@ -75,7 +75,8 @@ TEST_F(Sorvik_Control_E2E, LabelsFollowTheLinkAndPAndGSwitchTheController)
     EXPECT_EQ(Context.Link.Pending_Request, 0);
     ASSERT_TRUE(test_support::Wait_Until([&] { return Context.Link.Link_Connected; }, 20000));
     ASSERT_TRUE(test_support::Wait_Until([&] { return tools.Quality_Label()->Text() == "100%"; }, 5000));
-    EXPECT_EQ(tools.Port_Label()->Text(), Ports[0] + " " + Context.Lang_Text(QStringLiteral("Open")));
+    EXPECT_EQ(
+        tools.Port_Label()->Text(), Tools_3D_Port_Text(Ports[0]) + " " + Context.Lang_Text(QStringLiteral("Open")));
     EXPECT_EQ(tools.Port_Label()->Colour().rgba(), 0xFFA4F964u);
     EXPECT_FALSE(tools.Device_Label()->Text().isEmpty());
     EXPECT_NE(tools.Device_Label()->Text(), Context.Lang_Text(QStringLiteral("Not_Connect")));

@@ -2,11 +2,13 @@
 #include "config/settings.h"
 #include "link/request_loop.h"
 #include "platform/forms/vector_button.h"
+#include "platform/forms/vector_controls.h"
 #include "platform/forms/vector_label.h"
 #include "program/program_link.h"
 #include "started_sorvik.h"
 #include "test_support.h"
 #include "ui3d/forms/form_3d_msg.h"
+#include "ui3d/forms/form_3d_port.h"
 #include "ui3d/forms/form_3d_tools.h"
 #include "ui3d/forms/sorvik_tools_3d.h"
 #include <QTest>
@@ -130,8 +132,51 @@ TEST_F(Sorvik_Tools, LinkLabelsAtStartShowThePortClosedAndNoController)
     Context.Settings->Port_Name = "/dev/ttyS9";
     Program->Tools_3D_Show_Link_Status();
     const TForm_3D_Tools& tools = *Program->Form_3D_Tools;
-    EXPECT_EQ(tools.Port_Label()->Text(), "/dev/ttyS9 " + Context.Lang_Text(QStringLiteral("Close")));
+    EXPECT_EQ(tools.Port_Label()->Text(), "ttyS9 " + Context.Lang_Text(QStringLiteral("Close")));
     EXPECT_EQ(tools.Device_Label()->Text(), Context.Lang_Text(QStringLiteral("Not_Connect")));
     // No status message: the work hours.
     EXPECT_TRUE(tools.Status_Label()->Text().contains(Context.Lang_Text(QStringLiteral("Label_CLB_3D_Gas"))));
+}
+
+TEST_F(Sorvik_Tools, ACountdownMessageShowsItsIndicatorAndCountsDown)
+{
+    Context.Show_Message(22, {});
+    TForm_3D_MSG& msg = *Program->Form_3D_MSG;
+    ASSERT_TRUE(test_support::Wait_Until([&] { return msg.isVisible(); }, 2000));
+    EXPECT_EQ(msg.Message_Label()->Text(),
+        Context.Lang_Text(QStringLiteral("Loader_Save_CFG")) + QStringLiteral(" \"Temp.cfg\""));
+    ASSERT_NE(msg.Countdown_Label(), nullptr);
+    const QString prefix = Context.Lang_Text(QStringLiteral("URL_Msg_Loader_Close"));
+    ASSERT_TRUE(test_support::Wait_Until([&] { return msg.Countdown_Label()->Text() != prefix; }, 2000));
+    EXPECT_TRUE(msg.Countdown_Label()->Text().startsWith(prefix + QStringLiteral(" 2.")));
+    EXPECT_TRUE(msg.Countdown_Label()->Text().endsWith(Context.Lang_Text(QStringLiteral("Dim_Sec_Long"))));
+    // The window closes by itself when the three seconds are over.
+    ASSERT_TRUE(test_support::Wait_Until([&] { return !msg.isVisible(); }, 5000));
+    EXPECT_EQ(msg.MSG_3D_Kind(), 0);
+}
+
+TEST_F(Sorvik_Tools, PortWindowListAndSearchViews)
+{
+    TForm_3D_Port& port = *Program->Form_3D_Port;
+    port.Show_Waiting_For_Ports();
+    EXPECT_TRUE(port.Search_View());
+    EXPECT_TRUE(port.Search_Label()->isVisible());
+    EXPECT_FALSE(port.Memo()->isVisible());
+    EXPECT_FALSE(port.Progress()->isVisible());
+    EXPECT_EQ(port.Search_Label()->Text(), Context.Lang_Text(QStringLiteral("Search_Port")));
+    EXPECT_EQ(port.Search_Label()->Colour().rgba(), 0xFF0000FFu);
+    port.Show_Ports_Found();
+    EXPECT_EQ(port.Search_Label()->Text(), Context.Lang_Text(QStringLiteral("Finds_Port")));
+    EXPECT_EQ(port.Search_Label()->Colour().rgba(), 0xFF00FF00u);
+
+    port.Show_Listed_Ports({ QStringLiteral("/dev/ttyUSB0"), QStringLiteral("/dev/ttyUSB1") });
+    port.Show_Trying_Ports(2);
+    port.Show_Current_Port(2, QStringLiteral("/dev/ttyUSB1"));
+    EXPECT_FALSE(port.Search_View());
+    EXPECT_FALSE(port.Search_Label()->isVisible());
+    EXPECT_TRUE(port.Memo()->isVisible());
+    EXPECT_EQ(port.Count_Label()->Text(), "2");
+    EXPECT_EQ(port.Name_Label()->Text(), "/dev/ttyUSB1");
+    EXPECT_EQ(port.Number_Label()->Text(), "2");
+    EXPECT_DOUBLE_EQ(port.Progress()->Fraction(), 1.0);
 }

@@ -59,6 +59,11 @@ QString Tools_3D_Work_Hours_Text(
         + time(petrol_minutes) + QLatin1Char(' ') + hours;
 }
 
+QString Tools_3D_Port_Text(const QString& port_name)
+{
+    return port_name.startsWith(QLatin1String("/dev/")) ? port_name.mid(5) : port_name;
+}
+
 TForm_3D_Tools::TForm_3D_Tools(QWidget* parent)
     : Window_3D(QStringLiteral("3D_Tools"), QStringLiteral("Control"), Design_Client, parent)
 {
@@ -106,13 +111,19 @@ TForm_3D_Tools::TForm_3D_Tools(QWidget* parent)
         if (Services)
             Services->Start_Port_Search();
     });
-    Port = Add_Label(link, "HudLabel_3D_Tools_Port", {}, 9, 63, 40, 15);
+    // Device paths are longer than port names of other systems: the label takes the room up to the quality.
+    Port = Add_Label(link, "HudLabel_3D_Tools_Port", {}, 9, 63, 52, 15);
     Port->Set_Hit_Test(true);
+    QFont port_font = Port->Font();
+    port_font.setPixelSize(9);
+    Port->Set_Font(port_font);
     Lamp_ = new Vector_Rectangle(link, QStringLiteral("Rectangle_3D_Tools_ProtokolStatus"));
     Lamp_->Set_Bounds(2, 65, 5, 10);
     Lamp_->Set_Fill(QColor(0x40, 0x40, 0x40));
     Lamp_->setVisible(false);
-    Quality = Add_Label(link, "HudLabel_3D_Tools_Port_Stabil", QStringLiteral("100%"), 51, 63, 35, 15);
+    Quality = Add_Label(link, "HudLabel_3D_Tools_Port_Stabil", QStringLiteral("100%"), 61, 63, 24, 15,
+        Qt::AlignRight | Qt::AlignVCenter);
+    Quality->Set_Font(port_font);
 
     Vector_Panel* pult = Add_Panel(&layout, "HudPanel_3D_Tools_Pult", 94, 439, 82, 80);
     auto* pult_p = Add_Button(pult, "HudButton_3D_Tools_Pult_P", "P", 4, 4);
@@ -148,6 +159,9 @@ Vector_Button* TForm_3D_Tools::Add_Button(Vector_Panel* panel, const char* name,
 {
     auto* button = new Vector_Button(panel, QString::fromLatin1(name), QString::fromLatin1(text));
     button->Set_Bounds(x, y, 80, 22);
+    QFont font;
+    font.setPixelSize(10);
+    button->Set_Font(font);
     const QString id = QString::fromLatin1(name);
     connect(button, &Vector_Item::Clicked, this, [this, id] {
         if (!Services)
@@ -184,8 +198,19 @@ void TForm_3D_Tools::Right_Button_Page(Vector_Item* item, int page)
     });
 }
 
-void TForm_3D_Tools::Tools_3D_Apply_Texts(const std::function<QString(const QString&)>& lang_text)
+void TForm_3D_Tools::Tools_3D_Apply_Texts(const std::function<QString(const QString&)>& lang_text_or_key)
 {
+    // A key without a text in the language keeps the design text rather than showing the key.
+    const auto lang_text = [&lang_text_or_key, this](const QString& key) {
+        const QString text = lang_text_or_key(key);
+        if (text != key)
+            return text;
+        for (const Window_Button& b : Window_Buttons) {
+            if (key == QLatin1String(b.Key))
+                return QString::fromLatin1(b.Text);
+        }
+        return text;
+    };
     HUD().Set_Title(lang_text(QStringLiteral("Window_3D_Tools")));
     for (const Window_Button& b : Window_Buttons) {
         if (auto* button = Find_As<Vector_Button>(QString::fromLatin1(b.Name)))
@@ -200,7 +225,7 @@ void TForm_3D_Tools::Tools_3D_Apply_Texts(const std::function<QString(const QStr
 
 void TForm_3D_Tools::Tools_3D_Show_Link_Status(const Tools_3D_Link_Status& s)
 {
-    Port->Set_Text(s.Port_Name + QLatin1Char(' ') + (s.Port_Open ? s.Open_Text : s.Close_Text));
+    Port->Set_Text(Tools_3D_Port_Text(s.Port_Name) + QLatin1Char(' ') + (s.Port_Open ? s.Open_Text : s.Close_Text));
     Port->Set_Colour(s.Port_Open ? s.Open_Colour : s.Close_Colour);
     if (s.Connected) {
         Date->Set_Text(s.Date);

@@ -45,6 +45,9 @@ struct Tools_3D_Link_Status {
     QColor Close_Colour { 0xFF, 0x40, 0x40 };
 };
 
+// The port as the port label shows it: a device path without its "/dev/".
+QString Tools_3D_Port_Text(const QString& port_name);
+
 // The work-hours line of the status label: gas and petrol work times (minutes) in hours with two decimals.
 QString Tools_3D_Work_Hours_Text(
     int gas_minutes, int petrol_minutes, const std::function<QString(const QString&)>& lang_text);
