@@ -5,6 +5,7 @@
 #include "platform/forms/vector_shapes.h"
 #include "started_sorvik.h"
 #include "test_support.h"
+#include "ui3d/forms/form_3d_msg.h"
 #include "ui3d/forms/form_3d_port.h"
 #include "ui3d/forms/form_3d_tools.h"
 #include "ui3d/forms/form_clb_3d.h"
@@ -117,4 +118,37 @@ TEST_F(Sorvik_Control_E2E, SearchTriesThePortsAndFindsTheOneThatAnswers)
     EXPECT_EQ(QString::fromLocal8Bit(Context.Settings->Port_Name), Ports[2]);
     // The link-up closes the port window.
     ASSERT_TRUE(test_support::Wait_Until([&] { return !port.isVisible(); }, 5000));
+}
+
+TEST_F(Sorvik_Control_E2E, UnpluggedPortShowsKind20AndItsReturnReopensAndClosesTheMessage)
+{
+    Add_Emulator(QStringLiteral("ttyUSB0"));
+    Start(Ports[0], false);
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Context.Link.Link_Connected; }, 20000));
+    // The adapter is pulled out: the device goes, and the link's writes fail.
+    Controllers.clear();
+    QFile::remove(Ports[0]);
+    TForm_3D_MSG& msg = *Program->Form_3D_MSG;
+    ASSERT_TRUE(test_support::Wait_Until([&] { return msg.isVisible() && msg.MSG_3D_Kind() == 20; }, 20000));
+    EXPECT_EQ(msg.Message_Label()->Text(), Context.Lang_Text(QStringLiteral("Error_ComPort_UnBlock")));
+    EXPECT_EQ(Program->Form_3D_Tools->Port_Label()->Text(), Tools_3D_Port_Text(Ports[0]));
+    // Plugged in again: the port reopens, the controller answers and the message closes.
+    Ports.clear();
+    Add_Emulator(QStringLiteral("ttyUSB0"));
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Context.Link.Link_Connected; }, 20000));
+    ASSERT_TRUE(test_support::Wait_Until([&] { return !msg.isVisible(); }, 5000));
+}
+
+TEST_F(Sorvik_Control_E2E, UnpluggedWithSearchingOnOpensThePortWindow)
+{
+    Add_Emulator(QStringLiteral("ttyUSB0"));
+    Start(Ports[0], true);
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Context.Link.Link_Connected; }, 20000));
+    TForm_3D_Port& port = *Program->Form_3D_Port;
+    ASSERT_TRUE(test_support::Wait_Until([&] { return !port.isVisible(); }, 5000));
+    Controllers.clear();
+    QFile::remove(Ports[0]);
+    ASSERT_TRUE(test_support::Wait_Until([&] { return port.isVisible(); }, 20000));
+    ASSERT_TRUE(test_support::Wait_Until([&] { return port.Search_View(); }, 5000));
+    EXPECT_EQ(port.Search_Label()->Text(), Context.Lang_Text(QStringLiteral("Search_Port")));
 }

@@ -312,6 +312,7 @@ void Sorvik_Program::Finish()
     Finished = true;
     Main_Window_Ready_3D = false;
     Action_Timer.Stop();
+    Timer_Error_ComPort.stop();
     if (Form_CLB_3D && Context.Settings)
         CLB_3D_Save_Positions();
     if (Context.Link_Owner) {

@@ -4,9 +4,11 @@
 #include "ui3d/action_queue_3d.h"
 #include "ui3d/colours_3d.h"
 #include "ui3d/indic_docking.h"
+#include "ui3d/port_supervision.h"
 #include "ui3d/sorvik_positions.h"
 #include "ui3d/sorvik_settings.h"
 #include <QStringList>
+#include <QTimer>
 #include <memory>
 #include <vector>
 
@@ -62,6 +64,13 @@ public:
     // Shows a window of the later steps by its class name (it exists empty until then).
     void Show_Later_Window(const QString& class_name);
     void Window_3D_Close_CFG_And_Map();
+    // After a failed write: the port is watched every 100 ms until it works again (kinds 19 and 20).
+    Port_Supervision Supervision;
+    QTimer Timer_Error_ComPort;
+    std::unique_ptr<Port_Supervision_Host> Supervision_Host;
+    void Connect_Port_Supervision();
+    // The link went down with the port's error flag set.
+    void Port_3D_Supervise_After_Error();
     // Set at the first show; the deferred actions wait for it.
     bool Main_Window_Ready_3D = false;
     // The Indication window's dock position (0: free) and the Control window's, which stays 0 while that window

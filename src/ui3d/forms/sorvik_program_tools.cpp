@@ -57,7 +57,11 @@ void Sorvik_Program::Connect_Tools_3D()
         Place_Indic_3D();
         return snapped->Place;
     };
-    Form_CLB_3D->Link_State_Changed = [this] { Tools_3D_Show_Link_Status(); };
+    Form_CLB_3D->Link_State_Changed = [this] {
+        Tools_3D_Show_Link_Status();
+        Port_3D_Supervise_After_Error();
+    };
+    Connect_Port_Supervision();
 
     // The port search shows itself in the port window, centred on the main window.
     Form_3D_Port->setAttribute(Qt::WA_QuitOnClose, false);
