@@ -36,18 +36,6 @@ private:
     int Angle = 0;
 };
 
-Vector_Label* Add_Label(Vector_Item* parent, const char* name, qreal x, qreal y, qreal w, qreal h,
-    Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
-{
-    auto* label = new Vector_Label(parent, QString::fromLatin1(name));
-    label->Set_Bounds(x, y, w, h);
-    label->Set_Alignment(align);
-    QFont font = label->Font();
-    font.setPixelSize(10);
-    label->Set_Font(font);
-    return label;
-}
-
 } // namespace
 
 TForm_3D_Port::TForm_3D_Port(QWidget* parent)
@@ -57,24 +45,26 @@ TForm_3D_Port::TForm_3D_Port(QWidget* parent)
     HUD().Set_Size_Grip(false);
     Panel = new Vector_Panel(&Layout(), QStringLiteral("HudPanel_3D_Port"));
     Panel->Set_Bounds(0, 0, 258, 80);
-    auto* count_caption = Add_Label(Panel, "HudLabel_3D_Port_Num", 6, 7, 105, 15, Qt::AlignRight | Qt::AlignVCenter);
+    auto* count_caption
+        = Add_Label_3D(Panel, "HudLabel_3D_Port_Num", {}, 6, 7, 105, 15, Qt::AlignRight | Qt::AlignVCenter);
     auto* count_panel = new Vector_Panel(Panel, QStringLiteral("HudPanel_3D_Port_Num"));
     count_panel->Set_Bounds(118, 7, 54, 15);
-    Count = Add_Label(count_panel, "HudLabel_3D_Port_Num_Data", 0, 0, 54, 15, Qt::AlignCenter);
-    auto* name_caption = Add_Label(Panel, "HudLabel_3D_Port_Name", 6, 24, 105, 15, Qt::AlignRight | Qt::AlignVCenter);
+    Count = Add_Label_3D(count_panel, "HudLabel_3D_Port_Num_Data", {}, 0, 0, 54, 15, Qt::AlignCenter);
+    auto* name_caption
+        = Add_Label_3D(Panel, "HudLabel_3D_Port_Name", {}, 6, 24, 105, 15, Qt::AlignRight | Qt::AlignVCenter);
     auto* name_panel = new Vector_Panel(Panel, QStringLiteral("HudPanel_3D_Port_Name"));
     name_panel->Set_Bounds(118, 24, 54, 15);
-    Name = Add_Label(name_panel, "HudLabel_3D_Port_Name_Data", 0, 0, 54, 15, Qt::AlignCenter);
-    Number = Add_Label(Panel, "HudLabel_3D_Port_Number", 6, 39, 28, 15);
+    Name = Add_Label_3D(name_panel, "HudLabel_3D_Port_Name_Data", {}, 0, 0, 54, 15, Qt::AlignCenter);
+    Number = Add_Label_3D(Panel, "HudLabel_3D_Port_Number", {}, 6, 39, 28, 15);
     Progress_ = new Vector_Progress_Bar(Panel, QStringLiteral("ProgressBar_3D_Port"));
     Progress_->Set_Bounds(6, 54, 166, 20);
-    Memo_ = Add_Label(Panel, "HudMemo_3D_Port", 177, 4, 75, 70, Qt::AlignLeft | Qt::AlignTop);
+    Memo_ = Add_Label_3D(Panel, "HudMemo_3D_Port", {}, 177, 4, 75, 70, Qt::AlignLeft | Qt::AlignTop);
     Memo_->Set_Word_Wrap(true);
     List_Items = { count_caption, count_panel, name_caption, name_panel, Number, Progress_, Memo_ };
 
     // The search view: the text left, the animation (30 % of the panel's width, square) right of it.
     const qreal side = 258 * 0.3;
-    Search_Text = Add_Label(Panel, "HudLabel_3D_Port_Search", 0, 0, 258 - side, 80, Qt::AlignCenter);
+    Search_Text = Add_Label_3D(Panel, "HudLabel_3D_Port_Search", {}, 0, 0, 258 - side, 80, Qt::AlignCenter);
     Search_Text->Set_Word_Wrap(true);
     QFont font = Search_Text->Font();
     font.setPixelSize(13);

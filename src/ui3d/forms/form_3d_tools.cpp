@@ -35,18 +35,6 @@ Vector_Panel* Add_Panel(QGraphicsItem* parent, const char* name, qreal x, qreal 
     return panel;
 }
 
-Vector_Label* Add_Label(QGraphicsItem* parent, const char* name, const QString& text, qreal x, qreal y, qreal w,
-    qreal h, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
-{
-    auto* label = new Vector_Label(parent, QString::fromLatin1(name), text);
-    label->Set_Bounds(x, y, w, h);
-    label->Set_Alignment(align);
-    QFont font = label->Font();
-    font.setPixelSize(10);
-    label->Set_Font(font);
-    return label;
-}
-
 } // namespace
 
 QString Tools_3D_Work_Hours_Text(
@@ -88,7 +76,7 @@ TForm_3D_Tools::TForm_3D_Tools(QWidget* parent)
     Vector_Panel* petrol = Add_Panel(&layout, "HudPanel_Pet_Inject", 4, 34, 172, 130);
     Vector_Panel* gas = Add_Panel(&layout, "HudPanel_Gas_Inject", 4, 164, 172, 130);
     Vector_Panel* jets = Add_Panel(&layout, "HudPanel_Jets", 4, 294, 172, 22);
-    auto* jet_label = Add_Label(jets, "HudLabel_JET", QStringLiteral("Injectors"), 0, 0, 170, 15, Qt::AlignCenter);
+    auto* jet_label = Add_Label_3D(jets, "HudLabel_JET", QStringLiteral("Injectors"), 0, 0, 170, 15, Qt::AlignCenter);
     QFont jet_font = jet_label->Font();
     jet_font.setPixelSize(9);
     jet_font.setBold(true);
@@ -99,12 +87,12 @@ TForm_3D_Tools::TForm_3D_Tools(QWidget* parent)
         Add_Button(buttons, b.Name, b.Text, b.Column == 0 ? 4 : 88, 4 + 24 * b.Row);
 
     Vector_Panel* status = Add_Panel(&layout, "HudPanel4", 4, 420, 172, 19);
-    Status = Add_Label(status, "HudLabel_Din_Indic", QStringLiteral("Indication"), 2, 2, 168, 15, Qt::AlignCenter);
+    Status = Add_Label_3D(status, "HudLabel_Din_Indic", QStringLiteral("Indication"), 2, 2, 168, 15, Qt::AlignCenter);
 
     Vector_Panel* link = Add_Panel(&layout, "HudPanel2", 4, 439, 86, 80);
-    Device = Add_Label(link, "HudLabel_3D_Tools_Device", {}, 3, 1, 81, 15);
-    Version = Add_Label(link, "HudLabel_3D_Tools_Version", {}, 3, 13, 81, 15);
-    Date = Add_Label(link, "HudLabel_3D_Tools_Date", {}, 3, 27, 81, 15);
+    Device = Add_Label_3D(link, "HudLabel_3D_Tools_Device", {}, 3, 1, 81, 15);
+    Version = Add_Label_3D(link, "HudLabel_3D_Tools_Version", {}, 3, 13, 81, 15);
+    Date = Add_Label_3D(link, "HudLabel_3D_Tools_Date", {}, 3, 27, 81, 15);
     Search = new Vector_Button(link, QStringLiteral("HudButton_3D_Tools_SearchPort"), QStringLiteral("Select port"));
     Search->Set_Bounds(3, 45, 80, 16);
     connect(Search, &Vector_Item::Clicked, this, [this] {
@@ -112,7 +100,7 @@ TForm_3D_Tools::TForm_3D_Tools(QWidget* parent)
             Services->Start_Port_Search();
     });
     // Device paths are longer than port names of other systems: the label takes the room up to the quality.
-    Port = Add_Label(link, "HudLabel_3D_Tools_Port", {}, 9, 63, 52, 15);
+    Port = Add_Label_3D(link, "HudLabel_3D_Tools_Port", {}, 9, 63, 52, 15);
     Port->Set_Hit_Test(true);
     QFont port_font = Port->Font();
     port_font.setPixelSize(9);
@@ -121,7 +109,7 @@ TForm_3D_Tools::TForm_3D_Tools(QWidget* parent)
     Lamp_->Set_Bounds(2, 65, 5, 10);
     Lamp_->Set_Fill(QColor(0x40, 0x40, 0x40));
     Lamp_->setVisible(false);
-    Quality = Add_Label(link, "HudLabel_3D_Tools_Port_Stabil", QStringLiteral("100%"), 61, 63, 24, 15,
+    Quality = Add_Label_3D(link, "HudLabel_3D_Tools_Port_Stabil", QStringLiteral("100%"), 61, 63, 24, 15,
         Qt::AlignRight | Qt::AlignVCenter);
     Quality->Set_Font(port_font);
 
@@ -130,7 +118,7 @@ TForm_3D_Tools::TForm_3D_Tools(QWidget* parent)
     pult_p->Set_Size(QSizeF(35, 22));
     auto* pult_g = Add_Button(pult, "HudButton_3D_Tools_Pult_G", "G", 43, 4);
     pult_g->Set_Size(QSizeF(35, 22));
-    Firm_Name = Add_Label(pult, "HudLabel_3D_Tools_FirmName", {}, 2, 60, 78, 15, Qt::AlignCenter);
+    Firm_Name = Add_Label_3D(pult, "HudLabel_3D_Tools_FirmName", {}, 2, 60, 78, 15, Qt::AlignCenter);
     Firm_Name->Set_Hit_Test(true);
 
     // P and G switch the controller to petrol or automatic; the link sends it after the next reply.

@@ -1,4 +1,5 @@
 #include "ui3d/forms/window_3d.h"
+#include "platform/forms/vector_label.h"
 #include "ui3d/indic_docking.h"
 
 Window_3D::Window_3D(const QString& name, const QString& caption, QSize design_size, QWidget* parent)
@@ -19,6 +20,18 @@ void Window_3D::showEvent(QShowEvent* event)
     Vector_Window::showEvent(event);
     if (Shown)
         Shown();
+}
+
+Vector_Label* Add_Label_3D(QGraphicsItem* parent, const char* name, const QString& text, qreal x, qreal y, qreal w,
+    qreal h, Qt::Alignment align)
+{
+    auto* label = new Vector_Label(parent, QString::fromLatin1(name), text);
+    label->Set_Bounds(x, y, w, h);
+    label->Set_Alignment(align);
+    QFont font = label->Font();
+    font.setPixelSize(10);
+    label->Set_Font(font);
+    return label;
 }
 
 TForm_3D_MapRPM::TForm_3D_MapRPM(QWidget* parent)

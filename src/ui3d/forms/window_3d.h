@@ -16,6 +16,12 @@ protected:
     void showEvent(QShowEvent* event) override;
 };
 
+class Vector_Label;
+
+// A label of the 3D windows' small text (10 pixels) at its place.
+Vector_Label* Add_Label_3D(QGraphicsItem* parent, const char* name, const QString& text, qreal x, qreal y, qreal w,
+    qreal h, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter);
+
 class TForm_3D_MapRPM : public Window_3D
 {
     Q_OBJECT
