@@ -17,7 +17,7 @@
 #include "program/forms/message_window.h"
 #include "ui2d/forms/form_color.h"
 #include "ui2d/forms/form_font.h"
-#include "ui2d/forms/form_minicfg.h"
+#include "program/forms/form_minicfg.h"
 #include "ui2d/forms/form_ny.h"
 #include "ui2d/forms/form_qg_input.h"
 #include "ui2d/forms/form_viretogas.h"

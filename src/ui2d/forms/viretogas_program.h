@@ -1,6 +1,7 @@
 #pragma once
 #include "program/program_context.h"
 #include "ui2d/forms/viretogas_windows.h"
+#include "ui2d/forms/viretogas_wizard.h"
 #include <QStringList>
 #include <memory>
 #include <vector>
@@ -48,6 +49,7 @@ private:
     bool Finished = false;
     // The windows as the link's protocol handlers see them; kept until the link is gone.
     std::unique_ptr<ViretoGAS_Link_Host> Link_Host;
+    ViretoGAS_Wizard_Links Wizard_Links;
     std::unique_ptr<Client_Search> Search;
     std::unique_ptr<Program_Password_Store> Passwords;
     std::unique_ptr<Password_View> Password_Windows;
