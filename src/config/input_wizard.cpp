@@ -213,7 +213,7 @@ int RPM_Sensitiv_Step(int position, bool up)
         increment = position < 10 ? 1 : position < 300 ? 10 : 50;
     else
         increment = position <= 10 ? 1 : position <= 300 ? 10 : 50;
-    return std::clamp(position + (up ? increment : -increment), RPM_Sensitiv_Min, RPM_Sensitiv_Max);
+    return std::clamp(position + (up ? increment : -increment), Input_Sensitiv_Min, Input_Sensitiv_Max);
 }
 
 namespace

@@ -90,8 +90,8 @@ Car_Number_Check Check_Car_Number(
     const QString& previous, const QString& typed, const std::function<QByteArray(const QString& text)>& encode);
 
 // The RPM sensitivity up-down: steps of 1 below 10, of 10 from 10 to 300, of 50 above; within 5..2000.
-inline constexpr int RPM_Sensitiv_Min = 5;
-inline constexpr int RPM_Sensitiv_Max = 2000;
+inline constexpr int Input_Sensitiv_Min = 5;
+inline constexpr int Input_Sensitiv_Max = 2000;
 int RPM_Sensitiv_Step(int position, bool up);
 
 // The switch-over temperatures never end equal: a petrol-to-gas temperature stepped onto the vaporizer

@@ -10,7 +10,7 @@ MiniCFG_Row Row(const char* controls, const char* enabled_by = "")
         QString::fromLatin1(enabled_by) };
 }
 
-MiniCFG_Group Whole(int group, const char* caption, const char* box)
+MiniCFG_View Whole(int group, const char* caption, const char* box)
 {
     return { group, QString::fromLatin1(caption), { QString::fromLatin1(box) }, {}, {} };
 }
@@ -29,10 +29,10 @@ MiniCFG_Frame Influence_Frame(bool extended, const char* basic_row, const char* 
     return frame;
 }
 
-std::map<int, MiniCFG_Group> Build(bool extended)
+std::map<int, MiniCFG_View> Build(bool extended)
 {
-    std::map<int, MiniCFG_Group> groups;
-    const auto add = [&groups](MiniCFG_Group g) { groups[g.Group] = std::move(g); };
+    std::map<int, MiniCFG_View> groups;
+    const auto add = [&groups](MiniCFG_View g) { groups[g.Group] = std::move(g); };
     add(Whole(1, "CFG_SwitchPG_Hint", "GroupBox_CFG_SwitchPG"));
     add(Whole(2, "CFG_SwitchGP_Hint", "GroupBox_CFG_SwitchGP"));
     add(Whole(3, "CFG_SwitchGP_RPM_Hint", "GroupBox_CFG_SwitchGP_RPM"));
@@ -187,10 +187,10 @@ int MiniCFG_Resolve_Group(int group, const MiniCFG_Conditions& conditions)
     return group;
 }
 
-const MiniCFG_Group* MiniCFG_Group_Of(int group, bool extended_list)
+const MiniCFG_View* MiniCFG_Group_Of(int group, bool extended_list)
 {
-    static const std::map<int, MiniCFG_Group> basic = Build(false);
-    static const std::map<int, MiniCFG_Group> extended = Build(true);
+    static const std::map<int, MiniCFG_View> basic = Build(false);
+    static const std::map<int, MiniCFG_View> extended = Build(true);
     const auto& groups = extended_list ? extended : basic;
     const auto found = groups.find(group);
     return found == groups.end() ? nullptr : &found->second;

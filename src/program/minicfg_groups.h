@@ -20,7 +20,7 @@ struct MiniCFG_Frame {
     std::vector<MiniCFG_Row> Rows;
 };
 
-struct MiniCFG_Group {
+struct MiniCFG_View {
     int Group = 0;
     QString Caption_Key; // the window's caption
     QStringList Boxes; // borrowed whole, stacked from the top
@@ -40,4 +40,4 @@ struct MiniCFG_Conditions {
 int MiniCFG_Resolve_Group(int group, const MiniCFG_Conditions& conditions);
 
 // The description of a resolved group (nullptr outside 1..28); the influence rows follow the list form.
-const MiniCFG_Group* MiniCFG_Group_Of(int group, bool extended_list);
+const MiniCFG_View* MiniCFG_Group_Of(int group, bool extended_list);

@@ -76,7 +76,7 @@ void TForm_MiniCFG::Show_MiniCFG(int group)
     group = MiniCFG_Resolve_Group(group, conditions);
     if (group == 0)
         return;
-    const MiniCFG_Group* description = MiniCFG_Group_Of(group, conditions.Extended_List);
+    const MiniCFG_View* description = MiniCFG_Group_Of(group, conditions.Extended_List);
     if (!description)
         return;
     MiniCFG_Group = group;
@@ -114,7 +114,7 @@ void TForm_MiniCFG::Borrow(QWidget* control, QWidget* into, QGridLayout* layout,
     control->show();
 }
 
-void TForm_MiniCFG::Build_Group(const MiniCFG_Group& group)
+void TForm_MiniCFG::Build_Group(const MiniCFG_View& group)
 {
     auto* boxes = new QWidget(Panel_MiniCFG);
     boxes->setObjectName(QStringLiteral("Panel_MiniCFG_Boxes"));

@@ -62,7 +62,7 @@ protected:
 
 private:
     void Borrow(QWidget* control, QWidget* into, QGridLayout* layout, int row, int column, int column_span = 1);
-    void Build_Group(const MiniCFG_Group& group);
+    void Build_Group(const MiniCFG_View& group);
     void Return_All();
     void Place_Against_Main();
     QWidget* Find(const QString& name) const;

@@ -10,6 +10,7 @@
 #include "config/key_file.h"
 #include "config/settings.h"
 #include "link/link_session.h"
+#include "link/request_loop.h"
 #include "program/forms/form_minicfg.h"
 #include "program/program_context.h"
 #include "program/program_link.h"
@@ -61,10 +62,12 @@ void Wire_Mini_Configuration(Program_Context& context, ViretoGAS_Windows& window
             main->Grid_Editor->RPM_Grid_Show(true);
     };
     mini->Set_Seams(std::move(seams));
-    if (main->General) {
-        main->General->Show_MiniCFG = [mini](int group) { mini->Show_MiniCFG(group); };
-        main->General->MiniCFG_Group = [mini] { return mini->MiniCFG_Group; };
-    }
+    if (ViretoGAS_General* general = main->General)
+        // The alternation of the RPM presses reads the group last opened.
+        general->Show_MiniCFG = [general, mini](int group) {
+            mini->Show_MiniCFG(group);
+            general->Requested_Group = mini->MiniCFG_Shown ? mini->MiniCFG_Group : group;
+        };
 }
 
 void Button_InputClick(Program_Context& context, ViretoGAS_Windows& windows)
