@@ -154,7 +154,7 @@ QRadioButton* TForm_QG_Input::Add_Radio(QGroupBox* box, int row, const QString& 
     return radio;
 }
 
-void TForm_QG_Input::Add_Text(
+QLineEdit* TForm_QG_Input::Add_Text(
     QGroupBox* box, int row, const QString& label, const QString& edit_name, const QString& twin)
 {
     auto* grid = static_cast<QGridLayout*>(box->layout());
@@ -165,7 +165,7 @@ void TForm_QG_Input::Add_Text(
     grid->addWidget(caption, row, 0);
     grid->addWidget(edit, row, 1, 1, 2);
     if (twin.isEmpty())
-        return;
+        return edit;
     Texts.push_back({ edit, twin });
     connect(edit, &QLineEdit::textEdited, this, [this, edit, twin](const QString& text) {
         // The page's edit stores the field as the fitter's own typing would.
@@ -174,6 +174,7 @@ void TForm_QG_Input::Add_Text(
             emit other->textEdited(text);
         }
     });
+    return edit;
 }
 
 void TForm_QG_Input::Build_Panels()
@@ -204,8 +205,7 @@ void TForm_QG_Input::Build_Panels()
     {
         QGroupBox* box = Box(QStringLiteral("GroupBox_IN_Car"));
         auto* grid = static_cast<QGridLayout*>(box->layout());
-        Add_Text(box, 0, QStringLiteral("Car number"), QStringLiteral("Edit_Car_Num"), QString());
-        Edit_Car_Num = findChild<QLineEdit*>(QStringLiteral("Edit_Car_Num"));
+        Edit_Car_Num = Add_Text(box, 0, QStringLiteral("Car number"), QStringLiteral("Edit_Car_Num"), QString());
         Label_Car_File = Named_In<QLabel>(box, QStringLiteral("Label_Car_File"));
         grid->addWidget(Label_Car_File, 1, 1, 1, 2);
         Add_Text(

@@ -133,7 +133,7 @@ private:
     void Add_Up_Down(QGroupBox* box, int row, const QString& label, const QString& twin, int divisor);
     QCheckBox* Add_Check(QGroupBox* box, int row, const QString& name, const QString& twin);
     QRadioButton* Add_Radio(QGroupBox* box, int row, const QString& name, const QString& twin);
-    void Add_Text(QGroupBox* box, int row, const QString& label, const QString& edit_name, const QString& twin);
+    QLineEdit* Add_Text(QGroupBox* box, int row, const QString& label, const QString& edit_name, const QString& twin);
     void Up_Down_Clicked(const Up_Down_Twin& row, bool up);
     void Button_Toggled(const Button_Twin& row, bool on);
     void Choice_Selected(const QString& group, int index);

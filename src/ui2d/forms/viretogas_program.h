@@ -31,6 +31,8 @@ public:
 
     Program_Context& Context;
     ViretoGAS_Windows Windows;
+    // The automatic calibration run the wizard's last step starts.
+    ViretoGAS_Wizard_Links Wizard_Links;
 
     // The windows as the link's protocol handlers see them.
     ViretoGAS_Link_Host* Host() { return Link_Host.get(); }
@@ -49,7 +51,6 @@ private:
     bool Finished = false;
     // The windows as the link's protocol handlers see them; kept until the link is gone.
     std::unique_ptr<ViretoGAS_Link_Host> Link_Host;
-    ViretoGAS_Wizard_Links Wizard_Links;
     std::unique_ptr<Client_Search> Search;
     std::unique_ptr<Program_Password_Store> Passwords;
     std::unique_ptr<Password_View> Password_Windows;
