@@ -20,7 +20,7 @@ TForm_MiniCFG::TForm_MiniCFG(QWidget* parent)
     Panel_MiniCFG = new QFrame(this);
     Panel_MiniCFG->setObjectName(QStringLiteral("Panel_MiniCFG"));
     Panel_Layout = new QVBoxLayout(Panel_MiniCFG);
-    Panel_Layout->setContentsMargins(0, 0, 0, 0);
+    Panel_Layout->setContentsMargins(10, 10, 10, 0);
     Panel_Layout->setSpacing(7);
     layout->addWidget(Panel_MiniCFG);
     GroupBox_MiniCFG_Help = new QGroupBox(this);
@@ -119,7 +119,7 @@ void TForm_MiniCFG::Build_Group(const MiniCFG_View& group)
     auto* boxes = new QWidget(Panel_MiniCFG);
     boxes->setObjectName(QStringLiteral("Panel_MiniCFG_Boxes"));
     auto* box_layout = new QGridLayout(boxes);
-    box_layout->setContentsMargins(10, 10, 10, 0);
+    box_layout->setContentsMargins(0, 0, 0, 0);
     int box_row = 0;
     for (const QString& name : group.Boxes) {
         QWidget* box = Find(name);

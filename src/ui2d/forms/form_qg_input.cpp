@@ -268,7 +268,7 @@ void TForm_QG_Input::Build_Panels()
         QGroupBox* box = Box(QStringLiteral("GroupBox_IN_RPM"));
         auto* grid = static_cast<QGridLayout*>(box->layout());
         RadioGroup_IN_RPM_Source = Named_In<QGroupBox>(box, QStringLiteral("RadioGroup_IN_RPM_Source"));
-        new QVBoxLayout(RadioGroup_IN_RPM_Source);
+        new QGridLayout(RadioGroup_IN_RPM_Source);
         RPM_Sources = new QButtonGroup(this);
         grid->addWidget(RadioGroup_IN_RPM_Source, 0, 0, 1, 3);
         Add_Up_Down(box, 1, QStringLiteral("Sensitivity"), QStringLiteral("UpDown_CFG_RPM_Sensitiv"), 100);
@@ -318,7 +318,7 @@ void TForm_QG_Input::Build_Panels()
     // 7: gas injectors
     {
         RadioGroup_IN_Inject_Gas = Named_In<QGroupBox>(nullptr, QStringLiteral("RadioGroup_IN_Inject_Gas"));
-        new QVBoxLayout(RadioGroup_IN_Inject_Gas);
+        new QGridLayout(RadioGroup_IN_Inject_Gas);
         Inject_Gas = new QButtonGroup(this);
         Add_Panel(QLatin1String(Panel_Names[6]), RadioGroup_IN_Inject_Gas);
     }
@@ -393,11 +393,11 @@ void TForm_QG_Input::Build_Panels()
     }
     // 11, 12: lambda and MAP sensor
     RadioGroup_IN_Lambda = Named_In<QGroupBox>(nullptr, QStringLiteral("RadioGroup_IN_Lambda"));
-    new QVBoxLayout(RadioGroup_IN_Lambda);
+    new QGridLayout(RadioGroup_IN_Lambda);
     Lambda = new QButtonGroup(this);
     Add_Panel(QLatin1String(Panel_Names[10]), RadioGroup_IN_Lambda);
     RadioGroup_IN_MAP = Named_In<QGroupBox>(nullptr, QStringLiteral("RadioGroup_IN_MAP"));
-    new QVBoxLayout(RadioGroup_IN_MAP);
+    new QGridLayout(RadioGroup_IN_MAP);
     MAP = new QButtonGroup(this);
     Add_Panel(QLatin1String(Panel_Names[11]), RadioGroup_IN_MAP);
     for (auto [group, name] :
@@ -788,12 +788,14 @@ void TForm_QG_Input::Fill_Choices(QGroupBox* group, QButtonGroup* buttons, const
         buttons->removeButton(b);
         delete b;
     }
-    auto* layout = static_cast<QVBoxLayout*>(group->layout());
+    auto* layout = static_cast<QGridLayout*>(group->layout());
+    // Long lists take two columns, so the wizard fits a 768-pixel screen.
+    const int rows = items.size() > 10 ? int(items.size() + 1) / 2 : int(items.size());
     for (int i = 0; i < items.size(); ++i) {
         auto* radio = new QRadioButton(items[i], group);
         radio->setObjectName(group->objectName() + QString::number(i));
         buttons->addButton(radio, i);
-        layout->addWidget(radio);
+        layout->addWidget(radio, i % std::max(rows, 1), i / std::max(rows, 1));
         radio->setChecked(i == selected);
     }
 }

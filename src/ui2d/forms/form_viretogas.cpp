@@ -833,6 +833,8 @@ void TForm_ViretoGAS::Show_New_Car_Panel()
 {
     New_Car_Shown = true;
     Label_IN_Panel->setText(Text_Of(QStringLiteral("CheckBox_New_Car")));
+    // The label beside the box carries the text; the box has none of its own.
+    CheckBox_Show_New_Car->setText(QString());
     CheckBox_Show_New_Car->setChecked(Context.Settings && Context.Settings->Show_New_Car);
     Image_New_Car->setPixmap(New_Car_Picture(Context.Paths));
     Timer_Resize.stop();
