@@ -530,8 +530,8 @@ void TForm_QG_Input::Button_IN_NextClick()
         Label_IN_ACB_Wait->setVisible(connected);
         Label_IN_About_Technic->hide();
         Label_IN_About_Technic_Email->hide();
-        if (move.Transmit && Page)
-            Page->CFG_Transmit();
+        if (move.Transmit && Seams.Transmit)
+            Seams.Transmit();
         if (auto* saved = findChild<QLabel*>(QStringLiteral("Label_Date_Save_set")); saved && Page)
             if (auto* page_saved = Page->Control_As<QLabel>(QStringLiteral("Label_Date_Save_set")))
                 saved->setText(page_saved->text());

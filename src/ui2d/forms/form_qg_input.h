@@ -28,6 +28,8 @@ struct QG_Input_Seams {
     std::function<int()> Firmware_Version;
     std::function<int()> Work_State;
     std::function<void(int code)> Set_Pending_Request;
+    // The last step's transmission: the configuration alone, once.
+    std::function<void()> Transmit;
     std::function<void(bool enabled)> Enable_Main_Window;
     // "Run autocalibration": the AutoCalibration page opens and, unless mono injection, its run starts.
     std::function<void()> Start_Autocalibration;

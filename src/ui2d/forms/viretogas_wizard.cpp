@@ -14,6 +14,7 @@
 #include "program/forms/form_minicfg.h"
 #include "program/program_context.h"
 #include "program/program_link.h"
+#include "program/program_link_host.h"
 #include "ui2d/forms/form_qg_input.h"
 #include "ui2d/forms/form_viretogas.h"
 #include "ui2d/forms/viretogas_general.h"
@@ -112,6 +113,11 @@ void Wire_New_Car_Wizard(Program_Context& context, ViretoGAS_Windows& windows, V
     seams.Set_Pending_Request = [&context](int code) {
         if (context.Link_Owner)
             context.Link_Owner->Loop().Set_Pending_Request(uint8_t(code));
+    };
+    seams.Transmit = [main, page] {
+        if (main->Link_Host)
+            main->Link_Host->Configuration_Only = true;
+        page->CFG_Transmit();
     };
     // The wizard holds the main window itself, past the enabling that other events restore.
     seams.Enable_Main_Window = [main](bool on) { main->Panel_ViretoGAS->setEnabled(on); };
