@@ -256,6 +256,13 @@ bool Polarity_After_Toggle(bool polarity_plus, bool plus_box, bool checked)
     return polarity_plus;
 }
 
+std::vector<QPoint> Polarity_Pulse_Points(bool plus, int width)
+{
+    const int rest = plus ? 40 : 10;
+    const int pulse = plus ? 10 : 40;
+    return { { 0, rest }, { 30, rest }, { 30, pulse }, { 50, pulse }, { 50, rest }, { width, rest } };
+}
+
 Input_Firmware_Enabling Input_Enabling_For(int firmware_version)
 {
     return { firmware_version >= 200, firmware_version >= 205, firmware_version >= 224 };

@@ -1,8 +1,10 @@
 #pragma once
 #include <QByteArray>
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <vector>
 
 class Configuration_Class;
 class Key_File;
@@ -107,6 +109,10 @@ Temperature_Pair Step_GP_TempVap(int pg_temper, int gp_tempvap, int new_gp_tempv
 
 // The polarity boxes: the box just toggled decides; unticking the only ticked box ticks it again.
 bool Polarity_After_Toggle(bool polarity_plus, bool plus_box, bool checked);
+
+// The pulse of the polarity picture, a polyline in a picture `width` wide: a positive pulse rises from the low
+// line (y 40) at x 30 to y 10 and falls back at x 50; a negative one the other way.
+std::vector<QPoint> Polarity_Pulse_Points(bool plus, int width);
 
 // What the firmware offers the wizard's petrol and switch-over steps.
 struct Input_Firmware_Enabling {

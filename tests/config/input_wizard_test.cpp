@@ -343,6 +343,14 @@ TEST(Input_Wizard_Rules, FirmwareEnabling)
     }
 }
 
+TEST(Input_Wizard_Rules, PolarityPicturesFollowThePulse)
+{
+    const std::vector<QPoint> plus { { 0, 40 }, { 30, 40 }, { 30, 10 }, { 50, 10 }, { 50, 40 }, { 110, 40 } };
+    const std::vector<QPoint> minus { { 0, 10 }, { 30, 10 }, { 30, 40 }, { 50, 40 }, { 50, 10 }, { 110, 10 } };
+    EXPECT_EQ(Polarity_Pulse_Points(true, 110), plus);
+    EXPECT_EQ(Polarity_Pulse_Points(false, 110), minus);
+}
+
 TEST(Input_Wizard_Rules, CommentsRoundTrip)
 {
     EXPECT_EQ(Store_Comments(QStringLiteral("first\nsecond")), QStringLiteral("first\x1D\x1Asecond"));

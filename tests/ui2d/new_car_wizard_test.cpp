@@ -256,3 +256,37 @@ TEST_F(New_Car_Wizard, RunAutocalibrationOpensThePageAndStartsTheRunUnlessMono)
         EXPECT_TRUE(Window().Panel_ViretoGAS->isEnabled());
     }
 }
+
+TEST_F(New_Car_Wizard, PolarityFollowsBoxesAndPictureAndTheFirmware)
+{
+    Controller(true, true, 230);
+    Window().Button_Input->click();
+    for (const char* name : { "CheckBox_CFG_Polarity_Plius", "CheckBox_CFG_Polarity_Minus" })
+        Page().Control(QLatin1String(name))->setEnabled(true);
+    Context.Configuration->Polarity_Pulse = false;
+    Page().CFG_Show();
+    Wizard().Show_Input_Values();
+    auto* plus = Wizard().findChild<QCheckBox*>(QStringLiteral("CheckBox_CFG_Polarity_Plius"));
+    auto* minus = Wizard().findChild<QCheckBox*>(QStringLiteral("CheckBox_CFG_Polarity_Minus"));
+    ASSERT_TRUE(plus->isEnabled());
+    plus->click();
+    EXPECT_TRUE(Context.Configuration->Polarity_Pulse);
+    EXPECT_TRUE(Page().Control_As<QCheckBox>(QStringLiteral("CheckBox_CFG_Polarity_Plius"))->isChecked());
+    EXPECT_FALSE(Page().Control_As<QCheckBox>(QStringLiteral("CheckBox_CFG_Polarity_Minus"))->isChecked());
+    EXPECT_FALSE(minus->isChecked());
+    // Unticking the ticked box leaves it ticked.
+    plus->click();
+    EXPECT_TRUE(plus->isChecked());
+    EXPECT_TRUE(Context.Configuration->Polarity_Pulse);
+    // A press on the picture ticks the other polarity.
+    QTest::mouseClick(Wizard().Image_IN_Polarity, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_FALSE(Context.Configuration->Polarity_Pulse);
+    EXPECT_TRUE(minus->isChecked());
+
+    // Below firmware 200 only the minus polarity and sequential or mono injection.
+    Context.Link.Firmware_Version = 199;
+    Wizard().Sync_Input_Enabled();
+    EXPECT_FALSE(plus->isEnabled());
+    EXPECT_FALSE(Wizard().findChild<QWidget*>(QStringLiteral("RadioButton_CFG_NoSequentInjection"))->isEnabled());
+    EXPECT_FALSE(Wizard().Image_IN_Polarity->isEnabled());
+}

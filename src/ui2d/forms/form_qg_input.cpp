@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -343,6 +344,10 @@ void TForm_QG_Input::Build_Panels()
         Add_Check(
             box, row++, QStringLiteral("CheckBox_CFG_Polarity_Minus"), QStringLiteral("CheckBox_CFG_Polarity_Minus"))
             ->setText(QStringLiteral("Pulse polarity -"));
+        Image_IN_Polarity = Named_In<QLabel>(box, QStringLiteral("Image_IN_Polarity"));
+        Image_IN_Polarity->setFixedSize(110, 50);
+        Image_IN_Polarity->installEventFilter(this);
+        static_cast<QGridLayout*>(box->layout())->addWidget(Image_IN_Polarity, row - 2, 3, 2, 1, Qt::AlignCenter);
         Add_Check(
             box, row++, QStringLiteral("CheckBox_IN_Petrol_Pass_ON"), QStringLiteral("CheckBox_CFG_Petrol_Pass_ON"))
             ->setText(QStringLiteral("Petrol pass"));
@@ -561,18 +566,23 @@ void TForm_QG_Input::Close_Wizard()
     close();
 }
 
-void TForm_QG_Input::Button_IN_CancelClick()
+void TForm_QG_Input::Cancel_Run(bool read_back)
 {
-    if (!Logic.Cancel_Enabled)
-        return;
     if (Seams.Enable_Main_Window)
         Seams.Enable_Main_Window(true);
-    const bool connected = Seams.Connected && Seams.Connected();
+    const bool connected = read_back && Seams.Connected && Seams.Connected();
     const int code = Logic.Cancel(connected, Seams.Firmware_Version ? Seams.Firmware_Version() : 0);
     Edit_Car_Num->clear();
     Edit_Car_NumChange(QString());
     if (code != 0 && Seams.Set_Pending_Request)
         Seams.Set_Pending_Request(code);
+}
+
+void TForm_QG_Input::Button_IN_CancelClick()
+{
+    if (!Logic.Cancel_Enabled)
+        return;
+    Cancel_Run(true);
     Close_Wizard();
 }
 
@@ -592,11 +602,8 @@ void TForm_QG_Input::Wizard_Link_Reset()
     // Waiting on step 1 for a controller, the port search's failures are no loss.
     if (!isVisible() || !Seen_Controller)
         return;
-    if (Seams.Enable_Main_Window)
-        Seams.Enable_Main_Window(true);
-    Logic.Cancel(false, 0);
-    Edit_Car_Num->clear();
-    Edit_Car_NumChange(QString());
+    // No controller to read back from.
+    Cancel_Run(false);
     Close_Wizard();
 }
 
@@ -605,14 +612,7 @@ void TForm_QG_Input::closeEvent(QCloseEvent* event)
     // The window manager's close acts as Cancel, so the main window never stays disabled.
     if (!Closing_Handled) {
         Closing_Handled = true;
-        if (Seams.Enable_Main_Window)
-            Seams.Enable_Main_Window(true);
-        const bool connected = Seams.Connected && Seams.Connected();
-        const int code = Logic.Cancel(connected, Seams.Firmware_Version ? Seams.Firmware_Version() : 0);
-        Edit_Car_Num->clear();
-        Edit_Car_NumChange(QString());
-        if (code != 0 && Seams.Set_Pending_Request)
-            Seams.Set_Pending_Request(code);
+        Cancel_Run(true);
         Timer_Wait_Save->stop();
     }
     QDialog::closeEvent(event);
@@ -864,6 +864,7 @@ void TForm_QG_Input::Show_Input_Values()
         config.Liambda_Sensor ? combo_index("ComboBox_CFG_Liambda_Type") + 1 : 0);
     Fill_Choices(
         RadioGroup_IN_MAP, MAP, combo_items("ComboBox_CFG_Map_Type").mid(0, 2), combo_index("ComboBox_CFG_Map_Type"));
+    Draw_Polarity(config.Polarity_Pulse);
     Filling = false;
     Sync_Input_Enabled();
 }
@@ -892,6 +893,7 @@ void TForm_QG_Input::Sync_Input_Enabled()
     };
     limit("RadioButton_CFG_NoSequentInjection", firmware.Non_Sequential_And_Plus);
     limit("CheckBox_CFG_Polarity_Plius", firmware.Non_Sequential_And_Plus);
+    Image_IN_Polarity->setEnabled(firmware.Non_Sequential_And_Plus);
     limit("UpDown_CFG_PG_Delay", firmware.PG_Delay);
     limit("Edit_CFG_PG_Delay", firmware.PG_Delay);
     limit("Label_CFG_PG_Delay", firmware.PG_Delay);
@@ -901,6 +903,38 @@ void TForm_QG_Input::Sync_Input_Enabled()
     limit("CheckBox_IN_CNG_Variator", cng && cng->isChecked());
     if (Seams.Connected)
         Button_Inject_Detect->setEnabled(Seams.Connected());
+}
+
+void TForm_QG_Input::Draw_Polarity(bool plus)
+{
+    QPixmap picture(Image_IN_Polarity->size());
+    picture.fill(palette().color(QPalette::Button));
+    QPainter painter(&picture);
+    painter.setPen(QPen(Qt::red, 3));
+    const std::vector<QPoint> points = Polarity_Pulse_Points(plus, picture.width());
+    painter.drawPolyline(points.data(), int(points.size()));
+    painter.end();
+    Image_IN_Polarity->setPixmap(picture);
+}
+
+bool TForm_QG_Input::eventFilter(QObject* watched, QEvent* event)
+{
+    // A press on the picture ticks the other polarity.
+    if (watched == Image_IN_Polarity && event->type() == QEvent::MouseButtonPress && Image_IN_Polarity->isEnabled()) {
+        const QString other = Buttons_Plus_Ticked() ? QStringLiteral("CheckBox_CFG_Polarity_Minus")
+                                                    : QStringLiteral("CheckBox_CFG_Polarity_Plius");
+        for (const Button_Twin& row : Buttons)
+            if (row.Twin == other && row.Own->isEnabled())
+                Button_Toggled(row, true);
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+bool TForm_QG_Input::Buttons_Plus_Ticked() const
+{
+    const Configuration_Class* config = Seams.Configuration ? Seams.Configuration() : nullptr;
+    return config && config->Polarity_Pulse;
 }
 
 void TForm_QG_Input::Up_Down_Clicked(const Up_Down_Twin& row, bool up)

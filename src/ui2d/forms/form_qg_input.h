@@ -106,10 +106,12 @@ public:
     QLabel* Label_IN_About_Technic;
     QLabel* Label_IN_About_Technic_Email;
     QTimer* Timer_Wait_Save;
+    QLabel* Image_IN_Polarity = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
@@ -147,6 +149,10 @@ private:
     void Apply_Move(const Input_Move& move);
     void Refresh_Buttons();
     void Close_Wizard();
+    void Draw_Polarity(bool plus);
+    bool Buttons_Plus_Ticked() const;
+    // Cancel's work: the main window back, the car number emptied, the configuration read back when asked.
+    void Cancel_Run(bool read_back);
     QWidget* Twin(const QString& name) const;
     QString Text(const QString& key, const QString& english) const;
 
