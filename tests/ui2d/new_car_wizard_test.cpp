@@ -290,3 +290,21 @@ TEST_F(New_Car_Wizard, PolarityFollowsBoxesAndPictureAndTheFirmware)
     EXPECT_FALSE(Wizard().findChild<QWidget*>(QStringLiteral("RadioButton_CFG_NoSequentInjection"))->isEnabled());
     EXPECT_FALSE(Wizard().Image_IN_Polarity->isEnabled());
 }
+
+TEST_F(New_Car_Wizard, UpDownAndEnterWalkTheCarFields)
+{
+    Controller(true, true);
+    Window().Button_Input->click();
+    Wizard().show();
+    Wizard().activateWindow();
+    Type_Car_Number(QStringLiteral("AB1"));
+    const auto focused = [this] { return Wizard().focusWidget() ? Wizard().focusWidget()->objectName() : QString(); };
+    QTest::keyClick(Wizard().Edit_Car_Num, Qt::Key_Down);
+    EXPECT_EQ(focused(), QStringLiteral("Edit_Car_Model"));
+    QTest::keyClick(Wizard().focusWidget(), Qt::Key_Up);
+    QTest::keyClick(Wizard().focusWidget(), Qt::Key_Up);
+    EXPECT_EQ(focused(), QStringLiteral("Edit_Date_Mounting_set")) << "the order is a circle";
+    QTest::keyClick(Wizard().focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(focused(), QStringLiteral("Edit_Car_Num"));
+    EXPECT_TRUE(Wizard().isVisible()) << "Enter closes nothing";
+}

@@ -1040,6 +1040,50 @@ void TForm_QG_Input::Choice_Selected(const QString& group, int index)
     Show_Input_Values();
 }
 
+namespace
+{
+
+// The text fields of steps 2 and 3 in the order Up and Down walk them (cyclic).
+const QStringList& Field_Order(int step)
+{
+    static const QStringList car { QStringLiteral("Edit_Car_Num"), QStringLiteral("Edit_Car_Model"),
+        QStringLiteral("Edit_Car_Engine"), QStringLiteral("Edit_Car_Jet"), QStringLiteral("Edit_Date_Mounting_set") };
+    static const QStringList owner { QStringLiteral("Edit_User_Name"), QStringLiteral("Edit_User_Phone"),
+        QStringLiteral("Edit_User_Address"), QStringLiteral("Edit_User_eMail") };
+    static const QStringList none;
+    return step == 2 ? car : step == 3 ? owner : none;
+}
+
+} // namespace
+
+void TForm_QG_Input::Move_Field(bool down)
+{
+    const QStringList& order = Field_Order(Logic.Input_Step);
+    if (order.isEmpty())
+        return;
+    const int at = focusWidget() ? int(order.indexOf(focusWidget()->objectName())) : -1;
+    // With none of them focused both keys go to the first.
+    const int next = at < 0 ? 0 : (at + (down ? 1 : int(order.size()) - 1)) % int(order.size());
+    if (auto* field = findChild<QLineEdit*>(order[next]); field && field->isEnabled())
+        field->setFocus();
+}
+
+void TForm_QG_Input::Enter_Field()
+{
+    const QString at = focusWidget() ? focusWidget()->objectName() : QString();
+    // Enter moves on: through the car fields in a circle, through name, phone and address, from the e-mail back
+    // to the address.
+    QString next;
+    if (at == QLatin1String("Edit_User_eMail"))
+        next = QStringLiteral("Edit_User_Address");
+    else if (at == QLatin1String("Edit_User_Address"))
+        next = QStringLiteral("Edit_User_Name");
+    else if (const QStringList& order = Field_Order(Logic.Input_Step); order.contains(at))
+        next = order[(order.indexOf(at) + 1) % order.size()];
+    if (auto* field = next.isEmpty() ? nullptr : findChild<QLineEdit*>(next); field && field->isEnabled())
+        field->setFocus();
+}
+
 void TForm_QG_Input::keyPressEvent(QKeyEvent* event)
 {
     const bool in_text
@@ -1061,6 +1105,10 @@ void TForm_QG_Input::keyPressEvent(QKeyEvent* event)
     } else if (!in_text && key == Qt::Key_J) {
         if (Logic.Cancel_Enabled)
             Button_IN_CancelClick();
+    } else if (key == Qt::Key_Up || key == Qt::Key_Down) {
+        Move_Field(key == Qt::Key_Down);
+    } else if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        Enter_Field();
     } else if (key == Qt::Key_Escape) {
         // Escape would close the dialog past the wizard's own Cancel rules.
         if (Logic.Cancel_Enabled)

@@ -150,6 +150,8 @@ private:
     void Refresh_Buttons();
     void Close_Wizard();
     void Draw_Polarity(bool plus);
+    void Move_Field(bool down);
+    void Enter_Field();
     bool Buttons_Plus_Ticked() const;
     // Cancel's work: the main window back, the car number emptied, the configuration read back when asked.
     void Cancel_Run(bool read_back);
