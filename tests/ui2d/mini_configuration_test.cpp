@@ -13,7 +13,10 @@
 #include <QApplication>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHelpEvent>
+#include <QLabel>
 #include <QTest>
+#include <QToolTip>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -271,4 +274,23 @@ TEST_F(Mini_Configuration, BorrowedControlsKeepWorking)
     up_down->Step(true);
     EXPECT_EQ(Context.Configuration->PG_Temper, before + 5) << "the page's handler ran";
     Mini().close();
+}
+
+TEST_F(Mini_Configuration, HoveringABorrowedRowShowsItsHelpInTheWindow)
+{
+    Mini().Show_MiniCFG(1);
+    QWidget* edit = Page().Control(QStringLiteral("Edit_CFG_PG_Temper"));
+    ASSERT_EQ(edit->window(), &Mini());
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(edit, &enter);
+    const QString hint = Page().Control(QStringLiteral("Label_CFG_PG_Temper"))->toolTip();
+    EXPECT_FALSE(hint.isEmpty());
+    EXPECT_EQ(Mini().Label_MiniCFG_Help->text(), hint);
+    // The hint does not pop up over the window as well.
+    QWidget* label = Page().Control(QStringLiteral("Label_CFG_PG_Temper"));
+    QHelpEvent tip(QEvent::ToolTip, QPoint(2, 2), label->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(label, &tip);
+    EXPECT_FALSE(QToolTip::isVisible());
+    Mini().close();
+    EXPECT_EQ(Page().Control(QStringLiteral("Label_CFG_PG_Temper"))->toolTip(), hint) << "the hint stays";
 }

@@ -1,4 +1,5 @@
 #include "program/forms/form_minicfg.h"
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFrame>
@@ -45,6 +46,7 @@ TForm_MiniCFG::TForm_MiniCFG(QWidget* parent)
 
 TForm_MiniCFG::~TForm_MiniCFG()
 {
+    qApp->removeEventFilter(this);
     // The page owns what was borrowed: it goes back before this window's children are destroyed.
     Return_All();
 }
@@ -97,6 +99,7 @@ void TForm_MiniCFG::Show_MiniCFG(int group)
     if (main)
         setFont(main->font());
     MiniCFG_Shown = true;
+    qApp->installEventFilter(this);
     show();
     Place_Against_Main();
     if (group == MiniCFG_Group_RPM_Table && Seams.RPM_Table_Shown)
@@ -108,7 +111,6 @@ void TForm_MiniCFG::Borrow(QWidget* control, QWidget* into, QGridLayout* layout,
     if (!control)
         return;
     Places.push_back(Take_Control_Place(control));
-    control->setToolTip(QString());
     control->setParent(into);
     layout->addWidget(control, row, column, 1, column_span);
     control->show();
@@ -134,7 +136,6 @@ void TForm_MiniCFG::Build_Group(const MiniCFG_View& group)
             for (const QString& side_name : group.Side_Controls)
                 if (QWidget* control = Find(side_name)) {
                     Places.push_back(Take_Control_Place(control));
-                    control->setToolTip(QString());
                     control->setParent(boxes);
                     side->insertWidget(side_row++, control);
                     control->show();
@@ -199,6 +200,15 @@ void TForm_MiniCFG::Return_All()
     Returning = false;
 }
 
+bool TForm_MiniCFG::eventFilter(QObject* watched, QEvent* event)
+{
+    // No hint pops up over the borrowed controls: the help box shows the hint texts instead.
+    if (event->type() == QEvent::ToolTip)
+        if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget->window() == this)
+            return true;
+    return QDialog::eventFilter(watched, event);
+}
+
 void TForm_MiniCFG::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
@@ -209,6 +219,7 @@ void TForm_MiniCFG::closeEvent(QCloseEvent* event)
 {
     CheckBox_MiniCFG->setChecked(false);
     MiniCFG_Shown = false;
+    qApp->removeEventFilter(this);
     const int group = MiniCFG_Group;
     Return_All();
     if (Seams.Enable_Main_Window)
