@@ -268,6 +268,23 @@ Input_Firmware_Enabling Input_Enabling_For(int firmware_version)
     return { firmware_version >= 200, firmware_version >= 205, firmware_version >= 224 };
 }
 
+QStringList Input_Non_Default_Keys(const Configuration_Class& config, bool preheating_enabled, bool tempvap_enabled)
+{
+    const std::pair<const char*, int> defaults[]
+        = { { "PG_Temper", 30 }, { "PG_Pressure", 6 }, { "PG_RPM", 600 }, { "PG_Time", 20 }, { "PG_Delay", 5 },
+              { "GP_Pressure", 5 }, { "GP_Time", 10 }, { "PG_Preheating_ms", 10 }, { "GP_TempVap", 20 } };
+    QStringList keys;
+    for (const auto& [key, value] : defaults) {
+        const QString name = QLatin1String(key);
+        if ((name == QLatin1String("PG_Preheating_ms") && !preheating_enabled)
+            || (name == QLatin1String("GP_TempVap") && !tempvap_enabled))
+            continue;
+        if (const Member_Descriptor* d = Find_Member(name); d && Member_Int(config, *d) != value)
+            keys += name;
+    }
+    return keys;
+}
+
 QString Store_Comments(const QString& memo_text)
 {
     QString text = memo_text;

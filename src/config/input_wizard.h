@@ -122,6 +122,10 @@ struct Input_Firmware_Enabling {
 };
 Input_Firmware_Enabling Input_Enabling_For(int firmware_version);
 
+// The switch-over values that differ from their defaults (their editors are marked); the preheating time and
+// the vaporizer temperature count only while their editors are enabled.
+QStringList Input_Non_Default_Keys(const Configuration_Class& config, bool preheating_enabled, bool tempvap_enabled);
+
 // The comments keep their lines on one line of the car file: CR as 0x1D, LF as 0x1A.
 QString Store_Comments(const QString& memo_text);
 QString Load_Comments(const QString& stored);

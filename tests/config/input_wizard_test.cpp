@@ -351,6 +351,29 @@ TEST(Input_Wizard_Rules, PolarityPicturesFollowThePulse)
     EXPECT_EQ(Polarity_Pulse_Points(false, 110), minus);
 }
 
+TEST(Input_Wizard_Rules, NonDefaultSwitchOverValuesAreMarked)
+{
+    Configuration_Class config;
+    config.PG_Temper = 30;
+    config.PG_Pressure = 6;
+    config.PG_RPM = 600;
+    config.PG_Time = 20;
+    config.PG_Delay = 5;
+    config.GP_Pressure = 5;
+    config.GP_Time = 10;
+    config.PG_Preheating_ms = 10;
+    config.GP_TempVap = 20;
+    EXPECT_TRUE(Input_Non_Default_Keys(config, true, true).isEmpty());
+    config.PG_RPM = 700;
+    config.GP_Time = 11;
+    config.PG_Preheating_ms = 12;
+    config.GP_TempVap = 25;
+    EXPECT_EQ(Input_Non_Default_Keys(config, true, true),
+        QStringList({ "PG_RPM", "GP_Time", "PG_Preheating_ms", "GP_TempVap" }));
+    // Disabled editors are never marked.
+    EXPECT_EQ(Input_Non_Default_Keys(config, false, false), QStringList({ "PG_RPM", "GP_Time" }));
+}
+
 TEST(Input_Wizard_Rules, CommentsRoundTrip)
 {
     EXPECT_EQ(Store_Comments(QStringLiteral("first\nsecond")), QStringLiteral("first\x1D\x1Asecond"));

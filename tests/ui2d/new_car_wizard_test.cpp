@@ -6,6 +6,8 @@
 #include "config/key_file.h"
 #include "link/request_loop.h"
 #include "platform/forms/cfg_up_down.h"
+#include "platform/forms/colour_qt.h"
+#include "program/language_services.h"
 #include "program/program_link.h"
 #include "started_viretogas.h"
 #include "ui2d/forms/form_qg_input.h"
@@ -232,6 +234,12 @@ TEST_F(New_Car_Wizard, TheSwitchOverTemperaturesPushEachOtherThroughThePage)
     EXPECT_EQ(Context.Configuration->GP_TempVap, 20);
     EXPECT_EQ(Page().Control_As<CFG_Up_Down>(QStringLiteral("UpDown_CFG_GP_TempVap"))->Position(), 20);
     EXPECT_EQ(Wizard().findChild<QLineEdit*>(QStringLiteral("Edit_CFG_GP_TempVap"))->text(), QStringLiteral("20"));
+    // Off its default of 30 the petrol-to-gas temperature is marked; the vaporizer's 20 is its default.
+    const QColor mark = Colour_To_QColor(Context.Language->Colors().Get_Color_Item(52));
+    EXPECT_EQ(
+        Wizard().findChild<QLineEdit*>(QStringLiteral("Edit_CFG_PG_Temper"))->palette().color(QPalette::Base), mark);
+    EXPECT_NE(
+        Wizard().findChild<QLineEdit*>(QStringLiteral("Edit_CFG_GP_TempVap"))->palette().color(QPalette::Base), mark);
     auto* vap = Wizard().findChild<CFG_Up_Down*>(QStringLiteral("UpDown_CFG_GP_TempVap"));
     vap->Step(true);
     EXPECT_EQ(Context.Configuration->GP_TempVap, 25) << "onto the other's value: that one moves up";

@@ -3,6 +3,7 @@
 #include "config/forms/configuration_page.h"
 #include "config/key_file.h"
 #include "platform/forms/cfg_up_down.h"
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -865,6 +866,7 @@ void TForm_QG_Input::Show_Input_Values()
     Fill_Choices(
         RadioGroup_IN_MAP, MAP, combo_items("ComboBox_CFG_Map_Type").mid(0, 2), combo_index("ComboBox_CFG_Map_Type"));
     Draw_Polarity(config.Polarity_Pulse);
+    Mark_Input_Non_Defaults();
     Filling = false;
     Sync_Input_Enabled();
 }
@@ -903,6 +905,29 @@ void TForm_QG_Input::Sync_Input_Enabled()
     limit("CheckBox_IN_CNG_Variator", cng && cng->isChecked());
     if (Seams.Connected)
         Button_Inject_Detect->setEnabled(Seams.Connected());
+}
+
+void TForm_QG_Input::Mark_Input_Non_Defaults()
+{
+    const Configuration_Class* config = Seams.Configuration ? Seams.Configuration() : nullptr;
+    if (!config)
+        return;
+    const auto enabled = [this](const char* name) {
+        const QWidget* w = findChild<QWidget*>(QLatin1String(name));
+        return w && w->isEnabled();
+    };
+    const QStringList marked
+        = Input_Non_Default_Keys(*config, enabled("Edit_CFG_PG_Preheating"), enabled("UpDown_CFG_GP_TempVap"));
+    const QColor mark = Seams.Colour_Item ? Seams.Colour_Item(52) : QColor(Qt::yellow);
+    for (const Up_Down_Twin& row : Up_Downs) {
+        // The editors carry the key in their twin's name, the preheating time under its own.
+        QString key = row.Twin.mid(QStringLiteral("UpDown_CFG_").size());
+        if (key == QLatin1String("PG_Preheating"))
+            key = QStringLiteral("PG_Preheating_ms");
+        QPalette palette = row.Edit->palette();
+        palette.setColor(QPalette::Base, marked.contains(key) ? mark : QApplication::palette().color(QPalette::Base));
+        row.Edit->setPalette(palette);
+    }
 }
 
 void TForm_QG_Input::Draw_Polarity(bool plus)

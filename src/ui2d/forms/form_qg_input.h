@@ -1,5 +1,6 @@
 #pragma once
 #include "config/input_wizard.h"
+#include <QColor>
 #include <QDialog>
 #include <QPointer>
 #include <functional>
@@ -44,6 +45,8 @@ struct QG_Input_Seams {
     std::function<bool()> Ask_Overwrite;
     std::function<void()> Show_RPM_Scaler;
     std::function<QString(const QString& key)> Text;
+    // A colour item of the language's colour table (52 marks values off their defaults).
+    std::function<QColor(int item)> Colour_Item;
     // The comment of a car-file key (the language text, English with "English menu").
     std::function<QByteArray(const QString& key)> Comment;
     std::function<QByteArray(const QString& text)> Encode;
@@ -150,6 +153,7 @@ private:
     void Refresh_Buttons();
     void Close_Wizard();
     void Draw_Polarity(bool plus);
+    void Mark_Input_Non_Defaults();
     void Move_Field(bool down);
     void Enter_Field();
     bool Buttons_Plus_Ticked() const;

@@ -11,7 +11,9 @@
 #include "config/settings.h"
 #include "link/link_session.h"
 #include "link/request_loop.h"
+#include "platform/forms/colour_qt.h"
 #include "program/forms/form_minicfg.h"
+#include "program/language_services.h"
 #include "program/program_context.h"
 #include "program/program_link.h"
 #include "program/program_link_host.h"
@@ -157,6 +159,10 @@ void Wire_New_Car_Wizard(Program_Context& context, ViretoGAS_Windows& windows, V
             scaler->click();
     };
     seams.Text = [&context](const QString& key) { return context.Lang_Text(key); };
+    seams.Colour_Item = [&context](int item) {
+        return context.Language ? Colour_To_QColor(context.Language->Colors().Get_Color_Item(item))
+                                : QColor(Qt::yellow);
+    };
     seams.Comment = [&context](const QString& key) {
         const QString text = context.Lang_Text(key);
         return context.Settings ? context.Settings->Program_Code_Page().Encode(text == key ? QString() : text)
