@@ -43,13 +43,7 @@ std::ostream& operator<<(std::ostream& out, const Place& p)
 class Mini_Configuration : public ::testing::Test, protected Started_ViretoGAS
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(Write(QStringLiteral("ViretoGAS.ini"),
-            "Show_New_Car                 True {}\r\nSave_by_Closed               False {}\r\n"));
-        Start_Program();
-        QApplication::processEvents();
-    }
+    void SetUp() override { Start_Program_Plain(); }
     TForm_ViretoGAS& Window() { return *Program->Windows.Form_ViretoGAS; }
     TForm_MiniCFG& Mini() { return *Program->Windows.Form_MiniCFG; }
     Configuration_Page& Page() { return *Window().TabSheet_Configuration; }

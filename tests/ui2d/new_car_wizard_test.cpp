@@ -30,13 +30,7 @@ namespace
 class New_Car_Wizard : public ::testing::Test, protected Started_ViretoGAS
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(Write(QStringLiteral("ViretoGAS.ini"),
-            "Show_New_Car                 True {}\r\nSave_by_Closed               False {}\r\n"));
-        Start_Program();
-        QApplication::processEvents();
-    }
+    void SetUp() override { Start_Program_Plain(); }
     TForm_ViretoGAS& Window() { return *Program->Windows.Form_ViretoGAS; }
     TForm_QG_Input& Wizard() { return *Program->Windows.Form_QG_Input; }
     Configuration_Page& Page() { return *Window().TabSheet_Configuration; }

@@ -25,15 +25,7 @@ int Differing_Pixels(const QImage& image)
 class Wizard_Screenshots : public ::testing::Test, protected Started_ViretoGAS
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(Write(QStringLiteral("ViretoGAS.ini"),
-            "Show_New_Car                 False {}\r\nSave_by_Closed               False {}\r\nFull_Screen             "
-            "     "
-            "False {}\r\n"));
-        Start_Program();
-        QApplication::processEvents();
-    }
+    void SetUp() override { Start_Program_Plain("Full_Screen                  False {}\r\n"); }
     void Keep(const QImage& image, const QString& name)
     {
         const QString keep = qEnvironmentVariable("VIRETO_SCREENSHOT_DIR");
