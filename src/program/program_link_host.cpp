@@ -247,11 +247,12 @@ void Program_Link_Host::Take_Car_Name_From_File()
 
 bool Program_Link_Host::Save_Load_Data() const
 {
-    return Context.Settings && Context.Settings->Save_Load_Data;
+    return !Configuration_Only && Context.Settings && Context.Settings->Save_Load_Data;
 }
 
 void Program_Link_Host::Transmission_Ended()
 {
+    Configuration_Only = false;
     Hide_Transmit_Gauge();
     if (Context.Link_Owner)
         Context.Link_Owner->Warnings().Restart_Cut_Off();

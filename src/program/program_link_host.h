@@ -63,6 +63,9 @@ public:
     bool Car_Name_Differs_From_File() const override;
     void Take_Car_Name_From_File() override;
     bool Save_Load_Data() const override;
+    // The next transmission sends the configuration alone, whatever Save_Load_Data says (the new-car wizard's
+    // last step); it ends with that transmission.
+    bool Configuration_Only = false;
     bool Transmit_Now_Running() const override;
     bool Grid_In_Use() const override;
     QByteArray Grid_Send_Image() const override;

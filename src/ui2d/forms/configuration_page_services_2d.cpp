@@ -13,6 +13,7 @@
 #include "link/status_ring.h"
 #include "link/transmit_now.h"
 #include "platform/forms/colour_qt.h"
+#include "program/forms/form_minicfg.h"
 #include "program/forms/message_window.h"
 #include "program/program_context.h"
 #include "program/program_link.h"
@@ -22,6 +23,7 @@
 #include "ui2d/forms/viretogas_windows.h"
 #include <QDir>
 #include <QFileDialog>
+#include <QLabel>
 #include <QMessageBox>
 
 QString Configuration_Page_Services_2D::Text(const QString& key)
@@ -55,6 +57,17 @@ bool Configuration_Page_Services_2D::Skin_On() const
 QString Configuration_Page_Services_2D::Program_Folder() const
 {
     return Window.Context.Paths.Base_Folder;
+}
+
+bool Configuration_Page_Services_2D::MiniCFG_Shown() const
+{
+    return Window.Windows && Window.Windows->Form_MiniCFG && Window.Windows->Form_MiniCFG->MiniCFG_Shown;
+}
+
+void Configuration_Page_Services_2D::Set_MiniCFG_Help(const QString& text)
+{
+    if (MiniCFG_Shown())
+        Window.Windows->Form_MiniCFG->Label_MiniCFG_Help->setText(text);
 }
 
 bool Configuration_Page_Services_2D::Connected() const
@@ -343,7 +356,8 @@ std::vector<int> Configuration_Page_Services_2D::Influence_Button_Pressed(
     context.Grid_In_Use = grid.RPM_Grid_In_Use;
     context.Small_Grid = RPM_Grid_Small(Firmware_Version());
     context.Power_Input = Power_Input();
-    context.MiniCFG_Grid_Shown = MiniCFG_Shown();
+    const TForm_MiniCFG* mini = Window.Windows ? Window.Windows->Form_MiniCFG : nullptr;
+    context.MiniCFG_Grid_Shown = mini && mini->MiniCFG_Shown && mini->MiniCFG_Group == MiniCFG_Group_RPM_Table;
     Influence_Button_Result result;
     switch (button) {
     case Influence_Button::Clear:

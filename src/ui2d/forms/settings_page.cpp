@@ -10,7 +10,7 @@ Settings_Page::Settings_Page(QWidget* parent)
     setObjectName(QStringLiteral("TabSheet_Settings"));
     auto* layout = new QGridLayout(this);
 
-    auto* port = Named<QGroupBox>(this, QStringLiteral("GroupBox_INI_Port"), tr("Port"));
+    auto* port = Named<QGroupBox>(this, QStringLiteral("GroupBox_Setup_Ports"), tr("Port"));
     auto* port_grid = new QGridLayout(port);
     Edit_Port_Name = Named<QLineEdit>(port, QStringLiteral("Edit_Port_Name"));
     Edit_Port_Name->setReadOnly(true);

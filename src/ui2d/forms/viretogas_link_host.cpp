@@ -10,6 +10,7 @@
 #include "platform/forms/colour_qt.h"
 #include "program/program_context.h"
 #include "ui2d/forms/errors_page.h"
+#include "ui2d/forms/form_qg_input.h"
 #include "ui2d/forms/form_viretogas.h"
 #include "ui2d/forms/viretogas_general.h"
 #include "ui2d/forms/viretogas_rpm_windows.h"
@@ -256,6 +257,18 @@ void ViretoGAS_Link_Host::Show_Calibration_Map()
 bool ViretoGAS_Link_Host::Main_Window_Disabled() const
 {
     return !Window.Panel_ViretoGAS->isEnabled();
+}
+
+void ViretoGAS_Link_Host::Wizard_Engine(bool running)
+{
+    if (Window.Windows && Window.Windows->Form_QG_Input && Window.Windows->Form_QG_Input->isVisible())
+        Window.Windows->Form_QG_Input->Wizard_Engine(running);
+}
+
+void ViretoGAS_Link_Host::Wizard_Saved()
+{
+    if (Window.Windows && Window.Windows->Form_QG_Input && Window.Windows->Form_QG_Input->isVisible())
+        Window.Windows->Form_QG_Input->Wizard_Saved();
 }
 
 void ViretoGAS_Link_Host::Set_Injector_Buttons_Down(bool down)

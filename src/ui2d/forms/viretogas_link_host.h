@@ -36,6 +36,8 @@ public:
     void Hide_Transmit_Gauge() override;
     void Refresh_Page() override;
     bool Main_Window_Disabled() const override;
+    void Wizard_Engine(bool running) override;
+    void Wizard_Saved() override;
     void Set_Injector_Buttons_Down(bool down) override;
     void Show_CPU_Frequency(int mhz, bool quartz_error) override;
     void Start_Injection_Detection() override;

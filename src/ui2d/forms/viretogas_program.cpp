@@ -22,6 +22,7 @@
 #include "link/link_session.h"
 #include "link/request_loop.h"
 #include "platform/paths.h"
+#include "program/forms/form_minicfg.h"
 #include "program/forms/form_psw.h"
 #include "program/forms/message_window.h"
 #include "program/forms/qt_sound_player.h"
@@ -32,7 +33,6 @@
 #include "ui2d/forms/about_page.h"
 #include "ui2d/forms/form_color.h"
 #include "ui2d/forms/form_font.h"
-#include "ui2d/forms/form_minicfg.h"
 #include "ui2d/forms/form_ny.h"
 #include "ui2d/forms/form_qg_input.h"
 #include "ui2d/forms/form_viretogas.h"
@@ -53,8 +53,12 @@ void ViretoGAS_Windows::Show_Message(int kind, const QString& text_or_key, uint3
 
 void ViretoGAS_Windows::Enable_Main_Window(bool enabled)
 {
-    if (Form_ViretoGAS)
-        Form_ViretoGAS->Panel_ViretoGAS->setEnabled(enabled);
+    if (!Form_ViretoGAS)
+        return;
+    // The wizard and the start panel hold the main window until they end; other enabling leaves it to them.
+    if (enabled && ((Form_QG_Input && Form_QG_Input->Logic.Input_Open) || Form_ViretoGAS->New_Car_Panel_Shown()))
+        return;
+    Form_ViretoGAS->Panel_ViretoGAS->setEnabled(enabled);
 }
 
 namespace
@@ -163,6 +167,8 @@ ViretoGAS_Program::ViretoGAS_Program(Program_Context& context, const QStringList
     Wire_RPM_Scaler_And_Detection(Context, Windows);
     auto* sound = dynamic_cast<Program_Sound*>(Context.Sound);
     Wire_Sound_Sim_Drive(Context, Windows, sound ? &sound->Core() : nullptr);
+    Wire_Mini_Configuration(Context, Windows);
+    Wire_New_Car_Wizard(Context, Windows, Wizard_Links);
 
     // A link attached beforehand (a test's) is kept.
     if (!Context.Link_Control_Attached())

@@ -1,6 +1,7 @@
 #pragma once
 #include "program/program_context.h"
 #include "ui2d/forms/viretogas_windows.h"
+#include "ui2d/forms/viretogas_wizard.h"
 #include <QStringList>
 #include <memory>
 #include <vector>
@@ -32,6 +33,8 @@ public:
 
     Program_Context& Context;
     ViretoGAS_Windows Windows;
+    // The automatic calibration run the wizard's last step starts.
+    ViretoGAS_Wizard_Links Wizard_Links;
 
     // The windows as the link's protocol handlers see them.
     ViretoGAS_Link_Host* Host() { return Link_Host.get(); }
