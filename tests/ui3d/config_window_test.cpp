@@ -368,8 +368,8 @@ TEST_F(Config_Window_In_Sorvik, TheProgramsWindowOpensBesideTheMainWindowUnlessB
     EXPECT_EQ(window->HUD().Title(),
         Context.Lang_Text(QStringLiteral("Window_3D_CFG")) + QStringLiteral(" - ")
             + Context.Lang_Text(QStringLiteral("GroupBox_CFG_RPM_Source")));
-    // No icon files in the base folder: the labels show alone.
-    EXPECT_EQ(window->Menu_Label(1)->x(), 6);
+    // No icon files in the base folder: each category's drawn icon stands left of its label.
+    EXPECT_GT(window->Menu_Label(1)->x(), 6);
     const QRect main = Program->Form_CLB_3D->Placement().Geometry();
     EXPECT_EQ(
         window->Placement().Geometry(), QRect(main.left(), main.top() + 22, main.width() + 3, main.height() - 20));

@@ -4,10 +4,12 @@
 #include "platform/forms/vector_button.h"
 #include "platform/forms/vector_controls.h"
 #include "platform/forms/vector_label.h"
+#include "platform/forms/vector_shapes.h"
 #include "program/program_link.h"
 #include "started_sorvik.h"
 #include "test_support.h"
 #include "ui3d/config_window/form_3d_cfg.h"
+#include "ui3d/config_window/menu_icons.h"
 #include "ui3d/forms/form_3d_msg.h"
 #include "ui3d/forms/form_3d_port.h"
 #include "ui3d/forms/form_3d_tools.h"
@@ -194,4 +196,28 @@ TEST_F(Sorvik_Tools, ConfigAndToolsOpenTheConfigurationWindowInTheirModes)
     Tools().Open_CFG_Page_Now(8);
     EXPECT_EQ(cfg.Model().Mode(), Window_Mode_3D::Configuration);
     EXPECT_EQ(cfg.Model().Current_Page_Id, 8);
+}
+
+// Without installed icon files every category still shows a picture: a drawn tile with its initials, each
+// category in a colour of its own.
+TEST_F(Sorvik_Tools, EveryMenuCategoryHasAnIcon)
+{
+    const struct {
+        const char* Name;
+        const char* Initials;
+    } cases[] = { { "CFG_RPM", "RPM" }, { "CFG_Petrol_Gas", "PG" }, { "CFG_Gas_Petrol_Gas", "GPG" },
+        { "CFG_LPG_CNG", "LPG" }, { "TLS_ACB_Script", "ACB" }, { "CFG_Lamda", "L" } };
+    for (const auto& c : cases)
+        EXPECT_EQ(Menu_Icon_Initials(QString::fromLatin1(c.Name)), QString::fromLatin1(c.Initials)) << c.Name;
+    EXPECT_NE(Drawn_Menu_Icon(QStringLiteral("CFG_RPM")).pixel(72, 6),
+        Drawn_Menu_Icon(QStringLiteral("CFG_Map")).pixel(72, 6));
+
+    Tools().Open_CFG_Window(false);
+    int icons = 0;
+    for (int k = 1; k <= 16; ++k) {
+        auto* icon = Program->Form_3D_CFG->Find_As<Vector_Image>(QStringLiteral("CFG_Menu_Icon_%1").arg(k));
+        if (icon && !icon->Image().isNull())
+            ++icons;
+    }
+    EXPECT_EQ(icons, 16);
 }

@@ -507,8 +507,10 @@ void TForm_3D_CFG::Apply_Texts()
     }
     for (int position = 1; position <= Menu_Item_Count(); ++position)
         if (const Menu_Item_Look* look = Menu_Look(Model_.Side_Menu_Items[static_cast<size_t>(position - 1)])) {
+            // A long category name takes two lines rather than losing its ends.
+            Menu_Label(position)->Set_Word_Wrap(true);
             Menu_Label(position)->Set_Text(in.Text(QString::fromLatin1(look->Key)));
-            Fit_Label_Font(*Menu_Label(position), 12, false);
+            Fit_Label_Font(*Menu_Label(position), 12, true);
         }
     Set_Help_Texts();
     services.End_Texts();

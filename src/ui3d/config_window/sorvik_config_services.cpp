@@ -5,6 +5,7 @@
 #include "link/request_loop.h"
 #include "program/language_services.h"
 #include "program/program_link.h"
+#include "ui3d/config_window/menu_icons.h"
 #include "ui3d/forms/form_clb_3d.h"
 #include "ui3d/forms/sorvik_program.h"
 #include "ui3d/forms/window_3d_look.h"
@@ -96,8 +97,9 @@ Caption_Inputs Sorvik_Config_Services::Texts()
 
 QImage Sorvik_Config_Services::Menu_Icon(const QString& name) const
 {
-    // A missing or unreadable icon gives a null image: the item shows its label alone.
-    return QImage(Program.Context.Install_Folder + QStringLiteral("/Config_PNG/") + name + QStringLiteral(".png"));
+    // An installed icon file wins; without one the category gets its drawn tile.
+    const QImage file(Program.Context.Install_Folder + QStringLiteral("/Config_PNG/") + name + QStringLiteral(".png"));
+    return file.isNull() ? Drawn_Menu_Icon(name) : file;
 }
 
 void Sorvik_Config_Services::Copy_Look(Vector_Window& window)
