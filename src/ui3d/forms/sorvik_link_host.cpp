@@ -89,3 +89,8 @@ void Sorvik_Link_Host::Show_Controller_Name(const QString& name)
 }
 
 void Sorvik_Link_Host::Show_Configuration() { }
+
+void Sorvik_Link_Host::Show_Calibration_Map()
+{
+    Program.Diagram_Map_Received();
+}

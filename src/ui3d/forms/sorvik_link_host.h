@@ -49,6 +49,7 @@ protected:
     void Show_RPM_Grid(bool in_use) override;
     void Show_Controller_Name(const QString& name) override;
     void Show_Configuration() override;
+    void Show_Calibration_Map() override;
 
 private:
     Sorvik_Program& Program;

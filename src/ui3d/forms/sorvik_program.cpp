@@ -5,8 +5,10 @@
 #include "program/sibling_programs.h"
 #include "ui3d/clb_3d_texts.h"
 #include "ui3d/config_window/form_3d_cfg.h"
+#include "ui3d/forms/diagram_view_3d.h"
 #include "ui3d/forms/form_3d_indic.h"
 #include "ui3d/forms/form_clb_3d.h"
+#include "ui3d/forms/live_traces_view_3d.h"
 #include "ui3d/forms/sorvik_link_host.h"
 #include "ui3d/forms/window_3d.h"
 #include "ui3d/forms/window_3d_look.h"
@@ -156,6 +158,9 @@ template <class Window> void Sorvik_Program::Create_Later_Window()
 
 Sorvik_Program::~Sorvik_Program()
 {
+    // The diagram's items live in the main window's scene: they go before the window does.
+    Traces_3D.reset();
+    Diagram_3D.reset();
     Finish();
     Context.Windows = nullptr;
 }
@@ -169,6 +174,7 @@ void Sorvik_Program::Start()
     Colors_3D_Apply_Indic();
     Main_Window_Ready_3D = true;
     CLB_3D_Apply_Texts();
+    Create_Diagram_3D();
     Form_CLB_3D->show();
     Form_3D_Indic->show();
     Queue_->CLB_3D_Queue_Action(Action_Queue_3D::After_Show, 1000);
@@ -392,6 +398,8 @@ void Sorvik_Program::CLB_3D_After_Show()
 
 void Sorvik_Program::Refresh_Live()
 {
+    CLB_3D_Update_Live_Views();
+    // The Indication window is refreshed last, after the diagram's drawing.
     if (Form_3D_Indic && Main_Window_Ready_3D)
         Form_3D_Indic->Show_Indic_3D_Values(Context.Live);
 }
