@@ -152,6 +152,8 @@ public:
     bool Restart(bool connected, bool node_selected, long long now_ms);
     // The clock moved on; reports what is due at most once per phase.
     Fired Advance(long long now_ms);
+    // The timer itself fired: the phase that was due ends now.
+    Fired Fire_Due() { return Advance(Due); }
     Phase Current() const { return State; }
     bool Input_Locked() const { return State == Phase::Locked; }
     int Interval_Ms() const { return State == Phase::Locked ? 2000 : 1000; }

@@ -747,8 +747,7 @@ void Diagram_View_3D::CLB_3D_Restart_Transmit_Timer()
 
 void Diagram_View_3D::Transmit_Timer_Fired()
 {
-    // The timer fires when its phase is due; a fake clock in tests may stand still.
-    switch (Phases.Advance(std::numeric_limits<long long>::max())) {
+    switch (Phases.Fire_Due()) {
     case Transmit_Phases_3D::Fired::Send:
         Timer_CLB_3D_Transmit.start(2000);
         if (Services.Connected()) {
