@@ -6,7 +6,8 @@
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 // The map's grid: a time that is not a whole hundred lands on the fifty of its hundred.
 int On_Grid(int us)

@@ -147,15 +147,21 @@ void Sorvik_Program::Connect_Diagram_Controls()
 
 void Sorvik_Program::Diagram_Map_Received()
 {
+    if (Diagram_3D)
+        Diagram_3D->Map_Changed();
+}
+
+void Sorvik_Program::Diagram_Curve_Received()
+{
     if (!Diagram_3D)
         return;
     Diagram_3D->Map_Changed();
-    // A MAP-point reply arrives the same way and leaves the curve as it was: it adds no history entry.
+    // The read-back after a write repeats the curve just sent: it adds no entry, so Back still reaches the curve
+    // before it.
     Diagram_History_3D::Entry current {};
-    std::copy(Context.Calibration.Map.CLB_Petrol_Points.begin(), Context.Calibration.Map.CLB_Petrol_Points.end(),
-        current.begin());
-    std::copy(Context.Calibration.Map.CLB_Gas_Points.begin(), Context.Calibration.Map.CLB_Gas_Points.end(),
-        current.begin() + Diagram_Nodes_Max);
+    const auto& map = Context.Calibration.Map;
+    std::copy(map.CLB_Petrol_Points.begin(), map.CLB_Petrol_Points.end(), current.begin());
+    std::copy(map.CLB_Gas_Points.begin(), map.CLB_Gas_Points.end(), current.begin() + Diagram_Nodes_Max);
     if (Diagram_3D->History.Entries.empty() || Diagram_3D->History.Entries.back() != current)
         Diagram_3D->CLB_3D_Save_Diagram_History();
 }

@@ -51,6 +51,9 @@ protected:
     void Show_Configuration() override;
     void Show_Calibration_Map() override;
 
+public:
+    void Calibration_Received(const CLB_Block_Values& values) override;
+
 private:
     Sorvik_Program& Program;
     QString Work_Mode;

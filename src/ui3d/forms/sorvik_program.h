@@ -87,6 +87,8 @@ public:
     void CLB_3D_Update_Live_Views();
     // A map or MAP-point reply was stored.
     void Diagram_Map_Received();
+    // A map reply was decoded: its curve goes into the diagram's history.
+    void Diagram_Curve_Received();
     // The Control window's zone bar (engine speed, live gas time); that window fills it.
     std::function<void(int rpm, int gas_time)> Control_Zone_Bar;
 
