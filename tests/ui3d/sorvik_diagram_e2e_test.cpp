@@ -91,6 +91,11 @@ protected:
     std::unique_ptr<Controller_Emulator> Controller;
 };
 
+void QTest_Wait(int ms)
+{
+    test_support::Wait_Until([] { return false; }, ms);
+}
+
 } // namespace
 
 TEST_F(Sorvik_Diagram_E2E, ADraggedNodeReachesTheControllerAndBackGoesBack)
@@ -164,4 +169,33 @@ TEST_F(Sorvik_Diagram_E2E, CountOnTheControllersMAPPointsEndsWithPending23)
     ASSERT_TRUE(test_support::Wait_Until([&] { return !Diagram().Message_Open(); }, 3000));
     // The corrected curve goes out with request 23: the controller then holds it.
     ASSERT_TRUE(test_support::Wait_Until([&] { return Emulator_Matches_Map(); }, 8000));
+}
+
+// Pictures of the diagram's states for a person to look at (run by hand with --gtest_also_run_disabled_tests).
+TEST_F(Sorvik_Diagram_E2E, DISABLED_Screenshots)
+{
+    TForm_CLB_3D& w = *Program->Form_CLB_3D;
+    auto shot = [&](const char* name) {
+        QCoreApplication::processEvents();
+        w.grab().save(QStringLiteral("/tmp/sorvik_diagram_%1.png").arg(QLatin1String(name)));
+    };
+    Controller->State().Live_Frozen = false;
+    QTest_Wait(3000);
+    Diagram().Set_Min_Petrol_View(true);
+    Diagram().Set_Max_RPM_View(true);
+    QTest_Wait(3000);
+    shot("marks_map_points");
+    Diagram().Key(Qt::Key_4);
+    shot("selected");
+    Diagram().CLB_3D_Open_History_Popup(200, 150);
+    shot("history");
+    Diagram().CLB_3D_Close_History_Popup();
+    Diagram().Key(Qt::Key_Escape);
+    auto& map = Context.Calibration.Map;
+    map.CLB_MAP_Petrol[3] = (map.CLB_Petrol_Points[1] + 100) / 10;
+    map.CLB_MAP_Gas[3] = std::min(map.CLB_Petrol_Points[1] + 1600, map.CLB_Petrol_Points[2] - 10) / 10;
+    Diagram().CLB_3D_Map_Control_Count();
+    shot("message");
+    Diagram().Message_Yes();
+    shot("corrected");
 }

@@ -464,7 +464,7 @@ void Diagram_View_3D::Draw_Records(double live_x)
             delete Max_RPM_Mark;
             Max_RPM_Mark = nullptr;
             if (change == Mark_Change_3D::Rebuild) {
-                const QString text = Max_RPM.RPM_Text + QLatin1Char(' ') + Services.Text(QStringLiteral("RPM"))
+                const QString text = Max_RPM.RPM_Text + QLatin1Char(' ') + Services.Text(QStringLiteral("RPM_Unit"))
                     + QStringLiteral(", \n\r") + Services.Text(QStringLiteral("Max_RPM"));
                 Max_RPM_Mark = Build_Mark("Mark_CLB_3D_Max_RPM", "Color_3D_Diagram_Max_RPM",
                     size.W / size.P * Max_RPM.Petrol, size.H - size.H / size.G * Max_RPM.Max_Gas, text,

@@ -77,7 +77,7 @@ OSC_Words_3D Live_Traces_View_3D::Words() const
     w.Degree = Text(QStringLiteral("Degree"));
     w.Bar = Text(QStringLiteral("bar"));
     w.Volt = Text(QStringLiteral("Volt"));
-    w.RPM_Unit = Text(QStringLiteral("RPM"));
+    w.RPM_Unit = Text(QStringLiteral("RPM_Unit"));
     return w;
 }
 

@@ -13,6 +13,25 @@
 #include "ui3d/forms/sorvik_program.h"
 #include <QLocale>
 
+namespace
+{
+// The diagram's and the traces' words come from the window's texts; anything else from the language.
+QString Diagram_Word(const CLB_3D_Texts& t, const QString& key, const std::function<QString(const QString&)>& lang)
+{
+    const std::pair<const char*, const QString*> words[] = { { "ms", &t.MS }, { "Degree", &t.Degree },
+        { "bar", &t.Bar }, { "RPM_Unit", &t.RPM_Unit }, { "Volt", &t.Volt }, { "Gas", &t.Gas }, { "Petrol", &t.Petrol },
+        { "TempGas", &t.Temp_Gas }, { "TempVap", &t.Temp_Vap }, { "PressVap", &t.Press_Vap },
+        { "PressColl", &t.Press_Coll }, { "PressDiff", &t.Press_Diff }, { "RPM", &t.RPM }, { "Power", &t.Power },
+        { "Lambda", &t.Lambda }, { "Point", &t.Point }, { "Min_Petrol", &t.Min_Petrol }, { "Max_RPM", &t.Max_RPM },
+        { "Label_CLB_3D_History_Diagram", &t.History_Diagram }, { "Button_CLB_3D_History_Back", &t.History_Back },
+        { "Button_CLB_3D_History_Forward", &t.History_Forward } };
+    for (const auto& [name, word] : words)
+        if (key == QLatin1String(name) && !word->isEmpty())
+            return *word;
+    return lang(key);
+}
+}
+
 void Sorvik_Program::Create_Diagram_3D()
 {
     Vector_Item* area = Form_CLB_3D->Find(QStringLiteral("Layout_CLB_3D_Diagram"));
@@ -31,7 +50,9 @@ void Sorvik_Program::Create_Diagram_3D()
             Link_Host->Set_Pending_Request(uint8_t(code));
     };
     s.Colour = [this](const char* item) { return QColor::fromRgba(Colours.Value(item)); };
-    s.Text = [this](const QString& key) { return Context.Lang_Text(key); };
+    s.Text = [this](const QString& key) {
+        return Diagram_Word(Form_CLB_3D->Texts(), key, [this](const QString& k) { return Context.Lang_Text(k); });
+    };
     s.KR_Model = [this] { return Context.Link.KR_Model; };
     s.MAP_Lines = [this] { return CLB_MAP_Pairs_Capability(Context.Link.Firmware_Version); };
     s.RPM_Constant = [this] {
@@ -60,7 +81,10 @@ void Sorvik_Program::Create_Diagram_3D()
 
     Traces_3D = std::make_unique<Live_Traces_View_3D>(*Form_CLB_3D, Context.Live);
     Traces_3D->Colour = [this](const char* item) { return QColor::fromRgba(Colours.Value(item)); };
-    Traces_3D->Text = [this](const QString& key) { return Context.Lang_Text(key); };
+    Traces_3D->Text = [this](const QString& key) {
+        return Diagram_Word(Form_CLB_3D->Texts(), key, [this](const QString& k) { return Context.Lang_Text(k); });
+    };
+    Traces_3D->Decimal_Point = [] { return QLocale().decimalPoint().at(0); };
     Traces_3D->Ranges = [this] {
         return std::pair { Context.Calibration.Map.CLB_Petrol_Range, Context.Calibration.Map.CLB_Gas_Range };
     };
@@ -77,7 +101,7 @@ void Sorvik_Program::CLB_3D_Update_Live_Views()
         Control_Zone_Bar(Context.Live.Engine_Speed, Context.Live.Average_Gas_Time);
     if (Diagram_3D && Context.Link.Link_Connected)
         Diagram_3D->CLB_3D_Draw_Diagram();
-    if (Diagram_3D)
+    if (Diagram_3D && !Diagram_3D->Position_Text().isEmpty())
         if (auto* l = Form_CLB_3D->Find_As<Vector_Label>(QStringLiteral("HudLabel_CLB_3D_Position")))
             l->Set_Text(Diagram_3D->Position_Text());
 }
