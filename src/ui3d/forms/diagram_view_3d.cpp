@@ -4,6 +4,7 @@
 #include "platform/forms/vector_label.h"
 #include "platform/forms/vector_shapes.h"
 #include "ui3d/text_helpers_3d.h"
+#include <QFontMetricsF>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -797,9 +798,13 @@ void Diagram_View_3D::CLB_3D_Open_History_Popup(double x, double y)
     auto* label = new Vector_Label(Popup, QStringLiteral("Label_CLB_3D_History_Diagram"));
     label->Set_Bounds(4, 4, 95, 15);
     label->Set_Text(Services.Text(QStringLiteral("Label_CLB_3D_History_Diagram")));
+    // The pop-up has a fixed size: a long caption gets a smaller font rather than losing its ends.
     QFont font = label->Font();
     font.setPixelSize(10);
+    while (font.pixelSize() > 7 && QFontMetricsF(font).horizontalAdvance(label->Text()) > 93)
+        font.setPixelSize(font.pixelSize() - 1);
     label->Set_Font(font);
+    font.setPixelSize(10);
     label->Set_Alignment(Qt::AlignCenter);
     auto* back = new Vector_Button(Popup, QStringLiteral("Button_CLB_3D_History_Back"),
         Services.Text(QStringLiteral("Button_CLB_3D_History_Back")));
