@@ -424,11 +424,13 @@ Vector_Item* Diagram_View_3D::Build_Mark(const char* name, const char* colour, d
     label->Set_Colour(c);
     label->Set_Text(text);
     label->Set_Hit_Test(false);
-    const double label_w = label_at_bottom ? 150 : 120;
+    // The minimum-petrol label is as wide as its text; the maximum-RPM label has a fixed box and wraps.
+    const double label_w = label_at_bottom ? QFontMetricsF(font).horizontalAdvance(text) + 4 : 120;
     const double label_h = label_at_bottom ? 15 : 60;
     const double label_y = label_at_bottom ? size.H - label_h : top_y - label_h / 2;
     label->Set_Bounds(right_aligned ? x - label_w - 4 : x + 4, label_y, label_w, label_h);
     label->Set_Alignment((right_aligned ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    label->Set_Word_Wrap(!label_at_bottom);
     auto* button = new Vector_Button(mark, QString::fromLatin1(name) + QStringLiteral("_Clr"), QStringLiteral("C"));
     if (label_at_bottom)
         button->Set_Bounds(x - 24, label_y, 20, 16);
@@ -897,7 +899,8 @@ void Diagram_View_3D::Open_Message_Panel(bool with_no, const QString& key)
     const double w = parent->Width() * 0.6, h = parent->Height() * 0.2;
     Message = new Vector_Panel(parent, QStringLiteral("HudPanel_CLB_3D_Message"));
     Message->Set_Bounds(area.center().x() - w / 2, area.bottom() - (Message_Parent ? 0 : h), w, h);
-    const double iw = w * 0.8, ih = h / 3, it = ih;
+    // The inner panel is a third of the outer height and stands a third of its own height from the top.
+    const double iw = w * 0.8, ih = h / 3, it = ih / 3;
     auto* inner = new Vector_Panel(Message, QStringLiteral("Panel_CLB_3D_Message"));
     inner->Set_Bounds((w - iw) / 2, it, iw, ih);
     auto* label = new Vector_Label(inner, QStringLiteral("Label_CLB_3D_Message"));
