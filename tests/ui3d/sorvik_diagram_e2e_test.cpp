@@ -124,6 +124,29 @@ TEST_F(Sorvik_Diagram_E2E, ADraggedNodeReachesTheControllerAndBackGoesBack)
     EXPECT_TRUE(Emulator_Matches_Map());
 }
 
+TEST_F(Sorvik_Diagram_E2E, ThePointMoveButtonsStepTheChosenNode)
+{
+    TForm_CLB_3D& w = *Program->Form_CLB_3D;
+    auto* up = w.Find_As<Vector_Button>(QStringLiteral("Button_CLB_3D_Up"));
+    auto* right_up = w.Find_As<Vector_Button>(QStringLiteral("Button_CLB_3D_RightUp"));
+    ASSERT_TRUE(up && right_up);
+    const int gas = Map().CLB_Gas_Points[3];
+    emit up->Clicked(); // no node chosen: nothing
+    EXPECT_EQ(Map().CLB_Gas_Points[3], gas);
+    Diagram().Key(Qt::Key_3);
+    emit up->Clicked();
+    EXPECT_EQ(Map().CLB_Gas_Points[3], gas + 50);
+    Diagram().Timer_CLB_3D_Btn.stop();
+    Diagram().Editor.Step_Timer_Expired();
+    Diagram().Key(Qt::Key_8); // the last node: no diagonal
+    const auto before = Map().CLB_Gas_Points;
+    emit right_up->Clicked();
+    EXPECT_EQ(Map().CLB_Gas_Points, before);
+    // The step reaches the controller a second later.
+    Diagram().Key(Qt::Key_3);
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Controller->State().Map[3].Gas == gas + 50; }, 8000));
+}
+
 TEST_F(Sorvik_Diagram_E2E, SendingTheMapAsReadChangesNothingInTheController)
 {
     const auto points = Controller->State().Map;

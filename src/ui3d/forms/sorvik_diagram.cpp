@@ -160,6 +160,37 @@ void Sorvik_Program::Connect_Diagram_Controls()
         QObject::connect(b, &Vector_Item::Clicked, &d, [this] { Diagram_3D->Clear_MAP_Gas(); });
     if (auto* b = button("Button_CLB_3D_Clear_MAP_Petrol"))
         QObject::connect(b, &Vector_Item::Clicked, &d, [this] { Diagram_3D->Clear_MAP_Petrol(); });
+    // The eight point-move buttons in a cluster at the diagram's lower right; held, they repeat, and the steps
+    // accelerate while they follow each other within 300 ms.
+    if (Vector_Item* panel = w.Find(QStringLiteral("HudPanel_CLB_3D_Diagram"))) {
+        auto* cluster = new Vector_Layout(panel, QStringLiteral("Layout_CLB_3D_Point_Buttons"));
+        cluster->Set_Bounds(500, 204, 66, 66);
+        struct Move {
+            const char* Name;
+            const char* Text;
+            int Column, Row;
+            Map_Arrow First;
+            int Second;
+        };
+        const Move moves[] = {
+            { "Button_CLB_3D_LeftUp", "\u00AB", 0, 0, Map_Arrow::Up, int(Map_Arrow::Left) },
+            { "Button_CLB_3D_Up", "^", 1, 0, Map_Arrow::Up, -1 },
+            { "Button_CLB_3D_RightUp", "\u00BB", 2, 0, Map_Arrow::Up, int(Map_Arrow::Right) },
+            { "Button_CLB_3D_Left", "<", 0, 1, Map_Arrow::Left, -1 },
+            { "Button_CLB_3D_Right", ">", 2, 1, Map_Arrow::Right, -1 },
+            { "Button_CLB_3D_LeftDown", "\u00AB", 0, 2, Map_Arrow::Left, int(Map_Arrow::Down) },
+            { "Button_CLB_3D_Down", "v", 1, 2, Map_Arrow::Down, -1 },
+            { "Button_CLB_3D_RightDown", "\u00BB", 2, 2, Map_Arrow::Right, int(Map_Arrow::Down) },
+        };
+        for (const Move& m : moves) {
+            auto* b = new Vector_Button(cluster, QString::fromLatin1(m.Name), QString::fromUtf8(m.Text));
+            b->Set_Bounds(m.Column * 23, m.Row * 23, 20, 20);
+            b->Repeat = true;
+            b->Repeat_Interval = 150;
+            QObject::connect(b, &Vector_Item::Clicked, &d,
+                [this, first = m.First, second = m.Second] { Diagram_3D->Button_Step(first, second); });
+        }
+    }
     // Digits, arrows and Esc reach the diagram after the window's own keys.
     auto previous = w.Key_Preview;
     w.Key_Preview = [this, previous](int key, Qt::KeyboardModifiers modifiers) {
