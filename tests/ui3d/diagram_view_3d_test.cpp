@@ -29,6 +29,7 @@ protected:
         s.Transmit = [this] { ++Transmits; };
         s.Set_Pending = [this](int code) { Pending.push_back(code); };
         s.Group_Built = [this](int id) { Built.push_back(id); };
+        s.Show_Position = [this](const QString& text) { Shown_Position = text; };
         View = std::make_unique<Diagram_View_3D>(Area, Map, Live, s);
         View->Now_Ms = [this] { return Now; };
         View->CLB_3D_Create_Diagram_Objects();
@@ -58,6 +59,7 @@ protected:
     int Transmits = 0;
     std::vector<int> Pending;
     std::vector<int> Built;
+    QString Shown_Position;
     long long Now = 0;
     std::unique_ptr<Diagram_View_3D> View;
 };
@@ -147,6 +149,11 @@ TEST_F(Diagram_View_3D_Test, ArrowsStepOnlyANodeChosenByDigit)
     EXPECT_TRUE(View->Key(Qt::Key_3));
     EXPECT_TRUE(View->Key(Qt::Key_Right));
     EXPECT_EQ(Map.CLB_Petrol_Points[3], petrol + 50);
+    // The position line names the node and its times in ms with two decimals.
+    EXPECT_EQ(Shown_Position,
+        QStringLiteral("Point = 3 -> Gas, ms = %1;  Petrol, ms = %2;")
+            .arg(Map.CLB_Gas_Points[3] / 1000.0, 0, 'f', 2)
+            .arg(Map.CLB_Petrol_Points[3] / 1000.0, 0, 'f', 2));
     // A step while the 300 ms timer runs counts twice.
     EXPECT_TRUE(View->Timer_CLB_3D_Btn.isActive());
     View->Key(Qt::Key_Right);

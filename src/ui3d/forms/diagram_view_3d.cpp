@@ -547,6 +547,7 @@ void Diagram_View_3D::Show_Node_Info()
         + QStringLiteral(" = ") + Two_Decimals(Map.CLB_Gas_Points[size_t(s)] / 1000.0, point) + QStringLiteral(";  ")
         + Services.Text(QStringLiteral("Petrol")) + QStringLiteral(", ") + ms + QStringLiteral(" = ")
         + Two_Decimals(Map.CLB_Petrol_Points[size_t(s)] / 1000.0, point) + QLatin1Char(';');
+    Services.Show_Position(Position_Line);
 }
 
 void Diagram_View_3D::Show_Pointer_Info(double y, double x)
@@ -564,6 +565,7 @@ void Diagram_View_3D::Show_Pointer_Info(double y, double x)
         Position_Line += QStringLiteral("  ") + Services.Text(QStringLiteral("PressColl")) + QStringLiteral(", ")
             + Services.Text(QStringLiteral("bar")) + QStringLiteral(" = ")
             + Two_Decimals(Diagram_Pressure_Range / size.H * (size.H - y) / 100, point) + QStringLiteral("; ");
+    Services.Show_Position(Position_Line);
 }
 
 void Diagram_View_3D::Redraw_When_Offline()

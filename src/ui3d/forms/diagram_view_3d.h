@@ -34,6 +34,8 @@ struct Diagram_Services_3D {
     // The manifold pressure of MAP point k in 1/100 bar.
     std::function<int(int k)> MAP_Point_Pressure = [](int k) { return 6 * (k + 1); };
     std::function<QChar()> Decimal_Point = [] { return QChar(QLatin1Char('.')); };
+    // The position line of the window.
+    std::function<void(const QString& text)> Show_Position = [](const QString&) {};
     // Built and freed groups (tests count them, the fonts follow them).
     std::function<void(int font_id)> Group_Built = [](int) {};
 };

@@ -68,6 +68,10 @@ void Sorvik_Program::Create_Diagram_3D()
             Set_Up_Pressure_Scale(Context.Link.Firmware_Version, Context.Link.Full_Set_Up));
     };
     s.Decimal_Point = [] { return QLocale().decimalPoint().at(0); };
+    s.Show_Position = [this](const QString& text) {
+        if (auto* l = Form_CLB_3D->Find_As<Vector_Label>(QStringLiteral("HudLabel_CLB_3D_Position")))
+            l->Set_Text(text);
+    };
     Diagram_3D = std::make_unique<Diagram_View_3D>(*area, Context.Calibration.Map, Context.Live, std::move(s));
     Diagram_3D->View_MAP = Settings_3D.CLB_View_MAP;
     Diagram_3D->View_Min_Petrol = Settings_3D.CLB_View_Min_Petrol;
@@ -101,9 +105,6 @@ void Sorvik_Program::CLB_3D_Update_Live_Views()
         Control_Zone_Bar(Context.Live.Engine_Speed, Context.Live.Average_Gas_Time);
     if (Diagram_3D && Context.Link.Link_Connected)
         Diagram_3D->CLB_3D_Draw_Diagram();
-    if (Diagram_3D && !Diagram_3D->Position_Text().isEmpty())
-        if (auto* l = Form_CLB_3D->Find_As<Vector_Label>(QStringLiteral("HudLabel_CLB_3D_Position")))
-            l->Set_Text(Diagram_3D->Position_Text());
 }
 
 void Sorvik_Program::Connect_Diagram_Controls()
