@@ -5,6 +5,7 @@
 #include "controller_emulator/controller_emulator.h"
 #include "program/program_context.h"
 #include "ui3d/forms/form_3d_indic.h"
+#include "ui3d/forms/form_3d_tools.h"
 #include "ui3d/forms/form_clb_3d.h"
 #include "ui3d/forms/sorvik_program.h"
 #include <QApplication>
@@ -122,6 +123,8 @@ void BM_Sorvik_Polling_CPU(benchmark::State& state)
         const double cpu = Process_CPU_Seconds() - cpu_before;
         state.counters["cpu_percent"] = 100.0 * cpu / (double(run.elapsed()) / 1000.0);
         state.counters["replies"] = double(controller.Count_Received('#'));
+        // The figure counts the Control window's labels and lamp: it is shown with the others.
+        state.counters["control_shown"] = program->Form_3D_Tools->isVisible() ? 1 : 0;
         program.reset();
         QDir::setCurrent(old);
     }

@@ -6,9 +6,14 @@
 #include "link/link_session.h"
 #include "program/program_context.h"
 #include "started_zendar.h"
+#include "zendar/forms/form_cfg.h"
+#include "zendar/forms/form_err.h"
+#include "zendar/forms/form_set.h"
 #include "zendar/forms/form_zendar.h"
 #include "zendar/forms/zendar_program.h"
 #include <QApplication>
+#include <QComboBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -117,6 +122,63 @@ void BM_Zendar_Current_Data_Reply(benchmark::State& state)
     }
 }
 BENCHMARK(BM_Zendar_Current_Data_Reply)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+// The same reply with the configuration and errors windows open, the error list rebuilt at every reply.
+void BM_Zendar_Current_Data_Reply_CFG_And_ERR_Open(benchmark::State& state)
+{
+    emulator::Controller_Emulator controller(
+        emulator::Controller_State::Defaults(QStringLiteral("Dunmar"), 448, emulator::Protocol_Class::Chained));
+    controller.State().Live.Error_Byte_1 = 0x01;
+    if (!controller.Open()) {
+        state.SkipWithError("no pseudo-terminal");
+        return;
+    }
+    Connected_Zendar zendar(controller.Device_Path());
+    if (!zendar.Wait_Connected()) {
+        state.SkipWithError("not connected");
+        return;
+    }
+    Zendar_Windows& windows = zendar.Program->Windows;
+    windows.Form_CFG->show();
+    windows.Form_ERR->show();
+    Run_Events_For(1000);
+    zendar.Context.Link_Control_Ptr()->Stop_Link_Timers();
+    Run_Events_For(200);
+    TForm_Zendar& window = *windows.Form_Zendar;
+    Current_Data_Reactions& reactions = zendar.Context.Link_Owner->Session()->Reactions();
+    for (auto _ : state) {
+        reactions.Request_Memo_Rebuild();
+        reactions.Process_Current_Data();
+        window.Refresh_Live_Displays();
+        QCoreApplication::processEvents();
+    }
+}
+BENCHMARK(BM_Zendar_Current_Data_Reply_CFG_And_ERR_Open)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+// A language change from the settings window: texts and font of every window, the configuration window open.
+void BM_Zendar_Language_Change(benchmark::State& state)
+{
+    Started_Zendar zendar;
+    QDir(zendar.Base.path()).mkpath(QStringLiteral("Language"));
+    zendar.Write(QStringLiteral("Language/Testish.lng"),
+        "Testish language\r\nForm_SET Einstellungen\r\nDiagram Diagramm\r\nButton_ERR_Clear Loeschen\r\n");
+    zendar.Write(QStringLiteral("Zendar.ini"), "Testish_N  DejaVu Serif {}\r\nFull_Screen  False {}\r\n");
+    zendar.Context.Serial_Port_List = [] { return QStringList {}; };
+    zendar.Start_Program();
+    Zendar_Windows& windows = zendar.Program->Windows;
+    windows.Form_CFG->show();
+    windows.Form_SET->show();
+    Run_Events_For(200);
+    TForm_SET& set = *windows.Form_SET;
+    bool testish = false;
+    for (auto _ : state) {
+        testish = !testish;
+        set.ComboBox_Language->setCurrentText(testish ? QStringLiteral("Testish") : QStringLiteral("English"));
+        set.ComboBox_LanguageChange();
+        QCoreApplication::processEvents();
+    }
+}
+BENCHMARK(BM_Zendar_Language_Change)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // The emulator runs as a program of its own at the pace of a 9600-baud line, so only Zendar's CPU is counted.
 void BM_Zendar_Cpu_And_Memory_While_Polling(benchmark::State& state)

@@ -312,6 +312,8 @@ void Settings_Class::Settings_Set_Defaults()
         Hooks.ACB_Set_Defaults(*this);
     if (Hooks.Set_Color_Defaults)
         Hooks.Set_Color_Defaults();
+    if (Hooks.Sound_Set_Defaults)
+        Hooks.Sound_Set_Defaults();
 }
 
 void Settings_Class::Apply_Access_Code(const QByteArray& text)

@@ -36,6 +36,8 @@ struct Settings_Hooks {
     // Sound events: "Sound_", "Sound_AP_" + event number, Sound_ON.
     std::function<void(Key_File&)> Load_Sound_Keys;
     std::function<void(Key_File&)> Save_Sound_Keys;
+    // The sound events' defaults (with the settings' own defaults).
+    std::function<void()> Sound_Set_Defaults;
     // Indicator windows: "Form_ICO_..." + window number.
     std::function<void(Key_File&)> Load_Indicator_Keys;
     std::function<void(Key_File&)> Save_Indicator_Keys;

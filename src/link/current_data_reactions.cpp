@@ -122,11 +122,13 @@ bool Current_Data_Reactions::Level_Software() const
 void Current_Data_Reactions::Process_Current_Data()
 {
     const int cylinders = Decode_Current_Data(C);
+    View.Drive_Update(C.Live.Engine_Speed);
     Show_Work_Mode();
     Flag_Byte_A();
     if (C.Link.Link_Connected || View.Simulator_On())
         Status_Reactions();
     Injection_Times(cylinders);
+    View.Current_Data_Sounds();
     Check_Error_Flags();
     View.Refresh_Page();
 }

@@ -53,6 +53,10 @@ public:
     virtual void Raise_Sound(int /*event*/) { }
     // Every error is gone: the latches of sound events 16 to 21 open again.
     virtual void Clear_Sound_Latches() { }
+    // With sound on: the threshold events and the lambda side of the values just decoded.
+    virtual void Current_Data_Sounds() { }
+    // The engine speed was decoded: the open test-drive window times it.
+    virtual void Drive_Update(int /*rpm*/) { }
     virtual void Restart_Averaging() { }
     // Label_ERR_CPU_Freq_MHz shows the clock; Label_ERR_Quartz_Freq_Err is shown with the quartz error.
     virtual void Show_CPU_Frequency(int /*mhz*/, bool /*quartz_error*/) { }

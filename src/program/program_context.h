@@ -51,12 +51,27 @@ public:
 
 class Transmit_Now_Class;
 
+class Key_File;
+
 class Sound_Events
 {
 public:
     virtual ~Sound_Events() = default;
     virtual bool Sound_ON() const = 0;
     virtual void Play_Event(int event) = 0;
+    // Start-up: the welcome sound plays at once.
+    virtual void Play_Welcome() { }
+    // The event may sound again at its next raise.
+    virtual void Rearm_Event(int /*event*/) { }
+    // After every current-data reply: the threshold and lambda sounds.
+    virtual void Current_Data() { }
+    // A controller link was established or lost.
+    virtual void Link_Changed(bool /*connected*/) { }
+    // The settings: defaults before the file is read, its keys, and the thresholds once the configuration exists.
+    virtual void Set_Defaults() { }
+    virtual void Load_Keys(Key_File& /*file*/) { }
+    virtual void Save_Keys(Key_File& /*file*/) { }
+    virtual void Configuration_Created() { }
 };
 
 // One per running program: owns the settings, the configuration, the status ring, the link state and the
@@ -111,6 +126,8 @@ public:
     Document_Opener* Opener = nullptr; // null: the desktop's default viewer
     // The immediate transmission of changed parameters, kept by the windows' link host while it exists.
     Transmit_Now_Class* Transmit_Now = nullptr;
+    // The firmware loader filters its files by the identified controller only while this is on (not stored).
+    bool Loader_Auto_Filter = true;
 
     // The running program's windows; null until the program block has created them.
     Program_Windows_Services* Windows = nullptr;

@@ -58,6 +58,10 @@ Program_Link::Program_Link(
         if (context.Sound)
             context.Sound->Play_Event(event);
     };
+    hooks.Rearm_Sound = [&context](int event) {
+        if (context.Sound)
+            context.Sound->Rearm_Event(event);
+    };
     Warnings_ = std::make_unique<Link_Warnings>(*Context.Status_Ring, Timers, std::move(hooks), variant);
 }
 
@@ -88,7 +92,7 @@ void Program_Link::Start_Session(Program_Link_Host& host)
         return result.Ok();
     };
     services.Base_Folder = Context.Paths.Base_Folder;
-    services.Auto_Filter = [] { return true; };
+    services.Auto_Filter = [&context] { return context.Loader_Auto_Filter; };
     for (size_t i = 0; i < services.Display_Names.size(); ++i)
         services.Display_Names[i]
             = Context.Settings->Program_Code_Page().Decode(Context.Settings->Environment().Model_Display_Names[i]);

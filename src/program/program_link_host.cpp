@@ -247,11 +247,12 @@ void Program_Link_Host::Take_Car_Name_From_File()
 
 bool Program_Link_Host::Save_Load_Data() const
 {
-    return Context.Settings && Context.Settings->Save_Load_Data;
+    return !Configuration_Only && Context.Settings && Context.Settings->Save_Load_Data;
 }
 
 void Program_Link_Host::Transmission_Ended()
 {
+    Configuration_Only = false;
     Hide_Transmit_Gauge();
     if (Context.Link_Owner)
         Context.Link_Owner->Warnings().Restart_Cut_Off();
@@ -266,6 +267,25 @@ void Program_Link_Host::Show_Loader_Window()
 void Program_Link_Host::Log_Dropped_Request(uint8_t code)
 {
     qInfo("Request %d has no exchange in this protocol and was dropped", int(code));
+}
+
+void Program_Link_Host::Raise_Sound(int event)
+{
+    if (Context.Sound && Context.Sound->Sound_ON())
+        Context.Sound->Play_Event(event);
+}
+
+void Program_Link_Host::Clear_Sound_Latches()
+{
+    if (Context.Sound)
+        for (int event = 16; event <= 21; ++event)
+            Context.Sound->Rearm_Event(event);
+}
+
+void Program_Link_Host::Current_Data_Sounds()
+{
+    if (Context.Sound && Context.Sound->Sound_ON())
+        Context.Sound->Current_Data();
 }
 
 bool Program_Link_Host::Simulator_On() const

@@ -63,6 +63,9 @@ public:
     bool Car_Name_Differs_From_File() const override;
     void Take_Car_Name_From_File() override;
     bool Save_Load_Data() const override;
+    // The next transmission sends the configuration alone, whatever Save_Load_Data says (the new-car wizard's
+    // last step); it ends with that transmission.
+    bool Configuration_Only = false;
     bool Transmit_Now_Running() const override;
     bool Grid_In_Use() const override;
     QByteArray Grid_Send_Image() const override;
@@ -92,6 +95,9 @@ public:
     void Hide_Transmit_Gauge() override = 0;
     void Refresh_Page() override = 0;
     bool Simulator_On() const override;
+    void Raise_Sound(int event) override;
+    void Clear_Sound_Latches() override;
+    void Current_Data_Sounds() override;
     bool Main_Window_Disabled() const override = 0;
     void Show_CPU_Frequency(int mhz, bool quartz_error) override = 0;
     void Enter_Inject_Set_Mode() override = 0;

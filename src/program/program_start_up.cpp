@@ -43,6 +43,11 @@ void Start_Up_Program(Program_Context& context, const Program_Start_Up& start_up
         ACB_SCR_Apply(ACB_SCR_Create_Table(Autocal_Options_For(variant)).front(), 4, settings);
         settings.ACB_Script = order;
     };
+    if (Sound_Events* sound = context.Sound) {
+        hooks.Load_Sound_Keys = [sound](Key_File& file) { sound->Load_Keys(file); };
+        hooks.Save_Sound_Keys = [sound](Key_File& file) { sound->Save_Keys(file); };
+        hooks.Sound_Set_Defaults = [sound] { sound->Set_Defaults(); };
+    }
     context.Language = std::make_unique<Language_Services>(start_up.Variant, context.Paths.Language_Folder);
     context.Settings = std::make_unique<Settings_Class>(
         environment, context.Language.get(), context.Language->Settings_Hooks_For(hooks));
@@ -51,6 +56,8 @@ void Start_Up_Program(Program_Context& context, const Program_Start_Up& start_up
     context.Configuration = std::make_unique<Configuration_Class>();
     CFG_Set_Sensor_Defaults(*context.Configuration);
     CFG_Set_Defaults(*context.Configuration, {});
+    if (context.Sound)
+        context.Sound->Configuration_Created();
     if (start_up.Configuration_Created)
         start_up.Configuration_Created();
 

@@ -14,18 +14,10 @@ void Write(Settings_Class& s, const QByteArray& key, const QByteArray& value, co
 {
     s.Settings_File.Key_File_Write(key, value, s.Settings_Comment(comment_key.isEmpty() ? key + "_Rem" : comment_key));
 }
-} // namespace
 
-void Zendar_Settings_Create(
-    Settings_Class& settings, Zendar_Own_Settings& own, const std::array<const char*, 8>& model_display_names)
+void Read_Own_Keys(Settings_Class& settings, Zendar_Own_Settings& own)
 {
-    own = Zendar_Own_Settings();
     const bool edition = settings.Is_Edition_Of_Another_Name();
-    for (size_t i = 0; i < model_display_names.size(); ++i)
-        settings.Program_Name[i] = model_display_names[i];
-    own.Name_Pult = edition ? QByteArray() : QByteArray(Zendar_Maker_Pult_Name);
-    settings.ACB_SCR_Type = "Fast calibration";
-
     Key_File file;
     if (!file.Key_File_Load(settings.Settings_File_Path()))
         return;
@@ -44,6 +36,48 @@ void Zendar_Settings_Create(
             if (file.Key_File_Find("Program_Name_" + QByteArray::number(int(i) + 1)))
                 settings.Program_Name[i] = file.Key_File_Value;
     }
+}
+} // namespace
+
+void Zendar_Settings_Create(
+    Settings_Class& settings, Zendar_Own_Settings& own, const std::array<const char*, 8>& model_display_names)
+{
+    own = Zendar_Own_Settings();
+    const bool edition = settings.Is_Edition_Of_Another_Name();
+    for (size_t i = 0; i < model_display_names.size(); ++i)
+        settings.Program_Name[i] = model_display_names[i];
+    own.Name_Pult = edition ? QByteArray() : QByteArray(Zendar_Maker_Pult_Name);
+    settings.ACB_SCR_Type = "Fast calibration";
+
+    Read_Own_Keys(settings, own);
+}
+
+bool Zendar_Settings_Load(Settings_Class& settings, Zendar_Own_Settings& own)
+{
+    if (!settings.Settings_Load_File())
+        return false;
+    Read_Own_Keys(settings, own);
+    return true;
+}
+
+void Zendar_Settings_Default(Settings_Class& settings, Zendar_Own_Settings& own)
+{
+    // The port, the language with its font and the password check are the fitter's, not defaults.
+    const QByteArray port = settings.Port_Name;
+    const QByteArray language = settings.Language;
+    const QByteArray font_name = settings.Language_Font_Name;
+    const int font_char = settings.Language_Font_Char;
+    const bool check_password = settings.CheckPassword;
+    settings.Settings_Set_Defaults();
+    settings.Port_Name = port;
+    settings.Language = language;
+    settings.Language_Font_Name = font_name;
+    settings.Language_Font_Char = font_char;
+    settings.CheckPassword = check_password;
+    settings.ACB_SCR_Type = "Fast calibration";
+    const QByteArray pult = own.Name_Pult;
+    own = Zendar_Own_Settings();
+    own.Name_Pult = pult;
 }
 
 bool Zendar_Settings_Exit_Write(Settings_Class& s, const Zendar_Own_Settings& own)

@@ -22,7 +22,14 @@ inline constexpr const char* Zendar_Maker_Pult_Name = "Vireto";
 void Zendar_Settings_Create(
     Settings_Class& settings, Zendar_Own_Settings& own, const std::array<const char*, 8>& model_display_names);
 
-// The exit write: the settings file opened, Zendar's key list written in its order (each with the language text
-// of its comment key), the oscilloscope keys after it, the file saved and the language key set. Keys of other
-// programs already in the file stay. False when the file could not be written (settings.Settings_Error says why).
+// The settings window's Load: the shared keys, then Zendar's own; false when there is no settings file.
+bool Zendar_Settings_Load(Settings_Class& settings, Zendar_Own_Settings& own);
+// The settings window's Default: every default but the port, the language with its font and the password check;
+// nothing is written.
+void Zendar_Settings_Default(Settings_Class& settings, Zendar_Own_Settings& own);
+
+// The exit write (and the settings window's Save): the settings file opened, Zendar's key list written in its order
+// (each with the language text of its comment key), the oscilloscope keys after it, the file saved and the language key
+// set. Keys of other programs already in the file stay. False when the file could not be written
+// (settings.Settings_Error says why).
 bool Zendar_Settings_Exit_Write(Settings_Class& settings, const Zendar_Own_Settings& own);

@@ -6,6 +6,9 @@
 #include <array>
 #include <cstdint>
 
+inline constexpr const char* Zendar_Version_Text = "2.11";
+inline constexpr const char* Zendar_Version_Date = "2014.04.28";
+
 // The controller models Zendar knows: identifier 0 is the program's own product name; the display names are the
 // defaults of the settings "Program_Name_1" .. "Program_Name_8".
 struct Zendar_Constant {

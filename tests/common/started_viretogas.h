@@ -1,6 +1,7 @@
 #pragma once
 #include "program/program_context.h"
 #include "ui2d/forms/viretogas_program.h"
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QStringList>
@@ -40,6 +41,15 @@ public:
         Program
             = std::make_unique<ViretoGAS_Program>(Context, QStringList { Base.filePath(QStringLiteral("ViretoGAS")) });
         Program->Start();
+    }
+    // Started without the start panel and without writing the settings at exit; extra settings lines may follow.
+    void Start_Program_Plain(const QByteArray& extra = {})
+    {
+        if (!Write(QStringLiteral("ViretoGAS.ini"),
+                "Show_New_Car                 True {}\r\nSave_by_Closed               False {}\r\n" + extra))
+            return;
+        Start_Program();
+        QCoreApplication::processEvents();
     }
 
     QTemporaryDir Base;

@@ -2,6 +2,7 @@
 #include "started_sorvik.h"
 #include "test_support.h"
 #include "ui3d/forms/form_3d_indic.h"
+#include "ui3d/forms/form_3d_tools.h"
 #include "ui3d/forms/form_clb_3d.h"
 #include "ui3d/indication_values.h"
 #include "ui3d/sorvik_positions.h"
@@ -32,14 +33,18 @@ TEST_F(Sorvik_Windows, StartShowsTheMainWindowWithTheIndicationWindowBelow)
     EXPECT_TRUE(indic.HUD().Title().contains(QStringLiteral("Sorvik  ")));
     EXPECT_TRUE(indic.HUD().Title().endsWith(
         QStringLiteral(" 1.11  ") + Context.Lang_Text(QStringLiteral("Date")) + QStringLiteral(" 2014.04.28")));
-    // Docked under the main window, overlapping its transparent margin, as wide as it: position 7 needs the
-    // Control window beside the main window and falls back to 8 without it.
-    EXPECT_EQ(Program->Indic_3D_Dock, 8);
+    // The Control window right of the main window at its height (position 8), overlapping its transparent
+    // margin; the Indication window under both (position 7).
+    EXPECT_EQ(Program->Tools_3D_Dock, 8);
+    EXPECT_EQ(Program->Indic_3D_Dock, 7);
     const QRect m = main_window.Placement().Geometry();
     const QRect i = indic.Placement().Geometry();
+    const QRect t = Program->Form_3D_Tools->Placement().Geometry();
+    EXPECT_TRUE(Program->Form_3D_Tools->isVisible());
+    EXPECT_EQ(t, QRect(m.left() + m.width() - 26, m.top(), 205, m.height()));
     EXPECT_EQ(i.left(), m.left());
     EXPECT_EQ(i.top(), m.bottom() + 1 - 26);
-    EXPECT_EQ(i.width(), m.width());
+    EXPECT_EQ(i.width(), m.width() + 205 - 26);
     // The texts are the language's names with their units; the values start at zero.
     EXPECT_EQ(indic.Text_Label(1)->Text(),
         Context.Lang_Text(QStringLiteral("Dim_Volt_Short")) + QStringLiteral(", ")
@@ -208,14 +213,16 @@ TEST_F(Sorvik_Windows, TheIndicationValuesTakeTheOscilloscopeColoursWhenTheSetti
         EXPECT_EQ(Program->Form_3D_Indic->Data_Label(n)->Colour().rgba(), 0xFFDFE560u) << n;
 }
 
-TEST_F(Sorvik_Windows, TheWindowsAreCreatedInTheirOrderAndOnlyTheMainAndIndicationWindowsShow)
+TEST_F(Sorvik_Windows, TheWindowsAreCreatedInTheirOrderAndOnlyTheMainIndicationAndControlWindowsShow)
 {
     Start_Program();
     QStringList classes;
     for (const QWidget* window : Program->Windows_3D) {
         classes << QString::fromLatin1(window->metaObject()->className());
         EXPECT_TRUE(window->isWindow());
-        EXPECT_EQ(window->isVisible(), window == Program->Form_CLB_3D || window == Program->Form_3D_Indic)
+        EXPECT_EQ(window->isVisible(),
+            window == Program->Form_CLB_3D || window == Program->Form_3D_Indic
+                || window == static_cast<QWidget*>(Program->Form_3D_Tools))
             << window->metaObject()->className();
     }
     EXPECT_EQ(classes,
@@ -242,12 +249,13 @@ TEST_F(Sorvik_Windows, TheIndicationWindowFollowsTheActiveMainWindowWhenItIsMove
     QApplication::setActiveWindow(&main_window);
     ASSERT_TRUE(QTest::qWaitFor([&] { return main_window.isActiveWindow(); }, 2000));
     main_window.Placement().Set_Geometry(QRect(150, 40, 700, 560));
-    // Docked below, 200 ms later.
+    // Docked below, 200 ms later, with the Control window beside the main window.
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return Program->Form_3D_Indic->Placement().Geometry().top() == 40 + 560 - 26; }, 2000));
     const QRect i = Program->Form_3D_Indic->Placement().Geometry();
     EXPECT_EQ(i.left(), 150);
-    EXPECT_EQ(i.width(), 700);
+    EXPECT_EQ(i.width(), 700 + 205 - 26);
+    EXPECT_EQ(Program->Form_3D_Tools->Placement().Geometry(), QRect(150 + 700 - 26, 40, 205, 560));
 }
 
 TEST_F(Sorvik_Windows, ClosingTheIndicationWindowClosesTheProgram)

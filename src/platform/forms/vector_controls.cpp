@@ -233,7 +233,7 @@ void Vector_Track_Bar::Set_Value(qreal value)
 
 qreal Vector_Track_Bar::Value_At(qreal x) const
 {
-    const qreal track = Width() - Thumb;
+    const qreal track = (Vertical ? Height() : Width()) - Thumb;
     if (track <= 0 || Max <= Min)
         return Min;
     const qreal raw = Min + std::clamp((x - Thumb / 2) / track, 0.0, 1.0) * (Max - Min);
@@ -246,27 +246,41 @@ void Vector_Track_Bar::mousePressEvent(QGraphicsSceneMouseEvent* event)
 {
     Vector_Item::mousePressEvent(event);
     if (event->button() == Qt::LeftButton)
-        Set_Value(Value_At(event->pos().x()));
+        Set_Value(Value_At(Vertical ? event->pos().y() : event->pos().x()));
 }
 
 void Vector_Track_Bar::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
 {
     Vector_Item::mouseMoveEvent(event);
     if (event->buttons() & Qt::LeftButton)
-        Set_Value(Value_At(event->pos().x()));
+        Set_Value(Value_At(Vertical ? event->pos().y() : event->pos().x()));
 }
 
 void Vector_Track_Bar::Paint(QPainter& painter)
 {
-    const qreal y = Height() / 2;
+    if (Vertical) {
+        // Drawn as the horizontal bar turned a quarter: the track runs down the item.
+        painter.save();
+        painter.translate(Width(), 0);
+        painter.rotate(90);
+        Paint_Track(painter, Height(), Width());
+        painter.restore();
+        return;
+    }
+    Paint_Track(painter, Width(), Height());
+}
+
+void Vector_Track_Bar::Paint_Track(QPainter& painter, qreal length, qreal thickness)
+{
+    const qreal y = thickness / 2;
     painter.setPen(QPen(QColor(255, 255, 255, 120), 2));
-    painter.drawLine(QPointF(Thumb / 2, y), QPointF(Width() - Thumb / 2, y));
+    painter.drawLine(QPointF(Thumb / 2, y), QPointF(length - Thumb / 2, y));
     const qreal span = Max - Min;
     const qreal at = span > 0 ? (Value_ - Min) / span : 0;
-    const qreal x = Thumb / 2 + at * std::max<qreal>(0, Width() - Thumb);
+    const qreal x = Thumb / 2 + at * std::max<qreal>(0, length - Thumb);
     painter.setPen(QPen(QColor(255, 255, 255, 200), 1));
     painter.setBrush(QColor(255, 255, 255, isEnabled() ? 160 : 60));
-    painter.drawRoundedRect(QRectF(x - Thumb / 2, 1, Thumb, Height() - 2), 2, 2);
+    painter.drawRoundedRect(QRectF(x - Thumb / 2, 1, Thumb, thickness - 2), 2, 2);
 }
 
 Vector_Progress_Bar::Vector_Progress_Bar(QGraphicsItem* parent, const QString& name)

@@ -111,10 +111,12 @@ public:
     qreal Min = 0;
     qreal Max = 100;
     qreal Frequency = 1;
+    // Vertical: the minimum at the top.
+    bool Vertical = false;
     qreal Value() const { return Value_; }
     // Clamped to the range.
     void Set_Value(qreal value);
-    // The value at a horizontal place in the item.
+    // The value at a place along the track (x, or y when vertical) in the item.
     qreal Value_At(qreal x) const;
 
 signals:
@@ -126,6 +128,7 @@ protected:
     void Paint(QPainter& painter) override;
 
 private:
+    void Paint_Track(QPainter& painter, qreal length, qreal thickness);
     static constexpr qreal Thumb = 10;
     qreal Value_ = 0;
 };

@@ -103,6 +103,15 @@ QRect Vector_Window::HUD_Rect() const
     return rect().marginsRemoved(HUD_Margins_);
 }
 
+void Vector_Window::Set_Design(QSize design_size, QRectF design_layout)
+{
+    Design_Size_ = design_size;
+    Design_Layout_ = design_layout;
+    Layout_->Set_Bounds(design_layout.x() - HUD_Margins_.left(), design_layout.y() - HUD_Margins_.top(),
+        design_layout.width(), design_layout.height());
+    Fit_Scene();
+}
+
 void Vector_Window::Fit_Scene()
 {
     const QSizeF now = size();

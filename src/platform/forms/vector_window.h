@@ -37,6 +37,8 @@ public:
     Vector_HUD_Window& HUD() { return *Hud; }
     Vector_Layout& Layout() { return *Layout_; }
     QSize Design_Size() const { return Design_Size_; }
+    // A window whose content changes its size (a side menu appears) takes a new design size and layout.
+    void Set_Design(QSize design_size, QRectF design_layout);
     QRectF Design_Layout() const { return Design_Layout_; }
     QMargins HUD_Margins() const { return HUD_Margins_; }
     // Where the HUD window is drawn, in window coordinates.

@@ -8,10 +8,12 @@
 #include "link/firmware_version.h"
 #include "link/influence_limits.h"
 #include "link/link_session.h"
+#include "link/page_capabilities.h"
 #include "link/request_loop.h"
 #include "link/status_ring.h"
 #include "link/transmit_now.h"
 #include "platform/forms/colour_qt.h"
+#include "program/forms/form_minicfg.h"
 #include "program/forms/message_window.h"
 #include "program/program_context.h"
 #include "program/program_link.h"
@@ -21,6 +23,7 @@
 #include "ui2d/forms/viretogas_windows.h"
 #include <QDir>
 #include <QFileDialog>
+#include <QLabel>
 #include <QMessageBox>
 
 QString Configuration_Page_Services_2D::Text(const QString& key)
@@ -54,6 +57,17 @@ bool Configuration_Page_Services_2D::Skin_On() const
 QString Configuration_Page_Services_2D::Program_Folder() const
 {
     return Window.Context.Paths.Base_Folder;
+}
+
+bool Configuration_Page_Services_2D::MiniCFG_Shown() const
+{
+    return Window.Windows && Window.Windows->Form_MiniCFG && Window.Windows->Form_MiniCFG->MiniCFG_Shown;
+}
+
+void Configuration_Page_Services_2D::Set_MiniCFG_Help(const QString& text)
+{
+    if (MiniCFG_Shown())
+        Window.Windows->Form_MiniCFG->Label_MiniCFG_Help->setText(text);
 }
 
 bool Configuration_Page_Services_2D::Connected() const
@@ -229,25 +243,10 @@ void Configuration_Page_Services_2D::Default_Lambda_Corrector()
 
 bool Configuration_Page_Services_2D::Capability(const QString& name) const
 {
-    // The page's names of the capabilities it enables options by.
-    static const std::pair<const char*, ::Capability> names[] = {
-        { "RPM_Sensitivity", ::Capability::RPM_Sensitivity },
-        { "Inject_Auto", ::Capability::Automatic_Injection },
-        { "Petrol_Filter", ::Capability::Petrol_Filter },
-        { "Petrol_Pass", ::Capability::Petrol_Filter },
-        { "Auto_Corr_Map", ::Capability::Automatic_Map_Correction },
-        { "MAZDA_Inject", ::Capability::MAZDA_Injection },
-        { "GP_Pressure_High", ::Capability::High_Pressure_Switch_Back },
-        { "LANOS_Inject", ::Capability::LANOS_Inject },
-        { "Preheating_Temp", ::Capability::Preheating_Temp },
-        { "Preheating", ::Capability::Preheating },
-        { "Blow_Off", ::Capability::Blow_Off },
-    };
     const Link_State& link = Window.Context.Link;
-    for (const auto& [key, capability] : names)
-        if (name == QLatin1String(key))
-            return Set_Up_Has_Capability(
-                capability, link.Firmware_Version, link.Full_Set_Up, Program_Variant::ViretoGAS);
+    if (const std::optional<bool> has
+        = Page_Capability(name, link.Firmware_Version, link.Full_Set_Up, Program_Variant::ViretoGAS))
+        return *has;
     qWarning("Configuration page: no capability named %s", qPrintable(name));
     return false;
 }
@@ -357,7 +356,8 @@ std::vector<int> Configuration_Page_Services_2D::Influence_Button_Pressed(
     context.Grid_In_Use = grid.RPM_Grid_In_Use;
     context.Small_Grid = RPM_Grid_Small(Firmware_Version());
     context.Power_Input = Power_Input();
-    context.MiniCFG_Grid_Shown = MiniCFG_Shown();
+    const TForm_MiniCFG* mini = Window.Windows ? Window.Windows->Form_MiniCFG : nullptr;
+    context.MiniCFG_Grid_Shown = mini && mini->MiniCFG_Shown && mini->MiniCFG_Group == MiniCFG_Group_RPM_Table;
     Influence_Button_Result result;
     switch (button) {
     case Influence_Button::Clear:

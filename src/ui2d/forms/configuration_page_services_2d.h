@@ -21,6 +21,8 @@ public:
     bool Skin_On() const override;
     QString Program_Folder() const override;
     bool Connected() const override;
+    bool MiniCFG_Shown() const override;
+    void Set_MiniCFG_Help(const QString& text) override;
     int Firmware_Version() const override;
     bool KR_Model() const override;
     bool Capability(const QString& name) const override;

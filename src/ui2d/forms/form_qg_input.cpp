@@ -1,8 +1,1144 @@
 #include "ui2d/forms/form_qg_input.h"
+#include "config/configuration.h"
+#include "config/forms/configuration_page.h"
+#include "config/key_file.h"
+#include "platform/forms/cfg_up_down.h"
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace
+{
+
+template <class T> T* Named_In(QWidget* parent, const QString& name)
+{
+    auto* w = new T(parent);
+    w->setObjectName(name);
+    return w;
+}
+
+QString Divided(int value, int divisor)
+{
+    if (divisor <= 1)
+        return QString::number(value);
+    const int decimals = int(std::lround(std::log10(double(divisor))));
+    return QLocale().toString(double(value) / divisor, 'f', decimals);
+}
+
+const char* const Panel_Names[Input_Step_Last] = { "Panel_IN_Connect", "Panel_IN_Car", "Panel_IN_Information",
+    "Panel_IN_Config", "Panel_IN_RPM", "Panel_IN_GasType", "Panel_IN_Inject_Gas", "Panel_IN_Inject_Petrol",
+    "Panel_IN_Switch_Gas", "Panel_IN_Switch_Petrol", "Panel_IN_Lambda", "Panel_IN_MAP", "Panel_IN_ACB" };
+
+} // namespace
 
 TForm_QG_Input::TForm_QG_Input(QWidget* parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form_QG_Input"));
-    setWindowTitle(QStringLiteral("New car"));
+    setWindowTitle(QStringLiteral("Step-by-step for settings new car"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
+    auto* outer = new QVBoxLayout(this);
+    outer->setSizeConstraint(QLayout::SetFixedSize);
+    Panel_QG_Input = Named_In<QWidget>(this, QStringLiteral("Panel_QG_Input"));
+    outer->addWidget(Panel_QG_Input);
+    auto* layout = new QVBoxLayout(Panel_QG_Input);
+    Steps = new QStackedWidget(Panel_QG_Input);
+    layout->addWidget(Steps, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    Button_IN_Back = Named_In<QPushButton>(Panel_QG_Input, QStringLiteral("Button_IN_Back"));
+    Button_IN_Next = Named_In<QPushButton>(Panel_QG_Input, QStringLiteral("Button_IN_Next"));
+    Button_IN_Cancel = Named_In<QPushButton>(Panel_QG_Input, QStringLiteral("Button_IN_Cancel"));
+    Button_IN_Back->setText(QStringLiteral("< &Back"));
+    Button_IN_Next->setText(QStringLiteral("&Next >"));
+    Button_IN_Cancel->setText(QStringLiteral("&Cancel"));
+    for (QPushButton* b : { Button_IN_Back, Button_IN_Next, Button_IN_Cancel }) {
+        b->setMinimumSize(89, 30);
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    }
+    Button_IN_Back->setEnabled(false);
+    Button_IN_Next->setEnabled(false);
+    layout->addLayout(buttons);
+    Timer_Wait_Save = new QTimer(this);
+    Timer_Wait_Save->setObjectName(QStringLiteral("Timer_Wait_Save"));
+    Timer_Wait_Save->setSingleShot(true);
+    Timer_Wait_Save->setInterval(Input_Wait_Save_Ms);
+    connect(Timer_Wait_Save, &QTimer::timeout, this, &TForm_QG_Input::Timer_Wait_SaveTimer);
+    connect(Button_IN_Next, &QPushButton::clicked, this, &TForm_QG_Input::Button_IN_NextClick);
+    connect(Button_IN_Back, &QPushButton::clicked, this, &TForm_QG_Input::Button_IN_BackClick);
+    connect(Button_IN_Cancel, &QPushButton::clicked, this, &TForm_QG_Input::Button_IN_CancelClick);
+    Build_Panels();
+}
+
+QString TForm_QG_Input::Text(const QString& key, const QString& english) const
+{
+    if (!Seams.Text)
+        return english;
+    const QString text = Seams.Text(key);
+    return text.isEmpty() || text == key ? english : text;
+}
+
+QGroupBox* TForm_QG_Input::Box(const QString& name)
+{
+    auto* box = Named_In<QGroupBox>(nullptr, name);
+    new QGridLayout(box);
+    return box;
+}
+
+QWidget* TForm_QG_Input::Add_Panel(const QString& name, QWidget* box)
+{
+    auto* panel = Named_In<QWidget>(Steps, name);
+    auto* layout = new QGridLayout(panel);
+    layout->addWidget(box, 0, 0, Qt::AlignCenter);
+    Steps->addWidget(panel);
+    Panels.push_back(panel);
+    return panel;
+}
+
+void TForm_QG_Input::Add_Up_Down(QGroupBox* box, int row, const QString& label, const QString& twin, int divisor)
+{
+    auto* grid = static_cast<QGridLayout*>(box->layout());
+    QString suffix = twin.mid(QStringLiteral("UpDown_").size());
+    auto* caption = Named_In<QLabel>(box, QStringLiteral("Label_") + suffix);
+    caption->setText(label);
+    auto* edit = Named_In<QLineEdit>(box, QStringLiteral("Edit_") + suffix);
+    edit->setReadOnly(true);
+    edit->setFixedWidth(70);
+    edit->setAlignment(Qt::AlignRight);
+    auto* up_down = Named_In<CFG_Up_Down>(box, twin);
+    grid->addWidget(caption, row, 0);
+    grid->addWidget(edit, row, 1);
+    grid->addWidget(up_down, row, 2);
+    Up_Downs.push_back({ up_down, edit, twin, divisor });
+    const size_t index = Up_Downs.size() - 1;
+    connect(up_down, &CFG_Up_Down::Clicked, this, [this, index](bool up) { Up_Down_Clicked(Up_Downs[index], up); });
+}
+
+QCheckBox* TForm_QG_Input::Add_Check(QGroupBox* box, int row, const QString& name, const QString& twin)
+{
+    auto* check = Named_In<QCheckBox>(box, name);
+    static_cast<QGridLayout*>(box->layout())->addWidget(check, row, 0, 1, 3);
+    Buttons.push_back({ check, twin });
+    const size_t index = Buttons.size() - 1;
+    connect(check, &QCheckBox::clicked, this, [this, index](bool on) { Button_Toggled(Buttons[index], on); });
+    return check;
+}
+
+QRadioButton* TForm_QG_Input::Add_Radio(QGroupBox* box, int row, const QString& name, const QString& twin)
+{
+    auto* radio = Named_In<QRadioButton>(box, name);
+    static_cast<QGridLayout*>(box->layout())->addWidget(radio, row, 0, 1, 3);
+    Buttons.push_back({ radio, twin });
+    const size_t index = Buttons.size() - 1;
+    connect(radio, &QRadioButton::clicked, this, [this, index](bool on) { Button_Toggled(Buttons[index], on); });
+    return radio;
+}
+
+QLineEdit* TForm_QG_Input::Add_Text(
+    QGroupBox* box, int row, const QString& label, const QString& edit_name, const QString& twin)
+{
+    auto* grid = static_cast<QGridLayout*>(box->layout());
+    auto* caption = Named_In<QLabel>(box, QStringLiteral("Label_") + edit_name.mid(QStringLiteral("Edit_").size()));
+    caption->setText(label);
+    auto* edit = Named_In<QLineEdit>(box, edit_name);
+    edit->setMinimumWidth(260);
+    grid->addWidget(caption, row, 0);
+    grid->addWidget(edit, row, 1, 1, 2);
+    if (twin.isEmpty())
+        return edit;
+    Texts.push_back({ edit, twin });
+    connect(edit, &QLineEdit::textEdited, this, [this, edit, twin](const QString& text) {
+        // The page's edit stores the field as the fitter's own typing would.
+        if (auto* other = qobject_cast<QLineEdit*>(Twin(twin))) {
+            other->setText(text);
+            emit other->textEdited(text);
+        }
+    });
+    return edit;
+}
+
+void TForm_QG_Input::Build_Panels()
+{
+    // 1: connection and engine
+    {
+        QGroupBox* box = Box(QStringLiteral("GroupBox_IN_Connect"));
+        auto* grid = static_cast<QGridLayout*>(box->layout());
+        auto* prompt = Named_In<QLabel>(box, QStringLiteral("Label_IN_Connect_Prompt"));
+        prompt->setText(QStringLiteral("Connect the controller and start the engine."));
+        Label_ConnectStatus = Named_In<QLabel>(box, QStringLiteral("Label_ConnectStatus"));
+        auto* engine_panel = Named_In<QWidget>(box, QStringLiteral("Panel_EngineStatus"));
+        engine_panel->setAutoFillBackground(true);
+        auto* engine_layout = new QHBoxLayout(engine_panel);
+        Label_EngineStatus = Named_In<QLabel>(engine_panel, QStringLiteral("Label_EngineStatus"));
+        engine_layout->addWidget(Label_EngineStatus);
+        for (QLabel* l : { Label_ConnectStatus, Label_EngineStatus }) {
+            l->setAlignment(Qt::AlignCenter);
+            l->setMinimumSize(260, 32);
+            l->setAutoFillBackground(true);
+        }
+        grid->addWidget(prompt, 0, 0);
+        grid->addWidget(Label_ConnectStatus, 1, 0);
+        grid->addWidget(engine_panel, 2, 0);
+        Add_Panel(QLatin1String(Panel_Names[0]), box);
+    }
+    // 2: car
+    {
+        QGroupBox* box = Box(QStringLiteral("GroupBox_IN_Car"));
+        auto* grid = static_cast<QGridLayout*>(box->layout());
+        Edit_Car_Num = Add_Text(box, 0, QStringLiteral("Car number"), QStringLiteral("Edit_Car_Num"), QString());
+        Label_Car_File = Named_In<QLabel>(box, QStringLiteral("Label_Car_File"));
+        grid->addWidget(Label_Car_File, 1, 1, 1, 2);
+        Add_Text(
+            box, 2, QStringLiteral("Car model"), QStringLiteral("Edit_Car_Model"), QStringLiteral("Edit_Car_Model"));
+        Add_Text(box, 3, QStringLiteral("Engine volume"), QStringLiteral("Edit_Car_Engine"),
+            QStringLiteral("Edit_Car_Engine"));
+        Add_Text(
+            box, 4, QStringLiteral("Jet diameter"), QStringLiteral("Edit_Car_Jet"), QStringLiteral("Edit_Car_Jet"));
+        auto* today = Named_In<QLabel>(box, QStringLiteral("Label_Date_Current"));
+        today->setText(QStringLiteral("Today"));
+        auto* today_value = Named_In<QLabel>(box, QStringLiteral("Label_Date_Current_set"));
+        auto* saved = Named_In<QLabel>(box, QStringLiteral("Label_Date_Save"));
+        saved->setText(QStringLiteral("Saved"));
+        auto* saved_value = Named_In<QLabel>(box, QStringLiteral("Label_Date_Save_set"));
+        grid->addWidget(today, 5, 0);
+        grid->addWidget(today_value, 5, 1);
+        grid->addWidget(saved, 6, 0);
+        grid->addWidget(saved_value, 6, 1);
+        Add_Text(box, 7, QStringLiteral("Mounting date"), QStringLiteral("Edit_Date_Mounting_set"),
+            QStringLiteral("Edit_Date_Mounting_set"));
+        connect(Edit_Car_Num, &QLineEdit::textEdited, this, &TForm_QG_Input::Edit_Car_NumChange);
+        Add_Panel(QLatin1String(Panel_Names[1]), box);
+    }
+    // 3: owner
+    {
+        QGroupBox* box = Box(QStringLiteral("GroupBox_IN_Information"));
+        Add_Text(box, 0, QStringLiteral("Owner"), QStringLiteral("Edit_User_Name"), QStringLiteral("Edit_User_Name"));
+        Add_Text(box, 1, QStringLiteral("Phone"), QStringLiteral("Edit_User_Phone"), QStringLiteral("Edit_User_Phone"));
+        Add_Text(box, 2, QStringLiteral("Address"), QStringLiteral("Edit_User_Address"),
+            QStringLiteral("Edit_User_Address"));
+        Add_Text(
+            box, 3, QStringLiteral("E-mail"), QStringLiteral("Edit_User_eMail"), QStringLiteral("Edit_User_eMail"));
+        Memo_Car_Comments = Named_In<QPlainTextEdit>(box, QStringLiteral("Memo_Car_Comments"));
+        Memo_Car_Comments->setFixedHeight(90);
+        static_cast<QGridLayout*>(box->layout())->addWidget(Memo_Car_Comments, 4, 0, 1, 3);
+        connect(Memo_Car_Comments, &QPlainTextEdit::textChanged, this, [this] {
+            if (Filling)
+                return;
+            // The page's memo stores the lines on one line of the file.
+            if (auto* other = qobject_cast<QPlainTextEdit*>(Twin(QStringLiteral("Memo_Car_Comments"))))
+                other->setPlainText(Memo_Car_Comments->toPlainText());
+        });
+        Add_Panel(QLatin1String(Panel_Names[2]), box);
+    }
+    // 4: configuration file
+    {
+        QGroupBox* box = Box(QStringLiteral("GroupBox_IN_Config"));
+        auto* label = Named_In<QLabel>(box, QStringLiteral("Label_IN_CFG"));
+        label->setText(QStringLiteral("A prepared configuration file can be loaded (optional)."));
+        label->setWordWrap(true);
+        Button_IN_CFG_Load = Named_In<QPushButton>(box, QStringLiteral("Button_IN_CFG_Load"));
+        Button_IN_CFG_Load->setText(QStringLiteral("&Load"));
+        static_cast<QGridLayout*>(box->layout())->addWidget(label, 0, 0);
+        static_cast<QGridLayout*>(box->layout())->addWidget(Button_IN_CFG_Load, 1, 0, Qt::AlignCenter);
+        connect(Button_IN_CFG_Load, &QPushButton::clicked, this, &TForm_QG_Input::Button_IN_CFG_LoadClick);
+        Add_Panel(QLatin1String(Panel_Names[3]), box);
+    }
+    // 5: RPM
+    {
+        QGroupBox* box = Box(QStringLiteral("GroupBox_IN_RPM"));
+        auto* grid = static_cast<QGridLayout*>(box->layout());
+        RadioGroup_IN_RPM_Source = Named_In<QGroupBox>(box, QStringLiteral("RadioGroup_IN_RPM_Source"));
+        new QGridLayout(RadioGroup_IN_RPM_Source);
+        RPM_Sources = new QButtonGroup(this);
+        grid->addWidget(RadioGroup_IN_RPM_Source, 0, 0, 1, 3);
+        Add_Up_Down(box, 1, QStringLiteral("Sensitivity"), QStringLiteral("UpDown_CFG_RPM_Sensitiv"), 100);
+        Add_Check(box, 2, QStringLiteral("CheckBox_CFG_RPM_AutoFilter"), QStringLiteral("CheckBox_CFG_RPM_AutoFilter"))
+            ->setText(QStringLiteral("Auto filter"));
+        Add_Up_Down(box, 3, QStringLiteral("Filter, ms"), QStringLiteral("UpDown_CFG_RPM_Filter"), 10);
+        auto* row = new QHBoxLayout;
+        for (const auto& [name, text] : { std::pair { "Button_CFG_RPM_set", "Set" },
+                 std::pair { "Button_CFG_Transmitt", "Transmit" }, std::pair { "Button_CFG_RPM_Scaler", "Scaler" } }) {
+            auto* button = Named_In<QPushButton>(box, QLatin1String(name));
+            button->setText(QLatin1String(text));
+            button->setAutoDefault(false);
+            row->addWidget(button);
+            const QString twin = QLatin1String(name);
+            if (twin == QLatin1String("Button_CFG_RPM_set")) {
+                button->setCheckable(true);
+                Buttons.push_back({ button, twin });
+                const size_t index = Buttons.size() - 1;
+                connect(button, &QPushButton::clicked, this,
+                    [this, index](bool on) { Button_Toggled(Buttons[index], on); });
+            } else if (twin == QLatin1String("Button_CFG_RPM_Scaler")) {
+                connect(button, &QPushButton::clicked, this, [this] {
+                    if (Seams.Show_RPM_Scaler)
+                        Seams.Show_RPM_Scaler();
+                });
+            } else {
+                connect(button, &QPushButton::clicked, this, [this, twin] {
+                    if (auto* other = qobject_cast<QPushButton*>(Twin(twin)))
+                        other->click();
+                });
+            }
+        }
+        grid->addLayout(row, 4, 0, 1, 3);
+        Add_Panel(QLatin1String(Panel_Names[4]), box);
+    }
+    // 6: gas type
+    {
+        QGroupBox* box = Box(QStringLiteral("GroupBox_IN_GasType"));
+        Add_Radio(box, 0, QStringLiteral("RadioButton_IN_LPG"), QStringLiteral("RadioButton_CFG_LPG"))
+            ->setText(QStringLiteral("LPG"));
+        Add_Radio(box, 1, QStringLiteral("RadioButton_IN_CNG"), QStringLiteral("RadioButton_CFG_CNG"))
+            ->setText(QStringLiteral("CNG"));
+        Add_Check(box, 2, QStringLiteral("CheckBox_IN_CNG_Variator"), QStringLiteral("CheckBox_CFG_CNG_Variator"))
+            ->setText(QStringLiteral("CNG variator"));
+        Add_Panel(QLatin1String(Panel_Names[5]), box);
+    }
+    // 7: gas injectors
+    {
+        RadioGroup_IN_Inject_Gas = Named_In<QGroupBox>(nullptr, QStringLiteral("RadioGroup_IN_Inject_Gas"));
+        new QGridLayout(RadioGroup_IN_Inject_Gas);
+        Inject_Gas = new QButtonGroup(this);
+        Add_Panel(QLatin1String(Panel_Names[6]), RadioGroup_IN_Inject_Gas);
+    }
+    // 8: petrol injection
+    {
+        QGroupBox* box = Box(QStringLiteral("GroupBox_IN_Inject_Petrol"));
+        auto* kinds = new QButtonGroup(this);
+        int row = 0;
+        for (const auto& [name, text] : { std::pair { "RadioButton_CFG_SequentInjection", "Sequential" },
+                 std::pair { "RadioButton_CFG_NoSequentInjection", "Non-sequential" },
+                 std::pair { "RadioButton_CFG_MonoInjection", "Mono" } })
+            kinds->addButton(Add_Radio(box, row++, QLatin1String(name), QLatin1String(name)));
+        for (QAbstractButton* b : kinds->buttons())
+            b->setText(b->objectName() == QLatin1String("RadioButton_CFG_SequentInjection")
+                    ? QStringLiteral("Sequential")
+                    : b->objectName() == QLatin1String("RadioButton_CFG_MonoInjection")
+                    ? QStringLiteral("Mono")
+                    : QStringLiteral("Non-sequential"));
+        Add_Check(
+            box, row++, QStringLiteral("CheckBox_CFG_Polarity_Plius"), QStringLiteral("CheckBox_CFG_Polarity_Plius"))
+            ->setText(QStringLiteral("Pulse polarity +"));
+        Add_Check(
+            box, row++, QStringLiteral("CheckBox_CFG_Polarity_Minus"), QStringLiteral("CheckBox_CFG_Polarity_Minus"))
+            ->setText(QStringLiteral("Pulse polarity -"));
+        Image_IN_Polarity = Named_In<QLabel>(box, QStringLiteral("Image_IN_Polarity"));
+        Image_IN_Polarity->setFixedSize(110, 50);
+        Image_IN_Polarity->installEventFilter(this);
+        static_cast<QGridLayout*>(box->layout())->addWidget(Image_IN_Polarity, row - 2, 3, 2, 1, Qt::AlignCenter);
+        Add_Check(
+            box, row++, QStringLiteral("CheckBox_IN_Petrol_Pass_ON"), QStringLiteral("CheckBox_CFG_Petrol_Pass_ON"))
+            ->setText(QStringLiteral("Petrol pass"));
+        Add_Check(
+            box, row++, QStringLiteral("CheckBox_IN_Petrol_Filter_ON"), QStringLiteral("CheckBox_CFG_Petrol_Filter_ON"))
+            ->setText(QStringLiteral("Petrol signal filter"));
+        Add_Up_Down(box, row++, QStringLiteral("Filter"), QStringLiteral("UpDown_CFG_Petrol_Filter"), 1000);
+        // The wizard's own names for the filter's editors.
+        Up_Downs.back().Own->setObjectName(QStringLiteral("UpDown_IN_Petrol_Filter"));
+        Up_Downs.back().Edit->setObjectName(QStringLiteral("Edit_IN_Petrol_Filter"));
+        Button_Inject_Detect = Named_In<QPushButton>(box, QStringLiteral("Button_Inject_Detect"));
+        Button_Inject_Detect->setText(QStringLiteral("Auto detect"));
+        Button_Inject_Detect->setCheckable(true);
+        Button_Inject_Detect->setAutoDefault(false);
+        static_cast<QGridLayout*>(box->layout())->addWidget(Button_Inject_Detect, row, 0, 1, 3);
+        connect(Button_Inject_Detect, &QPushButton::clicked, this, [this](bool down) {
+            if (down && Seams.Open_Detection)
+                Seams.Open_Detection(this, [this] {
+                    Button_Inject_Detect->setChecked(false);
+                    // The short interval asks the wait for a refresh of every value, not for the save.
+                    Timer_Wait_Save->start(Input_Refresh_Ms);
+                });
+            else if (!down && Seams.Close_Detection)
+                Seams.Close_Detection();
+        });
+        Add_Panel(QLatin1String(Panel_Names[7]), box);
+    }
+    // 9: petrol to gas
+    {
+        QGroupBox* box = Box(QStringLiteral("GroupBox_IN_Switch_Gas"));
+        Add_Up_Down(box, 0, QStringLiteral("Temperature >"), QStringLiteral("UpDown_CFG_PG_Temper"), 1);
+        Add_Up_Down(box, 1, QStringLiteral("Pressure >"), QStringLiteral("UpDown_CFG_PG_Pressure"), 10);
+        Add_Up_Down(box, 2, QStringLiteral("RPM >"), QStringLiteral("UpDown_CFG_PG_RPM"), 1);
+        Add_Up_Down(box, 3, QStringLiteral("Time, s"), QStringLiteral("UpDown_CFG_PG_Time"), 10);
+        Add_Up_Down(box, 4, QStringLiteral("Delay after ignition, s"), QStringLiteral("UpDown_CFG_PG_Delay"), 1);
+        Add_Check(box, 5, QStringLiteral("CheckBox_CFG_PG_Preheating"), QStringLiteral("CheckBox_CFG_PG_Preheating"))
+            ->setText(QStringLiteral("Preheating"));
+        Add_Up_Down(box, 6, QStringLiteral("Preheating, ms"), QStringLiteral("UpDown_CFG_PG_Preheating"), 1);
+        Add_Panel(QLatin1String(Panel_Names[8]), box);
+    }
+    // 10: gas to petrol
+    {
+        QGroupBox* box = Box(QStringLiteral("GroupBox_IN_Switch_Petrol"));
+        Add_Up_Down(box, 0, QStringLiteral("Pressure <"), QStringLiteral("UpDown_CFG_GP_Pressure"), 10);
+        Add_Up_Down(box, 1, QStringLiteral("Vaporizer temperature <"), QStringLiteral("UpDown_CFG_GP_TempVap"), 1);
+        Add_Up_Down(box, 2, QStringLiteral("Time, s"), QStringLiteral("UpDown_CFG_GP_Time"), 10);
+        Add_Panel(QLatin1String(Panel_Names[9]), box);
+    }
+    // 11, 12: lambda and MAP sensor
+    RadioGroup_IN_Lambda = Named_In<QGroupBox>(nullptr, QStringLiteral("RadioGroup_IN_Lambda"));
+    new QGridLayout(RadioGroup_IN_Lambda);
+    Lambda = new QButtonGroup(this);
+    Add_Panel(QLatin1String(Panel_Names[10]), RadioGroup_IN_Lambda);
+    RadioGroup_IN_MAP = Named_In<QGroupBox>(nullptr, QStringLiteral("RadioGroup_IN_MAP"));
+    new QGridLayout(RadioGroup_IN_MAP);
+    MAP = new QButtonGroup(this);
+    Add_Panel(QLatin1String(Panel_Names[11]), RadioGroup_IN_MAP);
+    for (auto [group, name] :
+        { std::pair { RPM_Sources, "RadioGroup_IN_RPM_Source" }, std::pair { Inject_Gas, "RadioGroup_IN_Inject_Gas" },
+            std::pair { Lambda, "RadioGroup_IN_Lambda" }, std::pair { MAP, "RadioGroup_IN_MAP" } }) {
+        const QString group_name = QLatin1String(name);
+        connect(group, &QButtonGroup::idClicked, this, [this, group_name](int id) { Choice_Selected(group_name, id); });
+    }
+    // 13: transmit and automatic calibration
+    {
+        QGroupBox* box = Box(QStringLiteral("GroupBox_IN_ACB"));
+        auto* grid = static_cast<QGridLayout*>(box->layout());
+        auto* label = Named_In<QLabel>(box, QStringLiteral("Label_IN_ACB"));
+        label->setText(QStringLiteral("The configuration goes to the controller."));
+        Label_IN_ACB_Wait = Named_In<QLabel>(box, QStringLiteral("Label_IN_ACB_Wait"));
+        Label_IN_ACB_Wait->setText(QStringLiteral("Wait for save configuration data"));
+        Button_IN_Start_ACB = Named_In<QPushButton>(box, QStringLiteral("Button_IN_Start_ACB"));
+        Button_IN_Start_ACB->setText(QStringLiteral("Run autocalibration"));
+        Button_IN_Start_ACB->setEnabled(false);
+        Button_IN_Start_ACB->setAutoDefault(false);
+        Label_IN_About_Technic = Named_In<QLabel>(box, QStringLiteral("Label_IN_About_Technic"));
+        Label_IN_About_Technic->setWordWrap(true);
+        Label_IN_About_Technic->setMaximumWidth(360);
+        Label_IN_About_Technic_Email = Named_In<QLabel>(box, QStringLiteral("Label_IN_About_Technic_Email"));
+        Label_IN_About_Technic->hide();
+        Label_IN_About_Technic_Email->hide();
+        grid->addWidget(label, 0, 0);
+        grid->addWidget(Label_IN_ACB_Wait, 1, 0);
+        grid->addWidget(Button_IN_Start_ACB, 2, 0, Qt::AlignCenter);
+        grid->addWidget(Label_IN_About_Technic, 3, 0);
+        grid->addWidget(Label_IN_About_Technic_Email, 4, 0);
+        connect(Button_IN_Start_ACB, &QPushButton::clicked, this, &TForm_QG_Input::Button_IN_Start_ACBClick);
+        Add_Panel(QLatin1String(Panel_Names[12]), box);
+    }
+    for (QGroupBox* group :
+        { RadioGroup_IN_RPM_Source, RadioGroup_IN_Inject_Gas, RadioGroup_IN_Lambda, RadioGroup_IN_MAP })
+        group->setMinimumWidth(260);
+}
+
+void TForm_QG_Input::Attach(Configuration_Page* page, QG_Input_Seams seams)
+{
+    Page = page;
+    Seams = std::move(seams);
+    // Captions from the language, English where it has none.
+    setWindowTitle(Text(QStringLiteral("Form_QG_Input"), QStringLiteral("Step-by-step for settings new car")));
+    Button_IN_Back->setText(QStringLiteral("< &") + Text(QStringLiteral("Button_IN_Back"), QStringLiteral("Back")));
+    Button_IN_Next->setText(
+        QStringLiteral("&") + Text(QStringLiteral("Button_IN_Next"), QStringLiteral("Next")) + QStringLiteral(" >"));
+    Button_IN_Cancel->setText(QStringLiteral("&") + Text(QStringLiteral("Button_IN_Cancel"), QStringLiteral("Cancel")));
+    Label_IN_ACB_Wait->setText(
+        Text(QStringLiteral("Label_IN_ACB_Wait"), QStringLiteral("Wait for save configuration data")));
+    Button_IN_Start_ACB->setText(Text(QStringLiteral("Button_IN_Start_ACB"), QStringLiteral("Run autocalibration")));
+    Label_IN_About_Technic->setText(Text(QStringLiteral("Label_Abou_Technic"),
+        QStringLiteral("If at car tuning problems occur, to receive recommendations send oscilloscope (.OSC) and "
+                       "configuration (.CFG) files by E-mail:")));
+    RadioGroup_IN_Lambda->setTitle(Text(QStringLiteral("RadioGroup_IN_Lambda"), QStringLiteral("Lambda sensor")));
+    RadioGroup_IN_MAP->setTitle(Text(QStringLiteral("RadioGroup_IN_MAP"), QStringLiteral("MAP sensor")));
+    RadioGroup_IN_Inject_Gas->setTitle(
+        Text(QStringLiteral("RadioGroup_IN_Inject_Gas"), QStringLiteral("Gas injectors")));
+    RadioGroup_IN_RPM_Source->setTitle(Text(QStringLiteral("RadioGroup_IN_RPM_Source"), QStringLiteral("RPM signal")));
+}
+
+QWidget* TForm_QG_Input::Twin(const QString& name) const
+{
+    return Page ? Page->Control(name) : nullptr;
+}
+
+void TForm_QG_Input::Open_Wizard()
+{
+    Closing_Handled = false;
+    show();
+    raise();
+    if (Seams.Enable_Main_Window)
+        Seams.Enable_Main_Window(false);
+    Enable_Input_Car_Fields(false);
+    Label_Car_File->clear();
+    findChild<QLabel*>(QStringLiteral("Label_Date_Current_set"))
+        ->setText(QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
+    const bool connected = Seams.Connected && Seams.Connected();
+    Seen_Controller = connected;
+    // The connection as it stands at opening.
+    QPalette palette = Label_ConnectStatus->palette();
+    palette.setColor(QPalette::Window, connected ? QColor(0, 128, 0) : QColor(128, 128, 128));
+    palette.setColor(QPalette::WindowText, Qt::white);
+    Label_ConnectStatus->setPalette(palette);
+    Label_ConnectStatus->setText(connected
+            ? Text(QStringLiteral("Panel_ConnectStatus_Connect"), QStringLiteral("Connect"))
+            : Text(QStringLiteral("Panel_ConnectStatus_Not_Connect"), QStringLiteral("Disconnect")));
+    Wizard_Engine(Seams.Engine_Running && Seams.Engine_Running());
+    Edit_Car_Num->clear();
+    Show_Input_Values();
+    Apply_Move(Logic.Start(connected, Seams.Engine_Running && Seams.Engine_Running()));
+    Show_Input_Step();
+}
+
+void TForm_QG_Input::Show_Input_Step()
+{
+    Steps->setCurrentIndex(std::clamp(Logic.Input_Step, Input_Step_First, Input_Step_Last) - 1);
+    Refresh_Buttons();
+}
+
+void TForm_QG_Input::Refresh_Buttons()
+{
+    Button_IN_Back->setEnabled(Logic.Back_Enabled);
+    Button_IN_Next->setEnabled(Logic.Next_Enabled);
+    Button_IN_Cancel->setEnabled(Logic.Cancel_Enabled);
+    Button_IN_Start_ACB->setEnabled(Logic.Start_ACB_Enabled);
+}
+
+void TForm_QG_Input::Apply_Move(const Input_Move& move)
+{
+    if (move.Pending_Request != 0 && Seams.Set_Pending_Request)
+        Seams.Set_Pending_Request(move.Pending_Request);
+}
+
+void TForm_QG_Input::Button_IN_NextClick()
+{
+    if (!Logic.Next_Enabled)
+        return;
+    const bool connected = Seams.Connected && Seams.Connected();
+    const int leaving = Logic.Input_Step;
+    if (Logic.Car_File_Set)
+        Save_Input_Steps(leaving);
+    const Input_Move move = Logic.Next(connected, Seams.Work_State ? Seams.Work_State() : 0);
+    Apply_Move(move);
+    if (Logic.Input_Step == Input_Step_Last && leaving != Input_Step_Last) {
+        if (auto* saved = findChild<QLabel*>(QStringLiteral("Label_Date_Save_set")); saved && Page)
+            if (auto* page_saved = Page->Control_As<QLabel>(QStringLiteral("Label_Date_Save_set")))
+                saved->setText(page_saved->text());
+        Label_IN_ACB_Wait->setVisible(connected);
+        Label_IN_About_Technic->hide();
+        Label_IN_About_Technic_Email->hide();
+        if (move.Transmit && Seams.Transmit)
+            Seams.Transmit();
+        if (auto* saved = findChild<QLabel*>(QStringLiteral("Label_Date_Save_set")); saved && Page)
+            if (auto* page_saved = Page->Control_As<QLabel>(QStringLiteral("Label_Date_Save_set")))
+                saved->setText(page_saved->text());
+        if (move.Start_Wait)
+            Timer_Wait_Save->start(Input_Wait_Save_Ms);
+    }
+    Show_Input_Step();
+}
+
+void TForm_QG_Input::Button_IN_BackClick()
+{
+    if (!Logic.Back_Enabled)
+        return;
+    Timer_Wait_Save->stop();
+    Logic.Back();
+    Show_Input_Step();
+}
+
+void TForm_QG_Input::Close_Wizard()
+{
+    Closing_Handled = true;
+    Timer_Wait_Save->stop();
+    if (Seams.Close_Detection && Button_Inject_Detect->isChecked()) {
+        Button_Inject_Detect->setChecked(false);
+        Seams.Close_Detection();
+    }
+    close();
+}
+
+void TForm_QG_Input::Cancel_Run(bool read_back)
+{
+    if (Seams.Enable_Main_Window)
+        Seams.Enable_Main_Window(true);
+    const bool connected = read_back && Seams.Connected && Seams.Connected();
+    const int code = Logic.Cancel(connected, Seams.Firmware_Version ? Seams.Firmware_Version() : 0);
+    Edit_Car_Num->clear();
+    Edit_Car_NumChange(QString());
+    if (code != 0 && Seams.Set_Pending_Request)
+        Seams.Set_Pending_Request(code);
+}
+
+void TForm_QG_Input::Button_IN_CancelClick()
+{
+    if (!Logic.Cancel_Enabled)
+        return;
+    Cancel_Run(true);
+    Close_Wizard();
+}
+
+void TForm_QG_Input::Button_IN_Start_ACBClick()
+{
+    if (!Logic.Start_ACB_Enabled)
+        return;
+    if (Seams.Enable_Main_Window)
+        Seams.Enable_Main_Window(true);
+    if (Seams.Start_Autocalibration)
+        Seams.Start_Autocalibration();
+    Close_Wizard();
+}
+
+void TForm_QG_Input::Wizard_Link_Reset()
+{
+    // Waiting on step 1 for a controller, the port search's failures are no loss.
+    if (!isVisible() || !Seen_Controller)
+        return;
+    // No controller to read back from.
+    Cancel_Run(false);
+    Close_Wizard();
+}
+
+void TForm_QG_Input::closeEvent(QCloseEvent* event)
+{
+    // The window manager's close acts as Cancel, so the main window never stays disabled.
+    if (!Closing_Handled) {
+        Closing_Handled = true;
+        Cancel_Run(true);
+        Timer_Wait_Save->stop();
+    }
+    QDialog::closeEvent(event);
+}
+
+void TForm_QG_Input::showEvent(QShowEvent* event)
+{
+    Logic.Opened();
+    QDialog::showEvent(event);
+}
+
+void TForm_QG_Input::hideEvent(QHideEvent* event)
+{
+    Logic.Closed();
+    QDialog::hideEvent(event);
+}
+
+void TForm_QG_Input::Wizard_Engine(bool running)
+{
+    if (isVisible() && Seams.Connected && Seams.Connected())
+        Seen_Controller = true;
+    QPalette palette = Label_EngineStatus->palette();
+    palette.setColor(QPalette::Window, running ? QColor(0, 255, 0) : QColor(255, 0, 0));
+    palette.setColor(QPalette::WindowText, running ? QColor(0, 0, 255) : QColor(255, 255, 255));
+    Label_EngineStatus->setPalette(palette);
+    Label_EngineStatus->setText(running ? Text(QStringLiteral("Error_Engine_on"), QStringLiteral("Engine on"))
+                                        : Text(QStringLiteral("Error_Engine_off"), QStringLiteral("Engine off")));
+    Logic.Engine_State(running);
+    Refresh_Buttons();
+}
+
+void TForm_QG_Input::Wizard_Saved()
+{
+    if (!Logic.Waiting_Save && Logic.Input_Step != Input_Step_Last)
+        return;
+    Timer_Wait_Save->stop();
+    Logic.Saved(Seams.Connected && Seams.Connected());
+    Label_IN_ACB_Wait->hide();
+    if (Seams.Tech_Box_Show && Seams.Tech_Box_Show()) {
+        Label_IN_About_Technic->show();
+        Label_IN_About_Technic_Email->setText(Seams.Tech_Box_Name ? Seams.Tech_Box_Name() : QString());
+        Label_IN_About_Technic_Email->show();
+    }
+    Refresh_Buttons();
+}
+
+void TForm_QG_Input::Wizard_Transfer_Failed()
+{
+    if (!isVisible())
+        return;
+    Timer_Wait_Save->stop();
+    Logic.Transfer_Failed();
+    Show_Input_Step();
+}
+
+void TForm_QG_Input::Timer_Wait_SaveTimer()
+{
+    if (Timer_Wait_Save->interval() == Input_Wait_Save_Ms) {
+        Logic.Wait_Timed_Out();
+        Refresh_Buttons();
+    } else {
+        Show_Input_Values();
+    }
+}
+
+void TForm_QG_Input::Button_IN_CFG_LoadClick()
+{
+    const QString path = Seams.Choose_CFG_File ? Seams.Choose_CFG_File() : QString();
+    if (path.isEmpty() || QFileInfo(path).path().isEmpty() || !Seams.Load_CFG_File || !Seams.Load_CFG_File(path)) {
+        if (Seams.Show_Error)
+            Seams.Show_Error(QStringLiteral("Error_CFG_file_not_select"));
+        return;
+    }
+    Show_Input_Values();
+    if (Seams.Set_Pending_Request)
+        Seams.Set_Pending_Request(Input_Request_Config_Item);
+}
+
+void TForm_QG_Input::Edit_Car_NumChange(const QString& text)
+{
+    const auto encode = Seams.Encode ? Seams.Encode : [](const QString& t) { return t.toUtf8(); };
+    const Car_Number_Check check = Check_Car_Number(Logic.Car_File_Set
+            ? (Seams.Car_File_Name ? QFileInfo(Seams.Car_File_Name()).completeBaseName() : QString())
+            : QString(),
+        text, encode);
+    if (check.Text != text) {
+        const QSignalBlocker block(Edit_Car_Num);
+        Edit_Car_Num->setText(check.Text);
+    }
+    Logic.Car_File_Set = !check.Text.isEmpty();
+    Logic.Car_File_Ask_Overwrite = Logic.Car_File_Set;
+    if (Seams.Car_Number_Changed)
+        Seams.Car_Number_Changed(check.Text);
+    if (Seams.Car_File_Named)
+        Seams.Car_File_Named(Logic.Car_File_Set);
+    Enable_Input_Car_Fields(Logic.Car_File_Set);
+    Show_Car_File_State();
+}
+
+void TForm_QG_Input::Show_Car_File_State()
+{
+    if (Edit_Car_Num->text().isEmpty()) {
+        Label_Car_File->hide();
+        return;
+    }
+    const QString key = Seams.Car_File_State_Key ? Seams.Car_File_State_Key() : QString();
+    Label_Car_File->show();
+    QPalette palette = Label_Car_File->palette();
+    if (key == QLatin1String("Error_CurrentWrite")) {
+        palette.setColor(QPalette::WindowText, QColor(0, 128, 0));
+        Logic.Car_File_Ask_Overwrite = false;
+        Label_Car_File->setText(Text(key, QStringLiteral("File : current")));
+    } else if (key == QLatin1String("Error_ExistWrite")) {
+        palette.setColor(QPalette::WindowText, Qt::red);
+        Label_Car_File->setText(Text(key, QStringLiteral("File : exists")));
+    } else {
+        palette.setColor(QPalette::WindowText, Qt::blue);
+        Label_Car_File->setText(Text(QStringLiteral("Error_NewWrite"), QStringLiteral("File : new")));
+    }
+    Label_Car_File->setPalette(palette);
+}
+
+void TForm_QG_Input::Enable_Input_Car_Fields(bool on)
+{
+    for (const Text_Twin& text : Texts) {
+        text.Own->setEnabled(on);
+        if (auto* label = findChild<QLabel*>(QStringLiteral("Label_") + text.Own->objectName().mid(5)))
+            label->setEnabled(on);
+    }
+    Memo_Car_Comments->setEnabled(on);
+    for (const char* name : { "Label_Date_Save", "Label_Date_Save_set" })
+        findChild<QLabel*>(QLatin1String(name))->setEnabled(on);
+}
+
+void TForm_QG_Input::Save_Input_Steps(int up_to)
+{
+    if (!Logic.Car_File_Set || !Seams.Car_Folder || !Seams.Car_File_Name)
+        return;
+    QString path = QDir(Seams.Car_Folder()).filePath(Seams.Car_File_Name());
+    if (up_to == 2) {
+        if (Logic.Car_File_Ask_Overwrite && QFileInfo(path).isFile() && Seams.Ask_Overwrite) {
+            Seams.Ask_Overwrite();
+            const QString number = QFileInfo(Seams.Car_File_Name()).completeBaseName();
+            const QSignalBlocker block(Edit_Car_Num);
+            Edit_Car_Num->setText(number);
+            path = QDir(Seams.Car_Folder()).filePath(Seams.Car_File_Name());
+        }
+        Logic.Car_File_Ask_Overwrite = false;
+        QPalette palette = Label_Car_File->palette();
+        palette.setColor(QPalette::WindowText, QColor(0, 128, 0));
+        Label_Car_File->setPalette(palette);
+        Label_Car_File->setText(Text(QStringLiteral("Error_CurrentWrite"), QStringLiteral("File : current")));
+    }
+    if (up_to == 1)
+        Sync_Input_Enabled();
+    // Only a car file that exists takes the steps; a new one is written whole after the transmit.
+    Key_File file;
+    if (!QFileInfo(path).isFile() || !file.Key_File_Load(path))
+        return;
+    const auto comment = Seams.Comment ? Seams.Comment : [](const QString&) { return QByteArray(); };
+    const auto encode = Seams.Encode ? Seams.Encode : [](const QString& t) { return t.toUtf8(); };
+    const Configuration_Class* config = Seams.Configuration ? Seams.Configuration() : nullptr;
+    if (!config)
+        return;
+    Input_Write_Step_Keys(file, *config, up_to, comment, encode);
+    if (!file.Key_File_Save(path) && Seams.Show_Error)
+        Seams.Show_Error(file.Key_File_Error);
+}
+
+void TForm_QG_Input::Fill_Choices(QGroupBox* group, QButtonGroup* buttons, const QStringList& items, int selected)
+{
+    for (QAbstractButton* b : buttons->buttons()) {
+        buttons->removeButton(b);
+        delete b;
+    }
+    auto* layout = static_cast<QGridLayout*>(group->layout());
+    // Long lists take two columns, so the wizard fits a 768-pixel screen.
+    const int rows = items.size() > 10 ? int(items.size() + 1) / 2 : int(items.size());
+    for (int i = 0; i < items.size(); ++i) {
+        auto* radio = new QRadioButton(items[i], group);
+        radio->setObjectName(group->objectName() + QString::number(i));
+        buttons->addButton(radio, i);
+        layout->addWidget(radio, i % std::max(rows, 1), i / std::max(rows, 1));
+        radio->setChecked(i == selected);
+    }
+}
+
+void TForm_QG_Input::Show_Input_Values()
+{
+    if (!Page)
+        return;
+    const Configuration_Class* config_ptr = Seams.Configuration ? Seams.Configuration() : nullptr;
+    if (!config_ptr)
+        return;
+    const Configuration_Class& config = *config_ptr;
+    Filling = true;
+    // Car and owner data.
+    if (Seams.Car_File_Name) {
+        const QSignalBlocker block(Edit_Car_Num);
+        Edit_Car_Num->setText(Logic.Car_File_Set ? QFileInfo(Seams.Car_File_Name()).completeBaseName() : QString());
+    }
+    for (const Text_Twin& text : Texts)
+        if (auto* other = qobject_cast<QLineEdit*>(Twin(text.Twin))) {
+            const QSignalBlocker block(text.Own);
+            text.Own->setText(other->text());
+        }
+    {
+        const QSignalBlocker block(Memo_Car_Comments);
+        Memo_Car_Comments->setPlainText(Load_Comments(config.Car_Comments));
+    }
+    if (auto* saved = Page->Control_As<QLabel>(QStringLiteral("Label_Date_Save_set")))
+        findChild<QLabel*>(QStringLiteral("Label_Date_Save_set"))->setText(saved->text());
+    // Twins: position, range and increment of every up-down, the state of every box and button.
+    for (const Up_Down_Twin& row : Up_Downs)
+        if (auto* other = qobject_cast<CFG_Up_Down*>(Twin(row.Twin))) {
+            const QSignalBlocker block(row.Own);
+            row.Own->setRange(other->minimum(), other->maximum());
+            row.Own->Set_Increment(other->Increment());
+            row.Own->Set_Position(other->Position());
+            row.Edit->setText(Divided(other->Position(), row.Divisor));
+        }
+    for (const Button_Twin& row : Buttons)
+        if (auto* other = qobject_cast<QAbstractButton*>(Twin(row.Twin))) {
+            const QSignalBlocker block(row.Own);
+            row.Own->setChecked(other->isChecked());
+        }
+    const auto combo_items = [this](const char* name) {
+        QStringList items;
+        if (auto* combo = Page->Control_As<QComboBox>(QLatin1String(name)))
+            for (int i = 0; i < combo->count(); ++i)
+                items += combo->itemText(i);
+        return items;
+    };
+    const auto combo_index = [this](const char* name) {
+        auto* combo = Page->Control_As<QComboBox>(QLatin1String(name));
+        return combo ? combo->currentIndex() : -1;
+    };
+    Fill_Choices(RadioGroup_IN_RPM_Source, RPM_Sources, combo_items("ComboBox_CFG_RPM_Source"),
+        combo_index("ComboBox_CFG_RPM_Source"));
+    // The generic injector type, the list's last, has no item of its own.
+    QStringList injectors = combo_items("ComboBox_CFG_Inject_Type");
+    if (!injectors.isEmpty())
+        injectors.removeLast();
+    Fill_Choices(RadioGroup_IN_Inject_Gas, Inject_Gas, injectors, combo_index("ComboBox_CFG_Inject_Type"));
+    const QStringList lambda_types
+        = QStringList { Text(QStringLiteral("RadioGroup_IN_Lambda_Desconnect"), QStringLiteral("Disconnect")) }
+        + combo_items("ComboBox_CFG_Liambda_Type");
+    Fill_Choices(RadioGroup_IN_Lambda, Lambda, lambda_types,
+        config.Liambda_Sensor ? combo_index("ComboBox_CFG_Liambda_Type") + 1 : 0);
+    Fill_Choices(
+        RadioGroup_IN_MAP, MAP, combo_items("ComboBox_CFG_Map_Type").mid(0, 2), combo_index("ComboBox_CFG_Map_Type"));
+    Draw_Polarity(config.Polarity_Pulse);
+    Mark_Input_Non_Defaults();
+    Filling = false;
+    Sync_Input_Enabled();
+}
+
+void TForm_QG_Input::Sync_Input_Enabled()
+{
+    if (!Page)
+        return;
+    const auto own_enabled = [this](const QString& twin) {
+        const QWidget* other = Twin(twin);
+        return other && !other->testAttribute(Qt::WA_ForceDisabled);
+    };
+    for (const Up_Down_Twin& row : Up_Downs) {
+        const bool on = own_enabled(row.Twin);
+        row.Own->setEnabled(on);
+        row.Edit->setEnabled(on);
+        if (auto* label = findChild<QLabel*>(QStringLiteral("Label_") + row.Twin.mid(7)))
+            label->setEnabled(on);
+    }
+    for (const Button_Twin& row : Buttons)
+        row.Own->setEnabled(own_enabled(row.Twin));
+    const Input_Firmware_Enabling firmware = Input_Enabling_For(Seams.Firmware_Version ? Seams.Firmware_Version() : 0);
+    const auto limit = [this](const char* name, bool on) {
+        if (auto* w = findChild<QWidget*>(QLatin1String(name)); w && !on)
+            w->setEnabled(false);
+    };
+    limit("RadioButton_CFG_NoSequentInjection", firmware.Non_Sequential_And_Plus);
+    limit("CheckBox_CFG_Polarity_Plius", firmware.Non_Sequential_And_Plus);
+    Image_IN_Polarity->setEnabled(firmware.Non_Sequential_And_Plus);
+    limit("UpDown_CFG_PG_Delay", firmware.PG_Delay);
+    limit("Edit_CFG_PG_Delay", firmware.PG_Delay);
+    limit("Label_CFG_PG_Delay", firmware.PG_Delay);
+    limit("CheckBox_CFG_PG_Preheating", firmware.Preheating);
+    // The variator only with CNG.
+    auto* cng = findChild<QRadioButton*>(QStringLiteral("RadioButton_IN_CNG"));
+    limit("CheckBox_IN_CNG_Variator", cng && cng->isChecked());
+    if (Seams.Connected)
+        Button_Inject_Detect->setEnabled(Seams.Connected());
+}
+
+void TForm_QG_Input::Mark_Input_Non_Defaults()
+{
+    const Configuration_Class* config = Seams.Configuration ? Seams.Configuration() : nullptr;
+    if (!config)
+        return;
+    const auto enabled = [this](const char* name) {
+        const QWidget* w = findChild<QWidget*>(QLatin1String(name));
+        return w && w->isEnabled();
+    };
+    const QStringList marked
+        = Input_Non_Default_Keys(*config, enabled("Edit_CFG_PG_Preheating"), enabled("UpDown_CFG_GP_TempVap"));
+    const QColor mark = Seams.Colour_Item ? Seams.Colour_Item(52) : QColor(Qt::yellow);
+    for (const Up_Down_Twin& row : Up_Downs) {
+        // The editors carry the key in their twin's name, the preheating time under its own.
+        QString key = row.Twin.mid(QStringLiteral("UpDown_CFG_").size());
+        if (key == QLatin1String("PG_Preheating"))
+            key = QStringLiteral("PG_Preheating_ms");
+        QPalette palette = row.Edit->palette();
+        palette.setColor(QPalette::Base, marked.contains(key) ? mark : QApplication::palette().color(QPalette::Base));
+        row.Edit->setPalette(palette);
+    }
+}
+
+void TForm_QG_Input::Draw_Polarity(bool plus)
+{
+    QPixmap picture(Image_IN_Polarity->size());
+    picture.fill(palette().color(QPalette::Button));
+    QPainter painter(&picture);
+    painter.setPen(QPen(Qt::red, 3));
+    const std::vector<QPoint> points = Polarity_Pulse_Points(plus, picture.width());
+    painter.drawPolyline(points.data(), int(points.size()));
+    painter.end();
+    Image_IN_Polarity->setPixmap(picture);
+}
+
+bool TForm_QG_Input::eventFilter(QObject* watched, QEvent* event)
+{
+    // A press on the picture ticks the other polarity.
+    if (watched == Image_IN_Polarity && event->type() == QEvent::MouseButtonPress && Image_IN_Polarity->isEnabled()) {
+        const QString other = Buttons_Plus_Ticked() ? QStringLiteral("CheckBox_CFG_Polarity_Minus")
+                                                    : QStringLiteral("CheckBox_CFG_Polarity_Plius");
+        for (const Button_Twin& row : Buttons)
+            if (row.Twin == other && row.Own->isEnabled())
+                Button_Toggled(row, true);
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+bool TForm_QG_Input::Buttons_Plus_Ticked() const
+{
+    const Configuration_Class* config = Seams.Configuration ? Seams.Configuration() : nullptr;
+    return config && config->Polarity_Pulse;
+}
+
+void TForm_QG_Input::Up_Down_Clicked(const Up_Down_Twin& row, bool up)
+{
+    auto* other = qobject_cast<CFG_Up_Down*>(Twin(row.Twin));
+    if (!other) {
+        Show_Input_Values();
+        return;
+    }
+    int position = row.Own->Position();
+    const auto set_twin = [this, up](const QString& name, int value) {
+        auto* twin = qobject_cast<CFG_Up_Down*>(Twin(name));
+        if (!twin || twin->Position() == value)
+            return;
+        twin->Set_Position(value);
+        emit twin->Clicked(up);
+    };
+    if (row.Twin == QLatin1String("UpDown_CFG_RPM_Sensitiv")) {
+        position = RPM_Sensitiv_Step(other->Position(), up);
+        set_twin(row.Twin, position);
+    } else if (row.Twin == QLatin1String("UpDown_CFG_PG_Temper")
+        || row.Twin == QLatin1String("UpDown_CFG_GP_TempVap")) {
+        auto* pg = qobject_cast<CFG_Up_Down*>(Twin(QStringLiteral("UpDown_CFG_PG_Temper")));
+        auto* vap = qobject_cast<CFG_Up_Down*>(Twin(QStringLiteral("UpDown_CFG_GP_TempVap")));
+        if (pg && vap) {
+            const bool petrol_side = row.Twin == QLatin1String("UpDown_CFG_PG_Temper");
+            const Temperature_Pair pair = petrol_side ? Step_PG_Temper(pg->Position(), vap->Position(), position)
+                                                      : Step_GP_TempVap(pg->Position(), vap->Position(), position);
+            if (!pair.Refused) {
+                // The pushed one first, so the two are never equal in the controller either.
+                if (petrol_side) {
+                    set_twin(QStringLiteral("UpDown_CFG_GP_TempVap"), pair.GP_TempVap);
+                    set_twin(QStringLiteral("UpDown_CFG_PG_Temper"), pair.PG_Temper);
+                } else {
+                    set_twin(QStringLiteral("UpDown_CFG_PG_Temper"), pair.PG_Temper);
+                    set_twin(QStringLiteral("UpDown_CFG_GP_TempVap"), pair.GP_TempVap);
+                }
+            }
+        }
+    } else {
+        set_twin(row.Twin, position);
+    }
+    Show_Input_Values();
+}
+
+void TForm_QG_Input::Button_Toggled(const Button_Twin& row, bool on)
+{
+    if (Filling)
+        return;
+    auto* other = qobject_cast<QAbstractButton*>(Twin(row.Twin));
+    if (!other) {
+        Show_Input_Values();
+        return;
+    }
+    if (qobject_cast<QRadioButton*>(row.Own)) {
+        // The petrol injection kind stays while the controller is saving.
+        if (on && !(Timer_Wait_Save->isActive() && row.Twin.contains(QLatin1String("Injection"))))
+            other->setChecked(true);
+    } else if (row.Twin.startsWith(QLatin1String("CheckBox_CFG_Polarity_"))) {
+        const bool plus_box = row.Twin.endsWith(QLatin1String("Plius"));
+        const Configuration_Class* config = Seams.Configuration ? Seams.Configuration() : nullptr;
+        const bool polarity = Polarity_After_Toggle(config ? config->Polarity_Pulse : plus_box, plus_box, on);
+        Page->Control_As<QCheckBox>(QStringLiteral("CheckBox_CFG_Polarity_Plius"))->setChecked(polarity);
+        Page->Control_As<QCheckBox>(QStringLiteral("CheckBox_CFG_Polarity_Minus"))->setChecked(!polarity);
+    } else if (row.Twin == QLatin1String("Button_CFG_RPM_set")) {
+        other->setChecked(on);
+        other->click();
+        other->setChecked(on);
+    } else {
+        other->setChecked(on);
+    }
+    // Choosing LPG unticks the variator.
+    if (row.Twin == QLatin1String("RadioButton_CFG_LPG") && on)
+        if (auto* variator = Page->Control_As<QCheckBox>(QStringLiteral("CheckBox_CFG_CNG_Variator")))
+            variator->setChecked(false);
+    Show_Input_Values();
+}
+
+void TForm_QG_Input::Choice_Selected(const QString& group, int index)
+{
+    if (Filling || !Page)
+        return;
+    const auto choose = [this](const char* name, int i) {
+        auto* combo = Page->Control_As<QComboBox>(QLatin1String(name));
+        if (!combo || i < 0 || i >= combo->count() || combo->currentIndex() == i)
+            return;
+        combo->setCurrentIndex(i);
+        emit combo->textActivated(combo->itemText(i));
+    };
+    if (group == QLatin1String("RadioGroup_IN_RPM_Source")) {
+        choose("ComboBox_CFG_RPM_Source", index);
+    } else if (group == QLatin1String("RadioGroup_IN_Inject_Gas")) {
+        choose("ComboBox_CFG_Inject_Type", index);
+    } else if (group == QLatin1String("RadioGroup_IN_Lambda")) {
+        auto* sensor = Page->Control_As<QCheckBox>(QStringLiteral("CheckBox_CFG_Liambda_Sensor"));
+        if (sensor)
+            sensor->setChecked(index > 0);
+        if (index > 0)
+            choose("ComboBox_CFG_Liambda_Type", index - 1);
+    } else if (group == QLatin1String("RadioGroup_IN_MAP")) {
+        choose("ComboBox_CFG_Map_Type", index);
+    }
+    Show_Input_Values();
+}
+
+namespace
+{
+
+// The text fields of steps 2 and 3 in the order Up and Down walk them (cyclic).
+const QStringList& Field_Order(int step)
+{
+    static const QStringList car { QStringLiteral("Edit_Car_Num"), QStringLiteral("Edit_Car_Model"),
+        QStringLiteral("Edit_Car_Engine"), QStringLiteral("Edit_Car_Jet"), QStringLiteral("Edit_Date_Mounting_set") };
+    static const QStringList owner { QStringLiteral("Edit_User_Name"), QStringLiteral("Edit_User_Phone"),
+        QStringLiteral("Edit_User_Address"), QStringLiteral("Edit_User_eMail") };
+    static const QStringList none;
+    return step == 2 ? car : step == 3 ? owner : none;
+}
+
+} // namespace
+
+void TForm_QG_Input::Move_Field(bool down)
+{
+    const QStringList& order = Field_Order(Logic.Input_Step);
+    if (order.isEmpty())
+        return;
+    const int at = focusWidget() ? int(order.indexOf(focusWidget()->objectName())) : -1;
+    // With none of them focused both keys go to the first.
+    const int next = at < 0 ? 0 : (at + (down ? 1 : int(order.size()) - 1)) % int(order.size());
+    if (auto* field = findChild<QLineEdit*>(order[next]); field && field->isEnabled())
+        field->setFocus();
+}
+
+void TForm_QG_Input::Enter_Field()
+{
+    const QString at = focusWidget() ? focusWidget()->objectName() : QString();
+    // Enter moves on: through the car fields in a circle, through name, phone and address, from the e-mail back
+    // to the address.
+    QString next;
+    if (at == QLatin1String("Edit_User_eMail"))
+        next = QStringLiteral("Edit_User_Address");
+    else if (at == QLatin1String("Edit_User_Address"))
+        next = QStringLiteral("Edit_User_Name");
+    else if (const QStringList& order = Field_Order(Logic.Input_Step); order.contains(at))
+        next = order[(order.indexOf(at) + 1) % order.size()];
+    if (auto* field = next.isEmpty() ? nullptr : findChild<QLineEdit*>(next); field && field->isEnabled())
+        field->setFocus();
+}
+
+void TForm_QG_Input::keyPressEvent(QKeyEvent* event)
+{
+    const bool in_text
+        = qobject_cast<QLineEdit*>(focusWidget()) && !static_cast<QLineEdit*>(focusWidget())->isReadOnly();
+    const bool in_memo = focusWidget() == Memo_Car_Comments;
+    const int key = event->key();
+    if (in_memo && key != Qt::Key_Left && key != Qt::Key_Right) {
+        QDialog::keyPressEvent(event);
+        return;
+    }
+    if (key == Qt::Key_Right || (!in_text && !in_memo && key == Qt::Key_L)) {
+        if (Logic.Next_Enabled)
+            Button_IN_NextClick();
+    } else if (key == Qt::Key_Left || (!in_text && !in_memo && key == Qt::Key_Y)) {
+        if (Logic.Back_Enabled)
+            Button_IN_BackClick();
+    } else if (!in_text && key == Qt::Key_G) {
+        Button_IN_CFG_LoadClick();
+    } else if (!in_text && key == Qt::Key_J) {
+        if (Logic.Cancel_Enabled)
+            Button_IN_CancelClick();
+    } else if (key == Qt::Key_Up || key == Qt::Key_Down) {
+        Move_Field(key == Qt::Key_Down);
+    } else if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        Enter_Field();
+    } else if (key == Qt::Key_Escape) {
+        // Escape would close the dialog past the wizard's own Cancel rules.
+        if (Logic.Cancel_Enabled)
+            Button_IN_CancelClick();
+    } else {
+        QDialog::keyPressEvent(event);
+    }
 }

@@ -23,16 +23,18 @@
 #include "link/request_loop.h"
 #include "platform/forms/colour_qt.h"
 #include "platform/forms/named_controls.h"
+#include "platform/paths.h"
+#include "program/forms/form_minicfg.h"
 #include "program/forms/form_psw.h"
 #include "program/forms/message_window.h"
 #include "program/program_context.h"
+#include "program/program_paths.h"
 #include "program/program_start_up.h"
 #include "ui2d/forms/about_page.h"
 #include "ui2d/forms/autocalibration_page_services_2d.h"
 #include "ui2d/forms/calibration_page_services_2d.h"
 #include "ui2d/forms/configuration_page_services_2d.h"
 #include "ui2d/forms/errors_page.h"
-#include "ui2d/forms/form_minicfg.h"
 #include "ui2d/forms/form_qg_input.h"
 #include "ui2d/forms/rpm_grid_editor_services_2d.h"
 #include "ui2d/forms/settings_page.h"
@@ -40,6 +42,7 @@
 #include "ui2d/forms/viretogas_rpm_windows.h"
 #include "ui2d/forms/viretogas_windows.h"
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDir>
@@ -49,7 +52,9 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QLinearGradient>
 #include <QMessageBox>
+#include <QPainter>
 #include <QScreen>
 #include <QStackedLayout>
 #include <QUrl>
@@ -285,7 +290,13 @@ void TForm_ViretoGAS::Build_New_Car_Panel(QWidget* parent)
     Panel_New_Car = Named<QFrame>(parent, QStringLiteral("Panel_New_Car"));
     Panel_New_Car->setAutoFillBackground(true);
     Panel_New_Car->setFrameShape(QFrame::StyledPanel);
-    auto* layout = new QVBoxLayout(Panel_New_Car);
+    // The picture fills the panel; the buttons and the box lie over it.
+    auto* layout = new QGridLayout(Panel_New_Car);
+    layout->setContentsMargins(0, 0, 0, 0);
+    Image_New_Car = Named<QLabel>(Panel_New_Car, QStringLiteral("Image_New_Car"));
+    Image_New_Car->setScaledContents(true);
+    Image_New_Car->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    layout->addWidget(Image_New_Car, 0, 0, 3, 1);
     auto* buttons = new QHBoxLayout;
     Button_IN_New = Named<QPushButton>(Panel_New_Car, QStringLiteral("Button_IN_New"), tr("New car"));
     Button_IN_No_New = Named<QPushButton>(Panel_New_Car, QStringLiteral("Button_IN_No_New"), tr("Continue"));
@@ -300,12 +311,21 @@ void TForm_ViretoGAS::Build_New_Car_Panel(QWidget* parent)
     buttons->addSpacing(30);
     buttons->addWidget(Button_IN_No_New);
     buttons->addStretch();
-    layout->addStretch();
-    layout->addLayout(buttons);
-    CheckBox_New_Car = Named<QCheckBox>(
-        Panel_New_Car, QStringLiteral("CheckBox_New_Car"), tr("Do not show the \"Step-by-step\" message again"));
-    layout->addWidget(CheckBox_New_Car, 0, Qt::AlignHCenter);
-    layout->addStretch();
+    layout->setRowStretch(0, 1);
+    layout->addLayout(buttons, 1, 0);
+    layout->setRowStretch(2, 1);
+    auto* tick = new QHBoxLayout;
+    tick->setContentsMargins(5, 0, 0, 2);
+    CheckBox_Show_New_Car = Named<QCheckBox>(Panel_New_Car, QStringLiteral("CheckBox_Show_New_Car"), QString());
+    Label_IN_Panel = Named<QLabel>(Panel_New_Car, QStringLiteral("Label_IN_Panel"), tr("No more show"));
+    tick->addWidget(CheckBox_Show_New_Car);
+    tick->addSpacing(2);
+    tick->addWidget(Label_IN_Panel);
+    tick->addStretch();
+    layout->addLayout(tick, 2, 0, Qt::AlignBottom);
+    connect(CheckBox_Show_New_Car, &QCheckBox::clicked, this, &TForm_ViretoGAS::CheckBox_Show_New_CarClick);
+    // A press on the label toggles the box.
+    Label_IN_Panel->installEventFilter(this);
 }
 
 void TForm_ViretoGAS::FormCreate()
@@ -416,6 +436,12 @@ void Attach_Oscilloscope(TForm_ViretoGAS& window)
     };
     seams.Report = [&context](const QString& text) { context.Show_Message(7, text, 255); };
     seams.Lambda_Type = [&context] { return context.Configuration ? context.Configuration->Liambda_Type : QString(); };
+    seams.Show_Test_Drive = [&window] {
+        if (window.Windows && window.Windows->Form_QG_Drive) {
+            window.Windows->Form_QG_Drive->show();
+            window.Windows->Form_QG_Drive->raise();
+        }
+    };
     Oscilloscope_Page* page = window.TabSheet_Oscilloscope;
     page->OSC_Attach(*context.Settings, std::move(seams));
     Settings_Class* settings = context.Settings.get();
@@ -485,14 +511,21 @@ void TForm_ViretoGAS::Reset_To_Factory_Settings()
 
 void TForm_ViretoGAS::FormActivate()
 {
-    if (Windows)
-        Main_Window_Activated(Context, *Windows);
+    if (!Windows)
+        return;
+    Main_Window_Activated(Context, *Windows);
+    // "Close, if another window is active": going back to the main window closes the mini window.
+    if (TForm_MiniCFG* mini = Windows->Form_MiniCFG; mini && mini->MiniCFG_Shown && mini->CheckBox_MiniCFG->isChecked())
+        mini->close();
 }
 
 void TForm_ViretoGAS::FormClose()
 {
     if (Windows && Windows->Form_MiniCFG)
         Windows->Form_MiniCFG->close();
+    TabSheet_Settings->CheckBox_Sim->setEnabled(true);
+    if (Context.Sound)
+        Context.Sound->Link_Changed(false);
 }
 
 void TForm_ViretoGAS::FormDestroy()
@@ -762,9 +795,49 @@ void TForm_ViretoGAS::Timer_ResizeTimer()
     Size_Remembered = size();
 }
 
+namespace
+{
+
+// The start panel's picture: an edition of another name shows its own logo from the language folder; ours is
+// drawn.
+QPixmap New_Car_Picture(const Program_Paths& paths)
+{
+    if (paths.Is_Other_Edition()) {
+        QPixmap logo;
+        const QString file = Find_File_No_Case(paths.Language_Folder, paths.Program_Name + QStringLiteral("_logo.jpg"))
+                                 .value_or(QString());
+        if (!file.isEmpty() && logo.load(file))
+            return logo;
+        // Without its logo an edition shows a plain panel rather than another product's picture.
+        QPixmap plain(800, 200);
+        plain.fill(QColor(0xF0, 0xF0, 0xF0));
+        return plain;
+    }
+    QPixmap picture(800, 200);
+    QPainter painter(&picture);
+    QLinearGradient sky(0, 0, 0, 200);
+    sky.setColorAt(0, QColor(0x1E, 0x5A, 0x96));
+    sky.setColorAt(1, QColor(0xD8, 0xE8, 0xF4));
+    painter.fillRect(picture.rect(), sky);
+    painter.setPen(Qt::white);
+    QFont font = painter.font();
+    font.setPointSize(22);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.drawText(QRect(0, 6, 800, 50), Qt::AlignCenter, paths.Program_Name);
+    return picture;
+}
+
+} // namespace
+
 void TForm_ViretoGAS::Show_New_Car_Panel()
 {
     New_Car_Shown = true;
+    Label_IN_Panel->setText(Text_Of(QStringLiteral("CheckBox_New_Car")));
+    // The label beside the box carries the text; the box has none of its own.
+    CheckBox_Show_New_Car->setText(QString());
+    CheckBox_Show_New_Car->setChecked(Context.Settings && Context.Settings->Show_New_Car);
+    Image_New_Car->setPixmap(New_Car_Picture(Context.Paths));
     Timer_Resize.stop();
     Panel_New_Car->show();
     Panel_New_Car->raise();
@@ -776,6 +849,16 @@ void TForm_ViretoGAS::Hide_New_Car_Panel()
     New_Car_Shown = false;
     Panel_New_Car->hide();
     Panel_ViretoGAS->setEnabled(true);
+}
+
+void TForm_ViretoGAS::CheckBox_Show_New_CarClick()
+{
+    if (!Context.Settings)
+        return;
+    Context.Settings->Show_New_Car = CheckBox_Show_New_Car->isChecked();
+    // Written at once: the choice holds even when the program is closed without saving the settings.
+    if (!Context.Settings->Settings_Set_Key("Show_New_Car", Context.Settings->Show_New_Car ? "True" : "False"))
+        Context.Show_Message(7, Context.Settings->Settings_Error, 0x0000FF);
 }
 
 void TForm_ViretoGAS::Button_IN_No_NewClick()
@@ -817,8 +900,8 @@ void TForm_ViretoGAS::Post_Start_Step()
 
     if (settings.UpDate)
         Start_Updater(Context.Install_Folder, paths.Program_Name, paths.Product_Name, *Context.Starter);
-    if (Context.Sound && Context.Sound->Sound_ON())
-        Context.Sound->Play_Event(0);
+    if (Context.Sound)
+        Context.Sound->Play_Welcome();
 }
 
 bool TForm_ViretoGAS::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
@@ -1003,6 +1086,10 @@ bool TForm_ViretoGAS::eventFilter(QObject* watched, QEvent* event)
         }
         return false;
     }
+    if (watched == Label_IN_Panel && type == QEvent::MouseButtonRelease) {
+        CheckBox_Show_New_Car->click();
+        return true;
+    }
     if (watched == TabSheet_Settings->Label_Search_Port && type == QEvent::MouseButtonRelease) {
         Label_Search_PortClick();
         return true;
@@ -1075,12 +1162,17 @@ void TForm_ViretoGAS::Show_Connected_State()
     Enable_Link_Buttons(true);
     if (Windows && Windows->Form_Sim)
         Windows->Form_Sim->close();
+    TabSheet_Settings->CheckBox_Sim->setEnabled(false);
+    if (Context.Sound)
+        Context.Sound->Link_Changed(true);
     Panel_ProtokolStatus->setVisible(true);
     TabSheet_Settings->Button_Select_ComPort->setVisible(false);
 }
 
 void TForm_ViretoGAS::Show_Disconnected_State()
 {
+    if (Windows && Windows->Form_QG_Input)
+        Windows->Form_QG_Input->Wizard_Link_Reset();
     Gauge_Transmit->setVisible(false);
     Button_Input->setVisible(true);
     Connect_Status_Item = Colour_Disconnected;
@@ -1097,6 +1189,9 @@ void TForm_ViretoGAS::Show_Disconnected_State()
         Windows->Form_MiniCFG->close();
     if (General)
         General->Blinkers().Stop_Averaging_Blink();
+    TabSheet_Settings->CheckBox_Sim->setEnabled(true);
+    if (Context.Sound)
+        Context.Sound->Link_Changed(false);
 }
 
 void TForm_ViretoGAS::Show_Port_Status(const QString& text, int colour_item)
@@ -1145,6 +1240,8 @@ void TForm_ViretoGAS::Show_Transfer_Failed()
     Button_Input->setVisible(true);
     if (Windows)
         Link_Lost_During_Detection(Context, *Windows);
+    if (Windows && Windows->Form_QG_Input)
+        Windows->Form_QG_Input->Wizard_Transfer_Failed();
 }
 
 void TForm_ViretoGAS::Refresh_Live_Displays()

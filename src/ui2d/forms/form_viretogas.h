@@ -98,7 +98,9 @@ public:
     QFrame* Panel_New_Car;
     QPushButton* Button_IN_New;
     QPushButton* Button_IN_No_New;
-    QCheckBox* CheckBox_New_Car;
+    QCheckBox* CheckBox_Show_New_Car;
+    QLabel* Label_IN_Panel;
+    QLabel* Image_New_Car;
 
     QTimer Timer_Resize;
     QTimer Timer_Error;
@@ -214,6 +216,7 @@ public:
     void Hide_New_Car_Panel();
     bool New_Car_Panel_Shown() const { return New_Car_Shown; }
     void Button_IN_No_NewClick();
+    void CheckBox_Show_New_CarClick();
 
     int Remembered_Page() const { return Page_Remembered; }
     const QString& Application_Title() const { return Title; }

@@ -10,7 +10,7 @@ Settings_Page::Settings_Page(QWidget* parent)
     setObjectName(QStringLiteral("TabSheet_Settings"));
     auto* layout = new QGridLayout(this);
 
-    auto* port = Named<QGroupBox>(this, QStringLiteral("GroupBox_INI_Port"), tr("Port"));
+    auto* port = Named<QGroupBox>(this, QStringLiteral("GroupBox_Setup_Ports"), tr("Port"));
     auto* port_grid = new QGridLayout(port);
     Edit_Port_Name = Named<QLineEdit>(port, QStringLiteral("Edit_Port_Name"));
     Edit_Port_Name->setReadOnly(true);
@@ -44,6 +44,18 @@ Settings_Page::Settings_Page(QWidget* parent)
         box->setText(QString());
     window_grid->setColumnStretch(1, 1);
     layout->addWidget(window, 0, 1);
+
+    auto* extras = new QHBoxLayout;
+    Button_INI_Sound = Named<QPushButton>(this, QStringLiteral("Button_INI_Sound"), tr("Sound"));
+    CheckBox_Sim = Named<QCheckBox>(this, QStringLiteral("CheckBox_Sim"), QString());
+    CheckBox_Sim->setText(QString());
+    Label_Sim = Named<QLabel>(this, QStringLiteral("Label_Sim"), tr("Simulator"));
+    extras->addWidget(Button_INI_Sound);
+    extras->addSpacing(24);
+    extras->addWidget(CheckBox_Sim);
+    extras->addWidget(Label_Sim);
+    extras->addStretch();
+    layout->addLayout(extras, 1, 0, 1, 2, Qt::AlignTop);
 
     auto* buttons = new QHBoxLayout;
     Button_INI_Save = Named<QPushButton>(this, QStringLiteral("Button_INI_Save"), tr("Save"));

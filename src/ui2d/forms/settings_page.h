@@ -25,4 +25,7 @@ public:
     QPushButton* Button_INI_Save;
     QPushButton* Button_INI_Load;
     QPushButton* Button_INI_Default;
+    QPushButton* Button_INI_Sound;
+    QCheckBox* CheckBox_Sim;
+    QLabel* Label_Sim;
 };

@@ -1,6 +1,7 @@
 #include "ui2d/forms/viretogas_link_host.h"
 #include "calibration/forms/autocalibration_page.h"
 #include "calibration/forms/calibration_page.h"
+#include "calibration/forms/form_qg_drive.h"
 #include "calibration/forms/general_page.h"
 #include "calibration/forms/rpm_grid_editor.h"
 #include "config/forms/configuration_page.h"
@@ -9,6 +10,7 @@
 #include "platform/forms/colour_qt.h"
 #include "program/program_context.h"
 #include "ui2d/forms/errors_page.h"
+#include "ui2d/forms/form_qg_input.h"
 #include "ui2d/forms/form_viretogas.h"
 #include "ui2d/forms/viretogas_general.h"
 #include "ui2d/forms/viretogas_rpm_windows.h"
@@ -257,6 +259,18 @@ bool ViretoGAS_Link_Host::Main_Window_Disabled() const
     return !Window.Panel_ViretoGAS->isEnabled();
 }
 
+void ViretoGAS_Link_Host::Wizard_Engine(bool running)
+{
+    if (Window.Windows && Window.Windows->Form_QG_Input && Window.Windows->Form_QG_Input->isVisible())
+        Window.Windows->Form_QG_Input->Wizard_Engine(running);
+}
+
+void ViretoGAS_Link_Host::Wizard_Saved()
+{
+    if (Window.Windows && Window.Windows->Form_QG_Input && Window.Windows->Form_QG_Input->isVisible())
+        Window.Windows->Form_QG_Input->Wizard_Saved();
+}
+
 void ViretoGAS_Link_Host::Set_Injector_Buttons_Down(bool down)
 {
     Window.Set_Injector_Buttons_Down(down);
@@ -287,6 +301,12 @@ bool ViretoGAS_Link_Host::Any_Injector_Forced()
 void ViretoGAS_Link_Host::Service_Timer_Received()
 {
     Window.TabSheet_Configuration->CFG_Show_Service_Timer();
+}
+
+void ViretoGAS_Link_Host::Drive_Update(int rpm)
+{
+    if (Window.Windows && Window.Windows->Form_QG_Drive)
+        Window.Windows->Form_QG_Drive->Drive_Update(rpm);
 }
 
 void ViretoGAS_Link_Host::Start_Injection_Detection()

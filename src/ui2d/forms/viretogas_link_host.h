@@ -36,6 +36,8 @@ public:
     void Hide_Transmit_Gauge() override;
     void Refresh_Page() override;
     bool Main_Window_Disabled() const override;
+    void Wizard_Engine(bool running) override;
+    void Wizard_Saved() override;
     void Set_Injector_Buttons_Down(bool down) override;
     void Show_CPU_Frequency(int mhz, bool quartz_error) override;
     void Start_Injection_Detection() override;
@@ -43,6 +45,7 @@ public:
     void Set_Forcing_Buttons(const std::array<bool, Live_Cylinders>& down, int count) override;
     bool Any_Injector_Forced() override;
     void Service_Timer_Received() override;
+    void Drive_Update(int rpm) override;
 
     // What the windows last showed of the live reactions (tests read it).
     const QString& Work_Mode_Key() const { return Work_Mode; }

@@ -22,21 +22,24 @@
 #include "link/link_session.h"
 #include "link/request_loop.h"
 #include "platform/paths.h"
+#include "program/forms/form_minicfg.h"
 #include "program/forms/form_psw.h"
 #include "program/forms/message_window.h"
+#include "program/forms/qt_sound_player.h"
 #include "program/program_password_store.h"
+#include "program/program_sound.h"
 #include "program/program_start_up.h"
 #include "program/sibling_programs.h"
 #include "ui2d/forms/about_page.h"
 #include "ui2d/forms/form_color.h"
 #include "ui2d/forms/form_font.h"
-#include "ui2d/forms/form_minicfg.h"
 #include "ui2d/forms/form_ny.h"
 #include "ui2d/forms/form_qg_input.h"
 #include "ui2d/forms/form_viretogas.h"
 #include "ui2d/forms/settings_page.h"
 #include "ui2d/forms/viretogas_link_host.h"
 #include "ui2d/forms/viretogas_rpm_windows.h"
+#include "ui2d/forms/viretogas_sound_sim.h"
 #include <QApplication>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -50,8 +53,12 @@ void ViretoGAS_Windows::Show_Message(int kind, const QString& text_or_key, uint3
 
 void ViretoGAS_Windows::Enable_Main_Window(bool enabled)
 {
-    if (Form_ViretoGAS)
-        Form_ViretoGAS->Panel_ViretoGAS->setEnabled(enabled);
+    if (!Form_ViretoGAS)
+        return;
+    // The wizard and the start panel hold the main window until they end; other enabling leaves it to them.
+    if (enabled && ((Form_QG_Input && Form_QG_Input->Logic.Input_Open) || Form_ViretoGAS->New_Car_Panel_Shown()))
+        return;
+    Form_ViretoGAS->Panel_ViretoGAS->setEnabled(enabled);
 }
 
 namespace
@@ -104,6 +111,12 @@ ViretoGAS_Program::ViretoGAS_Program(Program_Context& context, const QStringList
     Context.Windows = &Windows;
     QCoreApplication::setApplicationName(Product_Name_Of(Program_Variant::ViretoGAS));
 
+    // The sound events join the settings that the main window's create handler reads (a test's stay).
+    if (!Context.Sound) {
+        Sound_Player = std::make_unique<Qt_Sound_Player>();
+        Sound = std::make_unique<Program_Sound>(Context, *Sound_Player);
+        Context.Sound = Sound.get();
+    }
     // The main window first: its create handler builds the shared objects and must not reach a dialog.
     auto main_window = std::make_unique<TForm_ViretoGAS>(Context);
     main_window->Windows = &Windows;
@@ -152,6 +165,10 @@ ViretoGAS_Program::ViretoGAS_Program(Program_Context& context, const QStringList
     Connect_Client_Search();
     Start_Link_Session();
     Wire_RPM_Scaler_And_Detection(Context, Windows);
+    auto* sound = dynamic_cast<Program_Sound*>(Context.Sound);
+    Wire_Sound_Sim_Drive(Context, Windows, sound ? &sound->Core() : nullptr);
+    Wire_Mini_Configuration(Context, Windows);
+    Wire_New_Car_Wizard(Context, Windows, Wizard_Links);
 
     // A link attached beforehand (a test's) is kept.
     if (!Context.Link_Control_Attached())
@@ -366,10 +383,14 @@ void ViretoGAS_Program::Finish()
     Context.Car_File.reset();
     Context.Car_File_Hooks.reset();
     Context.Status_Ring.reset();
+    if (auto* sound = dynamic_cast<Program_Sound*>(Context.Sound))
+        sound->Core().Set_Queue_Listener({});
     while (!Owned.empty())
         Owned.pop_back();
     Windows = ViretoGAS_Windows();
     Context.Windows = nullptr;
+    if (Sound && Context.Sound == Sound.get())
+        Context.Sound = nullptr;
 }
 
 int Run_ViretoGAS(int argc, char** argv)

@@ -1,6 +1,7 @@
 #pragma once
 #include "program/program_context.h"
 #include "ui2d/forms/viretogas_windows.h"
+#include "ui2d/forms/viretogas_wizard.h"
 #include <QStringList>
 #include <memory>
 #include <vector>
@@ -10,6 +11,8 @@ class ViretoGAS_Link_Host;
 class Client_Search;
 class Password_View;
 class Program_Password_Store;
+class Program_Sound;
+class Qt_Sound_Player;
 
 // The program block of ViretoGAS: creates every window in its fixed order (the main window first, whose create
 // handler builds the shared objects), runs the post-start step, and at the end runs the main window's destroy
@@ -30,6 +33,8 @@ public:
 
     Program_Context& Context;
     ViretoGAS_Windows Windows;
+    // The automatic calibration run the wizard's last step starts.
+    ViretoGAS_Wizard_Links Wizard_Links;
 
     // The windows as the link's protocol handlers see them.
     ViretoGAS_Link_Host* Host() { return Link_Host.get(); }
@@ -44,6 +49,9 @@ private:
     // The controller's password lock on the remembered passwords, the password window and the main window.
     void Connect_Password_Lock();
 
+    // The sound events outlive the windows that raise them.
+    std::unique_ptr<Qt_Sound_Player> Sound_Player;
+    std::unique_ptr<Program_Sound> Sound;
     std::vector<std::unique_ptr<QWidget>> Owned; // creation order; freed in reverse
     bool Finished = false;
     // The windows as the link's protocol handlers see them; kept until the link is gone.

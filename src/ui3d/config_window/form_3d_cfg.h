@@ -1,12 +1,170 @@
 #pragma once
+#include "ui3d/config_window/config_captions.h"
+#include "ui3d/config_window/config_timers.h"
+#include "ui3d/config_window/config_window_model.h"
+#include "ui3d/forms/title_buttons_3d.h"
 #include "ui3d/forms/window_3d.h"
+#include <QImage>
+#include <map>
+#include <memory>
+#include <vector>
 
-// The configuration window of the 3D program and its restore-defaults dialog; their pages come later.
-class TForm_3D_CFG : public Window_3D
+class Vector_Label;
+class Vector_Panel;
+
+// What the configuration window needs of the rest of the 3D program; tests put a fake in.
+class Config_3D_Services
+{
+public:
+    virtual ~Config_3D_Services() = default;
+    // Start-up or a long transfer: openings from other windows are ignored.
+    virtual bool UI_Blocked() const { return false; }
+    // Where the main window is (the window opens beside its top-left corner and as wide as it with the menu).
+    virtual QRect Main_Window_Geometry() const { return QRect(0, 0, 638, 569); }
+    // The free work area (maximised placement).
+    virtual QRect Free_Work_Area() const { return QRect(0, 0, 1366, 728); }
+    virtual bool Tech_Box_Show() const { return false; }
+    virtual bool Firm_Box_Show() const { return false; }
+    virtual int Firmware_Version() const { return 0; }
+    // The inputs of a caption pass. The language file is open between Begin_Texts and End_Texts.
+    virtual void Begin_Texts() { }
+    virtual void End_Texts() { }
+    virtual Caption_Inputs Texts();
+    // The menu icon of a name ("CFG_RPM"), or a null image when there is none.
+    virtual QImage Menu_Icon(const QString& name) const;
+    // The main window's look on this window's HUD.
+    virtual void Copy_Look(Vector_Window& /*window*/) { }
+    // The main window ignores its next activation (a page opened by id stays open).
+    virtual void Skip_Next_Activation() { }
+    virtual bool Link_Connected() const { return false; }
+    // The page locked: the link sends the marked parameters.
+    virtual void Request_Transmission() { }
+};
+
+// What other 3D windows call: the Control window's Config and Tools buttons, and right presses on readings.
+class Config_3D_Entry
+{
+public:
+    virtual ~Config_3D_Entry() = default;
+    virtual void Open_3D_CFG_Window(bool with_menu, bool compressed, uint8_t mode) = 0;
+    virtual void Open_3D_CFG_Page(uint8_t page) = 0;
+};
+
+// The configuration window of the 3D program: a side menu of categories, the page of elements built from the
+// element table, a help line and a range line under it.
+class TForm_3D_CFG : public Window_3D, public Config_3D_Entry
 {
     Q_OBJECT
 public:
     explicit TForm_3D_CFG(QWidget* parent = nullptr);
+    ~TForm_3D_CFG() override;
+
+    // Without services the window uses the defaults above (keys as texts).
+    void Set_Services(Config_3D_Services* services);
+
+    void Open_3D_CFG_Window(bool with_menu, bool compressed, uint8_t mode) override;
+    void Open_3D_CFG_Page(uint8_t page) override;
+    void Open_3D_CFG_Page_Now(uint8_t page);
+    void Step_3D_CFG_Page(int delta);
+    // A press on a side-menu item's label.
+    void Select_Menu_Item(int position);
+    // A double press on the page or help panel, or the fit button.
+    void Toggle_Fit_Mode();
+    void Place_3D_CFG_Window(bool maximised);
+    // The key handling of the window (after the shared hot keys); true when the key was used.
+    bool Key_Down(int key);
+    // Seams of the value stepping and typing that come with the editing of values.
+    std::function<void(int delta)> Step_Value;
+    std::function<void(int key)> Type_Key;
+    std::function<void(int delta)> Move_Selection;
+
+    const Config_Window_Model& Model() const { return Model_; }
+    Config_Window_Model& Model() { return Model_; }
+    // The item made for a pool index, or nullptr.
+    Vector_Item* Item_Of(Pool_Kind pool, uint8_t index) const;
+    Vector_Panel& Page_Panel() { return *Page_Panel_; }
+    Vector_Label& Help_Label() { return *Help_Label_; }
+    Vector_Label& Range_Label() { return *Range_Label_; }
+    int Menu_Item_Count() const { return static_cast<int>(Menu_Labels.size()); }
+    Vector_Label* Menu_Label(int position) const;
+    Vector_Panel* Menu_Highlight(int position) const;
+    bool Maximised() const { return Maximised_; }
+
+    // After each change of a value (the editing calls it).
+    void Restart_3D_CFG_Timer();
+    // The controller's saved flag changed (the current-data decoder calls it).
+    void Show_3D_CFG_Save_State(bool unsaved);
+    Config_Timers& Timers() { return *Timers_; }
+    bool Page_Locked() const { return Page_Locked_; }
+    Vector_Label& Indicator_Label() { return *Indic_Label; }
+    Title_Button_3D& Max_Button() { return *Max_Button_; }
+    Title_Button_3D& Fit_Button() { return *Fit_Button_; }
+
+    // The splitters: a drag by a distance from the current edge; false when the limits refuse it.
+    bool Drag_Menu_Splitter(qreal x);
+    bool Drag_Help_Splitter(qreal y);
+    bool Drag_Range_Splitter(qreal y);
+
+    // The help texts of the window, fetched at each show.
+    struct Help_Texts {
+        QString General, Transmitting, Not_Saved, Saved, Exit, Factory;
+    } Help;
+    void Show_3D_CFG_Help_Range(bool with_help, const QString& element_help = {}, const QString& minimum = {},
+        const QString& factory = {}, const QString& maximum = {});
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void Open_Window_Now(bool with_menu, bool compressed, uint8_t mode);
+    void Build_Items();
+    void Free_Items();
+    void Apply_Texts();
+    void Set_Help_Texts();
+    void Build_Side_Menu();
+    void Free_Side_Menu();
+    void Page_Only_Layout();
+    void Stack_Panels();
+    void Show_Menu_Selection();
+    void Sync_Build_Input();
+    void After_Model_Change();
+    Config_3D_Services& Services();
+
+    Config_Window_Model Model_;
+    Config_3D_Services* Services_ = nullptr;
+    std::unique_ptr<Config_3D_Services> Default_Services;
+
+    Vector_Panel* Page_Panel_ = nullptr;
+    Vector_Panel* Help_Splitter = nullptr;
+    Vector_Panel* Help_Panel = nullptr;
+    Vector_Label* Help_Label_ = nullptr;
+    Vector_Label* Indic_Label = nullptr;
+    Vector_Panel* Range_Splitter = nullptr;
+    Vector_Panel* Range_Panel = nullptr;
+    Vector_Label* Range_Label_ = nullptr;
+
+    Vector_Panel* Menu_Panel = nullptr;
+    Vector_Panel* Menu_Splitter = nullptr;
+    std::vector<Vector_Panel*> Menu_Highlights;
+    std::vector<Vector_Item*> Menu_Icons;
+    std::vector<Vector_Label*> Menu_Labels;
+
+    std::map<Control_Key, Vector_Item*> Items;
+    // The design sizes the window was made with; the menu and the page-only layout change the widths.
+    QSize Created_Window;
+    QRectF Created_Layout;
+    qreal Page_Width_Created = 384;
+    qreal Help_Height_Created = 61;
+    bool Maximised_ = false;
+    bool Page_Locked_ = false;
+    std::unique_ptr<Event_Timer> Transmit_Timer;
+    std::unique_ptr<Event_Timer> Save_Timer;
+    std::unique_ptr<Config_Timers> Timers_;
+    std::unique_ptr<Title_Button_3D> Max_Button_;
+    std::unique_ptr<Title_Button_3D> Fit_Button_;
+    void Show_Indicator();
 };
 
 class TForm_3D_Def : public Window_3D

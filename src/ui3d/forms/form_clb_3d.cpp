@@ -108,24 +108,42 @@ TForm_CLB_3D::TForm_CLB_3D(QWidget* parent)
 void TForm_CLB_3D::Show_Connected_State()
 {
     Connected_Shown = true;
+    if (Link_State_Changed)
+        Link_State_Changed();
 }
 
 void TForm_CLB_3D::Show_Disconnected_State()
 {
     Connected_Shown = false;
+    if (Link_State_Changed)
+        Link_State_Changed();
 }
 
 void TForm_CLB_3D::Show_Port_Status(const QString& text, int)
 {
     // The Control window shows the port; until it exists the status stays readable here.
     Port_Status = text;
+    if (Link_State_Changed)
+        Link_State_Changed();
 }
 
-void TForm_CLB_3D::Show_Protocol_Activity(int) { }
+void TForm_CLB_3D::Show_Protocol_Activity(int colour_item)
+{
+    if (Protocol_Activity)
+        Protocol_Activity(colour_item == Colour_Protocol_Sent);
+}
 
-void TForm_CLB_3D::Show_Link_Quality(int, int) { }
+void TForm_CLB_3D::Show_Link_Quality(int percent, int)
+{
+    if (Link_Quality)
+        Link_Quality(percent);
+}
 
-void TForm_CLB_3D::Stop_Link_Quality_Display() { }
+void TForm_CLB_3D::Stop_Link_Quality_Display()
+{
+    if (Link_Quality)
+        Link_Quality(-1);
+}
 
 void TForm_CLB_3D::Show_Link_Message(const QString& key)
 {
@@ -150,13 +168,16 @@ void TForm_CLB_3D::Close_Main_Window()
 
 void TForm_CLB_3D::Show_Status(const Status_Colour& colour, const QString& text)
 {
-    Q_UNUSED(colour);
     HudLabel_3D_Errors->Set_Text(text);
+    if (Status_Text)
+        Status_Text(text, colour.Item);
 }
 
 void TForm_CLB_3D::Hide_Status()
 {
     HudLabel_3D_Errors->Set_Text(QString());
+    if (Status_Text)
+        Status_Text(QString(), 0);
 }
 
 void TForm_CLB_3D::Start_Status_Timer()

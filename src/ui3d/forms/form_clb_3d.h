@@ -34,6 +34,12 @@ public:
     std::function<void(const QString& key)> Link_Message;
     std::function<void()> Minimise_Pressed;
     std::function<void()> Maximise_Pressed;
+    // The link's state as the Control window shows it: connected or not, the port's state, each exchange, the
+    // link quality (a negative percent: lost) and the status ring's text (empty: none).
+    std::function<void()> Link_State_Changed;
+    std::function<void(bool sent)> Protocol_Activity;
+    std::function<void(int percent)> Link_Quality;
+    std::function<void(const QString& text, int colour_item)> Status_Text;
 
     // Puts the texts on the window and keeps them for the other windows' routines.
     void CLB_3D_Apply_Texts(const CLB_3D_Texts& texts);

@@ -1,5 +1,6 @@
 #include "ui3d/forms/sorvik_link_host.h"
 #include "program/program_context.h"
+#include "ui3d/config_window/form_3d_cfg.h"
 #include "ui3d/forms/form_clb_3d.h"
 #include "ui3d/forms/sorvik_program.h"
 
@@ -73,6 +74,12 @@ void Sorvik_Link_Host::Set_Forcing_Buttons(const std::array<bool, Live_Cylinders
 bool Sorvik_Link_Host::Any_Injector_Forced()
 {
     return false;
+}
+
+Block_List Sorvik_Link_Host::Marked_Parameter_List() const
+{
+    // Exactly the marked codes go out: the bulk frame's announced length counts them alone.
+    return Program.Form_3D_CFG ? Program.Form_3D_CFG->Model().Take_Changed_List() : Block_List {};
 }
 
 void Sorvik_Link_Host::Show_Capabilities(const Capability_Set_Up&) { }

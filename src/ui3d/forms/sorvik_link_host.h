@@ -39,6 +39,8 @@ public:
     void Enter_Inject_Set_Mode() override;
     void Set_Forcing_Buttons(const std::array<bool, Live_Cylinders>& down, int count) override;
     bool Any_Injector_Forced() override;
+    // The codes the configuration window marked; its list empties as the bulk write starts.
+    Block_List Marked_Parameter_List() const override;
 
     const QString& Work_Mode_Key() const { return Work_Mode; }
     const QString& Controller_Name() const { return Name; }

@@ -1,17 +1,25 @@
 #include "ui3d/forms/sorvik_program.h"
 #include "link/request_loop.h"
 #include "platform/forms/vector_hud.h"
+#include "platform/forms/vector_label.h"
 #include "program/program_start_up.h"
 #include "program/sibling_programs.h"
 #include "ui3d/clb_3d_texts.h"
 #include "ui3d/config_window/form_3d_cfg.h"
+#include "ui3d/config_window/sorvik_config_services.h"
 #include "ui3d/forms/diagram_view_3d.h"
 #include "ui3d/forms/form_3d_indic.h"
+#include "ui3d/forms/form_3d_msg.h"
+#include "ui3d/forms/form_3d_port.h"
+#include "ui3d/forms/form_3d_tools.h"
 #include "ui3d/forms/form_clb_3d.h"
 #include "ui3d/forms/live_traces_view_3d.h"
 #include "ui3d/forms/sorvik_link_host.h"
+#include "ui3d/forms/sorvik_tools_3d.h"
 #include "ui3d/forms/window_3d.h"
 #include "ui3d/forms/window_3d_look.h"
+#include "ui3d/indication_values.h"
+#include "ui3d/tools_docking.h"
 #include <QApplication>
 #include <QDebug>
 #include <QDir>
@@ -87,15 +95,24 @@ Sorvik_Program::Sorvik_Program(Program_Context& context, const QStringList& argu
 
     Windows_3D.push_back(Form_CLB_3D);
     Create_Later_Window<TForm_3D_CFG>();
+    Form_3D_CFG = static_cast<TForm_3D_CFG*>(Later_Windows.back().get());
+    Config_Services = std::make_unique<Sorvik_Config_Services>(*this);
+    Form_3D_CFG->Set_Services(Config_Services.get());
     Indic_Window = std::make_unique<TForm_3D_Indic>();
     Form_3D_Indic = Indic_Window.get();
     Windows_3D.push_back(Form_3D_Indic);
     // The new-year greeting window belongs to the skin module, which Sorvik does not have yet.
-    Create_Later_Window<TForm_3D_Tools>();
-    Create_Later_Window<TForm_3D_MSG>();
+    Tools_3D = std::make_unique<Sorvik_Tools_3D>(*this);
+    // Config opens the configuration mode (16 categories, start value 1), Tools the tools mode (7, start value 0).
+    Tools_3D->CFG_Window
+        = [this](bool tools_mode) { Form_3D_CFG->Open_3D_CFG_Window(true, !tools_mode, tools_mode ? 2 : 1); };
+    Tools_3D->CFG_Page = [this](int page) { Form_3D_CFG->Open_3D_CFG_Page(uint8_t(page)); };
+    Tools_3D->CFG_Page_Now = [this](int page) { Form_3D_CFG->Open_3D_CFG_Page_Now(uint8_t(page)); };
+    Form_3D_Tools = Create_Later_Window<TForm_3D_Tools>();
+    Form_3D_MSG = Create_Later_Window<TForm_3D_MSG>(static_cast<MSG_3D_Reactions&>(*Tools_3D));
     Create_Later_Window<TForm_3D_MapRPM>();
     Create_Later_Window<TForm_3D_PSW>();
-    Create_Later_Window<TForm_3D_Port>();
+    Form_3D_Port = Create_Later_Window<TForm_3D_Port>();
     Create_Later_Window<TForm_3D_OSC>();
     Create_Later_Window<TForm_3D_Def>();
     Create_Later_Window<TForm_3D_IND_Option>();
@@ -129,6 +146,15 @@ Sorvik_Program::Sorvik_Program(Program_Context& context, const QStringList& argu
     };
     Form_3D_Indic->Apply_Texts([this](const QString& key) { return Context.Lang_Text(key); });
     Form_3D_Indic->Show_Indic_3D_Values(Context.Live);
+    // A right press on a reading opens the settings that act on it (0: the reading has none).
+    constexpr std::array<uint8_t, Indication_Value_Count> Reading_Pages { 17, 21, 0, 20, 0, 18, 19, 5, 6 };
+    for (size_t i = 0; i < Reading_Pages.size(); ++i)
+        if (const uint8_t page = Reading_Pages[i])
+            QObject::connect(Form_3D_Indic->Data_Label(int(i)), &Vector_Item::Mouse_Down, Form_3D_CFG,
+                [this, page](Qt::MouseButton button, QPointF) {
+                    if (button == Qt::RightButton)
+                        Form_3D_CFG->Open_3D_CFG_Page(page);
+                });
     Form_CLB_3D->setWindowTitle(Context.Paths.Program_Name + QStringLiteral("  V") + QLatin1String(Version_Text));
 
     Context.Link_Owner
@@ -136,17 +162,24 @@ Sorvik_Program::Sorvik_Program(Program_Context& context, const QStringList& argu
     Link_Host = std::make_unique<Sorvik_Link_Host>(Context, *this);
     Context.Link_Owner->Start_Session(*Link_Host);
     Context.Link_Owner->Loop().Set_Reply_Hook([this] {
+        if (Exit_On_Next_Reply_3D) {
+            Exit_On_Next_Reply_3D = false;
+            Form_CLB_3D->close();
+            return;
+        }
         if (Tools_3D_Reply_Hook && Main_Window_Ready_3D)
             Tools_3D_Reply_Hook();
     });
     // A link attached beforehand (a test's) is kept.
     if (!Context.Link_Control_Attached())
         Context.Attach_Link_Control(Context.Link_Owner.get());
+    Connect_Tools_3D();
 }
 
-template <class Window> void Sorvik_Program::Create_Later_Window()
+template <class Window, class... Args> Window* Sorvik_Program::Create_Later_Window(Args&... args)
 {
-    auto window = std::make_unique<Window>();
+    auto window = std::make_unique<Window>(args...);
+    Window* created = window.get();
     // Each 3D window shows in the main window's look; its show activates the main window again for nothing.
     window->Shown = [this, shown = window.get()] {
         Window_3D_Copy_Look(Form_CLB_3D->HUD(), shown->HUD());
@@ -154,6 +187,7 @@ template <class Window> void Sorvik_Program::Create_Later_Window()
     };
     Windows_3D.push_back(window.get());
     Later_Windows.push_back(std::move(window));
+    return created;
 }
 
 Sorvik_Program::~Sorvik_Program()
@@ -169,7 +203,14 @@ void Sorvik_Program::Start()
 {
     CLB_3D_Load_Positions();
     Window_3D_Size_Main(Form_CLB_3D->Placement().Geometry().size());
+    // The Control window first shows left of the main window, then takes its saved place.
+    Tools_3D_Dock = 4;
+    Place_Tools_3D();
+    Tools_3D_Dock = Positions.Tools_Pos;
+    Place_Tools_3D();
     Place_Indic_3D();
+    // Beside an Indication window at a screen edge: the Indication window's place counts.
+    Place_Tools_3D();
     Window_3D_Copy_Look(Form_CLB_3D->HUD(), Form_3D_Indic->HUD());
     Colors_3D_Apply_Indic();
     Main_Window_Ready_3D = true;
@@ -177,6 +218,9 @@ void Sorvik_Program::Start()
     Create_Diagram_3D();
     Form_CLB_3D->show();
     Form_3D_Indic->show();
+    Form_3D_Tools->show();
+    Tools_3D_Show_Link_Status();
+    Tools_3D_Show_Status_Message({}, 0);
     Queue_->CLB_3D_Queue_Action(Action_Queue_3D::After_Show, 1000);
 }
 
@@ -294,21 +338,30 @@ void Sorvik_Program::Finish()
     Finished = true;
     Main_Window_Ready_3D = false;
     Action_Timer.Stop();
+    Timer_Error_ComPort.stop();
     if (Form_CLB_3D && Context.Settings)
         CLB_3D_Save_Positions();
-    if (Context.Link_Owner)
+    if (Context.Link_Owner) {
         Context.Link_Owner->Close_Port();
+        // The port window goes with the program; the link may outlive it.
+        Context.Link_Owner->Loop().Set_Port_Search_View(nullptr);
+    }
     Context.Attach_Link_Control(nullptr);
     if (Form_3D_Indic)
         Form_3D_Indic->hide();
+    if (Form_3D_Tools)
+        Form_3D_Tools->hide();
+    if (Form_3D_MSG)
+        Form_3D_MSG->hide();
 }
 
 void Sorvik_Program::Show_Message(int kind, const QString& text_or_key, uint32_t)
 {
     Last_Message_Kind = kind;
     Last_Message_Text = Context.Lang_Text(text_or_key);
-    // The message window comes with the Control window; until then messages go to the log.
-    qInfo().noquote() << "Sorvik message" << kind << Context.Lang_Text(text_or_key);
+    qInfo().noquote() << "Sorvik message" << kind << Last_Message_Text;
+    if (Form_3D_MSG && !Finished)
+        Form_3D_MSG->Show_MSG_3D(kind, Last_Message_Text);
 }
 
 void Sorvik_Program::Enable_Main_Window(bool enabled)
@@ -317,10 +370,19 @@ void Sorvik_Program::Enable_Main_Window(bool enabled)
         Form_CLB_3D->setEnabled(enabled);
 }
 
+void Sorvik_Program::Window_3D_Enable_Main(bool on)
+{
+    const bool enabled = on && Form_CLB_3D->isEnabled();
+    Form_CLB_3D->Layout().setEnabled(enabled);
+    Form_3D_Tools->setEnabled(enabled);
+    Form_3D_Indic->setEnabled(enabled);
+}
+
 void Sorvik_Program::Run_Action(uint8_t action)
 {
     switch (action) {
     case Action_Queue_3D::Dock_Windows:
+        Place_Tools_3D();
         Place_Indic_3D();
         break;
     case Action_Queue_3D::After_Show:
@@ -329,6 +391,7 @@ void Sorvik_Program::Run_Action(uint8_t action)
     case Action_Queue_3D::Minimise:
         Form_CLB_3D->showMinimized();
         Form_3D_Indic->showMinimized();
+        Form_3D_Tools->showMinimized();
         break;
     case Action_Queue_3D::Full_Screen:
         Window_3D_Toggle_Full_Screen();
@@ -344,6 +407,9 @@ void Sorvik_Program::CLB_3D_Activate()
         Skip_Next_Activate_3D = false;
         return;
     }
+    // A configuration page opened by id closes when the user comes back to the main window.
+    if (Form_3D_CFG && Form_3D_CFG->isVisible() && !Form_3D_CFG->Model().Side_Menu_Built)
+        Form_3D_CFG->close();
     CLB_3D_Apply_Texts();
 }
 
@@ -359,6 +425,7 @@ void Sorvik_Program::Window_3D_Toggle_Full_Screen()
 {
     Full_Screen = !Full_Screen;
     Window_3D_Size_Main(TForm_CLB_3D::Design_Client);
+    Place_Tools_3D();
     Place_Indic_3D();
 }
 

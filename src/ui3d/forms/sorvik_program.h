@@ -4,17 +4,26 @@
 #include "ui3d/action_queue_3d.h"
 #include "ui3d/colours_3d.h"
 #include "ui3d/indic_docking.h"
+#include "ui3d/port_supervision.h"
 #include "ui3d/sorvik_positions.h"
 #include "ui3d/sorvik_settings.h"
 #include <QStringList>
+#include <QTimer>
 #include <memory>
 #include <vector>
 
 class TForm_CLB_3D;
 class TForm_3D_Indic;
+class TForm_3D_CFG;
+class Config_3D_Services;
+class TForm_3D_Tools;
+class TForm_3D_MSG;
+class TForm_3D_Port;
 class Sorvik_Link_Host;
 class Diagram_View_3D;
 class Live_Traces_View_3D;
+class Sorvik_Tools_3D;
+struct Tools_Dock_Input;
 
 // The program block of Sorvik: the main window first (its create step runs the shared start-up), then the other
 // windows, the controller link with Sorvik's host, and at the first show the Indication window beside the main
@@ -38,6 +47,36 @@ public:
     std::vector<QWidget*> Windows_3D;
     TForm_CLB_3D* Form_CLB_3D = nullptr;
     TForm_3D_Indic* Form_3D_Indic = nullptr;
+    // The configuration window; the Control window's Config and Tools buttons and the readings open it.
+    TForm_3D_CFG* Form_3D_CFG = nullptr;
+    TForm_3D_Tools* Form_3D_Tools = nullptr;
+    TForm_3D_MSG* Form_3D_MSG = nullptr;
+    TForm_3D_Port* Form_3D_Port = nullptr;
+    // What the Control and message windows reach (and the seams of the windows built later).
+    std::unique_ptr<Sorvik_Tools_3D> Tools_3D;
+    // The fitter closed the message that this controller cannot be served: the next reply ends the program.
+    bool Exit_On_Next_Reply_3D = false;
+    // Places the Control window at its dock position (a position that does not fit takes its fallback, which is
+    // kept).
+    void Place_Tools_3D();
+    Tools_Dock_Input Tools_Input() const;
+    // The Control window's port, controller and link labels from the link's state.
+    void Tools_3D_Show_Link_Status();
+    // The status line: the ring's text, or the work hours when the ring is empty.
+    void Tools_3D_Show_Status_Message(const QString& ring_text, int colour_item);
+    // The main window's layout, the Control and the Indication window together; never while the main window is
+    // disabled.
+    void Window_3D_Enable_Main(bool on);
+    // Shows a window of the later steps by its class name (it exists empty until then).
+    void Show_Later_Window(const QString& class_name);
+    void Window_3D_Close_CFG_And_Map();
+    // After a failed write: the port is watched every 100 ms until it works again (kinds 19 and 20).
+    Port_Supervision Supervision;
+    QTimer Timer_Error_ComPort;
+    std::unique_ptr<Port_Supervision_Host> Supervision_Host;
+    void Connect_Port_Supervision();
+    // The link went down with the port's error flag set.
+    void Port_3D_Supervise_After_Error();
     // Set at the first show; the deferred actions wait for it.
     bool Main_Window_Ready_3D = false;
     // The Indication window's dock position (0: free) and the Control window's, which stays 0 while that window
@@ -100,6 +139,8 @@ private:
     void Run_Action(uint8_t action);
     // Action 7: the port named in the settings opens (or the search or the probe starts).
     void CLB_3D_After_Show();
+    // The Control and message windows' wiring to the main window, the link and the docking.
+    void Connect_Tools_3D();
     void Refresh_Live();
     Indic_Dock_Input Dock_Input() const;
 
@@ -107,10 +148,11 @@ private:
     std::unique_ptr<TForm_3D_Indic> Indic_Window;
     // The windows filled by later steps, kept in creation order.
     std::vector<std::unique_ptr<QWidget>> Later_Windows;
-    template <class Window> void Create_Later_Window();
+    template <class Window, class... Args> Window* Create_Later_Window(Args&... args);
     QTimer_Event_Timer Action_Timer;
     std::unique_ptr<Action_Queue_3D> Queue_;
     std::unique_ptr<Sorvik_Link_Host> Link_Host;
+    std::unique_ptr<Config_3D_Services> Config_Services;
     bool Finished = false;
     // The main window is being sized by the program, not by the user.
     bool Sizing_Main = false;

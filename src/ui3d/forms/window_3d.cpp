@@ -1,4 +1,5 @@
 #include "ui3d/forms/window_3d.h"
+#include "platform/forms/vector_label.h"
 #include "ui3d/indic_docking.h"
 
 Window_3D::Window_3D(const QString& name, const QString& caption, QSize design_size, QWidget* parent)
@@ -21,14 +22,16 @@ void Window_3D::showEvent(QShowEvent* event)
         Shown();
 }
 
-TForm_3D_Tools::TForm_3D_Tools(QWidget* parent)
-    : Window_3D(QStringLiteral("3D_Tools"), QStringLiteral("Control"), QSize(205, 569), parent)
+Vector_Label* Add_Label_3D(QGraphicsItem* parent, const char* name, const QString& text, qreal x, qreal y, qreal w,
+    qreal h, Qt::Alignment align)
 {
-}
-
-TForm_3D_MSG::TForm_3D_MSG(QWidget* parent)
-    : Window_3D(QStringLiteral("3D_MSG"), QStringLiteral("Message"), QSize(420, 200), parent)
-{
+    auto* label = new Vector_Label(parent, QString::fromLatin1(name), text);
+    label->Set_Bounds(x, y, w, h);
+    label->Set_Alignment(align);
+    QFont font = label->Font();
+    font.setPixelSize(10);
+    label->Set_Font(font);
+    return label;
 }
 
 TForm_3D_MapRPM::TForm_3D_MapRPM(QWidget* parent)
@@ -38,11 +41,6 @@ TForm_3D_MapRPM::TForm_3D_MapRPM(QWidget* parent)
 
 TForm_3D_PSW::TForm_3D_PSW(QWidget* parent)
     : Window_3D(QStringLiteral("3D_PSW"), QStringLiteral("Password"), QSize(320, 180), parent)
-{
-}
-
-TForm_3D_Port::TForm_3D_Port(QWidget* parent)
-    : Window_3D(QStringLiteral("3D_Port"), QStringLiteral("Port"), QSize(320, 240), parent)
 {
 }
 

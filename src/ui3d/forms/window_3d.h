@@ -16,21 +16,11 @@ protected:
     void showEvent(QShowEvent* event) override;
 };
 
-// The Control window: it will carry the port, the injector rows and the window buttons; it stays hidden until
-// then, and the main window opens the saved port itself.
-class TForm_3D_Tools : public Window_3D
-{
-    Q_OBJECT
-public:
-    explicit TForm_3D_Tools(QWidget* parent = nullptr);
-};
+class Vector_Label;
 
-class TForm_3D_MSG : public Window_3D
-{
-    Q_OBJECT
-public:
-    explicit TForm_3D_MSG(QWidget* parent = nullptr);
-};
+// A label of the 3D windows' small text (10 pixels) at its place.
+Vector_Label* Add_Label_3D(QGraphicsItem* parent, const char* name, const QString& text, qreal x, qreal y, qreal w,
+    qreal h, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter);
 
 class TForm_3D_MapRPM : public Window_3D
 {
@@ -44,13 +34,6 @@ class TForm_3D_PSW : public Window_3D
     Q_OBJECT
 public:
     explicit TForm_3D_PSW(QWidget* parent = nullptr);
-};
-
-class TForm_3D_Port : public Window_3D
-{
-    Q_OBJECT
-public:
-    explicit TForm_3D_Port(QWidget* parent = nullptr);
 };
 
 class TForm_3D_OSC : public Window_3D

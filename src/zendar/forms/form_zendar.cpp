@@ -13,11 +13,14 @@
 #include "program/forms/message_window.h"
 #include "program/program_context.h"
 #include "program/program_start_up.h"
+#include "zendar/forms/form_cfg.h"
 #include "zendar/forms/zendar_link_host.h"
 #include "zendar/forms/zendar_widgets.h"
 #include "zendar/forms/zendar_windows.h"
 #include "zendar/zendar_fonts.h"
+#include "zendar/zendar_mouse_table.h"
 #include "zendar/zendar_quick_setup.h"
+#include "zendar/zendar_scripts.h"
 #include "zendar/zendar_texts.h"
 #include <QApplication>
 #include <QCheckBox>
@@ -31,6 +34,8 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
@@ -42,8 +47,8 @@ namespace
 constexpr uint8_t Request_Gas_Injectors_Forced = 6;
 constexpr uint8_t Request_Petrol = 7;
 constexpr uint8_t Request_Automatic = 8;
-const char* const Version_Text = "2.11";
-const char* const Version_Date = "2014.04.28";
+const char* const Version_Text = Zendar_Version_Text;
+const char* const Version_Date = Zendar_Version_Date;
 // The lambda trend's design size.
 constexpr int Lambda_Trend_Width = 300;
 constexpr int Lambda_Trend_Height = 60;
@@ -146,6 +151,20 @@ TForm_Zendar::TForm_Zendar(
     qApp->installEventFilter(this);
     FormCreate();
     Connect_Quick_Setup();
+    Watch_Mouse_Table();
+    // The window's keys work from the start; a press on the window's background takes the focus from a combo.
+    Panel_Zendar->setFocusPolicy(Qt::ClickFocus);
+    Panel_Zendar->setFocus();
+    const std::pair<QPushButton*, void (TForm_Zendar::*)()> actions[] = {
+        { Label_Btn_About, &TForm_Zendar::Label_Btn_AboutClick },
+        { Label_Btn_Scheme, &TForm_Zendar::Zendar_Show_Scheme },
+        { Label_Btn_Setting, &TForm_Zendar::Label_Btn_SettingClick },
+        { Label_Btn_Loader, &TForm_Zendar::Label_Btn_LoaderClick },
+        { Label_Btn_Errors, &TForm_Zendar::Label_Btn_ErrorsClick },
+        { Label_Btn_Password, &TForm_Zendar::Label_Btn_PasswordClick },
+    };
+    for (const auto& [button, action] : actions)
+        connect(button, &QPushButton::clicked, this, [this, action = action] { (this->*action)(); });
 }
 
 TForm_Zendar::~TForm_Zendar()
@@ -685,6 +704,7 @@ void TForm_Zendar::Zendar_Apply_Main_Captions()
         else if (auto* button = findChild<QPushButton*>(QLatin1String(entry.Control)))
             button->setText(Compose_Caption(entry, text));
     Label_Btn_Start->setText(Start_Caption(Variable.Check_Script_Running, text));
+    ACB_Fill_Script_List();
     Zendar_Show_Link_State();
     Zendar_Apply_Main_Hints();
 }
@@ -959,6 +979,9 @@ bool TForm_Zendar::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
     case Qt::Key_P:
         Set_Pending_Request(Request_Petrol);
         return true;
+    case Qt::Key_I:
+        Zendar_Show_Scheme();
+        return true;
     case Qt::Key_F10:
         Zendar_Exit();
         close();
@@ -1206,6 +1229,13 @@ void TForm_Zendar::Connect_Quick_Setup()
         CFG_Apply_Level_Type(cfg, index);
         Transmit_Item(83);
     });
+    // A script chosen from the list is stored for the next calibration run; the box shows the stored one.
+    connect(ComboBox_ACB_Script, &QComboBox::activated, this, [this](int index) {
+        const QString name = ComboBox_ACB_Script->itemData(index).toString();
+        if (Context.Settings && Zendar_Script_Names().contains(name))
+            Context.Settings->ACB_SCR_Type = name.toLatin1();
+        ACB_Select_Script_Item();
+    });
     connect(Image_CheckBox_Virtual_RPM_Check, &QCheckBox::toggled, this, [this](bool on) {
         if (!Variable.Controls_Settled_Zendar)
             return;
@@ -1222,6 +1252,24 @@ void TForm_Zendar::Connect_Quick_Setup()
         Variable.Pressure_Windows = Set_Check_Pressure_Windows(cfg.LPG_on);
         Transmit_Item(92);
     });
+}
+
+void TForm_Zendar::ACB_Fill_Script_List()
+{
+    const QSignalBlocker block(ComboBox_ACB_Script);
+    ComboBox_ACB_Script->clear();
+    const bool english = !Context.Settings || Context.Settings->Language == "English";
+    const auto text = [this](const QString& key) { return Text_Of(key); };
+    for (const QString& name : Zendar_Script_Names())
+        ComboBox_ACB_Script->addItem(Zendar_Script_Display_Name(name, english, text), name);
+    ACB_Select_Script_Item();
+}
+
+void TForm_Zendar::ACB_Select_Script_Item()
+{
+    const QSignalBlocker block(ComboBox_ACB_Script);
+    const QString stored = Context.Settings ? QString::fromLatin1(Context.Settings->ACB_SCR_Type) : QString();
+    ComboBox_ACB_Script->setCurrentIndex(ComboBox_ACB_Script->findData(stored));
 }
 
 void TForm_Zendar::Zendar_Show_Map_Offset_Angle()
@@ -1395,15 +1443,58 @@ bool TForm_Zendar::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        if (watched == Label_Config) {
+            Label_ConfigDblClick();
+            return true;
+        }
+        if (watched == Label_Diagram) {
+            Label_DiagramDblClick();
+            return true;
+        }
+    }
+    if (event->type() == QEvent::MouseButtonPress) {
+        const auto* press = static_cast<QMouseEvent*>(event);
+        const QString name = watched->objectName();
+        if (press->button() == Qt::LeftButton && Zendar_Indicator_Kind(name) > 0) {
+            Show_Indicator(Zendar_Indicator_Kind(name));
+            // A button still gets its own press.
+            if (!qobject_cast<QPushButton*>(watched))
+                return true;
+        } else if (press->button() == Qt::RightButton) {
+            Zendar_MiniCFG_State state;
+            const bool shown = Windows && Windows->Form_MiniCFG && Windows->Form_MiniCFG->isVisible();
+            state.Open_Group = shown ? MiniCFG_Group : 0;
+            state.RPM_Grid = Context.Link.Firmware_Version > 0 && Link_Host && Link_Host->Set_Up().RPM_Grid;
+            state.Work_State = Context.Live.Work_State;
+            if (const int group = Zendar_MiniCFG_Group(name, state); group > 0) {
+                Show_MiniCFG(group, false);
+                return true;
+            }
+        }
+    }
     if (event->type() == QEvent::KeyPress && isActiveWindow()) {
         auto* widget = qobject_cast<QWidget*>(watched);
         if (widget && widget->window() == this) {
             const auto* key = static_cast<QKeyEvent*>(event);
+            // Letters typed into a text entry are the entry's, not the window's keys.
+            const bool letter = key->key() >= Qt::Key_A && key->key() <= Qt::Key_Z;
+            if (letter && Text_Entry_Has_Focus())
+                return QMainWindow::eventFilter(watched, event);
             if (!key->isAutoRepeat() && FormKeyDown(key->key(), key->modifiers()))
                 return true;
         }
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+bool TForm_Zendar::Text_Entry_Has_Focus() const
+{
+    const QWidget* focus = QApplication::focusWidget();
+    if (!focus)
+        return false;
+    // A combo box takes letters to pick its entries.
+    return qobject_cast<const QLineEdit*>(focus) || qobject_cast<const QComboBox*>(focus);
 }
 
 void TForm_Zendar::closeEvent(QCloseEvent* event)

@@ -10,6 +10,7 @@
 #include <QMainWindow>
 #include <QTimer>
 #include <array>
+#include <functional>
 #include <memory>
 
 class Program_Context;
@@ -143,6 +144,8 @@ public:
     Zendar_Status_Panel* Panel_ErrorStatus;
     QProgressBar* Gauge_Transmit;
     Zendar_Status_Panel* Panel_ModeStatus;
+    // The presses the mouse table answers go through the window's filter.
+    void Watch_Mouse_Table();
 
     QTimer Timer_Error;
     QTimer Timer_Pult;
@@ -200,6 +203,32 @@ public:
     Quick_Setup_Query Quick_Setup() const;
     void Show_Check_Message(const QString& text);
     void Set_Controller_Name(const QString& name) { Controller_Name = name; }
+    // The calibration scripts in the current language, the stored one selected.
+    void ACB_Fill_Script_List();
+    void ACB_Select_Script_Item();
+    // The window's caption with the version and date.
+    void Zendar_Show_Main_Caption();
+    // The controller's wiring picture (key I, Scheme button): found in the language folder, else chosen by the
+    // fitter there; opened through the document viewer.
+    void Zendar_Show_Scheme();
+    // The wiring-picture file dialog (tests answer it): the chosen file, empty when cancelled.
+    std::function<QString(const QString& folder)> Choose_Scheme_File;
+    // A double press on the configuration or diagram label: read and show it, while a served controller is
+    // connected and no check script runs.
+    void Label_ConfigDblClick();
+    void Label_DiagramDblClick();
+    // Left press on a gauge or label: the value's indicator window.
+    void Show_Indicator(int kind);
+    // Right press or wheel: the mini configuration at a group (the wheel with its marker).
+    void Show_MiniCFG(int group, bool wheel);
+    int MiniCFG_Group = 0;
+    bool MiniCFG_Wheel = false;
+    // The button column's actions.
+    void Label_Btn_AboutClick();
+    void Label_Btn_SettingClick();
+    void Label_Btn_LoaderClick();
+    void Label_Btn_ErrorsClick();
+    void Label_Btn_PasswordClick();
     // A key of the window (true when it was taken).
     bool FormKeyDown(int key, Qt::KeyboardModifiers modifiers);
 
@@ -227,6 +256,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     void FormCreate();
@@ -252,6 +282,8 @@ private:
     QString Text_Of(const QString& key) const;
     void Set_Pending_Request(uint8_t code);
 
+    // A combo box or an edit has the focus.
+    bool Text_Entry_Has_Focus() const;
     QString Controller_Name;
     QString Title;
     bool Exited = false;

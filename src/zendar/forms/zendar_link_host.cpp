@@ -1,9 +1,18 @@
 #include "zendar/forms/zendar_link_host.h"
 #include "config/configuration.h"
+#include "config/forms/configuration_page.h"
+#include "link/forms/capability_apply.h"
+#include "program/forms/reduced_model_switch.h"
 #include "program/program_context.h"
+#include "zendar/forms/form_cfg.h"
+#include "zendar/forms/form_err.h"
 #include "zendar/forms/form_zendar.h"
+#include "zendar/forms/zendar_windows.h"
+#include <QLineEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 
 namespace
 {
@@ -24,9 +33,83 @@ void Zendar_Link_Host::Show_Transmit_Progress(int progress, int maximum)
     Window.Gauge_Transmit->setValue(std::clamp(progress, 0, std::max(1, maximum)));
 }
 
+Configuration_Page* Zendar_Link_Host::CFG_Page() const
+{
+    return Window.Windows && Window.Windows->Form_CFG ? Window.Windows->Form_CFG->Page : nullptr;
+}
+
 bool Zendar_Link_Host::CFG_Changes_Enabled() const
 {
-    return Window.Variable.Controls_Settled_Zendar;
+    const Configuration_Page* page = CFG_Page();
+    return Window.Variable.Controls_Settled_Zendar && (!page || page->CFG_Changes_Enabled);
+}
+
+void Zendar_Link_Host::Load_Car_File()
+{
+    if (Configuration_Page* page = CFG_Page())
+        page->CFG_Load_File();
+}
+
+void Zendar_Link_Host::Save_Car_File()
+{
+    if (Configuration_Page* page = CFG_Page())
+        page->CFG_Save_File();
+}
+
+void Zendar_Link_Host::Ask_Car_File_Save()
+{
+    // Asked after the reply handling has returned: the question waits for the fitter while the link polls on.
+    QPointer<Configuration_Page> page = CFG_Page();
+    if (!page)
+        return;
+    QTimer::singleShot(0, page, [page] {
+        if (page && page->CFG_Ask_Save_File())
+            page->CFG_Save_File();
+    });
+}
+
+void Zendar_Link_Host::Show_Error_Memo(const QStringList& keys)
+{
+    Errors = keys;
+    if (Window.Windows && Window.Windows->Form_ERR)
+        Window.Windows->Form_ERR->Show_Error_Keys(keys);
+}
+
+void Zendar_Link_Host::Show_Capabilities(const Capability_Set_Up& set_up)
+{
+    Configuration_Page* page = CFG_Page();
+    if (!page)
+        return;
+    // The reduced model first: its missing readings leave the gauges and the configuration window; the set-up
+    // then decides on what the firmware offers.
+    Window.Constant.KR_Model_Zendar = Context.Link.KR_Model;
+    if (Context.Configuration)
+        Zendar_KR_Apply_Model(
+            Reduced_Model_Switch(), Context.Link.KR_Model, Context.Link.Firmware_Version, *Context.Configuration);
+    // The set-up also names controls of the other programs' windows; only the page's are Zendar's.
+    Apply_Capability_Set_Up(*page, set_up);
+    for (const Capability_Step& step : set_up.Steps)
+        for (const QString& routine : step.Routines)
+            page->CFG_Run_Enable_Routine(routine, step.On);
+    page->CFG_Fill_Yellow_Wire_List(set_up.Yellow_Wire_Modes);
+    // On the reduced model the fitter may switch preheating only within its range, whatever the set-up enabled.
+    if (Context.Link.KR_Model)
+        Zendar_KR_Enable_Preheating(Reduced_Model_Switch(), Context.Link.Firmware_Version);
+}
+
+KR_Switch Zendar_Link_Host::Reduced_Model_Switch() const
+{
+    KR_Switch kr;
+    kr.Variant = Program_Variant::Zendar;
+    kr.Windows.Main = &Window;
+    if (Window.Windows) {
+        kr.Windows.Configuration = Window.Windows->Form_CFG ? Window.Windows->Form_CFG->Page : nullptr;
+        kr.Windows.Calibration = Window.Windows->Form_CLB;
+        kr.Windows.Oscilloscope = Window.Windows->Form_OSC;
+    }
+    Program_Context& context = Context;
+    kr.Text = [&context](const QString& key) { return context.Lang_Text(key); };
+    return kr;
 }
 
 bool Zendar_Link_Host::Main_Window_Enabled() const
@@ -43,6 +126,8 @@ void Zendar_Link_Host::Enable_One_Param_Controls(int code, bool on, bool others)
 {
     for (int c : Main_Window_Codes)
         Window.Zendar_Enable_Param_Control(c, c == code ? on : others);
+    if (Configuration_Page* page = CFG_Page())
+        ::Enable_One_Param_Controls(*page, Set_Up(), code, on, others);
 }
 
 void Zendar_Link_Host::Set_Pending_Request(uint8_t code)
@@ -59,12 +144,16 @@ void Zendar_Link_Host::Set_Pending_Request(uint8_t code)
 void Zendar_Link_Host::Enable_Param_Controls(int code, bool on)
 {
     Window.Zendar_Enable_Param_Control(code, on);
+    if (Configuration_Page* page = CFG_Page())
+        ::Enable_Param_Controls(*page, Set_Up(), code, on);
 }
 
 void Zendar_Link_Host::Enable_All_Param_Controls(bool on)
 {
     for (int c : Main_Window_Codes)
         Window.Zendar_Enable_Param_Control(c, on);
+    if (Configuration_Page* page = CFG_Page())
+        ::Enable_All_Param_Controls(*page, Set_Up(), on);
 }
 
 void Zendar_Link_Host::Show_Work_Mode(const QString&, int, int)
@@ -98,8 +187,17 @@ bool Zendar_Link_Host::Any_Injector_Forced()
     return Window.Zendar_Any_Gas_Injector_On();
 }
 
-void Zendar_Link_Host::Show_Capability_Configuration(const Capability_Set_Up&)
+void Zendar_Link_Host::Show_Capability_Configuration(const Capability_Set_Up& set_up)
 {
+    if (Configuration_Page* page = CFG_Page()) {
+        if (set_up.Clear_Gas_Accident_Current)
+            if (auto* edit = page->Control_As<QLineEdit>(QStringLiteral("Edit_CFG_GAS_Accident_Current")))
+                edit->clear();
+        page->CFG_Show();
+        if (Context.Configuration)
+            Zendar_KR_Show_Preheating(
+                Reduced_Model_Switch(), Context.Link.KR_Model, Context.Link.Firmware_Version, *Context.Configuration);
+    }
     Window.Zendar_Show_Quick_Setup();
 }
 
@@ -110,6 +208,9 @@ void Zendar_Link_Host::Show_Controller_Name(const QString& name)
 
 void Zendar_Link_Host::Show_Configuration()
 {
+    // The editors show the configuration in memory, not what they held before it was read.
+    if (Configuration_Page* page = CFG_Page())
+        page->CFG_Show();
     Window.Zendar_Show_Quick_Setup();
     Window.Zendar_Show_Link_State();
 }

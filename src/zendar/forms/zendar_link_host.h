@@ -3,18 +3,20 @@
 #include "zendar/zendar_quick_setup.h"
 
 class TForm_Zendar;
+class Configuration_Page;
+struct KR_Switch;
 
-// The windows of Zendar as the link's protocol handlers see them. Until Zendar's configuration window exists the
-// capability set-up has no named controls to enable; the quick-setup box shows what was read.
+// The windows of Zendar as the link's protocol handlers see them: the main window's quick setup and displays, the
+// configuration window's page (capabilities, editors, car files) and the errors window.
 class Zendar_Link_Host : public Program_Link_Host
 {
 public:
     Zendar_Link_Host(Program_Context& context, TForm_Zendar& window);
 
     bool Map_View_Down() const override { return false; }
-    void Load_Car_File() override { }
-    void Save_Car_File() override { }
-    void Ask_Car_File_Save() override { }
+    void Load_Car_File() override;
+    void Save_Car_File() override;
+    void Ask_Car_File_Save() override;
     void Show_Transmit_Progress(int progress, int maximum) override;
 
     // Not while the window fills its editors from the configuration.
@@ -29,7 +31,7 @@ public:
     void Show_Work_Mode(const QString& key, int background_item, int text_item) override;
     void Set_Level_LEDs(const Level_LEDs& lit) override;
     void Show_Level_Mode(const QString&, const QString&) override { }
-    void Show_Error_Memo(const QStringList& keys) override { Errors = keys; }
+    void Show_Error_Memo(const QStringList& keys) override;
     void Enable_Injector_Buttons(bool on) override;
     void Hide_Transmit_Gauge() override;
     void Refresh_Page() override { }
@@ -50,13 +52,16 @@ public:
     Quick_Setup_Query Quick_Setup() const;
 
 protected:
-    void Show_Capabilities(const Capability_Set_Up&) override { }
+    void Show_Capabilities(const Capability_Set_Up& set_up) override;
     void Show_Capability_Configuration(const Capability_Set_Up&) override;
     void Show_RPM_Grid(bool) override { }
     void Show_Controller_Name(const QString& name) override;
     void Show_Configuration() override;
 
 private:
+    // The configuration window's page, once the window exists.
+    Configuration_Page* CFG_Page() const;
+    KR_Switch Reduced_Model_Switch() const;
     TForm_Zendar& Window;
     QStringList Errors;
 };

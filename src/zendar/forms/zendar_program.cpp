@@ -15,6 +15,10 @@
 #include "program/forms/message_window.h"
 #include "program/program_start_up.h"
 #include "program/sibling_programs.h"
+#include "zendar/forms/form_about.h"
+#include "zendar/forms/form_cfg.h"
+#include "zendar/forms/form_err.h"
+#include "zendar/forms/form_set.h"
 #include "zendar/forms/form_zendar.h"
 #include "zendar/forms/zendar_link_host.h"
 #include <QApplication>
@@ -37,6 +41,12 @@ namespace
 template <class T> void Create(std::vector<std::unique_ptr<QWidget>>& owned, T*& slot)
 {
     auto window = std::make_unique<T>();
+    slot = window.get();
+    owned.push_back(std::move(window));
+}
+
+template <class T> void Create_Owned(std::vector<std::unique_ptr<QWidget>>& owned, T*& slot, std::unique_ptr<T> window)
+{
     slot = window.get();
     owned.push_back(std::move(window));
 }
@@ -71,14 +81,15 @@ Zendar_Program::Zendar_Program(Program_Context& context, const QStringList& argu
     Create(Owned, Windows.Form_QG_Drive);
     Create(Owned, Windows.Form_RPM_Scaler);
     Create(Owned, Windows.Form_Inject_Detect);
-    Create_Empty(Owned, Windows.Form_CFG, "Form_CFG");
-    Create_Empty(Owned, Windows.Form_SET, "Form_SET");
+    Create_Owned(Owned, Windows.Form_CFG, std::make_unique<TForm_CFG>(Context, Variable));
+    Create_Owned(Owned, Windows.Form_SET, std::make_unique<TForm_SET>(*Context.Settings, Variable.Settings_Own));
     Create_Empty(Owned, Windows.Form_CLB, "Form_CLB");
-    Create_Empty(Owned, Windows.Form_About, "Form_About");
+    Create_Owned(
+        Owned, Windows.Form_About, std::make_unique<TForm_About>(*Context.Settings, Context.Paths.Program_Name));
     Create_Empty(Owned, Windows.Form_OSC, "Form_OSC");
     Create_Empty(Owned, Windows.Form_RPM_set, "Form_RPM_set");
     Create_Empty(Owned, Windows.Form_Injection_Set, "Form_Injection_Set");
-    Create_Empty(Owned, Windows.Form_ERR, "Form_ERR");
+    Create(Owned, Windows.Form_ERR);
     Create(Owned, Windows.Form_History);
     Create(Owned, Windows.Form_Port);
     Create_Empty(Owned, Windows.Form_PSW, "Form_PSW");
@@ -104,6 +115,7 @@ Zendar_Program::Zendar_Program(Program_Context& context, const QStringList& argu
     Request_Loop& loop = Context.Link_Owner->Loop();
     loop.Set_Port_Search_View(Windows.Form_Port);
     Windows.Form_Port->Set_Search(&loop.Port_Search_Logic());
+    Connect_Windows();
     Start_Link_Session();
     if (!Context.Link_Control_Attached())
         Context.Attach_Link_Control(Context.Link_Owner.get());
@@ -170,6 +182,9 @@ void Zendar_Program::Finish()
     Context.Link_Owner.reset();
     Windows.Form_Zendar->Link_Host = nullptr;
     Link_Host.reset();
+    if (Context.Car_File_Hooks)
+        Context.Car_File_Hooks->View = nullptr;
+    CFG_Services = nullptr;
     Context.Car_File.reset();
     Context.Car_File_Hooks.reset();
     Context.Status_Ring.reset();

@@ -9,6 +9,7 @@
 class QWidget;
 class Zendar_Link_Host;
 class Sibling_Listener;
+class Zendar_CFG_Services;
 
 // The program block of Zendar: asks a running sibling to close, creates the 24 windows in their fixed order (the
 // main window first, whose create handler builds the shared objects), wires the link with the main window as
@@ -39,9 +40,13 @@ public:
     Zendar_Variable Variable;
     Zendar_Windows Windows;
     Zendar_Link_Host* Host() { return Link_Host.get(); }
+    // The configuration window's view of the program (its file dialogs are seams of tests).
+    Zendar_CFG_Services* CFG_Services = nullptr;
 
 private:
     void Start_Link_Session();
+    // The configuration, settings, errors and about windows joined to the program.
+    void Connect_Windows();
 
     std::vector<std::unique_ptr<QWidget>> Owned; // creation order; freed in reverse
     bool Finished = false;

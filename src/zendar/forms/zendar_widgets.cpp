@@ -17,8 +17,11 @@ void Zendar_Dial::Set_Value(double value)
 {
     if (value == Shown)
         return;
+    // The needle is drawn at whole design points: a value that leaves it where it is needs no drawing.
+    const bool moved = Needle_Points(Scale, value, Design) != Needle_Points(Scale, Shown, Design);
     Shown = value;
-    update();
+    if (moved)
+        update();
 }
 
 void Zendar_Dial::Set_Needle_Colour(const QColor& colour)
@@ -27,13 +30,8 @@ void Zendar_Dial::Set_Needle_Colour(const QColor& colour)
     update();
 }
 
-void Zendar_Dial::paintEvent(QPaintEvent*)
+void Zendar_Dial::Draw_Face(QPainter& painter) const
 {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const int side = std::min(width(), height());
-    painter.translate((width() - side) / 2.0, (height() - side) / 2.0);
-    painter.scale(side / double(Design), side / double(Design));
     const QRectF face(2, 2, Design - 4, Design - 4);
     painter.setPen(QPen(QColor(0x60, 0x60, 0x60), 2));
     painter.setBrush(QColor(0xF4, 0xF4, 0xF4));
@@ -49,6 +47,30 @@ void Zendar_Dial::paintEvent(QPaintEvent*)
         painter.drawLine(QPointF(r + std::sin(rad) * inner, r + std::cos(rad) * inner),
             QPointF(r + std::sin(rad) * outer, r + std::cos(rad) * outer));
     }
+}
+
+void Zendar_Dial::paintEvent(QPaintEvent*)
+{
+    const int side = std::min(width(), height());
+    if (side <= 0)
+        return;
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels(qRound(side * ratio), qRound(side * ratio));
+    if (Face.size() != pixels) {
+        Face = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        Face.setDevicePixelRatio(ratio);
+        Face.fill(Qt::transparent);
+        QPainter face(&Face);
+        face.setRenderHint(QPainter::Antialiasing);
+        face.scale(side / double(Design), side / double(Design));
+        Draw_Face(face);
+    }
+    QPainter painter(this);
+    painter.translate((width() - side) / 2.0, (height() - side) / 2.0);
+    painter.drawImage(QPointF(0, 0), Face);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(side / double(Design), side / double(Design));
+    const double r = Design / 2.0;
     const std::array<QPoint, 3> points = Needle_Points(Scale, Shown, Design);
     painter.setPen(QPen(Needle, 2));
     painter.setBrush(Needle);

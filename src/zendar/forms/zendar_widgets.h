@@ -2,6 +2,7 @@
 #include "calibration/lambda_trend.h"
 #include "zendar/zendar_display_rules.h"
 #include <QColor>
+#include <QImage>
 #include <QLabel>
 #include <QWidget>
 
@@ -20,10 +21,14 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The face and the scale change only with the size: drawn once into an image, so a reply draws the needle alone.
+    void Draw_Face(QPainter& painter) const;
+
     Dial_Scale Scale;
     int Design;
     double Shown = 0;
     QColor Needle = Qt::blue;
+    QImage Face;
 };
 
 // The lambda trend: a purple line over the last samples on white.

@@ -13,6 +13,10 @@ class TForm_Port;
 class TForm_Lambda;
 class TForm_ICO;
 class TForm_MSG;
+class TForm_CFG;
+class TForm_SET;
+class TForm_About;
+class TForm_ERR;
 class QDialog;
 
 // The windows of Zendar, created once by the program block in this order and kept until exit. The windows of
@@ -26,14 +30,14 @@ struct Zendar_Windows : Program_Windows_Services {
     TForm_QG_Drive* Form_QG_Drive = nullptr;
     TForm_RPM_Scaler* Form_RPM_Scaler = nullptr;
     TForm_Inject_Detect* Form_Inject_Detect = nullptr;
-    QDialog* Form_CFG = nullptr;
-    QDialog* Form_SET = nullptr;
+    TForm_CFG* Form_CFG = nullptr;
+    TForm_SET* Form_SET = nullptr;
     QDialog* Form_CLB = nullptr;
-    QDialog* Form_About = nullptr;
+    TForm_About* Form_About = nullptr;
     QDialog* Form_OSC = nullptr;
     QDialog* Form_RPM_set = nullptr;
     QDialog* Form_Injection_Set = nullptr;
-    QDialog* Form_ERR = nullptr;
+    TForm_ERR* Form_ERR = nullptr;
     TForm_History* Form_History = nullptr;
     TForm_Port* Form_Port = nullptr;
     QDialog* Form_PSW = nullptr;

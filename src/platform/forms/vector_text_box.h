@@ -1,0 +1,52 @@
+#pragma once
+#include "platform/forms/vector_item.h"
+#include <QColor>
+#include <QFont>
+
+class QGraphicsTextItem;
+
+// An editable text field of a vector window: one line, or several for a memo. Typing changes the text and
+// reports each change; a read-only box shows its text only.
+class Vector_Text_Box : public Vector_Item
+{
+    Q_OBJECT
+public:
+    explicit Vector_Text_Box(QGraphicsItem* parent = nullptr, const QString& name = {}, bool multi_line = false);
+
+    QString Text() const;
+    // Sets the text without reporting a change.
+    void Set_Text(const QString& text);
+    void Set_Font(const QFont& font);
+    void Set_Text_Colour(const QColor& colour);
+    void Set_Alignment(Qt::Alignment alignment);
+    void Set_Read_Only(bool on);
+    bool Read_Only() const { return Read_Only_; }
+    bool Multi_Line() const { return Multi_Line_; }
+    // Typing as the user would (tests and key routing).
+    void Type_Text(const QString& text);
+
+signals:
+    void Text_Changed(const QString& text);
+
+protected:
+    void Paint(QPainter& painter) override;
+
+private:
+    void Layout_Text();
+    QGraphicsTextItem* Editor = nullptr;
+    bool Multi_Line_ = false;
+    bool Read_Only_ = false;
+    bool Setting = false;
+    Qt::Alignment Alignment = Qt::AlignLeft;
+};
+
+// The memo: a text box of several lines.
+class Vector_Memo : public Vector_Text_Box
+{
+    Q_OBJECT
+public:
+    explicit Vector_Memo(QGraphicsItem* parent = nullptr, const QString& name = {})
+        : Vector_Text_Box(parent, name, true)
+    {
+    }
+};

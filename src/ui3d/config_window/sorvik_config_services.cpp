@@ -1,0 +1,123 @@
+#include "ui3d/config_window/sorvik_config_services.h"
+#include "config/configuration.h"
+#include "config/settings.h"
+#include "link/firmware_version.h"
+#include "link/request_loop.h"
+#include "program/language_services.h"
+#include "program/program_link.h"
+#include "ui3d/forms/form_clb_3d.h"
+#include "ui3d/forms/sorvik_program.h"
+#include "ui3d/forms/window_3d_look.h"
+#include <QFileInfo>
+
+Sorvik_Config_Services::Sorvik_Config_Services(Sorvik_Program& program)
+    : Program(program)
+{
+}
+
+bool Sorvik_Config_Services::UI_Blocked() const
+{
+    // The main window is disabled during start-up and long transfers.
+    return Program.Form_CLB_3D && !Program.Form_CLB_3D->isEnabled();
+}
+
+QRect Sorvik_Config_Services::Main_Window_Geometry() const
+{
+    return Program.Form_CLB_3D ? Program.Form_CLB_3D->Placement().Geometry()
+                               : Config_3D_Services::Main_Window_Geometry();
+}
+
+QRect Sorvik_Config_Services::Free_Work_Area() const
+{
+    return Program.Full_Screen_Place();
+}
+
+bool Sorvik_Config_Services::Tech_Box_Show() const
+{
+    return Program.Context.Settings && Program.Context.Settings->Tech_Box_Show;
+}
+
+bool Sorvik_Config_Services::Firm_Box_Show() const
+{
+    return Program.Context.Settings && Program.Context.Settings->Firm_Box_Show;
+}
+
+int Sorvik_Config_Services::Firmware_Version() const
+{
+    return Program.Context.Link.Firmware_Version;
+}
+
+void Sorvik_Config_Services::Begin_Texts()
+{
+    if (Program.Context.Language && !Texts_Open) {
+        Program.Context.Language->Language().Open_Language();
+        Texts_Open = true;
+    }
+}
+
+void Sorvik_Config_Services::End_Texts()
+{
+    if (Program.Context.Language && Texts_Open) {
+        Program.Context.Language->Language().Close_Language();
+        Texts_Open = false;
+    }
+}
+
+Caption_Inputs Sorvik_Config_Services::Texts()
+{
+    Program_Context& context = Program.Context;
+    Caption_Inputs in;
+    in.Text = [this, &context](const QString& key) {
+        if (!context.Language)
+            return key;
+        return Texts_Open ? context.Language->Language().Get_Lang_Text(key) : context.Lang_Text(key);
+    };
+    in.KR_Model = context.Link.KR_Model;
+    in.RPM_Sensitiv_Supported = RPM_Sensitiv_Supported(context.Link.Firmware_Version);
+    if (context.Configuration) {
+        in.Service_Time = context.Configuration->Service_Time;
+        in.PG_Yellow_Wire = context.Configuration->PG_Yellow_Wire;
+    }
+    in.Exe_Name = QFileInfo(context.Executable_Path).completeBaseName();
+    if (in.Exe_Name.isEmpty())
+        in.Exe_Name = context.Paths.Program_Name;
+    if (context.Settings) {
+        const Settings_Class& settings = *context.Settings;
+        const ::Code_Page code_page = settings.Program_Code_Page();
+        in.Tech_Box_Name = code_page.Decode(settings.Tech_Box_Name);
+        in.Firm_Box_Name = code_page.Decode(settings.Firm_Box_Name);
+        in.Firm_Address = code_page.Decode(settings.Firm_Address);
+        in.Firm_Phone = code_page.Decode(settings.Firm_Phone);
+        in.Firm_eMail = code_page.Decode(settings.Firm_eMail);
+        in.Firm_Site = code_page.Decode(settings.Firm_Site);
+    }
+    return in;
+}
+
+QImage Sorvik_Config_Services::Menu_Icon(const QString& name) const
+{
+    // A missing or unreadable icon gives a null image: the item shows its label alone.
+    return QImage(Program.Context.Install_Folder + QStringLiteral("/Config_PNG/") + name + QStringLiteral(".png"));
+}
+
+void Sorvik_Config_Services::Copy_Look(Vector_Window& window)
+{
+    if (Program.Form_CLB_3D)
+        Window_3D_Copy_Look(Program.Form_CLB_3D->HUD(), window.HUD());
+}
+
+void Sorvik_Config_Services::Skip_Next_Activation()
+{
+    Program.Skip_Next_Activate_3D = true;
+}
+
+bool Sorvik_Config_Services::Link_Connected() const
+{
+    return Program.Context.Link.Link_Connected;
+}
+
+void Sorvik_Config_Services::Request_Transmission()
+{
+    if (Program.Context.Link_Owner)
+        Program.Context.Link_Owner->Loop().Set_Pending_Request(240);
+}

@@ -1,0 +1,269 @@
+#include "ui3d/forms/form_3d_tools.h"
+#include "platform/forms/vector_button.h"
+#include "platform/forms/vector_controls.h"
+#include "platform/forms/vector_hud.h"
+#include "platform/forms/vector_label.h"
+#include "platform/forms/vector_shapes.h"
+#include <QCloseEvent>
+
+namespace
+{
+
+struct Window_Button {
+    const char* Name;
+    const char* Text;
+    const char* Key;
+    int Column;
+    int Row;
+};
+
+constexpr std::array<Window_Button, 8> Window_Buttons { {
+    { "Button_3D_Tools_CFG", "Config", "TabSheet_Configuration", 0, 0 },
+    { "Button_3D_Tools_3DMap", "3D map", "Button_3D_Tools_3DMap", 0, 1 },
+    { "Button_3D_Tools_OSC", "Oscilloscope", "TabSheet_Oscilloscope", 0, 2 },
+    { "Button_3D_Tools_TLS", "Tools", "Tools", 0, 3 },
+    { "Button_3D_Tools_GEN", "General", "Form_Loader", 1, 0 },
+    { "Button_3D_Tools_Save", "Save", "Save", 1, 1 },
+    { "Button_3D_Tools_Load", "Load", "Load", 1, 2 },
+    { "Button_3D_Tools_Default", "Default", "Default", 1, 3 },
+} };
+
+Vector_Panel* Add_Panel(QGraphicsItem* parent, const char* name, qreal x, qreal y, qreal w, qreal h)
+{
+    auto* panel = new Vector_Panel(parent, QString::fromLatin1(name));
+    panel->Set_Bounds(x, y, w, h);
+    return panel;
+}
+
+} // namespace
+
+QString Tools_3D_Work_Hours_Text(
+    int gas_minutes, int petrol_minutes, const std::function<QString(const QString&)>& lang_text)
+{
+    const QString hours = lang_text(QStringLiteral("Dim_Hour_Short"));
+    const auto time = [](int minutes) { return QString::number(minutes / 60.0, 'f', 2); };
+    return lang_text(QStringLiteral("Label_CLB_3D_Gas")) + QStringLiteral(" : ") + time(gas_minutes) + QLatin1Char(' ')
+        + hours + QStringLiteral(" ; ") + lang_text(QStringLiteral("Label_CLB_3D_Petrol")) + QStringLiteral(" : ")
+        + time(petrol_minutes) + QLatin1Char(' ') + hours;
+}
+
+QString Tools_3D_Port_Text(const QString& port_name)
+{
+    return port_name.startsWith(QLatin1String("/dev/")) ? port_name.mid(5) : port_name;
+}
+
+TForm_3D_Tools::TForm_3D_Tools(QWidget* parent)
+    : Window_3D(QStringLiteral("3D_Tools"), QStringLiteral("Control"), Design_Client, parent)
+{
+    setWindowTitle(QStringLiteral("Control"));
+    HUD().Set_Close_Button(false);
+    HUD().Set_Size_Grip(false);
+    Vector_Layout& layout = Layout();
+    layout.setObjectName(QStringLiteral("Layout_3D_Tools"));
+
+    Vector_Panel* adj = Add_Panel(&layout, "HudPanel_3D_Tools_ADJ", 4, 4, 172, 30);
+    auto* adj_button = new Vector_Button(adj, QStringLiteral("Button_3D_Tools_ADJ"), QStringLiteral("Adjustment"));
+    adj_button->Set_Bounds(4, 4, 164, 22);
+    adj_button->Stays_Pressed = true;
+    connect(adj_button, &Vector_Item::Clicked, this, [this] {
+        if (Services)
+            Services->Toggle_Adjustment();
+    });
+    auto* adj_progress = new Vector_Progress_Bar(adj, QStringLiteral("ProgressBar_3D_Tools_ADJ"));
+    adj_progress->Set_Bounds(7, 4, 158, 22);
+    adj_progress->setVisible(false);
+
+    Vector_Panel* petrol = Add_Panel(&layout, "HudPanel_Pet_Inject", 4, 34, 172, 130);
+    Vector_Panel* gas = Add_Panel(&layout, "HudPanel_Gas_Inject", 4, 164, 172, 130);
+    Vector_Panel* jets = Add_Panel(&layout, "HudPanel_Jets", 4, 294, 172, 22);
+    auto* jet_label = Add_Label_3D(jets, "HudLabel_JET", QStringLiteral("Injectors"), 0, 0, 170, 15, Qt::AlignCenter);
+    QFont jet_font = jet_label->Font();
+    jet_font.setPixelSize(9);
+    jet_font.setBold(true);
+    jet_label->Set_Font(jet_font);
+
+    Vector_Panel* buttons = Add_Panel(&layout, "HudPanel_3D_Tools_Buttons", 4, 317, 172, 102);
+    for (const Window_Button& b : Window_Buttons)
+        Add_Button(buttons, b.Name, b.Text, b.Column == 0 ? 4 : 88, 4 + 24 * b.Row);
+
+    Vector_Panel* status = Add_Panel(&layout, "HudPanel4", 4, 420, 172, 19);
+    Status = Add_Label_3D(status, "HudLabel_Din_Indic", QStringLiteral("Indication"), 2, 2, 168, 15, Qt::AlignCenter);
+
+    Vector_Panel* link = Add_Panel(&layout, "HudPanel2", 4, 439, 86, 80);
+    Device = Add_Label_3D(link, "HudLabel_3D_Tools_Device", {}, 3, 1, 81, 15);
+    Version = Add_Label_3D(link, "HudLabel_3D_Tools_Version", {}, 3, 13, 81, 15);
+    Date = Add_Label_3D(link, "HudLabel_3D_Tools_Date", {}, 3, 27, 81, 15);
+    Search = new Vector_Button(link, QStringLiteral("HudButton_3D_Tools_SearchPort"), QStringLiteral("Select port"));
+    Search->Set_Bounds(3, 45, 80, 16);
+    connect(Search, &Vector_Item::Clicked, this, [this] {
+        if (Services)
+            Services->Start_Port_Search();
+    });
+    // Device paths are longer than port names of other systems: the label takes the room up to the quality.
+    Port = Add_Label_3D(link, "HudLabel_3D_Tools_Port", {}, 9, 63, 52, 15);
+    Port->Set_Hit_Test(true);
+    QFont port_font = Port->Font();
+    port_font.setPixelSize(9);
+    Port->Set_Font(port_font);
+    Lamp_ = new Vector_Rectangle(link, QStringLiteral("Rectangle_3D_Tools_ProtokolStatus"));
+    Lamp_->Set_Bounds(2, 65, 5, 10);
+    Lamp_->Set_Fill(QColor(0x40, 0x40, 0x40));
+    Lamp_->setVisible(false);
+    Quality = Add_Label_3D(link, "HudLabel_3D_Tools_Port_Stabil", QStringLiteral("100%"), 61, 63, 24, 15,
+        Qt::AlignRight | Qt::AlignVCenter);
+    Quality->Set_Font(port_font);
+
+    Vector_Panel* pult = Add_Panel(&layout, "HudPanel_3D_Tools_Pult", 94, 439, 82, 80);
+    auto* pult_p = Add_Button(pult, "HudButton_3D_Tools_Pult_P", "P", 4, 4);
+    pult_p->Set_Size(QSizeF(35, 22));
+    auto* pult_g = Add_Button(pult, "HudButton_3D_Tools_Pult_G", "G", 43, 4);
+    pult_g->Set_Size(QSizeF(35, 22));
+    Firm_Name = Add_Label_3D(pult, "HudLabel_3D_Tools_FirmName", {}, 2, 60, 78, 15, Qt::AlignCenter);
+    Firm_Name->Set_Hit_Test(true);
+
+    // P and G switch the controller to petrol or automatic; the link sends it after the next reply.
+    connect(pult_p, &Vector_Item::Clicked, this, [this] {
+        if (Services && Services->Link_Connected())
+            Services->Set_Pending_Request(7);
+    });
+    connect(pult_g, &Vector_Item::Clicked, this, [this] {
+        if (Services && Services->Link_Connected())
+            Services->Set_Pending_Request(8);
+    });
+
+    // The right button opens the configuration window at the page of the control.
+    Right_Button_Page(pult, 47);
+    Right_Button_Page(Firm_Name, 47);
+    Right_Button_Page(pult_p, 8);
+    Right_Button_Page(pult_g, 8);
+    Right_Button_Page(gas, 5);
+    Right_Button_Page(petrol, 6);
+    Right_Button_Page(Port, 39);
+    Right_Button_Page(Version, 43);
+    Version->Set_Hit_Test(true);
+}
+
+Vector_Button* TForm_3D_Tools::Add_Button(Vector_Panel* panel, const char* name, const char* text, qreal x, qreal y)
+{
+    auto* button = new Vector_Button(panel, QString::fromLatin1(name), QString::fromLatin1(text));
+    button->Set_Bounds(x, y, 80, 22);
+    QFont font;
+    font.setPixelSize(10);
+    button->Set_Font(font);
+    const QString id = QString::fromLatin1(name);
+    connect(button, &Vector_Item::Clicked, this, [this, id] {
+        if (!Services)
+            return;
+        // The oscilloscope and the loader work during transfers; the editing windows and car files wait.
+        if (id == QLatin1String("Button_3D_Tools_OSC"))
+            Services->Open_OSC_Window();
+        else if (id == QLatin1String("Button_3D_Tools_GEN"))
+            Services->Open_General();
+        else if (id.startsWith(QLatin1String("HudButton")) || Services->Busy())
+            return;
+        else if (id == QLatin1String("Button_3D_Tools_CFG"))
+            Services->Open_CFG_Window(false);
+        else if (id == QLatin1String("Button_3D_Tools_TLS"))
+            Services->Open_CFG_Window(true);
+        else if (id == QLatin1String("Button_3D_Tools_3DMap"))
+            Services->Open_Map_Window();
+        else if (id == QLatin1String("Button_3D_Tools_Save"))
+            Services->Save_Car_File_As();
+        else if (id == QLatin1String("Button_3D_Tools_Load"))
+            Services->Open_Car_File();
+        else if (id == QLatin1String("Button_3D_Tools_Default"))
+            Services->Show_Defaults();
+    });
+    return button;
+}
+
+void TForm_3D_Tools::Right_Button_Page(Vector_Item* item, int page)
+{
+    item->Set_Hit_Test(true);
+    connect(item, &Vector_Item::Mouse_Down, this, [this, page](Qt::MouseButton button, QPointF) {
+        if (button == Qt::RightButton && Services)
+            Services->Open_CFG_Page(page);
+    });
+}
+
+void TForm_3D_Tools::Tools_3D_Apply_Texts(const std::function<QString(const QString&)>& lang_text_or_key)
+{
+    // A key without a text in the language keeps the design text rather than showing the key.
+    const auto lang_text = [&lang_text_or_key, this](const QString& key) {
+        const QString text = lang_text_or_key(key);
+        if (text != key)
+            return text;
+        for (const Window_Button& b : Window_Buttons) {
+            if (key == QLatin1String(b.Key))
+                return QString::fromLatin1(b.Text);
+        }
+        return text;
+    };
+    HUD().Set_Title(lang_text(QStringLiteral("Window_3D_Tools")));
+    for (const Window_Button& b : Window_Buttons) {
+        if (auto* button = Find_As<Vector_Button>(QString::fromLatin1(b.Name)))
+            button->Set_Text(lang_text(QString::fromLatin1(b.Key)));
+    }
+    if (auto* adj = Find_As<Vector_Button>(QStringLiteral("Button_3D_Tools_ADJ")))
+        adj->Set_Text(lang_text(QStringLiteral("TabSheet_ACB_Adjustment")));
+    Search->Set_Text(lang_text(QStringLiteral("Button_3D_Tools_SearchPort")));
+    if (auto* jet = Find_As<Vector_Label>(QStringLiteral("HudLabel_JET")))
+        jet->Set_Text(lang_text(QStringLiteral("Label_GEN_Jets")));
+}
+
+void TForm_3D_Tools::Tools_3D_Show_Link_Status(const Tools_3D_Link_Status& s)
+{
+    Port->Set_Text(Tools_3D_Port_Text(s.Port_Name) + QLatin1Char(' ') + (s.Port_Open ? s.Open_Text : s.Close_Text));
+    Port->Set_Colour(s.Port_Open ? s.Open_Colour : s.Close_Colour);
+    if (s.Connected) {
+        Date->Set_Text(s.Date);
+        Version->Set_Text(s.Version);
+        Device->Set_Text(s.Device);
+        for (Vector_Label* label : { Date, Version, Device })
+            label->Set_Colour(s.Open_Colour);
+    } else {
+        Date->Set_Text({});
+        Version->Set_Text({});
+        Device->Set_Text(s.Not_Connected_Text);
+        Device->Set_Colour(s.Close_Colour);
+    }
+    Search->setVisible(!s.Connected);
+    Lamp_->setVisible(s.Connected);
+    // The next valid reply sets the quality again.
+    Show_Link_Quality(QStringLiteral("0%"), s.Close_Colour);
+}
+
+void TForm_3D_Tools::Tools_3D_Show_Status_Message(const QString& text, const QColor& colour)
+{
+    Status->Set_Text(text);
+    Status->Set_Colour(colour);
+}
+
+void TForm_3D_Tools::Show_Port_Text(const QString& text, const QColor& colour)
+{
+    Port->Set_Text(text);
+    Port->Set_Colour(colour);
+}
+
+void TForm_3D_Tools::Show_Link_Quality(const QString& text, const QColor& colour)
+{
+    Quality->Set_Text(text);
+    Quality->Set_Colour(colour);
+}
+
+void TForm_3D_Tools::Show_Lamp(bool request_sent)
+{
+    Lamp_->Set_Fill(request_sent ? QColor(0xFF, 0xC0, 0x00) : QColor(0x00, 0xE0, 0x00));
+}
+
+void TForm_3D_Tools::Enable_Search_Button(bool on)
+{
+    Search->setEnabled(on);
+}
+
+void TForm_3D_Tools::closeEvent(QCloseEvent* event)
+{
+    Window_3D::closeEvent(event);
+    if (Closed)
+        Closed();
+}

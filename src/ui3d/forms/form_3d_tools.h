@@ -1,0 +1,107 @@
+#pragma once
+#include "ui3d/forms/window_3d.h"
+#include <QColor>
+
+class Vector_Button;
+class Vector_Label;
+class Vector_Panel;
+class Vector_Rectangle;
+
+// What the Control window's buttons reach: the link's state and the other windows. The program implements it;
+// tests record the calls.
+class Tools_3D_Services
+{
+public:
+    virtual ~Tools_3D_Services() = default;
+    // A multi-step transfer runs: editing windows and car files wait.
+    virtual bool Busy() = 0;
+    virtual bool Link_Connected() = 0;
+    virtual void Set_Pending_Request(int request) = 0;
+    // The configuration window: its configuration (16 categories, start 1) or tools mode (7 categories, start 0).
+    virtual void Open_CFG_Window(bool tools_mode) = 0;
+    virtual void Open_CFG_Page(int page) = 0;
+    virtual void Open_Map_Window() = 0;
+    virtual void Open_OSC_Window() = 0;
+    virtual void Open_General() = 0;
+    virtual void Save_Car_File_As() = 0;
+    virtual void Open_Car_File() = 0;
+    virtual void Show_Defaults() = 0;
+    virtual void Start_Port_Search() = 0;
+    virtual void Toggle_Adjustment() = 0;
+};
+
+// What the link labels show.
+struct Tools_3D_Link_Status {
+    QString Port_Name;
+    bool Port_Open = false;
+    bool Connected = false;
+    QString Device;
+    QString Version;
+    QString Date;
+    QString Open_Text; // "Open" in the current language
+    QString Close_Text;
+    QString Not_Connected_Text;
+    QColor Open_Colour { 0x00, 0xC0, 0x00 };
+    QColor Close_Colour { 0xFF, 0x40, 0x40 };
+};
+
+// The port as the port label shows it: a device path without its "/dev/".
+QString Tools_3D_Port_Text(const QString& port_name);
+
+// The work-hours line of the status label: gas and petrol work times (minutes) in hours with two decimals.
+QString Tools_3D_Work_Hours_Text(
+    int gas_minutes, int petrol_minutes, const std::function<QString(const QString&)>& lang_text);
+
+// The Control window: the link and controller labels, the status line, the injector panels, the switch panel and
+// eight buttons that open the other windows. It docks beside the main window or at a screen edge and stretches
+// its content to its height.
+class TForm_3D_Tools : public Window_3D
+{
+    Q_OBJECT
+public:
+    explicit TForm_3D_Tools(QWidget* parent = nullptr);
+
+    static constexpr QSize Design_Client { 205, 569 };
+    static constexpr int Design_Layout_Height = 522;
+
+    void Set_Services(Tools_3D_Services* services) { Services = services; }
+    void Tools_3D_Apply_Texts(const std::function<QString(const QString&)>& lang_text);
+    void Tools_3D_Show_Link_Status(const Tools_3D_Link_Status& status);
+    void Tools_3D_Show_Status_Message(const QString& text, const QColor& colour);
+    // The port label alone: "Block", or a port's name.
+    void Show_Port_Text(const QString& text, const QColor& colour);
+    void Show_Link_Quality(const QString& text, const QColor& colour);
+    // The request/reply lamp: lit while a request waits for its reply.
+    void Show_Lamp(bool request_sent);
+    void Enable_Search_Button(bool on);
+
+    Vector_Label* Port_Label() const { return Port; }
+    Vector_Label* Device_Label() const { return Device; }
+    Vector_Label* Version_Label() const { return Version; }
+    Vector_Label* Date_Label() const { return Date; }
+    Vector_Label* Status_Label() const { return Status; }
+    Vector_Label* Quality_Label() const { return Quality; }
+    Vector_Button* Search_Button() const { return Search; }
+    Vector_Rectangle* Lamp() const { return Lamp_; }
+
+    // The user closed it (the program ends with it).
+    std::function<void()> Closed;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    Vector_Button* Add_Button(Vector_Panel* panel, const char* name, const char* text, qreal x, qreal y);
+    void Right_Button_Page(Vector_Item* item, int page);
+
+    Tools_3D_Services* Services = nullptr;
+    Vector_Label* Port = nullptr;
+    Vector_Label* Device = nullptr;
+    Vector_Label* Version = nullptr;
+    Vector_Label* Date = nullptr;
+    Vector_Label* Status = nullptr;
+    Vector_Label* Quality = nullptr;
+    Vector_Label* Firm_Name = nullptr;
+    Vector_Button* Search = nullptr;
+    Vector_Rectangle* Lamp_ = nullptr;
+};

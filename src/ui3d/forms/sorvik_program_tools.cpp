@@ -1,0 +1,182 @@
+#include "config/configuration.h"
+#include "config/settings.h"
+#include "link/request_loop.h"
+#include "program/program_link.h"
+#include "ui3d/forms/form_3d_indic.h"
+#include "ui3d/forms/form_3d_msg.h"
+#include "ui3d/forms/form_3d_port.h"
+#include "ui3d/forms/form_3d_tools.h"
+#include "ui3d/forms/form_clb_3d.h"
+#include "ui3d/forms/sorvik_program.h"
+#include "ui3d/forms/sorvik_tools_3d.h"
+#include "ui3d/forms/window_3d_look.h"
+#include "ui3d/tools_docking.h"
+#include <QScreen>
+
+namespace
+{
+
+QColor Item_Colour(uint32_t value)
+{
+    // Colour items are stored blue first, as the settings files keep them.
+    return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
+}
+
+} // namespace
+
+void Sorvik_Program::Connect_Tools_3D()
+{
+    Form_3D_Tools->Set_Services(Tools_3D.get());
+    Form_3D_Tools->setAttribute(Qt::WA_QuitOnClose, false);
+    Form_3D_MSG->setAttribute(Qt::WA_QuitOnClose, false);
+    Form_3D_MSG->Lang_Text = [this](const QString& key) { return Context.Lang_Text(key); };
+    Form_3D_Tools->Tools_3D_Apply_Texts([this](const QString& key) { return Context.Lang_Text(key); });
+    // Closing the Control window ends the program, as the main window's close does.
+    Form_3D_Tools->Closed = [this] {
+        if (!Finished && Form_CLB_3D)
+            Form_CLB_3D->close();
+    };
+    Form_3D_Tools->Key_Preview = [this](int key, Qt::KeyboardModifiers) {
+        if (key != Qt::Key_F)
+            return false;
+        Window_3D_Toggle_Full_Screen();
+        Queue().CLB_3D_Queue_Action(Action_Queue_3D::Dock_Windows, 20);
+        return true;
+    };
+    Form_3D_Tools->Snap = [this](const QRect& proposed) {
+        const std::optional<Tools_Snap_Result> snapped = Snap_Tools_3D(proposed, Tools_Input());
+        if (!snapped)
+            return proposed;
+        Tools_3D_Dock = snapped->Dock;
+        Positions.Tools_Pos = snapped->Dock;
+        if (snapped->Indic_Dock) {
+            Indic_3D_Dock = *snapped->Indic_Dock;
+            Positions.Indic_Pos = Indic_3D_Dock;
+        }
+        // The Indication window makes room, or takes its width back.
+        Place_Indic_3D();
+        return snapped->Place;
+    };
+    Form_CLB_3D->Link_State_Changed = [this] {
+        Tools_3D_Show_Link_Status();
+        Port_3D_Supervise_After_Error();
+    };
+    Connect_Port_Supervision();
+
+    // The port search shows itself in the port window, centred on the main window.
+    Form_3D_Port->setAttribute(Qt::WA_QuitOnClose, false);
+    Form_3D_Port->Apply_Texts([this](const QString& key) { return Context.Lang_Text(key); });
+    Form_3D_Port->Information_Colour = QColor::fromRgba(Colours.Value("Color_3D_Txt_Information"));
+    Form_3D_Port->Complete_Colour = QColor::fromRgba(Colours.Value("Color_3D_Txt_Complete"));
+    if (Context.Link_Owner) {
+        Request_Loop& loop = Context.Link_Owner->Loop();
+        loop.Set_Port_Search_View(Form_3D_Port);
+        Form_3D_Port->Shown = [this, &loop] {
+            Window_3D_Copy_Look(Form_CLB_3D->HUD(), Form_3D_Port->HUD());
+            Skip_Next_Activate_3D = true;
+            QRect place = Form_3D_Port->Placement().Geometry();
+            place.moveCenter(Form_CLB_3D->Placement().Geometry().center());
+            Form_3D_Port->Placement().Set_Geometry(place);
+            loop.Port_Search_Logic().Search_Window_Shown();
+        };
+        Form_3D_Port->Closed = [&loop] { loop.Port_Search_Logic().Search_Window_Closed(); };
+    }
+    Form_CLB_3D->Protocol_Activity = [this](bool sent) {
+        if (Main_Window_Ready_3D)
+            Form_3D_Tools->Show_Lamp(sent);
+    };
+    Form_CLB_3D->Link_Quality = [this](int percent) {
+        if (percent < 0)
+            Form_3D_Tools->Show_Link_Quality(
+                QStringLiteral("0%"), QColor::fromRgba(Colours.Value("Color_3D_Port_Close")));
+        else
+            Form_3D_Tools->Show_Link_Quality(
+                QStringLiteral("%1%").arg(percent), QColor::fromRgba(Colours.Value("Color_3D_Port_Open")));
+    };
+    Form_CLB_3D->Status_Text
+        = [this](const QString& text, int colour_item) { Tools_3D_Show_Status_Message(text, colour_item); };
+}
+
+Tools_Dock_Input Sorvik_Program::Tools_Input() const
+{
+    Tools_Dock_Input in;
+    const QScreen* screen = Form_CLB_3D->screen();
+    in.Work_Area = screen ? screen->availableGeometry() : QRect(0, 0, 1366, 768);
+    in.Main = Form_CLB_3D->Placement().Geometry();
+    in.Width = TForm_3D_Tools::Design_Client.width();
+    in.Design_Height = TForm_3D_Tools::Design_Client.height();
+    in.Indic_Height = TForm_3D_Indic::Design_Client.height();
+    in.Indic_Dock = Indic_3D_Dock;
+    return in;
+}
+
+void Sorvik_Program::Place_Tools_3D()
+{
+    const Tools_Dock_Result placed
+        = ::Place_Tools_3D(Tools_3D_Dock, Tools_Input(), Form_3D_Tools->Placement().Geometry());
+    // A position that fell back is kept as its fallback.
+    if (placed.Dock != Tools_3D_Dock) {
+        Tools_3D_Dock = placed.Dock;
+        Positions.Tools_Pos = placed.Dock;
+    }
+    Form_3D_Tools->Placement().Set_Geometry(placed.Place);
+}
+
+void Sorvik_Program::Tools_3D_Show_Link_Status()
+{
+    if (!Main_Window_Ready_3D || !Form_CLB_3D->isEnabled())
+        return;
+    Tools_3D_Link_Status s;
+    s.Port_Name = Context.Settings ? QString::fromLocal8Bit(Context.Settings->Port_Name) : QString();
+    s.Port_Open = Context.Link.Port_Open;
+    s.Connected = Context.Link.Link_Connected;
+    s.Device = Context.Link.Controller_Name;
+    s.Device.remove(QLatin1Char('"'));
+    if (Context.Configuration) {
+        s.Version = Context.Configuration->Program_Version;
+        s.Date = Context.Configuration->Program_Date;
+    }
+    s.Open_Text = Context.Lang_Text(QStringLiteral("Open"));
+    s.Close_Text = Context.Lang_Text(QStringLiteral("Close"));
+    s.Not_Connected_Text = Context.Lang_Text(QStringLiteral("Not_Connect"));
+    s.Open_Colour = QColor::fromRgba(Colours.Value("Color_3D_Port_Open"));
+    s.Close_Colour = QColor::fromRgba(Colours.Value("Color_3D_Port_Close"));
+    Form_3D_Tools->Tools_3D_Show_Link_Status(s);
+    if (!s.Connected)
+        Window_3D_Close_CFG_And_Map();
+}
+
+void Sorvik_Program::Tools_3D_Show_Status_Message(const QString& ring_text, int colour_item)
+{
+    if (!Main_Window_Ready_3D)
+        return;
+    if (!ring_text.isEmpty()) {
+        const uint32_t value = Context.Language ? Context.Language->Colors().Get_Color_Item(colour_item) : 0xFFFFFF;
+        Form_3D_Tools->Tools_3D_Show_Status_Message(ring_text, Item_Colour(value));
+        return;
+    }
+    const int gas = Context.Configuration ? Context.Configuration->Work_Gas : 0;
+    const int petrol = Context.Configuration ? Context.Configuration->Work_Petrol : 0;
+    Form_3D_Tools->Tools_3D_Show_Status_Message(
+        Tools_3D_Work_Hours_Text(gas, petrol, [this](const QString& key) { return Context.Lang_Text(key); }),
+        QColor::fromRgba(Colors_3D_Factory_Font));
+}
+
+void Sorvik_Program::Show_Later_Window(const QString& class_name)
+{
+    for (QWidget* window : Windows_3D) {
+        if (window->metaObject()->className() == class_name) {
+            window->show();
+            window->raise();
+        }
+    }
+}
+
+void Sorvik_Program::Window_3D_Close_CFG_And_Map()
+{
+    for (QWidget* window : Windows_3D) {
+        const QString name = QString::fromLatin1(window->metaObject()->className());
+        if ((name == QLatin1String("TForm_3D_CFG") || name == QLatin1String("TForm_3D_MapRPM")) && window->isVisible())
+            window->close();
+    }
+}

@@ -1,0 +1,190 @@
+#include "ui3d/forms/sorvik_tools_3d.h"
+#include "config/car_file.h"
+#include "config/settings.h"
+#include "link/link_script.h"
+#include "link/link_session.h"
+#include "link/request_loop.h"
+#include "program/program_link.h"
+#include "ui3d/forms/form_3d_msg.h"
+#include "ui3d/forms/form_clb_3d.h"
+#include "ui3d/forms/sorvik_program.h"
+#include <QDir>
+#include <QFileDialog>
+#include <QSortFilterProxyModel>
+
+namespace
+{
+
+// Hides the folder of the history copies from a file dialog.
+class Hide_History : public QSortFilterProxyModel
+{
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex& parent) const override
+    {
+        const QModelIndex index = sourceModel()->index(row, 0, parent);
+        return sourceModel()->data(index).toString().compare(QLatin1String("History"), Qt::CaseInsensitive) != 0;
+    }
+};
+
+QString Run_Dialog(QWidget* parent, QFileDialog::AcceptMode mode, const QString& folder, const QString& name)
+{
+    QFileDialog dialog(parent, QString(), folder);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(QStringLiteral("cfg"));
+    // Car files keep their name's case from other systems: *.CFG is a car file too.
+    dialog.setNameFilter(QStringLiteral("Config (*.cfg *.CFG *.Cfg)"));
+    if (mode == QFileDialog::AcceptSave)
+        dialog.setProxyModel(new Hide_History(&dialog));
+    if (!name.isEmpty())
+        dialog.selectFile(name);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+} // namespace
+
+Sorvik_Tools_3D::Sorvik_Tools_3D(Sorvik_Program& program)
+    : Program(program)
+{
+}
+
+bool Sorvik_Tools_3D::Busy()
+{
+    Link_Session* session = Program.Context.Link_Owner ? Program.Context.Link_Owner->Session() : nullptr;
+    return session && session->Script().Writing();
+}
+
+bool Sorvik_Tools_3D::Link_Connected()
+{
+    return Program.Context.Link.Link_Connected;
+}
+
+void Sorvik_Tools_3D::Set_Pending_Request(int request)
+{
+    if (Program.Context.Link_Owner)
+        Program.Context.Link_Owner->Loop().Set_Pending_Request(uint8_t(request));
+}
+
+void Sorvik_Tools_3D::Open_CFG_Window(bool tools_mode)
+{
+    if (CFG_Window)
+        CFG_Window(tools_mode);
+}
+
+void Sorvik_Tools_3D::Open_CFG_Page(int page)
+{
+    if (CFG_Page)
+        CFG_Page(page);
+}
+
+void Sorvik_Tools_3D::Open_Map_Window()
+{
+    if (Map_Window)
+        Map_Window();
+}
+
+void Sorvik_Tools_3D::Open_OSC_Window()
+{
+    Program.Show_Later_Window(QStringLiteral("TForm_3D_OSC"));
+}
+
+void Sorvik_Tools_3D::Open_General()
+{
+    if (Loader)
+        Loader();
+    else
+        Program.Show_Later_Window(QStringLiteral("TForm_LDR"));
+}
+
+void Sorvik_Tools_3D::Save_Car_File_As()
+{
+    if (Program.Context.Car_File)
+        Tools_3D_Save_As(
+            *Program.Context.Car_File, Link_Connected(), [this](uint8_t request) { Set_Pending_Request(request); },
+            *this);
+}
+
+void Sorvik_Tools_3D::Open_Car_File()
+{
+    if (Program.Context.Car_File)
+        Tools_3D_Open(*Program.Context.Car_File, *this, [this] { Program.Window_3D_Close_CFG_And_Map(); });
+}
+
+void Sorvik_Tools_3D::Show_Defaults()
+{
+    if (Defaults)
+        Defaults();
+    else
+        Program.Show_Later_Window(QStringLiteral("TForm_3D_Def"));
+}
+
+void Sorvik_Tools_3D::Start_Port_Search()
+{
+    if (Program.Context.Link_Control_Ptr())
+        Program.Context.Link_Control_Ptr()->Start_Port_Search();
+}
+
+void Sorvik_Tools_3D::Toggle_Adjustment()
+{
+    if (Adjustment)
+        Adjustment();
+}
+
+void Sorvik_Tools_3D::Set_Skip_Next_Activate()
+{
+    Program.Skip_Next_Activate_3D = true;
+}
+
+void Sorvik_Tools_3D::Open_Loader()
+{
+    Open_General();
+}
+
+void Sorvik_Tools_3D::Open_CFG_Page_Now(int page)
+{
+    if (CFG_Page_Now)
+        CFG_Page_Now(page);
+}
+
+void Sorvik_Tools_3D::Clear_Password(bool factory_settings)
+{
+    if (Password_Clear)
+        Password_Clear(factory_settings);
+}
+
+void Sorvik_Tools_3D::Set_Password()
+{
+    if (Password_Set)
+        Password_Set();
+}
+
+void Sorvik_Tools_3D::Request_Exit()
+{
+    Program.Exit_On_Next_Reply_3D = true;
+}
+
+void Sorvik_Tools_3D::Set_Check_Password(bool on)
+{
+    if (Program.Context.Settings)
+        Program.Context.Settings->CheckPassword = on;
+}
+
+QString Sorvik_Tools_3D::Save_Dialog(const QString& folder, const QString& file_name)
+{
+    if (Save_Dialog_Answer)
+        return Save_Dialog_Answer(folder, file_name);
+    return Run_Dialog(Program.Form_3D_Tools, QFileDialog::AcceptSave, folder, file_name);
+}
+
+QString Sorvik_Tools_3D::Open_Dialog(const QString& folder, const QString& proposal)
+{
+    if (Open_Dialog_Answer)
+        return Open_Dialog_Answer(folder, proposal);
+    return Run_Dialog(Program.Form_3D_Tools, QFileDialog::AcceptOpen, folder, proposal);
+}

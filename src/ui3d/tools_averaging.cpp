@@ -1,0 +1,46 @@
+#include "ui3d/tools_averaging.h"
+#include <algorithm>
+#include <cstdlib>
+
+bool Tools_3D_Buffers_Ready(std::span<const Injection_Averaging::Sample_Buffer> buffers, int cylinders, int samples)
+{
+    const int n = std::clamp(cylinders, 0, int(buffers.size()));
+    if (n == 0)
+        return false;
+    return std::all_of(
+        buffers.begin(), buffers.begin() + n, [samples](const auto& buffer) { return buffer.Count >= samples; });
+}
+
+int Tools_3D_Average_Difference(
+    std::span<const int> petrol_on_gas, std::span<const int> petrol_on_petrol, int cylinders)
+{
+    const size_t n = size_t(std::clamp(cylinders, 0, int(std::min(petrol_on_gas.size(), petrol_on_petrol.size()))));
+    int g = 0;
+    int p = 0;
+    for (size_t i = 0; i < n; ++i) {
+        g += petrol_on_gas[i];
+        p += petrol_on_petrol[i];
+    }
+    if (g <= 100 || p <= 100)
+        return 0;
+    return g - p;
+}
+
+bool Tools_3D_Equalise_Offered(int d, std::span<const int> p, int c)
+{
+    const int last = int(p.size()) - 1;
+    if (std::abs(d) < 6 || c < 1 || c > last)
+        return false;
+    const int before = p[size_t(c - 1)] + d;
+    const int current = p[size_t(c)] + d;
+    return p[size_t(last)] > before && before > p[0] && p[size_t(last)] > current && current > 0;
+}
+
+bool Tools_3D_Apply_Equalise(int d, std::span<int> p, int c)
+{
+    if (c < 1 || c >= int(p.size()))
+        return false;
+    p[size_t(c - 1)] += d;
+    p[size_t(c)] += d;
+    return true;
+}

@@ -1,0 +1,23 @@
+#pragma once
+#include "link/injection_averaging.h"
+#include <span>
+
+// The Control window's offer to equalise the calibration map at idle: the petrol time the controller computes
+// on gas is compared with the one on petrol, averaged per cylinder. Values are in units of 10 microseconds, as
+// shown (the map's petrol axis has the same unit).
+
+// Every cylinder 1..cylinders holds at least `samples` values in its buffer.
+bool Tools_3D_Buffers_Ready(std::span<const Injection_Averaging::Sample_Buffer> buffers, int cylinders, int samples);
+
+// The sum of the petrol times on gas minus the sum on petrol, over the first `cylinders`; 0 unless both sums
+// exceed 100 (1 ms).
+int Tools_3D_Average_Difference(
+    std::span<const int> petrol_on_gas, std::span<const int> petrol_on_petrol, int cylinders);
+
+// The hint is offered when the difference is at least 6 either way and moving the current point and the one
+// before it by it keeps them inside the map: P[last] > P[c-1] + d > P[0] and P[last] > P[c] + d > 0.
+bool Tools_3D_Equalise_Offered(int difference, std::span<const int> map_points, int current_point);
+
+// "=": the current point and the one before it move by the difference; false (nothing moved) without a point
+// before the current one.
+bool Tools_3D_Apply_Equalise(int difference, std::span<int> map_points, int current_point);

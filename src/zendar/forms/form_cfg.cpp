@@ -1,0 +1,245 @@
+#include "zendar/forms/form_cfg.h"
+#include "config/configuration.h"
+#include "config/forms/configuration_page.h"
+#include "link/page_capabilities.h"
+#include "link/request_loop.h"
+#include "link/status_ring.h"
+#include "link/transmit_now.h"
+#include "program/language_services.h"
+#include "program/program_context.h"
+#include "program/program_link.h"
+#include "zendar/forms/form_zendar.h"
+#include "zendar/zendar_quick_setup.h"
+#include <QDir>
+#include <QEvent>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+TForm_CFG::TForm_CFG(Program_Context& context, Zendar_Variable& variable, QWidget* parent)
+    : QDialog(parent)
+    , Context(context)
+    , Variable(variable)
+{
+    setObjectName(QStringLiteral("Form_CFG"));
+    setWindowTitle(QStringLiteral("Configuration"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    // The page is drawn for a large window; on a small screen it scrolls rather than clips.
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("Scroll_CFG"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    Page = new Configuration_Page(scroll);
+    scroll->setWidget(Page);
+    layout->addWidget(scroll);
+    resize(1000, 680);
+}
+
+void TForm_CFG::FormActivate()
+{
+    if (Apply_Fonts_And_Caption)
+        Apply_Fonts_And_Caption(this);
+}
+
+void TForm_CFG::showEvent(QShowEvent* event)
+{
+    Variable.CFG_Window_Open = true;
+    QDialog::showEvent(event);
+    FormActivate();
+}
+
+void TForm_CFG::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        FormActivate();
+}
+
+void TForm_CFG::hideEvent(QHideEvent* event)
+{
+    Variable.CFG_Window_Open = false;
+    QDialog::hideEvent(event);
+}
+
+Zendar_CFG_Services::Zendar_CFG_Services(Program_Context& context, TForm_Zendar& main_window, TForm_CFG& window)
+    : Context(context)
+    , Main_Window(main_window)
+    , Window(window)
+{
+}
+
+QString Zendar_CFG_Services::Text(const QString& key)
+{
+    return Context.Language ? Context.Language->Language().Get_Lang_Text(key) : QString();
+}
+
+QString Zendar_CFG_Services::Program_Folder() const
+{
+    return Context.Paths.Base_Folder;
+}
+
+bool Zendar_CFG_Services::Connected() const
+{
+    return Context.Link.Link_Connected;
+}
+
+int Zendar_CFG_Services::Firmware_Version() const
+{
+    return Context.Link.Firmware_Version;
+}
+
+bool Zendar_CFG_Services::KR_Model() const
+{
+    return Context.Link.KR_Model;
+}
+
+bool Zendar_CFG_Services::Capability(const QString& name) const
+{
+    return Page_Capability(name, Context.Link.Firmware_Version, Context.Link.Full_Set_Up, Program_Variant::Zendar)
+        .value_or(false);
+}
+
+bool Zendar_CFG_Services::Main_Window_Shown() const
+{
+    return Main_Window.isVisible();
+}
+
+bool Zendar_CFG_Services::MiniCFG_Shown() const
+{
+    return MiniCFG_Open && MiniCFG_Open();
+}
+
+void Zendar_CFG_Services::Transmit_Item_Now(int code)
+{
+    // Zendar has no transmit-now setting: the configuration window's changes wait for its Transmit button,
+    // except those made in the mini configuration.
+    if (MiniCFG_Shown() && Window.isEnabled())
+        Transmit_Item_Now_Direct(code);
+}
+
+void Zendar_CFG_Services::Transmit_Item_Now_Direct(int code)
+{
+    if (code <= 0 || code > 255)
+        return;
+    if (Context.Transmit_Now)
+        Context.Transmit_Now->Transmit_Item_Now_Direct(uint8_t(code));
+    else if (Connected())
+        Set_Pending_Request(code);
+}
+
+void Zendar_CFG_Services::Set_Pending_Request(int code)
+{
+    if (code <= 0 || code > 255)
+        return;
+    if (Context.Link_Owner)
+        Context.Link_Owner->Loop().Set_Pending_Request(uint8_t(code));
+    else
+        Context.Link.Pending_Request = uint8_t(code);
+}
+
+int Zendar_CFG_Services::Protocol_Class() const
+{
+    return Context.Link.Protocol_Class();
+}
+
+QString Zendar_CFG_Services::Controller_Car_Name() const
+{
+    return Context.Configuration ? Context.Configuration->Car_Name : QString();
+}
+
+void Zendar_CFG_Services::Car_Name_Leads_Into(int transmission_kind)
+{
+    if (Context.Link_Owner)
+        Context.Link_Owner->Car_Name_Leads_Into(transmission_kind);
+}
+
+void Zendar_CFG_Services::Show_Message(int kind, const QString& key, unsigned colour)
+{
+    Context.Show_Message(kind, key, colour);
+}
+
+bool Zendar_CFG_Services::Ask_Yes_No(const QString& text)
+{
+    QMessageBox box(QMessageBox::Warning, Window.windowTitle(), text, QMessageBox::Yes | QMessageBox::No, &Window);
+    return box.exec() == QMessageBox::Yes;
+}
+
+QString Zendar_CFG_Services::Save_File_Dialog(const QString& folder, const QString& file_name)
+{
+    if (Save_Dialog)
+        return Save_Dialog(folder, file_name);
+    return QFileDialog::getSaveFileName(
+        &Window, QString(), QDir(folder).filePath(file_name), QStringLiteral("configuration files (*.cfg)"));
+}
+
+QString Zendar_CFG_Services::Open_File_Dialog(const QString& folder, const QString& proposal)
+{
+    if (Open_Dialog)
+        return Open_Dialog(folder, proposal);
+    return QFileDialog::getOpenFileName(
+        &Window, QString(), QDir(folder).filePath(proposal), QStringLiteral("configuration files (*.cfg)"));
+}
+
+void Zendar_CFG_Services::Cylinder_Count_Applied(int, bool)
+{
+    // The main window's injector panels and quick setup follow the count.
+    Main_Window.Zendar_Show_Quick_Setup();
+    Main_Window.Zendar_Show_Live_Data();
+}
+
+void Zendar_CFG_Services::Injector_Type_Applied()
+{
+    Main_Window.Zendar_Show_Quick_Setup();
+}
+
+void Zendar_CFG_Services::Gas_Type_Applied(bool lpg)
+{
+    // In place of sound thresholds: the check script's expected pressures for the gas.
+    Main_Window.Variable.Pressure_Windows = Set_Check_Pressure_Windows(lpg);
+    Main_Window.Zendar_Show_Quick_Setup();
+}
+
+int Zendar_CFG_Services::Level_Input() const
+{
+    return Context.Live.Level_Input;
+}
+
+int Zendar_CFG_Services::Work_State() const
+{
+    return Context.Live.Work_State;
+}
+
+int Zendar_CFG_Services::Level_Mode() const
+{
+    return Context.Live.Level_Sensor_Mode;
+}
+
+void Zendar_CFG_Services::Add_Status_Message(int colour_item, const QString& key)
+{
+    if (Context.Status_Ring)
+        Context.Status_Ring->Add_Status_Message(colour_item, Text(key));
+}
+
+void Zendar_CFG_Services::Remove_Status_Message(const QString& key)
+{
+    if (Context.Status_Ring)
+        Context.Status_Ring->Remove_Status_Message(Text(key));
+}
+
+Car_File_Page Zendar_CFG_Services::Active_Page() const
+{
+    return Window.isVisible() ? Car_File_Page::Configuration : Car_File_Page::Other;
+}
+
+void Zendar_CFG_Services::Configuration_Shown()
+{
+    Window.Page->CFG_Show();
+    Main_Window.Zendar_Show_Quick_Setup();
+}
+
+void Zendar_CFG_Services::Client_Data_Shown()
+{
+    Window.Page->CFG_Show_Client_Data();
+}

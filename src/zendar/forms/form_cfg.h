@@ -1,0 +1,87 @@
+#pragma once
+#include "calibration/calibration_car_file.h"
+#include "config/forms/configuration_page_services.h"
+#include <QDialog>
+#include <functional>
+
+class Configuration_Page;
+class Program_Context;
+class TForm_Zendar;
+struct Zendar_Variable;
+
+// Zendar's configuration window: the shared Configuration page in a window of its own, opened by a double press
+// on the main window's configuration label. Its changes go to the controller by its Transmit button (at once only
+// from the mini configuration).
+class TForm_CFG : public QDialog
+{
+public:
+    TForm_CFG(Program_Context& context, Zendar_Variable& variable, QWidget* parent = nullptr);
+
+    Configuration_Page* Page;
+    // Runs on every activation: the language's texts and font, the caption under the English-menu rule.
+    std::function<void(QWidget*)> Apply_Fonts_And_Caption;
+
+    void FormActivate();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    Program_Context& Context;
+    Zendar_Variable& Variable;
+};
+
+// What the Configuration page needs of Zendar: the language layer, the link and its pending request, the message
+// window, the main window's quick setup and injector panels, and the check script's pressure windows.
+class Zendar_CFG_Services : public Configuration_Page_Services, public Car_File_View
+{
+public:
+    Zendar_CFG_Services(Program_Context& context, TForm_Zendar& main_window, TForm_CFG& window);
+
+    // The car-file dialogs (tests answer them); the chosen path, empty when cancelled.
+    std::function<QString(const QString& folder, const QString& file_name)> Save_Dialog;
+    std::function<QString(const QString& folder, const QString& proposal)> Open_Dialog;
+    // The mini configuration window shows: only then does a change go out at once.
+    std::function<bool()> MiniCFG_Open;
+
+    QString Text(const QString& key) override;
+    QString Program_Folder() const override;
+    bool Connected() const override;
+    int Firmware_Version() const override;
+    bool KR_Model() const override;
+    bool Capability(const QString& name) const override;
+    bool Main_Window_Shown() const override;
+    bool MiniCFG_Shown() const override;
+    void Transmit_Item_Now(int code) override;
+    void Transmit_Item_Now_Direct(int code) override;
+    void Set_Pending_Request(int code) override;
+    int Protocol_Class() const override;
+    QString Controller_Car_Name() const override;
+    void Car_Name_Leads_Into(int transmission_kind) override;
+    void Show_Message(int kind, const QString& key, unsigned colour) override;
+    bool Ask_Yes_No(const QString& text) override;
+    // Zendar has no setting to hide the dialogs: Save and Load always ask for the file.
+    bool Show_Dialogs() const override { return true; }
+    QString Save_File_Dialog(const QString& folder, const QString& file_name) override;
+    QString Open_File_Dialog(const QString& folder, const QString& proposal) override;
+    void Cylinder_Count_Applied(int count, bool mono) override;
+    void Injector_Type_Applied() override;
+    void Gas_Type_Applied(bool lpg) override;
+    int Level_Input() const override;
+    int Work_State() const override;
+    int Level_Mode() const override;
+    void Add_Status_Message(int colour_item, const QString& key) override;
+    void Remove_Status_Message(const QString& key) override;
+
+    // Car_File_View
+    Car_File_Page Active_Page() const override;
+    void Configuration_Shown() override;
+    void Client_Data_Shown() override;
+
+private:
+    Program_Context& Context;
+    TForm_Zendar& Main_Window;
+    TForm_CFG& Window;
+};

@@ -1,0 +1,128 @@
+#include "config/configuration.h"
+#include "config/forms/car_file_class_operations.h"
+#include "config/forms/configuration_page.h"
+#include "config/forms/form_history.h"
+#include "config/settings.h"
+#include "link/forms/com_setup_form.h"
+#include "link/link_session.h"
+#include "link/request_loop.h"
+#include "program/language_services.h"
+#include "program/program_link.h"
+#include "zendar/forms/form_about.h"
+#include "zendar/forms/form_cfg.h"
+#include "zendar/forms/form_err.h"
+#include "zendar/forms/form_set.h"
+#include "zendar/forms/form_zendar.h"
+#include "zendar/forms/zendar_program.h"
+#include <QFontDialog>
+
+namespace
+{
+const QColor Light_Green(149, 255, 149);
+}
+
+void Zendar_Program::Connect_Windows()
+{
+    Program_Context& context = Context;
+    TForm_Zendar* main = Windows.Form_Zendar;
+    const auto text = [&context](const QString& key) { return context.Lang_Text(key); };
+    // Every window's activation: the language's font on it, the caption in English under the English-menu rule.
+    const auto fonts_and_caption = [main](const char* caption_key) {
+        return [main, caption_key](QWidget* window) {
+            main->Zendar_Set_Control_Font(window);
+            main->Zendar_Set_Caption_English_Menu(window, QLatin1String(caption_key));
+        };
+    };
+
+    // The configuration window with the shared page.
+    TForm_CFG* cfg_window = Windows.Form_CFG;
+    auto services = std::make_unique<Zendar_CFG_Services>(Context, *main, *cfg_window);
+    CFG_Services = services.get();
+    CFG_Services->MiniCFG_Open = [this] { return Windows.Form_MiniCFG && Windows.Form_MiniCFG->isVisible(); };
+    if (Context.Car_File_Hooks)
+        Context.Car_File_Hooks->View = CFG_Services;
+    cfg_window->Page->Attach(*Context.Configuration, std::move(services));
+    if (Context.Car_File && Context.Car_File_Hooks)
+        cfg_window->Page->Attach_Car_Files(
+            std::make_unique<Car_File_Class_Operations>(*Context.Car_File, *Context.Car_File_Hooks));
+    cfg_window->Apply_Fonts_And_Caption = [main, cfg_window, &context](QWidget* window) {
+        context.Language->Language().Open_Language();
+        cfg_window->setWindowTitle(context.Language->Language().Get_Lang_Text(QStringLiteral("Form_CFG")));
+        cfg_window->Page->Apply_Language();
+        context.Language->Language().Close_Language();
+        main->Zendar_Set_Control_Font(window);
+        main->Zendar_Set_Caption_English_Menu(window, QStringLiteral("Form_CFG"));
+    };
+    cfg_window->Page->CFG_Show();
+
+    // Settings.
+    TForm_SET* set = Windows.Form_SET;
+    TForm_SET::Links set_links;
+    set_links.Text = text;
+    set_links.List_Languages = [&context] { return context.Language->Language().List_Languages(); };
+    set_links.Choose_Port = [&context, set](const QString& current) -> std::optional<QString> {
+        QString chosen = current;
+        if (!context.Link_Owner || !Choose_Port_Setup(context.Link_Owner->Com_Port(), chosen, set))
+            return std::nullopt;
+        return chosen;
+    };
+    set_links.Choose_Font = [set](const QFont& current) -> std::optional<QFont> {
+        bool ok = false;
+        const QFont font = QFontDialog::getFont(&ok, current, set);
+        return ok ? std::optional<QFont>(font) : std::nullopt;
+    };
+    set_links.Link = Context.Link_Owner.get();
+    set_links.Language_Applied = [main] {
+        main->Zendar_Apply_Font_Windows();
+        main->Zendar_Apply_Main_Captions();
+        main->Zendar_Apply_Menu_Language();
+    };
+    set_links.Fonts_Applied = [main] { main->Zendar_Apply_Font_Windows(); };
+    set_links.English_Menu_Applied = [main] {
+        main->Zendar_Apply_Menu_Language();
+        main->Zendar_Show_Main_Caption();
+    };
+    set_links.Show_Hint_Applied = [main] { main->Zendar_Apply_Show_Hint_Setting(); };
+    set_links.Apply_Fonts_And_Caption = fonts_and_caption("Form_SET");
+    set_links.Report_Failure = [&context](const QString& failure) { context.Show_Message(2, failure, 0x0000FF); };
+    set_links.Loader_Filter_Changed = [&context](bool on) { context.Loader_Auto_Filter = on; };
+    set->Set_Links(std::move(set_links));
+    set->Settings_Refresh();
+    set->FormActivate();
+    for (QWidget* control : std::initializer_list<QWidget*> { set->ComboBox_Language, set->Edit_Port_Name }) {
+        QPalette palette = control->palette();
+        palette.setColor(QPalette::Base, Light_Green);
+        control->setPalette(palette);
+    }
+
+    // Errors: the list follows the link's error lines while the window is open.
+    TForm_ERR* err = Windows.Form_ERR;
+    TForm_ERR::Links err_links;
+    err_links.Text = text;
+    err_links.Connected = [&context] { return context.Link.Link_Connected; };
+    err_links.Set_Pending_Request = [&context](int code) {
+        if (context.Link_Owner)
+            context.Link_Owner->Loop().Set_Pending_Request(uint8_t(code));
+    };
+    err_links.Request_Rebuild = [&context] {
+        if (context.Link_Owner)
+            if (Link_Session* session = context.Link_Owner->Session())
+                session->Reactions().Request_Memo_Rebuild();
+    };
+    err_links.Apply_Fonts_And_Caption = fonts_and_caption("Form_ERR");
+    err->Set_Links(std::move(err_links));
+
+    // About, with the change history.
+    TForm_History* history = Windows.Form_History;
+    const QString history_file = Context.Paths.Base_Folder + QStringLiteral("/History.ver");
+    history->Set_Links(
+        text, [history_file] { return history_file; }, [main]() -> QWidget* { return main; });
+    TForm_About::Links about_links;
+    about_links.Text = text;
+    about_links.Apply_Fonts_And_Caption = fonts_and_caption("Form_About");
+    about_links.Show_History = [history] {
+        history->show();
+        history->History_Show();
+    };
+    Windows.Form_About->Set_Links(std::move(about_links));
+}

@@ -1,0 +1,246 @@
+#include "ui3d/message_service_3d.h"
+#include <QStringList>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+struct Reaction_Spy : MSG_3D_Reactions {
+    QStringList Log;
+    bool Connected = false;
+    void Set_Skip_Next_Activate() override { Log << "skip"; }
+    bool Link_Connected() override { return Connected; }
+    void Open_Loader() override { Log << "loader"; }
+    void Open_CFG_Page_Now(int page) override { Log << QStringLiteral("page %1").arg(page); }
+    void Clear_Password(bool factory) override { Log << (factory ? "clear factory" : "clear"); }
+    void Set_Password() override { Log << "set"; }
+    void Request_Exit() override { Log << "exit"; }
+    void Set_Check_Password(bool on) override { Log << (on ? "check on" : "check off"); }
+};
+
+QString Key(const QString& key)
+{
+    return QLatin1Char('<') + key + QLatin1Char('>');
+}
+
+// Shows a message, presses a button and lets the window close; returns the reactions.
+QStringList Answer(int kind, MSG_3D_Button button, bool connected = false)
+{
+    Reaction_Spy spy;
+    spy.Connected = connected;
+    MSG_3D_Service s(spy);
+    s.Show_MSG_3D(kind, {});
+    s.Display();
+    s.Press(button);
+    while (!s.Countdown_Tick()) { }
+    s.Closed();
+    return spy.Log;
+}
+
+} // namespace
+
+TEST(MSG_3D_Service, KindTableButtonsCountdownsAndWidths)
+{
+    struct Case {
+        int Kind;
+        int Buttons;
+        int Countdown;
+        int Width;
+    };
+    const Case cases[] = { { 1, 1, 0, 30 }, { 4, 2, 0, 30 }, { 5, 1, 3000, 30 }, { 6, 2, 0, 30 }, { 9, 1, 5000, 30 },
+        { 15, 1, 0, 50 }, { 16, 2, 0, 40 }, { 17, 1, 3000, 30 }, { 18, 0, 0, 30 }, { 19, 0, 0, 30 }, { 20, 0, 0, 30 },
+        { 21, 1, 0, 30 }, { 22, 1, 3000, 30 } };
+    for (const Case& c : cases) {
+        const MSG_3D_Kind_Row* row = MSG_3D_Find_Kind(c.Kind);
+        ASSERT_TRUE(row) << c.Kind;
+        EXPECT_EQ(row->Kind, c.Kind);
+        EXPECT_EQ(row->Button_Count(), c.Buttons) << c.Kind;
+        EXPECT_EQ(row->Countdown_Ms, c.Countdown) << c.Kind;
+        EXPECT_EQ(row->Width_Percent, c.Width) << c.Kind;
+    }
+    EXPECT_EQ(MSG_3D_Find_Kind(4)->Buttons[1], MSG_3D_Button::Setting);
+    EXPECT_EQ(MSG_3D_Find_Kind(16)->Buttons[0], MSG_3D_Button::Yes);
+    EXPECT_FALSE(MSG_3D_Find_Kind(0));
+    EXPECT_FALSE(MSG_3D_Find_Kind(23));
+    // No kind uses Cancel.
+    for (int k = 1; k <= 22; ++k) {
+        for (MSG_3D_Button b : MSG_3D_Find_Kind(k)->Buttons)
+            EXPECT_NE(b, MSG_3D_Button::Cancel) << k;
+    }
+}
+
+TEST(MSG_3D_Service, Texts)
+{
+    EXPECT_EQ(MSG_3D_Build_Text(1, {}, Key), "<MSG_OLD_Version> <<ViretoGAS>>. <MSG_New_Version> 3.02; 2.54; x.44");
+    EXPECT_EQ(MSG_3D_Build_Text(2, {}, Key), "<MSG_OLD_Version> <<ViretoGAS>>. <MSG_New_Version_NoLoader>");
+    EXPECT_EQ(MSG_3D_Build_Text(7, {}, Key), "<Error_Sure> ?");
+    EXPECT_EQ(MSG_3D_Build_Text(12, "Temp.tmp", Key), "Temp.tmp <Error_File_not_found> <Error_Temperature>");
+    EXPECT_EQ(MSG_3D_Build_Text(16, "2.45", Key), "<New_HEX_Version> 2.45");
+    EXPECT_EQ(MSG_3D_Build_Text(13, "lost", Key), "lost");
+    EXPECT_EQ(MSG_3D_Build_Text(17, {}, Key), "");
+    EXPECT_EQ(MSG_3D_Build_Text(19, {}, Key), "<Error_ComPort_Block>");
+    EXPECT_EQ(MSG_3D_Build_Text(20, {}, Key), "<Error_ComPort_UnBlock>");
+    EXPECT_EQ(MSG_3D_Build_Text(22, {}, Key), "<Loader_Save_CFG> \"Temp.cfg\"");
+}
+
+TEST(MSG_3D_Service, ReactionsByKindAndButton)
+{
+    struct Case {
+        int Kind;
+        MSG_3D_Button Button;
+        bool Connected;
+        QStringList Log;
+    };
+    const Case cases[] = {
+        { 1, MSG_3D_Button::OK, false, { "skip" } },
+        { 2, MSG_3D_Button::OK, false, { "loader" } },
+        { 4, MSG_3D_Button::Setting, false, { "page 41" } },
+        { 4, MSG_3D_Button::OK, false, {} },
+        { 6, MSG_3D_Button::Yes, false, { "clear factory" } },
+        { 6, MSG_3D_Button::No, false, {} },
+        { 7, MSG_3D_Button::Yes, false, { "clear" } },
+        { 8, MSG_3D_Button::Yes, false, { "set" } },
+        { 8, MSG_3D_Button::No, false, {} },
+        { 15, MSG_3D_Button::OK, true, { "loader" } },
+        { 15, MSG_3D_Button::OK, false, {} },
+        { 16, MSG_3D_Button::Yes, true, { "loader" } },
+        { 16, MSG_3D_Button::Yes, false, {} },
+        { 16, MSG_3D_Button::No, true, {} },
+        { 22, MSG_3D_Button::OK, false, { "skip" } },
+        // The exit request comes when the message closes.
+        { 21, MSG_3D_Button::OK, false, { "skip", "exit" } },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Answer(c.Kind, c.Button, c.Connected), c.Log) << c.Kind << " " << int(c.Button);
+}
+
+TEST(MSG_3D_Service, SameMessageIgnoredAnotherTextReplaces)
+{
+    Reaction_Spy spy;
+    MSG_3D_Service s(spy);
+    EXPECT_TRUE(s.Show_MSG_3D(5, {}));
+    EXPECT_FALSE(s.Show_MSG_3D(5, {})); // pending
+    s.Display();
+    s.Countdown_Tick();
+    s.Countdown_Tick();
+    EXPECT_FALSE(s.Show_MSG_3D(5, {})); // on screen: the countdown goes on
+    EXPECT_EQ(s.Remaining_Ms, 2800);
+    // The same kind with another text rebuilds, and the countdown starts again.
+    EXPECT_TRUE(s.Show_MSG_3D(5, QStringLiteral("x")));
+    s.Display();
+    EXPECT_EQ(s.Remaining_Ms, 3000);
+    EXPECT_EQ(s.Kind, 5);
+    EXPECT_EQ(s.Text, "x");
+    // After the message closed, the same one shows again.
+    s.Close_MSG_3D();
+    EXPECT_TRUE(s.Countdown_Tick());
+    s.Closed();
+    EXPECT_TRUE(s.Show_MSG_3D(5, QStringLiteral("x")));
+}
+
+TEST(MSG_3D_Service, CountdownTexts)
+{
+    Reaction_Spy spy;
+    MSG_3D_Service s(spy);
+    s.Countdown_Prefix = QStringLiteral("Closes in");
+    s.Seconds_Unit = QStringLiteral("s");
+    s.Show_MSG_3D(5, {});
+    s.Display();
+    QStringList shown;
+    int ticks = 0;
+    while (!s.Countdown_Tick()) {
+        shown << s.Countdown_Text();
+        ++ticks;
+    }
+    ASSERT_EQ(ticks, 30);
+    EXPECT_EQ(shown.first(), "Closes in 2.9 s");
+    EXPECT_EQ(shown[1], "Closes in 2.8 s");
+    // The window closes one tick after 0.0 shows.
+    EXPECT_EQ(shown.last(), "Closes in 0.0 s");
+    s.Closed();
+
+    // Once a message was closed by a button the ticks are 200 ms.
+    s.Show_MSG_3D(1, {});
+    s.Display();
+    s.Press(MSG_3D_Button::OK);
+    EXPECT_TRUE(s.Countdown_Tick());
+    s.Closed();
+    s.Show_MSG_3D(9, {});
+    s.Display();
+    ticks = 0;
+    shown.clear();
+    while (!s.Countdown_Tick()) {
+        shown << s.Countdown_Text();
+        ++ticks;
+    }
+    EXPECT_EQ(ticks, 25);
+    EXPECT_EQ(shown.first(), "Closes in 4.8 s");
+}
+
+TEST(MSG_3D_Service, Kind21StaysUntilClosedAndThenAsksForTheExit)
+{
+    Reaction_Spy spy;
+    MSG_3D_Service s(spy);
+    s.Show_MSG_3D(13, QStringLiteral("lost"));
+    s.Display();
+    // Replacing a message by kind 21 does not end the program yet.
+    EXPECT_TRUE(s.Show_MSG_3D(21, {}));
+    s.Display();
+    EXPECT_TRUE(spy.Log.isEmpty());
+    // Other kinds raised meanwhile are dropped.
+    EXPECT_FALSE(s.Show_MSG_3D(13, QStringLiteral("again")));
+    EXPECT_EQ(s.Kind, 21);
+    s.Closed();
+    EXPECT_EQ(spy.Log, QStringList({ "exit" }));
+}
+
+TEST(MSG_3D_Service, UnknownKindClosesWithoutShowing)
+{
+    Reaction_Spy spy;
+    MSG_3D_Service s(spy);
+    s.Show_MSG_3D(23, {});
+    EXPECT_FALSE(s.Display());
+    EXPECT_TRUE(s.Countdown_Tick());
+}
+
+TEST(MSG_3D_Service, NotShowBoxActsOnlyForThePasswordWarning)
+{
+    Reaction_Spy spy;
+    MSG_3D_Service s(spy);
+    s.Show_MSG_3D(4, {});
+    s.Display();
+    s.Not_Show_Box_Changed(true);
+    s.Not_Show_Box_Changed(false);
+    EXPECT_EQ(spy.Log, QStringList({ "check off", "check on" }));
+    s.Show_MSG_3D(3, {});
+    s.Display();
+    s.Not_Show_Box_Changed(true);
+    EXPECT_EQ(spy.Log.size(), 2);
+}
+
+TEST(MSG_3D_Service, ButtonStripLayout)
+{
+    // Two buttons without a countdown: the strip grows to 32, buttons 22 high, 30 % of the free width, centred.
+    const MSG_3D_Layout two = MSG_3D_Lay_Out(2, false, 30);
+    EXPECT_DOUBLE_EQ(two.Strip.height(), 32);
+    EXPECT_DOUBLE_EQ(two.Strip.top(), 136 - 5);
+    EXPECT_DOUBLE_EQ(two.Text_Panel.height(), 128);
+    ASSERT_EQ(two.Buttons.size(), 2u);
+    const qreal w = (329 - 15) * 0.3;
+    EXPECT_DOUBLE_EQ(two.Buttons[0].width(), w);
+    EXPECT_DOUBLE_EQ(two.Buttons[0].height(), 22);
+    EXPECT_DOUBLE_EQ(two.Buttons[0].left(), (329 - (2 * w + 5)) / 2);
+    EXPECT_DOUBLE_EQ(two.Buttons[1].left(), two.Buttons[0].left() + w + 5);
+    // A countdown: strip 52 high, a square indicator, the row right of it, the label under the buttons.
+    const MSG_3D_Layout count = MSG_3D_Lay_Out(1, true, 30);
+    EXPECT_DOUBLE_EQ(count.Strip.height(), 52);
+    EXPECT_EQ(count.Indicator, QRectF(0, 0, 52, 52));
+    const qreal w1 = (329 - 10 - 52) * 0.3;
+    EXPECT_DOUBLE_EQ(count.Buttons[0].width(), w1);
+    EXPECT_DOUBLE_EQ(count.Buttons[0].left(), 52 + (329 - w1 - 52) / 2);
+    EXPECT_EQ(count.Countdown_Label, QRectF(52, 32, 329 - 52, 15));
+    // No button: the strip hides and the text takes the layout's height.
+    const MSG_3D_Layout none = MSG_3D_Lay_Out(0, false, 30);
+    EXPECT_FALSE(none.Strip_Visible);
+    EXPECT_DOUBLE_EQ(none.Text_Panel.height(), 165 - 6);
+}

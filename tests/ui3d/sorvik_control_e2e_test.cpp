@@ -1,0 +1,154 @@
+#include "config/settings.h"
+#include "controller_emulator/controller_emulator.h"
+#include "platform/forms/vector_button.h"
+#include "platform/forms/vector_label.h"
+#include "platform/forms/vector_shapes.h"
+#include "started_sorvik.h"
+#include "test_support.h"
+#include "ui3d/forms/form_3d_msg.h"
+#include "ui3d/forms/form_3d_port.h"
+#include "ui3d/forms/form_3d_tools.h"
+#include "ui3d/forms/form_clb_3d.h"
+#include <QFile>
+#include <QSet>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using emulator::Controller_Emulator;
+using emulator::Controller_State;
+using emulator::Protocol_Class;
+
+namespace
+{
+
+// Sorvik over emulated controllers, each behind a link in the base folder named like a serial device.
+class Sorvik_Control_E2E : public ::testing::Test, protected Started_Sorvik
+{
+protected:
+    void TearDown() override { Program.reset(); }
+    Controller_Emulator& Add_Emulator(const QString& name, Protocol_Class protocol = Protocol_Class::Chained)
+    {
+        auto controller = std::make_unique<Controller_Emulator>(
+            Controller_State::Defaults(QStringLiteral("Dunmar"), 448, protocol));
+        QString error;
+        EXPECT_TRUE(controller->Open(&error)) << error.toStdString();
+        const QString path = Base.filePath(name);
+        QFile::remove(path);
+        EXPECT_TRUE(QFile::link(controller->Device_Path(), path));
+        Ports << path;
+        Controllers.push_back(std::move(controller));
+        return *Controllers.back();
+    }
+    void Start(const QString& saved_port, bool search)
+    {
+        ASSERT_TRUE(Write(QStringLiteral("Sorvik.ini"),
+            "Port_Name  " + saved_port.toLocal8Bit() + " {}\nSearch_Port " + (search ? "True" : "False") + " {}\n"));
+        Context.Serial_Port_List = [this] {
+            QStringList listed;
+            for (const QString& p : Ports)
+                if (QFile::exists(p))
+                    listed << p;
+            return listed;
+        };
+        Start_Program();
+    }
+    void Click(Vector_Window& window, const char* name)
+    {
+        Vector_Item* item = window.Find(QString::fromLatin1(name));
+        ASSERT_NE(item, nullptr) << name;
+        emit item->Clicked();
+    }
+    QStringList Ports;
+    std::vector<std::unique_ptr<Controller_Emulator>> Controllers;
+};
+
+} // namespace
+
+TEST_F(Sorvik_Control_E2E, LabelsFollowTheLinkAndPAndGSwitchTheController)
+{
+    // The mode requests go through the request programs of the scripted class.
+    Controller_Emulator& controller = Add_Emulator(QStringLiteral("ttyUSB0"), Protocol_Class::Scripted);
+    controller.State().Work_Mode = 4;
+    Start(Ports[0], false);
+    TForm_3D_Tools& tools = *Program->Form_3D_Tools;
+    // Without a controller P and G ask nothing.
+    Click(tools, "HudButton_3D_Tools_Pult_P");
+    EXPECT_EQ(Context.Link.Pending_Request, 0);
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Context.Link.Link_Connected; }, 20000));
+    ASSERT_TRUE(test_support::Wait_Until([&] { return tools.Quality_Label()->Text() == "100%"; }, 5000));
+    EXPECT_EQ(
+        tools.Port_Label()->Text(), Tools_3D_Port_Text(Ports[0]) + " " + Context.Lang_Text(QStringLiteral("Open")));
+    EXPECT_EQ(tools.Port_Label()->Colour().rgba(), 0xFFA4F964u);
+    EXPECT_FALSE(tools.Device_Label()->Text().isEmpty());
+    EXPECT_NE(tools.Device_Label()->Text(), Context.Lang_Text(QStringLiteral("Not_Connect")));
+    EXPECT_FALSE(tools.Version_Label()->Text().isEmpty());
+    EXPECT_FALSE(tools.Search_Button()->isVisible());
+    EXPECT_TRUE(tools.Lamp()->isVisible());
+    // The lamp changes with the exchanges: lit for a request, another colour at its reply.
+    QSet<QRgb> seen;
+    auto lamp_hook = Program->Form_CLB_3D->Protocol_Activity;
+    Program->Form_CLB_3D->Protocol_Activity = [&](bool sent) {
+        lamp_hook(sent);
+        seen.insert(tools.Lamp()->Fill().rgba());
+    };
+    ASSERT_TRUE(test_support::Wait_Until([&] { return seen.size() >= 2; }, 3000));
+
+    Click(tools, "HudButton_3D_Tools_Pult_P");
+    ASSERT_TRUE(test_support::Wait_Until([&] { return controller.State().Work_Mode == 1; }, 10000));
+    Click(tools, "HudButton_3D_Tools_Pult_G");
+    ASSERT_TRUE(test_support::Wait_Until([&] { return controller.State().Work_Mode == 2; }, 10000));
+}
+
+TEST_F(Sorvik_Control_E2E, SearchTriesThePortsAndFindsTheOneThatAnswers)
+{
+    Add_Emulator(QStringLiteral("ttyUSB0")).Add_Fault({});
+    Add_Emulator(QStringLiteral("ttyUSB1")).Add_Fault({});
+    Controller_Emulator& answering = Add_Emulator(QStringLiteral("ttyUSB2"));
+    Start(Ports[0], true);
+    TForm_3D_Port& port = *Program->Form_3D_Port;
+    ASSERT_TRUE(test_support::Wait_Until([&] { return port.isVisible(); }, 5000));
+    EXPECT_FALSE(port.Search_View());
+    EXPECT_EQ(port.Count_Label()->Text(), "3");
+    EXPECT_EQ(port.Memo()->Text(), Ports.join('\n'));
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Context.Link.Link_Connected; }, 60000));
+    // The silent ports had their probes first; the third answers.
+    EXPECT_GT(Controllers[0]->Count_Received('!'), 0);
+    EXPECT_GT(Controllers[1]->Count_Received('!'), 0);
+    EXPECT_GT(answering.Count_Received('!'), 0);
+    EXPECT_EQ(QString::fromLocal8Bit(Context.Settings->Port_Name), Ports[2]);
+    // The link-up closes the port window.
+    ASSERT_TRUE(test_support::Wait_Until([&] { return !port.isVisible(); }, 5000));
+}
+
+TEST_F(Sorvik_Control_E2E, UnpluggedPortShowsKind20AndItsReturnReopensAndClosesTheMessage)
+{
+    Add_Emulator(QStringLiteral("ttyUSB0"));
+    Start(Ports[0], false);
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Context.Link.Link_Connected; }, 20000));
+    // The adapter is pulled out: the device goes, and the link's writes fail.
+    Controllers.clear();
+    QFile::remove(Ports[0]);
+    TForm_3D_MSG& msg = *Program->Form_3D_MSG;
+    ASSERT_TRUE(test_support::Wait_Until([&] { return msg.isVisible() && msg.MSG_3D_Kind() == 20; }, 20000));
+    EXPECT_EQ(msg.Message_Label()->Text(), Context.Lang_Text(QStringLiteral("Error_ComPort_UnBlock")));
+    EXPECT_EQ(Program->Form_3D_Tools->Port_Label()->Text(), Tools_3D_Port_Text(Ports[0]));
+    // Plugged in again: the port reopens, the controller answers and the message closes.
+    Ports.clear();
+    Add_Emulator(QStringLiteral("ttyUSB0"));
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Context.Link.Link_Connected; }, 20000));
+    ASSERT_TRUE(test_support::Wait_Until([&] { return !msg.isVisible(); }, 5000));
+}
+
+TEST_F(Sorvik_Control_E2E, UnpluggedWithSearchingOnOpensThePortWindow)
+{
+    Add_Emulator(QStringLiteral("ttyUSB0"));
+    Start(Ports[0], true);
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Context.Link.Link_Connected; }, 20000));
+    TForm_3D_Port& port = *Program->Form_3D_Port;
+    ASSERT_TRUE(test_support::Wait_Until([&] { return !port.isVisible(); }, 5000));
+    Controllers.clear();
+    QFile::remove(Ports[0]);
+    ASSERT_TRUE(test_support::Wait_Until([&] { return port.isVisible(); }, 20000));
+    ASSERT_TRUE(test_support::Wait_Until([&] { return port.Search_View(); }, 5000));
+    EXPECT_EQ(port.Search_Label()->Text(), Context.Lang_Text(QStringLiteral("Search_Port")));
+}

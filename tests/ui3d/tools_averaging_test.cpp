@@ -1,0 +1,76 @@
+#include "ui3d/tools_averaging.h"
+#include <array>
+#include <gtest/gtest.h>
+#include <vector>
+
+TEST(Tools_3D_Averaging, DifferenceOfThePetrolTimesOnGasAndOnPetrol)
+{
+    // Four cylinders at 2.50 ms on petrol; on gas 2.52 ms: 4 x 2 = 8 hundredths of a millisecond.
+    const std::array<int, 8> on_petrol { 250, 250, 250, 250, 999, 999, 999, 999 };
+    const std::array<int, 8> on_gas { 252, 252, 252, 252, 0, 0, 0, 0 };
+    EXPECT_EQ(Tools_3D_Average_Difference(on_gas, on_petrol, 4), 8);
+    // Only the configured cylinders count.
+    EXPECT_EQ(Tools_3D_Average_Difference(on_gas, on_petrol, 5), 1008 - 1999);
+    EXPECT_EQ(Tools_3D_Average_Difference(on_petrol, on_gas, 4), -8);
+    // Either sum at 1 ms or less: nothing to compare.
+    const std::array<int, 8> low { 25, 25, 25, 25, 0, 0, 0, 0 };
+    EXPECT_EQ(Tools_3D_Average_Difference(low, on_petrol, 4), 0);
+    EXPECT_EQ(Tools_3D_Average_Difference(on_gas, low, 4), 0);
+    const std::array<int, 8> exactly_one { 25, 25, 25, 25, 0, 0, 0, 0 };
+    const std::array<int, 8> just_above { 26, 25, 25, 25, 0, 0, 0, 0 };
+    EXPECT_EQ(Tools_3D_Average_Difference(just_above, exactly_one, 4), 0);
+}
+
+TEST(Tools_3D_Averaging, HintNeedsSixAndRoomInTheMap)
+{
+    // Petrol axis of the map.
+    const std::vector<int> map { 100, 200, 300, 400, 500 };
+    struct Case {
+        int Difference;
+        int Point;
+        bool Offered;
+    };
+    const Case cases[] = {
+        { 5, 2, false },
+        { -5, 2, false },
+        { 6, 2, true },
+        { -6, 2, true },
+        // The point before stays above the first point: 200 - 99 = 101, 200 - 100 = 100.
+        { -99, 2, true },
+        { -100, 2, false },
+        // The current point stays below the last: 300 + 199 = 499, 300 + 200 = 500.
+        { 199, 2, true },
+        { 200, 2, false },
+        // The point before stays below the last too.
+        { 299, 3, false },
+        // The current point stays above zero (point 1: 200 - 200 = 0; the point before is checked first).
+        { -200, 1, false },
+        // No point before the first; no point after the last.
+        { 6, 0, false },
+        { 6, 5, false },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Tools_3D_Equalise_Offered(c.Difference, map, c.Point), c.Offered)
+            << c.Difference << " at " << c.Point;
+}
+
+TEST(Tools_3D_Averaging, ReadyOnlyWhenEveryConfiguredCylinderIsFull)
+{
+    std::array<Injection_Averaging::Sample_Buffer, 8> buffers {};
+    for (int i = 0; i < 4; ++i)
+        buffers[size_t(i)].Count = 20;
+    EXPECT_TRUE(Tools_3D_Buffers_Ready(buffers, 4, 20));
+    EXPECT_FALSE(Tools_3D_Buffers_Ready(buffers, 5, 20));
+    buffers[3].Count = 19;
+    EXPECT_FALSE(Tools_3D_Buffers_Ready(buffers, 4, 20));
+    EXPECT_FALSE(Tools_3D_Buffers_Ready(buffers, 0, 20));
+}
+
+TEST(Tools_3D_Averaging, EqualiseMovesTheCurrentPointAndTheOneBefore)
+{
+    std::vector<int> map { 100, 200, 300, 400, 500 };
+    ASSERT_TRUE(Tools_3D_Apply_Equalise(8, map, 2));
+    EXPECT_EQ(map, std::vector<int>({ 100, 208, 308, 400, 500 }));
+    EXPECT_FALSE(Tools_3D_Apply_Equalise(8, map, 0));
+    EXPECT_EQ(map, std::vector<int>({ 100, 208, 308, 400, 500 }));
+}

@@ -1,0 +1,291 @@
+#include "config/configuration.h"
+#include "config/forms/configuration_page.h"
+#include "config/injector_types.h"
+#include "config/option_lists.h"
+#include "controller_emulator/controller_emulator.h"
+#include "started_zendar.h"
+#include "test_support.h"
+#include "zendar/forms/form_cfg.h"
+#include "zendar/forms/form_err.h"
+#include "zendar/forms/form_set.h"
+#include "zendar/forms/form_zendar.h"
+#include "zendar/forms/zendar_program.h"
+#include "zendar/forms/zendar_widgets.h"
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using emulator::Controller_Emulator;
+using emulator::Controller_State;
+using emulator::Protocol_Class;
+
+namespace
+{
+
+// Zendar on the emulator's device, named as the port in its settings.
+class Zendar_CFG_E2E : public ::testing::Test, protected Started_Zendar
+{
+protected:
+    void Plug(const QString& model, int version, Protocol_Class protocol)
+    {
+        Controller = std::make_unique<Controller_Emulator>(Controller_State::Defaults(model, version, protocol));
+        QString error;
+        ASSERT_TRUE(Controller->Open(&error)) << error.toStdString();
+        Port_Name = Base.filePath(QStringLiteral("ttyUSB0"));
+        ASSERT_TRUE(QFile::link(Controller->Device_Path(), Port_Name));
+    }
+    void TearDown() override { Program.reset(); }
+    void Start_Settled()
+    {
+        ASSERT_TRUE(Write(QStringLiteral("Zendar.ini"),
+            "Port_Name                    " + Port_Name.toLocal8Bit() + " {}\nFull_Screen    False {}\n"));
+        Context.Serial_Port_List
+            = [this] { return QFile::exists(Port_Name) ? QStringList { Port_Name } : QStringList {}; };
+        Start_Program();
+        Window = Program->Windows.Form_Zendar;
+        CFG = Program->Windows.Form_CFG;
+        ASSERT_TRUE(test_support::Wait_Until([&] { return Context.Link.Link_Connected; }, 10000));
+        ASSERT_TRUE(test_support::Wait_Until([&] { return Window->Variable.Controls_Settled_Zendar; }, 8000));
+        // Identification, configuration and map read; the link polls.
+        ASSERT_TRUE(test_support::Wait_Until([&] { return Controller->Count_Received('#') >= 3; }, 10000));
+    }
+    // The link is back to polling with nothing pending.
+    bool Polling_Again()
+    {
+        const int polls = Controller->Count_Received('#');
+        return test_support::Wait_Until(
+            [&] { return Controller->Count_Received('#') >= polls + 3 && Context.Link.Pending_Request == 0; }, 20000);
+    }
+    QString Page_Text(const char* editor) const
+    {
+        auto* edit = CFG->Page->Control_As<QLineEdit>(QLatin1String(editor));
+        return edit ? edit->text() : QStringLiteral("<none>");
+    }
+
+    QString Port_Name;
+    std::unique_ptr<Controller_Emulator> Controller;
+    TForm_Zendar* Window = nullptr;
+    TForm_CFG* CFG = nullptr;
+};
+
+} // namespace
+
+// A double press on the configuration label reads the controller again into the configuration window; while the
+// check script runs it opens nothing.
+TEST_F(Zendar_CFG_E2E, ADoublePressReadsTheConfigurationIntoItsWindow)
+{
+    Plug(QStringLiteral("Dunmar"), 448, Protocol_Class::Chained);
+    Start_Settled();
+    ASSERT_FALSE(CFG->isVisible());
+    Window->Variable.Check_Script_Running = true;
+    QTest::mouseDClick(Window->Label_Config, Qt::LeftButton);
+    EXPECT_FALSE(CFG->isVisible());
+    Window->Variable.Check_Script_Running = false;
+
+    // Changed in the controller behind the program's back: the read brings it.
+    Controller->State().Params['F'][1] = 6;
+    const int reads = Controller->Count_Received('$');
+    QTest::mouseDClick(Window->Label_Config, Qt::LeftButton);
+    EXPECT_TRUE(CFG->isVisible());
+    EXPECT_TRUE(Window->Variable.CFG_Window_Open);
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Controller->Count_Received('$') > reads; }, 8000));
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Context.Configuration->Inject_Num == 6; }, 8000));
+    EXPECT_EQ(Page_Text("Edit_CFG_Inject_Num"), "6");
+    EXPECT_EQ(Window->UpDown_Inject_Num->value(), 6);
+    CFG->close();
+    EXPECT_FALSE(Window->Variable.CFG_Window_Open);
+}
+
+// Transmit right after the read leaves the controller as it was; a changed count then goes out and stays.
+TEST_F(Zendar_CFG_E2E, TransmitWritesTheWindowsChangeAndAWriteAfterAReadChangesNothing)
+{
+    Plug(QStringLiteral("Dunmar"), 448, Protocol_Class::Chained);
+    Start_Settled();
+    QTest::mouseDClick(Window->Label_Config, Qt::LeftButton);
+    ASSERT_TRUE(Polling_Again());
+    const auto before = Controller->State().Params;
+    CFG->Page->Button_CFG_Transmitt->click();
+    ASSERT_TRUE(Polling_Again());
+    const auto after = Controller->State().Params;
+    for (int code = 0; code < 256; ++code) {
+        // The identity stamp is renewed by every write; map points travel as the map.
+        if (code == 0x5F || (code >= 0x61 && code <= 0x7F))
+            continue;
+        const auto& was = before[size_t(code)];
+        const auto& now = after[size_t(code)];
+        // Pressures are held in tenths of a bar: a wire code between two comes back as the nearest one.
+        if (code == 0x42 || code == 0x44 || code == 0x5D || code == 0x89) {
+            EXPECT_LE(std::abs((now[0] << 8 | now[1]) - (was[0] << 8 | was[1])), 1) << "pressure " << code;
+            continue;
+        }
+        // Factors whose second byte follows a support pressure: the factor exactly.
+        if (code == 0x4C || code == 0x4D || code == 0x5E) {
+            EXPECT_EQ(now[0], was[0]) << "factor " << code;
+            EXPECT_LE(std::abs(int(now[1]) - int(was[1])), 1) << "factor " << code;
+            continue;
+        }
+        EXPECT_EQ(now, was) << "parameter " << code;
+    }
+
+    auto* count = CFG->Page->Control(QStringLiteral("UpDown_CFG_Inject_Num"));
+    ASSERT_NE(count, nullptr);
+    Context.Configuration->Inject_Num = 6;
+    CFG->Page->CFG_Show();
+    EXPECT_EQ(Page_Text("Edit_CFG_Inject_Num"), "6");
+    // Nothing goes out before Transmit.
+    test_support::Wait_Until([] { return false; }, 1200);
+    EXPECT_EQ(Controller->State().Params['F'][1], 4);
+    CFG->Page->Button_CFG_Transmitt->click();
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Controller->State().Params['F'][1] == 6; }, 15000));
+    ASSERT_TRUE(Polling_Again());
+}
+
+// Save writes the car file through the dialog's choice; Load brings its values back.
+TEST_F(Zendar_CFG_E2E, ACarFileIsSavedAndLoadedBack)
+{
+    Plug(QStringLiteral("Dunmar"), 448, Protocol_Class::Chained);
+    Start_Settled();
+    ASSERT_NE(Program->CFG_Services, nullptr);
+    const QString file = Base.filePath(QStringLiteral("Config/car1.cfg"));
+    QDir().mkpath(Base.filePath(QStringLiteral("Config")));
+    int asked = 0;
+    Program->CFG_Services->Save_Dialog = [&](const QString&, const QString&) {
+        ++asked;
+        return file;
+    };
+    Program->CFG_Services->Open_Dialog = [&](const QString&, const QString&) {
+        ++asked;
+        return file;
+    };
+    CFG->show();
+    Context.Configuration->Inject_Num = 6;
+    Context.Configuration->Inject_Type = Injector_Type_List().value(2);
+    CFG->Page->Button_CFG_Save->click();
+    EXPECT_EQ(asked, 1);
+    ASSERT_TRUE(test_support::Wait_Until([&] { return QFile::exists(file); }, 8000));
+    const QByteArray written = test_support::Read_File(file);
+    EXPECT_TRUE(written.contains(Injector_Type_List().value(2).toLatin1())) << written.left(400).toStdString();
+
+    Context.Configuration->Inject_Num = 4;
+    Context.Configuration->Inject_Type = Injector_Type_List().value(0);
+    CFG->Page->Button_CFG_Load->click();
+    EXPECT_EQ(asked, 2);
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Context.Configuration->Inject_Num == 6; }, 8000));
+    EXPECT_EQ(Context.Configuration->Inject_Type, Injector_Type_List().value(2));
+    EXPECT_EQ(Page_Text("Edit_CFG_Inject_Num"), "6");
+    // A cancelled dialog writes nothing.
+    Program->CFG_Services->Save_Dialog = [](const QString&, const QString&) { return QString(); };
+    QFile::remove(file);
+    CFG->Page->Button_CFG_Save->click();
+    test_support::Wait_Until([] { return false; }, 800);
+    EXPECT_FALSE(QFile::exists(file));
+}
+
+// The reduced model hides the pressure and gas-temperature gauges and disables their configuration editors; a
+// full model shows and enables them.
+TEST_F(Zendar_CFG_E2E, TheReducedModelSwitchReachesItsControls)
+{
+    struct Case {
+        const char* Model;
+        int Firmware;
+        bool Reduced;
+    };
+    for (const Case c : { Case { "DunmarKR", 155, true }, Case { "Dunmar", 250, false } }) {
+        SCOPED_TRACE(c.Model);
+        Plug(QLatin1String(c.Model), c.Firmware, Protocol_Class::Scripted);
+        Start_Settled();
+        EXPECT_EQ(Context.Link.KR_Model, c.Reduced);
+        EXPECT_EQ(Window->Constant.KR_Model_Zendar, c.Reduced);
+        EXPECT_EQ(Window->Image_PressVap->isVisibleTo(Window), !c.Reduced);
+        EXPECT_EQ(Window->Label_TempGas_Dig->isVisibleTo(Window), !c.Reduced);
+        EXPECT_TRUE(Window->Label_TempVap_Dig->isVisibleTo(Window));
+        for (const char* name : { "Edit_CFG_PG_Pressure", "GroupBox_CFG_TempGas", "ComboBox_CFG_Map_Type" }) {
+            QWidget* control = CFG->Page->Control(QLatin1String(name));
+            ASSERT_NE(control, nullptr) << name;
+            EXPECT_EQ(control->isEnabled(), !c.Reduced) << name;
+        }
+        // 1.55 is outside the range where the fitter may switch preheating.
+        if (c.Reduced) {
+            EXPECT_FALSE(CFG->Page->Control(QStringLiteral("CheckBox_CFG_PG_Preheating"))->isEnabled());
+        }
+        Program.reset();
+        Controller.reset();
+        QFile::remove(Port_Name);
+    }
+}
+
+// The injector type sets its timing but queues nothing; the next count change sends code 70 with the new type.
+TEST_F(Zendar_CFG_E2E, AnInjectorTypeChoiceWaitsForTheNextCountChange)
+{
+    Plug(QStringLiteral("Dunmar"), 448, Protocol_Class::Chained);
+    Start_Settled();
+    const int sent = Controller->Count_Received('F');
+    const int index = Window->ComboBox_Inject_Type->currentIndex() == 3 ? 4 : 3;
+    const QString type = Window->ComboBox_Inject_Type->itemText(index);
+    Window->ComboBox_Inject_Type->setCurrentIndex(index);
+    emit Window->ComboBox_Inject_Type->activated(index);
+    EXPECT_EQ(Context.Configuration->Inject_Type, type);
+    EXPECT_EQ(Context.Link.Pending_Request, 0);
+    test_support::Wait_Until([] { return false; }, 1500);
+    EXPECT_EQ(Controller->Count_Received('F'), sent);
+
+    Window->UpDown_Inject_Num->setValue(6);
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Controller->Count_Received('F') > sent; }, 4000));
+    // The type travels as its place in the list of types, counted from 1, the count beside it.
+    const int type_number = int(Injector_Type_List().indexOf(type)) + 1;
+    EXPECT_EQ(Controller->State().Params['F'][0], type_number);
+    EXPECT_EQ(Controller->State().Params['F'][1], 6);
+    test_support::Wait_Until([] { return false; }, 1200);
+    EXPECT_EQ(Controller->Count_Received('F'), sent + 1);
+}
+
+// The error lines follow the controller's error bytes; Clear empties its memory and the list says so.
+TEST_F(Zendar_CFG_E2E, TheErrorsWindowListsTheControllersErrorsAndClearsThem)
+{
+    Plug(QStringLiteral("Dunmar"), 448, Protocol_Class::Chained);
+    Controller->State().Live.Error_Byte_1 = 0x01;
+    Start_Settled();
+    TForm_ERR* err = Program->Windows.Form_ERR;
+    Window->Label_Btn_Errors->click();
+    EXPECT_TRUE(err->isVisible());
+    const QString temp_vap = Context.Lang_Text(QStringLiteral("Memo_ERR_TempVap_Current_1"));
+    ASSERT_TRUE(test_support::Wait_Until([&] { return err->Memo_ERR->count() == 1; }, 4000));
+    EXPECT_EQ(err->Memo_ERR->item(0)->text(), temp_vap);
+    err->Button_ERR_Clear->click();
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Controller->Count_Received('&') == 1; }, 4000));
+    const QString ok = Context.Lang_Text(QStringLiteral("Memo_ERR_OK"));
+    ASSERT_TRUE(test_support::Wait_Until(
+        [&] { return err->Memo_ERR->count() == 1 && err->Memo_ERR->item(0)->text() == ok; }, 4000));
+}
+
+// The windows as a fitter sees them, from the smallest screen to the largest.
+TEST_F(Zendar_CFG_E2E, TheWindowsAtThreeScreenSizes)
+{
+    Plug(QStringLiteral("Dunmar"), 448, Protocol_Class::Chained);
+    Start_Settled();
+    for (const QSize size : { QSize(780, 520), QSize(1366, 768), QSize(1920, 1080) }) {
+        CFG->resize(size);
+        CFG->show();
+        QApplication::processEvents();
+        const QString tag = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+        CFG->grab().save(QStringLiteral("/tmp/zendar_cfg_%1.png").arg(tag));
+        EXPECT_LE(CFG->width(), size.width());
+    }
+    TForm_SET* set = Program->Windows.Form_SET;
+    set->show();
+    QApplication::processEvents();
+    set->grab().save(QStringLiteral("/tmp/zendar_set.png"));
+    EXPECT_LE(set->width(), 780);
+    EXPECT_LE(set->height(), 520);
+    TForm_ERR* err = Program->Windows.Form_ERR;
+    err->show();
+    QApplication::processEvents();
+    test_support::Wait_Until([&] { return err->Memo_ERR->count() > 0; }, 3000);
+    err->grab().save(QStringLiteral("/tmp/zendar_err.png"));
+    EXPECT_LE(err->width(), 780);
+}

@@ -1,0 +1,522 @@
+#include "calibration/forms/form_ico.h"
+#include "config/configuration.h"
+#include "config/forms/form_history.h"
+#include "config/settings.h"
+#include "link/link_control.h"
+#include "program/language.h"
+#include "program/language_services.h"
+#include "program/program_context.h"
+#include "started_zendar.h"
+#include "test_support.h"
+#include "zendar/forms/form_about.h"
+#include "zendar/forms/form_err.h"
+#include "zendar/forms/form_set.h"
+#include "zendar/forms/form_zendar.h"
+#include "zendar/forms/zendar_program.h"
+#include "zendar/zendar_mouse_table.h"
+#include "zendar/zendar_scheme.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+bool Touch(const QString& path)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    return test_support::Write_File(path, "jpg");
+}
+
+// Zendar started in a fresh folder without a port to open.
+class Zendar_Window_Set : public ::testing::Test, protected Started_Zendar
+{
+protected:
+    void Start()
+    {
+        Context.Serial_Port_List = [] { return QStringList {}; };
+        Start_Program();
+        Window = Program->Windows.Form_Zendar;
+        Set = Program->Windows.Form_SET;
+    }
+    void TearDown() override { Program.reset(); }
+    QString Ini() const { return Base.filePath(QStringLiteral("Zendar.ini")); }
+    TForm_Zendar* Window = nullptr;
+    TForm_SET* Set = nullptr;
+};
+
+// The link as the settings window's port button sees it.
+class Recording_Link : public Idle_Link_Control
+{
+public:
+    QStringList Listed;
+    QStringList Calls;
+    bool Open = true;
+    bool Port_In_Registry(const QString& name) override { return Listed.contains(name); }
+    void Open_Port(const QString& name) override
+    {
+        Calls << QStringLiteral("open ") + name;
+        Open = true;
+    }
+    void Close_Port() override
+    {
+        Calls << QStringLiteral("close");
+        Open = false;
+    }
+    bool Port_Is_Open() const override { return Open; }
+};
+
+class Recording_Opener : public Document_Opener
+{
+public:
+    QStringList Opened;
+    bool Open_Document(const QString& path) override
+    {
+        Opened << path;
+        return true;
+    }
+};
+
+} // namespace
+
+// The wiring picture comes only from the language folder: a name from the controller that leads elsewhere finds
+// nothing, letter case does not matter, and the English picture stands in for a missing language.
+TEST(Zendar_Scheme, FindsThePictureInTheLanguageFolderOnly)
+{
+    QTemporaryDir base;
+    const QString language = base.filePath(QStringLiteral("Language"));
+    ASSERT_TRUE(Touch(language + QStringLiteral("/Halvex4_Rus.jpg")));
+    ASSERT_TRUE(Touch(language + QStringLiteral("/DUNMAR_ENG.JPG")));
+    ASSERT_TRUE(Touch(base.filePath(QStringLiteral("x_Eng.jpg")))); // beside the folder, not in it
+    ASSERT_TRUE(Touch(language + QStringLiteral("/a/b_Eng.jpg"))); // below it
+    struct Case {
+        const char* Program;
+        const char* Language;
+        const char* Found; // file name in the folder; "" none
+    };
+    const Case cases[] = {
+        { "Halvex4", "Russian", "Halvex4_Rus.jpg" }, { "HALVEX4", "russian", "Halvex4_Rus.jpg" },
+        { "Dunmar", "Deutsch", "DUNMAR_ENG.JPG" }, // no German picture: the English one
+        { "Dunmar", "English", "DUNMAR_ENG.JPG" }, { "Halvex4", "English", "" }, { "../x", "English", "" },
+        { "a/b", "English", "" }, { "a\\b", "English", "" }, { "", "English", "" },
+        { "Dunmar", "../..", "DUNMAR_ENG.JPG" }, // a strange language name is only skipped
+    };
+    for (const Case& c : cases) {
+        const QString found = Zendar_Scheme_File(language, QLatin1String(c.Program), QLatin1String(c.Language));
+        const QString expected = *c.Found ? language + QLatin1Char('/') + QLatin1String(c.Found) : QString();
+        EXPECT_EQ(found, expected) << c.Program << " " << c.Language;
+    }
+}
+
+TEST(Zendar_Mouse_Table, LeftOpensTheValuesIndicatorRightTheMiniConfigurationGroup)
+{
+    struct Case {
+        const char* Control;
+        int Kind;
+        int Group; // in petrol mode, nothing open
+    };
+    const Case cases[] = {
+        { "Label_RPM", 1, 19 },
+        { "Image_RPM", 1, 19 },
+        { "Label_Petrol", 2, 5 },
+        { "Panel_Petrol_Time3", 2, 5 },
+        { "Panel_Gas_Time8", 3, 27 },
+        { "Panel_Gas_Time9", 0, 0 },
+        { "Label_TempVap_Dig", 4, 23 },
+        { "Image_TempGas", 5, 22 },
+        { "Label_PressVap", 7, 0 },
+        { "Label_PressColl_Dig", 8, 26 },
+        { "Image_PressDiff", 9, 21 },
+        { "Label_Power", 10, 24 },
+        { "Label_lambda_Dig", 11, 10 },
+        { "Panel_PortStatus", 0, 25 },
+        { "Panel_ConnectStatus_PerCent", 0, 25 },
+        { "Button_Gas_Inject_All", 0, 7 },
+        { "Panel_ModeStatus", 0, 5 },
+        { "Label_Config", 0, 0 },
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Zendar_Indicator_Kind(QLatin1String(c.Control)), c.Kind) << c.Control;
+        EXPECT_EQ(Zendar_MiniCFG_Group(QLatin1String(c.Control), { 0, false, 1 }), c.Group) << c.Control;
+    }
+    // The mode panel opens the group of the work state; the RPM gauge steps on while its group shows.
+    EXPECT_EQ(Zendar_MiniCFG_Group(QStringLiteral("Panel_ModeStatus"), { 0, false, 2 }), 1);
+    EXPECT_EQ(Zendar_MiniCFG_Group(QStringLiteral("Panel_ModeStatus"), { 0, false, 4 }), 27);
+    EXPECT_EQ(Zendar_MiniCFG_Group(QStringLiteral("Panel_ModeStatus"), { 0, false, 0 }), 0);
+    EXPECT_EQ(Zendar_MiniCFG_Group(QStringLiteral("Label_RPM"), { 19, false, 1 }), 20);
+    EXPECT_EQ(Zendar_MiniCFG_Group(QStringLiteral("Label_RPM"), { 20, true, 1 }), 28);
+    EXPECT_EQ(Zendar_MiniCFG_Group(QStringLiteral("Label_RPM"), { 20, false, 1 }), 19);
+    EXPECT_EQ(Zendar_MiniCFG_Group(QStringLiteral("Label_RPM"), { 28, true, 1 }), 19);
+}
+
+TEST_F(Zendar_Window_Set, PressesOnTheWindowOpenTheIndicatorTheMiniConfigurationAndThePicture)
+{
+    Start();
+    QTest::mouseClick(Window->findChild<QLabel*>(QStringLiteral("Label_TempGas_Dig")), Qt::LeftButton);
+    EXPECT_TRUE(Program->Windows.Form_ICO->isVisible());
+    QTest::mouseClick(Window->findChild<QWidget*>(QStringLiteral("Image_PressDiff")), Qt::RightButton);
+    EXPECT_TRUE(Program->Windows.Form_MiniCFG->isVisible());
+    EXPECT_EQ(Window->MiniCFG_Group, 21);
+    EXPECT_FALSE(Window->MiniCFG_Wheel);
+    Program->Windows.Form_MiniCFG->hide();
+    QWheelEvent wheel(QPointF(50, 50), Window->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, -120), Qt::NoButton,
+        Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(Window, &wheel);
+    EXPECT_EQ(Window->MiniCFG_Group, Zendar_Wheel_Group);
+    EXPECT_TRUE(Window->MiniCFG_Wheel);
+    EXPECT_TRUE(Program->Windows.Form_MiniCFG->isVisible());
+}
+
+// Key I and the Scheme button: the picture of the controller's program in the chosen language, else the file
+// dialog in the language folder; a cancelled dialog opens nothing. Letter keys typed into a combo stay there.
+TEST_F(Zendar_Window_Set, TheSchemeOpensThePictureOrAsksAndLettersInAComboAreNotKeys)
+{
+    Start();
+    Recording_Opener opener;
+    Context.Opener = &opener;
+    QStringList asked;
+    QString answer;
+    Window->Choose_Scheme_File = [&](const QString& folder) {
+        asked << folder;
+        return answer;
+    };
+    Context.Configuration->Program_Name = QStringLiteral("Dunmar");
+    const QString folder = Context.Paths.Language_Folder;
+    ASSERT_TRUE(Touch(folder + QStringLiteral("/dunmar_eng.jpg")));
+
+    Window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Window));
+    Window->Panel_Zendar->setFocus();
+    QTest::keyClick(Window, Qt::Key_I);
+    EXPECT_EQ(opener.Opened, QStringList { folder + QStringLiteral("/dunmar_eng.jpg") });
+    EXPECT_TRUE(asked.isEmpty());
+
+    // Typed into the level-type box, I is the box's.
+    Window->ComboBox_Level_Type->setEnabled(true);
+    Window->ComboBox_Level_Type->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), Window->ComboBox_Level_Type);
+    QTest::keyClick(Window->ComboBox_Level_Type, Qt::Key_I);
+    EXPECT_EQ(opener.Opened.size(), 1);
+
+    // No picture for this controller: the dialog, cancelled, then answered.
+    Context.Configuration->Program_Name = QStringLiteral("../Dunmar");
+    Window->Label_Btn_Scheme->setEnabled(true);
+    Window->Label_Btn_Scheme->click();
+    EXPECT_EQ(asked, QStringList { folder });
+    EXPECT_EQ(opener.Opened.size(), 1);
+    answer = Base.filePath(QStringLiteral("chosen.jpg"));
+    Window->Label_Btn_Scheme->click();
+    EXPECT_EQ(opener.Opened.last(), answer);
+    Context.Opener = nullptr;
+}
+
+// Save writes the key list the exit writes, from what the window's controls set.
+TEST_F(Zendar_Window_Set, SaveWritesTheWindowsValuesAsTheGoldenFile)
+{
+    Start();
+    Settings_Class& s = *Context.Settings;
+    Set->Edit_Reply_Delay->setValue(75);
+    Set->CheckBox_Search_Port->setChecked(false);
+    Set->Edit_Wheel_Compensation->setValue(5);
+    s.Hint_Length = 40;
+    s.GEN_Averaging_Num = 12;
+    s.OSC_Max_RPM = 6000;
+    Window->Variable.Settings_Own.Inject_Gas_Line = true;
+    ASSERT_FALSE(QFile::exists(Ini()));
+    EXPECT_FALSE(Set->Button_INI_Load->isEnabled());
+    Set->Button_INI_Save->click();
+    EXPECT_TRUE(Set->Button_INI_Load->isEnabled());
+
+    const QList<QByteArray> expected
+        = test_support::Read_File(test_support::Fixture_Path(QStringLiteral("zendar_exit_golden.ini"))).split('\n');
+    const QList<QByteArray> written = test_support::Read_File(Ini()).split('\n');
+    for (int i = 0; i < std::min(written.size(), expected.size()); ++i)
+        EXPECT_EQ(written[i], expected[i]) << "line " << i + 1;
+    EXPECT_EQ(written.size(), expected.size());
+}
+
+TEST_F(Zendar_Window_Set, DefaultChangesNoFileAndLoadBringsTheFileBack)
+{
+    ASSERT_TRUE(Write(QStringLiteral("Zendar.ini"),
+        "Port_Name  /dev/ttyUSB3 {}\nReply_Delay  120 {}\nFull_Screen  False {}\nShow_Hint  False {}\n"
+        "Wheel_Compensation  7 {}\nCheckPassword  True {}\nACB_SCR_Type  Slow calibration {}\n"));
+    Start();
+    const QByteArray file = test_support::Read_File(Ini());
+    Settings_Class& s = *Context.Settings;
+    EXPECT_EQ(Set->Edit_Reply_Delay->value(), 120);
+    EXPECT_EQ(Set->Edit_Wheel_Compensation->value(), 7);
+    EXPECT_FALSE(Set->CheckBox_Show_Hint->isChecked());
+    EXPECT_EQ(Set->Edit_Port_Name->text(), "/dev/ttyUSB3");
+
+    Set->Button_INI_Default->click();
+    EXPECT_EQ(test_support::Read_File(Ini()), file);
+    EXPECT_EQ(s.Reply_Delay, 60);
+    EXPECT_EQ(Set->Edit_Reply_Delay->value(), 60);
+    EXPECT_EQ(Window->Variable.Settings_Own.Wheel_Compensation, 3);
+    EXPECT_TRUE(s.Show_Hint);
+    EXPECT_TRUE(Set->CheckBox_Show_Hint->isChecked());
+    EXPECT_TRUE(s.Full_Screen);
+    EXPECT_EQ(s.ACB_SCR_Type, "Fast calibration");
+    // The port and the password check are the fitter's.
+    EXPECT_EQ(s.Port_Name, "/dev/ttyUSB3");
+    EXPECT_TRUE(s.CheckPassword);
+
+    Set->Button_INI_Load->click();
+    EXPECT_EQ(s.Reply_Delay, 120);
+    EXPECT_EQ(Set->Edit_Reply_Delay->value(), 120);
+    EXPECT_EQ(Window->Variable.Settings_Own.Wheel_Compensation, 7);
+    EXPECT_FALSE(s.Show_Hint);
+    EXPECT_FALSE(s.Full_Screen);
+    EXPECT_EQ(s.ACB_SCR_Type, "Slow calibration");
+    EXPECT_EQ(test_support::Read_File(Ini()), file);
+}
+
+TEST_F(Zendar_Window_Set, TheReplyDelayIsPinkAwayFromSixty)
+{
+    Start();
+    const auto colour = [&] { return Set->Edit_Reply_Delay->palette().color(QPalette::Base); };
+    ASSERT_EQ(Set->Edit_Reply_Delay->value(), 60);
+    EXPECT_EQ(colour(), QColor(Qt::white));
+    Set->Edit_Reply_Delay->stepUp();
+    EXPECT_EQ(Context.Settings->Reply_Delay, 65);
+    EXPECT_EQ(colour(), QColor(255, 175, 176));
+    Set->Edit_Reply_Delay->stepDown();
+    EXPECT_EQ(Context.Settings->Reply_Delay, 60);
+    EXPECT_EQ(colour(), QColor(Qt::white));
+}
+
+// The English-menu box shows only for another language; a typed name that is not offered changes nothing; the
+// texts and font of the windows follow the language.
+TEST_F(Zendar_Window_Set, TheLanguageChoiceShowsTheEnglishMenuBoxAndTheWindowsFollow)
+{
+    ASSERT_TRUE(QDir(Base.path()).mkpath(QStringLiteral("Language")));
+    ASSERT_TRUE(Write(QStringLiteral("Language/Testish.lng"),
+        "Testish language\r\nForm_SET Einstellungen\r\nDiagram Diagramm\r\nButton_ERR_Clear Loeschen\r\n"));
+    ASSERT_TRUE(Write(QStringLiteral("Zendar.ini"), "Testish_N  DejaVu Serif {}\r\n"));
+    Start();
+    Set->show();
+    EXPECT_FALSE(Set->CheckBox_English_Menu->isVisible());
+    EXPECT_FALSE(Set->Label_English_Menu->isVisible());
+    ASSERT_GE(Set->ComboBox_Language->findText(QStringLiteral("Testish")), 0);
+
+    Set->ComboBox_Language->setCurrentText(QStringLiteral("Testish"));
+    Set->ComboBox_LanguageChange();
+    EXPECT_EQ(Context.Settings->Language, "Testish");
+    EXPECT_TRUE(Set->CheckBox_English_Menu->isVisible());
+    EXPECT_TRUE(Set->Label_English_Menu->isVisible());
+    EXPECT_EQ(Set->windowTitle(), "Einstellungen");
+    EXPECT_EQ(Window->findChild<QLabel*>(QStringLiteral("Label_Diagram"))->text(), "Diagramm");
+    EXPECT_EQ(Context.Settings->Language_Font_Name, "DejaVu Serif");
+    EXPECT_EQ(Window->Label_Btn_Start->font().family(), "DejaVu Serif");
+    Program->Windows.Form_ERR->show();
+    EXPECT_EQ(Program->Windows.Form_ERR->Button_ERR_Clear->text(), "Loeschen");
+    Program->Windows.Form_ERR->hide();
+
+    Set->ComboBox_Language->setCurrentText(QStringLiteral("Klingon"));
+    Set->ComboBox_LanguageChange();
+    EXPECT_EQ(Context.Settings->Language, "Testish");
+    EXPECT_EQ(Set->ComboBox_Language->currentText(), "Testish");
+
+    Set->ComboBox_Language->setCurrentText(QStringLiteral("English"));
+    Set->ComboBox_LanguageChange();
+    EXPECT_EQ(Context.Settings->Language, "English");
+    EXPECT_FALSE(Set->CheckBox_English_Menu->isVisible());
+    EXPECT_FALSE(Set->Label_English_Menu->isVisible());
+    EXPECT_EQ(Window->findChild<QLabel*>(QStringLiteral("Label_Diagram"))->text(),
+        Context.Language->Language().Get_English_Text(QStringLiteral("Diagram")));
+}
+
+TEST_F(Zendar_Window_Set, StayOnTopActsOnTheSettingsWindowOnlyAndLabelsToggleTheirBoxes)
+{
+    Start();
+    const Qt::WindowFlags main_flags = Window->windowFlags();
+    const Qt::WindowFlags err_flags = Program->Windows.Form_ERR->windowFlags();
+    Set->show();
+    Set->CheckBox_Form_Style->setChecked(true);
+    EXPECT_TRUE(Context.Settings->Form_Style);
+    EXPECT_TRUE(Set->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(Set->isVisible());
+    Set->CheckBox_Form_Style->setChecked(false);
+    EXPECT_FALSE(Set->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ(Window->windowFlags(), main_flags);
+    EXPECT_EQ(Program->Windows.Form_ERR->windowFlags(), err_flags);
+
+    struct Pair {
+        QLabel* Label;
+        QCheckBox* Box;
+        const bool* Key;
+    };
+    const Settings_Class& s = *Context.Settings;
+    const Pair pairs[] = {
+        { Set->Label_Search_Port, Set->CheckBox_Search_Port, &s.Search_Port },
+        { Set->Label_Full_Screen, Set->CheckBox_Full_Screen, &s.Full_Screen },
+        { Set->Label_UpDate, Set->CheckBox_UpDate, &s.UpDate },
+        { Set->Label_checkPassword, Set->CheckBox_checkPassword, &s.CheckPassword },
+        { Set->Label_Show_Hint, Set->CheckBox_Show_Hint, &s.Show_Hint },
+    };
+    for (const Pair& p : pairs) {
+        const bool before = *p.Key;
+        QTest::mouseClick(p.Label, Qt::LeftButton);
+        EXPECT_EQ(p.Box->isChecked(), !before) << p.Label->objectName().toStdString();
+        EXPECT_EQ(*p.Key, !before) << p.Label->objectName().toStdString();
+    }
+    // Hints off: the main window's and this window's hints go, the port box keeps its own.
+    ASSERT_FALSE(s.Show_Hint);
+    EXPECT_TRUE(Set->CheckBox_UpDate->toolTip().isEmpty());
+    EXPECT_TRUE(Window->Button_Gas_Inject_All->toolTip().isEmpty());
+    EXPECT_FALSE(Set->Edit_Port_Name->toolTip().isEmpty());
+    // The loader's filter is on from the start and shows so.
+    EXPECT_TRUE(Set->CheckBox_Loader_AutoFilter->isChecked());
+    EXPECT_TRUE(Set->Loader_AutoFilter);
+    EXPECT_TRUE(Context.Loader_Auto_Filter);
+    QTest::mouseClick(Set->Label_Loader_AutoFilter, Qt::LeftButton);
+    EXPECT_FALSE(Set->Loader_AutoFilter);
+    EXPECT_FALSE(Context.Loader_Auto_Filter);
+}
+
+// A port the system lists is reopened at once; another is only remembered; a cancelled dialog changes nothing.
+TEST_F(Zendar_Window_Set, ThePortDialogReopensAListedPortAndStoresAnUnlistedOne)
+{
+    Start();
+    Recording_Link link;
+    link.Listed = { QStringLiteral("/dev/ttyUSB1") };
+    std::optional<QString> answer;
+    TForm_SET::Links& links = Set->Window_Links();
+    links.Link = &link;
+    links.Choose_Port = [&](const QString&) { return answer; };
+
+    Set->Button_Setup_Port->click();
+    EXPECT_TRUE(link.Calls.isEmpty());
+    EXPECT_EQ(Context.Settings->Port_Name, "COM1");
+
+    answer = QStringLiteral("/dev/ttyUSB1");
+    Set->Button_Setup_Port->click();
+    EXPECT_EQ(link.Calls, (QStringList { QStringLiteral("close"), QStringLiteral("open /dev/ttyUSB1") }));
+    EXPECT_EQ(Context.Settings->Port_Name, "/dev/ttyUSB1");
+    EXPECT_EQ(Set->Edit_Port_Name->text(), "/dev/ttyUSB1");
+
+    link.Calls.clear();
+    answer = QStringLiteral("/dev/ttyUSB7");
+    Set->Button_Setup_Port->click();
+    EXPECT_TRUE(link.Calls.isEmpty());
+    EXPECT_EQ(Context.Settings->Port_Name, "/dev/ttyUSB7");
+    EXPECT_EQ(Set->Edit_Port_Name->text(), "/dev/ttyUSB7");
+}
+
+// Both groups, one of them, or none: the red name and version alone.
+TEST_F(Zendar_Window_Set, TheAboutWindowShowsItsGroupsOrTheRedNameAndVersion)
+{
+    Start();
+    Settings_Class& s = *Context.Settings;
+    s.Tech_Box_Name = "help@example.invalid";
+    s.Firm_Box_Name = "Dealer";
+    s.Firm_Address = "1 Street";
+    s.Firm_Phone = "000";
+    s.Firm_eMail = "dealer@example.invalid";
+    s.Firm_Site = "example.invalid";
+    TForm_About* about = Program->Windows.Form_About;
+    struct Case {
+        const char* Name;
+        bool Tech, Firm;
+    };
+    const Case cases[]
+        = { { "both", true, true }, { "support", true, false }, { "dealer", false, true }, { "none", false, false } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        s.Tech_Box_Show = c.Tech;
+        s.Firm_Box_Show = c.Firm;
+        about->show();
+        QApplication::processEvents();
+        about->grab().save(QStringLiteral("/tmp/zendar_about_%1.png").arg(QLatin1String(c.Name)));
+        EXPECT_EQ(about->GroupBox_About_Technic->isVisible(), c.Tech);
+        EXPECT_EQ(about->GroupBox_About_ViretoAddress->isVisible(), c.Firm);
+        EXPECT_EQ(about->Label_About_ProgramName->isVisible(), !c.Tech && !c.Firm);
+        const QRect button = about->Button_About_History->geometry();
+        if (c.Tech && c.Firm) {
+            EXPECT_EQ(about->Label_About_Technic_Email->text(), "help@example.invalid");
+            EXPECT_EQ(about->GroupBox_About_ViretoAddress->title(), "Dealer");
+            EXPECT_EQ(about->Label_About_Site->text(), "example.invalid");
+            EXPECT_GT(button.top(), about->GroupBox_About_ViretoAddress->geometry().bottom());
+        } else if (c.Tech || c.Firm) {
+            QGroupBox* shown = c.Firm ? about->GroupBox_About_ViretoAddress : about->GroupBox_About_Technic;
+            const QRect group = shown->geometry();
+            EXPECT_EQ(group.topLeft(), QPoint(10, 10));
+            EXPECT_EQ(button.top(), group.bottom() + 1 + 10);
+            EXPECT_EQ(about->Panel_About->width(), group.width() + 20);
+            EXPECT_EQ(about->Panel_About->height(), group.height() + button.height() + 30);
+        } else {
+            EXPECT_EQ(about->Label_About_ProgramName->text(), "Zendar\nVersion 2.11");
+            EXPECT_EQ(about->Label_About_ProgramName->palette().color(QPalette::WindowText), QColor(Qt::red));
+            EXPECT_EQ(about->Label_About_ProgramName->font().pointSize(), 18);
+            EXPECT_EQ(button.topLeft(), QPoint(304, 243));
+        }
+        // Whatever shows lies inside the window.
+        for (QWidget* w : std::initializer_list<QWidget*> {
+                 about->GroupBox_About_Technic, about->GroupBox_About_ViretoAddress, about->Button_About_History })
+            if (w->isVisible()) {
+                EXPECT_TRUE(about->Panel_About->rect().contains(w->geometry())) << w->objectName().toStdString();
+            }
+        about->hide();
+    }
+    // History opens the change history.
+    ASSERT_TRUE(Write(QStringLiteral("History.ver"), "2.11 first\n"));
+    about->show();
+    about->Button_About_History->click();
+    EXPECT_TRUE(Program->Windows.Form_History->isVisible());
+}
+
+// Without a controller Clear asks nothing of the link; the list is rebuilt only by replies while the window is open.
+TEST_F(Zendar_Window_Set, TheErrorsWindowWithoutAControllerOnlyWaitsForReplies)
+{
+    Start();
+    TForm_ERR* err = Program->Windows.Form_ERR;
+    err->Show_Error_Keys({ QStringLiteral("Memo_ERR_OK") });
+    EXPECT_EQ(err->Memo_ERR->count(), 0); // closed: nothing shown
+    err->show();
+    EXPECT_TRUE(err->ERR_Window_Open);
+    EXPECT_TRUE(err->ERR_Refresh_Requested);
+    EXPECT_EQ(err->Memo_ERR->count(), 0);
+    const uint8_t pending = Context.Link.Pending_Request;
+    err->Button_ERR_Clear->click();
+    EXPECT_EQ(Context.Link.Pending_Request, pending);
+    EXPECT_TRUE(err->ERR_Refresh_Requested);
+    err->Show_Error_Keys({ QStringLiteral("Memo_ERR_TempVap_Current_1"), QStringLiteral("Memo_ERR_Short_Circuit") });
+    ASSERT_EQ(err->Memo_ERR->count(), 2);
+    EXPECT_EQ(err->Memo_ERR->item(0)->text(), Context.Lang_Text(QStringLiteral("Memo_ERR_TempVap_Current_1")));
+    EXPECT_FALSE(err->ERR_Refresh_Requested);
+    err->close();
+    EXPECT_FALSE(err->ERR_Window_Open);
+}
+
+// The script box offers Zendar's five scripts in the chosen language and keeps the one chosen for the next run.
+TEST_F(Zendar_Window_Set, TheScriptBoxStoresTheChosenScript)
+{
+    ASSERT_TRUE(QDir(Base.path()).mkpath(QStringLiteral("Language")));
+    ASSERT_TRUE(
+        Write(QStringLiteral("Language/Testish.lng"), "Testish language\r\nACB_SCR_Progressive Stufenweise\r\n"));
+    ASSERT_TRUE(Write(QStringLiteral("Zendar.ini"), "ACB_SCR_Type  High R.P.M. calibration {}\r\n"));
+    Start();
+    QComboBox* box = Window->ComboBox_ACB_Script;
+    ASSERT_EQ(box->count(), 5);
+    EXPECT_EQ(box->itemText(0), "Progressive");
+    EXPECT_EQ(box->itemText(2), "Fast calibration with bad lambda");
+    EXPECT_EQ(box->currentText(), "High R.P.M. calibration");
+    box->setCurrentIndex(2);
+    emit box->activated(2);
+    EXPECT_EQ(Context.Settings->ACB_SCR_Type, "Fast calibration with bad lambda");
+
+    Set->ComboBox_Language->setCurrentText(QStringLiteral("Testish"));
+    Set->ComboBox_LanguageChange();
+    EXPECT_EQ(box->itemText(0), "Stufenweise");
+    EXPECT_EQ(box->itemText(2), "Fast calibration with bad lambda");
+    EXPECT_EQ(box->currentIndex(), 2);
+}
