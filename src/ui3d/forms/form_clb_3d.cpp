@@ -35,9 +35,9 @@ TForm_CLB_3D::TForm_CLB_3D(QWidget* parent)
         return l;
     };
     label(diagram, "HudLabel_CLB_3D_Position", { 40, 4, 527, 14 }, Qt::AlignHCenter);
-    label(diagram, "Label_CLB_3D_Gas", { 4, 22, 120, 14 });
-    label(diagram, "Label_CLB_3D_Petrol", { 480, 286, 120, 12 }, Qt::AlignRight);
-    label(diagram, "Label_CLB_3D_PressColl", { 400, 22, 200, 14 }, Qt::AlignRight);
+    label(diagram, "Label_CLB_3D_Gas", { 4, 4, 110, 14 });
+    label(diagram, "Label_CLB_3D_Petrol", { 450, 272, 118, 12 }, Qt::AlignRight);
+    label(diagram, "Label_CLB_3D_PressColl", { 450, 4, 150, 14 }, Qt::AlignRight);
     label(diagram, "HudLabel_CLB_3D_Gas", { 44, 40, 160, 14 });
     label(diagram, "HudLabel_CLB_3D_Vacuum", { 44, 54, 160, 14 });
     const std::array<const char*, 4> boxes { "CheckBox_CLB_3D_Idle", "CheckBox_CLB_3D_Map_Points",

@@ -96,3 +96,14 @@ void Sorvik_Link_Host::Show_Controller_Name(const QString& name)
 }
 
 void Sorvik_Link_Host::Show_Configuration() { }
+
+void Sorvik_Link_Host::Show_Calibration_Map()
+{
+    Program.Diagram_Map_Received();
+}
+
+void Sorvik_Link_Host::Calibration_Received(const CLB_Block_Values& values)
+{
+    Program_Link_Host::Calibration_Received(values);
+    Program.Diagram_Curve_Received();
+}

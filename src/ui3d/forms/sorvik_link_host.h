@@ -51,6 +51,10 @@ protected:
     void Show_RPM_Grid(bool in_use) override;
     void Show_Controller_Name(const QString& name) override;
     void Show_Configuration() override;
+    void Show_Calibration_Map() override;
+
+public:
+    void Calibration_Received(const CLB_Block_Values& values) override;
 
 private:
     Sorvik_Program& Program;

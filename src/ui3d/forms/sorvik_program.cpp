@@ -7,11 +7,13 @@
 #include "ui3d/clb_3d_texts.h"
 #include "ui3d/config_window/form_3d_cfg.h"
 #include "ui3d/config_window/sorvik_config_services.h"
+#include "ui3d/forms/diagram_view_3d.h"
 #include "ui3d/forms/form_3d_indic.h"
 #include "ui3d/forms/form_3d_msg.h"
 #include "ui3d/forms/form_3d_port.h"
 #include "ui3d/forms/form_3d_tools.h"
 #include "ui3d/forms/form_clb_3d.h"
+#include "ui3d/forms/live_traces_view_3d.h"
 #include "ui3d/forms/sorvik_link_host.h"
 #include "ui3d/forms/sorvik_tools_3d.h"
 #include "ui3d/forms/window_3d.h"
@@ -190,6 +192,9 @@ template <class Window, class... Args> Window* Sorvik_Program::Create_Later_Wind
 
 Sorvik_Program::~Sorvik_Program()
 {
+    // The diagram's items live in the main window's scene: they go before the window does.
+    Traces_3D.reset();
+    Diagram_3D.reset();
     Finish();
     Context.Windows = nullptr;
 }
@@ -210,6 +215,7 @@ void Sorvik_Program::Start()
     Colors_3D_Apply_Indic();
     Main_Window_Ready_3D = true;
     CLB_3D_Apply_Texts();
+    Create_Diagram_3D();
     Form_CLB_3D->show();
     Form_3D_Indic->show();
     Form_3D_Tools->show();
@@ -459,6 +465,8 @@ void Sorvik_Program::CLB_3D_After_Show()
 
 void Sorvik_Program::Refresh_Live()
 {
+    CLB_3D_Update_Live_Views();
+    // The Indication window is refreshed last, after the diagram's drawing.
     if (Form_3D_Indic && Main_Window_Ready_3D)
         Form_3D_Indic->Show_Indic_3D_Values(Context.Live);
 }

@@ -20,6 +20,8 @@ class TForm_3D_Tools;
 class TForm_3D_MSG;
 class TForm_3D_Port;
 class Sorvik_Link_Host;
+class Diagram_View_3D;
+class Live_Traces_View_3D;
 class Sorvik_Tools_3D;
 struct Tools_Dock_Input;
 
@@ -114,6 +116,20 @@ public:
     QString Last_Message_Text;
     // Runs after every block the link receives: the oscilloscope's sampling and the automatic runs hang here.
     std::function<void()> Tools_3D_Reply_Hook;
+
+    // The calibration diagram and the live traces of the main window, built at the first show.
+    std::unique_ptr<Diagram_View_3D> Diagram_3D;
+    std::unique_ptr<Live_Traces_View_3D> Traces_3D;
+    void Create_Diagram_3D();
+    void Connect_Diagram_Controls();
+    // After every current-data reply: traces, the Control window's zone bar, the diagram's live marks.
+    void CLB_3D_Update_Live_Views();
+    // A map or MAP-point reply was stored.
+    void Diagram_Map_Received();
+    // A map reply was decoded: its curve goes into the diagram's history.
+    void Diagram_Curve_Received();
+    // The Control window's zone bar (engine speed, live gas time); that window fills it.
+    std::function<void(int rpm, int gas_time)> Control_Zone_Bar;
 
     // Program_Windows_Services
     void Show_Message(int kind, const QString& text_or_key, uint32_t colour) override;

@@ -1,0 +1,86 @@
+// Sorvik's calibration diagram: the live work of one reply (live marks, records, MAP points, traces, the zone bar's
+// marker and the Indication window's values, as the reply hook runs them) and a full rebuild of the diagram's
+// objects. The main window is shown offscreen and the program is not connected.
+#include "program/program_context.h"
+#include "ui3d/forms/diagram_view_3d.h"
+#include "ui3d/forms/form_clb_3d.h"
+#include "ui3d/forms/sorvik_program.h"
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+namespace
+{
+
+struct Program_Fixture {
+    Program_Fixture()
+        : Old(QDir::currentPath())
+    {
+        QDir::setCurrent(Base.path());
+        Context.Install_Folder = Base.path();
+        Context.Serial_Port_List = [] { return QStringList {}; };
+        Program = std::make_unique<Sorvik_Program>(Context, QStringList { Base.filePath(QStringLiteral("Sorvik")) });
+        Program->Start();
+        // A full set of MAP points and both records on: the heaviest drawing.
+        auto& map = Context.Calibration.Map;
+        for (int k = 0; k < CLB_MAP_Max; ++k) {
+            map.CLB_MAP_Gas[size_t(k)] = 200 + 30 * k;
+            map.CLB_MAP_Petrol[size_t(k)] = 180 + 28 * k;
+        }
+        Program->Diagram_3D->Set_Max_RPM_View(true);
+        Program->Diagram_3D->Set_Min_Petrol_View(true);
+    }
+    ~Program_Fixture()
+    {
+        Program.reset();
+        QDir::setCurrent(Old);
+    }
+    QTemporaryDir Base;
+    QString Old;
+    Program_Context Context;
+    std::unique_ptr<Sorvik_Program> Program;
+};
+
+void BM_Diagram_Live_Work_Of_One_Reply(benchmark::State& state)
+{
+    Program_Fixture f;
+    f.Program->Control_Zone_Bar = [](int, int) {};
+    Live_State& live = f.Context.Live;
+    int n = 0;
+    for (auto _ : state) {
+        live.Average_Petrol_Time = 3000 + (n * 37) % 15000;
+        live.Average_Gas_Time = 3500 + (n * 41) % 17000;
+        live.Manifold_Pressure = 20 + n % 80;
+        live.Lambda_Input = n % 90;
+        live.Engine_Speed = 800 + n % 3000;
+        ++n;
+        // What a reply runs: the live hook (traces, zone-bar marker, diagram drawing) and the Indication refresh.
+        f.Program->Form_CLB_3D->Refresh_Live_Displays();
+        f.Program->Diagram_3D->CLB_3D_Draw_Diagram();
+    }
+}
+BENCHMARK(BM_Diagram_Live_Work_Of_One_Reply)->Unit(benchmark::kMicrosecond);
+
+void BM_Diagram_Full_Rebuild(benchmark::State& state)
+{
+    Program_Fixture f;
+    Diagram_View_3D& d = *f.Program->Diagram_3D;
+    for (auto _ : state) {
+        d.CLB_3D_Free_Diagram_Objects();
+        d.CLB_3D_Create_Diagram_Objects();
+        d.CLB_3D_Positions_To_Values();
+    }
+}
+BENCHMARK(BM_Diagram_Full_Rebuild)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}

@@ -1,0 +1,172 @@
+#pragma once
+#include "calibration/calibration_map_editor.h"
+#include "link/live_state.h"
+#include "ui3d/diagram_3d.h"
+#include <QColor>
+#include <QElapsedTimer>
+#include <QObject>
+#include <QPointF>
+#include <QRectF>
+#include <QTimer>
+#include <functional>
+#include <vector>
+
+class Vector_Item;
+class Vector_Circle;
+class Vector_Line;
+class Vector_Label;
+class Vector_Button;
+class Vector_Rectangle;
+class Vector_Panel;
+
+// What the diagram asks of the program.
+struct Diagram_Services_3D {
+    std::function<bool()> Connected = [] { return false; };
+    std::function<bool()> Ready = [] { return true; };
+    // Sends the map (pending 4, the save stamp, the gauge).
+    std::function<void()> Transmit = [] {};
+    std::function<void(int code)> Set_Pending = [](int) {};
+    std::function<QColor(const char* item)> Colour = [](const char*) { return QColor(Qt::white); };
+    std::function<QString(const QString& key)> Text = [](const QString& key) { return key; };
+    std::function<bool()> KR_Model = [] { return false; };
+    std::function<bool()> MAP_Lines = [] { return true; };
+    std::function<int()> RPM_Constant = [] { return 120000000; };
+    // The manifold pressure of MAP point k in 1/100 bar.
+    std::function<int(int k)> MAP_Point_Pressure = [](int k) { return 6 * (k + 1); };
+    std::function<QChar()> Decimal_Point = [] { return QChar(QLatin1Char('.')); };
+    // The position line of the window.
+    std::function<void(const QString& text)> Show_Position = [](const QString&) {};
+    // Built and freed groups (tests count them, the fonts follow them).
+    std::function<void(int font_id)> Group_Built = [](int) {};
+};
+
+// The calibration diagram's objects on the main window and their handlers: built and freed only at their
+// triggers; a reply moves, recolours and relabels them.
+class Diagram_View_3D : public QObject
+{
+    Q_OBJECT
+public:
+    Diagram_View_3D(
+        Vector_Item& diagram, Calibration_Map_Class& map, const Live_State& live, Diagram_Services_3D services);
+    ~Diagram_View_3D() override;
+
+    Calibration_Map_Class& Map;
+    Calibration_Map_Editor Editor;
+    Diagram_Selection_3D Selection;
+    Diagram_History_3D History;
+    Transmit_Phases_3D Phases;
+    Max_RPM_Record_3D Max_RPM;
+    Min_Petrol_Record_3D Min_Petrol;
+    bool View_MAP = true;
+    bool View_Min_Petrol = false;
+    bool View_Max_RPM = false;
+    bool Idle_Ticked = false;
+    bool Idle_Pair = false;
+
+    void CLB_3D_Create_Diagram_Objects();
+    void CLB_3D_Free_Diagram_Objects();
+    bool Objects_Built() const { return Built; }
+    void CLB_3D_Layout_Diagram_Curve();
+    void CLB_3D_Draw_Diagram();
+    void CLB_3D_Redraw_Diagram();
+    void CLB_3D_Positions_To_Values();
+    // The map was read or loaded: the node count may have changed.
+    void Map_Changed();
+
+    void CLB_3D_Select_Node(int node, int button);
+    void CLB_3D_Release_Node(int button);
+    void CLB_3D_Move_Selected(double dy, double dx);
+    QString Position_Text() const { return Position_Line; }
+    // Digits, arrows and Esc; true when the key was the diagram's.
+    bool Key(int key);
+    // A point-move button: one or two steps.
+    void Button_Step(Map_Arrow first, int second = -1);
+
+    void CLB_3D_Save_Diagram_History();
+    void CLB_3D_History_Back();
+    void CLB_3D_History_Forward();
+    void CLB_3D_Open_History_Popup(double x, double y);
+    void CLB_3D_Close_History_Popup();
+    Vector_Panel* History_Popup() const { return Popup; }
+
+    void CLB_3D_Map_Control_Count();
+    void Message_Yes();
+    void Message_No();
+    int Message_Step = 0;
+    QString Message_Key;
+    bool Message_Open() const { return Message != nullptr; }
+    void CLB_3D_Close_Message_Panel();
+    // Where the message panel goes (the window's layout); unset: on the diagram.
+    Vector_Item* Message_Parent = nullptr;
+    QRectF Message_Area;
+
+    void Clear_MAP_Gas() { Services.Set_Pending(12); }
+    void Clear_MAP_Petrol() { Services.Set_Pending(13); }
+    void Set_Min_Petrol_View(bool on);
+    void Set_Max_RPM_View(bool on);
+
+    // The transmit timer's clock; tests hand in their own.
+    std::function<long long()> Now_Ms;
+    QTimer Timer_CLB_3D_Transmit;
+    QTimer Timer_CLB_3D_Btn;
+    void Transmit_Timer_Fired();
+    void CLB_3D_Restart_Transmit_Timer();
+
+    // The items, named as the window names them.
+    std::vector<Vector_Circle*> Node_Circles;
+    std::vector<Vector_Line*> Segments;
+    std::vector<Vector_Circle*> Corrected_Circles;
+    std::vector<Vector_Line*> Corrected_Segments;
+    std::vector<Vector_Circle*> MAP_Gas_Points, MAP_Petrol_Points;
+    std::vector<Vector_Line*> MAP_Gas_Lines, MAP_Petrol_Lines;
+    std::vector<Vector_Rectangle*> MAP_Pair_Lines;
+    Vector_Circle* Gas_Mark = nullptr;
+    Vector_Circle* Vacuum_Mark = nullptr;
+    std::vector<Vector_Line*> Frame_Lines;
+    Vector_Item* Min_Petrol_Mark = nullptr;
+    Vector_Item* Max_RPM_Mark = nullptr;
+    Diagram_Size_3D Size() const;
+
+private:
+    void Build_Scales();
+    void Build_Nodes();
+    void Node_Down(int node, Qt::MouseButton button, QPointF position);
+    void Node_Move(int node, Qt::MouseButtons buttons, QPointF position);
+    void Node_Up(int node, Qt::MouseButton button, QPointF position);
+    void Area_Down(Qt::MouseButton button, QPointF position);
+    void Area_Move(Qt::MouseButtons buttons, QPointF position);
+    void Area_Up(Qt::MouseButton button, QPointF position);
+    void Draw_MAP_Points();
+    void Free_MAP_Points();
+    void Create_Corrected_Curve();
+    void Free_Corrected_Curve();
+    void Show_Neighbour_Frame();
+    void Hide_Neighbour_Frame();
+    void Draw_Records(double live_x);
+    void Free_Min_Petrol_Mark();
+    void Free_Max_RPM_Mark();
+    Vector_Item* Build_Mark(const char* name, const char* colour, double x, double top_y, const QString& text,
+        bool right_aligned, bool label_at_bottom, std::function<void()> reset);
+    void Apply_History_Entry();
+    void Open_Message_Panel(bool with_no, const QString& key);
+    void Show_Node_Info();
+    void Show_Pointer_Info(double y, double x);
+    void Redraw_When_Offline();
+    int Nodes() const { return Map.CLB_Last_Point + 1; }
+    QColor Colour(const char* item) const { return Services.Colour(item); }
+
+    Vector_Item& Diagram;
+    const Live_State& Live;
+    Diagram_Services_3D Services;
+    bool Built = false;
+    std::vector<Vector_Item*> Scale_Items;
+    Vector_Rectangle* Area = nullptr;
+    bool Dragging = false;
+    QPointF Grab;
+    Vector_Panel* Popup = nullptr;
+    Vector_Panel* Message = nullptr;
+    QString Position_Line;
+    int Built_Nodes = 0;
+    QElapsedTimer Clock;
+    std::array<int, Diagram_Nodes_Max> Corrected {};
+};

@@ -1,0 +1,299 @@
+#include "platform/forms/vector_button.h"
+#include "platform/forms/vector_hud.h"
+#include "platform/forms/vector_label.h"
+#include "platform/forms/vector_shapes.h"
+#include "ui3d/forms/diagram_view_3d.h"
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+// The map's grid: a time that is not a whole hundred lands on the fifty of its hundred.
+int On_Grid(int us)
+{
+    return us % 100 ? us - us % 100 + 50 : us;
+}
+
+// A diagram of 535 x 280 over a nine-node map, with the program's answers recorded.
+class Diagram_View_3D_Test : public ::testing::Test
+{
+protected:
+    Diagram_View_3D_Test()
+    {
+        Area.Set_Size({ 535, 280 });
+        Map.CLB_Set_Point_Layout(true);
+        Map.CLB_Set_Default_Map({});
+        Diagram_Services_3D s;
+        s.Connected = [this] { return Connected; };
+        s.Transmit = [this] { ++Transmits; };
+        s.Set_Pending = [this](int code) { Pending.push_back(code); };
+        s.Group_Built = [this](int id) { Built.push_back(id); };
+        s.Show_Position = [this](const QString& text) { Shown_Position = text; };
+        View = std::make_unique<Diagram_View_3D>(Area, Map, Live, s);
+        View->Now_Ms = [this] { return Now; };
+        View->CLB_3D_Create_Diagram_Objects();
+        View->CLB_3D_Redraw_Diagram();
+    }
+    QPointF Centre(int node) const { return View->Node_Circles[size_t(node)]->pos() + QPointF(7, 7); }
+    void Drag(int node, QPointF by)
+    {
+        Vector_Circle* c = View->Node_Circles[size_t(node)];
+        emit c->Mouse_Down(Qt::LeftButton, { 7, 7 });
+        emit c->Mouse_Move(Qt::LeftButton, QPointF(7, 7) + by);
+        emit c->Mouse_Up(Qt::LeftButton, QPointF(7, 7) + by);
+    }
+    int Count_Named(const QString& prefix) const
+    {
+        int n = 0;
+        for (QGraphicsItem* child : Area.childItems())
+            if (auto* item = dynamic_cast<Vector_Item*>(child); item && item->objectName().startsWith(prefix))
+                ++n;
+        return n;
+    }
+
+    Vector_Layout Area;
+    Calibration_Map_Class Map;
+    Live_State Live;
+    bool Connected = false;
+    int Transmits = 0;
+    std::vector<int> Pending;
+    std::vector<int> Built;
+    QString Shown_Position;
+    long long Now = 0;
+    std::unique_ptr<Diagram_View_3D> View;
+};
+
+} // namespace
+
+TEST_F(Diagram_View_3D_Test, ObjectsAreBuiltOnceAndPlacedByTheMap)
+{
+    EXPECT_EQ(Built, std::vector<int> { 7 });
+    View->CLB_3D_Create_Diagram_Objects(); // built already: nothing more
+    EXPECT_EQ(Built.size(), 1u);
+    ASSERT_EQ(View->Node_Circles.size(), 9u);
+    EXPECT_EQ(View->Segments.size(), 8u);
+    EXPECT_EQ(Count_Named(QStringLiteral("Line_CLB_3D_Grid_V")), Diagram_Vertical_Line_Count(Map.CLB_Petrol_Range));
+    EXPECT_EQ(Count_Named(QStringLiteral("Line_CLB_3D_Grid_H")), 8);
+    for (int i = 0; i < 9; ++i) {
+        EXPECT_NEAR(Centre(i).x(), Map.CLB_Petrol_Points[size_t(i)] * 535.0 / Map.CLB_Petrol_Range, 1e-9);
+        EXPECT_NEAR(Centre(i).y(), 280 - Map.CLB_Gas_Points[size_t(i)] * 280.0 / Map.CLB_Gas_Range, 1e-9);
+        EXPECT_EQ(View->Node_Circles[size_t(i)]->Tag, i + 1);
+    }
+    // Reading the positions back changes nothing in the map.
+    const auto petrol = Map.CLB_Petrol_Points;
+    const auto gas = Map.CLB_Gas_Points;
+    View->CLB_3D_Positions_To_Values();
+    EXPECT_EQ(Map.CLB_Petrol_Points, petrol);
+    EXPECT_EQ(Map.CLB_Gas_Points, gas);
+
+    View->CLB_3D_Free_Diagram_Objects();
+    EXPECT_TRUE(View->Node_Circles.empty());
+    EXPECT_TRUE(Area.childItems().isEmpty());
+    View->CLB_3D_Free_Diagram_Objects(); // freed already: nothing happens
+}
+
+TEST_F(Diagram_View_3D_Test, ASixNodeMapRebuildsTheNodes)
+{
+    Map.CLB_Set_Point_Layout(false);
+    Map.CLB_Set_Default_Map({});
+    View->Map_Changed();
+    EXPECT_EQ(View->Node_Circles.size(), 6u);
+    EXPECT_EQ(View->Segments.size(), 5u);
+}
+
+TEST_F(Diagram_View_3D_Test, ADragMovesTheNodeAndSendsOneSecondLater)
+{
+    Connected = true;
+    const int petrol = Map.CLB_Petrol_Points[4];
+    const int gas = Map.CLB_Gas_Points[4];
+    // 10.7 pixels right is 500 us of petrol; 14 pixels up is 1600 us of gas; the node lands on the map's grid.
+    Drag(4, { 10.7, -14 });
+    EXPECT_EQ(Map.CLB_Petrol_Points[4], On_Grid(petrol + 500));
+    EXPECT_EQ(Map.CLB_Gas_Points[4], On_Grid(gas + 1600));
+    EXPECT_EQ(View->Selection.Selected, -1); // a moved node loses the selection
+    EXPECT_EQ(View->Phases.Current(), Transmit_Phases_3D::Phase::Waiting);
+    EXPECT_EQ(View->Timer_CLB_3D_Transmit.interval(), 1000);
+    EXPECT_EQ(Transmits, 0);
+    View->Transmit_Timer_Fired();
+    EXPECT_EQ(Transmits, 1);
+    EXPECT_EQ(View->History.Count(), 1);
+    EXPECT_TRUE(View->Phases.Input_Locked());
+    EXPECT_EQ(View->Timer_CLB_3D_Transmit.interval(), 2000);
+    // Locked: a drag does nothing.
+    const auto before = Map.CLB_Petrol_Points;
+    Drag(5, { 20, 0 });
+    EXPECT_EQ(Map.CLB_Petrol_Points, before);
+    View->Transmit_Timer_Fired();
+    EXPECT_FALSE(View->Phases.Input_Locked());
+    EXPECT_EQ(Transmits, 1);
+}
+
+TEST_F(Diagram_View_3D_Test, OfflineADragChangesTheMapButSendsNothing)
+{
+    const int petrol = Map.CLB_Petrol_Points[3];
+    Drag(3, { 21.4, 0 });
+    EXPECT_EQ(Map.CLB_Petrol_Points[3], petrol + 1000);
+    EXPECT_EQ(View->Phases.Current(), Transmit_Phases_3D::Phase::Stopped);
+    EXPECT_FALSE(View->Timer_CLB_3D_Transmit.isActive());
+}
+
+TEST_F(Diagram_View_3D_Test, ArrowsStepOnlyANodeChosenByDigit)
+{
+    Connected = true;
+    const int petrol = Map.CLB_Petrol_Points[3];
+    emit View->Node_Circles[3]->Mouse_Enter(); // chosen by the pointer
+    EXPECT_EQ(View->Selection.Selected, 3);
+    EXPECT_TRUE(View->Key(Qt::Key_Right));
+    EXPECT_EQ(Map.CLB_Petrol_Points[3], petrol);
+    EXPECT_TRUE(View->Key(Qt::Key_3));
+    EXPECT_TRUE(View->Key(Qt::Key_Right));
+    EXPECT_EQ(Map.CLB_Petrol_Points[3], petrol + 50);
+    // The position line names the node and its times in ms with two decimals.
+    EXPECT_EQ(Shown_Position,
+        QStringLiteral("Point = 3 -> Gas, ms = %1;  Petrol, ms = %2;")
+            .arg(Map.CLB_Gas_Points[3] / 1000.0, 0, 'f', 2)
+            .arg(Map.CLB_Petrol_Points[3] / 1000.0, 0, 'f', 2));
+    // A step while the 300 ms timer runs counts twice.
+    EXPECT_TRUE(View->Timer_CLB_3D_Btn.isActive());
+    View->Key(Qt::Key_Right);
+    EXPECT_EQ(Map.CLB_Petrol_Points[3], petrol + 150);
+    EXPECT_EQ(View->Phases.Current(), Transmit_Phases_3D::Phase::Waiting);
+    EXPECT_TRUE(View->Key(Qt::Key_Escape));
+    EXPECT_EQ(View->Selection.Selected, -1);
+    EXPECT_FALSE(View->Key(Qt::Key_A));
+}
+
+TEST_F(Diagram_View_3D_Test, DiagonalButtonsNotOnTheEnds)
+{
+    View->Key(Qt::Key_0);
+    const auto gas = Map.CLB_Gas_Points;
+    View->Button_Step(Map_Arrow::Up, int(Map_Arrow::Left));
+    EXPECT_EQ(Map.CLB_Gas_Points, gas);
+    View->Button_Step(Map_Arrow::Up);
+    EXPECT_EQ(Map.CLB_Gas_Points[0], gas[0] + 50);
+    View->Timer_CLB_3D_Btn.stop();
+    View->Editor.Step_Timer_Expired();
+    View->Key(Qt::Key_4);
+    const int p4 = Map.CLB_Petrol_Points[4];
+    const int g4 = Map.CLB_Gas_Points[4];
+    View->Button_Step(Map_Arrow::Up, int(Map_Arrow::Right));
+    EXPECT_EQ(Map.CLB_Gas_Points[4], On_Grid(g4 + 50));
+    EXPECT_EQ(Map.CLB_Petrol_Points[4], p4 + 100); // the second step of the pair already counts as a repeat
+}
+
+TEST_F(Diagram_View_3D_Test, HistoryBackSendsThePreviousCurve)
+{
+    Connected = true;
+    View->CLB_3D_Save_Diagram_History();
+    const auto first = Map.CLB_Gas_Points;
+    Drag(2, { 0, -14 });
+    View->Transmit_Timer_Fired(); // sent and saved
+    ASSERT_EQ(View->History.Count(), 2);
+    ASSERT_NE(Map.CLB_Gas_Points, first);
+    View->CLB_3D_Open_History_Popup(100, 100);
+    ASSERT_NE(View->History_Popup(), nullptr);
+    auto* back = View->History_Popup()->Find_As<Vector_Button>(QStringLiteral("Button_CLB_3D_History_Back"));
+    auto* forward = View->History_Popup()->Find_As<Vector_Button>(QStringLiteral("Button_CLB_3D_History_Forward"));
+    ASSERT_TRUE(back && forward);
+    EXPECT_TRUE(back->isEnabled());
+    EXPECT_FALSE(forward->isEnabled());
+    EXPECT_EQ(View->History_Popup()->pos(), QPointF(100 - 51.5, 100 - 34));
+    const int sent = Transmits;
+    View->CLB_3D_History_Back();
+    EXPECT_EQ(Map.CLB_Gas_Points, first);
+    EXPECT_EQ(Transmits, sent + 1);
+    EXPECT_EQ(View->History_Popup(), nullptr);
+    // Offline the history does nothing.
+    Connected = false;
+    View->CLB_3D_History_Forward();
+    EXPECT_EQ(Map.CLB_Gas_Points, first);
+}
+
+TEST_F(Diagram_View_3D_Test, CountShowsTheCorrectedCurveAndSendsOnTheSecondYes)
+{
+    Connected = true;
+    Map.CLB_MAP_Count = 32;
+    // One MAP point whose gas lies inside the band of nodes 1 and 2, 1400 us from its petrol time.
+    const int p1 = Map.CLB_Petrol_Points[1], p2 = Map.CLB_Petrol_Points[2];
+    const int petrol = p1 + 100;
+    const int gas_time = std::min(petrol + 1400, p2 - 10);
+    ASSERT_GT(gas_time - petrol, 1000);
+    Map.CLB_MAP_Gas[5] = gas_time / 10;
+    Map.CLB_MAP_Petrol[5] = petrol / 10;
+    View->CLB_3D_Map_Control_Count();
+    ASSERT_TRUE(View->Message_Open());
+    EXPECT_EQ(View->Message_Key, QStringLiteral("Error_MAP_Ctrl"));
+    View->CLB_3D_Map_Control_Count(); // a second count while the panel is open is refused
+    const auto gas = Map.CLB_Gas_Points;
+    View->Message_Yes();
+    EXPECT_EQ(View->Corrected_Circles.size(), 9u);
+    EXPECT_EQ(Map.CLB_Gas_Points, gas); // only shown so far
+    EXPECT_TRUE(Pending.empty());
+    View->Message_Yes();
+    EXPECT_EQ(Pending, std::vector<int> { 23 });
+    EXPECT_TRUE(View->Corrected_Circles.empty());
+    EXPECT_NE(Map.CLB_Gas_Points, gas);
+    const int shift = (gas_time / 10 * 10) - (petrol / 10 * 10);
+    EXPECT_EQ(Map.CLB_Gas_Points[1], gas[1] + shift);
+    EXPECT_EQ(Map.CLB_Gas_Points[0], gas[0]);
+}
+
+TEST_F(Diagram_View_3D_Test, CountWithoutPairsEndsWithOK)
+{
+    Map.CLB_MAP_Gas.fill(0);
+    Map.CLB_MAP_Petrol.fill(0);
+    View->CLB_3D_Map_Control_Count();
+    ASSERT_TRUE(View->Message_Open());
+    EXPECT_EQ(View->Message_Key, QStringLiteral("OK"));
+    View->Message_No();
+    EXPECT_FALSE(View->Message_Open());
+    EXPECT_TRUE(Pending.empty());
+}
+
+TEST_F(Diagram_View_3D_Test, RecordsBuildTheirMarksAndTheResetRemovesThem)
+{
+    View->View_MAP = false;
+    View->Set_Max_RPM_View(true);
+    View->Set_Min_Petrol_View(true);
+    Live.Average_Petrol_Time = 12000;
+    Live.Average_Gas_Time = 16000;
+    Live.Work_State = Work_State_Gas;
+    View->CLB_3D_Draw_Diagram();
+    ASSERT_NE(View->Max_RPM_Mark, nullptr);
+    ASSERT_NE(View->Min_Petrol_Mark, nullptr);
+    EXPECT_EQ(View->Max_RPM.RPM_Text, QStringLiteral("7500")); // 120000000 / 16000
+    const int builds = int(Built.size());
+    View->CLB_3D_Draw_Diagram(); // the same reply: nothing is built again
+    EXPECT_EQ(int(Built.size()), builds);
+    // Connected, the reset waits for the next reply's drawing (offline it redraws at once and records again).
+    Connected = true;
+    View->Set_Max_RPM_View(true);
+    EXPECT_EQ(View->Max_RPM_Mark, nullptr);
+    EXPECT_TRUE(View->Max_RPM.RPM_Text.isEmpty());
+    EXPECT_EQ(View->Max_RPM.Shown, -32000);
+    // The live marks: the vacuum mark only with "Map points".
+    EXPECT_TRUE(View->Gas_Mark->isVisible());
+    EXPECT_FALSE(View->Vacuum_Mark->isVisible());
+}
+
+TEST_F(Diagram_View_3D_Test, MAPPointsAndPairBars)
+{
+    Map.CLB_MAP_Count = 32;
+    Map.CLB_MAP_Gas[0] = 300;
+    Map.CLB_MAP_Petrol[0] = 350; // 500 us apart: a black bar
+    Map.CLB_MAP_Gas[1] = 400;
+    Map.CLB_MAP_Petrol[1] = 600; // 2000 us apart: the gas colour
+    Map.CLB_MAP_Gas[2] = 500;
+    View->CLB_3D_Draw_Diagram();
+    EXPECT_EQ(View->MAP_Gas_Points.size(), 3u);
+    EXPECT_EQ(View->MAP_Petrol_Points.size(), 2u);
+    EXPECT_EQ(View->MAP_Gas_Lines.size(), 2u);
+    ASSERT_EQ(View->MAP_Pair_Lines.size(), 2u);
+    EXPECT_EQ(View->MAP_Pair_Lines[0]->Height(), 2);
+    EXPECT_NEAR(View->MAP_Pair_Lines[0]->Width(), 535.0 / Map.CLB_Petrol_Range * 500, 1e-9);
+    View->View_MAP = false;
+    View->CLB_3D_Draw_Diagram();
+    EXPECT_TRUE(View->MAP_Gas_Points.empty());
+    EXPECT_TRUE(View->MAP_Pair_Lines.empty());
+}
