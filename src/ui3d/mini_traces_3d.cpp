@@ -286,10 +286,10 @@ bool Zone_Bar_3D::Bar_Visible(int rpm) const
     return rpm < GEN_Jets_Hide_RPM;
 }
 
-int Zone_Bar_3D::Marker_Left(int live_gas) const
+std::optional<int> Zone_Bar_3D::Marker_Left(int live_gas) const
 {
     if (!Valid || live_gas <= 0)
-        return -1;
+        return std::nullopt;
     const int r = Trunc_Float_3D((live_gas - Lower) * K);
     if (r < 0)
         return 0;

@@ -1,6 +1,7 @@
 #pragma once
 #include "link/live_state.h"
 #include <QString>
+#include <optional>
 #include <vector>
 
 // The lambda trace, the two-trace mini oscilloscope and the injector-time zone bar: their buffers, scales and
@@ -86,7 +87,7 @@ struct Zone_Bar_3D {
     Rect Red_L, Yellow_L, Green, Yellow_R, Red_R;
     static constexpr int Marker_Width = 4;
     bool Bar_Visible(int rpm) const;
-    // -1 when the marker is hidden.
-    int Marker_Left(int live_gas) const;
+    // Nothing when the marker is hidden; a left edge of -3 .. -1 is on the bar (r = 0 .. 2 less 3).
+    std::optional<int> Marker_Left(int live_gas) const;
 };
 Zone_Bar_3D GEN_Jets_3D_Prepare(int range_min, int range_max, int bar_width);

@@ -168,15 +168,17 @@ TEST(Zone_Bar_3D, ZonesAndMarker)
     EXPECT_TRUE(z.Bar_Visible(1199));
     EXPECT_FALSE(z.Bar_Visible(1200));
     struct Case {
-        int Gas, Left;
+        int Gas;
+        std::optional<int> Left;
     };
     const Case cases[] = {
-        { 0, -1 }, { -5, -1 }, // hidden
+        { 0, std::nullopt }, { -5, std::nullopt }, // hidden
         { 4000, 80 }, // 83 - 3
         { 6450, 297 }, // exactly the upper end is still on the bar
         { 7000, 296 }, // beyond: the bar's right end less the marker
         { 3000, 0 }, // below the lower end
         { 3050, -3 }, // r = 0 is on the bar, r - 3
+        { 3075, -1 }, // r = 2: still on the bar, not hidden
     };
     for (const Case& c : cases)
         EXPECT_EQ(z.Marker_Left(c.Gas), c.Left) << c.Gas;

@@ -1,4 +1,7 @@
 #include "config/car_file.h"
+#include "config/configuration.h"
+#include "config/injector_types.h"
+#include "config/option_lists.h"
 #include "config/settings.h"
 #include "link/request_loop.h"
 #include "platform/forms/vector_button.h"
@@ -13,6 +16,7 @@
 #include "ui3d/forms/form_3d_msg.h"
 #include "ui3d/forms/form_3d_port.h"
 #include "ui3d/forms/form_3d_tools.h"
+#include "ui3d/forms/sorvik_program.h"
 #include "ui3d/forms/sorvik_tools_3d.h"
 #include <QTest>
 #include <gtest/gtest.h>
@@ -220,4 +224,35 @@ TEST_F(Sorvik_Tools, EveryMenuCategoryHasAnIcon)
             ++icons;
     }
     EXPECT_EQ(icons, 16);
+}
+
+// The Control window's zone bar follows the configured injector type's idle range and the live gas time; it is
+// hidden from 1200 rpm on and its marker while no gas is injected.
+TEST_F(Sorvik_Tools, ZoneBarFollowsTheInjectorTypeAndTheLiveGasTime)
+{
+    QString type;
+    int low = 0;
+    int high = 0;
+    for (int i = 1; i <= Injector_Type_List().size() && type.isEmpty(); ++i) {
+        Injector_Idle_Time_Range(i, low, high);
+        if (low > 0 && high > low)
+            type = Injector_Type_List()[i - 1];
+    }
+    ASSERT_FALSE(type.isEmpty());
+    Context.Configuration->Inject_Type = type;
+    TForm_3D_Tools& tools = *Program->Form_3D_Tools;
+    const Zone_Bar_3D bar = GEN_Jets_3D_Prepare(low, high, TForm_3D_Tools::Zone_Bar_Width);
+    Program->Control_Zone_Bar(800, (low + high) / 2);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_TRUE(tools.Zone_Rectangle(i)->isVisible()) << i;
+    EXPECT_EQ(tools.Zone_Rectangle(2)->x(), 1 + bar.Green.Left);
+    EXPECT_EQ(tools.Zone_Rectangle(2)->Width(), bar.Green.Width);
+    ASSERT_TRUE(tools.Zone_Marker()->isVisible());
+    EXPECT_EQ(tools.Zone_Marker()->x(), 1 + *bar.Marker_Left((low + high) / 2));
+    Program->Control_Zone_Bar(800, 0);
+    EXPECT_FALSE(tools.Zone_Marker()->isVisible());
+    EXPECT_TRUE(tools.Zone_Rectangle(0)->isVisible());
+    Program->Control_Zone_Bar(1200, (low + high) / 2);
+    EXPECT_FALSE(tools.Zone_Rectangle(2)->isVisible());
+    EXPECT_FALSE(tools.Zone_Marker()->isVisible());
 }

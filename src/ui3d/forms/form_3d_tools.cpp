@@ -81,6 +81,18 @@ TForm_3D_Tools::TForm_3D_Tools(QWidget* parent)
     jet_font.setPixelSize(9);
     jet_font.setBold(true);
     jet_label->Set_Font(jet_font);
+    // The zones under the label, red - yellow - green - yellow - red, and the 4-pixel marker over them.
+    const char* zone_names[] = { "Rectangle_JET_Red_L", "Rectangle_JET_Yellow_L", "Rectangle_JET_Green",
+        "Rectangle_JET_Yellow_R", "Rectangle_JET_Red_R" };
+    const QColor zone_colours[] = { Qt::red, Qt::yellow, QColor(0x00, 0xC0, 0x00), Qt::yellow, Qt::red };
+    for (size_t i = 0; i < Zones.size(); ++i) {
+        Zones[i] = new Vector_Rectangle(jets, QString::fromLatin1(zone_names[i]));
+        Zones[i]->Set_Fill(zone_colours[i]);
+        Zones[i]->setVisible(false);
+    }
+    Marker = new Vector_Rectangle(jets, QStringLiteral("Rectangle_JET_Current"));
+    Marker->Set_Fill(Qt::white);
+    Marker->setVisible(false);
 
     Vector_Panel* buttons = Add_Panel(&layout, "HudPanel_3D_Tools_Buttons", 4, 317, 172, 102);
     for (const Window_Button& b : Window_Buttons)
@@ -254,6 +266,23 @@ void TForm_3D_Tools::Show_Link_Quality(const QString& text, const QColor& colour
 void TForm_3D_Tools::Show_Lamp(bool request_sent)
 {
     Lamp_->Set_Fill(request_sent ? QColor(0xFF, 0xC0, 0x00) : QColor(0x00, 0xE0, 0x00));
+}
+
+void TForm_3D_Tools::Show_Zone_Bar(const Zone_Bar_3D& bar, int rpm, int live_gas)
+{
+    const bool shown = bar.Valid && bar.Bar_Visible(rpm);
+    const Zone_Bar_3D::Rect rects[] = { bar.Red_L, bar.Yellow_L, bar.Green, bar.Yellow_R, bar.Red_R };
+    constexpr qreal Top = 15;
+    constexpr qreal Height = 7;
+    for (size_t i = 0; i < Zones.size(); ++i) {
+        Zones[i]->setVisible(shown);
+        if (shown)
+            Zones[i]->Set_Bounds(1 + rects[i].Left, Top, rects[i].Width, Height);
+    }
+    const std::optional<int> marker = shown ? bar.Marker_Left(live_gas) : std::nullopt;
+    Marker->setVisible(marker.has_value());
+    if (marker)
+        Marker->Set_Bounds(1 + *marker, Top, Zone_Bar_3D::Marker_Width, Height);
 }
 
 void TForm_3D_Tools::Enable_Search_Button(bool on)

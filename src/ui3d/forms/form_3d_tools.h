@@ -1,6 +1,8 @@
 #pragma once
 #include "ui3d/forms/window_3d.h"
+#include "ui3d/mini_traces_3d.h"
 #include <QColor>
+#include <array>
 
 class Vector_Button;
 class Vector_Label;
@@ -74,6 +76,13 @@ public:
     // The request/reply lamp: lit while a request waits for its reply.
     void Show_Lamp(bool request_sent);
     void Enable_Search_Button(bool on);
+    // The injector-time zone bar under "Injectors": its zones for the injector type's idle range, hidden from
+    // 1200 rpm; the marker at the live gas time (hidden at 0).
+    void Show_Zone_Bar(const Zone_Bar_3D& bar, int rpm, int live_gas);
+    // The bar's picture: the panel's width less 2.
+    static constexpr int Zone_Bar_Width = 170;
+    Vector_Rectangle* Zone_Rectangle(int index) const { return Zones[size_t(index)]; }
+    Vector_Rectangle* Zone_Marker() const { return Marker; }
 
     Vector_Label* Port_Label() const { return Port; }
     Vector_Label* Device_Label() const { return Device; }
@@ -104,4 +113,6 @@ private:
     Vector_Label* Firm_Name = nullptr;
     Vector_Button* Search = nullptr;
     Vector_Rectangle* Lamp_ = nullptr;
+    std::array<Vector_Rectangle*, 5> Zones {};
+    Vector_Rectangle* Marker = nullptr;
 };
