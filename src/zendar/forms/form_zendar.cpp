@@ -13,6 +13,7 @@
 #include "program/forms/message_window.h"
 #include "program/program_context.h"
 #include "program/program_start_up.h"
+#include "zendar/forms/zendar_check_host.h"
 #include "zendar/forms/zendar_link_host.h"
 #include "zendar/forms/zendar_widgets.h"
 #include "zendar/forms/zendar_windows.h"
@@ -258,6 +259,14 @@ void TForm_Zendar::Build_Start(QWidget* parent)
     Panel_Msg_Data->hide();
     head->addWidget(Panel_Msg_Data, 1);
     head->addStretch();
+    Panel_Btn_Ignore = Named<QWidget>(parent, "Panel_Btn_Ignore");
+    auto* ignore = new QHBoxLayout(Panel_Btn_Ignore);
+    ignore->setContentsMargins(0, 0, 0, 0);
+    Label_Btn_Ignore = Named<QPushButton>(Panel_Btn_Ignore, "Label_Btn_Ignore");
+    Label_Btn_Ignore->setMinimumSize(90, 40);
+    ignore->addWidget(Label_Btn_Ignore);
+    Panel_Btn_Ignore->hide();
+    head->addWidget(Panel_Btn_Ignore);
     layout->addLayout(head);
     Gauge_ACB_Process = Named<QProgressBar>(parent, "Gauge_ACB_Process");
     Gauge_ACB_Process->setRange(0, 50000);
@@ -578,6 +587,9 @@ void TForm_Zendar::FormCreate()
     Zendar_Draw_Wait_Animation();
     Context.Status_Ring->Last_Status = 0xC0;
     Show_Check_Message(Text_Of(QStringLiteral("MSG_Start")));
+    Check = std::make_unique<Zendar_Check_Window_Host>(*this, Context);
+    connect(Label_Btn_Start, &QPushButton::clicked, this, [this] { Ask_Start_Stop_Check_Script(); });
+    connect(Label_Btn_Ignore, &QPushButton::clicked, this, [this] { Check->Script.Ignore_Check_Step(); });
     Show_Disconnected_State();
     Start_Maximised = Context.Settings->Full_Screen;
     if (!Start_Maximised)
@@ -619,6 +631,8 @@ void TForm_Zendar::Zendar_Exit()
     if (Exited)
         return;
     Exited = true;
+    if (Check)
+        Check->Stop_Before_Exit();
     Link_Control& link = *Context.Link_Control_Ptr();
     link.Stop_Link_Timers();
     // Zendar writes its settings at every exit, whatever Save_by_Closed says.
@@ -959,6 +973,10 @@ bool TForm_Zendar::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
     case Qt::Key_P:
         Set_Pending_Request(Request_Petrol);
         return true;
+    case Qt::Key_S:
+        if (Label_Btn_Start->isEnabled())
+            Ask_Start_Stop_Check_Script();
+        return true;
     case Qt::Key_F10:
         Zendar_Exit();
         close();
@@ -1251,6 +1269,8 @@ void TForm_Zendar::Zendar_Set_Connected()
     }
     Panel_ProtokolStatus->setVisible(true);
     Button_Select_ComPort->setVisible(false);
+    if (Check)
+        Check->Script.Reconnected();
 }
 
 void TForm_Zendar::Zendar_Set_Disconnected()
@@ -1351,6 +1371,22 @@ void TForm_Zendar::Show_Transfer_Failed()
 void TForm_Zendar::Refresh_Live_Displays()
 {
     Zendar_Show_Live_Data();
+    if (Check)
+        Check->Reply();
+}
+
+void TForm_Zendar::Ask_Start_Stop_Check_Script()
+{
+    if (Windows && Windows->Form_MSG)
+        Windows->Form_MSG->Show_MSG_Window(10, QString(), 0xFF0000, 34);
+    else
+        Start_Stop_Check_Script();
+}
+
+void TForm_Zendar::Start_Stop_Check_Script()
+{
+    if (Check)
+        Check->Script.Start_Stop_Check_Script();
 }
 
 void TForm_Zendar::Close_Main_Window()

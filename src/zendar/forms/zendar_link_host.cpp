@@ -2,6 +2,7 @@
 #include "config/configuration.h"
 #include "program/program_context.h"
 #include "zendar/forms/form_zendar.h"
+#include "zendar/forms/zendar_check_host.h"
 #include <QProgressBar>
 #include <QPushButton>
 
@@ -125,4 +126,10 @@ Quick_Setup_Query Zendar_Link_Host::Quick_Setup() const
     const bool petrol_pass = Context.Configuration && Context.Configuration->Petrol_Pass_ON;
     return Zendar_Quick_Setup_Query(
         Context.Link.Firmware_Version > 0 ? &Set_Up() : nullptr, Context.Link.Firmware_Version, petrol_pass);
+}
+
+void Zendar_Link_Host::Start_Injection_Detection()
+{
+    if (Window.Check)
+        Window.Check->Injection_Detected();
 }

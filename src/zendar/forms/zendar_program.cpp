@@ -16,6 +16,8 @@
 #include "program/program_start_up.h"
 #include "program/sibling_programs.h"
 #include "zendar/forms/form_zendar.h"
+#include "zendar/forms/zendar_check_dialogs.h"
+#include "zendar/forms/zendar_check_host.h"
 #include "zendar/forms/zendar_link_host.h"
 #include <QApplication>
 #include <QDialog>
@@ -76,8 +78,7 @@ Zendar_Program::Zendar_Program(Program_Context& context, const QStringList& argu
     Create_Empty(Owned, Windows.Form_CLB, "Form_CLB");
     Create_Empty(Owned, Windows.Form_About, "Form_About");
     Create_Empty(Owned, Windows.Form_OSC, "Form_OSC");
-    Create_Empty(Owned, Windows.Form_RPM_set, "Form_RPM_set");
-    Create_Empty(Owned, Windows.Form_Injection_Set, "Form_Injection_Set");
+    Create_Check_Dialogs();
     Create_Empty(Owned, Windows.Form_ERR, "Form_ERR");
     Create(Owned, Windows.Form_History);
     Create(Owned, Windows.Form_Port);
@@ -88,6 +89,7 @@ Zendar_Program::Zendar_Program(Program_Context& context, const QStringList& argu
     {
         MSG_Window_Links links;
         links.Link_Connected = [&context] { return context.Link.Link_Connected; };
+        links.Start_Stop_Check_Script = [this] { Windows.Form_Zendar->Start_Stop_Check_Script(); };
         auto message = std::make_unique<TForm_MSG>(
             Program_Variant::Zendar, Context.Language->Language(), Context.Language->Access(), std::move(links));
         Windows.Form_MSG = message.get();
@@ -107,6 +109,18 @@ Zendar_Program::Zendar_Program(Program_Context& context, const QStringList& argu
     Start_Link_Session();
     if (!Context.Link_Control_Attached())
         Context.Attach_Link_Control(Context.Link_Owner.get());
+}
+
+void Zendar_Program::Create_Check_Dialogs()
+{
+    auto injection = std::make_unique<TForm_Injection_Set>(Windows.Form_Zendar);
+    auto rpm = std::make_unique<TForm_RPM_set>(Windows.Form_Zendar);
+    Windows.Form_Zendar->Check->Injection_Dialog = injection.get();
+    Windows.Form_Zendar->Check->RPM_Dialog = rpm.get();
+    Windows.Form_Injection_Set = injection.get();
+    Windows.Form_RPM_set = rpm.get();
+    Owned.push_back(std::move(rpm));
+    Owned.push_back(std::move(injection));
 }
 
 Zendar_Program::~Zendar_Program()

@@ -42,6 +42,7 @@ public:
 
 private:
     void Start_Link_Session();
+    void Create_Check_Dialogs();
 
     std::vector<std::unique_ptr<QWidget>> Owned; // creation order; freed in reverse
     bool Finished = false;
