@@ -698,7 +698,7 @@ void TForm_Zendar::Zendar_Apply_Main_Captions()
             label->setText(Compose_Caption(entry, text));
         else if (auto* button = findChild<QPushButton*>(QLatin1String(entry.Control)))
             button->setText(Compose_Caption(entry, text));
-    Label_Btn_Start->setText(Start_Caption(Variable.Check_Script_Running, text));
+    Label_Btn_Start->setText(Start_Caption(Check_Running(), text));
     Zendar_Show_Link_State();
     Zendar_Apply_Main_Hints();
 }
@@ -1277,9 +1277,10 @@ void TForm_Zendar::Zendar_Set_Disconnected()
 {
     Variable.Unsupported_Firmware_Zendar = false;
     Gauge_Transmit->setVisible(false);
-    if (Variable.Check_Script_Running)
-        Show_Check_Message(
-            Text_Of(QStringLiteral("MSG_Failed")) + QLatin1Char(' ') + Text_Of(QStringLiteral("MSG_ERR_Connect")));
+    if (Check_Running())
+        Check->Script.Show_Check_Message(
+            Text_Of(QStringLiteral("MSG_Failed")) + QLatin1Char(' ') + Text_Of(QStringLiteral("MSG_ERR_Connect")), 3,
+            53);
     {
         // The shown count may clamp; the configuration keeps its own.
         const QSignalBlocker block(UpDown_Inject_Num);
@@ -1381,6 +1382,11 @@ void TForm_Zendar::Ask_Start_Stop_Check_Script()
         Windows->Form_MSG->Show_MSG_Window(10, QString(), 0xFF0000, 34);
     else
         Start_Stop_Check_Script();
+}
+
+bool TForm_Zendar::Check_Running() const
+{
+    return Check ? Check->Script.Check_Script_Running : Variable.Check_Script_Running;
 }
 
 void TForm_Zendar::Start_Stop_Check_Script()

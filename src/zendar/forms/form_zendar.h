@@ -157,6 +157,7 @@ public:
     // Start and key S ask first; Yes starts, or stops a running check at once.
     void Ask_Start_Stop_Check_Script();
     void Start_Stop_Check_Script();
+    bool Check_Running() const;
 
     // Runs once after every window exists: the icon rule, the port supervision and the updater.
     void Post_Start_Step();

@@ -3,6 +3,7 @@
 #include "config/configuration.h"
 #include "config/settings.h"
 #include "link/firmware_version.h"
+#include "link/link_session.h"
 #include "link/request_loop.h"
 #include "link/transmit_now.h"
 #include "program/program_context.h"
@@ -59,10 +60,9 @@ Zendar_Check_Window_Host::~Zendar_Check_Window_Host() = default;
 
 void Zendar_Check_Window_Host::Reply()
 {
-    const bool saved = Context.Live.Config_Saved;
-    if (saved && !Last_Saved)
+    // A reply from before the write ended still tells of the old data.
+    if (Context.Live.Config_Saved && !Write_Under_Way())
         Script.Data_Saved();
-    Last_Saved = saved;
     Script.Receive_Reply(Window.isEnabled());
 }
 
@@ -158,6 +158,20 @@ void Zendar_Check_Window_Host::Show_Script_Error(const QString& text)
 void Zendar_Check_Window_Host::Start_Wait(int ms)
 {
     Timer_SCR.start(ms);
+}
+
+bool Zendar_Check_Window_Host::Wait_Running() const
+{
+    return Timer_SCR.isActive() || Write_Under_Way();
+}
+
+bool Zendar_Check_Window_Host::Write_Under_Way() const
+{
+    const uint8_t pending = Context.Link.Pending_Request;
+    if (pending == 2 || pending == 4 || pending == 17)
+        return true;
+    Link_Session* session = Context.Link_Owner ? Context.Link_Owner->Session() : nullptr;
+    return session && session->Transfer().Transmitting;
 }
 
 void Zendar_Check_Window_Host::Set_Pending_Request(int code)

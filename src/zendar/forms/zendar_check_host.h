@@ -46,7 +46,8 @@ public:
     void Show_Script_Error(const QString& text) override;
     void Start_Wait(int ms) override;
     void Stop_Wait() override { Timer_SCR.stop(); }
-    bool Wait_Running() const override { return Timer_SCR.isActive(); }
+    // A write still on its way counts as waiting: the save checks start once the controller has it all.
+    bool Wait_Running() const override;
     void Set_Cut_Off_Interval(int) override { }
     void Set_Pending_Request(int code) override;
     void Show_Data_Panel(bool shown) override;
@@ -86,6 +87,7 @@ public:
 
 private:
     bool With_Threshold() const;
+    bool Write_Under_Way() const;
     QString Injection_Type_Text() const;
     void Transmit_Direct(int code);
     void Show_Data(int box);
@@ -95,7 +97,6 @@ private:
     RPM_Scaler_Class Scaler;
     bool Scaler_Active = false;
     bool Detecting = false;
-    bool Last_Saved = false;
     std::array<QString, 2> Data_Caption;
     std::array<QString, 2> Data_Value;
 };
