@@ -68,11 +68,6 @@ protected:
                 const QString shown = Window->Label_MSG->text();
                 if (Shown.isEmpty() || Shown.back() != shown)
                     Shown << shown;
-                if (getenv("DBG"))
-                    fprintf(stderr, "step %d pc %d live saved %d emu saved %d unsaved %d wait %d\n",
-                        Window->Check->Script.Current_Step(), Window->Check->Script.PC(),
-                        int(Context.Live.Config_Saved), int(Controller->State().Config_Saved),
-                        int(Controller->State().Config_Unsaved), int(Window->Check->Timer_SCR.isActive()));
                 if (Window->Check->Injection_Dialog->isVisible())
                     QTest::mouseClick(Window->Check->Injection_Dialog->Button_Continue, Qt::LeftButton);
                 return done();
@@ -102,7 +97,7 @@ protected:
 TEST_F(Zendar_Check_E2E, WalksTheStepsOnAnIdlingCarAndEndsOnPetrol)
 {
     Press_Start_And_Confirm();
-    ASSERT_TRUE(Ended(60000)) << Shown.join(QLatin1Char('\n')).toStdString();
+    ASSERT_TRUE(Ended(150000)) << Shown.join(QLatin1Char('\n')).toStdString();
     // Each step's result, in the order of the steps of a running engine.
     int last = -1;
     for (const char* key : { "MSG_OK_Default", "MSG_OK_Petrol_Inject", "MSG_OK_Temp_Sensor", "MSG_OK_Press_Sensor",

@@ -306,6 +306,14 @@ void Zendar_Check_Window_Host::Injection_Detected()
     Script.Inject_Detect_Finished(Injection_Type_Text());
 }
 
+void Zendar_Check_Window_Host::Request_Dropped(int code)
+{
+    if (code != 24 || !Detecting)
+        return;
+    Stop_Inject_Detect();
+    Open_Injection_Dialog();
+}
+
 void Zendar_Check_Window_Host::Transmit_Direct(int code)
 {
     if (Context.Transmit_Now && Connected())

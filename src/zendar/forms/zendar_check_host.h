@@ -30,6 +30,8 @@ public:
     void Reply();
     // The detection's reply program read the configuration back.
     void Injection_Detected();
+    // The link had no exchange for a request: a detection asked for so is done by hand in the dialog.
+    void Request_Dropped(int code);
     // The program closes: a running check returns the controller to petrol first.
     void Stop_Before_Exit();
 

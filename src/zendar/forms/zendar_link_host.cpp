@@ -133,3 +133,10 @@ void Zendar_Link_Host::Start_Injection_Detection()
     if (Window.Check)
         Window.Check->Injection_Detected();
 }
+
+void Zendar_Link_Host::Log_Dropped_Request(uint8_t code)
+{
+    Program_Link_Host::Log_Dropped_Request(code);
+    if (Window.Check)
+        Window.Check->Request_Dropped(code);
+}

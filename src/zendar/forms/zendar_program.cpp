@@ -113,8 +113,8 @@ Zendar_Program::Zendar_Program(Program_Context& context, const QStringList& argu
 
 void Zendar_Program::Create_Check_Dialogs()
 {
-    auto injection = std::make_unique<TForm_Injection_Set>(Windows.Form_Zendar);
-    auto rpm = std::make_unique<TForm_RPM_set>(Windows.Form_Zendar);
+    auto injection = std::make_unique<TForm_Injection_Set>();
+    auto rpm = std::make_unique<TForm_RPM_set>();
     Windows.Form_Zendar->Check->Injection_Dialog = injection.get();
     Windows.Form_Zendar->Check->RPM_Dialog = rpm.get();
     Windows.Form_Injection_Set = injection.get();
