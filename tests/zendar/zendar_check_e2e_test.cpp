@@ -74,6 +74,13 @@ protected:
             },
             timeout_ms);
     }
+    // Pictures of the message area for a look by eye, when asked for.
+    void Shoot(const char* name) const
+    {
+        const QByteArray folder = qgetenv("ZENDAR_SHOTS");
+        if (!folder.isEmpty())
+            Window->Panel_Start->grab().save(QString::fromLocal8Bit(folder) + QLatin1Char('/') + QLatin1String(name));
+    }
     bool Ended(int timeout_ms)
     {
         return Run_Until([&] { return !Window->Check->Script.Check_Script_Running; }, timeout_ms);
@@ -130,9 +137,11 @@ TEST_F(Zendar_Check_E2E, AnEngineStoppedInTheSensorStepFailsIt)
 {
     Press_Start_And_Confirm();
     ASSERT_TRUE(Run_Until([&] { return Window->Check->Script.Current_Step() == 33; }, 30000));
+    Shoot("check_running.png");
     Controller->State().Scenario.Engine_Off = true;
     ASSERT_TRUE(Ended(10000)) << Shown.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(Window->Label_MSG->text(), Text("MSG_Failed") + QLatin1Char(' ') + Text("MSG_Engine_OFF"));
+    Shoot("check_failed.png");
 }
 
 TEST_F(Zendar_Check_E2E, ALostLinkFailsTheRunAndTheReconnectionEndsIt)

@@ -169,7 +169,11 @@ TForm_RPM_set::TForm_RPM_set(QWidget* parent)
     }
     layout->addLayout(buttons, 3, 0, 1, 3);
     connect(ComboBox_RPM_Source, &QComboBox::activated, this, [this] { Source_Edited(); });
-    connect(ComboBox_RPM_Source->lineEdit(), &QLineEdit::editingFinished, this, [this] { Source_Edited(); });
+    // A typed ratio of the list comes as an activation too; only one outside the list needs the edit's end.
+    connect(ComboBox_RPM_Source->lineEdit(), &QLineEdit::editingFinished, this, [this] {
+        if (ComboBox_RPM_Source->findText(ComboBox_RPM_Source->currentText()) < 0)
+            Source_Edited();
+    });
     connect(UpDown_Up, &QToolButton::clicked, this, [this] { Step_Sensitiv(true); });
     connect(UpDown_Down, &QToolButton::clicked, this, [this] { Step_Sensitiv(false); });
     connect(Button_RPM_Continue, &QPushButton::clicked, this, [this] {

@@ -308,6 +308,11 @@ void Zendar_Check_Window_Host::Injection_Detected()
 
 void Zendar_Check_Window_Host::Request_Dropped(int code)
 {
+    // The sensitivity then goes as its configuration item.
+    if (code == 20 && Scaler_Active) {
+        Transmit_Direct(128);
+        return;
+    }
     if (code != 24 || !Detecting)
         return;
     Stop_Inject_Detect();
