@@ -108,3 +108,19 @@ TEST(Zendar_Check_Dialogs, InjectionDialogShowsTheTypeAndReportsTheChoice)
     EXPECT_EQ(chosen, (std::vector<bool> { true }));
     EXPECT_EQ(cancelled, 1);
 }
+
+// Pictures of both dialogs for a look by eye, when asked for.
+TEST(Zendar_Check_Dialogs, Pictures)
+{
+    const QByteArray folder = qgetenv("ZENDAR_SHOTS");
+    if (folder.isEmpty())
+        GTEST_SKIP();
+    TForm_Injection_Set injection;
+    injection.Activate(false);
+    injection.show();
+    injection.grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/injection_set.png"));
+    TForm_RPM_set rpm;
+    rpm.Activate(QStringLiteral("1:5"), 250, true, true);
+    rpm.show();
+    rpm.grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/rpm_set.png"));
+}

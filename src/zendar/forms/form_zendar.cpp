@@ -279,7 +279,7 @@ void TForm_Zendar::Build_Start(QWidget* parent)
     Label_MSG->setAutoFillBackground(true);
     Label_MSG->setFrameShape(QFrame::Panel);
     Label_MSG->setMargin(6);
-    Label_MSG->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    Label_MSG->setAlignment(Qt::AlignCenter);
     Label_MSG->setMinimumHeight(56);
     layout->addWidget(Label_MSG, 1);
 }
