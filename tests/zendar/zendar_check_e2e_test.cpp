@@ -59,6 +59,8 @@ protected:
         EXPECT_FALSE(Window->Check->Script.Check_Script_Running); // nothing starts before the answer
         QTest::mouseClick(question->Button(1), Qt::LeftButton);
         ASSERT_TRUE(Window->Check->Script.Check_Script_Running);
+        // The other windows see it: none opens by a double press now.
+        EXPECT_TRUE(Program->Variable.Check_Script_Running);
     }
     // The messages shown until the check ends (or the condition holds), each once, in order.
     bool Run_Until(const std::function<bool()>& done, int timeout_ms)
@@ -140,6 +142,7 @@ TEST_F(Zendar_Check_E2E, AnEngineStoppedInTheSensorStepFailsIt)
     Shoot("check_running.png");
     Controller->State().Scenario.Engine_Off = true;
     ASSERT_TRUE(Ended(10000)) << Shown.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(Program->Variable.Check_Script_Running);
     EXPECT_EQ(Window->Label_MSG->text(), Text("MSG_Failed") + QLatin1Char(' ') + Text("MSG_Engine_OFF"));
     Shoot("check_failed.png");
 }

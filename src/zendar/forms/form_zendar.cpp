@@ -589,7 +589,10 @@ void TForm_Zendar::FormCreate()
     Show_Check_Message(Text_Of(QStringLiteral("MSG_Start")));
     Check = std::make_unique<Zendar_Check_Window_Host>(*this, Context);
     connect(Label_Btn_Start, &QPushButton::clicked, this, [this] { Ask_Start_Stop_Check_Script(); });
-    connect(Label_Btn_Ignore, &QPushButton::clicked, this, [this] { Check->Script.Ignore_Check_Step(); });
+    connect(Label_Btn_Ignore, &QPushButton::clicked, this, [this] {
+        Check->Script.Ignore_Check_Step();
+        Check->Sync_Running();
+    });
     Show_Disconnected_State();
     Start_Maximised = Context.Settings->Full_Screen;
     if (!Start_Maximised)
@@ -1269,8 +1272,10 @@ void TForm_Zendar::Zendar_Set_Connected()
     }
     Panel_ProtokolStatus->setVisible(true);
     Button_Select_ComPort->setVisible(false);
-    if (Check)
+    if (Check) {
         Check->Script.Reconnected();
+        Check->Sync_Running();
+    }
 }
 
 void TForm_Zendar::Zendar_Set_Disconnected()
@@ -1391,8 +1396,10 @@ bool TForm_Zendar::Check_Running() const
 
 void TForm_Zendar::Start_Stop_Check_Script()
 {
-    if (Check)
-        Check->Script.Start_Stop_Check_Script();
+    if (!Check)
+        return;
+    Check->Script.Start_Stop_Check_Script();
+    Check->Sync_Running();
 }
 
 void TForm_Zendar::Close_Main_Window()

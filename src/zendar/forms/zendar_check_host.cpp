@@ -53,7 +53,10 @@ Zendar_Check_Window_Host::Zendar_Check_Window_Host(TForm_Zendar& window, Program
     Timer_SCR.setInterval(1000);
     Timer_Demo.setSingleShot(true);
     Timer_Demo.setInterval(3000);
-    QObject::connect(&Timer_Demo, &QTimer::timeout, &Window, [this] { Script.Start_Stop_Check_Script(); });
+    QObject::connect(&Timer_Demo, &QTimer::timeout, &Window, [this] {
+        Script.Start_Stop_Check_Script();
+        Sync_Running();
+    });
 }
 
 Zendar_Check_Window_Host::~Zendar_Check_Window_Host() = default;
@@ -64,6 +67,12 @@ void Zendar_Check_Window_Host::Reply()
     if (Context.Live.Config_Saved && !Write_Under_Way())
         Script.Data_Saved();
     Script.Receive_Reply(Window.isEnabled());
+    Sync_Running();
+}
+
+void Zendar_Check_Window_Host::Sync_Running()
+{
+    Window.Variable.Check_Script_Running = Script.Check_Script_Running;
 }
 
 void Zendar_Check_Window_Host::Stop_Before_Exit()
@@ -74,6 +83,7 @@ void Zendar_Check_Window_Host::Stop_Before_Exit()
     Scaler_Active = false;
     Script.Check_Script_Running = false;
     Script.Stop_Check_Script();
+    Sync_Running();
 }
 
 Check_Live_Values Zendar_Check_Window_Host::Live() const
@@ -343,6 +353,7 @@ void Zendar_Check_Window_Host::Open_Injection_Dialog()
     links.Cancel = [this] {
         Window.setEnabled(true);
         Script.Fail_Check_Script();
+        Sync_Running();
     };
     Injection_Dialog->Set_Links(std::move(links));
     Window.setEnabled(false);
@@ -375,11 +386,13 @@ void Zendar_Check_Window_Host::Open_RPM_Dialog()
     links.Continue = [this] {
         Window.setEnabled(true);
         Script.RPM_Dialog_Continue();
+        Sync_Running();
     };
     links.Cancel = [this] {
         Window.setEnabled(true);
         Enable_Start(true);
         Script.Fail_Check_Script();
+        Sync_Running();
     };
     RPM_Dialog->Set_Links(std::move(links));
     Window.setEnabled(false);

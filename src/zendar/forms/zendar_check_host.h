@@ -28,6 +28,8 @@ public:
 
     // After every current-data reply.
     void Reply();
+    // The shared flag the other windows read (no window opens by a double press while the check runs).
+    void Sync_Running();
     // The detection's reply program read the configuration back.
     void Injection_Detected();
     // The link had no exchange for a request: a detection asked for so is done by hand in the dialog.
