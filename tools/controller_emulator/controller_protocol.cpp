@@ -527,7 +527,7 @@ void Controller_Protocol::Advance_Live(double seconds)
     std::uniform_int_distribution<int> noise(-20, 20);
 
     // A drive cycle of 20 s: idle, a rise to 2800 rpm, a hold and the way back.
-    const double phase = std::fmod(Sim_Time, 20.0);
+    const double phase = S.Scenario.Hold_Idle ? 0.0 : std::fmod(Sim_Time, 20.0);
     double rpm = 800;
     if (phase >= 8 && phase < 12)
         rpm = 800 + (phase - 8) * 500;
@@ -535,13 +535,21 @@ void Controller_Protocol::Advance_Live(double seconds)
         rpm = 2800;
     else if (phase >= 16)
         rpm = 2800 - (phase - 16) * 500;
-    L.Engine_Running = true;
-    L.Rpm = std::max(0, int(rpm) + noise(Rng));
+    const bool engine_off = S.Scenario.Engine_Off;
+    L.Engine_Running = !engine_off;
+    L.Rpm = engine_off ? 0 : std::max(0, int(rpm) + (S.Scenario.Hold_Idle ? 0 : noise(Rng)));
 
     const int pressure_1_bar = S.Param_Word('Z') > 0 ? S.Param_Word('Z') : 1315;
-    const int manifold = 35 + (L.Rpm - 800) * 45 / 2000; // bar x 100
+    int manifold = 35 + (L.Rpm - 800) * 45 / 2000; // bar x 100
+    if (S.Scenario.No_Vacuum || engine_off)
+        manifold = 0;
+    if (S.Work_Mode == 4)
+        S.Scenario.Was_On_Gas = true;
+    const int leak = S.Scenario.Was_On_Gas && S.Work_Mode == 1 ? S.Scenario.Leak_After_Petrol : 0;
+    const int jitter = S.Scenario.Hold_Idle ? 0 : noise(Rng) / 4;
     L.Manifold_Pressure_Code = Pressure_Code(manifold, pressure_1_bar, Pressure_Scaled(S));
-    L.Vaporizer_Pressure_Code = Pressure_Code(manifold + 110 + noise(Rng) / 4, pressure_1_bar, Pressure_Scaled(S));
+    L.Vaporizer_Pressure_Code
+        = Pressure_Code(std::max(35, manifold) + 110 - leak + jitter, pressure_1_bar, Pressure_Scaled(S));
 
     // Temperatures creep toward their working values (codes fall as temperatures rise).
     const auto creep = [&](int& code, int target_tenths) {
@@ -565,7 +573,7 @@ void Controller_Protocol::Advance_Live(double seconds)
         return;
     }
     for (int i = 0; i < 8; ++i) {
-        if (i >= cylinders) {
+        if (i >= cylinders || engine_off) {
             L.Petrol_Time_Us[i] = L.Gas_Time_Us[i] = 0;
             continue;
         }

@@ -131,6 +131,16 @@ struct Controller_State {
     Live_Data Live;
     bool Live_Frozen = false; // tests set Live by hand and keep it
     Engine_Model Engine;
+    // Workshop scenarios for a guided check: an engine held at idle (800 rpm, 0.35 bar in the manifold, no drive
+    // cycle), an engine that is off (no speed, no petrol pulses), a manifold without vacuum (0 bar), and a leak:
+    // once the controller was in gas mode, the vaporizer pressure drops by this much (bar x 100) in petrol mode.
+    struct Check_Scenario {
+        bool Hold_Idle = false;
+        bool Engine_Off = false;
+        bool No_Vacuum = false;
+        int Leak_After_Petrol = 0;
+        bool Was_On_Gas = false;
+    } Scenario;
 
     // The car's RPM signal as the controller's input measures it; off (0), the engine speed is reported as it is.
     // On, the signal gives this many pulses per revolution relative to the prescaler "1:n" of parameter 'E' p2

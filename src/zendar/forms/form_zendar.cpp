@@ -14,6 +14,7 @@
 #include "program/program_context.h"
 #include "program/program_start_up.h"
 #include "zendar/forms/form_cfg.h"
+#include "zendar/forms/zendar_check_host.h"
 #include "zendar/forms/zendar_link_host.h"
 #include "zendar/forms/zendar_widgets.h"
 #include "zendar/forms/zendar_windows.h"
@@ -277,6 +278,14 @@ void TForm_Zendar::Build_Start(QWidget* parent)
     Panel_Msg_Data->hide();
     head->addWidget(Panel_Msg_Data, 1);
     head->addStretch();
+    Panel_Btn_Ignore = Named<QWidget>(parent, "Panel_Btn_Ignore");
+    auto* ignore = new QHBoxLayout(Panel_Btn_Ignore);
+    ignore->setContentsMargins(0, 0, 0, 0);
+    Label_Btn_Ignore = Named<QPushButton>(Panel_Btn_Ignore, "Label_Btn_Ignore");
+    Label_Btn_Ignore->setMinimumSize(90, 40);
+    ignore->addWidget(Label_Btn_Ignore);
+    Panel_Btn_Ignore->hide();
+    head->addWidget(Panel_Btn_Ignore);
     layout->addLayout(head);
     Gauge_ACB_Process = Named<QProgressBar>(parent, "Gauge_ACB_Process");
     Gauge_ACB_Process->setRange(0, 50000);
@@ -289,7 +298,7 @@ void TForm_Zendar::Build_Start(QWidget* parent)
     Label_MSG->setAutoFillBackground(true);
     Label_MSG->setFrameShape(QFrame::Panel);
     Label_MSG->setMargin(6);
-    Label_MSG->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    Label_MSG->setAlignment(Qt::AlignCenter);
     Label_MSG->setMinimumHeight(56);
     layout->addWidget(Label_MSG, 1);
 }
@@ -597,6 +606,12 @@ void TForm_Zendar::FormCreate()
     Zendar_Draw_Wait_Animation();
     Context.Status_Ring->Last_Status = 0xC0;
     Show_Check_Message(Text_Of(QStringLiteral("MSG_Start")));
+    Check = std::make_unique<Zendar_Check_Window_Host>(*this, Context);
+    connect(Label_Btn_Start, &QPushButton::clicked, this, [this] { Ask_Start_Stop_Check_Script(); });
+    connect(Label_Btn_Ignore, &QPushButton::clicked, this, [this] {
+        Check->Script.Ignore_Check_Step();
+        Check->Sync_Running();
+    });
     Show_Disconnected_State();
     Start_Maximised = Context.Settings->Full_Screen;
     if (!Start_Maximised)
@@ -638,6 +653,8 @@ void TForm_Zendar::Zendar_Exit()
     if (Exited)
         return;
     Exited = true;
+    if (Check)
+        Check->Stop_Before_Exit();
     Link_Control& link = *Context.Link_Control_Ptr();
     link.Stop_Link_Timers();
     // Zendar writes its settings at every exit, whatever Save_by_Closed says.
@@ -703,7 +720,7 @@ void TForm_Zendar::Zendar_Apply_Main_Captions()
             label->setText(Compose_Caption(entry, text));
         else if (auto* button = findChild<QPushButton*>(QLatin1String(entry.Control)))
             button->setText(Compose_Caption(entry, text));
-    Label_Btn_Start->setText(Start_Caption(Variable.Check_Script_Running, text));
+    Label_Btn_Start->setText(Start_Caption(Check_Running(), text));
     ACB_Fill_Script_List();
     Zendar_Show_Link_State();
     Zendar_Apply_Main_Hints();
@@ -981,6 +998,10 @@ bool TForm_Zendar::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
         return true;
     case Qt::Key_I:
         Zendar_Show_Scheme();
+        return true;
+    case Qt::Key_S:
+        if (Label_Btn_Start->isEnabled())
+            Ask_Start_Stop_Check_Script();
         return true;
     case Qt::Key_F10:
         Zendar_Exit();
@@ -1299,15 +1320,20 @@ void TForm_Zendar::Zendar_Set_Connected()
     }
     Panel_ProtokolStatus->setVisible(true);
     Button_Select_ComPort->setVisible(false);
+    if (Check) {
+        Check->Script.Reconnected();
+        Check->Sync_Running();
+    }
 }
 
 void TForm_Zendar::Zendar_Set_Disconnected()
 {
     Variable.Unsupported_Firmware_Zendar = false;
     Gauge_Transmit->setVisible(false);
-    if (Variable.Check_Script_Running)
-        Show_Check_Message(
-            Text_Of(QStringLiteral("MSG_Failed")) + QLatin1Char(' ') + Text_Of(QStringLiteral("MSG_ERR_Connect")));
+    if (Check_Running())
+        Check->Script.Show_Check_Message(
+            Text_Of(QStringLiteral("MSG_Failed")) + QLatin1Char(' ') + Text_Of(QStringLiteral("MSG_ERR_Connect")), 3,
+            53);
     {
         // The shown count may clamp; the configuration keeps its own.
         const QSignalBlocker block(UpDown_Inject_Num);
@@ -1399,6 +1425,29 @@ void TForm_Zendar::Show_Transfer_Failed()
 void TForm_Zendar::Refresh_Live_Displays()
 {
     Zendar_Show_Live_Data();
+    if (Check)
+        Check->Reply();
+}
+
+void TForm_Zendar::Ask_Start_Stop_Check_Script()
+{
+    if (Windows && Windows->Form_MSG)
+        Windows->Form_MSG->Show_MSG_Window(10, QString(), 0xFF0000, 34);
+    else
+        Start_Stop_Check_Script();
+}
+
+bool TForm_Zendar::Check_Running() const
+{
+    return Check ? Check->Script.Check_Script_Running : Variable.Check_Script_Running;
+}
+
+void TForm_Zendar::Start_Stop_Check_Script()
+{
+    if (!Check)
+        return;
+    Check->Script.Start_Stop_Check_Script();
+    Check->Sync_Running();
 }
 
 void TForm_Zendar::Close_Main_Window()

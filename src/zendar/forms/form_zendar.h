@@ -21,6 +21,7 @@ class Zendar_Diagram;
 class Zendar_Wait_Spinner;
 class Zendar_Status_Panel;
 class Zendar_Link_Host;
+class Zendar_Check_Window_Host;
 struct Zendar_Windows;
 class QCheckBox;
 class QComboBox;
@@ -81,6 +82,8 @@ public:
     QWidget* Panel_Msg_Data;
     QLabel* Panel_Msg_Data1;
     QLabel* Panel_Msg_Data2;
+    QWidget* Panel_Btn_Ignore;
+    QPushButton* Label_Btn_Ignore;
     QWidget* Panel_Diagram;
     QLabel* Label_Diagram;
     Zendar_Diagram* Image_Diagram;
@@ -151,6 +154,13 @@ public:
     QTimer Timer_Pult;
     // A port that failed in use and does not come back is reported blocked, and free again when it does.
     Zendar_Port_Watch Port_Watch;
+
+    // The installation check on this window.
+    std::unique_ptr<Zendar_Check_Window_Host> Check;
+    // Start and key S ask first; Yes starts, or stops a running check at once.
+    void Ask_Start_Stop_Check_Script();
+    void Start_Stop_Check_Script();
+    bool Check_Running() const;
 
     // Runs once after every window exists: the icon rule, the port supervision and the updater.
     void Post_Start_Step();

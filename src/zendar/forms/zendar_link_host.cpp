@@ -7,6 +7,7 @@
 #include "zendar/forms/form_cfg.h"
 #include "zendar/forms/form_err.h"
 #include "zendar/forms/form_zendar.h"
+#include "zendar/forms/zendar_check_host.h"
 #include "zendar/forms/zendar_windows.h"
 #include <QLineEdit>
 #include <QPointer>
@@ -226,4 +227,17 @@ Quick_Setup_Query Zendar_Link_Host::Quick_Setup() const
     const bool petrol_pass = Context.Configuration && Context.Configuration->Petrol_Pass_ON;
     return Zendar_Quick_Setup_Query(
         Context.Link.Firmware_Version > 0 ? &Set_Up() : nullptr, Context.Link.Firmware_Version, petrol_pass);
+}
+
+void Zendar_Link_Host::Start_Injection_Detection()
+{
+    if (Window.Check)
+        Window.Check->Injection_Detected();
+}
+
+void Zendar_Link_Host::Log_Dropped_Request(uint8_t code)
+{
+    Program_Link_Host::Log_Dropped_Request(code);
+    if (Window.Check)
+        Window.Check->Request_Dropped(code);
 }

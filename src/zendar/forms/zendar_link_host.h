@@ -37,8 +37,10 @@ public:
     void Refresh_Page() override { }
     bool Main_Window_Disabled() const override;
     void Show_CPU_Frequency(int, bool) override { }
-    // The detection window of Zendar comes with its diagnostic dialogs; until then a run shows no type.
-    void Start_Injection_Detection() override { }
+    // The detection window of Zendar comes with its diagnostic dialogs; the installation check takes the type.
+    void Start_Injection_Detection() override;
+    // A detection the protocol cannot ask for leaves the installation check to the fitter's choice.
+    void Log_Dropped_Request(uint8_t code) override;
     void Enter_Inject_Set_Mode() override { }
     void Set_Forcing_Buttons(const std::array<bool, Live_Cylinders>& down, int count) override;
     bool Any_Injector_Forced() override;

@@ -20,6 +20,8 @@
 #include "zendar/forms/form_err.h"
 #include "zendar/forms/form_set.h"
 #include "zendar/forms/form_zendar.h"
+#include "zendar/forms/zendar_check_dialogs.h"
+#include "zendar/forms/zendar_check_host.h"
 #include "zendar/forms/zendar_link_host.h"
 #include <QApplication>
 #include <QDialog>
@@ -87,8 +89,7 @@ Zendar_Program::Zendar_Program(Program_Context& context, const QStringList& argu
     Create_Owned(
         Owned, Windows.Form_About, std::make_unique<TForm_About>(*Context.Settings, Context.Paths.Program_Name));
     Create_Empty(Owned, Windows.Form_OSC, "Form_OSC");
-    Create_Empty(Owned, Windows.Form_RPM_set, "Form_RPM_set");
-    Create_Empty(Owned, Windows.Form_Injection_Set, "Form_Injection_Set");
+    Create_Check_Dialogs();
     Create(Owned, Windows.Form_ERR);
     Create(Owned, Windows.Form_History);
     Create(Owned, Windows.Form_Port);
@@ -99,6 +100,7 @@ Zendar_Program::Zendar_Program(Program_Context& context, const QStringList& argu
     {
         MSG_Window_Links links;
         links.Link_Connected = [&context] { return context.Link.Link_Connected; };
+        links.Start_Stop_Check_Script = [this] { Windows.Form_Zendar->Start_Stop_Check_Script(); };
         auto message = std::make_unique<TForm_MSG>(
             Program_Variant::Zendar, Context.Language->Language(), Context.Language->Access(), std::move(links));
         Windows.Form_MSG = message.get();
@@ -119,6 +121,18 @@ Zendar_Program::Zendar_Program(Program_Context& context, const QStringList& argu
     Start_Link_Session();
     if (!Context.Link_Control_Attached())
         Context.Attach_Link_Control(Context.Link_Owner.get());
+}
+
+void Zendar_Program::Create_Check_Dialogs()
+{
+    auto injection = std::make_unique<TForm_Injection_Set>();
+    auto rpm = std::make_unique<TForm_RPM_set>();
+    Windows.Form_Zendar->Check->Injection_Dialog = injection.get();
+    Windows.Form_Zendar->Check->RPM_Dialog = rpm.get();
+    Windows.Form_Injection_Set = injection.get();
+    Windows.Form_RPM_set = rpm.get();
+    Owned.push_back(std::move(rpm));
+    Owned.push_back(std::move(injection));
 }
 
 Zendar_Program::~Zendar_Program()

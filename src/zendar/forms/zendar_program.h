@@ -47,6 +47,7 @@ private:
     void Start_Link_Session();
     // The configuration, settings, errors and about windows joined to the program.
     void Connect_Windows();
+    void Create_Check_Dialogs();
 
     std::vector<std::unique_ptr<QWidget>> Owned; // creation order; freed in reverse
     bool Finished = false;

@@ -1,0 +1,473 @@
+#include "zendar/forms/zendar_check_host.h"
+#include "calibration/calibration_car_file.h"
+#include "config/configuration.h"
+#include "config/settings.h"
+#include "link/firmware_version.h"
+#include "link/link_session.h"
+#include "link/request_loop.h"
+#include "link/transmit_now.h"
+#include "program/program_context.h"
+#include "program/program_link.h"
+#include "zendar/forms/form_zendar.h"
+#include "zendar/forms/zendar_check_dialogs.h"
+#include "zendar/forms/zendar_link_host.h"
+#include "zendar/forms/zendar_widgets.h"
+#include "zendar/zendar_check_dialog_rules.h"
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+
+namespace
+{
+
+QColor From_BGR(uint32_t colour)
+{
+    return QColor(int(colour & 0xFF), int((colour >> 8) & 0xFF), int((colour >> 16) & 0xFF));
+}
+
+// The four message backgrounds: start and skip, in progress, failure and stop, success.
+QColor Icon_Background(int icon)
+{
+    switch (icon) {
+    case 1:
+        return QColor(0x2B, 0x4F, 0x9E);
+    case 2:
+        return QColor(0xFF, 0xE8, 0x7A);
+    case 3:
+        return QColor(0xB0, 0x1E, 0x1E);
+    case 4:
+        return QColor(0x9C, 0xE6, 0x9C);
+    default:
+        return QColor(0xDD, 0xEE, 0xFF);
+    }
+}
+
+} // namespace
+
+Zendar_Check_Window_Host::Zendar_Check_Window_Host(TForm_Zendar& window, Program_Context& context)
+    : Window(window)
+    , Context(context)
+    , Scaler(*this, RPM_Scaler_Options { 6, 5000, true })
+{
+    Timer_SCR.setSingleShot(true);
+    Timer_SCR.setInterval(1000);
+    Timer_Demo.setSingleShot(true);
+    Timer_Demo.setInterval(3000);
+    QObject::connect(&Timer_Demo, &QTimer::timeout, &Window, [this] {
+        Script.Start_Stop_Check_Script();
+        Sync_Running();
+    });
+}
+
+Zendar_Check_Window_Host::~Zendar_Check_Window_Host() = default;
+
+void Zendar_Check_Window_Host::Reply()
+{
+    // A reply from before the write ended still tells of the old data.
+    if (Context.Live.Config_Saved && !Write_Under_Way())
+        Script.Data_Saved();
+    Script.Receive_Reply(Window.isEnabled());
+    Sync_Running();
+}
+
+void Zendar_Check_Window_Host::Sync_Running()
+{
+    Window.Variable.Check_Script_Running = Script.Check_Script_Running;
+}
+
+void Zendar_Check_Window_Host::Stop_Before_Exit()
+{
+    Timer_Demo.stop();
+    if (!Script.Check_Script_Running)
+        return;
+    Scaler_Active = false;
+    Script.Check_Script_Running = false;
+    Script.Stop_Check_Script();
+    Sync_Running();
+}
+
+Check_Live_Values Zendar_Check_Window_Host::Live() const
+{
+    const Live_State& live = Context.Live;
+    Check_Live_Values values;
+    values.Vaporizer_Temperature = live.Vaporizer_Temperature;
+    values.Gas_Temperature = live.Gas_Temperature;
+    values.Vaporizer_Pressure = live.Vaporizer_Pressure;
+    values.Collector_Pressure = live.Manifold_Pressure;
+    for (size_t i = 0; i < values.Petrol_Time.size(); ++i)
+        values.Petrol_Time[i] = live.Petrol_Time[i];
+    values.Work_State = live.Work_State;
+    values.Engine_Running = live.Engine_Running;
+    values.KR_Model = Window.Constant.KR_Model_Zendar;
+    return values;
+}
+
+Check_Setup Zendar_Check_Window_Host::Setup() const
+{
+    Check_Setup setup;
+    const Configuration_Class& cfg = *Context.Configuration;
+    const int version = Context.Link.Firmware_Version;
+    setup.Inject_Num = cfg.Inject_Num;
+    setup.RPM_Virtual = cfg.RPM_Virtual;
+    setup.RPM_Sensitiv_Supported = RPM_Sensitiv_Supported(version);
+    setup.Inject_Detect_Supported = Enable_Inject_Detect_By_Version(version);
+    setup.RPM_Source = cfg.RPM_Source;
+    setup.RPM_Sensitiv = cfg.RPM_Sensitiv;
+    setup.Reply_Delay = Context.Settings ? Context.Settings->Reply_Delay : 60;
+    setup.Windows = Window.Variable.Pressure_Windows;
+    return setup;
+}
+
+bool Zendar_Check_Window_Host::Connected() const
+{
+    return Context.Link.Link_Connected;
+}
+
+QString Zendar_Check_Window_Host::Text(const QString& key) const
+{
+    return Context.Lang_Text(key);
+}
+
+QChar Zendar_Check_Window_Host::Decimal_Point() const
+{
+    const QString point = QLocale().decimalPoint();
+    return point.isEmpty() ? QLatin1Char('.') : point.front();
+}
+
+void Zendar_Check_Window_Host::Set_Message_Caption(const QString& text)
+{
+    Window.Label_MSG->setText(text);
+}
+
+QString Zendar_Check_Window_Host::Message_Caption() const
+{
+    return Window.Label_MSG->text();
+}
+
+void Zendar_Check_Window_Host::Show_Message_Icon(int icon)
+{
+    QPalette palette = Window.Label_MSG->palette();
+    palette.setColor(QPalette::Window, Icon_Background(icon));
+    Window.Label_MSG->setPalette(palette);
+    Window.Label_MSG->setAutoFillBackground(true);
+    Window.Label_MSG->setProperty("Message_Icon", icon);
+}
+
+void Zendar_Check_Window_Host::Set_Message_Colour(uint32_t colour)
+{
+    QPalette palette = Window.Label_MSG->palette();
+    palette.setColor(QPalette::WindowText, From_BGR(colour));
+    Window.Label_MSG->setPalette(palette);
+}
+
+void Zendar_Check_Window_Host::Show_Script_Error(const QString& text)
+{
+    Context.Show_Message(4, text, 0x0000FF);
+}
+
+void Zendar_Check_Window_Host::Start_Wait(int ms)
+{
+    Timer_SCR.start(ms);
+}
+
+bool Zendar_Check_Window_Host::Wait_Running() const
+{
+    return Timer_SCR.isActive() || Write_Under_Way();
+}
+
+bool Zendar_Check_Window_Host::Write_Under_Way() const
+{
+    const uint8_t pending = Context.Link.Pending_Request;
+    if (pending == 2 || pending == 4 || pending == 17)
+        return true;
+    Link_Session* session = Context.Link_Owner ? Context.Link_Owner->Session() : nullptr;
+    return session && session->Transfer().Transmitting;
+}
+
+void Zendar_Check_Window_Host::Set_Pending_Request(int code)
+{
+    if (Context.Link_Owner)
+        Context.Link_Owner->Loop().Set_Pending_Request(uint8_t(code));
+}
+
+void Zendar_Check_Window_Host::Show_Data(int box)
+{
+    QLabel* panel = box == 1 ? Window.Panel_Msg_Data1 : Window.Panel_Msg_Data2;
+    const size_t i = size_t(box - 1);
+    panel->setText(Data_Caption[i] + QStringLiteral("\n") + Data_Value[i]);
+}
+
+void Zendar_Check_Window_Host::Show_Data_Panel(bool shown)
+{
+    Window.Panel_Msg_Data->setVisible(shown);
+}
+
+void Zendar_Check_Window_Host::Set_Data_Value(
+    int box, const QString& caption, const QString& value, uint32_t background)
+{
+    QLabel* panel = box == 1 ? Window.Panel_Msg_Data1 : Window.Panel_Msg_Data2;
+    const size_t i = size_t(box - 1);
+    Data_Caption[i] = caption;
+    Data_Value[i] = value;
+    QPalette palette = panel->palette();
+    palette.setColor(
+        QPalette::Window, background == 0 ? Window.palette().color(QPalette::Button) : From_BGR(background));
+    palette.setColor(QPalette::WindowText, Qt::black);
+    panel->setPalette(palette);
+    panel->setAutoFillBackground(true);
+    panel->setVisible(true);
+    Show_Data(box);
+}
+
+void Zendar_Check_Window_Host::Set_Data_Value_Text(int box, const QString& value)
+{
+    Data_Value[size_t(box - 1)] = value;
+    Show_Data(box);
+}
+
+bool Zendar_Check_Window_Host::Data_Value_Visible(int box) const
+{
+    return !(box == 1 ? Window.Panel_Msg_Data1 : Window.Panel_Msg_Data2)->isHidden();
+}
+
+void Zendar_Check_Window_Host::Show_Ignore_Button(bool shown)
+{
+    Window.Panel_Btn_Ignore->setVisible(shown);
+}
+
+void Zendar_Check_Window_Host::Set_Start_Caption(const QString& text)
+{
+    Window.Label_Btn_Start->setText(text);
+}
+
+void Zendar_Check_Window_Host::Enable_Start(bool enabled)
+{
+    Window.Label_Btn_Start->setEnabled(enabled);
+}
+
+void Zendar_Check_Window_Host::Show_Start_Pressed(bool pressed)
+{
+    Window.Label_Btn_Start->setDown(pressed);
+}
+
+void Zendar_Check_Window_Host::Show_Spinner(bool shown, bool restart)
+{
+    if (restart)
+        Window.Variable.Spinner_Step = -1;
+    Window.Image_Wait_Time->setVisible(shown);
+    if (restart)
+        Window.Zendar_Draw_Wait_Animation();
+}
+
+void Zendar_Check_Window_Host::Next_Spinner_Frame()
+{
+    Window.Zendar_Draw_Wait_Animation();
+}
+
+void Zendar_Check_Window_Host::Write_Factory_Configuration()
+{
+    CFG_Set_Defaults(*Context.Configuration, {});
+    Window.Zendar_Show_Quick_Setup();
+    if (Connected())
+        Set_Pending_Request(2);
+}
+
+void Zendar_Check_Window_Host::Write_Factory_Map()
+{
+    Context.Calibration.Map.CLB_Set_Default_Map(
+        Default_Map_Conditions_Of(*Context.Configuration, Program_Variant::Zendar));
+    Window.Zendar_Show_Map_Offset_Angle();
+    if (Connected() && Window.Link_Host)
+        Window.Link_Host->CLB_Transmit();
+}
+
+void Zendar_Check_Window_Host::Press_First_Gas_Injector()
+{
+    Window.Button_Gas_Inject[0]->setChecked(true);
+}
+
+void Zendar_Check_Window_Host::Start_Inject_Detect()
+{
+    Context.Link.Special_Command |= 0x01;
+    Detecting = true;
+    Set_Pending_Request(24);
+}
+
+void Zendar_Check_Window_Host::Stop_Inject_Detect()
+{
+    if (Detecting)
+        Context.Link.Special_Command &= uint8_t(~0x01);
+    Detecting = false;
+}
+
+QString Zendar_Check_Window_Host::Injection_Type_Text() const
+{
+    const Configuration_Class& cfg = *Context.Configuration;
+    if (cfg.MonoInject)
+        return Text(QStringLiteral("MonoInjection"));
+    return Text(cfg.NoSequentInject ? QStringLiteral("NoSequentInjection") : QStringLiteral("SequentInjection"));
+}
+
+void Zendar_Check_Window_Host::Injection_Detected()
+{
+    if (!Detecting)
+        return;
+    Stop_Inject_Detect();
+    Script.Inject_Detect_Finished(Injection_Type_Text());
+}
+
+void Zendar_Check_Window_Host::Request_Dropped(int code)
+{
+    // The sensitivity then goes as its configuration item.
+    if (code == 20 && Scaler_Active) {
+        Transmit_Direct(128);
+        return;
+    }
+    if (code != 24 || !Detecting)
+        return;
+    Stop_Inject_Detect();
+    Open_Injection_Dialog();
+}
+
+void Zendar_Check_Window_Host::Transmit_Direct(int code)
+{
+    if (Context.Transmit_Now && Connected())
+        Context.Transmit_Now->Transmit_Item_Now_Direct(uint8_t(code));
+}
+
+void Zendar_Check_Window_Host::Open_Injection_Dialog()
+{
+    if (!Injection_Dialog) {
+        Script.Fail_Check_Script();
+        return;
+    }
+    TForm_Injection_Set::Links links;
+    links.Text = [this](const QString& key) { return Text(key); };
+    links.Continue = [this](bool sequential) {
+        Window.setEnabled(true);
+        Apply_Injection_Choice(*Context.Configuration, sequential);
+        Window.Zendar_Show_Quick_Setup();
+        Transmit_Direct(92);
+        Script.Inject_Detect_Finished(Injection_Type_Text());
+    };
+    links.Cancel = [this] {
+        Window.setEnabled(true);
+        Script.Fail_Check_Script();
+        Sync_Running();
+    };
+    Injection_Dialog->Set_Links(std::move(links));
+    Window.setEnabled(false);
+    Injection_Dialog->Activate(Context.Configuration->NoSequentInject);
+    Place_Under_Message_Area(*Injection_Dialog, *Window.Panel_Start, *Window.Label_MSG);
+    Injection_Dialog->show();
+}
+
+bool Zendar_Check_Window_Host::With_Threshold() const
+{
+    return RPM_Sensitiv_Supported(Context.Link.Firmware_Version) && !Context.Configuration->RPM_Virtual;
+}
+
+void Zendar_Check_Window_Host::Open_RPM_Dialog()
+{
+    if (!RPM_Dialog) {
+        Script.Fail_Check_Script();
+        return;
+    }
+    TForm_RPM_set::Links links;
+    links.Text = [this](const QString& key) { return Text(key); };
+    links.Source_Changed = [this](const QString& ratio) {
+        Context.Configuration->RPM_Source = ratio;
+        Transmit_Direct(69);
+    };
+    links.Sensitiv_Changed = [this](int hundredths) {
+        Context.Configuration->RPM_Sensitiv = hundredths;
+        Transmit_Direct(128);
+    };
+    links.Continue = [this] {
+        Window.setEnabled(true);
+        Script.RPM_Dialog_Continue();
+        Sync_Running();
+    };
+    links.Cancel = [this] {
+        Window.setEnabled(true);
+        Enable_Start(true);
+        Script.Fail_Check_Script();
+        Sync_Running();
+    };
+    RPM_Dialog->Set_Links(std::move(links));
+    Window.setEnabled(false);
+    const Configuration_Class& cfg = *Context.Configuration;
+    RPM_Dialog->Activate(
+        cfg.RPM_Source, cfg.RPM_Sensitiv, RPM_Sensitiv_Supported(Context.Link.Firmware_Version), With_Threshold());
+    Place_Under_Message_Area(*RPM_Dialog, *Window.Panel_Start, *Window.Label_MSG);
+    RPM_Dialog->show();
+}
+
+void Zendar_Check_Window_Host::Start_RPM_Scaler()
+{
+    const bool threshold = With_Threshold();
+    const int delay = Context.Settings ? Context.Settings->Reply_Delay : 60;
+    Scaler.Set_Counts(RPM_Scaler_Compute_Counts(delay, 5000, 5000, delay));
+    Set_Data_Value(1, Text(QStringLiteral("Scaler")), Context.Configuration->RPM_Source, 0);
+    if (threshold)
+        Set_Data_Value(2,
+            Text(QStringLiteral("Threshold")) + QStringLiteral(" (") + Text(QStringLiteral("Dim_Volt_Short"))
+                + QLatin1Char(')'),
+            Script.Bar_Text(Context.Configuration->RPM_Sensitiv), 0);
+    else
+        Window.Panel_Msg_Data2->hide();
+    Show_Data_Panel(true);
+    Scaler_Active = true;
+    Scaler.Start(threshold);
+}
+
+void Zendar_Check_Window_Host::Stop_RPM_Scaler()
+{
+    Show_Data_Panel(false);
+    Script.Show_Check_Message(Text(QStringLiteral("MSG_Stopped")), 3, 53);
+    Scaler.Stop();
+}
+
+void Zendar_Check_Window_Host::RPM_Scaler_Step()
+{
+    Scaler.Tick(Context.Live.Engine_Speed);
+    if (Scaler.Running())
+        return;
+    Scaler_Active = false;
+    const Configuration_Class& cfg = *Context.Configuration;
+    if (Scaler.Found()) {
+        Script.Check_Result_Text += QStringLiteral("<<") + cfg.RPM_Source + QStringLiteral(">>");
+        if (Scaler.With_Threshold())
+            Script.Check_Result_Text += QStringLiteral("  <<") + Script.Bar_Text(cfg.RPM_Sensitiv)
+                + Text(QStringLiteral("Dim_Volt_Short")) + QStringLiteral(">>");
+        return;
+    }
+    if (Scaler.Stopped())
+        Script.Check_Result_Text = Text(QStringLiteral("MSG_Stopped"));
+    else
+        Script.Check_Result_Text = Text(
+            Scaler.With_Threshold() ? QStringLiteral("MSG_ERR_RPM_Scaler") : QStringLiteral("MSG_ERR_RPM_Scaler_Only"));
+    Show_Data_Panel(false);
+    Script.Fail_Check_Script();
+    Open_RPM_Dialog();
+}
+
+void Zendar_Check_Window_Host::Scaler_Set_Prescaler(const QString& ratio)
+{
+    Context.Configuration->RPM_Source = ratio;
+    Transmit_Direct(69);
+    Set_Data_Value_Text(1, ratio);
+}
+
+void Zendar_Check_Window_Host::Scaler_Set_Threshold(int hundredths)
+{
+    Context.Configuration->RPM_Sensitiv = hundredths;
+    Set_Pending_Request(20);
+    Set_Data_Value_Text(2, Script.Bar_Text(hundredths));
+}
+
+void Zendar_Check_Window_Host::Start_Auto_Calibration()
+{
+    // Zendar has no automatic-calibration run of its own yet: the step says so instead of passing unseen.
+    Script.Auto_Calibration_Finished(false, Text(QStringLiteral("MSG_ERR_AutoCalibr")));
+}
