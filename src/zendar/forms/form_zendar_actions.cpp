@@ -6,6 +6,7 @@
 #include "link/firmware_session.h"
 #include "link/forms/form_loader.h"
 #include "link/request_loop.h"
+#include "program/forms/form_psw.h"
 #include "program/program_context.h"
 #include "program/program_link.h"
 #include "zendar/forms/form_about.h"
@@ -44,7 +45,7 @@ constexpr uint8_t Request_Read_Map = 5;
 
 void TForm_Zendar::Zendar_Show_Main_Caption()
 {
-    setWindowTitle(Title);
+    setWindowTitle(Caption_Installer ? Title + Caption_Installer() : Title);
 }
 
 void TForm_Zendar::Zendar_Show_Scheme()
@@ -140,8 +141,15 @@ void TForm_Zendar::Label_Btn_ErrorsClick()
 
 void TForm_Zendar::Label_Btn_PasswordClick()
 {
-    if (Windows)
-        Show_Raised(Windows->Form_PSW);
+    if (Windows && Windows->Form_PSW)
+        Windows->Form_PSW->Show_PSW(false);
+}
+
+void TForm_Zendar::Apply_PSW_Lock(bool access)
+{
+    for (QWidget* panel : { Panel_Diagram, Panel_Config, Panel_Button, Panel_Start })
+        panel->setEnabled(access);
+    Zendar_Show_Main_Caption();
 }
 
 void TForm_Zendar::Watch_Mouse_Table()

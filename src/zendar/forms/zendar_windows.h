@@ -17,6 +17,7 @@ class TForm_CFG;
 class TForm_SET;
 class TForm_About;
 class TForm_ERR;
+class TForm_PSW;
 class QDialog;
 
 // The windows of Zendar, created once by the program block in this order and kept until exit. The windows of
@@ -40,7 +41,7 @@ struct Zendar_Windows : Program_Windows_Services {
     TForm_ERR* Form_ERR = nullptr;
     TForm_History* Form_History = nullptr;
     TForm_Port* Form_Port = nullptr;
-    QDialog* Form_PSW = nullptr;
+    TForm_PSW* Form_PSW = nullptr;
     TForm_Lambda* Form_Lambda = nullptr;
     TForm_ICO* Form_ICO = nullptr;
     QDialog* Form_MiniCFG = nullptr;
