@@ -10,6 +10,7 @@
 #include "link/transmit_now.h"
 #include "platform/forms/colour_qt.h"
 #include "platform/separate_programs.h"
+#include "program/forms/form_minicfg.h"
 #include "program/forms/message_window.h"
 #include "program/program_context.h"
 #include "program/program_start_up.h"

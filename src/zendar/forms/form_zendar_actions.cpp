@@ -6,6 +6,7 @@
 #include "link/firmware_session.h"
 #include "link/forms/form_loader.h"
 #include "link/request_loop.h"
+#include "program/forms/form_minicfg.h"
 #include "program/forms/form_psw.h"
 #include "program/program_context.h"
 #include "program/program_link.h"
@@ -103,7 +104,7 @@ void TForm_Zendar::Show_MiniCFG(int group, bool wheel)
         return;
     MiniCFG_Group = group;
     MiniCFG_Wheel = wheel;
-    Show_Raised(Windows->Form_MiniCFG);
+    Windows->Form_MiniCFG->Show_MiniCFG(group);
 }
 
 void TForm_Zendar::Label_Btn_AboutClick()

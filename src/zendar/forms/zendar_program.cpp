@@ -13,6 +13,7 @@
 #include "link/forms/form_port.h"
 #include "link/password_lock.h"
 #include "link/request_loop.h"
+#include "program/forms/form_minicfg.h"
 #include "program/forms/form_psw.h"
 #include "program/forms/message_window.h"
 #include "program/program_password_store.h"
@@ -98,7 +99,7 @@ Zendar_Program::Zendar_Program(Program_Context& context, const QStringList& argu
     Create(Owned, Windows.Form_PSW);
     Create(Owned, Windows.Form_Lambda);
     Create(Owned, Windows.Form_ICO);
-    Create_Empty(Owned, Windows.Form_MiniCFG, "Form_MiniCFG");
+    Create(Owned, Windows.Form_MiniCFG);
     {
         MSG_Window_Links links;
         links.Link_Connected = [&context] { return context.Link.Link_Connected; };
@@ -121,6 +122,7 @@ Zendar_Program::Zendar_Program(Program_Context& context, const QStringList& argu
     Connect_Windows();
     Start_Link_Session();
     Connect_Password_Lock();
+    Connect_Mini_Configuration();
     if (!Context.Link_Control_Attached())
         Context.Attach_Link_Control(Context.Link_Owner.get());
 }

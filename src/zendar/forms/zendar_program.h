@@ -51,6 +51,8 @@ private:
     void Connect_Windows();
     // The password window on the lock of the link session, with the per-user store.
     void Connect_Password_Lock();
+    // The mini configuration window on the configuration window's page.
+    void Connect_Mini_Configuration();
 
     std::vector<std::unique_ptr<QWidget>> Owned; // creation order; freed in reverse
     bool Finished = false;

@@ -18,6 +18,7 @@ class TForm_SET;
 class TForm_About;
 class TForm_ERR;
 class TForm_PSW;
+class TForm_MiniCFG;
 class QDialog;
 
 // The windows of Zendar, created once by the program block in this order and kept until exit. The windows of
@@ -44,7 +45,7 @@ struct Zendar_Windows : Program_Windows_Services {
     TForm_PSW* Form_PSW = nullptr;
     TForm_Lambda* Form_Lambda = nullptr;
     TForm_ICO* Form_ICO = nullptr;
-    QDialog* Form_MiniCFG = nullptr;
+    TForm_MiniCFG* Form_MiniCFG = nullptr;
     TForm_MSG* Form_MSG = nullptr;
     QDialog* Form_NY = nullptr;
 
