@@ -1,4 +1,5 @@
 #include "calibration/forms/form_ico.h"
+#include "calibration/forms/indicator_windows.h"
 #include "config/configuration.h"
 #include "config/forms/configuration_page.h"
 #include "config/forms/form_history.h"
@@ -165,7 +166,16 @@ TEST_F(Zendar_Window_Set, PressesOnTheWindowOpenTheIndicatorTheMiniConfiguration
 {
     Start();
     QTest::mouseClick(Window->findChild<QLabel*>(QStringLiteral("Label_TempGas_Dig")), Qt::LeftButton);
-    EXPECT_TRUE(Program->Windows.Form_ICO->isVisible());
+    ICO_Windows_Manager* indicators = Program->Windows.Indicators;
+    ASSERT_NE(indicators->Window(5), nullptr);
+    EXPECT_TRUE(indicators->Window(5)->isVisible());
+    EXPECT_TRUE(indicators->Window(5)->Draw_On_Panels());
+    // A second value opens a window of its own beside the first; a second press on the first opens no copy.
+    QTest::mouseClick(Window->findChild<QLabel*>(QStringLiteral("Label_RPM_Dig")), Qt::LeftButton);
+    QTest::mouseClick(Window->findChild<QLabel*>(QStringLiteral("Label_TempGas")), Qt::LeftButton);
+    EXPECT_EQ(indicators->Open_Count(), 2);
+    ASSERT_NE(indicators->Window(1), nullptr);
+    EXPECT_EQ(indicators->Window(1)->Kind(), 1);
     TForm_MiniCFG* mini = Program->Windows.Form_MiniCFG;
     Configuration_Page* page = Program->Windows.Form_CFG->Page;
     QWidget* pressure = page->Control(QStringLiteral("Edit_CFG_PG_Pressure"));

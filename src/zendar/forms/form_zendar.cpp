@@ -1,4 +1,5 @@
 #include "zendar/forms/form_zendar.h"
+#include "calibration/forms/indicator_windows.h"
 #include "config/forms/form_dtb.h"
 #include "config/injector_types.h"
 #include "config/option_lists.h"
@@ -1400,6 +1401,8 @@ void TForm_Zendar::Show_Transfer_Failed()
 void TForm_Zendar::Refresh_Live_Displays()
 {
     Zendar_Show_Live_Data();
+    if (Windows && Windows->Indicators)
+        Windows->Indicators->ICO_Update_Values();
 }
 
 void TForm_Zendar::Close_Main_Window()

@@ -1,6 +1,7 @@
 // The main window's actions that open other windows: the button column, the wiring picture, the double presses,
 // the mouse table and the wheel.
 #include "calibration/forms/form_ico.h"
+#include "calibration/forms/indicator_windows.h"
 #include "config/configuration.h"
 #include "link/firmware_loader.h"
 #include "link/firmware_session.h"
@@ -92,10 +93,13 @@ void TForm_Zendar::Label_DiagramDblClick()
 
 void TForm_Zendar::Show_Indicator(int kind)
 {
-    if (kind <= 0 || !Windows || !Windows->Form_ICO)
+    if (kind <= 0 || !Windows || !Windows->Indicators)
         return;
-    Windows->Form_ICO->Set_Kind(kind);
-    Show_Raised(Windows->Form_ICO);
+    Windows->Indicators->ICO_Show(kind);
+    if (TForm_ICO* window = Windows->Indicators->Window(kind)) {
+        window->Set_Draw_On_Panels(true);
+        Show_Raised(window);
+    }
 }
 
 void TForm_Zendar::Show_MiniCFG(int group, bool wheel)

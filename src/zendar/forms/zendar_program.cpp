@@ -123,6 +123,7 @@ Zendar_Program::Zendar_Program(Program_Context& context, const QStringList& argu
     Start_Link_Session();
     Connect_Password_Lock();
     Connect_Mini_Configuration();
+    Connect_Indicators();
     if (!Context.Link_Control_Attached())
         Context.Attach_Link_Control(Context.Link_Owner.get());
 }

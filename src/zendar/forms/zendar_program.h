@@ -53,6 +53,8 @@ private:
     void Connect_Password_Lock();
     // The mini configuration window on the configuration window's page.
     void Connect_Mini_Configuration();
+    // The indicator windows of the left presses, kept up to date after every reply.
+    void Connect_Indicators();
 
     std::vector<std::unique_ptr<QWidget>> Owned; // creation order; freed in reverse
     bool Finished = false;

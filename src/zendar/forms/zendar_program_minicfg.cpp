@@ -1,7 +1,12 @@
+#include "calibration/forms/indicator_windows.h"
+#include "calibration/indicator_kinds.h"
 #include "config/forms/configuration_page.h"
+#include "config/settings.h"
 #include "link/link_session.h"
 #include "link/password_lock.h"
+#include "platform/forms/colour_qt.h"
 #include "program/forms/form_minicfg.h"
+#include "program/language_services.h"
 #include "program/program_link.h"
 #include "zendar/forms/form_cfg.h"
 #include "zendar/forms/form_set.h"
@@ -104,4 +109,23 @@ void Zendar_Program::Connect_Mini_Configuration()
     seams.Tick_Box_Caption = true;
     Windows.Form_MiniCFG->Set_Seams(std::move(seams));
     new Zendar_MiniCFG_Wheel(Context, Variable, *main, *Windows.Form_MiniCFG, *cfg->Page);
+}
+
+void Zendar_Program::Connect_Indicators()
+{
+    Program_Context& context = Context;
+    TForm_Zendar* main = Windows.Form_Zendar;
+    ICO_Seams seams;
+    seams.Text = [&context](const QString& key) { return context.Lang_Text(key); };
+    seams.Colour_Item = [&context](int item) {
+        return context.Language ? Colour_To_QColor(context.Language->Colors().Get_Color_Item(item)) : QColor(Qt::black);
+    };
+    seams.Offset = [&context] { return context.Settings ? context.Settings->ICO_Disp_OffSet : 4; };
+    seams.Value_Of = [&context](int kind) { return ICO_Seams::Value { ICO_Live_Text(kind, context.Live), false }; };
+    seams.MiniCFG_Group = [main] { return main->MiniCFG_Group; };
+    seams.Show_MiniCFG = [main](int group) { main->Show_MiniCFG(group, false); };
+    seams.Settings_Path = [&context] { return context.Settings ? context.Settings->Settings_File_Path() : QString(); };
+    seams.Report = [&context](const QString& text) { context.Show_Message(4, text, 255); };
+    // Owned by the main window, which frees it with the indicator windows.
+    Windows.Indicators = new ICO_Windows_Manager(main, std::move(seams));
 }
