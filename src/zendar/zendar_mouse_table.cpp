@@ -1,4 +1,5 @@
 #include "zendar/zendar_mouse_table.h"
+#include <algorithm>
 #include <array>
 
 namespace
@@ -86,4 +87,19 @@ int Zendar_MiniCFG_Group(const QString& control, const Zendar_MiniCFG_State& sta
     default:
         return row->Group;
     }
+}
+
+int Zendar_Wheel_Next_Group(const std::vector<int>& order, int group, bool up, bool rpm_grid_in_use)
+{
+    if (order.empty())
+        return group;
+    const auto at = std::find(order.begin(), order.end(), group);
+    int position = at == order.end() ? 0 : int(at - order.begin());
+    const int count = int(order.size());
+    for (int tries = 0; tries < count; ++tries) {
+        position = (position + (up ? 1 : count - 1)) % count;
+        if (!(rpm_grid_in_use && order[size_t(position)] == 14))
+            return order[size_t(position)];
+    }
+    return group;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <vector>
 
 // What a press on a gauge, label or status panel of the main window opens: with the left button the indicator
 // window of a value kind, with the right button the mini configuration at a group. 0: nothing.
@@ -15,3 +16,7 @@ int Zendar_MiniCFG_Group(const QString& control, const Zendar_MiniCFG_State& sta
 
 // The mouse wheel opens the mini configuration at this group (the first entry of the options list).
 inline constexpr int Zendar_Wheel_Group = 4;
+
+// The mini window's wheel: the entry of the options list after (up) or before `group`, wrapping at either end
+// and passing over entry 14 while the RPM grid is in use.
+int Zendar_Wheel_Next_Group(const std::vector<int>& order, int group, bool up, bool rpm_grid_in_use);

@@ -16,6 +16,8 @@ public:
         : Old_Current(QDir::currentPath())
     {
         QDir::setCurrent(Base.path());
+        // Never the user's own remembered passwords.
+        Context.Password_Store_Path = Base.filePath(QStringLiteral("user_config/controller_passwords.txt"));
     }
     ~Started_Zendar()
     {

@@ -1,3 +1,5 @@
+#include "calibration/forms/form_ico.h"
+#include "calibration/forms/indicator_windows.h"
 #include "controller_emulator/controller_emulator.h"
 #include "link/request_loop.h"
 #include "program/forms/message_window.h"
@@ -394,4 +396,31 @@ TEST_F(Zendar_On_Emulator, AnOffsetArrowHoldSendsTheMapOnceAfterItsRelease)
     test_support::Wait_Until([] { return false; }, 1500);
     EXPECT_EQ(Controller->Count_Received('a'), before + 1);
     EXPECT_TRUE(Window->Variable.Map_Edit_Pending_Zendar);
+}
+
+TEST_F(Zendar_On_Emulator, IndicatorWindowsFollowEveryReply)
+{
+    Plug(448, Protocol_Class::Chained);
+    // The values stay where the test puts them.
+    Controller->State().Live_Frozen = true;
+    Controller->State().Live.Rpm = 4000;
+    Start();
+    ASSERT_TRUE(Connected());
+    QTest::mouseClick(Window->Label_RPM_Dig, Qt::LeftButton);
+    ICO_Windows_Manager* indicators = Program->Windows.Indicators;
+    ASSERT_NE(indicators->Window(1), nullptr);
+    TForm_ICO* rpm = indicators->Window(1);
+    ASSERT_TRUE(test_support::Wait_Until([&] { return rpm->Label_ICO_Dig->text() == "4000"; }, 8000))
+        << rpm->Label_ICO_Dig->text().toStdString();
+    // The controller's next value reaches the open window without another press.
+    Controller->State().Live.Rpm = 2500;
+    ASSERT_TRUE(test_support::Wait_Until([&] { return rpm->Label_ICO_Dig->text() == "2500"; }, 8000))
+        << rpm->Label_ICO_Dig->text().toStdString();
+    EXPECT_EQ(Window->Label_RPM_Dig->text(), "2500");
+    rpm->grab().save(QStringLiteral("/tmp/zendar_ico_rpm.png"));
+    // Closed, it is forgotten and the replies go on.
+    rpm->close();
+    ASSERT_TRUE(test_support::Wait_Until([&] { return indicators->Window(1) == nullptr; }, 2000));
+    Controller->State().Live.Rpm = 900;
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Window->Label_RPM_Dig->text() == "900"; }, 8000));
 }

@@ -1,14 +1,18 @@
 #include "calibration/forms/form_ico.h"
+#include "calibration/forms/indicator_windows.h"
 #include "config/configuration.h"
+#include "config/forms/configuration_page.h"
 #include "config/forms/form_history.h"
 #include "config/settings.h"
 #include "link/link_control.h"
+#include "program/forms/form_minicfg.h"
 #include "program/language.h"
 #include "program/language_services.h"
 #include "program/program_context.h"
 #include "started_zendar.h"
 #include "test_support.h"
 #include "zendar/forms/form_about.h"
+#include "zendar/forms/form_cfg.h"
 #include "zendar/forms/form_err.h"
 #include "zendar/forms/form_set.h"
 #include "zendar/forms/form_zendar.h"
@@ -162,18 +166,41 @@ TEST_F(Zendar_Window_Set, PressesOnTheWindowOpenTheIndicatorTheMiniConfiguration
 {
     Start();
     QTest::mouseClick(Window->findChild<QLabel*>(QStringLiteral("Label_TempGas_Dig")), Qt::LeftButton);
-    EXPECT_TRUE(Program->Windows.Form_ICO->isVisible());
+    ICO_Windows_Manager* indicators = Program->Windows.Indicators;
+    ASSERT_NE(indicators->Window(5), nullptr);
+    EXPECT_TRUE(indicators->Window(5)->isVisible());
+    EXPECT_TRUE(indicators->Window(5)->Draw_On_Panels());
+    // A second value opens a window of its own beside the first; a second press on the first opens no copy.
+    QTest::mouseClick(Window->findChild<QLabel*>(QStringLiteral("Label_RPM_Dig")), Qt::LeftButton);
+    QTest::mouseClick(Window->findChild<QLabel*>(QStringLiteral("Label_TempGas")), Qt::LeftButton);
+    EXPECT_EQ(indicators->Open_Count(), 2);
+    ASSERT_NE(indicators->Window(1), nullptr);
+    EXPECT_EQ(indicators->Window(1)->Kind(), 1);
+    TForm_MiniCFG* mini = Program->Windows.Form_MiniCFG;
+    Configuration_Page* page = Program->Windows.Form_CFG->Page;
+    QWidget* pressure = page->Control(QStringLiteral("Edit_CFG_PG_Pressure"));
+    ASSERT_NE(pressure, nullptr);
     QTest::mouseClick(Window->findChild<QWidget*>(QStringLiteral("Image_PressDiff")), Qt::RightButton);
-    EXPECT_TRUE(Program->Windows.Form_MiniCFG->isVisible());
+    EXPECT_TRUE(mini->isVisible());
     EXPECT_EQ(Window->MiniCFG_Group, 21);
+    EXPECT_EQ(mini->MiniCFG_Group, 21);
     EXPECT_FALSE(Window->MiniCFG_Wheel);
-    Program->Windows.Form_MiniCFG->hide();
+    // The very control of the configuration page is borrowed, and given back on close.
+    EXPECT_TRUE(mini->isAncestorOf(pressure));
+    mini->grab().save(QStringLiteral("/tmp/zendar_minicfg_21.png"));
+    mini->close();
+    EXPECT_FALSE(mini->isAncestorOf(pressure));
+    EXPECT_TRUE(page->isAncestorOf(pressure));
+
     QWheelEvent wheel(QPointF(50, 50), Window->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, -120), Qt::NoButton,
         Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(Window, &wheel);
     EXPECT_EQ(Window->MiniCFG_Group, Zendar_Wheel_Group);
     EXPECT_TRUE(Window->MiniCFG_Wheel);
-    EXPECT_TRUE(Program->Windows.Form_MiniCFG->isVisible());
+    EXPECT_TRUE(mini->isVisible());
+    EXPECT_EQ(mini->MiniCFG_Group, 4);
+    EXPECT_TRUE(mini->isAncestorOf(page->Control(QStringLiteral("GroupBox_CFG_RPM_Source"))));
+    mini->close();
 }
 
 // Key I and the Scheme button: the picture of the controller's program in the chosen language, else the file
@@ -519,4 +546,83 @@ TEST_F(Zendar_Window_Set, TheScriptBoxStoresTheChosenScript)
     EXPECT_EQ(box->itemText(0), "Stufenweise");
     EXPECT_EQ(box->itemText(2), "Fast calibration with bad lambda");
     EXPECT_EQ(box->currentIndex(), 2);
+}
+
+TEST(Zendar_Mini_Wheel, StepsThroughTheOptionsListWrappingAndPassingTheGridEntry)
+{
+    // The extended list's order of the groups.
+    const std::vector<int> order { 4, 1, 2, 3, 7, 5, 6, 8, 9, 10, 11, 14, 15, 12, 16, 18, 17 };
+    struct Case {
+        int Group;
+        bool Up;
+        bool Grid;
+        int Next;
+    };
+    const Case cases[] = {
+        { 4, true, false, 1 }, { 4, false, false, 17 }, // wraps at the start
+        { 17, true, false, 4 }, // wraps at the end
+        { 11, true, false, 14 }, { 11, true, true, 15 }, // the grid entry is passed over
+        { 15, false, true, 11 }, { 99, true, false, 1 }, // a group not in the list steps from the first entry
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Zendar_Wheel_Next_Group(order, c.Group, c.Up, c.Grid), c.Next) << c.Group << " " << c.Up;
+    EXPECT_EQ(Zendar_Wheel_Next_Group({}, 7, true, false), 7);
+}
+
+TEST_F(Zendar_Window_Set, MiniWindowWheelStepsOnlyAfterTheMainWindowsWheelAndAfterTheSetNotches)
+{
+    Start();
+    Program->Variable.Settings_Own.Wheel_Compensation = 2;
+    TForm_MiniCFG* mini = Program->Windows.Form_MiniCFG;
+    const std::vector<int>& order = Program->Windows.Form_CFG->Page->Options_List().Order();
+    ASSERT_GE(order.size(), 3u);
+    ASSERT_EQ(order.front(), Zendar_Wheel_Group);
+    const auto wheel_on = [](QWidget* target, int delta) {
+        QWheelEvent wheel(QPointF(20, 20), target->mapToGlobal(QPointF(20, 20)), QPoint(), QPoint(0, delta),
+            Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(target, &wheel);
+    };
+    // Opened by a right press: the mini window's wheel does nothing.
+    QTest::mouseClick(Window->findChild<QWidget*>(QStringLiteral("Image_PressDiff")), Qt::RightButton);
+    ASSERT_EQ(mini->MiniCFG_Group, 21);
+    for (int i = 0; i < 4; ++i)
+        wheel_on(mini, 120);
+    EXPECT_EQ(mini->MiniCFG_Group, 21);
+    mini->close();
+
+    wheel_on(Window, -120);
+    ASSERT_TRUE(mini->isVisible());
+    ASSERT_EQ(mini->MiniCFG_Group, order[0]);
+    wheel_on(mini, 120);
+    EXPECT_EQ(mini->MiniCFG_Group, order[0]); // one notch of two
+    wheel_on(mini, 120);
+    EXPECT_EQ(mini->MiniCFG_Group, order[1]);
+    EXPECT_TRUE(mini->isVisible());
+    wheel_on(mini, 120);
+    wheel_on(mini, 120);
+    EXPECT_EQ(mini->MiniCFG_Group, order[2]);
+    wheel_on(mini, -120);
+    wheel_on(mini, -120);
+    EXPECT_EQ(mini->MiniCFG_Group, order[1]);
+    // Closing stops it; the tick box says what it does.
+    EXPECT_FALSE(mini->CheckBox_MiniCFG->text().isEmpty());
+    mini->close();
+    Window->Show_MiniCFG(7, false);
+    wheel_on(mini, 120);
+    wheel_on(mini, 120);
+    EXPECT_EQ(mini->MiniCFG_Group, 7);
+    mini->close();
+}
+
+TEST_F(Zendar_Window_Set, MiniWindowPortGroupBorrowsTheSettingsWindowsPortBox)
+{
+    Start();
+    TForm_MiniCFG* mini = Program->Windows.Form_MiniCFG;
+    QWidget* ports = Program->Windows.Form_SET->findChild<QWidget*>(QStringLiteral("GroupBox_Setup_Ports"));
+    ASSERT_NE(ports, nullptr);
+    Window->Show_MiniCFG(MiniCFG_Group_Ports, false);
+    ASSERT_TRUE(mini->isVisible());
+    EXPECT_TRUE(mini->isAncestorOf(ports));
+    mini->close();
+    EXPECT_TRUE(Program->Windows.Form_SET->isAncestorOf(ports));
 }

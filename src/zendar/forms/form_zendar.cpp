@@ -1,4 +1,5 @@
 #include "zendar/forms/form_zendar.h"
+#include "calibration/forms/indicator_windows.h"
 #include "config/forms/form_dtb.h"
 #include "config/injector_types.h"
 #include "config/option_lists.h"
@@ -10,6 +11,7 @@
 #include "link/transmit_now.h"
 #include "platform/forms/colour_qt.h"
 #include "platform/separate_programs.h"
+#include "program/forms/form_minicfg.h"
 #include "program/forms/message_window.h"
 #include "program/program_context.h"
 #include "program/program_start_up.h"
@@ -1427,6 +1429,8 @@ void TForm_Zendar::Refresh_Live_Displays()
     Zendar_Show_Live_Data();
     if (Check)
         Check->Reply();
+    if (Windows && Windows->Indicators)
+        Windows->Indicators->ICO_Update_Values();
 }
 
 void TForm_Zendar::Ask_Start_Stop_Check_Script()

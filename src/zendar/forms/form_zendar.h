@@ -239,6 +239,10 @@ public:
     void Label_Btn_LoaderClick();
     void Label_Btn_ErrorsClick();
     void Label_Btn_PasswordClick();
+    // The controller's password lock on the diagram, configuration, button and start panels.
+    void Apply_PSW_Lock(bool access);
+    // What the caption shows after the version: the installer of a password-locked controller.
+    std::function<QString()> Caption_Installer;
     // A key of the window (true when it was taken).
     bool FormKeyDown(int key, Qt::KeyboardModifiers modifiers);
 

@@ -1,11 +1,14 @@
 // The main window's actions that open other windows: the button column, the wiring picture, the double presses,
 // the mouse table and the wheel.
 #include "calibration/forms/form_ico.h"
+#include "calibration/forms/indicator_windows.h"
 #include "config/configuration.h"
 #include "link/firmware_loader.h"
 #include "link/firmware_session.h"
 #include "link/forms/form_loader.h"
 #include "link/request_loop.h"
+#include "program/forms/form_minicfg.h"
+#include "program/forms/form_psw.h"
 #include "program/program_context.h"
 #include "program/program_link.h"
 #include "zendar/forms/form_about.h"
@@ -44,7 +47,7 @@ constexpr uint8_t Request_Read_Map = 5;
 
 void TForm_Zendar::Zendar_Show_Main_Caption()
 {
-    setWindowTitle(Title);
+    setWindowTitle(Caption_Installer ? Title + Caption_Installer() : Title);
 }
 
 void TForm_Zendar::Zendar_Show_Scheme()
@@ -90,10 +93,13 @@ void TForm_Zendar::Label_DiagramDblClick()
 
 void TForm_Zendar::Show_Indicator(int kind)
 {
-    if (kind <= 0 || !Windows || !Windows->Form_ICO)
+    if (kind <= 0 || !Windows || !Windows->Indicators)
         return;
-    Windows->Form_ICO->Set_Kind(kind);
-    Show_Raised(Windows->Form_ICO);
+    Windows->Indicators->ICO_Show(kind);
+    if (TForm_ICO* window = Windows->Indicators->Window(kind)) {
+        window->Set_Draw_On_Panels(true);
+        Show_Raised(window);
+    }
 }
 
 void TForm_Zendar::Show_MiniCFG(int group, bool wheel)
@@ -102,7 +108,7 @@ void TForm_Zendar::Show_MiniCFG(int group, bool wheel)
         return;
     MiniCFG_Group = group;
     MiniCFG_Wheel = wheel;
-    Show_Raised(Windows->Form_MiniCFG);
+    Windows->Form_MiniCFG->Show_MiniCFG(group);
 }
 
 void TForm_Zendar::Label_Btn_AboutClick()
@@ -140,8 +146,15 @@ void TForm_Zendar::Label_Btn_ErrorsClick()
 
 void TForm_Zendar::Label_Btn_PasswordClick()
 {
-    if (Windows)
-        Show_Raised(Windows->Form_PSW);
+    if (Windows && Windows->Form_PSW)
+        Windows->Form_PSW->Show_PSW(false);
+}
+
+void TForm_Zendar::Apply_PSW_Lock(bool access)
+{
+    for (QWidget* panel : { Panel_Diagram, Panel_Config, Panel_Button, Panel_Start })
+        panel->setEnabled(access);
+    Zendar_Show_Main_Caption();
 }
 
 void TForm_Zendar::Watch_Mouse_Table()

@@ -11,8 +11,12 @@
 #include "link/firmware_session.h"
 #include "link/forms/form_loader.h"
 #include "link/forms/form_port.h"
+#include "link/password_lock.h"
 #include "link/request_loop.h"
+#include "program/forms/form_minicfg.h"
+#include "program/forms/form_psw.h"
 #include "program/forms/message_window.h"
+#include "program/program_password_store.h"
 #include "program/program_start_up.h"
 #include "program/sibling_programs.h"
 #include "zendar/forms/form_about.h"
@@ -93,10 +97,10 @@ Zendar_Program::Zendar_Program(Program_Context& context, const QStringList& argu
     Create(Owned, Windows.Form_ERR);
     Create(Owned, Windows.Form_History);
     Create(Owned, Windows.Form_Port);
-    Create_Empty(Owned, Windows.Form_PSW, "Form_PSW");
+    Create(Owned, Windows.Form_PSW);
     Create(Owned, Windows.Form_Lambda);
     Create(Owned, Windows.Form_ICO);
-    Create_Empty(Owned, Windows.Form_MiniCFG, "Form_MiniCFG");
+    Create(Owned, Windows.Form_MiniCFG);
     {
         MSG_Window_Links links;
         links.Link_Connected = [&context] { return context.Link.Link_Connected; };
@@ -119,6 +123,9 @@ Zendar_Program::Zendar_Program(Program_Context& context, const QStringList& argu
     Windows.Form_Port->Set_Search(&loop.Port_Search_Logic());
     Connect_Windows();
     Start_Link_Session();
+    Connect_Password_Lock();
+    Connect_Mini_Configuration();
+    Connect_Indicators();
     if (!Context.Link_Control_Attached())
         Context.Attach_Link_Control(Context.Link_Owner.get());
 }

@@ -10,6 +10,8 @@ class QWidget;
 class Zendar_Link_Host;
 class Sibling_Listener;
 class Zendar_CFG_Services;
+class Program_Password_Store;
+class Password_View;
 
 // The program block of Zendar: asks a running sibling to close, creates the 24 windows in their fixed order (the
 // main window first, whose create handler builds the shared objects), wires the link with the main window as
@@ -48,11 +50,19 @@ private:
     // The configuration, settings, errors and about windows joined to the program.
     void Connect_Windows();
     void Create_Check_Dialogs();
+    // The password window on the lock of the link session, with the per-user store.
+    void Connect_Password_Lock();
+    // The mini configuration window on the configuration window's page.
+    void Connect_Mini_Configuration();
+    // The indicator windows of the left presses, kept up to date after every reply.
+    void Connect_Indicators();
 
     std::vector<std::unique_ptr<QWidget>> Owned; // creation order; freed in reverse
     bool Finished = false;
     std::unique_ptr<Zendar_Link_Host> Link_Host;
     std::unique_ptr<Sibling_Listener> Listener;
+    std::unique_ptr<Program_Password_Store> Passwords;
+    std::unique_ptr<Password_View> Password_Windows;
 };
 
 // main() of Zendar: the application, the context and the program block; returns the exit code.

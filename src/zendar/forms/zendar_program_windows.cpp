@@ -6,6 +6,7 @@
 #include "link/forms/com_setup_form.h"
 #include "link/link_session.h"
 #include "link/request_loop.h"
+#include "program/forms/form_minicfg.h"
 #include "program/language_services.h"
 #include "program/program_link.h"
 #include "zendar/forms/form_about.h"
@@ -38,7 +39,7 @@ void Zendar_Program::Connect_Windows()
     TForm_CFG* cfg_window = Windows.Form_CFG;
     auto services = std::make_unique<Zendar_CFG_Services>(Context, *main, *cfg_window);
     CFG_Services = services.get();
-    CFG_Services->MiniCFG_Open = [this] { return Windows.Form_MiniCFG && Windows.Form_MiniCFG->isVisible(); };
+    CFG_Services->MiniCFG_Open = [this] { return Windows.Form_MiniCFG && Windows.Form_MiniCFG->MiniCFG_Shown; };
     if (Context.Car_File_Hooks)
         Context.Car_File_Hooks->View = CFG_Services;
     cfg_window->Page->Attach(*Context.Configuration, std::move(services));

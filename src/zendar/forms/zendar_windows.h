@@ -17,6 +17,9 @@ class TForm_CFG;
 class TForm_SET;
 class TForm_About;
 class TForm_ERR;
+class TForm_PSW;
+class TForm_MiniCFG;
+class ICO_Windows_Manager;
 class QDialog;
 
 // The windows of Zendar, created once by the program block in this order and kept until exit. The windows of
@@ -40,10 +43,12 @@ struct Zendar_Windows : Program_Windows_Services {
     TForm_ERR* Form_ERR = nullptr;
     TForm_History* Form_History = nullptr;
     TForm_Port* Form_Port = nullptr;
-    QDialog* Form_PSW = nullptr;
+    TForm_PSW* Form_PSW = nullptr;
     TForm_Lambda* Form_Lambda = nullptr;
     TForm_ICO* Form_ICO = nullptr;
-    QDialog* Form_MiniCFG = nullptr;
+    // The floating indicator windows of the left presses, one per value kind (owned by the main window).
+    ICO_Windows_Manager* Indicators = nullptr;
+    TForm_MiniCFG* Form_MiniCFG = nullptr;
     TForm_MSG* Form_MSG = nullptr;
     QDialog* Form_NY = nullptr;
 

@@ -1,0 +1,175 @@
+// Zendar's password lock over the emulator: the lock of the main window's panels, the window's writes and the
+// remembered password of the next connection.
+#include "controller_emulator/controller_emulator.h"
+#include "program/forms/form_psw.h"
+#include "started_zendar.h"
+#include "test_support.h"
+#include "zendar/forms/form_set.h"
+#include "zendar/forms/form_zendar.h"
+#include "zendar/forms/zendar_program.h"
+#include <QCheckBox>
+#include <QDate>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+using emulator::Controller_Emulator;
+using emulator::Controller_State;
+using emulator::Protocol_Class;
+
+namespace
+{
+
+// The 64 bytes as the controller keeps them: the password padded with 0xFF to 8, the information, 0xFF to 64.
+QByteArray Block(const QByteArray& password, const QByteArray& info)
+{
+    QByteArray bytes = password + QByteArray(8 - password.size(), char(0xFF)) + info;
+    return bytes + QByteArray(64 - bytes.size(), char(0xFF));
+}
+
+class Zendar_Password : public ::testing::Test, protected Started_Zendar
+{
+protected:
+    void TearDown() override { Program.reset(); }
+
+    void Make_Controller(const QByteArray& block)
+    {
+        Controller_State state = Controller_State::Defaults(QStringLiteral("Dunmar"), 448, Protocol_Class::Scripted);
+        state.Password_Block = block;
+        Controller = std::make_unique<Controller_Emulator>(state);
+        ASSERT_TRUE(Controller->Open());
+        Port_Name = Base.filePath(QStringLiteral("ttyUSB0"));
+        QFile::remove(Port_Name);
+        ASSERT_TRUE(QFile::link(Controller->Device_Path(), Port_Name));
+    }
+    void Start()
+    {
+        ASSERT_TRUE(Write(QStringLiteral("Zendar.ini"),
+            "Port_Name                    " + Port_Name.toLocal8Bit() + " {}\nFull_Screen    False {}\n"));
+        Context.Serial_Port_List
+            = [this] { return QFile::exists(Port_Name) ? QStringList { Port_Name } : QStringList {}; };
+        Start_Program();
+        Window = Program->Windows.Form_Zendar;
+        PSW = Program->Windows.Form_PSW;
+        PSW->Window_Links().Ask_Sure = [this](const QPoint&) {
+            ++Questions;
+            return true;
+        };
+    }
+    // Connected, the block read and judged, and the monitoring loop polling.
+    bool Connected_And_Checked()
+    {
+        return test_support::Wait_Until(
+            [&] {
+                return Context.Link.Link_Connected && Controller->Count_Received('9') >= 1
+                    && Controller->Count_Received('#') >= 2;
+            },
+            20000);
+    }
+    bool Block_Becomes(const QByteArray& expected)
+    {
+        return test_support::Wait_Until([&] { return Controller->State().Password_Block == expected; }, 20000);
+    }
+    // The four panels the lock acts on, enabled exactly when open.
+    std::vector<bool> Panels_Enabled() const
+    {
+        return { Window->Panel_Diagram->isEnabled(), Window->Panel_Config->isEnabled(),
+            Window->Panel_Button->isEnabled(), Window->Panel_Start->isEnabled() };
+    }
+
+    QString Port_Name;
+    std::unique_ptr<Controller_Emulator> Controller;
+    TForm_Zendar* Window = nullptr;
+    TForm_PSW* PSW = nullptr;
+    int Questions = 0;
+};
+
+const std::vector<bool> All_Open { true, true, true, true };
+const std::vector<bool> All_Locked { false, false, false, false };
+
+} // namespace
+
+TEST_F(Zendar_Password, LockedControllerDisablesThePanelsUntilTheRightPasswordAndIsRememberedNextTime)
+{
+    Make_Controller(Block("Secret", "05.01.2026/Ivan//555 12 34///Old customer"));
+    Start();
+    ASSERT_TRUE(Connected_And_Checked());
+    ASSERT_TRUE(PSW->isVisible());
+    EXPECT_EQ(PSW->Current_Panel(), PSW->Panel_PSW_Check);
+    EXPECT_EQ(Panels_Enabled(), All_Locked);
+    EXPECT_TRUE(PSW->Memo_PSW->toPlainText().contains("By setting : Ivan"));
+    // Zendar's "do not show" text is the message key's.
+    EXPECT_EQ(PSW->Label_PSW_Not_Show->text(), Context.Lang_Text(QStringLiteral("MSG_Not_Show_Message")));
+    EXPECT_FALSE(PSW->Label_PSW_Not_Show->text().isEmpty());
+    Window->grab().save(QStringLiteral("/tmp/zendar_psw_locked.png"));
+    PSW->grab().save(QStringLiteral("/tmp/zendar_psw_asking.png"));
+
+    // Closing the window while locked keeps the lock and nothing else changes.
+    PSW->close();
+    EXPECT_EQ(Panels_Enabled(), All_Locked);
+    EXPECT_TRUE(Window->isVisible());
+
+    PSW->Show_PSW(false);
+    PSW->Edit_PSW_Input->setText(QStringLiteral("secret"));
+    PSW->Button_PSW_CheckClick();
+    EXPECT_EQ(Panels_Enabled(), All_Locked);
+    ASSERT_TRUE(PSW->CheckBox_PSW_Save->isChecked());
+    PSW->Edit_PSW_Input->setText(QStringLiteral("Secret"));
+    PSW->Button_PSW_CheckClick();
+    EXPECT_EQ(Panels_Enabled(), All_Open);
+    // The caption names the installer after the version.
+    EXPECT_TRUE(Window->windowTitle().endsWith(QString(15, ' ') + "By setting - Ivan"))
+        << Window->windowTitle().toStdString();
+    EXPECT_TRUE(Window->windowTitle().contains("2.11"));
+    // The per-user store of the test's folder holds it, never in the clear.
+    const QByteArray store = test_support::Read_File(Context.Password_Store_Path);
+    EXPECT_TRUE(store.contains("{05.01.2026/Ivan//555 12 34///Old customer}"));
+    EXPECT_FALSE(store.contains("Secret"));
+    // The block was only read.
+    EXPECT_EQ(Controller->Count_Received('8'), 0);
+
+    Program.reset();
+    Start();
+    ASSERT_TRUE(Connected_And_Checked());
+    EXPECT_FALSE(PSW->isVisible());
+    EXPECT_EQ(Panels_Enabled(), All_Open);
+}
+
+TEST_F(Zendar_Password, PasswordButtonSetsAndDeletesThroughTheControllerAndTheSettingsBoxFollows)
+{
+    Make_Controller(QByteArray(64, char(0xFF)));
+    Start();
+    ASSERT_TRUE(Connected_And_Checked());
+    EXPECT_FALSE(PSW->isVisible());
+    EXPECT_EQ(Panels_Enabled(), All_Open);
+    Context.Settings->CheckPassword = false;
+    Program->Windows.Form_SET->CheckBox_checkPassword->setChecked(false);
+
+    Window->Label_Btn_Password->click();
+    ASSERT_TRUE(PSW->isVisible());
+    EXPECT_EQ(PSW->Current_Panel(), PSW->Panel_PSW_Warning);
+    EXPECT_FALSE(PSW->CheckBox_PSW_Not_Show->isVisibleTo(PSW));
+    PSW->Button_PSW_SettingClick();
+    PSW->Edit_PSW_pass1->setText(QStringLiteral("Pw1"));
+    PSW->Edit_PSW_pass2->setText(QStringLiteral("Pw1"));
+    PSW->Edit_PSW_Name->setText(QStringLiteral("Ann"));
+    PSW->Edit_PSW_Phone->setText(QStringLiteral("555"));
+    PSW->Memo_PSW_Comm->setPlainText(QStringLiteral("note"));
+    PSW->Button_PSW_SetClick();
+    EXPECT_EQ(Questions, 1);
+    const QByteArray today = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")).toLatin1();
+    ASSERT_TRUE(Block_Becomes(Block("Pw1", today + "/Ann//555///note")));
+    EXPECT_TRUE(Context.Settings->CheckPassword);
+    EXPECT_TRUE(Program->Windows.Form_SET->CheckBox_checkPassword->isChecked());
+    EXPECT_EQ(Panels_Enabled(), All_Open);
+
+    // Delete: no password bytes, the date alone as information.
+    ASSERT_TRUE(test_support::Wait_Until([&] { return !PSW->isVisible(); }, 5000));
+    Window->Label_Btn_Password->click();
+    EXPECT_EQ(PSW->Current_Panel(), PSW->Panel_PSW_Set);
+    PSW->Button_PSW_ClrClick();
+    ASSERT_TRUE(Block_Becomes(Block("", today)));
+    EXPECT_EQ(Panels_Enabled(), All_Open);
+}
