@@ -277,7 +277,7 @@ void Car_File_Class::Write_Client_Keys(Key_File& file, const Language_Text& text
                 file.Key_File_Write("Car_ID", Number(Config.Car_ID), comment);
             continue;
         }
-        file.Key_File_Write(key.toLatin1(), Encode(One_Line(Member_Text(Config, *d))), comment);
+        file.Key_File_Write_Text(key.toLatin1(), Encode(One_Line(Member_Text(Config, *d))), comment);
     }
 }
 
@@ -290,6 +290,7 @@ void Car_File_Class::CFG_Write_Keys(Key_File& file, const Language_Text& text)
         if (!d)
             continue;
         QByteArray value;
+        bool text_field = false;
         switch (d->Kind) {
         case Member_Kind::Flag:
             value = Bool_Text(Member_Int(for_file, *d) != 0);
@@ -299,12 +300,16 @@ void Car_File_Class::CFG_Write_Keys(Key_File& file, const Language_Text& text)
             break;
         default:
             value = Encode(One_Line(Member_Text(for_file, *d)));
+            text_field = true;
             break;
         }
         const QString comment_key = Comment_Key_Of(*d);
         QByteArray comment = comment_key.isEmpty() ? QByteArray() : text(comment_key);
         comment += Car_File_Comment_Suffix(key).toLatin1();
-        file.Key_File_Write(key.toLatin1(), value, comment);
+        if (text_field)
+            file.Key_File_Write_Text(key.toLatin1(), value, comment);
+        else
+            file.Key_File_Write(key.toLatin1(), value, comment);
     }
     Write_Client_Keys(file, text);
     CFG_Write_Extended_Keys(file, for_file, Variant, Hooks.Power_Input(), text);
@@ -595,7 +600,7 @@ Car_File_Result Car_File_Class::Write_File(
         result.Detail = QStringLiteral("%1 is too large for a car file; it was left as it is").arg(result.Path);
         return result;
     }
-    Key_File file;
+    Key_File file(Variant == Program_Variant::Sorvik ? Key_File_Variant::Sorvik : Key_File_Variant::Standard);
     if (fresh)
         file.Key_File_Parse(QByteArray());
     else

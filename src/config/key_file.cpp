@@ -299,6 +299,11 @@ void Key_File::Key_File_Write(const QByteArray& key, const QByteArray& value, co
     Key_File_Comments.append(comment);
 }
 
+void Key_File::Key_File_Write_Text(const QByteArray& key, const QByteArray& value, const QByteArray& comment)
+{
+    Key_File_Write(key, value.isEmpty() && Variant_ == Key_File_Variant::Sorvik ? QByteArray(" ") : value, comment);
+}
+
 bool Key_File::Key_File_Delete(const QByteArray& key)
 {
     if (!Key_File_Find(key))

@@ -45,6 +45,9 @@ public:
     bool Key_File_Read_Int(const QByteArray& key);
     bool Key_File_Read_Bool(const QByteArray& key);
     void Key_File_Write(const QByteArray& key, const QByteArray& value, const QByteArray& comment);
+    // A text that may have been emptied: where an empty value would change nothing (Sorvik), it is written as one
+    // blank, which readers trim to empty, so the old text does not survive.
+    void Key_File_Write_Text(const QByteArray& key, const QByteArray& value, const QByteArray& comment);
     bool Key_File_Delete(const QByteArray& key);
 
     // Writes every entry atomically (the old file stays byte-identical when

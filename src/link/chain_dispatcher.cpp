@@ -109,8 +109,12 @@ void Chain_Dispatcher::Sorvik_Step(uint8_t command)
         Host.Identification_Decoded(outcome);
         if (C.Link.Check_Byte == 255)
             return;
-        if (!C.Link.Link_Connected)
+        if (!C.Link.Link_Connected) {
             Loop.Show_Connected();
+            // Only a controller its password leaves open is offered firmware.
+            if (!Password || !Password->Locked())
+                Host.Start_Firmware_Check();
+        }
         Request(0x23);
     } else if (command == '#') {
         if (Current_Data)

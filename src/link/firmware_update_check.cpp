@@ -58,19 +58,19 @@ void Firmware_Update_Check::Check_HEX_Update()
     case HEX_Update_Notice::Urgent_Update:
         Loader.Offered_Version = decision.Offered_Version;
         if (S.Show_Message)
-            S.Show_Message(11, text("MSG_Fatal_Hex_UpDate"), Red);
+            S.Show_Message(S.Kinds.Urgent_Update, text("MSG_Fatal_Hex_UpDate"), Red);
         Timer_Loader_UpDate->Stop();
         Timer_Loader_UpDate->Start();
         break;
     case HEX_Update_Notice::Fatal_No_File:
         if (S.Show_Message)
-            S.Show_Message(4, text("MSG_Fatal_Hex"), Red);
+            S.Show_Message(S.Kinds.Fatal_No_File, text("MSG_Fatal_Hex"), Red);
         break;
     case HEX_Update_Notice::New_Version:
         Loader.Offered_Version = decision.Offered_Version;
         // The message window puts the text of "New_HEX_Version" before it.
         if (S.Show_Message)
-            S.Show_Message(9, QLocale().toString(decision.Offered_Version / 100.0, 'f', 2), Blue);
+            S.Show_Message(S.Kinds.New_Version, QLocale().toString(decision.Offered_Version / 100.0, 'f', 2), Blue);
         break;
     case HEX_Update_Notice::None:
         break;

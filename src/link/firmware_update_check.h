@@ -22,6 +22,12 @@ public:
         std::function<QString(const QString& key)> Text;
         // The message window: type, text, colour (0x00BBGGRR).
         std::function<void(int type, const QString& text, uint32_t colour)> Show_Message;
+        // The message kinds differ between the programs' message windows.
+        struct Message_Kinds {
+            int Urgent_Update = 11;
+            int Fatal_No_File = 4;
+            int New_Version = 9;
+        } Kinds;
     };
 
     Firmware_Update_Check(Link_State& link, Firmware_Loader& loader, Link_Timer_Factory& timers, Services services);

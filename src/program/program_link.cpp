@@ -101,6 +101,8 @@ void Program_Link::Start_Session(Program_Link_Host& host)
     firmware.Check.Base_Folder = services.Base_Folder;
     firmware.Check.Text = services.Text;
     firmware.Check.Show_Message = services.Show_Message;
+    if (Context.Variant == Program_Variant::Sorvik)
+        firmware.Check.Kinds = { 17, 13, 16 };
     firmware.Error_Log_Path = Context.Paths.Base_Folder + QStringLiteral("/QG_TxRx.err");
 
     Session_ = std::make_unique<Link_Session>(Codec_, *Loop_, host, host, *Context.Status_Ring, Timers);

@@ -44,3 +44,16 @@ bool Tools_3D_Apply_Equalise(int d, std::span<int> p, int c)
     p[size_t(c)] += d;
     return true;
 }
+
+void Tools_3D_Row_Averages::Take_Reply(
+    bool gas_mode, const std::array<int, Live_Cylinders>& shown_petrol, int cylinders)
+{
+    std::array<int, Live_Cylinders>& side = gas_mode ? On_Gas : On_Petrol;
+    for (int i = 0; i < Live_Cylinders; ++i)
+        side[size_t(i)] = i < cylinders ? shown_petrol[size_t(i)] / 10 : 0;
+}
+
+void Tools_3D_Row_Averages::Reset(bool gas_mode)
+{
+    (gas_mode ? On_Petrol : On_Gas).fill(0);
+}

@@ -1,5 +1,6 @@
 #pragma once
 #include "link/injection_averaging.h"
+#include <array>
 #include <span>
 
 // The Control window's offer to equalise the calibration map at idle: the petrol time the controller computes
@@ -21,3 +22,16 @@ bool Tools_3D_Equalise_Offered(int difference, std::span<const int> map_points, 
 // "=": the current point and the one before it move by the difference; false (nothing moved) without a point
 // before the current one.
 bool Tools_3D_Apply_Equalise(int difference, std::span<int> map_points, int current_point);
+
+// The averages the injector rows show, per cylinder, in units of 10 microseconds (cut, as the rows show them):
+// the petrol time on petrol and the petrol time on gas. Each data reply fills the side of the current mode.
+struct Tools_3D_Row_Averages {
+    std::array<int, Live_Cylinders> On_Petrol {};
+    std::array<int, Live_Cylinders> On_Gas {};
+
+    // `shown_petrol` in microseconds; cylinders past the configured count show nothing.
+    void Take_Reply(bool gas_mode, const std::array<int, Live_Cylinders>& shown_petrol, int cylinders);
+    // After the hint's lifetime, an injection stop or an equalise: the other fuel's side is measured again.
+    void Reset(bool gas_mode);
+    int Difference(int cylinders) const { return Tools_3D_Average_Difference(On_Gas, On_Petrol, cylinders); }
+};

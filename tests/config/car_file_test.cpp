@@ -645,3 +645,40 @@ TEST(Car_File, SaveAfterATransmissionOnlyWithANamedFileAndChanges)
     EXPECT_FALSE(f.Car_File.Unsaved_Changes);
     EXPECT_TRUE(QFileInfo::exists(f.Path(QStringLiteral("AB123.cfg"))));
 }
+
+// A text emptied since the last save must not come back from the old file. Sorvik's engine keeps a key on an empty
+// write, so its text fields go out as one blank (key column 34 wide); ViretoGAS writes nothing (column 29).
+TEST(Car_File, EmptiedTextFieldIsSavedEmptyAndReadsBackEmpty)
+{
+    const struct {
+        Program_Variant Variant;
+        QByteArray Line_Start;
+    } cases[] = {
+        { Program_Variant::Sorvik, "User_Phone" + QByteArray(24, ' ') + "  {" },
+        { Program_Variant::ViretoGAS, "User_Phone" + QByteArray(19, ' ') + " {" },
+    };
+    for (const auto& c : cases) {
+        Car_File_Fixture f(c.Variant);
+        f.Config.User_Phone = QStringLiteral("+49 30 1234");
+        f.Config.Car_Model = QStringLiteral("Astra");
+        f.Config.Inject_Duty = 300;
+        ASSERT_TRUE(f.Car_File.CFG_Save_File().Ok());
+        f.Config.User_Phone.clear();
+        f.Config.Car_Model.clear();
+        ASSERT_TRUE(f.Car_File.CFG_Save_File().Ok());
+
+        const QByteArray text = f.Read(f.Path(QStringLiteral("AB123.cfg")));
+        EXPECT_FALSE(text.contains("+49 30 1234")) << int(c.Variant);
+        EXPECT_FALSE(text.contains("Astra")) << int(c.Variant);
+        EXPECT_TRUE(text.contains("\r\n" + c.Line_Start) || text.startsWith(c.Line_Start)) << text.toStdString();
+
+        Car_File_Fixture reader(c.Variant);
+        reader.Config.User_Phone = QStringLiteral("stale");
+        reader.Config.Car_Model = QStringLiteral("stale");
+        reader.Write(reader.Path(QStringLiteral("AB123.cfg")), text);
+        ASSERT_TRUE(reader.Car_File.CFG_Load_Current_File());
+        EXPECT_EQ(reader.Config.User_Phone, QString()) << int(c.Variant);
+        EXPECT_EQ(reader.Config.Car_Model, QString()) << int(c.Variant);
+        EXPECT_EQ(reader.Config.Inject_Duty, 300) << int(c.Variant);
+    }
+}

@@ -5,6 +5,7 @@
 #include "platform/forms/vector_shapes.h"
 #include "started_sorvik.h"
 #include "test_support.h"
+#include "ui3d/forms/form_3d_indic.h"
 #include "ui3d/forms/form_3d_msg.h"
 #include "ui3d/forms/form_3d_port.h"
 #include "ui3d/forms/form_3d_tools.h"
@@ -26,10 +27,11 @@ class Sorvik_Control_E2E : public ::testing::Test, protected Started_Sorvik
 {
 protected:
     void TearDown() override { Program.reset(); }
-    Controller_Emulator& Add_Emulator(const QString& name, Protocol_Class protocol = Protocol_Class::Chained)
+    Controller_Emulator& Add_Emulator(
+        const QString& name, Protocol_Class protocol = Protocol_Class::Chained, int firmware_version = 448)
     {
         auto controller = std::make_unique<Controller_Emulator>(
-            Controller_State::Defaults(QStringLiteral("Dunmar"), 448, protocol));
+            Controller_State::Defaults(QStringLiteral("Dunmar"), firmware_version, protocol));
         QString error;
         EXPECT_TRUE(controller->Open(&error)) << error.toStdString();
         const QString path = Base.filePath(name);
@@ -152,3 +154,49 @@ TEST_F(Sorvik_Control_E2E, UnpluggedWithSearchingOnOpensThePortWindow)
     ASSERT_TRUE(test_support::Wait_Until([&] { return port.Search_View(); }, 5000));
     EXPECT_EQ(port.Search_Label()->Text(), Context.Lang_Text(QStringLiteral("Search_Port")));
 }
+
+namespace
+{
+
+struct Firmware_Case {
+    int Version;
+    int Kind; // 0: no message
+    bool Usable;
+    const char* Text_Key; // the given text, or nullptr
+};
+
+class Sorvik_Firmware_At_Link_Up : public Sorvik_Control_E2E, public ::testing::WithParamInterface<Firmware_Case>
+{
+};
+
+} // namespace
+
+// At link-up a controller whose firmware Sorvik cannot serve is told so and the windows lock; a known-bad firmware
+// without a file to replace it gets the firmware check's message in Sorvik's own kind.
+TEST_P(Sorvik_Firmware_At_Link_Up, ShowsTheKindAndLocksTheWindows)
+{
+    const Firmware_Case c = GetParam();
+    Add_Emulator(QStringLiteral("ttyUSB0"), Protocol_Class::Chained, c.Version);
+    Start(Ports[0], false);
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Context.Link.Link_Connected; }, 20000));
+    TForm_3D_MSG& msg = *Program->Form_3D_MSG;
+    if (c.Kind != 0) {
+        ASSERT_TRUE(test_support::Wait_Until([&] { return msg.isVisible() && msg.MSG_3D_Kind() == c.Kind; }, 5000));
+    } else {
+        QTest::qWait(500);
+        EXPECT_FALSE(msg.isVisible()) << msg.MSG_3D_Kind();
+    }
+    if (c.Text_Key) {
+        EXPECT_TRUE(msg.Message_Label()->Text().contains(Context.Lang_Text(QString::fromLatin1(c.Text_Key))))
+            << msg.Message_Label()->Text().toStdString();
+    }
+    EXPECT_EQ(Program->Form_3D_Tools->isEnabled(), c.Usable);
+    EXPECT_EQ(Program->Form_3D_Indic->isEnabled(), c.Usable);
+    EXPECT_EQ(Program->Form_CLB_3D->Layout().isEnabled(), c.Usable);
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, Sorvik_Firmware_At_Link_Up,
+    ::testing::Values(Firmware_Case { 448, 0, true, nullptr }, // keeps the map, nothing newer to look for
+        Firmware_Case { 220, 1, false, "MSG_New_Version" }, // older than 2.30
+        Firmware_Case { 420, 2, false, "MSG_New_Version_NoLoader" }, // 2.30 and later, no map
+        Firmware_Case { 452, 13, true, "MSG_Fatal_Hex" })); // known bad, no file in HEX

@@ -74,3 +74,27 @@ TEST(Tools_3D_Averaging, EqualiseMovesTheCurrentPointAndTheOneBefore)
     EXPECT_FALSE(Tools_3D_Apply_Equalise(8, map, 0));
     EXPECT_EQ(map, std::vector<int>({ 100, 208, 308, 400, 500 }));
 }
+
+// Each reply fills the side of its mode, cut to 10 us; a reset empties the other fuel's side, so the difference is
+// 0 until that side is measured again.
+TEST(Tools_3D_Averaging, RowAveragesFollowTheRepliesOfEachMode)
+{
+    Tools_3D_Row_Averages rows;
+    const std::array<int, Live_Cylinders> on_petrol { 3009, 3000, 3000, 3000, 9000, 9000, 0, 0 };
+    const std::array<int, Live_Cylinders> on_gas { 3100, 3109, 3100, 3100, 9000, 9000, 0, 0 };
+    rows.Take_Reply(false, on_petrol, 4);
+    EXPECT_EQ(rows.On_Petrol, (std::array<int, Live_Cylinders> { 300, 300, 300, 300, 0, 0, 0, 0 }));
+    EXPECT_EQ(rows.Difference(4), 0); // nothing on gas yet
+    rows.Take_Reply(true, on_gas, 4);
+    EXPECT_EQ(rows.On_Gas, (std::array<int, Live_Cylinders> { 310, 310, 310, 310, 0, 0, 0, 0 }));
+    EXPECT_EQ(rows.On_Petrol[0], 300); // the petrol side stays
+    EXPECT_EQ(rows.Difference(4), 40);
+
+    rows.Reset(true); // in gas mode the petrol side goes
+    EXPECT_EQ(rows.Difference(4), 0);
+    EXPECT_EQ(rows.On_Gas[0], 310);
+    rows.Take_Reply(false, on_petrol, 4);
+    rows.Reset(false); // in petrol mode the gas side goes
+    EXPECT_EQ(rows.On_Gas, (std::array<int, Live_Cylinders> {}));
+    EXPECT_EQ(rows.On_Petrol[0], 300);
+}

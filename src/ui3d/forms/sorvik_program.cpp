@@ -479,6 +479,8 @@ void Sorvik_Program::CLB_3D_After_Show()
 
 void Sorvik_Program::Refresh_Live()
 {
+    Row_Averages_3D.Take_Reply(Context.Live.Work_State == Work_State_Gas, Context.Live.Shown_Petrol_Time,
+        Context.Configuration ? Context.Configuration->Inject_Num : 0);
     CLB_3D_Update_Live_Views();
     // The Indication window is refreshed last, after the diagram's drawing.
     if (Form_3D_Indic && Main_Window_Ready_3D)

@@ -7,6 +7,7 @@
 #include "ui3d/port_supervision.h"
 #include "ui3d/sorvik_positions.h"
 #include "ui3d/sorvik_settings.h"
+#include "ui3d/tools_averaging.h"
 #include <QStringList>
 #include <QTimer>
 #include <memory>
@@ -113,6 +114,8 @@ public:
 
     // The last message shown (kind and text), while the message window does not exist yet.
     int Last_Message_Kind = 0;
+    // What the injector rows show as averages, kept from every data reply.
+    Tools_3D_Row_Averages Row_Averages_3D;
     QString Last_Message_Text;
     // Runs after every block the link receives: the oscilloscope's sampling and the automatic runs hang here.
     std::function<void()> Tools_3D_Reply_Hook;

@@ -2,6 +2,7 @@
 #include "config/settings.h"
 #include "link/request_loop.h"
 #include "program/program_link.h"
+#include "ui3d/firmware_notice_3d.h"
 #include "ui3d/forms/form_3d_indic.h"
 #include "ui3d/forms/form_3d_msg.h"
 #include "ui3d/forms/form_3d_port.h"
@@ -142,8 +143,16 @@ void Sorvik_Program::Tools_3D_Show_Link_Status()
     s.Open_Colour = QColor::fromRgba(Colours.Value("Color_3D_Port_Open"));
     s.Close_Colour = QColor::fromRgba(Colours.Value("Color_3D_Port_Close"));
     Form_3D_Tools->Tools_3D_Show_Link_Status(s);
-    if (!s.Connected)
+    if (s.Connected) {
+        const Firmware_3D_Notice firmware = Firmware_3D_Check(Context.Link.Firmware_Version);
+        if (firmware.Message_Kind != 0)
+            Show_Message(firmware.Message_Kind, QString(), 0);
+        Window_3D_Enable_Main(firmware.Usable);
+    } else {
+        // Without a controller the windows work again, so another port can be chosen.
+        Window_3D_Enable_Main(true);
         Window_3D_Close_CFG_And_Map();
+    }
 }
 
 void Sorvik_Program::Tools_3D_Show_Status_Message(const QString& ring_text, int colour_item)
