@@ -25,6 +25,7 @@
 #include "program/forms/form_minicfg.h"
 #include "program/forms/form_psw.h"
 #include "program/forms/message_window.h"
+#include "program/forms/password_wiring.h"
 #include "program/forms/qt_sound_player.h"
 #include "program/program_password_store.h"
 #include "program/program_sound.h"
@@ -220,31 +221,12 @@ void ViretoGAS_Program::Connect_Password_Lock()
 {
     Program_Context& context = Context;
     TForm_ViretoGAS* main = Windows.Form_ViretoGAS;
-    const QString base = Context.Paths.Base_Folder;
-    const QString old_file
-        = Find_File_No_Case(base, QStringLiteral("Passwords.txt")).value_or(base + QStringLiteral("/Passwords.txt"));
-    Passwords = std::make_unique<Program_Password_Store>(
-        Context.Password_Store_Path.isEmpty() ? Default_Password_Store_Path() : Context.Password_Store_Path, old_file,
-        [&context](const QString& text) { context.Show_Message(4, text, 255); });
+    Passwords = Open_Program_Password_Store(Context);
     Password_Windows = std::make_unique<ViretoGAS_Password_View>(Context, Windows);
     Password_Lock& lock = Context.Link_Owner->Session()->Lock();
     lock.Attach(Passwords.get(), Password_Windows.get());
 
-    PSW_Window_Links links;
-    links.Text = [&context](const QString& key) { return context.Lang_Text(key); };
-    links.Program_Code_Page = [&context] { return context.Settings->Program_Code_Page(); };
-    links.Today = [] { return QDate::currentDate(); };
-    links.Ask_Sure = [this](const QPoint& at) {
-        QMessageBox box(QMessageBox::Warning, Windows.Form_PSW->windowTitle(), QStringLiteral("Are you sure"),
-            QMessageBox::Yes | QMessageBox::No, Windows.Form_PSW);
-        box.setDefaultButton(QMessageBox::No);
-        box.move(at);
-        return box.exec() == QMessageBox::Yes;
-    };
-    links.Set_Pending_Request = [&context](uint8_t code) {
-        if (context.Link_Owner)
-            context.Link_Owner->Loop().Set_Pending_Request(code);
-    };
+    PSW_Window_Links links = Shared_PSW_Window_Links(Context, *Windows.Form_PSW);
     links.Reset_To_Defaults = [main] { main->Reset_To_Factory_Settings(); };
     links.Set_Check_Password = [&context, main](bool on) {
         context.Settings->CheckPassword = on;

@@ -6,6 +6,7 @@
 #include "link/request_loop.h"
 #include "platform/paths.h"
 #include "program/forms/form_psw.h"
+#include "program/forms/password_wiring.h"
 #include "program/program_link.h"
 #include "program/program_password_store.h"
 #include "zendar/forms/form_cfg.h"
@@ -51,36 +52,16 @@ void Zendar_Program::Connect_Password_Lock()
 {
     Program_Context& context = Context;
     TForm_Zendar* main = Windows.Form_Zendar;
-    const QString base = Context.Paths.Base_Folder;
-    const QString old_file
-        = Find_File_No_Case(base, QStringLiteral("Passwords.txt")).value_or(base + QStringLiteral("/Passwords.txt"));
-    Passwords = std::make_unique<Program_Password_Store>(
-        Context.Password_Store_Path.isEmpty() ? Default_Password_Store_Path() : Context.Password_Store_Path, old_file,
-        [&context](const QString& text) { context.Show_Message(4, text, 255); });
+    Passwords = Open_Program_Password_Store(Context);
     Password_Windows = std::make_unique<Zendar_Password_View>(Context, Windows);
     Password_Lock& lock = Context.Link_Owner->Session()->Lock();
     lock.Attach(Passwords.get(), Password_Windows.get());
 
-    PSW_Window_Links links;
-    // Zendar's language file keeps the "do not show" text under the message key.
-    links.Text = [&context](const QString& key) {
-        return context.Lang_Text(
-            key == QLatin1String("Error_Not_Show_Message") ? QStringLiteral("MSG_Not_Show_Message") : key);
-    };
-    links.Program_Code_Page = [&context] { return context.Settings->Program_Code_Page(); };
-    links.Today = [] { return QDate::currentDate(); };
     TForm_PSW* window = Windows.Form_PSW;
-    links.Ask_Sure = [window](const QPoint& at) {
-        QMessageBox box(QMessageBox::Warning, window->windowTitle(), QStringLiteral("Are you sure"),
-            QMessageBox::Yes | QMessageBox::No, window);
-        box.setDefaultButton(QMessageBox::No);
-        box.move(at);
-        return box.exec() == QMessageBox::Yes;
-    };
-    links.Set_Pending_Request = [&context](uint8_t code) {
-        if (context.Link_Owner)
-            context.Link_Owner->Loop().Set_Pending_Request(code);
-    };
+    // Zendar's language file keeps the "do not show" text under the message key.
+    PSW_Window_Links links = Shared_PSW_Window_Links(Context, *window, [](const QString& key) {
+        return key == QLatin1String("Error_Not_Show_Message") ? QStringLiteral("MSG_Not_Show_Message") : key;
+    });
     TForm_CFG* cfg = Windows.Form_CFG;
     links.Reset_To_Defaults = [cfg] { cfg->Page->Button_CFG_DefaultClick(); };
     TForm_SET* set = Windows.Form_SET;
