@@ -75,6 +75,8 @@ bool Matches(const char* pattern, const QString& control)
     return ok && cylinder >= 1 && cylinder <= 8 && control.size() == stem.size() + 1;
 }
 
+} // namespace
+
 int Work_State_Group(int work_state)
 {
     switch (work_state) {
@@ -88,8 +90,6 @@ int Work_State_Group(int work_state)
         return 0;
     }
 }
-
-} // namespace
 
 int GEN_RPM_Mini_Group(int open_group, bool grid_in_use)
 {

@@ -11,6 +11,9 @@ enum class GEN_Press {
     Double_Left,
 };
 
+// The mini-configuration group of a right press on the work mode: petrol 5, automatic 1, gas 27, else none (0).
+int Work_State_Group(int work_state);
+
 // What a right press depends on.
 struct GEN_Press_State {
     int Open_Group = 0; // the group the mini configuration shows (or showed last)

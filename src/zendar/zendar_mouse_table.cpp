@@ -1,4 +1,5 @@
 #include "zendar/zendar_mouse_table.h"
+#include "calibration/general_shortcuts.h"
 #include <algorithm>
 #include <array>
 
@@ -74,16 +75,7 @@ int Zendar_MiniCFG_Group(const QString& control, const Zendar_MiniCFG_State& sta
             return 28;
         return 19;
     case Mode_Group:
-        switch (state.Work_State) {
-        case 1:
-            return 5;
-        case 2:
-            return 1;
-        case 4:
-            return 27;
-        default:
-            return 0;
-        }
+        return Work_State_Group(state.Work_State);
     default:
         return row->Group;
     }

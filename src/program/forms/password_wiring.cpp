@@ -22,9 +22,8 @@ PSW_Window_Links Shared_PSW_Window_Links(
     Program_Context& context, TForm_PSW& window, std::function<QString(const QString&)> key_of)
 {
     PSW_Window_Links links;
-    links.Text = [&context, key_of = std::move(key_of)](const QString& key) {
-        return context.Lang_Text(key_of ? key_of(key) : key);
-    };
+    links.Text = [&context, key_of = std::move(key_of)](
+                     const QString& key) { return context.Lang_Text(key_of ? key_of(key) : key); };
     links.Program_Code_Page = [&context] { return context.Settings->Program_Code_Page(); };
     links.Today = [] { return QDate::currentDate(); };
     TForm_PSW* owner = &window;
