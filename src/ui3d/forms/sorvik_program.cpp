@@ -112,16 +112,19 @@ Sorvik_Program::Sorvik_Program(Program_Context& context, const QStringList& argu
     Tools_3D->CFG_Page = [this](int page) { Form_3D_CFG->Open_3D_CFG_Page(uint8_t(page)); };
     Tools_3D->CFG_Page_Now = [this](int page) { Form_3D_CFG->Open_3D_CFG_Page_Now(uint8_t(page)); };
     Form_3D_Tools = Create_Later_Window<TForm_3D_Tools>();
-    // The Control window's zone bar over the idle range of the configured injector type.
-    Control_Zone_Bar = [this](int rpm, int gas_time) {
+    // The Control window's zone bar over the idle range of the configured injector type; the zones are worked out
+    // again only when the type changes, a reply only moves the marker.
+    Control_Zone_Bar = [this, type = QString(), bar = Zone_Bar_3D()](int rpm, int gas_time) mutable {
         if (!Context.Configuration || !Form_3D_Tools)
             return;
-        int range_min = 0;
-        int range_max = 0;
-        Injector_Idle_Time_Range(
-            Option_Index(Context.Configuration->Inject_Type, Injector_Type_List()), range_min, range_max);
-        Form_3D_Tools->Show_Zone_Bar(
-            GEN_Jets_3D_Prepare(range_min, range_max, TForm_3D_Tools::Zone_Bar_Width), rpm, gas_time);
+        if (!bar.Valid || type != Context.Configuration->Inject_Type) {
+            type = Context.Configuration->Inject_Type;
+            int range_min = 0;
+            int range_max = 0;
+            Injector_Idle_Time_Range(Option_Index(type, Injector_Type_List()), range_min, range_max);
+            bar = GEN_Jets_3D_Prepare(range_min, range_max, TForm_3D_Tools::Zone_Bar_Width);
+        }
+        Form_3D_Tools->Show_Zone_Bar(bar, rpm, gas_time);
     };
     Form_3D_MSG = Create_Later_Window<TForm_3D_MSG>(static_cast<MSG_3D_Reactions&>(*Tools_3D));
     Create_Later_Window<TForm_3D_MapRPM>();
