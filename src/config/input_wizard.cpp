@@ -263,6 +263,14 @@ std::vector<QPoint> Polarity_Pulse_Points(bool plus, int width)
     return { { 0, rest }, { 30, rest }, { 30, pulse }, { 50, pulse }, { 50, rest }, { width, rest } };
 }
 
+std::vector<QLine> Polarity_Sign_Lines(bool plus)
+{
+    std::vector<QLine> lines { QLine(0, 7, 14, 7) };
+    if (plus)
+        lines.emplace_back(7, 0, 7, 14);
+    return lines;
+}
+
 Input_Firmware_Enabling Input_Enabling_For(int firmware_version)
 {
     return { firmware_version >= 200, firmware_version >= 205, firmware_version >= 224 };

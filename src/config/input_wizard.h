@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QLine>
 #include <QPoint>
 #include <QString>
 #include <QStringList>
@@ -113,6 +114,8 @@ bool Polarity_After_Toggle(bool polarity_plus, bool plus_box, bool checked);
 // The pulse of the polarity picture, a polyline in a picture `width` wide: a positive pulse rises from the low
 // line (y 40) at x 30 to y 10 and falls back at x 50; a negative one the other way.
 std::vector<QPoint> Polarity_Pulse_Points(bool plus, int width);
+// The 14 x 14 sign beside a polarity box: a horizontal bar through the middle, and for plus a vertical one.
+std::vector<QLine> Polarity_Sign_Lines(bool plus);
 
 // What the firmware offers the wizard's petrol and switch-over steps.
 struct Input_Firmware_Enabling {

@@ -206,7 +206,8 @@ TEST_F(New_Car_Wizard, CarNumbersAreCutAndRefused)
     Wizard().Edit_Car_Num->clear();
     QTest::keyClick(Wizard().Edit_Car_Num, Qt::Key_Backspace);
     emit Wizard().Edit_Car_Num->textEdited(QString());
-    for (const char* name : { "Edit_Car_Model", "Edit_User_Address", "Edit_User_eMail" })
+    for (const char* name :
+        { "Edit_Car_Model", "Edit_User_Address", "Edit_User_eMail", "Label_Date_Mounting", "Edit_Date_Mounting_set" })
         EXPECT_FALSE(Wizard().findChild<QWidget*>(QLatin1String(name))->isEnabled()) << name;
     EXPECT_FALSE(Wizard().Memo_Car_Comments->isEnabled());
 }

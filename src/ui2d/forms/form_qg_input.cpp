@@ -46,6 +46,24 @@ QString Divided(int value, int divisor)
     return QLocale().toString(double(value) / divisor, 'f', decimals);
 }
 
+// The caption label of a text field: "Edit_Car_Model" has "Label_Car_Model", "Edit_Date_Mounting_set"
+// "Label_Date_Mounting".
+QString Caption_Label_Of(const QString& edit_name)
+{
+    QString stem = edit_name.mid(QStringLiteral("Edit_").size());
+    if (stem.endsWith(QLatin1String("_set")))
+        stem.chop(4);
+    return QStringLiteral("Label_") + stem;
+}
+
+// Labels that show values, not captions: the language never names their text.
+bool Is_Value_Label(const QString& name)
+{
+    return name.endsWith(QLatin1String("_set")) || name.startsWith(QLatin1String("Image_"))
+        || name == QLatin1String("Label_ConnectStatus") || name == QLatin1String("Label_EngineStatus")
+        || name == QLatin1String("Label_Car_File") || name == QLatin1String("Label_IN_About_Technic_Email");
+}
+
 const char* const Panel_Names[Input_Step_Last] = { "Panel_IN_Connect", "Panel_IN_Car", "Panel_IN_Information",
     "Panel_IN_Config", "Panel_IN_RPM", "Panel_IN_GasType", "Panel_IN_Inject_Gas", "Panel_IN_Inject_Petrol",
     "Panel_IN_Switch_Gas", "Panel_IN_Switch_Petrol", "Panel_IN_Lambda", "Panel_IN_MAP", "Panel_IN_ACB" };
@@ -70,9 +88,10 @@ TForm_QG_Input::TForm_QG_Input(QWidget* parent)
     Button_IN_Back = Named_In<QPushButton>(Panel_QG_Input, QStringLiteral("Button_IN_Back"));
     Button_IN_Next = Named_In<QPushButton>(Panel_QG_Input, QStringLiteral("Button_IN_Next"));
     Button_IN_Cancel = Named_In<QPushButton>(Panel_QG_Input, QStringLiteral("Button_IN_Cancel"));
-    Button_IN_Back->setText(QStringLiteral("< &Back"));
-    Button_IN_Next->setText(QStringLiteral("&Next >"));
-    Button_IN_Cancel->setText(QStringLiteral("&Cancel"));
+    // Decorated with "<", ">" and the accelerators when the texts are applied.
+    Button_IN_Back->setText(QStringLiteral("Back"));
+    Button_IN_Next->setText(QStringLiteral("Next"));
+    Button_IN_Cancel->setText(QStringLiteral("Cancel"));
     for (QPushButton* b : { Button_IN_Back, Button_IN_Next, Button_IN_Cancel }) {
         b->setMinimumSize(89, 30);
         b->setAutoDefault(false);
@@ -90,6 +109,7 @@ TForm_QG_Input::TForm_QG_Input(QWidget* parent)
     connect(Button_IN_Back, &QPushButton::clicked, this, &TForm_QG_Input::Button_IN_BackClick);
     connect(Button_IN_Cancel, &QPushButton::clicked, this, &TForm_QG_Input::Button_IN_CancelClick);
     Build_Panels();
+    Apply_Input_Texts();
 }
 
 QString TForm_QG_Input::Text(const QString& key, const QString& english) const
@@ -131,7 +151,7 @@ void TForm_QG_Input::Add_Up_Down(QGroupBox* box, int row, const QString& label, 
     grid->addWidget(caption, row, 0);
     grid->addWidget(edit, row, 1);
     grid->addWidget(up_down, row, 2);
-    Up_Downs.push_back({ up_down, edit, twin, divisor });
+    Up_Downs.push_back({ up_down, edit, caption, twin, divisor });
     const size_t index = Up_Downs.size() - 1;
     connect(up_down, &CFG_Up_Down::Clicked, this, [this, index](bool up) { Up_Down_Clicked(Up_Downs[index], up); });
 }
@@ -160,10 +180,12 @@ QLineEdit* TForm_QG_Input::Add_Text(
     QGroupBox* box, int row, const QString& label, const QString& edit_name, const QString& twin)
 {
     auto* grid = static_cast<QGridLayout*>(box->layout());
-    auto* caption = Named_In<QLabel>(box, QStringLiteral("Label_") + edit_name.mid(QStringLiteral("Edit_").size()));
+    auto* caption = Named_In<QLabel>(box, Caption_Label_Of(edit_name));
     caption->setText(label);
     auto* edit = Named_In<QLineEdit>(box, edit_name);
     edit->setMinimumWidth(260);
+    // Left and Right step the wizard before the field sees them.
+    edit->installEventFilter(this);
     grid->addWidget(caption, row, 0);
     grid->addWidget(edit, row, 1, 1, 2);
     if (twin.isEmpty())
@@ -185,8 +207,10 @@ void TForm_QG_Input::Build_Panels()
     {
         QGroupBox* box = Box(QStringLiteral("GroupBox_IN_Connect"));
         auto* grid = static_cast<QGridLayout*>(box->layout());
-        auto* prompt = Named_In<QLabel>(box, QStringLiteral("Label_IN_Connect_Prompt"));
-        prompt->setText(QStringLiteral("Connect the controller and start the engine."));
+        auto* prompt = Named_In<QLabel>(box, QStringLiteral("Label_IN_Prompt_Connect"));
+        prompt->setText(QStringLiteral("Connect the adapter and switch the ignition on"));
+        auto* prompt_engine = Named_In<QLabel>(box, QStringLiteral("Label_IN_Prompt_Engine"));
+        prompt_engine->setText(QStringLiteral("Start the engine"));
         Label_ConnectStatus = Named_In<QLabel>(box, QStringLiteral("Label_ConnectStatus"));
         auto* engine_panel = Named_In<QWidget>(box, QStringLiteral("Panel_EngineStatus"));
         engine_panel->setAutoFillBackground(true);
@@ -200,7 +224,8 @@ void TForm_QG_Input::Build_Panels()
         }
         grid->addWidget(prompt, 0, 0);
         grid->addWidget(Label_ConnectStatus, 1, 0);
-        grid->addWidget(engine_panel, 2, 0);
+        grid->addWidget(prompt_engine, 2, 0);
+        grid->addWidget(engine_panel, 3, 0);
         Add_Panel(QLatin1String(Panel_Names[0]), box);
     }
     // 2: car
@@ -242,6 +267,7 @@ void TForm_QG_Input::Build_Panels()
             box, 3, QStringLiteral("E-mail"), QStringLiteral("Edit_User_eMail"), QStringLiteral("Edit_User_eMail"));
         Memo_Car_Comments = Named_In<QPlainTextEdit>(box, QStringLiteral("Memo_Car_Comments"));
         Memo_Car_Comments->setFixedHeight(90);
+        Memo_Car_Comments->installEventFilter(this);
         static_cast<QGridLayout*>(box->layout())->addWidget(Memo_Car_Comments, 4, 0, 1, 3);
         connect(Memo_Car_Comments, &QPlainTextEdit::textChanged, this, [this] {
             if (Filling)
@@ -259,7 +285,7 @@ void TForm_QG_Input::Build_Panels()
         label->setText(QStringLiteral("A prepared configuration file can be loaded (optional)."));
         label->setWordWrap(true);
         Button_IN_CFG_Load = Named_In<QPushButton>(box, QStringLiteral("Button_IN_CFG_Load"));
-        Button_IN_CFG_Load->setText(QStringLiteral("&Load"));
+        Button_IN_CFG_Load->setText(QStringLiteral("Load"));
         static_cast<QGridLayout*>(box->layout())->addWidget(label, 0, 0);
         static_cast<QGridLayout*>(box->layout())->addWidget(Button_IN_CFG_Load, 1, 0, Qt::AlignCenter);
         connect(Button_IN_CFG_Load, &QPushButton::clicked, this, &TForm_QG_Input::Button_IN_CFG_LoadClick);
@@ -339,16 +365,33 @@ void TForm_QG_Input::Build_Panels()
                     : b->objectName() == QLatin1String("RadioButton_CFG_MonoInjection")
                     ? QStringLiteral("Mono")
                     : QStringLiteral("Non-sequential"));
-        Add_Check(
-            box, row++, QStringLiteral("CheckBox_CFG_Polarity_Plius"), QStringLiteral("CheckBox_CFG_Polarity_Plius"))
-            ->setText(QStringLiteral("Pulse polarity +"));
-        Add_Check(
-            box, row++, QStringLiteral("CheckBox_CFG_Polarity_Minus"), QStringLiteral("CheckBox_CFG_Polarity_Minus"))
-            ->setText(QStringLiteral("Pulse polarity -"));
+        auto* grid = static_cast<QGridLayout*>(box->layout());
+        auto* polarity = Named_In<QLabel>(box, QStringLiteral("Label_CFG_Polarity_Pulse"));
+        polarity->setText(QStringLiteral("Polarity of pulses"));
+        grid->addWidget(polarity, row++, 0, 1, 3);
+        // Each box is captioned by its sign picture; the pulse picture shows the chosen polarity.
+        QCheckBox* plus = Add_Check(
+            box, row, QStringLiteral("CheckBox_CFG_Polarity_Plius"), QStringLiteral("CheckBox_CFG_Polarity_Plius"));
+        QCheckBox* minus = Add_Check(
+            box, row, QStringLiteral("CheckBox_CFG_Polarity_Minus"), QStringLiteral("CheckBox_CFG_Polarity_Minus"));
+        grid->removeWidget(plus);
+        grid->removeWidget(minus);
+        Image_IN_Plius = Named_In<QLabel>(box, QStringLiteral("Image_IN_Plius"));
+        Image_IN_Minus = Named_In<QLabel>(box, QStringLiteral("Image_IN_Minus"));
         Image_IN_Polarity = Named_In<QLabel>(box, QStringLiteral("Image_IN_Polarity"));
         Image_IN_Polarity->setFixedSize(110, 50);
-        Image_IN_Polarity->installEventFilter(this);
-        static_cast<QGridLayout*>(box->layout())->addWidget(Image_IN_Polarity, row - 2, 3, 2, 1, Qt::AlignCenter);
+        auto* signs = new QHBoxLayout;
+        for (QLabel* sign : { Image_IN_Plius, Image_IN_Minus }) {
+            sign->setFixedSize(14, 14);
+            signs->addWidget(sign == Image_IN_Plius ? plus : minus);
+            signs->addWidget(sign);
+            signs->addSpacing(16);
+        }
+        signs->addWidget(Image_IN_Polarity);
+        signs->addStretch();
+        for (QLabel* picture : { Image_IN_Plius, Image_IN_Minus, Image_IN_Polarity })
+            picture->installEventFilter(this);
+        grid->addLayout(signs, row++, 0, 1, 3);
         Add_Check(
             box, row++, QStringLiteral("CheckBox_IN_Petrol_Pass_ON"), QStringLiteral("CheckBox_CFG_Petrol_Pass_ON"))
             ->setText(QStringLiteral("Petrol pass"));
@@ -359,6 +402,7 @@ void TForm_QG_Input::Build_Panels()
         // The wizard's own names for the filter's editors.
         Up_Downs.back().Own->setObjectName(QStringLiteral("UpDown_IN_Petrol_Filter"));
         Up_Downs.back().Edit->setObjectName(QStringLiteral("Edit_IN_Petrol_Filter"));
+        Up_Downs.back().Label->setObjectName(QStringLiteral("Label_IN_Petrol_Filter"));
         Button_Inject_Detect = Named_In<QPushButton>(box, QStringLiteral("Button_Inject_Detect"));
         Button_Inject_Detect->setText(QStringLiteral("Auto detect"));
         Button_Inject_Detect->setCheckable(true);
@@ -379,21 +423,23 @@ void TForm_QG_Input::Build_Panels()
     // 9: petrol to gas
     {
         QGroupBox* box = Box(QStringLiteral("GroupBox_IN_Switch_Gas"));
-        Add_Up_Down(box, 0, QStringLiteral("Temperature >"), QStringLiteral("UpDown_CFG_PG_Temper"), 1);
-        Add_Up_Down(box, 1, QStringLiteral("Pressure >"), QStringLiteral("UpDown_CFG_PG_Pressure"), 10);
-        Add_Up_Down(box, 2, QStringLiteral("RPM >"), QStringLiteral("UpDown_CFG_PG_RPM"), 1);
+        Add_Up_Down(box, 0, QStringLiteral("Temperature"), QStringLiteral("UpDown_CFG_PG_Temper"), 1);
+        Add_Up_Down(box, 1, QStringLiteral("Pressure"), QStringLiteral("UpDown_CFG_PG_Pressure"), 10);
+        Add_Up_Down(box, 2, QStringLiteral("RPM"), QStringLiteral("UpDown_CFG_PG_RPM"), 1);
         Add_Up_Down(box, 3, QStringLiteral("Time, s"), QStringLiteral("UpDown_CFG_PG_Time"), 10);
         Add_Up_Down(box, 4, QStringLiteral("Delay after ignition, s"), QStringLiteral("UpDown_CFG_PG_Delay"), 1);
         Add_Check(box, 5, QStringLiteral("CheckBox_CFG_PG_Preheating"), QStringLiteral("CheckBox_CFG_PG_Preheating"))
             ->setText(QStringLiteral("Preheating"));
         Add_Up_Down(box, 6, QStringLiteral("Preheating, ms"), QStringLiteral("UpDown_CFG_PG_Preheating"), 1);
+        // The box carries the preheating's caption; the time's label is the wizard's own.
+        Up_Downs.back().Label->setObjectName(QStringLiteral("Label_IN_PG_Preheating_ms"));
         Add_Panel(QLatin1String(Panel_Names[8]), box);
     }
     // 10: gas to petrol
     {
         QGroupBox* box = Box(QStringLiteral("GroupBox_IN_Switch_Petrol"));
-        Add_Up_Down(box, 0, QStringLiteral("Pressure <"), QStringLiteral("UpDown_CFG_GP_Pressure"), 10);
-        Add_Up_Down(box, 1, QStringLiteral("Vaporizer temperature <"), QStringLiteral("UpDown_CFG_GP_TempVap"), 1);
+        Add_Up_Down(box, 0, QStringLiteral("Pressure"), QStringLiteral("UpDown_CFG_GP_Pressure"), 10);
+        Add_Up_Down(box, 1, QStringLiteral("Vaporizer temperature"), QStringLiteral("UpDown_CFG_GP_TempVap"), 1);
         Add_Up_Down(box, 2, QStringLiteral("Time, s"), QStringLiteral("UpDown_CFG_GP_Time"), 10);
         Add_Panel(QLatin1String(Panel_Names[9]), box);
     }
@@ -441,29 +487,162 @@ void TForm_QG_Input::Build_Panels()
     for (QGroupBox* group :
         { RadioGroup_IN_RPM_Source, RadioGroup_IN_Inject_Gas, RadioGroup_IN_Lambda, RadioGroup_IN_MAP })
         group->setMinimumWidth(260);
+    // A press on a value edit of the RPM and switch-over steps gives the keys to the step's panel, not a caret
+    // in a read-only field.
+    for (const Up_Down_Twin& row : Up_Downs) {
+        const bool step_5_or_9 = row.Edit->parentWidget()->objectName() == QLatin1String("GroupBox_IN_RPM")
+            || row.Edit->parentWidget()->objectName() == QLatin1String("GroupBox_IN_Switch_Gas");
+        if (step_5_or_9 || row.Twin == QLatin1String("UpDown_CFG_GP_Pressure")
+            || row.Twin == QLatin1String("UpDown_CFG_GP_TempVap")) {
+            Value_Edits_To_Panel.push_back(row.Edit);
+            row.Edit->installEventFilter(this);
+        }
+    }
+    for (int step : { 5, 9, 10 })
+        Panels[size_t(step - 1)]->setFocusPolicy(Qt::ClickFocus);
 }
 
 void TForm_QG_Input::Attach(Configuration_Page* page, QG_Input_Seams seams)
 {
     Page = page;
     Seams = std::move(seams);
-    // Captions from the language, English where it has none.
-    setWindowTitle(Text(QStringLiteral("Form_QG_Input"), QStringLiteral("Step-by-step for settings new car")));
-    Button_IN_Back->setText(QStringLiteral("< &") + Text(QStringLiteral("Button_IN_Back"), QStringLiteral("Back")));
-    Button_IN_Next->setText(
-        QStringLiteral("&") + Text(QStringLiteral("Button_IN_Next"), QStringLiteral("Next")) + QStringLiteral(" >"));
-    Button_IN_Cancel->setText(QStringLiteral("&") + Text(QStringLiteral("Button_IN_Cancel"), QStringLiteral("Cancel")));
-    Label_IN_ACB_Wait->setText(
-        Text(QStringLiteral("Label_IN_ACB_Wait"), QStringLiteral("Wait for save configuration data")));
-    Button_IN_Start_ACB->setText(Text(QStringLiteral("Button_IN_Start_ACB"), QStringLiteral("Run autocalibration")));
-    Label_IN_About_Technic->setText(Text(QStringLiteral("Label_Abou_Technic"),
-        QStringLiteral("If at car tuning problems occur, to receive recommendations send oscilloscope (.OSC) and "
-                       "configuration (.CFG) files by E-mail:")));
-    RadioGroup_IN_Lambda->setTitle(Text(QStringLiteral("RadioGroup_IN_Lambda"), QStringLiteral("Lambda sensor")));
-    RadioGroup_IN_MAP->setTitle(Text(QStringLiteral("RadioGroup_IN_MAP"), QStringLiteral("MAP sensor")));
-    RadioGroup_IN_Inject_Gas->setTitle(
-        Text(QStringLiteral("RadioGroup_IN_Inject_Gas"), QStringLiteral("Gas injectors")));
-    RadioGroup_IN_RPM_Source->setTitle(Text(QStringLiteral("RadioGroup_IN_RPM_Source"), QStringLiteral("RPM signal")));
+    Apply_Input_Texts();
+}
+
+void TForm_QG_Input::Apply_Input_Texts()
+{
+    if (Seams.Language_Bracket)
+        Seams.Language_Bracket(true);
+    const QString window_caption = Seams.Window_Caption ? Seams.Window_Caption() : QString();
+    setWindowTitle(window_caption.isEmpty() || window_caption == QLatin1String("Form_QG_Input")
+            ? Text(QStringLiteral("Form_QG_Input"), QStringLiteral("Step-by-step for settings new car"))
+            : window_caption);
+    // The design's text is the fall-back where the language has none; kept at the first application.
+    const auto english = [](QWidget* w, const QString& design) {
+        const QVariant kept = w->property("English_Text");
+        if (kept.isValid())
+            return kept.toString();
+        w->setProperty("English_Text", design);
+        return design;
+    };
+    // Only keys the program knows in English are captions; the wizard's own controls keep their design text.
+    const auto caption = [this, &english](QWidget* w, const QString& key, const QString& design) {
+        const QString fallback = english(w, design);
+        return !Seams.Has_English || Seams.Has_English(key) ? Text(key, fallback) : fallback;
+    };
+    const std::vector<QWidget*> choice_groups
+        = { RadioGroup_IN_RPM_Source, RadioGroup_IN_Inject_Gas, RadioGroup_IN_Lambda, RadioGroup_IN_MAP };
+    for (QWidget* w : findChildren<QWidget*>()) {
+        const QString name = w->objectName();
+        if (name.isEmpty()
+            || std::find(choice_groups.begin(), choice_groups.end(), w->parentWidget()) != choice_groups.end())
+            continue;
+        if (auto* label = qobject_cast<QLabel*>(w)) {
+            if (Is_Value_Label(name))
+                continue;
+            const QString key
+                = name == QLatin1String("Label_IN_About_Technic") ? QStringLiteral("Label_Abou_Technic") : name;
+            QString text = caption(label, key, label->text());
+            if (name == QLatin1String("Label_CFG_PG_Temper") || name == QLatin1String("Label_CFG_PG_Pressure")
+                || name == QLatin1String("Label_CFG_PG_RPM"))
+                text += QStringLiteral(" >");
+            else if (name == QLatin1String("Label_CFG_GP_Pressure") || name == QLatin1String("Label_CFG_GP_TempVap"))
+                text += QStringLiteral(" <");
+            label->setText(text);
+        } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+            // The polarity boxes are captioned by their sign pictures.
+            if (name.startsWith(QLatin1String("CheckBox_CFG_Polarity_")))
+                continue;
+            QString key = name;
+            // A box or radio button carries the text of its caption label.
+            for (const char* prefix : { "CheckBox_", "RadioButton_" })
+                if (name.startsWith(QLatin1String(prefix)))
+                    key = QStringLiteral("Label_") + name.mid(int(qstrlen(prefix)));
+            QString text = caption(button, key, button->text());
+            // The scaler's caption depends on the configuration and the firmware: the page's twin knows it.
+            if (auto* scaler = qobject_cast<QPushButton*>(Twin(name));
+                scaler && name == QLatin1String("Button_CFG_RPM_Scaler") && !scaler->text().isEmpty())
+                text = scaler->text();
+            if (button == Button_IN_Back)
+                button->setText(QStringLiteral("< &") + text);
+            else if (button == Button_IN_Next)
+                button->setText(QStringLiteral("&") + text + QStringLiteral(" >"));
+            else if (button == Button_IN_Cancel || button == Button_IN_CFG_Load)
+                button->setText(QStringLiteral("&") + text);
+            else
+                button->setText(text);
+        } else if (auto* box = qobject_cast<QGroupBox*>(w)) {
+            // The car-data box has no caption in either look.
+            box->setTitle(name == QLatin1String("GroupBox_IN_Car") ? QString() : caption(box, name, box->title()));
+        }
+    }
+    Apply_Input_Hints();
+    if (Seams.Language_Bracket)
+        Seams.Language_Bracket(false);
+}
+
+void TForm_QG_Input::Apply_Input_Hints()
+{
+    const bool on = Seams.Show_Hints && Seams.Show_Hints();
+    const bool kr = Seams.KR_Model && Seams.KR_Model();
+    struct Hint_Row {
+        std::initializer_list<const char*> Controls;
+        const char* Key; // none: only the help cursor
+        bool Help_Cursor;
+    };
+    const Hint_Row rows[] = {
+        { { "RadioGroup_IN_RPM_Source" }, "RPM_Source_Hint", true },
+        { { "Button_CFG_RPM_Scaler" }, "RPM_Scaler_Hint", false },
+        { { "Label_CFG_Polarity_Pulse", "CheckBox_CFG_Polarity_Plius", "CheckBox_CFG_Polarity_Minus", "Image_IN_Plius",
+              "Image_IN_Minus", "Image_IN_Polarity" },
+            "Polarity_Pulse_Hint", true },
+        { { "RadioButton_CFG_SequentInjection" }, "SequentInjection_Hint", true },
+        // The mono button carries the mono label, which shows the non-sequential hint.
+        { { "RadioButton_CFG_NoSequentInjection", "RadioButton_CFG_MonoInjection" }, "NoSequentInjection_Hint", true },
+        { { "CheckBox_IN_Petrol_Pass_ON" }, "Petrol_Pass_Hint", false },
+        { { "CheckBox_IN_Petrol_Filter_ON", "Label_IN_Petrol_Filter", "UpDown_IN_Petrol_Filter" }, "Petrol_Filter_Hint",
+            false },
+        { { "Button_Inject_Detect" }, "Button_Inject_Detect_Hint", false },
+        { { "Label_CFG_PG_Temper" }, "PG_Temper_Hint", true },
+        { { "UpDown_CFG_PG_Temper" }, "PG_Temper_Hint", false },
+        { { "Label_CFG_PG_Pressure" }, "PG_Pressure_Hint", true },
+        { { "UpDown_CFG_PG_Pressure" }, "PG_Pressure_Hint", false },
+        { { "Label_CFG_PG_RPM" }, "PG_RPM_Hint", true },
+        { { "UpDown_CFG_PG_RPM" }, "PG_RPM_Hint", false },
+        { { "Label_CFG_PG_Time" }, "PG_Time_Hint", true },
+        { { "UpDown_CFG_PG_Time" }, "PG_Time_Hint", false },
+        { { "Label_CFG_PG_Delay" }, "PG_Delay_Hint", true },
+        { { "UpDown_CFG_PG_Delay" }, "PG_Delay_Hint", false },
+        { { "CheckBox_CFG_PG_Preheating", "Label_IN_PG_Preheating_ms" },
+            kr ? "PG_Preheating_KR_Hint" : "PG_Preheating_MP_Hint", true },
+        { { "UpDown_CFG_PG_Preheating" }, kr ? "PG_Preheating_KR_Hint" : "PG_Preheating_MP_Hint", false },
+        { { "Label_CFG_GP_Pressure" }, "GP_Pressure_Hint", true },
+        { { "UpDown_CFG_GP_Pressure" }, "GP_Pressure_Hint", false },
+        { { "Label_CFG_GP_Time" }, "GP_Time_Hint", true },
+        { { "UpDown_CFG_GP_Time" }, "GP_Time_Hint", false },
+        { { "Label_CFG_GP_TempVap" }, nullptr, true },
+    };
+    for (const Hint_Row& row : rows) {
+        QString hint;
+        if (on && row.Key) {
+            hint = Text(QLatin1String(row.Key), QString());
+            if (Seams.Wrap_Hint)
+                hint = Seams.Wrap_Hint(hint);
+        }
+        for (const char* name : row.Controls) {
+            QWidget* w = findChild<QWidget*>(QLatin1String(name));
+            if (!w)
+                continue;
+            if (row.Key)
+                w->setToolTip(hint);
+            if (!row.Help_Cursor)
+                continue;
+            if (on)
+                w->setCursor(Qt::WhatsThisCursor);
+            else
+                w->unsetCursor();
+        }
+    }
 }
 
 QWidget* TForm_QG_Input::Twin(const QString& name) const
@@ -476,6 +655,7 @@ void TForm_QG_Input::Open_Wizard()
     Closing_Handled = false;
     show();
     raise();
+    Apply_Input_Texts();
     if (Seams.Enable_Main_Window)
         Seams.Enable_Main_Window(false);
     Enable_Input_Car_Fields(false);
@@ -740,7 +920,7 @@ void TForm_QG_Input::Enable_Input_Car_Fields(bool on)
 {
     for (const Text_Twin& text : Texts) {
         text.Own->setEnabled(on);
-        if (auto* label = findChild<QLabel*>(QStringLiteral("Label_") + text.Own->objectName().mid(5)))
+        if (auto* label = findChild<QLabel*>(Caption_Label_Of(text.Own->objectName())))
             label->setEnabled(on);
     }
     Memo_Car_Comments->setEnabled(on);
@@ -866,6 +1046,11 @@ void TForm_QG_Input::Show_Input_Values()
     Fill_Choices(
         RadioGroup_IN_MAP, MAP, combo_items("ComboBox_CFG_Map_Type").mid(0, 2), combo_index("ComboBox_CFG_Map_Type"));
     Draw_Polarity(config.Polarity_Pulse);
+    // The plus sign is grey where the firmware has no plus polarity.
+    const bool plus_offered
+        = Input_Enabling_For(Seams.Firmware_Version ? Seams.Firmware_Version() : 0).Non_Sequential_And_Plus;
+    Draw_Sign(Image_IN_Plius, true, plus_offered ? QColor(Qt::black) : QColor(Qt::gray));
+    Draw_Sign(Image_IN_Minus, false, Qt::black);
     Mark_Input_Non_Defaults();
     Filling = false;
     Sync_Input_Enabled();
@@ -883,8 +1068,7 @@ void TForm_QG_Input::Sync_Input_Enabled()
         const bool on = own_enabled(row.Twin);
         row.Own->setEnabled(on);
         row.Edit->setEnabled(on);
-        if (auto* label = findChild<QLabel*>(QStringLiteral("Label_") + row.Twin.mid(7)))
-            label->setEnabled(on);
+        row.Label->setEnabled(on);
     }
     for (const Button_Twin& row : Buttons)
         row.Own->setEnabled(own_enabled(row.Twin));
@@ -896,6 +1080,8 @@ void TForm_QG_Input::Sync_Input_Enabled()
     limit("RadioButton_CFG_NoSequentInjection", firmware.Non_Sequential_And_Plus);
     limit("CheckBox_CFG_Polarity_Plius", firmware.Non_Sequential_And_Plus);
     Image_IN_Polarity->setEnabled(firmware.Non_Sequential_And_Plus);
+    Image_IN_Plius->setEnabled(firmware.Non_Sequential_And_Plus);
+    Image_IN_Minus->setEnabled(own_enabled(QStringLiteral("CheckBox_CFG_Polarity_Minus")));
     limit("UpDown_CFG_PG_Delay", firmware.PG_Delay);
     limit("Edit_CFG_PG_Delay", firmware.PG_Delay);
     limit("Label_CFG_PG_Delay", firmware.PG_Delay);
@@ -942,18 +1128,63 @@ void TForm_QG_Input::Draw_Polarity(bool plus)
     Image_IN_Polarity->setPixmap(picture);
 }
 
+void TForm_QG_Input::Draw_Sign(QLabel* sign, bool plus, const QColor& colour)
+{
+    QPixmap picture(sign->size());
+    picture.fill(palette().color(QPalette::Button));
+    QPainter painter(&picture);
+    painter.setPen(QPen(colour, 3));
+    for (const QLine& line : Polarity_Sign_Lines(plus))
+        painter.drawLine(line);
+    painter.end();
+    sign->setPixmap(picture);
+}
+
+void TForm_QG_Input::Tick_Polarity(bool plus)
+{
+    const QString box
+        = plus ? QStringLiteral("CheckBox_CFG_Polarity_Plius") : QStringLiteral("CheckBox_CFG_Polarity_Minus");
+    for (const Button_Twin& row : Buttons)
+        if (row.Twin == box && row.Own->isEnabled())
+            Button_Toggled(row, true);
+}
+
 bool TForm_QG_Input::eventFilter(QObject* watched, QEvent* event)
 {
-    // A press on the picture ticks the other polarity.
-    if (watched == Image_IN_Polarity && event->type() == QEvent::MouseButtonPress && Image_IN_Polarity->isEnabled()) {
-        const QString other = Buttons_Plus_Ticked() ? QStringLiteral("CheckBox_CFG_Polarity_Minus")
-                                                    : QStringLiteral("CheckBox_CFG_Polarity_Plius");
-        for (const Button_Twin& row : Buttons)
-            if (row.Twin == other && row.Own->isEnabled())
-                Button_Toggled(row, true);
+    if (event->type() == QEvent::MouseButtonPress) {
+        auto* w = qobject_cast<QWidget*>(watched);
+        // A press on a sign ticks its box, a press on the pulse picture the other polarity.
+        if ((w == Image_IN_Plius || w == Image_IN_Minus || w == Image_IN_Polarity)) {
+            if (w->isEnabled())
+                Tick_Polarity(w == Image_IN_Polarity ? !Buttons_Plus_Ticked() : w == Image_IN_Plius);
+            return true;
+        }
+        if (std::find(Value_Edits_To_Panel.begin(), Value_Edits_To_Panel.end(), w) != Value_Edits_To_Panel.end()) {
+            for (QWidget* panel = w->parentWidget(); panel; panel = panel->parentWidget())
+                if (std::find(Panels.begin(), Panels.end(), panel) != Panels.end()) {
+                    panel->setFocus(Qt::MouseFocusReason);
+                    break;
+                }
+            return true;
+        }
+    }
+    if (event->type() == QEvent::KeyPress && (qobject_cast<QLineEdit*>(watched) || watched == Memo_Car_Comments))
+        return Text_Field_Key(static_cast<QKeyEvent*>(event));
+    return QDialog::eventFilter(watched, event);
+}
+
+bool TForm_QG_Input::Text_Field_Key(QKeyEvent* event)
+{
+    // Every keystroke is already stored in the configuration, so stepping away loses nothing that was typed.
+    if (event->key() == Qt::Key_Left && Logic.Back_Enabled) {
+        Button_IN_BackClick();
         return true;
     }
-    return QDialog::eventFilter(watched, event);
+    if (event->key() == Qt::Key_Right && Logic.Next_Enabled) {
+        Button_IN_NextClick();
+        return true;
+    }
+    return false;
 }
 
 bool TForm_QG_Input::Buttons_Plus_Ticked() const

@@ -45,6 +45,17 @@ struct QG_Input_Seams {
     std::function<bool()> Ask_Overwrite;
     std::function<void()> Show_RPM_Scaler;
     std::function<QString(const QString& key)> Text;
+    // The program has an English text of the key (a caption key at all).
+    std::function<bool(const QString& key)> Has_English;
+    // Opens (true) and frees (false) the language file around a run of texts.
+    std::function<void(bool open)> Language_Bracket;
+    // The window caption under the "English menu" rule.
+    std::function<QString()> Window_Caption;
+    // Hints: shown at all, and a text word-wrapped to the hint length.
+    std::function<bool()> Show_Hints;
+    std::function<QString(const QString& text)> Wrap_Hint;
+    // The reduced (KR) controller has a preheating of its own, and its own hint.
+    std::function<bool()> KR_Model;
     // A colour item of the language's colour table (52 marks values off their defaults).
     std::function<QColor(int item)> Colour_Item;
     // The comment of a car-file key (the language text, English with "English menu").
@@ -82,6 +93,8 @@ public:
 
     void Show_Input_Values();
     void Sync_Input_Enabled();
+    // Captions, fonts and hints from the language (English where it has none).
+    void Apply_Input_Texts();
     void Show_Input_Step();
 
     void Button_IN_NextClick();
@@ -110,6 +123,8 @@ public:
     QLabel* Label_IN_About_Technic_Email;
     QTimer* Timer_Wait_Save;
     QLabel* Image_IN_Polarity = nullptr;
+    QLabel* Image_IN_Plius = nullptr;
+    QLabel* Image_IN_Minus = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -122,6 +137,7 @@ private:
     struct Up_Down_Twin {
         CFG_Up_Down* Own = nullptr;
         QLineEdit* Edit = nullptr;
+        QLabel* Label = nullptr;
         QString Twin;
         int Divisor = 1;
     };
@@ -153,6 +169,11 @@ private:
     void Refresh_Buttons();
     void Close_Wizard();
     void Draw_Polarity(bool plus);
+    void Draw_Sign(QLabel* sign, bool plus, const QColor& colour);
+    void Apply_Input_Hints();
+    // A key pressed in a text field of steps 2 and 3, seen before the field: true when the wizard took it.
+    bool Text_Field_Key(QKeyEvent* event);
+    void Tick_Polarity(bool plus);
     void Mark_Input_Non_Defaults();
     void Move_Field(bool down);
     void Enter_Field();
@@ -175,6 +196,7 @@ private:
     QGroupBox* RadioGroup_IN_Inject_Gas = nullptr;
     QGroupBox* RadioGroup_IN_Lambda = nullptr;
     QGroupBox* RadioGroup_IN_MAP = nullptr;
+    std::vector<QWidget*> Value_Edits_To_Panel; // a press moves the focus to their step panel
     bool Filling = false;
     bool Closing_Handled = false;
     // A controller answered since the opening: only then does the link's fall-back close the wizard.

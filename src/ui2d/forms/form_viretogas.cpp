@@ -592,7 +592,8 @@ void TForm_ViretoGAS::Select_Start_Page()
 
 void TForm_ViretoGAS::Show_Placed()
 {
-    if (Start_Maximised)
+    // The start panel keeps its small window; the maximised one follows when the panel goes.
+    if (Start_Maximised && !New_Car_Shown)
         showMaximized();
     else
         show();
@@ -832,6 +833,10 @@ QPixmap New_Car_Picture(const Program_Paths& paths)
 
 void TForm_ViretoGAS::Show_New_Car_Panel()
 {
+    if (!New_Car_Shown) {
+        Size_Before_New_Car = size();
+        Flags_Before_New_Car = windowFlags();
+    }
     New_Car_Shown = true;
     Label_IN_Panel->setText(Text_Of(QStringLiteral("CheckBox_New_Car")));
     // The label beside the box carries the text; the box has none of its own.
@@ -842,13 +847,46 @@ void TForm_ViretoGAS::Show_New_Car_Panel()
     Panel_New_Car->show();
     Panel_New_Car->raise();
     Panel_ViretoGAS->setEnabled(false);
+    // A small window of its own, 800 x 200 in the middle of the screen, that cannot be maximised; the pages
+    // underneath must not hold it at their size.
+    Panel_ViretoGAS->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    Set_Window_Flags_Kept_Visible(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+        | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    centralWidget()->layout()->activate();
+    layout()->activate();
+    if (isMaximized())
+        showNormal();
+    resize(800, 200);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
 }
 
 void TForm_ViretoGAS::Hide_New_Car_Panel()
 {
+    const bool was_shown = New_Car_Shown;
     New_Car_Shown = false;
     Panel_New_Car->hide();
     Panel_ViretoGAS->setEnabled(true);
+    if (!was_shown)
+        return;
+    Panel_ViretoGAS->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    Set_Window_Flags_Kept_Visible(Flags_Before_New_Car);
+    centralWidget()->layout()->activate();
+    layout()->activate();
+    resize(Size_Before_New_Car);
+    if (Start_Maximised && isVisible())
+        showMaximized();
+}
+
+void TForm_ViretoGAS::Set_Window_Flags_Kept_Visible(Qt::WindowFlags flags)
+{
+    if (windowFlags() == flags)
+        return;
+    // New flags hide a shown window; it comes back where it was.
+    const bool visible = isVisible();
+    setWindowFlags(flags);
+    if (visible)
+        show();
 }
 
 void TForm_ViretoGAS::CheckBox_Show_New_CarClick()

@@ -214,6 +214,7 @@ public:
 
     void Show_New_Car_Panel();
     void Hide_New_Car_Panel();
+    void Set_Window_Flags_Kept_Visible(Qt::WindowFlags flags);
     bool New_Car_Panel_Shown() const { return New_Car_Shown; }
     void Button_IN_No_NewClick();
     void CheckBox_Show_New_CarClick();
@@ -262,6 +263,9 @@ private:
     bool Shown_Once = false;
     bool New_Car_Shown = false;
     bool Start_Maximised = false;
+    // The window as the start panel found it: size and border icons come back when it goes.
+    QSize Size_Before_New_Car;
+    Qt::WindowFlags Flags_Before_New_Car;
     bool P_Held = false;
     int Page_Remembered = 0;
     int Cylinder_Count = 4;

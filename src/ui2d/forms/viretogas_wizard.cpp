@@ -9,6 +9,7 @@
 #include "config/forms/configuration_page.h"
 #include "config/key_file.h"
 #include "config/settings.h"
+#include "config/text_utilities.h"
 #include "link/link_session.h"
 #include "link/request_loop.h"
 #include "platform/forms/colour_qt.h"
@@ -138,16 +139,21 @@ void Wire_New_Car_Wizard(Program_Context& context, ViretoGAS_Windows& windows, V
         if (windows.Form_Inject_Detect && windows.Form_Inject_Detect->isVisible())
             windows.Form_Inject_Detect->close();
     };
-    seams.Choose_CFG_File = [&context, wizard] {
+    seams.Choose_CFG_File = [&context, wizard, &links] {
+        if (links.Choose_CFG_File)
+            return links.Choose_CFG_File();
         const QString folder = context.Car_File ? context.Car_File->Car_Folder() : QString();
         const QString name = context.Car_File ? context.Car_File->Car_File_Name() : QString();
         return QFileDialog::getOpenFileName(
             wizard, QString(), QDir(folder).filePath(name), QStringLiteral("configuration files (*.cfg)"));
     };
-    seams.Load_CFG_File = [&context, page](const QString& path) {
+    seams.Load_CFG_File = [&context, main, page](const QString& path) {
         Key_File file;
         if (!context.Car_File || !file.Key_File_Load(path))
             return false;
+        // A prepared file brings its injector factors along with the configuration.
+        context.Calibration.Factors.ADJ_Load_Inject_Factors(file);
+        main->TabSheet_AutoCalibration->ADJ_Show_Values();
         context.Car_File->CFG_Read_Keys(file);
         page->CFG_Show();
         return true;
@@ -158,13 +164,42 @@ void Wire_New_Car_Wizard(Program_Context& context, ViretoGAS_Windows& windows, V
         if (auto* scaler = page->Control_As<QPushButton>(QStringLiteral("Button_CFG_RPM_Scaler")))
             scaler->click();
     };
-    seams.Text = [&context](const QString& key) { return context.Lang_Text(key); };
+    seams.Text = [&context](const QString& key) {
+        if (context.Language && context.Language->Language().Language_Loaded())
+            return context.Language->Language().Get_Lang_Text(key);
+        return context.Lang_Text(key);
+    };
+    seams.Has_English = [&context](const QString& key) {
+        return context.Language && !context.Language->Language().Get_English_Text(key).isEmpty();
+    };
+    seams.Language_Bracket = [&context](bool open) {
+        if (!context.Language)
+            return;
+        if (open)
+            context.Language->Language().Open_Language();
+        else
+            context.Language->Language().Close_Language();
+    };
+    seams.Window_Caption = [&context] {
+        const QString key = QStringLiteral("Form_QG_Input");
+        if (context.Language)
+            if (const std::optional<QString> english = context.Language->Language().English_Menu_Caption(key))
+                return *english;
+        return context.Lang_Text(key);
+    };
+    seams.Show_Hints = [&context] { return context.Settings && context.Settings->Show_Hint; };
+    seams.Wrap_Hint = [&context](const QString& text) {
+        return Wrap_Hint_Text(text, context.Settings ? context.Settings->Hint_Length : 30);
+    };
+    seams.KR_Model = [&context] { return context.Link.KR_Model; };
     seams.Colour_Item = [&context](int item) {
         return context.Language ? Colour_To_QColor(context.Language->Colors().Get_Color_Item(item))
                                 : QColor(Qt::yellow);
     };
     seams.Comment = [&context](const QString& key) {
-        const QString text = context.Lang_Text(key);
+        // With "English menu" the file's comments are English, whatever the language of the windows.
+        const bool english = context.Settings && context.Settings->English_Menu && context.Language;
+        const QString text = english ? context.Language->Language().Get_English_Text(key) : context.Lang_Text(key);
         return context.Settings ? context.Settings->Program_Code_Page().Encode(text == key ? QString() : text)
                                 : text.toUtf8();
     };

@@ -8,6 +8,8 @@ struct ViretoGAS_Windows;
 // AutoCalibration page's start button is pressed as the fitter would.
 struct ViretoGAS_Wizard_Links {
     std::function<void()> Run_Autocalibration;
+    // The configuration file "Load" opens (an empty path: cancelled); by default the file dialog asks.
+    std::function<QString()> Choose_CFG_File;
 };
 
 // The mini configuration window on the Configuration and Settings pages, opened by the General page's right
