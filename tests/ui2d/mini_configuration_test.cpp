@@ -1,6 +1,7 @@
 // The mini configuration window in the running program: the Configuration page's own controls borrowed for one
 // group and given back exactly where they stood.
 #include "calibration/forms/general_page.h"
+#include "calibration/forms/rpm_grid_editor.h"
 #include "config/forms/configuration_page.h"
 #include "link/link_session.h"
 #include "platform/forms/cfg_up_down.h"
@@ -287,4 +288,26 @@ TEST_F(Mini_Configuration, HoveringABorrowedRowShowsItsHelpInTheWindow)
     EXPECT_FALSE(QToolTip::isVisible());
     Mini().close();
     EXPECT_EQ(Page().Control(QStringLiteral("Label_CFG_PG_Temper"))->toolTip(), hint) << "the hint stays";
+}
+
+TEST_F(Mini_Configuration, TheRPMTableShowsItsGridAtAUsableSizeAndGivesItBack)
+{
+    Context.Calibration.Grid.RPM_Grid_In_Use = true;
+    QWidget* panel = Page().Control(QStringLiteral("Panel_CFG_Depend"));
+    const QSize minimum_on_page = panel->minimumSize();
+    RPM_Grid_Editor& editor = *Window().Grid_Editor;
+    Mini().Show_MiniCFG(28);
+    QApplication::processEvents();
+    ASSERT_EQ(panel->window(), &Mini());
+    // The table lays its cells out in the room it gets: a handful of pixels would hide it.
+    EXPECT_GE(panel->width(), 400);
+    EXPECT_GE(panel->height(), 250);
+    EXPECT_TRUE(editor.Grid_RPM->isVisible());
+    EXPECT_GE(editor.Grid_RPM->width(), 200);
+    EXPECT_GE(editor.Grid_RPM->height(), 100);
+    EXPECT_TRUE(editor.Timer_CFG_RPM_Tail.isActive()) << "the operating point's trail runs";
+    EXPECT_LE(Mini().frameGeometry().height(), 728);
+    Mini().close();
+    EXPECT_NE(panel->window(), &Mini());
+    EXPECT_EQ(panel->minimumSize(), minimum_on_page);
 }

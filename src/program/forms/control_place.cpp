@@ -34,6 +34,7 @@ Control_Place Take_Control_Place(QWidget* control)
         return place;
     place.Parent = control->parentWidget();
     place.Geometry = control->geometry();
+    place.Minimum_Size = control->minimumSize();
     place.Hidden = control->isHidden();
     place.Hint = control->toolTip();
     QLayout* layout = Layout_Holding(control);
@@ -61,6 +62,7 @@ void Restore_Control_Place(const Control_Place& place)
         control->hide();
         return;
     }
+    control->setMinimumSize(place.Minimum_Size);
     if (control->parentWidget() != place.Parent)
         control->setParent(place.Parent);
     if (QLayout* layout = place.Layout) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <QPointer>
 #include <QRect>
+#include <QSize>
 #include <QString>
 
 class QLayout;
@@ -18,6 +19,7 @@ struct Control_Place {
     int Stretch = 0;
     Qt::Alignment Alignment;
     QRect Geometry;
+    QSize Minimum_Size; // the borrowing window may hold a control at a size of its own
     bool Hidden = false;
     QString Hint;
 };

@@ -61,6 +61,20 @@ QWidget* TForm_MiniCFG::Find(const QString& name) const
     return Seams.Find_Control ? Seams.Find_Control(name) : nullptr;
 }
 
+namespace
+{
+
+// The RPM table lays its cells out by the room it is given, not by a size of its own: it keeps the size it had
+// on its page, within a window that fits the smallest screen (a table the page never showed gets a usual one).
+QSize RPM_Table_Size(const QSize& on_page)
+{
+    if (on_page.width() < 400 || on_page.height() < 250)
+        return { 640, 400 };
+    return on_page.boundedTo(QSize(900, 560));
+}
+
+} // namespace
+
 bool TForm_MiniCFG::Enabled_On_Page(const QString& name) const
 {
     if (name.isEmpty())
@@ -127,7 +141,10 @@ void TForm_MiniCFG::Build_Group(const MiniCFG_View& group)
         QWidget* box = Find(name);
         if (!box)
             continue;
+        const QSize on_page = box->size();
         Borrow(box, boxes, box_layout, box_row, 0, 1);
+        if (group.Group == MiniCFG_Group_RPM_Table)
+            box->setMinimumSize(RPM_Table_Size(on_page));
         box->adjustSize();
         int side_row = 0;
         if (!group.Side_Controls.isEmpty()) {
