@@ -238,6 +238,13 @@ TEST_F(New_Car_Wizard_Panels, APressOnAValueEditGivesTheKeysToItsStepPanel)
         EXPECT_EQ(Focused(), c.To_Panel ? panel : QString::fromLatin1(c.Edit)) << c.Edit;
         Wizard().Button_IN_Cancel->click();
     }
+    // From the RPM step's panel Down goes to the source list, at its chosen entry.
+    Open_At(5);
+    Wizard().Steps->currentWidget()->setFocus();
+    QTest::keyClick(Wizard().Steps->currentWidget(), Qt::Key_Down);
+    ASSERT_NE(Wizard().focusWidget(), nullptr);
+    EXPECT_EQ(Wizard().focusWidget()->parentWidget()->objectName(), QStringLiteral("RadioGroup_IN_RPM_Source"));
+    EXPECT_TRUE(qobject_cast<QRadioButton*>(Wizard().focusWidget())->isChecked());
 }
 
 TEST_F(New_Car_Wizard_Panels, LeftAndRightStepTheWizardFromATextFieldKeepingWhatWasTyped)

@@ -1314,6 +1314,15 @@ const QStringList& Field_Order(int step)
 
 void TForm_QG_Input::Move_Field(bool down)
 {
+    if (Logic.Input_Step == 5 && down) {
+        // Down on the RPM step goes to the source list, at its chosen entry.
+        QAbstractButton* source = RPM_Sources->checkedButton();
+        if (!source && !RPM_Sources->buttons().isEmpty())
+            source = RPM_Sources->buttons().constFirst();
+        if (source && source->isEnabled())
+            source->setFocus();
+        return;
+    }
     const QStringList& order = Field_Order(Logic.Input_Step);
     if (order.isEmpty())
         return;
