@@ -214,7 +214,6 @@ public:
 
     void Show_New_Car_Panel();
     void Hide_New_Car_Panel();
-    void Set_Window_Flags_Kept_Visible(Qt::WindowFlags flags);
     bool New_Car_Panel_Shown() const { return New_Car_Shown; }
     void Button_IN_No_NewClick();
     void CheckBox_Show_New_CarClick();
@@ -266,6 +265,8 @@ private:
     // The window as the start panel found it: size and border icons come back when it goes.
     QSize Size_Before_New_Car;
     Qt::WindowFlags Flags_Before_New_Car;
+    // New border icons on a shown window, which stays shown.
+    void Set_Window_Flags_Kept_Visible(Qt::WindowFlags flags);
     bool P_Held = false;
     int Page_Remembered = 0;
     int Cylinder_Count = 4;

@@ -164,11 +164,13 @@ void Wire_New_Car_Wizard(Program_Context& context, ViretoGAS_Windows& windows, V
         if (auto* scaler = page->Control_As<QPushButton>(QStringLiteral("Button_CFG_RPM_Scaler")))
             scaler->click();
     };
-    seams.Text = [&context](const QString& key) {
+    // Inside the wizard's bracket the loaded file answers; a single text opens its own.
+    const auto text = [&context](const QString& key) {
         if (context.Language && context.Language->Language().Language_Loaded())
             return context.Language->Language().Get_Lang_Text(key);
         return context.Lang_Text(key);
     };
+    seams.Text = text;
     seams.Has_English = [&context](const QString& key) {
         return context.Language && !context.Language->Language().Get_English_Text(key).isEmpty();
     };
@@ -180,12 +182,12 @@ void Wire_New_Car_Wizard(Program_Context& context, ViretoGAS_Windows& windows, V
         else
             context.Language->Language().Close_Language();
     };
-    seams.Window_Caption = [&context] {
+    seams.Window_Caption = [&context, text] {
         const QString key = QStringLiteral("Form_QG_Input");
         if (context.Language)
             if (const std::optional<QString> english = context.Language->Language().English_Menu_Caption(key))
                 return *english;
-        return context.Lang_Text(key);
+        return text(key);
     };
     seams.Show_Hints = [&context] { return context.Settings && context.Settings->Show_Hint; };
     seams.Wrap_Hint = [&context](const QString& text) {
