@@ -350,3 +350,23 @@ TEST_F(New_Car_Wizard_Panels, TheStartPanelHasASmallWindowUntilItGoes)
     EXPECT_TRUE(Window().isVisible());
     EXPECT_TRUE(Window().Panel_ViretoGAS->isEnabled());
 }
+
+TEST_F(New_Car_Wizard_Panels, TheWizardTakesTheProgramsFont)
+{
+    Start_Program_Plain();
+    Context.Settings->Language_Font_Name = "Courier";
+    Context.Settings->Font_Size = 14;
+    Context.Settings->Font_Style = 2; // italic
+    Context.Settings->Font_Color = 0x000000FF; // red, as the settings file holds colours
+    Controller(true, true);
+    Window().Button_Input->click();
+    const QFont panel = Wizard().Panel_QG_Input->font();
+    EXPECT_EQ(panel.family(), QStringLiteral("Courier"));
+    EXPECT_EQ(panel.pointSize(), 14);
+    EXPECT_TRUE(panel.italic());
+    EXPECT_EQ(In_Wizard<QLabel>("Label_Car_Model")->font().pointSize(), 14) << "the fields inherit it";
+    EXPECT_EQ(In_Wizard<QLabel>("Label_IN_ACB_Wait")->palette().color(QPalette::WindowText), QColor(Qt::red));
+    EXPECT_TRUE(In_Wizard<QLabel>("Label_IN_ACB_Wait")->font().italic());
+    // The state labels keep their own colours over the font's.
+    EXPECT_EQ(Wizard().Label_EngineStatus->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+}

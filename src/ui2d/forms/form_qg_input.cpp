@@ -3,6 +3,7 @@
 #include "config/forms/configuration_page.h"
 #include "config/key_file.h"
 #include "platform/forms/cfg_up_down.h"
+#include "platform/forms/control_font.h"
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -511,6 +512,18 @@ void TForm_QG_Input::Attach(Configuration_Page* page, QG_Input_Seams seams)
 
 void TForm_QG_Input::Apply_Input_Texts()
 {
+    if (Seams.Apply_Font) {
+        // The panel takes the whole font; the prompts and state labels keep their own size.
+        Seams.Apply_Font(Panel_QG_Input, Font_Part_All);
+        for (const char* name : { "Label_ConnectStatus", "Panel_EngineStatus", "Label_IN_Prompt_Connect",
+                 "Label_IN_Prompt_Engine", "Label_Car_File", "Label_Car_Num", "Label_IN_CFG", "Label_IN_ACB",
+                 "Label_IN_ACB_Wait", "Label_IN_About_Technic" })
+            Seams.Apply_Font(
+                findChild<QWidget*>(QLatin1String(name)), Font_Part_Name_Charset | Font_Part_Style | Font_Part_Colour);
+        for (QWidget* w :
+            { static_cast<QWidget*>(Label_IN_About_Technic_Email), static_cast<QWidget*>(Button_IN_Start_ACB) })
+            Seams.Apply_Font(w, Font_Part_Name_Charset);
+    }
     if (Seams.Language_Bracket)
         Seams.Language_Bracket(true);
     const QString window_caption = Seams.Window_Caption ? Seams.Window_Caption() : QString();

@@ -45,6 +45,8 @@ struct QG_Input_Seams {
     std::function<bool()> Ask_Overwrite;
     std::function<void()> Show_RPM_Scaler;
     std::function<QString(const QString& key)> Text;
+    // The program's font setting on a control (Control_Font_Part bits).
+    std::function<void(QWidget* control, unsigned parts)> Apply_Font;
     // The program has an English text of the key (a caption key at all).
     std::function<bool(const QString& key)> Has_English;
     // Opens (true) and frees (false) the language file around a run of texts.

@@ -166,6 +166,11 @@ void Wire_RPM_Window(Program_Context& context, ViretoGAS_Windows& windows)
 
 } // namespace
 
+std::function<void(QWidget*, unsigned)> Program_Font_Applier(Program_Context& context)
+{
+    return Font_Applier(context);
+}
+
 void Wire_Lambda_Window(Program_Context& context, ViretoGAS_Windows& windows)
 {
     TForm_ViretoGAS* main = windows.Form_ViretoGAS;

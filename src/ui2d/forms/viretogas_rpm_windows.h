@@ -18,6 +18,8 @@ void Show_Lambda_Mode_Caption(Program_Context& context, ViretoGAS_Windows& windo
 // closes, calls closed (the wizard releases its button and restarts its save wait with 100 ms).
 void Open_Inject_Detect_From_Wizard(Program_Context& context, ViretoGAS_Windows& windows, QWidget* wizard,
     std::function<void(TForm_Inject_Detect::Injection)> copy_type, std::function<void()> closed);
+// The program's font setting on a control of a dialog: the parts are Control_Font_Part bits.
+std::function<void(QWidget*, unsigned)> Program_Font_Applier(Program_Context& context);
 // After every valid reply: the scaler's search and the detection's animation move on.
 void Tick_RPM_Scaler_And_Detection(Program_Context& context, ViretoGAS_Windows& windows);
 // Action 150 of the detection's request program: the configuration was read back, the detected type shows.

@@ -189,6 +189,7 @@ void Wire_New_Car_Wizard(Program_Context& context, ViretoGAS_Windows& windows, V
                 return *english;
         return text(key);
     };
+    seams.Apply_Font = Program_Font_Applier(context);
     seams.Show_Hints = [&context] { return context.Settings && context.Settings->Show_Hint; };
     seams.Wrap_Hint = [&context](const QString& text) {
         return Wrap_Hint_Text(text, context.Settings ? context.Settings->Hint_Length : 30);
