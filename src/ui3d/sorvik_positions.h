@@ -15,6 +15,9 @@ struct Sorvik_Positions {
     std::optional<int> Gen_Y;
     int Gen_Width = 638;
     int Gen_Height = 569;
+    // The point-move cluster's place on the diagram; absent: its design place.
+    std::optional<int> Ctrl_X;
+    std::optional<int> Ctrl_Y;
     // The HUD fill as ARGB; absent: the window's design look.
     std::optional<uint32_t> Fill_Colour;
     bool Style_Present = false;

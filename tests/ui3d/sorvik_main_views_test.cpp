@@ -213,6 +213,9 @@ TEST_F(Sorvik_Main_Views, ThePointMoveClusterIsDraggedWithTheRightButtonOrWithNo
     EXPECT_EQ(cluster->pos(), inside.bottomRight() - QPointF(cluster->Width(), cluster->Height()));
     emit up->Mouse_Up(Qt::RightButton, { 5000, 5000 });
     EXPECT_FALSE(Program->Cluster_Dragging);
+    // The place on the diagram is kept for the settings file.
+    EXPECT_EQ(Program->Positions.Ctrl_X, int(area->Width() - cluster->Width()));
+    EXPECT_EQ(Program->Positions.Ctrl_Y, int(area->Height() - cluster->Height()));
     const QPointF left_at = cluster->pos();
     emit up->Mouse_Move(Qt::NoButton, { 0, 0 });
     EXPECT_EQ(cluster->pos(), left_at);
@@ -227,6 +230,19 @@ TEST_F(Sorvik_Main_Views, ThePointMoveClusterIsDraggedWithTheRightButtonOrWithNo
     emit up->Mouse_Down(Qt::LeftButton, { 5, 5 });
     EXPECT_FALSE(Program->Cluster_Dragging);
     emit up->Mouse_Up(Qt::LeftButton, { 5, 5 });
+}
+
+TEST_F(Sorvik_Main_Views, TheClusterComesBackWhereItWasLeft)
+{
+    Vector_Item* cluster = Item("Layout_CLB_3D_Control_Point");
+    emit Button("Button_CLB_3D_Left")->Mouse_Down(Qt::RightButton, { 0, 0 });
+    emit Button("Button_CLB_3D_Left")->Mouse_Move(Qt::RightButton, { -300, -100 });
+    emit Button("Button_CLB_3D_Left")->Mouse_Up(Qt::RightButton, { -300, -100 });
+    const QPointF left_at = cluster->pos();
+    ASSERT_TRUE(Program->CLB_3D_Save_Positions());
+    Program.reset();
+    Start_Program();
+    EXPECT_EQ(Item("Layout_CLB_3D_Control_Point")->pos(), left_at);
 }
 
 TEST(Diagram_3D_Clamp_Object, KeepsTheWholeObjectInsideTheArea)
@@ -500,4 +516,35 @@ TEST_F(Sorvik_Main_Views, AChosenDiagramColourRebuildsRedrawsOrQueuesTheMarksRem
     EXPECT_EQ(Program->Queue().Action_At(queued), Action_Queue_3D::Remove_Min_Petrol_Mark);
     EXPECT_EQ(Program->Queue().Action_At(queued + 1), Action_Queue_3D::Remove_Max_RPM_Mark);
     Context.Link.Link_Connected = false;
+}
+
+// Pictures of the main window for looking at by eye: /tmp/sorvik_views_*.png.
+TEST_F(Sorvik_Main_Views, DISABLED_Screenshots)
+{
+    Context.Live.Lambda_Input = 80;
+    for (int i = 0; i < 120; ++i) {
+        Context.Live.Lambda_Input = 40 + (i * 7) % 60;
+        Context.Live.Average_Gas_Time = 3000 + (i * 37) % 1500;
+        Context.Live.Average_Petrol_Time = 2500 + (i * 53) % 1200;
+        Program->CLB_3D_Update_Live_Views();
+    }
+    for (const QSize size : { QSize(638, 569), QSize(1366, 768), QSize(1920, 1080) }) {
+        Main().Placement().Set_Geometry(QRect(QPoint(0, 0), size));
+        const QString tag = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+        Main().Render().save(QStringLiteral("/tmp/sorvik_views_%1.png").arg(tag));
+        Program->CLB_3D_Set_Max_View(true);
+        Main().Render().save(QStringLiteral("/tmp/sorvik_views_%1_max.png").arg(tag));
+        Program->CLB_3D_Set_Max_View(false);
+    }
+    Main().Placement().Set_Geometry(QRect(0, 0, 638, 569));
+    Click(Button("HudButton_Left"));
+    Main().Render().save(QStringLiteral("/tmp/sorvik_views_left.png"));
+    Click(Button("HudButton_Center"));
+    Layer().Set_Depth(300);
+    Layer().Set_Angle_X(60);
+    Main().Render().save(QStringLiteral("/tmp/sorvik_views_flip60.png"));
+    Layer().Set_Angle_X(0);
+    Layer().Set_Depth(0);
+    Traces().Combo_Mini_OSC->Open_Popup();
+    Main().Render().save(QStringLiteral("/tmp/sorvik_views_combo.png"));
 }

@@ -53,6 +53,10 @@ void Sorvik_Program::Connect_Main_Views()
         QPointF Start_Place;
     };
     auto drag = std::make_shared<Drag>();
+    // The place kept from the last run, on the diagram.
+    if (Positions.Ctrl_X && Positions.Ctrl_Y)
+        cluster->setPos(Diagram_3D_Clamp_Object(area->pos() + QPointF(*Positions.Ctrl_X, *Positions.Ctrl_Y),
+            cluster->Size(), QRectF(area->pos(), area->Size())));
     for (QGraphicsItem* child : cluster->childItems()) {
         auto* b = dynamic_cast<Vector_Button*>(child);
         if (!b)
@@ -71,7 +75,13 @@ void Sorvik_Program::Connect_Main_Views()
             const QRectF diagram = area->mapRectToItem(cluster->parentItem(), QRectF(QPointF(), area->Size()));
             cluster->setPos(Diagram_3D_Clamp_Object(drag->Start_Place + moved, cluster->Size(), diagram));
         });
-        QObject::connect(b, &Vector_Item::Mouse_Up, b, [this](Qt::MouseButton, QPointF) { Cluster_Dragging = false; });
+        QObject::connect(b, &Vector_Item::Mouse_Up, b, [this, cluster, area](Qt::MouseButton, QPointF) {
+            if (!Cluster_Dragging)
+                return;
+            Cluster_Dragging = false;
+            Positions.Ctrl_X = int(cluster->x() - area->x());
+            Positions.Ctrl_Y = int(cluster->y() - area->y());
+        });
     }
 }
 
