@@ -43,6 +43,8 @@ Sorvik_Positions CLB_3D_Read_Positions(Key_File& file, int gradient_points)
         p.Gen_Height = std::clamp(*h, Smallest_Height, Largest_Side);
     p.Ctrl_X = Read_Int(file, "Form_3D_Ctrl_Pos_X");
     p.Ctrl_Y = Read_Int(file, "Form_3D_Ctrl_Pos_Y");
+    p.ACB_X = Read_Int(file, "Form_3D_Btn_ACB_Pos_X");
+    p.ACB_Y = Read_Int(file, "Form_3D_Btn_ACB_Pos_Y");
     p.Fill_Colour = Read_ARGB(file, "CLB_3D_Color");
     if (file.Key_File_Find("CLB_3D_Style")) {
         p.Style_Present = true;
@@ -71,6 +73,10 @@ void CLB_3D_Write_Positions(Key_File& file, const Sorvik_Positions& p)
     if (p.Ctrl_X && p.Ctrl_Y) {
         write_int("Form_3D_Ctrl_Pos_X", *p.Ctrl_X);
         write_int("Form_3D_Ctrl_Pos_Y", *p.Ctrl_Y);
+    }
+    if (p.ACB_X && p.ACB_Y) {
+        write_int("Form_3D_Btn_ACB_Pos_X", *p.ACB_X);
+        write_int("Form_3D_Btn_ACB_Pos_Y", *p.ACB_Y);
     }
     if (p.Fill_Colour)
         file.Key_File_Write("CLB_3D_Color", ARGB_To_Text(*p.Fill_Colour).toLatin1(), {});

@@ -232,17 +232,50 @@ TEST_F(Sorvik_Main_Views, ThePointMoveClusterIsDraggedWithTheRightButtonOrWithNo
     emit up->Mouse_Up(Qt::LeftButton, { 5, 5 });
 }
 
-TEST_F(Sorvik_Main_Views, TheClusterComesBackWhereItWasLeft)
+TEST_F(Sorvik_Main_Views, TheAutoCalibrationButtonIsDraggedWithTheRightButtonOnly)
+{
+    Vector_Button* acb = Button("HudButton_3D_ACB");
+    Vector_Item* area = Item("Layout_CLB_3D_Diagram");
+    const QPointF start = acb->pos();
+    // The pointer in the panel's coordinates, as the moving button sees it.
+    auto at = [acb](QPointF in_panel) { return acb->mapFromParent(in_panel); };
+    const QPointF grab = start + QPointF(5, 5);
+    emit acb->Mouse_Down(Qt::LeftButton, at(grab));
+    emit acb->Mouse_Move(Qt::LeftButton, at(grab + QPointF(0, 100)));
+    emit acb->Mouse_Up(Qt::LeftButton, at(grab + QPointF(0, 100)));
+    EXPECT_EQ(acb->pos(), start);
+    EXPECT_FALSE(Program->Positions.ACB_X.has_value());
+    emit acb->Mouse_Down(Qt::RightButton, at(grab));
+    EXPECT_TRUE(Program->ACB_Dragging);
+    emit acb->Mouse_Move(Qt::RightButton, at(grab + QPointF(30, 100)));
+    EXPECT_EQ(acb->pos(), start + QPointF(30, 100));
+    emit acb->Mouse_Move(Qt::RightButton, at(grab + QPointF(30, 5000)));
+    EXPECT_EQ(acb->pos(), QPointF(start.x() + 30, area->y() + area->Height() - acb->Height()));
+    emit acb->Mouse_Up(Qt::RightButton, at(grab + QPointF(30, 5000)));
+    EXPECT_FALSE(Program->ACB_Dragging);
+    EXPECT_EQ(Program->Positions.ACB_X, int(start.x() + 30 - area->x()));
+    EXPECT_EQ(Program->Positions.ACB_Y, int(area->Height() - acb->Height()));
+}
+
+TEST_F(Sorvik_Main_Views, TheClusterAndTheAutoCalibrationButtonComeBackWhereTheyWereLeft)
 {
     Vector_Item* cluster = Item("Layout_CLB_3D_Control_Point");
     emit Button("Button_CLB_3D_Left")->Mouse_Down(Qt::RightButton, { 0, 0 });
     emit Button("Button_CLB_3D_Left")->Mouse_Move(Qt::RightButton, { -300, -100 });
     emit Button("Button_CLB_3D_Left")->Mouse_Up(Qt::RightButton, { -300, -100 });
-    const QPointF left_at = cluster->pos();
+    Vector_Button* acb = Button("HudButton_3D_ACB");
+    const QPointF grab = acb->pos();
+    emit acb->Mouse_Down(Qt::RightButton, acb->mapFromParent(grab));
+    emit acb->Mouse_Move(Qt::RightButton, acb->mapFromParent(grab + QPointF(-150, 120)));
+    emit acb->Mouse_Up(Qt::RightButton, acb->mapFromParent(grab + QPointF(-150, 120)));
+    ASSERT_EQ(acb->pos(), grab + QPointF(-150, 120));
+    const QPointF cluster_at = cluster->pos();
+    const QPointF acb_at = acb->pos();
     ASSERT_TRUE(Program->CLB_3D_Save_Positions());
     Program.reset();
     Start_Program();
-    EXPECT_EQ(Item("Layout_CLB_3D_Control_Point")->pos(), left_at);
+    EXPECT_EQ(Item("Layout_CLB_3D_Control_Point")->pos(), cluster_at);
+    EXPECT_EQ(Item("HudButton_3D_ACB")->pos(), acb_at);
 }
 
 TEST(Diagram_3D_Clamp_Object, KeepsTheWholeObjectInsideTheArea)

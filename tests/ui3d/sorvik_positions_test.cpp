@@ -83,6 +83,8 @@ TEST(Sorvik_Positions, WrittenKeysReadBackTheSame)
     p.Gradient_Colours = { 0x11223344u, 0x55667788u };
     p.Ctrl_X = 431;
     p.Ctrl_Y = 17;
+    p.ACB_X = 0;
+    p.ACB_Y = 240;
     Key_File file(Key_File_Variant::Sorvik);
     CLB_3D_Write_Positions(file, p);
     const QByteArray text = file.Key_File_Text();
@@ -100,10 +102,13 @@ TEST(Sorvik_Positions, WrittenKeysReadBackTheSame)
     EXPECT_EQ(back.Gradient_Colours, p.Gradient_Colours);
     EXPECT_EQ(back.Ctrl_X, 431);
     EXPECT_EQ(back.Ctrl_Y, 17);
+    EXPECT_EQ(back.ACB_X, 0);
+    EXPECT_EQ(back.ACB_Y, 240);
     // A cluster never moved writes no place.
     Key_File unmoved(Key_File_Variant::Sorvik);
     CLB_3D_Write_Positions(unmoved, Sorvik_Positions {});
     EXPECT_FALSE(unmoved.Key_File_Text().contains("Form_3D_Ctrl_Pos")) << unmoved.Key_File_Text().constData();
+    EXPECT_FALSE(unmoved.Key_File_Text().contains("Form_3D_Btn_ACB_Pos")) << unmoved.Key_File_Text().constData();
 }
 
 TEST(Sorvik_Positions, DefaultPlaceFollowsTheDockPositions)

@@ -17,6 +17,57 @@ namespace
 {
 const char* const Zone_Names[] = { "Rectangle_JET_Red_L", "Rectangle_JET_Yellow_L", "Rectangle_JET_Green",
     "Rectangle_JET_Yellow_R", "Rectangle_JET_Red_R" };
+
+QRectF Diagram_Area_In(const Vector_Item& object, const Vector_Item& area)
+{
+    return area.mapRectToItem(object.parentItem(), QRectF(QPointF(), area.Size()));
+}
+
+// The place kept from the last run, on the diagram (the object's parent may lie under the diagram).
+void Place_On_Diagram(Vector_Item& object, const Vector_Item& area, std::optional<int> x, std::optional<int> y)
+{
+    if (!x || !y)
+        return;
+    const QRectF diagram = Diagram_Area_In(object, area);
+    object.setPos(Diagram_3D_Clamp_Object(diagram.topLeft() + QPointF(*x, *y), object.Size(), diagram));
+}
+
+// Presses on `handle` that `starts` accepts drag `object` by the pointer's movement, held inside the diagram;
+// `dragging` tells the program, and the place on the diagram is kept in `x` and `y` when the button goes up.
+void Drag_Over_Diagram(Vector_Item& handle, Vector_Item& object, Vector_Item& area, bool& dragging,
+    std::optional<int>& x, std::optional<int>& y, std::function<bool(Qt::MouseButton)> starts)
+{
+    struct Drag {
+        QPointF Start_Pointer;
+        QPointF Start_Place;
+    };
+    auto drag = std::make_shared<Drag>();
+    Vector_Item* h = &handle;
+    Vector_Item* o = &object;
+    Vector_Item* a = &area;
+    QObject::connect(h, &Vector_Item::Mouse_Down, h,
+        [h, o, drag, &dragging, starts = std::move(starts)](Qt::MouseButton pressed, QPointF at) {
+            if (!starts(pressed))
+                return;
+            dragging = true;
+            drag->Start_Pointer = h->mapToItem(o->parentItem(), at);
+            drag->Start_Place = o->pos();
+        });
+    QObject::connect(h, &Vector_Item::Mouse_Move, h, [h, o, a, drag, &dragging](Qt::MouseButtons, QPointF at) {
+        if (!dragging)
+            return;
+        const QPointF moved = h->mapToItem(o->parentItem(), at) - drag->Start_Pointer;
+        o->setPos(Diagram_3D_Clamp_Object(drag->Start_Place + moved, o->Size(), Diagram_Area_In(*o, *a)));
+    });
+    QObject::connect(h, &Vector_Item::Mouse_Up, h, [o, a, &dragging, &x, &y](Qt::MouseButton, QPointF) {
+        if (!dragging)
+            return;
+        dragging = false;
+        const QPointF on_diagram = o->pos() - Diagram_Area_In(*o, *a).topLeft();
+        x = int(on_diagram.x());
+        y = int(on_diagram.y());
+    });
+}
 }
 
 void Sorvik_Program::Connect_Main_Views()
@@ -42,46 +93,24 @@ void Sorvik_Program::Connect_Main_Views()
         QObject::connect(max, &Vector_Item::Clicked, max, [this, max] { CLB_3D_Set_Max_View(max->Is_Pressed()); });
     }
 
-    // The point-move cluster moves with the right button, or with any button while no node is chosen (a left
-    // press then steps nothing). It stays inside the diagram.
-    Vector_Item* cluster = w.Find(QStringLiteral("Layout_CLB_3D_Control_Point"));
     Vector_Item* area = w.Find(QStringLiteral("Layout_CLB_3D_Diagram"));
-    if (!cluster || !area)
+    if (!area)
         return;
-    struct Drag {
-        QPointF Start_Pointer;
-        QPointF Start_Place;
-    };
-    auto drag = std::make_shared<Drag>();
-    // The place kept from the last run, on the diagram.
-    if (Positions.Ctrl_X && Positions.Ctrl_Y)
-        cluster->setPos(Diagram_3D_Clamp_Object(area->pos() + QPointF(*Positions.Ctrl_X, *Positions.Ctrl_Y),
-            cluster->Size(), QRectF(area->pos(), area->Size())));
-    for (QGraphicsItem* child : cluster->childItems()) {
-        auto* b = dynamic_cast<Vector_Button*>(child);
-        if (!b)
-            continue;
-        QObject::connect(b, &Vector_Item::Mouse_Down, b, [this, b, cluster, drag](Qt::MouseButton pressed, QPointF at) {
-            if (pressed != Qt::RightButton && (!Diagram_3D || Diagram_3D->Selection.Selected >= 0))
-                return;
-            Cluster_Dragging = true;
-            drag->Start_Pointer = b->mapToItem(cluster->parentItem(), at);
-            drag->Start_Place = cluster->pos();
-        });
-        QObject::connect(b, &Vector_Item::Mouse_Move, b, [this, b, cluster, area, drag](Qt::MouseButtons, QPointF at) {
-            if (!Cluster_Dragging)
-                return;
-            const QPointF moved = b->mapToItem(cluster->parentItem(), at) - drag->Start_Pointer;
-            const QRectF diagram = area->mapRectToItem(cluster->parentItem(), QRectF(QPointF(), area->Size()));
-            cluster->setPos(Diagram_3D_Clamp_Object(drag->Start_Place + moved, cluster->Size(), diagram));
-        });
-        QObject::connect(b, &Vector_Item::Mouse_Up, b, [this, cluster, area](Qt::MouseButton, QPointF) {
-            if (!Cluster_Dragging)
-                return;
-            Cluster_Dragging = false;
-            Positions.Ctrl_X = int(cluster->x() - area->x());
-            Positions.Ctrl_Y = int(cluster->y() - area->y());
-        });
+    // The point-move cluster moves with the right button, or with any button while no node is chosen (a left
+    // press then steps nothing); the auto-calibration button with the right button only.
+    if (Vector_Item* cluster = w.Find(QStringLiteral("Layout_CLB_3D_Control_Point"))) {
+        for (QGraphicsItem* child : cluster->childItems())
+            if (auto* b = dynamic_cast<Vector_Button*>(child))
+                Drag_Over_Diagram(*b, *cluster, *area, Cluster_Dragging, Positions.Ctrl_X, Positions.Ctrl_Y,
+                    [this](Qt::MouseButton pressed) {
+                        return pressed == Qt::RightButton || (Diagram_3D && Diagram_3D->Selection.Selected < 0);
+                    });
+        Place_On_Diagram(*cluster, *area, Positions.Ctrl_X, Positions.Ctrl_Y);
+    }
+    if (Vector_Button* acb = button("HudButton_3D_ACB")) {
+        Drag_Over_Diagram(*acb, *acb, *area, ACB_Dragging, Positions.ACB_X, Positions.ACB_Y,
+            [](Qt::MouseButton pressed) { return pressed == Qt::RightButton; });
+        Place_On_Diagram(*acb, *area, Positions.ACB_X, Positions.ACB_Y);
     }
 }
 

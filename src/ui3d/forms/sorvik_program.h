@@ -141,8 +141,9 @@ public:
     std::unique_ptr<View_Turns_3D> View_Turns;
     // The view buttons, the maximise button and the point-move cluster's drag.
     void Connect_Main_Views();
-    // The cluster is being dragged (its up and down buttons then do nothing).
+    // The point-move cluster or the auto-calibration button is being dragged.
     bool Cluster_Dragging = false;
+    bool ACB_Dragging = false;
     // The maximise button: the diagram takes the traces' room (on) or gives it back.
     void CLB_3D_Set_Max_View(bool on);
     // A work-state change: the averaging starts again outside the adjustment mode, and the switch panel's lamps
