@@ -138,11 +138,22 @@ const char* Mini_OSC_Colour_Item(int kind)
     return kind >= 0 && kind < OSC_Kinds_3D ? items[kind] : "";
 }
 
+int KR_3D_Map_Channel(int position, bool kr_model)
+{
+    if (position < 0)
+        return -1;
+    if (!kr_model)
+        return position < OSC_Kinds_3D ? position : -1;
+    constexpr int KR_Kinds[] = { 0, 1, 3, 7, 8 };
+    return position < int(std::size(KR_Kinds)) ? KR_Kinds[position] : -1;
+}
+
 std::vector<int> Mini_OSC_Full_List(bool kr_model)
 {
-    if (kr_model)
-        return { 0, 1, 3, 7, 8 };
-    return { 0, 1, 2, 3, 4, 5, 6, 7, 8 };
+    std::vector<int> list;
+    for (int position = 0; KR_3D_Map_Channel(position, kr_model) >= 0; ++position)
+        list.push_back(KR_3D_Map_Channel(position, kr_model));
+    return list;
 }
 
 std::vector<int> Mini_OSC_Partners(int kind, bool kr_model)

@@ -47,7 +47,9 @@ QString Mini_OSC_Value_Text(
 QString Mini_OSC_Name_Text(int kind, const OSC_Words_3D& words);
 const char* Mini_OSC_Colour_Item(int kind);
 
-// The KR model's list: Gas, Petrol, TempVap, RPM, Power.
+// The channel kind at a position of the full list (-1: none). The KR model has no manifold or differential
+// pressure and no gas temperature: its list is Gas, Petrol, TempVap, RPM, Power.
+int KR_3D_Map_Channel(int position, bool kr_model);
 std::vector<int> Mini_OSC_Full_List(bool kr_model);
 std::vector<int> Mini_OSC_Partners(int kind, bool kr_model);
 

@@ -41,6 +41,10 @@ Sorvik_Positions CLB_3D_Read_Positions(Key_File& file, int gradient_points)
         p.Gen_Width = std::clamp(*w, Smallest_Width, Largest_Side);
     if (const auto h = Read_Int(file, "Form_3D_Gen_Height"))
         p.Gen_Height = std::clamp(*h, Smallest_Height, Largest_Side);
+    p.Ctrl_X = Read_Int(file, "Form_3D_Ctrl_Pos_X");
+    p.Ctrl_Y = Read_Int(file, "Form_3D_Ctrl_Pos_Y");
+    p.ACB_X = Read_Int(file, "Form_3D_Btn_ACB_Pos_X");
+    p.ACB_Y = Read_Int(file, "Form_3D_Btn_ACB_Pos_Y");
     p.Fill_Colour = Read_ARGB(file, "CLB_3D_Color");
     if (file.Key_File_Find("CLB_3D_Style")) {
         p.Style_Present = true;
@@ -66,6 +70,14 @@ void CLB_3D_Write_Positions(Key_File& file, const Sorvik_Positions& p)
     write_int("Form_3D_Gen_Height", p.Gen_Height);
     write_int("Form_3D_Tools_Pos", p.Tools_Pos);
     write_int("Form_3D_Indic_Pos", p.Indic_Pos);
+    if (p.Ctrl_X && p.Ctrl_Y) {
+        write_int("Form_3D_Ctrl_Pos_X", *p.Ctrl_X);
+        write_int("Form_3D_Ctrl_Pos_Y", *p.Ctrl_Y);
+    }
+    if (p.ACB_X && p.ACB_Y) {
+        write_int("Form_3D_Btn_ACB_Pos_X", *p.ACB_X);
+        write_int("Form_3D_Btn_ACB_Pos_Y", *p.ACB_Y);
+    }
     if (p.Fill_Colour)
         file.Key_File_Write("CLB_3D_Color", ARGB_To_Text(*p.Fill_Colour).toLatin1(), {});
     file.Key_File_Write("CLB_3D_Style", p.Gradient ? "vgBrushGradient" : "vgBrushSolid", {});

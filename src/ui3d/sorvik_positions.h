@@ -15,6 +15,12 @@ struct Sorvik_Positions {
     std::optional<int> Gen_Y;
     int Gen_Width = 638;
     int Gen_Height = 569;
+    // The places of the point-move cluster and the auto-calibration button on the diagram; absent: their design
+    // places.
+    std::optional<int> Ctrl_X;
+    std::optional<int> Ctrl_Y;
+    std::optional<int> ACB_X;
+    std::optional<int> ACB_Y;
     // The HUD fill as ARGB; absent: the window's design look.
     std::optional<uint32_t> Fill_Colour;
     bool Style_Present = false;

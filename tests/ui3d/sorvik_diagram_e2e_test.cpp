@@ -169,6 +169,35 @@ TEST_F(Sorvik_Diagram_E2E, SendingTheMapAsReadChangesNothingInTheController)
     }
 }
 
+// Maximising the diagram lays it out anew and reads the values back from the new places: that must give the map as
+// read, and nothing goes to the controller.
+TEST_F(Sorvik_Diagram_E2E, MaximisingAndRestoringTheDiagramSendsNothingAndKeepsTheMap)
+{
+    const auto points = Controller->State().Map;
+    const auto gas = Map().CLB_Gas_Points;
+    const auto petrol = Map().CLB_Petrol_Points;
+    Controller->Clear_Records();
+    Program->CLB_3D_Set_Max_View(true);
+    Program->CLB_3D_Set_Max_View(false);
+    Program->CLB_3D_Set_Max_View(true);
+    const int polls = Controller->Count_Received('#');
+    // Longer than the transmit timer's second.
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Controller->Count_Received('#') >= polls + 6; }, 8000));
+    QTest_Wait(1200);
+    EXPECT_EQ(Controller->Count_Received('3'), 0);
+    EXPECT_EQ(Map().CLB_Gas_Points, gas);
+    EXPECT_EQ(Map().CLB_Petrol_Points, petrol);
+    EXPECT_TRUE(Emulator_Matches_Map());
+    for (int i = 0; i < Controller->State().Map_Point_Count(); ++i)
+        EXPECT_EQ(Controller->State().Map[size_t(i)].Gas, points[size_t(i)].Gas) << i;
+    // The taller diagram still sends a dragged node.
+    Drag(2, { 0, -20 });
+    const int moved = Map().CLB_Gas_Points[2];
+    ASSERT_NE(moved, gas[2]);
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Controller->State().Map[2].Gas == moved; }, 8000));
+    EXPECT_EQ(Last_Word(0x61 + 3 * 2 + 1), moved);
+}
+
 TEST_F(Sorvik_Diagram_E2E, CountOnTheControllersMAPPointsEndsWithPending23)
 {
     // The emulator's MAP points reach the diagram with the map.

@@ -39,6 +39,7 @@ TEST(Sorvik_Positions, DockPositionsOutsideOneToEightTakeTheDefaults)
     EXPECT_EQ(empty.Tools_Pos, 8);
     EXPECT_EQ(empty.Indic_Pos, 7);
     EXPECT_FALSE(empty.Gen_X.has_value());
+    EXPECT_FALSE(empty.Ctrl_X.has_value());
     EXPECT_EQ(empty.Gen_Width, 638);
     EXPECT_EQ(empty.Gen_Height, 569);
     EXPECT_FALSE(empty.Fill_Colour.has_value());
@@ -80,6 +81,10 @@ TEST(Sorvik_Positions, WrittenKeysReadBackTheSame)
     p.Style_Present = true;
     p.Gradient = true;
     p.Gradient_Colours = { 0x11223344u, 0x55667788u };
+    p.Ctrl_X = 431;
+    p.Ctrl_Y = 17;
+    p.ACB_X = 0;
+    p.ACB_Y = 240;
     Key_File file(Key_File_Variant::Sorvik);
     CLB_3D_Write_Positions(file, p);
     const QByteArray text = file.Key_File_Text();
@@ -95,6 +100,15 @@ TEST(Sorvik_Positions, WrittenKeysReadBackTheSame)
     EXPECT_EQ(back.Fill_Colour, 0x80AABBCCu);
     EXPECT_TRUE(back.Gradient);
     EXPECT_EQ(back.Gradient_Colours, p.Gradient_Colours);
+    EXPECT_EQ(back.Ctrl_X, 431);
+    EXPECT_EQ(back.Ctrl_Y, 17);
+    EXPECT_EQ(back.ACB_X, 0);
+    EXPECT_EQ(back.ACB_Y, 240);
+    // A cluster never moved writes no place.
+    Key_File unmoved(Key_File_Variant::Sorvik);
+    CLB_3D_Write_Positions(unmoved, Sorvik_Positions {});
+    EXPECT_FALSE(unmoved.Key_File_Text().contains("Form_3D_Ctrl_Pos")) << unmoved.Key_File_Text().constData();
+    EXPECT_FALSE(unmoved.Key_File_Text().contains("Form_3D_Btn_ACB_Pos")) << unmoved.Key_File_Text().constData();
 }
 
 TEST(Sorvik_Positions, DefaultPlaceFollowsTheDockPositions)

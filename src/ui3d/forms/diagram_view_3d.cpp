@@ -495,16 +495,78 @@ void Diagram_View_3D::Set_Min_Petrol_View(bool on)
 {
     View_Min_Petrol = on;
     Min_Petrol.Reset();
-    Free_Min_Petrol_Mark();
     Redraw_When_Offline();
+    Defer(Remove_Min_Petrol, 100);
 }
 
 void Diagram_View_3D::Set_Max_RPM_View(bool on)
 {
     View_Max_RPM = on;
     Max_RPM.Reset();
-    Free_Max_RPM_Mark();
     Redraw_When_Offline();
+    Defer(Remove_Max_RPM, 100);
+}
+
+void Diagram_View_3D::Defer(int action, int delay_ms)
+{
+    if (Services.Queue_Action)
+        Services.Queue_Action(action, delay_ms);
+    else
+        Run_Deferred(action);
+}
+
+void Diagram_View_3D::Run_Deferred(int action)
+{
+    switch (action) {
+    case Close_Message:
+        CLB_3D_Close_Message_Panel();
+        break;
+    case Remove_Min_Petrol:
+        // The next drawing builds the mark again from the record (a reset record builds none).
+        Free_Min_Petrol_Mark();
+        Redraw_When_Offline();
+        break;
+    case Remove_Max_RPM:
+        Free_Max_RPM_Mark();
+        Redraw_When_Offline();
+        break;
+    default:
+        break;
+    }
+}
+
+void Diagram_View_3D::Colour_Chosen(int item)
+{
+    if (!Services.Ready())
+        return;
+    if (item >= 13 && item <= 17) {
+        // Scales, grid, segments and nodes take their colours when they are built.
+        CLB_3D_Free_Diagram_Objects();
+        CLB_3D_Create_Diagram_Objects();
+        CLB_3D_Redraw_Diagram();
+        return;
+    }
+    const bool connected = Services.Connected();
+    if (item == 21 && connected)
+        Defer(Remove_Min_Petrol, 100);
+    else if (item == 22 && connected)
+        Defer(Remove_Max_RPM, 100);
+    else if (!connected && (item == 18 || item == 19 || item == 21 || item == 22 || (item >= 23 && item <= 25)))
+        CLB_3D_Redraw_Diagram();
+}
+
+void Diagram_View_3D::Refresh_Colours()
+{
+    if (!Services.Ready())
+        return;
+    CLB_3D_Free_Diagram_Objects();
+    CLB_3D_Create_Diagram_Objects();
+    if (Services.Connected()) {
+        Defer(Remove_Min_Petrol, 100);
+        Defer(Remove_Max_RPM, 100);
+    } else {
+        CLB_3D_Redraw_Diagram();
+    }
 }
 
 void Diagram_View_3D::Show_Neighbour_Frame()
@@ -859,7 +921,7 @@ void Diagram_View_3D::Message_Yes()
     if (!Message)
         return;
     if (Message_Key == QLatin1String("OK")) {
-        QTimer::singleShot(100, this, &Diagram_View_3D::CLB_3D_Close_Message_Panel);
+        Defer(Close_Message, 100);
         return;
     }
     if (Message_Step == 0) {
@@ -879,7 +941,7 @@ void Diagram_View_3D::Message_Yes()
         Message_Step = 2;
         CLB_3D_Redraw_Diagram();
         Services.Set_Pending(23);
-        QTimer::singleShot(100, this, &Diagram_View_3D::CLB_3D_Close_Message_Panel);
+        Defer(Close_Message, 100);
     }
 }
 

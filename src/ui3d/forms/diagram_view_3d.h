@@ -38,6 +38,9 @@ struct Diagram_Services_3D {
     std::function<void(const QString& text)> Show_Position = [](const QString&) {};
     // Built and freed groups (tests count them, the fonts follow them).
     std::function<void(int font_id)> Group_Built = [](int) {};
+    // The main window's deferred actions (1 closes the message panel, 2 and 3 remove the record marks); the
+    // program runs them back through `Run_Deferred`. Unset: they run at once.
+    std::function<void(int action, int delay_ms)> Queue_Action;
 };
 
 // The calibration diagram's objects on the main window and their handlers: built and freed only at their
@@ -104,6 +107,11 @@ public:
     void Clear_MAP_Petrol() { Services.Set_Pending(13); }
     void Set_Min_Petrol_View(bool on);
     void Set_Max_RPM_View(bool on);
+    enum Deferred { Close_Message = 1, Remove_Min_Petrol = 2, Remove_Max_RPM = 3 };
+    void Run_Deferred(int action);
+    // A colour of the diagram was chosen (the items counted from 1), or all were set back.
+    void Colour_Chosen(int item);
+    void Refresh_Colours();
 
     // The transmit timer's clock; tests hand in their own.
     std::function<long long()> Now_Ms;
@@ -145,6 +153,7 @@ private:
     void Draw_Records(double live_x);
     void Free_Min_Petrol_Mark();
     void Free_Max_RPM_Mark();
+    void Defer(int action, int delay_ms);
     Vector_Item* Build_Mark(const char* name, const char* colour, double x, double top_y, const QString& text,
         bool right_aligned, bool label_at_bottom, std::function<void()> reset);
     void Apply_History_Entry();

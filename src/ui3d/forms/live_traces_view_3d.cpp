@@ -1,4 +1,6 @@
 #include "ui3d/forms/live_traces_view_3d.h"
+#include "platform/forms/vector_button.h"
+#include "platform/forms/vector_controls.h"
 #include "platform/forms/vector_label.h"
 #include "platform/forms/vector_shapes.h"
 #include "ui3d/forms/form_clb_3d.h"
@@ -34,19 +36,135 @@ Live_Traces_View_3D::Live_Traces_View_3D(TForm_CLB_3D& window, const Live_State&
     if (!lambda || !osc)
         return;
     Label_Lambda = window.Find_As<Vector_Label>(QStringLiteral("Label_CLB_3D_Lambda"));
+    // The traces leave a column on the right for their controls.
+    constexpr qreal Column = 476;
     Image_Lambda = new Vector_Image(lambda, QStringLiteral("Image_CLB_3D_Lambda"));
-    Image_Lambda->Set_Bounds(6, 18, lambda->Width() - 12, lambda->Height() - 22);
+    Image_Lambda->Set_Bounds(6, 18, Column - 12, lambda->Height() - 22);
     Image_Lambda->Set_Hit_Test(false);
     Image_Mini_OSC = new Vector_Image(osc, QStringLiteral("Image_CLB_3D_Mini_OSC"));
-    Image_Mini_OSC->Set_Bounds(6, 18, osc->Width() - 12, osc->Height() - 22);
+    Image_Mini_OSC->Set_Bounds(6, 18, Column - 12, osc->Height() - 22);
     Image_Mini_OSC->Set_Hit_Test(false);
     Legend_1 = new Vector_Rectangle(osc, QStringLiteral("Rectangle_CLB_3D_Mini_OSC"));
     Legend_1->Set_Bounds(8, 6, 10, 6);
-    Label_Mini_1 = Small_Label(osc, "Label_CLB_3D_Mini_OSC", { 20, 2, 200, 14 });
+    Label_Mini_1 = Small_Label(osc, "Label_CLB_3D_Mini_OSC", { 20, 2, 168, 14 });
     Legend_2 = new Vector_Rectangle(osc, QStringLiteral("Rectangle_CLB_3D_Mini_OSC2"));
-    Legend_2->Set_Bounds(224, 6, 10, 6);
-    Label_Mini_2 = Small_Label(osc, "Label_CLB_3D_Mini_OSC2", { 236, 2, 200, 14 });
-    Label_Mini_Max = Small_Label(osc, "HudLabel_CLB_3D_Mini_OSC_Max", { 440, 2, 158, 14 });
+    Legend_2->Set_Bounds(190, 6, 10, 6);
+    Label_Mini_2 = Small_Label(osc, "Label_CLB_3D_Mini_OSC2", { 202, 2, 168, 14 });
+    Label_Mini_Max = Small_Label(osc, "HudLabel_CLB_3D_Mini_OSC_Max", { 372, 2, 100, 14 });
+
+    auto small_button = [](Vector_Item* parent, const char* name, const char* text, QRectF box) {
+        auto* b = new Vector_Button(parent, QString::fromLatin1(name), QString::fromLatin1(text));
+        b->Set_Bounds(box.x(), box.y(), box.width(), box.height());
+        return b;
+    };
+    auto track = [](Vector_Item* parent, const char* name, QRectF box) {
+        auto* t = new Vector_Track_Bar(parent, QString::fromLatin1(name));
+        t->Set_Bounds(box.x(), box.y(), box.width(), box.height());
+        t->Min = 10;
+        t->Max = 500;
+        t->Frequency = 10;
+        t->Set_Value(150);
+        return t;
+    };
+    Button_Lambda_Clr = small_button(lambda, "HudButton_CLB_3D_Lambda_Clr", "C", { Column + 24, 22, 22, 18 });
+    Track_Lambda_Scale = track(lambda, "HudTrack_CLB_3D_Lambda_Scale", { Column + 50, 24, 72, 14 });
+    Combo_Mini_OSC = new Vector_Combo_Box(osc, QStringLiteral("HudComboTextBox_CLB_3D_Mini_OSC"));
+    Combo_Mini_OSC->Set_Bounds(Column, 3, 122, 18);
+    Button_Mini_OSC_Set = small_button(osc, "HudButton_CLB_3D_Mini_OSC_Set", "S", { Column, 26, 22, 18 });
+    Button_Mini_OSC_Clr = small_button(osc, "HudButton_CLB_3D_Mini_OSC_Clr", "C", { Column + 24, 26, 22, 18 });
+    Track_Mini_OSC_Scale = track(osc, "HudTrack_CLB_3D_Mini_OSC_Scale", { Column + 50, 28, 72, 14 });
+
+    QObject::connect(Combo_Mini_OSC, &Vector_Combo_Box::Changed, Combo_Mini_OSC, [this](int index) {
+        if (index >= 0)
+            CLB_3D_Mini_OSC_Choose(index);
+    });
+    QObject::connect(Button_Mini_OSC_Set, &Vector_Item::Clicked, Button_Mini_OSC_Set, [this] { Mini_OSC_Set(); });
+    QObject::connect(Button_Mini_OSC_Clr, &Vector_Item::Clicked, Button_Mini_OSC_Clr, [this] { Mini_OSC_Clear(); });
+    QObject::connect(Button_Lambda_Clr, &Vector_Item::Clicked, Button_Lambda_Clr, [this] { Lambda_Clear(); });
+    // A reset puts the capacity back on the track; only a value the user chose starts the trace afresh.
+    QObject::connect(Track_Lambda_Scale, &Vector_Track_Bar::Changed, Track_Lambda_Scale, [this](qreal value) {
+        if (int(value) == Lambda.Trace.Capacity)
+            return;
+        Lambda.Set_Capacity(int(value));
+        Show_Capacity(Track_Lambda_Scale, Lambda.Trace.Capacity);
+        Draw_Lambda();
+    });
+    QObject::connect(Track_Mini_OSC_Scale, &Vector_Track_Bar::Changed, Track_Mini_OSC_Scale, [this](qreal value) {
+        if (int(value) == Mini.Trace1.Capacity)
+            return;
+        Mini.Set_Capacity(int(value));
+        Show_Capacity(Track_Mini_OSC_Scale, Mini.Trace1.Capacity);
+        Draw_Mini_OSC();
+    });
+}
+
+void Live_Traces_View_3D::Show_Capacity(Vector_Track_Bar* track, int capacity)
+{
+    if (!track)
+        return;
+    track->Max = 200;
+    track->Set_Value(capacity);
+    track->update();
+}
+
+void Live_Traces_View_3D::CLB_3D_Mini_OSC_Fill_List()
+{
+    if (!Combo_Mini_OSC)
+        return;
+    const OSC_Words_3D w = Words();
+    const QString* names[]
+        = { &w.Gas, &w.Petrol, &w.TempGas, &w.TempVap, &w.PressVap, &w.PressColl, &w.PressDiff, &w.RPM, &w.Power };
+    QStringList items;
+    for (int kind : Mini.List)
+        if (kind >= 0 && kind < OSC_Kinds_3D)
+            items << *names[kind];
+    Combo_Mini_OSC->Close_Popup();
+    Combo_Mini_OSC->Items = items;
+    Combo_Mini_OSC->Set_Item_Index(-1);
+    Combo_Mini_OSC->update();
+}
+
+void Live_Traces_View_3D::CLB_3D_Mini_OSC_Choose(int position)
+{
+    Mini.Choose(position);
+    Show_Capacity(Track_Mini_OSC_Scale, Mini.Trace1.Capacity);
+    CLB_3D_Mini_OSC_Fill_List();
+    if (Image_Mini_OSC)
+        Draw_Mini_OSC();
+}
+
+void Live_Traces_View_3D::Mini_OSC_Set()
+{
+    Mini.Clear_Choice();
+    if (Label_Mini_Max)
+        Label_Mini_Max->Set_Text(QString());
+    CLB_3D_Mini_OSC_Fill_List();
+}
+
+void Live_Traces_View_3D::Mini_OSC_Clear()
+{
+    Mini.Maximum = 0;
+    Mini.Reset();
+    Show_Capacity(Track_Mini_OSC_Scale, Mini.Trace1.Capacity);
+    if (Image_Mini_OSC)
+        Draw_Mini_OSC();
+}
+
+void Live_Traces_View_3D::Lambda_Clear()
+{
+    Lambda.Reset();
+    Show_Capacity(Track_Lambda_Scale, Lambda.Trace.Capacity);
+    if (Image_Lambda)
+        Draw_Lambda();
+}
+
+void Live_Traces_View_3D::Set_KR_Model(bool kr)
+{
+    if (kr == Mini.KR_Model)
+        return;
+    // The old choice may name a channel the new controller lacks: the choice starts again.
+    Mini.KR_Model = kr;
+    Mini_OSC_Set();
 }
 
 void Live_Traces_View_3D::Start()
@@ -57,8 +175,10 @@ void Live_Traces_View_3D::Start()
     Lambda.Set_Capacity(150);
     Mini.Set_Image(Image_Mini_OSC->Width(), Image_Mini_OSC->Height());
     Mini.Set_Capacity(150);
-    Mini.Choose(0);
-    Mini.Choose(0);
+    Show_Capacity(Track_Lambda_Scale, Lambda.Trace.Capacity);
+    Mini.Fill_List();
+    CLB_3D_Mini_OSC_Choose(0);
+    CLB_3D_Mini_OSC_Choose(0);
 }
 
 OSC_Words_3D Live_Traces_View_3D::Words() const
@@ -81,7 +201,7 @@ OSC_Words_3D Live_Traces_View_3D::Words() const
     return w;
 }
 
-void Live_Traces_View_3D::Add_Samples()
+void Live_Traces_View_3D::Add_Samples(bool mini)
 {
     if (!Image_Lambda)
         return;
@@ -95,6 +215,8 @@ void Live_Traces_View_3D::Add_Samples()
             + Text(QStringLiteral("Volt")));
     }
 
+    if (!mini)
+        return;
     const auto [P, G] = Ranges();
     const OSC_Words_3D words = Words();
     const QChar point = Decimal_Point();

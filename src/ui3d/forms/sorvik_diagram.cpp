@@ -72,6 +72,7 @@ void Sorvik_Program::Create_Diagram_3D()
         if (auto* l = Form_CLB_3D->Find_As<Vector_Label>(QStringLiteral("HudLabel_CLB_3D_Position")))
             l->Set_Text(text);
     };
+    s.Queue_Action = [this](int action, int delay_ms) { Queue_->CLB_3D_Queue_Action(uint8_t(action), delay_ms); };
     Diagram_3D = std::make_unique<Diagram_View_3D>(*area, Context.Calibration.Map, Context.Live, std::move(s));
     Diagram_3D->View_MAP = Settings_3D.CLB_View_MAP;
     Diagram_3D->View_Min_Petrol = Settings_3D.CLB_View_Min_Petrol;
@@ -99,8 +100,12 @@ void Sorvik_Program::CLB_3D_Update_Live_Views()
 {
     if (!Main_Window_Ready_3D)
         return;
-    if (Traces_3D)
-        Traces_3D->Add_Samples();
+    if (!In_Adjustment_Mode() && Tools_Update_Injector_Views)
+        Tools_Update_Injector_Views();
+    if (Traces_3D) {
+        Traces_3D->Set_KR_Model(Context.Link.KR_Model);
+        Traces_3D->Add_Samples(!ACB_Panel_Open());
+    }
     if (Control_Zone_Bar)
         Control_Zone_Bar(Context.Live.Engine_Speed, Context.Live.Average_Gas_Time);
     if (Diagram_3D && Context.Link.Link_Connected)
@@ -164,7 +169,7 @@ void Sorvik_Program::Connect_Diagram_Controls()
     // The eight point-move buttons in a cluster at the diagram's lower right; held, they repeat, and the steps
     // accelerate while they follow each other within 300 ms.
     if (Vector_Item* panel = w.Find(QStringLiteral("HudPanel_CLB_3D_Diagram"))) {
-        auto* cluster = new Vector_Layout(panel, QStringLiteral("Layout_CLB_3D_Point_Buttons"));
+        auto* cluster = new Vector_Layout(panel, QStringLiteral("Layout_CLB_3D_Control_Point"));
         cluster->Set_Bounds(500, 204, 66, 66);
         struct Move {
             const char* Name;

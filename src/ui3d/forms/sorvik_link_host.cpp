@@ -44,6 +44,7 @@ void Sorvik_Link_Host::Enable_All_Param_Controls(bool) { }
 void Sorvik_Link_Host::Show_Work_Mode(const QString& key, int, int)
 {
     Work_Mode = key;
+    Program.CLB_3D_Apply_Work_Mode();
 }
 
 void Sorvik_Link_Host::Set_Level_LEDs(const Level_LEDs&) { }

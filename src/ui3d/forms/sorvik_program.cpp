@@ -19,6 +19,7 @@
 #include "ui3d/forms/live_traces_view_3d.h"
 #include "ui3d/forms/sorvik_link_host.h"
 #include "ui3d/forms/sorvik_tools_3d.h"
+#include "ui3d/forms/view_turns_3d.h"
 #include "ui3d/forms/window_3d.h"
 #include "ui3d/forms/window_3d_look.h"
 #include "ui3d/indication_values.h"
@@ -123,6 +124,7 @@ Sorvik_Program::Sorvik_Program(Program_Context& context, const QStringList& argu
             int range_max = 0;
             Injector_Idle_Time_Range(Option_Index(type, Injector_Type_List()), range_min, range_max);
             bar = GEN_Jets_3D_Prepare(range_min, range_max, TForm_3D_Tools::Zone_Bar_Width);
+            Indic_Zone_Bar_Size(bar);
         }
         Form_3D_Tools->Show_Zone_Bar(bar, rpm, gas_time);
     };
@@ -233,6 +235,7 @@ void Sorvik_Program::Start()
     Main_Window_Ready_3D = true;
     CLB_3D_Apply_Texts();
     Create_Diagram_3D();
+    Connect_Main_Views();
     Form_CLB_3D->show();
     Form_3D_Indic->show();
     Form_3D_Tools->show();
@@ -402,6 +405,12 @@ void Sorvik_Program::Run_Action(uint8_t action)
         Place_Tools_3D();
         Place_Indic_3D();
         break;
+    case Action_Queue_3D::Close_Message_Panel:
+    case Action_Queue_3D::Remove_Min_Petrol_Mark:
+    case Action_Queue_3D::Remove_Max_RPM_Mark:
+        if (Diagram_3D)
+            Diagram_3D->Run_Deferred(action);
+        break;
     case Action_Queue_3D::After_Show:
         CLB_3D_After_Show();
         break;
@@ -469,6 +478,9 @@ QRect Sorvik_Program::Full_Screen_Place() const
 
 void Sorvik_Program::CLB_3D_After_Show()
 {
+    // The design layout is the one without the maximised diagram.
+    if (Settings_3D.CLB_View_Full_SCR)
+        CLB_3D_Set_Max_View(true);
     const Settings_Class& settings = *Context.Settings;
     Link_Control& link = *Context.Link_Control_Ptr();
     const QString port = QString::fromLocal8Bit(settings.Port_Name);

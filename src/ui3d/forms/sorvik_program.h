@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/forms/vector_animation.h"
 #include "program/delayed_event_queue.h"
 #include "program/program_context.h"
 #include "ui3d/action_queue_3d.h"
@@ -24,6 +25,8 @@ class Sorvik_Link_Host;
 class Diagram_View_3D;
 class Live_Traces_View_3D;
 class Sorvik_Tools_3D;
+class View_Turns_3D;
+struct Zone_Bar_3D;
 struct Tools_Dock_Input;
 
 // The program block of Sorvik: the main window first (its create step runs the shared start-up), then the other
@@ -133,6 +136,29 @@ public:
     void Diagram_Curve_Received();
     // The Control window's zone bar (engine speed, live gas time); that window fills it.
     std::function<void(int rpm, int gas_time)> Control_Zone_Bar;
+    // The view animations of the 3D windows; a duration factor of 0 makes them jump to their end.
+    Vector_Animator Animator_3D;
+    std::unique_ptr<View_Turns_3D> View_Turns;
+    // The view buttons, the maximise button and the point-move cluster's drag.
+    void Connect_Main_Views();
+    // The point-move cluster or the auto-calibration button is being dragged.
+    bool Cluster_Dragging = false;
+    bool ACB_Dragging = false;
+    // The maximise button: the diagram takes the traces' room (on) or gives it back.
+    void CLB_3D_Set_Max_View(bool on);
+    // A work-state change: the averaging starts again outside the adjustment mode, and the switch panel's lamps
+    // show the new state.
+    void CLB_3D_Apply_Work_Mode();
+    std::function<bool()> In_Adjustment_Mode = [] { return false; };
+    // The Control window's parts of it (averaging restart with its blink, the switch panel's lamps).
+    std::function<void(bool gas_mode)> Tools_Restart_Averaging;
+    std::function<void(int work_state)> Tools_Show_Lamps;
+    // The Control window's injector bars and lights after each reply (outside the adjustment mode).
+    std::function<void()> Tools_Update_Injector_Views;
+    // The auto-calibration panel stops the mini oscilloscope while it is open.
+    std::function<bool()> ACB_Panel_Open = [] { return false; };
+    // The Indication window's copy of the zone bar: hidden, only sized like the Control window's.
+    void Indic_Zone_Bar_Size(const Zone_Bar_3D& bar);
 
     // Program_Windows_Services
     void Show_Message(int kind, const QString& text_or_key, uint32_t colour) override;
