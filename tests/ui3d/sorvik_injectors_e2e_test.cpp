@@ -1,0 +1,160 @@
+#include "config/configuration.h"
+#include "controller_emulator/controller_emulator.h"
+#include "platform/forms/vector_button.h"
+#include "platform/forms/vector_label.h"
+#include "started_sorvik.h"
+#include "test_support.h"
+#include "ui3d/forms/form_3d_tools.h"
+#include "ui3d/forms/form_clb_3d.h"
+#include "ui3d/forms/injector_panels_3d.h"
+#include <QFile>
+#include <QKeyEvent>
+#include <gtest/gtest.h>
+
+using emulator::Controller_Emulator;
+using emulator::Controller_State;
+using emulator::Protocol_Class;
+
+namespace
+{
+
+class Sorvik_Injectors_E2E : public ::testing::Test, protected Started_Sorvik
+{
+protected:
+    void TearDown() override { Program.reset(); }
+    void Start_Connected(Protocol_Class protocol)
+    {
+        Controller = std::make_unique<Controller_Emulator>(
+            Controller_State::Defaults(QStringLiteral("Dunmar"), 448, protocol));
+        QString error;
+        ASSERT_TRUE(Controller->Open(&error)) << error.toStdString();
+        Port_Name = Base.filePath(QStringLiteral("ttyUSB0"));
+        QFile::remove(Port_Name);
+        ASSERT_TRUE(QFile::link(Controller->Device_Path(), Port_Name));
+        ASSERT_TRUE(Write(QStringLiteral("Sorvik.ini"), "Port_Name  " + Port_Name.toLocal8Bit() + " {}\n"));
+        Context.Serial_Port_List
+            = [this] { return QFile::exists(Port_Name) ? QStringList { Port_Name } : QStringList {}; };
+        Start_Program();
+        ASSERT_TRUE(test_support::Wait_Until([&] { return Context.Link.Link_Connected; }, 20000));
+        // The rows follow the controller's cylinder count once its configuration is read.
+        ASSERT_TRUE(test_support::Wait_Until(
+            [&] { return Program->Injectors_3D->Rows_Built() == Controller->State().Cylinders(); }, 10000));
+    }
+    // The mode requests as they reached the controller: p1 and p2 of every '"' frame.
+    std::vector<std::pair<int, int>> Mode_Requests() const
+    {
+        std::vector<std::pair<int, int>> modes;
+        for (const QByteArray& frame : Controller->Received_Frames())
+            if (frame.size() >= 5 && frame.at(1) == '"')
+                modes.push_back({ uint8_t(frame.at(2)), uint8_t(frame.at(3)) });
+        return modes;
+    }
+    static void Press(Vector_Button* button)
+    {
+        button->Set_Pressed(!button->Is_Pressed());
+        emit button->Clicked();
+    }
+    QString Port_Name;
+    std::unique_ptr<Controller_Emulator> Controller;
+};
+
+} // namespace
+
+TEST_F(Sorvik_Injectors_E2E, CylinderThreeForcesInjectorThreeAndReleasingFreesIt)
+{
+    Start_Connected(Protocol_Class::Scripted);
+    ASSERT_EQ(Controller->State().Cylinders(), 4);
+    Controller->Clear_Records();
+    Press(Program->Injectors_3D->Row_At(2).Cylinder);
+    ASSERT_TRUE(test_support::Wait_Until(
+        [&] { return Controller->State().Forced_Injectors == 0x04 && Controller->State().Work_Mode == 4; }, 10000));
+    // Gas mode (p2 bits 0-2 = 4) with the bit of cylinder 3 (bit 6); no group of cylinders 5 to 8.
+    ASSERT_FALSE(Mode_Requests().empty());
+    EXPECT_EQ(Mode_Requests().front(), std::make_pair(0x00, 0x44));
+    EXPECT_TRUE(Program->Injectors_3D->All_Button()->Is_Pressed());
+
+    Controller->Clear_Records();
+    Press(Program->Injectors_3D->Row_At(2).Cylinder);
+    ASSERT_TRUE(test_support::Wait_Until(
+        [&] { return Controller->State().Forced_Injectors == 0 && Controller->State().Work_Mode == 1; }, 10000));
+    EXPECT_EQ(Mode_Requests().front(), std::make_pair(0x00, 0x01));
+    EXPECT_FALSE(Program->Injectors_3D->All_Button()->Is_Pressed());
+}
+
+TEST_F(Sorvik_Injectors_E2E, HotKeysToggleInjectorsFromTheMainWindow)
+{
+    Start_Connected(Protocol_Class::Scripted);
+    Controller->Clear_Records();
+    // A key on the main window as the fitter types it: X is cylinder 2.
+    ASSERT_TRUE(Program->Form_CLB_3D->Key_Preview(Qt::Key_X, Qt::NoModifier));
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Controller->State().Forced_Injectors == 0x02; }, 10000));
+    EXPECT_TRUE(Program->Injectors_3D->Row_At(1).Cylinder->Is_Pressed());
+    // B would be cylinder 5: not on this controller, and the key goes on to the next handler.
+    EXPECT_FALSE(Program->Window_3D_Hotkey(Qt::Key_B));
+    // A releases everything ("*" was down with cylinder 2).
+    ASSERT_TRUE(Program->Form_3D_Tools->Key_Preview(Qt::Key_A, Qt::NoModifier));
+    ASSERT_TRUE(test_support::Wait_Until(
+        [&] { return Controller->State().Forced_Injectors == 0 && Controller->State().Work_Mode == 1; }, 10000));
+}
+
+TEST_F(Sorvik_Injectors_E2E, ErrorLineListsTheControllersErrors)
+{
+    Start_Connected(Protocol_Class::Scripted);
+    Vector_Label* line = Program->Form_CLB_3D->HudLabel_3D_Errors;
+    const QString ok = Context.Lang_Text(QStringLiteral("Memo_ERR_OK")) + QStringLiteral(". ");
+    ASSERT_TRUE(test_support::Wait_Until([&] { return line->Text() == ok; }, 10000)) << line->Text().toStdString();
+    EXPECT_EQ(line->Colour().rgba(), Program->Font_3D.Colour);
+    // The vaporizer-temperature and manifold-pressure sensors fail.
+    Controller->State().Live.Error_Byte_1 = 0x01;
+    Controller->State().Live.Error_Byte_2 = 0x10;
+    const QString errors = Context.Lang_Text(QStringLiteral("Memo_ERR_TempVap_Current_1")) + QStringLiteral(". ")
+        + Context.Lang_Text(QStringLiteral("Memo_ERR_PressCol_Current_1")) + QStringLiteral(". ");
+    ASSERT_TRUE(test_support::Wait_Until([&] { return line->Text() == errors; }, 10000)) << line->Text().toStdString();
+    EXPECT_EQ(line->Colour().rgba(), Program->Colours.Value("Color_3D_Txt_Error"));
+}
+
+// Pictures of the Control window's rows and switch panel and of the main window in full screen, for a look by eye
+// (QT_QPA_PLATFORM=offscreen, --gtest_also_run_disabled_tests). Written to /tmp/sorvik_injectors_*.png.
+TEST_F(Sorvik_Injectors_E2E, DISABLED_Screenshots)
+{
+    Context.Serial_Port_List = [] { return QStringList {}; };
+    Start_Program();
+    Live_State& live = Context.Live;
+    const auto reply = [&](int work_state, int cylinders) {
+        live.Work_State = work_state;
+        live.Level_Input = 600;
+        for (int i = 0; i < cylinders; ++i) {
+            const auto k = size_t(i);
+            live.Petrol_Time[k] = 3200 + 150 * i;
+            live.Gas_Time[k] = work_state == Work_State_Gas ? 4100 + 170 * i : 0;
+            live.Shown_Petrol_Time[k] = live.Petrol_Time[k];
+            live.Shown_Gas_Time[k] = live.Gas_Time[k];
+            live.Injection_Start[k] = i == 0 ? 16000 : uint32_t(i * 16000 / cylinders);
+        }
+        Program->Inject_3D_Live();
+        Program->Tools_3D_Show_Mode_Lamps();
+    };
+    Injector_Panels_3D& rows = *Program->Injectors_3D;
+    for (int cylinders : { 4, 8 }) {
+        Context.Configuration->Inject_Num = cylinders;
+        reply(Work_State_Gas, cylinders);
+        Program->Form_3D_Tools->grab().save(QStringLiteral("/tmp/sorvik_injectors_%1_D.png").arg(cylinders));
+        rows.Inject_3D_Toggle_Petrol_View();
+        rows.Inject_3D_Toggle_Gas_View();
+        reply(Work_State_Gas, cylinders);
+        Program->Form_3D_Tools->grab().save(QStringLiteral("/tmp/sorvik_injectors_%1_V.png").arg(cylinders));
+        rows.Inject_3D_Toggle_Petrol_View();
+        rows.Inject_3D_Toggle_Gas_View();
+    }
+    Press(rows.Row_At(2).Cylinder);
+    rows.Inject_3D_Apply_Buttons();
+    rows.Inject_3D_Show_Big_Button();
+    Program->Form_3D_Tools->grab().save(QStringLiteral("/tmp/sorvik_injectors_big_button.png"));
+    rows.Inject_3D_Remove_Big_Button();
+    for (int mode : { Work_State_Petrol, Work_State_Automatic, Work_State_Gas }) {
+        reply(mode, 8);
+        Program->Form_3D_Tools->grab().save(QStringLiteral("/tmp/sorvik_injectors_pult_%1.png").arg(mode));
+    }
+    Program->Window_3D_Toggle_Full_Screen();
+    Program->Form_CLB_3D->grab().save(QStringLiteral("/tmp/sorvik_injectors_full_screen.png"));
+}
