@@ -4,6 +4,8 @@
 #include "platform/forms/vector_label.h"
 #include "started_sorvik.h"
 #include "test_support.h"
+#include "ui3d/config_window/form_3d_cfg.h"
+#include "ui3d/forms/form_3d_indic.h"
 #include "ui3d/forms/form_3d_tools.h"
 #include "ui3d/forms/form_clb_3d.h"
 #include "ui3d/forms/injector_panels_3d.h"
@@ -101,14 +103,17 @@ TEST_F(Sorvik_Injectors_E2E, ErrorLineListsTheControllersErrors)
 {
     Start_Connected(Protocol_Class::Scripted);
     Vector_Label* line = Program->Form_CLB_3D->HudLabel_3D_Errors;
-    const QString ok = Context.Lang_Text(QStringLiteral("Memo_ERR_OK")) + QStringLiteral(". ");
+    // The texts as the built-in English has them: "... The ECU works normally." ends its own sentence and gets no
+    // second dot; the sensor texts get ". ".
+    const QString ok = QStringLiteral("Errors are not present. The ECU works normally. ");
+    ASSERT_EQ(Context.Lang_Text(QStringLiteral("Memo_ERR_OK")), ok.trimmed());
     ASSERT_TRUE(test_support::Wait_Until([&] { return line->Text() == ok; }, 10000)) << line->Text().toStdString();
     EXPECT_EQ(line->Colour().rgba(), Program->Font_3D.Colour);
     // The vaporizer-temperature and manifold-pressure sensors fail.
     Controller->State().Live.Error_Byte_1 = 0x01;
     Controller->State().Live.Error_Byte_2 = 0x10;
-    const QString errors = Context.Lang_Text(QStringLiteral("Memo_ERR_TempVap_Current_1")) + QStringLiteral(". ")
-        + Context.Lang_Text(QStringLiteral("Memo_ERR_PressCol_Current_1")) + QStringLiteral(". ");
+    const QString errors
+        = QStringLiteral("Vaporizer temperature sensor - fatal error. Manifold pressure sensor - fatal error. ");
     ASSERT_TRUE(test_support::Wait_Until([&] { return line->Text() == errors; }, 10000)) << line->Text().toStdString();
     EXPECT_EQ(line->Colour().rgba(), Program->Colours.Value("Color_3D_Txt_Error"));
 }
@@ -157,4 +162,31 @@ TEST_F(Sorvik_Injectors_E2E, DISABLED_Screenshots)
     }
     Program->Window_3D_Toggle_Full_Screen();
     Program->Form_CLB_3D->grab().save(QStringLiteral("/tmp/sorvik_injectors_full_screen.png"));
+}
+
+TEST_F(Sorvik_Injectors_E2E, TextPagesKeepTheirLettersAndF10ClosesEveryWindow)
+{
+    Context.Serial_Port_List = [] { return QStringList {}; };
+    Start_Program();
+    Injector_Panels_3D& rows = *Program->Injectors_3D;
+    ASSERT_GT(rows.Rows_Built(), 0);
+    // The car-data page takes typed text: Z is a letter there, not cylinder 1.
+    Program->Form_3D_CFG->Open_3D_CFG_Page_Now(14);
+    ASSERT_TRUE(Program->Form_3D_CFG->isVisible());
+    ASSERT_TRUE(Program->CLB_3D_Is_CFG_Text_Page());
+    EXPECT_FALSE(Program->Window_3D_Hotkey(Qt::Key_Z));
+    EXPECT_FALSE(Program->Window_3D_Hotkey(Qt::Key_F10));
+    EXPECT_FALSE(rows.Row_At(0).Cylinder->Is_Pressed());
+    // Closed again: Z flips cylinder 1.
+    Program->Form_3D_CFG->close();
+    EXPECT_TRUE(Program->Form_CLB_3D->Key_Preview(Qt::Key_Z, Qt::NoModifier));
+    EXPECT_TRUE(rows.Row_At(0).Cylinder->Is_Pressed());
+
+    ASSERT_TRUE(Program->Form_3D_Tools->isVisible());
+    ASSERT_TRUE(Program->Form_3D_Indic->isVisible());
+    EXPECT_TRUE(Program->Form_3D_Indic->Key_Preview(Qt::Key_F10, Qt::NoModifier));
+    EXPECT_FALSE(Program->Form_CLB_3D->isVisible());
+    EXPECT_FALSE(Program->Form_3D_Tools->isVisible());
+    EXPECT_FALSE(Program->Form_3D_Indic->isVisible());
+    EXPECT_FALSE(Program->Form_3D_CFG->isVisible());
 }

@@ -236,8 +236,11 @@ void Sorvik_Program::CLB_3D_Show_Errors()
     const Error_Line_3D line = CLB_3D_Error_Keys(Context.Live.Error_Byte_1, Context.Live.Error_Byte_2,
         codec.Has(Capability::Gas_Injector_Link), codec.Has(Capability::Injection_Correction));
     QString text;
-    for (const QString& key : line.Keys)
-        text += Context.Lang_Text(key) + QStringLiteral(". ");
+    // Each text is followed by ". "; a text that ends its own sentence gets only the blank, not a second dot.
+    for (const QString& key : line.Keys) {
+        const QString entry = Context.Lang_Text(key);
+        text += entry + (entry.endsWith(QLatin1Char('.')) ? QStringLiteral(" ") : QStringLiteral(". "));
+    }
     if (label->Text() != text)
         label->Set_Text(text);
     if (line.Ok) {
