@@ -1,7 +1,10 @@
 #include "config/configuration.h"
 #include "controller_emulator/controller_emulator.h"
+#include "link/link_session.h"
 #include "platform/forms/vector_button.h"
 #include "platform/forms/vector_label.h"
+#include "platform/forms/vector_shapes.h"
+#include "program/program_link.h"
 #include "started_sorvik.h"
 #include "test_support.h"
 #include "ui3d/config_window/form_3d_cfg.h"
@@ -189,4 +192,135 @@ TEST_F(Sorvik_Injectors_E2E, TextPagesKeepTheirLettersAndF10ClosesEveryWindow)
     EXPECT_FALSE(Program->Form_3D_Tools->isVisible());
     EXPECT_FALSE(Program->Form_3D_Indic->isVisible());
     EXPECT_FALSE(Program->Form_3D_CFG->isVisible());
+}
+
+// The equalise hint over the running program (offline, so nothing is sent): both fuels' averages complete, a
+// difference of 40 (0.4 ms in the map's unit) at point 3 of a nine-point map.
+TEST_F(Sorvik_Injectors_E2E, CompleteAveragesOfferEqualiseAndItShiftsTwoPoints)
+{
+    Context.Serial_Port_List = [] { return QStringList {}; };
+    Start_Program();
+    // Four cylinders: the rows follow the configuration at the next reply.
+    Context.Configuration->Inject_Num = 4;
+    Program->Inject_3D_Live();
+    Injector_Panels_3D& rows = *Program->Injectors_3D;
+    ASSERT_EQ(rows.Rows_Built(), 4);
+    auto& map = Context.Calibration.Map;
+    map.CLB_Last_Point = 8;
+    for (int i = 0; i <= 8; ++i)
+        map.CLB_Petrol_Points[size_t(i)] = 2000 * i;
+    Context.Live.Average_Petrol_Time = 6000;
+    ASSERT_EQ(Program->CLB_3D_Current_Point(), 3);
+    auto& averaging = Context.Link_Owner->Session()->Reactions().Averaging;
+    const auto fill = [&](int count) {
+        for (int i = 0; i < 4; ++i) {
+            averaging.Petrol[size_t(i)].Count = count;
+            averaging.Gas[size_t(i)].Count = count;
+        }
+    };
+    Program->Row_Averages_3D.On_Petrol = { 390, 390, 390, 390 };
+    Program->Row_Averages_3D.On_Gas = { 400, 400, 400, 400 };
+
+    // Nineteen samples of twenty: not complete.
+    fill(19);
+    for (int mode : { Work_State_Petrol, Work_State_Gas }) {
+        Context.Live.Work_State = mode;
+        Program->Tools_3D_Check_Averages_Ready();
+    }
+    EXPECT_FALSE(rows.Equalise_Button()->isEnabled());
+    fill(20);
+    Context.Live.Work_State = Work_State_Petrol;
+    Program->Tools_3D_Check_Averages_Ready();
+    EXPECT_FALSE(rows.Equalise_Button()->isEnabled());
+    Context.Live.Work_State = Work_State_Gas;
+    Program->Tools_3D_Check_Averages_Ready();
+    ASSERT_TRUE(rows.Equalise_Button()->isEnabled());
+    EXPECT_TRUE(rows.Equalise_Frame()->isVisible());
+    EXPECT_TRUE(Program->Timer_AC.isActive());
+    EXPECT_EQ(Program->Timer_AC.interval(), 60000);
+
+    emit rows.Equalise_Button()->Clicked();
+    // Points 2 and 3 move by 0.4 ms; the others stay.
+    EXPECT_EQ(map.CLB_Petrol_Points[1], 2000);
+    EXPECT_EQ(map.CLB_Petrol_Points[2], 4400);
+    EXPECT_EQ(map.CLB_Petrol_Points[3], 6400);
+    EXPECT_EQ(map.CLB_Petrol_Points[4], 8000);
+    EXPECT_FALSE(rows.Equalise_Button()->isEnabled());
+    EXPECT_FALSE(Program->Timer_AC.isActive());
+    // The petrol side is measured again, and the averaging starts over with its blink.
+    EXPECT_EQ(Program->Row_Averages_3D.On_Petrol[0], 0);
+    EXPECT_EQ(rows.Row_At(0).Petrol_Label_1->Text(), "0.00");
+    EXPECT_EQ(rows.Row_At(0).Petrol_Label_2->Text(), "0.00");
+    EXPECT_EQ(averaging.Petrol[0].Count, 0);
+    EXPECT_TRUE(Program->Timer_AVR_Blink.isActive());
+}
+
+TEST_F(Sorvik_Injectors_E2E, SmallDifferencesOfferNothingAndTheHintExpires)
+{
+    Context.Serial_Port_List = [] { return QStringList {}; };
+    Start_Program();
+    Context.Configuration->Inject_Num = 4;
+    Program->Inject_3D_Live();
+    Injector_Panels_3D& rows = *Program->Injectors_3D;
+    ASSERT_EQ(rows.Rows_Built(), 4);
+    auto& map = Context.Calibration.Map;
+    map.CLB_Last_Point = 8;
+    for (int i = 0; i <= 8; ++i)
+        map.CLB_Petrol_Points[size_t(i)] = 2000 * i;
+    Context.Live.Average_Petrol_Time = 6000;
+    auto& averaging = Context.Link_Owner->Session()->Reactions().Averaging;
+    for (int i = 0; i < 4; ++i) {
+        averaging.Petrol[size_t(i)].Count = 20;
+        averaging.Gas[size_t(i)].Count = 20;
+    }
+    Program->Row_Averages_3D.On_Petrol = { 390, 390, 390, 390 };
+    const auto check = [&](int on_gas_first) {
+        Program->Row_Averages_3D.On_Gas = { on_gas_first, 390, 390, 390 };
+        for (int mode : { Work_State_Petrol, Work_State_Gas }) {
+            Context.Live.Work_State = mode;
+            Program->Tools_3D_Check_Averages_Ready();
+        }
+        return rows.Equalise_Button()->isEnabled();
+    };
+    EXPECT_FALSE(check(395));
+    EXPECT_FALSE(check(385));
+    EXPECT_TRUE(check(396));
+    // 60 s later the hint goes and the other fuel's side is measured again.
+    QMetaObject::invokeMethod(&Program->Timer_AC, "timeout");
+    EXPECT_FALSE(rows.Equalise_Button()->isEnabled());
+    EXPECT_EQ(Program->Row_Averages_3D.On_Petrol[0], 0);
+    EXPECT_EQ(averaging.Petrol[0].Count, 0);
+    EXPECT_EQ(averaging.Gas[0].Count, 20);
+    // The blink of a fresh averaging holds the hint back.
+    Program->Row_Averages_3D.On_Petrol = { 390, 390, 390, 390 };
+    averaging.Petrol[0].Count = 20;
+    Program->Tools_3D_Restart_Averaging();
+    EXPECT_FALSE(check(396));
+}
+
+TEST_F(Sorvik_Injectors_E2E, LightsBlinkUntilTheFirstAverageIsComplete)
+{
+    Context.Serial_Port_List = [] { return QStringList {}; };
+    Start_Program();
+    Injector_Panels_3D& rows = *Program->Injectors_3D;
+    auto& averaging = Context.Link_Owner->Session()->Reactions().Averaging;
+    Context.Live.Work_State = Work_State_Petrol;
+    Program->Inject_3D_Live();
+    ASSERT_TRUE(rows.Row_At(0).Petrol_Light_1->isVisible());
+    averaging.Petrol[0].Count = 3;
+    Program->Tools_3D_Restart_Averaging();
+    ASSERT_TRUE(Program->Timer_AVR_Blink.isActive());
+    QMetaObject::invokeMethod(&Program->Timer_AVR_Blink, "timeout");
+    EXPECT_FALSE(rows.Row_At(0).Petrol_Light_1->isVisible());
+    EXPECT_FALSE(rows.Row_At(3).Petrol_Light_1->isVisible());
+    // A reply while blinking leaves the lights to the blink.
+    Program->Inject_3D_Live();
+    EXPECT_FALSE(rows.Row_At(0).Petrol_Light_1->isVisible());
+    QMetaObject::invokeMethod(&Program->Timer_AVR_Blink, "timeout");
+    EXPECT_TRUE(rows.Row_At(0).Petrol_Light_1->isVisible());
+    QMetaObject::invokeMethod(&Program->Timer_AVR_Blink, "timeout");
+    averaging.Petrol[0].Count = averaging.Samples();
+    QMetaObject::invokeMethod(&Program->Timer_AVR_Blink, "timeout");
+    EXPECT_FALSE(Program->Timer_AVR_Blink.isActive());
+    EXPECT_TRUE(rows.Row_At(0).Petrol_Light_1->isVisible());
 }
