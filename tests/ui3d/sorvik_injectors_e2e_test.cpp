@@ -324,3 +324,29 @@ TEST_F(Sorvik_Injectors_E2E, LightsBlinkUntilTheFirstAverageIsComplete)
     EXPECT_FALSE(Program->Timer_AVR_Blink.isActive());
     EXPECT_TRUE(rows.Row_At(0).Petrol_Light_1->isVisible());
 }
+
+TEST_F(Sorvik_Injectors_E2E, TheSwitchPageShowsTheSameLamps)
+{
+    Context.Serial_Port_List = [] { return QStringList {}; };
+    Start_Program();
+    Program->Form_3D_CFG->Open_3D_CFG_Page_Now(8);
+    ASSERT_TRUE(Program->Form_3D_CFG->isVisible());
+    const auto copy = [&](uint8_t id) {
+        const uint8_t index = Program->Form_3D_CFG->Model().Table.Find_Object(id, Object_Kind::Circle);
+        return dynamic_cast<Vector_Filled_Shape*>(Program->Form_3D_CFG->Item_Of(Pool_Kind::Circles, index));
+    };
+    for (uint8_t id = 72; id <= 78; ++id)
+        ASSERT_NE(copy(id), nullptr) << int(id);
+    const QColor petrol = QColor::fromRgba(Program->Colours.Value("Color_3D_LED_Petrol"));
+    const QColor gas = QColor::fromRgba(Program->Colours.Value("Color_3D_LED_Gas"));
+    Context.Live.Work_State = Work_State_Petrol;
+    Program->Tools_3D_Show_Mode_Lamps();
+    EXPECT_EQ(copy(77)->Fill(), petrol);
+    EXPECT_NE(copy(72)->Fill(), gas);
+    // Automatic: green 5 (element 72) lit with the yellow lamp.
+    Context.Live.Work_State = Work_State_Automatic;
+    Program->Tools_3D_Show_Mode_Lamps();
+    EXPECT_EQ(copy(72)->Fill(), gas);
+    EXPECT_NE(copy(76)->Fill(), gas);
+    EXPECT_EQ(copy(77)->Fill(), petrol);
+}

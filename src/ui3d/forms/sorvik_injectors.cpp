@@ -78,6 +78,7 @@ void Sorvik_Program::Create_Injectors_3D()
     Pult_3D->Level_Colour = Colour_Of(Colours, "Color_3D_LED_Level");
     // An unlit lamp takes the Control window's fill, as its look was when shown.
     Pult_3D->Lamp_Off = Form_3D_Tools->HUD().Fill().Colour;
+    Pult_3D->Lamps_Changed = [this](const Pult_3D_Lamps&) { Tools_3D_Mirror_Lamps(); };
     Tools_3D_Show_Firm_Name();
 
     Timer_AC.setSingleShot(true);
@@ -152,6 +153,8 @@ void Sorvik_Program::Inject_3D_Live()
     // The level lamps follow every reply in gas mode.
     if (Context.Live.Work_State == Work_State_Gas)
         Tools_3D_Show_Mode_Lamps();
+    else
+        Tools_3D_Mirror_Lamps();
 }
 
 void Sorvik_Program::Tools_3D_Show_Mode_Lamps()
@@ -416,4 +419,18 @@ void Sorvik_Program::Tools_3D_Apply_Equalise()
         (gas_mode ? row.Petrol_Label_2 : row.Petrol_Label_1)->Set_Text(QStringLiteral("0.00"));
     }
     Tools_3D_Restart_Averaging();
+}
+
+void Sorvik_Program::Tools_3D_Mirror_Lamps()
+{
+    if (!Pult_3D || !Form_3D_CFG || !Form_3D_CFG->isVisible() || Form_3D_CFG->Model().Current_Page_Id != 8)
+        return;
+    // The switch page holds a copy of each lamp in its elements 72 to 78.
+    static constexpr std::array<std::pair<uint8_t, int>, 7> Copies { { { 72, Pult_Green_5 }, { 73, Pult_Green_4 },
+        { 74, Pult_Green_3 }, { 75, Pult_Green_2 }, { 76, Pult_Green_1 }, { 77, Pult_Yellow }, { 78, Pult_Red } } };
+    for (const auto& [id, lamp] : Copies) {
+        const uint8_t index = Form_3D_CFG->Model().Table.Find_Object(id, Object_Kind::Circle);
+        if (auto* copy = dynamic_cast<Vector_Filled_Shape*>(Form_3D_CFG->Item_Of(Pool_Kind::Circles, index)))
+            copy->Set_Fill(Pult_3D->Lamp(lamp)->Fill());
+    }
 }

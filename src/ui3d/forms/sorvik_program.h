@@ -153,6 +153,8 @@ public:
     bool CLB_3D_Is_CFG_Text_Page() const;
     void CLB_3D_Show_Errors();
     void Tools_3D_Show_Mode_Lamps();
+    // The switch page of the configuration window shows the same lamps.
+    void Tools_3D_Mirror_Lamps();
     void Tools_3D_Show_Firm_Name();
     void Tools_3D_Restart_Averaging();
     void Font_3D_Queue_Update(int id);
