@@ -350,3 +350,27 @@ TEST_F(Sorvik_Injectors_E2E, TheSwitchPageShowsTheSameLamps)
     EXPECT_NE(copy(76)->Fill(), gas);
     EXPECT_EQ(copy(77)->Fill(), petrol);
 }
+
+// A dealer's copy runs under its own name: the switch shows the dealer's "Name_Pult", or nothing without it.
+TEST_F(Sorvik_Injectors_E2E, ADealersCopyShowsItsOwnFirmName)
+{
+    Context.Serial_Port_List = [] { return QStringList {}; };
+    Context.Install_Folder = Base.path();
+    for (const bool with_key : { true, false }) {
+        SCOPED_TRACE(with_key);
+        Program.reset();
+        ASSERT_TRUE(Write(QStringLiteral("GasDealer.ini"),
+            with_key ? QByteArray("Name_Pult                         Dealer Gas {}\r\n") : QByteArray("\r\n")));
+        Program = std::make_unique<Sorvik_Program>(Context, QStringList { Base.filePath(QStringLiteral("GasDealer")) });
+        Program->Start();
+        auto* firm = Program->Form_3D_Tools->Find_As<Vector_Label>(QStringLiteral("HudLabel_3D_Tools_FirmName"));
+        ASSERT_NE(firm, nullptr);
+        EXPECT_EQ(firm->Text(), with_key ? QStringLiteral("Dealer Gas") : QString());
+    }
+    // Our own name shows the maker, whatever the file says.
+    Program.reset();
+    ASSERT_TRUE(Write(QStringLiteral("Sorvik.ini"), "Name_Pult                         Dealer Gas {}\r\n"));
+    Start_Program();
+    EXPECT_EQ(
+        Program->Form_3D_Tools->Find_As<Vector_Label>(QStringLiteral("HudLabel_3D_Tools_FirmName"))->Text(), "Vireto");
+}
