@@ -12,6 +12,7 @@
 #include "ui3d/forms/form_3d_tools.h"
 #include "ui3d/forms/form_clb_3d.h"
 #include "ui3d/forms/injector_panels_3d.h"
+#include "ui3d/tools_averaging.h"
 #include <QFile>
 #include <QKeyEvent>
 #include <gtest/gtest.h>
@@ -27,7 +28,7 @@ class Sorvik_Injectors_E2E : public ::testing::Test, protected Started_Sorvik
 {
 protected:
     void TearDown() override { Program.reset(); }
-    void Start_Connected(Protocol_Class protocol)
+    void Start_Connected(Protocol_Class protocol, const QByteArray& more_settings = {})
     {
         Controller = std::make_unique<Controller_Emulator>(
             Controller_State::Defaults(QStringLiteral("Dunmar"), 448, protocol));
@@ -36,7 +37,8 @@ protected:
         Port_Name = Base.filePath(QStringLiteral("ttyUSB0"));
         QFile::remove(Port_Name);
         ASSERT_TRUE(QFile::link(Controller->Device_Path(), Port_Name));
-        ASSERT_TRUE(Write(QStringLiteral("Sorvik.ini"), "Port_Name  " + Port_Name.toLocal8Bit() + " {}\n"));
+        ASSERT_TRUE(
+            Write(QStringLiteral("Sorvik.ini"), "Port_Name  " + Port_Name.toLocal8Bit() + " {}\n" + more_settings));
         Context.Serial_Port_List
             = [this] { return QFile::exists(Port_Name) ? QStringList { Port_Name } : QStringList {}; };
         Start_Program();
@@ -373,4 +375,25 @@ TEST_F(Sorvik_Injectors_E2E, ADealersCopyShowsItsOwnFirmName)
     Start_Program();
     EXPECT_EQ(
         Program->Form_3D_Tools->Find_As<Vector_Label>(QStringLiteral("HudLabel_3D_Tools_FirmName"))->Text(), "Vireto");
+}
+
+// The rows show averages: with averaging on, every petrol buffer fills over the replies, and the petrol-mode
+// labels show the average of the last samples, cut to 10 us.
+TEST_F(Sorvik_Injectors_E2E, RowsShowTheAveragesOfTheReplies)
+{
+    Start_Connected(Protocol_Class::Scripted, "GEN_Averaging                     True {}\nGEN_Averaging_Num 5 {}\n");
+    const auto& averaging = Context.Link_Owner->Session()->Reactions().Averaging;
+    EXPECT_EQ(averaging.Samples(), 5);
+    const int n = Program->Injectors_3D->Rows_Built();
+    ASSERT_TRUE(test_support::Wait_Until(
+        [&] { return Tools_3D_Buffers_Ready(averaging.Petrol, n, 5) && Context.Live.Shown_Petrol_Time[0] > 0; },
+        15000));
+    // The label is the shown (averaged) time of the last reply, never the raw one when they differ.
+    ASSERT_TRUE(test_support::Wait_Until(
+        [&] {
+            return Program->Injectors_3D->Row_At(0).Petrol_Label_1->Text()
+                == Inject_3D_Time_Text(Context.Live.Shown_Petrol_Time[0]);
+        },
+        5000));
+    EXPECT_EQ(Program->Row_Averages_3D.On_Petrol[0], Context.Live.Shown_Petrol_Time[0] / 10);
 }

@@ -1,4 +1,5 @@
 #include "ui3d/forms/sorvik_link_host.h"
+#include "config/settings.h"
 #include "program/program_context.h"
 #include "ui3d/config_window/form_3d_cfg.h"
 #include "ui3d/forms/form_clb_3d.h"
@@ -48,6 +49,11 @@ void Sorvik_Link_Host::Show_Work_Mode(const QString& key, int, int)
     // A work-mode change: the switch panel's lamps, and the averages start again with their blink.
     Program.Tools_3D_Show_Mode_Lamps();
     Program.Tools_3D_Restart_Averaging();
+}
+
+bool Sorvik_Link_Host::Averaging_On() const
+{
+    return Context.Settings && Context.Settings->GEN_Averaging;
 }
 
 void Sorvik_Link_Host::Set_Level_LEDs(const Level_LEDs&) { }
