@@ -397,3 +397,29 @@ TEST_F(Sorvik_Injectors_E2E, RowsShowTheAveragesOfTheReplies)
         5000));
     EXPECT_EQ(Program->Row_Averages_3D.On_Petrol[0], Context.Live.Shown_Petrol_Time[0] / 10);
 }
+
+TEST_F(Sorvik_Injectors_E2E, AnInjectionStopResetsTheOtherFuelsAverage)
+{
+    Context.Serial_Port_List = [] { return QStringList {}; };
+    Start_Program();
+    Context.Configuration->Inject_Num = 4;
+    auto& averaging = Context.Link_Owner->Session()->Reactions().Averaging;
+    Context.Live.Work_State = Work_State_Gas;
+    Context.Live.Petrol_Time = { 3000, 3000, 3000, 3000 };
+    Program->Row_Averages_3D.On_Petrol = { 300, 300, 300, 300 };
+    averaging.Petrol[0].Count = 20;
+    averaging.Gas[0].Count = 20;
+    Program->Inject_3D_Live();
+    EXPECT_EQ(Program->Row_Averages_3D.On_Petrol[0], 300);
+    // The engine stops injecting: the petrol side (measured in petrol mode) must be measured again.
+    Context.Live.Petrol_Time = {};
+    Program->Inject_3D_Live();
+    EXPECT_EQ(Program->Row_Averages_3D.On_Petrol[0], 0);
+    EXPECT_EQ(averaging.Petrol[0].Count, 0);
+    EXPECT_EQ(averaging.Gas[0].Count, 20);
+    EXPECT_EQ(Program->Injectors_3D->Row_At(0).Petrol_Label_1->Text(), "0.00");
+    // Still stopped: nothing more to reset.
+    averaging.Petrol[0].Count = 7;
+    Program->Inject_3D_Live();
+    EXPECT_EQ(averaging.Petrol[0].Count, 7);
+}

@@ -148,6 +148,12 @@ void Sorvik_Program::Inject_3D_Live()
     }
     Injectors_3D->Inject_3D_Update_Bars(Context.Live, false, Timer_AVR_Blink.isActive());
     Injectors_3D->Inject_3D_Any_On();
+    // The injection stopped (every petrol time 0 after a reply with one): the other fuel's average is stale.
+    const bool injecting = std::any_of(Context.Live.Petrol_Time.begin(),
+        Context.Live.Petrol_Time.begin() + std::min(cylinders, Live_Cylinders), [](int t) { return t > 0; });
+    if (Injecting_3D && !injecting)
+        Tools_3D_Reset_Averages();
+    Injecting_3D = injecting;
     Tools_3D_Check_Averages_Ready();
     CLB_3D_Show_Errors();
     // The level lamps follow every reply in gas mode.

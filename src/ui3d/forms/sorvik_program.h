@@ -164,6 +164,8 @@ public:
     QTimer Timer_AC;
     bool Petrol_Side_Ready = false;
     bool Gas_Side_Ready = false;
+    // The last reply carried a petrol injection.
+    bool Injecting_3D = false;
     void Tools_3D_Check_Averages_Ready();
     void Tools_3D_Show_Equalise(bool on);
     void Tools_3D_Reset_Averages();
