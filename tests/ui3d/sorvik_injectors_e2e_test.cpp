@@ -56,6 +56,34 @@ protected:
                 modes.push_back({ uint8_t(frame.at(2)), uint8_t(frame.at(3)) });
         return modes;
     }
+    // Offline, four cylinders, a nine-point map with petrol points every 2 ms and the engine at point 3; every
+    // averaging buffer holds `samples` values.
+    Injection_Averaging& Start_Equalise_Case(int samples)
+    {
+        Context.Serial_Port_List = [] { return QStringList {}; };
+        Start_Program();
+        // The rows follow the configuration at the next reply.
+        Context.Configuration->Inject_Num = 4;
+        Program->Inject_3D_Live();
+        EXPECT_EQ(Program->Injectors_3D->Rows_Built(), 4);
+        auto& map = Context.Calibration.Map;
+        map.CLB_Last_Point = 8;
+        for (int i = 0; i <= 8; ++i)
+            map.CLB_Petrol_Points[size_t(i)] = 2000 * i;
+        Context.Live.Average_Petrol_Time = 6000;
+        EXPECT_EQ(Program->CLB_3D_Current_Point(), 3);
+        auto& averaging = Context.Link_Owner->Session()->Reactions().Averaging;
+        Fill_Buffers(averaging, samples);
+        Program->Row_Averages_3D.On_Petrol = { 390, 390, 390, 390 };
+        return averaging;
+    }
+    static void Fill_Buffers(Injection_Averaging& averaging, int samples)
+    {
+        for (int i = 0; i < 4; ++i) {
+            averaging.Petrol[size_t(i)].Count = samples;
+            averaging.Gas[size_t(i)].Count = samples;
+        }
+    }
     static void Press(Vector_Button* button)
     {
         button->Set_Pressed(!button->Is_Pressed());
@@ -200,37 +228,18 @@ TEST_F(Sorvik_Injectors_E2E, TextPagesKeepTheirLettersAndF10ClosesEveryWindow)
 // difference of 40 (0.4 ms in the map's unit) at point 3 of a nine-point map.
 TEST_F(Sorvik_Injectors_E2E, CompleteAveragesOfferEqualiseAndItShiftsTwoPoints)
 {
-    Context.Serial_Port_List = [] { return QStringList {}; };
-    Start_Program();
-    // Four cylinders: the rows follow the configuration at the next reply.
-    Context.Configuration->Inject_Num = 4;
-    Program->Inject_3D_Live();
+    // Nineteen samples of twenty: not complete.
+    Injection_Averaging& averaging = Start_Equalise_Case(19);
     Injector_Panels_3D& rows = *Program->Injectors_3D;
-    ASSERT_EQ(rows.Rows_Built(), 4);
     auto& map = Context.Calibration.Map;
-    map.CLB_Last_Point = 8;
-    for (int i = 0; i <= 8; ++i)
-        map.CLB_Petrol_Points[size_t(i)] = 2000 * i;
-    Context.Live.Average_Petrol_Time = 6000;
-    ASSERT_EQ(Program->CLB_3D_Current_Point(), 3);
-    auto& averaging = Context.Link_Owner->Session()->Reactions().Averaging;
-    const auto fill = [&](int count) {
-        for (int i = 0; i < 4; ++i) {
-            averaging.Petrol[size_t(i)].Count = count;
-            averaging.Gas[size_t(i)].Count = count;
-        }
-    };
-    Program->Row_Averages_3D.On_Petrol = { 390, 390, 390, 390 };
     Program->Row_Averages_3D.On_Gas = { 400, 400, 400, 400 };
 
-    // Nineteen samples of twenty: not complete.
-    fill(19);
     for (int mode : { Work_State_Petrol, Work_State_Gas }) {
         Context.Live.Work_State = mode;
         Program->Tools_3D_Check_Averages_Ready();
     }
     EXPECT_FALSE(rows.Equalise_Button()->isEnabled());
-    fill(20);
+    Fill_Buffers(averaging, 20);
     Context.Live.Work_State = Work_State_Petrol;
     Program->Tools_3D_Check_Averages_Ready();
     EXPECT_FALSE(rows.Equalise_Button()->isEnabled());
@@ -259,23 +268,8 @@ TEST_F(Sorvik_Injectors_E2E, CompleteAveragesOfferEqualiseAndItShiftsTwoPoints)
 
 TEST_F(Sorvik_Injectors_E2E, SmallDifferencesOfferNothingAndTheHintExpires)
 {
-    Context.Serial_Port_List = [] { return QStringList {}; };
-    Start_Program();
-    Context.Configuration->Inject_Num = 4;
-    Program->Inject_3D_Live();
+    Injection_Averaging& averaging = Start_Equalise_Case(20);
     Injector_Panels_3D& rows = *Program->Injectors_3D;
-    ASSERT_EQ(rows.Rows_Built(), 4);
-    auto& map = Context.Calibration.Map;
-    map.CLB_Last_Point = 8;
-    for (int i = 0; i <= 8; ++i)
-        map.CLB_Petrol_Points[size_t(i)] = 2000 * i;
-    Context.Live.Average_Petrol_Time = 6000;
-    auto& averaging = Context.Link_Owner->Session()->Reactions().Averaging;
-    for (int i = 0; i < 4; ++i) {
-        averaging.Petrol[size_t(i)].Count = 20;
-        averaging.Gas[size_t(i)].Count = 20;
-    }
-    Program->Row_Averages_3D.On_Petrol = { 390, 390, 390, 390 };
     const auto check = [&](int on_gas_first) {
         Program->Row_Averages_3D.On_Gas = { on_gas_first, 390, 390, 390 };
         for (int mode : { Work_State_Petrol, Work_State_Gas }) {
