@@ -13,7 +13,9 @@ public:
     explicit Vector_Button(QGraphicsItem* parent = nullptr, const QString& name = {}, const QString& text = {});
     QString Text() const { return Text_; }
     void Set_Text(const QString& text);
+    QFont Font() const { return Font_; }
     void Set_Font(const QFont& font);
+    QColor Text_Colour_Of() const { return Text_Colour; }
     void Set_Text_Colour(const QColor& colour);
 
     bool Stays_Pressed = false;

@@ -73,6 +73,7 @@ void Sorvik_Program::Create_Diagram_3D()
             l->Set_Text(text);
     };
     s.Queue_Action = [this](int action, int delay_ms) { Queue_->CLB_3D_Queue_Action(uint8_t(action), delay_ms); };
+    s.Group_Built = [this](int font_id) { Font_3D_Queue_Update(font_id); };
     Diagram_3D = std::make_unique<Diagram_View_3D>(*area, Context.Calibration.Map, Context.Live, std::move(s));
     Diagram_3D->View_MAP = Settings_3D.CLB_View_MAP;
     Diagram_3D->View_Min_Petrol = Settings_3D.CLB_View_Min_Petrol;

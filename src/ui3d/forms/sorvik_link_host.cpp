@@ -1,7 +1,9 @@
 #include "ui3d/forms/sorvik_link_host.h"
+#include "config/settings.h"
 #include "program/program_context.h"
 #include "ui3d/config_window/form_3d_cfg.h"
 #include "ui3d/forms/form_clb_3d.h"
+#include "ui3d/forms/injector_panels_3d.h"
 #include "ui3d/forms/sorvik_program.h"
 
 Sorvik_Link_Host::Sorvik_Link_Host(Program_Context& context, Sorvik_Program& program)
@@ -47,13 +49,22 @@ void Sorvik_Link_Host::Show_Work_Mode(const QString& key, int, int)
     Program.CLB_3D_Apply_Work_Mode();
 }
 
+bool Sorvik_Link_Host::Averaging_On() const
+{
+    return Context.Settings && Context.Settings->GEN_Averaging;
+}
+
 void Sorvik_Link_Host::Set_Level_LEDs(const Level_LEDs&) { }
 
 void Sorvik_Link_Host::Show_Level_Mode(const QString&, const QString&) { }
 
 void Sorvik_Link_Host::Show_Error_Memo(const QStringList&) { }
 
-void Sorvik_Link_Host::Enable_Injector_Buttons(bool) { }
+void Sorvik_Link_Host::Enable_Injector_Buttons(bool on)
+{
+    if (Program.Injectors_3D)
+        Program.Injectors_3D->Inject_3D_Enable_Buttons(on);
+}
 
 void Sorvik_Link_Host::Hide_Transmit_Gauge() { }
 
@@ -64,7 +75,11 @@ bool Sorvik_Link_Host::Main_Window_Disabled() const
     return !Main_Window_Enabled();
 }
 
-void Sorvik_Link_Host::Set_Injector_Buttons_Down(bool) { }
+void Sorvik_Link_Host::Set_Injector_Buttons_Down(bool down)
+{
+    if (Program.Injectors_3D)
+        Program.Injectors_3D->Inject_3D_Set_All(down);
+}
 
 void Sorvik_Link_Host::Show_CPU_Frequency(int, bool) { }
 

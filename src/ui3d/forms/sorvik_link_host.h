@@ -12,6 +12,8 @@ public:
     Sorvik_Link_Host(Program_Context& context, Sorvik_Program& program);
 
     bool Map_View_Down() const override;
+    // Sorvik averages the injection times too: the rows show the averages and the equalise compares them.
+    bool Averaging_On() const override;
     void Load_Car_File() override;
     void Save_Car_File() override;
     void Ask_Car_File_Save() override;

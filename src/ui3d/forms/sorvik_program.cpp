@@ -16,10 +16,12 @@
 #include "ui3d/forms/form_3d_port.h"
 #include "ui3d/forms/form_3d_tools.h"
 #include "ui3d/forms/form_clb_3d.h"
+#include "ui3d/forms/injector_panels_3d.h"
 #include "ui3d/forms/live_traces_view_3d.h"
 #include "ui3d/forms/sorvik_link_host.h"
 #include "ui3d/forms/sorvik_tools_3d.h"
 #include "ui3d/forms/view_turns_3d.h"
+#include "ui3d/forms/switch_panel_view_3d.h"
 #include "ui3d/forms/window_3d.h"
 #include "ui3d/forms/window_3d_look.h"
 #include "ui3d/indication_values.h"
@@ -212,6 +214,7 @@ template <class Window, class... Args> Window* Sorvik_Program::Create_Later_Wind
 Sorvik_Program::~Sorvik_Program()
 {
     // The diagram's items live in the main window's scene: they go before the window does.
+    Injectors_3D.reset();
     Traces_3D.reset();
     Diagram_3D.reset();
     Finish();
@@ -236,6 +239,7 @@ void Sorvik_Program::Start()
     CLB_3D_Apply_Texts();
     Create_Diagram_3D();
     Connect_Main_Views();
+    Create_Injectors_3D();
     Form_CLB_3D->show();
     Form_3D_Indic->show();
     Form_3D_Tools->show();
@@ -422,6 +426,11 @@ void Sorvik_Program::Run_Action(uint8_t action)
     case Action_Queue_3D::Full_Screen:
         Window_3D_Toggle_Full_Screen();
         break;
+    case Action_Queue_3D::Take_Injector_Buttons:
+    case Action_Queue_3D::Petrol_Values_Column:
+    case Action_Queue_3D::Gas_Values_Column:
+        Run_Injector_Action(action);
+        break;
     default:
         break;
     }
@@ -497,6 +506,7 @@ void Sorvik_Program::Refresh_Live()
     Row_Averages_3D.Take_Reply(Context.Live.Work_State == Work_State_Gas, Context.Live.Shown_Petrol_Time,
         Context.Configuration ? Context.Configuration->Inject_Num : 0);
     CLB_3D_Update_Live_Views();
+    Inject_3D_Live();
     // The Indication window is refreshed last, after the diagram's drawing.
     if (Form_3D_Indic && Main_Window_Ready_3D)
         Form_3D_Indic->Show_Indic_3D_Values(Context.Live);

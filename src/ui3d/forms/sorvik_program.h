@@ -4,6 +4,7 @@
 #include "program/program_context.h"
 #include "ui3d/action_queue_3d.h"
 #include "ui3d/colours_3d.h"
+#include "ui3d/fonts_3d.h"
 #include "ui3d/indic_docking.h"
 #include "ui3d/port_supervision.h"
 #include "ui3d/sorvik_positions.h"
@@ -27,6 +28,9 @@ class Live_Traces_View_3D;
 class Sorvik_Tools_3D;
 class View_Turns_3D;
 struct Zone_Bar_3D;
+class Injector_Panels_3D;
+class Switch_Panel_3D;
+class Font_3D_Queue;
 struct Tools_Dock_Input;
 
 // The program block of Sorvik: the main window first (its create step runs the shared start-up), then the other
@@ -160,12 +164,50 @@ public:
     // The Indication window's copy of the zone bar: hidden, only sized like the Control window's.
     void Indic_Zone_Bar_Size(const Zone_Bar_3D& bar);
 
+    // The Control window's injector rows and switch panel, the shared hot keys, the error line and the fonts
+    // (sorvik_injectors.cpp).
+    std::unique_ptr<Injector_Panels_3D> Injectors_3D;
+    std::unique_ptr<Switch_Panel_3D> Pult_3D;
+    std::unique_ptr<Font_3D_Queue> Fonts_3D;
+    QTimer_Event_Timer Timer_CLB_3D_Font;
+    // The averaging blink of the row lights after a work-mode change.
+    QTimer Timer_AVR_Blink;
+    void Create_Injectors_3D();
+    void Inject_3D_Live();
+    bool Window_3D_Hotkey(int key);
+    void Window_3D_Close_All();
+    bool CLB_3D_Is_CFG_Text_Page() const;
+    void CLB_3D_Show_Errors();
+    void Tools_3D_Show_Mode_Lamps();
+    // The switch page of the configuration window shows the same lamps.
+    void Tools_3D_Mirror_Lamps();
+    void Tools_3D_Show_Firm_Name();
+    void Tools_3D_Restart_Averaging();
+    void Font_3D_Queue_Update(int id);
+    void Font_3D_Apply_Window(int id);
+    void Font_3D_Load();
+    // The equalise hint after complete averages on both fuels; it lives 60 s.
+    QTimer Timer_AC;
+    bool Petrol_Side_Ready = false;
+    bool Gas_Side_Ready = false;
+    // The last reply carried a petrol injection.
+    bool Injecting_3D = false;
+    void Tools_3D_Check_Averages_Ready();
+    void Tools_3D_Show_Equalise(bool on);
+    void Tools_3D_Reset_Averages();
+    void Tools_3D_Apply_Equalise();
+    // The map point the engine works at: the first node at or beyond the live petrol time (at least 1).
+    int CLB_3D_Current_Point() const;
+    // The configured font of the current language.
+    Font_3D_Settings Font_3D;
+
     // Program_Windows_Services
     void Show_Message(int kind, const QString& text_or_key, uint32_t colour) override;
     void Enable_Main_Window(bool enabled) override;
 
 private:
     void Run_Action(uint8_t action);
+    void Run_Injector_Action(uint8_t action);
     // Action 7: the port named in the settings opens (or the search or the probe starts).
     void CLB_3D_After_Show();
     // The Control and message windows' wiring to the main window, the link and the docking.

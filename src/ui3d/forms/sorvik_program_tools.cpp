@@ -8,6 +8,7 @@
 #include "ui3d/forms/form_3d_port.h"
 #include "ui3d/forms/form_3d_tools.h"
 #include "ui3d/forms/form_clb_3d.h"
+#include "ui3d/forms/injector_panels_3d.h"
 #include "ui3d/forms/sorvik_program.h"
 #include "ui3d/forms/sorvik_tools_3d.h"
 #include "ui3d/forms/window_3d_look.h"
@@ -153,6 +154,8 @@ void Sorvik_Program::Tools_3D_Show_Link_Status()
         Window_3D_Enable_Main(true);
         Window_3D_Close_CFG_And_Map();
     }
+    if (Injectors_3D)
+        Injectors_3D->Inject_3D_Enable_Buttons(s.Connected);
 }
 
 void Sorvik_Program::Tools_3D_Show_Status_Message(const QString& ring_text, int colour_item)

@@ -1,0 +1,419 @@
+#include "config/configuration.h"
+#include "controller_emulator/controller_emulator.h"
+#include "link/link_session.h"
+#include "platform/forms/vector_button.h"
+#include "platform/forms/vector_label.h"
+#include "platform/forms/vector_shapes.h"
+#include "program/program_link.h"
+#include "started_sorvik.h"
+#include "test_support.h"
+#include "ui3d/config_window/form_3d_cfg.h"
+#include "ui3d/forms/form_3d_indic.h"
+#include "ui3d/forms/form_3d_tools.h"
+#include "ui3d/forms/form_clb_3d.h"
+#include "ui3d/forms/injector_panels_3d.h"
+#include "ui3d/tools_averaging.h"
+#include <QFile>
+#include <QKeyEvent>
+#include <gtest/gtest.h>
+
+using emulator::Controller_Emulator;
+using emulator::Controller_State;
+using emulator::Protocol_Class;
+
+namespace
+{
+
+class Sorvik_Injectors_E2E : public ::testing::Test, protected Started_Sorvik
+{
+protected:
+    void TearDown() override { Program.reset(); }
+    void Start_Connected(Protocol_Class protocol, const QByteArray& more_settings = {})
+    {
+        Controller = std::make_unique<Controller_Emulator>(
+            Controller_State::Defaults(QStringLiteral("Dunmar"), 448, protocol));
+        QString error;
+        ASSERT_TRUE(Controller->Open(&error)) << error.toStdString();
+        Port_Name = Base.filePath(QStringLiteral("ttyUSB0"));
+        QFile::remove(Port_Name);
+        ASSERT_TRUE(QFile::link(Controller->Device_Path(), Port_Name));
+        ASSERT_TRUE(
+            Write(QStringLiteral("Sorvik.ini"), "Port_Name  " + Port_Name.toLocal8Bit() + " {}\n" + more_settings));
+        Context.Serial_Port_List
+            = [this] { return QFile::exists(Port_Name) ? QStringList { Port_Name } : QStringList {}; };
+        Start_Program();
+        ASSERT_TRUE(test_support::Wait_Until([&] { return Context.Link.Link_Connected; }, 20000));
+        // The rows follow the controller's cylinder count once its configuration is read.
+        ASSERT_TRUE(test_support::Wait_Until(
+            [&] { return Program->Injectors_3D->Rows_Built() == Controller->State().Cylinders(); }, 10000));
+    }
+    // The mode requests as they reached the controller: p1 and p2 of every '"' frame.
+    std::vector<std::pair<int, int>> Mode_Requests() const
+    {
+        std::vector<std::pair<int, int>> modes;
+        for (const QByteArray& frame : Controller->Received_Frames())
+            if (frame.size() >= 5 && frame.at(1) == '"')
+                modes.push_back({ uint8_t(frame.at(2)), uint8_t(frame.at(3)) });
+        return modes;
+    }
+    // Offline, four cylinders, a nine-point map with petrol points every 2 ms and the engine at point 3; every
+    // averaging buffer holds `samples` values.
+    Injection_Averaging& Start_Equalise_Case(int samples)
+    {
+        Context.Serial_Port_List = [] { return QStringList {}; };
+        Start_Program();
+        // The rows follow the configuration at the next reply.
+        Context.Configuration->Inject_Num = 4;
+        Program->Inject_3D_Live();
+        EXPECT_EQ(Program->Injectors_3D->Rows_Built(), 4);
+        auto& map = Context.Calibration.Map;
+        map.CLB_Last_Point = 8;
+        for (int i = 0; i <= 8; ++i)
+            map.CLB_Petrol_Points[size_t(i)] = 2000 * i;
+        Context.Live.Average_Petrol_Time = 6000;
+        EXPECT_EQ(Program->CLB_3D_Current_Point(), 3);
+        auto& averaging = Context.Link_Owner->Session()->Reactions().Averaging;
+        Fill_Buffers(averaging, samples);
+        Program->Row_Averages_3D.On_Petrol = { 390, 390, 390, 390 };
+        return averaging;
+    }
+    static void Fill_Buffers(Injection_Averaging& averaging, int samples)
+    {
+        for (int i = 0; i < 4; ++i) {
+            averaging.Petrol[size_t(i)].Count = samples;
+            averaging.Gas[size_t(i)].Count = samples;
+        }
+    }
+    static void Press(Vector_Button* button)
+    {
+        button->Set_Pressed(!button->Is_Pressed());
+        emit button->Clicked();
+    }
+    QString Port_Name;
+    std::unique_ptr<Controller_Emulator> Controller;
+};
+
+} // namespace
+
+TEST_F(Sorvik_Injectors_E2E, CylinderThreeForcesInjectorThreeAndReleasingFreesIt)
+{
+    Start_Connected(Protocol_Class::Scripted);
+    ASSERT_EQ(Controller->State().Cylinders(), 4);
+    Controller->Clear_Records();
+    Press(Program->Injectors_3D->Row_At(2).Cylinder);
+    ASSERT_TRUE(test_support::Wait_Until(
+        [&] { return Controller->State().Forced_Injectors == 0x04 && Controller->State().Work_Mode == 4; }, 10000));
+    // Gas mode (p2 bits 0-2 = 4) with the bit of cylinder 3 (bit 6); no group of cylinders 5 to 8.
+    ASSERT_FALSE(Mode_Requests().empty());
+    EXPECT_EQ(Mode_Requests().front(), std::make_pair(0x00, 0x44));
+    EXPECT_TRUE(Program->Injectors_3D->All_Button()->Is_Pressed());
+
+    Controller->Clear_Records();
+    Press(Program->Injectors_3D->Row_At(2).Cylinder);
+    ASSERT_TRUE(test_support::Wait_Until(
+        [&] { return Controller->State().Forced_Injectors == 0 && Controller->State().Work_Mode == 1; }, 10000));
+    EXPECT_EQ(Mode_Requests().front(), std::make_pair(0x00, 0x01));
+    EXPECT_FALSE(Program->Injectors_3D->All_Button()->Is_Pressed());
+}
+
+TEST_F(Sorvik_Injectors_E2E, HotKeysToggleInjectorsFromTheMainWindow)
+{
+    Start_Connected(Protocol_Class::Scripted);
+    Controller->Clear_Records();
+    // A key on the main window as the fitter types it: X is cylinder 2.
+    ASSERT_TRUE(Program->Form_CLB_3D->Key_Preview(Qt::Key_X, Qt::NoModifier));
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Controller->State().Forced_Injectors == 0x02; }, 10000));
+    EXPECT_TRUE(Program->Injectors_3D->Row_At(1).Cylinder->Is_Pressed());
+    // B would be cylinder 5: not on this controller, and the key goes on to the next handler.
+    EXPECT_FALSE(Program->Window_3D_Hotkey(Qt::Key_B));
+    // A releases everything ("*" was down with cylinder 2).
+    ASSERT_TRUE(Program->Form_3D_Tools->Key_Preview(Qt::Key_A, Qt::NoModifier));
+    ASSERT_TRUE(test_support::Wait_Until(
+        [&] { return Controller->State().Forced_Injectors == 0 && Controller->State().Work_Mode == 1; }, 10000));
+}
+
+TEST_F(Sorvik_Injectors_E2E, ErrorLineListsTheControllersErrors)
+{
+    Start_Connected(Protocol_Class::Scripted);
+    Vector_Label* line = Program->Form_CLB_3D->HudLabel_3D_Errors;
+    // The texts as the built-in English has them: "... The ECU works normally." ends its own sentence and gets no
+    // second dot; the sensor texts get ". ".
+    const QString ok = QStringLiteral("Errors are not present. The ECU works normally. ");
+    ASSERT_EQ(Context.Lang_Text(QStringLiteral("Memo_ERR_OK")), ok.trimmed());
+    ASSERT_TRUE(test_support::Wait_Until([&] { return line->Text() == ok; }, 10000)) << line->Text().toStdString();
+    EXPECT_EQ(line->Colour().rgba(), Program->Font_3D.Colour);
+    // The vaporizer-temperature and manifold-pressure sensors fail.
+    Controller->State().Live.Error_Byte_1 = 0x01;
+    Controller->State().Live.Error_Byte_2 = 0x10;
+    const QString errors
+        = QStringLiteral("Vaporizer temperature sensor - fatal error. Manifold pressure sensor - fatal error. ");
+    ASSERT_TRUE(test_support::Wait_Until([&] { return line->Text() == errors; }, 10000)) << line->Text().toStdString();
+    EXPECT_EQ(line->Colour().rgba(), Program->Colours.Value("Color_3D_Txt_Error"));
+}
+
+// Pictures of the Control window's rows and switch panel and of the main window in full screen, for a look by eye
+// (QT_QPA_PLATFORM=offscreen, --gtest_also_run_disabled_tests). Written to /tmp/sorvik_injectors_*.png.
+TEST_F(Sorvik_Injectors_E2E, DISABLED_Screenshots)
+{
+    Context.Serial_Port_List = [] { return QStringList {}; };
+    Start_Program();
+    Live_State& live = Context.Live;
+    const auto reply = [&](int work_state, int cylinders) {
+        live.Work_State = work_state;
+        live.Level_Input = 600;
+        for (int i = 0; i < cylinders; ++i) {
+            const auto k = size_t(i);
+            live.Petrol_Time[k] = 3200 + 150 * i;
+            live.Gas_Time[k] = work_state == Work_State_Gas ? 4100 + 170 * i : 0;
+            live.Shown_Petrol_Time[k] = live.Petrol_Time[k];
+            live.Shown_Gas_Time[k] = live.Gas_Time[k];
+            live.Injection_Start[k] = i == 0 ? 16000 : uint32_t(i * 16000 / cylinders);
+        }
+        Program->Inject_3D_Live();
+        Program->Tools_3D_Show_Mode_Lamps();
+    };
+    Injector_Panels_3D& rows = *Program->Injectors_3D;
+    for (int cylinders : { 4, 8 }) {
+        Context.Configuration->Inject_Num = cylinders;
+        reply(Work_State_Gas, cylinders);
+        Program->Form_3D_Tools->grab().save(QStringLiteral("/tmp/sorvik_injectors_%1_D.png").arg(cylinders));
+        rows.Inject_3D_Toggle_Petrol_View();
+        rows.Inject_3D_Toggle_Gas_View();
+        reply(Work_State_Gas, cylinders);
+        Program->Form_3D_Tools->grab().save(QStringLiteral("/tmp/sorvik_injectors_%1_V.png").arg(cylinders));
+        rows.Inject_3D_Toggle_Petrol_View();
+        rows.Inject_3D_Toggle_Gas_View();
+    }
+    Press(rows.Row_At(2).Cylinder);
+    rows.Inject_3D_Apply_Buttons();
+    rows.Inject_3D_Show_Big_Button();
+    Program->Form_3D_Tools->grab().save(QStringLiteral("/tmp/sorvik_injectors_big_button.png"));
+    rows.Inject_3D_Remove_Big_Button();
+    for (int mode : { Work_State_Petrol, Work_State_Automatic, Work_State_Gas }) {
+        reply(mode, 8);
+        Program->Form_3D_Tools->grab().save(QStringLiteral("/tmp/sorvik_injectors_pult_%1.png").arg(mode));
+    }
+    Program->Window_3D_Toggle_Full_Screen();
+    Program->Form_CLB_3D->grab().save(QStringLiteral("/tmp/sorvik_injectors_full_screen.png"));
+}
+
+TEST_F(Sorvik_Injectors_E2E, TextPagesKeepTheirLettersAndF10ClosesEveryWindow)
+{
+    Context.Serial_Port_List = [] { return QStringList {}; };
+    Start_Program();
+    Injector_Panels_3D& rows = *Program->Injectors_3D;
+    ASSERT_GT(rows.Rows_Built(), 0);
+    // The car-data page takes typed text: Z is a letter there, not cylinder 1.
+    Program->Form_3D_CFG->Open_3D_CFG_Page_Now(14);
+    ASSERT_TRUE(Program->Form_3D_CFG->isVisible());
+    ASSERT_TRUE(Program->CLB_3D_Is_CFG_Text_Page());
+    EXPECT_FALSE(Program->Window_3D_Hotkey(Qt::Key_Z));
+    EXPECT_FALSE(Program->Window_3D_Hotkey(Qt::Key_F10));
+    EXPECT_FALSE(rows.Row_At(0).Cylinder->Is_Pressed());
+    // Closed again: Z flips cylinder 1.
+    Program->Form_3D_CFG->close();
+    EXPECT_TRUE(Program->Form_CLB_3D->Key_Preview(Qt::Key_Z, Qt::NoModifier));
+    EXPECT_TRUE(rows.Row_At(0).Cylinder->Is_Pressed());
+
+    ASSERT_TRUE(Program->Form_3D_Tools->isVisible());
+    ASSERT_TRUE(Program->Form_3D_Indic->isVisible());
+    EXPECT_TRUE(Program->Form_3D_Indic->Key_Preview(Qt::Key_F10, Qt::NoModifier));
+    EXPECT_FALSE(Program->Form_CLB_3D->isVisible());
+    EXPECT_FALSE(Program->Form_3D_Tools->isVisible());
+    EXPECT_FALSE(Program->Form_3D_Indic->isVisible());
+    EXPECT_FALSE(Program->Form_3D_CFG->isVisible());
+}
+
+// The equalise hint over the running program (offline, so nothing is sent): both fuels' averages complete, a
+// difference of 40 (0.4 ms in the map's unit) at point 3 of a nine-point map.
+TEST_F(Sorvik_Injectors_E2E, CompleteAveragesOfferEqualiseAndItShiftsTwoPoints)
+{
+    // Nineteen samples of twenty: not complete.
+    Injection_Averaging& averaging = Start_Equalise_Case(19);
+    Injector_Panels_3D& rows = *Program->Injectors_3D;
+    auto& map = Context.Calibration.Map;
+    Program->Row_Averages_3D.On_Gas = { 400, 400, 400, 400 };
+
+    for (int mode : { Work_State_Petrol, Work_State_Gas }) {
+        Context.Live.Work_State = mode;
+        Program->Tools_3D_Check_Averages_Ready();
+    }
+    EXPECT_FALSE(rows.Equalise_Button()->isEnabled());
+    Fill_Buffers(averaging, 20);
+    Context.Live.Work_State = Work_State_Petrol;
+    Program->Tools_3D_Check_Averages_Ready();
+    EXPECT_FALSE(rows.Equalise_Button()->isEnabled());
+    Context.Live.Work_State = Work_State_Gas;
+    Program->Tools_3D_Check_Averages_Ready();
+    ASSERT_TRUE(rows.Equalise_Button()->isEnabled());
+    EXPECT_TRUE(rows.Equalise_Frame()->isVisible());
+    EXPECT_TRUE(Program->Timer_AC.isActive());
+    EXPECT_EQ(Program->Timer_AC.interval(), 60000);
+
+    emit rows.Equalise_Button()->Clicked();
+    // Points 2 and 3 move by 0.4 ms; the others stay.
+    EXPECT_EQ(map.CLB_Petrol_Points[1], 2000);
+    EXPECT_EQ(map.CLB_Petrol_Points[2], 4400);
+    EXPECT_EQ(map.CLB_Petrol_Points[3], 6400);
+    EXPECT_EQ(map.CLB_Petrol_Points[4], 8000);
+    EXPECT_FALSE(rows.Equalise_Button()->isEnabled());
+    EXPECT_FALSE(Program->Timer_AC.isActive());
+    // The petrol side is measured again, and the averaging starts over with its blink.
+    EXPECT_EQ(Program->Row_Averages_3D.On_Petrol[0], 0);
+    EXPECT_EQ(rows.Row_At(0).Petrol_Label_1->Text(), "0.00");
+    EXPECT_EQ(rows.Row_At(0).Petrol_Label_2->Text(), "0.00");
+    EXPECT_EQ(averaging.Petrol[0].Count, 0);
+    EXPECT_TRUE(Program->Timer_AVR_Blink.isActive());
+}
+
+TEST_F(Sorvik_Injectors_E2E, SmallDifferencesOfferNothingAndTheHintExpires)
+{
+    Injection_Averaging& averaging = Start_Equalise_Case(20);
+    Injector_Panels_3D& rows = *Program->Injectors_3D;
+    const auto check = [&](int on_gas_first) {
+        Program->Row_Averages_3D.On_Gas = { on_gas_first, 390, 390, 390 };
+        for (int mode : { Work_State_Petrol, Work_State_Gas }) {
+            Context.Live.Work_State = mode;
+            Program->Tools_3D_Check_Averages_Ready();
+        }
+        return rows.Equalise_Button()->isEnabled();
+    };
+    EXPECT_FALSE(check(395));
+    EXPECT_FALSE(check(385));
+    EXPECT_TRUE(check(396));
+    // 60 s later the hint goes and the other fuel's side is measured again.
+    QMetaObject::invokeMethod(&Program->Timer_AC, "timeout");
+    EXPECT_FALSE(rows.Equalise_Button()->isEnabled());
+    EXPECT_EQ(Program->Row_Averages_3D.On_Petrol[0], 0);
+    EXPECT_EQ(averaging.Petrol[0].Count, 0);
+    EXPECT_EQ(averaging.Gas[0].Count, 20);
+    // The blink of a fresh averaging holds the hint back.
+    Program->Row_Averages_3D.On_Petrol = { 390, 390, 390, 390 };
+    averaging.Petrol[0].Count = 20;
+    Program->Tools_3D_Restart_Averaging();
+    EXPECT_FALSE(check(396));
+}
+
+TEST_F(Sorvik_Injectors_E2E, LightsBlinkUntilTheFirstAverageIsComplete)
+{
+    Context.Serial_Port_List = [] { return QStringList {}; };
+    Start_Program();
+    Injector_Panels_3D& rows = *Program->Injectors_3D;
+    auto& averaging = Context.Link_Owner->Session()->Reactions().Averaging;
+    Context.Live.Work_State = Work_State_Petrol;
+    Program->Inject_3D_Live();
+    ASSERT_TRUE(rows.Row_At(0).Petrol_Light_1->isVisible());
+    averaging.Petrol[0].Count = 3;
+    Program->Tools_3D_Restart_Averaging();
+    ASSERT_TRUE(Program->Timer_AVR_Blink.isActive());
+    QMetaObject::invokeMethod(&Program->Timer_AVR_Blink, "timeout");
+    EXPECT_FALSE(rows.Row_At(0).Petrol_Light_1->isVisible());
+    EXPECT_FALSE(rows.Row_At(3).Petrol_Light_1->isVisible());
+    // A reply while blinking leaves the lights to the blink.
+    Program->Inject_3D_Live();
+    EXPECT_FALSE(rows.Row_At(0).Petrol_Light_1->isVisible());
+    QMetaObject::invokeMethod(&Program->Timer_AVR_Blink, "timeout");
+    EXPECT_TRUE(rows.Row_At(0).Petrol_Light_1->isVisible());
+    QMetaObject::invokeMethod(&Program->Timer_AVR_Blink, "timeout");
+    averaging.Petrol[0].Count = averaging.Samples();
+    QMetaObject::invokeMethod(&Program->Timer_AVR_Blink, "timeout");
+    EXPECT_FALSE(Program->Timer_AVR_Blink.isActive());
+    EXPECT_TRUE(rows.Row_At(0).Petrol_Light_1->isVisible());
+}
+
+TEST_F(Sorvik_Injectors_E2E, TheSwitchPageShowsTheSameLamps)
+{
+    Context.Serial_Port_List = [] { return QStringList {}; };
+    Start_Program();
+    Program->Form_3D_CFG->Open_3D_CFG_Page_Now(8);
+    ASSERT_TRUE(Program->Form_3D_CFG->isVisible());
+    const auto copy = [&](uint8_t id) {
+        const uint8_t index = Program->Form_3D_CFG->Model().Table.Find_Object(id, Object_Kind::Circle);
+        return dynamic_cast<Vector_Filled_Shape*>(Program->Form_3D_CFG->Item_Of(Pool_Kind::Circles, index));
+    };
+    for (uint8_t id = 72; id <= 78; ++id)
+        ASSERT_NE(copy(id), nullptr) << int(id);
+    const QColor petrol = QColor::fromRgba(Program->Colours.Value("Color_3D_LED_Petrol"));
+    const QColor gas = QColor::fromRgba(Program->Colours.Value("Color_3D_LED_Gas"));
+    Context.Live.Work_State = Work_State_Petrol;
+    Program->Tools_3D_Show_Mode_Lamps();
+    EXPECT_EQ(copy(77)->Fill(), petrol);
+    EXPECT_NE(copy(72)->Fill(), gas);
+    // Automatic: green 5 (element 72) lit with the yellow lamp.
+    Context.Live.Work_State = Work_State_Automatic;
+    Program->Tools_3D_Show_Mode_Lamps();
+    EXPECT_EQ(copy(72)->Fill(), gas);
+    EXPECT_NE(copy(76)->Fill(), gas);
+    EXPECT_EQ(copy(77)->Fill(), petrol);
+}
+
+// A dealer's copy runs under its own name: the switch shows the dealer's "Name_Pult", or nothing without it.
+TEST_F(Sorvik_Injectors_E2E, ADealersCopyShowsItsOwnFirmName)
+{
+    Context.Serial_Port_List = [] { return QStringList {}; };
+    Context.Install_Folder = Base.path();
+    for (const bool with_key : { true, false }) {
+        SCOPED_TRACE(with_key);
+        Program.reset();
+        ASSERT_TRUE(Write(QStringLiteral("GasDealer.ini"),
+            with_key ? QByteArray("Name_Pult                         Dealer Gas {}\r\n") : QByteArray("\r\n")));
+        Program = std::make_unique<Sorvik_Program>(Context, QStringList { Base.filePath(QStringLiteral("GasDealer")) });
+        Program->Start();
+        auto* firm = Program->Form_3D_Tools->Find_As<Vector_Label>(QStringLiteral("HudLabel_3D_Tools_FirmName"));
+        ASSERT_NE(firm, nullptr);
+        EXPECT_EQ(firm->Text(), with_key ? QStringLiteral("Dealer Gas") : QString());
+    }
+    // Our own name shows the maker, whatever the file says.
+    Program.reset();
+    ASSERT_TRUE(Write(QStringLiteral("Sorvik.ini"), "Name_Pult                         Dealer Gas {}\r\n"));
+    Start_Program();
+    EXPECT_EQ(
+        Program->Form_3D_Tools->Find_As<Vector_Label>(QStringLiteral("HudLabel_3D_Tools_FirmName"))->Text(), "Vireto");
+}
+
+// The rows show averages: with averaging on, every petrol buffer fills over the replies, and the petrol-mode
+// labels show the average of the last samples, cut to 10 us.
+TEST_F(Sorvik_Injectors_E2E, RowsShowTheAveragesOfTheReplies)
+{
+    Start_Connected(Protocol_Class::Scripted, "GEN_Averaging                     True {}\nGEN_Averaging_Num 5 {}\n");
+    const auto& averaging = Context.Link_Owner->Session()->Reactions().Averaging;
+    EXPECT_EQ(averaging.Samples(), 5);
+    const int n = Program->Injectors_3D->Rows_Built();
+    ASSERT_TRUE(test_support::Wait_Until(
+        [&] { return Tools_3D_Buffers_Ready(averaging.Petrol, n, 5) && Context.Live.Shown_Petrol_Time[0] > 0; },
+        15000));
+    // The label is the shown (averaged) time of the last reply, never the raw one when they differ.
+    ASSERT_TRUE(test_support::Wait_Until(
+        [&] {
+            return Program->Injectors_3D->Row_At(0).Petrol_Label_1->Text()
+                == Inject_3D_Time_Text(Context.Live.Shown_Petrol_Time[0]);
+        },
+        5000));
+    EXPECT_EQ(Program->Row_Averages_3D.On_Petrol[0], Context.Live.Shown_Petrol_Time[0] / 10);
+}
+
+TEST_F(Sorvik_Injectors_E2E, AnInjectionStopResetsTheOtherFuelsAverage)
+{
+    Context.Serial_Port_List = [] { return QStringList {}; };
+    Start_Program();
+    Context.Configuration->Inject_Num = 4;
+    auto& averaging = Context.Link_Owner->Session()->Reactions().Averaging;
+    Context.Live.Work_State = Work_State_Gas;
+    Context.Live.Petrol_Time = { 3000, 3000, 3000, 3000 };
+    Program->Row_Averages_3D.On_Petrol = { 300, 300, 300, 300 };
+    averaging.Petrol[0].Count = 20;
+    averaging.Gas[0].Count = 20;
+    Program->Inject_3D_Live();
+    EXPECT_EQ(Program->Row_Averages_3D.On_Petrol[0], 300);
+    // The engine stops injecting: the petrol side (measured in petrol mode) must be measured again.
+    Context.Live.Petrol_Time = {};
+    Program->Inject_3D_Live();
+    EXPECT_EQ(Program->Row_Averages_3D.On_Petrol[0], 0);
+    EXPECT_EQ(averaging.Petrol[0].Count, 0);
+    EXPECT_EQ(averaging.Gas[0].Count, 20);
+    EXPECT_EQ(Program->Injectors_3D->Row_At(0).Petrol_Label_1->Text(), "0.00");
+    // Still stopped: nothing more to reset.
+    averaging.Petrol[0].Count = 7;
+    Program->Inject_3D_Live();
+    EXPECT_EQ(averaging.Petrol[0].Count, 7);
+}
