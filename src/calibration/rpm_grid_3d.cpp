@@ -202,15 +202,12 @@ void RPM_Grid_3D_Class::Step_Cell(int i, int j, int delta)
     }
     if (j == 0) {
         int v = Value(i, 0) + 100 * delta;
-        if (i > 1) {
-            const int left = Value(i - 1, 0);
-            if (left == 0 && v < RPM_Grid_3D_Column_Min)
-                v = RPM_Grid_3D_Column_Min;
-            else if (left != 0 && left >= v)
-                v = left + 100;
-        } else if (v < RPM_Grid_3D_Column_Min) {
+        const int left = i > 1 ? Value(i - 1, 0) : 0;
+        if (left != 0 && left >= v)
+            v = left + 100;
+        else if (left == 0 && v < RPM_Grid_3D_Column_Min)
+            // After an empty column (or as the first) a step up fills the column at 500, a step down empties it.
             v = delta > 0 ? RPM_Grid_3D_Column_Min : 0;
-        }
         if (i < Cols_) {
             const int right = Value(i + 1, 0);
             if (right <= v)
