@@ -114,7 +114,8 @@ TEST(RPM_Grid_3D_Codec, ReceivedWordsReadAsSpeedsAndBytesAsFactors)
 {
     RPM_Grid_3D_Class map;
     // Columns: empty (FF FF), 1000 rpm, a word below 3750 (8000), word 0 (empty); rows 0.5 and 1.0 ms.
-    const QByteArray data = Bytes({ 0xFF, 0xFF, 0x30, 0x75, 0x10, 0x00, 0x00, 0x00, 5, 10, 128, 255, 1, 2, 3, 4, 5, 6 });
+    const QByteArray data
+        = Bytes({ 0xFF, 0xFF, 0x30, 0x75, 0x10, 0x00, 0x00, 0x00, 5, 10, 128, 255, 1, 2, 3, 4, 5, 6 });
     ASSERT_TRUE(map.From_Image(4, 2, data, 448));
     EXPECT_EQ(Columns_Of(map), (std::vector<int> { 0, 1000, 8000, 0 }));
     EXPECT_EQ(Rows_Of(map), (std::vector<int> { 5, 10 }));
@@ -249,9 +250,9 @@ TEST(RPM_Grid_3D_Editing, RangesFollowTheNeighbours)
     struct Case {
         int I, J, Lower, Upper;
     };
-    for (const Case c : { Case { 1, 0, 0, 0 }, Case { 2, 0, 500, 1400 }, Case { 3, 0, 600, 2900 },
-             Case { 4, 0, 1600, 8000 }, Case { 0, 1, 0, 9 }, Case { 0, 2, 1, 29 }, Case { 0, 3, 11, 230 },
-             Case { 2, 2, 1, 199 } }) {
+    for (const Case c :
+        { Case { 1, 0, 0, 0 }, Case { 2, 0, 500, 1400 }, Case { 3, 0, 600, 2900 }, Case { 4, 0, 1600, 8000 },
+            Case { 0, 1, 0, 9 }, Case { 0, 2, 1, 29 }, Case { 0, 3, 11, 230 }, Case { 2, 2, 1, 199 } }) {
         const RPM_Grid_Range r = map.Cell_Range(c.I, c.J);
         EXPECT_EQ(r.Lower, c.Lower) << c.I << "," << c.J;
         EXPECT_EQ(r.Upper, c.Upper) << c.I << "," << c.J;
