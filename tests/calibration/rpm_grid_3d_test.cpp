@@ -1,4 +1,8 @@
+#include "calibration/calibration_car_file.h"
 #include "calibration/rpm_grid_3d.h"
+#include "config/settings.h"
+#include "link/link_state.h"
+#include <QLocale>
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -344,6 +348,45 @@ TEST(RPM_Grid_3D_File, FixedSizeFirmwareIgnoresTheFilesCountsAndNoMapWritesNoKey
     EXPECT_FALSE(map.Read_Keys(other, false));
     EXPECT_EQ(map.Cols(), 8);
     EXPECT_EQ(map.Value(1, 1), 150);
+}
+
+TEST(RPM_Grid_3D_File, SorviksCarFilesCarryItsOwnMapAndTellTheWindow)
+{
+    Configuration_Class config;
+    Settings_Environment environment;
+    environment.Program_Folder = QStringLiteral("/nonexistent");
+    Settings_Class settings { environment };
+    Link_State link;
+    Calibration_Data data;
+    Calibration_Car_File_Hooks hooks(data, config, settings, link, Program_Variant::Sorvik);
+    int told = 0;
+    hooks.Grid_3D_Read = [&told] { ++told; };
+
+    // Nothing held: no map keys.
+    Key_File empty;
+    hooks.Write_Grid(empty);
+    EXPECT_TRUE(empty.Key_File_Keys.isEmpty());
+
+    data.Grid_3D.Set_Default_Map(13, 24);
+    data.Grid_3D.Set_Value(13, 24, 180);
+    Key_File file;
+    hooks.Write_Grid(file);
+    const QByteArray separator = QLocale().decimalPoint().toLatin1();
+    EXPECT_EQ(Value_Of(file, "Cell_12_23"), "1" + separator + "80");
+    // The 2D grid stays out of Sorvik's files.
+    EXPECT_EQ(file.Key_File_Keys.size(), 2 + 13 + 24 + 13 * 24);
+
+    RPM_Grid_3D_Class before = data.Grid_3D;
+    data.Grid_3D.Set_Value(13, 24, 100);
+    Key_File loaded = Parsed(file.Key_File_Text());
+    hooks.Read_Grid(loaded);
+    EXPECT_EQ(data.Grid_3D.Value(13, 24), 180);
+    EXPECT_EQ(data.Grid_3D.Send_Image(448), before.Send_Image(448));
+    EXPECT_EQ(told, 1);
+    // A file without a map tells nothing.
+    Key_File other = Parsed("Inject_Num 4\n");
+    hooks.Read_Grid(other);
+    EXPECT_EQ(told, 1);
 }
 
 // ---------------------------------------------------------------- working point
