@@ -7,6 +7,7 @@
 #include "ui3d/forms/form_3d_map.h"
 #include "ui3d/forms/title_buttons_3d.h"
 #include <QDir>
+#include <QHash>
 #include <QKeyEvent>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -394,4 +395,47 @@ TEST_F(Map_Window, WindowKeysReopenItWhereItWasAndFMaximisesIt)
     Key_File off;
     off.Key_File_Parse("Form_3D_MapRPM_Flag False\n");
     EXPECT_FALSE(other.Load_MapRPM_3D_Window(off));
+}
+
+// Pictures to look at (QDir::temp()): 13 x 24 at the design size and over the free area of a 1920 x 1080 screen,
+// and 8 x 12 on a 1366 x 768 screen, each with changed cells, a selection, the working point and its trail.
+TEST_F(Map_Window, ScreenshotsShowMarksWorkingPointAndTrail)
+{
+    struct Shot {
+        const char* Name;
+        bool Small;
+        QSize Size;
+    };
+    const QHash<QString, QString> texts { { "Window_3D_MapRPM", "RPM correction map" }, { "Clear", "Clear" },
+        { "Default", "Default" }, { "Label_3D_MapRPM_Cols", "Columns" }, { "Label_3D_MapRPM_Rows", "Rows" },
+        { "Label_CLB_3D_RPM", "RPM" }, { "Label_CLB_3D_Petrol", "Petrol" }, { "Label_CLB_3D_Gas", "Gas" },
+        { "Dim_MS_Short", "ms" }, { "Dim_RPM_Short", "rpm" } };
+    Window.Lang_Text = [&texts](const QString& key) { return texts.value(key, key); };
+    for (const Shot shot : { Shot { "map_3d_13x24", false, TForm_3D_MapRPM::Design_Client },
+             Shot { "map_3d_13x24_1920", false, QSize(1715, 1000) },
+             Shot { "map_3d_8x12_1366", true, QSize(1161, 690) } }) {
+        Small = shot.Small;
+        Map.Clear_Map();
+        Open();
+        Window.Placement().Set_Geometry(QRect(QPoint(0, 0), shot.Size));
+        Map.Set_Value(3, 0, 1100);
+        Map.Set_Value(2, 3, 112);
+        Map.Set_Value(3, 4, 87);
+        Window.Apply_MapRPM_3D_Mode();
+        Key(Qt::Key_Right);
+        Key(Qt::Key_Right);
+        Key(Qt::Key_Right);
+        Key(Qt::Key_Right);
+        Key(Qt::Key_Down);
+        Key(Qt::Key_Down);
+        Key(Qt::Key_Shift, Qt::ShiftModifier);
+        Key(Qt::Key_Right, Qt::ShiftModifier);
+        Key(Qt::Key_Down, Qt::ShiftModifier);
+        for (const auto& [rpm, petrol] : { std::pair { 600, 1500 }, { 1200, 2200 }, { 1700, 3100 }, { 2300, 4200 } })
+            Window.Show_MapRPM_3D_Working_Point(Live(rpm, petrol));
+        const QImage image = Window.Render();
+        EXPECT_EQ(image.size(), shot.Size);
+        image.save(QDir::temp().filePath(QStringLiteral("%1.png").arg(QLatin1String(shot.Name))));
+        Window.close();
+    }
 }

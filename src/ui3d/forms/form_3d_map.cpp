@@ -169,7 +169,8 @@ void TForm_3D_MapRPM::Free_Cells()
 {
     for (int i = 0; i < Table_Cols; ++i)
         for (int j = 0; j < Table_Rows; ++j) {
-            // The label and the frame are children of the panel.
+            delete Labels[size_t(i)][size_t(j)];
+            delete Frames[size_t(i)][size_t(j)];
             delete Panels[size_t(i)][size_t(j)];
             Panels[size_t(i)][size_t(j)] = nullptr;
             Frames[size_t(i)][size_t(j)] = nullptr;
@@ -201,17 +202,22 @@ void TForm_3D_MapRPM::Build_MapRPM_3D_Grid()
     for (int i = 0; i <= cols; ++i)
         for (int j = 0; j <= rows; ++j) {
             const QString name = QStringLiteral("C%1_R%2").arg(i).arg(j);
+            // Siblings, so that the panel's opacity dims its fill only, not the text or the frame.
+            const qreal x = x0 + i * w0 * sx;
+            const qreal y = y0 + j * h0 * sy;
             auto* panel = new Vector_Panel(HudPanel_3D_MapRPM, name);
-            panel->Set_Bounds(x0 + i * w0 * sx, y0 + j * h0 * sy, w0, h0);
+            panel->Set_Bounds(x, y, w0, h0);
             panel->Set_Scale(sx, sy);
             panel->Set_Hit_Test(false);
             panel->setOpacity(i == 0 || j == 0 ? Header_Opacity : Value_Opacity);
-            auto* frame = new Vector_Callout(panel, name);
-            frame->Set_Bounds(0, 0, w0, h0);
+            auto* frame = new Vector_Callout(HudPanel_3D_MapRPM, name);
+            frame->Set_Bounds(x, y, w0, h0);
+            frame->Set_Scale(sx, sy);
             frame->Set_Stroke(Qt::white, rows <= 10 ? 2 : 1);
             frame->setVisible(false);
-            auto* label = new Vector_Label(panel, name);
-            label->Set_Bounds(0, 0, w0, h0);
+            auto* label = new Vector_Label(HudPanel_3D_MapRPM, name);
+            label->Set_Bounds(x, y, w0, h0);
+            label->Set_Scale(sx, sy);
             label->Set_Alignment(Qt::AlignCenter);
             label->Set_Word_Wrap(true);
             label->Set_Font(font);
