@@ -1,5 +1,4 @@
 #include "calibration/rpm_grid_3d.h"
-#include "config/text_utilities.h"
 #include "link/firmware_version.h"
 #include "link/wire_conversions.h"
 
@@ -12,21 +11,6 @@ namespace
 QByteArray Number_Bytes(int value)
 {
     return QByteArray::number(value);
-}
-
-// A car-file value through its digits (tenths and hundredths are never a binary multiply away from the text).
-std::optional<int> File_Fixed(Key_File& file, const QByteArray& key, int decimals)
-{
-    if (!file.Key_File_Find(key))
-        return std::nullopt;
-    const QString text = QString::fromLatin1(Key_Trim(file.Key_File_Value));
-    if (text.isEmpty() || text.size() > 12)
-        return std::nullopt;
-    int error = 0;
-    const int value = Text_To_Fixed_Int(text, decimals, error);
-    if (error != 0)
-        return std::nullopt;
-    return value;
 }
 
 QByteArray Column_Key(int i)
@@ -279,18 +263,12 @@ QByteArray RPM_Grid_3D_Class::Send_Image(int firmware_version) const
 {
     if (!Held())
         return {};
-    const bool low_first = Reply_Little_Endian(firmware_version);
     QByteArray image;
     image.reserve(2 + 2 * Cols_ + Rows_ + Cols_ * Rows_);
     image.append(char(Cols_));
     image.append(char(Rows_));
-    for (int i = 1; i <= Cols_; ++i) {
-        const int period = RPM_Grid_Column_Period(Value(i, 0));
-        const char high = char(period >> 8);
-        const char low = char(period & 0xFF);
-        image.append(low_first ? low : high);
-        image.append(low_first ? high : low);
-    }
+    for (int i = 1; i <= Cols_; ++i)
+        RPM_Grid_Append_Period(image, Value(i, 0), firmware_version);
     for (int j = 1; j <= Rows_; ++j)
         image.append(char(Value(0, j)));
     for (int i = 1; i <= Cols_; ++i)
@@ -346,8 +324,8 @@ bool RPM_Grid_3D_Class::Read_Keys(Key_File& file, bool small_grid)
     RPM_Grid_3D_Point size = Default_Size(small_grid);
     if (!small_grid) {
         // Outside input: a count the map cannot hold counts as absent.
-        const auto cols = File_Fixed(file, "Cols_Number", 0);
-        const auto rows = File_Fixed(file, "Rows_Number", 0);
+        const auto cols = RPM_Grid_File_Number(file, "Cols_Number", 0);
+        const auto rows = RPM_Grid_File_Number(file, "Rows_Number", 0);
         if (cols && *cols >= RPM_Grid_Cols_Min && *cols <= RPM_Grid_Cols_Max)
             size.Col = *cols;
         if (rows && *rows >= RPM_Grid_Rows_Min && *rows <= RPM_Grid_Rows_Max)
@@ -356,14 +334,14 @@ bool RPM_Grid_3D_Class::Read_Keys(Key_File& file, bool small_grid)
     if (size.Col != Cols_ || size.Row != Rows_)
         Set_Default_Map(size.Col, size.Row);
     for (int i = 1; i <= Cols_; ++i)
-        if (const auto rpm = File_Fixed(file, Column_Key(i), 0))
+        if (const auto rpm = RPM_Grid_File_Number(file, Column_Key(i), 0))
             Set_Value(i, 0, *rpm);
     for (int j = 1; j <= Rows_; ++j)
-        if (const auto tenths = File_Fixed(file, Row_Key(j), 1))
+        if (const auto tenths = RPM_Grid_File_Number(file, Row_Key(j), 1))
             Set_Value(0, j, *tenths);
     for (int i = 1; i <= Cols_; ++i)
         for (int j = 1; j <= Rows_; ++j)
-            if (const auto factor = File_Fixed(file, Cell_Key(i, j), 2))
+            if (const auto factor = RPM_Grid_File_Number(file, Cell_Key(i, j), 2))
                 Set_Value(i, j, *factor);
     Clear_Marks();
     return true;
