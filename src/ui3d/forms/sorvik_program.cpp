@@ -214,6 +214,9 @@ Sorvik_Program::~Sorvik_Program()
     // The diagram's items live in the main window's scene: they go before the window does.
     Traces_3D.reset();
     Diagram_3D.reset();
+    // The car files outlive the map window.
+    if (Context.Car_File_Hooks)
+        Context.Car_File_Hooks->Grid_3D_Read = nullptr;
     Finish();
     Context.Windows = nullptr;
 }
