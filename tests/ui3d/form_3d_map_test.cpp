@@ -397,8 +397,9 @@ TEST_F(Map_Window, WindowKeysReopenItWhereItWasAndFMaximisesIt)
     EXPECT_FALSE(other.Load_MapRPM_3D_Window(off));
 }
 
-// Pictures to look at (QDir::temp()): 13 x 24 at the design size and over the free area of a 1920 x 1080 screen,
-// and 8 x 12 on a 1366 x 768 screen, each with changed cells, a selection, the working point and its trail.
+// Pictures to look at (saved into QDir::temp() when MAP_3D_SHOTS is set): 13 x 24 at the design size and over the free
+// area of a 1920 x 1080 screen, and 8 x 12 on a 1366 x 768 screen, each with changed cells, a selection, the working
+// point and its trail.
 TEST_F(Map_Window, ScreenshotsShowMarksWorkingPointAndTrail)
 {
     struct Shot {
@@ -435,7 +436,8 @@ TEST_F(Map_Window, ScreenshotsShowMarksWorkingPointAndTrail)
             Window.Show_MapRPM_3D_Working_Point(Live(rpm, petrol));
         const QImage image = Window.Render();
         EXPECT_EQ(image.size(), shot.Size);
-        image.save(QDir::temp().filePath(QStringLiteral("%1.png").arg(QLatin1String(shot.Name))));
+        if (qEnvironmentVariableIsSet("MAP_3D_SHOTS"))
+            image.save(QDir::temp().filePath(QStringLiteral("%1.png").arg(QLatin1String(shot.Name))));
         Window.close();
     }
 }
