@@ -27,22 +27,11 @@ protected:
         Window.Main_Place = [] { return QRect(100, 50, 638, 569); };
         Window.Free_Area = [] { return QRect(205, 0, 1161, 640); };
         Window.Colour = [](const char* key) -> uint32_t {
-            const QByteArray k(key);
-            if (k == "Color_3D_MapRPM_Select_Cell")
-                return 0xFF0000FF;
-            if (k == "Color_3D_Txt_Not_Default")
-                return 0xFFFFA500;
-            if (k == "Color_3D_MapRPM_Gas")
-                return 0xFF00FF00;
-            if (k == "Color_3D_MapRPM_Pet")
-                return 0xFFFFFF00;
-            if (k == "Color_3D_MapRPM_Gas_Tail")
-                return 0xFF006E01;
-            if (k == "Color_3D_MapRPM_Pet_Tail")
-                return 0xFF858500;
-            if (k == "Color_3D_MapRPM_Cell_Corr")
-                return 0xFFFF0000;
-            return 0xFFFFFFFF;
+            static const QHash<QByteArray, uint32_t> colours { { "Color_3D_MapRPM_Select_Cell", 0xFF0000FF },
+                { "Color_3D_Txt_Not_Default", 0xFFFFA500 }, { "Color_3D_MapRPM_Gas", 0xFF00FF00 },
+                { "Color_3D_MapRPM_Pet", 0xFFFFFF00 }, { "Color_3D_MapRPM_Gas_Tail", 0xFF006E01 },
+                { "Color_3D_MapRPM_Pet_Tail", 0xFF858500 }, { "Color_3D_MapRPM_Cell_Corr", 0xFFFF0000 } };
+            return colours.value(QByteArray(key), 0xFFFFFFFF);
         };
     }
     ~Map_Window() override { Window.close(); }
