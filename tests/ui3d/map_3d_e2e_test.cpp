@@ -6,6 +6,7 @@
 #include "test_support.h"
 #include "ui3d/forms/form_3d_map.h"
 #include "ui3d/forms/form_3d_tools.h"
+#include <QDir>
 #include <QFile>
 #include <QKeyEvent>
 #include <gtest/gtest.h>
@@ -147,6 +148,11 @@ TEST_F(Map_3D_E2E, ALargeMapIsReadAtConnectionEditedAndWrittenBackInChunks)
     EXPECT_EQ(window.Cell_Label(1, 1)->Text().replace(',', '.'), "1.09");
     EXPECT_EQ(window.Cell_Label(13, 24)->Text().replace(',', '.'), "1.99");
     EXPECT_TRUE(window.Cell_Frame(3, 0)->isVisible()); // differs from the default axis
+    // The window as the program shows it, with its language texts and the live working point.
+    if (qEnvironmentVariableIsSet("MAP_3D_SHOTS")) {
+        test_support::Wait_Until([&] { return false; }, 1500);
+        window.Render().save(QDir::temp().filePath(QStringLiteral("map_3d_program.png")));
+    }
 
     // A step up and down again sends a map that leaves the controller's image as it was.
     Key(window, Qt::Key_Right);
