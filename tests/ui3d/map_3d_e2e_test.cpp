@@ -140,6 +140,13 @@ TEST_F(Map_3D_E2E, ALargeMapIsReadAtConnectionEditedAndWrittenBackInChunks)
     const QByteArray original = grid.Data;
     Run();
     Expect_Same(Read_Program(Context.Calibration.Grid_3D), Read_Controller(grid, false));
+    // The program's car files carry this map.
+    Key_File car_file;
+    Context.Car_File_Hooks->Write_Grid(car_file);
+    ASSERT_TRUE(car_file.Key_File_Find("Cols_3"));
+    EXPECT_EQ(car_file.Key_File_Value, "1200");
+    ASSERT_TRUE(car_file.Key_File_Find("Rows_Number"));
+    EXPECT_EQ(car_file.Key_File_Value, "24");
 
     // The map read at connection is there when the window opens.
     TForm_3D_MapRPM& window = Open_Map();
