@@ -7,6 +7,7 @@
 #include "link/status_ring.h"
 
 #include <QFileInfo>
+#include <QLocale>
 #include <algorithm>
 
 namespace
@@ -107,11 +108,20 @@ void Calibration_Car_File_Hooks::Write_Injector_Factors(Key_File& file, const La
 
 void Calibration_Car_File_Hooks::Read_Grid(Key_File& file)
 {
+    if (Variant == Program_Variant::Sorvik) {
+        if (Data.Grid_3D.Read_Keys(file, RPM_Grid_Small(Link.Firmware_Version, Variant)) && Grid_3D_Read)
+            Grid_3D_Read();
+        return;
+    }
     Data.Grid.RPM_Grid_Read_Keys(file, RPM_Grid_Small(Link.Firmware_Version, Variant), Controller_Connected());
 }
 
 void Calibration_Car_File_Hooks::Write_Grid(Key_File& file)
 {
+    if (Variant == Program_Variant::Sorvik) {
+        Data.Grid_3D.Write_Keys(file, QLocale().decimalPoint().front());
+        return;
+    }
     if (Data.Grid.RPM_Grid_In_Use)
         Data.Grid.RPM_Grid_Write_Keys(file);
 }

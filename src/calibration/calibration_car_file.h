@@ -3,6 +3,7 @@
 #include "calibration/injector_factors.h"
 #include "calibration/lambda_corrector.h"
 #include "calibration/rpm_grid.h"
+#include "calibration/rpm_grid_3d.h"
 #include "config/car_file.h"
 #include "config/program_variant.h"
 #include "link/link_controls.h"
@@ -23,6 +24,8 @@ struct Calibration_Data {
     Injector_Factors_Class Factors;
     Lambda_Corrector_Class Lambda;
     RPM_Grid_Class Grid;
+    // Sorvik's map, held for the whole run.
+    RPM_Grid_3D_Class Grid_3D;
 };
 
 // The default map's conditions of a configuration (Zendar's default map has no Inject_PMC correction).
@@ -65,6 +68,8 @@ public:
     std::function<QDateTime()> Clock;
     // Set by the windows while an adjustment runs: the values the file keeps instead of the trial ones.
     std::function<void(Configuration_Class&)> Kept_Values;
+    // Sorvik: a car file's map was read (an open map window shows and sends it).
+    std::function<void()> Grid_3D_Read;
 
     bool Controller_Connected() const override;
     bool Power_Input() const override;

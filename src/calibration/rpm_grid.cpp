@@ -19,8 +19,9 @@ QByteArray Number_Bytes(int value)
     return QByteArray::number(value);
 }
 
-// A car-file value read as a number with the given decimals; nothing when it is none.
-std::optional<int> File_Number(Key_File& file, const QByteArray& key, int decimals)
+} // namespace
+
+std::optional<int> RPM_Grid_File_Number(Key_File& file, const QByteArray& key, int decimals)
 {
     if (!file.Key_File_Find(key))
         return std::nullopt;
@@ -34,7 +35,15 @@ std::optional<int> File_Number(Key_File& file, const QByteArray& key, int decima
     return value;
 }
 
-} // namespace
+void RPM_Grid_Append_Period(QByteArray& image, int rpm, int firmware_version)
+{
+    const int period = RPM_Grid_Column_Period(rpm);
+    const char high = char(period >> 8);
+    const char low = char(period & 0xFF);
+    const bool low_first = Reply_Little_Endian(firmware_version);
+    image.append(low_first ? low : high);
+    image.append(low_first ? high : low);
+}
 
 bool RPM_Grid_Size_Valid(int cols, int rows)
 {
@@ -286,18 +295,12 @@ int RPM_Grid_Class::RPM_Grid_Data_Length() const
 
 QByteArray RPM_Grid_Class::RPM_Grid_Send_Image(int firmware_version) const
 {
-    const bool low_first = Reply_Little_Endian(firmware_version);
     QByteArray image;
     image.reserve(2 + RPM_Grid_Data_Length());
     image.append(char(RPM_Grid_Cols));
     image.append(char(RPM_Grid_Rows));
-    for (int i = 0; i < RPM_Grid_Cols; ++i) {
-        const int period = RPM_Grid_Column_Period(Columns[std::size_t(i)]);
-        const char high = char(period >> 8);
-        const char low = char(period & 0xFF);
-        image.append(low_first ? low : high);
-        image.append(low_first ? high : low);
-    }
+    for (int i = 0; i < RPM_Grid_Cols; ++i)
+        RPM_Grid_Append_Period(image, Columns[std::size_t(i)], firmware_version);
     for (int j = 0; j < RPM_Grid_Rows; ++j)
         image.append(char(Row_Times[std::size_t(j)] & 0xFF));
     for (int i = 0; i < RPM_Grid_Cols; ++i)
@@ -361,14 +364,14 @@ void RPM_Grid_Class::RPM_Grid_Read_Keys(Key_File& file, bool small_grid, bool co
         RPM_Grid_In_Use = true;
     RPM_Grid_Rebuild();
     for (int i = 0; i < RPM_Grid_Cols; ++i)
-        if (const auto rpm = File_Number(file, "Cols_" + Number_Bytes(i + 1), 0))
+        if (const auto rpm = RPM_Grid_File_Number(file, "Cols_" + Number_Bytes(i + 1), 0))
             Set_Column(i, *rpm);
     for (int j = 0; j < RPM_Grid_Rows; ++j)
-        if (const auto tenths = File_Number(file, "Rows_" + Number_Bytes(j + 1), 1))
+        if (const auto tenths = RPM_Grid_File_Number(file, "Rows_" + Number_Bytes(j + 1), 1))
             Set_Row(j, *tenths);
     for (int i = 0; i < RPM_Grid_Cols; ++i)
         for (int j = 0; j < RPM_Grid_Rows; ++j)
-            if (const auto cell = File_Number(file, "Cell_" + Number_Bytes(i) + "_" + Number_Bytes(j), 2))
+            if (const auto cell = RPM_Grid_File_Number(file, "Cell_" + Number_Bytes(i) + "_" + Number_Bytes(j), 2))
                 Set_Cell(i, j, *cell);
 }
 

@@ -53,6 +53,12 @@ std::optional<int> RPM_Grid_Parse_Edit(const QString& text, int decimals);
 // slow for 16 bits saturates at FFFE (FFFF would read back as an empty column).
 int RPM_Grid_Column_Period(int rpm);
 
+// A column's period as the image carries it: two bytes, high first below firmware 400, low first from 400 on.
+void RPM_Grid_Append_Period(QByteArray& image, int rpm, int firmware_version);
+
+// A car-file value read through its digits with the given decimals; nothing when it is absent or no number.
+std::optional<int> RPM_Grid_File_Number(Key_File& file, const QByteArray& key, int decimals);
+
 // The cell factor x 128, truncated, 255 above 255.
 int RPM_Grid_Cell_Byte(int hundredths);
 // A received cell byte / 1.28, rounded half to even, in hundredths.

@@ -11,7 +11,9 @@ void Program_Context::Create_Car_File()
 {
     if (!Settings || !Configuration)
         return;
-    Car_File_Hooks = std::make_unique<Calibration_Car_File_Hooks>(Calibration, *Configuration, *Settings, Link);
+    // The program's own rules (Sorvik's map, Zendar's default map) follow the variant the start-up set.
+    Car_File_Hooks
+        = std::make_unique<Calibration_Car_File_Hooks>(Calibration, *Configuration, *Settings, Link, Variant);
     Car_File_Hooks->Language = Language.get();
     Car_File_Hooks->Ring = Status_Ring.get();
     Car_File_Hooks->Live = &Live;

@@ -19,6 +19,7 @@
 #include "ui3d/forms/form_clb_3d.h"
 #include "ui3d/forms/injector_panels_3d.h"
 #include "ui3d/forms/sorvik_link_host.h"
+#include "ui3d/forms/form_3d_map.h"
 #include "ui3d/forms/sorvik_program.h"
 #include "ui3d/forms/sorvik_tools_3d.h"
 #include "ui3d/forms/switch_panel_view_3d.h"
@@ -311,6 +312,11 @@ void Sorvik_Program::Font_3D_Apply_Window(int id)
                  Injectors_3D->Petrol_View_Button(), Injectors_3D->Gas_View_Button() })
             if (b)
                 Font_3D_Apply_To_Button(*b, Font_3D, Family_Colour);
+        break;
+    case 9:
+        // The map's cells keep their sizes: they are laid out for the grid's counts.
+        if (Form_3D_MapRPM && Form_3D_MapRPM->isVisible())
+            Font_3D_Apply_Below(Form_3D_MapRPM->HUD(), Font_3D, Family_Colour);
         break;
     case 11:
         if (Form_3D_MSG && Form_3D_MSG->isVisible())

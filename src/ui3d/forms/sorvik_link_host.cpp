@@ -1,5 +1,6 @@
 #include "ui3d/forms/sorvik_link_host.h"
 #include "config/settings.h"
+#include "link/firmware_version.h"
 #include "program/program_context.h"
 #include "ui3d/config_window/form_3d_cfg.h"
 #include "ui3d/forms/form_clb_3d.h"
@@ -96,6 +97,24 @@ Block_List Sorvik_Link_Host::Marked_Parameter_List() const
 {
     // Exactly the marked codes go out: the bulk frame's announced length counts them alone.
     return Program.Form_3D_CFG ? Program.Form_3D_CFG->Model().Take_Changed_List() : Block_List {};
+}
+
+QByteArray Sorvik_Link_Host::Grid_Send_Image() const
+{
+    RPM_Grid_3D_Class& map = Context.Calibration.Grid_3D;
+    // Nothing held yet (no controller map, no file): the default map of the firmware's size goes.
+    if (!map.Held()) {
+        const RPM_Grid_3D_Point size
+            = RPM_Grid_3D_Class::Default_Size(RPM_Grid_Small(Context.Link.Firmware_Version, Program_Variant::Sorvik));
+        map.Set_Default_Map(size.Col, size.Row);
+    }
+    return map.Send_Image(Context.Link.Firmware_Version);
+}
+
+void Sorvik_Link_Host::Grid_From_Image(int columns, int rows, const QByteArray& data)
+{
+    if (Context.Calibration.Grid_3D.From_Image(columns, rows, data, Context.Link.Firmware_Version))
+        Program.Map_3D_Received();
 }
 
 void Sorvik_Link_Host::Show_Capabilities(const Capability_Set_Up&) { }

@@ -43,6 +43,9 @@ public:
     bool Any_Injector_Forced() override;
     // The codes the configuration window marked; its list empties as the bulk write starts.
     Block_List Marked_Parameter_List() const override;
+    // The correction map goes to and comes from Sorvik's own map (its byte rule and window).
+    QByteArray Grid_Send_Image() const override;
+    void Grid_From_Image(int columns, int rows, const QByteArray& data) override;
 
     const QString& Work_Mode_Key() const { return Work_Mode; }
     const QString& Controller_Name() const { return Name; }

@@ -12,6 +12,7 @@
 #include "ui3d/config_window/sorvik_config_services.h"
 #include "ui3d/forms/diagram_view_3d.h"
 #include "ui3d/forms/form_3d_indic.h"
+#include "ui3d/forms/form_3d_map.h"
 #include "ui3d/forms/form_3d_msg.h"
 #include "ui3d/forms/form_3d_port.h"
 #include "ui3d/forms/form_3d_tools.h"
@@ -131,7 +132,7 @@ Sorvik_Program::Sorvik_Program(Program_Context& context, const QStringList& argu
         Form_3D_Tools->Show_Zone_Bar(bar, rpm, gas_time);
     };
     Form_3D_MSG = Create_Later_Window<TForm_3D_MSG>(static_cast<MSG_3D_Reactions&>(*Tools_3D));
-    Create_Later_Window<TForm_3D_MapRPM>();
+    Form_3D_MapRPM = Create_Later_Window<TForm_3D_MapRPM>(Context.Calibration.Grid_3D);
     Create_Later_Window<TForm_3D_PSW>();
     Form_3D_Port = Create_Later_Window<TForm_3D_Port>();
     Create_Later_Window<TForm_3D_OSC>();
@@ -195,6 +196,7 @@ Sorvik_Program::Sorvik_Program(Program_Context& context, const QStringList& argu
     if (!Context.Link_Control_Attached())
         Context.Attach_Link_Control(Context.Link_Owner.get());
     Connect_Tools_3D();
+    Connect_Map_3D();
 }
 
 template <class Window, class... Args> Window* Sorvik_Program::Create_Later_Window(Args&... args)
@@ -217,6 +219,9 @@ Sorvik_Program::~Sorvik_Program()
     Injectors_3D.reset();
     Traces_3D.reset();
     Diagram_3D.reset();
+    // The car files outlive the map window.
+    if (Context.Car_File_Hooks)
+        Context.Car_File_Hooks->Grid_3D_Read = nullptr;
     Finish();
     Context.Windows = nullptr;
 }
@@ -272,6 +277,9 @@ void Sorvik_Program::CLB_3D_Load_Positions()
         Positions = CLB_3D_Read_Positions(file, points);
         Colours.Colors_3D_Load(file);
         Sorvik_Settings_Read(file, Settings_3D);
+        // The map window was open at the last exit: it opens again after the main window.
+        if (Form_3D_MapRPM->Load_MapRPM_3D_Window(file))
+            Queue_->CLB_3D_Queue_Action(Action_Queue_3D::Show_Map_Window, 500);
     }
     Full_Screen = Settings_3D.Full_Screen;
     // The link, the car files and the averaging read the shared settings object.
@@ -334,6 +342,7 @@ bool Sorvik_Program::CLB_3D_Save_Positions()
         return text == key ? QByteArray() : text;
     });
     CLB_3D_Write_Positions(file, p);
+    Form_3D_MapRPM->Save_MapRPM_3D_Window(file);
     Colours.Colors_3D_Save(file);
     if (!file.Key_File_Save(path, Context.Paths.Base_Folder)) {
         qWarning().noquote() << "Sorvik: window places not saved:" << file.Key_File_Error;
@@ -431,6 +440,9 @@ void Sorvik_Program::Run_Action(uint8_t action)
     case Action_Queue_3D::Gas_Values_Column:
         Run_Injector_Action(action);
         break;
+    case Action_Queue_3D::Show_Map_Window:
+        Form_3D_MapRPM->Open_MapRPM_3D();
+        break;
     default:
         break;
     }
@@ -507,6 +519,8 @@ void Sorvik_Program::Refresh_Live()
         Context.Configuration ? Context.Configuration->Inject_Num : 0);
     CLB_3D_Update_Live_Views();
     Inject_3D_Live();
+    if (Form_3D_MapRPM && Main_Window_Ready_3D)
+        Form_3D_MapRPM->Show_MapRPM_3D_Working_Point(Context.Live);
     // The Indication window is refreshed last, after the diagram's drawing.
     if (Form_3D_Indic && Main_Window_Ready_3D)
         Form_3D_Indic->Show_Indic_3D_Values(Context.Live);

@@ -22,6 +22,7 @@ class Config_3D_Services;
 class TForm_3D_Tools;
 class TForm_3D_MSG;
 class TForm_3D_Port;
+class TForm_3D_MapRPM;
 class Sorvik_Link_Host;
 class Diagram_View_3D;
 class Live_Traces_View_3D;
@@ -60,6 +61,12 @@ public:
     TForm_3D_Tools* Form_3D_Tools = nullptr;
     TForm_3D_MSG* Form_3D_MSG = nullptr;
     TForm_3D_Port* Form_3D_Port = nullptr;
+    // The correction-map window, opened by the Control window's map button.
+    TForm_3D_MapRPM* Form_3D_MapRPM = nullptr;
+    // Its wiring to the link, the car files and the main window's places.
+    void Connect_Map_3D();
+    // The map was received from the controller.
+    void Map_3D_Received();
     // What the Control and message windows reach (and the seams of the windows built later).
     std::unique_ptr<Sorvik_Tools_3D> Tools_3D;
     // The fitter closed the message that this controller cannot be served: the next reply ends the program.

@@ -1,0 +1,76 @@
+// Sorvik's correction-map window: building the 13 x 24 grid of cells (the program's largest set of objects) and
+// the working-point refresh of one current-data reply (the frames and the two labels), each with the window drawn
+// once in the second case.
+#include "ui3d/forms/form_3d_map.h"
+#include <QApplication>
+#include <benchmark/benchmark.h>
+
+namespace
+{
+
+// A size change that builds every cell again: 13 x 24 and back to 13 x 22, so each pass builds once.
+void BM_Map_Build_13x24(benchmark::State& state)
+{
+    RPM_Grid_3D_Class map;
+    TForm_3D_MapRPM window(map);
+    window.Open_MapRPM_3D();
+    bool large = true;
+    for (auto _ : state) {
+        large = !large;
+        map.Set_Default_Map(13, large ? 24 : 22);
+        window.Apply_MapRPM_3D_Mode();
+    }
+    state.counters["builds"] = window.Grid_Builds();
+    window.close();
+}
+BENCHMARK(BM_Map_Build_13x24)->Unit(benchmark::kMicrosecond);
+
+// One reply: the working cell found, the trail grown, the marks and the two labels redrawn.
+void BM_Map_Working_Point_Refresh(benchmark::State& state)
+{
+    RPM_Grid_3D_Class map;
+    TForm_3D_MapRPM window(map);
+    window.Open_MapRPM_3D();
+    Live_State live;
+    live.Work_State = Work_State_Gas;
+    int n = 0;
+    for (auto _ : state) {
+        live.Engine_Speed = 800 + (n * 37) % 5000;
+        live.Average_Petrol_Time = 1500 + (n * 53) % 15000;
+        live.Average_Gas_Time = live.Average_Petrol_Time + 400;
+        ++n;
+        window.Show_MapRPM_3D_Working_Point(live);
+    }
+    window.close();
+}
+BENCHMARK(BM_Map_Working_Point_Refresh)->Unit(benchmark::kMicrosecond);
+
+// The same refresh with the window drawn once afterwards.
+void BM_Map_Working_Point_Refresh_And_Draw(benchmark::State& state)
+{
+    RPM_Grid_3D_Class map;
+    TForm_3D_MapRPM window(map);
+    window.Open_MapRPM_3D();
+    Live_State live;
+    int n = 0;
+    for (auto _ : state) {
+        live.Engine_Speed = 800 + (n * 37) % 5000;
+        live.Average_Petrol_Time = 1500 + (n * 53) % 15000;
+        ++n;
+        window.Show_MapRPM_3D_Working_Point(live);
+        benchmark::DoNotOptimize(window.Render());
+    }
+    window.close();
+}
+BENCHMARK(BM_Map_Working_Point_Refresh_And_Draw)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,156 @@
+#pragma once
+#include "calibration/rpm_grid_3d.h"
+#include "config/key_file.h"
+#include "link/link_timer.h"
+#include "link/live_state.h"
+#include "ui3d/forms/window_3d.h"
+#include "ui3d/map_rpm_3d_editor.h"
+#include <QRect>
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class Vector_Panel;
+class Vector_Callout;
+class Vector_Button;
+class Vector_Combo_Track_Bar;
+class Title_Button_3D;
+
+// The correction-map window: the map held by the program as a grid of cells (speeds across, petrol times down,
+// factors inside), a cursor and selection moved by keys and mouse, values stepped within their limits, marks on
+// the cells that differ from the default map, the engine's working point with a fading trail, and the map sent to
+// a connected controller a second after the last change.
+class TForm_3D_MapRPM : public Window_3D
+{
+    Q_OBJECT
+public:
+    // `timers` drives the window's three timers (tests pass a clock of their own); null: Qt's timers.
+    explicit TForm_3D_MapRPM(RPM_Grid_3D_Class& map, Link_Timer_Factory* timers = nullptr, QWidget* parent = nullptr);
+    ~TForm_3D_MapRPM() override;
+
+    // ---- what the program tells the window
+    std::function<bool()> Connected = [] { return false; };
+    // The firmware has the fixed-size map.
+    std::function<bool()> Small_Grid = [] { return false; };
+    // The map goes to the controller (the pending request of the send program).
+    std::function<void()> Send_Map = [] {};
+    std::function<QString(const QString&)> Lang_Text = [](const QString& key) { return key; };
+    // A 3D colour item (ARGB) by its key, and the 3D windows' font colour.
+    std::function<uint32_t(const char*)> Colour = [](const char*) { return 0xFFFFFFFFu; };
+    std::function<uint32_t()> Font_Colour = [] { return 0xFFDFE560u; };
+    std::function<QRect()> Main_Place = [] { return QRect(0, 0, 638, 569); };
+    // The free work area beside the docked windows.
+    std::function<QRect()> Free_Area = [] { return QRect(0, 0, 1366, 768); };
+    // The fonts of a window kind go on its items (this window is kind 9).
+    std::function<void(int kind)> Apply_Fonts = [](int) {};
+    // The decimal separator of the shown texts.
+    QChar Separator = QLatin1Char('.');
+
+    static constexpr int Font_Kind = 9;
+    static constexpr QSize Design_Client { 638, 549 };
+
+    // ---- operations
+    void Open_MapRPM_3D();
+    void Apply_MapRPM_3D_Mode();
+    void Show_MapRPM_3D_Working_Point(const Live_State& live);
+    // A car file's map was read: shown and sent while the window is open.
+    void Map_Loaded();
+    void Start_MapRPM_3D_Transmit();
+    void Save_MapRPM_3D_Window(Key_File& file) const;
+    // True when the window was open at the last exit (the main window reopens it).
+    bool Load_MapRPM_3D_Window(Key_File& file);
+    // Where the reopened window goes.
+    QRect Reopen_Place() const;
+    void Toggle_Maximised();
+
+    // ---- handlers
+    void HudButton_3D_MapRPM_ClearClick();
+    void HudButton_3D_MapRPM_DefaultClick();
+    void HudComboTrackBar_3D_MapRPM_ColsChange();
+    void HudComboTrackBar_3D_MapRPM_RowsChange();
+    void Timer_3D_MapRPM_ResizeTimer();
+    void Timer_3D_MapRPM_TransmitTimer();
+    void Timer_3D_MapRPM_TailTimer();
+
+    // ---- state, for the program and tests
+    bool MapRPM_Open_3D = false;
+    bool Maximised() const { return Maximised_; }
+    bool Locked() const { return Editor.Lock; }
+    const Map_RPM_3D_Editor& Edit_State() const { return Editor; }
+    RPM_Grid_3D_Point Working_Point() const { return Working; }
+    Link_Timer& Timer_Resize() { return *Timer_3D_MapRPM_Resize; }
+    Link_Timer& Timer_Transmit() { return *Timer_3D_MapRPM_Transmit; }
+    Link_Timer& Timer_Tail() { return *Timer_3D_MapRPM_Tail; }
+    // How many times the cells were built (a size change only).
+    int Grid_Builds() const { return Builds; }
+    Vector_Label* Cell_Label(int i, int j) const;
+    Vector_Callout* Cell_Frame(int i, int j) const;
+    Vector_Panel* Cell_Panel(int i, int j) const;
+    // The cell of an item name "C<col>_R<row>"; none for another name.
+    static std::optional<RPM_Grid_3D_Point> Cell_Of_Name(const QString& name);
+    Title_Button_3D& Maximise_Button() { return *Maximise; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+
+private:
+    bool FormKeyDown(int key, Qt::KeyboardModifiers modifiers);
+    void Build_MapRPM_3D_Grid();
+    void Free_Cells();
+    void Apply_MapRPM_3D_Size(int cols, int rows);
+    void Show_Values();
+    void Reset_Opacity();
+    void Draw_MapRPM_3D_Marks();
+    void Show_MapRPM_3D_Cell_Info();
+    void Refresh_After_Input(bool values_changed);
+    void Rescale();
+    void Place_Over_Main();
+    void Apply_Texts();
+    void Connect_Cell(Vector_Label* label);
+    std::optional<RPM_Grid_3D_Point> Cell_At_Scene(QPointF scene_position) const;
+    QColor Item_Colour(const char* key) const { return QColor::fromRgba(Colour(key)); }
+
+    RPM_Grid_3D_Class& Map;
+    Map_RPM_3D_Editor Editor;
+    std::unique_ptr<Link_Timer_Factory> Own_Timers;
+    std::unique_ptr<Link_Timer> Timer_3D_MapRPM_Resize;
+    std::unique_ptr<Link_Timer> Timer_3D_MapRPM_Transmit;
+    std::unique_ptr<Link_Timer> Timer_3D_MapRPM_Tail;
+    int Resize_Mode = 0;
+
+    Vector_Panel* HudPanel_3D_MapRPM = nullptr;
+    Vector_Label* HudLabel_3D_MapRPM_CellData = nullptr;
+    Vector_Label* HudLabel_3D_MapRPM_Current = nullptr;
+    Vector_Label* HudLabel_3D_MapRPM_CurrGas = nullptr;
+    Vector_Label* HudLabel_3D_MapRPM_Cols = nullptr;
+    Vector_Label* HudLabel_3D_MapRPM_Rows = nullptr;
+    Vector_Button* HudButton_3D_MapRPM_Clear = nullptr;
+    Vector_Button* HudButton_3D_MapRPM_Default = nullptr;
+    Vector_Combo_Track_Bar* HudComboTrackBar_3D_MapRPM_Cols = nullptr;
+    Vector_Combo_Track_Bar* HudComboTrackBar_3D_MapRPM_Rows = nullptr;
+    std::unique_ptr<Title_Button_3D> Maximise;
+
+    static constexpr int Table_Cols = RPM_Grid_3D_Class::Table_Cols;
+    static constexpr int Table_Rows = RPM_Grid_3D_Class::Table_Rows;
+    std::array<std::array<Vector_Panel*, Table_Rows>, Table_Cols> Panels {};
+    std::array<std::array<Vector_Callout*, Table_Rows>, Table_Cols> Frames {};
+    std::array<std::array<Vector_Label*, Table_Rows>, Table_Cols> Labels {};
+    int Built_Cols = 0;
+    int Built_Rows = 0;
+    int Builds = 0;
+
+    RPM_Grid_3D_Point Working;
+    int Work_State = 0;
+    bool Maximised_ = false;
+    bool Reopen = false;
+    // Left, top, width and height as the settings file kept them.
+    std::array<std::optional<int>, 4> Saved_Bounds {};
+    // Shown since it was opened: a further show (the stay-on-top switch) changes nothing.
+    bool Shown_Since_Open = false;
+    QString Range_Text = QStringLiteral("Range");
+    QString Factor_Text = QStringLiteral("Factor");
+};

@@ -1,0 +1,30 @@
+#include "link/firmware_version.h"
+#include "ui3d/forms/form_3d_map.h"
+#include "ui3d/forms/form_clb_3d.h"
+#include "ui3d/forms/sorvik_program.h"
+#include "ui3d/forms/sorvik_tools_3d.h"
+#include <QLocale>
+
+void Sorvik_Program::Connect_Map_3D()
+{
+    TForm_3D_MapRPM& map = *Form_3D_MapRPM;
+    map.Connected = [this] { return Context.Link.Link_Connected; };
+    map.Small_Grid = [this] { return RPM_Grid_Small(Context.Link.Firmware_Version, Program_Variant::Sorvik); };
+    map.Send_Map = [this] { Tools_3D->Set_Pending_Request(241); };
+    map.Lang_Text = [this](const QString& key) { return Context.Lang_Text(key); };
+    map.Colour = [this](const char* key) { return Colours.Value(key); };
+    map.Font_Colour = [this] { return Font_3D.Colour; };
+    map.Apply_Fonts = [this](int kind) { Font_3D_Queue_Update(kind); };
+    map.Main_Place = [this] { return Form_CLB_3D->Placement().Geometry(); };
+    map.Free_Area = [this] { return Full_Screen_Place(); };
+    map.Separator = QLocale().decimalPoint().front();
+    Tools_3D->Map_Window = [this] { Form_3D_MapRPM->Open_MapRPM_3D(); };
+    if (Context.Car_File_Hooks)
+        Context.Car_File_Hooks->Grid_3D_Read = [this] { Form_3D_MapRPM->Map_Loaded(); };
+}
+
+void Sorvik_Program::Map_3D_Received()
+{
+    if (Form_3D_MapRPM)
+        Form_3D_MapRPM->Apply_MapRPM_3D_Mode();
+}
