@@ -329,11 +329,14 @@ TEST_F(Config_Window, HelpAndRangeLines)
     EXPECT_EQ(Window.Range_Label().Text(),
         QStringLiteral("Min = 0    ") + English("Label_3D_CFG_Help_Fact") + QStringLiteral(" = 5    Max = 10"));
     Window.Show_3D_CFG_Help_Range(true, QStringLiteral("element help"), {}, {}, QStringLiteral("10"));
-    EXPECT_EQ(Window.Range_Label().Text(), QStringLiteral("Max = 10"));
-    // Without any range the general help and the exit text show.
+    // The four blanks lead the part they come before, even when nothing stands ahead of them.
+    EXPECT_EQ(Window.Range_Label().Text(), QStringLiteral("    Max = 10"));
+    // Without any range the element's help stays and the range line shows the exit text.
     Window.Show_3D_CFG_Help_Range(true, QStringLiteral("element help"));
-    EXPECT_EQ(Window.Help_Label().Text(), Window.Help.General);
+    EXPECT_EQ(Window.Help_Label().Text(), QStringLiteral("element help"));
     EXPECT_EQ(Window.Range_Label().Text(), Window.Help.Exit);
+    Window.Show_3D_CFG_Help_Range(false);
+    EXPECT_EQ(Window.Help_Label().Text(), Window.Help.General);
 }
 
 TEST_F(Config_Window, ScreenshotsOfPagesOneEightAndTwelve)
