@@ -71,7 +71,7 @@ int Frequency_To_Period(int frequency, int firmware_version)
     // No period shows a frequency of 0 or below.
     if (frequency <= 0)
         return 0;
-    const int start = (firmware_version >= 400 ? 16000 : 2000) / frequency;
+    const int start = std::max(1, (firmware_version >= 400 ? 16000 : 2000) / frequency);
     // The frequency falls as the period grows.
     return Search_Raw(start, frequency, -1, [&](int period) { return Period_To_Frequency(period, firmware_version); });
 }
