@@ -1,6 +1,7 @@
 #include "../program/fake_ui_settings.h"
 #include "config/configuration.h"
 #include "config/option_lists.h"
+#include "config_window_placement.h"
 #include "link/live_state.h"
 #include "platform/forms/vector_controls.h"
 #include "platform/forms/vector_label.h"
@@ -14,20 +15,6 @@
 
 namespace
 {
-
-struct Fixed_Placement : Vector_Window_Placement {
-    QRect Place { 0, 0, 664, 597 };
-    QWidget* Window = nullptr;
-    QRect Geometry() const override { return Place; }
-    void Set_Geometry(const QRect& geometry) override
-    {
-        Place = geometry;
-        if (Window)
-            Window->resize(geometry.size());
-    }
-    bool Stay_On_Top() const override { return false; }
-    void Set_Stay_On_Top(bool) override { }
-};
 
 // Services with a configuration of their own and the built-in English texts.
 struct Value_Services : Config_3D_Services {
@@ -71,7 +58,7 @@ protected:
     Config_Values_Window()
     {
         QLocale::setDefault(QLocale::c());
-        auto placement = std::make_unique<Fixed_Placement>();
+        auto placement = std::make_unique<Recorded_Placement>();
         placement->Window = &Window;
         Window.Set_Placement(std::move(placement));
         Window.Set_Services(&Services);

@@ -1,4 +1,5 @@
 #include "../program/fake_ui_settings.h"
+#include "config_window_placement.h"
 #include "platform/forms/vector_button.h"
 #include "platform/forms/vector_controls.h"
 #include "platform/forms/vector_label.h"
@@ -15,22 +16,6 @@
 
 namespace
 {
-
-// The window's placement as the offscreen platform cannot give it.
-struct Recorded_Placement : Vector_Window_Placement {
-    QRect Place;
-    bool On_Top = false;
-    QWidget* Window = nullptr;
-    QRect Geometry() const override { return Place; }
-    void Set_Geometry(const QRect& geometry) override
-    {
-        Place = geometry;
-        if (Window)
-            Window->resize(geometry.size());
-    }
-    bool Stay_On_Top() const override { return On_Top; }
-    void Set_Stay_On_Top(bool on) override { On_Top = on; }
-};
 
 struct Fake_Config_Services : Config_3D_Services {
     Fake_Ui_Settings Settings;

@@ -493,9 +493,17 @@ void TForm_3D_CFG::Apply_Texts()
             Fit_3D_Label_Font(*label, 11, true);
         } else if (auto* check = dynamic_cast<Vector_Check_Box*>(item))
             check->Set_Text(caption);
-        else if (auto* button = dynamic_cast<Vector_Button*>(item))
+        else if (auto* button = dynamic_cast<Vector_Button*>(item)) {
             button->Set_Text(caption);
-        else if (auto* group = dynamic_cast<Vector_Group_Box*>(item))
+            // A long caption is drawn smaller rather than cut at both ends.
+            QFont font;
+            for (int size = 11; size >= 7; --size) {
+                font.setPixelSize(size);
+                if (QFontMetricsF(font).horizontalAdvance(caption) <= button->Width() - 6)
+                    break;
+            }
+            button->Set_Font(font);
+        } else if (auto* group = dynamic_cast<Vector_Group_Box*>(item))
             group->Set_Text(caption);
     }
     for (const auto& [key, hint] : texts.Hints)
