@@ -558,3 +558,29 @@ TEST(Config_Selection, TypedDigitsOfAStepValue)
         EXPECT_EQ(reselect, k.Reselect) << k.Value << " " << k.Key;
     }
 }
+
+TEST(Config_Password_Prompt, FreeCharactersOfTheSelectedField)
+{
+    Tools_Values t;
+    t.PSW_Password = QStringLiteral("abc");
+    t.PSW_Repeated = QStringLiteral("abcdefghij");
+    t.PSW_Name = QString(20, u'n');
+    t.PSW_Phone = QString(10, u'p');
+    t.PSW_Comments = QString(6, u'c');
+    EXPECT_EQ(PSW_Prompt_For(12, QStringLiteral("Password"), QStringLiteral("Free"), t),
+        QStringLiteral("Password\n\rFree = 5"));
+    // Longer than the field: none free, never a negative count.
+    EXPECT_EQ(
+        PSW_Prompt_For(13, QStringLiteral("Again"), QStringLiteral("Free"), t), QStringLiteral("Again\n\rFree = 0"));
+    EXPECT_EQ(
+        PSW_Prompt_For(14, QStringLiteral("Name"), QStringLiteral("Free"), t), QStringLiteral("Name\n\rFree = 10"));
+    EXPECT_EQ(PSW_Prompt_For(18, QStringLiteral("Comment"), QStringLiteral("Free"), t),
+        QStringLiteral("Comment\n\rFree = 10"));
+    t.PSW_Comments = QString(40, u'c');
+    EXPECT_EQ(
+        PSW_Prompt_For(15, QStringLiteral("Phone"), QStringLiteral("Free"), t), QStringLiteral("Phone\n\rFree = 0"));
+    EXPECT_FALSE(PSW_Prompt_For(11, QStringLiteral("x"), QStringLiteral("Free"), t).has_value());
+    // The prompt holds no character of the passwords.
+    EXPECT_FALSE(
+        PSW_Prompt_For(12, QStringLiteral("Password"), QStringLiteral("Free"), t)->contains(QStringLiteral("abc")));
+}

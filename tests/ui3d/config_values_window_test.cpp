@@ -349,3 +349,24 @@ TEST_F(Config_Values_Window, ScreenshotsOfPagesWithValuesAndFrames)
         }
     }
 }
+
+TEST_F(Config_Values_Window, SwitchedOffElementsShowNoFrameAndAreSkipped)
+{
+    Services.Cfg.PG_Preheating = false;
+    Services.Cfg.PG_Preheating_ms = 11;
+    Open_Page(2);
+    const int preheating_ms = Position_Of(15);
+    ASSERT_NE(preheating_ms, 0);
+    EXPECT_EQ(Window.Model().Table.Record(preheating_ms).Enabled, 0);
+    EXPECT_FALSE(Object<Vector_Label>(15, Object_Kind::Value_Label)->isEnabled());
+    EXPECT_FALSE(Frame_Visible(15));
+    // Down from the element before it passes over it.
+    Window.Select_3D_CFG_Element(preheating_ms - 1, 0);
+    Window.Move_3D_CFG_Selection(+1);
+    EXPECT_NE(Window.Selection_Position(), preheating_ms);
+
+    Services.Cfg.PG_Preheating = true;
+    Window.Refresh_3D_CFG_Page();
+    EXPECT_TRUE(Object<Vector_Label>(15, Object_Kind::Value_Label)->isEnabled());
+    EXPECT_TRUE(Frame_Visible(15));
+}

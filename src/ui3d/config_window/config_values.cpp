@@ -410,11 +410,31 @@ std::optional<QString> Caption_Value(int id, Configuration_Class& c, const Value
     }
 }
 
+std::optional<QString> Tools_Text_Box(int id, const Tools_Values& t)
+{
+    switch (id) {
+    case 12:
+        return t.PSW_Password;
+    case 13:
+        return t.PSW_Repeated;
+    case 14:
+        return t.PSW_Name;
+    case 15:
+        return t.PSW_Phone;
+    case 18:
+        return Decode_CFG_Line_Breaks(t.PSW_Comments);
+    default:
+        return std::nullopt;
+    }
+}
+
 std::optional<QString> Tools_Caption(int id, const Tools_Values& t, const Value_Inputs& in)
 {
     switch (id) {
     case 5:
         return t.Port_Name;
+    case 16:
+        return in.Text(QStringLiteral("Label_PSW_Date")) + QLatin1Char(' ') + t.PSW_Date;
     case 43:
         return in.Text(QStringLiteral("Label_3D_ACB_Order")) + QStringLiteral(" : ") + t.ACB_Order;
     case 83:
@@ -677,8 +697,7 @@ void Show_3D_CFG_Element_Value(const Element_Table_3D& table, int position, cons
             break;
         case Object_Kind::Text_Box:
         case Object_Kind::Memo:
-            if (!tools)
-                text = Text_Box_Value(id, *in.Cfg);
+            text = tools ? Tools_Text_Box(id, in.Tools) : Text_Box_Value(id, *in.Cfg);
             break;
         case Object_Kind::Track:
             if (!tools && id >= 87 && id <= 91) {
@@ -986,6 +1005,29 @@ bool Text_Box_Takes_Focus(Window_Mode_3D mode, int id)
     if (mode == Window_Mode_3D::Configuration)
         return In(id, { { 120, 123 }, { 125, 128 }, { 160, 160 } });
     return mode == Window_Mode_3D::Tools && In(id, { { 12, 15 } });
+}
+
+std::optional<QString> PSW_Prompt_For(
+    int id, const QString& field_caption, const QString& prompt_word, const Tools_Values& t)
+{
+    qsizetype free = 0;
+    switch (id) {
+    case 12:
+        free = 8 - t.PSW_Password.size();
+        break;
+    case 13:
+        free = 8 - t.PSW_Repeated.size();
+        break;
+    case 14:
+    case 15:
+    case 18:
+        free = 46 - t.PSW_Name.size() - t.PSW_Phone.size() - t.PSW_Comments.size();
+        break;
+    default:
+        return std::nullopt;
+    }
+    return field_caption + QStringLiteral("\n\r") + prompt_word + QStringLiteral(" = ")
+        + I(std::max<qsizetype>(free, 0));
 }
 
 std::vector<std::pair<uint8_t, QString>> Live_Value_Texts(const Element_Table_3D& table, const Live_Readings& live)

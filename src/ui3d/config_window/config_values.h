@@ -26,6 +26,9 @@ struct Tools_Values {
     std::array<int, 6> ACB_Pause_Step {};
     std::array<int, 6> ACB_Stabil_Step {};
     std::array<int, 6> ACB_Compar_Step {};
+    // The controller's password block (the repeated password is the read one until edited); its date, or today's
+    // for an empty block.
+    QString PSW_Password, PSW_Repeated, PSW_Name, PSW_Phone, PSW_Comments, PSW_Date;
 };
 
 // Everything the values of a page are made from.
@@ -84,6 +87,12 @@ int Blow_Off_Period_Minimum(const Configuration_Class& cfg);
 // Whether an object of a kind gives the help line its hint for the element, and whether a text box takes focus.
 bool Object_Gives_Help(Window_Mode_3D mode, Object_Kind kind, int id);
 bool Text_Box_Takes_Focus(Window_Mode_3D mode, int id);
+
+// The prompt of the password pages for the selected field (elements 12 to 15 and 18): its caption, the prompt word
+// and the characters still free (8 for each password, 46 for name, phone and comment together; never below 0).
+// nullopt for other elements. Only lengths are used: no password text reaches the prompt.
+std::optional<QString> PSW_Prompt_For(
+    int id, const QString& field_caption, const QString& prompt_word, const Tools_Values& t);
 
 // The live readings of the value labels of the live list.
 struct Live_Readings {

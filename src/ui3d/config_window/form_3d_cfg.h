@@ -193,6 +193,7 @@ private:
     void Show_Indicator();
     void Fill_3D_CFG_Lists();
     void Apply_Values(const Page_Values& values);
+    void Apply_Enabled();
     void Set_Element_Items_Visible(uint8_t id, bool visible);
     void Bind_Selection();
     void Draw_3D_Level_Bar(long long value, long long full);

@@ -6,6 +6,7 @@
 #include "platform/forms/vector_label.h"
 #include "platform/forms/vector_shapes.h"
 #include "platform/forms/vector_text_box.h"
+#include "ui3d/config_window/config_enabling.h"
 #include "ui3d/config_window/config_number_format.h"
 #include "ui3d/config_window/config_selection.h"
 #include "ui3d/config_window/form_3d_cfg.h"
@@ -112,14 +113,45 @@ void TForm_3D_CFG::Apply_Values(const Page_Values& values)
 
 void TForm_3D_CFG::Refresh_3D_CFG_Page()
 {
-    if (Model_.Mode() == Window_Mode_3D::Closed || Model_.Table.Element_Count == 0)
+    Element_Table_3D& table = Model_.Table;
+    if (Model_.Mode() == Window_Mode_3D::Closed || table.Element_Count == 0)
         return;
     Model_.Page_Building = true;
     Value_Inputs in = Services().Value_Sources();
     in.Limits = &Limits;
-    // Availability and the dependent elements come with the editing of values; the values and frames are here.
-    Apply_Values(Make_3D_CFG_Values(Model_.Table, in));
+    const bool configuration = table.Mode == Window_Mode_3D::Configuration;
+    if (configuration)
+        Apply_3D_CFG_Availability(table);
+    Page_Values values;
+    for (int position = 1; position <= table.Element_Count; ++position)
+        Show_3D_CFG_Element_Value(table, position, in, values);
+    Apply_Values(values);
+    if (configuration && in.Cfg) {
+        const auto* type
+            = dynamic_cast<Vector_Combo_Box*>(Item_Of(Pool_Kind::Combos, table.Find_Object(35, Object_Kind::Combo)));
+        Enable_3D_CFG_Dependents(table, *in.Cfg, in.Firmware_Version, type ? type->Text() : QString());
+    }
+    Apply_Enabled();
+    Page_Values frames;
+    for (int position = 1; position <= table.Element_Count; ++position)
+        Show_3D_CFG_Default_Markers(table, position, in, frames);
+    Apply_Values(frames);
     Model_.Page_Building = false;
+}
+
+void TForm_3D_CFG::Apply_Enabled()
+{
+    const Element_Table_3D& table = Model_.Table;
+    for (int position = 1; position <= table.Element_Count; ++position) {
+        const Element_Record& record = table.Record(position);
+        for (int k = 0; k < record.Object_Count; ++k) {
+            const Object_Entry& object = record.Objects[static_cast<size_t>(k)];
+            const auto kind = static_cast<Object_Kind>(object.Kind);
+            if (Object_Follows_Enabled(kind))
+                if (Vector_Item* item = Item_Of(Pool_Of(kind), object.Pool_Index))
+                    item->setEnabled(record.Enabled != 0);
+        }
+    }
 }
 
 void TForm_3D_CFG::Set_Element_Items_Visible(uint8_t id, bool visible)
@@ -302,6 +334,16 @@ void TForm_3D_CFG::Select_3D_CFG_Element(int position, int object)
                 = in.Cfg && !in.Cfg->Car_Name.isEmpty() ? in.Cfg->Car_Name : in.Text(QStringLiteral("Label_Car_Num"));
             help += QStringLiteral(" \"") + car + QStringLiteral(".cfg\"");
         }
+        const bool password_page = Model_.Current_Page_Id == 32 || Model_.Current_Page_Id == 41;
+        if (table.Mode == Window_Mode_3D::Tools && password_page && kind != Object_Kind::Button)
+            if (auto* prompt = dynamic_cast<Vector_Label*>(
+                    Item_Of(Pool_Kind::Labels, table.Find_Object(11, Object_Kind::Caption_Label)))) {
+                const auto* caption = dynamic_cast<Vector_Label*>(
+                    Item_Of(Pool_Kind::Labels, table.Find_Object(id == 18 ? 17 : id, Object_Kind::Caption_Label)));
+                if (const std::optional<QString> text = PSW_Prompt_For(id, caption ? caption->Text() : QString(),
+                        in.Text(QStringLiteral("Label_PSW_Prompt")), in.Tools))
+                    prompt->Set_Text(*text);
+            }
         if (kind == Object_Kind::Text_Box && Text_Box_Takes_Focus(table.Mode, id)) {
             item->setFocus(Qt::MouseFocusReason);
             for (QGraphicsItem* child : item->childItems())
