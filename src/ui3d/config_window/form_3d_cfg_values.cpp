@@ -375,7 +375,6 @@ void TForm_3D_CFG::Bind_Selection()
         for (int k = 0; k < record.Object_Count; ++k) {
             const Object_Entry& object = record.Objects[static_cast<size_t>(k)];
             if (Vector_Item* item = Item_Of(Pool_Of(static_cast<Object_Kind>(object.Kind)), object.Pool_Index)) {
-                item->Set_Hit_Test(true);
                 connect(item, &Vector_Item::Mouse_Enter, this, [this, position, k] {
                     if (!Model_.Page_Building)
                         Select_3D_CFG_Element(position, k + 1);
