@@ -85,6 +85,8 @@ TEST_F(Config_Live_E2E, SpeedAndPressuresFollowTheRepliesAndPagesShowWhatWasRead
     ASSERT_TRUE(
         test_support::Wait_Until([&] { return Label_Of(99) == Pressure_Text(Context.Live.Vaporizer_Pressure); }, 5000));
 
+    window.Render().save(QStringLiteral("/tmp/config_live_e2e_page_9.png"));
+
     // The pages show the configuration read from the controller.
     const Configuration_Class& cfg = *Context.Configuration;
     window.Select_Menu_Item(2);
