@@ -1,4 +1,5 @@
 #include "../program/fake_ui_settings.h"
+#include "config_window_placement.h"
 #include "platform/forms/vector_button.h"
 #include "platform/forms/vector_controls.h"
 #include "platform/forms/vector_label.h"
@@ -15,22 +16,6 @@
 
 namespace
 {
-
-// The window's placement as the offscreen platform cannot give it.
-struct Recorded_Placement : Vector_Window_Placement {
-    QRect Place;
-    bool On_Top = false;
-    QWidget* Window = nullptr;
-    QRect Geometry() const override { return Place; }
-    void Set_Geometry(const QRect& geometry) override
-    {
-        Place = geometry;
-        if (Window)
-            Window->resize(geometry.size());
-    }
-    bool Stay_On_Top() const override { return On_Top; }
-    void Set_Stay_On_Top(bool on) override { On_Top = on; }
-};
 
 struct Fake_Config_Services : Config_3D_Services {
     Fake_Ui_Settings Settings;
@@ -329,11 +314,14 @@ TEST_F(Config_Window, HelpAndRangeLines)
     EXPECT_EQ(Window.Range_Label().Text(),
         QStringLiteral("Min = 0    ") + English("Label_3D_CFG_Help_Fact") + QStringLiteral(" = 5    Max = 10"));
     Window.Show_3D_CFG_Help_Range(true, QStringLiteral("element help"), {}, {}, QStringLiteral("10"));
-    EXPECT_EQ(Window.Range_Label().Text(), QStringLiteral("Max = 10"));
-    // Without any range the general help and the exit text show.
+    // The four blanks lead the part they come before, even when nothing stands ahead of them.
+    EXPECT_EQ(Window.Range_Label().Text(), QStringLiteral("    Max = 10"));
+    // Without any range the element's help stays and the range line shows the exit text.
     Window.Show_3D_CFG_Help_Range(true, QStringLiteral("element help"));
-    EXPECT_EQ(Window.Help_Label().Text(), Window.Help.General);
+    EXPECT_EQ(Window.Help_Label().Text(), QStringLiteral("element help"));
     EXPECT_EQ(Window.Range_Label().Text(), Window.Help.Exit);
+    Window.Show_3D_CFG_Help_Range(false);
+    EXPECT_EQ(Window.Help_Label().Text(), Window.Help.General);
 }
 
 TEST_F(Config_Window, ScreenshotsOfPagesOneEightAndTwelve)

@@ -106,8 +106,14 @@ bool Is_Text_Page(int page)
     return page == 14 || page == 15 || page == 16 || page == 32 || page == 41;
 }
 
-// A text longer than its box is drawn smaller, down to a readable size, instead of being cut.
-void Fit_Label_Font(Vector_Label& label, int largest, bool wrap)
+qreal Visual_Height(const Vector_Item& item)
+{
+    return item.Height() * item.Scale_Y();
+}
+
+} // namespace
+
+void Fit_3D_Label_Font(Vector_Label& label, int largest, bool wrap)
 {
     QFont font = label.Font();
     const QRectF box(QPointF(0, 0), label.Size());
@@ -120,13 +126,6 @@ void Fit_Label_Font(Vector_Label& label, int largest, bool wrap)
     }
     label.Set_Font(font);
 }
-
-qreal Visual_Height(const Vector_Item& item)
-{
-    return item.Height() * item.Scale_Y();
-}
-
-} // namespace
 
 Caption_Inputs Config_3D_Services::Texts()
 {
@@ -203,6 +202,7 @@ TForm_3D_CFG::TForm_3D_CFG(QWidget* parent)
     Stack_Panels();
 
     Key_Preview = [this](int key, Qt::KeyboardModifiers) { return Key_Down(key); };
+    Move_Selection = [this](int step) { Move_3D_CFG_Selection(step); };
 
     Transmit_Timer = std::make_unique<Window_Timer>([this] { Timers_->Transmit_Tick(); });
     Save_Timer = std::make_unique<Window_Timer>([this] { Timers_->Save_Tick(); });
@@ -490,12 +490,20 @@ void TForm_3D_CFG::Apply_Texts()
         Vector_Item* item = Item_Of(key.first, key.second);
         if (auto* label = dynamic_cast<Vector_Label*>(item)) {
             label->Set_Text(caption);
-            Fit_Label_Font(*label, 11, true);
+            Fit_3D_Label_Font(*label, 11, true);
         } else if (auto* check = dynamic_cast<Vector_Check_Box*>(item))
             check->Set_Text(caption);
-        else if (auto* button = dynamic_cast<Vector_Button*>(item))
+        else if (auto* button = dynamic_cast<Vector_Button*>(item)) {
             button->Set_Text(caption);
-        else if (auto* group = dynamic_cast<Vector_Group_Box*>(item))
+            // A long caption is drawn smaller rather than cut at both ends.
+            QFont font;
+            for (int size = 11; size >= 7; --size) {
+                font.setPixelSize(size);
+                if (QFontMetricsF(font).horizontalAdvance(caption) <= button->Width() - 6)
+                    break;
+            }
+            button->Set_Font(font);
+        } else if (auto* group = dynamic_cast<Vector_Group_Box*>(item))
             group->Set_Text(caption);
     }
     for (const auto& [key, hint] : texts.Hints)
@@ -510,7 +518,7 @@ void TForm_3D_CFG::Apply_Texts()
             // A long category name takes two lines rather than losing its ends.
             Menu_Label(position)->Set_Word_Wrap(true);
             Menu_Label(position)->Set_Text(in.Text(QString::fromLatin1(look->Key)));
-            Fit_Label_Font(*Menu_Label(position), 12, true);
+            Fit_3D_Label_Font(*Menu_Label(position), 12, true);
         }
     Set_Help_Texts();
     services.End_Texts();
@@ -532,27 +540,35 @@ void TForm_3D_CFG::Set_Help_Texts()
 void TForm_3D_CFG::Show_3D_CFG_Help_Range(
     bool with_help, const QString& element_help, const QString& minimum, const QString& factory, const QString& maximum)
 {
-    if (minimum.isEmpty() && maximum.isEmpty() && factory.isEmpty())
-        with_help = false;
+    // The element's help shows even when it has no range; only the range line falls back to the exit text.
     Help_Label_->Set_Text(with_help ? element_help : Help.General);
-    if (!with_help) {
+    if (!with_help || (minimum.isEmpty() && maximum.isEmpty() && factory.isEmpty())) {
         Range_Label_->Set_Text(Help.Exit);
         return;
     }
-    QStringList parts;
+    // The blanks belong to the part after them: a line without a minimum starts with them.
+    QString line;
     if (!minimum.isEmpty())
-        parts << QStringLiteral("Min = ") + minimum;
+        line += QStringLiteral("Min = ") + minimum;
     if (!factory.isEmpty())
-        parts << Help.Factory + QStringLiteral(" = ") + factory;
+        line += QStringLiteral("    ") + Help.Factory + QStringLiteral(" = ") + factory;
     if (!maximum.isEmpty())
-        parts << QStringLiteral("Max = ") + maximum;
-    Range_Label_->Set_Text(parts.join(QStringLiteral("    ")));
+        line += QStringLiteral("    Max = ") + maximum;
+    Range_Label_->Set_Text(line);
 }
 
 void TForm_3D_CFG::After_Model_Change()
 {
     Build_Items();
+    Selection = 0;
+    Last_Level_Mode = -1;
+    Fill_3D_CFG_Lists();
+    // The values first: the caption pass reads the level type the box shows; then again over the captions the
+    // pass set, for the composed ones.
+    Refresh_3D_CFG_Page();
     Apply_Texts();
+    Refresh_3D_CFG_Page();
+    Bind_Selection();
     Show_Menu_Selection();
     Timers_->Page_Built();
 }

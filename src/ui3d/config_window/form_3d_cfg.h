@@ -1,15 +1,18 @@
 #pragma once
 #include "ui3d/config_window/config_captions.h"
 #include "ui3d/config_window/config_timers.h"
+#include "ui3d/config_window/config_values.h"
 #include "ui3d/config_window/config_window_model.h"
 #include "ui3d/forms/title_buttons_3d.h"
 #include "ui3d/forms/window_3d.h"
+#include <QColor>
 #include <QImage>
 #include <map>
 #include <memory>
 #include <vector>
 
 class Vector_Label;
+struct Live_State;
 class Vector_Panel;
 
 // What the configuration window needs of the rest of the 3D program; tests put a fake in.
@@ -39,6 +42,11 @@ public:
     virtual bool Link_Connected() const { return false; }
     // The page locked: the link sends the marked parameters.
     virtual void Request_Transmission() { }
+    // What the page's values are made from (no configuration: the pages show none).
+    virtual Value_Inputs Value_Sources() { return {}; }
+    // A chosen software level sensor starts in its Wait mode.
+    virtual void Set_Level_Mode(int /*mode*/) { }
+    virtual QColor Level_Bar_Colour() const { return QColor(0x00, 0xFF, 0x00); }
 };
 
 // What other 3D windows call: the Control window's Config and Tools buttons, and right presses on readings.
@@ -73,6 +81,24 @@ public:
     void Place_3D_CFG_Window(bool maximised);
     // The key handling of the window (after the shared hot keys); true when the key was used.
     bool Key_Down(int key);
+    // The values of the page: availability, values, dependents and factory frames (Page_Shown pages only).
+    void Refresh_3D_CFG_Page();
+    // Selects the element at a position (0: none); object is the display object pointed at (1-based) or 0.
+    void Select_3D_CFG_Element(int position, int object);
+    void Move_3D_CFG_Selection(int step);
+    int Selection_Position() const { return Selection; }
+    // After every current-data reply: the live readings, and on page 8 the gas level and the level mode.
+    void Live_Reply(const Live_State& live, int received);
+    void Update_3D_CFG_Live_Values(const Live_Readings& live);
+    void Show_Gas_Level(const Gas_Level_3D& level, bool software);
+    void Show_3D_Level_Mode();
+    // Applies the level type chosen in element 67's box.
+    void Apply_3D_Level_Type();
+    void Update_3D_Level_Type_View();
+    void Show_3D_Software_Level_Elements(bool software);
+    void Show_3D_YW_Options(bool show);
+    // Kept from one support change to the next.
+    Influence_Limits_3D Limits;
     // Seams of the value stepping and typing that come with the editing of values.
     std::function<void(int delta)> Step_Value;
     std::function<void(int key)> Type_Key;
@@ -165,7 +191,18 @@ private:
     std::unique_ptr<Title_Button_3D> Max_Button_;
     std::unique_ptr<Title_Button_3D> Fit_Button_;
     void Show_Indicator();
+    void Fill_3D_CFG_Lists();
+    void Apply_Values(const Page_Values& values);
+    void Apply_Enabled();
+    void Set_Element_Items_Visible(uint8_t id, bool visible);
+    void Bind_Selection();
+    void Draw_3D_Level_Bar(long long value, long long full);
+    int Selection = 0;
+    int Last_Level_Mode = -1;
 };
+
+// A text longer than its label is drawn smaller, down to a readable size, instead of being cut.
+void Fit_3D_Label_Font(Vector_Label& label, int largest, bool wrap);
 
 class TForm_3D_Def : public Window_3D
 {

@@ -7,6 +7,7 @@
 #include "program/program_link.h"
 #include "ui3d/config_window/menu_icons.h"
 #include "ui3d/forms/form_clb_3d.h"
+#include "ui3d/forms/sorvik_link_host.h"
 #include "ui3d/forms/sorvik_program.h"
 #include "ui3d/forms/window_3d_look.h"
 #include <QFileInfo>
@@ -122,4 +123,53 @@ void Sorvik_Config_Services::Request_Transmission()
 {
     if (Program.Context.Link_Owner)
         Program.Context.Link_Owner->Loop().Set_Pending_Request(240);
+}
+
+Value_Inputs Sorvik_Config_Services::Value_Sources()
+{
+    Program_Context& context = Program.Context;
+    Value_Inputs in;
+    in.Cfg = context.Configuration.get();
+    in.Firmware_Version = context.Link.Firmware_Version;
+    in.Level_Mode = context.Live.Level_Sensor_Mode;
+    in.Accident_Current = context.Link.Gas_Accident_Counter;
+    in.Max_Cylinders = context.Link.Cylinder_Limit;
+    // The modes the identified firmware offers; before identification all of them.
+    if (context.Link.Firmware_Version != 0)
+        in.Yellow_Wire_Modes = Yellow_Wire_Modes_Of(context.Link.Firmware_Version);
+    in.Text = [&context](const QString& key) { return context.Lang_Text(key); };
+    if (context.Settings) {
+        const Settings_Class& settings = *context.Settings;
+        const ::Code_Page code_page = settings.Program_Code_Page();
+        in.CFG_File_Name = code_page.Decode(settings.CFG_File_Name);
+        in.CFG_File_Path = code_page.Decode(settings.CFG_File_Path);
+        Tools_Values& t = in.Tools;
+        t.Reply_Delay = settings.Reply_Delay;
+        t.Search_Port = settings.Search_Port;
+        t.Check_Password = settings.CheckPassword;
+        t.Language = code_page.Decode(settings.Language);
+        t.Port_Name = QString::fromLocal8Bit(settings.Port_Name);
+        t.Tech_Box_Name = code_page.Decode(settings.Tech_Box_Name);
+        t.Firm_Address = code_page.Decode(settings.Firm_Address);
+        t.Firm_Phone = code_page.Decode(settings.Firm_Phone);
+        t.Firm_eMail = code_page.Decode(settings.Firm_eMail);
+        t.Firm_Site = code_page.Decode(settings.Firm_Site);
+        t.ACB_Order = QString::fromLatin1(settings.ACB_Script);
+        for (size_t i = 0; i < t.ACB_Pause_Step.size() && i < settings.ACB_Pause_Step.size(); ++i) {
+            t.ACB_Pause_Step[i] = settings.ACB_Pause_Step[i];
+            t.ACB_Stabil_Step[i] = settings.ACB_Stabil_Step[i];
+            t.ACB_Compar_Step[i] = settings.ACB_Compar_Step[i];
+        }
+    }
+    return in;
+}
+
+void Sorvik_Config_Services::Set_Level_Mode(int mode)
+{
+    Program.Context.Live.Level_Sensor_Mode = mode;
+}
+
+QColor Sorvik_Config_Services::Level_Bar_Colour() const
+{
+    return QColor::fromRgba(Program.Colours.Value("Color_3D_LED_Gas"));
 }

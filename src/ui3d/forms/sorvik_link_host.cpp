@@ -130,7 +130,11 @@ void Sorvik_Link_Host::Show_Controller_Name(const QString& name)
         Program.Form_CLB_3D->Set_Controller_Name(name);
 }
 
-void Sorvik_Link_Host::Show_Configuration() { }
+void Sorvik_Link_Host::Show_Configuration()
+{
+    if (Program.Form_3D_CFG && Program.Form_3D_CFG->Model().Page_Shown())
+        Program.Form_3D_CFG->Refresh_3D_CFG_Page();
+}
 
 void Sorvik_Link_Host::Show_Calibration_Map()
 {

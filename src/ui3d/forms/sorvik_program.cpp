@@ -524,6 +524,8 @@ void Sorvik_Program::Refresh_Live()
     // The Indication window is refreshed last, after the diagram's drawing.
     if (Form_3D_Indic && Main_Window_Ready_3D)
         Form_3D_Indic->Show_Indic_3D_Values(Context.Live);
+    if (Form_3D_CFG)
+        Form_3D_CFG->Live_Reply(Context.Live, Context.Link.Rx_Length);
 }
 
 int Run_Sorvik(int argc, char** argv)

@@ -1,0 +1,1054 @@
+#include "ui3d/config_window/config_values.h"
+#include "config/configuration.h"
+#include "config/option_lists.h"
+#include "link/firmware_version.h"
+#include "ui3d/config_window/config_number_format.h"
+#include <QLocale>
+#include <initializer_list>
+
+namespace
+{
+
+using Id_Ranges = std::initializer_list<std::pair<int, int>>;
+
+bool In(int id, Id_Ranges ranges)
+{
+    for (const auto& [first, last] : ranges)
+        if (id >= first && id <= last)
+            return true;
+    return false;
+}
+
+QString F(double value, int precision, int decimals)
+{
+    return Format_3D_Fixed(value, precision, decimals);
+}
+
+QString Scaled(int value, int divisor, int precision, int decimals)
+{
+    return Format_3D_Scaled(value, divisor, precision, decimals);
+}
+
+QString I(long long value)
+{
+    return Format_3D_Int(value);
+}
+
+bool Free_Injector_Type(const Configuration_Class& c)
+{
+    return c.Inject_Type == Injector_Type_List().last();
+}
+
+bool Software_Level(const Configuration_Class& c)
+{
+    return c.Level_Type == Software_Level_Name;
+}
+
+// Rule B: thresholds in volts, or for the software sensor the share of a full cylinder in litres.
+QString Level_Threshold(const Configuration_Class& c, int level, int divisor, int level_mode)
+{
+    if (!Software_Level(c))
+        return F(level * 5.0 / 1023.0, 3, 2);
+    if (level_mode == Level_Mode_Work || level_mode == Level_Mode_Pause)
+        return F(c.Level_Reference * 0.1864135 / divisor, 3, 2);
+    return {};
+}
+
+std::optional<QString> Config_Value_Label(int id, const Configuration_Class& c, const Value_Inputs& in)
+{
+    const int v = in.Firmware_Version;
+    // Rule A: the timing of the free injector type only.
+    if (id >= 38 && id <= 41 && !Free_Injector_Type(c))
+        return QStringLiteral("0");
+    switch (id) {
+    case 2:
+        return Scaled(c.RPM_Sensitiv, 100, 3, 2);
+    case 4:
+        return Scaled(c.RPM_Filter, 10, 3, 1);
+    case 9:
+        return I(c.PG_Temper);
+    case 10:
+        return Scaled(c.PG_Pressure, 10, 2, 1);
+    case 11:
+        return I(c.PG_RPM);
+    case 12:
+        return Scaled(c.PG_Time, 10, 2, 1);
+    case 13:
+        return I(c.PG_Delay);
+    case 15:
+        return I(c.PG_Preheating_ms);
+    case 18:
+        return I(c.GAS_Accident_Count);
+    case 19:
+        return I(in.Accident_Current);
+    case 22:
+        return Scaled(c.GP_Pressure, 10, 2, 1);
+    case 23:
+        return Scaled(c.GP_Pressure_High, 10, 2, 1);
+    case 24:
+        return I(c.GP_TempVap);
+    case 25:
+        return Scaled(c.GP_Time, 10, 2, 1);
+    case 29:
+        return I(c.GP_RPM_Petrol);
+    case 30:
+        return I(c.GP_RPM_Gas);
+    case 32:
+        return I(c.GP_RPM_Petrol_Idle);
+    case 34:
+        return I(c.GP_Cut_Off_Mode_Time);
+    case 36:
+        return I(c.Inject_Num);
+    case 37:
+        return I(c.Inject_Range);
+    case 38:
+        return I(c.Inject_Start);
+    case 39:
+        return I(Duty_To_Percent(c.Inject_Duty, c.Inject_Period, v));
+    case 40:
+        return I(Period_To_Frequency(c.Inject_Period, v));
+    case 41:
+        return I(c.Inject_Accelerator);
+    case 44:
+        return I(c.Inject_AutoTempGas);
+    case 46:
+        return I(c.Inject_Corr_Count);
+    case 47:
+        return Scaled(c.Inject_Corr_Factor, 100, 3, 2);
+    case 56:
+        return Scaled(c.Petrol_Filter, 1000, 2, 1);
+    case 57:
+        return Scaled(c.Petrol_Filter_Factor, 100, 3, 2);
+    case 59:
+        return Scaled(c.MAZDA_Factor_Inject, 100, 3, 2);
+    case 63:
+        return I(c.SaveMap_TempVap);
+    case 65:
+        return I(c.SaveMap_RPM_From);
+    case 66:
+        return I(c.SaveMap_RPM_To);
+    case 82:
+        return Level_Threshold(c, c.Level1, 12, in.Level_Mode);
+    case 83:
+        return Level_Threshold(c, c.Level2, 15, in.Level_Mode);
+    case 84:
+        return Level_Threshold(c, c.Level3, 20, in.Level_Mode);
+    case 85:
+        return Level_Threshold(c, c.Level4, 30, in.Level_Mode);
+    case 86:
+        return Level_Threshold(c, c.Level5, 60, in.Level_Mode);
+    case 95:
+        return F(c.Level_Reference * 0.01864135, 4, 1);
+    case 101:
+        return Scaled(c.Pressure_1_Bar, 1000, 4, 3);
+    case 109:
+        return Scaled(c.Infl_DiffPress_S, 100, 3, 2);
+    case 110:
+        return Scaled(c.Infl_DiffPress_B, 100, 3, 2);
+    case 111:
+        return Scaled(c.Supp_DiffPress, 100, 3, 2);
+    case 112:
+        return Scaled(c.Infl_TempGas_S, 100, 3, 2);
+    case 113:
+        return Scaled(c.Infl_TempGas_B, 100, 3, 2);
+    case 114:
+        return I(c.Supp_TempGas);
+    case 115:
+        return Scaled(c.Infl_Lambda, 100, 3, 2);
+    case 116:
+        return Scaled(c.Supp_Lambda, 100, 4, 2);
+    case 137:
+        return Scaled(c.PG_YW_Delay, 10, 4, 1);
+    case 138:
+        return Scaled(c.PG_YW_Impulse, 10, 4, 1);
+    case 139:
+        return I(c.Service_Time);
+    case 145:
+        return I(c.Enrichment_Petrol_RPM);
+    case 146:
+        return Scaled(c.Enrichment_Petrol_mls, 10, 4, 1);
+    case 148:
+        return I(static_cast<long long>(c.Service_Time_Speed) * c.Service_Time);
+    case 149:
+        return I(c.Service_Time_Speed);
+    case 155:
+        return Scaled(c.Blow_Off_Press_High, 10, 3, 2);
+    case 156:
+        return Scaled(c.Blow_Off_Press_Low, 10, 3, 2);
+    case 157:
+        return Scaled(c.Blow_Off_Gas_Pulse, 10, 3, 2);
+    case 158:
+        return I(c.Blow_Off_Gas_Period);
+    case 161:
+        return I(c.PG_Preheating_Temp);
+    default:
+        return std::nullopt;
+    }
+}
+
+// The order's group n (1-based), empty when the order has fewer groups.
+QString Order_Group(const QString& order, int n)
+{
+    return order.split(u'+').value(n - 1).trimmed();
+}
+
+std::optional<QString> Tools_Value_Label(int id, const Tools_Values& t)
+{
+    switch (id) {
+    case 8:
+        return I(t.Reply_Delay);
+    case 31:
+        return QStringLiteral("\"Z\" (1) .. \"<\" (8)");
+    case 32:
+        return QStringLiteral("\"A\"");
+    case 33:
+        return QStringLiteral("\"0\" .. \"8\"");
+    case 34:
+        return QStringLiteral("Arrow key");
+    case 35:
+        return QStringLiteral("Esc");
+    case 36:
+    case 37:
+    case 38:
+        return id == 36 ? QStringLiteral("Mouse left button") : QStringLiteral("Mouse right button");
+    case 39:
+        return QStringLiteral("F9 or Icon");
+    case 42:
+        return QStringLiteral("F10 or Alt+F4");
+    default:
+        break;
+    }
+    if (id >= 50 && id <= 78 && (id - 50) % 5 <= 3) {
+        const int step = (id - 50) / 5 + 1;
+        const int column = (id - 50) % 5;
+        const QString group = Order_Group(t.ACB_Order, step);
+        const auto k = static_cast<size_t>(step - 1);
+        switch (column) {
+        case 0:
+            return group;
+        case 1:
+            return group.isEmpty() ? QString() : I(t.ACB_Pause_Step[k] / 1000);
+        case 2:
+            return group.isEmpty() ? QString() : I(t.ACB_Stabil_Step[k] / 1000);
+        default:
+            return group.isEmpty() ? QString() : I(t.ACB_Compar_Step[k]);
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<bool> Config_Check(int id, const Configuration_Class& c)
+{
+    switch (id) {
+    case 3:
+        return c.RPM_AutoFilter;
+    case 8:
+        return c.RPM_Virtual;
+    case 14:
+        return c.PG_Preheating;
+    case 16:
+        return c.PG_GAS_Hot_Engine;
+    case 17:
+        return c.PG_GAS_Accident;
+    case 21:
+        return c.GP_Buzzer;
+    case 26:
+        return c.GP_Link;
+    case 28:
+        return c.GP_RPM_Temp;
+    case 31:
+        return c.GP_RPM_Petrol_Idle_ON;
+    case 33:
+        return c.GP_Cut_Off_Mode_Time_ON;
+    case 42:
+        return c.Inject_PMC;
+    case 43:
+        return c.Inject_Auto;
+    case 45:
+        return c.Inject_Corr;
+    case 49:
+        return c.Polarity_Pulse;
+    case 50:
+        return !c.Polarity_Pulse;
+    case 54:
+        return c.Petrol_Pass_ON;
+    case 55:
+        return c.Petrol_Filter_ON;
+    case 58:
+        return c.MAZDA_ON_Inject;
+    case 61:
+        return c.Save_Map;
+    case 62:
+        return c.Auto_Corr_MAP;
+    case 68:
+        return c.Level_Low;
+    case 69:
+        return c.Level_Invert;
+    case 70:
+        return c.Level_90;
+    case 102:
+        return c.Liambda_Sensor;
+    case 119:
+        return c.Sensor_OFF;
+    case 144:
+        return c.Enrichment_Petrol_ON;
+    case 147:
+        return c.Service_Time_Block;
+    case 150:
+        return c.Level_DIN1;
+    case 151:
+        return c.GP_Pressure_High_ON;
+    case 152:
+        return c.Blow_Off_Mode_ON;
+    case 153:
+        return c.Blow_Off_Valve_ON;
+    case 154:
+        return c.Blow_Off_Full_Group_ON;
+    case 159:
+        return c.LANOS_ON_Inject;
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<bool> Tools_Check(int id, const Tools_Values& t)
+{
+    switch (id) {
+    case 6:
+        return t.Search_Port;
+    case 19:
+        return t.Check_Password;
+    case 28:
+        return t.LDR_Check_Version;
+    case 96:
+        return t.Color_Date_OSC;
+    default:
+        return std::nullopt;
+    }
+}
+
+// Radio buttons 51 to 53 are only ever set checked; 104, 105, 117 and 118 take their state.
+std::optional<bool> Config_Radio(int id, const Configuration_Class& c)
+{
+    const bool no_sequent = c.NoSequentInject;
+    const bool mono = c.MonoInject;
+    switch (id) {
+    case 51:
+        return !no_sequent && !mono ? std::optional<bool>(true) : std::nullopt;
+    case 52:
+        return no_sequent && !mono ? std::optional<bool>(true) : std::nullopt;
+    case 53:
+        return !no_sequent && mono ? std::optional<bool>(true) : std::nullopt;
+    case 104:
+        return c.LPG_on;
+    case 105:
+        return !c.LPG_on;
+    case 117:
+        return c.Check_Sensors;
+    case 118:
+        return !c.Check_Sensors;
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<QString> Text_Box_Value(int id, const Configuration_Class& c)
+{
+    switch (id) {
+    case 120:
+        return c.Car_Name;
+    case 121:
+        return c.Car_Model;
+    case 122:
+        return c.Car_Engine;
+    case 123:
+        return c.Car_Jet;
+    case 125:
+        return c.Date_Mounting;
+    case 126:
+        return c.User_Name;
+    case 127:
+        return c.User_Phone;
+    case 128:
+        return c.User_Address;
+    case 160:
+        return c.User_eMail;
+    case 129:
+        return Decode_CFG_Line_Breaks(c.Car_Comments);
+    default:
+        return std::nullopt;
+    }
+}
+
+QString Yellow_Wire_Text(int mode, const Value_Inputs& in)
+{
+    const QString key = Yellow_Wire_Key(mode);
+    return key.isEmpty() ? Option_Error_Text : in.Text(key);
+}
+
+std::optional<QString> Caption_Value(int id, Configuration_Class& c, const Value_Inputs& in)
+{
+    switch (id) {
+    case 120: {
+        QString caption = in.Text(QStringLiteral("Label_Car_Num"));
+        const QString key = Check_3D_CFG_Save_Target(c.Car_Name, in.CFG_File_Name, in.CFG_File_Path);
+        if (!key.isEmpty())
+            return caption + QStringLiteral(" (") + in.Text(key) + QLatin1Char(')');
+        // Without a car number nothing names the owner: the car and owner texts go (the save date stays).
+        for (QString* text : { &c.Car_Model, &c.Car_Engine, &c.Car_Jet, &c.Date_Mounting, &c.User_Name, &c.User_Phone,
+                 &c.User_Address, &c.User_eMail, &c.Car_Comments })
+            text->clear();
+        return caption;
+    }
+    case 124:
+        return in.Text(QStringLiteral("Label_Date_Save")) + QLatin1Char(' ') + c.Date_Save;
+    case 140:
+        return in.Text(QStringLiteral("Label_CFG_ST_Remains")) + QStringLiteral("  ")
+            + F(c.Service_Time_Cnt / 60.0, 8, 2);
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<QString> Tools_Text_Box(int id, const Tools_Values& t)
+{
+    switch (id) {
+    case 12:
+        return t.PSW_Password;
+    case 13:
+        return t.PSW_Repeated;
+    case 14:
+        return t.PSW_Name;
+    case 15:
+        return t.PSW_Phone;
+    case 18:
+        return Decode_CFG_Line_Breaks(t.PSW_Comments);
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<QString> Tools_Caption(int id, const Tools_Values& t, const Value_Inputs& in)
+{
+    switch (id) {
+    case 5:
+        return t.Port_Name;
+    case 16:
+        return in.Text(QStringLiteral("Label_PSW_Date")) + QLatin1Char(' ') + t.PSW_Date;
+    case 43:
+        return in.Text(QStringLiteral("Label_3D_ACB_Order")) + QStringLiteral(" : ") + t.ACB_Order;
+    case 83:
+        return t.Tech_Box_Name;
+    case 84:
+        return t.Firm_Address;
+    case 85:
+        return t.Firm_Phone;
+    case 86:
+        return t.Firm_eMail;
+    case 87:
+        return t.Firm_Site;
+    default:
+        return std::nullopt;
+    }
+}
+
+Control_Key Key_Of(const Object_Entry& object)
+{
+    return { Pool_Of(static_cast<Object_Kind>(object.Kind)), object.Pool_Index };
+}
+
+// The stored value against its factory value; nullopt for elements without a frame rule.
+std::optional<std::pair<long long, long long>> Compared_Value(int id, const Configuration_Class& c, int v)
+{
+    const auto pair = [](long long value, long long reference) {
+        return std::optional<std::pair<long long, long long>>({ value, reference });
+    };
+    switch (id) {
+    case 3:
+        return pair(c.RPM_AutoFilter, 1);
+    case 8:
+        return pair(c.RPM_Virtual, 0);
+    case 9:
+        return pair(c.PG_Temper, 30);
+    case 10:
+        return pair(c.PG_Pressure, 6);
+    case 11:
+        return pair(c.PG_RPM, 600);
+    case 12:
+        return pair(c.PG_Time, 20);
+    case 13:
+        return pair(c.PG_Delay, 5);
+    case 14:
+        return pair(c.PG_Preheating, 1);
+    case 15:
+        return pair(c.PG_Preheating_ms, 10);
+    case 16:
+        return pair(c.PG_GAS_Hot_Engine, 0);
+    case 17:
+        return pair(c.PG_GAS_Accident, 1);
+    case 18:
+        return pair(c.GAS_Accident_Count, 0);
+    case 21:
+        return pair(c.GP_Buzzer, 1);
+    case 22:
+        return pair(c.GP_Pressure, 5);
+    case 23:
+        return pair(c.GP_Pressure_High, 30);
+    case 24:
+        return pair(c.GP_TempVap, 20);
+    case 25:
+        return pair(c.GP_Time, 10);
+    case 26:
+        return pair(c.GP_Link, 0);
+    case 28:
+        return pair(c.GP_RPM_Temp, 0);
+    case 29:
+        return pair(c.GP_RPM_Petrol, 5000);
+    case 30:
+        return pair(c.GP_RPM_Gas, 4500);
+    case 31:
+        return pair(c.GP_RPM_Petrol_Idle_ON, 0);
+    case 32:
+        return pair(c.GP_RPM_Petrol_Idle, 900);
+    case 33:
+        return pair(c.GP_Cut_Off_Mode_Time_ON, 0);
+    case 34:
+        return pair(c.GP_Cut_Off_Mode_Time, 20);
+    case 37:
+        return pair(c.Inject_Range, 32);
+    case 38:
+        return pair(c.Inject_Start, 5000);
+    case 39:
+        return pair(Duty_To_Percent(c.Inject_Duty, c.Inject_Period, v), 50);
+    case 40:
+        return pair(Period_To_Frequency(c.Inject_Period, v), 14);
+    case 41:
+        return pair(c.Inject_Accelerator, 10);
+    case 42:
+        return pair(c.Inject_PMC, 0);
+    case 43:
+        return pair(c.Inject_Auto, 1);
+    case 44:
+        return pair(c.Inject_AutoTempGas, 30);
+    case 45:
+        return pair(c.Inject_Corr, 0);
+    case 46:
+        return pair(c.Inject_Corr_Count, 5);
+    case 47:
+        return pair(c.Inject_Corr_Factor, 100);
+    case 54:
+        return pair(c.Petrol_Pass_ON, 0);
+    case 55:
+        return pair(c.Petrol_Filter_ON, 1);
+    case 56:
+        return pair(c.Petrol_Filter, 1200);
+    case 57:
+        return pair(c.Petrol_Filter_Factor, 50);
+    case 58:
+        return pair(c.MAZDA_ON_Inject, 0);
+    case 59:
+        return pair(c.MAZDA_Factor_Inject, 100);
+    case 61:
+        return pair(c.Save_Map, 1);
+    case 62:
+        return pair(c.Auto_Corr_MAP, 0);
+    case 63:
+        return pair(c.SaveMap_TempVap, 50);
+    case 65:
+        return pair(c.SaveMap_RPM_From, 1500);
+    case 66:
+        return pair(c.SaveMap_RPM_To, 3500);
+    case 68:
+        return pair(c.Level_Low, 1);
+    case 101:
+        return pair(c.Pressure_1_Bar, 1315);
+    case 102:
+        return pair(c.Liambda_Sensor, 1);
+    case 109:
+        return pair(c.Infl_DiffPress_S, 50);
+    case 110:
+        return pair(c.Infl_DiffPress_B, 30);
+    case 112:
+        return pair(c.Infl_TempGas_S, c.LPG_on ? 10 : 20);
+    case 113:
+        return pair(c.Infl_TempGas_B, c.LPG_on ? 5 : 20);
+    case 115:
+        return pair(c.Infl_Lambda, 50);
+    case 117:
+        return pair(c.Check_Sensors, 1);
+    case 118:
+        return pair(!c.Check_Sensors, 0);
+    case 119:
+        return pair(c.Sensor_OFF, 0);
+    case 144:
+        return pair(c.Enrichment_Petrol_ON, 0);
+    case 145:
+        return pair(c.Enrichment_Petrol_RPM, 3000);
+    case 146:
+        return pair(c.Enrichment_Petrol_mls, 150);
+    case 147:
+        return pair(c.Service_Time_Block, 0);
+    case 149:
+        return pair(c.Service_Time_Speed, 25);
+    case 151:
+        return pair(c.GP_Pressure_High_ON, 1);
+    case 152:
+        return pair(c.Blow_Off_Mode_ON, 0);
+    case 153:
+        return pair(c.Blow_Off_Valve_ON, 0);
+    case 154:
+        return pair(c.Blow_Off_Full_Group_ON, 0);
+    case 155:
+        return pair(c.Blow_Off_Press_High, 35);
+    case 156:
+        return pair(c.Blow_Off_Press_Low, 20);
+    case 157:
+        return pair(c.Blow_Off_Gas_Pulse, 100);
+    case 158:
+        return pair(c.Blow_Off_Gas_Period, 120);
+    case 159:
+        return pair(c.LANOS_ON_Inject, 0);
+    case 161:
+        return pair(c.PG_Preheating_Temp, 5);
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+void Show_3D_Level_Mode(const Element_Table_3D& table, const Value_Inputs& in, Page_Values& values)
+{
+    if (const std::optional<Level_Mode_Keys> keys = Level_Mode_Texts(in.Level_Mode)) {
+        const auto text = [&](const QString& key) { return key.isEmpty() ? QString() : in.Text(key); };
+        if (const uint8_t label = table.Find_Object(93, Object_Kind::Caption_Label)) {
+            values.Texts[{ Pool_Kind::Labels, label }] = text(keys->Caption);
+            values.Hints[{ Pool_Kind::Labels, label }] = text(keys->Hint);
+        }
+    }
+    if (const uint8_t scale = table.Find_Object(71, Object_Kind::Caption_Label); scale && in.Cfg)
+        values.Texts[{ Pool_Kind::Labels, scale }]
+            = Level_Scale_Text(Software_Level(*in.Cfg), in.Level_Mode, in.Cfg->Level_Reference);
+}
+
+void Show_3D_CFG_Element_Value(const Element_Table_3D& table, int position, const Value_Inputs& in, Page_Values& values)
+{
+    if (position < 1 || position > table.Element_Count)
+        return;
+    const Element_Record& record = table.Record(position);
+    const int id = record.Element_Id;
+    const bool tools = table.Mode == Window_Mode_3D::Tools;
+    if (!tools && !in.Cfg)
+        return;
+    for (int k = 0; k < record.Object_Count; ++k) {
+        const Object_Entry& object = record.Objects[static_cast<size_t>(k)];
+        const Control_Key key = Key_Of(object);
+        const auto kind = static_cast<Object_Kind>(object.Kind);
+        std::optional<QString> text;
+        std::optional<bool> checked;
+        switch (kind) {
+        case Object_Kind::Value_Label:
+            text = tools ? Tools_Value_Label(id, in.Tools) : Config_Value_Label(id, *in.Cfg, in);
+            if (!tools && id == 101)
+                if (const uint8_t map_type = table.Find_Object(98, Object_Kind::Combo))
+                    values.Texts[{ Pool_Kind::Combos, map_type }] = Match_3D_MAP_Sensor_Type(in.Cfg->Pressure_1_Bar);
+            break;
+        case Object_Kind::Caption_Label:
+            if (tools)
+                text = Tools_Caption(id, in.Tools, in);
+            else if (id == 93)
+                Show_3D_Level_Mode(table, in, values);
+            else
+                text = Caption_Value(id, *in.Cfg, in);
+            break;
+        case Object_Kind::Check:
+            checked = tools ? Tools_Check(id, in.Tools) : Config_Check(id, *in.Cfg);
+            break;
+        case Object_Kind::Radio:
+            if (!tools)
+                checked = Config_Radio(id, *in.Cfg);
+            break;
+        case Object_Kind::Combo:
+            if (tools) {
+                if (id == 9)
+                    text = in.Tools.Language;
+                break;
+            }
+            switch (id) {
+            case 6:
+                text = in.Cfg->RPM_Source;
+                break;
+            case 35:
+                text = in.Cfg->Inject_Type;
+                break;
+            case 67:
+                text = in.Cfg->Level_Type;
+                break;
+            case 103:
+                text = in.Cfg->Liambda_Type;
+                break;
+            case 136:
+                text = Yellow_Wire_Text(in.Cfg->PG_Yellow_Wire, in);
+                values.YW_Options_Shown = Show_3D_YW_Options(in.Cfg->PG_Yellow_Wire);
+                break;
+            default:
+                break;
+            }
+            break;
+        case Object_Kind::Text_Box:
+        case Object_Kind::Memo:
+            text = tools ? Tools_Text_Box(id, in.Tools) : Text_Box_Value(id, *in.Cfg);
+            break;
+        case Object_Kind::Track:
+            if (!tools && id >= 87 && id <= 91) {
+                const int levels[] = { in.Cfg->Level1, in.Cfg->Level2, in.Cfg->Level3, in.Cfg->Level4, in.Cfg->Level5 };
+                values.Positions[key] = levels[id - 87];
+            }
+            break;
+        default:
+            break;
+        }
+        if (text)
+            values.Texts[key] = *text;
+        if (checked)
+            values.Checked[key] = *checked;
+    }
+}
+
+void Show_3D_CFG_Default_Markers(
+    const Element_Table_3D& table, int position, const Value_Inputs& in, Page_Values& values)
+{
+    if (position < 1 || position > table.Element_Count)
+        return;
+    const Element_Record& record = table.Record(position);
+    std::optional<std::pair<long long, long long>> compared;
+    if (table.Mode == Window_Mode_3D::Tools) {
+        if (record.Element_Id == 8)
+            compared = std::pair<long long, long long>(in.Tools.Reply_Delay, 60);
+    } else if (in.Cfg) {
+        compared = Compared_Value(record.Element_Id, *in.Cfg, in.Firmware_Version);
+    }
+    if (!compared)
+        return;
+    const bool shown = record.Enabled == 1 && compared->first != compared->second;
+    for (int k = 0; k < record.Object_Count; ++k)
+        if (const uint8_t frame = record.Objects[static_cast<size_t>(k)].Frame)
+            values.Frames[frame] = shown;
+}
+
+Page_Values Make_3D_CFG_Values(const Element_Table_3D& table, const Value_Inputs& in)
+{
+    Page_Values values;
+    for (int position = 1; position <= table.Element_Count; ++position)
+        Show_3D_CFG_Element_Value(table, position, in, values);
+    for (int position = 1; position <= table.Element_Count; ++position)
+        Show_3D_CFG_Default_Markers(table, position, in, values);
+    return values;
+}
+
+int Blow_Off_Period_Minimum(const Configuration_Class& cfg)
+{
+    const int cylinders = cfg.Inject_Num;
+    if (cylinders <= 0)
+        return 1;
+    int minimum = cfg.Blow_Off_Gas_Pulse / 10 + 2 * cylinders;
+    if (minimum % cylinders != 0)
+        minimum += cylinders - minimum % cylinders;
+    return minimum;
+}
+
+namespace
+{
+
+const QString Off = QStringLiteral("\"Off\"");
+const QString On = QStringLiteral("\"On\"");
+
+struct Range_Row {
+    uint8_t Id;
+    const char* Min;
+    const char* Factory;
+    const char* Max;
+};
+// Texts as written with a point; "O" and "N" stand for the quoted Off and On.
+constexpr Range_Row Config_Ranges[] = {
+    { 2, "0.01", "2.50", "20.00" },
+    { 3, "O", "N", "N" },
+    { 4, "0.10", "1.0", "10.00" },
+    { 6, "1:1", "1:5", "1:6" },
+    { 8, "O", "O", "N" },
+    { 9, "5", "30", "110" },
+    { 10, "0.2", "0.6", "1.6" },
+    { 11, "600", "600", "8000" },
+    { 12, "0.0", "2.0", "5.0" },
+    { 13, "5", "5", "60" },
+    { 14, "O", "N", "N" },
+    { 15, "3", "10", "32" },
+    { 16, "O", "O", "N" },
+    { 17, "O", "N", "N" },
+    { 18, "0", "0", "255" },
+    { 19, "0", "", "255" },
+    { 21, "O", "N", "N" },
+    { 22, "0.1", "0.5", "1.5" },
+    { 23, "1.5", "3.0", "4.4" },
+    { 24, "0", "20", "110" },
+    { 25, "0.5", "1.0", "5.0" },
+    { 26, "O", "O", "N" },
+    { 28, "O", "O", "N" },
+    { 29, "3000", "5000", "6100" },
+    { 30, "2000", "4500", "6000" },
+    { 31, "O", "O", "N" },
+    { 32, "500", "900", "1500" },
+    { 33, "O", "O", "N" },
+    { 34, "1", "20", "255" },
+    { 36, "4", "", "" },
+    { 37, "20", "32", "32" },
+    { 38, "0", "5000", "32000" },
+    { 39, "1", "", "100" },
+    { 40, "2", "", "100" },
+    { 41, "1", "10", "20" },
+    { 42, "O", "O", "N" },
+    { 43, "O", "N", "N" },
+    { 44, "0", "30", "40" },
+    { 45, "O", "O", "N" },
+    { 46, "1", "5", "100" },
+    { 47, "0.01", "1.00", "1.99" },
+    { 49, "O", "O", "N" },
+    { 50, "O", "N", "N" },
+    { 51, "O", "N", "N" },
+    { 52, "O", "O", "N" },
+    { 53, "O", "O", "N" },
+    { 54, "O", "O", "N" },
+    { 55, "O", "N", "N" },
+    { 56, "0.1", "1.2", "2.5" },
+    { 57, "0.00", "0.50", "1.99" },
+    { 58, "O", "O", "N" },
+    { 59, "0.01", "1.00", "1.99" },
+    { 61, "O", "N", "N" },
+    { 62, "O", "O", "N" },
+    { 63, "20", "50", "150" },
+    { 65, "1100", "1500", "3900" },
+    { 66, "1200", "3500", "4000" },
+    { 68, "O", "N", "N" },
+    { 69, "O", "", "N" },
+    { 70, "O", "", "N" },
+    { 95, "0", "", "120.0" },
+    { 101, "0.500", "1.315", "3.000" },
+    { 102, "O", "N", "N" },
+    { 104, "O", "N", "N" },
+    { 105, "O", "O", "N" },
+    { 109, "", "0.50", "" },
+    { 110, "", "0.30", "" },
+    { 111, "0.01", "1.00", "2.50" },
+    { 112, "", "0.10", "" },
+    { 113, "", "0.05", "" },
+    { 114, "1", "40", "155" },
+    { 115, "0.00", "0.50", "" },
+    { 116, "0.10", "14.00", "20.46" },
+    { 117, "O", "N", "N" },
+    { 118, "O", "O", "N" },
+    { 119, "O", "O", "N" },
+    { 136, "", "# 1", "" },
+    { 137, "0.1", "10.0", "25.0" },
+    { 138, "0.1", "10.0", "25.0" },
+    { 139, "0", "0", "32000" },
+    { 144, "O", "O", "N" },
+    { 145, "2500", "3000", "8000" },
+    { 146, "8.0", "15.0", "30.0" },
+    { 147, "O", "O", "N" },
+    { 148, "100", "", "100000" },
+    { 149, "5", "25", "250" },
+    { 150, "O", "O", "N" },
+    { 151, "O", "N", "N" },
+    { 152, "O", "O", "N" },
+    { 153, "O", "O", "N" },
+    { 154, "O", "O", "N" },
+    { 155, "1.10", "3.50", "4.40" },
+    { 156, "1.00", "2.00", "4.30" },
+    { 157, "1.00", "10.00", "32.00" },
+    { 158, "", "120", "255" },
+    { 159, "O", "O", "N" },
+    { 161, "0", "5", "110" },
+};
+constexpr Range_Row Tools_Ranges[] = {
+    { 6, "O", "O", "N" },
+    { 8, "1", "60", "255" },
+    { 28, "O", "N", "N" },
+    { 96, "O", "O", "N" },
+};
+
+QString Range_Text(const char* text)
+{
+    const QString t = QString::fromLatin1(text);
+    if (t == QStringLiteral("O"))
+        return Off;
+    if (t == QStringLiteral("N"))
+        return On;
+    // Numbers are written with the locale's separator; "1:5" and "# 1" hold none.
+    return QString(t).replace(u'.', QLocale().decimalPoint());
+}
+
+QString Limit_Text(int hundredths)
+{
+    return Format_3D_Scaled(hundredths, 100, 3, 2);
+}
+
+} // namespace
+
+Range_Texts Make_3D_CFG_Range(Window_Mode_3D mode, int id, const Value_Inputs& in)
+{
+    Range_Texts range;
+    if (mode == Window_Mode_3D::Tools) {
+        for (const Range_Row& row : Tools_Ranges)
+            if (row.Id == id)
+                return { Range_Text(row.Min), Range_Text(row.Factory), Range_Text(row.Max) };
+        if (id >= 51 && id <= 78 && (id - 51) % 5 <= 2) {
+            switch ((id - 51) % 5) {
+            case 0:
+            case 1:
+                return { QStringLiteral("1"), QStringLiteral("5"), QStringLiteral("120") };
+            default:
+                return { QStringLiteral("10"), QStringLiteral("100"), QStringLiteral("1000") };
+            }
+        }
+        return range;
+    }
+    if (mode != Window_Mode_3D::Configuration)
+        return range;
+    for (const Range_Row& row : Config_Ranges)
+        if (row.Id == id) {
+            range = { Range_Text(row.Min), Range_Text(row.Factory), Range_Text(row.Max) };
+            break;
+        }
+    const int v = in.Firmware_Version;
+    const Influence_Limits_3D limits = in.Limits ? *in.Limits : Influence_Limits_3D {};
+    switch (id) {
+    case 36:
+        range.Max = I(in.Max_Cylinders);
+        break;
+    case 39:
+        range.Factory = I(v >= 400 ? Duty_To_Percent(560, 1120, v) : Duty_To_Percent(280, 140, v));
+        break;
+    case 40:
+        range.Factory = F(Period_To_Frequency(v >= 400 ? 1120 : 140, v), 4, 2);
+        break;
+    case 69:
+        range.Factory = in.Cfg && in.Cfg->Level_Invert ? On : Off;
+        break;
+    case 70:
+        range.Factory = in.Cfg && in.Cfg->Level_90 ? On : Off;
+        break;
+    case 109:
+    case 110:
+        range.Min = Limit_Text(limits.DiffPress_Min);
+        range.Max = Limit_Text(limits.DiffPress_Max);
+        break;
+    case 112:
+    case 113:
+        range.Min = Limit_Text(limits.TempGas_Min);
+        range.Max = Limit_Text(limits.TempGas_Max);
+        break;
+    case 115:
+        range.Max = Limit_Text(limits.Lambda_Max);
+        break;
+    case 158:
+        range.Min = in.Cfg ? I(Blow_Off_Period_Minimum(*in.Cfg)) : QString();
+        break;
+    default:
+        break;
+    }
+    return range;
+}
+
+bool Object_Gives_Help(Window_Mode_3D mode, Object_Kind kind, int id)
+{
+    const bool config = mode == Window_Mode_3D::Configuration;
+    switch (kind) {
+    case Object_Kind::Caption_Label:
+    case Object_Kind::Value_Label:
+        return config
+            ? In(id,
+                { { 1, 2 }, { 4, 4 }, { 6, 6 }, { 9, 13 }, { 15, 15 }, { 18, 19 }, { 22, 25 }, { 27, 27 }, { 29, 30 },
+                    { 32, 32 }, { 34, 41 }, { 44, 44 }, { 46, 48 }, { 56, 57 }, { 59, 59 }, { 63, 67 }, { 79, 79 },
+                    { 93, 95 }, { 98, 101 }, { 103, 103 }, { 106, 116 }, { 120, 128 }, { 131, 131 }, { 135, 140 },
+                    { 145, 158 }, { 160, 161 } })
+            : In(id, { { 5, 5 }, { 8, 8 }, { 12, 15 }, { 24, 27 }, { 31, 39 }, { 42, 42 }, { 44, 78 }, { 82, 87 } });
+    case Object_Kind::Combo:
+        return config ? In(id, { { 6, 6 }, { 35, 35 }, { 67, 67 }, { 98, 98 }, { 103, 103 }, { 136, 136 } })
+                      : In(id, { { 9, 9 }, { 94, 94 } });
+    case Object_Kind::Check:
+        return config ? In(id,
+                   { { 3, 3 }, { 8, 8 }, { 14, 14 }, { 16, 17 }, { 21, 21 }, { 26, 26 }, { 28, 28 }, { 31, 31 },
+                       { 33, 33 }, { 42, 43 }, { 45, 45 }, { 49, 50 }, { 54, 55 }, { 58, 58 }, { 61, 62 }, { 68, 70 },
+                       { 102, 102 }, { 119, 119 }, { 144, 144 }, { 147, 147 }, { 150, 154 }, { 159, 159 } })
+                      : In(id, { { 6, 6 }, { 19, 19 }, { 28, 28 }, { 96, 96 } });
+    case Object_Kind::Text_Box:
+        return config ? In(id, { { 120, 123 }, { 125, 128 }, { 131, 131 }, { 160, 160 } }) : In(id, { { 12, 15 } });
+    case Object_Kind::Radio:
+        return config && In(id, { { 51, 53 }, { 104, 105 }, { 117, 118 } });
+    case Object_Kind::Track:
+        return config && In(id, { { 87, 91 } });
+    case Object_Kind::Button:
+        return config ? In(id,
+                   { { 5, 5 }, { 7, 7 }, { 19, 19 }, { 60, 60 }, { 96, 97 }, { 130, 130 }, { 132, 134 }, { 141, 143 } })
+                      : In(id,
+                          { { 3, 3 }, { 7, 7 }, { 10, 10 }, { 20, 21 }, { 29, 30 }, { 40, 41 }, { 79, 81 }, { 88, 88 },
+                              { 90, 90 }, { 92, 92 }, { 95, 95 } });
+    case Object_Kind::Memo:
+        return config ? id == 129 : In(id, { { 2, 2 }, { 18, 18 } });
+    default:
+        return false;
+    }
+}
+
+bool Text_Box_Takes_Focus(Window_Mode_3D mode, int id)
+{
+    if (mode == Window_Mode_3D::Configuration)
+        return In(id, { { 120, 123 }, { 125, 128 }, { 160, 160 } });
+    return mode == Window_Mode_3D::Tools && In(id, { { 12, 15 } });
+}
+
+std::optional<QString> PSW_Prompt_For(
+    int id, const QString& field_caption, const QString& prompt_word, const Tools_Values& t)
+{
+    qsizetype free = 0;
+    switch (id) {
+    case 12:
+        free = 8 - t.PSW_Password.size();
+        break;
+    case 13:
+        free = 8 - t.PSW_Repeated.size();
+        break;
+    case 14:
+    case 15:
+    case 18:
+        free = 46 - t.PSW_Name.size() - t.PSW_Phone.size() - t.PSW_Comments.size();
+        break;
+    default:
+        return std::nullopt;
+    }
+    return field_caption + QStringLiteral("\n\r") + prompt_word + QStringLiteral(" = ")
+        + I(std::max<qsizetype>(free, 0));
+}
+
+std::vector<std::pair<uint8_t, QString>> Live_Value_Texts(const Element_Table_3D& table, const Live_Readings& live)
+{
+    std::vector<std::pair<uint8_t, QString>> texts;
+    texts.reserve(table.Live_Value_List.size());
+    for (const auto& [id, label] : table.Live_Value_List) {
+        switch (id) {
+        case 1:
+        case 27:
+            texts.emplace_back(label, I(live.Engine_Speed));
+            break;
+        case 99:
+            texts.emplace_back(label, Scaled(live.Vaporizer_Pressure, 100, 3, 2));
+            break;
+        case 100:
+            texts.emplace_back(label, Scaled(live.Manifold_Pressure, 100, 3, 2));
+            break;
+        default:
+            break;
+        }
+    }
+    return texts;
+}
