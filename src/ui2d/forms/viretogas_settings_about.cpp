@@ -168,4 +168,9 @@ void Wire_Settings_And_About(Program_Context& context, ViretoGAS_Windows& window
     main->TabSheet_About->Set_Links(std::move(about));
     if (context.Settings)
         main->TabSheet_About->Show_Dealer(Dealer_Of(*context.Settings));
+    main->Apply_Bar_Hints();
+    main->TabSheet_About->Apply_Texts(
+        [&context](const QString& key, const QString& english) { return Text_Or(context, key, english); });
+    main->TabSheet_About->Show_About_Program_Caption(
+        Text_Or(context, QStringLiteral("GroupBox_About_Program"), QStringLiteral("Program")), QString());
 }
