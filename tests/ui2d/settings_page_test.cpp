@@ -1,3 +1,5 @@
+#include "calibration/forms/autocalibration_page.h"
+#include "calibration/forms/form_rpm.h"
 #include "calibration/forms/general_page.h"
 #include "config/settings.h"
 #include "platform/forms/cfg_up_down.h"
@@ -393,4 +395,30 @@ TEST_F(Settings_Page_Test, TheStartPanelsBoxHoldsForTheNextStartWithoutSaveAtExi
     window->close();
     Program.Program->Finish();
     EXPECT_EQ(Value_Of(Read(Ini()), "Show_New_Car"), "True");
+}
+
+TEST_F(Settings_Page_Test, TheDelaysDeriveTheStepsOfAPreparedRunAndOfAnOpenRpmWindowAgain)
+{
+    Start();
+    AutoCalibration_Page* acb = Window->TabSheet_AutoCalibration;
+    Window->PageControl_ViretoGAS->setCurrentWidget(acb);
+    ASSERT_NE(acb->Engine(), nullptr);
+    EXPECT_EQ(acb->Engine()->Counts.Wait_2s, 2000 / 160);
+    // The poll period is the reply delay + the compensation: 900 + 100 ms.
+    Page->UpDown_Reply_Delay->Set_Position(895);
+    Page->UpDown_Reply_Delay->Step(true);
+    EXPECT_EQ(acb->Engine()->Counts.Wait_2s, 3) << "at least 3 steps";
+    EXPECT_EQ(acb->Engine()->Counts.Wait_Half, 3);
+
+    TForm_RPM* rpm = Program.Program->Windows.Form_RPM;
+    rpm->RPM_Form_Init(1000, 250, 0, false, {}, QString());
+    rpm->show();
+    EXPECT_EQ(rpm->Scan().Step_Counts().Ten_Second, 10);
+    Page->UpDown_Reply_Delay->Set_Position(60);
+    Page->UpDown_Reply_Delay->Step(true); // 65 + 100 ms
+    EXPECT_EQ(rpm->Scan().Step_Counts().Ten_Second, 10000 / 165);
+    EXPECT_EQ(rpm->Scan().Step_Counts().Four_Second, 4000 / 165);
+    rpm->close();
+    Page->UpDown_Reply_Delay->Step(true); // 70 + 100 ms, the window closed
+    EXPECT_EQ(rpm->Scan().Step_Counts().Ten_Second, 10000 / 165);
 }
