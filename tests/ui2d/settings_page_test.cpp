@@ -3,6 +3,7 @@
 #include "calibration/forms/general_page.h"
 #include "config/settings.h"
 #include "platform/forms/cfg_up_down.h"
+#include "settings_file_text.h"
 #include "started_viretogas.h"
 #include "ui2d/forms/form_viretogas.h"
 #include "ui2d/forms/settings_page.h"
@@ -16,22 +17,7 @@ namespace
 {
 QByteArray Read(const QString& path)
 {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// The value of a key in a settings file's text ("<absent>" without the key); keys are compared in capitals.
-QByteArray Value_Of(const QByteArray& file, const QByteArray& key)
-{
-    for (const QByteArray& line : file.split('\n')) {
-        const QByteArray trimmed = line.trimmed();
-        if (trimmed.toUpper().startsWith(key.toUpper() + ' ')) {
-            QByteArray rest = trimmed.mid(key.size()).trimmed();
-            const int brace = rest.indexOf('{');
-            return (brace >= 0 ? rest.left(brace) : rest).trimmed();
-        }
-    }
-    return "<absent>";
+    return Read_File_Bytes(path);
 }
 
 // The system's side of the priority: an ordinary user may raise the nice value but not lower it.
