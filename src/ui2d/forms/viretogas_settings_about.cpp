@@ -2,6 +2,7 @@
 #include "calibration/forms/autocalibration_page.h"
 #include "calibration/forms/form_rpm.h"
 #include "calibration/forms/general_page.h"
+#include "calibration/forms/oscilloscope_page.h"
 #include "config/forms/configuration_page.h"
 #include "link/link_session.h"
 #include "platform/forms/colour_qt.h"
@@ -62,6 +63,10 @@ void Apply_Language(Program_Context& context, ViretoGAS_Windows& windows)
         // The captions replaced the texts that show the page's state: the page shows it again.
         main->TabSheet_Configuration->CFG_Show();
     }
+    main->TabSheet_Oscilloscope->OSC_Redraw();
+    // The error list in the new language.
+    if (context.Link_Owner && context.Link_Owner->Session())
+        context.Link_Owner->Session()->Reactions().Show_Error_Memo();
     main->Show_Main_Caption();
     main->Apply_Bar_Hints();
     main->TabSheet_About->Apply_Texts(
