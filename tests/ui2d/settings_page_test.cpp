@@ -102,6 +102,18 @@ TEST_F(Settings_Page_Test, FirstStartShowsTheDelayDefaultsAndTheUpDownsStepByFiv
     EXPECT_FALSE(QFile::exists(Program.Base.filePath("ViretoGAS.ini"))) << "the delays are written only by Save";
 }
 
+TEST_F(Settings_Page_Test, TheFileAndPortFieldsAndTheLanguageListWearTheirColourItem)
+{
+    Start();
+    // Color_MSG_WithoutDef_CFG: 0x0095FF95 in the Windows order 0x00BBGGRR.
+    const QColor expected(0x95, 0xFF, 0x95);
+    for (QWidget* w :
+        { static_cast<QWidget*>(Page->Edit_CFG_File_Path), static_cast<QWidget*>(Page->Edit_CFG_File_Name),
+            static_cast<QWidget*>(Page->Edit_Port_Name), static_cast<QWidget*>(Page->ComboBox_Language) })
+        EXPECT_EQ(w->palette().color(QPalette::Base), expected) << w->objectName().toStdString();
+    EXPECT_NE(Page->Edit_Reply_Delay->palette().color(QPalette::Base), expected);
+}
+
 TEST_F(Settings_Page_Test, TheCompensationShowsOnlyInTheServiceMode)
 {
     Program.Context.Access_Code_Hash = Access_Code::Make_Hash("salt", "Q7x!k2Lm9Z");

@@ -38,6 +38,7 @@ constexpr int Default_Reply_Delay = 60;
 const char* const Default_Priority = "High";
 const char* const Default_CFG_Name = "Default";
 constexpr int Colour_Not_Default = 52; // Color_MSG_NotDefault_CFG
+constexpr int Colour_Without_Default = 53; // Color_MSG_WithoutDef_CFG
 
 CFG_Up_Down* Up_Down(QWidget* parent, const QString& name, int min, int max, int step)
 {
@@ -362,6 +363,15 @@ void Settings_Page::Attach(Settings_Class& settings)
 void Settings_Page::Set_Links(Settings_Page_Links links)
 {
     Links = std::move(links);
+    if (Links.Colour_Item) {
+        const QColor colour = Links.Colour_Item(Colour_Without_Default);
+        for (QWidget* w : { static_cast<QWidget*>(Edit_CFG_File_Path), static_cast<QWidget*>(Edit_CFG_File_Name),
+                 static_cast<QWidget*>(Edit_Port_Name), static_cast<QWidget*>(ComboBox_Language) }) {
+            QPalette palette = w->palette();
+            palette.setColor(QPalette::Base, colour);
+            w->setPalette(palette);
+        }
+    }
     Settings_Show();
 }
 
