@@ -420,3 +420,17 @@ TEST_F(Settings_Page_Test, TheDelaysDeriveTheStepsOfAPreparedRunAndOfAnOpenRpmWi
     Page->UpDown_Reply_Delay->Step(true); // 70 + 100 ms, the window closed
     EXPECT_EQ(rpm->Scan().Step_Counts().Ten_Second, 10000 / 165);
 }
+
+TEST_F(Settings_Page_Test, SavingRightAfterLoadingChangesNothingInTheFile)
+{
+    Start("Reply_Delay  85 {}\r\nLanguage  English {}\r\nGEN_Averaging_Num  33 {}\r\nTransmit_Now  True {}\r\n");
+    Page->Button_INI_Save->click();
+    const QByteArray saved = Read(Ini());
+    ASSERT_EQ(Value_Of(saved, "Reply_Delay"), "85");
+    ASSERT_EQ(Value_Of(saved, "GEN_Averaging_Num"), "33");
+    Page->Button_INI_Load->click();
+    EXPECT_EQ(Page->Edit_GEN_Averaging->text(), "33");
+    EXPECT_TRUE(Page->CheckBox_Transmit_Now->isChecked());
+    Page->Button_INI_Save->click();
+    EXPECT_EQ(Read(Ini()), saved);
+}
