@@ -199,6 +199,9 @@ void Request_Loop::Show_Disconnected()
     Pending_Queue.Clear();
     Link_Lost();
     View.Show_Disconnected_State();
+    // The version error waits for one more reply to close the program; a lost link closes it as that reply would.
+    if (Close_After_Reply)
+        View.Close_Main_Window();
 }
 
 void Request_Loop::Link_Lost()

@@ -8,6 +8,7 @@
 #include "link/link_state.h"
 #include "link/live_state.h"
 #include "link/status_ring.h"
+#include "platform/process_priority.h"
 #include "platform/random_source.h"
 #include "platform/separate_programs.h"
 #include "program/language_services.h"
@@ -124,6 +125,9 @@ public:
     Process_Starter* Starter = nullptr;
     Sound_Events* Sound = nullptr;
     Document_Opener* Opener = nullptr; // null: the desktop's default viewer
+    // The process priority the Settings page asks for (a test's fake); null: the system's.
+    Priority_System* Priority = nullptr;
+    Priority_System& Priority_Seam() { return Priority ? *Priority : System_Priority; }
     // The immediate transmission of changed parameters, kept by the windows' link host while it exists.
     Transmit_Now_Class* Transmit_Now = nullptr;
     // The firmware loader filters its files by the identified controller only while this is on (not stored).
@@ -161,4 +165,5 @@ private:
     Idle_Link_Control Idle_Link;
     Link_Control* Link_Ctrl = &Idle_Link;
     Qt_Process_Starter Default_Starter;
+    Linux_Priority_System System_Priority;
 };

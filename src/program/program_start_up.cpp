@@ -50,7 +50,7 @@ void Start_Up_Program(Program_Context& context, const Program_Start_Up& start_up
     }
     context.Language = std::make_unique<Language_Services>(start_up.Variant, context.Paths.Language_Folder);
     context.Settings = std::make_unique<Settings_Class>(
-        environment, context.Language.get(), context.Language->Settings_Hooks_For(hooks));
+        environment, context.Language.get(), context.Language->Settings_Hooks_For(hooks), &context.Priority_Seam());
     context.Language->Attach(*context.Settings);
     context.Settings->Settings_Create();
     context.Configuration = std::make_unique<Configuration_Class>();

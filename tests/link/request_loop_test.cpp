@@ -554,6 +554,32 @@ TEST(Request_Loop, CloseAfterReplyClosesTheMainWindowAtTheNextReply)
     EXPECT_EQ(bench.View.Close_Requests, 1);
 }
 
+TEST(Request_Loop, CloseAfterReplyClosesTheMainWindowWhenTheLinkIsLostInstead)
+{
+    // The version error waits for one more reply; a silent controller must not leave the window disabled.
+    Loop_Bench bench;
+    Polling_Chained chained(*bench.Loop, bench.Link);
+    bench.Loop->Set_Chained_Protocol(&chained);
+    Connect_Chained(bench);
+    bench.Clock.Advance(4000);
+    EXPECT_EQ(bench.View.Close_Requests, 0) << "no reply yet, but the link still stands";
+    bench.Loop->Set_Close_After_Reply(true);
+    bench.Clock.Advance(6000);
+    EXPECT_FALSE(bench.Link.Link_Connected);
+    EXPECT_GE(bench.View.Close_Requests, 1);
+}
+
+TEST(Request_Loop, NoCloseWhenTheLinkIsLostWithoutAWaitingClose)
+{
+    Loop_Bench bench;
+    Polling_Chained chained(*bench.Loop, bench.Link);
+    bench.Loop->Set_Chained_Protocol(&chained);
+    Connect_Chained(bench);
+    bench.Clock.Advance(10000);
+    EXPECT_FALSE(bench.Link.Link_Connected);
+    EXPECT_EQ(bench.View.Close_Requests, 0);
+}
+
 TEST(Request_Loop, ZendarWritesWithoutThePortOpenFlagAndIgnoresEventsOnPortError)
 {
     Loop_Bench bench(Link_Timing::Zendar());

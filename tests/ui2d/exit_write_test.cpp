@@ -1,4 +1,5 @@
 #include "program/forms/message_window.h"
+#include "settings_file_text.h"
 #include "small_tmpfs.h"
 #include "test_support.h"
 #include "ui2d/forms/form_viretogas.h"
@@ -15,24 +16,7 @@ namespace
 {
 QByteArray Read(const QString& path)
 {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-QByteArray Value_Of(const QByteArray& file, const QByteArray& key)
-{
-    for (const QByteArray& line : file.split('\n')) {
-        // Keys are stored in capitals; values keep their case.
-        const QByteArray trimmed = line.trimmed();
-        const QByteArray upper = trimmed.toUpper();
-        const QByteArray wanted = key.toUpper();
-        if (upper.startsWith(wanted + ' ') || upper == wanted) {
-            QByteArray rest = trimmed.mid(key.size()).trimmed();
-            const int brace = rest.indexOf('{');
-            return (brace >= 0 ? rest.left(brace) : rest).trimmed();
-        }
-    }
-    return "<absent>";
+    return Read_File_Bytes(path);
 }
 
 QList<QByteArray> Lines_Without(const QByteArray& file, const QList<QByteArray>& keys)

@@ -95,6 +95,11 @@ protected:
         Program = std::make_unique<ViretoGAS_Program>(Context, arguments);
         Program->Start();
         Window = Program->Windows.Form_ViretoGAS;
+        // No file dialog waits for a fitter: the chooser records what it was asked and answers nothing.
+        Window->Choose_File = [this](const QString& folder, const QString&, const QString&, const QString&) {
+            Chooser_Folders << folder;
+            return QString();
+        };
     }
 
     QTemporaryDir Base;
@@ -102,6 +107,7 @@ protected:
     Fake_Link Link;
     Fake_Opener Opener;
     Recording_Starter Starter;
+    QStringList Chooser_Folders;
     Program_Context Context;
     std::unique_ptr<ViretoGAS_Program> Program;
     TForm_ViretoGAS* Window = nullptr;
@@ -212,6 +218,8 @@ TEST_F(Started_Program, PageKeysPressThePageButtonsOfThePageShown)
     EXPECT_EQ(ini_save.count(), 1);
     EXPECT_EQ(clb_load.count(), 1);
     EXPECT_EQ(diagram.count(), 1);
+    // No wiring picture in the language folder: the diagram dialog opens there.
+    EXPECT_EQ(Chooser_Folders, QStringList { Context.Paths.Language_Folder });
 }
 
 TEST_F(Started_Program, InjectorKeysActOnlyOnEnabledButtons)
@@ -226,10 +234,12 @@ TEST_F(Started_Program, InjectorKeysActOnlyOnEnabledButtons)
     EXPECT_FALSE(Window->Button_Gas_Fors[4]->isEnabled());
     QTest::keyClick(Window, Qt::Key_Z);
     QTest::keyClick(Window, Qt::Key_B); // button 5 is outside 4 cylinders
+    EXPECT_TRUE(Window->Button_Gas_Fors_All->isChecked()) << "the all-injectors button follows button 1";
+    // Without a connection "*" only toggles itself.
     QTest::keyClick(Window, Qt::Key_Asterisk, Qt::KeypadModifier);
     EXPECT_TRUE(Window->Button_Gas_Fors[0]->isChecked());
     EXPECT_FALSE(Window->Button_Gas_Fors[4]->isChecked());
-    EXPECT_TRUE(Window->Button_Gas_Fors_All->isChecked());
+    EXPECT_FALSE(Window->Button_Gas_Fors_All->isChecked());
 }
 
 TEST_F(Started_Program, NoKeyCommandWhileACarOrOwnerEditHasTheFocus)

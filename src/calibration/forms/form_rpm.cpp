@@ -253,6 +253,12 @@ QString TForm_RPM::Text(const QString& key) const
     return links_.Text ? links_.Text(key) : key;
 }
 
+void TForm_RPM::Set_Poll_Period(int period_ms)
+{
+    period_ = std::max(period_ms, 1);
+    Compute_Counts();
+}
+
 void TForm_RPM::Compute_Counts()
 {
     const RPM_Step_Counts counts = RPM_Compute_Step_Counts(period_, timer_->value());

@@ -47,6 +47,8 @@ public:
     // The Configuration page changed one of the four settings the window edits too: the window shows them
     // (nothing is sent back). A scan keeps its own sensitivity on the editor while it runs.
     void Mirror_Page(int sensitivity, int filter, bool auto_filter, const QString& source);
+    // The data-poll period changed (reply delay + delay compensation): the step counts follow it.
+    void Set_Poll_Period(int period_ms);
     // Language texts and fonts, as on opening.
     void Apply_Texts();
     // After every valid reply while connected.

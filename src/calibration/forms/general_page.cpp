@@ -112,11 +112,9 @@ General_Page::General_Page(QWidget* parent)
     grid->addWidget(Panel_GEN_Jets, 2, 0, 1, 5, Qt::AlignHCenter);
 
     auto* averaging = new QHBoxLayout;
-    CheckBox_GEN_Averaging = Named<QCheckBox>(this, QStringLiteral("CheckBox_GEN_Averaging"), tr("Averaging"));
     Button_GEN_Averaging_Petrol_Gas
         = Named<QPushButton>(this, QStringLiteral("Button_GEN_Averaging_Petrol_Gas"), QStringLiteral("A"));
     Button_GEN_Averaging_Petrol_Gas->setCheckable(true);
-    averaging->addWidget(CheckBox_GEN_Averaging);
     averaging->addWidget(Button_GEN_Averaging_Petrol_Gas);
     Button_GEN_Injection_Diagram = Named<QPushButton>(this, QStringLiteral("Button_GEN_Injection_Diagram"), tr("D"));
     Button_GEN_Idle_Run_Correction
@@ -187,7 +185,6 @@ void General_Page::GEN_Inject_Set_Mode(const QString& panel_text)
     Panel_GEN_Inject_Set->setVisible(Inject_Set_Down);
     Panel_GEN_Gas_Injectors->setVisible(!Inject_Set_Down);
     Panel_GEN_Petrol_Injectors->setVisible(!Inject_Set_Down);
-    CheckBox_GEN_Averaging->setEnabled(!Inject_Set_Down);
     Button_GEN_Averaging_Petrol_Gas->setEnabled(!Inject_Set_Down);
 }
 

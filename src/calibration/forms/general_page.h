@@ -19,7 +19,6 @@ public:
     Lambda_Trend_Image* Image_GEN_Lambda;
     QFrame* Panel_GEN_Jets;
     QLabel* Image_GEN_Jets;
-    QCheckBox* CheckBox_GEN_Averaging;
     QPushButton* Button_GEN_Averaging_Petrol_Gas;
     QFrame* Panel_GEN_Pressure_Panel;
     QFrame* Panel_GEN_Temp_Panel;

@@ -1,10 +1,92 @@
 #include "ui2d/forms/about_page.h"
 #include "platform/forms/named_controls.h"
+#include <QDir>
 #include <QEvent>
+#include <QFile>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QImageReader>
 #include <QVBoxLayout>
+
+namespace
+{
+// The hot keys listed on the page, with the key shown before the text.
+const std::pair<const char*, const char*> Hot_Keys[] = {
+    { "F1", "Label_About_F1" },
+    { "F2", "Label_About_F2" },
+    { "F3", "Label_About_F3" },
+    { "F4", "Label_About_F4" },
+    { "F5", "Label_About_F5" },
+    { "F6", "Label_About_F6" },
+    { "F7", "Label_About_F7" },
+    { "F8", "Label_About_F8" },
+    { "F10", "Label_About_F10" },
+    { "F", "Label_About_Letter_F" },
+    { "M", "Label_About_Letter_M" },
+    { "T", "Label_About_Letter_T" },
+    { "R", "Label_About_Letter_R" },
+    { "S", "Label_About_Letter_S" },
+    { "L", "Label_About_Letter_L" },
+    { "D", "Label_About_Letter_D" },
+    { "Z", "Label_About_Letter_Z" },
+    { "X", "Label_About_Letter_X" },
+    { "C", "Label_About_Letter_C" },
+    { "V", "Label_About_Letter_V" },
+    { "B", "Label_About_Letter_B" },
+    { "N", "Label_About_Letter_N" },
+    { "A", "Label_About_Letter_A" },
+    { "I", "Label_About_Letter_I" },
+    { "H", "Label_About_Letter_H" },
+};
+
+const std::pair<const char*, const char*> Chart_Keys[] = {
+    { "0..5", "Label_About_Letter_012345" },
+    { "P + 1..4", "Label_About_Letter_P_1234" },
+    { "O + 1..4", "Label_About_Letter_O_1234" },
+    { "Esc", "Label_About_Letter_Esc" },
+    { "\u2190 \u2191 \u2192 \u2193", "Label_About_Arrow_Key" },
+    { "Mouse left", "Label_About_Mouse_Left" },
+    { "Mouse right", "Label_About_Mouse_Right" },
+};
+
+template <size_t N> void Key_Labels(QGroupBox* box, const std::pair<const char*, const char*> (&keys)[N], int columns)
+{
+    auto* grid = new QGridLayout(box);
+    grid->setVerticalSpacing(1);
+    for (size_t i = 0; i < N; ++i) {
+        auto* label = Named<QLabel>(box, QLatin1String(keys[i].second), QStringLiteral(" "));
+        const int rows = int((N + size_t(columns) - 1) / size_t(columns));
+        grid->addWidget(label, int(i) % rows, int(i) / rows);
+    }
+}
+} // namespace
+
+bool Plain_Name(const QString& name)
+{
+    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
+        && !name.contains(QStringLiteral(".."));
+}
+
+QStringList Diagram_Candidates(const QString& language_folder, const QString& model, const QString& language)
+{
+    const QString lang3 = language.left(3);
+    if (!Plain_Name(model) || !Plain_Name(lang3))
+        return {};
+    const QString base = language_folder + QLatin1Char('/') + model;
+    return { base + QLatin1Char('_') + lang3 + QStringLiteral(".jpg"), base + QStringLiteral("_Eng.jpg") };
+}
+
+bool Viewable_Document(const QString& path)
+{
+    if (!QFileInfo(path).isFile())
+        return false;
+    if (!QImageReader::imageFormat(path).isEmpty())
+        return true;
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.read(5) == "%PDF-";
+}
 
 About_Page::About_Page(QWidget* parent)
     : QWidget(parent)
@@ -36,11 +118,24 @@ About_Page::About_Page(QWidget* parent)
         = Named<QLabel>(GroupBox_About_Technic, QStringLiteral("Label_About_Technic_Email"), QStringLiteral(" "));
     technic->addWidget(Label_About_Technic_Email);
     GroupBox_About_Technic->setVisible(false);
-    layout->addWidget(GroupBox_About_Technic, 1, 0);
+    layout->addWidget(GroupBox_About_Technic, 1, 1);
+
+    GroupBox_About_HotKey = Named<QGroupBox>(this, QStringLiteral("GroupBox_About_HotKey"), tr("Hot keys"));
+    Key_Labels(GroupBox_About_HotKey, Hot_Keys, 3);
+    layout->addWidget(GroupBox_About_HotKey, 0, 2, 2, 1);
+    GroupBox_About_Select_CLB_Point = Named<QGroupBox>(
+        this, QStringLiteral("GroupBox_About_Select_CLB_Point"), tr("\"F3\" - Control calibration point"));
+    Key_Labels(GroupBox_About_Select_CLB_Point, Chart_Keys, 1);
+    layout->addWidget(GroupBox_About_Select_CLB_Point, 1, 0);
 
     GroupBox_About_ViretoAddress
         = Named<QGroupBox>(this, QStringLiteral("GroupBox_About_ViretoAddress"), QStringLiteral(" "));
     auto* address = new QVBoxLayout(GroupBox_About_ViretoAddress);
+    Label_About_Firm = Named<QLabel>(GroupBox_About_ViretoAddress, QStringLiteral("Label_About_Firm"), " ");
+    QFont firm_font = Label_About_Firm->font();
+    firm_font.setBold(true);
+    Label_About_Firm->setFont(firm_font);
+    address->addWidget(Label_About_Firm);
     Label_About_Address = Named<QLabel>(GroupBox_About_ViretoAddress, QStringLiteral("Label_About_Address"), " ");
     Label_About_Phone = Named<QLabel>(GroupBox_About_ViretoAddress, QStringLiteral("Label_About_Phone"), " ");
     Label_About_eMail = Named<QLabel>(GroupBox_About_ViretoAddress, QStringLiteral("Label_About_eMail"), " ");
@@ -58,8 +153,87 @@ About_Page::About_Page(QWidget* parent)
     buttons->addStretch();
     for (QPushButton* b : { Button_About_Diagram, Button_About_Help, Button_HEX_Loader, Button_About_History })
         buttons->addWidget(b);
-    layout->addLayout(buttons, 3, 0, 1, 2);
+    connect(Button_About_Diagram, &QPushButton::clicked, this, &About_Page::Button_About_DiagramClick);
+    connect(Button_About_Help, &QPushButton::clicked, this, &About_Page::Button_About_HelpClick);
+    layout->addLayout(buttons, 3, 0, 1, 3);
+    layout->setColumnStretch(0, 1);
+    layout->setColumnStretch(1, 1);
+    layout->setColumnStretch(2, 2);
     layout->setRowStretch(2, 1);
+}
+
+void About_Page::Apply_Texts(const std::function<QString(const QString& key, const QString& english)>& text)
+{
+    for (const auto& [key, name] : Hot_Keys)
+        if (auto* label = findChild<QLabel*>(QLatin1String(name)))
+            label->setText(QStringLiteral("\"%1\" - ").arg(QLatin1String(key)) + text(QLatin1String(name), QString()));
+    for (const auto& [key, name] : Chart_Keys)
+        if (auto* label = findChild<QLabel*>(QLatin1String(name)))
+            label->setText(QString::fromUtf8(key) + QStringLiteral(" - ") + text(QLatin1String(name), QString()));
+    GroupBox_About_HotKey->setTitle(text(QStringLiteral("GroupBox_About_HotKey"), tr("Hot keys")));
+    GroupBox_About_Select_CLB_Point->setTitle(QStringLiteral("\"F3\" - ")
+        + text(QStringLiteral("GroupBox_About_Select_CLB_Point"), tr("Control calibration point")));
+    GroupBox_About_Technic->setTitle(text(QStringLiteral("GroupBox_About_Technic"), tr("Technical support")));
+    const std::pair<QPushButton*, const char*> buttons[] = {
+        { Button_About_Diagram, "\"I\" - " },
+        { Button_About_Help, "\"H\" - " },
+        { Button_HEX_Loader, "" },
+        { Button_About_History, "" },
+    };
+    for (const auto& [button, prefix] : buttons) {
+        const QString name = button->objectName();
+        button->setText(QLatin1String(prefix) + text(name, button->text()));
+        button->setToolTip(text(name + QStringLiteral("_Hint"), QString()));
+    }
+    if (Button_HEX_Loader->toolTip().isEmpty())
+        Button_HEX_Loader->setToolTip(tr("Load new firmware into the controller"));
+}
+
+void About_Page::Show_About_Program_Caption(const QString& caption, const QString& controller_name)
+{
+    GroupBox_About_Program->setTitle(caption + QStringLiteral("  ") + controller_name);
+}
+
+void About_Page::Show_Dealer(const About_Dealer& dealer)
+{
+    GroupBox_About_ViretoAddress->setVisible(dealer.Firm_Box_Show);
+    Label_About_Firm->setText(dealer.Firm_Box_Name);
+    Label_About_Address->setText(dealer.Firm_Address);
+    Label_About_Phone->setText(dealer.Firm_Phone);
+    Label_About_eMail->setText(dealer.Firm_eMail);
+    Label_About_Site->setText(dealer.Firm_Site);
+    for (QLabel* label :
+        { Label_About_Firm, Label_About_Address, Label_About_Phone, Label_About_eMail, Label_About_Site })
+        label->setVisible(!label->text().isEmpty());
+    GroupBox_About_Technic->setVisible(dealer.Tech_Box_Show);
+    Label_About_Technic_Email->setText(dealer.Tech_Box_Name);
+}
+
+void About_Page::Button_About_DiagramClick()
+{
+    const QString model = Links.Model_Name ? Links.Model_Name() : QString();
+    const QString language = Links.Language ? Links.Language() : QStringLiteral("English");
+    for (const QString& path : Diagram_Candidates(Links.Language_Folder, model, language))
+        if (QFileInfo(path).isFile()) {
+            if (Links.Open_Document)
+                Links.Open_Document(path);
+            return;
+        }
+    Open_Chosen(Links.Language_Folder, tr("Scheme (Diagram) files (*.jpg);;All files (*)"), QStringLiteral("jpg"));
+}
+
+void About_Page::Button_About_HelpClick()
+{
+    Open_Chosen(Links.Help_Folder, tr("Help (Documentation) files (*.pdf);;All files (*)"), QStringLiteral("pdf"));
+}
+
+void About_Page::Open_Chosen(const QString& folder, const QString& filter, const QString& suffix)
+{
+    if (!Links.Choose_File)
+        return;
+    const QString chosen = Links.Choose_File(folder, filter, suffix);
+    if (!chosen.isEmpty() && Viewable_Document(chosen) && Links.Open_Document)
+        Links.Open_Document(chosen);
 }
 
 void About_Page::Edit_About_VerClick()

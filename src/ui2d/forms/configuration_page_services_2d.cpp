@@ -205,6 +205,8 @@ void Configuration_Page_Services_2D::Show_Identity()
     about.Edit_About_Work_Gas->setText(QString::number(cfg->Work_Gas / 60.0, 'f', 2));
     about.Edit_About_Work_Petrol->setText(QString::number(cfg->Work_Petrol / 60.0, 'f', 2));
     about.Show_Work_Hours(cfg->Work_Gas != 0 || cfg->Work_Petrol != 0);
+    const QString caption = Window.Context.Lang_Text(QStringLiteral("GroupBox_About_Program"));
+    about.Show_About_Program_Caption(caption, Window.Context.Link.Controller_Name);
 }
 
 bool Configuration_Page_Services_2D::Ask_Yes_No(const QString& text)

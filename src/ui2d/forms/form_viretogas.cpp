@@ -161,25 +161,16 @@ TForm_ViretoGAS::TForm_ViretoGAS(Program_Context& context, QWidget* parent)
         TabSheet_AutoCalibration->PageControl_ACB, &QTabWidget::currentChanged, this, [this] { Page_Changed_Hints(); });
     connect(
         TabSheet_Settings->Button_Setup_Port, &QPushButton::clicked, this, &TForm_ViretoGAS::Button_Setup_PortClick);
-    connect(TabSheet_Settings->Button_Select_ComPort, &QPushButton::clicked, this,
-        &TForm_ViretoGAS::Button_Select_ComPortClick);
     connect(TabSheet_About->Button_HEX_Loader, &QPushButton::clicked, this, &TForm_ViretoGAS::Button_HEX_LoaderClick);
-    connect(TabSheet_Settings->CheckBox_Search_Port, &QCheckBox::clicked, this,
-        &TForm_ViretoGAS::CheckBox_Search_PortClick);
-    TabSheet_Settings->Label_Search_Port->installEventFilter(this);
-    connect(TabSheet_Settings->CheckBox_CheckPassword, &QCheckBox::clicked, this,
-        &TForm_ViretoGAS::CheckBox_CheckPasswordClick);
-    TabSheet_Settings->Label_checkPassword->installEventFilter(this);
     connect(TabSheet_Configuration->Button_CFG_User_Password, &QPushButton::clicked, this,
         &TForm_ViretoGAS::Button_CFG_User_PasswordClick);
     connect(Button_IN_No_New, &QPushButton::clicked, this, &TForm_ViretoGAS::Button_IN_No_NewClick);
     connect(TabSheet_General->Button_GEN_Inject_Set, &QPushButton::clicked, this,
         &TForm_ViretoGAS::Button_GEN_Inject_SetClick);
     connect(TabSheet_Errors->Button_ERR_Clear, &QPushButton::clicked, this, &TForm_ViretoGAS::Button_ERR_ClearClick);
-    connect(TabSheet_General->CheckBox_GEN_Averaging, &QCheckBox::clicked, this, [this](bool on) {
-        if (Context.Settings)
-            Context.Settings->GEN_Averaging = on;
-    });
+    connect(TabSheet_General->Button_GEN_Averaging_Petrol_Gas, &QPushButton::clicked, TabSheet_Settings,
+        &Settings_Page::Button_GEN_Averaging_Petrol_GasClick);
+    Connect_Bottom_Bar();
 
     // The window previews every key of its controls.
     qApp->installEventFilter(this);
@@ -216,6 +207,9 @@ void TForm_ViretoGAS::Build_Bottom_Bar(QWidget* parent)
     Panel_Bar->setFrameShape(QFrame::StyledPanel);
     auto* bar = new QHBoxLayout(Panel_Bar);
     bar->setContentsMargins(4, 2, 4, 2);
+    Button_Select_ComPort = Named<QPushButton>(Panel_Bar, QStringLiteral("Button_Select_ComPort"), QStringLiteral("I"));
+    Button_Select_ComPort->setFixedWidth(22);
+    bar->addWidget(Button_Select_ComPort);
     Button_WorkMode = Named<QPushButton>(Panel_Bar, QStringLiteral("Button_WorkMode"), tr("&Mode"));
     bar->addWidget(Button_WorkMode);
     Panel_WorkMode = Status_Panel(Panel_Bar, QStringLiteral("Panel_WorkMode"));
@@ -356,14 +350,8 @@ void TForm_ViretoGAS::FormCreate()
         TabSheet_Configuration->Apply_Language();
         Context.Language->Language().Close_Language();
         const Settings_Class& settings = *Context.Settings;
-        TabSheet_General->CheckBox_GEN_Averaging->setChecked(settings.GEN_Averaging);
         TabSheet_General->Button_GEN_Averaging_Petrol_Gas->setChecked(settings.GEN_Averaging);
-        TabSheet_Settings->Edit_Port_Name->setText(QString::fromLocal8Bit(settings.Port_Name));
-        TabSheet_Settings->CheckBox_Search_Port->setChecked(settings.Search_Port);
-        TabSheet_Settings->CheckBox_Full_Screen->setChecked(settings.Full_Screen);
-        TabSheet_Settings->CheckBox_Save_by_Closed->setChecked(settings.Save_by_Closed);
-        TabSheet_Settings->CheckBox_CheckPassword->setChecked(settings.CheckPassword);
-        TabSheet_Settings->Button_INI_Load->setEnabled(settings.Settings_File_Found);
+        TabSheet_Settings->Attach(*Context.Settings);
         Lambda_Plots_Reset();
     };
     start_up.Display = this;
@@ -623,6 +611,9 @@ void TForm_ViretoGAS::Enable_Link_Buttons(bool enable)
 
 void TForm_ViretoGAS::Enable_Injector_Buttons(bool enable)
 {
+    // The simulator holds the buttons as it set them.
+    if (TabSheet_Settings->CheckBox_Sim->isChecked())
+        return;
     if (!enable && TabSheet_General->Button_GEN_Inject_Set->isChecked())
         return;
     const int cylinders = Cylinder_Count;
@@ -759,26 +750,6 @@ void TForm_ViretoGAS::Button_HEX_LoaderClick()
 void TForm_ViretoGAS::Button_Select_ComPortClick()
 {
     Context.Link_Control_Ptr()->Start_Port_Search();
-}
-
-void TForm_ViretoGAS::CheckBox_Search_PortClick()
-{
-    Context.Settings->Search_Port = TabSheet_Settings->CheckBox_Search_Port->isChecked();
-}
-
-void TForm_ViretoGAS::Label_Search_PortClick()
-{
-    TabSheet_Settings->CheckBox_Search_Port->click();
-}
-
-void TForm_ViretoGAS::CheckBox_CheckPasswordClick()
-{
-    Context.Settings->CheckPassword = TabSheet_Settings->CheckBox_CheckPassword->isChecked();
-}
-
-void TForm_ViretoGAS::Label_checkPasswordClick()
-{
-    TabSheet_Settings->CheckBox_CheckPassword->click();
 }
 
 void TForm_ViretoGAS::Button_CFG_User_PasswordClick()
@@ -1102,6 +1073,9 @@ void TForm_ViretoGAS::Run_Key_Action(const Key_Action& action)
 
 void TForm_ViretoGAS::Open_Help_Document()
 {
+    // A language name with a folder part names no document of the help folder.
+    if (!Plain_Name(QString::fromLocal8Bit(Context.Settings->Language).left(3)))
+        return;
     const QString path = Help_Document_Path(Context.Paths.Help_Folder, PageControl_ViretoGAS->currentIndex(),
         TabSheet_AutoCalibration->PageControl_ACB->currentIndex(), QString::fromLocal8Bit(Context.Settings->Language));
     if (Context.Opener)
@@ -1126,14 +1100,6 @@ bool TForm_ViretoGAS::eventFilter(QObject* watched, QEvent* event)
     }
     if (watched == Label_IN_Panel && type == QEvent::MouseButtonRelease) {
         CheckBox_Show_New_Car->click();
-        return true;
-    }
-    if (watched == TabSheet_Settings->Label_Search_Port && type == QEvent::MouseButtonRelease) {
-        Label_Search_PortClick();
-        return true;
-    }
-    if (watched == TabSheet_Settings->Label_checkPassword && type == QEvent::MouseButtonRelease) {
-        Label_checkPasswordClick();
         return true;
     }
     return QMainWindow::eventFilter(watched, event);
@@ -1204,7 +1170,7 @@ void TForm_ViretoGAS::Show_Connected_State()
     if (Context.Sound)
         Context.Sound->Link_Changed(true);
     Panel_ProtokolStatus->setVisible(true);
-    TabSheet_Settings->Button_Select_ComPort->setVisible(false);
+    Button_Select_ComPort->setVisible(false);
 }
 
 void TForm_ViretoGAS::Show_Disconnected_State()
@@ -1222,7 +1188,7 @@ void TForm_ViretoGAS::Show_Disconnected_State()
     Enable_Link_Buttons(false);
     TabSheet_AutoCalibration->Link_Lost();
     Panel_ProtokolStatus->setVisible(false);
-    TabSheet_Settings->Button_Select_ComPort->setVisible(true);
+    Button_Select_ComPort->setVisible(true);
     if (Windows && Windows->Form_MiniCFG)
         Windows->Form_MiniCFG->close();
     if (General)
@@ -1305,7 +1271,7 @@ void TForm_ViretoGAS::Show_No_Port()
 {
     Label_PortStatus->setText(Text_Of(QStringLiteral("No_port")));
     Colour_Label(Label_PortStatus, Colour_No_Port);
-    TabSheet_Settings->Button_Select_ComPort->setVisible(true);
+    Button_Select_ComPort->setVisible(true);
 }
 
 void TForm_ViretoGAS::Show_Port_Name(const QString& name)

@@ -13,6 +13,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <array>
+#include <functional>
 #include <memory>
 
 class Program_Context;
@@ -54,6 +55,10 @@ public:
     Program_Context& Context;
     // The program's other windows, set by the program block once they exist (null for a window alone).
     ViretoGAS_Windows* Windows = nullptr;
+    // The file dialogs of the pages (a test's chooser replaces them): folder, preset name, filter and default
+    // suffix in, the chosen path out (empty: cancelled).
+    std::function<QString(const QString& folder, const QString& name, const QString& filter, const QString& suffix)>
+        Choose_File;
     // The windows' half of the link host while the link session runs (a car file read offline applies the
     // set-up of its firmware through it).
     Program_Link_Host* Link_Host = nullptr;
@@ -75,6 +80,8 @@ public:
 
     // Bottom bar.
     QFrame* Panel_Bar;
+    // Port search, at the bar's left end; hidden while connected.
+    QPushButton* Button_Select_ComPort;
     QPushButton* Button_WorkMode;
     // The work mode the controller reports.
     QFrame* Panel_WorkMode;
@@ -111,7 +118,8 @@ public:
     // Another timer for the queue (tests drive it); the queue starts empty on it.
     void Use_Event_Timer(std::unique_ptr<Event_Timer> timer);
     void Skin_Start_Begin() override { }
-    void Skin_Start_End() override { }
+    // The skin switch is complete: the Settings page's box is usable again.
+    void Skin_Start_End() override;
     void Skin_Apply_Begin() override { }
     void Skin_Apply_End() override { }
     void Select_General_Page() override;
@@ -196,10 +204,15 @@ public:
     // The About page's loader button: the loader window takes the link.
     void Button_HEX_LoaderClick();
     void Button_Select_ComPortClick();
-    void CheckBox_Search_PortClick();
-    void Label_Search_PortClick();
-    void CheckBox_CheckPasswordClick();
-    void Label_checkPasswordClick();
+    // The bar: work mode (code 1; in the simulator the mode cycles petrol, automatic, gas), the injector buttons
+    // (codes 6 and 7), and the hints of its buttons on the help line.
+    void Button_WorkModeClick();
+    void Button_Gas_Fors_AllClick();
+    // Any of Button_Gas_Fors1 .. 8.
+    void Button_Gas_Fors1Click();
+    void Bar_Hint(QWidget* control);
+    // The bar's hints with their hot keys, in the current language.
+    void Apply_Bar_Hints();
     // The Configuration page's password button: the password window without its "do not show" box.
     void Button_CFG_User_PasswordClick();
     // The pages and "Step by step" usable exactly while the controller's password lock is open; the caption follows.
@@ -242,6 +255,8 @@ protected:
 
 private:
     void Build_Bottom_Bar(QWidget* parent);
+    void Connect_Bottom_Bar();
+    void Set_Pending(uint8_t code);
     // The link sends the forcing buttons as they stand.
     void Injector_Buttons_Changed();
     void Build_New_Car_Panel(QWidget* parent);

@@ -1,31 +1,183 @@
 #pragma once
 #include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QWidget>
+#include <functional>
+#include <map>
 
-// The Settings page (TabSheet_Settings) of the main window.
+class CFG_Up_Down;
+class Settings_Class;
+
+// What the Settings page asks of the rest of the program; an empty link does nothing.
+struct Settings_Page_Links {
+    // The reply delay or the compensation changed: runs prepared from the poll period derive their steps again.
+    std::function<void()> Timing_Changed;
+    // The main window stays on top of other windows or not.
+    std::function<void(bool)> Stay_On_Top;
+    // Hints of the main window's controls on or off.
+    std::function<void(bool)> Show_Hints;
+    // The texts, fonts and lists of the chosen language are applied again (language or English menu changed).
+    std::function<void()> Apply_Language;
+    std::function<void()> Show_Font_Dialog;
+    std::function<void()> Show_Color_Dialog;
+    // The colour items are applied again to the main window and the colour dialog.
+    std::function<void()> Colors_Changed;
+    // Averaging switched on (restart the sums) or off.
+    std::function<void(bool)> Averaging_Switched;
+    // The General page's "A" button follows the box when its label is pressed.
+    std::function<void(bool)> Averaging_Button_Down;
+    std::function<void(bool)> Loader_Auto_Filter;
+    // Delayed events (kind, delay in ms) and whether the main window has been shown.
+    std::function<void(int, int)> Queue_Event;
+    std::function<bool()> Main_Window_Shown;
+    // The skin names the look knows, and the current one.
+    std::function<QStringList()> Skin_Names;
+    std::function<QString()> Current_Skin;
+    std::function<void(const QString&)> Use_Skin;
+    // The chooser seam of the car-file name: folder and preset name in, the chosen path out (empty: cancelled).
+    std::function<QString(const QString& folder, const QString& name)> Choose_CFG_File;
+    // A failed write of the settings file, with what failed.
+    std::function<void(const QString&)> Report;
+    // Colour of a colour item (the marking of values that are not the defaults).
+    std::function<QColor(int item)> Colour_Item;
+    // Other modules' settings after Default (oscilloscope, automatic calibration).
+    std::function<void()> Show_Module_Settings;
+};
+
+// The Settings page (TabSheet_Settings) of the main window. Every control writes one field of the settings at
+// once; the file is written by Save, by "Set" (priority) and "New File Name", and at exit.
 class Settings_Page : public QWidget
 {
     Q_OBJECT
 public:
     explicit Settings_Page(QWidget* parent = nullptr);
 
-    QLineEdit* Edit_Port_Name;
-    QPushButton* Button_Setup_Port;
-    QPushButton* Button_Select_ComPort;
-    QCheckBox* CheckBox_Search_Port;
-    QLabel* Label_Search_Port;
+    // The page shows the settings; the links join later, once the program's other windows exist.
+    void Attach(Settings_Class& settings);
+    void Set_Links(Settings_Page_Links links);
+    Settings_Class* Settings() const { return Settings_; }
+
+    QGroupBox* GroupBox_Reply_Delay;
+    QLineEdit* Edit_Reply_Delay;
+    CFG_Up_Down* UpDown_Reply_Delay;
+    QLabel* Label_INI_Delay_Compensation;
+    QLineEdit* Edit_INI_Delay_Compensation;
+    CFG_Up_Down* UpDown_INI_Delay_Compensation;
+    QGroupBox* GroupBox_Priority;
+    QComboBox* ComboBox_Priority;
+    QPushButton* Button_INI_Priority;
+    QCheckBox* CheckBox_Show_Dialogs;
+    QLabel* Label_Show_Dialogs;
+    QCheckBox* CheckBox_Save_Dir;
+    QLabel* Label_Save_Dir;
+    QCheckBox* CheckBox_SaveLoadData;
+    QLabel* Label_SaveLoadData;
+    QCheckBox* CheckBox_Transmit_Now;
+    QLabel* Label_Transmit_Now;
+    QLineEdit* Edit_CFG_File_Path;
+    QLineEdit* Edit_CFG_File_Name;
+    QPushButton* Button_File_Name;
+    QPushButton* Button_File_Name_Default;
+    QComboBox* ComboBox_Language;
+    QCheckBox* CheckBox_English_Menu;
+    QLabel* Label_English_Menu;
+    QPushButton* Button_Setup_Font;
     QCheckBox* CheckBox_Full_Screen;
+    QLabel* Label_Full_Screen;
+    QCheckBox* CheckBox_Select_Page;
+    QLabel* Label_Select_Page;
     QCheckBox* CheckBox_Save_by_Closed;
     QLabel* Label_Save_by_Closed;
+    QCheckBox* CheckBox_Form_Style;
+    QLabel* Label_Form_Style;
+    QCheckBox* CheckBox_Show_Hint;
+    QLabel* Label_Show_Hint;
+    QCheckBox* CheckBox_UpDate;
+    QLabel* Label_UpDate;
     QCheckBox* CheckBox_CheckPassword;
     QLabel* Label_checkPassword;
-    QPushButton* Button_INI_Save;
-    QPushButton* Button_INI_Load;
-    QPushButton* Button_INI_Default;
+    QCheckBox* CheckBox_New_Car;
+    QLabel* Label_New_Car;
+    QLineEdit* Edit_Port_Name;
+    QPushButton* Button_Setup_Port;
+    QCheckBox* CheckBox_Search_Port;
+    QLabel* Label_Search_Port;
     QPushButton* Button_INI_Sound;
     QCheckBox* CheckBox_Sim;
     QLabel* Label_Sim;
+    QGroupBox* GroupBox_Averaging;
+    QCheckBox* CheckBox_GEN_Averaging;
+    QLabel* Label_GEN_Averaging;
+    QLineEdit* Edit_GEN_Averaging;
+    CFG_Up_Down* UpDown_GEN_Averaging;
+    QCheckBox* CheckBox_Loader_AutoFilter;
+    QLabel* Label_Loader_AutoFilter;
+    QGroupBox* GroupBox_Skins;
+    QCheckBox* CheckBox_Skinned;
+    QLabel* Label_Skinned;
+    QComboBox* ComboBox_Skins;
+    QGroupBox* GroupBox_Colors;
+    QCheckBox* CheckBox_Colors;
+    QLabel* Label_Colors;
+    QPushButton* Button_Colors;
+    QPushButton* Button_INI_Save;
+    QPushButton* Button_INI_Load;
+    QPushButton* Button_INI_Default;
+
+    // Every setting on the page (start-up, Load, Default).
+    void Settings_Show();
+    // The language list, the English-menu box and the texts of the chosen language (applied again when the
+    // language or the English menu differs from what the page last applied, or when forced).
+    void Settings_Show_Language(bool force_apply = false);
+    // Reply delay other than 60 and priority other than "High" are marked.
+    void Settings_Mark_Non_Defaults();
+    // The label beside a box: a press toggles the box as a press on the box would.
+    QLabel* Label_Of(QCheckBox* box) const;
+
+    void UpDown_Reply_DelayClick();
+    void UpDown_INI_Delay_CompensationClick();
+    void Button_INI_PriorityClick();
+    void ComboBox_PriorityChange();
+    void Button_File_NameClick();
+    void Button_File_Name_DefaultClick();
+    void ComboBox_LanguageChange();
+    void CheckBox_English_MenuClick();
+    void CheckBox_GEN_AveragingClick();
+    void Label_GEN_AveragingClick();
+    // The General page's "A": the box follows the button (down: ticked).
+    void Button_GEN_Averaging_Petrol_GasClick(bool down);
+    void UpDown_GEN_AveragingClick();
+    void ActionSkinnedExecute();
+    void ComboBox_SkinsChange();
+    void CheckBox_ColorsClick();
+    void Button_INI_SaveClick();
+    void Button_INI_LoadClick();
+    void Button_INI_DefaultClick();
+    // The read-only edits hand the focus back to the page.
+    void Edit_Port_NameClick();
+    // The skin switch is complete (the delayed events enable the box again).
+    void Skin_Switch_Done();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Pair(QCheckBox* box, QLabel* label);
+    void Box_Clicked(QCheckBox* box);
+    void Show_Box(QCheckBox* box, bool on);
+    void Show_CFG_File();
+    void Apply_Language();
+    void Report_Failure();
+
+    Settings_Class* Settings_ = nullptr;
+    Settings_Page_Links Links;
+    std::map<QLabel*, QCheckBox*> Label_Boxes;
+    bool Showing = false;
+    // What the texts were last applied for (the main window applies them at its creation).
+    QByteArray Applied_Language;
+    bool Applied_English_Menu = false;
 };

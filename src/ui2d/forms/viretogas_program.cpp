@@ -40,6 +40,7 @@
 #include "ui2d/forms/settings_page.h"
 #include "ui2d/forms/viretogas_link_host.h"
 #include "ui2d/forms/viretogas_rpm_windows.h"
+#include "ui2d/forms/viretogas_settings_about.h"
 #include "ui2d/forms/viretogas_sound_sim.h"
 #include <QApplication>
 #include <QLineEdit>
@@ -170,6 +171,7 @@ ViretoGAS_Program::ViretoGAS_Program(Program_Context& context, const QStringList
     Wire_Sound_Sim_Drive(Context, Windows, sound ? &sound->Core() : nullptr);
     Wire_Mini_Configuration(Context, Windows);
     Wire_New_Car_Wizard(Context, Windows, Wizard_Links);
+    Wire_Settings_And_About(Context, Windows);
 
     // A link attached beforehand (a test's) is kept.
     if (!Context.Link_Control_Attached())

@@ -1,0 +1,181 @@
+#include "ui2d/forms/viretogas_settings_about.h"
+#include "calibration/forms/autocalibration_page.h"
+#include "calibration/forms/form_rpm.h"
+#include "calibration/forms/general_page.h"
+#include "calibration/forms/oscilloscope_page.h"
+#include "config/forms/configuration_page.h"
+#include "link/link_session.h"
+#include "platform/forms/colour_qt.h"
+#include "program/program_context.h"
+#include "ui2d/forms/about_page.h"
+#include "ui2d/forms/form_color.h"
+#include "ui2d/forms/form_font.h"
+#include "ui2d/forms/form_viretogas.h"
+#include "ui2d/forms/settings_page.h"
+#include "ui2d/forms/viretogas_windows.h"
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QLayout>
+#include <QUrl>
+
+namespace
+{
+constexpr int Adjustment_Tab = 1;
+
+void Open_Document(Program_Context& context, const QString& path)
+{
+    if (context.Opener)
+        context.Opener->Open_Document(path);
+    else
+        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+// The language text of a key, or the English given when the language has none.
+QString Text_Or(Program_Context& context, const QString& key, const QString& english)
+{
+    const QString text = context.Lang_Text(key);
+    return text.isEmpty() || text == key ? english : text;
+}
+
+void Timing_Changed(Program_Context& context, ViretoGAS_Windows& windows)
+{
+    TForm_ViretoGAS* main = windows.Form_ViretoGAS;
+    AutoCalibration_Page* acb = main->TabSheet_AutoCalibration;
+    if (main->PageControl_ViretoGAS->currentWidget() == acb && acb->Engine() && !acb->Running()) {
+        if (acb->PageControl_ACB->currentIndex() == Adjustment_Tab)
+            acb->Engine()->ADJ_Page_Init();
+        else
+            acb->Engine()->ACB_Prepare_Run();
+    }
+    if (windows.Form_RPM && windows.Form_RPM->isVisible() && context.Settings)
+        windows.Form_RPM->Set_Poll_Period(context.Settings->Reply_Delay + context.Settings->Delay_Compensation);
+}
+
+void Apply_Language(Program_Context& context, ViretoGAS_Windows& windows)
+{
+    TForm_ViretoGAS* main = windows.Form_ViretoGAS;
+    if (context.Language) {
+        Language_Layer& layer = context.Language->Language();
+        layer.Open_Language();
+        main->TabSheet_Configuration->Apply_Language();
+        layer.Close_Language();
+        // The captions replaced the texts that show the page's state: the page shows it again.
+        main->TabSheet_Configuration->CFG_Show();
+    }
+    main->TabSheet_Oscilloscope->OSC_Redraw();
+    // The error list in the new language.
+    if (context.Link_Owner && context.Link_Owner->Session())
+        context.Link_Owner->Session()->Reactions().Show_Error_Memo();
+    main->Show_Main_Caption();
+    main->Apply_Bar_Hints();
+    main->TabSheet_About->Apply_Texts(
+        [&context](const QString& key, const QString& english) { return Text_Or(context, key, english); });
+    main->TabSheet_About->Show_About_Program_Caption(
+        Text_Or(context, QStringLiteral("GroupBox_About_Program"), QStringLiteral("Program")),
+        context.Link.Link_Connected ? context.Link.Controller_Name : QString());
+}
+
+About_Dealer Dealer_Of(const Settings_Class& settings)
+{
+    const Code_Page page = settings.Program_Code_Page();
+    About_Dealer dealer;
+    dealer.Firm_Box_Show = settings.Firm_Box_Show;
+    dealer.Firm_Box_Name = page.Decode(settings.Firm_Box_Name);
+    dealer.Firm_Address = page.Decode(settings.Firm_Address);
+    dealer.Firm_Phone = page.Decode(settings.Firm_Phone);
+    dealer.Firm_eMail = page.Decode(settings.Firm_eMail);
+    dealer.Firm_Site = page.Decode(settings.Firm_Site);
+    dealer.Tech_Box_Show = settings.Tech_Box_Show;
+    dealer.Tech_Box_Name = page.Decode(settings.Tech_Box_Name);
+    return dealer;
+}
+} // namespace
+
+void TForm_ViretoGAS::Skin_Start_End()
+{
+    TabSheet_Settings->Skin_Switch_Done();
+}
+
+void Wire_Settings_And_About(Program_Context& context, ViretoGAS_Windows& windows)
+{
+    TForm_ViretoGAS* main = windows.Form_ViretoGAS;
+    if (!main->Choose_File)
+        main->Choose_File
+            = [main](const QString& folder, const QString& name, const QString& filter, const QString& suffix) {
+                  QFileDialog dialog(main, QString(), QDir(folder).filePath(name), filter);
+                  dialog.setDefaultSuffix(suffix);
+                  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+                  dialog.setFileMode(QFileDialog::ExistingFile);
+                  return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
+                      ? dialog.selectedFiles().first()
+                      : QString();
+              };
+
+    Settings_Page_Links links;
+    links.Timing_Changed = [&context, &windows] { Timing_Changed(context, windows); };
+    links.Stay_On_Top = [main](bool on) {
+        const bool visible = main->isVisible();
+        main->setWindowFlag(Qt::WindowStaysOnTopHint, on);
+        // Changing a window flag hides the window.
+        if (visible)
+            main->show();
+    };
+    links.Apply_Language = [&context, &windows] { Apply_Language(context, windows); };
+    // The font and colour dialogs open once they have their controls.
+    const auto dialog_link = [](QDialog* dialog, QPushButton* button) -> std::function<void()> {
+        const bool built = dialog && dialog->layout();
+        button->setEnabled(built);
+        if (!built)
+            return {};
+        return [dialog] {
+            dialog->show();
+            dialog->raise();
+        };
+    };
+    links.Show_Font_Dialog = dialog_link(windows.Form_Font, main->TabSheet_Settings->Button_Setup_Font);
+    links.Show_Color_Dialog = dialog_link(windows.Form_Color, main->TabSheet_Settings->Button_Colors);
+    links.Colors_Changed = [main] { main->Apply_Colors_Main_Window(); };
+    links.Averaging_Switched = [&context](bool on) {
+        if (on && context.Link_Owner && context.Link_Owner->Session())
+            context.Link_Owner->Session()->Reactions().Averaging.Restart_Averaging(true);
+    };
+    links.Averaging_Button_Down
+        = [main](bool down) { main->TabSheet_General->Button_GEN_Averaging_Petrol_Gas->setChecked(down); };
+    links.Loader_Auto_Filter = [&context](bool on) { context.Loader_Auto_Filter = on; };
+    links.Queue_Event = [main](int kind, int delay_ms) { main->Queue_Event(uint8_t(kind), delay_ms); };
+    links.Main_Window_Shown = [main] { return main->isVisible(); };
+    links.Choose_CFG_File = [main](const QString& folder, const QString& name) {
+        return main->Choose_File(folder, name, QStringLiteral("configuration files (*.cfg)"), QStringLiteral("cfg"));
+    };
+    links.Report = [&context](const QString& error) { context.Show_Message(7, error, 255); };
+    links.Colour_Item = [&context](int item) {
+        return context.Language ? Colour_To_QColor(context.Language->Colors().Get_Color_Item(item))
+                                : QColor(Qt::yellow);
+    };
+    links.Show_Module_Settings = [main] {
+        main->TabSheet_AutoCalibration->ACB_Page_Show_Settings();
+        main->TabSheet_AutoCalibration->ADJ_Page_Show_Settings();
+    };
+    main->TabSheet_Settings->Set_Links(std::move(links));
+
+    About_Page_Links about;
+    about.Open_Document = [&context](const QString& path) { Open_Document(context, path); };
+    about.Choose_File = [main](const QString& folder, const QString& filter, const QString& suffix) {
+        return main->Choose_File(folder, QString(), filter, suffix);
+    };
+    about.Model_Name = [&context] { return context.Configuration ? context.Configuration->Program_Name : QString(); };
+    about.Language = [&context] {
+        return context.Settings ? QString::fromLocal8Bit(context.Settings->Language) : QStringLiteral("English");
+    };
+    about.Language_Folder = context.Paths.Language_Folder;
+    about.Help_Folder = context.Paths.Help_Folder;
+    main->TabSheet_About->Set_Links(std::move(about));
+    if (context.Settings)
+        main->TabSheet_About->Show_Dealer(Dealer_Of(*context.Settings));
+    main->Apply_Bar_Hints();
+    main->TabSheet_About->Apply_Texts(
+        [&context](const QString& key, const QString& english) { return Text_Or(context, key, english); });
+    main->TabSheet_About->Show_About_Program_Caption(
+        Text_Or(context, QStringLiteral("GroupBox_About_Program"), QStringLiteral("Program")), QString());
+}
