@@ -34,7 +34,7 @@ public:
     void Show_Error_Memo(const QStringList& keys) override;
     void Enable_Injector_Buttons(bool on) override;
     void Hide_Transmit_Gauge() override;
-    void Refresh_Page() override { }
+    void Refresh_Page() override;
     bool Main_Window_Disabled() const override;
     void Show_CPU_Frequency(int, bool) override { }
     // The detection window of Zendar comes with its diagnostic dialogs; the installation check takes the type.
@@ -58,6 +58,7 @@ protected:
     void Show_Capability_Configuration(const Capability_Set_Up&) override;
     void Show_RPM_Grid(bool) override { }
     void Show_Controller_Name(const QString& name) override;
+    void Show_Calibration_Map() override;
     void Show_Configuration() override;
 
 private:
@@ -66,4 +67,5 @@ private:
     KR_Switch Reduced_Model_Switch() const;
     TForm_Zendar& Window;
     QStringList Errors;
+    bool Starting_Map_Send = false;
 };

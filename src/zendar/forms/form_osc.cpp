@@ -1,0 +1,119 @@
+#include "zendar/forms/form_osc.h"
+#include <QEvent>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <limits>
+
+namespace
+{
+// Indicator kinds and mini-configuration groups of the channels, in channel order (RPM's group steps).
+constexpr int Indicator_Kind[OSC_Channel_Count] = { 1, 3, 2, 4, 5, 9, 8, 11 };
+constexpr int MiniCFG_Group[OSC_Channel_Count] = { 19, 27, 5, 23, 22, 21, 26, 10 };
+} // namespace
+
+TForm_OSC::TForm_OSC(QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Form_OSC"));
+    setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowTitle(QStringLiteral("Oscilloscope"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    Page = new Oscilloscope_Page(this);
+    layout->addWidget(Page);
+    resize(780, 460);
+    for (QLineEdit* box : Page->Value_Boxes)
+        box->installEventFilter(this);
+}
+
+QColor TForm_OSC::Fixed_Colour(int item)
+{
+    switch (item) {
+    case 0: // RPM
+        return Qt::red;
+    case 22: // gas time
+        return QColor(0, 160, 0);
+    case 20: // petrol time
+    case 21: // the time axis
+        return QColor(0, 0, 255);
+    case 9: // vaporizer temperature
+        return QColor(255, 0, 255);
+    case 10: // gas temperature
+        return QColor(128, 0, 128);
+    case 8: // the temperature axis
+        return QColor(128, 0, 64);
+    case 7: // pressure difference
+        return QColor(0, 128, 128);
+    case 6: // manifold pressure
+        return QColor(128, 128, 0);
+    case 4: // the pressure axis
+        return QColor(0, 96, 96);
+    case 3: // lambda
+        return QColor(255, 128, 0);
+    default:
+        return Qt::black;
+    }
+}
+
+void TForm_OSC::Attach(Settings_Class& settings, Oscilloscope_Seams seams, Links links)
+{
+    L = std::move(links);
+    seams.Colour = &TForm_OSC::Fixed_Colour;
+    Page->OSC_Attach(settings, std::move(seams));
+}
+
+void TForm_OSC::OSC_Current_Data(const OSC_Values& values)
+{
+    OSC_Values held = values;
+    for (int& v : held)
+        v = std::clamp<int>(v, std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max());
+    Page->OSC_Current_Data(held);
+}
+
+void TForm_OSC::FormActivate()
+{
+    if (L.Apply_Fonts_And_Caption)
+        L.Apply_Fonts_And_Caption(this);
+    else if (L.Text)
+        setWindowTitle(L.Text(QStringLiteral("Form_OSC")));
+}
+
+void TForm_OSC::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    FormActivate();
+    Page->OSC_Redraw();
+}
+
+int TForm_OSC::MiniCFG_Group_For(int channel) const
+{
+    if (channel < 0 || channel >= OSC_Channel_Count)
+        return 0;
+    if (channel != OSC_RPM)
+        return MiniCFG_Group[channel];
+    const int showing = L.MiniCFG_Group ? L.MiniCFG_Group() : 0;
+    if (showing == 19)
+        return 20;
+    if (showing == 20 && L.RPM_Grid && L.RPM_Grid())
+        return 28;
+    return 19;
+}
+
+bool TForm_OSC::eventFilter(QObject* watched, QEvent* event)
+{
+    const auto found = std::find(Page->Value_Boxes.begin(), Page->Value_Boxes.end(), watched);
+    if (found != Page->Value_Boxes.end()) {
+        const int channel = int(found - Page->Value_Boxes.begin());
+        if (event->type() == QEvent::MouseButtonDblClick && L.Show_Indicator) {
+            L.Show_Indicator(Indicator_Kind[channel]);
+            return true;
+        }
+        if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::RightButton
+            && L.Show_MiniCFG) {
+            L.Show_MiniCFG(MiniCFG_Group_For(channel));
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
