@@ -489,7 +489,9 @@ void TForm_CLB::Button_CLB_Map_CtrlClick()
     for (int i = 0; i <= Editor.Map.CLB_Last_Point; ++i)
         CLB_Ctrl_Proposal[size_t(i)] = proposal[size_t(i)];
     Show_Proposal();
-    const bool accepted = Ask(QStringLiteral("Error_MAP_Ctrl_Transmit"));
+    // Only the controller connected now may receive the corrected map; without one a Yes changes nothing (a
+    // later connection, maybe to another car, must not get it).
+    const bool accepted = Ask(QStringLiteral("Error_MAP_Ctrl_Transmit")) && Connected();
     if (accepted) {
         for (int i = 0; i <= Editor.Map.CLB_Last_Point; ++i)
             Editor.Map.CLB_Gas_Points[size_t(i)] = CLB_Ctrl_Proposal[size_t(i)];
@@ -500,8 +502,7 @@ void TForm_CLB::Button_CLB_Map_CtrlClick()
     if (accepted) {
         if (L.Map_Changed)
             L.Map_Changed();
-        // Only the controller connected now receives the corrected map.
-        if (Connected() && L.Set_Pending_Request)
+        if (L.Set_Pending_Request)
             L.Set_Pending_Request(Request_Send_Corrected_Map);
     }
 }

@@ -107,6 +107,7 @@ TForm_Inject::TForm_Inject(QWidget* parent)
         line_label = Named<QLabel>(panel, QLatin1String(label_name), QStringLiteral("Vertical line"));
         line_label->installEventFilter(this);
         line_box = Named<QCheckBox>(panel, QLatin1String(box_name));
+        line_box->setText(QString());
         return row;
     };
     QHBoxLayout* gas_row = title_bar(Panel_Inject_Gas, Label_Inject_Gas_Line, CheckBox_Inject_Gas_Line,
@@ -127,9 +128,9 @@ TForm_Inject::TForm_Inject(QWidget* parent)
     Button_Inject_Detect->setFixedHeight(21);
     petrol_row->addWidget(Label_Inject_Period);
     petrol_row->addWidget(Edit_Inject_Period);
-    petrol_row->addSpacing(16);
+    petrol_row->addSpacing(8);
     petrol_row->addWidget(Button_Inject_Detect);
-    petrol_row->addSpacing(16);
+    petrol_row->addStretch(1);
     petrol_row->addWidget(Label_Inject_Petrol_Line);
     petrol_row->addWidget(CheckBox_Inject_Petrol_Line);
 
