@@ -56,11 +56,14 @@ QColor TForm_OSC::Fixed_Colour(int item)
     }
 }
 
-void TForm_OSC::Attach(Settings_Class& settings, Oscilloscope_Seams seams, Links links)
+void TForm_OSC::Attach(Settings_Class* settings, Oscilloscope_Seams seams, Links links)
 {
     L = std::move(links);
     seams.Colour = &TForm_OSC::Fixed_Colour;
-    Page->OSC_Attach(settings, std::move(seams));
+    if (settings)
+        Page->OSC_Attach(*settings, std::move(seams));
+    else
+        Page->OSC_Attach_Seams(std::move(seams));
 }
 
 void TForm_OSC::OSC_Current_Data(const OSC_Values& values)

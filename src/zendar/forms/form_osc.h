@@ -24,8 +24,9 @@ public:
     };
 
     explicit TForm_OSC(QWidget* parent = nullptr);
-    // The settings are read and changed in place; the seams give the dialogs and messages.
-    void Attach(Settings_Class& settings, Oscilloscope_Seams seams, Links links);
+    // The settings are read and changed in place (none: the window keeps its own); the seams give the dialogs and
+    // messages.
+    void Attach(Settings_Class* settings, Oscilloscope_Seams seams, Links links);
 
     Oscilloscope_Page* Page;
     // One reply's values in channel order (live units); beyond 16 bits they are held at the limit.

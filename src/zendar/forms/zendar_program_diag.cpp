@@ -136,7 +136,7 @@ void Zendar_Program::Connect_Diagnostic_Windows()
     osc_links.Show_MiniCFG = [main](int group) { main->Show_MiniCFG(group, false); };
     osc_links.Show_Indicator = [main](int kind) { main->Show_Indicator(kind); };
     osc_links.Apply_Fonts_And_Caption = fonts_and_caption("Form_OSC");
-    osc->Attach(*Context.Settings, std::move(seams), std::move(osc_links));
+    osc->Attach(Context.Settings.get(), std::move(seams), std::move(osc_links));
 
     // Calibration map.
     TForm_CLB* clb = Windows.Form_CLB;
