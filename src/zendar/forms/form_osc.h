@@ -29,6 +29,9 @@ public:
     void Attach(Settings_Class* settings, Oscilloscope_Seams seams, Links links);
 
     Oscilloscope_Page* Page;
+    // The record and playback file dialogs (tests answer them): the chosen path, empty when cancelled.
+    std::function<QString(const QString& folder, const QString& name)> Choose_Record_File;
+    std::function<QString(const QString& folder, const QString& name)> Choose_Playback_File;
     // One reply's values in channel order (live units); beyond 16 bits they are held at the limit.
     void OSC_Current_Data(const OSC_Values& values);
     // The program ends: the samples collected since the last block are written.

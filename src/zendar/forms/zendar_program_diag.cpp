@@ -25,7 +25,7 @@ namespace
 {
 
 // The oscilloscope's dialogs: the recording and playback files, the question before an existing recording.
-Oscilloscope_Seams Oscilloscope_Dialogs(QWidget* window, Program_Context& context)
+Oscilloscope_Seams Oscilloscope_Dialogs(TForm_OSC* window, Program_Context& context)
 {
     Oscilloscope_Seams seams;
     seams.Text = [&context](const QString& key, const QString& english) {
@@ -34,6 +34,9 @@ Oscilloscope_Seams Oscilloscope_Dialogs(QWidget* window, Program_Context& contex
     };
     const auto ask_path = [window](bool save) {
         return [window, save](const QString& folder, const QString& name) {
+            const auto& chosen = save ? window->Choose_Record_File : window->Choose_Playback_File;
+            if (chosen)
+                return chosen(folder, name);
             QFileDialog dialog(
                 window, QString(), QDir(folder).filePath(name), QStringLiteral("oscilloscope files (*.osc)"));
             dialog.setDefaultSuffix(QStringLiteral("osc"));
