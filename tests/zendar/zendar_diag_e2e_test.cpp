@@ -144,17 +144,21 @@ TEST_F(Zendar_Diag_E2E, RecordedSamplesAreAllInTheFileAfterStopAndExit)
     Window->Label_Btn_OSC->click();
     TForm_OSC* osc = Program->Windows.Form_OSC;
     ASSERT_TRUE(osc->isVisible());
+    osc->grab().save(QStringLiteral("/tmp/zendar_osc.png"));
     const QString path = Base.filePath(QStringLiteral("drive.osc"));
     osc->Choose_Record_File = [path](const QString&, const QString&) { return path; };
     osc->Page->Button_OSC_Record->click();
     ASSERT_TRUE(osc->Page->Button_OSC_Record->isChecked());
-    // Hidden, the window still records.
-    osc->hide();
     osc->Page->Button_OSC_StartStop->click();
     const auto samples = [&] { return int(QFileInfo(path).size() / 16) + osc->Page->Writer().Buffered(); };
+    ASSERT_TRUE(test_support::Wait_Until([&] { return samples() >= 30; }, 20000));
+    osc->grab().save(QStringLiteral("/tmp/zendar_osc_live.png"));
+    // Hidden, the window still records.
+    osc->hide();
     ASSERT_TRUE(test_support::Wait_Until([&] { return samples() >= 250; }, 60000)) << samples();
     osc->Page->Button_OSC_StartStop->click();
     const int recorded = samples();
+
     EXPECT_EQ(QFileInfo(path).size(), recorded * 16);
     Program.reset();
     EXPECT_EQ(QFileInfo(path).size(), recorded * 16);

@@ -2,6 +2,7 @@
 #include "zendar/zendar_map_control.h"
 #include <QCheckBox>
 #include <QFrame>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -269,4 +270,29 @@ TEST_F(Zendar_Map_Window, MapControlAnsweredNoOrWithoutAControllerChangesNothing
     EXPECT_EQ(Map.CLB_Gas_Points, gas);
     EXPECT_TRUE(Requests.empty());
     EXPECT_EQ(Window.CLB_Ctrl_Proposal, Points {});
+}
+
+TEST_F(Zendar_Map_Window, ARightClickSetsTheBreakPointAndLatchesTheMouseForTheRun)
+{
+    Zendar_CLB_Chart* chart = Window.Image_CLB;
+    const auto send = [chart](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, QPointF(at), chart->mapToGlobal(QPointF(at)), button, buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(chart, &event);
+    };
+    const QPoint point_3 = chart->Pixel_Of(Map.CLB_Petrol_Points[3], Map.CLB_Gas_Points[3]);
+    send(QEvent::MouseMove, point_3, Qt::NoButton, Qt::NoButton);
+    ASSERT_EQ(Map.Selected_Point, 3);
+    EXPECT_FALSE(chart->Latch_On());
+    send(QEvent::MouseButtonPress, point_3, Qt::RightButton, Qt::RightButton);
+    send(QEvent::MouseButtonRelease, point_3, Qt::RightButton, Qt::NoButton);
+    EXPECT_EQ(Window.Editor.CLB_Break_Point, 3);
+    EXPECT_TRUE(chart->Latch_On());
+    // From now on the mouse no longer picks or drags points while it moves, also long after the press.
+    const QPoint point_5 = chart->Pixel_Of(Map.CLB_Petrol_Points[5], Map.CLB_Gas_Points[5]);
+    const Points gas = Map.CLB_Gas_Points;
+    send(QEvent::MouseButtonPress, point_5, Qt::LeftButton, Qt::LeftButton);
+    QTest::qWait(250);
+    send(QEvent::MouseMove, point_5 - QPoint(0, 40), Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(Map.CLB_Gas_Points, gas);
+    EXPECT_TRUE(chart->Latch_On());
 }

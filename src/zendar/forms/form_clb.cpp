@@ -38,6 +38,7 @@ void Set_Base(QLineEdit* box, const QColor& colour)
 QLineEdit* Value_Box(QWidget* parent, const char* name)
 {
     auto* box = Named<QLineEdit>(parent, QLatin1String(name));
+    box->clear();
     box->setReadOnly(true);
     box->setFocusPolicy(Qt::NoFocus);
     box->setFixedWidth(52);
@@ -104,6 +105,7 @@ TForm_CLB::TForm_CLB(Calibration_Map_Class& map, QWidget* parent)
                              const char* text) {
         auto* row = new QHBoxLayout;
         box = Named<QCheckBox>(side, QLatin1String(box_name));
+        box->setText(QString());
         label = Named<QLabel>(side, QLatin1String(label_name), QLatin1String(text));
         row->addWidget(box);
         row->addWidget(label, 1);
@@ -172,8 +174,10 @@ TForm_CLB::TForm_CLB(Calibration_Map_Class& map, QWidget* parent)
         = Named<QPushButton>(Panel_Map, QStringLiteral("Button_MAP_Clear_Petrol"), QStringLiteral("Petrol"));
     Label_MAP_Top = Named<QLabel>(Panel_Map, QStringLiteral("Label_MAP_Top"), QStringLiteral("Top:"));
     RadioButton_MAP_TopLayer1 = Named<QRadioButton>(Panel_Map, QStringLiteral("RadioButton_MAP_TopLayer1"));
+    RadioButton_MAP_TopLayer1->setText(QString());
     auto* label_gas = Named<QLabel>(Panel_Map, QStringLiteral("Label_MAP_Gas"), QStringLiteral("Gas"));
     RadioButton_MAP_TopLayer0 = Named<QRadioButton>(Panel_Map, QStringLiteral("RadioButton_MAP_TopLayer0"));
+    RadioButton_MAP_TopLayer0->setText(QString());
     auto* label_petrol = Named<QLabel>(Panel_Map, QStringLiteral("Label_MAP_Petrol"), QStringLiteral("Petrol"));
     for (QWidget* w :
         std::initializer_list<QWidget*> { Label_MAP_Clear, Button_MAP_Clear_Gas, Button_MAP_Clear_Petrol })
@@ -337,6 +341,13 @@ void TForm_CLB::CLB_Draw_Map()
     Editor.Corrected_Map = CLB_Ctrl_Proposal;
     Image_CLB->Redraw();
     Show_Selection();
+}
+
+void TForm_CLB::CLB_Draw_Live()
+{
+    Editor.Corrected_Map = CLB_Ctrl_Proposal;
+    Image_CLB->CLB_Draw_Map();
+    Image_CLB->update();
 }
 
 void TForm_CLB::Show_Selection()

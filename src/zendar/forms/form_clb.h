@@ -105,6 +105,8 @@ public:
 
     void FormActivate();
     void CLB_Draw_Map();
+    // After a reply: the plotting area only (the axes stay as drawn).
+    void CLB_Draw_Live();
     // A key of the window, before the focused control (true when taken).
     bool Key_Down(int qt_key);
     void Key_Up(int qt_key);

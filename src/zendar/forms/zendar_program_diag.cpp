@@ -212,7 +212,7 @@ void Zendar_Program::Connect_Diagnostic_Windows()
             view.Live_Petrol = live.Average_Petrol_Time;
             view.Live_Gas = live.Average_Gas_Time;
             view.Live_Pressure = live.Manifold_Pressure;
-            Windows.Form_CLB->CLB_Draw_Map();
+            Windows.Form_CLB->CLB_Draw_Live();
         }
     };
     main->Map_Windows = [this] {
