@@ -278,10 +278,9 @@ QString TForm_CLB::Text(const char* key) const
 
 void TForm_CLB::FormActivate()
 {
+    setWindowTitle(Text("Form_CLB"));
     if (L.Apply_Fonts_And_Caption)
         L.Apply_Fonts_And_Caption(this);
-    else
-        setWindowTitle(Text("Form_CLB"));
     const std::pair<QWidget*, const char*> own_keys[] = { { Label_CLB_Gas_Point, "Label_CLB_Gas_Point" },
         { Label_CLB_Petrol_Point, "Label_CLB_Petrol_Point" }, { Label_CLB_Idling, "Label_CLB_Idling" },
         { Label_CLB_Grid, "Label_CLB_Grid" }, { Button_CLB_Trace, "Button_CLB_Trace" },

@@ -162,10 +162,9 @@ QString TForm_Inject::Text(const char* key) const
 
 void TForm_Inject::FormActivate()
 {
+    setWindowTitle(Text("Form_Inject_Caption"));
     if (L.Apply_Fonts_And_Caption)
         L.Apply_Fonts_And_Caption(this);
-    else
-        setWindowTitle(Text("Form_Inject_Caption"));
     Label_Inject_Period->setText(Text("Label_Inject_Period"));
     findChild<QLabel*>(QStringLiteral("Panel_Inject_Gas_Caption"))->setText(Text("Panel_Inject_Gas"));
     findChild<QLabel*>(QStringLiteral("Panel_Inject_Petrol_Caption"))->setText(Text("Panel_Inject_Petrol"));

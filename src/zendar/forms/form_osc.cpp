@@ -1,5 +1,7 @@
 #include "zendar/forms/form_osc.h"
 #include <QEvent>
+#include <QGroupBox>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -76,10 +78,49 @@ void TForm_OSC::OSC_Current_Data(const OSC_Values& values)
 
 void TForm_OSC::FormActivate()
 {
+    if (L.Text) {
+        setWindowTitle(L.Text(QStringLiteral("Form_OSC")));
+        // Each control's text from its language key (a channel's caption sits on its check box).
+        static const std::pair<const char*, const char*> Texts[] = {
+            { "Label_OSC_Step_Grid", "Label_OSC_Step_Grid" },
+            { "GroupBox_OSC_RPM", "GroupBox_OSC_RPM" },
+            { "GroupBox_OSC_Injection", "GroupBox_OSC_Injection" },
+            { "GroupBox_OSC_Temperature", "GroupBox_OSC_Temperature" },
+            { "GroupBox_OSC_Pressure", "GroupBox_OSC_Pressure" },
+            { "GroupBox_OSC_Voltage", "GroupBox_OSC_Voltage" },
+            { "CheckBox_OSC_RPM", "CheckBox_OSC_RPM" },
+            { "CheckBox_OSC_Gas", "CheckBox_OSC_Gas" },
+            { "CheckBox_OSC_Petrol", "CheckBox_OSC_Petrol" },
+            { "CheckBox_OSC_TempVap", "CheckBox_OSC_TempVap" },
+            { "CheckBox_OSC_TempGas", "CheckBox_OSC_TempGas" },
+            { "CheckBox_OSC_Differential", "CheckBox_OSC_Differential" },
+            { "CheckBox_OSC_Collector", "CheckBox_OSC_Collector" },
+            { "CheckBox_OSC_Liambda", "CheckBox_OSC_Liambda" },
+            { "CheckBox_OSC_File_Both", "CheckBox_OSC_File_Both" },
+            { "Button_OSC_Record", "Button_OSC_Record" },
+            { "Button_OSC_FromFile", "Button_OSC_FromFile" },
+            { "Button_OSC_Test_Drive", "Button_OSC_Test_Drive" },
+            { "Button_OSC_Clear", "Button_OSC_Clear" },
+        };
+        for (const auto& [name, key] : Texts) {
+            const QString text = L.Text(QLatin1String(key));
+            if (text.isEmpty() || text == QLatin1String(key))
+                continue;
+            QWidget* control = Page->findChild<QWidget*>(QLatin1String(name));
+            if (auto* group = qobject_cast<QGroupBox*>(control))
+                group->setTitle(text);
+            else if (auto* label = qobject_cast<QLabel*>(control))
+                label->setText(text);
+            else if (auto* button = qobject_cast<QAbstractButton*>(control))
+                button->setText(text);
+        }
+        const char* start_stop = Page->Button_OSC_StartStop->isChecked() ? "Button_OSC_Stop" : "Button_OSC_Start";
+        const QString caption = L.Text(QLatin1String(start_stop));
+        if (!caption.isEmpty() && caption != QLatin1String(start_stop))
+            Page->Button_OSC_StartStop->setText(caption);
+    }
     if (L.Apply_Fonts_And_Caption)
         L.Apply_Fonts_And_Caption(this);
-    else if (L.Text)
-        setWindowTitle(L.Text(QStringLiteral("Form_OSC")));
 }
 
 void TForm_OSC::showEvent(QShowEvent* event)
