@@ -1,11 +1,11 @@
 // Zendar against the controller emulator: start-up to the shown main window, one current-data reply through
 // decoding and the window's refresh, and the CPU and memory the program takes over a minute of polling.
 #include "child_start_timing.h"
+#include "connected_zendar.h"
 #include "controller_emulator/controller_emulator.h"
 #include "link/current_data_reactions.h"
 #include "link/link_session.h"
 #include "program/program_context.h"
-#include "started_zendar.h"
 #include "zendar/forms/form_cfg.h"
 #include "zendar/forms/form_err.h"
 #include "zendar/forms/form_set.h"
@@ -48,13 +48,6 @@ int Run_Child(int argc, char** argv)
     return code;
 }
 
-void Run_Events_For(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
 double Cpu_Seconds()
 {
     rusage usage {};
@@ -75,26 +68,6 @@ void BM_Zendar_Start_To_Main_Window_Shown(benchmark::State& state)
     Time_Child_Starts(state, Self_Path, Child_Flag, "the main window was not shown");
 }
 BENCHMARK(BM_Zendar_Start_To_Main_Window_Shown)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
-
-// Zendar connected to the emulator: the settings name its device as the port.
-struct Connected_Zendar : Started_Zendar {
-    explicit Connected_Zendar(const QString& device)
-    {
-        Port_Name = Base.filePath(QStringLiteral("ttyUSB0"));
-        QFile::link(device, Port_Name);
-        Write(QStringLiteral("Zendar.ini"),
-            "Port_Name                    " + Port_Name.toLocal8Bit() + " {}\nFull_Screen    False {}\n");
-        Context.Serial_Port_List = [this] { return QStringList { Port_Name }; };
-        Start_Program();
-    }
-    bool Wait_Connected()
-    {
-        for (int i = 0; i < 100 && !Context.Link.Link_Connected; ++i)
-            Run_Events_For(100);
-        return Context.Link.Link_Connected;
-    }
-    QString Port_Name;
-};
 
 void BM_Zendar_Current_Data_Reply(benchmark::State& state)
 {

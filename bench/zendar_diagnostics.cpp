@@ -1,11 +1,11 @@
 // Zendar's diagnostic windows: a redraw of the oscilloscope window's chart with eight traces of 1001 samples,
 // opening a recording of an hour there, and one current-data reply from the emulator with the map and injection
 // windows open (decoding, diagnostic values, both windows drawn).
+#include "connected_zendar.h"
 #include "controller_emulator/controller_emulator.h"
 #include "link/current_data_reactions.h"
 #include "link/link_session.h"
 #include "program/program_context.h"
-#include "started_zendar.h"
 #include "zendar/forms/form_clb.h"
 #include "zendar/forms/form_inject.h"
 #include "zendar/forms/form_osc.h"
@@ -23,13 +23,6 @@
 
 namespace
 {
-
-void Run_Events_For(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
 
 OSC_Values Sample(int k)
 {
@@ -94,19 +87,6 @@ void BM_Zendar_OSC_Open_Recording_Of_An_Hour(benchmark::State& state)
 }
 BENCHMARK(BM_Zendar_OSC_Open_Recording_Of_An_Hour)->Unit(benchmark::kMillisecond);
 
-struct Connected_Zendar : Started_Zendar {
-    explicit Connected_Zendar(const QString& device)
-    {
-        Port_Name = Base.filePath(QStringLiteral("ttyUSB0"));
-        QFile::link(device, Port_Name);
-        Write(QStringLiteral("Zendar.ini"),
-            "Port_Name                    " + Port_Name.toLocal8Bit() + " {}\nFull_Screen    False {}\n");
-        Context.Serial_Port_List = [this] { return QStringList { Port_Name }; };
-        Start_Program();
-    }
-    QString Port_Name;
-};
-
 void BM_Zendar_Reply_With_Map_And_Injection_Windows_Open(benchmark::State& state)
 {
     emulator::Controller_Emulator controller(
@@ -116,9 +96,7 @@ void BM_Zendar_Reply_With_Map_And_Injection_Windows_Open(benchmark::State& state
         return;
     }
     Connected_Zendar zendar(controller.Device_Path());
-    for (int i = 0; i < 100 && !zendar.Context.Link.Link_Connected; ++i)
-        Run_Events_For(100);
-    if (!zendar.Context.Link.Link_Connected) {
+    if (!zendar.Wait_Connected()) {
         state.SkipWithError("not connected");
         return;
     }

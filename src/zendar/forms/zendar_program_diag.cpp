@@ -3,6 +3,7 @@
 #include "calibration/forms/form_inject_detect.h"
 #include "calibration/forms/form_qg_drive.h"
 #include "calibration/forms/indicator_windows.h"
+#include "calibration/forms/oscilloscope_dialogs.h"
 #include "config/configuration.h"
 #include "config/forms/configuration_page.h"
 #include "config/settings.h"
@@ -17,14 +18,12 @@
 #include "zendar/forms/form_zendar.h"
 #include "zendar/forms/zendar_link_host.h"
 #include "zendar/forms/zendar_program.h"
-#include <QDir>
-#include <QFileDialog>
 #include <QMessageBox>
 
 namespace
 {
 
-// The oscilloscope's dialogs: the recording and playback files, the question before an existing recording.
+// The oscilloscope's texts and dialogs (the window's own answers stand in for the file dialogs when set).
 Oscilloscope_Seams Oscilloscope_Dialogs(TForm_OSC* window, Program_Context& context)
 {
     Oscilloscope_Seams seams;
@@ -32,35 +31,10 @@ Oscilloscope_Seams Oscilloscope_Dialogs(TForm_OSC* window, Program_Context& cont
         const QString text = context.Lang_Text(key);
         return text.isEmpty() || text == key ? english : text;
     };
-    const auto ask_path = [window](bool save) {
-        return [window, save](const QString& folder, const QString& name) {
-            const auto& chosen = save ? window->Choose_Record_File : window->Choose_Playback_File;
-            if (chosen)
-                return chosen(folder, name);
-            QFileDialog dialog(
-                window, QString(), QDir(folder).filePath(name), QStringLiteral("oscilloscope files (*.osc)"));
-            dialog.setDefaultSuffix(QStringLiteral("osc"));
-            dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-            dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-            dialog.setOption(QFileDialog::DontConfirmOverwrite);
-            return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
-                ? dialog.selectedFiles().first()
-                : QString();
-        };
-    };
-    seams.Ask_Save_Path = ask_path(true);
-    seams.Ask_Open_Path = ask_path(false);
-    seams.Ask_Exists = [window](const QString& text) {
-        switch (QMessageBox::question(window, window->windowTitle(), text,
-            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Cancel)) {
-        case QMessageBox::Yes:
-            return Oscilloscope_Seams::Answer::Yes;
-        case QMessageBox::No:
-            return Oscilloscope_Seams::Answer::No;
-        default:
-            return Oscilloscope_Seams::Answer::Cancel;
-        }
-    };
+    OSC_Set_File_Dialogs(seams, window, [window](bool save, const QString& folder, const QString& name) {
+        const auto& chosen = save ? window->Choose_Record_File : window->Choose_Playback_File;
+        return chosen ? std::optional<QString>(chosen(folder, name)) : std::nullopt;
+    });
     seams.Report = [&context](const QString& text) { context.Show_Message(4, text, 255); };
     seams.Lambda_Type = [&context] { return context.Configuration ? context.Configuration->Liambda_Type : QString(); };
     return seams;
