@@ -216,3 +216,25 @@ TEST_F(Zendar_Diag_E2E, TheReducedModelSwitchReachesTheMapAndOscilloscopeWindows
         }
     }
 }
+
+TEST_F(Zendar_Diag_E2E, TheMapViewKeepsReadingTheMapPoints)
+{
+    Plug(448);
+    Start();
+    QTest::mouseDClick(Window->Label_Diagram, Qt::LeftButton);
+    TForm_CLB* clb = Program->Windows.Form_CLB;
+    ASSERT_TRUE(clb->isVisible());
+    const Calibration_Map_Class& map = Context.Calibration.Map;
+    Controller->State().Map_Petrol[2] = 120;
+    clb->Button_CLB_Mapa->click();
+    ASSERT_TRUE(test_support::Wait_Until([&] { return map.CLB_MAP_Petrol[2] != 0; }, 8000));
+    const int first = map.CLB_MAP_Petrol[2];
+    // A point the controller measures later reaches the open view without another press.
+    Controller->State().Map_Petrol[4] = 140;
+    ASSERT_TRUE(test_support::Wait_Until([&] { return map.CLB_MAP_Petrol[4] != 0; }, 8000));
+    EXPECT_EQ(map.CLB_MAP_Petrol[2], first);
+    EXPECT_TRUE(clb->Panel_Map->isVisible());
+    clb->grab().save(QStringLiteral("/tmp/zendar_clb_map.png"));
+    clb->Button_CLB_Mapa->click();
+    EXPECT_FALSE(clb->Panel_Map->isVisible());
+}

@@ -366,6 +366,9 @@ void TForm_CLB::Show_Selection()
 
 void TForm_CLB::Set_Top_Layer(bool gas)
 {
+    if (RadioButton_MAP_TopLayer1->isChecked() == gas && RadioButton_MAP_TopLayer0->isChecked() != gas
+        && Image_CLB->View.Gas_Layer_On_Top == gas)
+        return;
     RadioButton_MAP_TopLayer1->setChecked(gas);
     RadioButton_MAP_TopLayer0->setChecked(!gas);
     Image_CLB->View.Gas_Layer_On_Top = gas;

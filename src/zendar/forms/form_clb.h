@@ -120,6 +120,8 @@ public:
     void Button_MAP_Clear_GasClick();
     void Button_MAP_Clear_PetrolClick();
     void CheckBox_CLB_IdlingClick();
+    // Which MAP layer is drawn on top (the gas one in gas mode).
+    void Set_Top_Layer(bool gas);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -135,7 +137,6 @@ private:
     void Show_Proposal() override;
 
     void Show_Selection();
-    void Set_Top_Layer(bool gas);
     void Update_Map_Controls();
     bool Connected() const { return L.Connected && L.Connected(); }
     QString Text(const char* key) const;

@@ -222,6 +222,18 @@ void Zendar_Link_Host::Show_Configuration()
     Window.Zendar_Show_Link_State();
 }
 
+bool Zendar_Link_Host::Map_View_Down() const
+{
+    return Window.Variable.CLB_Window_Open && Window.Windows && Window.Windows->Form_CLB
+        && Window.Windows->Form_CLB->CLB_Map_View;
+}
+
+void Zendar_Link_Host::Select_MAP_Top_Layer(int layer)
+{
+    if (Window.Windows && Window.Windows->Form_CLB)
+        Window.Windows->Form_CLB->Set_Top_Layer(layer == 1);
+}
+
 void Zendar_Link_Host::Refresh_Page()
 {
     if (Window.Current_Data_Windows)

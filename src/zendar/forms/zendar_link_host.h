@@ -13,7 +13,9 @@ class Zendar_Link_Host : public Program_Link_Host
 public:
     Zendar_Link_Host(Program_Context& context, TForm_Zendar& window);
 
-    bool Map_View_Down() const override { return false; }
+    // The map window's MAP view: the link reads the MAP points while it is down.
+    bool Map_View_Down() const override;
+    void Select_MAP_Top_Layer(int layer) override;
     void Load_Car_File() override;
     void Save_Car_File() override;
     void Ask_Car_File_Save() override;
