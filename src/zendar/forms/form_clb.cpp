@@ -300,16 +300,20 @@ void TForm_CLB::FormActivate()
     }
     const bool hints = !L.Show_Hint || L.Show_Hint();
     const QString name = L.Controller_Name ? L.Controller_Name() : QString();
+    const auto wrap = [this](const QString& text) { return L.Wrap_Hint ? L.Wrap_Hint(text) : text; };
+    const auto key_hint = [&](const char* key, const char* hint) {
+        return wrap(QStringLiteral("\"%1\" - ").arg(QLatin1String(key)) + Text(hint));
+    };
+    const QString named = QLatin1Char(' ') + name;
     const std::pair<QWidget*, QString> hint_texts[] = {
-        { Button_CLB_Mapa, Text("Button_CLB_Map_Hint") },
-        { Button_CLB_Transmitt,
-            QStringLiteral("\"T\" - ") + Text("Button_CLB_Transmitt_Hint") + QLatin1Char(' ') + name },
-        { Button_CLB_Receiv, QStringLiteral("\"R\" - ") + Text("Button_CLB_Receiv_Hint") + QLatin1Char(' ') + name },
-        { Button_CLB_Save, QStringLiteral("\"S\" - ") + Text("Button_CLB_Save_Hint") },
-        { Button_CLB_Load, QStringLiteral("\"L\" - ") + Text("Button_CLB_Load_Hint") },
-        { Button_CLB_Default, QStringLiteral("\"D\" - ") + Text("Button_CLB_Default_Hint") },
-        { Button_MAP_Clear_Petrol, Text("Button_MAP_Clear_Petrol_Hint") },
-        { Button_MAP_Clear_Gas, Text("Button_MAP_Clear_Gas_Hint") },
+        { Button_CLB_Mapa, wrap(Text("Button_CLB_Map_Hint")) },
+        { Button_CLB_Transmitt, QStringLiteral("\"T\" - ") + Text("Button_CLB_Transmitt_Hint") + named },
+        { Button_CLB_Receiv, QStringLiteral("\"R\" - ") + Text("Button_CLB_Receiv_Hint") + named },
+        { Button_CLB_Save, key_hint("S", "Button_CLB_Save_Hint") },
+        { Button_CLB_Load, key_hint("L", "Button_CLB_Load_Hint") },
+        { Button_CLB_Default, key_hint("D", "Button_CLB_Default_Hint") },
+        { Button_MAP_Clear_Petrol, wrap(Text("Button_MAP_Clear_Petrol_Hint")) },
+        { Button_MAP_Clear_Gas, wrap(Text("Button_MAP_Clear_Gas_Hint")) },
     };
     for (const auto& [control, hint] : hint_texts)
         control->setToolTip(hints ? hint : QString());

@@ -58,6 +58,7 @@ public:
         std::function<void(QWidget*)> Apply_Fonts_And_Caption;
         std::function<uint32_t(int)> Colour_Item;
         std::function<bool()> Show_Hint;
+        std::function<QString(const QString&)> Wrap_Hint;
         std::function<QString()> Controller_Name;
     };
 

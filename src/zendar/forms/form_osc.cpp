@@ -119,8 +119,57 @@ void TForm_OSC::FormActivate()
         if (!caption.isEmpty() && caption != QLatin1String(start_stop))
             Page->Button_OSC_StartStop->setText(caption);
     }
+    Apply_Hints();
     if (L.Apply_Fonts_And_Caption)
         L.Apply_Fonts_And_Caption(this);
+}
+
+void TForm_OSC::Apply_Hints()
+{
+    static const std::pair<const char*, const char*> Hints[] = {
+        { "UpDown_OSC_Scale_mls", "OSC_Max_Mls_Hint" },
+        { "UpDown_OSC_Scale_RPM", "OSC_Max_RPM_Hint" },
+        { "UpDown_OSC_Scale_Bar", "OSC_Max_Bar_Hint" },
+        { "UpDown_OSC_Scale_Degree", "OSC_Max_Deg_Hint" },
+        { "CheckBox_OSC_Differential", "OSC_View_PressDiff_Hint" },
+        { "Label_OSC_Differential", "OSC_View_PressDiff_Hint" },
+        { "CheckBox_OSC_Collector", "OSC_View_PressColl_Hint" },
+        { "Label_OSC_Collector", "OSC_View_PressColl_Hint" },
+        { "CheckBox_OSC_Liambda", "OSC_View_Liamb_Hint" },
+        { "Label_OSC_Liambda", "OSC_View_Liamb_Hint" },
+        { "CheckBox_OSC_Gas", "OSC_View_Gas_Hint" },
+        { "Label_OSC_Gas", "OSC_View_Gas_Hint" },
+        { "CheckBox_OSC_Petrol", "OSC_View_Petrol_Hint" },
+        { "Label_OSC_Petrol", "OSC_View_Petrol_Hint" },
+        { "CheckBox_OSC_TempGas", "OSC_View_DegGas_Hint" },
+        { "Label_OSC_TempGas", "OSC_View_DegGas_Hint" },
+        { "CheckBox_OSC_TempVap", "OSC_View_DegVap_Hint" },
+        { "Label_OSC_TempVap", "OSC_View_DegVap_Hint" },
+        { "CheckBox_OSC_RPM", "OSC_View_RPM_Hint" },
+        { "Label_OSC_RPM", "OSC_View_RPM_Hint" },
+        { "CheckBox_OSC_View_Grid", "OSC_View_Grid_Hint" },
+        { "TrackBar_OSC_Step_Grid", "OSC_Step_Grid_Hint" },
+        { "Edit_OSC_One_Pixel", "OSC_Step_Grid_Hint" },
+        { "Button_OSC_FromFile", "Button_OSC_FromFile_Hint" },
+        { "Button_OSC_Record", "Button_OSC_Record_Hint" },
+        { "Button_OSC_Test_Drive", "Button_OSC_Test_Drive_Hint" },
+        { "Button_OSC_Clear", "Button_OSC_Clear_Hint" },
+        { "Button_OSC_StartStop", "Button_OSC_StartStop_Hint" },
+    };
+    const bool on = L.Text && (!L.Show_Hint || L.Show_Hint());
+    for (const auto& [name, key] : Hints) {
+        QWidget* control = Page->findChild<QWidget*>(QLatin1String(name));
+        if (!control)
+            continue;
+        QString hint;
+        if (on) {
+            const QString text = L.Text(QLatin1String(key));
+            hint = L.Wrap_Hint ? L.Wrap_Hint(text) : text;
+            if (control == Page->Button_OSC_StartStop)
+                hint = QStringLiteral("\"S\" - ") + hint;
+        }
+        control->setToolTip(hint);
+    }
 }
 
 void TForm_OSC::showEvent(QShowEvent* event)

@@ -21,6 +21,9 @@ public:
         std::function<void(int group)> Show_MiniCFG;
         std::function<void(int kind)> Show_Indicator;
         std::function<void(QWidget*)> Apply_Fonts_And_Caption;
+        // Hints are shown while the setting is on, each wrapped to the hint length.
+        std::function<bool()> Show_Hint;
+        std::function<QString(const QString&)> Wrap_Hint;
     };
 
     explicit TForm_OSC(QWidget* parent = nullptr);
@@ -42,6 +45,9 @@ public:
 
     // The fixed trace and axis colours of a colour item.
     static QColor Fixed_Colour(int item);
+
+private:
+    void Apply_Hints();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -7,6 +7,7 @@
 #include "config/configuration.h"
 #include "config/forms/configuration_page.h"
 #include "config/settings.h"
+#include "config/text_utilities.h"
 #include "link/firmware_version.h"
 #include "link/request_loop.h"
 #include "program/language_services.h"
@@ -40,6 +41,32 @@ Oscilloscope_Seams Oscilloscope_Dialogs(TForm_OSC* window, Program_Context& cont
     return seams;
 }
 
+// Moves a window over the centre of another the first time it is shown.
+class Centre_On_First_Show : public QObject
+{
+public:
+    Centre_On_First_Show(QWidget* over, QWidget* window)
+        : QObject(window)
+        , Over(over)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && !Done) {
+            Done = true;
+            auto* window = static_cast<QWidget*>(watched);
+            window->move(Over->frameGeometry().center() - QPoint(window->width() / 2, window->height() / 2));
+        }
+        return false;
+    }
+
+private:
+    QWidget* Over;
+    bool Done = false;
+};
+
 } // namespace
 
 OSC_Values Zendar_OSC_Live_Values(const Live_State& live)
@@ -63,6 +90,13 @@ void Zendar_Program::Connect_Diagnostic_Windows()
     const auto inject_num = [&context] { return context.Configuration ? context.Configuration->Inject_Num : 4; };
     const auto gas_mode = [&context] { return context.Live.Work_State == Work_State_Gas; };
     const auto firmware = [&context] { return context.Link.Firmware_Version; };
+    const auto show_hint = [&context] { return context.Settings && context.Settings->Show_Hint; };
+    const auto wrap_hint = [&context](const QString& text) {
+        return Wrap_Hint_Text(text, context.Settings ? context.Settings->Hint_Length : 30);
+    };
+    // Each window opens centred on the main window the first time.
+    for (QWidget* window : std::initializer_list<QWidget*> { Windows.Form_Inject, Windows.Form_OSC, Windows.Form_CLB })
+        window->installEventFilter(new Centre_On_First_Show(main, window));
     const auto pending = [&context](int code) {
         if (context.Link_Owner)
             context.Link_Owner->Loop().Set_Pending_Request(uint8_t(code));
@@ -113,6 +147,8 @@ void Zendar_Program::Connect_Diagnostic_Windows()
     osc_links.Show_MiniCFG = [main](int group) { main->Show_MiniCFG(group, false); };
     osc_links.Show_Indicator = [main](int kind) { main->Show_Indicator(kind); };
     osc_links.Apply_Fonts_And_Caption = fonts_and_caption("Form_OSC");
+    osc_links.Show_Hint = show_hint;
+    osc_links.Wrap_Hint = wrap_hint;
     osc->Attach(Context.Settings.get(), std::move(seams), std::move(osc_links));
 
     // Calibration map.
@@ -166,7 +202,8 @@ void Zendar_Program::Connect_Diagnostic_Windows()
     clb_links.Apply_Fonts_And_Caption = fonts_and_caption("Form_CLB");
     clb_links.Colour_Item
         = [&context](int item) { return context.Language ? context.Language->Colors().Get_Color_Item(item) : 0u; };
-    clb_links.Show_Hint = [&context] { return context.Settings && context.Settings->Show_Hint; };
+    clb_links.Show_Hint = show_hint;
+    clb_links.Wrap_Hint = wrap_hint;
     clb_links.Controller_Name = [&context] { return context.Link.Controller_Name; };
     clb->Set_Links(std::move(clb_links));
 
