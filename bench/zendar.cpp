@@ -71,60 +71,22 @@ BENCHMARK(BM_Zendar_Start_To_Main_Window_Shown)->UseManualTime()->Unit(benchmark
 
 void BM_Zendar_Current_Data_Reply(benchmark::State& state)
 {
-    emulator::Controller_Emulator controller(
-        emulator::Controller_State::Defaults(QStringLiteral("Dunmar"), 448, emulator::Protocol_Class::Chained));
-    if (!controller.Open()) {
-        state.SkipWithError("no pseudo-terminal");
-        return;
-    }
-    Connected_Zendar zendar(controller.Device_Path());
-    if (!zendar.Wait_Connected()) {
-        state.SkipWithError("not connected");
-        return;
-    }
-    Run_Events_For(1000);
-    // The last current-data reply stays in the receive buffer once the link is stopped.
-    zendar.Context.Link_Control_Ptr()->Stop_Link_Timers();
-    Run_Events_For(200);
-    TForm_Zendar& window = *zendar.Program->Windows.Form_Zendar;
-    Current_Data_Reactions& reactions = zendar.Context.Link_Owner->Session()->Reactions();
-    for (auto _ : state) {
-        reactions.Process_Current_Data();
-        window.Refresh_Live_Displays();
-        QCoreApplication::processEvents();
-    }
+    Bench_Zendar_Reply(state, {}, {});
 }
 BENCHMARK(BM_Zendar_Current_Data_Reply)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 // The same reply with the configuration and errors windows open, the error list rebuilt at every reply.
 void BM_Zendar_Current_Data_Reply_CFG_And_ERR_Open(benchmark::State& state)
 {
-    emulator::Controller_Emulator controller(
-        emulator::Controller_State::Defaults(QStringLiteral("Dunmar"), 448, emulator::Protocol_Class::Chained));
-    controller.State().Live.Error_Byte_1 = 0x01;
-    if (!controller.Open()) {
-        state.SkipWithError("no pseudo-terminal");
-        return;
-    }
-    Connected_Zendar zendar(controller.Device_Path());
-    if (!zendar.Wait_Connected()) {
-        state.SkipWithError("not connected");
-        return;
-    }
-    Zendar_Windows& windows = zendar.Program->Windows;
-    windows.Form_CFG->show();
-    windows.Form_ERR->show();
-    Run_Events_For(1000);
-    zendar.Context.Link_Control_Ptr()->Stop_Link_Timers();
-    Run_Events_For(200);
-    TForm_Zendar& window = *windows.Form_Zendar;
-    Current_Data_Reactions& reactions = zendar.Context.Link_Owner->Session()->Reactions();
-    for (auto _ : state) {
-        reactions.Request_Memo_Rebuild();
-        reactions.Process_Current_Data();
-        window.Refresh_Live_Displays();
-        QCoreApplication::processEvents();
-    }
+    Bench_Zendar_Reply(
+        state, [](emulator::Controller_State& controller) { controller.Live.Error_Byte_1 = 0x01; },
+        [](Zendar_Program& program) {
+            program.Windows.Form_CFG->show();
+            program.Windows.Form_ERR->show();
+            Run_Events_For(1000);
+            return true;
+        },
+        [](Current_Data_Reactions& reactions) { reactions.Request_Memo_Rebuild(); });
 }
 BENCHMARK(BM_Zendar_Current_Data_Reply_CFG_And_ERR_Open)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 

@@ -89,34 +89,12 @@ BENCHMARK(BM_Zendar_OSC_Open_Recording_Of_An_Hour)->Unit(benchmark::kMillisecond
 
 void BM_Zendar_Reply_With_Map_And_Injection_Windows_Open(benchmark::State& state)
 {
-    emulator::Controller_Emulator controller(
-        emulator::Controller_State::Defaults(QStringLiteral("Dunmar"), 448, emulator::Protocol_Class::Chained));
-    if (!controller.Open()) {
-        state.SkipWithError("no pseudo-terminal");
-        return;
-    }
-    Connected_Zendar zendar(controller.Device_Path());
-    if (!zendar.Wait_Connected()) {
-        state.SkipWithError("not connected");
-        return;
-    }
-    Run_Events_For(1500);
-    TForm_Zendar& window = *zendar.Program->Windows.Form_Zendar;
-    window.Label_DiagramDblClick();
-    window.Label_Btn_InjectionClick();
-    Run_Events_For(1000);
-    // The last current-data reply stays in the receive buffer once the link is stopped.
-    zendar.Context.Link_Control_Ptr()->Stop_Link_Timers();
-    Run_Events_For(200);
-    if (!zendar.Program->Windows.Form_CLB->isVisible() || !zendar.Program->Windows.Form_Inject->isVisible())
-        state.SkipWithError("the windows are not open");
-    Current_Data_Reactions& reactions = zendar.Context.Link_Owner->Session()->Reactions();
-    for (auto _ : state) {
-        reactions.Process_Current_Data();
-        window.Refresh_Live_Displays();
-        // Both windows paint what the reply changed.
-        QCoreApplication::processEvents();
-    }
+    Bench_Zendar_Reply(state, {}, [](Zendar_Program& program) {
+        program.Windows.Form_Zendar->Label_DiagramDblClick();
+        program.Windows.Form_Zendar->Label_Btn_InjectionClick();
+        Run_Events_For(1000);
+        return program.Windows.Form_CLB->isVisible() && program.Windows.Form_Inject->isVisible();
+    });
 }
 BENCHMARK(BM_Zendar_Reply_With_Map_And_Injection_Windows_Open)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
