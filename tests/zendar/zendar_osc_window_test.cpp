@@ -126,3 +126,22 @@ TEST(Zendar_Diagnostic_Windows, DISABLED_WindowScreenshots)
         }
     }
 }
+
+TEST(Zendar_OSC_Hints, ShownWrappedOnlyWhileTheSettingIsOn)
+{
+    bool show = true;
+    TForm_OSC window;
+    TForm_OSC::Links links;
+    links.Text = [](const QString& key) { return key == "Button_OSC_StartStop_Hint" ? "Start or stop" : key; };
+    links.Show_Hint = [&show] { return show; };
+    links.Wrap_Hint = [](const QString& text) { return QString(text).replace(QLatin1Char(' '), QLatin1Char('\n')); };
+    window.Attach(nullptr, {}, std::move(links));
+    window.FormActivate();
+    EXPECT_EQ(window.Page->Button_OSC_StartStop->toolTip(), "\"S\" - Start\nor\nstop");
+    EXPECT_EQ(window.Page->UpDown_OSC_Scale_mls->toolTip(), "OSC_Max_Mls_Hint");
+    EXPECT_EQ(window.Page->Label_OSC_Record->text(), "rec");
+    show = false;
+    window.FormActivate();
+    EXPECT_TRUE(window.Page->Button_OSC_StartStop->toolTip().isEmpty());
+    EXPECT_TRUE(window.Page->UpDown_OSC_Scale_mls->toolTip().isEmpty());
+}

@@ -27,6 +27,7 @@ TForm_OSC::TForm_OSC(QWidget* parent)
     resize(780, 460);
     for (QLineEdit* box : Page->Value_Boxes)
         box->installEventFilter(this);
+    Page->Label_OSC_Record->setText(QStringLiteral("rec"));
 }
 
 QColor TForm_OSC::Fixed_Colour(int item)
