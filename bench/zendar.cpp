@@ -1,11 +1,11 @@
 // Zendar against the controller emulator: start-up to the shown main window, one current-data reply through
 // decoding and the window's refresh, and the CPU and memory the program takes over a minute of polling.
 #include "child_start_timing.h"
+#include "connected_zendar.h"
 #include "controller_emulator/controller_emulator.h"
 #include "link/current_data_reactions.h"
 #include "link/link_session.h"
 #include "program/program_context.h"
-#include "started_zendar.h"
 #include "zendar/forms/form_cfg.h"
 #include "zendar/forms/form_err.h"
 #include "zendar/forms/form_set.h"
@@ -48,13 +48,6 @@ int Run_Child(int argc, char** argv)
     return code;
 }
 
-void Run_Events_For(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
 double Cpu_Seconds()
 {
     rusage usage {};
@@ -76,82 +69,24 @@ void BM_Zendar_Start_To_Main_Window_Shown(benchmark::State& state)
 }
 BENCHMARK(BM_Zendar_Start_To_Main_Window_Shown)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
-// Zendar connected to the emulator: the settings name its device as the port.
-struct Connected_Zendar : Started_Zendar {
-    explicit Connected_Zendar(const QString& device)
-    {
-        Port_Name = Base.filePath(QStringLiteral("ttyUSB0"));
-        QFile::link(device, Port_Name);
-        Write(QStringLiteral("Zendar.ini"),
-            "Port_Name                    " + Port_Name.toLocal8Bit() + " {}\nFull_Screen    False {}\n");
-        Context.Serial_Port_List = [this] { return QStringList { Port_Name }; };
-        Start_Program();
-    }
-    bool Wait_Connected()
-    {
-        for (int i = 0; i < 100 && !Context.Link.Link_Connected; ++i)
-            Run_Events_For(100);
-        return Context.Link.Link_Connected;
-    }
-    QString Port_Name;
-};
-
 void BM_Zendar_Current_Data_Reply(benchmark::State& state)
 {
-    emulator::Controller_Emulator controller(
-        emulator::Controller_State::Defaults(QStringLiteral("Dunmar"), 448, emulator::Protocol_Class::Chained));
-    if (!controller.Open()) {
-        state.SkipWithError("no pseudo-terminal");
-        return;
-    }
-    Connected_Zendar zendar(controller.Device_Path());
-    if (!zendar.Wait_Connected()) {
-        state.SkipWithError("not connected");
-        return;
-    }
-    Run_Events_For(1000);
-    // The last current-data reply stays in the receive buffer once the link is stopped.
-    zendar.Context.Link_Control_Ptr()->Stop_Link_Timers();
-    Run_Events_For(200);
-    TForm_Zendar& window = *zendar.Program->Windows.Form_Zendar;
-    Current_Data_Reactions& reactions = zendar.Context.Link_Owner->Session()->Reactions();
-    for (auto _ : state) {
-        reactions.Process_Current_Data();
-        window.Refresh_Live_Displays();
-        QCoreApplication::processEvents();
-    }
+    Bench_Zendar_Reply(state, {}, {});
 }
 BENCHMARK(BM_Zendar_Current_Data_Reply)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 // The same reply with the configuration and errors windows open, the error list rebuilt at every reply.
 void BM_Zendar_Current_Data_Reply_CFG_And_ERR_Open(benchmark::State& state)
 {
-    emulator::Controller_Emulator controller(
-        emulator::Controller_State::Defaults(QStringLiteral("Dunmar"), 448, emulator::Protocol_Class::Chained));
-    controller.State().Live.Error_Byte_1 = 0x01;
-    if (!controller.Open()) {
-        state.SkipWithError("no pseudo-terminal");
-        return;
-    }
-    Connected_Zendar zendar(controller.Device_Path());
-    if (!zendar.Wait_Connected()) {
-        state.SkipWithError("not connected");
-        return;
-    }
-    Zendar_Windows& windows = zendar.Program->Windows;
-    windows.Form_CFG->show();
-    windows.Form_ERR->show();
-    Run_Events_For(1000);
-    zendar.Context.Link_Control_Ptr()->Stop_Link_Timers();
-    Run_Events_For(200);
-    TForm_Zendar& window = *windows.Form_Zendar;
-    Current_Data_Reactions& reactions = zendar.Context.Link_Owner->Session()->Reactions();
-    for (auto _ : state) {
-        reactions.Request_Memo_Rebuild();
-        reactions.Process_Current_Data();
-        window.Refresh_Live_Displays();
-        QCoreApplication::processEvents();
-    }
+    Bench_Zendar_Reply(
+        state, [](emulator::Controller_State& controller) { controller.Live.Error_Byte_1 = 0x01; },
+        [](Zendar_Program& program) {
+            program.Windows.Form_CFG->show();
+            program.Windows.Form_ERR->show();
+            Run_Events_For(1000);
+            return true;
+        },
+        [](Current_Data_Reactions& reactions) { reactions.Request_Memo_Rebuild(); });
 }
 BENCHMARK(BM_Zendar_Current_Data_Reply_CFG_And_ERR_Open)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 

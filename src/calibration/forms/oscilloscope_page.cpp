@@ -60,6 +60,7 @@ Oscilloscope_Page::Oscilloscope_Page(QWidget* parent)
     auto* files = new QGridLayout;
     for (int s = 0; s < 2; ++s) {
         File_Name_Boxes[s] = Named<QLineEdit>(Panel_OSC, QStringLiteral("Edit_OSC_FileName_%1").arg(s + 1), {});
+        File_Name_Boxes[s]->clear(); // empty until a recording is named
         File_Name_Boxes[s]->setReadOnly(true);
         File_Name_Boxes[s]->setFocusPolicy(Qt::NoFocus);
         File_Name_Boxes[s]->setMaximumWidth(220);
@@ -106,6 +107,7 @@ Oscilloscope_Page::Oscilloscope_Page(QWidget* parent)
         Channel_Labels[c]->installEventFilter(this);
         Channel_Boxes[c] = Named<QCheckBox>(side, QStringLiteral("CheckBox_OSC_") + name, tr(Channel_Caption[c]));
         Value_Boxes[c] = Named<QLineEdit>(side, QStringLiteral("Edit_OSC_") + name, {});
+        Value_Boxes[c]->clear(); // empty until a value arrives
         Value_Boxes[c]->setReadOnly(true);
         Value_Boxes[c]->setFocusPolicy(Qt::NoFocus);
         Value_Boxes[c]->setFixedWidth(60);

@@ -7,6 +7,7 @@
 #include "calibration/forms/form_rpm_scaler.h"
 #include "calibration/forms/form_sim.h"
 #include "calibration/forms/general_page.h"
+#include "calibration/forms/oscilloscope_dialogs.h"
 #include "calibration/forms/oscilloscope_page.h"
 #include "calibration/forms/rpm_grid_editor.h"
 #include "calibration/osc_settings.h"
@@ -395,33 +396,7 @@ void Attach_Oscilloscope(TForm_ViretoGAS& window)
         const QString text = context.Lang_Text(key);
         return text.isEmpty() || text == key ? english : text;
     };
-    const auto ask_path = [&window](bool save) {
-        return [&window, save](const QString& folder, const QString& name) {
-            QFileDialog dialog(
-                &window, QString(), QDir(folder).filePath(name), QStringLiteral("oscilloscope files (*.osc)"));
-            dialog.setDefaultSuffix(QStringLiteral("osc"));
-            dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-            dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-            // The page asks itself whether an existing recording starts anew or is extended.
-            dialog.setOption(QFileDialog::DontConfirmOverwrite);
-            return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
-                ? dialog.selectedFiles().first()
-                : QString();
-        };
-    };
-    seams.Ask_Save_Path = ask_path(true);
-    seams.Ask_Open_Path = ask_path(false);
-    seams.Ask_Exists = [&window](const QString& text) {
-        switch (QMessageBox::question(&window, window.windowTitle(), text,
-            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Cancel)) {
-        case QMessageBox::Yes:
-            return Oscilloscope_Seams::Answer::Yes;
-        case QMessageBox::No:
-            return Oscilloscope_Seams::Answer::No;
-        default:
-            return Oscilloscope_Seams::Answer::Cancel;
-        }
-    };
+    OSC_Set_File_Dialogs(seams, &window);
     seams.Report = [&context](const QString& text) { context.Show_Message(7, text, 255); };
     seams.Lambda_Type = [&context] { return context.Configuration ? context.Configuration->Liambda_Type : QString(); };
     seams.Show_Test_Drive = [&window] {

@@ -16,6 +16,8 @@
 #include "program/program_context.h"
 #include "program/program_start_up.h"
 #include "zendar/forms/form_cfg.h"
+#include "zendar/forms/form_clb.h"
+#include "zendar/forms/form_osc.h"
 #include "zendar/forms/zendar_check_host.h"
 #include "zendar/forms/zendar_link_host.h"
 #include "zendar/forms/zendar_widgets.h"
@@ -165,7 +167,11 @@ TForm_Zendar::TForm_Zendar(
         { Label_Btn_Loader, &TForm_Zendar::Label_Btn_LoaderClick },
         { Label_Btn_Errors, &TForm_Zendar::Label_Btn_ErrorsClick },
         { Label_Btn_Password, &TForm_Zendar::Label_Btn_PasswordClick },
+        { Label_Btn_Injection, &TForm_Zendar::Label_Btn_InjectionClick },
+        { Label_Btn_OSC, &TForm_Zendar::Label_Btn_OSCClick },
+        { Label_Btn_CLB_Default, &TForm_Zendar::Label_Btn_CLB_DefaultClick },
     };
+    Label_Btn_Injection->setCheckable(true);
     for (const auto& [button, action] : actions)
         connect(button, &QPushButton::clicked, this, [this, action = action] { (this->*action)(); });
 }
@@ -657,6 +663,9 @@ void TForm_Zendar::Zendar_Exit()
     Exited = true;
     if (Check)
         Check->Stop_Before_Exit();
+    // The samples recorded since the last block are kept.
+    if (Windows && Windows->Form_OSC)
+        Windows->Form_OSC->OSC_Exit();
     Link_Control& link = *Context.Link_Control_Ptr();
     link.Stop_Link_Timers();
     // Zendar writes its settings at every exit, whatever Save_by_Closed says.

@@ -239,6 +239,16 @@ public:
     void Label_Btn_LoaderClick();
     void Label_Btn_ErrorsClick();
     void Label_Btn_PasswordClick();
+    // The injection view opens and closes with its button, which stays down while the view is open.
+    void Label_Btn_InjectionClick();
+    void Injection_Window_Closed();
+    void Label_Btn_OSCClick();
+    // The default map, shown and sent once the transmit-now pause is over.
+    void Label_Btn_CLB_DefaultClick();
+    static constexpr uint8_t Map_Default_Code = 4;
+    // After every current-data reply, and after a map reply: the diagnostic windows that are open follow.
+    std::function<void()> Current_Data_Windows;
+    std::function<void()> Map_Windows;
     // The controller's password lock on the diagram, configuration, button and start panels.
     void Apply_PSW_Lock(bool access);
     // What the caption shows after the version: the installer of a password-locked controller.

@@ -13,6 +13,7 @@
 #include "program/program_link.h"
 #include "zendar/forms/form_about.h"
 #include "zendar/forms/form_cfg.h"
+#include "zendar/forms/form_clb.h"
 #include "zendar/forms/form_err.h"
 #include "zendar/forms/form_set.h"
 #include "zendar/forms/form_zendar.h"

@@ -5,7 +5,9 @@
 #include "program/forms/reduced_model_switch.h"
 #include "program/program_context.h"
 #include "zendar/forms/form_cfg.h"
+#include "zendar/forms/form_clb.h"
 #include "zendar/forms/form_err.h"
+#include "zendar/forms/form_osc.h"
 #include "zendar/forms/form_zendar.h"
 #include "zendar/forms/zendar_check_host.h"
 #include "zendar/forms/zendar_windows.h"
@@ -133,10 +135,14 @@ void Zendar_Link_Host::Enable_One_Param_Controls(int code, bool on, bool others)
 
 void Zendar_Link_Host::Set_Pending_Request(uint8_t code)
 {
-    const bool map_code = code == Zendar_Map_Arrows::Offset_Code || code == Zendar_Map_Arrows::Angle_Code;
-    if (map_code && Window.Variable.Map_Edit_Pending_Zendar) {
+    const bool map_code = code == Zendar_Map_Arrows::Offset_Code || code == Zendar_Map_Arrows::Angle_Code
+        || code == TForm_Zendar::Map_Default_Code;
+    // The map send itself asks for code 4: that one goes out as it is.
+    if (map_code && Window.Variable.Map_Edit_Pending_Zendar && !Starting_Map_Send) {
         Window.Zendar_Show_Map_Offset_Angle();
+        Starting_Map_Send = true;
         CLB_Transmit();
+        Starting_Map_Send = false;
         return;
     }
     Program_Link_Host::Set_Pending_Request(code);
@@ -214,6 +220,30 @@ void Zendar_Link_Host::Show_Configuration()
         page->CFG_Show();
     Window.Zendar_Show_Quick_Setup();
     Window.Zendar_Show_Link_State();
+}
+
+bool Zendar_Link_Host::Map_View_Down() const
+{
+    return Window.Variable.CLB_Window_Open && Window.Windows && Window.Windows->Form_CLB
+        && Window.Windows->Form_CLB->CLB_Map_View;
+}
+
+void Zendar_Link_Host::Select_MAP_Top_Layer(int layer)
+{
+    if (Window.Windows && Window.Windows->Form_CLB)
+        Window.Windows->Form_CLB->Set_Top_Layer(layer == 1);
+}
+
+void Zendar_Link_Host::Refresh_Page()
+{
+    if (Window.Current_Data_Windows)
+        Window.Current_Data_Windows();
+}
+
+void Zendar_Link_Host::Show_Calibration_Map()
+{
+    if (Window.Map_Windows)
+        Window.Map_Windows();
 }
 
 void Zendar_Link_Host::Calibration_Received(const CLB_Block_Values& values)

@@ -13,7 +13,9 @@ class Zendar_Link_Host : public Program_Link_Host
 public:
     Zendar_Link_Host(Program_Context& context, TForm_Zendar& window);
 
-    bool Map_View_Down() const override { return false; }
+    // The map window's MAP view: the link reads the MAP points while it is down.
+    bool Map_View_Down() const override;
+    void Select_MAP_Top_Layer(int layer) override;
     void Load_Car_File() override;
     void Save_Car_File() override;
     void Ask_Car_File_Save() override;
@@ -34,7 +36,7 @@ public:
     void Show_Error_Memo(const QStringList& keys) override;
     void Enable_Injector_Buttons(bool on) override;
     void Hide_Transmit_Gauge() override;
-    void Refresh_Page() override { }
+    void Refresh_Page() override;
     bool Main_Window_Disabled() const override;
     void Show_CPU_Frequency(int, bool) override { }
     // The detection window of Zendar comes with its diagnostic dialogs; the installation check takes the type.
@@ -58,6 +60,7 @@ protected:
     void Show_Capability_Configuration(const Capability_Set_Up&) override;
     void Show_RPM_Grid(bool) override { }
     void Show_Controller_Name(const QString& name) override;
+    void Show_Calibration_Map() override;
     void Show_Configuration() override;
 
 private:
@@ -66,4 +69,5 @@ private:
     KR_Switch Reduced_Model_Switch() const;
     TForm_Zendar& Window;
     QStringList Errors;
+    bool Starting_Map_Send = false;
 };

@@ -21,7 +21,10 @@
 #include "program/sibling_programs.h"
 #include "zendar/forms/form_about.h"
 #include "zendar/forms/form_cfg.h"
+#include "zendar/forms/form_clb.h"
 #include "zendar/forms/form_err.h"
+#include "zendar/forms/form_inject.h"
+#include "zendar/forms/form_osc.h"
 #include "zendar/forms/form_set.h"
 #include "zendar/forms/form_zendar.h"
 #include "zendar/forms/zendar_check_dialogs.h"
@@ -83,16 +86,16 @@ Zendar_Program::Zendar_Program(Program_Context& context, const QStringList& argu
     Create(Owned, Windows.Form_DTB);
     Create(Owned, Windows.Form_Loader);
     Create(Owned, Windows.Form_RPM);
-    Create_Empty(Owned, Windows.Form_Inject, "Form_Inject");
+    Create(Owned, Windows.Form_Inject);
     Create(Owned, Windows.Form_QG_Drive);
     Create(Owned, Windows.Form_RPM_Scaler);
     Create(Owned, Windows.Form_Inject_Detect);
     Create_Owned(Owned, Windows.Form_CFG, std::make_unique<TForm_CFG>(Context, Variable));
     Create_Owned(Owned, Windows.Form_SET, std::make_unique<TForm_SET>(*Context.Settings, Variable.Settings_Own));
-    Create_Empty(Owned, Windows.Form_CLB, "Form_CLB");
+    Create_Owned(Owned, Windows.Form_CLB, std::make_unique<TForm_CLB>(Context.Calibration.Map));
     Create_Owned(
         Owned, Windows.Form_About, std::make_unique<TForm_About>(*Context.Settings, Context.Paths.Program_Name));
-    Create_Empty(Owned, Windows.Form_OSC, "Form_OSC");
+    Create(Owned, Windows.Form_OSC);
     Create_Check_Dialogs();
     Create(Owned, Windows.Form_ERR);
     Create(Owned, Windows.Form_History);
@@ -126,6 +129,7 @@ Zendar_Program::Zendar_Program(Program_Context& context, const QStringList& argu
     Connect_Password_Lock();
     Connect_Mini_Configuration();
     Connect_Indicators();
+    Connect_Diagnostic_Windows();
     if (!Context.Link_Control_Attached())
         Context.Attach_Link_Control(Context.Link_Owner.get());
 }

@@ -56,6 +56,8 @@ private:
     void Connect_Mini_Configuration();
     // The indicator windows of the left presses, kept up to date after every reply.
     void Connect_Indicators();
+    // The injection, oscilloscope and map windows, fed after every current-data reply.
+    void Connect_Diagnostic_Windows();
 
     std::vector<std::unique_ptr<QWidget>> Owned; // creation order; freed in reverse
     bool Finished = false;

@@ -19,6 +19,9 @@ class TForm_About;
 class TForm_ERR;
 class TForm_PSW;
 class TForm_MiniCFG;
+class TForm_Inject;
+class TForm_CLB;
+class TForm_OSC;
 class ICO_Windows_Manager;
 class QDialog;
 
@@ -29,15 +32,15 @@ struct Zendar_Windows : Program_Windows_Services {
     TForm_DTB* Form_DTB = nullptr;
     TForm_Loader* Form_Loader = nullptr;
     TForm_RPM* Form_RPM = nullptr;
-    QDialog* Form_Inject = nullptr;
+    TForm_Inject* Form_Inject = nullptr;
     TForm_QG_Drive* Form_QG_Drive = nullptr;
     TForm_RPM_Scaler* Form_RPM_Scaler = nullptr;
     TForm_Inject_Detect* Form_Inject_Detect = nullptr;
     TForm_CFG* Form_CFG = nullptr;
     TForm_SET* Form_SET = nullptr;
-    QDialog* Form_CLB = nullptr;
+    TForm_CLB* Form_CLB = nullptr;
     TForm_About* Form_About = nullptr;
-    QDialog* Form_OSC = nullptr;
+    TForm_OSC* Form_OSC = nullptr;
     QDialog* Form_RPM_set = nullptr;
     QDialog* Form_Injection_Set = nullptr;
     TForm_ERR* Form_ERR = nullptr;

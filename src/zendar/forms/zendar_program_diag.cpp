@@ -1,0 +1,288 @@
+// The injection view, the oscilloscope and the calibration-map window joined to the program: their links, the
+// per-reply feed and the main window's buttons that open them.
+#include "calibration/forms/form_inject_detect.h"
+#include "calibration/forms/form_qg_drive.h"
+#include "calibration/forms/indicator_windows.h"
+#include "calibration/forms/oscilloscope_dialogs.h"
+#include "config/configuration.h"
+#include "config/forms/configuration_page.h"
+#include "config/settings.h"
+#include "config/text_utilities.h"
+#include "link/firmware_version.h"
+#include "link/request_loop.h"
+#include "program/language_services.h"
+#include "program/program_link.h"
+#include "zendar/forms/form_cfg.h"
+#include "zendar/forms/form_clb.h"
+#include "zendar/forms/form_inject.h"
+#include "zendar/forms/form_osc.h"
+#include "zendar/forms/form_zendar.h"
+#include "zendar/forms/zendar_link_host.h"
+#include "zendar/forms/zendar_program.h"
+#include <QMessageBox>
+
+namespace
+{
+
+// The oscilloscope's texts and dialogs (the window's own answers stand in for the file dialogs when set).
+Oscilloscope_Seams Oscilloscope_Dialogs(TForm_OSC* window, Program_Context& context)
+{
+    Oscilloscope_Seams seams;
+    seams.Text = [&context](const QString& key, const QString& english) {
+        const QString text = context.Lang_Text(key);
+        return text.isEmpty() || text == key ? english : text;
+    };
+    OSC_Set_File_Dialogs(seams, window, [window](bool save, const QString& folder, const QString& name) {
+        const auto& chosen = save ? window->Choose_Record_File : window->Choose_Playback_File;
+        return chosen ? std::optional<QString>(chosen(folder, name)) : std::nullopt;
+    });
+    seams.Report = [&context](const QString& text) { context.Show_Message(4, text, 255); };
+    seams.Lambda_Type = [&context] { return context.Configuration ? context.Configuration->Liambda_Type : QString(); };
+    return seams;
+}
+
+// Moves a window over the centre of another the first time it is shown.
+class Centre_On_First_Show : public QObject
+{
+public:
+    Centre_On_First_Show(QWidget* over, QWidget* window)
+        : QObject(window)
+        , Over(over)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && !Done) {
+            Done = true;
+            auto* window = static_cast<QWidget*>(watched);
+            window->move(Over->frameGeometry().center() - QPoint(window->width() / 2, window->height() / 2));
+        }
+        return false;
+    }
+
+private:
+    QWidget* Over;
+    bool Done = false;
+};
+
+} // namespace
+
+OSC_Values Zendar_OSC_Live_Values(const Live_State& live)
+{
+    return { live.Engine_Speed, live.Average_Gas_Time_10, live.Average_Petrol_Time_10, live.Vaporizer_Temperature,
+        live.Gas_Temperature, live.Pressure_Difference, live.Manifold_Pressure, live.Lambda_Input };
+}
+
+void Zendar_Program::Connect_Diagnostic_Windows()
+{
+    Program_Context& context = Context;
+    Zendar_Variable& variable = Variable;
+    TForm_Zendar* main = Windows.Form_Zendar;
+    const auto text = [&context](const QString& key) { return context.Lang_Text(key); };
+    const auto fonts_and_caption = [main](const char* caption_key) {
+        return [main, caption_key](QWidget* window) {
+            main->Zendar_Set_Control_Font(window);
+            main->Zendar_Set_Caption_English_Menu(window, QLatin1String(caption_key));
+        };
+    };
+    const auto inject_num = [&context] { return context.Configuration ? context.Configuration->Inject_Num : 4; };
+    const auto gas_mode = [&context] { return context.Live.Work_State == Work_State_Gas; };
+    const auto firmware = [&context] { return context.Link.Firmware_Version; };
+    const auto show_hint = [&context] { return context.Settings && context.Settings->Show_Hint; };
+    const auto wrap_hint = [&context](const QString& text) {
+        return Wrap_Hint_Text(text, context.Settings ? context.Settings->Hint_Length : 30);
+    };
+    // Each window opens centred on the main window the first time.
+    for (QWidget* window : std::initializer_list<QWidget*> { Windows.Form_Inject, Windows.Form_OSC, Windows.Form_CLB })
+        window->installEventFilter(new Centre_On_First_Show(main, window));
+    const auto pending = [&context](int code) {
+        if (context.Link_Owner)
+            context.Link_Owner->Loop().Set_Pending_Request(uint8_t(code));
+    };
+
+    // Injection view.
+    TForm_Inject* inject = Windows.Form_Inject;
+    TForm_Inject::Links inject_links;
+    inject_links.Text = text;
+    inject_links.Inject_Num = inject_num;
+    inject_links.Gas_Mode = gas_mode;
+    inject_links.Line_Changed = [&variable](bool gas, bool on) {
+        (gas ? variable.Settings_Own.Inject_Gas_Line : variable.Settings_Own.Inject_Petrol_Line) = on;
+    };
+    inject_links.Detect = [this, inject](bool open) {
+        TForm_Inject_Detect* detect = Windows.Form_Inject_Detect;
+        if (!detect)
+            return;
+        if (!open) {
+            detect->close();
+            return;
+        }
+        TForm_Inject_Detect::Opener_Links opener;
+        opener.Opener = 1;
+        opener.Centre_On = inject;
+        opener.Closed = [inject] { inject->Detect_Closed(); };
+        detect->Open(Context.Link.Firmware_Version, std::move(opener));
+    };
+    inject_links.Closed = [main] { main->Injection_Window_Closed(); };
+    inject_links.Apply_Fonts_And_Caption = fonts_and_caption("Form_Inject_Caption");
+    inject->Set_Links(std::move(inject_links));
+    inject->FormActivate();
+
+    // Oscilloscope.
+    TForm_OSC* osc = Windows.Form_OSC;
+    Oscilloscope_Seams seams = Oscilloscope_Dialogs(osc, context);
+    seams.Show_Test_Drive = [this] {
+        if (Windows.Form_QG_Drive) {
+            Windows.Form_QG_Drive->show();
+            Windows.Form_QG_Drive->raise();
+        }
+    };
+    TForm_OSC::Links osc_links;
+    osc_links.Text = text;
+    osc_links.MiniCFG_Group = [main] { return main->MiniCFG_Group; };
+    osc_links.RPM_Grid
+        = [&context] { return Check_RPM_Grid_By_Version(context.Link.Firmware_Version, Program_Variant::Zendar); };
+    osc_links.Show_MiniCFG = [main](int group) { main->Show_MiniCFG(group, false); };
+    osc_links.Show_Indicator = [main](int kind) { main->Show_Indicator(kind); };
+    osc_links.Apply_Fonts_And_Caption = fonts_and_caption("Form_OSC");
+    osc_links.Show_Hint = show_hint;
+    osc_links.Wrap_Hint = wrap_hint;
+    osc->Attach(Context.Settings.get(), std::move(seams), std::move(osc_links));
+
+    // Calibration map.
+    TForm_CLB* clb = Windows.Form_CLB;
+    TForm_CLB::Links clb_links;
+    clb_links.Text = text;
+    clb_links.Connected = [&context] { return context.Link.Link_Connected; };
+    clb_links.Firmware = firmware;
+    clb_links.Set_Pending_Request = pending;
+    clb_links.CLB_Transmit = [this] {
+        if (Link_Host)
+            Link_Host->CLB_Transmit();
+    };
+    clb_links.Save_Car_File = [this] {
+        if (Windows.Form_CFG)
+            Windows.Form_CFG->Page->Button_CFG_SaveClick();
+    };
+    clb_links.Load_Car_File = [this] {
+        if (Windows.Form_CFG)
+            Windows.Form_CFG->Page->Button_CFG_LoadClick();
+    };
+    clb_links.Default_Conditions = [&context] {
+        return context.Configuration ? Default_Map_Conditions_Of(*context.Configuration, Program_Variant::Zendar)
+                                     : Default_Map_Conditions {};
+    };
+    clb_links.Inject_Range_Ms = [&context] { return context.Configuration ? context.Configuration->Inject_Range : 32; };
+    clb_links.Inject_Num = inject_num;
+    clb_links.Gas_Mode = gas_mode;
+    clb_links.Set_Trace = [&context](bool on, int injector) {
+        if (!context.Link_Owner)
+            return;
+        Link_Controls& controls = context.Link_Owner->Controls();
+        controls.CLB_Trace_Down = on;
+        controls.CLB_Trace_Cylinder = injector;
+    };
+    clb_links.Show_MiniCFG = [main](int group) { main->Show_MiniCFG(group, false); };
+    clb_links.Warning = [clb, &context](const QString& key) {
+        QMessageBox::warning(clb, clb->windowTitle(), context.Lang_Text(key));
+    };
+    clb_links.Ask = [clb, &context](const QString& key) {
+        return QMessageBox::question(
+                   clb, clb->windowTitle(), context.Lang_Text(key), QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+            == QMessageBox::Yes;
+    };
+    clb_links.Map_Changed = [main] { main->Zendar_Show_Map_Offset_Angle(); };
+    clb_links.Closed = [&variable, &context] {
+        variable.CLB_Window_Open = false;
+        if (context.Link_Owner)
+            context.Link_Owner->Controls().CLB_Trace_Down = false;
+    };
+    clb_links.Apply_Fonts_And_Caption = fonts_and_caption("Form_CLB");
+    clb_links.Colour_Item
+        = [&context](int item) { return context.Language ? context.Language->Colors().Get_Color_Item(item) : 0u; };
+    clb_links.Show_Hint = show_hint;
+    clb_links.Wrap_Hint = wrap_hint;
+    clb_links.Controller_Name = [&context] { return context.Link.Controller_Name; };
+    clb->Set_Links(std::move(clb_links));
+
+    // After every current-data reply: the open windows follow it.
+    main->Current_Data_Windows = [this] {
+        const Live_State& live = Context.Live;
+        if (Variable.Inject_Window_Open) {
+            const int cylinders = Context.Configuration ? Context.Configuration->Inject_Num : 4;
+            Zendar_Decode_Inject_Diag(Context.Link.Rx_Buffer.data(), Context.Link.Rx_Length,
+                Context.Link.Firmware_Version, cylinders, Windows.Form_Inject->Values);
+            Windows.Form_Inject->Inject_Diag_Update();
+        }
+        if (Variable.OSC_Window_Open)
+            Windows.Form_OSC->OSC_Current_Data(Zendar_OSC_Live_Values(live));
+        if (Variable.CLB_Window_Open && Windows.Form_CLB->isVisible()) {
+            Chart_View_State& view = Windows.Form_CLB->Image_CLB->View;
+            view.Live_Petrol = live.Average_Petrol_Time;
+            view.Live_Gas = live.Average_Gas_Time;
+            view.Live_Pressure = live.Manifold_Pressure;
+            Windows.Form_CLB->CLB_Draw_Live();
+        }
+    };
+    main->Map_Windows = [this] {
+        if (Variable.CLB_Window_Open)
+            Windows.Form_CLB->CLB_Draw_Map();
+    };
+}
+
+// ---- the main window's buttons
+
+void TForm_Zendar::Label_Btn_InjectionClick()
+{
+    if (!Windows || !Windows->Form_Inject)
+        return;
+    TForm_Inject* inject = Windows->Form_Inject;
+    if (Variable.Inject_Window_Open) {
+        Variable.Inject_Window_Open = false;
+        inject->close();
+        Label_Btn_Injection->setChecked(false);
+        return;
+    }
+    Variable.Inject_Window_Open = true;
+    inject->show();
+    inject->raise();
+    const bool detect = Enable_Inject_Detect_By_Version(Context.Link.Firmware_Version);
+    inject->Button_Inject_Detect->setEnabled(detect);
+    const bool settled = Variable.Controls_Settled_Zendar;
+    Variable.Controls_Settled_Zendar = false;
+    inject->Set_Lines(Variable.Settings_Own.Inject_Gas_Line, Variable.Settings_Own.Inject_Petrol_Line);
+    Variable.Controls_Settled_Zendar = settled;
+    Label_Btn_Injection->setChecked(true);
+}
+
+void TForm_Zendar::Injection_Window_Closed()
+{
+    Variable.Inject_Window_Open = false;
+    Label_Btn_Injection->setChecked(false);
+}
+
+void TForm_Zendar::Label_Btn_OSCClick()
+{
+    if (!Windows || !Windows->Form_OSC)
+        return;
+    Variable.OSC_Window_Open = true;
+    Windows->Form_OSC->show();
+    Windows->Form_OSC->raise();
+}
+
+void TForm_Zendar::Label_Btn_CLB_DefaultClick()
+{
+    Calibration_Map_Class& map = Context.Calibration.Map;
+    map.Selected_Point = -1;
+    map.CLB_Set_Default_Map(Context.Configuration
+            ? Default_Map_Conditions_Of(*Context.Configuration, Program_Variant::Zendar)
+            : Default_Map_Conditions {});
+    Zendar_Show_Map_Offset_Angle();
+    if (Map_Windows)
+        Map_Windows();
+    // The whole map goes once the transmit-now pause is over.
+    Variable.Map_Edit_Pending_Zendar = true;
+    Transmit_Item(Map_Default_Code);
+}

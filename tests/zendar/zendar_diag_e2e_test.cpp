@@ -1,0 +1,240 @@
+#include "controller_emulator/controller_emulator.h"
+#include "link/request_loop.h"
+#include "started_zendar.h"
+#include "test_support.h"
+#include "zendar/forms/form_clb.h"
+#include "zendar/forms/form_inject.h"
+#include "zendar/forms/form_osc.h"
+#include "zendar/forms/form_zendar.h"
+#include "zendar/forms/zendar_program.h"
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using emulator::Controller_Emulator;
+using emulator::Controller_State;
+using emulator::Protocol_Class;
+
+namespace
+{
+
+// Zendar over the emulator with a short reply delay, so that a few hundred replies take seconds.
+class Zendar_Diag_E2E : public ::testing::Test, protected Started_Zendar
+{
+protected:
+    void Plug(
+        int version, const QString& model = QStringLiteral("Dunmar"), Protocol_Class protocol = Protocol_Class::Chained)
+    {
+        Controller = std::make_unique<Controller_Emulator>(Controller_State::Defaults(model, version, protocol));
+        QString error;
+        ASSERT_TRUE(Controller->Open(&error)) << error.toStdString();
+        Port_Name = Base.filePath(QStringLiteral("ttyUSB0"));
+        QFile::remove(Port_Name);
+        ASSERT_TRUE(QFile::link(Controller->Device_Path(), Port_Name));
+    }
+    void Start()
+    {
+        ASSERT_TRUE(Write(QStringLiteral("Zendar.ini"),
+            "Port_Name                    " + Port_Name.toLocal8Bit()
+                + " {}\nFull_Screen    False {}\nReply_Delay    5 {}\n"));
+        Context.Serial_Port_List
+            = [this] { return QFile::exists(Port_Name) ? QStringList { Port_Name } : QStringList {}; };
+        Start_Program();
+        Window = Program->Windows.Form_Zendar;
+        ASSERT_TRUE(test_support::Wait_Until([&] { return Context.Link.Link_Connected; }, 10000));
+        ASSERT_TRUE(test_support::Wait_Until([&] { return Window->Variable.Controls_Settled_Zendar; }, 8000));
+    }
+    void TearDown() override { Program.reset(); }
+    // Every point of the program's map as the controller holds it.
+    bool Controller_Holds_The_Map() const
+    {
+        const Calibration_Map_Class& map = Context.Calibration.Map;
+        for (int i = 0; i <= map.CLB_Last_Point; ++i) {
+            const emulator::Map_Point& point = Controller->State().Map[size_t(i)];
+            if (point.Gas != map.CLB_Gas_Points[size_t(i)]
+                || (point.Petrol & 0x7FFF) != map.CLB_Petrol_Points[size_t(i)])
+                return false;
+        }
+        return true;
+    }
+    static void Mouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButtons buttons)
+    {
+        QMouseEvent event(type, QPointF(at), w->mapToGlobal(QPointF(at)),
+            type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(w, &event);
+    }
+
+    QString Port_Name;
+    std::unique_ptr<Controller_Emulator> Controller;
+    TForm_Zendar* Window = nullptr;
+};
+
+} // namespace
+
+TEST_F(Zendar_Diag_E2E, TheMapWindowReadsTheMapAPointIsDraggedAndTSendsIt)
+{
+    Plug(448);
+    Start();
+    // The controller's map differs from the program's until it is read.
+    Controller->State().Map[4].Gas = 7300;
+    QTest::mouseDClick(Window->Label_Diagram, Qt::LeftButton);
+    TForm_CLB* clb = Program->Windows.Form_CLB;
+    ASSERT_TRUE(clb->isVisible());
+    EXPECT_TRUE(Window->Variable.CLB_Window_Open);
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Controller_Holds_The_Map(); }, 8000));
+    const Calibration_Map_Class& map = Context.Calibration.Map;
+    ASSERT_EQ(map.CLB_Gas_Points[4], 7300);
+    clb->grab().save(QStringLiteral("/tmp/zendar_clb.png"));
+
+    // Drag point 4 upwards by 30 pixels.
+    Zendar_CLB_Chart* chart = clb->Image_CLB;
+    const QPoint from = chart->Pixel_Of(map.CLB_Petrol_Points[4], map.CLB_Gas_Points[4]);
+    const QPoint to = from - QPoint(0, 30);
+    Mouse(chart, QEvent::MouseMove, from, Qt::NoButton);
+    ASSERT_EQ(map.Selected_Point, 4);
+    Mouse(chart, QEvent::MouseButtonPress, from, Qt::LeftButton);
+    Mouse(chart, QEvent::MouseMove, to, Qt::LeftButton);
+    Mouse(chart, QEvent::MouseButtonRelease, to, Qt::NoButton);
+    const int dragged = map.CLB_Gas_Points[4];
+    EXPECT_GT(dragged, 7300 + 500);
+    EXPECT_FALSE(Controller_Holds_The_Map());
+
+    // T sends the map: the controller ends with it, point by point.
+    QTest::keyClick(clb, Qt::Key_T);
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Controller_Holds_The_Map(); }, 8000));
+    EXPECT_EQ(Controller->State().Map[4].Gas, dragged);
+    // Read back: the map reads as it was written and nothing moves.
+    const auto gas = map.CLB_Gas_Points;
+    QTest::keyClick(clb, Qt::Key_R);
+    EXPECT_EQ(Context.Link.Pending_Request, 5);
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Context.Link.Pending_Request == 0; }, 8000));
+    test_support::Wait_Until([] { return false; }, 800);
+    EXPECT_EQ(map.CLB_Gas_Points, gas);
+    EXPECT_TRUE(Controller_Holds_The_Map());
+    clb->close();
+    EXPECT_FALSE(Window->Variable.CLB_Window_Open);
+}
+
+TEST_F(Zendar_Diag_E2E, TheDefaultButtonSendsTheDefaultMapOnceAfterThePause)
+{
+    Plug(448);
+    Start();
+    Controller->State().Map[3].Gas = 9100;
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Context.Calibration.Map.CLB_Gas_Points[3] != 0; }, 8000));
+    const int before = Controller->Count_Received('a');
+    Window->Label_Btn_CLB_Default->click();
+    Window->Label_Btn_CLB_Default->click();
+    Calibration_Map_Class expected;
+    expected.CLB_Set_Point_Layout(Context.Calibration.Map.CLB_Last_Point == 8);
+    expected.CLB_Set_Default_Map(Default_Map_Conditions_Of(*Context.Configuration, Program_Variant::Zendar));
+    EXPECT_EQ(Context.Calibration.Map.CLB_Gas_Points, expected.CLB_Gas_Points);
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Controller_Holds_The_Map(); }, 8000));
+    test_support::Wait_Until([] { return false; }, 1200);
+    EXPECT_EQ(Controller->Count_Received('a'), before + 1);
+}
+
+TEST_F(Zendar_Diag_E2E, RecordedSamplesAreAllInTheFileAfterStopAndExit)
+{
+    Plug(448);
+    Start();
+    Window->Label_Btn_OSC->click();
+    TForm_OSC* osc = Program->Windows.Form_OSC;
+    ASSERT_TRUE(osc->isVisible());
+    osc->grab().save(QStringLiteral("/tmp/zendar_osc.png"));
+    const QString path = Base.filePath(QStringLiteral("drive.osc"));
+    osc->Choose_Record_File = [path](const QString&, const QString&) { return path; };
+    osc->Page->Button_OSC_Record->click();
+    ASSERT_TRUE(osc->Page->Button_OSC_Record->isChecked());
+    osc->Page->Button_OSC_StartStop->click();
+    const auto samples = [&] { return int(QFileInfo(path).size() / 16) + osc->Page->Writer().Buffered(); };
+    ASSERT_TRUE(test_support::Wait_Until([&] { return samples() >= 30; }, 20000));
+    osc->grab().save(QStringLiteral("/tmp/zendar_osc_live.png"));
+    // Hidden, the window still records.
+    osc->hide();
+    ASSERT_TRUE(test_support::Wait_Until([&] { return samples() >= 250; }, 60000)) << samples();
+    osc->Page->Button_OSC_StartStop->click();
+    const int recorded = samples();
+
+    EXPECT_EQ(QFileInfo(path).size(), recorded * 16);
+    Program.reset();
+    EXPECT_EQ(QFileInfo(path).size(), recorded * 16);
+    EXPECT_GE(recorded, 250);
+    EXPECT_LE(recorded, 252);
+}
+
+TEST_F(Zendar_Diag_E2E, TheInjectionViewShowsTheControllersPulses)
+{
+    Plug(448);
+    Controller_State& state = Controller->State();
+    state.Live_Frozen = true;
+    state.Live.Petrol_Time_Us = { 3000, 3100, 3200, 3300, 0, 0, 0, 0 };
+    state.Live.Gas_Time_Us = { 2000, 2100, 2200, 2300, 0, 0, 0, 0 };
+    state.Live.Injection_Start = { 40000, 5000, 10000, 15000, 0, 0, 0, 0 }; // the period, then starts 2..4
+    Start();
+    Window->Label_Btn_Injection->click();
+    TForm_Inject* inject = Program->Windows.Form_Inject;
+    ASSERT_TRUE(inject->isVisible());
+    EXPECT_TRUE(Window->Label_Btn_Injection->isChecked());
+    ASSERT_TRUE(test_support::Wait_Until([&] { return inject->Edit_Inject_Period->text() == "40000"; }, 8000))
+        << inject->Edit_Inject_Period->text().toStdString();
+    EXPECT_EQ(inject->Values.Start, (std::array<int32_t, 8> { 0, 5000, 10000, 15000, 0, 0, 0, 0 }));
+    EXPECT_EQ(inject->Edit_Inject_Petrol_ON[3]->text(), "3300");
+    EXPECT_EQ(inject->Last_Frame().Time_Span, 40000);
+    inject->CheckBox_Inject_Petrol_Line->click();
+    EXPECT_TRUE(Window->Variable.Settings_Own.Inject_Petrol_Line);
+    inject->grab().save(QStringLiteral("/tmp/zendar_inject_live.png"));
+    // The button again closes it; the values then stay as they were.
+    Window->Label_Btn_Injection->click();
+    EXPECT_FALSE(inject->isVisible());
+    EXPECT_FALSE(Window->Variable.Inject_Window_Open);
+    EXPECT_FALSE(Window->Label_Btn_Injection->isChecked());
+    state.Live.Injection_Start[0] = 50000;
+    test_support::Wait_Until([] { return false; }, 600);
+    EXPECT_EQ(inject->Values.Period, 40000);
+}
+
+TEST_F(Zendar_Diag_E2E, TheReducedModelSwitchReachesTheMapAndOscilloscopeWindows)
+{
+    for (const int version : { 155, 250 }) {
+        SCOPED_TRACE(version);
+        Program.reset();
+        Controller.reset();
+        const bool kr = version == 155;
+        Plug(version, kr ? QStringLiteral("DunmarKR") : QStringLiteral("Dunmar"), Protocol_Class::Scripted);
+        Start();
+        QWidget* map_button = Program->Windows.Form_CLB->Button_CLB_Mapa;
+        EXPECT_EQ(map_button->isEnabled(), !kr);
+        QCheckBox* difference = Program->Windows.Form_OSC->findChild<QCheckBox*>("CheckBox_OSC_Differential");
+        ASSERT_NE(difference, nullptr);
+        EXPECT_EQ(difference->isEnabled(), !kr);
+        if (kr) {
+            EXPECT_FALSE(difference->isChecked());
+        }
+    }
+}
+
+TEST_F(Zendar_Diag_E2E, TheMapViewKeepsReadingTheMapPoints)
+{
+    Plug(448);
+    Start();
+    QTest::mouseDClick(Window->Label_Diagram, Qt::LeftButton);
+    TForm_CLB* clb = Program->Windows.Form_CLB;
+    ASSERT_TRUE(clb->isVisible());
+    const Calibration_Map_Class& map = Context.Calibration.Map;
+    Controller->State().Map_Petrol[2] = 120;
+    clb->Button_CLB_Mapa->click();
+    ASSERT_TRUE(test_support::Wait_Until([&] { return map.CLB_MAP_Petrol[2] != 0; }, 8000));
+    const int first = map.CLB_MAP_Petrol[2];
+    // A point the controller measures later reaches the open view without another press.
+    Controller->State().Map_Petrol[4] = 140;
+    ASSERT_TRUE(test_support::Wait_Until([&] { return map.CLB_MAP_Petrol[4] != 0; }, 8000));
+    EXPECT_EQ(map.CLB_MAP_Petrol[2], first);
+    EXPECT_TRUE(clb->Panel_Map->isVisible());
+    clb->grab().save(QStringLiteral("/tmp/zendar_clb_map.png"));
+    clb->Button_CLB_Mapa->click();
+    EXPECT_FALSE(clb->Panel_Map->isVisible());
+}
