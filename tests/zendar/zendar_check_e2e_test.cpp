@@ -1,5 +1,11 @@
+#include "calibration/calibration_map.h"
+#include "config/configuration.h"
+#include "config/influence_codes.h"
 #include "controller_emulator/controller_emulator.h"
+#include "link/link_timer.h"
+#include "link/link_warnings.h"
 #include "program/forms/message_window.h"
+#include "program/program_link.h"
 #include "started_zendar.h"
 #include "test_support.h"
 #include "zendar/forms/form_zendar.h"
@@ -37,7 +43,10 @@ protected:
         ASSERT_TRUE(QFile::link(Controller->Device_Path(), Port_Name));
         ASSERT_TRUE(Write(QStringLiteral("Zendar.dat"), emulator::Temperature_Table()));
         ASSERT_TRUE(Write(QStringLiteral("Zendar.ini"),
-            "Port_Name                    " + Port_Name.toLocal8Bit() + " {}\nFull_Screen    False {}\n"));
+            "Port_Name                    " + Port_Name.toLocal8Bit()
+                + " {}\nFull_Screen    False {}\n"
+                  // The calibration counts its waits in replies of this period: a long one keeps the run short.
+                  "Delay_Compensation  150 {}\n"));
         Context.Serial_Port_List
             = [this] { return QFile::exists(Port_Name) ? QStringList { Port_Name } : QStringList {}; };
         Start_Program();
@@ -70,11 +79,37 @@ protected:
                 const QString shown = Window->Label_MSG->text();
                 if (Shown.isEmpty() || Shown.back() != shown)
                     Shown << shown;
+                if (Window->Check->Auto_Calibration_Running())
+                    Cut_Off_While_Calibrating = Context.Link_Owner->Warnings().Cut_Off_Timer().Interval();
                 if (Window->Check->Injection_Dialog->isVisible())
                     QTest::mouseClick(Window->Check->Injection_Dialog->Button_Continue, Qt::LeftButton);
                 return done();
             },
             timeout_ms);
+    }
+    // An engine whose control unit follows the gas map: it wants 5005 us of gas at idle, inside the injector's
+    // recommended idle range.
+    void Engine_For_Calibration()
+    {
+        emulator::Engine_Model& engine = Controller->State().Engine;
+        engine.On = true;
+        engine.Idle_Petrol_Us = 3500;
+        engine.Gas_Offset_Us = 0;
+        engine.Gas_Per_Petrol = 1.43;
+        engine.Petrol_Jitter_Us = 2;
+    }
+    // The check at its calibration step (the step's own words), without the ninety seconds of steps before it;
+    // waits until the run has cleared the influence values in the controller.
+    void Start_At_Calibration_Step()
+    {
+        Engine_For_Calibration();
+        Zendar_Check_Script& script = Window->Check->Script;
+        script.Check_Script_Running = true;
+        Window->Check->Sync_Running();
+        script.Run_Fixed({ 8, 33, 2, 52, 47, 200, 7, 8, 0, 3, 53, 24, 100, 27, 8, 112, 4, 54, 24, 100 });
+        ASSERT_TRUE(Window->Check->Auto_Calibration_Running());
+        ASSERT_TRUE(Run_Until([&] { return Influence_Factor() != Factor_Before; }, 20000));
+        EXPECT_EQ(Context.Configuration->Inf_Diff_Press, 0);
     }
     // Pictures of the message area for a look by eye, when asked for.
     void Shoot(const char* name) const
@@ -99,12 +134,18 @@ protected:
     std::unique_ptr<Controller_Emulator> Controller;
     TForm_Zendar* Window = nullptr;
     QStringList Shown;
+    int Cut_Off_While_Calibrating = 0;
+    uint8_t Factor_Before = 0;
+    // The controller's factor byte of the pressure-difference influence (its second byte holds the measured
+    // support value, which a run may change).
+    uint8_t Influence_Factor() const { return Controller->State().Params[Code_Inf_Diff_Press][0]; }
 };
 
 } // namespace
 
 TEST_F(Zendar_Check_E2E, WalksTheStepsOnAnIdlingCarAndEndsOnPetrol)
 {
+    Engine_For_Calibration();
     Press_Start_And_Confirm();
     ASSERT_TRUE(Ended(150000)) << Shown.join(QLatin1Char('\n')).toStdString();
     // Each step's result, in the order of the steps of a running engine.
@@ -117,8 +158,24 @@ TEST_F(Zendar_Check_E2E, WalksTheStepsOnAnIdlingCarAndEndsOnPetrol)
         last = std::max(last, at);
     }
     EXPECT_GE(std::max(First_Starting(Text("MSG_OK_RPM_Scaler")), First_Starting(Text("MSG_OK_RPM_Scaler_Only"))), 0);
-    // Zendar's own automatic calibration is not part of this program yet: the last step says so.
-    EXPECT_EQ(Window->Label_MSG->text(), QLatin1Char(' ') + Text("MSG_ERR_AutoCalibr"));
+    // The calibration succeeded and the check ends green.
+    EXPECT_GT(First_Starting(Text("MSG_OK_AutoCalibr")), First_Starting(Text("MSG_AutoCalibr")));
+    EXPECT_EQ(Window->Label_MSG->text().toStdString(), Text("MSG_Completion").toStdString());
+    EXPECT_EQ(Window->Label_MSG->property("Message_Icon").toInt(), 4);
+    // The calibration held the petrol times 5 s; the link has its own 2 s window back.
+    EXPECT_EQ(Cut_Off_While_Calibrating, 5000);
+    EXPECT_EQ(Context.Link_Owner->Warnings().Cut_Off_Timer().Interval(), 2000);
+    // The calibrated map is the controller's, point for point (read back from the controller's side).
+    const Calibration_Map_Class& map = Context.Calibration.Map;
+    const size_t last = size_t(map.CLB_Last_Point);
+    ASSERT_TRUE(
+        test_support::Wait_Until([&] { return Controller->State().Map[last].Gas == map.CLB_Gas_Points[last]; }, 10000));
+    for (int i = 0; i <= map.CLB_Last_Point; ++i) {
+        EXPECT_EQ(Controller->State().Map[size_t(i)].Gas, map.CLB_Gas_Points[size_t(i)]) << i;
+        EXPECT_EQ(Controller->State().Map[size_t(i)].Petrol & 0x7FFF, map.CLB_Petrol_Points[size_t(i)]) << i;
+    }
+    // The influence values the run cleared are the controller's again.
+    EXPECT_NE(Context.Configuration->Inf_Diff_Press, 0);
     // The controller was given the factory settings and is back on petrol.
     EXPECT_TRUE(test_support::Wait_Until([&] { return Controller->State().Work_Mode == 1; }, 3000));
     EXPECT_EQ(Window->Label_Btn_Start->text(), Text("Start"));
@@ -167,4 +224,44 @@ TEST_F(Zendar_Check_E2E, EngineOffWithoutVacuumFailsAfterTheFactorySettings)
     ASSERT_TRUE(Ended(30000)) << Shown.join(QLatin1Char('\n')).toStdString();
     EXPECT_GE(First_Starting(Text("MSG_OK_Default")), 0);
     EXPECT_EQ(Window->Label_MSG->text(), Text("MSG_Failed") + QLatin1Char(' ') + Text("MSG_Engine_PressColl_OFF"));
+}
+
+// Stop during the calibration: the message says so at once, the run's stop program gives the controller its
+// influence values back, and the check ends failed on petrol.
+TEST_F(Zendar_Check_E2E, StopDuringTheCalibrationRestoresTheControllerFirst)
+{
+    const int influence = Context.Configuration->Inf_Diff_Press;
+    ASSERT_NE(influence, 0);
+    Factor_Before = Influence_Factor();
+    Start_At_Calibration_Step();
+    ASSERT_TRUE(Run_Until([&] { return Context.Live.Average_Gas_Time > 0; }, 20000));
+    Shoot("check_calibrating.png");
+    Window->Start_Stop_Check_Script();
+    EXPECT_EQ(Window->Label_MSG->text(), Text("MSG_ERR_AutoCalibr"));
+    EXPECT_EQ(Window->Label_MSG->property("Message_Icon").toInt(), 3);
+    // The check waits for the run's restore; Start cannot be pressed meanwhile.
+    EXPECT_TRUE(Window->Check->Script.Check_Script_Running);
+    EXPECT_FALSE(Window->Label_Btn_Start->isEnabled());
+    ASSERT_TRUE(Ended(30000)) << Shown.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(Window->Check->Auto_Calibration_Running());
+    EXPECT_EQ(Window->Label_MSG->text(), QLatin1Char(' ') + Text("MSG_ERR_AutoCalibr"));
+    EXPECT_EQ(Context.Configuration->Inf_Diff_Press, influence);
+    EXPECT_TRUE(test_support::Wait_Until([&] { return Influence_Factor() == Factor_Before; }, 5000));
+    EXPECT_TRUE(test_support::Wait_Until([&] { return Controller->State().Work_Mode == 1; }, 5000));
+    EXPECT_EQ(Context.Link_Owner->Warnings().Cut_Off_Timer().Interval(), 2000);
+}
+
+// Closing the program during the calibration: the port closes only after the controller has its influence values
+// back and is on petrol.
+TEST_F(Zendar_Check_E2E, ExitDuringTheCalibrationLeavesTheControllerRestoredOnPetrol)
+{
+    Factor_Before = Influence_Factor();
+    Start_At_Calibration_Step();
+    // A group runs on gas while the exit comes.
+    ASSERT_TRUE(Run_Until([&] { return Controller->State().Work_Mode == 4; }, 20000));
+    Window->Zendar_Exit();
+    EXPECT_FALSE(Context.Link.Port_Open);
+    EXPECT_FALSE(Window->Check->Auto_Calibration_Running());
+    EXPECT_EQ(Influence_Factor(), Factor_Before);
+    EXPECT_EQ(Controller->State().Work_Mode, 1);
 }

@@ -47,6 +47,8 @@ public:
     void Service_Timer_Received() override { }
 
     void Calibration_Received(const CLB_Block_Values& values) override;
+    // The installation check's calibration run waits for the end of its writes.
+    void Transmission_Ended() override;
 
     const QStringList& Error_Keys() const { return Errors; }
     // The quick-setup box's question to the configuration window, answered from the capability rules of the
