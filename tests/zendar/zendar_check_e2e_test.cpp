@@ -79,6 +79,8 @@ protected:
                 const QString shown = Window->Label_MSG->text();
                 if (Shown.isEmpty() || Shown.back() != shown)
                     Shown << shown;
+                if (const int step = Window->Check->Script.Current_Step(); step > 0 && step < 45)
+                    Factor_Before = Influence_Factor();
                 if (Window->Check->Auto_Calibration_Running())
                     Cut_Off_While_Calibrating = Context.Link_Owner->Warnings().Cut_Off_Timer().Interval();
                 if (Window->Check->Injection_Dialog->isVisible())
@@ -167,15 +169,16 @@ TEST_F(Zendar_Check_E2E, WalksTheStepsOnAnIdlingCarAndEndsOnPetrol)
     EXPECT_EQ(Context.Link_Owner->Warnings().Cut_Off_Timer().Interval(), 2000);
     // The calibrated map is the controller's, point for point (read back from the controller's side).
     const Calibration_Map_Class& map = Context.Calibration.Map;
-    const size_t last = size_t(map.CLB_Last_Point);
+    const size_t top = size_t(map.CLB_Last_Point);
     ASSERT_TRUE(
-        test_support::Wait_Until([&] { return Controller->State().Map[last].Gas == map.CLB_Gas_Points[last]; }, 10000));
+        test_support::Wait_Until([&] { return Controller->State().Map[top].Gas == map.CLB_Gas_Points[top]; }, 10000));
     for (int i = 0; i <= map.CLB_Last_Point; ++i) {
         EXPECT_EQ(Controller->State().Map[size_t(i)].Gas, map.CLB_Gas_Points[size_t(i)]) << i;
         EXPECT_EQ(Controller->State().Map[size_t(i)].Petrol & 0x7FFF, map.CLB_Petrol_Points[size_t(i)]) << i;
     }
     // The influence values the run cleared are the controller's again.
     EXPECT_NE(Context.Configuration->Inf_Diff_Press, 0);
+    EXPECT_EQ(Influence_Factor(), Factor_Before);
     // The controller was given the factory settings and is back on petrol.
     EXPECT_TRUE(test_support::Wait_Until([&] { return Controller->State().Work_Mode == 1; }, 3000));
     EXPECT_EQ(Window->Label_Btn_Start->text(), Text("Start"));
