@@ -9,6 +9,7 @@
 #include "started_zendar.h"
 #include "test_support.h"
 #include "zendar/forms/form_zendar.h"
+#include "zendar/forms/zendar_check_calibration.h"
 #include "zendar/forms/zendar_check_dialogs.h"
 #include "zendar/forms/zendar_check_host.h"
 #include "zendar/forms/zendar_program.h"
@@ -119,6 +120,16 @@ protected:
         const QByteArray folder = qgetenv("ZENDAR_SHOTS");
         if (!folder.isEmpty())
             Window->Panel_Start->grab().save(QString::fromLocal8Bit(folder) + QLatin1Char('/') + QLatin1String(name));
+    }
+    // The whole window at a screen size, for the same look.
+    void Shoot_Window(const char* name, int width, int height) const
+    {
+        const QByteArray folder = qgetenv("ZENDAR_SHOTS");
+        if (folder.isEmpty())
+            return;
+        Window->resize(width, height);
+        QCoreApplication::processEvents();
+        Window->grab().save(QString::fromLocal8Bit(folder) + QLatin1Char('/') + QLatin1String(name));
     }
     bool Ended(int timeout_ms)
     {
@@ -239,6 +250,8 @@ TEST_F(Zendar_Check_E2E, StopDuringTheCalibrationRestoresTheControllerFirst)
     Start_At_Calibration_Step();
     ASSERT_TRUE(Run_Until([&] { return Context.Live.Average_Gas_Time > 0; }, 20000));
     Shoot("check_calibrating.png");
+    Shoot_Window("calibrating_1366.png", 1366, 768);
+    Shoot_Window("calibrating_1920.png", 1920, 1080);
     Window->Start_Stop_Check_Script();
     EXPECT_EQ(Window->Label_MSG->text(), Text("MSG_ERR_AutoCalibr"));
     EXPECT_EQ(Window->Label_MSG->property("Message_Icon").toInt(), 3);
@@ -267,4 +280,25 @@ TEST_F(Zendar_Check_E2E, ExitDuringTheCalibrationLeavesTheControllerRestoredOnPe
     EXPECT_FALSE(Window->Check->Auto_Calibration_Running());
     EXPECT_EQ(Influence_Factor(), Factor_Before);
     EXPECT_EQ(Controller->State().Work_Mode, 1);
+}
+
+// A lost link during the calibration: the run ends at once, with the map it started from and the influence values
+// it cleared taken back in the program, and the reconnection ends the check.
+TEST_F(Zendar_Check_E2E, ALostLinkDuringTheCalibrationTakesItsChangesBack)
+{
+    const int influence = Context.Configuration->Inf_Diff_Press;
+    Factor_Before = Influence_Factor();
+    Start_At_Calibration_Step();
+    // The map the run starts from (the default map, scaled, as the calibration setting asks).
+    const auto gas_before = Window->Check->Calibration->Engine()->Saved_Gas;
+    Controller->Add_Fault({ Fault::No_Reply });
+    ASSERT_TRUE(test_support::Wait_Until([&] { return !Context.Link.Link_Connected; }, 15000));
+    EXPECT_FALSE(Window->Check->Auto_Calibration_Running());
+    EXPECT_EQ(Context.Calibration.Map.CLB_Gas_Points, gas_before);
+    EXPECT_EQ(Context.Configuration->Inf_Diff_Press, influence);
+    EXPECT_EQ(Window->Label_MSG->text(), Text("MSG_Failed") + QLatin1Char(' ') + Text("MSG_ERR_Connect"));
+    EXPECT_EQ(Context.Link_Owner->Warnings().Cut_Off_Timer().Interval(), 2000);
+    Controller->Clear_Faults();
+    ASSERT_TRUE(test_support::Wait_Until([&] { return !Window->Check->Script.Check_Script_Running; }, 20000));
+    EXPECT_EQ(Window->Label_MSG->text(), Text("MSG_Stopped"));
 }
