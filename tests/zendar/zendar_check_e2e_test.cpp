@@ -103,13 +103,14 @@ protected:
     }
     // The check at its calibration step (the step's own words), without the ninety seconds of steps before it;
     // waits until the run has cleared the influence values in the controller.
-    void Start_At_Calibration_Step()
+    void Start_At_Calibration_Step(std::initializer_list<int> words
+        = { 8, 33, 2, 52, 47, 200, 7, 8, 0, 3, 53, 24, 100, 27, 8, 112, 4, 54, 24, 100 })
     {
         Engine_For_Calibration();
         Zendar_Check_Script& script = Window->Check->Script;
         script.Check_Script_Running = true;
         Window->Check->Sync_Running();
-        script.Run_Fixed({ 8, 33, 2, 52, 47, 200, 7, 8, 0, 3, 53, 24, 100, 27, 8, 112, 4, 54, 24, 100 });
+        script.Run_Fixed(words);
         ASSERT_TRUE(Window->Check->Auto_Calibration_Running());
         ASSERT_TRUE(Run_Until([&] { return Influence_Factor() != Factor_Before; }, 20000));
         EXPECT_EQ(Context.Configuration->Inf_Diff_Press, 0);
@@ -156,11 +157,14 @@ protected:
 
 } // namespace
 
-TEST_F(Zendar_Check_E2E, WalksTheStepsOnAnIdlingCarAndEndsOnPetrol)
+// The whole story up to the calibration (a run through the calibration as well would not fit the test's time):
+// each step's result in order; Stop during the calibration then ends the check on petrol.
+TEST_F(Zendar_Check_E2E, WalksTheStepsOnAnIdlingCarUpToTheCalibration)
 {
     Engine_For_Calibration();
     Press_Start_And_Confirm();
-    ASSERT_TRUE(Ended(150000)) << Shown.join(QLatin1Char('\n')).toStdString();
+    ASSERT_TRUE(Run_Until([&] { return Window->Check->Auto_Calibration_Running(); }, 110000))
+        << Shown.join(QLatin1Char('\n')).toStdString();
     // Each step's result, in the order of the steps of a running engine.
     int last = -1;
     for (const char* key : { "MSG_OK_Default", "MSG_OK_Petrol_Inject", "MSG_OK_Temp_Sensor", "MSG_OK_Press_Sensor",
@@ -171,9 +175,26 @@ TEST_F(Zendar_Check_E2E, WalksTheStepsOnAnIdlingCarAndEndsOnPetrol)
         last = std::max(last, at);
     }
     EXPECT_GE(std::max(First_Starting(Text("MSG_OK_RPM_Scaler")), First_Starting(Text("MSG_OK_RPM_Scaler_Only"))), 0);
-    // The calibration succeeded and the check ends green.
-    EXPECT_GT(First_Starting(Text("MSG_OK_AutoCalibr")), First_Starting(Text("MSG_AutoCalibr")));
-    EXPECT_EQ(Window->Label_MSG->text().toStdString(), Text("MSG_Completion").toStdString());
+    EXPECT_EQ(Window->Label_Btn_Start->text(), Text("Stop"));
+    Window->Start_Stop_Check_Script();
+    ASSERT_TRUE(Ended(20000)) << Shown.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(Window->Label_MSG->text(), QLatin1Char(' ') + Text("MSG_ERR_AutoCalibr"));
+    // The controller was given the factory settings and is back on petrol.
+    EXPECT_TRUE(test_support::Wait_Until([&] { return Controller->State().Work_Mode == 1; }, 3000));
+    EXPECT_EQ(Window->Label_Btn_Start->text(), Text("Start"));
+    EXPECT_TRUE(Window->Label_Btn_Start->isEnabled());
+}
+
+// The calibration step's own words and the completion after it: the run calibrates the map over the engine, and
+// the check ends green on petrol with the map and the influence values in the controller.
+TEST_F(Zendar_Check_E2E, TheCalibrationStepCompletesTheCheckGreen)
+{
+    Factor_Before = Influence_Factor();
+    Start_At_Calibration_Step(
+        { 21, 8, 33, 2, 52, 47, 200, 7, 8, 0, 3, 53, 24, 100, 27, 8, 112, 4, 54, 24, 7, 3000, 8, 6, 4, 54, 100 });
+    ASSERT_TRUE(Ended(60000)) << Shown.join(QLatin1Char('\n')).toStdString();
+    EXPECT_GE(First_Starting(Text("MSG_OK_AutoCalibr")), 0) << Shown.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(Window->Label_MSG->text(), Text("MSG_Completion"));
     EXPECT_EQ(Window->Label_MSG->property("Message_Icon").toInt(), 4);
     // The calibration held the petrol times 5 s; the link has its own 2 s window back.
     EXPECT_EQ(Cut_Off_While_Calibrating, 5000);
@@ -187,12 +208,10 @@ TEST_F(Zendar_Check_E2E, WalksTheStepsOnAnIdlingCarAndEndsOnPetrol)
         EXPECT_EQ(Controller->State().Map[size_t(i)].Gas, map.CLB_Gas_Points[size_t(i)]) << i;
         EXPECT_EQ(Controller->State().Map[size_t(i)].Petrol & 0x7FFF, map.CLB_Petrol_Points[size_t(i)]) << i;
     }
-    // The influence values the run cleared are the controller's again.
+    // The influence values the run cleared are the controller's again, and it is back on petrol.
     EXPECT_NE(Context.Configuration->Inf_Diff_Press, 0);
     EXPECT_EQ(Influence_Factor(), Factor_Before);
-    // The controller was given the factory settings and is back on petrol.
     EXPECT_TRUE(test_support::Wait_Until([&] { return Controller->State().Work_Mode == 1; }, 3000));
-    EXPECT_EQ(Window->Label_Btn_Start->text(), Text("Start"));
     EXPECT_TRUE(Window->Label_Btn_Start->isEnabled());
 }
 
@@ -301,4 +320,19 @@ TEST_F(Zendar_Check_E2E, ALostLinkDuringTheCalibrationTakesItsChangesBack)
     Controller->Clear_Faults();
     ASSERT_TRUE(test_support::Wait_Until([&] { return !Window->Check->Script.Check_Script_Running; }, 20000));
     EXPECT_EQ(Window->Label_MSG->text(), Text("MSG_Stopped"));
+}
+
+// Closing the program while a check holds the controller on gas: the port closes only after the controller has
+// answered the petrol request.
+TEST_F(Zendar_Check_E2E, ExitDuringAGasStepWaitsForPetrol)
+{
+    Zendar_Check_Script& script = Window->Check->Script;
+    script.Check_Script_Running = true;
+    Window->Check->Sync_Running();
+    script.Run_Fixed({ 22, 0 });
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Context.Live.Work_State == 4; }, 10000));
+    Window->Zendar_Exit();
+    EXPECT_FALSE(Context.Link.Port_Open);
+    EXPECT_EQ(Controller->State().Work_Mode, 1);
+    EXPECT_EQ(Context.Live.Work_State, 1);
 }

@@ -248,3 +248,8 @@ void Zendar_Link_Host::Transmission_Ended()
     if (Window.Check)
         Window.Check->Transmission_Ended();
 }
+
+bool Zendar_Link_Host::ACB_Running() const
+{
+    return Window.Check && Window.Check->Auto_Calibration_Running();
+}
