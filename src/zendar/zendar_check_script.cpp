@@ -185,7 +185,7 @@ void Zendar_Check_Script::Start_Check_Script()
 {
     const Check_Live_Values live = Host.Live();
     const Check_Setup setup = Host.Setup();
-    Host.Set_Cut_Off_Interval(5000);
+    Host.Set_Cut_Off_Interval(Cut_Off_Check_Ms);
     Step_Count_ = 0;
     Overflow = false;
     for (int code : { 21, 22, 31 })
@@ -666,6 +666,9 @@ void Zendar_Check_Script::Check_Action_Stop()
         Host.Enable_Start(true);
     }
     Check_Run_End = true;
+    // The longer hold of the petrol times belongs to the check: a run that ends before the calibration gives
+    // the link its own window back.
+    Host.Set_Cut_Off_Interval(Cut_Off_Normal_Ms);
     if (Host.Demonstration())
         Host.Start_Demo_Timer();
 }

@@ -106,6 +106,9 @@ class Zendar_Check_Script
 public:
     static constexpr int Max_Steps = 20;
     static constexpr int Max_Words = 100;
+    // The petrol times' hold-off window during the check, and the link's own.
+    static constexpr int Cut_Off_Check_Ms = 5000;
+    static constexpr int Cut_Off_Normal_Ms = 2000;
 
     explicit Zendar_Check_Script(Check_Script_Host& host)
         : Host(host)

@@ -1,8 +1,15 @@
+#include "calibration/calibration_map.h"
+#include "config/configuration.h"
+#include "config/influence_codes.h"
 #include "controller_emulator/controller_emulator.h"
+#include "link/link_timer.h"
+#include "link/link_warnings.h"
 #include "program/forms/message_window.h"
+#include "program/program_link.h"
 #include "started_zendar.h"
 #include "test_support.h"
 #include "zendar/forms/form_zendar.h"
+#include "zendar/forms/zendar_check_calibration.h"
 #include "zendar/forms/zendar_check_dialogs.h"
 #include "zendar/forms/zendar_check_host.h"
 #include "zendar/forms/zendar_program.h"
@@ -37,7 +44,10 @@ protected:
         ASSERT_TRUE(QFile::link(Controller->Device_Path(), Port_Name));
         ASSERT_TRUE(Write(QStringLiteral("Zendar.dat"), emulator::Temperature_Table()));
         ASSERT_TRUE(Write(QStringLiteral("Zendar.ini"),
-            "Port_Name                    " + Port_Name.toLocal8Bit() + " {}\nFull_Screen    False {}\n"));
+            "Port_Name                    " + Port_Name.toLocal8Bit()
+                + " {}\nFull_Screen    False {}\n"
+                  // The calibration counts its waits in replies of this period: a long one keeps the run short.
+                  "Delay_Compensation  150 {}\n"));
         Context.Serial_Port_List
             = [this] { return QFile::exists(Port_Name) ? QStringList { Port_Name } : QStringList {}; };
         Start_Program();
@@ -70,11 +80,40 @@ protected:
                 const QString shown = Window->Label_MSG->text();
                 if (Shown.isEmpty() || Shown.back() != shown)
                     Shown << shown;
+                if (const int step = Window->Check->Script.Current_Step(); step > 0 && step < 45)
+                    Factor_Before = Influence_Factor();
+                if (Window->Check->Auto_Calibration_Running())
+                    Cut_Off_While_Calibrating = Context.Link_Owner->Warnings().Cut_Off_Timer().Interval();
                 if (Window->Check->Injection_Dialog->isVisible())
                     QTest::mouseClick(Window->Check->Injection_Dialog->Button_Continue, Qt::LeftButton);
                 return done();
             },
             timeout_ms);
+    }
+    // An engine whose control unit follows the gas map: it wants 5005 us of gas at idle, inside the injector's
+    // recommended idle range.
+    void Engine_For_Calibration()
+    {
+        emulator::Engine_Model& engine = Controller->State().Engine;
+        engine.On = true;
+        engine.Idle_Petrol_Us = 3500;
+        engine.Gas_Offset_Us = 0;
+        engine.Gas_Per_Petrol = 1.43;
+        engine.Petrol_Jitter_Us = 2;
+    }
+    // The check at its calibration step (the step's own words), without the ninety seconds of steps before it;
+    // waits until the run has cleared the influence values in the controller.
+    void Start_At_Calibration_Step(std::initializer_list<int> words
+        = { 8, 33, 2, 52, 47, 200, 7, 8, 0, 3, 53, 24, 100, 27, 8, 112, 4, 54, 24, 100 })
+    {
+        Engine_For_Calibration();
+        Zendar_Check_Script& script = Window->Check->Script;
+        script.Check_Script_Running = true;
+        Window->Check->Sync_Running();
+        script.Run_Fixed(words);
+        ASSERT_TRUE(Window->Check->Auto_Calibration_Running());
+        ASSERT_TRUE(Run_Until([&] { return Influence_Factor() != Factor_Before; }, 20000));
+        EXPECT_EQ(Context.Configuration->Inf_Diff_Press, 0);
     }
     // Pictures of the message area for a look by eye, when asked for.
     void Shoot(const char* name) const
@@ -82,6 +121,16 @@ protected:
         const QByteArray folder = qgetenv("ZENDAR_SHOTS");
         if (!folder.isEmpty())
             Window->Panel_Start->grab().save(QString::fromLocal8Bit(folder) + QLatin1Char('/') + QLatin1String(name));
+    }
+    // The whole window at a screen size, for the same look.
+    void Shoot_Window(const char* name, int width, int height) const
+    {
+        const QByteArray folder = qgetenv("ZENDAR_SHOTS");
+        if (folder.isEmpty())
+            return;
+        Window->resize(width, height);
+        QCoreApplication::processEvents();
+        Window->grab().save(QString::fromLocal8Bit(folder) + QLatin1Char('/') + QLatin1String(name));
     }
     bool Ended(int timeout_ms)
     {
@@ -99,14 +148,23 @@ protected:
     std::unique_ptr<Controller_Emulator> Controller;
     TForm_Zendar* Window = nullptr;
     QStringList Shown;
+    int Cut_Off_While_Calibrating = 0;
+    uint8_t Factor_Before = 0;
+    // The controller's factor byte of the pressure-difference influence (its second byte holds the measured
+    // support value, which a run may change).
+    uint8_t Influence_Factor() const { return Controller->State().Params[Code_Inf_Diff_Press][0]; }
 };
 
 } // namespace
 
-TEST_F(Zendar_Check_E2E, WalksTheStepsOnAnIdlingCarAndEndsOnPetrol)
+// The whole story up to the calibration (a run through the calibration as well would not fit the test's time):
+// each step's result in order; Stop during the calibration then ends the check on petrol.
+TEST_F(Zendar_Check_E2E, WalksTheStepsOnAnIdlingCarUpToTheCalibration)
 {
+    Engine_For_Calibration();
     Press_Start_And_Confirm();
-    ASSERT_TRUE(Ended(150000)) << Shown.join(QLatin1Char('\n')).toStdString();
+    ASSERT_TRUE(Run_Until([&] { return Window->Check->Auto_Calibration_Running(); }, 110000))
+        << Shown.join(QLatin1Char('\n')).toStdString();
     // Each step's result, in the order of the steps of a running engine.
     int last = -1;
     for (const char* key : { "MSG_OK_Default", "MSG_OK_Petrol_Inject", "MSG_OK_Temp_Sensor", "MSG_OK_Press_Sensor",
@@ -117,11 +175,43 @@ TEST_F(Zendar_Check_E2E, WalksTheStepsOnAnIdlingCarAndEndsOnPetrol)
         last = std::max(last, at);
     }
     EXPECT_GE(std::max(First_Starting(Text("MSG_OK_RPM_Scaler")), First_Starting(Text("MSG_OK_RPM_Scaler_Only"))), 0);
-    // Zendar's own automatic calibration is not part of this program yet: the last step says so.
+    EXPECT_EQ(Window->Label_Btn_Start->text(), Text("Stop"));
+    Window->Start_Stop_Check_Script();
+    ASSERT_TRUE(Ended(20000)) << Shown.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(Window->Label_MSG->text(), QLatin1Char(' ') + Text("MSG_ERR_AutoCalibr"));
     // The controller was given the factory settings and is back on petrol.
     EXPECT_TRUE(test_support::Wait_Until([&] { return Controller->State().Work_Mode == 1; }, 3000));
     EXPECT_EQ(Window->Label_Btn_Start->text(), Text("Start"));
+    EXPECT_TRUE(Window->Label_Btn_Start->isEnabled());
+}
+
+// The calibration step's own words and the completion after it: the run calibrates the map over the engine, and
+// the check ends green on petrol with the map and the influence values in the controller.
+TEST_F(Zendar_Check_E2E, TheCalibrationStepCompletesTheCheckGreen)
+{
+    Factor_Before = Influence_Factor();
+    Start_At_Calibration_Step(
+        { 21, 8, 33, 2, 52, 47, 200, 7, 8, 0, 3, 53, 24, 100, 27, 8, 112, 4, 54, 24, 7, 3000, 8, 6, 4, 54, 100 });
+    ASSERT_TRUE(Ended(60000)) << Shown.join(QLatin1Char('\n')).toStdString();
+    EXPECT_GE(First_Starting(Text("MSG_OK_AutoCalibr")), 0) << Shown.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(Window->Label_MSG->text(), Text("MSG_Completion"));
+    EXPECT_EQ(Window->Label_MSG->property("Message_Icon").toInt(), 4);
+    // The calibration held the petrol times 5 s; the link has its own 2 s window back.
+    EXPECT_EQ(Cut_Off_While_Calibrating, 5000);
+    EXPECT_EQ(Context.Link_Owner->Warnings().Cut_Off_Timer().Interval(), 2000);
+    // The calibrated map is the controller's, point for point (read back from the controller's side).
+    const Calibration_Map_Class& map = Context.Calibration.Map;
+    const size_t top = size_t(map.CLB_Last_Point);
+    ASSERT_TRUE(
+        test_support::Wait_Until([&] { return Controller->State().Map[top].Gas == map.CLB_Gas_Points[top]; }, 10000));
+    for (int i = 0; i <= map.CLB_Last_Point; ++i) {
+        EXPECT_EQ(Controller->State().Map[size_t(i)].Gas, map.CLB_Gas_Points[size_t(i)]) << i;
+        EXPECT_EQ(Controller->State().Map[size_t(i)].Petrol & 0x7FFF, map.CLB_Petrol_Points[size_t(i)]) << i;
+    }
+    // The influence values the run cleared are the controller's again, and it is back on petrol.
+    EXPECT_NE(Context.Configuration->Inf_Diff_Press, 0);
+    EXPECT_EQ(Influence_Factor(), Factor_Before);
+    EXPECT_TRUE(test_support::Wait_Until([&] { return Controller->State().Work_Mode == 1; }, 3000));
     EXPECT_TRUE(Window->Label_Btn_Start->isEnabled());
 }
 
@@ -167,4 +257,82 @@ TEST_F(Zendar_Check_E2E, EngineOffWithoutVacuumFailsAfterTheFactorySettings)
     ASSERT_TRUE(Ended(30000)) << Shown.join(QLatin1Char('\n')).toStdString();
     EXPECT_GE(First_Starting(Text("MSG_OK_Default")), 0);
     EXPECT_EQ(Window->Label_MSG->text(), Text("MSG_Failed") + QLatin1Char(' ') + Text("MSG_Engine_PressColl_OFF"));
+}
+
+// Stop during the calibration: the message says so at once, the run's stop program gives the controller its
+// influence values back, and the check ends failed on petrol.
+TEST_F(Zendar_Check_E2E, StopDuringTheCalibrationRestoresTheControllerFirst)
+{
+    const int influence = Context.Configuration->Inf_Diff_Press;
+    ASSERT_NE(influence, 0);
+    Factor_Before = Influence_Factor();
+    Start_At_Calibration_Step();
+    ASSERT_TRUE(Run_Until([&] { return Context.Live.Average_Gas_Time > 0; }, 20000));
+    Shoot("check_calibrating.png");
+    Shoot_Window("calibrating_1366.png", 1366, 768);
+    Shoot_Window("calibrating_1920.png", 1920, 1080);
+    Window->Start_Stop_Check_Script();
+    EXPECT_EQ(Window->Label_MSG->text(), Text("MSG_ERR_AutoCalibr"));
+    EXPECT_EQ(Window->Label_MSG->property("Message_Icon").toInt(), 3);
+    // The check waits for the run's restore; Start cannot be pressed meanwhile.
+    EXPECT_TRUE(Window->Check->Script.Check_Script_Running);
+    EXPECT_FALSE(Window->Label_Btn_Start->isEnabled());
+    ASSERT_TRUE(Ended(30000)) << Shown.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(Window->Check->Auto_Calibration_Running());
+    EXPECT_EQ(Window->Label_MSG->text(), QLatin1Char(' ') + Text("MSG_ERR_AutoCalibr"));
+    EXPECT_EQ(Context.Configuration->Inf_Diff_Press, influence);
+    EXPECT_TRUE(test_support::Wait_Until([&] { return Influence_Factor() == Factor_Before; }, 5000));
+    EXPECT_TRUE(test_support::Wait_Until([&] { return Controller->State().Work_Mode == 1; }, 5000));
+    EXPECT_EQ(Context.Link_Owner->Warnings().Cut_Off_Timer().Interval(), 2000);
+}
+
+// Closing the program during the calibration: the port closes only after the controller has its influence values
+// back and is on petrol.
+TEST_F(Zendar_Check_E2E, ExitDuringTheCalibrationLeavesTheControllerRestoredOnPetrol)
+{
+    Factor_Before = Influence_Factor();
+    Start_At_Calibration_Step();
+    // A group runs on gas while the exit comes.
+    ASSERT_TRUE(Run_Until([&] { return Controller->State().Work_Mode == 4; }, 20000));
+    Window->Zendar_Exit();
+    EXPECT_FALSE(Context.Link.Port_Open);
+    EXPECT_FALSE(Window->Check->Auto_Calibration_Running());
+    EXPECT_EQ(Influence_Factor(), Factor_Before);
+    EXPECT_EQ(Controller->State().Work_Mode, 1);
+}
+
+// A lost link during the calibration: the run ends at once, with the map it started from and the influence values
+// it cleared taken back in the program, and the reconnection ends the check.
+TEST_F(Zendar_Check_E2E, ALostLinkDuringTheCalibrationTakesItsChangesBack)
+{
+    const int influence = Context.Configuration->Inf_Diff_Press;
+    Factor_Before = Influence_Factor();
+    Start_At_Calibration_Step();
+    // The map the run starts from (the default map, scaled, as the calibration setting asks).
+    const auto gas_before = Window->Check->Calibration->Engine()->Saved_Gas;
+    Controller->Add_Fault({ Fault::No_Reply });
+    ASSERT_TRUE(test_support::Wait_Until([&] { return !Context.Link.Link_Connected; }, 15000));
+    EXPECT_FALSE(Window->Check->Auto_Calibration_Running());
+    EXPECT_EQ(Context.Calibration.Map.CLB_Gas_Points, gas_before);
+    EXPECT_EQ(Context.Configuration->Inf_Diff_Press, influence);
+    EXPECT_EQ(Window->Label_MSG->text(), Text("MSG_Failed") + QLatin1Char(' ') + Text("MSG_ERR_Connect"));
+    EXPECT_EQ(Context.Link_Owner->Warnings().Cut_Off_Timer().Interval(), 2000);
+    Controller->Clear_Faults();
+    ASSERT_TRUE(test_support::Wait_Until([&] { return !Window->Check->Script.Check_Script_Running; }, 20000));
+    EXPECT_EQ(Window->Label_MSG->text(), Text("MSG_Stopped"));
+}
+
+// Closing the program while a check holds the controller on gas: the port closes only after the controller has
+// answered the petrol request.
+TEST_F(Zendar_Check_E2E, ExitDuringAGasStepWaitsForPetrol)
+{
+    Zendar_Check_Script& script = Window->Check->Script;
+    script.Check_Script_Running = true;
+    Window->Check->Sync_Running();
+    script.Run_Fixed({ 22, 0 });
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Context.Live.Work_State == 4; }, 10000));
+    Window->Zendar_Exit();
+    EXPECT_FALSE(Context.Link.Port_Open);
+    EXPECT_EQ(Controller->State().Work_Mode, 1);
+    EXPECT_EQ(Context.Live.Work_State, 1);
 }

@@ -44,6 +44,7 @@ public:
     bool Calibrating = false;
     bool Save_Pending = false;
     std::vector<int> Steps_Seen;
+    std::vector<int> Cut_Offs;
 
     Check_Live_Values Live() const override { return Live_Values; }
     Check_Setup Setup() const override { return Setup_Values; }
@@ -65,7 +66,7 @@ public:
     }
     void Stop_Wait() override { Wait = 0; }
     bool Wait_Running() const override { return Wait != 0; }
-    void Set_Cut_Off_Interval(int) override { }
+    void Set_Cut_Off_Interval(int ms) override { Cut_Offs.push_back(ms); }
     void Set_Pending_Request(int code) override
     {
         Requests.push_back(code);
@@ -273,6 +274,8 @@ TEST_F(Check_Fixture, PassingRunWalksEveryStepAndEndsGreenOnPetrol)
     // Each step's success waits 3 s before the next; mode changes wait the reply delay and half a second.
     EXPECT_NE(std::find(Host.Waits.begin(), Host.Waits.end(), 3000), Host.Waits.end());
     EXPECT_NE(std::find(Host.Waits.begin(), Host.Waits.end(), 600), Host.Waits.end());
+    // The petrol times are held 5 s while the check runs, and the link's 2 s window is back at its end.
+    EXPECT_EQ(Host.Cut_Offs, (std::vector<int> { 5000, 2000 }));
 }
 
 TEST_F(Check_Fixture, StepMessagesShowWhatIsTestedBeforeTheResult)
@@ -709,6 +712,8 @@ TEST_F(Check_Fixture, StopEndsAtOnceAndReturnsToPetrol)
     EXPECT_EQ(Host.Requests, (std::vector<int> { 7 }));
     EXPECT_TRUE(Host.Start_Enabled);
     EXPECT_EQ(Host.Start_Caption, "Start");
+    // A check that ends before its calibration does not leave the longer hold behind.
+    EXPECT_EQ(Host.Cut_Offs, (std::vector<int> { 5000, 2000 }));
     const int captions = Host.Captions.size();
     Reply();
     EXPECT_EQ(Host.Captions.size(), captions);

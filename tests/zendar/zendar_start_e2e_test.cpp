@@ -7,12 +7,17 @@
 #include "program/sibling_programs.h"
 #include "started_zendar.h"
 #include "test_support.h"
+#include "zendar/forms/form_set.h"
 #include "zendar/forms/form_zendar.h"
+#include "zendar/forms/zendar_check_dialogs.h"
+#include "zendar/forms/zendar_check_host.h"
 #include "zendar/forms/zendar_program.h"
 #include "zendar/forms/zendar_widgets.h"
 #include "zendar/zendar_settings.h"
+#include <QCheckBox>
 #include <QDialog>
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -236,6 +241,63 @@ TEST_F(Zendar_Without_Port, EnglishMenuShowsHintsAndCaptionsInEnglishAndKeepsThe
     Window->Zendar_Set_Caption_English_Menu(&about, QStringLiteral("DTB_Form"));
     EXPECT_EQ(about.windowTitle(), "kept");
     EXPECT_EQ(settings.Language, "Testish");
+}
+
+// The check's two dialogs take the chosen language's texts and font; their captions follow the English-menu rule.
+TEST_F(Zendar_Without_Port, CheckDialogsTakeTheLanguageFontAndTheEnglishMenuCaption)
+{
+    ASSERT_TRUE(QDir(Base.path()).mkpath(QStringLiteral("Language")));
+    ASSERT_TRUE(Write(QStringLiteral("Language/Testish.lng"),
+        "Testish language\r\nForm_RPM_Set Drehzahlteiler\r\nForm_Injection_Set Einspritzart\r\n"
+        "Scaler Teiler\r\nContinue Weiter\r\n"));
+    ASSERT_TRUE(Write(QStringLiteral("Zendar.ini"),
+        "Language                     Testish {}\r\nEnglish_Menu                 True {}\r\n"
+        "Testish_N                    DejaVu Serif {}\r\nFull_Screen                  False {}\r\n"));
+    Start();
+    Language_Layer& layer = Context.Language->Language();
+    Zendar_Check_Window_Host& check = *Window->Check;
+    check.Open_RPM_Dialog();
+    TForm_RPM_set& rpm = *check.RPM_Dialog;
+    EXPECT_EQ(rpm.windowTitle(), layer.Get_English_Text(QStringLiteral("Form_RPM_Set")));
+    EXPECT_EQ(rpm.Label_RPM_Prescaler->text(), "Teiler");
+    EXPECT_EQ(rpm.Button_RPM_Continue->text(), "Weiter");
+    EXPECT_EQ(rpm.font().family(), "DejaVu Serif");
+    EXPECT_EQ(rpm.Label_RPM_Msg->font().family(), "DejaVu Serif");
+    rpm.hide();
+    check.Open_Injection_Dialog();
+    TForm_Injection_Set& injection = *check.Injection_Dialog;
+    EXPECT_EQ(injection.windowTitle(), layer.Get_English_Text(QStringLiteral("Form_Injection_Set")));
+    EXPECT_EQ(injection.Button_Continue->text(), "Weiter");
+    EXPECT_EQ(injection.Label_Msg->font().family(), "DejaVu Serif");
+    injection.hide();
+
+    // Without the English menu the caption is the language's.
+    Context.Settings->English_Menu = false;
+    check.Open_RPM_Dialog();
+    EXPECT_EQ(rpm.windowTitle(), "Drehzahlteiler");
+    rpm.hide();
+    Window->setEnabled(true);
+}
+
+// The settings window's demonstration box (hidden from the fitter) is what restarts a check at its end.
+TEST_F(Zendar_Without_Port, DemonstrationFollowsTheSettingsWindowsHiddenBox)
+{
+    Start();
+    QCheckBox* box = Program->Windows.Form_SET->CheckBox_Demonstration;
+    Program->Windows.Form_SET->show();
+    EXPECT_FALSE(box->isVisible());
+    Zendar_Check_Window_Host& check = *Window->Check;
+    EXPECT_FALSE(check.Demonstration());
+    box->setChecked(true);
+    EXPECT_TRUE(check.Demonstration());
+    // A check's end (the stop program) starts the restart timer only while the box is ticked.
+    check.Script.Run_Fixed({ 100 });
+    EXPECT_TRUE(check.Timer_Demo.isActive());
+    check.Timer_Demo.stop();
+    box->setChecked(false);
+    check.Script.Run_Fixed({ 100 });
+    EXPECT_FALSE(check.Timer_Demo.isActive());
+    Program->Windows.Form_SET->hide();
 }
 
 TEST_F(Zendar_Without_Port, TheLanguageFontChangesOnlyTheFamily)

@@ -599,7 +599,9 @@ void Controller_Protocol::Engine_Idle(bool on_gas, int cylinders)
     const int given = std::max(1, Map_Gas_At(S.Map, S.Map_Point_Count(), p));
     const double needed = engine.Gas_Offset_Us + engine.Gas_Per_Petrol * p;
     const double share = cylinders > 0 ? double(gas_cylinders) / cylinders : 0.0;
-    const int trimmed = int(std::lround(p * (1.0 + share * (needed / given - 1.0))));
+    Jitter_Up = !Jitter_Up;
+    const int trimmed
+        = int(std::lround(p * (1.0 + share * (needed / given - 1.0)))) + (Jitter_Up ? engine.Petrol_Jitter_Us : 0);
     for (int i = 0; i < 8; ++i) {
         const bool cylinder_on_gas
             = i < cylinders && on_gas && (S.Forced_Injectors == 0 || (S.Forced_Injectors & (1 << i)));

@@ -69,6 +69,7 @@ private:
     void Engine_Idle(bool on_gas, int cylinders);
     double Sim_Time = 0;
     std::mt19937 Rng { 12345 };
+    bool Jitter_Up = false; // the idle engine's petrol times alternate by the model's jitter
 };
 
 } // namespace emulator

@@ -94,6 +94,8 @@ struct Engine_Model {
     int Gas_Offset_Us = 500; // gas needed = offset + ratio x petrol
     double Gas_Per_Petrol = 1.35;
     bool Petrol_Off = false; // the control unit injects nothing (no petrol signal)
+    // A real control unit never holds a time to the microsecond: the petrol times alternate by this much.
+    int Petrol_Jitter_Us = 0;
 };
 
 // The gas time the map gives for a petrol time: linear between its points, the end segments extended.

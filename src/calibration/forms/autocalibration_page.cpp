@@ -1,5 +1,6 @@
 #include "calibration/forms/autocalibration_page.h"
 
+#include "calibration/autocal_configuration.h"
 #include "calibration/calibration_car_file.h"
 #include "config/config_members.h"
 #include "config/configuration.h"
@@ -50,13 +51,6 @@ QSpinBox* Up_Down(QWidget* parent, const QString& name, int min, int max)
 QString Ms_Text(int us)
 {
     return QString::number(us / 1000.0, 'f', 2);
-}
-
-int Clamp_To_Member(const char* key, int value)
-{
-    if (const Member_Descriptor* member = Find_Member(QString::fromLatin1(key)); member && member->Max > member->Min)
-        return std::clamp(value, member->Min, member->Max);
-    return value;
 }
 
 } // namespace
@@ -999,38 +993,17 @@ bool AutoCalibration_Page::Transmission_In_Progress() const
     return Services && Services->Transmitting();
 }
 
-namespace
-{
-
-std::array<int Configuration_Class::*, ACB_Influence_Count> Influence_Fields()
-{
-    using C = Configuration_Class;
-    return { &C::Inf_Diff_Press, &C::Inf_Coll_Press, &C::Inf_Coll_Press_Big, &C::Inf_Temp_Gas, &C::Inf_Lambda,
-        &C::Infl_CollPress_B0, &C::Infl_CollPress_B1, &C::Infl_CollPress_B2, &C::Infl_CollPress_B3,
-        &C::Infl_CollPress_S0, &C::Infl_CollPress_S1, &C::Infl_CollPress_S2, &C::Infl_CollPress_S3,
-        &C::Infl_DiffPress_B, &C::Infl_DiffPress_S, &C::Infl_TempGas_B, &C::Infl_TempGas_S, &C::Infl_Lambda };
-}
-
-} // namespace
-
 void AutoCalibration_Page::Values_For_File(Configuration_Class& config) const
 {
     if (!Run || !Run->Copies_Taken)
         return;
-    const auto fields = Influence_Fields();
-    for (std::size_t i = 0; i < fields.size(); ++i)
-        config.*fields[i] = Run->Influence_Copies[i];
+    ACB_Set_Influences(config, Run->Influence_Copies);
 }
 
 ACB_Influence_Values AutoCalibration_Page::Influences() const
 {
-    ACB_Influence_Values values {};
-    if (const Configuration_Class* config = Services ? Services->Configuration() : nullptr) {
-        const auto fields = Influence_Fields();
-        for (std::size_t i = 0; i < fields.size(); ++i)
-            values[i] = config->*fields[i];
-    }
-    return values;
+    const Configuration_Class* config = Services ? Services->Configuration() : nullptr;
+    return config ? ACB_Influences_Of(*config) : ACB_Influence_Values {};
 }
 
 void AutoCalibration_Page::Set_Influences(const ACB_Influence_Values& values)
@@ -1038,9 +1011,7 @@ void AutoCalibration_Page::Set_Influences(const ACB_Influence_Values& values)
     Configuration_Class* config = Services ? Services->Configuration() : nullptr;
     if (!config)
         return;
-    const auto fields = Influence_Fields();
-    for (std::size_t i = 0; i < fields.size(); ++i)
-        config->*fields[i] = values[i];
+    ACB_Set_Influences(*config, values);
     Services->Show_Configuration();
 }
 
@@ -1049,14 +1020,7 @@ void AutoCalibration_Page::Store_Support_Values(const ACB_Support_Values& values
     Configuration_Class* config = Services ? Services->Configuration() : nullptr;
     if (!config)
         return;
-    // A measurement outside what the editors allow is taken at the nearest allowed value.
-    config->Sup_Diff_Press = Clamp_To_Member("Sup_Diff_Press", values.Sup_Diff_Press);
-    config->Sup_Coll_Press = Clamp_To_Member("Sup_Coll_Press", values.Sup_Coll_Press);
-    config->Sup_Temp_Gas = Clamp_To_Member("Sup_Temp_Gas", values.Sup_Temp_Gas);
-    config->Supp_DiffPress = Clamp_To_Member("Supp_DiffPress", values.Extended_Pressure_Difference);
-    config->Supp_CollPress = Clamp_To_Member("Supp_CollPress", values.Extended_Manifold_Pressure);
-    config->Supp_TempGas = Clamp_To_Member("Supp_TempGas", values.Extended_Gas_Temperature);
-    config->Supp_Lambda = Clamp_To_Member("Supp_Lambda", values.Extended_Lambda_Input);
+    ACB_Store_Support_Values(*config, values);
     Services->Show_Configuration();
 }
 

@@ -9,6 +9,7 @@
 #include "link/link_controls.h"
 #include "link/link_session.h"
 #include "link/link_warnings.h"
+#include "program/calibration_run_link.h"
 #include "program/program_context.h"
 #include "program/program_link.h"
 #include "program/program_link_host.h"
@@ -25,7 +26,6 @@
 namespace
 {
 
-constexpr int Cut_Off_Running_Ms = 5000;
 constexpr int Main_Page_Configuration = 1;
 constexpr int Main_Page_Calibration = 2;
 
@@ -135,12 +135,7 @@ void AutoCalibration_Page_Services_2D::Run_State(bool running)
             page->Values_For_File(config);
         };
     }
-    if (Window.Context.Link_Owner) {
-        Window.Context.Link_Owner->Warnings().Cut_Off_Timer().Set_Interval(
-            running ? Cut_Off_Running_Ms : Link_Warnings::Cut_Off_Ms);
-        // The petrol request carries the calibration flag while a run lasts (firmware that takes it).
-        Window.Context.Link_Owner->Controls().ACB_Running = running;
-    }
+    Link_Calibration_Run(Window.Context, running);
     Window.Button_WorkMode->setEnabled(!running && Connected());
     if (running)
         Input_Enabled_Before_Run = !Window.Button_Input->testAttribute(Qt::WA_ForceDisabled); // its own state

@@ -1341,6 +1341,8 @@ void TForm_Zendar::Zendar_Set_Disconnected()
 {
     Variable.Unsupported_Firmware_Zendar = false;
     Gauge_Transmit->setVisible(false);
+    if (Check)
+        Check->Link_Lost();
     if (Check_Running())
         Check->Script.Show_Check_Message(
             Text_Of(QStringLiteral("MSG_Failed")) + QLatin1Char(' ') + Text_Of(QStringLiteral("MSG_ERR_Connect")), 3,

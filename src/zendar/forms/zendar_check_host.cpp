@@ -6,13 +6,19 @@
 #include "link/link_session.h"
 #include "link/request_loop.h"
 #include "link/transmit_now.h"
+#include "program/calibration_run_link.h"
 #include "program/program_context.h"
 #include "program/program_link.h"
+#include "zendar/forms/form_set.h"
 #include "zendar/forms/form_zendar.h"
+#include "zendar/forms/zendar_check_calibration.h"
 #include "zendar/forms/zendar_check_dialogs.h"
 #include "zendar/forms/zendar_link_host.h"
 #include "zendar/forms/zendar_widgets.h"
+#include "zendar/forms/zendar_windows.h"
 #include "zendar/zendar_check_dialog_rules.h"
+#include <QCheckBox>
+#include <QEventLoop>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
@@ -57,12 +63,19 @@ Zendar_Check_Window_Host::Zendar_Check_Window_Host(TForm_Zendar& window, Program
         Script.Start_Stop_Check_Script();
         Sync_Running();
     });
+    Calibration = std::make_unique<Zendar_Check_Calibration>(window, context, *this,
+        [this](bool success, const QString& error) { Script.Auto_Calibration_Finished(success, error); });
 }
 
 Zendar_Check_Window_Host::~Zendar_Check_Window_Host() = default;
 
 void Zendar_Check_Window_Host::Reply()
 {
+    if (Exiting) {
+        // Only a calibration's stop program still runs: it gives the controller its map and values back.
+        Calibration->Step();
+        return;
+    }
     // A reply from before the write ended still tells of the old data.
     if (Context.Live.Config_Saved && !Write_Under_Way())
         Script.Data_Saved();
@@ -80,10 +93,63 @@ void Zendar_Check_Window_Host::Stop_Before_Exit()
     Timer_Demo.stop();
     if (!Script.Check_Script_Running)
         return;
+    Exiting = true;
+    const QString stopped = Text(QStringLiteral("MSG_Stopped"));
+    if (Auto_Calibration_Running() && Connected()) {
+        Calibration->Stop(stopped);
+        Wait_For([this] { return !Auto_Calibration_Running() || !Connected(); }, Exit_Calibration_Wait_Ms);
+    }
+    Calibration->Abandon(stopped);
     Scaler_Active = false;
     Script.Check_Script_Running = false;
     Script.Stop_Check_Script();
     Sync_Running();
+    // The stop asked for petrol when the engine ran on gas; the port stays open until the controller says so.
+    const Live_State& live = Context.Live;
+    if (Connected() && live.Engine_Running && live.Work_State == 4)
+        Wait_For([this] { return !Connected() || Context.Live.Work_State != 4; }, Exit_Petrol_Wait_Ms);
+    Exiting = false;
+}
+
+bool Zendar_Check_Window_Host::Wait_For(const std::function<bool()>& done, int timeout_ms)
+{
+    if (done())
+        return true;
+    QEventLoop loop;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
+    poll.start();
+    deadline.start(timeout_ms);
+    loop.exec();
+    return done();
+}
+
+void Zendar_Check_Window_Host::Transmission_Ended()
+{
+    Calibration->Transmission_Completed();
+}
+
+void Zendar_Check_Window_Host::Link_Lost()
+{
+    Calibration->Abandon(Text(QStringLiteral("MSG_ERR_Connect")));
+}
+
+void Zendar_Check_Window_Host::Set_Cut_Off_Interval(int ms)
+{
+    Link_Cut_Off_Interval(Context, ms);
+}
+
+bool Zendar_Check_Window_Host::Demonstration() const
+{
+    const Zendar_Windows* windows = Window.Windows;
+    return windows && windows->Form_SET && windows->Form_SET->CheckBox_Demonstration->isChecked();
 }
 
 Check_Live_Values Zendar_Check_Window_Host::Live() const
@@ -268,8 +334,7 @@ void Zendar_Check_Window_Host::Write_Factory_Configuration()
 {
     CFG_Set_Defaults(*Context.Configuration, {});
     Window.Zendar_Show_Quick_Setup();
-    if (Connected())
-        Set_Pending_Request(2);
+    Zendar_Check_Calibration::Transmit_Configuration(Window, Context);
 }
 
 void Zendar_Check_Window_Host::Write_Factory_Map()
@@ -358,8 +423,15 @@ void Zendar_Check_Window_Host::Open_Injection_Dialog()
     Injection_Dialog->Set_Links(std::move(links));
     Window.setEnabled(false);
     Injection_Dialog->Activate(Context.Configuration->NoSequentInject);
+    Dress_Dialog(*Injection_Dialog, QStringLiteral("Form_Injection_Set"));
     Place_Under_Message_Area(*Injection_Dialog, *Window.Panel_Start, *Window.Label_MSG);
     Injection_Dialog->show();
+}
+
+void Zendar_Check_Window_Host::Dress_Dialog(QWidget& dialog, const QString& caption_key)
+{
+    Window.Zendar_Set_Control_Font(&dialog);
+    Window.Zendar_Set_Caption_English_Menu(&dialog, caption_key);
 }
 
 bool Zendar_Check_Window_Host::With_Threshold() const
@@ -399,6 +471,7 @@ void Zendar_Check_Window_Host::Open_RPM_Dialog()
     const Configuration_Class& cfg = *Context.Configuration;
     RPM_Dialog->Activate(
         cfg.RPM_Source, cfg.RPM_Sensitiv, RPM_Sensitiv_Supported(Context.Link.Firmware_Version), With_Threshold());
+    Dress_Dialog(*RPM_Dialog, QStringLiteral("Form_RPM_Set"));
     Place_Under_Message_Area(*RPM_Dialog, *Window.Panel_Start, *Window.Label_MSG);
     RPM_Dialog->show();
 }
@@ -468,6 +541,34 @@ void Zendar_Check_Window_Host::Scaler_Set_Threshold(int hundredths)
 
 void Zendar_Check_Window_Host::Start_Auto_Calibration()
 {
-    // Zendar has no automatic-calibration run of its own yet: the step says so instead of passing unseen.
-    Script.Auto_Calibration_Finished(false, Text(QStringLiteral("MSG_ERR_AutoCalibr")));
+    // No run for this car (a cylinder count without an order): the step fails and says so.
+    if (!Calibration->Start())
+        Script.Auto_Calibration_Finished(false, Text(QStringLiteral("MSG_ERR_AutoCalibr")));
+}
+
+bool Zendar_Check_Window_Host::Auto_Calibration_Running() const
+{
+    return Calibration->Running();
+}
+
+void Zendar_Check_Window_Host::Stop_Auto_Calibration()
+{
+    if (!Calibration->Running())
+        return;
+    const bool engine = Context.Live.Engine_Running;
+    const QString error = Text(QStringLiteral("MSG_ERR_AutoCalibr"));
+    const QString text = engine ? error : Text(QStringLiteral("MSG_Engine_OFF")) + QLatin1Char(' ') + error;
+    Script.Show_Check_Message(text, engine ? 3 : 2, engine ? 53 : 52);
+    Script.ACB_Check_Success = false;
+    Script.Check_Result_Text = text;
+    Calibration->Stop(text);
+}
+
+void Zendar_Check_Window_Host::Auto_Calibration_Step()
+{
+    // A stalled engine ends the run; its stop program still gives the controller its map back.
+    const Autocal_Engine* run = Calibration->Engine();
+    if (!Context.Live.Engine_Running && run && run->Button_Down())
+        Stop_Auto_Calibration();
+    Calibration->Step();
 }

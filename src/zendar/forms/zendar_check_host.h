@@ -3,11 +3,15 @@
 #include "zendar/zendar_check_script.h"
 #include <QTimer>
 #include <array>
+#include <functional>
+#include <memory>
 
 class TForm_Zendar;
 class TForm_Injection_Set;
 class TForm_RPM_set;
 class Program_Context;
+class Zendar_Check_Calibration;
+class QWidget;
 
 // The installation check on the main window: the message area, the Start and Ignore buttons, the script's wait
 // and demonstration timers, the link's requests, the RPM scaler in script mode, injection-type detection and
@@ -21,8 +25,8 @@ public:
     Zendar_Check_Script Script { *this };
     QTimer Timer_SCR;
     QTimer Timer_Demo;
-    // Demonstration runs: the settings window's box is not built yet; tests tick it for a soak run.
-    bool Demonstration_On = false;
+    // The automatic calibration of the check's last step.
+    std::unique_ptr<Zendar_Check_Calibration> Calibration;
     TForm_Injection_Set* Injection_Dialog = nullptr;
     TForm_RPM_set* RPM_Dialog = nullptr;
 
@@ -34,8 +38,15 @@ public:
     void Injection_Detected();
     // The link had no exchange for a request: a detection asked for so is done by hand in the dialog.
     void Request_Dropped(int code);
-    // The program closes: a running check returns the controller to petrol first.
+    // The program closes: a running check returns the controller to petrol first and waits (bounded) for the
+    // controller's answer, so the port does not close on a controller left in gas mode.
     void Stop_Before_Exit();
+    static constexpr int Exit_Petrol_Wait_Ms = 3000;
+    static constexpr int Exit_Calibration_Wait_Ms = 20000;
+    // A write of the configuration, the map or the factors has ended.
+    void Transmission_Ended();
+    // The link went down: a calibration run can reach the controller no more.
+    void Link_Lost();
 
     // Check_Script_Host
     Check_Live_Values Live() const override;
@@ -52,7 +63,7 @@ public:
     void Stop_Wait() override { Timer_SCR.stop(); }
     // A write still on its way counts as waiting: the save checks start once the controller has it all.
     bool Wait_Running() const override;
-    void Set_Cut_Off_Interval(int) override { }
+    void Set_Cut_Off_Interval(int ms) override;
     void Set_Pending_Request(int code) override;
     void Show_Data_Panel(bool shown) override;
     void Set_Data_Value(int box, const QString& caption, const QString& value, uint32_t background) override;
@@ -64,7 +75,8 @@ public:
     void Show_Start_Pressed(bool pressed) override;
     void Show_Spinner(bool shown, bool restart) override;
     void Next_Spinner_Frame() override;
-    bool Demonstration() const override { return Demonstration_On; }
+    // The settings window's (hidden) demonstration box.
+    bool Demonstration() const override;
     void Start_Demo_Timer() override { Timer_Demo.start(); }
     void Write_Factory_Configuration() override;
     void Write_Factory_Map() override;
@@ -80,9 +92,9 @@ public:
     void RPM_Scaler_Step() override;
     void Clear_RPM_Scaler_Running() override { Scaler_Active = false; }
     void Start_Auto_Calibration() override;
-    bool Auto_Calibration_Running() const override { return false; }
-    void Stop_Auto_Calibration() override { }
-    void Auto_Calibration_Step() override { }
+    bool Auto_Calibration_Running() const override;
+    void Stop_Auto_Calibration() override;
+    void Auto_Calibration_Step() override;
 
     // RPM_Scaler_Host
     void Scaler_Petrol() override { Set_Pending_Request(7); }
@@ -95,12 +107,17 @@ private:
     QString Injection_Type_Text() const;
     void Transmit_Direct(int code);
     void Show_Data(int box);
+    // A dialog's activation: the language's font, and the caption in English under the English-menu option.
+    void Dress_Dialog(QWidget& dialog, const QString& caption_key);
+    // Runs the event loop until done() holds or the time is over; false when it did not hold.
+    bool Wait_For(const std::function<bool()>& done, int timeout_ms);
 
     TForm_Zendar& Window;
     Program_Context& Context;
     RPM_Scaler_Class Scaler;
     bool Scaler_Active = false;
     bool Detecting = false;
+    bool Exiting = false;
     std::array<QString, 2> Data_Caption;
     std::array<QString, 2> Data_Value;
 };

@@ -271,3 +271,15 @@ void Zendar_Link_Host::Log_Dropped_Request(uint8_t code)
     if (Window.Check)
         Window.Check->Request_Dropped(code);
 }
+
+void Zendar_Link_Host::Transmission_Ended()
+{
+    Program_Link_Host::Transmission_Ended();
+    if (Window.Check)
+        Window.Check->Transmission_Ended();
+}
+
+bool Zendar_Link_Host::ACB_Running() const
+{
+    return Window.Check && Window.Check->Auto_Calibration_Running();
+}

@@ -49,6 +49,10 @@ public:
     void Service_Timer_Received() override { }
 
     void Calibration_Received(const CLB_Block_Values& values) override;
+    // The installation check's calibration run waits for the end of its writes.
+    void Transmission_Ended() override;
+    // The run writes the map and the configuration itself: their "not saved" warning waits for its end.
+    bool ACB_Running() const override;
 
     const QStringList& Error_Keys() const { return Errors; }
     // The quick-setup box's question to the configuration window, answered from the capability rules of the
