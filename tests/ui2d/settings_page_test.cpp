@@ -1,6 +1,7 @@
 #include "calibration/forms/autocalibration_page.h"
 #include "calibration/forms/form_rpm.h"
 #include "calibration/forms/general_page.h"
+#include "calibration/forms/oscilloscope_page.h"
 #include "config/settings.h"
 #include "platform/forms/cfg_up_down.h"
 #include "settings_file_text.h"
@@ -433,4 +434,27 @@ TEST_F(Settings_Page_Test, SavingRightAfterLoadingChangesNothingInTheFile)
     EXPECT_TRUE(Page->CheckBox_Transmit_Now->isChecked());
     Page->Button_INI_Save->click();
     EXPECT_EQ(Read(Ini()), saved);
+}
+
+// The Oscilloscope page keeps its own copy of its settings: Default and Load must reach it, or its next change
+// would write the old values back over the ones just loaded or reset.
+TEST_F(Settings_Page_Test, DefaultAndLoadReachTheOscilloscopePage)
+{
+    Start("OSC_Max_RPM  4000 {}\r\nOSC_View_RPM  True {}\r\n");
+    Oscilloscope_Page* osc = Window->TabSheet_Oscilloscope;
+    ASSERT_EQ(osc->UpDown_OSC_Scale_RPM->value(), 4000);
+    ASSERT_TRUE(osc->Channel_Boxes[0]->isChecked());
+
+    Page->Button_INI_Default->click();
+    EXPECT_EQ(Settings->OSC_Max_RPM, 8000);
+    EXPECT_EQ(osc->UpDown_OSC_Scale_RPM->value(), 8000);
+    EXPECT_FALSE(osc->Channel_Boxes[0]->isChecked());
+    // A change on the page after the reset keeps the reset values of the other settings.
+    osc->CheckBox_OSC_View_Grid->click();
+    EXPECT_EQ(Settings->OSC_Max_RPM, 8000);
+    EXPECT_FALSE(Settings->OSC_View_RPM);
+
+    Page->Button_INI_Load->click();
+    EXPECT_EQ(osc->UpDown_OSC_Scale_RPM->value(), 4000);
+    EXPECT_TRUE(osc->Channel_Boxes[0]->isChecked());
 }

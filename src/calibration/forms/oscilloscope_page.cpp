@@ -264,6 +264,14 @@ void Oscilloscope_Page::OSC_Attach_Seams(Oscilloscope_Seams seams)
     Show_Settings();
 }
 
+void Oscilloscope_Page::OSC_Settings_Reloaded()
+{
+    if (!Settings)
+        return;
+    Values = OSC_Settings_Of(*Settings);
+    Show_Settings();
+}
+
 QColor Oscilloscope_Page::Colour(int item) const
 {
     return Seams.Colour ? Seams.Colour(item) : QColor(Qt::black);

@@ -50,6 +50,8 @@ public:
     void OSC_Attach(Settings_Class& settings, Oscilloscope_Seams seams);
     // The seams alone: the page keeps its settings to itself (a window without the program).
     void OSC_Attach_Seams(Oscilloscope_Seams seams);
+    // The settings were loaded or reset behind the page: it takes and shows them again.
+    void OSC_Settings_Reloaded();
     // After every current-data reply: the value boxes (page shown, live view possible), the recording (Record
     // and Start down) and the live traces (Start down).
     void OSC_Current_Data(const OSC_Values& values);

@@ -701,6 +701,8 @@ void Settings_Page::Button_INI_LoadClick()
         return;
     Settings_->Settings_Load_File();
     Settings_Show();
+    if (Links.Show_Module_Settings)
+        Links.Show_Module_Settings();
 }
 
 void Settings_Page::Button_INI_DefaultClick()

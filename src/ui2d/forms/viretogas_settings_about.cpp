@@ -156,6 +156,7 @@ void Wire_Settings_And_About(Program_Context& context, ViretoGAS_Windows& window
     links.Show_Module_Settings = [main] {
         main->TabSheet_AutoCalibration->ACB_Page_Show_Settings();
         main->TabSheet_AutoCalibration->ADJ_Page_Show_Settings();
+        main->TabSheet_Oscilloscope->OSC_Settings_Reloaded();
     };
     main->TabSheet_Settings->Set_Links(std::move(links));
 
