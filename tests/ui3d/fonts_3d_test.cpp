@@ -1,5 +1,7 @@
 #include "platform/forms/vector_button.h"
+#include "platform/forms/vector_controls.h"
 #include "platform/forms/vector_label.h"
+#include "platform/forms/vector_text_box.h"
 #include "ui3d/fonts_3d.h"
 #include "ui3d/forms/font_apply_3d.h"
 #include <gtest/gtest.h>
@@ -161,4 +163,35 @@ TEST(Fonts_3D, ApplyBelowTakesTheExceptionsParts)
     EXPECT_EQ(deep->Colour().rgba(), 0xFFABCDEFu);
     EXPECT_NE(colour_only->Font().family(), "Courier");
     EXPECT_EQ(colour_only->Text_Colour_Of().rgba(), 0xFFABCDEFu);
+}
+
+// Every kind of control with a text takes the font: boxes, radio buttons, lists, group frames, text boxes, memos.
+TEST(Fonts_3D, ApplyBelowReachesEveryKindOfTextControl)
+{
+    Vector_Item root(nullptr, QStringLiteral("Root"));
+    auto* box = new Vector_Check_Box(&root, QStringLiteral("Box"), QStringLiteral("Idle"));
+    auto* radio = new Vector_Radio_Button(&root, QStringLiteral("Radio"), QStringLiteral("One"));
+    auto* combo = new Vector_Combo_Box(&root, QStringLiteral("Combo"));
+    auto* group = new Vector_Group_Box(&root, QStringLiteral("Group"), QStringLiteral("Group"));
+    auto* text = new Vector_Text_Box(&root, QStringLiteral("Text"));
+    auto* memo = new Vector_Memo(&root, QStringLiteral("Memo"));
+    Font_3D_Settings font;
+    font.Family = QStringLiteral("Courier");
+    font.Size = 17;
+    font.Style = 1;
+    font.Colour = 0xFF102030;
+    Font_3D_Apply_Below(root, font, Font_3D_All);
+    const auto check = [&](const QFont& f, const QColor& colour, const char* what) {
+        SCOPED_TRACE(what);
+        EXPECT_EQ(f.family(), "Courier");
+        EXPECT_EQ(f.pixelSize(), 17);
+        EXPECT_TRUE(f.bold());
+        EXPECT_EQ(colour.rgba(), 0xFF102030u);
+    };
+    check(box->Font(), box->Text_Colour_Of(), "check box");
+    check(radio->Font(), radio->Text_Colour_Of(), "radio button");
+    check(combo->Font(), combo->Text_Colour_Of(), "combo box");
+    check(group->Font(), group->Text_Colour_Of(), "group box");
+    check(text->Font(), text->Text_Colour_Of(), "text box");
+    check(memo->Font(), memo->Text_Colour_Of(), "memo");
 }

@@ -2,6 +2,7 @@
 #include "controller_emulator/controller_emulator.h"
 #include "link/link_session.h"
 #include "platform/forms/vector_button.h"
+#include "platform/forms/vector_controls.h"
 #include "platform/forms/vector_label.h"
 #include "platform/forms/vector_shapes.h"
 #include "program/program_link.h"
@@ -149,6 +150,52 @@ TEST_F(Sorvik_Injectors_E2E, ErrorLineListsTheControllersErrors)
         = QStringLiteral("Vaporizer temperature sensor - fatal error. Manifold pressure sensor - fatal error. ");
     ASSERT_TRUE(test_support::Wait_Until([&] { return line->Text() == errors; }, 10000)) << line->Text().toStdString();
     EXPECT_EQ(line->Colour().rgba(), Program->Colours.Value("Color_3D_Txt_Error"));
+}
+
+// A font request restyles the main window: its labels, boxes and the diagram's scales take all four parts, the
+// auto-calibration and full-size buttons only family and colour; the diagram's own request (7) reaches its scales.
+TEST_F(Sorvik_Injectors_E2E, FontRequestsRestyleTheMainWindowAndTheDiagram)
+{
+    Context.Serial_Port_List = [] { return QStringList {}; };
+    Start_Program();
+    TForm_CLB_3D& main = *Program->Form_CLB_3D;
+    const auto applied = [&](const QString& family) {
+        return test_support::Wait_Until(
+            [&] {
+                return main.Find_As<Vector_Label>(QStringLiteral("HudLabel_CLB_3D_Position"))->Font().family()
+                    == family;
+            },
+            2000);
+    };
+    Program->Font_3D.Family = QStringLiteral("Courier");
+    Program->Font_3D.Size = 13;
+    Program->Font_3D.Colour = 0xFF204060;
+    Program->Font_3D_Queue_Update(1);
+    ASSERT_TRUE(applied(QStringLiteral("Courier")));
+    auto* idle = main.Find_As<Vector_Check_Box>(QStringLiteral("CheckBox_CLB_3D_Idle"));
+    EXPECT_EQ(idle->Font().family(), "Courier");
+    EXPECT_EQ(idle->Font().pixelSize(), 13);
+    EXPECT_EQ(idle->Text_Colour_Of().rgba(), 0xFF204060u);
+    auto* acb = main.Find_As<Vector_Button>(QStringLiteral("HudButton_3D_ACB"));
+    EXPECT_EQ(acb->Font().family(), "Courier");
+    EXPECT_NE(acb->Font().pixelSize(), 13);
+    EXPECT_EQ(acb->Text_Colour_Of().rgba(), 0xFF204060u);
+
+    Program->Font_3D.Family = QStringLiteral("Monospace");
+    Program->Font_3D_Queue_Update(7);
+    ASSERT_TRUE(applied(QStringLiteral("Monospace")));
+    int scales = 0;
+    QList<QGraphicsItem*> items = main.HUD().childItems();
+    while (!items.isEmpty()) {
+        QGraphicsItem* item = items.takeFirst();
+        items += item->childItems();
+        auto* label = qobject_cast<Vector_Label*>(item->toGraphicsObject());
+        if (label && label->objectName() == QLatin1String("Label_CLB_3D_Scale")) {
+            ++scales;
+            EXPECT_EQ(label->Font().family(), "Monospace");
+        }
+    }
+    EXPECT_GE(scales, 6);
 }
 
 // Pictures of the Control window's rows and switch panel and of the main window in full screen, for a look by eye

@@ -48,8 +48,20 @@ void Vector_Group_Box::Paint(QPainter& painter)
     if (Text_.isEmpty())
         return;
     painter.setFont(Font_);
-    painter.setPen(Qt::white);
+    painter.setPen(Text_Colour);
     painter.drawText(QRectF(8, 0, gap_end - 8, metrics.height()), Qt::AlignCenter, Text_);
+}
+
+void Vector_Group_Box::Set_Font(const QFont& font)
+{
+    Font_ = font;
+    update();
+}
+
+void Vector_Group_Box::Set_Text_Colour(const QColor& colour)
+{
+    Text_Colour = colour;
+    update();
 }
 
 Vector_Check_Box::Vector_Check_Box(QGraphicsItem* parent, const QString& name, const QString& text)
@@ -72,6 +84,24 @@ void Vector_Check_Box::Set_Checked(bool on)
     Checked = on;
     update();
     emit Changed(on);
+}
+
+void Vector_Check_Box::Set_Font(const QFont& font)
+{
+    Font_ = font;
+    update();
+}
+
+void Vector_Combo_Box::Set_Font(const QFont& font)
+{
+    Font_ = font;
+    update();
+}
+
+void Vector_Combo_Box::Set_Text_Colour(const QColor& colour)
+{
+    Text_Colour = colour;
+    update();
 }
 
 void Vector_Check_Box::Set_Text_Colour(const QColor& colour)
@@ -207,7 +237,7 @@ void Vector_Combo_Box::Paint(QPainter& painter)
     painter.setPen(QPen(QColor(255, 255, 255, isEnabled() ? 150 : 60), 1));
     painter.drawRoundedRect(box, 3, 3);
     painter.setFont(Font_);
-    painter.setPen(Qt::white);
+    painter.setPen(Text_Colour);
     painter.drawText(box.adjusted(4, 0, -16, 0), Qt::AlignLeft | Qt::AlignVCenter, Text());
     const qreal x = Width() - 10;
     const qreal y = Height() / 2;

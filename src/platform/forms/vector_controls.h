@@ -15,6 +15,10 @@ public:
     explicit Vector_Group_Box(QGraphicsItem* parent = nullptr, const QString& name = {}, const QString& text = {});
     QString Text() const { return Text_; }
     void Set_Text(const QString& text);
+    QFont Font() const { return Font_; }
+    void Set_Font(const QFont& font);
+    QColor Text_Colour_Of() const { return Text_Colour; }
+    void Set_Text_Colour(const QColor& colour);
 
 protected:
     void Paint(QPainter& painter) override;
@@ -22,6 +26,7 @@ protected:
 private:
     QString Text_;
     QFont Font_;
+    QColor Text_Colour { Qt::white };
 };
 
 // A box with a text beside it. A click anywhere on it toggles the box; Changed follows every change of state, set
@@ -35,7 +40,10 @@ public:
     void Set_Text(const QString& text);
     bool Is_Checked() const { return Checked; }
     void Set_Checked(bool on);
+    QColor Text_Colour_Of() const { return Text_Colour; }
     void Set_Text_Colour(const QColor& colour);
+    QFont Font() const { return Font_; }
+    void Set_Font(const QFont& font);
 
 signals:
     void Changed(bool checked);
@@ -87,6 +95,10 @@ public:
     void Close_Popup();
     // The list window while it is open, else nullptr.
     QListWidget* Popup() const;
+    QFont Font() const { return Font_; }
+    void Set_Font(const QFont& font);
+    QColor Text_Colour_Of() const { return Text_Colour; }
+    void Set_Text_Colour(const QColor& colour);
 
 signals:
     void Changed(int index);
@@ -98,6 +110,7 @@ protected:
 private:
     int Index = -1;
     QFont Font_;
+    QColor Text_Colour { Qt::white };
     std::unique_ptr<QListWidget> Popup_;
 };
 

@@ -46,6 +46,16 @@ void Vector_Text_Box::Set_Text(const QString& text)
     Setting = false;
 }
 
+QFont Vector_Text_Box::Font() const
+{
+    return Editor->font();
+}
+
+QColor Vector_Text_Box::Text_Colour_Of() const
+{
+    return Editor->defaultTextColor();
+}
+
 void Vector_Text_Box::Set_Font(const QFont& font)
 {
     Editor->setFont(font);

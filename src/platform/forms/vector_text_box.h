@@ -16,7 +16,9 @@ public:
     QString Text() const;
     // Sets the text without reporting a change.
     void Set_Text(const QString& text);
+    QFont Font() const;
     void Set_Font(const QFont& font);
+    QColor Text_Colour_Of() const;
     void Set_Text_Colour(const QColor& colour);
     void Set_Alignment(Qt::Alignment alignment);
     void Set_Read_Only(bool on);

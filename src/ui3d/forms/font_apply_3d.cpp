@@ -1,6 +1,8 @@
 #include "ui3d/forms/font_apply_3d.h"
 #include "platform/forms/vector_button.h"
+#include "platform/forms/vector_controls.h"
 #include "platform/forms/vector_label.h"
+#include "platform/forms/vector_text_box.h"
 
 namespace
 {
@@ -20,6 +22,17 @@ QFont Styled(QFont f, const Font_3D_Settings& font, Font_3D_Parts parts)
     return f;
 }
 
+// Check boxes, radio buttons, combo boxes, group boxes, text boxes and memos: each has a font and a text colour.
+template <class Control>
+void Font_3D_Apply_To_Styled(Control& control, const Font_3D_Settings& font, Font_3D_Parts parts)
+{
+    const QFont f = Styled(control.Font(), font, parts);
+    if (f != control.Font())
+        control.Set_Font(f);
+    if (parts.Colour && control.Text_Colour_Of().rgba() != font.Colour)
+        control.Set_Text_Colour(QColor::fromRgba(font.Colour));
+}
+
 void Apply_One(QGraphicsItem* item, const Font_3D_Settings& font, Font_3D_Parts parts)
 {
     auto* object = item->toGraphicsObject();
@@ -29,6 +42,14 @@ void Apply_One(QGraphicsItem* item, const Font_3D_Settings& font, Font_3D_Parts 
         Font_3D_Apply_To_Text(*label, font, parts);
     else if (auto* button = qobject_cast<Vector_Button*>(object))
         Font_3D_Apply_To_Button(*button, font, parts);
+    else if (auto* box = qobject_cast<Vector_Check_Box*>(object))
+        Font_3D_Apply_To_Styled(*box, font, parts);
+    else if (auto* combo = qobject_cast<Vector_Combo_Box*>(object))
+        Font_3D_Apply_To_Styled(*combo, font, parts);
+    else if (auto* group = qobject_cast<Vector_Group_Box*>(object))
+        Font_3D_Apply_To_Styled(*group, font, parts);
+    else if (auto* text = qobject_cast<Vector_Text_Box*>(object))
+        Font_3D_Apply_To_Styled(*text, font, parts);
 }
 
 } // namespace

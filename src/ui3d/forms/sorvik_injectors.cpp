@@ -279,6 +279,15 @@ void Sorvik_Program::Font_3D_Queue_Update(int id)
         Fonts_3D->Font_3D_Queue_Update(id);
 }
 
+void Sorvik_Program::Font_3D_Apply_Main_Window()
+{
+    if (!Form_CLB_3D)
+        return;
+    constexpr Font_3D_Parts Family_Colour { true, false, false, true };
+    Font_3D_Apply_Below(Form_CLB_3D->HUD(), Font_3D, Font_3D_All,
+        { { "HudButton_3D_ACB", Family_Colour }, { "HudButton_CLB_3D_Max", Family_Colour } });
+}
+
 void Sorvik_Program::Font_3D_Apply_Window(int id)
 {
     constexpr Font_3D_Parts Family_Style_Colour { true, false, true, true };
@@ -297,8 +306,17 @@ void Sorvik_Program::Font_3D_Apply_Window(int id)
         if (Injectors_3D)
             Font_3D_Apply_Window(2);
         Font_3D_Apply_Below(Form_3D_Indic->HUD(), Font_3D, { true, false, true, false });
+        Font_3D_Apply_Main_Window();
         break;
     }
+    case 5:
+    case 6:
+    case 7:
+    case 8:
+    case 14:
+        // The diagram's pop-ups and scales live in the main window, among items of the same font.
+        Font_3D_Apply_Main_Window();
+        break;
     case 2:
         if (!Injectors_3D)
             break;
@@ -327,8 +345,7 @@ void Sorvik_Program::Font_3D_Apply_Window(int id)
             Font_3D_Apply_To_Button(*Injectors_3D->Big_Button(), Font_3D, Family_Style_Colour);
         break;
     default:
-        // The diagram's pop-ups and scales (5 to 8, 14) and the windows built later restyle through their own
-        // routines once they exist.
+        // The windows built later restyle through their own routines once they exist.
         break;
     }
 }

@@ -192,6 +192,8 @@ public:
     void Tools_3D_Restart_Averaging();
     void Font_3D_Queue_Update(int id);
     void Font_3D_Apply_Window(int id);
+    // The main window's labels, buttons and boxes, with the diagram's pop-ups and scales.
+    void Font_3D_Apply_Main_Window();
     void Font_3D_Load();
     // The equalise hint after complete averages on both fuels; it lives 60 s.
     QTimer Timer_AC;
