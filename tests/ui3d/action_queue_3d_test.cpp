@@ -1,3 +1,4 @@
+#include "recording_event_timer.h"
 #include "ui3d/action_queue_3d.h"
 #include <gtest/gtest.h>
 #include <vector>
@@ -5,20 +6,7 @@
 namespace
 {
 
-// The timer as a record of its starts; a test fires it by hand.
-class Fake_Timer : public Event_Timer
-{
-public:
-    void Start(int interval_ms) override
-    {
-        Active = true;
-        Intervals.push_back(interval_ms);
-    }
-    void Stop() override { Active = false; }
-    bool Is_Active() const override { return Active; }
-    bool Active = false;
-    std::vector<int> Intervals;
-};
+using Fake_Timer = Recording_Event_Timer;
 
 struct Queue_Fixture : ::testing::Test {
     // Fires the timer until it stops; returns the actions run, in order.

@@ -2,6 +2,7 @@
 #include "platform/forms/vector_controls.h"
 #include "platform/forms/vector_label.h"
 #include "platform/forms/vector_text_box.h"
+#include "recording_event_timer.h"
 #include "ui3d/fonts_3d.h"
 #include "ui3d/forms/font_apply_3d.h"
 #include <gtest/gtest.h>
@@ -10,19 +11,7 @@
 namespace
 {
 
-class Fake_Timer : public Event_Timer
-{
-public:
-    void Start(int interval_ms) override
-    {
-        Active = true;
-        Intervals.push_back(interval_ms);
-    }
-    void Stop() override { Active = false; }
-    bool Is_Active() const override { return Active; }
-    bool Active = false;
-    std::vector<int> Intervals;
-};
+using Fake_Timer = Recording_Event_Timer;
 
 struct Font_Queue_Fixture : ::testing::Test {
     // One tick of the timer, if it runs; returns the ids applied in it.

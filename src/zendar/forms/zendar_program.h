@@ -49,6 +49,8 @@ private:
     void Start_Link_Session();
     // The configuration, settings, errors and about windows joined to the program.
     void Connect_Windows();
+    // A window's activation: the language's font on it, the caption in English under the English-menu rule.
+    std::function<void(QWidget*)> Fonts_And_Caption(const char* caption_key);
     void Create_Check_Dialogs();
     // The password window on the lock of the link session, with the per-user store.
     void Connect_Password_Lock();

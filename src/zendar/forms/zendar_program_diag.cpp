@@ -81,12 +81,6 @@ void Zendar_Program::Connect_Diagnostic_Windows()
     Zendar_Variable& variable = Variable;
     TForm_Zendar* main = Windows.Form_Zendar;
     const auto text = [&context](const QString& key) { return context.Lang_Text(key); };
-    const auto fonts_and_caption = [main](const char* caption_key) {
-        return [main, caption_key](QWidget* window) {
-            main->Zendar_Set_Control_Font(window);
-            main->Zendar_Set_Caption_English_Menu(window, QLatin1String(caption_key));
-        };
-    };
     const auto inject_num = [&context] { return context.Configuration ? context.Configuration->Inject_Num : 4; };
     const auto gas_mode = [&context] { return context.Live.Work_State == Work_State_Gas; };
     const auto firmware = [&context] { return context.Link.Firmware_Version; };
@@ -126,7 +120,7 @@ void Zendar_Program::Connect_Diagnostic_Windows()
         detect->Open(Context.Link.Firmware_Version, std::move(opener));
     };
     inject_links.Closed = [main] { main->Injection_Window_Closed(); };
-    inject_links.Apply_Fonts_And_Caption = fonts_and_caption("Form_Inject_Caption");
+    inject_links.Apply_Fonts_And_Caption = Fonts_And_Caption("Form_Inject_Caption");
     inject->Set_Links(std::move(inject_links));
     inject->FormActivate();
 
@@ -146,7 +140,7 @@ void Zendar_Program::Connect_Diagnostic_Windows()
         = [&context] { return Check_RPM_Grid_By_Version(context.Link.Firmware_Version, Program_Variant::Zendar); };
     osc_links.Show_MiniCFG = [main](int group) { main->Show_MiniCFG(group, false); };
     osc_links.Show_Indicator = [main](int kind) { main->Show_Indicator(kind); };
-    osc_links.Apply_Fonts_And_Caption = fonts_and_caption("Form_OSC");
+    osc_links.Apply_Fonts_And_Caption = Fonts_And_Caption("Form_OSC");
     osc_links.Show_Hint = show_hint;
     osc_links.Wrap_Hint = wrap_hint;
     osc->Attach(Context.Settings.get(), std::move(seams), std::move(osc_links));
@@ -199,7 +193,7 @@ void Zendar_Program::Connect_Diagnostic_Windows()
         if (context.Link_Owner)
             context.Link_Owner->Controls().CLB_Trace_Down = false;
     };
-    clb_links.Apply_Fonts_And_Caption = fonts_and_caption("Form_CLB");
+    clb_links.Apply_Fonts_And_Caption = Fonts_And_Caption("Form_CLB");
     clb_links.Colour_Item
         = [&context](int item) { return context.Language ? context.Language->Colors().Get_Color_Item(item) : 0u; };
     clb_links.Show_Hint = show_hint;

@@ -22,18 +22,20 @@ namespace
 const QColor Light_Green(149, 255, 149);
 }
 
+std::function<void(QWidget*)> Zendar_Program::Fonts_And_Caption(const char* caption_key)
+{
+    TForm_Zendar* main = Windows.Form_Zendar;
+    return [main, caption_key](QWidget* window) {
+        main->Zendar_Set_Control_Font(window);
+        main->Zendar_Set_Caption_English_Menu(window, QLatin1String(caption_key));
+    };
+}
+
 void Zendar_Program::Connect_Windows()
 {
     Program_Context& context = Context;
     TForm_Zendar* main = Windows.Form_Zendar;
     const auto text = [&context](const QString& key) { return context.Lang_Text(key); };
-    // Every window's activation: the language's font on it, the caption in English under the English-menu rule.
-    const auto fonts_and_caption = [main](const char* caption_key) {
-        return [main, caption_key](QWidget* window) {
-            main->Zendar_Set_Control_Font(window);
-            main->Zendar_Set_Caption_English_Menu(window, QLatin1String(caption_key));
-        };
-    };
 
     // The configuration window with the shared page.
     TForm_CFG* cfg_window = Windows.Form_CFG;
@@ -84,7 +86,7 @@ void Zendar_Program::Connect_Windows()
         main->Zendar_Show_Main_Caption();
     };
     set_links.Show_Hint_Applied = [main] { main->Zendar_Apply_Show_Hint_Setting(); };
-    set_links.Apply_Fonts_And_Caption = fonts_and_caption("Form_SET");
+    set_links.Apply_Fonts_And_Caption = Fonts_And_Caption("Form_SET");
     set_links.Report_Failure = [&context](const QString& failure) { context.Show_Message(2, failure, 0x0000FF); };
     set_links.Loader_Filter_Changed = [&context](bool on) { context.Loader_Auto_Filter = on; };
     set->Set_Links(std::move(set_links));
@@ -110,7 +112,7 @@ void Zendar_Program::Connect_Windows()
             if (Link_Session* session = context.Link_Owner->Session())
                 session->Reactions().Request_Memo_Rebuild();
     };
-    err_links.Apply_Fonts_And_Caption = fonts_and_caption("Form_ERR");
+    err_links.Apply_Fonts_And_Caption = Fonts_And_Caption("Form_ERR");
     err->Set_Links(std::move(err_links));
 
     // About, with the change history.
@@ -120,7 +122,7 @@ void Zendar_Program::Connect_Windows()
         text, [history_file] { return history_file; }, [main]() -> QWidget* { return main; });
     TForm_About::Links about_links;
     about_links.Text = text;
-    about_links.Apply_Fonts_And_Caption = fonts_and_caption("Form_About");
+    about_links.Apply_Fonts_And_Caption = Fonts_And_Caption("Form_About");
     about_links.Show_History = [history] {
         history->show();
         history->History_Show();
