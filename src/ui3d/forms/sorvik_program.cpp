@@ -19,10 +19,11 @@
 #include "ui3d/forms/form_clb_3d.h"
 #include "ui3d/forms/injector_panels_3d.h"
 #include "ui3d/forms/live_traces_view_3d.h"
+#include "ui3d/forms/osc_3d_view.h"
 #include "ui3d/forms/sorvik_link_host.h"
 #include "ui3d/forms/sorvik_tools_3d.h"
-#include "ui3d/forms/view_turns_3d.h"
 #include "ui3d/forms/switch_panel_view_3d.h"
+#include "ui3d/forms/view_turns_3d.h"
 #include "ui3d/forms/window_3d.h"
 #include "ui3d/forms/window_3d_look.h"
 #include "ui3d/indication_values.h"
@@ -135,7 +136,7 @@ Sorvik_Program::Sorvik_Program(Program_Context& context, const QStringList& argu
     Form_3D_MapRPM = Create_Later_Window<TForm_3D_MapRPM>(Context.Calibration.Grid_3D);
     Create_Later_Window<TForm_3D_PSW>();
     Form_3D_Port = Create_Later_Window<TForm_3D_Port>();
-    Create_Later_Window<TForm_3D_OSC>();
+    Connect_OSC_3D(*Create_Later_Window<TForm_3D_OSC>());
     Create_Later_Window<TForm_3D_Def>();
     Create_Later_Window<TForm_3D_IND_Option>();
     Create_Later_Window<TForm_LDR>();
@@ -526,6 +527,8 @@ void Sorvik_Program::Refresh_Live()
         Form_3D_Indic->Show_Indic_3D_Values(Context.Live);
     if (Form_3D_CFG)
         Form_3D_CFG->Live_Reply(Context.Live, Context.Link.Rx_Length);
+    if (OSC_3D)
+        OSC_3D->Live_Reply(Context.Live);
 }
 
 int Run_Sorvik(int argc, char** argv)
