@@ -6,9 +6,11 @@
 #include "test_support.h"
 #include "ui3d/forms/osc_3d_view.h"
 #include "ui3d/forms/window_3d.h"
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtEndian>
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace test_support;
@@ -234,4 +236,44 @@ TEST_F(OSC_Window_Fixture, ChannelChoiceAndColourPick)
     View->Pick_Colour = [](QColor) { return QColor(10, 20, 30, 40); };
     emit rpm->Mouse_Down(Qt::RightButton, {});
     EXPECT_EQ(stored, QColor(10, 20, 30, 255)) << "solid colours only";
+}
+
+// Live traces and two recordings at both screen sizes: the traces are drawn in their colours inside the window.
+// With VIRETO_SCREENSHOT_DIR set the pictures are kept there for a person to look at.
+TEST_F(OSC_Window_Fixture, TracesAreDrawnAtBothScreenSizes)
+{
+    View->Channel_Colour = [](int c) { return QColor::fromHsv(c * 40, 255, 255); };
+    View->Apply_OSC_3D_Colours();
+    Settings.OSC_View_RPM = true;
+    Press(View->Start);
+    for (int i = 0; i < 150; ++i) {
+        Live_State live = Live(i);
+        live.Engine_Speed = 2500 + int(1500 * std::sin(i / 12.0));
+        View->Live_Reply(live);
+    }
+    const auto count = [](const QImage& image, QColor colour) {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                n += QColor(image.pixel(x, y)).rgb() == colour.rgb();
+        return n;
+    };
+    const QString keep = qEnvironmentVariable("VIRETO_SCREENSHOT_DIR");
+    for (QSize size : { QSize(1366, 768 - 40), QSize(1920, 1080 - 40) }) {
+        Window.resize(size);
+        QCoreApplication::processEvents();
+        const QImage image = Window.Render();
+        EXPECT_GT(count(image, QColor::fromHsv(0, 255, 255)), 200) << "the RPM trace";
+        EXPECT_GT(count(image, QColor::fromHsv(40, 255, 255)), 200) << "the gas trace";
+        if (!keep.isEmpty())
+            image.save(QDir(keep).filePath(QStringLiteral("osc_live_%1.png").arg(size.width())));
+    }
+    Press(View->Start);
+    Next_File = Recording(QStringLiteral("a.osc"), 300);
+    Press(View->File_Button[0]);
+    Next_File = Recording(QStringLiteral("b.osc"), 300);
+    Press(View->File_Button[1]);
+    View->File_Bar[1]->Set_Value(40);
+    if (!keep.isEmpty())
+        Window.Render().save(QDir(keep).filePath(QStringLiteral("osc_two_files.png")));
 }

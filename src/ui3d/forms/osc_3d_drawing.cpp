@@ -63,9 +63,11 @@ std::array<QImage, 2> OSC_3D_Draw_Scales(
             p.drawLine(QPointF(x0, y), QPointF(x1, y));
             const QString above = i == 0 ? line.Left_Above : line.Right_Above;
             const QString below = i == 0 ? line.Left_Below : line.Right_Below;
-            p.drawText(
-                QRectF(text_column.x(), y - text_h, text_column.width(), text_h), align | Qt::AlignBottom, above);
-            p.drawText(QRectF(text_column.x(), y, text_column.width(), text_h), align | Qt::AlignTop, below);
+            // The top line has no room above it: its two unit texts go under it.
+            const double above_y = &line == &lines.front() ? y : y - text_h;
+            const double below_y = &line == &lines.front() ? y + text_h : y;
+            p.drawText(QRectF(text_column.x(), above_y, text_column.width(), text_h), align | Qt::AlignBottom, above);
+            p.drawText(QRectF(text_column.x(), below_y, text_column.width(), text_h), align | Qt::AlignTop, below);
         }
         p.drawLine(QPointF(x0, h - 0.5), QPointF(x1, h - 0.5));
         p.drawLine(QPointF(mid, 0), QPointF(mid, h));

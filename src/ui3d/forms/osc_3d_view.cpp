@@ -237,13 +237,13 @@ void OSC_3D_View::Build()
     Clear_Button = Button(
         run, QStringLiteral("HudButton_3D_OSC_Clear"), Text("Clear"), { rw - 2 * start_w - 6, 4, start_w, 30 });
     Both = new Vector_Check_Box(run, QStringLiteral("HudCheckBox_3D_OSC_Both"), Text("CheckBox_OSC_File_Both"));
-    Both->Set_Bounds(rw - 2 * start_w - 96, 10, 84, 18);
+    Both->Set_Bounds(rw - 2 * start_w - 126, 10, 114, 18);
     Both->Set_Checked(true);
     Both->setEnabled(false);
     Record = Button(run, QStringLiteral("HudButton_3D_OSC_Record"), Text("Button_OSC_Record"), { 0, 4, 160, 30 });
     Record->Stays_Pressed = true;
     Record_Bar = new Vector_Progress_Bar(run, QStringLiteral("ProgressBar_3D_OSC_Record"));
-    Record_Bar->Set_Bounds(166, 8, rw - 2 * start_w - 270, 22);
+    Record_Bar->Set_Bounds(166, 8, rw - 2 * start_w - 300, 22);
     Record_Bar->Max = 800;
     Record_Bar->hide();
     Record_Label = Small_Label(Record_Bar, QStringLiteral("HudLabel_3D_OSC_Record"), QString(),
@@ -262,6 +262,7 @@ OSC_3D_Look OSC_3D_View::Look() const
     OSC_3D_Look look;
     for (int c = 0; c < OSC_3D_Channels; ++c)
         look.Channel[size_t(c)] = Channel_Colour(c);
+    look.Grid = Colour_Item("Color_3D_Diagram_Grid");
     look.Font.setPixelSize(9);
     return look;
 }
@@ -369,8 +370,9 @@ void OSC_3D_View::Switch_OSC_3D_Start()
     }
     Traces.Last = -1;
     Start->Set_Text(Text("Stop"));
-    Show_OSC_3D_Channel_Choice();
+    // The boxes show the flags just loaded from the settings.
     Load_OSC_3D_Channel_Choice();
+    Show_OSC_3D_Channel_Choice();
     if (Record->Is_Pressed()) {
         Writer.Set_Path(Record_Path());
         Record->setEnabled(false);
@@ -558,6 +560,7 @@ void OSC_3D_View::Apply_OSC_3D_Colours()
         Check[size_t(c)]->Set_Text_Colour(Channel_Colour(c));
         Value[size_t(c)]->Set_Colour(Channel_Colour(c));
     }
+    Record_Label->Set_Colour(Colour_Item("Color_3D_Txt_Information"));
 }
 
 void OSC_3D_View::Compute_OSC_3D_Scales()

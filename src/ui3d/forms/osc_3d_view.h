@@ -34,6 +34,8 @@ public:
     // Seams: the channel colours (items by channel), texts, the file dialogs (empty: cancelled), messages.
     std::function<QColor(int channel)> Channel_Colour = [](int) { return QColor(Qt::white); };
     std::function<void(int channel, QColor colour)> Set_Channel_Colour;
+    // Other colour items (the grid, the record label).
+    std::function<QColor(const char* item)> Colour_Item = [](const char*) { return QColor(0xAB, 0xAB, 0xAB); };
     std::function<QColor(QColor initial)> Pick_Colour = [](QColor) { return QColor(); };
     std::function<QString(const QString& key)> Text = [](const QString& key) { return key; };
     std::function<QString(bool save, const QString& folder)> Choose_File

@@ -44,6 +44,7 @@ void Sorvik_Program::Connect_OSC_3D(Window_3D& window)
     OSC_3D = std::make_unique<OSC_3D_View>(window, Settings_3D);
     OSC_3D_View& view = *OSC_3D;
     view.Channel_Colour = [this](int c) { return QColor::fromRgba(Colours.Value(Colour_Items[size_t(c)])); };
+    view.Colour_Item = [this](const char* item) { return QColor::fromRgba(Colours.Value(item)); };
     view.Set_Channel_Colour = [this](int c, QColor colour) {
         const int index = Colors_3D_Index(Colour_Items[size_t(c)]);
         if (index >= 0)
