@@ -277,3 +277,42 @@ TEST_F(OSC_Window_Fixture, TracesAreDrawnAtBothScreenSizes)
     if (!keep.isEmpty())
         Window.Render().save(QDir(keep).filePath(QStringLiteral("osc_two_files.png")));
 }
+
+TEST(OSC_3D_Window_Keys, WrittenWhileOpenDeletedWhenClosed)
+{
+    Key_File file(Key_File_Variant::Sorvik);
+    file.Key_File_Parse("Other_Key = 1\r\n");
+    OSC_3D_Save_Window(file, true, QRect(10, 20, 700, 500));
+    EXPECT_EQ(file.Key_File_Keys,
+        (QList<QByteArray> { "OTHER_KEY", "Form_3D_OSC_Flag", "Form_3D_OSC_Left", "Form_3D_OSC_Top",
+            "Form_3D_OSC_Width", "Form_3D_OSC_Height" }));
+    EXPECT_EQ(file.Key_File_Values.mid(1), (QList<QByteArray> { "True", "10", "20", "700", "500" }));
+    const OSC_3D_Saved_Place saved = OSC_3D_Load_Window(file);
+    EXPECT_TRUE(saved.Open);
+    EXPECT_EQ(saved.Bounds[3], 500);
+    OSC_3D_Save_Window(file, false, {});
+    EXPECT_EQ(file.Key_File_Keys, QList<QByteArray> { "OTHER_KEY" });
+    EXPECT_FALSE(OSC_3D_Load_Window(file).Open);
+}
+
+TEST(OSC_3D_Window_Keys, ReopenPlaceFallsBackOverTheMainWindow)
+{
+    const QRect main(100, 50, 800, 600);
+    const QList<QRect> screens { QRect(0, 0, 1366, 768) };
+    const QSize smallest(400, 300);
+    struct Case {
+        std::array<std::optional<int>, 4> Bounds;
+        QRect Place;
+    };
+    for (const Case& c : {
+             Case { { 10, 20, 700, 500 }, QRect(10, 20, 700, 500) },
+             Case { { std::nullopt, std::nullopt, std::nullopt, std::nullopt }, QRect(100, 72, 800, 580) },
+             Case { { 10, 20, std::nullopt, 100 }, QRect(10, 20, 800, 300) },
+             Case { { 5000, 4000, 700, 500 }, QRect(100, 72, 800, 580) }, // on no screen
+         }) {
+        OSC_3D_Saved_Place saved;
+        saved.Open = true;
+        saved.Bounds = c.Bounds;
+        EXPECT_EQ(OSC_3D_Reopen_Place(saved, main, screens, smallest), c.Place);
+    }
+}

@@ -5,6 +5,7 @@
 #include "platform/forms/vector_scroll_bar.h"
 #include "platform/forms/vector_shapes.h"
 #include "platform/forms/vector_window.h"
+#include <QDir>
 #include <QFileInfo>
 #include <QGraphicsSceneHoverEvent>
 
@@ -69,6 +70,51 @@ bool& OSC_3D_View_Setting(Sorvik_Settings& s, int channel)
     std::array<bool*, OSC_3D_Channels> flags { &s.OSC_View_RPM, &s.OSC_View_Gas, &s.OSC_View_Petrol, &s.OSC_View_DegVap,
         &s.OSC_View_DegGas, &s.OSC_View_PressDiff, &s.OSC_View_Liamb, &s.OSC_View_PressColl };
     return *flags[size_t(channel)];
+}
+
+namespace
+{
+const std::array<QByteArray, 5> Place_Keys { "Form_3D_OSC_Flag", "Form_3D_OSC_Left", "Form_3D_OSC_Top",
+    "Form_3D_OSC_Width", "Form_3D_OSC_Height" };
+}
+
+void OSC_3D_Save_Window(Key_File& file, bool open, const QRect& place)
+{
+    if (!open) {
+        for (const QByteArray& key : Place_Keys)
+            file.Key_File_Delete(key);
+        return;
+    }
+    file.Key_File_Write(Place_Keys[0], "True", {});
+    const std::array<int, 4> values { place.left(), place.top(), place.width(), place.height() };
+    for (size_t i = 0; i < values.size(); ++i)
+        file.Key_File_Write(Place_Keys[i + 1], QByteArray::number(values[i]), {});
+}
+
+OSC_3D_Saved_Place OSC_3D_Load_Window(Key_File& file)
+{
+    OSC_3D_Saved_Place saved;
+    saved.Open = file.Key_File_Read_Bool(Place_Keys[0]) && file.Key_File_Bool;
+    if (!saved.Open)
+        return saved;
+    for (size_t i = 0; i < saved.Bounds.size(); ++i)
+        if (file.Key_File_Read_Int(Place_Keys[i + 1]))
+            saved.Bounds[i] = file.Key_File_Int;
+    return saved;
+}
+
+QRect OSC_3D_Reopen_Place(
+    const OSC_3D_Saved_Place& saved, const QRect& main, const QList<QRect>& screens, QSize smallest)
+{
+    const QRect over_main(main.left(), main.top() + 22, main.width(), main.height() - 20);
+    const auto& b = saved.Bounds;
+    const QRect place(b[0].value_or(over_main.left()), b[1].value_or(over_main.top()),
+        std::max(smallest.width(), b[2].value_or(over_main.width())),
+        std::max(smallest.height(), b[3].value_or(over_main.height())));
+    for (const QRect& screen : screens)
+        if (screen.intersects(place))
+            return place;
+    return QRect(over_main.topLeft(), over_main.size().expandedTo(smallest));
 }
 
 OSC_3D_View::OSC_3D_View(Vector_Window& window, Sorvik_Settings& settings)
@@ -267,6 +313,16 @@ OSC_3D_Look OSC_3D_View::Look() const
     return look;
 }
 
+void OSC_3D_View::Window_Shown()
+{
+    // A restored flag places the window at its saved bounds; an open from the Control window over the main one.
+    const OSC_3D_Saved_Place place = OSC_Open_3D ? Saved : OSC_3D_Saved_Place {};
+    Window.Placement().Set_Geometry(OSC_3D_Reopen_Place(place, Main_Place(), Screens(), Window.Smallest_Size));
+    Saved = {};
+    OSC_Open_3D = true;
+    Layout_OSC_3D_Window();
+}
+
 void OSC_3D_View::Layout_OSC_3D_Window()
 {
     Laying_Out = true;
@@ -347,6 +403,7 @@ void OSC_3D_View::Record_Fade_Tick()
 
 void OSC_3D_View::Window_Closed()
 {
+    OSC_Open_3D = false;
     if (Record->Is_Pressed())
         Write_Result(Writer.Flush());
 }
@@ -404,6 +461,8 @@ void OSC_3D_View::Choose_OSC_3D_Record_File()
     }
     Show_OSC_3D_Record_State();
     const QFileInfo info(path);
+    // The default folder may not exist yet; the writer only appends.
+    QDir().mkpath(info.absolutePath());
     Setup.OSC_File_Path = info.absolutePath().toLocal8Bit();
     Setup.OSC_File_Name = info.fileName().toLocal8Bit();
     Writer.Clear();

@@ -1,12 +1,16 @@
 #pragma once
 #include "calibration/osc_file.h"
+#include "config/key_file.h"
 #include "link/live_state.h"
 #include "ui3d/forms/osc_3d_drawing.h"
 #include "ui3d/sorvik_settings.h"
 #include <QColor>
+#include <QList>
+#include <QRect>
 #include <QTimer>
 #include <array>
 #include <functional>
+#include <optional>
 
 class Vector_Window;
 class Vector_Image;
@@ -22,6 +26,17 @@ class Vector_Item;
 OSC_3D_Options OSC_3D_Options_Of(const Sorvik_Settings& s);
 // The "shown" setting of a channel.
 bool& OSC_3D_View_Setting(Sorvik_Settings& s, int channel);
+
+// The window's place keys: written while it is open, deleted otherwise.
+void OSC_3D_Save_Window(Key_File& file, bool open, const QRect& place);
+struct OSC_3D_Saved_Place {
+    bool Open = false;
+    std::array<std::optional<int>, 4> Bounds; // left, top, width, height
+};
+OSC_3D_Saved_Place OSC_3D_Load_Window(Key_File& file);
+// Over the main window unless the keys say otherwise; bounds that lie on no screen are not used.
+QRect OSC_3D_Reopen_Place(
+    const OSC_3D_Saved_Place& saved, const QRect& main, const QList<QRect>& screens, QSize smallest);
 
 // The oscilloscope window's controls and what they do: live view, recording, playback of one or two
 // recordings, scaling, grid and colours. The window exists from the start; its controls are built once and the
@@ -42,6 +57,15 @@ public:
         = [](bool, const QString&) { return QString(); };
     std::function<QString()> Default_Folder = [] { return QString(); };
     std::function<void(const QString& text)> Report_Error = [](const QString&) {};
+
+    // Where the main window is and the screens' work areas, for the window's place at its show.
+    std::function<QRect()> Main_Place = [] { return QRect(0, 0, 1366, 768); };
+    std::function<QList<QRect>()> Screens = [] { return QList<QRect> { QRect(0, 0, 1366, 768) }; };
+    // True while the window is open (and from a restored flag until its show).
+    bool OSC_Open_3D = false;
+    OSC_3D_Saved_Place Saved;
+    // The window's show: its place, then the layout.
+    void Window_Shown();
 
     // The window's show: controls laid out, traces empty, scales from the settings.
     void Layout_OSC_3D_Window();

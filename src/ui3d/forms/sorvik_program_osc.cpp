@@ -1,12 +1,24 @@
-// The oscilloscope window's wiring to the program: settings, colours, texts, file dialogs and live replies.
+// The oscilloscope window's and the floating indicators' wiring to the program: settings, colours, texts, file
+// dialogs and live replies.
+#include "platform/forms/vector_label.h"
 #include "platform/forms/vector_window.h"
+#include "ui3d/config_window/form_3d_cfg.h"
+#include "ui3d/forms/floating_indicator_3d.h"
+#include "ui3d/forms/form_3d_indic.h"
+#include "ui3d/forms/form_3d_map.h"
+#include "ui3d/forms/form_clb_3d.h"
 #include "ui3d/forms/osc_3d_view.h"
 #include "ui3d/forms/sorvik_program.h"
 #include "ui3d/forms/window_3d.h"
+#include "ui3d/forms/window_3d_look.h"
+#include "ui3d/indication_values.h"
 #include <QColorDialog>
 #include <QDir>
 #include <QEvent>
 #include <QFileDialog>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTimer>
 
 namespace
 {
@@ -67,12 +79,107 @@ void Sorvik_Program::Connect_OSC_3D(Window_3D& window)
         return dialog.selectedFiles().constFirst();
     };
     view.Report_Error = [this](const QString& text) { Tools_3D_Show_Status_Message(text, 0); };
+    view.Main_Place = [this] { return Form_CLB_3D->geometry(); };
+    view.Screens = [] {
+        QList<QRect> areas;
+        for (const QScreen* screen : QGuiApplication::screens())
+            areas.append(screen->availableGeometry());
+        return areas;
+    };
+    window.Smallest_Size = QSize(400, 300);
     auto shown = window.Shown;
     window.Shown = [this, shown] {
         if (shown)
             shown();
-        OSC_3D->Layout_OSC_3D_Window();
+        OSC_3D->Window_Shown();
         Font_3D_Queue_Update(12);
     };
     window.installEventFilter(new OSC_Close_Watch(&window, [this] { OSC_3D->Window_Closed(); }));
+}
+
+void Sorvik_Program::Load_OSC_3D_Window(Key_File& file)
+{
+    if (Indicators_3D)
+        Indicators_3D->Load(file);
+    if (!OSC_3D)
+        return;
+    OSC_3D->Saved = OSC_3D_Load_Window(file);
+    OSC_3D->OSC_Open_3D = OSC_3D->Saved.Open;
+    // It was open at the last exit: it opens again after the main window.
+    if (OSC_3D->Saved.Open)
+        QTimer::singleShot(500, Form_CLB_3D, [this] { Show_Later_Window(QStringLiteral("TForm_3D_OSC")); });
+}
+
+void Sorvik_Program::Save_OSC_3D_Window(Key_File& file)
+{
+    if (Indicators_3D)
+        Indicators_3D->Save(file);
+    if (OSC_3D)
+        OSC_3D_Save_Window(
+            file, OSC_3D->OSC_Open_3D && OSC_3D->Window.isVisible(), OSC_3D->Window.Placement().Geometry());
+}
+
+void Sorvik_Program::Connect_Indicators_3D()
+{
+    Indicators_3D = std::make_unique<Floating_Indicators_3D>();
+    Floating_Indicators_3D& ind = *Indicators_3D;
+    ind.Text = [this](const QString& key) { return Context.Lang_Text(key); };
+    ind.Start_Colour = [this](int kind) {
+        return QColor::fromRgba(Colours.Date_OSC_S ? Colours.Value(IND_3D_Kind_Of(kind).Colour_Item) : Font_3D.Colour);
+    };
+    ind.Pick_Colour = [](QColor initial) { return QColorDialog::getColor(initial); };
+    ind.Main_Place = [this] { return Form_CLB_3D->geometry(); };
+    ind.Screens = [] {
+        QList<QRect> areas;
+        for (const QScreen* screen : QGuiApplication::screens())
+            areas.append(screen->availableGeometry());
+        return areas;
+    };
+    ind.Change_Settings_File = [this](const std::function<void(Key_File&)>& change) {
+        const QString path = Context.Settings->Settings_File_Path();
+        Key_File file(Key_File_Variant::Sorvik);
+        if (!file.Key_File_Open(path))
+            return;
+        change(file);
+        if (!file.Key_File_Save(path, Context.Paths.Base_Folder))
+            qWarning().noquote() << "Sorvik: indicator keys not removed:" << file.Key_File_Error;
+    };
+    ind.Drop_Stay_On_Top = [this] { Drop_3D_Stay_On_Top(); };
+    ind.Created = [this](Floating_Indicator_3D& window) {
+        Skip_Next_Activate_3D = true;
+        Window_3D_Copy_Look(Form_CLB_3D->HUD(), window.HUD());
+    };
+    const auto& values = Indication_Values();
+    for (size_t i = 0; i < values.size(); ++i) {
+        Vector_Label* label = Form_3D_Indic->Data_Label(int(i));
+        const int kind = int(i) + 1;
+        QObject::connect(label, &Vector_Item::Mouse_Down, label, [this, kind](Qt::MouseButton button, QPointF) {
+            if (button == Qt::LeftButton)
+                Indicators_3D->Open(kind);
+        });
+    }
+}
+
+void Sorvik_Program::Drop_3D_Stay_On_Top()
+{
+    // Switching a style re-shows the window; its show must not count as the main window's activation.
+    Skip_Next_Activate_3D = true;
+    Form_CLB_3D->Placement().Set_Stay_On_Top(false);
+    for (Vector_Window* window : { static_cast<Vector_Window*>(Form_3D_CFG),
+             static_cast<Vector_Window*>(Form_3D_MapRPM), OSC_3D ? &OSC_3D->Window : nullptr })
+        if (window && window->isVisible())
+            window->Placement().Set_Stay_On_Top(false);
+    Skip_Next_Activate_3D = false;
+}
+
+void Sorvik_Program::Refresh_OSC_And_Indicators()
+{
+    if (OSC_3D)
+        OSC_3D->Live_Reply(Context.Live);
+    if (!Indicators_3D || !Form_3D_Indic)
+        return;
+    std::array<QString, 10> texts;
+    for (int i = 0; i < Indication_Value_Count; ++i)
+        texts[size_t(i) + 1] = Form_3D_Indic->Data_Label(i)->Text();
+    Indicators_3D->Update(texts, Context.Live.Work_State);
 }
