@@ -118,3 +118,24 @@ TEST(Floating_Indicators_3D, ReopensAtItsSavedPlaceAndColour)
     indicators.Save(out);
     EXPECT_EQ(out.Key_File_Keys.size(), 12);
 }
+
+// With VIRETO_SCREENSHOT_DIR set the picture is kept there for a person to look at.
+TEST(Floating_Indicators_3D, ValueFillsTheWindowInItsColour)
+{
+    Floating_Indicators_3D indicators;
+    indicators.Text = [](const QString& key) { return key == "Label_CLB_3D_RPM" ? QString("RPM") : QString("rpm"); };
+    Floating_Indicator_3D* w = indicators.Open(1);
+    ASSERT_NE(w, nullptr);
+    std::array<QString, 10> texts;
+    texts[1] = "2400";
+    indicators.Update(texts, 1);
+    w->Set_Colour(QColor(0, 255, 0));
+    const QImage image = w->Render();
+    int green = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            green += QColor(image.pixel(x, y)).green() > 200 && QColor(image.pixel(x, y)).red() < 60;
+    EXPECT_GT(green, 150) << "the large digits";
+    if (const QString keep = qEnvironmentVariable("VIRETO_SCREENSHOT_DIR"); !keep.isEmpty())
+        image.save(keep + QStringLiteral("/indicator.png"));
+}
