@@ -49,6 +49,14 @@ const std::array<const char*, OSC_3D_Channels> Colour_Items { "Color_3D_OSC_RPM"
     "Color_3D_OSC_Petrol", "Color_3D_OSC_TempVap", "Color_3D_OSC_TempGas", "Color_3D_OSC_PressDiff",
     "Color_3D_OSC_Lambda", "Color_3D_OSC_PressColl" };
 
+QList<QRect> Screen_Areas()
+{
+    QList<QRect> areas;
+    for (const QScreen* screen : QGuiApplication::screens())
+        areas.append(screen->availableGeometry());
+    return areas;
+}
+
 } // namespace
 
 void Sorvik_Program::Connect_OSC_3D(Window_3D& window)
@@ -80,12 +88,7 @@ void Sorvik_Program::Connect_OSC_3D(Window_3D& window)
     };
     view.Report_Error = [this](const QString& text) { Tools_3D_Show_Status_Message(text, 0); };
     view.Main_Place = [this] { return Form_CLB_3D->geometry(); };
-    view.Screens = [] {
-        QList<QRect> areas;
-        for (const QScreen* screen : QGuiApplication::screens())
-            areas.append(screen->availableGeometry());
-        return areas;
-    };
+    view.Screens = Screen_Areas;
     window.Smallest_Size = QSize(400, 300);
     auto shown = window.Shown;
     window.Shown = [this, shown] {
@@ -129,12 +132,7 @@ void Sorvik_Program::Connect_Indicators_3D()
     };
     ind.Pick_Colour = [](QColor initial) { return QColorDialog::getColor(initial); };
     ind.Main_Place = [this] { return Form_CLB_3D->geometry(); };
-    ind.Screens = [] {
-        QList<QRect> areas;
-        for (const QScreen* screen : QGuiApplication::screens())
-            areas.append(screen->availableGeometry());
-        return areas;
-    };
+    ind.Screens = Screen_Areas;
     ind.Change_Settings_File = [this](const std::function<void(Key_File&)>& change) {
         const QString path = Context.Settings->Settings_File_Path();
         Key_File file(Key_File_Variant::Sorvik);
