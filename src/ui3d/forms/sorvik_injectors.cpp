@@ -19,6 +19,7 @@
 #include "ui3d/forms/form_3d_tools.h"
 #include "ui3d/forms/form_clb_3d.h"
 #include "ui3d/forms/injector_panels_3d.h"
+#include "ui3d/forms/osc_3d_view.h"
 #include "ui3d/forms/sorvik_link_host.h"
 #include "ui3d/forms/sorvik_program.h"
 #include "ui3d/forms/sorvik_tools_3d.h"
@@ -339,6 +340,13 @@ void Sorvik_Program::Font_3D_Apply_Window(int id)
     case 11:
         if (Form_3D_MSG && Form_3D_MSG->isVisible())
             Font_3D_Apply_Below(Form_3D_MSG->HUD(), Font_3D, { true, false, true, true });
+        break;
+    case 12:
+        // The oscilloscope keeps its channel colours and its row sizes.
+        if (OSC_3D && OSC_3D->Window.isVisible()) {
+            Font_3D_Apply_Below(OSC_3D->Window.HUD(), Font_3D, { true, false, true, false });
+            OSC_3D->Apply_OSC_3D_Colours();
+        }
         break;
     case 15:
         if (Injectors_3D && Injectors_3D->Big_Button())

@@ -11,6 +11,7 @@
 #include "ui3d/config_window/form_3d_cfg.h"
 #include "ui3d/config_window/sorvik_config_services.h"
 #include "ui3d/forms/diagram_view_3d.h"
+#include "ui3d/forms/floating_indicator_3d.h"
 #include "ui3d/forms/form_3d_indic.h"
 #include "ui3d/forms/form_3d_map.h"
 #include "ui3d/forms/form_3d_msg.h"
@@ -19,6 +20,7 @@
 #include "ui3d/forms/form_clb_3d.h"
 #include "ui3d/forms/injector_panels_3d.h"
 #include "ui3d/forms/live_traces_view_3d.h"
+#include "ui3d/forms/osc_3d_view.h"
 #include "ui3d/forms/sorvik_link_host.h"
 #include "ui3d/forms/sorvik_tools_3d.h"
 #include "ui3d/forms/switch_panel_view_3d.h"
@@ -135,7 +137,8 @@ Sorvik_Program::Sorvik_Program(Program_Context& context, const QStringList& argu
     Form_3D_MapRPM = Create_Later_Window<TForm_3D_MapRPM>(Context.Calibration.Grid_3D);
     Create_Later_Window<TForm_3D_PSW>();
     Form_3D_Port = Create_Later_Window<TForm_3D_Port>();
-    Create_Later_Window<TForm_3D_OSC>();
+    Connect_OSC_3D(*Create_Later_Window<TForm_3D_OSC>());
+    Connect_Indicators_3D();
     Create_Later_Window<TForm_3D_Def>();
     Create_Later_Window<TForm_3D_IND_Option>();
     Create_Later_Window<TForm_LDR>();
@@ -280,6 +283,7 @@ void Sorvik_Program::CLB_3D_Load_Positions()
         // The map window was open at the last exit: it opens again after the main window.
         if (Form_3D_MapRPM->Load_MapRPM_3D_Window(file))
             Queue_->CLB_3D_Queue_Action(Action_Queue_3D::Show_Map_Window, 500);
+        Load_OSC_3D_Window(file);
     }
     Full_Screen = Settings_3D.Full_Screen;
     // The link, the car files and the averaging read the shared settings object.
@@ -343,6 +347,7 @@ bool Sorvik_Program::CLB_3D_Save_Positions()
     });
     CLB_3D_Write_Positions(file, p);
     Form_3D_MapRPM->Save_MapRPM_3D_Window(file);
+    Save_OSC_3D_Window(file);
     Colours.Colors_3D_Save(file);
     if (!file.Key_File_Save(path, Context.Paths.Base_Folder)) {
         qWarning().noquote() << "Sorvik: window places not saved:" << file.Key_File_Error;
@@ -526,6 +531,7 @@ void Sorvik_Program::Refresh_Live()
         Form_3D_Indic->Show_Indic_3D_Values(Context.Live);
     if (Form_3D_CFG)
         Form_3D_CFG->Live_Reply(Context.Live, Context.Link.Rx_Length);
+    Refresh_OSC_And_Indicators();
 }
 
 int Run_Sorvik(int argc, char** argv)

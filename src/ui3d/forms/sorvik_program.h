@@ -32,6 +32,9 @@ struct Zone_Bar_3D;
 class Injector_Panels_3D;
 class Switch_Panel_3D;
 class Font_3D_Queue;
+class OSC_3D_View;
+class Floating_Indicators_3D;
+class Window_3D;
 struct Tools_Dock_Input;
 
 // The program block of Sorvik: the main window first (its create step runs the shared start-up), then the other
@@ -133,6 +136,17 @@ public:
     QString Last_Message_Text;
     // Runs after every block the link receives: the oscilloscope's sampling and the automatic runs hang here.
     std::function<void()> Tools_3D_Reply_Hook;
+    // The oscilloscope window's controls; it samples every current-data reply while its Start is down.
+    std::unique_ptr<OSC_3D_View> OSC_3D;
+    void Connect_OSC_3D(Window_3D& window);
+    // With the floating indicators' keys.
+    void Load_OSC_3D_Window(Key_File& file);
+    void Save_OSC_3D_Window(Key_File& file);
+    // The floating single-value indicators opened from the Indication window's values.
+    std::unique_ptr<Floating_Indicators_3D> Indicators_3D;
+    void Connect_Indicators_3D();
+    void Drop_3D_Stay_On_Top();
+    void Refresh_OSC_And_Indicators();
 
     // The calibration diagram and the live traces of the main window, built at the first show.
     std::unique_ptr<Diagram_View_3D> Diagram_3D;

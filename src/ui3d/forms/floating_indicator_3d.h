@@ -1,0 +1,68 @@
+#pragma once
+#include "ui3d/floating_indicators.h"
+#include "ui3d/forms/window_3d.h"
+#include <QColor>
+#include <array>
+#include <functional>
+#include <memory>
+
+class Vector_Label;
+
+// One floating indicator: a small window with one value in large digits, its name as caption and its unit below.
+class Floating_Indicator_3D : public Window_3D
+{
+    Q_OBJECT
+public:
+    explicit Floating_Indicator_3D(int kind, QWidget* parent = nullptr);
+    const int Kind;
+    Vector_Label* Data = nullptr;
+    Vector_Label* Dim = nullptr;
+    Vector_Label* Num = nullptr;
+    QColor Colour() const { return Colour_; }
+    // Caption, value and unit take the colour.
+    void Set_Colour(const QColor& colour);
+    std::function<void()> Closed;
+    std::function<void()> Activated;
+    // A right press on the value or the unit.
+    std::function<void()> Colour_Wanted;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    QColor Colour_ { 0xDF, 0xE5, 0x60 };
+};
+
+// The open indicators, at most one per kind; closing one forgets it at once (its keys go from the settings file).
+class Floating_Indicators_3D
+{
+public:
+    ~Floating_Indicators_3D();
+    std::function<QString(const QString& key)> Text = [](const QString& key) { return key; };
+    // The colour an indicator starts with (the font colour or its oscilloscope colour item).
+    std::function<QColor(int kind)> Start_Colour = [](int) { return QColor(0xDF, 0xE5, 0x60); };
+    std::function<QColor(QColor initial)> Pick_Colour = [](QColor) { return QColor(); };
+    // Where the main window is and the screens' work areas.
+    std::function<QRect()> Main_Place = [] { return QRect(0, 0, 1366, 768); };
+    std::function<QList<QRect>()> Screens = [] { return QList<QRect> { QRect(0, 0, 1366, 768) }; };
+    // Runs the change on the settings file (the six keys of a closed kind are deleted at once).
+    std::function<void(const std::function<void(Key_File&)>& change)> Change_Settings_File;
+    // The other stay-on-top windows step back so that an indicator can come in front.
+    std::function<void()> Drop_Stay_On_Top;
+    // Each new window (the program copies the main window's look and applies the fonts).
+    std::function<void(Floating_Indicator_3D&)> Created;
+
+    // Opens the kind unless it is open, at its saved place and colour when given.
+    Floating_Indicator_3D* Open(int kind, const IND_3D_Saved& saved = {});
+    Floating_Indicator_3D* Window(int kind) const { return Windows[size_t(kind)].get(); }
+    // The Indication texts by kind 1..9 and the work state.
+    void Update(const std::array<QString, 10>& indication, int work_state);
+    void Save(Key_File& file) const;
+    void Load(Key_File& file);
+    IND_3D_Values Values;
+
+private:
+    void Forget(int kind);
+    std::array<std::unique_ptr<Floating_Indicator_3D>, IND_3D_Kinds + 1> Windows;
+};

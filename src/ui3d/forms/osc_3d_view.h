@@ -1,0 +1,129 @@
+#pragma once
+#include "calibration/osc_file.h"
+#include "config/key_file.h"
+#include "link/live_state.h"
+#include "ui3d/forms/osc_3d_drawing.h"
+#include "ui3d/sorvik_settings.h"
+#include <QColor>
+#include <QList>
+#include <QRect>
+#include <QTimer>
+#include <array>
+#include <functional>
+#include <optional>
+
+class Vector_Window;
+class Vector_Image;
+class Vector_Label;
+class Vector_Button;
+class Vector_Check_Box;
+class Vector_Scroll_Bar;
+class Vector_Rectangle;
+class Vector_Progress_Bar;
+class Vector_Item;
+
+// The oscilloscope's settings, clamped.
+OSC_3D_Options OSC_3D_Options_Of(const Sorvik_Settings& s);
+// The "shown" setting of a channel.
+bool& OSC_3D_View_Setting(Sorvik_Settings& s, int channel);
+
+// The window's place keys: written while it is open, deleted otherwise.
+void OSC_3D_Save_Window(Key_File& file, bool open, const QRect& place);
+struct OSC_3D_Saved_Place {
+    bool Open = false;
+    std::array<std::optional<int>, 4> Bounds; // left, top, width, height
+};
+OSC_3D_Saved_Place OSC_3D_Load_Window(Key_File& file);
+// Over the main window unless the keys say otherwise; bounds that lie on no screen are not used.
+QRect OSC_3D_Reopen_Place(
+    const OSC_3D_Saved_Place& saved, const QRect& main, const QList<QRect>& screens, QSize smallest);
+
+// The oscilloscope window's controls and what they do: live view, recording, playback of one or two
+// recordings, scaling, grid and colours. The window exists from the start; its controls are built once and the
+// traces start empty at every show.
+class OSC_3D_View
+{
+public:
+    OSC_3D_View(Vector_Window& window, Sorvik_Settings& settings);
+
+    // Seams: the channel colours (items by channel), texts, the file dialogs (empty: cancelled), messages.
+    std::function<QColor(int channel)> Channel_Colour = [](int) { return QColor(Qt::white); };
+    std::function<void(int channel, QColor colour)> Set_Channel_Colour;
+    // Other colour items (the grid, the record label).
+    std::function<QColor(const char* item)> Colour_Item = [](const char*) { return QColor(0xAB, 0xAB, 0xAB); };
+    std::function<QColor(QColor initial)> Pick_Colour = [](QColor) { return QColor(); };
+    std::function<QString(const QString& key)> Text = [](const QString& key) { return key; };
+    std::function<QString(bool save, const QString& folder)> Choose_File
+        = [](bool, const QString&) { return QString(); };
+    std::function<QString()> Default_Folder = [] { return QString(); };
+    std::function<void(const QString& text)> Report_Error = [](const QString&) {};
+
+    // Where the main window is and the screens' work areas, for the window's place at its show.
+    std::function<QRect()> Main_Place = [] { return QRect(0, 0, 1366, 768); };
+    std::function<QList<QRect>()> Screens = [] { return QList<QRect> { QRect(0, 0, 1366, 768) }; };
+    // True while the window is open (and from a restored flag until its show).
+    bool OSC_Open_3D = false;
+    OSC_3D_Saved_Place Saved;
+    // The window's show: its place, then the layout.
+    void Window_Shown();
+
+    // The window's show: controls laid out, traces empty, scales from the settings.
+    void Layout_OSC_3D_Window();
+    // A decoded current-data reply: a sample while Start is down (the window open or not), and the recording.
+    void Live_Reply(const Live_State& live);
+    // The window closed: recording stops (the collected samples are written), live sampling goes on.
+    void Window_Closed();
+
+    void Switch_OSC_3D_Start();
+    void Choose_OSC_3D_Record_File();
+    void Show_OSC_3D_Record_State();
+    bool From_File(int row);
+    void Clear();
+    void Set_OSC_3D_Grid_Step(int step);
+    void Switch_OSC_3D_Auto_Scale();
+    void Step_OSC_3D_Scale(OSC_3D_Group group, int direction);
+    void Set_OSC_3D_Channel_Visible(int channel, bool shown);
+    void Pick_OSC_3D_Colour(int channel);
+    void Set_Samples_Per_Trace(int samples);
+    void Show_OSC_3D_Channel_Choice();
+    void Load_OSC_3D_Channel_Choice();
+    void Apply_OSC_3D_Colours();
+    void Draw_OSC_3D_Diagram();
+    void Compute_OSC_3D_Scales();
+    void Move_Cursor(qreal x);
+    // The recording file from the stored folder and name.
+    QString Record_Path() const;
+
+    OSC_3D_Traces Traces;
+    OSC_Writer Writer;
+    std::array<int, 2> Row_Set {}; // the set of each file row, 0 none
+    int Fade = 0;
+    QTimer Timer_3D_OSC_Record;
+
+    Vector_Window& Window;
+    Sorvik_Settings& Setup;
+    Vector_Image* Image_Diagram = nullptr;
+    Vector_Image* Image_Dim_Left = nullptr;
+    Vector_Image* Image_Dim_Right = nullptr;
+    Vector_Rectangle* Contrast = nullptr;
+    std::array<Vector_Check_Box*, OSC_3D_Channels> Check {};
+    std::array<Vector_Label*, OSC_3D_Channels> Value {};
+    std::array<Vector_Button*, 3> Grid {};
+    Vector_Button* Auto_Scale = nullptr;
+    std::array<Vector_Scroll_Bar*, 4> Bars {}; // samples, panel opacity, width, grid opacity
+    std::array<Vector_Button*, 2> File_Button {};
+    std::array<Vector_Scroll_Bar*, 2> File_Bar {};
+    Vector_Button* Record = nullptr;
+    Vector_Progress_Bar* Record_Bar = nullptr;
+    Vector_Label* Record_Label = nullptr;
+    Vector_Check_Box* Both = nullptr;
+    Vector_Button* Clear_Button = nullptr;
+    Vector_Button* Start = nullptr;
+
+private:
+    void Build();
+    void Write_Result(OSC_Writer::Result result);
+    void Record_Fade_Tick();
+    OSC_3D_Look Look() const;
+    bool Laying_Out = false;
+};

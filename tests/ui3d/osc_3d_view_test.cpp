@@ -1,0 +1,318 @@
+#include "calibration/osc_file.h"
+#include "platform/forms/vector_button.h"
+#include "platform/forms/vector_controls.h"
+#include "platform/forms/vector_scroll_bar.h"
+#include "platform/forms/vector_shapes.h"
+#include "test_support.h"
+#include "ui3d/forms/osc_3d_view.h"
+#include "ui3d/forms/window_3d.h"
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <cmath>
+#include <gtest/gtest.h>
+
+using namespace test_support;
+
+namespace
+{
+
+struct OSC_Window_Fixture : ::testing::Test {
+    OSC_Window_Fixture()
+    {
+        Settings = Sorvik_Settings_Defaults(QFile::encodeName(Dir.path()), "Sorvik");
+        View = std::make_unique<OSC_3D_View>(Window, Settings);
+        View->Default_Folder = [this] { return Dir.filePath(QStringLiteral("Oscilloscope")); };
+        View->Choose_File = [this](bool save, const QString&) {
+            Chosen.push_back(save);
+            return Next_File;
+        };
+        View->Report_Error = [this](const QString& text) { Errors.push_back(text); };
+        Window.resize(Window.Design_Size());
+        Window.show();
+        View->Layout_OSC_3D_Window();
+    }
+    // A press as the fitter makes it: the button takes its new look, then reports the click.
+    static void Press(Vector_Button* button)
+    {
+        if (button->Stays_Pressed)
+            button->Set_Pressed(button->Group_Name.isEmpty() ? !button->Is_Pressed() : true);
+        emit button->Clicked();
+    }
+    QString Recording(const QString& name, int samples)
+    {
+        QByteArray bytes;
+        for (int i = 0; i < samples; ++i)
+            for (int w = 0; w < 8; ++w) {
+                char word[2];
+                qToLittleEndian<qint16>(qint16(i * 10 + w), word);
+                bytes.append(word, 2);
+            }
+        const QString path = Dir.filePath(name);
+        EXPECT_TRUE(Write_File(path, bytes));
+        return path;
+    }
+    static Live_State Live(int i)
+    {
+        Live_State live;
+        live.Engine_Speed = 800 + i;
+        live.Average_Gas_Time_10 = 300 + i;
+        live.Average_Petrol_Time_10 = 250 + i;
+        live.Vaporizer_Temperature = 600;
+        live.Gas_Temperature = -20;
+        live.Pressure_Difference = 110;
+        live.Lambda_Input = i % 90;
+        live.Manifold_Pressure = 35;
+        return live;
+    }
+
+    QTemporaryDir Dir;
+    TForm_3D_OSC Window;
+    Sorvik_Settings Settings;
+    std::unique_ptr<OSC_3D_View> View;
+    QString Next_File;
+    std::vector<bool> Chosen;
+    QStringList Errors;
+};
+
+} // namespace
+
+TEST_F(OSC_Window_Fixture, TwoRecordingsGiveTwoSetsAndBothThenClearReturnsToTheLiveView)
+{
+    Next_File = Recording(QStringLiteral("a.osc"), 300);
+    Press(View->File_Button[0]);
+    EXPECT_EQ(View->Traces.Sets_Drawn, 1);
+    EXPECT_FALSE(View->Both->isEnabled());
+    EXPECT_FALSE(View->Start->isEnabled());
+    EXPECT_TRUE(View->File_Bar[0]->isEnabled());
+    EXPECT_EQ(View->File_Bar[0]->Max, 300);
+    EXPECT_EQ(View->File_Button[0]->Text(), "a.osc");
+    EXPECT_EQ(View->Traces.Last, 100);
+
+    Next_File = Recording(QStringLiteral("b.osc"), 50);
+    Press(View->File_Button[1]);
+    EXPECT_EQ(View->Row_Set[1], 2);
+    EXPECT_EQ(View->Traces.Sets_Drawn, 2);
+    EXPECT_TRUE(View->Both->isEnabled());
+    EXPECT_EQ(View->Traces.Current_Set, 2);
+    EXPECT_EQ(View->Traces.Last, 48); // samples 1..49 after the shown sample 0
+
+    View->File_Bar[0]->Set_Value(200);
+    EXPECT_EQ(View->Traces.Current_Set, 1);
+    EXPECT_EQ(View->Traces.Current[0][0], 2990); // the last of the file
+    EXPECT_EQ(View->Traces.Channels[0].Samples[0][0], 2010);
+
+    Press(View->Clear_Button);
+    EXPECT_EQ(View->Traces.Sets_Drawn, 1);
+    EXPECT_EQ(View->Traces.Current_Set, 1);
+    EXPECT_EQ(View->Traces.Last, -1);
+    EXPECT_FALSE(View->Both->isEnabled());
+    EXPECT_TRUE(View->Start->isEnabled());
+    EXPECT_FALSE(View->File_Bar[0]->isEnabled());
+    EXPECT_FALSE(View->File_Bar[1]->isEnabled());
+}
+
+TEST_F(OSC_Window_Fixture, ARecordingThatCannotBeOpenedLeavesTheRowsAndEnablesStart)
+{
+    Next_File = Dir.filePath(QStringLiteral("missing.osc"));
+    EXPECT_FALSE(View->From_File(0));
+    EXPECT_TRUE(View->Start->isEnabled());
+    EXPECT_FALSE(View->File_Bar[0]->isEnabled());
+    EXPECT_EQ(Errors.size(), 1);
+    Next_File.clear();
+    EXPECT_FALSE(View->From_File(0)) << "a cancelled dialog";
+    EXPECT_EQ(Errors.size(), 1);
+}
+
+TEST_F(OSC_Window_Fixture, TheGridButtonAlreadyDownStaysDown)
+{
+    Vector_Button* ten = View->Grid[1];
+    ASSERT_TRUE(ten->Is_Pressed());
+    Press(ten);
+    EXPECT_TRUE(ten->Is_Pressed());
+    Press(View->Grid[2]);
+    EXPECT_FALSE(ten->Is_Pressed());
+    EXPECT_TRUE(View->Grid[2]->Is_Pressed());
+    EXPECT_EQ(Settings.OSC_Scale_Step, 20);
+    EXPECT_EQ(View->Traces.Scale_Lines({}).size(), 20);
+}
+
+TEST_F(OSC_Window_Fixture, ManualStepReleasesAutoScaleAndKeepsTheSetting)
+{
+    Press(View->Auto_Scale);
+    EXPECT_TRUE(Settings.OSC_Auto_Scaled);
+    EXPECT_EQ(View->Traces.Channels[0].Maximum, 500);
+    Press(View->Window.Find_As<Vector_Button>(QStringLiteral("HudButton_3D_OSC_Clr_rpm_P")));
+    EXPECT_FALSE(View->Auto_Scale->Is_Pressed());
+    EXPECT_FALSE(Settings.OSC_Auto_Scaled);
+    EXPECT_EQ(View->Traces.Channels[0].Maximum, 1000);
+}
+
+TEST_F(OSC_Window_Fixture, ACancelledRecordReleasesTheButton)
+{
+    Press(View->Record);
+    EXPECT_EQ(Chosen, std::vector<bool> { true });
+    EXPECT_FALSE(View->Record->Is_Pressed());
+}
+
+TEST_F(OSC_Window_Fixture, StartAndRecordWriteHundredSampleBlocksOfTheLiveValues)
+{
+    Next_File = Dir.filePath(QStringLiteral("rec.osc"));
+    Press(View->Record);
+    ASSERT_TRUE(View->Record->Is_Pressed());
+    EXPECT_EQ(Settings.OSC_File_Name, "rec.osc");
+    Press(View->Start);
+    EXPECT_FALSE(View->Record->isEnabled());
+    EXPECT_FALSE(View->File_Button[0]->isEnabled());
+    for (int i = 0; i < 99; ++i)
+        View->Live_Reply(Live(i));
+    EXPECT_FALSE(QFile::exists(Next_File)) << "nothing before a whole block";
+    EXPECT_EQ(View->Record_Bar->Value, 99 * 8);
+    View->Live_Reply(Live(99));
+    const QByteArray bytes = Read_File(Next_File);
+    ASSERT_EQ(bytes.size(), 1600);
+    EXPECT_TRUE(View->Record->isEnabled());
+    for (int i : { 0, 57, 99 }) {
+        const Live_State l = Live(i);
+        const std::array<int, 8> words { l.Engine_Speed, l.Average_Gas_Time_10, l.Average_Petrol_Time_10,
+            l.Vaporizer_Temperature, l.Gas_Temperature, l.Pressure_Difference, l.Lambda_Input, l.Manifold_Pressure };
+        for (int w = 0; w < 8; ++w)
+            EXPECT_EQ(qFromLittleEndian<qint16>(bytes.constData() + i * 16 + w * 2), words[size_t(w)])
+                << "sample " << i << " word " << w;
+    }
+    EXPECT_EQ(View->Traces.Last, 99);
+
+    // Stopping writes the short block, so the last samples are kept.
+    View->Live_Reply(Live(100));
+    Press(View->Start);
+    EXPECT_EQ(Read_File(Next_File).size(), 1616);
+}
+
+TEST_F(OSC_Window_Fixture, ClosingTheWindowStopsRecordingButNotLiveSampling)
+{
+    Next_File = Dir.filePath(QStringLiteral("rec.osc"));
+    Press(View->Record);
+    Press(View->Start);
+    for (int i = 0; i < 10; ++i)
+        View->Live_Reply(Live(i));
+    Window.close();
+    View->Window_Closed();
+    EXPECT_EQ(Read_File(Next_File).size(), 160);
+    View->Live_Reply(Live(10));
+    EXPECT_EQ(View->Traces.Last, 10) << "the live view keeps sampling";
+    EXPECT_EQ(Read_File(Next_File).size(), 160) << "nothing is recorded while closed";
+}
+
+TEST_F(OSC_Window_Fixture, ReopeningEmptiesTheTracesAndSettingsArriveClamped)
+{
+    Press(View->Start);
+    View->Live_Reply(Live(0));
+    View->Live_Reply(Live(1));
+    EXPECT_EQ(View->Traces.Last, 1);
+    Settings.OSC_Array_Step_Num = 5000;
+    Settings.OSC_Scale_Step = 0;
+    Settings.OSC_Diagram_Width = 0;
+    View->Layout_OSC_3D_Window();
+    EXPECT_EQ(View->Traces.Last, -1);
+    EXPECT_EQ(View->Traces.Options.Samples_Per_Trace, 500);
+    EXPECT_EQ(View->Traces.Options.Scale_Step, 5);
+    EXPECT_TRUE(View->Grid[0]->Is_Pressed());
+    EXPECT_EQ(View->Traces.Options.Line_Width, 1);
+}
+
+TEST_F(OSC_Window_Fixture, ChannelChoiceAndColourPick)
+{
+    Vector_Check_Box* rpm = View->Check[0];
+    EXPECT_FALSE(rpm->Is_Checked());
+    rpm->Set_Checked(true);
+    EXPECT_TRUE(Settings.OSC_View_RPM);
+    EXPECT_TRUE(View->Traces.Channels[0].Shown[0]);
+    QColor stored;
+    View->Set_Channel_Colour = [&stored](int c, QColor colour) {
+        if (c == 0)
+            stored = colour;
+    };
+    View->Pick_Colour = [](QColor) { return QColor(10, 20, 30, 40); };
+    emit rpm->Mouse_Down(Qt::RightButton, {});
+    EXPECT_EQ(stored, QColor(10, 20, 30, 255)) << "solid colours only";
+}
+
+// Live traces and two recordings at both screen sizes: the traces are drawn in their colours inside the window.
+// With VIRETO_SCREENSHOT_DIR set the pictures are kept there for a person to look at.
+TEST_F(OSC_Window_Fixture, TracesAreDrawnAtBothScreenSizes)
+{
+    View->Channel_Colour = [](int c) { return QColor::fromHsv(c * 40, 255, 255); };
+    View->Apply_OSC_3D_Colours();
+    Settings.OSC_View_RPM = true;
+    Press(View->Start);
+    for (int i = 0; i < 150; ++i) {
+        Live_State live = Live(i);
+        live.Engine_Speed = 2500 + int(1500 * std::sin(i / 12.0));
+        View->Live_Reply(live);
+    }
+    const auto count = [](const QImage& image, QColor colour) {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                n += QColor(image.pixel(x, y)).rgb() == colour.rgb();
+        return n;
+    };
+    const QString keep = qEnvironmentVariable("VIRETO_SCREENSHOT_DIR");
+    for (QSize size : { QSize(1366, 768 - 40), QSize(1920, 1080 - 40) }) {
+        Window.resize(size);
+        QCoreApplication::processEvents();
+        const QImage image = Window.Render();
+        EXPECT_GT(count(image, QColor::fromHsv(0, 255, 255)), 200) << "the RPM trace";
+        EXPECT_GT(count(image, QColor::fromHsv(40, 255, 255)), 200) << "the gas trace";
+        if (!keep.isEmpty())
+            image.save(QDir(keep).filePath(QStringLiteral("osc_live_%1.png").arg(size.width())));
+    }
+    Press(View->Start);
+    Next_File = Recording(QStringLiteral("a.osc"), 300);
+    Press(View->File_Button[0]);
+    Next_File = Recording(QStringLiteral("b.osc"), 300);
+    Press(View->File_Button[1]);
+    View->File_Bar[1]->Set_Value(40);
+    if (!keep.isEmpty())
+        Window.Render().save(QDir(keep).filePath(QStringLiteral("osc_two_files.png")));
+}
+
+TEST(OSC_3D_Window_Keys, WrittenWhileOpenDeletedWhenClosed)
+{
+    Key_File file(Key_File_Variant::Sorvik);
+    file.Key_File_Parse("Other_Key = 1\r\n");
+    OSC_3D_Save_Window(file, true, QRect(10, 20, 700, 500));
+    EXPECT_EQ(file.Key_File_Keys,
+        (QList<QByteArray> { "OTHER_KEY", "Form_3D_OSC_Flag", "Form_3D_OSC_Left", "Form_3D_OSC_Top",
+            "Form_3D_OSC_Width", "Form_3D_OSC_Height" }));
+    EXPECT_EQ(file.Key_File_Values.mid(1), (QList<QByteArray> { "True", "10", "20", "700", "500" }));
+    const OSC_3D_Saved_Place saved = OSC_3D_Load_Window(file);
+    EXPECT_TRUE(saved.Open);
+    EXPECT_EQ(saved.Bounds[3], 500);
+    OSC_3D_Save_Window(file, false, {});
+    EXPECT_EQ(file.Key_File_Keys, QList<QByteArray> { "OTHER_KEY" });
+    EXPECT_FALSE(OSC_3D_Load_Window(file).Open);
+}
+
+TEST(OSC_3D_Window_Keys, ReopenPlaceFallsBackOverTheMainWindow)
+{
+    const QRect main(100, 50, 800, 600);
+    const QList<QRect> screens { QRect(0, 0, 1366, 768) };
+    const QSize smallest(400, 300);
+    struct Case {
+        std::array<std::optional<int>, 4> Bounds;
+        QRect Place;
+    };
+    for (const Case& c : {
+             Case { { 10, 20, 700, 500 }, QRect(10, 20, 700, 500) },
+             Case { { std::nullopt, std::nullopt, std::nullopt, std::nullopt }, QRect(100, 72, 800, 580) },
+             Case { { 10, 20, std::nullopt, 100 }, QRect(10, 20, 800, 300) },
+             Case { { 5000, 4000, 700, 500 }, QRect(100, 72, 800, 580) }, // on no screen
+         }) {
+        OSC_3D_Saved_Place saved;
+        saved.Open = true;
+        saved.Bounds = c.Bounds;
+        EXPECT_EQ(OSC_3D_Reopen_Place(saved, main, screens, smallest), c.Place);
+    }
+}
