@@ -1,0 +1,125 @@
+#include "ui3d/config_window/client_search_3d.h"
+#include "config/car_file.h"
+#include "config/client_search.h"
+#include "config/configuration.h"
+#include "config/key_file.h"
+#include "config/settings.h"
+#include <QDir>
+#include <QFileInfo>
+
+namespace
+{
+
+QString Base_Name(const QString& file_name)
+{
+    const int dot = file_name.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? file_name : file_name.left(dot);
+}
+
+struct Search_Key {
+    const char* Key;
+    int Page;
+};
+
+// Tried in this order; only the keys of the page shown count.
+const Search_Key Page_Keys[] = {
+    { "Car_Model", Client_Search_3D::Car_Page },
+    { "Car_Engine", Client_Search_3D::Car_Page },
+    { "Car_Jet", Client_Search_3D::Car_Page },
+    { "Date_Mounting", Client_Search_3D::Car_Page },
+    { "User_Name", Client_Search_3D::Owner_Page },
+    { "User_Phone", Client_Search_3D::Owner_Page },
+    { "User_Address", Client_Search_3D::Owner_Page },
+};
+
+bool Begins_With(const QString& value, const QString& text)
+{
+    return value.left(int(text.size())).toUpper() == text.toUpper();
+}
+
+} // namespace
+
+Client_Search_3D::Client_Search_3D(Car_File_Class& car_files, Configuration_Class& config, Settings_Class& settings)
+    : Car_Files(car_files)
+    , Config(config)
+    , Settings(settings)
+{
+}
+
+QString Client_Search_3D::Current_File() const
+{
+    return Position >= 0 && Position < Entries.size() ? Entries[Position] : QString();
+}
+
+bool Client_Search_3D::Try_File(const QString& file_name, const QString& text, int page)
+{
+    const QString path = QDir(Car_Files.Car_Folder()).filePath(file_name);
+    const QFileInfo info(path);
+    Key_File file(Key_File_Variant::Sorvik);
+    // A file that is not a sane car file does not match; the walk goes on.
+    if (!info.isFile() || info.size() > Car_File_Size_Limit || !file.Key_File_Load(path))
+        return false;
+    bool match = Base_Name(file_name) == text;
+    for (const Search_Key& key : Page_Keys) {
+        if (match)
+            break;
+        if (key.Page != page || !file.Key_File_Find(QByteArray(key.Key)))
+            continue;
+        match = Begins_With(Settings.Program_Code_Page().Decode(file.Key_File_Value).trimmed(), text);
+    }
+    if (match)
+        Car_Files.CFG_Load_Client_Data(file_name);
+    return match;
+}
+
+bool Client_Search_3D::Walk(int first, const QString& text, int page)
+{
+    for (int i = first; i < Entries.size(); ++i) {
+        if (Try_File(Entries[i], text, page)) {
+            Position = i;
+            // The hit names the car; the current file is left unnamed until the fitter saves under that number.
+            Settings.CFG_File_Name.clear();
+            Car_Number = Base_Name(Entries[i]);
+            return true;
+        }
+    }
+    Position = -1;
+    return false;
+}
+
+bool Client_Search_3D::Find(const QString& text, int page)
+{
+    Entries = Car_Files_In_Folder(Car_Files.Car_Folder());
+    Position = -1;
+    if (Entries.isEmpty())
+        return false;
+    if (Walk(0, text, page))
+        return true;
+    Car_Files.CFG_Clear_Client_Data();
+    Settings.CFG_File_Name.clear();
+    Car_Number.clear();
+    Search_Mode = true;
+    return false;
+}
+
+bool Client_Search_3D::Again(const QString& text, int page)
+{
+    if (Position >= 0 && Walk(Position + 1, text, page))
+        return true;
+    return Find(text, page);
+}
+
+std::vector<uint8_t> Client_Search_3D::Matching_Elements(const QString& text) const
+{
+    const std::pair<uint8_t, const QString*> fields[]
+        = { { 120, &Car_Number }, { 121, &Config.Car_Model }, { 122, &Config.Car_Engine }, { 123, &Config.Car_Jet },
+              { 125, &Config.Date_Mounting }, { 126, &Config.User_Name }, { 127, &Config.User_Phone },
+              { 128, &Config.User_Address }, { 160, &Config.User_eMail } };
+    std::vector<uint8_t> ids;
+    if (text.isEmpty())
+        return ids;
+    for (const auto& [id, value] : fields)
+        if (Begins_With(*value, text))
+            ids.push_back(id);
+    return ids;
+}
