@@ -100,3 +100,16 @@ TEST_F(Client_Search_3D_Test, NoHitClearsTheClientAndKeepsTheSearchMode)
     EXPECT_FALSE(Search.Again(QStringLiteral("Volvo"), 14));
     EXPECT_TRUE(Search.Search_Mode);
 }
+
+// A car file saved between two keystrokes is read again: the search never answers from a stale copy.
+TEST_F(Client_Search_3D_Test, AFileChangedBetweenKeystrokesIsReadAgain)
+{
+    ASSERT_TRUE(Search.Find(QStringLiteral("opel"), 14));
+    EXPECT_EQ(Search.Car_Number, QStringLiteral("AB123"));
+    Fixture.Write(Fixture.Path("AB123.cfg"), "Car_Model      Volvo V70 {}\nUser_Name      Kowalski {}\n");
+    ASSERT_TRUE(Search.Find(QStringLiteral("opel"), 14));
+    EXPECT_EQ(Search.Car_Number, QStringLiteral("Zz900"));
+    ASSERT_TRUE(Search.Find(QStringLiteral("volvo"), 14));
+    EXPECT_EQ(Search.Car_Number, QStringLiteral("AB123"));
+    EXPECT_EQ(Fixture.Config.Car_Model, QStringLiteral("Volvo V70"));
+}

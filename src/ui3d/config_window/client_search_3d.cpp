@@ -51,22 +51,34 @@ QString Client_Search_3D::Current_File() const
     return Position >= 0 && Position < Entries.size() ? Entries[Position] : QString();
 }
 
-bool Client_Search_3D::Try_File(const QString& file_name, const QString& text, int page)
+const Client_Search_3D::Cached_File& Client_Search_3D::Read_Keys(const QString& path)
 {
-    const QString path = QDir(Car_Files.Car_Folder()).filePath(file_name);
     const QFileInfo info(path);
+    Cached_File& cached = Cache[path];
+    if (cached.Size == info.size() && cached.Modified == info.lastModified())
+        return cached;
+    cached = {};
+    cached.Size = info.size();
+    cached.Modified = info.lastModified();
     Key_File file(Key_File_Variant::Sorvik);
     // A file that is not a sane car file does not match; the walk goes on.
     if (!info.isFile() || info.size() > Car_File_Size_Limit || !file.Key_File_Load(path))
+        return cached;
+    cached.Readable = true;
+    for (size_t k = 0; k < std::size(Page_Keys); ++k)
+        if (file.Key_File_Find(QByteArray(Page_Keys[k].Key)))
+            cached.Values[k] = Settings.Program_Code_Page().Decode(file.Key_File_Value).trimmed();
+    return cached;
+}
+
+bool Client_Search_3D::Try_File(const QString& file_name, const QString& text, int page)
+{
+    const Cached_File& keys = Read_Keys(QDir(Car_Files.Car_Folder()).filePath(file_name));
+    if (!keys.Readable)
         return false;
     bool match = Base_Name(file_name) == text;
-    for (const Search_Key& key : Page_Keys) {
-        if (match)
-            break;
-        if (key.Page != page || !file.Key_File_Find(QByteArray(key.Key)))
-            continue;
-        match = Begins_With(Settings.Program_Code_Page().Decode(file.Key_File_Value).trimmed(), text);
-    }
+    for (size_t k = 0; k < std::size(Page_Keys) && !match; ++k)
+        match = Page_Keys[k].Page == page && !keys.Values[k].isNull() && Begins_With(keys.Values[k], text);
     if (match)
         Car_Files.CFG_Load_Client_Data(file_name);
     return match;

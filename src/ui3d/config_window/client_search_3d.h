@@ -1,6 +1,9 @@
 #pragma once
+#include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -41,4 +44,13 @@ private:
     Settings_Class& Settings;
     QStringList Entries;
     int Position = -1;
+    // The search keys of each file read, kept while its size and time stay: a keystroke reads only changed files.
+    struct Cached_File {
+        qint64 Size = -1;
+        QDateTime Modified;
+        bool Readable = false;
+        std::array<QString, 7> Values;
+    };
+    QHash<QString, Cached_File> Cache;
+    const Cached_File& Read_Keys(const QString& path);
 };
