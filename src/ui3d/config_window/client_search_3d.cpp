@@ -10,12 +10,6 @@
 namespace
 {
 
-QString Base_Name(const QString& file_name)
-{
-    const int dot = file_name.lastIndexOf(QLatin1Char('.'));
-    return dot < 0 ? file_name : file_name.left(dot);
-}
-
 struct Search_Key {
     const char* Key;
     int Page;
@@ -76,7 +70,7 @@ bool Client_Search_3D::Try_File(const QString& file_name, const QString& text, i
     const Cached_File& keys = Read_Keys(QDir(Car_Files.Car_Folder()).filePath(file_name));
     if (!keys.Readable)
         return false;
-    bool match = Base_Name(file_name) == text;
+    bool match = File_Name_Without_Ext(file_name) == text;
     for (size_t k = 0; k < std::size(Page_Keys) && !match; ++k)
         match = Page_Keys[k].Page == page && !keys.Values[k].isNull() && Begins_With(keys.Values[k], text);
     if (match)
@@ -91,7 +85,7 @@ bool Client_Search_3D::Walk(int first, const QString& text, int page)
             Position = i;
             // The hit names the car; the current file is left unnamed until the fitter saves under that number.
             Settings.CFG_File_Name.clear();
-            Car_Number = Base_Name(Entries[i]);
+            Car_Number = File_Name_Without_Ext(Entries[i]);
             return true;
         }
     }
