@@ -874,8 +874,3 @@ void TForm_3D_CFG::resizeEvent(QResizeEvent* event)
         QTimer::singleShot(0, this, [this, geometry] { Placement().Set_Geometry(geometry); });
     }
 }
-
-TForm_3D_Def::TForm_3D_Def(QWidget* parent)
-    : Window_3D(QStringLiteral("3D_Def"), QStringLiteral("Default"), QSize(360, 200), parent)
-{
-}

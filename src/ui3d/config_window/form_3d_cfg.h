@@ -204,9 +204,3 @@ private:
 // A text longer than its label is drawn smaller, down to a readable size, instead of being cut.
 void Fit_3D_Label_Font(Vector_Label& label, int largest, bool wrap);
 
-class TForm_3D_Def : public Window_3D
-{
-    Q_OBJECT
-public:
-    explicit TForm_3D_Def(QWidget* parent = nullptr);
-};

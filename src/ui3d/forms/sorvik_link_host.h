@@ -43,6 +43,9 @@ public:
     bool Any_Injector_Forced() override;
     // The codes the configuration window marked; its list empties as the bulk write starts.
     Block_List Marked_Parameter_List() const override;
+    // The restore-defaults dialog's boxes as they were at its Set click.
+    Restore_Choice Restore_Defaults_Choice() const override { return Restore_Snapshot; }
+    Restore_Choice Restore_Snapshot;
     // The correction map goes to and comes from Sorvik's own map (its byte rule and window).
     QByteArray Grid_Send_Image() const override;
     void Grid_From_Image(int columns, int rows, const QByteArray& data) override;

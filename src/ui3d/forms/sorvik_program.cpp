@@ -9,6 +9,7 @@
 #include "program/sibling_programs.h"
 #include "ui3d/clb_3d_texts.h"
 #include "ui3d/config_window/form_3d_cfg.h"
+#include "ui3d/config_window/sorvik_restore_defaults.h"
 #include "ui3d/config_window/sorvik_config_services.h"
 #include "ui3d/forms/diagram_view_3d.h"
 #include "ui3d/forms/floating_indicator_3d.h"
@@ -200,6 +201,7 @@ Sorvik_Program::Sorvik_Program(Program_Context& context, const QStringList& argu
         Context.Attach_Link_Control(Context.Link_Owner.get());
     Connect_Tools_3D();
     Connect_Map_3D();
+    Connect_Restore_Defaults_3D(*this);
 }
 
 template <class Window, class... Args> Window* Sorvik_Program::Create_Later_Window(Args&... args)

@@ -1,0 +1,58 @@
+#include "ui3d/config_window/sorvik_restore_defaults.h"
+#include "calibration/calibration_car_file.h"
+#include "config/car_file.h"
+#include "config/configuration.h"
+#include "link/firmware_version.h"
+#include "ui3d/forms/sorvik_link_host.h"
+#include "ui3d/forms/sorvik_program.h"
+#include "ui3d/forms/sorvik_tools_3d.h"
+
+void Sorvik_Restore_Defaults(Sorvik_Program& program, const Restore_Choice& choice)
+{
+    Program_Context& context = program.Context;
+    const int version = context.Link.Firmware_Version;
+    program.Window_3D_Close_CFG_And_Map();
+    if (choice.Configuration && context.Configuration)
+        CFG_Set_Defaults(*context.Configuration,
+            Default_Conditions_For(version, context.Link.Link_Connected, Program_Variant::Sorvik));
+    if (choice.Diagram && context.Configuration) {
+        Calibration_Map_Class& map = context.Calibration.Map;
+        map.Selected_Point = -1;
+        map.CLB_Set_Default_Map(Default_Map_Conditions_Of(*context.Configuration, Program_Variant::Sorvik));
+        // Redraws the diagram and puts the new curve on its history, as a received curve does.
+        program.Diagram_Curve_Received();
+    }
+    if (choice.Adjustment)
+        context.Calibration.Factors.Clear();
+    if (choice.RPM_Map) {
+        // The map stays held with the defaults: what is sent is what the program shows afterwards.
+        const RPM_Grid_3D_Point size
+            = RPM_Grid_3D_Class::Default_Size(RPM_Grid_Small(version, Program_Variant::Sorvik));
+        context.Calibration.Grid_3D.Set_Default_Map(size.Col, size.Row);
+    }
+    // The link builds its program from this snapshot, so boxes changed later cannot change the transfer.
+    if (program.Host())
+        program.Host()->Restore_Snapshot = choice;
+    if (program.Tools_3D)
+        program.Tools_3D->Set_Pending_Request(29);
+    if (context.Car_File)
+        context.Car_File->CFG_Stamp_Save_Date_And_ID();
+}
+
+void Connect_Restore_Defaults_3D(Sorvik_Program& program)
+{
+    TForm_3D_Def* dialog = nullptr;
+    for (QWidget* window : program.Windows_3D)
+        if (auto* found = qobject_cast<TForm_3D_Def*>(window))
+            dialog = found;
+    if (!dialog || !program.Tools_3D)
+        return;
+    dialog->Connected = [&program] { return program.Context.Link.Link_Connected; };
+    dialog->Restore = [&program](const Restore_Choice& choice) { Sorvik_Restore_Defaults(program, choice); };
+    program.Tools_3D->Defaults = [&program, dialog] {
+        dialog->Set_3D_Def_Texts([&program](const QString& key) { return program.Context.Lang_Text(key); });
+        dialog->show();
+        dialog->raise();
+        dialog->activateWindow();
+    };
+}
