@@ -1,5 +1,6 @@
 #include "ui2d/forms/group_captions.h"
 #include <QGroupBox>
+#include <QVariant>
 #include <QWidget>
 
 namespace
@@ -7,6 +8,7 @@ namespace
 constexpr Caption_Window L = Caption_Window::Loader;
 constexpr Caption_Window W = Caption_Window::Wizard;
 constexpr Caption_Window M = Caption_Window::Main;
+constexpr const char* Built_In_Caption = "Built_In_Caption";
 } // namespace
 
 const std::array<Group_Caption_Entry, Group_Caption_Count> Group_Caption_List { {
@@ -84,15 +86,22 @@ QString About_Program_Caption(const QString& text, const QString& controller_nam
     return text + QStringLiteral("  ") + controller_name;
 }
 
+namespace
+{
+QString Key_Text(int position, const Group_Caption_Source& source)
+{
+    QString key = QString::fromLatin1(Group_Caption_List[size_t(position - 1)].Key);
+    if (key == QLatin1String("GroupBox_CFG_Lambda") && source.Power_Lambda)
+        key = QStringLiteral("GroupBox_CFG_Power");
+    return source.Text ? source.Text(key) : key;
+}
+} // namespace
+
 QString Group_Caption(int position, const Group_Caption_Source& source)
 {
     if (position < 1 || position > Group_Caption_Count || position == Car_Data_Box_Position)
         return QString();
-    const Group_Caption_Entry& entry = Group_Caption_List[size_t(position - 1)];
-    QString key = QString::fromLatin1(entry.Key);
-    if (key == QLatin1String("GroupBox_CFG_Lambda") && source.Power_Lambda)
-        key = QStringLiteral("GroupBox_CFG_Power");
-    const QString text = source.Text ? source.Text(key) : key;
+    const QString text = Key_Text(position, source);
     if (position == Program_Box_Position)
         return About_Program_Caption(text, source.Controller_Name);
     if (source.Skin_On && position == Firm_Box_Position)
@@ -107,9 +116,18 @@ void Apply_Group_Captions(const std::array<QWidget*, 3>& windows, const Group_Ca
         QWidget* window = windows[size_t(entry.Window)];
         if (!window)
             continue;
+        // A key the language lacks gives the box's built-in caption.
+        const bool own_text = position == Car_Data_Box_Position || position == Program_Box_Position
+            || (source.Skin_On && position == Firm_Box_Position);
+        const bool built_in = !own_text && Key_Text(position, source).isEmpty();
+        const QString caption = built_in ? QString() : Group_Caption(position, source);
         // Another window may live inside this one (same box names in the wizard and the main window).
-        for (QGroupBox* box : window->findChildren<QGroupBox*>(QLatin1String(entry.Box)))
-            if (box->window() == window)
-                box->setTitle(Group_Caption(position, source));
+        for (QGroupBox* box : window->findChildren<QGroupBox*>(QLatin1String(entry.Box))) {
+            if (box->window() != window)
+                continue;
+            if (!box->property(Built_In_Caption).isValid())
+                box->setProperty(Built_In_Caption, box->title());
+            box->setTitle(built_in ? box->property(Built_In_Caption).toString() : caption);
+        }
     }
 }

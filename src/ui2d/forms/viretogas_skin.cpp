@@ -62,7 +62,7 @@ void TForm_ViretoGAS::Refresh_Group_Captions()
     source.Controller_Name = Context.Link.Link_Connected ? Context.Link.Controller_Name : QString();
     source.Text = [this](const QString& key) {
         const QString text = Context.Lang_Text(key);
-        return text.isEmpty() ? key : text;
+        return text == key ? QString() : text;
     };
     if (Context.Language)
         Context.Language->Language().Open_Language();
