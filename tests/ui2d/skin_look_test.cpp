@@ -8,6 +8,7 @@
 #include "ui2d/forms/group_captions.h"
 #include "ui2d/forms/settings_page.h"
 #include "ui2d/forms/skin_manager.h"
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -374,4 +375,46 @@ TEST_F(Skin_Look_Program, ASkinNameWithAFolderPartGivesTheBuiltInSheet)
     Start("Skin_On  True {}\r\nSkin_Data  ../Evil {}\r\n");
     Advance(500);
     EXPECT_EQ(Window->styleSheet(), Skin_Manager::Default_Sheet());
+}
+
+namespace
+{
+int Differing_Pixels(const QImage& image)
+{
+    int differing = 0;
+    const QRgb first = image.pixel(image.width() / 2, image.height() / 2);
+    for (int y = 0; y < image.height(); y += 5)
+        for (int x = 0; x < image.width(); x += 5)
+            differing += image.pixel(x, y) != first;
+    return differing;
+}
+} // namespace
+
+// The skinned pages and the greeting drawn offscreen; with VIRETO_SCREENSHOT_DIR set the pictures are kept.
+TEST_F(Skin_Look_Program, ScreenshotsOfTheSkinnedPagesAndTheGreeting)
+{
+    Start("Skin_On  True {}\r\nFull_Screen  False {}\r\n");
+    for (int step : { 500, 500, 200 })
+        Advance(step);
+    Window->showNormal();
+    const QString keep = qEnvironmentVariable("VIRETO_SCREENSHOT_DIR");
+    for (const QSize size : { QSize(1366, 768), QSize(1920, 1080) }) {
+        Window->resize(size);
+        for (int page : { 0, 6, 7 }) {
+            Window->PageControl_ViretoGAS->setCurrentIndex(page);
+            QApplication::processEvents();
+            const QImage image = Window->grab().toImage();
+            EXPECT_GT(Differing_Pixels(image), 50) << page;
+            if (!keep.isEmpty())
+                image.save(QDir(keep).filePath(QStringLiteral("skinned_%1_%2.png").arg(size.width()).arg(page)));
+        }
+    }
+    Advance(300);
+    ASSERT_TRUE(Greeting->isVisible());
+    Greeting->adjustSize();
+    const QImage greeting = Greeting->grab().toImage();
+    EXPECT_EQ(greeting.size(), QSize(300, 390));
+    EXPECT_GT(Differing_Pixels(greeting), 500);
+    if (!keep.isEmpty())
+        greeting.save(QDir(keep).filePath(QStringLiteral("greeting.png")));
 }
