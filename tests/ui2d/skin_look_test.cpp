@@ -1,5 +1,7 @@
 #include "calibration/forms/oscilloscope_page.h"
 #include "config/settings.h"
+#include "grab_checks.h"
+#include "manual_event_timer.h"
 #include "program/language_services.h"
 #include "started_viretogas.h"
 #include "ui2d/forms/about_page.h"
@@ -25,37 +27,7 @@ bool Write_File(const QString& path, const QByteArray& text)
 
 const QByteArray Night_Sheet = "QWidget { color: #00ff00; background: #000000; }";
 
-// A timer the test moves by hand.
-class Manual_Timer : public Event_Timer
-{
-public:
-    explicit Manual_Timer(std::function<void()> tick)
-        : Tick(std::move(tick))
-    {
-    }
-    void Start(int interval_ms) override
-    {
-        Interval = interval_ms;
-        Started = Now;
-        Active = true;
-    }
-    void Stop() override { Active = false; }
-    bool Is_Active() const override { return Active; }
-    // Moves the clock; a timer that runs out ticks.
-    void Advance(int ms)
-    {
-        Now += ms;
-        if (Active && Now - Started >= Interval) {
-            Active = false;
-            Tick();
-        }
-    }
-    std::function<void()> Tick;
-    int Now = 0;
-    int Started = 0;
-    int Interval = 0;
-    bool Active = false;
-};
+using Manual_Timer = Manual_Event_Timer;
 } // namespace
 
 TEST(Skin_Manager, ListsTheBuiltInSkinAndTheSheetsOfTheFolder)
@@ -376,19 +348,6 @@ TEST_F(Skin_Look_Program, ASkinNameWithAFolderPartGivesTheBuiltInSheet)
     Advance(500);
     EXPECT_EQ(Window->styleSheet(), Skin_Manager::Default_Sheet());
 }
-
-namespace
-{
-int Differing_Pixels(const QImage& image)
-{
-    int differing = 0;
-    const QRgb first = image.pixel(image.width() / 2, image.height() / 2);
-    for (int y = 0; y < image.height(); y += 5)
-        for (int x = 0; x < image.width(); x += 5)
-            differing += image.pixel(x, y) != first;
-    return differing;
-}
-} // namespace
 
 // The skinned pages and the greeting drawn offscreen; with VIRETO_SCREENSHOT_DIR set the pictures are kept.
 TEST_F(Skin_Look_Program, ScreenshotsOfTheSkinnedPagesAndTheGreeting)

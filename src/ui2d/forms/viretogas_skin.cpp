@@ -30,6 +30,17 @@ QString Skin_Name_Setting(const Program_Context& context)
         return Skin_Manager::Default_Skin_Name();
     return QString::fromLocal8Bit(context.Settings->Skin_Data);
 }
+// The status panels stand out and the sheet's background shows through the chart and the oscilloscope.
+void Set_Skinned_Panels(TForm_ViretoGAS& window, bool skinned)
+{
+    for (QFrame* panel : { window.Panel_ProtokolStatus, window.Panel_PortStatus, window.Panel_ConnectStatus,
+             window.Panel_ConnectStatus_PerCent, window.Panel_WorkMode })
+        panel->setFrameShadow(skinned ? QFrame::Raised : QFrame::Sunken);
+    for (QWidget* image : std::initializer_list<QWidget*> {
+             window.TabSheet_Calibration->Image_CLB, window.TabSheet_Oscilloscope->Image_OSC })
+        if (image)
+            image->setAutoFillBackground(!skinned);
+}
 } // namespace
 
 Skin_Manager& TForm_ViretoGAS::Skins()
@@ -75,27 +86,14 @@ void TForm_ViretoGAS::Refresh_Group_Captions()
 void TForm_ViretoGAS::Skin_On_Look()
 {
     TabSheet_Configuration->CFG_Build_Options_List();
-    for (QFrame* panel :
-        { Panel_ProtokolStatus, Panel_PortStatus, Panel_ConnectStatus, Panel_ConnectStatus_PerCent, Panel_WorkMode })
-        panel->setFrameShadow(QFrame::Raised);
-    // The sheet's background shows through the chart and the oscilloscope.
-    for (QWidget* image :
-        std::initializer_list<QWidget*> { TabSheet_Calibration->Image_CLB, TabSheet_Oscilloscope->Image_OSC })
-        if (image)
-            image->setAutoFillBackground(false);
+    Set_Skinned_Panels(*this, true);
 }
 
 void TForm_ViretoGAS::Skin_Off_Look()
 {
     Refresh_Group_Captions();
     TabSheet_Configuration->CFG_Build_Options_List();
-    for (QFrame* panel :
-        { Panel_ProtokolStatus, Panel_PortStatus, Panel_ConnectStatus, Panel_ConnectStatus_PerCent, Panel_WorkMode })
-        panel->setFrameShadow(QFrame::Sunken);
-    for (QWidget* image :
-        std::initializer_list<QWidget*> { TabSheet_Calibration->Image_CLB, TabSheet_Oscilloscope->Image_OSC })
-        if (image)
-            image->setAutoFillBackground(true);
+    Set_Skinned_Panels(*this, false);
     update();
 }
 
