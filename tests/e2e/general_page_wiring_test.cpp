@@ -182,8 +182,11 @@ TEST_F(Idle_Run_Wiring, CompleteIdleRunsMakeTheCorrectionUsableAndItMovesTheIdle
     EXPECT_FALSE(Equals()->isEnabled());
     EXPECT_EQ(Context.Link.Pending_Request, 4);
     EXPECT_EQ(Window().PageControl_ViretoGAS->currentIndex(), 2);
-    EXPECT_EQ(Window().Events().Event_Kind_At(1), Delayed_Event_Queue::Back_To_General_Page);
-    EXPECT_EQ(Window().Events().Event_Delay_At(1), 3000);
+    // The first show's skin start may still wait ahead of it.
+    const Delayed_Event_Queue& events = Window().Events();
+    const int last = events.Event_Count();
+    EXPECT_EQ(events.Event_Kind_At(last), Delayed_Event_Queue::Back_To_General_Page);
+    EXPECT_EQ(events.Event_Delay_At(last), 3000);
     // The averages start again and blink until they are full.
     EXPECT_TRUE(Window().General->Blinkers().Averaging_Blink_Running());
 }

@@ -8,6 +8,7 @@
 #include "link/firmware_loader.h"
 #include "link/firmware_session.h"
 #include "link/forms/form_loader.h"
+#include "manual_event_timer.h"
 #include "program/program_link.h"
 #include "started_viretogas.h"
 #include "ui2d/forms/form_viretogas.h"
@@ -270,34 +271,11 @@ TEST_F(General_Page_Program, APressOnTheConnectionPanelOpensTheLoader)
 namespace
 {
 // Timer_Event on a clock the test moves.
-class Fake_Event_Timer : public Event_Timer
-{
-public:
+struct Fake_Event_Timer : Manual_Event_Timer {
     explicit Fake_Event_Timer(TForm_ViretoGAS& window)
-        : Window(window)
+        : Manual_Event_Timer([&window] { window.Events().Run_Queued_Event(); })
     {
     }
-    void Start(int interval_ms) override
-    {
-        Interval = interval_ms;
-        Started = Now;
-        Active = true;
-    }
-    void Stop() override { Active = false; }
-    bool Is_Active() const override { return Active; }
-    void Advance(int ms)
-    {
-        Now += ms;
-        if (Active && Now - Started >= Interval) {
-            Active = false;
-            Window.Events().Run_Queued_Event();
-        }
-    }
-    TForm_ViretoGAS& Window;
-    int Now = 0;
-    int Started = 0;
-    int Interval = 0;
-    bool Active = false;
 };
 } // namespace
 

@@ -380,7 +380,7 @@ TEST_F(Settings_Page_Test, TheSkinAlreadyInUseQueuesNothingAndTheSkinnedBoxWaits
     EXPECT_FALSE(Page->CheckBox_Skinned->isEnabled());
     EXPECT_FALSE(Page->Label_Skinned->isEnabled());
     EXPECT_EQ(Window->Events().Event_Kind_At(Window->Events().Event_Count()), 2);
-    Window->Skin_Start_End();
+    Window->Skin_Apply_End();
     EXPECT_TRUE(Page->CheckBox_Skinned->isEnabled());
 }
 

@@ -1,4 +1,5 @@
 #include "config/forms/configuration_page.h"
+#include "grab_checks.h"
 #include "program/forms/form_minicfg.h"
 #include "started_viretogas.h"
 #include "ui2d/forms/form_qg_input.h"
@@ -10,17 +11,6 @@
 
 namespace
 {
-
-// A grab that shows controls: not one flat colour.
-int Differing_Pixels(const QImage& image)
-{
-    int differing = 0;
-    const QRgb first = image.pixel(image.width() / 2, image.height() / 2);
-    for (int y = 0; y < image.height(); y += 5)
-        for (int x = 0; x < image.width(); x += 5)
-            differing += image.pixel(x, y) != first;
-    return differing;
-}
 
 class Wizard_Screenshots : public ::testing::Test, protected Started_ViretoGAS
 {

@@ -1,5 +1,6 @@
 #include "ui2d/forms/about_page.h"
 #include "platform/forms/named_controls.h"
+#include "ui2d/forms/group_captions.h"
 #include <QDir>
 #include <QEvent>
 #include <QFile>
@@ -191,7 +192,7 @@ void About_Page::Apply_Texts(const std::function<QString(const QString& key, con
 
 void About_Page::Show_About_Program_Caption(const QString& caption, const QString& controller_name)
 {
-    GroupBox_About_Program->setTitle(caption + QStringLiteral("  ") + controller_name);
+    GroupBox_About_Program->setTitle(About_Program_Caption(caption, controller_name));
 }
 
 void About_Page::Show_Dealer(const About_Dealer& dealer)

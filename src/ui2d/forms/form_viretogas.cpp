@@ -1,6 +1,7 @@
 #include "ui2d/forms/form_viretogas.h"
 #include "calibration/forms/autocalibration_page.h"
 #include "calibration/forms/calibration_page.h"
+#include "ui2d/forms/skin_manager.h"
 #include "calibration/forms/form_inject_detect.h"
 #include "calibration/forms/form_qg_drive.h"
 #include "calibration/forms/form_rpm.h"
@@ -425,6 +426,9 @@ void TForm_ViretoGAS::FormShow()
         return;
     Shown_Once = true;
     Show_Main_Caption();
+    if (!Context.Settings || !Context.Settings->Skin_On)
+        Refresh_Group_Captions();
+    Queue_Event(Delayed_Event_Queue::Skin_Start, 500);
     // The indicator windows open where they were, above the window.
     if (General)
         General->Indicators().ICO_Load_Settings_File();

@@ -18,6 +18,7 @@
 
 class Program_Context;
 struct ViretoGAS_Windows;
+class Skin_Manager;
 class Car_File_View;
 class Program_Link_Host;
 class General_Page;
@@ -117,11 +118,17 @@ public:
     Delayed_Event_Queue& Events() { return *Event_Queue; }
     // Another timer for the queue (tests drive it); the queue starts empty on it.
     void Use_Event_Timer(std::unique_ptr<Event_Timer> timer);
-    void Skin_Start_Begin() override { }
-    // The skin switch is complete: the Settings page's box is usable again.
+    void Skin_Start_Begin() override;
     void Skin_Start_End() override;
-    void Skin_Apply_Begin() override { }
-    void Skin_Apply_End() override { }
+    void Skin_Apply_Begin() override;
+    // The skin switch is complete: the Settings page's box is usable again.
+    void Skin_Apply_End() override;
+    // The skinned look as style sheets on the program's windows.
+    Skin_Manager& Skins();
+    // The group boxes' captions in the current look; nothing before the first show.
+    void Refresh_Group_Captions();
+    void Skin_On_Look();
+    void Skin_Off_Look();
     void Select_General_Page() override;
     void Apply_Colors_Main_Window() override { }
 
@@ -292,4 +299,5 @@ private:
     Key_Action Last_Action;
     std::unique_ptr<Event_Timer> Timer_Event;
     std::unique_ptr<Delayed_Event_Queue> Event_Queue;
+    std::unique_ptr<Skin_Manager> Skin_Pack;
 };

@@ -12,6 +12,7 @@
 #include "ui2d/forms/form_font.h"
 #include "ui2d/forms/form_viretogas.h"
 #include "ui2d/forms/settings_page.h"
+#include "ui2d/forms/skin_manager.h"
 #include "ui2d/forms/viretogas_windows.h"
 #include <QDesktopServices>
 #include <QDir>
@@ -92,11 +93,6 @@ About_Dealer Dealer_Of(const Settings_Class& settings)
 }
 } // namespace
 
-void TForm_ViretoGAS::Skin_Start_End()
-{
-    TabSheet_Settings->Skin_Switch_Done();
-}
-
 void Wire_Settings_And_About(Program_Context& context, ViretoGAS_Windows& windows)
 {
     TForm_ViretoGAS* main = windows.Form_ViretoGAS;
@@ -145,6 +141,9 @@ void Wire_Settings_And_About(Program_Context& context, ViretoGAS_Windows& window
     links.Loader_Auto_Filter = [&context](bool on) { context.Loader_Auto_Filter = on; };
     links.Queue_Event = [main](int kind, int delay_ms) { main->Queue_Event(uint8_t(kind), delay_ms); };
     links.Main_Window_Shown = [main] { return main->isVisible(); };
+    links.Skin_Names = [main] { return main->Skins().Skin_Names(); };
+    links.Current_Skin = [main] { return main->Skins().Skin_Name(); };
+    links.Use_Skin = [main](const QString& name) { main->Skins().Set_Skin_Name(name); };
     links.Choose_CFG_File = [main](const QString& folder, const QString& name) {
         return main->Choose_File(folder, name, QStringLiteral("configuration files (*.cfg)"), QStringLiteral("cfg"));
     };
