@@ -42,13 +42,13 @@ TForm_3D_PSW::TForm_3D_PSW(QWidget* parent)
     auto* check = new Vector_Panel(&Layout(), QStringLiteral("HudPanel_3D_PSW_Check"));
     check->Set_Bounds(2, h - 72, w - 4, 36);
     Save = new Vector_Check_Box(check, QStringLiteral("HudCheckBox_3D_PSW_Save"));
-    Save->Set_Bounds(4, 8, 120, 20);
+    Save->Set_Bounds(4, 8, 164, 20);
     Save->Set_Checked(true);
     Password = new Vector_Text_Box(check, QStringLiteral("HudTextBox_3D_PSW_Password"));
-    Password->Set_Bounds(128, 6, w - 4 - 128 - 104, 24);
+    Password->Set_Bounds(172, 6, w - 4 - 172 - 92, 24);
     Password->Set_Password_Mode(true);
     Button_Check = new Vector_Button(check, QStringLiteral("HudButton_3D_PSW_Check"));
-    Button_Check->Set_Bounds(w - 4 - 100, 5, 94, 26);
+    Button_Check->Set_Bounds(w - 4 - 88, 5, 82, 26);
 
     auto* def = new Vector_Panel(&Layout(), QStringLiteral("HudPanel_3D_PSW_Def"));
     def->Set_Bounds(2, h - 34, w - 4, 32);

@@ -247,6 +247,8 @@ void Sorvik_Program::Start()
     Place_Tools_3D();
     Window_3D_Copy_Look(Form_CLB_3D->HUD(), Form_3D_Indic->HUD());
     Colors_3D_Apply_Indic();
+    Frames.Color_Callout_Frames(QColor::fromRgba(Colours.Value("Color_Frame")));
+    Frames.Show_Callout_Frames(true);
     Main_Window_Ready_3D = true;
     CLB_3D_Apply_Texts();
     Create_Diagram_3D();

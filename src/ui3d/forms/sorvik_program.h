@@ -5,6 +5,7 @@
 #include "ui3d/action_queue_3d.h"
 #include "ui3d/colours_3d.h"
 #include "ui3d/fonts_3d.h"
+#include "ui3d/forms/frames_3d.h"
 #include "ui3d/indic_docking.h"
 #include "ui3d/port_supervision.h"
 #include "ui3d/sorvik_positions.h"
@@ -68,6 +69,8 @@ public:
     TForm_3D_MapRPM* Form_3D_MapRPM = nullptr;
     // Its wiring to the link, the car files and the main window's places.
     void Connect_Map_3D();
+    // The frames the 3D windows draw around their groups and value labels.
+    Frames_3D Frames;
     // The password window and the controller's password lock with this user's remembered passwords.
     TForm_3D_PSW* Form_3D_PSW = nullptr;
     std::unique_ptr<Program_Password_Store> Passwords_3D;
