@@ -33,22 +33,22 @@ TForm_3D_PSW::TForm_3D_PSW(QWidget* parent)
     Message->Set_Font(bold);
 
     auto* comm = new Vector_Panel(&Layout(), QStringLiteral("HudPanel_3D_PSW_Comm"));
-    comm->Set_Bounds(2, 78, w - 4, h - 78 - 76);
+    comm->Set_Bounds(2, 78, w - 4, h - 78 - 98);
     Comments = new Vector_Memo(comm, QStringLiteral("HudMemo_3D_PSW_Comments"));
-    Comments->Set_Bounds(4, 4, w - 12, h - 78 - 76 - 8);
+    Comments->Set_Bounds(4, 4, w - 12, h - 78 - 98 - 8);
     Comments->Set_Read_Only(true);
     Comments->Set_Alignment(Qt::AlignHCenter);
 
     auto* check = new Vector_Panel(&Layout(), QStringLiteral("HudPanel_3D_PSW_Check"));
-    check->Set_Bounds(2, h - 72, w - 4, 36);
+    check->Set_Bounds(2, h - 94, w - 4, 58);
     Save = new Vector_Check_Box(check, QStringLiteral("HudCheckBox_3D_PSW_Save"));
-    Save->Set_Bounds(4, 8, 164, 20);
+    Save->Set_Bounds(4, 4, w - 12, 20);
     Save->Set_Checked(true);
     Password = new Vector_Text_Box(check, QStringLiteral("HudTextBox_3D_PSW_Password"));
-    Password->Set_Bounds(172, 6, w - 4 - 172 - 92, 24);
+    Password->Set_Bounds(4, 28, w - 4 - 4 - 92, 24);
     Password->Set_Password_Mode(true);
     Button_Check = new Vector_Button(check, QStringLiteral("HudButton_3D_PSW_Check"));
-    Button_Check->Set_Bounds(w - 4 - 88, 5, 82, 26);
+    Button_Check->Set_Bounds(w - 4 - 88, 27, 82, 26);
 
     auto* def = new Vector_Panel(&Layout(), QStringLiteral("HudPanel_3D_PSW_Def"));
     def->Set_Bounds(2, h - 34, w - 4, 32);
