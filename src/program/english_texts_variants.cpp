@@ -375,6 +375,28 @@ std::span<const English_Entry> Sorvik_3D_Window_Texts()
     return Sorvik_3D_Windows;
 }
 
+std::span<const English_Entry> Sorvik_Client_Database_Texts()
+{
+    // clang-format off
+    static const English_Entry Texts[] = {
+        {"DTB_Form", "Clients database"},
+        {"DTB_Numer", "Number"},
+        {"DTB_Model", "Model"},
+        {"DTB_Engine", "Engine"},
+        {"DTB_Jet", "Jets"},
+        {"DTB_Save", "Save"},
+        {"DTB_Mounting", "Mounting"},
+        {"DTB_Name", "Name"},
+        {"DTB_Phone", "Phone"},
+        {"DTB_Address", "Address"},
+        {"DTB_eMail", "e-Mail"},
+        {"DTB_Comments", "Comments"},
+        {"DTB_Details", "Details"},
+    };
+    // clang-format on
+    return Texts;
+}
+
 std::span<const English_Entry> Zendar_Changed_Texts()
 {
     return Zendar_Changed;
