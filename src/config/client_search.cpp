@@ -219,18 +219,20 @@ void Client_Search::Close()
     Open = false;
 }
 
-Client_Table Read_Client_Table(const QString& folder, const Settings_Class& settings)
+Client_Table Read_Client_Table(const QString& folder, const Settings_Class& settings, bool keep_unreadable)
 {
     Client_Table table;
     for (const QString& name : Car_Files_In_Folder(folder)) {
         Key_File file;
         QString reason;
-        if (!Load_Car_File(QDir(folder).filePath(name), file, &reason)) {
-            table.Skipped << name + QStringLiteral(": ") + reason;
-            continue;
-        }
         Client_Row row;
         row.Number = Base_Name(name);
+        if (!Load_Car_File(QDir(folder).filePath(name), file, &reason)) {
+            table.Skipped << name + QStringLiteral(": ") + reason;
+            if (keep_unreadable)
+                table.Rows.push_back(std::move(row));
+            continue;
+        }
         for (int i = 0; i < 10; ++i)
             row.Values[size_t(i)] = Value_Of(file, Table_Keys[i], settings);
         table.Rows.push_back(std::move(row));

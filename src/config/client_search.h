@@ -96,7 +96,8 @@ struct Client_Table {
     QStringList Skipped;
 };
 
-// Every car file's client and car data, in folder order; a file that cannot be read is skipped with a note.
-Client_Table Read_Client_Table(const QString& folder, const Settings_Class& settings);
+// Every car file's client and car data, in folder order; a file that cannot be read is skipped with a note, or,
+// with `keep_unreadable`, gives a row of empty values (and the note) so that every file in the folder shows.
+Client_Table Read_Client_Table(const QString& folder, const Settings_Class& settings, bool keep_unreadable = false);
 // Sorts ascending by a column (0 the car number, 1..10 the values) as text, ignoring letter case.
 void Sort_Client_Table(std::vector<Client_Row>& rows, int column);

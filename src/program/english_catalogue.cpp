@@ -84,6 +84,18 @@ English_Catalogue::English_Catalogue(Program_Variant variant)
         Add_Chain(Texts, main, table());
     // An alias of a key answered by a window table answers the same.
     Add_Aliases(Texts);
+    if (variant == Program_Variant::Sorvik) {
+        // The loader's table first, the client database's only for what it leaves; the 3D loader has no automatic
+        // version check caption.
+        for (const English_Entry& entry : Loader_English_Table())
+            if (qstrcmp(entry.Key, "Label_Loader_Check_Version") != 0)
+                Late_Texts_Upper.insert(QString::fromUtf8(entry.Key).toUpper(), QString::fromUtf8(entry.Text));
+        for (const English_Entry& entry : Sorvik_Client_Database_Texts()) {
+            const QString key = QString::fromUtf8(entry.Key).toUpper();
+            if (!Late_Texts_Upper.contains(key))
+                Late_Texts_Upper.insert(key, QString::fromUtf8(entry.Text));
+        }
+    }
 }
 
 QString English_Catalogue::Get_English_Text(const QString& key) const

@@ -52,6 +52,8 @@ std::span<const English_Entry> Sorvik_Changed_Texts();
 std::span<const English_Entry> Sorvik_Own_Texts();
 // Sorvik's 3D windows beyond the password window, whose texts it shares through its chain.
 std::span<const English_Entry> Sorvik_3D_Window_Texts();
+// Sorvik's client-database window: asked last, ignoring letter case.
+std::span<const English_Entry> Sorvik_Client_Database_Texts();
 std::span<const English_Entry> Zendar_Changed_Texts();
 std::span<const English_Entry> Zendar_Own_Texts();
 

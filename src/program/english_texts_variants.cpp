@@ -180,8 +180,8 @@ const English_Entry Sorvik_3D_Windows[] = {
     {"Color_3D_Port_Open", "The connection port is open"},
     {"Color_3D_Port_Close", "The connection port is closed"},
     {"Color_3D_Pressed_Button", "Halo button pressed"},
-    {"Color_3D_Txt_Not_Default", "Type a text message: attention"},
-    {"Color_3D_Txt_Attention", "Type a text message: not default date"},
+    {"Color_3D_Txt_Not_Default", "Type a text message: not default date"},
+    {"Color_3D_Txt_Attention", "Type a text message: attention"},
     {"Color_3D_Txt_Information", "Type a text message: information"},
     {"Color_3D_Txt_Complete", "Type a text message: complete"},
     {"Color_3D_Txt_Recomm", "Type a text message: recommendation"},
@@ -201,7 +201,7 @@ const English_Entry Sorvik_3D_Windows[] = {
     {"Color_3D_Map_Point_Line", "MAP pair of points"},
     {"Color_3D_TLS_Inj_Bar_Gas", "Progress bar of the duration of gas injectors"},
     {"Color_3D_TLS_Inj_Bar_Pet", "Progress bar of the duration of petrol injectors"},
-    {"Color_3D_TLS_Inj_Bar_Preheat", "rogress bar of the preheating of gas injectors"},
+    {"Color_3D_TLS_Inj_Bar_Preheat", "Progress bar of the preheating of gas injectors"},
     {"Color_3D_TLS_Inj_Ligh_Pet_Pet", "Highlighting the values of the petrol injectors on petrol"},
     {"Color_3D_TLS_Inj_Ligh_Pet_Gas", "Highlighting the values of the petrol injectors on gas"},
     {"Color_3D_TLS_Inj_Ligh_Gas", "Highlighting the values of the gas injectors"},
@@ -373,6 +373,28 @@ std::span<const English_Entry> Sorvik_Own_Texts()
 std::span<const English_Entry> Sorvik_3D_Window_Texts()
 {
     return Sorvik_3D_Windows;
+}
+
+std::span<const English_Entry> Sorvik_Client_Database_Texts()
+{
+    // clang-format off
+    static const English_Entry Texts[] = {
+        {"DTB_Form", "Clients database"},
+        {"DTB_Numer", "Number"},
+        {"DTB_Model", "Model"},
+        {"DTB_Engine", "Engine"},
+        {"DTB_Jet", "Jets"},
+        {"DTB_Save", "Save"},
+        {"DTB_Mounting", "Mounting"},
+        {"DTB_Name", "Name"},
+        {"DTB_Phone", "Phone"},
+        {"DTB_Address", "Address"},
+        {"DTB_eMail", "e-Mail"},
+        {"DTB_Comments", "Comments"},
+        {"DTB_Details", "Details"},
+    };
+    // clang-format on
+    return Texts;
 }
 
 std::span<const English_Entry> Zendar_Changed_Texts()

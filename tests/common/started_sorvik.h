@@ -16,6 +16,8 @@ public:
         : Old_Current(QDir::currentPath())
     {
         QDir::setCurrent(Base.path());
+        // Remembered controller passwords stay in the test's folder, never in the user's.
+        Context.Password_Store_Path = Base.filePath(QStringLiteral("user_config/controller_passwords.txt"));
     }
     ~Started_Sorvik()
     {

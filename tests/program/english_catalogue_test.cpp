@@ -135,7 +135,7 @@ TEST(English_Catalogue, EachProgramSeesThePasswordAndWindowTextsWordForWord)
         { Program_Variant::Sorvik, "Label_3D_PSW_Btn_Check_Hint", "Check the password" },
         { Program_Variant::Sorvik, "Form_CLB_3D", "Transitive characteristic (Diagram) and MAP" },
         { Program_Variant::Sorvik, "Window_3D_MSG", "Message" },
-        { Program_Variant::Sorvik, "DTB_Form", "" },
+        { Program_Variant::Sorvik, "DTB_Form", "Clients database" },
         { Program_Variant::Zendar, "Form_PSW", "Setting password and control" },
         { Program_Variant::Zendar, "Button_PSW_Setting", "Setting" },
         { Program_Variant::Zendar, "Label_PSW_Ok", "Correct password" },
@@ -148,6 +148,37 @@ TEST(English_Catalogue, EachProgramSeesThePasswordAndWindowTextsWordForWord)
         const English_Catalogue catalogue(c.Variant);
         EXPECT_EQ(catalogue.Get_English_Text(S(c.Key)), S(c.Text)) << int(c.Variant);
     }
+}
+
+TEST(English_Catalogue, SorvikAsksTheLoaderAndClientDatabaseTablesLastIgnoringLetterCase)
+{
+    const English_Catalogue catalogue(Program_Variant::Sorvik);
+    const struct {
+        const char* Key;
+        const char* Text;
+    } cases[] = {
+        // The 3D tables compare exactly: a lower-case key finds nothing there.
+        { "Form_CLB_3D_KR", "Transitive characteristic (Diagram)" },
+        { "form_clb_3d_kr", "" },
+        // The late tables ignore letter case.
+        { "DTB_Form", "Clients database" },
+        { "dtb_form", "Clients database" },
+        { "DTB_eMail", "e-Mail" },
+        { "DTB_EMAIL", "e-Mail" },
+        { "DTB_Details", "Details" },
+        { "dtb_details", "Details" },
+        { "button_loader_load", "Download firmware to the device" },
+        { "LABEL_LOADER_MSG_COMPLETION", "Software update process has been completed successfully" },
+        // Keys no table holds.
+        { "Label_Loader_Check_Version", "" },
+        { "DTB_Load", "" },
+        { "MSG_OLD_Version", "" },
+        { "Oscilloscope", "Oscilloscope" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(catalogue.Get_English_Text(S(c.Key)), S(c.Text)) << c.Key;
+    // The other programs keep their exact lookups.
+    EXPECT_EQ(English_Catalogue(Program_Variant::ViretoGAS).Get_English_Text(S("dtb_form")), QString());
 }
 
 TEST(English_Catalogue, ZendarHasItsOwnWordingAndKeys)

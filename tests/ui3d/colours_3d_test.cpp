@@ -43,7 +43,17 @@ TEST(Colours_3D, TheTableHoldsTheFortyNineItemsInTheirOrderWithTheirDefaults)
         EXPECT_EQ(Colors_3D_Index(c.Key), c.Index);
     }
     EXPECT_FALSE(colours.Date_OSC_S);
-    EXPECT_STREQ(Colors_3D_Items()[27].English_Name, "rogress bar of the preheating of gas injectors");
+    // The display names say what the colour marks (the keys stay as the settings files have them).
+    const struct {
+        const char* Key;
+        const char* Name;
+    } names[] = {
+        { "Color_3D_TLS_Inj_Bar_Preheat", "Progress bar of the preheating of gas injectors" },
+        { "Color_3D_Txt_Not_Default", "Type a text message: not default date" },
+        { "Color_3D_Txt_Attention", "Type a text message: attention" },
+    };
+    for (const auto& n : names)
+        EXPECT_STREQ(Colors_3D_Items()[size_t(Colors_3D_Index(n.Key))].English_Name, n.Name) << n.Key;
     // Every key is unique, so each one finds its own place.
     for (int i = 0; i < Colors_3D_Count; ++i)
         EXPECT_EQ(Colors_3D_Index(Colors_3D_Items()[size_t(i)].Key), i);

@@ -118,12 +118,23 @@ void Vector_Callout::Set_Stroke(const QColor& stroke, qreal thickness)
     update();
 }
 
+void Vector_Callout::Set_Corner_Radii(qreal x, qreal y)
+{
+    Radius_X = x;
+    Radius_Y = y;
+    update();
+}
+
 void Vector_Callout::Paint(QPainter& painter)
 {
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(Stroke_, Thickness));
     const qreal inset = Thickness / 2;
-    painter.drawRect(QRectF(QPointF(0, 0), Size()).adjusted(inset, inset, -inset, -inset));
+    const QRectF box = QRectF(QPointF(0, 0), Size()).adjusted(inset, inset, -inset, -inset);
+    if (Radius_X > 0 || Radius_Y > 0)
+        painter.drawRoundedRect(box, Radius_X, Radius_Y);
+    else
+        painter.drawRect(box);
 }
 
 Vector_Image::Vector_Image(QGraphicsItem* parent, const QString& name)

@@ -85,6 +85,8 @@ public:
     explicit Vector_Callout(QGraphicsItem* parent = nullptr, const QString& name = {});
     void Set_Stroke(const QColor& stroke, qreal thickness = 1.0);
     QColor Stroke() const { return Stroke_; }
+    qreal Stroke_Thickness() const { return Thickness; }
+    void Set_Corner_Radii(qreal x, qreal y);
 
 protected:
     void Paint(QPainter& painter) override;
@@ -92,6 +94,8 @@ protected:
 private:
     QColor Stroke_ { Qt::black };
     qreal Thickness = 1.0;
+    qreal Radius_X = 0.0;
+    qreal Radius_Y = 0.0;
 };
 
 // A picture stretched over its box.

@@ -23,8 +23,11 @@ Vector_Text_Box::Vector_Text_Box(QGraphicsItem* parent, const QString& name, boo
             // One line only: a typed line break is dropped.
             Set_Text(Editor->toPlainText().remove(QLatin1Char('\n')));
             emit Text_Changed(Text());
+            emit Entered();
             return;
         }
+        if (Password_Mode_)
+            update();
         if (!Setting)
             emit Text_Changed(Text());
     });
@@ -64,7 +67,17 @@ void Vector_Text_Box::Set_Font(const QFont& font)
 
 void Vector_Text_Box::Set_Text_Colour(const QColor& colour)
 {
-    Editor->setDefaultTextColor(colour);
+    Text_Colour = colour;
+    if (!Password_Mode_)
+        Editor->setDefaultTextColor(colour);
+}
+
+void Vector_Text_Box::Set_Password_Mode(bool on)
+{
+    Password_Mode_ = on;
+    // The editor still edits (cursor and keys as ever), but its glyphs are invisible; the box paints the masks.
+    Editor->setDefaultTextColor(on ? QColor(Qt::transparent) : Text_Colour);
+    update();
 }
 
 void Vector_Text_Box::Set_Alignment(Qt::Alignment alignment)
@@ -105,4 +118,10 @@ void Vector_Text_Box::Paint(QPainter& painter)
     painter.setPen(QColor(255, 255, 255, isEnabled() ? 140 : 60));
     painter.setBrush(QColor(0, 0, 0, 70));
     painter.drawRoundedRect(QRectF(QPointF(0.5, 0.5), Size() - QSizeF(1, 1)), 3, 3);
+    if (!Password_Mode_)
+        return;
+    painter.setPen(Text_Colour);
+    painter.setFont(Editor->font());
+    const QString masks(Text().size(), QChar(0x25CF));
+    painter.drawText(QRectF(QPointF(3, 0), Size() - QSizeF(6, 0)), (Alignment | Qt::AlignVCenter).toInt(), masks);
 }

@@ -26,9 +26,14 @@ public:
     bool Multi_Line() const { return Multi_Line_; }
     // Typing as the user would (tests and key routing).
     void Type_Text(const QString& text);
+    // A password box keeps what is typed but shows one mask character for each.
+    void Set_Password_Mode(bool on);
+    bool Password_Mode() const { return Password_Mode_; }
 
 signals:
     void Text_Changed(const QString& text);
+    // Enter in a one-line box.
+    void Entered();
 
 protected:
     void Paint(QPainter& painter) override;
@@ -38,6 +43,8 @@ private:
     QGraphicsTextItem* Editor = nullptr;
     bool Multi_Line_ = false;
     bool Read_Only_ = false;
+    bool Password_Mode_ = false;
+    QColor Text_Colour { Qt::white };
     bool Setting = false;
     Qt::Alignment Alignment = Qt::AlignLeft;
 };

@@ -8,14 +8,14 @@
 #include <QDate>
 #include <QMessageBox>
 
-std::unique_ptr<Program_Password_Store> Open_Program_Password_Store(Program_Context& context)
+std::unique_ptr<Program_Password_Store> Open_Program_Password_Store(Program_Context& context, int problem_kind)
 {
     const QString base = context.Paths.Base_Folder;
     const QString old_file
         = Find_File_No_Case(base, QStringLiteral("Passwords.txt")).value_or(base + QStringLiteral("/Passwords.txt"));
     return std::make_unique<Program_Password_Store>(
         context.Password_Store_Path.isEmpty() ? Default_Password_Store_Path() : context.Password_Store_Path, old_file,
-        [&context](const QString& text) { context.Show_Message(4, text, 255); });
+        [&context, problem_kind](const QString& text) { context.Show_Message(problem_kind, text, 255); });
 }
 
 PSW_Window_Links Shared_PSW_Window_Links(

@@ -2,9 +2,11 @@
 #include "config/configuration.h"
 #include "config/injector_types.h"
 #include "config/option_lists.h"
+#include "link/link_session.h"
 #include "link/request_loop.h"
 #include "platform/forms/vector_hud.h"
 #include "platform/forms/vector_label.h"
+#include "program/program_password_store.h"
 #include "program/program_start_up.h"
 #include "program/sibling_programs.h"
 #include "ui3d/clb_3d_texts.h"
@@ -17,6 +19,7 @@
 #include "ui3d/forms/form_3d_map.h"
 #include "ui3d/forms/form_3d_msg.h"
 #include "ui3d/forms/form_3d_port.h"
+#include "ui3d/forms/form_3d_psw.h"
 #include "ui3d/forms/form_3d_tools.h"
 #include "ui3d/forms/form_clb_3d.h"
 #include "ui3d/forms/injector_panels_3d.h"
@@ -136,7 +139,7 @@ Sorvik_Program::Sorvik_Program(Program_Context& context, const QStringList& argu
     };
     Form_3D_MSG = Create_Later_Window<TForm_3D_MSG>(static_cast<MSG_3D_Reactions&>(*Tools_3D));
     Form_3D_MapRPM = Create_Later_Window<TForm_3D_MapRPM>(Context.Calibration.Grid_3D);
-    Create_Later_Window<TForm_3D_PSW>();
+    Form_3D_PSW = Create_Later_Window<TForm_3D_PSW>();
     Form_3D_Port = Create_Later_Window<TForm_3D_Port>();
     Connect_OSC_3D(*Create_Later_Window<TForm_3D_OSC>());
     Connect_Indicators_3D();
@@ -202,6 +205,7 @@ Sorvik_Program::Sorvik_Program(Program_Context& context, const QStringList& argu
     Connect_Tools_3D();
     Connect_Map_3D();
     Connect_Restore_Defaults_3D(*this);
+    Connect_Password_3D();
 }
 
 template <class Window, class... Args> Window* Sorvik_Program::Create_Later_Window(Args&... args)
@@ -228,6 +232,9 @@ Sorvik_Program::~Sorvik_Program()
     if (Context.Car_File_Hooks)
         Context.Car_File_Hooks->Grid_3D_Read = nullptr;
     Finish();
+    // The link's lock outlives this program's store and view.
+    if (Context.Link_Owner && Context.Link_Owner->Session())
+        Context.Link_Owner->Session()->Lock().Attach(nullptr, nullptr);
     Context.Windows = nullptr;
 }
 
@@ -245,6 +252,8 @@ void Sorvik_Program::Start()
     Place_Tools_3D();
     Window_3D_Copy_Look(Form_CLB_3D->HUD(), Form_3D_Indic->HUD());
     Colors_3D_Apply_Indic();
+    Frames.Color_Callout_Frames(QColor::fromRgba(Colours.Value("Color_Frame")));
+    Frames.Show_Callout_Frames(true);
     Main_Window_Ready_3D = true;
     CLB_3D_Apply_Texts();
     Create_Diagram_3D();

@@ -5,6 +5,7 @@
 #include "ui3d/action_queue_3d.h"
 #include "ui3d/colours_3d.h"
 #include "ui3d/fonts_3d.h"
+#include "ui3d/forms/frames_3d.h"
 #include "ui3d/indic_docking.h"
 #include "ui3d/port_supervision.h"
 #include "ui3d/sorvik_positions.h"
@@ -23,6 +24,9 @@ class TForm_3D_Tools;
 class TForm_3D_MSG;
 class TForm_3D_Port;
 class TForm_3D_MapRPM;
+class TForm_3D_PSW;
+class Program_Password_Store;
+class Password_View;
 class Sorvik_Link_Host;
 class Diagram_View_3D;
 class Live_Traces_View_3D;
@@ -68,6 +72,17 @@ public:
     TForm_3D_MapRPM* Form_3D_MapRPM = nullptr;
     // Its wiring to the link, the car files and the main window's places.
     void Connect_Map_3D();
+    // The frames the 3D windows draw around their groups and value labels.
+    Frames_3D Frames;
+    // The password window and the controller's password lock with this user's remembered passwords.
+    TForm_3D_PSW* Form_3D_PSW = nullptr;
+    std::unique_ptr<Program_Password_Store> Passwords_3D;
+    std::unique_ptr<Password_View> Password_View_3D;
+    void Connect_Password_3D();
+    // Configuration, calibration map and correction map back to their defaults, and shown.
+    void PSW_3D_Reset_To_Factory();
+    // The connected controller's password has not been given.
+    bool PSW_3D_Locked() const;
     // The map was received from the controller.
     void Map_3D_Received();
     // What the Control and message windows reach (and the seams of the windows built later).

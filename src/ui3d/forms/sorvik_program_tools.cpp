@@ -148,7 +148,8 @@ void Sorvik_Program::Tools_3D_Show_Link_Status()
         const Firmware_3D_Notice firmware = Firmware_3D_Check(Context.Link.Firmware_Version);
         if (firmware.Message_Kind != 0)
             Show_Message(firmware.Message_Kind, QString(), 0);
-        Window_3D_Enable_Main(firmware.Usable);
+        // A controller locked by its password keeps the windows disabled until the password is given.
+        Window_3D_Enable_Main(firmware.Usable && !PSW_3D_Locked());
     } else {
         // Without a controller the windows work again, so another port can be chosen.
         Window_3D_Enable_Main(true);

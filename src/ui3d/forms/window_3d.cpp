@@ -34,11 +34,6 @@ Vector_Label* Add_Label_3D(QGraphicsItem* parent, const char* name, const QStrin
     return label;
 }
 
-TForm_3D_PSW::TForm_3D_PSW(QWidget* parent)
-    : Window_3D(QStringLiteral("3D_PSW"), QStringLiteral("Password"), QSize(320, 180), parent)
-{
-}
-
 TForm_3D_OSC::TForm_3D_OSC(QWidget* parent)
     : Window_3D(QStringLiteral("3D_OSC"), QStringLiteral("Oscilloscope"), QSize(638, 569), parent)
 {

@@ -22,13 +22,6 @@ class Vector_Label;
 Vector_Label* Add_Label_3D(QGraphicsItem* parent, const char* name, const QString& text, qreal x, qreal y, qreal w,
     qreal h, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter);
 
-class TForm_3D_PSW : public Window_3D
-{
-    Q_OBJECT
-public:
-    explicit TForm_3D_PSW(QWidget* parent = nullptr);
-};
-
 class TForm_3D_OSC : public Window_3D
 {
     Q_OBJECT

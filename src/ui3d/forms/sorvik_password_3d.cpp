@@ -1,0 +1,136 @@
+#include "calibration/calibration_car_file.h"
+#include "calibration/rpm_grid_3d.h"
+#include "config/configuration.h"
+#include "config/settings.h"
+#include "link/firmware_version.h"
+#include "link/link_session.h"
+#include "link/request_loop.h"
+#include "program/forms/password_wiring.h"
+#include "program/program_link.h"
+#include "ui3d/forms/diagram_view_3d.h"
+#include "ui3d/forms/form_3d_indic.h"
+#include "ui3d/forms/form_3d_msg.h"
+#include "ui3d/forms/form_3d_psw.h"
+#include "ui3d/forms/form_clb_3d.h"
+#include "ui3d/forms/sorvik_program.h"
+#include "ui3d/forms/sorvik_tools_3d.h"
+#include <QDate>
+#include <QLocale>
+
+namespace
+{
+// Pending requests: write and remember the block; write the empty block and the factory set-up.
+constexpr uint8_t Request_Write_Password = 26;
+constexpr uint8_t Request_Write_Defaults = 27;
+constexpr int Message_No_Password = 4;
+constexpr int Message_Store_Problem = 13;
+constexpr int Message_Cleared = 10;
+constexpr int Message_Set = 11;
+
+// The lock shows the 3D password window (or, without a password, the hint of kind 4) and locks the main window's
+// layout, the Control and the Indication window.
+class Sorvik_Password_View : public Password_View
+{
+public:
+    explicit Sorvik_Password_View(Sorvik_Program& program)
+        : Program(program)
+    {
+    }
+    void Show_Password_Window(bool warning) override
+    {
+        // Before the main window is ready the block is only decoded.
+        if (!Program.Main_Window_Ready_3D)
+            return;
+        if (warning) {
+            if (Program.Form_3D_MSG)
+                Program.Form_3D_MSG->Ask_Not_Show_Box();
+            Program.Show_Message(Message_No_Password, {}, 0);
+            return;
+        }
+        if (Program.Form_3D_PSW)
+            Program.Form_3D_PSW->Show_PSW_3D();
+    }
+    void Apply_PSW_Lock(bool access) override
+    {
+        if (Program.Main_Window_Ready_3D)
+            Program.Window_3D_Enable_Main(access);
+    }
+    bool Check_Password_Setting() const override
+    {
+        return Program.Context.Settings && Program.Context.Settings->CheckPassword;
+    }
+
+private:
+    Sorvik_Program& Program;
+};
+
+QByteArray Short_Date()
+{
+    // Always 10 characters: a locale form of another length would shift the block's fields.
+    return QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")).toLatin1();
+}
+} // namespace
+
+void Sorvik_Program::Connect_Password_3D()
+{
+    if (!Context.Link_Owner || !Context.Link_Owner->Session())
+        return;
+    // A store problem is an error message here (kind 4 is the no-password hint).
+    Passwords_3D = Open_Program_Password_Store(Context, Message_Store_Problem);
+    Password_View_3D = std::make_unique<Sorvik_Password_View>(*this);
+    Password_Lock& lock = Context.Link_Owner->Session()->Lock();
+    lock.Attach(Passwords_3D.get(), Password_View_3D.get());
+
+    PSW_3D_Links links;
+    links.Text = [this](const QString& key) { return Context.Lang_Text(key); };
+    links.Colour = [this](const char* key) { return QColor::fromRgba(Colours.Value(key)); };
+    links.Encode = [this](const QString& text) { return Context.Settings->Program_Code_Page().Encode(text); };
+    links.Decode = [this](const QByteArray& bytes) { return Context.Settings->Program_Code_Page().Decode(bytes); };
+    links.Enable_Main = [this](bool on) { Window_3D_Enable_Main(on); };
+    links.Show_Message = [this](int kind) { Show_Message(kind, {}, 0); };
+    links.Refresh_Font = [this] { Font_3D_Queue_Update(10); };
+    links.Owner_Geometry = [this] { return Form_CLB_3D->Placement().Geometry(); };
+    Form_3D_PSW->Attach(&lock, std::move(links));
+
+    Tools_3D->Password_Clear = [this, &lock](bool factory_settings) {
+        if (factory_settings) {
+            Form_3D_PSW->Clear_Default([this] {
+                PSW_3D_Reset_To_Factory();
+                Tools_3D->Set_Pending_Request(Request_Write_Defaults);
+            });
+            return;
+        }
+        lock.Clear_Password(Short_Date());
+        Tools_3D->Set_Pending_Request(Request_Write_Defaults);
+        Show_Message(Message_Cleared, {}, 0);
+    };
+    Tools_3D->Password_Set = [this, &lock] {
+        lock.PSW_Access = true;
+        lock.Apply();
+        if (Context.Settings)
+            Context.Settings->CheckPassword = true;
+        Tools_3D->Set_Pending_Request(Request_Write_Password);
+        Show_Message(Message_Set, {}, 0);
+    };
+}
+
+bool Sorvik_Program::PSW_3D_Locked() const
+{
+    return Context.Link_Owner && Context.Link_Owner->Session() && Context.Link_Owner->Session()->Lock().Locked();
+}
+
+void Sorvik_Program::PSW_3D_Reset_To_Factory()
+{
+    Default_Conditions conditions;
+    conditions.Variant = Program_Variant::Sorvik;
+    conditions.Connected = Context.Link.Link_Connected;
+    conditions.Firmware_Version = Context.Link.Firmware_Version;
+    CFG_Set_Defaults(*Context.Configuration, conditions);
+    Context.Calibration.Map.CLB_Set_Default_Map(
+        Default_Map_Conditions_Of(*Context.Configuration, Program_Variant::Sorvik));
+    Diagram_Curve_Received();
+    const RPM_Grid_3D_Point size
+        = RPM_Grid_3D_Class::Default_Size(RPM_Grid_Small(Context.Link.Firmware_Version, Program_Variant::Sorvik));
+    Context.Calibration.Grid_3D.Set_Default_Map(size.Col, size.Row);
+    Map_3D_Received();
+}
