@@ -75,6 +75,7 @@ void Sorvik_Program::Create_Injectors_3D()
     Tools_Show_Lamps = [this](int) { Tools_3D_Show_Mode_Lamps(); };
     Injectors_3D->Inject_3D_Build_Panels(Context.Configuration ? Context.Configuration->Inject_Num : 0);
     Injectors_3D->Inject_3D_Enable_Buttons(Context.Link.Link_Connected);
+    Create_Adjustment_3D();
 
     Pult_3D = std::make_unique<Switch_Panel_3D>(*pult);
     Pult_3D->Petrol_Colour = Colour_Of(Colours, "Color_3D_LED_Petrol");

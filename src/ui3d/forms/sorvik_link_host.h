@@ -60,6 +60,8 @@ protected:
 
 public:
     void Calibration_Received(const CLB_Block_Values& values) override;
+    // The factor rows show what the controller answered.
+    void Injector_Factors_Received(const Injector_Factor_Values& values) override;
 
 private:
     Sorvik_Program& Program;
