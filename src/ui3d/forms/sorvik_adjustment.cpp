@@ -53,3 +53,12 @@ void Sorvik_Program::Create_Adjustment_3D()
             acb->setEnabled(!on);
     };
 }
+
+void Sorvik_Program::Adjust_3D_Live()
+{
+    if (!Adjust_3D || !Injectors_3D)
+        return;
+    const int cylinders = Context.Configuration ? std::clamp(Context.Configuration->Inject_Num, 0, Live_Cylinders) : 0;
+    if (cylinders != Injectors_3D->Rows_Built())
+        Adjust_3D->ADJ_3D_Toggle_Mode(true, cylinders);
+}

@@ -145,6 +145,10 @@ void Sorvik_Program::Inject_3D_Live()
 {
     if (!Injectors_3D || !Main_Window_Ready_3D)
         return;
+    if (In_Adjustment_Mode()) {
+        Adjust_3D_Live();
+        return;
+    }
     // The controller's configuration may name another cylinder count than the one the rows were built for.
     const int cylinders = Context.Configuration ? std::clamp(Context.Configuration->Inject_Num, 0, Live_Cylinders) : 0;
     if (cylinders != Injectors_3D->Rows_Built()) {

@@ -180,6 +180,8 @@ public:
     // The adjustment mode of the rows: factor rows, their edits and transmission (sorvik_adjustment.cpp).
     std::unique_ptr<Injector_Adjust_View_3D> Adjust_3D;
     void Create_Adjustment_3D();
+    // A data reply in the adjustment mode: the rows follow the cylinder count, the bars stay away.
+    void Adjust_3D_Live();
     QTimer_Event_Timer Timer_CLB_3D_Font;
     // The averaging blink of the row lights after a work-mode change.
     QTimer Timer_AVR_Blink;
