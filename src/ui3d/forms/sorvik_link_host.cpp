@@ -154,3 +154,10 @@ void Sorvik_Link_Host::Injector_Factors_Received(const Injector_Factor_Values& v
     if (Program.Adjust_3D)
         Program.Adjust_3D->ADJ_3D_Show_Factors();
 }
+
+void Sorvik_Link_Host::Identification_Decoded(const Identification_Outcome& outcome)
+{
+    Program_Link_Host::Identification_Decoded(outcome);
+    if (outcome.Decoded)
+        Program.KR_3D_Apply_Model();
+}

@@ -182,6 +182,9 @@ public:
     void Create_Adjustment_3D();
     // A data reply in the adjustment mode: the rows follow the cylinder count, the bars stay away.
     void Adjust_3D_Live();
+    // After every identification: the reduced model's missing readings hidden, its functions disabled; another
+    // controller brings them back (sorvik_kr_model.cpp).
+    void KR_3D_Apply_Model();
     QTimer_Event_Timer Timer_CLB_3D_Font;
     // The averaging blink of the row lights after a work-mode change.
     QTimer Timer_AVR_Blink;
