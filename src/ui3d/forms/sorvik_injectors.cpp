@@ -76,6 +76,7 @@ void Sorvik_Program::Create_Injectors_3D()
     Tools_Show_Lamps = [this](int) { Tools_3D_Show_Mode_Lamps(); };
     Injectors_3D->Inject_3D_Build_Panels(Context.Configuration ? Context.Configuration->Inject_Num : 0);
     Injectors_3D->Inject_3D_Enable_Buttons(Context.Link.Link_Connected);
+    Create_Adjustment_3D();
 
     Pult_3D = std::make_unique<Switch_Panel_3D>(*pult);
     Pult_3D->Petrol_Colour = Colour_Of(Colours, "Color_3D_LED_Petrol");
@@ -145,6 +146,10 @@ void Sorvik_Program::Inject_3D_Live()
 {
     if (!Injectors_3D || !Main_Window_Ready_3D)
         return;
+    if (In_Adjustment_Mode()) {
+        Adjust_3D_Live();
+        return;
+    }
     // The controller's configuration may name another cylinder count than the one the rows were built for.
     const int cylinders = Context.Configuration ? std::clamp(Context.Configuration->Inject_Num, 0, Live_Cylinders) : 0;
     if (cylinders != Injectors_3D->Rows_Built()) {

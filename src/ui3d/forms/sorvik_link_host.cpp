@@ -4,6 +4,7 @@
 #include "program/program_context.h"
 #include "ui3d/config_window/form_3d_cfg.h"
 #include "ui3d/forms/form_clb_3d.h"
+#include "ui3d/forms/injector_adjust_view_3d.h"
 #include "ui3d/forms/injector_panels_3d.h"
 #include "ui3d/forms/sorvik_program.h"
 
@@ -145,4 +146,18 @@ void Sorvik_Link_Host::Calibration_Received(const CLB_Block_Values& values)
 {
     Program_Link_Host::Calibration_Received(values);
     Program.Diagram_Curve_Received();
+}
+
+void Sorvik_Link_Host::Injector_Factors_Received(const Injector_Factor_Values& values)
+{
+    Program_Link_Host::Injector_Factors_Received(values);
+    if (Program.Adjust_3D)
+        Program.Adjust_3D->ADJ_3D_Show_Factors();
+}
+
+void Sorvik_Link_Host::Identification_Decoded(const Identification_Outcome& outcome)
+{
+    Program_Link_Host::Identification_Decoded(outcome);
+    if (outcome.Decoded)
+        Program.KR_3D_Apply_Model();
 }

@@ -63,6 +63,10 @@ protected:
 
 public:
     void Calibration_Received(const CLB_Block_Values& values) override;
+    // The factor rows show what the controller answered.
+    void Injector_Factors_Received(const Injector_Factor_Values& values) override;
+    // The windows follow the identified model.
+    void Identification_Decoded(const Identification_Outcome& outcome) override;
 
 private:
     Sorvik_Program& Program;

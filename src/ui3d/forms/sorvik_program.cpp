@@ -22,6 +22,7 @@
 #include "ui3d/forms/form_3d_psw.h"
 #include "ui3d/forms/form_3d_tools.h"
 #include "ui3d/forms/form_clb_3d.h"
+#include "ui3d/forms/injector_adjust_view_3d.h"
 #include "ui3d/forms/injector_panels_3d.h"
 #include "ui3d/forms/live_traces_view_3d.h"
 #include "ui3d/forms/osc_3d_view.h"

@@ -34,6 +34,7 @@ class Sorvik_Tools_3D;
 class View_Turns_3D;
 struct Zone_Bar_3D;
 class Injector_Panels_3D;
+class Injector_Adjust_View_3D;
 class Switch_Panel_3D;
 class Font_3D_Queue;
 class OSC_3D_View;
@@ -205,6 +206,14 @@ public:
     std::unique_ptr<Injector_Panels_3D> Injectors_3D;
     std::unique_ptr<Switch_Panel_3D> Pult_3D;
     std::unique_ptr<Font_3D_Queue> Fonts_3D;
+    // The adjustment mode of the rows: factor rows, their edits and transmission (sorvik_adjustment.cpp).
+    std::unique_ptr<Injector_Adjust_View_3D> Adjust_3D;
+    void Create_Adjustment_3D();
+    // A data reply in the adjustment mode: the rows follow the cylinder count, the bars stay away.
+    void Adjust_3D_Live();
+    // After every identification: the reduced model's missing readings hidden, its functions disabled; another
+    // controller brings them back (sorvik_kr_model.cpp).
+    void KR_3D_Apply_Model();
     QTimer_Event_Timer Timer_CLB_3D_Font;
     // The averaging blink of the row lights after a work-mode change.
     QTimer Timer_AVR_Blink;
