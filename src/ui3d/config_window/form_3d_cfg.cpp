@@ -203,6 +203,7 @@ TForm_3D_CFG::TForm_3D_CFG(QWidget* parent)
 
     Key_Preview = [this](int key, Qt::KeyboardModifiers) { return Key_Down(key); };
     Move_Selection = [this](int step) { Move_3D_CFG_Selection(step); };
+    Step_Value = [this](int direction) { Step_3D_CFG_Value(direction); };
 
     Transmit_Timer = std::make_unique<Window_Timer>([this] { Timers_->Transmit_Tick(); });
     Save_Timer = std::make_unique<Window_Timer>([this] { Timers_->Save_Tick(); });

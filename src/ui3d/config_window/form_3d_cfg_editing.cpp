@@ -1,0 +1,44 @@
+#include "config/configuration.h"
+#include "ui3d/config_window/form_3d_cfg.h"
+
+// Every change of a value goes the same way: the selected, editable element computes and holds its value, marks
+// its code and writes its field; a write restarts the transmit timer; the page is refreshed in any case.
+template <typename Change> void TForm_3D_CFG::Commit_3D_CFG_Change(Change change)
+{
+    Element_Table_3D& table = Model_.Table;
+    if (Page_Locked_ || Selection < 1 || Selection > table.Element_Count)
+        return;
+    const Element_Record& record = table.Record(Selection);
+    if (record.Object_Count == 0 || record.Editable == 0)
+        return;
+    if (table.Mode == Window_Mode_3D::Configuration) {
+        Value_Inputs in = Services().Value_Sources();
+        if (!in.Cfg)
+            return;
+        Config_Edit_Context context { *in.Cfg, Model_.Changed_List, in.Firmware_Version, Limits, Blow_Off_Limits };
+        const Config_Edit_Result result = change(context, record.Element_Id);
+        if (result.Written)
+            Restart_3D_CFG_Timer();
+    }
+    Refresh_3D_CFG_Page();
+}
+
+void TForm_3D_CFG::Step_3D_CFG_Value(int direction)
+{
+    Commit_3D_CFG_Change([direction](Config_Edit_Context& context, uint8_t id) {
+        return Step_3D_CFG_Config_Value(context, id, direction);
+    });
+}
+
+void TForm_3D_CFG::Set_3D_CFG_Check(bool state)
+{
+    Commit_3D_CFG_Change(
+        [state](Config_Edit_Context& context, uint8_t id) { return Set_3D_CFG_Config_Check(context, id, state); });
+}
+
+void TForm_3D_CFG::Set_3D_CFG_Level_Track(int position)
+{
+    Commit_3D_CFG_Change([position](Config_Edit_Context& context, uint8_t id) {
+        return Set_3D_CFG_Config_Level_Track(context, id, position);
+    });
+}
