@@ -854,6 +854,9 @@ void TForm_3D_CFG::showEvent(QShowEvent* event)
 
 void TForm_3D_CFG::closeEvent(QCloseEvent* event)
 {
+    // A change made within the last second would otherwise wait behind the closed window.
+    if (Timers_->Transmit_Running() && !Model_.Changed_List.empty() && Services().Link_Connected())
+        Services().Request_Transmission();
     Timers_->Stop_All();
     Page_Locked_ = false;
     Model_.Close();
