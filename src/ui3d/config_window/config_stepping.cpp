@@ -127,7 +127,7 @@ Config_Edit_Result Commit_Int(Config_Edit_Context& context, int& field, int cand
         Mark(context.Changed_List, code);
     if (differs && !context.Changed_List.empty())
         field = candidate;
-    return { true, !context.Changed_List.empty() };
+    return { true, !context.Changed_List.empty(), differs };
 }
 
 // A field the service and level buttons send: written at once, nothing marked.
@@ -221,7 +221,7 @@ std::optional<Config_Edit_Result> Commit_Radio(Config_Edit_Context& context, uin
     // radio that was switched off write an unsent value.
     if (differs)
         write();
-    return Config_Edit_Result { true, !context.Changed_List.empty() };
+    return Config_Edit_Result { true, !context.Changed_List.empty(), differs };
 }
 
 Config_Edit_Result Commit_Check(Config_Edit_Context& context, uint8_t id, bool state)
@@ -233,7 +233,7 @@ Config_Edit_Result Commit_Check(Config_Edit_Context& context, uint8_t id, bool s
             Mark(context.Changed_List, row->Code);
             field = state;
         }
-        return { true, !context.Changed_List.empty() };
+        return { true, !context.Changed_List.empty(), differs };
     }
     if (std::optional<Config_Edit_Result> radio = Commit_Radio(context, id, state))
         return *radio;

@@ -25,9 +25,11 @@ struct Config_Edit_Context {
 
 // What a change did. `Written` is set when the marked list is not empty after the change, so the field was
 // written and the caller goes on with the dependencies and the transmit timer.
+// `Changed` is set when this change marked its own code; only then do the fields it governs follow.
 struct Config_Edit_Result {
     bool Known = false;
     bool Written = false;
+    bool Changed = false;
 };
 
 // Steps of `RPM_Sensitiv`, growing with its size; going down retraces going up.

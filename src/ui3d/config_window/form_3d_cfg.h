@@ -41,6 +41,8 @@ public:
     // The main window ignores its next activation (a page opened by id stays open).
     virtual void Skip_Next_Activation() { }
     virtual bool Link_Connected() const { return false; }
+    // The identified controller is the reduced model.
+    virtual bool KR_Model() const { return false; }
     // The page locked: the link sends the marked parameters.
     virtual void Request_Transmission() { }
     // What the page's values are made from (no configuration: the pages show none).

@@ -1,4 +1,5 @@
 #include "config/configuration.h"
+#include "ui3d/config_window/config_dependencies.h"
 #include "ui3d/config_window/form_3d_cfg.h"
 
 // Every change of a value goes the same way: the selected, editable element computes and holds its value, marks
@@ -17,8 +18,14 @@ template <typename Change> void TForm_3D_CFG::Commit_3D_CFG_Change(Change change
             return;
         Config_Edit_Context context { *in.Cfg, Model_.Changed_List, in.Firmware_Version, Limits, Blow_Off_Limits };
         const Config_Edit_Result result = change(context, record.Element_Id);
-        if (result.Written)
+        if (result.Written) {
+            Config_Dependency_Context dependencies { *in.Cfg, Model_.Changed_List, in.Firmware_Version, Limits,
+                Blow_Off_Limits, [&table](int id) { return table.Available(id); }, Services().KR_Model() };
+            // A value that stayed where it was leaves the fields it governs alone.
+            if (result.Changed)
+                Apply_3D_CFG_Dependencies(dependencies, record.Element_Id);
             Restart_3D_CFG_Timer();
+        }
     }
     Refresh_3D_CFG_Page();
 }
