@@ -69,18 +69,19 @@ TEST_F(Config_Commit_E2E, StepsGoOutAsOneBulkWriteASecondAfterTheLastChange)
     const int pressure = cfg.GP_Pressure;
     const int factor = cfg.Inject_Corr_Factor;
     ASSERT_LT(temper, 110);
-    ASSERT_LT(pressure, 15);
+    ASSERT_GT(pressure, 1);
     ASSERT_LT(factor, 199);
     const size_t start = Controller->Received_Frames().size();
 
     TForm_3D_CFG& window = *Program->Form_3D_CFG;
     window.Open_3D_CFG_Window(true, false, 1);
     Press(2, 9, Qt::Key_Right);
-    Press(3, 22, Qt::Key_Right);
+    // Down, away from the switch-over pressure, so no dependent bound joins the write.
+    Press(3, 22, Qt::Key_Left);
     Press(5, 47, Qt::Key_Right);
     // Five degrees up, held at the lowest 5; the factor at least 1.
     EXPECT_EQ(cfg.PG_Temper, std::max(temper + 5, 5));
-    EXPECT_EQ(cfg.GP_Pressure, pressure + 1);
+    EXPECT_EQ(cfg.GP_Pressure, pressure - 1);
     EXPECT_EQ(cfg.Inject_Corr_Factor, std::max(factor + 1, 1));
     EXPECT_EQ(window.Model().Changed_List, (std::vector<uint8_t> { 0x41, 0x44, 0xA3 }));
     EXPECT_TRUE(window.Timers().Transmit_Running());

@@ -570,6 +570,7 @@ void TForm_3D_CFG::After_Model_Change()
     Apply_Texts();
     Refresh_3D_CFG_Page();
     Bind_Selection();
+    Bind_Editing();
     Show_Menu_Selection();
     Timers_->Page_Built();
 }

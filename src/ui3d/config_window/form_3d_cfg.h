@@ -206,6 +206,7 @@ private:
     void Bind_Selection();
     void Draw_3D_Level_Bar(long long value, long long full);
     template <typename Change> void Commit_3D_CFG_Change(Change change);
+    void Bind_Editing();
     int Selection = 0;
     int Last_Level_Mode = -1;
 };

@@ -1,4 +1,5 @@
 #include "config/configuration.h"
+#include "platform/forms/vector_controls.h"
 #include "ui3d/config_window/config_dependencies.h"
 #include "ui3d/config_window/form_3d_cfg.h"
 
@@ -48,4 +49,35 @@ void TForm_3D_CFG::Set_3D_CFG_Level_Track(int position)
     Commit_3D_CFG_Change([position](Config_Edit_Context& context, uint8_t id) {
         return Set_3D_CFG_Config_Level_Track(context, id, position);
     });
+}
+
+// Check boxes, radio buttons and the level tracks changed with the mouse commit like the keys; the refresh sets
+// them too, under Page_Building, and that is no change of the fitter's.
+void TForm_3D_CFG::Bind_Editing()
+{
+    const Element_Table_3D& table = Model_.Table;
+    for (int position = 1; position <= table.Element_Count; ++position) {
+        const Element_Record& record = table.Record(position);
+        for (int k = 0; k < record.Object_Count; ++k) {
+            const Object_Entry& object = record.Objects[static_cast<size_t>(k)];
+            const auto kind = static_cast<Object_Kind>(object.Kind);
+            Vector_Item* item = Item_Of(Pool_Of(kind), object.Pool_Index);
+            if (auto* box = dynamic_cast<Vector_Check_Box*>(item);
+                box && (kind == Object_Kind::Check || kind == Object_Kind::Radio)) {
+                connect(box, &Vector_Check_Box::Changed, this, [this, position](bool checked) {
+                    if (Model_.Page_Building)
+                        return;
+                    Selection = position;
+                    Set_3D_CFG_Check(checked);
+                });
+            } else if (auto* track = dynamic_cast<Vector_Track_Bar*>(item); track && kind == Object_Kind::Track) {
+                connect(track, &Vector_Track_Bar::Changed, this, [this, position](qreal value) {
+                    if (Model_.Page_Building)
+                        return;
+                    Selection = position;
+                    Set_3D_CFG_Level_Track(qRound(value));
+                });
+            }
+        }
+    }
 }
