@@ -1,5 +1,6 @@
 #include "config/configuration.h"
 #include "controller_emulator/controller_emulator.h"
+#include "emulator_frames.h"
 #include "started_sorvik.h"
 #include "test_support.h"
 #include "ui3d/config_window/form_3d_cfg.h"
@@ -46,12 +47,7 @@ protected:
     }
     std::vector<QByteArray> Received(uint8_t command, size_t from) const
     {
-        std::vector<QByteArray> frames;
-        const std::vector<QByteArray> all = Controller->Received_Frames();
-        for (size_t i = from; i < all.size(); ++i)
-            if (all[i].size() >= 4 && uint8_t(all[i][1]) == command)
-                frames.push_back(all[i]);
-        return frames;
+        return Frames_Of_Command(*Controller, command, from);
     }
     std::unique_ptr<Controller_Emulator> Controller;
 };
