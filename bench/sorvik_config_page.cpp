@@ -47,6 +47,24 @@ void BM_Config_Fullest_Page_Refresh(benchmark::State& state)
 }
 BENCHMARK(BM_Config_Fullest_Page_Refresh)->Unit(benchmark::kMillisecond);
 
+// One committed change on the fullest page: the value, its mark, its dependent rule and the refresh.
+void BM_Config_Commit_Fullest_Page(benchmark::State& state)
+{
+    Bench_Services services;
+    TForm_3D_CFG window;
+    window.Set_Services(&services);
+    window.Open_3D_CFG_Window(true, true, 1);
+    window.Select_Menu_Item(8);
+    window.Select_3D_CFG_Element(window.Model().Table.Find_Element(68), 0);
+    int direction = 1;
+    for (auto _ : state) {
+        window.Step_3D_CFG_Value(direction);
+        direction = -direction;
+    }
+    state.counters["marked"] = static_cast<double>(window.Model().Changed_List.size());
+}
+BENCHMARK(BM_Config_Commit_Fullest_Page)->Unit(benchmark::kMillisecond);
+
 // Per reply: the page's live readings; on the gas-level page also the level reading and its bar.
 void BM_Config_Live_Values_Per_Reply(benchmark::State& state)
 {

@@ -1,4 +1,5 @@
 #include "controller_emulator/controller_emulator.h"
+#include "emulator_frames.h"
 #include "link/block_lists.h"
 #include "link/request_loop.h"
 #include "program/program_link.h"
@@ -21,12 +22,7 @@ protected:
     void TearDown() override { Program.reset(); }
     std::vector<QByteArray> Received(uint8_t command, size_t from) const
     {
-        std::vector<QByteArray> frames;
-        const std::vector<QByteArray> all = Controller->Received_Frames();
-        for (size_t i = from; i < all.size(); ++i)
-            if (all[i].size() >= 4 && uint8_t(all[i][1]) == command)
-                frames.push_back(all[i]);
-        return frames;
+        return Frames_Of_Command(*Controller, command, from);
     }
     std::unique_ptr<Controller_Emulator> Controller;
 };

@@ -203,6 +203,7 @@ TForm_3D_CFG::TForm_3D_CFG(QWidget* parent)
 
     Key_Preview = [this](int key, Qt::KeyboardModifiers) { return Key_Down(key); };
     Move_Selection = [this](int step) { Move_3D_CFG_Selection(step); };
+    Step_Value = [this](int direction) { Step_3D_CFG_Value(direction); };
 
     Transmit_Timer = std::make_unique<Window_Timer>([this] { Timers_->Transmit_Tick(); });
     Save_Timer = std::make_unique<Window_Timer>([this] { Timers_->Save_Tick(); });
@@ -569,6 +570,7 @@ void TForm_3D_CFG::After_Model_Change()
     Apply_Texts();
     Refresh_3D_CFG_Page();
     Bind_Selection();
+    Bind_Editing();
     Show_Menu_Selection();
     Timers_->Page_Built();
 }
@@ -853,6 +855,9 @@ void TForm_3D_CFG::showEvent(QShowEvent* event)
 
 void TForm_3D_CFG::closeEvent(QCloseEvent* event)
 {
+    // A change made within the last second would otherwise wait behind the closed window.
+    if (Timers_->Transmit_Running() && !Model_.Changed_List.empty() && Services().Link_Connected())
+        Services().Request_Transmission();
     Timers_->Stop_All();
     Page_Locked_ = false;
     Model_.Close();

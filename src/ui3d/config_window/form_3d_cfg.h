@@ -1,5 +1,6 @@
 #pragma once
 #include "ui3d/config_window/config_captions.h"
+#include "ui3d/config_window/config_stepping.h"
 #include "ui3d/config_window/config_timers.h"
 #include "ui3d/config_window/config_values.h"
 #include "ui3d/config_window/config_window_model.h"
@@ -40,6 +41,8 @@ public:
     // The main window ignores its next activation (a page opened by id stays open).
     virtual void Skip_Next_Activation() { }
     virtual bool Link_Connected() const { return false; }
+    // The identified controller is the reduced model.
+    virtual bool KR_Model() const { return false; }
     // The page locked: the link sends the marked parameters.
     virtual void Request_Transmission() { }
     // What the page's values are made from (no configuration: the pages show none).
@@ -103,6 +106,11 @@ public:
     std::function<void(int delta)> Step_Value;
     std::function<void(int key)> Type_Key;
     std::function<void(int delta)> Move_Selection;
+    // Changes of the selected element's value; each one marks, writes, restarts the timer and refreshes.
+    void Step_3D_CFG_Value(int direction);
+    void Set_3D_CFG_Check(bool state);
+    void Set_3D_CFG_Level_Track(int position);
+    Blow_Off_Period_Limits Blow_Off_Limits;
 
     const Config_Window_Model& Model() const { return Model_; }
     Config_Window_Model& Model() { return Model_; }
@@ -197,6 +205,8 @@ private:
     void Set_Element_Items_Visible(uint8_t id, bool visible);
     void Bind_Selection();
     void Draw_3D_Level_Bar(long long value, long long full);
+    template <typename Change> void Commit_3D_CFG_Change(Change change);
+    void Bind_Editing();
     int Selection = 0;
     int Last_Level_Mode = -1;
 };

@@ -119,6 +119,11 @@ bool Sorvik_Config_Services::Link_Connected() const
     return Program.Context.Link.Link_Connected;
 }
 
+bool Sorvik_Config_Services::KR_Model() const
+{
+    return Program.Context.Link.KR_Model;
+}
+
 void Sorvik_Config_Services::Request_Transmission()
 {
     if (Program.Context.Link_Owner)

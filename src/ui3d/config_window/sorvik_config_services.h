@@ -23,6 +23,7 @@ public:
     void Skip_Next_Activation() override;
     bool Link_Connected() const override;
     void Request_Transmission() override;
+    bool KR_Model() const override;
     Value_Inputs Value_Sources() override;
     void Set_Level_Mode(int mode) override;
     QColor Level_Bar_Colour() const override;

@@ -1,0 +1,213 @@
+#include "ui3d/config_window/config_dependencies.h"
+#include "config/configuration.h"
+#include "link/firmware_version.h"
+#include <algorithm>
+
+namespace
+{
+
+using C = Configuration_Class;
+
+void Mark(std::vector<uint8_t>& list, uint8_t code)
+{
+    if (std::find(list.begin(), list.end(), code) == list.end())
+        list.push_back(code);
+}
+
+// One side of a bound pair: its field, step and limits, its element and code.
+struct Bound {
+    int C::*Field;
+    int Step;
+    int Min;
+    int Max;
+    uint8_t Id;
+    uint8_t Code;
+};
+
+// The changed bound has met the other one: the other moves away by its step. When the other cannot move past its
+// own limit, the changed bound stops one step short instead, so both stay in range and apart.
+void Keep_Apart(Config_Dependency_Context& context, const Bound& changed, const Bound& other, int away)
+{
+    C& c = context.Cfg;
+    int& mine = c.*(changed.Field);
+    int& theirs = c.*(other.Field);
+    if (mine != theirs)
+        return;
+    const int moved = theirs + away * other.Step;
+    if (moved < other.Min || moved > other.Max) {
+        mine -= away * changed.Step;
+        return;
+    }
+    theirs = moved;
+    if (other.Id == 9 && !context.Available(161) && context.KR_Model)
+        c.PG_Preheating_Temp = c.PG_Temper;
+    if (context.Available(other.Id))
+        Mark(context.Changed_List, other.Code);
+}
+
+const Bound PG_Temper_Bound { &C::PG_Temper, 5, 5, 110, 9, 0x41 };
+const Bound GP_TempVap_Bound { &C::GP_TempVap, 5, 0, 110, 24, 0x9C };
+const Bound PG_Pressure_Bound { &C::PG_Pressure, 1, 2, 16, 10, 0x42 };
+const Bound GP_Pressure_Bound { &C::GP_Pressure, 1, 1, 15, 22, 0x44 };
+const Bound PG_RPM_Bound { &C::PG_RPM, 100, 600, 8000, 11, 0x43 };
+const Bound Idle_Bound { &C::GP_RPM_Petrol_Idle, 100, 500, 1500, 32, 0xA6 };
+const Bound RPM_Petrol_Bound { &C::GP_RPM_Petrol, 100, 3000, 6100, 29, 0x82 };
+const Bound RPM_Gas_Bound { &C::GP_RPM_Gas, 100, 2000, 6000, 30, 0x83 };
+const Bound Map_From_Bound { &C::SaveMap_RPM_From, 100, 1100, 3900, 65, 0x84 };
+const Bound Map_To_Bound { &C::SaveMap_RPM_To, 100, 1200, 4000, 66, 0x85 };
+const Bound BO_High_Bound { &C::Blow_Off_Press_High, 1, 11, 44, 155, 0xAA };
+const Bound BO_Low_Bound { &C::Blow_Off_Press_Low, 1, 10, 43, 156, 0xAB };
+
+void Injection_Options_Off(C& c)
+{
+    c.Petrol_Filter_ON = false;
+    c.MAZDA_ON_Inject = false;
+    c.Save_Map = false;
+    c.Auto_Corr_MAP = false;
+    c.LANOS_ON_Inject = false;
+}
+
+} // namespace
+
+void Limit_3D_BO_Gas_Period(Configuration_Class& cfg, Blow_Off_Period_Limits& limits)
+{
+    if (cfg.Inject_Num <= 0) {
+        limits = {};
+    } else {
+        limits.Step = cfg.Inject_Num;
+        int minimum = cfg.Blow_Off_Gas_Pulse / 10 + 2 * cfg.Inject_Num;
+        if (minimum % cfg.Inject_Num != 0)
+            minimum += cfg.Inject_Num - minimum % cfg.Inject_Num;
+        limits.Minimum = minimum;
+    }
+    if (limits.Minimum >= cfg.Blow_Off_Gas_Period)
+        cfg.Blow_Off_Gas_Period = limits.Minimum;
+}
+
+void Apply_3D_CFG_Dependencies(Config_Dependency_Context& context, uint8_t id)
+{
+    C& c = context.Cfg;
+    std::vector<uint8_t>& list = context.Changed_List;
+    const int fw = context.Firmware_Version;
+    switch (id) {
+    case 8:
+        c.RPM_AutoFilter = !c.RPM_Virtual;
+        if (context.Available(3))
+            Mark(list, 0x5C);
+        break;
+    case 9:
+        Keep_Apart(context, PG_Temper_Bound, GP_TempVap_Bound, -1);
+        if (!context.Available(161) && context.KR_Model)
+            c.PG_Preheating_Temp = c.PG_Temper;
+        break;
+    case 10:
+        Keep_Apart(context, PG_Pressure_Bound, GP_Pressure_Bound, -1);
+        break;
+    case 11:
+        if (context.Available(31) && c.GP_RPM_Petrol_Idle_ON)
+            Keep_Apart(context, PG_RPM_Bound, Idle_Bound, -1);
+        break;
+    case 22:
+        Keep_Apart(context, GP_Pressure_Bound, PG_Pressure_Bound, +1);
+        break;
+    case 24:
+        Keep_Apart(context, GP_TempVap_Bound, PG_Temper_Bound, +1);
+        break;
+    case 29:
+        Keep_Apart(context, RPM_Petrol_Bound, RPM_Gas_Bound, -1);
+        break;
+    case 30:
+        Keep_Apart(context, RPM_Gas_Bound, RPM_Petrol_Bound, +1);
+        break;
+    case 32:
+        Keep_Apart(context, Idle_Bound, PG_RPM_Bound, +1);
+        break;
+    case 36:
+        if (Version_Has_Blow_Off(fw)) {
+            Limit_3D_BO_Gas_Period(c, context.Blow_Off);
+            Mark(list, 0xAC);
+        }
+        break;
+    case 38:
+        c.Inject_Start_2 = c.Inject_Start;
+        Mark(list, 0x9D);
+        break;
+    case 40:
+        Mark(list, 0x49);
+        break;
+    case 51:
+        c.Petrol_Pass_ON = false;
+        c.Petrol_Filter_ON = true;
+        Mark(list, 0x5C);
+        Mark(list, 0x9F);
+        break;
+    case 52:
+    case 53:
+        c.Petrol_Pass_ON = id == 52;
+        Injection_Options_Off(c);
+        for (uint8_t code : { 0x52, 0x5C, 0x9F, 0x54 })
+            Mark(list, code);
+        break;
+    case 58:
+        c.LANOS_ON_Inject = false;
+        Mark(list, 0x54);
+        break;
+    case 62:
+        c.Save_Map = true;
+        Mark(list, 0x52);
+        break;
+    case 65:
+        Keep_Apart(context, Map_From_Bound, Map_To_Bound, +1);
+        break;
+    case 66:
+        Keep_Apart(context, Map_To_Bound, Map_From_Bound, -1);
+        break;
+    case 104:
+    case 105:
+        c.Infl_TempGas_S = id == 104 ? 10 : 20;
+        c.Infl_TempGas_B = id == 104 ? 5 : 20;
+        Mark(list, 0x96);
+        Mark(list, 0x97);
+        break;
+    case 111:
+        c.Infl_DiffPress_S = context.Limits.Limit_DiffPress_Influence(c, c.Infl_DiffPress_S, fw);
+        Mark(list, 0x93);
+        c.Infl_DiffPress_B = context.Limits.Limit_DiffPress_Influence(c, c.Infl_DiffPress_B, fw);
+        Mark(list, 0x94);
+        break;
+    case 114:
+        c.Infl_TempGas_S = context.Limits.Limit_TempGas_Influence(c, c.Infl_TempGas_S, fw);
+        Mark(list, 0x96);
+        c.Infl_TempGas_B = context.Limits.Limit_TempGas_Influence(c, c.Infl_TempGas_B, fw);
+        Mark(list, 0x97);
+        break;
+    case 116:
+        c.Infl_Lambda = context.Limits.Limit_Lambda_Influence(c, c.Infl_Lambda, fw);
+        Mark(list, 0x99);
+        break;
+    case 151:
+        Mark(list, 0xA5);
+        break;
+    case 154:
+    case 157:
+    case 158:
+        if (c.Inject_Num > 0)
+            Limit_3D_BO_Gas_Period(c, context.Blow_Off);
+        Mark(list, 0xAC);
+        break;
+    case 155:
+        Keep_Apart(context, BO_High_Bound, BO_Low_Bound, -1);
+        Mark(list, 0xAB);
+        break;
+    case 156:
+        Keep_Apart(context, BO_Low_Bound, BO_High_Bound, +1);
+        Mark(list, 0xAA);
+        break;
+    case 159:
+        c.MAZDA_ON_Inject = false;
+        Mark(list, 0x9F);
+        break;
+    default:
+        break;
+    }
+}

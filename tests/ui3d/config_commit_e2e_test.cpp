@@ -1,0 +1,140 @@
+#include "config/configuration.h"
+#include "controller_emulator/controller_emulator.h"
+#include "emulator_frames.h"
+#include "started_sorvik.h"
+#include "test_support.h"
+#include "ui3d/config_window/form_3d_cfg.h"
+#include <QFile>
+#include <gtest/gtest.h>
+
+using emulator::Controller_Emulator;
+using emulator::Controller_State;
+using emulator::Protocol_Class;
+
+namespace
+{
+
+class Config_Commit_E2E : public ::testing::Test, protected Started_Sorvik
+{
+protected:
+    void TearDown() override { Program.reset(); }
+    void Connect()
+    {
+        Controller = std::make_unique<Controller_Emulator>(
+            Controller_State::Defaults(QStringLiteral("Dunmar"), 448, Protocol_Class::Scripted));
+        QString error;
+        ASSERT_TRUE(Controller->Open(&error)) << error.toStdString();
+        const QString port = Base.filePath(QStringLiteral("ttyUSB0"));
+        ASSERT_TRUE(QFile::link(Controller->Device_Path(), port));
+        ASSERT_TRUE(Write(QStringLiteral("Sorvik.ini"), "Port_Name  " + port.toLocal8Bit() + " {}\n"));
+        Context.Serial_Port_List = [port] { return QStringList { port }; };
+        Start_Program();
+        ASSERT_TRUE(test_support::Wait_Until(
+            [&] { return Context.Link.Link_Connected && Controller->Count_Received('#') >= 3; }, 20000));
+        // The configuration has been read once its pressures are there.
+        ASSERT_TRUE(test_support::Wait_Until([&] { return Context.Configuration->GP_Pressure > 0; }, 20000));
+    }
+    // Selects the element on its page and presses an arrow key on it.
+    void Press(int menu_item, uint8_t id, int key)
+    {
+        TForm_3D_CFG& window = *Program->Form_3D_CFG;
+        window.Select_Menu_Item(menu_item);
+        const int position = window.Model().Table.Find_Element(id);
+        ASSERT_GT(position, 0) << int(id);
+        window.Select_3D_CFG_Element(position, 0);
+        ASSERT_EQ(window.Selection_Position(), position);
+        window.Key_Down(key);
+    }
+    std::vector<QByteArray> Received(uint8_t command, size_t from) const
+    {
+        return Frames_Of_Command(*Controller, command, from);
+    }
+    std::unique_ptr<Controller_Emulator> Controller;
+};
+
+} // namespace
+
+TEST_F(Config_Commit_E2E, StepsGoOutAsOneBulkWriteASecondAfterTheLastChange)
+{
+    Connect();
+    if (HasFatalFailure())
+        return;
+    Configuration_Class& cfg = *Context.Configuration;
+    const auto params_before = Controller->State().Params;
+    const int temper = cfg.PG_Temper;
+    const int pressure = cfg.GP_Pressure;
+    const int factor = cfg.Inject_Corr_Factor;
+    ASSERT_LT(temper, 110);
+    ASSERT_GT(pressure, 1);
+    ASSERT_LT(factor, 199);
+    const size_t start = Controller->Received_Frames().size();
+
+    TForm_3D_CFG& window = *Program->Form_3D_CFG;
+    window.Open_3D_CFG_Window(true, false, 1);
+    Press(2, 9, Qt::Key_Right);
+    // Down, away from the switch-over pressure, so no dependent bound joins the write.
+    Press(3, 22, Qt::Key_Left);
+    Press(5, 47, Qt::Key_Right);
+    // Five degrees up, held at the lowest 5; the factor at least 1.
+    EXPECT_EQ(cfg.PG_Temper, std::max(temper + 5, 5));
+    EXPECT_EQ(cfg.GP_Pressure, pressure - 1);
+    EXPECT_EQ(cfg.Inject_Corr_Factor, std::max(factor + 1, 1));
+    EXPECT_EQ(window.Model().Changed_List, (std::vector<uint8_t> { 0x41, 0x44, 0xA3 }));
+    EXPECT_TRUE(window.Timers().Transmit_Running());
+    EXPECT_TRUE(Received('2', start).empty());
+
+    ASSERT_TRUE(test_support::Wait_Until([&] { return !Received('2', start).empty(); }, 10000));
+    ASSERT_TRUE(test_support::Wait_Until([&] { return !window.Page_Locked(); }, 10000));
+    const int polls = Controller->Count_Received('#');
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Controller->Count_Received('#') >= polls + 3; }, 20000));
+
+    const std::vector<QByteArray> bulk = Received('2', start);
+    ASSERT_EQ(bulk.size(), 1u);
+    const QByteArray& frame = bulk.front();
+    ASSERT_EQ(frame.size(), 3 * 3 + 3);
+    const uint8_t codes[] = { 0x41, 0x44, 0xA3 };
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(uint8_t(frame[2 + 3 * i]), codes[i]) << i;
+    ASSERT_EQ(Received('1', start).size(), 1u);
+    EXPECT_TRUE(Received('1', start).front().contains(char(frame.size())));
+    EXPECT_TRUE(window.Model().Changed_List.empty());
+
+    // Nothing but the stepped parameters moved in the controller. The emulator's switch-over temperature reads as
+    // 0 degrees and its word also stands for 5, so only the other two must show the change.
+    const auto& params = Controller->State().Params;
+    for (int code = 0; code < 256; ++code) {
+        if (code == 0x41)
+            continue;
+        const bool stepped = code == 0x44 || code == 0xA3;
+        EXPECT_EQ(params[size_t(code)] != params_before[size_t(code)], stepped) << "code " << code;
+    }
+    // Each value of the frame is what the controller now holds.
+    for (int i = 0; i < 3; ++i) {
+        const auto& held = params[size_t(codes[i])];
+        const uint8_t first = uint8_t(frame[3 + 3 * i]);
+        const uint8_t second = uint8_t(frame[4 + 3 * i]);
+        EXPECT_TRUE((held[0] == first && held[1] == second) || (held[0] == second && held[1] == first))
+            << "code " << int(codes[i]);
+    }
+}
+
+TEST_F(Config_Commit_E2E, AChangeJustBeforeClosingIsStillSent)
+{
+    Connect();
+    if (HasFatalFailure())
+        return;
+    Configuration_Class& cfg = *Context.Configuration;
+    const int temper = cfg.PG_Temper;
+    ASSERT_LT(temper, 110);
+    const size_t start = Controller->Received_Frames().size();
+    TForm_3D_CFG& window = *Program->Form_3D_CFG;
+    window.Open_3D_CFG_Window(true, false, 1);
+    Press(2, 9, Qt::Key_Right);
+    ASSERT_EQ(cfg.PG_Temper, std::max(temper + 5, 5));
+    window.close();
+    ASSERT_TRUE(test_support::Wait_Until([&] { return !Received('2', start).empty(); }, 10000));
+    const QByteArray frame = Received('2', start).front();
+    ASSERT_EQ(frame.size(), 3 + 3);
+    EXPECT_EQ(uint8_t(frame[2]), 0x41);
+    EXPECT_TRUE(window.Model().Changed_List.empty());
+}
