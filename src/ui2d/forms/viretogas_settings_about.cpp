@@ -11,6 +11,7 @@
 #include "ui2d/forms/form_color.h"
 #include "ui2d/forms/form_font.h"
 #include "ui2d/forms/form_viretogas.h"
+#include "ui2d/forms/main_window_texts.h"
 #include "ui2d/forms/settings_page.h"
 #include "ui2d/forms/viretogas_windows.h"
 #include <QDesktopServices>
@@ -74,6 +75,7 @@ void Apply_Language(Program_Context& context, ViretoGAS_Windows& windows)
     main->TabSheet_About->Show_About_Program_Caption(
         Text_Or(context, QStringLiteral("GroupBox_About_Program"), QStringLiteral("Program")),
         context.Link.Link_Connected ? context.Link.Controller_Name : QString());
+    Apply_Main_Texts(context, windows);
 }
 
 About_Dealer Dealer_Of(const Settings_Class& settings)
@@ -112,7 +114,10 @@ void Wire_Settings_And_About(Program_Context& context, ViretoGAS_Windows& window
                       : QString();
               };
 
+    Install_Hint_Flags(windows);
+    main->Page_Change_Hints_Step = [&context, &windows] { Page_Change_Hints(context, windows); };
     Settings_Page_Links links;
+    links.Show_Hints = [&context, &windows](bool) { Apply_Show_Hint_Setting(context, windows); };
     links.Timing_Changed = [&context, &windows] { Timing_Changed(context, windows); };
     links.Stay_On_Top = [main](bool on) {
         const bool visible = main->isVisible();
@@ -178,4 +183,7 @@ void Wire_Settings_And_About(Program_Context& context, ViretoGAS_Windows& window
         [&context](const QString& key, const QString& english) { return Text_Or(context, key, english); });
     main->TabSheet_About->Show_About_Program_Caption(
         Text_Or(context, QStringLiteral("GroupBox_About_Program"), QStringLiteral("Program")), QString());
+    Apply_Main_Texts(context, windows);
+    Apply_Show_Hint_Setting(context, windows);
+    Page_Change_Hints(context, windows);
 }
