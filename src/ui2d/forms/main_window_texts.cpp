@@ -71,7 +71,6 @@ constexpr Text_Row Captions[] = {
     { "Button_CFG_Infl_CollPress_Set", "Button_CFG_Infl_Set" },
     { "RadioGroup_CFG_Check_Sensors1", "RadioGroup_CFG_Check_Sensor_Din" },
     { "RadioGroup_CFG_Check_Sensors2", "RadioGroup_CFG_Check_Sensor_Stat" },
-    { "Button_CFG_Lambda", "Button_CFG_Lambda_Translation" },
     { "LabelCFG_Level_90", "CheckBox_CFG_Level_90" },
     // Calibration.
     { "Label_CLB_PressDiff", "Label_CLB_PressureDifferent" },
