@@ -355,7 +355,12 @@ void Settings_Class::Read_Seconds(const QByteArray& key, int& field_ms)
 
 QByteArray Settings_Class::Row_Key(const Setting_Row& row, const QByteArray& language) const
 {
-    return row.Per_Language ? language + row.Key : QByteArray(row.Key);
+    if (!row.Per_Language)
+        return QByteArray(row.Key);
+    // A key ends at its first blank: a language name with blanks (or "=") names its keys with "_" there.
+    QByteArray name = language;
+    name.replace(' ', '_').replace('\t', '_').replace('=', '_');
+    return name + row.Key;
 }
 
 void Settings_Class::Read_Row(const Setting_Row& row)

@@ -201,7 +201,7 @@ TEST_F(About, TheHotKeyListAndTheLoaderButtonCarryTheirTexts)
     auto* h = Page->findChild<QLabel*>(QStringLiteral("Label_About_Letter_H"));
     ASSERT_NE(f10, nullptr);
     ASSERT_NE(h, nullptr);
-    EXPECT_EQ(f10->text(), "\"F10\" - Close the program");
+    EXPECT_EQ(f10->text(), "F10 - Close the program");
     EXPECT_EQ(h->text(), "\"H\" - Help");
     EXPECT_EQ(Page->Button_HEX_Loader->text(), "Loader");
     EXPECT_FALSE(Page->Button_HEX_Loader->toolTip().isEmpty());

@@ -169,22 +169,7 @@ const QStringList Not_Caption_Keys = {
     "Image_CFG_Inject_Type",
     "Image_CFG_Level_Sensor_Current",
     // Labels of check boxes and radio groups: they take the text of their box.
-    "Label_CFG_GP_Buzzer",
-    "Label_CFG_Save_Map",
-    "Label_CFG_Liambda_Sensor",
-    "Label_CFG_Level_Low",
-    "Label_CFG_Level_Invert",
-    "Label_CFG_Sensor_OFF",
-    "LabelCFG_Level_90",
-    "RadioGroup_CFG_Check_Sensors1",
-    "RadioGroup_CFG_Check_Sensors2",
     // Captions of another key's text that the page finds through the control's short hint.
-    "Label_CFG_Infl_Support",
-    "Label_CFG_Support2",
-    "Label_CFG_Influence_DifferentPressure",
-    "Label_CFG_Influence_CollectorPressure",
-    "Label_CFG_Support_DifferentPressure_Dim",
-    "Label_CFG_Support_CollectorPressure_Dim",
     "Label_CFG_Level_Type",
     "Label_CFG_Period_Save_Map",
 };
@@ -193,10 +178,12 @@ const QStringList Not_Caption_Keys = {
 // the texts have the control under another key (Label_CFG_GP_Pressure, Label_CFG_GP_RPM_Petrol,
 // Button_CFG_Infl_Set) or have no text for it yet.
 const QStringList Captions_Without_English = {
-    "Label_CFG_GP_Pressure_High",
-    "Label_CFG_GP_RPM_Petrol_Idle",
-    "Button_CFG_Infl_CollPress_Set",
     "GroupBox_CFG_Blow_Off",
+    // Language files ignore the case of keys, the built-in texts do not: the marked language answers these by the
+    // control's own name, the English texts by a key that differs only in case.
+    "Label_UpDate",
+    "Label_checkPassword",
+    "Button_ACB_SCR_Add_plius",
 };
 
 // Every caption a control shows: its text, group title or window title, and its tabs' captions, each with the

@@ -817,6 +817,16 @@ void Configuration_Page::resizeEvent(QResizeEvent* event)
     Centre_Groups();
 }
 
+void Configuration_Page::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // A new font of the window: the entries fit their rows again.
+    if (event->type() == QEvent::FontChange)
+        for (const auto& entry : CFG_Option_Entries())
+            if (auto* label = Control_As<QLabel>(QStringLiteral("Label_CFG_%1").arg(entry.Number)))
+                Set_Entry_Text(label, label->property("Entry_Text").toString());
+}
+
 void Configuration_Page::CFG_Build_Options_List()
 {
     Options.Set_Order(Extended_Order_Chosen);

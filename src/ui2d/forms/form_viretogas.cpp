@@ -685,6 +685,8 @@ void TForm_ViretoGAS::Button_ERR_ClearClick()
 
 void TForm_ViretoGAS::Page_Changed_Hints()
 {
+    if (Page_Change_Hints_Step)
+        Page_Change_Hints_Step();
     if (PageControl_ViretoGAS->currentIndex() == Main_Page::AutoCalibration)
         TabSheet_AutoCalibration->ACB_Select_Tab();
 }

@@ -205,6 +205,8 @@ public:
     // rebuilt at the next reply.
     void Button_ERR_ClearClick();
     void Page_Changed_Hints();
+    // The hint flags and help cursors of a page change; set by the program.
+    std::function<void()> Page_Change_Hints_Step;
     void PageControl_ViretoGASChange(int index);
     // The port set-up dialog: the port chosen or typed is stored and the link reopens on it.
     void Button_Setup_PortClick();

@@ -12,6 +12,7 @@
 #include "ui2d/forms/errors_page.h"
 #include "ui2d/forms/form_qg_input.h"
 #include "ui2d/forms/form_viretogas.h"
+#include "ui2d/forms/main_window_texts.h"
 #include "ui2d/forms/viretogas_general.h"
 #include "ui2d/forms/viretogas_rpm_windows.h"
 #include "ui2d/forms/viretogas_windows.h"
@@ -70,6 +71,7 @@ void ViretoGAS_Link_Host::Show_RPM_Grid(bool in_use)
 void ViretoGAS_Link_Host::Show_Controller_Name(const QString& name)
 {
     Window.Set_Controller_Name(name);
+    Apply_Transfer_Hints(Window.Context, &Window, name);
 }
 
 void ViretoGAS_Link_Host::Show_Configuration()

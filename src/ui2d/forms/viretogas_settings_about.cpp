@@ -11,12 +11,15 @@
 #include "ui2d/forms/form_color.h"
 #include "ui2d/forms/form_font.h"
 #include "ui2d/forms/form_viretogas.h"
+#include "ui2d/forms/main_window_texts.h"
 #include "ui2d/forms/settings_page.h"
 #include "ui2d/forms/skin_manager.h"
 #include "ui2d/forms/viretogas_windows.h"
+#include <QColorDialog>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QLayout>
 #include <QUrl>
 
@@ -75,6 +78,42 @@ void Apply_Language(Program_Context& context, ViretoGAS_Windows& windows)
     main->TabSheet_About->Show_About_Program_Caption(
         Text_Or(context, QStringLiteral("GroupBox_About_Program"), QStringLiteral("Program")),
         context.Link.Link_Connected ? context.Link.Controller_Name : QString());
+    Apply_Main_Texts(context, windows);
+}
+
+// The configured font on the main window: the page control and the main panel pass it on to their children.
+void Apply_Font_Main_Window(Program_Context& context, ViretoGAS_Windows& windows)
+{
+    if (!context.Settings)
+        return;
+    const QFont font = TForm_Font::Configured_Font(*context.Settings);
+    TForm_ViretoGAS* main = windows.Form_ViretoGAS;
+    main->PageControl_ViretoGAS->setFont(font);
+    QPalette palette = main->PageControl_ViretoGAS->palette();
+    palette.setColor(QPalette::WindowText, Colour_To_QColor(context.Settings->Font_Color));
+    palette.setColor(QPalette::ButtonText, Colour_To_QColor(context.Settings->Font_Color));
+    main->PageControl_ViretoGAS->setPalette(palette);
+}
+
+void Wire_Font_Dialog(Program_Context& context, ViretoGAS_Windows& windows)
+{
+    TForm_Font* dialog = windows.Form_Font;
+    if (!dialog || !context.Settings)
+        return;
+    dialog->Attach(*context.Settings);
+    if (!dialog->Choose_Font)
+        dialog->Choose_Font = [dialog](const QFont& font) -> std::optional<QFont> {
+            bool ok = false;
+            const QFont chosen = QFontDialog::getFont(&ok, font, dialog);
+            return ok ? std::optional<QFont>(chosen) : std::nullopt;
+        };
+    if (!dialog->Choose_Colour)
+        dialog->Choose_Colour = [dialog](const QColor& colour) -> std::optional<QColor> {
+            const QColor chosen = QColorDialog::getColor(colour, dialog);
+            return chosen.isValid() ? std::optional<QColor>(chosen) : std::nullopt;
+        };
+    dialog->Font_Changed = [&context, &windows] { Apply_Font_Main_Window(context, windows); };
+    Apply_Font_Main_Window(context, windows);
 }
 
 About_Dealer Dealer_Of(const Settings_Class& settings)
@@ -108,7 +147,10 @@ void Wire_Settings_And_About(Program_Context& context, ViretoGAS_Windows& window
                       : QString();
               };
 
+    Install_Hint_Flags(windows);
+    main->Page_Change_Hints_Step = [&context, &windows] { Page_Change_Hints(context, windows); };
     Settings_Page_Links links;
+    links.Show_Hints = [&context, &windows](bool) { Apply_Show_Hint_Setting(context, windows); };
     links.Timing_Changed = [&context, &windows] { Timing_Changed(context, windows); };
     links.Stay_On_Top = [main](bool on) {
         const bool visible = main->isVisible();
@@ -129,6 +171,7 @@ void Wire_Settings_And_About(Program_Context& context, ViretoGAS_Windows& window
             dialog->raise();
         };
     };
+    Wire_Font_Dialog(context, windows);
     links.Show_Font_Dialog = dialog_link(windows.Form_Font, main->TabSheet_Settings->Button_Setup_Font);
     links.Show_Color_Dialog = dialog_link(windows.Form_Color, main->TabSheet_Settings->Button_Colors);
     links.Colors_Changed = [main] { main->Apply_Colors_Main_Window(); };
@@ -178,4 +221,7 @@ void Wire_Settings_And_About(Program_Context& context, ViretoGAS_Windows& window
         [&context](const QString& key, const QString& english) { return Text_Or(context, key, english); });
     main->TabSheet_About->Show_About_Program_Caption(
         Text_Or(context, QStringLiteral("GroupBox_About_Program"), QStringLiteral("Program")), QString());
+    Apply_Main_Texts(context, windows);
+    Apply_Show_Hint_Setting(context, windows);
+    Page_Change_Hints(context, windows);
 }
