@@ -213,4 +213,3 @@ private:
 
 // A text longer than its label is drawn smaller, down to a readable size, instead of being cut.
 void Fit_3D_Label_Font(Vector_Label& label, int largest, bool wrap);
-
