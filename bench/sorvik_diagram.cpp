@@ -1,28 +1,20 @@
 // Sorvik's calibration diagram: the live work of one reply (live marks, records, MAP points, traces, the zone bar's
 // marker and the Indication window's values, as the reply hook runs them) and a full rebuild of the diagram's
 // objects. The main window is shown offscreen and the program is not connected.
+#include "offline_sorvik.h"
 #include "program/program_context.h"
 #include "ui3d/forms/diagram_view_3d.h"
 #include "ui3d/forms/form_clb_3d.h"
 #include "ui3d/forms/sorvik_program.h"
 #include <QApplication>
-#include <QDir>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <memory>
 
 namespace
 {
 
-struct Program_Fixture {
+struct Program_Fixture : Offline_Sorvik {
     Program_Fixture()
-        : Old(QDir::currentPath())
     {
-        QDir::setCurrent(Base.path());
-        Context.Install_Folder = Base.path();
-        Context.Serial_Port_List = [] { return QStringList {}; };
-        Program = std::make_unique<Sorvik_Program>(Context, QStringList { Base.filePath(QStringLiteral("Sorvik")) });
-        Program->Start();
         // A full set of MAP points and both records on: the heaviest drawing.
         auto& map = Context.Calibration.Map;
         for (int k = 0; k < CLB_MAP_Max; ++k) {
@@ -32,15 +24,6 @@ struct Program_Fixture {
         Program->Diagram_3D->Set_Max_RPM_View(true);
         Program->Diagram_3D->Set_Min_Petrol_View(true);
     }
-    ~Program_Fixture()
-    {
-        Program.reset();
-        QDir::setCurrent(Old);
-    }
-    QTemporaryDir Base;
-    QString Old;
-    Program_Context Context;
-    std::unique_ptr<Sorvik_Program> Program;
 };
 
 void BM_Diagram_Live_Work_Of_One_Reply(benchmark::State& state)

@@ -1,38 +1,16 @@
 // The Control window's injector rows: the row update of one reply for eight cylinders with both panels on the
 // time axis ("V"), on the rows of the running program (offscreen, not connected).
 #include "config/configuration.h"
-#include "program/program_context.h"
+#include "offline_sorvik.h"
 #include "ui3d/forms/injector_panels_3d.h"
-#include "ui3d/forms/sorvik_program.h"
 #include <QApplication>
-#include <QDir>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <memory>
 
 namespace
 {
 
-struct Program_Fixture {
-    Program_Fixture()
-        : Old(QDir::currentPath())
-    {
-        QDir::setCurrent(Base.path());
-        Context.Install_Folder = Base.path();
-        Context.Serial_Port_List = [] { return QStringList {}; };
-        Program = std::make_unique<Sorvik_Program>(Context, QStringList { Base.filePath(QStringLiteral("Sorvik")) });
-        Program->Start();
-        Context.Configuration->Inject_Num = 8;
-    }
-    ~Program_Fixture()
-    {
-        Program.reset();
-        QDir::setCurrent(Old);
-    }
-    QTemporaryDir Base;
-    QString Old;
-    Program_Context Context;
-    std::unique_ptr<Sorvik_Program> Program;
+struct Program_Fixture : Offline_Sorvik {
+    Program_Fixture() { Context.Configuration->Inject_Num = 8; }
 };
 
 void BM_Injector_Rows_Update_Of_One_Reply_8_Cylinders_V(benchmark::State& state)
