@@ -2,6 +2,7 @@
 #include "grab_checks.h"
 #include "program/forms/form_minicfg.h"
 #include "started_viretogas.h"
+#include "test_support.h"
 #include "ui2d/forms/form_qg_input.h"
 #include "ui2d/forms/form_viretogas.h"
 #include <QApplication>
@@ -15,7 +16,14 @@ namespace
 class Wizard_Screenshots : public ::testing::Test, protected Started_ViretoGAS
 {
 protected:
-    void SetUp() override { Start_Program_Plain("Full_Screen                  False {}\r\n"); }
+    void SetUp() override
+    {
+        Start_Program_Plain("Full_Screen                  False {}\r\n");
+        // The look the start applies half a second after the first show comes first: the pictures show the
+        // panels in it, not a switch half done.
+        TForm_ViretoGAS& window = *Program->Windows.Form_ViretoGAS;
+        ASSERT_TRUE(test_support::Wait_Until([&] { return window.Events().Event_Count() == 0; }, 10000));
+    }
     void Keep(const QImage& image, const QString& name)
     {
         const QString keep = qEnvironmentVariable("VIRETO_SCREENSHOT_DIR");
