@@ -311,3 +311,24 @@ TEST_F(Mini_Configuration, TheRPMTableShowsItsGridAtAUsableSizeAndGivesItBack)
     EXPECT_NE(panel->window(), &Mini());
     EXPECT_EQ(panel->minimumSize(), minimum_on_page);
 }
+
+// The page rebuilds its options list (a language change, the look switched at start) while the mini window holds
+// the RPM table: the table stays shown there.
+TEST_F(Mini_Configuration, RebuildingTheOptionsListLeavesTheLentTableShown)
+{
+    Context.Calibration.Grid.RPM_Grid_In_Use = true;
+    QWidget* panel = Page().Control(QStringLiteral("Panel_CFG_Depend"));
+    RPM_Grid_Editor& editor = *Window().Grid_Editor;
+    Mini().Show_MiniCFG(28);
+    QApplication::processEvents();
+    ASSERT_TRUE(editor.Grid_RPM->isVisible());
+    Page().CFG_Build_Options_List();
+    QApplication::processEvents();
+    EXPECT_TRUE(Mini().isVisible());
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_TRUE(editor.Grid_RPM->isVisible());
+    EXPECT_TRUE(editor.Timer_CFG_RPM_Tail.isActive());
+    // Given back, the page shows it only on its own option.
+    Mini().close();
+    EXPECT_NE(panel->window(), &Mini());
+}

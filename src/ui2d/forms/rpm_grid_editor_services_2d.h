@@ -23,6 +23,7 @@ public:
     int Average_Petrol_Time() const override;
     int Work_State() const override;
     bool Small_Grid() const override;
+    bool MiniCFG_Grid_Shown() const override;
     void Select_Page(int page) override;
     void Exit_Steps() override;
     void Toggle_Maximized() override;
