@@ -6,6 +6,7 @@
 #include "link/exchange_log.h"
 #include "link/firmware_session.h"
 #include "link/request_loop.h"
+#include "password_block.h"
 #include "program/forms/form_psw.h"
 #include "started_viretogas.h"
 #include "test_support.h"
@@ -24,13 +25,6 @@ using emulator::Protocol_Class;
 
 namespace
 {
-
-// The 64 bytes as the controller keeps them: the password padded with 0xFF to 8, the information, 0xFF to 64.
-QByteArray Block(const QByteArray& password, const QByteArray& info)
-{
-    QByteArray bytes = password + QByteArray(8 - password.size(), char(0xFF)) + info;
-    return bytes + QByteArray(64 - bytes.size(), char(0xFF));
-}
 
 QByteArray Today()
 {
@@ -112,7 +106,7 @@ protected:
 
 TEST_F(Password_Lock_E2E, LockedControllerKeepsItsPagesUntilTheRightPasswordAndIsRememberedForTheNextConnection)
 {
-    Make_Controller(Block("Secret", "05.01.2026/Ivan//555 12 34///Old customer"));
+    Make_Controller(Password_Block("Secret", "05.01.2026/Ivan//555 12 34///Old customer"));
     Start();
     ASSERT_TRUE(Connected_And_Checked());
     ASSERT_TRUE(PSW->isVisible());
@@ -194,7 +188,7 @@ TEST_F(Password_Lock_E2E, SetAndDeletePutTheirBlocksIntoTheControllerAndReadBack
     PSW->Memo_PSW_Comm->setPlainText(QStringLiteral("line one\nline two"));
     PSW->Button_PSW_SetClick();
     EXPECT_EQ(Questions, 1);
-    const QByteArray set = Block("Pw1", Today() + "/Ann//555///line one\r\nline two");
+    const QByteArray set = Password_Block("Pw1", Today() + "/Ann//555///line one\r\nline two");
     ASSERT_TRUE(Block_Becomes(set));
     EXPECT_TRUE(Context.Settings->CheckPassword);
     EXPECT_TRUE(Window->TabSheet_Settings->CheckBox_CheckPassword->isChecked());
@@ -218,13 +212,13 @@ TEST_F(Password_Lock_E2E, SetAndDeletePutTheirBlocksIntoTheControllerAndReadBack
     // Delete: no password, the information rebuilt as today's date alone.
     PSW->Show_PSW(false);
     PSW->Button_PSW_ClrClick();
-    ASSERT_TRUE(Block_Becomes(Block({}, Today())));
+    ASSERT_TRUE(Block_Becomes(Password_Block({}, Today())));
     EXPECT_FALSE(Window->windowTitle().contains("By setting"));
 }
 
 TEST_F(Password_Lock_E2E, DefaultResetsTheLockedControllerAndClearsItsPassword)
 {
-    Make_Controller(Block("Other", "01.02.2020/Bob"), test_support::Fixture_Path("emulator_car.cfg"));
+    Make_Controller(Password_Block("Other", "01.02.2020/Bob"), test_support::Fixture_Path("emulator_car.cfg"));
     Start();
     ASSERT_TRUE(Connected_And_Checked());
     ASSERT_EQ(PSW->Current_Panel(), PSW->Panel_PSW_Check);
@@ -239,7 +233,7 @@ TEST_F(Password_Lock_E2E, DefaultResetsTheLockedControllerAndClearsItsPassword)
     const int switch_rpm = Context.Configuration->PG_RPM;
     const int switch_pressure = Context.Configuration->PG_Pressure;
     EXPECT_NE(std::make_pair(cylinders, switch_rpm), std::make_pair(6, 1000));
-    ASSERT_TRUE(Block_Becomes(Block({}, Today())));
+    ASSERT_TRUE(Block_Becomes(Password_Block({}, Today())));
     ASSERT_TRUE(test_support::Wait_Until([&] { return Idle() && Context.Link.Pending_Request == 0; }, 20000));
 
     // What the controller holds now, read back by a new connection: the defaults, and no lock.
@@ -276,7 +270,7 @@ TEST_F(Password_Lock_E2E, CheckPasswordOffersTheWarningAndDoNotShowSwitchesItOff
 
 TEST_F(Password_Lock_E2E, TheExchangeLogHoldsNoBlockBytes)
 {
-    Make_Controller(Block("Secret", "05.01.2026/Ivan"));
+    Make_Controller(Password_Block("Secret", "05.01.2026/Ivan"));
     // The first block read comes back with a wrong sum: the errors mode logs that exchange.
     emulator::Fault_Rule rule;
     QString error;

@@ -2,6 +2,7 @@
 // typed, a remembered password opens the next connection, and the reset writes an empty block.
 #include "config/settings.h"
 #include "controller_emulator/controller_emulator.h"
+#include "password_block.h"
 #include "platform/forms/vector_button.h"
 #include "platform/forms/vector_controls.h"
 #include "platform/forms/vector_hud.h"
@@ -23,12 +24,6 @@ using emulator::Protocol_Class;
 
 namespace
 {
-
-QByteArray Block(const QByteArray& password, const QByteArray& info)
-{
-    QByteArray bytes = password + QByteArray(8 - password.size(), char(0xFF)) + info;
-    return bytes + QByteArray(64 - bytes.size(), char(0xFF));
-}
 
 class Sorvik_Password_E2E : public ::testing::Test, protected Started_Sorvik
 {
@@ -93,7 +88,7 @@ protected:
 
 TEST_F(Sorvik_Password_E2E, ALockedControllerOpensOnlyForItsPasswordAndIsRememberedNextTime)
 {
-    Make_Controller(Block("Secret", "05.01.2026/Ivan//555///Old customer"));
+    Make_Controller(Password_Block("Secret", "05.01.2026/Ivan//555///Old customer"));
     Start();
     ASSERT_TRUE(Connected_And_Checked());
     ASSERT_TRUE(test_support::Wait_Until([&] { return PSW->isVisible(); }, 3000));
@@ -141,7 +136,7 @@ TEST_F(Sorvik_Password_E2E, ALockedControllerOpensOnlyForItsPasswordAndIsRemembe
 
 TEST_F(Sorvik_Password_E2E, TheResetAfterYesWritesAnEmptyBlockAndTheFactorySetUpAndOpens)
 {
-    Make_Controller(Block("Pw", "05.01.2026/Ann"));
+    Make_Controller(Password_Block("Pw", "05.01.2026/Ann"));
     Start();
     ASSERT_TRUE(Connected_And_Checked());
     ASSERT_TRUE(test_support::Wait_Until([&] { return PSW->isVisible(); }, 3000));

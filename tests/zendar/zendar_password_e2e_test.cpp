@@ -1,6 +1,7 @@
 // Zendar's password lock over the emulator: the lock of the main window's panels, the window's writes and the
 // remembered password of the next connection.
 #include "controller_emulator/controller_emulator.h"
+#include "password_block.h"
 #include "program/forms/form_psw.h"
 #include "started_zendar.h"
 #include "test_support.h"
@@ -21,13 +22,6 @@ using emulator::Protocol_Class;
 
 namespace
 {
-
-// The 64 bytes as the controller keeps them: the password padded with 0xFF to 8, the information, 0xFF to 64.
-QByteArray Block(const QByteArray& password, const QByteArray& info)
-{
-    QByteArray bytes = password + QByteArray(8 - password.size(), char(0xFF)) + info;
-    return bytes + QByteArray(64 - bytes.size(), char(0xFF));
-}
 
 class Zendar_Password : public ::testing::Test, protected Started_Zendar
 {
@@ -93,7 +87,7 @@ const std::vector<bool> All_Locked { false, false, false, false };
 
 TEST_F(Zendar_Password, LockedControllerDisablesThePanelsUntilTheRightPasswordAndIsRememberedNextTime)
 {
-    Make_Controller(Block("Secret", "05.01.2026/Ivan//555 12 34///Old customer"));
+    Make_Controller(Password_Block("Secret", "05.01.2026/Ivan//555 12 34///Old customer"));
     Start();
     ASSERT_TRUE(Connected_And_Checked());
     ASSERT_TRUE(PSW->isVisible());
@@ -160,7 +154,7 @@ TEST_F(Zendar_Password, PasswordButtonSetsAndDeletesThroughTheControllerAndTheSe
     PSW->Button_PSW_SetClick();
     EXPECT_EQ(Questions, 1);
     const QByteArray today = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")).toLatin1();
-    ASSERT_TRUE(Block_Becomes(Block("Pw1", today + "/Ann//555///note")));
+    ASSERT_TRUE(Block_Becomes(Password_Block("Pw1", today + "/Ann//555///note")));
     EXPECT_TRUE(Context.Settings->CheckPassword);
     EXPECT_TRUE(Program->Windows.Form_SET->CheckBox_checkPassword->isChecked());
     EXPECT_EQ(Panels_Enabled(), All_Open);
@@ -170,6 +164,6 @@ TEST_F(Zendar_Password, PasswordButtonSetsAndDeletesThroughTheControllerAndTheSe
     Window->Label_Btn_Password->click();
     EXPECT_EQ(PSW->Current_Panel(), PSW->Panel_PSW_Set);
     PSW->Button_PSW_ClrClick();
-    ASSERT_TRUE(Block_Becomes(Block("", today)));
+    ASSERT_TRUE(Block_Becomes(Password_Block("", today)));
     EXPECT_EQ(Panels_Enabled(), All_Open);
 }
