@@ -60,6 +60,9 @@ protected:
                 + " {}\r\nShow_New_Car                 True {}\r\n" + more_settings));
         Context.Serial_Port_List
             = [this] { return QFile::exists(Port_Name) ? QStringList { Port_Name } : QStringList {}; };
+        // The emulator outlives a restart of the program: what it received before counts for the earlier run.
+        Reads_Before_Start = Controller->Count_Received('9');
+        Polls_Before_Start = Controller->Count_Received('#');
         Start_Program();
         Window = Program->Windows.Form_ViretoGAS;
         PSW = Program->Windows.Form_PSW;
@@ -73,12 +76,15 @@ protected:
     bool Connected_And_Checked()
     {
         return test_support::Wait_Until(
-            [&] { return Context.Link.Link_Connected && Controller->Count_Received('9') >= 1 && Idle(); }, 20000);
+            [&] {
+                return Context.Link.Link_Connected && Controller->Count_Received('9') > Reads_Before_Start && Idle();
+            },
+            20000);
     }
     // The reading after the connection is over: the monitoring loop polls.
     bool Idle()
     {
-        const int polls = Controller->Count_Received('#');
+        const int polls = Controller->Count_Received('#') - Polls_Before_Start;
         return polls >= 2;
     }
     bool Block_Becomes(const QByteArray& expected)
@@ -100,6 +106,8 @@ protected:
     TForm_ViretoGAS* Window = nullptr;
     TForm_PSW* PSW = nullptr;
     int Questions = 0;
+    int Reads_Before_Start = 0;
+    int Polls_Before_Start = 0;
 };
 
 } // namespace
@@ -190,6 +198,8 @@ TEST_F(Password_Lock_E2E, SetAndDeletePutTheirBlocksIntoTheControllerAndReadBack
     EXPECT_EQ(Questions, 1);
     const QByteArray set = Password_Block("Pw1", Today() + "/Ann//555///line one\r\nline two");
     ASSERT_TRUE(Block_Becomes(set));
+    // The password is remembered once the controller has answered the write.
+    ASSERT_TRUE(test_support::Wait_Until([&] { return QFile::exists(Context.Password_Store_Path); }, 20000));
     EXPECT_TRUE(Context.Settings->CheckPassword);
     EXPECT_TRUE(Window->TabSheet_Settings->CheckBox_CheckPassword->isChecked());
     EXPECT_TRUE(Window->windowTitle().endsWith("By setting - Ann"));
@@ -222,10 +232,11 @@ TEST_F(Password_Lock_E2E, DefaultResetsTheLockedControllerAndClearsItsPassword)
     Start();
     ASSERT_TRUE(Connected_And_Checked());
     ASSERT_EQ(PSW->Current_Panel(), PSW->Panel_PSW_Check);
-    // The controller's own configuration was read: 6 cylinders, switch at 1000 RPM.
-    ASSERT_EQ(Context.Configuration->Inject_Num, 6);
-    ASSERT_EQ(Context.Configuration->PG_RPM, 1000);
+    // The controller's own configuration is read after the block: 6 cylinders, switch at 1000 RPM.
+    ASSERT_TRUE(test_support::Wait_Until(
+        [&] { return Context.Configuration->Inject_Num == 6 && Context.Configuration->PG_RPM == 1000; }, 20000));
 
+    const auto switch_rpm_word = Controller->State().Params['C'];
     PSW->Button_PSW_DefaultClick();
     EXPECT_EQ(Questions, 1);
     EXPECT_TRUE(Window->PageControl_ViretoGAS->isEnabled());
@@ -234,7 +245,10 @@ TEST_F(Password_Lock_E2E, DefaultResetsTheLockedControllerAndClearsItsPassword)
     const int switch_pressure = Context.Configuration->PG_Pressure;
     EXPECT_NE(std::make_pair(cylinders, switch_rpm), std::make_pair(6, 1000));
     ASSERT_TRUE(Block_Becomes(Password_Block({}, Today())));
-    ASSERT_TRUE(test_support::Wait_Until([&] { return Idle() && Context.Link.Pending_Request == 0; }, 20000));
+    // The configuration goes out after the block: wait for it to arrive before the program is closed.
+    ASSERT_TRUE(test_support::Wait_Until(
+        [&] { return Controller->State().Params['C'] != switch_rpm_word && Context.Link.Pending_Request == 0; },
+        20000));
 
     // What the controller holds now, read back by a new connection: the defaults, and no lock.
     Program.reset();

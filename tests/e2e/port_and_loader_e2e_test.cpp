@@ -100,8 +100,12 @@ TEST_F(Port_And_Loader, ATypedTerminalPathIsStoredAndTheLinkReopensOnIt)
     EXPECT_EQ(QString::fromLocal8Bit(Context.Settings->Port_Name), typed);
     EXPECT_EQ(Window->TabSheet_Settings->Edit_Port_Name->text(), typed);
     EXPECT_EQ(Window->Label_PortStatus->text(), typed);
-    const int first_polls = Polls(*First);
     ASSERT_TRUE(test_support::Wait_Until([&] { return Context.Link.Link_Connected && Polls(*Second) >= 3; }, 15000));
+    // A poll written just before the switch may still reach the old emulator late on a loaded machine; from here
+    // on nothing more may arrive there.
+    const int first_polls = Polls(*First);
+    const int second_polls = Polls(*Second);
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Polls(*Second) >= second_polls + 3; }, 15000));
     EXPECT_EQ(Polls(*First), first_polls) << "the old port is no longer used";
 
     // The choice survives the program: the settings file written at exit names the typed port.

@@ -46,17 +46,19 @@ protected:
             QStringLiteral("Sorvik.ini"), "Port_Name  " + Port_Name.toLocal8Bit() + " {}\nSearch_Port False {}\n"));
         Context.Serial_Port_List
             = [this] { return QFile::exists(Port_Name) ? QStringList { Port_Name } : QStringList {}; };
+        // The emulator outlives a restart of the program: what it received before counts for the earlier run.
+        Reads_Before_Start = Controller->Count_Received('9');
+        Polls_Before_Start = Controller->Count_Received('#');
         Start_Program();
         PSW = Program->Form_3D_PSW;
     }
     // Connected, the block read and judged, and the monitoring polls again.
     bool Connected_And_Checked()
     {
-        const int before = Controller->Count_Received('9');
         return test_support::Wait_Until(
             [&] {
-                return Context.Link.Link_Connected && Controller->Count_Received('9') > before
-                    && Controller->Count_Received('#') >= 2;
+                return Context.Link.Link_Connected && Controller->Count_Received('9') > Reads_Before_Start
+                    && Controller->Count_Received('#') >= Polls_Before_Start + 2;
             },
             20000);
     }
@@ -81,6 +83,8 @@ protected:
 
     QString Port_Name;
     std::unique_ptr<Controller_Emulator> Controller;
+    int Reads_Before_Start = 0;
+    int Polls_Before_Start = 0;
     TForm_3D_PSW* PSW = nullptr;
 };
 

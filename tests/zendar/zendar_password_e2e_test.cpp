@@ -44,6 +44,9 @@ protected:
             "Port_Name                    " + Port_Name.toLocal8Bit() + " {}\nFull_Screen    False {}\n"));
         Context.Serial_Port_List
             = [this] { return QFile::exists(Port_Name) ? QStringList { Port_Name } : QStringList {}; };
+        // The emulator outlives a restart of the program: what it received before counts for the earlier run.
+        Reads_Before_Start = Controller->Count_Received('9');
+        Polls_Before_Start = Controller->Count_Received('#');
         Start_Program();
         Window = Program->Windows.Form_Zendar;
         PSW = Program->Windows.Form_PSW;
@@ -57,8 +60,8 @@ protected:
     {
         return test_support::Wait_Until(
             [&] {
-                return Context.Link.Link_Connected && Controller->Count_Received('9') >= 1
-                    && Controller->Count_Received('#') >= 2;
+                return Context.Link.Link_Connected && Controller->Count_Received('9') > Reads_Before_Start
+                    && Controller->Count_Received('#') >= Polls_Before_Start + 2;
             },
             20000);
     }
@@ -78,6 +81,8 @@ protected:
     TForm_Zendar* Window = nullptr;
     TForm_PSW* PSW = nullptr;
     int Questions = 0;
+    int Reads_Before_Start = 0;
+    int Polls_Before_Start = 0;
 };
 
 const std::vector<bool> All_Open { true, true, true, true };
