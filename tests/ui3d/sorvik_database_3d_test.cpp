@@ -2,6 +2,7 @@
 // program's car folder behind the wait indicator.
 #include "config/settings.h"
 #include "platform/forms/vector_button.h"
+#include "platform/forms/vector_controls.h"
 #include "platform/forms/vector_hud.h"
 #include "platform/forms/vector_label.h"
 #include "platform/forms/vector_list_box.h"
@@ -45,6 +46,8 @@ TEST_F(Sorvik_Database_3D, TheUserViewButtonOpensTheDatabaseWhichListsTheCarFold
     TForm_3D_DTB& dtb = *Program->Form_3D_DTB;
     TForm_Wait& wait = *Program->Form_Wait;
     EXPECT_FALSE(dtb.isVisible());
+    Program->Font_3D.Family = QStringLiteral("DejaVu Serif");
+    Program->Font_3D.Size = 9;
     TForm_3D_CFG& cfg = *Program->Form_3D_CFG;
     cfg.Open_3D_CFG_Window(true, false, 1);
     // The first page of the menu that carries the button (the car, owner and comments pages do).
@@ -72,6 +75,13 @@ TEST_F(Sorvik_Database_3D, TheUserViewButtonOpensTheDatabaseWhichListsTheCarFold
     ASSERT_TRUE(test_support::Wait_Until([&] { return dtb.List()->Count() == 20; }, 3000));
     ASSERT_TRUE(test_support::Wait_Until([&] { return !wait.Shown_Flag(); }, 3000));
     EXPECT_FALSE(wait.Indicator().Running());
+    // The configured font on the headers and the boxes; the table keeps its fixed-width font.
+    for (const QFont& f : { dtb.List()->Header_Button(0)->Font(), dtb.Comments_Box()->Font(),
+             dtb.Details_Label()->Font(), dtb.HUD().Title_Label()->Font() }) {
+        EXPECT_EQ(f.family(), "DejaVu Serif");
+        EXPECT_EQ(f.pixelSize(), 9);
+    }
+    EXPECT_EQ(dtb.List()->Font().family(), "Courier New");
     const QStringList items = dtb.List()->Items();
     const QStringList numbers { items[0], items[10] };
     EXPECT_TRUE(numbers.contains("WX 1234") && numbers.contains("KR 77")) << numbers.join(',').toStdString();
