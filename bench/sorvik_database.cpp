@@ -11,6 +11,26 @@
 namespace
 {
 
+// The window over a car folder, reading it as the program's scan does.
+struct Database_Window {
+    explicit Database_Window(const QString& folder)
+        : Settings(Environment(folder))
+    {
+        Settings.Code_Page = "1252";
+        DTB_3D_Links links;
+        links.Scan = [this, folder](Client_Database_3D& table) { table.Scan(folder, Settings); };
+        Window.Attach(std::move(links));
+    }
+    static Settings_Environment Environment(const QString& folder)
+    {
+        Settings_Environment environment;
+        environment.Program_Folder = folder;
+        return environment;
+    }
+    Settings_Class Settings;
+    TForm_3D_DTB Window;
+};
+
 void BM_Database_Scan_And_Fill(benchmark::State& state)
 {
     QTemporaryDir dir;
@@ -30,14 +50,8 @@ void BM_Database_Scan_And_Fill(benchmark::State& state)
                 + " {comment of the parameter}\r\n";
         file.write(text);
     }
-    Settings_Environment environment;
-    environment.Program_Folder = dir.path();
-    Settings_Class settings(environment);
-    settings.Code_Page = "1252";
-    TForm_3D_DTB window;
-    DTB_3D_Links links;
-    links.Scan = [&](Client_Database_3D& table) { table.Scan(dir.path(), settings); };
-    window.Attach(std::move(links));
+    Database_Window database(dir.path());
+    TForm_3D_DTB& window = database.Window;
     for (auto _ : state) {
         window.DTB_Scan_Files();
         benchmark::DoNotOptimize(window.List()->Count());
@@ -57,14 +71,8 @@ void BM_Database_Sort(benchmark::State& state)
         if (file.open(QIODevice::WriteOnly))
             file.write("User_Name Client " + QByteArray::number((i * 7919) % 2000) + " {}\r\n");
     }
-    Settings_Environment environment;
-    environment.Program_Folder = dir.path();
-    Settings_Class settings(environment);
-    settings.Code_Page = "1252";
-    TForm_3D_DTB window;
-    DTB_3D_Links links;
-    links.Scan = [&](Client_Database_3D& table) { table.Scan(dir.path(), settings); };
-    window.Attach(std::move(links));
+    Database_Window database(dir.path());
+    TForm_3D_DTB& window = database.Window;
     window.DTB_Scan_Files();
     int column = 7;
     for (auto _ : state) {
