@@ -228,7 +228,7 @@ TEST_F(Sorvik_Windows, TheWindowsAreCreatedInTheirOrderAndOnlyTheMainIndicationA
     EXPECT_EQ(classes,
         QStringList({ "TForm_CLB_3D", "TForm_3D_CFG", "TForm_3D_Indic", "TForm_3D_Tools", "TForm_3D_MSG",
             "TForm_3D_MapRPM", "TForm_3D_PSW", "TForm_3D_Port", "TForm_3D_OSC", "TForm_3D_Def", "TForm_3D_IND_Option",
-            "TForm_LDR", "TForm_DTB", "TForm_Wait" }));
+            "TForm_LDR", "TForm_3D_DTB", "TForm_Wait" }));
     // Closing a window that is not the main one leaves the program running.
     EXPECT_FALSE(Program->Windows_3D[1]->testAttribute(Qt::WA_QuitOnClose));
     EXPECT_TRUE(Program->Form_CLB_3D->testAttribute(Qt::WA_QuitOnClose));

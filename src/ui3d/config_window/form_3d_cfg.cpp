@@ -442,9 +442,15 @@ void TForm_3D_CFG::Build_Items()
             item = track;
             break;
         }
-        case Pool_Kind::Buttons:
-            item = new Vector_Button(Page_Panel_, name);
+        case Pool_Kind::Buttons: {
+            auto* button = new Vector_Button(Page_Panel_, name);
+            connect(button, &Vector_Item::Clicked, this, [this, id = control.Element_Id] {
+                if (Element_Pressed)
+                    Element_Pressed(Model_.Table.Mode, id);
+            });
+            item = button;
             break;
+        }
         case Pool_Kind::Circles: {
             auto* circle = new Vector_Circle(Page_Panel_, name);
             circle->Set_Fill(QColor::fromRgba(Lamp_Colour(control.Style)));

@@ -106,6 +106,8 @@ public:
     std::function<void(int delta)> Step_Value;
     std::function<void(int key)> Type_Key;
     std::function<void(int delta)> Move_Selection;
+    // A button element of the page was pressed (the owner opens what the element stands for).
+    std::function<void(Window_Mode_3D mode, int element_id)> Element_Pressed;
     // Changes of the selected element's value; each one marks, writes, restarts the timer and refreshes.
     void Step_3D_CFG_Value(int direction);
     void Set_3D_CFG_Check(bool state);

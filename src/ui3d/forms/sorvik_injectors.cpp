@@ -16,6 +16,7 @@
 #include "ui3d/forms/form_3d_indic.h"
 #include "ui3d/forms/form_3d_map.h"
 #include "ui3d/forms/form_3d_msg.h"
+#include "ui3d/forms/form_3d_psw.h"
 #include "ui3d/forms/form_3d_tools.h"
 #include "ui3d/forms/form_clb_3d.h"
 #include "ui3d/forms/injector_panels_3d.h"
@@ -341,6 +342,12 @@ void Sorvik_Program::Font_3D_Apply_Window(int id)
         // The map's cells keep their sizes: they are laid out for the grid's counts.
         if (Form_3D_MapRPM && Form_3D_MapRPM->isVisible())
             Font_3D_Apply_Below(Form_3D_MapRPM->HUD(), Font_3D, Family_Colour);
+        break;
+    case 10:
+        // The prompt keeps its own bold look.
+        if (Form_3D_PSW && Form_3D_PSW->PSW_3D_Open)
+            Font_3D_Apply_Below(Form_3D_PSW->HUD(), Font_3D, Font_3D_All,
+                { { "HudLabel_3D_PSW_Message", { false, false, false, false } } });
         break;
     case 11:
         if (Form_3D_MSG && Form_3D_MSG->isVisible())

@@ -2,6 +2,7 @@
 #include "config/configuration.h"
 #include "config/injector_types.h"
 #include "config/option_lists.h"
+#include "config/settings.h"
 #include "link/link_session.h"
 #include "link/request_loop.h"
 #include "platform/forms/vector_hud.h"
@@ -15,6 +16,7 @@
 #include "ui3d/config_window/sorvik_restore_defaults.h"
 #include "ui3d/forms/diagram_view_3d.h"
 #include "ui3d/forms/floating_indicator_3d.h"
+#include "ui3d/forms/form_3d_dtb.h"
 #include "ui3d/forms/form_3d_indic.h"
 #include "ui3d/forms/form_3d_map.h"
 #include "ui3d/forms/form_3d_msg.h"
@@ -22,6 +24,7 @@
 #include "ui3d/forms/form_3d_psw.h"
 #include "ui3d/forms/form_3d_tools.h"
 #include "ui3d/forms/form_clb_3d.h"
+#include "ui3d/forms/form_wait.h"
 #include "ui3d/forms/injector_adjust_view_3d.h"
 #include "ui3d/forms/injector_panels_3d.h"
 #include "ui3d/forms/live_traces_view_3d.h"
@@ -32,6 +35,7 @@
 #include "ui3d/forms/view_turns_3d.h"
 #include "ui3d/forms/window_3d.h"
 #include "ui3d/forms/window_3d_look.h"
+#include "ui3d/indic_caption_3d.h"
 #include "ui3d/indication_values.h"
 #include "ui3d/tools_docking.h"
 #include <QApplication>
@@ -147,10 +151,14 @@ Sorvik_Program::Sorvik_Program(Program_Context& context, const QStringList& argu
     Create_Later_Window<TForm_3D_Def>();
     Create_Later_Window<TForm_3D_IND_Option>();
     Create_Later_Window<TForm_LDR>();
-    Create_Later_Window<TForm_DTB>();
-    Create_Later_Window<TForm_Wait>();
+    Form_3D_DTB = Create_Later_Window<TForm_3D_DTB>();
+    Form_Wait = Create_Later_Window<TForm_Wait>();
     Form_3D_Indic->setAttribute(Qt::WA_QuitOnClose, false);
-    Form_3D_Indic->Shown = [this] { Skip_Next_Activate_3D = true; };
+    Form_3D_Indic->Shown = [this] {
+        Skip_Next_Activate_3D = true;
+        Indic_3D_Name_Allowed = true;
+        Show_Indic_3D_Caption();
+    };
     Form_3D_Indic->Key_Preview = [this](int key, Qt::KeyboardModifiers) {
         if (key != Qt::Key_F)
             return false;
@@ -163,10 +171,7 @@ Sorvik_Program::Sorvik_Program(Program_Context& context, const QStringList& argu
         if (!Finished && Form_CLB_3D)
             Form_CLB_3D->close();
     };
-    Form_3D_Indic->Set_Caption(Context.Lang_Text(QStringLiteral("Window_3D_Indic")) + QStringLiteral("   ")
-        + Context.Paths.Program_Name + QStringLiteral("  ") + Context.Lang_Text(QStringLiteral("Version"))
-        + QLatin1Char(' ') + QLatin1String(Version_Text) + QStringLiteral("  ")
-        + Context.Lang_Text(QStringLiteral("Date")) + QLatin1Char(' ') + QLatin1String(Version_Date));
+    Show_Indic_3D_Caption();
     Form_3D_Indic->Snap = [this](const QRect& proposed) {
         const Indic_Dock_Result snapped = Snap_Indic_3D(proposed, TForm_3D_Indic::Design_Client.width(), Dock_Input());
         Indic_3D_Dock = snapped.Dock;
@@ -207,6 +212,23 @@ Sorvik_Program::Sorvik_Program(Program_Context& context, const QStringList& argu
     Connect_Map_3D();
     Connect_Restore_Defaults_3D(*this);
     Connect_Password_3D();
+    Connect_DTB_3D();
+}
+
+void Sorvik_Program::Show_Indic_3D_Caption()
+{
+    if (!Form_3D_Indic)
+        return;
+    Indic_3D_Caption_Input in;
+    in.Program_Name = Context.Paths.Program_Name;
+    in.Version = QLatin1String(Version_Text);
+    in.Date = QLatin1String(Version_Date);
+    in.Check_Password = Context.Settings && Context.Settings->CheckPassword;
+    in.Shown_Once = Indic_3D_Name_Allowed;
+    if (Context.Link_Owner && Context.Link_Owner->Session() && Context.Settings)
+        in.Installer_Name
+            = Context.Settings->Program_Code_Page().Decode(Context.Link_Owner->Session()->Lock().Fields.Name).trimmed();
+    Form_3D_Indic->Set_Caption(Indic_3D_Caption([this](const QString& key) { return Context.Lang_Text(key); }, in));
 }
 
 template <class Window, class... Args> Window* Sorvik_Program::Create_Later_Window(Args&... args)

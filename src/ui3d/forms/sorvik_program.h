@@ -25,6 +25,8 @@ class TForm_3D_MSG;
 class TForm_3D_Port;
 class TForm_3D_MapRPM;
 class TForm_3D_PSW;
+class TForm_3D_DTB;
+class TForm_Wait;
 class Program_Password_Store;
 class Password_View;
 class Sorvik_Link_Host;
@@ -84,6 +86,15 @@ public:
     void PSW_3D_Reset_To_Factory();
     // The connected controller's password has not been given.
     bool PSW_3D_Locked() const;
+    // The client database and the wait indicator shown over it while it reads the car folder.
+    TForm_3D_DTB* Form_3D_DTB = nullptr;
+    TForm_Wait* Form_Wait = nullptr;
+    void Connect_DTB_3D();
+    void Show_DTB_3D();
+    bool DTB_Frames_Added = false;
+    // The Indication window's caption, naming the installer while the password check is on.
+    void Show_Indic_3D_Caption();
+    bool Indic_3D_Name_Allowed = false;
     // The map was received from the controller.
     void Map_3D_Received();
     // What the Control and message windows reach (and the seams of the windows built later).

@@ -48,13 +48,3 @@ TForm_LDR::TForm_LDR(QWidget* parent)
     : Window_3D(QStringLiteral("LDR"), QStringLiteral("Loader"), QSize(638, 400), parent)
 {
 }
-
-TForm_DTB::TForm_DTB(QWidget* parent)
-    : Window_3D(QStringLiteral("DTB"), QStringLiteral("Clients"), QSize(638, 400), parent)
-{
-}
-
-TForm_Wait::TForm_Wait(QWidget* parent)
-    : Window_3D(QStringLiteral("Wait"), QStringLiteral("Wait"), QSize(300, 100), parent)
-{
-}

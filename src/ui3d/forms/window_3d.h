@@ -42,17 +42,3 @@ class TForm_LDR : public Window_3D
 public:
     explicit TForm_LDR(QWidget* parent = nullptr);
 };
-
-class TForm_DTB : public Window_3D
-{
-    Q_OBJECT
-public:
-    explicit TForm_DTB(QWidget* parent = nullptr);
-};
-
-class TForm_Wait : public Window_3D
-{
-    Q_OBJECT
-public:
-    explicit TForm_Wait(QWidget* parent = nullptr);
-};
