@@ -44,11 +44,6 @@ TForm_3D_IND_Option::TForm_3D_IND_Option(QWidget* parent)
 {
 }
 
-TForm_LDR::TForm_LDR(QWidget* parent)
-    : Window_3D(QStringLiteral("LDR"), QStringLiteral("Loader"), QSize(638, 400), parent)
-{
-}
-
 TForm_DTB::TForm_DTB(QWidget* parent)
     : Window_3D(QStringLiteral("DTB"), QStringLiteral("Clients"), QSize(638, 400), parent)
 {

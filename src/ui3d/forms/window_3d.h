@@ -36,13 +36,6 @@ public:
     explicit TForm_3D_IND_Option(QWidget* parent = nullptr);
 };
 
-class TForm_LDR : public Window_3D
-{
-    Q_OBJECT
-public:
-    explicit TForm_LDR(QWidget* parent = nullptr);
-};
-
 class TForm_DTB : public Window_3D
 {
     Q_OBJECT
