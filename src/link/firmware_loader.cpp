@@ -398,6 +398,9 @@ void Firmware_Loader::Button_Loader_LoadClick()
     if (Services.Show_Message)
         Services.Show_Message(Services.Load_Started_Kind, QString(), Loader_Blue);
 
+    // A list still being filled stops here: its steps would take the gauge and the prompt of the load.
+    Timer_Loader_List->Stop();
+    List_Filling = false;
     File_Bytes = bytes;
     File_Open = true;
     File_Letter = char(File_Bytes[0]);

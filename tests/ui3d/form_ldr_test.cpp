@@ -2,6 +2,7 @@
 #include "platform/forms/vector_hud.h"
 #include "platform/forms/vector_label.h"
 #include "platform/forms/vector_list_box.h"
+#include "platform/forms/vector_shapes.h"
 #include "recording_event_timer.h"
 #include "ui3d/forms/form_ldr.h"
 #include "ui3d/forms/frames_3d.h"
@@ -52,6 +53,9 @@ TEST_F(Loader_Window_3D, ShowingCentresTheDesignedSizeAndQueuesFontsThenTheLink)
     Form.show();
     EXPECT_EQ(Place->Place, QRect(363, 144, 640, 480));
     EXPECT_FALSE(Form.Maximised());
+    // The maximise circle sits at the title's right end, 54 px from the window's right edge.
+    ASSERT_NE(Form.Maximise_Button(), nullptr);
+    EXPECT_EQ(Form.Maximise_Button()->Circle()->mapToScene(QPointF(0, 0)).x(), 640 - 54);
     ASSERT_EQ(Form.Queue().Count(), 2);
     EXPECT_EQ(Form.Queue().Action_At(1), TForm_LDR::Apply_Fonts);
     EXPECT_EQ(Form.Queue().Action_At(2), TForm_LDR::Prepare_Link);

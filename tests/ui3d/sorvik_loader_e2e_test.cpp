@@ -6,6 +6,7 @@
 #include "link/firmware_loader.h"
 #include "link/firmware_session.h"
 #include "platform/forms/vector_button.h"
+#include "platform/forms/vector_controls.h"
 #include "platform/forms/vector_label.h"
 #include "platform/forms/vector_list_box.h"
 #include "program/program_link.h"
@@ -183,6 +184,9 @@ TEST_F(Sorvik_Loader_E2E, GeneralLoadsTheChosenFileAfterTheBackupAndTheControlle
     ASSERT_TRUE(test_support::Wait_Until([&] { return Headers_Received() >= 3; }, 10000));
     ASSERT_TRUE(Loader().Load_Running());
     LDR->grab().save(QStringLiteral("/tmp/sorvik_loader_sending.png"));
+    // Load was pressed before the last file was examined: the fill stopped, the update prompt and gauge stay.
+    EXPECT_TRUE(LDR->Label_LDR_Prompt->Text().startsWith(QStringLiteral("The process of updating")));
+    EXPECT_GT(LDR->ProgressBar_LDR->Value, 1);
     emit LDR->Button_LDR_Exit->Clicked();
     LDR->close();
     Program->Form_CLB_3D->close();
@@ -197,6 +201,11 @@ TEST_F(Sorvik_Loader_E2E, GeneralLoadsTheChosenFileAfterTheBackupAndTheControlle
     EXPECT_EQ(Controller->State().Loads_Started, 1);
     EXPECT_TRUE(LDR->Label_LDR_Prompt->Text().contains(QStringLiteral("completed")));
     LDR->grab().save(QStringLiteral("/tmp/sorvik_loader_done.png"));
+    // Looked at: maximised over the two usual screens.
+    for (const QSize screen : { QSize(1366, 768), QSize(1920, 1080) }) {
+        LDR->Placement().Set_Geometry(QRect(-12, -12, screen.width() + 24, screen.height() + 24));
+        LDR->grab().save(QStringLiteral("/tmp/sorvik_loader_%1.png").arg(screen.width()));
+    }
 
     // After the load the program may close again; Exit leaves the loader and the controller reports 4.49.
     ASSERT_TRUE(Exit_And_Reconnect());

@@ -92,7 +92,7 @@ TForm_LDR::TForm_LDR(QWidget* parent, Event_Timer* timer)
     ListBox_LDR_File_List->Set_Bounds(0, list_top, width, list_height);
     QFont fixed(QStringLiteral("Courier New"));
     fixed.setStyleHint(QFont::TypeWriter);
-    fixed.setPixelSize(12);
+    fixed.setPixelSize(10);
     ListBox_LDR_File_List->Set_Font(fixed);
     ListBox_LDR_File_List->Set_Item_Height(19);
     y = list_top + list_height + Row_Gap;
@@ -270,8 +270,7 @@ void TForm_LDR::Run_Action(uint8_t action)
         break;
     case Rescale:
         // The window scales its layout on every resize; a queued rescale only has to lay the title out again.
-        if (Maximise)
-            Maximise->Place(QPointF(width() - 54 - HUD_Margins().left(), 15 - HUD_Margins().top()));
+        Place_Maximise_Button();
         break;
     case Open:
         LDR_3D_Open();
@@ -320,6 +319,7 @@ void TForm_LDR::showEvent(QShowEvent* event)
     // Shown at its designed size, centred in the work area.
     Maximised_ = true;
     Toggle_Maximised();
+    Place_Maximise_Button();
     Window_3D::showEvent(event);
     Apply_Texts();
     Refresh();
@@ -369,8 +369,7 @@ void TForm_LDR::Toggle_Maximised()
 void TForm_LDR::resizeEvent(QResizeEvent* event)
 {
     Window_3D::resizeEvent(event);
-    if (Maximise)
-        Maximise->Place(QPointF(width() - 54 - HUD_Margins().left(), 15 - HUD_Margins().top()));
+    Place_Maximise_Button();
     if (Resize_Suppressed)
         return;
     const QRect geometry = Placement().Geometry();
@@ -386,6 +385,12 @@ void TForm_LDR::resizeEvent(QResizeEvent* event)
                 Maximise->Set_Look(false);
         }
     }
+}
+
+void TForm_LDR::Place_Maximise_Button()
+{
+    if (Maximise)
+        Maximise->Place(QPointF(Placement().Geometry().width() - 54 - HUD_Margins().left(), 15 - HUD_Margins().top()));
 }
 
 void TForm_LDR::Apply_Texts()

@@ -125,6 +125,7 @@ private:
     void Apply_Font();
     void Refresh();
     void Place_Prompt(bool over_list);
+    void Place_Maximise_Button();
     QRect Work_Area() const;
 
     Firmware_Loader* Loader_ = nullptr;
