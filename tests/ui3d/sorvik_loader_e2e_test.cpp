@@ -4,6 +4,7 @@
 #include "controller_emulator/controller_emulator.h"
 #include "hex_file_builder.h"
 #include "link/firmware_loader.h"
+#include "link/firmware_rules.h"
 #include "link/firmware_session.h"
 #include "platform/forms/vector_button.h"
 #include "platform/forms/vector_controls.h"
@@ -190,6 +191,7 @@ TEST_F(Sorvik_Loader_E2E, GeneralLoadsTheChosenFileAfterTheBackupAndTheControlle
     emit LDR->Button_LDR_Exit->Clicked();
     LDR->close();
     Program->Form_CLB_3D->close();
+    Program->Window_3D_Close_All(); // F10
     EXPECT_TRUE(LDR->isVisible());
     EXPECT_TRUE(Loader().Owns_Link());
     EXPECT_TRUE(Program->Form_CLB_3D->isVisible());
@@ -255,4 +257,37 @@ TEST_F(Sorvik_Loader_E2E, ADefectiveFirmwareAnnouncedAtConnectionLoadsOnlyTheAnn
     EXPECT_EQ(Controller->State().Loads_Started, 1);
     ASSERT_TRUE(Exit_And_Reconnect());
     EXPECT_EQ(Context.Link.Firmware_Version, 453);
+}
+
+TEST_F(Sorvik_Loader_E2E, WithoutAControllerTheDeviceFilterChoosesTheFiles)
+{
+    // The controller sits in its loader from the start: no application reply, so no controller is identified.
+    Make_Controller(448);
+    Controller->Reboot_Into_Loader();
+    Write_Hex(QStringLiteral("dunmar449.hex"), "4.49", 3);
+    Hex_File_Builder other('E');
+    other.Program(1, 12).Info("Other", "2014.03.25", "4.49").Program(3, 20);
+    ASSERT_TRUE(other.Write(Base.filePath(QStringLiteral("HEX/other.hex"))));
+    Start();
+    ASSERT_FALSE(Context.Link.Link_Connected);
+    Program->Tools_3D->Open_General();
+    // "All": every file of the loader's device letter.
+    ASSERT_TRUE(Listed(2));
+    ASSERT_TRUE(LDR->GroupBox_LDR_Filter->isEnabled());
+    const QStringList devices = LDR->ComboBox_LDR_Filter_Device->Items;
+    ASSERT_GT(devices.size(), 1);
+    EXPECT_EQ(devices[0], QStringLiteral("All"));
+    const int dunmar = devices.indexOf(HEX_Model_Display_Name(QStringLiteral("Dunmar")));
+    ASSERT_GT(dunmar, 0);
+    LDR->ComboBox_LDR_Filter_Device->Set_Item_Index(dunmar);
+    ASSERT_TRUE(test_support::Wait_Until(
+        [&] { return LDR->ListBox_LDR_File_List->Count() == 1 && !Loader().List_Timer().Enabled(); }, 5000));
+    EXPECT_TRUE(LDR->ListBox_LDR_File_List->Item(0).startsWith(QStringLiteral("dunmar449.hex")));
+    // Back to all devices: both again.
+    LDR->ComboBox_LDR_Filter_Device->Set_Item_Index(0);
+    ASSERT_TRUE(test_support::Wait_Until(
+        [&] { return LDR->ListBox_LDR_File_List->Count() == 2 && !Loader().List_Timer().Enabled(); }, 5000));
+    // Exit before any load gives the link back at once.
+    emit LDR->Button_LDR_Exit->Clicked();
+    EXPECT_TRUE(test_support::Wait_Until([&] { return !Loader().Owns_Link() && !LDR->isVisible(); }, 5000));
 }
