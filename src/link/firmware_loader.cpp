@@ -380,7 +380,7 @@ void Firmware_Loader::Button_Loader_LoadClick()
     const HEX_File_Check check = Verify_HEX_File(entry.Path, &bytes);
     if (!check.Intact()) {
         if (Services.Show_Message)
-            Services.Show_Message(4,
+            Services.Show_Message(Services.Error_Kind,
                 Text(QStringLiteral("Loader_File_Error")) + QStringLiteral(" ") + entry.File_Name + QStringLiteral(": ")
                     + check.Reason(),
                 Loader_Red);
@@ -390,14 +390,17 @@ void Firmware_Loader::Button_Loader_LoadClick()
     QString error = QStringLiteral("no car-file writer");
     if (!Services.Save_Temp_File || !Services.Save_Temp_File(&error)) {
         if (Services.Show_Message)
-            Services.Show_Message(4,
+            Services.Show_Message(Services.Error_Kind,
                 Text(QStringLiteral("Loader_Backup_Error")) + QStringLiteral(" (") + error + QStringLiteral(")"),
                 Loader_Red);
         return;
     }
     if (Services.Show_Message)
-        Services.Show_Message(6, QString(), Loader_Blue);
+        Services.Show_Message(Services.Load_Started_Kind, QString(), Loader_Blue);
 
+    // A list still being filled stops here: its steps would take the gauge and the prompt of the load.
+    Timer_Loader_List->Stop();
+    List_Filling = false;
     File_Bytes = bytes;
     File_Open = true;
     File_Letter = char(File_Bytes[0]);
@@ -478,7 +481,7 @@ void Firmware_Loader::Abort_Load(const QString& reason)
     State.Controls_Locked = false;
     Show_Prompt_Below(reason, Loader_Red);
     if (Services.Show_Message)
-        Services.Show_Message(4, reason, Loader_Red);
+        Services.Show_Message(Services.Error_Kind, reason, Loader_Red);
     Send_Loader_Connect();
 }
 

@@ -48,6 +48,9 @@ struct Loader_Services {
     std::array<QString, 8> Display_Names {};
     // Random values for the low bits of the record headers.
     std::function<uint32_t()> Random;
+    // Message kinds of the program's message window: an error, and the notice that the load starts.
+    int Error_Kind = 4;
+    int Load_Started_Kind = 6;
 };
 
 // What the window shows; the window reads it after every Changed call.

@@ -87,9 +87,15 @@ void Program_Link::Start_Session(Program_Link_Host& host)
     services.Main_Window_Style = [](bool) {};
     services.Save_Temp_File = [&context](QString* error) {
         const Car_File_Result result = context.Car_File->CFG_Save_Temp_File();
-        if (!result.Ok() && error)
-            *error = result.Detail;
-        return result.Ok();
+        if (!result.Ok()) {
+            if (error)
+                *error = result.Detail;
+            return false;
+        }
+        // Without its history copy the backup is not complete: the firmware must not go out.
+        if (!result.History_Copied && error)
+            *error = QStringLiteral("%1 has no copy in the configuration history").arg(result.Path);
+        return result.History_Copied;
     };
     services.Base_Folder = Context.Paths.Base_Folder;
     services.Auto_Filter = [&context] { return context.Loader_Auto_Filter; };
@@ -101,8 +107,11 @@ void Program_Link::Start_Session(Program_Link_Host& host)
     firmware.Check.Base_Folder = services.Base_Folder;
     firmware.Check.Text = services.Text;
     firmware.Check.Show_Message = services.Show_Message;
-    if (Context.Variant == Program_Variant::Sorvik)
+    if (Context.Variant == Program_Variant::Sorvik) {
         firmware.Check.Kinds = { 17, 13, 16 };
+        services.Error_Kind = 13;
+        services.Load_Started_Kind = 22;
+    }
     firmware.Error_Log_Path = Context.Paths.Base_Folder + QStringLiteral("/QG_TxRx.err");
 
     Session_ = std::make_unique<Link_Session>(Codec_, *Loop_, host, host, *Context.Status_Ring, Timers);

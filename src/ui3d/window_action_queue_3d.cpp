@@ -9,15 +9,18 @@ Window_Action_Queue_3D::Window_Action_Queue_3D(Event_Timer& timer, std::function
 
 void Window_Action_Queue_3D::Queue_Action(uint8_t action, int32_t delay_ms)
 {
-    if (std::find(Actions.begin(), Actions.begin() + Entry_Count, action) != Actions.begin() + Entry_Count)
-        return;
-    if (Entry_Count == Queue_Size)
-        return;
-    Actions[size_t(Entry_Count)] = action;
-    Delays[size_t(Entry_Count)] = std::max<int32_t>(0, delay_ms);
-    ++Entry_Count;
-    if (!Timer.Is_Active())
-        Timer.Start(Delays[size_t(Entry_Count - 1)]);
+    for (int i = 0; i < Entry_Count; ++i) {
+        if (Actions[size_t(i)] == action)
+            return;
+    }
+    if (Entry_Count < Queue_Size) {
+        Actions[size_t(Entry_Count)] = action;
+        Delays[size_t(Entry_Count)] = delay_ms;
+        ++Entry_Count;
+    }
+    // An idle timer starts for what now waits first (the only entry unless the queue was full).
+    if (!Timer.Is_Active() && Entry_Count > 0)
+        Timer.Start(std::max(0, Delays[0]));
 }
 
 void Window_Action_Queue_3D::Run_Queued_Action()
@@ -25,20 +28,17 @@ void Window_Action_Queue_3D::Run_Queued_Action()
     Timer.Stop();
     if (Entry_Count == 0)
         return;
-    // The running action stays first while it runs, so it cannot queue itself again.
     const uint8_t action = Actions[0];
-    if (action >= 1 && action <= Max_Action)
-        Run(action);
-    if (Entry_Count == 0)
-        // The action reset the queue (the window closed).
-        return;
+    // The entry leaves before it runs: an action that queues again (or resets) sees the queue without it.
     std::move(Actions.begin() + 1, Actions.begin() + Entry_Count, Actions.begin());
     std::move(Delays.begin() + 1, Delays.begin() + Entry_Count, Delays.begin());
     --Entry_Count;
-    if (Entry_Count > 0) {
-        Timer.Stop();
-        Timer.Start(Delays[0]);
-    }
+    Actions[size_t(Entry_Count)] = 0;
+    Delays[size_t(Entry_Count)] = 0;
+    if (Entry_Count > 0 && !Timer.Is_Active())
+        Timer.Start(std::max(0, Delays[0]));
+    if (action >= 1 && action <= Queue_Size && Run)
+        Run(action);
 }
 
 void Window_Action_Queue_3D::Reset()
@@ -47,4 +47,14 @@ void Window_Action_Queue_3D::Reset()
     Entry_Count = 0;
     Actions.fill(0);
     Delays.fill(0);
+}
+
+uint8_t Window_Action_Queue_3D::Action_At(int position) const
+{
+    return position >= 1 && position <= Entry_Count ? Actions[size_t(position - 1)] : 0;
+}
+
+int32_t Window_Action_Queue_3D::Delay_At(int position) const
+{
+    return position >= 1 && position <= Entry_Count ? Delays[size_t(position - 1)] : 0;
 }

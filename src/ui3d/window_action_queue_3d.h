@@ -4,26 +4,27 @@
 #include <cstdint>
 #include <functional>
 
-// The small step queue of a resizable 3D tool window (the client database's, for instance): at most six different
-// actions 1..6, each after its delay counted from the one before. An action already waiting is not queued again;
-// a seventh is dropped.
+// The deferred steps of one 3D tool window (loader, client database): at most six actions, each at most once,
+// run in the order asked, one per tick, each after its own delay counted from the run of the one before. An
+// action asked again while it waits keeps its first place and delay; one asked when six wait is dropped.
+// Positions count from 1.
 class Window_Action_Queue_3D
 {
 public:
     static constexpr int Queue_Size = 6;
-    static constexpr uint8_t Max_Action = 6;
 
-    Window_Action_Queue_3D(Event_Timer& timer, std::function<void(uint8_t action)> run);
+    // `run` carries out one action (actions 1..6; anything else runs nothing).
+    Window_Action_Queue_3D(Event_Timer& timer, std::function<void(uint8_t)> run);
 
     void Queue_Action(uint8_t action, int32_t delay_ms);
-    // The timer's tick: the first action runs and leaves the queue.
+    // The timer's tick.
     void Run_Queued_Action();
-    // Empty, timer stopped (the window's show and close).
+    // Forgets everything waiting (the window's show and close).
     void Reset();
 
     int Count() const { return Entry_Count; }
-    uint8_t Action_At(int index) const { return index >= 0 && index < Entry_Count ? Actions[size_t(index)] : 0; }
-    int32_t Delay_At(int index) const { return index >= 0 && index < Entry_Count ? Delays[size_t(index)] : 0; }
+    uint8_t Action_At(int position) const;
+    int32_t Delay_At(int position) const;
 
 private:
     Event_Timer& Timer;

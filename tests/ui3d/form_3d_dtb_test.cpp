@@ -96,10 +96,10 @@ TEST_F(Form_3D_DTB_Test, TheShowReadsTheFolderBehindTheWaitIndicatorAndListsEver
     // Designed size, centred in the work area; fonts first, then the wait indicator, 100 ms apart.
     EXPECT_EQ(Placement->Place, QRect((1366 - 640) / 2, (728 - 480) / 2, 640, 480));
     ASSERT_EQ(Window.Queue().Count(), 2);
-    EXPECT_EQ(Window.Queue().Action_At(0), TForm_3D_DTB::Fonts);
-    EXPECT_EQ(Window.Queue().Action_At(1), TForm_3D_DTB::Show_Wait);
-    EXPECT_EQ(Window.Queue().Delay_At(0), 100);
+    EXPECT_EQ(Window.Queue().Action_At(1), TForm_3D_DTB::Fonts);
+    EXPECT_EQ(Window.Queue().Action_At(2), TForm_3D_DTB::Show_Wait);
     EXPECT_EQ(Window.Queue().Delay_At(1), 100);
+    EXPECT_EQ(Window.Queue().Delay_At(2), 100);
     Window.Queue().Run_Queued_Action();
     EXPECT_EQ(Fonts, 1);
     EXPECT_EQ(Scans, 0);
@@ -107,7 +107,7 @@ TEST_F(Form_3D_DTB_Test, TheShowReadsTheFolderBehindTheWaitIndicatorAndListsEver
     // The indicator shows before the folder is read, and goes when the rows are there.
     EXPECT_TRUE(Waiting);
     EXPECT_EQ(Scans, 0);
-    ASSERT_EQ(Window.Queue().Action_At(0), TForm_3D_DTB::Scan_Fill);
+    ASSERT_EQ(Window.Queue().Action_At(1), TForm_3D_DTB::Scan_Fill);
     Window.Queue().Run_Queued_Action();
     EXPECT_EQ(Scans, 1);
     EXPECT_FALSE(Waiting);
@@ -198,8 +198,8 @@ TEST_F(Form_3D_DTB_Test, MaximiseCoversTheWorkAreaWithTheMarginAndRestoreCentres
     EXPECT_FALSE(Window.Max_Button().Shows_Restore());
     // The button asks through the queue, 100 ms later.
     emit Window.Max_Button().Circle()->Mouse_Down(Qt::LeftButton, {});
-    ASSERT_EQ(Window.Queue().Action_At(0), TForm_3D_DTB::Toggle_Maximised);
-    EXPECT_EQ(Window.Queue().Delay_At(0), 100);
+    ASSERT_EQ(Window.Queue().Action_At(1), TForm_3D_DTB::Toggle_Maximised);
+    EXPECT_EQ(Window.Queue().Delay_At(1), 100);
     Window.Queue().Run_Queued_Action();
     EXPECT_TRUE(Window.Maximised());
     EXPECT_EQ(Placement->Place, QRect(-12, -12, 1366 + 24, 728 + 24));

@@ -62,6 +62,8 @@ TEST_F(Sorvik_Database_3D, TheUserViewButtonOpensTheDatabaseWhichListsTheCarFold
         emit save->Clicked();
         EXPECT_FALSE(dtb.isVisible());
     }
+    // Other windows (the loader) put their frames up at creation.
+    const int frames_before = Program->Frames.Panel_Count();
     emit view->Clicked();
     EXPECT_TRUE(dtb.isVisible());
     EXPECT_EQ(dtb.HUD().Title(), Context.Lang_Text(QStringLiteral("DTB_Form")));
@@ -93,7 +95,7 @@ TEST_F(Sorvik_Database_3D, TheUserViewButtonOpensTheDatabaseWhichListsTheCarFold
     EXPECT_EQ(dtb.Details_Label()->Text(), Context.Lang_Text(QStringLiteral("DTB_eMail")) + " : a@b.pl");
     EXPECT_EQ(dtb.Comments_Label()->Text(), "reducer replaced");
     // The frames behind the two boxes.
-    EXPECT_EQ(Program->Frames.Panel_Count(), 2);
+    EXPECT_EQ(Program->Frames.Panel_Count(), frames_before + 2);
 
     // Looked at: designed size and both screen sizes.
     dtb.grab().save(QStringLiteral("/tmp/sorvik_dtb_640.png"));
@@ -110,5 +112,5 @@ TEST_F(Sorvik_Database_3D, TheUserViewButtonOpensTheDatabaseWhichListsTheCarFold
     ASSERT_TRUE(Write(QStringLiteral("Config/ZZ 1.cfg"), "Car_Model      Kia {}\n"));
     emit view->Clicked();
     ASSERT_TRUE(test_support::Wait_Until([&] { return dtb.List()->Count() == 30; }, 3000));
-    EXPECT_EQ(Program->Frames.Panel_Count(), 2);
+    EXPECT_EQ(Program->Frames.Panel_Count(), frames_before + 2);
 }

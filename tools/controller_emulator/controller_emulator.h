@@ -71,7 +71,8 @@ public:
     // Each reply also waits the time its bytes take on a 9600-baud line (43 bytes: 45 ms).
     void Set_Line_Time(bool on) { Line_Time = on; }
     void Reboot_Into_Loader() { State().In_Loader = true; }
-    void Leave_Loader() { State().In_Loader = false; }
+    // The controller restarts with the program just loaded: it then reports the version of that program.
+    void Leave_Loader() { State().Leave_Loader(); }
 
     const std::vector<Frame_Record>& Records() const { return Log; }
     void Clear_Records() { Log.clear(); }

@@ -3,6 +3,7 @@
 #include "controller_emulator/car_file.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <initializer_list>
@@ -373,6 +374,25 @@ int Map_Gas_At(const std::array<Map_Point, 9>& map, int points, int petrol_us)
     if (dp == 0)
         return gas(n);
     return gas(n - 1) + int(std::lround(double(petrol_us - petrol(n - 1)) * (gas(n) - gas(n - 1)) / dp));
+}
+
+void Controller_State::Leave_Loader()
+{
+    In_Loader = false;
+    const bool complete = !Loaded.empty()
+        && std::all_of(Loaded.begin(), Loaded.end(), [](const Loaded_Record& record) { return record.Complete; });
+    if (!complete)
+        return;
+    for (const Loaded_Record& record : Loaded) {
+        const QByteArray& data = record.Payload;
+        if (record.Type != 0x40 || data.size() < 34 || data[0] != '\0'
+            || (uint8_t(data[1]) != 0xE0 && uint8_t(data[1]) != 0xFF))
+            continue;
+        const QByteArray version = data.mid(30, 4);
+        if (version.size() == 4 && version[1] == '.' && std::isdigit(uchar(version[0]))
+            && std::isdigit(uchar(version[2])) && std::isdigit(uchar(version[3])))
+            Firmware_Version = (version[0] - '0') * 100 + (version[2] - '0') * 10 + (version[3] - '0');
+    }
 }
 
 } // namespace emulator

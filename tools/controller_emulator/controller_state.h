@@ -171,6 +171,10 @@ struct Controller_State {
     // A controller of this model, firmware and class with the factory configuration.
     static Controller_State Defaults(const QString& model, int firmware_version, Protocol_Class protocol);
 
+    // The restart out of the loader: a complete load whose information record (a plain record of at least 34
+    // bytes starting 0x00 and 0xE0 or 0xFF, the version "d.dd" at bytes 30..33) names a version runs that version.
+    void Leave_Loader();
+
     Block_Lengths Lengths() const;
     int Map_Point_Count() const; // 6 or 9
     int Cylinders() const; // from parameter 'F' p2, 4 .. 8

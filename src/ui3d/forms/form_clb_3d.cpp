@@ -251,6 +251,10 @@ void TForm_CLB_3D::moveEvent(QMoveEvent* event)
 
 void TForm_CLB_3D::closeEvent(QCloseEvent* event)
 {
+    if (Close_Refused && Close_Refused()) {
+        event->ignore();
+        return;
+    }
     if (Close_Requested)
         Close_Requested();
     event->accept();

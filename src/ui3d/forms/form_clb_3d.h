@@ -39,6 +39,8 @@ public:
     std::function<void()> Link_State_Changed;
     std::function<void(bool sent)> Protocol_Activity;
     std::function<void(int percent)> Link_Quality;
+    // True while nothing may close the program (records of a firmware load are going out).
+    std::function<bool()> Close_Refused;
     std::function<void(const QString& text, int colour_item)> Status_Text;
 
     // Puts the texts on the window and keeps them for the other windows' routines.

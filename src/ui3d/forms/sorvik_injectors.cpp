@@ -240,6 +240,8 @@ bool Sorvik_Program::Window_3D_Hotkey(int key)
 
 void Sorvik_Program::Window_3D_Close_All()
 {
+    if (Form_CLB_3D && Form_CLB_3D->Close_Refused && Form_CLB_3D->Close_Refused())
+        return;
     // The main window first: its close ends the program and saves the places.
     if (Form_CLB_3D)
         Form_CLB_3D->close();

@@ -24,6 +24,7 @@
 #include "ui3d/forms/form_3d_psw.h"
 #include "ui3d/forms/form_3d_tools.h"
 #include "ui3d/forms/form_clb_3d.h"
+#include "ui3d/forms/form_ldr.h"
 #include "ui3d/forms/form_wait.h"
 #include "ui3d/forms/injector_adjust_view_3d.h"
 #include "ui3d/forms/injector_panels_3d.h"
@@ -209,6 +210,7 @@ Sorvik_Program::Sorvik_Program(Program_Context& context, const QStringList& argu
     if (!Context.Link_Control_Attached())
         Context.Attach_Link_Control(Context.Link_Owner.get());
     Connect_Tools_3D();
+    Connect_Loader_3D();
     Connect_Map_3D();
     Connect_Restore_Defaults_3D(*this);
     Connect_Password_3D();

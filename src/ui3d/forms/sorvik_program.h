@@ -82,6 +82,8 @@ public:
     std::unique_ptr<Program_Password_Store> Passwords_3D;
     std::unique_ptr<Password_View> Password_View_3D;
     void Connect_Password_3D();
+    // The loader window on the link's firmware loader (sorvik_loader_3d.cpp).
+    void Connect_Loader_3D();
     // Configuration, calibration map and correction map back to their defaults, and shown.
     void PSW_3D_Reset_To_Factory();
     // The connected controller's password has not been given.

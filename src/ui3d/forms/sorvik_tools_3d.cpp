@@ -143,7 +143,10 @@ void Sorvik_Tools_3D::Set_Skip_Next_Activate()
 
 void Sorvik_Tools_3D::Open_Loader()
 {
-    Open_General();
+    if (Loader_Open)
+        Loader_Open();
+    else
+        Open_General();
 }
 
 void Sorvik_Tools_3D::Open_CFG_Page_Now(int page)

@@ -48,6 +48,8 @@ public:
     std::function<void(int page)> CFG_Page_Now;
     std::function<void()> Map_Window;
     std::function<void()> Loader;
+    // The messages' way in: a controller is switched into its loader, an offered version stays offered.
+    std::function<void()> Loader_Open;
     std::function<void()> Defaults;
     std::function<void()> Adjustment;
     std::function<void(bool factory_settings)> Password_Clear;

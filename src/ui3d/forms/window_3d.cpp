@@ -43,8 +43,3 @@ TForm_3D_IND_Option::TForm_3D_IND_Option(QWidget* parent)
     : Window_3D(QStringLiteral("3D_IND_Option"), QStringLiteral("Indicators"), QSize(320, 240), parent)
 {
 }
-
-TForm_LDR::TForm_LDR(QWidget* parent)
-    : Window_3D(QStringLiteral("LDR"), QStringLiteral("Loader"), QSize(638, 400), parent)
-{
-}

@@ -35,10 +35,3 @@ class TForm_3D_IND_Option : public Window_3D
 public:
     explicit TForm_3D_IND_Option(QWidget* parent = nullptr);
 };
-
-class TForm_LDR : public Window_3D
-{
-    Q_OBJECT
-public:
-    explicit TForm_LDR(QWidget* parent = nullptr);
-};
