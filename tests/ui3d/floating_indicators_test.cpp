@@ -63,7 +63,9 @@ TEST(Floating_Indicators, ColourTexts)
     EXPECT_EQ(IND_3D_Colour_Text(0x0000000F), "#0000000F");
 }
 
+#include "platform/forms/vector_hud.h"
 #include "platform/forms/vector_label.h"
+#include "ui3d/fonts_3d.h"
 #include "ui3d/forms/floating_indicator_3d.h"
 #include <QCoreApplication>
 
@@ -138,4 +140,25 @@ TEST(Floating_Indicators_3D, ValueFillsTheWindowInItsColour)
     EXPECT_GT(green, 150) << "the large digits";
     if (const QString keep = qEnvironmentVariable("VIRETO_SCREENSHOT_DIR"); !keep.isEmpty())
         image.save(keep + QStringLiteral("/indicator.png"));
+}
+
+TEST(Floating_Indicators_3D, TheThreeDFontGivesFamilyAndStyleButTheDigitsKeepTheirSizeAndColour)
+{
+    Floating_Indicators_3D indicators;
+    Floating_Indicator_3D* w = indicators.Open(2);
+    ASSERT_NE(w, nullptr);
+    w->Set_Colour(QColor(0, 200, 0));
+    Font_3D_Settings font;
+    font.Family = QStringLiteral("Courier");
+    font.Size = 14;
+    font.Style = 1 | 2; // bold, italic
+    font.Colour = 0xFFFF0000;
+    Font_3D_Apply_Indicator(*w, font);
+    for (Vector_Label* label : { w->HUD().Title_Label(), w->Data, w->Dim }) {
+        EXPECT_EQ(label->Font().family(), "Courier") << label->objectName().toStdString();
+        EXPECT_TRUE(label->Font().bold());
+        EXPECT_TRUE(label->Font().italic());
+        EXPECT_EQ(label->Colour(), QColor(0, 200, 0)) << label->objectName().toStdString();
+    }
+    EXPECT_EQ(w->Data->Font().pixelSize(), 36);
 }

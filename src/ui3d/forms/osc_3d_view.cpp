@@ -5,6 +5,8 @@
 #include "platform/forms/vector_scroll_bar.h"
 #include "platform/forms/vector_shapes.h"
 #include "platform/forms/vector_window.h"
+#include "ui3d/forms/title_buttons_3d.h"
+#include "ui3d/forms/window_3d.h"
 #include <QDir>
 #include <QFileInfo>
 #include <QGraphicsSceneHoverEvent>
@@ -117,13 +119,36 @@ QRect OSC_3D_Reopen_Place(
     return QRect(over_main.topLeft(), over_main.size().expandedTo(smallest));
 }
 
-OSC_3D_View::OSC_3D_View(Vector_Window& window, Sorvik_Settings& settings)
+OSC_3D_View::OSC_3D_View(TForm_3D_OSC& window, Sorvik_Settings& settings)
     : Window(window)
+    , Form(window)
     , Setup(settings)
+    , Form_Alive(&window)
 {
     Timer_3D_OSC_Record.setInterval(100);
     QObject::connect(&Timer_3D_OSC_Record, &QTimer::timeout, [this] { Record_Fade_Tick(); });
+    Timer_3D_Resize_OSC.setInterval(100);
+    QObject::connect(&Timer_3D_Resize_OSC, &QTimer::timeout, [this] { Resize_Tick(); });
+    Window.Smallest_Size = Smallest;
     Build();
+    Form.Maximise_Pressed = [this] { Toggle_Maximised(); };
+    Form.Resized = [this] { Window_Resized(); };
+    Form.Moved = [this] {
+        if (Window.isActiveWindow())
+            Timer_3D_Resize_OSC.start();
+    };
+    Form.Activated = [this] { Apply_OSC_3D_Texts(); };
+}
+
+OSC_3D_View::~OSC_3D_View()
+{
+    // The program lets its windows go first; a window still there must not call back into this view.
+    if (Form_Alive) {
+        Form.Maximise_Pressed = nullptr;
+        Form.Resized = nullptr;
+        Form.Moved = nullptr;
+        Form.Activated = nullptr;
+    }
 }
 
 void OSC_3D_View::Build()
@@ -294,6 +319,17 @@ void OSC_3D_View::Build()
     Record_Bar->hide();
     Record_Label = Small_Label(Record_Bar, QStringLiteral("HudLabel_3D_OSC_Record"), QString(),
         { 0, 0, Record_Bar->Width(), 22 }, Qt::AlignCenter);
+    // A pressed Start or Record is framed, so the running state shows from a distance.
+    const auto frame = [run](Vector_Button* button, const QString& name) {
+        auto* f = new Vector_Callout(run, name);
+        f->Set_Bounds(button->x() - 2, button->y() - 2, button->Width() + 4, button->Height() + 4);
+        f->Set_Corner_Radii(4, 4);
+        f->Set_Hit_Test(false);
+        f->hide();
+        return f;
+    };
+    Start_Frame = frame(Start, QStringLiteral("Callout_3D_OSC_Start"));
+    Record_Frame = frame(Record, QStringLiteral("Callout_3D_OSC_Record"));
     QObject::connect(Start, &Vector_Button::Clicked, Start, [this] { Switch_OSC_3D_Start(); });
     QObject::connect(Clear_Button, &Vector_Button::Clicked, Clear_Button, [this] { Clear(); });
     QObject::connect(Record, &Vector_Button::Clicked, Record, [this] { Choose_OSC_3D_Record_File(); });
@@ -315,6 +351,8 @@ OSC_3D_Look OSC_3D_View::Look() const
 
 void OSC_3D_View::Window_Shown()
 {
+    Maximised_ = false;
+    Form.Maximise_Button().Set_Look(false);
     // A restored flag places the window at its saved bounds; an open from the Control window over the main one.
     const OSC_3D_Saved_Place place = OSC_Open_3D ? Saved : OSC_3D_Saved_Place {};
     Window.Placement().Set_Geometry(OSC_3D_Reopen_Place(place, Main_Place(), Screens(), Window.Smallest_Size));
@@ -325,6 +363,7 @@ void OSC_3D_View::Window_Shown()
 
 void OSC_3D_View::Layout_OSC_3D_Window()
 {
+    Apply_OSC_3D_Texts();
     Laying_Out = true;
     Traces = OSC_3D_Traces();
     Traces.Set_Options(OSC_3D_Options_Of(Setup));
@@ -404,6 +443,7 @@ void OSC_3D_View::Record_Fade_Tick()
 void OSC_3D_View::Window_Closed()
 {
     OSC_Open_3D = false;
+    Timer_3D_Resize_OSC.stop();
     if (Record->Is_Pressed())
         Write_Result(Writer.Flush());
 }
@@ -414,6 +454,8 @@ void OSC_3D_View::Switch_OSC_3D_Start()
     Both->setEnabled(!down && Traces.Sets_Drawn == 2);
     for (auto* b : File_Button)
         b->setEnabled(!down);
+    Start_Frame->Set_Stroke(Colour_Item("Color_3D_Pressed_Button"), 2);
+    Start_Frame->setVisible(down);
     if (!down) {
         Start->Set_Text(Text("Start"));
         if (Record->Is_Pressed()) {
@@ -472,6 +514,8 @@ void OSC_3D_View::Choose_OSC_3D_Record_File()
 
 void OSC_3D_View::Show_OSC_3D_Record_State()
 {
+    Record_Frame->Set_Stroke(Colour_Item("Color_3D_Pressed_Button"), 2);
+    Record_Frame->setVisible(Record->Is_Pressed());
     if (Record->Is_Pressed())
         return;
     Write_Result(Writer.Flush());
@@ -647,4 +691,86 @@ void OSC_3D_View::Move_Cursor(qreal x)
 {
     Traces.Cursor_X = x;
     Draw_OSC_3D_Diagram();
+}
+
+void OSC_3D_View::Apply_OSC_3D_Texts()
+{
+    Window.HUD().Set_Title(Text(QStringLiteral("Oscilloscope")));
+    Window.setWindowTitle(Window.HUD().Title());
+    Auto_Scale->Set_Text(Text(QStringLiteral("Button_3D_OSC_Auto_Scale")));
+    for (const char* key : { "Label_3D_OSC_Diagram", "Label_3D_OSC_Diagram_Opacity", "Label_3D_OSC_Diagram_Width",
+             "Label_3D_OSC_Grid_Opacity" })
+        if (auto* label = Window.Find_As<Vector_Label>(QString::fromLatin1(key)))
+            label->Set_Text(Text(QString::fromLatin1(key)));
+    for (int c = 0; c < OSC_3D_Channels; ++c) {
+        QString text = Text(QString::fromLatin1(Check_Keys[size_t(c)]));
+        if (c == OSC_3D_Lambda)
+            text += QStringLiteral(", ") + Text(QStringLiteral("Dim_Volt_Short"));
+        Check[size_t(c)]->Set_Text(text);
+    }
+    Both->Set_Text(Text(QStringLiteral("CheckBox_OSC_File_Both")));
+    Clear_Button->Set_Text(Text(QStringLiteral("Clear")));
+    // A row with a recording open and a chosen recording file keep showing their file's name.
+    for (int row = 0; row < 2; ++row)
+        if (Row_Set[size_t(row)] == 0 || !File_Bar[size_t(row)]->isEnabled())
+            File_Button[size_t(row)]->Set_Text(Text(QStringLiteral("Button_OSC_FromFile")));
+    if (!Record->Is_Pressed())
+        Record->Set_Text(Text(QStringLiteral("Button_OSC_Record")));
+    Start->Set_Text(Text(Start->Is_Pressed() ? QStringLiteral("Stop") : QStringLiteral("Start")));
+    if (Record_Label->isVisible() && !Timer_3D_OSC_Record.isActive())
+        Record_Label->Set_Text(Text(QStringLiteral("Label_3D_Save_Data")));
+}
+
+void OSC_3D_View::Toggle_Maximised()
+{
+    Maximised_ = !Maximised_;
+    const QRect main = Main_Place();
+    Window.Placement().Set_Geometry(
+        Maximised_ ? Free_Area() : QRect(main.left(), main.top() + 22, main.width(), main.height() - 20));
+    Form.Maximise_Button().Set_Look(Maximised_);
+}
+
+bool OSC_3D_View::Key_Down(int key)
+{
+    if (key != Qt::Key_F)
+        return false;
+    Toggle_Maximised();
+    return true;
+}
+
+void OSC_3D_View::Window_Resized()
+{
+    const QRect place = Window.Placement().Geometry();
+    if (place.width() < Smallest.width() || place.height() < Smallest.height()) {
+        Window.Placement().Set_Geometry(QRect(place.topLeft(), place.size().expandedTo(Smallest)));
+        return;
+    }
+    if (Maximised_) {
+        const QSize free = Free_Area().size();
+        if (place.width() < free.width() || place.height() < free.height()) {
+            Maximised_ = false;
+            Form.Maximise_Button().Set_Look(false);
+        }
+    }
+    if (Window.isActiveWindow())
+        Timer_3D_Resize_OSC.start();
+}
+
+void OSC_3D_View::Resize_Tick()
+{
+    Timer_3D_Resize_OSC.stop();
+    const QPointF scale = Vector_Layout_Scale(Window.Design_Size(), Window.Design_Layout().size(), Window.size());
+    Window.Layout().Set_Scale(scale.x(), scale.y());
+}
+
+void OSC_3D_View::Apply_KR_Model(bool kr)
+{
+    for (const OSC_3D_Channel_Id id :
+        { OSC_3D_Channel_Id::Temp_Gas, OSC_3D_Channel_Id::Press_Coll, OSC_3D_Channel_Id::Press_Diff }) {
+        const int c = int(id);
+        Check[size_t(c)]->setEnabled(!kr);
+        Value[size_t(c)]->setEnabled(!kr);
+        if (kr)
+            Check[size_t(c)]->Set_Checked(false);
+    }
 }
