@@ -119,3 +119,30 @@ TEST_F(OSC_3D_Program, APetrolLabelOfTheInjectorRowsOpensItsIndicator)
     Click(rows.Row_At(1).Petrol_Label_1, Qt::LeftButton);
     EXPECT_EQ(indicators.Window(10), on_petrol) << "one window per kind";
 }
+
+// The window shows the language's texts, not their keys, at both screen sizes. With VIRETO_SCREENSHOT_DIR set the
+// pictures are kept there for a person to look at.
+TEST_F(OSC_3D_Program, TheOpenedWindowShowsTheLanguagesTexts)
+{
+    Start_Program();
+    Program->Tools_3D->Open_OSC_Window();
+    OSC_3D_View& osc = *Program->OSC_3D;
+    for (auto [control, key] : { std::pair { osc.Auto_Scale, "Button_3D_OSC_Auto_Scale" },
+             std::pair { osc.File_Button[0], "Button_OSC_FromFile" }, std::pair { osc.Record, "Button_OSC_Record" } }) {
+        EXPECT_EQ(control->Text(), Context.Lang_Text(QString::fromLatin1(key))) << key;
+        EXPECT_NE(control->Text(), QString::fromLatin1(key)) << key;
+    }
+    EXPECT_EQ(osc.Start->Text(), Context.Lang_Text(QStringLiteral("Start")));
+    EXPECT_EQ(osc.Window.HUD().Title(), Context.Lang_Text(QStringLiteral("Oscilloscope")));
+    const QString keep = qEnvironmentVariable("VIRETO_SCREENSHOT_DIR");
+    if (keep.isEmpty())
+        return;
+    Press(osc.Start);
+    for (int i = 0; i < 120; ++i)
+        osc.Live_Reply(Live(i * 20));
+    for (QSize size : { QSize(1366, 768 - 40), QSize(1920, 1080 - 40) }) {
+        osc.Window.Placement().Set_Geometry(QRect(QPoint(0, 0), size));
+        QCoreApplication::processEvents();
+        osc.Window.Render().save(QDir(keep).filePath(QStringLiteral("osc_program_%1.png").arg(size.width())));
+    }
+}

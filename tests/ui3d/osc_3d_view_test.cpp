@@ -260,13 +260,28 @@ TEST_F(OSC_Window_Fixture, TracesAreDrawnAtBothScreenSizes)
                 n += QColor(image.pixel(x, y)).rgb() == colour.rgb();
         return n;
     };
+    // Trace pixels in the diagram alone (no label text there), antialiased edges included.
+    const auto near = [](const QImage& image, QColor colour) {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor p(image.pixel(x, y));
+                n += std::abs(p.red() - colour.red()) + std::abs(p.green() - colour.green())
+                        + std::abs(p.blue() - colour.blue())
+                    < 90;
+            }
+        return n;
+    };
     const QString keep = qEnvironmentVariable("VIRETO_SCREENSHOT_DIR");
     for (QSize size : { QSize(1366, 768 - 40), QSize(1920, 1080 - 40) }) {
         Window.resize(size);
         QCoreApplication::processEvents();
         const QImage image = Window.Render();
         EXPECT_GT(count(image, QColor::fromHsv(0, 255, 255)), 200) << "the RPM trace";
-        EXPECT_GT(count(image, QColor::fromHsv(40, 255, 255)), 200) << "the gas trace";
+        EXPECT_GT(count(image, QColor::fromHsv(40, 255, 255)), 150) << "the gas colour";
+        // The diagram itself holds the traces (gas runs under petrol over much of its length).
+        EXPECT_GT(near(View->Image_Diagram->Image(), QColor::fromHsv(0, 255, 255)), 200) << "the RPM trace";
+        EXPECT_GT(near(View->Image_Diagram->Image(), QColor::fromHsv(40, 255, 255)), 80) << "the gas trace";
         if (!keep.isEmpty())
             image.save(QDir(keep).filePath(QStringLiteral("osc_live_%1.png").arg(size.width())));
     }
@@ -399,6 +414,7 @@ TEST_F(OSC_Window_Fixture, EveryActivationAppliesTheLanguageButKeepsTheFileNames
     EXPECT_EQ(View->Check[0]->Text(), "<GroupBox_OSC_RPM>");
     EXPECT_EQ(View->Check[OSC_3D_Lambda]->Text(), "<CheckBox_OSC_Liambda>, <Dim_Volt_Short>");
     EXPECT_EQ(View->Both->Text(), "<CheckBox_OSC_File_Both>");
+    EXPECT_EQ(View->Groups[2]->Text(), "<GroupBox_OSC_Temperature>");
     EXPECT_EQ(View->Clear_Button->Text(), "<Clear>");
     EXPECT_EQ(Window.Find_As<Vector_Label>(QStringLiteral("Label_3D_OSC_Grid_Opacity"))->Text(),
         "<Label_3D_OSC_Grid_Opacity>");
@@ -430,8 +446,11 @@ TEST_F(OSC_Window_Fixture, TheReducedModelSwitchesOffGasTemperatureAndThePressur
         EXPECT_EQ(OSC_3D_View_Setting(Settings, c), !gone) << c;
         EXPECT_EQ(View->Traces.Channels[size_t(c)].Shown[0], !gone) << c;
     }
+    EXPECT_FALSE(View->Groups[1]->isEnabled()) << "the pressure group";
+    EXPECT_TRUE(View->Groups[0]->isEnabled());
     // Another controller gives the boxes back; the fitter ticks them again.
     View->Apply_KR_Model(false);
+    EXPECT_TRUE(View->Groups[1]->isEnabled());
     for (int c = 0; c < OSC_3D_Channels; ++c)
         EXPECT_TRUE(View->Check[size_t(c)]->isEnabled()) << c;
     EXPECT_FALSE(View->Check[4]->Is_Checked());

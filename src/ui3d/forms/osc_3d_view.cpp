@@ -57,6 +57,14 @@ const std::array<const char*, OSC_3D_Channels> Check_Keys { "GroupBox_OSC_RPM", 
     "CheckBox_OSC_Petrol", "CheckBox_OSC_TempVap", "CheckBox_OSC_TempGas", "CheckBox_OSC_Differential",
     "CheckBox_OSC_Liambda", "CheckBox_OSC_Collector" };
 
+// The channel boxes' places: column 0 alone, columns 1..3 in the groups; row 0 or 1.
+const std::array<std::pair<int, int>, OSC_3D_Channels> Channel_Cell { { { 0, 0 }, { 1, 0 }, { 1, 1 }, { 3, 0 },
+    { 3, 1 }, { 2, 1 }, { 0, 1 }, { 2, 0 } } };
+const std::array<const char*, 3> Group_Names { "HudGroupBox_3D_OSC_Injection", "HudGroupBox_3D_OSC_Pressure",
+    "HudGroupBox_3D_OSC_Temperature" };
+const std::array<const char*, 3> Group_Keys { "GroupBox_OSC_Injection", "GroupBox_OSC_Pressure",
+    "GroupBox_OSC_Temperature" };
+
 } // namespace
 
 OSC_3D_Options OSC_3D_Options_Of(const Sorvik_Settings& s)
@@ -155,7 +163,7 @@ void OSC_3D_View::Build()
 {
     Vector_Item& layout = Window.Layout();
     const qreal W = layout.Width(), H = layout.Height();
-    const qreal diagram_h = H - 206;
+    const qreal diagram_h = H - 210;
 
     auto* panel = new Vector_Item(&layout, QStringLiteral("HudPanel_3D_OSC_Diagram"));
     panel->Set_Bounds(4, 0, W - 8, diagram_h);
@@ -253,17 +261,29 @@ void OSC_3D_View::Build()
     }
 
     // Channels: check box and value label, a right press picks the colour.
+    // RPM and lambda stand alone; the two gas and petrol times, the two pressures and the two temperatures are
+    // grouped, so that the two "gas" boxes read apart.
     auto* indic = new Vector_Item(&layout, QStringLiteral("HudPanel_3D_OSC_Indic"));
-    indic->Set_Bounds(4, diagram_h + 66, W - 8, 44);
+    indic->Set_Bounds(4, diagram_h + 64, W - 8, 56);
     const qreal cell = (W - 8) / 4;
+    QFont group_font;
+    group_font.setPixelSize(10);
+    for (size_t g = 0; g < Groups.size(); ++g) {
+        Groups[g] = new Vector_Group_Box(indic, QString::fromLatin1(Group_Names[g]), Text(Group_Keys[g]));
+        Groups[g]->Set_Bounds(qreal(g + 1) * cell, 0, cell - 4, 56);
+        Groups[g]->Set_Font(group_font);
+        Groups[g]->Set_Hit_Test(false);
+    }
     for (int c = 0; c < OSC_3D_Channels; ++c) {
-        const qreal x = (c % 4) * cell, y = (c / 4) * 22;
+        const auto [column, row] = Channel_Cell[size_t(c)];
+        Vector_Item* parent = column == 0 ? indic : Groups[size_t(column - 1)];
+        const qreal x = column == 0 ? 0 : 6, y = 14 + row * 21, w = cell - 4 - 2 * x;
         const QString suffix = QString::fromLatin1(OSC_3D_Channel(c).Name);
         Check[size_t(c)]
-            = new Vector_Check_Box(indic, QStringLiteral("HudCheckBox_3D_OSC_") + suffix, Text(Check_Keys[size_t(c)]));
-        Check[size_t(c)]->Set_Bounds(x, y, cell - 52, 18);
-        Value[size_t(c)] = Small_Label(indic, QStringLiteral("HudLabel_3D_OSC_") + suffix, QString(),
-            { x + cell - 52, y, 48, 18 }, Qt::AlignRight | Qt::AlignVCenter);
+            = new Vector_Check_Box(parent, QStringLiteral("HudCheckBox_3D_OSC_") + suffix, Text(Check_Keys[size_t(c)]));
+        Check[size_t(c)]->Set_Bounds(x, y, w - 48, 18);
+        Value[size_t(c)] = Small_Label(parent, QStringLiteral("HudLabel_3D_OSC_") + suffix, QString(),
+            { x + w - 48, y, 46, 18 }, Qt::AlignRight | Qt::AlignVCenter);
         QObject::connect(Check[size_t(c)], &Vector_Check_Box::Changed, Check[size_t(c)], [this, c](bool on) {
             if (!Laying_Out)
                 Set_OSC_3D_Channel_Visible(c, on);
@@ -278,7 +298,7 @@ void OSC_3D_View::Build()
 
     // Playback rows.
     auto* files = new Vector_Item(&layout, QStringLiteral("HudPanel3D_OSC_From_File"));
-    files->Set_Bounds(4, diagram_h + 114, W - 8, 44);
+    files->Set_Bounds(4, diagram_h + 124, W - 8, 44);
     for (int row = 0; row < 2; ++row) {
         const qreal y = row * 22;
         File_Button[size_t(row)] = Button(files, QStringLiteral("HudButton_3D_OSC_From_File_%1").arg(row + 1),
@@ -301,7 +321,7 @@ void OSC_3D_View::Build()
 
     // Run row.
     auto* run = new Vector_Item(&layout, QStringLiteral("HudPanel_3D_OSC_Run"));
-    run->Set_Bounds(4, diagram_h + 162, W - 8, 40);
+    run->Set_Bounds(4, diagram_h + 170, W - 8, 40);
     const qreal rw = W - 8, start_w = 0.12 * rw;
     Start = Button(run, QStringLiteral("HudButton_3D_OSC_Start"), Text("Start"), { rw - start_w, 4, start_w, 30 });
     Start->Stays_Pressed = true;
@@ -708,6 +728,8 @@ void OSC_3D_View::Apply_OSC_3D_Texts()
             text += QStringLiteral(", ") + Text(QStringLiteral("Dim_Volt_Short"));
         Check[size_t(c)]->Set_Text(text);
     }
+    for (size_t g = 0; g < Groups.size(); ++g)
+        Groups[g]->Set_Text(Text(QString::fromLatin1(Group_Keys[g])));
     Both->Set_Text(Text(QStringLiteral("CheckBox_OSC_File_Both")));
     Clear_Button->Set_Text(Text(QStringLiteral("Clear")));
     // A row with a recording open and a chosen recording file keep showing their file's name.
@@ -773,4 +795,5 @@ void OSC_3D_View::Apply_KR_Model(bool kr)
         if (kr)
             Check[size_t(c)]->Set_Checked(false);
     }
+    Groups[1]->setEnabled(!kr);
 }

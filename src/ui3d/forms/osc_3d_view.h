@@ -20,6 +20,7 @@ class Vector_Image;
 class Vector_Label;
 class Vector_Button;
 class Vector_Check_Box;
+class Vector_Group_Box;
 class Vector_Scroll_Bar;
 class Vector_Rectangle;
 class Vector_Progress_Bar;
@@ -129,6 +130,8 @@ public:
     Vector_Rectangle* Contrast = nullptr;
     std::array<Vector_Check_Box*, OSC_3D_Channels> Check {};
     std::array<Vector_Label*, OSC_3D_Channels> Value {};
+    // Injection, pressure, temperature.
+    std::array<Vector_Group_Box*, 3> Groups {};
     std::array<Vector_Button*, 3> Grid {};
     Vector_Button* Auto_Scale = nullptr;
     std::array<Vector_Scroll_Bar*, 4> Bars {}; // samples, panel opacity, width, grid opacity
