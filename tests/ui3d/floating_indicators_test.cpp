@@ -162,3 +162,26 @@ TEST(Floating_Indicators_3D, TheThreeDFontGivesFamilyAndStyleButTheDigitsKeepThe
     }
     EXPECT_EQ(w->Data->Font().pixelSize(), 36);
 }
+
+TEST(Floating_Indicators_3D, AWindowMadeSmallerThanOneHundredTwentyByOneHundredIsHeldThere)
+{
+    Floating_Indicators_3D indicators;
+    indicators.Main_Place = [] { return QRect(100, 100, 600, 400); };
+    Floating_Indicator_3D* w = indicators.Open(3);
+    ASSERT_NE(w, nullptr);
+    const QPoint corner = w->Placement().Geometry().topLeft();
+    // By the size grip.
+    emit w->HUD().Grip_Drag_Started(QPoint(300, 300));
+    emit w->HUD().Grip_Dragged(QPoint(300 - 40, 300 - 20));
+    EXPECT_EQ(w->Placement().Geometry().size(), QSize(173 - 40, 127 - 20));
+    emit w->HUD().Grip_Dragged(QPoint(0, 0));
+    EXPECT_EQ(w->Placement().Geometry(), QRect(corner, QSize(120, 100)));
+    // By any other resize.
+    for (auto [asked, held] : { std::pair { QSize(60, 50), QSize(120, 100) }, { QSize(119, 300), QSize(120, 300) },
+             { QSize(200, 99), QSize(200, 100) } }) {
+        w->Placement().Set_Geometry(QRect(corner, asked));
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(w->Placement().Geometry().size(), held) << asked.width() << "x" << asked.height();
+    }
+}

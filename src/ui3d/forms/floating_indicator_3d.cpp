@@ -57,6 +57,14 @@ void Floating_Indicator_3D::closeEvent(QCloseEvent* event)
         Closed();
 }
 
+void Floating_Indicator_3D::resizeEvent(QResizeEvent* event)
+{
+    Window_3D::resizeEvent(event);
+    const QRect place = Placement().Geometry();
+    if (place.width() < IND_3D_Min_Width || place.height() < IND_3D_Min_Height)
+        Placement().Set_Geometry(QRect(place.topLeft(), place.size().expandedTo(Smallest_Size)));
+}
+
 bool Floating_Indicator_3D::event(QEvent* event)
 {
     if (event->type() == QEvent::WindowActivate && Activated)
