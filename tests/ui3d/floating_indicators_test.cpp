@@ -63,7 +63,9 @@ TEST(Floating_Indicators, ColourTexts)
     EXPECT_EQ(IND_3D_Colour_Text(0x0000000F), "#0000000F");
 }
 
+#include "platform/forms/vector_hud.h"
 #include "platform/forms/vector_label.h"
+#include "ui3d/fonts_3d.h"
 #include "ui3d/forms/floating_indicator_3d.h"
 #include <QCoreApplication>
 
@@ -138,4 +140,48 @@ TEST(Floating_Indicators_3D, ValueFillsTheWindowInItsColour)
     EXPECT_GT(green, 150) << "the large digits";
     if (const QString keep = qEnvironmentVariable("VIRETO_SCREENSHOT_DIR"); !keep.isEmpty())
         image.save(keep + QStringLiteral("/indicator.png"));
+}
+
+TEST(Floating_Indicators_3D, TheThreeDFontGivesFamilyAndStyleButTheDigitsKeepTheirSizeAndColour)
+{
+    Floating_Indicators_3D indicators;
+    Floating_Indicator_3D* w = indicators.Open(2);
+    ASSERT_NE(w, nullptr);
+    w->Set_Colour(QColor(0, 200, 0));
+    Font_3D_Settings font;
+    font.Family = QStringLiteral("Courier");
+    font.Size = 14;
+    font.Style = 1 | 2; // bold, italic
+    font.Colour = 0xFFFF0000;
+    Font_3D_Apply_Indicator(*w, font);
+    for (Vector_Label* label : { w->HUD().Title_Label(), w->Data, w->Dim }) {
+        EXPECT_EQ(label->Font().family(), "Courier") << label->objectName().toStdString();
+        EXPECT_TRUE(label->Font().bold());
+        EXPECT_TRUE(label->Font().italic());
+        EXPECT_EQ(label->Colour(), QColor(0, 200, 0)) << label->objectName().toStdString();
+    }
+    EXPECT_EQ(w->Data->Font().pixelSize(), 36);
+}
+
+TEST(Floating_Indicators_3D, AWindowMadeSmallerThanOneHundredTwentyByOneHundredIsHeldThere)
+{
+    Floating_Indicators_3D indicators;
+    indicators.Main_Place = [] { return QRect(100, 100, 600, 400); };
+    Floating_Indicator_3D* w = indicators.Open(3);
+    ASSERT_NE(w, nullptr);
+    const QPoint corner = w->Placement().Geometry().topLeft();
+    // By the size grip.
+    emit w->HUD().Grip_Drag_Started(QPoint(300, 300));
+    emit w->HUD().Grip_Dragged(QPoint(300 - 40, 300 - 20));
+    EXPECT_EQ(w->Placement().Geometry().size(), QSize(173 - 40, 127 - 20));
+    emit w->HUD().Grip_Dragged(QPoint(0, 0));
+    EXPECT_EQ(w->Placement().Geometry(), QRect(corner, QSize(120, 100)));
+    // By any other resize.
+    for (auto [asked, held] : { std::pair { QSize(60, 50), QSize(120, 100) }, { QSize(119, 300), QSize(120, 300) },
+             { QSize(200, 99), QSize(200, 100) } }) {
+        w->Placement().Set_Geometry(QRect(corner, asked));
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(w->Placement().Geometry().size(), held) << asked.width() << "x" << asked.height();
+    }
 }

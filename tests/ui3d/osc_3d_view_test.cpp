@@ -1,10 +1,12 @@
 #include "calibration/osc_file.h"
 #include "platform/forms/vector_button.h"
 #include "platform/forms/vector_controls.h"
+#include "platform/forms/vector_label.h"
 #include "platform/forms/vector_scroll_bar.h"
 #include "platform/forms/vector_shapes.h"
 #include "test_support.h"
 #include "ui3d/forms/osc_3d_view.h"
+#include "ui3d/forms/title_buttons_3d.h"
 #include "ui3d/forms/window_3d.h"
 #include <QDir>
 #include <QFile>
@@ -258,13 +260,28 @@ TEST_F(OSC_Window_Fixture, TracesAreDrawnAtBothScreenSizes)
                 n += QColor(image.pixel(x, y)).rgb() == colour.rgb();
         return n;
     };
+    // Trace pixels in the diagram alone (no label text there), antialiased edges included.
+    const auto near = [](const QImage& image, QColor colour) {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor p(image.pixel(x, y));
+                n += std::abs(p.red() - colour.red()) + std::abs(p.green() - colour.green())
+                        + std::abs(p.blue() - colour.blue())
+                    < 90;
+            }
+        return n;
+    };
     const QString keep = qEnvironmentVariable("VIRETO_SCREENSHOT_DIR");
     for (QSize size : { QSize(1366, 768 - 40), QSize(1920, 1080 - 40) }) {
         Window.resize(size);
         QCoreApplication::processEvents();
         const QImage image = Window.Render();
         EXPECT_GT(count(image, QColor::fromHsv(0, 255, 255)), 200) << "the RPM trace";
-        EXPECT_GT(count(image, QColor::fromHsv(40, 255, 255)), 200) << "the gas trace";
+        EXPECT_GT(count(image, QColor::fromHsv(40, 255, 255)), 150) << "the gas colour";
+        // The diagram itself holds the traces (gas runs under petrol over much of its length).
+        EXPECT_GT(near(View->Image_Diagram->Image(), QColor::fromHsv(0, 255, 255)), 200) << "the RPM trace";
+        EXPECT_GT(near(View->Image_Diagram->Image(), QColor::fromHsv(40, 255, 255)), 80) << "the gas trace";
         if (!keep.isEmpty())
             image.save(QDir(keep).filePath(QStringLiteral("osc_live_%1.png").arg(size.width())));
     }
@@ -315,4 +332,126 @@ TEST(OSC_3D_Window_Keys, ReopenPlaceFallsBackOverTheMainWindow)
         saved.Bounds = c.Bounds;
         EXPECT_EQ(OSC_3D_Reopen_Place(saved, main, screens, smallest), c.Place);
     }
+}
+
+TEST_F(OSC_Window_Fixture, KeyFAndTheMaximiseButtonSwitchBetweenTheWorkAreaAndThePlaceOverTheMainWindow)
+{
+    View->Main_Place = [] { return QRect(100, 50, 800, 600); };
+    View->Free_Area = [] { return QRect(205, 0, 1161, 728); };
+    Window.Placement().Set_Geometry(QRect(300, 200, 500, 400));
+    Title_Button_3D& button = Window.Maximise_Button();
+    EXPECT_FALSE(button.Shows_Restore());
+    EXPECT_FALSE(View->Key_Down(Qt::Key_G)) << "other keys pass on";
+    EXPECT_TRUE(View->Key_Down(Qt::Key_F));
+    EXPECT_TRUE(View->Maximised());
+    EXPECT_EQ(Window.Placement().Geometry(), QRect(205, 0, 1161, 728));
+    EXPECT_TRUE(button.Shows_Restore());
+    emit button.Circle()->Mouse_Down(Qt::LeftButton, {});
+    EXPECT_FALSE(View->Maximised());
+    EXPECT_EQ(Window.Placement().Geometry(), QRect(100, 72, 800, 580)) << "over the main window, not the old place";
+    EXPECT_FALSE(button.Shows_Restore());
+
+    // Made smaller than the work area by hand, the maximised window takes the maximise look again.
+    View->Toggle_Maximised();
+    Window.Placement().Set_Geometry(QRect(205, 0, 900, 600));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(View->Maximised());
+    EXPECT_FALSE(button.Shows_Restore());
+    // The button follows the right edge.
+    EXPECT_EQ(button.Circle()->x(), 900 - 55 - Window.HUD_Margins().left());
+}
+
+TEST_F(OSC_Window_Fixture, TheWindowIsHeldAtFourHundredByThreeHundred)
+{
+    for (auto [asked, held] : { std::pair { QSize(200, 100), QSize(400, 300) }, { QSize(399, 700), QSize(400, 700) },
+             { QSize(700, 299), QSize(700, 300) }, { QSize(400, 300), QSize(400, 300) } }) {
+        Window.Placement().Set_Geometry(QRect(QPoint(40, 30), asked));
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(Window.Placement().Geometry(), QRect(QPoint(40, 30), held)) << asked.width() << "x" << asked.height();
+    }
+}
+
+TEST_F(OSC_Window_Fixture, PressedStartAndRecordAreFramedInThePressedButtonColour)
+{
+    View->Colour_Item = [](const char* item) {
+        return QByteArray(item) == "Color_3D_Pressed_Button" ? QColor(Qt::red) : QColor(Qt::gray);
+    };
+    EXPECT_FALSE(View->Start_Frame->isVisible());
+    EXPECT_FALSE(View->Record_Frame->isVisible());
+    Press(View->Record); // cancelled: no frame
+    EXPECT_FALSE(View->Record_Frame->isVisible());
+    Next_File = Dir.filePath(QStringLiteral("rec.osc"));
+    Press(View->Record);
+    EXPECT_TRUE(View->Record_Frame->isVisible());
+    EXPECT_EQ(View->Record_Frame->Stroke(), QColor(Qt::red));
+    EXPECT_EQ(View->Record_Frame->Stroke_Thickness(), 2);
+    Press(View->Start);
+    EXPECT_TRUE(View->Start_Frame->isVisible());
+    EXPECT_EQ(View->Start_Frame->Stroke(), QColor(Qt::red));
+    // The frame lies round its button.
+    EXPECT_TRUE(View->Start_Frame->mapRectToScene(View->Start_Frame->boundingRect())
+                    .contains(View->Start->mapRectToScene(View->Start->boundingRect())));
+    Press(View->Start);
+    EXPECT_FALSE(View->Start_Frame->isVisible());
+    EXPECT_TRUE(View->Record_Frame->isVisible());
+    Press(View->Record);
+    EXPECT_FALSE(View->Record_Frame->isVisible());
+}
+
+TEST_F(OSC_Window_Fixture, EveryActivationAppliesTheLanguageButKeepsTheFileNames)
+{
+    const QString first = Recording(QStringLiteral("first.osc"), 150);
+    Next_File = first;
+    Press(View->File_Button[0]);
+    Next_File = Dir.filePath(QStringLiteral("rec.osc"));
+    Press(View->Record);
+    View->Text = [](const QString& key) { return QStringLiteral("<%1>").arg(key); };
+    QEvent activate(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(&Window, &activate);
+    EXPECT_EQ(Window.HUD().Title(), "<Oscilloscope>");
+    EXPECT_EQ(View->Auto_Scale->Text(), "<Button_3D_OSC_Auto_Scale>");
+    EXPECT_EQ(View->Check[0]->Text(), "<GroupBox_OSC_RPM>");
+    EXPECT_EQ(View->Check[OSC_3D_Lambda]->Text(), "<CheckBox_OSC_Liambda>, <Dim_Volt_Short>");
+    EXPECT_EQ(View->Both->Text(), "<CheckBox_OSC_File_Both>");
+    EXPECT_EQ(View->Groups[2]->Text(), "<GroupBox_OSC_Temperature>");
+    EXPECT_EQ(View->Clear_Button->Text(), "<Clear>");
+    EXPECT_EQ(Window.Find_As<Vector_Label>(QStringLiteral("Label_3D_OSC_Grid_Opacity"))->Text(),
+        "<Label_3D_OSC_Grid_Opacity>");
+    EXPECT_EQ(View->File_Button[0]->Text(), "first.osc");
+    EXPECT_EQ(View->File_Button[1]->Text(), "<Button_OSC_FromFile>");
+    EXPECT_EQ(View->Record->Text(), "rec.osc");
+    EXPECT_EQ(View->Start->Text(), "<Start>");
+    View->Clear();
+    Press(View->Start);
+    QCoreApplication::sendEvent(&Window, &activate);
+    EXPECT_EQ(View->Start->Text(), "<Stop>");
+    Press(View->Start);
+    Press(View->Record);
+    QCoreApplication::sendEvent(&Window, &activate);
+    EXPECT_EQ(View->Record->Text(), "<Button_OSC_Record>");
+}
+
+TEST_F(OSC_Window_Fixture, TheReducedModelSwitchesOffGasTemperatureAndThePressures)
+{
+    for (int c = 0; c < OSC_3D_Channels; ++c)
+        View->Check[size_t(c)]->Set_Checked(true);
+    View->Apply_KR_Model(true);
+    const std::array<bool, OSC_3D_Channels> missing { false, false, false, false, true, true, false, true };
+    for (int c = 0; c < OSC_3D_Channels; ++c) {
+        const bool gone = missing[size_t(c)];
+        EXPECT_EQ(View->Check[size_t(c)]->isEnabled(), !gone) << c;
+        EXPECT_EQ(View->Value[size_t(c)]->isEnabled(), !gone) << c;
+        EXPECT_EQ(View->Check[size_t(c)]->Is_Checked(), !gone) << c;
+        EXPECT_EQ(OSC_3D_View_Setting(Settings, c), !gone) << c;
+        EXPECT_EQ(View->Traces.Channels[size_t(c)].Shown[0], !gone) << c;
+    }
+    EXPECT_FALSE(View->Groups[1]->isEnabled()) << "the pressure group";
+    EXPECT_TRUE(View->Groups[0]->isEnabled());
+    // Another controller gives the boxes back; the fitter ticks them again.
+    View->Apply_KR_Model(false);
+    EXPECT_TRUE(View->Groups[1]->isEnabled());
+    for (int c = 0; c < OSC_3D_Channels; ++c)
+        EXPECT_TRUE(View->Check[size_t(c)]->isEnabled()) << c;
+    EXPECT_FALSE(View->Check[4]->Is_Checked());
 }

@@ -1,6 +1,7 @@
 #include "ui3d/forms/floating_indicator_3d.h"
 #include "platform/forms/vector_hud.h"
 #include "platform/forms/vector_label.h"
+#include "ui3d/forms/font_apply_3d.h"
 #include <QCloseEvent>
 #include <QTimer>
 
@@ -41,11 +42,27 @@ void Floating_Indicator_3D::Set_Colour(const QColor& colour)
     HUD().Title_Label()->Set_Colour(colour);
 }
 
+void Font_3D_Apply_Indicator(Floating_Indicator_3D& window, const Font_3D_Settings& font)
+{
+    constexpr Font_3D_Parts Family_Style { true, false, true, false };
+    for (Vector_Label* label : { window.HUD().Title_Label(), window.Data, window.Dim })
+        if (label)
+            Font_3D_Apply_To_Text(*label, font, Family_Style);
+}
+
 void Floating_Indicator_3D::closeEvent(QCloseEvent* event)
 {
     Window_3D::closeEvent(event);
     if (Closed)
         Closed();
+}
+
+void Floating_Indicator_3D::resizeEvent(QResizeEvent* event)
+{
+    Window_3D::resizeEvent(event);
+    const QRect place = Placement().Geometry();
+    if (place.width() < IND_3D_Min_Width || place.height() < IND_3D_Min_Height)
+        Placement().Set_Geometry(QRect(place.topLeft(), place.size().expandedTo(Smallest_Size)));
 }
 
 bool Floating_Indicator_3D::event(QEvent* event)

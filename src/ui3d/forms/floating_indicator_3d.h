@@ -7,6 +7,7 @@
 #include <memory>
 
 class Vector_Label;
+struct Font_3D_Settings;
 
 // One floating indicator: a small window with one value in large digits, its name as caption and its unit below.
 class Floating_Indicator_3D : public Window_3D
@@ -28,11 +29,17 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // However it is resized, the window stays at least 120 x 100.
+    void resizeEvent(QResizeEvent* event) override;
     bool event(QEvent* event) override;
 
 private:
     QColor Colour_ { 0xDF, 0xE5, 0x60 };
 };
+
+// The 3D font's family and style on the caption, the value and the unit; the indicator keeps its own colour and
+// its large digits.
+void Font_3D_Apply_Indicator(Floating_Indicator_3D& window, const Font_3D_Settings& font);
 
 // The open indicators, at most one per kind; closing one forgets it at once (its keys go from the settings file).
 class Floating_Indicators_3D

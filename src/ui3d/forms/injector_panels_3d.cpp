@@ -118,6 +118,14 @@ void Injector_Panels_3D::Inject_3D_Build_Panels(int cylinders)
             "Color_3D_TLS_Inj_Ligh_Pet_Gas");
         row.Petrol_Label_2 = label(Petrol, QStringLiteral("HudLabel_Pet_Inject_2_") + n, Inject_3D_Column_2, top);
         row.Petrol_Bar = bar(Petrol, QStringLiteral("Rectangle_Pet_Bar_") + n, top, "Color_3D_TLS_Inj_Bar_Pet");
+        for (auto [petrol_label, kind] :
+            { std::pair { row.Petrol_Label_1, 10 }, std::pair { row.Petrol_Label_2, 11 } }) {
+            petrol_label->Set_Hit_Test(true);
+            connect(petrol_label, &Vector_Item::Mouse_Down, this, [this, kind = kind](Qt::MouseButton button, QPointF) {
+                if (button == Qt::LeftButton && Services.Open_Indicator)
+                    Services.Open_Indicator(kind);
+            });
+        }
         row.Gas_Light->setVisible(false);
         row.Petrol_Light_2->setVisible(false);
         connect(row.Cylinder, &Vector_Item::Clicked, this, [this] {

@@ -26,6 +26,8 @@ struct Injector_Panels_3D_Services {
     // The buttons as the force request reads them.
     std::function<void(const std::array<bool, Live_Cylinders>& down)> Forced_Injectors;
     std::function<void()> Equalise;
+    // A left press on a petrol label opens its floating indicator (kind 10 on petrol, 11 on gas).
+    std::function<void(int kind)> Open_Indicator;
 };
 
 // The rows of the Control window's petrol and gas panels: lights, average labels and bars per cylinder, the

@@ -5,6 +5,8 @@
 #include "platform/forms/vector_scroll_bar.h"
 #include "platform/forms/vector_shapes.h"
 #include "platform/forms/vector_window.h"
+#include "ui3d/forms/title_buttons_3d.h"
+#include "ui3d/forms/window_3d.h"
 #include <QDir>
 #include <QFileInfo>
 #include <QGraphicsSceneHoverEvent>
@@ -54,6 +56,14 @@ Vector_Button* Button(Vector_Item* parent, const QString& name, const QString& t
 const std::array<const char*, OSC_3D_Channels> Check_Keys { "GroupBox_OSC_RPM", "CheckBox_OSC_Gas",
     "CheckBox_OSC_Petrol", "CheckBox_OSC_TempVap", "CheckBox_OSC_TempGas", "CheckBox_OSC_Differential",
     "CheckBox_OSC_Liambda", "CheckBox_OSC_Collector" };
+
+// The channel boxes' places: column 0 alone, columns 1..3 in the groups; row 0 or 1.
+const std::array<std::pair<int, int>, OSC_3D_Channels> Channel_Cell { { { 0, 0 }, { 1, 0 }, { 1, 1 }, { 3, 0 },
+    { 3, 1 }, { 2, 1 }, { 0, 1 }, { 2, 0 } } };
+const std::array<const char*, 3> Group_Names { "HudGroupBox_3D_OSC_Injection", "HudGroupBox_3D_OSC_Pressure",
+    "HudGroupBox_3D_OSC_Temperature" };
+const std::array<const char*, 3> Group_Keys { "GroupBox_OSC_Injection", "GroupBox_OSC_Pressure",
+    "GroupBox_OSC_Temperature" };
 
 } // namespace
 
@@ -117,20 +127,43 @@ QRect OSC_3D_Reopen_Place(
     return QRect(over_main.topLeft(), over_main.size().expandedTo(smallest));
 }
 
-OSC_3D_View::OSC_3D_View(Vector_Window& window, Sorvik_Settings& settings)
+OSC_3D_View::OSC_3D_View(TForm_3D_OSC& window, Sorvik_Settings& settings)
     : Window(window)
+    , Form(window)
     , Setup(settings)
+    , Form_Alive(&window)
 {
     Timer_3D_OSC_Record.setInterval(100);
     QObject::connect(&Timer_3D_OSC_Record, &QTimer::timeout, [this] { Record_Fade_Tick(); });
+    Timer_3D_Resize_OSC.setInterval(100);
+    QObject::connect(&Timer_3D_Resize_OSC, &QTimer::timeout, [this] { Resize_Tick(); });
+    Window.Smallest_Size = Smallest;
     Build();
+    Form.Maximise_Pressed = [this] { Toggle_Maximised(); };
+    Form.Resized = [this] { Window_Resized(); };
+    Form.Moved = [this] {
+        if (Window.isActiveWindow())
+            Timer_3D_Resize_OSC.start();
+    };
+    Form.Activated = [this] { Apply_OSC_3D_Texts(); };
+}
+
+OSC_3D_View::~OSC_3D_View()
+{
+    // The program lets its windows go first; a window still there must not call back into this view.
+    if (Form_Alive) {
+        Form.Maximise_Pressed = nullptr;
+        Form.Resized = nullptr;
+        Form.Moved = nullptr;
+        Form.Activated = nullptr;
+    }
 }
 
 void OSC_3D_View::Build()
 {
     Vector_Item& layout = Window.Layout();
     const qreal W = layout.Width(), H = layout.Height();
-    const qreal diagram_h = H - 206;
+    const qreal diagram_h = H - 210;
 
     auto* panel = new Vector_Item(&layout, QStringLiteral("HudPanel_3D_OSC_Diagram"));
     panel->Set_Bounds(4, 0, W - 8, diagram_h);
@@ -228,17 +261,29 @@ void OSC_3D_View::Build()
     }
 
     // Channels: check box and value label, a right press picks the colour.
+    // RPM and lambda stand alone; the two gas and petrol times, the two pressures and the two temperatures are
+    // grouped, so that the two "gas" boxes read apart.
     auto* indic = new Vector_Item(&layout, QStringLiteral("HudPanel_3D_OSC_Indic"));
-    indic->Set_Bounds(4, diagram_h + 66, W - 8, 44);
+    indic->Set_Bounds(4, diagram_h + 64, W - 8, 56);
     const qreal cell = (W - 8) / 4;
+    QFont group_font;
+    group_font.setPixelSize(10);
+    for (size_t g = 0; g < Groups.size(); ++g) {
+        Groups[g] = new Vector_Group_Box(indic, QString::fromLatin1(Group_Names[g]), Text(Group_Keys[g]));
+        Groups[g]->Set_Bounds(qreal(g + 1) * cell, 0, cell - 4, 56);
+        Groups[g]->Set_Font(group_font);
+        Groups[g]->Set_Hit_Test(false);
+    }
     for (int c = 0; c < OSC_3D_Channels; ++c) {
-        const qreal x = (c % 4) * cell, y = (c / 4) * 22;
+        const auto [column, row] = Channel_Cell[size_t(c)];
+        Vector_Item* parent = column == 0 ? indic : Groups[size_t(column - 1)];
+        const qreal x = column == 0 ? 0 : 6, y = 14 + row * 21, w = cell - 4 - 2 * x;
         const QString suffix = QString::fromLatin1(OSC_3D_Channel(c).Name);
         Check[size_t(c)]
-            = new Vector_Check_Box(indic, QStringLiteral("HudCheckBox_3D_OSC_") + suffix, Text(Check_Keys[size_t(c)]));
-        Check[size_t(c)]->Set_Bounds(x, y, cell - 52, 18);
-        Value[size_t(c)] = Small_Label(indic, QStringLiteral("HudLabel_3D_OSC_") + suffix, QString(),
-            { x + cell - 52, y, 48, 18 }, Qt::AlignRight | Qt::AlignVCenter);
+            = new Vector_Check_Box(parent, QStringLiteral("HudCheckBox_3D_OSC_") + suffix, Text(Check_Keys[size_t(c)]));
+        Check[size_t(c)]->Set_Bounds(x, y, w - 48, 18);
+        Value[size_t(c)] = Small_Label(parent, QStringLiteral("HudLabel_3D_OSC_") + suffix, QString(),
+            { x + w - 48, y, 46, 18 }, Qt::AlignRight | Qt::AlignVCenter);
         QObject::connect(Check[size_t(c)], &Vector_Check_Box::Changed, Check[size_t(c)], [this, c](bool on) {
             if (!Laying_Out)
                 Set_OSC_3D_Channel_Visible(c, on);
@@ -253,7 +298,7 @@ void OSC_3D_View::Build()
 
     // Playback rows.
     auto* files = new Vector_Item(&layout, QStringLiteral("HudPanel3D_OSC_From_File"));
-    files->Set_Bounds(4, diagram_h + 114, W - 8, 44);
+    files->Set_Bounds(4, diagram_h + 124, W - 8, 44);
     for (int row = 0; row < 2; ++row) {
         const qreal y = row * 22;
         File_Button[size_t(row)] = Button(files, QStringLiteral("HudButton_3D_OSC_From_File_%1").arg(row + 1),
@@ -276,7 +321,7 @@ void OSC_3D_View::Build()
 
     // Run row.
     auto* run = new Vector_Item(&layout, QStringLiteral("HudPanel_3D_OSC_Run"));
-    run->Set_Bounds(4, diagram_h + 162, W - 8, 40);
+    run->Set_Bounds(4, diagram_h + 170, W - 8, 40);
     const qreal rw = W - 8, start_w = 0.12 * rw;
     Start = Button(run, QStringLiteral("HudButton_3D_OSC_Start"), Text("Start"), { rw - start_w, 4, start_w, 30 });
     Start->Stays_Pressed = true;
@@ -294,6 +339,17 @@ void OSC_3D_View::Build()
     Record_Bar->hide();
     Record_Label = Small_Label(Record_Bar, QStringLiteral("HudLabel_3D_OSC_Record"), QString(),
         { 0, 0, Record_Bar->Width(), 22 }, Qt::AlignCenter);
+    // A pressed Start or Record is framed, so the running state shows from a distance.
+    const auto frame = [run](Vector_Button* button, const QString& name) {
+        auto* f = new Vector_Callout(run, name);
+        f->Set_Bounds(button->x() - 2, button->y() - 2, button->Width() + 4, button->Height() + 4);
+        f->Set_Corner_Radii(4, 4);
+        f->Set_Hit_Test(false);
+        f->hide();
+        return f;
+    };
+    Start_Frame = frame(Start, QStringLiteral("Callout_3D_OSC_Start"));
+    Record_Frame = frame(Record, QStringLiteral("Callout_3D_OSC_Record"));
     QObject::connect(Start, &Vector_Button::Clicked, Start, [this] { Switch_OSC_3D_Start(); });
     QObject::connect(Clear_Button, &Vector_Button::Clicked, Clear_Button, [this] { Clear(); });
     QObject::connect(Record, &Vector_Button::Clicked, Record, [this] { Choose_OSC_3D_Record_File(); });
@@ -315,6 +371,8 @@ OSC_3D_Look OSC_3D_View::Look() const
 
 void OSC_3D_View::Window_Shown()
 {
+    Maximised_ = false;
+    Form.Maximise_Button().Set_Look(false);
     // A restored flag places the window at its saved bounds; an open from the Control window over the main one.
     const OSC_3D_Saved_Place place = OSC_Open_3D ? Saved : OSC_3D_Saved_Place {};
     Window.Placement().Set_Geometry(OSC_3D_Reopen_Place(place, Main_Place(), Screens(), Window.Smallest_Size));
@@ -325,6 +383,7 @@ void OSC_3D_View::Window_Shown()
 
 void OSC_3D_View::Layout_OSC_3D_Window()
 {
+    Apply_OSC_3D_Texts();
     Laying_Out = true;
     Traces = OSC_3D_Traces();
     Traces.Set_Options(OSC_3D_Options_Of(Setup));
@@ -404,6 +463,7 @@ void OSC_3D_View::Record_Fade_Tick()
 void OSC_3D_View::Window_Closed()
 {
     OSC_Open_3D = false;
+    Timer_3D_Resize_OSC.stop();
     if (Record->Is_Pressed())
         Write_Result(Writer.Flush());
 }
@@ -414,6 +474,8 @@ void OSC_3D_View::Switch_OSC_3D_Start()
     Both->setEnabled(!down && Traces.Sets_Drawn == 2);
     for (auto* b : File_Button)
         b->setEnabled(!down);
+    Start_Frame->Set_Stroke(Colour_Item("Color_3D_Pressed_Button"), 2);
+    Start_Frame->setVisible(down);
     if (!down) {
         Start->Set_Text(Text("Start"));
         if (Record->Is_Pressed()) {
@@ -472,6 +534,8 @@ void OSC_3D_View::Choose_OSC_3D_Record_File()
 
 void OSC_3D_View::Show_OSC_3D_Record_State()
 {
+    Record_Frame->Set_Stroke(Colour_Item("Color_3D_Pressed_Button"), 2);
+    Record_Frame->setVisible(Record->Is_Pressed());
     if (Record->Is_Pressed())
         return;
     Write_Result(Writer.Flush());
@@ -647,4 +711,89 @@ void OSC_3D_View::Move_Cursor(qreal x)
 {
     Traces.Cursor_X = x;
     Draw_OSC_3D_Diagram();
+}
+
+void OSC_3D_View::Apply_OSC_3D_Texts()
+{
+    Window.HUD().Set_Title(Text(QStringLiteral("Oscilloscope")));
+    Window.setWindowTitle(Window.HUD().Title());
+    Auto_Scale->Set_Text(Text(QStringLiteral("Button_3D_OSC_Auto_Scale")));
+    for (const char* key : { "Label_3D_OSC_Diagram", "Label_3D_OSC_Diagram_Opacity", "Label_3D_OSC_Diagram_Width",
+             "Label_3D_OSC_Grid_Opacity" })
+        if (auto* label = Window.Find_As<Vector_Label>(QString::fromLatin1(key)))
+            label->Set_Text(Text(QString::fromLatin1(key)));
+    for (int c = 0; c < OSC_3D_Channels; ++c) {
+        QString text = Text(QString::fromLatin1(Check_Keys[size_t(c)]));
+        if (c == OSC_3D_Lambda)
+            text += QStringLiteral(", ") + Text(QStringLiteral("Dim_Volt_Short"));
+        Check[size_t(c)]->Set_Text(text);
+    }
+    for (size_t g = 0; g < Groups.size(); ++g)
+        Groups[g]->Set_Text(Text(QString::fromLatin1(Group_Keys[g])));
+    Both->Set_Text(Text(QStringLiteral("CheckBox_OSC_File_Both")));
+    Clear_Button->Set_Text(Text(QStringLiteral("Clear")));
+    // A row with a recording open and a chosen recording file keep showing their file's name.
+    for (int row = 0; row < 2; ++row)
+        if (Row_Set[size_t(row)] == 0 || !File_Bar[size_t(row)]->isEnabled())
+            File_Button[size_t(row)]->Set_Text(Text(QStringLiteral("Button_OSC_FromFile")));
+    if (!Record->Is_Pressed())
+        Record->Set_Text(Text(QStringLiteral("Button_OSC_Record")));
+    Start->Set_Text(Text(Start->Is_Pressed() ? QStringLiteral("Stop") : QStringLiteral("Start")));
+    if (Record_Label->isVisible() && !Timer_3D_OSC_Record.isActive())
+        Record_Label->Set_Text(Text(QStringLiteral("Label_3D_Save_Data")));
+}
+
+void OSC_3D_View::Toggle_Maximised()
+{
+    Maximised_ = !Maximised_;
+    const QRect main = Main_Place();
+    Window.Placement().Set_Geometry(
+        Maximised_ ? Free_Area() : QRect(main.left(), main.top() + 22, main.width(), main.height() - 20));
+    Form.Maximise_Button().Set_Look(Maximised_);
+}
+
+bool OSC_3D_View::Key_Down(int key)
+{
+    if (key != Qt::Key_F)
+        return false;
+    Toggle_Maximised();
+    return true;
+}
+
+void OSC_3D_View::Window_Resized()
+{
+    const QRect place = Window.Placement().Geometry();
+    if (place.width() < Smallest.width() || place.height() < Smallest.height()) {
+        Window.Placement().Set_Geometry(QRect(place.topLeft(), place.size().expandedTo(Smallest)));
+        return;
+    }
+    if (Maximised_) {
+        const QSize free = Free_Area().size();
+        if (place.width() < free.width() || place.height() < free.height()) {
+            Maximised_ = false;
+            Form.Maximise_Button().Set_Look(false);
+        }
+    }
+    if (Window.isActiveWindow())
+        Timer_3D_Resize_OSC.start();
+}
+
+void OSC_3D_View::Resize_Tick()
+{
+    Timer_3D_Resize_OSC.stop();
+    const QPointF scale = Vector_Layout_Scale(Window.Design_Size(), Window.Design_Layout().size(), Window.size());
+    Window.Layout().Set_Scale(scale.x(), scale.y());
+}
+
+void OSC_3D_View::Apply_KR_Model(bool kr)
+{
+    for (const OSC_3D_Channel_Id id :
+        { OSC_3D_Channel_Id::Temp_Gas, OSC_3D_Channel_Id::Press_Coll, OSC_3D_Channel_Id::Press_Diff }) {
+        const int c = int(id);
+        Check[size_t(c)]->setEnabled(!kr);
+        Value[size_t(c)]->setEnabled(!kr);
+        if (kr)
+            Check[size_t(c)]->Set_Checked(false);
+    }
+    Groups[1]->setEnabled(!kr);
 }

@@ -6,17 +6,21 @@
 #include "ui3d/sorvik_settings.h"
 #include <QColor>
 #include <QList>
+#include <QPointer>
 #include <QRect>
 #include <QTimer>
 #include <array>
 #include <functional>
 #include <optional>
 
+class TForm_3D_OSC;
 class Vector_Window;
+class Vector_Callout;
 class Vector_Image;
 class Vector_Label;
 class Vector_Button;
 class Vector_Check_Box;
+class Vector_Group_Box;
 class Vector_Scroll_Bar;
 class Vector_Rectangle;
 class Vector_Progress_Bar;
@@ -44,7 +48,10 @@ QRect OSC_3D_Reopen_Place(
 class OSC_3D_View
 {
 public:
-    OSC_3D_View(Vector_Window& window, Sorvik_Settings& settings);
+    OSC_3D_View(TForm_3D_OSC& window, Sorvik_Settings& settings);
+    ~OSC_3D_View();
+    OSC_3D_View(const OSC_3D_View&) = delete;
+    OSC_3D_View& operator=(const OSC_3D_View&) = delete;
 
     // Seams: the channel colours (items by channel), texts, the file dialogs (empty: cancelled), messages.
     std::function<QColor(int channel)> Channel_Colour = [](int) { return QColor(Qt::white); };
@@ -61,6 +68,8 @@ public:
     // Where the main window is and the screens' work areas, for the window's place at its show.
     std::function<QRect()> Main_Place = [] { return QRect(0, 0, 1366, 768); };
     std::function<QList<QRect>()> Screens = [] { return QList<QRect> { QRect(0, 0, 1366, 768) }; };
+    // The free work area a maximised window fills.
+    std::function<QRect()> Free_Area = [] { return QRect(0, 0, 1366, 768); };
     // True while the window is open (and from a restored flag until its show).
     bool OSC_Open_3D = false;
     OSC_3D_Saved_Place Saved;
@@ -73,6 +82,15 @@ public:
     void Live_Reply(const Live_State& live);
     // The window closed: recording stops (the collected samples are written), live sampling goes on.
     void Window_Closed();
+    // The texts of the language, at every activation of the window.
+    void Apply_OSC_3D_Texts();
+    // "F" and the maximise button: the window fills the free work area, or goes back over the main window.
+    void Toggle_Maximised();
+    bool Maximised() const { return Maximised_; }
+    // The window's own keys (after the shared ones); true when the key was taken.
+    bool Key_Down(int key);
+    // The reduced controller model has no gas temperature and no pressures: their channels are off.
+    void Apply_KR_Model(bool kr);
 
     void Switch_OSC_3D_Start();
     void Choose_OSC_3D_Record_File();
@@ -99,8 +117,12 @@ public:
     std::array<int, 2> Row_Set {}; // the set of each file row, 0 none
     int Fade = 0;
     QTimer Timer_3D_OSC_Record;
+    // Started by a move or resize of the active window; its tick fits the layout to the window again.
+    QTimer Timer_3D_Resize_OSC;
+    static constexpr QSize Smallest { 400, 300 };
 
     Vector_Window& Window;
+    TForm_3D_OSC& Form;
     Sorvik_Settings& Setup;
     Vector_Image* Image_Diagram = nullptr;
     Vector_Image* Image_Dim_Left = nullptr;
@@ -108,6 +130,8 @@ public:
     Vector_Rectangle* Contrast = nullptr;
     std::array<Vector_Check_Box*, OSC_3D_Channels> Check {};
     std::array<Vector_Label*, OSC_3D_Channels> Value {};
+    // Injection, pressure, temperature.
+    std::array<Vector_Group_Box*, 3> Groups {};
     std::array<Vector_Button*, 3> Grid {};
     Vector_Button* Auto_Scale = nullptr;
     std::array<Vector_Scroll_Bar*, 4> Bars {}; // samples, panel opacity, width, grid opacity
@@ -119,11 +143,18 @@ public:
     Vector_Check_Box* Both = nullptr;
     Vector_Button* Clear_Button = nullptr;
     Vector_Button* Start = nullptr;
+    // The highlight frames of the pressed Start and Record buttons.
+    Vector_Callout* Start_Frame = nullptr;
+    Vector_Callout* Record_Frame = nullptr;
 
 private:
     void Build();
     void Write_Result(OSC_Writer::Result result);
     void Record_Fade_Tick();
     OSC_3D_Look Look() const;
+    void Window_Resized();
+    void Resize_Tick();
     bool Laying_Out = false;
+    bool Maximised_ = false;
+    QPointer<TForm_3D_OSC> Form_Alive;
 };

@@ -67,6 +67,7 @@ void Sorvik_Program::Create_Injectors_3D()
     s.Connected = [this] { return Context.Link.Link_Connected; };
     s.Set_Pending_Request = [this](int request) { Tools_3D->Set_Pending_Request(request); };
     s.Equalise = [this] { Tools_3D_Apply_Equalise(); };
+    s.Open_Indicator = [this](int kind) { Open_IND_3D(kind); };
     s.Forced_Injectors = [this](const std::array<bool, Live_Cylinders>& down) {
         if (Context.Link_Owner)
             Context.Link_Owner->Controls().Gas_Force_Down = down;
@@ -316,6 +317,7 @@ void Sorvik_Program::Font_3D_Apply_Window(int id)
             Font_3D_Apply_Window(2);
         Font_3D_Apply_Below(Form_3D_Indic->HUD(), Font_3D, { true, false, true, false });
         Font_3D_Apply_Main_Window();
+        Font_3D_Apply_Indicators();
         break;
     }
     case 5:

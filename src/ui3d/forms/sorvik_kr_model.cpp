@@ -5,6 +5,7 @@
 #include "ui3d/config_window/form_3d_cfg.h"
 #include "ui3d/forms/form_3d_indic.h"
 #include "ui3d/forms/form_clb_3d.h"
+#include "ui3d/forms/osc_3d_view.h"
 #include "ui3d/forms/sorvik_program.h"
 #include "ui3d/kr_model_3d.h"
 
@@ -34,4 +35,6 @@ void Sorvik_Program::KR_3D_Apply_Model()
     }
     if (Form_3D_CFG)
         KR_3D_Set_Elements(Form_3D_CFG->Model().Table.Element_Available, Context.Link.Firmware_Version);
+    if (OSC_3D)
+        OSC_3D->Apply_KR_Model(kr);
 }

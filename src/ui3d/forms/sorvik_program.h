@@ -42,6 +42,8 @@ class Font_3D_Queue;
 class OSC_3D_View;
 class Floating_Indicators_3D;
 class Window_3D;
+class TForm_3D_OSC;
+class Vector_Window;
 struct Tools_Dock_Input;
 
 // The program block of Sorvik: the main window first (its create step runs the shared start-up), then the other
@@ -167,14 +169,22 @@ public:
     std::function<void()> Tools_3D_Reply_Hook;
     // The oscilloscope window's controls; it samples every current-data reply while its Start is down.
     std::unique_ptr<OSC_3D_View> OSC_3D;
-    void Connect_OSC_3D(Window_3D& window);
+    void Connect_OSC_3D(TForm_3D_OSC& window);
     // With the floating indicators' keys.
     void Load_OSC_3D_Window(Key_File& file);
     void Save_OSC_3D_Window(Key_File& file);
     // The floating single-value indicators opened from the Indication window's values.
     std::unique_ptr<Floating_Indicators_3D> Indicators_3D;
     void Connect_Indicators_3D();
+    // Opens the indicator of a kind unless it is open (the other windows step back first).
+    void Open_IND_3D(int kind);
     void Drop_3D_Stay_On_Top();
+    // The Control window's buttons: the window stays on top again before it is opened.
+    void Raise_3D_Stay_On_Top(Vector_Window* window);
+    // True only while a window's style is switched: the show that the switch causes is no new opening.
+    bool Style_Switch_3D = false;
+    // The 3D font's family and style on the open indicators (their colour and digit size are their own).
+    void Font_3D_Apply_Indicators();
     void Refresh_OSC_And_Indicators();
 
     // The calibration diagram and the live traces of the main window, built at the first show.

@@ -59,7 +59,7 @@ QList<QRect> Screen_Areas()
 
 } // namespace
 
-void Sorvik_Program::Connect_OSC_3D(Window_3D& window)
+void Sorvik_Program::Connect_OSC_3D(TForm_3D_OSC& window)
 {
     OSC_3D = std::make_unique<OSC_3D_View>(window, Settings_3D);
     OSC_3D_View& view = *OSC_3D;
@@ -89,13 +89,22 @@ void Sorvik_Program::Connect_OSC_3D(Window_3D& window)
     view.Report_Error = [this](const QString& text) { Tools_3D_Show_Status_Message(text, 0); };
     view.Main_Place = [this] { return Form_CLB_3D->geometry(); };
     view.Screens = Screen_Areas;
-    window.Smallest_Size = QSize(400, 300);
+    view.Free_Area = [this] { return Full_Screen_Place(); };
     auto shown = window.Shown;
     window.Shown = [this, shown] {
+        // Switching the window's style shows it again: that is no new opening, the traces and the place stay.
+        if (Style_Switch_3D)
+            return;
         if (shown)
             shown();
         OSC_3D->Window_Shown();
         Font_3D_Queue_Update(12);
+    };
+    window.Key_Preview = [this](int key, Qt::KeyboardModifiers) {
+        // A text typed into a configuration page is no command.
+        if (CLB_3D_Is_CFG_Text_Page())
+            return false;
+        return Window_3D_Hotkey(key) || OSC_3D->Key_Down(key);
     };
     window.installEventFilter(new OSC_Close_Watch(&window, [this] { OSC_3D->Window_Closed(); }));
 }
@@ -146,6 +155,7 @@ void Sorvik_Program::Connect_Indicators_3D()
     ind.Created = [this](Floating_Indicator_3D& window) {
         Skip_Next_Activate_3D = true;
         Window_3D_Copy_Look(Form_CLB_3D->HUD(), window.HUD());
+        Font_3D_Apply_Indicator(window, Font_3D);
     };
     const auto& values = Indication_Values();
     for (size_t i = 0; i < values.size(); ++i) {
@@ -153,21 +163,49 @@ void Sorvik_Program::Connect_Indicators_3D()
         const int kind = int(i) + 1;
         QObject::connect(label, &Vector_Item::Mouse_Down, label, [this, kind](Qt::MouseButton button, QPointF) {
             if (button == Qt::LeftButton)
-                Indicators_3D->Open(kind);
+                Open_IND_3D(kind);
         });
     }
+}
+
+void Sorvik_Program::Open_IND_3D(int kind)
+{
+    if (Indicators_3D)
+        Indicators_3D->Open(kind);
 }
 
 void Sorvik_Program::Drop_3D_Stay_On_Top()
 {
     // Switching a style re-shows the window; its show must not count as the main window's activation.
     Skip_Next_Activate_3D = true;
+    Style_Switch_3D = true;
     Form_CLB_3D->Placement().Set_Stay_On_Top(false);
     for (Vector_Window* window : { static_cast<Vector_Window*>(Form_3D_CFG),
              static_cast<Vector_Window*>(Form_3D_MapRPM), OSC_3D ? &OSC_3D->Window : nullptr })
         if (window && window->isVisible())
             window->Placement().Set_Stay_On_Top(false);
+    Style_Switch_3D = false;
     Skip_Next_Activate_3D = false;
+}
+
+void Sorvik_Program::Raise_3D_Stay_On_Top(Vector_Window* window)
+{
+    if (!window)
+        return;
+    Skip_Next_Activate_3D = true;
+    Style_Switch_3D = true;
+    window->Placement().Set_Stay_On_Top(true);
+    Style_Switch_3D = false;
+    Skip_Next_Activate_3D = false;
+}
+
+void Sorvik_Program::Font_3D_Apply_Indicators()
+{
+    if (!Indicators_3D)
+        return;
+    for (int kind = 1; kind <= IND_3D_Kinds; ++kind)
+        if (Floating_Indicator_3D* window = Indicators_3D->Window(kind))
+            Font_3D_Apply_Indicator(*window, Font_3D);
 }
 
 void Sorvik_Program::Refresh_OSC_And_Indicators()

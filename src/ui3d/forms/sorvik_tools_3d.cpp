@@ -5,8 +5,11 @@
 #include "link/link_session.h"
 #include "link/request_loop.h"
 #include "program/program_link.h"
+#include "ui3d/config_window/form_3d_cfg.h"
+#include "ui3d/forms/form_3d_map.h"
 #include "ui3d/forms/form_3d_msg.h"
 #include "ui3d/forms/form_clb_3d.h"
+#include "ui3d/forms/osc_3d_view.h"
 #include "ui3d/forms/sorvik_program.h"
 #include <QDir>
 #include <QFileDialog>
@@ -73,6 +76,7 @@ void Sorvik_Tools_3D::Set_Pending_Request(int request)
 
 void Sorvik_Tools_3D::Open_CFG_Window(bool tools_mode)
 {
+    Program.Raise_3D_Stay_On_Top(Program.Form_3D_CFG);
     if (CFG_Window)
         CFG_Window(tools_mode);
 }
@@ -85,12 +89,15 @@ void Sorvik_Tools_3D::Open_CFG_Page(int page)
 
 void Sorvik_Tools_3D::Open_Map_Window()
 {
+    Program.Raise_3D_Stay_On_Top(Program.Form_3D_MapRPM);
     if (Map_Window)
         Map_Window();
 }
 
 void Sorvik_Tools_3D::Open_OSC_Window()
 {
+    if (Program.OSC_3D)
+        Program.Raise_3D_Stay_On_Top(&Program.OSC_3D->Window);
     Program.Show_Later_Window(QStringLiteral("TForm_3D_OSC"));
 }
 

@@ -1,6 +1,8 @@
 #include "ui3d/forms/window_3d.h"
 #include "platform/forms/vector_label.h"
+#include "ui3d/forms/title_buttons_3d.h"
 #include "ui3d/indic_docking.h"
+#include <QEvent>
 
 Window_3D::Window_3D(const QString& name, const QString& caption, QSize design_size, QWidget* parent)
     : Vector_Window(name, design_size,
@@ -37,6 +39,41 @@ Vector_Label* Add_Label_3D(QGraphicsItem* parent, const char* name, const QStrin
 TForm_3D_OSC::TForm_3D_OSC(QWidget* parent)
     : Window_3D(QStringLiteral("3D_OSC"), QStringLiteral("Oscilloscope"), QSize(638, 569), parent)
 {
+    Maximise = std::make_unique<Title_Button_3D>(
+        HUD(), QStringLiteral("Circle_3D_OSC_Maximise"), Title_Button_3D::Kind::Maximise, [this] {
+            if (Maximise_Pressed)
+                Maximise_Pressed();
+        });
+    Maximise->Set_Look(false);
+    Maximise->Place(QPointF(width() - 55 - HUD_Margins().left(), 15 - HUD_Margins().top()));
+}
+
+// The button's items live in the scene, which goes with the window.
+TForm_3D_OSC::~TForm_3D_OSC()
+{
+    Maximise.reset();
+}
+
+void TForm_3D_OSC::resizeEvent(QResizeEvent* event)
+{
+    Window_3D::resizeEvent(event);
+    Maximise->Place(QPointF(width() - 55 - HUD_Margins().left(), 15 - HUD_Margins().top()));
+    if (Resized)
+        Resized();
+}
+
+void TForm_3D_OSC::moveEvent(QMoveEvent* event)
+{
+    Window_3D::moveEvent(event);
+    if (Moved)
+        Moved();
+}
+
+bool TForm_3D_OSC::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate && Activated)
+        Activated();
+    return Window_3D::event(event);
 }
 
 TForm_3D_IND_Option::TForm_3D_IND_Option(QWidget* parent)

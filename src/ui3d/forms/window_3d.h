@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/forms/vector_window.h"
 #include <functional>
+#include <memory>
 
 // A 3D window that exists from the start but whose controls come later: a HUD window inside the 3D windows'
 // margin, hidden until its program step shows it, never ending the program when closed.
@@ -22,11 +23,29 @@ class Vector_Label;
 Vector_Label* Add_Label_3D(QGraphicsItem* parent, const char* name, const QString& text, qreal x, qreal y, qreal w,
     qreal h, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter);
 
+class Title_Button_3D;
+
+// The oscilloscope window: its controls come from its view; the window owns the maximise button, whose items
+// live in its scene, and reports its resizes, moves and activations.
 class TForm_3D_OSC : public Window_3D
 {
     Q_OBJECT
 public:
     explicit TForm_3D_OSC(QWidget* parent = nullptr);
+    ~TForm_3D_OSC() override;
+    Title_Button_3D& Maximise_Button() { return *Maximise; }
+    std::function<void()> Maximise_Pressed;
+    std::function<void()> Resized;
+    std::function<void()> Moved;
+    std::function<void()> Activated;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    std::unique_ptr<Title_Button_3D> Maximise;
 };
 
 class TForm_3D_IND_Option : public Window_3D
