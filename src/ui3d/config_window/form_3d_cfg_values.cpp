@@ -277,6 +277,10 @@ void TForm_3D_CFG::Show_Gas_Level(const Gas_Level_3D& level, bool software)
 
 void TForm_3D_CFG::Live_Reply(const Live_State& live, int received)
 {
+    // The saved indicator follows each change of the controller's flag, whether the page is shown or not.
+    if (live.Config_Not_Saved != Last_Not_Saved && !Services().ACB_Running())
+        Show_3D_CFG_Save_State(live.Config_Not_Saved);
+    Last_Not_Saved = live.Config_Not_Saved;
     if (!Model_.Page_Shown() || Model_.Mode() != Window_Mode_3D::Configuration)
         return;
     Update_3D_CFG_Live_Values({ live.Engine_Speed, live.Vaporizer_Pressure, live.Manifold_Pressure });
