@@ -147,6 +147,10 @@ TEST_F(Config_Actions_Window, TheLockDisablesEveryControlAndTheUnlockRestoresThe
     for (Vector_Item* item : controls)
         EXPECT_FALSE(item->isEnabled()) << item->objectName().toStdString();
     Window.Render().save(QStringLiteral("/tmp/config_actions_locked_page_14.png"));
+    // A configuration read meanwhile refreshes the page; it stays frozen.
+    Window.Refresh_3D_CFG_Page();
+    for (Vector_Item* item : controls)
+        EXPECT_FALSE(item->isEnabled()) << item->objectName().toStdString();
     // A press while locked does nothing.
     Press(143);
     EXPECT_TRUE(Services.Requests.empty());

@@ -210,7 +210,8 @@ private:
     void Show_Indicator();
     void Fill_3D_CFG_Lists();
     void Apply_Values(const Page_Values& values);
-    void Apply_Enabled();
+    // Every control follows its element's enabled byte; locked, every one is off and the bytes stay.
+    void Apply_Enabled(bool locked = false);
     void Set_Element_Items_Visible(uint8_t id, bool visible);
     void Bind_Selection();
     void Draw_3D_Level_Bar(long long value, long long full);

@@ -4,7 +4,6 @@
 #include "platform/forms/vector_label.h"
 #include "platform/forms/vector_text_box.h"
 #include "ui3d/config_window/client_search_3d.h"
-#include "ui3d/config_window/config_enabling.h"
 #include "ui3d/config_window/form_3d_cfg.h"
 #include <algorithm>
 
@@ -61,20 +60,10 @@ void TForm_3D_CFG::Lock_3D_CFG_Page(bool on)
     const Element_Table_3D& table = Model_.Table;
     if (table.Element_Count == 0 || Model_.Mode() == Window_Mode_3D::Closed)
         return;
-    if (!on) {
+    if (on)
+        Apply_Enabled(true);
+    else
         Refresh_3D_CFG_Page();
-        return;
-    }
-    for (int position = 1; position <= table.Element_Count; ++position) {
-        const Element_Record& record = table.Record(position);
-        for (int k = 0; k < record.Object_Count; ++k) {
-            const Object_Entry& object = record.Objects[static_cast<size_t>(k)];
-            const auto kind = static_cast<Object_Kind>(object.Kind);
-            if (Object_Follows_Enabled(kind))
-                if (Vector_Item* item = Item_Of(Pool_Of(kind), object.Pool_Index))
-                    item->setEnabled(false);
-        }
-    }
 }
 
 void TForm_3D_CFG::Set_3D_CFG_Search_Mode(bool on)

@@ -131,7 +131,8 @@ void TForm_3D_CFG::Refresh_3D_CFG_Page()
             = dynamic_cast<Vector_Combo_Box*>(Item_Of(Pool_Kind::Combos, table.Find_Object(35, Object_Kind::Combo)));
         Enable_3D_CFG_Dependents(table, *in.Cfg, in.Firmware_Version, type ? type->Text() : QString());
     }
-    Apply_Enabled();
+    // A refresh while locked (a configuration read meanwhile) keeps the controls frozen.
+    Apply_Enabled(Page_Locked_);
     Page_Values frames;
     for (int position = 1; position <= table.Element_Count; ++position)
         Show_3D_CFG_Default_Markers(table, position, in, frames);
@@ -139,7 +140,7 @@ void TForm_3D_CFG::Refresh_3D_CFG_Page()
     Model_.Page_Building = false;
 }
 
-void TForm_3D_CFG::Apply_Enabled()
+void TForm_3D_CFG::Apply_Enabled(bool locked)
 {
     const Element_Table_3D& table = Model_.Table;
     for (int position = 1; position <= table.Element_Count; ++position) {
@@ -149,7 +150,7 @@ void TForm_3D_CFG::Apply_Enabled()
             const auto kind = static_cast<Object_Kind>(object.Kind);
             if (Object_Follows_Enabled(kind))
                 if (Vector_Item* item = Item_Of(Pool_Of(kind), object.Pool_Index))
-                    item->setEnabled(record.Enabled != 0);
+                    item->setEnabled(!locked && record.Enabled != 0);
         }
     }
 }
