@@ -140,8 +140,8 @@ TEST_F(Config_Commit_E2E, AChangeJustBeforeClosingIsStillSent)
     EXPECT_TRUE(window.Model().Changed_List.empty());
 }
 
-// The controller falls silent while the change waits for its transfer: the link gives up, comes back, and the page
-// shows what the controller holds, read again, with nothing left marked.
+// The controller falls silent while the change waits for its transfer: the link gives up and closes the window,
+// comes back and reads the configuration again; the page shows what the controller holds, with nothing marked.
 TEST_F(Config_Commit_E2E, ASilentControllerMidTransferLeavesThePageWithTheConfigurationReadAgain)
 {
     Connect();
@@ -161,10 +161,14 @@ TEST_F(Config_Commit_E2E, ASilentControllerMidTransferLeavesThePageWithTheConfig
     const size_t back = Controller->Received_Frames().size();
     ASSERT_TRUE(test_support::Wait_Until([&] { return Context.Link.Link_Connected; }, 60000));
     ASSERT_TRUE(test_support::Wait_Until([&] { return cfg.PG_Temper == 30; }, 30000));
-    ASSERT_TRUE(test_support::Wait_Until([&] { return !window.Page_Locked(); }, 10000));
+    // The lost link closed the window (its page unlocked); opened again it shows what the controller holds.
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_FALSE(window.Page_Locked());
     // The controller never took the change; nothing waits to be sent again.
     EXPECT_TRUE(Received('2', back).empty());
     EXPECT_TRUE(window.Model().Changed_List.empty());
+    window.Open_3D_CFG_Window(true, false, 1);
+    window.Select_Menu_Item(2);
     const auto* label = dynamic_cast<Vector_Label*>(
         window.Item_Of(Pool_Kind::Labels, window.Model().Table.Find_Object(9, Object_Kind::Value_Label)));
     ASSERT_NE(label, nullptr);
