@@ -1,5 +1,6 @@
 #include "ui3d/config_window/sorvik_config_services.h"
 #include "config/configuration.h"
+#include "config/key_file.h"
 #include "config/settings.h"
 #include "link/firmware_version.h"
 #include "link/request_loop.h"
@@ -268,6 +269,15 @@ void Sorvik_Config_Services::Inject_PMC_Applied()
 
 void Sorvik_Config_Services::Apply_Cylinder_Count()
 {
+    Program_Context& context = Program.Context;
+    if (context.Settings && context.Configuration) {
+        // The automatic calibration's order follows the count: its default, then the one kept in the settings file.
+        Settings_Class& settings = *context.Settings;
+        settings.Settings_Default_ACB_Order(context.Configuration->Inject_Num);
+        Key_File file(Key_File_Variant::Sorvik);
+        if (file.Key_File_Load(settings.Settings_File_Path()))
+            settings.Settings_ACB_Order(file, false);
+    }
     Program.Adjust_3D_Live();
 }
 
