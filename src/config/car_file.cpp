@@ -236,13 +236,18 @@ void Car_File_Class::CFG_Read_Client_Keys(Key_File& file)
     }
 }
 
-void Car_File_Class::CFG_Clear_Client_Data()
+void CFG_Clear_Client_Texts(Configuration_Class& config)
 {
     for (const QString& key : Car_File_Client_Keys()) {
         const Member_Descriptor* d = Find_Member(key);
         if (d && d->Kind == Member_Kind::Text)
-            Set_Member_Text(Config, *d, QString());
+            Set_Member_Text(config, *d, QString());
     }
+}
+
+void Car_File_Class::CFG_Clear_Client_Data()
+{
+    CFG_Clear_Client_Texts(Config);
 }
 
 void Car_File_Class::Read_Configuration_Part(Key_File& file)

@@ -130,6 +130,9 @@ QString Car_File_Date_Text(const QDate& date);
 // file name, else empty (an empty number, "../x", "a/b" name no file).
 QString Car_File_Name_Of_Number(const QString& car_number);
 
+// The car and owner texts of a configuration emptied (the texts a car file's client part holds).
+void CFG_Clear_Client_Texts(Configuration_Class& config);
+
 // The car name the controller keeps, from its name bytes: up to 8 bytes, ending
 // at the first 0 or 0xFF; empty when the first byte is 0 or 0xFF.
 QByteArray Controller_Car_Name_Bytes(const QByteArray& name_bytes);

@@ -33,6 +33,12 @@ int Link_Codec::Unpack_Temperature_Parameter(int code, int word) const
     return Temperatures.Unpack_Parameter(code, word);
 }
 
+int Link_Codec::Unpack_Temperature_Degrees(int code, int word) const
+{
+    const int tenths = Unpack_Temperature_Parameter(code, word);
+    return tenths >= 0 ? (tenths + 5) / 10 : (tenths - 5) / 10;
+}
+
 std::optional<int> Link_Codec::Pack_Temperature_Parameter(int code, int degrees) const
 {
     return Temperatures.Pack_Parameter(code, degrees);

@@ -1,6 +1,7 @@
 #include "config/configuration.h"
 #include "controller_emulator/controller_emulator.h"
 #include "emulator_frames.h"
+#include "platform/forms/vector_label.h"
 #include "started_sorvik.h"
 #include "test_support.h"
 #include "ui3d/config_window/form_3d_cfg.h"
@@ -26,6 +27,8 @@ protected:
         ASSERT_TRUE(Controller->Open(&error)) << error.toStdString();
         const QString port = Base.filePath(QStringLiteral("ttyUSB0"));
         ASSERT_TRUE(QFile::link(Controller->Device_Path(), port));
+        // The program's temperature table matching the emulator's sensor: without it every temperature reads 0.
+        ASSERT_TRUE(Write(QStringLiteral("Sorvik.dat"), emulator::Temperature_Table()));
         ASSERT_TRUE(Write(QStringLiteral("Sorvik.ini"), "Port_Name  " + port.toLocal8Bit() + " {}\n"));
         Context.Serial_Port_List = [port] { return QStringList { port }; };
         Start_Program();
@@ -64,7 +67,8 @@ TEST_F(Config_Commit_E2E, StepsGoOutAsOneBulkWriteASecondAfterTheLastChange)
     const int temper = cfg.PG_Temper;
     const int pressure = cfg.GP_Pressure;
     const int factor = cfg.Inject_Corr_Factor;
-    ASSERT_LT(temper, 110);
+    // The emulator's default switch-over temperature, read through the table.
+    ASSERT_EQ(temper, 30);
     ASSERT_GT(pressure, 1);
     ASSERT_LT(factor, 199);
     const size_t start = Controller->Received_Frames().size();
@@ -76,7 +80,7 @@ TEST_F(Config_Commit_E2E, StepsGoOutAsOneBulkWriteASecondAfterTheLastChange)
     Press(3, 22, Qt::Key_Left);
     Press(5, 47, Qt::Key_Right);
     // Five degrees up, held at the lowest 5; the factor at least 1.
-    EXPECT_EQ(cfg.PG_Temper, std::max(temper + 5, 5));
+    EXPECT_EQ(cfg.PG_Temper, 35);
     EXPECT_EQ(cfg.GP_Pressure, pressure - 1);
     EXPECT_EQ(cfg.Inject_Corr_Factor, std::max(factor + 1, 1));
     EXPECT_EQ(window.Model().Changed_List, (std::vector<uint8_t> { 0x41, 0x44, 0xA3 }));
@@ -99,13 +103,10 @@ TEST_F(Config_Commit_E2E, StepsGoOutAsOneBulkWriteASecondAfterTheLastChange)
     EXPECT_TRUE(Received('1', start).front().contains(char(frame.size())));
     EXPECT_TRUE(window.Model().Changed_List.empty());
 
-    // Nothing but the stepped parameters moved in the controller. The emulator's switch-over temperature reads as
-    // 0 degrees and its word also stands for 5, so only the other two must show the change.
+    // Nothing but the stepped parameters moved in the controller; the temperature word is the sensor's code of 35 C.
     const auto& params = Controller->State().Params;
     for (int code = 0; code < 256; ++code) {
-        if (code == 0x41)
-            continue;
-        const bool stepped = code == 0x44 || code == 0xA3;
+        const bool stepped = code == 0x41 || code == 0x44 || code == 0xA3;
         EXPECT_EQ(params[size_t(code)] != params_before[size_t(code)], stepped) << "code " << code;
     }
     // Each value of the frame is what the controller now holds.
@@ -137,4 +138,39 @@ TEST_F(Config_Commit_E2E, AChangeJustBeforeClosingIsStillSent)
     ASSERT_EQ(frame.size(), 3 + 3);
     EXPECT_EQ(uint8_t(frame[2]), 0x41);
     EXPECT_TRUE(window.Model().Changed_List.empty());
+}
+
+// The controller falls silent while the change waits for its transfer: the link gives up and closes the window,
+// comes back and reads the configuration again; the page shows what the controller holds, with nothing marked.
+TEST_F(Config_Commit_E2E, ASilentControllerMidTransferLeavesThePageWithTheConfigurationReadAgain)
+{
+    Connect();
+    if (HasFatalFailure())
+        return;
+    Configuration_Class& cfg = *Context.Configuration;
+    ASSERT_EQ(cfg.PG_Temper, 30);
+    TForm_3D_CFG& window = *Program->Form_3D_CFG;
+    window.Open_3D_CFG_Window(true, false, 1);
+    Press(2, 9, Qt::Key_Right);
+    ASSERT_EQ(cfg.PG_Temper, 35);
+    emulator::Fault_Rule silent;
+    silent.Kind = emulator::Fault::No_Reply;
+    Controller->Add_Fault(silent);
+    ASSERT_TRUE(test_support::Wait_Until([&] { return !Context.Link.Link_Connected; }, 60000));
+    Controller->Clear_Faults();
+    const size_t back = Controller->Received_Frames().size();
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Context.Link.Link_Connected; }, 60000));
+    ASSERT_TRUE(test_support::Wait_Until([&] { return cfg.PG_Temper == 30; }, 30000));
+    // The lost link closed the window (its page unlocked); opened again it shows what the controller holds.
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_FALSE(window.Page_Locked());
+    // The controller never took the change; nothing waits to be sent again.
+    EXPECT_TRUE(Received('2', back).empty());
+    EXPECT_TRUE(window.Model().Changed_List.empty());
+    window.Open_3D_CFG_Window(true, false, 1);
+    window.Select_Menu_Item(2);
+    const auto* label = dynamic_cast<Vector_Label*>(
+        window.Item_Of(Pool_Kind::Labels, window.Model().Table.Find_Object(9, Object_Kind::Value_Label)));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->Text(), QStringLiteral("30"));
 }

@@ -361,7 +361,7 @@ TEST_F(Values_Fixture, EmptyCarNumberClearsTheCarAndOwnerTextsButNotTheSaveDate)
     EXPECT_EQ(Value_Text(values, page, 120, Object_Kind::Text_Box), QStringLiteral("CAR1"));
     EXPECT_EQ(Value_Text(values, page, 121, Object_Kind::Text_Box), QStringLiteral("Model"));
     EXPECT_EQ(Value_Text(values, page, 124, Object_Kind::Caption_Label), QStringLiteral("Label_Date_Save 2026.02.03"));
-    EXPECT_EQ(Value_Text(values, page, 129, Object_Kind::Memo), QStringLiteral("line 1\r\nline 2"));
+    EXPECT_EQ(Value_Text(values, page, 129, Object_Kind::Memo), QStringLiteral("line 1\nline 2"));
 
     Cfg.Car_Name.clear();
     values = Make_3D_CFG_Values(page, In);

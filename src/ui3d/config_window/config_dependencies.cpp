@@ -1,5 +1,7 @@
 #include "ui3d/config_window/config_dependencies.h"
 #include "config/configuration.h"
+#include "config/injector_types.h"
+#include "config/option_lists.h"
 #include "link/firmware_version.h"
 #include <algorithm>
 
@@ -67,6 +69,30 @@ void Injection_Options_Off(C& c)
     c.LANOS_ON_Inject = false;
 }
 
+// The chosen injector type's timing; a name of no type leaves the five fields cleared.
+void Injector_Type_Changed(Config_Dependency_Context& context)
+{
+    C& c = context.Cfg;
+    std::vector<uint8_t>& list = context.Changed_List;
+    const int position = Find_Text_In_List(Injector_Type_List(), c.Inject_Type);
+    c.Inject_Start = 0;
+    c.Inject_Start_2 = 0;
+    c.Inject_Duty = 0;
+    c.Inject_Period = 0;
+    c.Inject_Accelerator = 0;
+    if (position > 0)
+        CFG_Default_Inject_Timing(c, context.Firmware_Version);
+    Mark(list, 0x48);
+    if (context.Available(43))
+        Mark(list, 0x9D);
+    Mark(list, 0x49);
+    Mark(list, 0x4A);
+    if (context.Available(41))
+        Mark(list, 0x4B);
+    c.Inject_Auto = position != Injector_Type_Another;
+    Mark(list, 0x5C);
+}
+
 } // namespace
 
 void Limit_3D_BO_Gas_Period(Configuration_Class& cfg, Blow_Off_Period_Limits& limits)
@@ -89,6 +115,9 @@ void Apply_3D_CFG_Dependencies(Config_Dependency_Context& context, uint8_t id)
     C& c = context.Cfg;
     std::vector<uint8_t>& list = context.Changed_List;
     const int fw = context.Firmware_Version;
+    Config_3D_Action_Services none;
+    Config_3D_Action_Services& services = context.Services ? *context.Services : none;
+    services.Stamp_Save_Date_And_ID();
     switch (id) {
     case 8:
         c.RPM_AutoFilter = !c.RPM_Virtual;
@@ -122,7 +151,12 @@ void Apply_3D_CFG_Dependencies(Config_Dependency_Context& context, uint8_t id)
     case 32:
         Keep_Apart(context, Idle_Bound, PG_RPM_Bound, +1);
         break;
+    case 35:
+        Injector_Type_Changed(context);
+        services.Injector_Type_Applied();
+        break;
     case 36:
+        services.Apply_Cylinder_Count();
         if (Version_Has_Blow_Off(fw)) {
             Limit_3D_BO_Gas_Period(c, context.Blow_Off);
             Mark(list, 0xAC);
@@ -134,6 +168,9 @@ void Apply_3D_CFG_Dependencies(Config_Dependency_Context& context, uint8_t id)
         break;
     case 40:
         Mark(list, 0x49);
+        break;
+    case 42:
+        services.Inject_PMC_Applied();
         break;
     case 51:
         c.Petrol_Pass_ON = false;
@@ -162,6 +199,25 @@ void Apply_3D_CFG_Dependencies(Config_Dependency_Context& context, uint8_t id)
     case 66:
         Keep_Apart(context, Map_To_Bound, Map_From_Bound, -1);
         break;
+    case 67:
+        Apply_3D_Level_Type(c, c.Level_Type, context.Level_Mode);
+        if (c.Level_Type == Software_Level_Name) {
+            c.Level_Reference = 0;
+            Mark(list, 0x9A);
+        }
+        for (uint8_t code : { 0x54, 0x55, 0x56, 0x57, 0x58 })
+            Mark(list, code);
+        break;
+    case 103: {
+        // The scale of the first three lambda types; another text keeps the one there is.
+        static constexpr int Scales[] = { 5, 1, 3 };
+        const int position = Find_Text_In_List(Lambda_Type_List(), c.Liambda_Type);
+        if (position >= 1 && position <= 3)
+            c.Lambda_Scale = Scales[position - 1];
+        if (c.Lambda_Scale != 0)
+            services.Reset_Lambda_Trace();
+        break;
+    }
     case 104:
     case 105:
         c.Infl_TempGas_S = id == 104 ? 10 : 20;
@@ -184,6 +240,15 @@ void Apply_3D_CFG_Dependencies(Config_Dependency_Context& context, uint8_t id)
     case 116:
         c.Infl_Lambda = context.Limits.Limit_Lambda_Influence(c, c.Infl_Lambda, fw);
         Mark(list, 0x99);
+        break;
+    case 136:
+        if (Version_Has_Service_Time(fw)) {
+            Mark(list, 0x86);
+            Mark(list, 0x87);
+        }
+        break;
+    case 147:
+        Show_ST_Block_Message(c, fw, services);
         break;
     case 151:
         Mark(list, 0xA5);

@@ -2,6 +2,7 @@
 #include "config/configuration.h"
 #include "config/option_lists.h"
 #include "link/firmware_version.h"
+#include "ui3d/config_window/config_actions.h"
 #include "ui3d/config_window/config_number_format.h"
 #include <QLocale>
 #include <initializer_list>
@@ -374,7 +375,7 @@ std::optional<QString> Text_Box_Value(int id, const Configuration_Class& c)
     case 160:
         return c.User_eMail;
     case 129:
-        return Decode_CFG_Line_Breaks(c.Car_Comments);
+        return Comments_To_Memo(c.Car_Comments);
     default:
         return std::nullopt;
     }

@@ -208,11 +208,8 @@ TForm_3D_CFG::TForm_3D_CFG(QWidget* parent)
     Transmit_Timer = std::make_unique<Window_Timer>([this] { Timers_->Transmit_Tick(); });
     Save_Timer = std::make_unique<Window_Timer>([this] { Timers_->Save_Tick(); });
     Timers_ = std::make_unique<Config_Timers>(*Transmit_Timer, *Save_Timer);
-    Timers_->Lock_Page = [this] {
-        Page_Locked_ = true;
-        Services().Request_Transmission();
-    };
-    Timers_->Unlock_Page = [this] { Page_Locked_ = false; };
+    Timers_->Lock_Page = [this] { Lock_3D_CFG_Page(true); };
+    Timers_->Unlock_Page = [this] { Lock_3D_CFG_Page(false); };
     Timers_->Indicator_Changed = [this] { Show_Indicator(); };
 
     Max_Button_ = std::make_unique<Title_Button_3D>(HUD(), QStringLiteral("Circle_3D_CFG_Maximise"),
@@ -568,6 +565,7 @@ void TForm_3D_CFG::After_Model_Change()
 {
     Build_Items();
     Selection = 0;
+    Search_Mode_ = false;
     Last_Level_Mode = -1;
     Fill_3D_CFG_Lists();
     // The values first: the caption pass reads the level type the box shows; then again over the captions the
@@ -577,6 +575,7 @@ void TForm_3D_CFG::After_Model_Change()
     Refresh_3D_CFG_Page();
     Bind_Selection();
     Bind_Editing();
+    Bind_Actions();
     Show_Menu_Selection();
     Timers_->Page_Built();
 }

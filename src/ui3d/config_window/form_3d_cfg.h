@@ -1,4 +1,5 @@
 #pragma once
+#include "ui3d/config_window/config_actions.h"
 #include "ui3d/config_window/config_captions.h"
 #include "ui3d/config_window/config_stepping.h"
 #include "ui3d/config_window/config_timers.h"
@@ -17,7 +18,7 @@ struct Live_State;
 class Vector_Panel;
 
 // What the configuration window needs of the rest of the 3D program; tests put a fake in.
-class Config_3D_Services
+class Config_3D_Services : public Config_3D_Action_Services
 {
 public:
     virtual ~Config_3D_Services() = default;
@@ -113,6 +114,14 @@ public:
     void Set_3D_CFG_Check(bool state);
     void Set_3D_CFG_Level_Track(int position);
     Blow_Off_Period_Limits Blow_Off_Limits;
+    // Buttons, typed texts and combo boxes of the page; the lock freezes every control while a transfer runs.
+    void Run_3D_CFG_Element_Action();
+    void Set_3D_CFG_Text(const QString& text);
+    void Set_3D_CFG_List_Index(int index);
+    void Lock_3D_CFG_Page(bool on);
+    // Client search typing on the car and owner pages: the search box takes input, the other frames go.
+    void Set_3D_CFG_Search_Mode(bool on);
+    bool Client_Search_Mode() const { return Search_Mode_; }
 
     const Config_Window_Model& Model() const { return Model_; }
     Config_Window_Model& Model() { return Model_; }
@@ -203,14 +212,22 @@ private:
     void Show_Indicator();
     void Fill_3D_CFG_Lists();
     void Apply_Values(const Page_Values& values);
-    void Apply_Enabled();
+    // Every control follows its element's enabled byte; locked, every one is off and the bytes stay.
+    void Apply_Enabled(bool locked = false);
     void Set_Element_Items_Visible(uint8_t id, bool visible);
     void Bind_Selection();
     void Draw_3D_Level_Bar(long long value, long long full);
     template <typename Change> void Commit_3D_CFG_Change(Change change);
     void Bind_Editing();
+    void Bind_Actions();
+    void After_3D_CFG_Dependencies(uint8_t id, const Value_Inputs& in, int level_mode);
+    void Show_Client_Matches(const QString& text);
+    QString Element_Text(uint8_t id, Object_Kind kind) const;
+    bool Search_Mode_ = false;
     int Selection = 0;
     int Last_Level_Mode = -1;
+    // The controller's not-saved flag of the previous current-data reply.
+    bool Last_Not_Saved = false;
 };
 
 // A text longer than its label is drawn smaller, down to a readable size, instead of being cut.

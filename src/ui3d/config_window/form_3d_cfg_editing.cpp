@@ -1,5 +1,7 @@
+#include "config/car_file.h"
 #include "config/configuration.h"
 #include "platform/forms/vector_controls.h"
+#include "ui3d/config_window/client_search_3d.h"
 #include "ui3d/config_window/config_dependencies.h"
 #include "ui3d/config_window/form_3d_cfg.h"
 
@@ -21,14 +23,87 @@ template <typename Change> void TForm_3D_CFG::Commit_3D_CFG_Change(Change change
         const Config_Edit_Result result = change(context, record.Element_Id);
         if (result.Written) {
             Config_Dependency_Context dependencies { *in.Cfg, Model_.Changed_List, in.Firmware_Version, Limits,
-                Blow_Off_Limits, [&table](int id) { return table.Available(id); }, Services().KR_Model() };
-            // A value that stayed where it was leaves the fields it governs alone.
-            if (result.Changed)
+                Blow_Off_Limits, [&table](int id) { return table.Available(id); }, Services().KR_Model(), &Services(),
+                in.Level_Mode };
+            // A value that stayed where it was leaves the fields it governs alone; the stamp follows any write.
+            if (result.Changed) {
                 Apply_3D_CFG_Dependencies(dependencies, record.Element_Id);
+                After_3D_CFG_Dependencies(record.Element_Id, in, dependencies.Level_Mode);
+            } else {
+                Services().Stamp_Save_Date_And_ID();
+            }
             Restart_3D_CFG_Timer();
         }
     }
     Refresh_3D_CFG_Page();
+}
+
+// What the dependent rules leave to the window: the level sensor's mode and view, the MAP type shown.
+void TForm_3D_CFG::After_3D_CFG_Dependencies(uint8_t id, const Value_Inputs& in, int level_mode)
+{
+    if (id == 67) {
+        if (level_mode != in.Level_Mode)
+            Services().Set_Level_Mode(level_mode);
+        Update_3D_Level_Type_View();
+    } else if (id == 101 && in.Cfg) {
+        if (auto* map = dynamic_cast<Vector_Combo_Box*>(
+                Item_Of(Pool_Kind::Combos, Model_.Table.Find_Object(98, Object_Kind::Combo))))
+            map->Set_Item_Index(static_cast<int>(map->Items.indexOf(Match_3D_MAP_Sensor_Type(in.Cfg->Pressure_1_Bar))));
+    }
+}
+
+void TForm_3D_CFG::Set_3D_CFG_Text(const QString& text)
+{
+    Element_Table_3D& table = Model_.Table;
+    if (Page_Locked_ || Selection < 1 || Selection > table.Element_Count)
+        return;
+    const Element_Record& record = table.Record(Selection);
+    if (record.Object_Count == 0 || record.Editable == 0 || table.Mode != Window_Mode_3D::Configuration)
+        return;
+    const uint8_t id = record.Element_Id;
+    Value_Inputs in = Services().Value_Sources();
+    if (!in.Cfg)
+        return;
+    Configuration_Class& cfg = *in.Cfg;
+    if (id == 131) {
+        Client_Search_3D* search = Services().Client_Search();
+        if (!search)
+            return;
+        if (text.isEmpty()) {
+            // An empty search text clears the client and keeps the search open for the next text.
+            CFG_Clear_Client_Texts(cfg);
+            search->Search_Mode = true;
+        } else {
+            search->Find(text, Model_.Current_Page_Id);
+            cfg.Car_Name = search->Car_Number;
+            if (search->Search_Mode && !Search_Mode_)
+                Set_3D_CFG_Search_Mode(true);
+        }
+        Refresh_3D_CFG_Page();
+        Show_Client_Matches(text);
+        return;
+    }
+    if (Search_Mode_ || !Set_3D_CFG_Client_Text(cfg, id, text)) {
+        Commit_3D_CFG_Change([&text](Config_Edit_Context& context, uint8_t element) {
+            return Set_3D_CFG_Config_Combo_Text(context, element, text);
+        });
+        return;
+    }
+    if (id == 120)
+        Services().Car_Number_Typed(!text.isEmpty());
+    if (!Model_.Changed_List.empty()) {
+        Services().Stamp_Save_Date_And_ID();
+        Restart_3D_CFG_Timer();
+    }
+    Refresh_3D_CFG_Page();
+}
+
+void TForm_3D_CFG::Set_3D_CFG_List_Index(int index)
+{
+    std::vector<int> modes = Services().Value_Sources().Yellow_Wire_Modes;
+    Commit_3D_CFG_Change([index, &modes](Config_Edit_Context& context, uint8_t id) {
+        return Set_3D_CFG_Config_List_Index(context, id, index, modes);
+    });
 }
 
 void TForm_3D_CFG::Step_3D_CFG_Value(int direction)

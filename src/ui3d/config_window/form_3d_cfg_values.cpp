@@ -131,7 +131,8 @@ void TForm_3D_CFG::Refresh_3D_CFG_Page()
             = dynamic_cast<Vector_Combo_Box*>(Item_Of(Pool_Kind::Combos, table.Find_Object(35, Object_Kind::Combo)));
         Enable_3D_CFG_Dependents(table, *in.Cfg, in.Firmware_Version, type ? type->Text() : QString());
     }
-    Apply_Enabled();
+    // A refresh while locked (a configuration read meanwhile) keeps the controls frozen.
+    Apply_Enabled(Page_Locked_);
     Page_Values frames;
     for (int position = 1; position <= table.Element_Count; ++position)
         Show_3D_CFG_Default_Markers(table, position, in, frames);
@@ -139,7 +140,7 @@ void TForm_3D_CFG::Refresh_3D_CFG_Page()
     Model_.Page_Building = false;
 }
 
-void TForm_3D_CFG::Apply_Enabled()
+void TForm_3D_CFG::Apply_Enabled(bool locked)
 {
     const Element_Table_3D& table = Model_.Table;
     for (int position = 1; position <= table.Element_Count; ++position) {
@@ -149,7 +150,7 @@ void TForm_3D_CFG::Apply_Enabled()
             const auto kind = static_cast<Object_Kind>(object.Kind);
             if (Object_Follows_Enabled(kind))
                 if (Vector_Item* item = Item_Of(Pool_Of(kind), object.Pool_Index))
-                    item->setEnabled(record.Enabled != 0);
+                    item->setEnabled(!locked && record.Enabled != 0);
         }
     }
 }
@@ -277,6 +278,10 @@ void TForm_3D_CFG::Show_Gas_Level(const Gas_Level_3D& level, bool software)
 
 void TForm_3D_CFG::Live_Reply(const Live_State& live, int received)
 {
+    // The saved indicator follows each change of the controller's flag, whether the page is shown or not.
+    if (live.Config_Not_Saved != Last_Not_Saved && !Services().ACB_Running())
+        Show_3D_CFG_Save_State(live.Config_Not_Saved);
+    Last_Not_Saved = live.Config_Not_Saved;
     if (!Model_.Page_Shown() || Model_.Mode() != Window_Mode_3D::Configuration)
         return;
     Update_3D_CFG_Live_Values({ live.Engine_Speed, live.Vaporizer_Pressure, live.Manifold_Pressure });

@@ -1,21 +1,28 @@
 #include "ui3d/config_window/sorvik_config_services.h"
 #include "config/configuration.h"
+#include "config/key_file.h"
 #include "config/settings.h"
 #include "link/firmware_version.h"
 #include "link/request_loop.h"
 #include "program/language_services.h"
 #include "program/program_link.h"
+#include "ui3d/config_window/client_search_3d.h"
 #include "ui3d/config_window/menu_icons.h"
+#include "ui3d/forms/diagram_view_3d.h"
 #include "ui3d/forms/form_clb_3d.h"
+#include "ui3d/forms/live_traces_view_3d.h"
 #include "ui3d/forms/sorvik_link_host.h"
 #include "ui3d/forms/sorvik_program.h"
 #include "ui3d/forms/window_3d_look.h"
+#include <QFile>
 #include <QFileInfo>
 
 Sorvik_Config_Services::Sorvik_Config_Services(Sorvik_Program& program)
     : Program(program)
 {
 }
+
+Sorvik_Config_Services::~Sorvik_Config_Services() = default;
 
 bool Sorvik_Config_Services::UI_Blocked() const
 {
@@ -177,4 +184,118 @@ void Sorvik_Config_Services::Set_Level_Mode(int mode)
 QColor Sorvik_Config_Services::Level_Bar_Colour() const
 {
     return QColor::fromRgba(Program.Colours.Value("Color_3D_LED_Gas"));
+}
+
+void Sorvik_Config_Services::Set_Pending_Request(int code)
+{
+    if (Program.Context.Link_Owner)
+        Program.Context.Link_Owner->Loop().Set_Pending_Request(static_cast<uint8_t>(code));
+}
+
+void Sorvik_Config_Services::Set_Special_Command_Bit(int bit)
+{
+    if (bit >= 0 && bit < 8)
+        Program.Context.Link.Special_Command |= uint8_t(1u << bit);
+}
+
+void Sorvik_Config_Services::Set_Accident_Current(int count)
+{
+    Program.Context.Link.Gas_Accident_Counter = count;
+}
+
+void Sorvik_Config_Services::Add_Status_Message(const QString& colour_item, const QString& key)
+{
+    if (!Program.Context.Status_Ring)
+        return;
+    // Sorvik's ring takes the colour as text: "#" and eight hexadecimal digits, alpha first.
+    const QString colour
+        = QStringLiteral("#%1").arg(Program.Colours.Value(colour_item.toLatin1().constData()), 8, 16, QLatin1Char('0'));
+    Program.Context.Status_Ring->Add_Status_Message(
+        Status_Colour { 0, colour.toUpper() }, Program.Context.Lang_Text(key));
+}
+
+void Sorvik_Config_Services::Remove_Status_Message(const QString& key)
+{
+    if (Program.Context.Status_Ring)
+        Program.Context.Status_Ring->Remove_Status_Message(Program.Context.Lang_Text(key));
+}
+
+void Sorvik_Config_Services::Show_Client_Database()
+{
+    if (Client_View)
+        Client_View();
+}
+
+void Sorvik_Config_Services::Car_Number_Typed(bool non_empty)
+{
+    if (!Program.Context.Car_File)
+        return;
+    Program.Context.Car_File->Car_Number_Flag = non_empty;
+    Program.Context.Car_File->Car_Name_Changed = non_empty;
+}
+
+void Sorvik_Config_Services::Stamp_Save_Date_And_ID()
+{
+    if (Program.Context.Car_File)
+        Program.Context.Car_File->CFG_Stamp_Save_Date_And_ID();
+}
+
+void Sorvik_Config_Services::Set_CFG_File_Name(const QString& name)
+{
+    if (Program.Context.Settings)
+        Program.Context.Settings->CFG_File_Name = QFile::encodeName(name);
+}
+
+void Sorvik_Config_Services::Reset_Car_Name_Write_Position()
+{
+    Program.Context.Link.Car_Name_Index = 0;
+}
+
+void Sorvik_Config_Services::Injector_Type_Applied()
+{
+    Program.Context.Show_Message(3, QString());
+    if (Program.Diagram_3D) {
+        Program.Diagram_3D->Selection.Selected = -1;
+        Program.Diagram_3D->CLB_3D_Redraw_Diagram();
+    }
+}
+
+void Sorvik_Config_Services::Inject_PMC_Applied()
+{
+    if (Program.Diagram_3D)
+        Program.Diagram_3D->CLB_3D_Redraw_Diagram();
+    Program.Context.Show_Message(3, QString());
+}
+
+void Sorvik_Config_Services::Apply_Cylinder_Count()
+{
+    Program_Context& context = Program.Context;
+    if (context.Settings && context.Configuration) {
+        // The automatic calibration's order follows the count: its default, then the one kept in the settings file.
+        Settings_Class& settings = *context.Settings;
+        settings.Settings_Default_ACB_Order(context.Configuration->Inject_Num);
+        Key_File file(Key_File_Variant::Sorvik);
+        if (file.Key_File_Load(settings.Settings_File_Path()))
+            settings.Settings_ACB_Order(file, false);
+    }
+    Program.Adjust_3D_Live();
+}
+
+void Sorvik_Config_Services::Reset_Lambda_Trace()
+{
+    if (Program.Traces_3D)
+        Program.Traces_3D->Lambda.Reset();
+}
+
+bool Sorvik_Config_Services::ACB_Running() const
+{
+    return Program.Context.Run.ACB_Run;
+}
+
+Client_Search_3D* Sorvik_Config_Services::Client_Search()
+{
+    Program_Context& context = Program.Context;
+    if (!Search && context.Car_File && context.Configuration && context.Settings)
+        Search = std::make_unique<Client_Search_3D>(*context.Car_File, *context.Configuration, *context.Settings);
+    return Search.get();
 }

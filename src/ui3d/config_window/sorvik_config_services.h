@@ -1,6 +1,9 @@
 #pragma once
 #include "ui3d/config_window/form_3d_cfg.h"
+#include <functional>
+#include <memory>
 
+class Client_Search_3D;
 class Sorvik_Program;
 
 // The configuration window's view of the running Sorvik: its main window, settings, link and language texts.
@@ -8,6 +11,7 @@ class Sorvik_Config_Services : public Config_3D_Services
 {
 public:
     explicit Sorvik_Config_Services(Sorvik_Program& program);
+    ~Sorvik_Config_Services() override;
 
     bool UI_Blocked() const override;
     QRect Main_Window_Geometry() const override;
@@ -28,7 +32,27 @@ public:
     void Set_Level_Mode(int mode) override;
     QColor Level_Bar_Colour() const override;
 
+    void Set_Pending_Request(int code) override;
+    void Set_Special_Command_Bit(int bit) override;
+    void Set_Accident_Current(int count) override;
+    void Add_Status_Message(const QString& colour_item, const QString& key) override;
+    void Remove_Status_Message(const QString& key) override;
+    void Show_Client_Database() override;
+    void Car_Number_Typed(bool non_empty) override;
+    void Stamp_Save_Date_And_ID() override;
+    void Set_CFG_File_Name(const QString& name) override;
+    void Reset_Car_Name_Write_Position() override;
+    void Injector_Type_Applied() override;
+    void Inject_PMC_Applied() override;
+    void Apply_Cylinder_Count() override;
+    void Reset_Lambda_Trace() override;
+    bool ACB_Running() const override;
+    Client_Search_3D* Client_Search() override;
+    // The client database window takes this over when it exists.
+    std::function<void()> Client_View;
+
 private:
     Sorvik_Program& Program;
+    std::unique_ptr<Client_Search_3D> Search;
     bool Texts_Open = false;
 };

@@ -131,6 +131,15 @@ void Sorvik_Link_Host::Show_Controller_Name(const QString& name)
         Program.Form_CLB_3D->Set_Controller_Name(name);
 }
 
+// The configuration read from the controller replaces what was marked and not yet handed over: those marks would
+// only send the controller its own values back.
+bool Sorvik_Link_Host::Configuration_Received(const Config_Block_Outcome& outcome)
+{
+    if (Program.Form_3D_CFG)
+        Program.Form_3D_CFG->Model().Changed_List.clear();
+    return Program_Link_Host::Configuration_Received(outcome);
+}
+
 void Sorvik_Link_Host::Show_Configuration()
 {
     if (Program.Form_3D_CFG && Program.Form_3D_CFG->Model().Page_Shown())

@@ -59,6 +59,7 @@ protected:
     void Show_RPM_Grid(bool in_use) override;
     void Show_Controller_Name(const QString& name) override;
     void Show_Configuration() override;
+    bool Configuration_Received(const Config_Block_Outcome& outcome) override;
     void Show_Calibration_Map() override;
 
 public:

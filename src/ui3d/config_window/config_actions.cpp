@@ -1,0 +1,285 @@
+#include "ui3d/config_window/config_actions.h"
+#include "config/car_file.h"
+#include "config/configuration.h"
+#include "config/extended_parameters.h"
+#include "link/firmware_version.h"
+#include "ui3d/config_window/client_search_3d.h"
+#include "ui3d/config_window/config_values.h"
+#include <algorithm>
+
+namespace
+{
+
+const QString Service_Din_Key = QStringLiteral("ST_Message_Din_Indic");
+
+void Mark(std::vector<uint8_t>& list, uint8_t code)
+{
+    if (std::find(list.begin(), list.end(), code) == list.end())
+        list.push_back(code);
+}
+
+// The service timer was written: its reminders no longer hold.
+void Service_Timer_Written(Config_3D_Action_Services& services)
+{
+    services.Set_Pending_Request(30);
+    services.Remove_Status_Message(Service_Din_Key);
+    services.Remove_Status_Message(QString::fromLatin1(Service_Block_Message_Key));
+}
+
+} // namespace
+
+QString Calc_ST_Mileage(const Configuration_Class& cfg, int firmware_version)
+{
+    if (!Version_Has_ST_Mileage(firmware_version))
+        return {};
+    return QString::number(static_cast<long long>(cfg.Service_Time_Speed) * cfg.Service_Time);
+}
+
+void Show_ST_Block_Message(const Configuration_Class& cfg, int firmware_version, Config_3D_Action_Services& services)
+{
+    const QString key = QString::fromLatin1(Service_Block_Message_Key);
+    switch (CFG_Service_Timer_Message(cfg, Version_Has_ST_Mileage(firmware_version))) {
+    case Service_Message_Action::Add:
+        services.Add_Status_Message(Service_Block_Colour_Item, key);
+        break;
+    case Service_Message_Action::Remove:
+        services.Remove_Status_Message(key);
+        break;
+    case Service_Message_Action::None:
+        break;
+    }
+}
+
+bool Version_Saves_Car_Data(int v)
+{
+    return v >= 220 || (v >= 155 && v <= 199);
+}
+
+QString Comments_From_Memo(const QString& memo_text)
+{
+    QString text = memo_text;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return Encode_CFG_Line_Breaks(text);
+}
+
+QString Comments_To_Memo(const QString& stored)
+{
+    QString text = Decode_CFG_Line_Breaks(stored);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
+Config_Action_Result Run_3D_CFG_Config_Action(Config_Action_Context& context, uint8_t id)
+{
+    Configuration_Class& c = context.Cfg;
+    Config_3D_Action_Services& services = context.Services;
+    Config_Action_Result result;
+    result.Known = true;
+    switch (id) {
+    case 19:
+        services.Set_Accident_Current(0);
+        services.Set_Special_Command_Bit(1);
+        services.Set_Pending_Request(28);
+        result.Restart_Timer = true;
+        break;
+    case 96:
+        c.Level_Reference = 0;
+        Mark(context.Changed_List, 0x9A);
+        result.Restart_Timer = true;
+        break;
+    case 97:
+        Mark(context.Changed_List, 0x9A);
+        result.Restart_Timer = true;
+        break;
+    case 130:
+        c.Car_Comments.clear();
+        break;
+    case 132:
+        if (Client_Search_3D* search = services.Client_Search(); search && !context.Search_Text.isEmpty()) {
+            search->Again(context.Search_Text, context.Page);
+            c.Car_Name = search->Car_Number;
+        }
+        break;
+    case 133: {
+        if (!Version_Saves_Car_Data(context.Firmware_Version))
+            break;
+        // A number that names no file would give a car file nobody can find again: nothing is written or sent.
+        const QString file_name = Car_File_Name_Of_Number(c.Car_Name);
+        if (file_name.isEmpty()) {
+            result.Help_Key = QStringLiteral("Label_Car_Num");
+            break;
+        }
+        services.Reset_Car_Name_Write_Position();
+        services.Set_CFG_File_Name(file_name);
+        if (context.Page == 16)
+            c.Car_Comments = Comments_From_Memo(context.Memo_Text);
+        services.Set_Pending_Request(17);
+        result.Restart_Timer = true;
+        break;
+    }
+    case 134:
+        services.Show_Client_Database();
+        break;
+    case 141:
+        c.Service_Time = 0;
+        c.Service_Time_Cnt = 0;
+        c.Service_Time_Block = false;
+        Service_Timer_Written(services);
+        result.Restart_Timer = true;
+        break;
+    case 142:
+        c.Service_Time_Cnt = c.Service_Time * 60;
+        Service_Timer_Written(services);
+        result.Restart_Timer = true;
+        break;
+    case 143:
+        services.Set_Pending_Request(31);
+        break;
+    default:
+        result.Known = false;
+        break;
+    }
+    return result;
+}
+
+Config_Edit_Result Set_3D_CFG_Config_Combo_Text(Config_Edit_Context& context, uint8_t id, const QString& text)
+{
+    Configuration_Class& c = context.Cfg;
+    Config_Edit_Result result;
+    QString* field = nullptr;
+    uint8_t code = 0;
+    switch (id) {
+    case 6:
+        field = &c.RPM_Source;
+        code = 0x45;
+        break;
+    case 35:
+        field = &c.Inject_Type;
+        code = 0x46;
+        break;
+    case 67:
+        field = &c.Level_Type;
+        code = 0x53;
+        break;
+    case 103:
+        field = &c.Liambda_Type;
+        code = 0x50;
+        break;
+    case 98: {
+        result.Known = true;
+        const int one_bar = Get_MAP_Sensor_1_Bar(text);
+        if (one_bar != 0 && one_bar != c.Pressure_1_Bar) {
+            Mark(context.Changed_List, 0x5A);
+            result.Changed = true;
+        }
+        result.Written = !context.Changed_List.empty();
+        // A name of no sensor (0) never reaches the controller.
+        if (result.Written && one_bar != 0)
+            c.Pressure_1_Bar = one_bar;
+        return result;
+    }
+    default:
+        return result;
+    }
+    result.Known = true;
+    if (text != *field) {
+        Mark(context.Changed_List, code);
+        result.Changed = true;
+    }
+    result.Written = !context.Changed_List.empty();
+    if (result.Written)
+        *field = text;
+    return result;
+}
+
+bool Set_3D_CFG_Client_Text(Configuration_Class& c, uint8_t id, const QString& text)
+{
+    switch (id) {
+    case 120:
+        c.Car_Name = text.left(Car_Number_Length);
+        return true;
+    case 121:
+        c.Car_Model = text;
+        return true;
+    case 122:
+        c.Car_Engine = text;
+        return true;
+    case 123:
+        c.Car_Jet = text;
+        return true;
+    case 125:
+        c.Date_Mounting = text;
+        return true;
+    case 126:
+        c.User_Name = text;
+        return true;
+    case 127:
+        c.User_Phone = text;
+        return true;
+    case 128:
+        c.User_Address = text;
+        return true;
+    case 160:
+        c.User_eMail = text;
+        return true;
+    case 129:
+        c.Car_Comments = Comments_From_Memo(text);
+        return true;
+    default:
+        return false;
+    }
+}
+
+Config_Edit_Result Set_3D_CFG_Config_List_Index(
+    Config_Edit_Context& context, uint8_t id, int index, const std::vector<int>& yellow_wire_modes)
+{
+    Config_Edit_Result result;
+    if (id != 136)
+        return result;
+    result.Known = true;
+    const int before = context.Cfg.PG_Yellow_Wire;
+    Mark(context.Changed_List, 0x9F);
+    result.Written = true;
+    CFG_Yellow_Wire_Select(context.Cfg, yellow_wire_modes, index);
+    result.Changed = context.Cfg.PG_Yellow_Wire != before;
+    return result;
+}
+
+bool Set_3D_PSW_Text(Tools_Values& t, int id, const QString& text)
+{
+    constexpr qsizetype Password_Length = 8;
+    constexpr qsizetype Shared_Length = 46;
+    QString* field = nullptr;
+    qsizetype room = 0;
+    switch (id) {
+    case 12:
+        field = &t.PSW_Password;
+        room = Password_Length;
+        break;
+    case 13:
+        field = &t.PSW_Repeated;
+        room = Password_Length;
+        break;
+    case 14:
+        field = &t.PSW_Name;
+        room = Shared_Length - t.PSW_Phone.size() - t.PSW_Comments.size();
+        break;
+    case 15:
+        field = &t.PSW_Phone;
+        room = Shared_Length - t.PSW_Name.size() - t.PSW_Comments.size();
+        break;
+    case 18:
+        field = &t.PSW_Comments;
+        room = Shared_Length - t.PSW_Name.size() - t.PSW_Phone.size();
+        break;
+    default:
+        return false;
+    }
+    if (text == *field)
+        return false;
+    *field = text.left(std::max<qsizetype>(room, 0));
+    return true;
+}
