@@ -942,8 +942,15 @@ QString AutoCalibration_Page::Text(const QByteArray& key)
 void AutoCalibration_Page::Show_Prompt(const QString& text, ACB_Prompt_Kind kind)
 {
     Label_ACB_Prompt->setText(text);
-    if (!Services)
+    Prompt_Kind_Shown = kind;
+    ACB_Recolour_Prompt();
+}
+
+void AutoCalibration_Page::ACB_Recolour_Prompt()
+{
+    if (!Services || !Prompt_Kind_Shown)
         return;
+    const ACB_Prompt_Kind kind = *Prompt_Kind_Shown;
     const int background = kind == ACB_Prompt_Kind::Error ? 55 : kind == ACB_Prompt_Kind::Completion ? 57 : 59;
     const QColor back = Colour_To_QColor(Services->Color_Item(background));
     const QColor fore = Colour_To_QColor(Services->Color_Item(background + 1));

@@ -130,7 +130,8 @@ public:
     void Skin_On_Look();
     void Skin_Off_Look();
     void Select_General_Page() override;
-    void Apply_Colors_Main_Window() override { }
+    // The main window, its indicator windows and the adjustment columns from the colour items.
+    void Apply_Colors_Main_Window() override;
 
     // Status ring display and its rotation timer.
     void Show_Status(const Status_Colour& colour, const QString& text) override;

@@ -116,6 +116,28 @@ void Wire_Font_Dialog(Program_Context& context, ViretoGAS_Windows& windows)
     Apply_Font_Main_Window(context, windows);
 }
 
+void Wire_Color_Dialog(Program_Context& context, ViretoGAS_Windows& windows)
+{
+    TForm_Color* dialog = windows.Form_Color;
+    if (!dialog || !context.Settings || !context.Language)
+        return;
+    TForm_ViretoGAS* main = windows.Form_ViretoGAS;
+    dialog->Attach(*context.Settings, context.Language->Colors());
+    if (!dialog->Choose_Colour)
+        dialog->Choose_Colour = [dialog](const QColor& colour) -> std::optional<QColor> {
+            const QColor chosen = QColorDialog::getColor(colour, dialog);
+            return chosen.isValid() ? std::optional<QColor>(chosen) : std::nullopt;
+        };
+    dialog->Text = [&context](const QString& key) { return context.Lang_Text(key); };
+    dialog->Apply_Colors = [main] { main->Apply_Colors_Main_Window(); };
+    dialog->Set_Colors_Box = [main](bool on) {
+        Settings_Page* page = main->TabSheet_Settings;
+        page->CheckBox_Colors->setChecked(on);
+        page->CheckBox_ColorsClick();
+    };
+    dialog->Colors_Box_Caption = [main] { return main->TabSheet_Settings->Label_Colors->text(); };
+}
+
 About_Dealer Dealer_Of(const Settings_Class& settings)
 {
     const Code_Page page = settings.Program_Code_Page();
@@ -172,6 +194,7 @@ void Wire_Settings_And_About(Program_Context& context, ViretoGAS_Windows& window
         };
     };
     Wire_Font_Dialog(context, windows);
+    Wire_Color_Dialog(context, windows);
     links.Show_Font_Dialog = dialog_link(windows.Form_Font, main->TabSheet_Settings->Button_Setup_Font);
     links.Show_Color_Dialog = dialog_link(windows.Form_Color, main->TabSheet_Settings->Button_Colors);
     links.Colors_Changed = [main] { main->Apply_Colors_Main_Window(); };
