@@ -14,6 +14,7 @@
 #include "ui2d/forms/viretogas_general.h"
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -390,4 +391,123 @@ TEST(Colour_Sheet, ATextColourReplacesOnlyTheColourProperty)
     Put_Colour(&plain, Colour_Role::Text, QColor(1, 2, 3));
     EXPECT_TRUE(plain.styleSheet().isEmpty());
     EXPECT_EQ(plain.palette().color(QPalette::WindowText), QColor(1, 2, 3));
+}
+
+namespace
+{
+// True when some pixel of the control's picture is near the colour (text is anti-aliased).
+bool Shows_Colour(QWidget* control, const QColor& colour)
+{
+    const QImage image = control->grab().toImage();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor p = image.pixelColor(x, y);
+            if (std::abs(p.red() - colour.red()) + std::abs(p.green() - colour.green())
+                    + std::abs(p.blue() - colour.blue())
+                < 24)
+                return true;
+        }
+    return false;
+}
+} // namespace
+
+TEST_F(Colour_Program, UnderTheSkinTheItemsShowAndTheTextItemsTakeTheSkinsColour)
+{
+    QDir(Program.Base.path()).mkpath("Skins");
+    ASSERT_TRUE(Program.Write("Skins/Green.qss", "QWidget { color: #00ff00; }"));
+    Start("Skin_On  True {}\r\nSkin_Data  Green {}\r\nColors_ON  True {}\r\n");
+    auto timer = std::make_unique<Manual_Event_Timer>([this] { Window->Events().Run_Queued_Event(); });
+    Manual_Event_Timer& events = *timer;
+    Window->Use_Event_Timer(std::move(timer));
+    Window->Queue_Event(Delayed_Event_Queue::Skin_Start, 500);
+    events.Advance(500);
+    events.Advance(500);
+    ASSERT_EQ(Window->Events().Event_Kind_At(1), Delayed_Event_Queue::Apply_Colors);
+    EXPECT_EQ(Colours().Skin_Text_Color(), Lime);
+    events.Advance(200);
+    EXPECT_EQ(Window->Events().Event_Count(), 0);
+
+    QLabel* rpm = Window->TabSheet_General->Panel_GEN_RPM;
+    rpm->setText("8888");
+    EXPECT_EQ(Text_Of(rpm), Rgb(Blue));
+    EXPECT_TRUE(Shows_Colour(rpm, Rgb(Blue)));
+    EXPECT_FALSE(Shows_Colour(rpm, Rgb(Lime)));
+
+    Page()->CheckBox_Colors->click(); // the grey scheme under the skin
+    EXPECT_EQ(Text_Of(rpm), Rgb(Lime));
+    EXPECT_TRUE(Shows_Colour(rpm, Rgb(Lime)));
+    EXPECT_EQ(Background_Of(Control("Panel_GEN_Gas_Injectors")), Rgb(Gray));
+    EXPECT_TRUE(Shows_Colour(Control("Panel_GEN_Gas_Injectors"), Rgb(Gray)));
+    // Over the skin the status labels let it through.
+    EXPECT_FALSE(Window->Label_PortStatus->autoFillBackground());
+    Page()->CheckBox_Colors->click();
+    EXPECT_TRUE(Window->Label_PortStatus->autoFillBackground());
+    EXPECT_TRUE(Shows_Colour(rpm, Rgb(Blue)));
+}
+
+namespace
+{
+class Look_Refresh : public Colour_Program
+{
+protected:
+    void Start_With_Timer(const QByteArray& settings)
+    {
+        QDir(Program.Base.path()).mkpath("Skins");
+        ASSERT_TRUE(Program.Write("Skins/Green.qss", "QWidget { color: #00ff00; }"));
+        ASSERT_TRUE(Program.Write("Skins/Red.qss", "QWidget { color: #ff0000; }"));
+        Start(settings);
+        auto timer = std::make_unique<Manual_Event_Timer>([this] { Window->Events().Run_Queued_Event(); });
+        Events = timer.get();
+        Window->Use_Event_Timer(std::move(timer));
+        Window->Queue_Event(Delayed_Event_Queue::Skin_Start, 500);
+        Run_Queue();
+    }
+    void Run_Queue()
+    {
+        for (int i = 0; i < 10 && Window->Events().Event_Count() > 0; ++i)
+            Events->Advance(Events->Interval);
+    }
+    Manual_Event_Timer* Events = nullptr;
+};
+} // namespace
+
+TEST_F(Look_Refresh, ALanguageChangeSetsTheGroupCaptionsAgain)
+{
+    Start("Skin_On  False {}\r\n");
+    auto* box = Window->findChild<QGroupBox*>("GroupBox_Colors");
+    auto* program_box = Window->findChild<QGroupBox*>("GroupBox_About_Program");
+    box->setTitle("stale");
+    program_box->setTitle("stale");
+    Page()->ComboBox_Language->setCurrentText("English");
+    Page()->ComboBox_LanguageChange();
+    EXPECT_EQ(box->title(), "Colors");
+    EXPECT_EQ(program_box->title(), "Program  ");
+}
+
+TEST_F(Look_Refresh, ThePlainLookShowsTheConfiguredFontAgain)
+{
+    Start_With_Timer("Skin_On  True {}\r\nFont_Size  13 {}\r\n");
+    QFont skinned = Window->PageControl_ViretoGAS->font();
+    skinned.setPointSize(7);
+    Window->PageControl_ViretoGAS->setFont(skinned);
+    Page()->CheckBox_Skinned->click();
+    ASSERT_FALSE(Settings().Skin_On);
+    Run_Queue();
+    EXPECT_EQ(Window->PageControl_ViretoGAS->font().pointSize(), 13);
+}
+
+TEST_F(Look_Refresh, AnotherSkinFromTheListGivesItsTextColourToTheItems)
+{
+    Start_With_Timer("Skin_On  True {}\r\nSkin_Data  Green {}\r\nColors_ON  False {}\r\n");
+    QLabel* rpm = Window->TabSheet_General->Panel_GEN_RPM;
+    EXPECT_EQ(Text_Of(rpm), Rgb(Lime));
+    Page()->ComboBox_Skins->setCurrentText("Red");
+    EXPECT_EQ(Colours().Skin_Text_Color(), Red);
+    ASSERT_EQ(Window->Events().Event_Kind_At(1), Delayed_Event_Queue::Apply_Colors);
+    Run_Queue();
+    EXPECT_EQ(Text_Of(rpm), Rgb(Red));
+    rpm->setText("8888");
+    EXPECT_TRUE(Shows_Colour(rpm, Rgb(Red)));
+    // The background items keep their grey colours.
+    EXPECT_EQ(Background_Of(Control("Panel_GEN_Petrol_Injectors")), Rgb(0xC0C0C0));
 }

@@ -123,6 +123,8 @@ public:
     void Skin_Apply_Begin() override;
     // The skin switch is complete: the Settings page's box is usable again.
     void Skin_Apply_End() override;
+    // Skin_Text_Color from the text colour the current sheet gives Panel_GEN_RPM.
+    void Take_Skin_Text_Color();
     // The skinned look as style sheets on the program's windows.
     Skin_Manager& Skins();
     // The group boxes' captions in the current look; nothing before the first show.

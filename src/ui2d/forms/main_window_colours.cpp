@@ -12,6 +12,7 @@
 #include "program/program_context.h"
 #include "ui2d/forms/form_color.h"
 #include "ui2d/forms/form_viretogas.h"
+#include "ui2d/forms/skin_manager.h"
 #include "ui2d/forms/viretogas_general.h"
 #include "ui2d/forms/viretogas_windows.h"
 #include <QProgressBar>
@@ -141,17 +142,48 @@ const QRegularExpression& Sheet_Colour()
     return pattern;
 }
 
-void Rows_On(QWidget* page, std::span<const Colour_Row> rows, const std::function<QColor(int)>& colour)
+// Marks a text colour that this code added to a control's sheet (as opposed to one of the control's own).
+constexpr const char* Added_Sheet_Colour = "Colour_Item_In_Sheet";
+
+// A sheet's text colour outranks the palette: a control's own sheet gets the colour in its place, and under the
+// skin's sheet a control without one gets a declaration of ours, taken away again in the plain look.
+void Put_Sheet_Colour(QWidget* control, const QColor& colour, bool over_sheet)
+{
+    QString sheet = control->styleSheet();
+    const bool has_colour = sheet.contains(Sheet_Colour());
+    const bool added = control->property(Added_Sheet_Colour).toBool();
+    const QString declaration = QStringLiteral("\\1color: ") + colour.name();
+    if (has_colour && !added) {
+        sheet.replace(Sheet_Colour(), declaration);
+    } else if (over_sheet) {
+        if (has_colour)
+            sheet.replace(Sheet_Colour(), declaration);
+        else if (!sheet.contains(QLatin1Char('{')))
+            sheet += QStringLiteral("color: ") + colour.name() + QLatin1Char(';');
+        else
+            return;
+        control->setProperty(Added_Sheet_Colour, true);
+    } else if (added) {
+        sheet.remove(QRegularExpression(QStringLiteral("(^|;)\\s*color\\s*:\\s*[^;}]*;?")));
+        control->setProperty(Added_Sheet_Colour, false);
+    } else {
+        return;
+    }
+    if (sheet != control->styleSheet())
+        control->setStyleSheet(sheet);
+}
+
+void Rows_On(QWidget* page, std::span<const Colour_Row> rows, const std::function<QColor(int)>& colour, bool over_sheet)
 {
     for (const Colour_Row& row : rows)
         if (auto* control = page->findChild<QWidget*>(QLatin1String(row.Control)))
-            Put_Colour(control, row.Role, colour(row.Item));
+            Put_Colour(control, row.Role, colour(row.Item), over_sheet);
 }
 
-void Put_Pair(QWidget* control, const QColor& background, const QColor& text)
+void Put_Pair(QWidget* control, const QColor& background, const QColor& text, bool over_sheet)
 {
-    Put_Colour(control, R::Background, background);
-    Put_Colour(control, R::Text, text);
+    Put_Colour(control, R::Background, background, over_sheet);
+    Put_Colour(control, R::Text, text, over_sheet);
 }
 } // namespace
 
@@ -172,7 +204,7 @@ std::span<const Colour_Row> AutoCalibration_Colour_Rows()
     return AutoCalibration_Rows;
 }
 
-void Put_Colour(QWidget* control, Colour_Role role, const QColor& colour)
+void Put_Colour(QWidget* control, Colour_Role role, const QColor& colour, bool over_sheet)
 {
     if (!control || !colour.isValid())
         return;
@@ -181,11 +213,7 @@ void Put_Colour(QWidget* control, Colour_Role role, const QColor& colour)
     case R::Text:
         for (QPalette::ColorRole r : { QPalette::WindowText, QPalette::Text, QPalette::ButtonText })
             palette.setColor(r, colour);
-        if (control->styleSheet().contains(Sheet_Colour())) {
-            QString sheet = control->styleSheet();
-            sheet.replace(Sheet_Colour(), QStringLiteral("\\1color: ") + colour.name());
-            control->setStyleSheet(sheet);
-        }
+        Put_Sheet_Colour(control, colour, over_sheet);
         break;
     case R::Background:
         palette.setColor(QPalette::Window, colour);
@@ -206,57 +234,58 @@ void Apply_Main_Window_Colours(Program_Context& context, TForm_ViretoGAS& window
     const auto colour
         = [&items, &window](int item) { return Colour_To_QColor(items.Get_Color_Item(item), window.palette()); };
     const bool skin_colours = items.Is_Skin_Colors_On();
+    const bool over_sheet = window.Skins().Active();
 
-    Rows_On(window.TabSheet_General, General_Rows, colour);
+    Rows_On(window.TabSheet_General, General_Rows, colour, over_sheet);
     General_Page& general = *window.TabSheet_General;
     for (const General_Page::Injector_Row& row : general.Injector_Rows()) {
-        Put_Colour(row.Gas_Time, R::Text, colour(Gas_Time));
-        Put_Colour(row.Gas_Gauge, R::Bar, colour(Gas_Bar));
+        Put_Colour(row.Gas_Time, R::Text, colour(Gas_Time), over_sheet);
+        Put_Colour(row.Gas_Gauge, R::Bar, colour(Gas_Bar), over_sheet);
         // The petrol labels show the petrol panel's background through them.
-        Put_Colour(row.Petrol_Time, R::Text, colour(Petrol_Time));
-        Put_Colour(row.Petrol_Time_Gas, R::Text, colour(Petrol_Gas_Time));
-        Put_Colour(row.Petrol_Gauge, R::Bar, colour(Petrol_Bar));
+        Put_Colour(row.Petrol_Time, R::Text, colour(Petrol_Time), over_sheet);
+        Put_Colour(row.Petrol_Time_Gas, R::Text, colour(Petrol_Gas_Time), over_sheet);
+        Put_Colour(row.Petrol_Gauge, R::Bar, colour(Petrol_Bar), over_sheet);
     }
     for (const AutoCalibration_Page::ADJ_Column& column : window.TabSheet_AutoCalibration->ADJ_Columns) {
-        Put_Colour(column.Reference, R::Text, colour(Petrol_Time));
-        Put_Colour(column.Test, R::Text, colour(Petrol_Gas_Time));
-        Put_Colour(column.Factor, R::Text, colour(Adjustment_Factor));
-        Put_Colour(column.Reference_Title, R::Text, colour(Petrol_Time));
-        Put_Colour(column.Test_Title, R::Text, colour(Petrol_Gas_Time));
+        Put_Colour(column.Reference, R::Text, colour(Petrol_Time), over_sheet);
+        Put_Colour(column.Test, R::Text, colour(Petrol_Gas_Time), over_sheet);
+        Put_Colour(column.Factor, R::Text, colour(Adjustment_Factor), over_sheet);
+        Put_Colour(column.Reference_Title, R::Text, colour(Petrol_Time), over_sheet);
+        Put_Colour(column.Test_Title, R::Text, colour(Petrol_Gas_Time), over_sheet);
     }
 
     // Port and link status.
     const Link_State& link = context.Link;
     if (link.Port_Open) {
         for (QWidget* w : std::initializer_list<QWidget*> { window.Panel_ProtokolStatus, window.Label_PortStatus })
-            Put_Colour(w, R::Background, colour(Port_Open_Background));
-        Put_Colour(window.Label_PortStatus, R::Text, colour(Port_Open_Text));
+            Put_Colour(w, R::Background, colour(Port_Open_Background), over_sheet);
+        Put_Colour(window.Label_PortStatus, R::Text, colour(Port_Open_Text), over_sheet);
     } else {
         for (QWidget* w : std::initializer_list<QWidget*> { window.Panel_ProtokolStatus, window.Label_PortStatus })
-            Put_Colour(w, R::Background, colour(Port_Closed_Background));
-        Put_Colour(window.Label_PortStatus, R::Text, colour(Port_Closed_Text));
+            Put_Colour(w, R::Background, colour(Port_Closed_Background), over_sheet);
+        Put_Colour(window.Label_PortStatus, R::Text, colour(Port_Closed_Text), over_sheet);
     }
     if (link.Port_Open && link.Link_Connected)
-        Put_Pair(window.Label_ConnectStatus, colour(Connected_Background), colour(Connected_Text));
+        Put_Pair(window.Label_ConnectStatus, colour(Connected_Background), colour(Connected_Text), over_sheet);
     else
         for (QWidget* w :
             std::initializer_list<QWidget*> { window.Label_ConnectStatus, window.Label_ConnectStatus_PerCent })
-            Put_Pair(w, colour(Disconnected_Background), colour(Disconnected_Text));
+            Put_Pair(w, colour(Disconnected_Background), colour(Disconnected_Text), over_sheet);
 
     for (QPushButton* button : window.Button_Gas_Fors)
-        Put_Colour(button, R::Text, colour(Gas_Buttons));
-    Put_Colour(window.Button_Gas_Fors_All, R::Text, colour(Gas_Buttons));
+        Put_Colour(button, R::Text, colour(Gas_Buttons), over_sheet);
+    Put_Colour(window.Button_Gas_Fors_All, R::Text, colour(Gas_Buttons), over_sheet);
 
     // The work mode by the controller's state; before the first reply the label stays as it is.
     switch (context.Live.Work_State) {
     case Work_State_Petrol:
-        Put_Pair(window.Label_WorkMode, colour(Petrol_Background), colour(Petrol_Background + 1));
+        Put_Pair(window.Label_WorkMode, colour(Petrol_Background), colour(Petrol_Background + 1), over_sheet);
         break;
     case Work_State_Automatic:
-        Put_Pair(window.Label_WorkMode, colour(Automat_Background), colour(Automat_Background + 1));
+        Put_Pair(window.Label_WorkMode, colour(Automat_Background), colour(Automat_Background + 1), over_sheet);
         break;
     case Work_State_Gas:
-        Put_Pair(window.Label_WorkMode, colour(Gas_Background), colour(Gas_Background + 1));
+        Put_Pair(window.Label_WorkMode, colour(Gas_Background), colour(Gas_Background + 1), over_sheet);
         break;
     default:
         break;
@@ -266,19 +295,19 @@ void Apply_Main_Window_Colours(Program_Context& context, TForm_ViretoGAS& window
         for (int kind = 1; kind <= ICO_Kind_Count; ++kind)
             if (TForm_ICO* ico = window.General->Indicators().Window(kind)) {
                 const QColor text = colour(ICO_Kind(kind)->Recolour_Item);
-                Put_Colour(ico->Label_ICO_Dig, R::Text, text);
-                Put_Colour(ico->Label_ICO_Dim, R::Text, text);
+                Put_Colour(ico->Label_ICO_Dig, R::Text, text, over_sheet);
+                Put_Colour(ico->Label_ICO_Dim, R::Text, text, over_sheet);
             }
 
-    Rows_On(window.TabSheet_Calibration, Calibration_Rows, colour);
+    Rows_On(window.TabSheet_Calibration, Calibration_Rows, colour, over_sheet);
     {
         // The oscilloscope draws its traces in the coloured scheme, so its captions always wear it.
         const bool colours_on = context.Settings->Colors_ON;
         context.Settings->Colors_ON = true;
-        Rows_On(window.TabSheet_Oscilloscope, Oscilloscope_Rows, colour);
+        Rows_On(window.TabSheet_Oscilloscope, Oscilloscope_Rows, colour, over_sheet);
         context.Settings->Colors_ON = colours_on;
     }
-    Rows_On(window.TabSheet_AutoCalibration, AutoCalibration_Rows, colour);
+    Rows_On(window.TabSheet_AutoCalibration, AutoCalibration_Rows, colour, over_sheet);
     window.TabSheet_AutoCalibration->ACB_Recolour_Prompt();
 
     // Over the skin the status labels let its look through.

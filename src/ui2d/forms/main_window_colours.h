@@ -24,9 +24,9 @@ std::span<const Colour_Row> Calibration_Colour_Rows();
 std::span<const Colour_Row> Oscilloscope_Colour_Rows();
 std::span<const Colour_Row> AutoCalibration_Colour_Rows();
 
-// A colour on a control in a role. A control whose own style sheet names a text colour gets it there as well,
-// since such a sheet outranks the palette.
-void Put_Colour(QWidget* control, Colour_Role role, const QColor& colour);
+// A colour on a control in a role. A text colour goes into the control's own style sheet as well where that
+// sheet names one, and, `over_sheet`, while the skin's sheet would outrank the palette.
+void Put_Colour(QWidget* control, Colour_Role role, const QColor& colour, bool over_sheet = false);
 
 // The whole main window, its indicator windows and the adjustment columns from the colour items as they stand.
 void Apply_Main_Window_Colours(Program_Context& context, TForm_ViretoGAS& window, ViretoGAS_Windows* windows);

@@ -79,6 +79,7 @@ void Apply_Language(Program_Context& context, ViretoGAS_Windows& windows)
         Text_Or(context, QStringLiteral("GroupBox_About_Program"), QStringLiteral("Program")),
         context.Link.Link_Connected ? context.Link.Controller_Name : QString());
     Apply_Main_Texts(context, windows);
+    main->Refresh_Group_Captions();
 }
 
 // The configured font on the main window: the page control and the main panel pass it on to their children.
@@ -209,7 +210,10 @@ void Wire_Settings_And_About(Program_Context& context, ViretoGAS_Windows& window
     links.Main_Window_Shown = [main] { return main->isVisible(); };
     links.Skin_Names = [main] { return main->Skins().Skin_Names(); };
     links.Current_Skin = [main] { return main->Skins().Skin_Name(); };
-    links.Use_Skin = [main](const QString& name) { main->Skins().Set_Skin_Name(name); };
+    links.Use_Skin = [main](const QString& name) {
+        main->Skins().Set_Skin_Name(name);
+        main->Take_Skin_Text_Color();
+    };
     links.Choose_CFG_File = [main](const QString& folder, const QString& name) {
         return main->Choose_File(folder, name, QStringLiteral("configuration files (*.cfg)"), QStringLiteral("cfg"));
     };
