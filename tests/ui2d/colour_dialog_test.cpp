@@ -511,3 +511,27 @@ TEST_F(Look_Refresh, AnotherSkinFromTheListGivesItsTextColourToTheItems)
     // The background items keep their grey colours.
     EXPECT_EQ(Background_Of(Control("Panel_GEN_Petrol_Injectors")), Rgb(0xC0C0C0));
 }
+
+TEST_F(Colour_Program, ScreenshotsOfTheDialogAndTheRecolouredWindow)
+{
+    Start("Skin_On  False {}\r\n");
+    for (const QSize size : { QSize(1366, 768), QSize(1920, 1080) }) {
+        Window->resize(size);
+        Open_Dialog();
+        QCoreApplication::processEvents();
+        const QImage dialog = Dialog->grab().toImage();
+        EXPECT_GE(dialog.width(), 467);
+        EXPECT_LE(dialog.width(), size.width());
+        // Every control of the dialog lies inside it.
+        for (QWidget* w : Dialog->findChildren<QWidget*>())
+            if (w->isVisible() && w->parentWidget() == Dialog->Panel_Color) {
+                EXPECT_TRUE(Dialog->rect().contains(QRect(w->mapTo(Dialog, QPoint(0, 0)), w->size())))
+                    << w->objectName().toStdString();
+            }
+        if (qEnvironmentVariableIsSet("VIRETO_SCREENSHOTS")) {
+            dialog.save(QStringLiteral("/tmp/colour_dialog_%1.png").arg(size.width()));
+            Window->grab().save(QStringLiteral("/tmp/colour_main_%1.png").arg(size.width()));
+        }
+        Dialog->close();
+    }
+}
