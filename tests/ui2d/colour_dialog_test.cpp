@@ -432,6 +432,7 @@ TEST_F(Colour_Program, UnderTheSkinTheItemsShowAndTheTextItemsTakeTheSkinsColour
     EXPECT_EQ(Text_Of(rpm), Rgb(Blue));
     EXPECT_TRUE(Shows_Colour(rpm, Rgb(Blue)));
     EXPECT_FALSE(Shows_Colour(rpm, Rgb(Lime)));
+    EXPECT_FALSE(Dialog->styleSheet().isEmpty()); // the dialog wears the skin too
 
     Page()->CheckBox_Colors->click(); // the grey scheme under the skin
     EXPECT_EQ(Text_Of(rpm), Rgb(Lime));
@@ -528,9 +529,10 @@ TEST_F(Colour_Program, ScreenshotsOfTheDialogAndTheRecolouredWindow)
                 EXPECT_TRUE(Dialog->rect().contains(QRect(w->mapTo(Dialog, QPoint(0, 0)), w->size())))
                     << w->objectName().toStdString();
             }
-        if (qEnvironmentVariableIsSet("VIRETO_SCREENSHOTS")) {
-            dialog.save(QStringLiteral("/tmp/colour_dialog_%1.png").arg(size.width()));
-            Window->grab().save(QStringLiteral("/tmp/colour_main_%1.png").arg(size.width()));
+        const QString keep = qEnvironmentVariable("VIRETO_SCREENSHOT_DIR");
+        if (!keep.isEmpty()) {
+            dialog.save(QDir(keep).filePath(QStringLiteral("colour_dialog_%1.png").arg(size.width())));
+            Window->grab().save(QDir(keep).filePath(QStringLiteral("colour_main_%1.png").arg(size.width())));
         }
         Dialog->close();
     }

@@ -8,6 +8,7 @@
 #include "platform/forms/colour_qt.h"
 #include "program/language_services.h"
 #include "ui2d/forms/about_page.h"
+#include "ui2d/forms/form_color.h"
 #include "ui2d/forms/form_font.h"
 #include "ui2d/forms/form_ny.h"
 #include "ui2d/forms/form_qg_input.h"
@@ -53,7 +54,7 @@ Skin_Manager& TForm_ViretoGAS::Skins()
         if (Windows) {
             // The windows the fitter meets in the skinned look.
             const std::initializer_list<QWidget*> windows { Windows->Form_QG_Input, Windows->Form_Loader,
-                Windows->Form_NY };
+                Windows->Form_NY, Windows->Form_Color, Windows->Form_Font };
             for (QWidget* window : windows)
                 if (window)
                     Skin_Pack->Add_Window(window);
