@@ -416,6 +416,8 @@ TEST_F(Colour_Program, UnderTheSkinTheItemsShowAndTheTextItemsTakeTheSkinsColour
     QDir(Program.Base.path()).mkpath("Skins");
     ASSERT_TRUE(Program.Write("Skins/Green.qss", "QWidget { color: #00ff00; }"));
     Start("Skin_On  True {}\r\nSkin_Data  Green {}\r\nColors_ON  True {}\r\n");
+    const bool Plain_Bold = Control("Label_GEN_Power")->font().bold();
+    EXPECT_TRUE(Plain_Bold);
     auto timer = std::make_unique<Manual_Event_Timer>([this] { Window->Events().Run_Queued_Event(); });
     Manual_Event_Timer& events = *timer;
     Window->Use_Event_Timer(std::move(timer));
@@ -430,6 +432,8 @@ TEST_F(Colour_Program, UnderTheSkinTheItemsShowAndTheTextItemsTakeTheSkinsColour
     QLabel* rpm = Window->TabSheet_General->Panel_GEN_RPM;
     rpm->setText("8888");
     EXPECT_EQ(Text_Of(rpm), Rgb(Blue));
+    // The captions keep the bold font they have in the plain look.
+    EXPECT_EQ(Control("Label_GEN_Power")->font().bold(), Plain_Bold);
     EXPECT_TRUE(Shows_Colour(rpm, Rgb(Blue)));
     EXPECT_FALSE(Shows_Colour(rpm, Rgb(Lime)));
     EXPECT_FALSE(Dialog->styleSheet().isEmpty()); // the dialog wears the skin too
@@ -444,6 +448,15 @@ TEST_F(Colour_Program, UnderTheSkinTheItemsShowAndTheTextItemsTakeTheSkinsColour
     Page()->CheckBox_Colors->click();
     EXPECT_TRUE(Window->Label_PortStatus->autoFillBackground());
     EXPECT_TRUE(Shows_Colour(rpm, Rgb(Blue)));
+
+    // Back in the plain look the declarations go and the palette colours show.
+    Page()->CheckBox_Skinned->click();
+    for (int i = 0; i < 10 && Window->Events().Event_Count() > 0; ++i)
+        events.Advance(events.Interval);
+    EXPECT_TRUE(Window->styleSheet().isEmpty());
+    EXPECT_TRUE(rpm->styleSheet().isEmpty());
+    EXPECT_TRUE(Shows_Colour(rpm, Rgb(Blue)));
+    EXPECT_TRUE(Control("Label_GEN_Power")->font().bold());
 }
 
 namespace

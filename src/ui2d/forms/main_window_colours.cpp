@@ -142,35 +142,41 @@ const QRegularExpression& Sheet_Colour()
     return pattern;
 }
 
-// Marks a text colour that this code added to a control's sheet (as opposed to one of the control's own).
-constexpr const char* Added_Sheet_Colour = "Colour_Item_In_Sheet";
+// The declaration this code added to a control's sheet (as opposed to the control's own sheet), and the font
+// the control had before it.
+constexpr const char* Added_Sheet_Colour = "Colour_Item_Declaration";
+constexpr const char* Font_Before_Sheet = "Colour_Item_Font";
 
-// A sheet's text colour outranks the palette: a control's own sheet gets the colour in its place, and under the
-// skin's sheet a control without one gets a declaration of ours, taken away again in the plain look.
+// A sheet's text colour outranks the palette: a control's own sheet gets the colour in its place, and under
+// the skin's sheet a control without one gets a declaration of ours, taken away again in the plain look. A
+// sheet of its own sets the control's font afresh: ours keeps a bold font bold, and the font comes back after.
 void Put_Sheet_Colour(QWidget* control, const QColor& colour, bool over_sheet)
 {
     QString sheet = control->styleSheet();
-    const bool has_colour = sheet.contains(Sheet_Colour());
-    const bool added = control->property(Added_Sheet_Colour).toBool();
-    const QString declaration = QStringLiteral("\\1color: ") + colour.name();
-    if (has_colour && !added) {
-        sheet.replace(Sheet_Colour(), declaration);
-    } else if (over_sheet) {
-        if (has_colour)
-            sheet.replace(Sheet_Colour(), declaration);
-        else if (!sheet.contains(QLatin1Char('{')))
-            sheet += QStringLiteral("color: ") + colour.name() + QLatin1Char(';');
-        else
-            return;
-        control->setProperty(Added_Sheet_Colour, true);
-    } else if (added) {
-        sheet.remove(QRegularExpression(QStringLiteral("(^|;)\\s*color\\s*:\\s*[^;}]*;?")));
-        control->setProperty(Added_Sheet_Colour, false);
-    } else {
-        return;
+    const QString added = control->property(Added_Sheet_Colour).toString();
+    if (!added.isEmpty())
+        sheet.remove(added);
+    QString ours;
+    if (sheet.contains(Sheet_Colour())) {
+        sheet.replace(Sheet_Colour(), QStringLiteral("\\1color: ") + colour.name());
+    } else if (over_sheet && !sheet.contains(QLatin1Char('{'))) {
+        if (added.isEmpty())
+            control->setProperty(Font_Before_Sheet, control->font());
+        const bool bold = added.isEmpty() ? control->font().bold() : added.contains(QStringLiteral("bold"));
+        ours = QStringLiteral("color: ") + colour.name() + QLatin1Char(';');
+        if (bold)
+            ours += QStringLiteral(" font-weight: bold;");
+        sheet += ours;
     }
+    control->setProperty(Added_Sheet_Colour, ours);
     if (sheet != control->styleSheet())
         control->setStyleSheet(sheet);
+    if (!added.isEmpty() && ours.isEmpty()) {
+        const QVariant font = control->property(Font_Before_Sheet);
+        if (font.isValid())
+            control->setFont(font.value<QFont>());
+        control->setProperty(Font_Before_Sheet, QVariant());
+    }
 }
 
 void Rows_On(QWidget* page, std::span<const Colour_Row> rows, const std::function<QColor(int)>& colour, bool over_sheet)
