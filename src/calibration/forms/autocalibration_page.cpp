@@ -942,8 +942,15 @@ QString AutoCalibration_Page::Text(const QByteArray& key)
 void AutoCalibration_Page::Show_Prompt(const QString& text, ACB_Prompt_Kind kind)
 {
     Label_ACB_Prompt->setText(text);
-    if (!Services)
+    Prompt_Kind_Shown = kind;
+    ACB_Recolour_Prompt();
+}
+
+void AutoCalibration_Page::ACB_Recolour_Prompt()
+{
+    if (!Services || !Prompt_Kind_Shown)
         return;
+    const ACB_Prompt_Kind kind = *Prompt_Kind_Shown;
     const int background = kind == ACB_Prompt_Kind::Error ? 55 : kind == ACB_Prompt_Kind::Completion ? 57 : 59;
     const QColor back = Colour_To_QColor(Services->Color_Item(background));
     const QColor fore = Colour_To_QColor(Services->Color_Item(background + 1));
@@ -1087,7 +1094,9 @@ void AutoCalibration_Page::Mark_Adjustment(int cylinder, bool reference, bool te
     if (cylinder < 1 || cylinder > int(ADJ_Columns.size()))
         return;
     const ADJ_Column& c = ADJ_Columns[std::size_t(cylinder - 1)];
-    const QString marked = QStringLiteral("QLabel { background-color: #ffd24d; }");
+    constexpr int Colour_Marked = 99; // Color_ADJ_Marked
+    const QColor mark = Services ? Colour_To_QColor(Services->Color_Item(Colour_Marked)) : QColor(0xff, 0xd2, 0x4d);
+    const QString marked = QStringLiteral("QLabel { background-color: %1; }").arg(mark.name());
     c.Reference_Title->setStyleSheet(reference ? marked : QString());
     c.Test_Title->setStyleSheet(test ? marked : QString());
 }

@@ -16,6 +16,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class Configuration_Class;
 class Settings_Class;
@@ -180,6 +181,8 @@ public:
         QPushButton* Clear = nullptr;
     };
     std::vector<ADJ_Column> ADJ_Columns;
+    // The prompt in the colours of the kind it last had (nothing before the first prompt).
+    void ACB_Recolour_Prompt();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -226,6 +229,7 @@ private:
 
     Settings_Class* Settings = nullptr;
     Calibration_Data* Data = nullptr;
+    std::optional<ACB_Prompt_Kind> Prompt_Kind_Shown;
     AutoCalibration_Page_Services* Services = nullptr;
     std::unique_ptr<AutoCalibration_Page_Services> Owned_Services;
     std::unique_ptr<Autocal_Engine> Run;

@@ -36,6 +36,7 @@
 #include "ui2d/forms/calibration_page_services_2d.h"
 #include "ui2d/forms/configuration_page_services_2d.h"
 #include "ui2d/forms/errors_page.h"
+#include "ui2d/forms/form_color.h"
 #include "ui2d/forms/form_qg_input.h"
 #include "ui2d/forms/rpm_grid_editor_services_2d.h"
 #include "ui2d/forms/settings_page.h"
@@ -703,6 +704,7 @@ void TForm_ViretoGAS::PageControl_ViretoGASChange(int index)
     }
     Page_Remembered = index;
     Page_Changed_Hints();
+    Apply_Colors_Main_Window();
 }
 
 void TForm_ViretoGAS::Remember_Page()
@@ -877,6 +879,10 @@ void TForm_ViretoGAS::Post_Start_Step()
             }
         }
     }
+
+    if (Windows && Windows->Form_Color)
+        Windows->Form_Color->Selected_Color_Item = 0;
+    Apply_Colors_Main_Window();
 
     const Settings_Class& settings = *Context.Settings;
     Link_Control& link = *Context.Link_Control_Ptr();

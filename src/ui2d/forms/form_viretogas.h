@@ -123,6 +123,8 @@ public:
     void Skin_Apply_Begin() override;
     // The skin switch is complete: the Settings page's box is usable again.
     void Skin_Apply_End() override;
+    // Skin_Text_Color from the text colour the current sheet gives Panel_GEN_RPM.
+    void Take_Skin_Text_Color();
     // The skinned look as style sheets on the program's windows.
     Skin_Manager& Skins();
     // The group boxes' captions in the current look; nothing before the first show.
@@ -130,7 +132,8 @@ public:
     void Skin_On_Look();
     void Skin_Off_Look();
     void Select_General_Page() override;
-    void Apply_Colors_Main_Window() override { }
+    // The main window, its indicator windows and the adjustment columns from the colour items.
+    void Apply_Colors_Main_Window() override;
 
     // Status ring display and its rotation timer.
     void Show_Status(const Status_Colour& colour, const QString& text) override;

@@ -79,6 +79,7 @@ void Apply_Language(Program_Context& context, ViretoGAS_Windows& windows)
         Text_Or(context, QStringLiteral("GroupBox_About_Program"), QStringLiteral("Program")),
         context.Link.Link_Connected ? context.Link.Controller_Name : QString());
     Apply_Main_Texts(context, windows);
+    main->Refresh_Group_Captions();
 }
 
 // The configured font on the main window: the page control and the main panel pass it on to their children.
@@ -114,6 +115,28 @@ void Wire_Font_Dialog(Program_Context& context, ViretoGAS_Windows& windows)
         };
     dialog->Font_Changed = [&context, &windows] { Apply_Font_Main_Window(context, windows); };
     Apply_Font_Main_Window(context, windows);
+}
+
+void Wire_Color_Dialog(Program_Context& context, ViretoGAS_Windows& windows)
+{
+    TForm_Color* dialog = windows.Form_Color;
+    if (!dialog || !context.Settings || !context.Language)
+        return;
+    TForm_ViretoGAS* main = windows.Form_ViretoGAS;
+    dialog->Attach(*context.Settings, context.Language->Colors());
+    if (!dialog->Choose_Colour)
+        dialog->Choose_Colour = [dialog](const QColor& colour) -> std::optional<QColor> {
+            const QColor chosen = QColorDialog::getColor(colour, dialog);
+            return chosen.isValid() ? std::optional<QColor>(chosen) : std::nullopt;
+        };
+    dialog->Text = [&context](const QString& key) { return context.Lang_Text(key); };
+    dialog->Apply_Colors = [main] { main->Apply_Colors_Main_Window(); };
+    dialog->Set_Colors_Box = [main](bool on) {
+        Settings_Page* page = main->TabSheet_Settings;
+        page->CheckBox_Colors->setChecked(on);
+        page->CheckBox_ColorsClick();
+    };
+    dialog->Colors_Box_Caption = [main] { return main->TabSheet_Settings->Label_Colors->text(); };
 }
 
 About_Dealer Dealer_Of(const Settings_Class& settings)
@@ -172,6 +195,7 @@ void Wire_Settings_And_About(Program_Context& context, ViretoGAS_Windows& window
         };
     };
     Wire_Font_Dialog(context, windows);
+    Wire_Color_Dialog(context, windows);
     links.Show_Font_Dialog = dialog_link(windows.Form_Font, main->TabSheet_Settings->Button_Setup_Font);
     links.Show_Color_Dialog = dialog_link(windows.Form_Color, main->TabSheet_Settings->Button_Colors);
     links.Colors_Changed = [main] { main->Apply_Colors_Main_Window(); };
@@ -186,7 +210,10 @@ void Wire_Settings_And_About(Program_Context& context, ViretoGAS_Windows& window
     links.Main_Window_Shown = [main] { return main->isVisible(); };
     links.Skin_Names = [main] { return main->Skins().Skin_Names(); };
     links.Current_Skin = [main] { return main->Skins().Skin_Name(); };
-    links.Use_Skin = [main](const QString& name) { main->Skins().Set_Skin_Name(name); };
+    links.Use_Skin = [main](const QString& name) {
+        main->Skins().Set_Skin_Name(name);
+        main->Take_Skin_Text_Color();
+    };
     links.Choose_CFG_File = [main](const QString& folder, const QString& name) {
         return main->Choose_File(folder, name, QStringLiteral("configuration files (*.cfg)"), QStringLiteral("cfg"));
     };

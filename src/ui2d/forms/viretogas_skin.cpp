@@ -8,6 +8,8 @@
 #include "platform/forms/colour_qt.h"
 #include "program/language_services.h"
 #include "ui2d/forms/about_page.h"
+#include "ui2d/forms/form_color.h"
+#include "ui2d/forms/form_font.h"
 #include "ui2d/forms/form_ny.h"
 #include "ui2d/forms/form_qg_input.h"
 #include "ui2d/forms/form_viretogas.h"
@@ -52,7 +54,7 @@ Skin_Manager& TForm_ViretoGAS::Skins()
         if (Windows) {
             // The windows the fitter meets in the skinned look.
             const std::initializer_list<QWidget*> windows { Windows->Form_QG_Input, Windows->Form_Loader,
-                Windows->Form_NY };
+                Windows->Form_NY, Windows->Form_Color, Windows->Form_Font };
             for (QWidget* window : windows)
                 if (window)
                     Skin_Pack->Add_Window(window);
@@ -128,8 +130,12 @@ void TForm_ViretoGAS::Skin_Apply_Begin()
 
 void TForm_ViretoGAS::Skin_Apply_End()
 {
-    if (!Skin_Setting(Context))
+    if (!Skin_Setting(Context)) {
         Skin_Off_Look();
+        // The plain look shows the configured font again.
+        if (Windows && Windows->Form_Font && Windows->Form_Font->Font_Changed)
+            Windows->Form_Font->Font_Changed();
+    }
     TabSheet_Settings->Skin_Switch_Done();
     if (TabSheet_Calibration->Image_CLB)
         TabSheet_Calibration->Image_CLB->CLB_Draw_Chart_Background();
@@ -137,11 +143,19 @@ void TForm_ViretoGAS::Skin_Apply_End()
         Windows->Form_NY->Center_Over(this);
         Windows->Form_NY->Start_NY_Greeting();
     }
-    // The colour items take the text colour the sheet gave the speed label.
-    QLabel* rpm = TabSheet_General->Panel_GEN_RPM;
-    rpm->style()->unpolish(rpm);
-    rpm->style()->polish(rpm);
-    if (Context.Language)
-        Context.Language->Colors().Set_Skin_Text_Color(Colour_From_QColor(rpm->palette().color(QPalette::WindowText)));
+    Take_Skin_Text_Color();
     Queue_Event(Delayed_Event_Queue::Apply_Colors, 200);
+}
+
+void TForm_ViretoGAS::Take_Skin_Text_Color()
+{
+    // The text colour the sheet gives the speed label, asked of a stand-in in its place: the label itself wears
+    // the colour items' colour.
+    QLabel* rpm = TabSheet_General->Panel_GEN_RPM;
+    QLabel probe(rpm->parentWidget());
+    probe.setObjectName(rpm->objectName());
+    probe.setFrameShape(rpm->frameShape());
+    probe.ensurePolished();
+    if (Context.Language)
+        Context.Language->Colors().Set_Skin_Text_Color(Colour_From_QColor(probe.palette().color(QPalette::WindowText)));
 }
