@@ -4,6 +4,8 @@
 #include "ui3d/config_window/config_timers.h"
 #include "ui3d/config_window/config_values.h"
 #include "ui3d/config_window/config_window_model.h"
+#include "ui3d/config_window/help_files_3d.h"
+#include "ui3d/config_window/tools_stepping.h"
 #include "ui3d/forms/title_buttons_3d.h"
 #include "ui3d/forms/window_3d.h"
 #include <QColor>
@@ -50,6 +52,22 @@ public:
     // A chosen software level sensor starts in its Wait mode.
     virtual void Set_Level_Mode(int /*mode*/) { }
     virtual QColor Level_Bar_Colour() const { return QColor(0x00, 0xFF, 0x00); }
+    // What the colour page's circles and item list start with.
+    virtual Colour_Page_Start Colour_Page() const { return {}; }
+    // Which firm texts are set, for the about page's rows.
+    virtual About_Contents About_Texts() { return {}; }
+    // A help button: a file dialog, then the desktop's viewer.
+    virtual void Open_Help(Help_File_Kind /*kind*/) { }
+    // The errors page was built: its list shows the controller's active errors.
+    virtual void Show_Errors_List() { }
+    // Runs a change of the program settings shown on the tools pages (with the context of the running program)
+    // and what it asks for; false when there are no settings.
+    virtual bool Edit_Tools_Settings(const std::function<Tools_Edit_Result(Tools_Edit_Context&)>& /*change*/)
+    {
+        return false;
+    }
+    // A key typed into the step table: the cell's setting, or an order step of the current cylinder order.
+    virtual void Type_ACB_Key(uint8_t /*id*/, int /*key*/) { }
 };
 
 // What other 3D windows call: the Control window's Config and Tools buttons, and right presses on readings.
@@ -100,6 +118,8 @@ public:
     void Update_3D_Level_Type_View();
     void Show_3D_Software_Level_Elements(bool software);
     void Show_3D_YW_Options(bool show);
+    // The active controller errors, one line each, in the errors page's list (only while that page is shown).
+    void Show_3D_CFG_Errors(const QStringList& lines);
     // Kept from one support change to the next.
     Influence_Limits_3D Limits;
     // Seams of the value stepping and typing that come with the editing of values.
@@ -110,6 +130,11 @@ public:
     void Step_3D_CFG_Value(int direction);
     void Set_3D_CFG_Check(bool state);
     void Set_3D_CFG_Level_Track(int position);
+    // The same on a tools page: the settings change at once and nothing is marked.
+    void Step_3D_Tools_Value(int direction);
+    void Set_3D_Tools_Check(bool state);
+    // A digit, Backspace or Delete on the selected cell of the step table.
+    void Type_3D_Tools_Key(int key);
     Blow_Off_Period_Limits Blow_Off_Limits;
 
     const Config_Window_Model& Model() const { return Model_; }
@@ -164,6 +189,9 @@ private:
     void Show_Menu_Selection();
     void Sync_Build_Input();
     void After_Model_Change();
+    // The after-build steps of a tools page on its items: masks, read-only list, colours, help buttons.
+    void Finish_Tools_Page();
+    void Commit_3D_Tools_Change(const std::function<Tools_Edit_Result(Tools_Edit_Context&, uint8_t id)>& change);
     Config_3D_Services& Services();
 
     Config_Window_Model Model_;

@@ -27,6 +27,14 @@ public:
     Value_Inputs Value_Sources() override;
     void Set_Level_Mode(int mode) override;
     QColor Level_Bar_Colour() const override;
+    Colour_Page_Start Colour_Page() const override;
+    About_Contents About_Texts() override;
+    void Open_Help(Help_File_Kind kind) override;
+    void Show_Errors_List() override;
+    bool Edit_Tools_Settings(const std::function<Tools_Edit_Result(Tools_Edit_Context&)>& change) override;
+    void Type_ACB_Key(uint8_t id, int key) override;
+    // The help buttons' file dialog (tests put a fake in).
+    std::function<QString(const Help_File_Dialog&)> Choose_Help_File;
 
 private:
     Sorvik_Program& Program;

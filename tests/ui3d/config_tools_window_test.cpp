@@ -1,0 +1,170 @@
+#include "../program/fake_ui_settings.h"
+#include "config_window_placement.h"
+#include "platform/forms/vector_button.h"
+#include "platform/forms/vector_controls.h"
+#include "platform/forms/vector_label.h"
+#include "platform/forms/vector_shapes.h"
+#include "platform/forms/vector_text_box.h"
+#include "program/language.h"
+#include "ui3d/config_window/form_3d_cfg.h"
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace
+{
+
+struct Fake_Tools_Services : Config_3D_Services {
+    Fake_Ui_Settings Settings;
+    Language_Layer Layer { Program_Variant::Sorvik, QStringLiteral("/nonexistent"), Settings };
+    About_Contents About;
+    std::vector<Help_File_Kind> Help_Asked;
+    int Errors_Shown = 0;
+    Caption_Inputs Texts() override
+    {
+        Caption_Inputs in;
+        in.Text = [this](const QString& key) { return Layer.Get_Lang_Text(key); };
+        in.Exe_Name = QStringLiteral("Sorvik");
+        return in;
+    }
+    bool Tech_Box_Show() const override { return About.Tech_Box_Show; }
+    bool Firm_Box_Show() const override { return About.Firm_Box_Show; }
+    About_Contents About_Texts() override { return About; }
+    Value_Inputs Value_Sources() override
+    {
+        Value_Inputs in;
+        in.Tools.Tech_Box_Name = QStringLiteral("tech@example.org");
+        in.Tools.Firm_Phone = QStringLiteral("+48 601 000 000");
+        in.Tools.Firm_Site = QStringLiteral("example.org");
+        in.Tools.PSW_Password = QStringLiteral("1234");
+        in.Tools.PSW_Repeated = QStringLiteral("1234");
+        return in;
+    }
+    Colour_Page_Start Colour_Page() const override
+    {
+        return { QColor(0x11, 0x22, 0x33), QColor(0xDF, 0xE5, 0x60), QColor(0xFF, 0x80, 0x00),
+            { QStringLiteral("Petrol LED"), QStringLiteral("Gas LED") } };
+    }
+    void Open_Help(Help_File_Kind kind) override { Help_Asked.push_back(kind); }
+    void Show_Errors_List() override { ++Errors_Shown; }
+};
+
+class Config_Tools_Window : public testing::Test
+{
+protected:
+    Config_Tools_Window()
+    {
+        auto placement = std::make_unique<Recorded_Placement>();
+        placement->Window = &Window;
+        Window.Set_Placement(std::move(placement));
+        Window.Set_Services(&Services);
+    }
+    template <class T> T* Item(uint8_t id, Object_Kind kind)
+    {
+        return dynamic_cast<T*>(Window.Item_Of(Pool_Of(kind), Window.Model().Table.Find_Object(id, kind)));
+    }
+    void Save_Shots(const QString& name)
+    {
+        for (const QSize size : { QSize(1366, 768), QSize(1920, 1080) }) {
+            Window.Place_3D_CFG_Window(size.width() > 1366);
+            Window.grab().save(QStringLiteral("/tmp/tools_page_%1_%2.png").arg(name).arg(size.width()));
+        }
+    }
+
+    Fake_Tools_Services Services;
+    TForm_3D_CFG Window;
+};
+
+} // namespace
+
+TEST_F(Config_Tools_Window, HelpButtonsAskForTheirOwnFileType)
+{
+    Window.Open_3D_CFG_Window(true, false, 2);
+    Window.Select_Menu_Item(4);
+    ASSERT_EQ(Window.Model().Current_Page_Id, 33);
+    auto* pdf = Item<Vector_Button>(40, Object_Kind::Button);
+    auto* jpg = Item<Vector_Button>(41, Object_Kind::Button);
+    ASSERT_NE(pdf, nullptr);
+    ASSERT_NE(jpg, nullptr);
+    emit pdf->Clicked();
+    emit jpg->Clicked();
+    EXPECT_EQ(Services.Help_Asked, (std::vector { Help_File_Kind::PDF, Help_File_Kind::JPG }));
+    Save_Shots(QStringLiteral("help"));
+    // A page built again connects its new buttons once.
+    Window.Step_3D_CFG_Page(0);
+    emit Item<Vector_Button>(40, Object_Kind::Button)->Clicked();
+    EXPECT_EQ(Services.Help_Asked.size(), 3u);
+}
+
+TEST_F(Config_Tools_Window, PasswordBoxesAreMaskedAndTheOtherBoxesAreNot)
+{
+    for (uint8_t page : { 32, 41 }) {
+        SCOPED_TRACE(page);
+        if (page == 32) {
+            Window.Open_3D_CFG_Window(true, false, 2);
+            Window.Select_Menu_Item(3);
+        } else {
+            Window.Open_3D_CFG_Page_Now(page);
+        }
+        ASSERT_EQ(Window.Model().Current_Page_Id, page);
+        for (uint8_t id : { 12, 13 }) {
+            auto* box = Item<Vector_Text_Box>(id, Object_Kind::Text_Box);
+            ASSERT_NE(box, nullptr);
+            EXPECT_TRUE(box->Password_Mode()) << int(id);
+        }
+        EXPECT_FALSE(Item<Vector_Text_Box>(14, Object_Kind::Text_Box)->Password_Mode());
+        if (page == 32)
+            Save_Shots(QStringLiteral("password"));
+    }
+}
+
+TEST_F(Config_Tools_Window, ErrorsPageListsTheErrorsOnlyWhileItIsShown)
+{
+    Window.Open_3D_CFG_Page_Now(38);
+    auto* memo = Item<Vector_Memo>(2, Object_Kind::Memo);
+    ASSERT_NE(memo, nullptr);
+    EXPECT_TRUE(memo->Read_Only());
+    EXPECT_EQ(Services.Errors_Shown, 1);
+    Window.Show_3D_CFG_Errors({ QStringLiteral("Vaporizer sensor"), QStringLiteral("Short circuit") });
+    EXPECT_EQ(memo->Text(), QStringLiteral("Vaporizer sensor\nShort circuit"));
+    Window.Show_3D_CFG_Errors({});
+    EXPECT_EQ(memo->Text(), QString());
+    Save_Shots(QStringLiteral("errors"));
+    // Another page takes no error lines.
+    Window.Open_3D_CFG_Page_Now(39);
+    Window.Show_3D_CFG_Errors({ QStringLiteral("x") });
+    EXPECT_EQ(Services.Errors_Shown, 1);
+}
+
+TEST_F(Config_Tools_Window, ColourPageCirclesStartWithTheSkinTheFontAndTheFirstItem)
+{
+    Window.Open_3D_CFG_Page_Now(51);
+    const auto fill = [this](uint8_t id) {
+        auto* circle = Item<Vector_Circle>(id, Object_Kind::Circle);
+        return circle ? circle->Fill() : QColor();
+    };
+    EXPECT_EQ(fill(89), QColor(0x11, 0x22, 0x33));
+    EXPECT_EQ(fill(91), QColor(0xDF, 0xE5, 0x60));
+    EXPECT_EQ(fill(93), QColor(0xFF, 0x80, 0x00));
+    auto* items = Item<Vector_Combo_Box>(94, Object_Kind::Combo);
+    ASSERT_NE(items, nullptr);
+    EXPECT_EQ(items->Text(), QStringLiteral("Petrol LED"));
+    Save_Shots(QStringLiteral("colours"));
+}
+
+TEST_F(Config_Tools_Window, EveryMenuPageAndPageByIdLooksRight)
+{
+    Services.About.Tech_Box_Show = true;
+    Services.About.Firm_Box_Show = true;
+    Services.About.Firm_Phone = Services.About.Firm_Site = true;
+    Window.Open_3D_CFG_Window(true, false, 2);
+    ASSERT_EQ(Window.Menu_Item_Count(), 7);
+    const char* names[] = { "ports", "language", "password2", "keys", "steps", "colours2", "about" };
+    for (int item = 1; item <= 7; ++item) {
+        Window.Select_Menu_Item(item);
+        EXPECT_GT(Window.Model().Table.Element_Count, 0) << item;
+        Save_Shots(QString::fromLatin1(names[item - 1]));
+    }
+    Window.Open_3D_CFG_Page_Now(39);
+    EXPECT_EQ(Window.Model().Table.Element_Count, 4);
+    Save_Shots(QStringLiteral("ports_only"));
+}
