@@ -1,4 +1,5 @@
 #include "../program/fake_ui_settings.h"
+#include "config/settings.h"
 #include "config_window_placement.h"
 #include "platform/forms/vector_button.h"
 #include "platform/forms/vector_controls.h"
@@ -19,6 +20,8 @@ struct Fake_Tools_Services : Config_3D_Services {
     About_Contents About;
     std::vector<Help_File_Kind> Help_Asked;
     int Errors_Shown = 0;
+    QString Password = QStringLiteral("1234");
+    QString Repeated = QStringLiteral("1234");
     Caption_Inputs Texts() override
     {
         Caption_Inputs in;
@@ -35,17 +38,41 @@ struct Fake_Tools_Services : Config_3D_Services {
         in.Tools.Tech_Box_Name = QStringLiteral("tech@example.org");
         in.Tools.Firm_Phone = QStringLiteral("+48 601 000 000");
         in.Tools.Firm_Site = QStringLiteral("example.org");
-        in.Tools.PSW_Password = QStringLiteral("1234");
-        in.Tools.PSW_Repeated = QStringLiteral("1234");
+        in.Tools.PSW_Password = Password;
+        in.Tools.PSW_Repeated = Repeated;
+        in.Tools.Reply_Delay = Tools_Settings.Reply_Delay;
         return in;
     }
     Colour_Page_Start Colour_Page() const override
     {
-        return { QColor(0x11, 0x22, 0x33), QColor(0xDF, 0xE5, 0x60), QColor(0xFF, 0x80, 0x00),
+        return { QColor(0x11, 0x22, 0x33), QColor(0xDF, 0xE5, 0x60),
+            { QColor(0xFF, 0x80, 0x00), QColor(0x00, 0xFF, 0x00) },
             { QStringLiteral("Petrol LED"), QStringLiteral("Gas LED") } };
     }
     void Open_Help(Help_File_Kind kind) override { Help_Asked.push_back(kind); }
     void Show_Errors_List() override { ++Errors_Shown; }
+    // The tools settings the pages change, and what the buttons asked of the program.
+    Settings_Class Tools_Settings { Nowhere() };
+    bool Date_OSC = false;
+    int Port_Searches = 0;
+    bool Edit_Tools_Settings(const std::function<Tools_Edit_Result(Tools_Edit_Context&)>& change) override
+    {
+        Tools_Edit_Context context { Tools_Settings, Date_OSC, false };
+        if (change(context).Start_Port_Search)
+            ++Port_Searches;
+        return true;
+    }
+    void Type_ACB_Key(uint8_t id, int key) override { Type_3D_ACB_Step_Key(Tools_Settings, id, key); }
+    std::vector<std::pair<int, int>> Actions;
+    std::vector<int> Password_Questions;
+    void Tools_Action(uint8_t id, int item) override { Actions.emplace_back(id, item); }
+    void Ask_Password_Change(int kind) override { Password_Questions.push_back(kind); }
+    static Settings_Environment Nowhere()
+    {
+        Settings_Environment environment;
+        environment.Program_Folder = QStringLiteral("/nonexistent");
+        return environment;
+    }
 };
 
 class Config_Tools_Window : public testing::Test
@@ -148,6 +175,11 @@ TEST_F(Config_Tools_Window, ColourPageCirclesStartWithTheSkinTheFontAndTheFirstI
     auto* items = Item<Vector_Combo_Box>(94, Object_Kind::Combo);
     ASSERT_NE(items, nullptr);
     EXPECT_EQ(items->Text(), QStringLiteral("Petrol LED"));
+    EXPECT_EQ(Item<Vector_Button>(92, Object_Kind::Button)->Text(), QStringLiteral("Petrol LED"));
+    // Another item chosen: the lamp and the button follow it.
+    items->Set_Item_Index(1);
+    EXPECT_EQ(fill(93), QColor(0x00, 0xFF, 0x00));
+    EXPECT_EQ(Item<Vector_Button>(92, Object_Kind::Button)->Text(), QStringLiteral("Gas LED"));
     Save_Shots(QStringLiteral("colours"));
 }
 
@@ -167,4 +199,96 @@ TEST_F(Config_Tools_Window, EveryMenuPageAndPageByIdLooksRight)
     Window.Open_3D_CFG_Page_Now(39);
     EXPECT_EQ(Window.Model().Table.Element_Count, 4);
     Save_Shots(QStringLiteral("ports_only"));
+}
+
+TEST_F(Config_Tools_Window, ArrowsAndTypedDigitsChangeTheSettingsAtOnceAndMarkNothing)
+{
+    Window.Open_3D_CFG_Window(true, false, 2);
+    ASSERT_EQ(Window.Model().Current_Page_Id, 30);
+    Services.Tools_Settings.Reply_Delay = 254;
+    Window.Select_3D_CFG_Element(Window.Model().Table.Find_Element(8), 0);
+    Window.Key_Down(Qt::Key_Right);
+    Window.Key_Down(Qt::Key_Right);
+    EXPECT_EQ(Services.Tools_Settings.Reply_Delay, 255);
+    Window.Key_Down(Qt::Key_Left);
+    EXPECT_EQ(Services.Tools_Settings.Reply_Delay, 254);
+    EXPECT_TRUE(Window.Model().Changed_List.empty());
+    EXPECT_FALSE(Window.Timers().Transmit_Running());
+    // The page shows the stepped value.
+    auto* value = Item<Vector_Label>(8, Object_Kind::Value_Label);
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->Text(), QStringLiteral("254"));
+
+    // The search check box with the mouse: on, and the search starts without a controller.
+    auto* search = Item<Vector_Check_Box>(6, Object_Kind::Check);
+    ASSERT_NE(search, nullptr);
+    Services.Tools_Settings.Search_Port = false;
+    search->Set_Checked(true);
+    EXPECT_TRUE(Services.Tools_Settings.Search_Port);
+    EXPECT_EQ(Services.Port_Searches, 1);
+
+    // The step table takes typed seconds.
+    Window.Select_Menu_Item(5);
+    ASSERT_EQ(Window.Model().Current_Page_Id, 34);
+    Services.Tools_Settings.ACB_Pause_Step[0] = 5000;
+    Window.Select_3D_CFG_Element(Window.Model().Table.Find_Element(51), 0);
+    ASSERT_EQ(Window.Selection_Position(), Window.Model().Table.Find_Element(51));
+    Window.Model().Edit_Mode = true;
+    Window.Key_Down(Qt::Key_1);
+    Window.Key_Down(Qt::Key_2);
+    EXPECT_EQ(Services.Tools_Settings.ACB_Pause_Step[0], 512000);
+    Window.Key_Down(Qt::Key_Delete);
+    EXPECT_EQ(Services.Tools_Settings.ACB_Pause_Step[0], 5000);
+}
+
+TEST_F(Config_Tools_Window, PasswordButtonsAskOnlyForACompleteEntry)
+{
+    struct Case {
+        const char* Name;
+        QString Password, Repeated;
+        uint8_t Button;
+        int Question; // 0: the prompt warns instead
+        const char* Prompt_Key;
+    };
+    const Case cases[] = {
+        { "clear with a password", "1234", "", 20, 7, nullptr },
+        { "clear without", "", "", 20, 0, "Label_PSW_Warning" },
+        { "set, both equal", "1234", "1234", 21, 8, nullptr },
+        { "set, confirmation differs", "1234", "1243", 21, 0, "Label_PSW_Incorrect" },
+        { "set, empty", "", "", 21, 0, "Label_PSW_Incorrect" },
+    };
+    Window.Open_3D_CFG_Page_Now(41);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Services.Password = c.Password;
+        Services.Repeated = c.Repeated;
+        Services.Password_Questions.clear();
+        auto* prompt = Item<Vector_Label>(11, Object_Kind::Caption_Label);
+        ASSERT_NE(prompt, nullptr);
+        prompt->Set_Text(QStringLiteral("-"));
+        emit Item<Vector_Button>(c.Button, Object_Kind::Button)->Clicked();
+        if (c.Question != 0) {
+            EXPECT_EQ(Services.Password_Questions, std::vector<int> { c.Question });
+            EXPECT_EQ(prompt->Text(), QStringLiteral("-"));
+        } else {
+            EXPECT_TRUE(Services.Password_Questions.empty());
+            EXPECT_EQ(prompt->Text(), Services.Layer.Get_Lang_Text(QString::fromLatin1(c.Prompt_Key)));
+        }
+    }
+}
+
+TEST_F(Config_Tools_Window, ProgramButtonsReachTheProgramWithTheChosenColourItem)
+{
+    Window.Open_3D_CFG_Page_Now(51);
+    Item<Vector_Combo_Box>(94, Object_Kind::Combo)->Set_Item_Index(1);
+    for (uint8_t id : { 88, 90, 92, 95 })
+        emit Item<Vector_Button>(id, Object_Kind::Button)->Clicked();
+    Window.Open_3D_CFG_Page_Now(38);
+    emit Item<Vector_Button>(3, Object_Kind::Button)->Clicked();
+    Window.Open_3D_CFG_Page_Now(39);
+    emit Item<Vector_Button>(7, Object_Kind::Button)->Clicked();
+    const std::vector<std::pair<int, int>> expected { { 88, 2 }, { 90, 2 }, { 92, 2 }, { 95, 2 }, { 3, 1 }, { 7, 1 } };
+    EXPECT_EQ(Services.Actions, expected);
+    // Nothing was marked, so no transfer is armed.
+    EXPECT_FALSE(Window.Timers().Transmit_Running());
 }

@@ -68,6 +68,11 @@ public:
     }
     // A key typed into the step table: the cell's setting, or an order step of the current cylinder order.
     virtual void Type_ACB_Key(uint8_t /*id*/, int /*key*/) { }
+    // The program's side of a tools button: errors clear (3), port setup (7), font (10), step table default,
+    // load and save (79 to 81), skin, font colour, chosen colour item and factory colours (88, 90, 92, 95).
+    virtual void Tools_Action(uint8_t /*id*/, int /*colour_item*/) { }
+    // The password question: 7 clears the controller's password, 8 writes the typed one.
+    virtual void Ask_Password_Change(int /*kind*/) { }
 };
 
 // What other 3D windows call: the Control window's Config and Tools buttons, and right presses on readings.
@@ -135,6 +140,8 @@ public:
     void Set_3D_Tools_Check(bool state);
     // A digit, Backspace or Delete on the selected cell of the step table.
     void Type_3D_Tools_Key(int key);
+    // A button of a tools page pressed (the help buttons, the password buttons and the program's actions).
+    void Run_3D_Tools_Action(uint8_t id);
     Blow_Off_Period_Limits Blow_Off_Limits;
 
     const Config_Window_Model& Model() const { return Model_; }

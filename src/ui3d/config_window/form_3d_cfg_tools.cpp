@@ -1,5 +1,6 @@
 #include "platform/forms/vector_button.h"
 #include "platform/forms/vector_controls.h"
+#include "platform/forms/vector_label.h"
 #include "platform/forms/vector_shapes.h"
 #include "platform/forms/vector_text_box.h"
 #include "ui3d/config_window/form_3d_cfg.h"
@@ -24,18 +25,39 @@ void TForm_3D_CFG::Finish_Tools_Page()
         };
         paint(finish.Skin_Circle, start.Skin);
         paint(finish.Font_Circle, start.Font);
-        paint(finish.Item_Circle, start.Item);
+        auto* general
+            = dynamic_cast<Vector_Button*>(Item_Of(Pool_Kind::Buttons, table.Find_Object(92, Object_Kind::Button)));
+        // The general colour button and its lamp show the chosen item: its name and its colour.
+        const auto show_item = [paint, general, start, circle = finish.Item_Circle](int index) {
+            if (index < 0)
+                return;
+            paint(circle, start.Item_Colours.value(index));
+            if (general)
+                general->Set_Text(start.Item_Names.value(index));
+        };
+        show_item(finish.Colour_Item - 1);
         if (auto* items
             = dynamic_cast<Vector_Combo_Box*>(Item_Of(Pool_Kind::Combos, table.Find_Object(94, Object_Kind::Combo)))) {
             items->Items = start.Item_Names;
             items->Set_Item_Index(finish.Colour_Item - 1);
+            connect(items, &Vector_Combo_Box::Changed, this, show_item);
         }
     }
-    const std::pair<uint8_t, Help_File_Kind> help_buttons[]
-        = { { 40, Help_File_Kind::PDF }, { 41, Help_File_Kind::JPG } };
-    for (const auto& [id, kind] : help_buttons)
-        if (Vector_Item* button = Item_Of(Pool_Kind::Buttons, table.Find_Object(id, Object_Kind::Button)))
-            connect(button, &Vector_Item::Clicked, this, [this, help = kind] { Services().Open_Help(help); });
+    for (int position = 1; position <= table.Element_Count; ++position) {
+        const Element_Record& record = table.Record(position);
+        for (int k = 0; k < record.Object_Count; ++k) {
+            const Object_Entry& object = record.Objects[static_cast<size_t>(k)];
+            if (static_cast<Object_Kind>(object.Kind) != Object_Kind::Button)
+                continue;
+            if (Vector_Item* button = Item_Of(Pool_Kind::Buttons, object.Pool_Index))
+                connect(button, &Vector_Item::Clicked, this, [this, position, id = record.Element_Id] {
+                    if (Page_Locked_)
+                        return;
+                    Selection = position;
+                    Run_3D_Tools_Action(id);
+                });
+        }
+    }
     if (finish.Show_Errors)
         Services().Show_Errors_List();
 }
@@ -100,4 +122,69 @@ void TForm_3D_CFG::Type_3D_Tools_Key(int key)
             Select_3D_CFG_Element(Selection, 0);
     }
     Refresh_3D_CFG_Page();
+}
+
+void TForm_3D_CFG::Run_3D_Tools_Action(uint8_t id)
+{
+    if (Model_.Mode() != Window_Mode_3D::Tools)
+        return;
+    const Element_Table_3D& table = Model_.Table;
+    const auto prompt = [this, &table](const QString& key) {
+        auto* label = dynamic_cast<Vector_Label*>(
+            Item_Of(Pool_Kind::Labels, table.Find_Object(11, Object_Kind::Caption_Label)));
+        if (!label)
+            return;
+        Services().Begin_Texts();
+        label->Set_Text(Services().Texts().Text(key));
+        Services().End_Texts();
+    };
+    switch (id) {
+    case 20: {
+        const Value_Inputs in = Services().Value_Sources();
+        if (in.Tools.PSW_Password.isEmpty())
+            prompt(QStringLiteral("Label_PSW_Warning"));
+        else
+            Services().Ask_Password_Change(7);
+        return;
+    }
+    case 21: {
+        const Value_Inputs in = Services().Value_Sources();
+        if (in.Tools.PSW_Password.isEmpty() || in.Tools.PSW_Password != in.Tools.PSW_Repeated)
+            prompt(QStringLiteral("Label_PSW_Incorrect"));
+        else
+            Services().Ask_Password_Change(8);
+        return;
+    }
+    case 40:
+        Services().Open_Help(Help_File_Kind::PDF);
+        return;
+    case 41:
+        Services().Open_Help(Help_File_Kind::JPG);
+        return;
+    case 3:
+    case 7:
+    case 79:
+    case 80:
+    case 81:
+    case 10:
+    case 88:
+    case 90:
+    case 92:
+    case 95: {
+        int item = 1;
+        if (auto* items
+            = dynamic_cast<Vector_Combo_Box*>(Item_Of(Pool_Kind::Combos, table.Find_Object(94, Object_Kind::Combo))))
+            item = std::max(items->Item_Index(), 0) + 1;
+        Services().Tools_Action(id, item);
+        // Nothing here is sent to the controller: only changes waiting from the configuration pages restart the
+        // transmit timer, so an empty transfer never locks the page.
+        if ((id == 3 || id == 7) && !Model_.Changed_List.empty())
+            Restart_3D_CFG_Timer();
+        if (id == 3 || id == 7 || (id >= 79 && id <= 81))
+            Refresh_3D_CFG_Page();
+        return;
+    }
+    default:
+        return;
+    }
 }

@@ -33,6 +33,10 @@ public:
     void Show_Errors_List() override;
     bool Edit_Tools_Settings(const std::function<Tools_Edit_Result(Tools_Edit_Context&)>& change) override;
     void Type_ACB_Key(uint8_t id, int key) override;
+    void Tools_Action(uint8_t id, int colour_item) override;
+    void Ask_Password_Change(int kind) override;
+    // The port dialog of the ports page (tests put a fake in); an empty name is a cancel.
+    std::function<QString()> Choose_Port;
     // The help buttons' file dialog (tests put a fake in).
     std::function<QString(const Help_File_Dialog&)> Choose_Help_File;
 

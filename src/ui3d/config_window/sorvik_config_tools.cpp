@@ -1,12 +1,17 @@
 #include "config/settings.h"
 #include "link/link_control.h"
+#include "link/request_loop.h"
+#include "program/program_link.h"
 #include "ui3d/acb_order_3d.h"
 #include "ui3d/colours_3d.h"
 #include "ui3d/config_window/form_3d_cfg.h"
+#include "ui3d/config_window/port_choice_3d.h"
 #include "ui3d/config_window/sorvik_config_services.h"
 #include "ui3d/forms/form_clb_3d.h"
 #include "ui3d/forms/sorvik_program.h"
 #include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
 
 Colour_Page_Start Sorvik_Config_Services::Colour_Page() const
 {
@@ -14,7 +19,8 @@ Colour_Page_Start Sorvik_Config_Services::Colour_Page() const
     if (Program.Form_CLB_3D)
         start.Skin = Program.Form_CLB_3D->HUD().Fill().Colour;
     start.Font = QColor::fromRgba(Program.Font_3D.Colour);
-    start.Item = QColor::fromRgba(Program.Colours.Values[0]);
+    for (const uint32_t colour : Program.Colours.Values)
+        start.Item_Colours << QColor::fromRgba(colour);
     Program_Context& context = Program.Context;
     for (const QString& name : Colors_3D_Load_Names([&context](const QString& key) { return context.Lang_Text(key); }))
         start.Item_Names << name;
@@ -77,4 +83,48 @@ void Sorvik_Config_Services::Type_ACB_Key(uint8_t id, int key)
         return;
     }
     Type_3D_ACB_Step_Key(*settings, id, key);
+}
+
+void Sorvik_Config_Services::Tools_Action(uint8_t id, int /*colour_item*/)
+{
+    Program_Context& context = Program.Context;
+    if (!context.Settings)
+        return;
+    switch (id) {
+    case 3:
+        // The controller clears its error memory; the next replies show what is left.
+        if (context.Link_Owner && context.Link.Link_Connected)
+            context.Link_Owner->Loop().Set_Pending_Request(14);
+        Program.CLB_3D_Show_Errors();
+        break;
+    case 7: {
+        // The 3D windows do not link the port component's own dialog: the port name is asked for as text.
+        const auto choose = Choose_Port ? Choose_Port : [&context]() -> QString {
+            bool ok = false;
+            const QString name = QInputDialog::getText(nullptr, context.Lang_Text(QStringLiteral("Button_Setup_Port")),
+                context.Lang_Text(QStringLiteral("Label_Port_Name")), QLineEdit::Normal,
+                QString::fromLocal8Bit(context.Settings->Port_Name), &ok);
+            return ok ? name.trimmed() : QString();
+        };
+        const QString chosen = choose();
+        if (chosen.isEmpty())
+            return;
+        if (Program.Supervision_Host)
+            Apply_Chosen_Port_3D(chosen, *context.Settings, Program.Supervision, *Program.Supervision_Host);
+        else
+            context.Settings->Port_Name = chosen.toLocal8Bit();
+        Program.Tools_3D_Show_Link_Status();
+        break;
+    }
+    case 79:
+        context.Settings->Settings_Default_ACB_Order(context.Settings->ACB_Cylinders);
+        break;
+    default:
+        break;
+    }
+}
+
+void Sorvik_Config_Services::Ask_Password_Change(int kind)
+{
+    Program.Show_Message(kind, QString(), 0);
 }

@@ -2,6 +2,7 @@
 #include "ui3d/config_window/config_pages.h"
 #include "ui3d/config_window/element_table.h"
 #include <QColor>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -67,6 +68,7 @@ bool Build_Tools_Page(int page, Element_Table_3D& table, const Page_Build_Input&
 struct Colour_Page_Start {
     QColor Skin; // the main window's HUD fill
     QColor Font; // the font colour of the current language
-    QColor Item; // colour item 1's, the item the page starts with
-    QStringList Item_Names; // every colour item's display name, in item order
+    // Every colour item's colour and display name, in item order.
+    QList<QColor> Item_Colours;
+    QStringList Item_Names;
 };
