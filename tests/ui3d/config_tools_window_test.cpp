@@ -41,6 +41,7 @@ struct Fake_Tools_Services : Config_3D_Services {
         in.Tools.PSW_Password = Password;
         in.Tools.PSW_Repeated = Repeated;
         in.Tools.Reply_Delay = Tools_Settings.Reply_Delay;
+        in.Tools.Language = QStringLiteral("English");
         return in;
     }
     Colour_Page_Start Colour_Page() const override
@@ -67,6 +68,9 @@ struct Fake_Tools_Services : Config_3D_Services {
     std::vector<int> Password_Questions;
     void Tools_Action(uint8_t id, int item) override { Actions.emplace_back(id, item); }
     void Ask_Password_Change(int kind) override { Password_Questions.push_back(kind); }
+    QStringList Language_Names() override { return { QStringLiteral("English"), QStringLiteral("Polski") }; }
+    std::vector<QString> Languages_Chosen;
+    void Choose_Language(const QString& language) override { Languages_Chosen.push_back(language); }
     static Settings_Environment Nowhere()
     {
         Settings_Environment environment;
@@ -291,4 +295,20 @@ TEST_F(Config_Tools_Window, ProgramButtonsReachTheProgramWithTheChosenColourItem
     EXPECT_EQ(Services.Actions, expected);
     // Nothing was marked, so no transfer is armed.
     EXPECT_FALSE(Window.Timers().Transmit_Running());
+}
+
+TEST_F(Config_Tools_Window, ALanguageOtherThanTheCurrentOneIsLoaded)
+{
+    Window.Open_3D_CFG_Window(true, false, 2);
+    Window.Select_Menu_Item(2);
+    auto* languages = Item<Vector_Combo_Box>(9, Object_Kind::Combo);
+    ASSERT_NE(languages, nullptr);
+    EXPECT_EQ(languages->Items, (QStringList { "English", "Polski" }));
+    EXPECT_EQ(languages->Text(), QStringLiteral("English"));
+    EXPECT_TRUE(Services.Languages_Chosen.empty());
+    languages->Set_Item_Index(1);
+    EXPECT_EQ(Services.Languages_Chosen, std::vector<QString> { QStringLiteral("Polski") });
+    // Back to the current language: nothing is loaded.
+    languages->Set_Item_Index(0);
+    EXPECT_EQ(Services.Languages_Chosen.size(), 1u);
 }

@@ -73,6 +73,9 @@ public:
     virtual void Tools_Action(uint8_t /*id*/, int /*colour_item*/) { }
     // The password question: 7 clears the controller's password, 8 writes the typed one.
     virtual void Ask_Password_Change(int /*kind*/) { }
+    // The languages offered on the language page, and a choice of one (its texts and code page load).
+    virtual QStringList Language_Names() { return {}; }
+    virtual void Choose_Language(const QString& /*language*/) { }
 };
 
 // What other 3D windows call: the Control window's Config and Tools buttons, and right presses on readings.

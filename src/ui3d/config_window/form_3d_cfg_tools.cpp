@@ -43,6 +43,20 @@ void TForm_3D_CFG::Finish_Tools_Page()
             connect(items, &Vector_Combo_Box::Changed, this, show_item);
         }
     }
+    if (auto* languages
+        = dynamic_cast<Vector_Combo_Box*>(Item_Of(Pool_Kind::Combos, table.Find_Object(9, Object_Kind::Combo)))) {
+        const QString current = Services().Value_Sources().Tools.Language;
+        languages->Items = Services().Language_Names();
+        languages->Set_Item_Index(static_cast<int>(languages->Items.indexOf(current)));
+        connect(languages, &Vector_Combo_Box::Changed, this, [this, languages](int index) {
+            if (Model_.Page_Building || index < 0)
+                return;
+            // Only a language other than the current one is loaded.
+            if (languages->Text() != Services().Value_Sources().Tools.Language)
+                Services().Choose_Language(languages->Text());
+            Refresh_3D_CFG_Page();
+        });
+    }
     for (int position = 1; position <= table.Element_Count; ++position) {
         const Element_Record& record = table.Record(position);
         for (int k = 0; k < record.Object_Count; ++k) {

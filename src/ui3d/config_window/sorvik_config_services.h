@@ -35,6 +35,8 @@ public:
     void Type_ACB_Key(uint8_t id, int key) override;
     void Tools_Action(uint8_t id, int colour_item) override;
     void Ask_Password_Change(int kind) override;
+    QStringList Language_Names() override;
+    void Choose_Language(const QString& language) override;
     // The port dialog of the ports page (tests put a fake in); an empty name is a cancel.
     std::function<QString()> Choose_Port;
     // The help buttons' file dialog (tests put a fake in).

@@ -1,6 +1,7 @@
 #include "config/settings.h"
 #include "link/link_control.h"
 #include "link/request_loop.h"
+#include "program/language_services.h"
 #include "program/program_link.h"
 #include "ui3d/acb_order_3d.h"
 #include "ui3d/colours_3d.h"
@@ -127,4 +128,18 @@ void Sorvik_Config_Services::Tools_Action(uint8_t id, int /*colour_item*/)
 void Sorvik_Config_Services::Ask_Password_Change(int kind)
 {
     Program.Show_Message(kind, QString(), 0);
+}
+
+QStringList Sorvik_Config_Services::Language_Names()
+{
+    return Program.Context.Language ? Program.Context.Language->Language().List_Languages() : QStringList();
+}
+
+void Sorvik_Config_Services::Choose_Language(const QString& language)
+{
+    Language_Services* services = Program.Context.Language.get();
+    if (!services || language.isEmpty())
+        return;
+    services->Access().Set_Language(language);
+    services->Language().Read_Language_Code_Page();
 }
