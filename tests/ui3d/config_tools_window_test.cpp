@@ -40,6 +40,9 @@ struct Fake_Tools_Services : Config_3D_Services {
         in.Tools.Firm_Site = QStringLiteral("example.org");
         in.Tools.PSW_Password = Password;
         in.Tools.PSW_Repeated = Repeated;
+        in.Tools.PSW_Name = Typed.Name;
+        in.Tools.PSW_Phone = Typed.Phone;
+        in.Tools.PSW_Comments = Typed.Comments;
         in.Tools.Reply_Delay = Tools_Settings.Reply_Delay;
         in.Tools.Language = QStringLiteral("English");
         return in;
@@ -68,6 +71,16 @@ struct Fake_Tools_Services : Config_3D_Services {
     std::vector<int> Password_Questions;
     void Tools_Action(uint8_t id, int item) override { Actions.emplace_back(id, item); }
     void Ask_Password_Change(int kind) override { Password_Questions.push_back(kind); }
+    Password_Entry Typed;
+    bool Edit_Password_Text(uint8_t id, const QString& text) override
+    {
+        Typed.Password = Password;
+        Typed.Repeated = Repeated;
+        const bool changed = Set_3D_CFG_Password_Text(Typed, id, text);
+        Password = Typed.Password;
+        Repeated = Typed.Repeated;
+        return changed;
+    }
     QStringList Language_Names() override { return { QStringLiteral("English"), QStringLiteral("Polski") }; }
     std::vector<QString> Languages_Chosen;
     void Choose_Language(const QString& language) override { Languages_Chosen.push_back(language); }
@@ -311,4 +324,28 @@ TEST_F(Config_Tools_Window, ALanguageOtherThanTheCurrentOneIsLoaded)
     // Back to the current language: nothing is loaded.
     languages->Set_Item_Index(0);
     EXPECT_EQ(Services.Languages_Chosen.size(), 1u);
+}
+
+TEST_F(Config_Tools_Window, TypedPasswordFieldsAreCutAndThePromptCountsWhatIsLeft)
+{
+    Services.Password.clear();
+    Services.Repeated.clear();
+    Window.Open_3D_CFG_Page_Now(41);
+    auto* password = Item<Vector_Text_Box>(12, Object_Kind::Text_Box);
+    ASSERT_NE(password, nullptr);
+    password->Type_Text(QStringLiteral("1234567890"));
+    EXPECT_EQ(Services.Password, QStringLiteral("12345678"));
+    // The box shows what was kept.
+    EXPECT_EQ(Item<Vector_Text_Box>(12, Object_Kind::Text_Box)->Text(), QStringLiteral("12345678"));
+    auto* prompt = Item<Vector_Label>(11, Object_Kind::Caption_Label);
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_TRUE(prompt->Text().endsWith(QStringLiteral(" = 0"))) << prompt->Text().toStdString();
+
+    // Comments keep their line breaks, encoded, and the budget counts them.
+    auto* comments = Item<Vector_Memo>(18, Object_Kind::Memo);
+    ASSERT_NE(comments, nullptr);
+    comments->Type_Text(QStringLiteral("a\nb"));
+    EXPECT_EQ(Services.Typed.Comments, QStringLiteral("a") + QChar(26) + QStringLiteral("b"));
+    EXPECT_EQ(Item<Vector_Memo>(18, Object_Kind::Memo)->Text(), QStringLiteral("a\nb"));
+    EXPECT_TRUE(prompt->Text().endsWith(QStringLiteral(" = 43"))) << prompt->Text().toStdString();
 }

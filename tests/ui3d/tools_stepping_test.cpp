@@ -149,3 +149,27 @@ TEST(Tools_Typed_Digits, StepTableCellsStoreSecondsAsMillisecondsAndOtherKeysCha
     EXPECT_EQ(settings.ACB_Pause_Step[0], 512000);
     EXPECT_FALSE(Type_3D_ACB_Step_Key(settings, 8, 1));
 }
+
+TEST(Tools_Password_Text, PasswordsKeepEightCharactersAndTheInformationSharesFortySix)
+{
+    Password_Entry entry;
+    EXPECT_TRUE(Set_3D_CFG_Password_Text(entry, 12, QStringLiteral("123456789")));
+    EXPECT_EQ(entry.Password, QStringLiteral("12345678"));
+    EXPECT_TRUE(Set_3D_CFG_Password_Text(entry, 13, QStringLiteral("abc")));
+    EXPECT_EQ(entry.Repeated, QStringLiteral("abc"));
+    EXPECT_FALSE(Set_3D_CFG_Password_Text(entry, 13, QStringLiteral("abc")));
+
+    // Name 20 and phone 20 leave 6 for the comments; a longer name then takes only what is left.
+    EXPECT_TRUE(Set_3D_CFG_Password_Text(entry, 14, QString(20, u'n')));
+    EXPECT_TRUE(Set_3D_CFG_Password_Text(entry, 15, QString(20, u'p')));
+    EXPECT_TRUE(Set_3D_CFG_Password_Text(entry, 18, QStringLiteral("line one\r\nline two")));
+    EXPECT_EQ(entry.Comments, QStringLiteral("line o"));
+    EXPECT_TRUE(Set_3D_CFG_Password_Text(entry, 14, QString(30, u'm')));
+    EXPECT_EQ(entry.Name, QString(20, u'm'));
+    EXPECT_EQ(entry.Name.size() + entry.Phone.size() + entry.Comments.size(), 46);
+    // Emptying a field gives its room back.
+    EXPECT_TRUE(Set_3D_CFG_Password_Text(entry, 15, QString()));
+    EXPECT_TRUE(Set_3D_CFG_Password_Text(entry, 18, QString(30, u'c')));
+    EXPECT_EQ(entry.Comments.size(), 26);
+    EXPECT_FALSE(Set_3D_CFG_Password_Text(entry, 11, QStringLiteral("x")));
+}

@@ -73,6 +73,9 @@ public:
     virtual void Tools_Action(uint8_t /*id*/, int /*colour_item*/) { }
     // The password question: 7 clears the controller's password, 8 writes the typed one.
     virtual void Ask_Password_Change(int /*kind*/) { }
+    // Text typed into a box of the password page (the typed password, its confirmation, name, phone, comments);
+    // true when what the page shows changed.
+    virtual bool Edit_Password_Text(uint8_t /*id*/, const QString& /*text*/) { return false; }
     // The languages offered on the language page, and a choice of one (its texts and code page load).
     virtual QStringList Language_Names() { return {}; }
     virtual void Choose_Language(const QString& /*language*/) { }

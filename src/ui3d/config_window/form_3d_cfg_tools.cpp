@@ -3,6 +3,7 @@
 #include "platform/forms/vector_label.h"
 #include "platform/forms/vector_shapes.h"
 #include "platform/forms/vector_text_box.h"
+#include "ui3d/config_window/config_helpers.h"
 #include "ui3d/config_window/form_3d_cfg.h"
 
 void TForm_3D_CFG::Finish_Tools_Page()
@@ -55,6 +56,22 @@ void TForm_3D_CFG::Finish_Tools_Page()
             if (languages->Text() != Services().Value_Sources().Tools.Language)
                 Services().Choose_Language(languages->Text());
             Refresh_3D_CFG_Page();
+        });
+    }
+    for (const uint8_t id : { 12, 13, 14, 15, 18 }) {
+        const Object_Kind kind = id == 18 ? Object_Kind::Memo : Object_Kind::Text_Box;
+        auto* box = dynamic_cast<Vector_Text_Box*>(Item_Of(Pool_Of(kind), table.Find_Object(id, kind)));
+        if (!box)
+            continue;
+        connect(box, &Vector_Text_Box::Text_Changed, this, [this, id](const QString& text) {
+            if (Model_.Page_Building || Page_Locked_)
+                return;
+            // The comments travel with their line breaks encoded, as the password block keeps them.
+            if (Services().Edit_Password_Text(id, id == 18 ? Encode_CFG_Line_Breaks(text) : text)) {
+                Refresh_3D_CFG_Page();
+                if (const int position = Model_.Table.Find_Element(id))
+                    Select_3D_CFG_Element(position, 0);
+            }
         });
     }
     for (int position = 1; position <= table.Element_Count; ++position) {

@@ -143,3 +143,8 @@ void Sorvik_Config_Services::Choose_Language(const QString& language)
     services->Access().Set_Language(language);
     services->Language().Read_Language_Code_Page();
 }
+
+bool Sorvik_Config_Services::Edit_Password_Text(uint8_t id, const QString& text)
+{
+    return Set_3D_CFG_Password_Text(Password_Typed, id, text);
+}

@@ -147,3 +147,37 @@ bool Type_3D_ACB_Step_Key(Settings_Class& settings, uint8_t id, int key)
     }
     return true;
 }
+
+bool Set_3D_CFG_Password_Text(Password_Entry& entry, uint8_t id, const QString& text)
+{
+    QString* field = nullptr;
+    qsizetype room = 0;
+    switch (id) {
+    case 12:
+        field = &entry.Password;
+        room = 8;
+        break;
+    case 13:
+        field = &entry.Repeated;
+        room = 8;
+        break;
+    case 14:
+        field = &entry.Name;
+        room = 46 - entry.Phone.size() - entry.Comments.size();
+        break;
+    case 15:
+        field = &entry.Phone;
+        room = 46 - entry.Name.size() - entry.Comments.size();
+        break;
+    case 18:
+        field = &entry.Comments;
+        room = 46 - entry.Name.size() - entry.Phone.size();
+        break;
+    default:
+        return false;
+    }
+    if (*field == text)
+        return false;
+    *field = text.left(std::max<qsizetype>(room, 0));
+    return true;
+}

@@ -1,4 +1,5 @@
 #pragma once
+#include <QString>
 #include <cstdint>
 
 class Settings_Class;
@@ -37,3 +38,12 @@ int Type_3D_CFG_Digit(int value, int key, int minimum, int factory);
 // in seconds and stored in milliseconds; the table's limits do not apply. False (nothing stored) for any other
 // element or key.
 bool Type_3D_ACB_Step_Key(Settings_Class& settings, uint8_t id, int key);
+
+// What the password page's boxes hold while the fitter types.
+struct Password_Entry {
+    QString Password, Repeated, Name, Phone, Comments;
+};
+// Text typed into a box of the password page (12 password, 13 its confirmation, 14 name, 15 phone, 18 comments):
+// the password and its confirmation keep their first 8 characters; name, phone and comments share 46 characters,
+// so a field takes what the other two leave. False (nothing changed) for the same text or another element.
+bool Set_3D_CFG_Password_Text(Password_Entry& entry, uint8_t id, const QString& text);
