@@ -79,3 +79,25 @@ TEST_F(Sorvik_Tools_Pages, ErrorsPageListsTheActiveErrors)
     Program->CLB_3D_Show_Errors();
     EXPECT_EQ(memo->Text(), QString());
 }
+
+// Typed keys on the step table of the running program: an order cell edits its cylinder group, a pause cell takes
+// seconds.
+TEST_F(Sorvik_Tools_Pages, StepTableCellsTakeTypedKeys)
+{
+    Start_Program();
+    Settings_Class& settings = *Context.Settings;
+    settings.ACB_Cylinders = 4;
+    settings.ACB_Script = "12+34";
+    settings.ACB_Pause_Step[1] = 5000;
+    Window().Open_3D_CFG_Page_Now(46);
+    Window().Model().Edit_Mode = true;
+    Window().Select_3D_CFG_Element(Window().Model().Table.Find_Element(50), 0);
+    Window().Key_Down(Qt::Key_Backspace);
+    Window().Key_Down(Qt::Key_3);
+    // A cylinder above the count is refused.
+    Window().Key_Down(Qt::Key_5);
+    EXPECT_EQ(settings.ACB_Script, QByteArray("13+34"));
+    Window().Select_3D_CFG_Element(Window().Model().Table.Find_Element(56), 0);
+    Window().Key_Down(Qt::Key_7);
+    EXPECT_EQ(settings.ACB_Pause_Step[1], 57000);
+}
