@@ -5,6 +5,7 @@
 #include "link/firmware_version.h"
 #include "link/wire_conversions.h"
 #include "ui3d/config_window/config_helpers.h"
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdlib>
@@ -238,6 +239,36 @@ TEST(Config_Car_Files, SaveTargetNamesTheFileASaveWouldWrite)
         QStringLiteral("Error_NewWrite"));
     EXPECT_EQ(Check_3D_CFG_Save_Target(QStringLiteral("NEW1"), QStringLiteral("Default"), path),
         QStringLiteral("Error_NewWrite"));
+}
+
+TEST(Config_Car_Files, OnlyAPlainCarNumberNamesASaveTarget)
+{
+    // The car folder sits beside a file that a number climbing out of it would reach.
+    QTemporaryDir root;
+    ASSERT_TRUE(QDir(root.path()).mkdir(QStringLiteral("cars")));
+    const QString folder = root.filePath(QStringLiteral("cars"));
+    for (const QString& name : { root.filePath(QStringLiteral("a.cfg")), folder + QStringLiteral("/Kr555.cfg") }) {
+        QFile file(name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    struct Case {
+        const char* Name;
+        QString Number;
+        QString Expected;
+    };
+    const Case cases[] = {
+        { "empty", QString(), QString() },
+        { "the current file, other case", QStringLiteral("ab12"), QStringLiteral("Error_CurrentWrite") },
+        { "an existing file, other case", QStringLiteral("KR555"), QStringLiteral("Error_ExistWrite") },
+        { "a new file", QStringLiteral("NEW1"), QStringLiteral("Error_NewWrite") },
+        { "climbs out of the folder", QStringLiteral("../a"), QString() },
+        { "a sub-folder", QStringLiteral("a/b"), QString() },
+        { "a back-slash", QStringLiteral("a\\b"), QString() },
+        { "a hidden name", QStringLiteral(".a"), QString() },
+        { "a control character", QStringLiteral("A") + QChar(9) + QStringLiteral("B"), QString() },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Check_3D_CFG_Save_Target(c.Number, QStringLiteral("AB12.cfg"), folder), c.Expected) << c.Name;
 }
 
 TEST(Config_Car_Files, CommentLinesTravelOnOneLine)

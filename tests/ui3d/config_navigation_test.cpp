@@ -42,7 +42,8 @@ TEST(Config_Navigation, ToolsMenuHasSixOrSevenItemsAndKeepsThePositionAcrossMode
         EXPECT_EQ(model.Current_Page_Id, 30);
         model.Step_Page(-1);
         EXPECT_EQ(model.Current_Page_Id, about ? 36 : 35);
-        EXPECT_EQ(model.Table.Element_Count, 0) << "tools pages are empty for now";
+        // The colours page is built; the about page with the firm box on but no firm text set has no rows.
+        EXPECT_EQ(model.Table.Element_Count > 0, !about);
     }
     Config_Window_Model model;
     model.Tech_Box_Show = true;
@@ -72,7 +73,7 @@ TEST(Config_Navigation, OpeningByIdPicksTheModeAndBuildsOnlyThePagesItKnows)
         { 22, Window_Mode_3D::Configuration, false },
         { 25, Window_Mode_3D::Configuration, false },
         { 43, Window_Mode_3D::Tools, false },
-        { 51, Window_Mode_3D::Tools, false },
+        { 51, Window_Mode_3D::Tools, true },
     };
     for (const Case& c : cases) {
         Config_Window_Model model;

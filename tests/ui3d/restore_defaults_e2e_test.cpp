@@ -4,12 +4,15 @@
 #include "link/firmware_version.h"
 #include "platform/forms/vector_button.h"
 #include "platform/forms/vector_controls.h"
+#include "platform/forms/vector_label.h"
 #include "program/program_link.h"
 #include "started_sorvik.h"
 #include "test_support.h"
 #include "ui3d/config_window/form_3d_def.h"
 #include "ui3d/forms/form_3d_tools.h"
+#include "ui3d/forms/injector_panels_3d.h"
 #include "ui3d/forms/sorvik_link_host.h"
+#include "ui3d/injector_adjust_3d.h"
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -173,4 +176,33 @@ TEST_F(Restore_Defaults_E2E, OnlyTheMapOnFixedSizeFirmwareSendsEightByTwelveOfOn
     ASSERT_EQ(data.size(), 2 * 8 + 12 + 8 * 12);
     for (int k = 2 * 8 + 12; k < data.size(); ++k)
         EXPECT_EQ(uint8_t(data[k]) * 100 / 128, 100) << k;
+}
+
+// The adjustment rows on show: a restore of the factors shows 1.00 on every row at once, and the controller gets
+// factor byte 128.
+TEST_F(Restore_Defaults_E2E, RestoredFactorsAreShownOnTheAdjustmentRowsAtOnce)
+{
+    Connect(448);
+    Controller->State().Injector_Factors.fill(150);
+    auto* adjust = Program->Form_3D_Tools->Find_As<Vector_Button>(QStringLiteral("Button_3D_Tools_ADJ"));
+    ASSERT_NE(adjust, nullptr);
+    adjust->Set_Pressed(true);
+    emit adjust->Clicked();
+    ASSERT_TRUE(Program->In_Adjustment_Mode());
+    const auto gas_text = [this](int row) { return Program->Injectors_3D->Row_At(row).Gas_Label->Text(); };
+    const int rows = Program->Injectors_3D->Rows_Built();
+    ASSERT_GT(rows, 0);
+    ASSERT_TRUE(test_support::Wait_Until([&] { return gas_text(0) == ADJ_3D_Factor_Text(150); }, 10000))
+        << gas_text(0).toStdString();
+
+    TForm_3D_Def& dialog = Open_Dialog();
+    Restore_Choice only_factors;
+    only_factors.Adjustment = true;
+    dialog.Set_Choice(only_factors);
+    emit dialog.Set_Button()->Clicked();
+    for (int row = 0; row < rows; ++row)
+        EXPECT_EQ(gas_text(row), QStringLiteral("1.00")) << row;
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Controller->State().Injector_Factors[0] == 128; }, 30000));
+    for (int c = 0; c < rows; ++c)
+        EXPECT_EQ(Controller->State().Injector_Factors[c], 128) << c;
 }

@@ -7,6 +7,7 @@
 #include "link/influence_limits.h"
 #include "link/live_state.h"
 #include "link/reply_reader.h"
+#include "platform/paths.h"
 #include "ui3d/config_window/config_number_format.h"
 #include <QFileInfo>
 #include <algorithm>
@@ -204,14 +205,23 @@ QString Level_Scale_Text(bool software, int level_mode, int full_cylinder)
         + Format_3D_Fixed(full_cylinder * 0.01864135, 2, 1);
 }
 
+bool Car_Number_Is_File_Name(const QString& car_number)
+{
+    if (!Is_Plain_File_Name(car_number) || car_number.startsWith(u'.'))
+        return false;
+    return std::none_of(
+        car_number.begin(), car_number.end(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
+}
+
 QString Check_3D_CFG_Save_Target(const QString& car_number, const QString& current_file_name, const QString& folder)
 {
-    if (car_number.isEmpty())
+    // A number that cannot name a file in the folder names no target at all.
+    if (!Car_Number_Is_File_Name(car_number))
         return {};
     if (car_number.toUpper() != File_Name_Without_Ext(current_file_name).toUpper())
-        return QFileInfo::exists(folder + QLatin1Char('/') + car_number + QStringLiteral(".cfg"))
-            ? QStringLiteral("Error_ExistWrite")
-            : QStringLiteral("Error_NewWrite");
+        // The save writes over a file of the same name in any letter case, so that file counts as existing.
+        return Find_File_No_Case(folder, car_number + QStringLiteral(".cfg")) ? QStringLiteral("Error_ExistWrite")
+                                                                              : QStringLiteral("Error_NewWrite");
     return QStringLiteral("Error_CurrentWrite");
 }
 

@@ -73,8 +73,11 @@ std::optional<Level_Mode_Keys> Level_Mode_Texts(int level_mode);
 // The scale beside the thresholds: volts, litres at half and full, or empty.
 QString Level_Scale_Text(bool software, int level_mode, int full_cylinder);
 
-// Which file a save would write: "Error_ExistWrite", "Error_NewWrite", "Error_CurrentWrite", or empty for an empty
-// car number. The current file's name and the folder are the settings'.
+// A car number that can name a file of the car folder: a plain name, no leading dot, no control character.
+bool Car_Number_Is_File_Name(const QString& car_number);
+// Which file a save would write: "Error_ExistWrite", "Error_NewWrite", "Error_CurrentWrite", or empty for a car
+// number that names no file (empty, or not a plain file name). The current file's name and the folder are the
+// settings'.
 QString Check_3D_CFG_Save_Target(const QString& car_number, const QString& current_file_name, const QString& folder);
 
 // Car comments keep carriage returns as character 29 and line feeds as 26 on their one .cfg line.

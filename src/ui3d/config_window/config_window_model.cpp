@@ -36,6 +36,7 @@ void Config_Window_Model::Open_Window(bool with_menu, bool compressed, Window_Mo
 {
     Close_Side_Menu();
     Table.Destroy_Objects();
+    Tools_Finish = {};
     Fit_Mode = false;
     Edit_Mode = false;
     Menu_Compressed = compressed;
@@ -78,10 +79,20 @@ void Config_Window_Model::Build_Page()
 {
     Table.Destroy_Objects();
     Table.Begin_Page();
-    // Tools pages come with their own layouts; until then a tools page is empty.
     Build_Input.Fit_Mode = Fit_Mode;
+    Tools_Finish = {};
     if (Table.Mode == Window_Mode_3D::Configuration)
         Build_Configuration_Page(Current_Page_Id, Table, Build_Input);
+    else if (Table.Mode == Window_Mode_3D::Tools && Current_Page_Id >= 30 && Current_Page_Id <= 36)
+        Build_Tools(Current_Page_Id);
+}
+
+void Config_Window_Model::Build_Tools(int page)
+{
+    About_Contents about = About;
+    about.Tech_Box_Show = Tech_Box_Show;
+    about.Firm_Box_Show = Firm_Box_Show;
+    Build_Tools_Page(page, Table, Build_Input, about, &Tools_Finish);
 }
 
 bool Config_Window_Model::Open_Page_Now(int page)
@@ -104,8 +115,13 @@ bool Config_Window_Model::Open_Page_Now(int page)
     Fit_Mode = fit;
     const bool by_id = page == 5 || page == 6 || page == 7 || page == 8 || page == 10 || (page >= 17 && page <= 21);
     Build_Input.Fit_Mode = Fit_Mode;
+    Tools_Finish = {};
     if (Table.Mode == Window_Mode_3D::Configuration && by_id)
         Build_Configuration_Page(page, Table, Build_Input);
+    const bool tools_by_id
+        = page == 38 || page == 39 || page == 41 || page == 43 || page == 46 || page == 47 || page == 51;
+    if (Table.Mode == Window_Mode_3D::Tools && tools_by_id)
+        Build_Tools(page);
     Window_Shown = true;
     Side_Menu_Built = false;
     Edit_Mode = true;
@@ -119,6 +135,7 @@ void Config_Window_Model::Close()
     Edit_Mode = false;
     Close_Side_Menu();
     Table.Destroy_Objects();
+    Tools_Finish = {};
     // Nothing of the closed page stays reachable by id.
     Table.Begin_Page();
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "ui3d/config_window/config_pages.h"
 #include "ui3d/config_window/element_table.h"
+#include "ui3d/config_window/tools_pages.h"
 #include <cstdint>
 #include <vector>
 
@@ -28,6 +29,10 @@ public:
     // Tools mode shows its seventh item (About) when either box is on.
     bool Tech_Box_Show = false;
     bool Firm_Box_Show = false;
+    // Which firm texts are set (the about page's rows); its two show flags are the ones above.
+    About_Contents About;
+    // What the window sets on the last tools page built.
+    Tools_Page_Finish Tools_Finish;
 
     Window_Mode_3D Mode() const { return Table.Mode; }
 
@@ -56,4 +61,5 @@ public:
 private:
     void Build_Side_Menu();
     void Close_Side_Menu();
+    void Build_Tools(int page);
 };

@@ -204,6 +204,7 @@ TForm_3D_CFG::TForm_3D_CFG(QWidget* parent)
     Key_Preview = [this](int key, Qt::KeyboardModifiers) { return Key_Down(key); };
     Move_Selection = [this](int step) { Move_3D_CFG_Selection(step); };
     Step_Value = [this](int direction) { Step_3D_CFG_Value(direction); };
+    Type_Key = [this](int key) { Type_3D_Tools_Key(key); };
 
     Transmit_Timer = std::make_unique<Window_Timer>([this] { Timers_->Transmit_Tick(); });
     Save_Timer = std::make_unique<Window_Timer>([this] { Timers_->Save_Tick(); });
@@ -289,6 +290,7 @@ void TForm_3D_CFG::Sync_Build_Input()
     Model_.Build_Input.Firmware_Version = Services().Firmware_Version();
     Model_.Tech_Box_Show = Services().Tech_Box_Show();
     Model_.Firm_Box_Show = Services().Firm_Box_Show();
+    Model_.About = Services().About_Texts();
 }
 
 void TForm_3D_CFG::Stack_Panels()
@@ -575,7 +577,11 @@ void TForm_3D_CFG::After_Model_Change()
     Refresh_3D_CFG_Page();
     Bind_Selection();
     Bind_Editing();
-    Bind_Actions();
+    // The tools pages have buttons and texts of their own: they change settings, never the controller.
+    if (Model_.Mode() == Window_Mode_3D::Tools)
+        Finish_Tools_Page();
+    else
+        Bind_Actions();
     Show_Menu_Selection();
     Timers_->Page_Built();
 }

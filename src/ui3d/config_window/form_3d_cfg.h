@@ -5,6 +5,8 @@
 #include "ui3d/config_window/config_timers.h"
 #include "ui3d/config_window/config_values.h"
 #include "ui3d/config_window/config_window_model.h"
+#include "ui3d/config_window/help_files_3d.h"
+#include "ui3d/config_window/tools_stepping.h"
 #include "ui3d/forms/title_buttons_3d.h"
 #include "ui3d/forms/window_3d.h"
 #include <QColor>
@@ -51,6 +53,33 @@ public:
     // A chosen software level sensor starts in its Wait mode.
     virtual void Set_Level_Mode(int /*mode*/) { }
     virtual QColor Level_Bar_Colour() const { return QColor(0x00, 0xFF, 0x00); }
+    // What the colour page's circles and item list start with.
+    virtual Colour_Page_Start Colour_Page() const { return {}; }
+    // Which firm texts are set, for the about page's rows.
+    virtual About_Contents About_Texts() { return {}; }
+    // A help button: a file dialog, then the desktop's viewer.
+    virtual void Open_Help(Help_File_Kind /*kind*/) { }
+    // The errors page was built: its list shows the controller's active errors.
+    virtual void Show_Errors_List() { }
+    // Runs a change of the program settings shown on the tools pages (with the context of the running program)
+    // and what it asks for; false when there are no settings.
+    virtual bool Edit_Tools_Settings(const std::function<Tools_Edit_Result(Tools_Edit_Context&)>& /*change*/)
+    {
+        return false;
+    }
+    // A key typed into the step table: the cell's setting, or an order step of the current cylinder order.
+    virtual void Type_ACB_Key(uint8_t /*id*/, int /*key*/) { }
+    // The program's side of a tools button: errors clear (3), port setup (7), font (10), step table default,
+    // load and save (79 to 81), skin, font colour, chosen colour item and factory colours (88, 90, 92, 95).
+    virtual void Tools_Action(uint8_t /*id*/, int /*colour_item*/) { }
+    // The password question: 7 clears the controller's password, 8 writes the typed one.
+    virtual void Ask_Password_Change(int /*kind*/) { }
+    // Text typed into a box of the password page (the typed password, its confirmation, name, phone, comments);
+    // true when what the page shows changed.
+    virtual bool Edit_Password_Text(uint8_t /*id*/, const QString& /*text*/) { return false; }
+    // The languages offered on the language page, and a choice of one (its texts and code page load).
+    virtual QStringList Language_Names() { return {}; }
+    virtual void Choose_Language(const QString& /*language*/) { }
 };
 
 // What other 3D windows call: the Control window's Config and Tools buttons, and right presses on readings.
@@ -101,6 +130,8 @@ public:
     void Update_3D_Level_Type_View();
     void Show_3D_Software_Level_Elements(bool software);
     void Show_3D_YW_Options(bool show);
+    // The active controller errors, one line each, in the errors page's list (only while that page is shown).
+    void Show_3D_CFG_Errors(const QStringList& lines);
     // Kept from one support change to the next.
     Influence_Limits_3D Limits;
     // Seams of the value stepping and typing that come with the editing of values.
@@ -113,6 +144,13 @@ public:
     void Step_3D_CFG_Value(int direction);
     void Set_3D_CFG_Check(bool state);
     void Set_3D_CFG_Level_Track(int position);
+    // The same on a tools page: the settings change at once and nothing is marked.
+    void Step_3D_Tools_Value(int direction);
+    void Set_3D_Tools_Check(bool state);
+    // A digit, Backspace or Delete on the selected cell of the step table.
+    void Type_3D_Tools_Key(int key);
+    // A button of a tools page pressed (the help buttons, the password buttons and the program's actions).
+    void Run_3D_Tools_Action(uint8_t id);
     Blow_Off_Period_Limits Blow_Off_Limits;
     // Buttons, typed texts and combo boxes of the page; the lock freezes every control while a transfer runs.
     void Run_3D_CFG_Element_Action();
@@ -175,6 +213,9 @@ private:
     void Show_Menu_Selection();
     void Sync_Build_Input();
     void After_Model_Change();
+    // The after-build steps of a tools page on its items: masks, read-only list, colours, help buttons.
+    void Finish_Tools_Page();
+    void Commit_3D_Tools_Change(const std::function<Tools_Edit_Result(Tools_Edit_Context&, uint8_t id)>& change);
     Config_3D_Services& Services();
 
     Config_Window_Model Model_;

@@ -108,6 +108,8 @@ void TForm_3D_CFG::Set_3D_CFG_List_Index(int index)
 
 void TForm_3D_CFG::Step_3D_CFG_Value(int direction)
 {
+    if (Model_.Mode() == Window_Mode_3D::Tools)
+        return Step_3D_Tools_Value(direction);
     Commit_3D_CFG_Change([direction](Config_Edit_Context& context, uint8_t id) {
         return Step_3D_CFG_Config_Value(context, id, direction);
     });
@@ -115,6 +117,8 @@ void TForm_3D_CFG::Step_3D_CFG_Value(int direction)
 
 void TForm_3D_CFG::Set_3D_CFG_Check(bool state)
 {
+    if (Model_.Mode() == Window_Mode_3D::Tools)
+        return Set_3D_Tools_Check(state);
     Commit_3D_CFG_Change(
         [state](Config_Edit_Context& context, uint8_t id) { return Set_3D_CFG_Config_Check(context, id, state); });
 }

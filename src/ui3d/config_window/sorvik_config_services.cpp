@@ -172,6 +172,11 @@ Value_Inputs Sorvik_Config_Services::Value_Sources()
             t.ACB_Stabil_Step[i] = settings.ACB_Stabil_Step[i];
             t.ACB_Compar_Step[i] = settings.ACB_Compar_Step[i];
         }
+        t.PSW_Password = Password_Typed.Password;
+        t.PSW_Repeated = Password_Typed.Repeated;
+        t.PSW_Name = Password_Typed.Name;
+        t.PSW_Phone = Password_Typed.Phone;
+        t.PSW_Comments = Password_Typed.Comments;
     }
     return in;
 }

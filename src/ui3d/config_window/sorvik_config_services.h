@@ -31,6 +31,23 @@ public:
     Value_Inputs Value_Sources() override;
     void Set_Level_Mode(int mode) override;
     QColor Level_Bar_Colour() const override;
+    Colour_Page_Start Colour_Page() const override;
+    About_Contents About_Texts() override;
+    void Open_Help(Help_File_Kind kind) override;
+    void Show_Errors_List() override;
+    bool Edit_Tools_Settings(const std::function<Tools_Edit_Result(Tools_Edit_Context&)>& change) override;
+    void Type_ACB_Key(uint8_t id, int key) override;
+    void Tools_Action(uint8_t id, int colour_item) override;
+    void Ask_Password_Change(int kind) override;
+    bool Edit_Password_Text(uint8_t id, const QString& text) override;
+    // What the fitter typed on the password page, shown by the page until the program closes.
+    Password_Entry Password_Typed;
+    QStringList Language_Names() override;
+    void Choose_Language(const QString& language) override;
+    // The port dialog of the ports page (tests put a fake in); an empty name is a cancel.
+    std::function<QString()> Choose_Port;
+    // The help buttons' file dialog (tests put a fake in).
+    std::function<QString(const Help_File_Dialog&)> Choose_Help_File;
 
     void Set_Pending_Request(int code) override;
     void Set_Special_Command_Bit(int bit) override;

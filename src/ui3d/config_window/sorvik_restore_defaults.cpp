@@ -3,6 +3,7 @@
 #include "config/car_file.h"
 #include "config/configuration.h"
 #include "link/firmware_version.h"
+#include "ui3d/forms/injector_adjust_view_3d.h"
 #include "ui3d/forms/sorvik_link_host.h"
 #include "ui3d/forms/sorvik_program.h"
 #include "ui3d/forms/sorvik_tools_3d.h"
@@ -22,8 +23,12 @@ void Sorvik_Restore_Defaults(Sorvik_Program& program, const Restore_Choice& choi
         // Redraws the diagram and puts the new curve on its history, as a received curve does.
         program.Diagram_Curve_Received();
     }
-    if (choice.Adjustment)
+    if (choice.Adjustment) {
         context.Calibration.Factors.Clear();
+        // The adjustment rows show the factors now, not after the next read.
+        if (program.Adjust_3D)
+            program.Adjust_3D->ADJ_3D_Show_Factors();
+    }
     if (choice.RPM_Map) {
         // The map stays held with the defaults: what is sent is what the program shows afterwards.
         const RPM_Grid_3D_Point size

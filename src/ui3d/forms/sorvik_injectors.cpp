@@ -272,6 +272,13 @@ void Sorvik_Program::CLB_3D_Show_Errors()
         Font_3D_Apply_To_Text(*label, Font_3D, { true, true, true, false });
         label->Set_Colour(Colour_Of(Colours, "Color_3D_Txt_Error"));
     }
+    if (Form_3D_CFG) {
+        QStringList errors;
+        for (const QString& key : line.Keys)
+            if (key != QLatin1String("Memo_ERR_OK"))
+                errors << Context.Lang_Text(key);
+        Form_3D_CFG->Show_3D_CFG_Errors(errors);
+    }
 }
 
 void Sorvik_Program::Font_3D_Load()
