@@ -2,6 +2,7 @@
 #include "config/settings.h"
 
 #include <QAbstractButton>
+#include <QEvent>
 #include <QWidget>
 #include <algorithm>
 #include <array>
@@ -202,7 +203,34 @@ void Set_Plain(QWidget* control, int points, QRgb colour)
     if (colour)
         Set_Text_Colour(control, colour);
 }
+class Show_Font_Filter : public QObject
+{
+public:
+    Show_Font_Filter(QWidget* window, std::function<void(QWidget*)> apply)
+        : QObject(window)
+        , Apply(std::move(apply))
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched == parent() && Apply)
+            Apply(static_cast<QWidget*>(watched));
+        return false;
+    }
+
+private:
+    std::function<void(QWidget*)> Apply;
+};
 } // namespace
+
+void Apply_Font_When_Shown(QWidget* window, std::function<void(QWidget*)> apply)
+{
+    if (window)
+        new Show_Font_Filter(window, std::move(apply));
+}
 
 std::span<const Design_Font_Row> Design_Font_Rows()
 {

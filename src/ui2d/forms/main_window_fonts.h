@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/forms/control_font.h"
 #include <QColor>
+#include <functional>
 #include <span>
 
 class QWidget;
@@ -49,5 +50,13 @@ bool& Font_Full_Apply();
 // The configured font of the current language, as the controls take it.
 Control_Font Configured_Control_Font(const Settings_Class& settings);
 
+// The window takes a font each time it is shown (the configured font may have changed while it was hidden).
+void Apply_Font_When_Shown(QWidget* window, std::function<void(QWidget*)> apply);
+
 // Every control of the main window that a table row names.
 QList<QWidget*> Controls_Of_Row(QWidget* main, const char* control);
+
+class Program_Context;
+struct ViretoGAS_Windows;
+// The program's dialogs that do not pick their own parts of the font take all of it when shown.
+void Install_Dialog_Fonts(Program_Context& context, ViretoGAS_Windows& windows);

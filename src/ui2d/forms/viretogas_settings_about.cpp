@@ -150,6 +150,7 @@ void Wire_Font_Dialog(Program_Context& context, ViretoGAS_Windows& windows)
     };
     dialog->English_Menu = [&context] { return context.Settings && context.Settings->English_Menu; };
     dialog->Main_Window = windows.Form_ViretoGAS;
+    Install_Dialog_Fonts(context, windows);
     // The first fonts of the main window are whole; later language changes set the names alone.
     Font_Full_Apply() = true;
     Reset_Fonts(context, windows);
