@@ -1,7 +1,9 @@
+#include "calibration/forms/autocalibration_page.h"
 #include "config/settings.h"
 #include "started_viretogas.h"
 #include "ui2d/forms/form_viretogas.h"
 #include "ui2d/forms/settings_page.h"
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -62,4 +64,37 @@ TEST(Main_Window_State_Texts, TheLevelModeAndTheConnectionPanelFollowALanguageCh
     EXPECT_EQ(window->Label_ConnectStatus_PerCent->text(), "0%");
     Choose_Language(window, QStringLiteral("English"));
     EXPECT_EQ(window->Label_ConnectStatus->text(), "Not connected");
+}
+
+TEST(Main_Window_State_Texts, TheScriptListAndThePromptFollowTheLanguageAndTheListTheEnglishMenu)
+{
+    Started_ViretoGAS program;
+    ASSERT_TRUE(QDir(program.Base.path()).mkpath(QStringLiteral("Language")));
+    ASSERT_TRUE(program.Write(QStringLiteral("Language/Deutsch.lng"),
+        Language_File({ "ACB_SCR_Fast_calibration", "ACB_Prompt_Start", "ACB_Prompt_Test_Start" })));
+    program.Start_Program_Plain();
+    TForm_ViretoGAS* window = program.Program->Windows.Form_ViretoGAS;
+    AutoCalibration_Page* acb = window->TabSheet_AutoCalibration;
+    ASSERT_GE(acb->ComboBox_ACB_Script->findText(QStringLiteral("Fast calibration")), 0);
+    const int chosen = acb->ComboBox_ACB_Script->currentIndex();
+
+    Choose_Language(window, QStringLiteral("Deutsch"));
+    EXPECT_GE(acb->ComboBox_ACB_Script->findText(QStringLiteral("de:ACB_SCR_Fast_calibration")), 0);
+    EXPECT_LT(acb->ComboBox_ACB_Script->findText(QStringLiteral("Fast calibration")), 0);
+    EXPECT_EQ(acb->ComboBox_ACB_Script->currentIndex(), chosen) << "the chosen script stays";
+    EXPECT_EQ(acb->Label_ACB_Prompt->text(), "de:ACB_Prompt_Start");
+
+    // The English menu: the list in English, the prompt stays in the language.
+    window->TabSheet_Settings->CheckBox_English_Menu->click();
+    ASSERT_TRUE(program.Context.Settings->English_Menu);
+    EXPECT_GE(acb->ComboBox_ACB_Script->findText(QStringLiteral("Fast calibration")), 0);
+    EXPECT_EQ(acb->ComboBox_ACB_Script->currentIndex(), chosen);
+    EXPECT_EQ(acb->Label_ACB_Prompt->text(), "de:ACB_Prompt_Start");
+
+    // On the adjustment tab the prompt is the test's.
+    window->TabSheet_Settings->CheckBox_English_Menu->click();
+    acb->PageControl_ACB->setCurrentIndex(1);
+    Choose_Language(window, QStringLiteral("English"));
+    Choose_Language(window, QStringLiteral("Deutsch"));
+    EXPECT_EQ(acb->Label_ACB_Prompt->text(), "de:ACB_Prompt_Test_Start");
 }

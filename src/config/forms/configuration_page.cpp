@@ -722,6 +722,10 @@ void Configuration_Page::Apply_Language()
     for (auto it = Controls.cbegin(); it != Controls.cend(); ++it) {
         const QString& name = it.key();
         QWidget* w = it.value();
+        // The level mode's caption and hint follow the mode the controller reports; the language change shows
+        // them again from that.
+        if (name == QLatin1String("Label_CFG_Level_Mode"))
+            continue;
         QString hint;
         for (const auto& [control, key] : Hint_Keys)
             if (name == QLatin1String(control))

@@ -1,4 +1,5 @@
 #include "ui2d/forms/main_window_texts.h"
+#include "calibration/forms/autocalibration_page.h"
 #include "config/forms/configuration_page.h"
 #include "config/forms/form_dtb.h"
 #include "config/text_utilities.h"
@@ -576,6 +577,7 @@ void Apply_Main_Texts(Program_Context& context, ViretoGAS_Windows& windows)
             Set_Caption(main->Label_ConnectStatus, lookup(QStringLiteral("Panel_ConnectStatus_Not_Connect"), false));
             Set_Caption(main->Label_ConnectStatus_PerCent, QStringLiteral("0%"));
         }
+        main->TabSheet_AutoCalibration->ACB_Show_Start_Prompt();
     });
     // The level mode's caption and hint as the last reply reported it, in the new language.
     if (context.Link_Owner && context.Link_Owner->Session())
@@ -595,6 +597,7 @@ void Apply_Menu_Language(Program_Context& context, ViretoGAS_Windows& windows)
             dtb->setWindowTitle(lookup(QStringLiteral("Form_DTB"), english));
         Apply_Main_Hints(context, windows, english);
         Apply_Transfer_Hints(context, main, context.Link.Controller_Name);
+        main->TabSheet_AutoCalibration->ACB_Fill_Script_List(english);
     });
     Apply_Bar_Hints_English_Menu(context, windows);
 }
