@@ -103,31 +103,7 @@ constexpr Font_Grade_Row Common_Grades[] = {
     { "Button_IN_New", Full },
     { "Button_IN_No_New", Full },
     { "Label_IN_Panel", Full },
-    // Grade 3: the captions keep their design sizes and colours.
-    { "Label_GEN_RPM", Name_Only },
-    { "Label_GEN_Voltage", Name_Only },
-    { "Label_GEN_Power", Name_Only },
-    { "Label_GEN_Lambda", Name_Only },
-    { "Label_GEN_Pressure", Name_Only },
-    { "Label_GEN_PressVap", Name_Only },
-    { "Label_GEN_PressColl", Name_Only },
-    { "Label_GEN_PressDiff", Name_Only },
-    { "Label_GEN_Temp", Name_Only },
-    { "Label_GEN_TempVap", Name_Only },
-    { "Label_GEN_TempGas", Name_Only },
-    { "Label_GEN_TempInside", Name_Only },
-    { "Label_GEN_Temp_KR", Name_Only },
-    { "Label_GEN_TempVap_KR", Name_Only },
-    { "Label_GEN_PETROL", Name_Only },
-    { "Label_GEN_GAS", Name_Only },
-    { "Label_CLB_Petrol", Name_Only },
-    { "Label_CLB_Gas", Name_Only },
-    { "Label_CLB_RPM", Name_Only },
-    { "Label_CLB_Lambda", Name_Only },
-    { "Label_CLB_TempGas", Name_Only },
-    { "Label_CLB_TempVap", Name_Only },
-    { "Label_CLB_PressDiff", Name_Only },
-    { "Label_CLB_PressColl", Name_Only },
+    // Grade 3 (beside the value captions of the General and Calibration pages, added from the design rows).
     { "Label_Car_*", Name_Only },
     { "Label_Date_*", Name_Only },
     { "Label_User_*", Name_Only },
@@ -149,30 +125,6 @@ constexpr Font_Grade_Row Common_Grades[] = {
     { "Label_GEN_Gas_Time*", Name_Style_Colour },
     { "Label_GEN_Petrol_Time*", Name_Style_Colour },
     { "Label_GEN_Petrol_Gas_Time*", Name_Style_Colour },
-};
-
-// With the bar option the work-mode button takes the whole font; the rest of the bar keeps the sizes the offset
-// gave it.
-constexpr Font_Grade_Row Bar_Grades_On[] = {
-    { "Button_WorkMode", Full },
-    { "Label_PortStatus", Name_Style },
-    { "Label_ConnectStatus", Name_Style },
-    { "Label_ConnectStatus_PerCent", Name_Style },
-    { "Label_Status", Name_Style },
-    { "Label_WorkMode", Name_Style },
-    { "Button_Gas_Fors*", Name_Style },
-    { "Button_Input", Name_Style },
-};
-// Grade 2: without the option the bar takes name and style only; sizes and colours stay.
-constexpr Font_Grade_Row Bar_Grades_Off[] = {
-    { "Label_PortStatus", Name_Style },
-    { "Label_ConnectStatus", Name_Style },
-    { "Label_ConnectStatus_PerCent", Name_Style },
-    { "Label_Status", Name_Style },
-    { "Label_WorkMode", Name_Style },
-    { "Button_Gas_Fors*", Name_Style },
-    { "Button_WorkMode", Name_Style },
-    { "Button_Input", Name_Style },
 };
 
 void Set_Text_Colour(QWidget* control, QRgb colour)
@@ -256,13 +208,24 @@ Control_Font Configured_Control_Font(const Settings_Class& settings)
 
 std::span<const Font_Grade_Row> Font_Grade_Rows(bool tools_bar)
 {
-    static const auto rows = [](std::span<const Font_Grade_Row> bar) {
+    static const auto rows = [](bool bar) {
         std::vector<Font_Grade_Row> all(std::begin(Common_Grades), std::end(Common_Grades));
-        all.insert(all.end(), bar.begin(), bar.end());
+        for (const Design_Font_Row& row : Design_Rows) {
+            const QLatin1String name(row.Control);
+            // Grade 3: the value captions keep their design sizes and colours.
+            if (row.Kind == K::Caption
+                && (name.startsWith(QLatin1String("Label_GEN_")) || name.startsWith(QLatin1String("Label_CLB_"))))
+                all.push_back({ row.Control, Name_Only });
+            // Grade 2: the bar takes name and style; sizes and colours stay.
+            if (row.Kind == K::Bar)
+                all.push_back({ row.Control, Name_Style });
+        }
+        // With the bar option the work-mode button takes the whole font.
+        all.push_back({ "Button_WorkMode", bar ? Full : Name_Style });
         return all;
     };
-    static const std::vector<Font_Grade_Row> on = rows(Bar_Grades_On);
-    static const std::vector<Font_Grade_Row> off = rows(Bar_Grades_Off);
+    static const std::vector<Font_Grade_Row> on = rows(true);
+    static const std::vector<Font_Grade_Row> off = rows(false);
     return tools_bar ? on : off;
 }
 
