@@ -411,6 +411,36 @@ TEST_F(Page_Fixture, MarkingFollowsTheGasTypeAndIsOffWithTheSkin)
 
 // ---- change handlers
 
+TEST_F(Page_Fixture, TheScalerButtonNamesTheVirtualScalerAndItsHintFollowsTheFirmware)
+{
+    Services.Texts.insert(QStringLiteral("Button_CFG_RPM_Scaler"), QStringLiteral("Scaler"));
+    Services.Texts.insert(QStringLiteral("Button_CFG_RPM_Scaler_V"), QStringLiteral("Scaler V"));
+    Services.Texts.insert(QStringLiteral("RPM_Scaler_Hint"), QStringLiteral("hint"));
+    Services.Texts.insert(QStringLiteral("RPM_Scaler_V_Hint"), QStringLiteral("hint V"));
+    const struct {
+        bool Virtual;
+        bool Capable;
+        const char* Caption;
+        const char* Hint;
+    } cases[] = {
+        { false, true, "Scaler", "hint" },
+        { true, true, "Scaler V", "hint" },
+        { false, false, "Scaler V", "hint V" },
+        { true, false, "Scaler V", "hint V" },
+    };
+    for (const auto& c : cases) {
+        Services.Missing.clear();
+        if (!c.Capable)
+            Services.Missing << QStringLiteral("RPM_Sensitivity");
+        W<QCheckBox>("CheckBox_CFG_RPM_Virtual")->setChecked(c.Virtual);
+        Page.Member_Changed(QStringLiteral("CheckBox_CFG_RPM_Virtual"));
+        ASSERT_EQ(Cfg.RPM_Virtual, c.Virtual);
+        auto* scaler = W<QPushButton>("Button_CFG_RPM_Scaler");
+        EXPECT_EQ(scaler->text(), QLatin1String(c.Caption)) << c.Virtual << c.Capable;
+        EXPECT_EQ(scaler->toolTip(), QLatin1String(c.Hint)) << c.Virtual << c.Capable;
+    }
+}
+
 TEST_F(Page_Fixture, PushRules)
 {
     struct Case {

@@ -165,7 +165,6 @@ const QStringList Not_Caption_Keys = {
     "Label_CFG_Level_DIN1",
     "Label_CFG_RPM_CollPress_1p",
     "Label_CFG_RPM_CollPress_2p",
-    "Label_CFG_Level_Mode",
     "Image_CFG_Inject_Type",
     "Image_CFG_Level_Sensor_Current",
     // Labels of check boxes and radio groups: they take the text of their box.

@@ -284,12 +284,30 @@ void AutoCalibration_Page::Attach(Settings_Class& settings, Calibration_Data& da
     Autocal_Host& host = *this;
     Run = std::make_unique<Autocal_Engine>(host, settings, data.Map, data.Factors, options);
     Scripts = ACB_SCR_Create_Table(options);
+    ACB_Fill_Script_List(false);
+}
+
+void AutoCalibration_Page::ACB_Show_Start_Prompt()
+{
+    // A running calibration's prompt tells its progress.
+    if (!Running())
+        Prompt_Key(Adjustment_Tab() ? "ACB_Prompt_Test_Start" : "ACB_Prompt_Start");
+}
+
+void AutoCalibration_Page::ACB_Fill_Script_List(bool english)
+{
     const QSignalBlocker block(ComboBox_ACB_Script);
+    const int current = ComboBox_ACB_Script->currentIndex();
+    const auto name = [this, english](const QByteArray& script) {
+        return english ? QString::fromLatin1(script) : Display_Name(script);
+    };
     ComboBox_ACB_Script->clear();
     for (const ACB_SCR_Class& s : Scripts)
-        ComboBox_ACB_Script->addItem(Display_Name(s.Name));
-    if (options.Another)
-        ComboBox_ACB_Script->addItem(Display_Name(ACB_Name_Another));
+        ComboBox_ACB_Script->addItem(name(s.Name));
+    if (Options.Another)
+        ComboBox_ACB_Script->addItem(name(ACB_Name_Another));
+    if (current >= 0 && current < ComboBox_ACB_Script->count())
+        ComboBox_ACB_Script->setCurrentIndex(current);
 }
 
 QString AutoCalibration_Page::Lang(const QString& key) const

@@ -131,6 +131,10 @@ public:
     void ACB_Page_Show_Settings();
     void ADJ_Page_Show_Settings();
     void ACB_Script_Choose(int entry);
+    // The script names in the language (in English for the English menu); the chosen entry stays.
+    void ACB_Fill_Script_List(bool english);
+    // The prompt of the active tab before a run.
+    void ACB_Show_Start_Prompt();
     void ACB_Script_Order_Refresh();
     void ADJ_Create_Panel();
     void ADJ_Show_Values();

@@ -722,6 +722,10 @@ void Configuration_Page::Apply_Language()
     for (auto it = Controls.cbegin(); it != Controls.cend(); ++it) {
         const QString& name = it.key();
         QWidget* w = it.value();
+        // The level mode's caption and hint follow the mode the controller reports; the language change shows
+        // them again from that.
+        if (name == QLatin1String("Label_CFG_Level_Mode"))
+            continue;
         QString hint;
         for (const auto& [control, key] : Hint_Keys)
             if (name == QLatin1String(control))
@@ -1437,14 +1441,16 @@ void Configuration_Page::Run_Row(const CFG_Editor_Row& row)
                 { "Label_CFG_RPM_Sensitiv", "Edit_CFG_RPM_Sensitiv", "UpDown_CFG_RPM_Sensitiv" });
         }
         {
-            const bool v = cfg.RPM_Virtual || !Services->Capability(QStringLiteral("RPM_Sensitivity"));
+            // The caption names the virtual scaler also with the option; the hint tells what the firmware offers.
+            const bool capable = Services->Capability(QStringLiteral("RPM_Sensitivity"));
+            const bool v = cfg.RPM_Virtual || !capable;
             auto* scaler = Control_As<QPushButton>(QStringLiteral("Button_CFG_RPM_Scaler"));
             const QString caption = Services->Text(
                 v ? QStringLiteral("Button_CFG_RPM_Scaler_V") : QStringLiteral("Button_CFG_RPM_Scaler"));
             if (!caption.isEmpty())
                 scaler->setText(caption);
             scaler->setToolTip(Wrap_Hint_Text(
-                Services->Text(v ? QStringLiteral("RPM_Scaler_V_Hint") : QStringLiteral("RPM_Scaler_Hint")), 30));
+                Services->Text(capable ? QStringLiteral("RPM_Scaler_Hint") : QStringLiteral("RPM_Scaler_V_Hint")), 30));
         }
         break;
     case CFG_Rule::Auto_Corr_Map:

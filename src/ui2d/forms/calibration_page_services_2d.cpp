@@ -135,6 +135,12 @@ void Calibration_Page_Services_2D::Play_Sound(int event)
 
 QString Calibration_Page_Services_2D::Text(const QString& key) const
 {
+    // Texts kept from another language are no longer shown.
+    const QByteArray language = Window.Context.Settings ? Window.Context.Settings->Language : QByteArray();
+    if (language != Texts_Language) {
+        Texts.clear();
+        Texts_Language = language;
+    }
     auto found = Texts.find(key);
     if (found == Texts.end())
         found = Texts.insert(key, Window.Context.Lang_Text(key));

@@ -51,4 +51,5 @@ private:
     Configuration_Page_Services_2D Shared;
     // The chart asks for its captions on every drawing.
     mutable QHash<QString, QString> Texts;
+    mutable QByteArray Texts_Language; // the language the kept texts are in
 };

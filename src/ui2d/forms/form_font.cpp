@@ -4,6 +4,7 @@
 #include "platform/colour_number.h"
 #include "platform/forms/colour_qt.h"
 #include <QCheckBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -80,6 +81,17 @@ TForm_Font::TForm_Font(QWidget* parent)
     connect(Button_FONT_ICO_OffSet_P, &QPushButton::clicked, this, [this] { Change_ICO_OffSet(1); });
     connect(CheckBox_FONT_Tools_Bar, &QCheckBox::clicked, this, &TForm_Font::CheckBox_FONT_Tools_BarClick);
     connect(Button_FONT_Default, &QPushButton::clicked, this, &TForm_Font::Button_FONT_DefaultClick);
+    // The box's label toggles it.
+    Label_FONT_Tools_Bar->installEventFilter(this);
+}
+
+bool TForm_Font::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Label_FONT_Tools_Bar && event->type() == QEvent::MouseButtonRelease) {
+        CheckBox_FONT_Tools_Bar->click();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TForm_Font::Attach(Settings_Class& settings)
@@ -144,11 +156,53 @@ bool TForm_Font::Save_Font_File()
 
 void TForm_Font::showEvent(QShowEvent* event)
 {
+    if (Main_Window && !Main_Window_Held) {
+        Main_Window_Held = true;
+        Saved_Window_State = Main_Window->windowState();
+        const bool visible = Main_Window->isVisible();
+        Main_Window->setWindowState(Saved_Window_State & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+        // Changing a window flag hides the window.
+        Main_Window->setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+        if (visible)
+            Main_Window->show();
+    }
+    Set_Font_Window_Captions();
     if (Settings) {
         findChild<QWidget*>(QStringLiteral("Panel_Font"))->setFont(Configured_Font(*Settings));
         Show_Font_Settings();
     }
     QDialog::showEvent(event);
+}
+
+void TForm_Font::hideEvent(QHideEvent* event)
+{
+    QDialog::hideEvent(event);
+    if (!Main_Window || !Main_Window_Held)
+        return;
+    Main_Window_Held = false;
+    const bool visible = Main_Window->isVisible();
+    Main_Window->setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+    Main_Window->setWindowState(Saved_Window_State);
+    if (visible)
+        Main_Window->show();
+}
+
+void TForm_Font::Set_Font_Window_Captions()
+{
+    if (!Text)
+        return;
+    const bool english_caption = English_Menu && English_Menu();
+    const auto text = [this](const char* key, bool english) {
+        const QString found = Text(QLatin1String(key), english);
+        return found.isEmpty() ? QLatin1String(key) : found;
+    };
+    setWindowTitle(text("Form_FONT", english_caption));
+    for (const char* name :
+        { "Label_FONT_Text_Size", "Label_FONT_Data_Size", "Label_FONT_ICO_OffSet", "Label_FONT_Tools_Bar" })
+        if (auto* label = findChild<QLabel*>(QLatin1String(name)))
+            label->setText(text(name, false));
+    Button_FONT_Setting->setText(text("Button_FONT_Setting", false));
+    Button_FONT_Default->setText(text("Default", false));
 }
 
 void TForm_Font::Font_Written()
@@ -209,6 +263,13 @@ void TForm_Font::CheckBox_FONT_Tools_BarClick()
     if (!Settings)
         return;
     Settings->Tools_Bar = CheckBox_FONT_Tools_Bar->isChecked();
+    if (!Settings->Tools_Bar) {
+        if (Bar_Fonts_Plain)
+            Bar_Fonts_Plain();
+        return;
+    }
+    if (Reset_Fonts)
+        Reset_Fonts();
     if (Font_Changed)
         Font_Changed();
 }
@@ -229,5 +290,8 @@ void TForm_Font::Button_FONT_DefaultClick()
     Show_Font_Settings();
     if (offset != 0 && Graph_Text_Size_Changed)
         Graph_Text_Size_Changed(-offset);
+    // The design sizes again, whatever the steps did to them since.
+    if (Reset_Fonts)
+        Reset_Fonts();
     Font_Written();
 }

@@ -24,6 +24,14 @@ public:
     std::function<void()> Font_Changed; // the main window takes the font
     std::function<void(int step)> Graph_Text_Size_Changed;
     std::function<void()> ICO_Layout_All;
+    // The main window's design fonts with the offset on them, and the bar's fixed fonts.
+    std::function<void()> Reset_Fonts;
+    std::function<void()> Bar_Fonts_Plain;
+    // The texts of the dialog: a key's text, in English when asked (the caption follows the English menu).
+    std::function<QString(const QString& key, bool english)> Text;
+    std::function<bool()> English_Menu;
+    // The main window is shown in its normal state without its maximise icon while the dialog is open.
+    QWidget* Main_Window = nullptr;
 
     // The configured font of the current language.
     static QFont Configured_Font(const Settings_Class& settings);
@@ -47,9 +55,12 @@ public:
 
     void Show_Font_Settings();
     bool Save_Font_File();
+    void Set_Font_Window_Captions();
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Button_FONT_SettingClick();
@@ -61,4 +72,6 @@ private:
     void Font_Written();
 
     Settings_Class* Settings = nullptr;
+    Qt::WindowStates Saved_Window_State;
+    bool Main_Window_Held = false;
 };

@@ -1,7 +1,9 @@
 #include "ui2d/forms/main_window_texts.h"
+#include "calibration/forms/autocalibration_page.h"
 #include "config/forms/configuration_page.h"
 #include "config/forms/form_dtb.h"
 #include "config/text_utilities.h"
+#include "link/link_session.h"
 #include "link/live_state.h"
 #include "program/program_context.h"
 #include "ui2d/forms/form_viretogas.h"
@@ -569,7 +571,17 @@ void Apply_Main_Texts(Program_Context& context, ViretoGAS_Windows& windows)
             w->setToolTip(lookup(context.Link.KR_Model ? QStringLiteral("PG_Preheating_KR_Hint")
                                                        : QStringLiteral("PG_Preheating_TX_Hint"),
                 false));
+        // The connection panel in the language while no controller is connected; a connected one shows its name,
+        // which no language changes.
+        if (!context.Link.Link_Connected) {
+            Set_Caption(main->Label_ConnectStatus, lookup(QStringLiteral("Panel_ConnectStatus_Not_Connect"), false));
+            Set_Caption(main->Label_ConnectStatus_PerCent, QStringLiteral("0%"));
+        }
+        main->TabSheet_AutoCalibration->ACB_Show_Start_Prompt();
     });
+    // The level mode's caption and hint as the last reply reported it, in the new language.
+    if (context.Link_Owner && context.Link_Owner->Session())
+        context.Link_Owner->Session()->Reactions().Show_Level_Mode();
     Apply_Menu_Language(context, windows);
 }
 
@@ -585,6 +597,7 @@ void Apply_Menu_Language(Program_Context& context, ViretoGAS_Windows& windows)
             dtb->setWindowTitle(lookup(QStringLiteral("Form_DTB"), english));
         Apply_Main_Hints(context, windows, english);
         Apply_Transfer_Hints(context, main, context.Link.Controller_Name);
+        main->TabSheet_AutoCalibration->ACB_Fill_Script_List(english);
     });
     Apply_Bar_Hints_English_Menu(context, windows);
 }

@@ -20,6 +20,7 @@
 
 #include "platform/forms/cfg_up_down.h"
 #include "platform/forms/control_font.h"
+#include "ui2d/forms/main_window_fonts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -58,15 +59,8 @@ int Poll_Period(const Program_Context& context)
 std::function<void(QWidget*, unsigned)> Font_Applier(Program_Context& context)
 {
     return [&context](QWidget* control, unsigned parts) {
-        if (!context.Settings)
-            return;
-        const Settings_Class& s = *context.Settings;
-        Control_Font font;
-        font.Name = QString::fromLatin1(s.Language_Font_Name);
-        font.Size = s.Font_Size;
-        font.Style = s.Font_Style;
-        font.Colour = s.Font_Color;
-        Apply_Font_To_Control(control, font, parts);
+        if (context.Settings)
+            Apply_Font_To_Control(control, Configured_Control_Font(*context.Settings), parts);
     };
 }
 

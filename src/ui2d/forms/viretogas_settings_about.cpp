@@ -11,9 +11,11 @@
 #include "ui2d/forms/form_color.h"
 #include "ui2d/forms/form_font.h"
 #include "ui2d/forms/form_viretogas.h"
+#include "ui2d/forms/main_window_fonts.h"
 #include "ui2d/forms/main_window_texts.h"
 #include "ui2d/forms/settings_page.h"
 #include "ui2d/forms/skin_manager.h"
+#include "ui2d/forms/viretogas_general.h"
 #include "ui2d/forms/viretogas_windows.h"
 #include <QColorDialog>
 #include <QDesktopServices>
@@ -56,9 +58,16 @@ void Timing_Changed(Program_Context& context, ViretoGAS_Windows& windows)
         windows.Form_RPM->Set_Poll_Period(context.Settings->Reply_Delay + context.Settings->Delay_Compensation);
 }
 
+void Apply_Font_Main_Window(Program_Context& context, ViretoGAS_Windows& windows);
+
 void Apply_Language(Program_Context& context, ViretoGAS_Windows& windows)
 {
     TForm_ViretoGAS* main = windows.Form_ViretoGAS;
+    // The language's own font; once the window is shown a language change leaves sizes and colours alone.
+    if (main->isVisible())
+        Font_Full_Apply() = false;
+    Apply_Font_Main_Window(context, windows);
+    Font_Full_Apply() = true;
     if (context.Language) {
         Language_Layer& layer = context.Language->Language();
         layer.Open_Language();
@@ -82,18 +91,26 @@ void Apply_Language(Program_Context& context, ViretoGAS_Windows& windows)
     main->Refresh_Group_Captions();
 }
 
-// The configured font on the main window: the page control and the main panel pass it on to their children.
+// The configured font on the main window, each group of its controls taking its own parts of it.
 void Apply_Font_Main_Window(Program_Context& context, ViretoGAS_Windows& windows)
+{
+    if (context.Settings)
+        ::Apply_Font_Main_Window(
+            windows.Form_ViretoGAS, Configured_Control_Font(*context.Settings), context.Settings->Tools_Bar);
+}
+
+int Configured_Cylinders(const Program_Context& context)
+{
+    return context.Configuration ? context.Configuration->Inject_Num : 0;
+}
+
+// The design fonts of the value displays with the configured text offset on them.
+void Reset_Fonts(Program_Context& context, ViretoGAS_Windows& windows)
 {
     if (!context.Settings)
         return;
-    const QFont font = TForm_Font::Configured_Font(*context.Settings);
-    TForm_ViretoGAS* main = windows.Form_ViretoGAS;
-    main->PageControl_ViretoGAS->setFont(font);
-    QPalette palette = main->PageControl_ViretoGAS->palette();
-    palette.setColor(QPalette::WindowText, Colour_To_QColor(context.Settings->Font_Color));
-    palette.setColor(QPalette::ButtonText, Colour_To_QColor(context.Settings->Font_Color));
-    main->PageControl_ViretoGAS->setPalette(palette);
+    Reset_Main_Window_Fonts(windows.Form_ViretoGAS, Configured_Cylinders(context));
+    Apply_Graph_Text_Size(windows.Form_ViretoGAS, context.Settings->Graph_Text_Size, context.Settings->Tools_Bar);
 }
 
 void Wire_Font_Dialog(Program_Context& context, ViretoGAS_Windows& windows)
@@ -113,7 +130,31 @@ void Wire_Font_Dialog(Program_Context& context, ViretoGAS_Windows& windows)
             const QColor chosen = QColorDialog::getColor(colour, dialog);
             return chosen.isValid() ? std::optional<QColor>(chosen) : std::nullopt;
         };
-    dialog->Font_Changed = [&context, &windows] { Apply_Font_Main_Window(context, windows); };
+    dialog->Font_Changed = [&context, &windows] {
+        Font_Full_Apply() = true;
+        Apply_Font_Main_Window(context, windows);
+    };
+    dialog->Reset_Fonts = [&context, &windows] { Reset_Fonts(context, windows); };
+    dialog->Bar_Fonts_Plain = [&windows] { Set_Bar_Fonts_Plain(windows.Form_ViretoGAS); };
+    dialog->Graph_Text_Size_Changed = [&context, &windows](int step) {
+        Apply_Graph_Text_Size(windows.Form_ViretoGAS, step, context.Settings->Tools_Bar);
+    };
+    dialog->ICO_Layout_All = [&windows] {
+        if (windows.Form_ViretoGAS->General)
+            windows.Form_ViretoGAS->General->Indicators().ICO_Layout_All();
+    };
+    dialog->Text = [&context](const QString& key, bool english) {
+        if (!context.Language)
+            return QString();
+        Language_Layer& layer = context.Language->Language();
+        return english ? layer.Get_English_Text(key) : layer.Get_Lang_Text_Once(key);
+    };
+    dialog->English_Menu = [&context] { return context.Settings && context.Settings->English_Menu; };
+    dialog->Main_Window = windows.Form_ViretoGAS;
+    Install_Dialog_Fonts(context, windows);
+    // The first fonts of the main window are whole; later language changes set the names alone.
+    Font_Full_Apply() = true;
+    Reset_Fonts(context, windows);
     Apply_Font_Main_Window(context, windows);
 }
 
