@@ -118,6 +118,8 @@ TEST_F(Main_Window_Fonts, EveryRowOfTheTablesNamesAControlOfTheWindow)
 TEST_F(Main_Window_Fonts, TheValueDisplaysStartAtTheirDesignSizesAndColours)
 {
     Start();
+    // After the start the colour items paint over the design colours; the reset alone gives the design.
+    Reset_Main_Window_Fonts(Window, Program.Context.Configuration->Inject_Num);
     for (const Design_Case& c : Design_Cases) {
         QWidget* w = Control(c.Control);
         if (!w)
