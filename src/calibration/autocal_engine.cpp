@@ -35,6 +35,12 @@ Autocal_Engine::Autocal_Engine(Autocal_Host& host, Settings_Class& settings, Cal
     Best_Deviation = Map.CLB_Gas_Range;
 }
 
+QByteArray Autocal_Engine::Adjustment_Order() const
+{
+    return Options.Adjust_Every_Cylinder ? ADJ_Every_Cylinder_Order(Adjustment_Rows)
+                                         : ADJ_Order(Settings.ACB_Cylinders);
+}
+
 QByteArray Autocal_Engine::Current_Order() const
 {
     return ACB_Clean_Order(Settings.ACB_Script, Settings.ACB_Cylinders, Options.Cumulative_Orders);
@@ -46,7 +52,7 @@ bool Autocal_Engine::Start(bool adjustment)
 {
     if (Run_Flag)
         return false;
-    if (adjustment && ADJ_Order(Settings.ACB_Cylinders).isEmpty())
+    if (adjustment && Adjustment_Order().isEmpty())
         return false;
     Adjustment_Tab = adjustment;
     Saved_Petrol = Map.CLB_Petrol_Points;
@@ -231,7 +237,7 @@ void Autocal_Engine::ACB_Prepare_Run()
 void Autocal_Engine::ADJ_Page_Init()
 {
     Counts = ACB_Compute_Step_Counts(Settings);
-    Order = ADJ_Order(Settings.ACB_Cylinders);
+    Order = Adjustment_Order();
     Order_Cursor = 0;
     Active_Group.clear();
     Gauge_Maximum = 0;

@@ -113,6 +113,10 @@ public:
 
     // Order of the settings for the current cylinder count, made safe.
     QByteArray Current_Order() const;
+    // The order an adjustment runs: one group per cylinder.
+    QByteArray Adjustment_Order() const;
+    // The injector rows an every-cylinder adjustment tests (set by its host before Start).
+    int Adjustment_Rows = 0;
 
     // Injector adjustment arithmetic, exact in integers.
     static int ADJ_Compute_Inject_Factor(

@@ -8,8 +8,10 @@
 Autocal_Options Autocal_Options_For(Program_Variant variant)
 {
     Autocal_Options options;
-    if (variant == Program_Variant::Sorvik)
+    if (variant == Program_Variant::Sorvik) {
         options.Cumulative_Orders = true;
+        options.Adjust_Every_Cylinder = true;
+    }
     if (variant == Program_Variant::Zendar) {
         options.Five_Scripts = true;
         options.Another = false;
@@ -161,6 +163,17 @@ QByteArray ADJ_Order(int cylinders)
     if (cylinders == 6)
         return "1+2+3+4+5+6";
     return {};
+}
+
+QByteArray ADJ_Every_Cylinder_Order(int cylinders)
+{
+    QByteArray order;
+    for (int n = 1; n <= std::min(cylinders, 8); ++n) {
+        if (n > 1)
+            order += '+';
+        order += char('0' + n);
+    }
+    return order;
 }
 
 QByteArray ACB_Clean_Order(const QByteArray& order, int cylinders, bool cumulative)

@@ -26,6 +26,8 @@ struct Autocal_Options {
     bool Another = true;
     // Zendar: the group programs end with 39, 99.
     bool End_Steps_Action = true;
+    // Sorvik: the adjustment tests every injector row, one cylinder after the other ("1+...+n", up to 8).
+    bool Adjust_Every_Cylinder = false;
 };
 Autocal_Options Autocal_Options_For(Program_Variant variant);
 
@@ -65,6 +67,8 @@ std::vector<int> ADJ_Stop_Program();
 QByteArray ACB_Default_Order(int cylinders);
 // The adjustment order: one cylinder per group, up to 6 (8 cylinders: none).
 QByteArray ADJ_Order(int cylinders);
+// Every cylinder its own group: "1+2+...+n" (n limited to 8; empty below 1).
+QByteArray ADJ_Every_Cylinder_Order(int cylinders);
 
 // An order as it may stand in a settings file, made safe to run: only digits
 // 1..cylinders and single "+", no digit twice in a group (nor in the whole

@@ -1,4 +1,5 @@
 #include "ui3d/injector_adjust_3d.h"
+#include "calibration/autocal_scripts.h"
 #include <algorithm>
 
 int ADJ_3D_Percent_Of_Code(int code)
@@ -34,13 +35,30 @@ int ADJ_3D_Measured_Code(int percent)
 
 QByteArray ADJ_3D_Order(int rows)
 {
-    QByteArray order;
-    for (int n = 1; n <= std::min(rows, Injector_Cylinders_Max); ++n) {
-        if (n > 1)
-            order += '+';
-        order += char('0' + n);
+    return ADJ_Every_Cylinder_Order(rows);
+}
+
+int ADJ_3D_Compute_Inject_Factor(long long test_sum, int test_count, long long reference_sum, int reference_count)
+{
+    if (test_count <= 0 || reference_count <= 0 || reference_sum == 0)
+        return 100;
+    const long long t = test_sum / test_count;
+    const long long r = reference_sum / reference_count;
+    if (r <= 0)
+        return 100;
+    // (1 - 4 (1 - t / r) + 0.005) x 100 = (800 t - 599 r) / (2 r), rounded half to even in integers, so that equal
+    // times (100.5) give 100 and not 101, and 2 % above (108.5) gives 108.
+    const long long num = 800 * t - 599 * r;
+    const long long den = 2 * r;
+    long long q = num / den;
+    long long rem = num % den;
+    if (rem < 0) {
+        --q;
+        rem += den;
     }
-    return order;
+    if (2 * rem > den || (2 * rem == den && q % 2 != 0))
+        ++q;
+    return int(std::clamp<long long>(q, ADJ_3D_Percent_Min, ADJ_3D_Percent_Max));
 }
 
 int ADJ_3D_Progress_Maximum(int groups, int pause_count, int stabil_count, int compare_count)

@@ -12,7 +12,12 @@
 #include "ui3d/forms/form_clb_3d.h"
 #include "ui3d/forms/injector_adjust_view_3d.h"
 #include "ui3d/forms/injector_panels_3d.h"
+#include "ui3d/forms/sorvik_adjust_run.h"
+#include "ui3d/forms/sorvik_tools_3d.h"
+#include "ui3d/injector_adjust_3d.h"
 #include <QFile>
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 
 using emulator::Controller_Emulator;
@@ -80,10 +85,137 @@ protected:
         }
         return writes;
     }
+    // An idle engine on four cylinders whose control unit wants more gas than the map gives: a cylinder alone on gas
+    // makes it inject a little more petrol. The factors stand at 140, one-second adjustment steps.
+    void Connect_Idle_Engine()
+    {
+        Connect(QStringLiteral("Dunmar"), 448, [](Controller_State& s) {
+            s.Engine.On = true;
+            s.Engine.Idle_Petrol_Us = 3500;
+            s.Engine.Gas_Offset_Us = 0;
+            s.Engine.Gas_Per_Petrol = 1.25;
+            s.Injector_Factors.fill(140);
+        });
+        ASSERT_TRUE(test_support::Wait_Until([&] { return Program->Injectors_3D->Rows_Built() == 4; }, 10000));
+        Context.Settings->ADJ_Pause = 1000;
+        Context.Settings->ADJ_Stabil_Time = 1000;
+        Toggle_Mode();
+        ASSERT_TRUE(test_support::Wait_Until([&] { return Gas_Text(0) == "1.09"; }, 10000));
+    }
+    Vector_Button* Tools_Button(const char* name) const
+    {
+        return Program->Form_3D_Tools->Find_As<Vector_Button>(QString::fromLatin1(name));
+    }
+    void Press_Run()
+    {
+        Vector_Button* run = Program->Adjust_3D->Run_Button();
+        ASSERT_TRUE(run);
+        ASSERT_TRUE(run->isEnabled());
+        run->Set_Pressed(!run->Is_Pressed());
+        emit run->Clicked();
+    }
+    // The work-mode requests on the wire ('"' with code 0), each change once: p2 0x41 is petrol with the run's
+    // flag, 0x04 with the cylinder bits 4..7 forces those cylinders to gas.
+    std::vector<int> Mode_Requests() const
+    {
+        std::vector<int> modes;
+        for (const QByteArray& frame : Controller->Received_Frames())
+            if (frame.size() >= 5 && frame.at(1) == '"' && frame.at(2) == 0)
+                if (const int p2 = uint8_t(frame.at(3)); modes.empty() || modes.back() != p2)
+                    modes.push_back(p2);
+        return modes;
+    }
     std::unique_ptr<Controller_Emulator> Controller;
 };
 
 } // namespace
+
+// "Start" tests the cylinders one after the other, shows their petrol times, and the factors it found reach the
+// controller; the window is locked meanwhile and given back at the end.
+TEST_F(Sorvik_Adjustment_E2E, RunMeasuresEveryCylinderAndSendsTheFactors)
+{
+    Connect_Idle_Engine();
+    Controller->Clear_Records();
+    Press_Run();
+    Sorvik_Adjust_Run& run = *Program->Adjust_Run_3D;
+    ASSERT_TRUE(run.Running());
+    Injector_Adjust_View_3D& view = *Program->Adjust_3D;
+    EXPECT_EQ(view.Run_Button()->Text(), Context.Lang_Text(QStringLiteral("Stop")));
+    EXPECT_TRUE(view.Run_Button()->isEnabled());
+    EXPECT_FALSE(view.Factor_Row_At(0).Plus->isEnabled());
+    EXPECT_FALSE(view.Clear_Button()->isEnabled());
+    EXPECT_FALSE(Tools_Button("Button_3D_Tools_CFG")->isEnabled());
+    EXPECT_FALSE(Tools_Button("HudButton_3D_Tools_Pult_G")->isEnabled());
+    EXPECT_FALSE(Program->Form_3D_Indic->isEnabled());
+    EXPECT_TRUE(Program->Form_3D_Tools->Find_As<Vector_Item>(QStringLiteral("ProgressBar_3D_Tools_ADJ"))->isVisible());
+    EXPECT_EQ(Tools_Button("Button_3D_Tools_ADJ")->Text(), Context.Lang_Text(QStringLiteral("ADJ_Prompt_Run")));
+    // Cleared first: every factor 1.00 in the controller.
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Controller->State().Injector_Factors[3] == 128; }, 20000));
+    ASSERT_TRUE(test_support::Wait_Until([&] { return !run.Running(); }, 120000));
+
+    EXPECT_EQ(run.Prompt(), Context.Lang_Text(QStringLiteral("ACB_Prompt_Test_Completion")));
+    // One cylinder at a time on gas, petrol between them.
+    const std::vector<int> expected_modes = { 0x41, 0x14, 0x41, 0x24, 0x41, 0x44, 0x41, 0x84, 0x41 };
+    EXPECT_EQ(Mode_Requests(), expected_modes);
+    // Each cylinder alone on gas made the control unit inject more petrol: factors above 1.00, within 0.80..1.20,
+    // the controller's as written, read back through the last write's factor frames.
+    const Injector_Factors_Class& factors = Context.Calibration.Factors;
+    ASSERT_TRUE(
+        test_support::Wait_Until([&] { return Controller->State().Injector_Factors[3] == factors.Factor(4); }, 10000));
+    const auto writes = Factor_Writes();
+    ASSERT_GE(writes.size(), 2u);
+    const std::array<int, 3> last_s
+        = *std::find_if(writes.rbegin(), writes.rend(), [](const std::array<int, 3>& w) { return w[0] == 's'; });
+    const std::array<int, 3> last_t
+        = *std::find_if(writes.rbegin(), writes.rend(), [](const std::array<int, 3>& w) { return w[0] == 't'; });
+    EXPECT_EQ(last_s, (std::array<int, 3> { 's', factors.Factor(1), factors.Factor(2) }));
+    EXPECT_EQ(last_t, (std::array<int, 3> { 't', factors.Factor(3), factors.Factor(4) }));
+    for (int k = 1; k <= 4; ++k) {
+        SCOPED_TRACE(k);
+        const int code = factors.Factor(k);
+        EXPECT_EQ(Controller->State().Injector_Factors[size_t(k - 1)], code);
+        EXPECT_GT(code, 128);
+        EXPECT_GE(code, ADJ_3D_Code_Of_Percent(80));
+        EXPECT_LE(code, ADJ_3D_Code_Of_Percent(120));
+        // The smallest code showing its percentage again.
+        EXPECT_EQ(code, ADJ_3D_Code_Of_Percent(ADJ_3D_Percent_Of_Code(code)));
+        EXPECT_EQ(Gas_Text(k - 1), ADJ_3D_Factor_Text(code));
+        // Reference (petrol alone) about 3.5 ms, the test time above it.
+        const Injector_Panels_3D::Row& row = Program->Injectors_3D->Row_At(k - 1);
+        const double reference = row.Petrol_Label_1->Text().toDouble();
+        const double test = row.Petrol_Label_2->Text().toDouble();
+        EXPECT_NEAR(reference, 3.5, 0.1) << row.Petrol_Label_1->Text().toStdString();
+        EXPECT_GT(test, reference) << row.Petrol_Label_2->Text().toStdString();
+    }
+    // The last cylinder's factor by the formula, from the run's averages of its reference and test petrol times:
+    // (1 - 4 (1 - t / r) + 0.005) x 100 rounded, stored as the first code showing that percentage.
+    const Autocal_Engine& engine = *run.Engine();
+    ASSERT_GT(engine.Gas_Count, 0);
+    ASSERT_GT(engine.Petrol_Count, 0);
+    const double t = double(engine.Gas_Sum / engine.Gas_Count);
+    const double r = double(engine.Petrol_Sum / engine.Petrol_Count);
+    const int percent = int(std::nearbyint((1 - 4 * (1 - t / r) + 0.005) * 100));
+    EXPECT_EQ(factors.Factor(4), ADJ_3D_Code_Of_Percent(percent)) << t << " / " << r;
+    // A read right after gives the same factors back.
+    std::array<int, 4> held {};
+    for (int k = 1; k <= 4; ++k)
+        held[size_t(k - 1)] = factors.Factor(k);
+    Context.Calibration.Factors.Clear();
+    Program->Tools_3D->Set_Pending_Request(16);
+    ASSERT_TRUE(test_support::Wait_Until([&] { return factors.Factor(1) == held[0]; }, 10000));
+    for (int k = 1; k <= 4; ++k)
+        EXPECT_EQ(factors.Factor(k), held[size_t(k - 1)]) << k;
+    // Back to normal: all on petrol, the window unlocked, "Start" again.
+    EXPECT_EQ(Controller->State().Work_Mode, 1);
+    EXPECT_EQ(view.Run_Button()->Text(), Context.Lang_Text(QStringLiteral("Start")));
+    EXPECT_FALSE(view.Run_Button()->Is_Pressed());
+    EXPECT_TRUE(view.Factor_Row_At(0).Plus->isEnabled());
+    EXPECT_TRUE(Tools_Button("Button_3D_Tools_CFG")->isEnabled());
+    EXPECT_TRUE(Program->Form_3D_Indic->isEnabled());
+    EXPECT_FALSE(Program->Form_3D_Tools->Find_As<Vector_Item>(QStringLiteral("ProgressBar_3D_Tools_ADJ"))->isVisible());
+    EXPECT_EQ(
+        Tools_Button("Button_3D_Tools_ADJ")->Text(), Context.Lang_Text(QStringLiteral("TabSheet_ACB_Adjustment")));
+}
 
 TEST_F(Sorvik_Adjustment_E2E, ModeReadsTheFactorsAndAPlusGoesOutASecondLater)
 {

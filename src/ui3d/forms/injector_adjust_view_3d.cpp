@@ -89,8 +89,6 @@ void Injector_Adjust_View_3D::Build()
         row.Petrol_Light_1->setVisible(false);
         row.Petrol_Light_2->setVisible(false);
         row.Petrol_Bar->setVisible(false);
-        row.Petrol_Label_1->Set_Text(QStringLiteral("0,00"));
-        row.Petrol_Label_2->Set_Text(QStringLiteral("0,00"));
         const auto button = [&](const char* name, const char* text, int column, int step) {
             auto* b = make(new Vector_Button(
                 &Gas, QString::fromLatin1(name) + QString::number(cylinder), QString::fromLatin1(text)));
@@ -138,6 +136,7 @@ void Injector_Adjust_View_3D::Build()
     connect(Clear, &Vector_Item::Clicked, this, [this] { Editor_->ADJ_3D_Clear_Factors(); });
     if (auto* caption = Child_Named<Vector_Label>(Gas, QStringLiteral("HudLabel_Gas_Header")))
         caption->Set_Text(S.Lang_Text(QStringLiteral("Factor")));
+    Clear_Times();
     ADJ_3D_Show_Factors();
     if (S.Font_Update)
         S.Font_Update(2);
@@ -181,6 +180,16 @@ void Injector_Adjust_View_3D::Show_Times(int cylinder, int reference, int test)
         row.Petrol_Label_1->Set_Text(QString::number(reference / 100.0, 'f', 2));
     if (test > 0)
         row.Petrol_Label_2->Set_Text(QString::number(test / 100.0, 'f', 2));
+}
+
+void Injector_Adjust_View_3D::Clear_Times()
+{
+    if (!ADJ_Mode_3D)
+        return;
+    for (int i = 0; i < Rows.Rows_Built(); ++i) {
+        Rows.Row_At(i).Petrol_Label_1->Set_Text(QStringLiteral("0,00"));
+        Rows.Row_At(i).Petrol_Label_2->Set_Text(QStringLiteral("0,00"));
+    }
 }
 
 void Injector_Adjust_View_3D::Set_Run_Pressed(bool pressed)

@@ -46,6 +46,8 @@ public:
     void Enable_Buttons(bool on);
     // A run's times on a row: label 1 the reference, label 2 the test (tens of microseconds).
     void Show_Times(int cylinder, int reference, int test);
+    // Both times of every row back to "0,00" (a run starts).
+    void Clear_Times();
     void Set_Run_Pressed(bool pressed);
 
     struct Factor_Row {

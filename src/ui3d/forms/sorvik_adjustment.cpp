@@ -7,6 +7,7 @@
 #include "ui3d/forms/form_clb_3d.h"
 #include "ui3d/forms/injector_adjust_view_3d.h"
 #include "ui3d/forms/injector_panels_3d.h"
+#include "ui3d/forms/sorvik_adjust_run.h"
 #include "ui3d/forms/sorvik_program.h"
 #include "ui3d/forms/sorvik_tools_3d.h"
 
@@ -27,6 +28,14 @@ void Sorvik_Program::Create_Adjustment_3D()
     s.Colour = [this](const char* key) { return QColor::fromRgba(Colours.Value(key)); };
     s.Lang_Text = [this](const QString& key) { return Context.Lang_Text(key); };
     s.Font_Update = [this](int id) { Font_3D_Queue_Update(id); };
+    s.Run = [this](bool start) { Adjust_Run_3D->ADJ_3D_Run_Toggle(start); };
+    Adjust_Run_3D = std::make_unique<Sorvik_Adjust_Run>(*this);
+    // The run steps after every reply; whatever else hangs on the hook keeps running.
+    Tools_3D_Reply_Hook = [this, before = std::move(Tools_3D_Reply_Hook)] {
+        if (before)
+            before();
+        Adjust_Run_3D->Tick();
+    };
     Adjust_3D = std::make_unique<Injector_Adjust_View_3D>(*Injectors_3D, *petrol, *gas, Context.Calibration.Factors, s);
 
     // The pressed adjustment button carries a frame while the mode is on.
@@ -39,6 +48,11 @@ void Sorvik_Program::Create_Adjustment_3D()
     In_Adjustment_Mode = [this] { return Adjust_3D && Adjust_3D->Mode(); };
     Tools_3D->Adjustment = [this, adj_button, frame] {
         const bool on = adj_button->Is_Pressed();
+        // A run holds the rows: the mode stays on until it ends.
+        if (!on && Adjust_Run_3D->Running()) {
+            adj_button->Set_Pressed(true);
+            return;
+        }
         if (on) {
             // The equalise hint and the averaging blink belong to the value rows.
             Timer_AC.stop();

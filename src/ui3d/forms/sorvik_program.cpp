@@ -26,6 +26,7 @@
 #include "ui3d/forms/injector_panels_3d.h"
 #include "ui3d/forms/live_traces_view_3d.h"
 #include "ui3d/forms/osc_3d_view.h"
+#include "ui3d/forms/sorvik_adjust_run.h"
 #include "ui3d/forms/sorvik_link_host.h"
 #include "ui3d/forms/sorvik_tools_3d.h"
 #include "ui3d/forms/switch_panel_view_3d.h"

@@ -35,6 +35,7 @@ class View_Turns_3D;
 struct Zone_Bar_3D;
 class Injector_Panels_3D;
 class Injector_Adjust_View_3D;
+class Sorvik_Adjust_Run;
 class Switch_Panel_3D;
 class Font_3D_Queue;
 class OSC_3D_View;
@@ -209,6 +210,8 @@ public:
     // The adjustment mode of the rows: factor rows, their edits and transmission (sorvik_adjustment.cpp).
     std::unique_ptr<Injector_Adjust_View_3D> Adjust_3D;
     void Create_Adjustment_3D();
+    // The automatic adjustment run of those rows (sorvik_adjust_run.cpp).
+    std::unique_ptr<Sorvik_Adjust_Run> Adjust_Run_3D;
     // A data reply in the adjustment mode: the rows follow the cylinder count, the bars stay away.
     void Adjust_3D_Live();
     // After every identification: the reduced model's missing readings hidden, its functions disabled; another

@@ -9,6 +9,7 @@
 #include "ui3d/forms/form_3d_tools.h"
 #include "ui3d/forms/form_clb_3d.h"
 #include "ui3d/forms/injector_panels_3d.h"
+#include "ui3d/forms/sorvik_adjust_run.h"
 #include "ui3d/forms/sorvik_program.h"
 #include "ui3d/forms/sorvik_tools_3d.h"
 #include "ui3d/forms/window_3d_look.h"
@@ -154,6 +155,8 @@ void Sorvik_Program::Tools_3D_Show_Link_Status()
         // Without a controller the windows work again, so another port can be chosen.
         Window_3D_Enable_Main(true);
         Window_3D_Close_CFG_And_Map();
+        if (Adjust_Run_3D)
+            Adjust_Run_3D->Link_Lost();
     }
     if (Injectors_3D)
         Injectors_3D->Inject_3D_Enable_Buttons(s.Connected);
