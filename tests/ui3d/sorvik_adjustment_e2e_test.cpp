@@ -254,6 +254,46 @@ TEST_F(Sorvik_Adjustment_E2E, ModeReadsTheFactorsAndAPlusGoesOutASecondLater)
     EXPECT_TRUE(Program->Form_CLB_3D->Find_As<Vector_Button>(QStringLiteral("HudButton_3D_ACB"))->isEnabled());
 }
 
+// "Stop", or the engine stopping, ends a run in its closing program: every cylinder back on petrol, "Start" again,
+// the window unlocked, and the stop stays on the status line.
+TEST_F(Sorvik_Adjustment_E2E, StopAndAStoppingEngineEndTheRun)
+{
+    for (const bool by_engine : { false, true }) {
+        SCOPED_TRACE(by_engine);
+        Connect_Idle_Engine();
+        Controller->Clear_Records();
+        Press_Run();
+        Sorvik_Adjust_Run& run = *Program->Adjust_Run_3D;
+        ASSERT_TRUE(run.Running());
+        // Cylinder 1 alone on gas.
+        ASSERT_TRUE(test_support::Wait_Until(
+            [&] {
+                const std::vector<int> modes = Mode_Requests();
+                return std::find(modes.begin(), modes.end(), 0x14) != modes.end();
+            },
+            30000));
+        if (by_engine)
+            Controller->State().Live.Engine_Running = false;
+        else
+            Press_Run();
+        ASSERT_TRUE(test_support::Wait_Until([&] { return !run.Running(); }, 20000));
+        if (!by_engine) {
+            EXPECT_EQ(run.Prompt(), Context.Lang_Text(QStringLiteral("ACB_Prompt_Test_Stoped")));
+            EXPECT_EQ(run.Prompt_Kind(), ACB_Prompt_Kind::Error);
+        }
+        EXPECT_EQ(Mode_Requests().back(), 0x41);
+        EXPECT_EQ(Controller->State().Work_Mode, 1);
+        Injector_Adjust_View_3D& view = *Program->Adjust_3D;
+        EXPECT_FALSE(view.Run_Button()->Is_Pressed());
+        EXPECT_EQ(view.Run_Button()->Text(), Context.Lang_Text(QStringLiteral("Start")));
+        EXPECT_TRUE(view.Factor_Row_At(0).Plus->isEnabled());
+        EXPECT_TRUE(Tools_Button("Button_3D_Tools_ADJ")->isEnabled());
+        EXPECT_TRUE(Program->Form_3D_Indic->isEnabled());
+        Program.reset();
+        Controller.reset();
+    }
+}
+
 // Not run by default: the adjustment rows for the eye (/tmp/sorvik_adjustment_*.png).
 TEST_F(Sorvik_Adjustment_E2E, DISABLED_Screenshots)
 {
@@ -266,6 +306,18 @@ TEST_F(Sorvik_Adjustment_E2E, DISABLED_Screenshots)
         QCoreApplication::processEvents();
         Program->Form_3D_Tools->grab().save(QStringLiteral("/tmp/sorvik_adjustment_tools_%1.png").arg(size.width()));
     }
+}
+
+// Not run by default: the rows during a run and after it (/tmp/sorvik_adjustment_run_*.png).
+TEST_F(Sorvik_Adjustment_E2E, DISABLED_Run_Screenshots)
+{
+    Connect_Idle_Engine();
+    Press_Run();
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Program->Adjust_Run_3D->Engine()->ADJ_Test[1] > 0; }, 60000));
+    Program->Form_3D_Tools->grab().save(QStringLiteral("/tmp/sorvik_adjustment_run_running.png"));
+    ASSERT_TRUE(test_support::Wait_Until([&] { return !Program->Adjust_Run_3D->Running(); }, 120000));
+    QCoreApplication::processEvents();
+    Program->Form_3D_Tools->grab().save(QStringLiteral("/tmp/sorvik_adjustment_run_done.png"));
 }
 
 TEST_F(Sorvik_Adjustment_E2E, ReducedModelHidesItsMissingReadingsAndAnotherBringsThemBack)
