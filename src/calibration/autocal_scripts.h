@@ -100,4 +100,12 @@ QByteArray ACB_Prompt_Key(int number);
 // The calibration keys (comments: the language text of key + "_Rem"); the order
 // and the step keys only for the user script "ANOTHER".
 void ACB_Save_Settings(Key_File& file, const Settings_Class& settings, const Language_Text& text);
+// The own order of a cylinder count (made safe; none read for a count below 1) and the 18 step keys (seconds in the
+// file, milliseconds in memory); a missing or unreadable key leaves its value.
+void ACB_Read_Order_And_Steps(Key_File& file, Settings_Class& settings, int cylinders, bool cumulative);
+// The order of the settings' cylinder count (unless left out) and the 18 step keys, with their comments.
+void ACB_Write_Order_And_Steps(
+    Key_File& file, const Settings_Class& settings, const Language_Text& text, bool with_order = true);
+// The language key of a script's display name; empty for a name without one.
+QByteArray ACB_Display_Key(const QByteArray& name);
 void ADJ_Save_Settings(Key_File& file, const Settings_Class& settings, const Language_Text& text);

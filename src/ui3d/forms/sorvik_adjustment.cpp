@@ -66,6 +66,7 @@ void Sorvik_Program::Create_Adjustment_3D()
         if (Vector_Button* acb = Form_CLB_3D->Find_As<Vector_Button>(QStringLiteral("HudButton_3D_ACB")))
             acb->setEnabled(!on);
     };
+    Create_ACB_Panel_3D();
 }
 
 void Sorvik_Program::Adjust_3D_Live()

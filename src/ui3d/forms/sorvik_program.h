@@ -36,6 +36,8 @@ struct Zone_Bar_3D;
 class Injector_Panels_3D;
 class Injector_Adjust_View_3D;
 class Sorvik_Adjust_Run;
+class Sorvik_ACB_Run;
+class ACB_Panel_3D;
 class Switch_Panel_3D;
 class Font_3D_Queue;
 class OSC_3D_View;
@@ -212,6 +214,10 @@ public:
     void Create_Adjustment_3D();
     // The automatic adjustment run of those rows (sorvik_adjust_run.cpp).
     std::unique_ptr<Sorvik_Adjust_Run> Adjust_Run_3D;
+    // The main window's auto-calibration panel and its run (sorvik_acb_panel.cpp).
+    std::unique_ptr<ACB_Panel_3D> ACB_Panel;
+    std::unique_ptr<Sorvik_ACB_Run> ACB_Run_3D;
+    void Create_ACB_Panel_3D();
     // A data reply in the adjustment mode: the rows follow the cylinder count, the bars stay away.
     void Adjust_3D_Live();
     // After every identification: the reduced model's missing readings hidden, its functions disabled; another
