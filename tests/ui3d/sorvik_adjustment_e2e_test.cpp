@@ -1,3 +1,5 @@
+#include "config/configuration.h"
+#include "config/settings.h"
 #include "controller_emulator/controller_emulator.h"
 #include "platform/forms/vector_button.h"
 #include "platform/forms/vector_controls.h"
@@ -7,11 +9,13 @@
 #include "started_sorvik.h"
 #include "test_support.h"
 #include "ui3d/config_window/form_3d_cfg.h"
+#include "ui3d/forms/acb_panel_3d.h"
 #include "ui3d/forms/form_3d_indic.h"
 #include "ui3d/forms/form_3d_tools.h"
 #include "ui3d/forms/form_clb_3d.h"
 #include "ui3d/forms/injector_adjust_view_3d.h"
 #include "ui3d/forms/injector_panels_3d.h"
+#include "ui3d/forms/sorvik_acb_run.h"
 #include "ui3d/forms/sorvik_adjust_run.h"
 #include "ui3d/forms/sorvik_tools_3d.h"
 #include "ui3d/injector_adjust_3d.h"
@@ -291,6 +295,90 @@ TEST_F(Sorvik_Adjustment_E2E, StopAndAStoppingEngineEndTheRun)
         EXPECT_TRUE(Program->Form_3D_Indic->isEnabled());
         Program.reset();
         Controller.reset();
+    }
+}
+
+// The panel's run of an own two-group order: Start clears the influence values and forces the first group to gas,
+// with the other windows locked; Stop ends it in the closing program, which gives the values back and puts every
+// cylinder on petrol.
+TEST_F(Sorvik_Adjustment_E2E, PanelRunStartsAndStopEndsInTheClosingProgram)
+{
+    Connect(QStringLiteral("Dunmar"), 448, [](Controller_State& s) {
+        s.Engine.On = true;
+        s.Engine.Idle_Petrol_Us = 3500;
+        s.Engine.Gas_Offset_Us = 0;
+        s.Engine.Gas_Per_Petrol = 1.25;
+    });
+    ASSERT_TRUE(test_support::Wait_Until(
+        [&] { return Program->Injectors_3D->Rows_Built() == 4 && Context.Configuration->Inf_Diff_Press != 0; }, 10000));
+    Settings_Class& settings = *Context.Settings;
+    settings.ACB_SCR_Type = "ANOTHER";
+    settings.ACB_Cylinders = 4;
+    settings.ACB_Script = "12+34";
+    settings.ACB_Pause_Step.fill(1000);
+    settings.ACB_Stabil_Step.fill(1000);
+    settings.ACB_Default_CLB = false;
+    const int inf_diff_press = Context.Configuration->Inf_Diff_Press;
+
+    auto* acb = Program->Form_CLB_3D->Find_As<Vector_Button>(QStringLiteral("HudButton_3D_ACB"));
+    ASSERT_TRUE(acb);
+    acb->Set_Pressed(true);
+    emit acb->Clicked();
+    ACB_Panel_3D& panel = *Program->ACB_Panel;
+    ASSERT_TRUE(Program->ACB_Panel_Open());
+    EXPECT_FALSE(Program->Form_CLB_3D->Find(QStringLiteral("HudPanel_CLB_3D_OSC"))->isVisible());
+    EXPECT_FALSE(Tools_Button("Button_3D_Tools_ADJ")->isEnabled());
+    EXPECT_EQ(panel.HudComboTextBox_3D_ACB_Script->Item_Index(), int(panel.Script_Names.size()));
+    Controller->Clear_Records();
+    panel.HudButton_3D_ACB_Run->Set_Pressed(true);
+    emit panel.HudButton_3D_ACB_Run->Clicked();
+    Sorvik_ACB_Run& run = *Program->ACB_Run_3D;
+    ASSERT_TRUE(run.Running());
+    EXPECT_FALSE(Program->Form_3D_Tools->isEnabled());
+    EXPECT_FALSE(Program->Form_3D_Indic->isEnabled());
+    EXPECT_FALSE(Program->Form_CLB_3D->Find(QStringLiteral("Button_CLB_3D_Count"))->isEnabled());
+    EXPECT_FALSE(panel.HudComboTextBox_3D_ACB_Script->isEnabled());
+    EXPECT_GT(panel.ProgressBar_3D_ACB->Max, 1);
+    // Cylinders 1 and 2 on gas (p2 0x04 with bits 4 and 5).
+    ASSERT_TRUE(test_support::Wait_Until(
+        [&] {
+            const std::vector<int> modes = Mode_Requests();
+            return std::find(modes.begin(), modes.end(), 0x34) != modes.end();
+        },
+        30000));
+    EXPECT_GT(panel.ProgressBar_3D_ACB->Value, 0);
+
+    panel.HudButton_3D_ACB_Run->Set_Pressed(false);
+    emit panel.HudButton_3D_ACB_Run->Clicked();
+    ASSERT_TRUE(test_support::Wait_Until([&] { return !run.Running(); }, 20000));
+    EXPECT_EQ(panel.HudLabel_3D_ACB_Prompt->Text(), Context.Lang_Text(QStringLiteral("ACB_Prompt_Stoped")));
+    EXPECT_EQ(Context.Configuration->Inf_Diff_Press, inf_diff_press);
+    EXPECT_EQ(Mode_Requests().back(), 0x41);
+    EXPECT_EQ(Controller->State().Work_Mode, 1);
+    EXPECT_TRUE(Program->Form_3D_Tools->isEnabled());
+    EXPECT_TRUE(Program->Form_3D_Indic->isEnabled());
+    EXPECT_TRUE(panel.HudButton_3D_ACB_Run->isEnabled());
+    EXPECT_EQ(panel.HudButton_3D_ACB_Run->Text(), Context.Lang_Text(QStringLiteral("Start")));
+    EXPECT_TRUE(panel.HudComboTextBox_3D_ACB_Script->isEnabled());
+
+    // Closed, the mini oscilloscope is back and the adjustment can be chosen again.
+    acb->Set_Pressed(false);
+    emit acb->Clicked();
+    EXPECT_TRUE(Program->Form_CLB_3D->Find(QStringLiteral("HudPanel_CLB_3D_OSC"))->isVisible());
+    EXPECT_TRUE(Tools_Button("Button_3D_Tools_ADJ")->isEnabled());
+}
+
+// Not run by default: the open panel (/tmp/sorvik_acb_panel_*.png).
+TEST_F(Sorvik_Adjustment_E2E, DISABLED_Panel_Screenshots)
+{
+    Connect(QStringLiteral("Dunmar"), 448);
+    auto* acb = Program->Form_CLB_3D->Find_As<Vector_Button>(QStringLiteral("HudButton_3D_ACB"));
+    acb->Set_Pressed(true);
+    emit acb->Clicked();
+    for (const QSize size : { QSize(1366, 768), QSize(1920, 1080) }) {
+        Program->Window_3D_Size_Main(size);
+        QCoreApplication::processEvents();
+        Program->Form_CLB_3D->grab().save(QStringLiteral("/tmp/sorvik_acb_panel_%1.png").arg(size.width()));
     }
 }
 
