@@ -9,6 +9,7 @@
 #include "started_sorvik.h"
 #include "test_support.h"
 #include "ui3d/config_window/form_3d_cfg.h"
+#include "ui3d/config_window/sorvik_config_services.h"
 #include "ui3d/forms/acb_panel_3d.h"
 #include "ui3d/forms/form_3d_indic.h"
 #include "ui3d/forms/form_3d_tools.h"
@@ -20,6 +21,7 @@
 #include "ui3d/forms/sorvik_tools_3d.h"
 #include "ui3d/injector_adjust_3d.h"
 #include <QFile>
+#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -366,6 +368,44 @@ TEST_F(Sorvik_Adjustment_E2E, PanelRunStartsAndStopEndsInTheClosingProgram)
     emit acb->Clicked();
     EXPECT_TRUE(Program->Form_CLB_3D->Find(QStringLiteral("HudPanel_CLB_3D_OSC"))->isVisible());
     EXPECT_TRUE(Tools_Button("Button_3D_Tools_ADJ")->isEnabled());
+}
+
+// The configuration window edits the panel's order of the car's cylinder count a step at a time and keeps it, with
+// the step times, in the settings file: seconds there, milliseconds in memory.
+TEST_F(Sorvik_Adjustment_E2E, ConfigurationWindowEditsAndKeepsTheOrder)
+{
+    Connect(QStringLiteral("Dunmar"), 448);
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Program->Injectors_3D->Rows_Built() == 4; }, 10000));
+    Sorvik_Config_Services services(*Program);
+    Settings_Class& settings = *Context.Settings;
+    services.ACB_Set_Default_Order();
+    EXPECT_EQ(settings.ACB_Script, "1+12+123+1234");
+    EXPECT_EQ(services.ACB_Get_Order_Step(3), "123");
+    EXPECT_TRUE(services.ACB_Edit_Order_Step(Qt::Key_Backspace, 2));
+    EXPECT_TRUE(services.ACB_Edit_Order_Step(Qt::Key_Backspace, 2));
+    EXPECT_EQ(settings.ACB_Script, "1+123+1234");
+    EXPECT_FALSE(services.ACB_Edit_Order_Step('7', 1)); // four cylinders
+    EXPECT_FALSE(services.ACB_Edit_Order_Step('1', 1)); // already there
+    services.ACB_Set_Order_Step(1, "13");
+    EXPECT_EQ(settings.ACB_Script, "13+123+1234");
+    settings.ACB_Pause_Step[0] = 3000;
+    settings.ACB_Stabil_Step[1] = 8000;
+    ASSERT_TRUE(services.ACB_Save_Settings());
+    QFile file(settings.Settings_File_Path());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromLatin1(file.readAll());
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("ACB_Script_4 +13\\+123\\+1234 "))))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("ACB_Pause_Step_1 +3 ")))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("ACB_Stabil_Step_2 +8 ")))) << text.toStdString();
+    // The port the program was started with stays in the file.
+    EXPECT_TRUE(text.contains(QStringLiteral("ttyUSB0")));
+    settings.ACB_Script = "1";
+    settings.ACB_Pause_Step[0] = 1;
+    ASSERT_TRUE(services.ACB_Load_Settings());
+    EXPECT_EQ(settings.ACB_Script, "13+123+1234");
+    EXPECT_EQ(settings.ACB_Pause_Step[0], 3000);
+    EXPECT_EQ(settings.ACB_Stabil_Step[1], 8000);
 }
 
 // Not run by default: the open panel (/tmp/sorvik_acb_panel_*.png).

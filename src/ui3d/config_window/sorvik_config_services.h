@@ -27,6 +27,13 @@ public:
     Value_Inputs Value_Sources() override;
     void Set_Level_Mode(int mode) override;
     QColor Level_Bar_Colour() const override;
+    // The order of the settings for the car's cylinder count (sorvik_config_acb.cpp).
+    QByteArray ACB_Get_Order_Step(int step) const override;
+    void ACB_Set_Order_Step(int step, const QByteArray& text) override;
+    bool ACB_Edit_Order_Step(int key, int step) override;
+    void ACB_Set_Default_Order() override;
+    bool ACB_Load_Settings() override;
+    bool ACB_Save_Settings() override;
 
 private:
     Sorvik_Program& Program;
