@@ -5,6 +5,7 @@
 #include "platform/forms/vector_controls.h"
 #include "platform/forms/vector_hud.h"
 #include "platform/forms/vector_label.h"
+#include "platform/forms/vector_window.h"
 #include "program/program_link.h"
 #include "started_sorvik.h"
 #include "test_support.h"
@@ -73,6 +74,16 @@ protected:
         button->Set_Pressed(!button->Is_Pressed());
         emit button->Clicked();
     }
+    // An item of the oscilloscope window.
+    Vector_Item* OSC_Item(const char* name) const
+    {
+        for (QWidget* widget : Program->Windows_3D)
+            if (auto* window = dynamic_cast<Vector_Window*>(widget))
+                if (auto* item = window->Find_As<Vector_Item>(QString::fromLatin1(name)))
+                    return item;
+        return nullptr;
+    }
+    Vector_Check_Box* OSC_Box(const char* name) const { return qobject_cast<Vector_Check_Box*>(OSC_Item(name)); }
     QString Gas_Text(int row) const { return Program->Injectors_3D->Row_At(row).Gas_Label->Text(); }
     // The factor writes as they reached the controller: code and the two factor bytes of each triple of the
     // chained write frames ('4').
@@ -466,6 +477,16 @@ TEST_F(Sorvik_Adjustment_E2E, ReducedModelHidesItsMissingReadingsAndAnotherBring
     EXPECT_EQ(available[114], 0);
     EXPECT_EQ(available[14], 1); // firmware 1.99 can use them
     EXPECT_EQ(available[15], 1);
+    // The oscilloscope's channels of the missing readings: off and not to be chosen; the others stay.
+    for (const char* name :
+        { "HudCheckBox_3D_OSC_PressColl", "HudCheckBox_3D_OSC_PressDiff", "HudCheckBox_3D_OSC_TempGas" }) {
+        Vector_Check_Box* box = OSC_Box(name);
+        ASSERT_TRUE(box) << name;
+        EXPECT_FALSE(box->isEnabled()) << name;
+        EXPECT_FALSE(box->Is_Checked()) << name;
+    }
+    EXPECT_TRUE(OSC_Box("HudCheckBox_3D_OSC_TempVap")->isEnabled());
+    EXPECT_FALSE(OSC_Item("HudButton_3D_OSC_Clr_bar_P")->isEnabled());
 
     // Another controller on the same program: everything comes back.
     Context.Link.KR_Model = false;
@@ -476,6 +497,8 @@ TEST_F(Sorvik_Adjustment_E2E, ReducedModelHidesItsMissingReadingsAndAnotherBring
     EXPECT_EQ(Program->Form_CLB_3D->HUD().Title(), Context.Lang_Text(QStringLiteral("Form_CLB_3D")));
     EXPECT_EQ(available[10], 1);
     EXPECT_EQ(available[14], 0);
+    EXPECT_TRUE(OSC_Box("HudCheckBox_3D_OSC_PressColl")->isEnabled());
+    EXPECT_TRUE(OSC_Item("HudButton_3D_OSC_Clr_bar_P")->isEnabled());
 }
 
 TEST_F(Sorvik_Adjustment_E2E, FullControllerShowsEverything)

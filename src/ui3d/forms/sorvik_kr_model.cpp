@@ -1,12 +1,37 @@
 #include "link/link_state.h"
 #include "platform/forms/vector_controls.h"
 #include "platform/forms/vector_hud.h"
+#include "platform/forms/vector_window.h"
 #include "program/program_context.h"
 #include "ui3d/config_window/form_3d_cfg.h"
 #include "ui3d/forms/form_3d_indic.h"
 #include "ui3d/forms/form_clb_3d.h"
 #include "ui3d/forms/sorvik_program.h"
 #include "ui3d/kr_model_3d.h"
+
+namespace
+{
+
+// The oscilloscope window's channels of the missing readings and the scale buttons of their pressure group.
+void KR_3D_Apply_OSC(Vector_Window& window, bool kr)
+{
+    for (const char* channel : { "TempGas", "PressColl", "PressDiff" }) {
+        auto* check = window.Find_As<Vector_Check_Box>(QStringLiteral("HudCheckBox_3D_OSC_") + QLatin1String(channel));
+        if (!check)
+            return; // not the oscilloscope window
+        check->setEnabled(!kr);
+        if (kr)
+            check->Set_Checked(false);
+        if (auto* label = window.Find_As<Vector_Item>(QStringLiteral("HudLabel_3D_OSC_") + QLatin1String(channel)))
+            label->setEnabled(!kr);
+    }
+    for (const char* name : { "HudGroupBox_3D_OSC_Pressure", "Label_3D_OSC_Clr_bar", "HudButton_3D_OSC_Clr_bar_P",
+             "HudButton_3D_OSC_Clr_bar_M" })
+        if (auto* item = window.Find_As<Vector_Item>(QString::fromLatin1(name)))
+            item->setEnabled(!kr);
+}
+
+} // namespace
 
 void Sorvik_Program::KR_3D_Apply_Model()
 {
@@ -32,6 +57,9 @@ void Sorvik_Program::KR_3D_Apply_Model()
                 box->Set_Checked(false);
         CLB_3D_Apply_Texts();
     }
+    for (QWidget* widget : Windows_3D)
+        if (auto* window = dynamic_cast<Vector_Window*>(widget))
+            KR_3D_Apply_OSC(*window, kr);
     if (Form_3D_CFG)
         KR_3D_Set_Elements(Form_3D_CFG->Model().Table.Element_Available, Context.Link.Firmware_Version);
 }
