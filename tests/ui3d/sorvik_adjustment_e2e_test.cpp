@@ -1,4 +1,5 @@
 #include "config/configuration.h"
+#include "config/key_file.h"
 #include "config/settings.h"
 #include "controller_emulator/controller_emulator.h"
 #include "platform/forms/vector_button.h"
@@ -431,6 +432,31 @@ TEST_F(Sorvik_Adjustment_E2E, DISABLED_Panel_Screenshots)
         QCoreApplication::processEvents();
         Program->Form_CLB_3D->grab().save(QStringLiteral("/tmp/sorvik_acb_panel_%1.png").arg(size.width()));
     }
+}
+
+// The loader's safety copy: the factors over the configuration's four cylinders, and a copy without factor 3 leaves
+// factor 3 as it is while the rows show what was read.
+TEST_F(Sorvik_Adjustment_E2E, SafetyCopyKeepsTheFactorsOfTheConfiguredCylinders)
+{
+    Connect_Four_Cylinders();
+    Toggle_Mode();
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Gas_Text(2) == "1.09"; }, 10000));
+    Key_File file;
+    Program->ADJ_3D_Save_Inject_Factors(file);
+    const QByteArray text = file.Key_File_Text();
+    EXPECT_TRUE(QString::fromLatin1(text).contains(QRegularExpression(QStringLiteral("ACB_Inject_Factor3 +140 "))))
+        << text.constData();
+    EXPECT_TRUE(text.contains("ACB_Inject_Factor4"));
+    EXPECT_FALSE(text.contains("ACB_Inject_Factor5"));
+
+    Key_File copy;
+    copy.Key_File_Parse("ACB_Inject_Factor1  150 {}\r\nACB_Inject_Factor2  x {}\r\n");
+    Program->ADJ_3D_Load_Inject_Factors(copy);
+    const Injector_Factors_Class& factors = Context.Calibration.Factors;
+    EXPECT_EQ(factors.Factor(1), 150);
+    EXPECT_EQ(factors.Factor(2), 128); // not a number
+    EXPECT_EQ(factors.Factor(3), 140); // missing
+    EXPECT_EQ(Gas_Text(0), "1.17");
 }
 
 // Not run by default: the adjustment rows for the eye (/tmp/sorvik_adjustment_*.png).

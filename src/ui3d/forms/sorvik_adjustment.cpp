@@ -1,4 +1,6 @@
 #include "config/configuration.h"
+#include "config/key_file.h"
+#include "config/settings.h"
 #include "platform/forms/vector_button.h"
 #include "platform/forms/vector_hud.h"
 #include "platform/forms/vector_shapes.h"
@@ -67,6 +69,22 @@ void Sorvik_Program::Create_Adjustment_3D()
             acb->setEnabled(!on);
     };
     Create_ACB_Panel_3D();
+}
+
+void Sorvik_Program::ADJ_3D_Save_Inject_Factors(Key_File& file)
+{
+    const int cylinders = Context.Configuration ? Context.Configuration->Inject_Num : 0;
+    Settings_Class* settings = Context.Settings.get();
+    Context.Calibration.Factors.ADJ_Save_Inject_Factors(file, cylinders, [settings](const QString& key) {
+        return settings ? settings->Settings_Comment(key.toLatin1()) : QByteArray();
+    });
+}
+
+void Sorvik_Program::ADJ_3D_Load_Inject_Factors(Key_File& file)
+{
+    Context.Calibration.Factors.ADJ_Load_Inject_Factors(file);
+    if (Adjust_3D)
+        Adjust_3D->ADJ_3D_Show_Factors();
 }
 
 void Sorvik_Program::Adjust_3D_Live()

@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+class Key_File;
 class TForm_CLB_3D;
 class TForm_3D_Indic;
 class TForm_3D_CFG;
@@ -218,6 +219,10 @@ public:
     std::unique_ptr<ACB_Panel_3D> ACB_Panel;
     std::unique_ptr<Sorvik_ACB_Run> ACB_Run_3D;
     void Create_ACB_Panel_3D();
+    // The factors in a key file over the configuration's cylinder count (the loader's safety copy); a load shows them
+    // on the rows of the adjustment mode.
+    void ADJ_3D_Save_Inject_Factors(Key_File& file);
+    void ADJ_3D_Load_Inject_Factors(Key_File& file);
     // A data reply in the adjustment mode: the rows follow the cylinder count, the bars stay away.
     void Adjust_3D_Live();
     // After every identification: the reduced model's missing readings hidden, its functions disabled; another
