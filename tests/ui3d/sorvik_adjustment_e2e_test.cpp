@@ -343,6 +343,9 @@ TEST_F(Sorvik_Adjustment_E2E, PanelRunStartsAndStopEndsInTheClosingProgram)
     EXPECT_FALSE(Program->Form_CLB_3D->Find(QStringLiteral("HudPanel_CLB_3D_OSC"))->isVisible());
     EXPECT_FALSE(Tools_Button("Button_3D_Tools_ADJ")->isEnabled());
     EXPECT_EQ(panel.HudComboTextBox_3D_ACB_Script->Item_Index(), int(panel.Script_Names.size()));
+    auto* idle = Program->Form_CLB_3D->Find_As<Vector_Check_Box>(QStringLiteral("CheckBox_CLB_3D_Idle"));
+    ASSERT_TRUE(idle);
+    idle->Set_Checked(true);
     Controller->Clear_Records();
     panel.HudButton_3D_ACB_Run->Set_Pressed(true);
     emit panel.HudButton_3D_ACB_Run->Clicked();
@@ -353,6 +356,7 @@ TEST_F(Sorvik_Adjustment_E2E, PanelRunStartsAndStopEndsInTheClosingProgram)
     EXPECT_FALSE(Program->Form_CLB_3D->Find(QStringLiteral("Button_CLB_3D_Count"))->isEnabled());
     EXPECT_FALSE(panel.HudComboTextBox_3D_ACB_Script->isEnabled());
     EXPECT_GT(panel.ProgressBar_3D_ACB->Max, 1);
+    EXPECT_FALSE(idle->Is_Checked()); // the run finds the idle point itself
     // Cylinders 1 and 2 on gas (p2 0x04 with bits 4 and 5).
     ASSERT_TRUE(test_support::Wait_Until(
         [&] {

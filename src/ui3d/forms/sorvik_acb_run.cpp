@@ -1,6 +1,9 @@
 #include "ui3d/forms/sorvik_acb_run.h"
 #include "config/settings.h"
+#include "platform/forms/vector_controls.h"
+#include "platform/forms/vector_hud.h"
 #include "ui3d/forms/acb_panel_3d.h"
+#include "ui3d/forms/form_clb_3d.h"
 #include "ui3d/forms/sorvik_link_host.h"
 #include "ui3d/forms/sorvik_program.h"
 
@@ -92,6 +95,13 @@ void Sorvik_ACB_Run::Steps_Ended()
 void Sorvik_ACB_Run::Start_Button_Released()
 {
     Panel.Run_Button_Released();
+}
+
+void Sorvik_ACB_Run::Set_Idling_Checked(bool checked)
+{
+    if (Program.Form_CLB_3D)
+        if (auto* idle = Program.Form_CLB_3D->Find_As<Vector_Check_Box>(QStringLiteral("CheckBox_CLB_3D_Idle")))
+            idle->Set_Checked(checked);
 }
 
 void Sorvik_ACB_Run::Map_Changed()

@@ -29,7 +29,7 @@ private:
     void Run_Ended() override;
     void Steps_Ended() override;
     void Start_Button_Released() override;
-    void Set_Idling_Checked(bool) override { }
+    void Set_Idling_Checked(bool checked) override;
     void Map_Changed() override;
 
     ACB_Panel_3D& Panel;
