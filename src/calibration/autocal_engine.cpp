@@ -707,18 +707,29 @@ bool Autocal_Engine::Idle_Reshape(int g)
 
 // ---- injector adjustment ----
 
-int Autocal_Engine::ADJ_Compute_Inject_Factor(
-    long long test_sum, int test_count, long long reference_sum, int reference_count)
+bool Autocal_Engine::ADJ_Factor_Fraction(
+    long long test_sum, int test_count, long long reference_sum, int reference_count, long long& num, long long& den)
 {
     if (test_count <= 0 || reference_count <= 0 || reference_sum == 0)
-        return 100;
+        return false;
     const long long t = test_sum / test_count;
     const long long r = reference_sum / reference_count;
     if (r <= 0)
+        return false;
+    // (1 - 4 (1 - t / r) + 0.005) x 100 in integers: (800 t - 599 r) / (2 r).
+    num = 800 * t - 599 * r;
+    den = 2 * r;
+    return true;
+}
+
+int Autocal_Engine::ADJ_Compute_Inject_Factor(
+    long long test_sum, int test_count, long long reference_sum, int reference_count)
+{
+    long long num = 0;
+    long long den = 1;
+    if (!ADJ_Factor_Fraction(test_sum, test_count, reference_sum, reference_count, num, den))
         return 100;
-    // (1 - 4 (1 - t / r) + 0.005) x 100, truncated, in integers: (800 t - 599 r) / (2 r).
-    const long long num = 800 * t - 599 * r;
-    const long long den = 2 * r;
+    // Truncated.
     long long percent = num / den;
     if (num % den != 0 && num < 0)
         --percent;

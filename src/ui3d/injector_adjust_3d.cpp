@@ -1,4 +1,5 @@
 #include "ui3d/injector_adjust_3d.h"
+#include "calibration/autocal_engine.h"
 #include "calibration/autocal_scripts.h"
 #include <algorithm>
 
@@ -40,16 +41,11 @@ QByteArray ADJ_3D_Order(int rows)
 
 int ADJ_3D_Compute_Inject_Factor(long long test_sum, int test_count, long long reference_sum, int reference_count)
 {
-    if (test_count <= 0 || reference_count <= 0 || reference_sum == 0)
+    long long num = 0;
+    long long den = 1;
+    if (!Autocal_Engine::ADJ_Factor_Fraction(test_sum, test_count, reference_sum, reference_count, num, den))
         return 100;
-    const long long t = test_sum / test_count;
-    const long long r = reference_sum / reference_count;
-    if (r <= 0)
-        return 100;
-    // (1 - 4 (1 - t / r) + 0.005) x 100 = (800 t - 599 r) / (2 r), rounded half to even in integers, so that equal
-    // times (100.5) give 100 and not 101, and 2 % above (108.5) gives 108.
-    const long long num = 800 * t - 599 * r;
-    const long long den = 2 * r;
+    // Rounded half to even, so that equal times (100.5) give 100 and not 101, and 2 % above (108.5) gives 108.
     long long q = num / den;
     long long rem = num % den;
     if (rem < 0) {
