@@ -1,3 +1,4 @@
+#include "calibration/calibration_map.h"
 #include "config/configuration.h"
 #include "config/key_file.h"
 #include "config/settings.h"
@@ -384,6 +385,27 @@ TEST_F(Sorvik_Adjustment_E2E, PanelRunStartsAndStopEndsInTheClosingProgram)
     emit acb->Clicked();
     EXPECT_TRUE(Program->Form_CLB_3D->Find(QStringLiteral("HudPanel_CLB_3D_OSC"))->isVisible());
     EXPECT_TRUE(Tools_Button("Button_3D_Tools_ADJ")->isEnabled());
+}
+
+// Offline, opening the panel takes the diagram's nodes as the map: a map value changed behind the diagram's back
+// returns to where its node stands, and the run button waits for a controller.
+TEST_F(Sorvik_Adjustment_E2E, OfflinePanelTakesTheDiagramsNodesAsTheMap)
+{
+    Context.Serial_Port_List = [] { return QStringList {}; };
+    Start_Program();
+    ASSERT_TRUE(Program->Diagram_3D);
+    ASSERT_FALSE(Context.Link.Link_Connected);
+    // "Map points" already clear: its own handler does not run at the opening.
+    Program->Form_CLB_3D->Find_As<Vector_Check_Box>(QStringLiteral("CheckBox_CLB_3D_Map_Points"))->Set_Checked(false);
+    Calibration_Map_Class& map = Context.Calibration.Map;
+    const int gas = map.CLB_Gas_Points[3];
+    map.CLB_Gas_Points[3] = gas + 3000;
+    auto* acb = Program->Form_CLB_3D->Find_As<Vector_Button>(QStringLiteral("HudButton_3D_ACB"));
+    acb->Set_Pressed(true);
+    emit acb->Clicked();
+    ASSERT_TRUE(Program->ACB_Panel_Open());
+    EXPECT_NEAR(map.CLB_Gas_Points[3], gas, 50);
+    EXPECT_FALSE(Program->ACB_Panel->HudButton_3D_ACB_Run->isEnabled());
 }
 
 // The configuration window edits the panel's order of the car's cylinder count a step at a time and keeps it, with

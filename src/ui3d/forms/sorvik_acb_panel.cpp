@@ -5,6 +5,7 @@
 #include "platform/forms/vector_hud.h"
 #include "ui3d/acb_settings_3d.h"
 #include "ui3d/forms/acb_panel_3d.h"
+#include "ui3d/forms/diagram_view_3d.h"
 #include "ui3d/forms/form_3d_indic.h"
 #include "ui3d/forms/form_3d_tools.h"
 #include "ui3d/forms/form_clb_3d.h"
@@ -42,6 +43,11 @@ void Sorvik_Program::Create_ACB_Panel_3D()
             // The run works on the map's nodes alone.
             if (auto* points = main.Find_As<Vector_Check_Box>(QStringLiteral("CheckBox_CLB_3D_Map_Points")))
                 points->Set_Checked(false);
+            // Offline the diagram's nodes become the map's values.
+            if (!Context.Link.Link_Connected && Diagram_3D) {
+                Diagram_3D->CLB_3D_Positions_To_Values();
+                Diagram_3D->CLB_3D_Draw_Diagram();
+            }
         }
         if (max)
             max->setEnabled(!open);
