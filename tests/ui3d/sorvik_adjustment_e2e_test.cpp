@@ -7,6 +7,7 @@
 #include "platform/forms/vector_controls.h"
 #include "platform/forms/vector_hud.h"
 #include "platform/forms/vector_label.h"
+#include "platform/forms/vector_shapes.h"
 #include "platform/forms/vector_window.h"
 #include "program/program_link.h"
 #include "started_sorvik.h"
@@ -161,6 +162,7 @@ TEST_F(Sorvik_Adjustment_E2E, RunMeasuresEveryCylinderAndSendsTheFactors)
     Injector_Adjust_View_3D& view = *Program->Adjust_3D;
     EXPECT_EQ(view.Run_Button()->Text(), Context.Lang_Text(QStringLiteral("Stop")));
     EXPECT_TRUE(view.Run_Button()->isEnabled());
+    EXPECT_TRUE(view.Run_Button_Frame()->isVisible());
     EXPECT_FALSE(view.Factor_Row_At(0).Plus->isEnabled());
     EXPECT_FALSE(view.Clear_Button()->isEnabled());
     EXPECT_FALSE(Tools_Button("Button_3D_Tools_CFG")->isEnabled());
@@ -228,6 +230,7 @@ TEST_F(Sorvik_Adjustment_E2E, RunMeasuresEveryCylinderAndSendsTheFactors)
     EXPECT_EQ(Controller->State().Work_Mode, 1);
     EXPECT_EQ(view.Run_Button()->Text(), Context.Lang_Text(QStringLiteral("Start")));
     EXPECT_FALSE(view.Run_Button()->Is_Pressed());
+    EXPECT_FALSE(view.Run_Button_Frame()->isVisible());
     EXPECT_TRUE(view.Factor_Row_At(0).Plus->isEnabled());
     EXPECT_TRUE(Tools_Button("Button_3D_Tools_CFG")->isEnabled());
     EXPECT_TRUE(Program->Form_3D_Indic->isEnabled());

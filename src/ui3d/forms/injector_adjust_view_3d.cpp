@@ -123,6 +123,14 @@ void Injector_Adjust_View_3D::Build()
     Run = header(Petrol, Rows.Petrol_View_Button(), "HudButton_ADJ_Run", S.Lang_Text(QStringLiteral("Start")),
         Inject_3D_Column_2, wide);
     Run->Stays_Pressed = true;
+    // The pressed run button carries a frame while a run is on.
+    Run_Frame = make(new Vector_Callout(&Petrol, QStringLiteral("Callout_ADJ_Run")));
+    Run_Frame->Set_Bounds(Run->x(), Run->y(), Run->Width(), Run->Height());
+    Run_Frame->Set_Scale(1, g.Header_Scale);
+    Run_Frame->Set_Stroke(S.Colour ? S.Colour("Color_3D_Pressed_Button") : QColor(Qt::white), 2);
+    Run_Frame->Set_Corner_Radii(4, 4);
+    Run_Frame->Set_Hit_Test(false);
+    Run_Frame->setVisible(false);
     if (Rows.Equalise_Button())
         Rows.Equalise_Button()->setVisible(false);
     connect(Run, &Vector_Item::Clicked, this, [this] {
@@ -149,6 +157,7 @@ void Injector_Adjust_View_3D::Free()
     Built.clear();
     Factor_Rows_.clear();
     Run = nullptr;
+    Run_Frame = nullptr;
     Clear = nullptr;
 }
 
@@ -197,5 +206,7 @@ void Injector_Adjust_View_3D::Set_Run_Pressed(bool pressed)
     if (!Run)
         return;
     Run->Set_Pressed(pressed);
+    if (Run_Frame)
+        Run_Frame->setVisible(pressed);
     Run->Set_Text(S.Lang_Text(pressed ? QStringLiteral("Stop") : QStringLiteral("Start")));
 }
