@@ -35,6 +35,12 @@ Autocal_Engine::Autocal_Engine(Autocal_Host& host, Settings_Class& settings, Cal
     Best_Deviation = Map.CLB_Gas_Range;
 }
 
+QByteArray Autocal_Engine::Adjustment_Order() const
+{
+    return Options.Adjust_Every_Cylinder ? ADJ_Every_Cylinder_Order(Adjustment_Rows)
+                                         : ADJ_Order(Settings.ACB_Cylinders);
+}
+
 QByteArray Autocal_Engine::Current_Order() const
 {
     return ACB_Clean_Order(Settings.ACB_Script, Settings.ACB_Cylinders, Options.Cumulative_Orders);
@@ -46,7 +52,7 @@ bool Autocal_Engine::Start(bool adjustment)
 {
     if (Run_Flag)
         return false;
-    if (adjustment && ADJ_Order(Settings.ACB_Cylinders).isEmpty())
+    if (adjustment && Adjustment_Order().isEmpty())
         return false;
     Adjustment_Tab = adjustment;
     Saved_Petrol = Map.CLB_Petrol_Points;
@@ -231,7 +237,7 @@ void Autocal_Engine::ACB_Prepare_Run()
 void Autocal_Engine::ADJ_Page_Init()
 {
     Counts = ACB_Compute_Step_Counts(Settings);
-    Order = ADJ_Order(Settings.ACB_Cylinders);
+    Order = Adjustment_Order();
     Order_Cursor = 0;
     Active_Group.clear();
     Gauge_Maximum = 0;
@@ -701,18 +707,29 @@ bool Autocal_Engine::Idle_Reshape(int g)
 
 // ---- injector adjustment ----
 
-int Autocal_Engine::ADJ_Compute_Inject_Factor(
-    long long test_sum, int test_count, long long reference_sum, int reference_count)
+bool Autocal_Engine::ADJ_Factor_Fraction(
+    long long test_sum, int test_count, long long reference_sum, int reference_count, long long& num, long long& den)
 {
     if (test_count <= 0 || reference_count <= 0 || reference_sum == 0)
-        return 100;
+        return false;
     const long long t = test_sum / test_count;
     const long long r = reference_sum / reference_count;
     if (r <= 0)
+        return false;
+    // (1 - 4 (1 - t / r) + 0.005) x 100 in integers: (800 t - 599 r) / (2 r).
+    num = 800 * t - 599 * r;
+    den = 2 * r;
+    return true;
+}
+
+int Autocal_Engine::ADJ_Compute_Inject_Factor(
+    long long test_sum, int test_count, long long reference_sum, int reference_count)
+{
+    long long num = 0;
+    long long den = 1;
+    if (!ADJ_Factor_Fraction(test_sum, test_count, reference_sum, reference_count, num, den))
         return 100;
-    // (1 - 4 (1 - t / r) + 0.005) x 100, truncated, in integers: (800 t - 599 r) / (2 r).
-    const long long num = 800 * t - 599 * r;
-    const long long den = 2 * r;
+    // Truncated.
     long long percent = num / den;
     if (num % den != 0 && num < 0)
         --percent;

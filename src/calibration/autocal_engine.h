@@ -113,8 +113,16 @@ public:
 
     // Order of the settings for the current cylinder count, made safe.
     QByteArray Current_Order() const;
+    // The order an adjustment runs: one group per cylinder.
+    QByteArray Adjustment_Order() const;
+    // The injector rows an every-cylinder adjustment tests (set by its host before Start).
+    int Adjustment_Rows = 0;
 
     // Injector adjustment arithmetic, exact in integers.
+    // (1 - 4 (1 - t / r) + 0.005) x 100 of the whole averages t (test) and r (reference) as num / den, den > 0;
+    // false when nothing was measured (the factor is then 100 %).
+    static bool ADJ_Factor_Fraction(long long test_sum, int test_count, long long reference_sum, int reference_count,
+        long long& num, long long& den);
     static int ADJ_Compute_Inject_Factor(
         long long test_sum, int test_count, long long reference_sum, int reference_count);
     static int Factor_From_Percent(int percent) { return (128 * percent + 50) / 100; }

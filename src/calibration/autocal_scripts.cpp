@@ -4,12 +4,16 @@
 #include "config/settings.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <limits>
 
 Autocal_Options Autocal_Options_For(Program_Variant variant)
 {
     Autocal_Options options;
-    if (variant == Program_Variant::Sorvik)
+    if (variant == Program_Variant::Sorvik) {
         options.Cumulative_Orders = true;
+        options.Adjust_Every_Cylinder = true;
+    }
     if (variant == Program_Variant::Zendar) {
         options.Five_Scripts = true;
         options.Another = false;
@@ -163,6 +167,17 @@ QByteArray ADJ_Order(int cylinders)
     return {};
 }
 
+QByteArray ADJ_Every_Cylinder_Order(int cylinders)
+{
+    QByteArray order;
+    for (int n = 1; n <= std::min(cylinders, 8); ++n) {
+        if (n > 1)
+            order += '+';
+        order += char('0' + n);
+    }
+    return order;
+}
+
 QByteArray ACB_Clean_Order(const QByteArray& order, int cylinders, bool cumulative)
 {
     QByteArray result;
@@ -270,15 +285,51 @@ void ACB_Save_Settings(Key_File& file, const Settings_Class& settings, const Lan
     write("ACB_Default_CLB", True_False(settings.ACB_Default_CLB), "ACB_Default_CLB");
     write("ACB_Animate", True_False(settings.ACB_Animate), "ACB_Animate");
     write("ACB_SCR_Type", settings.ACB_SCR_Type, "ACB_SCR_Type");
-    if (settings.ACB_SCR_Type != ACB_Name_Another)
-        return;
-    write("ACB_Script_" + QByteArray::number(settings.ACB_Cylinders), settings.ACB_Script, "ACB_Script");
+    if (settings.ACB_SCR_Type == ACB_Name_Another)
+        ACB_Write_Order_And_Steps(file, settings, text);
+}
+
+void ACB_Write_Order_And_Steps(
+    Key_File& file, const Settings_Class& settings, const Language_Text& text, bool with_order)
+{
+    const auto write = [&](const QByteArray& key, const QByteArray& value, const QByteArray& comment_key) {
+        file.Key_File_Write(key, value, text(QString::fromLatin1(comment_key + "_Rem")));
+    };
+    if (with_order)
+        write("ACB_Script_" + QByteArray::number(settings.ACB_Cylinders), settings.ACB_Script, "ACB_Script");
     for (std::size_t step = 0; step < ACB_Steps; ++step) {
         const QByteArray n = QByteArray::number(int(step) + 1);
         write("ACB_Pause_Step_" + n, QByteArray::number(settings.ACB_Pause_Step[step] / 1000), "ACB_Pause_S" + n);
         write("ACB_Stabil_Step_" + n, QByteArray::number(settings.ACB_Stabil_Step[step] / 1000), "ACB_Stabil_S" + n);
         write("ACB_Compar_Step_" + n, QByteArray::number(settings.ACB_Compar_Step[step]), "ACB_Compar_S" + n);
     }
+}
+
+void ACB_Read_Order_And_Steps(Key_File& file, Settings_Class& settings, int cylinders, bool cumulative)
+{
+    if (cylinders > 0 && file.Key_File_Find("ACB_Script_" + QByteArray::number(cylinders)))
+        settings.ACB_Script = ACB_Clean_Order(file.Key_File_Value, cylinders, cumulative);
+    constexpr int limit = std::numeric_limits<int>::max() / 1000;
+    for (int step = 0; step < ACB_Steps; ++step) {
+        const QByteArray n = QByteArray::number(step + 1);
+        if (file.Key_File_Read_Int("ACB_Pause_Step_" + n) && std::abs(file.Key_File_Int) <= limit)
+            settings.ACB_Pause_Step[std::size_t(step)] = std::max(0, file.Key_File_Int) * 1000;
+        if (file.Key_File_Read_Int("ACB_Stabil_Step_" + n) && std::abs(file.Key_File_Int) <= limit)
+            settings.ACB_Stabil_Step[std::size_t(step)] = std::max(0, file.Key_File_Int) * 1000;
+        if (file.Key_File_Read_Int("ACB_Compar_Step_" + n))
+            settings.ACB_Compar_Step[std::size_t(step)] = std::max(0, file.Key_File_Int);
+    }
+}
+
+QByteArray ACB_Display_Key(const QByteArray& name)
+{
+    static const std::pair<const char*, const char*> keys[] = { { "Progressive", "ACB_SCR_Progressive" },
+        { "Only OFFSET calibration", "ACB_SCR_Only_OffSet" }, { "Fast calibration", "ACB_SCR_Fast_calibration" },
+        { "High R.P.M. calibration", "ACB_SCR_On_raised_RPM" }, { "ANOTHER", "ACB_SCR_ANOTHER" } };
+    for (const auto& [script, key] : keys)
+        if (name == script)
+            return key;
+    return {};
 }
 
 void ADJ_Save_Settings(Key_File& file, const Settings_Class& settings, const Language_Text& text)

@@ -26,6 +26,8 @@ struct Autocal_Options {
     bool Another = true;
     // Zendar: the group programs end with 39, 99.
     bool End_Steps_Action = true;
+    // Sorvik: the adjustment tests every injector row, one cylinder after the other ("1+...+n", up to 8).
+    bool Adjust_Every_Cylinder = false;
 };
 Autocal_Options Autocal_Options_For(Program_Variant variant);
 
@@ -65,6 +67,8 @@ std::vector<int> ADJ_Stop_Program();
 QByteArray ACB_Default_Order(int cylinders);
 // The adjustment order: one cylinder per group, up to 6 (8 cylinders: none).
 QByteArray ADJ_Order(int cylinders);
+// Every cylinder its own group: "1+2+...+n" (n limited to 8; empty below 1).
+QByteArray ADJ_Every_Cylinder_Order(int cylinders);
 
 // An order as it may stand in a settings file, made safe to run: only digits
 // 1..cylinders and single "+", no digit twice in a group (nor in the whole
@@ -96,4 +100,12 @@ QByteArray ACB_Prompt_Key(int number);
 // The calibration keys (comments: the language text of key + "_Rem"); the order
 // and the step keys only for the user script "ANOTHER".
 void ACB_Save_Settings(Key_File& file, const Settings_Class& settings, const Language_Text& text);
+// The own order of a cylinder count (made safe; none read for a count below 1) and the 18 step keys (seconds in the
+// file, milliseconds in memory); a missing or unreadable key leaves its value.
+void ACB_Read_Order_And_Steps(Key_File& file, Settings_Class& settings, int cylinders, bool cumulative);
+// The order of the settings' cylinder count (unless left out) and the 18 step keys, with their comments.
+void ACB_Write_Order_And_Steps(
+    Key_File& file, const Settings_Class& settings, const Language_Text& text, bool with_order = true);
+// The language key of a script's display name; empty for a name without one.
+QByteArray ACB_Display_Key(const QByteArray& name);
 void ADJ_Save_Settings(Key_File& file, const Settings_Class& settings, const Language_Text& text);

@@ -1,4 +1,6 @@
 #include "ui3d/injector_adjust_3d.h"
+#include "calibration/autocal_engine.h"
+#include "calibration/autocal_scripts.h"
 #include <algorithm>
 
 int ADJ_3D_Percent_Of_Code(int code)
@@ -34,13 +36,25 @@ int ADJ_3D_Measured_Code(int percent)
 
 QByteArray ADJ_3D_Order(int rows)
 {
-    QByteArray order;
-    for (int n = 1; n <= std::min(rows, Injector_Cylinders_Max); ++n) {
-        if (n > 1)
-            order += '+';
-        order += char('0' + n);
+    return ADJ_Every_Cylinder_Order(rows);
+}
+
+int ADJ_3D_Compute_Inject_Factor(long long test_sum, int test_count, long long reference_sum, int reference_count)
+{
+    long long num = 0;
+    long long den = 1;
+    if (!Autocal_Engine::ADJ_Factor_Fraction(test_sum, test_count, reference_sum, reference_count, num, den))
+        return 100;
+    // Rounded half to even, so that equal times (100.5) give 100 and not 101, and 2 % above (108.5) gives 108.
+    long long q = num / den;
+    long long rem = num % den;
+    if (rem < 0) {
+        --q;
+        rem += den;
     }
-    return order;
+    if (2 * rem > den || (2 * rem == den && q % 2 != 0))
+        ++q;
+    return int(std::clamp<long long>(q, ADJ_3D_Percent_Min, ADJ_3D_Percent_Max));
 }
 
 int ADJ_3D_Progress_Maximum(int groups, int pause_count, int stabil_count, int compare_count)

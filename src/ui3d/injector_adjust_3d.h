@@ -22,6 +22,9 @@ int ADJ_3D_Step_Percent(int stored, int step);
 QString ADJ_3D_Factor_Text(int code);
 // A measured percentage stored as a code: above 254 stays 255 (the wire byte).
 int ADJ_3D_Measured_Code(int percent);
+// The percentage a run measured from the petrol times of the cylinder under test: with the whole averages t (test)
+// and r (reference), (1 - 4 (1 - t / r) + 0.005) x 100 rounded, limited to 80..120; 100 when nothing was measured.
+int ADJ_3D_Compute_Inject_Factor(long long test_sum, int test_count, long long reference_sum, int reference_count);
 // The adjustment order: every cylinder its own group, "1+2+...+n" for n rows (at most 8, none below 1).
 QByteArray ADJ_3D_Order(int rows);
 // The progress maximum of an adjustment run: 2 x groups x (pause + stabilisation) + 3 x comparison counts.

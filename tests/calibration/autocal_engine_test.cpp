@@ -600,6 +600,58 @@ TEST(Autocal_Run, EightCylindersCannotStartAnAdjustment)
     EXPECT_TRUE(f.engine.Start(false));
 }
 
+// Sorvik's adjustment tests every built row, one cylinder after the other, whatever the settings' cylinder count.
+TEST(Autocal_Run, EveryCylinderAdjustmentTestsTheBuiltRows)
+{
+    struct Case {
+        int rows;
+        QByteArray order;
+    };
+    const Case cases[] = { { 3, "1+2+3" }, { 7, "1+2+3+4+5+6+7" }, { 8, "1+2+3+4+5+6+7+8" } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rows);
+        Fake_Autocal_Host host;
+        Settings_Class settings = Make_Settings();
+        settings.ACB_Cylinders = 4;
+        Calibration_Map_Class map;
+        Set_Map(map);
+        Injector_Factors_Class factors;
+        Autocal_Engine engine(host, settings, map, factors, Autocal_Options_For(Program_Variant::Sorvik));
+        engine.Adjustment_Rows = c.rows;
+        ASSERT_TRUE(engine.Start(true));
+        EXPECT_EQ(engine.Order, c.order);
+        // 2 x groups x (pause + stabilisation of 10 replies each) + three 0.5 s waits of 5.
+        EXPECT_EQ(host.Maximum, 2 * c.rows * (10 + 10) + 3 * 5);
+        // The last cylinder's injector gives 2 % less: the car asks 2 % more petrol while it alone runs on gas.
+        const QString last = QString::number(c.rows);
+        for (int replies = 0; engine.Running() && replies < 20000; ++replies) {
+            const Live_State live = Running_Engine(host.Down_Text() == last ? 3060 : 3000);
+            engine.Add_Sample(live);
+            engine.ACB_Tick(live);
+        }
+        EXPECT_FALSE(engine.Running());
+        QStringList forced;
+        for (const QString& entry : host.Log)
+            if (entry.startsWith(QLatin1String("6[")))
+                forced << entry;
+        QStringList expected;
+        for (int k = 1; k <= c.rows; ++k)
+            expected << QStringLiteral("6[%1]").arg(k);
+        EXPECT_EQ(forced, expected);
+        EXPECT_EQ(engine.ADJ_Test[size_t(c.rows - 1)], 306);
+        EXPECT_GT(factors.Factor(c.rows), 128);
+        EXPECT_EQ(factors.Factor(1), 128);
+    }
+    // No rows: nothing to test.
+    Fake_Autocal_Host host;
+    Settings_Class settings = Make_Settings();
+    Calibration_Map_Class map;
+    Injector_Factors_Class factors;
+    Autocal_Engine engine(host, settings, map, factors, Autocal_Options_For(Program_Variant::Sorvik));
+    EXPECT_FALSE(engine.Start(true));
+    EXPECT_TRUE(host.Log.isEmpty());
+}
+
 TEST(Autocal_Run, GaugeMaximumCountsTheOrdersGroups)
 {
     Fixture f;

@@ -71,6 +71,41 @@ TEST(Injector_Adjust_3D, OrderHasOneGroupPerBuiltRow)
     EXPECT_EQ(ADJ_3D_Progress_Maximum(5, 3, 4, 10), 100);
 }
 
+// The run's percentage rounds (1 - 4 (1 - t / r) + 0.005) x 100 to the nearest integer, halves to even; the
+// ViretoGAS truncation would give one less in the rows marked "up".
+TEST(Injector_Adjust_3D, MeasuredPercentRoundsTheFormula)
+{
+    struct Case {
+        long long test_sum;
+        int test_count;
+        long long reference_sum;
+        int reference_count;
+        int percent;
+    };
+    const Case cases[] = {
+        { 3000, 1, 3000, 1, 100 }, // 100.5: equal times stay 1.00
+        { 3003, 1, 3000, 1, 101 }, // 100.9: up
+        { 3010, 1, 3000, 1, 102 }, // 101.83: up
+        { 3015, 1, 3000, 1, 102 }, // 102.5: to even
+        { 3060, 1, 3000, 1, 108 }, // +2 %: 108.5
+        { 3090, 1, 3000, 1, 112 }, // +3 %: 112.5
+        { 2997, 1, 3000, 1, 100 }, // 100.1
+        { 2850, 1, 3000, 1, 80 }, // -5 %: 80.5
+        { 2000, 1, 3000, 1, 80 }, // limited below
+        { 3300, 1, 3000, 1, 120 }, // limited above
+        { 9181, 3, 9000, 3, 108 }, // whole averages first: 3060 and 3000
+        { 3000, 0, 3000, 1, 100 }, // nothing measured
+        { 3000, 1, 3000, 0, 100 },
+        { 3000, 1, 0, 1, 100 },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ADJ_3D_Compute_Inject_Factor(c.test_sum, c.test_count, c.reference_sum, c.reference_count), c.percent)
+            << c.test_sum << "/" << c.test_count << " vs " << c.reference_sum << "/" << c.reference_count;
+    // Stored as the smallest code showing the percentage again: 101 % is 129 (100.8), 108 % is 138 (107.8).
+    EXPECT_EQ(ADJ_3D_Measured_Code(ADJ_3D_Compute_Inject_Factor(3003, 1, 3000, 1)), 129);
+    EXPECT_EQ(ADJ_3D_Measured_Code(ADJ_3D_Compute_Inject_Factor(3060, 1, 3000, 1)), 138);
+}
+
 struct Factor_Editor_Fixture : ::testing::Test {
     Factor_Editor_Fixture()
     {

@@ -1,8 +1,14 @@
+#include "config/configuration.h"
 #include "config/settings.h"
+#include "platform/forms/vector_button.h"
 #include "platform/forms/vector_label.h"
 #include "platform/forms/vector_text_box.h"
 #include "started_sorvik.h"
+#include "test_support.h"
+#include "ui3d/acb_settings_3d.h"
 #include "ui3d/config_window/form_3d_cfg.h"
+#include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 
 namespace
@@ -100,4 +106,42 @@ TEST_F(Sorvik_Tools_Pages, StepTableCellsTakeTypedKeys)
     Window().Select_3D_CFG_Element(Window().Model().Table.Find_Element(56), 0);
     Window().Key_Down(Qt::Key_7);
     EXPECT_EQ(settings.ACB_Pause_Step[1], 57000);
+}
+
+// The step table's Save writes the order and the steps into the settings file, Load brings them back, and a settings
+// file that cannot be written says so.
+TEST_F(Sorvik_Tools_Pages, StepTableSaveLoadAndDefaultUseTheSettingsFile)
+{
+    Start_Program();
+    Settings_Class& settings = *Context.Settings;
+    Context.Configuration->Inject_Num = 4;
+    settings.ACB_Script = "13+24";
+    settings.ACB_Pause_Step[1] = 57000;
+    Window().Open_3D_CFG_Page_Now(46);
+    const auto press = [this](int id) {
+        auto* button = dynamic_cast<Vector_Button*>(
+            Window().Item_Of(Pool_Kind::Buttons, Window().Model().Table.Find_Object(id, Object_Kind::Button)));
+        ASSERT_NE(button, nullptr) << id;
+        emit button->Clicked();
+    };
+    press(81);
+    EXPECT_EQ(Program->Last_Message_Kind, 0) << Program->Last_Message_Text.toStdString();
+    const QByteArray written = test_support::Read_File(settings.Settings_File_Path());
+    EXPECT_TRUE(written.contains(ACB_3D_Order_Key(4))) << written.toStdString();
+    EXPECT_TRUE(written.contains("13+24")) << written.toStdString();
+
+    press(79);
+    EXPECT_NE(settings.ACB_Script, QByteArray("13+24"));
+    EXPECT_EQ(settings.ACB_Pause_Step[1], 5000);
+    press(80);
+    EXPECT_EQ(settings.ACB_Script, QByteArray("13+24"));
+    EXPECT_EQ(settings.ACB_Pause_Step[1], 57000);
+
+    // The settings file's place is taken by a folder: nothing can be written, and the fitter is told.
+    ASSERT_TRUE(QFile::remove(settings.Settings_File_Path()));
+    ASSERT_TRUE(QDir().mkpath(settings.Settings_File_Path()));
+    press(81);
+    EXPECT_EQ(Program->Last_Message_Kind, 13);
+    EXPECT_TRUE(Program->Last_Message_Text.contains(settings.Settings_File_Path()));
+    ASSERT_TRUE(QDir(settings.Settings_File_Path()).removeRecursively());
 }

@@ -318,14 +318,10 @@ QString AutoCalibration_Page::Lang(const QString& key) const
 
 QString AutoCalibration_Page::Display_Name(const QByteArray& name) const
 {
-    static const std::pair<const char*, const char*> keys[] = { { "Progressive", "ACB_SCR_Progressive" },
-        { "Only OFFSET calibration", "ACB_SCR_Only_OffSet" }, { "Fast calibration", "ACB_SCR_Fast_calibration" },
-        { "High R.P.M. calibration", "ACB_SCR_On_raised_RPM" }, { "ANOTHER", "ACB_SCR_ANOTHER" } };
-    if (Settings && Settings->Language != "English")
-        for (const auto& [script, key] : keys)
-            if (name == script && Services)
-                if (const QString text = Services->Text(QString::fromLatin1(key)); !text.isEmpty() && text != key)
-                    return text;
+    const QByteArray key = ACB_Display_Key(name);
+    if (Settings && Settings->Language != "English" && Services && !key.isEmpty())
+        if (const QString text = Services->Text(QString::fromLatin1(key)); !text.isEmpty() && text != key)
+            return text;
     return QString::fromLatin1(name);
 }
 
@@ -510,18 +506,7 @@ void AutoCalibration_Page::ACB_Script_Choose(int entry)
             flag("ACB_Lambda", Settings->ACB_Lambda);
             flag("ACB_Animate", Settings->ACB_Animate);
             flag("ACB_Default_CLB", Settings->ACB_Default_CLB);
-            if (file.Key_File_Find("ACB_Script_" + QByteArray::number(Cylinders())))
-                Settings->ACB_Script = ACB_Clean_Order(file.Key_File_Value, Cylinders(), Options.Cumulative_Orders);
-            constexpr int limit = std::numeric_limits<int>::max() / 1000;
-            for (int step = 0; step < ACB_Steps; ++step) {
-                const QByteArray n = QByteArray::number(step + 1);
-                if (file.Key_File_Read_Int("ACB_Pause_Step_" + n) && std::abs(file.Key_File_Int) <= limit)
-                    Settings->ACB_Pause_Step[std::size_t(step)] = std::max(0, file.Key_File_Int) * 1000;
-                if (file.Key_File_Read_Int("ACB_Stabil_Step_" + n) && std::abs(file.Key_File_Int) <= limit)
-                    Settings->ACB_Stabil_Step[std::size_t(step)] = std::max(0, file.Key_File_Int) * 1000;
-                if (file.Key_File_Read_Int("ACB_Compar_Step_" + n))
-                    Settings->ACB_Compar_Step[std::size_t(step)] = std::max(0, file.Key_File_Int);
-            }
+            ACB_Read_Order_And_Steps(file, *Settings, Cylinders(), Options.Cumulative_Orders);
         }
         Settings->ACB_SCR_Type = ACB_Name_Another;
     } else if (entry < int(Scripts.size())) {

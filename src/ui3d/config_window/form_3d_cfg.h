@@ -80,6 +80,15 @@ public:
     // The languages offered on the language page, and a choice of one (its texts and code page load).
     virtual QStringList Language_Names() { return {}; }
     virtual void Choose_Language(const QString& /*language*/) { }
+    // The auto-calibration order of the settings, edited a step (1..6) at a time on the auto-calibration page, and
+    // the settings file's share of it.
+    virtual QByteArray ACB_Get_Order_Step(int /*step*/) const { return {}; }
+    virtual void ACB_Set_Order_Step(int /*step*/, const QByteArray& /*text*/) { }
+    // A key on a step; false when the order did not change.
+    virtual bool ACB_Edit_Order_Step(int /*key*/, int /*step*/) { return false; }
+    virtual void ACB_Set_Default_Order() { }
+    virtual bool ACB_Load_Settings() { return false; }
+    virtual bool ACB_Save_Settings() { return false; }
 };
 
 // What other 3D windows call: the Control window's Config and Tools buttons, and right presses on readings.

@@ -67,6 +67,13 @@ public:
     Client_Search_3D* Client_Search() override;
     // The client database window takes this over when it exists.
     std::function<void()> Client_View;
+    // The order of the settings for the car's cylinder count (sorvik_config_acb.cpp).
+    QByteArray ACB_Get_Order_Step(int step) const override;
+    void ACB_Set_Order_Step(int step, const QByteArray& text) override;
+    bool ACB_Edit_Order_Step(int key, int step) override;
+    void ACB_Set_Default_Order() override;
+    bool ACB_Load_Settings() override;
+    bool ACB_Save_Settings() override;
 
 private:
     Sorvik_Program& Program;

@@ -118,7 +118,16 @@ void Sorvik_Config_Services::Tools_Action(uint8_t id, int /*colour_item*/)
         break;
     }
     case 79:
-        context.Settings->Settings_Default_ACB_Order(context.Settings->ACB_Cylinders);
+        ACB_Set_Default_Order();
+        break;
+    case 80:
+    case 81:
+        // The step table comes from or goes to the settings file; a file that cannot be read or written says so.
+        if (!(id == 80 ? ACB_Load_Settings() : ACB_Save_Settings()))
+            Program.Show_Message(13,
+                context.Lang_Text(QStringLiteral("Error_Setting")) + QStringLiteral(": ")
+                    + context.Settings->Settings_File_Path(),
+                Program.Colours.Value("Color_3D_Txt_Error"));
         break;
     default:
         break;

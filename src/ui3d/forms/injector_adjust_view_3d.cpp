@@ -89,8 +89,6 @@ void Injector_Adjust_View_3D::Build()
         row.Petrol_Light_1->setVisible(false);
         row.Petrol_Light_2->setVisible(false);
         row.Petrol_Bar->setVisible(false);
-        row.Petrol_Label_1->Set_Text(QStringLiteral("0,00"));
-        row.Petrol_Label_2->Set_Text(QStringLiteral("0,00"));
         const auto button = [&](const char* name, const char* text, int column, int step) {
             auto* b = make(new Vector_Button(
                 &Gas, QString::fromLatin1(name) + QString::number(cylinder), QString::fromLatin1(text)));
@@ -125,6 +123,14 @@ void Injector_Adjust_View_3D::Build()
     Run = header(Petrol, Rows.Petrol_View_Button(), "HudButton_ADJ_Run", S.Lang_Text(QStringLiteral("Start")),
         Inject_3D_Column_2, wide);
     Run->Stays_Pressed = true;
+    // The pressed run button carries a frame while a run is on.
+    Run_Frame = make(new Vector_Callout(&Petrol, QStringLiteral("Callout_ADJ_Run")));
+    Run_Frame->Set_Bounds(Run->x(), Run->y(), Run->Width(), Run->Height());
+    Run_Frame->Set_Scale(1, g.Header_Scale);
+    Run_Frame->Set_Stroke(S.Colour ? S.Colour("Color_3D_Pressed_Button") : QColor(Qt::white), 2);
+    Run_Frame->Set_Corner_Radii(4, 4);
+    Run_Frame->Set_Hit_Test(false);
+    Run_Frame->setVisible(false);
     if (Rows.Equalise_Button())
         Rows.Equalise_Button()->setVisible(false);
     connect(Run, &Vector_Item::Clicked, this, [this] {
@@ -138,6 +144,7 @@ void Injector_Adjust_View_3D::Build()
     connect(Clear, &Vector_Item::Clicked, this, [this] { Editor_->ADJ_3D_Clear_Factors(); });
     if (auto* caption = Child_Named<Vector_Label>(Gas, QStringLiteral("HudLabel_Gas_Header")))
         caption->Set_Text(S.Lang_Text(QStringLiteral("Factor")));
+    Clear_Times();
     ADJ_3D_Show_Factors();
     if (S.Font_Update)
         S.Font_Update(2);
@@ -150,6 +157,7 @@ void Injector_Adjust_View_3D::Free()
     Built.clear();
     Factor_Rows_.clear();
     Run = nullptr;
+    Run_Frame = nullptr;
     Clear = nullptr;
 }
 
@@ -183,10 +191,22 @@ void Injector_Adjust_View_3D::Show_Times(int cylinder, int reference, int test)
         row.Petrol_Label_2->Set_Text(QString::number(test / 100.0, 'f', 2));
 }
 
+void Injector_Adjust_View_3D::Clear_Times()
+{
+    if (!ADJ_Mode_3D)
+        return;
+    for (int i = 0; i < Rows.Rows_Built(); ++i) {
+        Rows.Row_At(i).Petrol_Label_1->Set_Text(QStringLiteral("0,00"));
+        Rows.Row_At(i).Petrol_Label_2->Set_Text(QStringLiteral("0,00"));
+    }
+}
+
 void Injector_Adjust_View_3D::Set_Run_Pressed(bool pressed)
 {
     if (!Run)
         return;
     Run->Set_Pressed(pressed);
+    if (Run_Frame)
+        Run_Frame->setVisible(pressed);
     Run->Set_Text(S.Lang_Text(pressed ? QStringLiteral("Stop") : QStringLiteral("Start")));
 }

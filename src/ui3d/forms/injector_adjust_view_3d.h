@@ -11,6 +11,7 @@
 
 class Injector_Panels_3D;
 class Vector_Button;
+class Vector_Callout;
 class Vector_Label;
 class Vector_Panel;
 
@@ -46,6 +47,8 @@ public:
     void Enable_Buttons(bool on);
     // A run's times on a row: label 1 the reference, label 2 the test (tens of microseconds).
     void Show_Times(int cylinder, int reference, int test);
+    // Both times of every row back to "0,00" (a run starts).
+    void Clear_Times();
     void Set_Run_Pressed(bool pressed);
 
     struct Factor_Row {
@@ -56,6 +59,7 @@ public:
     int Factor_Rows() const { return int(Factor_Rows_.size()); }
     const Factor_Row& Factor_Row_At(int i) const { return Factor_Rows_[size_t(i)]; }
     Vector_Button* Run_Button() const { return Run; }
+    Vector_Callout* Run_Button_Frame() const { return Run_Frame; }
     Vector_Button* Clear_Button() const { return Clear; }
     ADJ_3D_Factor_Editor& Editor() { return *Editor_; }
     QTimer_Event_Timer& Timer_3D_Tools_ADJ_Transmit() { return Transmit_Timer; }
@@ -74,6 +78,7 @@ private:
     bool ADJ_Mode_3D = false;
     std::vector<Factor_Row> Factor_Rows_;
     Vector_Button* Run = nullptr;
+    Vector_Callout* Run_Frame = nullptr;
     Vector_Button* Clear = nullptr;
     std::vector<QPointer<QGraphicsObject>> Built;
 };

@@ -193,15 +193,20 @@ void OSC_3D_View::Build()
     const std::array<const char*, 4> step_units { "ms", "rpm", "bar", "\u00B0C" };
     for (size_t i = 0; i < steps.size(); ++i) {
         const qreal x = 2 + qreal(i) * 44;
-        Small_Label(control, QStringLiteral("Label_3D_OSC_Clr_%1").arg(QLatin1String(steps[i].first)),
-            QString::fromUtf8(step_units[i]), { x, 0, 42, 12 }, Qt::AlignCenter);
+        Vector_Label* unit
+            = Small_Label(control, QStringLiteral("Label_3D_OSC_Clr_%1").arg(QLatin1String(steps[i].first)),
+                QString::fromUtf8(step_units[i]), { x, 0, 42, 12 }, Qt::AlignCenter);
         const OSC_3D_Group group = steps[i].second;
+        if (group == OSC_3D_Group::Pressure)
+            Pressure_Scale.push_back(unit);
         for (int d : { +1, -1 }) {
             auto* b = Button(control,
                 QStringLiteral("HudButton_3D_OSC_Clr_%1_%2").arg(QLatin1String(steps[i].first), d > 0 ? "P" : "M"),
                 d > 0 ? QStringLiteral("\u25B2") : QStringLiteral("\u25BC"), { x + (d > 0 ? 0 : 22), 14, 20, 20 });
             b->Repeat = true;
             QObject::connect(b, &Vector_Button::Clicked, b, [this, group, d] { Step_OSC_3D_Scale(group, d); });
+            if (group == OSC_3D_Group::Pressure)
+                Pressure_Scale.push_back(b);
         }
     }
     for (size_t i = 0; i < Grid.size(); ++i) {
@@ -796,4 +801,6 @@ void OSC_3D_View::Apply_KR_Model(bool kr)
             Check[size_t(c)]->Set_Checked(false);
     }
     Groups[1]->setEnabled(!kr);
+    for (Vector_Item* item : Pressure_Scale)
+        item->setEnabled(!kr);
 }

@@ -12,6 +12,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class TForm_3D_OSC;
 class Vector_Window;
@@ -132,6 +133,8 @@ public:
     std::array<Vector_Label*, OSC_3D_Channels> Value {};
     // Injection, pressure, temperature.
     std::array<Vector_Group_Box*, 3> Groups {};
+    // The pressure scale's caption and step buttons (no pressure readings on the reduced model).
+    std::vector<Vector_Item*> Pressure_Scale;
     std::array<Vector_Button*, 3> Grid {};
     Vector_Button* Auto_Scale = nullptr;
     std::array<Vector_Scroll_Bar*, 4> Bars {}; // samples, panel opacity, width, grid opacity

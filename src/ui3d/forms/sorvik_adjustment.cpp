@@ -1,4 +1,6 @@
 #include "config/configuration.h"
+#include "config/key_file.h"
+#include "config/settings.h"
 #include "platform/forms/vector_button.h"
 #include "platform/forms/vector_hud.h"
 #include "platform/forms/vector_shapes.h"
@@ -7,6 +9,7 @@
 #include "ui3d/forms/form_clb_3d.h"
 #include "ui3d/forms/injector_adjust_view_3d.h"
 #include "ui3d/forms/injector_panels_3d.h"
+#include "ui3d/forms/sorvik_adjust_run.h"
 #include "ui3d/forms/sorvik_program.h"
 #include "ui3d/forms/sorvik_tools_3d.h"
 
@@ -27,6 +30,14 @@ void Sorvik_Program::Create_Adjustment_3D()
     s.Colour = [this](const char* key) { return QColor::fromRgba(Colours.Value(key)); };
     s.Lang_Text = [this](const QString& key) { return Context.Lang_Text(key); };
     s.Font_Update = [this](int id) { Font_3D_Queue_Update(id); };
+    s.Run = [this](bool start) { Adjust_Run_3D->ADJ_3D_Run_Toggle(start); };
+    Adjust_Run_3D = std::make_unique<Sorvik_Adjust_Run>(*this);
+    // The run steps after every reply; whatever else hangs on the hook keeps running.
+    Tools_3D_Reply_Hook = [this, before = std::move(Tools_3D_Reply_Hook)] {
+        if (before)
+            before();
+        Adjust_Run_3D->Tick();
+    };
     Adjust_3D = std::make_unique<Injector_Adjust_View_3D>(*Injectors_3D, *petrol, *gas, Context.Calibration.Factors, s);
 
     // The pressed adjustment button carries a frame while the mode is on.
@@ -39,6 +50,11 @@ void Sorvik_Program::Create_Adjustment_3D()
     In_Adjustment_Mode = [this] { return Adjust_3D && Adjust_3D->Mode(); };
     Tools_3D->Adjustment = [this, adj_button, frame] {
         const bool on = adj_button->Is_Pressed();
+        // A run holds the rows: the mode stays on until it ends.
+        if (!on && Adjust_Run_3D->Running()) {
+            adj_button->Set_Pressed(true);
+            return;
+        }
         if (on) {
             // The equalise hint and the averaging blink belong to the value rows.
             Timer_AC.stop();
@@ -52,6 +68,23 @@ void Sorvik_Program::Create_Adjustment_3D()
         if (Vector_Button* acb = Form_CLB_3D->Find_As<Vector_Button>(QStringLiteral("HudButton_3D_ACB")))
             acb->setEnabled(!on);
     };
+    Create_ACB_Panel_3D();
+}
+
+void Sorvik_Program::ADJ_3D_Save_Inject_Factors(Key_File& file)
+{
+    const int cylinders = Context.Configuration ? Context.Configuration->Inject_Num : 0;
+    Settings_Class* settings = Context.Settings.get();
+    Context.Calibration.Factors.ADJ_Save_Inject_Factors(file, cylinders, [settings](const QString& key) {
+        return settings ? settings->Settings_Comment(key.toLatin1()) : QByteArray();
+    });
+}
+
+void Sorvik_Program::ADJ_3D_Load_Inject_Factors(Key_File& file)
+{
+    Context.Calibration.Factors.ADJ_Load_Inject_Factors(file);
+    if (Adjust_3D)
+        Adjust_3D->ADJ_3D_Show_Factors();
 }
 
 void Sorvik_Program::Adjust_3D_Live()

@@ -6,6 +6,8 @@
 #include "ui3d/forms/form_clb_3d.h"
 #include "ui3d/forms/injector_adjust_view_3d.h"
 #include "ui3d/forms/injector_panels_3d.h"
+#include "ui3d/forms/sorvik_acb_run.h"
+#include "ui3d/forms/sorvik_adjust_run.h"
 #include "ui3d/forms/sorvik_program.h"
 
 Sorvik_Link_Host::Sorvik_Link_Host(Program_Context& context, Sorvik_Program& program)
@@ -70,7 +72,36 @@ void Sorvik_Link_Host::Enable_Injector_Buttons(bool on)
 
 void Sorvik_Link_Host::Hide_Transmit_Gauge() { }
 
-void Sorvik_Link_Host::Refresh_Page() { }
+void Sorvik_Link_Host::Refresh_Page()
+{
+    if (Program.Adjust_Run_3D)
+        Program.Adjust_Run_3D->Current_Data();
+    if (Program.ACB_Run_3D)
+        Program.ACB_Run_3D->Current_Data();
+}
+
+void Sorvik_Link_Host::Engine_Stopped()
+{
+    if (Program.Adjust_Run_3D)
+        Program.Adjust_Run_3D->Engine_Stopped();
+    if (Program.ACB_Run_3D)
+        Program.ACB_Run_3D->Engine_Stopped();
+}
+
+void Sorvik_Link_Host::Transmission_Ended()
+{
+    Program_Link_Host::Transmission_Ended();
+    if (Program.Adjust_Run_3D)
+        Program.Adjust_Run_3D->Transmission_Completed();
+    if (Program.ACB_Run_3D)
+        Program.ACB_Run_3D->Transmission_Completed();
+}
+
+bool Sorvik_Link_Host::ACB_Running() const
+{
+    return (Program.Adjust_Run_3D && Program.Adjust_Run_3D->Running())
+        || (Program.ACB_Run_3D && Program.ACB_Run_3D->Running());
+}
 
 bool Sorvik_Link_Host::Main_Window_Disabled() const
 {

@@ -32,7 +32,11 @@ public:
     void Show_Error_Memo(const QStringList& keys) override;
     void Enable_Injector_Buttons(bool on) override;
     void Hide_Transmit_Gauge() override;
+    // The adjustment run samples every current-data reply.
     void Refresh_Page() override;
+    void Engine_Stopped() override;
+    void Transmission_Ended() override;
+    bool ACB_Running() const override;
     bool Main_Window_Disabled() const override;
     void Set_Injector_Buttons_Down(bool down) override;
     void Show_CPU_Frequency(int mhz, bool quartz_error) override;

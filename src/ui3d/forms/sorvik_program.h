@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+class Key_File;
 class TForm_CLB_3D;
 class TForm_3D_Indic;
 class TForm_3D_CFG;
@@ -37,6 +38,9 @@ class View_Turns_3D;
 struct Zone_Bar_3D;
 class Injector_Panels_3D;
 class Injector_Adjust_View_3D;
+class Sorvik_Adjust_Run;
+class Sorvik_ACB_Run;
+class ACB_Panel_3D;
 class Switch_Panel_3D;
 class Font_3D_Queue;
 class OSC_3D_View;
@@ -232,6 +236,16 @@ public:
     // The adjustment mode of the rows: factor rows, their edits and transmission (sorvik_adjustment.cpp).
     std::unique_ptr<Injector_Adjust_View_3D> Adjust_3D;
     void Create_Adjustment_3D();
+    // The automatic adjustment run of those rows (sorvik_adjust_run.cpp).
+    std::unique_ptr<Sorvik_Adjust_Run> Adjust_Run_3D;
+    // The main window's auto-calibration panel and its run (sorvik_acb_panel.cpp).
+    std::unique_ptr<ACB_Panel_3D> ACB_Panel;
+    std::unique_ptr<Sorvik_ACB_Run> ACB_Run_3D;
+    void Create_ACB_Panel_3D();
+    // The factors in a key file over the configuration's cylinder count (the loader's safety copy); a load shows them
+    // on the rows of the adjustment mode.
+    void ADJ_3D_Save_Inject_Factors(Key_File& file);
+    void ADJ_3D_Load_Inject_Factors(Key_File& file);
     // A data reply in the adjustment mode: the rows follow the cylinder count, the bars stay away.
     void Adjust_3D_Live();
     // After every identification: the reduced model's missing readings hidden, its functions disabled; another

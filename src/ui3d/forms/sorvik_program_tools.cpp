@@ -3,12 +3,15 @@
 #include "link/request_loop.h"
 #include "program/program_link.h"
 #include "ui3d/firmware_notice_3d.h"
+#include "ui3d/forms/acb_panel_3d.h"
 #include "ui3d/forms/form_3d_indic.h"
 #include "ui3d/forms/form_3d_msg.h"
 #include "ui3d/forms/form_3d_port.h"
 #include "ui3d/forms/form_3d_tools.h"
 #include "ui3d/forms/form_clb_3d.h"
 #include "ui3d/forms/injector_panels_3d.h"
+#include "ui3d/forms/sorvik_acb_run.h"
+#include "ui3d/forms/sorvik_adjust_run.h"
 #include "ui3d/forms/sorvik_program.h"
 #include "ui3d/forms/sorvik_tools_3d.h"
 #include "ui3d/forms/window_3d_look.h"
@@ -154,7 +157,13 @@ void Sorvik_Program::Tools_3D_Show_Link_Status()
         // Without a controller the windows work again, so another port can be chosen.
         Window_3D_Enable_Main(true);
         Window_3D_Close_CFG_And_Map();
+        if (Adjust_Run_3D)
+            Adjust_Run_3D->Link_Lost();
+        if (ACB_Run_3D)
+            ACB_Run_3D->Link_Lost();
     }
+    if (ACB_Panel)
+        ACB_Panel->Link_Changed(s.Connected);
     if (Injectors_3D)
         Injectors_3D->Inject_3D_Enable_Buttons(s.Connected);
 }
