@@ -2,6 +2,8 @@
 #include "program/english_texts.h"
 #include "required_english_keys.h"
 #include <QSet>
+#include <QStringList>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace
@@ -195,3 +197,61 @@ TEST(English_Catalogue, ZendarHasItsOwnWordingAndKeys)
 }
 
 } // namespace
+
+// The thirteen tables of the 3D windows, the password table first: 184 keys, each in exactly one table, and every
+// key the windows are known to ask for among them.
+TEST(English_Catalogue, SorvikWindowTablesHoldTheir184KeysOnceEach)
+{
+    QStringList keys;
+    for (const auto table : { PSW_English_Table, Sorvik_3D_Window_Texts })
+        for (const English_Entry& entry : table())
+            // The shared password window adds two refusal texts of its own to the password table.
+            if (!S(entry.Key).startsWith(u"PSW_Refused_"))
+                keys << S(entry.Key);
+    EXPECT_EQ(keys.size(), 184);
+    EXPECT_EQ(QSet<QString>(keys.begin(), keys.end()).size(), keys.size()) << "a key is listed twice";
+
+    const char* named[] = { "Form_PSW", "Label_PSW_Prompt", "Label_PSW_Input", "Label_PSW_pass2", "Label_PSW_Date",
+        "Label_PSW_Name", "Label_PSW_Phone", "Label_PSW_Comm", "Button_PSW_Clr", "Button_PSW_Set",
+        "Label_PSW_Incorrect", "Label_PSW_Recom1", "Label_PSW_Recom2", "Label_PSW_Save", "Button_PSW_Check",
+        "Button_PSW_Default", "Label_PSW_Warning", "Button_PSW_Setting", "Button_PSW_Cancel", "Label_PSW_Ok",
+        "Label_PSW_Set", "Label_PSW_Clr", "Label_PSW_Def", "Form_CLB_3D", "Form_CLB_3D_KR", "Label_CLB_3D_Gas",
+        "Label_CLB_3D_Petrol", "Label_CLB_3D_Idling", "Label_CLB_3D_Point", "Label_CLB_3D_PressVap",
+        "Label_CLB_3D_PressColl", "Label_CLB_3D_Lambda", "Label_CLB_3D_Max_RPM", "Label_CLB_3D_Min_Petrol",
+        "Label_CLB_3D_Map_Points", "Label_MAP_3D_Clear", "Button_CLB_3D_To_Count", "Button_CLB_3D_Receive",
+        "Button_CLB_3D_Transmit", "Button_CLB_3D_Save", "Button_CLB_3D_Load", "Button_CLB_3D_Default",
+        "Label_CLB_3D_History_Diagram", "Button_CLB_3D_History_Back", "Button_CLB_3D_History_Forward",
+        "Button_CLB_3D_Full_SCR", "Window_3D_Indic", "Label_CLB_3D_RPM", "Label_CLB_3D_Power", "Label_CLB_3D_PressDiff",
+        "Label_CLB_3D_TempGas", "Label_CLB_3D_TempVap", "Label_CLB_3D_TempInside", "Label_GEN_Jets", "Window_3D_Tools",
+        "TabSheet_General", "TabSheet_Configuration", "Button_3D_Tools_3DMap", "ADJ_Prompt_Run",
+        "Button_3D_Tools_SearchPort", "Label_3D_AC_Idle_Run", "Label_3D_AC_Idle_NoData", "Label_3D_AC_Idle_NoRun",
+        "Window_3D_CFG", "Window_3D_CFG_Help", "Label_3D_CFG_Help_Sel", "Label_3D_CFG_Help_Exit1",
+        "Label_3D_CFG_Help_Exit2", "Label_3D_CFG_Help_Select", "Label_3D_CFG_Help_Edit", "Label_3D_CFG_Help_Tr",
+        "Label_3D_CFG_Help_Fact", "Label_3D_CFG_Help_NoSave", "Label_3D_CFG_Help_Save", "Label_3D_CFG_Polarity_P",
+        "Label_3D_CFG_Polarity_N", "Label_3D_CFG_Car_Find_Hint", "Button_3D_Save_User_Data_Hint", "Window_3D_MSG",
+        "MSG_New_Version", "MSG_New_Version_NoLoader", "MSG_Fatal_Hex", "MSG_Fatal_Hex_UpDate", "Window_3D_MapRPM",
+        "Label_3D_MapRPM_Cols", "Label_3D_MapRPM_Rows", "Label_3D_PSW_Password1_Hint", "Label_3D_PSW_Password2_Hint",
+        "Label_3D_PSW_Name_Hint", "Label_3D_PSW_Phone_Hint", "Label_3D_PSW_Comments_Hint", "Label_3D_PSW_Check_Hint",
+        "Label_3D_PSW_Btn_Clr_Hint", "Label_3D_PSW_Btn_Set_Hint", "Label_3D_PSW_Btn_Def_Hint",
+        "Label_3D_PSW_Btn_Check_Hint", "Label_3D_HLP_Inject_GroupBox", "Label_3D_HLP_Inject_One",
+        "Label_3D_HLP_Inject_All", "Label_3D_HLP_Diagram_GroupBox", "Label_3D_HLP_Diagram_Point_Sel",
+        "Label_3D_HLP_Diagram_Point_Mov", "Label_3D_HLP_Diagram_Point_Esc", "Label_3D_HLP_Diagram_Mouse_Left",
+        "Label_3D_HLP_Diagram_Mouse_Right", "Label_3D_HLP_Mouse_Right", "Label_3D_HLP_Minimize", "Label_3D_HLP_Quit",
+        "Label_3D_ACB_Script", "Label_3D_ACB_Order", "Label_3D_ACB_Step", "Label_3D_ACB_Injector_Hint",
+        "Label_3D_ACB_Step_Hint", "Label_3D_ACB_Pause_Hint", "Label_3D_ACB_Stabil_Hint", "Label_3D_ACB_Compar_Hint",
+        "Label_3D_ACB_Default_Hint", "Label_3D_ACB_Load_Hint", "Label_3D_ACB_Save_Hint", "Oscilloscope",
+        "Button_3D_OSC_Auto_Scale", "Label_3D_OSC_Diagram", "Label_3D_OSC_Diagram_Opacity",
+        "Label_3D_OSC_Diagram_Width", "Label_3D_OSC_Grid_Opacity", "Label_3D_Save_Data", "Label_3D_Write_Data",
+        "Label_3D_Color_Skin", "Label_3D_Color_Font", "Label_3D_Color_General", "Label_3D_Color_General_Hint",
+        "Label_3D_Color_Default", "CheckBox_3D_color_Date_OSC", "CheckBox_3D_color_Date_OSC_Hint", "Color_3D_LED_Level",
+        "Color_3D_LED_Gas", "Color_3D_LED_Petrol", "Color_3D_MapRPM_Select_Cell", "Color_Frame", "Window_3D_Def" };
+    QStringList missing;
+    for (const char* key : named)
+        if (!keys.contains(S(key)))
+            missing << S(key);
+    EXPECT_TRUE(missing.isEmpty()) << missing.join(u' ').toStdString();
+    // The colours page names the 49 colour keys.
+    const auto colour_keys = std::count_if(keys.begin(), keys.end(),
+        [](const QString& key) { return key.startsWith(u"Color_3D_") || key == u"Color_Frame"; });
+    EXPECT_EQ(colour_keys, 49);
+}
