@@ -2,7 +2,6 @@
 // (a gas time in every petrol cell), the trace marks and the live point, at the sizes of the page on a
 // 1366 x 768 and a 1920 x 1080 screen. The MAP view variant draws all 32 bins of both layers with their pairs.
 #include "calibration/forms/calibration_chart.h"
-#include <QApplication>
 #include <benchmark/benchmark.h>
 
 namespace
@@ -49,12 +48,3 @@ void BM_Chart_Redraw_MAP_View(benchmark::State& state)
 
 BENCHMARK(BM_Chart_Redraw_Full_Trace)->Args({ 940, 560 })->Args({ 1400, 860 })->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Chart_Redraw_MAP_View)->Args({ 940, 560 })->Args({ 1400, 860 })->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv)
-{
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -1,7 +1,7 @@
 // The Oscilloscope page: a redraw of eight traces of 1001 samples (the largest view), and opening a recording
 // of an hour (36000 samples of 100 ms) and of a day, which reads the file's size and the samples shown only.
 #include "calibration/forms/oscilloscope_page.h"
-#include <QApplication>
+#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -71,13 +71,3 @@ void Open_Recording(benchmark::State& state)
 BENCHMARK(Open_Recording)->Arg(1)->Arg(24)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

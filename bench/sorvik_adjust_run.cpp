@@ -8,7 +8,6 @@
 #include "ui3d/forms/form_3d_tools.h"
 #include "ui3d/forms/sorvik_link_host.h"
 #include "ui3d/forms/sorvik_tools_3d.h"
-#include <QApplication>
 #include <benchmark/benchmark.h>
 
 namespace
@@ -54,11 +53,3 @@ void BM_Adjustment_Run_One_Reply_8_Cylinders(benchmark::State& state)
 BENCHMARK(BM_Adjustment_Run_One_Reply_8_Cylinders)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}

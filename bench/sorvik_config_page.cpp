@@ -4,7 +4,6 @@
 #include "config/configuration.h"
 #include "link/live_state.h"
 #include "ui3d/config_window/form_3d_cfg.h"
-#include <QApplication>
 #include <benchmark/benchmark.h>
 
 namespace
@@ -106,12 +105,3 @@ void BM_Config_Fullest_Page_Build(benchmark::State& state)
 BENCHMARK(BM_Config_Fullest_Page_Build)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -3,7 +3,6 @@
 #include "config/settings.h"
 #include "platform/forms/vector_list_box.h"
 #include "ui3d/forms/form_3d_dtb.h"
-#include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -83,12 +82,3 @@ void BM_Database_Sort(benchmark::State& state)
 BENCHMARK(BM_Database_Sort)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -6,7 +6,6 @@
 #include "ui3d/forms/diagram_view_3d.h"
 #include "ui3d/forms/form_clb_3d.h"
 #include "ui3d/forms/sorvik_program.h"
-#include <QApplication>
 #include <benchmark/benchmark.h>
 
 namespace
@@ -59,11 +58,3 @@ void BM_Diagram_Full_Rebuild(benchmark::State& state)
 BENCHMARK(BM_Diagram_Full_Rebuild)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}

@@ -3,7 +3,6 @@
 #include "config/configuration.h"
 #include "offline_sorvik.h"
 #include "ui3d/forms/injector_panels_3d.h"
-#include <QApplication>
 #include <benchmark/benchmark.h>
 
 namespace
@@ -40,11 +39,3 @@ void BM_Injector_Rows_Update_Of_One_Reply_8_Cylinders_V(benchmark::State& state)
 BENCHMARK(BM_Injector_Rows_Update_Of_One_Reply_8_Cylinders_V)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}

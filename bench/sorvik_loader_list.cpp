@@ -95,12 +95,3 @@ void BM_Loader_List_Fill(benchmark::State& state)
 BENCHMARK(BM_Loader_List_Fill)->Arg(200)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

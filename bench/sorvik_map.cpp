@@ -2,7 +2,6 @@
 // the working-point refresh of one current-data reply (the frames and the two labels), each with the window drawn
 // once in the second case.
 #include "ui3d/forms/form_3d_map.h"
-#include <QApplication>
 #include <benchmark/benchmark.h>
 
 namespace
@@ -65,12 +64,3 @@ void BM_Map_Working_Point_Refresh_And_Draw(benchmark::State& state)
 BENCHMARK(BM_Map_Working_Point_Refresh_And_Draw)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -1,7 +1,6 @@
 // Sorvik's oscilloscope: a drawing of 8 channels of 2 sets of 500 samples at a large window's diagram size, and
 // one scroll step through a recording of an hour (36000 samples of 100 ms): read from the position and draw.
 #include "ui3d/forms/osc_3d_drawing.h"
-#include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -89,11 +88,3 @@ void BM_Scroll_Step_Hour_Recording(benchmark::State& state)
 BENCHMARK(BM_Scroll_Step_Hour_Recording)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}

@@ -1,7 +1,6 @@
 // The installation check's interpreter: one run per data reply, with the message shown in a label centred in its
 // panel as the main window does, over the longest program (the factory-settings step and its save checks).
 #include "zendar/zendar_check_script.h"
-#include <QApplication>
 #include <QLabel>
 #include <QWidget>
 #include <benchmark/benchmark.h>
@@ -99,13 +98,3 @@ void Factory_Step_Reply(benchmark::State& state)
 BENCHMARK(Factory_Step_Reply)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

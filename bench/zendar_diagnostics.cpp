@@ -11,8 +11,8 @@
 #include "zendar/forms/form_osc.h"
 #include "zendar/forms/form_zendar.h"
 #include "zendar/forms/zendar_program.h"
-#include <QApplication>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QFile>
 #include <QSlider>
@@ -99,12 +99,3 @@ void BM_Zendar_Reply_With_Map_And_Injection_Windows_Open(benchmark::State& state
 BENCHMARK(BM_Zendar_Reply_With_Map_And_Injection_Windows_Open)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
