@@ -6,6 +6,7 @@
 #include "link/link_session.h"
 #include "link/live_state.h"
 #include "program/program_context.h"
+#include "ui2d/forms/cfg_hints.h"
 #include "ui2d/forms/form_viretogas.h"
 #include "ui2d/forms/viretogas_windows.h"
 #include <QAbstractButton>
@@ -567,10 +568,7 @@ void Apply_Main_Texts(Program_Context& context, ViretoGAS_Windows& windows)
             lookup(context.Link.KR_Model ? QStringLiteral("Label_CFG_PG_Preheating_TempVap")
                                          : QStringLiteral("Label_CFG_PG_Preheating_TempGas"),
                 false));
-        if (QWidget* w = Find(main, "Label_CFG_PG_Preheating"))
-            w->setToolTip(lookup(context.Link.KR_Model ? QStringLiteral("PG_Preheating_KR_Hint")
-                                                       : QStringLiteral("PG_Preheating_TX_Hint"),
-                false));
+        Apply_CFG_Hints(context, windows);
         // The connection panel in the language while no controller is connected; a connected one shows its name,
         // which no language changes.
         if (!context.Link.Link_Connected) {
