@@ -1,4 +1,5 @@
 #include "calibration/forms/general_page.h"
+#include "config/configuration.h"
 #include "config/forms/configuration_page.h"
 #include "link/firmware_version.h"
 #include "program/english_catalogue.h"
@@ -8,6 +9,8 @@
 #include "ui2d/forms/main_window_texts.h"
 #include "ui2d/forms/settings_page.h"
 #include <QDir>
+#include <QLabel>
+#include <QLineEdit>
 #include <QTabWidget>
 #include <gtest/gtest.h>
 
@@ -161,4 +164,42 @@ TEST_F(CFG_Hints, EveryHintedControlOfThePageFollowsTheShowHintsSwitchAndThePage
     EXPECT_EQ(flags(), all_on);
     Window->TabSheet_Settings->CheckBox_Show_Hint->click();
     EXPECT_EQ(flags(), all_off);
+}
+
+TEST_F(CFG_Hints, TheKRModelPreheatsToTheSwitchOverTemperatureWhereTheFirmwareHasNoPreheatingTemperature)
+{
+    Start();
+    // The firmware ranges that have their own preheating temperature.
+    EXPECT_TRUE(Version_Has_Preheating_Temp(159) && Version_Has_Preheating_Temp(199) && Version_Has_Preheating_Temp(359)
+        && Version_Has_Preheating_Temp(399));
+    EXPECT_FALSE(
+        Version_Has_Preheating_Temp(158) || Version_Has_Preheating_Temp(200) || Version_Has_Preheating_Temp(400));
+    const struct {
+        bool KR;
+        int Firmware;
+        int Expected;
+    } cases[] = {
+        { true, 158, 47 },
+        { true, 400, 47 },
+        { true, 170, 12 },
+        { true, 359, 12 },
+        { false, 158, 12 },
+    };
+    Configuration_Class& cfg = *Program.Context.Configuration;
+    for (const auto& c : cases) {
+        cfg.PG_Temper = 47;
+        cfg.PG_Preheating_Temp = 12;
+        Program.Context.Link.KR_Model = c.KR;
+        Program.Context.Link.Firmware_Version = c.Firmware;
+        Reapply_Texts();
+        EXPECT_EQ(cfg.PG_Preheating_Temp, c.Expected) << c.KR << " " << c.Firmware;
+        EXPECT_EQ(cfg.PG_Temper, 47);
+        if (c.Expected == 47) {
+            auto* edit = qobject_cast<QLineEdit*>(Control("Edit_CFG_PG_Preheating_Temp"));
+            ASSERT_TRUE(edit);
+            EXPECT_EQ(edit->text(), "47") << c.Firmware;
+            EXPECT_EQ(qobject_cast<QLabel*>(Control("Label_CFG_PG_Preheating_Temp"))->text(),
+                Text("Label_CFG_PG_Preheating_TempVap"));
+        }
+    }
 }
