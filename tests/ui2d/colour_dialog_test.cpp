@@ -11,7 +11,9 @@
 #include "ui2d/forms/form_viretogas.h"
 #include "ui2d/forms/main_window_colours.h"
 #include "ui2d/forms/settings_page.h"
+#include "ui2d/forms/skin_manager.h"
 #include "ui2d/forms/viretogas_general.h"
+#include "ui2d/forms/viretogas_link_host.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -549,4 +551,58 @@ TEST_F(Colour_Program, ScreenshotsOfTheDialogAndTheRecolouredWindow)
         }
         Dialog->close();
     }
+}
+
+TEST_F(Colour_Program, UnderTheSkinTheBarsStatusLabelsShowTheirItemsAtEachChange)
+{
+    QDir(Program.Base.path()).mkpath("Skins");
+    ASSERT_TRUE(Program.Write("Skins/Green.qss", "QWidget { color: #00ff00; }"));
+    Start("Skin_On  True {}\r\nSkin_Data  Green {}\r\nColors_ON  True {}\r\n");
+    auto timer = std::make_unique<Manual_Event_Timer>([this] { Window->Events().Run_Queued_Event(); });
+    Manual_Event_Timer& events = *timer;
+    Window->Use_Event_Timer(std::move(timer));
+    Window->Queue_Event(Delayed_Event_Queue::Skin_Start, 500);
+    for (int i = 0; i < 10 && Window->Events().Event_Count() > 0; ++i)
+        events.Advance(500);
+    ASSERT_TRUE(Window->Skins().Active());
+    Colours().Set_On_Color(13, Red); // gas mode text
+    Colours().Set_On_Color(15, Blue); // petrol mode text
+    Colours().Set_On_Color(37, Red); // connected text
+    Colours().Set_On_Color(49, Blue); // not connected text
+
+    struct Host : ViretoGAS_Link_Host {
+        using ViretoGAS_Link_Host::ViretoGAS_Link_Host;
+    } host(Program.Context, *Window);
+    QLabel* mode = Window->Label_WorkMode;
+    host.Show_Work_Mode(QStringLiteral("Panel_WorkMode_Gas"), 12, 13);
+    EXPECT_EQ(Text_Of(mode), Rgb(Red));
+    EXPECT_TRUE(Shows_Colour(mode, Rgb(Red))) << mode->styleSheet().toStdString();
+    host.Show_Work_Mode(QStringLiteral("Panel_WorkMode_Petrol"), 14, 15);
+    EXPECT_TRUE(Shows_Colour(mode, Rgb(Blue))) << mode->styleSheet().toStdString();
+    EXPECT_FALSE(Shows_Colour(mode, Rgb(Red)));
+    EXPECT_FALSE(Shows_Colour(mode, Rgb(Lime))) << "the skin's text colour";
+
+    // The link quality between two applications of the colours.
+    QLabel* quality = Window->Label_ConnectStatus_PerCent;
+    Window->Show_Link_Quality(88, 36);
+    EXPECT_EQ(quality->text(), "88%");
+    EXPECT_TRUE(Shows_Colour(quality, Rgb(Red))) << quality->styleSheet().toStdString();
+    Window->Show_Link_Quality(12, 48);
+    EXPECT_TRUE(Shows_Colour(quality, Rgb(Blue))) << quality->styleSheet().toStdString();
+    EXPECT_FALSE(quality->styleSheet().contains(Rgb(Red).name()));
+    // In the scheme that lets the skin through, the label goes on doing so and wears the skin's text colour.
+    Page()->CheckBox_Colors->click();
+    ASSERT_FALSE(quality->autoFillBackground());
+    Window->Show_Link_Quality(88, 36);
+    EXPECT_FALSE(quality->autoFillBackground());
+    EXPECT_TRUE(Shows_Colour(quality, Rgb(Lime))) << quality->styleSheet().toStdString();
+    Page()->CheckBox_Colors->click();
+
+    // In the plain look the label's colours are the palette's again.
+    Page()->CheckBox_Skinned->click();
+    for (int i = 0; i < 10 && Window->Events().Event_Count() > 0; ++i)
+        events.Advance(events.Interval);
+    Window->Show_Link_Quality(50, 36);
+    EXPECT_TRUE(quality->styleSheet().isEmpty()) << quality->styleSheet().toStdString();
+    EXPECT_EQ(Text_Of(quality), Rgb(Red));
 }

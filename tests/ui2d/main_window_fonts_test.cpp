@@ -159,6 +159,40 @@ TEST_F(Main_Window_Fonts, TheTextOffsetReachesTheCaptionsAndDefaultPutsTheDesign
     EXPECT_EQ(Text_Colour(Control("Panel_GEN_RPM")), Blue);
 }
 
+TEST_F(Main_Window_Fonts, LoadedOrDefaultSettingsPutTheDesignSizesBackBeforeTheirOffset)
+{
+    Start("Graph_Text_Size              2 {}\r\nSkin_On  False {}\r\nColors_ON  True {}\r\n"
+          "Color_RPM_ON  clRed {}\r\n");
+    QPushButton* load = Window->TabSheet_Settings->Button_INI_Load;
+    QPushButton* defaults = Window->TabSheet_Settings->Button_INI_Default;
+    ASSERT_TRUE(load->isEnabled());
+    for (int i = 0; i < 3; ++i)
+        Dialog->Button_FONT_Text_Size_P->click();
+    ASSERT_EQ(Size("Label_GEN_RPM"), 19);
+
+    // The file's offset of 2 on the design size, not on the 3 points already added.
+    load->click();
+    EXPECT_EQ(Settings().Graph_Text_Size, 2);
+    EXPECT_EQ(Size("Label_GEN_RPM"), 16);
+    EXPECT_EQ(Size("Label_GEN_PressVap"), 12);
+    EXPECT_EQ(Size("Label_ACB_Prompt"), 15);
+    EXPECT_EQ(Size("Panel_GEN_RPM"), 70);
+    // The colour item, not the design blue, after the reset.
+    EXPECT_EQ(Text_Colour(Control("Panel_GEN_RPM")), 0xFFFF0000);
+    EXPECT_EQ(Text_Colour(Control("Label_GEN_RPM")), 0xFFFF0000);
+
+    defaults->click();
+    EXPECT_EQ(Settings().Graph_Text_Size, 0);
+    for (const Design_Case& c : Design_Cases)
+        if (c.Size) {
+            EXPECT_EQ(Size(c.Control), c.Size) << c.Control << " after the default settings";
+        }
+    // Loading twice adds nothing.
+    load->click();
+    load->click();
+    EXPECT_EQ(Size("Label_GEN_RPM"), 16);
+}
+
 TEST_F(Main_Window_Fonts, NoOffsetTakesACaptionBelowOnePoint)
 {
     Start("Graph_Text_Size              -30 {}\r\n");

@@ -38,6 +38,7 @@
 #include "ui2d/forms/errors_page.h"
 #include "ui2d/forms/form_color.h"
 #include "ui2d/forms/form_qg_input.h"
+#include "ui2d/forms/main_window_colours.h"
 #include "ui2d/forms/rpm_grid_editor_services_2d.h"
 #include "ui2d/forms/settings_page.h"
 #include "ui2d/forms/skin_manager.h"
@@ -1138,10 +1139,9 @@ void TForm_ViretoGAS::Colour_Label(QWidget* label, int colour_item)
     if (!Context.Language)
         return;
     const Color_Items& colours = Context.Language->Colors();
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::Window, Colour_To_QColor(colours.Get_Color_Item(colour_item), palette));
-    palette.setColor(QPalette::WindowText, Colour_To_QColor(colours.Get_Color_Item(colour_item + 1), palette));
-    label->setPalette(palette);
+    const QPalette palette = label->palette();
+    Put_Status_Colours(label, Colour_To_QColor(colours.Get_Color_Item(colour_item), palette),
+        Colour_To_QColor(colours.Get_Color_Item(colour_item + 1), palette), Skin_Look_Active());
 }
 
 void TForm_ViretoGAS::Show_Connected_State()
@@ -1196,7 +1196,10 @@ void TForm_ViretoGAS::Show_Port_Status(const QString& text, int colour_item)
 
 void TForm_ViretoGAS::Show_Protocol_Activity(int colour_item)
 {
-    Colour_Label(Label_ProtokolStatus, colour_item);
+    // A lamp without text: its background alone, at the rate of the replies.
+    if (Context.Language)
+        Put_Colour(Label_ProtokolStatus, Colour_Role::Background,
+            Colour_To_QColor(Context.Language->Colors().Get_Color_Item(colour_item), Label_ProtokolStatus->palette()));
 }
 
 void TForm_ViretoGAS::Show_Link_Quality(int percent, int colour_item)

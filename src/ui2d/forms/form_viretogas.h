@@ -127,6 +127,8 @@ public:
     void Take_Skin_Text_Color();
     // The skinned look as style sheets on the program's windows.
     Skin_Manager& Skins();
+    // Whether the skin's sheets are on, without setting up the skins (they need every window to exist first).
+    bool Skin_Look_Active() const;
     // The group boxes' captions in the current look; nothing before the first show.
     void Refresh_Group_Captions();
     void Skin_On_Look();

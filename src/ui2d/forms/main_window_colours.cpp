@@ -232,6 +232,15 @@ void Put_Colour(QWidget* control, Colour_Role role, const QColor& colour, bool o
     control->setPalette(palette);
 }
 
+void Put_Status_Colours(QWidget* label, const QColor& background, const QColor& text, bool over_sheet)
+{
+    if (!label)
+        return;
+    const bool filled = label->autoFillBackground();
+    Put_Pair(label, background, text, over_sheet);
+    label->setAutoFillBackground(filled);
+}
+
 void Apply_Main_Window_Colours(Program_Context& context, TForm_ViretoGAS& window, ViretoGAS_Windows* windows)
 {
     if (!context.Language || !context.Settings)

@@ -28,5 +28,9 @@ std::span<const Colour_Row> AutoCalibration_Colour_Rows();
 // sheet names one, and, `over_sheet`, while the skin's sheet would outrank the palette.
 void Put_Colour(QWidget* control, Colour_Role role, const QColor& colour, bool over_sheet = false);
 
+// A status label of the bar recoloured at its change (work mode, link, port, link quality): the text colour reaches
+// it under the skin's sheet as well, and a label that lets the skin's look through keeps doing so.
+void Put_Status_Colours(QWidget* label, const QColor& background, const QColor& text, bool over_sheet);
+
 // The whole main window, its indicator windows and the adjustment columns from the colour items as they stand.
 void Apply_Main_Window_Colours(Program_Context& context, TForm_ViretoGAS& window, ViretoGAS_Windows* windows);

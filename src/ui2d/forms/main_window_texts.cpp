@@ -1,11 +1,14 @@
 #include "ui2d/forms/main_window_texts.h"
 #include "calibration/forms/autocalibration_page.h"
+#include "config/configuration.h"
 #include "config/forms/configuration_page.h"
 #include "config/forms/form_dtb.h"
 #include "config/text_utilities.h"
+#include "link/firmware_version.h"
 #include "link/link_session.h"
 #include "link/live_state.h"
 #include "program/program_context.h"
+#include "ui2d/forms/cfg_hints.h"
 #include "ui2d/forms/form_viretogas.h"
 #include "ui2d/forms/viretogas_windows.h"
 #include <QAbstractButton>
@@ -426,6 +429,18 @@ bool On_Configuration_Page(ViretoGAS_Windows& windows)
 }
 } // namespace
 
+void Zendar_KR_Show_Preheating(Program_Context& context, ViretoGAS_Windows& windows)
+{
+    Configuration_Class* cfg = context.Configuration.get();
+    if (!context.Link.KR_Model || !cfg)
+        return;
+    // Without a preheating temperature of its own the KR model preheats up to the switch-over temperature.
+    if (Version_Has_Preheating_Temp(context.Link.Firmware_Version) || cfg->PG_Preheating_Temp == cfg->PG_Temper)
+        return;
+    cfg->PG_Preheating_Temp = cfg->PG_Temper;
+    windows.Form_ViretoGAS->TabSheet_Configuration->CFG_Show();
+}
+
 std::span<const Text_Row> Caption_Rows()
 {
     return Captions;
@@ -567,10 +582,8 @@ void Apply_Main_Texts(Program_Context& context, ViretoGAS_Windows& windows)
             lookup(context.Link.KR_Model ? QStringLiteral("Label_CFG_PG_Preheating_TempVap")
                                          : QStringLiteral("Label_CFG_PG_Preheating_TempGas"),
                 false));
-        if (QWidget* w = Find(main, "Label_CFG_PG_Preheating"))
-            w->setToolTip(lookup(context.Link.KR_Model ? QStringLiteral("PG_Preheating_KR_Hint")
-                                                       : QStringLiteral("PG_Preheating_TX_Hint"),
-                false));
+        Apply_CFG_Hints(context, windows);
+        Zendar_KR_Show_Preheating(context, windows);
         // The connection panel in the language while no controller is connected; a connected one shows its name,
         // which no language changes.
         if (!context.Link.Link_Connected) {

@@ -51,6 +51,8 @@ struct ViretoGAS_Windows;
 // Every caption and hint of the main window in the language (English menu rows in English when the option is
 // on), then the transfer hints.
 void Apply_Main_Texts(Program_Context& context, ViretoGAS_Windows& windows);
+// The KR model's preheating temperature: the switch-over temperature where the firmware has none of its own.
+void Zendar_KR_Show_Preheating(Program_Context& context, ViretoGAS_Windows& windows);
 // Page tabs, the client database caption and the wrapped hints, under the English menu option.
 void Apply_Menu_Language(Program_Context& context, ViretoGAS_Windows& windows);
 class TForm_ViretoGAS;

@@ -12,6 +12,7 @@
 #include "ui2d/forms/errors_page.h"
 #include "ui2d/forms/form_qg_input.h"
 #include "ui2d/forms/form_viretogas.h"
+#include "ui2d/forms/main_window_colours.h"
 #include "ui2d/forms/main_window_texts.h"
 #include "ui2d/forms/viretogas_general.h"
 #include "ui2d/forms/viretogas_rpm_windows.h"
@@ -165,10 +166,9 @@ void ViretoGAS_Link_Host::Show_Work_Mode(const QString& key, int background_item
     if (!Context.Language)
         return;
     const Color_Items& colours = Context.Language->Colors();
-    QPalette palette = Window.Label_WorkMode->palette();
-    palette.setColor(QPalette::Window, Colour_To_QColor(colours.Get_Color_Item(background_item), palette));
-    palette.setColor(QPalette::WindowText, Colour_To_QColor(colours.Get_Color_Item(text_item), palette));
-    Window.Label_WorkMode->setPalette(palette);
+    const QPalette palette = Window.Label_WorkMode->palette();
+    Put_Status_Colours(Window.Label_WorkMode, Colour_To_QColor(colours.Get_Color_Item(background_item), palette),
+        Colour_To_QColor(colours.Get_Color_Item(text_item), palette), Window.Skin_Look_Active());
 }
 
 void ViretoGAS_Link_Host::Set_Automat_Blink(bool on)

@@ -263,7 +263,11 @@ void Wire_Settings_And_About(Program_Context& context, ViretoGAS_Windows& window
         return context.Language ? Colour_To_QColor(context.Language->Colors().Get_Color_Item(item))
                                 : QColor(Qt::yellow);
     };
-    links.Show_Module_Settings = [main] {
+    links.Show_Module_Settings = [&context, &windows, main] {
+        // Loaded or default settings bring their own text offset: the design sizes first, so that it is not added
+        // to the offset already on the captions; the design colours then give way to the colour items again.
+        Reset_Fonts(context, windows);
+        main->Apply_Colors_Main_Window();
         main->TabSheet_AutoCalibration->ACB_Page_Show_Settings();
         main->TabSheet_AutoCalibration->ADJ_Page_Show_Settings();
         main->TabSheet_Oscilloscope->OSC_Settings_Reloaded();

@@ -45,6 +45,11 @@ void Set_Skinned_Panels(TForm_ViretoGAS& window, bool skinned)
 }
 } // namespace
 
+bool TForm_ViretoGAS::Skin_Look_Active() const
+{
+    return Skin_Pack && Skin_Pack->Active();
+}
+
 Skin_Manager& TForm_ViretoGAS::Skins()
 {
     if (!Skin_Pack) {
