@@ -224,6 +224,8 @@ private:
     void After_Model_Change();
     // The after-build steps of a tools page on its items: masks, read-only list, colours, help buttons.
     void Finish_Tools_Page();
+    // The colours page's lamps and the general colour button for the chosen colour item (1..49).
+    void Show_3D_Tools_Colours(int colour_item);
     void Commit_3D_Tools_Change(const std::function<Tools_Edit_Result(Tools_Edit_Context&, uint8_t id)>& change);
     Config_3D_Services& Services();
 
