@@ -1,4 +1,5 @@
 // The font and colour buttons of Sorvik's tools pages inside the started program, the dialogs replaced by fakes.
+#include "config/configuration.h"
 #include "config/key_file.h"
 #include "config/settings.h"
 #include "platform/forms/vector_button.h"
@@ -11,6 +12,7 @@
 #include "ui3d/fonts_3d.h"
 #include "ui3d/forms/form_3d_indic.h"
 #include "ui3d/forms/form_clb_3d.h"
+#include "ui3d/forms/injector_panels_3d.h"
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -147,4 +149,55 @@ TEST_F(Sorvik_Config_Look, TheChosenFontIsStoredReadBackAndQueuedForEveryWindow)
     Font_Answer.reset();
     Press(10);
     EXPECT_EQ(Program->Font_3D.Size, 13);
+}
+
+namespace
+{
+class Sorvik_Cylinder_Count : public ::testing::Test, protected Started_Sorvik
+{
+};
+} // namespace
+
+// A new cylinder count rebuilds the Control window's injector rows and enables their forcing buttons: 1 to 4 unless
+// the injection is mono, the others only while the controller's status allows forcing.
+TEST_F(Sorvik_Cylinder_Count, TheForcingButtonsFollowTheCountTheInjectionAndTheControllersPermission)
+{
+    ASSERT_TRUE(Write(QStringLiteral("Sorvik.ini"), "Search_Port False {}\n"));
+    Start_Program();
+    auto& services = static_cast<Sorvik_Config_Services&>(*Program->Config_Services_3D());
+    Injector_Panels_3D& panels = *Program->Injectors_3D;
+    struct Case {
+        const char* Name;
+        bool Connected;
+        bool Mono;
+        uint8_t Status;
+        int Count;
+        int Enabled; // buttons 1..Enabled enabled, the rest not
+    };
+    const Case cases[] = {
+        { "six, forcing allowed", true, false, 0x40, 6, 6 },
+        { "six, forcing not allowed", true, false, 0x00, 6, 4 },
+        { "eight, other bits only", true, false, 0xBC, 8, 4 },
+        { "three", true, false, 0x00, 3, 3 },
+        { "mono", true, true, 0x40, 6, 0 },
+        { "not connected", false, false, 0x40, 6, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Context.Link.Link_Connected = c.Connected;
+        Context.Configuration->MonoInject = c.Mono;
+        Context.Live.Status_Flags = c.Status;
+        Context.Configuration->Inject_Num = c.Count;
+        // The rows of another count, every button disabled as the injection-kind rule may leave them.
+        panels.Inject_3D_Build_Panels(c.Count == 8 ? 4 : 8);
+        panels.Inject_3D_Enable_Buttons(false);
+        services.Apply_Cylinder_Count();
+        ASSERT_EQ(panels.Rows_Built(), c.Count);
+        for (int i = 0; i < c.Count; ++i)
+            EXPECT_EQ(panels.Row_At(i).Cylinder->isEnabled(), i < c.Enabled) << "button " << i + 1;
+        // Mono forces through the all-injectors button alone.
+        if (c.Mono) {
+            EXPECT_TRUE(panels.All_Button()->isEnabled());
+        }
+    }
 }

@@ -174,6 +174,8 @@ void TForm_3D_CFG::Run_3D_Tools_Action(uint8_t id)
         label->Set_Text(Services().Texts().Text(key));
         Services().End_Texts();
     };
+    if ((id == 20 || id == 21) && !Services().Password_Access())
+        return;
     switch (id) {
     case 20: {
         const Value_Inputs in = Services().Value_Sources();

@@ -42,6 +42,7 @@ public:
     void Type_ACB_Key(uint8_t id, int key) override;
     void Tools_Action(uint8_t id, int colour_item) override;
     void Ask_Password_Change(int kind) override;
+    bool Password_Access() const override;
     bool Edit_Password_Text(uint8_t id, const QString& text) override;
     // What the fitter typed on the password page, shown by the page until the program closes.
     Password_Entry Password_Typed;

@@ -135,6 +135,11 @@ void Sorvik_Config_Services::Tools_Action(uint8_t id, int colour_item)
     }
 }
 
+bool Sorvik_Config_Services::Password_Access() const
+{
+    return !Program.PSW_3D_Locked();
+}
+
 void Sorvik_Config_Services::Ask_Password_Change(int kind)
 {
     Program.Show_Message(kind, QString(), 0);
