@@ -11,6 +11,7 @@
 #include "ui3d/config_window/sorvik_config_services.h"
 #include "ui3d/fonts_3d.h"
 #include "ui3d/forms/form_3d_indic.h"
+#include "ui3d/forms/form_3d_map.h"
 #include "ui3d/forms/form_clb_3d.h"
 #include "ui3d/forms/injector_panels_3d.h"
 #include <gtest/gtest.h>
@@ -115,11 +116,15 @@ TEST_F(Sorvik_Config_Look, TheSkinColourIsCopiedToTheOtherWindowsAndTheFactoryLo
     EXPECT_EQ(Stored_Font().Colour, 0xFF00FF00u);
     EXPECT_EQ(Lamp(91).rgba(), 0xFF00FF00u);
     Program->Colours.Values[0] = 0xFF010203;
+    Vector_Fill odd = factory;
+    odd.Colour = QColor::fromRgba(0xFF0A0B0C);
+    Program->Form_3D_MapRPM->HUD().Set_Fill(odd);
 
     Press(95);
     EXPECT_EQ(Program->Form_CLB_3D->HUD().Fill().Colour, factory.Colour);
     EXPECT_EQ(Program->Form_CLB_3D->HUD().Fill().Style, factory.Style);
     EXPECT_EQ(Program->Form_3D_Indic->HUD().Fill().Colour, factory.Colour);
+    EXPECT_EQ(Program->Form_3D_MapRPM->HUD().Fill().Colour, factory.Colour);
     EXPECT_EQ(Program->Font_3D.Colour, Colors_3D_Factory_Font);
     EXPECT_EQ(Stored_Font().Colour, Colors_3D_Factory_Font);
     EXPECT_EQ(Program->Colours.Values, Colors_3D().Values);

@@ -4,6 +4,7 @@
 #include "ui3d/colours_3d.h"
 #include "ui3d/config_window/sorvik_config_services.h"
 #include "ui3d/forms/form_3d_indic.h"
+#include "ui3d/forms/form_3d_map.h"
 #include "ui3d/forms/form_3d_tools.h"
 #include "ui3d/forms/form_clb_3d.h"
 #include "ui3d/forms/sorvik_program.h"
@@ -79,6 +80,8 @@ void Sorvik_Config_Services::Copy_Main_Look()
         Window_3D_Copy_Look(main, Program.Form_3D_Indic->HUD());
     if (Program.Form_3D_CFG)
         Window_3D_Copy_Look(main, Program.Form_3D_CFG->HUD());
+    if (Program.Form_3D_MapRPM)
+        Window_3D_Copy_Look(main, Program.Form_3D_MapRPM->HUD());
 }
 
 void Sorvik_Config_Services::Apply_All_Colours()
