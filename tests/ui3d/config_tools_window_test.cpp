@@ -71,6 +71,8 @@ struct Fake_Tools_Services : Config_3D_Services {
     std::vector<int> Password_Questions;
     void Tools_Action(uint8_t id, int item) override { Actions.emplace_back(id, item); }
     void Ask_Password_Change(int kind) override { Password_Questions.push_back(kind); }
+    bool Access = true;
+    bool Password_Access() const override { return Access; }
     Password_Entry Typed;
     bool Edit_Password_Text(uint8_t id, const QString& text) override
     {
@@ -265,7 +267,8 @@ TEST_F(Config_Tools_Window, PasswordButtonsAskOnlyForACompleteEntry)
         QString Password, Repeated;
         uint8_t Button;
         int Question; // 0: the prompt warns instead
-        const char* Prompt_Key;
+        const char* Prompt_Key; // none: the prompt stays
+        bool Access = true;
     };
     const Case cases[] = {
         { "clear with a password", "1234", "", 20, 7, nullptr },
@@ -273,6 +276,10 @@ TEST_F(Config_Tools_Window, PasswordButtonsAskOnlyForACompleteEntry)
         { "set, both equal", "1234", "1234", 21, 8, nullptr },
         { "set, confirmation differs", "1234", "1243", 21, 0, "Label_PSW_Incorrect" },
         { "set, empty", "", "", 21, 0, "Label_PSW_Incorrect" },
+        // A locked controller: neither button asks or warns.
+        { "clear, locked", "1234", "", 20, 0, nullptr, false },
+        { "set, locked", "1234", "1234", 21, 0, nullptr, false },
+        { "set, locked and empty", "", "", 21, 0, nullptr, false },
     };
     Window.Open_3D_CFG_Page_Now(41);
     for (const Case& c : cases) {
@@ -280,6 +287,7 @@ TEST_F(Config_Tools_Window, PasswordButtonsAskOnlyForACompleteEntry)
         Services.Password = c.Password;
         Services.Repeated = c.Repeated;
         Services.Password_Questions.clear();
+        Services.Access = c.Access;
         auto* prompt = Item<Vector_Label>(11, Object_Kind::Caption_Label);
         ASSERT_NE(prompt, nullptr);
         prompt->Set_Text(QStringLiteral("-"));
@@ -289,7 +297,8 @@ TEST_F(Config_Tools_Window, PasswordButtonsAskOnlyForACompleteEntry)
             EXPECT_EQ(prompt->Text(), QStringLiteral("-"));
         } else {
             EXPECT_TRUE(Services.Password_Questions.empty());
-            EXPECT_EQ(prompt->Text(), Services.Layer.Get_Lang_Text(QString::fromLatin1(c.Prompt_Key)));
+            EXPECT_EQ(prompt->Text(),
+                c.Prompt_Key ? Services.Layer.Get_Lang_Text(QString::fromLatin1(c.Prompt_Key)) : QStringLiteral("-"));
         }
     }
 }

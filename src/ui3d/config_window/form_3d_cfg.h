@@ -74,6 +74,8 @@ public:
     virtual void Tools_Action(uint8_t /*id*/, int /*colour_item*/) { }
     // The password question: 7 clears the controller's password, 8 writes the typed one.
     virtual void Ask_Password_Change(int /*kind*/) { }
+    // False while the controller's password keeps it locked: its password is neither set nor cleared then.
+    virtual bool Password_Access() const { return true; }
     // Text typed into a box of the password page (the typed password, its confirmation, name, phone, comments);
     // true when what the page shows changed.
     virtual bool Edit_Password_Text(uint8_t /*id*/, const QString& /*text*/) { return false; }
@@ -224,6 +226,8 @@ private:
     void After_Model_Change();
     // The after-build steps of a tools page on its items: masks, read-only list, colours, help buttons.
     void Finish_Tools_Page();
+    // The colours page's lamps and the general colour button for the chosen colour item (1..49).
+    void Show_3D_Tools_Colours(int colour_item);
     void Commit_3D_Tools_Change(const std::function<Tools_Edit_Result(Tools_Edit_Context&, uint8_t id)>& change);
     Config_3D_Services& Services();
 

@@ -6,6 +6,26 @@
 #include "ui3d/config_window/config_helpers.h"
 #include "ui3d/config_window/form_3d_cfg.h"
 
+void TForm_3D_CFG::Show_3D_Tools_Colours(int colour_item)
+{
+    const Tools_Page_Finish& finish = Model_.Tools_Finish;
+    if (finish.Colour_Item == 0)
+        return;
+    // Asked for each time: a colour button may just have changed what the program holds.
+    const Colour_Page_Start start = Services().Colour_Page();
+    const auto paint = [this](uint8_t index, const QColor& colour) {
+        if (auto* circle = dynamic_cast<Vector_Circle*>(Item_Of(Pool_Kind::Circles, index)); circle && colour.isValid())
+            circle->Set_Fill(colour);
+    };
+    paint(finish.Skin_Circle, start.Skin);
+    paint(finish.Font_Circle, start.Font);
+    // The general colour button and its lamp show the chosen item: its name and its colour.
+    paint(finish.Item_Circle, start.Item_Colours.value(colour_item - 1));
+    if (auto* general
+        = dynamic_cast<Vector_Button*>(Item_Of(Pool_Kind::Buttons, Model_.Table.Find_Object(92, Object_Kind::Button))))
+        general->Set_Text(start.Item_Names.value(colour_item - 1));
+}
+
 void TForm_3D_CFG::Finish_Tools_Page()
 {
     if (Model_.Mode() != Window_Mode_3D::Tools)
@@ -18,30 +38,15 @@ void TForm_3D_CFG::Finish_Tools_Page()
     if (auto* memo = dynamic_cast<Vector_Text_Box*>(Item_Of(Pool_Kind::Memos, finish.Read_Only_Memo)))
         memo->Set_Read_Only(true);
     if (finish.Colour_Item != 0) {
-        const Colour_Page_Start start = Services().Colour_Page();
-        const auto paint = [this](uint8_t index, const QColor& colour) {
-            if (auto* circle = dynamic_cast<Vector_Circle*>(Item_Of(Pool_Kind::Circles, index));
-                circle && colour.isValid())
-                circle->Set_Fill(colour);
-        };
-        paint(finish.Skin_Circle, start.Skin);
-        paint(finish.Font_Circle, start.Font);
-        auto* general
-            = dynamic_cast<Vector_Button*>(Item_Of(Pool_Kind::Buttons, table.Find_Object(92, Object_Kind::Button)));
-        // The general colour button and its lamp show the chosen item: its name and its colour.
-        const auto show_item = [paint, general, start, circle = finish.Item_Circle](int index) {
-            if (index < 0)
-                return;
-            paint(circle, start.Item_Colours.value(index));
-            if (general)
-                general->Set_Text(start.Item_Names.value(index));
-        };
-        show_item(finish.Colour_Item - 1);
+        Show_3D_Tools_Colours(finish.Colour_Item);
         if (auto* items
             = dynamic_cast<Vector_Combo_Box*>(Item_Of(Pool_Kind::Combos, table.Find_Object(94, Object_Kind::Combo)))) {
-            items->Items = start.Item_Names;
+            items->Items = Services().Colour_Page().Item_Names;
             items->Set_Item_Index(finish.Colour_Item - 1);
-            connect(items, &Vector_Combo_Box::Changed, this, show_item);
+            connect(items, &Vector_Combo_Box::Changed, this, [this](int index) {
+                if (index >= 0)
+                    Show_3D_Tools_Colours(index + 1);
+            });
         }
     }
     if (auto* languages
@@ -169,6 +174,8 @@ void TForm_3D_CFG::Run_3D_Tools_Action(uint8_t id)
         label->Set_Text(Services().Texts().Text(key));
         Services().End_Texts();
     };
+    if ((id == 20 || id == 21) && !Services().Password_Access())
+        return;
     switch (id) {
     case 20: {
         const Value_Inputs in = Services().Value_Sources();
@@ -207,6 +214,8 @@ void TForm_3D_CFG::Run_3D_Tools_Action(uint8_t id)
             = dynamic_cast<Vector_Combo_Box*>(Item_Of(Pool_Kind::Combos, table.Find_Object(94, Object_Kind::Combo))))
             item = std::max(items->Item_Index(), 0) + 1;
         Services().Tools_Action(id, item);
+        if (id == 88 || id == 90 || id == 92 || id == 95)
+            Show_3D_Tools_Colours(item);
         // Nothing here is sent to the controller: only changes waiting from the configuration pages restart the
         // transmit timer, so an empty transfer never locks the page.
         if ((id == 3 || id == 7) && !Model_.Changed_List.empty())

@@ -4,18 +4,21 @@
 #include "config/settings.h"
 #include "link/firmware_version.h"
 #include "link/request_loop.h"
+#include "platform/forms/vector_button.h"
 #include "program/language_services.h"
 #include "program/program_link.h"
 #include "ui3d/config_window/client_search_3d.h"
 #include "ui3d/config_window/menu_icons.h"
 #include "ui3d/forms/diagram_view_3d.h"
 #include "ui3d/forms/form_clb_3d.h"
+#include "ui3d/forms/injector_panels_3d.h"
 #include "ui3d/forms/live_traces_view_3d.h"
 #include "ui3d/forms/sorvik_link_host.h"
 #include "ui3d/forms/sorvik_program.h"
 #include "ui3d/forms/window_3d_look.h"
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
 Sorvik_Config_Services::Sorvik_Config_Services(Sorvik_Program& program)
     : Program(program)
@@ -283,7 +286,29 @@ void Sorvik_Config_Services::Apply_Cylinder_Count()
         if (file.Key_File_Load(settings.Settings_File_Path()))
             settings.Settings_ACB_Order(file, false);
     }
+    Injector_Panels_3D* panels = Program.Injectors_3D.get();
+    const int rows_before = panels ? panels->Rows_Built() : 0;
+    // In the adjustment mode this rebuilds the rows with the adjustment's panels.
     Program.Adjust_3D_Live();
+    if (!panels || !context.Configuration)
+        return;
+    const Configuration_Class& cfg = *context.Configuration;
+    const int cylinders = std::clamp(cfg.Inject_Num, 0, Live_Cylinders);
+    const bool connected = context.Link.Link_Connected;
+    if (!Program.In_Adjustment_Mode() && cylinders != panels->Rows_Built())
+        panels->Inject_3D_Build_Panels(cylinders);
+    if (rows_before != panels->Rows_Built()) {
+        // New rows start as the injection kind has them: mono forces only through the all-injectors button.
+        panels->Inject_3D_Enable_Buttons(connected && !cfg.MonoInject);
+        if (panels->All_Button())
+            panels->All_Button()->setEnabled(connected);
+    }
+    if (!connected || cfg.MonoInject)
+        return;
+    // Buttons 1 to 4 force whenever the injection is not mono; the others only while the controller allows it.
+    const bool forcing_allowed = (context.Live.Status_Flags & 0x40) != 0;
+    for (int i = 0; i < panels->Rows_Built(); ++i)
+        panels->Row_At(i).Cylinder->setEnabled(i < 4 || forcing_allowed);
 }
 
 void Sorvik_Config_Services::Reset_Lambda_Trace()

@@ -1,7 +1,10 @@
 #pragma once
 #include "ui3d/config_window/form_3d_cfg.h"
+#include "ui3d/fonts_3d.h"
+#include <QColor>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class Client_Search_3D;
 class Sorvik_Program;
@@ -39,6 +42,7 @@ public:
     void Type_ACB_Key(uint8_t id, int key) override;
     void Tools_Action(uint8_t id, int colour_item) override;
     void Ask_Password_Change(int kind) override;
+    bool Password_Access() const override;
     bool Edit_Password_Text(uint8_t id, const QString& text) override;
     // What the fitter typed on the password page, shown by the page until the program closes.
     Password_Entry Password_Typed;
@@ -46,6 +50,9 @@ public:
     void Choose_Language(const QString& language) override;
     // The port dialog of the ports page (tests put a fake in); an empty name is a cancel.
     std::function<QString()> Choose_Port;
+    // The colour and font dialogs of the colours and font buttons (tests put fakes in); nothing is a cancel.
+    std::function<std::optional<QColor>(const QColor&)> Choose_Colour;
+    std::function<std::optional<Font_3D_Settings>(const Font_3D_Settings&)> Choose_Font;
     // The help buttons' file dialog (tests put a fake in).
     std::function<QString(const Help_File_Dialog&)> Choose_Help_File;
 
@@ -76,6 +83,14 @@ public:
     bool ACB_Save_Settings() override;
 
 private:
+    // The font and colour buttons (sorvik_config_look.cpp).
+    void Look_Action(uint8_t id, int colour_item);
+    std::optional<QColor> Pick_Colour(const QColor& current);
+    std::optional<Font_3D_Settings> Pick_Font(const Font_3D_Settings& current);
+    bool Store_Font();
+    void Copy_Main_Look();
+    void Apply_All_Colours();
+
     Sorvik_Program& Program;
     std::unique_ptr<Client_Search_3D> Search;
     bool Texts_Open = false;

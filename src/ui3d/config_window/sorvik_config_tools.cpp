@@ -86,7 +86,7 @@ void Sorvik_Config_Services::Type_ACB_Key(uint8_t id, int key)
     Type_3D_ACB_Step_Key(*settings, id, key);
 }
 
-void Sorvik_Config_Services::Tools_Action(uint8_t id, int /*colour_item*/)
+void Sorvik_Config_Services::Tools_Action(uint8_t id, int colour_item)
 {
     Program_Context& context = Program.Context;
     if (!context.Settings)
@@ -130,8 +130,14 @@ void Sorvik_Config_Services::Tools_Action(uint8_t id, int /*colour_item*/)
                 Program.Colours.Value("Color_3D_Txt_Error"));
         break;
     default:
+        Look_Action(id, colour_item);
         break;
     }
+}
+
+bool Sorvik_Config_Services::Password_Access() const
+{
+    return !Program.PSW_3D_Locked();
 }
 
 void Sorvik_Config_Services::Ask_Password_Change(int kind)

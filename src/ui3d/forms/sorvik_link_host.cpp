@@ -2,6 +2,7 @@
 #include "config/settings.h"
 #include "link/firmware_version.h"
 #include "program/program_context.h"
+#include "ui3d/config_window/config_dependencies.h"
 #include "ui3d/config_window/form_3d_cfg.h"
 #include "ui3d/forms/form_clb_3d.h"
 #include "ui3d/forms/injector_adjust_view_3d.h"
@@ -166,8 +167,12 @@ void Sorvik_Link_Host::Show_Controller_Name(const QString& name)
 // only send the controller its own values back.
 bool Sorvik_Link_Host::Configuration_Received(const Config_Block_Outcome& outcome)
 {
-    if (Program.Form_3D_CFG)
+    if (Program.Form_3D_CFG) {
         Program.Form_3D_CFG->Model().Changed_List.clear();
+        // The blow-off period steps by the cylinder count read with it, not by 1 until the first blow-off edit.
+        if (Program.Context.Configuration && Version_Has_Blow_Off(Program.Context.Link.Firmware_Version))
+            Limit_3D_BO_Gas_Period(*Program.Context.Configuration, Program.Form_3D_CFG->Blow_Off_Limits);
+    }
     return Program_Link_Host::Configuration_Received(outcome);
 }
 

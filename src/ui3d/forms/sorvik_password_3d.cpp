@@ -7,6 +7,9 @@
 #include "link/request_loop.h"
 #include "program/forms/password_wiring.h"
 #include "program/program_link.h"
+#include "ui3d/config_window/config_helpers.h"
+#include "ui3d/config_window/form_3d_cfg.h"
+#include "ui3d/config_window/sorvik_config_services.h"
 #include "ui3d/forms/diagram_view_3d.h"
 #include "ui3d/forms/form_3d_indic.h"
 #include "ui3d/forms/form_3d_msg.h"
@@ -55,6 +58,7 @@ public:
     {
         if (Program.Main_Window_Ready_3D)
             Program.Window_3D_Enable_Main(access);
+        Program.Load_Password_Page(access);
         // The block may name another installer, or none.
         Program.Show_Indic_3D_Caption();
     }
@@ -104,18 +108,64 @@ void Sorvik_Program::Connect_Password_3D()
             });
             return;
         }
+        // A locked controller is never written to. Only the block is written: the factory set-up would take the
+        // car's configuration with it.
+        if (!lock.PSW_Access)
+            return;
         lock.Clear_Password(Short_Date());
-        Tools_3D->Set_Pending_Request(Request_Write_Defaults);
+        Tools_3D->Set_Pending_Request(Request_Write_Password);
         Show_Message(Message_Cleared, {}, 0);
     };
     Tools_3D->Password_Set = [this, &lock] {
-        lock.PSW_Access = true;
-        lock.Apply();
-        if (Context.Settings)
-            Context.Settings->CheckPassword = true;
+        auto* services = static_cast<Sorvik_Config_Services*>(Config_Services.get());
+        if (!lock.PSW_Access || !services || !Context.Settings)
+            return;
+        const Password_Entry& typed = services->Password_Typed;
+        // The page refuses these before asking; a typed text changed since must not write an empty password.
+        if (typed.Password.isEmpty() || typed.Password != typed.Repeated)
+            return;
+        const Code_Page& page = Context.Settings->Program_Code_Page();
+        Password_Info_Fields fields;
+        // The block keeps the date it was first set on; a new block is dated today.
+        fields.Date = lock.Fields.Date.size() == Short_Date().size() ? lock.Fields.Date : Short_Date();
+        fields.Name = page.Encode(typed.Name.trimmed());
+        fields.Phone = page.Encode(typed.Phone.trimmed());
+        // The page keeps the memo's line breaks encoded; the block holds each line once, joined by CR LF.
+        QString comments = Decode_CFG_Line_Breaks(typed.Comments);
+        comments.remove(QLatin1Char('\r'));
+        if (!comments.trimmed().isEmpty())
+            for (const QString& line : comments.split(QLatin1Char('\n')))
+                fields.Comments << page.Encode(line);
+        lock.Set_Password(page.Encode(typed.Password), fields);
+        Context.Settings->CheckPassword = true;
         Tools_3D->Set_Pending_Request(Request_Write_Password);
         Show_Message(Message_Set, {}, 0);
     };
+}
+
+void Sorvik_Program::Load_Password_Page(bool access)
+{
+    auto* services = static_cast<Sorvik_Config_Services*>(Config_Services.get());
+    if (!services || !Context.Settings || !Context.Link_Owner || !Context.Link_Owner->Session())
+        return;
+    const Password_Lock& lock = Context.Link_Owner->Session()->Lock();
+    // A locked controller's password is never shown: the page would give it away.
+    Password_Entry entry;
+    if (access) {
+        const Code_Page page = Context.Settings->Program_Code_Page();
+        entry.Password = page.Decode(lock.PSW_Password);
+        entry.Repeated = entry.Password;
+        entry.Name = page.Decode(lock.Fields.Name);
+        entry.Phone = page.Decode(lock.Fields.Phone);
+        QStringList lines;
+        for (const QByteArray& line : lock.Fields.Comments)
+            lines << page.Decode(line).remove(QLatin1Char('\r'));
+        // Kept as the memo's typing keeps it.
+        entry.Comments = Encode_CFG_Line_Breaks(lines.join(QLatin1Char('\n')));
+    }
+    services->Password_Typed = entry;
+    if (Form_3D_CFG && Form_3D_CFG->isVisible())
+        Form_3D_CFG->Refresh_3D_CFG_Page();
 }
 
 bool Sorvik_Program::PSW_3D_Locked() const

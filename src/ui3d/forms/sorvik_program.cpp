@@ -311,6 +311,8 @@ void Sorvik_Program::CLB_3D_Load_Positions()
 {
     Key_File file(Key_File_Variant::Sorvik);
     const int points = int(Form_CLB_3D->HUD().Fill().Gradient.size());
+    if (!Factory_Fill_3D)
+        Factory_Fill_3D = Form_CLB_3D->HUD().Fill();
     Positions = Sorvik_Positions();
     Colours.Colors_3D_Set_Defaults();
     Settings_3D = Sorvik_Settings_Defaults(

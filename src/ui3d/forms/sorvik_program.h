@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <QTimer>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class Key_File;
@@ -92,6 +93,11 @@ public:
     void Connect_Loader_3D();
     // Configuration, calibration map and correction map back to their defaults, and shown.
     void PSW_3D_Reset_To_Factory();
+    // The configuration window's password page shows the block as it now stands (nothing while locked).
+    void Load_Password_Page(bool access);
+    Config_3D_Services* Config_Services_3D() const { return Config_Services.get(); }
+    // The main window's fill before the saved one replaced it: the factory look.
+    std::optional<Vector_Fill> Factory_Fill_3D;
     // The connected controller's password has not been given.
     bool PSW_3D_Locked() const;
     // The client database and the wait indicator shown over it while it reads the car folder.

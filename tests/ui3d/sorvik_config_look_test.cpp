@@ -1,0 +1,208 @@
+// The font and colour buttons of Sorvik's tools pages inside the started program, the dialogs replaced by fakes.
+#include "config/configuration.h"
+#include "config/key_file.h"
+#include "config/settings.h"
+#include "platform/forms/vector_button.h"
+#include "platform/forms/vector_controls.h"
+#include "platform/forms/vector_shapes.h"
+#include "started_sorvik.h"
+#include "ui3d/colours_3d.h"
+#include "ui3d/config_window/form_3d_cfg.h"
+#include "ui3d/config_window/sorvik_config_services.h"
+#include "ui3d/fonts_3d.h"
+#include "ui3d/forms/form_3d_indic.h"
+#include "ui3d/forms/form_3d_map.h"
+#include "ui3d/forms/form_clb_3d.h"
+#include "ui3d/forms/injector_panels_3d.h"
+#include <gtest/gtest.h>
+#include <optional>
+
+namespace
+{
+
+class Sorvik_Config_Look : public ::testing::Test, protected Started_Sorvik
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Write(QStringLiteral("Sorvik.ini"), "Search_Port False {}\n"));
+        Start_Program();
+        Services().Choose_Colour = [this](const QColor& current) {
+            Offered.push_back(current);
+            return Answer;
+        };
+        Services().Choose_Font = [this](const Font_3D_Settings&) { return Font_Answer; };
+        Window().Open_3D_CFG_Window(true, false, 2);
+        Window().Open_3D_CFG_Page_Now(51);
+    }
+    Sorvik_Config_Services& Services() { return static_cast<Sorvik_Config_Services&>(*Program->Config_Services_3D()); }
+    TForm_3D_CFG& Window() { return *Program->Form_3D_CFG; }
+    template <class T> T* Item(uint8_t id, Object_Kind kind)
+    {
+        return dynamic_cast<T*>(Window().Item_Of(Pool_Of(kind), Window().Model().Table.Find_Object(id, kind)));
+    }
+    void Press(uint8_t id)
+    {
+        auto* button = Item<Vector_Button>(id, Object_Kind::Button);
+        ASSERT_NE(button, nullptr) << int(id);
+        emit button->Clicked();
+    }
+    // The four font keys of the language as the settings file holds them now.
+    Font_3D_Settings Stored_Font()
+    {
+        Key_File file(Key_File_Variant::Sorvik);
+        EXPECT_TRUE(file.Key_File_Load(Context.Settings->Settings_File_Path()));
+        return Font_3D_Read(file, QStringLiteral("English"));
+    }
+    QColor Lamp(uint8_t id)
+    {
+        auto* circle = Item<Vector_Circle>(id, Object_Kind::Circle);
+        return circle ? circle->Fill() : QColor();
+    }
+
+    std::optional<QColor> Answer;
+    std::optional<Font_3D_Settings> Font_Answer;
+    std::vector<QColor> Offered;
+};
+
+} // namespace
+
+TEST_F(Sorvik_Config_Look, AGeneralColourIsStoredForTheChosenItemAndRecoloursTheFrames)
+{
+    const int frame = Colors_3D_Index("Color_Frame");
+    ASSERT_GE(frame, 0);
+    auto* items = Item<Vector_Combo_Box>(94, Object_Kind::Combo);
+    ASSERT_NE(items, nullptr);
+    items->Set_Item_Index(frame);
+    const uint32_t before = Program->Colours.Values[size_t(frame)];
+    const auto others = Program->Colours.Values;
+
+    // A cancel changes nothing.
+    Press(92);
+    ASSERT_EQ(Offered.size(), 1u);
+    EXPECT_EQ(Offered.front().rgba(), before);
+    EXPECT_EQ(Program->Colours.Values, others);
+
+    Answer = QColor::fromRgba(0xFF123456);
+    Press(92);
+    EXPECT_EQ(Program->Colours.Values[size_t(frame)], 0xFF123456u);
+    for (int i = 0; i < Colors_3D_Count; ++i) {
+        if (i != frame) {
+            EXPECT_EQ(Program->Colours.Values[size_t(i)], others[size_t(i)]) << i;
+        }
+    }
+    EXPECT_EQ(Program->Frames.Frame_Colour.rgba(), 0xFF123456u);
+    ASSERT_GT(Program->Frames.Callout_Count(), 0);
+    for (int n = 1; n <= Program->Frames.Callout_Count(); ++n)
+        EXPECT_EQ(Program->Frames.Callout(n)->Stroke().rgba(), 0xFF123456u) << n;
+    // The page's lamp shows the new colour at once.
+    EXPECT_EQ(Lamp(93).rgba(), 0xFF123456u);
+}
+
+TEST_F(Sorvik_Config_Look, TheSkinColourIsCopiedToTheOtherWindowsAndTheFactoryLookUndoesEverything)
+{
+    const Vector_Fill factory = Program->Form_CLB_3D->HUD().Fill();
+    Answer = QColor::fromRgba(0xC0204060);
+    Press(88);
+    EXPECT_EQ(Program->Form_CLB_3D->HUD().Fill().Colour.rgba(), 0xC0204060u);
+    EXPECT_EQ(Program->Form_CLB_3D->HUD().Fill().Style, Vector_Brush_Style::Solid);
+    EXPECT_EQ(Program->Form_3D_Indic->HUD().Fill().Colour.rgba(), 0xC0204060u);
+    EXPECT_EQ(Window().HUD().Fill().Colour.rgba(), 0xC0204060u);
+    EXPECT_EQ(Lamp(89).rgba(), 0xC0204060u);
+
+    Answer = QColor::fromRgba(0xFF00FF00);
+    Press(90);
+    EXPECT_EQ(Program->Font_3D.Colour, 0xFF00FF00u);
+    EXPECT_EQ(Stored_Font().Colour, 0xFF00FF00u);
+    EXPECT_EQ(Lamp(91).rgba(), 0xFF00FF00u);
+    Program->Colours.Values[0] = 0xFF010203;
+    Vector_Fill odd = factory;
+    odd.Colour = QColor::fromRgba(0xFF0A0B0C);
+    Program->Form_3D_MapRPM->HUD().Set_Fill(odd);
+
+    Press(95);
+    EXPECT_EQ(Program->Form_CLB_3D->HUD().Fill().Colour, factory.Colour);
+    EXPECT_EQ(Program->Form_CLB_3D->HUD().Fill().Style, factory.Style);
+    EXPECT_EQ(Program->Form_3D_Indic->HUD().Fill().Colour, factory.Colour);
+    EXPECT_EQ(Program->Form_3D_MapRPM->HUD().Fill().Colour, factory.Colour);
+    EXPECT_EQ(Program->Font_3D.Colour, Colors_3D_Factory_Font);
+    EXPECT_EQ(Stored_Font().Colour, Colors_3D_Factory_Font);
+    EXPECT_EQ(Program->Colours.Values, Colors_3D().Values);
+    EXPECT_EQ(Lamp(89), factory.Colour);
+}
+
+TEST_F(Sorvik_Config_Look, TheChosenFontIsStoredReadBackAndQueuedForEveryWindow)
+{
+    Font_3D_Settings chosen = Program->Font_3D;
+    chosen.Family = QStringLiteral("Courier New");
+    chosen.Size = 13;
+    chosen.Style = 1 | 2;
+    Font_Answer = chosen;
+    Window().Open_3D_CFG_Window(true, false, 2);
+    Window().Select_Menu_Item(2);
+    ASSERT_EQ(Window().Model().Current_Page_Id, 31);
+    Press(10);
+    EXPECT_EQ(Program->Font_3D.Family, QStringLiteral("Courier New"));
+    const Font_3D_Settings stored = Stored_Font();
+    EXPECT_EQ(stored.Family, QStringLiteral("Courier New"));
+    EXPECT_EQ(stored.Size, 13);
+    EXPECT_EQ(stored.Style, 3);
+    EXPECT_EQ(stored.Colour, chosen.Colour);
+    EXPECT_EQ(Program->Fonts_3D->Queued(), std::vector<int> { 0 });
+
+    // A cancel keeps the font.
+    Font_Answer.reset();
+    Press(10);
+    EXPECT_EQ(Program->Font_3D.Size, 13);
+}
+
+namespace
+{
+class Sorvik_Cylinder_Count : public ::testing::Test, protected Started_Sorvik
+{
+};
+} // namespace
+
+// A new cylinder count rebuilds the Control window's injector rows and enables their forcing buttons: 1 to 4 unless
+// the injection is mono, the others only while the controller's status allows forcing.
+TEST_F(Sorvik_Cylinder_Count, TheForcingButtonsFollowTheCountTheInjectionAndTheControllersPermission)
+{
+    ASSERT_TRUE(Write(QStringLiteral("Sorvik.ini"), "Search_Port False {}\n"));
+    Start_Program();
+    auto& services = static_cast<Sorvik_Config_Services&>(*Program->Config_Services_3D());
+    Injector_Panels_3D& panels = *Program->Injectors_3D;
+    struct Case {
+        const char* Name;
+        bool Connected;
+        bool Mono;
+        uint8_t Status;
+        int Count;
+        int Enabled; // buttons 1..Enabled enabled, the rest not
+    };
+    const Case cases[] = {
+        { "six, forcing allowed", true, false, 0x40, 6, 6 },
+        { "six, forcing not allowed", true, false, 0x00, 6, 4 },
+        { "eight, other bits only", true, false, 0xBC, 8, 4 },
+        { "three", true, false, 0x00, 3, 3 },
+        { "mono", true, true, 0x40, 6, 0 },
+        { "not connected", false, false, 0x40, 6, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Context.Link.Link_Connected = c.Connected;
+        Context.Configuration->MonoInject = c.Mono;
+        Context.Live.Status_Flags = c.Status;
+        Context.Configuration->Inject_Num = c.Count;
+        // The rows of another count, every button disabled as the injection-kind rule may leave them.
+        panels.Inject_3D_Build_Panels(c.Count == 8 ? 4 : 8);
+        panels.Inject_3D_Enable_Buttons(false);
+        services.Apply_Cylinder_Count();
+        ASSERT_EQ(panels.Rows_Built(), c.Count);
+        for (int i = 0; i < c.Count; ++i)
+            EXPECT_EQ(panels.Row_At(i).Cylinder->isEnabled(), i < c.Enabled) << "button " << i + 1;
+        // Mono forces through the all-injectors button alone.
+        if (c.Mono) {
+            EXPECT_TRUE(panels.All_Button()->isEnabled());
+        }
+    }
+}
