@@ -7,6 +7,7 @@
 #include "link/firmware_session.h"
 #include "link/request_loop.h"
 #include "password_block.h"
+#include "password_controller.h"
 #include "program/forms/form_psw.h"
 #include "started_viretogas.h"
 #include "test_support.h"
@@ -20,8 +21,6 @@
 #include <gtest/gtest.h>
 
 using emulator::Controller_Emulator;
-using emulator::Controller_State;
-using emulator::Protocol_Class;
 
 namespace
 {
@@ -40,18 +39,8 @@ protected:
     void Make_Controller(const QByteArray& block, const QString& car_file = {})
     {
         Program.reset();
-        Controller.reset();
-        QFile::remove(Port_Name);
-        Controller_State state = Controller_State::Defaults(QStringLiteral("Dunmar"), 448, Protocol_Class::Scripted);
-        state.Password_Block = block;
-        if (!car_file.isEmpty()) {
-            QString error;
-            ASSERT_TRUE(emulator::Load_Car_File(car_file, state, &error)) << error.toStdString();
-        }
-        Controller = std::make_unique<Controller_Emulator>(state);
-        ASSERT_TRUE(Controller->Open());
-        Port_Name = Base.filePath(QStringLiteral("ttyUSB0"));
-        ASSERT_TRUE(QFile::link(Controller->Device_Path(), Port_Name));
+        QString error;
+        ASSERT_TRUE(Emulated.Make(Base.path(), block, car_file, &error)) << error.toStdString();
     }
     void Start(const QByteArray& more_settings = {})
     {
@@ -60,9 +49,7 @@ protected:
                 + " {}\r\nShow_New_Car                 True {}\r\n" + more_settings));
         Context.Serial_Port_List
             = [this] { return QFile::exists(Port_Name) ? QStringList { Port_Name } : QStringList {}; };
-        // The emulator outlives a restart of the program: what it received before counts for the earlier run.
-        Reads_Before_Start = Controller->Count_Received('9');
-        Polls_Before_Start = Controller->Count_Received('#');
+        Emulated.Mark_Start();
         Start_Program();
         Window = Program->Windows.Form_ViretoGAS;
         PSW = Program->Windows.Form_PSW;
@@ -72,21 +59,7 @@ protected:
             return true;
         };
     }
-    // Connected, and the block read and judged.
-    bool Connected_And_Checked()
-    {
-        return test_support::Wait_Until(
-            [&] {
-                return Context.Link.Link_Connected && Controller->Count_Received('9') > Reads_Before_Start && Idle();
-            },
-            20000);
-    }
-    // The reading after the connection is over: the monitoring loop polls.
-    bool Idle()
-    {
-        const int polls = Controller->Count_Received('#') - Polls_Before_Start;
-        return polls >= 2;
-    }
+    bool Connected_And_Checked() { return Emulated.Connected_And_Checked(Context.Link); }
     bool Block_Becomes(const QByteArray& expected)
     {
         return test_support::Wait_Until([&] { return Controller->State().Password_Block == expected; }, 20000);
@@ -101,13 +74,12 @@ protected:
         return writes;
     }
 
-    QString Port_Name;
-    std::unique_ptr<Controller_Emulator> Controller;
+    Password_Controller Emulated;
+    std::unique_ptr<Controller_Emulator>& Controller = Emulated.Controller;
+    QString& Port_Name = Emulated.Port_Name;
     TForm_ViretoGAS* Window = nullptr;
     TForm_PSW* PSW = nullptr;
     int Questions = 0;
-    int Reads_Before_Start = 0;
-    int Polls_Before_Start = 0;
 };
 
 } // namespace

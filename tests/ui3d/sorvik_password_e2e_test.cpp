@@ -3,6 +3,7 @@
 #include "config/settings.h"
 #include "controller_emulator/controller_emulator.h"
 #include "password_block.h"
+#include "password_controller.h"
 #include "platform/forms/vector_button.h"
 #include "platform/forms/vector_controls.h"
 #include "platform/forms/vector_hud.h"
@@ -19,8 +20,6 @@
 #include <gtest/gtest.h>
 
 using emulator::Controller_Emulator;
-using emulator::Controller_State;
-using emulator::Protocol_Class;
 
 namespace
 {
@@ -31,14 +30,8 @@ protected:
     void TearDown() override { Program.reset(); }
     void Make_Controller(const QByteArray& block)
     {
-        Controller_State state = Controller_State::Defaults(QStringLiteral("Dunmar"), 448, Protocol_Class::Scripted);
-        state.Password_Block = block;
-        Controller = std::make_unique<Controller_Emulator>(state);
         QString error;
-        ASSERT_TRUE(Controller->Open(&error)) << error.toStdString();
-        Port_Name = Base.filePath(QStringLiteral("ttyUSB0"));
-        QFile::remove(Port_Name);
-        ASSERT_TRUE(QFile::link(Controller->Device_Path(), Port_Name));
+        ASSERT_TRUE(Emulated.Make(Base.path(), block, {}, &error)) << error.toStdString();
     }
     void Start()
     {
@@ -46,22 +39,12 @@ protected:
             QStringLiteral("Sorvik.ini"), "Port_Name  " + Port_Name.toLocal8Bit() + " {}\nSearch_Port False {}\n"));
         Context.Serial_Port_List
             = [this] { return QFile::exists(Port_Name) ? QStringList { Port_Name } : QStringList {}; };
-        // The emulator outlives a restart of the program: what it received before counts for the earlier run.
-        Reads_Before_Start = Controller->Count_Received('9');
-        Polls_Before_Start = Controller->Count_Received('#');
+        Emulated.Mark_Start();
         Start_Program();
         PSW = Program->Form_3D_PSW;
     }
     // Connected, the block read and judged, and the monitoring polls again.
-    bool Connected_And_Checked()
-    {
-        return test_support::Wait_Until(
-            [&] {
-                return Context.Link.Link_Connected && Controller->Count_Received('9') > Reads_Before_Start
-                    && Controller->Count_Received('#') >= Polls_Before_Start + 2;
-            },
-            20000);
-    }
+    bool Connected_And_Checked() { return Emulated.Connected_And_Checked(Context.Link); }
     bool Windows_Enabled() const
     {
         return Program->Form_CLB_3D->Layout().isEnabled() && Program->Form_3D_Tools->isEnabled()
@@ -81,10 +64,9 @@ protected:
         return writes;
     }
 
-    QString Port_Name;
-    std::unique_ptr<Controller_Emulator> Controller;
-    int Reads_Before_Start = 0;
-    int Polls_Before_Start = 0;
+    Password_Controller Emulated;
+    std::unique_ptr<Controller_Emulator>& Controller = Emulated.Controller;
+    QString& Port_Name = Emulated.Port_Name;
     TForm_3D_PSW* PSW = nullptr;
 };
 

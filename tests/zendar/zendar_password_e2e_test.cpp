@@ -2,6 +2,7 @@
 // remembered password of the next connection.
 #include "controller_emulator/controller_emulator.h"
 #include "password_block.h"
+#include "password_controller.h"
 #include "program/forms/form_psw.h"
 #include "started_zendar.h"
 #include "test_support.h"
@@ -17,8 +18,6 @@
 #include <gtest/gtest.h>
 
 using emulator::Controller_Emulator;
-using emulator::Controller_State;
-using emulator::Protocol_Class;
 
 namespace
 {
@@ -30,13 +29,8 @@ protected:
 
     void Make_Controller(const QByteArray& block)
     {
-        Controller_State state = Controller_State::Defaults(QStringLiteral("Dunmar"), 448, Protocol_Class::Scripted);
-        state.Password_Block = block;
-        Controller = std::make_unique<Controller_Emulator>(state);
-        ASSERT_TRUE(Controller->Open());
-        Port_Name = Base.filePath(QStringLiteral("ttyUSB0"));
-        QFile::remove(Port_Name);
-        ASSERT_TRUE(QFile::link(Controller->Device_Path(), Port_Name));
+        QString error;
+        ASSERT_TRUE(Emulated.Make(Base.path(), block, {}, &error)) << error.toStdString();
     }
     void Start()
     {
@@ -44,9 +38,7 @@ protected:
             "Port_Name                    " + Port_Name.toLocal8Bit() + " {}\nFull_Screen    False {}\n"));
         Context.Serial_Port_List
             = [this] { return QFile::exists(Port_Name) ? QStringList { Port_Name } : QStringList {}; };
-        // The emulator outlives a restart of the program: what it received before counts for the earlier run.
-        Reads_Before_Start = Controller->Count_Received('9');
-        Polls_Before_Start = Controller->Count_Received('#');
+        Emulated.Mark_Start();
         Start_Program();
         Window = Program->Windows.Form_Zendar;
         PSW = Program->Windows.Form_PSW;
@@ -56,15 +48,7 @@ protected:
         };
     }
     // Connected, the block read and judged, and the monitoring loop polling.
-    bool Connected_And_Checked()
-    {
-        return test_support::Wait_Until(
-            [&] {
-                return Context.Link.Link_Connected && Controller->Count_Received('9') > Reads_Before_Start
-                    && Controller->Count_Received('#') >= Polls_Before_Start + 2;
-            },
-            20000);
-    }
+    bool Connected_And_Checked() { return Emulated.Connected_And_Checked(Context.Link); }
     bool Block_Becomes(const QByteArray& expected)
     {
         return test_support::Wait_Until([&] { return Controller->State().Password_Block == expected; }, 20000);
@@ -76,13 +60,12 @@ protected:
             Window->Panel_Button->isEnabled(), Window->Panel_Start->isEnabled() };
     }
 
-    QString Port_Name;
-    std::unique_ptr<Controller_Emulator> Controller;
+    Password_Controller Emulated;
+    std::unique_ptr<Controller_Emulator>& Controller = Emulated.Controller;
+    QString& Port_Name = Emulated.Port_Name;
     TForm_Zendar* Window = nullptr;
     TForm_PSW* PSW = nullptr;
     int Questions = 0;
-    int Reads_Before_Start = 0;
-    int Polls_Before_Start = 0;
 };
 
 const std::vector<bool> All_Open { true, true, true, true };
