@@ -1,5 +1,6 @@
 // The client search of Sorvik's car and owner pages: one keystroke over a folder of 1000 car files, the hit in the
-// last file so that every file is compared. Budget: 50 ms, so that typing never lags.
+// last file so that every file is compared. Budget: 50 ms, so that typing never lags. The page reads the folder
+// when it opens, so the first keystroke only compares.
 #include "config/car_file.h"
 #include "config/configuration.h"
 #include "config/settings.h"
@@ -46,23 +47,33 @@ void BM_Client_Search_Keystroke(benchmark::State& state)
     Car_File_Hooks hooks;
     Fixed_Random random;
     Car_File_Class car_files(config, settings, hooks, random, Program_Variant::Sorvik);
-    // Arg 1 = 0: the first keystroke, every file read; 1: the next keystrokes, files unchanged since.
-    const bool warm = state.range(1) != 0;
+    // Arg 1 = 0: a keystroke on a search that never read the folder, every file read (also the cost of the page
+    // opening, which reads the folder); 1: the next keystrokes, files unchanged since; 2: the first keystroke after
+    // the car or owner page opened.
+    const bool warm = state.range(1) == 1;
+    const bool primed = state.range(1) == 2;
     Client_Search_3D search(car_files, config, settings);
     if (warm)
         search.Find(QStringLiteral("z"), Client_Search_3D::Owner_Page);
     for (auto _ : state) {
         state.PauseTiming();
         std::optional<Client_Search_3D> fresh;
-        if (!warm)
+        if (!warm) {
             fresh.emplace(car_files, config, settings);
+            if (primed)
+                fresh->Prime();
+        }
         Client_Search_3D& s = warm ? search : *fresh;
         state.ResumeTiming();
         const bool hit = s.Find(QStringLiteral("zi"), Client_Search_3D::Owner_Page);
         benchmark::DoNotOptimize(hit);
     }
 }
-BENCHMARK(BM_Client_Search_Keystroke)->Args({ 1000, 0 })->Args({ 1000, 1 })->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Client_Search_Keystroke)
+    ->Args({ 1000, 0 })
+    ->Args({ 1000, 1 })
+    ->Args({ 1000, 2 })
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

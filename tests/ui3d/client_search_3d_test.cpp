@@ -1,6 +1,7 @@
 #include "../config/car_file_fakes.h"
 #include "config/client_search.h"
 #include "ui3d/config_window/client_search_3d.h"
+#include <QFile>
 #include <gtest/gtest.h>
 
 namespace
@@ -112,4 +113,26 @@ TEST_F(Client_Search_3D_Test, AFileChangedBetweenKeystrokesIsReadAgain)
     ASSERT_TRUE(Search.Find(QStringLiteral("volvo"), 14));
     EXPECT_EQ(Search.Car_Number, QStringLiteral("AB123"));
     EXPECT_EQ(Fixture.Config.Car_Model, QStringLiteral("Volvo V70"));
+}
+
+// A primed search answers from the kept keys: no keystroke reads a file until one is saved again, and then only
+// that one; a file gone from the folder is no longer found.
+TEST_F(Client_Search_3D_Test, APrimedSearchReadsOnlyFilesSavedSince)
+{
+    Search.Prime();
+    EXPECT_EQ(Search.Files_Read(), 3);
+    ASSERT_TRUE(Search.Find(QStringLiteral("opel"), 14));
+    ASSERT_TRUE(Search.Again(QStringLiteral("opel"), 14));
+    EXPECT_EQ(Search.Car_Number, QStringLiteral("Zz900"));
+    EXPECT_EQ(Search.Files_Read(), 3);
+
+    Fixture.Write(Fixture.Path("Zz900.cfg"), "Car_Model      Volvo V70 {}\n");
+    ASSERT_TRUE(Search.Find(QStringLiteral("volvo"), 14));
+    EXPECT_EQ(Search.Car_Number, QStringLiteral("Zz900"));
+    EXPECT_EQ(Search.Files_Read(), 4);
+
+    ASSERT_TRUE(QFile::remove(Fixture.Path("AB123.cfg")));
+    Search.Prime();
+    EXPECT_EQ(Search.Files_Read(), 4);
+    EXPECT_FALSE(Search.Find(QStringLiteral("opel"), 14));
 }

@@ -232,6 +232,19 @@ TEST_F(Config_Actions_Window, TheSearchBoxFindsAClientAndFramesTheMatch)
     EXPECT_EQ(Cfg().Car_Engine, QStringLiteral("2.0"));
 }
 
+// Opening the car or owner page reads the car folder, so that typing only compares; another page does not.
+TEST_F(Config_Actions_Window, TheCarAndOwnerPagesReadTheFolderWhenTheyOpen)
+{
+    Open_Page(16);
+    EXPECT_EQ(Services.Search.Files_Read(), 0);
+    Open_Page(15);
+    EXPECT_EQ(Services.Search.Files_Read(), 2);
+    Click_Box(131);
+    Type(131, QStringLiteral("now"));
+    EXPECT_EQ(Cfg().User_Name, QStringLiteral("Nowak"));
+    EXPECT_EQ(Services.Search.Files_Read(), 2);
+}
+
 TEST_F(Config_Actions_Window, NoHitClearsTheClientAndAnEmptyTextKeepsTheSearchOn)
 {
     Cfg().Car_Name = QStringLiteral("X1");

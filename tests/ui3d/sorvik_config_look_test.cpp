@@ -10,10 +10,12 @@
 #include "ui3d/config_window/form_3d_cfg.h"
 #include "ui3d/config_window/sorvik_config_services.h"
 #include "ui3d/fonts_3d.h"
+#include "ui3d/forms/diagram_view_3d.h"
 #include "ui3d/forms/form_3d_indic.h"
 #include "ui3d/forms/form_3d_map.h"
 #include "ui3d/forms/form_clb_3d.h"
 #include "ui3d/forms/injector_panels_3d.h"
+#include <QPointer>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -97,6 +99,40 @@ TEST_F(Sorvik_Config_Look, AGeneralColourIsStoredForTheChosenItemAndRecoloursThe
         EXPECT_EQ(Program->Frames.Callout(n)->Stroke().rgba(), 0xFF123456u) << n;
     // The page's lamp shows the new colour at once.
     EXPECT_EQ(Lamp(93).rgba(), 0xFF123456u);
+}
+
+// The diagram's curve takes its colour when it is built: a new diagram colour, and the factory colours, rebuild it
+// in that colour; a colour the diagram does not use leaves its objects alone.
+TEST_F(Sorvik_Config_Look, ADiagramColourAndTheFactoryColoursRebuildTheDiagramInThem)
+{
+    ASSERT_NE(Program->Diagram_3D, nullptr);
+    Diagram_View_3D& diagram = *Program->Diagram_3D;
+    ASSERT_FALSE(diagram.Segments.empty());
+    const int curve = Colors_3D_Index("Color_3D_Diagram");
+    ASSERT_GE(curve, 0);
+    auto* items = Item<Vector_Combo_Box>(94, Object_Kind::Combo);
+    ASSERT_NE(items, nullptr);
+
+    items->Set_Item_Index(Colors_3D_Index("Color_Frame"));
+    Answer = QColor::fromRgba(0xFF101010);
+    QPointer<Vector_Line> segment = diagram.Segments.front();
+    Press(92);
+    EXPECT_FALSE(segment.isNull());
+
+    items->Set_Item_Index(curve);
+    Answer = QColor::fromRgba(0xFF123456);
+    Press(92);
+    EXPECT_TRUE(segment.isNull());
+    ASSERT_FALSE(diagram.Segments.empty());
+    for (Vector_Line* line : diagram.Segments)
+        EXPECT_EQ(line->Stroke().rgba(), 0xFF123456u);
+
+    segment = diagram.Segments.front();
+    Press(95);
+    EXPECT_TRUE(segment.isNull());
+    ASSERT_FALSE(diagram.Segments.empty());
+    for (Vector_Line* line : diagram.Segments)
+        EXPECT_EQ(line->Stroke().rgba(), 0xFFFF0000u);
 }
 
 TEST_F(Sorvik_Config_Look, TheSkinColourIsCopiedToTheOtherWindowsAndTheFactoryLookUndoesEverything)

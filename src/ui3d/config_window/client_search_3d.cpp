@@ -54,6 +54,7 @@ const Client_Search_3D::Cached_File& Client_Search_3D::Read_Keys(const QString& 
     cached = {};
     cached.Size = info.size();
     cached.Modified = info.lastModified();
+    ++Files_Read_;
     Key_File file(Key_File_Variant::Sorvik);
     // A file that is not a sane car file does not match; the walk goes on.
     if (!info.isFile() || info.size() > Car_File_Size_Limit || !file.Key_File_Load(path))
@@ -91,6 +92,21 @@ bool Client_Search_3D::Walk(int first, const QString& text, int page)
     }
     Position = -1;
     return false;
+}
+
+void Client_Search_3D::Prime()
+{
+    const QDir folder(Car_Files.Car_Folder());
+    const QStringList entries = Car_Files_In_Folder(folder.path());
+    QHash<QString, Cached_File> kept;
+    kept.reserve(entries.size());
+    for (const QString& entry : entries) {
+        const QString path = folder.filePath(entry);
+        Read_Keys(path);
+        kept.insert(path, Cache.value(path));
+    }
+    // Files gone from the folder (or another folder) are dropped, so the kept keys do not grow without end.
+    Cache.swap(kept);
 }
 
 bool Client_Search_3D::Find(const QString& text, int page)

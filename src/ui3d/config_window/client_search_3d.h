@@ -23,6 +23,9 @@ public:
     static constexpr int Car_Page = 14;
     static constexpr int Owner_Page = 15;
 
+    // Reads the search keys of every car file of the folder, so that the first keystroke only compares; the car and
+    // owner pages call it when they open. Files saved later are read again at the next keystroke.
+    void Prime();
     bool Find(const QString& text, int page);
     bool Again(const QString& text, int page);
 
@@ -34,6 +37,8 @@ public:
     QString Current_File() const;
     // The elements whose frames mark the match: car number 120, car fields 121..123, 125, owner fields 126..128, 160.
     std::vector<uint8_t> Matching_Elements(const QString& text) const;
+    // How many car files were read from disk so far (not answered from the kept keys).
+    int Files_Read() const { return Files_Read_; }
 
 private:
     bool Try_File(const QString& file_name, const QString& text, int page);
@@ -52,5 +57,6 @@ private:
         std::array<QString, 7> Values;
     };
     QHash<QString, Cached_File> Cache;
+    int Files_Read_ = 0;
     const Cached_File& Read_Keys(const QString& path);
 };

@@ -4,6 +4,7 @@
 #include "platform/forms/vector_label.h"
 #include "platform/forms/vector_shapes.h"
 #include "platform/forms/vector_text_box.h"
+#include "ui3d/config_window/client_search_3d.h"
 #include <QCloseEvent>
 #include <QDebug>
 #include <QFontMetricsF>
@@ -569,6 +570,12 @@ void TForm_3D_CFG::After_Model_Change()
     Selection = 0;
     Search_Mode_ = false;
     Last_Level_Mode = -1;
+    // The car folder is read once here, so that typing into the search box never waits for the disk.
+    if (Model_.Mode() == Window_Mode_3D::Configuration
+        && (Model_.Current_Page_Id == Client_Search_3D::Car_Page
+            || Model_.Current_Page_Id == Client_Search_3D::Owner_Page))
+        if (Client_Search_3D* search = Services().Client_Search())
+            search->Prime();
     Fill_3D_CFG_Lists();
     // The values first: the caption pass reads the level type the box shows; then again over the captions the
     // pass set, for the composed ones.

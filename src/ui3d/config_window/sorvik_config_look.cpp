@@ -3,6 +3,7 @@
 #include "program/program_context.h"
 #include "ui3d/colours_3d.h"
 #include "ui3d/config_window/sorvik_config_services.h"
+#include "ui3d/forms/diagram_view_3d.h"
 #include "ui3d/forms/form_3d_indic.h"
 #include "ui3d/forms/form_3d_map.h"
 #include "ui3d/forms/form_3d_tools.h"
@@ -131,6 +132,9 @@ void Sorvik_Config_Services::Look_Action(uint8_t id, int colour_item)
         if (!chosen)
             return;
         Program.Colours.Values[index] = chosen->rgba();
+        // The diagram's objects take their colours when they are built: a diagram item rebuilds or redraws them.
+        if (Program.Diagram_3D)
+            Program.Diagram_3D->Colour_Chosen(int(index) + 1);
         Apply_All_Colours();
         return;
     }
@@ -141,6 +145,8 @@ void Sorvik_Config_Services::Look_Action(uint8_t id, int colour_item)
         Program.Font_3D.Colour = Colors_3D_Factory_Font;
         Store_Font();
         Program.Colours.Colors_3D_Set_Defaults();
+        if (Program.Diagram_3D)
+            Program.Diagram_3D->Refresh_Colours();
         Apply_All_Colours();
         Program.Font_3D_Queue_Update(0);
         return;
