@@ -1,11 +1,14 @@
 #include "platform/forms/vector_button.h"
 #include "platform/forms/vector_controls.h"
 #include "platform/forms/vector_shapes.h"
+#include "platform/forms/vector_text_box.h"
 #include "platform/forms/vector_window.h"
 #include <QListWidget>
 #include <QSignalSpy>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace
 {
@@ -217,4 +220,117 @@ TEST_F(Vector_Controls, AGroupBoxFramesItsControlsWithoutTakingTheirClicks)
     const QImage shot = Window.Render();
     EXPECT_EQ(QColor(shot.pixel(At(220 + 2, 2))), QColor(255, 0, 0));
     EXPECT_EQ(QColor(shot.pixel(At(220 + 37, 37))), QColor(255, 0, 0));
+}
+
+namespace
+{
+
+// How far a picture departs from the background over a rectangle: the sum of the channel differences.
+long Ink(const QImage& shot, const QImage& background, const QRect& area)
+{
+    long sum = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb a = shot.pixel(x, y);
+            const QRgb b = background.pixel(x, y);
+            sum += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b))
+                + std::abs(qAlpha(a) - qAlpha(b));
+        }
+    return sum;
+}
+
+} // namespace
+
+// A locked page must look locked: every input control, text and mark included, draws clearly fainter while
+// disabled, stays readable, and takes back its exact look when enabled again.
+TEST_F(Vector_Controls, DisabledInputControlsDrawFadedAndRecoverTheirLook)
+{
+    struct Case {
+        const char* Name;
+        std::function<Vector_Item*(Vector_Item*)> Make;
+    };
+    const QString text = QStringLiteral("WWWW 88");
+    const std::vector<Case> cases {
+        { "check box",
+            [&](Vector_Item* parent) {
+                auto* box = new Vector_Check_Box(parent, QStringLiteral("Check"), text);
+                box->Set_Checked(true);
+                return box;
+            } },
+        { "radio button",
+            [&](Vector_Item* parent) {
+                auto* radio = new Vector_Radio_Button(parent, QStringLiteral("Radio"), text);
+                radio->Set_Checked(true);
+                return radio;
+            } },
+        { "combo box",
+            [&](Vector_Item* parent) {
+                auto* combo = new Vector_Combo_Box(parent, QStringLiteral("Combo"));
+                combo->Items = QStringList { text };
+                combo->Set_Item_Index(0);
+                return combo;
+            } },
+        { "track bar",
+            [](Vector_Item* parent) {
+                auto* track = new Vector_Track_Bar(parent, QStringLiteral("Track"));
+                track->Set_Value(40);
+                return track;
+            } },
+        { "text box",
+            [&](Vector_Item* parent) {
+                auto* box = new Vector_Text_Box(parent, QStringLiteral("Text"));
+                box->Set_Text(text);
+                return box;
+            } },
+        { "memo",
+            [&](Vector_Item* parent) {
+                auto* memo = new Vector_Memo(parent, QStringLiteral("Memo"));
+                memo->Set_Text(text + QStringLiteral("\n") + text);
+                return memo;
+            } },
+    };
+    const QRect area(At(20, 20), QSize(120, 36));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        // Disabled through its parent, as the page lock and a closed window do it.
+        auto* holder = new Vector_Layout(&Window.Layout(), QStringLiteral("Holder"));
+        Vector_Item* control = c.Make(holder);
+        control->Set_Bounds(20, 20, 120, 36);
+        holder->hide();
+        const QImage background = Window.Render();
+        holder->show();
+        const QImage enabled = Window.Render();
+        holder->setEnabled(false);
+        const QImage disabled = Window.Render();
+        const long on = Ink(enabled, background, area);
+        const long off = Ink(disabled, background, area);
+        EXPECT_GT(on, 0);
+        EXPECT_GT(off, 0);
+        EXPECT_LT(off * 2, on) << "enabled " << on << " disabled " << off;
+        holder->setEnabled(true);
+        EXPECT_EQ(Window.Render(), enabled);
+        delete holder;
+    }
+}
+
+// The typed text of a box is an item of its own: it fades with the box, also when the box is built already
+// disabled.
+TEST_F(Vector_Controls, TheTextOfADisabledTextBoxFadesToo)
+{
+    auto* holder = new Vector_Layout(&Window.Layout(), QStringLiteral("Holder"));
+    holder->setEnabled(false);
+    auto* box = new Vector_Text_Box(holder, QStringLiteral("Text"));
+    box->Set_Bounds(20, 20, 120, 24);
+    const QRect area(At(20, 20), QSize(120, 24));
+    const QImage empty_off = Window.Render();
+    box->Set_Text(QStringLiteral("WWWW 88"));
+    const QImage text_off = Window.Render();
+    holder->setEnabled(true);
+    const QImage text_on = Window.Render();
+    box->Set_Text({});
+    const QImage empty_on = Window.Render();
+    const long on = Ink(text_on, empty_on, area);
+    const long off = Ink(text_off, empty_off, area);
+    EXPECT_GT(off, 0);
+    EXPECT_LT(off * 2, on) << "enabled " << on << " disabled " << off;
 }

@@ -141,6 +141,7 @@ TEST_F(Config_Actions_Window, TheLockDisablesEveryControlAndTheUnlockRestoresThe
     for (Vector_Item* item : controls)
         before.push_back(item->isEnabled());
     ASSERT_NE(std::count(before.begin(), before.end(), true), 0);
+    Window.Render().save(QStringLiteral("/tmp/config_actions_unlocked_page_14.png"));
 
     Window.Lock_3D_CFG_Page(true);
     EXPECT_EQ(Services.Transmissions, 1);

@@ -584,3 +584,120 @@ TEST(Config_Password_Prompt, FreeCharactersOfTheSelectedField)
     EXPECT_FALSE(
         PSW_Prompt_For(12, QStringLiteral("Password"), QStringLiteral("Free"), t)->contains(QStringLiteral("abc")));
 }
+
+namespace
+{
+
+// A page whose first record is a group frame (its panel index names a group box, not an element panel), then
+// four elements; tags are numbered by pool: panels 1x, labels 2x, circles 3x, check boxes 4x, memos 5x.
+struct Tagged_Page {
+    Tagged_Page()
+    {
+        Page.Mode = Window_Mode_3D::Configuration;
+        Page.Element_Count = 5;
+        const auto record = [this](int position, uint8_t id, uint8_t enabled, uint8_t panel,
+                                std::initializer_list<std::pair<Object_Kind, uint8_t>> objects) {
+            Element_Record& r = Page.Record(position);
+            r.Element_Id = id;
+            r.Enabled = enabled;
+            r.Panel_Index = panel;
+            r.Object_Count = static_cast<uint8_t>(objects.size());
+            int k = 0;
+            for (const auto& [kind, index] : objects)
+                r.Objects[static_cast<size_t>(k++)] = Object_Entry { static_cast<uint8_t>(kind), index };
+        };
+        record(1, 3, 1, 1, {});
+        record(2, 30, 1, 1, { { Object_Kind::Caption_Label, 1 }, { Object_Kind::Value_Label, 2 } });
+        record(3, 75, 1, 2, { { Object_Kind::Caption_Label, 3 }, { Object_Kind::Circle, 1 } });
+        record(4, 40, 0, 3, { { Object_Kind::Check, 1 } });
+        record(5, 41, 1, 4, { { Object_Kind::Circle, 2 }, { Object_Kind::Check, 2 }, { Object_Kind::Memo, 1 } });
+    }
+    static int Tag_Of(Pool_Kind pool, uint8_t index)
+    {
+        const int base = pool == Pool_Kind::Panels ? 10
+            : pool == Pool_Kind::Labels            ? 20
+            : pool == Pool_Kind::Circles           ? 30
+            : pool == Pool_Kind::Checks            ? 40
+            : pool == Pool_Kind::Memos             ? 50
+                                                   : 90;
+        return base + index;
+    }
+    Element_Table_3D Page;
+};
+
+} // namespace
+
+TEST(Config_Selection, AControlsTagFindsTheEnabledElementOwningIt)
+{
+    const Tagged_Page page;
+    const struct {
+        int Tag;
+        CFG_Tag_Owner Owner;
+    } cases[] = {
+        { 11, { 2, 1 } }, // the element's background panel, not the group frame's box of the same index
+        { 21, { 2, 1 } }, { 22, { 2, 2 } }, { 23, { 3, 1 } }, { 12, { 3, 1 } },
+        { 31, { 0, 0 } }, // a lamp does not identify its element
+        { 32, { 0, 0 } }, { 41, { 0, 0 } }, // the element is disabled
+        { 13, { 0, 0 } }, { 42, { 5, 2 } }, { 51, { 5, 3 } }, { 14, { 5, 1 } }, { 99, { 0, 0 } },
+        { 0, { 0, 0 } }, // controls without a tag never match
+    };
+    for (const auto& c : cases) {
+        const CFG_Tag_Owner owner = Find_3D_CFG_Element_By_Tag(page.Page, c.Tag, &Tagged_Page::Tag_Of);
+        EXPECT_EQ(owner.Position, c.Owner.Position) << c.Tag;
+        EXPECT_EQ(owner.Object, c.Owner.Object) << c.Tag;
+    }
+    // Missing items (tag 0) do not match a tag of 0.
+    EXPECT_EQ(Find_3D_CFG_Element_By_Tag(page.Page, 0, [](Pool_Kind, uint8_t) { return 0; }), CFG_Tag_Owner {});
+}
+
+TEST(Config_Selection, ReadingsLampsAndFixedCaptionsAreNeverPicked)
+{
+    const struct {
+        Window_Mode_3D Mode;
+        uint8_t Id;
+        bool Pickable;
+    } cases[] = {
+        { Window_Mode_3D::Configuration, 70, true },
+        { Window_Mode_3D::Configuration, 71, false }, // the level scale's caption and lamps
+        { Window_Mode_3D::Configuration, 78, false },
+        { Window_Mode_3D::Configuration, 79, true },
+        { Window_Mode_3D::Configuration, 80, true },
+        { Window_Mode_3D::Configuration, 81, false }, // level readings
+        { Window_Mode_3D::Configuration, 86, false },
+        { Window_Mode_3D::Configuration, 87, true },
+        { Window_Mode_3D::Configuration, 92, false },
+        { Window_Mode_3D::Configuration, 161, true },
+        { Window_Mode_3D::Configuration, 162, false },
+        { Window_Mode_3D::Configuration, 163, false },
+        { Window_Mode_3D::Configuration, 1, true },
+        { Window_Mode_3D::Configuration, 43, true },
+        { Window_Mode_3D::Tools, 1, false },
+        { Window_Mode_3D::Tools, 2, true },
+        { Window_Mode_3D::Tools, 4, false },
+        { Window_Mode_3D::Tools, 11, false },
+        { Window_Mode_3D::Tools, 16, false },
+        { Window_Mode_3D::Tools, 17, false },
+        { Window_Mode_3D::Tools, 18, true },
+        { Window_Mode_3D::Tools, 22, false },
+        { Window_Mode_3D::Tools, 23, false },
+        { Window_Mode_3D::Tools, 43, false },
+        { Window_Mode_3D::Tools, 71, true },
+        { Window_Mode_3D::Tools, 92, true },
+        { Window_Mode_3D::Tools, 162, true },
+    };
+    for (const auto& c : cases) {
+        Element_Table_3D page;
+        page.Mode = c.Mode;
+        page.Element_Count = 2;
+        page.Record(2).Element_Id = c.Id;
+        EXPECT_EQ(Is_3D_CFG_Element_Pickable(page, 2, true), c.Pickable) << int(c.Mode) << " " << int(c.Id);
+        // Nothing found is never picked.
+        EXPECT_FALSE(Is_3D_CFG_Element_Pickable(page, 2, false)) << int(c.Id);
+    }
+    Element_Table_3D page;
+    page.Mode = Window_Mode_3D::Configuration;
+    page.Element_Count = 1;
+    page.Record(1).Element_Id = 30;
+    EXPECT_FALSE(Is_3D_CFG_Element_Pickable(page, 0, true));
+    EXPECT_FALSE(Is_3D_CFG_Element_Pickable(page, 2, true));
+}

@@ -370,3 +370,53 @@ TEST_F(Config_Values_Window, SwitchedOffElementsShowNoFrameAndAreSkipped)
     EXPECT_TRUE(Object<Vector_Label>(15, Object_Kind::Value_Label)->isEnabled());
     EXPECT_TRUE(Frame_Visible(15));
 }
+
+// The pointer over any object of an element that takes input or names a setting selects that element; the
+// level scale with its lamps and readings, lamps themselves and elements switched off are never picked, and the
+// selection stays where it was.
+TEST_F(Config_Values_Window, ThePointerPicksElementsByTheirControlsTags)
+{
+    Open_Page(8);
+    Element_Table_3D& table = Window.Model().Table;
+    const int resting = Position_Of(150);
+    ASSERT_NE(resting, 0);
+    const auto never = [](uint8_t id) {
+        return (id >= 71 && id <= 78) || (id >= 81 && id <= 86) || id == 92 || id == 162 || id == 163;
+    };
+    // One element that could be picked is switched off.
+    int switched_off = resting + 1;
+    while (switched_off <= table.Element_Count
+        && (table.Record(switched_off).Object_Count == 0 || never(table.Record(switched_off).Element_Id)))
+        ++switched_off;
+    ASSERT_LE(switched_off, table.Element_Count);
+    table.Record(switched_off).Enabled = 0;
+    int picked = 0;
+    int refused = 0;
+    for (int position = 1; position <= table.Element_Count; ++position) {
+        const Element_Record& record = table.Record(position);
+        for (int k = 0; k < record.Object_Count; ++k) {
+            const auto kind = static_cast<Object_Kind>(record.Objects[static_cast<size_t>(k)].Kind);
+            Vector_Item* item = Window.Item_Of(Pool_Of(kind), record.Objects[static_cast<size_t>(k)].Pool_Index);
+            if (!item)
+                continue;
+            Window.Select_3D_CFG_Element(resting, 0);
+            emit item->Mouse_Enter();
+            const bool pickable = !never(record.Element_Id) && record.Enabled == 1 && kind != Object_Kind::Circle
+                && kind != Object_Kind::Image && kind != Object_Kind::Progress;
+            EXPECT_EQ(Window.Selection_Position(), pickable ? position : resting)
+                << "element " << int(record.Element_Id) << " object " << k + 1;
+            (pickable ? picked : refused) += 1;
+        }
+        if (record.Object_Count > 0 && record.Enabled == 1 && !never(record.Element_Id)) {
+            Window.Select_3D_CFG_Element(0, 0);
+            const Vector_Item* background = Window.Item_Of(Pool_Kind::Panels, record.Panel_Index);
+            ASSERT_NE(background, nullptr);
+            EXPECT_EQ(Window.Select_3D_CFG_Element_By_Tag(background->Tag), position);
+            EXPECT_EQ(Window.Selection_Position(), position);
+        }
+    }
+    // The page holds both kinds, so the table above tested something.
+    EXPECT_GT(picked, 3);
+    EXPECT_GT(refused, 3);
+    EXPECT_EQ(Window.Select_3D_CFG_Element_By_Tag(0), 0);
+}

@@ -51,6 +51,7 @@ signals:
 protected:
     void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
     void Paint(QPainter& painter) override;
+    bool Fades_When_Disabled() const override { return true; }
     // Radio buttons draw a round box and never untick themselves.
     virtual bool Round() const { return false; }
     virtual void Clicked_By_User() { Set_Checked(!Checked); }
@@ -106,6 +107,7 @@ signals:
 protected:
     void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
     void Paint(QPainter& painter) override;
+    bool Fades_When_Disabled() const override { return true; }
 
 private:
     int Index = -1;
@@ -139,6 +141,7 @@ protected:
     void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
     void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override;
     void Paint(QPainter& painter) override;
+    bool Fades_When_Disabled() const override { return true; }
 
 private:
     void Paint_Track(QPainter& painter, qreal length, qreal thickness);

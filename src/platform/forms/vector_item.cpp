@@ -86,6 +86,8 @@ void Vector_Item::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWid
 {
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing, true);
+    if (!isEnabled() && Fades_When_Disabled())
+        painter->setOpacity(painter->opacity() * Disabled_Opacity);
     Paint(*painter);
     painter->restore();
 }

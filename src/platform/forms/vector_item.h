@@ -11,6 +11,9 @@ class Vector_Item : public QGraphicsObject
 {
     Q_OBJECT
 public:
+    // The opacity of a disabled input control, relative to its enabled look.
+    static constexpr qreal Disabled_Opacity = 0.4;
+
     explicit Vector_Item(QGraphicsItem* parent = nullptr, const QString& name = {});
 
     QSizeF Size() const { return Size_; }
@@ -61,6 +64,9 @@ protected:
     void hoverLeaveEvent(QGraphicsSceneHoverEvent* event) override;
     // What a kind of control draws; the base draws nothing.
     virtual void Paint(QPainter& painter);
+    // Input controls are drawn faded while disabled, so that a locked page shows it takes no input; shapes,
+    // labels and panels keep their look.
+    virtual bool Fades_When_Disabled() const { return false; }
     bool Is_Hovered() const { return Hovered; }
 
 private:

@@ -14,6 +14,7 @@ Vector_Text_Box::Vector_Text_Box(QGraphicsItem* parent, const QString& name, boo
     setFlag(QGraphicsItem::ItemClipsChildrenToShape);
     Editor->setTextInteractionFlags(Qt::TextEditorInteraction);
     Editor->setDefaultTextColor(Qt::white);
+    Editor->setOpacity(isEnabled() ? 1.0 : Disabled_Opacity);
     QFont font;
     font.setPixelSize(11);
     Editor->setFont(font);
@@ -124,4 +125,11 @@ void Vector_Text_Box::Paint(QPainter& painter)
     painter.setFont(Editor->font());
     const QString masks(Text().size(), QChar(0x25CF));
     painter.drawText(QRectF(QPointF(3, 0), Size() - QSizeF(6, 0)), (Alignment | Qt::AlignVCenter).toInt(), masks);
+}
+
+QVariant Vector_Text_Box::itemChange(GraphicsItemChange change, const QVariant& value)
+{
+    if (change == ItemEnabledHasChanged && Editor)
+        Editor->setOpacity(isEnabled() ? 1.0 : Disabled_Opacity);
+    return Vector_Item::itemChange(change, value);
 }

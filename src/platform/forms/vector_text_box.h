@@ -37,6 +37,9 @@ signals:
 
 protected:
     void Paint(QPainter& painter) override;
+    bool Fades_When_Disabled() const override { return true; }
+    // The typed text is a child item of its own: it fades with the box.
+    QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
 
 private:
     void Layout_Text();

@@ -50,3 +50,60 @@ int Type_3D_CFG_Digit(int value, int key, const QString& minimum, const QString&
         return value;
     return value * 10 + digit;
 }
+
+namespace
+{
+
+// Objects of these kinds take input or show the element's caption; circles, images and progress bars do not
+// identify the element.
+bool Owns_Tags(Object_Kind kind)
+{
+    const auto k = static_cast<uint8_t>(kind);
+    return (k >= 1 && k <= 8) || kind == Object_Kind::Memo;
+}
+
+} // namespace
+
+CFG_Tag_Owner Find_3D_CFG_Element_By_Tag(
+    const Element_Table_3D& table, int tag, const std::function<int(Pool_Kind pool, uint8_t index)>& tag_of)
+{
+    if (tag == 0)
+        return {};
+    for (int position = 1; position <= table.Element_Count; ++position) {
+        const Element_Record& record = table.Record(position);
+        // Group frames have no objects; their panel index names a group box.
+        if (record.Enabled != 1 || record.Object_Count == 0)
+            continue;
+        if (record.Panel_Index != 0 && tag_of(Pool_Kind::Panels, record.Panel_Index) == tag)
+            return { position, 1 };
+        for (int k = 0; k < record.Object_Count; ++k) {
+            const Object_Entry& object = record.Objects[static_cast<size_t>(k)];
+            const auto kind = static_cast<Object_Kind>(object.Kind);
+            if (Owns_Tags(kind) && tag_of(Pool_Of(kind), object.Pool_Index) == tag)
+                return { position, k + 1 };
+        }
+    }
+    return {};
+}
+
+bool Is_3D_CFG_Element_Pickable(const Element_Table_3D& table, int position, bool found)
+{
+    if (position < 1 || position > table.Element_Count)
+        return false;
+    const int id = table.Record(position).Element_Id;
+    switch (table.Mode) {
+    case Window_Mode_3D::Configuration:
+        // The scale caption and its lamps, the level readings and the notes.
+        if ((id >= 71 && id <= 78) || (id >= 81 && id <= 86) || id == 92 || id == 162 || id == 163)
+            return false;
+        break;
+    case Window_Mode_3D::Tools:
+        for (const int never : { 1, 4, 11, 16, 17, 22, 23, 43 })
+            if (id == never)
+                return false;
+        break;
+    case Window_Mode_3D::Closed:
+        break;
+    }
+    return found;
+}

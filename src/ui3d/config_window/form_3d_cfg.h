@@ -129,6 +129,9 @@ public:
     void Refresh_3D_CFG_Page();
     // Selects the element at a position (0: none); object is the display object pointed at (1-based) or 0.
     void Select_3D_CFG_Element(int position, int object);
+    // Selects the enabled element owning the control that carries a tag (in the client search only the position
+    // moves); 0 when none owns it or it may not be picked, else its position.
+    int Select_3D_CFG_Element_By_Tag(int tag);
     void Move_3D_CFG_Selection(int step);
     int Selection_Position() const { return Selection; }
     // After every current-data reply: the live readings, and on page 8 the gas level and the level mode.

@@ -133,34 +133,26 @@ void TForm_3D_CFG::Bind_Actions()
             Vector_Item* item = Item_Of(Pool_Of(kind), object.Pool_Index);
             if (!item)
                 continue;
-            const auto select = [this, position, k] {
-                if (Search_Mode_)
-                    Selection = position;
-                else
-                    Select_3D_CFG_Element(position, k + 1);
-            };
+            const auto select = [this, item] { return Select_3D_CFG_Element_By_Tag(item->Tag) != 0; };
             if (auto* button = dynamic_cast<Vector_Button*>(item); button && kind == Object_Kind::Button) {
                 connect(button, &Vector_Button::Clicked, this, [this, free, select] {
-                    if (!free())
+                    if (!free() || !select())
                         return;
-                    select();
                     Run_3D_CFG_Element_Action();
                 });
             } else if (auto* combo = dynamic_cast<Vector_Combo_Box*>(item); combo && kind == Object_Kind::Combo) {
                 connect(combo, &Vector_Combo_Box::Changed, this, [this, free, select, combo](int index) {
-                    if (!free())
+                    if (!free() || !select())
                         return;
-                    select();
                     Services().Skip_Next_Activation();
                     Set_3D_CFG_Text(combo->Text());
                     Set_3D_CFG_List_Index(index);
                 });
             } else if (auto* box = dynamic_cast<Vector_Text_Box*>(item);
                        box && (kind == Object_Kind::Text_Box || kind == Object_Kind::Memo)) {
-                connect(box, &Vector_Text_Box::Text_Changed, this, [this, free, position](const QString& text) {
-                    if (!free())
+                connect(box, &Vector_Text_Box::Text_Changed, this, [free, select, this](const QString& text) {
+                    if (!free() || !select())
                         return;
-                    Selection = position;
                     Set_3D_CFG_Text(text);
                 });
             }

@@ -143,17 +143,15 @@ void TForm_3D_CFG::Bind_Editing()
             Vector_Item* item = Item_Of(Pool_Of(kind), object.Pool_Index);
             if (auto* box = dynamic_cast<Vector_Check_Box*>(item);
                 box && (kind == Object_Kind::Check || kind == Object_Kind::Radio)) {
-                connect(box, &Vector_Check_Box::Changed, this, [this, position](bool checked) {
-                    if (Model_.Page_Building)
+                connect(box, &Vector_Check_Box::Changed, this, [this, box](bool checked) {
+                    if (Model_.Page_Building || Select_3D_CFG_Element_By_Tag(box->Tag) == 0)
                         return;
-                    Selection = position;
                     Set_3D_CFG_Check(checked);
                 });
             } else if (auto* track = dynamic_cast<Vector_Track_Bar*>(item); track && kind == Object_Kind::Track) {
-                connect(track, &Vector_Track_Bar::Changed, this, [this, position](qreal value) {
-                    if (Model_.Page_Building)
+                connect(track, &Vector_Track_Bar::Changed, this, [this, track](qreal value) {
+                    if (Model_.Page_Building || Select_3D_CFG_Element_By_Tag(track->Tag) == 0)
                         return;
-                    Selection = position;
                     Set_3D_CFG_Level_Track(qRound(value));
                 });
             }

@@ -86,10 +86,9 @@ void TForm_3D_CFG::Finish_Tools_Page()
             if (static_cast<Object_Kind>(object.Kind) != Object_Kind::Button)
                 continue;
             if (Vector_Item* button = Item_Of(Pool_Kind::Buttons, object.Pool_Index))
-                connect(button, &Vector_Item::Clicked, this, [this, position, id = record.Element_Id] {
-                    if (Page_Locked_)
+                connect(button, &Vector_Item::Clicked, this, [this, button, id = record.Element_Id] {
+                    if (Page_Locked_ || Select_3D_CFG_Element_By_Tag(button->Tag) == 0)
                         return;
-                    Selection = position;
                     Run_3D_Tools_Action(id);
                 });
         }

@@ -297,6 +297,22 @@ void TForm_3D_CFG::Live_Reply(const Live_State& live, int received)
     }
 }
 
+int TForm_3D_CFG::Select_3D_CFG_Element_By_Tag(int tag)
+{
+    const Element_Table_3D& table = Model_.Table;
+    const CFG_Tag_Owner owner = Find_3D_CFG_Element_By_Tag(table, tag, [this](Pool_Kind pool, uint8_t index) {
+        const Vector_Item* item = Item_Of(pool, index);
+        return item ? item->Tag : 0;
+    });
+    if (!Is_3D_CFG_Element_Pickable(table, owner.Position, owner.Position != 0))
+        return 0;
+    if (Search_Mode_)
+        Selection = owner.Position;
+    else
+        Select_3D_CFG_Element(owner.Position, owner.Object);
+    return owner.Position;
+}
+
 void TForm_3D_CFG::Select_3D_CFG_Element(int position, int object)
 {
     if (Page_Locked_)
@@ -380,9 +396,9 @@ void TForm_3D_CFG::Bind_Selection()
         for (int k = 0; k < record.Object_Count; ++k) {
             const Object_Entry& object = record.Objects[static_cast<size_t>(k)];
             if (Vector_Item* item = Item_Of(Pool_Of(static_cast<Object_Kind>(object.Kind)), object.Pool_Index)) {
-                connect(item, &Vector_Item::Mouse_Enter, this, [this, position, k] {
+                connect(item, &Vector_Item::Mouse_Enter, this, [this, item] {
                     if (!Model_.Page_Building)
-                        Select_3D_CFG_Element(position, k + 1);
+                        Select_3D_CFG_Element_By_Tag(item->Tag);
                 });
             }
         }
