@@ -42,6 +42,20 @@ struct Password_Controller {
             20000);
     }
 
+    bool Block_Becomes(const QByteArray& expected) const
+    {
+        return test_support::Wait_Until([&] { return Controller->State().Password_Block == expected; }, 20000);
+    }
+    // The written frames that change the controller: parameter, block and password writes.
+    int Writes_Received() const
+    {
+        int writes = 0;
+        for (const QByteArray& frame : Controller->Received_Frames())
+            if (frame.size() > 1 && (frame[1] == '1' || frame[1] == '2' || frame[1] == '8'))
+                ++writes;
+        return writes;
+    }
+
     std::unique_ptr<emulator::Controller_Emulator> Controller;
     QString Port_Name;
     int Reads_Before_Start = 0;

@@ -60,19 +60,8 @@ protected:
         };
     }
     bool Connected_And_Checked() { return Emulated.Connected_And_Checked(Context.Link); }
-    bool Block_Becomes(const QByteArray& expected)
-    {
-        return test_support::Wait_Until([&] { return Controller->State().Password_Block == expected; }, 20000);
-    }
-    // The written frames that change the controller: parameter, block and password writes.
-    int Writes_Received() const
-    {
-        int writes = 0;
-        for (const QByteArray& frame : Controller->Received_Frames())
-            if (frame.size() > 1 && (frame[1] == '1' || frame[1] == '2' || frame[1] == '8'))
-                ++writes;
-        return writes;
-    }
+    bool Block_Becomes(const QByteArray& expected) const { return Emulated.Block_Becomes(expected); }
+    int Writes_Received() const { return Emulated.Writes_Received(); }
 
     Password_Controller Emulated;
     std::unique_ptr<Controller_Emulator>& Controller = Emulated.Controller;

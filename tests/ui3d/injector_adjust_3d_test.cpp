@@ -2,6 +2,7 @@
 #include "platform/forms/vector_hud.h"
 #include "platform/forms/vector_label.h"
 #include "platform/forms/vector_shapes.h"
+#include "recording_event_timer.h"
 #include "ui3d/forms/injector_adjust_view_3d.h"
 #include "ui3d/forms/injector_panels_3d.h"
 #include "ui3d/injector_adjust_3d.h"
@@ -11,19 +12,7 @@
 namespace
 {
 
-class Fake_Timer : public Event_Timer
-{
-public:
-    void Start(int interval_ms) override
-    {
-        Active = true;
-        Intervals.push_back(interval_ms);
-    }
-    void Stop() override { Active = false; }
-    bool Is_Active() const override { return Active; }
-    bool Active = false;
-    std::vector<int> Intervals;
-};
+using Fake_Timer = Recording_Event_Timer;
 
 TEST(Injector_Adjust_3D, PercentToCodeIsTheFirstCodeShowingThePercentAgain)
 {

@@ -55,14 +55,7 @@ protected:
         return !Program->Form_CLB_3D->Layout().isEnabled() && !Program->Form_3D_Tools->isEnabled()
             && !Program->Form_3D_Indic->isEnabled();
     }
-    int Writes_Received() const
-    {
-        int writes = 0;
-        for (const QByteArray& frame : Controller->Received_Frames())
-            if (frame.size() > 1 && (frame[1] == '1' || frame[1] == '2' || frame[1] == '8'))
-                ++writes;
-        return writes;
-    }
+    int Writes_Received() const { return Emulated.Writes_Received(); }
 
     Password_Controller Emulated;
     std::unique_ptr<Controller_Emulator>& Controller = Emulated.Controller;

@@ -49,10 +49,7 @@ protected:
     }
     // Connected, the block read and judged, and the monitoring loop polling.
     bool Connected_And_Checked() { return Emulated.Connected_And_Checked(Context.Link); }
-    bool Block_Becomes(const QByteArray& expected)
-    {
-        return test_support::Wait_Until([&] { return Controller->State().Password_Block == expected; }, 20000);
-    }
+    bool Block_Becomes(const QByteArray& expected) const { return Emulated.Block_Becomes(expected); }
     // The four panels the lock acts on, enabled exactly when open.
     std::vector<bool> Panels_Enabled() const
     {
