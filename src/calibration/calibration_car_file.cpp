@@ -54,6 +54,9 @@ bool Calibration_Car_File_Hooks::Power_Input() const
 
 bool Calibration_Car_File_Hooks::Lambda_Corrector_Available() const
 {
+    // ViretoGAS's corrector button also follows the lambda type; the other programs have the firmware's word.
+    if (Variant == Program_Variant::ViretoGAS)
+        return ::Lambda_Corrector_Available(Link.Firmware_Version, Config);
     return Lambda_Corrector_Capable(Link.Firmware_Version);
 }
 

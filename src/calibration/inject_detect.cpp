@@ -76,6 +76,15 @@ void Inject_Detect_Class::Result()
     host_.Detect_Changed();
 }
 
+void Inject_Detect_Class::Timed_Out()
+{
+    if (phase_ != Phase::Detecting)
+        return;
+    phase_ = Phase::Timed_Out;
+    timer_running_ = false;
+    host_.Detect_Changed();
+}
+
 void Inject_Detect_Class::Closed()
 {
     if (phase_ == Phase::Closed)

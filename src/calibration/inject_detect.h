@@ -26,7 +26,7 @@ public:
 class Inject_Detect_Class
 {
 public:
-    enum class Phase { Closed, Waiting, Detecting, Counting_Down };
+    enum class Phase { Closed, Waiting, Detecting, Counting_Down, Timed_Out };
 
     explicit Inject_Detect_Class(Inject_Detect_Host& host)
         : host_(host)
@@ -41,6 +41,9 @@ public:
     void Animate();
     // The request program ended: the result is shown and the count-down runs.
     void Result();
+    // The controller did not finish in time (the link has already cleared the command bit): the window stays open
+    // with the message until the fitter closes it.
+    void Timed_Out();
     // The window closed (by itself or by the fitter).
     void Closed();
     void Link_Lost();

@@ -1,4 +1,5 @@
 #include "calibration/lambda_corrector.h"
+#include "link/firmware_version.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -136,6 +137,11 @@ void Lambda_Corrector_Class::Lambda_Controls_To_Config(Configuration_Class& conf
     config.Lambda_Corr_U = w.U;
     config.Lambda_Corr_H = w.H;
     config.Lambda_Corr_L = w.L;
+}
+
+bool Lambda_Corrector_Available(int firmware_version, const Configuration_Class& config)
+{
+    return Lambda_Corrector_Capable(firmware_version) && config.Liambda_Type == QLatin1String("0 - 1 V");
 }
 
 void Lambda_Corrector_Class::Lambda_Set_Mode_Defaults(Configuration_Class& config)

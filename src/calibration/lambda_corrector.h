@@ -18,6 +18,11 @@ enum class Lambda_Corrector_Mode {
 
 inline constexpr int Lambda_Zone_Value_Max = 16000;
 
+// Button_CFG_Lambda is enabled: the firmware has the corrector and the lambda sensor is of the type "0 - 1 V" (the
+// corrector works on that signal only). The corrector words are defaulted, read from and written to car files
+// only then.
+bool Lambda_Corrector_Available(int firmware_version, const Configuration_Class& config);
+
 // What the dialog shows.
 struct Lambda_Corrector_Setting {
     // The mode buttons: translation, emulation or correction; "Same factors"

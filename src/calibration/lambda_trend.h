@@ -13,6 +13,8 @@ public:
 
     // Takes the image size and the sensor's lambda factor; empties the trend.
     void Reset(int width, int height, int lambda_factor);
+    // Takes a new image size and keeps the points, redrawn to it.
+    void Resize(int width, int height);
     // lambda in 0.01 V. The oldest point is dropped once the trend is full.
     void Add(int lambda);
 
@@ -26,11 +28,15 @@ public:
     int X(int k) const;
 
 private:
+    int Row_Of(int lambda) const;
+
     int Points;
     int W = 0;
     int H = 0;
     double Vertical_Scale = 0.0;
     double Horizontal_Step = 0.0;
     int Last = -1;
+    int Factor = 1;
     QVector<int> Rows;
+    QVector<int> Values; // the readings behind the rows, for a new size
 };

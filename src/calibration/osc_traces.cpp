@@ -48,6 +48,42 @@ OSC_Time_Grid OSC_Time_Grid::Of(int position, int trace_width)
     return grid;
 }
 
+void OSC_Sample_Spacing::Reset()
+{
+    *this = OSC_Sample_Spacing();
+}
+
+void OSC_Sample_Spacing::Add(qint64 now_ms)
+{
+    const qint64 interval = now_ms - Last;
+    const bool first = Last < 0;
+    Last = now_ms;
+    if (first || interval < 0)
+        return;
+    if (interval > Gap_Ms) {
+        Reset();
+        Last = now_ms;
+        return;
+    }
+    if (Count == Span)
+        Sum -= Intervals[size_t(Next)];
+    else
+        ++Count;
+    Intervals[size_t(Next)] = interval;
+    Sum += interval;
+    Next = (Next + 1) % Span;
+}
+
+QString OSC_Division_Text(const OSC_Time_Grid& grid, const OSC_Sample_Spacing& spacing, const QString& sample_word,
+    const QString& samples_word)
+{
+    const int samples = std::max(1, grid.Capacity / 10);
+    if (!spacing.Known())
+        return QString::number(samples) + QLatin1Char(' ') + (samples == 1 ? sample_word : samples_word);
+    const double seconds = samples * spacing.Mean_Ms() / 1000.0;
+    return QString::number(seconds, 'f', seconds < 10 ? 2 : 1) + QStringLiteral(" s");
+}
+
 OSC_Axes OSC_Axis_Rows(const OSC_Geometry& g, const OSC_Scales& s)
 {
     OSC_Axes axes;

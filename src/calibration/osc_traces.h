@@ -61,8 +61,9 @@ struct OSC_Geometry {
 constexpr int OSC_Trace_Left = 55;
 constexpr int OSC_Trace_Top = 20;
 
-// The time grid of a slider position 1..7 (outside positions take the nearest one): ten divisions across,
-// one sample per 100 ms.
+// The time grid of a slider position 1..7 (outside positions take the nearest one): ten divisions across, the
+// capacity counted as one sample per 100 ms. The samples really come at the reply rhythm of the link, so the
+// division is labelled from the measured spacing (OSC_Division_Text).
 struct OSC_Time_Grid {
     int Ms_Per_Division = 1000;
     int Capacity = 100; // the largest sample index shown
@@ -71,6 +72,31 @@ struct OSC_Time_Grid {
     // The nine inner vertical grid lines.
     static int Line_X(int trace_width, int i) { return int(trace_width / 10.0 * i); }
 };
+
+// The spacing of the live samples, measured over the last 32 of them; a gap of more than 2 s (the link paused)
+// starts the measure afresh.
+class OSC_Sample_Spacing
+{
+public:
+    void Reset();
+    void Add(qint64 now_ms);
+    bool Known() const { return Count > 0; }
+    double Mean_Ms() const { return Count > 0 ? double(Sum) / Count : 0.0; }
+
+private:
+    static constexpr int Span = 32;
+    static constexpr qint64 Gap_Ms = 2000;
+    std::array<qint64, Span> Intervals {};
+    qint64 Last = -1;
+    qint64 Sum = 0;
+    int Count = 0;
+    int Next = 0;
+};
+
+// The text of one time division: seconds from the measured spacing ("0.62 s"), or, without a measure (a
+// recording, nothing live yet), the number of samples followed by `sample_word` (one) or `samples_word`.
+QString OSC_Division_Text(const OSC_Time_Grid& grid, const OSC_Sample_Spacing& spacing, const QString& sample_word,
+    const QString& samples_word);
 
 // One row of the side axes, y in image coordinates; empty texts are not drawn.
 struct OSC_Axis_Row {

@@ -50,6 +50,10 @@ Link_Script_Interpreter::Link_Script_Interpreter(
     , Host(host)
 {
     Timer_Wait = timers.Make_Timer(100, [this] { Timer_Wait->Stop(); });
+    Timer_Detect_Limit = timers.Make_Timer(Inject_Detect_Limit_Ms, [this] {
+        Timer_Detect_Limit->Stop();
+        Transfer.Detection_Timed_Out = true;
+    });
 }
 
 Link_Script_Interpreter::~Link_Script_Interpreter() = default;
@@ -64,6 +68,11 @@ int32_t Link_Script_Interpreter::Element(int index) const
 bool Link_Script_Interpreter::Wait_Running() const
 {
     return Timer_Wait->Enabled();
+}
+
+bool Link_Script_Interpreter::Detection_Limit_Running() const
+{
+    return Timer_Detect_Limit->Enabled();
 }
 
 // ---- the store ------------------------------------------------------------
@@ -129,6 +138,10 @@ void Link_Script_Interpreter::Error_And_Monitor()
 
 void Link_Script_Interpreter::Start_Connect_Script()
 {
+    // No detection survives a new connection: its command bit must not ride on a later '5'.
+    C.Link.Special_Command &= uint8_t(~1u);
+    Transfer.Detection_Timed_Out = false;
+    Timer_Detect_Limit->Stop();
     Write_Connect_Program();
     Run();
 }
@@ -494,6 +507,33 @@ void Link_Script_Interpreter::Grid_From_Buffer()
         Host.Grid_From_Image(Grid_Columns, Grid_Rows, Grid_Image.mid(2, Grid_Image_Length - 2));
 }
 
+// ---- injection-type detection -------------------------------------------------
+
+// The '5' request. Sending it clears the save confirmation, so a detection ends at the first current-data reply
+// after it that reports the data saved, whether or not the controller showed them unsaved in between.
+void Link_Script_Interpreter::Send_Special_Command()
+{
+    Builder.Build_Special_Command();
+    Send();
+    Transfer.Save_Mark_Flags = false;
+    Timer_Detect_Limit->Stop();
+}
+
+// Condition 207: the controller reported its save, or it did not within the limit (the result step then reports
+// the time-out). The limit runs from the first reply that did not end the wait.
+bool Link_Script_Interpreter::Detection_Ended()
+{
+    if (Transfer.Save_Mark_Flags || (C.Live.Status_Flags & 0x10) != 0) {
+        Timer_Detect_Limit->Stop();
+        Transfer.Detection_Timed_Out = false;
+        return true;
+    }
+    if (Transfer.Detection_Timed_Out)
+        return true;
+    Timer_Detect_Limit->Start();
+    return false;
+}
+
 // ---- conditions -------------------------------------------------------------
 
 bool Link_Script_Interpreter::Condition(int number)
@@ -521,7 +561,7 @@ bool Link_Script_Interpreter::Condition(int number)
         return holds;
     }
     case Script_Condition::Flags_Save_Mark:
-        return Transfer.Save_Mark_Flags;
+        return Detection_Ended();
     case Script_Condition::Grid_In_Use:
         return Host.Grid_In_Use();
     case Script_Condition::Grid_Transfer_Done: {
@@ -747,9 +787,7 @@ void Link_Script_Interpreter::Action(int number)
         L.Link_Script_Stop = true;
         break;
     case 66:
-        Builder.Build_Special_Command();
-        Send();
-        Transfer.Save_Mark_Flags = false;
+        Send_Special_Command();
         break;
     case 67:
         L.Special_Command &= uint8_t(~1u);
@@ -861,7 +899,12 @@ void Link_Script_Interpreter::Action(int number)
         Grid_Send_Chunk();
         break;
     case 150:
-        Host.Start_Injection_Detection();
+        if (std::exchange(Transfer.Detection_Timed_Out, false)) {
+            Host.Show_Message(7, QStringLiteral("Error_Inject_Detect_Timeout"));
+            Host.Injection_Detection_Timed_Out();
+        } else {
+            Host.Start_Injection_Detection();
+        }
         break;
     default:
         Error_And_Monitor();

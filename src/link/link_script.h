@@ -68,6 +68,9 @@ public:
     bool Error_Shown() const { return Error_Reported; }
     bool Writing() const { return Write_Running; }
     bool Wait_Running() const;
+    // The controller has this long to report the save that ends an injection-type detection.
+    static constexpr int Inject_Detect_Limit_Ms = 30000;
+    bool Detection_Limit_Running() const;
     int Bulk_Length() const { return Bulk_Frame_Length; }
     const Block_List& Bulk_List() const { return List; }
     // Grid transfer state.
@@ -85,6 +88,8 @@ private:
     bool Build_And_Send(uint8_t code);
     void Action(int number);
     bool Condition(int number);
+    bool Detection_Ended();
+    void Send_Special_Command();
     void Prepare_Bulk(uint8_t bulk_code, const Block_List& list);
     void Send_Stored_Bulk(uint8_t bulk_code);
     void Post_Status(int colour_item, const QString& key);
@@ -109,6 +114,7 @@ private:
     Current_Data_Processor* Current_Data = nullptr;
     Password_Lock* Password = nullptr;
     std::unique_ptr<Link_Timer> Timer_Wait;
+    std::unique_ptr<Link_Timer> Timer_Detect_Limit;
 
     std::array<int32_t, Script_Store_Size> Script_Store {};
     int Script_Position = 0;

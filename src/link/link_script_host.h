@@ -92,6 +92,9 @@ public:
     virtual void Start_Queued_Map_Write() { }
     virtual void Show_Loader_Window() { } // action 65
     virtual void Start_Injection_Detection() { } // action 150
+    // Action 150 after the controller did not report the end of the detection in time (the message is shown;
+    // the command bit is already cleared).
+    virtual void Injection_Detection_Timed_Out() { }
     // Class 0x35 has no exchange for this code: it was dropped (errors-mode log).
     virtual void Log_Dropped_Request(uint8_t /*code*/) { }
 

@@ -27,6 +27,8 @@ struct Transfer_State {
     // reactions): one mark for the map test, one for the work-flags request.
     bool Save_Mark_Map = false;
     bool Save_Mark_Flags = false;
+    // The controller did not report the save that ends an injection-type detection in time.
+    bool Detection_Timed_Out = false;
     // The RPM settings are being written.
     bool RPM_Settings_Transfer = false;
 

@@ -106,6 +106,8 @@ public:
     // Action 150: the detection's request program read the configuration back; the detection window shows the
     // type.
     void Start_Injection_Detection() override = 0;
+    // Action 150 after the time-out: the message is shown; the window that waits for the result stops waiting.
+    void Injection_Detection_Timed_Out() override = 0;
     bool Averaging_On() const override;
     int Averaging_Samples() const override;
 

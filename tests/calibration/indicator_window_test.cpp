@@ -1,5 +1,6 @@
 // One indicator window on its own: the labels, or, in Zendar's form, the panels show value and unit.
 #include "calibration/forms/form_ico.h"
+#include "calibration/forms/indicator_windows.h"
 #include <gtest/gtest.h>
 
 namespace
@@ -41,4 +42,25 @@ TEST(Indicator_Window, LabelsOrInZendarsFormThePanelsShowValueAndUnit)
         EXPECT_GT(Pixels_Of(image, digits, qRgb(255, 0, 0)), digits.width() * digits.height() / 20);
         EXPECT_GT(Pixels_Of(image, unit, qRgb(255, 0, 0)), 10);
     }
+}
+
+TEST(Indicator_Windows, NewWindowsTakeTheNextPlaceDownTheRightEdge)
+{
+    // A 1366 x 768 screen area: rows of 112 + 30 (title) + 4 pixels, five to a column.
+    const QRect area(0, 0, 1366, 740);
+    const QSize size(152, 112);
+    const struct {
+        int Open;
+        QPoint Place;
+    } cases[] = {
+        { 0, { 1366 - 156, 34 } },
+        { 1, { 1366 - 156, 34 + 146 } },
+        { 4, { 1366 - 156, 34 + 4 * 146 } },
+        { 5, { 1366 - 2 * 156, 34 } }, // the next column
+        { 10, { 1366 - 3 * 156, 34 } },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ICO_New_Window_Place(c.Open, size, 4, area), c.Place) << c.Open;
+    // Two windows never share a place.
+    EXPECT_NE(ICO_New_Window_Place(0, size, 4, area), ICO_New_Window_Place(1, size, 4, area));
 }

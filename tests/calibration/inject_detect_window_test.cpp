@@ -49,6 +49,28 @@ TEST(Inject_Detect_Window, WaitsDetectsMarksTheTypeAndClosesItself)
     EXPECT_TRUE(form.Take_Reload_Request());
 }
 
+TEST(Inject_Detect_Window, ATimedOutDetectionSaysSoAndStaysOpen)
+{
+    TForm_Inject_Detect form;
+    Inject_Detect_Window_Links links;
+    links.Rpm = [] { return 800; };
+    links.Text = [](const QString& key) { return "text of " + key; };
+    form.Set_Links(links);
+    form.Open(100, {});
+    ASSERT_TRUE(form.Detecting());
+    form.Inject_Detect_Timed_Out();
+    auto* prompt = form.findChild<QLabel*>("Label_Inject_Detect");
+    EXPECT_TRUE(prompt->isVisible());
+    EXPECT_EQ(prompt->text(), "text of Error_Inject_Detect_Timeout");
+    EXPECT_FALSE(form.findChild<QFrame*>("Panel_WID_Sequent")->isVisible());
+    EXPECT_FALSE(form.findChild<QTimer*>("Timer_Inject_Detect")->isActive()) << "it waits for the fitter";
+    form.Inject_Detect_Animate();
+    EXPECT_TRUE(prompt->isVisible());
+    EXPECT_TRUE(form.isVisible());
+    form.close();
+    EXPECT_TRUE(form.Take_Reload_Request()) << "the page reads back what the controller has";
+}
+
 TEST(Inject_Detect_Window, FromTheWizardTheTypeGoesToTheWizardAndClosingReleasesItOnce)
 {
     QWidget wizard;

@@ -68,6 +68,7 @@ protected:
         };
         seams.Report = [this](const QString& text) { Reports << text; };
         seams.Lambda_Type = [] { return QStringLiteral("0 - 1 V"); };
+        seams.Now_Ms = [this] { return Now; };
         Page.resize(1366, 700);
         Page.show();
         QCoreApplication::processEvents();
@@ -82,10 +83,19 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(bytes);
     }
-    void Feed(int from, int to)
+    void Feed(int from, int to, int ms_apart = 60)
     {
-        for (int k = from; k < to; ++k)
+        for (int k = from; k < to; ++k) {
+            Now += ms_apart;
             Page.OSC_Current_Data(Sample(k));
+        }
+    }
+    QRgb Pixel_Of_Sample(int k) const
+    {
+        const OSC_Traces& t = Page.Traces();
+        return Page.OSC_Image()
+            .pixelColor(QPoint(OSC_Trace_Left + t.X[k], OSC_Trace_Top + t.Set[0].Rows[OSC_RPM][k]))
+            .rgb();
     }
     void Load(int slot, const char* name)
     {
@@ -101,6 +111,7 @@ protected:
     QString Save_Path, Open_Path, Asked;
     Oscilloscope_Seams::Answer Answer = Oscilloscope_Seams::Answer::No;
     QStringList Reports;
+    qint64 Now = 1000;
 };
 
 } // namespace
@@ -276,7 +287,7 @@ TEST_F(Oscilloscope_Page_Test, ScalesAndGridGoToTheSettings)
     EXPECT_EQ(Settings->OSC_Step_Grid, 1);
     EXPECT_FALSE(Settings->OSC_View_Grid);
     EXPECT_EQ(Page.Traces().Grid.Capacity, 10);
-    EXPECT_EQ(Page.Edit_OSC_One_Pixel->text(), QStringLiteral("0.1 s"));
+    EXPECT_EQ(Page.Edit_OSC_One_Pixel->text(), QStringLiteral("1 sample")) << "nothing live measured";
 }
 
 TEST(OSC_Settings, FourteenKeysRoundTrip)
@@ -357,4 +368,58 @@ TEST_F(Oscilloscope_Page_Test, Pictures)
         Page.grab().save(QStringLiteral("%1/osc_overlay_%2.png").arg(folder).arg(size.width()));
         Page.Button_OSC_Clear->click();
     }
+}
+
+TEST_F(Oscilloscope_Page_Test, StoppedLiveTracesStayWhenAChannelIsTicked)
+{
+    Page.Button_OSC_StartStop->click();
+    Feed(0, 5);
+    Page.Button_OSC_StartStop->click();
+    ASSERT_EQ(Pixel_Of_Sample(1), RPM_Colour.rgb());
+    // Ticking any channel redraws the stopped view: the speed trace is still there, the new channel joins it.
+    Page.findChild<QCheckBox*>("CheckBox_OSC_Gas")->click();
+    EXPECT_EQ(Page.Traces().Count, 4);
+    EXPECT_EQ(Pixel_Of_Sample(1), RPM_Colour.rgb());
+    Page.findChild<QCheckBox*>("CheckBox_OSC_Gas")->click();
+    EXPECT_EQ(Pixel_Of_Sample(1), RPM_Colour.rgb());
+}
+
+TEST_F(Oscilloscope_Page_Test, TheTimeDivisionFollowsTheRealSampleSpacing)
+{
+    // Grid position 4: ten samples a division.
+    ASSERT_EQ(Settings->OSC_Step_Grid, 4);
+    EXPECT_EQ(Box("Edit_OSC_One_Pixel"), QStringLiteral("10 samples")) << "nothing measured yet";
+    Page.Button_OSC_StartStop->click();
+    Feed(0, 20, 62);
+    EXPECT_EQ(Box("Edit_OSC_One_Pixel"), QStringLiteral("0.62 s"));
+    // A pause of the link does not count as spacing.
+    Now += 5000;
+    Feed(20, 25, 100);
+    EXPECT_EQ(Box("Edit_OSC_One_Pixel"), QStringLiteral("1.00 s"));
+    Page.TrackBar_OSC_Step_Grid->setValue(7); // a hundred samples a division
+    EXPECT_EQ(Box("Edit_OSC_One_Pixel"), QStringLiteral("10.0 s"));
+    Page.Button_OSC_StartStop->click();
+
+    // A recording keeps no times: its divisions are counted in samples.
+    Write("rec.osc", Recording(0, 300));
+    Load(1, "rec.osc");
+    EXPECT_EQ(Box("Edit_OSC_One_Pixel"), QStringLiteral("100 samples"));
+}
+
+TEST_F(Oscilloscope_Page_Test, RecordLabelShowsAsLongAsTheRecordingRuns)
+{
+    Save_Path = File("run.osc");
+    Page.Button_OSC_Record->click();
+    Page.Button_OSC_StartStop->click();
+    QLabel* label = Page.findChild<QLabel*>("Label_OSC_Record");
+    EXPECT_TRUE(label->isVisibleTo(&Page));
+    EXPECT_EQ(label->palette().color(QPalette::Window), QColor(Qt::red));
+    Page.Timer_OSC_Record->setInterval(1);
+    Feed(0, 100); // one block written: the label flashes lime
+    EXPECT_EQ(label->palette().color(QPalette::Window), QColor(Qt::green));
+    QTest::qWait(30);
+    EXPECT_TRUE(label->isVisibleTo(&Page)) << "recording goes on";
+    EXPECT_EQ(label->palette().color(QPalette::Window), QColor(Qt::red));
+    Page.Button_OSC_StartStop->click();
+    EXPECT_FALSE(label->isVisibleTo(&Page));
 }

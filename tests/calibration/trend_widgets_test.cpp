@@ -2,6 +2,8 @@
 #include "calibration/forms/wait_spinner.h"
 #include "calibration/injector_size_bar.h"
 #include "calibration/lambda_trend.h"
+#include <QApplication>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 TEST(Lambda_Trend, KeepsTheLastPointsAndDropsTheOldest)
@@ -128,4 +130,43 @@ TEST(Wait_Spinner, NextSpokeWrapsAndCurrentSpokeIsHighlighted)
     const QColor left = frame.Image.pixelColor(6, 20);
     EXPECT_GT(left.green(), 0x80);
     EXPECT_EQ(frame.Image.pixelColor(0, 0).alpha(), 0);
+}
+
+namespace
+{
+// The rightmost column of the picture where the line has a pixel; -1 without one.
+int Drawn_Right_Edge(const QLabel& image)
+{
+    const QImage picture = image.pixmap().toImage();
+    for (int x = picture.width() - 1; x >= 0; --x)
+        for (int y = 0; y < picture.height(); ++y)
+            if (qAlpha(picture.pixel(x, y)) != 0)
+                return x;
+    return -1;
+}
+} // namespace
+
+TEST(Lambda_Trend_Image, TheTrendSpansTheWidgetAtEverySize)
+{
+    // As on the pages: the trend is reset before the layout has sized the image, then shown.
+    QWidget page;
+    auto* layout = new QVBoxLayout(&page);
+    auto* image = new Lambda_Trend_Image(QStringLiteral("Image_GEN_Lambda"), 100);
+    layout->addWidget(image);
+    image->Reset(5);
+    for (int i = 0; i < 100; ++i)
+        image->Add(i % 2 ? 80 : 20);
+    image->Draw();
+    for (const QSize size : { QSize(420, 160), QSize(1500, 300), QSize(300, 120) }) {
+        SCOPED_TRACE(size.width());
+        page.resize(size);
+        page.show();
+        QApplication::processEvents();
+        const int width = image->contentsRect().width();
+        ASSERT_GT(width, 200);
+        EXPECT_EQ(image->pixmap().width(), width);
+        EXPECT_EQ(image->pixmap().height(), image->contentsRect().height());
+        EXPECT_GE(Drawn_Right_Edge(*image), width - 3) << "the newest point sits at the right edge";
+        EXPECT_EQ(image->Data().Count(), 99) << "a new size keeps the points";
+    }
 }

@@ -302,12 +302,17 @@ TEST_F(Page_Fixture, LanguageKeepsTheOrderTheControllerChose)
     Page.CFG_Options_List_Extended();
     Page.Apply_Language();
     EXPECT_EQ(W<QLabel>("Label_CFG_14")->text(), "Influence 1");
-    // A text too long for its row ends in an ellipsis but keeps its number.
+    // The list widens for a long text, which then shows whole.
     Services.Texts["CFG_Influence_Hint"] = "Influence of the sensors on the gas injection time";
+    Page.Apply_Language();
+    EXPECT_EQ(W<QLabel>("Label_CFG_15")->text(), "Influence of the sensors on the gas injection time 2");
+    // A text too long even for the widest list ends in an ellipsis but keeps its number.
+    const QString longer = "Influence of the sensors of pressure, temperature and lambda on the gas injection time";
+    Services.Texts["CFG_Influence_Hint"] = longer;
     Page.Apply_Language();
     EXPECT_TRUE(W<QLabel>("Label_CFG_15")->text().endsWith(QStringLiteral("\u2026 2")))
         << W<QLabel>("Label_CFG_15")->text().toStdString();
-    EXPECT_EQ(W("Label_CFG_15")->toolTip(), "Influence of the sensors on the gas injection time 2");
+    EXPECT_EQ(W("Label_CFG_15")->toolTip(), longer + " 2");
     EXPECT_EQ(W("Label_CFG_PG_Temper")->toolTip(), "Vaporizer temperature hint");
 }
 

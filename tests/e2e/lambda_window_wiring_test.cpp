@@ -1,9 +1,12 @@
 // The corrector button of the Configuration page and its dialog in the started program: caption, hint, the
 // dialog filled from the configuration's words, and the mode named again when the dialog closes.
+#include "calibration/calibration_car_file.h"
 #include "calibration/forms/form_lambda.h"
 #include "config/forms/configuration_page.h"
 #include "started_viretogas.h"
 #include "ui2d/forms/form_viretogas.h"
+#include "ui2d/forms/viretogas_rpm_windows.h"
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -26,6 +29,13 @@ protected:
     }
     QPushButton* Button = nullptr;
 };
+
+// The fitter picks a lambda type on the page.
+void Choose(QComboBox* box, const char* text)
+{
+    box->setCurrentText(QString::fromLatin1(text));
+    emit box->textActivated(box->currentText());
+}
 
 } // namespace
 
@@ -50,4 +60,57 @@ TEST_F(Lambda_Window_Wiring, TheButtonNamesTheModeAndOpensTheDialogOnTheWords)
     form.close();
     EXPECT_EQ(Button->text().simplified(), "Corrector. Mode : Emulation");
     EXPECT_EQ(Context.Configuration->Lambda_Corr_H, 165) << "shown and closed without an edit";
+}
+
+TEST_F(Lambda_Window_Wiring, TheButtonFollowsTheFirmwareAndTheLambdaType)
+{
+    Configuration_Page& page = *Program->Windows.Form_ViretoGAS->TabSheet_Configuration;
+    auto* type = page.Control_As<QComboBox>(QStringLiteral("ComboBox_CFG_Liambda_Type"));
+    ASSERT_TRUE(type);
+    const struct {
+        int Firmware;
+        const char* Type;
+        bool Enabled;
+    } cases[] = {
+        { 450, "0 - 1 V", true }, { 450, "0 - 5 V +", false }, { 450, "0,8 - 1,6 V", false },
+        { 850, "0 - 1 V", false }, // the corrector is not in these firmware
+        { 300, "0 - 1 V", false }, // no injection correction at all
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.Firmware) + " " + c.Type);
+        Context.Link.Firmware_Version = c.Firmware;
+        Choose(type, c.Type);
+        ASSERT_EQ(Context.Configuration->Liambda_Type, QString::fromLatin1(c.Type));
+        Apply_Lambda_Corrector_Button(Context, Program->Windows);
+        EXPECT_EQ(Button->isEnabled(), c.Enabled);
+        // The car file keeps the corrector words only while the button would be enabled.
+        EXPECT_EQ(Context.Car_File_Hooks->Lambda_Corrector_Available(), c.Enabled);
+    }
+}
+
+TEST_F(Lambda_Window_Wiring, AnOpenDialogKeepsToTranslationWhileTheTypeDoesNotSuit)
+{
+    Configuration_Page& page = *Program->Windows.Form_ViretoGAS->TabSheet_Configuration;
+    auto* type = page.Control_As<QComboBox>(QStringLiteral("ComboBox_CFG_Liambda_Type"));
+    Context.Link.Firmware_Version = 450;
+    Choose(type, "0 - 1 V");
+    Apply_Lambda_Corrector_Button(Context, Program->Windows);
+    Context.Configuration->Lambda_Corr_U = 0x5000;
+    Context.Configuration->Lambda_Corr_H = 165;
+    Context.Configuration->Lambda_Corr_L = 335;
+    Button->click();
+    TForm_Lambda& form = *Program->Windows.Form_Lambda;
+    ASSERT_TRUE(form.findChild<QRadioButton*>("RadioButton_Lambda_Emulation")->isChecked());
+
+    Choose(type, "0 - 5 V +");
+    EXPECT_FALSE(Button->isEnabled());
+    EXPECT_TRUE(form.findChild<QRadioButton*>("RadioButton_Lambda_Translation")->isChecked());
+    EXPECT_FALSE(form.findChild<QRadioButton*>("RadioButton_Lambda_Emulation")->isEnabled());
+    EXPECT_FALSE(form.findChild<QRadioButton*>("RadioButton_Lambda_Correction")->isEnabled());
+    EXPECT_EQ(Context.Configuration->Lambda_Corr_U, 0) << "translation";
+
+    Choose(type, "0 - 1 V");
+    EXPECT_TRUE(Button->isEnabled());
+    EXPECT_TRUE(form.findChild<QRadioButton*>("RadioButton_Lambda_Emulation")->isEnabled());
+    form.close();
 }

@@ -397,3 +397,100 @@ TEST(Link_Script, SaveAfterAWriteAsksFirstWhenItCouldOverwriteAnotherCarsFile)
         EXPECT_EQ(bench.Host.Save_Questions, question ? 1 : 0);
     }
 }
+
+namespace
+{
+
+// A current-data reply whose flag byte B (reply offset 6) is `flags`. The byte stands twice, so the byte-pair
+// swap of firmware 400 and above leaves it at its offset.
+std::vector<uint8_t> Current_Data_With_Flags(uint8_t flags)
+{
+    std::vector<uint8_t> data(20, 0);
+    data[4] = flags;
+    data[5] = flags;
+    return data;
+}
+
+struct Detection_Case {
+    const char* Name;
+    std::vector<uint8_t> Flags; // flag byte B of the '#' replies after the '5' that starts the detection
+    int Polls; // '#' replies until the detection ends
+};
+
+// Runs the detection program (pending code 24) from the monitoring loop, answering the '#' requests with the given
+// flags (the last one repeated) every `ms_per_poll`, until the program is back in the monitoring loop; returns the
+// commands sent and checks the command byte of each '5'.
+std::string Run_Detection(Script_Bench& bench, const std::vector<uint8_t>& flags, int64_t ms_per_poll)
+{
+    bench.Commands(*Numbered_Program(0, Program_Variant::ViretoGAS), 1);
+    bench.F.Link.Special_Command = 0x01;
+    bench.F.Link.Pending_Request = 24;
+    std::string sent;
+    size_t poll = 0;
+    uint8_t built = bench.Answer();
+    while (built != 0 && sent.size() < 300) {
+        sent += char(built);
+        if (sent.size() > 2 && sent.substr(sent.size() - 2) == "%#")
+            break;
+        if (built == '5') {
+            const bool first = std::count(sent.begin(), sent.end(), '5') == 1;
+            EXPECT_EQ(bench.F.Link.Tx_Buffer[3], first ? 0x01 : 0x00)
+                << "the first '5' starts the detection, the second ends it";
+        }
+        if (built == '#') {
+            bench.Clock.Advance(ms_per_poll);
+            built = bench.Answer(Current_Data_With_Flags(flags[std::min(poll++, flags.size() - 1)]));
+        } else {
+            built = bench.Answer();
+        }
+    }
+    return sent;
+}
+
+} // namespace
+
+TEST(Link_Script, InjectionDetectionEndsWhenTheControllerReportsItsDataSaved)
+{
+    // The controller may report its data saved at once (it kept them saved) or only after showing them unsaved.
+    const Detection_Case cases[] = {
+        { "already saved", { 0x10 }, 1 },
+        { "unsaved, then saved", { 0x20, 0x20, 0x10 }, 3 },
+        { "saved with the engine running", { 0xD0 }, 1 },
+    };
+    for (const Detection_Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Script_Bench bench;
+        const std::string sent = Run_Detection(bench, c.Flags, 100);
+        // Mode, configuration write, the command, the polls, the command again, configuration and map read.
+        EXPECT_EQ(sent, "\"125" + std::string(size_t(c.Polls), '#') + "5$%#");
+        EXPECT_EQ(bench.Host.Detections, 1);
+        EXPECT_EQ(bench.Host.Detection_Time_Outs, 0);
+        EXPECT_TRUE(bench.Host.Messages.isEmpty());
+        EXPECT_EQ(bench.F.Link.Special_Command & 0x01, 0);
+        EXPECT_FALSE(bench.Script.Detection_Limit_Running());
+    }
+}
+
+TEST(Link_Script, InjectionDetectionWithoutASaveEndsAfterItsLimitWithAMessage)
+{
+    Script_Bench bench;
+    // Never saved, one poll every 500 ms: the limit runs from the first poll that did not end the wait, and the
+    // poll after it has passed ends the detection.
+    const std::string sent = Run_Detection(bench, { 0x20 }, 500);
+    const int polls = Link_Script_Interpreter::Inject_Detect_Limit_Ms / 500 + 1;
+    EXPECT_EQ(sent, "\"125" + std::string(size_t(polls), '#') + "5$%#");
+    EXPECT_EQ(bench.Host.Detections, 0) << "no type is reported as detected";
+    EXPECT_EQ(bench.Host.Detection_Time_Outs, 1);
+    EXPECT_EQ(bench.Host.Messages, QStringList { "Error_Inject_Detect_Timeout" });
+    EXPECT_EQ(bench.Host.Message_Types, std::vector<int> { 7 });
+    EXPECT_EQ(bench.F.Link.Special_Command & 0x01, 0);
+    EXPECT_FALSE(bench.Transfer.Detection_Timed_Out) << "the next detection starts afresh";
+}
+
+TEST(Link_Script, ANewConnectionClearsTheDetectionCommandBit)
+{
+    Script_Bench bench;
+    bench.F.Link.Special_Command = 0x03; // a detection cut off by the link, and a counter clear
+    bench.Script.Start_Connect_Script();
+    EXPECT_EQ(bench.F.Link.Special_Command, 0x02);
+}

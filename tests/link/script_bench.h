@@ -76,6 +76,7 @@ public:
     void Start_Queued_Map_Write() override { ++Queued_Map_Writes; }
     void Show_Loader_Window() override { ++Loader_Windows; }
     void Start_Injection_Detection() override { ++Detections; }
+    void Injection_Detection_Timed_Out() override { ++Detection_Time_Outs; }
     void Log_Dropped_Request(uint8_t code) override { Dropped.push_back(code); }
 
     std::function<void()> On_Identification;
@@ -116,6 +117,7 @@ public:
     int Queued_Map_Writes = 0;
     int Loader_Windows = 0;
     int Detections = 0;
+    int Detection_Time_Outs = 0;
     std::vector<uint8_t> Dropped;
 };
 

@@ -29,8 +29,8 @@ TEST(English_Catalogue, MainAndHintTablesHaveTheirShape)
     QSet<QString> main_keys;
     for (const English_Entry& entry : English_Main_Table())
         main_keys.insert(S(entry.Key));
-    EXPECT_EQ(English_Main_Table().size(), 1004u);
-    EXPECT_EQ(main_keys.size(), 1003);
+    EXPECT_EQ(English_Main_Table().size(), 1007u);
+    EXPECT_EQ(main_keys.size(), 1006);
     EXPECT_EQ(English_Hint_Table().size(), 181u);
     for (const English_Entry& entry : English_Hint_Table())
         EXPECT_FALSE(main_keys.contains(S(entry.Key))) << entry.Key;
@@ -126,7 +126,8 @@ TEST(English_Catalogue, EachProgramSeesThePasswordAndWindowTextsWordForWord)
     };
     const Case cases[] = {
         { Program_Variant::ViretoGAS, "Form_PSW", "Setting password and control" },
-        { Program_Variant::ViretoGAS, "Label_PSW_Recom1", "otherwise it will be blocked can configure the device" },
+        { Program_Variant::ViretoGAS, "Label_PSW_Recom1",
+            "(without the right password the configuration of the device stays locked)" },
         { Program_Variant::ViretoGAS, "Label_PSW_Def", "Password canceled and set to factory settings" },
         { Program_Variant::ViretoGAS, "Form_Sound", "Sound setting" },
         { Program_Variant::ViretoGAS, "Form_CLB_3D", "" },

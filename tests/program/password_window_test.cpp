@@ -138,7 +138,7 @@ TEST_F(Password_Window, LockedControllerAsksShowsItsInformationAndOpensOnTheRigh
     EXPECT_TRUE(Window.Edit_PSW_Input->text().isEmpty());
     EXPECT_EQ(Window.Label_PSW_Input->palette().color(QPalette::WindowText), QColor(Qt::red));
     EXPECT_EQ(Window.Label_PSW_Input->text(),
-        "Invalid password, try once more otherwise it will be blocked can configure the device");
+        "Invalid password, try once more (without the right password the configuration of the device stays locked)");
     EXPECT_TRUE(Store.Known.isEmpty());
 
     // Enter in the input runs the check.

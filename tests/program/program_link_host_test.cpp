@@ -81,6 +81,7 @@ protected:
     void Show_Controller_Name(const QString& name) override { Calls << QStringLiteral("name ") + name; }
     void Show_Configuration() override { Calls << QStringLiteral("configuration shown"); }
     void Start_Injection_Detection() override { Calls << QStringLiteral("detection result"); }
+    void Injection_Detection_Timed_Out() override { Calls << QStringLiteral("detection timed out"); }
 };
 
 struct Host_Fixture : testing::Test {

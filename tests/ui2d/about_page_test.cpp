@@ -1,4 +1,5 @@
 #include "config/forms/configuration_page.h"
+#include "program/forms/message_window.h"
 #include "started_viretogas.h"
 #include "ui2d/forms/about_page.h"
 #include "ui2d/forms/form_viretogas.h"
@@ -76,9 +77,20 @@ TEST_F(About, TheDiagramOpensTheLanguagesPictureElseEnglishElseTheDialog)
 {
     Start("Language  Russian {}\r\n");
     Program.Context.Configuration->Program_Name = "Halvex4";
+    // No picture at all: the message names the pictures looked for and the folder; no empty chooser.
+    Page->Button_About_Diagram->click();
+    EXPECT_TRUE(Opener.Opened.isEmpty());
+    EXPECT_TRUE(Asked.isEmpty());
+    const QString message = Program.Program->Windows.Form_MSG->MSG_Text();
+    EXPECT_TRUE(message.contains("Halvex4_Rus.jpg or Halvex4_Eng.jpg")) << message.toStdString();
+    EXPECT_TRUE(message.contains(QDir::toNativeSeparators(Program.Context.Paths.Language_Folder)));
+
+    // Other pictures there: the message says the model's is missing, and the chooser offers them.
+    Picture(Language_File("Dunmar4_Eng.jpg"));
     Page->Button_About_Diagram->click();
     EXPECT_TRUE(Opener.Opened.isEmpty());
     EXPECT_EQ(Asked, QStringList { Program.Context.Paths.Language_Folder + "|Scheme (Diagram) files (*.jpg)" });
+    EXPECT_TRUE(Program.Program->Windows.Form_MSG->MSG_Text().contains("Choose the picture"));
 
     Picture(Language_File("Halvex4_Eng.jpg"));
     Page->Button_About_Diagram->click();
@@ -97,7 +109,8 @@ TEST_F(About, AModelNameWithAFolderPartFindsNoPictureAndLeadsToTheDialog)
     Program.Context.Configuration->Program_Name = "../x";
     QTest::keyClick(Window, Qt::Key_I);
     EXPECT_TRUE(Opener.Opened.isEmpty());
-    EXPECT_EQ(Asked.size(), 1);
+    EXPECT_TRUE(Asked.isEmpty()) << "the language folder holds no picture to choose";
+    EXPECT_TRUE(Program.Program->Windows.Form_MSG->MSG_Text().contains("No wiring diagram is known"));
 }
 
 TEST_F(About, AChosenFileIsOpenedOnlyWhenItIsAPictureOrAPdf)
@@ -132,6 +145,17 @@ TEST_F(About, AChosenFileIsOpenedOnlyWhenItIsAPictureOrAPdf)
     Asked.clear();
     Page->Button_About_Help->click();
     EXPECT_EQ(Asked, QStringList { Program.Context.Paths.Help_Folder + "|Help (Documentation) files (*.pdf)" });
+}
+
+TEST_F(About, HelpWithoutDocumentsSaysWhereTheyAreMissing)
+{
+    Start();
+    Page->Button_About_Help->click();
+    EXPECT_TRUE(Asked.isEmpty());
+    EXPECT_TRUE(Opener.Opened.isEmpty());
+    const QString message = Program.Program->Windows.Form_MSG->MSG_Text();
+    EXPECT_TRUE(message.contains("No help document")) << message.toStdString();
+    EXPECT_TRUE(message.contains(QDir::toNativeSeparators(Program.Context.Paths.Help_Folder)));
 }
 
 TEST_F(About, HelpKeyNamesTheDocumentOfThePageAndLanguage)

@@ -218,8 +218,8 @@ TEST_F(Started_Program, PageKeysPressThePageButtonsOfThePageShown)
     EXPECT_EQ(ini_save.count(), 1);
     EXPECT_EQ(clb_load.count(), 1);
     EXPECT_EQ(diagram.count(), 1);
-    // No wiring picture in the language folder: the diagram dialog opens there.
-    EXPECT_EQ(Chooser_Folders, QStringList { Context.Paths.Language_Folder });
+    // No wiring picture in the language folder: the message says so, and there is nothing to choose from.
+    EXPECT_TRUE(Chooser_Folders.isEmpty());
 }
 
 TEST_F(Started_Program, InjectorKeysActOnlyOnEnabledButtons)

@@ -1,4 +1,5 @@
 #include "calibration/forms/autocalibration_page.h"
+#include "calibration/forms/calibration_page.h"
 #include "calibration/forms/form_rpm.h"
 #include "calibration/forms/general_page.h"
 #include "calibration/forms/oscilloscope_page.h"
@@ -457,4 +458,49 @@ TEST_F(Settings_Page_Test, DefaultAndLoadReachTheOscilloscopePage)
     Page->Button_INI_Load->click();
     EXPECT_EQ(osc->UpDown_OSC_Scale_RPM->value(), 4000);
     EXPECT_TRUE(osc->Channel_Boxes[0]->isChecked());
+}
+
+TEST_F(Settings_Page_Test, TheCalibrationGridAndFactorViewRoundTripThroughTheSettingsFile)
+{
+    Start("CLB_View_Grid  False {}\r\nCLB_Diagram  True {}\r\n");
+    Calibration_Page* clb = Window->TabSheet_Calibration;
+    // The page shows what the file holds: no grid, the factor view.
+    EXPECT_FALSE(clb->CheckBox_CLB_Grid->isChecked());
+    EXPECT_FALSE(clb->Image_CLB->View.Grid_On);
+    EXPECT_TRUE(clb->CheckBox_CLB_Diagram->isChecked());
+    EXPECT_TRUE(clb->Editor().Map.Factor_View);
+
+    // The fitter turns both round; Save writes them; the next start shows them.
+    clb->CheckBox_CLB_Grid->click();
+    clb->CheckBox_CLB_Diagram->click();
+    EXPECT_TRUE(Settings->CLB_View_Grid);
+    EXPECT_FALSE(Settings->CLB_Diagram);
+    Page->Button_INI_Save->click();
+    const QByteArray file = Read(Ini());
+    EXPECT_EQ(Value_Of(file, "CLB_View_Grid"), "True");
+    EXPECT_EQ(Value_Of(file, "CLB_Diagram"), "False");
+
+    Started_ViretoGAS again;
+    ASSERT_TRUE(again.Write("ViretoGAS.ini", file));
+    again.Start_Program();
+    QCoreApplication::processEvents();
+    Calibration_Page* shown = again.Program->Windows.Form_ViretoGAS->TabSheet_Calibration;
+    EXPECT_TRUE(shown->CheckBox_CLB_Grid->isChecked());
+    EXPECT_TRUE(shown->Image_CLB->View.Grid_On);
+    EXPECT_FALSE(shown->CheckBox_CLB_Diagram->isChecked());
+    EXPECT_FALSE(shown->Editor().Map.Factor_View);
+}
+
+TEST_F(Settings_Page_Test, TheCarFileNameShownFollowsASaveFromTheConfigurationPage)
+{
+    Start();
+    Window->PageControl_ViretoGAS->setCurrentWidget(Page);
+    // A save elsewhere (the Configuration page's Save with "Remember the folder") changes the settings.
+    Window->PageControl_ViretoGAS->setCurrentIndex(0);
+    Settings->CFG_File_Path = QFile::encodeName(Program.Base.filePath("Cars"));
+    Settings->CFG_File_Name = "Golf.cfg";
+    Window->PageControl_ViretoGAS->setCurrentWidget(Page);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Page->Edit_CFG_File_Path->text(), Program.Base.filePath("Cars"));
+    EXPECT_EQ(Page->Edit_CFG_File_Name->text(), "Golf.cfg");
 }

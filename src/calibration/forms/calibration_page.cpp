@@ -204,6 +204,7 @@ Calibration_Page::Calibration_Page(QWidget* parent)
     connect(CheckBox_CLB_Diagram, &QCheckBox::clicked, this, &Calibration_Page::CheckBox_CLB_DiagramClick);
     connect(CheckBox_CLB_Grid, &QCheckBox::clicked, this, [this] {
         Image_CLB->View.Grid_On = CheckBox_CLB_Grid->isChecked();
+        Store_View_Settings();
         CLB_Draw_Map();
     });
     connect(Button_TRC_Clear, &QPushButton::clicked, this, [this] {
@@ -270,6 +271,12 @@ void Calibration_Page::Attach(Calibration_Map_Class& map, Calibration_Page_Servi
         Image_CLB->Text = [this](const QString& key) { return Services->Text(key); };
         Image_CLB->Bin_Pressure = [this](int bin) { return Services->MAP_Bin_Pressure(bin); };
         Firmware_Changed(Services->Firmware_Version());
+        // The view of the settings file; a new editor starts in the plain view.
+        CheckBox_CLB_Grid->setChecked(Services->CLB_View_Grid());
+        Image_CLB->View.Grid_On = CheckBox_CLB_Grid->isChecked();
+        CheckBox_CLB_Diagram->setChecked(Services->CLB_Diagram());
+        if (CheckBox_CLB_Diagram->isChecked())
+            Map_Editor->CLB_Switch_Diagram(true);
     }
     Show_Chart_Caption();
     connect(Image_CLB, &Calibration_Chart::Position_Changed, this, &Calibration_Page::Show_Position);
@@ -535,8 +542,30 @@ void Calibration_Page::CheckBox_CLB_IdlingClick()
     CLB_Draw_Map();
 }
 
+void Calibration_Page::Store_View_Settings()
+{
+    if (Services)
+        Services->Store_CLB_View(CheckBox_CLB_Grid->isChecked(), CheckBox_CLB_Diagram->isChecked());
+}
+
+void Calibration_Page::CLB_Settings_Reloaded()
+{
+    if (!Services)
+        return;
+    CheckBox_CLB_Grid->setChecked(Services->CLB_View_Grid());
+    Image_CLB->View.Grid_On = CheckBox_CLB_Grid->isChecked();
+    if (CheckBox_CLB_Diagram->isChecked() != Services->CLB_Diagram()) {
+        CheckBox_CLB_Diagram->setChecked(Services->CLB_Diagram());
+        Map_Editor->CLB_Switch_Diagram(CheckBox_CLB_Diagram->isChecked());
+        Show_Selection();
+        Show_Chart_Caption();
+    }
+    CLB_Draw_Map();
+}
+
 void Calibration_Page::CheckBox_CLB_DiagramClick()
 {
+    Store_View_Settings();
     Map_Editor->CLB_Switch_Diagram(CheckBox_CLB_Diagram->isChecked());
     Show_Selection();
     Show_Chart_Caption();

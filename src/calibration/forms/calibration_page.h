@@ -34,6 +34,10 @@ public:
     virtual int Firmware_Version() const = 0;
     virtual bool Save_Load_Data() const = 0;
     virtual bool Transmit_Now() const = 0;
+    // The settings CLB_View_Grid and CLB_Diagram: shown by the page's boxes, stored when the fitter ticks them.
+    virtual bool CLB_View_Grid() const { return true; }
+    virtual bool CLB_Diagram() const { return false; }
+    virtual void Store_CLB_View(bool /*grid*/, bool /*diagram*/) { }
     virtual bool Main_Window_Active() const = 0;
     virtual void Set_Pending_Request(int code) = 0;
     // The Configuration page's transfers: one car file holds both.
@@ -143,6 +147,8 @@ public:
     void Button_CLB_Map_CtrlClick();
     void CheckBox_CLB_IdlingClick();
     void CheckBox_CLB_DiagramClick();
+    // The settings were loaded or reset behind the page: the grid and the factor view follow them.
+    void CLB_Settings_Reloaded();
     void Map_Key_Run(int command, int number);
 
 signals:
@@ -154,6 +160,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void Store_View_Settings();
     void Warning(const QString& text_key) override;
     bool Ask(const QString& text_key) override;
     void Show_Proposal() override;

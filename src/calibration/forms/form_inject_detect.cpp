@@ -114,6 +114,7 @@ void TForm_Inject_Detect::Activate(int firmware_version)
     spinner_ = 0;
     count_down_->hide();
     detect_.Activate(firmware_version, links_.Rpm ? links_.Rpm() : 0);
+    Fit_Contents();
 }
 
 void TForm_Inject_Detect::Detect_Start()
@@ -138,12 +139,15 @@ void TForm_Inject_Detect::Detect_Changed()
     using Phase = Inject_Detect_Class::Phase;
     const Phase phase = detect_.Current_Phase();
     const bool waiting = phase == Phase::Waiting;
-    spinner_image_->setVisible(!waiting);
+    const bool failed = phase == Phase::Timed_Out;
+    spinner_image_->setVisible(!waiting && !failed);
     for (QFrame* panel : panels_)
-        panel->setVisible(!waiting);
-    prompt_->setVisible(waiting);
+        panel->setVisible(!waiting && !failed);
+    prompt_->setVisible(waiting || failed);
     if (waiting)
         prompt_->setText(QString::number(detect_.Last_Rpm()) + " " + Idle_Prompt());
+    if (failed)
+        prompt_->setText(Text(QStringLiteral("Error_Inject_Detect_Timeout")));
     if (detect_.Timer_Running()) {
         timer_->setInterval(detect_.Timer_Interval());
         if (!timer_->isActive())
@@ -153,6 +157,18 @@ void TForm_Inject_Detect::Detect_Changed()
     }
     if (phase == Phase::Counting_Down)
         count_down_->setText(QString::number(detect_.Count_Down()));
+    Fit_Contents();
+}
+
+// The fonts of the settings and each state's texts arrive while the window is shown: it grows to show them
+// whole rather than cut them off at the bottom.
+void TForm_Inject_Detect::Fit_Contents()
+{
+    if (layout())
+        layout()->activate();
+    const QSize needed = size().expandedTo(sizeHint());
+    if (needed != size())
+        resize(needed);
 }
 
 void TForm_Inject_Detect::Timer_Tick()
@@ -190,6 +206,11 @@ void TForm_Inject_Detect::Inject_Detect_Result(Injection type)
         opener_.Result(type);
     detect_.Result();
     count_down_->setVisible(detect_.Current_Phase() == Inject_Detect_Class::Phase::Counting_Down);
+}
+
+void TForm_Inject_Detect::Inject_Detect_Timed_Out()
+{
+    detect_.Timed_Out();
 }
 
 void TForm_Inject_Detect::closeEvent(QCloseEvent* event)

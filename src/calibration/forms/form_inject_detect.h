@@ -49,6 +49,8 @@ public:
     void Inject_Detect_Animate();
     // The request program read the configuration back: the type the page shows now.
     void Inject_Detect_Result(Injection type);
+    // The controller did not finish the detection in time: the window says so and stays open.
+    void Inject_Detect_Timed_Out();
     void Link_Lost() { detect_.Link_Lost(); }
     bool Take_Reload_Request() { return detect_.Take_Reload_Request(); }
     bool Detecting() const { return detect_.Current_Phase() == Inject_Detect_Class::Phase::Detecting; }
@@ -66,6 +68,7 @@ private:
     void Detect_Changed() override;
     QString Text(const QString& key) const;
     QString Idle_Prompt() const;
+    void Fit_Contents();
 
     Inject_Detect_Window_Links links_;
     Opener_Links opener_;

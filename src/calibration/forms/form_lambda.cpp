@@ -441,6 +441,14 @@ void TForm_Lambda::Button_Preview_Calc_CFGClick()
     Show_Words();
 }
 
+void TForm_Lambda::Lambda_Translation_Only(bool only)
+{
+    if (only && !translation_->isChecked())
+        translation_->setChecked(true);
+    emulation_->setEnabled(!only);
+    correction_->setEnabled(!only);
+}
+
 void TForm_Lambda::Controls_Changed()
 {
     if (filling_)
@@ -529,10 +537,11 @@ void TForm_Lambda::Draw_Signal(QLabel* image, const QVector<int>& points)
     bitmap.fill(Aqua);
     QPainter p(&bitmap);
     p.setPen(QPen(Purple, 2));
-    const int step = std::max(1, image->width() / std::max(1, scan_width_->value()));
+    // The points of a full scan span the image's whole width, whatever the scan width.
+    const double step = double(image->width()) / std::max(1, scan_width_->value() - 1);
     QPolygon line;
     for (int i = 0; i < points.size(); ++i)
-        line << QPoint(i * step, points[i]);
+        line << QPoint(std::min(int(i * step), image->width() - 1), points[i]);
     p.drawPolyline(line);
     p.end();
     image->setPixmap(QPixmap::fromImage(bitmap));

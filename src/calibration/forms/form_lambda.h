@@ -46,6 +46,8 @@ public:
     void Select_Zone(int zone);
     int Preview_Periods() const { return preview_periods_; }
     bool Is_Open() const { return open_; }
+    // The lambda type no longer suits the corrector: the dialog switches to translation and stays there.
+    void Lambda_Translation_Only(bool only);
 
 protected:
     void showEvent(QShowEvent* event) override;

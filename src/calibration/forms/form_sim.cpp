@@ -29,7 +29,7 @@ TForm_Sim::TForm_Sim(QWidget* parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form_Sim"));
-    setWindowTitle(QStringLiteral("Sim"));
+    setWindowTitle(tr("Simulator"));
     setWindowFlag(Qt::WindowStaysOnTopHint);
 
     auto* layout = new QHBoxLayout(this);
@@ -58,6 +58,9 @@ TForm_Sim::TForm_Sim(QWidget* parent)
     };
     TrackBar_Sim_RPM
         = row(sensor_grid, 0, tr("RPM"), QStringLiteral("RPM"), 3750, Sim_RPM_Stopped, 10000, Edit_Sim_RPM);
+    // The slider holds the crankshaft period: the speed rises towards the right.
+    TrackBar_Sim_RPM->setInvertedAppearance(true);
+    TrackBar_Sim_RPM->setInvertedControls(true);
     TrackBar_Sim_T_Vap = row(sensor_grid, 1, tr("Vaporizer (°C)"), QStringLiteral("T_Vap"), 0, 1023, 0, Edit_Sim_T_Vap);
     TrackBar_Sim_T_Gas = row(sensor_grid, 2, tr("Gas (°C)"), QStringLiteral("T_Gas"), 0, 1023, 0, Edit_Sim_T_Gas);
     TrackBar_Sim_T_Inside
@@ -169,6 +172,22 @@ void TForm_Sim::Sim_Init_From_Config()
         slider->setValue(value);
     };
     const Sim_Decoders& d = L.Decoders;
+    // The sliders hold sensor codes; where the code falls as the value rises (a temperature table usually does),
+    // the slider is turned round so that every value rises towards the right.
+    const auto follow = [](QSlider* slider, bool falling) {
+        slider->setInvertedAppearance(falling);
+        slider->setInvertedControls(falling);
+    };
+    if (d.Temperature_Code) {
+        const bool falling = d.Temperature_Code(1000) < d.Temperature_Code(0);
+        for (QSlider* slider : { TrackBar_Sim_T_Vap, TrackBar_Sim_T_Gas, TrackBar_Sim_T_Inside })
+            follow(slider, falling);
+    }
+    if (d.Pressure_Code) {
+        const bool falling = d.Pressure_Code(200) < d.Pressure_Code(0);
+        for (QSlider* slider : { TrackBar_Sim_PressVap, TrackBar_Sim_PressCollect })
+            follow(slider, falling);
+    }
     if (L.Configuration) {
         const Configuration_Class& c = *L.Configuration;
         if (d.Temperature_Code) {

@@ -1,6 +1,9 @@
 #include "calibration/forms/indicator_windows.h"
 #include "calibration/indicator_kinds.h"
 #include "config/key_file.h"
+#include <QGuiApplication>
+#include <QScreen>
+#include <algorithm>
 
 ICO_Windows_Manager::ICO_Windows_Manager(QWidget* main_window, ICO_Seams seams)
     : QObject(main_window)
@@ -48,6 +51,17 @@ void ICO_Windows_Manager::ICO_Show(int n)
     Ready = true;
 }
 
+QPoint ICO_New_Window_Place(int open, QSize size, int offset, const QRect& area)
+{
+    const int pitch_y = size.height() + 30 + offset; // the title bar lies above the window's own top
+    const int rows = std::max(1, (area.height() - offset) / std::max(1, pitch_y));
+    const int column = std::max(0, open) / rows;
+    const int row = std::max(0, open) % rows;
+    const int x = area.right() + 1 - (column + 1) * (size.width() + offset);
+    const int y = area.top() + 30 + offset + row * pitch_y;
+    return { std::max(area.left(), x), y };
+}
+
 TForm_ICO* ICO_Windows_Manager::ICO_Open(int n)
 {
     const ICO_Kind_Row& row = *ICO_Kind(n);
@@ -57,7 +71,15 @@ TForm_ICO* ICO_Windows_Manager::ICO_Open(int n)
     window->setAttribute(Qt::WA_DeleteOnClose);
     const int offset = Seams.Offset ? Seams.Offset() : 4;
     const QSize size(TForm_ICO::Design_Width - 2 * offset, TForm_ICO::Design_Height - 2 * offset);
-    QRect frame(QPoint(offset, offset), size.expandedTo(QSize(ICO_Min_Width, ICO_Min_Height)));
+    // A new window takes the next free place in columns down the screen's right edge, so that windows opened one
+    // after the other neither cover each other nor the page tabs.
+    int open = 0;
+    for (const QPointer<TForm_ICO>& w : ICO_Windows)
+        open += w ? 1 : 0;
+    const QScreen* screen = Main_Window ? Main_Window->screen() : QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1366, 768);
+    QRect frame(QPoint(), size.expandedTo(QSize(ICO_Min_Width, ICO_Min_Height)));
+    frame.moveTopLeft(ICO_New_Window_Place(open, frame.size(), offset, area));
     if (Seams.Place_On_Screen)
         frame = Seams.Place_On_Screen(frame);
     window->resize(frame.size());

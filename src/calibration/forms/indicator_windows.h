@@ -34,6 +34,10 @@ struct ICO_Seams {
     std::function<void(const QString& text)> Report;
 };
 
+// Where a new indicator window goes when `open` windows are already open: the next place in columns down the right
+// edge of the screen area, top to bottom, then right to left.
+QPoint ICO_New_Window_Place(int open, QSize size, int offset, const QRect& area);
+
 // The floating indicator windows of the program, one per open value kind, created on demand and forgotten when
 // closed. The colour, font and skin code walk ICO_Windows.
 class ICO_Windows_Manager : public QObject

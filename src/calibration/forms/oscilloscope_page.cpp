@@ -173,8 +173,8 @@ Oscilloscope_Page::Oscilloscope_Page(QWidget* parent)
     Edit_OSC_One_Pixel = Named<QLineEdit>(side, QStringLiteral("Edit_OSC_One_Pixel"), {});
     Edit_OSC_One_Pixel->setReadOnly(true);
     Edit_OSC_One_Pixel->setFocusPolicy(Qt::NoFocus);
-    Edit_OSC_One_Pixel->setFixedWidth(60);
-    Edit_OSC_One_Pixel->setToolTip(tr("Seconds per division"));
+    Edit_OSC_One_Pixel->setFixedWidth(84);
+    Edit_OSC_One_Pixel->setToolTip(tr("Time per division"));
     grid_box->addWidget(CheckBox_OSC_View_Grid, 0, 0);
     grid_box->addWidget(step_label, 0, 1);
     grid_box->addWidget(Edit_OSC_One_Pixel, 0, 2);
@@ -227,10 +227,9 @@ Oscilloscope_Page::Oscilloscope_Page(QWidget* parent)
     Timer_OSC_Record = new QTimer(this);
     Timer_OSC_Record->setSingleShot(true);
     Timer_OSC_Record->setInterval(2000);
-    connect(Timer_OSC_Record, &QTimer::timeout, this, [this] {
-        Label_OSC_Record->setPalette(palette());
-        Label_OSC_Record->setVisible(false);
-    });
+    // After the lime flash of a written block the label shows the recording again while it goes on.
+    connect(Timer_OSC_Record, &QTimer::timeout, this, &Oscilloscope_Page::Show_Recording_Label);
+    Steady_Clock.start();
 
     grid->addWidget(side, 0, 1);
     grid->setColumnStretch(0, 1);
@@ -301,7 +300,24 @@ void Oscilloscope_Page::Apply_Geometry()
 void Oscilloscope_Page::Apply_Grid_Step()
 {
     const OSC_Time_Grid grid = OSC_Time_Grid::Of(Values.Step_Grid, Geometry.Width);
-    Edit_OSC_One_Pixel->setText(QString::number(grid.Ms_Per_Division / 1000.0, 'f', 1) + QStringLiteral(" s"));
+    const QString text
+        = OSC_Division_Text(grid, Spacing, Text("Text_OSC_Sample", "sample"), Text("Text_OSC_Samples", "samples"));
+    if (Edit_OSC_One_Pixel->text() == text)
+        return;
+    Edit_OSC_One_Pixel->setText(text);
+    const int needed = Edit_OSC_One_Pixel->fontMetrics().horizontalAdvance(text) + 16;
+    if (Edit_OSC_One_Pixel->width() < needed)
+        Edit_OSC_One_Pixel->setFixedWidth(needed);
+}
+
+void Oscilloscope_Page::Show_Recording_Label()
+{
+    const bool recording = Button_OSC_Record->isChecked() && Button_OSC_StartStop->isChecked();
+    QPalette colours = palette();
+    if (recording)
+        colours.setColor(QPalette::Window, Qt::red);
+    Label_OSC_Record->setPalette(colours);
+    Label_OSC_Record->setVisible(recording);
 }
 
 void Oscilloscope_Page::Show_Settings()
@@ -392,6 +408,7 @@ void Oscilloscope_Page::Clear()
 {
     Selected = 0;
     Loaded = {};
+    Spacing.Reset();
     Slot_Path = {};
     for (int s = 0; s < 2; ++s) {
         const QSignalBlocker block(File_Sliders[s]);
@@ -414,20 +431,17 @@ void Oscilloscope_Page::Start_Stop(bool down)
     if (down) {
         Clear();
         Selected = 1;
+        // The live view is what slot 1 shows: after Stop its traces stay drawn.
+        Loaded[0] = true;
+        Apply_Grid_Step();
         Button_OSC_StartStop->setText(Text("Button_OSC_Stop", "&Stop"));
-        if (Button_OSC_Record->isChecked()) {
-            QPalette red = Label_OSC_Record->palette();
-            red.setColor(QPalette::Window, Qt::red);
-            Label_OSC_Record->setPalette(red);
-            Label_OSC_Record->setVisible(true);
-        }
     } else {
         // The samples since the last block are kept in the recording.
         Flush_Recording();
-        Label_OSC_Record->setPalette(palette());
-        Label_OSC_Record->setVisible(false);
+        Timer_OSC_Record->stop();
         Button_OSC_StartStop->setText(Text("Button_OSC_Start", "&Start"));
     }
+    Show_Recording_Label();
     Button_OSC_Record->setEnabled(!down);
 }
 
@@ -572,6 +586,9 @@ void Oscilloscope_Page::Set_Playback_File(const QString& path, qint64 samples)
     const int s = Selected - 1;
     Loaded[s] = true;
     Slot_Path[s] = path;
+    // A recording keeps no times: its divisions are counted in samples.
+    Spacing.Reset();
+    Apply_Grid_Step();
     File_Name_Boxes[s]->setText(OSC_Shown_Name(QFileInfo(path).fileName()));
     {
         const QSignalBlocker block(File_Sliders[s]);
@@ -590,6 +607,9 @@ void Oscilloscope_Page::Load_Playback()
     std::array<OSC_Reader, 2> readers;
     std::array<OSC_Playback_Slot, 2> recordings {};
     for (int s = 0; s < 2; ++s) {
+        // The live view's slot has no file: its traces give way to the recording.
+        if (Loaded[s] && Slot_Path[s].isEmpty())
+            Loaded[s] = false;
         if (!Loaded[s])
             continue;
         // A recording that went away ends as if it had run out.
@@ -618,6 +638,8 @@ void Oscilloscope_Page::OSC_Current_Data(const OSC_Values& values)
     if (Recording())
         Write_Block(Record_Writer.Add(values));
     if (Button_OSC_StartStop->isChecked()) {
+        Spacing.Add(Seams.Now_Ms ? Seams.Now_Ms() : Steady_Clock.elapsed());
+        Apply_Grid_Step();
         Trace_Sets.Add_Live(OSC_Plotted_Live(values, Lambda_Type()));
         OSC_Draw();
     }

@@ -4,6 +4,7 @@
 #include "calibration/osc_traces.h"
 #include <QCheckBox>
 #include <QDoubleSpinBox>
+#include <QElapsedTimer>
 #include <QFrame>
 #include <QGroupBox>
 #include <QImage>
@@ -35,6 +36,8 @@ struct Oscilloscope_Seams {
     std::function<QString()> Lambda_Type;
     // The test-drive window; the button is disabled without it.
     std::function<void()> Show_Test_Drive;
+    // A monotonic clock in ms for the spacing of the live samples; a steady clock of the page without it.
+    std::function<qint64()> Now_Ms;
 };
 
 // The Oscilloscope page (TabSheet_Oscilloscope) of the main window: eight live channels as scrolling traces,
@@ -105,6 +108,7 @@ private:
     void Show_Settings();
     void Apply_Geometry();
     void Apply_Grid_Step();
+    void Show_Recording_Label();
     void Mark_Current_File();
     void Store_Channel_Choice();
     void Load_Playback();
@@ -131,6 +135,8 @@ private:
     OSC_Axes Axes;
     QImage Axes_Image; // the frame and the scales, drawn when they change
     OSC_Writer Record_Writer;
+    OSC_Sample_Spacing Spacing;
+    QElapsedTimer Steady_Clock;
     OSC_Flags Set_2_Flags {};
     int Selected = 1; // 0 none, 1, 2
     std::array<bool, 2> Loaded {};

@@ -35,6 +35,27 @@ void Lambda_Trend_Image::Reset(int lambda_factor)
     Draw();
 }
 
+void Lambda_Trend_Image::resizeEvent(QResizeEvent* event)
+{
+    QLabel::resizeEvent(event);
+    Follow_Size();
+}
+
+void Lambda_Trend_Image::showEvent(QShowEvent* event)
+{
+    QLabel::showEvent(event);
+    Follow_Size();
+}
+
+void Lambda_Trend_Image::Follow_Size()
+{
+    const QSize size = contentsRect().size();
+    if (size.width() == Trend.Width() && size.height() == Trend.Height())
+        return;
+    Trend.Resize(size.width(), size.height());
+    Draw();
+}
+
 void Lambda_Trend_Image::Draw()
 {
     setPixmap(QPixmap::fromImage(Draw_Lambda_Trend(Trend, Line_Colour, Background)));

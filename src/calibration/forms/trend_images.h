@@ -21,11 +21,21 @@ public:
     void Add(int lambda) { Trend.Add(lambda); }
     void Draw();
 
+    // The image follows the control's size; the picture never holds the layout open.
+    QSize sizeHint() const override { return minimumSize(); }
+    QSize minimumSizeHint() const override { return minimumSize(); }
+
     const Lambda_Trend& Data() const { return Trend; }
     QColor Line_Colour = QColor(0, 0, 255);
     QColor Background = Qt::transparent;
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void Follow_Size();
+
     Lambda_Trend Trend;
 };
 

@@ -23,6 +23,7 @@
 #include <QSlider>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -348,7 +349,7 @@ void Configuration_Page::Build_Options_List()
 }
 
 // The entry pictures are drawn by the page: a panel with a round mark, plain while off, lit while on.
-void Configuration_Page::Draw_Options_Pictures()
+void Configuration_Page::Draw_Options_Pictures(int width)
 {
     for (const auto& entry : CFG_Option_Entries()) {
         for (bool on : { false, true }) {
@@ -356,13 +357,14 @@ void Configuration_Page::Draw_Options_Pictures()
                 QStringLiteral("Image_CFG_%1_%2").arg(entry.Number).arg(QLatin1String(on ? "on" : "off")));
             if (!image)
                 continue;
-            QPixmap pixmap(217, 23);
+            // As wide as the row: only the height is scaled, so the mark stays round.
+            QPixmap pixmap(std::max(width, 40), 23);
             pixmap.fill(Qt::transparent);
             QPainter p(&pixmap);
             p.setRenderHint(QPainter::Antialiasing);
             p.setPen(QPen(on ? QColor(0x20, 0x60, 0xB0) : QColor(0xA0, 0xA0, 0xA0), 1));
             p.setBrush(on ? QColor(0xC8, 0xE0, 0xFF) : QColor(0xF4, 0xF4, 0xF4));
-            p.drawRoundedRect(QRectF(0.5, 0.5, 216, 22), 4, 4);
+            p.drawRoundedRect(QRectF(0.5, 0.5, pixmap.width() - 1, 22), 4, 4);
             p.setBrush(on ? QColor(0x20, 0x80, 0xE0) : QColor(0xC0, 0xC0, 0xC0));
             p.setPen(Qt::NoPen);
             p.drawEllipse(QRectF(24, 5, 13, 13));
@@ -790,8 +792,12 @@ void Configuration_Page::Show_Group(int n, bool show)
     const CFG_Option_Entry* entry = CFG_Option_Entry_Of(n);
     if (!entry)
         return;
-    if (QWidget* group = Control(QLatin1String(entry->Group)))
+    if (QWidget* group = Control(QLatin1String(entry->Group))) {
+        // Texts and fonts may have changed since the group was last placed.
+        if (show)
+            Place_Group(group);
         group->setVisible(show);
+    }
     if (n >= 13 && n <= 15)
         for (const char* name : CFG_Influence_Buttons())
             Control(QLatin1String(name))->setVisible(show);
@@ -805,14 +811,38 @@ void Configuration_Page::Show_Group(int n, bool show)
 
 void Configuration_Page::Centre_Groups()
 {
+    for (const auto& entry : CFG_Option_Entries())
+        Place_Group(Control(QLatin1String(entry.Group)));
+}
+
+// A group is centred in the options area and takes a good part of its width (two thirds, at most 720 pixels),
+// never less than it needs, so that it does not sit as a small panel in an empty field.
+void Configuration_Page::Place_Group(QWidget* group)
+{
+    if (!group)
+        return;
     const QRect area = Panel_CFG_Options->rect();
+    group->adjustSize();
+    QSize size = group->sizeHint().expandedTo(group->minimumSizeHint());
+    const int wide = std::min(std::max(area.width() * 2 / 3, 0), 720);
+    size.setWidth(std::max(size.width(), std::min(wide, area.width() - 16)));
+    group->resize(size);
+    group->move(area.left() + (area.width() - size.width()) / 2, area.top() + (area.height() - size.height()) / 2);
+}
+
+// The list is as wide as its longest entry needs (within bounds), so that no entry is cut.
+void Configuration_Page::Fit_Options_List_Width()
+{
+    const QFontMetrics metrics(Panel_CFG_Options_List->font());
+    int longest = 0;
     for (const auto& entry : CFG_Option_Entries()) {
-        QWidget* group = Control(QLatin1String(entry.Group));
-        group->adjustSize();
-        const QSize size = group->sizeHint().expandedTo(group->minimumSizeHint());
-        group->resize(size);
-        group->move(area.left() + (area.width() - size.width()) / 2, area.top() + (area.height() - size.height()) / 2);
+        if (auto* label = Control_As<QLabel>(QStringLiteral("Label_CFG_%1").arg(entry.Number)))
+            longest = std::max(longest,
+                metrics.horizontalAdvance(
+                    label->property("Entry_Text").toString() + label->property("Entry_Suffix").toString()));
     }
+    // The row text starts 72 pixels in; a little room after it.
+    Panel_CFG_Options_List->setFixedWidth(std::clamp(72 + longest + 16, List_Design_Width, 2 * List_Design_Width));
 }
 
 void Configuration_Page::resizeEvent(QResizeEvent* event)
@@ -841,15 +871,20 @@ void Configuration_Page::CFG_Build_Options_List()
         if (text.isEmpty())
             text = Caption_From_Name(QLatin1String(entry.Group));
         label->setProperty("Entry_Suffix", QLatin1String(entry.Text_Suffix));
-        Set_Entry_Text(label, text);
+        label->setProperty("Entry_Text", text);
         label->hide();
         Control(QStringLiteral("Image_CFG_%1_on").arg(entry.Number))->hide();
         Control(QStringLiteral("Image_CFG_%1_off").arg(entry.Number))->hide();
         Show_Group(entry.Number, false);
     }
+    Fit_Options_List_Width();
     Centre_Groups();
     const bool maximised = window() && window()->isMaximized();
     const bool skin = Services->Skin_On();
+    const CFG_Row_Bounds first = CFG_List_Row_Bounds(1, true, maximised, factors);
+    const int picture_width = std::max(first.Width, Panel_CFG_Options_List->width() - 2 * first.Left);
+    if (!skin)
+        Draw_Options_Pictures(picture_width);
     int k = 1;
     for (int n : Options.Order()) {
         auto* label = Control_As<QLabel>(QStringLiteral("Label_CFG_%1").arg(n));
@@ -857,10 +892,12 @@ void Configuration_Page::CFG_Build_Options_List()
         auto* off = Control(QStringLiteral("Image_CFG_%1_off").arg(n));
         const CFG_Row_Bounds lb = CFG_List_Row_Bounds(k, false, maximised, factors);
         const CFG_Row_Bounds pb = CFG_List_Row_Bounds(k, true, maximised, factors);
-        label->setGeometry(lb.Left, lb.Top, lb.Width, lb.Height);
+        // The text runs to the list's right edge.
+        label->setGeometry(
+            lb.Left, lb.Top, std::max(lb.Width, Panel_CFG_Options_List->width() - lb.Left - 8), lb.Height);
         Set_Entry_Text(label, label->property("Entry_Text").toString());
-        on->setGeometry(pb.Left, pb.Top, pb.Width, pb.Height);
-        off->setGeometry(pb.Left, pb.Top, pb.Width, pb.Height);
+        on->setGeometry(pb.Left, pb.Top, picture_width, pb.Height);
+        off->setGeometry(pb.Left, pb.Top, picture_width, pb.Height);
         label->show();
         label->raise();
         if (!skin)
@@ -1248,6 +1285,7 @@ bool Configuration_Page::Run_Special(const CFG_Editor_Row& row)
     case CFG_Rule::Liambda_Type: {
         cfg.Liambda_Type = checked_text(Lambda_Type_List(), cfg.Liambda_Type);
         CFG_Apply_Lambda_Type(cfg);
+        Services->Lambda_Type_Applied();
         Member_Changed(QStringLiteral("UpDown_CFG_Support_Lambda"));
         return true;
     }
@@ -2028,6 +2066,7 @@ void Configuration_Page::CFG_Show()
 
     // Lambda and level.
     CFG_Apply_Lambda_Type(cfg);
+    Services->Lambda_Type_Applied();
     Show_Row_Value(*CFG_Editor_Row_Of("UpDown_CFG_Support_Lambda"), cfg.Sup_Lambda);
     Show_Row_Value(*CFG_Editor_Row_Of("UpDown_CFG_Supp_Lambda"), cfg.Supp_Lambda);
     CFG_Show_Level_Sensor();

@@ -192,6 +192,8 @@ private:
     void Register(QWidget* w);
     void Connect_Handlers();
     void Centre_Groups();
+    void Place_Group(QWidget* group);
+    void Fit_Options_List_Width();
     void Show_Group(int n, bool show);
     QLabel* Row_Label_Of(QWidget* w) const;
     QString Hint_Of(QWidget* w) const;
@@ -224,7 +226,8 @@ private:
     void Polarity_Clicked(bool plus);
     void Gas_Type_Rule(bool lpg);
     void Show_PWM();
-    void Draw_Options_Pictures();
+    // The list's pictures, drawn for rows of the given width.
+    void Draw_Options_Pictures(int width = 217);
     void Load_Or_Save_Outcome(const Car_File_Operations::Outcome& outcome);
     // A file chosen in the save dialog becomes the current car file; false when the dialog was cancelled.
     bool Choose_Save_File();

@@ -160,12 +160,7 @@ void Configuration_Page::Fit_Level_Group()
     for (const char* name : { "Panel_CFG_Gas_Level_Set", "Panel_CFG_Gas_Level_Switch", "Panel_CFG_Gas_Level_Soft" })
         Control(QLatin1String(name))->updateGeometry();
     QWidget* group = Control(QStringLiteral("GroupBox_CFG_Gas_Level_Set"));
-    const QSize size = group->sizeHint().expandedTo(group->minimumSizeHint());
-    if (size == group->size())
-        return;
-    const QRect area = Panel_CFG_Options->rect();
-    group->resize(size);
-    group->move(area.left() + (area.width() - size.width()) / 2, area.top() + (area.height() - size.height()) / 2);
+    Place_Group(group);
 }
 
 void Configuration_Page::CFG_Show_Level_Soft_Panel(bool s)

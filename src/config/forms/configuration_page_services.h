@@ -105,6 +105,8 @@ public:
     virtual void Injector_Type_Applied() { }
     // The lambda sensor box: the lambda displays of the other pages.
     virtual void Lambda_Sensor_Applied(bool /*on*/) { }
+    // The lambda type was applied (chosen, received or loaded): the corrector follows it.
+    virtual void Lambda_Type_Applied() { }
     // The gas type: the sound thresholds of the differential pressure.
     virtual void Gas_Type_Applied(bool /*lpg*/) { }
     // The variator: the AutoCalibration page's script buttons.

@@ -30,9 +30,14 @@ QString TForm_History::Lang(const char* key, const char* english) const
 
 void TForm_History::History_Show()
 {
+    // Over the middle of the main window: at its left edge it sat in the screen's corner whenever the main window
+    // filled the screen.
     if (Main_Window)
-        if (const QWidget* main = Main_Window())
-            move(main->x(), main->y() + 30);
+        if (const QWidget* main = Main_Window()) {
+            QRect frame = frameGeometry();
+            frame.moveCenter(main->frameGeometry().center());
+            move(frame.topLeft());
+        }
     Memo_History->clear();
     const QString path = History_File ? History_File() : QString();
     QFile file;

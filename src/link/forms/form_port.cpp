@@ -91,7 +91,9 @@ TForm_Port::TForm_Port(QWidget* parent)
     layout->addWidget(Memo_Ports_Name, 1);
     layout->addWidget(Panel_Port);
     layout->addWidget(Panel_Port_Search);
-    resize(320, 260);
+    // Never smaller than its contents, also when the search panel or the settings' fonts arrive later.
+    layout->setSizeConstraint(QLayout::SetMinimumSize);
+    resize(QSize(320, 260).expandedTo(sizeHint()));
 }
 
 void TForm_Port::Set_Search(Port_Search* search)

@@ -43,9 +43,9 @@ const std::pair<const char*, const char*> Hot_Keys[] = {
 };
 
 const std::pair<const char*, const char*> Chart_Keys[] = {
-    { "0..5", "Label_About_Letter_012345" },
-    { "P + 1..4", "Label_About_Letter_P_1234" },
-    { "O + 1..4", "Label_About_Letter_O_1234" },
+    { "0..8", "Label_About_Letter_012345" },
+    { "P + 0..8", "Label_About_Letter_P_1234" },
+    { "O + 0..8", "Label_About_Letter_O_1234" },
     { "Esc", "Label_About_Letter_Esc" },
     { "\u2190 \u2191 \u2192 \u2193", "Label_About_Arrow_Key" },
     { "Mouse left", "Label_About_Mouse_Left" },
@@ -214,26 +214,59 @@ void About_Page::Button_About_DiagramClick()
 {
     const QString model = Links.Model_Name ? Links.Model_Name() : QString();
     const QString language = Links.Language ? Links.Language() : QStringLiteral("English");
-    for (const QString& path : Diagram_Candidates(Links.Language_Folder, model, language))
+    const QStringList candidates = Diagram_Candidates(Links.Language_Folder, model, language);
+    for (const QString& path : candidates)
         if (QFileInfo(path).isFile()) {
             if (Links.Open_Document)
                 Links.Open_Document(path);
             return;
         }
-    Open_Chosen(Links.Language_Folder, tr("Scheme (Diagram) files (*.jpg);;All files (*)"), QStringLiteral("jpg"));
+    QStringList names;
+    for (const QString& path : candidates)
+        names << QFileInfo(path).fileName();
+    const QString missing = names.isEmpty()
+        ? tr("No wiring diagram is known for the controller \"%1\".").arg(model)
+        : tr("The wiring diagram %1 was not found in the folder %2.")
+              .arg(names.join(tr(" or ")), QDir::toNativeSeparators(Links.Language_Folder));
+    Open_Chosen(Links.Language_Folder, tr("Scheme (Diagram) files (*.jpg);;All files (*)"), QStringLiteral("jpg"),
+        missing + u' ' + tr("Choose the picture to open."),
+        missing + u' ' + tr("Copy the diagrams (*.jpg) into that folder."));
 }
 
 void About_Page::Button_About_HelpClick()
 {
-    Open_Chosen(Links.Help_Folder, tr("Help (Documentation) files (*.pdf);;All files (*)"), QStringLiteral("pdf"));
+    const QString folder = QDir::toNativeSeparators(Links.Help_Folder);
+    Open_Chosen(Links.Help_Folder, tr("Help (Documentation) files (*.pdf);;All files (*)"), QStringLiteral("pdf"),
+        QString(),
+        tr("No help document (*.pdf) was found in the folder %1. Copy the help documents into that folder.")
+            .arg(folder));
 }
 
-void About_Page::Open_Chosen(const QString& folder, const QString& filter, const QString& suffix)
+void About_Page::Open_Chosen(const QString& folder, const QString& filter, const QString& suffix,
+    const QString& before_choice, const QString& none_there)
 {
+    const auto report = [this](const QString& text) {
+        if (Links.Report && !text.isEmpty())
+            Links.Report(text);
+    };
+    // Nothing of the kind in the folder: the fitter learns what is missing instead of an empty chooser.
+    const QStringList present = QDir(folder).entryList({ QStringLiteral("*.") + suffix }, QDir::Files);
+    if (present.isEmpty()) {
+        report(none_there);
+        return;
+    }
+    report(before_choice);
     if (!Links.Choose_File)
         return;
     const QString chosen = Links.Choose_File(folder, filter, suffix);
-    if (!chosen.isEmpty() && Viewable_Document(chosen) && Links.Open_Document)
+    if (chosen.isEmpty())
+        return;
+    if (!Viewable_Document(chosen)) {
+        report(tr("The file %1 is not a picture or a PDF document and cannot be shown.")
+                   .arg(QDir::toNativeSeparators(chosen)));
+        return;
+    }
+    if (Links.Open_Document)
         Links.Open_Document(chosen);
 }
 

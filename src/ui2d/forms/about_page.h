@@ -29,6 +29,8 @@ struct About_Page_Links {
     // The connected controller's model name and the current language.
     std::function<QString()> Model_Name;
     std::function<QString()> Language;
+    // A document that is not there, or cannot be shown, is reported through the message window.
+    std::function<void(const QString& text)> Report;
     QString Language_Folder;
     QString Help_Folder;
 };
@@ -90,8 +92,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // A chosen file is opened only when it is a picture or a PDF document.
-    void Open_Chosen(const QString& folder, const QString& filter, const QString& suffix);
+    // The chooser in a folder; before_choice is reported first, none_there instead when the folder holds no file
+    // of the suffix. A chosen file is opened only when it is a picture or a PDF document.
+    void Open_Chosen(const QString& folder, const QString& filter, const QString& suffix, const QString& before_choice,
+        const QString& none_there);
 
     QFormLayout* Program_Form = nullptr;
     About_Page_Links Links;

@@ -33,6 +33,24 @@ bool Calibration_Page_Services_2D::Transmit_Now() const
     return Window.Context.Settings && Window.Context.Settings->Transmit_Now;
 }
 
+bool Calibration_Page_Services_2D::CLB_View_Grid() const
+{
+    return !Window.Context.Settings || Window.Context.Settings->CLB_View_Grid;
+}
+
+bool Calibration_Page_Services_2D::CLB_Diagram() const
+{
+    return Window.Context.Settings && Window.Context.Settings->CLB_Diagram;
+}
+
+void Calibration_Page_Services_2D::Store_CLB_View(bool grid, bool diagram)
+{
+    if (!Window.Context.Settings)
+        return;
+    Window.Context.Settings->CLB_View_Grid = grid;
+    Window.Context.Settings->CLB_Diagram = diagram;
+}
+
 bool Calibration_Page_Services_2D::Main_Window_Active() const
 {
     return Window.isActiveWindow() || Window.isEnabled();

@@ -21,6 +21,9 @@ public:
     int Firmware_Version() const override;
     bool Save_Load_Data() const override;
     bool Transmit_Now() const override;
+    bool CLB_View_Grid() const override;
+    bool CLB_Diagram() const override;
+    void Store_CLB_View(bool grid, bool diagram) override;
     bool Main_Window_Active() const override;
     void Set_Pending_Request(int code) override;
     void CFG_Transmit() override;

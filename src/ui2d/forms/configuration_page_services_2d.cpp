@@ -20,6 +20,7 @@
 #include "program/program_link_host.h"
 #include "ui2d/forms/about_page.h"
 #include "ui2d/forms/form_viretogas.h"
+#include "ui2d/forms/viretogas_rpm_windows.h"
 #include "ui2d/forms/viretogas_windows.h"
 #include <QDir>
 #include <QFileDialog>
@@ -234,6 +235,12 @@ void Configuration_Page_Services_2D::Default_Calibration_Map()
     // As the Calibration page's Default: no selection, the default map of the configuration just set, drawn.
     if (Window.TabSheet_Calibration)
         Window.TabSheet_Calibration->Button_CLB_DefaultClick();
+}
+
+void Configuration_Page_Services_2D::Lambda_Type_Applied()
+{
+    if (Window.Windows)
+        Apply_Lambda_Corrector_Button(Window.Context, *Window.Windows);
 }
 
 void Configuration_Page_Services_2D::Default_Lambda_Corrector()

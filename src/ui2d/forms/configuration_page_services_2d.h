@@ -58,6 +58,7 @@ public:
     QString Controller_Car_Name() const override;
     void Car_Name_Leads_Into(int transmission_kind) override;
     void Default_Lambda_Corrector() override;
+    void Lambda_Type_Applied() override;
     void Default_Calibration_Map() override;
     void Identity_Defaulted() override;
 

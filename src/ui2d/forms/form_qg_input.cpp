@@ -77,8 +77,8 @@ TForm_QG_Input::TForm_QG_Input(QWidget* parent)
     setObjectName(QStringLiteral("Form_QG_Input"));
     setWindowTitle(QStringLiteral("Step-by-step for settings new car"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
+    // The window keeps the largest size any step needed (Keep_Size_Still), so Back and Next stay under the pointer.
     auto* outer = new QVBoxLayout(this);
-    outer->setSizeConstraint(QLayout::SetFixedSize);
     Panel_QG_Input = Named_In<QWidget>(this, QStringLiteral("Panel_QG_Input"));
     outer->addWidget(Panel_QG_Input);
     auto* layout = new QVBoxLayout(Panel_QG_Input);
@@ -689,6 +689,11 @@ void TForm_QG_Input::Open_Wizard()
     Edit_Car_Num->clear();
     Show_Input_Values();
     Apply_Move(Logic.Start(connected, Seams.Engine_Running && Seams.Engine_Running()));
+    // Every step is measured once before the first is shown, so that the window does not grow on the way.
+    for (int step = 0; step < Steps->count(); ++step) {
+        Steps->setCurrentIndex(step);
+        Keep_Size_Still();
+    }
     Show_Input_Step();
 }
 
@@ -810,6 +815,31 @@ void TForm_QG_Input::closeEvent(QCloseEvent* event)
         Timer_Wait_Save->stop();
     }
     QDialog::closeEvent(event);
+}
+
+bool TForm_QG_Input::event(QEvent* event)
+{
+    const bool handled = QDialog::event(event);
+    if (event->type() == QEvent::LayoutRequest)
+        Keep_Size_Still();
+    return handled;
+}
+
+void TForm_QG_Input::Keep_Size_Still()
+{
+    if (!layout())
+        return;
+    // The style and fonts reach the steps when the window is shown: every step is measured again.
+    ensurePolished();
+    for (QWidget* step : findChildren<QWidget*>())
+        step->ensurePolished();
+    layout()->invalidate();
+    layout()->activate();
+    const QSize largest = Largest_Size.expandedTo(layout()->sizeHint()).expandedTo(layout()->minimumSize());
+    if (largest == Largest_Size && size() == largest)
+        return;
+    Largest_Size = largest;
+    setFixedSize(Largest_Size);
 }
 
 void TForm_QG_Input::showEvent(QShowEvent* event)

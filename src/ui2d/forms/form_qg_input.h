@@ -133,9 +133,13 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
+    // The window never shrinks between steps: it takes the largest size the steps asked for so far.
+    void Keep_Size_Still();
+    QSize Largest_Size;
     struct Up_Down_Twin {
         CFG_Up_Down* Own = nullptr;
         QLineEdit* Edit = nullptr;

@@ -120,7 +120,7 @@ constexpr Text_Row Captions[] = {
     { "Label_About_Letter_B", nullptr, "\"B\" - " },
     { "Label_About_Letter_N", nullptr, "\"N\" - " },
     { "Label_About_Letter_A", nullptr, "\"A\" or \"*\" - " },
-    { "Label_About_Letter_012345", nullptr, "\"0\", \"1\", \"2\", \"3\", \"4\", \"5\" - " },
+    { "Label_About_Letter_012345", nullptr, "\"0\" ... \"8\" - " },
     { "Label_About_Letter_P_1234", nullptr, "\"P\" + \"point\" - " },
     { "Label_About_Letter_O_1234", nullptr, "\"O\" + \"point\" - " },
     { "Label_About_Letter_Esc", nullptr, "\"Esc\" - " },

@@ -441,6 +441,13 @@ void Settings_Page::Settings_Show()
     Showing = false;
 }
 
+void Settings_Page::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (Settings_)
+        Show_CFG_File();
+}
+
 void Settings_Page::Show_CFG_File()
 {
     const Settings_Class& s = *Settings_;

@@ -164,6 +164,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The car file may have changed behind the page (the Configuration page's Save with Save_Dir on).
+    void showEvent(QShowEvent* event) override;
 
 private:
     void Pair(QCheckBox* box, QLabel* label);

@@ -47,6 +47,9 @@ void ViretoGAS_Link_Host::Show_Capabilities(const Capability_Set_Up& set_up)
         for (const QString& routine : step.Routines)
             page.CFG_Run_Enable_Routine(routine, step.On);
     page.CFG_Fill_Yellow_Wire_List(set_up.Yellow_Wire_Modes);
+    // The corrector button also follows the lambda type.
+    if (Window.Windows)
+        Apply_Lambda_Corrector_Button(Context, *Window.Windows);
     Window.TabSheet_Calibration->Firmware_Changed(Context.Link.Firmware_Version);
 }
 
@@ -309,6 +312,12 @@ void ViretoGAS_Link_Host::Drive_Update(int rpm)
 {
     if (Window.Windows && Window.Windows->Form_QG_Drive)
         Window.Windows->Form_QG_Drive->Drive_Update(rpm);
+}
+
+void ViretoGAS_Link_Host::Injection_Detection_Timed_Out()
+{
+    if (Window.Windows)
+        Inject_Detection_Timed_Out(*Window.Windows);
 }
 
 void ViretoGAS_Link_Host::Start_Injection_Detection()

@@ -41,6 +41,7 @@ public:
     void Set_Injector_Buttons_Down(bool down) override;
     void Show_CPU_Frequency(int mhz, bool quartz_error) override;
     void Start_Injection_Detection() override;
+    void Injection_Detection_Timed_Out() override;
     void Enter_Inject_Set_Mode() override;
     void Set_Forcing_Buttons(const std::array<bool, Live_Cylinders>& down, int count) override;
     bool Any_Injector_Forced() override;

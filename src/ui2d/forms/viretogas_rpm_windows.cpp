@@ -185,6 +185,26 @@ void Wire_Lambda_Window(Program_Context& context, ViretoGAS_Windows& windows)
     });
 }
 
+void Apply_Lambda_Corrector_Button(Program_Context& context, ViretoGAS_Windows& windows)
+{
+    if (!windows.Form_ViretoGAS || !context.Configuration)
+        return;
+    auto* button
+        = windows.Form_ViretoGAS->TabSheet_Configuration->Control_As<QPushButton>(QStringLiteral("Button_CFG_Lambda"));
+    if (!button)
+        return;
+    const int version = context.Link.Firmware_Version;
+    const bool available = Lambda_Corrector_Available(version, *context.Configuration);
+    button->setEnabled(available);
+    TForm_Lambda* form = windows.Form_Lambda;
+    if (!form || !form->isVisible())
+        return;
+    if (!Lambda_Corrector_Capable(version))
+        form->close();
+    else
+        form->Lambda_Translation_Only(!available);
+}
+
 void Show_Lambda_Mode_Caption(Program_Context& context, ViretoGAS_Windows& windows)
 {
     auto* button
@@ -314,6 +334,12 @@ void Inject_Detection_Result(ViretoGAS_Windows& windows)
         : checked("RadioButton_CFG_NoSequentInjection")                ? Injection::No_Sequent
                                                                        : Injection::Mono;
     windows.Form_Inject_Detect->Inject_Detect_Result(type);
+}
+
+void Inject_Detection_Timed_Out(ViretoGAS_Windows& windows)
+{
+    if (windows.Form_Inject_Detect)
+        windows.Form_Inject_Detect->Inject_Detect_Timed_Out();
 }
 
 void Link_Lost_During_Detection(Program_Context&, ViretoGAS_Windows& windows)

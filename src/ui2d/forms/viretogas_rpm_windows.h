@@ -11,6 +11,9 @@ struct ViretoGAS_Windows;
 void Wire_RPM_Scaler_And_Detection(Program_Context& context, ViretoGAS_Windows& windows);
 // Button_CFG_Lambda opens the corrector dialog, which edits the corrector words of the configuration.
 void Wire_Lambda_Window(Program_Context& context, ViretoGAS_Windows& windows);
+// Button_CFG_Lambda is enabled while the firmware has the corrector and the lambda type suits it; an open dialog
+// closes when the firmware has none, and keeps to translation while the type does not suit.
+void Apply_Lambda_Corrector_Button(Program_Context& context, ViretoGAS_Windows& windows);
 // Button_CFG_Lambda names the mode of the corrector words.
 void Show_Lambda_Mode_Caption(Program_Context& context, ViretoGAS_Windows& windows);
 // The step-by-step wizard's "Auto detect": the detection window opens centred on the wizard; the detected type
@@ -24,6 +27,8 @@ std::function<void(QWidget*, unsigned)> Program_Font_Applier(Program_Context& co
 void Tick_RPM_Scaler_And_Detection(Program_Context& context, ViretoGAS_Windows& windows);
 // Action 150 of the detection's request program: the configuration was read back, the detected type shows.
 void Inject_Detection_Result(ViretoGAS_Windows& windows);
+// The controller did not finish the detection in time: the window says so and stays open.
+void Inject_Detection_Timed_Out(ViretoGAS_Windows& windows);
 // After a detection window closed, the next activation of the main window reads the configuration back.
 void Main_Window_Activated(Program_Context& context, ViretoGAS_Windows& windows);
 // Closing the program while the sensitivity scan or the scaler's search runs would leave a trial setting in the

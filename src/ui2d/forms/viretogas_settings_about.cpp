@@ -1,5 +1,6 @@
 #include "ui2d/forms/viretogas_settings_about.h"
 #include "calibration/forms/autocalibration_page.h"
+#include "calibration/forms/calibration_page.h"
 #include "calibration/forms/form_rpm.h"
 #include "calibration/forms/general_page.h"
 #include "calibration/forms/oscilloscope_page.h"
@@ -271,6 +272,7 @@ void Wire_Settings_And_About(Program_Context& context, ViretoGAS_Windows& window
         main->TabSheet_AutoCalibration->ACB_Page_Show_Settings();
         main->TabSheet_AutoCalibration->ADJ_Page_Show_Settings();
         main->TabSheet_Oscilloscope->OSC_Settings_Reloaded();
+        main->TabSheet_Calibration->CLB_Settings_Reloaded();
     };
     main->TabSheet_Settings->Set_Links(std::move(links));
 
@@ -283,6 +285,7 @@ void Wire_Settings_And_About(Program_Context& context, ViretoGAS_Windows& window
     about.Language = [&context] {
         return context.Settings ? QString::fromLocal8Bit(context.Settings->Language) : QStringLiteral("English");
     };
+    about.Report = [&context](const QString& text) { context.Show_Message(4, text, 255); };
     about.Language_Folder = context.Paths.Language_Folder;
     about.Help_Folder = context.Paths.Help_Folder;
     main->TabSheet_About->Set_Links(std::move(about));

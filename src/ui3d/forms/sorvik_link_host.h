@@ -42,6 +42,7 @@ public:
     void Show_CPU_Frequency(int mhz, bool quartz_error) override;
     // Sorvik's request programs run no injection-type detection (it has no detection window).
     void Start_Injection_Detection() override { }
+    void Injection_Detection_Timed_Out() override { }
     void Enter_Inject_Set_Mode() override;
     void Set_Forcing_Buttons(const std::array<bool, Live_Cylinders>& down, int count) override;
     bool Any_Injector_Forced() override;

@@ -381,6 +381,14 @@ void Zendar_Check_Window_Host::Injection_Detected()
     Script.Inject_Detect_Finished(Injection_Type_Text());
 }
 
+void Zendar_Check_Window_Host::Injection_Detection_Timed_Out()
+{
+    if (!Detecting)
+        return;
+    Stop_Inject_Detect();
+    Open_Injection_Dialog();
+}
+
 void Zendar_Check_Window_Host::Request_Dropped(int code)
 {
     // The sensitivity then goes as its configuration item.

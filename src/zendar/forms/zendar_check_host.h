@@ -36,6 +36,8 @@ public:
     void Sync_Running();
     // The detection's reply program read the configuration back.
     void Injection_Detected();
+    // The controller did not finish the detection in time: the fitter chooses the type.
+    void Injection_Detection_Timed_Out();
     // The link had no exchange for a request: a detection asked for so is done by hand in the dialog.
     void Request_Dropped(int code);
     // The program closes: a running check returns the controller to petrol first and waits (bounded) for the

@@ -265,6 +265,12 @@ void Zendar_Link_Host::Start_Injection_Detection()
         Window.Check->Injection_Detected();
 }
 
+void Zendar_Link_Host::Injection_Detection_Timed_Out()
+{
+    if (Window.Check)
+        Window.Check->Injection_Detection_Timed_Out();
+}
+
 void Zendar_Link_Host::Log_Dropped_Request(uint8_t code)
 {
     Program_Link_Host::Log_Dropped_Request(code);

@@ -41,6 +41,7 @@ public:
     void Show_CPU_Frequency(int, bool) override { }
     // The detection window of Zendar comes with its diagnostic dialogs; the installation check takes the type.
     void Start_Injection_Detection() override;
+    void Injection_Detection_Timed_Out() override;
     // A detection the protocol cannot ask for leaves the installation check to the fitter's choice.
     void Log_Dropped_Request(uint8_t code) override;
     void Enter_Inject_Set_Mode() override { }
