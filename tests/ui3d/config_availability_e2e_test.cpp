@@ -104,6 +104,11 @@ TEST_P(Config_Availability_E2E, ElementsOfParametersTheFirmwareLacksAreDisabledA
         EXPECT_EQ(window.Model().Table.Record(window.Model().Table.Find_Element(e.Id)).Enabled, 0) << int(e.Id);
         EXPECT_TRUE(window.Model().Changed_List.empty()) << int(e.Id);
     }
+    // A picture of the blow-off page for a look by eye, when asked for.
+    if (const QByteArray folder = qgetenv("SORVIK_SHOTS"); !folder.isEmpty()) {
+        window.Select_Menu_Item(4);
+        window.grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/availability_%1.png").arg(c.Firmware));
+    }
     for (const Element_Case& e : c.Holding) {
         window.Select_Menu_Item(e.Menu_Item);
         EXPECT_TRUE(window.Model().Table.Available(e.Id)) << int(e.Id);

@@ -422,8 +422,8 @@ void Injector_Panels_3D::Toggle_Injector(int n)
         Buttons.Single_Selected = false;
     } else if (n >= 1 && n <= int(Rows.size())) {
         Vector_Button* b = Rows[size_t(n - 1)].Cylinder;
-        // A disabled button (no controller, mono injection) forces nothing by its key either.
-        if (!b->isEnabled())
+        // With mono injection only all injectors are forced: a cylinder's key presses nothing.
+        if (Mono)
             return;
         b->Set_Pressed(!b->Is_Pressed());
         Buttons.Single_Selected = true;
