@@ -70,9 +70,12 @@ protected:
     AutoCalibration_Page* Page = nullptr;
 };
 
-Controller_State Idle_Engine()
+// The emulator's idle engine at its default firmware: its petrol times alternate by a few microseconds, as a control
+// unit's do (times held to the microsecond would read as a fuel cut-off at this firmware).
+Controller_State Idle_Engine(int firmware = 448)
 {
-    Controller_State state = Controller_State::Defaults(QStringLiteral("Dunmar"), 450, Protocol_Class::Scripted);
+    Controller_State state = Controller_State::Defaults(QStringLiteral("Dunmar"), firmware, Protocol_Class::Scripted);
+    EXPECT_GT(state.Engine.Petrol_Jitter_Us, 0);
     state.Engine.On = true;
     state.Engine.Idle_Petrol_Us = 3500;
     state.Engine.Gas_Offset_Us = 0;
