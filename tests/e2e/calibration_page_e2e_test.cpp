@@ -11,9 +11,12 @@
 #include "ui2d/forms/form_viretogas.h"
 #include <QFile>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <array>
 #include <gtest/gtest.h>
@@ -225,6 +228,13 @@ TEST_F(Calibration_Page_E2E, AChartEditAfterANewCarNumberWritesTheMap)
         const auto gas = map.CLB_Gas_Points;
         const auto petrol = map.CLB_Petrol_Points;
         ASSERT_NE(controller.State().Map[3].Gas, gas[3]);
+        // The changed car number makes the program ask to save the car file after the write: Yes.
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                box->button(QMessageBox::Yes)->click();
+        });
+        answer.start(50);
         window->PageControl_ViretoGAS->setCurrentWidget(window->TabSheet_Calibration);
         emit window->TabSheet_Calibration->Image_CLB->Mouse_Released();
         ASSERT_TRUE(test_support::Wait_Until(

@@ -19,10 +19,12 @@
 #include "zendar/forms/zendar_check_dialogs.h"
 #include "zendar/forms/zendar_check_host.h"
 #include "zendar/forms/zendar_program.h"
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QSpinBox>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -57,9 +59,13 @@ protected:
         CFG = Program->Windows.Form_CFG;
         ASSERT_TRUE(test_support::Wait_Until([&] { return Context.Link.Link_Connected; }, 10000));
         ASSERT_TRUE(test_support::Wait_Until([&] { return Controller->Count_Received('#') >= 3; }, 10000));
-        Window->Label_ConfigDblClick();
+        ASSERT_TRUE(test_support::Wait_Until([&] { return Window->Variable.Controls_Settled_Zendar; }, 8000));
+        // Opened once the connection's reading is over (its end closes the window again).
+        for (int i = 0; i < 4 && !CFG->isVisible(); ++i) {
+            Window->Label_ConfigDblClick();
+            ASSERT_TRUE(Polls(3));
+        }
         ASSERT_TRUE(CFG->isVisible());
-        ASSERT_TRUE(test_support::Wait_Until([&] { return Polls(3); }, 10000));
     }
     void TearDown() override { Program.reset(); }
     bool Polls(int more)
@@ -67,10 +73,7 @@ protected:
         const int polls = Controller->Count_Received('#');
         return test_support::Wait_Until([&] { return Controller->Count_Received('#') >= polls + more; }, 10000);
     }
-    QPushButton* Page_Button(const char* name) const
-    {
-        return CFG->Page->Control_As<QPushButton>(QLatin1String(name));
-    }
+    QPushButton* Page_Button(const char* name) const { return CFG->Page->Control_As<QPushButton>(QLatin1String(name)); }
     QString Page_Text(const char* name) const
     {
         auto* edit = CFG->Page->Control_As<QLineEdit>(QLatin1String(name));
@@ -102,6 +105,14 @@ TEST_F(Zendar_Tool_Windows, TheConfigurationWindowShowsTheLiveValues)
     EXPECT_FALSE(Page_Text("Edit_CFG_PressureCol").isEmpty());
     EXPECT_FALSE(Page_Text("Edit_CFG_Level0").isEmpty());
     Shoot(CFG, QStringLiteral("cfg_live.png"));
+    // No two entries of the options list read alike, however they are cut to the list's width.
+    QStringList entries;
+    for (QLabel* label : CFG->Page->findChildren<QLabel*>())
+        if (label->objectName().startsWith(QStringLiteral("Label_CFG_")) && label->isVisible()
+            && label->property("Entry_Text").isValid())
+            entries << label->text();
+    ASSERT_GE(entries.size(), 10);
+    EXPECT_EQ(QSet<QString>(entries.begin(), entries.end()).size(), entries.size()) << entries.join('|').toStdString();
 }
 
 // The configuration window's tool buttons open their windows, in the language's texts, and the windows work on
@@ -122,6 +133,8 @@ TEST_F(Zendar_Tool_Windows, TheToolButtonsOpenWorkingWindows)
     ASSERT_TRUE(rpm->isVisible());
     EXPECT_FALSE(rpm->windowTitle().startsWith(QStringLiteral("Form_")));
     ASSERT_TRUE(Polls(3));
+    EXPECT_EQ(rpm->findChild<QLineEdit*>(QStringLiteral("Edit_RPM_Current"))->text(),
+        QString::number(Context.Live.Engine_Speed));
     Shoot(rpm, QStringLiteral("rpm_settings.png"));
     set->click();
     EXPECT_FALSE(rpm->isVisible());
@@ -136,7 +149,8 @@ TEST_F(Zendar_Tool_Windows, TheToolButtonsOpenWorkingWindows)
     ASSERT_NE(start, nullptr);
     start->click();
     EXPECT_TRUE(scaler->Running());
-    ASSERT_TRUE(test_support::Wait_Until([&] { return scaler->findChild<QLabel*>(QStringLiteral("Label_RPM_Timer_Interval"))->isVisible(); }, 5000));
+    ASSERT_TRUE(test_support::Wait_Until(
+        [&] { return scaler->findChild<QLabel*>(QStringLiteral("Label_RPM_Timer_Interval"))->isVisible(); }, 5000));
     const QString countdown = scaler->findChild<QLabel*>(QStringLiteral("Label_RPM_Timer_Interval"))->text();
     ASSERT_TRUE(Polls(2));
     EXPECT_NE(scaler->findChild<QLabel*>(QStringLiteral("Label_RPM_Timer_Interval"))->text(), countdown);
@@ -211,4 +225,28 @@ TEST_F(Zendar_Tool_Windows, GridSettingDefaultsAndTheTestDriveFollowTheProgram)
     ASSERT_TRUE(Polls(2));
     Shoot(drive, QStringLiteral("drive.png"));
     drive->close();
+}
+
+// The windows of this set at both screen sizes, for a look by eye (only when pictures are asked for).
+TEST_F(Zendar_Tool_Windows, Pictures)
+{
+    if (qgetenv("ZENDAR_SHOTS").isEmpty())
+        GTEST_SKIP();
+    for (const QSize size : { QSize(1366, 768), QSize(1920, 1080) }) {
+        const QString tag = QStringLiteral("_%1.png").arg(size.width());
+        Window->resize(size);
+        CFG->resize(size.width() * 3 / 4, size.height() * 3 / 4);
+        QApplication::processEvents();
+        Shoot(Window, QStringLiteral("main") + tag);
+        Shoot(CFG, QStringLiteral("cfg") + tag);
+    }
+    Window->Check->Open_Injection_Dialog();
+    QApplication::processEvents();
+    Shoot(Window->Check->Injection_Dialog, QStringLiteral("injection_dialog.png"));
+    Window->Check->Injection_Dialog->reject();
+    Window->Check->Open_RPM_Dialog();
+    QApplication::processEvents();
+    Shoot(Window->Check->RPM_Dialog, QStringLiteral("rpm_dialog.png"));
+    Window->Check->RPM_Dialog->reject();
+    EXPECT_TRUE(Window->isEnabled());
 }

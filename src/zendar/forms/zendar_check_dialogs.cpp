@@ -28,6 +28,8 @@ QPushButton* Flat_Label(QWidget* parent, const char* name)
     button->setFlat(true);
     button->setCursor(Qt::PointingHandCursor);
     button->setStyleSheet(QStringLiteral("text-align: left; padding: 0;"));
+    // The design width: the caption of the language's font fits whole.
+    button->setMinimumWidth(135);
     return button;
 }
 

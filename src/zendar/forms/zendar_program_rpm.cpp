@@ -273,6 +273,10 @@ void Zendar_Program::Connect_Configuration_Tools()
             Windows.Form_RPM->Current_Data(live.Engine_Speed, Context.Configuration->RPM_Sensitiv);
             Windows.Form_RPM->RPM_Scan_Tick(Context.Link.Link_Connected);
         }
+        // The open window shows the speed between scans too.
+        if (Windows.Form_RPM->isVisible() && !Windows.Form_RPM->Scan().Running())
+            if (auto* current = Windows.Form_RPM->findChild<QLineEdit*>(QStringLiteral("Edit_RPM_Current")))
+                current->setText(QString::number(live.Engine_Speed));
         if (!Context.Link.Link_Connected)
             return;
         if (Windows.Form_RPM_Scaler->Running())
