@@ -1,6 +1,7 @@
 #include "calibration/forms/calibration_page.h"
 #include "config/configuration.h"
 #include "config/forms/configuration_page.h"
+#include "config/settings.h"
 #include "controller_emulator/controller_emulator.h"
 #include "link/link_session.h"
 #include "link/request_loop.h"
@@ -223,6 +224,12 @@ TEST_F(Calibration_Page_E2E, AChartEditAfterANewCarNumberWritesTheMap)
         ASSERT_NE(number, nullptr);
         number->setText(QStringLiteral("NEW2"));
         emit number->textEdited(number->text());
+        // The connection's reading is over and the link polls with nothing pending.
+        const int polls_before = controller.Count_Received('#');
+        ASSERT_TRUE(test_support::Wait_Until(
+            [&] { return controller.Count_Received('#') >= polls_before + 2 && Context.Link.Pending_Request == 0; },
+            20000));
+        ASSERT_EQ(Context.Settings->CFG_File_Name, QByteArray("NEW2.cfg"));
         Calibration_Map_Class& map = Context.Calibration.Map;
         map.CLB_Gas_Points[3] += 350;
         const auto gas = map.CLB_Gas_Points;
