@@ -137,7 +137,7 @@ const English_Entry Main_Table[] = {
     {"Label_GEN_Preheating", "Preheating", Not_In_Sorvik},
     {"Button_GEN_Inject", "Injection", Not_In_Sorvik},
     // injection windows
-    {"Label_Inject_Period", "Period (ms)", Not_In_Sorvik},
+    {"Label_Inject_Period", "Period (µs)", Not_In_Sorvik},
     {"Panel_Inject_Gas", "Gas", Not_In_Sorvik},
     {"Panel_Inject_Petrol", "Petrol", Not_In_Sorvik},
     {"Button_Inject_Detect", "Auto detect", Not_In_Sorvik},

@@ -301,12 +301,14 @@ TEST_F(Page_Fixture, LanguageKeepsTheOrderTheControllerChose)
     Services.Texts["CFG_Influence_Hint"] = "Influence of the sensors on the gas injection time";
     Page.Apply_Language();
     EXPECT_EQ(W<QLabel>("Label_CFG_15")->text(), "Influence of the sensors on the gas injection time 2");
-    // A text too long even for the widest list ends in an ellipsis but keeps its number.
+    // A text too long even for the widest list loses its middle but keeps its beginning, its end and its number.
     const QString longer = "Influence of the sensors of pressure, temperature and lambda on the gas injection time";
     Services.Texts["CFG_Influence_Hint"] = longer;
     Page.Apply_Language();
-    EXPECT_TRUE(W<QLabel>("Label_CFG_15")->text().endsWith(QStringLiteral("\u2026 2")))
-        << W<QLabel>("Label_CFG_15")->text().toStdString();
+    const QString shown = W<QLabel>("Label_CFG_15")->text();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("Influence")) && shown.contains(QChar(0x2026))
+        && shown.endsWith(QStringLiteral("time 2")))
+        << shown.toStdString();
     EXPECT_EQ(W("Label_CFG_15")->toolTip(), longer + " 2");
     EXPECT_EQ(W("Label_CFG_PG_Temper")->toolTip(), "Vaporizer temperature hint");
 }

@@ -89,7 +89,8 @@ TEST_P(Zendar_Factory_Step_E2E, TheFactoryStepKeepsTheGasKindThePeriodFormAndThe
     const Factory_Case& c = GetParam();
     Plug(c.Model, c.Firmware, c.Protocol, c.CNG);
     const Configuration_Class& cfg = *Context.Configuration;
-    ASSERT_EQ(cfg.LPG_on, !c.CNG);
+    // The configuration read has brought the car's gas kind (a loaded machine may still be reading it).
+    ASSERT_TRUE(test_support::Wait_Until([&] { return cfg.LPG_on == !c.CNG && cfg.Work_Gas != 0; }, 15000));
     const QString name = cfg.Program_Name;
     const QString version = cfg.Program_Version;
     const QString date = cfg.Program_Date;
