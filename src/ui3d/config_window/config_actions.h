@@ -32,6 +32,8 @@ public:
     // The name of the current car file; the car-name write starts again at the first character.
     virtual void Set_CFG_File_Name(const QString& /*name*/) { }
     virtual void Reset_Car_Name_Write_Position() { }
+    // The current car file written now with the configuration in memory; where it went or what failed is shown.
+    virtual void Save_Car_File() { }
     // The injector type changed: the message, no diagram point, the diagram and the injector panels redrawn.
     virtual void Injector_Type_Applied() { }
     // The injection-time scale changed: the diagram redrawn and the calibration hint shown.

@@ -147,6 +147,9 @@ TForm_3D_CFG::TForm_3D_CFG(QWidget* parent)
     Created_Window = Design_Size();
     Created_Layout = Design_Layout();
     Smallest_Size = QSize(400, 300);
+    // The window's close button; Esc closes only a window without its side menu (its key handler says which).
+    Make_Closable_3D();
+    Close_On_Escape = false;
     Vector_Layout& layout = Layout();
 
     auto* page = new Double_Press_Panel(&layout, QStringLiteral("HudPanel_3D_CFG"));
