@@ -114,17 +114,25 @@ qreal Visual_Height(const Vector_Item& item)
 
 } // namespace
 
-void Fit_3D_Label_Font(Vector_Label& label, int largest, bool wrap)
+int Fitted_3D_Label_Size(const Vector_Label& label, int largest, bool wrap)
 {
     QFont font = label.Font();
     const QRectF box(QPointF(0, 0), label.Size());
-    for (int size = largest; size >= 8; --size) {
+    int size = largest;
+    for (; size > 8; --size) {
         font.setPixelSize(size);
         const QRectF needed
             = QFontMetricsF(font).boundingRect(box, Qt::AlignCenter | (wrap ? Qt::TextWordWrap : 0), label.Text());
         if (needed.width() <= box.width() + 0.5 && needed.height() <= box.height() + 0.5)
             break;
     }
+    return size;
+}
+
+void Fit_3D_Label_Font(Vector_Label& label, int largest, bool wrap)
+{
+    QFont font = label.Font();
+    font.setPixelSize(Fitted_3D_Label_Size(label, largest, wrap));
     label.Set_Font(font);
 }
 
@@ -505,11 +513,16 @@ void TForm_3D_CFG::Apply_Texts()
             check->Set_Text(caption);
         else if (auto* button = dynamic_cast<Vector_Button*>(item)) {
             button->Set_Text(caption);
-            // A long caption is drawn smaller rather than cut at both ends.
+            // A long caption is drawn smaller, on two lines if need be, rather than cut at both ends.
             QFont font;
+            const QRectF box(0, 0, button->Width() - 6, button->Height() - 2);
             for (int size = 11; size >= 7; --size) {
                 font.setPixelSize(size);
-                if (QFontMetricsF(font).horizontalAdvance(caption) <= button->Width() - 6)
+                const QFontMetricsF metrics(font);
+                if (metrics.horizontalAdvance(caption) <= box.width())
+                    break;
+                const QRectF wrapped = metrics.boundingRect(box, Qt::AlignCenter | Qt::TextWordWrap, caption);
+                if (wrapped.width() <= box.width() + 0.5 && wrapped.height() <= box.height() + 0.5)
                     break;
             }
             button->Set_Font(font);
@@ -523,12 +536,20 @@ void TForm_3D_CFG::Apply_Texts()
         HUD().Set_Title(*texts.Title);
         setWindowTitle(*texts.Title);
     }
+    // A long category name takes two lines rather than losing its ends; every item then shows in the size that
+    // fits the longest, so the menu reads as one list.
+    int menu_size = 12;
     for (int position = 1; position <= Menu_Item_Count(); ++position)
         if (const Menu_Item_Look* look = Menu_Look(Model_.Side_Menu_Items[static_cast<size_t>(position - 1)])) {
-            // A long category name takes two lines rather than losing its ends.
             Menu_Label(position)->Set_Word_Wrap(true);
             Menu_Label(position)->Set_Text(in.Text(QString::fromLatin1(look->Key)));
-            Fit_3D_Label_Font(*Menu_Label(position), 12, true);
+            menu_size = std::min(menu_size, Fitted_3D_Label_Size(*Menu_Label(position), 12, true));
+        }
+    for (int position = 1; position <= Menu_Item_Count(); ++position)
+        if (Vector_Label* label = Menu_Label(position)) {
+            QFont font = label->Font();
+            font.setPixelSize(menu_size);
+            label->Set_Font(font);
         }
     Set_Help_Texts();
     services.End_Texts();
