@@ -1,6 +1,8 @@
 #include "config/car_file.h"
 #include "config/key_file.h"
 #include "config/settings.h"
+#include "platform/forms/vector_label.h"
+#include "platform/forms/vector_text_box.h"
 #include "started_sorvik.h"
 #include "test_support.h"
 #include "ui3d/config_window/form_3d_cfg.h"
@@ -11,8 +13,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGraphicsTextItem>
 #include <QMap>
 #include <QTest>
+#include <QTextDocument>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -226,4 +230,114 @@ TEST_F(Sorvik_Car_Files, AMissingPortLeavesTheOfflinePagesAndTheMapOpen)
     ASSERT_TRUE(test_support::Wait_Until([&] { return Program->Form_3D_MapRPM->isVisible(); }, 2000));
     QTest::qWait(1500);
     EXPECT_TRUE(Program->Form_3D_MapRPM->isVisible());
+}
+
+namespace
+{
+
+// The configuration window of the running program on the car and owner pages.
+class Sorvik_Client_Search : public Sorvik_Car_Files
+{
+protected:
+    void SetUp() override
+    {
+        Sorvik_Car_Files::SetUp();
+        const QString folder = Context.Car_File->Car_Folder();
+        ASSERT_FALSE(folder.isEmpty());
+        QDir().mkpath(folder);
+        Write_Car(folder + QStringLiteral("/AB123.cfg"),
+            "Car_Model      Opel Astra {}\nCar_Engine     1.6 {}\nUser_Name      Kowalski {}\n");
+        Write_Car(folder + QStringLiteral("/ZZ900.cfg"), "Car_Model      Skoda {}\nUser_Name      Nowak {}\n");
+    }
+    static void Write_Car(const QString& path, const QByteArray& text)
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+    TForm_3D_CFG& Window() { return *Program->Form_3D_CFG; }
+    template <typename T> T* Control(uint8_t id, Object_Kind kind)
+    {
+        return dynamic_cast<T*>(Window().Item_Of(Pool_Of(kind), Window().Model().Table.Find_Object(id, kind)));
+    }
+    void Open_Page(int page)
+    {
+        Window().Open_3D_CFG_Window(true, false, 1);
+        Window().Select_Menu_Item(page);
+        QTest::qWait(200);
+    }
+    void Type(uint8_t id, const QString& text)
+    {
+        auto* box = Control<Vector_Text_Box>(id, Object_Kind::Text_Box);
+        ASSERT_NE(box, nullptr) << int(id);
+        emit box->Mouse_Down(Qt::LeftButton, QPointF());
+        for (QGraphicsItem* child : box->childItems())
+            if (auto* editor = dynamic_cast<QGraphicsTextItem*>(child))
+                editor->document()->setPlainText(text);
+        QTest::qWait(100);
+    }
+    QString Shown(uint8_t id) { return Control<Vector_Text_Box>(id, Object_Kind::Text_Box)->Text(); }
+};
+
+} // namespace
+
+// The search of the car page finds by a car key's beginning, by the owner's on the owner page, and by the number
+// exactly; a search without a hit says so on the window.
+TEST_F(Sorvik_Client_Search, FindsByCarOwnerAndNumberAndSaysWhenNothingMatches)
+{
+    struct Case {
+        int Page;
+        const char* Text;
+        const char* Number;
+    };
+    const Case cases[] = {
+        { 14, "opel", "AB123" },
+        { 14, "SKO", "ZZ900" },
+        { 15, "kow", "AB123" },
+        { 15, "Now", "ZZ900" },
+        { 14, "ZZ900", "ZZ900" },
+        { 15, "AB123", "AB123" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.Text) + " on page " + std::to_string(c.Page));
+        Open_Page(c.Page);
+        Type(131, QString::fromLatin1(c.Text));
+        EXPECT_EQ(Context.Configuration->Car_Name, QString::fromLatin1(c.Number));
+        EXPECT_EQ(Shown(120 + (c.Page == 15 ? 6 : 0)).isEmpty(), false);
+        Window().close();
+    }
+    Open_Page(14);
+    Type(131, QStringLiteral("qqq"));
+    EXPECT_TRUE(Context.Configuration->Car_Name.isEmpty());
+    EXPECT_TRUE(Window().Range_Label().Text().contains(QStringLiteral("qqq")))
+        << Window().Range_Label().Text().toStdString();
+}
+
+// The car page empties the car and owner texts while no car number names their file: a text typed before the
+// number is refused with a word asking for the number; after the number it stays.
+TEST_F(Sorvik_Client_Search, TheCarNumberIsAskedForBeforeTheCarTexts)
+{
+    Open_Page(14);
+    Type(121, QStringLiteral("Fiat Punto"));
+    EXPECT_TRUE(Context.Configuration->Car_Model.isEmpty());
+    EXPECT_TRUE(Window().Range_Label().Text().contains(QStringLiteral("car number first")))
+        << Window().Range_Label().Text().toStdString();
+    Type(120, QStringLiteral("KR1"));
+    Type(121, QStringLiteral("Fiat Punto"));
+    QTest::qWait(300);
+    EXPECT_EQ(Context.Configuration->Car_Model, QStringLiteral("Fiat Punto"));
+    EXPECT_EQ(Shown(121), QStringLiteral("Fiat Punto"));
+}
+
+// The map window open at the last exit opens again at start, and stays while the missing port is tried again.
+TEST(Sorvik_Map_Reopen, TheMapWindowComesBackAtStartWithoutAController)
+{
+    Started_Sorvik sorvik;
+    ASSERT_TRUE(sorvik.Write(QStringLiteral("Sorvik.ini"),
+        "Port_Name  /dev/ttyNOSUCH9 {}\nSearch_Port False {}\nForm_3D_MapRPM_Flag True {}\n"));
+    sorvik.Context.Serial_Port_List = [] { return QStringList {}; };
+    sorvik.Start_Program();
+    ASSERT_TRUE(test_support::Wait_Until([&] { return sorvik.Program->Form_3D_MapRPM->isVisible(); }, 3000));
+    QTest::qWait(1500);
+    EXPECT_TRUE(sorvik.Program->Form_3D_MapRPM->isVisible());
 }

@@ -103,7 +103,12 @@ protected:
     // Exit, the controller restarts with its new program, and the connection program identifies it again.
     bool Exit_And_Reconnect()
     {
+        const bool answering = Loader().Loader_Connected_Mark();
         emit LDR->Button_LDR_Exit->Clicked();
+        // The controller stays in its loader until the ignition is switched: the fitter is told so.
+        if (answering
+            && (Program->Last_Message_Kind != 13 || !Program->Last_Message_Text.contains(QStringLiteral("ignition"))))
+            return false;
         if (!test_support::Wait_Until([&] { return !Loader().Owns_Link(); }, 5000))
             return false;
         Controller->Leave_Loader();

@@ -198,6 +198,11 @@ Config_Edit_Result Set_3D_CFG_Config_Combo_Text(Config_Edit_Context& context, ui
     return result;
 }
 
+bool Client_Text_Element(uint8_t id)
+{
+    return (id >= 121 && id <= 129 && id != 124) || id == 160;
+}
+
 bool Set_3D_CFG_Client_Text(Configuration_Class& c, uint8_t id, const QString& text)
 {
     switch (id) {

@@ -92,6 +92,8 @@ Config_Edit_Result Set_3D_CFG_Config_Combo_Text(Config_Edit_Context& context, ui
 // The text boxes and memo of the car and owner pages, written at once; false for other ids. The car number keeps
 // its first 8 characters.
 bool Set_3D_CFG_Client_Text(Configuration_Class& cfg, uint8_t id, const QString& text);
+// The car and owner texts and the comments (not the car number).
+bool Client_Text_Element(uint8_t id);
 
 // The yellow-wire box committed by position: the mode of that entry of the offered list; 0x9F is marked in any
 // case, and -1 or a position off the list changes nothing else.

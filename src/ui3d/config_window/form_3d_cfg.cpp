@@ -509,9 +509,18 @@ void TForm_3D_CFG::Apply_Texts()
         if (auto* label = dynamic_cast<Vector_Label*>(item)) {
             label->Set_Text(caption);
             Fit_3D_Label_Font(*label, 11, true);
-        } else if (auto* check = dynamic_cast<Vector_Check_Box*>(item))
+        } else if (auto* check = dynamic_cast<Vector_Check_Box*>(item)) {
             check->Set_Text(caption);
-        else if (auto* button = dynamic_cast<Vector_Button*>(item)) {
+            // The caption beside the box is drawn smaller rather than cut off at its end.
+            QFont font = check->Font();
+            const qreal room = check->Width() - std::min<qreal>(13, check->Height()) - 4;
+            for (int size = 11; size >= 7; --size) {
+                font.setPixelSize(size);
+                if (QFontMetricsF(font).horizontalAdvance(caption) <= room)
+                    break;
+            }
+            check->Set_Font(font);
+        } else if (auto* button = dynamic_cast<Vector_Button*>(item)) {
             button->Set_Text(caption);
             // A long caption is drawn smaller, on two lines if need be, rather than cut at both ends.
             QFont font;

@@ -336,6 +336,8 @@ void TForm_LDR::closeEvent(QCloseEvent* event)
             return;
         }
         // Exit: a connected loader is left on its next reply, which closes the window through the core.
+        if (Loader_->Loader_Connected_Mark() && Links.Left_Answering_Loader)
+            Links.Left_Answering_Loader();
         Loader_->Button_Loader_ExitClick();
         if (Loader_->Owns_Link()) {
             event->ignore();

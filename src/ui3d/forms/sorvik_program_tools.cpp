@@ -18,6 +18,7 @@
 #include "ui3d/forms/window_3d_look.h"
 #include "ui3d/tools_docking.h"
 #include <QScreen>
+#include <algorithm>
 
 namespace
 {
@@ -118,8 +119,15 @@ Tools_Dock_Input Sorvik_Program::Tools_Input() const
 
 void Sorvik_Program::Place_Tools_3D()
 {
-    const Tools_Dock_Result placed
-        = ::Place_Tools_3D(Tools_3D_Dock, Tools_Input(), Form_3D_Tools->Placement().Geometry());
+    Tools_Dock_Result placed = ::Place_Tools_3D(Tools_3D_Dock, Tools_Input(), Form_3D_Tools->Placement().Geometry());
+    // Beside a main window that fills the screen (full screen) the place would lie off the screen: the window
+    // stays on it, over the main window's edge, so that its buttons can still be reached.
+    const QRect work = Tools_Input().Work_Area;
+    QRect& place = placed.Place;
+    place.moveLeft(
+        std::clamp(place.left(), work.left() - 12, std::max(work.left() - 12, work.right() + 13 - place.width())));
+    place.moveTop(
+        std::clamp(place.top(), work.top() - 12, std::max(work.top() - 12, work.bottom() + 13 - place.height())));
     // A position that fell back is kept as its fallback.
     if (placed.Dock != Tools_3D_Dock) {
         Tools_3D_Dock = placed.Dock;
