@@ -48,6 +48,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
+#include <algorithm>
 
 namespace
 {
@@ -407,7 +408,19 @@ void Sorvik_Program::Place_Indic_3D()
 {
     const Indic_Dock_Result placed = ::Place_Indic_3D(Indic_3D_Dock, Dock_Input());
     Indic_3D_Dock = placed.Dock;
-    Form_3D_Indic->Placement().Set_Geometry(placed.Place);
+    // Beside a full-screen main window the window would reach past the screen: it keeps to the screen (its
+    // transparent margin may lie beyond), so that every value stays in sight.
+    QRect place = placed.Place;
+    const QScreen* screen = Form_CLB_3D->screen();
+    if (Full_Screen && screen) {
+        const QRect work = screen->availableGeometry();
+        const QRect room = work.adjusted(-12, -12, 14, 14);
+        place.setWidth(std::min(place.width(), room.width()));
+        place.setHeight(std::min(place.height(), room.height()));
+        place.moveLeft(std::clamp(place.left(), room.left(), room.right() + 1 - place.width()));
+        place.moveTop(std::clamp(place.top(), room.top(), room.bottom() + 1 - place.height()));
+    }
+    Form_3D_Indic->Placement().Set_Geometry(place);
 }
 
 void Sorvik_Program::Finish()

@@ -124,10 +124,12 @@ void Sorvik_Program::Place_Tools_3D()
     // stays on it, over the main window's edge, so that its buttons can still be reached.
     const QRect work = Tools_Input().Work_Area;
     QRect& place = placed.Place;
-    place.moveLeft(
-        std::clamp(place.left(), work.left() - 12, std::max(work.left() - 12, work.right() + 13 - place.width())));
-    place.moveTop(
-        std::clamp(place.top(), work.top() - 12, std::max(work.top() - 12, work.bottom() + 13 - place.height())));
+    if (Full_Screen) {
+        place.moveLeft(
+            std::clamp(place.left(), work.left() - 12, std::max(work.left() - 12, work.right() + 15 - place.width())));
+        place.moveTop(
+            std::clamp(place.top(), work.top() - 12, std::max(work.top() - 12, work.bottom() + 15 - place.height())));
+    }
     // A position that fell back is kept as its fallback.
     if (placed.Dock != Tools_3D_Dock) {
         Tools_3D_Dock = placed.Dock;
