@@ -165,7 +165,8 @@ QColor Readable_On_HUD(const QGraphicsItem* item, const QColor& colour)
     const QColor fill = hud->Fill().Colour;
     const double a = fill.alphaF();
     const QColor background(int(fill.red() * a), int(fill.green() * a), int(fill.blue() * a));
-    constexpr double Wanted = 3.0;
+    // The contrast asked of ordinary text.
+    constexpr double Wanted = 4.5;
     if (Contrast(colour, background) >= Wanted)
         return colour;
     const QColor towards = Luminance(background) < 0.2 ? QColor(Qt::white) : QColor(Qt::black);
