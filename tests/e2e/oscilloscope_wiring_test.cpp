@@ -3,8 +3,13 @@
 #include "calibration/forms/oscilloscope_page.h"
 #include "config/settings.h"
 #include "controller_emulator/controller_protocol.h"
+#include "program/forms/message_window.h"
+#include "test_support.h"
 #include "ui2d/forms/form_viretogas.h"
 #include "viretogas_live_replies.h"
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
@@ -77,4 +82,25 @@ TEST_F(Oscilloscope_Wiring, Pictures)
         EXPECT_LE(Window().minimumSizeHint().width(), 1366);
         Page().Button_OSC_StartStop->click();
     }
+}
+
+TEST_F(Oscilloscope_Wiring, ARecordingThatCannotBeWrittenIsToldInWords)
+{
+    // A folder in place of the recording: the write fails as on a full or read-only disk.
+    const QString target = QFileInfo(Context.Settings->Settings_File_Path()).dir().filePath("folder.osc");
+    ASSERT_TRUE(QDir().mkpath(target));
+    {
+        const QSignalBlocker start(Page().Button_OSC_StartStop), record(Page().Button_OSC_Record);
+        Page().Button_OSC_StartStop->setChecked(true);
+        Page().Button_OSC_Record->setChecked(true);
+    }
+    Page().Writer().Set_Path(target);
+    for (int i = 0; i < OSC_Block_Samples; ++i)
+        Page().OSC_Current_Data({ 800 + i, 300, 250, 600, 200, 110, 45, 35 });
+    EXPECT_FALSE(Page().Button_OSC_Record->isChecked()) << "the recording stops";
+    TForm_MSG& message = *Program->Windows.Form_MSG;
+    ASSERT_TRUE(
+        test_support::Wait_Until([&] { return message.Text_Label() && !message.Text_Label()->text().isEmpty(); }, 3000))
+        << "the message box shows the failure, not an empty box";
+    EXPECT_TRUE(message.Text_Label()->text().contains(target)) << message.Text_Label()->text().toStdString();
 }

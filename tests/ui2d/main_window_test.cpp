@@ -32,6 +32,11 @@ struct Fake_Link : Link_Control {
         Calls << "open " + port;
         Open = true;
     }
+    void Open_Saved_Port() override
+    {
+        Calls << "open saved";
+        Open = true;
+    }
     void Use_Port(const QString& port) override { Calls << "use " + port; }
     void Start_Probe() override { Calls << "probe"; }
     void Stop_Link_Timers() override { Calls << "stop timers"; }
@@ -310,7 +315,7 @@ TEST_F(Started_Program, PostStartOpensTheListedPortElseProbes)
 {
     Link.Listed << "COM1";
     Start();
-    EXPECT_EQ(Link.Calls, QStringList { "open COM1" });
+    EXPECT_EQ(Link.Calls, QStringList { "open saved" });
 }
 
 TEST_F(Started_Program, PostStartProbesWhileThePortIsNotListed)

@@ -1,4 +1,5 @@
 #include "controller_emulator/controller_emulator.h"
+#include "link_fault_table.h"
 #include "platform/forms/vector_label.h"
 #include "started_sorvik.h"
 #include "test_support.h"
@@ -95,4 +96,19 @@ TEST_F(Sorvik_Live_E2E, ASilentControllerBringsTheProbeBackUntilItAnswers)
     ASSERT_TRUE(test_support::Wait_Until([&] { return Controller->Count_Received('!') > probes; }, 20000));
     Controller->Clear_Faults();
     ASSERT_TRUE(test_support::Wait_Until([&] { return Context.Link.Link_Connected; }, 20000));
+}
+
+TEST_F(Sorvik_Live_E2E, EveryLinkFaultIsComeThroughWithoutWritingToTheController)
+{
+    Open_Emulator(Protocol_Class::Chained);
+    Start();
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Context.Link.Link_Connected; }, 20000));
+    Run_Link_Fault_Table(*Controller, [&] { return Context.Link.Link_Connected; });
+}
+
+TEST_F(Sorvik_Live_E2E, TenReconnectsLeaveNoDescriptorOpen)
+{
+    Open_Emulator(Protocol_Class::Chained);
+    Start();
+    Reconnect_Without_Leaks(*Controller, Port_Name, [&] { return Context.Link.Link_Connected; });
 }

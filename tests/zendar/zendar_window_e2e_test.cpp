@@ -2,6 +2,7 @@
 #include "calibration/forms/indicator_windows.h"
 #include "controller_emulator/controller_emulator.h"
 #include "link/request_loop.h"
+#include "link_fault_table.h"
 #include "program/forms/message_window.h"
 #include "started_zendar.h"
 #include "test_support.h"
@@ -423,4 +424,20 @@ TEST_F(Zendar_On_Emulator, IndicatorWindowsFollowEveryReply)
     ASSERT_TRUE(test_support::Wait_Until([&] { return indicators->Window(1) == nullptr; }, 2000));
     Controller->State().Live.Rpm = 900;
     ASSERT_TRUE(test_support::Wait_Until([&] { return Window->Label_RPM_Dig->text() == "900"; }, 8000));
+}
+
+TEST_F(Zendar_On_Emulator, EveryLinkFaultIsComeThroughWithoutWritingToTheController)
+{
+    Plug(448, Protocol_Class::Chained);
+    Start();
+    ASSERT_TRUE(Connected());
+    Run_Link_Fault_Table(*Controller, [&] { return Context.Link.Link_Connected; });
+    EXPECT_TRUE(Window->Label_Btn_Start->isEnabled());
+}
+
+TEST_F(Zendar_On_Emulator, TenReconnectsLeaveNoDescriptorOpen)
+{
+    Plug(448, Protocol_Class::Chained);
+    Start();
+    Reconnect_Without_Leaks(*Controller, Port_Name, [&] { return Context.Link.Link_Connected; });
 }
