@@ -199,7 +199,7 @@ TEST_F(Oscilloscope_Page_Test, FullOrFailedFileStopsRecordingWithOneReport)
     ASSERT_EQ(Reports.size(), 1);
     EXPECT_TRUE(Reports[0].contains(QStringLiteral("/dev/full")));
     EXPECT_FALSE(Page.Button_OSC_Record->isChecked());
-    EXPECT_EQ(Page.Writer().Buffered(), 100);
+    EXPECT_EQ(Page.Writer().Buffered(), 0) << "the block that could not be written is given up, once reported";
     Page.Button_OSC_StartStop->click();
     EXPECT_EQ(Reports.size(), 1);
 }

@@ -199,8 +199,11 @@ TEST(Exchange_Log, AFullDiskLeavesNoTornRecordAndALinkOrFifoIsNotWritten)
     QFile::remove(b.Dir.filePath(QStringLiteral("filler")));
     b.Log.Log_RxTx_Event(11, 0, 0, 0, 3);
     EXPECT_TRUE(b.Log.Write_Error.isEmpty());
-    EXPECT_TRUE(b.File_Text().startsWith(QString::fromLatin1(old) + QStringLiteral("Repeated")))
-        << b.File_Text().mid(old.size(), 80).toStdString();
+    const QString text = b.File_Text();
+    EXPECT_TRUE(text.startsWith(QString::fromLatin1(old))) << "the old log is kept";
+    EXPECT_TRUE(text.mid(old.size()).startsWith(QStringLiteral("14.12.2026 18:00")))
+        << text.mid(old.size(), 80).toStdString();
+    EXPECT_EQ(text.count(QStringLiteral("Repeated data transmission Tx")), 1) << "only the record that was written";
 }
 
 TEST(Exchange_Log, ALinkOrFifoInPlaceOfTheLogIsNotWritten)

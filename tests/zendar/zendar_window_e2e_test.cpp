@@ -426,7 +426,12 @@ TEST_F(Zendar_On_Emulator, IndicatorWindowsFollowEveryReply)
     ASSERT_TRUE(test_support::Wait_Until([&] { return Window->Label_RPM_Dig->text() == "900"; }, 8000));
 }
 
-TEST_F(Zendar_On_Emulator, EveryLinkFaultIsComeThroughWithoutWritingToTheController)
+// Long runs over the emulator: they get the room of the e2e tests.
+class Zendar_Link_Faults_E2E : public Zendar_On_Emulator
+{
+};
+
+TEST_F(Zendar_Link_Faults_E2E, EveryLinkFaultIsComeThroughWithoutWritingToTheController)
 {
     Plug(448, Protocol_Class::Chained);
     Start();
@@ -435,7 +440,7 @@ TEST_F(Zendar_On_Emulator, EveryLinkFaultIsComeThroughWithoutWritingToTheControl
     EXPECT_TRUE(Window->Label_Btn_Start->isEnabled());
 }
 
-TEST_F(Zendar_On_Emulator, TenReconnectsLeaveNoDescriptorOpen)
+TEST_F(Zendar_Link_Faults_E2E, TenReconnectsLeaveNoDescriptorOpen)
 {
     Plug(448, Protocol_Class::Chained);
     Start();
