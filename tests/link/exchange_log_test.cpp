@@ -216,10 +216,11 @@ TEST(Exchange_Log, ALinkOrFifoInPlaceOfTheLogIsNotWritten)
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write("kept");
         }
-        if (fifo)
+        if (fifo) {
             ASSERT_EQ(::mkfifo(QFile::encodeName(b.Log.Log_Path()).constData(), 0600), 0);
-        else
+        } else {
             ASSERT_TRUE(QFile::link(other, b.Log.Log_Path()));
+        }
         b.Log.Log_RxTx_Event(11, 0, 0, 0, 3);
         EXPECT_FALSE(b.Log.Write_Error.isEmpty());
         QFile file(other);

@@ -347,12 +347,14 @@ TEST_F(Zendar_Without_Port, APortMissingOrBusyAtStartIsOpenedOnceItIsFree)
         ASSERT_TRUE(controller.Open(&error)) << error.toStdString();
         const QString port = Base.filePath(busy ? QStringLiteral("ttyBusy") : QStringLiteral("ttyUSB0"));
         QFile::remove(port);
-        if (busy)
+        if (busy) {
             ASSERT_TRUE(QFile::link(controller.Device_Path(), port));
+        }
         // Another program's lock on the device.
         const int holder = busy ? ::open(QFile::encodeName(port).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK) : -1;
-        if (busy)
+        if (busy) {
             ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
+        }
         ASSERT_TRUE(
             Write(QStringLiteral("Zendar.ini"), "Port_Name                    " + port.toLocal8Bit() + " {}\r\n"));
         Context.Serial_Port_List = [port] { return QFile::exists(port) ? QStringList { port } : QStringList {}; };
@@ -360,10 +362,11 @@ TEST_F(Zendar_Without_Port, APortMissingOrBusyAtStartIsOpenedOnceItIsFree)
         Start_Program();
         test_support::Wait_Until([] { return false; }, 1500);
         EXPECT_FALSE(Context.Link.Port_Open);
-        if (busy)
+        if (busy) {
             ::close(holder);
-        else
+        } else {
             ASSERT_TRUE(QFile::link(controller.Device_Path(), port));
+        }
         EXPECT_TRUE(test_support::Wait_Until([&] { return Context.Link.Link_Connected; }, 10000));
         Program.reset();
     }

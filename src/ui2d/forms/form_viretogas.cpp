@@ -891,9 +891,12 @@ void TForm_ViretoGAS::Post_Start_Step()
     const QString port = QString::fromLocal8Bit(settings.Port_Name);
     if (settings.Search_Port)
         link.Start_Port_Search();
-    else if (link.Port_In_Registry(port))
-        link.Open_Saved_Port(); // a second program finds it busy: tried again until the first lets go
-    else
+    else if (link.Port_In_Registry(port)) {
+        link.Open_Port(port);
+        // Busy (a second program holds it): tried again every second until the first lets go.
+        if (!link.Port_Is_Open())
+            link.Open_Saved_Port();
+    } else
         link.Start_Probe();
 
     if (settings.UpDate)

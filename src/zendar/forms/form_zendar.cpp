@@ -647,9 +647,11 @@ void TForm_Zendar::Post_Start_Step()
     Link_Control& link = *Context.Link_Control_Ptr();
     const QString port = QString::fromLocal8Bit(settings.Port_Name);
     // A busy port, or one the system does not list yet (an adapter plugged in later), is tried again every second.
-    if (link.Port_In_Registry(port))
-        link.Open_Saved_Port();
-    else if (settings.Search_Port)
+    if (link.Port_In_Registry(port)) {
+        link.Open_Port(port);
+        if (!link.Port_Is_Open())
+            link.Open_Saved_Port();
+    } else if (settings.Search_Port)
         link.Start_Port_Search();
     else {
         link.Start_Probe();
