@@ -6,6 +6,7 @@
 #include "platform/forms/vector_hud.h"
 #include "platform/forms/vector_label.h"
 #include "platform/forms/vector_list_box.h"
+#include "screenshots.h"
 #include "started_sorvik.h"
 #include "test_support.h"
 #include "ui3d/config_window/form_3d_cfg.h"
@@ -98,13 +99,13 @@ TEST_F(Sorvik_Database_3D, TheUserViewButtonOpensTheDatabaseWhichListsTheCarFold
     EXPECT_EQ(Program->Frames.Panel_Count(), frames_before + 2);
 
     // Looked at: designed size and both screen sizes.
-    dtb.grab().save(QStringLiteral("/tmp/sorvik_dtb_640.png"));
+    test_support::Keep_Picture(dtb, QStringLiteral("sorvik_dtb_640.png"));
     for (const QSize size : { QSize(1366, 768), QSize(1920, 1080) }) {
         dtb.resize(size);
-        dtb.grab().save(QStringLiteral("/tmp/sorvik_dtb_%1.png").arg(size.width()));
+        test_support::Keep_Picture(dtb, QStringLiteral("sorvik_dtb_%1.png").arg(size.width()));
     }
     Show_Wait_Window(wait, &dtb, true, 150);
-    wait.grab().save(QStringLiteral("/tmp/sorvik_wait.png"));
+    test_support::Keep_Picture(wait, QStringLiteral("sorvik_wait.png"));
     wait.close();
 
     // Each show reads the folder again.
