@@ -1,6 +1,6 @@
-#include "../program/fake_ui_settings.h"
 #include "config/configuration.h"
 #include "config_window_placement.h"
+#include "fake_ui_settings.h"
 #include "platform/forms/vector_controls.h"
 #include "platform/forms/vector_label.h"
 #include "program/language.h"

@@ -1,7 +1,7 @@
-#include "../program/fake_ui_settings.h"
 #include "config/configuration.h"
 #include "config/option_lists.h"
 #include "config_window_placement.h"
+#include "fake_ui_settings.h"
 #include "link/live_state.h"
 #include "platform/forms/vector_controls.h"
 #include "platform/forms/vector_label.h"

@@ -1,5 +1,5 @@
-#include "../program/fake_ui_settings.h"
 #include "config_window_placement.h"
+#include "fake_ui_settings.h"
 #include "platform/forms/vector_button.h"
 #include "platform/forms/vector_controls.h"
 #include "platform/forms/vector_label.h"
