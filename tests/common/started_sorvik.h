@@ -18,6 +18,8 @@ public:
         QDir::setCurrent(Base.path());
         // Remembered controller passwords stay in the test's folder, never in the user's.
         Context.Password_Store_Path = Base.filePath(QStringLiteral("user_config/controller_passwords.txt"));
+        // The machine's own serial ports are no test's to open: a test that wants a port lists its own.
+        Context.Serial_Port_List = [] { return QStringList {}; };
     }
     ~Started_Sorvik()
     {

@@ -18,6 +18,8 @@ public:
         QDir::setCurrent(Base.path());
         // Never the user's own remembered passwords.
         Context.Password_Store_Path = Base.filePath(QStringLiteral("user_config/controller_passwords.txt"));
+        // The machine's own serial ports are no test's to open: a test that wants a port lists its own.
+        Context.Serial_Port_List = [] { return QStringList {}; };
     }
     ~Started_Zendar()
     {
