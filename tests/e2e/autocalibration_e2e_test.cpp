@@ -31,7 +31,8 @@ protected:
     void TearDown() override { Program.reset(); }
 
     // An idle engine whose control unit wants 8 % more gas at idle than the controller's map gives, and a user
-    // script of two groups with one-second steps.
+    // script of two groups with one-second steps; the first step's petrol alone lasts longer than the 2 s after
+    // which petrol times that never change read as a fuel cut-off.
     void Start_Connected(Controller_Emulator& controller)
     {
         QString error;
@@ -42,7 +43,7 @@ protected:
             "Port_Name  " + port.toLocal8Bit()
                 + " {}\nShow_New_Car  True {}\nCode_Page  1251 {}\nReply_Delay  20 {}\nDelay_Compensation  20 {}\n"
                   "ACB_SCR_Type  ANOTHER {}\nACB_Script_4  12+34 {}\nACB_Animate  False {}\n"
-                  "ACB_Default_CLB  False {}\nACB_Pause_Step_1  1 {}\nACB_Stabil_Step_1  1 {}\n"
+                  "ACB_Default_CLB  False {}\nACB_Pause_Step_1  1 {}\nACB_Stabil_Step_1  3 {}\n"
                   "ACB_Compar_Step_1  100 {}\nACB_Pause_Step_2  1 {}\nACB_Stabil_Step_2  1 {}\n"
                   "ACB_Compar_Step_2  100 {}\n"));
         Context.Serial_Port_List = [port] { return QStringList { port }; };
@@ -70,9 +71,12 @@ protected:
     AutoCalibration_Page* Page = nullptr;
 };
 
-Controller_State Idle_Engine()
+// The emulator's idle engine at its default firmware: its petrol times alternate by a few microseconds, as a control
+// unit's do (times held to the microsecond would read as a fuel cut-off at this firmware).
+Controller_State Idle_Engine(int firmware = 448)
 {
-    Controller_State state = Controller_State::Defaults(QStringLiteral("Dunmar"), 450, Protocol_Class::Scripted);
+    Controller_State state = Controller_State::Defaults(QStringLiteral("Dunmar"), firmware, Protocol_Class::Scripted);
+    EXPECT_GT(state.Engine.Petrol_Jitter_Us, 0);
     state.Engine.On = true;
     state.Engine.Idle_Petrol_Us = 3500;
     state.Engine.Gas_Offset_Us = 0;

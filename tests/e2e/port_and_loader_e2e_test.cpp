@@ -1,4 +1,6 @@
 #include "controller_emulator/controller_emulator.h"
+#include "controller_emulator/firmware_file.h"
+#include "link/firmware_loader.h"
 #include "link/firmware_session.h"
 #include "link/forms/com_setup_form.h"
 #include "link/forms/form_loader.h"
@@ -13,10 +15,13 @@
 #include "ui2d/forms/viretogas_program.h"
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -203,4 +208,38 @@ TEST_F(Port_And_Loader, ClosingTheMainWindowEndsTheProgramWhileTheLoaderWindowIs
     QTimer::singleShot(test_support::Test_Time(10000), [] { QCoreApplication::exit(7); });
     EXPECT_EQ(QApplication::exec(), 0);
     EXPECT_TRUE(loader_was_open);
+}
+
+// A firmware file written by the emulator for its own model and loader letter goes through the loader window: it
+// is listed, loaded record by record, and the restarted controller connects with the file's version.
+TEST_F(Port_And_Loader, AnUploadThroughTheLoaderWindowRunsTheLoadedVersion)
+{
+    ASSERT_EQ(First->State().Loader_Device_Letter, 'E');
+    ASSERT_TRUE(QDir(Base.path()).mkpath(QStringLiteral("HEX")));
+    const QByteArray file = emulator::Firmware_File(First->State(), 450);
+    ASSERT_TRUE(Write(QStringLiteral("HEX/dunmar450.hex"), file));
+
+    Window->TabSheet_About->Button_HEX_Loader->click();
+    ASSERT_TRUE(Loader_Window()->isVisible());
+    First->Reboot_Into_Loader(); // the ignition turned off
+    QListWidget* list = Loader_Window()->ListBox_Loader_File_List;
+    ASSERT_TRUE(test_support::Wait_Until([&] { return list->count() == 1; }, 10000));
+    EXPECT_TRUE(list->item(0)->text().startsWith(QStringLiteral("dunmar450.hex")))
+        << list->item(0)->text().toStdString();
+    list->setCurrentRow(0);
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Loader_Window()->Button_Loader_Load->isEnabled(); }, 3000));
+    Loader_Window()->Button_Loader_Load->click();
+    ASSERT_TRUE(test_support::Wait_Until(
+        [&] { return !Loader().Load_Running() && Loader().View().Gauge_Colour == Loader_Gauge_Colour::Lime; }, 30000));
+    // Every record of the file reached the loader complete.
+    ASSERT_FALSE(First->State().Loaded.empty());
+    EXPECT_TRUE(std::all_of(First->State().Loaded.begin(), First->State().Loaded.end(),
+        [](const emulator::Loaded_Record& record) { return record.Complete; }));
+    EXPECT_EQ(First->State().Loads_Started, 1);
+
+    Loader_Window()->Button_Loader_Exit->click();
+    ASSERT_TRUE(test_support::Wait_Until([&] { return !Loader().Owns_Link(); }, 5000));
+    First->Leave_Loader(); // the ignition on: the controller runs what it got
+    ASSERT_TRUE(test_support::Wait_Until(
+        [&] { return Context.Link.Link_Connected && Context.Link.Firmware_Version == 450; }, 15000));
 }

@@ -1,9 +1,14 @@
 #include "controller_emulator/car_file.h"
 #include "controller_emulator/controller_emulator.h"
+#include "controller_emulator/firmware_file.h"
 #include "link/frame_sum.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <set>
 
 #include <fcntl.h>
 #include <termios.h>
@@ -72,6 +77,21 @@ void Write_Hand_Made_Config(Controller_Protocol& protocol)
         ASSERT_TRUE(reply.has_value()) << code;
         EXPECT_EQ(*reply, Frame({ cls, code }));
     }
+}
+
+// A current-data reply with the byte pairs put back high byte first, as the programs read it from firmware 400 on.
+QByteArray Current_Data(Controller_Protocol& protocol, qint64 now_ms, int cls = 0x17)
+{
+    QByteArray reply = protocol.Handle_Frame(Frame({ cls, '#', '#', '#' }), now_ms).value_or(QByteArray());
+    if (protocol.State().Firmware_Version >= 400)
+        for (int n = 2; n + 1 < reply.size() - 1; n += 2)
+            std::swap(reply[n], reply[n + 1]);
+    return reply;
+}
+// Flag byte B: bit 5 data not saved, bit 4 data saved.
+int Flag_Byte_B(Controller_Protocol& protocol, qint64 now_ms, int cls = 0x17)
+{
+    return uint8_t(Current_Data(protocol, now_ms, cls).at(6));
 }
 
 } // namespace
@@ -228,7 +248,7 @@ TEST(Controller_Emulator, FaultsSpoilRepliesAsAsked)
     port.Write(Frame({ 0x17, '#', '#', '#' }));
     EXPECT_TRUE(port.Read(1, 300).isEmpty());
     port.Write(Frame({ 0xF1, 0x81, 0x81, 0x81 }));
-    EXPECT_EQ(port.Read(5), Frame({ 0xF1, 0x81, 5, 'D' }));
+    EXPECT_EQ(port.Read(5), Frame({ 0xF1, 0x81, 5, 'E' })); // a letter firmware files carry
 
     controller.Add_Fault({ Fault::Vanish, 1, 0x81 });
     port.Write(Frame({ 0xF1, 0x81, 0x81, 0x81 }));
@@ -347,23 +367,60 @@ TEST(Controller_Emulator, KeepsBlocksWrittenToIt)
     }
 }
 
+// Bit 0 of '5' starts the detection: the saved bit goes off at once, the type is stored after the detection time
+// (a change, bit 5) and saved like any change once a reply has shown it (bit 4 comes on).
 TEST(Controller_Emulator_Detection, BitZeroOfFiveDetectsTheInjectionTypeAndSavesIt)
 {
-    using emulator::Controller_State;
-    emulator::Controller_Protocol protocol(
-        Controller_State::Defaults(QStringLiteral("Dunmar"), 448, emulator::Protocol_Class::Scripted));
-    protocol.State().Params[0x52][1] = 0x43; // other flags stay
-    protocol.State().Detected_Injection = Controller_State::Injection::Mono;
+    Controller_Protocol protocol(Controller_State::Defaults(QStringLiteral("Dunmar"), 448, Protocol_Class::Scripted));
+    Controller_State& s = protocol.State();
+    s.Config_Saved = true; // stored before
+    s.Params[0x52][1] = 0x43; // other flags stay
+    s.Detected_Injection = Controller_State::Injection::Mono;
+    ASSERT_EQ(s.Detection_Ms, 1500);
     ASSERT_TRUE(protocol.Handle_Frame(Frame({ 0x17, '5', 0, 0x01 }), 0));
-    EXPECT_EQ(protocol.State().Params[0x52][1], 0x43 | 0x04);
-    EXPECT_TRUE(protocol.State().Config_Saved);
-    protocol.State().Detected_Injection = Controller_State::Injection::No_Sequent;
-    ASSERT_TRUE(protocol.Handle_Frame(Frame({ 0x17, '5', 0, 0x01 }), 0));
-    EXPECT_EQ(protocol.State().Params[0x52][1], 0x43 | 0x20);
-    // Clearing the bit ends the detection and keeps the type.
-    ASSERT_TRUE(protocol.Handle_Frame(Frame({ 0x17, '5', 0, 0x00 }), 0));
-    EXPECT_EQ(protocol.State().Params[0x52][1], 0x43 | 0x20);
-    EXPECT_FALSE(protocol.State().Config_Saved);
+    EXPECT_EQ(Flag_Byte_B(protocol, 100) & 0x30, 0x00) << "the saved bit goes off while the controller detects";
+    // Asking again while it runs does not restart it.
+    ASSERT_TRUE(protocol.Handle_Frame(Frame({ 0x17, '5', 0, 0x01 }), 1000));
+    EXPECT_EQ(Flag_Byte_B(protocol, 1400) & 0x30, 0x00);
+    EXPECT_EQ(s.Params[0x52][1], 0x43);
+    EXPECT_EQ(Flag_Byte_B(protocol, 1500) & 0x30, 0x20) << "the type found is a change not yet stored";
+    EXPECT_EQ(s.Params[0x52][1], 0x43 | 0x04);
+    EXPECT_EQ(Flag_Byte_B(protocol, 1799) & 0x30, 0x20);
+    EXPECT_EQ(Flag_Byte_B(protocol, 1800) & 0x30, 0x10);
+
+    // Clearing the bit afterwards keeps the type; a second detection finds what the car has now.
+    ASSERT_TRUE(protocol.Handle_Frame(Frame({ 0x17, '5', 0, 0x00 }), 2000));
+    EXPECT_EQ(Flag_Byte_B(protocol, 2100) & 0x30, 0x10);
+    s.Detected_Injection = Controller_State::Injection::No_Sequent;
+    ASSERT_TRUE(protocol.Handle_Frame(Frame({ 0x17, '5', 0, 0x01 }), 3000));
+    EXPECT_EQ(Flag_Byte_B(protocol, 4600) & 0x30, 0x20);
+    EXPECT_EQ(s.Params[0x52][1], 0x43 | 0x20);
+    EXPECT_EQ(Flag_Byte_B(protocol, 5000) & 0x30, 0x10);
+}
+
+// The saved bit as a controller keeps it: off from the start unless the data were stored before; a write clears
+// it and sets "not saved"; the controller stores 300 ms after the last write, and never before a current-data
+// reply has shown the change, so a program that polls always sees the bit come on.
+TEST(Controller_Emulator_Saving, TheSavedBitComesOnAfterAReplyShowedTheChange)
+{
+    for (const bool stored : { false, true }) {
+        SCOPED_TRACE(stored);
+        Controller_State state = Controller_State::Defaults(QStringLiteral("Dunmar"), 448, Protocol_Class::Chained);
+        state.Config_Saved = stored;
+        Controller_Protocol protocol(state);
+        EXPECT_EQ(Flag_Byte_B(protocol, 0, 0x35) & 0x30, stored ? 0x10 : 0x00);
+        // Two writes 200 ms apart; the first poll comes long after the last one.
+        ASSERT_TRUE(protocol.Handle_Frame(Frame({ 0x35, 'A', 0x01, 0x20 }), 1000));
+        ASSERT_TRUE(protocol.Handle_Frame(Frame({ 0x35, 'B', 0x00, 0x50 }), 1200));
+        EXPECT_EQ(Flag_Byte_B(protocol, 5000, 0x35) & 0x30, 0x20);
+        EXPECT_EQ(Flag_Byte_B(protocol, 5001, 0x35) & 0x30, 0x10);
+        // Polled while written: stored 300 ms after the last write.
+        ASSERT_TRUE(protocol.Handle_Frame(Frame({ 0x35, 'C', 0x9C, 0x40 }), 6000));
+        EXPECT_EQ(Flag_Byte_B(protocol, 6100, 0x35) & 0x30, 0x20);
+        EXPECT_EQ(Flag_Byte_B(protocol, 6299, 0x35) & 0x30, 0x20);
+        EXPECT_EQ(Flag_Byte_B(protocol, 6300, 0x35) & 0x30, 0x10);
+        EXPECT_EQ(protocol.State().Param_Word('C'), 0x9C40);
+    }
 }
 
 // The idle engine's control unit: petrol alone asks the idle time; cylinders on gas trim every cylinder's petrol
@@ -376,6 +433,7 @@ TEST(Controller_Emulator_Engine, ControlUnitTrimsPetrolByTheMapsGas)
     ASSERT_EQ(s.Cylinders(), 4);
     s.Engine.On = true;
     s.Engine.Idle_Petrol_Us = 3000;
+    s.Engine.Petrol_Jitter_Us = 0; // the trim alone
     s.Engine.Gas_Offset_Us = 0;
     s.Engine.Gas_Per_Petrol = 1.32; // 3960 us needed at idle
     // The default map gives 1.2 x petrol: 3600 us at 3000 us.
@@ -405,4 +463,210 @@ TEST(Controller_Emulator_Engine, ControlUnitTrimsPetrolByTheMapsGas)
     s.Engine.Petrol_Off = true;
     protocol.Advance_Live(0.1);
     EXPECT_EQ(s.Live.Petrol_Time_Us[0], 0);
+}
+
+// The idle engine's petrol times alternate by the jitter, so the programs never take them for a fuel cut-off; a
+// jitter of 0 holds them to the microsecond.
+TEST(Controller_Emulator_Engine, IdlePetrolTimesAlternateByTheJitter)
+{
+    struct Case {
+        int jitter;
+        std::set<int> seen;
+    };
+    ASSERT_EQ(emulator::Engine_Model().Petrol_Jitter_Us, 2);
+    for (const Case& c : { Case { 2, { 3000, 3002 } }, Case { 0, { 3000 } }, Case { 25, { 3000, 3025 } } }) {
+        SCOPED_TRACE(c.jitter);
+        Controller_Protocol protocol(
+            Controller_State::Defaults(QStringLiteral("Dunmar"), 448, Protocol_Class::Scripted));
+        Controller_State& s = protocol.State();
+        s.Engine.On = true;
+        s.Engine.Idle_Petrol_Us = 3000;
+        s.Engine.Petrol_Jitter_Us = c.jitter;
+        Current_Data(protocol, 0); // the engine runs from here on
+        std::set<int> seen;
+        int last = -1;
+        for (int poll = 1; poll <= 6; ++poll) {
+            const QByteArray reply = Current_Data(protocol, 100 * poll);
+            const int petrol_1 = uint8_t(reply[20]) << 8 | uint8_t(reply[21]);
+            const int petrol_4 = uint8_t(reply[26]) << 8 | uint8_t(reply[27]);
+            EXPECT_EQ(petrol_1, petrol_4) << poll;
+            if (poll > 1 && c.jitter > 0) {
+                EXPECT_NE(petrol_1, last) << "every poll differs from the one before";
+            }
+            seen.insert(petrol_1);
+            last = petrol_1;
+        }
+        EXPECT_EQ(seen, c.seen);
+    }
+}
+
+namespace
+{
+
+// Automatic mode over time: the work state (flag byte A, bits 6-4) and the active gas injectors (flag byte C, bits
+// 4-7) at each change, polled every 250 ms for the given time.
+struct Work_Change {
+    int Ms;
+    int State;
+    int Active;
+    bool operator==(const Work_Change&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const Work_Change& c)
+{
+    return out << "{" << c.Ms << " ms, state " << c.State << ", active " << c.Active << "}";
+}
+std::vector<Work_Change> Watch_Work_State(Controller_Protocol& protocol, int from_ms, int until_ms)
+{
+    std::vector<Work_Change> changes;
+    for (int t = from_ms; t <= until_ms; t += 250) {
+        const QByteArray reply = Current_Data(protocol, t);
+        const Work_Change now { t, (uint8_t(reply[4]) >> 4) & 0x07, uint8_t(reply[8]) >> 4 };
+        // Gas times only on the cylinders reported active.
+        for (int i = 0; i < 4; ++i) {
+            const int gas = uint8_t(reply[28 + 2 * i]) << 8 | uint8_t(reply[29 + 2 * i]);
+            EXPECT_EQ(gas > 0, bool(now.Active & (1 << i))) << t << " ms, cylinder " << i + 1;
+        }
+        if (changes.empty() || changes.back().State != now.State || changes.back().Active != now.Active)
+            changes.push_back(now);
+    }
+    return changes;
+}
+
+Controller_Protocol Warm_Idling_Car()
+{
+    Controller_State state = Controller_State::Defaults(QStringLiteral("Dunmar"), 448, Protocol_Class::Scripted);
+    state.Scenario.Hold_Idle = true; // 800 rpm, 0.35 bar in the manifold, 1.45 bar in the vaporizer
+    state.Live.Vaporizer_Temp_Code = Temperature_Code(650);
+    return Controller_Protocol(state);
+}
+
+} // namespace
+
+// With the factory switch-over settings (30 C, 0.6 bar, 600 rpm, 5 s after ignition, 2.0 s between cylinders) a
+// warm idling car in automatic mode reports gas 5 s after the engine started and switches one cylinder every 2 s.
+TEST(Controller_Emulator_Automatic, SwitchesToGasWhenTheSwitchOverConditionsHold)
+{
+    Controller_Protocol protocol = Warm_Idling_Car();
+    ASSERT_TRUE(protocol.Handle_Frame(Frame({ 0x17, '"', 0, 2 }), 0));
+    // The engine started with the controller, as the first poll came.
+    const std::vector<Work_Change> expected
+        = { { 0, 2, 0 }, { 5000, 4, 0x1 }, { 7000, 4, 0x3 }, { 9000, 4, 0x7 }, { 11000, 4, 0xF } };
+    EXPECT_EQ(Watch_Work_State(protocol, 0, 12000), expected);
+    EXPECT_EQ(protocol.State().Work_Mode, 2) << "the mode asked for stays automatic";
+
+    // Petrol asked for: petrol at once; automatic again switches over at once, the cylinders again one by one.
+    ASSERT_TRUE(protocol.Handle_Frame(Frame({ 0x17, '"', 0, 1 }), 12100));
+    EXPECT_EQ(Watch_Work_State(protocol, 12250, 12500), (std::vector<Work_Change> { { 12250, 1, 0 } }));
+    ASSERT_TRUE(protocol.Handle_Frame(Frame({ 0x17, '"', 0, 2 }), 12600));
+    EXPECT_EQ(
+        Watch_Work_State(protocol, 12750, 15000), (std::vector<Work_Change> { { 12750, 4, 0x1 }, { 14750, 4, 0x3 } }));
+
+    // The engine stalls: back to waiting, no gas.
+    protocol.State().Scenario.Engine_Off = true;
+    EXPECT_EQ(Watch_Work_State(protocol, 15250, 16000), (std::vector<Work_Change> { { 15250, 2, 0 } }));
+}
+
+// Each condition alone keeps the car on petrol in automatic mode.
+TEST(Controller_Emulator_Automatic, WaitsOnPetrolWhileAConditionFails)
+{
+    struct Case {
+        const char* what;
+        std::function<void(Controller_State&)> change;
+    };
+    const Case cases[] = {
+        { "vaporizer below 70 C", [](Controller_State& s) { s.Set_Param_Word('A', uint16_t(Temperature_Code(700))); } },
+        { "pressure difference below 1.5 bar",
+            [](Controller_State& s) {
+                s.Set_Param_Word('B', uint16_t(Pressure_Code(150, 1315, Pressure_Scaled(s))));
+            } },
+        { "engine speed below 1000 rpm",
+            [](Controller_State& s) { s.Set_Param_Word('C', uint16_t(Rpm_Period(1000))); } },
+        { "engine off", [](Controller_State& s) { s.Scenario.Engine_Off = true; } },
+        { "8 s of a 10 s delay after ignition", [](Controller_State& s) { s.Params['\\'][0] = 10; } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Controller_Protocol protocol = Warm_Idling_Car();
+        c.change(protocol.State());
+        ASSERT_TRUE(protocol.Handle_Frame(Frame({ 0x17, '"', 0, 2 }), 0));
+        EXPECT_EQ(Watch_Work_State(protocol, 0, 8000), (std::vector<Work_Change> { { 0, 2, 0 } }));
+    }
+}
+
+// The loader reports a letter firmware files carry, and a file written for the controller goes through it: the
+// restart runs the file's version.
+TEST(Controller_Emulator_Loader, TakesAFirmwareFileWrittenForIt)
+{
+    Controller_State state = Controller_State::Defaults(QStringLiteral("Dunmar"), 448, Protocol_Class::Scripted);
+    ASSERT_EQ(state.Loader_Device_Letter, 'E');
+    for (const char letter : { 'D', 'A' }) {
+        state.Loader_Device_Letter = letter;
+        EXPECT_TRUE(Firmware_File(state, 450).isEmpty()) << letter;
+    }
+    state.Loader_Device_Letter = 'T';
+    EXPECT_EQ(Firmware_File(state, 1000), QByteArray());
+    const QByteArray t_file = Firmware_File(state, 450);
+    state.Loader_Device_Letter = 'E';
+    const QByteArray file = Firmware_File(state, 450);
+    ASSERT_FALSE(file.isEmpty());
+    ASSERT_EQ(file[0], 'E');
+    ASSERT_EQ(t_file[0], 'T');
+
+    // The records as a firmware file holds them: header, data, 8-bit sum; the one with bits 5 and 6 of its header
+    // set is the information record of 34 data bytes.
+    struct Record {
+        uint8_t Header;
+        QByteArray Data;
+    };
+    const auto records_of = [](const QByteArray& bytes) {
+        std::vector<Record> records;
+        for (int at = 1; at < bytes.size();) {
+            const uint8_t header = uint8_t(bytes[at]);
+            EXPECT_EQ(header & 0x80, 0);
+            const int n = (header & 0x60) == 0x60 ? 34 : (header & 0x7F) + 2;
+            EXPECT_LE(at + n + 2, bytes.size());
+            const QByteArray data = bytes.mid(at + 1, n);
+            uint8_t sum = 0;
+            for (char b : data)
+                sum = uint8_t(sum + uint8_t(b));
+            EXPECT_EQ(uint8_t(bytes[at + n + 1]), sum) << "record at " << at;
+            records.push_back({ header, data });
+            at += n + 2;
+        }
+        return records;
+    };
+    const auto info_of = [](const std::vector<Record>& records) {
+        QByteArray info;
+        for (const Record& r : records)
+            if (r.Header == 0x60)
+                info = r.Data;
+        return info;
+    };
+    const std::vector<Record> records = records_of(file);
+    EXPECT_GE(records.size(), 5u);
+    const QByteArray info = info_of(records);
+    ASSERT_EQ(info.size(), 34);
+    EXPECT_EQ(info.left(2), QByteArray::fromHex("00E0"));
+    EXPECT_EQ(info.mid(2, 15), QByteArray("Dunmar         "));
+    EXPECT_EQ(info.mid(18, 10), QByteArray("2013.03.12"));
+    EXPECT_EQ(info.mid(30, 4), QByteArray("4.50"));
+    EXPECT_EQ(info_of(records_of(t_file)).left(2), QByteArray::fromHex("00FF"));
+
+    // Into the loader record by record: a header frame with the record's type and the data frame's length, then the
+    // data frame.
+    state.In_Loader = true;
+    Controller_Protocol protocol(state);
+    EXPECT_EQ(protocol.Handle_Frame(Frame({ 0xF1, 0x81, 0x81, 0x81 }), 0), Frame({ 0xF1, 0x81, 5, 'E' }));
+    for (const Record& r : records) {
+        const int length = int(r.Data.size()) + 3;
+        ASSERT_EQ(protocol.Handle_Frame(Frame({ 0xF1, 0x83, 0x40, length }), 0), Frame({ 0xF1, 0x83 }));
+        ASSERT_EQ(protocol.Expected_Frame_Length(), length);
+        QByteArray data_frame = QByteArray::fromHex("F186") + r.Data;
+        data_frame.append(
+            char(Frame_Sum(reinterpret_cast<const uint8_t*>(data_frame.constData()), std::size_t(data_frame.size()))));
+        ASSERT_EQ(protocol.Handle_Frame(data_frame, 0), Frame({ 0xF1, 0x86 }));
+    }
+    protocol.State().Leave_Loader();
+    EXPECT_EQ(protocol.State().Firmware_Version, 450);
+    EXPECT_TRUE(protocol.Identification_Reply().contains("4.50"));
 }

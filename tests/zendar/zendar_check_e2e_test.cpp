@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using emulator::Controller_Emulator;
@@ -31,10 +32,12 @@ namespace
 class Zendar_Check_E2E : public ::testing::Test, protected Started_Zendar
 {
 protected:
+    // The class of the controller on the car.
+    virtual Protocol_Class Controller_Class() const { return Protocol_Class::Chained; }
     void SetUp() override
     {
         Controller = std::make_unique<Controller_Emulator>(
-            Controller_State::Defaults(QStringLiteral("Dunmar"), 448, Protocol_Class::Chained));
+            Controller_State::Defaults(QStringLiteral("Dunmar"), 448, Controller_Class()));
         Controller_State& state = Controller->State();
         state.Scenario.Hold_Idle = true;
         state.Live.Vaporizer_Temp_Code = emulator::Temperature_Code(650);
@@ -92,7 +95,7 @@ protected:
             timeout_ms);
     }
     // An engine whose control unit follows the gas map: it wants 5005 us of gas at idle, inside the injector's
-    // recommended idle range.
+    // recommended idle range. Its petrol times alternate by the emulator's default jitter, as a control unit's do.
     void Engine_For_Calibration()
     {
         emulator::Engine_Model& engine = Controller->State().Engine;
@@ -100,7 +103,7 @@ protected:
         engine.Idle_Petrol_Us = 3500;
         engine.Gas_Offset_Us = 0;
         engine.Gas_Per_Petrol = 1.43;
-        engine.Petrol_Jitter_Us = 2;
+        ASSERT_GT(engine.Petrol_Jitter_Us, 0);
     }
     // The check at its calibration step (the step's own words), without the ninety seconds of steps before it;
     // waits until the run has cleared the influence values in the controller.
@@ -148,6 +151,14 @@ protected:
     // The controller's factor byte of the pressure-difference influence (its second byte holds the measured
     // support value, which a run may change).
     uint8_t Influence_Factor() const { return Controller->State().Params[Code_Inf_Diff_Press][0]; }
+};
+
+// The same car with a controller of the scripted class, whose request programs include the injection-type
+// detection.
+class Zendar_Check_Scripted_E2E : public Zendar_Check_E2E
+{
+protected:
+    Protocol_Class Controller_Class() const override { return Protocol_Class::Scripted; }
 };
 
 } // namespace
@@ -330,4 +341,31 @@ TEST_F(Zendar_Check_E2E, ExitDuringAGasStepWaitsForPetrol)
     EXPECT_FALSE(Context.Link.Port_Open);
     EXPECT_EQ(Controller->State().Work_Mode, 1);
     EXPECT_EQ(Context.Live.Work_State, 1);
+}
+
+// The detection step on a car with grouped injection: the controller is asked, reports its data saved once it has
+// stored the type, and the step shows the type the controller found; the configuration holds it too.
+TEST_F(Zendar_Check_Scripted_E2E, TheDetectionStepShowsTheTypeTheControllerFound)
+{
+    Controller->State().Detected_Injection = Controller_State::Injection::No_Sequent;
+    Engine_For_Calibration();
+    Press_Start_And_Confirm();
+    const QString detected = QStringLiteral("<<") + Text("NoSequentInjection") + QStringLiteral(">>");
+    const auto shown_detected = [&] {
+        return std::any_of(Shown.begin(), Shown.end(), [&](const QString& m) { return m.contains(detected); });
+    };
+    ASSERT_TRUE(Run_Until([&] { return shown_detected() || !Window->Check->Script.Check_Script_Running; }, 110000))
+        << Shown.join(QLatin1Char('\n')).toStdString();
+    ASSERT_TRUE(shown_detected()) << Shown.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(Controller->State().Params[0x52][1] & 0x24, 0x20);
+    EXPECT_TRUE(Context.Configuration->NoSequentInject);
+    // On the wire: the command bit went out and came back off after the controller saved.
+    std::vector<int> commands;
+    for (const QByteArray& frame : Controller->Received_Frames())
+        if (frame.size() == 5 && frame.at(1) == '5')
+            commands.push_back(uint8_t(frame.at(3)) & 0x01);
+    EXPECT_EQ(commands, (std::vector<int> { 1, 0 }));
+
+    Window->Start_Stop_Check_Script();
+    ASSERT_TRUE(Ended(20000)) << Shown.join(QLatin1Char('\n')).toStdString();
 }

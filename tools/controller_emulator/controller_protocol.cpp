@@ -137,15 +137,37 @@ void Controller_Protocol::Mark_Written(qint64 now_ms)
 {
     S.Config_Unsaved = true;
     S.Config_Saved = false;
+    Unsaved_Shown = false;
     Last_Write_Ms = now_ms;
 }
 
 void Controller_Protocol::Update_Saving(qint64 now_ms)
 {
-    if (S.Config_Unsaved && Last_Write_Ms >= 0 && now_ms - Last_Write_Ms >= Save_Delay_Ms) {
+    if (Detection_End_Ms >= 0) {
+        if (now_ms < Detection_End_Ms)
+            return; // busy watching the petrol pulses: nothing is stored meanwhile
+        Detection_End_Ms = -1;
+        uint8_t& flags = S.Params[0x52][1];
+        flags = uint8_t(flags & ~0x24);
+        if (S.Detected_Injection == Controller_State::Injection::No_Sequent)
+            flags |= 0x20;
+        else if (S.Detected_Injection == Controller_State::Injection::Mono)
+            flags |= 0x04;
+        Mark_Written(now_ms);
+        return;
+    }
+    if (S.Config_Unsaved && Unsaved_Shown && Last_Write_Ms >= 0 && now_ms - Last_Write_Ms >= Save_Delay_Ms) {
         S.Config_Unsaved = false;
         S.Config_Saved = true;
     }
+}
+
+void Controller_Protocol::Start_Detection(qint64 now_ms)
+{
+    if (Detection_End_Ms >= 0)
+        return; // one detection at a time; asking again while it runs changes nothing
+    S.Config_Saved = false;
+    Detection_End_Ms = now_ms + std::max(0, S.Detection_Ms);
 }
 
 void Controller_Protocol::Write_Param(uint8_t code, uint8_t p1, uint8_t p2, qint64 now_ms)
@@ -175,6 +197,9 @@ void Controller_Protocol::Set_Work_Mode(uint8_t p1, uint8_t p2)
         S.Work_Mode = mode;
     S.Injector_Set = mode == 1 && (p2 & 0x80);
     S.Forced_Injectors = 0;
+    // Every mode request starts automatic mode afresh: on petrol until the conditions are looked at again.
+    S.Auto_Switched = false;
+    S.Auto_Gas_Cylinders = 0;
     if (mode == 4) {
         S.Forced_Injectors = uint8_t((p2 >> 4) & 0x0F);
         if (p1 & 0x04)
@@ -246,6 +271,8 @@ std::optional<QByteArray> Controller_Protocol::Handle_Application(const QByteArr
                 Advance_Live(std::clamp(double(now_ms - Last_Live_Ms) / 1000.0, 0.0, 1.0));
             Last_Live_Ms = now_ms;
         }
+        if (S.Config_Unsaved)
+            Unsaved_Shown = true;
         return Current_Data_Reply();
     case '$':
         return Config_Reply();
@@ -302,18 +329,12 @@ std::optional<QByteArray> Controller_Protocol::Handle_Application(const QByteArr
         return Ack(frame);
     case '5':
         S.Special_Commands = p2;
-        if (p2 & 0x02)
+        if (p2 & 0x02) {
             S.Gas_Accident_Counter = 0;
-        S.Config_Saved = false;
-        if (p2 & 0x01) {
-            uint8_t& flags = S.Params[0x52][1];
-            flags = uint8_t(flags & ~0x24);
-            if (S.Detected_Injection == Controller_State::Injection::No_Sequent)
-                flags |= 0x20;
-            else if (S.Detected_Injection == Controller_State::Injection::Mono)
-                flags |= 0x04;
-            S.Config_Saved = true;
+            Mark_Written(now_ms);
         }
+        if (p2 & 0x01)
+            Start_Detection(now_ms);
         return Ack(frame);
     case '6':
         Receive_Grid_Chunk(frame.mid(2, frame.size() - 3));
@@ -390,19 +411,14 @@ QByteArray Controller_Protocol::Current_Data_Reply() const
     const Live_Data& L = S.Live;
     const int length = S.Lengths().Current_Data;
     const bool wide = S.Firmware_Version >= 400;
-    const int cylinders = S.Cylinders();
     QByteArray b(std::max(length + 2, 94), '\0');
     b[0] = char(Cls());
     b[1] = '#';
-    const bool on_gas = S.Work_Mode == 4 || (S.Work_Mode == 2 && L.Vaporizer_Temp_Code <= Temperature_Code(300));
-    uint8_t active = 0;
-    for (int i = 0; i < cylinders; ++i)
-        if (on_gas && (S.Forced_Injectors == 0 || (S.Forced_Injectors & (1 << i))))
-            active |= uint8_t(1 << i);
+    const uint8_t active = S.Gas_Cylinder_Mask();
 
     const int measured = S.Measured_Rpm();
     Put_Word(b, 2, L.Engine_Running && measured > 0 ? Rpm_Period(measured) : 0);
-    b[4] = char((L.Quartz_Error ? 0x80 : 0) | (S.Work_Mode & 0x07) << 4 | (S.Injector_Set ? 0x08 : 0)
+    b[4] = char((L.Quartz_Error ? 0x80 : 0) | (S.Work_State() & 0x07) << 4 | (S.Injector_Set ? 0x08 : 0)
         | (L.Blow_Off ? 0x04 : 0) | ((L.Vaporizer_Temp_Code >> 8) & 3));
     b[5] = char(L.Vaporizer_Temp_Code & 0xFF);
     b[6] = char((L.Engine_Running ? 0x80 : 0) | (L.Gas_Pressure_Normal ? 0x40 : 0) | (S.Config_Unsaved ? 0x20 : 0)
@@ -543,8 +559,6 @@ void Controller_Protocol::Advance_Live(double seconds)
     int manifold = 35 + (L.Rpm - 800) * 45 / 2000; // bar x 100
     if (S.Scenario.No_Vacuum || engine_off)
         manifold = 0;
-    if (S.Work_Mode == 4)
-        S.Scenario.Was_On_Gas = true;
     const int leak = S.Scenario.Was_On_Gas && S.Work_Mode == 1 ? S.Scenario.Leak_After_Petrol : 0;
     const int jitter = S.Scenario.Hold_Idle ? 0 : noise(Rng) / 4;
     L.Manifold_Pressure_Code = Pressure_Code(manifold, pressure_1_bar, Pressure_Scaled(S));
@@ -560,16 +574,19 @@ void Controller_Protocol::Advance_Live(double seconds)
     creep(L.Vaporizer_Temp_Code, 650);
     creep(L.Gas_Temp_Code, 350);
     creep(L.Controller_Temp_Code, 400);
+    Update_Work_State();
+    if (S.Work_State() == 4)
+        S.Scenario.Was_On_Gas = true;
 
     const double volts = 0.5 + 0.4 * std::sin(Sim_Time * 2 * M_PI);
     L.Lambda_Code = std::clamp(int(volts * 1023 / 5), 0, 1023);
     L.Lambda_Corrector_Code = L.Lambda_Code;
     L.Power_Code = 300 + noise(Rng);
 
-    const bool on_gas = S.Work_Mode == 4 || (S.Work_Mode == 2 && L.Vaporizer_Temp_Code <= Temperature_Code(300));
+    const uint8_t gas_mask = S.Gas_Cylinder_Mask();
     const int cylinders = S.Cylinders();
     if (S.Engine.On) {
-        Engine_Idle(on_gas, cylinders);
+        Engine_Idle(gas_mask, cylinders);
         return;
     }
     for (int i = 0; i < 8; ++i) {
@@ -580,20 +597,60 @@ void Controller_Protocol::Advance_Live(double seconds)
         const int petrol = 2500 + (manifold - 35) * 80 + i * 20 + noise(Rng) * 2;
         L.Petrol_Time_Us[i] = uint16_t(std::clamp(petrol, 0, 0xFFFF));
         const int gas = petrol * 5 / 4 * S.Injector_Factors[i] / 128;
-        L.Gas_Time_Us[i] = uint16_t(on_gas ? std::clamp(gas, 0, 0xFFFF) : 0);
+        L.Gas_Time_Us[i] = uint16_t(gas_mask & (1 << i) ? std::clamp(gas, 0, 0xFFFF) : 0);
         L.Injection_Start[i] = uint32_t(1000 + 100 * i + L.Rpm / 10);
     }
     L.Level_Counter += uint32_t(seconds * 10);
 }
 
-void Controller_Protocol::Engine_Idle(bool on_gas, int cylinders)
+bool Controller_Protocol::Switch_Over_Holds() const
+{
+    const Live_Data& L = S.Live;
+    // The thresholds as the configuration writes them: a temperature code (falling as it gets warmer), a pressure
+    // code for the difference, an RPM period, the delay after ignition in seconds (128 stands for 0).
+    const int temperature_code = S.Param_Word('A') & 0x3FF;
+    const int pressure_code = S.Param_Word('B') & 0x3FF;
+    const int period = S.Param_Word('C');
+    const int min_rpm = period == 0 || period == 0xFFFF ? 0 : 30000000 / period;
+    const int delay_s = S.Params['\\'][0] & 0x7F;
+    return L.Engine_Running && Engine_Started >= 0 && Sim_Time - Engine_Started + 1e-9 >= delay_s
+        && L.Vaporizer_Temp_Code <= temperature_code
+        && L.Vaporizer_Pressure_Code - L.Manifold_Pressure_Code >= pressure_code && S.Measured_Rpm() >= min_rpm;
+}
+
+void Controller_Protocol::Update_Work_State()
+{
+    if (!S.Live.Engine_Running)
+        Engine_Started = -1;
+    else if (Engine_Started < 0)
+        Engine_Started = Sim_Time;
+    if (S.Work_Mode != 2 || !S.Live.Engine_Running) {
+        // A stalled engine leaves the gas: automatic mode waits again.
+        S.Auto_Switched = false;
+        S.Auto_Gas_Cylinders = 0;
+        return;
+    }
+    if (!S.Auto_Switched && Switch_Over_Holds()) {
+        S.Auto_Switched = true;
+        Switched_At = Sim_Time;
+    }
+    if (!S.Auto_Switched)
+        return;
+    // One cylinder after the other, the switch-over time (tenths of a second, 128 for 0) apart.
+    const double step_s = (S.Params['R'][0] & 0x7F) / 10.0;
+    const int cylinders = S.Cylinders();
+    S.Auto_Gas_Cylinders
+        = step_s <= 0 ? cylinders : std::min(cylinders, 1 + int((Sim_Time - Switched_At + 1e-9) / step_s));
+}
+
+void Controller_Protocol::Engine_Idle(uint8_t gas_mask, int cylinders)
 {
     Live_Data& L = S.Live;
     const Engine_Model& engine = S.Engine;
     L.Rpm = 800;
     int gas_cylinders = 0;
     for (int i = 0; i < cylinders; ++i)
-        if (on_gas && (S.Forced_Injectors == 0 || (S.Forced_Injectors & (1 << i))))
+        if (gas_mask & (1 << i))
             ++gas_cylinders;
     const int p = engine.Idle_Petrol_Us;
     const int given = std::max(1, Map_Gas_At(S.Map, S.Map_Point_Count(), p));
@@ -603,8 +660,7 @@ void Controller_Protocol::Engine_Idle(bool on_gas, int cylinders)
     const int trimmed
         = int(std::lround(p * (1.0 + share * (needed / given - 1.0)))) + (Jitter_Up ? engine.Petrol_Jitter_Us : 0);
     for (int i = 0; i < 8; ++i) {
-        const bool cylinder_on_gas
-            = i < cylinders && on_gas && (S.Forced_Injectors == 0 || (S.Forced_Injectors & (1 << i)));
+        const bool cylinder_on_gas = i < cylinders && (gas_mask & (1 << i));
         const int petrol = i < cylinders && !engine.Petrol_Off ? trimmed : 0;
         L.Petrol_Time_Us[i] = uint16_t(std::clamp(petrol, 0, 0xFFFF));
         const int gas

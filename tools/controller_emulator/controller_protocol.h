@@ -54,6 +54,9 @@ private:
     uint8_t Cls() const { return uint8_t(S.Protocol); }
     void Mark_Written(qint64 now_ms);
     void Update_Saving(qint64 now_ms);
+    void Start_Detection(qint64 now_ms);
+    void Update_Work_State();
+    bool Switch_Over_Holds() const;
     void Set_Work_Mode(uint8_t p1, uint8_t p2);
     void Write_Service_Timer(const QByteArray& frame);
     void Receive_Grid_Chunk(const QByteArray& data);
@@ -64,9 +67,13 @@ private:
     QByteArray Grid_In; // image being written: counts, then data
     int Grid_Read_Cursor = 0;
     qint64 Last_Write_Ms = -1;
+    bool Unsaved_Shown = false; // a current-data reply carried the change
+    qint64 Detection_End_Ms = -1; // an injection-type detection runs until then
     qint64 Last_Live_Ms = -1;
+    double Engine_Started = -1; // simulation time the engine started; -1 while it stands
+    double Switched_At = 0; // simulation time automatic mode switched to gas
     // The live values of the engine model (Controller_State::Engine).
-    void Engine_Idle(bool on_gas, int cylinders);
+    void Engine_Idle(uint8_t gas_mask, int cylinders);
     double Sim_Time = 0;
     std::mt19937 Rng { 12345 };
     bool Jitter_Up = false; // the idle engine's petrol times alternate by the model's jitter

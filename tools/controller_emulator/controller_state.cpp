@@ -348,6 +348,17 @@ Controller_State Controller_State::Defaults(const QString& model, int firmware_v
     return s;
 }
 
+uint8_t Controller_State::Gas_Cylinder_Mask() const
+{
+    const int cylinders = Cylinders();
+    const uint8_t all = uint8_t((1 << cylinders) - 1);
+    if (Work_Mode == 4)
+        return Forced_Injectors != 0 ? uint8_t(Forced_Injectors & all) : all;
+    if (Work_State() == 4)
+        return uint8_t((1 << std::clamp(Auto_Gas_Cylinders, 0, cylinders)) - 1);
+    return 0;
+}
+
 int Controller_State::Measured_Rpm() const
 {
     if (Rpm_Signal_Ratio <= 0)

@@ -94,8 +94,9 @@ struct Engine_Model {
     int Gas_Offset_Us = 500; // gas needed = offset + ratio x petrol
     double Gas_Per_Petrol = 1.35;
     bool Petrol_Off = false; // the control unit injects nothing (no petrol signal)
-    // A real control unit never holds a time to the microsecond: the petrol times alternate by this much.
-    int Petrol_Jitter_Us = 0;
+    // A real control unit never holds a time to the microsecond: the petrol times alternate by this much. Times
+    // that never change would read as a fuel cut-off to a program.
+    int Petrol_Jitter_Us = 2;
 };
 
 // The gas time the map gives for a petrol time: linear between its points, the end segments extended.
@@ -123,12 +124,21 @@ struct Controller_State {
     QByteArray Password_Block; // 64 bytes, 0xFF padding
     Rpm_Grid Grid;
     Service_Timer Service;
-    uint8_t Work_Mode = 1; // 1 petrol, 2 automatic, 4 gas
+    uint8_t Work_Mode = 1; // as last asked for: 1 petrol, 2 automatic, 4 gas
+    // Automatic mode waits on petrol until the switch-over conditions hold (engine running for the delay after
+    // ignition, vaporizer temperature, pressure difference and engine speed at their thresholds), then reports
+    // the gas state and switches the cylinders to gas one after the other.
+    bool Auto_Switched = false;
+    int Auto_Gas_Cylinders = 0; // cylinders 1 .. n switched so far
+    uint8_t Work_State() const { return Work_Mode == 2 && Auto_Switched ? 4 : Work_Mode; }
+    uint8_t Gas_Cylinder_Mask() const; // bit i: cylinder i + 1 injects gas
     bool Injector_Set = false;
     uint8_t Forced_Injectors = 0; // bit i = cylinder i + 1
     uint8_t Special_Commands = 0; // last '5' byte
-    bool Config_Unsaved = false; // flag byte B bit 5
-    bool Config_Saved = false; // flag byte B bit 4
+    // Flag byte B: bit 5 data changed and not yet stored, bit 4 data stored. A change clears bit 4; the
+    // controller stores a while after the last change, once a current-data reply has shown the change.
+    bool Config_Unsaved = false;
+    bool Config_Saved = false; // set from the start for a controller whose data are already stored
 
     Live_Data Live;
     bool Live_Frozen = false; // tests set Live by hand and keep it
@@ -151,15 +161,17 @@ struct Controller_State {
     int Rpm_Signal_Ratio = 0;
     int Rpm_Signal_Amplitude = 1200; // 1/100 V
     int Measured_Rpm() const;
-    // Bit 0 of a '5' byte starts the injection-type detection: the controller stores this type in parameter 0x52
-    // p2 (bit 5 non-sequential, bit 2 mono) and reports its data saved.
+    // Bit 0 of a '5' byte starts the injection-type detection: the saved bit goes off, the controller watches
+    // the petrol pulses for a while, stores this type in parameter 0x52 p2 (bit 5 non-sequential, bit 2 mono)
+    // and saves it as any other change.
     enum class Injection { Sequent, No_Sequent, Mono };
     Injection Detected_Injection = Injection::Sequent;
+    int Detection_Ms = 1500;
 
     // Loader: while In_Loader is set only class-0xF1 frames are answered.
     bool In_Loader = false;
     uint8_t Loader_Version = 5;
-    char Loader_Device_Letter = 'D';
+    char Loader_Device_Letter = 'E'; // the processor letter firmware files carry ('E', 'L', 'M', 'P', 'S', 'T')
     // The records of the load in progress or the last one; a header after a
     // connect request starts a new load.
     std::vector<Loaded_Record> Loaded;

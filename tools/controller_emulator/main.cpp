@@ -1,6 +1,7 @@
 // Plays a gas-injection controller on a pseudo-terminal until stopped.
 #include "controller_emulator/car_file.h"
 #include "controller_emulator/controller_emulator.h"
+#include "controller_emulator/firmware_file.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -53,48 +54,66 @@ int main(int argc, char** argv)
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
-        "Plays a gas-injection controller on a pseudo-terminal. Give the printed device path to the "
-        "program as its serial port. Faults: no-reply, second-try, late, bad-sum, wrong-echo, garbage, "
-        "short, vanish, loader; written kind[:count][@command][+ms or bytes], for example late:3@#+900."));
+        "Plays a gas-injection controller on a pseudo-terminal until stopped. Give the printed device path to the "
+        "program as its serial port. SIGUSR1 and SIGUSR2 play the ignition turned off and on: into the resident "
+        "loader and back."));
     parser.addHelpOption();
-    const QCommandLineOption engine_option(QStringLiteral("idle-engine"),
-        QStringLiteral("A steady idle whose control unit trims petrol by the gas the map gives (automatic "
-                       "calibration)."));
-    parser.addOption(engine_option);
     const QCommandLineOption model_option(QStringLiteral("model"),
-        QStringLiteral("Controller name (Dunmar, Dunmar6, "
-                       "DunmarKR, Halvex4 ...)."),
+        QStringLiteral("The controller's name as it identifies itself (Dunmar, Dunmar6, DunmarKR, Halvex4 ...; a 6 "
+                       "in the name gives six cylinders)."),
         QStringLiteral("name"), QStringLiteral("Dunmar"));
     const QCommandLineOption firmware_option(QStringLiteral("firmware"),
         QStringLiteral("Firmware version, 4.48 or 448."), QStringLiteral("version"), QStringLiteral("4.48"));
     const QCommandLineOption class_option(QStringLiteral("class"),
         QStringLiteral("Protocol class: 17 (scripted) or 35 (chained)."), QStringLiteral("class"),
         QStringLiteral("17"));
-    const QCommandLineOption check_option(QStringLiteral("check-byte"), QStringLiteral("Firmware check byte."),
-        QStringLiteral("byte"), QStringLiteral("32"));
-    const QCommandLineOption loader_option(
-        QStringLiteral("loader"), QStringLiteral("Start in the resident loader (class 0xF1)."));
+    const QCommandLineOption check_option(QStringLiteral("check-byte"),
+        QStringLiteral("The firmware check byte of the identification."), QStringLiteral("byte"), QStringLiteral("32"));
     const QCommandLineOption car_option(QStringLiteral("car-file"),
-        QStringLiteral("Take the configuration from this car file (.cfg)."), QStringLiteral("file"));
-    const QCommandLineOption fault_option(
-        QStringLiteral("fault"), QStringLiteral("Switch a fault on (repeatable)."), QStringLiteral("fault"));
-    const QCommandLineOption delay_option(QStringLiteral("reply-delay"),
-        QStringLiteral("Milliseconds before every reply."), QStringLiteral("ms"), QStringLiteral("0"));
+        QStringLiteral("Take the configuration from this car file (.cfg) instead of the factory settings."),
+        QStringLiteral("file"));
+    const QCommandLineOption engine_option(QStringLiteral("idle-engine"),
+        QStringLiteral("A steady idle whose control unit trims petrol by the gas the map gives (for the automatic "
+                       "calibration and the injector adjustment)."));
+    const QCommandLineOption jitter_option(QStringLiteral("petrol-jitter"),
+        QStringLiteral("How many microseconds the idle engine's petrol times alternate by (default %1); 0 holds "
+                       "them still, which a program reads as a fuel cut-off. Only with --idle-engine.")
+            .arg(emulator::Engine_Model().Petrol_Jitter_Us),
+        QStringLiteral("us"), QString::number(emulator::Engine_Model().Petrol_Jitter_Us));
+    const QCommandLineOption saved_option(QStringLiteral("saved"),
+        QStringLiteral("A controller whose data are already stored: the saved bit is on from the start (otherwise it "
+                       "comes on only when the controller stores a change)."));
+    const QCommandLineOption password_option(QStringLiteral("password"),
+        QStringLiteral("A controller locked with this password (up to 8 Latin-1 characters)."), QStringLiteral("text"));
+    const QCommandLineOption password_info_option(QStringLiteral("password-info"),
+        QStringLiteral("The password block's information text, e.g. \"05.01.2026/Name//Phone///Comment\" (up to 56 "
+                       "Latin-1 characters)."),
+        QStringLiteral("text"));
+    const QCommandLineOption loader_option(
+        QStringLiteral("loader"), QStringLiteral("Start in the resident loader (class 0xF1), as after the ignition."));
+    const QCommandLineOption letter_option(QStringLiteral("loader-letter"),
+        QStringLiteral("The processor letter the loader reports, one of E, L, M, P, S, T; only firmware files of this "
+                       "letter are listed."),
+        QStringLiteral("letter"), QStringLiteral("E"));
+    const QCommandLineOption hex_option(QStringLiteral("write-hex"),
+        QStringLiteral("Write a firmware file for --model, --firmware and --loader-letter (e.g. run/HEX/dunmar450.hex) "
+                       "and end; takes no option that plays."),
+        QStringLiteral("file"));
     const QCommandLineOption table_option(QStringLiteral("temperature-table"),
         QStringLiteral("Write the temperature table that matches the emulated sensors (e.g. run/ViretoGAS.dat)."),
         QStringLiteral("file"));
+    const QCommandLineOption fault_option(QStringLiteral("fault"),
+        QStringLiteral("Switch a fault on (repeatable): no-reply, second-try, late, bad-sum, wrong-echo, garbage, "
+                       "short, vanish or loader, written kind[:count][@command][+ms or bytes], e.g. late:3@#+900."),
+        QStringLiteral("fault"));
+    const QCommandLineOption delay_option(QStringLiteral("reply-delay"),
+        QStringLiteral("Milliseconds before every reply."), QStringLiteral("ms"), QStringLiteral("0"));
     const QCommandLineOption line_option(
         QStringLiteral("line-time"), QStringLiteral("Delay each reply by its time on a 9600-baud line."));
     const QCommandLineOption log_option(QStringLiteral("log"), QStringLiteral("Print every frame received and sent."));
-    const QCommandLineOption password_option(QStringLiteral("password"),
-        QStringLiteral("Hold this password (up to 8 Latin-1 characters) in the password block."),
-        QStringLiteral("text"));
-    const QCommandLineOption password_info_option(QStringLiteral("password-info"),
-        QStringLiteral("The block's information text, e.g. \"05.01.2026/Name//Phone///Comment\" (up to 56 "
-                       "Latin-1 characters)."),
-        QStringLiteral("text"));
-    parser.addOptions({ model_option, firmware_option, class_option, check_option, loader_option, car_option,
-        fault_option, delay_option, line_option, table_option, log_option, password_option, password_info_option });
+    parser.addOptions({ model_option, firmware_option, class_option, check_option, car_option, engine_option,
+        jitter_option, saved_option, password_option, password_info_option, loader_option, letter_option, hex_option,
+        table_option, fault_option, delay_option, line_option, log_option });
     parser.process(app);
 
     const int version = Parse_Version(parser.value(firmware_option));
@@ -119,12 +138,58 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "Check byte \"%s\" is not 0 .. 255.\n", qPrintable(parser.value(check_option)));
         return 2;
     }
+    const QString letter = parser.value(letter_option).trimmed().toUpper();
+    if (letter.size() != 1 || !emulator::Is_Firmware_Device_Letter(char(letter[0].unicode()))) {
+        std::fprintf(
+            stderr, "Loader letter \"%s\" is not one of E, L, M, P, S, T.\n", qPrintable(parser.value(letter_option)));
+        return 2;
+    }
+    const int jitter = parser.value(jitter_option).toInt(&ok);
+    if (!ok || jitter < 0 || jitter > 1000) {
+        std::fprintf(
+            stderr, "Petrol jitter \"%s\" is not 0 .. 1000 microseconds.\n", qPrintable(parser.value(jitter_option)));
+        return 2;
+    }
+    if (parser.isSet(jitter_option) && !parser.isSet(engine_option)) {
+        std::fprintf(stderr, "--petrol-jitter goes with --idle-engine.\n");
+        return 2;
+    }
 
     emulator::Controller_State state
         = emulator::Controller_State::Defaults(parser.value(model_option), version, protocol);
     state.Check_Byte = uint8_t(check);
+    state.Loader_Device_Letter = char(letter[0].unicode());
+
+    if (parser.isSet(hex_option)) {
+        for (const QCommandLineOption* playing :
+            { &car_option, &engine_option, &jitter_option, &saved_option, &password_option, &password_info_option,
+                &loader_option, &table_option, &fault_option, &delay_option, &line_option, &log_option })
+            if (parser.isSet(*playing)) {
+                std::fprintf(stderr, "--write-hex writes a file and ends; --%s plays a controller.\n",
+                    qPrintable(playing->names().constFirst()));
+                return 2;
+            }
+        const QByteArray bytes = emulator::Firmware_File(state, version);
+        if (bytes.isEmpty()) {
+            std::fprintf(stderr, "A firmware file carries a version X.YY from 1.00 to 9.99.\n");
+            return 2;
+        }
+        QSaveFile file(parser.value(hex_option));
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(bytes) != bytes.size()
+            || !file.flush() || file.error() != QFileDevice::NoError || !file.commit()) {
+            std::fprintf(stderr, "Cannot write the firmware file %s: %s\n", qPrintable(file.fileName()),
+                qPrintable(file.errorString()));
+            return 1;
+        }
+        std::fprintf(stderr, "Wrote %s: %s firmware %s for loader letter %c.\n", qPrintable(file.fileName()),
+            qPrintable(state.Model), qPrintable(state.Version_Text()), state.Loader_Device_Letter);
+        return 0;
+    }
+
     state.In_Loader = parser.isSet(loader_option);
     state.Engine.On = parser.isSet(engine_option);
+    state.Engine.Petrol_Jitter_Us = jitter;
+    state.Config_Saved = parser.isSet(saved_option);
     if (parser.isSet(car_option)) {
         QString error;
         if (!emulator::Load_Car_File(parser.value(car_option), state, &error)) {
@@ -218,10 +283,10 @@ int main(int argc, char** argv)
     std::printf("%s\n", qPrintable(controller.Device_Path()));
     std::fflush(stdout);
     std::fprintf(stderr,
-        "Playing %s firmware %s, class 0x%02X%s. Stop with Ctrl+C; SIGUSR1 reboots into the loader, "
-        "SIGUSR2 leaves it.\n",
+        "Playing %s firmware %s, class 0x%02X%s, loader letter %c, process id %lld. Stop with Ctrl+C; SIGUSR1 "
+        "reboots into the loader, SIGUSR2 leaves it.\n",
         qPrintable(state.Model), qPrintable(state.Version_Text()), unsigned(protocol),
-        state.In_Loader ? " (loader)" : "");
+        state.In_Loader ? " (loader)" : "", state.Loader_Device_Letter, QCoreApplication::applicationPid());
     const int result = app.exec();
     ::close(Signal_Pipe[0]);
     ::close(Signal_Pipe[1]);

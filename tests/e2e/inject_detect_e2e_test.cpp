@@ -1,0 +1,91 @@
+// The injection-type detection over the emulator, from the Configuration page's Auto detect button to the type
+// the controller found: on the wire, in the window's result, on the page and in the controller.
+#include "calibration/forms/form_inject_detect.h"
+#include "config/configuration.h"
+#include "config/forms/configuration_page.h"
+#include "controller_emulator/controller_emulator.h"
+#include "program/program_context.h"
+#include "started_viretogas.h"
+#include "test_support.h"
+#include "ui2d/forms/form_viretogas.h"
+#include "ui2d/forms/viretogas_program.h"
+#include <QFile>
+#include <QFrame>
+#include <QPushButton>
+#include <QRadioButton>
+#include <gtest/gtest.h>
+
+using emulator::Controller_Emulator;
+using emulator::Controller_State;
+using emulator::Protocol_Class;
+
+namespace
+{
+
+class Inject_Detect_E2E : public ::testing::Test, protected Started_ViretoGAS
+{
+protected:
+    void TearDown() override { Program.reset(); }
+};
+
+} // namespace
+
+// A car with grouped injection idling at the default firmware (it detects at once): the controller is asked with
+// bit 0 of '5', reports its data saved when it has stored the type, the window marks the type and closes, and the
+// page shows what the controller holds.
+TEST_F(Inject_Detect_E2E, TheControllersDetectedTypeReachesTheWindowAndThePage)
+{
+    Controller_State state = Controller_State::Defaults(QStringLiteral("Dunmar"), 448, Protocol_Class::Scripted);
+    state.Scenario.Hold_Idle = true;
+    state.Detected_Injection = Controller_State::Injection::No_Sequent;
+    Controller_Emulator controller(state);
+    QString error;
+    ASSERT_TRUE(controller.Open(&error)) << error.toStdString();
+    const QString port = Base.filePath(QStringLiteral("ttyUSB0"));
+    ASSERT_TRUE(QFile::link(controller.Device_Path(), port));
+    ASSERT_TRUE(
+        Write(QStringLiteral("ViretoGAS.ini"), "Port_Name  " + port.toLocal8Bit() + " {}\nShow_New_Car  True {}\n"));
+    Context.Serial_Port_List = [port] { return QStringList { port }; };
+    Start_Program();
+    TForm_ViretoGAS& window = *Program->Windows.Form_ViretoGAS;
+    ASSERT_TRUE(test_support::Wait_Until(
+        [&] { return Context.Link.Link_Connected && controller.Count_Received('#') >= 3; }, 20000));
+    window.Hide_New_Car_Panel();
+    window.PageControl_ViretoGAS->setCurrentWidget(window.TabSheet_Configuration);
+    auto* sequent = window.TabSheet_Configuration->Control_As<QRadioButton>("RadioButton_CFG_SequentInjection");
+    auto* grouped = window.TabSheet_Configuration->Control_As<QRadioButton>("RadioButton_CFG_NoSequentInjection");
+    ASSERT_TRUE(sequent->isChecked());
+    ASSERT_FALSE(Context.Configuration->NoSequentInject);
+
+    auto* button = window.TabSheet_Configuration->Control_As<QPushButton>("Button_Inject_Detect");
+    ASSERT_TRUE(test_support::Wait_Until([&] { return button->isEnabled(); }, 5000));
+    controller.Clear_Records();
+    button->click();
+    TForm_Inject_Detect& form = *Program->Windows.Form_Inject_Detect;
+    ASSERT_TRUE(form.isVisible());
+    ASSERT_TRUE(form.Detecting());
+
+    // The result: the grouped type's panel lights, and the window closes by itself a few seconds later.
+    auto* panel = form.findChild<QFrame*>(QStringLiteral("Panel_WID_NoSequent"));
+    ASSERT_TRUE(panel);
+    ASSERT_TRUE(
+        test_support::Wait_Until([&] { return panel->palette().color(QPalette::Window) == QColor(Qt::green); }, 20000));
+    EXPECT_NE(form.findChild<QFrame*>(QStringLiteral("Panel_WID_Sequent"))->palette().color(QPalette::Window),
+        QColor(Qt::green));
+    ASSERT_TRUE(test_support::Wait_Until([&] { return !form.isVisible(); }, 10000));
+    EXPECT_FALSE(button->isChecked());
+
+    // What the controller holds is what the page shows.
+    EXPECT_EQ(controller.State().Params[0x52][1] & 0x24, 0x20);
+    EXPECT_TRUE(Context.Configuration->NoSequentInject);
+    EXPECT_TRUE(grouped->isChecked());
+    EXPECT_FALSE(sequent->isChecked());
+    // On the wire: the command bit went out, came back off after the controller saved, and the configuration was
+    // read back.
+    std::vector<int> commands;
+    for (const QByteArray& frame : controller.Received_Frames())
+        if (frame.size() == 5 && frame.at(1) == '5')
+            commands.push_back(uint8_t(frame.at(3)) & 0x01);
+    EXPECT_EQ(commands, (std::vector<int> { 1, 0 }));
+    EXPECT_GE(controller.Count_Received('$'), 1);
+}
