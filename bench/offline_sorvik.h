@@ -24,6 +24,6 @@ struct Offline_Sorvik {
     }
     QTemporaryDir Base;
     QString Old;
-    Program_Context Context;
+    Program_Context Context { Program_Variant::Sorvik };
     std::unique_ptr<Sorvik_Program> Program;
 };

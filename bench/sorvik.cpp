@@ -31,7 +31,7 @@ const char* Child_Flag = "--sorvik-startup-child";
 int Run_Child(int argc, char** argv)
 {
     QApplication application(argc, argv);
-    Program_Context context;
+    Program_Context context { Program_Variant::Sorvik };
     Sorvik_Program program(context, { QString::fromLocal8Bit(argv[0]) });
     program.Start();
     QTimer::singleShot(0, [&] {
@@ -99,7 +99,7 @@ void BM_Sorvik_Polling_CPU(benchmark::State& state)
         settings.open(QIODevice::WriteOnly);
         settings.write("Port_Name " + port.toLocal8Bit() + " {}\r\n");
         settings.close();
-        Program_Context context;
+        Program_Context context { Program_Variant::Sorvik };
         context.Serial_Port_List = [port] { return QStringList { port }; };
         context.Install_Folder = base.path();
         auto program

@@ -15,7 +15,7 @@ struct Bench_Services : Config_3D_Services {
     int Level_Mode = 8;
     Bench_Services()
     {
-        CFG_Set_Sensor_Defaults(Cfg);
+        CFG_Set_Sensor_Defaults(Cfg, Program_Variant::Sorvik);
         CFG_Set_Defaults(Cfg, { Program_Variant::Sorvik, true, false, false, 450 });
         Cfg.Level_Type = QStringLiteral("SOFTWARE");
         Cfg.Level_Reference = 1288;

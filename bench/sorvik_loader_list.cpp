@@ -63,7 +63,7 @@ void BM_Loader_List_Fill(benchmark::State& state)
     ini.write("Port_Name  " + port.toLocal8Bit() + " {}\nSearch_Port False {}\n");
     ini.close();
 
-    Program_Context context;
+    Program_Context context { Program_Variant::Sorvik };
     context.Install_Folder = base.path();
     context.Serial_Port_List = [port] { return QStringList { port }; };
     auto program = std::make_unique<Sorvik_Program>(context, QStringList { base.filePath(QStringLiteral("Sorvik")) });

@@ -26,7 +26,7 @@ const char* Child_Flag = "--startup-child";
 int Run_Child(int argc, char** argv)
 {
     QApplication application(argc, argv);
-    Program_Context context;
+    Program_Context context { Program_Variant::ViretoGAS };
     ViretoGAS_Program program(context, { QString::fromLocal8Bit(argv[0]) });
     program.Start();
     // The first turn of the event loop after the show: the window has been laid out and shown.

@@ -35,7 +35,7 @@ QString Self_Path;
 int Run_Child(int argc, char** argv)
 {
     QApplication application(argc, argv);
-    Program_Context context;
+    Program_Context context { Program_Variant::Zendar };
     Zendar_Program program(context, { QString::fromLocal8Bit(argv[0]) });
     program.Start();
     QTimer::singleShot(0, [&] {

@@ -47,12 +47,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Settings_Class settings(environment);
     settings.Code_Page = "1252";
     Configuration_Class config;
-    CFG_Set_Sensor_Defaults(config);
-    CFG_Set_Defaults(config, Default_Conditions {});
+    CFG_Set_Sensor_Defaults(config, Program_Variant::ViretoGAS);
+    CFG_Set_Defaults(config, Default_Conditions(Program_Variant::ViretoGAS));
     Calibration_Data calibration;
     Fuzz_Hooks hooks(calibration);
     Fixed_Random random;
-    Car_File_Class car_file(config, settings, hooks, random);
+    Car_File_Class car_file(config, settings, hooks, random, Program_Variant::ViretoGAS);
 
     Key_File file;
     file.Key_File_Parse(bytes);

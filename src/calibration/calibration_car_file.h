@@ -29,8 +29,7 @@ struct Calibration_Data {
 };
 
 // The default map's conditions of a configuration (Zendar's default map has no Inject_PMC correction).
-Default_Map_Conditions Default_Map_Conditions_Of(
-    const Configuration_Class& config, Program_Variant variant = Program_Variant::ViretoGAS);
+Default_Map_Conditions Default_Map_Conditions_Of(const Configuration_Class& config, Program_Variant variant);
 
 // What the windows do when a car file was read (the main window implements it; tests fake it).
 class Car_File_View
@@ -58,7 +57,7 @@ class Calibration_Car_File_Hooks : public Car_File_Hooks
 {
 public:
     Calibration_Car_File_Hooks(Calibration_Data& data, Configuration_Class& config, Settings_Class& settings,
-        Link_State& link, Program_Variant variant = Program_Variant::ViretoGAS);
+        Link_State& link, Program_Variant variant);
 
     // The live state's stored error bytes go into the file; without it none are written.
     const Live_State* Live = nullptr;

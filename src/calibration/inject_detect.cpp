@@ -12,7 +12,7 @@ bool In_Idle(int rpm)
 
 bool Inject_Detect_Starts_At_Once(int firmware_version)
 {
-    return Has_Capability(Capability::Gas_Accident, firmware_version);
+    return Firmware_Has(Capability::Gas_Accident, firmware_version);
 }
 
 void Inject_Detect_Class::Activate(int firmware_version, int rpm)

@@ -141,7 +141,7 @@ class Car_File_Class
 {
 public:
     Car_File_Class(Configuration_Class& config, Settings_Class& settings, Car_File_Hooks& hooks, Random_Source& random,
-        Program_Variant variant = Program_Variant::ViretoGAS);
+        Program_Variant variant);
 
     // --- Keys of the file held by the engine ---
     // Identity keys, only while no controller is connected.

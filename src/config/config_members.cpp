@@ -2,6 +2,7 @@
 #include "config/influence_codes.h"
 #include "config/injector_types.h"
 #include "config/option_lists.h"
+#include "config/program_profile.h"
 
 namespace
 {
@@ -451,8 +452,7 @@ bool CFG_Check_Ranges(Configuration_Class& cfg, const Range_Check_Conditions& co
     cfg.CFG_Corrected = false;
     const int version = conditions.Firmware_Version;
     const bool big_support = version > 204 || Is_KR_Range(version);
-    Default_Conditions defaults;
-    defaults.Variant = conditions.Variant;
+    Default_Conditions defaults(conditions.Variant);
     defaults.Period_Packed = conditions.Period_Packed;
     defaults.Firmware_Version = version;
 
@@ -508,7 +508,7 @@ QStringList Car_File_Base_Keys(Program_Variant variant)
         "NoSequentInject", "Inject_Type", "Inject_Num", "Inject_Range", "Inject_Start", "Inject_Duty", "Inject_Period",
         "Inject_Accelerator", "Pressure_1_Bar", "Liambda_Type", "Liambda_Sensor", "Level_Type", "Level_Invert",
         "Level_Sensitiv", "Level_90", "Level_Low", "Level1", "Level2", "Level3", "Level4", "Level5", "Level_DIN1" };
-    if (variant == Program_Variant::Zendar)
+    if (!Program_Profile::Of(variant).Car_File_Inject_Accelerator)
         keys.removeOne(QStringLiteral("Inject_Accelerator"));
     return keys;
 }

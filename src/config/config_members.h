@@ -114,9 +114,13 @@ struct Editor_Range {
     int Max = 0;
 };
 struct Range_Check_Conditions {
+    explicit Range_Check_Conditions(Program_Variant variant)
+        : Variant(variant)
+    {
+    }
     int Firmware_Version = 0;
     bool Period_Packed = false;
-    Program_Variant Variant = Program_Variant::ViretoGAS;
+    Program_Variant Variant;
     // The range an editor has at the moment, where it differs from the table
     // (the influence limits follow the supports); nullopt keeps the table's range.
     std::function<std::optional<Editor_Range>(const Member_Descriptor&)> Current_Range;

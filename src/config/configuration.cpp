@@ -2,6 +2,7 @@
 #include "config/config_members.h"
 #include "config/injector_types.h"
 #include "config/option_lists.h"
+#include "config/program_profile.h"
 
 namespace
 {
@@ -26,7 +27,7 @@ void CFG_Set_Defaults(Configuration_Class& cfg, const Default_Conditions& condit
     }
 
     // Sorvik's defaults leave the identity alone.
-    if (!conditions.Connected && conditions.Variant != Program_Variant::Sorvik) {
+    if (!conditions.Connected && Program_Profile::Of(conditions.Variant).Defaults_Reset_Identity) {
         cfg.Program_Name = QStringLiteral("Dunmar");
         cfg.Program_Version.clear();
         cfg.Program_Date.clear();
@@ -39,9 +40,9 @@ void CFG_Set_Defaults(Configuration_Class& cfg, const Default_Conditions& condit
     Apply_Defaults(cfg, Default_Source::Extended, conditions);
 }
 
-void CFG_Set_Sensor_Defaults(Configuration_Class& cfg)
+void CFG_Set_Sensor_Defaults(Configuration_Class& cfg, Program_Variant variant)
 {
-    Apply_Defaults(cfg, Default_Source::Sensor, Default_Conditions {});
+    Apply_Defaults(cfg, Default_Source::Sensor, Default_Conditions(variant));
     CFG_Apply_Lambda_Type(cfg);
     CFG_Apply_Level_Type(cfg, Level_Type_Index(cfg.Level_Type));
 }

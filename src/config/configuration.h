@@ -189,8 +189,21 @@ public:
 };
 
 // What the defaults depend on besides the configuration itself.
+// The running program is always given: its defaults differ (gas kind, idle speeds, the identity).
 struct Default_Conditions {
-    Program_Variant Variant = Program_Variant::ViretoGAS;
+    explicit Default_Conditions(Program_Variant variant)
+        : Variant(variant)
+    {
+    }
+    Default_Conditions(Program_Variant variant, bool connected, bool power_input, bool period_packed, int firmware)
+        : Variant(variant)
+        , Connected(connected)
+        , Power_Input(power_input)
+        , Period_Packed(period_packed)
+        , Firmware_Version(firmware)
+    {
+    }
+    Program_Variant Variant;
     bool Connected = false; // a controller is identified and answering
     bool Power_Input = false; // the lambda input is read as a power input
     bool Period_Packed = false; // save-map period and count share one byte
@@ -204,7 +217,7 @@ struct Default_Conditions {
 void CFG_Set_Defaults(Configuration_Class& cfg, const Default_Conditions& conditions);
 
 // Start-up defaults of the option fields (injector type, cylinders, lambda, level).
-void CFG_Set_Sensor_Defaults(Configuration_Class& cfg);
+void CFG_Set_Sensor_Defaults(Configuration_Class& cfg, Program_Variant variant);
 
 // Derives the lambda scale from Liambda_Type. True when it changed to a non-zero
 // value (the lambda trend plots are then reset by the caller).

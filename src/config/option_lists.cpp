@@ -1,8 +1,9 @@
 #include "config/option_lists.h"
+#include "config/program_profile.h"
 
 QStringList RPM_Source_List(Program_Variant variant)
 {
-    const int count = variant == Program_Variant::ViretoGAS ? 7 : 6;
+    const int count = Program_Profile::Of(variant).RPM_Ratio_Count;
     QStringList list;
     for (int i = 1; i <= count; ++i)
         list << QStringLiteral("1:%1").arg(i);

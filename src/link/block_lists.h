@@ -11,7 +11,7 @@ inline constexpr int Block_List_Capacity = 100;
 
 // The full configuration transfer for a firmware version (empty for 1-154 and
 // from 900).
-Block_List Build_Block_List(int version, Program_Variant variant = Program_Variant::ViretoGAS);
+Block_List Build_Block_List(int version, Program_Variant variant);
 
 // States of the Configuration page that decide a per-command list.
 struct Command_List_Conditions {

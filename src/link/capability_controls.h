@@ -57,9 +57,13 @@ struct Capability_Set_Up {
 };
 
 struct Capability_Inputs {
+    explicit Capability_Inputs(Program_Variant variant)
+        : Variant(variant)
+    {
+    }
     int Version = 0; // 0: the reduced set-up
     bool KR_Model = false;
-    Program_Variant Variant = Program_Variant::ViretoGAS;
+    Program_Variant Variant;
     bool Inject_Auto = false; // the configuration's automatic injection option
     bool Service_Mode = false; // the hidden service mode
     // The class-0x35 identification runs the reduced set-up with the version it reported.

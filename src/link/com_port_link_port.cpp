@@ -1,4 +1,5 @@
 #include "link/com_port_link_port.h"
+#include "config/program_profile.h"
 #include "link/com_port.h"
 #include "link/request_loop.h"
 #include "platform/serial_port_list.h"
@@ -17,7 +18,7 @@ void Com_Port_Link_Port::Configure(TComPort& port, Program_Variant variant)
     port.SetStopBits(sbOneStopBit);
     port.SetParity(TComParity {});
     TComTimeouts timeouts;
-    timeouts.ReadInterval = variant == Program_Variant::ViretoGAS ? 300 : 500;
+    timeouts.ReadInterval = Program_Profile::Of(variant).Read_Interval_Ms;
     port.SetTimeouts(timeouts);
     port.SetPortErrorBehaviour({ variant == Program_Variant::ViretoGAS, variant == Program_Variant::Sorvik });
     port.EndChange();

@@ -1,4 +1,5 @@
 #include "link/firmware_version.h"
+#include "config/program_profile.h"
 
 namespace
 {
@@ -154,15 +155,29 @@ bool Has_Capability(Capability capability, int v, Program_Variant variant)
     return false;
 }
 
+bool Same_In_Every_Program(Capability capability)
+{
+    return capability != Capability::Injector_Set && capability != Capability::Preheating_Temp;
+}
+
+bool Firmware_Has(Capability capability, int v)
+{
+    Q_ASSERT(Same_In_Every_Program(capability));
+    if (!Same_In_Every_Program(capability))
+        return false;
+    // Any program gives the same answer here.
+    return Has_Capability(capability, v, Program_Variant::Sorvik);
+}
+
 bool RPM_Filter_Group_Enabled(int v)
 {
-    return Has_Capability(Capability::RPM_Filter, v)
+    return Firmware_Has(Capability::RPM_Filter, v)
         || Version_In({ { 301, 349 }, { 406, 410 }, { 506, 510 }, { 606, 610 } }, v);
 }
 
 bool Lambda_Corrector_Capable(int v)
 {
-    return Has_Capability(Capability::Injection_Correction, v) && !(v >= 800 && v <= 900);
+    return Firmware_Has(Capability::Injection_Correction, v) && !(v >= 800 && v <= 900);
 }
 
 bool RPM_Grid_Small(int v, Program_Variant variant)
@@ -174,7 +189,7 @@ bool RPM_Grid_Small(int v, Program_Variant variant)
 
 bool Automatic_Injection_Enabled(int v, bool kr_model)
 {
-    return !kr_model && Has_Capability(Capability::Automatic_Injection, v);
+    return !kr_model && Firmware_Has(Capability::Automatic_Injection, v);
 }
 
 bool Yellow_Wire_Restricted(int v, bool kr_model)
@@ -185,12 +200,12 @@ bool Yellow_Wire_Restricted(int v, bool kr_model)
 std::vector<int> Yellow_Wire_Modes_Of(int v)
 {
     return Supported_Yellow_Wire_Modes(
-        Has_Capability(Capability::Gas_Accident, v), Has_Capability(Capability::Service_Time, v));
+        Firmware_Has(Capability::Gas_Accident, v), Firmware_Has(Capability::Service_Time, v));
 }
 
 double Pressure_Scale(int v)
 {
-    return Has_Capability(Capability::Gas_Accident, v) ? 0.8479 : 1.0;
+    return Firmware_Has(Capability::Gas_Accident, v) ? 0.8479 : 1.0;
 }
 
 bool Set_Up_Has_Capability(Capability capability, int v, bool full_set_up, Program_Variant variant)
@@ -219,7 +234,7 @@ bool Version_Keeps_Car_ID(int v)
 
 bool Range_Check_Needed(int v, Program_Variant variant)
 {
-    return variant == Program_Variant::ViretoGAS && v < 210;
+    return Program_Profile::Of(variant).Range_Check_On_Receive && v < 210;
 }
 
 int Max_Cylinders(int v)
@@ -242,8 +257,7 @@ int Injector_Factor_Block_Length(int v)
 
 Default_Conditions Default_Conditions_For(int version, bool connected, Program_Variant variant)
 {
-    Default_Conditions conditions;
-    conditions.Variant = variant;
+    Default_Conditions conditions(variant);
     conditions.Connected = connected;
     conditions.Power_Input = Has_Capability(Capability::Power_Input, version, variant);
     conditions.Period_Packed = Has_Capability(Capability::Automatic_Calibration_Flag, version, variant);
@@ -253,6 +267,6 @@ Default_Conditions Default_Conditions_For(int version, bool connected, Program_V
 
 Error_Capabilities Error_Capabilities_For(int version)
 {
-    return { Has_Capability(Capability::Gas_Injector_Link, version),
-        Has_Capability(Capability::Injection_Correction, version) };
+    return { Firmware_Has(Capability::Gas_Injector_Link, version),
+        Firmware_Has(Capability::Injection_Correction, version) };
 }

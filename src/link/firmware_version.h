@@ -57,67 +57,72 @@ enum class Capability {
     Preheating_Temp,
 };
 
-// Every capability test, by its exact version ranges (inclusive).
-bool Has_Capability(Capability capability, int version, Program_Variant variant = Program_Variant::ViretoGAS);
+// Every capability test, by its exact version ranges (inclusive). The running program is always given: the
+// injector set (none in Sorvik) and the preheating temperature (ViretoGAS only below 400) differ by program.
+bool Has_Capability(Capability capability, int version, Program_Variant variant);
+// True for the capabilities every program decides alike by the version alone.
+bool Same_In_Every_Program(Capability capability);
+// A capability every program decides alike. Asking it for one that differs by program is a fault of the caller:
+// it is answered false (never some program's answer).
+bool Firmware_Has(Capability capability, int version);
 // A capability as the applied set-up has it: the reduced set-up (no controller identified, or a class-0x35
 // identification) switches every capability of the table off, so that nothing goes out in a form the controller
 // does not read; service time, mileage, blow-off, LANOS and the preheating temperature decide by the version in
 // both set-ups.
-bool Set_Up_Has_Capability(
-    Capability capability, int version, bool full_set_up, Program_Variant variant = Program_Variant::ViretoGAS);
+bool Set_Up_Has_Capability(Capability capability, int version, bool full_set_up, Program_Variant variant);
 
 inline bool Version_Has_Service_Time(int v)
 {
-    return Has_Capability(Capability::Service_Time, v);
+    return Firmware_Has(Capability::Service_Time, v);
 }
 inline bool Version_Has_ST_Mileage(int v)
 {
-    return Has_Capability(Capability::ST_Mileage, v);
+    return Firmware_Has(Capability::ST_Mileage, v);
 }
 inline bool Version_Has_Blow_Off(int v)
 {
-    return Has_Capability(Capability::Blow_Off, v);
+    return Firmware_Has(Capability::Blow_Off, v);
 }
 inline bool Version_Has_LANOS_Inject(int v)
 {
-    return Has_Capability(Capability::LANOS_Inject, v);
+    return Firmware_Has(Capability::LANOS_Inject, v);
 }
-inline bool Version_Has_Preheating_Temp(int v, Program_Variant variant = Program_Variant::ViretoGAS)
+inline bool Version_Has_Preheating_Temp(int v, Program_Variant variant)
 {
     return Has_Capability(Capability::Preheating_Temp, v, variant);
 }
 // The same tests under the names the other programs use.
 inline bool Check_MAP_By_Version(int v)
 {
-    return Has_Capability(Capability::Automatic_Calibration_Flag, v);
+    return Firmware_Has(Capability::Automatic_Calibration_Flag, v);
 }
 inline bool Check_Idle_Pair_By_Version(int v)
 {
-    return Has_Capability(Capability::Idle_Point_Marking, v);
+    return Firmware_Has(Capability::Idle_Point_Marking, v);
 }
-inline bool Check_RPM_Grid_By_Version(int v, Program_Variant variant = Program_Variant::ViretoGAS)
+inline bool Check_RPM_Grid_By_Version(int v)
 {
-    return Has_Capability(Capability::RPM_Grid, v, variant);
+    return Firmware_Has(Capability::RPM_Grid, v);
 }
 inline bool RPM_Sensitiv_Supported(int v)
 {
-    return Has_Capability(Capability::RPM_Sensitivity, v);
+    return Firmware_Has(Capability::RPM_Sensitivity, v);
 }
 inline bool RPM_Settings_Capable(int v)
 {
-    return Has_Capability(Capability::RPM_Sensitivity, v);
+    return Firmware_Has(Capability::RPM_Sensitivity, v);
 }
 inline bool CNG_Capable(int v)
 {
-    return Has_Capability(Capability::Power_Input, v);
+    return Firmware_Has(Capability::Power_Input, v);
 }
 inline bool Enable_Inject_Detect_By_Version(int v)
 {
-    return Has_Capability(Capability::Injection_Detection, v);
+    return Firmware_Has(Capability::Injection_Detection, v);
 }
 inline bool Enable_Inject_Corr_By_Version(int v)
 {
-    return Has_Capability(Capability::Injection_Correction, v);
+    return Firmware_Has(Capability::Injection_Correction, v);
 }
 
 // The RPM filter group is also enabled for 301-349, 406-410, 506-510 and 606-610.
@@ -125,7 +130,7 @@ bool RPM_Filter_Group_Enabled(int version);
 // The lambda corrector follows the injection correction, but not for 800-900.
 bool Lambda_Corrector_Capable(int version);
 // The small RPM-dependence grid (155-199 and 254-399; Sorvik 254-399 only).
-bool RPM_Grid_Small(int version, Program_Variant variant = Program_Variant::ViretoGAS);
+bool RPM_Grid_Small(int version, Program_Variant variant);
 // Automatic injection is never offered on the KR model.
 bool Automatic_Injection_Enabled(int version, bool kr_model);
 // For 350-399 or the KR model the yellow wire is fixed and the service group opens.

@@ -29,7 +29,7 @@ Influence_Limit CFG_Limit_Influence(Configuration_Class& cfg, Influence_Group gr
 
 std::optional<Influence_Limit> CFG_Limit_Infl_Lambda(Configuration_Class& cfg, int v)
 {
-    if (!Has_Capability(Capability::Power_Input, v))
+    if (!Firmware_Has(Capability::Power_Input, v))
         return std::nullopt;
     return CFG_Limit_Influence(cfg, Influence_Group::Lambda, v);
 }
@@ -39,7 +39,7 @@ std::optional<Influence_Group> Influence_Group_Of_Code(int code, int v)
     const Influence_Entry* entry = Find_Influence_Entry(code);
     if (!entry || !entry->Is_Factor)
         return std::nullopt;
-    if (entry->Group == Influence_Group::Lambda && !Has_Capability(Capability::Power_Input, v))
+    if (entry->Group == Influence_Group::Lambda && !Firmware_Has(Capability::Power_Input, v))
         return std::nullopt;
     return entry->Group;
 }

@@ -18,8 +18,7 @@ class Link_Codec
 {
 public:
     Link_Codec(Link_State& link, Live_State& live, Configuration_Class& config, Temperature_Table& temperatures,
-        const Link_Controls& controls, Program_Variant variant = Program_Variant::ViretoGAS,
-        Calibration_Link* calibration = nullptr);
+        const Link_Controls& controls, Program_Variant variant, Calibration_Link* calibration = nullptr);
 
     Link_State& Link;
     Live_State& Live;

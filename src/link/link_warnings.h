@@ -31,8 +31,7 @@ public:
     static constexpr int Cut_Off_Ms = 2000;
     static constexpr int Short_Pulse_Sound = 13;
 
-    Link_Warnings(ViretoMSG_Class& ring, Link_Timer_Factory& timers, Hooks hooks,
-        Program_Variant variant = Program_Variant::ViretoGAS);
+    Link_Warnings(ViretoMSG_Class& ring, Link_Timer_Factory& timers, Hooks hooks, Program_Variant variant);
     ~Link_Warnings();
     Link_Warnings(const Link_Warnings&) = delete;
     Link_Warnings& operator=(const Link_Warnings&) = delete;

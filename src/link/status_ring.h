@@ -51,7 +51,7 @@ public:
         QString Text;
     };
 
-    ViretoMSG_Class(Status_Display& display, Status_Timer& timer, Program_Variant variant = Program_Variant::ViretoGAS);
+    ViretoMSG_Class(Status_Display& display, Status_Timer& timer, Program_Variant variant);
 
     // Shows a text at once without storing it.
     void Show_Status_Message(const Status_Colour& colour, const QString& text);

@@ -1,6 +1,8 @@
 #include "program/program_context.h"
 
-Program_Context::Program_Context()
+Program_Context::Program_Context(Program_Variant variant)
+    : Variant(variant)
+    , Profile(Program_Profile::Of(variant))
 {
     Starter = &Default_Starter;
 }
@@ -17,7 +19,7 @@ void Program_Context::Create_Car_File()
     Car_File_Hooks->Language = Language.get();
     Car_File_Hooks->Ring = Status_Ring.get();
     Car_File_Hooks->Live = &Live;
-    Car_File = std::make_unique<Car_File_Class>(*Configuration, *Settings, *Car_File_Hooks, Random);
+    Car_File = std::make_unique<Car_File_Class>(*Configuration, *Settings, *Car_File_Hooks, Random, Variant);
     Car_File->CFG_Load_Current_File();
     Car_File_Hooks->CLB_Start_Up(*Car_File);
 }

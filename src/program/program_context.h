@@ -3,6 +3,7 @@
 #include "config/access_code.h"
 #include "config/car_file.h"
 #include "config/configuration.h"
+#include "config/program_profile.h"
 #include "config/settings.h"
 #include "link/link_control.h"
 #include "link/link_state.h"
@@ -81,7 +82,8 @@ public:
 class Program_Context
 {
 public:
-    Program_Context();
+    // Which program runs is known from the first moment: the car file, the defaults and the link go by it.
+    explicit Program_Context(Program_Variant variant);
     ~Program_Context();
     Program_Context(const Program_Context&) = delete;
     Program_Context& operator=(const Program_Context&) = delete;
@@ -135,8 +137,9 @@ public:
 
     // The running program's windows; null until the program block has created them.
     Program_Windows_Services* Windows = nullptr;
-    // Which of the three programs runs (set by the start-up).
-    Program_Variant Variant = Program_Variant::ViretoGAS;
+    // Which of the three programs runs, and what differs in it as data.
+    const Program_Variant Variant;
+    const Program_Profile& Profile;
 
     // A message for the message window; nothing while the program has no windows.
     void Show_Message(int kind, const QString& text_or_key, uint32_t colour = 255)

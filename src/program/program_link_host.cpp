@@ -36,10 +36,9 @@ void Program_Link_Host::Show_Message(int type, const QString& text_or_key)
 
 void Program_Link_Host::Apply_Capabilities(int version, bool reduced)
 {
-    Capability_Inputs inputs;
+    Capability_Inputs inputs(Variant);
     inputs.Version = version;
     inputs.KR_Model = Context.Link.KR_Model;
-    inputs.Variant = Variant;
     inputs.Inject_Auto = Context.Configuration && Context.Configuration->Inject_Auto;
     inputs.Service_Mode = Context.Settings && Context.Settings->Service_Mode;
     inputs.Reduced = reduced;
@@ -154,7 +153,7 @@ bool Program_Link_Host::Grid_In_Use() const
 {
     // A grid read from a car file is never sent to firmware that has none.
     return Context.Calibration.Grid.RPM_Grid_In_Use
-        && (!Context.Link.Link_Connected || Check_RPM_Grid_By_Version(Context.Link.Firmware_Version, Variant));
+        && (!Context.Link.Link_Connected || Check_RPM_Grid_By_Version(Context.Link.Firmware_Version));
 }
 
 QByteArray Program_Link_Host::Grid_Send_Image() const
@@ -178,7 +177,7 @@ bool Program_Link_Host::Configuration_Received(const Config_Block_Outcome& outco
 {
     bool changed = false;
     if (outcome.Range_Check && Context.Configuration) {
-        Range_Check_Conditions conditions;
+        Range_Check_Conditions conditions(Variant);
         conditions.Firmware_Version = Context.Link.Firmware_Version;
         changed = CFG_Check_Ranges(*Context.Configuration, conditions);
     }

@@ -20,7 +20,6 @@ QString Product_Name_Of(Program_Variant variant)
 
 void Start_Up_Program(Program_Context& context, const Program_Start_Up& start_up)
 {
-    context.Variant = start_up.Variant;
     context.Paths = Derive_Program_Paths(
         start_up.Base_Folder, context.Executable_Path, context.Install_Folder, Product_Name_Of(start_up.Variant));
 
@@ -54,8 +53,8 @@ void Start_Up_Program(Program_Context& context, const Program_Start_Up& start_up
     context.Language->Attach(*context.Settings);
     context.Settings->Settings_Create();
     context.Configuration = std::make_unique<Configuration_Class>();
-    CFG_Set_Sensor_Defaults(*context.Configuration);
-    CFG_Set_Defaults(*context.Configuration, {});
+    CFG_Set_Sensor_Defaults(*context.Configuration, start_up.Variant);
+    CFG_Set_Defaults(*context.Configuration, Default_Conditions(start_up.Variant));
     if (context.Sound)
         context.Sound->Configuration_Created();
     if (start_up.Configuration_Created)

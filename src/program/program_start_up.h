@@ -10,7 +10,11 @@ class Status_Timer;
 
 // What a program gives the shared start-up: who it is and the few places where its windows take part.
 struct Program_Start_Up {
-    Program_Variant Variant = Program_Variant::ViretoGAS;
+    explicit Program_Start_Up(Program_Variant variant)
+        : Variant(variant)
+    {
+    }
+    Program_Variant Variant;
     // The folder that is current at start-up: it holds the settings file, the car files and the recordings.
     QString Base_Folder;
     // Copies the window's place into the settings before they are written.

@@ -4,7 +4,7 @@
 Firmware_3D_Notice Firmware_3D_Check(int firmware_version)
 {
     Firmware_3D_Notice notice;
-    notice.Usable = Check_RPM_Grid_By_Version(firmware_version, Program_Variant::Sorvik);
+    notice.Usable = Check_RPM_Grid_By_Version(firmware_version);
     if (!notice.Usable)
         notice.Message_Kind = firmware_version < 230 ? 1 : 2;
     return notice;

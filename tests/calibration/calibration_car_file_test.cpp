@@ -56,17 +56,17 @@ struct Program_Fixture {
     Calibration_Data Data;
     Null_Display Display;
     Null_Timer Timer;
-    ViretoMSG_Class Ring { Display, Timer };
+    ViretoMSG_Class Ring { Display, Timer, Program_Variant::ViretoGAS };
     Recording_View View;
-    Calibration_Car_File_Hooks Hooks { Data, Config, Settings, Link };
+    Calibration_Car_File_Hooks Hooks { Data, Config, Settings, Link, Program_Variant::ViretoGAS };
     Fixed_Random Random;
-    Car_File_Class Car_File { Config, Settings, Hooks, Random };
+    Car_File_Class Car_File { Config, Settings, Hooks, Random, Program_Variant::ViretoGAS };
 
     Program_Fixture()
         : Settings(Environment(Dir.path()))
     {
-        CFG_Set_Sensor_Defaults(Config);
-        CFG_Set_Defaults(Config, Default_Conditions {});
+        CFG_Set_Sensor_Defaults(Config, Program_Variant::ViretoGAS);
+        CFG_Set_Defaults(Config, Default_Conditions(Program_Variant::ViretoGAS));
         Settings.Code_Page = "1252";
         Settings.CFG_File_Path = QFile::encodeName(Dir.path());
         Settings.CFG_File_Name = "CAR1.cfg";
@@ -94,7 +94,7 @@ TEST(Calibration_Car_File, MapFactorsAndCorrectorTravelWithTheCarFile)
     a.Config.Lambda_Corr_U = 0x5000;
     a.Config.Lambda_Corr_H = 100;
     a.Config.Lambda_Corr_L = 400;
-    a.Data.Map.CLB_Set_Default_Map(Default_Map_Conditions_Of(a.Config));
+    a.Data.Map.CLB_Set_Default_Map(Default_Map_Conditions_Of(a.Config, Program_Variant::ViretoGAS));
     a.Data.Map.CLB_Gas_Points[4] = 11111;
     a.Data.Map.CLB_MAP_Gas[2] = 300;
     a.Data.Factors.Set_Factor(6, 140);
@@ -127,7 +127,7 @@ TEST(Calibration_Car_File, CalibrationPageLoadReadsTheVersionThenTheMap)
     Program_Fixture a;
     a.Link.Firmware_Version = 210; // six points
     a.Data.Map.CLB_Set_Point_Layout(false);
-    a.Data.Map.CLB_Set_Default_Map(Default_Map_Conditions_Of(a.Config));
+    a.Data.Map.CLB_Set_Default_Map(Default_Map_Conditions_Of(a.Config, Program_Variant::ViretoGAS));
     a.Data.Map.CLB_Gas_Points[5] = 23456;
     a.Config.Program_Version = QStringLiteral("2.10");
     a.Config.PG_RPM = 1700;
@@ -147,7 +147,7 @@ TEST(Calibration_Car_File, StartUpMapFromTheCurrentFileOrTheDefault)
 {
     Program_Fixture a;
     a.Data.Map.CLB_Set_Point_Layout(false);
-    a.Data.Map.CLB_Set_Default_Map(Default_Map_Conditions_Of(a.Config));
+    a.Data.Map.CLB_Set_Default_Map(Default_Map_Conditions_Of(a.Config, Program_Variant::ViretoGAS));
     a.Data.Map.CLB_Gas_Points[2] = 7777;
     a.Config.Program_Version = QStringLiteral("2.10");
     a.Data.Factors.Set_Factor(1, 100);
@@ -205,7 +205,7 @@ TEST(Calibration_Car_File, WithoutAKnownFirmwareTheMapKeepsTheFilesOwnLayout)
         SCOPED_TRACE(nine ? "nine points" : "six points");
         Program_Fixture a;
         a.Data.Map.CLB_Set_Point_Layout(nine);
-        a.Data.Map.CLB_Set_Default_Map(Default_Map_Conditions_Of(a.Config));
+        a.Data.Map.CLB_Set_Default_Map(Default_Map_Conditions_Of(a.Config, Program_Variant::ViretoGAS));
         for (int i = 1; i <= a.Data.Map.CLB_Last_Point; ++i)
             a.Data.Map.CLB_Gas_Points[size_t(i)] += 111 * i;
         ASSERT_TRUE(a.Car_File.CFG_Save_File().Ok());
@@ -255,7 +255,7 @@ TEST(Calibration_Car_File, WireValuesOfMapAndFactors)
     f.Link.Firmware_Version = 448; // idle-point pair
     f.Link.Full_Set_Up = true; // an identified class-0x17 controller
     f.Link.Tx_Sent_Buffer[0] = Class_Scripted;
-    f.Data.Map.CLB_Set_Default_Map(Default_Map_Conditions_Of(f.Config));
+    f.Data.Map.CLB_Set_Default_Map(Default_Map_Conditions_Of(f.Config, Program_Variant::ViretoGAS));
     f.Data.Map.CLB_Idle_Point = 2;
     f.Data.Map.Calc_CLB_Slopes();
     f.Data.Factors.Set_Factor(1, 0x8A);

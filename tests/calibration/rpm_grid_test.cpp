@@ -330,7 +330,7 @@ TEST(RPM_Grid, CarFileHooksWriteOnlyWhileInUseAndReadByFirmware)
     Settings_Class settings { environment };
     Link_State link;
     Calibration_Data data;
-    Calibration_Car_File_Hooks hooks(data, config, settings, link);
+    Calibration_Car_File_Hooks hooks(data, config, settings, link, Program_Variant::ViretoGAS);
 
     Key_File empty;
     hooks.Write_Grid(empty);

@@ -85,8 +85,8 @@ struct Car_File_Fixture {
         : Settings(Environment(Dir.path()))
         , Car_File(Config, Settings, Hooks, Random, variant)
     {
-        CFG_Set_Sensor_Defaults(Config);
-        CFG_Set_Defaults(Config, Default_Conditions {});
+        CFG_Set_Sensor_Defaults(Config, variant);
+        CFG_Set_Defaults(Config, Default_Conditions(variant));
         Settings.Code_Page = "1252";
         Settings.Save_Dir = false;
         QDir(Dir.path()).mkpath(QStringLiteral("Cars"));

@@ -51,6 +51,6 @@ public:
 
     QTemporaryDir Base;
     QString Old_Current;
-    Program_Context Context;
+    Program_Context Context { Program_Variant::Sorvik };
     std::unique_ptr<Sorvik_Program> Program;
 };

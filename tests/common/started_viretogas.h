@@ -64,6 +64,6 @@ public:
 
     QTemporaryDir Base;
     QString Old_Current;
-    Program_Context Context;
+    Program_Context Context { Program_Variant::ViretoGAS };
     std::unique_ptr<ViretoGAS_Program> Program;
 };

@@ -51,6 +51,6 @@ public:
 
     QTemporaryDir Base;
     QString Old_Current;
-    Program_Context Context;
+    Program_Context Context { Program_Variant::Zendar };
     std::unique_ptr<Zendar_Program> Program;
 };

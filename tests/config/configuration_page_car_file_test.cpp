@@ -1,16 +1,16 @@
 #include "car_file_fakes.h"
 #include "config/forms/car_file_class_operations.h"
 #include "config/forms/configuration_page.h"
+#include "page_services_fake.h"
 #include <QFileInfo>
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
 namespace
 {
-class Link_Services : public Configuration_Page_Services
+class Link_Services : public Page_Services_Fake
 {
 public:
-    bool Connected() const override { return Is_Connected; }
     void Set_Pending_Request(int code) override { Pending.push_back(code); }
     bool Show_Dialogs() const override { return Dialogs; }
     QString Controller_Car_Name() const override { return {}; }
@@ -19,7 +19,6 @@ public:
 
     bool Dialogs = false;
     QString Chosen;
-    bool Is_Connected = false;
     std::vector<int> Pending;
 };
 
@@ -33,7 +32,7 @@ struct Page_Car_File : ::testing::Test, Car_File_Fixture {
     }
     Link_Services Services;
     Car_File_Class_Operations Operations { Car_File, Hooks };
-    Configuration_Page Page;
+    Configuration_Page Page { Program_Variant::ViretoGAS };
 };
 } // namespace
 

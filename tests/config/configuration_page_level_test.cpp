@@ -5,6 +5,7 @@
 #include "config/forms/configuration_page.h"
 #include "config/option_lists.h"
 #include "config/text_utilities.h"
+#include "page_services_fake.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -22,7 +23,7 @@ const QColor Lit_Red(255, 0, 0);
 const QColor Dark(192, 192, 192);
 
 // The live state and the link as the page sees them; what it sends is recorded.
-class Level_Services : public Configuration_Page_Services
+class Level_Services : public Page_Services_Fake
 {
 public:
     QColor Color_Item(int item) override
@@ -58,8 +59,8 @@ public:
 struct Level_Fixture : ::testing::Test {
     Level_Fixture()
     {
-        CFG_Set_Sensor_Defaults(Cfg);
-        CFG_Set_Defaults(Cfg, {});
+        CFG_Set_Sensor_Defaults(Cfg, Program_Variant::ViretoGAS);
+        CFG_Set_Defaults(Cfg, Default_Conditions(Program_Variant::ViretoGAS));
         Page.resize(1000, 650);
         Page.Attach(Cfg, Services);
         Page.CFG_Show();
@@ -107,7 +108,7 @@ struct Level_Fixture : ::testing::Test {
 
     Configuration_Class Cfg;
     Level_Services Services;
-    Configuration_Page Page;
+    Configuration_Page Page { Program_Variant::ViretoGAS };
 };
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "config/forms/configuration_page.h"
 #include "config/injector_types.h"
 #include "config/option_lists.h"
+#include "page_services_fake.h"
 #include "screenshots.h"
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,12 +20,10 @@
 namespace
 {
 // Records what the page asks of the program.
-class Fake_Services : public Configuration_Page_Services
+class Fake_Services : public Page_Services_Fake
 {
 public:
     QString Text(const QString& key) override { return Texts.value(key); }
-    bool Connected() const override { return Is_Connected; }
-    int Firmware_Version() const override { return Firmware; }
     bool Skin_On() const override { return Skin; }
     void Transmit_Item_Now(int code) override { Sent.push_back(code); }
     void Transmit_Item_Now_Direct(int code) override { Sent_Direct.push_back(code); }
@@ -44,7 +43,6 @@ public:
         return Dialog_Answer;
     }
     void Cylinder_Count_Applied(int count, bool) override { Cylinders_Applied.push_back(count); }
-    bool Capability(const QString& name) const override { return !Missing.contains(name); }
     QString Controller_Car_Name() const override { return Controller_Name; }
     void Car_Name_Leads_Into(int kind) override { Name_Leads.push_back(kind); }
     // The influence limits: factors beyond +-Limit step toward 0 by 5; the lambda factor only while Power.
@@ -92,7 +90,6 @@ public:
     int Identity_Defaults = 0;
 
     int Limit = 95;
-    bool Power = false;
     QStringList Limits_Asked;
     std::vector<std::tuple<int, int, int>> Buttons;
     std::vector<std::pair<int, QString>> Ring;
@@ -100,8 +97,6 @@ public:
     std::vector<int> Special_Bits;
 
     QHash<QString, QString> Texts;
-    bool Is_Connected = false;
-    int Firmware = 420;
     bool Skin = false;
     bool Dialogs = true;
     QString Dialog_Answer;
@@ -109,7 +104,6 @@ public:
     QString Dialog_Name;
     QString Controller_Name;
     std::vector<int> Name_Leads;
-    QStringList Missing;
     std::vector<int> Sent;
     std::vector<int> Sent_Direct;
     std::vector<int> Pending;
@@ -191,8 +185,9 @@ public:
 struct Page_Fixture : ::testing::Test {
     Page_Fixture()
     {
-        CFG_Set_Sensor_Defaults(Cfg);
-        CFG_Set_Defaults(Cfg, {});
+        Services.Firmware = 420;
+        CFG_Set_Sensor_Defaults(Cfg, Program_Variant::ViretoGAS);
+        CFG_Set_Defaults(Cfg, Default_Conditions(Program_Variant::ViretoGAS));
         Page.resize(1000, 650);
         Page.Attach(Cfg, Services);
         Page.Attach_Car_Files(&Files);
@@ -222,7 +217,7 @@ struct Page_Fixture : ::testing::Test {
     Configuration_Class Cfg;
     Fake_Services Services;
     Fake_Car_Files Files;
-    Configuration_Page Page;
+    Configuration_Page Page { Program_Variant::ViretoGAS };
 };
 } // namespace
 
@@ -1305,4 +1300,44 @@ TEST_F(Page_Fixture, HoverOverTheServiceMileageLightsBothLabels)
     QApplication::sendEvent(W("UpDown_CFG_ST_Mileage"), &enter);
     EXPECT_TRUE(W("Label_CFG_ST_Mileage")->autoFillBackground());
     EXPECT_TRUE(W("Label_CFG_ST_Speed")->autoFillBackground());
+}
+
+// The page is told which program shows it: the ratios offered and the defaults of its Default button are that
+// program's, with the firmware's save-map period form and the identity kept while a controller answers.
+TEST(Configuration_Page_Program, TheRatiosAndTheDefaultsAreThoseOfTheProgramShowingThePage)
+{
+    struct Case {
+        Program_Variant Program;
+        int Ratios;
+        bool Lpg_After_Default; // a CNG car after Default
+    };
+    for (const Case& c : { Case { Program_Variant::ViretoGAS, 7, true }, Case { Program_Variant::Zendar, 6, false } }) {
+        Configuration_Class cfg;
+        CFG_Set_Sensor_Defaults(cfg, c.Program);
+        CFG_Set_Defaults(cfg, Default_Conditions(c.Program));
+        Page_Services_Fake services;
+        services.Program = c.Program;
+        Configuration_Page page(c.Program);
+        EXPECT_EQ(page.Program(), c.Program);
+        page.Attach(cfg, services);
+        auto* ratios = page.Control_As<QComboBox>(QStringLiteral("ComboBox_CFG_RPM_Source"));
+        ASSERT_NE(ratios, nullptr);
+        ASSERT_EQ(ratios->count(), c.Ratios);
+        EXPECT_EQ(ratios->itemText(c.Ratios - 1), QStringLiteral("1:%1").arg(c.Ratios));
+
+        // A connected controller whose firmware keeps period and count in one byte, on a CNG car.
+        services.Is_Connected = true;
+        services.Firmware = 430;
+        services.Packed = true;
+        cfg.LPG_on = false;
+        cfg.Program_Version = QStringLiteral("4.30");
+        cfg.Work_Gas = 600;
+        cfg.Period_Save_Map = 100;
+        page.CFG_Show();
+        page.Button_CFG_DefaultClick();
+        EXPECT_EQ(cfg.LPG_on, c.Lpg_After_Default) << int(c.Program);
+        EXPECT_EQ(cfg.Period_Save_Map, 242) << int(c.Program);
+        EXPECT_EQ(cfg.Program_Version, QStringLiteral("4.30"));
+        EXPECT_EQ(cfg.Work_Gas, 600);
+    }
 }

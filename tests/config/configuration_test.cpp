@@ -2,8 +2,10 @@
 #include "config/configuration.h"
 #include "config/injector_types.h"
 #include "config/option_lists.h"
+#include "config/program_profile.h"
 #include <QMap>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace
 {
@@ -168,11 +170,12 @@ void Expect_Values(const Configuration_Class& cfg, const Expected& expected)
     }
 }
 
-Configuration_Class Created(Program_Variant variant, Default_Conditions conditions = {})
+Configuration_Class Created(Program_Variant variant, std::optional<Default_Conditions> given = {})
 {
     Configuration_Class cfg;
     Fill_Untouched(cfg);
-    CFG_Set_Sensor_Defaults(cfg);
+    CFG_Set_Sensor_Defaults(cfg, variant);
+    Default_Conditions conditions = given.value_or(Default_Conditions(variant));
     conditions.Variant = variant;
     CFG_Set_Defaults(cfg, conditions);
     return cfg;
@@ -180,16 +183,14 @@ Configuration_Class Created(Program_Variant variant, Default_Conditions conditio
 
 Range_Check_Conditions At_Firmware(int version)
 {
-    Range_Check_Conditions conditions;
+    Range_Check_Conditions conditions(Program_Variant::ViretoGAS);
     conditions.Firmware_Version = version;
     return conditions;
 }
 
 Default_Conditions For(Program_Variant variant)
 {
-    Default_Conditions conditions;
-    conditions.Variant = variant;
-    return conditions;
+    return Default_Conditions(variant);
 }
 
 } // namespace
@@ -212,7 +213,7 @@ TEST(Configuration_Defaults, Sorvik)
     cfg.Program_Name = QStringLiteral("Halvex 4");
     cfg.Work_Gas = 90;
     Fill_Untouched(cfg);
-    CFG_Set_Sensor_Defaults(cfg);
+    CFG_Set_Sensor_Defaults(cfg, Program_Variant::ViretoGAS);
     CFG_Set_Defaults(cfg, For(Program_Variant::Sorvik));
     Expect_Values(cfg, With_Changes(Vireto_Defaults, { { "GP_RPM_Petrol_Idle", 900 }, { "Service_Time_Speed", 25 } }));
     Expect_Untouched(cfg);
@@ -227,7 +228,7 @@ TEST(Configuration_Defaults, ZendarWithLPG)
     cfg.LPG_on = true;
     cfg.CNG_Variator = true;
     Fill_Untouched(cfg);
-    CFG_Set_Sensor_Defaults(cfg);
+    CFG_Set_Sensor_Defaults(cfg, Program_Variant::ViretoGAS);
     CFG_Set_Defaults(cfg, For(Program_Variant::Zendar));
     Expect_Values(cfg, Vireto_Defaults);
     EXPECT_FALSE(cfg.CNG_Variator);
@@ -239,7 +240,7 @@ TEST(Configuration_Defaults, ZendarWithCNGAndMonoInjection)
     Configuration_Class cfg;
     cfg.LPG_on = false;
     cfg.MonoInject = true;
-    CFG_Set_Sensor_Defaults(cfg);
+    CFG_Set_Sensor_Defaults(cfg, Program_Variant::ViretoGAS);
     CFG_Set_Defaults(cfg, For(Program_Variant::Zendar));
     Expect_Values(cfg,
         With_Changes(Vireto_Defaults,
@@ -251,7 +252,7 @@ TEST(Configuration_Defaults, ZendarWithCNGAndMonoInjection)
 
 TEST(Configuration_Defaults, CapabilitiesChangePeriodAndLambdaPair)
 {
-    Default_Conditions conditions;
+    Default_Conditions conditions(Program_Variant::ViretoGAS);
     conditions.Power_Input = true;
     conditions.Period_Packed = true;
     const Configuration_Class cfg = Created(Program_Variant::ViretoGAS, conditions);
@@ -271,12 +272,12 @@ TEST(Configuration_Defaults, IdentityIsResetOnlyWithoutAController)
     cfg.Program_Date = QStringLiteral("2013");
     cfg.Work_Gas = 10;
     cfg.Work_Petrol = 20;
-    Default_Conditions connected;
+    Default_Conditions connected(Program_Variant::ViretoGAS);
     connected.Connected = true;
     CFG_Set_Defaults(cfg, connected);
     EXPECT_EQ(cfg.Program_Name, QStringLiteral("Halvex 6"));
     EXPECT_EQ(cfg.Work_Petrol, 20);
-    CFG_Set_Defaults(cfg, {});
+    CFG_Set_Defaults(cfg, Default_Conditions(Program_Variant::ViretoGAS));
     EXPECT_EQ(cfg.Program_Name, QStringLiteral("Dunmar"));
     EXPECT_TRUE(cfg.Program_Version.isEmpty());
     EXPECT_TRUE(cfg.Program_Date.isEmpty());
@@ -292,7 +293,7 @@ TEST(Configuration_Defaults, ErrorOptionsAreReplacedAndChosenOnesStay)
     cfg.Liambda_Type = QStringLiteral("Error");
     cfg.Liambda_Sensor = false;
     cfg.Lambda_Scale = 0;
-    CFG_Set_Defaults(cfg, {});
+    CFG_Set_Defaults(cfg, Default_Conditions(Program_Variant::ViretoGAS));
     EXPECT_EQ(cfg.Inject_Type, QStringLiteral("VALTEK 3 Om"));
     EXPECT_EQ(cfg.Level_Type, QStringLiteral("RESERVE"));
     EXPECT_EQ(cfg.Liambda_Type, QStringLiteral("0 - 1 V"));
@@ -302,7 +303,7 @@ TEST(Configuration_Defaults, ErrorOptionsAreReplacedAndChosenOnesStay)
     cfg.Inject_Type = QStringLiteral("KEIHIN");
     cfg.Inject_Num = 4;
     cfg.Liambda_Type = QStringLiteral("0 - 5 V +");
-    CFG_Set_Defaults(cfg, {});
+    CFG_Set_Defaults(cfg, Default_Conditions(Program_Variant::ViretoGAS));
     EXPECT_EQ(cfg.Inject_Type, QStringLiteral("KEIHIN"));
     EXPECT_EQ(cfg.Inject_Num, 4);
     EXPECT_EQ(cfg.Liambda_Type, QStringLiteral("0 - 5 V +"));
@@ -402,7 +403,7 @@ TEST(CFG_Check_Ranges, ValuesOutsideTheirEditorRange)
         const Member_Descriptor* d = Find_Member(QString::fromLatin1(c.Key));
         ASSERT_NE(d, nullptr);
         Set_Member_Int(cfg, *d, c.Value);
-        Range_Check_Conditions conditions;
+        Range_Check_Conditions conditions(Program_Variant::ViretoGAS);
         conditions.Firmware_Version = c.Firmware;
         conditions.Period_Packed = c.Packed;
         EXPECT_EQ(CFG_Check_Ranges(cfg, conditions), c.Corrected) << c.Key << " " << c.Value;
@@ -415,7 +416,7 @@ TEST(CFG_Check_Ranges, UsesTheEditorRangeOfTheMoment)
 {
     Configuration_Class cfg = Created(Program_Variant::ViretoGAS);
     cfg.Inf_Diff_Press = 80;
-    Range_Check_Conditions conditions;
+    Range_Check_Conditions conditions(Program_Variant::ViretoGAS);
     conditions.Firmware_Version = 205;
     conditions.Current_Range = [](const Member_Descriptor& d) -> std::optional<Editor_Range> {
         if (d.Int_Field == &Configuration_Class::Inf_Diff_Press)
@@ -485,4 +486,30 @@ TEST(Member_Table, CarFileKeysNameMembers)
         EXPECT_NE(Find_Member(key), nullptr) << key.toStdString();
     EXPECT_EQ(Car_File_Comment_Suffix(QStringLiteral("PG_Preheating")), QStringLiteral(" < 5"));
     EXPECT_TRUE(Car_File_Comment_Suffix(QStringLiteral("PG_Temper")).isEmpty());
+}
+
+// Each program's profile holds its differences once; the lists and rules built on it follow.
+TEST(Program_Profile, EachProgramsDifferencesAndWhatFollowsThem)
+{
+    struct Case {
+        Program_Variant Program;
+        int Ratios;
+        bool Range_Check;
+        bool Identity_Reset;
+        bool Accelerator_In_Files;
+    };
+    for (const Case& c : { Case { Program_Variant::ViretoGAS, 7, true, true, true },
+             Case { Program_Variant::Sorvik, 6, false, false, true },
+             Case { Program_Variant::Zendar, 6, false, true, false } }) {
+        const Program_Profile& p = Program_Profile::Of(c.Program);
+        EXPECT_EQ(p.Variant, c.Program);
+        EXPECT_EQ(p.RPM_Ratio_Count, c.Ratios);
+        EXPECT_EQ(RPM_Source_List(c.Program).size(), c.Ratios);
+        EXPECT_EQ(p.Range_Check_On_Receive, c.Range_Check);
+        EXPECT_EQ(Car_File_Base_Keys(c.Program).contains(QStringLiteral("Inject_Accelerator")), c.Accelerator_In_Files);
+        Configuration_Class cfg;
+        cfg.Program_Version = QStringLiteral("4.48");
+        CFG_Set_Defaults(cfg, Default_Conditions(c.Program));
+        EXPECT_EQ(cfg.Program_Version.isEmpty(), c.Identity_Reset) << int(c.Program);
+    }
 }

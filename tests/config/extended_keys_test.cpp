@@ -15,8 +15,8 @@ QByteArray Text_Of(const QString& key)
 Configuration_Class Defaults(bool power_input = false)
 {
     Configuration_Class cfg;
-    CFG_Set_Sensor_Defaults(cfg);
-    Default_Conditions conditions;
+    CFG_Set_Sensor_Defaults(cfg, Program_Variant::ViretoGAS);
+    Default_Conditions conditions(Program_Variant::ViretoGAS);
     conditions.Power_Input = power_input;
     CFG_Set_Defaults(cfg, conditions);
     return cfg;

@@ -205,14 +205,14 @@ TEST(Service_Timer_And_Blow_Off, Rules)
 
 TEST(Extended_Defaults, ZendarLeavesThePetrolFilterWithMonoInjection)
 {
-    Default_Conditions Zendar;
+    Default_Conditions Zendar(Program_Variant::Zendar);
     Zendar.Variant = Program_Variant::Zendar;
     Configuration_Class cfg;
     cfg.MonoInject = true;
     cfg.Petrol_Filter_ON = false;
     CFG_Set_Extended_Defaults(cfg, Zendar);
     EXPECT_FALSE(cfg.Petrol_Filter_ON);
-    CFG_Set_Extended_Defaults(cfg, Default_Conditions {});
+    CFG_Set_Extended_Defaults(cfg, Default_Conditions(Program_Variant::ViretoGAS));
     EXPECT_TRUE(cfg.Petrol_Filter_ON);
     cfg.MonoInject = false;
     cfg.Petrol_Filter_ON = false;

@@ -309,7 +309,7 @@ TEST_F(Sound_Sim_Drive_Wiring, TheSoundSettingsAreWrittenAtExitAndReadBack)
     EXPECT_FALSE(file.Key_File_Find("Sound_1")) << "no file, no key";
 
     Recording_Player player;
-    Program_Context context;
+    Program_Context context { Program_Variant::ViretoGAS };
     context.Paths.Base_Folder = Base.path();
     Program_Sound again(context, player, &Clock);
     again.Set_Defaults();

@@ -52,10 +52,10 @@ TEST(Block_Lists, FullConfigurationByFirmware)
     };
     for (const auto& c : cases)
         EXPECT_EQ(Build_Block_List(c.Version, c.Variant), c.Expected) << c.Version;
-    EXPECT_EQ(Build_Block_List(446).size(), 60u);
-    EXPECT_EQ(Bulk_Length(Build_Block_List(446)), 183);
-    EXPECT_EQ(Build_Block_List(199).size(), 53u);
-    EXPECT_EQ(Build_Block_List(856).size(), 67u);
+    EXPECT_EQ(Build_Block_List(446, Program_Variant::ViretoGAS).size(), 60u);
+    EXPECT_EQ(Bulk_Length(Build_Block_List(446, Program_Variant::ViretoGAS)), 183);
+    EXPECT_EQ(Build_Block_List(199, Program_Variant::ViretoGAS).size(), 53u);
+    EXPECT_EQ(Build_Block_List(856, Program_Variant::ViretoGAS).size(), 67u);
     for (int v = 0; v < 1000; ++v)
         ASSERT_LE(Build_Block_List(v, Program_Variant::Sorvik).size(), size_t(Block_List_Capacity));
 }

@@ -3,6 +3,19 @@
 #include "link/firmware_version.h"
 #include <gtest/gtest.h>
 
+// ViretoGAS's set-up inputs of a firmware.
+inline Capability_Inputs Vireto_Inputs(
+    int version, bool kr_model = false, bool inject_auto = false, bool service_mode = false, bool reduced = false)
+{
+    Capability_Inputs inputs(Program_Variant::ViretoGAS);
+    inputs.Version = version;
+    inputs.KR_Model = kr_model;
+    inputs.Inject_Auto = inject_auto;
+    inputs.Service_Mode = service_mode;
+    inputs.Reduced = reduced;
+    return inputs;
+}
+
 namespace
 {
 
@@ -47,8 +60,7 @@ TEST(Capability_Controls, ControlMapByFirmware)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Version);
-        const Capability_Set_Up s
-            = Capability_Controls({ c.Version, false, Program_Variant::ViretoGAS, false, false, c.Reduced });
+        const Capability_Set_Up s = Capability_Controls(Vireto_Inputs(c.Version, false, false, false, c.Reduced));
         EXPECT_EQ(Enabled(s, "Button_CFG_Lambda"), c.Lambda);
         EXPECT_EQ(Enabled(s, "CheckBox_CFG_Inject_PMC"), c.Inject_PMC);
         EXPECT_DOUBLE_EQ(s.Pressure_Scale, c.Scale);
@@ -67,25 +79,25 @@ TEST(Capability_Controls, KRModelNeverOffersAutomaticInjection)
 {
     for (int version : { 155, 170, 199 }) {
         SCOPED_TRACE(version);
-        const Capability_Set_Up s = Capability_Controls({ version, true, Program_Variant::ViretoGAS, true });
+        const Capability_Set_Up s = Capability_Controls(Vireto_Inputs(version, true, true));
         EXPECT_FALSE(Enabled(s, "CheckBox_CFG_Inject_Auto"));
         EXPECT_TRUE(s.Yellow_Wire_Restricted);
         EXPECT_FALSE(Enabled(s, "ComboBox_CFG_PG_Yellow_Wire"));
         EXPECT_TRUE(Enabled(s, "GroupBox_CFG_Service_Time"));
     }
-    const Capability_Set_Up plain = Capability_Controls({ 450, false, Program_Variant::ViretoGAS, true });
+    const Capability_Set_Up plain = Capability_Controls(Vireto_Inputs(450, false, true));
     EXPECT_TRUE(Enabled(plain, "CheckBox_CFG_Inject_Auto"));
     EXPECT_TRUE(Enabled(plain, "UpDown_CFG_Inject_Auto")) << "the value editor follows the ticked option";
 }
 
 TEST(Capability_Controls, YellowWireModesAndClearedValues)
 {
-    const Capability_Set_Up full = Capability_Controls({ 456 });
+    const Capability_Set_Up full = Capability_Controls(Vireto_Inputs(456));
     EXPECT_EQ(full.Yellow_Wire_Modes, (std::vector<int> { 1, 2, 4 }));
     EXPECT_FALSE(full.Clear_Service_Time);
     EXPECT_TRUE(full.ST_Block_Gas_Enabled);
     EXPECT_FALSE(full.Untick_Blow_Off);
-    const Capability_Set_Up none = Capability_Controls({ 0 });
+    const Capability_Set_Up none = Capability_Controls(Vireto_Inputs(0));
     EXPECT_EQ(none.Yellow_Wire_Modes, std::vector<int> { 1 });
     EXPECT_TRUE(none.Clear_Service_Time);
     EXPECT_TRUE(none.Clear_ST_Mileage);
@@ -103,8 +115,7 @@ TEST(Capability_Controls, ReducedSetUpEnablesTheEarlyGroupsByVersion)
     for (const Case c : { Case { 150, false, false, false }, Case { 200, true, false, false },
              Case { 205, true, true, false }, Case { 224, true, true, true } }) {
         SCOPED_TRACE(c.Version);
-        const Capability_Set_Up s
-            = Capability_Controls({ c.Version, false, Program_Variant::ViretoGAS, false, false, true });
+        const Capability_Set_Up s = Capability_Controls(Vireto_Inputs(c.Version, false, false, false, true));
         EXPECT_EQ(Enabled(s, "RadioButton_CFG_NoSequentInjection"), c.NoSequent);
         EXPECT_EQ(Enabled(s, "UpDown_CFG_PG_Delay"), c.Delay);
         EXPECT_EQ(Enabled(s, "CheckBox_CFG_PG_Preheating"), c.Preheating);

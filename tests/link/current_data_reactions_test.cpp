@@ -95,7 +95,7 @@ struct Reaction_Bench {
         : Controller(
             emulator::Controller_State::Defaults(QStringLiteral("Dunmar"), version, emulator::Protocol_Class::Scripted))
         , F(version)
-        , Ring(Display, Timer)
+        , Ring(Display, Timer, Program_Variant::ViretoGAS)
         , Reactions(F.Codec, Transfer, Ring, View)
     {
         Reactions.Set_Warnings(&Warnings);
@@ -130,7 +130,7 @@ struct Reaction_Bench {
     Current_Data_Reactions Reactions;
     Fake_Timer_Clock Clock;
     std::vector<int> Played;
-    Link_Warnings Warnings { Ring, Clock, Recording_Hooks(Played) };
+    Link_Warnings Warnings { Ring, Clock, Recording_Hooks(Played), Program_Variant::ViretoGAS };
 };
 
 } // namespace

@@ -151,7 +151,7 @@ struct Quiet_Reactions {
         : Reactions(f.Codec, Transfer, Ring, Windows)
     {
     }
-    ViretoMSG_Class Ring { Shown, Rotation };
+    ViretoMSG_Class Ring { Shown, Rotation, Program_Variant::ViretoGAS };
     Transfer_State Transfer;
     Current_Data_Reactions Reactions;
 };

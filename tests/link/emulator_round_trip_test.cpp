@@ -75,7 +75,7 @@ TEST(Emulator_Round_Trip, ScriptedBulkWriteAndBlockListRead)
         Set_Written_Values(sent.Config);
         Request_Builder builder(sent.Codec);
 
-        const Block_List list = Build_Block_List(version);
+        const Block_List list = Build_Block_List(version, Program_Variant::ViretoGAS);
         Codec_Fixture scratch(version, Class_Scripted);
         scratch.Config = sent.Config;
         const int count = Request_Builder(scratch.Codec).Build_Bulk_Frame(0x32, list);

@@ -95,41 +95,43 @@ TEST(Firmware_Capabilities, EveryVersionAgainstThePublishedRanges)
 {
     for (const auto& c : Published)
         for (int v = 0; v <= 1000; ++v)
-            ASSERT_EQ(Has_Capability(c.Test, v), In_Published(c.Ranges, v)) << int(c.Test) << " at " << v;
+            ASSERT_EQ(Has_Capability(c.Test, v, Program_Variant::ViretoGAS), In_Published(c.Ranges, v))
+                << int(c.Test) << " at " << v;
 }
 
 TEST(Firmware_Capabilities, ProgramVariantsAndAliases)
 {
     for (int v : { 459, 499, 559, 659, 799, 859, 899 }) {
-        EXPECT_FALSE(Version_Has_Preheating_Temp(v)) << v;
+        EXPECT_FALSE(Version_Has_Preheating_Temp(v, Program_Variant::ViretoGAS)) << v;
         EXPECT_TRUE(Version_Has_Preheating_Temp(v, Program_Variant::Zendar)) << v;
         EXPECT_TRUE(Version_Has_Preheating_Temp(v, Program_Variant::Sorvik)) << v;
     }
     EXPECT_FALSE(Version_Has_Preheating_Temp(458, Program_Variant::Zendar));
-    EXPECT_TRUE(Has_Capability(Capability::Injector_Set, 300));
+    EXPECT_TRUE(Has_Capability(Capability::Injector_Set, 300, Program_Variant::ViretoGAS));
     EXPECT_FALSE(Has_Capability(Capability::Injector_Set, 300, Program_Variant::Sorvik));
-    EXPECT_TRUE(RPM_Grid_Small(160));
+    EXPECT_TRUE(RPM_Grid_Small(160, Program_Variant::ViretoGAS));
     EXPECT_FALSE(RPM_Grid_Small(160, Program_Variant::Sorvik));
     EXPECT_TRUE(RPM_Grid_Small(300, Program_Variant::Sorvik));
-    EXPECT_FALSE(RPM_Grid_Small(444));
+    EXPECT_FALSE(RPM_Grid_Small(444, Program_Variant::ViretoGAS));
     for (int v = 0; v <= 1000; ++v) {
-        ASSERT_EQ(Check_MAP_By_Version(v), Has_Capability(Capability::Automatic_Calibration_Flag, v));
-        ASSERT_EQ(Check_RPM_Grid_By_Version(v), Has_Capability(Capability::RPM_Grid, v));
+        ASSERT_EQ(Check_MAP_By_Version(v),
+            Has_Capability(Capability::Automatic_Calibration_Flag, v, Program_Variant::ViretoGAS));
+        ASSERT_EQ(Check_RPM_Grid_By_Version(v), Has_Capability(Capability::RPM_Grid, v, Program_Variant::ViretoGAS));
         ASSERT_EQ(RPM_Settings_Capable(v), RPM_Sensitiv_Supported(v));
-        ASSERT_EQ(CNG_Capable(v), Has_Capability(Capability::Power_Input, v));
+        ASSERT_EQ(CNG_Capable(v), Has_Capability(Capability::Power_Input, v, Program_Variant::ViretoGAS));
     }
 }
 
 TEST(Firmware_Capabilities, EdgeCases)
 {
     EXPECT_TRUE(RPM_Filter_Group_Enabled(406));
-    EXPECT_FALSE(Has_Capability(Capability::Petrol_Filter, 406));
+    EXPECT_FALSE(Has_Capability(Capability::Petrol_Filter, 406, Program_Variant::ViretoGAS));
     EXPECT_TRUE(RPM_Filter_Group_Enabled(310));
     EXPECT_TRUE(RPM_Filter_Group_Enabled(510));
     EXPECT_FALSE(RPM_Filter_Group_Enabled(400));
-    EXPECT_TRUE(Has_Capability(Capability::Injector_Short_Circuit, 409));
-    EXPECT_TRUE(Has_Capability(Capability::Injector_Short_Circuit, 408));
-    EXPECT_FALSE(Has_Capability(Capability::Injector_Short_Circuit, 407));
+    EXPECT_TRUE(Has_Capability(Capability::Injector_Short_Circuit, 409, Program_Variant::ViretoGAS));
+    EXPECT_TRUE(Has_Capability(Capability::Injector_Short_Circuit, 408, Program_Variant::ViretoGAS));
+    EXPECT_FALSE(Has_Capability(Capability::Injector_Short_Circuit, 407, Program_Variant::ViretoGAS));
     EXPECT_TRUE(Lambda_Corrector_Capable(646));
     EXPECT_FALSE(Lambda_Corrector_Capable(846));
     EXPECT_FALSE(Automatic_Injection_Enabled(160, true));

@@ -256,7 +256,7 @@ TEST(Link_Script, AnnouncementCarriesTheLengthOfThePackedFrame)
     const int announced = bench.F.Link.Tx_Buffer[3];
     EXPECT_EQ(bench.Answer(), '2');
     EXPECT_EQ(bench.F.Link.Tx_Length, announced);
-    EXPECT_LT(announced, int(3 * Build_Block_List(448).size() + 3));
+    EXPECT_LT(announced, int(3 * Build_Block_List(448, Program_Variant::ViretoGAS).size() + 3));
 }
 
 TEST(Link_Script, ProgramTablesOfTheOtherPrograms)

@@ -47,13 +47,13 @@ struct Warnings_Test : ::testing::Test {
 
     Quiet_Display Display;
     Quiet_Timer Timer;
-    ViretoMSG_Class Ring { Display, Timer };
+    ViretoMSG_Class Ring { Display, Timer, Program_Variant::ViretoGAS };
     Fake_Timer_Clock Clock;
     bool Filter_On = false;
     int Filter = 0;
     std::vector<int> Played;
     std::vector<int> Rearmed;
-    Link_Warnings Warnings { Ring, Clock, Make_Hooks() };
+    Link_Warnings Warnings { Ring, Clock, Make_Hooks(), Program_Variant::ViretoGAS };
 };
 
 } // namespace

@@ -617,3 +617,38 @@ TEST(Request_Builders, GridAndPasswordFrames)
     EXPECT_EQ(f.Link.Tx_Buffer[2], 0);
     EXPECT_EQ(f.Link.Tx_Buffer[65], 63);
 }
+
+// Each program offers its own RPM ratios ("1:1" to "1:7" in ViretoGAS, to "1:6" in Sorvik and Zendar): every ratio
+// offered goes out as its position, in both protocol classes; a ratio another program offers is not one of them.
+TEST(Request_Builders, EveryProgramWritesEachRatioItOffersAsItsPosition)
+{
+    struct Program_Case {
+        Program_Variant Program;
+        int Ratios;
+    };
+    struct Firmware_Case {
+        int Version;
+        uint8_t Frame_Class;
+    };
+    for (const Program_Case& p : { Program_Case { Program_Variant::ViretoGAS, 7 },
+             Program_Case { Program_Variant::Sorvik, 6 }, Program_Case { Program_Variant::Zendar, 6 } }) {
+        const QStringList offered = RPM_Source_List(p.Program);
+        ASSERT_EQ(offered.size(), p.Ratios) << int(p.Program);
+        for (const Firmware_Case& fw : { Firmware_Case { 450, Class_Scripted }, Firmware_Case { 230, Class_Chained } })
+            for (int position = 1; position <= offered.size(); ++position) {
+                Codec_Fixture f(fw.Version, fw.Frame_Class, p.Program);
+                f.Config.GP_Time = 10;
+                f.Config.RPM_Source = offered[position - 1];
+                Request_Builder builder(f.Codec);
+                ASSERT_TRUE(builder.Build(0x45));
+                const std::vector<uint8_t> frame = f.Frame();
+                ASSERT_GE(frame.size(), 4u);
+                EXPECT_EQ(frame[0], fw.Frame_Class);
+                EXPECT_EQ(frame[1], 0x45);
+                EXPECT_EQ(frame[2], 10);
+                EXPECT_EQ(frame[3], position) << int(p.Program) << " " << offered[position - 1].toStdString();
+            }
+    }
+    EXPECT_FALSE(RPM_Source_List(Program_Variant::Zendar).contains(QStringLiteral("1:7")));
+    EXPECT_FALSE(RPM_Source_List(Program_Variant::Sorvik).contains(QStringLiteral("1:7")));
+}

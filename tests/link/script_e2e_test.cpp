@@ -101,7 +101,7 @@ struct Program_Side {
     Recording_Script_Host Host;
     Null_Display Display;
     Null_Timer Status_Timer_;
-    ViretoMSG_Class Ring { Display, Status_Timer_ };
+    ViretoMSG_Class Ring { Display, Status_Timer_, Program_Variant::ViretoGAS };
     Null_View Reaction_View;
     std::unique_ptr<Link_Session> Session;
     Link_Script_Interpreter* Script = nullptr;

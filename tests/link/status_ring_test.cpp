@@ -32,7 +32,7 @@ struct Fake_Timer : Status_Timer {
 struct Ring_Test : ::testing::Test {
     Fake_Display Display;
     Fake_Timer Timer;
-    ViretoMSG_Class Ring { Display, Timer };
+    ViretoMSG_Class Ring { Display, Timer, Program_Variant::ViretoGAS };
 
     void Add(const char* text) { Ring.Add_Status_Message(Status_Colour_Warning, QString::fromLatin1(text)); }
     QString Tick()

@@ -16,15 +16,15 @@ TEST(Program_Context_Car_File, StartUpReadsTheCurrentCarFileAndItsMap)
                "Gas_Point_4 5000\r\nPetrol_Point_4 15000\r\nGas_Point_5 6543\r\nPetrol_Point_5 20000\r\n");
     file.close();
 
-    Program_Context context;
+    Program_Context context { Program_Variant::ViretoGAS };
     Settings_Environment environment;
     environment.Program_Folder = dir.path();
     context.Settings = std::make_unique<Settings_Class>(environment);
     context.Settings->CFG_File_Path = QFile::encodeName(dir.path());
     context.Settings->CFG_File_Name = "AB1.cfg";
     context.Configuration = std::make_unique<Configuration_Class>();
-    CFG_Set_Sensor_Defaults(*context.Configuration);
-    CFG_Set_Defaults(*context.Configuration, {});
+    CFG_Set_Sensor_Defaults(*context.Configuration, Program_Variant::ViretoGAS);
+    CFG_Set_Defaults(*context.Configuration, Default_Conditions(Program_Variant::ViretoGAS));
     context.Create_Car_File();
 
     ASSERT_TRUE(context.Car_File);

@@ -87,7 +87,7 @@ struct Host_Fixture : testing::Test {
     Host_Fixture()
     {
         Context.Configuration = std::make_unique<Configuration_Class>();
-        CFG_Set_Defaults(*Context.Configuration, {});
+        CFG_Set_Defaults(*Context.Configuration, Default_Conditions(Program_Variant::ViretoGAS));
         Context.Windows = &Windows;
     }
     void Set_Values_Of_Late_Firmware()
@@ -99,7 +99,7 @@ struct Host_Fixture : testing::Test {
         cfg.Blow_Off_Mode_ON = true;
         cfg.Blow_Off_Full_Group_ON = true;
     }
-    Program_Context Context;
+    Program_Context Context { Program_Variant::Zendar };
     Recorded_Windows Windows;
     Recording_Host Host { Context, Program_Variant::Zendar };
 };
@@ -233,7 +233,7 @@ struct Started_Core {
             Written = Written && Write_File(Car_Path(car_file_name), car_text);
         Context.Executable_Path = QStringLiteral("/opt/ViretoGAS");
         Context.Windows = windows;
-        Program_Start_Up start_up;
+        Program_Start_Up start_up(Program_Variant::ViretoGAS);
         start_up.Base_Folder = Base.path();
         start_up.Display = &Status;
         start_up.Timer = &Status;
@@ -243,7 +243,7 @@ struct Started_Core {
 
     QTemporaryDir Base;
     Quiet_Status Status;
-    Program_Context Context;
+    Program_Context Context { Program_Variant::ViretoGAS };
     bool Written = false;
 };
 } // namespace

@@ -40,14 +40,13 @@ TEST(Program_Start_Up, ZendarReadsItsOwnSettingsAndTheCurrentCarFile)
         "Gas_Point_3 4000\r\nPetrol_Point_3 10000\r\nGas_Point_4 5000\r\nPetrol_Point_4 15000\r\n"
         "Gas_Point_5 6543\r\nPetrol_Point_5 20000\r\n"));
 
-    Program_Context context;
+    Program_Context context { Program_Variant::Zendar };
     context.Executable_Path = QStringLiteral("/opt/vireto/Zendar");
     context.Install_Folder = QStringLiteral("/opt/vireto");
     context.Link.Link_Connected = true;
     context.Run.ACB_Run = true;
     Quiet_Status status;
-    Program_Start_Up start_up;
-    start_up.Variant = Program_Variant::Zendar;
+    Program_Start_Up start_up(Program_Variant::Zendar);
     start_up.Base_Folder = base.path();
     start_up.Display = &status;
     start_up.Timer = &status;

@@ -12,7 +12,7 @@
 namespace
 {
 struct ACB_Window : ::testing::Test {
-    Program_Context Context;
+    Program_Context Context { Program_Variant::ViretoGAS };
     TForm_ViretoGAS Window { Context };
     AutoCalibration_Page& Page = *Window.TabSheet_AutoCalibration;
 };

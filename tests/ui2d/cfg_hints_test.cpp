@@ -170,10 +170,13 @@ TEST_F(CFG_Hints, TheKRModelPreheatsToTheSwitchOverTemperatureWhereTheFirmwareHa
 {
     Start();
     // The firmware ranges that have their own preheating temperature.
-    EXPECT_TRUE(Version_Has_Preheating_Temp(159) && Version_Has_Preheating_Temp(199) && Version_Has_Preheating_Temp(359)
-        && Version_Has_Preheating_Temp(399));
-    EXPECT_FALSE(
-        Version_Has_Preheating_Temp(158) || Version_Has_Preheating_Temp(200) || Version_Has_Preheating_Temp(400));
+    EXPECT_TRUE(Version_Has_Preheating_Temp(159, Program_Variant::ViretoGAS)
+        && Version_Has_Preheating_Temp(199, Program_Variant::ViretoGAS)
+        && Version_Has_Preheating_Temp(359, Program_Variant::ViretoGAS)
+        && Version_Has_Preheating_Temp(399, Program_Variant::ViretoGAS));
+    EXPECT_FALSE(Version_Has_Preheating_Temp(158, Program_Variant::ViretoGAS)
+        || Version_Has_Preheating_Temp(200, Program_Variant::ViretoGAS)
+        || Version_Has_Preheating_Temp(400, Program_Variant::ViretoGAS));
     const struct {
         bool KR;
         int Firmware;

@@ -7,7 +7,7 @@
 // controller and no controller at all have none of them; a file's or a class-0x17 controller's firmware has its own.
 TEST(Configuration_Page_Services_2D, CapabilitiesFollowTheSetUpApplied)
 {
-    Program_Context context;
+    Program_Context context { Program_Variant::ViretoGAS };
     TForm_ViretoGAS window(context);
     Configuration_Page_Services_2D services(window);
     const struct {

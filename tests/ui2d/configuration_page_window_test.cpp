@@ -15,7 +15,7 @@
 namespace
 {
 struct Window_Fixture : ::testing::Test {
-    Program_Context Context;
+    Program_Context Context { Program_Variant::ViretoGAS };
     TForm_ViretoGAS Window { Context };
     Configuration_Page& Page = *Window.TabSheet_Configuration;
 };

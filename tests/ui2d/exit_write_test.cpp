@@ -66,7 +66,7 @@ protected:
     // Starts, goes to the page given by its function key, closes.
     void Run(int page_key = 0)
     {
-        Program_Context context;
+        Program_Context context { Program_Variant::ViretoGAS };
         context.Install_Folder = Base.path();
         context.Access_Code_Hash = Access_Code::Make_Hash("salt", "Q7x!k2Lm9Z");
         ViretoGAS_Program program(context, { Base.filePath("ViretoGAS") });

@@ -108,7 +108,7 @@ protected:
     Fake_Opener Opener;
     Recording_Starter Starter;
     QStringList Chooser_Folders;
-    Program_Context Context;
+    Program_Context Context { Program_Variant::ViretoGAS };
     std::unique_ptr<ViretoGAS_Program> Program;
     TForm_ViretoGAS* Window = nullptr;
 };

@@ -18,7 +18,7 @@ TEST(Page_Screenshots, EveryPageDrawsItsControls)
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
         ini.write("Show_New_Car                 True {}\nFull_Screen                  False {}\n");
     }
-    Program_Context context;
+    Program_Context context { Program_Variant::ViretoGAS };
     context.Install_Folder = base.path();
     {
         ViretoGAS_Program program(context, { base.filePath("ViretoGAS") });

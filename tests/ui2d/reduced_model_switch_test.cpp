@@ -11,7 +11,7 @@
 namespace
 {
 struct KR_Fixture : ::testing::Test {
-    Program_Context Context;
+    Program_Context Context { Program_Variant::ViretoGAS };
     TForm_ViretoGAS Window { Context };
     Configuration_Class Cfg;
     KR_Switch Switch { { &Window, &Window, &Window, &Window }, Program_Variant::ViretoGAS,

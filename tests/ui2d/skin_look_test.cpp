@@ -191,7 +191,7 @@ protected:
 
 TEST(Skin_Look, TheFirstShowSetsTheCaptionsAndQueuesTheSkinStart)
 {
-    Program_Context context;
+    Program_Context context { Program_Variant::ViretoGAS };
     TForm_ViretoGAS window(context);
     if (context.Settings)
         context.Settings->Skin_On = false;

@@ -56,7 +56,7 @@ const Firmware_Case Firmware_Cases[] = {
 
 Capability_Set_Up Set_Up_Of(const Firmware_Case& c)
 {
-    Capability_Inputs inputs;
+    Capability_Inputs inputs(Program_Variant::ViretoGAS);
     inputs.Version = c.Version;
     inputs.Reduced = c.Reduced;
     inputs.KR_Model = c.KR_Model;

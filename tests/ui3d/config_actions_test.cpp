@@ -38,7 +38,7 @@ struct Recorded_Services : Config_3D_Action_Services {
 struct Config_Actions : testing::Test {
     Config_Actions()
     {
-        CFG_Set_Sensor_Defaults(Cfg);
+        CFG_Set_Sensor_Defaults(Cfg, Program_Variant::Sorvik);
         CFG_Set_Defaults(Cfg, { Program_Variant::Sorvik, true, false, false, 450 });
     }
     Config_Action_Result Run(uint8_t id, int firmware = 450, int page = 14, const QString& memo = {})

@@ -78,6 +78,8 @@ TEST_F(Config_Commit_E2E, StepsGoOutAsOneBulkWriteASecondAfterTheLastChange)
     Press(2, 9, Qt::Key_Right);
     // Down, away from the switch-over pressure, so no dependent bound joins the write.
     Press(3, 22, Qt::Key_Left);
+    // The correction factor can be changed only while the correction is on (a disabled element never changes).
+    cfg.Inject_Corr = true;
     Press(5, 47, Qt::Key_Right);
     // Five degrees up, held at the lowest 5; the factor at least 1.
     EXPECT_EQ(cfg.PG_Temper, 35);

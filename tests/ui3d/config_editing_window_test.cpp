@@ -48,7 +48,7 @@ protected:
         placement->Window = &Window;
         Window.Set_Placement(std::move(placement));
         Window.Set_Services(&Services);
-        CFG_Set_Sensor_Defaults(Services.Cfg);
+        CFG_Set_Sensor_Defaults(Services.Cfg, Program_Variant::Sorvik);
         CFG_Set_Defaults(Services.Cfg, { Program_Variant::Sorvik, true, false, false, 450 });
     }
     ~Config_Editing_Window() override { QLocale::setDefault(Old_Locale); }

@@ -111,3 +111,42 @@ TEST(Config_Enabling, SwitchesDisableWhatTheyGovern)
     for (uint8_t id : { 38, 39, 40, 41 })
         EXPECT_FALSE(Enabled(page, id)) << int(id);
 }
+
+// The availability flags after an identification: an element whose parameter the firmware lacks is cleared, the
+// others stay usable; the reduced model clears its own and class 0x35 (the reduced set-up) those of the full one.
+TEST(Config_Enabling, AvailabilityFollowsTheFirmwareByTheSharedRule)
+{
+    struct Case {
+        const char* Name;
+        int Version;
+        bool Full_Set_Up;
+        bool KR;
+        std::vector<uint8_t> Cleared;
+        std::vector<uint8_t> Usable;
+    };
+    const Case cases[] = {
+        { "4.46", 446, true, false, { 17, 18, 19, 58, 59, 23, 31, 32, 33, 34, 57, 151, 152, 158, 159, 161 },
+            { 45, 46, 47, 43, 44, 62, 26, 8, 2, 3, 4, 28, 64, 1, 9, 36 } },
+        { "4.48", 448, true, false, { 151, 152, 153, 154, 155, 156, 157, 158, 159, 16, 139, 147, 150 },
+            { 17, 18, 58, 42, 45 } },
+        { "4.52", 452, true, false, { 147, 148, 149, 150, 152, 159 }, { 16, 139, 143, 23 } },
+        { "4.56", 456, true, false, { 159, 144, 145 }, { 151, 152, 158, 148 } },
+        { "4.59", 459, true, false, { 144 }, { 159, 161 } },
+        { "3.50", 350, true, false, { 16, 152, 159, 42 }, { 144, 145, 146, 23, 58 } },
+        { "class 0x35, 2.30", 230, false, false, { 2, 3, 4, 28, 29, 30, 64, 65, 66, 43, 54, 55, 105 }, { 1, 9 } },
+        { "KR 1.70", 170, true, true, { 10, 22, 43, 44, 61, 62, 109, 111, 152, 153, 158 },
+            { 144, 145, 16, 139, 147, 17, 58, 159, 161 } },
+    };
+    for (const Case& c : cases) {
+        Availability_Inputs controller(Program_Variant::Sorvik);
+        controller.Version = c.Version;
+        controller.Full_Set_Up = c.Full_Set_Up;
+        controller.KR_Model = c.KR;
+        std::array<uint8_t, Available_Flag_Count + 1> available {};
+        Set_3D_CFG_Availability(available, controller);
+        for (uint8_t id : c.Cleared)
+            EXPECT_EQ(available[id], 0) << c.Name << " element " << int(id);
+        for (uint8_t id : c.Usable)
+            EXPECT_EQ(available[id], 1) << c.Name << " element " << int(id);
+    }
+}

@@ -264,9 +264,11 @@ QString Comments_From_Stored(QString text)
 // ------------------------------------------------------------------------------------------------------------
 // Construction
 
-Configuration_Page::Configuration_Page(QWidget* parent)
+Configuration_Page::Configuration_Page(Program_Variant program, QWidget* parent)
     : QWidget(parent)
+    , Shown_By(program)
     , Services(&Idle_Services)
+    , Idle_Services(program)
 {
     setObjectName(QStringLiteral("TabSheet_Configuration"));
     auto* outer = new QVBoxLayout(this);
@@ -683,7 +685,7 @@ void Configuration_Page::Attach(Configuration_Class& configuration, Configuratio
         combo->clear();
         combo->addItems(items);
     };
-    fill(Control_As<QComboBox>(QStringLiteral("ComboBox_CFG_RPM_Source")), RPM_Source_List(Program_Variant::ViretoGAS));
+    fill(Control_As<QComboBox>(QStringLiteral("ComboBox_CFG_RPM_Source")), RPM_Source_List(Shown_By));
     fill(Control_As<QComboBox>(QStringLiteral("ComboBox_CFG_Liambda_Type")), Lambda_Type_List());
     fill(Control_As<QComboBox>(QStringLiteral("ComboBox_CFG_Inject_Type")), Injector_Type_List());
     fill(Control_As<QComboBox>(QStringLiteral("ComboBox_CFG_Level_Type")), Level_Type_List(true));
@@ -1239,7 +1241,7 @@ bool Configuration_Page::Run_Special(const CFG_Editor_Row& row)
     };
     switch (row.Rule) {
     case CFG_Rule::RPM_Source: {
-        cfg.RPM_Source = checked_text(RPM_Source_List(Program_Variant::ViretoGAS), cfg.RPM_Source);
+        cfg.RPM_Source = checked_text(RPM_Source_List(Shown_By), cfg.RPM_Source);
         if (CFG_Changes_Enabled)
             Services->Transmit_Item_Now_Direct(69);
         Services->RPM_Editors_Changed();
@@ -1296,7 +1298,7 @@ bool Configuration_Page::Run_Special(const CFG_Editor_Row& row)
     }
     case CFG_Rule::Period_Save_Map: {
         const int p = up_down->Position();
-        if (Services->Period_Packed()) {
+        if (Services->Defaults().Period_Packed) {
             cfg.Period_Save_Map = (cfg.Period_Save_Map & 0xF0) | (p & 0x0F);
             Set_Edit(QStringLiteral("Edit_CFG_Period_Save_Map"), QString::number(p * 100));
         } else {
@@ -1981,7 +1983,7 @@ void Configuration_Page::CFG_Show()
 
     // Save-map period: in service mode only.
     const bool service = Services->Service_Mode();
-    const bool packed = Services->Period_Packed();
+    const bool packed = Services->Defaults().Period_Packed;
     for (const char* name : { "Label_CFG_Period_Save_Map", "Edit_CFG_Period_Save_Map", "UpDown_CFG_Period_Save_Map" })
         Control(QLatin1String(name))->setVisible(service);
     for (const char* name : { "Label_CFG_Num_Save_Map", "Edit_CFG_Num_Save_Map", "UpDown_CFG_Num_Save_Map" })
@@ -2195,11 +2197,7 @@ void Configuration_Page::CFG_Mark_Non_Defaults()
         return;
     const Configuration_Class& cfg = *Config;
     const int firmware = Services->Firmware_Version();
-    Default_Conditions conditions;
-    conditions.Connected = Services->Connected();
-    conditions.Power_Input = Services->Power_Input();
-    conditions.Period_Packed = Services->Period_Packed();
-    conditions.Firmware_Version = firmware;
+    const Default_Conditions conditions = Services->Defaults();
     for (const Mark_Row& row : Mark_Rows) {
         const Member_Descriptor* d = Find_Member(QLatin1String(row.Key));
         if (!d)
@@ -2228,11 +2226,7 @@ void Configuration_Page::Button_CFG_DefaultClick()
 {
     if (!Config)
         return;
-    Default_Conditions conditions;
-    conditions.Connected = Services->Connected();
-    conditions.Power_Input = Services->Power_Input();
-    conditions.Period_Packed = Services->Period_Packed();
-    conditions.Firmware_Version = Services->Firmware_Version();
+    const Default_Conditions conditions = Services->Defaults();
     CFG_Set_Defaults(*Config, conditions);
     if (!conditions.Connected)
         Services->Identity_Defaulted();

@@ -28,7 +28,8 @@ class Configuration_Page : public QWidget
 {
     Q_OBJECT
 public:
-    explicit Configuration_Page(QWidget* parent = nullptr);
+    // The program showing the page decides its option lists (the RPM ratios) and its defaults.
+    explicit Configuration_Page(Program_Variant program, QWidget* parent = nullptr);
     ~Configuration_Page() override;
 
     // The configuration the page edits and what it needs of the program; until attached the page shows and
@@ -59,6 +60,7 @@ public:
     QWidget* Control(const QString& name) const { return Controls.value(name); }
     template <class T> T* Control_As(const QString& name) const { return qobject_cast<T*>(Control(name)); }
     QStringList Control_Names() const { return Controls.keys(); }
+    Program_Variant Program() const { return Shown_By; }
 
     // ---- language
     // Captions and hints from the language texts, then the options list rebuilt in the order the last
@@ -243,9 +245,30 @@ private:
     void Set_Enabled_All(std::initializer_list<const char*> names, bool on);
     static QString Scaled_Text_Of(int value, int divisor);
 
+    // Until attached: no controller, nothing available, the program's own defaults.
+    class Idle_Page_Services : public Configuration_Page_Services
+    {
+    public:
+        explicit Idle_Page_Services(Program_Variant program)
+            : Program(program)
+        {
+        }
+        bool Connected() const override { return false; }
+        int Firmware_Version() const override { return 0; }
+        bool KR_Model() const override { return false; }
+        bool Service_Mode() const override { return false; }
+        bool Power_Input() const override { return false; }
+        Default_Conditions Defaults() const override { return Default_Conditions(Program); }
+        bool Capability(const QString&) const override { return false; }
+
+    private:
+        Program_Variant Program;
+    };
+
+    Program_Variant Shown_By;
     Configuration_Class* Config = nullptr;
     Configuration_Page_Services* Services = nullptr;
-    Configuration_Page_Services Idle_Services;
+    Idle_Page_Services Idle_Services;
     std::unique_ptr<Configuration_Page_Services> Owned_Services;
     std::unique_ptr<Car_File_Operations> Owned_Car_Files;
     Car_File_Operations* Car_Files = nullptr;

@@ -1,4 +1,5 @@
 #pragma once
+#include "config/configuration.h"
 #include "config/extended_parameters.h"
 #include <QColor>
 #include <QString>
@@ -12,9 +13,12 @@ enum class Basic_Influence { Diff_Press, Coll_Press, Coll_Press_Big, Temp_Gas };
 enum class Influence_Button { Clear, Default, Set_All };
 
 // What the Configuration page needs of the main window and of the other areas
-// (language texts, colour items, the link, messages, the other pages). The main
-// window implements it; tests fake it. Every default does nothing, so a test
-// overrides only what it watches.
+// (language texts, colour items, the link, messages, the other pages). The
+// program showing the page implements it; tests fake it. What the link and the
+// running program decide (connection, firmware, capabilities, defaults) must be
+// answered: those calls are pure. The others are optional: their default does
+// nothing or answers as a program without that window would, so a program or a
+// test overrides only what it has.
 class Configuration_Page_Services
 {
 public:
@@ -42,19 +46,20 @@ public:
     // The program folder (pictures of the injector types below "Injectors").
     virtual QString Program_Folder() const { return {}; }
 
-    // ---- the link
-    virtual bool Connected() const { return false; }
-    virtual int Firmware_Version() const { return 0; }
-    virtual bool KR_Model() const { return false; }
+    // ---- the link and the running program (required)
+    virtual bool Connected() const = 0;
+    virtual int Firmware_Version() const = 0;
+    virtual bool KR_Model() const = 0;
     // The settings' service mode (the save-map period editors).
-    virtual bool Service_Mode() const { return false; }
-    // Save-map period and count share one byte (automatic-calibration-flag capability).
-    virtual bool Period_Packed() const { return false; }
+    virtual bool Service_Mode() const = 0;
     // The lambda input is read as a power input.
-    virtual bool Power_Input() const { return false; }
+    virtual bool Power_Input() const = 0;
+    // What the Default button and the non-default marking go by: the running program, the connected firmware
+    // (the packed save-map period, the power input) and whether a controller answers.
+    virtual Default_Conditions Defaults() const = 0;
     // A firmware capability the page's enabling asks about ("Petrol_Filter", "Petrol_Pass", "Auto_Corr_Map",
     // "MAZDA_Inject", "LANOS_Inject", "GP_Pressure_High", "Preheating_Temp", "RPM_Sensitivity", "Inject_Auto").
-    virtual bool Capability(const QString& /*name*/) const { return true; }
+    virtual bool Capability(const QString& name) const = 0;
     // The main window has been shown once.
     virtual bool Main_Window_Shown() const { return true; }
     // Immediate transmission of a changed parameter's code (the transmit-now rules).

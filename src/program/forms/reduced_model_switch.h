@@ -18,8 +18,14 @@ struct KR_Windows {
 };
 
 struct KR_Switch {
+    KR_Switch(KR_Windows windows, Program_Variant variant, std::function<QString(const QString&)> text = {})
+        : Windows(windows)
+        , Variant(variant)
+        , Text(std::move(text))
+    {
+    }
     KR_Windows Windows;
-    Program_Variant Variant = Program_Variant::ViretoGAS;
+    Program_Variant Variant;
     // The language text of a key (the caller loads the language for the switch's run).
     std::function<QString(const QString&)> Text;
 };

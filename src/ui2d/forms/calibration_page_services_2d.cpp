@@ -69,8 +69,9 @@ void Calibration_Page_Services_2D::CLB_Transmit()
 
 Default_Map_Conditions Calibration_Page_Services_2D::Default_Conditions() const
 {
-    return Window.Context.Configuration ? Default_Map_Conditions_Of(*Window.Context.Configuration)
-                                        : Default_Map_Conditions {};
+    return Window.Context.Configuration
+        ? Default_Map_Conditions_Of(*Window.Context.Configuration, Program_Variant::ViretoGAS)
+        : Default_Map_Conditions {};
 }
 
 int Calibration_Page_Services_2D::Inject_Range_Ms() const

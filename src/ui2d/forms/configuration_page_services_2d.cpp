@@ -85,6 +85,13 @@ bool Configuration_Page_Services_2D::KR_Model() const
     return Window.Context.Link.KR_Model;
 }
 
+Default_Conditions Configuration_Page_Services_2D::Defaults() const
+{
+    Default_Conditions conditions = Default_Conditions_For(Firmware_Version(), Connected(), Program_Variant::ViretoGAS);
+    conditions.Power_Input = Power_Input();
+    return conditions;
+}
+
 bool Configuration_Page_Services_2D::Service_Mode() const
 {
     return Window.Context.Settings && Window.Context.Settings->Service_Mode;
@@ -247,7 +254,7 @@ bool Configuration_Page_Services_2D::Capability(const QString& name) const
 {
     const Link_State& link = Window.Context.Link;
     if (const std::optional<bool> has
-        = Page_Capability(name, link.Firmware_Version, link.Full_Set_Up, Program_Variant::ViretoGAS))
+        = Page_Capability(name, link.Firmware_Version, link.Full_Set_Up, link.KR_Model, Program_Variant::ViretoGAS))
         return *has;
     qWarning("Configuration page: no capability named %s", qPrintable(name));
     return false;
@@ -321,7 +328,8 @@ void Configuration_Page_Services_2D::Refresh_Level_Mode()
 
 bool Configuration_Page_Services_2D::Power_Input() const
 {
-    return Set_Up_Has_Capability(Capability::Power_Input, Firmware_Version(), Window.Context.Link.Full_Set_Up);
+    return Set_Up_Has_Capability(
+        Capability::Power_Input, Firmware_Version(), Window.Context.Link.Full_Set_Up, Program_Variant::ViretoGAS);
 }
 
 std::optional<Influence_Limit> Configuration_Page_Services_2D::Limit_Basic_Influence(
@@ -356,7 +364,7 @@ std::vector<int> Configuration_Page_Services_2D::Influence_Button_Pressed(
     Influence_Button_Context context;
     context.Options_Entry = options_entry;
     context.Grid_In_Use = grid.RPM_Grid_In_Use;
-    context.Small_Grid = RPM_Grid_Small(Firmware_Version());
+    context.Small_Grid = RPM_Grid_Small(Firmware_Version(), Program_Variant::ViretoGAS);
     context.Power_Input = Power_Input();
     const TForm_MiniCFG* mini = Window.Windows ? Window.Windows->Form_MiniCFG : nullptr;
     context.MiniCFG_Grid_Shown = mini && mini->MiniCFG_Shown && mini->MiniCFG_Group == MiniCFG_Group_RPM_Table;
@@ -406,6 +414,6 @@ void Configuration_Page_Services_2D::RPM_Grid_Show(bool on)
 
 void Configuration_Page_Services_2D::RPM_Grid_Default()
 {
-    Window.Context.Calibration.Grid.RPM_Grid_Default(RPM_Grid_Small(Firmware_Version()));
+    Window.Context.Calibration.Grid.RPM_Grid_Default(RPM_Grid_Small(Firmware_Version(), Program_Variant::ViretoGAS));
     Window.RPM_Grid_Changed();
 }

@@ -25,6 +25,7 @@ public:
     void Set_MiniCFG_Help(const QString& text) override;
     int Firmware_Version() const override;
     bool KR_Model() const override;
+    Default_Conditions Defaults() const override;
     bool Capability(const QString& name) const override;
     bool Service_Mode() const override;
     bool Main_Window_Shown() const override;

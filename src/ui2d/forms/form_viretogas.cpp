@@ -122,7 +122,7 @@ TForm_ViretoGAS::TForm_ViretoGAS(Program_Context& context, QWidget* parent)
     layout->setContentsMargins(4, 4, 4, 4);
     PageControl_ViretoGAS = Named<QTabWidget>(Panel_ViretoGAS, QStringLiteral("PageControl_ViretoGAS"));
     TabSheet_General = new General_Page(PageControl_ViretoGAS);
-    TabSheet_Configuration = new Configuration_Page(PageControl_ViretoGAS);
+    TabSheet_Configuration = new Configuration_Page(Program_Variant::ViretoGAS, PageControl_ViretoGAS);
     TabSheet_Calibration = new Calibration_Page(PageControl_ViretoGAS);
     TabSheet_Oscilloscope = new Oscilloscope_Page(PageControl_ViretoGAS);
     TabSheet_AutoCalibration = new AutoCalibration_Page(PageControl_ViretoGAS);
@@ -332,8 +332,7 @@ void TForm_ViretoGAS::FormCreate()
     Size_Remembered = size();
     Client_Size_Created = centralWidget()->size();
 
-    Program_Start_Up start_up;
-    start_up.Variant = Program_Variant::ViretoGAS;
+    Program_Start_Up start_up(Program_Variant::ViretoGAS);
     start_up.Base_Folder = QDir::currentPath();
     start_up.Capture_Window_State = [this](Settings_Class& s) {
         s.Position_Top = y();

@@ -435,7 +435,8 @@ void Zendar_KR_Show_Preheating(Program_Context& context, ViretoGAS_Windows& wind
     if (!context.Link.KR_Model || !cfg)
         return;
     // Without a preheating temperature of its own the KR model preheats up to the switch-over temperature.
-    if (Version_Has_Preheating_Temp(context.Link.Firmware_Version) || cfg->PG_Preheating_Temp == cfg->PG_Temper)
+    if (Version_Has_Preheating_Temp(context.Link.Firmware_Version, Program_Variant::ViretoGAS)
+        || cfg->PG_Preheating_Temp == cfg->PG_Temper)
         return;
     cfg->PG_Preheating_Temp = cfg->PG_Temper;
     windows.Form_ViretoGAS->TabSheet_Configuration->CFG_Show();

@@ -380,7 +380,7 @@ void ViretoGAS_Program::Finish()
 int Run_ViretoGAS(int argc, char** argv)
 {
     QApplication application(argc, argv);
-    Program_Context context;
+    Program_Context context { Program_Variant::ViretoGAS };
     ViretoGAS_Program program(context, QCoreApplication::arguments());
     // A sibling program that starts asks this one to close: the port goes first, then the window closes as if
     // the user had closed it.

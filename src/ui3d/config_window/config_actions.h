@@ -38,6 +38,8 @@ public:
     virtual void Inject_PMC_Applied() { }
     // The cylinder count changed: automatic-calibration order, forcing buttons, injector panels.
     virtual void Apply_Cylinder_Count() { }
+    // The injection kind the page shows: with mono injection the Control window forces only all injectors.
+    virtual void Injection_Kind_Shown(bool /*mono*/) { }
     // The lambda type changed to a known scale: the lambda trace starts again.
     virtual void Reset_Lambda_Trace() { }
     // The automatic calibration runs (its button is down): the saved indicator keeps still.

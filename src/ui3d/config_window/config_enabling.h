@@ -1,5 +1,7 @@
 #pragma once
+#include "link/element_availability.h"
 #include "ui3d/config_window/element_table.h"
+#include <optional>
 
 class Configuration_Class;
 
@@ -17,6 +19,13 @@ void Apply_3D_CFG_Availability(Element_Table_3D& table);
 // shows (only read when that box is on the page).
 void Enable_3D_CFG_Dependents(
     Element_Table_3D& table, const Configuration_Class& cfg, int firmware_version, const QString& injector_type_text);
+
+// The capability group an element belongs to; nothing for an element every controller has.
+std::optional<Element_Group> Element_Group_Of(uint8_t id);
+// The availability flags after an identification: every element usable, then those of the reduced model's missing
+// readings and those of every capability the controller lacks cleared, by the rule all configuration views share.
+void Set_3D_CFG_Availability(
+    std::array<uint8_t, Available_Flag_Count + 1>& available, const Availability_Inputs& controller);
 
 // Whether an object kind follows its element's Enabled byte (labels, boxes, buttons, tracks and memos).
 bool Object_Follows_Enabled(Object_Kind kind);

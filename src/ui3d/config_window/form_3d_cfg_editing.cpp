@@ -15,6 +15,10 @@ template <typename Change> void TForm_3D_CFG::Commit_3D_CFG_Change(Change change
     const Element_Record& record = table.Record(Selection);
     if (record.Object_Count == 0 || record.Editable == 0)
         return;
+    // A disabled element (one the controller lacks, or one another setting switches off) changes nothing, by key
+    // as little as by the mouse.
+    if (table.Mode == Window_Mode_3D::Configuration && record.Enabled == 0)
+        return;
     if (table.Mode == Window_Mode_3D::Configuration) {
         Value_Inputs in = Services().Value_Sources();
         if (!in.Cfg)

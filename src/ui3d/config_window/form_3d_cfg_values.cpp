@@ -130,6 +130,7 @@ void TForm_3D_CFG::Refresh_3D_CFG_Page()
         const auto* type
             = dynamic_cast<Vector_Combo_Box*>(Item_Of(Pool_Kind::Combos, table.Find_Object(35, Object_Kind::Combo)));
         Enable_3D_CFG_Dependents(table, *in.Cfg, in.Firmware_Version, type ? type->Text() : QString());
+        Services().Injection_Kind_Shown(in.Cfg->MonoInject && !in.Cfg->NoSequentInject);
     }
     // A refresh while locked (a configuration read meanwhile) keeps the controls frozen.
     Apply_Enabled(Page_Locked_);

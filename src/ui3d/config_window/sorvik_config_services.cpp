@@ -275,6 +275,12 @@ void Sorvik_Config_Services::Inject_PMC_Applied()
     Program.Context.Show_Message(3, QString());
 }
 
+void Sorvik_Config_Services::Injection_Kind_Shown(bool mono)
+{
+    if (Program.Injectors_3D)
+        Program.Injectors_3D->Inject_3D_Set_Mono_Injection(mono);
+}
+
 void Sorvik_Config_Services::Apply_Cylinder_Count()
 {
     Program_Context& context = Program.Context;

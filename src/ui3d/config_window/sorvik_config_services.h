@@ -69,6 +69,7 @@ public:
     void Injector_Type_Applied() override;
     void Inject_PMC_Applied() override;
     void Apply_Cylinder_Count() override;
+    void Injection_Kind_Shown(bool mono) override;
     void Reset_Lambda_Trace() override;
     bool ACB_Running() const override;
     Client_Search_3D* Client_Search() override;

@@ -4,6 +4,7 @@
 #include "platform/forms/vector_label.h"
 #include "platform/forms/vector_shapes.h"
 #include "ui3d/action_queue_3d.h"
+#include <algorithm>
 
 namespace
 {
@@ -325,10 +326,27 @@ void Injector_Panels_3D::Inject_3D_Set_All(bool down)
 
 void Injector_Panels_3D::Inject_3D_Enable_Buttons(bool on)
 {
+    Buttons_On = on;
     if (All)
         All->setEnabled(on);
-    for (Row& row : Rows)
-        row.Cylinder->setEnabled(on);
+    for (Row& row : Rows) {
+        row.Cylinder->setEnabled(on && !Mono);
+        // A button that cannot force is not left pressed.
+        if (Mono && row.Cylinder->Is_Pressed())
+            row.Cylinder->Set_Pressed(false);
+    }
+}
+
+void Injector_Panels_3D::Inject_3D_Set_Mono_Injection(bool mono)
+{
+    if (mono == Mono)
+        return;
+    Mono = mono;
+    const bool any_pressed
+        = std::any_of(Rows.begin(), Rows.end(), [](const Row& r) { return r.Cylinder->Is_Pressed(); });
+    Inject_3D_Enable_Buttons(Buttons_On);
+    if (mono && any_pressed)
+        Services.Queue_Action(Action_Queue_3D::Take_Injector_Buttons, 10);
 }
 
 void Injector_Panels_3D::Reset_Bars(bool petrol)
@@ -404,6 +422,9 @@ void Injector_Panels_3D::Toggle_Injector(int n)
         Buttons.Single_Selected = false;
     } else if (n >= 1 && n <= int(Rows.size())) {
         Vector_Button* b = Rows[size_t(n - 1)].Cylinder;
+        // With mono injection only all injectors are forced: a cylinder's key presses nothing.
+        if (Mono)
+            return;
         b->Set_Pressed(!b->Is_Pressed());
         Buttons.Single_Selected = true;
     } else {

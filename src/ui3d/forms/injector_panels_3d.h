@@ -61,7 +61,10 @@ public:
     void Inject_3D_Apply_Buttons();
     bool Inject_3D_Any_On();
     void Inject_3D_Set_All(bool down);
+    // The buttons force while `on` (a controller answers); with mono injection only the all-injectors button does.
     void Inject_3D_Enable_Buttons(bool on);
+    void Inject_3D_Set_Mono_Injection(bool mono);
+    bool Mono_Injection() const { return Mono; }
     // Deferred actions 5 and 6.
     void Inject_3D_Toggle_Petrol_View();
     void Inject_3D_Toggle_Gas_View();
@@ -103,6 +106,8 @@ private:
     Inject_3D_Buttons Buttons;
     bool Petrol_View = false;
     bool Gas_View = false;
+    bool Buttons_On = false;
+    bool Mono = false;
     Vector_Button* All = nullptr;
     Vector_Callout* All_Frame_ = nullptr;
     Vector_Button* Equalise = nullptr;

@@ -2,6 +2,7 @@
 #include "platform/forms/vector_controls.h"
 #include "platform/forms/vector_hud.h"
 #include "program/program_context.h"
+#include "ui3d/config_window/config_enabling.h"
 #include "ui3d/config_window/form_3d_cfg.h"
 #include "ui3d/forms/form_3d_indic.h"
 #include "ui3d/forms/form_clb_3d.h"
@@ -33,8 +34,19 @@ void Sorvik_Program::KR_3D_Apply_Model()
                 box->Set_Checked(false);
         CLB_3D_Apply_Texts();
     }
-    if (Form_3D_CFG)
-        KR_3D_Set_Elements(Form_3D_CFG->Model().Table.Element_Available, Context.Link.Firmware_Version);
+    Apply_3D_CFG_Element_Availability();
     if (OSC_3D)
         OSC_3D->Apply_KR_Model(kr);
+}
+
+void Sorvik_Program::Apply_3D_CFG_Element_Availability()
+{
+    if (!Form_3D_CFG)
+        return;
+    Availability_Inputs controller(Program_Variant::Sorvik);
+    controller.Version = Context.Link.Firmware_Version;
+    controller.Full_Set_Up = Context.Link.Full_Set_Up;
+    controller.KR_Model = Context.Link.KR_Model;
+    Set_3D_CFG_Availability(Form_3D_CFG->Model().Table.Element_Available, controller);
+    Form_3D_CFG->Refresh_3D_CFG_Page();
 }

@@ -1,4 +1,5 @@
 #include "ui3d/forms/sorvik_link_host.h"
+#include "config/configuration.h"
 #include "config/settings.h"
 #include "link/firmware_version.h"
 #include "program/program_context.h"
@@ -150,7 +151,11 @@ void Sorvik_Link_Host::Grid_From_Image(int columns, int rows, const QByteArray& 
         Program.Map_3D_Received();
 }
 
-void Sorvik_Link_Host::Show_Capabilities(const Capability_Set_Up&) { }
+void Sorvik_Link_Host::Show_Capabilities(const Capability_Set_Up&)
+{
+    // Sorvik's controls are the configuration window's elements: the set-up decides which can be used.
+    Program.Apply_3D_CFG_Element_Availability();
+}
 
 void Sorvik_Link_Host::Show_Capability_Configuration(const Capability_Set_Up&) { }
 
@@ -178,6 +183,10 @@ bool Sorvik_Link_Host::Configuration_Received(const Config_Block_Outcome& outcom
 
 void Sorvik_Link_Host::Show_Configuration()
 {
+    // The Control window's forcing buttons follow the injection kind read, whether or not the window is open.
+    if (Program.Injectors_3D && Program.Context.Configuration)
+        Program.Injectors_3D->Inject_3D_Set_Mono_Injection(
+            Program.Context.Configuration->MonoInject && !Program.Context.Configuration->NoSequentInject);
     if (Program.Form_3D_CFG && Program.Form_3D_CFG->Model().Page_Shown())
         Program.Form_3D_CFG->Refresh_3D_CFG_Page();
 }

@@ -175,11 +175,8 @@ bool Sorvik_Program::PSW_3D_Locked() const
 
 void Sorvik_Program::PSW_3D_Reset_To_Factory()
 {
-    Default_Conditions conditions;
-    conditions.Variant = Program_Variant::Sorvik;
-    conditions.Connected = Context.Link.Link_Connected;
-    conditions.Firmware_Version = Context.Link.Firmware_Version;
-    CFG_Set_Defaults(*Context.Configuration, conditions);
+    CFG_Set_Defaults(*Context.Configuration,
+        Default_Conditions_For(Context.Link.Firmware_Version, Context.Link.Link_Connected, Program_Variant::Sorvik));
     Context.Calibration.Map.CLB_Set_Default_Map(
         Default_Map_Conditions_Of(*Context.Configuration, Program_Variant::Sorvik));
     Diagram_Curve_Received();

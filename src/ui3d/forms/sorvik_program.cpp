@@ -72,8 +72,7 @@ Sorvik_Program::Sorvik_Program(Program_Context& context, const QStringList& argu
     // The main window first: the shared start-up runs in its create step.
     Main_Window = std::make_unique<TForm_CLB_3D>();
     Form_CLB_3D = Main_Window.get();
-    Program_Start_Up start_up;
-    start_up.Variant = Program_Variant::Sorvik;
+    Program_Start_Up start_up(Program_Variant::Sorvik);
     start_up.Base_Folder = QDir::currentPath();
     start_up.Display = Form_CLB_3D;
     start_up.Timer = Form_CLB_3D;
@@ -585,7 +584,7 @@ int Run_Sorvik(int argc, char** argv)
     // opens.
     Close_Last_Sibling(
         { QStringLiteral("TForm_ViretoGAS"), QStringLiteral("TForm_Zendar"), QStringLiteral("TForm_CLB_3D") });
-    Program_Context context;
+    Program_Context context { Program_Variant::Sorvik };
     Sorvik_Program program(context, QCoreApplication::arguments());
     Sibling_Listener listener(QStringLiteral("TForm_CLB_3D"), [&program](std::function<void()> reply) {
         program.Finish();

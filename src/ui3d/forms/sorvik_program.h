@@ -257,6 +257,9 @@ public:
     // After every identification: the reduced model's missing readings hidden, its functions disabled; another
     // controller brings them back (sorvik_kr_model.cpp).
     void KR_3D_Apply_Model();
+    // The configuration window's elements follow what the identified controller has (its firmware, the reduced
+    // model); an open page shows it at once.
+    void Apply_3D_CFG_Element_Availability();
     QTimer_Event_Timer Timer_CLB_3D_Font;
     // The averaging blink of the row lights after a work-mode change.
     QTimer Timer_AVR_Blink;

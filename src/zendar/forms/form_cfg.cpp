@@ -1,10 +1,18 @@
 #include "zendar/forms/form_cfg.h"
+#include "calibration/influence_table.h"
+#include "calibration/rpm_grid.h"
 #include "config/configuration.h"
 #include "config/forms/configuration_page.h"
+#include "config/settings.h"
+#include "link/current_data_reactions.h"
+#include "link/firmware_version.h"
+#include "link/influence_limits.h"
+#include "link/link_session.h"
 #include "link/page_capabilities.h"
 #include "link/request_loop.h"
 #include "link/status_ring.h"
 #include "link/transmit_now.h"
+#include "platform/forms/colour_qt.h"
 #include "program/language_services.h"
 #include "program/program_context.h"
 #include "program/program_link.h"
@@ -31,7 +39,7 @@ TForm_CFG::TForm_CFG(Program_Context& context, Zendar_Variable& variable, QWidge
     scroll->setObjectName(QStringLiteral("Scroll_CFG"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    Page = new Configuration_Page(scroll);
+    Page = new Configuration_Page(Program_Variant::Zendar, scroll);
     scroll->setWidget(Page);
     layout->addWidget(scroll);
     resize(1000, 680);
@@ -75,6 +83,23 @@ QString Zendar_CFG_Services::Text(const QString& key)
     return Context.Language ? Context.Language->Language().Get_Lang_Text(key) : QString();
 }
 
+QColor Zendar_CFG_Services::Color_Item(int item)
+{
+    if (!Context.Language)
+        return Configuration_Page_Services::Color_Item(item);
+    return Colour_To_QColor(Context.Language->Colors().Get_Color_Item(item), Window.palette());
+}
+
+QColor Zendar_CFG_Services::Window_Color()
+{
+    return Window.palette().color(QPalette::Base);
+}
+
+QColor Zendar_CFG_Services::Button_Face_Color()
+{
+    return Window.palette().color(QPalette::Button);
+}
+
 QString Zendar_CFG_Services::Program_Folder() const
 {
     return Context.Paths.Base_Folder;
@@ -95,9 +120,28 @@ bool Zendar_CFG_Services::KR_Model() const
     return Context.Link.KR_Model;
 }
 
+bool Zendar_CFG_Services::Service_Mode() const
+{
+    return Context.Settings && Context.Settings->Service_Mode;
+}
+
+bool Zendar_CFG_Services::Power_Input() const
+{
+    return Set_Up_Has_Capability(
+        Capability::Power_Input, Context.Link.Firmware_Version, Context.Link.Full_Set_Up, Program_Variant::Zendar);
+}
+
+Default_Conditions Zendar_CFG_Services::Defaults() const
+{
+    Default_Conditions conditions = Default_Conditions_For(Firmware_Version(), Connected(), Program_Variant::Zendar);
+    conditions.Power_Input = Power_Input();
+    return conditions;
+}
+
 bool Zendar_CFG_Services::Capability(const QString& name) const
 {
-    return Page_Capability(name, Context.Link.Firmware_Version, Context.Link.Full_Set_Up, Program_Variant::Zendar)
+    return Page_Capability(
+        name, Context.Link.Firmware_Version, Context.Link.Full_Set_Up, Context.Link.KR_Model, Program_Variant::Zendar)
         .value_or(false);
 }
 
@@ -226,6 +270,99 @@ void Zendar_CFG_Services::Remove_Status_Message(const QString& key)
 {
     if (Context.Status_Ring)
         Context.Status_Ring->Remove_Status_Message(Text(key));
+}
+
+void Zendar_CFG_Services::Refresh_Level_Mode()
+{
+    // No mode is 255: the next reply differs from it and shows its mode.
+    if (Context.Link_Owner)
+        if (Link_Session* session = Context.Link_Owner->Session())
+            session->Reactions().Last_Level_Mode = 255;
+}
+
+std::optional<Influence_Limit> Zendar_CFG_Services::Limit_Basic_Influence(
+    Configuration_Class& cfg, Basic_Influence factor)
+{
+    const int v = Firmware_Version();
+    switch (factor) {
+    case Basic_Influence::Diff_Press:
+        return CFG_Limit_Inf_Diff_Press(cfg, v);
+    case Basic_Influence::Coll_Press:
+        return CFG_Limit_Inf_Coll_Press(cfg, v);
+    case Basic_Influence::Coll_Press_Big:
+        return CFG_Limit_Inf_Coll_Press_Big(cfg, v);
+    case Basic_Influence::Temp_Gas:
+        return CFG_Limit_Inf_Temp_Gas(cfg);
+    }
+    return std::nullopt;
+}
+
+std::optional<Influence_Limit> Zendar_CFG_Services::Limit_Influence(Configuration_Class& cfg, Influence_Group group)
+{
+    if (group == Influence_Group::Lambda)
+        return CFG_Limit_Infl_Lambda(cfg, Firmware_Version());
+    return CFG_Limit_Influence(cfg, group, Firmware_Version());
+}
+
+std::vector<int> Zendar_CFG_Services::Influence_Button_Pressed(
+    Configuration_Class& cfg, Influence_Button button, int options_entry, int value)
+{
+    // Zendar has no grid editor of its own: the grid changes in memory and goes with the next transmission.
+    RPM_Grid_Class& grid = Context.Calibration.Grid;
+    Influence_Button_Context context;
+    context.Options_Entry = options_entry;
+    context.Grid_In_Use = grid.RPM_Grid_In_Use;
+    context.Small_Grid = RPM_Grid_Small(Firmware_Version(), Program_Variant::Zendar);
+    context.Power_Input = Power_Input();
+    Influence_Button_Result result;
+    switch (button) {
+    case Influence_Button::Clear:
+        result = Button_CFG_Infl_Clear(cfg, grid, context);
+        break;
+    case Influence_Button::Default:
+        result = Button_CFG_Infl_Default(cfg, grid, context);
+        break;
+    case Influence_Button::Set_All:
+        result = Button_CFG_Infl_CollPress_Set(cfg, value);
+        break;
+    }
+    return result.Codes;
+}
+
+void Zendar_CFG_Services::Set_Special_Command_Bit(int bit)
+{
+    if (bit >= 0 && bit < 8)
+        Context.Link.Special_Command |= uint8_t(1u << bit);
+}
+
+void Zendar_CFG_Services::Identity_Defaulted()
+{
+    if (!Context.Configuration)
+        return;
+    Context.Link.Firmware_Version = Parse_Version_Text(Context.Configuration->Program_Version);
+    Main_Window.Zendar_Show_Link_State();
+}
+
+void Zendar_CFG_Services::Default_Lambda_Corrector()
+{
+    if (Context.Configuration && Context.Car_File_Hooks && Context.Car_File_Hooks->Lambda_Corrector_Available())
+        Context.Calibration.Lambda.Lambda_Set_Mode_Defaults(*Context.Configuration);
+}
+
+bool Zendar_CFG_Services::RPM_Grid_In_Use() const
+{
+    return Context.Calibration.Grid.RPM_Grid_In_Use;
+}
+
+void Zendar_CFG_Services::RPM_Grid_Default()
+{
+    // Zendar shows no grid editor: the grid takes its defaults in memory and goes with the next transmission.
+    Context.Calibration.Grid.RPM_Grid_Default(RPM_Grid_Small(Firmware_Version(), Program_Variant::Zendar));
+}
+
+void Zendar_CFG_Services::Show_Identity()
+{
+    Main_Window.Zendar_Show_Link_State();
 }
 
 Car_File_Page Zendar_CFG_Services::Active_Page() const

@@ -47,10 +47,16 @@ public:
     std::function<bool()> MiniCFG_Open;
 
     QString Text(const QString& key) override;
+    QColor Color_Item(int item) override;
+    QColor Window_Color() override;
+    QColor Button_Face_Color() override;
     QString Program_Folder() const override;
     bool Connected() const override;
     int Firmware_Version() const override;
     bool KR_Model() const override;
+    bool Service_Mode() const override;
+    bool Power_Input() const override;
+    Default_Conditions Defaults() const override;
     bool Capability(const QString& name) const override;
     bool Main_Window_Shown() const override;
     bool MiniCFG_Shown() const override;
@@ -74,6 +80,17 @@ public:
     int Level_Mode() const override;
     void Add_Status_Message(int colour_item, const QString& key) override;
     void Remove_Status_Message(const QString& key) override;
+    void Refresh_Level_Mode() override;
+    std::optional<Influence_Limit> Limit_Basic_Influence(Configuration_Class& cfg, Basic_Influence factor) override;
+    std::optional<Influence_Limit> Limit_Influence(Configuration_Class& cfg, Influence_Group group) override;
+    std::vector<int> Influence_Button_Pressed(
+        Configuration_Class& cfg, Influence_Button button, int options_entry, int value) override;
+    void Set_Special_Command_Bit(int bit) override;
+    void Identity_Defaulted() override;
+    void Default_Lambda_Corrector() override;
+    bool RPM_Grid_In_Use() const override;
+    void RPM_Grid_Default() override;
+    void Show_Identity() override;
 
     // Car_File_View
     Car_File_Page Active_Page() const override;

@@ -575,8 +575,7 @@ void TForm_Zendar::Build_Status_Bar(QWidget* parent)
 
 void TForm_Zendar::FormCreate()
 {
-    Program_Start_Up start_up;
-    start_up.Variant = Program_Variant::Zendar;
+    Program_Start_Up start_up(Program_Variant::Zendar);
     start_up.Base_Folder = QDir::currentPath();
     start_up.Capture_Window_State = [this](Settings_Class& s) {
         s.Position_Top = y();

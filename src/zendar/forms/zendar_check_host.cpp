@@ -332,7 +332,10 @@ void Zendar_Check_Window_Host::Next_Spinner_Frame()
 
 void Zendar_Check_Window_Host::Write_Factory_Configuration()
 {
-    CFG_Set_Defaults(*Context.Configuration, {});
+    // The factory values of the connected firmware for Zendar: the gas kind, the packed save-map period and the
+    // controller's identity stay as the controller has them.
+    CFG_Set_Defaults(*Context.Configuration,
+        Default_Conditions_For(Context.Link.Firmware_Version, Connected(), Program_Variant::Zendar));
     Window.Zendar_Show_Quick_Setup();
     Zendar_Check_Calibration::Transmit_Configuration(Window, Context);
 }

@@ -103,8 +103,7 @@ void Zendar_Link_Host::Show_Capabilities(const Capability_Set_Up& set_up)
 
 KR_Switch Zendar_Link_Host::Reduced_Model_Switch() const
 {
-    KR_Switch kr;
-    kr.Variant = Program_Variant::Zendar;
+    KR_Switch kr({}, Program_Variant::Zendar);
     kr.Windows.Main = &Window;
     if (Window.Windows) {
         kr.Windows.Configuration = Window.Windows->Form_CFG ? Window.Windows->Form_CFG->Page : nullptr;

@@ -223,7 +223,7 @@ int Run_Zendar(int argc, char** argv)
 {
     QApplication application(argc, argv);
     Zendar_Program::Close_Running_Sibling();
-    Program_Context context;
+    Program_Context context { Program_Variant::Zendar };
     Zendar_Program program(context, QCoreApplication::arguments());
     program.Listen_For_Siblings();
     program.Start();

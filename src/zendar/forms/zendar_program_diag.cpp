@@ -136,8 +136,7 @@ void Zendar_Program::Connect_Diagnostic_Windows()
     TForm_OSC::Links osc_links;
     osc_links.Text = text;
     osc_links.MiniCFG_Group = [main] { return main->MiniCFG_Group; };
-    osc_links.RPM_Grid
-        = [&context] { return Check_RPM_Grid_By_Version(context.Link.Firmware_Version, Program_Variant::Zendar); };
+    osc_links.RPM_Grid = [&context] { return Check_RPM_Grid_By_Version(context.Link.Firmware_Version); };
     osc_links.Show_MiniCFG = [main](int group) { main->Show_MiniCFG(group, false); };
     osc_links.Show_Indicator = [main](int kind) { main->Show_Indicator(kind); };
     osc_links.Apply_Fonts_And_Caption = Fonts_And_Caption("Form_OSC");
