@@ -298,11 +298,13 @@ TEST_F(Page_Fixture, LanguageKeepsTheOrderTheControllerChose)
     Page.CFG_Options_List_Extended();
     Page.Apply_Language();
     EXPECT_EQ(W<QLabel>("Label_CFG_14")->text(), "Influence 1");
-    // A text too long for its row ends in an ellipsis but keeps its number.
+    // A text too long for its row loses its middle but keeps its beginning, its end and its number.
     Services.Texts["CFG_Influence_Hint"] = "Influence of the sensors on the gas injection time";
     Page.Apply_Language();
-    EXPECT_TRUE(W<QLabel>("Label_CFG_15")->text().endsWith(QStringLiteral("\u2026 2")))
-        << W<QLabel>("Label_CFG_15")->text().toStdString();
+    const QString shown = W<QLabel>("Label_CFG_15")->text();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("Influence")) && shown.contains(QChar(0x2026))
+        && shown.endsWith(QStringLiteral("time 2")))
+        << shown.toStdString();
     EXPECT_EQ(W("Label_CFG_15")->toolTip(), "Influence of the sensors on the gas injection time 2");
     EXPECT_EQ(W("Label_CFG_PG_Temper")->toolTip(), "Vaporizer temperature hint");
 }
