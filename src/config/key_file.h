@@ -60,9 +60,11 @@ public:
     // anything fails, a full disk included) and releases the lists.  A path that
     // is not a regular file or links outside `base_folder` (empty: the path's own
     // folder) is refused.  False with Key_File_Error set on failure.
-    bool Key_File_Save(const QString& path, const QString& base_folder = {}, QFileDevice::Permissions permissions = {});
+    [[nodiscard]] bool Key_File_Save(
+        const QString& path, const QString& base_folder = {}, QFileDevice::Permissions permissions = {});
     // Open, write one key, save.
-    bool Key_File_Set(const QString& path, const QByteArray& key, const QByteArray& value, const QByteArray& comment);
+    [[nodiscard]] bool Key_File_Set(
+        const QString& path, const QByteArray& key, const QByteArray& value, const QByteArray& comment);
     // True when the file exists and holds the key; releases the lists.
     bool Key_File_Has_Key(const QString& path, const QByteArray& key);
     void Key_File_Release();

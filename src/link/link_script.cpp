@@ -221,9 +221,14 @@ bool Link_Script_Interpreter::Execute_Pending(uint8_t code)
         Host.Log_Dropped_Request(code);
         return false;
     }
-    // A car name written ahead of a transmission: its program goes on with that transmission.
-    if (code == 17 && Transfer.Name_Leads_Kind != 0)
+    // A car name written ahead of a transmission: its program goes on with that transmission (a map edit must
+    // not end as a configuration write).
+    if (code == 17 && Transfer.Name_Leads_Kind != 0) {
         Transfer.Transmission_Kind = std::exchange(Transfer.Name_Leads_Kind, 0);
+        if (Write_Program(Car_Name_Then_Transmission()))
+            Write_Running = true;
+        return true;
+    }
     switch (action.Kind) {
     case Pending_Kind::None:
         // No program: the previous element runs again (never before the store).

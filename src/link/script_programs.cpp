@@ -654,6 +654,11 @@ Pending_Action Pending_Program(int code, Program_Variant v)
     return {};
 }
 
+Script_Program Car_Name_Then_Transmission()
+{
+    return { 43, 47, 48, 53 };
+}
+
 Script_Program Restore_Defaults_Program(bool configuration, bool diagram, bool adjustment, bool rpm_map)
 {
     Script_Program p;

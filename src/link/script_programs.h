@@ -88,5 +88,9 @@ inline bool Pending_Clears_MAP_Table(int code)
 // True for the programs that write to the controller (by load number).
 bool Numbered_Program_Writes(int number);
 
+// The car name written ahead of a transmission: after the name the program goes on with the transmission it
+// leads into (the map, the factors or the configuration), whatever the car-file setting would choose.
+Script_Program Car_Name_Then_Transmission();
+
 // Sorvik's restore-defaults program from the dialog's four boxes.
 Script_Program Restore_Defaults_Program(bool configuration, bool diagram, bool adjustment, bool rpm_map);

@@ -137,7 +137,7 @@ const English_Entry Main_Table[] = {
     {"Label_GEN_Preheating", "Preheating", Not_In_Sorvik},
     {"Button_GEN_Inject", "Injection", Not_In_Sorvik},
     // injection windows
-    {"Label_Inject_Period", "Period (ms)", Not_In_Sorvik},
+    {"Label_Inject_Period", "Period (µs)", Not_In_Sorvik},
     {"Panel_Inject_Gas", "Gas", Not_In_Sorvik},
     {"Panel_Inject_Petrol", "Petrol", Not_In_Sorvik},
     {"Button_Inject_Detect", "Auto detect", Not_In_Sorvik},
@@ -647,7 +647,7 @@ const English_Entry Main_Table[] = {
     {"Error_Short_Pulse_ON", "Short impulse"},
     {"Error_History_File", "History file updates for it", Not_In_Sorvik},
     {"Error_MSG_Run_ACB", "Repeat the procedure for autocalibration"},
-    {"Error_Receiv_Data_On", "Receiv data"},
+    {"Error_Receiv_Data_On", "Receiving data"},
     {"Error_Receiv_Data_Off", "Data loaded"},
     {"Error_Mode_MAZDA", "MAZDA mode"},
     {"Error_Mode_LANOS", "LANOS mode (Full group)"},

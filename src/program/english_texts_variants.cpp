@@ -234,7 +234,7 @@ const English_Entry Zendar_Changed[] = {
     {"Label_CFG_GP_TempVap", "Vaporizer temp. (°C)"},
     {"Label_CFG_ST_Set", "Assigned (hours)"},
     {"Label_CFG_ST_Mileage", "Mileage (km)"},
-    {"Label_CFG_ST_Speed", "Spedd (km/hour)"},
+    {"Label_CFG_ST_Speed", "Speed (km/hour)"},
     {"PG_GAS_Accident_Hint", "Emergency start of the car with gas. Turn off the ignition, press and hold the button on the remote \"G\", turn on ignition but not start. After 3 seconds a signal buzzer release the button and turn the starter"},
     {"PG_GAS_Accident_Curr_Clr_Hint", "Emergency start of the car with gas reset counter"},
     {"PG_GAS_Accident_Count_Hint", "The maximum allowable number of emergency start of the car with gas. At zero there are no limitations."},
@@ -250,7 +250,7 @@ const English_Entry Zendar_Changed[] = {
 const English_Entry Zendar_Own[] = {
     {"Button_Gas_Fors_Hint", "gas injector (On/Off)"},
     {"Label_ACB_Lambda", "Normal"},
-    {"Error_ComPort_Block", "Port is blocked. Recover for communication with ECU pull adapter from the PC, wait few seconds and re-connect the adapter."},
+    {"Error_ComPort_Block", "Port is blocked. Recover for communication with ECU pull adapter from the PC, wait few seconds and re-connect the adapter. If the adapter comes back under another port name, choose that port in Settings with \"Setup port\"."},
     {"Error_ComPort_UnBlock", "Port is enabled. Connect the adapter to the PC and wait for a connection to the ECU."},
     {"Errors", "Errors"},
     {"Password", "Password"},

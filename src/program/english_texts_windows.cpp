@@ -56,7 +56,7 @@ const English_Entry Loader_Table[] = {
     {"Label_Connect_Loader", "Connect with loader"},
     {"Panel_Connect_Loader", "Connection, version"},
     {"Panel_Desconnect_Loader", "No connection"},
-    {"GroupBox_Loader", "Loaded file inforamation"},
+    {"GroupBox_Loader", "Loaded file information"},
     {"Label_Loader_File_Name", "Name"},
     {"Label_Loader_File_Data", "Data"},
     {"Label_Loader_File_Ver", "Version"},

@@ -382,6 +382,10 @@ void Zendar_Check_Script::Complete_Check_Script()
 
 void Zendar_Check_Script::Ignore_Check_Step()
 {
+    if (Host.Inject_Detect_Running()) {
+        Host.Stop_Inject_Detect();
+        Host.Stop_Wait();
+    }
     Check_Result_Text.clear();
     Host.Set_Message_Caption(QString());
     const int step = Current_Step();
@@ -402,8 +406,15 @@ void Zendar_Check_Script::Receive_Reply(bool main_enabled)
         Host.RPM_Scaler_Step();
     if (calibration)
         Host.Auto_Calibration_Step();
-    if (!scaler && !calibration && !Host.Inject_Detect_Running() && !Host.Wait_Running())
+    if (Host.Inject_Detect_Running() && !Host.Wait_Running()) {
+        // No answer within the time: the type is chosen by hand, as on firmware without detection.
+        Host.Stop_Inject_Detect();
+        Show_Ignore(false);
+        Check_Run_End = true;
+        Host.Open_Injection_Dialog();
+    } else if (!scaler && !calibration && !Host.Inject_Detect_Running() && !Host.Wait_Running()) {
         Run_Check_Script();
+    }
     if (Check_Script_Running && !Host.Live().Engine_Running && !Host.RPM_Scaler_Running()
         && !Host.Auto_Calibration_Running() && !Engine_Off_Allowed)
         Check_Engine_Off();
@@ -411,6 +422,11 @@ void Zendar_Check_Script::Receive_Reply(bool main_enabled)
 
 void Zendar_Check_Script::Inject_Detect_Finished(const QString& type_text)
 {
+    // The detection's time-out is over with it.
+    if (Current_Step() == 40) {
+        Host.Stop_Wait();
+        Show_Ignore(false);
+    }
     Check_Result_Text += QStringLiteral("<<") + type_text + QStringLiteral(">>");
 }
 
@@ -751,14 +767,20 @@ void Zendar_Check_Script::Run_Check_Action()
         Check_Run_End = false;
         break;
     case 42:
-        if (std::abs(Host.Live().Vaporizer_Pressure - Tightness_Pressure) > 10) {
-            Check_Result_Text = Host.Text(QStringLiteral("MSG_ERR_Tightness"));
+        if (const int now = Host.Live().Vaporizer_Pressure; std::abs(now - Tightness_Pressure) > 10) {
+            // The fitter sees what was measured: the pressure on gas and after the wait on petrol.
+            Check_Result_Text = Host.Text(QStringLiteral("MSG_ERR_Tightness")) + QStringLiteral(" <<")
+                + Bar_Text(Tightness_Pressure) + QStringLiteral(" -> ") + Bar_Text(now) + QStringLiteral(" (")
+                + Host.Text(QStringLiteral("Dim_Bar_Long")) + QStringLiteral(")>>");
             Fail_Check_Script();
         }
         break;
     case 43:
         Check_Run_End = true;
+        // The controller may never answer: Ignore skips the step, and the time-out leaves the type to the fitter.
+        Show_Ignore(true);
         Host.Start_Inject_Detect();
+        Host.Start_Wait(Inject_Detect_Timeout_Ms);
         break;
     case 44:
         Check_Run_End = true;

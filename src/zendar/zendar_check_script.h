@@ -109,6 +109,8 @@ public:
     // The petrol times' hold-off window during the check, and the link's own.
     static constexpr int Cut_Off_Check_Ms = 5000;
     static constexpr int Cut_Off_Normal_Ms = 2000;
+    // How long the detection step waits for the controller's injection type.
+    static constexpr int Inject_Detect_Timeout_Ms = 60000;
 
     explicit Zendar_Check_Script(Check_Script_Host& host)
         : Host(host)

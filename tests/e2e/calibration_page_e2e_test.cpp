@@ -1,18 +1,24 @@
 #include "calibration/forms/calibration_page.h"
 #include "config/configuration.h"
 #include "config/forms/configuration_page.h"
+#include "config/settings.h"
 #include "controller_emulator/controller_emulator.h"
 #include "link/link_session.h"
+#include "link/request_loop.h"
 #include "program/program_context.h"
 #include "program/program_link.h"
+#include "screenshots.h"
 #include "started_viretogas.h"
 #include "test_support.h"
 #include "ui2d/forms/form_viretogas.h"
 #include <QFile>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <array>
 #include <gtest/gtest.h>
@@ -35,7 +41,7 @@ protected:
         Controller.reset();
     }
     // A controller on the port named in the settings (transmit-now as given), and the program started on it.
-    void Plug_And_Start(const Controller_State& state, bool transmit_now)
+    void Plug_And_Start(const Controller_State& state, bool transmit_now, bool save_load_data = false)
     {
         Program.reset();
         Controller = std::make_unique<Controller_Emulator>(state);
@@ -46,7 +52,8 @@ protected:
         ASSERT_TRUE(QFile::link(Controller->Device_Path(), port));
         ASSERT_TRUE(Write(QStringLiteral("ViretoGAS.ini"),
             "Port_Name  " + port.toLocal8Bit() + " {}\nShow_New_Car  True {}\nCode_Page  1251 {}\nTransmit_Now  "
-                + (transmit_now ? "True" : "False") + " {}\nSave_Load_Data  False {}\n"));
+                + (transmit_now ? "True" : "False") + " {}\nSave_Load_Data  " + (save_load_data ? "True" : "False")
+                + " {}\n"));
         Context.Serial_Port_List = [port] { return QStringList { port }; };
         Start_Program();
     }
@@ -197,6 +204,71 @@ TEST_F(Calibration_Page_E2E, TheCarNameGoesAheadOfTheMap)
     }
 }
 
+// A chart edit sent at once while the controller is due a new car name, calibration travelling with the
+// configuration or not: the name goes out, then the map, and the map read back is the one on the chart.
+TEST_F(Calibration_Page_E2E, AChartEditAfterANewCarNumberWritesTheMap)
+{
+    for (const bool save_load_data : { true, false }) {
+        SCOPED_TRACE(save_load_data);
+        Controller_State state = Controller_State::Defaults(QStringLiteral("Dunmar"), 448, Protocol_Class::Scripted);
+        state.Car_Name = QByteArray("CAR1") + QByteArray(4, char(0xFF));
+        ASSERT_NO_FATAL_FAILURE(Plug_And_Start(state, true, save_load_data));
+        Controller_Emulator& controller = *Controller;
+        TForm_ViretoGAS* window = Program->Windows.Form_ViretoGAS;
+        ASSERT_TRUE(test_support::Wait_Until(
+            [&] {
+                return Context.Link.Link_Connected && controller.Count_Received('#') >= 3
+                    && Context.Configuration->Car_Name == QStringLiteral("CAR1");
+            },
+            20000));
+        auto* number = window->TabSheet_Configuration->Control_As<QLineEdit>(QStringLiteral("Edit_Car_Num"));
+        ASSERT_NE(number, nullptr);
+        number->setText(QStringLiteral("NEW2"));
+        emit number->textEdited(number->text());
+        // The connection's reading is over and the link polls with nothing pending.
+        const int polls_before = controller.Count_Received('#');
+        ASSERT_TRUE(test_support::Wait_Until(
+            [&] { return controller.Count_Received('#') >= polls_before + 2 && Context.Link.Pending_Request == 0; },
+            20000));
+        ASSERT_EQ(Context.Settings->CFG_File_Name, QByteArray("NEW2.cfg"));
+        Calibration_Map_Class& map = Context.Calibration.Map;
+        map.CLB_Gas_Points[3] += 350;
+        const auto gas = map.CLB_Gas_Points;
+        const auto petrol = map.CLB_Petrol_Points;
+        ASSERT_NE(controller.State().Map[3].Gas, gas[3]);
+        // The changed car number makes the program ask to save the car file after the write: Yes.
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                box->button(QMessageBox::Yes)->click();
+        });
+        answer.start(50);
+        window->PageControl_ViretoGAS->setCurrentWidget(window->TabSheet_Calibration);
+        emit window->TabSheet_Calibration->Image_CLB->Mouse_Released();
+        ASSERT_TRUE(test_support::Wait_Until(
+            [&] { return controller.State().Map[3].Gas == gas[3] && controller.State().Car_Name.startsWith("NEW2"); },
+            20000))
+            << controller.Received_Commands().toStdString();
+        for (int i = 0; i <= map.CLB_Last_Point; ++i) {
+            EXPECT_EQ(controller.State().Map[std::size_t(i)].Gas, gas[std::size_t(i)]) << i;
+            EXPECT_EQ(controller.State().Map[std::size_t(i)].Petrol & 0x7FFF, petrol[std::size_t(i)]) << i;
+        }
+        ASSERT_TRUE(test_support::Wait_Until(
+            [&] {
+                return !Context.Link_Owner->Session()->Transfer().Transmitting && Context.Link.Pending_Request == 0;
+            },
+            20000));
+        const int reads = controller.Count_Received('%');
+        Context.Link_Owner->Loop().Set_Pending_Request(5);
+        ASSERT_TRUE(test_support::Wait_Until([&] { return controller.Count_Received('%') > reads; }, 20000));
+        const int polls = controller.Count_Received('#');
+        ASSERT_TRUE(test_support::Wait_Until([&] { return controller.Count_Received('#') >= polls + 2; }, 20000));
+        EXPECT_EQ(map.CLB_Gas_Points, gas);
+        EXPECT_EQ(map.CLB_Petrol_Points, petrol);
+        Program.reset();
+    }
+}
+
 // The Configuration page's Default gives the default map as well when calibration travels with the configuration
 // (the default injector, LPG: 2.0 ms offset, 23 / 25 slope), and leaves the map alone otherwise.
 TEST_F(Calibration_Page_E2E, ConfigurationDefaultSetsTheDefaultMapWithSaveLoadData)
@@ -228,7 +300,7 @@ TEST_F(Calibration_Page_E2E, ConfigurationDefaultSetsTheDefaultMapWithSaveLoadDa
     }
 }
 
-// Writes /tmp/clb_window_<width>.png: the main window on the Calibration page, trace on, at the two screen sizes.
+// Pictures of the main window on the Calibration page, trace on, at the two screen sizes.
 TEST_F(Calibration_Page_E2E, DISABLED_WindowScreenshots)
 {
     ASSERT_TRUE(
@@ -247,7 +319,7 @@ TEST_F(Calibration_Page_E2E, DISABLED_WindowScreenshots)
         QApplication::processEvents();
         page->Show_Live_Point(15000, 17000, 60);
         page->Show_Live_Point(4000, 6000, 60);
-        window->grab().save(QStringLiteral("/tmp/clb_window_%1.png").arg(size.width()));
+        test_support::Keep_Picture(*window, QStringLiteral("clb_window_%1.png").arg(size.width()));
     }
 }
 

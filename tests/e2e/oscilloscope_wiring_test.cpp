@@ -4,6 +4,7 @@
 #include "config/settings.h"
 #include "controller_emulator/controller_protocol.h"
 #include "program/forms/message_window.h"
+#include "screenshots.h"
 #include "test_support.h"
 #include "ui2d/forms/form_viretogas.h"
 #include "viretogas_live_replies.h"
@@ -62,12 +63,11 @@ TEST_F(Oscilloscope_Wiring, SettingsAreWrittenAtExit)
     EXPECT_EQ(file.Key_File_Value, "5500");
 }
 
-// The main window on the Oscilloscope page at the smallest and largest screen, live: OSC_PAGE_SHOTS=<folder>.
-TEST_F(Oscilloscope_Wiring, Pictures)
+// The main window on the Oscilloscope page at the smallest and largest screen, live (tools/screenshots.sh).
+TEST_F(Oscilloscope_Wiring, DISABLED_Pictures)
 {
-    const QString folder = qEnvironmentVariable("OSC_PAGE_SHOTS");
-    if (folder.isEmpty())
-        GTEST_SKIP() << "OSC_PAGE_SHOTS not set";
+    if (!test_support::Screenshots_Wanted())
+        GTEST_SKIP() << "no screenshot folder named";
     Window().PageControl_ViretoGAS->setCurrentWidget(&Page());
     for (const QSize size : { QSize(1366, 768), QSize(1920, 1080) }) {
         Window().showNormal();
@@ -78,7 +78,7 @@ TEST_F(Oscilloscope_Wiring, Pictures)
             Controller.State().Live.Rpm = 1500 + 40 * k;
             Reply();
         }
-        Window().grab().save(QStringLiteral("%1/main_osc_%2.png").arg(folder).arg(size.width()));
+        test_support::Keep_Picture(Window(), QStringLiteral("main_osc_%1.png").arg(size.width()));
         EXPECT_LE(Window().minimumSizeHint().width(), 1366);
         Page().Button_OSC_StartStop->click();
     }

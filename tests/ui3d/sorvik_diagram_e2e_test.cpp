@@ -1,7 +1,9 @@
+#include "config/settings.h"
 #include "controller_emulator/controller_emulator.h"
 #include "platform/forms/vector_button.h"
 #include "platform/forms/vector_hud.h"
 #include "platform/forms/vector_shapes.h"
+#include "screenshots.h"
 #include "started_sorvik.h"
 #include "test_support.h"
 #include "ui3d/forms/diagram_view_3d.h"
@@ -229,7 +231,7 @@ TEST_F(Sorvik_Diagram_E2E, DISABLED_Screenshots)
     TForm_CLB_3D& w = *Program->Form_CLB_3D;
     auto shot = [&](const char* name) {
         QCoreApplication::processEvents();
-        w.grab().save(QStringLiteral("/tmp/sorvik_diagram_%1.png").arg(QLatin1String(name)));
+        test_support::Keep_Picture(w, QStringLiteral("sorvik_diagram_%1.png").arg(QLatin1String(name)));
     };
     Controller->State().Live_Frozen = false;
     QTest_Wait(3000);
@@ -250,4 +252,26 @@ TEST_F(Sorvik_Diagram_E2E, DISABLED_Screenshots)
     shot("message");
     Diagram().Message_Yes();
     shot("corrected");
+}
+
+// A car file named that the controller does not carry yet (class 0x17): a dragged node sends the car name first,
+// then the map; the controller holds both.
+TEST_F(Sorvik_Diagram_E2E, ADraggedNodeAfterANewCarFileWritesTheNameAndTheMap)
+{
+    ASSERT_NE(Controller->State().Car_Name.left(4), QByteArray("NEW3"));
+    Context.Settings->CFG_File_Name = "NEW3.cfg";
+    Controller->Clear_Records();
+    Drag(4, { 0, -14 });
+    const int moved = Map().CLB_Gas_Points[4];
+    ASSERT_TRUE(test_support::Wait_Until(
+        [&] { return Controller->State().Map[4].Gas == moved && Controller->State().Car_Name.startsWith("NEW3"); },
+        10000))
+        << Controller->Received_Commands().toStdString();
+    const int polls = Controller->Count_Received('#');
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Controller->Count_Received('#') >= polls + 2; }, 8000));
+    EXPECT_TRUE(Emulator_Matches_Map());
+    // The name went ahead of the map.
+    const QByteArray commands = Controller->Received_Commands();
+    ASSERT_GE(commands.indexOf('-'), 0);
+    EXPECT_LT(commands.indexOf('-'), commands.indexOf('3'));
 }

@@ -67,8 +67,8 @@ TEST_F(Sorvik_Live_E2E, TheNineValuesFollowTheEmulatorInBothClasses)
         EXPECT_GE(hooks, 3);
         const TForm_3D_Indic& indic = *Program->Form_3D_Indic;
         ASSERT_TRUE(test_support::Wait_Until([&] { return indic.Data_Label(0)->Text() != "0"; }, 5000));
-        // The speed comes as a period: within a percent of the emulator's.
-        EXPECT_NEAR(indic.Data_Label(0)->Text().toInt(), 2400, 24);
+        // The speed comes as a period: the controller sends 30 000 000 / 2400 = 12 500, which gives 2400 exactly.
+        EXPECT_EQ(indic.Data_Label(0)->Text(), "2400");
         // Every label shows what the decoder left in the live state.
         const auto& values = Indication_Values();
         for (size_t i = 0; i < values.size(); ++i)

@@ -1,4 +1,5 @@
 #include "platform/forms/vector_label.h"
+#include "screenshots.h"
 #include "small_tmpfs.h"
 #include "started_sorvik.h"
 #include "test_support.h"
@@ -61,8 +62,8 @@ TEST_F(Sorvik_Windows, StartShowsTheMainWindowWithTheIndicationWindowBelow)
         EXPECT_NE(main_window.Find(QString::fromLatin1(name)), nullptr) << name;
 
     // Screenshots for a look by eye.
-    main_window.Render().save(QDir::temp().filePath(QStringLiteral("sorvik_main.png")));
-    indic.Render().save(QDir::temp().filePath(QStringLiteral("sorvik_indic.png")));
+    test_support::Keep_Rendering(main_window, QStringLiteral("sorvik_main.png"));
+    test_support::Keep_Rendering(indic, QStringLiteral("sorvik_indic.png"));
 }
 
 TEST_F(Sorvik_Windows, TheIndicationWindowShowsTheLiveValuesAtEachReceive)

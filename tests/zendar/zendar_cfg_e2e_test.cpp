@@ -1,11 +1,14 @@
+#include "calibration/calibration_map.h"
 #include "config/configuration.h"
 #include "config/forms/configuration_page.h"
 #include "config/injector_types.h"
 #include "config/option_lists.h"
 #include "controller_emulator/controller_emulator.h"
+#include "screenshots.h"
 #include "started_zendar.h"
 #include "test_support.h"
 #include "zendar/forms/form_cfg.h"
+#include "zendar/forms/form_clb.h"
 #include "zendar/forms/form_err.h"
 #include "zendar/forms/form_set.h"
 #include "zendar/forms/form_zendar.h"
@@ -18,6 +21,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 using emulator::Controller_Emulator;
@@ -273,19 +277,67 @@ TEST_F(Zendar_CFG_E2E, TheWindowsAtThreeScreenSizes)
         CFG->show();
         QApplication::processEvents();
         const QString tag = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
-        CFG->grab().save(QStringLiteral("/tmp/zendar_cfg_%1.png").arg(tag));
+        test_support::Keep_Picture(*CFG, QStringLiteral("zendar_cfg_%1.png").arg(tag));
         EXPECT_LE(CFG->width(), size.width());
     }
     TForm_SET* set = Program->Windows.Form_SET;
     set->show();
     QApplication::processEvents();
-    set->grab().save(QStringLiteral("/tmp/zendar_set.png"));
+    test_support::Keep_Picture(*set, QStringLiteral("zendar_set.png"));
     EXPECT_LE(set->width(), 780);
     EXPECT_LE(set->height(), 520);
     TForm_ERR* err = Program->Windows.Form_ERR;
     err->show();
     QApplication::processEvents();
     test_support::Wait_Until([&] { return err->Memo_ERR->count() > 0; }, 3000);
-    err->grab().save(QStringLiteral("/tmp/zendar_err.png"));
+    test_support::Keep_Picture(*err, QStringLiteral("zendar_err.png"));
     EXPECT_LE(err->width(), 780);
+}
+
+// After a car-file save the controller is due the car name; an offset arrow on the main window then writes the
+// name and the map (class 0x17 and 0x35), and the map read back is the one shown.
+TEST_F(Zendar_CFG_E2E, AnOffsetEditAfterACarFileSaveWritesTheMap)
+{
+    for (Protocol_Class protocol : { Protocol_Class::Scripted, Protocol_Class::Chained }) {
+        SCOPED_TRACE(int(protocol));
+        Program.reset();
+        QFile::remove(Port_Name);
+        Plug(QStringLiteral("Dunmar"), 448, protocol);
+        Start_Settled();
+        const QString file = Base.filePath(QStringLiteral("Config/CAR7.cfg"));
+        QDir().mkpath(Base.filePath(QStringLiteral("Config")));
+        QFile::remove(file);
+        Program->CFG_Services->Save_Dialog = [&](const QString&, const QString&) { return file; };
+        CFG->show();
+        CFG->Page->Button_CFG_Save->click();
+        ASSERT_TRUE(test_support::Wait_Until([&] { return QFile::exists(file); }, 8000));
+        ASSERT_TRUE(Polling_Again());
+        CFG->close();
+
+        const Calibration_Map_Class& map = Context.Calibration.Map;
+        const int offset_before = map.CLB_Gas_Points[0];
+        ASSERT_EQ(Controller->State().Map[0].Gas, offset_before);
+        auto* right = Window->findChild<QToolButton*>(QStringLiteral("UpDown_D_Offset_Right"));
+        ASSERT_NE(right, nullptr);
+        QTest::mouseClick(right, Qt::LeftButton);
+        ASSERT_EQ(map.CLB_Gas_Points[0], offset_before + 50);
+        ASSERT_TRUE(
+            test_support::Wait_Until([&] { return Controller->State().Map[0].Gas == offset_before + 50; }, 20000))
+            << Controller->Received_Commands().toStdString();
+        EXPECT_TRUE(Controller->State().Car_Name.startsWith("CAR7")) << Controller->State().Car_Name.toStdString();
+        ASSERT_TRUE(Polling_Again());
+        const auto gas = map.CLB_Gas_Points;
+        const auto petrol = map.CLB_Petrol_Points;
+        for (int i = 0; i <= map.CLB_Last_Point; ++i) {
+            EXPECT_EQ(Controller->State().Map[size_t(i)].Gas, gas[size_t(i)]) << i;
+            EXPECT_EQ(Controller->State().Map[size_t(i)].Petrol & 0x7FFF, petrol[size_t(i)]) << i;
+        }
+        // Read back through the map window's double press: the map is the one sent.
+        Window->Label_DiagramDblClick();
+        ASSERT_TRUE(Polling_Again());
+        EXPECT_EQ(map.CLB_Gas_Points, gas);
+        EXPECT_EQ(map.CLB_Petrol_Points, petrol);
+        if (Program->Windows.Form_CLB)
+            Program->Windows.Form_CLB->close();
+    }
 }

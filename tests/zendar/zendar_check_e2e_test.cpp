@@ -6,6 +6,7 @@
 #include "link/link_warnings.h"
 #include "program/forms/message_window.h"
 #include "program/program_link.h"
+#include "screenshots.h"
 #include "started_zendar.h"
 #include "test_support.h"
 #include "zendar/forms/form_zendar.h"
@@ -71,7 +72,9 @@ protected:
         EXPECT_EQ(question->MSG_Type(), 10);
         EXPECT_FALSE(Window->Check->Script.Check_Script_Running); // nothing starts before the answer
         QTest::mouseClick(question->Button(1), Qt::LeftButton);
-        ASSERT_TRUE(Window->Check->Script.Check_Script_Running);
+        ASSERT_TRUE(Window->Check->Script.Check_Script_Running)
+            << Context.Link.Link_Connected << " " << Context.Link.Firmware_Version << " "
+            << Window->Variable.Unsupported_Firmware_Zendar << " " << Window->Label_MSG->text().toStdString();
         // The other windows see it: none opens by a double press now.
         EXPECT_TRUE(Program->Variable.Check_Script_Running);
     }
@@ -119,21 +122,20 @@ protected:
         EXPECT_EQ(Context.Configuration->Inf_Diff_Press, 0);
     }
     // Pictures of the message area for a look by eye, when asked for.
-    void Shoot(const char* name) const
-    {
-        const QByteArray folder = qgetenv("ZENDAR_SHOTS");
-        if (!folder.isEmpty())
-            Window->Panel_Start->grab().save(QString::fromLocal8Bit(folder) + QLatin1Char('/') + QLatin1String(name));
-    }
+    void Shoot(const char* name) const { test_support::Keep_Picture(*Window->Panel_Start, QString::fromLatin1(name)); }
     // The whole window at a screen size, for the same look.
     void Shoot_Window(const char* name, int width, int height) const
     {
-        const QByteArray folder = qgetenv("ZENDAR_SHOTS");
-        if (folder.isEmpty())
+        if (!test_support::Screenshots_Wanted())
             return;
         Window->resize(width, height);
         QCoreApplication::processEvents();
-        Window->grab().save(QString::fromLocal8Bit(folder) + QLatin1Char('/') + QLatin1String(name));
+        test_support::Keep_Picture(*Window, QString::fromLatin1(name));
+    }
+    void Close_Messages()
+    {
+        for (int i = 0; i < 5 && Program->Windows.Form_MSG->Is_Shown(); ++i)
+            Program->Windows.Form_MSG->Close_MSG_Window();
     }
     bool Ended(int timeout_ms)
     {
@@ -231,7 +233,11 @@ TEST_F(Zendar_Check_E2E, ALeakFailsTheTightnessStep)
     Controller->State().Scenario.Leak_After_Petrol = 30;
     Press_Start_And_Confirm();
     ASSERT_TRUE(Ended(50000)) << Shown.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(Window->Label_MSG->text(), Text("MSG_Failed") + QLatin1Char(' ') + Text("MSG_ERR_Tightness"));
+    // The failure names the pressures it measured (on gas, then on petrol).
+    EXPECT_TRUE(Window->Label_MSG->text().startsWith(
+        Text("MSG_Failed") + QLatin1Char(' ') + Text("MSG_ERR_Tightness") + QStringLiteral(" <<")))
+        << Window->Label_MSG->text().toStdString();
+    EXPECT_TRUE(Window->Label_MSG->text().endsWith(QStringLiteral(")>>")));
     EXPECT_GE(First_Starting(Text("MSG_Tightness")), 0);
     EXPECT_EQ(Controller->State().Work_Mode, 1);
 }
@@ -346,6 +352,137 @@ TEST_F(Zendar_Check_E2E, ExitDuringAGasStepWaitsForPetrol)
     EXPECT_FALSE(Context.Link.Port_Open);
     EXPECT_EQ(Controller->State().Work_Mode, 1);
     EXPECT_EQ(Context.Live.Work_State, 1);
+}
+
+namespace
+{
+
+// The frames that change something in the controller (bulk writes, the car name, modes and forcing, flags,
+// service timer, password, grid).
+int Writes_Received(const Controller_Emulator& controller)
+{
+    int writes = 0;
+    for (const char command : QByteArray("1234\"-5:8.6"))
+        writes += controller.Count_Received(uint8_t(command));
+    return writes;
+}
+
+} // namespace
+
+// The fitter swaps the controller while the link is down, with a check running or not: a served controller ends
+// the old check and gets Start back; one this program does not serve (2.00) gets Start never, and neither the
+// Start button, key S nor the question's Yes sends it anything but polls.
+TEST_F(Zendar_Check_E2E, AControllerSwapEndsTheCheckAndAnUnservedControllerGetsOnlyPolls)
+{
+    const Controller_State fixture = Controller->State();
+    struct Case {
+        bool Running;
+        int Version;
+    };
+    for (const Case c : { Case { false, 430 }, Case { true, 430 }, Case { false, 200 }, Case { true, 200 } }) {
+        SCOPED_TRACE(testing::Message() << "running " << c.Running << ", firmware " << c.Version);
+        if (c.Running) {
+            ASSERT_NO_FATAL_FAILURE(Press_Start_And_Confirm());
+            ASSERT_TRUE(Run_Until([&] { return Window->Check->Script.Current_Step() >= 31; }, 30000));
+        }
+        // The link drops; another controller answers on the same port.
+        Controller->Add_Fault({ Fault::No_Reply });
+        ASSERT_TRUE(test_support::Wait_Until([&] { return !Context.Link.Link_Connected; }, 15000));
+        Controller_State swapped
+            = Controller_State::Defaults(QStringLiteral("Dunmar"), c.Version, Protocol_Class::Scripted);
+        swapped.Scenario = fixture.Scenario;
+        swapped.Live = fixture.Live;
+        Controller->State() = swapped;
+        Controller->Clear_Faults();
+        ASSERT_TRUE(test_support::Wait_Until(
+            [&] { return Context.Link.Link_Connected && Context.Link.Firmware_Version == c.Version; }, 20000));
+        const int polls = Controller->Count_Received('#');
+        ASSERT_TRUE(test_support::Wait_Until([&] { return Controller->Count_Received('#') >= polls + 2; }, 10000));
+        // The messages of the drop (and of the unserved firmware) are read and closed.
+        Close_Messages();
+        EXPECT_FALSE(Window->Check->Script.Check_Script_Running);
+        EXPECT_FALSE(Program->Variable.Check_Script_Running);
+        if (c.Running) {
+            EXPECT_EQ(Window->Label_MSG->text(), Text("MSG_Stopped"));
+        }
+        if (c.Version == 430) {
+            EXPECT_FALSE(Window->Variable.Unsupported_Firmware_Zendar);
+            EXPECT_TRUE(Window->Label_Btn_Start->isEnabled());
+        } else {
+            EXPECT_TRUE(Window->Variable.Unsupported_Firmware_Zendar);
+            EXPECT_FALSE(Window->Label_Btn_Start->isEnabled());
+            // Every way to start the check: the button, key S, and the question's Yes coming late.
+            Controller->Clear_Records();
+            QTest::mouseClick(Window->Label_Btn_Start, Qt::LeftButton);
+            Window->FormKeyDown(Qt::Key_S, {});
+            Window->Start_Stop_Check_Script();
+            const int later = Controller->Count_Received('#');
+            ASSERT_TRUE(test_support::Wait_Until([&] { return Controller->Count_Received('#') >= later + 4; }, 10000));
+            EXPECT_FALSE(Window->Check->Script.Check_Script_Running);
+            EXPECT_FALSE(Window->Label_Btn_Start->isEnabled());
+            EXPECT_EQ(Writes_Received(*Controller), 0) << Controller->Received_Commands().toStdString();
+            EXPECT_EQ(Controller->State().Work_Mode, 1);
+        }
+        // Back to the car of the fixture for the next case.
+        Controller->Add_Fault({ Fault::No_Reply });
+        ASSERT_TRUE(test_support::Wait_Until([&] { return !Context.Link.Link_Connected; }, 15000));
+        Controller->State() = fixture;
+        Controller->Clear_Faults();
+        ASSERT_TRUE(test_support::Wait_Until([&] { return Window->Label_Btn_Start->isEnabled(); }, 20000));
+        Close_Messages();
+    }
+}
+
+// Each way a wizard dialog can close: Continue goes on, Cancel, Esc and the window's close button all end as
+// Cancel (the check fails); the main window is usable again after every one of them.
+TEST_F(Zendar_Check_E2E, EveryWayOfClosingAWizardDialogGivesTheMainWindowBack)
+{
+    enum class Way { Continue, Cancel, Escape, Close };
+    for (const bool injection : { true, false }) {
+        for (const Way way : { Way::Continue, Way::Cancel, Way::Escape, Way::Close }) {
+            SCOPED_TRACE(testing::Message() << (injection ? "injection" : "RPM") << " dialog, way " << int(way));
+            ASSERT_NO_FATAL_FAILURE(Press_Start_And_Confirm());
+            QDialog* dialog = injection ? static_cast<QDialog*>(Window->Check->Injection_Dialog)
+                                        : static_cast<QDialog*>(Window->Check->RPM_Dialog);
+            if (injection)
+                Window->Check->Open_Injection_Dialog();
+            else
+                Window->Check->Open_RPM_Dialog();
+            ASSERT_TRUE(dialog->isVisible());
+            EXPECT_FALSE(Window->isEnabled());
+            switch (way) {
+            case Way::Continue:
+                QTest::mouseClick(injection ? Window->Check->Injection_Dialog->Button_Continue
+                                            : Window->Check->RPM_Dialog->Button_RPM_Continue,
+                    Qt::LeftButton);
+                break;
+            case Way::Cancel:
+                QTest::mouseClick(injection ? Window->Check->Injection_Dialog->Button_Cancel
+                                            : Window->Check->RPM_Dialog->Button_RPM_Cancel,
+                    Qt::LeftButton);
+                break;
+            case Way::Escape:
+                QTest::keyClick(dialog, Qt::Key_Escape);
+                break;
+            case Way::Close:
+                dialog->close();
+                break;
+            }
+            EXPECT_FALSE(dialog->isVisible());
+            EXPECT_TRUE(Window->isEnabled());
+            if (way == Way::Continue) {
+                EXPECT_TRUE(Window->Check->Script.Check_Script_Running);
+                Window->Start_Stop_Check_Script();
+            } else {
+                EXPECT_FALSE(Window->Check->Script.Check_Script_Running);
+                EXPECT_TRUE(Window->Label_MSG->text().startsWith(Text("MSG_Failed")))
+                    << Window->Label_MSG->text().toStdString();
+            }
+            ASSERT_TRUE(Ended(20000));
+            // The replies step the script again: Start is the fitter's once more.
+            ASSERT_TRUE(test_support::Wait_Until([&] { return Window->Label_Btn_Start->isEnabled(); }, 10000));
+        }
+    }
 }
 
 // The detection step on a car with grouped injection: the controller is asked, reports its data saved once it has

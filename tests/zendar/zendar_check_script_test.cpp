@@ -560,7 +560,11 @@ TEST_F(Check_Fixture, SensorLimits)
 
 TEST_F(Check_Fixture, TightnessAllowsATenthOfABar)
 {
-    for (const auto& [drop, fails] : { std::pair { 10, false }, std::pair { 11, true }, std::pair { -11, true } }) {
+    // A failure names both pressures: on gas, and after the wait on petrol.
+    const std::tuple<int, const char*> cases[]
+        = { { 10, "MSG_Continue" }, { 11, "MSG_Failed MSG_ERR_Tightness <<1.4 -> 1.29 (Dim_Bar_Long)>>" },
+              { -11, "MSG_Failed MSG_ERR_Tightness <<1.4 -> 1.51 (Dim_Bar_Long)>>" } };
+    for (const auto& [drop, caption] : cases) {
         SCOPED_TRACE(drop);
         Host.Live_Values.Vaporizer_Pressure = 140;
         Script.Check_Script_Running = true;
@@ -568,8 +572,7 @@ TEST_F(Check_Fixture, TightnessAllowsATenthOfABar)
         Host.Live_Values.Vaporizer_Pressure = 140 - drop;
         Host.Wait = 0;
         Script.Run_Check_Script();
-        EXPECT_EQ(
-            Host.Caption, fails ? QStringLiteral("MSG_Failed MSG_ERR_Tightness") : QStringLiteral("MSG_Continue"));
+        EXPECT_EQ(Host.Caption, QLatin1String(caption));
     }
 }
 
@@ -767,4 +770,58 @@ TEST_F(Check_Fixture, DemonstrationRestartsAfterTheEnd)
     script.Check_Script_Running = true;
     script.Complete_Check_Script();
     EXPECT_EQ(host.Demo_Starts, 1);
+}
+
+// The detection step never waits for ever: Ignore skips it, and a controller that does not answer within the time
+// leaves the type to the fitter's dialog; an answer in time ends the wait and hides Ignore.
+TEST_F(Check_Fixture, TheDetectionStepHasIgnoreAndATimeOut)
+{
+    enum class End { Answer, Ignore, Time_Out };
+    for (const End end : { End::Answer, End::Ignore, End::Time_Out }) {
+        SCOPED_TRACE(int(end));
+        Host.Setup_Values.Inject_Detect_Supported = true;
+        Host.Injection_Dialog = false;
+        Script.Start_Stop_Check_Script();
+        Run(40);
+        ASSERT_EQ(Script.Current_Step(), 40);
+        if (!Host.Detecting) {
+            Host.Wait = 0;
+            Script.Receive_Reply(true); // the step's words up to the detection
+        }
+        ASSERT_TRUE(Host.Detecting);
+        EXPECT_TRUE(Host.Ignore_Shown);
+        EXPECT_EQ(Host.Wait, Zendar_Check_Script::Inject_Detect_Timeout_Ms);
+        // Replies while the time runs change nothing.
+        Script.Receive_Reply(true);
+        EXPECT_TRUE(Host.Detecting);
+        switch (end) {
+        case End::Answer:
+            Host.Detecting = false;
+            Script.Inject_Detect_Finished(QStringLiteral("SequentInjection"));
+            EXPECT_EQ(Host.Wait, 0);
+            EXPECT_FALSE(Host.Ignore_Shown);
+            Run(42);
+            EXPECT_TRUE(Shown(QStringLiteral("MSG_OK_Injection <<SequentInjection>>")));
+            EXPECT_EQ(Script.Current_Step(), 42);
+            break;
+        case End::Ignore:
+            Script.Ignore_Check_Step();
+            EXPECT_FALSE(Host.Detecting);
+            EXPECT_FALSE(Host.Ignore_Shown);
+            EXPECT_EQ(Host.Caption, "MSG_Continue ");
+            Run(42);
+            EXPECT_FALSE(Host.Injection_Dialog);
+            EXPECT_EQ(Script.Current_Step(), 42);
+            break;
+        case End::Time_Out:
+            Host.Wait = 0;
+            Script.Receive_Reply(true);
+            EXPECT_FALSE(Host.Detecting);
+            EXPECT_FALSE(Host.Ignore_Shown);
+            EXPECT_TRUE(Host.Injection_Dialog);
+            EXPECT_TRUE(Script.Check_Script_Running);
+            break;
+        }
+        Script.Check_Script_Running = false;
+    }
 }

@@ -887,10 +887,11 @@ void Configuration_Page::Set_Entry_Text(QLabel* label, const QString& text)
     const QFontMetrics metrics(font);
     label->setFont(font);
     label->setProperty("Entry_Text", text);
-    // The number of an extended influence entry stays readable.
+    // The number of an extended influence entry stays readable, and so do the ends that tell two entries of the
+    // same beginning apart ("... from petrol to gas", "... from gas to petrol"): the middle gives way.
     label->setText(metrics.horizontalAdvance(whole) <= width
             ? whole
-            : metrics.elidedText(text, Qt::ElideRight, width - metrics.horizontalAdvance(suffix)) + suffix);
+            : metrics.elidedText(text, Qt::ElideMiddle, width - metrics.horizontalAdvance(suffix)) + suffix);
     label->setToolTip(whole);
 }
 

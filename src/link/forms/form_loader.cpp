@@ -59,7 +59,7 @@ TForm_Loader::TForm_Loader(QWidget* parent)
     Label_Connect_Loader_PerCent = Named(new QLabel(QStringLiteral("0%"), this), "Label_Connect_Loader_PerCent");
     Label_Connect_Loader_PerCent->setAutoFillBackground(true);
 
-    GroupBox_Loader = Named(new QGroupBox(QStringLiteral("Loaded file inforamation"), this), "GroupBox_Loader");
+    GroupBox_Loader = Named(new QGroupBox(QStringLiteral("Loaded file information"), this), "GroupBox_Loader");
     Label_Loader_File_Name = Named(new QLabel(QStringLiteral("Name"), GroupBox_Loader), "Label_Loader_File_Name");
     Label_Loader_File_Data = Named(new QLabel(QStringLiteral("Data"), GroupBox_Loader), "Label_Loader_File_Data");
     Label_Loader_File_Ver = Named(new QLabel(QStringLiteral("Version"), GroupBox_Loader), "Label_Loader_File_Ver");

@@ -213,6 +213,8 @@ TForm_CLB::TForm_CLB(Calibration_Map_Class& map, QWidget* parent)
 
     connect(CheckBox_CLB_Grid, &QCheckBox::clicked, this, [this](bool on) {
         Image_CLB->View.Grid_On = on;
+        if (L.Set_View_Grid)
+            L.Set_View_Grid(on);
         CLB_Draw_Map();
     });
     connect(CheckBox_CLB_Idling, &QCheckBox::clicked, this, [this] { CheckBox_CLB_IdlingClick(); });
@@ -325,6 +327,10 @@ void TForm_CLB::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     Editor.Set_Firmware(L.Firmware ? L.Firmware() : 0);
     Update_Map_Controls();
+    if (L.View_Grid) {
+        CheckBox_CLB_Grid->setChecked(L.View_Grid());
+        Image_CLB->View.Grid_On = CheckBox_CLB_Grid->isChecked();
+    }
     FormActivate();
     // Keys reach the window before its controls.
     for (QWidget* child : findChildren<QWidget*>())
@@ -349,8 +355,7 @@ void TForm_CLB::CLB_Draw_Map()
 void TForm_CLB::CLB_Draw_Live()
 {
     Editor.Corrected_Map = CLB_Ctrl_Proposal;
-    Image_CLB->CLB_Draw_Map();
-    Image_CLB->update();
+    Image_CLB->Redraw();
 }
 
 void TForm_CLB::Show_Selection()

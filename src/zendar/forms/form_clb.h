@@ -60,6 +60,9 @@ public:
         std::function<bool()> Show_Hint;
         std::function<QString(const QString&)> Wrap_Hint;
         std::function<QString()> Controller_Name;
+        // The grid setting (`CLB_View_Grid`): shown on every opening, stored on every change of the box.
+        std::function<bool()> View_Grid;
+        std::function<void(bool)> Set_View_Grid;
     };
 
     TForm_CLB(Calibration_Map_Class& map, QWidget* parent = nullptr);

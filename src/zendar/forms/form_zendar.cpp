@@ -1,4 +1,5 @@
 #include "zendar/forms/form_zendar.h"
+#include "calibration/forms/form_inject_detect.h"
 #include "calibration/forms/indicator_windows.h"
 #include "config/forms/form_dtb.h"
 #include "config/injector_types.h"
@@ -45,6 +46,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QToolButton>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace
@@ -493,6 +495,10 @@ void TForm_Zendar::Build_Injectors(QWidget* parent)
         gas->addWidget(Panel_Gas_Time[size_t(i)], row, i % 4);
         gas->addWidget(Button_Gas_Inject[size_t(i)], row + 1, i % 4);
         connect(Button_Gas_Inject[size_t(i)], &QPushButton::clicked, this, [this] { Zendar_Gas_Injector_Pressed(); });
+        // Every way a button goes down or up (a press, a hot key, the check, the link's own state) tells the link
+        // which injectors a forcing request names.
+        connect(
+            Button_Gas_Inject[size_t(i)], &QPushButton::toggled, this, [this] { Zendar_Injector_Buttons_Changed(); });
     }
     // The panels keep their rows together at the top when the window grows.
     petrol->setRowStretch(5, 1);
@@ -946,6 +952,16 @@ bool TForm_Zendar::Zendar_Any_Gas_Injector_On()
     return any;
 }
 
+void TForm_Zendar::Zendar_Injector_Buttons_Changed()
+{
+    if (!Context.Link_Owner)
+        return;
+    const int count = Injector_Buttons_For(Context.Configuration ? Context.Configuration->Inject_Num : 4);
+    Link_Controls& controls = Context.Link_Owner->Controls();
+    for (size_t i = 0; i < controls.Gas_Force_Down.size(); ++i)
+        controls.Gas_Force_Down[i] = int(i) < count && Button_Gas_Inject[i]->isChecked();
+}
+
 void TForm_Zendar::Zendar_Toggle_All_Gas_Injectors()
 {
     if (!Context.Link.Link_Connected)
@@ -1324,10 +1340,17 @@ void TForm_Zendar::Zendar_Set_Connected()
 {
     if (Windows && Windows->Form_Port)
         Windows->Form_Port->close();
+    // A controller this program does not serve is known before anything is enabled: no stop of a check that
+    // ran before may give Start back to it.
+    Variable.Unsupported_Firmware_Zendar = !Zendar_Serves_Firmware(Context.Link.Firmware_Version);
     Zendar_Enable_Main_Controls(true);
     Zendar_Enable_Quick_Setup(true);
+    // A check that ran when the link dropped ends before the firmware test, which then has the last word.
+    if (Check) {
+        Check->Script.Reconnected();
+        Check->Sync_Running();
+    }
     Zendar_Show_Link_State();
-    Variable.Unsupported_Firmware_Zendar = !Zendar_Serves_Firmware(Context.Link.Firmware_Version);
     if (Variable.Unsupported_Firmware_Zendar) {
         Zendar_Enable_Main_Controls(false);
         Zendar_Enable_Quick_Setup(false);
@@ -1335,10 +1358,6 @@ void TForm_Zendar::Zendar_Set_Connected()
     }
     Panel_ProtokolStatus->setVisible(true);
     Button_Select_ComPort->setVisible(false);
-    if (Check) {
-        Check->Script.Reconnected();
-        Check->Sync_Running();
-    }
 }
 
 void TForm_Zendar::Zendar_Set_Disconnected()
@@ -1437,6 +1456,9 @@ void TForm_Zendar::Show_Link_Message(const QString& key)
 void TForm_Zendar::Show_Transfer_Failed()
 {
     Gauge_Transmit->setVisible(false);
+    // A detection waiting for the controller's answer ends with the link.
+    if (Windows && Windows->Form_Inject_Detect)
+        Windows->Form_Inject_Detect->Link_Lost();
 }
 
 void TForm_Zendar::Refresh_Live_Displays()
@@ -1444,6 +1466,8 @@ void TForm_Zendar::Refresh_Live_Displays()
     Zendar_Show_Live_Data();
     if (Check)
         Check->Reply();
+    if (!Check_Running() && Reply_Windows)
+        Reply_Windows();
     if (Windows && Windows->Indicators)
         Windows->Indicators->ICO_Update_Values();
 }
@@ -1464,6 +1488,9 @@ bool TForm_Zendar::Check_Running() const
 void TForm_Zendar::Start_Stop_Check_Script()
 {
     if (!Check)
+        return;
+    // A check starts only on a served controller (key S and a late Yes come here with Start disabled).
+    if (!Check->Script.Check_Script_Running && !Check->Connected())
         return;
     Check->Script.Start_Stop_Check_Script();
     Check->Sync_Running();
@@ -1520,6 +1547,14 @@ bool TForm_Zendar::eventFilter(QObject* watched, QEvent* event)
             Label_DiagramDblClick();
             return true;
         }
+    }
+    if (event->type() == QEvent::MouseButtonPress && (watched == Label_Config || watched == Label_Diagram)) {
+        // One press: the hint that a double press opens the window, shown at once.
+        const auto* press = static_cast<QMouseEvent*>(event);
+        if (press->button() == Qt::LeftButton)
+            QToolTip::showText(press->globalPosition().toPoint(),
+                Text_Of(watched == Label_Config ? QStringLiteral("Config_Hint") : QStringLiteral("Diagram_Hint")),
+                static_cast<QWidget*>(watched));
     }
     if (event->type() == QEvent::MouseButtonPress) {
         const auto* press = static_cast<QMouseEvent*>(event);

@@ -203,6 +203,8 @@ public:
     bool Zendar_Any_Gas_Injector_On();
     void Zendar_Toggle_All_Gas_Injectors();
     void Zendar_Gas_Injector_Pressed();
+    // The injectors whose buttons are down, as the link's forcing request names them.
+    void Zendar_Injector_Buttons_Changed();
     void Zendar_Injector_Hot_Key(int key);
     // The injector-size bar: its zones from the injector type's idle range, then the average gas time on it.
     void Zendar_Jets_Prepare();
@@ -248,6 +250,8 @@ public:
     static constexpr uint8_t Map_Default_Code = 4;
     // After every current-data reply, and after a map reply: the diagnostic windows that are open follow.
     std::function<void()> Current_Data_Windows;
+    // After every reply while no check runs: the RPM window's scan, the scaler's and the detection's steps.
+    std::function<void()> Reply_Windows;
     std::function<void()> Map_Windows;
     // The controller's password lock on the diagram, configuration, button and start panels.
     void Apply_PSW_Lock(bool access);

@@ -165,8 +165,14 @@ void TForm_Zendar::Watch_Mouse_Table()
             || Zendar_MiniCFG_Group(control->objectName(), { 0, true, 1 }) > 0
             || Zendar_MiniCFG_Group(control->objectName(), { 0, true, 2 }) > 0)
             control->installEventFilter(this);
-    Label_Config->installEventFilter(this);
-    Label_Diagram->installEventFilter(this);
+    // The two captions open their windows by a double press: they look like links, and a single press says so.
+    for (QLabel* caption : { Label_Config, Label_Diagram }) {
+        caption->installEventFilter(this);
+        caption->setCursor(Qt::PointingHandCursor);
+        QFont font = caption->font();
+        font.setUnderline(true);
+        caption->setFont(font);
+    }
 }
 
 void TForm_Zendar::wheelEvent(QWheelEvent* event)

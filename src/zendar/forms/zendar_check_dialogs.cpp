@@ -28,6 +28,8 @@ QPushButton* Flat_Label(QWidget* parent, const char* name)
     button->setFlat(true);
     button->setCursor(Qt::PointingHandCursor);
     button->setStyleSheet(QStringLiteral("text-align: left; padding: 0;"));
+    // The design width: the caption of the language's font fits whole.
+    button->setMinimumWidth(135);
     return button;
 }
 
@@ -111,9 +113,19 @@ void TForm_Injection_Set::Activate(bool no_sequent)
     (no_sequent ? RadioButton_NoSequentInjection : RadioButton_SequentInjection)->setChecked(true);
 }
 
+void TForm_Injection_Set::reject()
+{
+    // Esc and the window's close button are Cancel: the check never stays paused behind a vanished dialog.
+    Finish(false);
+}
+
 void TForm_Injection_Set::Finish(bool go_on)
 {
-    close();
+    if (finishing_)
+        return;
+    finishing_ = true;
+    QDialog::done(go_on ? Accepted : Rejected);
+    finishing_ = false;
     if (go_on) {
         if (links_.Continue)
             links_.Continue(RadioButton_SequentInjection->isChecked());
@@ -176,16 +188,29 @@ TForm_RPM_set::TForm_RPM_set(QWidget* parent)
     });
     connect(UpDown_Up, &QToolButton::clicked, this, [this] { Step_Sensitiv(true); });
     connect(UpDown_Down, &QToolButton::clicked, this, [this] { Step_Sensitiv(false); });
-    connect(Button_RPM_Continue, &QPushButton::clicked, this, [this] {
-        close();
+    connect(Button_RPM_Continue, &QPushButton::clicked, this, [this] { Finish(true); });
+    connect(Button_RPM_Cancel, &QPushButton::clicked, this, [this] { Finish(false); });
+}
+
+void TForm_RPM_set::reject()
+{
+    // Esc and the window's close button are Cancel.
+    Finish(false);
+}
+
+void TForm_RPM_set::Finish(bool go_on)
+{
+    if (finishing_)
+        return;
+    finishing_ = true;
+    QDialog::done(go_on ? Accepted : Rejected);
+    finishing_ = false;
+    if (go_on) {
         if (links_.Continue)
             links_.Continue();
-    });
-    connect(Button_RPM_Cancel, &QPushButton::clicked, this, [this] {
-        close();
-        if (links_.Cancel)
-            links_.Cancel();
-    });
+    } else if (links_.Cancel) {
+        links_.Cancel();
+    }
 }
 
 void TForm_RPM_set::Activate(const QString& source, int sensitiv, bool sensitiv_supported, bool with_threshold)

@@ -34,9 +34,13 @@ public:
     QPushButton* Button_Continue;
     QPushButton* Button_Cancel;
 
+    // Esc and the window manager's close end the dialog as Cancel does.
+    void reject() override;
+
 private:
     void Finish(bool go_on);
     Links links_;
+    bool finishing_ = false;
 };
 
 // The RPM prescaler and threshold sensitivity by hand, when the scaler found nothing or was skipped.
@@ -68,7 +72,12 @@ public:
     QPushButton* Button_RPM_Continue;
     QPushButton* Button_RPM_Cancel;
 
+    // Esc and the window manager's close end the dialog as Cancel does.
+    void reject() override;
+
 private:
+    void Finish(bool go_on);
+    bool finishing_ = false;
     void Source_Edited();
     void Show_Sensitiv();
     Links links_;

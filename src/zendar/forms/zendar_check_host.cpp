@@ -17,6 +17,7 @@
 #include "zendar/forms/zendar_widgets.h"
 #include "zendar/forms/zendar_windows.h"
 #include "zendar/zendar_check_dialog_rules.h"
+#include "zendar/zendar_state.h"
 #include <QCheckBox>
 #include <QEventLoop>
 #include <QLabel>
@@ -60,6 +61,8 @@ Zendar_Check_Window_Host::Zendar_Check_Window_Host(TForm_Zendar& window, Program
     Timer_Demo.setSingleShot(true);
     Timer_Demo.setInterval(3000);
     QObject::connect(&Timer_Demo, &QTimer::timeout, &Window, [this] {
+        if (!Script.Check_Script_Running && !Connected())
+            return;
         Script.Start_Stop_Check_Script();
         Sync_Running();
     });
@@ -186,7 +189,8 @@ Check_Setup Zendar_Check_Window_Host::Setup() const
 
 bool Zendar_Check_Window_Host::Connected() const
 {
-    return Context.Link.Link_Connected;
+    // A controller this program does not serve counts as none: the check neither starts nor writes there.
+    return Context.Link.Link_Connected && Zendar_Serves_Firmware(Context.Link.Firmware_Version);
 }
 
 QString Zendar_Check_Window_Host::Text(const QString& key) const
@@ -308,7 +312,7 @@ void Zendar_Check_Window_Host::Set_Start_Caption(const QString& text)
 
 void Zendar_Check_Window_Host::Enable_Start(bool enabled)
 {
-    Window.Label_Btn_Start->setEnabled(enabled);
+    Window.Label_Btn_Start->setEnabled(enabled && !Window.Variable.Unsupported_Firmware_Zendar);
 }
 
 void Zendar_Check_Window_Host::Show_Start_Pressed(bool pressed)
@@ -335,7 +339,7 @@ void Zendar_Check_Window_Host::Write_Factory_Configuration()
     // The factory values of the connected firmware for Zendar: the gas kind, the packed save-map period and the
     // controller's identity stay as the controller has them.
     CFG_Set_Defaults(*Context.Configuration,
-        Default_Conditions_For(Context.Link.Firmware_Version, Connected(), Program_Variant::Zendar));
+        Default_Conditions_For(Context.Link.Firmware_Version, Context.Link.Link_Connected, Program_Variant::Zendar));
     Window.Zendar_Show_Quick_Setup();
     Zendar_Check_Calibration::Transmit_Configuration(Window, Context);
 }

@@ -1,4 +1,6 @@
 #include "zendar/forms/zendar_link_host.h"
+#include "calibration/forms/form_inject_detect.h"
+#include "calibration/forms/form_qg_drive.h"
 #include "config/configuration.h"
 #include "config/forms/configuration_page.h"
 #include "link/forms/capability_apply.h"
@@ -89,8 +91,9 @@ void Zendar_Link_Host::Show_Capabilities(const Capability_Set_Up& set_up)
     if (Context.Configuration)
         Zendar_KR_Apply_Model(
             Reduced_Model_Switch(), Context.Link.KR_Model, Context.Link.Firmware_Version, *Context.Configuration);
-    // The set-up also names controls of the other programs' windows; only the page's are Zendar's.
-    Apply_Capability_Set_Up(*page, set_up);
+    // The set-up also names controls of the other programs' windows; only the page's are Zendar's, so the list of
+    // the names not found here says nothing.
+    static_cast<void>(Apply_Capability_Set_Up(*page, set_up));
     for (const Capability_Step& step : set_up.Steps)
         for (const QString& routine : step.Routines)
             page->CFG_Run_Enable_Routine(routine, step.On);
@@ -260,8 +263,19 @@ Quick_Setup_Query Zendar_Link_Host::Quick_Setup() const
 
 void Zendar_Link_Host::Start_Injection_Detection()
 {
-    if (Window.Check)
+    if (Window.Check && Window.Check->Inject_Detect_Running()) {
         Window.Check->Injection_Detected();
+        return;
+    }
+    // Outside the check the detection window shows the type the controller now holds.
+    if (!Window.Windows || !Window.Windows->Form_Inject_Detect || !Window.Windows->Form_Inject_Detect->isVisible()
+        || !Context.Configuration)
+        return;
+    using Injection = TForm_Inject_Detect::Injection;
+    const Configuration_Class& c = *Context.Configuration;
+    Window.Windows->Form_Inject_Detect->Inject_Detect_Result(c.MonoInject ? Injection::Mono
+            : c.NoSequentInject                                           ? Injection::No_Sequent
+                                                                          : Injection::Sequent);
 }
 
 void Zendar_Link_Host::Log_Dropped_Request(uint8_t code)
@@ -281,4 +295,10 @@ void Zendar_Link_Host::Transmission_Ended()
 bool Zendar_Link_Host::ACB_Running() const
 {
     return Window.Check && Window.Check->Auto_Calibration_Running();
+}
+
+void Zendar_Link_Host::Drive_Update(int rpm)
+{
+    if (Window.Windows && Window.Windows->Form_QG_Drive)
+        Window.Windows->Form_QG_Drive->Drive_Update(rpm);
 }

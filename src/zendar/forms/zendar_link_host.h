@@ -47,6 +47,8 @@ public:
     void Set_Forcing_Buttons(const std::array<bool, Live_Cylinders>& down, int count) override;
     bool Any_Injector_Forced() override;
     void Service_Timer_Received() override { }
+    // The test-drive window measures on the speeds of the current data.
+    void Drive_Update(int rpm) override;
 
     void Calibration_Received(const CLB_Block_Values& values) override;
     // The installation check's calibration run waits for the end of its writes.

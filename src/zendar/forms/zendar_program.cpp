@@ -130,6 +130,7 @@ Zendar_Program::Zendar_Program(Program_Context& context, const QStringList& argu
     Connect_Mini_Configuration();
     Connect_Indicators();
     Connect_Diagnostic_Windows();
+    Connect_Configuration_Tools();
     if (!Context.Link_Control_Attached())
         Context.Attach_Link_Control(Context.Link_Owner.get());
 }

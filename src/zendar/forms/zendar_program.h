@@ -60,6 +60,8 @@ private:
     void Connect_Indicators();
     // The injection, oscilloscope and map windows, fed after every current-data reply.
     void Connect_Diagnostic_Windows();
+    // The configuration window's RPM, scaler, lambda, detection and client-database buttons and their windows.
+    void Connect_Configuration_Tools();
 
     std::vector<std::unique_ptr<QWidget>> Owned; // creation order; freed in reverse
     bool Finished = false;

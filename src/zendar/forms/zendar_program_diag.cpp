@@ -127,6 +127,7 @@ void Zendar_Program::Connect_Diagnostic_Windows()
     // Oscilloscope.
     TForm_OSC* osc = Windows.Form_OSC;
     Oscilloscope_Seams seams = Oscilloscope_Dialogs(osc, context);
+    Windows.Form_QG_Drive->Set_Text(text, show_hint);
     seams.Show_Test_Drive = [this] {
         if (Windows.Form_QG_Drive) {
             Windows.Form_QG_Drive->show();
@@ -198,6 +199,11 @@ void Zendar_Program::Connect_Diagnostic_Windows()
     clb_links.Show_Hint = show_hint;
     clb_links.Wrap_Hint = wrap_hint;
     clb_links.Controller_Name = [&context] { return context.Link.Controller_Name; };
+    clb_links.View_Grid = [&context] { return context.Settings && context.Settings->CLB_View_Grid; };
+    clb_links.Set_View_Grid = [&context](bool on) {
+        if (context.Settings)
+            context.Settings->CLB_View_Grid = on;
+    };
     clb->Set_Links(std::move(clb_links));
 
     // After every current-data reply: the open windows follow it.

@@ -12,6 +12,7 @@
 #include "zendar/forms/form_about.h"
 #include "zendar/forms/form_cfg.h"
 #include "zendar/forms/form_err.h"
+#include "zendar/forms/form_osc.h"
 #include "zendar/forms/form_set.h"
 #include "zendar/forms/form_zendar.h"
 #include "zendar/forms/zendar_program.h"
@@ -75,11 +76,18 @@ void Zendar_Program::Connect_Windows()
         return ok ? std::optional<QFont>(font) : std::nullopt;
     };
     set_links.Link = Context.Link_Owner.get();
-    set_links.Language_Applied = [main] {
+    // Load and Default replace the oscilloscope's settings too: its window shows them (and keeps them) at once.
+    const auto reload_oscilloscope = [this] {
+        if (Windows.Form_OSC)
+            Windows.Form_OSC->Page->OSC_Settings_Reloaded();
+    };
+    set_links.Language_Applied = [main, reload_oscilloscope] {
         main->Zendar_Apply_Font_Windows();
         main->Zendar_Apply_Main_Captions();
         main->Zendar_Apply_Menu_Language();
+        reload_oscilloscope();
     };
+    set_links.Defaults_Applied = reload_oscilloscope;
     set_links.Fonts_Applied = [main] { main->Zendar_Apply_Font_Windows(); };
     set_links.English_Menu_Applied = [main] {
         main->Zendar_Apply_Menu_Language();

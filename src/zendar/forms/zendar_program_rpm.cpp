@@ -1,0 +1,286 @@
+// The configuration window's tool buttons joined to their windows: the RPM settings, the RPM scaler, the lambda
+// corrector, the injection-type detection and the client database; and the per-reply steps of those windows.
+#include "calibration/forms/form_inject_detect.h"
+#include "calibration/forms/form_lambda.h"
+#include "calibration/forms/form_rpm.h"
+#include "calibration/forms/form_rpm_scaler.h"
+#include "config/car_file.h"
+#include "config/client_search.h"
+#include "config/configuration.h"
+#include "config/forms/configuration_page.h"
+#include "config/forms/form_dtb.h"
+#include "config/option_lists.h"
+#include "config/settings.h"
+#include "config/text_utilities.h"
+#include "link/current_data_reactions.h"
+#include "link/firmware_version.h"
+#include "link/request_loop.h"
+#include "link/transmit_now.h"
+#include "platform/forms/cfg_up_down.h"
+#include "program/program_link.h"
+#include "zendar/forms/form_cfg.h"
+#include "zendar/forms/form_zendar.h"
+#include "zendar/forms/zendar_program.h"
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace
+{
+
+constexpr uint8_t Pending_Petrol = 7;
+constexpr uint8_t Pending_Send_Sensitivity = 20;
+constexpr uint8_t Pending_Inject_Detect = 24;
+constexpr uint8_t Pending_Load_Car_File = 9;
+constexpr uint8_t Item_RPM_Source = 69;
+// The scaler's stage in Zendar (the window and the check alike).
+constexpr int Scaler_Stage_Ms = 5000;
+
+void Set_Pending(Program_Context& context, uint8_t code)
+{
+    if (context.Link_Owner && context.Link.Link_Connected)
+        context.Link_Owner->Loop().Set_Pending_Request(code);
+}
+
+void Set_Scan_Flag(Program_Context& context, bool on)
+{
+    if (context.Link_Owner)
+        context.Link_Owner->Controls().RPM_Scan_Running = on;
+}
+
+int Poll_Period(const Program_Context& context)
+{
+    return context.Settings ? context.Settings->Reply_Delay + context.Settings->Delay_Compensation : 160;
+}
+
+void Send_Item_Now(Program_Context& context, int item)
+{
+    if (context.Transmit_Now && context.Link.Link_Connected)
+        context.Transmit_Now->Transmit_Item_Now_Direct(uint8_t(item));
+}
+
+} // namespace
+
+void Zendar_Program::Connect_Configuration_Tools()
+{
+    Program_Context& context = Context;
+    TForm_Zendar* main = Windows.Form_Zendar;
+    Configuration_Page* page = Windows.Form_CFG->Page;
+    const auto text = [&context](const QString& key) { return context.Lang_Text(key); };
+    // The language's font on the shared windows, as on Zendar's own.
+    const auto font = [main](QWidget* control, unsigned) { main->Zendar_Set_Control_Font(control); };
+
+    // RPM settings window.
+    TForm_RPM* rpm = Windows.Form_RPM;
+    auto* set_button = page->Control_As<QPushButton>(QStringLiteral("Button_CFG_RPM_set"));
+    RPM_Window_Links rpm_links;
+    rpm_links.Text = text;
+    rpm_links.Apply_Font = font;
+    rpm_links.Send_Item = [&context](int item) { Send_Item_Now(context, item); };
+    rpm_links.Send_Item_By_Rule = [&context](int item) { Send_Item_Now(context, item); };
+    rpm_links.Set_Pending = [&context](int code) { Set_Pending(context, uint8_t(code)); };
+    rpm_links.Set_Sensitivity = [&context, page](int v) {
+        context.Configuration->RPM_Sensitiv = v;
+        page->CFG_Show();
+    };
+    rpm_links.Set_Auto_Filter = [&context, page](bool on) {
+        context.Configuration->RPM_AutoFilter = on;
+        page->CFG_Show();
+    };
+    rpm_links.Set_Filter = [&context, page](int v) {
+        context.Configuration->RPM_Filter = v;
+        page->CFG_Show();
+    };
+    rpm_links.Set_Source = [&context, page](const QString& ratio) {
+        context.Configuration->RPM_Source = ratio;
+        page->CFG_Show();
+    };
+    rpm_links.Scan_Running = [&context](bool on) { Set_Scan_Flag(context, on); };
+    // While the scan runs nothing else may write to the controller.
+    rpm_links.Enable_Main_Controls = [main, page](bool on) {
+        for (QWidget* w : std::initializer_list<QWidget*> { page->Button_CFG_Receiv, page->Button_CFG_Transmitt,
+                 page->Button_CFG_Save, page->Button_CFG_Load, page->Button_CFG_Default, main->Panel_Diagram,
+                 main->Panel_Config, main->Label_Btn_Pult_Gas, main->Label_Btn_Pult_Petrol, main->Label_Btn_Start })
+            w->setEnabled(on);
+    };
+    rpm_links.Transmit = [page] { page->Button_CFG_Transmitt->click(); };
+    rpm_links.Open_Scaler = [page] {
+        if (auto* scaler = page->Control_As<QPushButton>(QStringLiteral("Button_CFG_RPM_Scaler")))
+            scaler->click();
+    };
+    rpm_links.Closed = [set_button] {
+        if (set_button)
+            set_button->setChecked(false);
+    };
+    rpm->Set_Links(std::move(rpm_links));
+    // A change on the page shows in the open window.
+    const auto mirror = [&context, rpm] {
+        if (!rpm->isVisible())
+            return;
+        const Configuration_Class& c = *context.Configuration;
+        rpm->Mirror_Page(c.RPM_Sensitiv, c.RPM_Filter, c.RPM_AutoFilter, c.RPM_Source);
+    };
+    for (const char* name : { "UpDown_CFG_RPM_Sensitiv", "UpDown_CFG_RPM_Filter" })
+        if (auto* up_down = page->Control_As<CFG_Up_Down>(QLatin1String(name)))
+            QObject::connect(up_down, &CFG_Up_Down::Clicked, rpm, mirror);
+    if (auto* box = page->Control_As<QCheckBox>(QStringLiteral("CheckBox_CFG_RPM_AutoFilter")))
+        QObject::connect(box, &QCheckBox::toggled, rpm, mirror);
+    if (auto* combo = page->Control_As<QComboBox>(QStringLiteral("ComboBox_CFG_RPM_Source")))
+        QObject::connect(combo, &QComboBox::textActivated, rpm, mirror);
+    if (set_button) {
+        set_button->setCheckable(true);
+        QObject::connect(set_button, &QPushButton::toggled, rpm, [&context, rpm](bool down) {
+            if (!down) {
+                rpm->close();
+                return;
+            }
+            const Configuration_Class& c = *context.Configuration;
+            rpm->RPM_Form_Init(Poll_Period(context), c.RPM_Sensitiv, c.RPM_Filter, c.RPM_AutoFilter,
+                RPM_Source_List(Program_Variant::Zendar), c.RPM_Source);
+            rpm->show();
+            rpm->raise();
+        });
+    }
+
+    // RPM scaler in its own window.
+    TForm_RPM_Scaler* scaler = Windows.Form_RPM_Scaler;
+    scaler->Set_Options(RPM_Scaler_Options { 6, Scaler_Stage_Ms, false });
+    RPM_Scaler_Window_Links scaler_links;
+    scaler_links.Text = text;
+    scaler_links.Petrol = [&context] { Set_Pending(context, Pending_Petrol); };
+    scaler_links.Set_Prescaler = [&context, page](const QString& ratio) {
+        context.Configuration->RPM_Source = ratio;
+        page->CFG_Show();
+        Send_Item_Now(context, Item_RPM_Source);
+    };
+    scaler_links.Set_Threshold = [&context, page](int hundredths) {
+        context.Configuration->RPM_Sensitiv = hundredths;
+        page->CFG_Show();
+        Set_Pending(context, Pending_Send_Sensitivity);
+    };
+    scaler_links.Running_Changed = [&context](bool on) { Set_Scan_Flag(context, on); };
+    scaler_links.Enable_Main_Window = [main](bool on) { main->setEnabled(on); };
+    scaler_links.Apply_Font = font;
+    scaler_links.Skin_On = [] { return false; };
+    scaler->Set_Links(std::move(scaler_links));
+    if (auto* button = page->Control_As<QPushButton>(QStringLiteral("Button_CFG_RPM_Scaler"))) {
+        QObject::connect(button, &QPushButton::clicked, scaler, [&context, scaler, page] {
+            if (!context.Link.Link_Connected)
+                return;
+            scaler->Set_Counts(RPM_Scaler_Compute_Counts(Poll_Period(context), Scaler_Stage_Ms, Scaler_Stage_Ms));
+            const auto* virtual_box = page->Control_As<QAbstractButton>(QStringLiteral("CheckBox_CFG_RPM_Virtual"));
+            const bool with_threshold
+                = RPM_Sensitiv_Supported(context.Link.Firmware_Version) && !(virtual_box && virtual_box->isChecked());
+            scaler->Prepare(context.Live.Engine_Speed, context.Configuration->RPM_Source,
+                context.Configuration->RPM_Sensitiv, with_threshold);
+            scaler->show();
+            scaler->raise();
+        });
+    }
+
+    // Lambda corrector.
+    TForm_Lambda* lambda = Windows.Form_Lambda;
+    lambda->Attach(&Context.Calibration.Lambda, Context.Configuration.get());
+    lambda->Set_Text(text);
+    lambda->Set_Font(font);
+    lambda->Set_Service_Mode(false);
+    if (auto* button = page->Control_As<QPushButton>(QStringLiteral("Button_CFG_Lambda")))
+        QObject::connect(button, &QPushButton::clicked, lambda, [lambda, page] {
+            lambda->show();
+            lambda->move(page->window()->geometry().topLeft() + QPoint(20, 60));
+            lambda->raise();
+        });
+
+    // Injection-type detection: the configuration window's button (opener 2); the injection view's opens it as 1.
+    TForm_Inject_Detect* detect = Windows.Form_Inject_Detect;
+    Inject_Detect_Window_Links detect_links;
+    detect_links.Text = text;
+    detect_links.Rpm = [&context] { return context.Live.Engine_Speed; };
+    detect_links.Start = [&context] {
+        context.Link.Special_Command |= 0x01;
+        Set_Pending(context, Pending_Inject_Detect);
+    };
+    detect_links.Clear_Command = [&context] { context.Link.Special_Command &= uint8_t(~0x01); };
+    detect_links.Apply_Font = font;
+    detect_links.Skin_On = [] { return false; };
+    detect->Set_Links(std::move(detect_links));
+    if (auto* button = page->Control_As<QPushButton>(QStringLiteral("Button_Inject_Detect"))) {
+        button->setCheckable(true);
+        QObject::connect(button, &QPushButton::toggled, detect, [&context, detect, page, button](bool down) {
+            if (!down) {
+                if (detect->Opener() == 2)
+                    detect->close();
+                return;
+            }
+            TForm_Inject_Detect::Opener_Links opener;
+            opener.Opener = 2;
+            opener.Centre_On = page->window();
+            opener.Closed = [button] { button->setChecked(false); };
+            detect->Open(context.Link.Firmware_Version, std::move(opener));
+        });
+    }
+
+    // Client database.
+    DTB_Links dtb_links;
+    dtb_links.Text = text;
+    dtb_links.Folder = [&context] { return context.Car_File->Car_Folder(); };
+    dtb_links.Read_Table = [&context](const QString& folder) { return Read_Client_Table(folder, *context.Settings); };
+    dtb_links.Load_File = [&context, page](const QString& folder, const QString& file_name) {
+        context.Car_File->CFG_Take_File_Path(folder, file_name);
+        // While connected the file is loaded after the next reply; else at once.
+        if (context.Link.Link_Connected && context.Link_Owner) {
+            context.Link_Owner->Loop().Set_Pending_Request(Pending_Load_Car_File);
+            return;
+        }
+        page->CFG_Load_File();
+    };
+    dtb_links.Main_Window = [page]() -> QWidget* { return page->window(); };
+    Windows.Form_DTB->Set_Links(std::move(dtb_links));
+    if (auto* view = page->Control_As<QPushButton>(QStringLiteral("Button_CFG_User_View")))
+        QObject::connect(view, &QPushButton::clicked, Windows.Form_DTB, [this] {
+            Windows.Form_DTB->show();
+            Windows.Form_DTB->raise();
+        });
+
+    // After every current-data reply the open configuration window shows the live values beside its editors.
+    main->Current_Data_Windows = [this, page, windows = std::move(main->Current_Data_Windows)] {
+        if (windows)
+            windows();
+        if (!Windows.Form_CFG->isVisible() || !Context.Configuration)
+            return;
+        const Live_State& live = Context.Live;
+        page->CFG_Show_Level_Live(Compute_Level_Display(live, *Context.Configuration));
+        const std::pair<const char*, QString> values[] = {
+            { "Edit_CFG_PressureVap", Format_Pressure_Value(live.Vaporizer_Pressure) },
+            { "Edit_CFG_PressureCol", Format_Pressure_Value(live.Manifold_Pressure) },
+            { "Edit_CFG_RPM_Source", QString::number(live.Engine_Speed) },
+            { "Edit_CFG_GP_RPM_Current", QString::number(live.Engine_Speed) },
+        };
+        for (const auto& [name, text] : values)
+            if (auto* edit = page->Control_As<QLineEdit>(QLatin1String(name)))
+                edit->setText(text);
+    };
+
+    // After every reply outside the check: the windows' own steps.
+    main->Reply_Windows = [this] {
+        const Live_State& live = Context.Live;
+        if (Windows.Form_Lambda->isVisible() && Context.Configuration)
+            Windows.Form_Lambda->Lambda_Update_Signals(
+                live.Lambda_Input, live.Lambda_Corrector_Output, Context.Configuration->Lambda_Scale);
+        if (Context.Configuration) {
+            Windows.Form_RPM->Current_Data(live.Engine_Speed, Context.Configuration->RPM_Sensitiv);
+            Windows.Form_RPM->RPM_Scan_Tick(Context.Link.Link_Connected);
+        }
+        // The open window shows the speed between scans too.
+        if (Windows.Form_RPM->isVisible() && !Windows.Form_RPM->Scan().Running())
+            if (auto* current = Windows.Form_RPM->findChild<QLineEdit*>(QStringLiteral("Edit_RPM_Current")))
+                current->setText(QString::number(live.Engine_Speed));
+        if (!Context.Link.Link_Connected)
+            return;
+        if (Windows.Form_RPM_Scaler->Running())
+            Windows.Form_RPM_Scaler->RPM_Scaler_Tick(live.Engine_Speed);
+        Windows.Form_Inject_Detect->Inject_Detect_Animate();
+    };
+}
