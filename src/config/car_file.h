@@ -93,7 +93,7 @@ public:
     virtual void Report_Status(const QString& /*text*/) { }
 };
 
-struct Car_File_Result {
+struct [[nodiscard]] Car_File_Result {
     enum Outcome {
         Done, // loaded or saved
         Not_Found, // the file to load does not exist: nothing happened

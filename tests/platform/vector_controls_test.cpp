@@ -222,6 +222,37 @@ TEST_F(Vector_Controls, AGroupBoxFramesItsControlsWithoutTakingTheirClicks)
     EXPECT_EQ(QColor(shot.pixel(At(220 + 37, 37))), QColor(255, 0, 0));
 }
 
+// A picture given as a source is drawn once, when the item is painted or read, from the last source given: several
+// replies before a paint cost one drawing. A plain image replaces a source not yet drawn.
+TEST_F(Vector_Controls, ImageSourceDrawsOnceAtPaintTime)
+{
+    auto* image = new Vector_Image(&Window.Layout(), QStringLiteral("Image_Trace"));
+    image->Set_Bounds(0, 0, 40, 40);
+    int drawn = 0;
+    const auto source = [&drawn](QColor colour) {
+        return [&drawn, colour] {
+            ++drawn;
+            QImage picture(4, 4, QImage::Format_ARGB32);
+            picture.fill(colour);
+            return picture;
+        };
+    };
+    image->Set_Image_Source(source(QColor(255, 0, 0)));
+    image->Set_Image_Source(source(QColor(0, 0, 255)));
+    EXPECT_EQ(drawn, 0);
+    const QImage shot = Window.Render();
+    EXPECT_EQ(QColor(shot.pixel(At(20, 20))), QColor(0, 0, 255));
+    EXPECT_EQ(image->Image().pixelColor(1, 1), QColor(0, 0, 255));
+    EXPECT_EQ(drawn, 1);
+
+    image->Set_Image_Source(source(QColor(255, 0, 0)));
+    QImage green(4, 4, QImage::Format_ARGB32);
+    green.fill(QColor(0, 255, 0));
+    image->Set_Image(green);
+    EXPECT_EQ(image->Image().pixelColor(1, 1), QColor(0, 255, 0));
+    EXPECT_EQ(drawn, 1);
+}
+
 namespace
 {
 

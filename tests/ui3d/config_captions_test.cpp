@@ -1,4 +1,4 @@
-#include "../program/fake_ui_settings.h"
+#include "fake_ui_settings.h"
 #include "program/language.h"
 #include "ui3d/config_window/config_captions.h"
 #include "ui3d/config_window/config_window_model.h"

@@ -187,7 +187,12 @@ TEST_P(Sorvik_Firmware_At_Link_Up, ShowsTheKindAndLocksTheWindows)
     if (c.Kind != 0) {
         ASSERT_TRUE(test_support::Wait_Until([&] { return msg.isVisible() && msg.MSG_3D_Kind() == c.Kind; }, 5000));
     } else {
-        QTest::qWait(500);
+        // The check runs at link-up; three current-data requests later nothing was asked for and nothing waits.
+        Controller_Emulator& controller = *Controllers[0];
+        const int polled = controller.Count_Received(0x23);
+        ASSERT_TRUE(test_support::Wait_Until([&] { return controller.Count_Received(0x23) >= polled + 3; }, 5000));
+        EXPECT_EQ(Program->Last_Message_Kind, 0) << Program->Last_Message_Text.toStdString();
+        EXPECT_FALSE(msg.State().Start_Pending);
         EXPECT_FALSE(msg.isVisible()) << msg.MSG_3D_Kind();
     }
     if (c.Text_Key) {

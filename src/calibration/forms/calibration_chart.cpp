@@ -90,6 +90,7 @@ void Calibration_Chart::resizeEvent(QResizeEvent*)
 
 void Calibration_Chart::paintEvent(QPaintEvent*)
 {
+    Draw_If_Pending();
     QPainter painter(this);
     painter.drawImage(rect(), Image);
 }
@@ -111,9 +112,42 @@ void Calibration_Chart::Redraw()
     Editor.Set_Plot_Size(Image.width() - 60, Image.height() - 40);
     if (Editor.Map.Factor_View)
         Editor.Factor_Axis_While_Drawing();
+    Track_Trace_Marks();
+    Drawing_Pending = true;
+    update();
+}
+
+void Calibration_Chart::Track_Trace_Marks()
+{
+    if (!View.Trace_On || View.Map_View)
+        return;
+    if (View.Live_Gas > Max_Gas_Seen && View.Live_Gas != 0 && View.Live_Petrol > 10000) {
+        Max_Gas_Seen = View.Live_Gas;
+        Max_Petrol_Seen = View.Live_Petrol;
+        long long k = 30000000;
+        if (View.Non_Sequential)
+            k = View.Petrol_Pass ? 60000000 : 300000000;
+        else if (View.Sequential)
+            k = 120000000;
+        Max_RPM_Text = QStringLiteral("Max R.P.M. = ") + QString::number(k / View.Live_Gas);
+    }
+    if (View.Live_Petrol != 0 && (Min_Petrol_Seen == 0 || View.Live_Petrol < Min_Petrol_Seen))
+        Min_Petrol_Seen = View.Live_Petrol;
+}
+
+void Calibration_Chart::Draw_If_Pending()
+{
+    if (!Drawing_Pending)
+        return;
+    Drawing_Pending = false;
     CLB_Draw_Chart_Background();
     CLB_Draw_Map();
-    update();
+}
+
+const QImage& Calibration_Chart::Bitmap()
+{
+    Draw_If_Pending();
+    return Image;
 }
 
 void Calibration_Chart::CLB_Draw_Chart_Background()
@@ -179,6 +213,7 @@ void Calibration_Chart::CLB_Draw_Chart_Background()
 
 void Calibration_Chart::CLB_Draw_Map()
 {
+    Track_Trace_Marks();
     const Calibration_Map_Class& map = Editor.Map;
     const int W = Editor.Plot_Width;
     const int H = Editor.Plot_Height;
@@ -334,18 +369,6 @@ void Calibration_Chart::CLB_Draw_Map()
     p.setRenderHint(QPainter::Antialiasing, false);
 
     if (View.Trace_On && !View.Map_View) {
-        if (View.Live_Gas > Max_Gas_Seen && View.Live_Gas != 0 && View.Live_Petrol > 10000) {
-            Max_Gas_Seen = View.Live_Gas;
-            Max_Petrol_Seen = View.Live_Petrol;
-            long long k = 30000000;
-            if (View.Non_Sequential)
-                k = View.Petrol_Pass ? 60000000 : 300000000;
-            else if (View.Sequential)
-                k = 120000000;
-            Max_RPM_Text = QStringLiteral("Max R.P.M. = ") + QString::number(k / View.Live_Gas);
-        }
-        if (View.Live_Petrol != 0 && (Min_Petrol_Seen == 0 || View.Live_Petrol < Min_Petrol_Seen))
-            Min_Petrol_Seen = View.Live_Petrol;
         if (Max_Gas_Seen > 0) {
             p.setPen(Colour(89));
             const QPoint top = at(Max_Petrol_Seen, Max_Gas_Seen);
@@ -383,6 +406,7 @@ std::pair<int, int> Calibration_Chart::Times_Of(QPointF position) const
 void Calibration_Chart::Report_Position(QPointF position)
 {
     const auto [petrol, value] = Times_Of(position);
+    Draw_If_Pending();
     const QPoint pixel(int(position.x() * Image.width() / std::max(1, width())),
         int(position.y() * Image.height() / std::max(1, height())));
     bool on_map = false;

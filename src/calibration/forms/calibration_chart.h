@@ -48,11 +48,14 @@ public:
 
     QTimer* Timer_KnikPoint;
 
-    // Rebuilds the whole bitmap (background, axes and plotting area).
+    // Takes the view and the map as they are now: the trace marks follow the live point at once, the bitmap
+    // (background, axes and plotting area) is drawn again once, when the chart is next painted or read. Several
+    // replies within one frame cost one drawing, and a hidden chart draws nothing until it is shown.
     void Redraw();
     void CLB_Draw_Chart_Background();
     void CLB_Draw_Map();
-    const QImage& Bitmap() const { return Image; }
+    // The bitmap as the chart shows it now (drawn first when a redraw is pending).
+    const QImage& Bitmap();
     // Trace marks.
     void Clear_Trace_Marks();
     int Max_Gas_Seen = 0;
@@ -85,5 +88,9 @@ private:
     std::pair<int, int> Times_Of(QPointF position) const;
     void Report_Position(QPointF position);
     int Y_Of_Pressure(int pressure) const;
+    // The highest gas time above 10 ms petrol and the lowest petrol time of the trace, from the live point.
+    void Track_Trace_Marks();
+    void Draw_If_Pending();
     QImage Image;
+    bool Drawing_Pending = false;
 };

@@ -679,6 +679,30 @@ void Oscilloscope_Page::Draw_Axes()
 
 void Oscilloscope_Page::OSC_Draw()
 {
+    if (!isVisible()) {
+        Draw_Pending = true;
+        return;
+    }
+    Draw_Frame();
+}
+
+QImage Oscilloscope_Page::OSC_Image()
+{
+    if (Draw_Pending)
+        Draw_Frame();
+    return Image_OSC->pixmap().toImage();
+}
+
+void Oscilloscope_Page::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (Draw_Pending)
+        Draw_Frame();
+}
+
+void Oscilloscope_Page::Draw_Frame()
+{
+    Draw_Pending = false;
     if (Axes_Image.size() != QSize(Geometry.Image_Width, Geometry.Image_Height))
         Draw_Axes();
     QImage frame = Axes_Image;

@@ -58,9 +58,10 @@ public:
     // The program ends: what is collected is written.
     void OSC_Exit();
     void OSC_Redraw();
+    // Draws the traces over the axes; a hidden page draws when it is shown (or its image is read).
     void OSC_Draw();
-    // The page image as last drawn.
-    QImage OSC_Image() const { return Image_OSC->pixmap().toImage(); }
+    // The page image with the traces as they are now.
+    QImage OSC_Image();
     const OSC_Traces& Traces() const { return Trace_Sets; }
     int Selected_Slot() const { return Selected; }
     bool Recording() const { return Button_OSC_Record->isChecked() && Button_OSC_StartStop->isChecked(); }
@@ -98,8 +99,11 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    void Draw_Frame();
+    bool Draw_Pending = false;
     void Start_Stop(bool down);
     void Clear();
     void Show_Settings();

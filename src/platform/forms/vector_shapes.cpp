@@ -144,12 +144,30 @@ Vector_Image::Vector_Image(QGraphicsItem* parent, const QString& name)
 
 void Vector_Image::Set_Image(const QImage& image)
 {
+    Source_ = nullptr;
     Image_ = image;
     update();
 }
 
+void Vector_Image::Set_Image_Source(std::function<QImage()> source)
+{
+    Source_ = std::move(source);
+    update();
+}
+
+const QImage& Vector_Image::Image() const
+{
+    if (Source_) {
+        const std::function<QImage()> source = std::move(Source_);
+        Source_ = nullptr;
+        Image_ = source();
+    }
+    return Image_;
+}
+
 void Vector_Image::Paint(QPainter& painter)
 {
-    if (!Image_.isNull())
-        painter.drawImage(QRectF(QPointF(0, 0), Size()), Image_);
+    const QImage& image = Image();
+    if (!image.isNull())
+        painter.drawImage(QRectF(QPointF(0, 0), Size()), image);
 }

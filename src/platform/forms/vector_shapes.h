@@ -2,6 +2,7 @@
 #include "platform/forms/vector_item.h"
 #include <QColor>
 #include <QImage>
+#include <functional>
 
 // A shape with a fill and an optional outline (none while its colour is transparent or its thickness 0).
 class Vector_Filled_Shape : public Vector_Item
@@ -105,11 +106,15 @@ class Vector_Image : public Vector_Item
 public:
     explicit Vector_Image(QGraphicsItem* parent = nullptr, const QString& name = {});
     void Set_Image(const QImage& image);
-    const QImage& Image() const { return Image_; }
+    // The image is drawn by the source when the item is next painted or read: a picture that changes with every
+    // reply costs one drawing per frame, and none while its window is hidden. The source holds what it draws.
+    void Set_Image_Source(std::function<QImage()> source);
+    const QImage& Image() const;
 
 protected:
     void Paint(QPainter& painter) override;
 
 private:
-    QImage Image_;
+    mutable QImage Image_;
+    mutable std::function<QImage()> Source_;
 };

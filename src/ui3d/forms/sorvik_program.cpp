@@ -3,6 +3,7 @@
 #include "config/injector_types.h"
 #include "config/option_lists.h"
 #include "config/settings.h"
+#include "config/unsaved_settings_note.h"
 #include "link/link_session.h"
 #include "link/request_loop.h"
 #include "platform/forms/vector_hud.h"
@@ -54,6 +55,8 @@ namespace
 {
 const char* const Version_Text = "1.11";
 const char* const Version_Date = "2014.04.28";
+// The message kind that shows the text it is given, with OK.
+constexpr int Message_Given_Text = 13;
 }
 
 Sorvik_Program::Sorvik_Program(Program_Context& context, const QStringList& arguments)
@@ -293,6 +296,9 @@ void Sorvik_Program::Start()
     Tools_3D_Show_Link_Status();
     Tools_3D_Show_Status_Message({}, 0);
     Queue_->CLB_3D_Queue_Action(Action_Queue_3D::After_Show, 1000);
+    const QString settings_path = Context.Settings->Settings_File_Path();
+    if (const std::optional<QString> note = Take_Unsaved_Settings_Note(settings_path))
+        Show_Message(Message_Given_Text, Unsaved_Settings_Message(settings_path, *note), 0);
 }
 
 Indic_Dock_Input Sorvik_Program::Dock_Input() const
@@ -372,8 +378,10 @@ bool Sorvik_Program::CLB_3D_Save_Positions()
     const QString path = Context.Settings->Settings_File_Path();
     Key_File file(Key_File_Variant::Sorvik);
     file.Key_File_Open(path);
+    Positions_Save_Error.clear();
     if (!file.Key_File_Held()) {
         qWarning().noquote() << "Sorvik: window places not saved:" << file.Key_File_Error;
+        Positions_Save_Error = file.Key_File_Error;
         return false;
     }
     Settings_Class& shared = *Context.Settings;
@@ -392,6 +400,7 @@ bool Sorvik_Program::CLB_3D_Save_Positions()
     Colours.Colors_3D_Save(file);
     if (!file.Key_File_Save(path, Context.Paths.Base_Folder)) {
         qWarning().noquote() << "Sorvik: window places not saved:" << file.Key_File_Error;
+        Positions_Save_Error = file.Key_File_Error;
         return false;
     }
     return true;
@@ -430,8 +439,9 @@ void Sorvik_Program::Finish()
     Main_Window_Ready_3D = false;
     Action_Timer.Stop();
     Timer_Error_ComPort.stop();
-    if (Form_CLB_3D && Context.Settings)
-        CLB_3D_Save_Positions();
+    // The windows are going: a failed write is told at the next start.
+    if (Form_CLB_3D && Context.Settings && !CLB_3D_Save_Positions())
+        Leave_Unsaved_Settings_Note(Context.Settings->Settings_File_Path(), Positions_Save_Error);
     if (Context.Link_Owner) {
         Context.Link_Owner->Close_Port();
         // The port window goes with the program; the link may outlive it.

@@ -167,8 +167,10 @@ public:
     void Window_3D_Size_Main(QSize size);
     QRect Full_Screen_Place() const;
     void CLB_3D_Load_Positions();
-    // False when the settings file could not be written (the reason is logged; the old file stays).
+    // False when the settings file could not be written (the reason is logged and kept in Positions_Save_Error;
+    // the old file stays).
     bool CLB_3D_Save_Positions();
+    QString Positions_Save_Error;
     // Places the Indication window at its dock position (a position that does not fit takes its fallback).
     void Place_Indic_3D();
     Action_Queue_3D& Queue() { return *Queue_; }

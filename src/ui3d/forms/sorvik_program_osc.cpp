@@ -150,8 +150,10 @@ void Sorvik_Program::Connect_Indicators_3D()
         if (!file.Key_File_Open(path))
             return;
         change(file);
-        if (!file.Key_File_Save(path, Context.Paths.Base_Folder))
+        if (!file.Key_File_Save(path, Context.Paths.Base_Folder)) {
             qWarning().noquote() << "Sorvik: indicator keys not removed:" << file.Key_File_Error;
+            Show_Message(13, file.Key_File_Error, 0);
+        }
     };
     ind.Drop_Stay_On_Top = [this] { Drop_3D_Stay_On_Top(); };
     ind.Created = [this](Floating_Indicator_3D& window) {

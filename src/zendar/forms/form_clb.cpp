@@ -355,8 +355,7 @@ void TForm_CLB::CLB_Draw_Map()
 void TForm_CLB::CLB_Draw_Live()
 {
     Editor.Corrected_Map = CLB_Ctrl_Proposal;
-    Image_CLB->CLB_Draw_Map();
-    Image_CLB->update();
+    Image_CLB->Redraw();
 }
 
 void TForm_CLB::Show_Selection()
