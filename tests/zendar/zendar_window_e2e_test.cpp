@@ -470,64 +470,64 @@ TEST_F(Zendar_Link_Faults_E2E, TenReconnectsLeaveNoDescriptorOpen)
     Plug(448, Protocol_Class::Chained);
     Start();
     Reconnect_Without_Leaks(*Controller, Port_Name, [&] { return Context.Link.Link_Connected; });
-    // Forcing names exactly the injectors whose buttons are down (six cylinders: cylinders 1..4 in bits 4..7 of the
-    // second byte, 5 and 6 in bits 4 and 5 of the first, each byte with 0x04): key Z injector 1 alone, C adds
-    // injector 3, N injector 6, A all of them; the check's "gas on injector 1" step presses injector 1 only.
-    TEST_F(Zendar_On_Emulator, ForcingSendsOnlyTheInjectorsWhoseButtonsAreDown)
-    {
-        for (Protocol_Class protocol : { Protocol_Class::Chained, Protocol_Class::Scripted }) {
-            SCOPED_TRACE(int(protocol));
-            Program.reset();
-            Plug(448, protocol);
-            Start();
-            ASSERT_TRUE(Connected());
-            ASSERT_TRUE(test_support::Wait_Until([&] { return Window->Button_Gas_Inject[0]->isEnabled(); }, 10000));
-            ASSERT_TRUE(test_support::Wait_Until([&] { return Context.Configuration->Inject_Num == 6; }, 10000));
-            // The last mode frame the controller took, as its two parameter bytes.
-            const auto last_mode = [&] {
-                QByteArray last;
-                for (const QByteArray& frame : Controller->Received_Frames())
-                    if (frame.size() >= 5 && frame[1] == '"')
-                        last = frame.mid(2, 2);
-                return last;
-            };
-            const auto forced = [&](uint8_t injectors) {
-                return test_support::Wait_Until(
-                    [&] {
-                        return Controller->State().Work_Mode == 4 && Controller->State().Forced_Injectors == injectors;
-                    },
-                    8000);
-            };
-            struct Step {
-                int Key;
-                uint8_t Injectors;
-                uint8_t P1;
-                uint8_t P2;
-            };
-            for (const Step step : { Step { Qt::Key_Z, 0x01, 0x04, 0x14 }, Step { Qt::Key_C, 0x05, 0x04, 0x54 },
-                     Step { Qt::Key_N, 0x25, 0x24, 0x54 } }) {
-                Window->FormKeyDown(step.Key, {});
-                ASSERT_TRUE(forced(step.Injectors)) << int(Controller->State().Forced_Injectors);
-                EXPECT_EQ(last_mode(), QByteArray(1, char(step.P1)) + char(step.P2));
-            }
-            // All released: petrol.
-            for (const int key : { Qt::Key_Z, Qt::Key_C, Qt::Key_N })
-                Window->FormKeyDown(key, {});
-            ASSERT_TRUE(test_support::Wait_Until([&] { return Controller->State().Work_Mode == 1; }, 8000));
-            Window->FormKeyDown(Qt::Key_A, {});
-            ASSERT_TRUE(forced(0x3F));
-            EXPECT_EQ(last_mode(), QByteArray("\x34\xF4", 2));
-            Window->FormKeyDown(Qt::Key_A, {});
-            ASSERT_TRUE(test_support::Wait_Until([&] { return Controller->State().Work_Mode == 1; }, 8000));
+}
 
-            // The check's step: gas on injector 1.
-            Zendar_Check_Script& script = Window->Check->Script;
-            script.Check_Script_Running = true;
-            Window->Check->Sync_Running();
-            script.Run_Fixed({ 23, 0 });
-            ASSERT_TRUE(forced(0x01));
-            EXPECT_EQ(last_mode(), QByteArray("\x04\x14", 2));
-            script.Check_Script_Running = false;
-            Window->Check->Sync_Running();
+// Forcing names exactly the injectors whose buttons are down (six cylinders: cylinders 1..4 in bits 4..7 of the
+// second byte, 5 and 6 in bits 4 and 5 of the first, each byte with 0x04): key Z injector 1 alone, C adds
+// injector 3, N injector 6, A all of them; the check's "gas on injector 1" step presses injector 1 only.
+TEST_F(Zendar_On_Emulator, ForcingSendsOnlyTheInjectorsWhoseButtonsAreDown)
+{
+    for (Protocol_Class protocol : { Protocol_Class::Chained, Protocol_Class::Scripted }) {
+        SCOPED_TRACE(int(protocol));
+        Program.reset();
+        Plug(448, protocol);
+        Start();
+        ASSERT_TRUE(Connected());
+        ASSERT_TRUE(test_support::Wait_Until([&] { return Window->Button_Gas_Inject[0]->isEnabled(); }, 10000));
+        ASSERT_TRUE(test_support::Wait_Until([&] { return Context.Configuration->Inject_Num == 6; }, 10000));
+        // The last mode frame the controller took, as its two parameter bytes.
+        const auto last_mode = [&] {
+            QByteArray last;
+            for (const QByteArray& frame : Controller->Received_Frames())
+                if (frame.size() >= 5 && frame[1] == '"')
+                    last = frame.mid(2, 2);
+            return last;
+        };
+        const auto forced = [&](uint8_t injectors) {
+            return test_support::Wait_Until(
+                [&] { return Controller->State().Work_Mode == 4 && Controller->State().Forced_Injectors == injectors; },
+                8000);
+        };
+        struct Step {
+            int Key;
+            uint8_t Injectors;
+            uint8_t P1;
+            uint8_t P2;
+        };
+        for (const Step step : { Step { Qt::Key_Z, 0x01, 0x04, 0x14 }, Step { Qt::Key_C, 0x05, 0x04, 0x54 },
+                 Step { Qt::Key_N, 0x25, 0x24, 0x54 } }) {
+            Window->FormKeyDown(step.Key, {});
+            ASSERT_TRUE(forced(step.Injectors)) << int(Controller->State().Forced_Injectors);
+            EXPECT_EQ(last_mode(), QByteArray(1, char(step.P1)) + char(step.P2));
         }
+        // All released: petrol.
+        for (const int key : { Qt::Key_Z, Qt::Key_C, Qt::Key_N })
+            Window->FormKeyDown(key, {});
+        ASSERT_TRUE(test_support::Wait_Until([&] { return Controller->State().Work_Mode == 1; }, 8000));
+        Window->FormKeyDown(Qt::Key_A, {});
+        ASSERT_TRUE(forced(0x3F));
+        EXPECT_EQ(last_mode(), QByteArray("\x34\xF4", 2));
+        Window->FormKeyDown(Qt::Key_A, {});
+        ASSERT_TRUE(test_support::Wait_Until([&] { return Controller->State().Work_Mode == 1; }, 8000));
+
+        // The check's step: gas on injector 1.
+        Zendar_Check_Script& script = Window->Check->Script;
+        script.Check_Script_Running = true;
+        Window->Check->Sync_Running();
+        script.Run_Fixed({ 23, 0 });
+        ASSERT_TRUE(forced(0x01));
+        EXPECT_EQ(last_mode(), QByteArray("\x04\x14", 2));
+        script.Check_Script_Running = false;
+        Window->Check->Sync_Running();
     }
+}
