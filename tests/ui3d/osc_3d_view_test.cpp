@@ -311,7 +311,9 @@ TEST_F(OSC_Window_Fixture, TracesAreDrawnAtBothScreenSizes)
         Window.resize(size);
         QCoreApplication::processEvents();
         const QImage image = Window.Render();
-        EXPECT_GT(count(image, QColor::fromHsv(0, 255, 255)), 200) << "the RPM trace";
+        // Red text on the dark fill is drawn a little lighter to stay readable, so its pixels are near the RPM
+        // colour rather than equal to it.
+        EXPECT_GT(near(image, QColor::fromHsv(0, 255, 255)), 200) << "the RPM trace";
         EXPECT_GT(count(image, QColor::fromHsv(40, 255, 255)), 150) << "the gas colour";
         // The diagram itself holds the traces (gas runs under petrol over much of its length).
         EXPECT_GT(near(View->Image_Diagram->Image(), QColor::fromHsv(0, 255, 255)), 200) << "the RPM trace";
