@@ -3,10 +3,18 @@
 # starting from its seed corpus; new finds go to build/fuzz-corpus/<target>.
 # A target that finds a fault does not stop the others; the script fails at the end.
 # VIRETO_FUZZ_BUILD names another build folder; VIRETO_FUZZ_NO_BUILD=1 runs what is there.
+# --build-only builds the fuzz programs and stops (CI checks that they build with the installed clang).
+# Further arguments after the seconds go to every fuzzer (e.g. -jobs=3 -workers=3).
 set -euo pipefail
 cd "$(dirname "$0")"
 . ./scripts_common.sh
+build_only=0
+if [[ "${1:-}" == --build-only ]]; then
+    build_only=1
+    shift
+fi
 seconds="${1:-60}"
+shift || true
 PACKAGES="$PACKAGES libclang-rt-dev" # libFuzzer and the sanitizers of clang
 build="${VIRETO_FUZZ_BUILD:-build/fuzz}"
 
@@ -14,7 +22,12 @@ if [[ "${VIRETO_FUZZ_NO_BUILD:-0}" != 1 ]]; then
     install_missing_packages
     CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DVIRETO_FUZZ=ON -DVIRETO_SANITIZE=ON -DVIRETO_TESTS=OFF -DVIRETO_BENCH=OFF >/dev/null
-    cmake --build "$build" -j "$(jobs)"
+    cmake --build "$build" -j "$(jobs)" --target fuzz_all
+fi
+if [[ $build_only == 1 ]]; then
+    ls "$build"/fuzz/fuzz_* >/dev/null
+    echo "== fuzz programs built in $build/fuzz"
+    exit 0
 fi
 
 failed=()
@@ -27,7 +40,7 @@ for target in "$build"/fuzz/fuzz_*; do
     mkdir -p "build/fuzz-corpus/$name"
     echo "== $name for ${seconds}s"
     ran=$((ran + 1))
-    "$target" -max_total_time="$seconds" -print_final_stats=1 "build/fuzz-corpus/$name" "fuzz/corpus/$name" \
+    "$target" -max_total_time="$seconds" -print_final_stats=1 "$@" "build/fuzz-corpus/$name" "fuzz/corpus/$name" \
         || failed+=("$name")
 done
 echo "== $ran targets run"

@@ -161,13 +161,46 @@ void Calibration_Car_File_Hooks::Map_Layout_Of_File(Key_File& file)
 void Calibration_Car_File_Hooks::Read_Calibration_Part(Key_File& file)
 {
     Map_Layout_Of_File(file);
-    if (Data.Map.CLB_Load_Map(file, Controller_Connected(), Default_Map_Conditions_Of(Config, Variant)) && View)
+    File_Map.clear();
+    const bool refused
+        = Data.Map.CLB_Load_Map(file, Controller_Connected(), Default_Map_Conditions_Of(Config, Variant));
+    if (refused && Variant == Program_Variant::Sorvik && !Controller_Connected()) {
+        // The diagram shows the default map; the file's own points stay what the file holds until the diagram
+        // is changed or a controller's map is read.
+        for (const char* prefix : { "Gas_Point_", "Petrol_Point_" })
+            for (int n = 0; n < CLB_Points_Max; ++n)
+                if (const QByteArray key = prefix + QByteArray::number(n); file.Key_File_Find(key))
+                    File_Map.push_back({ key, file.Key_File_Value });
+        File_Map_Shown = { Data.Map.CLB_Gas_Points, Data.Map.CLB_Petrol_Points };
+    }
+    if (refused && View)
         View->Default_Map_Used();
+}
+
+bool Calibration_Car_File_Hooks::File_Map_Kept() const
+{
+    return !File_Map.empty() && !Controller_Connected()
+        && File_Map_Shown == std::pair { Data.Map.CLB_Gas_Points, Data.Map.CLB_Petrol_Points };
 }
 
 void Calibration_Car_File_Hooks::Write_Calibration_Part(Key_File& file, const Language_Text& text)
 {
+    const bool keep = File_Map_Kept();
     Data.Map.CLB_Save_Map(file, text);
+    if (!keep) {
+        File_Map.clear();
+        return;
+    }
+    for (int n = 0; n < CLB_Points_Max; ++n) {
+        file.Key_File_Delete("Gas_Point_" + QByteArray::number(n));
+        file.Key_File_Delete("Petrol_Point_" + QByteArray::number(n));
+    }
+    for (const auto& [key, value] : File_Map) {
+        const bool gas = key.startsWith("Gas_");
+        const QByteArray number = key.mid(key.lastIndexOf('_') + 1) + ' ';
+        file.Key_File_Write(
+            key, value, number + text(gas ? QStringLiteral("Gas_Point_Rem") : QStringLiteral("Petrol_Point_Rem")));
+    }
 }
 
 void Calibration_Car_File_Hooks::Configuration_Read()

@@ -8,7 +8,10 @@
 #include "config/program_variant.h"
 #include "link/link_controls.h"
 
+#include <array>
 #include <functional>
+#include <utility>
+#include <vector>
 
 class Settings_Class;
 class Settings_Language_Seam;
@@ -96,6 +99,10 @@ public:
     void Release_Comment_Texts() override;
     void Report_Status(const QString& text) override;
 
+    // Sorvik offline: the last car file's diagram did not fit (another point count or out of the axes), the
+    // default map is shown unchanged, and a save writes the file's own points back as they were read.
+    bool File_Map_Kept() const;
+
     // Start-up of the calibration data: factors 128 and the map from the
     // current car file (its version text selects the layout), else the
     // nine-point layout and the default map. True when the file was read.
@@ -111,6 +118,8 @@ private:
     Link_State& Link;
     Program_Variant Variant;
     QByteArray Kept_Language;
+    std::vector<std::pair<QByteArray, QByteArray>> File_Map;
+    std::pair<std::array<int, CLB_Points_Max>, std::array<int, CLB_Points_Max>> File_Map_Shown;
     bool Texts_Loaded = false;
 };
 

@@ -1,9 +1,11 @@
 #include "calibration/osc_file.h"
+#include "platform/regular_file.h"
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QtEndian>
+#include <utility>
 
 namespace
 {
@@ -65,34 +67,27 @@ OSC_Writer::Result OSC_Writer::Flush()
     Error.clear();
     if (Buffer.isEmpty())
         return Result::Nothing;
-    QFile file(Path);
-    if (!file.open(QIODevice::ReadWrite)) {
-        Error = file.errorString();
+    // What was collected is given up whatever the outcome: a block that cannot be written is reported once,
+    // and a second Flush (the stopped recording's own) finds nothing left to write.
+    const QByteArray block = std::exchange(Buffer, QByteArray());
+    QFile file;
+    if (!Open_Regular_File_For_Append(file, Path, Error))
         return Result::Failed;
-    }
-    if (File_Size(file) / 2 >= OSC_Full_File_Words) {
-        Buffer.clear();
+    if (File_Size(file) / 2 >= OSC_Full_File_Words)
         return Result::Full;
-    }
     // The file is extended at its end; a short write is undone so the file keeps whole samples.
-    const qint64 end = file.size();
-    if ((!file.isSequential() && !file.seek(end)) || file.write(Buffer) != Buffer.size() || !file.flush()) {
-        Error = file.errorString();
-        file.resize(end);
+    if (!Append_Whole(file, Path, block, Error))
         return Result::Failed;
-    }
-    Buffer.clear();
     return Result::Written;
 }
 
 bool OSC_Reader::Open(const QString& path)
 {
     Close();
-    auto file = std::make_unique<QFile>(path);
-    if (!file->open(QIODevice::ReadOnly)) {
-        Error = file->errorString();
+    // Only a regular file: a FIFO chosen as a recording would hold open() and, with it, the whole program.
+    auto file = std::make_unique<QFile>();
+    if (!Open_Regular_File(*file, path, Error))
         return false;
-    }
     Owned = std::move(file);
     Device = Owned.get();
     return true;

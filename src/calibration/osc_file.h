@@ -28,7 +28,8 @@ QString OSC_Shown_Name(const QString& file_name);
 QString OSC_Stored_Path(const QString& folder, const QString& name, const QString& program_osc_folder);
 
 // Collects samples and appends them to the recording in whole blocks; Flush writes a short block (the live
-// view stopped, Record released, the program ends), so the last seconds are kept.
+// view stopped, Record released, the program ends), so the last seconds are kept. A block that cannot be
+// written is dropped with the failure reported, and the file is left as it was before that block.
 class OSC_Writer
 {
 public:

@@ -593,8 +593,8 @@ QString Car_File_Class::Save_Folder(Car_File_Result& result)
     return folder;
 }
 
-Car_File_Result Car_File_Class::Write_File(
-    const QString& folder, const QString& name, bool configuration, bool calibration, bool fresh)
+Car_File_Result Car_File_Class::Write_File(const QString& folder, const QString& name, bool configuration,
+    bool calibration, bool fresh, const QString& base_path)
 {
     Car_File_Result result;
     const auto existing = Find_File_No_Case(folder, name);
@@ -606,9 +606,11 @@ Car_File_Result Car_File_Class::Write_File(
         return result;
     }
     Key_File file(Variant == Program_Variant::Sorvik ? Key_File_Variant::Sorvik : Key_File_Variant::Standard);
+    const bool from_base = !fresh && !base_path.isEmpty() && QFileInfo(base_path) != QFileInfo(result.Path)
+        && QFileInfo(base_path).isFile() && !File_Too_Large(base_path);
     if (fresh)
         file.Key_File_Parse(QByteArray());
-    else
+    else if (!from_base || !file.Key_File_Open(base_path))
         file.Key_File_Open(result.Path);
     if (!file.Key_File_Held()) {
         result.Result = Car_File_Result::Failed;
@@ -642,6 +644,11 @@ Car_File_Result Car_File_Class::Write_File(
 
 Car_File_Result Car_File_Class::CFG_Save_File()
 {
+    return CFG_Save_File_From({});
+}
+
+Car_File_Result Car_File_Class::CFG_Save_File_From(const QString& base_path)
+{
     Car_File_Result result;
     if (!Car_File_Chosen()) {
         result.Result = Car_File_Result::Not_Selected;
@@ -658,7 +665,7 @@ Car_File_Result Car_File_Class::CFG_Save_File()
         configuration = Hooks.Active_Page() == Car_File_Page::Configuration;
         calibration = Hooks.Active_Page() == Car_File_Page::Calibration;
     }
-    result = Write_File(folder, Car_File_Name(), configuration, calibration, false);
+    result = Write_File(folder, Car_File_Name(), configuration, calibration, false, base_path);
     if (result.Ok()) {
         if (Car_File_Named)
             Unsaved_Changes = false;

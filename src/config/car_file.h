@@ -93,7 +93,7 @@ public:
     virtual void Report_Status(const QString& /*text*/) { }
 };
 
-struct Car_File_Result {
+struct [[nodiscard]] Car_File_Result {
     enum Outcome {
         Done, // loaded or saved
         Not_Found, // the file to load does not exist: nothing happened
@@ -161,6 +161,10 @@ public:
     Car_File_Result CFG_Load_File();
     // Saves the current car file and leaves a history copy.
     Car_File_Result CFG_Save_File();
+    // Save As: the current car file is written from the keys of `base_path` (the file the data were loaded from),
+    // so that the keys this program does not edit go with them; the file it replaces is only read for nothing.
+    // An unreadable or missing base is as no base.
+    Car_File_Result CFG_Save_File_From(const QString& base_path);
     // The firmware loader's backup: a new Temp.cfg with the factors, the
     // configuration and the map, and its history copy under "Temp".
     Car_File_Result CFG_Save_Temp_File();
@@ -230,8 +234,8 @@ private:
     QByteArray Encode(const QString& text) const;
     QString Decode(const QByteArray& bytes) const;
     QString Save_Folder(Car_File_Result& result);
-    Car_File_Result Write_File(
-        const QString& folder, const QString& name, bool configuration, bool calibration, bool fresh);
+    Car_File_Result Write_File(const QString& folder, const QString& name, bool configuration, bool calibration,
+        bool fresh, const QString& base_path = {});
     Language_Text Comments();
 
     Configuration_Class& Config;

@@ -189,7 +189,7 @@ bool Key_File::Read_File(const QString& path, int cut_width, bool create_when_mi
         return false;
     }
     QByteArray text;
-    if (!Read_Regular_File(path, text, Key_File_Error)) {
+    if (!Read_Regular_File(path, text, Key_File_Error, Key_File_Size_Limit)) {
         Key_File_Release();
         return false;
     }

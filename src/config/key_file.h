@@ -28,6 +28,12 @@ public:
     // Width of the key column of this variant (29 or 34).
     int Key_Width() const;
 
+    // No key file of the programs comes near this size; a larger one is refused unread, so a damaged or
+    // hostile file cannot hold the program for minutes (and is not held, so no save can wipe it).
+    static constexpr qint64 Key_File_Size_Limit = 8 * 1024 * 1024;
+    // A text setting longer than this is no path or name the program wrote: it is ignored.
+    static constexpr qsizetype Key_File_Text_Limit = 4096;
+
     // Loads the file into the lists; false (nothing held) when it does not exist
     // or cannot be read (Key_File_Error tells which).
     bool Key_File_Load(const QString& path);
@@ -54,9 +60,11 @@ public:
     // anything fails, a full disk included) and releases the lists.  A path that
     // is not a regular file or links outside `base_folder` (empty: the path's own
     // folder) is refused.  False with Key_File_Error set on failure.
-    bool Key_File_Save(const QString& path, const QString& base_folder = {}, QFileDevice::Permissions permissions = {});
+    [[nodiscard]] bool Key_File_Save(
+        const QString& path, const QString& base_folder = {}, QFileDevice::Permissions permissions = {});
     // Open, write one key, save.
-    bool Key_File_Set(const QString& path, const QByteArray& key, const QByteArray& value, const QByteArray& comment);
+    [[nodiscard]] bool Key_File_Set(
+        const QString& path, const QByteArray& key, const QByteArray& value, const QByteArray& comment);
     // True when the file exists and holds the key; releases the lists.
     bool Key_File_Has_Key(const QString& path, const QByteArray& key);
     void Key_File_Release();

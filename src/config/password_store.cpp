@@ -18,7 +18,12 @@ const QByteArray Iterations_Key = "ITERATIONS";
 constexpr int Key_Bytes = 14;
 constexpr int Salt_Bytes = 16;
 constexpr int Least_Iterations = 1;
-constexpr int Most_Iterations = 10'000'000;
+// Each lookup costs one hash of this many rounds, on the user-interface thread: a store asking for more is
+// treated as damaged rather than freezing the window.
+constexpr int Most_Iterations = 50'000;
+// Entries of the old plain file hashed into the store at one Remember; the rest wait for the next ones, so a
+// long old file cannot hold the window either.
+constexpr int Old_Entries_Per_Remember = 25;
 constexpr QFileDevice::Permissions Owner_Only = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
 bool Is_Hex(const QByteArray& text)
@@ -147,15 +152,19 @@ bool Remembered_Passwords::Remember(const QByteArray& password, const QByteArray
     file.Key_File_Write(Salt_Key, store.Salt.toHex().toUpper(), "salt of the keys");
     file.Key_File_Write(Iterations_Key, QByteArray::number(store.Iterations), "rounds of the key hash");
 
-    // Entries of the old plain file come along; those already in the store win.
+    // Entries of the old plain file come along, a few at each Remember; those already in the store win.
     Key_File old;
-    const bool old_read = !Old_Path.isEmpty() && old.Key_File_Load(Old_Path);
-    if (old_read)
-        for (qsizetype i = 0; i < old.Key_File_Keys.size(); ++i) {
-            const QByteArray key = Key_Of(old.Key_File_Keys[i], store.Salt, store.Iterations);
-            if (!file.Key_File_Find(key))
-                file.Key_File_Write(key, old.Key_File_Values[i], old.Key_File_Comments[i]);
-        }
+    const bool old_read = !Old_Path.isEmpty() && old.Key_File_Open(Old_Path);
+    int taken = 0;
+    while (old_read && taken < Old_Entries_Per_Remember && !old.Key_File_Keys.isEmpty()) {
+        const QByteArray key = Key_Of(old.Key_File_Keys.first(), store.Salt, store.Iterations);
+        if (!file.Key_File_Find(key))
+            file.Key_File_Write(key, old.Key_File_Values.first(), old.Key_File_Comments.first());
+        old.Key_File_Keys.removeFirst();
+        old.Key_File_Values.removeFirst();
+        old.Key_File_Comments.removeFirst();
+        ++taken;
+    }
 
     file.Key_File_Write(Key_Of(password, store.Salt, store.Iterations),
         now.toString(QStringLiteral("yyyy.MM.dd hh:mm:ss")).toLatin1(), info);
@@ -167,10 +176,15 @@ bool Remembered_Passwords::Remember(const QByteArray& password, const QByteArray
     }
     // A store written before by another tool may be readable by others.
     QFile::setPermissions(Path, Owner_Only);
-    if (old_read && !QFile::remove(Old_Path))
-        Report(QStringLiteral("The old passwords file %1 was taken over but could not be deleted; delete it, it "
-                              "holds passwords in the clear.")
-                   .arg(Old_Path));
+    if (!old_read)
+        return true;
+    // Only once the store holds them do the entries leave the old file.
+    const bool all_taken = old.Key_File_Keys.isEmpty();
+    const bool old_done = all_taken ? QFile::remove(Old_Path) : old.Key_File_Save(Old_Path);
+    if (!old_done)
+        Report(QStringLiteral("The old passwords file %1 was taken over but could not be %2; delete it, it holds "
+                              "passwords in the clear.")
+                   .arg(Old_Path, all_taken ? QStringLiteral("deleted") : QStringLiteral("updated")));
     return true;
 }
 

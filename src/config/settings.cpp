@@ -334,7 +334,8 @@ void Settings_Class::Apply_Access_Code(const QByteArray& text)
 
 void Settings_Class::Read_Text(const char* key, QByteArray& field)
 {
-    if (Settings_File.Key_File_Find(key))
+    // A value of megabytes (a damaged file) would be carried into every port search and window title.
+    if (Settings_File.Key_File_Find(key) && Settings_File.Key_File_Value.size() <= Key_File::Key_File_Text_Limit)
         field = Settings_File.Key_File_Value;
 }
 

@@ -33,8 +33,12 @@ std::optional<QString> Take_Unsaved_Settings_Note(const QString& settings_path)
         return std::nullopt;
     QByteArray text;
     QString error;
-    if (!Read_Regular_File(path, text, error))
-        return std::nullopt;
+    // The note is a line of ours; a larger file in its place is still a note, its text unread.
+    if (!Read_Regular_File(path, text, error, 64 * 1024)) {
+        if (!Is_Regular_File(path))
+            return std::nullopt;
+        text.clear();
+    }
     QFile::remove(path);
     return QString::fromUtf8(text).trimmed();
 }

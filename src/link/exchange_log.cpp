@@ -1,5 +1,6 @@
 #include "link/exchange_log.h"
 #include "link/link_state.h"
+#include "platform/regular_file.h"
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -204,8 +205,7 @@ void Exchange_Log::Append_Record(const QStringList& lines)
         if (!QFile::rename(Path, older))
             QFile::remove(Path);
     }
-    QFile file(Path);
-    const bool created = !file.exists();
+    const bool created = !QFileInfo::exists(Path);
     QString text;
     if (!Save_Down || created)
         text += Now() + Line_End;
@@ -218,12 +218,15 @@ void Exchange_Log::Append_Record(const QStringList& lines)
         text += QStringLiteral("Rx = ") + Rx_Count_Field + QStringLiteral(" - ") + Rx_Bytes_Field + Line_End;
     text += Line_End;
     const QByteArray bytes = text.toLatin1();
-    if (file.open(QIODevice::WriteOnly | QIODevice::Append) && file.write(bytes) == bytes.size() && file.flush()) {
+    // Only a regular file, and a record either whole or not at all: a full disk leaves no torn record behind.
+    QFile file;
+    QString error;
+    if (Open_Regular_File_For_Append(file, Path, error) && Append_Whole(file, Path, bytes, error)) {
         Write_Error.clear();
         Error_Reported = false;
         return;
     }
-    Write_Error = QStringLiteral("The log %1 cannot be written: %2").arg(Path, file.errorString());
+    Write_Error = QStringLiteral("The log %1 cannot be written: %2").arg(Path, error);
     if (!Error_Reported) {
         Error_Reported = true;
         Memo += Write_Error;

@@ -13,6 +13,9 @@ public:
     virtual void Start_Port_Search() = 0;
     // Sets the port component's port and opens it; the open handler starts the connection.
     virtual void Open_Port(const QString& port_name) = 0;
+    // Opens the stored port at start-up; a port another program holds, or one the system does not list yet, is
+    // tried again every second until it opens.
+    virtual void Open_Saved_Port() = 0;
     // The fitter chose a port: it becomes the stored port, a running search ends, and the link reopens on it
     // (at once when the system lists it, else as soon as it does).
     virtual void Use_Port(const QString& port_name) = 0;
@@ -31,6 +34,7 @@ public:
     bool Port_In_Registry(const QString&) override { return false; }
     void Start_Port_Search() override { }
     void Open_Port(const QString&) override { }
+    void Open_Saved_Port() override { }
     void Use_Port(const QString&) override { }
     void Start_Probe() override { }
     void Stop_Link_Timers() override { }

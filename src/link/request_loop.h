@@ -71,6 +71,8 @@ public:
     void Start_Link();
     // Close, set the name, clear the port-error flag, open.
     void Reopen_Port(const QString& name);
+    // Opens the configured port; while it is busy or not listed, tries again every second.
+    void Open_Configured_Port();
     void Close_Port();
     bool Port_In_Registry();
     void Show_Connected();
@@ -121,7 +123,6 @@ public:
 private:
     void Send_Frame();
     bool Start_Quiet_Guard();
-    void Open_Configured_Port();
     void Keep_Reopening();
     void Dispatch_Reply(uint8_t frame_class);
     void Reply_Time_Out();

@@ -307,30 +307,31 @@ Script_Program Password_Write()
 
 Script_Program Password_Default(Program_Variant v)
 {
+    // Sorvik: the emptied block, the three configuration blocks, then the correction map (while the controller
+    // has one); nothing is remembered.
     if (Is_Sorvik(v))
         return {
             57,
             79,
             47,
             80,
-            82,
             44,
             47,
             49,
-            208,
-            Else(8, 16),
-            100,
-            101,
-            47,
-            102,
-            212,
-            Else(14, 11),
             45,
             47,
             50,
             46,
             47,
             51,
+            208,
+            Else(13, 21),
+            100,
+            101,
+            47,
+            102,
+            212,
+            Else(19, 16),
             54,
             Element_Load,
             0,

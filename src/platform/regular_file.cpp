@@ -67,17 +67,59 @@ bool Open_Regular_File(QFile& file, const QString& path, QString& error)
     return true;
 }
 
-bool Read_Regular_File(const QString& path, QByteArray& bytes, QString& error)
+bool Read_Regular_File(const QString& path, QByteArray& bytes, QString& error, qint64 max_bytes)
 {
     QFile file;
     if (!Open_Regular_File(file, path, error))
         return false;
+    if (max_bytes > 0 && file.size() > max_bytes) {
+        error = QStringLiteral("%1 is larger than %2 KB and was not read").arg(path).arg(max_bytes / 1024);
+        return false;
+    }
     bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
         error = QStringLiteral("Cannot read %1: %2").arg(path, file.errorString());
         return false;
     }
     return true;
+}
+
+bool Open_Regular_File_For_Append(QFile& file, const QString& path, QString& error)
+{
+    const int fd
+        = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        error = errno == ELOOP
+            ? QStringLiteral("%1 is a link and was not written").arg(path)
+            : QStringLiteral("Cannot write %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
+    struct stat status {
+    };
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        error = QStringLiteral("%1 is not a regular file and was not written").arg(path);
+        return false;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (!file.open(fd, QIODevice::ReadWrite | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        error = QStringLiteral("Cannot write %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+bool Append_Whole(QFile& file, const QString& path, const QByteArray& bytes, QString& error)
+{
+    const qint64 end = file.size();
+    if (file.seek(end) && file.write(bytes) == bytes.size() && file.flush() && file.error() == QFileDevice::NoError)
+        return true;
+    error = QStringLiteral("Cannot write %1: %2").arg(path, file.errorString());
+    // The part that went in is taken back; a file that cannot even be cut keeps the size it had.
+    if (!file.resize(end) || file.size() != end)
+        error += QStringLiteral("; its end could not be restored");
+    return false;
 }
 
 Regular_File_Save Save_Regular_File(
@@ -103,8 +145,13 @@ Regular_File_Save Save_Regular_File(
         result.Disk_Full = file.error() == QFileDevice::ResourceError;
         return result;
     }
-    if (!info.exists() && permissions != QFileDevice::Permissions())
-        file.setPermissions(permissions);
+    // Set before any byte is written, on a replaced file too: a private file is never readable by others, not
+    // even for a moment.
+    if (permissions != QFileDevice::Permissions() && !file.setPermissions(permissions)) {
+        result.Error = QStringLiteral("Cannot write %1: its permissions cannot be set").arg(path);
+        file.cancelWriting();
+        return result;
+    }
     const bool written = file.write(bytes) == bytes.size() && file.flush() && file.error() == QFileDevice::NoError;
     if (!written) {
         result.Disk_Full = file.error() == QFileDevice::ResourceError;

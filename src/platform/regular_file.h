@@ -21,14 +21,20 @@ struct Regular_File_Save {
 // before the old file is replaced, so a full disk leaves the old file exactly as
 // it was.  A path that is not a regular file, or whose real place (links
 // followed) lies outside `base_folder`, is refused; an empty base is the folder
-// the path names.  A new file gets `permissions` when they are given.
+// the path names.  The file (a replaced one too) gets `permissions` when they are given.
 Regular_File_Save Save_Regular_File(const QString& path, const QByteArray& bytes, const QString& base_folder = {},
     QFileDevice::Permissions permissions = {});
 
 // Opens a regular file for reading without blocking on what is not one.  False
 // with `error` naming the file otherwise.
 bool Open_Regular_File(QFile& file, const QString& path, QString& error);
-// Reads a regular file whole.
-bool Read_Regular_File(const QString& path, QByteArray& bytes, QString& error);
+// Reads a regular file whole; a file over `max_bytes` is refused unread (0: no limit).
+bool Read_Regular_File(const QString& path, QByteArray& bytes, QString& error, qint64 max_bytes = 0);
+// Opens (creating it when missing) a regular file to add to its end, unbuffered so that every
+// write is checked at once.  A FIFO, a device or a link in its place is refused.
+bool Open_Regular_File_For_Append(QFile& file, const QString& path, QString& error);
+// Adds `bytes` at the end of an open file in one piece: a write that fails part-way is cut back,
+// so the file never keeps a torn block.
+bool Append_Whole(QFile& file, const QString& path, const QByteArray& bytes, QString& error);
 // True when `path` is a regular file (links followed).
 bool Is_Regular_File(const QString& path);

@@ -141,7 +141,7 @@ void Language_Layer::Load_Language_File()
         return;
     QByteArray text;
     QString error;
-    if (!Read_Regular_File(path, text, error))
+    if (!Read_Regular_File(path, text, error, Language_File_Size_Limit))
         return; // an unreadable file counts as a missing one: English texts
     const QList<Raw_Entry> entries = Parse_Language_File(text);
 
@@ -258,7 +258,7 @@ void Language_Layer::Read_Language_Code_Page()
         return;
     QByteArray text;
     QString error;
-    if (!Read_Regular_File(path, text, error))
+    if (!Read_Regular_File(path, text, error, Language_File_Size_Limit))
         return;
     for (const Raw_Entry& entry : Parse_Language_File(text)) {
         if (entry.Key == Code_Page_Key) {

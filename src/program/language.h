@@ -16,6 +16,10 @@ class Ui_Settings_Access;
 // A routine that shows texts brackets its lookups with Load_Language_File ...
 // Release_Language; the "_Once" lookups open their own bracket.  Nothing is
 // cached between brackets, so a change of language or file shows at the next one.
+// Language files are a few hundred kilobytes; a larger one is not read (its texts stay English), since every
+// message and window reads the selected file again.
+inline constexpr qint64 Language_File_Size_Limit = 2 * 1024 * 1024;
+
 class Language_Layer
 {
 public:

@@ -153,6 +153,11 @@ void Program_Link::Open_Port(const QString& port_name)
     Loop_->Reopen_Port(port_name);
 }
 
+void Program_Link::Open_Saved_Port()
+{
+    Loop_->Open_Configured_Port();
+}
+
 void Program_Link::Use_Port(const QString& port_name)
 {
     Loop_->Port_Search_Logic().Use_Port(port_name);

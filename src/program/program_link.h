@@ -79,6 +79,7 @@ public:
     bool Port_In_Registry(const QString& port_name) override;
     void Start_Port_Search() override;
     void Open_Port(const QString& port_name) override;
+    void Open_Saved_Port() override;
     void Use_Port(const QString& port_name) override;
     void Start_Probe() override;
     void Stop_Link_Timers() override;

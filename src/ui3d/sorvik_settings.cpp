@@ -84,7 +84,9 @@ void Sorvik_Settings_Read(Key_File& file, Sorvik_Settings& settings)
                        },
                        [&](QByteArray Sorvik_Settings::*field) {
                            // An empty value cannot be written back in this file variant: it counts as missing.
-                           if (file.Key_File_Find(row.Key) && !Key_Trim(file.Key_File_Value).isEmpty())
+                           // Nor is a value of megabytes (a damaged file) a port or a path.
+                           if (file.Key_File_Find(row.Key) && !Key_Trim(file.Key_File_Value).isEmpty()
+                               && file.Key_File_Value.size() <= Key_File::Key_File_Text_Limit)
                                settings.*field = Key_Trim(file.Key_File_Value);
                        },
                    },

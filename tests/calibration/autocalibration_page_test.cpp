@@ -3,6 +3,7 @@
 #include "calibration/calibration_car_file.h"
 #include "config/configuration.h"
 #include "config/settings.h"
+#include "screenshots.h"
 #include "test_support.h"
 
 #include <QApplication>
@@ -261,11 +262,11 @@ TEST_F(ACB_Page, RunLocksThePageUntilItEnds)
     EXPECT_EQ(Page.Label_ACB_Prompt->text(), "ACB_Prompt_Stoped");
 }
 
-TEST_F(ACB_Page, PicturesOfThePage)
+// Pictures of both tabs for a look by eye (tools/screenshots.sh).
+TEST_F(ACB_Page, DISABLED_PicturesOfThePage)
 {
-    const QString folder = qEnvironmentVariable("ACB_PAGE_SHOTS");
-    if (folder.isEmpty())
-        GTEST_SKIP() << "ACB_PAGE_SHOTS not set";
+    if (!test_support::Screenshots_Wanted())
+        GTEST_SKIP() << "no screenshot folder named";
     Services->Cylinder_Count = 6;
     Page.Cylinder_Count_Applied(false);
     for (const QSize size : { QSize(1366, 680), QSize(1920, 990) }) {
@@ -274,10 +275,10 @@ TEST_F(ACB_Page, PicturesOfThePage)
         Open_Editor();
         Page.PageControl_ACB->setCurrentIndex(0);
         QApplication::processEvents();
-        EXPECT_TRUE(Page.grab().save(QStringLiteral("%1/acb_%2.png").arg(folder).arg(size.width())));
+        EXPECT_TRUE(test_support::Keep_Picture(Page, QStringLiteral("acb_%1.png").arg(size.width())));
         Page.PageControl_ACB->setCurrentIndex(1);
         QApplication::processEvents();
-        EXPECT_TRUE(Page.grab().save(QStringLiteral("%1/adj_%2.png").arg(folder).arg(size.width())));
+        EXPECT_TRUE(test_support::Keep_Picture(Page, QStringLiteral("adj_%1.png").arg(size.width())));
     }
 }
 

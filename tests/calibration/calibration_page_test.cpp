@@ -1,5 +1,6 @@
 #include "calibration/forms/calibration_page.h"
 #include "platform/forms/colour_qt.h"
+#include "screenshots.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -231,7 +232,8 @@ TEST(Calibration_Page, KeysFromTheMainWindow)
     EXPECT_EQ(f.Map.CLB_Petrol_Points[2], 4000);
 }
 
-TEST(Calibration_Page, DISABLEDScreenshots)
+// Pictures of the page for a look by eye (tools/screenshots.sh).
+TEST(Calibration_Page, DISABLED_Screenshots)
 {
     for (const QSize size : { QSize(1366 - 40, 768 - 200), QSize(1920 - 40, 1080 - 200) }) {
         Page_Fixture f;
@@ -240,23 +242,23 @@ TEST(Calibration_Page, DISABLEDScreenshots)
         f.Page.Image_CLB->View.Live_Petrol = 7000;
         f.Page.Image_CLB->View.Live_Gas = 9000;
         f.Page.CLB_Draw_Map();
-        f.Page.grab().save(QStringLiteral("/tmp/clb_page_%1.png").arg(size.width()));
+        test_support::Keep_Picture(f.Page, QStringLiteral("clb_page_%1.png").arg(size.width()));
         f.Page.CheckBox_CLB_Diagram->click();
-        f.Page.grab().save(QStringLiteral("/tmp/clb_factor_%1.png").arg(size.width()));
+        test_support::Keep_Picture(f.Page, QStringLiteral("clb_factor_%1.png").arg(size.width()));
         f.Page.CheckBox_CLB_Diagram->click();
         for (int bin = 0; bin < 16; ++bin) {
             f.Map.CLB_MAP_Gas[std::size_t(bin)] = 200 + bin * 90;
             f.Map.CLB_MAP_Petrol[std::size_t(bin)] = 150 + bin * 80;
         }
         f.Page.Button_CLB_Mapa->click();
-        f.Page.grab().save(QStringLiteral("/tmp/clb_map_%1.png").arg(size.width()));
+        test_support::Keep_Picture(f.Page, QStringLiteral("clb_map_%1.png").arg(size.width()));
         f.Page.Button_CLB_Mapa->click();
         f.Page.Button_CLB_Trace->click();
         for (std::size_t i = 500; i < 2000; ++i)
             f.Map.CLB_Trace[i] = int(2500 + i * 9);
         f.Page.Show_Live_Point(15000, 17000, 60);
         f.Page.Show_Live_Point(4000, 6000, 60);
-        f.Page.grab().save(QStringLiteral("/tmp/clb_trace_%1.png").arg(size.width()));
+        test_support::Keep_Picture(f.Page, QStringLiteral("clb_trace_%1.png").arg(size.width()));
     }
 }
 

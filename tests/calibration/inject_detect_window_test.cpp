@@ -1,4 +1,5 @@
 #include "calibration/forms/form_inject_detect.h"
+#include "screenshots.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -25,18 +26,18 @@ TEST(Inject_Detect_Window, WaitsDetectsMarksTheTypeAndClosesItself)
     auto* prompt = form.findChild<QLabel*>("Label_Inject_Detect");
     EXPECT_TRUE(prompt->isVisible());
     EXPECT_TRUE(prompt->text().startsWith("1200 ")) << prompt->text().toStdString();
-    form.grab().save("/tmp/form_inject_detect_waiting.png");
+    test_support::Keep_Picture(form, QStringLiteral("form_inject_detect_waiting.png"));
 
     rpm = 700;
     form.Timer_Tick();
     EXPECT_TRUE(form.Detecting());
     EXPECT_FALSE(prompt->isVisible());
     form.Inject_Detect_Animate();
-    form.grab().save("/tmp/form_inject_detect_detecting.png");
+    test_support::Keep_Picture(form, QStringLiteral("form_inject_detect_detecting.png"));
 
     form.Inject_Detect_Result(TForm_Inject_Detect::Injection::No_Sequent);
     EXPECT_EQ(form.findChild<QFrame*>("Panel_WID_NoSequent")->palette().color(QPalette::Window), QColor(Qt::green));
-    form.grab().save("/tmp/form_inject_detect_result.png");
+    test_support::Keep_Picture(form, QStringLiteral("form_inject_detect_result.png"));
     auto* timer = form.findChild<QTimer*>("Timer_Inject_Detect");
     EXPECT_TRUE(timer->isActive());
     for (int i = 0; i < 3; ++i)

@@ -1,5 +1,6 @@
 #include "calibration/forms/form_lambda.h"
 #include "calibration/lambda_dialog_rules.h"
+#include "screenshots.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -116,7 +117,7 @@ TEST_F(Lambda_Window, ShownAndSavedWithoutEditsKeepsTheWords)
     EXPECT_EQ(form.findChild<QSpinBox*>("UpDown_Lambda_Range_ms_1")->value(), 64);
     EXPECT_EQ(form.findChild<QSpinBox*>("UpDown_Lambda_Range_ms_2")->value(), -96);
     EXPECT_TRUE(form.findChild<QCheckBox*>("CheckBox_Lambda_Petrol")->isChecked());
-    form.grab().save("/tmp/form_lambda_zones.png");
+    test_support::Keep_Picture(form, QStringLiteral("form_lambda_zones.png"));
     form.close();
     corrector.Lambda_Controls_To_Config(config);
     EXPECT_EQ((Lambda_Words { config.Lambda_Corr_U, config.Lambda_Corr_H, config.Lambda_Corr_L }), before);
@@ -132,7 +133,7 @@ TEST_F(Lambda_Window, EditsArePackedIntoTheWordsAtOnce)
     EXPECT_EQ(config.Lambda_Corr_H, 165);
     EXPECT_EQ(config.Lambda_Corr_L, 335);
     EXPECT_EQ(form.Preview_Periods(), 33);
-    form.grab().save("/tmp/form_lambda_emulation.png");
+    test_support::Keep_Picture(form, QStringLiteral("form_lambda_emulation.png"));
 
     // Clearing the only ticked box ticks it again.
     form.findChild<QCheckBox*>("CheckBox_Lambda_Gas")->click();
@@ -156,7 +157,7 @@ TEST_F(Lambda_Window, EditsArePackedIntoTheWordsAtOnce)
     EXPECT_EQ(config.Lambda_Corr_H, 0);
     EXPECT_EQ(config.Lambda_Corr_L, 0);
     EXPECT_EQ(config.Lambda_Corr_U & 0xC000, 0x8000);
-    form.grab().save("/tmp/form_lambda_same.png");
+    test_support::Keep_Picture(form, QStringLiteral("form_lambda_same.png"));
 }
 
 TEST_F(Lambda_Window, TheServiceSeesTheWordsInHexadecimalAndSPacksTheDialog)
@@ -192,7 +193,7 @@ TEST_F(Lambda_Window, TheServiceSeesTheWordsInHexadecimalAndSPacksTheDialog)
     form.findChild<QRadioButton*>("RadioButton_Lambda_Emulation")->click();
     form.findChild<QSpinBox*>("UpDown_Lambda_DutyCycle")->setValue(33);
     EXPECT_EQ(shown(), QStringList({ "7000", "00A5", "014F" }));
-    form.grab().save("/tmp/form_lambda_service.png");
+    test_support::Keep_Picture(form, QStringLiteral("form_lambda_service.png"));
 }
 
 TEST_F(Lambda_Window, TextsAndFontsOnActivation)

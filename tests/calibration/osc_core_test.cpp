@@ -1,9 +1,12 @@
 #include "calibration/osc_file.h"
 #include "calibration/osc_traces.h"
 
+#include "small_tmpfs.h"
 #include <QFile>
 #include <QTemporaryDir>
+
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -204,29 +207,72 @@ TEST(OSC_File, FullFileTakesNoMoreBlocks)
     EXPECT_EQ(Read_All(path), Recording(4));
 }
 
-TEST(OSC_File, FailedWriteKeepsTheSamples)
+TEST(OSC_File, AFailedWriteIsReportedOnceAndTouchesNoOtherFile)
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("locked.osc"));
-    Write_File(path, Recording(2));
-    QFile::setPermissions(path, QFile::ReadOwner);
-    // A read-only file (root writes into it anyway), a folder in place of the file, a device that takes no bytes.
-    QStringList targets { dir.path(), QStringLiteral("/dev/full") };
+    const QString other = dir.filePath(QStringLiteral("other.cfg"));
+    Write_File(other, "PG_RPM 700\r\n");
+    const QString link = dir.filePath(QStringLiteral("link.osc"));
+    ASSERT_TRUE(QFile::link(other, link));
+    const QString fifo = dir.filePath(QStringLiteral("fifo.osc"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString locked = dir.filePath(QStringLiteral("locked.osc"));
+    Write_File(locked, Recording(2));
+    QFile::setPermissions(locked, QFile::ReadOwner);
+    // A folder in place of the file, a device, a FIFO (it would take the bytes only while someone reads),
+    // a link to another file, and a read-only file (root writes into it anyway).
+    QStringList targets { dir.path(), QStringLiteral("/dev/full"), fifo, link };
     if (geteuid() != 0)
-        targets.prepend(path);
+        targets << locked;
     for (const QString& target : targets) {
+        SCOPED_TRACE(target.toStdString());
         OSC_Writer w;
         w.Set_Path(target);
-        w.Add(Sample(2));
-        EXPECT_EQ(w.Flush(), OSC_Writer::Result::Failed) << target.toStdString();
-        EXPECT_FALSE(w.Error.isEmpty()) << target.toStdString();
-        EXPECT_EQ(w.Buffered(), 1) << target.toStdString();
-        if (target == path) {
-            EXPECT_EQ(Read_All(path), Recording(2));
-            QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-            EXPECT_EQ(w.Flush(), OSC_Writer::Result::Written);
-            EXPECT_EQ(Read_All(path), Recording(3));
-        }
+        for (int k = 0; k < 99; ++k)
+            w.Add(Sample(k));
+        EXPECT_EQ(w.Add(Sample(99)), OSC_Writer::Result::Failed);
+        EXPECT_FALSE(w.Error.isEmpty());
+        // The block is given up, so the flush of the stopped recording has nothing to report again.
+        EXPECT_EQ(w.Buffered(), 0);
+        EXPECT_EQ(w.Flush(), OSC_Writer::Result::Nothing);
+        EXPECT_TRUE(w.Error.isEmpty());
+    }
+    EXPECT_EQ(Read_All(other), "PG_RPM 700\r\n");
+    EXPECT_EQ(Read_All(locked), Recording(2));
+}
+
+TEST(OSC_File, AFullDiskLeavesNoTornBlock)
+{
+    QTemporaryDir dir;
+    Small_Tmpfs disk(dir.path(), 64);
+    if (!disk.Is_Mounted())
+        GTEST_SKIP() << "cannot mount a small tmpfs here";
+    const QString path = dir.filePath(QStringLiteral("car.osc"));
+    // 250 samples fill most of one page: the next block needs a page the disk does not have, and part of it
+    // still fits in the page the file already holds.
+    Write_File(path, Recording(250));
+    ASSERT_TRUE(disk.Fill());
+    OSC_Writer w;
+    w.Set_Path(path);
+    for (int k = 0; k < 99; ++k)
+        w.Add(Sample(k));
+    EXPECT_EQ(w.Add(Sample(99)), OSC_Writer::Result::Failed);
+    EXPECT_TRUE(w.Error.contains(path)) << w.Error.toStdString();
+    EXPECT_EQ(Read_All(path), Recording(250));
+    EXPECT_EQ(w.Flush(), OSC_Writer::Result::Nothing);
+}
+
+TEST(OSC_File, OnlyARegularFileIsOpenedForPlayback)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("fifo.osc"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    // A blocking open of a FIFO without a writer would never come back.
+    for (const QString& path : { fifo, dir.path(), QStringLiteral("/dev/zero") }) {
+        OSC_Reader r;
+        EXPECT_FALSE(r.Open(path)) << path.toStdString();
+        EXPECT_TRUE(r.Error.contains(path)) << r.Error.toStdString();
+        EXPECT_FALSE(r.Is_Open());
     }
 }
 

@@ -2,6 +2,7 @@
 #include "calibration/osc_settings.h"
 #include "config/key_file.h"
 #include "config/settings.h"
+#include "screenshots.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -210,7 +211,7 @@ TEST_F(Oscilloscope_Page_Test, FullOrFailedFileStopsRecordingWithOneReport)
     ASSERT_EQ(Reports.size(), 1);
     EXPECT_TRUE(Reports[0].contains(QStringLiteral("/dev/full")));
     EXPECT_FALSE(Page.Button_OSC_Record->isChecked());
-    EXPECT_EQ(Page.Writer().Buffered(), 100);
+    EXPECT_EQ(Page.Writer().Buffered(), 0) << "the block that could not be written is given up, once reported";
     Page.Button_OSC_StartStop->click();
     EXPECT_EQ(Reports.size(), 1);
 }
@@ -339,12 +340,11 @@ TEST(OSC_Settings, FourteenKeysRoundTrip)
 }
 
 // Pictures of the page at the smallest and largest screen, with a live view and with two recordings overlaid:
-// OSC_PAGE_SHOTS=<folder>.
-TEST_F(Oscilloscope_Page_Test, Pictures)
+// tools/screenshots.sh.
+TEST_F(Oscilloscope_Page_Test, DISABLED_Pictures)
 {
-    const QString folder = qEnvironmentVariable("OSC_PAGE_SHOTS");
-    if (folder.isEmpty())
-        GTEST_SKIP() << "OSC_PAGE_SHOTS not set";
+    if (!test_support::Screenshots_Wanted())
+        GTEST_SKIP() << "no screenshot folder named";
     QByteArray a, b;
     for (int k = 0; k < 300; ++k) {
         const double s = std::sin(k / 15.0);
@@ -361,11 +361,11 @@ TEST_F(Oscilloscope_Page_Test, Pictures)
         QCoreApplication::processEvents();
         Page.Button_OSC_StartStop->click();
         Feed(0, 60);
-        Page.grab().save(QStringLiteral("%1/osc_live_%2.png").arg(folder).arg(size.width()));
+        test_support::Keep_Picture(Page, QStringLiteral("osc_live_%1.png").arg(size.width()));
         Page.Button_OSC_StartStop->click();
         Load(1, "a.osc");
         Load(2, "b.osc");
-        Page.grab().save(QStringLiteral("%1/osc_overlay_%2.png").arg(folder).arg(size.width()));
+        test_support::Keep_Picture(Page, QStringLiteral("osc_overlay_%1.png").arg(size.width()));
         Page.Button_OSC_Clear->click();
     }
 }

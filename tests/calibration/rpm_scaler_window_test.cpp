@@ -1,4 +1,5 @@
 #include "calibration/forms/form_rpm_scaler.h"
+#include "screenshots.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -38,7 +39,7 @@ TEST_F(Scaler_Window, ClosingDuringASearchRestoresTheFactorySetting)
     for (int i = 0; i < 12; ++i)
         form.RPM_Scaler_Tick(1500);
     EXPECT_EQ(sent, QStringList({ "petrol", "1:1" }));
-    form.grab().save("/tmp/form_rpm_scaler_running.png");
+    test_support::Keep_Picture(form, QStringLiteral("form_rpm_scaler_running.png"));
     form.close();
     EXPECT_FALSE(form.Start_Stop_Button()->isEnabled()) << "the restore cannot be interrupted";
     for (int i = 0; i < 20 && form.Running(); ++i)
@@ -61,7 +62,7 @@ TEST_F(Scaler_Window, ASearchThatFindsKeepsTheSettingAndShowsIt)
     EXPECT_EQ(sent, QStringList({ "petrol", "230", "270", "250" }));
     EXPECT_EQ(form.findChild<QLabel*>("Label_RPM_Sensitiv_Data")->text(), "2.50");
     EXPECT_EQ(form.findChild<QLabel*>("Label_RPM_Scaler_Data")->text(), "1:3");
-    form.grab().save("/tmp/form_rpm_scaler_found.png");
+    test_support::Keep_Picture(form, QStringLiteral("form_rpm_scaler_found.png"));
 }
 
 TEST_F(Scaler_Window, TheMainWindowWaitsWhileShownAndIsBackHoweverTheWindowCloses)

@@ -1,4 +1,5 @@
 #include "calibration/forms/form_rpm.h"
+#include "screenshots.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -61,13 +62,13 @@ TEST_F(RPM_Window, AScanDrawsSpeedOverSensitivityAndRestores)
     EXPECT_EQ(form.Scan().Values()[39], 800);
     EXPECT_EQ(form.Scan().Values()[73], 1000);
     form.RPM_Draw_Chart();
-    form.grab().save("/tmp/form_rpm_scanned.png");
+    test_support::Keep_Picture(form, QStringLiteral("form_rpm_scanned.png"));
 
     form.findChild<QPushButton*>("Button_RPM_AutoSelect")->click();
     EXPECT_EQ(form.findChild<QLabel*>("Label_RPM_New_Sensitiv_Min")->text(), "0.5");
     EXPECT_EQ(form.findChild<QLabel*>("Label_RPM_New_Sensitiv_Max")->text(), "3");
     EXPECT_EQ(form.findChild<QLineEdit*>("Edit_RPM_Cursor")->text(), "800");
-    form.grab().save("/tmp/form_rpm_selected.png");
+    test_support::Keep_Picture(form, QStringLiteral("form_rpm_selected.png"));
 }
 
 TEST_F(RPM_Window, APressOnTheBlueCurveReadsItsColumn)
@@ -164,7 +165,7 @@ TEST_F(RPM_Window, TextsAndFontsOnOpening)
         Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(label, &press);
     EXPECT_TRUE(form.findChild<QCheckBox*>("CheckBox_RPM_AutoFilter")->isChecked());
-    form.grab().save("/tmp/form_rpm_texts.png");
+    test_support::Keep_Picture(form, QStringLiteral("form_rpm_texts.png"));
 }
 
 } // namespace

@@ -1,6 +1,6 @@
-#include "../link/codec_fixture.h"
 #include "calibration/calibration_map.h"
 #include "calibration/sim_reply.h"
+#include "codec_fixture.h"
 #include "link/current_data.h"
 #include "link/wire_conversions.h"
 

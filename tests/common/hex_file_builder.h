@@ -17,13 +17,19 @@ public:
     Hex_File_Builder& Plain(uint8_t header, const QByteArray& data)
     {
         Record_Offsets.push_back(int(Bytes.size()));
+        Records.push_back({ 0x40, data });
         Bytes.append(char(header)).append(data).append(char(Sum(data)));
         return *this;
     }
     // Type 0x40 with the length in the header (n = header + 2, header below 0x60).
     Hex_File_Builder& Plain(const QByteArray& data) { return Plain(uint8_t(data.size() - 2), data); }
     // Type 0x80: up to 15 data bytes.
-    Hex_File_Builder& Short(const QByteArray& data) { return Plain(uint8_t(0xF0 | data.size()), data); }
+    Hex_File_Builder& Short(const QByteArray& data)
+    {
+        Plain(uint8_t(0xF0 | data.size()), data);
+        Records.back().Type = 0x80;
+        return *this;
+    }
     // Type 0xC0: key byte and the stored bytes, with the length in the header.
     Hex_File_Builder& Scrambled(uint8_t key, const QByteArray& stored)
     {
@@ -32,6 +38,8 @@ public:
     Hex_File_Builder& Scrambled_With(uint8_t header, uint8_t key, const QByteArray& stored)
     {
         Record_Offsets.push_back(int(Bytes.size()));
+        // The loader gets the stored bytes with the key last.
+        Records.push_back({ 0xC0, stored + char(key) });
         Bytes.append(char(header)).append(char(key)).append(stored);
         return *this;
     }
@@ -72,8 +80,15 @@ public:
         return s;
     }
 
+    // Each record as built: its type (0x40, 0x80, 0xC0) and the bytes a loader must receive of it.
+    struct Record {
+        uint8_t Type;
+        QByteArray Payload;
+    };
+
     QByteArray Bytes;
     std::vector<int> Record_Offsets;
+    std::vector<Record> Records;
 };
 
 // A firmware file of a model and version with a few program records.

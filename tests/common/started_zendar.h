@@ -1,4 +1,6 @@
 #pragma once
+#include "config/settings.h"
+#include "platform/serial_port_list.h"
 #include "program/program_context.h"
 #include "zendar/forms/zendar_program.h"
 #include <QDir>
@@ -18,6 +20,14 @@ public:
         QDir::setCurrent(Base.path());
         // Never the user's own remembered passwords.
         Context.Password_Store_Path = Base.filePath(QStringLiteral("user_config/controller_passwords.txt"));
+        // The machine's own serial ports are no test's to open: the program lists ports as on a machine without
+        // any, where a configured pseudo-terminal (an emulated controller's) still counts.
+        Context.Serial_Port_List = [this] {
+            Serial_Port_Roots none;
+            none.Sys_Class_Tty = none.Sys_Dev_Char = Base.filePath(QStringLiteral("no_serial_ports"));
+            return Enum_Serial_Ports(
+                Context.Settings ? QString::fromLocal8Bit(Context.Settings->Port_Name) : QString(), none);
+        };
     }
     ~Started_Zendar()
     {

@@ -1,3 +1,4 @@
+#include "test_folders.h"
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -7,7 +8,10 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The process's own folders first, so that nothing made before the first test reaches the user's.
+    test_support::Private_Folders process_folders;
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new test_support::Private_Folders_Per_Test);
     return RUN_ALL_TESTS();
 }

@@ -5,6 +5,7 @@
 #include "config/injector_types.h"
 #include "config/option_lists.h"
 #include "page_services_fake.h"
+#include "screenshots.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -899,18 +900,17 @@ TEST_F(Page_Fixture, DefaultResetsTheIdentityOnlyWithoutAController)
     EXPECT_EQ(Services.Lambda_Defaults, 2);
 }
 
-// Pictures of every group for a look by eye: CFG_PAGE_SHOTS names the folder they go to.
-TEST_F(Page_Fixture, PicturesOfTheGroups)
+// Pictures of every group for a look by eye (tools/screenshots.sh).
+TEST_F(Page_Fixture, DISABLED_PicturesOfTheGroups)
 {
-    const QString folder = qEnvironmentVariable("CFG_PAGE_SHOTS");
-    if (folder.isEmpty())
-        GTEST_SKIP() << "CFG_PAGE_SHOTS not set";
+    if (!test_support::Screenshots_Wanted())
+        GTEST_SKIP() << "no screenshot folder named";
     Page.show();
     for (int n = 1; n <= 18; ++n) {
         n == 13 ? Page.CFG_Options_List_Basic() : Page.CFG_Options_List_Extended();
         Page.CFG_Select_Option(n);
         QApplication::processEvents();
-        EXPECT_TRUE(Page.grab().save(QStringLiteral("%1/group_%2.png").arg(folder).arg(n, 2, 10, QLatin1Char('0'))));
+        EXPECT_TRUE(test_support::Keep_Picture(Page, QStringLiteral("group_%1.png").arg(n, 2, 10, QLatin1Char('0'))));
     }
 }
 

@@ -1,6 +1,7 @@
 // The remembered controller passwords of this user.
 #include "config/key_file.h"
 #include "config/password_store.h"
+#include "small_tmpfs.h"
 #include "test_support.h"
 #include <QDir>
 #include <QFile>
@@ -80,6 +81,34 @@ TEST_F(Password_Store_Folder, FileIsPrivateHoldsNoPasswordAndReplacesAnEntryInPl
     EXPECT_NE(Remembered_Passwords::Key_Of("secret", salt, Quick),
         Remembered_Passwords::Key_Of("secret", "another salt", Quick));
     EXPECT_EQ(file.Key_File_Keys[2].size(), 28);
+
+    // A store that another tool left readable by others is private again from the next write on, and never
+    // shows its new contents to others on the way (the replacement is private before any byte goes in).
+    ASSERT_EQ(::chmod(QFile::encodeName(Store_Path()).constData(), 0644), 0);
+    ASSERT_TRUE(store.Remember("third", "x", Moment));
+    ASSERT_EQ(::stat(QFile::encodeName(Store_Path()).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST_F(Password_Store_Folder, AFullDiskKeepsTheStoreAndTheOldFileAndSaysSo)
+{
+    QDir().mkpath(Dir.filePath(QStringLiteral("config")));
+    Small_Tmpfs disk(Dir.path(), 64);
+    if (!disk.Is_Mounted())
+        GTEST_SKIP() << "cannot mount a small tmpfs here";
+    QDir().mkpath(Dir.filePath(QStringLiteral("config")));
+    Remembered_Passwords store = Make();
+    ASSERT_TRUE(store.Remember("first", "x", Moment));
+    const QByteArray before = test_support::Read_File(Store_Path());
+    const QByteArray old = "OldOne                       2013.02.03 10:00:00 {x}\r\n";
+    ASSERT_TRUE(test_support::Write_File(Old_Path(), old));
+    ASSERT_TRUE(disk.Fill());
+    EXPECT_FALSE(store.Remember("second", QByteArray(20000, 'c'), Moment));
+    EXPECT_TRUE(store.Error.contains(Store_Path())) << store.Error.toStdString();
+    EXPECT_FALSE(store.Take_Report().isEmpty());
+    EXPECT_EQ(test_support::Read_File(Store_Path()), before);
+    EXPECT_EQ(test_support::Read_File(Old_Path()), old);
+    EXPECT_TRUE(Make().Knows("OldOne"));
 }
 
 TEST_F(Password_Store_Folder, OldPlainFileIsSearchedTakenOverAndDeletedOnlyOnceWritten)
@@ -104,6 +133,39 @@ TEST_F(Password_Store_Folder, OldPlainFileIsSearchedTakenOverAndDeletedOnlyOnceW
     // The entry remembered now wins over the old file's.
     EXPECT_TRUE(text.contains("{05.01.2026/New}"));
     EXPECT_FALSE(text.contains("old comment"));
+}
+
+TEST_F(Password_Store_Folder, ALongOldFileIsTakenOverAFewEntriesAtEachRemember)
+{
+    // Each entry taken over costs a slow hash: a long old file comes over in steps, and every password stays
+    // known on the way.
+    QByteArray old;
+    for (int n = 0; n < 60; ++n)
+        old += "Old" + QByteArray::number(n) + "                       2013.02.03 10:00:00 {c" + QByteArray::number(n)
+            + "}\r\n";
+    ASSERT_TRUE(test_support::Write_File(Old_Path(), old));
+    Remembered_Passwords store = Make();
+    const auto stored_entries = [this] {
+        Key_File file;
+        return file.Key_File_Load(Store_Path()) ? int(file.Key_File_Keys.size()) - 2 : 0; // less SALT, ITERATIONS
+    };
+    const auto old_entries = [this] {
+        Key_File file;
+        return file.Key_File_Load(Old_Path()) ? int(file.Key_File_Keys.size()) : -1;
+    };
+    ASSERT_TRUE(store.Remember("New", "x", Moment));
+    EXPECT_EQ(stored_entries(), 26);
+    EXPECT_EQ(old_entries(), 35);
+    for (const char* password : { "old0", "OLD30", "old59", "new" })
+        EXPECT_TRUE(Make().Knows(password)) << password;
+    ASSERT_TRUE(store.Remember("New", "x", Moment));
+    EXPECT_EQ(old_entries(), 10);
+    ASSERT_TRUE(store.Remember("New", "x", Moment));
+    EXPECT_EQ(old_entries(), -1) << "deleted once every entry is in the store";
+    EXPECT_EQ(stored_entries(), 61);
+    for (const char* password : { "old0", "OLD30", "old59", "new" })
+        EXPECT_TRUE(Make().Knows(password)) << password;
+    EXPECT_TRUE(store.Take_Report().isEmpty());
 }
 
 TEST_F(Password_Store_Folder, AStoreThatCannotBeWrittenLeavesTheOldFile)
@@ -132,6 +194,9 @@ TEST_F(Password_Store_Folder, UnreadableStoreIsMovedAsideReportedOnceAndNeverOve
         { "salt not hexadecimal", "SALT                         zz {x}\r\nITERATIONS  3 {x}\r\n" },
         { "rounds not a number", "SALT                         00FF {x}\r\nITERATIONS  many {x}\r\n" },
         { "binary", QByteArray("\x00\x01\x02garbage", 10) },
+        // Every lookup would hash a hundred thousand rounds on the window's thread.
+        { "too many rounds", "SALT                         00FF {x}\r\nITERATIONS  100000 {x}\r\n" },
+        { "larger than any store", "SALT 00FF {x}\r\nITERATIONS 3 {x}\r\n" + QByteArray(9 * 1024 * 1024, 'k') },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);

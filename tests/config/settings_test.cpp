@@ -4,7 +4,9 @@
 #include "test_support.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -781,4 +783,33 @@ TEST_F(Settings_Test, KeysKeptByOtherModulesAreReadFromTheFile)
     EXPECT_TRUE(s->ACB_Lambda);
     EXPECT_EQ(s->ADJ_Stabil_Time, 10000);
     EXPECT_EQ(s->Skin_Data, " Air ");
+}
+
+TEST_F(Settings_Test, OversizedFilesAndValuesAreNotTakenAndTheFileIsNotWrittenOver)
+{
+    // A port name of megabytes (a damaged file) would go into every port search and title: it is ignored, the
+    // other keys are read.
+    ASSERT_TRUE(test_support::Write_File(
+        Ini(), "Port_Name " + QByteArray(5 * 1024 * 1024, 'x') + " {}\r\nReply_Delay 75 {}\r\n"));
+    QElapsedTimer timer;
+    timer.start();
+    auto s = Create();
+    EXPECT_EQ(s->Port_Name, "COM1");
+    EXPECT_EQ(s->Reply_Delay, 75);
+    // A path of a real length is taken.
+    ASSERT_TRUE(test_support::Write_File(
+        Ini(), "OSC_File_Path /" + QByteArray(Key_File::Key_File_Text_Limit - 1, 'p') + " {}\r\n"));
+    EXPECT_EQ(Create()->OSC_File_Path.size(), Key_File::Key_File_Text_Limit);
+
+    // A file larger than any settings file is not read at all, and not written over at exit.
+    const QByteArray huge = "Reply_Delay 75 {}\r\n" + QByteArray(Key_File::Key_File_Size_Limit, 'k');
+    ASSERT_TRUE(test_support::Write_File(Ini(), huge));
+    auto big = Create();
+    EXPECT_FALSE(big->Settings_File_Found);
+    EXPECT_EQ(big->Reply_Delay, 60);
+    big->Save_by_Closed = true;
+    EXPECT_FALSE(big->Settings_Exit_Write());
+    EXPECT_TRUE(big->Settings_Error.contains(Ini())) << big->Settings_Error.toStdString();
+    EXPECT_EQ(QFileInfo(Ini()).size(), huge.size());
+    EXPECT_LT(timer.elapsed(), 10000);
 }

@@ -7,6 +7,7 @@
 #include "link/request_loop.h"
 #include "program/program_context.h"
 #include "program/program_link.h"
+#include "screenshots.h"
 #include "started_viretogas.h"
 #include "test_support.h"
 #include "ui2d/forms/form_viretogas.h"
@@ -299,7 +300,7 @@ TEST_F(Calibration_Page_E2E, ConfigurationDefaultSetsTheDefaultMapWithSaveLoadDa
     }
 }
 
-// Writes /tmp/clb_window_<width>.png: the main window on the Calibration page, trace on, at the two screen sizes.
+// Pictures of the main window on the Calibration page, trace on, at the two screen sizes.
 TEST_F(Calibration_Page_E2E, DISABLED_WindowScreenshots)
 {
     ASSERT_TRUE(
@@ -318,7 +319,7 @@ TEST_F(Calibration_Page_E2E, DISABLED_WindowScreenshots)
         QApplication::processEvents();
         page->Show_Live_Point(15000, 17000, 60);
         page->Show_Live_Point(4000, 6000, 60);
-        window->grab().save(QStringLiteral("/tmp/clb_window_%1.png").arg(size.width()));
+        test_support::Keep_Picture(*window, QStringLiteral("clb_window_%1.png").arg(size.width()));
     }
 }
 

@@ -99,16 +99,13 @@ TEST(Firmware_Loader_E2E, LoadsAFileIntoTheEmulatedLoaderThroughTheWindow)
         20000));
     EXPECT_TRUE(QFile::exists(base.filePath(QStringLiteral("Temp.cfg"))));
 
-    const HEX_File_Check check = Verify_HEX_Bytes(file.Bytes);
+    // Every record as the file was built, in order.
     const auto& loaded = controller.State().Loaded;
-    ASSERT_EQ(loaded.size(), check.Records.size());
+    ASSERT_EQ(loaded.size(), file.Records.size());
     for (size_t i = 0; i < loaded.size(); ++i) {
-        const HEX_Record& r = check.Records[i];
-        const QByteArray expected = r.Type == HEX_Type_Scrambled
-            ? file.Bytes.mid(r.Offset + 2, r.Data_Length) + file.Bytes.mid(r.Offset + 1, 1)
-            : file.Bytes.mid(r.Offset + 1, r.Data_Length);
-        EXPECT_EQ(loaded[i].Payload, expected) << i;
-        EXPECT_EQ(loaded[i].Type, r.Type) << i;
+        EXPECT_EQ(loaded[i].Payload, file.Records[i].Payload) << i;
+        EXPECT_EQ(loaded[i].Type, file.Records[i].Type) << i;
+        EXPECT_TRUE(loaded[i].Complete) << i;
     }
     EXPECT_EQ(controller.State().Loads_Started, 1) << "the lost header never reached the loader";
 

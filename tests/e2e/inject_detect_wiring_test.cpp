@@ -4,6 +4,7 @@
 #include "config/forms/configuration_page.h"
 #include "link/request_loop.h"
 #include "program/program_link.h"
+#include "screenshots.h"
 #include "ui2d/forms/form_viretogas.h"
 #include "ui2d/forms/viretogas_rpm_windows.h"
 #include "viretogas_live_replies.h"
@@ -53,7 +54,7 @@ TEST_F(Inject_Detect_Wiring, WaitsForIdleStartsTheControllerAndShowsTheType)
     // The request program read the configuration back: the page shows mono.
     Window().TabSheet_Configuration->Control_As<QRadioButton>("RadioButton_CFG_MonoInjection")->setChecked(true);
     Inject_Detection_Result(Program->Windows);
-    form.grab().save("/tmp/e2e_form_inject_detect.png");
+    test_support::Keep_Picture(form, QStringLiteral("e2e_form_inject_detect.png"));
     EXPECT_EQ(form.findChild<QFrame*>("Panel_WID_Mono")->palette().color(QPalette::Window), QColor(Qt::green));
     for (int tick = 0; tick < 4; ++tick)
         form.Timer_Tick();

@@ -3,6 +3,7 @@
 #include "calibration/calibration_car_file.h"
 #include "calibration/forms/form_lambda.h"
 #include "config/forms/configuration_page.h"
+#include "screenshots.h"
 #include "started_viretogas.h"
 #include "ui2d/forms/form_viretogas.h"
 #include "ui2d/forms/viretogas_rpm_windows.h"
@@ -56,7 +57,7 @@ TEST_F(Lambda_Window_Wiring, TheButtonNamesTheModeAndOpensTheDialogOnTheWords)
     EXPECT_TRUE(form.findChild<QRadioButton*>("RadioButton_Lambda_Emulation")->isChecked());
     EXPECT_FALSE(form.findChild<QLineEdit*>("Edit_Liambda_Corr_U")->isVisible()) << "not in the service mode";
     QCoreApplication::processEvents();
-    form.grab().save("/tmp/e2e_form_lambda.png");
+    test_support::Keep_Picture(form, QStringLiteral("e2e_form_lambda.png"));
     form.close();
     EXPECT_EQ(Button->text().simplified(), "Corrector. Mode : Emulation");
     EXPECT_EQ(Context.Configuration->Lambda_Corr_H, 165) << "shown and closed without an edit";

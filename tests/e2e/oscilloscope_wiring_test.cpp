@@ -3,8 +3,14 @@
 #include "calibration/forms/oscilloscope_page.h"
 #include "config/settings.h"
 #include "controller_emulator/controller_protocol.h"
+#include "program/forms/message_window.h"
+#include "screenshots.h"
+#include "test_support.h"
 #include "ui2d/forms/form_viretogas.h"
 #include "viretogas_live_replies.h"
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
@@ -57,12 +63,11 @@ TEST_F(Oscilloscope_Wiring, SettingsAreWrittenAtExit)
     EXPECT_EQ(file.Key_File_Value, "5500");
 }
 
-// The main window on the Oscilloscope page at the smallest and largest screen, live: OSC_PAGE_SHOTS=<folder>.
-TEST_F(Oscilloscope_Wiring, Pictures)
+// The main window on the Oscilloscope page at the smallest and largest screen, live (tools/screenshots.sh).
+TEST_F(Oscilloscope_Wiring, DISABLED_Pictures)
 {
-    const QString folder = qEnvironmentVariable("OSC_PAGE_SHOTS");
-    if (folder.isEmpty())
-        GTEST_SKIP() << "OSC_PAGE_SHOTS not set";
+    if (!test_support::Screenshots_Wanted())
+        GTEST_SKIP() << "no screenshot folder named";
     Window().PageControl_ViretoGAS->setCurrentWidget(&Page());
     for (const QSize size : { QSize(1366, 768), QSize(1920, 1080) }) {
         Window().showNormal();
@@ -73,8 +78,29 @@ TEST_F(Oscilloscope_Wiring, Pictures)
             Controller.State().Live.Rpm = 1500 + 40 * k;
             Reply();
         }
-        Window().grab().save(QStringLiteral("%1/main_osc_%2.png").arg(folder).arg(size.width()));
+        test_support::Keep_Picture(Window(), QStringLiteral("main_osc_%1.png").arg(size.width()));
         EXPECT_LE(Window().minimumSizeHint().width(), 1366);
         Page().Button_OSC_StartStop->click();
     }
+}
+
+TEST_F(Oscilloscope_Wiring, ARecordingThatCannotBeWrittenIsToldInWords)
+{
+    // A folder in place of the recording: the write fails as on a full or read-only disk.
+    const QString target = QFileInfo(Context.Settings->Settings_File_Path()).dir().filePath("folder.osc");
+    ASSERT_TRUE(QDir().mkpath(target));
+    {
+        const QSignalBlocker start(Page().Button_OSC_StartStop), record(Page().Button_OSC_Record);
+        Page().Button_OSC_StartStop->setChecked(true);
+        Page().Button_OSC_Record->setChecked(true);
+    }
+    Page().Writer().Set_Path(target);
+    for (int i = 0; i < OSC_Block_Samples; ++i)
+        Page().OSC_Current_Data({ 800 + i, 300, 250, 600, 200, 110, 45, 35 });
+    EXPECT_FALSE(Page().Button_OSC_Record->isChecked()) << "the recording stops";
+    TForm_MSG& message = *Program->Windows.Form_MSG;
+    ASSERT_TRUE(
+        test_support::Wait_Until([&] { return message.Text_Label() && !message.Text_Label()->text().isEmpty(); }, 3000))
+        << "the message box shows the failure, not an empty box";
+    EXPECT_TRUE(message.Text_Label()->text().contains(target)) << message.Text_Label()->text().toStdString();
 }

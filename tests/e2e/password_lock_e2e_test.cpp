@@ -9,6 +9,7 @@
 #include "password_block.h"
 #include "password_controller.h"
 #include "program/forms/form_psw.h"
+#include "screenshots.h"
 #include "started_viretogas.h"
 #include "test_support.h"
 #include "ui2d/forms/form_viretogas.h"
@@ -90,8 +91,8 @@ TEST_F(Password_Lock_E2E, LockedControllerKeepsItsPagesUntilTheRightPasswordAndI
     EXPECT_TRUE(Window->windowTitle().endsWith(QString(15, ' ') + "By setting - Ivan"))
         << Window->windowTitle().toStdString();
     // Looked at: the locked main window and the window asking.
-    Window->grab().save(QStringLiteral("/tmp/psw_main_locked.png"));
-    PSW->grab().save(QStringLiteral("/tmp/psw_main_asking.png"));
+    test_support::Keep_Picture(*Window, QStringLiteral("psw_main_locked.png"));
+    test_support::Keep_Picture(*PSW, QStringLiteral("psw_main_asking.png"));
 
     // The page keys do nothing and nothing is written.
     const int writes = Writes_Received();
@@ -237,7 +238,7 @@ TEST_F(Password_Lock_E2E, CheckPasswordOffersTheWarningAndDoNotShowSwitchesItOff
     EXPECT_FALSE(Window->TabSheet_Settings->CheckBox_CheckPassword->isChecked());
     // The Settings page's label toggles its box, which keeps the setting.
     Window->PageControl_ViretoGAS->setCurrentWidget(Window->TabSheet_Settings);
-    Window->grab().save(QStringLiteral("/tmp/psw_settings_page.png"));
+    test_support::Keep_Picture(*Window, QStringLiteral("psw_settings_page.png"));
     QTest::mouseClick(Window->TabSheet_Settings->Label_checkPassword, Qt::LeftButton);
     EXPECT_TRUE(Context.Settings->CheckPassword);
     EXPECT_TRUE(Window->TabSheet_Settings->CheckBox_CheckPassword->isChecked());

@@ -9,6 +9,7 @@
 #include "ui2d/forms/viretogas_program.h"
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -54,6 +55,16 @@ protected:
         const QString path = Base.filePath(name);
         QDir().mkpath(QFileInfo(path).path());
         return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+    }
+
+    // How many descriptors of this process are open on the device.
+    static int Descriptors_On(const QString& device)
+    {
+        int count = 0;
+        const QDir fds(QStringLiteral("/proc/self/fd"));
+        for (const QString& fd : fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+            count += QFileInfo(fds.filePath(fd)).symLinkTarget() == device;
+        return count;
     }
 
     QString Port_Name;
@@ -130,19 +141,29 @@ TEST_F(Program_On_Emulator, InTheErrorsModeIrregularExchangesGoToTheLogFile)
     EXPECT_FALSE(QFile::exists(Base.filePath("QG_TxRx.err"))); // not logged outside the errors mode
     Context.Link_Owner->Firmware()->Set_Errors_Mode(true);
     Window->Log_Exchange(Exchange_Event::Time_Out, 0, 0, 0, 5);
-    QFile log(Base.filePath("QG_TxRx.err"));
-    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-    EXPECT_FALSE(log.readAll().isEmpty());
+    // A time-out's record: its kind line, the transmit line, and an empty line that ends the record.
+    QStringList lines = QString::fromLatin1(test_support::Read_File(Base.filePath("QG_TxRx.err"))).split('\n');
+    for (QString& line : lines)
+        line.remove('\r');
+    ASSERT_GE(lines.size(), 3) << lines.join('|').toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("Data are not transmission Tx"))) << lines.join('|').toStdString();
+    EXPECT_FALSE(lines.filter(QRegularExpression(QStringLiteral("^Quantity : "))).isEmpty())
+        << lines.join('|').toStdString();
+    EXPECT_TRUE(lines.last().isEmpty() && lines[lines.size() - 2].isEmpty()) << lines.join('|').toStdString();
 }
 
 TEST_F(Program_On_Emulator, ClosingStopsTheLinkAndClosesThePort)
 {
     Start();
     ASSERT_TRUE(Context.Link.Port_Open);
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Controller->Count_Received('!') >= 1; }, 8000));
+    EXPECT_EQ(Descriptors_On(Controller->Device_Path()), 1);
     Window->close();
     Program->Finish();
     EXPECT_FALSE(Context.Link_Owner);
     EXPECT_FALSE(Context.Link_Control_Attached());
+    // The device itself is let go: no descriptor of this process is left on it.
+    EXPECT_EQ(Descriptors_On(Controller->Device_Path()), 0);
 }
 
 // The exchange-error window's Apply copies the frames on the wire into its fields, so Save traces them live.
@@ -155,14 +176,22 @@ TEST_F(Program_On_Emulator, TheErrorWindowFieldsFollowTheFramesOnTheWire)
     errors->CheckBox_QgErr_Apply_TxRx->setChecked(true);
     errors->Timer_QgErr_ApplyTimer(); // the first tick logs the timers' states
     errors->Timer_QgErr_ApplyTimer();
-    QString tx;
-    for (int i = 0; i < Context.Link.Tx_Length; ++i)
-        tx += QStringLiteral(" %1").arg(Context.Link.Tx_Sent_Buffer[size_t(i)], 2, 16, QLatin1Char('0')).toUpper();
-    QString rx;
-    for (int i = 0; i < Context.Link.Rx_Length; ++i)
-        rx += QStringLiteral(" %1").arg(Context.Link.Rx_Buffer[size_t(i)], 2, 16, QLatin1Char('0')).toUpper();
-    EXPECT_EQ(errors->Edit_Tx_buf->text(), tx);
-    EXPECT_EQ(errors->Edit_Rx_buf->text(), rx);
+    const QString tx = errors->Edit_Tx_buf->text();
+    const QString rx = errors->Edit_Rx_buf->text();
+    // The fields hold a request the controller received and a reply it sent, as the emulator logged them; the
+    // request copied may still be on its way, so one more poll is awaited.
+    const int polled = Controller->Count_Received('#');
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Controller->Count_Received('#') > polled; }, 8000));
+    QStringList received;
+    QStringList sent;
+    for (const emulator::Frame_Record& record : Controller->Records()) {
+        QString bytes;
+        for (const char byte : record.Bytes)
+            bytes += QStringLiteral(" %1").arg(uint8_t(byte), 2, 16, QLatin1Char('0')).toUpper();
+        (record.Received ? received : sent) << bytes;
+    }
+    EXPECT_TRUE(received.contains(tx)) << tx.toStdString();
+    EXPECT_TRUE(sent.contains(rx)) << rx.toStdString();
     EXPECT_TRUE(tx.startsWith(QStringLiteral(" 35 23"))) << tx.toStdString(); // the polling of a chained controller
 }
 

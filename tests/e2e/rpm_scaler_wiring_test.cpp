@@ -10,6 +10,7 @@
 #include "link/wire_conversions.h"
 #include "platform/forms/cfg_up_down.h"
 #include "program/program_link.h"
+#include "screenshots.h"
 #include "ui2d/forms/form_viretogas.h"
 #include "viretogas_live_replies.h"
 #include <QAbstractButton>
@@ -72,7 +73,7 @@ TEST_F(RPM_Scaler_Wiring, ASearchFindsThePrescalerOfTheCarsSignal)
     EXPECT_EQ(Context.Configuration->RPM_Source, "1:3");
     EXPECT_EQ(Context.Configuration->RPM_Sensitiv, 250);
     EXPECT_FALSE(Context.Link_Owner->Controls().RPM_Scan_Running);
-    scaler.grab().save("/tmp/e2e_form_rpm_scaler.png");
+    test_support::Keep_Picture(scaler, QStringLiteral("e2e_form_rpm_scaler.png"));
     EXPECT_NEAR(Context.Live.Engine_Speed, 750, 10);
 }
 
@@ -118,7 +119,7 @@ TEST_F(RPM_Scaler_Wiring, APageChangeShowsInTheOpenRPMWindow)
     emit page_source->textActivated("1:2");
     ASSERT_EQ(Context.Configuration->RPM_Source, "1:2");
     EXPECT_EQ(form.findChild<QComboBox*>("ComboBox_RPM_Source")->currentText(), "1:2");
-    form.grab().save("/tmp/e2e_form_rpm.png");
+    test_support::Keep_Picture(form, QStringLiteral("e2e_form_rpm.png"));
 }
 
 TEST_F(RPM_Scaler_Wiring, ClosingTheWindowPutsTheFactorySettingBack)

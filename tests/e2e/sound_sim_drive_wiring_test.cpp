@@ -9,6 +9,7 @@
 #include "fake_link_timers.h"
 #include "link/current_data.h"
 #include "program/program_sound.h"
+#include "screenshots.h"
 #include "test_support.h"
 #include "ui2d/forms/form_viretogas.h"
 #include "ui2d/forms/settings_page.h"
@@ -274,8 +275,7 @@ TEST_F(Sound_Sim_Drive_Wiring, WindowsFitAtBothScreenSizes)
             EXPECT_TRUE(page->rect().contains(QRect(control->mapTo(page, QPoint(0, 0)), control->size())))
                 << control->objectName().toStdString();
         }
-        if (qEnvironmentVariableIsSet("VIRETO_SCREENSHOTS"))
-            Window().grab().save(QStringLiteral("/tmp/issue29_main_%1.png").arg(tag));
+        test_support::Keep_Picture(Window(), QStringLiteral("sound_sim_drive_main_%1.png").arg(tag));
         const std::pair<QWidget*, const char*> windows[] = { { Program->Windows.Form_Sound, "sound" },
             { Program->Windows.Form_Sim, "sim" }, { Program->Windows.Form_QG_Drive, "drive" } };
         for (auto [w, name] : windows) {
@@ -288,8 +288,7 @@ TEST_F(Sound_Sim_Drive_Wiring, WindowsFitAtBothScreenSizes)
                 const QRect inside(child->mapTo(w, QPoint(0, 0)), child->size());
                 EXPECT_TRUE(w->rect().contains(inside)) << child->objectName().toStdString();
             }
-            if (qEnvironmentVariableIsSet("VIRETO_SCREENSHOTS"))
-                w->grab().save(QStringLiteral("/tmp/issue29_%1_%2.png").arg(QLatin1String(name), tag));
+            test_support::Keep_Picture(*w, QStringLiteral("sound_sim_drive_%1_%2.png").arg(QLatin1String(name), tag));
         }
     }
 }

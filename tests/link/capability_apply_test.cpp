@@ -32,7 +32,8 @@ TEST(Capability_Apply, EnablesTheNamedControlsAndReportsTheMissingOnes)
     EXPECT_FALSE(missing.contains("Button_CFG_Lambda"));
 
     // The restriction of 3.50 opens the service group and hides the DIN1 box.
-    Apply_Capability_Set_Up(page, Capability_Controls(Vireto_Inputs(350)));
+    const QStringList missing_350 = Apply_Capability_Set_Up(page, Capability_Controls(Vireto_Inputs(350)));
+    EXPECT_FALSE(missing_350.contains("CheckBox_CFG_Level_DIN1"));
     EXPECT_TRUE(page.findChild<QWidget*>("Button_CFG_Lambda")->isEnabled());
     EXPECT_TRUE(page.findChild<QWidget*>("GroupBox_CFG_Service_Time")->isEnabled());
     EXPECT_TRUE(page.findChild<QWidget*>("CheckBox_CFG_Level_DIN1")->isHidden());
@@ -45,7 +46,7 @@ TEST(Capability_Apply, ParameterEditorsAreLockedWhileOneIsWritten)
         &page, { "UpDown_CFG_PG_RPM", "UpDown_CFG_GP_Time", "ComboBox_CFG_RPM_Source", "UpDown_CFG_GP_TempVap" });
     // Firmware 4.00 has no vaporizer switch-back: its editor stays as the set-up left it.
     const Capability_Set_Up set_up = Capability_Controls(Vireto_Inputs(400));
-    Apply_Capability_Set_Up(page, set_up);
+    EXPECT_FALSE(Apply_Capability_Set_Up(page, set_up).contains("UpDown_CFG_PG_RPM"));
     page.findChild<QWidget*>("UpDown_CFG_GP_TempVap")->setEnabled(false);
     Enable_One_Param_Controls(page, set_up, 67, true, false);
     EXPECT_TRUE(page.findChild<QWidget*>("UpDown_CFG_PG_RPM")->isEnabled());

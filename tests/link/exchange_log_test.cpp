@@ -1,8 +1,10 @@
 #include "link/exchange_log.h"
 #include "link/link_state.h"
+#include "small_tmpfs.h"
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 inline void PrintTo(const QString& text, std::ostream* out)
 {
@@ -172,4 +174,57 @@ TEST(Exchange_Log, AnUnwritableLogIsReportedOnce)
     EXPECT_FALSE(log.Write_Error.isEmpty());
     EXPECT_EQ(log.Memo.filter(QStringLiteral("cannot be written")).size(), 1);
     EXPECT_EQ(log.Memo.filter(QStringLiteral("Repeated data transmission Tx")).size(), 3);
+}
+
+TEST(Exchange_Log, AFullDiskLeavesNoTornRecordAndALinkOrFifoIsNotWritten)
+{
+    Log_Bench b;
+    Small_Tmpfs disk(b.Dir.path(), 64);
+    if (!disk.Is_Mounted())
+        GTEST_SKIP() << "cannot mount a small tmpfs here";
+    // A log that fills its page but for a few bytes: the next record only partly fits.
+    const QByteArray old = QByteArray(4096 - 20, 'o');
+    {
+        QFile file(b.Log.Log_Path());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(old);
+    }
+    ASSERT_TRUE(disk.Fill());
+    b.Log.Log_RxTx_Event(11, 0, 0, 0, 3);
+    EXPECT_TRUE(b.Log.Write_Error.contains(b.Log.Log_Path())) << b.Log.Write_Error.toStdString();
+    EXPECT_EQ(b.File_Text().toLatin1(), old);
+    EXPECT_EQ(b.Log.Memo.filter(QStringLiteral("cannot be written")).size(), 1);
+
+    // Space again: records are whole again.
+    QFile::remove(b.Dir.filePath(QStringLiteral("filler")));
+    b.Log.Log_RxTx_Event(11, 0, 0, 0, 3);
+    EXPECT_TRUE(b.Log.Write_Error.isEmpty());
+    const QString text = b.File_Text();
+    EXPECT_TRUE(text.startsWith(QString::fromLatin1(old))) << "the old log is kept";
+    EXPECT_TRUE(text.mid(old.size()).startsWith(QStringLiteral("14.12.2026 18:00")))
+        << text.mid(old.size(), 80).toStdString();
+    EXPECT_EQ(text.count(QStringLiteral("Repeated data transmission Tx")), 1) << "only the record that was written";
+}
+
+TEST(Exchange_Log, ALinkOrFifoInPlaceOfTheLogIsNotWritten)
+{
+    for (const bool fifo : { false, true }) {
+        Log_Bench b;
+        const QString other = b.Dir.filePath(QStringLiteral("other.cfg"));
+        {
+            QFile file(other);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("kept");
+        }
+        if (fifo) {
+            ASSERT_EQ(::mkfifo(QFile::encodeName(b.Log.Log_Path()).constData(), 0600), 0);
+        } else {
+            ASSERT_TRUE(QFile::link(other, b.Log.Log_Path()));
+        }
+        b.Log.Log_RxTx_Event(11, 0, 0, 0, 3);
+        EXPECT_FALSE(b.Log.Write_Error.isEmpty());
+        QFile file(other);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), "kept");
+    }
 }

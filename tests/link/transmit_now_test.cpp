@@ -1,4 +1,4 @@
-#include "../common/fake_link_timers.h"
+#include "fake_link_timers.h"
 #include "link/transmit_now.h"
 
 #include <gtest/gtest.h>

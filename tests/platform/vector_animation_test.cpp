@@ -84,9 +84,13 @@ TEST(Vector_Animation, ANewAnimationOfAPropertyTakesOverAndTheOldOneNeverArrives
     bool new_arrived = false;
     animator.Animate(&t, "A", 100, 0.2, [&] { ++old_arrived; });
     animator.Animate(&t, "A", -5, 0.05, [&] { new_arrived = true; });
+    // Started after the first one and longer: all animations step on one clock, so it ends after the first one
+    // would have.
+    bool later_arrived = false;
+    animator.Animate(&t, "B", 1, 0.3, [&] { later_arrived = true; });
     ASSERT_TRUE(test_support::Wait_Until([&] { return new_arrived; }, 3000));
-    // Long enough for the first one to have ended had it still run.
-    QTest::qWait(300);
+    EXPECT_FALSE(animator.Running(&t, "A"));
+    ASSERT_TRUE(test_support::Wait_Until([&] { return later_arrived; }, 3000));
     EXPECT_EQ(old_arrived, 0);
     EXPECT_EQ(t.A, -5);
 }
@@ -100,9 +104,12 @@ TEST(Vector_Animation, ACancelledSequenceRunsNoFurtherStep)
     s.Animate_Wait(&t, "A", 10, 0.05).Then([&] { after = true; });
     s.Start();
     s.Cancel();
+    // A longer animation started after it ends after the step that was cancelled would have run.
+    bool later_arrived = false;
+    animator.Animate(&t, "B", 1, 0.15, [&] { later_arrived = true; });
     // The animation itself still ends.
     ASSERT_TRUE(test_support::Wait_Until([&] { return t.A == 10; }, 3000));
-    QTest::qWait(50);
+    ASSERT_TRUE(test_support::Wait_Until([&] { return later_arrived; }, 3000));
     EXPECT_FALSE(after);
 }
 

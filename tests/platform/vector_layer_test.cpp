@@ -4,8 +4,10 @@
 #include "platform/forms/vector_label.h"
 #include "platform/forms/vector_shapes.h"
 #include "platform/forms/vector_window.h"
+#include "test_support.h"
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 TEST(Vector_Colour, ARGBTexts)
@@ -236,7 +238,10 @@ TEST_F(Vector_Window_Fixture, RepeatClicksWhileHeld)
     QTRY_VERIFY_WITH_TIMEOUT(clicks.count() >= 4, 2000);
     QTest::mouseRelease(Surface(), Qt::LeftButton, {}, QPoint(20, 40));
     const int after_release = clicks.count();
-    QTest::qWait(60);
+    // A timer started now that runs three repeat intervals fires after any repeat still due would have.
+    bool later = false;
+    QTimer::singleShot(button->Repeat_Interval * 3, Qt::PreciseTimer, [&] { later = true; });
+    ASSERT_TRUE(test_support::Wait_Until([&] { return later; }, 2000));
     EXPECT_EQ(clicks.count(), after_release);
 }
 

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace
 {
@@ -269,3 +270,18 @@ TEST(Language_Code_Page, SorvikReadsTheFilesCodePage)
 }
 
 } // namespace
+
+TEST_F(Layer_Fixture, AFileLargerThanAnyLanguageFileOrNotAFileGivesTheEnglishTexts)
+{
+    // Every message reads the selected file again: one of tens of megabytes would cost seconds each time.
+    Folder.Write(QStringLiteral("Big.lng"), "Big\nLabel_CLB_RPM Obroty\n" + QByteArray(Language_File_Size_Limit, 'k'));
+    Settings.Language_Value = QStringLiteral("Big");
+    EXPECT_EQ(Layer.Get_Lang_Text_Once(QStringLiteral("Label_CLB_RPM")), QStringLiteral("R.P.M."));
+    Folder.Write(QStringLiteral("Fits.lng"), "Fits\nLabel_CLB_RPM Obroty\n" + QByteArray(1024 * 1024, 'k'));
+    Settings.Language_Value = QStringLiteral("Fits");
+    EXPECT_EQ(Layer.Get_Lang_Text_Once(QStringLiteral("Label_CLB_RPM")), QStringLiteral("Obroty"));
+    // A FIFO would hold the open for good.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(Folder.Path + QStringLiteral("/Pipe.lng")).constData(), 0600), 0);
+    Settings.Language_Value = QStringLiteral("Pipe");
+    EXPECT_EQ(Layer.Get_Lang_Text_Once(QStringLiteral("Label_CLB_RPM")), QStringLiteral("R.P.M."));
+}

@@ -3,6 +3,7 @@
 #include "link/password_lock.h"
 #include "program/forms/form_psw.h"
 #include "program/language.h"
+#include "screenshots.h"
 #include "test_support.h"
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -340,16 +341,15 @@ TEST_F(Password_Window, PanelsLookRight)
 {
     // Looked at on the offscreen platform: the four panels at their design size.
     Connect("Secret", "05.01.2026/Ivan Petrov//+7 900 123///Short comment");
-    QTest::qWait(10);
-    Window.grab().save(QStringLiteral("/tmp/psw_check.png"));
+    test_support::Keep_Picture(Window, QStringLiteral("psw_check.png"));
     Lock.Check_Typed("Secret", false);
     Window.Show_PSW(false);
-    Window.grab().save(QStringLiteral("/tmp/psw_set.png"));
+    test_support::Keep_Picture(Window, QStringLiteral("psw_set.png"));
     Connect({}, {});
     Window.Show_PSW(true);
-    Window.grab().save(QStringLiteral("/tmp/psw_warning.png"));
+    test_support::Keep_Picture(Window, QStringLiteral("psw_warning.png"));
     Window.Button_PSW_ClrClick();
-    Window.grab().save(QStringLiteral("/tmp/psw_ok.png"));
+    test_support::Keep_Picture(Window, QStringLiteral("psw_ok.png"));
     EXPECT_GE(Window.width(), 401);
     EXPECT_GE(Window.height(), 329);
     EXPECT_LE(Window.width(), 700);

@@ -2,6 +2,7 @@
 #include "calibration/forms/calibration_page.h"
 #include "config/settings.h"
 #include "program/program_context.h"
+#include "screenshots.h"
 #include "ui2d/forms/form_viretogas.h"
 
 #include <QApplication>
@@ -30,12 +31,11 @@ TEST_F(ACB_Window, PageShowsTheSettingsWithTheProgramsTexts)
     EXPECT_EQ(Page.ADJ_Columns.size(), std::size_t(Window.Cylinders()));
 }
 
-// Pictures of both tabs in the main window for a look by eye: ACB_WINDOW_SHOTS names the folder they go to.
-TEST_F(ACB_Window, Pictures)
+// Pictures of both tabs in the main window for a look by eye (tools/screenshots.sh).
+TEST_F(ACB_Window, DISABLED_Pictures)
 {
-    const QString folder = qEnvironmentVariable("ACB_WINDOW_SHOTS");
-    if (folder.isEmpty())
-        GTEST_SKIP() << "ACB_WINDOW_SHOTS not set";
+    if (!test_support::Screenshots_Wanted())
+        GTEST_SKIP() << "no screenshot folder named";
     Window.show();
     Window.Hide_New_Car_Panel();
     Window.PageControl_ViretoGAS->setCurrentWidget(&Page);
@@ -45,7 +45,7 @@ TEST_F(ACB_Window, Pictures)
             Page.PageControl_ACB->setCurrentIndex(tab);
             QApplication::processEvents();
             EXPECT_TRUE(
-                Window.grab().save(QStringLiteral("%1/window_%2_%3.png").arg(folder).arg(size.width()).arg(tab)));
+                test_support::Keep_Picture(Window, QStringLiteral("window_%1_%2.png").arg(size.width()).arg(tab)));
         }
     }
 }

@@ -4,6 +4,7 @@
 #include "config/forms/configuration_page.h"
 #include "platform/forms/cfg_up_down.h"
 #include "program/program_context.h"
+#include "screenshots.h"
 #include "ui2d/forms/form_viretogas.h"
 #include <QApplication>
 #include <QLabel>
@@ -37,12 +38,11 @@ TEST_F(Window_Fixture, UpAndDownKeysMoveThroughTheOptionsList)
     EXPECT_EQ(Page.Options_List().Current(), 4);
 }
 
-// Pictures of every group in the main window for a look by eye: CFG_PAGE_SHOTS names the folder they go to.
-TEST_F(Window_Fixture, PicturesOfTheGroups)
+// Pictures of every group in the main window for a look by eye (tools/screenshots.sh).
+TEST_F(Window_Fixture, DISABLED_PicturesOfTheGroups)
 {
-    const QString folder = qEnvironmentVariable("CFG_PAGE_SHOTS");
-    if (folder.isEmpty())
-        GTEST_SKIP() << "CFG_PAGE_SHOTS not set";
+    if (!test_support::Screenshots_Wanted())
+        GTEST_SKIP() << "no screenshot folder named";
     Window.resize(1024, 700);
     Window.show();
     Window.Hide_New_Car_Panel();
@@ -52,12 +52,13 @@ TEST_F(Window_Fixture, PicturesOfTheGroups)
         n == 13 ? Page.CFG_Options_List_Basic() : Page.CFG_Options_List_Extended();
         Page.CFG_Select_Option(n);
         QApplication::processEvents();
-        EXPECT_TRUE(Window.grab().save(QStringLiteral("%1/window_%2.png").arg(folder).arg(n, 2, 10, QLatin1Char('0'))));
+        EXPECT_TRUE(
+            test_support::Keep_Picture(Window, QStringLiteral("window_%1.png").arg(n, 2, 10, QLatin1Char('0'))));
         groups.push_back(Page.Panel_CFG_Options->grab());
     }
     Window.PageControl_ViretoGAS->setCurrentIndex(0);
     QApplication::processEvents();
-    EXPECT_TRUE(Window.grab().save(folder + QStringLiteral("/window_general.png")));
+    EXPECT_TRUE(test_support::Keep_Picture(Window, QStringLiteral("window_general.png")));
     // Four groups to a sheet.
     for (size_t sheet = 0; sheet * 4 < groups.size(); ++sheet) {
         const QSize size = groups.front().size();
@@ -67,7 +68,7 @@ TEST_F(Window_Fixture, PicturesOfTheGroups)
         for (size_t i = 0; i < 4 && sheet * 4 + i < groups.size(); ++i)
             painter.drawPixmap(int(i % 2) * size.width(), int(i / 2) * size.height(), groups[sheet * 4 + i]);
         painter.end();
-        EXPECT_TRUE(page.save(QStringLiteral("%1/sheet_%2.png").arg(folder).arg(sheet + 1)));
+        EXPECT_TRUE(test_support::Keep_Picture(page, QStringLiteral("sheet_%1.png").arg(sheet + 1)));
     }
 }
 

@@ -76,7 +76,11 @@ protected:
         New_Car_Shown = program.Windows.Form_ViretoGAS->New_Car_Panel_Shown();
         Position = program.Windows.Form_ViretoGAS->pos();
         Width = program.Windows.Form_ViretoGAS->frameGeometry().width();
-        Message = program.Windows.Form_MSG->MSG_Text();
+        // What the message window shows, not only what it was given.
+        TForm_MSG& msg = *program.Windows.Form_MSG;
+        if (!msg.MSG_Text().isEmpty())
+            test_support::Wait_Until([&msg] { return msg.Text_Label() && !msg.Text_Label()->text().isEmpty(); }, 3000);
+        Message = msg.Text_Label() ? msg.Text_Label()->text() : QString();
         if (page_key)
             QTest::keyClick(program.Windows.Form_ViretoGAS, Qt::Key(page_key));
         program.Windows.Form_ViretoGAS->close();

@@ -30,6 +30,12 @@ struct Fake_Link : Link_Control {
     void Open_Port(const QString& port) override
     {
         Calls << "open " + port;
+        Open = !Refuse_Open;
+    }
+    bool Refuse_Open = false;
+    void Open_Saved_Port() override
+    {
+        Calls << "open saved";
         Open = true;
     }
     void Use_Port(const QString& port) override { Calls << "use " + port; }
@@ -311,6 +317,14 @@ TEST_F(Started_Program, PostStartOpensTheListedPortElseProbes)
     Link.Listed << "COM1";
     Start();
     EXPECT_EQ(Link.Calls, QStringList { "open COM1" });
+}
+
+TEST_F(Started_Program, PostStartKeepsTryingAListedPortThatIsBusy)
+{
+    Link.Listed << "COM1";
+    Link.Refuse_Open = true;
+    Start();
+    EXPECT_EQ(Link.Calls, (QStringList { "open COM1", "open saved" }));
 }
 
 TEST_F(Started_Program, PostStartProbesWhileThePortIsNotListed)

@@ -1,4 +1,4 @@
-#include "../config/car_file_fakes.h"
+#include "car_file_fakes.h"
 #include "config/client_search.h"
 #include "ui3d/config_window/client_search_3d.h"
 #include <QFile>

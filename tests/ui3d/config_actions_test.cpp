@@ -16,6 +16,7 @@ struct Recorded_Services : Config_3D_Action_Services {
     QStringList Added, Removed;
     QString File_Name;
     int Name_Position_Resets = 0;
+    int File_Saves = 0;
     int Stamps = 0;
     int Injector_Views = 0;
     int Lambda_Resets = 0;
@@ -28,6 +29,7 @@ struct Recorded_Services : Config_3D_Action_Services {
     void Remove_Status_Message(const QString& key) override { Removed << key; }
     void Set_CFG_File_Name(const QString& name) override { File_Name = name; }
     void Reset_Car_Name_Write_Position() override { ++Name_Position_Resets; }
+    void Save_Car_File() override { ++File_Saves; }
     void Stamp_Save_Date_And_ID() override { ++Stamps; }
     void Injector_Type_Applied() override { ++Injector_Views; }
     void Reset_Lambda_Trace() override { ++Lambda_Resets; }
@@ -125,34 +127,38 @@ TEST_F(Config_Actions, ClearCommentsAndClientViewTouchNothingElse)
     EXPECT_FALSE(Run(200).Known);
 }
 
-// Save of the car data: only on firmware that keeps it, only under a number that names a file.
+// Save of the car data: the car file under a number that names a file, on every firmware (the hint names that
+// file); the car name goes to the controller only on firmware that keeps it.
 TEST_F(Config_Actions, SaveCarDataByFirmwareAndNumber)
 {
     struct Case {
         int Firmware;
         const char* Number;
-        bool Saved;
+        bool File_Saved;
+        bool Name_Sent;
         const char* Help;
     };
     const Case cases[] = {
-        { 219, "AB123", false, "" },
-        { 154, "AB123", false, "" },
-        { 200, "AB123", false, "" },
-        { 220, "AB123", true, "" },
-        { 155, "AB123", true, "" },
-        { 199, "AB123", true, "" },
-        { 450, "", false, "Label_Car_Num" },
-        { 450, "../a", false, "Label_Car_Num" },
-        { 450, "a/b", false, "Label_Car_Num" },
+        { 219, "AB123", true, false, "" },
+        { 154, "AB123", true, false, "" },
+        { 200, "AB123", true, false, "" },
+        { 220, "AB123", true, true, "" },
+        { 155, "AB123", true, true, "" },
+        { 199, "AB123", true, true, "" },
+        { 450, "", false, false, "Label_Car_Num" },
+        { 450, "../a", false, false, "Label_Car_Num" },
+        { 450, "a/b", false, false, "Label_Car_Num" },
     };
     for (const Case& c : cases) {
         Services = {};
         Cfg.Car_Name = QString::fromLatin1(c.Number);
         const Config_Action_Result result = Run(133, c.Firmware);
-        EXPECT_EQ(Services.Requests, c.Saved ? std::vector<int> { 17 } : std::vector<int> {}) << c.Firmware << c.Number;
-        EXPECT_EQ(Services.File_Name, c.Saved ? QStringLiteral("AB123.cfg") : QString()) << c.Firmware << c.Number;
-        EXPECT_EQ(Services.Name_Position_Resets, c.Saved ? 1 : 0) << c.Firmware << c.Number;
-        EXPECT_EQ(result.Restart_Timer, c.Saved) << c.Firmware << c.Number;
+        EXPECT_EQ(Services.Requests, c.Name_Sent ? std::vector<int> { 17 } : std::vector<int> {})
+            << c.Firmware << c.Number;
+        EXPECT_EQ(Services.File_Name, c.File_Saved ? QStringLiteral("AB123.cfg") : QString()) << c.Firmware << c.Number;
+        EXPECT_EQ(Services.File_Saves, c.File_Saved ? 1 : 0) << c.Firmware << c.Number;
+        EXPECT_EQ(Services.Name_Position_Resets, c.Name_Sent ? 1 : 0) << c.Firmware << c.Number;
+        EXPECT_EQ(result.Restart_Timer, c.Name_Sent) << c.Firmware << c.Number;
         EXPECT_EQ(result.Help_Key, QString::fromLatin1(c.Help)) << c.Firmware << c.Number;
     }
 }

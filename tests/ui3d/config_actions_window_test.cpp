@@ -1,14 +1,15 @@
-#include "../config/car_file_fakes.h"
-#include "../program/fake_ui_settings.h"
+#include "car_file_fakes.h"
 #include "config/configuration.h"
 #include "config/option_lists.h"
 #include "config_window_placement.h"
+#include "fake_ui_settings.h"
 #include "link/live_state.h"
 #include "platform/forms/vector_button.h"
 #include "platform/forms/vector_controls.h"
 #include "platform/forms/vector_label.h"
 #include "platform/forms/vector_text_box.h"
 #include "program/language.h"
+#include "screenshots.h"
 #include "ui3d/config_window/client_search_3d.h"
 #include "ui3d/config_window/config_enabling.h"
 #include "ui3d/config_window/form_3d_cfg.h"
@@ -141,13 +142,13 @@ TEST_F(Config_Actions_Window, TheLockDisablesEveryControlAndTheUnlockRestoresThe
     for (Vector_Item* item : controls)
         before.push_back(item->isEnabled());
     ASSERT_NE(std::count(before.begin(), before.end(), true), 0);
-    Window.Render().save(QStringLiteral("/tmp/config_actions_unlocked_page_14.png"));
+    test_support::Keep_Rendering(Window, QStringLiteral("config_actions_unlocked_page_14.png"));
 
     Window.Lock_3D_CFG_Page(true);
     EXPECT_EQ(Services.Transmissions, 1);
     for (Vector_Item* item : controls)
         EXPECT_FALSE(item->isEnabled()) << item->objectName().toStdString();
-    Window.Render().save(QStringLiteral("/tmp/config_actions_locked_page_14.png"));
+    test_support::Keep_Rendering(Window, QStringLiteral("config_actions_locked_page_14.png"));
     // A configuration read meanwhile refreshes the page; it stays frozen.
     Window.Refresh_3D_CFG_Page();
     for (Vector_Item* item : controls)
@@ -212,7 +213,7 @@ TEST_F(Config_Actions_Window, TheSearchBoxFindsAClientAndFramesTheMatch)
     EXPECT_EQ(Control<Vector_Text_Box>(120, Object_Kind::Text_Box)->Text(), QStringLiteral("AB123"));
     EXPECT_TRUE(Frame_Shown(121));
     EXPECT_FALSE(Frame_Shown(120));
-    Window.Render().save(QStringLiteral("/tmp/config_actions_search_page_14.png"));
+    test_support::Keep_Rendering(Window, QStringLiteral("config_actions_search_page_14.png"));
     Press(132);
     EXPECT_EQ(Cfg().Car_Name, QStringLiteral("Zz900"));
     EXPECT_EQ(Cfg().Car_Model, QStringLiteral("opel Corsa"));

@@ -1,4 +1,4 @@
-#include "../program/fake_ui_settings.h"
+#include "fake_ui_settings.h"
 #include "program/language.h"
 #include "ui3d/config_window/config_captions.h"
 #include "ui3d/config_window/config_window_model.h"
@@ -154,11 +154,11 @@ TEST(Config_Captions, TitlesAndFramesByPage)
     EXPECT_EQ(title(43), text("Loader"));
     EXPECT_EQ(title(38), text("TabSheet_Errors"));
     EXPECT_EQ(title(39), text("GroupBox_Setup_Ports"));
-    // A key without any text shows its own name.
+    // The own order's name has no English text: the title shows the name, not the key.
     EXPECT_FALSE(english.Layer.Catalogue().Contains(QStringLiteral("ACB_SCR_ANOTHER")));
     EXPECT_EQ(title(46),
         text("TabSheet_ACB_AutoCalibration") + QStringLiteral(". ") + text("Label_ACB_Script_Mode")
-            + QStringLiteral(" - ACB_SCR_ANOTHER"));
+            + QStringLiteral(" - ANOTHER"));
     EXPECT_EQ(title(25), QStringLiteral("<unset>"));
 
     const Config_Window_Model model = Page(1);

@@ -1,9 +1,10 @@
-#include "../program/fake_ui_settings.h"
 #include "config/configuration.h"
 #include "config_window_placement.h"
+#include "fake_ui_settings.h"
 #include "platform/forms/vector_controls.h"
 #include "platform/forms/vector_label.h"
 #include "program/language.h"
+#include "screenshots.h"
 #include "ui3d/config_window/form_3d_cfg.h"
 #include <QLocale>
 #include <gtest/gtest.h>
@@ -100,7 +101,7 @@ TEST_F(Config_Editing_Window, ArrowsStepTheSelectedValueAndArmTheTransmission)
     EXPECT_EQ(Services.Transmissions, 1);
     Window.Step_3D_CFG_Value(+1);
     EXPECT_EQ(Services.Cfg.PG_Temper, 25);
-    Window.Render().save(QStringLiteral("/tmp/config_editing_locked_page_2.png"));
+    test_support::Keep_Rendering(Window, QStringLiteral("config_editing_locked_page_2.png"));
 }
 
 TEST_F(Config_Editing_Window, NothingChangesWithoutAnEditableSelection)

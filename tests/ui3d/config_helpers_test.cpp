@@ -1,4 +1,4 @@
-#include "../link/codec_fixture.h"
+#include "codec_fixture.h"
 #include "config/configuration.h"
 #include "config/option_lists.h"
 #include "link/current_data.h"

@@ -1,6 +1,7 @@
 #include "config/configuration.h"
 #include "controller_emulator/controller_emulator.h"
 #include "platform/forms/vector_label.h"
+#include "screenshots.h"
 #include "started_sorvik.h"
 #include "test_support.h"
 #include "ui3d/config_window/form_3d_cfg.h"
@@ -85,7 +86,7 @@ TEST_F(Config_Live_E2E, SpeedAndPressuresFollowTheRepliesAndPagesShowWhatWasRead
     ASSERT_TRUE(
         test_support::Wait_Until([&] { return Label_Of(99) == Pressure_Text(Context.Live.Vaporizer_Pressure); }, 5000));
 
-    window.Render().save(QStringLiteral("/tmp/config_live_e2e_page_9.png"));
+    test_support::Keep_Rendering(window, QStringLiteral("config_live_e2e_page_9.png"));
 
     // The pages show the configuration read from the controller.
     const Configuration_Class& cfg = *Context.Configuration;

@@ -1,12 +1,13 @@
-#include "../program/fake_ui_settings.h"
 #include "config/settings.h"
 #include "config_window_placement.h"
+#include "fake_ui_settings.h"
 #include "platform/forms/vector_button.h"
 #include "platform/forms/vector_controls.h"
 #include "platform/forms/vector_label.h"
 #include "platform/forms/vector_shapes.h"
 #include "platform/forms/vector_text_box.h"
 #include "program/language.h"
+#include "screenshots.h"
 #include "ui3d/config_window/form_3d_cfg.h"
 #include <gtest/gtest.h>
 #include <vector>
@@ -112,7 +113,7 @@ protected:
     {
         for (const QSize size : { QSize(1366, 768), QSize(1920, 1080) }) {
             Window.Place_3D_CFG_Window(size.width() > 1366);
-            Window.grab().save(QStringLiteral("/tmp/tools_page_%1_%2.png").arg(name).arg(size.width()));
+            test_support::Keep_Picture(Window, QStringLiteral("tools_page_%1_%2.png").arg(name).arg(size.width()));
         }
     }
 

@@ -1,13 +1,14 @@
-#include "../program/fake_ui_settings.h"
 #include "config/configuration.h"
 #include "config/option_lists.h"
 #include "config_window_placement.h"
+#include "fake_ui_settings.h"
 #include "link/live_state.h"
 #include "platform/forms/vector_controls.h"
 #include "platform/forms/vector_label.h"
 #include "platform/forms/vector_shapes.h"
 #include "platform/forms/vector_text_box.h"
 #include "program/language.h"
+#include "screenshots.h"
 #include "ui3d/config_window/form_3d_cfg.h"
 #include <QGraphicsScene>
 #include <QLocale>
@@ -344,8 +345,8 @@ TEST_F(Config_Values_Window, ScreenshotsOfPagesWithValuesAndFrames)
             Window.Select_3D_CFG_Element(Window.Model().Table.Element_Count > 1 ? 2 : 1, 0);
             const QImage image = Window.Render();
             ASSERT_FALSE(image.isNull());
-            image.save(
-                QStringLiteral("/tmp/config_values_%1x%2_page_%3.png").arg(main.width()).arg(main.height()).arg(page));
+            test_support::Keep_Picture(image,
+                QStringLiteral("config_values_%1x%2_page_%3.png").arg(main.width()).arg(main.height()).arg(page));
         }
     }
 }

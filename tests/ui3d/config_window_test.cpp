@@ -1,11 +1,12 @@
-#include "../program/fake_ui_settings.h"
 #include "config_window_placement.h"
+#include "fake_ui_settings.h"
 #include "platform/forms/vector_button.h"
 #include "platform/forms/vector_controls.h"
 #include "platform/forms/vector_label.h"
 #include "platform/forms/vector_shapes.h"
 #include "platform/forms/vector_text_box.h"
 #include "program/language.h"
+#include "screenshots.h"
 #include "started_sorvik.h"
 #include "ui3d/config_window/form_3d_cfg.h"
 #include "ui3d/forms/form_3d_indic.h"
@@ -331,7 +332,7 @@ TEST_F(Config_Window, ScreenshotsOfPagesOneEightAndTwelve)
         Window.Select_Menu_Item(page);
         const QImage image = Window.Render();
         EXPECT_FALSE(image.isNull());
-        image.save(QStringLiteral("/tmp/config_window_page_%1.png").arg(page));
+        test_support::Keep_Picture(image, QStringLiteral("config_window_page_%1.png").arg(page));
     }
 }
 

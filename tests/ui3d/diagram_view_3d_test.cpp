@@ -297,3 +297,29 @@ TEST_F(Diagram_View_3D_Test, MAPPointsAndPairBars)
     EXPECT_TRUE(View->MAP_Gas_Points.empty());
     EXPECT_TRUE(View->MAP_Pair_Lines.empty());
 }
+
+// The petrol axis reads what the header says of a node: a controller of another petrol range gets its scale again.
+TEST_F(Diagram_View_3D_Test, TheAxisFollowsThePetrolRangeOfTheNodes)
+{
+    const auto bottom_labels = [this] {
+        std::vector<std::pair<QString, qreal>> labels;
+        for (QGraphicsItem* child : Area.childItems())
+            if (auto* label = dynamic_cast<Vector_Label*>(child);
+                label && label->objectName() == QLatin1String("Label_CLB_3D_Scale") && label->y() >= Area.Height() - 1)
+                labels.push_back({ label->Text(), label->x() });
+        return labels;
+    };
+    for (const int range : { 25000, 20000, 30000 }) {
+        SCOPED_TRACE(range);
+        Map.CLB_Petrol_Range = range;
+        View->CLB_3D_Redraw_Diagram();
+        const auto labels = bottom_labels();
+        EXPECT_EQ(int(labels.size()), Diagram_Bottom_Label_Count(range));
+        for (const auto& [text, x] : labels) {
+            // The label's left edge stands 10 px before its time; the node of that time sits on it.
+            const int ms = text.toInt();
+            const double node_x = Area.Width() * ms * 1000 / range;
+            EXPECT_NEAR(x + 10, node_x, 0.5) << text.toStdString();
+        }
+    }
+}

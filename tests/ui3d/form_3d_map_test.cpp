@@ -4,6 +4,7 @@
 #include "platform/forms/vector_hud.h"
 #include "platform/forms/vector_label.h"
 #include "platform/forms/vector_shapes.h"
+#include "screenshots.h"
 #include "ui3d/forms/form_3d_map.h"
 #include "ui3d/forms/title_buttons_3d.h"
 #include <QDir>
@@ -386,7 +387,7 @@ TEST_F(Map_Window, WindowKeysReopenItWhereItWasAndFMaximisesIt)
     EXPECT_FALSE(other.Load_MapRPM_3D_Window(off));
 }
 
-// Pictures to look at (saved into QDir::temp() when MAP_3D_SHOTS is set): 13 x 24 at the design size and over the free
+// Pictures to look at (kept when a screenshot folder is named): 13 x 24 at the design size and over the free
 // area of a 1920 x 1080 screen, and 8 x 12 on a 1366 x 768 screen, each with changed cells, a selection, the working
 // point and its trail.
 TEST_F(Map_Window, ScreenshotsShowMarksWorkingPointAndTrail)
@@ -425,8 +426,7 @@ TEST_F(Map_Window, ScreenshotsShowMarksWorkingPointAndTrail)
             Window.Show_MapRPM_3D_Working_Point(Live(rpm, petrol));
         const QImage image = Window.Render();
         EXPECT_EQ(image.size(), shot.Size);
-        if (qEnvironmentVariableIsSet("MAP_3D_SHOTS"))
-            image.save(QDir::temp().filePath(QStringLiteral("%1.png").arg(QLatin1String(shot.Name))));
+        test_support::Keep_Picture(image, QStringLiteral("%1.png").arg(QLatin1String(shot.Name)));
         Window.close();
     }
 }

@@ -2,6 +2,7 @@
 #include "platform/forms/vector_controls.h"
 #include "platform/forms/vector_label.h"
 #include "platform/forms/vector_shapes.h"
+#include "screenshots.h"
 #include "started_sorvik.h"
 #include "test_support.h"
 #include "ui3d/forms/form_3d_map.h"
@@ -156,10 +157,7 @@ TEST_F(Map_3D_E2E, ALargeMapIsReadAtConnectionEditedAndWrittenBackInChunks)
     EXPECT_EQ(window.Cell_Label(13, 24)->Text().replace(',', '.'), "1.99");
     EXPECT_TRUE(window.Cell_Frame(3, 0)->isVisible()); // differs from the default axis
     // The window as the program shows it, with its language texts and the live working point.
-    if (qEnvironmentVariableIsSet("MAP_3D_SHOTS")) {
-        test_support::Wait_Until([&] { return false; }, 1500);
-        window.Render().save(QDir::temp().filePath(QStringLiteral("map_3d_program.png")));
-    }
+    test_support::Keep_Rendering(window, QStringLiteral("map_3d_program.png"));
 
     // A step up and down again sends a map that leaves the controller's image as it was.
     Key(window, Qt::Key_Right);

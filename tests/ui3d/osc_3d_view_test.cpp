@@ -14,6 +14,7 @@
 #include <QtEndian>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace test_support;
 
@@ -125,6 +126,13 @@ TEST_F(OSC_Window_Fixture, ARecordingThatCannotBeOpenedLeavesTheRowsAndEnablesSt
     Next_File.clear();
     EXPECT_FALSE(View->From_File(0)) << "a cancelled dialog";
     EXPECT_EQ(Errors.size(), 1);
+    // A FIFO chosen as a recording: refused at once, where a blocking open would hang the whole program.
+    Next_File = Dir.filePath(QStringLiteral("fifo.osc"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(Next_File).constData(), 0600), 0);
+    EXPECT_FALSE(View->From_File(0));
+    ASSERT_EQ(Errors.size(), 2);
+    EXPECT_TRUE(Errors[1].contains(Next_File)) << Errors[1].toStdString();
+    EXPECT_TRUE(View->Start->isEnabled());
 }
 
 TEST_F(OSC_Window_Fixture, TheGridButtonAlreadyDownStaysDown)
@@ -189,6 +197,32 @@ TEST_F(OSC_Window_Fixture, StartAndRecordWriteHundredSampleBlocksOfTheLiveValues
     View->Live_Reply(Live(100));
     Press(View->Start);
     EXPECT_EQ(Read_File(Next_File).size(), 1616);
+}
+
+TEST_F(OSC_Window_Fixture, ARecordingThatCannotBeWrittenStopsWithOneMessage)
+{
+    // A folder and a FIFO in place of the recording: each write fails as on a full or read-only medium.
+    const QString fifo = Dir.filePath(QStringLiteral("fifo.osc"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString folder = Dir.filePath(QStringLiteral("folder.osc"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (const QString& target : { folder, fifo }) {
+        SCOPED_TRACE(target.toStdString());
+        Errors.clear();
+        Next_File = target;
+        Press(View->Record);
+        ASSERT_TRUE(View->Record->Is_Pressed());
+        Press(View->Start);
+        for (int i = 0; i < 250; ++i)
+            View->Live_Reply(Live(i));
+        ASSERT_EQ(Errors.size(), 1) << "reported once";
+        EXPECT_TRUE(Errors[0].contains(target)) << Errors[0].toStdString();
+        EXPECT_FALSE(View->Record->Is_Pressed()) << "the recording stops";
+        EXPECT_FALSE(View->Record_Frame->isVisible());
+        EXPECT_GE(View->Traces.Last, 0) << "the live view goes on";
+        Press(View->Start);
+        EXPECT_EQ(Errors.size(), 1);
+    }
 }
 
 TEST_F(OSC_Window_Fixture, ClosingTheWindowStopsRecordingButNotLiveSampling)
@@ -277,7 +311,9 @@ TEST_F(OSC_Window_Fixture, TracesAreDrawnAtBothScreenSizes)
         Window.resize(size);
         QCoreApplication::processEvents();
         const QImage image = Window.Render();
-        EXPECT_GT(count(image, QColor::fromHsv(0, 255, 255)), 200) << "the RPM trace";
+        // Red text on the dark fill is drawn a little lighter to stay readable, so its pixels are near the RPM
+        // colour rather than equal to it.
+        EXPECT_GT(near(image, QColor::fromHsv(0, 255, 255)), 200) << "the RPM trace";
         EXPECT_GT(count(image, QColor::fromHsv(40, 255, 255)), 150) << "the gas colour";
         // The diagram itself holds the traces (gas runs under petrol over much of its length).
         EXPECT_GT(near(View->Image_Diagram->Image(), QColor::fromHsv(0, 255, 255)), 200) << "the RPM trace";

@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -82,7 +83,18 @@ TEST(Sibling_Close_E2E, ASecondSorvikClosesTheRunningProgramOfTheFamilyAndStaysI
         // The second one runs on and takes the name of its kind over.
         ASSERT_TRUE(Wait_For([&] { return QFile::exists(sorvik_socket); }, 30000));
         EXPECT_EQ(second.Process.state(), QProcess::Running);
-        QThread::msleep(500);
-        EXPECT_EQ(second.Process.state(), QProcess::Running);
+        // It still answers when asked to close later, as a program of the family does, and then ends normally.
+        QLocalSocket ask;
+        ask.connectToServer(sorvik_socket);
+        ASSERT_TRUE(ask.waitForConnected(10000)) << "the second one no longer listens";
+        ask.write("close\n");
+        ASSERT_TRUE(ask.waitForBytesWritten(10000));
+        QByteArray reply;
+        while (!reply.contains("closed\n") && ask.waitForReadyRead(30000))
+            reply += ask.readAll();
+        EXPECT_EQ(reply, "closed\n");
+        ASSERT_TRUE(second.Process.waitForFinished(30000)) << "the second one was not closed";
+        EXPECT_EQ(second.Process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(second.Process.exitCode(), 0);
     }
 }

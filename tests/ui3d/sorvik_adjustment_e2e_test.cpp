@@ -10,6 +10,7 @@
 #include "platform/forms/vector_shapes.h"
 #include "platform/forms/vector_window.h"
 #include "program/program_link.h"
+#include "screenshots.h"
 #include "started_sorvik.h"
 #include "test_support.h"
 #include "ui3d/config_window/form_3d_cfg.h"
@@ -449,7 +450,7 @@ TEST_F(Sorvik_Adjustment_E2E, ConfigurationWindowEditsAndKeepsTheOrder)
     EXPECT_EQ(settings.ACB_Stabil_Step[1], 8000);
 }
 
-// Not run by default: the open panel (/tmp/sorvik_acb_panel_*.png).
+// Not run by default: the open panel.
 TEST_F(Sorvik_Adjustment_E2E, DISABLED_Panel_Screenshots)
 {
     Connect(QStringLiteral("Dunmar"), 448);
@@ -459,7 +460,7 @@ TEST_F(Sorvik_Adjustment_E2E, DISABLED_Panel_Screenshots)
     for (const QSize size : { QSize(1366, 768), QSize(1920, 1080) }) {
         Program->Window_3D_Size_Main(size);
         QCoreApplication::processEvents();
-        Program->Form_CLB_3D->grab().save(QStringLiteral("/tmp/sorvik_acb_panel_%1.png").arg(size.width()));
+        test_support::Keep_Picture(*Program->Form_CLB_3D, QStringLiteral("sorvik_acb_panel_%1.png").arg(size.width()));
     }
 }
 
@@ -488,30 +489,31 @@ TEST_F(Sorvik_Adjustment_E2E, SafetyCopyKeepsTheFactorsOfTheConfiguredCylinders)
     EXPECT_EQ(Gas_Text(0), "1.17");
 }
 
-// Not run by default: the adjustment rows for the eye (/tmp/sorvik_adjustment_*.png).
+// Not run by default: the adjustment rows for the eye.
 TEST_F(Sorvik_Adjustment_E2E, DISABLED_Screenshots)
 {
     Connect_Four_Cylinders();
     Toggle_Mode();
     ASSERT_TRUE(test_support::Wait_Until([&] { return Gas_Text(2) == "1.09"; }, 10000));
-    Program->Form_3D_Tools->grab().save(QStringLiteral("/tmp/sorvik_adjustment_rows.png"));
+    test_support::Keep_Picture(*Program->Form_3D_Tools, QStringLiteral("sorvik_adjustment_rows.png"));
     for (const QSize size : { QSize(1366, 768), QSize(1920, 1080) }) {
         Program->Window_3D_Size_Main(size);
         QCoreApplication::processEvents();
-        Program->Form_3D_Tools->grab().save(QStringLiteral("/tmp/sorvik_adjustment_tools_%1.png").arg(size.width()));
+        test_support::Keep_Picture(
+            *Program->Form_3D_Tools, QStringLiteral("sorvik_adjustment_tools_%1.png").arg(size.width()));
     }
 }
 
-// Not run by default: the rows during a run and after it (/tmp/sorvik_adjustment_run_*.png).
+// Not run by default: the rows during a run and after it.
 TEST_F(Sorvik_Adjustment_E2E, DISABLED_Run_Screenshots)
 {
     Connect_Idle_Engine();
     Press_Run();
     ASSERT_TRUE(test_support::Wait_Until([&] { return Program->Adjust_Run_3D->Engine()->ADJ_Test[1] > 0; }, 60000));
-    Program->Form_3D_Tools->grab().save(QStringLiteral("/tmp/sorvik_adjustment_run_running.png"));
+    test_support::Keep_Picture(*Program->Form_3D_Tools, QStringLiteral("sorvik_adjustment_run_running.png"));
     ASSERT_TRUE(test_support::Wait_Until([&] { return !Program->Adjust_Run_3D->Running(); }, 120000));
     QCoreApplication::processEvents();
-    Program->Form_3D_Tools->grab().save(QStringLiteral("/tmp/sorvik_adjustment_run_done.png"));
+    test_support::Keep_Picture(*Program->Form_3D_Tools, QStringLiteral("sorvik_adjustment_run_done.png"));
 }
 
 TEST_F(Sorvik_Adjustment_E2E, ReducedModelHidesItsMissingReadingsAndAnotherBringsThemBack)
@@ -565,13 +567,13 @@ TEST_F(Sorvik_Adjustment_E2E, FullControllerShowsEverything)
     EXPECT_EQ(Program->Form_3D_CFG->Model().Table.Element_Available[10], 1);
 }
 
-// Not run by default: the main window for the reduced model (/tmp/sorvik_kr_main_*.png).
+// Not run by default: the main window for the reduced model.
 TEST_F(Sorvik_Adjustment_E2E, DISABLED_KR_Screenshots)
 {
     Connect(QStringLiteral("DunmarKR"), 199);
     for (const QSize size : { QSize(1366, 768), QSize(1920, 1080) }) {
         Program->Window_3D_Size_Main(size);
         QCoreApplication::processEvents();
-        Program->Form_CLB_3D->grab().save(QStringLiteral("/tmp/sorvik_kr_main_%1.png").arg(size.width()));
+        test_support::Keep_Picture(*Program->Form_CLB_3D, QStringLiteral("sorvik_kr_main_%1.png").arg(size.width()));
     }
 }

@@ -6,6 +6,7 @@
 #include "platform/forms/vector_hud.h"
 #include "platform/forms/vector_label.h"
 #include "platform/forms/vector_list_box.h"
+#include "screenshots.h"
 #include "started_sorvik.h"
 #include "test_support.h"
 #include "ui3d/config_window/form_3d_cfg.h"
@@ -37,6 +38,23 @@ protected:
         return dynamic_cast<Vector_Button*>(
             cfg.Item_Of(Pool_Kind::Buttons, cfg.Model().Table.Find_Object(uint8_t(element), Object_Kind::Button)));
     }
+    // Opens the configuration window on the first page of its menu that carries the element's button (the car,
+    // owner and comments pages carry the database's) and presses it, all without running events: without a
+    // controller every refresh of the link labels closes the window and frees the page's buttons, and when that
+    // comes is the machine's speed, so no button is kept across a wait. False when no page has the button.
+    bool Press(int element)
+    {
+        TForm_3D_CFG& cfg = *Program->Form_3D_CFG;
+        cfg.Open_3D_CFG_Window(true, false, 1);
+        for (int position = 1; position <= cfg.Menu_Item_Count(); ++position) {
+            cfg.Select_Menu_Item(position);
+            if (Vector_Button* button = Element_Button(element)) {
+                emit button->Clicked();
+                return true;
+            }
+        }
+        return false;
+    }
 };
 
 } // namespace
@@ -48,23 +66,12 @@ TEST_F(Sorvik_Database_3D, TheUserViewButtonOpensTheDatabaseWhichListsTheCarFold
     EXPECT_FALSE(dtb.isVisible());
     Program->Font_3D.Family = QStringLiteral("DejaVu Serif");
     Program->Font_3D.Size = 9;
-    TForm_3D_CFG& cfg = *Program->Form_3D_CFG;
-    cfg.Open_3D_CFG_Window(true, false, 1);
-    // The first page of the menu that carries the button (the car, owner and comments pages do).
-    Vector_Button* view = nullptr;
-    for (int position = 1; position <= cfg.Menu_Item_Count() && !view; ++position) {
-        cfg.Select_Menu_Item(position);
-        view = Element_Button(134);
-    }
-    ASSERT_NE(view, nullptr);
-    // Another button of the page opens nothing.
-    if (Vector_Button* save = Element_Button(133)) {
-        emit save->Clicked();
-        EXPECT_FALSE(dtb.isVisible());
-    }
+    // Another button of those pages opens nothing.
+    ASSERT_TRUE(Press(133));
+    EXPECT_FALSE(dtb.isVisible());
     // Other windows (the loader) put their frames up at creation.
     const int frames_before = Program->Frames.Panel_Count();
-    emit view->Clicked();
+    ASSERT_TRUE(Press(134));
     EXPECT_TRUE(dtb.isVisible());
     EXPECT_EQ(dtb.HUD().Title(), Context.Lang_Text(QStringLiteral("DTB_Form")));
     // The wait indicator turns over the window, centred, 150 x 150, until the rows are there.
@@ -98,19 +105,19 @@ TEST_F(Sorvik_Database_3D, TheUserViewButtonOpensTheDatabaseWhichListsTheCarFold
     EXPECT_EQ(Program->Frames.Panel_Count(), frames_before + 2);
 
     // Looked at: designed size and both screen sizes.
-    dtb.grab().save(QStringLiteral("/tmp/sorvik_dtb_640.png"));
+    test_support::Keep_Picture(dtb, QStringLiteral("sorvik_dtb_640.png"));
     for (const QSize size : { QSize(1366, 768), QSize(1920, 1080) }) {
         dtb.resize(size);
-        dtb.grab().save(QStringLiteral("/tmp/sorvik_dtb_%1.png").arg(size.width()));
+        test_support::Keep_Picture(dtb, QStringLiteral("sorvik_dtb_%1.png").arg(size.width()));
     }
     Show_Wait_Window(wait, &dtb, true, 150);
-    wait.grab().save(QStringLiteral("/tmp/sorvik_wait.png"));
+    test_support::Keep_Picture(wait, QStringLiteral("sorvik_wait.png"));
     wait.close();
 
     // Each show reads the folder again.
     dtb.close();
     ASSERT_TRUE(Write(QStringLiteral("Config/ZZ 1.cfg"), "Car_Model      Kia {}\n"));
-    emit view->Clicked();
+    ASSERT_TRUE(Press(134));
     ASSERT_TRUE(test_support::Wait_Until([&] { return dtb.List()->Count() == 30; }, 3000));
     EXPECT_EQ(Program->Frames.Panel_Count(), frames_before + 2);
 }

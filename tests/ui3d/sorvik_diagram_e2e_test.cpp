@@ -3,6 +3,7 @@
 #include "platform/forms/vector_button.h"
 #include "platform/forms/vector_hud.h"
 #include "platform/forms/vector_shapes.h"
+#include "screenshots.h"
 #include "started_sorvik.h"
 #include "test_support.h"
 #include "ui3d/forms/diagram_view_3d.h"
@@ -230,7 +231,7 @@ TEST_F(Sorvik_Diagram_E2E, DISABLED_Screenshots)
     TForm_CLB_3D& w = *Program->Form_CLB_3D;
     auto shot = [&](const char* name) {
         QCoreApplication::processEvents();
-        w.grab().save(QStringLiteral("/tmp/sorvik_diagram_%1.png").arg(QLatin1String(name)));
+        test_support::Keep_Picture(w, QStringLiteral("sorvik_diagram_%1.png").arg(QLatin1String(name)));
     };
     Controller->State().Live_Frozen = false;
     QTest_Wait(3000);

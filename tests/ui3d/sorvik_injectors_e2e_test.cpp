@@ -6,6 +6,7 @@
 #include "platform/forms/vector_label.h"
 #include "platform/forms/vector_shapes.h"
 #include "program/program_link.h"
+#include "screenshots.h"
 #include "started_sorvik.h"
 #include "test_support.h"
 #include "ui3d/config_window/form_3d_cfg.h"
@@ -199,7 +200,7 @@ TEST_F(Sorvik_Injectors_E2E, FontRequestsRestyleTheMainWindowAndTheDiagram)
 }
 
 // Pictures of the Control window's rows and switch panel and of the main window in full screen, for a look by eye
-// (QT_QPA_PLATFORM=offscreen, --gtest_also_run_disabled_tests). Written to /tmp/sorvik_injectors_*.png.
+// (QT_QPA_PLATFORM=offscreen, --gtest_also_run_disabled_tests). Kept in the screenshot folder.
 TEST_F(Sorvik_Injectors_E2E, DISABLED_Screenshots)
 {
     Context.Serial_Port_List = [] { return QStringList {}; };
@@ -223,25 +224,25 @@ TEST_F(Sorvik_Injectors_E2E, DISABLED_Screenshots)
     for (int cylinders : { 4, 8 }) {
         Context.Configuration->Inject_Num = cylinders;
         reply(Work_State_Gas, cylinders);
-        Program->Form_3D_Tools->grab().save(QStringLiteral("/tmp/sorvik_injectors_%1_D.png").arg(cylinders));
+        test_support::Keep_Picture(*Program->Form_3D_Tools, QStringLiteral("sorvik_injectors_%1_D.png").arg(cylinders));
         rows.Inject_3D_Toggle_Petrol_View();
         rows.Inject_3D_Toggle_Gas_View();
         reply(Work_State_Gas, cylinders);
-        Program->Form_3D_Tools->grab().save(QStringLiteral("/tmp/sorvik_injectors_%1_V.png").arg(cylinders));
+        test_support::Keep_Picture(*Program->Form_3D_Tools, QStringLiteral("sorvik_injectors_%1_V.png").arg(cylinders));
         rows.Inject_3D_Toggle_Petrol_View();
         rows.Inject_3D_Toggle_Gas_View();
     }
     Press(rows.Row_At(2).Cylinder);
     rows.Inject_3D_Apply_Buttons();
     rows.Inject_3D_Show_Big_Button();
-    Program->Form_3D_Tools->grab().save(QStringLiteral("/tmp/sorvik_injectors_big_button.png"));
+    test_support::Keep_Picture(*Program->Form_3D_Tools, QStringLiteral("sorvik_injectors_big_button.png"));
     rows.Inject_3D_Remove_Big_Button();
     for (int mode : { Work_State_Petrol, Work_State_Automatic, Work_State_Gas }) {
         reply(mode, 8);
-        Program->Form_3D_Tools->grab().save(QStringLiteral("/tmp/sorvik_injectors_pult_%1.png").arg(mode));
+        test_support::Keep_Picture(*Program->Form_3D_Tools, QStringLiteral("sorvik_injectors_pult_%1.png").arg(mode));
     }
     Program->Window_3D_Toggle_Full_Screen();
-    Program->Form_CLB_3D->grab().save(QStringLiteral("/tmp/sorvik_injectors_full_screen.png"));
+    test_support::Keep_Picture(*Program->Form_CLB_3D, QStringLiteral("sorvik_injectors_full_screen.png"));
 }
 
 TEST_F(Sorvik_Injectors_E2E, TextPagesKeepTheirLettersAndF10ClosesEveryWindow)

@@ -1,4 +1,5 @@
 #include "controller_emulator/controller_emulator.h"
+#include "link_fault_table.h"
 #include "platform/forms/vector_label.h"
 #include "started_sorvik.h"
 #include "test_support.h"
@@ -66,8 +67,8 @@ TEST_F(Sorvik_Live_E2E, TheNineValuesFollowTheEmulatorInBothClasses)
         EXPECT_GE(hooks, 3);
         const TForm_3D_Indic& indic = *Program->Form_3D_Indic;
         ASSERT_TRUE(test_support::Wait_Until([&] { return indic.Data_Label(0)->Text() != "0"; }, 5000));
-        // The speed comes as a period: within a percent of the emulator's.
-        EXPECT_NEAR(indic.Data_Label(0)->Text().toInt(), 2400, 24);
+        // The speed comes as a period: the controller sends 30 000 000 / 2400 = 12 500, which gives 2400 exactly.
+        EXPECT_EQ(indic.Data_Label(0)->Text(), "2400");
         // Every label shows what the decoder left in the live state.
         const auto& values = Indication_Values();
         for (size_t i = 0; i < values.size(); ++i)
@@ -95,4 +96,19 @@ TEST_F(Sorvik_Live_E2E, ASilentControllerBringsTheProbeBackUntilItAnswers)
     ASSERT_TRUE(test_support::Wait_Until([&] { return Controller->Count_Received('!') > probes; }, 20000));
     Controller->Clear_Faults();
     ASSERT_TRUE(test_support::Wait_Until([&] { return Context.Link.Link_Connected; }, 20000));
+}
+
+TEST_F(Sorvik_Live_E2E, EveryLinkFaultIsComeThroughWithoutWritingToTheController)
+{
+    Open_Emulator(Protocol_Class::Chained);
+    Start();
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Context.Link.Link_Connected; }, 20000));
+    Run_Link_Fault_Table(*Controller, [&] { return Context.Link.Link_Connected; });
+}
+
+TEST_F(Sorvik_Live_E2E, TenReconnectsLeaveNoDescriptorOpen)
+{
+    Open_Emulator(Protocol_Class::Chained);
+    Start();
+    Reconnect_Without_Leaks(*Controller, Port_Name, [&] { return Context.Link.Link_Connected; });
 }

@@ -11,6 +11,7 @@
 #include "platform/forms/vector_label.h"
 #include "platform/forms/vector_list_box.h"
 #include "program/program_link.h"
+#include "screenshots.h"
 #include "started_sorvik.h"
 #include "test_support.h"
 #include "ui3d/forms/form_clb_3d.h"
@@ -77,7 +78,7 @@ protected:
         if (!test_support::Wait_Until([&] { return LDR->isVisible() && Loader().Owns_Link(); }, 15000))
             return false;
         // Looked at: the help list over the file list until the loader answers.
-        LDR->grab().save(QStringLiteral("/tmp/sorvik_loader_waiting.png"));
+        test_support::Keep_Picture(*LDR, QStringLiteral("sorvik_loader_waiting.png"));
         Controller->Reboot_Into_Loader();
         return test_support::Wait_Until(
             [&] { return Loader().Loader_Connected_Mark() && LDR->ListBox_LDR_File_List->Count() == lines; }, 15000);
@@ -103,7 +104,12 @@ protected:
     // Exit, the controller restarts with its new program, and the connection program identifies it again.
     bool Exit_And_Reconnect()
     {
+        const bool answering = Loader().Loader_Connected_Mark();
         emit LDR->Button_LDR_Exit->Clicked();
+        // The controller stays in its loader until the ignition is switched: the fitter is told so.
+        if (answering
+            && (Program->Last_Message_Kind != 13 || !Program->Last_Message_Text.contains(QStringLiteral("ignition"))))
+            return false;
         if (!test_support::Wait_Until([&] { return !Loader().Owns_Link(); }, 5000))
             return false;
         Controller->Leave_Loader();
@@ -155,7 +161,7 @@ TEST_F(Sorvik_Loader_E2E, GeneralLoadsTheChosenFileAfterTheBackupAndTheControlle
     LDR->ListBox_LDR_File_List->Set_Item_Index(0);
     EXPECT_EQ(LDR->Edit_LDR_File_Version->Text(), QStringLiteral("4.49"));
     ASSERT_TRUE(LDR->Button_LDR_Load->isEnabled());
-    LDR->grab().save(QStringLiteral("/tmp/sorvik_loader_list.png"));
+    test_support::Keep_Picture(*LDR, QStringLiteral("sorvik_loader_list.png"));
 
     // The backup is on disk before any record goes out.
     const QString temp = Base.filePath(QStringLiteral("Config/Temp.cfg"));
@@ -184,7 +190,7 @@ TEST_F(Sorvik_Loader_E2E, GeneralLoadsTheChosenFileAfterTheBackupAndTheControlle
     // While records go out, neither the loader nor the program closes, by button, key or window.
     ASSERT_TRUE(test_support::Wait_Until([&] { return Headers_Received() >= 3; }, 10000));
     ASSERT_TRUE(Loader().Load_Running());
-    LDR->grab().save(QStringLiteral("/tmp/sorvik_loader_sending.png"));
+    test_support::Keep_Picture(*LDR, QStringLiteral("sorvik_loader_sending.png"));
     // Load was pressed before the last file was examined: the fill stopped, the update prompt and gauge stay.
     EXPECT_TRUE(LDR->Label_LDR_Prompt->Text().startsWith(QStringLiteral("The process of updating")));
     EXPECT_GT(LDR->ProgressBar_LDR->Value, 1);
@@ -202,11 +208,11 @@ TEST_F(Sorvik_Loader_E2E, GeneralLoadsTheChosenFileAfterTheBackupAndTheControlle
     Expect_Loaded(bytes);
     EXPECT_EQ(Controller->State().Loads_Started, 1);
     EXPECT_TRUE(LDR->Label_LDR_Prompt->Text().contains(QStringLiteral("completed")));
-    LDR->grab().save(QStringLiteral("/tmp/sorvik_loader_done.png"));
+    test_support::Keep_Picture(*LDR, QStringLiteral("sorvik_loader_done.png"));
     // Looked at: maximised over the two usual screens.
     for (const QSize screen : { QSize(1366, 768), QSize(1920, 1080) }) {
         LDR->Placement().Set_Geometry(QRect(-12, -12, screen.width() + 24, screen.height() + 24));
-        LDR->grab().save(QStringLiteral("/tmp/sorvik_loader_%1.png").arg(screen.width()));
+        test_support::Keep_Picture(*LDR, QStringLiteral("sorvik_loader_%1.png").arg(screen.width()));
     }
 
     // After the load the program may close again; Exit leaves the loader and the controller reports 4.49.
@@ -231,13 +237,13 @@ TEST_F(Sorvik_Loader_E2E, AFailedBackupStopsTheLoadWithAnErrorAndSendsNothing)
     emit LDR->Button_LDR_Load->Clicked();
     EXPECT_EQ(Program->Last_Message_Kind, 13);
     EXPECT_FALSE(Loader().Load_Running());
-    QTest::qWait(test_support::Test_Time(600));
-    EXPECT_EQ(Headers_Received(), 0);
-    EXPECT_EQ(Controller->State().Loads_Started, 0);
     // Nothing is locked: the fitter may mend the folder and try again, or leave.
     EXPECT_TRUE(LDR->Button_LDR_Load->isEnabled());
     ASSERT_TRUE(Exit_And_Reconnect());
     EXPECT_EQ(Context.Link.Firmware_Version, 448);
+    // Up to the controller's return to its program no load began: not a header, not a start.
+    EXPECT_EQ(Headers_Received(), 0);
+    EXPECT_EQ(Controller->State().Loads_Started, 0);
 }
 
 TEST_F(Sorvik_Loader_E2E, ADefectiveFirmwareAnnouncedAtConnectionLoadsOnlyTheAnnouncedFile)

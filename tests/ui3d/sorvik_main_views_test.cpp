@@ -7,6 +7,7 @@
 #include "platform/forms/vector_label.h"
 #include "platform/forms/vector_shapes.h"
 #include "platform/random_source.h"
+#include "screenshots.h"
 #include "started_sorvik.h"
 #include "test_support.h"
 #include "ui3d/forms/diagram_view_3d.h"
@@ -551,7 +552,7 @@ TEST_F(Sorvik_Main_Views, AChosenDiagramColourRebuildsRedrawsOrQueuesTheMarksRem
     Context.Link.Link_Connected = false;
 }
 
-// Pictures of the main window for looking at by eye: /tmp/sorvik_views_*.png.
+// Pictures of the main window for looking at by eye (tools/screenshots.sh).
 TEST_F(Sorvik_Main_Views, DISABLED_Screenshots)
 {
     Context.Live.Lambda_Input = 80;
@@ -564,20 +565,20 @@ TEST_F(Sorvik_Main_Views, DISABLED_Screenshots)
     for (const QSize size : { QSize(638, 569), QSize(1366, 768), QSize(1920, 1080) }) {
         Main().Placement().Set_Geometry(QRect(QPoint(0, 0), size));
         const QString tag = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
-        Main().Render().save(QStringLiteral("/tmp/sorvik_views_%1.png").arg(tag));
+        test_support::Keep_Rendering(Main(), QStringLiteral("sorvik_views_%1.png").arg(tag));
         Program->CLB_3D_Set_Max_View(true);
-        Main().Render().save(QStringLiteral("/tmp/sorvik_views_%1_max.png").arg(tag));
+        test_support::Keep_Rendering(Main(), QStringLiteral("sorvik_views_%1_max.png").arg(tag));
         Program->CLB_3D_Set_Max_View(false);
     }
     Main().Placement().Set_Geometry(QRect(0, 0, 638, 569));
     Click(Button("HudButton_Left"));
-    Main().Render().save(QStringLiteral("/tmp/sorvik_views_left.png"));
+    test_support::Keep_Rendering(Main(), QStringLiteral("sorvik_views_left.png"));
     Click(Button("HudButton_Center"));
     Layer().Set_Depth(300);
     Layer().Set_Angle_X(60);
-    Main().Render().save(QStringLiteral("/tmp/sorvik_views_flip60.png"));
+    test_support::Keep_Rendering(Main(), QStringLiteral("sorvik_views_flip60.png"));
     Layer().Set_Angle_X(0);
     Layer().Set_Depth(0);
     Traces().Combo_Mini_OSC->Open_Popup();
-    Main().Render().save(QStringLiteral("/tmp/sorvik_views_combo.png"));
+    test_support::Keep_Rendering(Main(), QStringLiteral("sorvik_views_combo.png"));
 }

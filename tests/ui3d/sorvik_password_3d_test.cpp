@@ -3,6 +3,7 @@
 #include "config/settings.h"
 #include "link/link_session.h"
 #include "link/password_lock.h"
+#include "link/script_programs.h"
 #include "platform/forms/vector_button.h"
 #include "platform/forms/vector_controls.h"
 #include "platform/forms/vector_hud.h"
@@ -149,4 +150,25 @@ TEST_F(Sorvik_Password_3D, AResizedWindowScalesItsLayoutAndKeepsTheMargins)
             psw.Layout().Scale_Y(), (size.height() - (design.height() - layout.height())) / layout.height());
     }
     EXPECT_DOUBLE_EQ(psw.Layout().Scale_X(), 1.0);
+}
+
+// The factory reset writes the emptied block, then configuration blocks 1 to 3, then the correction map, and ends
+// the transfer; it remembers nothing (no step 82). The map's steps run only while the controller has the map.
+TEST(Sorvik_Password_Default_Program, BlocksGoOutInTheirOrder)
+{
+    const Pending_Action reset = Pending_Program(27, Program_Variant::Sorvik);
+    ASSERT_EQ(reset.Kind, Pending_Kind::Program);
+    EXPECT_TRUE(reset.Writes);
+    Script_Program steps;
+    for (size_t i = 0; i < reset.Program.size(); ++i) {
+        // The map's guard and its offset are no steps of their own.
+        if (reset.Program[i] == 208) {
+            ++i;
+            continue;
+        }
+        steps.push_back(reset.Program[i]);
+    }
+    const Script_Program expected { 57, 79, 47, 80, 44, 47, 49, 45, 47, 50, 46, 47, 51, 100, 101, 47, 102, 212, -4, 54,
+        Element_Load, 0 };
+    EXPECT_EQ(steps, expected);
 }

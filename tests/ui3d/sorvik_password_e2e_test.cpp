@@ -9,6 +9,7 @@
 #include "platform/forms/vector_hud.h"
 #include "platform/forms/vector_label.h"
 #include "platform/forms/vector_text_box.h"
+#include "screenshots.h"
 #include "started_sorvik.h"
 #include "test_support.h"
 #include "ui3d/forms/form_3d_indic.h"
@@ -87,10 +88,10 @@ TEST_F(Sorvik_Password_E2E, ALockedControllerOpensOnlyForItsPasswordAndIsRemembe
     // Looked at: the locked main window at both screen sizes, and the window asking.
     for (const QSize size : { QSize(1366, 768), QSize(1920, 1080) }) {
         Program->Window_3D_Size_Main(size);
-        Program->Form_CLB_3D->grab().save(QStringLiteral("/tmp/sorvik_psw_locked_%1.png").arg(size.width()));
+        test_support::Keep_Picture(*Program->Form_CLB_3D, QStringLiteral("sorvik_psw_locked_%1.png").arg(size.width()));
     }
     PSW->Password_Box()->Type_Text(QStringLiteral("abc"));
-    PSW->grab().save(QStringLiteral("/tmp/sorvik_psw_window.png"));
+    test_support::Keep_Picture(*PSW, QStringLiteral("sorvik_psw_window.png"));
     PSW->Show_PSW_3D();
     ASSERT_TRUE(PSW->Save_Box()->Is_Checked());
     PSW->Password_Box()->Type_Text(QStringLiteral("Secret"));

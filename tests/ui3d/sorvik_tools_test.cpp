@@ -128,7 +128,9 @@ TEST_F(Sorvik_Tools, ClosingKind21EndsTheProgramAtTheNextReply)
     ASSERT_TRUE(test_support::Wait_Until([&] { return msg.isVisible(); }, 2000));
     EXPECT_FALSE(Program->Exit_On_Next_Reply_3D);
     Context.Show_Message(13, QStringLiteral("Error_ID"));
-    QTest::qWait(300);
+    // Refused at once: nothing is queued that could replace the message later.
+    EXPECT_EQ(Program->Last_Message_Kind, 13);
+    EXPECT_FALSE(msg.State().Start_Pending);
     EXPECT_EQ(msg.MSG_3D_Kind(), 21);
     msg.close();
     EXPECT_TRUE(Program->Exit_On_Next_Reply_3D);

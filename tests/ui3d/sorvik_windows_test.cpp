@@ -1,4 +1,6 @@
 #include "platform/forms/vector_label.h"
+#include "screenshots.h"
+#include "small_tmpfs.h"
 #include "started_sorvik.h"
 #include "test_support.h"
 #include "ui3d/forms/form_3d_indic.h"
@@ -60,8 +62,8 @@ TEST_F(Sorvik_Windows, StartShowsTheMainWindowWithTheIndicationWindowBelow)
         EXPECT_NE(main_window.Find(QString::fromLatin1(name)), nullptr) << name;
 
     // Screenshots for a look by eye.
-    main_window.Render().save(QDir::temp().filePath(QStringLiteral("sorvik_main.png")));
-    indic.Render().save(QDir::temp().filePath(QStringLiteral("sorvik_indic.png")));
+    test_support::Keep_Rendering(main_window, QStringLiteral("sorvik_main.png"));
+    test_support::Keep_Rendering(indic, QStringLiteral("sorvik_indic.png"));
 }
 
 TEST_F(Sorvik_Windows, TheIndicationWindowShowsTheLiveValuesAtEachReceive)
@@ -309,4 +311,31 @@ TEST_F(Sorvik_Windows, KeyFSwitchesFullScreenFromTheMainAndTheIndicationWindow)
     // Other keys pass on.
     QTest::keyClick(Program->Form_CLB_3D, Qt::Key_G);
     EXPECT_FALSE(Program->Full_Screen);
+}
+
+TEST_F(Sorvik_Windows, SettingsThatCouldNotBeWrittenAtExitAreToldAtTheNextStart)
+{
+    Small_Tmpfs disk(Base.path(), 64);
+    if (!disk.Is_Mounted())
+        GTEST_SKIP() << "cannot mount a small tmpfs here";
+    const QByteArray old = "Form_3D_Gen_Pos_X 100 {}\r\nForm_3D_Gen_Pos_Y 50 {}\r\n";
+    ASSERT_TRUE(Write(QStringLiteral("Sorvik.ini"), old));
+    Start_Program();
+    ASSERT_TRUE(disk.Fill());
+    Program->Form_CLB_3D->Placement().Set_Geometry(QRect(200, 80, 640, 570));
+    Program->Finish();
+    EXPECT_EQ(test_support::Read_File(Base.filePath(QStringLiteral("Sorvik.ini"))), old) << "the old file stays whole";
+
+    QFile::remove(Base.filePath(QStringLiteral("filler"))); // the fitter frees some space
+    Program.reset();
+    Start_Program();
+    EXPECT_EQ(Program->Last_Message_Kind, 13);
+    EXPECT_TRUE(Program->Last_Message_Text.contains(QStringLiteral("settings were not saved")))
+        << Program->Last_Message_Text.toStdString();
+    EXPECT_TRUE(Program->Last_Message_Text.contains(Base.filePath(QStringLiteral("Sorvik.ini"))));
+    // Told once.
+    Program->Finish();
+    Program.reset();
+    Start_Program();
+    EXPECT_FALSE(Program->Last_Message_Text.contains(QStringLiteral("settings were not saved")));
 }

@@ -4,6 +4,7 @@
 #include "config/injector_types.h"
 #include "config/option_lists.h"
 #include "controller_emulator/controller_emulator.h"
+#include "screenshots.h"
 #include "started_zendar.h"
 #include "test_support.h"
 #include "zendar/forms/form_cfg.h"
@@ -276,20 +277,20 @@ TEST_F(Zendar_CFG_E2E, TheWindowsAtThreeScreenSizes)
         CFG->show();
         QApplication::processEvents();
         const QString tag = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
-        CFG->grab().save(QStringLiteral("/tmp/zendar_cfg_%1.png").arg(tag));
+        test_support::Keep_Picture(*CFG, QStringLiteral("zendar_cfg_%1.png").arg(tag));
         EXPECT_LE(CFG->width(), size.width());
     }
     TForm_SET* set = Program->Windows.Form_SET;
     set->show();
     QApplication::processEvents();
-    set->grab().save(QStringLiteral("/tmp/zendar_set.png"));
+    test_support::Keep_Picture(*set, QStringLiteral("zendar_set.png"));
     EXPECT_LE(set->width(), 780);
     EXPECT_LE(set->height(), 520);
     TForm_ERR* err = Program->Windows.Form_ERR;
     err->show();
     QApplication::processEvents();
     test_support::Wait_Until([&] { return err->Memo_ERR->count() > 0; }, 3000);
-    err->grab().save(QStringLiteral("/tmp/zendar_err.png"));
+    test_support::Keep_Picture(*err, QStringLiteral("zendar_err.png"));
     EXPECT_LE(err->width(), 780);
 }
 

@@ -1,4 +1,5 @@
 #include "config/configuration.h"
+#include "screenshots.h"
 #include "zendar/forms/zendar_check_dialogs.h"
 #include "zendar/zendar_check_dialog_rules.h"
 #include <QComboBox>
@@ -109,18 +110,17 @@ TEST(Zendar_Check_Dialogs, InjectionDialogShowsTheTypeAndReportsTheChoice)
     EXPECT_EQ(cancelled, 1);
 }
 
-// Pictures of both dialogs for a look by eye, when asked for.
-TEST(Zendar_Check_Dialogs, Pictures)
+// Pictures of both dialogs for a look by eye (tools/screenshots.sh).
+TEST(Zendar_Check_Dialogs, DISABLED_Pictures)
 {
-    const QByteArray folder = qgetenv("ZENDAR_SHOTS");
-    if (folder.isEmpty())
-        GTEST_SKIP();
+    if (!test_support::Screenshots_Wanted())
+        GTEST_SKIP() << "no screenshot folder named";
     TForm_Injection_Set injection;
     injection.Activate(false);
     injection.show();
-    injection.grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/injection_set.png"));
+    test_support::Keep_Picture(injection, QStringLiteral("injection_set.png"));
     TForm_RPM_set rpm;
     rpm.Activate(QStringLiteral("1:5"), 250, true, true);
     rpm.show();
-    rpm.grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/rpm_set.png"));
+    test_support::Keep_Picture(rpm, QStringLiteral("rpm_set.png"));
 }

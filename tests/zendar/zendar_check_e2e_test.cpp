@@ -6,6 +6,7 @@
 #include "link/link_warnings.h"
 #include "program/forms/message_window.h"
 #include "program/program_link.h"
+#include "screenshots.h"
 #include "started_zendar.h"
 #include "test_support.h"
 #include "zendar/forms/form_zendar.h"
@@ -121,21 +122,15 @@ protected:
         EXPECT_EQ(Context.Configuration->Inf_Diff_Press, 0);
     }
     // Pictures of the message area for a look by eye, when asked for.
-    void Shoot(const char* name) const
-    {
-        const QByteArray folder = qgetenv("ZENDAR_SHOTS");
-        if (!folder.isEmpty())
-            Window->Panel_Start->grab().save(QString::fromLocal8Bit(folder) + QLatin1Char('/') + QLatin1String(name));
-    }
+    void Shoot(const char* name) const { test_support::Keep_Picture(*Window->Panel_Start, QString::fromLatin1(name)); }
     // The whole window at a screen size, for the same look.
     void Shoot_Window(const char* name, int width, int height) const
     {
-        const QByteArray folder = qgetenv("ZENDAR_SHOTS");
-        if (folder.isEmpty())
+        if (!test_support::Screenshots_Wanted())
             return;
         Window->resize(width, height);
         QCoreApplication::processEvents();
-        Window->grab().save(QString::fromLocal8Bit(folder) + QLatin1Char('/') + QLatin1String(name));
+        test_support::Keep_Picture(*Window, QString::fromLatin1(name));
     }
     void Close_Messages()
     {

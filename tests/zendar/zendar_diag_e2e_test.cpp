@@ -1,5 +1,6 @@
 #include "controller_emulator/controller_emulator.h"
 #include "link/request_loop.h"
+#include "screenshots.h"
 #include "started_zendar.h"
 #include "test_support.h"
 #include "zendar/forms/form_clb.h"
@@ -88,7 +89,7 @@ TEST_F(Zendar_Diag_E2E, TheMapWindowReadsTheMapAPointIsDraggedAndTSendsIt)
     ASSERT_TRUE(test_support::Wait_Until([&] { return Controller_Holds_The_Map(); }, 8000));
     const Calibration_Map_Class& map = Context.Calibration.Map;
     ASSERT_EQ(map.CLB_Gas_Points[4], 7300);
-    clb->grab().save(QStringLiteral("/tmp/zendar_clb.png"));
+    test_support::Keep_Picture(*clb, QStringLiteral("zendar_clb.png"));
 
     // Drag point 4 upwards by 30 pixels.
     Zendar_CLB_Chart* chart = clb->Image_CLB;
@@ -144,7 +145,7 @@ TEST_F(Zendar_Diag_E2E, RecordedSamplesAreAllInTheFileAfterStopAndExit)
     Window->Label_Btn_OSC->click();
     TForm_OSC* osc = Program->Windows.Form_OSC;
     ASSERT_TRUE(osc->isVisible());
-    osc->grab().save(QStringLiteral("/tmp/zendar_osc.png"));
+    test_support::Keep_Picture(*osc, QStringLiteral("zendar_osc.png"));
     const QString path = Base.filePath(QStringLiteral("drive.osc"));
     osc->Choose_Record_File = [path](const QString&, const QString&) { return path; };
     osc->Page->Button_OSC_Record->click();
@@ -152,7 +153,7 @@ TEST_F(Zendar_Diag_E2E, RecordedSamplesAreAllInTheFileAfterStopAndExit)
     osc->Page->Button_OSC_StartStop->click();
     const auto samples = [&] { return int(QFileInfo(path).size() / 16) + osc->Page->Writer().Buffered(); };
     ASSERT_TRUE(test_support::Wait_Until([&] { return samples() >= 30; }, 20000));
-    osc->grab().save(QStringLiteral("/tmp/zendar_osc_live.png"));
+    test_support::Keep_Picture(*osc, QStringLiteral("zendar_osc_live.png"));
     // Hidden, the window still records.
     osc->hide();
     ASSERT_TRUE(test_support::Wait_Until([&] { return samples() >= 250; }, 60000)) << samples();
@@ -186,7 +187,7 @@ TEST_F(Zendar_Diag_E2E, TheInjectionViewShowsTheControllersPulses)
     EXPECT_EQ(inject->Last_Frame().Time_Span, 40000);
     inject->CheckBox_Inject_Petrol_Line->click();
     EXPECT_TRUE(Window->Variable.Settings_Own.Inject_Petrol_Line);
-    inject->grab().save(QStringLiteral("/tmp/zendar_inject_live.png"));
+    test_support::Keep_Picture(*inject, QStringLiteral("zendar_inject_live.png"));
     // The button again closes it; the values then stay as they were.
     Window->Label_Btn_Injection->click();
     EXPECT_FALSE(inject->isVisible());
@@ -234,7 +235,7 @@ TEST_F(Zendar_Diag_E2E, TheMapViewKeepsReadingTheMapPoints)
     ASSERT_TRUE(test_support::Wait_Until([&] { return map.CLB_MAP_Petrol[4] != 0; }, 8000));
     EXPECT_EQ(map.CLB_MAP_Petrol[2], first);
     EXPECT_TRUE(clb->Panel_Map->isVisible());
-    clb->grab().save(QStringLiteral("/tmp/zendar_clb_map.png"));
+    test_support::Keep_Picture(*clb, QStringLiteral("zendar_clb_map.png"));
     clb->Button_CLB_Mapa->click();
     EXPECT_FALSE(clb->Panel_Map->isVisible());
 }

@@ -1,3 +1,4 @@
+#include "screenshots.h"
 #include "zendar/forms/form_inject.h"
 #include "zendar/zendar_injection.h"
 #include <QLineEdit>
@@ -282,7 +283,7 @@ TEST_F(Zendar_Inject_Window, BarsAreDrawnInTheirRowsAndColours)
     Window.show();
     Window.Inject_Diag_Update();
     const QImage image = Shot();
-    Window.grab().save(QStringLiteral("/tmp/zendar_inject.png"));
+    test_support::Keep_Picture(Window, QStringLiteral("zendar_inject.png"));
     ASSERT_EQ(image.size(), QSize(601, 460));
     const double scale = 506.0 / 19600;
     const auto x_of = [scale](int us) { return 88 + int(us * scale); };

@@ -1,3 +1,4 @@
+#include "screenshots.h"
 #include "zendar/forms/form_clb.h"
 #include "zendar/forms/form_osc.h"
 #include <QFile>
@@ -122,7 +123,8 @@ TEST(Zendar_Diagnostic_Windows, DISABLED_WindowScreenshots)
             window->resize(size - QSize(0, 40));
             window->show();
             QCoreApplication::processEvents();
-            window->grab().save(QStringLiteral("/tmp/zendar_%1_%2.png").arg(window->objectName()).arg(size.width()));
+            test_support::Keep_Picture(
+                *window, QStringLiteral("zendar_%1_%2.png").arg(window->objectName()).arg(size.width()));
         }
     }
 }

@@ -4,6 +4,7 @@
 #include "password_block.h"
 #include "password_controller.h"
 #include "program/forms/form_psw.h"
+#include "screenshots.h"
 #include "started_zendar.h"
 #include "test_support.h"
 #include "zendar/forms/form_set.h"
@@ -82,8 +83,8 @@ TEST_F(Zendar_Password, LockedControllerDisablesThePanelsUntilTheRightPasswordAn
     // Zendar's "do not show" text is the message key's.
     EXPECT_EQ(PSW->Label_PSW_Not_Show->text(), Context.Lang_Text(QStringLiteral("MSG_Not_Show_Message")));
     EXPECT_FALSE(PSW->Label_PSW_Not_Show->text().isEmpty());
-    Window->grab().save(QStringLiteral("/tmp/zendar_psw_locked.png"));
-    PSW->grab().save(QStringLiteral("/tmp/zendar_psw_asking.png"));
+    test_support::Keep_Picture(*Window, QStringLiteral("zendar_psw_locked.png"));
+    test_support::Keep_Picture(*PSW, QStringLiteral("zendar_psw_asking.png"));
 
     // Closing the window while locked keeps the lock and nothing else changes.
     PSW->close();

@@ -5,6 +5,7 @@
 #include "program/forms/message_window.h"
 #include "program/language.h"
 #include "program/sibling_programs.h"
+#include "small_tmpfs.h"
 #include "started_zendar.h"
 #include "test_support.h"
 #include "zendar/forms/form_set.h"
@@ -19,7 +20,10 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace
 {
@@ -329,4 +333,64 @@ TEST_F(Zendar_Without_Port, TheLanguageFontChangesOnlyTheFamily)
     Context.Settings->Language_Font_Name = "Other";
     Window->Zendar_Apply_Font_To_Control(&label, false, true);
     EXPECT_EQ(label.font().family(), "DejaVu Serif"); // without the name flag
+}
+
+// The port named in the settings is not there at start (an adapter plugged in later), or another program holds
+// it: Zendar tries it again until it opens, and connects.
+TEST_F(Zendar_Without_Port, APortMissingOrBusyAtStartIsOpenedOnceItIsFree)
+{
+    for (const bool busy : { false, true }) {
+        SCOPED_TRACE(busy ? "busy" : "missing");
+        emulator::Controller_Emulator controller(
+            emulator::Controller_State::Defaults(QStringLiteral("Dunmar"), 448, emulator::Protocol_Class::Chained));
+        QString error;
+        ASSERT_TRUE(controller.Open(&error)) << error.toStdString();
+        const QString port = Base.filePath(busy ? QStringLiteral("ttyBusy") : QStringLiteral("ttyUSB0"));
+        QFile::remove(port);
+        if (busy) {
+            ASSERT_TRUE(QFile::link(controller.Device_Path(), port));
+        }
+        // Another program's lock on the device.
+        const int holder = busy ? ::open(QFile::encodeName(port).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK) : -1;
+        if (busy) {
+            ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
+        }
+        ASSERT_TRUE(
+            Write(QStringLiteral("Zendar.ini"), "Port_Name                    " + port.toLocal8Bit() + " {}\r\n"));
+        Context.Serial_Port_List = [port] { return QFile::exists(port) ? QStringList { port } : QStringList {}; };
+        Program.reset();
+        Start_Program();
+        test_support::Wait_Until([] { return false; }, 1500);
+        EXPECT_FALSE(Context.Link.Port_Open);
+        if (busy) {
+            ::close(holder);
+        } else {
+            ASSERT_TRUE(QFile::link(controller.Device_Path(), port));
+        }
+        EXPECT_TRUE(test_support::Wait_Until([&] { return Context.Link.Link_Connected; }, 10000));
+        Program.reset();
+    }
+}
+
+TEST_F(Zendar_Without_Port, SettingsThatCouldNotBeWrittenAtExitAreToldInWordsAtTheNextStart)
+{
+    Small_Tmpfs disk(Base.path(), 64);
+    if (!disk.Is_Mounted())
+        GTEST_SKIP() << "cannot mount a small tmpfs here";
+    const QByteArray old = "Port_Name                    COM3 {}\r\nReply_Delay                  75 {}\r\n";
+    ASSERT_TRUE(Write(QStringLiteral("Zendar.ini"), old));
+    Start();
+    ASSERT_TRUE(disk.Fill());
+    Context.Settings->Reply_Delay = 80;
+    Window->Zendar_Exit();
+    EXPECT_EQ(Read_All(Ini()), old) << "the old settings stay whole";
+
+    QFile::remove(Base.filePath(QStringLiteral("filler"))); // the fitter frees some space
+    Restart();
+    TForm_MSG& message = *Program->Windows.Form_MSG;
+    ASSERT_TRUE(test_support::Wait_Until(
+        [&] { return message.Text_Label() && !message.Text_Label()->text().isEmpty(); }, 3000));
+    EXPECT_TRUE(message.Text_Label()->text().contains(QStringLiteral("settings were not saved")))
+        << message.Text_Label()->text().toStdString();
+    EXPECT_TRUE(message.Text_Label()->text().contains(Ini()));
 }

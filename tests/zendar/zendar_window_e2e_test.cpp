@@ -2,7 +2,9 @@
 #include "calibration/forms/indicator_windows.h"
 #include "controller_emulator/controller_emulator.h"
 #include "link/request_loop.h"
+#include "link_fault_table.h"
 #include "program/forms/message_window.h"
+#include "screenshots.h"
 #include "started_zendar.h"
 #include "test_support.h"
 #include "zendar/forms/form_zendar.h"
@@ -185,11 +187,36 @@ TEST_F(Zendar_On_Emulator, VanishedControllerDropsTheLinkAndItReturns)
 TEST_F(Zendar_On_Emulator, BadSumsAreNotTakenAndTheLinkHolds)
 {
     Plug(448, Protocol_Class::Chained);
+    Controller->State().Live_Frozen = true;
+    Controller->State().Live.Rpm = 2500;
     Start();
     ASSERT_TRUE(Connected());
-    Controller->Add_Fault({ Fault::Bad_Sum, 3, '#' });
-    const int polls = Controller->Count_Received('#');
-    ASSERT_TRUE(test_support::Wait_Until([&] { return Controller->Count_Received('#') >= polls + 6; }, 8000));
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Context.Live.Engine_Speed == 2500; }, 8000));
+    // Every second current-data reply, three times, has a bad sum and carries another speed; the replies between
+    // them are good and carry the speed as it was. The good ones keep the link's watchdog fed, so the machine's
+    // speed does not decide whether the link holds.
+    Controller->Add_Fault({ Fault::Bad_Sum, 3, '#', 700, 1, 2 });
+    int replies = 0;
+    QObject::connect(Controller.get(), &Controller_Emulator::Bytes_Sent, Controller.get(), [&](const QByteArray& b) {
+        if (b.size() > 2 && b[1] == '#') {
+            ++replies;
+            Controller->State().Live.Rpm = replies + 1 <= 6 && (replies + 1) % 2 == 0 ? 4000 : 2500;
+        }
+    });
+    // What the program holds each time it asks again, that is after it dealt with the reply before.
+    QList<int> speeds;
+    QObject::connect(
+        Controller.get(), &Controller_Emulator::Frame_Received, Controller.get(), [&](const QByteArray& frame) {
+            if (frame.size() > 1 && frame[1] == '#')
+                speeds << Context.Live.Engine_Speed;
+        });
+    ASSERT_TRUE(test_support::Wait_Until([&] { return replies >= 8; }, 20000));
+    int spoiled = 0;
+    for (const emulator::Frame_Record& record : Controller->Records())
+        spoiled += !record.Received && !record.Valid;
+    EXPECT_EQ(spoiled, 3);
+    EXPECT_FALSE(speeds.contains(4000)) << speeds.size();
+    EXPECT_EQ(Context.Live.Engine_Speed, 2500);
     EXPECT_TRUE(Context.Link.Link_Connected);
 }
 
@@ -215,9 +242,7 @@ void Check_Layout(TForm_Zendar& window, QSize size, const QString& name)
     }
     for (QWidget* dial : window.Panel_Display->findChildren<QWidget*>(QRegularExpression("^Image_")))
         EXPECT_GE(std::min(dial->width(), dial->height()), 50) << dial->objectName().toStdString();
-    const QString folder = qEnvironmentVariable("ZENDAR_SCREENSHOT_DIR");
-    if (!folder.isEmpty())
-        window.grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+    test_support::Keep_Picture(window, name + QStringLiteral(".png"));
 }
 } // namespace
 
@@ -418,12 +443,33 @@ TEST_F(Zendar_On_Emulator, IndicatorWindowsFollowEveryReply)
     ASSERT_TRUE(test_support::Wait_Until([&] { return rpm->Label_ICO_Dig->text() == "2500"; }, 8000))
         << rpm->Label_ICO_Dig->text().toStdString();
     EXPECT_EQ(Window->Label_RPM_Dig->text(), "2500");
-    rpm->grab().save(QStringLiteral("/tmp/zendar_ico_rpm.png"));
+    test_support::Keep_Picture(*rpm, QStringLiteral("zendar_ico_rpm.png"));
     // Closed, it is forgotten and the replies go on.
     rpm->close();
     ASSERT_TRUE(test_support::Wait_Until([&] { return indicators->Window(1) == nullptr; }, 2000));
     Controller->State().Live.Rpm = 900;
     ASSERT_TRUE(test_support::Wait_Until([&] { return Window->Label_RPM_Dig->text() == "900"; }, 8000));
+}
+
+// Long runs over the emulator: they get the room of the e2e tests.
+class Zendar_Link_Faults_E2E : public Zendar_On_Emulator
+{
+};
+
+TEST_F(Zendar_Link_Faults_E2E, EveryLinkFaultIsComeThroughWithoutWritingToTheController)
+{
+    Plug(448, Protocol_Class::Chained);
+    Start();
+    ASSERT_TRUE(Connected());
+    Run_Link_Fault_Table(*Controller, [&] { return Context.Link.Link_Connected; });
+    EXPECT_TRUE(Window->Label_Btn_Start->isEnabled());
+}
+
+TEST_F(Zendar_Link_Faults_E2E, TenReconnectsLeaveNoDescriptorOpen)
+{
+    Plug(448, Protocol_Class::Chained);
+    Start();
+    Reconnect_Without_Leaks(*Controller, Port_Name, [&] { return Context.Link.Link_Connected; });
 }
 
 // Forcing names exactly the injectors whose buttons are down (six cylinders: cylinders 1..4 in bits 4..7 of the

@@ -9,6 +9,7 @@
 #include "program/language.h"
 #include "program/language_services.h"
 #include "program/program_context.h"
+#include "screenshots.h"
 #include "started_zendar.h"
 #include "test_support.h"
 #include "zendar/forms/form_about.h"
@@ -187,7 +188,7 @@ TEST_F(Zendar_Window_Set, PressesOnTheWindowOpenTheIndicatorTheMiniConfiguration
     EXPECT_FALSE(Window->MiniCFG_Wheel);
     // The very control of the configuration page is borrowed, and given back on close.
     EXPECT_TRUE(mini->isAncestorOf(pressure));
-    mini->grab().save(QStringLiteral("/tmp/zendar_minicfg_21.png"));
+    test_support::Keep_Picture(*mini, QStringLiteral("zendar_minicfg_21.png"));
     mini->close();
     EXPECT_FALSE(mini->isAncestorOf(pressure));
     EXPECT_TRUE(page->isAncestorOf(pressure));
@@ -463,7 +464,7 @@ TEST_F(Zendar_Window_Set, TheAboutWindowShowsItsGroupsOrTheRedNameAndVersion)
         s.Firm_Box_Show = c.Firm;
         about->show();
         QApplication::processEvents();
-        about->grab().save(QStringLiteral("/tmp/zendar_about_%1.png").arg(QLatin1String(c.Name)));
+        test_support::Keep_Picture(*about, QStringLiteral("zendar_about_%1.png").arg(QLatin1String(c.Name)));
         EXPECT_EQ(about->GroupBox_About_Technic->isVisible(), c.Tech);
         EXPECT_EQ(about->GroupBox_About_ViretoAddress->isVisible(), c.Firm);
         EXPECT_EQ(about->Label_About_ProgramName->isVisible(), !c.Tech && !c.Firm);

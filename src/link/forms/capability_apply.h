@@ -8,7 +8,7 @@ class QWidget;
 // controls enabled or disabled in order (later steps win) and the controls a
 // step shows or hides.  Names the window does not (yet) have are returned, so
 // a page can be checked for the controls it still lacks.
-QStringList Apply_Capability_Set_Up(QWidget& root, const Capability_Set_Up& set_up);
+[[nodiscard]] QStringList Apply_Capability_Set_Up(QWidget& root, const Capability_Set_Up& set_up);
 
 // The editors' enable table (transmit-now locks a parameter's editors while it
 // is written).  Editors the firmware does not support (disabled by the

@@ -104,5 +104,6 @@ void Vector_Button::Paint(QPainter& painter)
     if (!isEnabled())
         text.setAlpha(text.alpha() / 2);
     painter.setPen(text);
-    painter.drawText(box, Qt::AlignCenter, Text_);
+    // A caption wider than the button takes a second line rather than losing both ends.
+    painter.drawText(box, Qt::AlignCenter | Qt::TextWordWrap, Text_);
 }

@@ -1,4 +1,5 @@
 #include "platform/forms/vector_controls.h"
+#include "platform/forms/vector_hud.h"
 #include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsView>
@@ -48,7 +49,7 @@ void Vector_Group_Box::Paint(QPainter& painter)
     if (Text_.isEmpty())
         return;
     painter.setFont(Font_);
-    painter.setPen(Text_Colour);
+    painter.setPen(Readable_On_HUD(this, Text_Colour));
     painter.drawText(QRectF(8, 0, gap_end - 8, metrics.height()), Qt::AlignCenter, Text_);
 }
 
@@ -138,7 +139,7 @@ void Vector_Check_Box::Paint(QPainter& painter)
             painter.drawRect(mark);
     }
     painter.setFont(Font_);
-    painter.setPen(Text_Colour);
+    painter.setPen(Readable_On_HUD(this, Text_Colour));
     painter.drawText(
         QRectF(side + 4, 0, std::max<qreal>(0, Width() - side - 4), Height()), Qt::AlignLeft | Qt::AlignVCenter, Text_);
 }
@@ -237,7 +238,7 @@ void Vector_Combo_Box::Paint(QPainter& painter)
     painter.setPen(QPen(QColor(255, 255, 255, isEnabled() ? 150 : 60), 1));
     painter.drawRoundedRect(box, 3, 3);
     painter.setFont(Font_);
-    painter.setPen(Text_Colour);
+    painter.setPen(Readable_On_HUD(this, Text_Colour));
     painter.drawText(box.adjusted(4, 0, -16, 0), Qt::AlignLeft | Qt::AlignVCenter, Text());
     const qreal x = Width() - 10;
     const qreal y = Height() / 2;

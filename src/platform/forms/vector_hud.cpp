@@ -4,6 +4,8 @@
 #include <QGraphicsSceneMouseEvent>
 #include <QLinearGradient>
 #include <QPainter>
+#include <algorithm>
+#include <cmath>
 
 Vector_HUD_Window::Vector_HUD_Window(QGraphicsItem* parent, const QString& name)
     : Vector_Item(parent, name)
@@ -127,4 +129,53 @@ void Vector_Panel::Paint(QPainter& painter)
     painter.setBrush(QColor(0, 0, 0, 60));
     painter.setPen(QPen(QColor(255, 255, 255, 70), 1));
     painter.drawRoundedRect(QRectF(QPointF(0, 0), Size()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+}
+
+namespace
+{
+
+double Channel_Luminance(double c)
+{
+    c /= 255.0;
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+double Luminance(const QColor& c)
+{
+    return 0.2126 * Channel_Luminance(c.red()) + 0.7152 * Channel_Luminance(c.green())
+        + 0.0722 * Channel_Luminance(c.blue());
+}
+
+double Contrast(const QColor& a, const QColor& b)
+{
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+} // namespace
+
+QColor Readable_On_HUD(const QGraphicsItem* item, const QColor& colour)
+{
+    const Vector_HUD_Window* hud = nullptr;
+    for (const QGraphicsItem* up = item ? item->parentItem() : nullptr; up && !hud; up = up->parentItem())
+        hud = dynamic_cast<const Vector_HUD_Window*>(up);
+    if (!hud || colour.alpha() == 0)
+        return colour;
+    // The translucent fill over a dark desktop.
+    const QColor fill = hud->Fill().Colour;
+    const double a = fill.alphaF();
+    const QColor background(int(fill.red() * a), int(fill.green() * a), int(fill.blue() * a));
+    // The contrast asked of ordinary text.
+    constexpr double Wanted = 4.5;
+    if (Contrast(colour, background) >= Wanted)
+        return colour;
+    const QColor towards = Luminance(background) < 0.2 ? QColor(Qt::white) : QColor(Qt::black);
+    QColor drawn = colour;
+    for (int step = 1; step <= 10 && Contrast(drawn, background) < Wanted; ++step) {
+        const double t = step / 10.0;
+        drawn = QColor(int(colour.red() + (towards.red() - colour.red()) * t),
+            int(colour.green() + (towards.green() - colour.green()) * t),
+            int(colour.blue() + (towards.blue() - colour.blue()) * t), colour.alpha());
+    }
+    return drawn;
 }

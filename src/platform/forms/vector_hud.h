@@ -75,3 +75,8 @@ public:
 protected:
     void Paint(QPainter& painter) override;
 };
+
+// A text colour as drawn inside a vector window: a colour that would hardly stand out from the window's fill
+// (pure blue on the dark design fill) is drawn lighter, or darker on a light fill, until it reads; the colour the
+// control keeps and the settings store stay as chosen.
+QColor Readable_On_HUD(const QGraphicsItem* item, const QColor& colour);

@@ -1,4 +1,5 @@
 #include "platform/forms/vector_label.h"
+#include "platform/forms/vector_hud.h"
 #include <QPainter>
 
 Vector_Label::Vector_Label(QGraphicsItem* parent, const QString& name, const QString& text)
@@ -44,7 +45,8 @@ void Vector_Label::Set_Word_Wrap(bool on)
 void Vector_Label::Paint(QPainter& painter)
 {
     painter.setFont(Font_);
-    painter.setPen(isEnabled() ? Colour_ : QColor(Colour_.red(), Colour_.green(), Colour_.blue(), Colour_.alpha() / 2));
+    const QColor colour = Readable_On_HUD(this, Colour_);
+    painter.setPen(isEnabled() ? colour : QColor(colour.red(), colour.green(), colour.blue(), colour.alpha() / 2));
     const int flags = int(Alignment) | (Wrap ? Qt::TextWordWrap : 0);
     painter.drawText(QRectF(QPointF(0, 0), Size()), flags, Text_);
 }

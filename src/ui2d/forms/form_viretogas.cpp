@@ -399,7 +399,8 @@ void Attach_Oscilloscope(TForm_ViretoGAS& window)
         return text.isEmpty() || text == key ? english : text;
     };
     OSC_Set_File_Dialogs(seams, &window);
-    seams.Report = [&context](const QString& text) { context.Show_Message(7, text, 255); };
+    // Kind 4 shows the sentence itself; kind 7 would look it up as a language key and show nothing.
+    seams.Report = [&context](const QString& text) { context.Show_Message(4, text, 255); };
     seams.Lambda_Type = [&context] { return context.Configuration ? context.Configuration->Liambda_Type : QString(); };
     seams.Show_Test_Drive = [&window] {
         if (window.Windows && window.Windows->Form_QG_Drive) {
@@ -850,7 +851,7 @@ void TForm_ViretoGAS::CheckBox_Show_New_CarClick()
     Context.Settings->Show_New_Car = CheckBox_Show_New_Car->isChecked();
     // Written at once: the choice holds even when the program is closed without saving the settings.
     if (!Context.Settings->Settings_Set_Key("Show_New_Car", Context.Settings->Show_New_Car ? "True" : "False"))
-        Context.Show_Message(7, Context.Settings->Settings_Error, 0x0000FF);
+        Context.Show_Message(4, Context.Settings->Settings_Error, 0x0000FF);
 }
 
 void TForm_ViretoGAS::Button_IN_No_NewClick()
@@ -889,9 +890,12 @@ void TForm_ViretoGAS::Post_Start_Step()
     const QString port = QString::fromLocal8Bit(settings.Port_Name);
     if (settings.Search_Port)
         link.Start_Port_Search();
-    else if (link.Port_In_Registry(port))
+    else if (link.Port_In_Registry(port)) {
         link.Open_Port(port);
-    else
+        // Busy (a second program holds it): tried again every second until the first lets go.
+        if (!link.Port_Is_Open())
+            link.Open_Saved_Port();
+    } else
         link.Start_Probe();
 
     if (settings.UpDate)

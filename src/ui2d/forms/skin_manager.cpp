@@ -1,4 +1,5 @@
 #include "ui2d/forms/skin_manager.h"
+#include "platform/regular_file.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -42,10 +43,12 @@ QString Skin_Manager::Sheet_Of(const QString& name) const
 {
     if (name == Default_Skin_Name() || Folder.isEmpty() || !Is_Plain_Skin_Name(name))
         return Default_Sheet();
-    QFile file(QDir(Folder).filePath(name + QStringLiteral(".qss")));
-    if (!file.open(QIODevice::ReadOnly))
+    // Only a regular file of a style sheet's size: the name comes from the settings file.
+    QByteArray text;
+    QString error;
+    if (!Read_Regular_File(QDir(Folder).filePath(name + QStringLiteral(".qss")), text, error, 1024 * 1024))
         return Default_Sheet();
-    return QString::fromUtf8(file.readAll());
+    return QString::fromUtf8(text);
 }
 
 void Skin_Manager::Set_Skin_Name(const QString& name)

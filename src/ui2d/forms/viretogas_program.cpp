@@ -341,7 +341,7 @@ void ViretoGAS_Program::Start()
     Windows.Form_ViretoGAS->Show_Placed();
     const QString settings_path = Context.Settings->Settings_File_Path();
     if (const std::optional<QString> note = Take_Unsaved_Settings_Note(settings_path))
-        Context.Show_Message(2, Unsaved_Settings_Message(settings_path, *note));
+        Context.Show_Message(4, Unsaved_Settings_Message(settings_path, *note));
 }
 
 void ViretoGAS_Program::Finish()

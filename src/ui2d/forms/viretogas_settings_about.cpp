@@ -259,7 +259,8 @@ void Wire_Settings_And_About(Program_Context& context, ViretoGAS_Windows& window
     links.Choose_CFG_File = [main](const QString& folder, const QString& name) {
         return main->Choose_File(folder, name, QStringLiteral("configuration files (*.cfg)"), QStringLiteral("cfg"));
     };
-    links.Report = [&context](const QString& error) { context.Show_Message(7, error, 255); };
+    // A sentence, not a language key: kind 4 shows it as it stands.
+    links.Report = [&context](const QString& error) { context.Show_Message(4, error, 255); };
     links.Colour_Item = [&context](int item) {
         return context.Language ? Colour_To_QColor(context.Language->Colors().Get_Color_Item(item))
                                 : QColor(Qt::yellow);

@@ -104,20 +104,23 @@ Config_Action_Result Run_3D_CFG_Config_Action(Config_Action_Context& context, ui
         }
         break;
     case 133: {
-        if (!Version_Saves_Car_Data(context.Firmware_Version))
-            break;
         // A number that names no file would give a car file nobody can find again: nothing is written or sent.
         const QString file_name = Car_File_Name_Of_Number(c.Car_Name);
         if (file_name.isEmpty()) {
             result.Help_Key = QStringLiteral("Label_Car_Num");
             break;
         }
-        services.Reset_Car_Name_Write_Position();
         services.Set_CFG_File_Name(file_name);
         if (context.Page == 16)
             c.Car_Comments = Comments_From_Memo(context.Memo_Text);
-        services.Set_Pending_Request(17);
-        result.Restart_Timer = true;
+        // The button's hint names the car file: it is written whatever the firmware; the controller keeps the
+        // car name only on the firmware that stores it.
+        services.Save_Car_File();
+        if (Version_Saves_Car_Data(context.Firmware_Version)) {
+            services.Reset_Car_Name_Write_Position();
+            services.Set_Pending_Request(17);
+            result.Restart_Timer = true;
+        }
         break;
     }
     case 134:
@@ -193,6 +196,11 @@ Config_Edit_Result Set_3D_CFG_Config_Combo_Text(Config_Edit_Context& context, ui
     if (result.Written)
         *field = text;
     return result;
+}
+
+bool Client_Text_Element(uint8_t id)
+{
+    return (id >= 121 && id <= 129 && id != 124) || id == 160;
 }
 
 bool Set_3D_CFG_Client_Text(Configuration_Class& c, uint8_t id, const QString& text)

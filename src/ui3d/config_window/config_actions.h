@@ -32,6 +32,8 @@ public:
     // The name of the current car file; the car-name write starts again at the first character.
     virtual void Set_CFG_File_Name(const QString& /*name*/) { }
     virtual void Reset_Car_Name_Write_Position() { }
+    // The current car file written now with the configuration in memory; where it went or what failed is shown.
+    virtual void Save_Car_File() { }
     // The injector type changed: the message, no diagram point, the diagram and the injector panels redrawn.
     virtual void Injector_Type_Applied() { }
     // The injection-time scale changed: the diagram redrawn and the calibration hint shown.
@@ -92,6 +94,8 @@ Config_Edit_Result Set_3D_CFG_Config_Combo_Text(Config_Edit_Context& context, ui
 // The text boxes and memo of the car and owner pages, written at once; false for other ids. The car number keeps
 // its first 8 characters.
 bool Set_3D_CFG_Client_Text(Configuration_Class& cfg, uint8_t id, const QString& text);
+// The car and owner texts and the comments (not the car number).
+bool Client_Text_Element(uint8_t id);
 
 // The yellow-wire box committed by position: the mode of that entry of the offered list; 0x9F is marked in any
 // case, and -1 or a position off the list changes nothing else.

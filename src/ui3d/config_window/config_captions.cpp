@@ -605,9 +605,14 @@ public:
         case 33:
             return T("Help");
         case 34:
-        case 46:
+        case 46: {
+            // The own order's name in the language when it has one there, else the name itself (never the key).
+            QString own = T("ACB_SCR_ANOTHER");
+            if (own.isEmpty() || own == QLatin1String("ACB_SCR_ANOTHER"))
+                own = QStringLiteral("ANOTHER");
             return T("TabSheet_ACB_AutoCalibration") + QStringLiteral(". ") + T("Label_ACB_Script_Mode")
-                + QStringLiteral(" - ") + T("ACB_SCR_ANOTHER");
+                + QStringLiteral(" - ") + own;
+        }
         case 35:
         case 51:
             return T("Color");

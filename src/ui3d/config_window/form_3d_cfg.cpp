@@ -114,17 +114,25 @@ qreal Visual_Height(const Vector_Item& item)
 
 } // namespace
 
-void Fit_3D_Label_Font(Vector_Label& label, int largest, bool wrap)
+int Fitted_3D_Label_Size(const Vector_Label& label, int largest, bool wrap)
 {
     QFont font = label.Font();
     const QRectF box(QPointF(0, 0), label.Size());
-    for (int size = largest; size >= 8; --size) {
+    int size = largest;
+    for (; size > 8; --size) {
         font.setPixelSize(size);
         const QRectF needed
             = QFontMetricsF(font).boundingRect(box, Qt::AlignCenter | (wrap ? Qt::TextWordWrap : 0), label.Text());
         if (needed.width() <= box.width() + 0.5 && needed.height() <= box.height() + 0.5)
             break;
     }
+    return size;
+}
+
+void Fit_3D_Label_Font(Vector_Label& label, int largest, bool wrap)
+{
+    QFont font = label.Font();
+    font.setPixelSize(Fitted_3D_Label_Size(label, largest, wrap));
     label.Set_Font(font);
 }
 
@@ -147,6 +155,9 @@ TForm_3D_CFG::TForm_3D_CFG(QWidget* parent)
     Created_Window = Design_Size();
     Created_Layout = Design_Layout();
     Smallest_Size = QSize(400, 300);
+    // The window's close button; Esc closes only a window without its side menu (its key handler says which).
+    Make_Closable_3D();
+    Close_On_Escape = false;
     Vector_Layout& layout = Layout();
 
     auto* page = new Double_Press_Panel(&layout, QStringLiteral("HudPanel_3D_CFG"));
@@ -498,15 +509,29 @@ void TForm_3D_CFG::Apply_Texts()
         if (auto* label = dynamic_cast<Vector_Label*>(item)) {
             label->Set_Text(caption);
             Fit_3D_Label_Font(*label, 11, true);
-        } else if (auto* check = dynamic_cast<Vector_Check_Box*>(item))
+        } else if (auto* check = dynamic_cast<Vector_Check_Box*>(item)) {
             check->Set_Text(caption);
-        else if (auto* button = dynamic_cast<Vector_Button*>(item)) {
-            button->Set_Text(caption);
-            // A long caption is drawn smaller rather than cut at both ends.
-            QFont font;
+            // The caption beside the box is drawn smaller rather than cut off at its end.
+            QFont font = check->Font();
+            const qreal room = check->Width() - std::min<qreal>(13, check->Height()) - 4;
             for (int size = 11; size >= 7; --size) {
                 font.setPixelSize(size);
-                if (QFontMetricsF(font).horizontalAdvance(caption) <= button->Width() - 6)
+                if (QFontMetricsF(font).horizontalAdvance(caption) <= room)
+                    break;
+            }
+            check->Set_Font(font);
+        } else if (auto* button = dynamic_cast<Vector_Button*>(item)) {
+            button->Set_Text(caption);
+            // A long caption is drawn smaller, on two lines if need be, rather than cut at both ends.
+            QFont font;
+            const QRectF box(0, 0, button->Width() - 6, button->Height() - 2);
+            for (int size = 11; size >= 7; --size) {
+                font.setPixelSize(size);
+                const QFontMetricsF metrics(font);
+                if (metrics.horizontalAdvance(caption) <= box.width())
+                    break;
+                const QRectF wrapped = metrics.boundingRect(box, Qt::AlignCenter | Qt::TextWordWrap, caption);
+                if (wrapped.width() <= box.width() + 0.5 && wrapped.height() <= box.height() + 0.5)
                     break;
             }
             button->Set_Font(font);
@@ -520,12 +545,20 @@ void TForm_3D_CFG::Apply_Texts()
         HUD().Set_Title(*texts.Title);
         setWindowTitle(*texts.Title);
     }
+    // A long category name takes two lines rather than losing its ends; every item then shows in the size that
+    // fits the longest, so the menu reads as one list.
+    int menu_size = 12;
     for (int position = 1; position <= Menu_Item_Count(); ++position)
         if (const Menu_Item_Look* look = Menu_Look(Model_.Side_Menu_Items[static_cast<size_t>(position - 1)])) {
-            // A long category name takes two lines rather than losing its ends.
             Menu_Label(position)->Set_Word_Wrap(true);
             Menu_Label(position)->Set_Text(in.Text(QString::fromLatin1(look->Key)));
-            Fit_3D_Label_Font(*Menu_Label(position), 12, true);
+            menu_size = std::min(menu_size, Fitted_3D_Label_Size(*Menu_Label(position), 12, true));
+        }
+    for (int position = 1; position <= Menu_Item_Count(); ++position)
+        if (Vector_Label* label = Menu_Label(position)) {
+            QFont font = label->Font();
+            font.setPixelSize(menu_size);
+            label->Set_Font(font);
         }
     Set_Help_Texts();
     services.End_Texts();

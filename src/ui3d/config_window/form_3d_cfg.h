@@ -289,3 +289,5 @@ private:
 
 // A text longer than its label is drawn smaller, down to a readable size, instead of being cut.
 void Fit_3D_Label_Font(Vector_Label& label, int largest, bool wrap);
+// The largest pixel size, down to 8, at which the label's text fits its box.
+int Fitted_3D_Label_Size(const Vector_Label& label, int largest, bool wrap);

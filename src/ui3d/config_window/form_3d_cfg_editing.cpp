@@ -1,6 +1,7 @@
 #include "config/car_file.h"
 #include "config/configuration.h"
 #include "platform/forms/vector_controls.h"
+#include "platform/forms/vector_label.h"
 #include "ui3d/config_window/client_search_3d.h"
 #include "ui3d/config_window/config_dependencies.h"
 #include "ui3d/config_window/form_3d_cfg.h"
@@ -73,18 +74,31 @@ void TForm_3D_CFG::Set_3D_CFG_Text(const QString& text)
         Client_Search_3D* search = Services().Client_Search();
         if (!search)
             return;
+        bool found = true;
         if (text.isEmpty()) {
             // An empty search text clears the client and keeps the search open for the next text.
             CFG_Clear_Client_Texts(cfg);
             search->Search_Mode = true;
         } else {
-            search->Find(text, Model_.Current_Page_Id);
+            found = search->Find(text, Model_.Current_Page_Id);
             cfg.Car_Name = search->Car_Number;
             if (search->Search_Mode && !Search_Mode_)
                 Set_3D_CFG_Search_Mode(true);
         }
         Refresh_3D_CFG_Page();
         Show_Client_Matches(text);
+        // A search without a hit says so where the fitter looks, instead of only emptying the fields.
+        if (!found)
+            Range_Label_->Set_Text(QStringLiteral("\"%1\" - %2")
+                                       .arg(text, Services().Texts().Text(QStringLiteral("Error_File_not_found"))));
+        return;
+    }
+    // Without a car number the car page empties the car and owner texts at every refresh (nothing names their
+    // file): the fitter is asked for the number first instead of seeing the typed text vanish.
+    if (!Search_Mode_ && id != 120 && cfg.Car_Name.isEmpty() && Client_Text_Element(id)) {
+        Refresh_3D_CFG_Page();
+        Range_Label_->Set_Text(
+            Services().Texts().Text(QStringLiteral("Label_Car_Num")) + QStringLiteral(": type the car number first"));
         return;
     }
     if (Search_Mode_ || !Set_3D_CFG_Client_Text(cfg, id, text)) {

@@ -21,6 +21,7 @@ TForm_3D_Def::TForm_3D_Def(QWidget* parent)
     : Window_3D(QStringLiteral("3D_Def"), QStringLiteral("Default"), Window_Size(Design_Client), parent)
 {
     HUD().Set_Size_Grip(false);
+    Make_Closable_3D();
     Panel = new Vector_Panel(&Layout(), QStringLiteral("HudPanel_3D_Def"));
     CLB = new Vector_Check_Box(Panel, QStringLiteral("HudCheckBox_3D_Def_CLB"), QStringLiteral("Diagram"));
     CFG = new Vector_Check_Box(Panel, QStringLiteral("HudCheckBox_3D_Def_CFG"), QStringLiteral("Configuration"));

@@ -31,8 +31,12 @@ QImage Drawn_Menu_Icon(const QString& name, int size)
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    // The hue follows the name, so a category keeps its colour from start to start.
-    const int hue = int(qHash(name, 0x5EED) % 360);
+    // The hue follows the name alone (a fixed sum of its characters, never the library's hashing, which may
+    // differ from start to start), so a category keeps its colour at every opening.
+    uint32_t sum = 2166136261u;
+    for (const QChar c : name)
+        sum = (sum ^ c.unicode()) * 16777619u;
+    const int hue = int(sum % 360);
     QLinearGradient fill(0, 0, 0, size);
     fill.setColorAt(0, QColor::fromHsv(hue, 150, 235));
     fill.setColorAt(1, QColor::fromHsv(hue, 200, 150));

@@ -2,8 +2,10 @@
 #include "config/settings.h"
 #include "program/program_context.h"
 #include "ui3d/colours_3d.h"
+#include "ui3d/config_window/form_3d_cfg.h"
 #include "ui3d/config_window/sorvik_config_services.h"
 #include "ui3d/forms/diagram_view_3d.h"
+#include "ui3d/forms/dialogs_3d.h"
 #include "ui3d/forms/form_3d_indic.h"
 #include "ui3d/forms/form_3d_map.h"
 #include "ui3d/forms/form_3d_tools.h"
@@ -31,7 +33,7 @@ std::optional<QColor> Sorvik_Config_Services::Pick_Colour(const QColor& current)
 {
     if (Choose_Colour)
         return Choose_Colour(current);
-    const QColor chosen = QColorDialog::getColor(current, nullptr, QString(), QColorDialog::ShowAlphaChannel);
+    const QColor chosen = Dialog_3D_Get_Colour(Program.Form_3D_CFG, current, true);
     return chosen.isValid() ? std::optional<QColor>(chosen) : std::nullopt;
 }
 
@@ -39,9 +41,8 @@ std::optional<Font_3D_Settings> Sorvik_Config_Services::Pick_Font(const Font_3D_
 {
     if (Choose_Font)
         return Choose_Font(current);
-    bool ok = false;
-    const QFont f = QFontDialog::getFont(&ok, Dialog_Font(current));
-    if (!ok)
+    QFont f = Dialog_Font(current);
+    if (!Dialog_3D_Get_Font(Program.Form_3D_CFG, f))
         return std::nullopt;
     Font_3D_Settings chosen = current;
     chosen.Family = f.family();

@@ -15,6 +15,7 @@
 #include "ui3d/forms/live_traces_view_3d.h"
 #include "ui3d/forms/sorvik_link_host.h"
 #include "ui3d/forms/sorvik_program.h"
+#include "ui3d/forms/sorvik_tools_3d.h"
 #include "ui3d/forms/window_3d_look.h"
 #include <QFile>
 #include <QFileInfo>
@@ -257,6 +258,14 @@ void Sorvik_Config_Services::Set_CFG_File_Name(const QString& name)
 void Sorvik_Config_Services::Reset_Car_Name_Write_Position()
 {
     Program.Context.Link.Car_Name_Index = 0;
+}
+
+void Sorvik_Config_Services::Save_Car_File()
+{
+    if (!Program.Tools_3D)
+        return;
+    Program.Tools_3D->Save_Asked = true;
+    Program.Tools_3D->Save_Car_File_Now();
 }
 
 void Sorvik_Config_Services::Injector_Type_Applied()

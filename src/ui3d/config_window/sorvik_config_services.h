@@ -66,6 +66,7 @@ public:
     void Stamp_Save_Date_And_ID() override;
     void Set_CFG_File_Name(const QString& name) override;
     void Reset_Car_Name_Write_Position() override;
+    void Save_Car_File() override;
     void Injector_Type_Applied() override;
     void Inject_PMC_Applied() override;
     void Apply_Cylinder_Count() override;

@@ -8,6 +8,7 @@
 #include "ui3d/config_window/form_3d_cfg.h"
 #include "ui3d/config_window/port_choice_3d.h"
 #include "ui3d/config_window/sorvik_config_services.h"
+#include "ui3d/forms/dialogs_3d.h"
 #include "ui3d/forms/form_clb_3d.h"
 #include "ui3d/forms/sorvik_program.h"
 #include <QFileDialog>
@@ -45,8 +46,8 @@ About_Contents Sorvik_Config_Services::About_Texts()
 void Sorvik_Config_Services::Open_Help(Help_File_Kind kind)
 {
     const Program_Paths& paths = Program.Context.Paths;
-    const auto choose = Choose_Help_File ? Choose_Help_File : [](const Help_File_Dialog& dialog) {
-        return QFileDialog::getOpenFileName(nullptr, QString(), dialog.Folder, dialog.Filter);
+    const auto choose = Choose_Help_File ? Choose_Help_File : [this](const Help_File_Dialog& dialog) {
+        return Dialog_3D_Open_File(Program.Form_3D_CFG, dialog.Folder, dialog.Filter);
     };
     Open_Help_File(Help_File_Dialog_Of(kind, paths.Help_Folder, paths.Language_Folder), choose, Program.Context.Opener);
 }
@@ -100,12 +101,11 @@ void Sorvik_Config_Services::Tools_Action(uint8_t id, int colour_item)
         break;
     case 7: {
         // The 3D windows do not link the port component's own dialog: the port name is asked for as text.
-        const auto choose = Choose_Port ? Choose_Port : [&context]() -> QString {
-            bool ok = false;
-            const QString name = QInputDialog::getText(nullptr, context.Lang_Text(QStringLiteral("Button_Setup_Port")),
-                context.Lang_Text(QStringLiteral("Label_Port_Name")), QLineEdit::Normal,
-                QString::fromLocal8Bit(context.Settings->Port_Name), &ok);
-            return ok ? name.trimmed() : QString();
+        const auto choose = Choose_Port ? Choose_Port : [this, &context]() -> QString {
+            return Dialog_3D_Get_Text(Program.Form_3D_CFG, context.Lang_Text(QStringLiteral("Button_Setup_Port")),
+                context.Lang_Text(QStringLiteral("Label_Port_Name")),
+                QString::fromLocal8Bit(context.Settings->Port_Name))
+                .trimmed();
         };
         const QString chosen = choose();
         if (chosen.isEmpty())

@@ -59,5 +59,6 @@ void Connect_Restore_Defaults_3D(Sorvik_Program& program)
         dialog->show();
         dialog->raise();
         dialog->activateWindow();
+        program.Font_3D_Queue_Update(13);
     };
 }

@@ -83,6 +83,7 @@ void Diagram_View_3D::Build_Scales()
     const double w = Diagram.Width();
     const double h = Diagram.Height();
     const int P = std::max(Map.CLB_Petrol_Range, 1000);
+    Scales_Built_For = { w, h, P, Map.CLB_Gas_Range };
     QFont font;
     font.setPixelSize(10);
     auto label = [&](const QString& text, QRectF box, Qt::Alignment alignment) {
@@ -118,6 +119,9 @@ void Diagram_View_3D::Build_Scales()
         line->Set_Hit_Test(false);
         Scale_Items.push_back(line);
     }
+    // Built again later, the scales still lie under the curve and the marks.
+    for (Vector_Item* item : Scale_Items)
+        item->setZValue(-1);
 }
 
 void Diagram_View_3D::Build_Nodes()
@@ -227,6 +231,13 @@ void Diagram_View_3D::CLB_3D_Layout_Diagram_Curve()
     const auto curve = CLB_3D_Layout_Curve(size, Map.CLB_Petrol_Points.data(), Map.CLB_Gas_Points.data(), n);
     if (!curve)
         return; // the last layout stays
+    // The axes follow the ranges the nodes are placed by: a controller or file of another petrol range (or a
+    // resized diagram) gets its scale again, so that a node reads on the axis what the header says.
+    const Diagram_Size_3D& built = Scales_Built_For;
+    if (built.W != size.W || built.H != size.H || built.P != std::max(size.P, 1000) || built.G != size.G) {
+        Free_All(Scale_Items);
+        Build_Scales();
+    }
     if (Area)
         Area->Set_Bounds(0, 0, size.W, size.H);
     const bool corrected = std::any_of(Corrected.begin(), Corrected.begin() + n, [](int c) { return c != 0; });

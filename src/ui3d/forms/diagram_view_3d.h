@@ -169,6 +169,8 @@ private:
     Diagram_Services_3D Services;
     bool Built = false;
     std::vector<Vector_Item*> Scale_Items;
+    // The diagram size and ranges the scales were last built for.
+    Diagram_Size_3D Scales_Built_For;
     Vector_Rectangle* Area = nullptr;
     bool Dragging = false;
     QPointF Grab;

@@ -10,6 +10,7 @@ Floating_Indicator_3D::Floating_Indicator_3D(int kind, QWidget* parent)
     , Kind(kind)
 {
     Smallest_Size = QSize(IND_3D_Min_Width, IND_3D_Min_Height);
+    Make_Closable_3D();
     Vector_Layout& layout = Layout();
     const qreal w = layout.Width(), h = layout.Height();
     const qreal data_h = 0.7 * h - 6;

@@ -28,6 +28,7 @@ TForm_3D_DTB::TForm_3D_DTB(QWidget* parent)
     setWindowFlag(Qt::WindowStaysOnTopHint);
     Smallest_Size = Smallest;
     HUD().Set_Size_Grip(true);
+    Make_Closable_3D();
     Queue_ = std::make_unique<Window_Action_Queue_3D>(Timer, [this](uint8_t action) { Run_Action(action); });
     Timer.Timer().setObjectName(QStringLiteral("Timer_DTB"));
     connect(&Timer.Timer(), &QTimer::timeout, this, [this] { Queue_->Run_Queued_Action(); });

@@ -43,6 +43,8 @@ TForm_3D_Port::TForm_3D_Port(QWidget* parent)
 {
     setWindowTitle(QStringLiteral("Find ports"));
     HUD().Set_Size_Grip(false);
+    // Closing the window (its close button or Esc) ends the search.
+    Make_Closable_3D();
     Panel = new Vector_Panel(&Layout(), QStringLiteral("HudPanel_3D_Port"));
     Panel->Set_Bounds(0, 0, 258, 80);
     auto* count_caption

@@ -5,6 +5,7 @@
 #include "platform/forms/vector_label.h"
 #include "platform/forms/vector_shapes.h"
 #include <QCloseEvent>
+#include <QFontMetricsF>
 
 namespace
 {
@@ -223,9 +224,32 @@ void TForm_3D_Tools::Tools_3D_Apply_Texts(const std::function<QString(const QStr
         jet->Set_Text(lang_text(QStringLiteral("Label_GEN_Jets")));
 }
 
+namespace
+{
+// The port label is narrow: a long device name is drawn smaller, and if still too long shortened in its middle
+// (the end tells the ports apart); the whole text stays in the hint.
+void Set_Port_Label(Vector_Label& label, const QString& text)
+{
+    QFont font = label.Font();
+    QString shown = text;
+    for (int size = 9; size >= 7; --size) {
+        font.setPixelSize(size);
+        if (QFontMetricsF(font).horizontalAdvance(text) <= label.Width())
+            break;
+    }
+    const QFontMetricsF metrics(font);
+    if (metrics.horizontalAdvance(text) > label.Width())
+        shown = metrics.elidedText(text, Qt::ElideMiddle, label.Width());
+    label.Set_Font(font);
+    label.Set_Text(shown);
+    label.setToolTip(text);
+}
+} // namespace
+
 void TForm_3D_Tools::Tools_3D_Show_Link_Status(const Tools_3D_Link_Status& s)
 {
-    Port->Set_Text(Tools_3D_Port_Text(s.Port_Name) + QLatin1Char(' ') + (s.Port_Open ? s.Open_Text : s.Close_Text));
+    Set_Port_Label(
+        *Port, Tools_3D_Port_Text(s.Port_Name) + QLatin1Char(' ') + (s.Port_Open ? s.Open_Text : s.Close_Text));
     Port->Set_Colour(s.Port_Open ? s.Open_Colour : s.Close_Colour);
     if (s.Connected) {
         Date->Set_Text(s.Date);
@@ -253,7 +277,7 @@ void TForm_3D_Tools::Tools_3D_Show_Status_Message(const QString& text, const QCo
 
 void TForm_3D_Tools::Show_Port_Text(const QString& text, const QColor& colour)
 {
-    Port->Set_Text(text);
+    Set_Port_Label(*Port, text);
     Port->Set_Colour(colour);
 }
 

@@ -336,6 +336,8 @@ void TForm_LDR::closeEvent(QCloseEvent* event)
             return;
         }
         // Exit: a connected loader is left on its next reply, which closes the window through the core.
+        if (Loader_->Loader_Connected_Mark() && Links.Left_Answering_Loader)
+            Links.Left_Answering_Loader();
         Loader_->Button_Loader_ExitClick();
         if (Loader_->Owns_Link()) {
             event->ignore();
@@ -454,7 +456,8 @@ void TForm_LDR::Place_Prompt(bool over_list)
 
 void TForm_LDR::Show_Link_Quality(int percent)
 {
-    Edit_LDR_Connect_Stabil->Set_Text(QString::number(percent) + QStringLiteral("%"));
+    // Below 0 the link has no quality to show yet: 0 %, as on the Control window.
+    Edit_LDR_Connect_Stabil->Set_Text(QString::number(std::max(0, percent)) + QStringLiteral("%"));
 }
 
 void TForm_LDR::Loader_Changed()

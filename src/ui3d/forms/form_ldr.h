@@ -28,6 +28,9 @@ struct LDR_3D_Links {
     // The screen's work area (the window maximises over it).
     std::function<QRect()> Work_Area;
     std::function<void()> Minimise;
+    // Exit while the controller's loader answers: the controller stays in its loader until the ignition is
+    // switched off and on (no frame makes it leave), which the fitter is told.
+    std::function<void()> Left_Answering_Loader;
     // Panels_Opacity, 0..1.
     qreal Panels_Opacity = 1.0;
 };

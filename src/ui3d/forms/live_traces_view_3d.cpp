@@ -217,7 +217,9 @@ void Live_Traces_View_3D::Add_Samples(bool mini)
 
     if (!mini)
         return;
-    const auto [P, G] = Ranges();
+    // Plain names, not a structured binding: the lambda below captures them, which older clang refuses.
+    const std::pair<int, int> ranges = Ranges();
+    const int P = ranges.first, G = ranges.second;
     const OSC_Words_3D words = Words();
     const QChar point = Decimal_Point();
     const int v1 = Mini.First >= 0 ? Mini_OSC_Value(Mini.First, Live, P, G) : 0;

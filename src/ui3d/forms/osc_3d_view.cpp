@@ -447,10 +447,12 @@ void OSC_3D_View::Write_Result(OSC_Writer::Result result)
         Timer_3D_OSC_Record.start();
         return;
     }
-    // A recording that cannot go on stops, so the fitter sees it at once.
+    // A recording that cannot go on stops, so the fitter sees it at once. The reason is taken first: showing
+    // the stopped state flushes the writer again, which has nothing left to write and no error to tell.
+    const QString error = result == OSC_Writer::Result::Full ? Text("OSC_File_Full") : Writer.Error;
     Record->Set_Pressed(false);
     Show_OSC_3D_Record_State();
-    Report_Error(result == OSC_Writer::Result::Full ? Text("OSC_File_Full") : Writer.Error);
+    Report_Error(error);
 }
 
 void OSC_3D_View::Record_Fade_Tick()

@@ -32,6 +32,19 @@ QString Diagram_Word(const CLB_3D_Texts& t, const QString& key, const std::funct
 }
 }
 
+bool Sorvik_Program::Map_Refused_By_Class_35()
+{
+    // Sorvik talks to a class-0x35 controller only for its identification and live data: a map transfer would
+    // wait for ever. The fitter is told instead of seeing a moved node that never reaches the controller.
+    if (!Context.Link.Link_Connected || Context.Link.Protocol_Class() != 0x35)
+        return false;
+    Show_Message(13,
+        Context.Lang_Text(QStringLiteral("Error_CLB_Transmitt"))
+            + QStringLiteral(":\nthis controller's map cannot be read or written here. Use ViretoGAS for its map."),
+        0);
+    return true;
+}
+
 void Sorvik_Program::Create_Diagram_3D()
 {
     Vector_Item* area = Form_CLB_3D->Find(QStringLiteral("Layout_CLB_3D_Diagram"));
@@ -41,11 +54,15 @@ void Sorvik_Program::Create_Diagram_3D()
     s.Connected = [this] { return Context.Link.Link_Connected; };
     s.Ready = [this] { return Main_Window_Ready_3D; };
     s.Transmit = [this] {
+        if (Map_Refused_By_Class_35())
+            return;
         if (Link_Host)
             Link_Host->CLB_Transmit();
     };
     // Requests only go to a connected controller: a request left pending offline would fire at the next connection.
     s.Set_Pending = [this](int code) {
+        if (Map_Refused_By_Class_35())
+            return;
         if (Link_Host && Context.Link.Link_Connected)
             Link_Host->Set_Pending_Request(uint8_t(code));
     };

@@ -10,6 +10,7 @@
 #include "platform/forms/vector_shapes.h"
 #include "program/program_link.h"
 #include "ui3d/config_window/form_3d_cfg.h"
+#include "ui3d/config_window/form_3d_def.h"
 #include "ui3d/config_window/gas_level_3d.h"
 #include "ui3d/fonts_3d.h"
 #include "ui3d/forms/font_apply_3d.h"
@@ -370,6 +371,12 @@ void Sorvik_Program::Font_3D_Apply_Window(int id)
             Font_3D_Apply_Below(OSC_3D->Window.HUD(), Font_3D, { true, false, true, false });
             OSC_3D->Apply_OSC_3D_Colours();
         }
+        break;
+    case 13:
+        // The restore-defaults dialog, while it is shown.
+        for (QWidget* window : Windows_3D)
+            if (auto* dialog = qobject_cast<TForm_3D_Def*>(window); dialog && dialog->isVisible())
+                Font_3D_Apply_Below(dialog->HUD(), Font_3D, Family_Style_Colour);
         break;
     case 15:
         if (Injectors_3D && Injectors_3D->Big_Button())

@@ -11,6 +11,7 @@
 #include "ui3d/forms/sorvik_acb_run.h"
 #include "ui3d/forms/sorvik_adjust_run.h"
 #include "ui3d/forms/sorvik_program.h"
+#include "ui3d/forms/sorvik_tools_3d.h"
 
 Sorvik_Link_Host::Sorvik_Link_Host(Program_Context& context, Sorvik_Program& program)
     : Program_Link_Host(context, Program_Variant::Sorvik)
@@ -23,9 +24,17 @@ bool Sorvik_Link_Host::Map_View_Down() const
     return false;
 }
 
-void Sorvik_Link_Host::Load_Car_File() { }
+void Sorvik_Link_Host::Load_Car_File()
+{
+    if (Program.Tools_3D)
+        Program.Tools_3D->Load_Car_File_Now();
+}
 
-void Sorvik_Link_Host::Save_Car_File() { }
+void Sorvik_Link_Host::Save_Car_File()
+{
+    if (Program.Tools_3D)
+        Program.Tools_3D->Save_Car_File_Now();
+}
 
 void Sorvik_Link_Host::Ask_Car_File_Save() { }
 

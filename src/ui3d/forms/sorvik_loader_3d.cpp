@@ -27,6 +27,12 @@ void Sorvik_Program::Connect_Loader_3D()
         return screen ? screen->availableGeometry() : QRect(0, 0, 1366, 768);
     };
     links.Minimise = [this] { Form_CLB_3D->showMinimized(); };
+    links.Left_Answering_Loader = [this] {
+        Show_Message(13,
+            QStringLiteral("The controller stays in its loader: switch the ignition off and on, and the program "
+                           "connects to it again."),
+            0);
+    };
     links.Panels_Opacity = Settings_3D.Panels_Opacity / 100.0;
     form->Attach(&loader, std::move(links), &Frames);
 

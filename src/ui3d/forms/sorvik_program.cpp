@@ -3,6 +3,7 @@
 #include "config/injector_types.h"
 #include "config/option_lists.h"
 #include "config/settings.h"
+#include "config/unsaved_settings_note.h"
 #include "link/link_session.h"
 #include "link/request_loop.h"
 #include "platform/forms/vector_hud.h"
@@ -48,11 +49,14 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
+#include <algorithm>
 
 namespace
 {
 const char* const Version_Text = "1.11";
 const char* const Version_Date = "2014.04.28";
+// The message kind that shows the text it is given, with OK.
+constexpr int Message_Given_Text = 13;
 }
 
 Sorvik_Program::Sorvik_Program(Program_Context& context, const QStringList& arguments)
@@ -292,6 +296,9 @@ void Sorvik_Program::Start()
     Tools_3D_Show_Link_Status();
     Tools_3D_Show_Status_Message({}, 0);
     Queue_->CLB_3D_Queue_Action(Action_Queue_3D::After_Show, 1000);
+    const QString settings_path = Context.Settings->Settings_File_Path();
+    if (const std::optional<QString> note = Take_Unsaved_Settings_Note(settings_path))
+        Show_Message(Message_Given_Text, Unsaved_Settings_Message(settings_path, *note), 0);
 }
 
 Indic_Dock_Input Sorvik_Program::Dock_Input() const
@@ -371,8 +378,10 @@ bool Sorvik_Program::CLB_3D_Save_Positions()
     const QString path = Context.Settings->Settings_File_Path();
     Key_File file(Key_File_Variant::Sorvik);
     file.Key_File_Open(path);
+    Positions_Save_Error.clear();
     if (!file.Key_File_Held()) {
         qWarning().noquote() << "Sorvik: window places not saved:" << file.Key_File_Error;
+        Positions_Save_Error = file.Key_File_Error;
         return false;
     }
     Settings_Class& shared = *Context.Settings;
@@ -391,6 +400,7 @@ bool Sorvik_Program::CLB_3D_Save_Positions()
     Colours.Colors_3D_Save(file);
     if (!file.Key_File_Save(path, Context.Paths.Base_Folder)) {
         qWarning().noquote() << "Sorvik: window places not saved:" << file.Key_File_Error;
+        Positions_Save_Error = file.Key_File_Error;
         return false;
     }
     return true;
@@ -406,7 +416,19 @@ void Sorvik_Program::Place_Indic_3D()
 {
     const Indic_Dock_Result placed = ::Place_Indic_3D(Indic_3D_Dock, Dock_Input());
     Indic_3D_Dock = placed.Dock;
-    Form_3D_Indic->Placement().Set_Geometry(placed.Place);
+    // Beside a full-screen main window the window would reach past the screen: it keeps to the screen (its
+    // transparent margin may lie beyond), so that every value stays in sight.
+    QRect place = placed.Place;
+    const QScreen* screen = Form_CLB_3D->screen();
+    if (Full_Screen && screen) {
+        const QRect work = screen->availableGeometry();
+        const QRect room = work.adjusted(-12, -12, 14, 14);
+        place.setWidth(std::min(place.width(), room.width()));
+        place.setHeight(std::min(place.height(), room.height()));
+        place.moveLeft(std::clamp(place.left(), room.left(), room.right() + 1 - place.width()));
+        place.moveTop(std::clamp(place.top(), room.top(), room.bottom() + 1 - place.height()));
+    }
+    Form_3D_Indic->Placement().Set_Geometry(place);
 }
 
 void Sorvik_Program::Finish()
@@ -417,8 +439,9 @@ void Sorvik_Program::Finish()
     Main_Window_Ready_3D = false;
     Action_Timer.Stop();
     Timer_Error_ComPort.stop();
-    if (Form_CLB_3D && Context.Settings)
-        CLB_3D_Save_Positions();
+    // The windows are going: a failed write is told at the next start.
+    if (Form_CLB_3D && Context.Settings && !CLB_3D_Save_Positions())
+        Leave_Unsaved_Settings_Note(Context.Settings->Settings_File_Path(), Positions_Save_Error);
     if (Context.Link_Owner) {
         Context.Link_Owner->Close_Port();
         // The port window goes with the program; the link may outlive it.

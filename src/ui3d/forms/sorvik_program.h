@@ -128,7 +128,11 @@ public:
     void Window_3D_Enable_Main(bool on);
     // Shows a window of the later steps by its class name (it exists empty until then).
     void Show_Later_Window(const QString& class_name);
-    void Window_3D_Close_CFG_And_Map();
+    // Closes the configuration and map windows; with `keep_offline_pages` the configuration window stays on a
+    // page that works without a controller.
+    void Window_3D_Close_CFG_And_Map(bool keep_offline_pages = false);
+    // The link status last shown was connected: only its loss closes the windows of the controller's values.
+    bool Link_Shown_Connected_3D = false;
     // After a failed write: the port is watched every 100 ms until it works again (kinds 19 and 20).
     Port_Supervision Supervision;
     QTimer Timer_Error_ComPort;
@@ -163,8 +167,10 @@ public:
     void Window_3D_Size_Main(QSize size);
     QRect Full_Screen_Place() const;
     void CLB_3D_Load_Positions();
-    // False when the settings file could not be written (the reason is logged; the old file stays).
+    // False when the settings file could not be written (the reason is logged and kept in Positions_Save_Error;
+    // the old file stays).
     bool CLB_3D_Save_Positions();
+    QString Positions_Save_Error;
     // Places the Indication window at its dock position (a position that does not fit takes its fallback).
     void Place_Indic_3D();
     Action_Queue_3D& Queue() { return *Queue_; }
@@ -201,6 +207,8 @@ public:
     std::unique_ptr<Diagram_View_3D> Diagram_3D;
     std::unique_ptr<Live_Traces_View_3D> Traces_3D;
     void Create_Diagram_3D();
+    // A class-0x35 controller's map: Sorvik neither sends nor asks for it; the fitter is told so (true).
+    bool Map_Refused_By_Class_35();
     void Connect_Diagram_Controls();
     // After every current-data reply: traces, the Control window's zone bar, the diagram's live marks.
     void CLB_3D_Update_Live_Views();

@@ -10,7 +10,10 @@ void Sorvik_Program::Connect_Map_3D()
     TForm_3D_MapRPM& map = *Form_3D_MapRPM;
     map.Connected = [this] { return Context.Link.Link_Connected; };
     map.Small_Grid = [this] { return RPM_Grid_Small(Context.Link.Firmware_Version, Program_Variant::Sorvik); };
-    map.Send_Map = [this] { Tools_3D->Set_Pending_Request(241); };
+    map.Send_Map = [this] {
+        if (!Map_Refused_By_Class_35())
+            Tools_3D->Set_Pending_Request(241);
+    };
     map.Lang_Text = [this](const QString& key) { return Context.Lang_Text(key); };
     map.Colour = [this](const char* key) { return Colours.Value(key); };
     map.Font_Colour = [this] { return Font_3D.Colour; };
@@ -19,6 +22,13 @@ void Sorvik_Program::Connect_Map_3D()
     map.Free_Area = [this] { return Full_Screen_Place(); };
     map.Separator = QLocale().decimalPoint().front();
     Tools_3D->Map_Window = [this] { Form_3D_MapRPM->Open_MapRPM_3D(); };
+    // The shared hot keys (F9, F10, the injector keys) come first here too, the map's own keys after them.
+    auto own_keys = map.Key_Preview;
+    map.Key_Preview = [this, own_keys](int key, Qt::KeyboardModifiers modifiers) {
+        if (Window_3D_Hotkey(key))
+            return true;
+        return own_keys && own_keys(key, modifiers);
+    };
     if (Context.Car_File_Hooks)
         Context.Car_File_Hooks->Grid_3D_Read = [this] { Form_3D_MapRPM->Map_Loaded(); };
 }

@@ -3,6 +3,7 @@
 #include "platform/forms/vector_label.h"
 #include "platform/forms/vector_window.h"
 #include "ui3d/config_window/form_3d_cfg.h"
+#include "ui3d/forms/dialogs_3d.h"
 #include "ui3d/forms/floating_indicator_3d.h"
 #include "ui3d/forms/form_3d_indic.h"
 #include "ui3d/forms/form_3d_map.h"
@@ -70,19 +71,20 @@ void Sorvik_Program::Connect_OSC_3D(TForm_3D_OSC& window)
         if (index >= 0)
             Colours.Values[size_t(index)] = colour.rgba();
     };
-    view.Pick_Colour = [&window](QColor initial) { return QColorDialog::getColor(initial, &window); };
+    view.Pick_Colour = [&window](QColor initial) { return Dialog_3D_Get_Colour(&window, initial); };
     view.Text = [this](const QString& key) { return Context.Lang_Text(key); };
     view.Default_Folder = [this] { return QDir(Context.Paths.Base_Folder).filePath(QStringLiteral("Oscilloscope")); };
     view.Choose_File = [&window](bool save, const QString& folder) {
         QDir().mkpath(folder);
         const QString filter = QStringLiteral("oscilloscope(*.osc)");
-        QFileDialog dialog(&window, QString(), folder, filter);
+        QFileDialog dialog(nullptr, QString(), folder, filter);
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
         dialog.setDefaultSuffix(QStringLiteral("osc"));
         dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
         // Blocks are appended to an existing recording: no overwrite question.
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        if (Dialog_3D_Exec(dialog, &window) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return QString();
         return dialog.selectedFiles().constFirst();
     };
@@ -139,7 +141,7 @@ void Sorvik_Program::Connect_Indicators_3D()
     ind.Start_Colour = [this](int kind) {
         return QColor::fromRgba(Colours.Date_OSC_S ? Colours.Value(IND_3D_Kind_Of(kind).Colour_Item) : Font_3D.Colour);
     };
-    ind.Pick_Colour = [](QColor initial) { return QColorDialog::getColor(initial); };
+    ind.Pick_Colour = [this](QColor initial) { return Dialog_3D_Get_Colour(Form_CLB_3D, initial); };
     ind.Main_Place = [this] { return Form_CLB_3D->geometry(); };
     ind.Screens = Screen_Areas;
     ind.Change_Settings_File = [this](const std::function<void(Key_File&)>& change) {
@@ -148,8 +150,10 @@ void Sorvik_Program::Connect_Indicators_3D()
         if (!file.Key_File_Open(path))
             return;
         change(file);
-        if (!file.Key_File_Save(path, Context.Paths.Base_Folder))
+        if (!file.Key_File_Save(path, Context.Paths.Base_Folder)) {
             qWarning().noquote() << "Sorvik: indicator keys not removed:" << file.Key_File_Error;
+            Show_Message(13, file.Key_File_Error, 0);
+        }
     };
     ind.Drop_Stay_On_Top = [this] { Drop_3D_Stay_On_Top(); };
     ind.Created = [this](Floating_Indicator_3D& window) {

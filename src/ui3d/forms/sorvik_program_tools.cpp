@@ -2,6 +2,7 @@
 #include "config/settings.h"
 #include "link/request_loop.h"
 #include "program/program_link.h"
+#include "ui3d/config_window/form_3d_cfg.h"
 #include "ui3d/firmware_notice_3d.h"
 #include "ui3d/forms/acb_panel_3d.h"
 #include "ui3d/forms/form_3d_indic.h"
@@ -17,6 +18,7 @@
 #include "ui3d/forms/window_3d_look.h"
 #include "ui3d/tools_docking.h"
 #include <QScreen>
+#include <algorithm>
 
 namespace
 {
@@ -117,8 +119,17 @@ Tools_Dock_Input Sorvik_Program::Tools_Input() const
 
 void Sorvik_Program::Place_Tools_3D()
 {
-    const Tools_Dock_Result placed
-        = ::Place_Tools_3D(Tools_3D_Dock, Tools_Input(), Form_3D_Tools->Placement().Geometry());
+    Tools_Dock_Result placed = ::Place_Tools_3D(Tools_3D_Dock, Tools_Input(), Form_3D_Tools->Placement().Geometry());
+    // Beside a main window that fills the screen (full screen) the place would lie off the screen: the window
+    // stays on it, over the main window's edge, so that its buttons can still be reached.
+    const QRect work = Tools_Input().Work_Area;
+    QRect& place = placed.Place;
+    if (Full_Screen) {
+        place.moveLeft(
+            std::clamp(place.left(), work.left() - 12, std::max(work.left() - 12, work.right() + 15 - place.width())));
+        place.moveTop(
+            std::clamp(place.top(), work.top() - 12, std::max(work.top() - 12, work.bottom() + 15 - place.height())));
+    }
     // A position that fell back is kept as its fallback.
     if (placed.Dock != Tools_3D_Dock) {
         Tools_3D_Dock = placed.Dock;
@@ -156,12 +167,17 @@ void Sorvik_Program::Tools_3D_Show_Link_Status()
     } else {
         // Without a controller the windows work again, so another port can be chosen.
         Window_3D_Enable_Main(true);
-        Window_3D_Close_CFG_And_Map();
+        // Only a link that went down takes away the windows that showed the controller's values. The port is
+        // tried again every few tenths of a second while nothing answers: that leaves the pages that work
+        // without a controller and the map (which edits a car file offline) open.
+        if (Link_Shown_Connected_3D)
+            Window_3D_Close_CFG_And_Map(true);
         if (Adjust_Run_3D)
             Adjust_Run_3D->Link_Lost();
         if (ACB_Run_3D)
             ACB_Run_3D->Link_Lost();
     }
+    Link_Shown_Connected_3D = s.Connected;
     if (ACB_Panel)
         ACB_Panel->Link_Changed(s.Connected);
     if (Injectors_3D)
@@ -194,11 +210,24 @@ void Sorvik_Program::Show_Later_Window(const QString& class_name)
     }
 }
 
-void Sorvik_Program::Window_3D_Close_CFG_And_Map()
+static bool Offline_Page_3D(int page)
+{
+    // The ports (30, and 39 from the port label), the help page (43) and 133 work without a controller.
+    return page == 30 || page == 39 || page == 43 || page == 133;
+}
+
+void Sorvik_Program::Window_3D_Close_CFG_And_Map(bool keep_offline_pages)
 {
     for (QWidget* window : Windows_3D) {
         const QString name = QString::fromLatin1(window->metaObject()->className());
-        if ((name == QLatin1String("TForm_3D_CFG") || name == QLatin1String("TForm_3D_MapRPM")) && window->isVisible())
+        if (!window->isVisible())
+            continue;
+        if (name == QLatin1String("TForm_3D_CFG")) {
+            if (keep_offline_pages && Form_3D_CFG && Offline_Page_3D(Form_3D_CFG->Model().Current_Page_Id))
+                continue;
             window->close();
+        } else if (name == QLatin1String("TForm_3D_MapRPM")) {
+            window->close();
+        }
     }
 }

@@ -1,4 +1,5 @@
 #include "ui3d/forms/sorvik_tools_3d.h"
+#include "calibration/calibration_car_file.h"
 #include "config/car_file.h"
 #include "config/settings.h"
 #include "link/link_script.h"
@@ -6,6 +7,7 @@
 #include "link/request_loop.h"
 #include "program/program_link.h"
 #include "ui3d/config_window/form_3d_cfg.h"
+#include "ui3d/forms/dialogs_3d.h"
 #include "ui3d/forms/form_3d_map.h"
 #include "ui3d/forms/form_3d_msg.h"
 #include "ui3d/forms/form_clb_3d.h"
@@ -34,7 +36,7 @@ protected:
 
 QString Run_Dialog(QWidget* parent, QFileDialog::AcceptMode mode, const QString& folder, const QString& name)
 {
-    QFileDialog dialog(parent, QString(), folder);
+    QFileDialog dialog(nullptr, QString(), folder);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
@@ -45,7 +47,7 @@ QString Run_Dialog(QWidget* parent, QFileDialog::AcceptMode mode, const QString&
         dialog.setProxyModel(new Hide_History(&dialog));
     if (!name.isEmpty())
         dialog.selectFile(name);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (Dialog_3D_Exec(dialog, parent) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().constFirst();
 }
@@ -111,16 +113,81 @@ void Sorvik_Tools_3D::Open_General()
 
 void Sorvik_Tools_3D::Save_Car_File_As()
 {
-    if (Program.Context.Car_File)
-        Tools_3D_Save_As(
-            *Program.Context.Car_File, Link_Connected(), [this](uint8_t request) { Set_Pending_Request(request); },
-            *this);
+    if (!Program.Context.Car_File)
+        return;
+    // Sorvik runs no pending request of a class-0x35 controller (it only reads its identification and live data):
+    // there the file is written at once, as offline.
+    const bool through_link = Link_Connected() && Program.Context.Link.Protocol_Class() != 0x35;
+    const Tools_3D_File_Outcome outcome = Tools_3D_Save_As(
+        *Program.Context.Car_File, through_link, [this](uint8_t request) { Set_Pending_Request(request); }, *this);
+    if (outcome.Step_Taken == Tools_3D_File_Outcome::Done)
+        Report_Car_File(outcome.Result, true);
+    Save_Asked = outcome.Step_Taken == Tools_3D_File_Outcome::Queued;
 }
 
 void Sorvik_Tools_3D::Open_Car_File()
 {
+    if (!Program.Context.Car_File || !Program.Context.Settings)
+        return;
+    const Tools_3D_File_Outcome outcome = Tools_3D_Open(
+        *Program.Context.Car_File, *Program.Context.Settings, *this, [this] { Program.Window_3D_Close_CFG_And_Map(); });
+    if (outcome.Step_Taken == Tools_3D_File_Outcome::Done)
+        Report_Car_File(outcome.Result, false);
+}
+
+void Sorvik_Tools_3D::Save_Car_File_Now()
+{
+    if (!Program.Context.Car_File)
+        return;
+    const Car_File_Result result = Program.Context.Car_File->CFG_Save_File();
+    // The saves that follow every transmission speak only when they fail; the fitter's own Save says where.
+    if (!result.Ok() || std::exchange(Save_Asked, false))
+        Report_Car_File(result, true);
+}
+
+void Sorvik_Tools_3D::Load_Car_File_Now()
+{
     if (Program.Context.Car_File)
-        Tools_3D_Open(*Program.Context.Car_File, *this, [this] { Program.Window_3D_Close_CFG_And_Map(); });
+        Report_Car_File(Program.Context.Car_File->CFG_Load_File(), false);
+}
+
+QString Sorvik_Tools_3D::Car_File_Report_Text(const Car_File_Result& result, bool save) const
+{
+    const QString path = QDir::toNativeSeparators(result.Path);
+    switch (result.Result) {
+    case Car_File_Result::Done:
+        // A load shows itself in the windows (but for a diagram it could not show); a save says where it went.
+        if (save)
+            return Program.Context.Lang_Text(QStringLiteral("Loader_Save_CFG")) + QStringLiteral(" \"%1\"").arg(path);
+        if (Program.Context.Car_File_Hooks && Program.Context.Car_File_Hooks->File_Map_Kept())
+            return QStringLiteral("\"%1\": its diagram does not fit this controller's points, so the default map "
+                                  "is shown. The file keeps its own diagram until you change the map.")
+                .arg(path);
+        return {};
+    case Car_File_Result::Not_Selected:
+        return QStringLiteral("No car file is chosen: choose one with Save.");
+    case Car_File_Result::Not_Found:
+        return QStringLiteral("\"%1\": %2")
+            .arg(path, Program.Context.Lang_Text(QStringLiteral("Error_File_not_found")));
+    case Car_File_Result::Failed:
+        break;
+    }
+    QString text;
+    if (!result.Message_Key.isEmpty())
+        text = Program.Context.Lang_Text(result.Message_Key) + QLatin1Char('\n');
+    text += result.Detail.isEmpty()
+        ? QStringLiteral("%1 failed: %2").arg(save ? QStringLiteral("Saving") : QStringLiteral("Loading"), path)
+        : result.Detail;
+    if (save)
+        text += QStringLiteral("\nThe file on disk is unchanged.");
+    return text;
+}
+
+void Sorvik_Tools_3D::Report_Car_File(const Car_File_Result& result, bool save)
+{
+    const QString text = Car_File_Report_Text(result, save);
+    if (!text.isEmpty())
+        Program.Show_Message(13, text, 0);
 }
 
 void Sorvik_Tools_3D::Show_Defaults()

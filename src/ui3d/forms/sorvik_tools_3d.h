@@ -42,6 +42,15 @@ public:
     QString Save_Dialog(const QString& folder, const QString& file_name) override;
     QString Open_Dialog(const QString& folder, const QString& proposal) override;
 
+    // The link's pending saves and loads (after a reply) and what the fitter is told of each: where a save went,
+    // what failed and that the old file stayed.
+    void Save_Car_File_Now();
+    void Load_Car_File_Now();
+    QString Car_File_Report_Text(const Car_File_Result& result, bool save) const;
+    void Report_Car_File(const Car_File_Result& result, bool save);
+    // The fitter's Save waits for the link's next reply.
+    bool Save_Asked = false;
+
     // The seams of the later windows.
     std::function<void(bool tools_mode)> CFG_Window;
     std::function<void(int page)> CFG_Page;

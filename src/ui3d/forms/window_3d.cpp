@@ -1,8 +1,10 @@
 #include "ui3d/forms/window_3d.h"
+#include "platform/forms/vector_hud.h"
 #include "platform/forms/vector_label.h"
 #include "ui3d/forms/title_buttons_3d.h"
 #include "ui3d/indic_docking.h"
 #include <QEvent>
+#include <QKeyEvent>
 
 Window_3D::Window_3D(const QString& name, const QString& caption, QSize design_size, QWidget* parent)
     : Vector_Window(name, design_size,
@@ -15,6 +17,24 @@ Window_3D::Window_3D(const QString& name, const QString& caption, QSize design_s
     setWindowTitle(caption);
     HUD().Set_Title(caption);
     setAttribute(Qt::WA_QuitOnClose, false);
+}
+
+void Window_3D::Make_Closable_3D()
+{
+    HUD().Set_Close_Button(true);
+    connect(&HUD(), &Vector_HUD_Window::Close_Clicked, this, &QWidget::close, Qt::UniqueConnection);
+    Close_On_Escape = true;
+}
+
+void Window_3D::keyPressEvent(QKeyEvent* event)
+{
+    if (Close_On_Escape && event->key() == Qt::Key_Escape) {
+        if (!Key_Preview || !Key_Preview(event->key(), event->modifiers()))
+            close();
+        event->accept();
+        return;
+    }
+    Vector_Window::keyPressEvent(event);
 }
 
 void Window_3D::showEvent(QShowEvent* event)
@@ -39,6 +59,7 @@ Vector_Label* Add_Label_3D(QGraphicsItem* parent, const char* name, const QStrin
 TForm_3D_OSC::TForm_3D_OSC(QWidget* parent)
     : Window_3D(QStringLiteral("3D_OSC"), QStringLiteral("Oscilloscope"), QSize(638, 569), parent)
 {
+    Make_Closable_3D();
     Maximise = std::make_unique<Title_Button_3D>(
         HUD(), QStringLiteral("Circle_3D_OSC_Maximise"), Title_Button_3D::Kind::Maximise, [this] {
             if (Maximise_Pressed)

@@ -12,9 +12,13 @@ public:
     Window_3D(const QString& name, const QString& caption, QSize design_size, QWidget* parent = nullptr);
     // Its show step: it takes the main window's look.
     std::function<void()> Shown;
+    // The HUD window's close button, and Esc, close the window (a key the window itself uses for Esc keeps it).
+    void Make_Closable_3D();
+    bool Close_On_Escape = false;
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 class Vector_Label;

@@ -651,12 +651,17 @@ void TForm_Zendar::Post_Start_Step()
     const Settings_Class& settings = *Context.Settings;
     Link_Control& link = *Context.Link_Control_Ptr();
     const QString port = QString::fromLocal8Bit(settings.Port_Name);
-    if (link.Port_In_Registry(port))
+    // A busy port, or one the system does not list yet (an adapter plugged in later), is tried again every second.
+    if (link.Port_In_Registry(port)) {
         link.Open_Port(port);
-    else if (settings.Search_Port)
+        if (!link.Port_Is_Open())
+            link.Open_Saved_Port();
+    } else if (settings.Search_Port)
         link.Start_Port_Search();
-    else
+    else {
         link.Start_Probe();
+        link.Open_Saved_Port();
+    }
     if (settings.UpDate)
         Start_Updater(Context.Install_Folder, paths.Program_Name, paths.Product_Name, *Context.Starter);
 }

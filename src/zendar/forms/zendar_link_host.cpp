@@ -91,8 +91,9 @@ void Zendar_Link_Host::Show_Capabilities(const Capability_Set_Up& set_up)
     if (Context.Configuration)
         Zendar_KR_Apply_Model(
             Reduced_Model_Switch(), Context.Link.KR_Model, Context.Link.Firmware_Version, *Context.Configuration);
-    // The set-up also names controls of the other programs' windows; only the page's are Zendar's.
-    Apply_Capability_Set_Up(*page, set_up);
+    // The set-up also names controls of the other programs' windows; only the page's are Zendar's, so the list of
+    // the names not found here says nothing.
+    static_cast<void>(Apply_Capability_Set_Up(*page, set_up));
     for (const Capability_Step& step : set_up.Steps)
         for (const QString& routine : step.Routines)
             page->CFG_Run_Enable_Routine(routine, step.On);

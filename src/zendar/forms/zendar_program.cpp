@@ -174,7 +174,7 @@ void Zendar_Program::Start()
     Windows.Form_Zendar->Show_Placed();
     const QString settings_path = Context.Settings->Settings_File_Path();
     if (const std::optional<QString> note = Take_Unsaved_Settings_Note(settings_path))
-        Context.Show_Message(2, Unsaved_Settings_Message(settings_path, *note));
+        Context.Show_Message(4, Unsaved_Settings_Message(settings_path, *note));
 }
 
 QString Zendar_Program::Close_Running_Sibling(int timeout_ms)

@@ -95,7 +95,7 @@ void Zendar_Program::Connect_Windows()
     };
     set_links.Show_Hint_Applied = [main] { main->Zendar_Apply_Show_Hint_Setting(); };
     set_links.Apply_Fonts_And_Caption = Fonts_And_Caption("Form_SET");
-    set_links.Report_Failure = [&context](const QString& failure) { context.Show_Message(2, failure, 0x0000FF); };
+    set_links.Report_Failure = [&context](const QString& failure) { context.Show_Message(4, failure, 0x0000FF); };
     set_links.Loader_Filter_Changed = [&context](bool on) { context.Loader_Auto_Filter = on; };
     set->Set_Links(std::move(set_links));
     set->Settings_Refresh();

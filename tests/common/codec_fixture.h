@@ -6,6 +6,7 @@
 #include <QDataStream>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -142,8 +143,11 @@ inline void Set_Sent_Values(Configuration_Class& c)
 // A reply frame: class, code, data, 8-bit sum.
 inline std::vector<uint8_t> Reply_Frame(uint8_t frame_class, uint8_t code, const std::vector<uint8_t>& data)
 {
-    std::vector<uint8_t> frame { frame_class, code };
-    frame.insert(frame.end(), data.begin(), data.end());
+    // Sized once and filled by index: growing a two-byte vector by a range makes GCC 12 warn of bounds it keeps.
+    std::vector<uint8_t> frame(data.size() + 2);
+    frame[0] = frame_class;
+    frame[1] = code;
+    std::copy(data.begin(), data.end(), frame.begin() + 2);
     uint8_t sum = 0;
     for (uint8_t b : frame)
         sum = uint8_t(sum + b);

@@ -1,0 +1,134 @@
+#pragma once
+#include "controller_emulator/controller_emulator.h"
+#include "link/link_state.h"
+#include "test_support.h"
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <cstdio>
+#include <functional>
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <vector>
+
+// The link faults a program must come through: each spoils some replies (or the whole line for a while), then the
+// line is sound again. The program must poll again, connected, and must not have changed the controller.
+struct Link_Fault_Case {
+    const char* Name;
+    emulator::Fault_Rule Rule;
+    // The fault lasts until the program has lost the link.
+    bool Until_Lost = false;
+};
+
+inline std::vector<Link_Fault_Case> Link_Fault_Cases()
+{
+    using emulator::Fault;
+    return {
+        { "lost replies", { Fault::No_Reply, 4 } },
+        { "each frame answered only the second time", { Fault::Second_Try, 4 } },
+        { "late replies", { Fault::Late_Reply, 3, -1, 700 } },
+        { "bad sums", { Fault::Bad_Sum, 4 } },
+        { "wrong echoes", { Fault::Wrong_Echo, 4 } },
+        { "garbage before the replies", { Fault::Garbage, 4, -1, 700, 7 } },
+        { "short replies", { Fault::Short_Reply, 4, -1, 700, 3 } },
+        { "silence until the link is lost", { Fault::No_Reply }, true },
+    };
+}
+
+// What a program could write into the controller.
+struct Controller_Snapshot {
+    explicit Controller_Snapshot(const emulator::Controller_State& s)
+        : Params(s.Params)
+        , Map_Gas(s.Map_Gas)
+        , Map_Petrol(s.Map_Petrol)
+        , Injector_Factors(s.Injector_Factors)
+        , Car_Name(s.Car_Name)
+        , Password_Block(s.Password_Block)
+        , Work_Mode(s.Work_Mode)
+        , Forced_Injectors(s.Forced_Injectors)
+    {
+        for (size_t i = 0; i < s.Map.size(); ++i)
+            Map.push_back(QByteArray(reinterpret_cast<const char*>(&s.Map[i]), sizeof s.Map[i]));
+    }
+    bool operator==(const Controller_Snapshot&) const = default;
+    std::array<std::array<uint8_t, 2>, 256> Params;
+    std::array<uint8_t, 32> Map_Gas;
+    std::array<uint8_t, 32> Map_Petrol;
+    std::array<uint8_t, 8> Injector_Factors;
+    QByteArray Car_Name;
+    QByteArray Password_Block;
+    uint8_t Work_Mode;
+    uint8_t Forced_Injectors;
+    std::vector<QByteArray> Map;
+};
+
+// Runs every case on a connected program: the fault until it is used up, then a sound line until the program polls
+// again (`polling` says whether it is connected and asking for current data).
+inline void Run_Link_Fault_Table(emulator::Controller_Emulator& controller, const std::function<bool()>& polling)
+{
+    const Controller_Snapshot before(controller.State());
+    for (const Link_Fault_Case& c : Link_Fault_Cases()) {
+        SCOPED_TRACE(c.Name);
+        ASSERT_TRUE(test_support::Wait_Until(polling, 20000));
+        controller.Add_Fault(c.Rule);
+        // Used up: as many polls as the rule spoils have come, or the link is lost.
+        const int polls = controller.Count_Received('#');
+        if (c.Until_Lost)
+            EXPECT_TRUE(test_support::Wait_Until([&] { return !polling(); }, 20000)) << "the loss is shown";
+        else
+            test_support::Wait_Until([&] { return controller.Count_Received('#') >= polls + c.Rule.Count; }, 20000);
+        controller.Clear_Faults();
+        const int after = controller.Count_Received('#');
+        EXPECT_TRUE(
+            test_support::Wait_Until([&] { return polling() && controller.Count_Received('#') >= after + 3; }, 25000))
+            << "the program polls again after the fault";
+        EXPECT_TRUE(Controller_Snapshot(controller.State()) == before) << "the controller was written to";
+    }
+    // Ignition off and on: the engine stops, the controller keeps answering.
+    controller.State().Scenario.Engine_Off = true;
+    const int polls = controller.Count_Received('#');
+    EXPECT_TRUE(test_support::Wait_Until([&] { return controller.Count_Received('#') >= polls + 5; }, 20000));
+    EXPECT_TRUE(polling());
+    controller.State().Scenario.Engine_Off = false;
+    EXPECT_TRUE(Controller_Snapshot(controller.State()) == before) << "the controller was written to";
+}
+
+// Open descriptors and resident memory of this process, to see that reconnects leak neither.
+inline int Open_Descriptors()
+{
+    return int(
+        QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System).size());
+}
+
+inline long Resident_KB()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toLong() * (sysconf(_SC_PAGESIZE) / 1024) : 0;
+}
+
+// Unplugs and plugs the controller back `times` times (the same device path as the system usually gives back,
+// behind the program's port link), waiting for the program to lose and regain the link each time; the descriptors
+// open at the end are those open after the first connection.
+inline void Reconnect_Without_Leaks(emulator::Controller_Emulator& controller, const QString& port_link,
+    const std::function<bool()>& connected, int times = 10)
+{
+    ASSERT_TRUE(test_support::Wait_Until(connected, 20000));
+    const int descriptors = Open_Descriptors();
+    const long resident = Resident_KB();
+    for (int n = 0; n < times; ++n) {
+        SCOPED_TRACE(n);
+        controller.Vanish();
+        ASSERT_TRUE(test_support::Wait_Until([&] { return !connected(); }, 20000));
+        QString error;
+        ASSERT_TRUE(controller.Open(&error)) << error.toStdString();
+        QFile::remove(port_link);
+        ASSERT_TRUE(QFile::link(controller.Device_Path(), port_link));
+        ASSERT_TRUE(test_support::Wait_Until(connected, 30000));
+    }
+    EXPECT_LE(Open_Descriptors(), descriptors) << "descriptors left open by the reconnects";
+    std::printf("after %d reconnects: %d descriptors (%d before), resident %ld KB (%ld KB before)\n", times,
+        Open_Descriptors(), descriptors, Resident_KB(), resident);
+}
