@@ -91,7 +91,7 @@ protected:
             Page.OSC_Current_Data(Sample(k));
         }
     }
-    QRgb Pixel_Of_Sample(int k) const
+    QRgb Pixel_Of_Sample(int k)
     {
         const OSC_Traces& t = Page.Traces();
         return Page.OSC_Image()
