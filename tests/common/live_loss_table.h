@@ -92,7 +92,7 @@ inline void Run_Live_Loss_Table(Live_Loss_Program& p)
         const QString rpm = QString::number(c.Rpm);
         ASSERT_TRUE(test_support::Wait_Until(
             [&] { return p.Connected() && !p.Live_Cleared() && p.Live_Texts().value(0) == rpm; }, 30000))
-            << Live_Texts_Shown(p.Live_Texts());
+            << Live_Texts_Shown(p.Live_Texts()).toStdString();
 
         std::unique_ptr<emulator::Controller_Emulator> silent;
         switch (c.Kind) {

@@ -48,11 +48,11 @@ TEST_F(Sorvik_Windows, StartShowsTheMainWindowWithTheIndicationWindowBelow)
     EXPECT_EQ(i.left(), m.left());
     EXPECT_EQ(i.top(), m.bottom() + 1 - 26);
     EXPECT_EQ(i.width(), m.width() + 205 - 26);
-    // The texts are the language's names with their units; the values start at zero.
+    // The texts are the language's names with their units; no value is shown before the first current data.
     EXPECT_EQ(indic.Text_Label(1)->Text(),
         Context.Lang_Text(QStringLiteral("Dim_Volt_Short")) + QStringLiteral(", ")
             + Context.Lang_Text(QStringLiteral("Label_CLB_3D_Power")));
-    EXPECT_EQ(indic.Data_Label(1)->Text(), QStringLiteral("0.00"));
+    EXPECT_EQ(indic.Data_Label(1)->Text(), QString());
     // Every named control is found by its name.
     for (const Indication_Value& v : Indication_Values()) {
         EXPECT_NE(indic.Find(QString::fromLatin1(v.Data_Label)), nullptr) << v.Data_Label;

@@ -268,6 +268,9 @@ void Injector_Panels_3D::Inject_3D_Update_Bars(const Live_State& live, bool preh
                 row.Petrol_Light_1->setVisible(true);
             row.Petrol_Label_1->Set_Text(petrol_average);
         }
+        // Nor does the other fuel's column keep an average of them.
+        if (!live.Valid)
+            (gas_mode ? row.Petrol_Label_1 : row.Petrol_Label_2)->Set_Text(QString());
     }
 }
 
