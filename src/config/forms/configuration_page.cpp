@@ -2345,12 +2345,7 @@ bool Configuration_Page::Choose_Save_File()
 
 void Configuration_Page::Load_Or_Save_Outcome(const Car_File_Operations::Outcome& outcome)
 {
-    // The key says what kind of failure it was, the detail which file and why: the fitter needs both.
-    if (!outcome.Ok && !outcome.Message_Key.isEmpty() && !outcome.Detail.isEmpty()) {
-        const QString kind = Services->Text(outcome.Message_Key);
-        Services->Show_Message(
-            4, (kind.isEmpty() ? outcome.Message_Key : kind) + QLatin1Char('\n') + outcome.Detail, 0x0000FF);
-    } else if (!outcome.Ok && !outcome.Message_Key.isEmpty())
+    if (!outcome.Ok && !outcome.Message_Key.isEmpty())
         Services->Show_Message(7, outcome.Message_Key, 0x0000FF);
     else if (!outcome.Ok && !outcome.Detail.isEmpty())
         Services->Show_Message(4, outcome.Detail, 0x0000FF);
