@@ -21,6 +21,7 @@
 #include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -31,6 +32,9 @@ namespace
 // The picture column and the label column of the options list (design units).
 constexpr int List_Design_Width = 233;
 constexpr int List_Design_Height = 450;
+// The space between the rows of a group, and how much more a short group may take on a large area.
+constexpr int Group_Row_Spacing = 3;
+constexpr int Group_Row_Spread = 13;
 
 const QStringList Client_Edits = {
     QStringLiteral("Edit_CFG_User_Find"),
@@ -385,7 +389,7 @@ void Configuration_Page::Build_Groups()
         Register(group);
         auto* grid = new QGridLayout(group);
         grid->setHorizontalSpacing(6);
-        grid->setVerticalSpacing(3);
+        grid->setVerticalSpacing(Group_Row_Spacing);
         QWidget* target = group;
         QGridLayout* target_grid = grid;
         int row_index = 0;
@@ -474,6 +478,7 @@ void Configuration_Page::Build_Groups()
         if (auto* image = Control_As<QLabel>(QLatin1String(name)))
             image->setFixedSize(15, 15);
     Build_Level_Group();
+    Align_Influence_Headers();
     // Texts the layout needs before the language texts are applied: units, range marks and table headers.
     for (const QString& name : Controls.keys()) {
         auto* label = Control_As<QLabel>(name);
@@ -811,22 +816,73 @@ void Configuration_Page::Show_Group(int n, bool show)
         }
 }
 
+// The column headers of the second influence table stand over the columns of the boxes below them (an edit and
+// its up-down each), not over the columns of the group.
+void Configuration_Page::Align_Influence_Headers()
+{
+    QWidget* first_box = Control(QStringLiteral("GroupBox_CFG_DiffPress"));
+    QWidget* group = Control(QStringLiteral("GroupBox_CFG_Infl_Supp2"));
+    auto* grid = qobject_cast<QGridLayout*>(group ? group->layout() : nullptr);
+    auto* box_grid = qobject_cast<QGridLayout*>(first_box ? first_box->layout() : nullptr);
+    if (!grid || !box_grid)
+        return;
+    QWidget* first = Control(QStringLiteral("Label_CFG_Infl_Smaller2"));
+    int row = 0, column = 0, rows = 0, columns = 0;
+    grid->getItemPosition(grid->indexOf(first), &row, &column, &rows, &columns);
+    auto* header = new QWidget(group);
+    auto* header_grid = new QGridLayout(header);
+    const int frame = first_box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, first_box);
+    header_grid->setContentsMargins(box_grid->contentsMargins().left() + frame, 0, 0, 0);
+    header_grid->setHorizontalSpacing(box_grid->horizontalSpacing());
+    header_grid->setVerticalSpacing(0);
+    int at = 0;
+    for (const char* name : { "Label_CFG_Infl_Smaller2", "Label_CFG_Infl_Bigger2", "Label_CFG_Support2" }) {
+        QWidget* label = Control(QLatin1String(name));
+        grid->removeWidget(label);
+        header_grid->addWidget(label, 0, at, 1, 2);
+        // Flat copies of an edit and its up-down give the columns the widths of the boxes' columns.
+        auto* edit = new QLineEdit(header);
+        edit->setFixedWidth(Control(QStringLiteral("Edit_CFG_Infl_DiffPress_S"))->minimumWidth());
+        edit->setFixedHeight(0);
+        auto* up_down = new CFG_Up_Down(header);
+        up_down->setFixedHeight(0);
+        header_grid->addWidget(edit, 1, at);
+        header_grid->addWidget(up_down, 1, at + 1);
+        at += 2;
+    }
+    header_grid->setColumnStretch(at, 1);
+    grid->addWidget(header, row, 0, 1, -1);
+}
+
 void Configuration_Page::Centre_Groups()
 {
     for (const auto& entry : CFG_Option_Entries())
         Place_Group(Control(QLatin1String(entry.Group)));
 }
 
-// A group is centred in the options area and takes a good part of its width (two thirds, at most 720 pixels),
-// never less than it needs, so that it does not sit as a small panel in an empty field.
+// A group is centred in the options area. On a large area it takes a good part of it, so that it does not sit as
+// a small panel in an empty field: three quarters of the width (at most 960 pixels) and, for a short group, rows
+// moved apart (at most 16 pixels between them) until it fills about two thirds of the height; never less than it
+// needs.
 void Configuration_Page::Place_Group(QWidget* group)
 {
     if (!group)
         return;
     const QRect area = Panel_CFG_Options->rect();
+    auto* grid = qobject_cast<QGridLayout*>(group->layout());
+    if (grid)
+        grid->setVerticalSpacing(Group_Row_Spacing);
     group->adjustSize();
     QSize size = group->sizeHint().expandedTo(group->minimumSizeHint());
-    const int wide = std::min(std::max(area.width() * 2 / 3, 0), 720);
+    if (grid && grid->rowCount() > 1) {
+        const int spare = (area.height() * 2 / 3 - size.height()) / (grid->rowCount() - 1);
+        if (spare > 0) {
+            grid->setVerticalSpacing(Group_Row_Spacing + std::min(spare, Group_Row_Spread));
+            group->adjustSize();
+            size = group->sizeHint().expandedTo(group->minimumSizeHint());
+        }
+    }
+    const int wide = std::min(std::max(area.width() * 3 / 4, 0), 960);
     size.setWidth(std::max(size.width(), std::min(wide, area.width() - 16)));
     group->resize(size);
     group->move(area.left() + (area.width() - size.width()) / 2, area.top() + (area.height() - size.height()) / 2);

@@ -289,6 +289,7 @@ private:
 
     // ---- gas-level sensor group
     void Build_Level_Group();
+    void Align_Influence_Headers();
     void Connect_Level_Handlers();
     void Level_Type_Rule(const QString& text);
     void Fit_Level_Group();
