@@ -1,5 +1,6 @@
 #include "calibration/calibration_car_file.h"
 #include "calibration/calibration_map_editor.h"
+#include "map_transmit_words.h"
 
 #include <gtest/gtest.h>
 
@@ -745,48 +746,24 @@ TEST(Calibration_Map, SlopeWordOfASteepSegmentIsLimited)
     EXPECT_EQ(int(link.CLB_Slope(0) * 128), 128);
 }
 
-namespace
-{
-// A map as a controller sends it: point 0 at 2400 us of petrol with its own gas time 2400 us (factor 1.00), point 1
-// steeper (1.40).
-void Controller_Map(Calibration_Map_Class& map)
-{
-    const Points petrol { 2400, 3000, 4000, 6000, 9000, 12000, 16000, 20000, 25000 };
-    const Points gas { 2400, 4209, 5600, 8100, 11500, 14700, 18900, 23000, 28000 };
-    for (std::size_t i = 0; i < petrol.size(); ++i) {
-        map.CLB_Petrol_Points[i] = petrol[i];
-        map.CLB_Gas_Points[i] = gas[i];
-    }
-    map.Calc_CLB_Slopes();
-}
-
-// The words a Transmit would write for every point.
-std::vector<int> Map_Words(const Calibration_Map_Class& map)
-{
-    Calibration_Map_Class copy = map;
-    copy.Calc_CLB_Slopes();
-    std::vector<int> words;
-    for (int i = 0; i <= copy.CLB_Last_Point; ++i)
-        words.insert(words.end(), { copy.Slope_Word(i), copy.Gas_Word(i), copy.Petrol_Word(i, true) });
-    return words;
-}
-} // namespace
+using test_support::Controller_Map_Off_Origin;
+using test_support::Map_Transmit_Words;
 
 // Looking at the map through its factors changes nothing: leaving the view rebuilds only the points the fitter
 // moved there, and point 0, which shows point 1's factor, keeps its own gas time.
 TEST(Calibration_Map_Editor, FactorViewLeavesUntouchedPoints)
 {
     Editor_Fixture f;
-    Controller_Map(f.Map);
+    Controller_Map_Off_Origin(f.Map);
     const Points gas = f.Gas();
-    const std::vector<int> words = Map_Words(f.Map);
+    const std::vector<int> words = Map_Transmit_Words(f.Map);
 
     f.Editor.CLB_Switch_Diagram(true);
     EXPECT_EQ(f.Editor.Factors[0], f.Editor.Factors[1]) << "point 0 shows point 1's factor";
     EXPECT_EQ(f.Editor.Factors[1], 14030);
     f.Editor.CLB_Switch_Diagram(false);
     EXPECT_EQ(f.Gas(), gas);
-    EXPECT_EQ(Map_Words(f.Map), words) << "a Transmit after the view writes what was read";
+    EXPECT_EQ(Map_Transmit_Words(f.Map), words) << "a Transmit after the view writes what was read";
 
     // Twice more, with a redraw's axis change in between: still the same map.
     for (int round = 0; round < 2; ++round) {
@@ -795,13 +772,13 @@ TEST(Calibration_Map_Editor, FactorViewLeavesUntouchedPoints)
         f.Editor.CLB_Switch_Diagram(false);
     }
     EXPECT_EQ(f.Gas(), gas);
-    EXPECT_EQ(Map_Words(f.Map), words);
+    EXPECT_EQ(Map_Transmit_Words(f.Map), words);
 }
 
 TEST(Calibration_Map_Editor, FactorViewEditRebuildsOnlyTheEditedPoint)
 {
     Editor_Fixture f;
-    Controller_Map(f.Map);
+    Controller_Map_Off_Origin(f.Map);
     const Points gas = f.Gas();
     f.Editor.CLB_Switch_Diagram(true);
     f.Editor.Key_Digit(3, false);
@@ -816,7 +793,7 @@ TEST(Calibration_Map_Editor, FactorViewEditRebuildsOnlyTheEditedPoint)
 TEST(Calibration_Map_Editor, FactorViewPointZeroMovesFromItsOwnFactor)
 {
     Editor_Fixture f;
-    Controller_Map(f.Map);
+    Controller_Map_Off_Origin(f.Map);
     f.Editor.CLB_Switch_Diagram(true);
     const auto before = f.Editor.Factors;
     // Point 0 dragged 0.10 down moves every factor by the same amount; point 0 goes from its own 1.00 to 0.90.

@@ -1,4 +1,5 @@
 #include "calibration/forms/calibration_page.h"
+#include "map_transmit_words.h"
 #include "platform/forms/colour_qt.h"
 #include "screenshots.h"
 
@@ -344,38 +345,25 @@ TEST(Calibration_Page, ChartCaptionByView)
     EXPECT_EQ(f.Page.Image_CLB->accessibleName(), "Image_CLB_Petrol_Gas");
 }
 
-namespace
-{
-// The words a Transmit writes for the map's points: slope, gas time and petrol time with the idle bit.
-std::vector<int> Transmit_Words(const Calibration_Map_Class& map)
-{
-    Calibration_Map_Class copy = map;
-    copy.Calc_CLB_Slopes();
-    std::vector<int> words;
-    for (int i = 0; i <= copy.CLB_Last_Point; ++i)
-        words.insert(words.end(), { copy.Slope_Word(i), copy.Gas_Word(i), copy.Petrol_Word(i, true) });
-    return words;
-}
-} // namespace
-
 // Ticking "Alternative diagram" on and off is a view switch: the map and what a Transmit then writes stay as read,
 // also when the map's point 0 lies off the origin (its factor is shown as point 1's).
 TEST(Calibration_Page, FactorViewOnAndOffKeepsTheMap)
 {
     Page_Fixture f;
-    const std::array<int, 9> petrol { 2400, 3000, 4000, 6000, 9000, 12000, 16000, 20000, 25000 };
-    const std::array<int, 9> gas { 2400, 4209, 5600, 8100, 11500, 14700, 18900, 23000, 28000 };
+    Calibration_Map_Class sent;
+    test_support::Controller_Map_Off_Origin(sent);
     CLB_Block_Values reply;
     for (std::size_t i = 0; i < 9; ++i) {
         reply.Points[i].Present = true;
-        reply.Points[i].Petrol = petrol[i];
-        reply.Points[i].Gas = gas[i];
+        reply.Points[i].Petrol = sent.CLB_Petrol_Points[i];
+        reply.Points[i].Gas = sent.CLB_Gas_Points[i];
+        reply.Points[i].Slope = sent.CLB_Slopes[i];
     }
     reply.Idle_Point = 2;
     f.Map.Store_CLB_Reply(reply);
     f.Page.Map_Changed();
     const auto read = f.Map.CLB_Gas_Points;
-    const std::vector<int> words = Transmit_Words(f.Map);
+    const std::vector<int> words = test_support::Map_Transmit_Words(f.Map);
 
     for (int round = 0; round < 2; ++round) {
         f.Page.CheckBox_CLB_Diagram->click();
@@ -384,7 +372,7 @@ TEST(Calibration_Page, FactorViewOnAndOffKeepsTheMap)
         ASSERT_FALSE(f.Map.Factor_View);
         EXPECT_EQ(f.Map.CLB_Gas_Points, read) << "round " << round;
         EXPECT_EQ(f.Map.CLB_Gas_Points[0], 2400);
-        EXPECT_EQ(Transmit_Words(f.Map), words) << "round " << round;
+        EXPECT_EQ(test_support::Map_Transmit_Words(f.Map), words) << "round " << round;
     }
 
     // An edit in the view changes its point and no other.
@@ -427,13 +415,13 @@ TEST(Calibration_Page, IdlingBoxAndMarkingFollowOneState)
         ASSERT_TRUE(f.Page.CheckBox_CLB_Idling->isChecked()) << at;
         EXPECT_TRUE(f.Page.Editor().Idle_Marking) << at;
 
-        const std::vector<int> words = Transmit_Words(f.Map);
+        const std::vector<int> words = test_support::Map_Transmit_Words(f.Map);
         const auto gas = f.Map.CLB_Gas_Points;
         f.Drag(f.At(3), f.At(3) + QPoint(0, -40));
         f.Drag(f.At(2), f.At(2) + QPoint(0, -40));
         EXPECT_EQ(f.Map.CLB_Gas_Points[3], gas[3]) << at << ": the idle point stays";
         EXPECT_EQ(f.Map.CLB_Gas_Points[2], gas[2]) << at << ": and the one before it";
-        EXPECT_EQ(Transmit_Words(f.Map), words) << at;
+        EXPECT_EQ(test_support::Map_Transmit_Words(f.Map), words) << at;
 
         // Unticked in code, the marking ends too and the point moves again.
         f.Page.CheckBox_CLB_Idling->setChecked(false);

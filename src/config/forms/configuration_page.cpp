@@ -1262,6 +1262,11 @@ void Configuration_Page::Associate_Value_Edits()
                 auto* up_down = Up_Down(up_down_name);
                 if (!edit || !up_down || !Is_Value_Edit(names[i]) || Up_Down_Text(up_down_name, 0).isEmpty())
                     continue;
+                // A row that shows its value in another edit keeps this one as it is.
+                const QByteArray key = up_down_name.toLatin1();
+                if (const CFG_Editor_Row* row = CFG_Editor_Row_Of(key.constData());
+                    row && *row->Shown && names[i] != QLatin1String(row->Shown))
+                    continue;
                 up_down->Associate(
                     edit, [this, up_down_name](int position) { return Up_Down_Text(up_down_name, position); });
             }
