@@ -68,8 +68,8 @@ TEST_P(Typed_Fields, EnterStoresShowsAndSendsTheValue)
         int Code;
     };
     const Case cases[] = {
-        { "Edit_CFG_PG_Pressure", "1,2", &Configuration_Class::PG_Pressure, 12, "1.2", 66 },
-        { "Edit_CFG_PG_Pressure", "1.2", &Configuration_Class::PG_Pressure, 12, "1.2", 66 },
+        { "Edit_CFG_PG_Pressure", "1,2", &Configuration_Class::PG_Pressure, 12, "1.2", 66 }, // either separator
+        { "Edit_CFG_PG_Pressure", "1.4", &Configuration_Class::PG_Pressure, 14, "1.4", 66 },
         { "Edit_CFG_PG_Temper", "500", &Configuration_Class::PG_Temper, 110, "110", 65 }, // held at the Max
         { "Edit_CFG_PG_Time", "0", &Configuration_Class::PG_Time, 0, "0", 82 },
         { "Edit_CFG_PG_RPM", "1234", &Configuration_Class::PG_RPM, 1234, "1234", 67 },

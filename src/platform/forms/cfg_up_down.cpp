@@ -119,7 +119,10 @@ bool CFG_Up_Down::Enter_Text(const QString& text)
 
 bool CFG_Up_Down::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != Edit || Edit->isReadOnly())
+    // Only keys and focus matter; the cast fails while the edit is being destroyed.
+    const QEvent::Type type = event->type();
+    auto* edit = type == QEvent::KeyPress || type == QEvent::FocusOut ? qobject_cast<QLineEdit*>(watched) : nullptr;
+    if (!edit || edit != Edit || Edit->isReadOnly())
         return QSpinBox::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::KeyPress: {

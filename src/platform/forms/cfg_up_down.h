@@ -1,9 +1,10 @@
 #pragma once
+#include <QLineEdit>
+#include <QPointer>
 #include <QSpinBox>
 #include <functional>
 
 class QAbstractSpinBox;
-class QLineEdit;
 
 // An up-down: the arrows of a value editor whose number is shown in an edit
 // beside it. Position, Min, Max and Increment as the page's tables give them;
@@ -50,7 +51,7 @@ protected:
 
 private:
     void Show_Position();
-    QLineEdit* Edit = nullptr;
+    QPointer<QLineEdit> Edit;
     std::function<QString(int)> Text_Of;
     bool Typing = false;
 };

@@ -145,11 +145,10 @@ void TForm_QG_Input::Add_Up_Down(QGroupBox* box, int row, const QString& label, 
     auto* caption = Named_In<QLabel>(box, QStringLiteral("Label_") + suffix);
     caption->setText(label);
     auto* edit = Named_In<QLineEdit>(box, QStringLiteral("Edit_") + suffix);
+    edit->setReadOnly(true);
     edit->setFixedWidth(70);
     edit->setAlignment(Qt::AlignRight);
     auto* up_down = Named_In<CFG_Up_Down>(box, twin);
-    // A typed number goes through the up-down, as the arrows do.
-    up_down->Associate(edit, [divisor](int position) { return Divided(position, divisor); });
     grid->addWidget(caption, row, 0);
     grid->addWidget(edit, row, 1);
     grid->addWidget(up_down, row, 2);
@@ -1203,9 +1202,7 @@ bool TForm_QG_Input::eventFilter(QObject* watched, QEvent* event)
                 Tick_Polarity(w == Image_IN_Polarity ? !Buttons_Plus_Ticked() : w == Image_IN_Plius);
             return true;
         }
-        auto* value_edit = qobject_cast<QLineEdit*>(w);
-        if (value_edit && value_edit->isReadOnly()
-            && std::find(Value_Edits_To_Panel.begin(), Value_Edits_To_Panel.end(), w) != Value_Edits_To_Panel.end()) {
+        if (std::find(Value_Edits_To_Panel.begin(), Value_Edits_To_Panel.end(), w) != Value_Edits_To_Panel.end()) {
             for (QWidget* panel = w->parentWidget(); panel; panel = panel->parentWidget())
                 if (std::find(Panels.begin(), Panels.end(), panel) != Panels.end()) {
                     panel->setFocus(Qt::MouseFocusReason);

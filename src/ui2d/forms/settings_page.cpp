@@ -273,11 +273,6 @@ Settings_Page::Settings_Page(QWidget* parent)
     for (QLineEdit* e : { Edit_Reply_Delay, Edit_INI_Delay_Compensation, Edit_Port_Name, Edit_CFG_File_Path,
              Edit_CFG_File_Name, Edit_GEN_Averaging })
         e->installEventFilter(this);
-    // The number edits take typed values; the others only give the page the keys.
-    const auto number = [](int position) { return QString::number(position); };
-    UpDown_Reply_Delay->Associate(Edit_Reply_Delay, number);
-    UpDown_INI_Delay_Compensation->Associate(Edit_INI_Delay_Compensation, number);
-    UpDown_GEN_Averaging->Associate(Edit_GEN_Averaging, number);
 
     for (const Flag_Box& flag : Flag_Boxes) {
         QCheckBox* b = this->*flag.Box;
@@ -344,8 +339,8 @@ bool Settings_Page::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
-    if (auto* edit = qobject_cast<QLineEdit*>(watched);
-        edit && edit->isReadOnly() && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::FocusIn)) {
+    if ((event->type() == QEvent::MouseButtonPress || event->type() == QEvent::FocusIn)
+        && qobject_cast<QLineEdit*>(watched)) {
         Edit_Port_NameClick();
         return event->type() == QEvent::MouseButtonPress;
     }
