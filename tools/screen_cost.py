@@ -48,6 +48,10 @@ def rss_mib(pid):
     return 0.0
 
 
+def fd_count(pid):
+    return len(os.listdir(f"/proc/{pid}/fd"))
+
+
 def xwd_to_png(xwd, png):
     """Writes the 24/32-bit ZPixmap screen dump of xwd as a PNG (no image library needed)."""
     header = struct.unpack(">25I", xwd[:100])
@@ -113,9 +117,14 @@ def stop_process(proc):
 
 
 class Run:
-    def __init__(self, program, display, args):
+    """One program under its own Xvfb display against its own emulator. With `port_link` the program's port is a
+    link in the scratch folder to the emulator's pseudo-terminal, so that a new emulator can take the same path
+    (restart_emulator); `settings` are further lines of the settings file."""
+
+    def __init__(self, program, display, args, port_link=False, settings=()):
         self.program = program
         self.display = display
+        self.args = args
         self.scratch = tempfile.mkdtemp(prefix=f"screen_cost_{program}_")
         self.base = os.path.join(self.scratch, "base")
         os.makedirs(self.base)
@@ -135,16 +144,36 @@ class Run:
             time.sleep(0.05)
         else:
             raise RuntimeError(f"Xvfb did not start on {display}")
-        self.emulator = Emulator(os.path.join(args.build, "tools/controller_emulator/controller_emulator"), self.base,
-            program, args.pace)
+        self.emulator = self._emulator()
+        self.port = self.emulator.device
+        if port_link:
+            self.port = os.path.join(self.scratch, "ttyEMU")
+            os.symlink(self.emulator.device, self.port)
         with open(os.path.join(self.base, program + ".ini"), "w") as f:
-            f.write(f"Port_Name {self.emulator.device} {{}}\n")
+            f.write(f"Port_Name {self.port} {{}}\n")
             f.write("Full_Screen True {}\n")
             f.write("UpDate False {}\n")
             # No start panel over the main window.
             f.write("Show_New_Car True {}\n")
+            for line in settings:
+                f.write(line + "\n")
         self.proc = subprocess.Popen([os.path.abspath(os.path.join(args.build, "apps", program))], cwd=self.base,
             env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def _emulator(self):
+        return Emulator(os.path.join(self.args.build, "tools/controller_emulator/controller_emulator"), self.base,
+            self.program, self.args.pace)
+
+    def stop_emulator(self):
+        """The controller goes away: its pseudo-terminal vanishes under the program."""
+        self.emulator.stop()
+
+    def start_emulator(self):
+        """A new controller on the same port path (port_link only)."""
+        self.emulator = self._emulator()
+        link = self.port + ".new"
+        os.symlink(self.emulator.device, link)
+        os.replace(link, self.port)
 
     def keys(self, keys):
         if not keys:

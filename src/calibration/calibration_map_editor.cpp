@@ -486,27 +486,38 @@ void Calibration_Map_Editor::Compute_Factors()
         Factors[std::size_t(i)] = p == 0 ? 0 : int(Map.CLB_Gas_Points[std::size_t(i)] * 10000LL / p);
         top = std::max(top, Factors[std::size_t(i)]);
     }
+    Own_Factors = Factors;
     if (Last() >= 1)
         Factors[0] = Factors[1];
+    Shown_Factors = Factors;
+    Shown_Petrol = Map.CLB_Petrol_Points;
 }
 
 void Calibration_Map_Editor::Map_From_Factors()
 {
     for (int i = 0; i <= Last(); ++i) {
-        const long long p = Map.CLB_Petrol_Points[std::size_t(i)];
-        // Point 0 has no factor of its own; an unchanged factor keeps its exact gas time.
-        if (p == 0)
+        const std::size_t k = std::size_t(i);
+        const long long p = Map.CLB_Petrol_Points[k];
+        int& f = Factors[k];
+        int& g = Map.CLB_Gas_Points[k];
+        // Only a point the fitter moved in the view is rebuilt; any other keeps its exact gas time.
+        if (p == 0 || (f == Shown_Factors[k] && p == Shown_Petrol[k])) {
+            g = std::min(g, Gas_Limit);
             continue;
-        int& f = Factors[std::size_t(i)];
-        int& g = Map.CLB_Gas_Points[std::size_t(i)];
-        if (g * 10000LL / p == f && g <= Gas_Limit)
-            continue;
-        long long gas = p * f / 10000;
+        }
+        // Point 0 shows point 1's factor: it moves by the change of the shown factor from its own.
+        long long factor = Own_Factors[k] + (f - Shown_Factors[k]);
+        long long gas = std::max(0LL, p * factor / 10000);
         if (gas > Gas_Limit) {
             gas = Gas_Limit;
-            f = int(Gas_Limit * 10000LL / p);
+            factor = Gas_Limit * 10000LL / p;
+            if (i != 0)
+                f = int(factor);
         }
         g = int(gas);
+        Own_Factors[k] = int(factor);
+        Shown_Factors[k] = f;
+        Shown_Petrol[k] = int(p);
     }
     Map.Gas_Backup = Map.CLB_Gas_Points;
 }
@@ -545,7 +556,7 @@ void Calibration_Map_Editor::CLB_Switch_Diagram(bool on)
         Factor_Selected = Map.Selected_Point;
         Factor_Axis_While_Drawing();
         Factor_Backup = Factors;
-    } else {
+    } else if (Map.Factor_View) {
         Map.Set_Factor_View(false);
         Map_From_Factors();
         Map.Selected_Point = Factor_Selected;

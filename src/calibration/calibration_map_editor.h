@@ -108,6 +108,7 @@ public:
     int Factor_Selected = -1;
     int Factor_Step = 2000; // CLB_Gas_Range x 2 / 25
     void Compute_Factors();
+    // Rebuilds the gas times of the points whose factor or petrol time changed since the factors were computed.
     void Map_From_Factors();
     // Applies the view (after CLB_Diagram changed).
     void CLB_Switch_Diagram(bool on);
@@ -169,4 +170,9 @@ private:
     bool Border_Backup = true;
     int Factor_Origin_Petrol = 0;
     int Factor_Origin = 0;
+    // The factors and petrol times as last computed from the map or rebuilt into it, and each point's own factor
+    // (point 0 shows point 1's).
+    std::array<int, CLB_Points_Max> Shown_Factors {};
+    std::array<int, CLB_Points_Max> Shown_Petrol {};
+    std::array<int, CLB_Points_Max> Own_Factors {};
 };

@@ -1,6 +1,7 @@
 #include "calibration/influence_table.h"
 #include "calibration/rpm_grid.h"
 #include "link/firmware_version.h"
+#include "link/influence_limits.h"
 #include "link/wire_conversions.h"
 
 #include <algorithm>
@@ -202,4 +203,27 @@ void CFG_RPM_CollPress_Set(Configuration_Class& cfg, int index, int value)
     for (int i = k; i > 0; --i)
         if (*r[i - 1] >= *r[i])
             *r[i - 1] = std::max(*r[i] - 100, Min[i - 1]);
+}
+
+Influence_Limit Limit_Basic_Influence_Factor(Configuration_Class& cfg, Basic_Influence factor, int firmware_version)
+{
+    switch (factor) {
+    case Basic_Influence::Diff_Press:
+        return CFG_Limit_Inf_Diff_Press(cfg, firmware_version);
+    case Basic_Influence::Coll_Press:
+        return CFG_Limit_Inf_Coll_Press(cfg, firmware_version);
+    case Basic_Influence::Coll_Press_Big:
+        return CFG_Limit_Inf_Coll_Press_Big(cfg, firmware_version);
+    case Basic_Influence::Temp_Gas:
+        break;
+    }
+    return CFG_Limit_Inf_Temp_Gas(cfg);
+}
+
+std::optional<Influence_Limit> Limit_Influence_Group(
+    Configuration_Class& cfg, Influence_Group group, int firmware_version)
+{
+    if (group == Influence_Group::Lambda)
+        return CFG_Limit_Infl_Lambda(cfg, firmware_version);
+    return CFG_Limit_Influence(cfg, group, firmware_version);
 }

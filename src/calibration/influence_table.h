@@ -1,6 +1,8 @@
 #pragma once
 #include "config/configuration.h"
 #include "config/extended_parameters.h"
+#include "config/influence_codes.h"
+#include <optional>
 
 #include <vector>
 
@@ -33,6 +35,13 @@ Influence_Limit CFG_Limit_Inf_Coll_Press(Configuration_Class& cfg, int firmware_
 Influence_Limit CFG_Limit_Inf_Coll_Press_Big(Configuration_Class& cfg, int firmware_version);
 // The temperature rule: Inf_Temp_Gas x 2^12 / (Sup_Temp_Gas x 100) at most 255.
 Influence_Limit CFG_Limit_Inf_Temp_Gas(Configuration_Class& cfg);
+
+// The limit rule of a basic influence factor, and of a group of the extended table (the lambda/power factor has
+// a rule of its own, none without the power input), on the given firmware: keeps the factor within its range
+// and gives that range.
+Influence_Limit Limit_Basic_Influence_Factor(Configuration_Class& cfg, Basic_Influence factor, int firmware_version);
+std::optional<Influence_Limit> Limit_Influence_Group(
+    Configuration_Class& cfg, Influence_Group group, int firmware_version);
 
 // The smaller-support collector factor may be negative (from 2.02, and 1.55 .. 1.99).
 bool Negative_Coll_Press_Allowed(int firmware_version);

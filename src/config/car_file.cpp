@@ -548,8 +548,16 @@ Car_File_Result Car_File_Class::CFG_Load_File()
 {
     Car_File_Result result;
     result.Path = CFG_Load_Path;
-    if (CFG_Load_Path.isEmpty() || !QFileInfo(CFG_Load_Path).isFile()) {
+    const QFileInfo info(CFG_Load_Path);
+    if (CFG_Load_Path.isEmpty() || (!info.exists() && !info.isSymLink())) {
         result.Result = Car_File_Result::Not_Found;
+        return result;
+    }
+    // A FIFO, a device, a folder or a link to nothing under a car file's name: the fitter chose it, so say why
+    // nothing loads.
+    if (!info.isFile()) {
+        result.Result = Car_File_Result::Failed;
+        result.Detail = QStringLiteral("%1 cannot be loaded: it is not a regular file").arg(CFG_Load_Path);
         return result;
     }
     if (File_Too_Large(CFG_Load_Path)) {

@@ -38,6 +38,9 @@ inline constexpr int Code_Infl_TempGas_B = 0x97;
 inline constexpr int Code_Supp_Lambda = 0x98;
 inline constexpr int Code_Infl_Lambda = 0x99;
 
+// The basic influence factors with a limit rule of their own.
+enum class Basic_Influence { Diff_Press, Coll_Press, Coll_Press_Big, Temp_Gas };
+
 // The factor groups whose limiter runs together (one support each).
 enum class Influence_Group {
     CollPress_S,

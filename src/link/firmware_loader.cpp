@@ -370,12 +370,10 @@ void Firmware_Loader::Button_Loader_LoadClick()
     if (State.Selected < 0 || State.Selected >= int(State.Files.size()) || File_Open)
         return;
     const Loader_File_Entry entry = State.Files[size_t(State.Selected)];
-    if (!QFileInfo::exists(entry.Path))
-        return;
     Bad_Version = false;
     Restart = false;
 
-    // Read and check the very bytes that will be sent.
+    // Read and check the very bytes that will be sent; a listed file that has gone since is named as unreadable.
     QByteArray bytes;
     const HEX_File_Check check = Verify_HEX_File(entry.Path, &bytes);
     if (!check.Intact()) {

@@ -1,5 +1,6 @@
 #include "calibration/calibration_car_file.h"
 #include "calibration/calibration_map_editor.h"
+#include "map_transmit_words.h"
 
 #include <gtest/gtest.h>
 
@@ -743,4 +744,67 @@ TEST(Calibration_Map, SlopeWordOfASteepSegmentIsLimited)
     Calibration_Data_Link link(data);
     EXPECT_EQ(int(link.CLB_Slope(1) * 128), 65535);
     EXPECT_EQ(int(link.CLB_Slope(0) * 128), 128);
+}
+
+using test_support::Controller_Map_Off_Origin;
+using test_support::Map_Transmit_Words;
+
+// Looking at the map through its factors changes nothing: leaving the view rebuilds only the points the fitter
+// moved there, and point 0, which shows point 1's factor, keeps its own gas time.
+TEST(Calibration_Map_Editor, FactorViewLeavesUntouchedPoints)
+{
+    Editor_Fixture f;
+    Controller_Map_Off_Origin(f.Map);
+    const Points gas = f.Gas();
+    const std::vector<int> words = Map_Transmit_Words(f.Map);
+
+    f.Editor.CLB_Switch_Diagram(true);
+    EXPECT_EQ(f.Editor.Factors[0], f.Editor.Factors[1]) << "point 0 shows point 1's factor";
+    EXPECT_EQ(f.Editor.Factors[1], 14030);
+    f.Editor.CLB_Switch_Diagram(false);
+    EXPECT_EQ(f.Gas(), gas);
+    EXPECT_EQ(Map_Transmit_Words(f.Map), words) << "a Transmit after the view writes what was read";
+
+    // Twice more, with a redraw's axis change in between: still the same map.
+    for (int round = 0; round < 2; ++round) {
+        f.Editor.CLB_Switch_Diagram(true);
+        f.Editor.Factor_Axis_While_Drawing();
+        f.Editor.CLB_Switch_Diagram(false);
+    }
+    EXPECT_EQ(f.Gas(), gas);
+    EXPECT_EQ(Map_Transmit_Words(f.Map), words);
+}
+
+TEST(Calibration_Map_Editor, FactorViewEditRebuildsOnlyTheEditedPoint)
+{
+    Editor_Fixture f;
+    Controller_Map_Off_Origin(f.Map);
+    const Points gas = f.Gas();
+    f.Editor.CLB_Switch_Diagram(true);
+    f.Editor.Key_Digit(3, false);
+    f.Editor.Key_Arrow(Map_Arrow::Up); // factor of point 3 from 13500 to 13600
+    f.Editor.Key_Release();
+    EXPECT_EQ(f.Gas(), With(gas, { { 3, 8160 } })) << "6000 x 13600 / 10000";
+    f.Editor.CLB_Switch_Diagram(false);
+    EXPECT_EQ(f.Gas(), With(gas, { { 3, 8160 } })) << "leaving the view changes nothing more";
+    EXPECT_EQ(f.G(0), 2400);
+}
+
+TEST(Calibration_Map_Editor, FactorViewPointZeroMovesFromItsOwnFactor)
+{
+    Editor_Fixture f;
+    Controller_Map_Off_Origin(f.Map);
+    f.Editor.CLB_Switch_Diagram(true);
+    const auto before = f.Editor.Factors;
+    // Point 0 dragged 0.10 down moves every factor by the same amount; point 0 goes from its own 1.00 to 0.90.
+    f.Editor.Mouse_Move(2400, before[0]);
+    ASSERT_EQ(f.Editor.Factor_Selected, 0);
+    f.Editor.Mouse_Down(true);
+    f.Editor.Mouse_Move(2400, before[0] - 1000);
+    f.Editor.Mouse_Up(2400, before[0] - 1000);
+    EXPECT_EQ(f.G(0), 2160) << "2400 x 9000 / 10000";
+    EXPECT_EQ(f.G(1), 3909) << "3000 x 13030 / 10000";
+    const Points moved = f.Gas();
+    f.Editor.CLB_Switch_Diagram(false);
+    EXPECT_EQ(f.Gas(), moved);
 }

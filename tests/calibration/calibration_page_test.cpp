@@ -1,4 +1,5 @@
 #include "calibration/forms/calibration_page.h"
+#include "map_transmit_words.h"
 #include "platform/forms/colour_qt.h"
 #include "screenshots.h"
 
@@ -343,4 +344,90 @@ TEST(Calibration_Page, ChartCaptionByView)
     EXPECT_EQ(f.Page.Image_CLB->accessibleName(), "Image_CLB_Petrol_Gas_Factor");
     f.Page.CheckBox_CLB_Diagram->click();
     EXPECT_EQ(f.Page.Image_CLB->accessibleName(), "Image_CLB_Petrol_Gas");
+}
+
+// Ticking "Alternative diagram" on and off is a view switch: the map and what a Transmit then writes stay as read,
+// also when the map's point 0 lies off the origin (its factor is shown as point 1's).
+TEST(Calibration_Page, FactorViewOnAndOffKeepsTheMap)
+{
+    Page_Fixture f;
+    Calibration_Map_Class sent;
+    test_support::Controller_Map_Off_Origin(sent);
+    CLB_Block_Values reply;
+    for (std::size_t i = 0; i < 9; ++i) {
+        reply.Points[i].Present = true;
+        reply.Points[i].Petrol = sent.CLB_Petrol_Points[i];
+        reply.Points[i].Gas = sent.CLB_Gas_Points[i];
+        reply.Points[i].Slope = sent.CLB_Slopes[i];
+    }
+    reply.Idle_Point = 2;
+    f.Map.Store_CLB_Reply(reply);
+    f.Page.Map_Changed();
+    const auto read = f.Map.CLB_Gas_Points;
+    const std::vector<int> words = test_support::Map_Transmit_Words(f.Map);
+
+    for (int round = 0; round < 2; ++round) {
+        f.Page.CheckBox_CLB_Diagram->click();
+        ASSERT_TRUE(f.Map.Factor_View);
+        f.Page.CheckBox_CLB_Diagram->click();
+        ASSERT_FALSE(f.Map.Factor_View);
+        EXPECT_EQ(f.Map.CLB_Gas_Points, read) << "round " << round;
+        EXPECT_EQ(f.Map.CLB_Gas_Points[0], 2400);
+        EXPECT_EQ(test_support::Map_Transmit_Words(f.Map), words) << "round " << round;
+    }
+
+    // An edit in the view changes its point and no other.
+    f.Page.CheckBox_CLB_Diagram->click();
+    emit f.Page.Map_Key(int(Calibration_Map_Key::Select), 4);
+    emit f.Page.Map_Key(int(Calibration_Map_Key::Move), Qt::Key_Up);
+    f.Page.CheckBox_CLB_Diagram->click();
+    auto expected = read;
+    expected[4] = 9000 * (11500 * 10000 / 9000 + 100) / 10000;
+    EXPECT_EQ(f.Map.CLB_Gas_Points, expected);
+}
+
+// The Idling box and the editor's idle marking are one state, however the box is ticked: by the fitter, by a map
+// reply or the automatic calibration (which tick it in code), or left as it was by a car-file load. While it is
+// ticked the idle point and the one before it cannot be dragged, so a Transmit writes them as read.
+TEST(Calibration_Page, IdlingBoxAndMarkingFollowOneState)
+{
+    enum class Route { User_Click, Map_Reply, Automatic_Calibration, Car_File_Load };
+    for (const Route route :
+        { Route::User_Click, Route::Map_Reply, Route::Automatic_Calibration, Route::Car_File_Load }) {
+        Page_Fixture f;
+        f.Map.CLB_Idle_Point = 3;
+        switch (route) {
+        case Route::User_Click:
+            f.Page.CheckBox_CLB_Idling->click();
+            break;
+        case Route::Map_Reply:
+        case Route::Automatic_Calibration:
+            // What the link host and the automatic calibration's page services do.
+            f.Page.CheckBox_CLB_Idling->setChecked(true);
+            f.Page.Map_Changed();
+            break;
+        case Route::Car_File_Load:
+            f.Page.CheckBox_CLB_Idling->setChecked(true);
+            f.Map.CLB_Set_Default_Map({});
+            f.Page.Map_Changed();
+            break;
+        }
+        const int at = int(route);
+        ASSERT_TRUE(f.Page.CheckBox_CLB_Idling->isChecked()) << at;
+        EXPECT_TRUE(f.Page.Editor().Idle_Marking) << at;
+
+        const std::vector<int> words = test_support::Map_Transmit_Words(f.Map);
+        const auto gas = f.Map.CLB_Gas_Points;
+        f.Drag(f.At(3), f.At(3) + QPoint(0, -40));
+        f.Drag(f.At(2), f.At(2) + QPoint(0, -40));
+        EXPECT_EQ(f.Map.CLB_Gas_Points[3], gas[3]) << at << ": the idle point stays";
+        EXPECT_EQ(f.Map.CLB_Gas_Points[2], gas[2]) << at << ": and the one before it";
+        EXPECT_EQ(test_support::Map_Transmit_Words(f.Map), words) << at;
+
+        // Unticked in code, the marking ends too and the point moves again.
+        f.Page.CheckBox_CLB_Idling->setChecked(false);
+        EXPECT_FALSE(f.Page.Editor().Idle_Marking) << at;
+        f.Drag(f.At(3), f.At(3) + QPoint(0, -40));
+        EXPECT_NE(f.Map.CLB_Gas_Points[3], gas[3]) << at;
+    }
 }

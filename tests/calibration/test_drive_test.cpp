@@ -1,5 +1,9 @@
+#include "calibration/forms/form_qg_drive.h"
 #include "calibration/test_drive.h"
 #include "fake_link_timers.h"
+
+#include <QSpinBox>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -154,3 +158,34 @@ TEST_F(Test_Drive_Test, ClosingStopsTheTimer)
 }
 
 } // namespace
+
+// The window's engine-speed boxes take typed values while replies keep refreshing it: a refresh leaves what is
+// being typed, Enter applies it through the rules, Esc brings the value back.
+TEST(Test_Drive_Window, TypedSpeedsSurviveTheRefreshOfEveryReply)
+{
+    Fake_Timer_Clock clock;
+    TForm_QG_Drive window(nullptr, &clock);
+    window.show();
+    ASSERT_TRUE(window.Drive_Open());
+    QSpinBox* from = window.SpinEdit_Drive_RPM_From;
+    from->selectAll();
+    QTest::keyClicks(from, QStringLiteral("35"));
+    window.Drive_Update(1500);
+    QTest::keyClicks(from, QStringLiteral("00"));
+    window.Drive_Update(1600);
+    EXPECT_EQ(from->text(), QStringLiteral("3500"));
+    EXPECT_EQ(window.Logic().RPM_From.Value, 2000) << "nothing applied while typing";
+    QTest::keyClick(from, Qt::Key_Return);
+    EXPECT_EQ(window.Logic().RPM_From.Value, 3500);
+    EXPECT_EQ(window.Logic().RPM_To.Value, 4000);
+
+    QSpinBox* to = window.SpinEdit_Drive_RPM_To;
+    to->selectAll();
+    QTest::keyClicks(to, QStringLiteral("3000"));
+    QTest::keyClick(to, Qt::Key_Escape);
+    EXPECT_EQ(to->text(), QStringLiteral("4000"));
+    EXPECT_EQ(window.Logic().RPM_To.Value, 4000);
+    QTest::keyClick(to, Qt::Key_Up);
+    EXPECT_EQ(window.Logic().RPM_To.Value, 4100) << "the arrows keep their step of 100";
+    window.close();
+}

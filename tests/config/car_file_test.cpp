@@ -4,8 +4,10 @@
 #include "config/option_lists.h"
 #include "test_support.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -264,6 +266,23 @@ TEST(Car_File, MissingFileLoadsNothing)
     Car_File_Fixture f;
     EXPECT_EQ(f.Load(QStringLiteral("None.cfg")).Result, Car_File_Result::Not_Found);
     EXPECT_EQ(f.Hooks.Factor_Reads, 0);
+}
+
+// A name that is there but is no regular file is refused with the reason, where a missing one loads nothing.
+TEST(Car_File, ANameThatIsNoRegularFileIsRefusedWithTheReason)
+{
+    Car_File_Fixture f;
+    ASSERT_EQ(::mkfifo(QFile::encodeName(f.Path(QStringLiteral("PIPE.cfg"))).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(f.Path(QStringLiteral("gone.cfg")), f.Path(QStringLiteral("LINK.cfg"))));
+    ASSERT_TRUE(QDir(f.Cars()).mkdir(QStringLiteral("DIR.cfg")));
+    for (const char* name : { "PIPE.cfg", "LINK.cfg", "DIR.cfg" }) {
+        SCOPED_TRACE(name);
+        const Car_File_Result result = f.Load(QLatin1String(name));
+        EXPECT_EQ(result.Result, Car_File_Result::Failed);
+        EXPECT_TRUE(result.Detail.contains(QLatin1String(name))) << result.Detail.toStdString();
+        EXPECT_TRUE(result.Detail.contains(QStringLiteral("not a regular file"))) << result.Detail.toStdString();
+        EXPECT_EQ(f.Hooks.Factor_Reads, 0);
+    }
 }
 
 TEST(Car_File, StampOnlyWithTheFirmwareAndANamedFile)

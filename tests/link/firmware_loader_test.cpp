@@ -429,6 +429,21 @@ TEST(Firmware_Loader, AFileDamagedAfterListingIsNotLoaded)
     EXPECT_TRUE(b.Calls.isEmpty()); // nothing backed up for a load that cannot run
 }
 
+TEST(Firmware_Loader, AFileGoneAfterListingIsNamedAtLoad)
+{
+    Loader_Bench b;
+    const QString path = b.Add_File(QStringLiteral("a430.hex"), Mixed_File());
+    b.Open();
+    b.Wait_For_List();
+    b.Loader->ListBox_Loader_File_ListClick(0);
+    ASSERT_TRUE(QFile::remove(path));
+    b.Loader->Button_Loader_LoadClick();
+    EXPECT_FALSE(b.Loader->Load_Running());
+    ASSERT_EQ(b.Messages.size(), 1u);
+    EXPECT_EQ(b.Messages[0].Text, QStringLiteral("Loader_File_Error a430.hex: the file cannot be read"));
+    EXPECT_TRUE(b.Calls.isEmpty());
+}
+
 TEST(Firmware_Loader, WatchdogKeepsAPendingLoad)
 {
     Loader_Bench b;

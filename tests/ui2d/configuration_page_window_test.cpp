@@ -7,6 +7,7 @@
 #include "screenshots.h"
 #include "ui2d/forms/form_viretogas.h"
 #include <QApplication>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -36,6 +37,55 @@ TEST_F(Window_Fixture, UpAndDownKeysMoveThroughTheOptionsList)
     EXPECT_EQ(Page.Options_List().Current(), 1);
     Window.FormKeyDown(Qt::Key_Up, Qt::NoModifier);
     EXPECT_EQ(Page.Options_List().Current(), 4);
+}
+
+// On a large screen a group fills a good part of the options area instead of sitting as a small panel in an
+// empty field, and stays inside it; a short group's rows move apart.
+TEST_F(Window_Fixture, AShownGroupUsesTheOptionsAreaAtBothScreenSizes)
+{
+    Window.show();
+    Window.Hide_New_Car_Panel();
+    Window.PageControl_ViretoGAS->setCurrentIndex(1);
+    for (const QSize size : { QSize(1366, 768), QSize(1920, 1080) }) {
+        SCOPED_TRACE(size.width());
+        Window.resize(size);
+        Page.CFG_Select_Option(4); // the R.P.M. signal: seven rows
+        QApplication::processEvents();
+        const QRect area = Page.Panel_CFG_Options->rect();
+        QWidget* group = Page.Control("GroupBox_CFG_RPM_Source");
+        ASSERT_TRUE(group->isVisible());
+        EXPECT_GE(group->width(), std::min(area.width() * 3 / 4, 960) - 1);
+        // The short group's rows stand further apart than the group's own spacing.
+        EXPECT_GT(static_cast<QGridLayout*>(group->layout())->verticalSpacing(), 3);
+        EXPECT_TRUE(area.contains(group->geometry())) << group->geometry().x() << "," << group->geometry().y();
+        EXPECT_LE(std::abs(group->geometry().center().x() - area.center().x()), 1);
+    }
+}
+
+// The headers Smaller, Bigger and Support stand over the first, second and third value of the boxes below them.
+TEST_F(Window_Fixture, TheSecondInfluenceTableHeadersStandOverTheirColumns)
+{
+    Window.resize(1366, 768);
+    Window.show();
+    Window.Hide_New_Car_Panel();
+    Window.PageControl_ViretoGAS->setCurrentIndex(1);
+    Page.CFG_Options_List_Extended();
+    Page.CFG_Select_Option(15);
+    QApplication::processEvents();
+    QWidget* group = Page.Control("GroupBox_CFG_Infl_Supp2");
+    ASSERT_TRUE(group->isVisible());
+    const auto left_in_group = [group](QWidget* w) { return w->mapTo(group, QPoint(0, 0)).x(); };
+    const std::pair<const char*, const char*> columns[] = {
+        { "Label_CFG_Infl_Smaller2", "Edit_CFG_Infl_DiffPress_S" },
+        { "Label_CFG_Infl_Bigger2", "Edit_CFG_Infl_DiffPress_B" },
+        { "Label_CFG_Support2", "Edit_CFG_Supp_DiffPress" },
+    };
+    for (const auto& [header, edit] : columns) {
+        SCOPED_TRACE(header);
+        EXPECT_LE(std::abs(left_in_group(Page.Control(header)) - left_in_group(Page.Control(edit))), 3);
+        EXPECT_LT(
+            Page.Control(header)->mapTo(group, QPoint(0, 0)).y(), Page.Control(edit)->mapTo(group, QPoint(0, 0)).y());
+    }
 }
 
 // Pictures of every group in the main window for a look by eye (tools/screenshots.sh).

@@ -1,92 +1,135 @@
 // Files a fitter's PC may hold in place of Sorvik's own: each start and exit finishes at once, touches no other
 // file and leaves the hostile file as it was.
+#include "config/configuration.h"
+#include "config/settings.h"
+#include "controller_emulator/controller_emulator.h"
+#include "hex_file_builder.h"
+#include "hostile_files.h"
+#include "link/firmware_loader.h"
+#include "link/firmware_session.h"
+#include "program/program_link.h"
 #include "started_sorvik.h"
 #include "test_support.h"
 #include "ui3d/forms/form_clb_3d.h"
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QTemporaryDir>
-#include <functional>
+#include "ui3d/forms/sorvik_tools_3d.h"
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 namespace
 {
 
 class Sorvik_Hostile_Files : public ::testing::Test, protected Started_Sorvik
 {
-protected:
-    QString Path(const QString& name) const { return Base.filePath(name); }
-    bool Fifo(const QString& name) const { return ::mkfifo(QFile::encodeName(Path(name)).constData(), 0600) == 0; }
-    static bool Is_Fifo(const QString& path)
-    {
-        struct stat st {
-        };
-        return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISFIFO(st.st_mode);
-    }
 };
 
 } // namespace
 
 TEST_F(Sorvik_Hostile_Files, StartAndExitFinishAndTouchNoOtherFile)
 {
-    QTemporaryDir elsewhere;
-    const QString outside = elsewhere.filePath(QStringLiteral("outside.ini"));
-    const QByteArray outside_text = "Form_3D_Gen_Pos_X 100 {}\r\n";
-    struct Case {
-        const char* Name;
-        std::function<bool()> Make;
-        std::function<bool()> Kept;
-    };
-    const QByteArray polish = "Language                          Polski {}\r\n";
-    const Case cases[] = {
-        { "settings file a FIFO", [&] { return Fifo("Sorvik.ini"); }, [&] { return Is_Fifo(Path("Sorvik.ini")); } },
-        { "settings file a link to a file elsewhere",
-            [&] { return test_support::Write_File(outside, outside_text) && QFile::link(outside, Path("Sorvik.ini")); },
-            [&] {
-                return test_support::Read_File(outside) == outside_text && QFileInfo(Path("Sorvik.ini")).isSymLink();
-            } },
-        { "settings file of 20 MB",
-            [&] { return Write("Sorvik.ini", "Port_Name " + QByteArray(20 * 1024 * 1024, 'x') + " {}\r\n"); },
-            [&] { return QFileInfo(Path("Sorvik.ini")).size() > 20 * 1024 * 1024; } },
-        { "settings file binary", [&] { return Write("Sorvik.ini", QByteArray("\x00\xff\x01{{}}\r\n\x7f", 10)); },
-            [] { return true; } },
-        { "language file a FIFO",
-            [&] {
-                return Write("Sorvik.ini", polish) && QDir().mkpath(Path("Language")) && Fifo("Language/Polski.lng");
-            },
-            [&] { return Is_Fifo(Path("Language/Polski.lng")); } },
-        { "language file of 20 MB",
-            [&] {
-                return Write("Sorvik.ini", polish) && QDir().mkpath(Path("Language"))
-                    && Write("Language/Polski.lng", "Polski\r\n" + QByteArray(20 * 1024 * 1024, 'k'));
-            },
-            [] { return true; } },
-        { "language file in a code page nobody knows",
-            [&] {
-                return Write("Sorvik.ini", polish) && QDir().mkpath(Path("Language"))
-                    && Write(
-                        "Language/Polski.lng", "Polski\r\nSINGLE_BYTE_CHARACTER 99999\r\nForm_CLB_3D \xff\xfe\x80\r\n");
-            },
-            [] { return true; } },
-        { "temperature table a FIFO", [&] { return Fifo("Sorvik.dat"); }, [&] { return Is_Fifo(Path("Sorvik.dat")); } },
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.Name);
-        Program.reset();
-        for (const QString& name : QDir(Base.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
-            if (name != QStringLiteral("user_config"))
-                QFileInfo(Path(name)).isDir() && !QFileInfo(Path(name)).isSymLink()
-                    ? QDir(Path(name)).removeRecursively()
-                    : QFile::remove(Path(name));
-        ASSERT_TRUE(c.Make());
-        QElapsedTimer timer;
-        timer.start();
+    hostile_files::Check_Start_And_Exit(
+        Base.path(),
+        { QStringLiteral("Sorvik.ini"), QStringLiteral("Sorvik.dat"), "Language                          Polski {}\r\n",
+            "Form_CLB_3D", "Form_3D_Gen_Pos_X 100 {}\r\n" },
+        [&] {
+            Start_Program();
+            return Program->Form_CLB_3D->isVisible();
+        },
+        [&] {
+            if (Program)
+                Program->Finish();
+            Program.reset();
+        });
+}
+
+namespace
+{
+
+// Sorvik against a controller that sits in its loader, the loader window open on the HEX folder.
+class Sorvik_Hostile_HEX_Files : public Sorvik_Hostile_Files
+{
+protected:
+    void SetUp() override
+    {
+        Controller = std::make_unique<emulator::Controller_Emulator>(
+            emulator::Controller_State::Defaults(QStringLiteral("Dunmar"), 448, emulator::Protocol_Class::Scripted));
+        QString error;
+        ASSERT_TRUE(Controller->Open(&error)) << error.toStdString();
+        Controller->State().Loader_Device_Letter = 'E';
+        Controller->Reboot_Into_Loader();
+        Port_Name = Base.filePath(QStringLiteral("ttyUSB0"));
+        ASSERT_TRUE(QFile::link(Controller->Device_Path(), Port_Name));
+        Hex_File_Builder file('E');
+        file.Program(2, 12).Info("Dunmar", "2014.03.25", "4.49").Program(3, 40);
+        Good = file.Bytes;
+        ASSERT_TRUE(QDir(Base.path()).mkpath(QStringLiteral("HEX")));
+        ASSERT_TRUE(file.Write(Good_Path()));
+        ASSERT_TRUE(Write(
+            QStringLiteral("Sorvik.ini"), "Port_Name  " + Port_Name.toLocal8Bit() + " {}\nSearch_Port False {}\n"));
+        Context.Serial_Port_List
+            = [this] { return QFile::exists(Port_Name) ? QStringList { Port_Name } : QStringList {}; };
         Start_Program();
-        EXPECT_TRUE(Program->Form_CLB_3D->isVisible());
-        Program->Finish();
-        EXPECT_LT(timer.elapsed(), 10000);
-        EXPECT_TRUE(c.Kept());
+        Program->Tools_3D->Open_General();
+        ASSERT_TRUE(test_support::Wait_Until([&] { return Loader().Loader_Connected_Mark(); }, 20000));
+        ASSERT_TRUE(Listed());
     }
+    void TearDown() override { Program.reset(); }
+    Firmware_Loader& Loader() { return Context.Link_Owner->Firmware()->Loader(); }
+    QString Good_Path() const { return Base.filePath(QStringLiteral("HEX/dunmar449.hex")); }
+    // The list is filled: only the intact file is in it.
+    bool Listed()
+    {
+        return test_support::Wait_Until(
+            [&] {
+                return !Loader().List_Timer().Enabled() && Loader().View().Files.size() == 1
+                    && Loader().View().Files[0].File_Name == QStringLiteral("dunmar449.hex");
+            },
+            15000);
+    }
+    int Headers_Received() const
+    {
+        int count = 0;
+        for (const QByteArray& frame : Controller->Received_Frames())
+            count += frame.size() > 1 && uint8_t(frame[0]) == 0xF1 && uint8_t(frame[1]) == 0x83;
+        return count;
+    }
+
+    std::unique_ptr<emulator::Controller_Emulator> Controller;
+    QString Port_Name;
+    QByteArray Good;
+};
+
+} // namespace
+
+// Firmware files that are no firmware never reach the list; one that turns hostile after it was listed is
+// refused at Load with its name and why, and no record goes out.
+TEST_F(Sorvik_Hostile_HEX_Files, HostileFirmwareFilesAreNeitherListedNorSent)
+{
+    const QString hostile = Base.filePath(QStringLiteral("HEX/hostile.hex"));
+    hostile_files::Check_Each_Kind(
+        hostile, Good, [&](const hostile_files::Hostile_File&) { Loader().ComboBox_Loader_Filter_DeviceChange(0); },
+        [&](const hostile_files::Hostile_File& kind) {
+            // A link to an intact file elsewhere is listed beside.
+            if (!hostile_files::Is_Link_To_Intact(kind)) {
+                EXPECT_TRUE(Listed());
+            }
+        });
+
+    ASSERT_TRUE(Listed());
+    Loader().ListBox_Loader_File_ListClick(0);
+    ASSERT_TRUE(Loader().View().Load_Enabled);
+    hostile_files::Check_Each_Kind(
+        Good_Path(), Good,
+        [&](const hostile_files::Hostile_File& kind) {
+            Program->Last_Message_Text.clear();
+            // A link to an intact file elsewhere is a firmware file like any other: it would load.
+            if (!hostile_files::Is_Link_To_Intact(kind))
+                Loader().Button_Loader_LoadClick();
+        },
+        [&](const hostile_files::Hostile_File& kind) {
+            if (hostile_files::Is_Link_To_Intact(kind))
+                return;
+            EXPECT_FALSE(Loader().Load_Running());
+            EXPECT_EQ(Headers_Received(), 0);
+            EXPECT_TRUE(Program->Last_Message_Text.contains(QStringLiteral("dunmar449.hex")))
+                << Program->Last_Message_Text.toStdString();
+        });
 }

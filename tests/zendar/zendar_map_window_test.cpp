@@ -296,3 +296,15 @@ TEST_F(Zendar_Map_Window, ARightClickSetsTheBreakPointAndLatchesTheMouseForTheRu
     EXPECT_EQ(Map.CLB_Gas_Points, gas);
     EXPECT_TRUE(chart->Latch_On());
 }
+
+// The Idling box and the editor's idle marking are one state, whether the fitter or the program ticks it.
+TEST_F(Zendar_Map_Window, IdlingBoxAndMarkingFollowOneState)
+{
+    Window.CheckBox_CLB_Idling->setChecked(true);
+    EXPECT_TRUE(Window.Editor.Idle_Marking);
+    EXPECT_FALSE(Window.Editor.Pickable(Map.CLB_Idle_Point));
+    Window.CheckBox_CLB_Idling->setChecked(false);
+    EXPECT_FALSE(Window.Editor.Idle_Marking);
+    Window.CheckBox_CLB_Idling->click();
+    EXPECT_TRUE(Window.Editor.Idle_Marking);
+}

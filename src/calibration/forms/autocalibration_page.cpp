@@ -1,4 +1,5 @@
 #include "calibration/forms/autocalibration_page.h"
+#include "platform/forms/cfg_up_down.h"
 
 #include "calibration/autocal_configuration.h"
 #include "calibration/calibration_car_file.h"
@@ -44,6 +45,7 @@ QLabel* Value_Panel(QWidget* parent, const QString& name)
 QSpinBox* Up_Down(QWidget* parent, const QString& name, int min, int max)
 {
     auto* box = Named<QSpinBox>(parent, name);
+    Typed_Spin_Entry(box);
     box->setRange(min, max);
     return box;
 }
@@ -854,6 +856,7 @@ void AutoCalibration_Page::ADJ_Create_Panel()
         c.Test = panel(QStringLiteral("Panel_ADJ_Test") + k, QStringLiteral("#008000"));
         c.Factor = panel(QStringLiteral("Panel_ADJ_Factor") + k, Colour_To_QColor(0x00BF1DE2).name());
         c.Up_Down = Named<QSpinBox>(Panel_ADJ, QStringLiteral("UpDown_ADJ_Factor") + k);
+        Typed_Spin_Entry(c.Up_Down);
         c.Up_Down->setRange(80, 120);
         c.Up_Down->setProperty("Cylinder", i);
         c.Clear = Named<QPushButton>(Panel_ADJ, QStringLiteral("Button_ADJ_C") + k, QStringLiteral("C"));

@@ -1,5 +1,6 @@
 #include "calibration/forms/calibration_page.h"
 #include "config/text_utilities.h"
+#include "platform/forms/cfg_up_down.h"
 #include "platform/forms/named_controls.h"
 #include <QEvent>
 #include <QGridLayout>
@@ -147,6 +148,7 @@ Calibration_Page::Calibration_Page(QWidget* parent)
     auto* trace_panel = new QHBoxLayout(Panel_Trace);
     Label_TRC_Inject = Named<QLabel>(this, QStringLiteral("Label_TRC_Inject"), tr("Injection trace"));
     UpDown_TRC_Inject = Named<QSpinBox>(this, QStringLiteral("UpDown_TRC_Inject"));
+    Typed_Spin_Entry(UpDown_TRC_Inject);
     UpDown_TRC_Inject->setRange(1, 4);
     UpDown_TRC_Inject->setFocusPolicy(Qt::ClickFocus); // the digit keys stay with the map editor
     Button_TRC_Clear = Named<QPushButton>(this, QStringLiteral("Button_TRC_Clear"), tr("Clear trace"));
@@ -200,7 +202,8 @@ Calibration_Page::Calibration_Page(QWidget* parent)
     connect(Button_MAP_Clear_Gas, &QPushButton::clicked, this, &Calibration_Page::Button_MAP_Clear_GasClick);
     connect(Button_MAP_Clear_Petrol, &QPushButton::clicked, this, &Calibration_Page::Button_MAP_Clear_PetrolClick);
     connect(Button_CLB_Map_Ctrl, &QPushButton::clicked, this, &Calibration_Page::Button_CLB_Map_CtrlClick);
-    connect(CheckBox_CLB_Idling, &QCheckBox::clicked, this, &Calibration_Page::CheckBox_CLB_IdlingClick);
+    // The marking follows the box however it is ticked: by the fitter, a map reply or the automatic calibration.
+    connect(CheckBox_CLB_Idling, &QCheckBox::toggled, this, &Calibration_Page::CheckBox_CLB_IdlingClick);
     connect(CheckBox_CLB_Diagram, &QCheckBox::clicked, this, &Calibration_Page::CheckBox_CLB_DiagramClick);
     connect(CheckBox_CLB_Grid, &QCheckBox::clicked, this, [this] {
         Image_CLB->View.Grid_On = CheckBox_CLB_Grid->isChecked();
@@ -264,6 +267,7 @@ void Calibration_Page::Attach(Calibration_Map_Class& map, Calibration_Page_Servi
     }
     Image_CLB = chart;
     Map_Editor = std::move(editor);
+    Map_Editor->Idle_Marking = CheckBox_CLB_Idling->isChecked();
     layout->insertWidget(0, Image_CLB, 1);
     Image_CLB->View.Grid_On = CheckBox_CLB_Grid->isChecked();
     if (Services) {

@@ -1,4 +1,5 @@
 #include "calibration/forms/form_lambda.h"
+#include "platform/forms/cfg_up_down.h"
 
 #include "calibration/lambda_dialog_rules.h"
 #include "platform/forms/control_font.h"
@@ -145,6 +146,7 @@ TForm_Lambda::TForm_Lambda(QWidget* parent)
     emulation_group_->setObjectName(QStringLiteral("GroupBox_Lambda_Set_Emulation"));
     auto* emu = new QGridLayout(emulation_group_);
     period_ = new QSpinBox(emulation_group_);
+    Typed_Spin_Entry(period_);
     period_->setObjectName(QStringLiteral("UpDown_Lambda_Period"));
     period_->setRange(10, 4000);
     period_->setSingleStep(10);
@@ -152,6 +154,7 @@ TForm_Lambda::TForm_Lambda(QWidget* parent)
     period_bar_->setObjectName(QStringLiteral("TrackBar_Lambda_Period"));
     period_bar_->setRange(1, 400);
     duty_ = new QSpinBox(emulation_group_);
+    Typed_Spin_Entry(duty_);
     duty_->setObjectName(QStringLiteral("UpDown_Lambda_DutyCycle"));
     duty_->setRange(5, 95);
     duty_bar_ = new QSlider(Qt::Horizontal, emulation_group_);
@@ -174,9 +177,11 @@ TForm_Lambda::TForm_Lambda(QWidget* parent)
     cor->addWidget(range_label, 0, 0, 1, 3);
     cor->addWidget(Named_Label(correction_group_, "Label_Lambda_Set_Corr_Factor", "Factors"), 0, 3);
     limit_1_ = new Tenths_Box(correction_group_);
+    Typed_Spin_Entry(limit_1_);
     limit_1_->setObjectName(QStringLiteral("UpDown_Lambda_Range_1"));
     limit_1_->setRange(10, 63);
     limit_2_ = new QSpinBox(correction_group_);
+    Typed_Spin_Entry(limit_2_);
     limit_2_->setObjectName(QStringLiteral("UpDown_Lambda_Range_2"));
     limit_2_->setRange(2, 24);
     zone_starts_[0] = Fixed_Edit(correction_group_, "Edit_Lambda_Range_20", QStringLiteral("4.0"));
@@ -193,6 +198,7 @@ TForm_Lambda::TForm_Lambda(QWidget* parent)
         cor->addWidget(ends[i], i + 1, 2);
         limit_column_ << starts[i] << dash << ends[i];
         zones_[i] = new QSpinBox(correction_group_);
+        Typed_Spin_Entry(zones_[i]);
         zones_[i]->setObjectName(QLatin1String(zone_names[i]));
         zones_[i]->setRange(-Lambda_Zone_Value_Max, Lambda_Zone_Value_Max);
         zones_[i]->setSingleStep(32);

@@ -1,4 +1,5 @@
 #include "calibration/forms/form_qg_drive.h"
+#include "platform/forms/cfg_up_down.h"
 #include "platform/forms/colour_qt.h"
 #include "platform/forms/named_controls.h"
 #include <QCloseEvent>
@@ -16,6 +17,7 @@ namespace
 QSpinBox* Spin(QWidget* parent, const char* name, const Drive_Spin& spin)
 {
     auto* box = Named<QSpinBox>(parent, QLatin1String(name));
+    Typed_Spin_Entry(box);
     box->setRange(spin.Minimum, spin.Maximum);
     box->setSingleStep(spin.Step);
     box->setValue(spin.Value);
@@ -179,10 +181,11 @@ void TForm_QG_Drive::Drive_Update(int rpm)
 void TForm_QG_Drive::Show_State()
 {
     Showing = true;
-    SpinEdit_Drive_RPM_From->setValue(Drive.RPM_From.Value);
-    SpinEdit_Drive_RPM_To->setValue(Drive.RPM_To.Value);
-    SpinEdit_Drive_Speed_From->setValue(Drive.Speed_From.Value);
-    SpinEdit_Drive_Speed_To->setValue(Drive.Speed_To.Value);
+    // Every reply refreshes the window: a value that did not change leaves what the fitter is typing.
+    Show_Spin_Value(SpinEdit_Drive_RPM_From, Drive.RPM_From.Value);
+    Show_Spin_Value(SpinEdit_Drive_RPM_To, Drive.RPM_To.Value);
+    Show_Spin_Value(SpinEdit_Drive_Speed_From, Drive.Speed_From.Value);
+    Show_Spin_Value(SpinEdit_Drive_Speed_To, Drive.Speed_To.Value);
     Showing = false;
 
     SpinEdit_Drive_Speed_From->setEnabled(Drive.Speed_From_Enabled());

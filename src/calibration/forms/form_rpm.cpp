@@ -1,4 +1,5 @@
 #include "calibration/forms/form_rpm.h"
+#include "platform/forms/cfg_up_down.h"
 
 #include "platform/forms/control_font.h"
 #include "platform/forms/named_controls.h"
@@ -134,10 +135,12 @@ TForm_RPM::TForm_RPM(QWidget* parent)
     source_->setObjectName(QStringLiteral("ComboBox_RPM_Source"));
     form->addRow(Caption(settings, "Label_RPM_Prescaler", "Prescaler"), source_);
     sensitivity_ = new Scaled_Spin_Box(100, true, settings);
+    Typed_Spin_Entry(sensitivity_);
     sensitivity_->setObjectName(QStringLiteral("UpDown_RPM_Sensitiv"));
     sensitivity_->setRange(1, RPM_Sensitiv_Max);
     form->addRow(Caption(settings, "Label_RPM_Sensitiv", "Sensitivity level (V)"), sensitivity_);
     filter_ = new Scaled_Spin_Box(10, false, settings);
+    Typed_Spin_Entry(filter_);
     filter_->setObjectName(QStringLiteral("UpDown_RPM_Filter"));
     filter_->setRange(1, 100);
     filter_->setValue(10);
@@ -150,6 +153,7 @@ TForm_RPM::TForm_RPM(QWidget* parent)
     auto_filter_label_ = auto_filter_label;
     form->addRow(auto_filter_label, auto_filter_);
     timer_ = new QSpinBox(settings);
+    Typed_Spin_Entry(timer_);
     timer_->setObjectName(QStringLiteral("UpDown_RPM_Timer"));
     timer_->setRange(300, 10000);
     auto* time_row = new QHBoxLayout;
@@ -173,6 +177,7 @@ TForm_RPM::TForm_RPM(QWidget* parent)
     sel->addRow(Caption(selected, "Label_RPM_Level_To", "To"), level_max_);
     auto* rule = new QHBoxLayout;
     tolerance_ = new QSpinBox(selected);
+    Typed_Spin_Entry(tolerance_);
     tolerance_->setObjectName(QStringLiteral("UpDown_RPM_Proc"));
     tolerance_->setRange(1, 100);
     tolerance_->setValue(5);

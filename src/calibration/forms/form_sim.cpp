@@ -1,5 +1,6 @@
 #include "calibration/forms/form_sim.h"
 #include "config/configuration.h"
+#include "platform/forms/cfg_up_down.h"
 #include "platform/forms/named_controls.h"
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -91,11 +92,13 @@ TForm_Sim::TForm_Sim(QWidget* parent)
     CheckBox_Sim_Back = Named<QCheckBox>(petrol, QStringLiteral("CheckBox_Sim_Back"), tr("Back"));
     CheckBox_Sim_Back->setChecked(true);
     Edit_Sim_Speed = Named<QSpinBox>(petrol, QStringLiteral("Edit_Sim_Speed"));
+    Typed_Spin_Entry(Edit_Sim_Speed);
     Edit_Sim_Speed->setRange(10, 1000);
     Edit_Sim_Speed->setSingleStep(10);
     Edit_Sim_Speed->setValue(50);
     Edit_Sim_Speed->setSuffix(tr(" ms"));
     Edit_Sim_Step = Named<QSpinBox>(petrol, QStringLiteral("Edit_Sim_Step"));
+    Typed_Spin_Entry(Edit_Sim_Step);
     Edit_Sim_Step->setRange(10, 1000);
     Edit_Sim_Step->setSingleStep(10);
     Edit_Sim_Step->setValue(100);

@@ -1,5 +1,6 @@
 #include "calibration/forms/form_sound.h"
 #include "calibration/sound_events.h"
+#include "platform/forms/cfg_up_down.h"
 #include "platform/forms/named_controls.h"
 #include "platform/paths.h"
 #include <QCheckBox>
@@ -33,13 +34,14 @@ TForm_Sound::TForm_Sound(QWidget* parent)
     Label_AddParam = Named<QLabel>(this, QStringLiteral("Label_AddParam"), QStringLiteral(" "));
     Label_AddParam->setWordWrap(true);
     Edit_AddParam = Named<QLineEdit>(this, QStringLiteral("Edit_AddParam"));
-    Edit_AddParam->setReadOnly(true);
     Edit_AddParam->setFixedWidth(80);
     Edit_AddParam->setAlignment(Qt::AlignRight);
-    UpDown_AddParam = Named<QSpinBox>(this, QStringLiteral("UpDown_AddParam"));
-    // Only its arrows: the value shows, scaled, in Edit_AddParam.
-    UpDown_AddParam->setFixedWidth(UpDown_AddParam->sizeHint().height() + 4);
-    UpDown_AddParam->setStyleSheet(QStringLiteral("QSpinBox { color: transparent; }"));
+    // Only its arrows: the value shows, scaled, in Edit_AddParam, which also takes a typed value.
+    auto* up_down = Named<CFG_Up_Down>(this, QStringLiteral("UpDown_AddParam"));
+    UpDown_AddParam = up_down;
+    up_down->Associate(Edit_AddParam, [this](int value) { return Param_Text(value); });
+    // The arrows and a typed value report as Clicked; a position set in code reports its change.
+    connect(up_down, &CFG_Up_Down::Clicked, this, [this, up_down] { Param_Changed(up_down->value()); });
     param->addWidget(Label_AddParam, 1);
     param->addWidget(Edit_AddParam);
     param->addWidget(UpDown_AddParam);
@@ -99,18 +101,7 @@ TForm_Sound::TForm_Sound(QWidget* parent)
     connect(ComboBox_Sound, &QComboBox::textActivated, this, [this](const QString& text) { Combo_Chosen(text); });
     connect(ComboBox_Sound->lineEdit(), &QLineEdit::editingFinished, this,
         [this] { Combo_Chosen(ComboBox_Sound->currentText()); });
-    connect(UpDown_AddParam, &QSpinBox::valueChanged, this, [this](int value) {
-        const int event = Selected_Event();
-        if (Filling || !Core || event < 0)
-            return;
-        Core->Sound_Params[size_t(event)] = value;
-        // The rich and lean times are one setting.
-        if (event == 14)
-            Core->Sound_Params[15] = value;
-        if (event == 15)
-            Core->Sound_Params[14] = value;
-        Show_Param_Value();
-    });
+    connect(UpDown_AddParam, &QSpinBox::valueChanged, this, &TForm_Sound::Param_Changed);
     connect(Button_Browse, &QPushButton::clicked, this, [this] {
         const int event = Selected_Event();
         if (!Core || event < 0 || !L.Choose_File)
@@ -287,15 +278,36 @@ void TForm_Sound::Line_Selected()
     Show_Param_Value();
 }
 
+void TForm_Sound::Param_Changed(int value)
+{
+    const int event = Selected_Event();
+    if (Filling || !Core || event < 0)
+        return;
+    Core->Sound_Params[size_t(event)] = value;
+    // The rich and lean times are one setting.
+    if (event == 14)
+        Core->Sound_Params[15] = value;
+    if (event == 15)
+        Core->Sound_Params[14] = value;
+    Show_Param_Value();
+}
+
+QString TForm_Sound::Param_Text(int value) const
+{
+    const int event = Selected_Event();
+    if (!Core || event < 0)
+        return QString::number(value);
+    const Sound_Param_Editor editor = Sound_Param_Editor_Of(event, Core->Configuration());
+    return editor.Divisor == 1 ? QString::number(value)
+                               : QString::number(double(value) / editor.Divisor, 'f', editor.Decimals);
+}
+
 void TForm_Sound::Show_Param_Value()
 {
     const int event = Selected_Event();
     if (!Core || event < 0)
         return;
-    const Sound_Param_Editor editor = Sound_Param_Editor_Of(event, Core->Configuration());
-    const int value = Core->Sound_Params[size_t(event)];
-    Edit_AddParam->setText(editor.Divisor == 1 ? QString::number(value)
-                                               : QString::number(double(value) / editor.Divisor, 'f', editor.Decimals));
+    Edit_AddParam->setText(Param_Text(Core->Sound_Params[size_t(event)]));
 }
 
 QString TForm_Sound::Resolve_Combo_File(const QString& text) const

@@ -59,6 +59,9 @@ private:
     void Line_Selected();
     void Combo_Chosen(const QString& text);
     void Show_Param_Value();
+    // The parameter's value as its field shows it.
+    QString Param_Text(int value) const;
+    void Param_Changed(int value);
     void Show_Queue();
     QString Text(const char* key) const;
 

@@ -1,5 +1,6 @@
 #include "calibration/forms/oscilloscope_page.h"
 #include "config/settings.h"
+#include "platform/forms/cfg_up_down.h"
 #include "platform/forms/named_controls.h"
 #include <QEvent>
 #include <QFile>
@@ -125,18 +126,22 @@ Oscilloscope_Page::Oscilloscope_Page(QWidget* parent)
         layout->addWidget(box, 0, 3, Qt::AlignRight);
     };
     UpDown_OSC_Scale_RPM = Named<QSpinBox>(side, QStringLiteral("UpDown_OSC_Scale_RPM"));
+    Typed_Spin_Entry(UpDown_OSC_Scale_RPM);
     UpDown_OSC_Scale_RPM->setRange(500, 8000);
     UpDown_OSC_Scale_RPM->setSingleStep(100);
     add_scale("GroupBox_OSC_RPM", UpDown_OSC_Scale_RPM);
     UpDown_OSC_Scale_mls = Named<QSpinBox>(side, QStringLiteral("UpDown_OSC_Scale_mls"));
+    Typed_Spin_Entry(UpDown_OSC_Scale_mls);
     UpDown_OSC_Scale_mls->setRange(1, 32);
     add_scale("GroupBox_OSC_Injection", UpDown_OSC_Scale_mls);
     UpDown_OSC_Scale_Degree = Named<QDoubleSpinBox>(side, QStringLiteral("UpDown_OSC_Scale_Degree"));
+    Typed_Spin_Entry(UpDown_OSC_Scale_Degree);
     UpDown_OSC_Scale_Degree->setRange(0.1, 154.0);
     UpDown_OSC_Scale_Degree->setDecimals(1);
     UpDown_OSC_Scale_Degree->setSingleStep(1.0);
     add_scale("GroupBox_OSC_Temperature", UpDown_OSC_Scale_Degree);
     UpDown_OSC_Scale_Bar = Named<QDoubleSpinBox>(side, QStringLiteral("UpDown_OSC_Scale_Bar"));
+    Typed_Spin_Entry(UpDown_OSC_Scale_Bar);
     UpDown_OSC_Scale_Bar->setRange(0.01, 2.55);
     UpDown_OSC_Scale_Bar->setDecimals(2);
     UpDown_OSC_Scale_Bar->setSingleStep(0.1);

@@ -183,10 +183,12 @@ void RPM_Grid_Editor::Build_Controls()
     Edit_CFG_Grid_RPM_Rows = named(new QLineEdit(Edit_Strip), "Edit_CFG_Grid_RPM_Rows");
     UpDown_CFG_Grid_RPM_Rows = named(new CFG_Up_Down(Edit_Strip), "UpDown_CFG_Grid_RPM_Rows");
     for (QLineEdit* size_edit : { Edit_CFG_Grid_RPM_Cols, Edit_CFG_Grid_RPM_Rows }) {
-        size_edit->setReadOnly(true);
         size_edit->setFixedWidth(36);
         size_edit->setAlignment(Qt::AlignRight);
     }
+    const auto number = [](int position) { return QString::number(position); };
+    UpDown_CFG_Grid_RPM_Cols->Associate(Edit_CFG_Grid_RPM_Cols, number);
+    UpDown_CFG_Grid_RPM_Rows->Associate(Edit_CFG_Grid_RPM_Rows, number);
     UpDown_CFG_Grid_RPM_Cols->setRange(RPM_Grid_Cols_Min, RPM_Grid_Cols_Max);
     UpDown_CFG_Grid_RPM_Cols->Set_Increment(1);
     UpDown_CFG_Grid_RPM_Cols->Set_Position(RPM_Grid_Cols_Max);

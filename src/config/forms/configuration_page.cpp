@@ -21,6 +21,7 @@
 #include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -31,6 +32,9 @@ namespace
 // The picture column and the label column of the options list (design units).
 constexpr int List_Design_Width = 233;
 constexpr int List_Design_Height = 450;
+// The space between the rows of a group, and how much more a short group may take on a large area.
+constexpr int Group_Row_Spacing = 3;
+constexpr int Group_Row_Spread = 13;
 
 const QStringList Client_Edits = {
     QStringLiteral("Edit_CFG_User_Find"),
@@ -314,6 +318,8 @@ Configuration_Page::Configuration_Page(Program_Variant program, QWidget* parent)
         if (auto* label = qobject_cast<QLabel*>(w); label && Is_Label_Name(label->objectName()))
             Page_Labels.push_back(label);
     }
+    // After the page's own filters, so that a typed number is applied before an arrow key steps from it.
+    Associate_Value_Edits();
     CFG_Build_Options_List();
 }
 
@@ -385,7 +391,7 @@ void Configuration_Page::Build_Groups()
         Register(group);
         auto* grid = new QGridLayout(group);
         grid->setHorizontalSpacing(6);
-        grid->setVerticalSpacing(3);
+        grid->setVerticalSpacing(Group_Row_Spacing);
         QWidget* target = group;
         QGridLayout* target_grid = grid;
         int row_index = 0;
@@ -474,6 +480,7 @@ void Configuration_Page::Build_Groups()
         if (auto* image = Control_As<QLabel>(QLatin1String(name)))
             image->setFixedSize(15, 15);
     Build_Level_Group();
+    Align_Influence_Headers();
     // Texts the layout needs before the language texts are applied: units, range marks and table headers.
     for (const QString& name : Controls.keys()) {
         auto* label = Control_As<QLabel>(name);
@@ -811,22 +818,73 @@ void Configuration_Page::Show_Group(int n, bool show)
         }
 }
 
+// The column headers of the second influence table stand over the columns of the boxes below them (an edit and
+// its up-down each), not over the columns of the group.
+void Configuration_Page::Align_Influence_Headers()
+{
+    QWidget* first_box = Control(QStringLiteral("GroupBox_CFG_DiffPress"));
+    QWidget* group = Control(QStringLiteral("GroupBox_CFG_Infl_Supp2"));
+    auto* grid = qobject_cast<QGridLayout*>(group ? group->layout() : nullptr);
+    auto* box_grid = qobject_cast<QGridLayout*>(first_box ? first_box->layout() : nullptr);
+    if (!grid || !box_grid)
+        return;
+    QWidget* first = Control(QStringLiteral("Label_CFG_Infl_Smaller2"));
+    int row = 0, column = 0, rows = 0, columns = 0;
+    grid->getItemPosition(grid->indexOf(first), &row, &column, &rows, &columns);
+    auto* header = new QWidget(group);
+    auto* header_grid = new QGridLayout(header);
+    const int frame = first_box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, first_box);
+    header_grid->setContentsMargins(box_grid->contentsMargins().left() + frame, 0, 0, 0);
+    header_grid->setHorizontalSpacing(box_grid->horizontalSpacing());
+    header_grid->setVerticalSpacing(0);
+    int at = 0;
+    for (const char* name : { "Label_CFG_Infl_Smaller2", "Label_CFG_Infl_Bigger2", "Label_CFG_Support2" }) {
+        QWidget* label = Control(QLatin1String(name));
+        grid->removeWidget(label);
+        header_grid->addWidget(label, 0, at, 1, 2);
+        // Flat copies of an edit and its up-down give the columns the widths of the boxes' columns.
+        auto* edit = new QLineEdit(header);
+        edit->setFixedWidth(Control(QStringLiteral("Edit_CFG_Infl_DiffPress_S"))->minimumWidth());
+        edit->setFixedHeight(0);
+        auto* up_down = new CFG_Up_Down(header);
+        up_down->setFixedHeight(0);
+        header_grid->addWidget(edit, 1, at);
+        header_grid->addWidget(up_down, 1, at + 1);
+        at += 2;
+    }
+    header_grid->setColumnStretch(at, 1);
+    grid->addWidget(header, row, 0, 1, -1);
+}
+
 void Configuration_Page::Centre_Groups()
 {
     for (const auto& entry : CFG_Option_Entries())
         Place_Group(Control(QLatin1String(entry.Group)));
 }
 
-// A group is centred in the options area and takes a good part of its width (two thirds, at most 720 pixels),
-// never less than it needs, so that it does not sit as a small panel in an empty field.
+// A group is centred in the options area. On a large area it takes a good part of it, so that it does not sit as
+// a small panel in an empty field: three quarters of the width (at most 960 pixels) and, for a short group, rows
+// moved apart (at most 16 pixels between them) until it fills about two thirds of the height; never less than it
+// needs.
 void Configuration_Page::Place_Group(QWidget* group)
 {
     if (!group)
         return;
     const QRect area = Panel_CFG_Options->rect();
+    auto* grid = qobject_cast<QGridLayout*>(group->layout());
+    if (grid)
+        grid->setVerticalSpacing(Group_Row_Spacing);
     group->adjustSize();
     QSize size = group->sizeHint().expandedTo(group->minimumSizeHint());
-    const int wide = std::min(std::max(area.width() * 2 / 3, 0), 720);
+    if (grid && grid->rowCount() > 1) {
+        const int spare = (area.height() * 2 / 3 - size.height()) / (grid->rowCount() - 1);
+        if (spare > 0) {
+            grid->setVerticalSpacing(Group_Row_Spacing + std::min(spare, Group_Row_Spread));
+            group->adjustSize();
+            size = group->sizeHint().expandedTo(group->minimumSizeHint());
+        }
+    }
+    const int wide = std::min(std::max(area.width() * 3 / 4, 0), 960);
     size.setWidth(std::max(size.width(), std::min(wide, area.width() - 16)));
     group->resize(size);
     group->move(area.left() + (area.width() - size.width()) / 2, area.top() + (area.height() - size.height()) / 2);
@@ -1085,7 +1143,8 @@ bool Configuration_Page::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         // A click in a read-only value edit gives the page the keys, so the arrows move through the list.
-        if (Is_Value_Edit(name) && !Services->MiniCFG_Shown())
+        if (auto* edit = qobject_cast<QLineEdit*>(w);
+            edit && edit->isReadOnly() && Is_Value_Edit(name) && !Services->MiniCFG_Shown())
             setFocus();
         break;
     }
@@ -1201,20 +1260,73 @@ void Configuration_Page::Enable_By_Capability(const QString& capability, std::in
 // ------------------------------------------------------------------------------------------------------------
 // The change-handler family
 
-void Configuration_Page::Show_Row_Value(const CFG_Editor_Row& row, int value)
+QString Configuration_Page::Row_Text(const CFG_Editor_Row& row, int value) const
 {
     const Member_Descriptor* d = Find_Member(QLatin1String(row.Key));
-    if (!*row.Shown || !d)
-        return;
-    QString text;
+    if (!d)
+        return QString::number(value);
     if (row.Rule == CFG_Rule::Lambda_Support)
-        text = Number_Text(Lambda_Support_Display(value, Config->Liambda_Type,
+        return Number_Text(Lambda_Support_Display(value, Config ? Config->Liambda_Type : QString(),
             QLatin1String(row.Key) == QLatin1String("Supp_Lambda") && Services->Power_Input()));
-    else if (row.Rule == CFG_Rule::Level_Threshold)
-        text = Format_Fixed(value * 5.0 / 1023.0, 4, 2);
-    else
-        text = Scaled_Text(value, d->Divisor);
-    Set_Edit(QLatin1String(row.Shown), text);
+    if (row.Rule == CFG_Rule::Level_Threshold)
+        return Format_Fixed(value * 5.0 / 1023.0, 4, 2);
+    return Scaled_Text(value, d->Divisor);
+}
+
+void Configuration_Page::Show_Row_Value(const CFG_Editor_Row& row, int value)
+{
+    if (!*row.Shown || !Find_Member(QLatin1String(row.Key)))
+        return;
+    Set_Edit(QLatin1String(row.Shown), Row_Text(row, value));
+}
+
+QString Configuration_Page::Up_Down_Text(const QString& up_down, int position) const
+{
+    const QByteArray name = up_down.toLatin1();
+    if (const CFG_Editor_Row* row = CFG_Editor_Row_Of(name.constData())) {
+        switch (row->Rule) {
+        case CFG_Rule::PWM_Duty:
+        case CFG_Rule::Num_Save_Map:
+        case CFG_Rule::Service_Time:
+        case CFG_Rule::Service_Speed:
+        case CFG_Rule::Inject_Num:
+            return QString::number(position);
+        case CFG_Rule::PWM_Freq:
+            return Format_PWM_Freq(position, Services->Firmware_Version());
+        case CFG_Rule::Period_Save_Map:
+            return QString::number(Services->Defaults().Period_Packed ? position * 100 : position);
+        default:
+            return *row->Shown ? Row_Text(*row, position) : QString();
+        }
+    }
+    if (up_down == QLatin1String("UpDown_CFG_Infl_CollPress"))
+        return Scaled_Text(position, 100);
+    if (up_down == QLatin1String("UpDown_CFG_Level_Etalon"))
+        return Level_Etalon_Text(position);
+    return {};
+}
+
+void Configuration_Page::Associate_Value_Edits()
+{
+    // A value edit followed by its up-down in a row of the layout.
+    for (const auto& layout : CFG_Group_Layouts())
+        for (const char* row_text : layout.Rows) {
+            const QStringList names = QString::fromLatin1(row_text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            for (qsizetype i = 0; i + 1 < names.size(); ++i) {
+                const QString& up_down_name = names[i + 1];
+                auto* edit = Control_As<QLineEdit>(names[i]);
+                auto* up_down = Up_Down(up_down_name);
+                if (!edit || !up_down || !Is_Value_Edit(names[i]) || Up_Down_Text(up_down_name, 0).isEmpty())
+                    continue;
+                // A row that shows its value in another edit keeps this one as it is.
+                const QByteArray key = up_down_name.toLatin1();
+                if (const CFG_Editor_Row* row = CFG_Editor_Row_Of(key.constData());
+                    row && *row->Shown && names[i] != QLatin1String(row->Shown))
+                    continue;
+                up_down->Associate(
+                    edit, [this, up_down_name](int position) { return Up_Down_Text(up_down_name, position); });
+            }
+        }
 }
 
 void Configuration_Page::Apply_Push(const CFG_Editor_Row& row)
@@ -1222,9 +1334,13 @@ void Configuration_Page::Apply_Push(const CFG_Editor_Row& row)
     auto* self = Up_Down(QLatin1String(row.Editor));
     auto* other = Up_Down(QLatin1String(row.Push));
     const CFG_Editor_Row* other_row = CFG_Editor_Row_Of(row.Push);
-    if (!self || !other || !other_row || self->Position() != other->Position())
+    if (!self || !other || !other_row)
         return;
-    other->Set_Position(other->Position() + row.Push_Direction * other->Increment());
+    // A step can only reach the other's position; a typed value can pass it, and pushes it the same way.
+    const int gap = row.Push_Direction * (other->Position() - self->Position());
+    if (gap != 0 && !(self->Typed() && gap < 0))
+        return;
+    other->Set_Position(self->Position() + row.Push_Direction * other->Increment());
     if (const Member_Descriptor* d = Find_Member(QLatin1String(other_row->Key))) {
         Set_Member_Int(*Config, *d, other->Position());
         Show_Row_Value(*other_row, other->Position());
@@ -1461,6 +1577,9 @@ void Configuration_Page::Run_Row(const CFG_Editor_Row& row)
             u->Set_Increment(Last_Step_Up ? 10 : 1);
         else if (u->Position() == 300)
             u->Set_Increment(Last_Step_Up ? 50 : 10);
+        else if (u->Typed())
+            // A typed value lands inside a band: the arrows step as they do there.
+            u->Set_Increment(u->Position() < 10 ? 1 : u->Position() < 300 ? 10 : 50);
         Services->RPM_Editors_Changed();
         break;
     }

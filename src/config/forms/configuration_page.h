@@ -202,6 +202,14 @@ private:
     void Run_Row(const CFG_Editor_Row& row);
     void Fill_Row(const CFG_Editor_Row& row);
     void Show_Row_Value(const CFG_Editor_Row& row, int value);
+    // The text a row's edit shows for a value.
+    QString Row_Text(const CFG_Editor_Row& row, int value) const;
+    // The text the value edit beside an up-down shows for a position; empty when the page has no rule for it (the
+    // edit then stays read-only).
+    QString Up_Down_Text(const QString& up_down, int position) const;
+    static QString Level_Etalon_Text(int position);
+    // Value edits paired with an up-down take typed numbers.
+    void Associate_Value_Edits();
     void Apply_Push(const CFG_Editor_Row& row);
     void Send(int code);
     void Set_Edit(const QString& name, const QString& text);
@@ -289,6 +297,7 @@ private:
 
     // ---- gas-level sensor group
     void Build_Level_Group();
+    void Align_Influence_Headers();
     void Connect_Level_Handlers();
     void Level_Type_Rule(const QString& text);
     void Fit_Level_Group();

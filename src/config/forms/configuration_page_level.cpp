@@ -277,6 +277,11 @@ void Configuration_Page::CFG_Show_Level_Live(const Level_Display& display)
     }
 }
 
+QString Configuration_Page::Level_Etalon_Text(int position)
+{
+    return Volume_Text(position / 10.0);
+}
+
 void Configuration_Page::UpDown_CFG_Level_EtalonClick()
 {
     if (!Config)

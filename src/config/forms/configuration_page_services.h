@@ -7,7 +7,6 @@
 #include <vector>
 
 // The basic influence factors whose range follows their support.
-enum class Basic_Influence { Diff_Press, Coll_Press, Coll_Press_Big, Temp_Gas };
 
 // The buttons of the influence table.
 enum class Influence_Button { Clear, Default, Set_All };

@@ -1,6 +1,7 @@
 #include "link/forms/form_qg_error.h"
 #include "link/link_timer.h"
 #include "link/request_loop.h"
+#include "platform/forms/cfg_up_down.h"
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -60,6 +61,7 @@ TForm_QG_Error::TForm_QG_Error(QWidget* parent)
     Button_QgErr_Save = Named(new QPushButton(QStringLiteral("Save"), this), "Button_QgErr_Save");
     Button_QgErr_Save->setCheckable(true);
     UpDown_QgErr_Save = Named(new QSpinBox(this), "UpDown_QgErr_Save");
+    Typed_Spin_Entry(UpDown_QgErr_Save);
     UpDown_QgErr_Save->setRange(1, 60000);
     UpDown_QgErr_Save->setValue(10);
     Button_QgErr_Connect_TMR_True = Named(new QPushButton(QStringLiteral("Ct"), this), "Button_QgErr_Connect_TMR_True");

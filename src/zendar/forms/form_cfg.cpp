@@ -283,25 +283,12 @@ void Zendar_CFG_Services::Refresh_Level_Mode()
 std::optional<Influence_Limit> Zendar_CFG_Services::Limit_Basic_Influence(
     Configuration_Class& cfg, Basic_Influence factor)
 {
-    const int v = Firmware_Version();
-    switch (factor) {
-    case Basic_Influence::Diff_Press:
-        return CFG_Limit_Inf_Diff_Press(cfg, v);
-    case Basic_Influence::Coll_Press:
-        return CFG_Limit_Inf_Coll_Press(cfg, v);
-    case Basic_Influence::Coll_Press_Big:
-        return CFG_Limit_Inf_Coll_Press_Big(cfg, v);
-    case Basic_Influence::Temp_Gas:
-        return CFG_Limit_Inf_Temp_Gas(cfg);
-    }
-    return std::nullopt;
+    return Limit_Basic_Influence_Factor(cfg, factor, Firmware_Version());
 }
 
 std::optional<Influence_Limit> Zendar_CFG_Services::Limit_Influence(Configuration_Class& cfg, Influence_Group group)
 {
-    if (group == Influence_Group::Lambda)
-        return CFG_Limit_Infl_Lambda(cfg, Firmware_Version());
-    return CFG_Limit_Influence(cfg, group, Firmware_Version());
+    return Limit_Influence_Group(cfg, group, Firmware_Version());
 }
 
 std::vector<int> Zendar_CFG_Services::Influence_Button_Pressed(

@@ -1,4 +1,5 @@
 #include "zendar/forms/form_clb.h"
+#include "platform/forms/cfg_up_down.h"
 #include "platform/forms/named_controls.h"
 #include "zendar/zendar_map_control.h"
 #include <QCheckBox>
@@ -197,6 +198,7 @@ TForm_CLB::TForm_CLB(Calibration_Map_Class& map, QWidget* parent)
     trace_row->setContentsMargins(6, 2, 6, 2);
     Label_TRC_Inject = Named<QLabel>(Panel_Trace, QStringLiteral("Label_TRC_Inject"), QStringLiteral("Injector"));
     UpDown_TRC_Inject = Named<QSpinBox>(Panel_Trace, QStringLiteral("UpDown_TRC_Inject"));
+    Typed_Spin_Entry(UpDown_TRC_Inject);
     UpDown_TRC_Inject->setRange(1, 6);
     UpDown_TRC_Inject->setFixedWidth(50);
     Button_TRC_Clear = Named<QPushButton>(Panel_Trace, QStringLiteral("Button_TRC_Clear"), QStringLiteral("Clear"));
@@ -217,7 +219,8 @@ TForm_CLB::TForm_CLB(Calibration_Map_Class& map, QWidget* parent)
             L.Set_View_Grid(on);
         CLB_Draw_Map();
     });
-    connect(CheckBox_CLB_Idling, &QCheckBox::clicked, this, [this] { CheckBox_CLB_IdlingClick(); });
+    // The marking follows the box however it is ticked.
+    connect(CheckBox_CLB_Idling, &QCheckBox::toggled, this, [this] { CheckBox_CLB_IdlingClick(); });
     connect(Button_CLB_Mapa, &QPushButton::clicked, this, [this] { Button_CLB_MapaClick(); });
     connect(Button_CLB_Trace, &QPushButton::clicked, this, [this] { Button_CLB_TraceClick(); });
     connect(Button_CLB_Map_Ctrl, &QPushButton::clicked, this, [this] { Button_CLB_Map_CtrlClick(); });

@@ -2,6 +2,7 @@
 #include "config/settings.h"
 #include "config/text_utilities.h"
 #include "link/link_control.h"
+#include "platform/forms/cfg_up_down.h"
 #include "zendar/zendar_settings.h"
 #include <QCheckBox>
 #include <QComboBox>
@@ -30,6 +31,7 @@ template <class T> T* Named(QWidget* parent, const char* name, const QString& te
 QSpinBox* Up_Down(QWidget* parent, const char* name, int minimum, int maximum, int step)
 {
     auto* box = Named<QSpinBox>(parent, name);
+    Typed_Spin_Entry(box);
     box->setRange(minimum, maximum);
     box->setSingleStep(step);
     box->setMinimumWidth(70);

@@ -10,6 +10,7 @@
 #include "link/forms/form_port.h"
 #include "link/request_loop.h"
 #include "link/transmit_now.h"
+#include "platform/forms/cfg_up_down.h"
 #include "platform/forms/colour_qt.h"
 #include "platform/separate_programs.h"
 #include "program/forms/form_minicfg.h"
@@ -382,6 +383,7 @@ void TForm_Zendar::Build_Config(QWidget* parent)
     ComboBox_Inject_Type = Named<QComboBox>(parent, "ComboBox_Inject_Type");
     Label_Inject_Num = Named<QLabel>(parent, "Label_Inject_Num");
     UpDown_Inject_Num = Named<QSpinBox>(parent, "UpDown_Inject_Num");
+    Typed_Spin_Entry(UpDown_Inject_Num);
     Label_Level_Type = Named<QLabel>(parent, "Label_Level_Type");
     ComboBox_Level_Type = Named<QComboBox>(parent, "ComboBox_Level_Type");
     Image_CheckBox_Virtual_RPM_Check = Named<QCheckBox>(parent, "Image_CheckBox_Virtual_RPM_Check");

@@ -133,9 +133,12 @@ void TForm_Zendar::Label_Btn_LoaderClick()
         session->Loader().Open_Loader();
         return;
     }
-    // Without a controller the loader offers every file.
+    // Without a controller the loader offers every file. It takes the port as it shows its window: a window shown
+    // alone would wait for a loader nobody talks to.
     Context.Link.Firmware_Version = 0;
-    if (Windows)
+    if (session)
+        session->Loader().Show();
+    else if (Windows)
         Show_Raised(Windows->Form_Loader);
 }
 
