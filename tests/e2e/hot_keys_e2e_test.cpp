@@ -198,7 +198,7 @@ TEST_P(Default_Question_E2E, DefaultAsksFirstAndNoChangesNothing)
         Question_Answerer no(QMessageBox::No);
         QTest::keyClick(page, Qt::Key_D);
         ASSERT_EQ(no.Asked.size(), 1);
-        EXPECT_EQ(no.Asked[0], c.Question);
+        EXPECT_EQ(no.Asked[0].toStdString(), c.Question);
     }
     EXPECT_EQ(cfg.PG_Temper, 55);
     EXPECT_EQ(temper->Position(), 55);
@@ -216,9 +216,10 @@ TEST_P(Default_Question_E2E, DefaultAsksFirstAndNoChangesNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, Default_Question_E2E,
-    testing::Values(
-        Default_Case { "configuration", 1, false, "Replace with the factory defaults:\n  - the configuration" },
+    testing::Values(Default_Case { "configuration", 1, false,
+                        "Replace with the factory defaults:\n  - the configuration\n  - the RPM-dependence grid" },
         Default_Case { "configuration_with_its_map", 1, true,
-            "Replace with the factory defaults:\n  - the configuration\n  - the calibration map" },
+            "Replace with the factory defaults:\n  - the configuration\n  - the calibration map\n  - the "
+            "RPM-dependence grid" },
         Default_Case { "calibration_map", 2, false, "Replace with the factory defaults:\n  - the calibration map" }),
     [](const testing::TestParamInfo<Default_Case>& info) { return std::string(info.param.Name); });

@@ -47,8 +47,9 @@ TEST(Form_3D_Def, SetClickFollowsTheLinkAndTheBoxes)
         emit dialog.Set_Button()->Clicked();
         EXPECT_EQ(dialog.isVisible(), c.Stays_Open) << c.Name;
         ASSERT_EQ(asked.size(), c.Asked ? 1u : 0u) << c.Name;
-        if (c.Asked)
+        if (c.Asked) {
             EXPECT_EQ(asked[0].RPM_Map, c.Choice.RPM_Map) << c.Name;
+        }
         ASSERT_EQ(restored.size(), c.Restored ? 1u : 0u) << c.Name;
         if (c.Restored) {
             EXPECT_EQ(restored[0].Configuration, c.Choice.Configuration) << c.Name;

@@ -99,8 +99,9 @@ TEST(Tools_3D_Averaging, EqualiseThatWouldFoldTheMapMovesNothing)
     for (const Case& c : cases) {
         std::vector<int> points = map;
         EXPECT_EQ(Tools_3D_Apply_Equalise(c.D, points, c.C), c.Applied) << c.D << " at " << c.C;
-        if (!c.Applied)
+        if (!c.Applied) {
             EXPECT_EQ(points, map) << c.D << " at " << c.C;
+        }
     }
 }
 
