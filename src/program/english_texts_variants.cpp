@@ -354,6 +354,16 @@ const English_Entry Extra[] = {
     {"Priority_Rem", "Priority of the program"},
     {"Enrichment_Petrol_ON", "Petrol enrichment (True - ON, False - OFF)"},
     {"Dim_Volt_Long", "volt"},
+    // The questions before a destructive action, and the refusal of an equalise that would fold the map.
+    {"Default_Question", "Replace with the factory defaults:"},
+    {"Default_Part_Configuration", "the configuration"},
+    {"Default_Part_Map", "the calibration map"},
+    {"Default_Part_RPM_Grid", "the RPM-dependence grid"},
+    {"Default_Part_Factors", "the injector adjustment factors"},
+    {"Default_Part_RPM_Map", "the RPM correction map"},
+    {"Default_Sent_At_Once", "They are sent to the controller at once."},
+    {"Close_Program_Question", "Close the program?"},
+    {"Equalise_Refused", "Equalise not applied: it would put the map's petrol times out of order (each point must lie after the one before). The map and the controller are unchanged; move the points by hand."},
 };
 
 // clang-format on

@@ -40,6 +40,11 @@ bool Tools_3D_Apply_Equalise(int d, std::span<int> p, int c)
 {
     if (c < 1 || c >= int(p.size()))
         return false;
+    const size_t before = size_t(c - 1);
+    const size_t current = size_t(c);
+    if (p[before] + d <= 0 || (before > 0 && p[before] + d <= p[before - 1])
+        || (current + 1 < p.size() && p[current] + d >= p[current + 1]) || p[current] <= p[before])
+        return false;
     p[size_t(c - 1)] += d;
     p[size_t(c)] += d;
     return true;

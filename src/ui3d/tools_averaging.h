@@ -19,8 +19,9 @@ int Tools_3D_Average_Difference(
 // before it by it keeps them inside the map: P[last] > P[c-1] + d > P[0] and P[last] > P[c] + d > 0.
 bool Tools_3D_Equalise_Offered(int difference, std::span<const int> map_points, int current_point);
 
-// "=": the current point and the one before it move by the difference; false (nothing moved) without a point
-// before the current one.
+// "=": the current point and the one before it move by the difference. False, and nothing moved, without a point
+// before the current one or when the move would fold the map: the petrol times must still rise from point to
+// point and stay above 0 (the map or the averages may have changed since the offer).
 bool Tools_3D_Apply_Equalise(int difference, std::span<int> map_points, int current_point);
 
 // The averages the injector rows show, per cylinder, in units of 10 microseconds (cut, as the rows show them):

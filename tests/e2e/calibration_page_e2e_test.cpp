@@ -7,6 +7,7 @@
 #include "link/request_loop.h"
 #include "program/program_context.h"
 #include "program/program_link.h"
+#include "question_answerer.h"
 #include "screenshots.h"
 #include "started_viretogas.h"
 #include "test_support.h"
@@ -287,7 +288,10 @@ TEST_F(Calibration_Page_E2E, ConfigurationDefaultSetsTheDefaultMapWithSaveLoadDa
         ASSERT_EQ(map.CLB_Last_Point, 8);
         map.CLB_Gas_Points[4] = 11000;
         map.Selected_Point = 4;
-        window->TabSheet_Configuration->Button_CFG_DefaultClick();
+        {
+            Question_Answerer yes(QMessageBox::Yes);
+            window->TabSheet_Configuration->Button_CFG_DefaultClick();
+        }
         std::array<int, 9> gas {};
         std::copy_n(map.CLB_Gas_Points.begin(), 9, gas.begin());
         if (save_load_data) {

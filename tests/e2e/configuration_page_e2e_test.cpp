@@ -6,6 +6,7 @@
 #include "controller_emulator/controller_emulator.h"
 #include "link/request_loop.h"
 #include "platform/forms/cfg_up_down.h"
+#include "question_answerer.h"
 #include "started_viretogas.h"
 #include "test_support.h"
 #include "ui2d/forms/about_page.h"
@@ -209,6 +210,7 @@ TEST_F(Configuration_Page_E2E, OfflineLoadsKeepEachFileAndTheControlsFollowItsFi
         }
     }
     // Default without a controller: no firmware and no operating times any more.
+    Question_Answerer yes(QMessageBox::Yes);
     Page->Button_CFG_DefaultClick();
     EXPECT_EQ(Context.Link.Firmware_Version, 0);
     EXPECT_FALSE(Window->TabSheet_About->Work_Hours_Shown());
@@ -280,7 +282,10 @@ TEST_F(Configuration_Page_On_Emulator, EveryEditorShowsTheConfigurationInMemoryA
         ASSERT_TRUE(Wait_For_RPM(800));
         Expect_Page_Shows_Memory("after Load");
 
-        Page->Button_CFG_DefaultClick();
+        {
+            Question_Answerer yes(QMessageBox::Yes);
+            Page->Button_CFG_DefaultClick();
+        }
         EXPECT_EQ(Context.Configuration->PG_RPM, 600);
         Expect_Page_Shows_Memory("after Default");
 

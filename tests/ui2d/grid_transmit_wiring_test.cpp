@@ -2,6 +2,7 @@
 #include "config/forms/configuration_page.h"
 #include "link/transmit_now.h"
 #include "program/program_context.h"
+#include "question_answerer.h"
 #include "started_viretogas.h"
 #include "ui2d/forms/form_viretogas.h"
 #include "ui2d/forms/viretogas_link_host.h"
@@ -136,7 +137,12 @@ TEST_F(Grid_Transmit_Wiring, TheGridEditorFollowsItsEntryTheLiveDataTheLinkAndHo
     // The page's Default button resets the grid as well.
     Context.Calibration.Grid.RPM_Grid_Resize(5, 6);
     editor->RPM_Grid_Refresh();
-    page.Button_CFG_DefaultClick();
+    {
+        Question_Answerer yes(QMessageBox::Yes);
+        page.Button_CFG_DefaultClick();
+        ASSERT_EQ(yes.Asked.size(), 1);
+        EXPECT_TRUE(yes.Asked[0].contains("the RPM-dependence grid")) << yes.Asked[0].toStdString();
+    }
     EXPECT_EQ(Context.Calibration.Grid.Cols(), 13);
     EXPECT_EQ(editor->Grid_RPM->columnCount(), 13);
 

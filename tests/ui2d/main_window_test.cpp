@@ -3,6 +3,7 @@
 #include "calibration/forms/general_page.h"
 #include "config/forms/configuration_page.h"
 #include "program_window_list.h"
+#include "question_answerer.h"
 #include "test_support.h"
 #include "ui2d/forms/about_page.h"
 #include "ui2d/forms/form_viretogas.h"
@@ -203,6 +204,8 @@ TEST_F(Started_Program, FunctionKeysSwitchPagesAndRememberThem)
 TEST_F(Started_Program, PageKeysPressThePageButtonsOfThePageShown)
 {
     Start();
+    // Default asks before it replaces the configuration: yes.
+    Question_Answerer yes(QMessageBox::Yes);
     QSignalSpy cfg_default(Window->TabSheet_Configuration->Button_CFG_Default, &QPushButton::clicked);
     QSignalSpy ini_save(Window->TabSheet_Settings->Button_INI_Save, &QPushButton::clicked);
     QSignalSpy clb_load(Window->TabSheet_Calibration->Button_CLB_Load, &QPushButton::clicked);

@@ -12,6 +12,8 @@ struct Set_Case {
     const char* Name;
     bool Connected;
     Restore_Choice Choice;
+    bool Answer; // to the question before the restore
+    bool Asked;
     bool Restored;
     bool Stays_Open;
 };
@@ -19,24 +21,35 @@ struct Set_Case {
 } // namespace
 
 // The Set click: no controller leaves everything and the dialog open; nothing ticked only closes it; otherwise the
-// boxes as they are at the click are restored and the dialog closes.
+// question comes with the boxes as they are at the click: yes restores them and closes the dialog, no restores
+// nothing and leaves it open.
 TEST(Form_3D_Def, SetClickFollowsTheLinkAndTheBoxes)
 {
     const Set_Case cases[] = {
-        { "disconnected", false, { true, true, true, true }, false, true },
-        { "nothing ticked", true, {}, false, false },
-        { "map only", true, { false, false, false, true }, true, false },
-        { "configuration and adjustment", true, { true, false, true, false }, true, false },
+        { "disconnected", false, { true, true, true, true }, true, false, false, true },
+        { "nothing ticked", true, {}, true, false, false, false },
+        { "map only", true, { false, false, false, true }, true, true, true, false },
+        { "configuration and adjustment", true, { true, false, true, false }, true, true, true, false },
+        { "all, answered no", true, { true, true, true, true }, false, true, false, true },
     };
     for (const Set_Case& c : cases) {
         TForm_3D_Def dialog;
         dialog.Connected = [&c] { return c.Connected; };
         std::vector<Restore_Choice> restored;
         dialog.Restore = [&restored](const Restore_Choice& choice) { restored.push_back(choice); };
+        std::vector<Restore_Choice> asked;
+        dialog.Confirm = [&asked, &c](const Restore_Choice& choice) {
+            asked.push_back(choice);
+            return c.Answer;
+        };
         dialog.Set_Choice(c.Choice);
         dialog.show();
         emit dialog.Set_Button()->Clicked();
         EXPECT_EQ(dialog.isVisible(), c.Stays_Open) << c.Name;
+        ASSERT_EQ(asked.size(), c.Asked ? 1u : 0u) << c.Name;
+        if (c.Asked) {
+            EXPECT_EQ(asked[0].RPM_Map, c.Choice.RPM_Map) << c.Name;
+        }
         ASSERT_EQ(restored.size(), c.Restored ? 1u : 0u) << c.Name;
         if (c.Restored) {
             EXPECT_EQ(restored[0].Configuration, c.Choice.Configuration) << c.Name;
@@ -49,6 +62,19 @@ TEST(Form_3D_Def, SetClickFollowsTheLinkAndTheBoxes)
 
 // All four ticked at start; a box the user clicks off stays off through a close and the next showing. Each box is
 // wired to its own part.
+// Nobody to ask: nothing is restored.
+TEST(Form_3D_Def, WithoutAQuestionNothingIsRestored)
+{
+    TForm_3D_Def dialog;
+    dialog.Connected = [] { return true; };
+    int restored = 0;
+    dialog.Restore = [&restored](const Restore_Choice&) { ++restored; };
+    dialog.show();
+    emit dialog.Set_Button()->Clicked();
+    EXPECT_EQ(restored, 0);
+    EXPECT_TRUE(dialog.isVisible());
+}
+
 TEST(Form_3D_Def, BoxesStartTickedAndKeepTheirStateAcrossShowings)
 {
     TForm_3D_Def dialog;

@@ -6,6 +6,7 @@
 #include "platform/forms/vector_controls.h"
 #include "platform/forms/vector_label.h"
 #include "program/program_link.h"
+#include "question_answerer.h"
 #include "started_sorvik.h"
 #include "test_support.h"
 #include "ui3d/config_window/form_3d_def.h"
@@ -116,7 +117,13 @@ TEST_F(Restore_Defaults_E2E, AllFourAreRestoredAndSentInOrderThenMonitoringGoesO
     const Restore_Choice all = dialog.Choice();
     ASSERT_TRUE(all.Configuration && all.Diagram && all.Adjustment && all.RPM_Map);
     const size_t start = Controller->Received_Frames().size();
+    Question_Answerer yes(QMessageBox::Yes);
     emit dialog.Set_Button()->Clicked();
+    // The question named all four parts, and that they go to the controller at once.
+    ASSERT_EQ(yes.Asked.size(), 1);
+    EXPECT_EQ(yes.Asked[0],
+        "Replace with the factory defaults:\n  - the configuration\n  - the calibration map\n  - the injector "
+        "adjustment factors\n  - the RPM correction map\n\nThey are sent to the controller at once.");
     dialog.Set_Choice({});
     EXPECT_FALSE(dialog.isVisible());
 
@@ -159,7 +166,11 @@ TEST_F(Restore_Defaults_E2E, OnlyTheMapOnFixedSizeFirmwareSendsEightByTwelveOfOn
     TForm_3D_Def& dialog = Open_Dialog();
     dialog.Set_Choice({ false, false, false, true });
     const size_t start = Controller->Received_Frames().size();
+    Question_Answerer yes(QMessageBox::Yes);
     emit dialog.Set_Button()->Clicked();
+    ASSERT_EQ(yes.Asked.size(), 1);
+    EXPECT_EQ(yes.Asked[0],
+        "Replace with the factory defaults:\n  - the RPM correction map\n\nThey are sent to the controller at once.");
     EXPECT_FALSE(dialog.isVisible());
     Expect_Default_Map(8, 12);
     EXPECT_EQ(Context.Calibration.Map.CLB_Gas_Points, gas_points);
@@ -199,10 +210,45 @@ TEST_F(Restore_Defaults_E2E, RestoredFactorsAreShownOnTheAdjustmentRowsAtOnce)
     Restore_Choice only_factors;
     only_factors.Adjustment = true;
     dialog.Set_Choice(only_factors);
+    Question_Answerer yes(QMessageBox::Yes);
     emit dialog.Set_Button()->Clicked();
+    ASSERT_EQ(yes.Asked.size(), 1);
     for (int row = 0; row < rows; ++row)
         EXPECT_EQ(gas_text(row), QStringLiteral("1.00")) << row;
     ASSERT_TRUE(test_support::Wait_Until([&] { return Controller->State().Injector_Factors[0] == 128; }, 30000));
     for (int c = 0; c < rows; ++c)
         EXPECT_EQ(Controller->State().Injector_Factors[c], 128) << c;
+}
+
+// No to the question: nothing is restored, nothing goes to the controller (a later poll comes and still no block
+// was written) and the dialog stays open with its boxes as they were.
+TEST_F(Restore_Defaults_E2E, NoToTheQuestionRestoresAndSendsNothing)
+{
+    Connect(448);
+    Configuration_Class& cfg = *Context.Configuration;
+    cfg.PG_Temper = 55;
+    Context.Calibration.Map.CLB_Gas_Points[2] += 7;
+    const auto gas_points = Context.Calibration.Map.CLB_Gas_Points;
+    for (int c = 1; c <= Injector_Cylinders_Max; ++c)
+        Context.Calibration.Factors.Set_Factor(c, 150);
+    Context.Calibration.Grid_3D.Set_Value(1, 1, 130);
+    const QByteArray grid = Context.Calibration.Grid_3D.Send_Image(448);
+
+    TForm_3D_Def& dialog = Open_Dialog();
+    const Restore_Choice all = dialog.Choice();
+    ASSERT_TRUE(all.Configuration && all.Diagram && all.Adjustment && all.RPM_Map);
+    const size_t start = Controller->Received_Frames().size();
+    Question_Answerer no(QMessageBox::No);
+    emit dialog.Set_Button()->Clicked();
+    ASSERT_EQ(no.Asked.size(), 1);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_TRUE(dialog.Choice().Configuration && dialog.Choice().Diagram && dialog.Choice().Adjustment
+        && dialog.Choice().RPM_Map);
+    EXPECT_EQ(cfg.PG_Temper, 55);
+    EXPECT_EQ(Context.Calibration.Map.CLB_Gas_Points, gas_points);
+    for (int c = 1; c <= Injector_Cylinders_Max; ++c)
+        EXPECT_EQ(Context.Calibration.Factors.Factor(c), 150) << c;
+    EXPECT_EQ(Context.Calibration.Grid_3D.Send_Image(448), grid);
+    Wait_For_Polls(3);
+    EXPECT_EQ(Block_Order(start), "");
 }

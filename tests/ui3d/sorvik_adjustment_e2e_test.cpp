@@ -27,6 +27,7 @@
 #include "ui3d/injector_adjust_3d.h"
 #include <QFile>
 #include <QRegularExpression>
+#include <QTest>
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -275,6 +276,43 @@ TEST_F(Sorvik_Adjustment_E2E, ModeReadsTheFactorsAndAPlusGoesOutASecondLater)
     EXPECT_FALSE(Program->In_Adjustment_Mode());
     EXPECT_EQ(view.Factor_Rows(), 0);
     EXPECT_TRUE(Program->Form_CLB_3D->Find_As<Vector_Button>(QStringLiteral("HudButton_3D_ACB"))->isEnabled());
+}
+
+// In the adjustment mode the pointer over the gas panel raises no big gas button over the factor buttons: a real
+// click on "+" of cylinder 1, with the pointer moved there first, steps that factor and forces no injector (no mode
+// frame such as 22 00 F4 reaches the controller).
+TEST_F(Sorvik_Adjustment_E2E, PlusUnderThePointerIsNotCoveredByTheBigGasButton)
+{
+    Connect_Four_Cylinders();
+    Toggle_Mode();
+    ASSERT_TRUE(Program->In_Adjustment_Mode());
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Gas_Text(2) == "1.09"; }, 10000)) << Gas_Text(2).toStdString();
+    Injector_Adjust_View_3D& view = *Program->Adjust_3D;
+    ASSERT_TRUE(test_support::Wait_Until([&] { return view.Factor_Row_At(0).Plus->isEnabled(); }, 5000));
+    Controller->Clear_Records();
+
+    TForm_3D_Tools& tools = *Program->Form_3D_Tools;
+    Vector_Button* plus = view.Factor_Row_At(0).Plus;
+    const QPoint at = tools.mapFromScene(plus->mapToScene(plus->boundingRect().center()));
+    QTest::mouseMove(tools.viewport(), at);
+    auto* gas_panel = tools.Find(QStringLiteral("HudPanel_Gas_Inject"));
+    ASSERT_NE(gas_panel, nullptr);
+    emit gas_panel->Mouse_Enter();
+    EXPECT_EQ(Program->Injectors_3D->Big_Button(), nullptr);
+    QTest::mouseClick(tools.viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(Gas_Text(0), "1.01");
+    EXPECT_FALSE(Program->Injectors_3D->All_Button() && Program->Injectors_3D->All_Button()->Is_Pressed());
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Controller->State().Injector_Factors[0] == 129; }, 10000));
+    const int polls = Controller->Count_Received('#');
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Controller->Count_Received('#') >= polls + 2; }, 10000));
+    for (const QByteArray& frame : Controller->Received_Frames())
+        EXPECT_NE(frame.size() > 1 ? frame.at(1) : 0, '"') << frame.toHex(' ').toStdString();
+    EXPECT_EQ(Controller->State().Forced_Injectors, 0);
+
+    // Out of the mode the big button is offered again over the bars.
+    Toggle_Mode();
+    emit gas_panel->Mouse_Enter();
+    EXPECT_NE(Program->Injectors_3D->Big_Button(), nullptr);
 }
 
 // "Stop", or the engine stopping, ends a run in its closing program: every cylinder back on petrol, "Start" again,

@@ -1,22 +1,29 @@
 #include "config/configuration.h"
 #include "controller_emulator/controller_emulator.h"
+#include "emulator_frames.h"
 #include "link/link_session.h"
 #include "platform/forms/vector_button.h"
 #include "platform/forms/vector_controls.h"
 #include "platform/forms/vector_label.h"
 #include "platform/forms/vector_shapes.h"
 #include "program/program_link.h"
+#include "question_answerer.h"
 #include "screenshots.h"
 #include "started_sorvik.h"
 #include "test_support.h"
 #include "ui3d/config_window/form_3d_cfg.h"
+#include "ui3d/forms/diagram_view_3d.h"
 #include "ui3d/forms/form_3d_indic.h"
+#include "ui3d/forms/form_3d_msg.h"
 #include "ui3d/forms/form_3d_tools.h"
 #include "ui3d/forms/form_clb_3d.h"
 #include "ui3d/forms/injector_panels_3d.h"
 #include "ui3d/tools_averaging.h"
+#include <QDialog>
 #include <QFile>
 #include <QKeyEvent>
+#include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using emulator::Controller_Emulator;
@@ -50,14 +57,7 @@ protected:
             [&] { return Program->Injectors_3D->Rows_Built() == Controller->State().Cylinders(); }, 10000));
     }
     // The mode requests as they reached the controller: p1 and p2 of every '"' frame.
-    std::vector<std::pair<int, int>> Mode_Requests() const
-    {
-        std::vector<std::pair<int, int>> modes;
-        for (const QByteArray& frame : Controller->Received_Frames())
-            if (frame.size() >= 5 && frame.at(1) == '"')
-                modes.push_back({ uint8_t(frame.at(2)), uint8_t(frame.at(3)) });
-        return modes;
-    }
+    std::vector<std::pair<int, int>> Mode_Requests() const { return ::Mode_Requests(*Controller); }
     // Offline, four cylinders, a nine-point map with petrol points every 2 ms and the engine at point 3; every
     // averaging buffer holds `samples` values.
     Injection_Averaging& Start_Equalise_Case(int samples)
@@ -132,6 +132,38 @@ TEST_F(Sorvik_Injectors_E2E, HotKeysToggleInjectorsFromTheMainWindow)
     ASSERT_TRUE(Program->Form_3D_Tools->Key_Preview(Qt::Key_A, Qt::NoModifier));
     ASSERT_TRUE(test_support::Wait_Until(
         [&] { return Controller->State().Forced_Injectors == 0 && Controller->State().Work_Mode == 1; }, 10000));
+}
+
+// A key that reaches a window while a modal dialog is open (before the dialog has the focus, as a fitter typing a
+// file name does) forces no injector: C sends no 22 00 44. The same key with the dialog gone forces cylinder 3.
+TEST_F(Sorvik_Injectors_E2E, HotKeysWaitWhileAModalDialogIsOpen)
+{
+    Start_Connected(Protocol_Class::Scripted);
+    const auto forced_three = [&] {
+        const auto modes = Mode_Requests();
+        return std::find(modes.begin(), modes.end(), std::make_pair(0x00, 0x44)) != modes.end();
+    };
+    Controller->Clear_Records();
+    for (Vector_Window* window : std::initializer_list<Vector_Window*> {
+             Program->Form_CLB_3D, Program->Form_3D_Tools, Program->Form_3D_Indic }) {
+        QDialog dialog;
+        dialog.setWindowModality(Qt::ApplicationModal);
+        dialog.show();
+        QTest::keyClick(window, Qt::Key_C);
+        QTest::keyClick(window, Qt::Key_A);
+        EXPECT_FALSE(Program->Window_3D_Hotkey(Qt::Key_C)) << window->objectName().toStdString();
+        EXPECT_FALSE(Program->Injectors_3D->Row_At(2).Cylinder->Is_Pressed()) << window->objectName().toStdString();
+        EXPECT_FALSE(Program->Injectors_3D->All_Button()->Is_Pressed());
+    }
+    // Two polls later nothing but polls reached the controller.
+    const int polls = Controller->Count_Received('#');
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Controller->Count_Received('#') >= polls + 2; }, 10000));
+    EXPECT_TRUE(Mode_Requests().empty());
+
+    QTest::keyClick(Program->Form_CLB_3D, Qt::Key_C);
+    EXPECT_TRUE(Program->Injectors_3D->Row_At(2).Cylinder->Is_Pressed());
+    ASSERT_TRUE(test_support::Wait_Until(forced_three, 10000));
+    EXPECT_EQ(Mode_Requests().front(), std::make_pair(0x00, 0x44));
 }
 
 TEST_F(Sorvik_Injectors_E2E, ErrorLineListsTheControllersErrors)
@@ -245,7 +277,7 @@ TEST_F(Sorvik_Injectors_E2E, DISABLED_Screenshots)
     test_support::Keep_Picture(*Program->Form_CLB_3D, QStringLiteral("sorvik_injectors_full_screen.png"));
 }
 
-TEST_F(Sorvik_Injectors_E2E, TextPagesKeepTheirLettersAndF10ClosesEveryWindow)
+TEST_F(Sorvik_Injectors_E2E, TextPagesKeepTheirLettersAndF10AsksThenClosesEveryWindow)
 {
     Context.Serial_Port_List = [] { return QStringList {}; };
     Start_Program();
@@ -265,7 +297,18 @@ TEST_F(Sorvik_Injectors_E2E, TextPagesKeepTheirLettersAndF10ClosesEveryWindow)
 
     ASSERT_TRUE(Program->Form_3D_Tools->isVisible());
     ASSERT_TRUE(Program->Form_3D_Indic->isVisible());
+    // F10 asks first; No leaves every window as it was.
+    {
+        Question_Answerer no(QMessageBox::No);
+        EXPECT_TRUE(Program->Form_3D_Indic->Key_Preview(Qt::Key_F10, Qt::NoModifier));
+        EXPECT_EQ(no.Asked, QStringList { "Close the program?" });
+    }
+    EXPECT_TRUE(Program->Form_CLB_3D->isVisible());
+    EXPECT_TRUE(Program->Form_3D_Tools->isVisible());
+    EXPECT_TRUE(Program->Form_3D_Indic->isVisible());
+    Question_Answerer yes(QMessageBox::Yes);
     EXPECT_TRUE(Program->Form_3D_Indic->Key_Preview(Qt::Key_F10, Qt::NoModifier));
+    EXPECT_EQ(yes.Asked.size(), 1);
     EXPECT_FALSE(Program->Form_CLB_3D->isVisible());
     EXPECT_FALSE(Program->Form_3D_Tools->isVisible());
     EXPECT_FALSE(Program->Form_3D_Indic->isVisible());
@@ -312,6 +355,37 @@ TEST_F(Sorvik_Injectors_E2E, CompleteAveragesOfferEqualiseAndItShiftsTwoPoints)
     EXPECT_EQ(rows.Row_At(0).Petrol_Label_2->Text(), "0.00");
     EXPECT_EQ(averaging.Petrol[0].Count, 0);
     EXPECT_TRUE(Program->Timer_AVR_Blink.isActive());
+}
+
+// An equalise that would move the current point past the next one (the curve would fold back) is refused: the map
+// stays, nothing is asked of the link, the hint goes and the message says why.
+TEST_F(Sorvik_Injectors_E2E, EqualiseThatWouldFoldTheCurveIsRefused)
+{
+    Start_Equalise_Case(20);
+    Injector_Panels_3D& rows = *Program->Injectors_3D;
+    auto& map = Context.Calibration.Map;
+    // 2.8 ms more petrol on gas: point 3 (6 ms) would land at 8.8 ms, past point 4 (8 ms). The offer's own bounds
+    // (inside the axis) let it through.
+    Program->Row_Averages_3D.On_Gas = { 460, 460, 460, 460 };
+    for (int mode : { Work_State_Petrol, Work_State_Gas }) {
+        Context.Live.Work_State = mode;
+        Program->Tools_3D_Check_Averages_Ready();
+    }
+    ASSERT_TRUE(rows.Equalise_Button()->isEnabled());
+    const auto petrol = map.CLB_Petrol_Points;
+    const int history = Program->Diagram_3D->History.Count();
+    Context.Link.Pending_Request = 0;
+
+    emit rows.Equalise_Button()->Clicked();
+    EXPECT_EQ(map.CLB_Petrol_Points, petrol);
+    EXPECT_EQ(Context.Link.Pending_Request, 0);
+    EXPECT_EQ(Program->Diagram_3D->History.Count(), history);
+    EXPECT_FALSE(rows.Equalise_Button()->isEnabled());
+    EXPECT_EQ(Program->Last_Message_Kind, 13);
+    EXPECT_TRUE(Program->Last_Message_Text.startsWith(QStringLiteral("Equalise not applied: it would put the map's "
+                                                                     "petrol times out of order")))
+        << Program->Last_Message_Text.toStdString();
+    EXPECT_EQ(Program->Form_3D_MSG->MSG_3D_Kind(), 13);
 }
 
 TEST_F(Sorvik_Injectors_E2E, SmallDifferencesOfferNothingAndTheHintExpires)

@@ -75,6 +75,36 @@ TEST(Tools_3D_Averaging, EqualiseMovesTheCurrentPointAndTheOneBefore)
     EXPECT_EQ(map, std::vector<int>({ 100, 208, 308, 400, 500 }));
 }
 
+// An equalise that would put the petrol times out of order is refused and moves nothing: the current point may
+// not reach the next one, the point before it may not reach the one before, and neither may fall to 0 or below.
+TEST(Tools_3D_Averaging, EqualiseThatWouldFoldTheMapMovesNothing)
+{
+    struct Case {
+        int D;
+        int C;
+        bool Applied;
+    };
+    const std::vector<int> map { 100, 200, 300, 400, 500 };
+    const Case cases[] = {
+        { 99, 2, true }, // 299 and 399 stay under 400
+        { 100, 2, false }, // 400 would equal the next point
+        { 570, 2, false }, // far past the next point: the folded curve of the report
+        { -99, 2, true }, // 101 and 201 stay over 100
+        { -100, 2, false }, // 100 would equal the point before
+        { -99, 1, true }, // 1 and 101: the first point may move but stays above 0
+        { -100, 1, false }, // the first point would reach 0
+        { 300, 4, true }, // the last point has no next one
+        { -200, 4, false }, // the point before the last would fall to the one before it
+    };
+    for (const Case& c : cases) {
+        std::vector<int> points = map;
+        EXPECT_EQ(Tools_3D_Apply_Equalise(c.D, points, c.C), c.Applied) << c.D << " at " << c.C;
+        if (!c.Applied) {
+            EXPECT_EQ(points, map) << c.D << " at " << c.C;
+        }
+    }
+}
+
 // Each reply fills the side of its mode, cut to 10 us; a reset empties the other fuel's side, so the difference is
 // 0 until that side is measured again.
 TEST(Tools_3D_Averaging, RowAveragesFollowTheRepliesOfEachMode)

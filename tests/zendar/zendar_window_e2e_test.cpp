@@ -13,6 +13,7 @@
 #include "zendar/forms/zendar_widgets.h"
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -385,6 +386,38 @@ TEST_F(Zendar_On_Emulator, InjectorHotKeysFollowTheCylinderCount)
     EXPECT_TRUE(Window->Button_Gas_Inject[1]->toolTip().startsWith("\"X\" - 2"))
         << Window->Button_Gas_Inject[1]->toolTip().toStdString();
     EXPECT_TRUE(Window->Button_Gas_Inject_All->toolTip().startsWith("\"A\" or \"*\" - "));
+}
+
+// The hot keys wait while a spin box takes typing or a modal dialog is open (a key may reach the window before the
+// dialog has the focus); with the focus back on the window the same key forces the injector.
+TEST_F(Zendar_On_Emulator, InjectorHotKeysWaitForFieldsAndDialogs)
+{
+    Plug(448, Protocol_Class::Chained);
+    Start();
+    ASSERT_TRUE(Connected());
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Window->Variable.Controls_Settled_Zendar; }, 8000));
+    Context.Configuration->Inject_Num = 4;
+    auto* spin = new QSpinBox(Window->centralWidget());
+    spin->show();
+    Window->activateWindow();
+    spin->setFocus();
+    ASSERT_TRUE(test_support::Wait_Until([&] { return QApplication::focusWidget() == spin; }));
+    QTest::keyClick(spin, Qt::Key_C);
+    QTest::keyClick(spin, Qt::Key_F10);
+    EXPECT_FALSE(Window->Button_Gas_Inject[2]->isChecked());
+    EXPECT_TRUE(Window->isVisible());
+    delete spin;
+    {
+        QDialog dialog(Window);
+        dialog.setWindowModality(Qt::ApplicationModal);
+        dialog.show();
+        QTest::keyClick(Window, Qt::Key_C);
+        EXPECT_FALSE(Window->Button_Gas_Inject[2]->isChecked());
+    }
+    Window->activateWindow();
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Window->isActiveWindow(); }));
+    QTest::keyClick(Window, Qt::Key_C);
+    EXPECT_TRUE(Window->Button_Gas_Inject[2]->isChecked());
 }
 
 TEST_F(Zendar_On_Emulator, AnOffsetArrowHoldSendsTheMapOnceAfterItsRelease)

@@ -1,4 +1,5 @@
 #include "calibration/forms/calibration_page.h"
+#include "config/default_question.h"
 #include "config/text_utilities.h"
 #include "platform/forms/cfg_up_down.h"
 #include "platform/forms/named_controls.h"
@@ -456,6 +457,16 @@ void Calibration_Page::Button_CLB_LoadClick()
 }
 
 void Calibration_Page::Button_CLB_DefaultClick()
+{
+    const QString question
+        = Default_Question([this](const QString& key) { return Services ? Services->Text(key) : key; },
+            { Default_Part::Calibration_Map }, false);
+    if (!Services || !Services->Ask(question, Box_Position(question)))
+        return;
+    CLB_Restore_Default_Map();
+}
+
+void Calibration_Page::CLB_Restore_Default_Map()
 {
     Map_Editor->Map.CLB_Set_Default_Map(Services ? Services->Default_Conditions() : Default_Map_Conditions {});
     Map_Changed();

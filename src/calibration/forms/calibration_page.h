@@ -139,7 +139,10 @@ public:
     void Button_CLB_TransmittClick();
     void Button_CLB_SaveClick();
     void Button_CLB_LoadClick();
+    // Asks first, naming the map; Yes puts the default map in.
     void Button_CLB_DefaultClick();
+    // The default map for the configuration, without a question.
+    void CLB_Restore_Default_Map();
     void Button_CLB_MapaClick();
     void Button_CLB_TraceClick();
     void Button_MAP_Clear_GasClick();

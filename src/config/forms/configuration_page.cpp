@@ -1,6 +1,7 @@
 #include "config/forms/configuration_page.h"
 #include "config/config_members.h"
 #include "config/configuration.h"
+#include "config/default_question.h"
 #include "config/forms/cfg_editor_rows.h"
 #include "config/forms/cfg_page_layout.h"
 #include "config/injector_types.h"
@@ -2382,6 +2383,21 @@ void Configuration_Page::CFG_Mark_Non_Defaults()
 // Buttons
 
 void Configuration_Page::Button_CFG_DefaultClick()
+{
+    if (!Config)
+        return;
+    std::vector<Default_Part> parts { Default_Part::Configuration };
+    if (Services->Save_Load_Data())
+        parts.push_back(Default_Part::Calibration_Map);
+    if (Services->RPM_Grid_In_Use())
+        parts.push_back(Default_Part::RPM_Grid);
+    if (!Services->Ask_Yes_No(
+            Default_Question([this](const QString& key) { return Services->Text(key); }, parts, false)))
+        return;
+    CFG_Restore_Defaults();
+}
+
+void Configuration_Page::CFG_Restore_Defaults()
 {
     if (!Config)
         return;

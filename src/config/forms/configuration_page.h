@@ -109,7 +109,10 @@ public:
     bool CFG_Inject_Mode_Changed = false;
 
     // ---- buttons
+    // Asks first, naming what the defaults replace; Yes restores them.
     void Button_CFG_DefaultClick();
+    // The configuration's defaults (and the map's with the configuration's calibration part) without a question.
+    void CFG_Restore_Defaults();
     void Button_CFG_ReceivClick();
     void Button_CFG_TransmittClick();
     void Button_CFG_SaveClick();

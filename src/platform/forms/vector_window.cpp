@@ -1,4 +1,5 @@
 #include "platform/forms/vector_window.h"
+#include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
 #include <algorithm>
@@ -132,8 +133,18 @@ void Vector_Window::resizeEvent(QResizeEvent* event)
     Fit_Scene();
 }
 
+bool Vector_Window::Blocked_By_Modal() const
+{
+    const QWidget* modal = QApplication::activeModalWidget();
+    return modal && modal != window();
+}
+
 void Vector_Window::keyPressEvent(QKeyEvent* event)
 {
+    if (Blocked_By_Modal()) {
+        event->accept();
+        return;
+    }
     if (Key_Preview && Key_Preview(event->key(), event->modifiers())) {
         event->accept();
         return;

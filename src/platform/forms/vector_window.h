@@ -65,6 +65,10 @@ public:
     // The whole scene drawn at the window's size, for tests and screenshots.
     QImage Render();
 
+    // A modal dialog of another window is open: this window takes no keys, not even those that reach it before the
+    // dialog has the focus.
+    bool Blocked_By_Modal() const;
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

@@ -241,7 +241,7 @@ void Configuration_Page_Services_2D::Default_Calibration_Map()
 {
     // As the Calibration page's Default: no selection, the default map of the configuration just set, drawn.
     if (Window.TabSheet_Calibration)
-        Window.TabSheet_Calibration->Button_CLB_DefaultClick();
+        Window.TabSheet_Calibration->CLB_Restore_Default_Map();
 }
 
 void Configuration_Page_Services_2D::Lambda_Type_Applied()

@@ -23,6 +23,7 @@
 #include "link/link_session.h"
 #include "link/request_loop.h"
 #include "platform/forms/colour_qt.h"
+#include "platform/forms/hot_keys.h"
 #include "platform/forms/named_controls.h"
 #include "platform/paths.h"
 #include "program/forms/form_minicfg.h"
@@ -474,8 +475,8 @@ bool TForm_ViretoGAS::PSW_Locked() const
 
 void TForm_ViretoGAS::Reset_To_Factory_Settings()
 {
-    TabSheet_Configuration->Button_CFG_DefaultClick();
-    TabSheet_Calibration->Button_CLB_DefaultClick();
+    TabSheet_Configuration->CFG_Restore_Defaults();
+    TabSheet_Calibration->CLB_Restore_Default_Map();
 }
 
 void TForm_ViretoGAS::FormActivate()
@@ -906,7 +907,8 @@ void TForm_ViretoGAS::Post_Start_Step()
 
 bool TForm_ViretoGAS::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
 {
-    if (TabSheet_Configuration->Client_Edit_Focused())
+    // Typing in a field or a dialog that has just opened keeps its keys (the car and owner edits among them).
+    if (!Hot_Keys_Allowed())
         return false;
     // The RPM-dependence grid keeps the keys from its first edit until it is hidden.
     if (Grid_Editor && Grid_Editor->RPM_Grid_Has_Keys())

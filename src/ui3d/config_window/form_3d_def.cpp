@@ -94,6 +94,9 @@ void TForm_3D_Def::HudButton_3D_Def_SetClick()
         return;
     const Restore_Choice choice = Choice();
     if (choice.Configuration || choice.Diagram || choice.Adjustment || choice.RPM_Map) {
+        // No: nothing is restored and the dialog stays, its boxes as they were.
+        if (!Confirm || !Confirm(choice))
+            return;
         if (Restore)
             Restore(choice);
     }

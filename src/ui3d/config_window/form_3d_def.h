@@ -23,6 +23,8 @@ public:
     std::function<bool()> Connected = [] { return false; };
     // Runs with the boxes as they were at the click (at least one ticked), before the dialog closes.
     std::function<void(const Restore_Choice&)> Restore;
+    // Asked before Restore with the same boxes; nothing is restored unless it answers yes (no question, no restore).
+    std::function<bool(const Restore_Choice&)> Confirm;
 
     Restore_Choice Choice() const;
     void Set_Choice(const Restore_Choice& choice);

@@ -2,7 +2,9 @@
 #include "calibration/calibration_car_file.h"
 #include "config/car_file.h"
 #include "config/configuration.h"
+#include "config/default_question.h"
 #include "link/firmware_version.h"
+#include "ui3d/forms/dialogs_3d.h"
 #include "ui3d/forms/injector_adjust_view_3d.h"
 #include "ui3d/forms/sorvik_link_host.h"
 #include "ui3d/forms/sorvik_program.h"
@@ -54,6 +56,20 @@ void Connect_Restore_Defaults_3D(Sorvik_Program& program)
         return;
     dialog->Connected = [&program] { return program.Context.Link.Link_Connected; };
     dialog->Restore = [&program](const Restore_Choice& choice) { Sorvik_Restore_Defaults(program, choice); };
+    // The question names the ticked parts in the order they reach the controller.
+    dialog->Confirm = [&program, dialog](const Restore_Choice& choice) {
+        std::vector<Default_Part> parts;
+        if (choice.Configuration)
+            parts.push_back(Default_Part::Configuration);
+        if (choice.Diagram)
+            parts.push_back(Default_Part::Calibration_Map);
+        if (choice.Adjustment)
+            parts.push_back(Default_Part::Adjustment_Factors);
+        if (choice.RPM_Map)
+            parts.push_back(Default_Part::RPM_Map);
+        const auto text = [&program](const QString& key) { return program.Context.Lang_Text(key); };
+        return Dialog_3D_Ask_Yes_No(dialog, text(QStringLiteral("Default")), Default_Question(text, parts, true));
+    };
     program.Tools_3D->Defaults = [&program, dialog] {
         dialog->Set_3D_Def_Texts([&program](const QString& key) { return program.Context.Lang_Text(key); });
         dialog->show();

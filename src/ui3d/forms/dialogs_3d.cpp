@@ -5,6 +5,7 @@
 #include <QFontDialog>
 #include <QGuiApplication>
 #include <QInputDialog>
+#include <QMessageBox>
 #include <QScreen>
 #include <QStyle>
 #include <QWidget>
@@ -42,6 +43,13 @@ int Dialog_3D_Exec(QDialog& dialog, const QWidget* over)
     dialog.raise();
     dialog.activateWindow();
     return dialog.exec();
+}
+
+bool Dialog_3D_Ask_Yes_No(const QWidget* over, const QString& title, const QString& text)
+{
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No);
+    box.setDefaultButton(QMessageBox::No);
+    return Dialog_3D_Exec(box, over) == QMessageBox::Yes;
 }
 
 QString Dialog_3D_Get_Text(const QWidget* over, const QString& title, const QString& label, const QString& text)

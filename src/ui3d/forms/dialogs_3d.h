@@ -16,6 +16,8 @@ void Dialog_3D_Prepare(QDialog& dialog, const QWidget* over);
 int Dialog_3D_Exec(QDialog& dialog, const QWidget* over);
 
 // The usual questions, each through a dialog prepared so; empty or invalid when cancelled.
+// Yes or No, No the default answer; true for Yes.
+bool Dialog_3D_Ask_Yes_No(const QWidget* over, const QString& title, const QString& text);
 QString Dialog_3D_Get_Text(const QWidget* over, const QString& title, const QString& label, const QString& text);
 QColor Dialog_3D_Get_Colour(const QWidget* over, const QColor& initial, bool alpha = false);
 // The chosen font in `font`; false when cancelled.

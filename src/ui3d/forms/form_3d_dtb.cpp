@@ -1,4 +1,5 @@
 #include "ui3d/forms/form_3d_dtb.h"
+#include "platform/forms/hot_keys.h"
 #include "platform/forms/vector_button.h"
 #include "platform/forms/vector_controls.h"
 #include "platform/forms/vector_hud.h"
@@ -93,7 +94,7 @@ TForm_3D_DTB::TForm_3D_DTB(QWidget* parent)
         Title_Button_3D::Kind::Maximise, [this] { Queue_->Queue_Action(Toggle_Maximised, Step_Delay_Ms); });
     Maximise->Set_Look(false);
     Key_Preview = [this](int key, Qt::KeyboardModifiers) {
-        if (key != Qt::Key_F)
+        if (key != Qt::Key_F || !Hot_Keys_Allowed())
             return false;
         Set_Maximised(!Maximised_);
         return true;

@@ -57,6 +57,7 @@ void Injector_Adjust_View_3D::ADJ_3D_Toggle_Mode(bool on, int cylinders)
     Free();
     Editor_->Cancel();
     ADJ_Mode_3D = on;
+    Rows.Adjustment_Mode = on;
     Rows.Inject_3D_Build_Panels(cylinders);
     const bool connected = S.Connected && S.Connected();
     Rows.Inject_3D_Enable_Buttons(connected);

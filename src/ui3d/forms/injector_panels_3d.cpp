@@ -385,7 +385,7 @@ void Injector_Panels_3D::Inject_3D_Toggle_Gas_View()
 
 void Injector_Panels_3D::Inject_3D_Show_Big_Button()
 {
-    if (Big || Rows.empty())
+    if (Big || Rows.empty() || Adjustment_Mode)
         return;
     const Inject_3D_Rect place = Inject_3D_Big_Button_Place(Rows_Geometry, Gas.Width());
     const bool gas_mode = Work_State == Work_State_Gas;

@@ -91,6 +91,9 @@ public:
     QTimer& Timer_Big_Gas_Btn() { return Big_Timer; }
     // The work state the rows were last updated in (the gas "D" button acts only in gas mode).
     int Work_State = 0;
+    // In the adjustment mode the gas rows carry the factor buttons where the bars were: the big button, which would
+    // lie over them and take their clicks, is not offered.
+    bool Adjustment_Mode = false;
 
 private:
     void Build_Headers();

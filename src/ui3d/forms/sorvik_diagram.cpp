@@ -2,6 +2,7 @@
 #include "calibration/calibration_map.h"
 #include "link/firmware_version.h"
 #include "link/wire_conversions.h"
+#include "platform/forms/hot_keys.h"
 #include "platform/forms/vector_button.h"
 #include "platform/forms/vector_controls.h"
 #include "platform/forms/vector_item.h"
@@ -220,7 +221,7 @@ void Sorvik_Program::Connect_Diagram_Controls()
     w.Key_Preview = [this, previous](int key, Qt::KeyboardModifiers modifiers) {
         if (previous && previous(key, modifiers))
             return true;
-        return Diagram_3D && Diagram_3D->Key(key);
+        return Diagram_3D && Hot_Keys_Allowed() && Diagram_3D->Key(key);
     };
 }
 

@@ -4,6 +4,7 @@
 #include "config/settings.h"
 #include "link/link_codec.h"
 #include "link/link_session.h"
+#include "platform/forms/hot_keys.h"
 #include "platform/forms/vector_button.h"
 #include "platform/forms/vector_hud.h"
 #include "platform/forms/vector_label.h"
@@ -13,6 +14,7 @@
 #include "ui3d/config_window/form_3d_def.h"
 #include "ui3d/config_window/gas_level_3d.h"
 #include "ui3d/fonts_3d.h"
+#include "ui3d/forms/dialogs_3d.h"
 #include "ui3d/forms/font_apply_3d.h"
 #include "ui3d/forms/form_3d_indic.h"
 #include "ui3d/forms/form_3d_map.h"
@@ -221,6 +223,8 @@ bool Sorvik_Program::CLB_3D_Is_CFG_Text_Page() const
 
 bool Sorvik_Program::Window_3D_Hotkey(int key)
 {
+    if (!Hot_Keys_Allowed())
+        return false;
     const int cylinders = Injectors_3D ? Injectors_3D->Rows_Built() : 0;
     const Hotkey_3D h = ::Window_3D_Hotkey(key, CLB_3D_Is_CFG_Text_Page(), cylinders);
     switch (h.What) {
@@ -232,7 +236,10 @@ bool Sorvik_Program::Window_3D_Hotkey(int key)
         Run_Action(Action_Queue_3D::Minimise);
         return true;
     case Hotkey_3D::Kind::Close_All:
-        Window_3D_Close_All();
+        // One key ends the program only once the fitter has said so.
+        if (Dialog_3D_Ask_Yes_No(Form_CLB_3D, Form_CLB_3D ? Form_CLB_3D->windowTitle() : QString(),
+                Context.Lang_Text(QStringLiteral("Close_Program_Question"))))
+            Window_3D_Close_All();
         return true;
     case Hotkey_3D::Kind::None:
         break;
@@ -481,6 +488,9 @@ void Sorvik_Program::Tools_3D_Apply_Equalise()
         if (Link_Host)
             Link_Host->CLB_Transmit();
         Diagram_Map_Received();
+    } else if (c >= 1 && c < int(points.size())) {
+        // The move would fold the curve back: the map stays as it is and nothing goes to the controller.
+        Show_Message(13, QStringLiteral("Equalise_Refused"), 0);
     }
     Petrol_Side_Ready = false;
     Gas_Side_Ready = false;

@@ -6,6 +6,7 @@
 #include "config/unsaved_settings_note.h"
 #include "link/link_session.h"
 #include "link/request_loop.h"
+#include "platform/forms/hot_keys.h"
 #include "platform/forms/vector_hud.h"
 #include "platform/forms/vector_label.h"
 #include "program/program_password_store.h"
@@ -109,7 +110,7 @@ Sorvik_Program::Sorvik_Program(Program_Context& context, const QStringList& argu
     // Key F switches full screen in the main and the Indication window; from the latter the docked windows
     // follow 20 ms later.
     Form_CLB_3D->Key_Preview = [this](int key, Qt::KeyboardModifiers) {
-        if (key != Qt::Key_F)
+        if (key != Qt::Key_F || !Hot_Keys_Allowed())
             return false;
         Window_3D_Toggle_Full_Screen();
         return true;
@@ -166,7 +167,7 @@ Sorvik_Program::Sorvik_Program(Program_Context& context, const QStringList& argu
         Show_Indic_3D_Caption();
     };
     Form_3D_Indic->Key_Preview = [this](int key, Qt::KeyboardModifiers) {
-        if (key != Qt::Key_F)
+        if (key != Qt::Key_F || !Hot_Keys_Allowed())
             return false;
         Window_3D_Toggle_Full_Screen();
         Queue_->CLB_3D_Queue_Action(Action_Queue_3D::Dock_Windows, 20);

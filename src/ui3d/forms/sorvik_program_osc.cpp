@@ -1,5 +1,6 @@
 // The oscilloscope window's and the floating indicators' wiring to the program: settings, colours, texts, file
 // dialogs and live replies.
+#include "platform/forms/hot_keys.h"
 #include "platform/forms/vector_label.h"
 #include "platform/forms/vector_window.h"
 #include "ui3d/config_window/form_3d_cfg.h"
@@ -104,7 +105,7 @@ void Sorvik_Program::Connect_OSC_3D(TForm_3D_OSC& window)
     };
     window.Key_Preview = [this](int key, Qt::KeyboardModifiers) {
         // A text typed into a configuration page is no command.
-        if (CLB_3D_Is_CFG_Text_Page())
+        if (CLB_3D_Is_CFG_Text_Page() || !Hot_Keys_Allowed())
             return false;
         return Window_3D_Hotkey(key) || OSC_3D->Key_Down(key);
     };

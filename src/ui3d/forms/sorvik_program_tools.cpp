@@ -1,6 +1,7 @@
 #include "config/configuration.h"
 #include "config/settings.h"
 #include "link/request_loop.h"
+#include "platform/forms/hot_keys.h"
 #include "program/program_link.h"
 #include "ui3d/config_window/form_3d_cfg.h"
 #include "ui3d/firmware_notice_3d.h"
@@ -44,7 +45,7 @@ void Sorvik_Program::Connect_Tools_3D()
             Form_CLB_3D->close();
     };
     Form_3D_Tools->Key_Preview = [this](int key, Qt::KeyboardModifiers) {
-        if (key != Qt::Key_F)
+        if (key != Qt::Key_F || !Hot_Keys_Allowed())
             return false;
         Window_3D_Toggle_Full_Screen();
         Queue().CLB_3D_Queue_Action(Action_Queue_3D::Dock_Windows, 20);

@@ -28,6 +28,10 @@ void Window_3D::Make_Closable_3D()
 
 void Window_3D::keyPressEvent(QKeyEvent* event)
 {
+    if (Blocked_By_Modal()) {
+        event->accept();
+        return;
+    }
     if (Close_On_Escape && event->key() == Qt::Key_Escape) {
         if (!Key_Preview || !Key_Preview(event->key(), event->modifiers()))
             close();

@@ -1,5 +1,7 @@
 #include "zendar/forms/form_clb.h"
+#include "config/default_question.h"
 #include "platform/forms/cfg_up_down.h"
+#include "platform/forms/hot_keys.h"
 #include "platform/forms/named_controls.h"
 #include "zendar/zendar_map_control.h"
 #include <QCheckBox>
@@ -450,6 +452,9 @@ void TForm_CLB::Button_CLB_ReceivClick()
 
 void TForm_CLB::Button_CLB_DefaultClick()
 {
+    // The question names the map; it is asked as a text of its own.
+    if (!Ask(Default_Question(L.Text, { Default_Part::Calibration_Map }, false)))
+        return;
     Editor.Map.Selected_Point = -1;
     Editor.Map.CLB_Set_Default_Map(L.Default_Conditions ? L.Default_Conditions() : Default_Map_Conditions {});
     CLB_Draw_Map();
@@ -536,6 +541,9 @@ void TForm_CLB::Button_CLB_Map_CtrlClick()
 
 bool TForm_CLB::Key_Down(int qt_key)
 {
+    // A field being typed in, or a question open over the window, keeps its keys.
+    if (!Hot_Keys_Allowed())
+        return false;
     const CLB_Key_Command c = Zendar_CLB_Key(qt_key);
     Editor.Set_Firmware(L.Firmware ? L.Firmware() : 0);
     switch (c.Action) {

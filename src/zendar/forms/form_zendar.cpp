@@ -12,6 +12,7 @@
 #include "link/transmit_now.h"
 #include "platform/forms/cfg_up_down.h"
 #include "platform/forms/colour_qt.h"
+#include "platform/forms/hot_keys.h"
 #include "platform/separate_programs.h"
 #include "program/forms/form_minicfg.h"
 #include "program/forms/message_window.h"
@@ -1600,9 +1601,10 @@ bool TForm_Zendar::eventFilter(QObject* watched, QEvent* event)
         auto* widget = qobject_cast<QWidget*>(watched);
         if (widget && widget->window() == this) {
             const auto* key = static_cast<QKeyEvent*>(event);
-            // Letters typed into a text entry are the entry's, not the window's keys.
+            // Keys typed into a field or a dialog are theirs, not the window's; a combo box also takes letters to
+            // pick its entries.
             const bool letter = key->key() >= Qt::Key_A && key->key() <= Qt::Key_Z;
-            if (letter && Text_Entry_Has_Focus())
+            if (!Hot_Keys_Allowed() || (letter && Text_Entry_Has_Focus()))
                 return QMainWindow::eventFilter(watched, event);
             if (!key->isAutoRepeat() && FormKeyDown(key->key(), key->modifiers()))
                 return true;

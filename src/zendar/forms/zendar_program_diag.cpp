@@ -183,8 +183,10 @@ void Zendar_Program::Connect_Diagnostic_Windows()
         QMessageBox::warning(clb, clb->windowTitle(), context.Lang_Text(key));
     };
     clb_links.Ask = [clb, &context](const QString& key) {
-        return QMessageBox::question(
-                   clb, clb->windowTitle(), context.Lang_Text(key), QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+        // A question put together by the window (Default's) is no key of the language: it stands for itself.
+        const QString text = context.Lang_Text(key);
+        return QMessageBox::question(clb, clb->windowTitle(), text.isEmpty() ? key : text,
+                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
             == QMessageBox::Yes;
     };
     clb_links.Map_Changed = [main] { main->Zendar_Show_Map_Offset_Angle(); };

@@ -63,7 +63,7 @@ void Zendar_Program::Connect_Password_Lock()
         return key == QLatin1String("Error_Not_Show_Message") ? QStringLiteral("MSG_Not_Show_Message") : key;
     });
     TForm_CFG* cfg = Windows.Form_CFG;
-    links.Reset_To_Defaults = [cfg] { cfg->Page->Button_CFG_DefaultClick(); };
+    links.Reset_To_Defaults = [cfg] { cfg->Page->CFG_Restore_Defaults(); };
     TForm_SET* set = Windows.Form_SET;
     links.Set_Check_Password = [&context, set](bool on) {
         context.Settings->CheckPassword = on;

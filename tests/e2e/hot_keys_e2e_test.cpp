@@ -1,0 +1,225 @@
+// ViretoGAS's single-key commands over the emulator: a key acts only with the focus on the page, never while a
+// field takes typing or a modal dialog is open; Default (button or key D) asks first, naming what it replaces.
+#include "calibration/calibration_map.h"
+#include "calibration/forms/calibration_page.h"
+#include "calibration/forms/general_page.h"
+#include "config/forms/configuration_page.h"
+#include "controller_emulator/controller_emulator.h"
+#include "emulator_frames.h"
+#include "platform/forms/cfg_up_down.h"
+#include "question_answerer.h"
+#include "started_viretogas.h"
+#include "test_support.h"
+#include "ui2d/forms/form_viretogas.h"
+#include <QComboBox>
+#include <QDialog>
+#include <QFile>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTest>
+#include <algorithm>
+#include <functional>
+#include <gtest/gtest.h>
+
+using emulator::Controller_Emulator;
+using emulator::Controller_State;
+using emulator::Protocol_Class;
+
+namespace
+{
+
+class Hot_Keys_E2E : public ::testing::Test, protected Started_ViretoGAS
+{
+protected:
+    void TearDown() override
+    {
+        Program.reset();
+        Controller.reset();
+    }
+    void Plug_And_Start(bool save_load_data = false)
+    {
+        Controller = std::make_unique<Controller_Emulator>(
+            Controller_State::Defaults(QStringLiteral("Dunmar"), 450, Protocol_Class::Scripted));
+        QString error;
+        ASSERT_TRUE(Controller->Open(&error)) << error.toStdString();
+        const QString port = Base.filePath(QStringLiteral("ttyUSB0"));
+        QFile::remove(port);
+        ASSERT_TRUE(QFile::link(Controller->Device_Path(), port));
+        ASSERT_TRUE(Write(QStringLiteral("ViretoGAS.ini"),
+            "Port_Name  " + port.toLocal8Bit() + " {}\nShow_New_Car  True {}\nTransmit_Now  False {}\nSave_Load_Data  "
+                + (save_load_data ? "True" : "False") + " {}\n"));
+        Context.Serial_Port_List = [port] { return QStringList { port }; };
+        Start_Program();
+        Window = Program->Windows.Form_ViretoGAS;
+        ASSERT_TRUE(test_support::Wait_Until(
+            [&] { return Context.Link.Link_Connected && Controller->Count_Received('#') >= 3; }, 20000));
+        ASSERT_TRUE(test_support::Wait_Until([&] { return Window->Button_Gas_Fors[2]->isEnabled(); }, 10000));
+        Window->show();
+        Window->activateWindow();
+    }
+    // The mode requests as they reached the controller: p1 and p2 of every '"' frame.
+    std::vector<std::pair<int, int>> Mode_Requests() const { return ::Mode_Requests(*Controller); }
+    // The commands the controller received since its records were cleared, polls ('#') left out.
+    QByteArray Commands_But_Polls() const
+    {
+        QByteArray commands = Controller->Received_Commands();
+        commands.removeIf([](char c) { return c == '#'; });
+        return commands;
+    }
+    // Two more polls: whatever a key had asked for would have gone out by then.
+    void Wait_For_Polls(int more = 2)
+    {
+        const int polls = Controller->Count_Received('#');
+        ASSERT_TRUE(test_support::Wait_Until([&] { return Controller->Count_Received('#') >= polls + more; }, 20000));
+    }
+    void Focus(QWidget* widget)
+    {
+        widget->show();
+        widget->setFocus();
+        ASSERT_TRUE(test_support::Wait_Until([&] { return QApplication::focusWidget() == widget; }))
+            << widget->metaObject()->className();
+    }
+
+    std::unique_ptr<Controller_Emulator> Controller;
+    TForm_ViretoGAS* Window = nullptr;
+};
+
+struct Blocked_Case {
+    const char* Name;
+    // Sets the situation up on the page; returns the widget the key is typed into.
+    std::function<QWidget*(QWidget* page)> Arrange;
+};
+
+} // namespace
+
+// A key typed into a line edit, a spin box or an editable combo box, or one that reaches the page while a modal
+// dialog is open (the dialog has not taken the focus yet), forces no injector: C would send 22 00 44 (cylinder 3 on
+// gas). The same key with the focus on the page forces it.
+TEST_F(Hot_Keys_E2E, InjectorKeysActOnlyWithTheFocusOnThePage)
+{
+    ASSERT_NO_FATAL_FAILURE(Plug_And_Start());
+    QWidget* page = Window->TabSheet_General;
+    Window->PageControl_ViretoGAS->setCurrentWidget(page);
+    Controller->Clear_Records();
+    std::unique_ptr<QDialog> dialog;
+    const Blocked_Case cases[] = {
+        { "line edit",
+            [&](QWidget* p) {
+                auto* edit = new QLineEdit(p);
+                Focus(edit);
+                return edit;
+            } },
+        { "spin box",
+            [&](QWidget* p) {
+                auto* spin = new QSpinBox(p);
+                Focus(spin);
+                return spin;
+            } },
+        { "editable combo box",
+            [&](QWidget* p) {
+                auto* combo = new QComboBox(p);
+                combo->setEditable(true);
+                Focus(combo);
+                return combo;
+            } },
+        { "modal dialog open",
+            [&](QWidget* p) {
+                p->setFocus();
+                dialog = std::make_unique<QDialog>(Window);
+                dialog->setWindowModality(Qt::ApplicationModal);
+                dialog->show();
+                return p;
+            } },
+    };
+    for (const Blocked_Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        QWidget* target = c.Arrange(page);
+        for (Qt::Key key : { Qt::Key_C, Qt::Key_A, Qt::Key_M, Qt::Key_F3 })
+            QTest::keyClick(target, key);
+        EXPECT_FALSE(Window->Button_Gas_Fors[2]->isChecked());
+        EXPECT_FALSE(Window->Button_Gas_Fors_All->isChecked());
+        EXPECT_EQ(Window->PageControl_ViretoGAS->currentWidget(), page);
+        if (target != page)
+            delete target;
+        dialog.reset();
+    }
+    Wait_For_Polls();
+    EXPECT_TRUE(Mode_Requests().empty());
+    EXPECT_EQ(Commands_But_Polls(), "");
+
+    // The focus on the page: C presses injector 3, and the controller is asked to force it.
+    page->setFocus();
+    QTest::keyClick(page, Qt::Key_C);
+    EXPECT_TRUE(Window->Button_Gas_Fors[2]->isChecked());
+    ASSERT_TRUE(test_support::Wait_Until([&] { return !Mode_Requests().empty(); }, 10000));
+    EXPECT_EQ(Mode_Requests().front(), std::make_pair(0x00, 0x44));
+}
+
+namespace
+{
+
+struct Default_Case {
+    const char* Name;
+    int Page;
+    bool Save_Load_Data;
+    // What the question names.
+    const char* Question;
+};
+
+} // namespace
+
+class Default_Question_E2E : public Hot_Keys_E2E, public ::testing::WithParamInterface<Default_Case>
+{
+};
+
+// Default by key D (the button asks the same): the question names what the defaults replace. No changes nothing in
+// memory or on screen and sends nothing; Yes puts the defaults in.
+TEST_P(Default_Question_E2E, DefaultAsksFirstAndNoChangesNothing)
+{
+    const Default_Case& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(Plug_And_Start(c.Save_Load_Data));
+    Configuration_Class& cfg = *Context.Configuration;
+    Calibration_Map_Class& map = Context.Calibration.Map;
+    Configuration_Page& cfg_page = *Window->TabSheet_Configuration;
+    // Values away from the defaults, shown.
+    cfg.PG_Temper = 55;
+    cfg_page.CFG_Show();
+    map.CLB_Gas_Points[3] += 500;
+    const auto gas = map.CLB_Gas_Points;
+    auto* temper = cfg_page.Control_As<CFG_Up_Down>(QStringLiteral("UpDown_CFG_PG_Temper"));
+    ASSERT_NE(temper, nullptr);
+    ASSERT_EQ(temper->Position(), 55);
+
+    Window->PageControl_ViretoGAS->setCurrentIndex(c.Page);
+    QWidget* page = Window->PageControl_ViretoGAS->currentWidget();
+    page->setFocus();
+    Controller->Clear_Records();
+    {
+        Question_Answerer no(QMessageBox::No);
+        QTest::keyClick(page, Qt::Key_D);
+        ASSERT_EQ(no.Asked.size(), 1);
+        EXPECT_EQ(no.Asked[0].toStdString(), c.Question);
+    }
+    EXPECT_EQ(cfg.PG_Temper, 55);
+    EXPECT_EQ(temper->Position(), 55);
+    EXPECT_EQ(map.CLB_Gas_Points, gas);
+    Wait_For_Polls();
+    EXPECT_EQ(Commands_But_Polls(), "");
+
+    Question_Answerer yes(QMessageBox::Yes);
+    QTest::keyClick(page, Qt::Key_D);
+    ASSERT_EQ(yes.Asked.size(), 1);
+    const bool configuration = c.Page == 1;
+    EXPECT_EQ(cfg.PG_Temper != 55, configuration);
+    EXPECT_EQ(temper->Position() != 55, configuration);
+    EXPECT_EQ(map.CLB_Gas_Points != gas, !configuration || c.Save_Load_Data);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, Default_Question_E2E,
+    testing::Values(Default_Case { "configuration", 1, false,
+                        "Replace with the factory defaults:\n  - the configuration\n  - the RPM-dependence grid" },
+        Default_Case { "configuration_with_its_map", 1, true,
+            "Replace with the factory defaults:\n  - the configuration\n  - the calibration map\n  - the "
+            "RPM-dependence grid" },
+        Default_Case { "calibration_map", 2, false, "Replace with the factory defaults:\n  - the calibration map" }),
+    [](const testing::TestParamInfo<Default_Case>& info) { return std::string(info.param.Name); });
