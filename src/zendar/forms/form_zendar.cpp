@@ -224,11 +224,10 @@ void TForm_Zendar::Build_Display(QWidget* parent)
         *d.Dial = new Zendar_Dial(d.Scale, d.Size, parent);
         (*d.Dial)->setObjectName(QStringLiteral("Image_") + QLatin1String(name));
         (*d.Dial)->Set_Needle_Colour(d.Colour);
-        *d.Caption = Named<QLabel>(parent, ("Label_" + name).constData());
+        // Captions wrap, and take a smaller font rather than clip, in the smallest window.
+        *d.Caption = new Zendar_Caption(parent);
+        (*d.Caption)->setObjectName(QStringLiteral("Label_") + QLatin1String(name));
         *d.Digits = Named<QLabel>(parent, ("Label_" + name + "_Dig").constData());
-        // Captions wrap rather than clip in the smallest window.
-        (*d.Caption)->setWordWrap(true);
-        (*d.Caption)->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         for (QLabel* label : { *d.Caption, *d.Digits }) {
             label->setAlignment(Qt::AlignCenter);
             QPalette palette = label->palette();
