@@ -1,4 +1,5 @@
 #include "zendar/forms/form_cfg.h"
+#include "calibration/forms/rpm_grid_editor.h"
 #include "calibration/influence_table.h"
 #include "calibration/rpm_grid.h"
 #include "config/configuration.h"
@@ -17,6 +18,7 @@
 #include "program/program_context.h"
 #include "program/program_link.h"
 #include "zendar/forms/form_zendar.h"
+#include "zendar/forms/zendar_windows.h"
 #include "zendar/zendar_quick_setup.h"
 #include <QDir>
 #include <QEvent>
@@ -24,6 +26,7 @@
 #include <QMessageBox>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <algorithm>
 
 TForm_CFG::TForm_CFG(Program_Context& context, Zendar_Variable& variable, QWidget* parent)
     : QDialog(parent)
@@ -47,8 +50,22 @@ TForm_CFG::TForm_CFG(Program_Context& context, Zendar_Variable& variable, QWidge
 
 void TForm_CFG::FormActivate()
 {
-    if (Apply_Fonts_And_Caption)
-        Apply_Fonts_And_Caption(this);
+    if (!Apply_Fonts_And_Caption)
+        return;
+    // The texts rebuild the options list, which starts at its first entry: the fitter's entry (the grid among
+    // them) stays chosen.
+    const int chosen = Page->Options_List().Current();
+    Apply_Fonts_And_Caption(this);
+    const auto& order = Page->Options_List().Order();
+    if (chosen != Page->Options_List().Current() && std::find(order.begin(), order.end(), chosen) != order.end())
+        Page->CFG_Select_Option(chosen);
+}
+
+void TForm_CFG::Show_RPM_Grid()
+{
+    if (Grid_Editor)
+        Grid_Editor->RPM_Grid_Show(
+            isVisible() && Context.Calibration.Grid.RPM_Grid_In_Use && Page->Options_List().Current() == 14);
 }
 
 void TForm_CFG::showEvent(QShowEvent* event)
@@ -56,6 +73,7 @@ void TForm_CFG::showEvent(QShowEvent* event)
     Variable.CFG_Window_Open = true;
     QDialog::showEvent(event);
     FormActivate();
+    Show_RPM_Grid();
 }
 
 void TForm_CFG::changeEvent(QEvent* event)
@@ -67,6 +85,9 @@ void TForm_CFG::changeEvent(QEvent* event)
 
 void TForm_CFG::hideEvent(QHideEvent* event)
 {
+    // Closed, the window hides its grid and gives the keys back (unless the mini configuration holds the grid).
+    if (Grid_Editor)
+        Grid_Editor->RPM_Grid_Show(false);
     Variable.CFG_Window_Open = false;
     QDialog::hideEvent(event);
 }
@@ -294,7 +315,6 @@ std::optional<Influence_Limit> Zendar_CFG_Services::Limit_Influence(Configuratio
 std::vector<int> Zendar_CFG_Services::Influence_Button_Pressed(
     Configuration_Class& cfg, Influence_Button button, int options_entry, int value)
 {
-    // Zendar has no grid editor of its own: the grid changes in memory and goes with the next transmission.
     RPM_Grid_Class& grid = Context.Calibration.Grid;
     Influence_Button_Context context;
     context.Options_Entry = options_entry;
@@ -313,6 +333,8 @@ std::vector<int> Zendar_CFG_Services::Influence_Button_Pressed(
         result = Button_CFG_Infl_CollPress_Set(cfg, value);
         break;
     }
+    if (result.Grid_Changed && Window.Grid_Editor)
+        Window.Grid_Editor->RPM_Grid_Refresh();
     return result.Codes;
 }
 
@@ -341,10 +363,19 @@ bool Zendar_CFG_Services::RPM_Grid_In_Use() const
     return Context.Calibration.Grid.RPM_Grid_In_Use;
 }
 
+void Zendar_CFG_Services::RPM_Grid_Show(bool on)
+{
+    // The page's entry choice; the closed window shows no grid.
+    if (Window.Grid_Editor)
+        Window.Grid_Editor->RPM_Grid_Show(on && Window.isVisible());
+}
+
 void Zendar_CFG_Services::RPM_Grid_Default()
 {
-    // Zendar shows no grid editor: the grid takes its defaults in memory and goes with the next transmission.
+    // The grid takes its defaults in memory and goes with the next transmission; its editor shows them.
     Context.Calibration.Grid.RPM_Grid_Default(RPM_Grid_Small(Firmware_Version(), Program_Variant::Zendar));
+    if (Window.Grid_Editor)
+        Window.Grid_Editor->RPM_Grid_Refresh();
 }
 
 void Zendar_CFG_Services::Show_Identity()
@@ -360,10 +391,29 @@ Car_File_Page Zendar_CFG_Services::Active_Page() const
 void Zendar_CFG_Services::Configuration_Shown()
 {
     Window.Page->CFG_Show();
+    // A car file also carries the grid.
+    if (Window.Grid_Editor)
+        Window.Grid_Editor->RPM_Grid_Refresh();
     Main_Window.Zendar_Show_Quick_Setup();
 }
 
 void Zendar_CFG_Services::Client_Data_Shown()
 {
     Window.Page->CFG_Show_Client_Data();
+}
+
+RPM_Grid_Editor_Services_Zendar::RPM_Grid_Editor_Services_Zendar(
+    Program_Context& context, TForm_Zendar& main_window, Zendar_CFG_Services& page_services)
+    : RPM_Grid_Editor_Program_Services(context, Program_Variant::Zendar, main_window,
+        [&main_window]() -> const TForm_MiniCFG* {
+            return main_window.Windows ? main_window.Windows->Form_MiniCFG : nullptr;
+        })
+    , Main_Window(main_window)
+    , Page(page_services)
+{
+}
+
+void RPM_Grid_Editor_Services_Zendar::Toggle_Maximized()
+{
+    Main_Window.Toggle_Maximized();
 }

@@ -1,11 +1,13 @@
 #pragma once
 #include "calibration/calibration_car_file.h"
 #include "config/forms/configuration_page_services.h"
+#include "program/forms/rpm_grid_editor_program_services.h"
 #include <QDialog>
 #include <functional>
 
 class Configuration_Page;
 class Program_Context;
+class RPM_Grid_Editor;
 class TForm_Zendar;
 struct Zendar_Variable;
 
@@ -18,10 +20,14 @@ public:
     TForm_CFG(Program_Context& context, Zendar_Variable& variable, QWidget* parent = nullptr);
 
     Configuration_Page* Page;
+    // The RPM-dependence grid on the page's Panel_CFG_Depend, once the page is attached.
+    RPM_Grid_Editor* Grid_Editor = nullptr;
     // Runs on every activation: the language's texts and font, the caption under the English-menu rule.
     std::function<void(QWidget*)> Apply_Fonts_And_Caption;
 
     void FormActivate();
+    // The grid shows while the window does, with the dependence entry chosen and the grid in use.
+    void Show_RPM_Grid();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -89,6 +95,7 @@ public:
     void Identity_Defaulted() override;
     void Default_Lambda_Corrector() override;
     bool RPM_Grid_In_Use() const override;
+    void RPM_Grid_Show(bool on) override;
     void RPM_Grid_Default() override;
     void Show_Identity() override;
 
@@ -101,4 +108,22 @@ private:
     Program_Context& Context;
     TForm_Zendar& Main_Window;
     TForm_CFG& Window;
+};
+
+// The grid editor's view of Zendar: what every program gives it, the configuration window's page services, and
+// the main window's maximizing. Zendar has no pages to select or return to.
+class RPM_Grid_Editor_Services_Zendar : public RPM_Grid_Editor_Program_Services
+{
+public:
+    RPM_Grid_Editor_Services_Zendar(
+        Program_Context& context, TForm_Zendar& main_window, Zendar_CFG_Services& page_services);
+
+    void Toggle_Maximized() override;
+
+protected:
+    Configuration_Page_Services& Page_Services() override { return Page; }
+
+private:
+    TForm_Zendar& Main_Window;
+    Zendar_CFG_Services& Page;
 };

@@ -1,6 +1,7 @@
 #include "zendar/forms/form_zendar.h"
 #include "calibration/forms/form_inject_detect.h"
 #include "calibration/forms/indicator_windows.h"
+#include "calibration/forms/rpm_grid_editor.h"
 #include "config/forms/form_dtb.h"
 #include "config/injector_types.h"
 #include "config/option_lists.h"
@@ -1001,8 +1002,25 @@ void TForm_Zendar::Zendar_Injector_Hot_Key(int key)
     Zendar_Gas_Injector_Pressed();
 }
 
+void TForm_Zendar::Toggle_Maximized()
+{
+    if (windowState().testFlag(Qt::WindowMaximized))
+        showNormal();
+    else
+        showMaximized();
+}
+
+bool TForm_Zendar::RPM_Grid_Has_Keys() const
+{
+    return Windows && Windows->Form_CFG && Windows->Form_CFG->Grid_Editor
+        && Windows->Form_CFG->Grid_Editor->RPM_Grid_Has_Keys();
+}
+
 bool TForm_Zendar::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
 {
+    // The RPM-dependence grid keeps the keys from its first edit until it is hidden.
+    if (RPM_Grid_Has_Keys())
+        return false;
     if (key == Qt::Key_Asterisk && !modifiers.testFlag(Qt::KeypadModifier))
         return false;
     switch (key) {
@@ -1017,10 +1035,7 @@ bool TForm_Zendar::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
         Zendar_Injector_Hot_Key(key);
         return true;
     case Qt::Key_F:
-        if (windowState().testFlag(Qt::WindowMaximized))
-            showNormal();
-        else
-            showMaximized();
+        Toggle_Maximized();
         return true;
     case Qt::Key_G:
         if (Context.Live.Work_State != Work_State_Gas)

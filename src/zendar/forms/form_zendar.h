@@ -262,6 +262,10 @@ public:
     std::function<QString()> Caption_Installer;
     // A key of the window (true when it was taken).
     bool FormKeyDown(int key, Qt::KeyboardModifiers modifiers);
+    // The "F" key: maximized or normal, in turn.
+    void Toggle_Maximized();
+    // The configuration window's grid holds the keys: the hot keys wait.
+    bool RPM_Grid_Has_Keys() const;
 
     // Status_Display, Status_Timer
     void Show_Status(const Status_Colour& colour, const QString& text) override;

@@ -3,6 +3,7 @@
 #include "calibration/forms/form_qg_drive.h"
 #include "calibration/forms/indicator_windows.h"
 #include "calibration/forms/oscilloscope_page.h"
+#include "calibration/forms/rpm_grid_editor.h"
 #include "config/configuration.h"
 #include "config/forms/configuration_page.h"
 #include "link/forms/capability_apply.h"
@@ -217,11 +218,27 @@ void Zendar_Link_Host::Show_Controller_Name(const QString& name)
     Window.Set_Controller_Name(name);
 }
 
+void Zendar_Link_Host::Show_RPM_Grid(bool in_use)
+{
+    TForm_CFG* window = Window.Windows ? Window.Windows->Form_CFG : nullptr;
+    if (!window || !window->Grid_Editor)
+        return;
+    if (in_use)
+        window->Grid_Editor->RPM_Grid_Refresh();
+    else
+        window->Grid_Editor->RPM_Grid_Free();
+    // The open window on the dependence entry shows the grid, or the collector-pressure group without it.
+    if (window->isVisible())
+        window->Page->CFG_Select_Option(window->Page->Options_List().Current());
+}
+
 void Zendar_Link_Host::Show_Configuration()
 {
     // The editors show the configuration in memory, not what they held before it was read.
     if (Configuration_Page* page = CFG_Page())
         page->CFG_Show();
+    if (Window.Windows && Window.Windows->Form_CFG && Window.Windows->Form_CFG->Grid_Editor)
+        Window.Windows->Form_CFG->Grid_Editor->RPM_Grid_Refresh();
     Window.Zendar_Show_Quick_Setup();
     Window.Zendar_Show_Link_State();
 }

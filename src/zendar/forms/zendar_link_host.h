@@ -68,7 +68,7 @@ public:
 protected:
     void Show_Capabilities(const Capability_Set_Up& set_up) override;
     void Show_Capability_Configuration(const Capability_Set_Up&) override;
-    void Show_RPM_Grid(bool) override { }
+    void Show_RPM_Grid(bool in_use) override;
     void Show_Controller_Name(const QString& name) override;
     void Show_Calibration_Map() override;
     void Show_Configuration() override;

@@ -1,4 +1,5 @@
 #include "calibration/forms/indicator_windows.h"
+#include "calibration/forms/rpm_grid_editor.h"
 #include "calibration/indicator_kinds.h"
 #include "config/forms/configuration_page.h"
 #include "config/settings.h"
@@ -105,7 +106,12 @@ void Zendar_Program::Connect_Mini_Configuration()
     seams.Main_Window = [main]() -> QWidget* { return main; };
     seams.Main_Window_Enabled = [main] { return main->Panel_Zendar->isEnabled(); };
     seams.Enable_Main_Window = [main](bool on) { main->Panel_Zendar->setEnabled(on); };
+    // Back on its page the grid shows again where the window is open on the dependence entry.
     seams.Returned = [cfg](int) { cfg->Page->CFG_Select_Option(cfg->Page->Options_List().Current()); };
+    seams.RPM_Table_Shown = [cfg] {
+        if (cfg->Grid_Editor)
+            cfg->Grid_Editor->RPM_Grid_Show(true);
+    };
     seams.Tick_Box_Caption = true;
     Windows.Form_MiniCFG->Set_Seams(std::move(seams));
     new Zendar_MiniCFG_Wheel(Context, Variable, *main, *Windows.Form_MiniCFG, *cfg->Page);

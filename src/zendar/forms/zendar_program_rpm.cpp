@@ -4,6 +4,7 @@
 #include "calibration/forms/form_lambda.h"
 #include "calibration/forms/form_rpm.h"
 #include "calibration/forms/form_rpm_scaler.h"
+#include "calibration/forms/rpm_grid_editor.h"
 #include "config/car_file.h"
 #include "config/client_search.h"
 #include "config/configuration.h"
@@ -277,6 +278,9 @@ void Zendar_Program::Connect_Configuration_Tools()
         if (Windows.Form_RPM->isVisible() && !Windows.Form_RPM->Scan().Running())
             if (auto* current = Windows.Form_RPM->findChild<QLineEdit*>(QStringLiteral("Edit_RPM_Current")))
                 current->setText(QString::number(live.Engine_Speed));
+        // The operating point in the grid of the configuration window's dependence entry, while it is in view.
+        if (RPM_Grid_Editor* grid = Windows.Form_CFG->Grid_Editor; grid && grid->RPM_Grid_Shown() && grid->isVisible())
+            grid->RPM_Grid_Mark_Point();
         if (!Context.Link.Link_Connected)
             return;
         if (Windows.Form_RPM_Scaler->Running())

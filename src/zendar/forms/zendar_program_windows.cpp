@@ -1,3 +1,4 @@
+#include "calibration/forms/rpm_grid_editor.h"
 #include "config/configuration.h"
 #include "config/forms/car_file_class_operations.h"
 #include "config/forms/configuration_page.h"
@@ -46,6 +47,10 @@ void Zendar_Program::Connect_Windows()
     if (Context.Car_File_Hooks)
         Context.Car_File_Hooks->View = CFG_Services;
     cfg_window->Page->Attach(*Context.Configuration, std::move(services));
+    // The RPM-dependence grid on the page's dependence frame, shown by its entry while the window is open.
+    cfg_window->Grid_Editor = new RPM_Grid_Editor(Context.Calibration.Grid,
+        std::make_unique<RPM_Grid_Editor_Services_Zendar>(Context, *main, *CFG_Services),
+        cfg_window->Page->Control(QStringLiteral("Panel_CFG_Depend")));
     if (Context.Car_File && Context.Car_File_Hooks)
         cfg_window->Page->Attach_Car_Files(
             std::make_unique<Car_File_Class_Operations>(*Context.Car_File, *Context.Car_File_Hooks));
