@@ -1,28 +1,27 @@
 #include "calibration/forms/rpm_grid_editor.h"
+#include "config/configuration.h"
 #include "config/forms/configuration_page.h"
-#include "controller_emulator/controller_emulator.h"
 #include "program/forms/form_minicfg.h"
-#include "started_zendar.h"
-#include "test_support.h"
+#include "question_answerer.h"
+#include "settled_zendar.h"
 #include "zendar/forms/form_cfg.h"
 #include "zendar/forms/form_zendar.h"
 #include "zendar/forms/zendar_program.h"
-#include "config/configuration.h"
+#include <QDir>
 #include <QLineEdit>
-#include <functional>
 #include <QPushButton>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
-using emulator::Controller_Emulator;
-using emulator::Controller_State;
 using emulator::Protocol_Class;
 
 namespace
 {
 
-// A 4 x 3 grid as a 4.48 controller (of the scripted class, which moves the grid) holds it, after the counts: the column periods 30000000 / rpm low byte first
-// (FF FF for 0 rpm), the row times in tenths of a millisecond, then the cells (factor x 128), columns outer.
+// A 4 x 3 grid as a 4.48 controller (of the scripted class, which moves the grid) holds it, after the counts: the
+// column periods 30000000 / rpm low byte first (FF FF for 0 rpm), the row times in tenths of a millisecond, then the
+// cells (factor x 128), columns outer.
 const QByteArray Grid_Data = QByteArray::fromHex("ffff"
                                                  "3075"
                                                  "983a"
@@ -36,18 +35,10 @@ const QByteArray Grid_Data = QByteArray::fromHex("ffff"
 constexpr int Cell_1_1 = 2 * 4 + 3 + 1 * 3 + 1;
 
 // Zendar on the emulator's device, named as the port in its settings; its configuration window and grid editor.
-class Zendar_RPM_Grid_E2E : public ::testing::Test, protected Started_Zendar
+class Zendar_RPM_Grid_E2E : public ::testing::Test, protected Settled_Zendar
 {
 protected:
-    void Plug(int version)
-    {
-        Controller = std::make_unique<Controller_Emulator>(
-            Controller_State::Defaults(QStringLiteral("Dunmar"), version, Protocol_Class::Scripted));
-        QString error;
-        ASSERT_TRUE(Controller->Open(&error)) << error.toStdString();
-        Port_Name = Base.filePath(QStringLiteral("ttyUSB0"));
-        ASSERT_TRUE(QFile::link(Controller->Device_Path(), Port_Name));
-    }
+    void Plug(int version) { Settled_Zendar::Plug(QStringLiteral("Dunmar"), version, Protocol_Class::Scripted); }
     void Plug_With_Grid()
     {
         Plug(448);
@@ -56,27 +47,11 @@ protected:
     void TearDown() override { Program.reset(); }
     void Start_Settled()
     {
-        ASSERT_TRUE(Write(QStringLiteral("Zendar.ini"),
-            "Port_Name                    " + Port_Name.toLocal8Bit() + " {}\nFull_Screen    False {}\n"));
-        Context.Serial_Port_List
-            = [this] { return QFile::exists(Port_Name) ? QStringList { Port_Name } : QStringList {}; };
-        Start_Program();
-        Window = Program->Windows.Form_Zendar;
-        CFG = Program->Windows.Form_CFG;
+        Settled_Zendar::Start_Settled();
         Editor = CFG->Grid_Editor;
         ASSERT_NE(Editor, nullptr);
         Panel = CFG->Page->Control(QStringLiteral("Panel_CFG_Depend"));
         ASSERT_EQ(Editor->parentWidget(), Panel);
-        ASSERT_TRUE(test_support::Wait_Until([&] { return Context.Link.Link_Connected; }, 10000));
-        ASSERT_TRUE(test_support::Wait_Until([&] { return Window->Variable.Controls_Settled_Zendar; }, 8000));
-        ASSERT_TRUE(test_support::Wait_Until([&] { return Controller->Count_Received('#') >= 3; }, 10000));
-    }
-    // The link is back to polling with nothing pending.
-    bool Polling_Again()
-    {
-        const int polls = Controller->Count_Received('#');
-        return test_support::Wait_Until(
-            [&] { return Controller->Count_Received('#') >= polls + 3 && Context.Link.Pending_Request == 0; }, 20000);
     }
     // The fitter's way in: a double press on the configuration label reads the controller into the window.
     void Open_Window_On_Dependence()
@@ -120,8 +95,8 @@ protected:
     {
         int polls = -1;
         return Run_Engine_Until(rpm, petrol_us, [&] {
-            const bool shown = Context.Live.Engine_Speed == rpm
-                && std::abs(Context.Live.Average_Petrol_Time - petrol_us) <= 2;
+            const bool shown
+                = Context.Live.Engine_Speed == rpm && std::abs(Context.Live.Average_Petrol_Time - petrol_us) <= 2;
             if (!shown)
                 return false;
             if (polls < 0)
@@ -130,10 +105,6 @@ protected:
         });
     }
 
-    QString Port_Name;
-    std::unique_ptr<Controller_Emulator> Controller;
-    TForm_Zendar* Window = nullptr;
-    TForm_CFG* CFG = nullptr;
     RPM_Grid_Editor* Editor = nullptr;
     QWidget* Panel = nullptr;
 };
@@ -336,3 +307,42 @@ INSTANTIATE_TEST_SUITE_P(Versions, Zendar_RPM_Grid_Firmware,
     ::testing::Values(Firmware_Case { 430, false, false, 0 }, Firmware_Case { 350, true, false, 8 }),
     [](const ::testing::TestParamInfo<Firmware_Case>& info) { return "v" + std::to_string(info.param.Version); });
 
+// A car file carries the grid: saved, changed and loaded back, the editor shows the file's grid; Default gives the
+// firmware's full default grid, and the editor shows it.
+TEST_F(Zendar_RPM_Grid_E2E, TheEditorShowsTheGridOfALoadedCarFileAndOfDefault)
+{
+    Plug_With_Grid();
+    Start_Settled();
+    Open_Window_On_Dependence();
+    ASSERT_TRUE(Grid_In_View());
+    const QString file = Base.filePath(QStringLiteral("Config/car1.cfg"));
+    QDir().mkpath(Base.filePath(QStringLiteral("Config")));
+    Program->CFG_Services->Save_Dialog = [&](const QString&, const QString&) { return file; };
+    Program->CFG_Services->Open_Dialog = [&](const QString&, const QString&) { return file; };
+    CFG->Page->Button_CFG_Save->click();
+    ASSERT_TRUE(test_support::Wait_Until([&] { return QFile::exists(file); }, 8000));
+    // The counts, the headers and the cells (column, then row) under their keys.
+    const QByteArray written = test_support::Read_File(file);
+    for (const char* key : { "Cols_Number", "Rows_Number", "Cols_4", "Rows_3", "Cell_1_1", "Cell_3_2" })
+        EXPECT_TRUE(written.contains(key)) << key;
+    EXPECT_FALSE(written.contains("Cols_5"));
+
+    Edit_Cell(1, 1, "1,25");
+    ASSERT_EQ(Editor->Grid_RPM->item(1, 1)->text(), "1.25");
+    CFG->Page->Button_CFG_Load->click();
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Context.Calibration.Grid.Cell(1, 1) == 75; }, 8000));
+    EXPECT_EQ(Editor->Grid_RPM->item(1, 1)->text(), "0.75");
+    EXPECT_EQ(Editor->Grid_RPM->item(2, 3)->text(), "1.75");
+    EXPECT_TRUE(Grid_In_View());
+
+    {
+        Question_Answerer yes(QMessageBox::Yes);
+        CFG->Page->Button_CFG_DefaultClick();
+        ASSERT_EQ(yes.Asked.size(), 1);
+    }
+    EXPECT_EQ(Context.Calibration.Grid.Cols(), 13);
+    ASSERT_EQ(Editor->Grid_RPM->columnCount(), 13);
+    ASSERT_EQ(Editor->Grid_RPM->rowCount(), 24);
+    EXPECT_EQ(Editor->Grid_RPM->item(1, 1)->text(), "1,00");
+    EXPECT_EQ(Editor->Column_Header(13)->text(), "6000");
+}
