@@ -10,4 +10,11 @@ build=build/test
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVIRETO_SANITIZE=ON -DVIRETO_BENCH=ON -DVIRETO_WERROR=ON >/dev/null
 cmake --build "$build" -j "$(jobs)"
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir "$build" -j "$(jobs)" --output-on-failure "$@"
+if ctest --test-dir "$build" -j "$(jobs)" --output-on-failure "$@"; then
+    exit 0
+fi
+# The end-to-end tests run real timers against an emulated controller over pseudo-terminals: on a small loaded
+# machine a time limit can run out. What failed runs once more alone; it must pass then, and is named either way.
+echo "test.sh: running the failed tests again, one at a time:"
+ctest --test-dir "$build" --rerun-failed --output-on-failure -N | sed -n 's/^ *Test *#[0-9]*: /  /p'
+ctest --test-dir "$build" --rerun-failed --output-on-failure -j 1

@@ -523,9 +523,10 @@ void Request_Loop::Connect_Stabil_Tick()
     const bool loader_owns = Loader && Loader->Owns_Link();
     if (loader_owns)
         Loader->Handle_Loader_Disconnect();
-    // One late reply does not unmake an identified controller: the version goes
+    // One late reply does not unmake an identified controller, neither while connected nor while the connection
+    // still reads it (the reading goes on to polling, whose replies are read by that version): the version goes
     // with the link (watchdog, disconnect, port failure), not with the quality.
-    if ((loader_owns || !Link.Link_Connected) && Clear_Firmware_Version)
+    if (loader_owns && Clear_Firmware_Version)
         Clear_Firmware_Version();
     Stop_Connect_Stabil();
 }

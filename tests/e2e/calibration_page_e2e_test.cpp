@@ -122,7 +122,9 @@ TEST_F(Calibration_Page_E2E, TheCarNameGoesAheadOfTheMap)
                 return Context.Link.Link_Connected && controller.Count_Received('#') >= 3
                     && Context.Configuration->Car_Name == QStringLiteral("CAR1");
             },
-            20000));
+            20000))
+            << "connected " << Context.Link.Link_Connected << ", car " << Context.Configuration->Car_Name.toStdString()
+            << ", received " << controller.Received_Commands().toStdString();
 
         // Sent back as read, with the name the controller holds: nothing changes in the controller, and no name
         // goes out.
@@ -221,7 +223,9 @@ TEST_F(Calibration_Page_E2E, AChartEditAfterANewCarNumberWritesTheMap)
                 return Context.Link.Link_Connected && controller.Count_Received('#') >= 3
                     && Context.Configuration->Car_Name == QStringLiteral("CAR1");
             },
-            20000));
+            20000))
+            << "connected " << Context.Link.Link_Connected << ", car " << Context.Configuration->Car_Name.toStdString()
+            << ", received " << controller.Received_Commands().toStdString();
         auto* number = window->TabSheet_Configuration->Control_As<QLineEdit>(QStringLiteral("Edit_Car_Num"));
         ASSERT_NE(number, nullptr);
         number->setText(QStringLiteral("NEW2"));

@@ -18,7 +18,7 @@ public:
     void Dispatch_Chain_Reply() override
     {
         Replies.push_back(Link.Rx_Buffer[1]);
-        if (Link.Rx_Buffer[1] == '!' && !Link.Link_Connected)
+        if (Connects && Link.Rx_Buffer[1] == '!' && !Link.Link_Connected)
             Loop.Show_Connected();
         uint8_t code = '#';
         if (Link.Pending_Request != 0) {
@@ -37,6 +37,8 @@ public:
     std::vector<uint8_t> Replies;
     std::vector<uint8_t> Taken;
     int Downs = 0;
+    // False: the identification is read but the connection's reading goes on (the link is not shown connected).
+    bool Connects = true;
 };
 
 class Recording_Scripted : public Scripted_Protocol
@@ -445,6 +447,30 @@ TEST(Request_Loop, FirmwareVersionStaysWhileConnectedAndGoesWithTheLink)
     bench.Clock.Advance(5000);
     EXPECT_FALSE(bench.Link.Link_Connected);
     EXPECT_GE(clears, 1);
+}
+
+// The connection reads the identified controller further before it shows the link connected; a reply late in that
+// reading lets the quality fall to 0 but keeps the version, by which the polls that follow are read.
+TEST(Request_Loop, ALateReplyWhileTheConnectionReadsKeepsTheIdentifiedVersion)
+{
+    Loop_Bench bench;
+    int clears = 0;
+    bench.Loop->Set_Firmware_Clear([&] { ++clears; });
+    Polling_Chained chained(*bench.Loop, bench.Link);
+    chained.Connects = false;
+    bench.Loop->Set_Chained_Protocol(&chained);
+    bench.Loop->Start_Link();
+    for (int i = 0; i < 4 && (bench.Port.Written.empty() || uint8_t(bench.Last_Written()[0]) != 0x35); ++i)
+        bench.Clock.Advance(500);
+    ASSERT_EQ(uint8_t(bench.Last_Written()[0]), 0x35);
+    bench.Clock.Advance(10);
+    clears = 0;
+    bench.Reply(Identification_Reply());
+    ASSERT_EQ(chained.Replies.size(), 1u);
+    ASSERT_FALSE(bench.Link.Link_Connected);
+    bench.Clock.Advance(700);
+    EXPECT_EQ(bench.Loop->Link_Quality(), 0);
+    EXPECT_EQ(clears, 0);
 }
 
 TEST(Request_Loop, QualityAtZeroDropsTheLoaderConnection)
