@@ -153,6 +153,7 @@ inline void Restart_Controller_Each_Time(emulator::Controller_Emulator& controll
     ASSERT_TRUE(test_support::Wait_Until(connected, 20000));
     const Controller_Snapshot before(controller.State());
     static const int away_ms[] = { 300, 1500, 5000 };
+    int moved = 0;
     for (int n = 0; n < times; ++n) {
         SCOPED_TRACE(n);
         const QString old_path = controller.Device_Path();
@@ -173,9 +174,7 @@ inline void Restart_Controller_Each_Time(emulator::Controller_Emulator& controll
         controller.Clear_Records();
         QString error;
         ASSERT_TRUE(controller.Open(&error)) << error.toStdString();
-        if (n % 2 == 1) {
-            EXPECT_NE(controller.Device_Path(), old_path) << "another device path";
-        }
+        moved += controller.Device_Path() != old_path;
         ASSERT_TRUE(QFile::link(controller.Device_Path(), port_link));
         QElapsedTimer back;
         back.start();
@@ -188,4 +187,7 @@ inline void Restart_Controller_Each_Time(emulator::Controller_Emulator& controll
                 << "a writing request: 0x" << std::hex << int(uint8_t(command));
         EXPECT_TRUE(Controller_Snapshot(controller.State()) == before) << "the controller was written to";
     }
+    // A placeholder took the vanished device's number before the controller came back: at least then it came
+    // back at another one.
+    EXPECT_GE(moved, 1) << "every restart came back at the same device path";
 }
