@@ -38,8 +38,10 @@ void BM_Diagram_Live_Work_Of_One_Reply(benchmark::State& state)
         live.Lambda_Input = n % 90;
         live.Engine_Speed = 800 + n % 3000;
         ++n;
-        // What a reply runs: the live hook (traces, zone-bar marker, diagram drawing) and the Indication refresh.
-        f.Program->Form_CLB_3D->Refresh_Live_Displays();
+        // What a current-data reply runs: the live views (traces, zone-bar marker, diagram drawing) and the
+        // Indication refresh.
+        live.Valid = true;
+        f.Program->Refresh_Live();
         f.Program->Diagram_3D->CLB_3D_Draw_Diagram();
     }
 }

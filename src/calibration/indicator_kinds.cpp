@@ -52,6 +52,9 @@ QString ICO_Unit_Line(const ICO_Kind_Row& row, const std::function<QString(const
 
 QString ICO_Live_Text(int n, const Live_State& live)
 {
+    // Cleared values are no reading: the window shows none.
+    if (!live.Valid)
+        return {};
     switch (n) {
     case 1:
         return QString::number(live.Engine_Speed);

@@ -476,6 +476,18 @@ void Car_File_Class::Car_File_From_Controller(const QByteArray& name_bytes)
     Hooks.Show_Client_Data();
 }
 
+void Car_File_Class::CFG_Leave_Current_File()
+{
+    Settings.CFG_File_Name.clear();
+    Config.Car_Name.clear();
+    CFG_Clear_Client_Data();
+    Car_File_Named = false;
+    Car_Name_Changed = false;
+    Car_Number_Flag = false;
+    Unsaved_Changes = false;
+    Hooks.Show_Client_Data();
+}
+
 void Car_File_Class::Configuration_Received()
 {
     Car_File_Named = Car_File_Chosen();

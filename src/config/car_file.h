@@ -200,6 +200,9 @@ public:
     bool Car_Number_Changed(QString& text);
     // The controller's car name was read (its name bytes).
     void Car_File_From_Controller(const QByteArray& name_bytes);
+    // Another controller took the place of the one the current car file was for: no file is current, the car
+    // number and the car and owner data are cleared, so nothing of that car is saved for this controller.
+    void CFG_Leave_Current_File();
     // A configuration was received: the car file named at that moment gets both parts at the next save.
     void Configuration_Received();
     // At the start of a transmission: on firmware that keeps the car name, a

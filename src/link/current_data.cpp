@@ -56,6 +56,7 @@ int Decode_Current_Data(Link_Codec& c)
     const Reply_Reader data(d.data(), received);
     const int end = data.Data_End();
     int version = c.Version();
+    live.Valid = true;
 
     if (version >= 400)
         for (int n = 2; n <= link.Current_Data_Length && n + 1 < end; n += 2)

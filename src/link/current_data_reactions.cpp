@@ -122,6 +122,8 @@ bool Current_Data_Reactions::Level_Software() const
 void Current_Data_Reactions::Process_Current_Data()
 {
     const int cylinders = Decode_Current_Data(C);
+    if (Decoded_Hook)
+        Decoded_Hook();
     View.Drive_Update(C.Live.Engine_Speed);
     Show_Work_Mode();
     Flag_Byte_A();
@@ -184,14 +186,19 @@ void Current_Data_Reactions::Injection_Times(int cylinders)
         View.Set_Forcing_Buttons(live.Injector_Active, Live_Cylinders);
 }
 
+void Current_Data_Reactions::Clear_Averages()
+{
+    for (auto* buffers : { &Averaging.Petrol, &Averaging.Gas })
+        for (auto& buffer : *buffers)
+            buffer.Count = 0;
+}
+
 void Current_Data_Reactions::Clear_Times()
 {
     Live_State& live = C.Live;
     for (auto* times : { &live.Petrol_Time, &live.Gas_Time, &live.Shown_Petrol_Time, &live.Shown_Gas_Time })
         times->fill(0);
-    for (auto* buffers : { &Averaging.Petrol, &Averaging.Gas })
-        for (auto& buffer : *buffers)
-            buffer.Count = 0;
+    Clear_Averages();
 }
 
 // Petrol times that stay exactly the same for the whole hold-off window come

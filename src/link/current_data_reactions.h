@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <array>
 #include <cstdint>
+#include <functional>
 
 class Link_Codec;
 class Link_Warnings;
@@ -108,6 +109,10 @@ public:
     // The short-pulse warning and the cut-off hold-off window; without them
     // neither runs.
     void Set_Warnings(Link_Warnings* warnings) { Warnings = warnings; }
+    // Runs right after each decoding, before the reactions: the link keeps the live values current.
+    void Set_Decoded_Hook(std::function<void()> hook) { Decoded_Hook = std::move(hook); }
+    // The live values were cleared: the averages start again from the next reply.
+    void Clear_Averages();
 
     void Show_Work_Mode();
     void Show_Level_Mode();
@@ -143,6 +148,7 @@ private:
     ViretoMSG_Class& Ring;
     Current_Data_View& View;
     Link_Warnings* Warnings = nullptr;
+    std::function<void()> Decoded_Hook;
     bool Memo_Rebuild = false;
     // The petrol times of cylinders 1-4 when the cut-off window last restarted.
     std::array<int, 4> Cut_Off_Petrol {};

@@ -49,3 +49,21 @@ int Quality_Colour_Item(int percent)
         return 46;
     return 48;
 }
+
+void Reply_Fault_Share::Add(bool sound)
+{
+    Sound[size_t(Next)] = sound;
+    Next = (Next + 1) % Window;
+    Count = std::min(Count + 1, Window);
+}
+
+int Reply_Fault_Share::Percent() const
+{
+    if (Count == 0)
+        return 100;
+    int sound = 0;
+    // The last Count entries end just before Next.
+    for (int i = 1; i <= Count; ++i)
+        sound += Sound[size_t((Next - i + Window) % Window)] ? 1 : 0;
+    return sound * 100 / Count;
+}

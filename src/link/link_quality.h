@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 
 // The link-quality percentage falls from 100 at a valid reply to 0 at about the
 // moment the reply time-out would run out.  This is its step: the percentage
@@ -14,6 +15,22 @@ struct Quality_Step {
 // a reply delay of 500 ms or more), the fall is spread over the time the
 // time-out still leaves, in ticks of 60 ms, so the search always ends.
 Quality_Step Compute_Quality_Step(int reply_delay, int send_interval);
+
+// The share of sound replies among the last complete ones: a run of wrong sums or echoes keeps the quality below
+// 100 % at the replies that do come right, so the faults show in the band colours.
+class Reply_Fault_Share
+{
+public:
+    static constexpr int Window = 10;
+    void Add(bool sound);
+    // 100 while no reply is counted.
+    int Percent() const;
+
+private:
+    std::array<bool, Window> Sound {};
+    int Next = 0;
+    int Count = 0;
+};
 
 // Colour item (background; text is the next item) of a percentage's band.
 int Quality_Colour_Item(int percent);

@@ -13,6 +13,7 @@ Link_Session::Link_Session(Link_Codec& codec, Request_Loop& loop, Link_Script_Ho
     Script_.Set_Current_Data(&Reactions_);
     Script_.Set_Password_Lock(&Lock_);
     Chain_.Set_Current_Data(&Reactions_);
+    Reactions_.Set_Decoded_Hook([this] { Loop.Current_Data_Decoded(); });
     Chain_.Set_Password_Lock(&Lock_);
     Chain_.Set_Connect_Program_Writer([this] { Script_.Write_Connect_Program(); });
     Loop.Set_Scripted_Protocol(&Script_);

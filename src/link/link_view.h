@@ -9,7 +9,13 @@ constexpr int Colour_Port_Open = 32;
 constexpr int Colour_Port_Closed = 34;
 constexpr int Colour_Connected = 36;
 constexpr int Colour_Disconnected = 48;
+// Identified, but without current data.
+constexpr int Colour_No_Data = 44;
 constexpr int Colour_No_Port = 55;
+
+// How current the live values are: taken from a current-data reply within the link's loss time; none came for that
+// long while the controller is identified; or cleared, because the link, the port or the controller changed.
+enum class Live_Data_State { Live, No_Data, Cleared };
 
 // Events of the exchange log (kept in errors mode).
 enum class Exchange_Event {
@@ -50,8 +56,12 @@ public:
     // The watchdog reports a loss: hide `Gauge_Transmit`, show `Button_Input`, and
     // step an open new-car wizard one step back.
     virtual void Show_Transfer_Failed() = 0;
-    // After every receive event: lambda trends, oscilloscope, calibration step ...
+    // After every receive event: the calibration step, the RPM tools ... Samples and traces are taken from decoded
+    // current data only, never here.
     virtual void Refresh_Live_Displays() = 0;
+    // The live values became current again, went without a current-data reply for the loss time (while connected
+    // the connection status says "connected, no data", not in the connected colour), or were cleared.
+    virtual void Show_Live_Data_State(Live_Data_State state) = 0;
     // The close-after-reply flag was set: close the main window.
     virtual void Close_Main_Window() = 0;
     // The port opened: the status-message ring is emptied and shown once.

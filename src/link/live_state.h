@@ -12,6 +12,8 @@ constexpr int Work_State_Gas = 4;
 // The controller's live values, overwritten by every current-data reply and
 // zero from start-up.  Units as the displays and recordings use them.
 struct Live_State {
+    // A current-data reply was decoded since the values were last cleared; while false every live field is blank.
+    bool Valid = false;
     int Engine_Speed = 0; // RPM
     int Work_State = 0; // 1 petrol, 2 automatic, 4 gas; 0 before the first reply
     int Shown_Work_State = 0;

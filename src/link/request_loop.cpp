@@ -41,6 +41,7 @@ Request_Loop::Request_Loop(Link_State& link, Link_Port& port, Link_Settings& set
     Timer_Check_Tx = timers.Make_Timer(Timing_.Check_Ms, [this] { Timer_Check_TxTimer(); });
     Timer_Connect_Stabil = timers.Make_Timer(first_send + Timing_.Quality_Extra_Ms, [this] { Connect_Stabil_Tick(); });
     Timer_Reopen = timers.Make_Timer(Timing_.Reopen_Ms, [this] { Open_Configured_Port(); });
+    Timer_Live_Data = timers.Make_Timer(Timing_.Watchdog_Ms, [this] { Live_Data_Time_Out(); });
     Search.Set_Link_View(&view);
     Search.Set_Port_Opener([this](const QString& name) { Reopen_Port(name); });
 }
@@ -169,6 +170,7 @@ void Request_Loop::Stop_Link_Timers()
     Timer_Check_Tx->Stop();
     Timer_Connect_Stabil->Stop();
     Timer_Reopen->Stop();
+    Timer_Live_Data->Stop();
     Quality_Step_Pending = false;
 }
 
@@ -181,6 +183,7 @@ void Request_Loop::Start_Watchdog()
 
 void Request_Loop::Show_Connected()
 {
+    const bool newly = !Link.Link_Connected;
     Search.End_Search();
     Timer_Check_Tx->Start();
     Link.Link_Connected = true;
@@ -188,6 +191,10 @@ void Request_Loop::Show_Connected()
     // Every loss after a connection shows its message again.
     Watchdog_Latched = false;
     Stop_Connect_Stabil();
+    // A controller identified anew: nothing of the one before is shown for it. The faults of the replies before
+    // still count: a link that keeps failing and reconnecting shows no 100 % at each identification.
+    if (newly)
+        Clear_Live_Data(true);
     View.Show_Connected_State();
 }
 
@@ -198,6 +205,7 @@ void Request_Loop::Show_Disconnected()
     Stop_Connect_Stabil();
     Pending_Queue.Clear();
     Link_Lost();
+    Clear_Live_Data(false);
     View.Show_Disconnected_State();
     // The version error waits for one more reply to close the program; a lost link closes it as that reply would.
     if (Close_After_Reply)
@@ -212,6 +220,37 @@ void Request_Loop::Link_Lost()
         Link_Down_Hook();
     if (Clear_Firmware_Version)
         Clear_Firmware_Version();
+}
+
+void Request_Loop::Current_Data_Decoded()
+{
+    Timer_Live_Data->Stop();
+    Timer_Live_Data->Start();
+    if (Live_Data_ == Live_Data_State::Live)
+        return;
+    Live_Data_ = Live_Data_State::Live;
+    View.Show_Live_Data_State(Live_Data_);
+}
+
+void Request_Loop::Clear_Live_Data(bool wait_for_data)
+{
+    Timer_Live_Data->Stop();
+    if (wait_for_data)
+        Timer_Live_Data->Start();
+    Live_Data_ = Live_Data_State::Cleared;
+    if (Live_Data_Hook)
+        Live_Data_Hook(Live_Data_);
+    View.Show_Live_Data_State(Live_Data_);
+}
+
+void Request_Loop::Live_Data_Time_Out()
+{
+    Timer_Live_Data->Stop();
+    // Replies of other kinds may still come: the link stands, but its values are no longer current.
+    Live_Data_ = Link.Link_Connected ? Live_Data_State::No_Data : Live_Data_State::Cleared;
+    if (Live_Data_Hook)
+        Live_Data_Hook(Live_Data_);
+    View.Show_Live_Data_State(Live_Data_);
 }
 
 void Request_Loop::ComPortAfterOpen()
@@ -373,6 +412,7 @@ void Request_Loop::ComPortRxChar()
             const uint8_t frame_class = Link.Tx_Sent_Buffer[0];
             if (Handled_Class(frame_class)) {
                 Awaiting_Reply = false;
+                Fault_Share.Add(true);
                 Reset_Connect_Stabil();
                 Dispatch_Reply(frame_class);
             } else {
@@ -380,6 +420,7 @@ void Request_Loop::ComPortRxChar()
             }
         } else {
             View.Log_Exchange(Exchange_Event::Bad_Reply, sum, last, count, expected);
+            Fault_Share.Add(false);
             if (last != sum)
                 View.Show_Rx_Error_Frame(Link.Rx_Buffer.data(), count);
         }
@@ -498,7 +539,7 @@ void Request_Loop::Reset_Connect_Stabil()
     Timer_Connect_Stabil->Set_Interval(std::clamp(Settings.Reply_Delay(), 1, 999) + Timing_.Quality_Extra_Ms);
     Timer_Connect_Stabil->Start();
     Quality_Step_Pending = true;
-    Quality = 100;
+    Quality = Fault_Share.Percent();
     View.Show_Link_Quality(Quality, Quality_Colour_Item(Quality));
 }
 
@@ -528,6 +569,12 @@ void Request_Loop::Connect_Stabil_Tick()
     // with the link (watchdog, disconnect, port failure), not with the quality.
     if (loader_owns && Clear_Firmware_Version)
         Clear_Firmware_Version();
+    if (Link.Link_Connected && !loader_owns) {
+        // "0%" stays in the colour of its band: the connection's own colour would show a failing link as sound.
+        Timer_Connect_Stabil->Stop();
+        Quality_Step_Pending = false;
+        return;
+    }
     Stop_Connect_Stabil();
 }
 

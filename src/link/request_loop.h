@@ -1,5 +1,7 @@
 #pragma once
+#include "link/link_quality.h"
 #include "link/link_timing.h"
+#include "link/link_view.h"
 #include "link/pending_requests.h"
 #include "link/port_search.h"
 #include <cstdint>
@@ -11,7 +13,6 @@ class Link_Port;
 class Link_Settings;
 class Link_Timer;
 class Link_Timer_Factory;
-class Link_View;
 class Scripted_Protocol;
 class Chained_Protocol;
 class Loader_Protocol;
@@ -50,6 +51,13 @@ public:
     void Set_Reply_Hook(std::function<void()> hook) { Reply_Hook = std::move(hook); }
     // Called when the link goes down (identification in progress dropped, ...).
     void Set_Link_Down_Hook(std::function<void()> hook) { Link_Down_Hook = std::move(hook); }
+    // Called when the live values are no longer current: no current data for the watchdog time, the link down or
+    // the port changed, a controller identified anew. The program clears them and blanks its live fields.
+    void Set_Live_Data_Hook(std::function<void(Live_Data_State)> hook) { Live_Data_Hook = std::move(hook); }
+
+    // Every decoded current-data reply: the live values are current for the watchdog time from now.
+    void Current_Data_Decoded();
+    Live_Data_State Live_Data() const { return Live_Data_; }
 
     // Requests.
     // Finishes the request in the transmit buffer (sum) and arms the send timer.
@@ -114,6 +122,7 @@ public:
     Link_Timer& Check_Timer() { return *Timer_Check_Tx; }
     Link_Timer& Quality_Timer() { return *Timer_Connect_Stabil; }
     Link_Timer& Reopen_Timer() { return *Timer_Reopen; }
+    Link_Timer& Live_Data_Timer() { return *Timer_Live_Data; }
     bool Watchdog_Latch() const { return Watchdog_Latched; }
     int Quality_Decrement() const { return Decrement; }
     // The language key of the message that names a lost transfer by its frame's class and command; empty for
@@ -127,6 +136,9 @@ private:
     void Dispatch_Reply(uint8_t frame_class);
     void Reply_Time_Out();
     void Link_Lost();
+    // The live values are cleared; with `wait_for_data` the loss time starts for the first current data.
+    void Clear_Live_Data(bool wait_for_data);
+    void Live_Data_Time_Out();
 
     Link_State& Link;
     Link_Port& Port;
@@ -139,12 +151,14 @@ private:
     std::function<void()> Clear_Firmware_Version;
     std::function<void()> Link_Down_Hook;
     std::function<void()> Reply_Hook;
+    std::function<void(Live_Data_State)> Live_Data_Hook;
 
     std::unique_ptr<Link_Timer> Timer_Sending;
     std::unique_ptr<Link_Timer> Timer_Connect;
     std::unique_ptr<Link_Timer> Timer_Check_Tx;
     std::unique_ptr<Link_Timer> Timer_Connect_Stabil;
     std::unique_ptr<Link_Timer> Timer_Reopen;
+    std::unique_ptr<Link_Timer> Timer_Live_Data;
     Pending_Requests Pending_Queue;
     Port_Search Search;
 
@@ -158,4 +172,6 @@ private:
     bool Watchdog_Latched = false;
     int Quality = 0;
     int Decrement = 0;
+    Reply_Fault_Share Fault_Share;
+    Live_Data_State Live_Data_ = Live_Data_State::Cleared;
 };

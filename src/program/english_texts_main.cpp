@@ -110,6 +110,7 @@ const English_Entry Main_Table[] = {
     {"Panel_PortStatus_Close", "Port closed", Not_In_Sorvik},
     {"Panel_ConnectStatus_Connect", "Connected", Not_In_Sorvik},
     {"Panel_ConnectStatus_Not_Connect", "Not connected", Not_In_Sorvik},
+    {"Panel_ConnectStatus_No_Data", "connected, no data"},
     {"Button_WorkMode", "&Mode", Not_In_Sorvik},
     {"Panel_WorkMode_Gas", "GAS", Not_In_Sorvik},
     {"Panel_WorkMode_Petrol", "PETROL", Not_In_Sorvik},
@@ -633,6 +634,9 @@ const English_Entry Main_Table[] = {
     {"Error_Temperature", "Temperature ERROR"},
     {"Error_Version", "To work with this device you need to install a new version of the program"},
     {"Error_ID", "Configuration is changed"},
+    {"Error_Other_Controller",
+        "Another controller answers than before. The current car file is no longer used for it: read its "
+        "configuration or load its own car file."},
     {"Error_OverWrite", "The file with such name already exists. Overwrite?", Not_In_Sorvik},
     {"Error_ExistWrite", "File : exists"},
     {"Error_NewWrite", "File : new"},

@@ -67,6 +67,7 @@ Program_Link::Program_Link(
 
 Program_Link::~Program_Link()
 {
+    Loop_->Set_Live_Data_Hook({});
     Link_.Shut_Down();
     Loop_->Set_Scripted_Protocol(nullptr);
     Loop_->Set_Chained_Protocol(nullptr);
@@ -115,6 +116,7 @@ void Program_Link::Start_Session(Program_Link_Host& host)
     firmware.Error_Log_Path = Context.Paths.Base_Folder + QStringLiteral("/QG_TxRx.err");
 
     Session_ = std::make_unique<Link_Session>(Codec_, *Loop_, host, host, *Context.Status_Ring, Timers);
+    Loop_->Set_Live_Data_Hook([&host](Live_Data_State) { host.Clear_Live_Data(); });
     Session_->Reactions().Set_Warnings(Warnings_.get());
     Firmware_ = std::make_unique<Firmware_Session>(Context.Link, *Loop_, Timers, std::move(firmware));
     Firmware_->Set_Errors_Mode(Context.Settings && Context.Settings->Errors_Mode);

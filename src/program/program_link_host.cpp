@@ -92,6 +92,53 @@ void Program_Link_Host::Identification_Decoded(const Identification_Outcome& out
         return;
     Apply_Capabilities(Context.Link.Firmware_Version, !outcome.Full_Setup);
     Show_Controller_Name(Context.Link.Controller_Name);
+    Check_Controller_Identity();
+}
+
+namespace
+{
+
+QString Controller_Identity_Text(const QString& name, int version)
+{
+    return QStringLiteral("%1 %2.%3").arg(name).arg(version / 100).arg(version % 100, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+void Program_Link_Host::Check_Controller_Identity()
+{
+    const QString name = Context.Link.Controller_Name;
+    const int version = Context.Link.Firmware_Version;
+    if (name.isEmpty())
+        return;
+    const bool other
+        = !Last_Controller_Name.isEmpty() && (name != Last_Controller_Name || version != Last_Firmware_Version);
+    const QString before = Controller_Identity_Text(Last_Controller_Name, Last_Firmware_Version);
+    Last_Controller_Name = name;
+    Last_Firmware_Version = version;
+    if (!other)
+        return;
+    if (Context.Car_File)
+        Context.Car_File->CFG_Leave_Current_File();
+    Show_Configuration();
+    // Sorvik's message kind 13 and the 2D kind 4 show the text as it stands.
+    const int kind = Variant == Program_Variant::Sorvik ? 13 : 4;
+    Show_Message(kind,
+        Lang_Text(QStringLiteral("Error_Other_Controller")) + QLatin1Char('\n') + before + QStringLiteral(" -> ")
+            + Controller_Identity_Text(name, version));
+}
+
+void Program_Link_Host::Clear_Live_Data()
+{
+    Context.Live = Live_State {};
+    if (Context.Link_Owner && Context.Link_Owner->Session()) {
+        Current_Data_Reactions& reactions = Context.Link_Owner->Session()->Reactions();
+        reactions.Clear_Averages();
+        // The next reply lists the errors it reports, none included.
+        reactions.Request_Memo_Rebuild();
+    }
+    Show_Error_Memo({});
+    Show_Live_Data_Lost();
 }
 
 void Program_Link_Host::Version_Check(bool unsuitable)

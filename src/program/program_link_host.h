@@ -34,6 +34,13 @@ public:
     void CLB_Transmit();
     // The immediate transmission of changed parameters (also reachable through the context).
     Transmit_Now_Class& Transmit_Now() { return Transmit; }
+    // The link found the live values no longer current (no current data for its loss time, the link down, a
+    // controller identified anew): they are cleared with the averages taken from them, and the windows blank
+    // their live fields.
+    void Clear_Live_Data();
+    // Every live field of the program's windows shows blank, not a value of a reply that is no longer current;
+    // no sample is taken for a trace or a recording.
+    virtual void Show_Live_Data_Lost() = 0;
 
     // Both seams
     QString Lang_Text(const QString& key) const override;
@@ -129,8 +136,15 @@ protected:
     Program_Context& Context;
 
 private:
+    // A controller other than the last one identified in this run: the fitter is told, and the current car file
+    // is left.
+    void Check_Controller_Identity();
+
     Program_Variant Variant;
     Capability_Set_Up Last_Set_Up;
     Qt_Link_Timer_Factory Timers;
     Transmit_Now_Class Transmit { Timers, *this };
+    // The name and firmware of the controller last identified; empty name: none yet.
+    QString Last_Controller_Name;
+    int Last_Firmware_Version = 0;
 };

@@ -27,6 +27,8 @@ const std::array<Indication_Value, Indication_Value_Count>& Indication_Values()
 
 QString Indication_Value_Text(const Indication_Value& value, const Live_State& live)
 {
+    if (!live.Valid)
+        return {};
     const int raw = value.Value(live);
     if (value.Divisor <= 1)
         return QString::number(raw);

@@ -267,6 +267,7 @@ TEST(Calibration_Page, LiveValuesFollowTheReply)
 {
     Page_Fixture f;
     Live_State live;
+    live.Valid = true;
     live.Average_Petrol_Time = 4560;
     live.Average_Gas_Time = 5120;
     live.Engine_Speed = 2150;

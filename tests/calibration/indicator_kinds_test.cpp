@@ -23,6 +23,7 @@ struct Kind_Case {
 Live_State Live_Fixture()
 {
     Live_State live;
+    live.Valid = true;
     live.Engine_Speed = 2350;
     live.Average_Petrol_Time = 3456; // microseconds: div 10, then / 100
     live.Average_Gas_Time = 12349;

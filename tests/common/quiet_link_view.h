@@ -14,5 +14,6 @@ public:
     void Show_Link_Message(const QString&) override { }
     void Show_Transfer_Failed() override { }
     void Refresh_Live_Displays() override { }
+    void Show_Live_Data_State(Live_Data_State) override { }
     void Close_Main_Window() override { }
 };

@@ -39,6 +39,7 @@ public:
     void Show_Link_Message(const QString& key) override { Messages.append(key); }
     void Show_Transfer_Failed() override { }
     void Refresh_Live_Displays() override { ++Refreshes; }
+    void Show_Live_Data_State(Live_Data_State) override { }
     void Close_Main_Window() override { }
     int Connected = 0;
     int Disconnected = 0;

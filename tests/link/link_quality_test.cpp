@@ -33,3 +33,29 @@ TEST(Link_Quality, ColourBands)
     for (const auto& [percent, item] : cases)
         EXPECT_EQ(Quality_Colour_Item(percent), item) << percent;
 }
+
+// The share of sound replies among the last ten complete ones.
+TEST(Link_Quality, FaultShareOfTheLastTenReplies)
+{
+    const struct {
+        const char* Replies; // s sound, f faulty, oldest first
+        int Percent;
+    } cases[] = {
+        { "", 100 },
+        { "ssssssssss", 100 },
+        { "f", 0 },
+        { "sf", 50 },
+        { "ssf", 66 },
+        { "sssssssssf", 90 },
+        { "ffffffffffssssssssss", 100 }, // the faults have left the window
+        { "fssssssssssf", 90 },
+        { "ffffffffffffffffffff", 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Replies);
+        Reply_Fault_Share share;
+        for (const char* r = c.Replies; *r; ++r)
+            share.Add(*r == 's');
+        EXPECT_EQ(share.Percent(), c.Percent);
+    }
+}

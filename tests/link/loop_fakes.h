@@ -144,6 +144,7 @@ public:
     void Show_Link_Message(const QString& key) override { Messages.append(key); }
     void Show_Transfer_Failed() override { ++Transfer_Failed; }
     void Refresh_Live_Displays() override { ++Refreshes; }
+    void Show_Live_Data_State(Live_Data_State state) override { Live_Data_States.push_back(state); }
     void Close_Main_Window() override { ++Close_Requests; }
     void Show_No_Port() override { ++No_Port_Shown; }
     void Show_Port_Name(const QString& name) override { Port_Name_Shown = name; }
@@ -160,6 +161,7 @@ public:
     QStringList Messages;
     int Transfer_Failed = 0;
     int Refreshes = 0;
+    std::vector<Live_Data_State> Live_Data_States;
     int Close_Requests = 0;
     int No_Port_Shown = 0;
     QString Port_Name_Shown;

@@ -1,4 +1,6 @@
 #include "loop_fakes.h"
+#include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace
@@ -691,4 +693,149 @@ TEST(Request_Loop, TheReplyHookFollowsEveryReceivedBlockValidOrNot)
     bench.Reply(Frame({ 0x35, '#', 1, 2 }).left(2));
     // Three blocks: valid, wrong sum, cut short; only the first was dispatched.
     EXPECT_EQ(dispatched_at_hook, std::vector<size_t>({ 1, 2, 2, 2 }));
+}
+
+namespace
+{
+
+// The chained handler that also decodes the current data, as the session's reactions do; `Decodes` off stands for
+// replies that are handled but carry no current data.
+class Decoding_Chained : public Polling_Chained
+{
+public:
+    using Polling_Chained::Polling_Chained;
+    void Dispatch_Chain_Reply() override
+    {
+        if (Decodes && Link.Rx_Buffer[1] == '#')
+            Loop.Current_Data_Decoded();
+        Polling_Chained::Dispatch_Chain_Reply();
+    }
+    bool Decodes = true;
+};
+
+// Answers every frame the loop writes for `ms`, 20 ms after it went out; `sound` says which replies (counted from
+// 0) carry a right sum.
+void Answer_Frames(Loop_Bench& bench, int ms, const std::function<bool(int)>& sound = {})
+{
+    int count = 0;
+    size_t answered = bench.Port.Written.size();
+    for (int t = 0; t < ms; t += 10) {
+        bench.Clock.Advance(10);
+        if (bench.Port.Written.size() == answered)
+            continue;
+        answered = bench.Port.Written.size();
+        bench.Clock.Advance(10);
+        t += 10;
+        const QByteArray& sent = bench.Last_Written();
+        QByteArray reply = Frame({ uint8_t(sent[0]), uint8_t(sent[1]), 1, 2 });
+        if (sound && !sound(count++))
+            reply[reply.size() - 1] = char(reply[reply.size() - 1] + 1);
+        bench.Reply(reply);
+    }
+}
+
+// A chained controller connected on a bench, its current data decoded; the clearings of the live values recorded.
+struct Decoding_Bench {
+    Decoding_Bench()
+    {
+        Bench.Loop->Set_Chained_Protocol(&Chained);
+        Bench.Loop->Set_Live_Data_Hook([this](Live_Data_State state) { Cleared.push_back(state); });
+        Connect_Chained(Bench);
+    }
+    Loop_Bench Bench;
+    Decoding_Chained Chained { *Bench.Loop, Bench.Link };
+    std::vector<Live_Data_State> Cleared;
+};
+
+} // namespace
+
+// The live values are current for the watchdog time after each decoded current-data reply. Replies of other kinds
+// keep the link but not the values: after that time the values are cleared and the state says "no data" while the
+// controller stays connected; the next current data makes them live again.
+TEST(Request_Loop, LiveValuesGoOutOfDateWithoutCurrentDataWhileOtherRepliesCome)
+{
+    Decoding_Bench f;
+    Loop_Bench& bench = f.Bench;
+    Decoding_Chained& chained = f.Chained;
+    std::vector<Live_Data_State>& cleared = f.Cleared;
+    // The identification cleared what an earlier controller left.
+    ASSERT_FALSE(bench.View.Live_Data_States.empty());
+    EXPECT_EQ(bench.View.Live_Data_States.back(), Live_Data_State::Cleared);
+    ASSERT_FALSE(cleared.empty());
+    EXPECT_EQ(cleared.back(), Live_Data_State::Cleared);
+    Answer_Frames(bench, 1000);
+    EXPECT_EQ(bench.Loop->Live_Data(), Live_Data_State::Live);
+    EXPECT_EQ(bench.View.Live_Data_States.back(), Live_Data_State::Live);
+
+    chained.Decodes = false;
+    cleared.clear();
+    const size_t shown = bench.View.Live_Data_States.size();
+    Answer_Frames(bench, 4800);
+    EXPECT_EQ(bench.View.Live_Data_States.size(), shown) << "within the loss time nothing changes";
+    EXPECT_TRUE(cleared.empty());
+    Answer_Frames(bench, 300);
+    EXPECT_TRUE(bench.Link.Link_Connected) << "the replies keep the link";
+    EXPECT_EQ(bench.Loop->Live_Data(), Live_Data_State::No_Data);
+    EXPECT_EQ(bench.View.Live_Data_States.back(), Live_Data_State::No_Data);
+    EXPECT_EQ(cleared, std::vector<Live_Data_State> { Live_Data_State::No_Data });
+    // Said once, not at every reply after.
+    Answer_Frames(bench, 2000);
+    EXPECT_EQ(cleared.size(), 1u);
+
+    chained.Decodes = true;
+    Answer_Frames(bench, 300);
+    EXPECT_EQ(bench.Loop->Live_Data(), Live_Data_State::Live);
+    EXPECT_EQ(bench.View.Live_Data_States.back(), Live_Data_State::Live);
+}
+
+// The link going down clears the values at once and waits for no current data.
+TEST(Request_Loop, LiveValuesAreClearedWhenThePortCloses)
+{
+    Decoding_Bench f;
+    Loop_Bench& bench = f.Bench;
+    std::vector<Live_Data_State>& cleared = f.Cleared;
+    Answer_Frames(bench, 500);
+    ASSERT_EQ(bench.Loop->Live_Data(), Live_Data_State::Live);
+    cleared.clear();
+    bench.Loop->Close_Port();
+    EXPECT_FALSE(bench.Link.Link_Connected);
+    EXPECT_EQ(bench.Loop->Live_Data(), Live_Data_State::Cleared);
+    EXPECT_EQ(bench.View.Live_Data_States.back(), Live_Data_State::Cleared);
+    ASSERT_FALSE(cleared.empty());
+    EXPECT_EQ(cleared.back(), Live_Data_State::Cleared);
+    EXPECT_FALSE(bench.Loop->Live_Data_Timer().Enabled());
+}
+
+// Wrong sums show in the quality: the reply that comes right after one does not bring back a green 100 %, but the
+// share of sound replies among the last ten, in the colours of its band.
+TEST(Request_Loop, WrongSumsShowTheirShareInTheQuality)
+{
+    Decoding_Bench f;
+    Loop_Bench& bench = f.Bench;
+    Answer_Frames(bench, 1000);
+    // One reply with a wrong sum; the frame goes again after its time-out.
+    Answer_Frames(bench, 300, [](int) { return false; });
+    bench.View.Quality.clear();
+    Answer_Frames(bench, 700);
+    ASSERT_FALSE(bench.View.Quality.empty());
+    const int highest = *std::max_element(bench.View.Quality.begin(), bench.View.Quality.end());
+    EXPECT_EQ(highest, 90) << "nine sound replies of the last ten";
+    EXPECT_NE(Quality_Colour_Item(highest), Colour_Connected);
+    EXPECT_TRUE(bench.Link.Link_Connected);
+}
+
+// Nothing but wrong sums: the quality falls to 0 and stays in the colours of that band; it is not given back the
+// connection's (green) colours while the controller counts as connected.
+TEST(Request_Loop, QualityAtZeroKeepsItsBandWhileConnected)
+{
+    Decoding_Bench f;
+    Loop_Bench& bench = f.Bench;
+    Answer_Frames(bench, 500);
+    const int stopped = bench.View.Quality_Stopped;
+    Answer_Frames(bench, 1500, [](int) { return false; });
+    ASSERT_TRUE(bench.Link.Link_Connected);
+    EXPECT_EQ(bench.Loop->Link_Quality(), 0);
+    EXPECT_EQ(bench.View.Quality.back(), 0);
+    EXPECT_EQ(bench.View.Quality_Item, 48);
+    EXPECT_EQ(bench.View.Quality_Stopped, stopped);
 }

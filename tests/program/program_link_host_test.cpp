@@ -62,6 +62,7 @@ public:
     void Set_Forcing_Buttons(const std::array<bool, Live_Cylinders>&, int) override { }
     bool Any_Injector_Forced() override { return false; }
     void Service_Timer_Received() override { }
+    void Show_Live_Data_Lost() override { Calls << QStringLiteral("live data lost"); }
 
     QStringList Calls;
 
@@ -382,4 +383,86 @@ TEST(Program_Link_Host_Map_Transmission, CarNameFirstWhereTheControllerKeepsOneA
         EXPECT_EQ(host.Calls, QStringList { c.Gauge });
         EXPECT_EQ(context.Configuration->Car_Name, QString::fromLatin1(c.Name_After));
     }
+}
+
+// A controller other than the one identified before (after an unplug, at the same port or not) is told apart by its
+// name and firmware: the fitter reads both, and the car file of the first is no longer taken for it. The same
+// controller again is identified without a word.
+TEST(Program_Link_Host_Identity, AnotherControllerIsToldApartAndLeavesTheCarFile)
+{
+    const struct {
+        const char* Name;
+        const char* Second_Name;
+        int Second_Version;
+        Program_Variant Variant;
+        int Kind; // of the message, 0: none
+    } cases[] = {
+        { "the same controller again", "\"Dunmar 4\"", 448, Program_Variant::ViretoGAS, 0 },
+        { "another firmware", "\"Dunmar 4\"", 450, Program_Variant::ViretoGAS, 4 },
+        { "another model", "\"Dunmar 6\"", 448, Program_Variant::Zendar, 4 },
+        { "another model in Sorvik", "\"Halvex 4\"", 448, Program_Variant::Sorvik, 13 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Recorded_Windows windows;
+        Started_Core core("AB1.cfg", "Program_Version 4.48\r\nCar_ID 1234\r\nUser_Name Smith\r\n", &windows);
+        ASSERT_TRUE(core.Written);
+        Program_Context& context = core.Context;
+        ASSERT_TRUE(context.Car_File->Car_File_Chosen());
+        ASSERT_EQ(context.Configuration->User_Name, "Smith");
+        Recording_Host host(context, c.Variant);
+        Identification_Outcome outcome;
+        outcome.Decoded = true;
+        context.Link.Controller_Name = QStringLiteral("\"Dunmar 4\"");
+        context.Link.Firmware_Version = 448;
+        host.Identification_Decoded(outcome);
+        ASSERT_TRUE(windows.Messages.empty()) << "the first controller is no other one";
+
+        context.Link.Controller_Name = QString::fromLatin1(c.Second_Name);
+        context.Link.Firmware_Version = c.Second_Version;
+        host.Identification_Decoded(outcome);
+        if (c.Kind == 0) {
+            EXPECT_TRUE(windows.Messages.empty());
+            EXPECT_TRUE(context.Car_File->Car_File_Chosen());
+            EXPECT_EQ(context.Car_File->Car_Number(), "AB1");
+            continue;
+        }
+        ASSERT_EQ(windows.Messages.size(), 1u);
+        EXPECT_EQ(windows.Messages[0].Kind, c.Kind);
+        const QString& text = windows.Messages[0].Text;
+        EXPECT_TRUE(text.startsWith(context.Lang_Text(QStringLiteral("Error_Other_Controller")))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("\"Dunmar 4\" 4.48 -> %1 %2.%3")
+                                      .arg(QString::fromLatin1(c.Second_Name))
+                                      .arg(c.Second_Version / 100)
+                                      .arg(c.Second_Version % 100)))
+            << text.toStdString();
+        EXPECT_FALSE(context.Car_File->Car_File_Chosen()) << "the car file is left";
+        EXPECT_FALSE(host.Car_File_Set());
+        EXPECT_TRUE(context.Configuration->Car_Name.isEmpty());
+        EXPECT_TRUE(context.Configuration->User_Name.isEmpty()) << "nothing of that car is saved for this one";
+        EXPECT_EQ(host.Calls.last(), "configuration shown");
+        // The file itself is untouched.
+        QFile file(core.Car_Path("AB1.cfg"));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(file.readAll().contains("User_Name Smith"));
+    }
+}
+
+// The link found the live values no longer current: they are all cleared, the averages with them, the error list
+// is empty until the next reply lists its errors, and the windows are asked to blank their fields.
+TEST_F(Host_Fixture, ClearedLiveDataLeavesNothingOfTheLastReply)
+{
+    Live_State& live = Context.Live;
+    live.Valid = true;
+    live.Engine_Speed = 797;
+    live.Lambda_Input = 45;
+    live.Error_Byte_1 = 1;
+    live.Shown_Gas_Time.fill(3200);
+    Host.Clear_Live_Data();
+    EXPECT_FALSE(live.Valid);
+    EXPECT_EQ(live.Engine_Speed, 0);
+    EXPECT_EQ(live.Lambda_Input, 0);
+    EXPECT_EQ(live.Error_Byte_1, 0);
+    EXPECT_EQ(live.Shown_Gas_Time[0], 0);
+    EXPECT_EQ(Host.Calls, QStringList { "live data lost" });
 }

@@ -24,7 +24,7 @@ inline const char* const Required_English_Keys[] = {
     // bottom bar and status panels
     "Button_StepbyStep", "Panel_PortStatus_Open", "Panel_PortStatus_Close", "Panel_ConnectStatus_Connect",
     "Panel_ConnectStatus_Not_Connect", "Button_WorkMode", "Panel_WorkMode_Gas", "Panel_WorkMode_Petrol",
-    "Panel_WorkMode_Automat",
+    "Panel_WorkMode_Automat", "Panel_ConnectStatus_No_Data",
     // General page
     "Label_GEN_RPM", "Label_GEN_GAS", "Label_GEN_PETROL", "Label_GEN_Temp", "Label_GEN_TempVap", "Label_GEN_TempGas",
     "Label_GEN_TempInside", "Label_GEN_Pressure", "Label_GEN_PressureVap", "Label_GEN_PressureCollector",
@@ -162,8 +162,9 @@ inline const char* const Required_English_Keys[] = {
     "Error_Low_pressure", "Error_Normal_pressure", "Error_Engine_on", "Error_Engine_off", "Error_Engine_Idling",
     "Error_Save_Data", "Error_Not_Save_Data", "Error_Disk_is_full", "Error_Folder_not_exist", "Error_File_not_found",
     "Error_CLB_data_bad", "Error_CLB_data_not_exist", "Error_CFG_data_bad", "Error_CFG_data_not_exist",
-    "Error_CFG_file_not_select", "Error_Temperature", "Error_Version", "Error_ID", "Error_OverWrite",
-    "Error_ExistWrite", "Error_NewWrite", "Error_CurrentWrite", "Error_Loader_Transmitt", "Error_Data_Transmitt",
+    "Error_CFG_file_not_select", "Error_Temperature", "Error_Version", "Error_ID", "Error_Other_Controller",
+    "Error_OverWrite", "Error_ExistWrite", "Error_NewWrite", "Error_CurrentWrite", "Error_Loader_Transmitt",
+    "Error_Data_Transmitt",
     "Error_Transmission", "Error_MAP_Ctrl", "Error_MAP_Ctrl_Transmit", "Error_MAP_Ctrl_No_Pair",
     "Error_MAP_Ctrl_No_Calc", "Error_Short_Pulse_ON", "Error_History_File", "Error_MSG_Run_ACB",
     "Error_Receiv_Data_On", "Error_Receiv_Data_Off", "Error_Mode_MAZDA", "Error_Mode_LANOS", "Error_Setting",

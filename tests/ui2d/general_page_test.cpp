@@ -83,6 +83,7 @@ TEST_F(General_Page_Program, AWindowIsNeverSmallerThan150By100AndItsDigitsFollow
     Start();
     Indicators().ICO_Show(1);
     TForm_ICO* window = Indicators().Window(1);
+    Context.Live.Valid = true;
     Context.Live.Engine_Speed = 2350;
     Indicators().ICO_Update_Values();
     window->resize(40, 20);
@@ -129,6 +130,7 @@ TEST_F(General_Page_Program, AReplayedRecordingShowsInTheWindowsThatHoldItWithTh
     Start();
     for (int n : { 1, 6, 7, 10, 11 })
         Indicators().ICO_Show(n);
+    Context.Live.Valid = true;
     Context.Live.Engine_Speed = 900;
     Context.Live.Controller_Temperature = 415;
     Context.Live.Vaporizer_Pressure = 120;
@@ -322,6 +324,7 @@ TEST_F(General_Page_Program, ScreenshotsOfThePageAndAWindow)
     Window().Set_Cylinders(4);
     Page().Button_GEN_Injection_Diagram->click();
     Indicators().ICO_Show(1);
+    Context.Live.Valid = true;
     Context.Live.Engine_Speed = 2350;
     Indicators().ICO_Update_Values();
     for (const QSize size : { QSize(1366, 768), QSize(1920, 1080) }) {

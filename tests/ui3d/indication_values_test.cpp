@@ -5,6 +5,7 @@
 TEST(Indication_Values, EachValueIsScaledAndWrittenAsTheWindowShowsIt)
 {
     Live_State live;
+    live.Valid = true;
     live.Engine_Speed = 2450;
     live.Power_Input = 1385; // volts x 100
     live.Controller_Temperature = 415; // degrees x 10
@@ -42,6 +43,7 @@ TEST(Indication_Values, RoundingAndSignAtTheEdges)
     };
     for (const Case& c : cases) {
         Live_State live;
+        live.Valid = true;
         live.Power_Input = c.Raw;
         live.Average_Petrol_Time = c.Raw;
         EXPECT_EQ(Indication_Value_Text(*c.Value, live), QString::fromLatin1(c.Text)) << c.Raw;
@@ -53,6 +55,7 @@ TEST(Indication_Values, TheCommaLocaleChangesNothing)
     const QLocale old;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     Live_State live;
+    live.Valid = true;
     live.Power_Input = 1385;
     EXPECT_EQ(Indication_Value_Text(Indication_Values()[1], live), QStringLiteral("13.85"));
     QLocale::setDefault(old);

@@ -76,6 +76,7 @@ struct Injector_Panels_Fixture : ::testing::Test {
 Live_State Reply(int work_state)
 {
     Live_State live;
+    live.Valid = true;
     live.Work_State = work_state;
     live.Petrol_Time = { 12500, 30000, 0, 4000 };
     live.Gas_Time = { 6000, 25000, 100, 50000 };

@@ -72,6 +72,18 @@ protected:
     {
         return Program->Form_3D_Indic->Find_As<Vector_Item>(QString::fromLatin1(name))->isVisible();
     }
+    // Into the adjustment mode, which reads the controller's factors ('+'): back when that read's reply is taken (the
+    // next request has gone out), so that no edit made before it is read over.
+    void Enter_Mode()
+    {
+        const int reads = Controller->Count_Received('+');
+        ASSERT_NO_FATAL_FAILURE(Toggle_Mode());
+        ASSERT_TRUE(Program->In_Adjustment_Mode());
+        ASSERT_TRUE(test_support::Wait_Until([&] { return Controller->Count_Received('+') > reads; }, 10000));
+        const int frames = int(Controller->Received_Frames().size());
+        ASSERT_TRUE(
+            test_support::Wait_Until([&] { return int(Controller->Received_Frames().size()) > frames; }, 10000));
+    }
     void Toggle_Mode()
     {
         auto* button = Program->Form_3D_Tools->Find_As<Vector_Button>(QStringLiteral("Button_3D_Tools_ADJ"));
@@ -121,7 +133,7 @@ protected:
         ASSERT_TRUE(test_support::Wait_Until([&] { return Program->Injectors_3D->Rows_Built() == 4; }, 10000));
         Context.Settings->ADJ_Pause = 1000;
         Context.Settings->ADJ_Stabil_Time = 1000;
-        Toggle_Mode();
+        ASSERT_NO_FATAL_FAILURE(Enter_Mode());
         ASSERT_TRUE(test_support::Wait_Until([&] { return Gas_Text(0) == "1.09"; }, 10000));
     }
     Vector_Button* Tools_Button(const char* name) const
@@ -244,8 +256,7 @@ TEST_F(Sorvik_Adjustment_E2E, RunMeasuresEveryCylinderAndSendsTheFactors)
 TEST_F(Sorvik_Adjustment_E2E, ModeReadsTheFactorsAndAPlusGoesOutASecondLater)
 {
     Connect_Four_Cylinders();
-    Toggle_Mode();
-    ASSERT_TRUE(Program->In_Adjustment_Mode());
+    ASSERT_NO_FATAL_FAILURE(Enter_Mode());
     ASSERT_TRUE(test_support::Wait_Until([&] { return Gas_Text(2) == "1.09"; }, 10000)) << Gas_Text(2).toStdString();
     EXPECT_EQ(Gas_Text(0), "1.00");
     EXPECT_FALSE(Program->Form_CLB_3D->Find_As<Vector_Button>(QStringLiteral("HudButton_3D_ACB"))->isEnabled());
@@ -284,8 +295,7 @@ TEST_F(Sorvik_Adjustment_E2E, ModeReadsTheFactorsAndAPlusGoesOutASecondLater)
 TEST_F(Sorvik_Adjustment_E2E, PlusUnderThePointerIsNotCoveredByTheBigGasButton)
 {
     Connect_Four_Cylinders();
-    Toggle_Mode();
-    ASSERT_TRUE(Program->In_Adjustment_Mode());
+    ASSERT_NO_FATAL_FAILURE(Enter_Mode());
     ASSERT_TRUE(test_support::Wait_Until([&] { return Gas_Text(2) == "1.09"; }, 10000)) << Gas_Text(2).toStdString();
     Injector_Adjust_View_3D& view = *Program->Adjust_3D;
     ASSERT_TRUE(test_support::Wait_Until([&] { return view.Factor_Row_At(0).Plus->isEnabled(); }, 5000));
@@ -507,7 +517,7 @@ TEST_F(Sorvik_Adjustment_E2E, DISABLED_Panel_Screenshots)
 TEST_F(Sorvik_Adjustment_E2E, SafetyCopyKeepsTheFactorsOfTheConfiguredCylinders)
 {
     Connect_Four_Cylinders();
-    Toggle_Mode();
+    ASSERT_NO_FATAL_FAILURE(Enter_Mode());
     ASSERT_TRUE(test_support::Wait_Until([&] { return Gas_Text(2) == "1.09"; }, 10000));
     Key_File file;
     Program->ADJ_3D_Save_Inject_Factors(file);
@@ -531,7 +541,7 @@ TEST_F(Sorvik_Adjustment_E2E, SafetyCopyKeepsTheFactorsOfTheConfiguredCylinders)
 TEST_F(Sorvik_Adjustment_E2E, DISABLED_Screenshots)
 {
     Connect_Four_Cylinders();
-    Toggle_Mode();
+    ASSERT_NO_FATAL_FAILURE(Enter_Mode());
     ASSERT_TRUE(test_support::Wait_Until([&] { return Gas_Text(2) == "1.09"; }, 10000));
     test_support::Keep_Picture(*Program->Form_3D_Tools, QStringLiteral("sorvik_adjustment_rows.png"));
     for (const QSize size : { QSize(1366, 768), QSize(1920, 1080) }) {

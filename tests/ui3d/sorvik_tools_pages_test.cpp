@@ -70,6 +70,7 @@ TEST_F(Sorvik_Tools_Pages, ReplyDelayStepsTheProgramSetting)
 TEST_F(Sorvik_Tools_Pages, ErrorsPageListsTheActiveErrors)
 {
     Start_Program();
+    Context.Live.Valid = true;
     Context.Live.Error_Byte_1 = 0x01;
     Context.Live.Error_Byte_2 = 0x10;
     Window().Open_3D_CFG_Page_Now(38);

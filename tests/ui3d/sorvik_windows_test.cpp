@@ -6,6 +6,7 @@
 #include "ui3d/forms/form_3d_indic.h"
 #include "ui3d/forms/form_3d_tools.h"
 #include "ui3d/forms/form_clb_3d.h"
+#include "ui3d/forms/sorvik_link_host.h"
 #include "ui3d/indication_values.h"
 #include "ui3d/sorvik_positions.h"
 #include <QApplication>
@@ -47,11 +48,11 @@ TEST_F(Sorvik_Windows, StartShowsTheMainWindowWithTheIndicationWindowBelow)
     EXPECT_EQ(i.left(), m.left());
     EXPECT_EQ(i.top(), m.bottom() + 1 - 26);
     EXPECT_EQ(i.width(), m.width() + 205 - 26);
-    // The texts are the language's names with their units; the values start at zero.
+    // The texts are the language's names with their units; no value is shown before the first current data.
     EXPECT_EQ(indic.Text_Label(1)->Text(),
         Context.Lang_Text(QStringLiteral("Dim_Volt_Short")) + QStringLiteral(", ")
             + Context.Lang_Text(QStringLiteral("Label_CLB_3D_Power")));
-    EXPECT_EQ(indic.Data_Label(1)->Text(), QStringLiteral("0.00"));
+    EXPECT_EQ(indic.Data_Label(1)->Text(), QString());
     // Every named control is found by its name.
     for (const Indication_Value& v : Indication_Values()) {
         EXPECT_NE(indic.Find(QString::fromLatin1(v.Data_Label)), nullptr) << v.Data_Label;
@@ -66,17 +67,26 @@ TEST_F(Sorvik_Windows, StartShowsTheMainWindowWithTheIndicationWindowBelow)
     test_support::Keep_Rendering(indic, QStringLiteral("sorvik_indic.png"));
 }
 
-TEST_F(Sorvik_Windows, TheIndicationWindowShowsTheLiveValuesAtEachReceive)
+TEST_F(Sorvik_Windows, TheIndicationWindowShowsTheLiveValuesOfEachCurrentDataReply)
 {
     Start_Program();
+    Context.Live.Valid = true;
     Context.Live.Engine_Speed = 3120;
     Context.Live.Average_Gas_Time = 5250;
     Context.Live.Controller_Temperature = 312;
-    Program->Form_CLB_3D->Refresh_Live_Displays();
+    Program->Host()->Refresh_Page();
     const TForm_3D_Indic& indic = *Program->Form_3D_Indic;
     EXPECT_EQ(indic.Data_Label(0)->Text(), QStringLiteral("3120"));
     EXPECT_EQ(indic.Data_Label(2)->Text(), QStringLiteral("31.2"));
     EXPECT_EQ(indic.Data_Label(7)->Text(), QStringLiteral("5.25"));
+    // A receive without current data (another reply, a wrong sum) shows nothing new.
+    Context.Live.Engine_Speed = 999;
+    Program->Form_CLB_3D->Refresh_Live_Displays();
+    EXPECT_EQ(indic.Data_Label(0)->Text(), QStringLiteral("3120"));
+    // Cleared values show no figure at all.
+    Program->Host()->Clear_Live_Data();
+    for (int i = 0; i < 9; ++i)
+        EXPECT_TRUE(indic.Data_Label(i)->Text().isEmpty()) << i;
 }
 
 TEST_F(Sorvik_Windows, ClosingTheMainWindowClosesThePortOnce)

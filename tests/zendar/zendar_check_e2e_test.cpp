@@ -351,7 +351,8 @@ TEST_F(Zendar_Check_E2E, ExitDuringAGasStepWaitsForPetrol)
     Window->Zendar_Exit();
     EXPECT_FALSE(Context.Link.Port_Open);
     EXPECT_EQ(Controller->State().Work_Mode, 1);
-    EXPECT_EQ(Context.Live.Work_State, 1);
+    // With the port closed nothing live is shown any more.
+    EXPECT_FALSE(Context.Live.Valid);
 }
 
 namespace

@@ -1,7 +1,9 @@
 #include "calibration/calibration_map.h"
+#include "zendar/forms/zendar_widgets.h"
 #include "zendar/zendar_display_rules.h"
 #include "zendar/zendar_state.h"
 #include "zendar/zendar_texts.h"
+#include <QFontMetricsF>
 #include <QHash>
 #include <gtest/gtest.h>
 
@@ -223,4 +225,35 @@ TEST(Zendar_Level, SwitchPanelLedsByThresholds)
     };
     for (const auto& c : cases)
         EXPECT_EQ(Pult_Level_For(c.Reading, levels, c.Invert), c.Lit) << c.Reading << " " << c.Invert;
+}
+
+// A dial caption in a narrow column: its longest word is drawn whole in a smaller font, never cut at the edges; in a
+// wide column the caption keeps its font.
+TEST(Zendar_Caption, ALongWordTakesASmallerFontInsteadOfBeingCut)
+{
+    for (const int width : { 60, 400 }) {
+        SCOPED_TRACE(width);
+        Zendar_Caption caption;
+        QFont font = caption.font();
+        font.setPointSize(12);
+        font.setBold(true);
+        caption.setFont(font);
+        caption.setText(QStringLiteral("Temperature vaporizer (\u00b0C)"));
+        caption.resize(width, 80);
+        (void)caption.grab();
+        const double shown = caption.Shown_Point_Size();
+        QFont drawn = font;
+        drawn.setPointSizeF(shown);
+        const double word = QFontMetricsF(drawn).horizontalAdvance(QStringLiteral("Temperature"));
+        if (width == 400) {
+            EXPECT_DOUBLE_EQ(shown, 12);
+        } else {
+            EXPECT_LT(shown, 12);
+            EXPECT_TRUE(word <= caption.contentsRect().width() || shown == 7) << word;
+        }
+        // Another text is fitted again before it is drawn.
+        caption.setText(QStringLiteral("R.P.M."));
+        (void)caption.grab();
+        EXPECT_DOUBLE_EQ(caption.Shown_Point_Size(), 12);
+    }
 }

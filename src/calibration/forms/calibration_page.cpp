@@ -363,6 +363,11 @@ void Calibration_Page::Show_Live_Point(int petrol, int gas, int pressure)
 
 void Calibration_Page::Show_Live_Values(const Live_State& live, bool lambda_sensor)
 {
+    if (!live.Valid) {
+        for (QLabel* label : Live_Values)
+            label->clear();
+        return;
+    }
     const std::pair<const char*, QString> values[] = {
         { "Petrol", Format_Inject_Time(live.Average_Petrol_Time) },
         { "Gas", Format_Inject_Time(live.Average_Gas_Time) },

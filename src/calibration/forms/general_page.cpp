@@ -311,6 +311,21 @@ void General_Page::GEN_Show_Live_Values(const Live_Values& v)
         Panel_GEN_Lambda->setText(Format_Lambda_Value(v.Lambda));
 }
 
+void General_Page::GEN_Blank_Live_Values()
+{
+    for (QLabel* label :
+        { Panel_GEN_RPM, Panel_GEN_PressVap, Panel_GEN_PressColl, Panel_GEN_PressDiff, Panel_GEN_TempVap,
+            Panel_GEN_TempVap_KR, Panel_GEN_TempGas, Panel_GEN_TempInside, Panel_GEN_Power, Panel_GEN_Lambda })
+        label->clear();
+    for (const Injector_Row& row : Rows) {
+        for (QLabel* label : { row.Gas_Time, row.Petrol_Time, row.Petrol_Time_Gas })
+            label->clear();
+        row.Preheating->setVisible(false);
+        row.Gas_Gauge->setValue(0);
+        row.Petrol_Gauge->setValue(0);
+    }
+}
+
 void General_Page::GEN_Apply_Texts(const std::function<QString(const QString&)>& text)
 {
     // Value captions take the texts of the unit keys they share with the indicator windows.

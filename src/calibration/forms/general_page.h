@@ -66,6 +66,8 @@ public:
         bool Lambda_Sensor = false; // the lambda value only with the sensor
     };
     void GEN_Show_Live_Values(const Live_Values& values);
+    // No current data: the values and the injector rows are blank, their gauges empty.
+    void GEN_Blank_Live_Values();
     // The captions in the current language.
     void GEN_Apply_Texts(const std::function<QString(const QString&)>& text);
     // The controls a mouse press on which the page's shortcuts handle (the per-cylinder labels included).

@@ -650,6 +650,12 @@ void Oscilloscope_Page::OSC_Current_Data(const OSC_Values& values)
     }
 }
 
+void Oscilloscope_Page::OSC_Blank_Live_Values()
+{
+    if (Button_OSC_StartStop->isEnabled())
+        Show_Values(nullptr);
+}
+
 QColor Oscilloscope_Page::Background() const
 {
     const bool face = Settings && Settings->Skin_On && !Settings->Colors_ON;

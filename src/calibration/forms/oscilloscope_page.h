@@ -58,6 +58,8 @@ public:
     // After every current-data reply: the value boxes (page shown, live view possible), the recording (Record
     // and Start down) and the live traces (Start down).
     void OSC_Current_Data(const OSC_Values& values);
+    // No current data: the value boxes of the live view are blank (a loaded recording keeps its values).
+    void OSC_Blank_Live_Values();
     // The program ends: what is collected is written.
     void OSC_Exit();
     void OSC_Redraw();

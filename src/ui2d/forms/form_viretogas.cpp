@@ -1251,6 +1251,19 @@ void TForm_ViretoGAS::Refresh_Live_Displays()
         Tick_RPM_Scaler_And_Detection(Context, *Windows);
 }
 
+void TForm_ViretoGAS::Show_Live_Data_State(Live_Data_State state)
+{
+    if (!Context.Link.Link_Connected)
+        return;
+    // Identified, but no current data: not the connected colour, and the percentage follows it.
+    const bool no_data = state == Live_Data_State::No_Data;
+    Connect_Status_Item = no_data ? Colour_No_Data : Colour_Connected;
+    Label_ConnectStatus->setText(no_data
+            ? QStringLiteral("%1 (%2)").arg(Controller_Name, Text_Of(QStringLiteral("Panel_ConnectStatus_No_Data")))
+            : Controller_Name);
+    Colour_Label(Label_ConnectStatus, Connect_Status_Item);
+}
+
 void TForm_ViretoGAS::Close_Main_Window()
 {
     close();

@@ -153,6 +153,7 @@ public:
     void Show_Link_Message(const QString& key) override;
     void Show_Transfer_Failed() override;
     void Refresh_Live_Displays() override;
+    void Show_Live_Data_State(Live_Data_State state) override;
     void Close_Main_Window() override;
     void Reset_Status_Messages() override;
     void Show_No_Port() override;

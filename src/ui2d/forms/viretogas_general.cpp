@@ -178,8 +178,19 @@ void ViretoGAS_General::Refresh_Page()
         page.GEN_Show_Injector_Values(
             rows, live.Work_State == Work_State_Gas, page.Button_GEN_Injection_Diagram->isChecked());
     }
+    // The lambda trend takes a sample of each current-data reply, and of nothing else.
+    if (context.Configuration && context.Configuration->Liambda_Sensor) {
+        page.Lambda_Plot_GEN_Add(live.Lambda_Input);
+        page.Lambda_Plot_GEN_Draw();
+    }
     ICO->ICO_Update_Values();
     Check_Idle_Correction();
+}
+
+void ViretoGAS_General::Show_Live_Data_Lost()
+{
+    Window.TabSheet_General->GEN_Blank_Live_Values();
+    ICO->ICO_Update_Values();
 }
 
 void ViretoGAS_General::Refresh_Displays()
@@ -189,10 +200,6 @@ void ViretoGAS_General::Refresh_Displays()
         return;
     const Live_State& live = context.Live;
     General_Page& page = *Window.TabSheet_General;
-    if (context.Configuration->Liambda_Sensor) {
-        page.Lambda_Plot_GEN_Add(live.Lambda_Input);
-        page.Lambda_Plot_GEN_Draw();
-    }
     int range_min = 0;
     int range_max = 0;
     Injector_Idle_Time_Range(

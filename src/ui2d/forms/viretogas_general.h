@@ -29,8 +29,10 @@ public:
 
     // The General row of the page refresh and the indicator windows, after every current-data reply.
     void Refresh_Page();
-    // The display refresh after every reply: the lambda trend and the injector-size bar.
+    // The display refresh after every reply: the injector-size bar.
     void Refresh_Displays();
+    // The values were cleared: the General row, the injector rows and the indicator windows are blank.
+    void Show_Live_Data_Lost();
     // The action of a press on a control, as the shortcuts run it; true when the press was one of theirs.
     bool Press(const QString& control, GEN_Press press);
 

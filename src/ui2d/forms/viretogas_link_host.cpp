@@ -3,6 +3,7 @@
 #include "calibration/forms/calibration_page.h"
 #include "calibration/forms/form_qg_drive.h"
 #include "calibration/forms/general_page.h"
+#include "calibration/forms/oscilloscope_page.h"
 #include "calibration/forms/rpm_grid_editor.h"
 #include "config/forms/configuration_page.h"
 #include "config/text_utilities.h"
@@ -249,6 +250,21 @@ void ViretoGAS_Link_Host::Refresh_Page()
         calibration.Lambda_Plot_CLB_Draw();
     }
     Window.Live_Data_Changed();
+}
+
+void ViretoGAS_Link_Host::Show_Live_Data_Lost()
+{
+    Configuration_Page& page = *Window.TabSheet_Configuration;
+    for (const char* name :
+        { "Edit_CFG_PressureVap", "Edit_CFG_PressureCol", "Edit_CFG_RPM_Source", "Edit_CFG_GP_RPM_Current" })
+        if (auto* edit = page.Control_As<QLineEdit>(QLatin1String(name)))
+            edit->clear();
+    Calibration_Page& calibration = *Window.TabSheet_Calibration;
+    calibration.Show_Live_Point(0, 0, 0);
+    calibration.Show_Live_Values(Context.Live, false);
+    Window.TabSheet_Oscilloscope->OSC_Blank_Live_Values();
+    if (Window.General)
+        Window.General->Show_Live_Data_Lost();
 }
 
 void ViretoGAS_Link_Host::Show_Calibration_Map()

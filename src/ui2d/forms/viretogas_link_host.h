@@ -47,6 +47,7 @@ public:
     bool Any_Injector_Forced() override;
     void Service_Timer_Received() override;
     void Drive_Update(int rpm) override;
+    void Show_Live_Data_Lost() override;
 
     // What the windows last showed of the live reactions (tests read it).
     const QString& Work_Mode_Key() const { return Work_Mode; }

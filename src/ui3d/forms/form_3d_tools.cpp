@@ -269,6 +269,12 @@ void TForm_3D_Tools::Tools_3D_Show_Link_Status(const Tools_3D_Link_Status& s)
     Show_Link_Quality(QStringLiteral("0%"), s.Close_Colour);
 }
 
+void TForm_3D_Tools::Tools_3D_Show_Device(const QString& text, const QColor& colour)
+{
+    Device->Set_Text(text);
+    Device->Set_Colour(colour);
+}
+
 void TForm_3D_Tools::Tools_3D_Show_Status_Message(const QString& text, const QColor& colour)
 {
     Status->Set_Text(text);

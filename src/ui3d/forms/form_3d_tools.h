@@ -69,6 +69,8 @@ public:
     void Set_Services(Tools_3D_Services* services) { Services = services; }
     void Tools_3D_Apply_Texts(const std::function<QString(const QString&)>& lang_text);
     void Tools_3D_Show_Link_Status(const Tools_3D_Link_Status& status);
+    // While connected: the device label names the controller, or says that no current data comes.
+    void Tools_3D_Show_Device(const QString& text, const QColor& colour);
     void Tools_3D_Show_Status_Message(const QString& text, const QColor& colour);
     // The port label alone: "Block", or a port's name.
     void Show_Port_Text(const QString& text, const QColor& colour);

@@ -161,6 +161,12 @@ void TForm_CLB_3D::Refresh_Live_Displays()
         Live_Refresh();
 }
 
+void TForm_CLB_3D::Show_Live_Data_State(Live_Data_State state)
+{
+    if (Live_Data_Shown)
+        Live_Data_Shown(state);
+}
+
 void TForm_CLB_3D::Close_Main_Window()
 {
     close();

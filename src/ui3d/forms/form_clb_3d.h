@@ -23,8 +23,10 @@ public:
 
     static constexpr QSize Design_Client { 638, 569 };
 
-    // What the program block attaches: the live refresh after each receive, the close of the program.
+    // What the program block attaches: the refresh after each receive, the close of the program.
     std::function<void()> Live_Refresh;
+    // How current the live values are (the Control window says "connected, no data").
+    std::function<void(Live_Data_State)> Live_Data_Shown;
     std::function<void()> Close_Requested;
     // The window became the active one (the texts are applied then); the title buttons' presses.
     std::function<void()> Activated;
@@ -66,6 +68,7 @@ public:
     void Show_Link_Message(const QString& key) override;
     void Show_Transfer_Failed() override;
     void Refresh_Live_Displays() override;
+    void Show_Live_Data_State(Live_Data_State state) override;
     void Close_Main_Window() override;
 
     // Status_Display, Status_Timer

@@ -251,8 +251,9 @@ void Injector_Panels_3D::Inject_3D_Update_Bars(const Live_State& live, bool preh
         };
         size_bar(row.Gas_Bar, Gas_View, live.Gas_Time[k]);
         size_bar(row.Petrol_Bar, Petrol_View, live.Petrol_Time[k]);
-        row.Gas_Label->Set_Text(Inject_3D_Time_Text(live.Shown_Gas_Time[k]));
-        const QString petrol_average = Inject_3D_Time_Text(live.Shown_Petrol_Time[k]);
+        // Cleared values are no times: the rows show none.
+        row.Gas_Label->Set_Text(live.Valid ? Inject_3D_Time_Text(live.Shown_Gas_Time[k]) : QString());
+        const QString petrol_average = live.Valid ? Inject_3D_Time_Text(live.Shown_Petrol_Time[k]) : QString();
         if (gas_mode) {
             row.Petrol_Light_1->setVisible(false);
             if (!blinking) {
@@ -267,6 +268,9 @@ void Injector_Panels_3D::Inject_3D_Update_Bars(const Live_State& live, bool preh
                 row.Petrol_Light_1->setVisible(true);
             row.Petrol_Label_1->Set_Text(petrol_average);
         }
+        // Nor does the other fuel's column keep an average of them.
+        if (!live.Valid)
+            (gas_mode ? row.Petrol_Label_1 : row.Petrol_Label_2)->Set_Text(QString());
     }
 }
 

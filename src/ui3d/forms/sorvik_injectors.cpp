@@ -264,8 +264,11 @@ void Sorvik_Program::CLB_3D_Show_Errors()
 {
     Vector_Label* label = Form_CLB_3D->HudLabel_3D_Errors;
     Link_Codec& codec = Context.Link_Owner->Codec();
-    const Error_Line_3D line = CLB_3D_Error_Keys(Context.Live.Error_Byte_1, Context.Live.Error_Byte_2,
-        codec.Has(Capability::Gas_Injector_Link), codec.Has(Capability::Injection_Correction));
+    // Without current data nothing is known of the controller's errors: not even that there are none.
+    const Error_Line_3D line = Context.Live.Valid
+        ? CLB_3D_Error_Keys(Context.Live.Error_Byte_1, Context.Live.Error_Byte_2,
+            codec.Has(Capability::Gas_Injector_Link), codec.Has(Capability::Injection_Correction))
+        : Error_Line_3D {};
     QString text;
     // Each text is followed by ". "; a text that ends its own sentence gets only the blank, not a second dot.
     for (const QString& key : line.Keys) {

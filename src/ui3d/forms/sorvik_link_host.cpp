@@ -89,6 +89,12 @@ void Sorvik_Link_Host::Refresh_Page()
         Program.Adjust_Run_3D->Current_Data();
     if (Program.ACB_Run_3D)
         Program.ACB_Run_3D->Current_Data();
+    Program.Refresh_Live();
+}
+
+void Sorvik_Link_Host::Show_Live_Data_Lost()
+{
+    Program.Show_Live_Data_Lost_3D();
 }
 
 void Sorvik_Link_Host::Engine_Stopped()

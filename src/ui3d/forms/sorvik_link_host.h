@@ -32,8 +32,10 @@ public:
     void Show_Error_Memo(const QStringList& keys) override;
     void Enable_Injector_Buttons(bool on) override;
     void Hide_Transmit_Gauge() override;
-    // The adjustment run samples every current-data reply.
+    // The live views, the averages, the traces and the recording, and the adjustment and calibration runs take
+    // every current-data reply, and nothing else.
     void Refresh_Page() override;
+    void Show_Live_Data_Lost() override;
     void Engine_Stopped() override;
     void Transmission_Ended() override;
     bool ACB_Running() const override;

@@ -86,7 +86,6 @@ Sorvik_Program::Sorvik_Program(Program_Context& context, const QStringList& argu
         if (Context.Status_Ring)
             Context.Status_Ring->Show_Next_Status_Message();
     };
-    Form_CLB_3D->Live_Refresh = [this] { Refresh_Live(); };
     Form_CLB_3D->Close_Requested = [this] { Finish(); };
     Form_CLB_3D->Activated = [this] { CLB_3D_Activate(); };
     // A lost transfer is reported as message kind 13, in the error colour.
@@ -596,6 +595,22 @@ void Sorvik_Program::Refresh_Live()
     if (Form_3D_CFG)
         Form_3D_CFG->Live_Reply(Context.Live, Context.Link.Rx_Length);
     Refresh_OSC_And_Indicators();
+}
+
+void Sorvik_Program::Show_Live_Data_Lost_3D()
+{
+    Row_Averages_3D = {};
+    Injecting_3D = false;
+    if (Injectors_3D && Main_Window_Ready_3D && !In_Adjustment_Mode())
+        Injectors_3D->Inject_3D_Update_Bars(Context.Live, false, Timer_AVR_Blink.isActive());
+    if (Form_3D_Indic)
+        Form_3D_Indic->Show_Indic_3D_Values(Context.Live);
+    if (Indicators_3D && Form_3D_Indic) {
+        std::array<QString, 10> texts;
+        Indicators_3D->Update(texts, Context.Live.Work_State);
+    }
+    if (Form_CLB_3D && Context.Link_Owner)
+        CLB_3D_Show_Errors();
 }
 
 int Run_Sorvik(int argc, char** argv)

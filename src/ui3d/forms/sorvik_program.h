@@ -306,6 +306,12 @@ public:
     void Show_Message(int kind, const QString& text_or_key, uint32_t colour) override;
     void Enable_Main_Window(bool enabled) override;
 
+    // Every decoded current-data reply: the live views, the row averages, the traces and the recording.
+    void Refresh_Live();
+    // The live values were cleared: the Indication window, the injector rows and the error line are blank, the
+    // row averages start again; no trace takes a sample.
+    void Show_Live_Data_Lost_3D();
+
 private:
     void Run_Action(uint8_t action);
     void Run_Injector_Action(uint8_t action);
@@ -313,7 +319,6 @@ private:
     void CLB_3D_After_Show();
     // The Control and message windows' wiring to the main window, the link and the docking.
     void Connect_Tools_3D();
-    void Refresh_Live();
     Indic_Dock_Input Dock_Input() const;
 
     std::unique_ptr<TForm_CLB_3D> Main_Window;

@@ -224,11 +224,10 @@ void TForm_Zendar::Build_Display(QWidget* parent)
         *d.Dial = new Zendar_Dial(d.Scale, d.Size, parent);
         (*d.Dial)->setObjectName(QStringLiteral("Image_") + QLatin1String(name));
         (*d.Dial)->Set_Needle_Colour(d.Colour);
-        *d.Caption = Named<QLabel>(parent, ("Label_" + name).constData());
+        // Captions wrap, and take a smaller font rather than clip, in the smallest window.
+        *d.Caption = new Zendar_Caption(parent);
+        (*d.Caption)->setObjectName(QStringLiteral("Label_") + QLatin1String(name));
         *d.Digits = Named<QLabel>(parent, ("Label_" + name + "_Dig").constData());
-        // Captions wrap rather than clip in the smallest window.
-        (*d.Caption)->setWordWrap(true);
-        (*d.Caption)->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         for (QLabel* label : { *d.Caption, *d.Digits }) {
             label->setAlignment(Qt::AlignCenter);
             QPalette palette = label->palette();
@@ -1060,24 +1059,24 @@ void TForm_Zendar::Zendar_Show_Live_Data()
             Zendar_Show_Level_LEDs(lit.Red, lit.Green);
         }
     }
+    // Cleared values are no reading: the figures are blank and the needles rest.
+    const auto text = [&live](double value, int decimals) { return live.Valid ? Decimal(value, decimals) : QString(); };
     Image_RPM->Set_Value(live.Engine_Speed);
-    Label_RPM_Dig->setText(QString::number(live.Engine_Speed));
+    Label_RPM_Dig->setText(live.Valid ? QString::number(live.Engine_Speed) : QString());
     const std::pair<Zendar_Dial*, QLabel*> pressures[] = { { Image_PressVap, Label_PressVap_Dig },
         { Image_PressColl, Label_PressColl_Dig }, { Image_PressDiff, Label_PressDiff_Dig } };
     const int pressure_values[] = { live.Vaporizer_Pressure, live.Manifold_Pressure, live.Pressure_Difference };
     for (int i = 0; i < 3; ++i) {
         pressures[i].first->Set_Value(pressure_values[i]);
-        pressures[i].second->setText(Decimal(pressure_values[i] / 100.0, 2));
+        pressures[i].second->setText(text(pressure_values[i] / 100.0, 2));
     }
     Image_TempVap->Set_Value(live.Vaporizer_Temperature);
-    Label_TempVap_Dig->setText(Decimal(live.Vaporizer_Temperature / 10.0, 1));
+    Label_TempVap_Dig->setText(text(live.Vaporizer_Temperature / 10.0, 1));
     Image_TempGas->Set_Value(live.Gas_Temperature);
-    Label_TempGas_Dig->setText(Decimal(live.Gas_Temperature / 10.0, 1));
+    Label_TempGas_Dig->setText(text(live.Gas_Temperature / 10.0, 1));
     Image_Power->Set_Value(live.Power_Input);
-    Label_Power_Dig->setText(Decimal(live.Power_Input / 100.0, 2));
-    Image_Lambda->Trend.Add(live.Lambda_Input);
-    Image_Lambda->update();
-    Label_lambda_Dig->setText(Decimal(live.Lambda_Input / 100.0, 2));
+    Label_Power_Dig->setText(text(live.Power_Input / 100.0, 2));
+    Label_lambda_Dig->setText(text(live.Lambda_Input / 100.0, 2));
 
     const int count = Injector_Buttons_For(Context.Configuration ? Context.Configuration->Inject_Num : 4);
     for (int i = 0; i < 8; ++i) {
@@ -1085,10 +1084,16 @@ void TForm_Zendar::Zendar_Show_Live_Data()
         Panel_Petrol_Time[size_t(i)]->setVisible(used);
         Panel_Gas_Time[size_t(i)]->setVisible(used);
         Button_Gas_Inject[size_t(i)]->setVisible(used);
-        Panel_Petrol_Time[size_t(i)]->setText(Decimal(live.Shown_Petrol_Time[size_t(i)] / 1000.0, 2));
-        Panel_Gas_Time[size_t(i)]->setText(Decimal(live.Shown_Gas_Time[size_t(i)] / 1000.0, 2));
+        Panel_Petrol_Time[size_t(i)]->setText(text(live.Shown_Petrol_Time[size_t(i)] / 1000.0, 2));
+        Panel_Gas_Time[size_t(i)]->setText(text(live.Shown_Gas_Time[size_t(i)] / 1000.0, 2));
     }
     Zendar_Jets_Draw();
+}
+
+void TForm_Zendar::Zendar_Take_Live_Sample()
+{
+    Image_Lambda->Trend.Add(Context.Live.Lambda_Input);
+    Image_Lambda->update();
 }
 
 void TForm_Zendar::Zendar_Show_Link_State()
@@ -1466,13 +1471,25 @@ void TForm_Zendar::Show_Transfer_Failed()
 
 void TForm_Zendar::Refresh_Live_Displays()
 {
-    Zendar_Show_Live_Data();
+    // The live displays follow the decoded current data (the link host's page refresh), not every block.
     if (Check)
         Check->Reply();
     if (!Check_Running() && Reply_Windows)
         Reply_Windows();
-    if (Windows && Windows->Indicators)
-        Windows->Indicators->ICO_Update_Values();
+}
+
+void TForm_Zendar::Show_Live_Data_State(Live_Data_State state)
+{
+    if (!Context.Link.Link_Connected)
+        return;
+    if (state == Live_Data_State::No_Data) {
+        // Identified, but without current data: not the connected green.
+        Panel_ConnectStatus->setText(Text_Of(QStringLiteral("Panel_ConnectStatus_No_Data")));
+        Colour_Panel(Panel_ConnectStatus, QColor(0xFF, 0xAC, 0x00), Qt::black);
+        return;
+    }
+    Panel_ConnectStatus->setText(Context.Configuration ? Context.Configuration->Program_Name : QString());
+    Colour_Panel(Panel_ConnectStatus, Qt::green, Qt::blue);
 }
 
 void TForm_Zendar::Ask_Start_Stop_Check_Script()

@@ -172,7 +172,10 @@ public:
     void Zendar_Set_Connected();
     void Zendar_Set_Disconnected();
     // Displays
+    // The dials, values and injector times of the live state; blank while it is cleared.
     void Zendar_Show_Live_Data();
+    // A current-data reply was decoded: the lambda trend takes its sample.
+    void Zendar_Take_Live_Sample();
     void Zendar_Show_Link_State();
     void Zendar_Show_Work_Mode();
     void Zendar_Show_Quick_Setup();
@@ -276,6 +279,7 @@ public:
     void Show_Link_Message(const QString& key) override;
     void Show_Transfer_Failed() override;
     void Refresh_Live_Displays() override;
+    void Show_Live_Data_State(Live_Data_State state) override;
     void Close_Main_Window() override;
     void Reset_Status_Messages() override;
     void Show_No_Port() override;

@@ -1,6 +1,8 @@
 #include "zendar/forms/zendar_link_host.h"
 #include "calibration/forms/form_inject_detect.h"
 #include "calibration/forms/form_qg_drive.h"
+#include "calibration/forms/indicator_windows.h"
+#include "calibration/forms/oscilloscope_page.h"
 #include "config/configuration.h"
 #include "config/forms/configuration_page.h"
 #include "link/forms/capability_apply.h"
@@ -238,8 +240,21 @@ void Zendar_Link_Host::Select_MAP_Top_Layer(int layer)
 
 void Zendar_Link_Host::Refresh_Page()
 {
+    Window.Zendar_Show_Live_Data();
+    Window.Zendar_Take_Live_Sample();
+    if (Window.Windows && Window.Windows->Indicators)
+        Window.Windows->Indicators->ICO_Update_Values();
     if (Window.Current_Data_Windows)
         Window.Current_Data_Windows();
+}
+
+void Zendar_Link_Host::Show_Live_Data_Lost()
+{
+    Window.Zendar_Show_Live_Data();
+    if (Window.Windows && Window.Windows->Indicators)
+        Window.Windows->Indicators->ICO_Update_Values();
+    if (Window.Windows && Window.Windows->Form_OSC)
+        Window.Windows->Form_OSC->Page->OSC_Blank_Live_Values();
 }
 
 void Zendar_Link_Host::Show_Calibration_Map()

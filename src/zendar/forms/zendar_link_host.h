@@ -36,7 +36,10 @@ public:
     void Show_Error_Memo(const QStringList& keys) override;
     void Enable_Injector_Buttons(bool on) override;
     void Hide_Transmit_Gauge() override;
+    // The main window's dials and trend, the indicator windows and the open diagnostic windows take every
+    // decoded current-data reply, and nothing else.
     void Refresh_Page() override;
+    void Show_Live_Data_Lost() override;
     bool Main_Window_Disabled() const override;
     void Show_CPU_Frequency(int, bool) override { }
     // The detection window of Zendar comes with its diagnostic dialogs; the installation check takes the type.

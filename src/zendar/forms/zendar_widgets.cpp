@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QToolTip>
+#include <algorithm>
 #include <cmath>
 
 Zendar_Dial::Zendar_Dial(const Dial_Scale& scale, int design_size, QWidget* parent)
@@ -234,4 +235,58 @@ bool Zendar_Status_Panel::event(QEvent* event)
         return true;
     }
     return QLabel::event(event);
+}
+
+Zendar_Caption::Zendar_Caption(QWidget* parent)
+    : QLabel(parent)
+{
+    setWordWrap(true);
+    setAlignment(Qt::AlignCenter);
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+}
+
+void Zendar_Caption::resizeEvent(QResizeEvent* event)
+{
+    QLabel::resizeEvent(event);
+    Fit();
+}
+
+void Zendar_Caption::changeEvent(QEvent* event)
+{
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        Fitted_Width = -1;
+}
+
+void Zendar_Caption::paintEvent(QPaintEvent* event)
+{
+    // A new text (another language) is fitted before it is drawn.
+    if (text() != Fitted_Text || contentsRect().width() != Fitted_Width)
+        Fit();
+    if (Shown_Size <= 0 || qFuzzyCompare(Shown_Size, font().pointSizeF())) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    QFont small = font();
+    small.setPointSizeF(Shown_Size);
+    painter.setFont(small);
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawText(contentsRect(), int(alignment()) | Qt::TextWordWrap, text());
+}
+
+void Zendar_Caption::Fit()
+{
+    Fitted_Text = text();
+    Fitted_Width = contentsRect().width();
+    QFont fitted = font();
+    const QStringList words = Fitted_Text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const auto fits = [&](const QFont& f) {
+        const QFontMetricsF metrics(f);
+        return std::all_of(words.begin(), words.end(),
+            [&](const QString& word) { return metrics.horizontalAdvance(word) <= Fitted_Width; });
+    };
+    while (Fitted_Width > 0 && fitted.pointSizeF() > 7 && !fits(fitted))
+        fitted.setPointSizeF(std::max(7.0, fitted.pointSizeF() - 0.5));
+    Shown_Size = fitted.pointSizeF();
 }

@@ -103,3 +103,25 @@ protected:
 private:
     Qt::TextElideMode Elide;
 };
+
+// A dial's caption: wraps between words, and when its longest word is wider than the label it is drawn in a smaller
+// font (down to 7 points) instead of being cut at the edges. The label's own font is the largest it takes.
+class Zendar_Caption : public QLabel
+{
+public:
+    explicit Zendar_Caption(QWidget* parent = nullptr);
+    // The point size the caption is drawn in now.
+    double Shown_Point_Size() const { return Shown_Size; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void Fit();
+
+    double Shown_Size = 0;
+    QString Fitted_Text;
+    int Fitted_Width = -1;
+};
