@@ -70,8 +70,11 @@ TEST_F(Zendar_Hostile_Files, CarFilesLoadedThroughTheConfigurationWindow)
         hostile, good,
         [&](const hostile_files::Hostile_File&) {
             name_before = Context.Settings->CFG_File_Name;
-            message.Close_MSG_Window();
-            test_support::Wait_Until([&] { return !message.Is_Shown(); }, 3000);
+            // The window closes on a timer: only a shown one is closed, so that the timer cannot take the next.
+            if (message.Is_Shown()) {
+                message.Close_MSG_Window();
+                ASSERT_TRUE(test_support::Wait_Until([&] { return !message.Is_Shown(); }, 3000));
+            }
             cfg->Page->Button_CFG_Load->click();
         },
         [&](const hostile_files::Hostile_File& kind) {
