@@ -2,6 +2,8 @@
 #include "controller_emulator/controller_protocol.h"
 #include "link/link_codec.h"
 #include "link/link_session.h"
+#include "link/link_timer.h"
+#include "link/request_loop.h"
 #include "program/program_context.h"
 #include "program/program_link.h"
 #include "started_viretogas.h"
@@ -32,6 +34,8 @@ protected:
         const QByteArray reply = Controller.Current_Data_Reply();
         Context.Link.Set_Reply(reinterpret_cast<const uint8_t*>(reply.constData()), int(reply.size()));
         Reactions().Process_Current_Data();
+        // The replies come at the test's pace, not the link's: no loss time runs between them.
+        Context.Link_Owner->Loop().Live_Data_Timer().Stop();
     }
 
     emulator::Controller_Protocol Controller { emulator::Controller_State::Defaults(
