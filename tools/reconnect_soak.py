@@ -48,6 +48,21 @@ def wait_for_replies(run, count, timeout):
     return False
 
 
+def wait_all_back(runs, count, timeout):
+    """Seconds until each program's emulator has sent `count` more replies, for those that got there in time."""
+    start = {r.program: r.emulator.replies for r in runs}
+    t0 = time.monotonic()
+    took = {}
+    while time.monotonic() < t0 + timeout and len(took) < len(runs):
+        for r in runs:
+            if r.program not in took and r.emulator.replies - start[r.program] >= count:
+                took[r.program] = time.monotonic() - t0
+        if any(r.proc.poll() is not None for r in runs):
+            break
+        time.sleep(0.1)
+    return took
+
+
 def sample(run):
     return screen_cost.rss_mib(run.proc.pid), screen_cost.fd_count(run.proc.pid)
 
@@ -77,6 +92,7 @@ def main():
 
     runs = []
     samples = {p: [] for p in programs}  # (label, seconds, rss, fds)
+    reconnect_times = {p: [] for p in programs}  # seconds from the emulator's restart to 20 replies
     failures = []
     t0 = time.monotonic()
 
@@ -106,12 +122,17 @@ def main():
             time.sleep(args.off)
             for r in runs:
                 r.start_emulator()
+            took = wait_all_back(runs, 20, args.reconnect_timeout)
             for r in runs:
-                if not wait_for_replies(r, 20, args.reconnect_timeout):
+                if r.program not in took:
                     failures.append(f"{r.program} did not reconnect after restart {n}")
+            for p, sec in took.items():
+                reconnect_times[p].append(sec)
             take(f"reconnect {n}")
             print(f"reconnect {n}: " + ", ".join(
-                f"{p} {s[-1][2]:.1f} MiB {s[-1][3]} fds" for p, s in samples.items() if s), flush=True)
+                f"{p} {s[-1][2]:.1f} MiB {s[-1][3]} fds"
+                + (f" back in {took[p]:.1f} s" if p in took else " NOT BACK")
+                for p, s in samples.items() if s), flush=True)
         time.sleep(max(0.0, t0 + args.minutes * 60.0 - time.monotonic()))
         take("end")
         for r in runs:
@@ -142,6 +163,10 @@ def main():
         print(f"{p:<10} {start[2]:10.1f} {first[2]:10.1f} {max(r[2] for r in rows):8.1f} {end[2]:8.1f}   "
               f"{start[3]:9d} {first[3]:9d} {max(r[3] for r in rows):5d} {end[3]:5d}  "
               f"{'steady' if steady else 'GROWS'}")
+    for p, times in reconnect_times.items():
+        if times:
+            print(f"{p:<10} back after a restart in {min(times):.1f} .. {max(times):.1f} s "
+                  f"({len(times)} of {args.reconnects})")
     for f in failures:
         print(f, file=sys.stderr)
     sys.exit(1 if failures else 0)

@@ -165,8 +165,13 @@ class Run:
             self.program, self.args.pace)
 
     def stop_emulator(self):
-        """The controller goes away: its pseudo-terminal vanishes under the program."""
+        """The controller goes away: its pseudo-terminal vanishes under the program, and so does the port path, as
+        the system takes an unplugged adapter's name away. A link left behind would lead to the vanished
+        pseudo-terminal's number, which the system hands to the next one opened anywhere (another program's
+        emulator): the program would find a foreign controller at its port."""
         self.emulator.stop()
+        if self.port != self.emulator.device and os.path.islink(self.port):
+            os.remove(self.port)
 
     def start_emulator(self):
         """A new controller on the same port path (port_link only)."""

@@ -17,8 +17,8 @@
 #include <vector>
 
 // Files a fitter's PC may hold in place of a program's own: cut short, tens of MB, binary, written in another code
-// page, a FIFO, a link to a file elsewhere. The programs must finish at once, say what failed and leave every file
-// as it was.
+// page, a FIFO or a link to one, a link to a file elsewhere, a folder. The programs must finish at once, say what
+// failed and leave every file as it was.
 namespace hostile_files
 {
 
@@ -121,6 +121,9 @@ inline std::vector<Hostile_File> Hostile_Kinds(const QByteArray& good, const QSt
             } },
         { "a link to nothing",
             [outside](const QString& path) { return QFile::link(outside + QStringLiteral(".gone"), path); }, true },
+        { "a link to a FIFO",
+            [outside](const QString& path) { return Make_Fifo(outside) && QFile::link(outside, path); }, true },
+        { "a folder", [](const QString& path) { return QDir().mkdir(path); }, true },
     };
 }
 
@@ -133,9 +136,16 @@ inline void Check_Each_Kind(const QString& path, const QByteArray& good,
 {
     const QTemporaryDir elsewhere;
     const QString folder = QFileInfo(path).absolutePath();
+    const auto remove = [&path] {
+        const QFileInfo info(path);
+        if (info.isDir() && !info.isSymLink())
+            QDir(path).removeRecursively();
+        else
+            QFile::remove(path);
+    };
     for (const Hostile_File& kind : Hostile_Kinds(good, elsewhere.filePath(QStringLiteral("outside")))) {
         SCOPED_TRACE(kind.Name);
-        QFile::remove(path);
+        remove();
         Clear_Folder(elsewhere.path());
         ASSERT_TRUE(kind.Make(path));
         const auto here = Snapshot(folder);
@@ -148,13 +158,20 @@ inline void Check_Each_Kind(const QString& path, const QByteArray& good,
         EXPECT_EQ(Snapshot(elsewhere.path()), there);
         check(kind);
     }
-    QFile::remove(path);
+    remove();
 }
 
 // The one kind that is no hostile file's content: a link to a well-formed file elsewhere, which reads as that file.
 inline bool Is_Link_To_Intact(const Hostile_File& kind)
 {
     return QByteArray(kind.Name) == "a link to a file elsewhere";
+}
+
+// The kind of tens of MB: refused by readers that take a whole file in, read in part by those that read a window
+// of it (a recording).
+inline bool Is_Oversized(const Hostile_File& kind)
+{
+    return QByteArray(kind.Name) == "of 40 MB";
 }
 
 // What a program's start-up reads from its folder: its settings file (`Settings`, e.g. "Sorvik.ini"), its
@@ -218,6 +235,15 @@ inline void Check_Start_And_Exit(const QString& base, const Program_Files& files
                         language, "Polski\r\nSINGLE_BYTE_CHARACTER 99999\r\n" + files.Text_Key + " \xff\xfe\x80\r\n");
             },
             [] { return true; } },
+        { "language file a link to a FIFO",
+            [&] {
+                const QString fifo = elsewhere.filePath(QStringLiteral("Polski.lng"));
+                QFile::remove(fifo);
+                return language_folder() && Make_Fifo(fifo) && QFile::link(fifo, path(language));
+            },
+            [&] { return Is_Fifo(elsewhere.filePath(QStringLiteral("Polski.lng"))); } },
+        { "language file a folder", [&] { return language_folder() && dir.mkpath(language); },
+            [&] { return QFileInfo(path(language)).isDir(); } },
         { "temperature table a FIFO", [&] { return Make_Fifo(path(files.Table)); },
             [&] { return Is_Fifo(path(files.Table)); } },
     };

@@ -3,11 +3,13 @@
 #include "link/link_state.h"
 #include "test_support.h"
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QString>
 #include <cstdio>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <unistd.h>
 #include <vector>
 
@@ -131,4 +133,61 @@ inline void Reconnect_Without_Leaks(emulator::Controller_Emulator& controller, c
     EXPECT_LE(Open_Descriptors(), descriptors) << "descriptors left open by the reconnects";
     std::printf("after %d reconnects: %d descriptors (%d before), resident %ld KB (%ld KB before)\n", times,
         Open_Descriptors(), descriptors, Resident_KB(), resident);
+}
+
+// The commands a program sends to read from the controller or to find it; every other command writes.
+inline bool Is_Reading_Command(uint8_t command)
+{
+    static const QByteArray reading("!0#$%+,/79;('");
+    return reading.contains(char(command));
+}
+
+// The controller is stopped and started again `times` times, as a fitter pulls the cable and plugs it back or the
+// controller loses its power: away for a short, a middling and a long while in turn, back at the same device path
+// the port link leads to or at another one (a placeholder takes the path it left). Each time the program must see
+// the loss and talk to the controller again within `bound_ms`, with nothing but reading requests and the controller
+// unchanged.
+inline void Restart_Controller_Each_Time(emulator::Controller_Emulator& controller, const QString& port_link,
+    const std::function<bool()>& connected, int times = 6, int bound_ms = 15000)
+{
+    ASSERT_TRUE(test_support::Wait_Until(connected, 20000));
+    const Controller_Snapshot before(controller.State());
+    static const int away_ms[] = { 300, 1500, 5000 };
+    int moved = 0;
+    for (int n = 0; n < times; ++n) {
+        SCOPED_TRACE(n);
+        const QString old_path = controller.Device_Path();
+        controller.Vanish();
+        // The port path goes with the device, as the system takes an unplugged adapter's name away: a link left
+        // behind would lead to whatever pseudo-terminal the system numbers alike next.
+        QFile::remove(port_link);
+        ASSERT_TRUE(test_support::Wait_Until([&] { return !connected(); }, 20000)) << "the loss is seen";
+        // Away for a while: the program meanwhile finds the port gone and looks for it again.
+        QElapsedTimer away;
+        away.start();
+        test_support::Wait_Until([&] { return away.elapsed() >= away_ms[n % 3]; }, away_ms[n % 3] + 1000);
+        std::unique_ptr<emulator::Controller_Emulator> placeholder;
+        if (n % 2 == 1) {
+            placeholder = std::make_unique<emulator::Controller_Emulator>(controller.State());
+            ASSERT_TRUE(placeholder->Open());
+        }
+        controller.Clear_Records();
+        QString error;
+        ASSERT_TRUE(controller.Open(&error)) << error.toStdString();
+        moved += controller.Device_Path() != old_path;
+        ASSERT_TRUE(QFile::link(controller.Device_Path(), port_link));
+        QElapsedTimer back;
+        back.start();
+        EXPECT_TRUE(
+            test_support::Wait_Until([&] { return connected() && controller.Count_Received('#') >= 2; }, bound_ms))
+            << "not talking to the controller again after " << back.elapsed() << " ms";
+        const QByteArray commands = controller.Received_Commands();
+        for (char command : commands)
+            EXPECT_TRUE(Is_Reading_Command(uint8_t(command)))
+                << "a writing request: 0x" << std::hex << int(uint8_t(command));
+        EXPECT_TRUE(Controller_Snapshot(controller.State()) == before) << "the controller was written to";
+    }
+    // A placeholder took the vanished device's number before the controller came back: at least then it came
+    // back at another one.
+    EXPECT_GE(moved, 1) << "every restart came back at the same device path";
 }

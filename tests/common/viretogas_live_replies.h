@@ -2,6 +2,9 @@
 #include "controller_emulator/controller_protocol.h"
 #include "link/link_codec.h"
 #include "link/link_session.h"
+#include "link/link_timer.h"
+#include "link/link_warnings.h"
+#include "link/request_loop.h"
 #include "program/program_context.h"
 #include "program/program_link.h"
 #include "started_viretogas.h"
@@ -19,6 +22,7 @@ protected:
         Start_Program();
         if (!Context.Link_Owner || !Context.Link_Owner->Session())
             return false;
+        Context.Link_Owner->Loop().Stop_Link_Timers();
         Controller.State().Live_Frozen = true;
         Context.Link_Owner->Codec().Set_Version(448);
         Context.Link.Tx_Sent_Buffer[0] = 0x17;
@@ -31,7 +35,11 @@ protected:
     {
         const QByteArray reply = Controller.Current_Data_Reply();
         Context.Link.Set_Reply(reinterpret_cast<const uint8_t*>(reply.constData()), int(reply.size()));
+        // The replies come at the test's pace, not the link's: the frozen petrol times never outlast the cut-off
+        // hold-off window however slowly the test runs, and no watchdog or loss time runs between replies.
+        Context.Link_Owner->Warnings().Restart_Cut_Off();
         Reactions().Process_Current_Data();
+        Context.Link_Owner->Loop().Stop_Link_Timers();
     }
 
     emulator::Controller_Protocol Controller { emulator::Controller_State::Defaults(

@@ -811,5 +811,5 @@ TEST_F(Settings_Test, OversizedFilesAndValuesAreNotTakenAndTheFileIsNotWrittenOv
     EXPECT_FALSE(big->Settings_Exit_Write());
     EXPECT_TRUE(big->Settings_Error.contains(Ini())) << big->Settings_Error.toStdString();
     EXPECT_EQ(QFileInfo(Ini()).size(), huge.size());
-    EXPECT_LT(timer.elapsed(), 10000);
+    EXPECT_LT(timer.elapsed(), test_support::Test_Time(10000));
 }

@@ -103,6 +103,12 @@ protected:
         msg.State().Press(answer);
         return true;
     }
+    // The reply to the last request the controller took has been read by the program: it sent the next poll.
+    bool Reply_Taken()
+    {
+        const int polls = Controller->Count_Received('#');
+        return test_support::Wait_Until([&] { return Controller->Count_Received('#') > polls; }, 10000);
+    }
     bool Block_Becomes(const QByteArray& expected)
     {
         return test_support::Wait_Until([&] { return Controller->State().Password_Block == expected; }, 20000);
@@ -140,6 +146,8 @@ TEST_F(Config_Password_E2E, SetWritesTheTypedBlockAReadBackShowsItAndSetAgainWri
     // "///" the comment with its line break as CR LF.
     const QByteArray set = Block_Bytes("Pw1", Today() + "/Ann//555///line one\r\nline two");
     ASSERT_TRUE(Block_Becomes(set));
+    // The program remembers the password on the write's reply.
+    ASSERT_TRUE(Reply_Taken());
     EXPECT_EQ(Writes(), writes + 1);
     EXPECT_TRUE(Context.Settings->CheckPassword);
     // Only the block was written: no configuration value moved.
@@ -179,6 +187,7 @@ TEST_F(Config_Password_E2E, ClearLeavesTodaysDateAloneAndKeepsTheConfiguration)
     EXPECT_EQ(Item<Vector_Text_Box>(14, Object_Kind::Text_Box)->Text(), QStringLiteral("Ivan"));
     ASSERT_TRUE(Press_And_Answer(20, 7, MSG_3D_Button::Yes));
     ASSERT_TRUE(Block_Becomes(Block_Bytes({}, Today())));
+    ASSERT_TRUE(Reply_Taken());
     EXPECT_EQ(Controller->State().Params, params_before);
     EXPECT_TRUE(Lock().PSW_Password.isEmpty());
     EXPECT_TRUE(Services().Password_Typed.Name.isEmpty());

@@ -1,4 +1,5 @@
 #include "calibration/osc_file.h"
+#include "hostile_files.h"
 #include "platform/forms/vector_button.h"
 #include "platform/forms/vector_controls.h"
 #include "platform/forms/vector_label.h"
@@ -133,6 +134,27 @@ TEST_F(OSC_Window_Fixture, ARecordingThatCannotBeOpenedLeavesTheRowsAndEnablesSt
     ASSERT_EQ(Errors.size(), 2);
     EXPECT_TRUE(Errors[1].contains(Next_File)) << Errors[1].toStdString();
     EXPECT_TRUE(View->Start->isEnabled());
+}
+
+// Every hostile kind chosen as a recording finishes at once and touches nothing; one that is no regular file is
+// refused with its name, and the live view stays startable.
+TEST_F(OSC_Window_Fixture, HostileRecordingsAreReadSafelyOrRefusedWithTheirName)
+{
+    const QString good = Recording(QStringLiteral("good.osc"), 300);
+    Next_File = Dir.filePath(QStringLiteral("hostile.osc"));
+    hostile_files::Check_Each_Kind(
+        Next_File, Read_File(good),
+        [&](const hostile_files::Hostile_File&) {
+            Errors.clear();
+            View->From_File(0);
+        },
+        [&](const hostile_files::Hostile_File& kind) {
+            if (!kind.Refused || hostile_files::Is_Oversized(kind))
+                return;
+            ASSERT_EQ(Errors.size(), 1);
+            EXPECT_TRUE(Errors[0].contains(QStringLiteral("hostile.osc"))) << Errors[0].toStdString();
+            EXPECT_TRUE(View->Start->isEnabled());
+        });
 }
 
 TEST_F(OSC_Window_Fixture, TheGridButtonAlreadyDownStaysDown)

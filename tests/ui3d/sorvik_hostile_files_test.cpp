@@ -40,6 +40,41 @@ TEST_F(Sorvik_Hostile_Files, StartAndExitFinishAndTouchNoOtherFile)
         });
 }
 
+// Car files chosen through the Control window's Load: every hostile kind finishes at once and touches nothing; one
+// that is no regular file, or too large, is refused with its name, and the current car file stays the current one.
+TEST_F(Sorvik_Hostile_Files, CarFilesLoadedThroughTheControlWindow)
+{
+    ASSERT_TRUE(Write(QStringLiteral("Sorvik.ini"), "Port_Name  /dev/ttyNOSUCH9 {}\nSearch_Port False {}\n"));
+    Context.Serial_Port_List = [] { return QStringList {}; };
+    Start_Program();
+    ASSERT_TRUE(QDir(Base.path()).mkpath(QStringLiteral("cars")));
+    const QString current = Base.filePath(QStringLiteral("cars/AB123.cfg"));
+    Program->Tools_3D->Save_Dialog_Answer = [current](const QString&, const QString&) { return current; };
+    Program->Tools_3D->Save_Car_File_As();
+    const QByteArray good = test_support::Read_File(current);
+    ASSERT_FALSE(good.isEmpty());
+    QByteArray name_before;
+    const QString hostile = Base.filePath(QStringLiteral("cars/CD456.cfg"));
+    Program->Tools_3D->Open_Dialog_Answer = [hostile](const QString&, const QString&) { return hostile; };
+    hostile_files::Check_Each_Kind(
+        hostile, good,
+        [&](const hostile_files::Hostile_File&) {
+            Program->Last_Message_Kind = 0;
+            Program->Last_Message_Text.clear();
+            name_before = Context.Settings->CFG_File_Name;
+            Program->Tools_3D->Open_Car_File();
+        },
+        [&](const hostile_files::Hostile_File& kind) {
+            EXPECT_EQ(test_support::Read_File(current), good);
+            if (!kind.Refused)
+                return;
+            EXPECT_EQ(Program->Last_Message_Kind, 13);
+            EXPECT_TRUE(Program->Last_Message_Text.contains(QStringLiteral("CD456.cfg")))
+                << Program->Last_Message_Text.toStdString();
+            EXPECT_EQ(Context.Settings->CFG_File_Name, name_before);
+        });
+}
+
 namespace
 {
 

@@ -112,3 +112,10 @@ TEST_F(Sorvik_Live_E2E, TenReconnectsLeaveNoDescriptorOpen)
     Start();
     Reconnect_Without_Leaks(*Controller, Port_Name, [&] { return Context.Link.Link_Connected; });
 }
+
+TEST_F(Sorvik_Live_E2E, EachRestartOfTheControllerIsReconnectedSoon)
+{
+    Open_Emulator(Protocol_Class::Chained);
+    Start();
+    Restart_Controller_Each_Time(*Controller, Port_Name, [&] { return Context.Link.Link_Connected; });
+}

@@ -564,3 +564,10 @@ TEST_F(Zendar_On_Emulator, ForcingSendsOnlyTheInjectorsWhoseButtonsAreDown)
         Window->Check->Sync_Running();
     }
 }
+
+TEST_F(Zendar_Link_Faults_E2E, EachRestartOfTheControllerIsReconnectedSoon)
+{
+    Plug(448, Protocol_Class::Chained);
+    Start();
+    Restart_Controller_Each_Time(*Controller, Port_Name, [&] { return Context.Link.Link_Connected; });
+}
