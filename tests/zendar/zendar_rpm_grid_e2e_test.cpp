@@ -3,10 +3,12 @@
 #include "config/forms/configuration_page.h"
 #include "program/forms/form_minicfg.h"
 #include "question_answerer.h"
+#include "screenshots.h"
 #include "settled_zendar.h"
 #include "zendar/forms/form_cfg.h"
 #include "zendar/forms/form_zendar.h"
 #include "zendar/forms/zendar_program.h"
+#include <QApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
@@ -146,6 +148,14 @@ TEST_F(Zendar_RPM_Grid_E2E, TheDependenceEntryShowsTheControllersGridWhileTheWin
     EXPECT_FALSE(Editor->Edit_CFG_Grid_RPM_Cols->isHidden());
     EXPECT_EQ(Editor->Edit_CFG_Grid_RPM_Cols->text(), "4");
     EXPECT_EQ(Editor->Edit_CFG_Grid_RPM_Rows->text(), "3");
+
+    // The window with its grid at the smallest and the largest screen, kept for a person to look at when asked.
+    if (test_support::Screenshots_Wanted())
+        for (const QSize size : { QSize(1366, 768), QSize(1920, 1080) }) {
+            CFG->resize(size);
+            QApplication::processEvents();
+            test_support::Keep_Picture(*CFG, QStringLiteral("zendar_cfg_rpm_grid_%1.png").arg(size.width()));
+        }
 
     // An edit takes the keys: the main window's hot keys wait until the grid is hidden.
     Edit_Cell(0, 0, "1,25");
