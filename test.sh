@@ -10,8 +10,6 @@ build=build/test
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVIRETO_SANITIZE=ON -DVIRETO_BENCH=ON -DVIRETO_WERROR=ON >/dev/null
 cmake --build "$build" -j "$(jobs)"
 export QT_QPA_PLATFORM=offscreen
-# The sanitized build on a small shared machine: the tests' bounded waits get twice their time (a wait only grows).
-export VIRETO_TEST_TIME_SCALE="${VIRETO_TEST_TIME_SCALE:-2}"
 if ctest --test-dir "$build" -j "$(jobs)" --output-on-failure "$@"; then
     exit 0
 fi
