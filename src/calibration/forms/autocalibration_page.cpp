@@ -10,6 +10,7 @@
 #include "config/text_utilities.h"
 #include "platform/forms/colour_qt.h"
 #include "platform/forms/named_controls.h"
+#include "platform/forms/tab_layout_filter.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -63,6 +64,7 @@ AutoCalibration_Page::AutoCalibration_Page(QWidget* parent)
     setObjectName(QStringLiteral("TabSheet_AutoCalibration"));
     auto* layout = new QVBoxLayout(this);
     PageControl_ACB = Named<QTabWidget>(this, QStringLiteral("PageControl_ACB"));
+    new Tab_Layout_Filter(PageControl_ACB);
     TabSheet_ACB_AutoCalibr = Named<QWidget>(PageControl_ACB, QStringLiteral("TabSheet_ACB_AutoCalibr"));
     TabSheet_ACB_Adjustment = Named<QWidget>(PageControl_ACB, QStringLiteral("TabSheet_ACB_Adjustment"));
     PageControl_ACB->addTab(TabSheet_ACB_AutoCalibr, tr("Autocalibration"));

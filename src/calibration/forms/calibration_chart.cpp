@@ -71,6 +71,8 @@ Calibration_Chart::Calibration_Chart(Calibration_Map_Editor& editor, QWidget* pa
     setObjectName(QStringLiteral("Image_CLB"));
     setMouseTracking(true);
     setMinimumSize(240, 160);
+    // The drawing covers every pixel of the control: nothing beneath it is painted first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     Timer_KnikPoint->setObjectName(QStringLiteral("Timer_KnikPoint"));
     Timer_KnikPoint->setInterval(200);
     Timer_KnikPoint->setSingleShot(true);

@@ -25,6 +25,7 @@
 #include "platform/forms/colour_qt.h"
 #include "platform/forms/hot_keys.h"
 #include "platform/forms/named_controls.h"
+#include "platform/forms/tab_layout_filter.h"
 #include "platform/paths.h"
 #include "program/forms/form_minicfg.h"
 #include "program/forms/form_psw.h"
@@ -122,6 +123,7 @@ TForm_ViretoGAS::TForm_ViretoGAS(Program_Context& context, QWidget* parent)
     auto* layout = new QVBoxLayout(Panel_ViretoGAS);
     layout->setContentsMargins(4, 4, 4, 4);
     PageControl_ViretoGAS = Named<QTabWidget>(Panel_ViretoGAS, QStringLiteral("PageControl_ViretoGAS"));
+    new Tab_Layout_Filter(PageControl_ViretoGAS);
     TabSheet_General = new General_Page(PageControl_ViretoGAS);
     TabSheet_Configuration = new Configuration_Page(Program_Variant::ViretoGAS, PageControl_ViretoGAS);
     TabSheet_Calibration = new Calibration_Page(PageControl_ViretoGAS);

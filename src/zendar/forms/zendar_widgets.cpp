@@ -83,6 +83,8 @@ Zendar_Trend::Zendar_Trend(QWidget* parent)
     : QWidget(parent)
 {
     setMinimumHeight(40);
+    // The white ground covers every pixel: nothing beneath it is painted first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void Zendar_Trend::paintEvent(QPaintEvent*)
