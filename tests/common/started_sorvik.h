@@ -2,6 +2,7 @@
 #include "config/settings.h"
 #include "platform/serial_port_list.h"
 #include "program/program_context.h"
+#include "test_support.h"
 #include "ui3d/forms/sorvik_program.h"
 #include <QDir>
 #include <QFile>
@@ -23,6 +24,7 @@ public:
         // The machine's own serial ports are no test's to open: the program lists ports as on a machine without
         // any, where a configured pseudo-terminal (an emulated controller's) still counts.
         Context.Serial_Port_List = [this] {
+            ++Port_Looks;
             Serial_Port_Roots none;
             none.Sys_Class_Tty = none.Sys_Dev_Char = Base.filePath(QStringLiteral("no_serial_ports"));
             return Enum_Serial_Ports(
@@ -36,6 +38,14 @@ public:
     }
     Started_Sorvik(const Started_Sorvik&) = delete;
     Started_Sorvik& operator=(const Started_Sorvik&) = delete;
+
+    // Waits until the program has looked for its port `times` more times: whatever the program does while its
+    // port is missing has happened by then.
+    bool Port_Looked_Again(int times = 5, int timeout_ms = 10000)
+    {
+        const int from = Port_Looks;
+        return test_support::Wait_Until([&] { return Port_Looks >= from + times; }, timeout_ms);
+    }
 
     bool Write(const QString& name, const QByteArray& text)
     {
@@ -53,4 +63,6 @@ public:
     QString Old_Current;
     Program_Context Context { Program_Variant::Sorvik };
     std::unique_ptr<Sorvik_Program> Program;
+    // How often the program asked for the list of ports (also to look for a missing one).
+    int Port_Looks = 0;
 };
