@@ -37,12 +37,69 @@ std::optional<int> RPM_Grid_File_Number(Key_File& file, const QByteArray& key, i
 
 void RPM_Grid_Append_Period(QByteArray& image, int rpm, int firmware_version)
 {
-    const int period = RPM_Grid_Column_Period(rpm);
+    RPM_Grid_Append_Word(image, RPM_Grid_Column_Period(rpm), firmware_version);
+}
+
+void RPM_Grid_Append_Word(QByteArray& image, int period, int firmware_version)
+{
     const char high = char(period >> 8);
     const char low = char(period & 0xFF);
     const bool low_first = Reply_Little_Endian(firmware_version);
     image.append(low_first ? low : high);
     image.append(low_first ? high : low);
+}
+
+std::array<int, RPM_Grid_Cols_Max> RPM_Grid_As_Read::Nothing_Columns()
+{
+    std::array<int, RPM_Grid_Cols_Max> words {};
+    words.fill(-1);
+    return words;
+}
+
+std::array<std::array<int, RPM_Grid_Rows_Max>, RPM_Grid_Cols_Max> RPM_Grid_As_Read::Nothing_Cells()
+{
+    std::array<std::array<int, RPM_Grid_Rows_Max>, RPM_Grid_Cols_Max> bytes {};
+    for (auto& column : bytes)
+        column.fill(-1);
+    return bytes;
+}
+
+void RPM_Grid_As_Read::Clear()
+{
+    Words = Nothing_Columns();
+    Bytes = Nothing_Cells();
+}
+
+void RPM_Grid_As_Read::Keep_Column(int i, int word)
+{
+    if (i >= 0 && i < RPM_Grid_Cols_Max)
+        Words[std::size_t(i)] = word & 0xFFFF;
+}
+
+void RPM_Grid_As_Read::Keep_Cell(int i, int j, int byte)
+{
+    if (i >= 0 && i < RPM_Grid_Cols_Max && j >= 0 && j < RPM_Grid_Rows_Max)
+        Bytes[std::size_t(i)][std::size_t(j)] = byte & 0xFF;
+}
+
+int RPM_Grid_As_Read::Column_Word(int i, int rpm) const
+{
+    if (i >= 0 && i < RPM_Grid_Cols_Max) {
+        const int word = Words[std::size_t(i)];
+        if (word >= 0 && Unpack_RPM(word) == rpm)
+            return word;
+    }
+    return RPM_Grid_Column_Period(rpm);
+}
+
+int RPM_Grid_As_Read::Cell_Byte(int i, int j, int hundredths, int (*from_byte)(int), int (*to_byte)(int)) const
+{
+    if (i >= 0 && i < RPM_Grid_Cols_Max && j >= 0 && j < RPM_Grid_Rows_Max) {
+        const int byte = Bytes[std::size_t(i)][std::size_t(j)];
+        if (byte >= 0 && from_byte(byte) == hundredths)
+            return byte;
+    }
+    return to_byte(hundredths);
 }
 
 bool RPM_Grid_Size_Valid(int cols, int rows)
@@ -179,8 +236,11 @@ int RPM_Grid_Column_Period(int rpm)
 
 int RPM_Grid_Cell_Byte(int hundredths)
 {
-    const int scaled = std::max(0, hundredths) * 128 / 100;
-    return std::min(scaled, 255);
+    const int f = std::max(0, hundredths);
+    int b = std::min(f * 128 / 100, 255);
+    while (b < 255 && RPM_Grid_Cell_From_Byte(b) < f)
+        ++b;
+    return b;
 }
 
 int RPM_Grid_Cell_From_Byte(int byte)
@@ -264,6 +324,7 @@ void RPM_Grid_Class::RPM_Grid_Rebuild()
     if (const auto axis = RPM_Grid_Default_Rows(RPM_Grid_Rows))
         Row_Times = *axis;
     RPM_Grid_Clear_Cells();
+    As_Read.Clear();
 }
 
 bool RPM_Grid_Class::RPM_Grid_Resize(int cols, int rows)
@@ -300,12 +361,13 @@ QByteArray RPM_Grid_Class::RPM_Grid_Send_Image(int firmware_version) const
     image.append(char(RPM_Grid_Cols));
     image.append(char(RPM_Grid_Rows));
     for (int i = 0; i < RPM_Grid_Cols; ++i)
-        RPM_Grid_Append_Period(image, Columns[std::size_t(i)], firmware_version);
+        RPM_Grid_Append_Word(image, As_Read.Column_Word(i, Columns[std::size_t(i)]), firmware_version);
     for (int j = 0; j < RPM_Grid_Rows; ++j)
         image.append(char(Row_Times[std::size_t(j)] & 0xFF));
     for (int i = 0; i < RPM_Grid_Cols; ++i)
         for (int j = 0; j < RPM_Grid_Rows; ++j)
-            image.append(char(RPM_Grid_Cell_Byte(Cells[std::size_t(i)][std::size_t(j)])));
+            image.append(char(As_Read.Cell_Byte(
+                i, j, Cells[std::size_t(i)][std::size_t(j)], RPM_Grid_Cell_From_Byte, RPM_Grid_Cell_Byte)));
     return image;
 }
 
@@ -314,17 +376,21 @@ bool RPM_Grid_Class::RPM_Grid_From_Image(int cols, int rows, const QByteArray& d
     if (!RPM_Grid_Size_Valid(cols, rows) || data.size() < 2 * cols + rows + cols * rows)
         return false;
     RPM_Grid_Build(cols, rows);
+    As_Read.Clear();
     const auto byte = [&data](int at) { return int(uint8_t(data[at])); };
     for (int i = 0; i < cols; ++i) {
         const int word = Reply_Word(reinterpret_cast<const uint8_t*>(data.constData()) + 2 * i, firmware_version);
         Columns[std::size_t(i)] = word == 0xFFFF ? 0 : Unpack_RPM(word);
+        As_Read.Keep_Column(i, word);
     }
     for (int j = 0; j < rows; ++j)
         Row_Times[std::size_t(j)] = byte(2 * cols + j);
     const int cells = 2 * cols + rows;
     for (int i = 0; i < cols; ++i)
-        for (int j = 0; j < rows; ++j)
+        for (int j = 0; j < rows; ++j) {
             Cells[std::size_t(i)][std::size_t(j)] = RPM_Grid_Cell_From_Byte(byte(cells + i * rows + j));
+            As_Read.Keep_Cell(i, j, byte(cells + i * rows + j));
+        }
     return true;
 }
 

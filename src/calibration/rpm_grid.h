@@ -55,11 +55,37 @@ int RPM_Grid_Column_Period(int rpm);
 
 // A column's period as the image carries it: two bytes, high first below firmware 400, low first from 400 on.
 void RPM_Grid_Append_Period(QByteArray& image, int rpm, int firmware_version);
+void RPM_Grid_Append_Word(QByteArray& image, int period, int firmware_version);
+
+// The column periods and cell bytes as the controller last gave them (0-based
+// column and row).  Two periods or two cell bytes can show the same value, so a
+// value is sent back as its received word while it still shows what that word
+// reads as: a write right after a read changes no byte in the controller.
+class RPM_Grid_As_Read
+{
+public:
+    void Clear();
+    void Keep_Column(int i, int word);
+    void Keep_Cell(int i, int j, int byte);
+    // The period to send for a column showing `rpm`.
+    int Column_Word(int i, int rpm) const;
+    // The byte to send for a cell showing `hundredths`, read with `from_byte`;
+    // `to_byte` for a value the received byte does not read as.
+    int Cell_Byte(int i, int j, int hundredths, int (*from_byte)(int), int (*to_byte)(int)) const;
+
+private:
+    std::array<int, RPM_Grid_Cols_Max> Words = Nothing_Columns();
+    std::array<std::array<int, RPM_Grid_Rows_Max>, RPM_Grid_Cols_Max> Bytes = Nothing_Cells();
+    static std::array<int, RPM_Grid_Cols_Max> Nothing_Columns();
+    static std::array<std::array<int, RPM_Grid_Rows_Max>, RPM_Grid_Cols_Max> Nothing_Cells();
+};
 
 // A car-file value read through its digits with the given decimals; nothing when it is absent or no number.
 std::optional<int> RPM_Grid_File_Number(Key_File& file, const QByteArray& key, int decimals);
 
-// The cell factor x 128, truncated, 255 above 255.
+// The smallest byte that reads back as the factor (factor x 128, rounded up to
+// the next byte whose reading shows it), 255 above 255: every factor 0.01 ..
+// 1.99 written reads back as itself.
 int RPM_Grid_Cell_Byte(int hundredths);
 // A received cell byte / 1.28, rounded half to even, in hundredths.
 int RPM_Grid_Cell_From_Byte(int byte);
@@ -164,6 +190,7 @@ private:
     std::array<int, RPM_Grid_Cols_Max> Columns {};
     std::array<int, RPM_Grid_Rows_Max> Row_Times {};
     std::array<std::array<int, RPM_Grid_Rows_Max>, RPM_Grid_Cols_Max> Cells {};
+    RPM_Grid_As_Read As_Read;
     RPM_Grid_Point Mark_Point { 1, 1 };
     std::array<RPM_Grid_Point, RPM_Grid_Trail_Max> Trail_Points {};
     int Trail_Count_ = 1;

@@ -99,6 +99,7 @@ void RPM_Grid_3D_Class::Set_Default_Map(int cols, int rows)
         for (int j = 1; j <= rows; ++j)
             Table[size_t(i)][size_t(j)] = RPM_Grid_Cell_Default;
     Clear_Marks();
+    As_Read.Clear();
 }
 
 void RPM_Grid_3D_Class::Clear_Map()
@@ -106,6 +107,7 @@ void RPM_Grid_3D_Class::Clear_Map()
     Cols_ = 0;
     Rows_ = 0;
     Clear_Marks();
+    As_Read.Clear();
 }
 
 // ---------------------------------------------------------------- marks
@@ -268,12 +270,13 @@ QByteArray RPM_Grid_3D_Class::Send_Image(int firmware_version) const
     image.append(char(Cols_));
     image.append(char(Rows_));
     for (int i = 1; i <= Cols_; ++i)
-        RPM_Grid_Append_Period(image, Value(i, 0), firmware_version);
+        RPM_Grid_Append_Word(image, As_Read.Column_Word(i - 1, Value(i, 0)), firmware_version);
     for (int j = 1; j <= Rows_; ++j)
         image.append(char(Value(0, j)));
     for (int i = 1; i <= Cols_; ++i)
         for (int j = 1; j <= Rows_; ++j)
-            image.append(char(RPM_Grid_3D_Cell_Byte(Value(i, j))));
+            image.append(
+                char(As_Read.Cell_Byte(i - 1, j - 1, Value(i, j), RPM_Grid_3D_Cell_From_Byte, RPM_Grid_3D_Cell_Byte)));
     return image;
 }
 
@@ -284,14 +287,21 @@ bool RPM_Grid_3D_Class::From_Image(int cols, int rows, const QByteArray& data, i
     Cols_ = cols;
     Rows_ = rows;
     const auto* bytes = reinterpret_cast<const uint8_t*>(data.constData());
-    for (int i = 1; i <= cols; ++i)
-        Table[size_t(i)][0] = uint16_t(Unpack_RPM(Reply_Word(bytes + 2 * (i - 1), firmware_version)));
+    As_Read.Clear();
+    for (int i = 1; i <= cols; ++i) {
+        const int word = Reply_Word(bytes + 2 * (i - 1), firmware_version);
+        Table[size_t(i)][0] = uint16_t(Unpack_RPM(word));
+        As_Read.Keep_Column(i - 1, word);
+    }
     for (int j = 1; j <= rows; ++j)
         Table[0][size_t(j)] = bytes[2 * cols + j - 1];
     const int cells = 2 * cols + rows;
     for (int i = 1; i <= cols; ++i)
-        for (int j = 1; j <= rows; ++j)
-            Table[size_t(i)][size_t(j)] = uint16_t(RPM_Grid_3D_Cell_From_Byte(bytes[cells + (i - 1) * rows + (j - 1)]));
+        for (int j = 1; j <= rows; ++j) {
+            const int byte = bytes[cells + (i - 1) * rows + (j - 1)];
+            Table[size_t(i)][size_t(j)] = uint16_t(RPM_Grid_3D_Cell_From_Byte(byte));
+            As_Read.Keep_Cell(i - 1, j - 1, byte);
+        }
     Clear_Marks();
     return true;
 }

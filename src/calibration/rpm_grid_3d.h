@@ -117,6 +117,8 @@ private:
     int Rows_ = 0;
     std::array<std::array<uint16_t, Table_Rows>, Table_Cols> Table {};
     std::array<std::array<uint8_t, Table_Rows>, Table_Cols> Marks {};
+    RPM_Grid_As_Read As_Read; // 0-based
+
     std::array<RPM_Grid_3D_Point, RPM_Grid_3D_Trail_Max> Trail_Points {};
     int Trail_Count_ = 0;
 };

@@ -128,6 +128,36 @@ TEST_F(Grid_Editor_Fixture, HeadersSitCentredOnTheLeadingEdgeOfTheirColumnAndRow
     EXPECT_EQ(Editor->Grid_RPM->font().pointSize(), Editor->Column_Header(1)->font().pointSize());
 }
 
+// The bold speeds fit inside their buttons, in a full grid on a small panel and in a small grid on a large one,
+// where they also leave room around them; the grid never writes below 7 points.
+TEST_F(Grid_Editor_Fixture, HeaderTextFitsItsButtonsAtEverySize)
+{
+    struct Case {
+        QSize Panel;
+        int Cols;
+        int Rows;
+    };
+    for (const Case c : { Case { { 760, 520 }, 13, 24 }, Case { { 1100, 640 }, 4, 4 }, Case { { 1800, 900 }, 4, 4 },
+             Case { { 600, 380 }, 13, 24 } }) {
+        SCOPED_TRACE(std::to_string(c.Panel.width()) + " " + std::to_string(c.Cols));
+        Grid.RPM_Grid_Resize(c.Cols, c.Rows);
+        Editor->RPM_Grid_Refresh();
+        Panel.resize(c.Panel);
+        Editor->resize(c.Panel);
+        QApplication::processEvents();
+        QPushButton* header = Editor->Column_Header(c.Cols);
+        ASSERT_NE(header, nullptr);
+        header->setText(QStringLiteral("8000"));
+        const QFontMetrics metrics(header->font());
+        EXPECT_TRUE(header->font().bold());
+        EXPECT_GE(header->font().pointSize(), 7);
+        EXPECT_LT(metrics.horizontalAdvance(header->text()), header->width() - 8);
+        if (header->height() > 60) {
+            EXPECT_LE(metrics.height(), header->height() * 2 / 3);
+        }
+    }
+}
+
 TEST_F(Grid_Editor_Fixture, ACellEditSetsEverySelectedCellClampedAndSendsTheGrid)
 {
     Click_Cell(1, 2);

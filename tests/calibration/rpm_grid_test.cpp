@@ -121,8 +121,10 @@ TEST(RPM_Grid, SmallImageAtFirmware350HighByteFirst)
         += Bytes({ 0xFF, 0xFF, 0xEA, 0x60, 0x75, 0x30, 0x4E, 0x20, 0x3A, 0x98, 0x2E, 0xE0, 0x27, 0x10, 0x1D, 0x4C });
     expected += Bytes({ 0, 10, 20, 30, 40, 50, 70, 90, 120, 150, 180, 220 });
     QByteArray cells(96, char(128));
-    cells[0] = char(254); // 1.99 x 128 = 254.72
-    cells[7 * 12 + 11] = char(1); // 0.01 x 128 = 1.28
+    // A factor is sent as the byte that reads back as it: 1.99 x 128 = 254.72, but 254 / 1.28 = 1.98, so 255
+    // (1.992); 0.01 x 128 = 1.28 gives 1 (0.78, rounded 0.01).
+    cells[0] = char(255);
+    cells[7 * 12 + 11] = char(1);
     cells[2 * 12 + 5] = char(160);
     expected += cells;
     EXPECT_EQ(image.toHex(' '), expected.toHex(' '));
@@ -143,9 +145,9 @@ TEST(RPM_Grid, FullImageAtFirmware450LowByteFirstAndBack)
         Bytes({ 0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120, 130, 140, 150, 160, 170, 180, 190, 200, 210, 220,
             230 }));
     EXPECT_EQ(uint8_t(image[52]), 128);
-    EXPECT_EQ(uint8_t(image[363]), 254);
+    EXPECT_EQ(uint8_t(image[363]), 255);
 
-    // Read back by a fresh grid: 0 stays 0, 1.99 comes back as 1.98, 1.00 as 1.00.
+    // Read back by a fresh grid: 0 stays 0, 1.99 and 1.00 come back as themselves.
     RPM_Grid_Class back;
     back.RPM_Grid_Resize(4, 4);
     ASSERT_TRUE(back.RPM_Grid_From_Image(13, 24, image.mid(2), 450));
@@ -153,9 +155,9 @@ TEST(RPM_Grid, FullImageAtFirmware450LowByteFirstAndBack)
     EXPECT_EQ(back.Rows(), 24);
     EXPECT_EQ(Columns_Of(back), Columns_Of(grid));
     EXPECT_EQ(Rows_Of(back), Rows_Of(grid));
-    EXPECT_EQ(back.Cell(12, 23), 198);
+    EXPECT_EQ(back.Cell(12, 23), 199);
     EXPECT_EQ(back.Cell(0, 0), 100);
-    EXPECT_EQ(RPM_Grid_Cell_Text(back.Cell(12, 23)), "1.98");
+    EXPECT_EQ(RPM_Grid_Cell_Text(back.Cell(12, 23)), "1.99");
     // The same image read in the wrong byte order gives other speeds: the order matters.
     RPM_Grid_Class swapped;
     ASSERT_TRUE(swapped.RPM_Grid_From_Image(13, 24, image.mid(2), 350));
@@ -168,9 +170,52 @@ TEST(RPM_Grid, CellBytesRoundHalfToEven)
     const std::pair<int, int> cases[] = { { 0, 0 }, { 16, 12 }, { 48, 38 }, { 128, 100 }, { 254, 198 }, { 255, 199 } };
     for (auto [byte, hundredths] : cases)
         EXPECT_EQ(RPM_Grid_Cell_From_Byte(byte), hundredths) << byte;
-    EXPECT_EQ(RPM_Grid_Cell_Byte(199), 254);
+    EXPECT_EQ(RPM_Grid_Cell_Byte(199), 255);
     EXPECT_EQ(RPM_Grid_Cell_Byte(250), 255); // above 255 is capped
     EXPECT_EQ(RPM_Grid_Cell_Byte(100), 128);
+    EXPECT_EQ(RPM_Grid_Cell_Byte(195), 249); // 249 and 250 both read as 1.95
+    // Every factor the editor takes is written as a byte that reads back as itself.
+    for (int f = RPM_Grid_Cell_Min; f <= RPM_Grid_Cell_Max; ++f)
+        EXPECT_EQ(RPM_Grid_Cell_From_Byte(RPM_Grid_Cell_Byte(f)), f) << f;
+}
+
+TEST(RPM_Grid, AWriteRightAfterAReadSendsBackEveryByteItRead)
+{
+    // Every cell byte (bytes 2 and 3 both read as 0.02, 249 and 250 as 1.95), and
+    // periods that read as speeds which give another period back: 0 (empty, sent as FF FF when built), 1000
+    // (below 3750: 8000 rpm, 3750 when built), 15001 (1999 rpm, 15007 when built).
+    const int words[] = { 0x0000, 0xFFFF, 1000, 15001, 30000, 0xFFFE, 3749, 3751, 20011, 7777, 12345, 65000, 4000 };
+    for (const int firmware : { 350, 450 }) {
+        for (int first = 0; first < 256; first += 13 * 20) {
+            QByteArray data;
+            for (const int word : words) {
+                const bool low_first = firmware >= 400;
+                data.append(char(low_first ? word & 0xFF : word >> 8));
+                data.append(char(low_first ? word >> 8 : word & 0xFF));
+            }
+            for (int j = 0; j < 20; ++j)
+                data.append(char(j * 12));
+            for (int k = 0; k < 13 * 20; ++k)
+                data.append(char((first + k) % 256));
+            RPM_Grid_Class grid;
+            ASSERT_TRUE(grid.RPM_Grid_From_Image(13, 20, data, firmware));
+            EXPECT_EQ(grid.RPM_Grid_Send_Image(firmware).toHex(' '), (Bytes({ 13, 20 }) + data).toHex(' ')) << firmware;
+        }
+    }
+    // A cell the fitter changed is sent by its new value; the others keep their bytes.
+    RPM_Grid_Class grid;
+    QByteArray data = Bytes({ 0x75, 0x30, 0x3A, 0x98, 10, 20, 3, 250, 2, 128 });
+    ASSERT_TRUE(grid.RPM_Grid_From_Image(2, 2, data, 350));
+    ASSERT_EQ(grid.Cell(0, 1), 195);
+    grid.Set_Cell(0, 1, 150);
+    grid.Set_Column(1, 3000);
+    EXPECT_EQ(grid.RPM_Grid_Send_Image(350), Bytes({ 2, 2, 0x75, 0x30, 0x27, 0x10, 10, 20, 3, 192, 2, 128 }));
+    // Set back to what it showed, the cell is sent as read again.
+    grid.Set_Cell(0, 1, 195);
+    EXPECT_EQ(uint8_t(grid.RPM_Grid_Send_Image(350)[9]), 250);
+    // A new size starts from the built values.
+    grid.RPM_Grid_Resize(2, 2);
+    EXPECT_EQ(grid.RPM_Grid_Send_Image(350), Bytes({ 2, 2, 0xEA, 0x60, 0x4E, 0x20, 30, 50, 128, 128, 128, 128 }));
 }
 
 TEST(RPM_Grid, SlowColumnSaturatesWithoutBecomingEmpty)

@@ -138,6 +138,10 @@ TEST_F(Map_3D_E2E, ALargeMapIsReadAtConnectionEditedAndWrittenBackInChunks)
     grid.Data[26 + 1] = 15;
     grid.Data[50 + 0] = char(140); // column 1, row 1: 1.09
     grid.Data[50 + 24 * 12 + 23] = char(255); // column 13, row 24: 1.99
+    // Values two words or bytes read as: period 15001 (1999 rpm, which gives 15007), factor byte 5 (0.03, as 4).
+    grid.Data[6] = char(15001 & 0xFF);
+    grid.Data[7] = char(15001 >> 8);
+    grid.Data[50 + 2] = char(5);
     const QByteArray original = grid.Data;
     Run();
     Expect_Same(Read_Program(Context.Calibration.Grid_3D), Read_Controller(grid, false));

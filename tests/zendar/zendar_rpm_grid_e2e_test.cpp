@@ -23,7 +23,8 @@ namespace
 
 // A 4 x 3 grid as a 4.48 controller (of the scripted class, which moves the grid) holds it, after the counts: the
 // column periods 30000000 / rpm low byte first (FF FF for 0 rpm), the row times in tenths of a millisecond, then the
-// cells (factor x 128), columns outer.
+// cells (factor x 128), columns outer. Bytes 250 and 3 read as 1.95 and 0.02, which 249 and 2 read as too: a write
+// after the read must send them back as they are.
 const QByteArray Grid_Data = QByteArray::fromHex("ffff"
                                                  "3075"
                                                  "983a"
@@ -31,8 +32,8 @@ const QByteArray Grid_Data = QByteArray::fromHex("ffff"
                                                  "00193c" // 0.0, 2.5, 6.0 ms
                                                  "808080"
                                                  "a06080"
-                                                 "80c080"
-                                                 "4080e0");
+                                                 "80c0fa"
+                                                 "0380e0");
 // Where cell (column 1, row 1) lies in the data.
 constexpr int Cell_1_1 = 2 * 4 + 3 + 1 * 3 + 1;
 
@@ -133,8 +134,8 @@ TEST_F(Zendar_RPM_Grid_E2E, TheDependenceEntryShowsTheControllersGridWhileTheWin
     const char* const cells[4][3] = {
         { "1,00", "1,00", "1,00" },
         { "1.25", "0.75", "1,00" },
-        { "1,00", "1.50", "1,00" },
-        { "0.50", "1,00", "1.75" },
+        { "1,00", "1.50", "1.95" },
+        { "0.02", "1,00", "1.75" },
     };
     for (int i = 0; i < 4; ++i) {
         ASSERT_NE(Editor->Column_Header(i + 1), nullptr);

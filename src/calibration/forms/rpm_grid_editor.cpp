@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -328,11 +329,21 @@ void RPM_Grid_Editor::RPM_Grid_Fit_Font()
     if (!Panel_CFG_Grid_RPM)
         return;
     const QString widest = QStringLiteral("8000");
-    const int room_height = Panel_CFG_Grid_RPM->height() - 6;
-    const int room_width = Panel_CFG_Grid_RPM->width() - 6;
+    // The header buttons' bold text must fit inside the button's own margins and frame.
+    const int inset
+        = 2 * (style()->pixelMetric(QStyle::PM_ButtonMargin) / 2 + style()->pixelMetric(QStyle::PM_DefaultFrameWidth))
+        + 2;
+    const int full_height = Panel_CFG_Grid_RPM->height() - 6;
+    const int full_width = Panel_CFG_Grid_RPM->width() - std::max(6, inset);
     QFont font = Panel_CFG_Grid_RPM->font();
+    font.setBold(true);
     int size = 8;
     font.setPointSize(size);
+    // Above the base size text takes at most two thirds of a cell's height and leaves a margin beside the widest
+    // speed, so that a small grid on a large window is not written in letters that fill every button.
+    const QFontMetrics base(font);
+    const int room_height = std::max(full_height * 2 / 3, std::min(full_height, base.height() + 1));
+    const int room_width = std::max(full_width * 4 / 5, std::min(full_width, base.horizontalAdvance(widest)));
     while (QFontMetrics(font).height() < room_height && size < Font_Size_Max)
         font.setPointSize(++size);
     font.setPointSize(--size);
