@@ -3,6 +3,7 @@
 #include "config/key_file.h"
 #include "config/settings.h"
 #include "screenshots.h"
+#include "test_support.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -417,9 +418,8 @@ TEST_F(Oscilloscope_Page_Test, RecordLabelShowsAsLongAsTheRecordingRuns)
     Page.Timer_OSC_Record->setInterval(1);
     Feed(0, 100); // one block written: the label flashes lime
     EXPECT_EQ(label->palette().color(QPalette::Window), QColor(Qt::green));
-    QTest::qWait(30);
+    EXPECT_TRUE(test_support::Wait_Until([&] { return label->palette().color(QPalette::Window) == QColor(Qt::red); }));
     EXPECT_TRUE(label->isVisibleTo(&Page)) << "recording goes on";
-    EXPECT_EQ(label->palette().color(QPalette::Window), QColor(Qt::red));
     Page.Button_OSC_StartStop->click();
     EXPECT_FALSE(label->isVisibleTo(&Page));
 }

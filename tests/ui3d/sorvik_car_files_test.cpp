@@ -10,6 +10,7 @@
 #include "ui3d/forms/form_clb_3d.h"
 #include "ui3d/forms/sorvik_program.h"
 #include "ui3d/forms/sorvik_tools_3d.h"
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -50,7 +51,10 @@ protected:
     {
         // A port that does not exist: the supervision tries it again and again while the fitter works offline.
         ASSERT_TRUE(Write(QStringLiteral("Sorvik.ini"), "Port_Name  /dev/ttyNOSUCH9 {}\nSearch_Port False {}\n"));
-        Context.Serial_Port_List = [] { return QStringList {}; };
+        Context.Serial_Port_List = [this] {
+            ++Port_Looks;
+            return QStringList {};
+        };
         Start_Program();
     }
     Sorvik_Tools_3D& Tools() { return *Program->Tools_3D; }
@@ -104,7 +108,7 @@ TEST_F(Sorvik_Car_Files, OfflineLoadThenSaveAsKeepsEveryKeyOfTheFile)
     Load(source);
     EXPECT_TRUE(Message().contains(QStringLiteral("default map"))) << Message().toStdString();
     // Some port tries later, as a fitter would take a while.
-    QTest::qWait(700);
+    ASSERT_TRUE(Port_Looked_Again());
     const QString copy = Base.filePath(QStringLiteral("CD456.cfg"));
     Save_As(copy);
     ASSERT_TRUE(QFile::exists(copy)) << Message().toStdString();
@@ -221,14 +225,14 @@ TEST_F(Sorvik_Car_Files, AMissingPortLeavesTheOfflinePagesAndTheMapOpen)
             cfg.Open_3D_CFG_Window(true, false, 2);
         cfg.Open_3D_CFG_Page_Now(uint8_t(page));
         ASSERT_TRUE(test_support::Wait_Until([&] { return cfg.isVisible(); }, 2000));
-        QTest::qWait(1500);
+        ASSERT_TRUE(Port_Looked_Again());
         EXPECT_TRUE(cfg.isVisible());
         EXPECT_EQ(cfg.Model().Current_Page_Id, page);
     }
     cfg.close();
     Tools().Open_Map_Window();
     ASSERT_TRUE(test_support::Wait_Until([&] { return Program->Form_3D_MapRPM->isVisible(); }, 2000));
-    QTest::qWait(1500);
+    ASSERT_TRUE(Port_Looked_Again());
     EXPECT_TRUE(Program->Form_3D_MapRPM->isVisible());
 }
 
@@ -264,7 +268,8 @@ protected:
     {
         Window().Open_3D_CFG_Window(true, false, 1);
         Window().Select_Menu_Item(page);
-        QTest::qWait(200);
+        ASSERT_TRUE(test_support::Wait_Until(
+            [&] { return Window().isVisible() && Window().Model().Current_Page_Id == page; }, 2000));
     }
     void Type(uint8_t id, const QString& text)
     {
@@ -274,7 +279,7 @@ protected:
         for (QGraphicsItem* child : box->childItems())
             if (auto* editor = dynamic_cast<QGraphicsTextItem*>(child))
                 editor->document()->setPlainText(text);
-        QTest::qWait(100);
+        QApplication::processEvents();
     }
     QString Shown(uint8_t id) { return Control<Vector_Text_Box>(id, Object_Kind::Text_Box)->Text(); }
 };
@@ -324,8 +329,8 @@ TEST_F(Sorvik_Client_Search, TheCarNumberIsAskedForBeforeTheCarTexts)
         << Window().Range_Label().Text().toStdString();
     Type(120, QStringLiteral("KR1"));
     Type(121, QStringLiteral("Fiat Punto"));
-    QTest::qWait(300);
-    EXPECT_EQ(Context.Configuration->Car_Model, QStringLiteral("Fiat Punto"));
+    EXPECT_TRUE(test_support::Wait_Until(
+        [&] { return Context.Configuration->Car_Model == QStringLiteral("Fiat Punto"); }, 2000));
     EXPECT_EQ(Shown(121), QStringLiteral("Fiat Punto"));
 }
 
@@ -335,9 +340,12 @@ TEST(Sorvik_Map_Reopen, TheMapWindowComesBackAtStartWithoutAController)
     Started_Sorvik sorvik;
     ASSERT_TRUE(sorvik.Write(QStringLiteral("Sorvik.ini"),
         "Port_Name  /dev/ttyNOSUCH9 {}\nSearch_Port False {}\nForm_3D_MapRPM_Flag True {}\n"));
-    sorvik.Context.Serial_Port_List = [] { return QStringList {}; };
+    sorvik.Context.Serial_Port_List = [&sorvik] {
+        ++sorvik.Port_Looks;
+        return QStringList {};
+    };
     sorvik.Start_Program();
     ASSERT_TRUE(test_support::Wait_Until([&] { return sorvik.Program->Form_3D_MapRPM->isVisible(); }, 3000));
-    QTest::qWait(1500);
+    ASSERT_TRUE(sorvik.Port_Looked_Again());
     EXPECT_TRUE(sorvik.Program->Form_3D_MapRPM->isVisible());
 }

@@ -291,7 +291,9 @@ TEST_F(Zendar_Map_Window, ARightClickSetsTheBreakPointAndLatchesTheMouseForTheRu
     const QPoint point_5 = chart->Pixel_Of(Map.CLB_Petrol_Points[5], Map.CLB_Gas_Points[5]);
     const Points gas = Map.CLB_Gas_Points;
     send(QEvent::MouseButtonPress, point_5, Qt::LeftButton, Qt::LeftButton);
-    QTest::qWait(250);
+    // The latch's timer never runs out in a fitter's session: no later moment drops the latch.
+    EXPECT_GT(chart->Timer_KnikPoint->interval(), 24 * 3600 * 1000);
+    QCoreApplication::processEvents();
     send(QEvent::MouseMove, point_5 - QPoint(0, 40), Qt::NoButton, Qt::LeftButton);
     EXPECT_EQ(Map.CLB_Gas_Points, gas);
     EXPECT_TRUE(chart->Latch_On());
