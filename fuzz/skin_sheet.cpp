@@ -3,8 +3,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QImage>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -16,8 +16,8 @@
 
 // A skin is a style sheet that a fitter may copy into the skin folder from anywhere. The input is such a file; it
 // is chosen by its name as the settings choose a skin, laid on a window of the usual controls, and the window is
-// drawn at its size. Reading, laying on and drawing must not crash; a name that is no plain file name never reads a file.
-// Fonts are found once per process through the system's font library, which keeps what it found to the end.
+// drawn at its size. Reading, laying on and drawing must not crash; a name that is no plain file name never reads a
+// file. Fonts are found once per process through the system's font library, which keeps what it found to the end.
 extern "C" const char* __lsan_default_suppressions()
 {
     return "leak:libfontconfig\n";
@@ -34,8 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }();
     (void)application;
     static const QString folder = Fuzz_Path(QStringLiteral("Skins"));
-    if (!Fuzz_Write(folder + QStringLiteral("/Chosen.qss"),
-            QByteArray(reinterpret_cast<const char*>(data), qsizetype(size))))
+    if (!Fuzz_Write(
+            folder + QStringLiteral("/Chosen.qss"), QByteArray(reinterpret_cast<const char*>(data), qsizetype(size))))
         std::abort();
 
     Skin_Manager skins(folder);
