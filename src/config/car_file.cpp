@@ -563,7 +563,8 @@ Car_File_Result Car_File_Class::CFG_Load_File()
     if (File_Too_Large(CFG_Load_Path)) {
         result.Result = Car_File_Result::Failed;
         result.Message_Key = QStringLiteral("Error_CFG_data_bad");
-        result.Detail = QStringLiteral("%1 is too large for a car file").arg(CFG_Load_Path);
+        result.Detail
+            = QStringLiteral("%1 is too large for a car file; the file on disk is unchanged").arg(CFG_Load_Path);
         return result;
     }
     Key_File file;

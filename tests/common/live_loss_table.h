@@ -48,21 +48,6 @@ inline bool Point_Port_At(const QString& port_link, const emulator::Controller_E
     return QFile::link(controller.Device_Path(), port_link);
 }
 
-// A controller of this model, firmware and class on a new pseudo-terminal, the port link pointed at it; none when
-// the system refuses a terminal (the test fails with the reason).
-inline std::unique_ptr<emulator::Controller_Emulator> Plug_Controller(
-    const QString& port_link, const QString& model, int version, emulator::Protocol_Class protocol)
-{
-    auto controller = std::make_unique<emulator::Controller_Emulator>(
-        emulator::Controller_State::Defaults(model, version, protocol));
-    QString error;
-    if (!controller->Open(&error) || !Point_Port_At(port_link, *controller)) {
-        ADD_FAILURE() << "no controller at " << port_link.toStdString() << ": " << error.toStdString();
-        return nullptr;
-    }
-    return controller;
-}
-
 // The table's view of a running program: connected and its live values current as its context says.
 inline Live_Loss_Program Live_Loss_Of(
     Program_Context& context, emulator::Controller_Emulator& controller, const QString& port_link)

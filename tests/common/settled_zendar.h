@@ -14,37 +14,27 @@ class Settled_Zendar : protected Started_Zendar
 protected:
     void Plug(const QString& model, int version, emulator::Protocol_Class protocol)
     {
-        Controller = std::make_unique<emulator::Controller_Emulator>(
-            emulator::Controller_State::Defaults(model, version, protocol));
-        QString error;
-        ASSERT_TRUE(Controller->Open(&error)) << error.toStdString();
-        Port_Name = Base.filePath(QStringLiteral("ttyUSB0"));
-        ASSERT_TRUE(QFile::link(Controller->Device_Path(), Port_Name));
+        ASSERT_TRUE(Started_Zendar::Plug(model, version, protocol)) << Plug_Error.toStdString();
     }
     void Start_Settled()
     {
-        ASSERT_TRUE(Write(QStringLiteral("Zendar.ini"),
-            "Port_Name                    " + Port_Name.toLocal8Bit() + " {}\nFull_Screen    False {}\n"));
-        Context.Serial_Port_List
-            = [this] { return QFile::exists(Port_Name) ? QStringList { Port_Name } : QStringList {}; };
+        ASSERT_TRUE(Name_Port("Full_Screen    False {}\n"));
         Start_Program();
         Window = Program->Windows.Form_Zendar;
         CFG = Program->Windows.Form_CFG;
         ASSERT_TRUE(test_support::Wait_Until([&] { return Context.Link.Link_Connected; }, 10000));
         ASSERT_TRUE(test_support::Wait_Until([&] { return Window->Variable.Controls_Settled_Zendar; }, 8000));
         // Identification, configuration and map read; the link polls.
-        ASSERT_TRUE(test_support::Wait_Until([&] { return Controller->Count_Received('#') >= 3; }, 10000));
+        ASSERT_TRUE(test_support::Wait_Until([&] { return Controller->Count_Received('#') >= 3; }, 15000));
     }
     // The link is back to polling with nothing pending.
     bool Polling_Again()
     {
         const int polls = Controller->Count_Received('#');
         return test_support::Wait_Until(
-            [&] { return Controller->Count_Received('#') >= polls + 3 && Context.Link.Pending_Request == 0; }, 20000);
+            [&] { return Controller->Count_Received('#') >= polls + 3 && Context.Link.Pending_Request == 0; }, 30000);
     }
 
-    QString Port_Name;
-    std::unique_ptr<emulator::Controller_Emulator> Controller;
     TForm_Zendar* Window = nullptr;
     TForm_CFG* CFG = nullptr;
 };

@@ -23,25 +23,17 @@ class Live_Loss_ViretoGAS : public ::testing::Test, protected Started_ViretoGAS
 protected:
     void Plug(const QString& model, int version, emulator::Protocol_Class protocol)
     {
-        Port_Name = Base.filePath(QStringLiteral("ttyUSB0"));
-        Controller = Plug_Controller(Port_Name, model, version, protocol);
-        ASSERT_TRUE(Controller);
+        ASSERT_TRUE(Started_ViretoGAS::Plug(model, version, protocol)) << Plug_Error.toStdString();
     }
     void Start(const QByteArray& extra = {})
     {
-        ASSERT_TRUE(Write(QStringLiteral("ViretoGAS.ini"),
-            "Port_Name                    " + Port_Name.toLocal8Bit() + " {}\nShow_New_Car   True {}\n" + extra));
-        Context.Serial_Port_List
-            = [this] { return QFile::exists(Port_Name) ? QStringList { Port_Name } : QStringList {}; };
+        ASSERT_TRUE(Name_Port("Show_New_Car   True {}\n" + extra));
         Start_Program();
     }
     void TearDown() override { Program.reset(); }
     TForm_ViretoGAS& Window() { return *Program->Windows.Form_ViretoGAS; }
     bool Connected() const { return Context.Link.Link_Connected; }
     Live_Data_State Live_Data() { return Context.Link_Owner->Loop().Live_Data(); }
-
-    QString Port_Name;
-    std::unique_ptr<emulator::Controller_Emulator> Controller;
 };
 
 } // namespace

@@ -38,15 +38,10 @@ protected:
     void TearDown() override { Program.reset(); }
     void Connect(int firmware)
     {
-        Controller = std::make_unique<Controller_Emulator>(
-            Controller_State::Defaults(QStringLiteral("Dunmar"), firmware, Protocol_Class::Scripted));
-        QString error;
-        ASSERT_TRUE(Controller->Open(&error)) << error.toStdString();
-        const QString port = Base.filePath(QStringLiteral("ttyUSB0"));
-        ASSERT_TRUE(QFile::link(Controller->Device_Path(), port));
+        ASSERT_TRUE(Plug(Controller_State::Defaults(QStringLiteral("Dunmar"), firmware, Protocol_Class::Scripted)))
+            << Plug_Error.toStdString();
         ASSERT_TRUE(Write(QStringLiteral("Sorvik.dat"), emulator::Temperature_Table()));
-        ASSERT_TRUE(Write(QStringLiteral("Sorvik.ini"), "Port_Name  " + port.toLocal8Bit() + " {}\n"));
-        Context.Serial_Port_List = [port] { return QStringList { port }; };
+        ASSERT_TRUE(Name_Port());
         Start_Program();
         ASSERT_TRUE(test_support::Wait_Until(
             [&] { return Context.Link.Link_Connected && Controller->Count_Received('#') >= 3; }, 20000));
@@ -75,7 +70,6 @@ protected:
         window.Key_Down(Qt::Key_Left);
         window.Key_Down(Qt::Key_Right);
     }
-    std::unique_ptr<Controller_Emulator> Controller;
 };
 
 } // namespace
@@ -147,15 +141,9 @@ TEST(Config_Mono_Injection_E2E, MonoInjectionLeavesOnlyTheAllInjectorsButton)
     struct Fixture : Started_Sorvik {
         void Run()
         {
-            Controller_State state
-                = Controller_State::Defaults(QStringLiteral("Dunmar"), 448, Protocol_Class::Scripted);
-            Controller_Emulator controller(state);
-            QString error;
-            ASSERT_TRUE(controller.Open(&error)) << error.toStdString();
-            const QString port = Base.filePath(QStringLiteral("ttyUSB0"));
-            ASSERT_TRUE(QFile::link(controller.Device_Path(), port));
-            ASSERT_TRUE(Write(QStringLiteral("Sorvik.ini"), "Port_Name  " + port.toLocal8Bit() + " {}\n"));
-            Context.Serial_Port_List = [port] { return QStringList { port }; };
+            ASSERT_TRUE(Plug(QStringLiteral("Dunmar"), 448, Protocol_Class::Scripted)) << Plug_Error.toStdString();
+            Controller_Emulator& controller = *Controller;
+            ASSERT_TRUE(Name_Port());
             Start_Program();
             ASSERT_TRUE(test_support::Wait_Until(
                 [&] { return Context.Link.Link_Connected && controller.Count_Received('#') >= 3; }, 20000));

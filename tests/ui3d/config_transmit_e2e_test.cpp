@@ -24,21 +24,15 @@ protected:
     {
         return Frames_Of_Command(*Controller, command, from);
     }
-    std::unique_ptr<Controller_Emulator> Controller;
 };
 
 } // namespace
 
 TEST_F(Config_Transmit_E2E, MarkedCodesGoOutInOneAnnouncedBulkFrame)
 {
-    Controller = std::make_unique<Controller_Emulator>(
-        Controller_State::Defaults(QStringLiteral("Dunmar"), 448, Protocol_Class::Scripted));
-    QString error;
-    ASSERT_TRUE(Controller->Open(&error)) << error.toStdString();
-    const QString port = Base.filePath(QStringLiteral("ttyUSB0"));
-    ASSERT_TRUE(QFile::link(Controller->Device_Path(), port));
-    ASSERT_TRUE(Write(QStringLiteral("Sorvik.ini"), "Port_Name  " + port.toLocal8Bit() + " {}\n"));
-    Context.Serial_Port_List = [port] { return QStringList { port }; };
+    ASSERT_TRUE(Plug(Controller_State::Defaults(QStringLiteral("Dunmar"), 448, Protocol_Class::Scripted)))
+        << Plug_Error.toStdString();
+    ASSERT_TRUE(Name_Port());
     Start_Program();
     ASSERT_TRUE(test_support::Wait_Until(
         [&] { return Context.Link.Link_Connected && Controller->Count_Received('#') >= 3; }, 20000));

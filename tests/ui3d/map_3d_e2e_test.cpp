@@ -78,17 +78,11 @@ protected:
     void TearDown() override { Program.reset(); }
     void Start_With(int firmware_version)
     {
-        Controller = std::make_unique<Controller_Emulator>(
-            // Sorvik runs its request programs, and so the map's transfer, with the scripted class.
-            Controller_State::Defaults(QStringLiteral("Dunmar"), firmware_version, Protocol_Class::Scripted));
-        QString error;
-        ASSERT_TRUE(Controller->Open(&error)) << error.toStdString();
-        const QString port = Base.filePath(QStringLiteral("ttyUSB0"));
-        QFile::remove(port);
-        ASSERT_TRUE(QFile::link(Controller->Device_Path(), port));
+        // Sorvik runs its request programs, and so the map's transfer, with the scripted class.
         ASSERT_TRUE(
-            Write(QStringLiteral("Sorvik.ini"), "Port_Name  " + port.toLocal8Bit() + " {}\nSearch_Port False {}\n"));
-        Context.Serial_Port_List = [port] { return QStringList { port }; };
+            Plug(Controller_State::Defaults(QStringLiteral("Dunmar"), firmware_version, Protocol_Class::Scripted)))
+            << Plug_Error.toStdString();
+        ASSERT_TRUE(Name_Port("Search_Port False {}\n"));
     }
     void Run()
     {
@@ -121,7 +115,6 @@ protected:
                 frames.push_back(f);
         return frames;
     }
-    std::unique_ptr<Controller_Emulator> Controller;
 };
 
 } // namespace

@@ -19,8 +19,6 @@ class OSC_3D_E2E : public ::testing::Test, protected Started_Sorvik
 {
 protected:
     void TearDown() override { Program.reset(); }
-    QString Port_Name;
-    std::unique_ptr<Controller_Emulator> Controller;
 };
 
 void Press(Vector_Button* button)
@@ -33,19 +31,14 @@ void Press(Vector_Button* button)
 
 TEST_F(OSC_3D_E2E, StartAndRecordWriteTheControllersValuesInWholeBlocks)
 {
-    Controller = std::make_unique<Controller_Emulator>(
-        Controller_State::Defaults(QStringLiteral("Dunmar"), 448, Protocol_Class::Chained));
-    QString error;
-    ASSERT_TRUE(Controller->Open(&error)) << error.toStdString();
-    Port_Name = Base.filePath(QStringLiteral("ttyUSB0"));
-    ASSERT_TRUE(QFile::link(Controller->Device_Path(), Port_Name));
+    ASSERT_TRUE(Plug(Controller_State::Defaults(QStringLiteral("Dunmar"), 448, Protocol_Class::Chained)))
+        << Plug_Error.toStdString();
     auto& live = Controller->State().Live;
     Controller->State().Live_Frozen = true;
     live.Rpm = 2400;
     live.Petrol_Time_Us.fill(3450);
     live.Gas_Time_Us.fill(4120);
-    ASSERT_TRUE(Write(QStringLiteral("Sorvik.ini"), "Port_Name  " + Port_Name.toLocal8Bit() + " {}\n"));
-    Context.Serial_Port_List = [this] { return QFile::exists(Port_Name) ? QStringList { Port_Name } : QStringList {}; };
+    ASSERT_TRUE(Name_Port());
     Start_Program();
     ASSERT_TRUE(test_support::Wait_Until([&] { return Context.Link.Link_Connected; }, 20000));
 

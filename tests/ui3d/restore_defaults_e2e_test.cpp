@@ -30,15 +30,10 @@ protected:
     void TearDown() override { Program.reset(); }
     void Connect(int firmware_version)
     {
-        Controller = std::make_unique<Controller_Emulator>(
-            Controller_State::Defaults(QStringLiteral("Dunmar"), firmware_version, Protocol_Class::Scripted));
-        QString error;
-        ASSERT_TRUE(Controller->Open(&error)) << error.toStdString();
-        const QString port = Base.filePath(QStringLiteral("ttyUSB0"));
-        ASSERT_TRUE(QFile::link(Controller->Device_Path(), port));
         ASSERT_TRUE(
-            Write(QStringLiteral("Sorvik.ini"), "Port_Name  " + port.toLocal8Bit() + " {}\nSearch_Port False {}\n"));
-        Context.Serial_Port_List = [port] { return QStringList { port }; };
+            Plug(Controller_State::Defaults(QStringLiteral("Dunmar"), firmware_version, Protocol_Class::Scripted)))
+            << Plug_Error.toStdString();
+        ASSERT_TRUE(Name_Port("Search_Port False {}\n"));
         Start_Program();
         ASSERT_TRUE(test_support::Wait_Until(
             [&] { return Context.Link.Link_Connected && Context.Calibration.Grid_3D.Held(); }, 30000));
@@ -84,7 +79,6 @@ protected:
             for (int j = 1; j <= rows; ++j)
                 ASSERT_EQ(map.Value(i, j), 100) << i << "," << j;
     }
-    std::unique_ptr<Controller_Emulator> Controller;
 };
 
 } // namespace

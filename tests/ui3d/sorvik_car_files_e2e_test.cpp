@@ -27,15 +27,9 @@ class Sorvik_Car_Files_E2E : public ::testing::TestWithParam<Protocol_Class>, pr
 protected:
     void SetUp() override
     {
-        Controller = std::make_unique<Controller_Emulator>(
-            Controller_State::Defaults(QStringLiteral("Dunmar"), 450, GetParam()));
-        QString error;
-        ASSERT_TRUE(Controller->Open(&error)) << error.toStdString();
-        Port_Name = Base.filePath(QStringLiteral("ttyUSB0"));
-        ASSERT_TRUE(QFile::link(Controller->Device_Path(), Port_Name));
-        ASSERT_TRUE(Write(QStringLiteral("Sorvik.ini"), "Port_Name  " + Port_Name.toLocal8Bit() + " {}\n"));
-        Context.Serial_Port_List
-            = [this] { return QFile::exists(Port_Name) ? QStringList { Port_Name } : QStringList {}; };
+        ASSERT_TRUE(Plug(Controller_State::Defaults(QStringLiteral("Dunmar"), 450, GetParam())))
+            << Plug_Error.toStdString();
+        ASSERT_TRUE(Name_Port());
         Controller->State().Live_Frozen = true;
         Start_Program();
         ASSERT_TRUE(test_support::Wait_Until(
@@ -55,9 +49,6 @@ protected:
         }
         return count;
     }
-
-    QString Port_Name;
-    std::unique_ptr<Controller_Emulator> Controller;
 };
 
 std::string Protocol_Name(const ::testing::TestParamInfo<Protocol_Class>& info)

@@ -25,15 +25,9 @@ class Sorvik_Diagram_E2E : public ::testing::Test, protected Started_Sorvik
 protected:
     void SetUp() override
     {
-        Controller = std::make_unique<Controller_Emulator>(
-            Controller_State::Defaults(QStringLiteral("Dunmar"), 448, Protocol_Class::Scripted));
-        QString error;
-        ASSERT_TRUE(Controller->Open(&error)) << error.toStdString();
-        Port_Name = Base.filePath(QStringLiteral("ttyUSB0"));
-        ASSERT_TRUE(QFile::link(Controller->Device_Path(), Port_Name));
-        ASSERT_TRUE(Write(QStringLiteral("Sorvik.ini"), "Port_Name  " + Port_Name.toLocal8Bit() + " {}\n"));
-        Context.Serial_Port_List
-            = [this] { return QFile::exists(Port_Name) ? QStringList { Port_Name } : QStringList {}; };
+        ASSERT_TRUE(Plug(Controller_State::Defaults(QStringLiteral("Dunmar"), 448, Protocol_Class::Scripted)))
+            << Plug_Error.toStdString();
+        ASSERT_TRUE(Name_Port());
         Controller->State().Live_Frozen = true;
         Start_Program();
         ASSERT_TRUE(test_support::Wait_Until(
@@ -88,9 +82,6 @@ protected:
         emit c->Mouse_Move(Qt::LeftButton, QPointF(7, 7) + by);
         emit c->Mouse_Up(Qt::LeftButton, QPointF(7, 7) + by);
     }
-
-    QString Port_Name;
-    std::unique_ptr<Controller_Emulator> Controller;
 };
 
 void QTest_Wait(int ms)

@@ -39,17 +39,9 @@ protected:
     void TearDown() override { Program.reset(); }
     void Start_Connected(Protocol_Class protocol, const QByteArray& more_settings = {})
     {
-        Controller = std::make_unique<Controller_Emulator>(
-            Controller_State::Defaults(QStringLiteral("Dunmar"), 448, protocol));
-        QString error;
-        ASSERT_TRUE(Controller->Open(&error)) << error.toStdString();
-        Port_Name = Base.filePath(QStringLiteral("ttyUSB0"));
-        QFile::remove(Port_Name);
-        ASSERT_TRUE(QFile::link(Controller->Device_Path(), Port_Name));
-        ASSERT_TRUE(
-            Write(QStringLiteral("Sorvik.ini"), "Port_Name  " + Port_Name.toLocal8Bit() + " {}\n" + more_settings));
-        Context.Serial_Port_List
-            = [this] { return QFile::exists(Port_Name) ? QStringList { Port_Name } : QStringList {}; };
+        ASSERT_TRUE(Plug(Controller_State::Defaults(QStringLiteral("Dunmar"), 448, protocol)))
+            << Plug_Error.toStdString();
+        ASSERT_TRUE(Name_Port(more_settings));
         Start_Program();
         ASSERT_TRUE(test_support::Wait_Until([&] { return Context.Link.Link_Connected; }, 20000));
         // The rows follow the controller's cylinder count once its configuration is read.
@@ -91,8 +83,6 @@ protected:
         button->Set_Pressed(!button->Is_Pressed());
         emit button->Clicked();
     }
-    QString Port_Name;
-    std::unique_ptr<Controller_Emulator> Controller;
 };
 
 } // namespace

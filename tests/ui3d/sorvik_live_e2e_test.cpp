@@ -23,23 +23,14 @@ protected:
     void TearDown() override { Program.reset(); }
     void Open_Emulator(Protocol_Class protocol)
     {
-        Controller = std::make_unique<Controller_Emulator>(
-            Controller_State::Defaults(QStringLiteral("Dunmar"), 448, protocol));
-        QString error;
-        ASSERT_TRUE(Controller->Open(&error)) << error.toStdString();
-        Port_Name = Base.filePath(QStringLiteral("ttyUSB0"));
-        QFile::remove(Port_Name);
-        ASSERT_TRUE(QFile::link(Controller->Device_Path(), Port_Name));
+        ASSERT_TRUE(Plug(Controller_State::Defaults(QStringLiteral("Dunmar"), 448, protocol)))
+            << Plug_Error.toStdString();
     }
     void Start()
     {
-        ASSERT_TRUE(Write(QStringLiteral("Sorvik.ini"), "Port_Name  " + Port_Name.toLocal8Bit() + " {}\n"));
-        Context.Serial_Port_List
-            = [this] { return QFile::exists(Port_Name) ? QStringList { Port_Name } : QStringList {}; };
+        ASSERT_TRUE(Name_Port());
         Start_Program();
     }
-    QString Port_Name;
-    std::unique_ptr<Controller_Emulator> Controller;
 };
 
 } // namespace

@@ -22,12 +22,8 @@ class Sorvik_Live_Loss_E2E : public ::testing::Test, protected Started_Sorvik
 protected:
     void Plug(emulator::Protocol_Class protocol)
     {
-        Port_Name = Base.filePath(QStringLiteral("ttyUSB0"));
-        Controller = Plug_Controller(Port_Name, QStringLiteral("Dunmar"), 448, protocol);
-        ASSERT_TRUE(Controller);
-        ASSERT_TRUE(Write(QStringLiteral("Sorvik.ini"), "Port_Name  " + Port_Name.toLocal8Bit() + " {}\n"));
-        Context.Serial_Port_List
-            = [this] { return QFile::exists(Port_Name) ? QStringList { Port_Name } : QStringList {}; };
+        ASSERT_TRUE(Started_Sorvik::Plug(QStringLiteral("Dunmar"), 448, protocol)) << Plug_Error.toStdString();
+        ASSERT_TRUE(Name_Port());
         Start_Program();
     }
     void TearDown() override { Program.reset(); }
@@ -41,9 +37,6 @@ protected:
             sent += !record.Received && record.Bytes.size() > 1 && record.Bytes[1] == '#';
         return sent;
     }
-
-    QString Port_Name;
-    std::unique_ptr<emulator::Controller_Emulator> Controller;
 };
 
 void Toggle(Vector_Button* button)

@@ -37,14 +37,9 @@ protected:
     void TearDown() override { Program.reset(); }
     void Make_Controller(int firmware)
     {
-        Controller = std::make_unique<Controller_Emulator>(
-            Controller_State::Defaults(QStringLiteral("Dunmar"), firmware, Protocol_Class::Scripted));
-        QString error;
-        ASSERT_TRUE(Controller->Open(&error)) << error.toStdString();
+        ASSERT_TRUE(Plug(Controller_State::Defaults(QStringLiteral("Dunmar"), firmware, Protocol_Class::Scripted)))
+            << Plug_Error.toStdString();
         Controller->State().Loader_Device_Letter = 'E';
-        Port_Name = Base.filePath(QStringLiteral("ttyUSB0"));
-        QFile::remove(Port_Name);
-        ASSERT_TRUE(QFile::link(Controller->Device_Path(), Port_Name));
     }
     QByteArray Write_Hex(const QString& name, const QByteArray& version, int records)
     {
@@ -125,8 +120,6 @@ protected:
         return count;
     }
 
-    QString Port_Name;
-    std::unique_ptr<Controller_Emulator> Controller;
     TForm_LDR* LDR = nullptr;
 };
 

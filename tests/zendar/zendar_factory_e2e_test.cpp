@@ -2,7 +2,7 @@
 #include "config/forms/configuration_page.h"
 #include "config/option_lists.h"
 #include "controller_emulator/controller_emulator.h"
-#include "started_zendar.h"
+#include "settled_zendar.h"
 #include "test_support.h"
 #include "zendar/forms/form_cfg.h"
 #include "zendar/forms/form_zendar.h"
@@ -31,36 +31,16 @@ struct Factory_Case {
 };
 
 // Zendar connected to an emulated controller named as the port in its settings.
-class Zendar_Factory_E2E : public ::testing::Test, protected Started_Zendar
+class Zendar_Factory_E2E : public ::testing::Test, protected Settled_Zendar
 {
 protected:
     void TearDown() override { Program.reset(); }
-    void Plug(const QString& model, int version, Protocol_Class protocol, bool cng = false)
+    void Connect(const QString& model, int version, Protocol_Class protocol, bool cng = false)
     {
-        Controller = std::make_unique<Controller_Emulator>(Controller_State::Defaults(model, version, protocol));
+        Plug(model, version, protocol);
         if (cng)
             Controller->State().Params[0x5C][1] |= 0x04;
-        QString error;
-        ASSERT_TRUE(Controller->Open(&error)) << error.toStdString();
-        Port_Name = Base.filePath(QStringLiteral("ttyUSB0"));
-        ASSERT_TRUE(QFile::link(Controller->Device_Path(), Port_Name));
-        ASSERT_TRUE(Write(QStringLiteral("Zendar.ini"),
-            "Port_Name                    " + Port_Name.toLocal8Bit() + " {}\nFull_Screen    False {}\n"));
-        Context.Serial_Port_List
-            = [this] { return QFile::exists(Port_Name) ? QStringList { Port_Name } : QStringList {}; };
-        Start_Program();
-        Window = Program->Windows.Form_Zendar;
-        CFG = Program->Windows.Form_CFG;
-        ASSERT_TRUE(test_support::Wait_Until([&] { return Context.Link.Link_Connected; }, 10000));
-        // Identification, configuration and map read; the link polls.
-        ASSERT_TRUE(test_support::Wait_Until([&] { return Controller->Count_Received('#') >= 3; }, 15000));
-    }
-    // The link is back to polling with nothing pending.
-    bool Polling_Again()
-    {
-        const int polls = Controller->Count_Received('#');
-        return test_support::Wait_Until(
-            [&] { return Controller->Count_Received('#') >= polls + 3 && Context.Link.Pending_Request == 0; }, 30000);
+        Start_Settled();
     }
     // The controller's save-map period as the frame form of its class carries it.
     int Controller_Period(Protocol_Class protocol) const
@@ -68,11 +48,6 @@ protected:
         const auto& p = Controller->State().Params[0x4F];
         return protocol == Protocol_Class::Chained ? p[1] : p[0];
     }
-
-    QString Port_Name;
-    std::unique_ptr<Controller_Emulator> Controller;
-    TForm_Zendar* Window = nullptr;
-    TForm_CFG* CFG = nullptr;
 };
 
 class Zendar_Factory_Step_E2E : public Zendar_Factory_E2E, public ::testing::WithParamInterface<Factory_Case>
@@ -87,7 +62,7 @@ class Zendar_Factory_Step_E2E : public Zendar_Factory_E2E, public ::testing::Wit
 TEST_P(Zendar_Factory_Step_E2E, TheFactoryStepKeepsTheGasKindThePeriodFormAndTheIdentity)
 {
     const Factory_Case& c = GetParam();
-    Plug(c.Model, c.Firmware, c.Protocol, c.CNG);
+    Connect(c.Model, c.Firmware, c.Protocol, c.CNG);
     const Configuration_Class& cfg = *Context.Configuration;
     // The configuration read has brought the car's gas kind (a loaded machine may still be reading it).
     ASSERT_TRUE(test_support::Wait_Until([&] { return cfg.LPG_on == !c.CNG && cfg.Work_Gas != 0; }, 15000));
@@ -132,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(Controllers, Zendar_Factory_Step_E2E,
 // position and reads back as it was chosen.
 TEST_F(Zendar_Factory_E2E, TheConfigurationWindowOffersZendarsRatiosAndWritesTheOneChosen)
 {
-    Plug(QStringLiteral("Dunmar"), 448, Protocol_Class::Chained);
+    Connect(QStringLiteral("Dunmar"), 448, Protocol_Class::Chained);
     auto* ratios = CFG->Page->Control_As<QComboBox>(QStringLiteral("ComboBox_CFG_RPM_Source"));
     ASSERT_NE(ratios, nullptr);
     QStringList offered;

@@ -12,6 +12,7 @@
 #include "started_zendar.h"
 #include "test_support.h"
 #include "zendar/forms/form_cfg.h"
+#include "zendar/forms/form_osc.h"
 #include "zendar/forms/form_zendar.h"
 #include "zendar/forms/zendar_program.h"
 #include <QPushButton>
@@ -45,8 +46,8 @@ TEST_F(Zendar_Hostile_Files, StartAndExitFinishAndTouchNoOtherFile)
 }
 
 // Car files chosen through the configuration window's Load without a controller: every hostile kind finishes at
-// once and touches nothing; one that is no regular file, or too large, is refused with a message that names it or
-// says the data are bad, and the current car file stays the current one.
+// once and touches nothing; one that is no regular file, or too large, is refused with a message that names it,
+// and the current car file stays the current one.
 TEST_F(Zendar_Hostile_Files, CarFilesLoadedThroughTheConfigurationWindow)
 {
     ASSERT_TRUE(Write(QStringLiteral("Zendar.ini"), "Port_Name    /dev/ttyNOSUCH9 {}\nFull_Screen    False {}\n"));
@@ -82,11 +83,151 @@ TEST_F(Zendar_Hostile_Files, CarFilesLoadedThroughTheConfigurationWindow)
             if (!kind.Refused)
                 return;
             EXPECT_TRUE(test_support::Wait_Until([&] { return message.Is_Shown(); }, 3000));
-            if (hostile_files::Is_Oversized(kind))
-                EXPECT_FALSE(message.MSG_Text().isEmpty());
-            else
-                EXPECT_TRUE(message.MSG_Text().contains(QStringLiteral("CD456.cfg")))
+            EXPECT_TRUE(message.MSG_Text().contains(QStringLiteral("CD456.cfg"))) << message.MSG_Text().toStdString();
+            // Too large to be a car file: the fitter is told both why and that the file itself was not touched.
+            if (hostile_files::Is_Oversized(kind)) {
+                EXPECT_TRUE(message.MSG_Text().contains(QStringLiteral("too large")))
                     << message.MSG_Text().toStdString();
+                EXPECT_TRUE(message.MSG_Text().contains(QStringLiteral("unchanged")))
+                    << message.MSG_Text().toStdString();
+            }
             EXPECT_EQ(Context.Settings->CFG_File_Name, name_before);
+        });
+}
+
+// Recordings chosen through the oscilloscope window's "From file" without a controller: every hostile kind finishes
+// at once and touches nothing; one that is no regular file is refused with a message that names it, and the live
+// view stays startable.
+TEST_F(Zendar_Hostile_Files, RecordingsPlayedFromFile)
+{
+    ASSERT_TRUE(Write(QStringLiteral("Zendar.ini"), "Port_Name    /dev/ttyNOSUCH9 {}\nFull_Screen    False {}\n"));
+    Context.Serial_Port_List = [] { return QStringList {}; };
+    Start_Program();
+    TForm_OSC* osc = Program->Windows.Form_OSC;
+    ASSERT_NE(osc, nullptr);
+    ASSERT_TRUE(QDir(Base.path()).mkpath(QStringLiteral("Oscilloscope")));
+    // Three hundred samples of eight words: a well-formed recording.
+    QByteArray good;
+    for (int i = 0; i < 300 * 8; ++i)
+        good += char(i & 0x7F) + QByteArray(1, '\0');
+    const QString hostile = Base.filePath(QStringLiteral("Oscilloscope/hostile.osc"));
+    osc->Choose_Playback_File = [hostile](const QString&, const QString&) { return hostile; };
+    osc->show();
+    TForm_MSG& message = *Program->Windows.Form_MSG;
+    hostile_files::Check_Each_Kind(
+        hostile, good,
+        [&](const hostile_files::Hostile_File&) {
+            if (message.Is_Shown()) {
+                message.Close_MSG_Window();
+                ASSERT_TRUE(test_support::Wait_Until([&] { return !message.Is_Shown(); }, 3000));
+            }
+            osc->Page->Button_OSC_FromFile->click();
+        },
+        [&](const hostile_files::Hostile_File& kind) {
+            // Tens of MB are read a window at a time, as any long recording.
+            if (!kind.Refused || hostile_files::Is_Oversized(kind))
+                return;
+            EXPECT_TRUE(test_support::Wait_Until([&] { return message.Is_Shown(); }, 3000));
+            EXPECT_TRUE(message.MSG_Text().contains(QStringLiteral("hostile.osc"))) << message.MSG_Text().toStdString();
+            EXPECT_TRUE(osc->Page->Button_OSC_StartStop->isEnabled());
+        });
+}
+
+namespace
+{
+
+// Zendar against a controller that sits in its loader, the loader window open on the HEX folder.
+class Zendar_Hostile_HEX_Files : public Zendar_Hostile_Files
+{
+protected:
+    void SetUp() override
+    {
+        Controller = std::make_unique<emulator::Controller_Emulator>(
+            emulator::Controller_State::Defaults(QStringLiteral("Dunmar"), 448, emulator::Protocol_Class::Scripted));
+        QString error;
+        ASSERT_TRUE(Controller->Open(&error)) << error.toStdString();
+        Controller->State().Loader_Device_Letter = 'E';
+        Controller->Reboot_Into_Loader();
+        Port_Name = Base.filePath(QStringLiteral("ttyUSB0"));
+        ASSERT_TRUE(QFile::link(Controller->Device_Path(), Port_Name));
+        Hex_File_Builder file('E');
+        file.Program(2, 12).Info("Dunmar", "2014.03.25", "4.49").Program(3, 40);
+        Good = file.Bytes;
+        ASSERT_TRUE(QDir(Base.path()).mkpath(QStringLiteral("HEX")));
+        ASSERT_TRUE(file.Write(Good_Path()));
+        ASSERT_TRUE(Write(QStringLiteral("Zendar.ini"),
+            "Port_Name    " + Port_Name.toLocal8Bit() + " {}\nFull_Screen    False {}\n"));
+        Context.Serial_Port_List
+            = [this] { return QFile::exists(Port_Name) ? QStringList { Port_Name } : QStringList {}; };
+        Start_Program();
+        Program->Windows.Form_Zendar->Label_Btn_Loader->click();
+        ASSERT_TRUE(test_support::Wait_Until([&] { return Loader().Loader_Connected_Mark(); }, 20000));
+        ASSERT_TRUE(Listed());
+    }
+    void TearDown() override { Program.reset(); }
+    Firmware_Loader& Loader() { return Context.Link_Owner->Firmware()->Loader(); }
+    QString Good_Path() const { return Base.filePath(QStringLiteral("HEX/dunmar449.hex")); }
+    // The list is filled: only the intact file is in it.
+    bool Listed()
+    {
+        return test_support::Wait_Until(
+            [&] {
+                return !Loader().List_Timer().Enabled() && Loader().View().Files.size() == 1
+                    && Loader().View().Files[0].File_Name == QStringLiteral("dunmar449.hex");
+            },
+            15000);
+    }
+    int Headers_Received() const
+    {
+        int count = 0;
+        for (const QByteArray& frame : Controller->Received_Frames())
+            count += frame.size() > 1 && uint8_t(frame[0]) == 0xF1 && uint8_t(frame[1]) == 0x83;
+        return count;
+    }
+
+    std::unique_ptr<emulator::Controller_Emulator> Controller;
+    QString Port_Name;
+    QByteArray Good;
+};
+
+} // namespace
+
+// Firmware files that are no firmware never reach the loader window's list; one that turns hostile after it was
+// listed is refused at Load with its name and why, and no record goes out.
+TEST_F(Zendar_Hostile_HEX_Files, HostileFirmwareFilesAreNeitherListedNorSent)
+{
+    const QString hostile = Base.filePath(QStringLiteral("HEX/hostile.hex"));
+    hostile_files::Check_Each_Kind(
+        hostile, Good, [&](const hostile_files::Hostile_File&) { Loader().ComboBox_Loader_Filter_DeviceChange(0); },
+        [&](const hostile_files::Hostile_File& kind) {
+            // A link to an intact file elsewhere is listed beside.
+            if (!hostile_files::Is_Link_To_Intact(kind)) {
+                EXPECT_TRUE(Listed());
+            }
+        });
+
+    ASSERT_TRUE(Listed());
+    Loader().ListBox_Loader_File_ListClick(0);
+    ASSERT_TRUE(Loader().View().Load_Enabled);
+    TForm_MSG& message = *Program->Windows.Form_MSG;
+    hostile_files::Check_Each_Kind(
+        Good_Path(), Good,
+        [&](const hostile_files::Hostile_File& kind) {
+            if (message.Is_Shown()) {
+                message.Close_MSG_Window();
+                ASSERT_TRUE(test_support::Wait_Until([&] { return !message.Is_Shown(); }, 3000));
+            }
+            // A link to an intact file elsewhere is a firmware file like any other: it would load.
+            if (!hostile_files::Is_Link_To_Intact(kind))
+                Loader().Button_Loader_LoadClick();
+        },
+        [&](const hostile_files::Hostile_File& kind) {
+            if (hostile_files::Is_Link_To_Intact(kind))
+                return;
+            EXPECT_FALSE(Loader().Load_Running());
+            EXPECT_EQ(Headers_Received(), 0);
+            EXPECT_TRUE(test_support::Wait_Until([&] { return message.Is_Shown(); }, 3000));
+            EXPECT_TRUE(message.MSG_Text().contains(QStringLiteral("dunmar449.hex")))
+                << message.MSG_Text().toStdString();
         });
 }

@@ -21,13 +21,8 @@ class Zendar_Live_Loss_E2E : public ::testing::Test, protected Started_Zendar
 protected:
     void Plug(emulator::Protocol_Class protocol)
     {
-        Port_Name = Base.filePath(QStringLiteral("ttyUSB0"));
-        Controller = Plug_Controller(Port_Name, QStringLiteral("Dunmar"), 448, protocol);
-        ASSERT_TRUE(Controller);
-        ASSERT_TRUE(Write(QStringLiteral("Zendar.ini"),
-            "Port_Name                    " + Port_Name.toLocal8Bit() + " {}\nFull_Screen    False {}\n"));
-        Context.Serial_Port_List
-            = [this] { return QFile::exists(Port_Name) ? QStringList { Port_Name } : QStringList {}; };
+        ASSERT_TRUE(Started_Zendar::Plug(QStringLiteral("Dunmar"), 448, protocol)) << Plug_Error.toStdString();
+        ASSERT_TRUE(Name_Port("Full_Screen    False {}\n"));
         Start_Program();
         Window = Program->Windows.Form_Zendar;
     }
@@ -49,8 +44,6 @@ protected:
         return texts;
     }
 
-    QString Port_Name;
-    std::unique_ptr<emulator::Controller_Emulator> Controller;
     TForm_Zendar* Window = nullptr;
 };
 

@@ -8,7 +8,8 @@
 #include "config/forms/form_dtb.h"
 #include "config/settings.h"
 #include "controller_emulator/controller_emulator.h"
-#include "started_zendar.h"
+#include "screenshots.h"
+#include "settled_zendar.h"
 #include "test_support.h"
 #include "zendar/forms/form_cfg.h"
 #include "zendar/forms/form_clb.h"
@@ -38,28 +39,14 @@ namespace
 
 // Zendar on an idling car in the emulator (class 0x17, which has the detection's exchange), its configuration
 // window open.
-class Zendar_Tool_Windows : public ::testing::Test, protected Started_Zendar
+class Zendar_Tool_Windows : public ::testing::Test, protected Settled_Zendar
 {
 protected:
     void SetUp() override
     {
-        Controller = std::make_unique<Controller_Emulator>(
-            Controller_State::Defaults(QStringLiteral("Dunmar"), 448, Protocol_Class::Scripted));
+        Plug(QStringLiteral("Dunmar"), 448, Protocol_Class::Scripted);
         Controller->State().Scenario.Hold_Idle = true;
-        QString error;
-        ASSERT_TRUE(Controller->Open(&error)) << error.toStdString();
-        Port_Name = Base.filePath(QStringLiteral("ttyUSB0"));
-        ASSERT_TRUE(QFile::link(Controller->Device_Path(), Port_Name));
-        ASSERT_TRUE(Write(QStringLiteral("Zendar.ini"),
-            "Port_Name                    " + Port_Name.toLocal8Bit() + " {}\nFull_Screen    False {}\n"));
-        Context.Serial_Port_List
-            = [this] { return QFile::exists(Port_Name) ? QStringList { Port_Name } : QStringList {}; };
-        Start_Program();
-        Window = Program->Windows.Form_Zendar;
-        CFG = Program->Windows.Form_CFG;
-        ASSERT_TRUE(test_support::Wait_Until([&] { return Context.Link.Link_Connected; }, 10000));
-        ASSERT_TRUE(test_support::Wait_Until([&] { return Controller->Count_Received('#') >= 3; }, 10000));
-        ASSERT_TRUE(test_support::Wait_Until([&] { return Window->Variable.Controls_Settled_Zendar; }, 8000));
+        Start_Settled();
         // Opened once the connection's reading is over (its end closes the window again).
         for (int i = 0; i < 4 && !CFG->isVisible(); ++i) {
             Window->Label_ConfigDblClick();
@@ -82,15 +69,9 @@ protected:
     // A picture for a look by eye, when asked for.
     static void Shoot(QWidget* window, const QString& name)
     {
-        const QByteArray folder = qgetenv("ZENDAR_SHOTS");
-        if (!folder.isEmpty())
-            window->grab().save(QString::fromLocal8Bit(folder) + QLatin1Char('/') + name);
+        if (test_support::Screenshots_Wanted())
+            test_support::Keep_Picture(*window, name);
     }
-
-    QString Port_Name;
-    std::unique_ptr<Controller_Emulator> Controller;
-    TForm_Zendar* Window = nullptr;
-    TForm_CFG* CFG = nullptr;
 };
 
 } // namespace
@@ -228,10 +209,10 @@ TEST_F(Zendar_Tool_Windows, GridSettingDefaultsAndTheTestDriveFollowTheProgram)
 }
 
 // The windows of this set at both screen sizes, for a look by eye (only when pictures are asked for).
-TEST_F(Zendar_Tool_Windows, Pictures)
+TEST_F(Zendar_Tool_Windows, DISABLED_Pictures)
 {
-    if (qgetenv("ZENDAR_SHOTS").isEmpty())
-        GTEST_SKIP();
+    if (!test_support::Screenshots_Wanted())
+        GTEST_SKIP() << "no screenshot folder named";
     for (const QSize size : { QSize(1366, 768), QSize(1920, 1080) }) {
         const QString tag = QStringLiteral("_%1.png").arg(size.width());
         Window->resize(size);

@@ -2480,10 +2480,18 @@ bool Configuration_Page::Choose_Save_File()
 
 void Configuration_Page::Load_Or_Save_Outcome(const Car_File_Operations::Outcome& outcome)
 {
-    if (!outcome.Ok && !outcome.Message_Key.isEmpty())
+    if (outcome.Ok)
+        return;
+    // The detail names the file: it goes under the language's sentence, never in place of it.
+    if (!outcome.Detail.isEmpty()) {
+        const QString sentence = outcome.Message_Key.isEmpty() ? QString() : Services->Text(outcome.Message_Key);
+        Services->Show_Message(4,
+            sentence.isEmpty() || sentence == outcome.Message_Key ? outcome.Detail
+                                                                  : sentence + QLatin1Char('\n') + outcome.Detail,
+            0x0000FF);
+    } else if (!outcome.Message_Key.isEmpty()) {
         Services->Show_Message(7, outcome.Message_Key, 0x0000FF);
-    else if (!outcome.Ok && !outcome.Detail.isEmpty())
-        Services->Show_Message(4, outcome.Detail, 0x0000FF);
+    }
 }
 
 void Configuration_Page::CFG_Save_File()
