@@ -45,21 +45,12 @@ protected:
     void Plug_And_Start(const Controller_State& state, bool transmit_now, bool save_load_data = false)
     {
         Program.reset();
-        Controller = std::make_unique<Controller_Emulator>(state);
-        QString error;
-        ASSERT_TRUE(Controller->Open(&error)) << error.toStdString();
-        const QString port = Base.filePath(QStringLiteral("ttyUSB0"));
-        QFile::remove(port);
-        ASSERT_TRUE(QFile::link(Controller->Device_Path(), port));
-        ASSERT_TRUE(Write(QStringLiteral("ViretoGAS.ini"),
-            "Port_Name  " + port.toLocal8Bit() + " {}\nShow_New_Car  True {}\nCode_Page  1251 {}\nTransmit_Now  "
-                + (transmit_now ? "True" : "False") + " {}\nSave_Load_Data  " + (save_load_data ? "True" : "False")
-                + " {}\n"));
-        Context.Serial_Port_List = [port] { return QStringList { port }; };
+        ASSERT_TRUE(Plug(state)) << Plug_Error.toStdString();
+        ASSERT_TRUE(Name_Port(QByteArray("Show_New_Car True {}\nCode_Page 1251 {}\nTransmit_Now ")
+            + (transmit_now ? "True" : "False") + " {}\nSave_Load_Data " + (save_load_data ? "True" : "False")
+            + " {}\n"));
         Start_Program();
     }
-
-    std::unique_ptr<Controller_Emulator> Controller;
 };
 
 } // namespace

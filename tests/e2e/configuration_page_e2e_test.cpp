@@ -134,7 +134,6 @@ protected:
     }
     bool Enabled(const char* name) const { return Page->Control(QLatin1String(name))->isEnabled(); }
 
-    QString Port_Name;
     TForm_ViretoGAS* Window = nullptr;
     Configuration_Page* Page = nullptr;
 };
@@ -223,16 +222,10 @@ class Configuration_Page_On_Emulator : public Configuration_Page_E2E
 protected:
     void Plug(Protocol_Class protocol)
     {
-        Controller = std::make_unique<Controller_Emulator>(
-            Controller_State::Defaults(QStringLiteral("Dunmar"), 448, protocol));
+        ASSERT_TRUE(Started_ViretoGAS::Plug(QStringLiteral("Dunmar"), 448, protocol)) << Plug_Error.toStdString();
         emulator::Apply_Car_Values(Controller->State(),
             emulator::Parse_Car_Text(Line("PG_RPM", "1500") + Line("PG_Preheating", "True") + Line("Inject_Num", "4")
                 + Line("GP_Buzzer", "False") + Line("PG_Delay", "9")));
-        QString error;
-        ASSERT_TRUE(Controller->Open(&error)) << error.toStdString();
-        Port_Name = Base.filePath(QStringLiteral("ttyUSB0"));
-        QFile::remove(Port_Name);
-        ASSERT_TRUE(QFile::link(Controller->Device_Path(), Port_Name));
     }
     void TearDown() override
     {
@@ -248,8 +241,6 @@ protected:
     {
         return test_support::Wait_Until([&] { return Context.Configuration->PG_RPM == value; }, 20000);
     }
-
-    std::unique_ptr<Controller_Emulator> Controller;
 };
 
 TEST_F(Configuration_Page_On_Emulator, EveryEditorShowsTheConfigurationInMemoryAtEachMoment)

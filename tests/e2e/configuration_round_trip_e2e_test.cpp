@@ -82,14 +82,9 @@ TEST_P(Configuration_Round_Trip, ATransmitRightAfterTheReadChangesNothing)
     Controller_State state = Controller_State::Defaults(QStringLiteral("Dunmar"), c.Firmware, c.Protocol);
     if (!c.Car_Name.isEmpty())
         state.Car_Name = c.Car_Name;
-    Controller_Emulator controller(state);
-    QString error;
-    ASSERT_TRUE(controller.Open(&error)) << error.toStdString();
-    const QString port = Base.filePath(QStringLiteral("ttyUSB0"));
-    ASSERT_TRUE(QFile::link(controller.Device_Path(), port));
-    ASSERT_TRUE(Write(QStringLiteral("ViretoGAS.ini"),
-        "Port_Name  " + port.toLocal8Bit() + " {}\nShow_New_Car  True {}\nCode_Page  1251 {}\n"));
-    Context.Serial_Port_List = [port] { return QStringList { port }; };
+    ASSERT_TRUE(Plug(state)) << Plug_Error.toStdString();
+    emulator::Controller_Emulator& controller = *Controller;
+    ASSERT_TRUE(Name_Port("Show_New_Car True {}\nCode_Page 1251 {}\n"));
     Start_Program();
     TForm_ViretoGAS* window = Program->Windows.Form_ViretoGAS;
 

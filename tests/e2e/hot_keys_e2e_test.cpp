@@ -38,17 +38,10 @@ protected:
     }
     void Plug_And_Start(bool save_load_data = false)
     {
-        Controller = std::make_unique<Controller_Emulator>(
-            Controller_State::Defaults(QStringLiteral("Dunmar"), 450, Protocol_Class::Scripted));
-        QString error;
-        ASSERT_TRUE(Controller->Open(&error)) << error.toStdString();
-        const QString port = Base.filePath(QStringLiteral("ttyUSB0"));
-        QFile::remove(port);
-        ASSERT_TRUE(QFile::link(Controller->Device_Path(), port));
-        ASSERT_TRUE(Write(QStringLiteral("ViretoGAS.ini"),
-            "Port_Name  " + port.toLocal8Bit() + " {}\nShow_New_Car  True {}\nTransmit_Now  False {}\nSave_Load_Data  "
-                + (save_load_data ? "True" : "False") + " {}\n"));
-        Context.Serial_Port_List = [port] { return QStringList { port }; };
+        ASSERT_TRUE(Plug(Controller_State::Defaults(QStringLiteral("Dunmar"), 450, Protocol_Class::Scripted)))
+            << Plug_Error.toStdString();
+        ASSERT_TRUE(Name_Port(QByteArray("Show_New_Car True {}\nTransmit_Now False {}\nSave_Load_Data ")
+            + (save_load_data ? "True" : "False") + " {}\n"));
         Start_Program();
         Window = Program->Windows.Form_ViretoGAS;
         ASSERT_TRUE(test_support::Wait_Until(
@@ -80,7 +73,6 @@ protected:
             << widget->metaObject()->className();
     }
 
-    std::unique_ptr<Controller_Emulator> Controller;
     TForm_ViretoGAS* Window = nullptr;
 };
 

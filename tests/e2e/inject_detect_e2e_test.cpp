@@ -38,14 +38,9 @@ TEST_F(Inject_Detect_E2E, TheControllersDetectedTypeReachesTheWindowAndThePage)
     Controller_State state = Controller_State::Defaults(QStringLiteral("Dunmar"), 448, Protocol_Class::Scripted);
     state.Scenario.Hold_Idle = true;
     state.Detected_Injection = Controller_State::Injection::No_Sequent;
-    Controller_Emulator controller(state);
-    QString error;
-    ASSERT_TRUE(controller.Open(&error)) << error.toStdString();
-    const QString port = Base.filePath(QStringLiteral("ttyUSB0"));
-    ASSERT_TRUE(QFile::link(controller.Device_Path(), port));
-    ASSERT_TRUE(
-        Write(QStringLiteral("ViretoGAS.ini"), "Port_Name  " + port.toLocal8Bit() + " {}\nShow_New_Car  True {}\n"));
-    Context.Serial_Port_List = [port] { return QStringList { port }; };
+    ASSERT_TRUE(Plug(state)) << Plug_Error.toStdString();
+    emulator::Controller_Emulator& controller = *Controller;
+    ASSERT_TRUE(Name_Port("Show_New_Car True {}\n"));
     Start_Program();
     TForm_ViretoGAS& window = *Program->Windows.Form_ViretoGAS;
     ASSERT_TRUE(test_support::Wait_Until(

@@ -55,14 +55,9 @@ TEST_P(Injector_Type_Round_Trip, TheTypesTimingsGoBackAsTheTypeHasThem)
     state.Set_Param_Word('H', uint16_t(c.Held.Start));
     state.Set_Param_Word('I', uint16_t(c.Held.Duty));
     state.Set_Param_Word('J', uint16_t(c.Held.Period));
-    Controller_Emulator controller(state);
-    QString error;
-    ASSERT_TRUE(controller.Open(&error)) << error.toStdString();
-    const QString port = Base.filePath(QStringLiteral("ttyUSB0"));
-    ASSERT_TRUE(QFile::link(controller.Device_Path(), port));
-    ASSERT_TRUE(
-        Write(QStringLiteral("ViretoGAS.ini"), "Port_Name  " + port.toLocal8Bit() + " {}\nShow_New_Car  True {}\n"));
-    Context.Serial_Port_List = [port] { return QStringList { port }; };
+    ASSERT_TRUE(Plug(state)) << Plug_Error.toStdString();
+    emulator::Controller_Emulator& controller = *Controller;
+    ASSERT_TRUE(Name_Port("Show_New_Car True {}\n"));
     Start_Program();
     TForm_ViretoGAS* window = Program->Windows.Form_ViretoGAS;
     ASSERT_TRUE(test_support::Wait_Until(

@@ -55,14 +55,9 @@ TEST_P(New_Car_Wizard_E2E, TheLastStepSendsTheConfigurationOnceAndWaitsForTheSav
     const auto [protocol, firmware] = GetParam();
     Controller_State state = Controller_State::Defaults(QStringLiteral("Dunmar"), firmware, protocol);
     state.Live.Engine_Running = true;
-    Controller_Emulator controller(state);
-    QString error;
-    ASSERT_TRUE(controller.Open(&error)) << error.toStdString();
-    const QString port = Base.filePath(QStringLiteral("ttyUSB0"));
-    ASSERT_TRUE(QFile::link(controller.Device_Path(), port));
-    ASSERT_TRUE(
-        Write(QStringLiteral("ViretoGAS.ini"), "Port_Name  " + port.toLocal8Bit() + " {}\nShow_New_Car  True {}\n"));
-    Context.Serial_Port_List = [port] { return QStringList { port }; };
+    ASSERT_TRUE(Plug(state)) << Plug_Error.toStdString();
+    emulator::Controller_Emulator& controller = *Controller;
+    ASSERT_TRUE(Name_Port("Show_New_Car True {}\n"));
     Start_Program();
     TForm_ViretoGAS& window = *Program->Windows.Form_ViretoGAS;
     TForm_QG_Input& wizard = *Program->Windows.Form_QG_Input;

@@ -34,18 +34,13 @@ class RPM_Tools_E2E : public ::testing::Test, protected Started_ViretoGAS
 protected:
     void SetUp() override
     {
-        Controller = std::make_unique<Controller_Emulator>(
-            Controller_State::Defaults(QStringLiteral("Dunmar"), 448, Protocol_Class::Scripted));
+        ASSERT_TRUE(Plug(Controller_State::Defaults(QStringLiteral("Dunmar"), 448, Protocol_Class::Scripted)))
+            << Plug_Error.toStdString();
         Controller_State& s = Controller->State();
         s.Live_Frozen = true;
         s.Live.Rpm = 750;
         s.Live.Engine_Running = true;
         s.Rpm_Signal_Ratio = 3;
-        QString error;
-        ASSERT_TRUE(Controller->Open(&error)) << error.toStdString();
-        Port_Name = Base.filePath(QStringLiteral("ttyUSB0"));
-        QFile::remove(Port_Name);
-        ASSERT_TRUE(QFile::link(Controller->Device_Path(), Port_Name));
         // A poll period of 250 ms as the stage counts see it (16 replies a stage) while the exchanges run at about
         // 100 ms: a stage still outlasts by far the 700 ms after which a changed prescaler goes out, as it does
         // on a car, and the search takes a fraction of its time there.
@@ -77,8 +72,6 @@ protected:
         return frames;
     }
 
-    std::unique_ptr<Controller_Emulator> Controller;
-    QString Port_Name;
     Configuration_Page* Page = nullptr;
 };
 

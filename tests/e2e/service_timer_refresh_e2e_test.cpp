@@ -27,14 +27,10 @@ protected:
 
 TEST_F(Service_Timer_Refresh, TheRefreshButtonShowsTheControllersServiceTimer)
 {
-    Controller_Emulator controller(Controller_State::Defaults(QStringLiteral("Dunmar"), 456, Protocol_Class::Scripted));
-    QString error;
-    ASSERT_TRUE(controller.Open(&error)) << error.toStdString();
-    const QString port = Base.filePath(QStringLiteral("ttyUSB0"));
-    ASSERT_TRUE(QFile::link(controller.Device_Path(), port));
-    ASSERT_TRUE(
-        Write(QStringLiteral("ViretoGAS.ini"), "Port_Name  " + port.toLocal8Bit() + " {}\nShow_New_Car  True {}\n"));
-    Context.Serial_Port_List = [port] { return QStringList { port }; };
+    ASSERT_TRUE(Plug(Controller_State::Defaults(QStringLiteral("Dunmar"), 456, Protocol_Class::Scripted)))
+        << Plug_Error.toStdString();
+    emulator::Controller_Emulator& controller = *Controller;
+    ASSERT_TRUE(Name_Port("Show_New_Car True {}\n"));
     Start_Program();
     Configuration_Page& page = *Program->Windows.Form_ViretoGAS->TabSheet_Configuration;
     ASSERT_TRUE(test_support::Wait_Until(

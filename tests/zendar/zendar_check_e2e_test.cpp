@@ -36,24 +36,15 @@ protected:
     virtual Protocol_Class Controller_Class() const { return Protocol_Class::Chained; }
     void SetUp() override
     {
-        Controller = std::make_unique<Controller_Emulator>(
-            Controller_State::Defaults(QStringLiteral("Dunmar"), 448, Controller_Class()));
+        ASSERT_TRUE(Plug(Controller_State::Defaults(QStringLiteral("Dunmar"), 448, Controller_Class())))
+            << Plug_Error.toStdString();
         Controller_State& state = Controller->State();
         state.Scenario.Hold_Idle = true;
         state.Live.Vaporizer_Temp_Code = emulator::Temperature_Code(650);
         state.Live.Gas_Temp_Code = emulator::Temperature_Code(350);
-        QString error;
-        ASSERT_TRUE(Controller->Open(&error)) << error.toStdString();
-        Port_Name = Base.filePath(QStringLiteral("ttyUSB0"));
-        ASSERT_TRUE(QFile::link(Controller->Device_Path(), Port_Name));
         ASSERT_TRUE(Write(QStringLiteral("Zendar.dat"), emulator::Temperature_Table()));
-        ASSERT_TRUE(Write(QStringLiteral("Zendar.ini"),
-            "Port_Name                    " + Port_Name.toLocal8Bit()
-                + " {}\nFull_Screen    False {}\n"
-                  // The calibration counts its waits in replies of this period: a long one keeps the run short.
-                  "Delay_Compensation  150 {}\n"));
-        Context.Serial_Port_List
-            = [this] { return QFile::exists(Port_Name) ? QStringList { Port_Name } : QStringList {}; };
+        // The calibration counts its waits in replies of this period: a long one keeps the run short.
+        ASSERT_TRUE(Name_Port("Full_Screen    False {}\nDelay_Compensation  150 {}\n"));
         Start_Program();
         Window = Program->Windows.Form_Zendar;
         ASSERT_TRUE(test_support::Wait_Until([&] { return Window->Label_Btn_Start->isEnabled(); }, 10000));
@@ -149,8 +140,6 @@ protected:
         return -1;
     }
 
-    QString Port_Name;
-    std::unique_ptr<Controller_Emulator> Controller;
     TForm_Zendar* Window = nullptr;
     QStringList Shown;
     int Cut_Off_While_Calibrating = 0;

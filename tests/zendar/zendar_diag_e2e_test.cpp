@@ -30,20 +30,11 @@ protected:
     void Plug(
         int version, const QString& model = QStringLiteral("Dunmar"), Protocol_Class protocol = Protocol_Class::Chained)
     {
-        Controller = std::make_unique<Controller_Emulator>(Controller_State::Defaults(model, version, protocol));
-        QString error;
-        ASSERT_TRUE(Controller->Open(&error)) << error.toStdString();
-        Port_Name = Base.filePath(QStringLiteral("ttyUSB0"));
-        QFile::remove(Port_Name);
-        ASSERT_TRUE(QFile::link(Controller->Device_Path(), Port_Name));
+        ASSERT_TRUE(Started_Zendar::Plug(model, version, protocol)) << Plug_Error.toStdString();
     }
     void Start()
     {
-        ASSERT_TRUE(Write(QStringLiteral("Zendar.ini"),
-            "Port_Name                    " + Port_Name.toLocal8Bit()
-                + " {}\nFull_Screen    False {}\nReply_Delay    5 {}\n"));
-        Context.Serial_Port_List
-            = [this] { return QFile::exists(Port_Name) ? QStringList { Port_Name } : QStringList {}; };
+        ASSERT_TRUE(Name_Port("Full_Screen False {}\nReply_Delay 5 {}\n"));
         Start_Program();
         Window = Program->Windows.Form_Zendar;
         ASSERT_TRUE(test_support::Wait_Until([&] { return Context.Link.Link_Connected; }, 10000));
@@ -69,8 +60,6 @@ protected:
         QCoreApplication::sendEvent(w, &event);
     }
 
-    QString Port_Name;
-    std::unique_ptr<Controller_Emulator> Controller;
     TForm_Zendar* Window = nullptr;
 };
 

@@ -38,21 +38,12 @@ class Zendar_On_Emulator : public ::testing::Test, protected Started_Zendar
 protected:
     void Plug(int version, Protocol_Class protocol)
     {
-        Controller = std::make_unique<Controller_Emulator>(
-            Controller_State::Defaults(QStringLiteral("Dunmar"), version, protocol));
-        QString error;
-        ASSERT_TRUE(Controller->Open(&error)) << error.toStdString();
-        Port_Name = Base.filePath(QStringLiteral("ttyUSB0"));
-        QFile::remove(Port_Name);
-        ASSERT_TRUE(QFile::link(Controller->Device_Path(), Port_Name));
+        ASSERT_TRUE(Started_Zendar::Plug(QStringLiteral("Dunmar"), version, protocol)) << Plug_Error.toStdString();
     }
     void TearDown() override { Program.reset(); }
     void Start()
     {
-        ASSERT_TRUE(Write(QStringLiteral("Zendar.ini"),
-            "Port_Name                    " + Port_Name.toLocal8Bit() + " {}\nFull_Screen    False {}\n"));
-        Context.Serial_Port_List
-            = [this] { return QFile::exists(Port_Name) ? QStringList { Port_Name } : QStringList {}; };
+        ASSERT_TRUE(Name_Port("Full_Screen False {}\n"));
         Start_Program();
         Window = Program->Windows.Form_Zendar;
     }
@@ -61,8 +52,6 @@ protected:
         return test_support::Wait_Until([&] { return Context.Link.Link_Connected; }, timeout_ms);
     }
 
-    QString Port_Name;
-    std::unique_ptr<Controller_Emulator> Controller;
     TForm_Zendar* Window = nullptr;
 };
 
