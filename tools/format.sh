@@ -35,12 +35,16 @@ fi
 
 # A broken style file must not pass for a tree where every file is off.
 (cd "$root" && "$clang_format" --style=file --dump-config >/dev/null)
+# The files in batches, several at once (a file at a time costs minutes on a busy machine); clang-format names
+# every file it would change.
 status=0
-for f in "${files[@]}"; do
-    if ! "$clang_format" --style=file "$f" | cmp -s - "$f"; then
-        echo "not formatted: ${f#"$root"/}"
-        status=1
-    fi
-done
+unformatted=$(printf '%s\0' "${files[@]}" \
+    | xargs -0 -n 100 -P 4 "$clang_format" --style=file --dry-run 2>&1 \
+    | sed -n 's/^\(.*\):[0-9]*:[0-9]*: [a-z]*: code should be clang-formatted.*/\1/p' | sort -u) || status=1
+while IFS= read -r f; do
+    [ -n "$f" ] || continue
+    echo "not formatted: ${f#"$root"/}"
+    status=1
+done <<<"$unformatted"
 "$tools/duplicate_includes.sh" "${files[@]}" | sed "s|^$root/||; s|^|included twice: |" || status=1
 exit $status

@@ -7,8 +7,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <functional>
-#include <vector>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace
 {
@@ -16,10 +16,7 @@ namespace
 class Paint_Counter : public QObject
 {
 public:
-    explicit Paint_Counter(QWidget* watched)
-    {
-        watched->installEventFilter(this);
-    }
+    explicit Paint_Counter(QWidget* watched) { watched->installEventFilter(this); }
     int Paints = 0;
 
 protected:
