@@ -33,26 +33,19 @@ protected:
     static QString Pressure_Text(int hundredths) { return QString::asprintf("%.2f", hundredths / 100.0); }
 
     QLocale Old_Locale;
-    std::unique_ptr<Controller_Emulator> Controller;
 };
 
 } // namespace
 
 TEST_F(Config_Live_E2E, SpeedAndPressuresFollowTheRepliesAndPagesShowWhatWasRead)
 {
-    Controller = std::make_unique<Controller_Emulator>(
-        Controller_State::Defaults(QStringLiteral("Dunmar"), 448, Protocol_Class::Scripted));
-    QString error;
-    ASSERT_TRUE(Controller->Open(&error)) << error.toStdString();
+    ASSERT_TRUE(Plug(QStringLiteral("Dunmar"), 448, Protocol_Class::Scripted)) << Plug_Error.toStdString();
     auto& live = Controller->State().Live;
     Controller->State().Live_Frozen = true;
     live.Rpm = 2400;
     live.Vaporizer_Pressure_Code = 300;
     live.Manifold_Pressure_Code = 200;
-    const QString port = Base.filePath(QStringLiteral("ttyUSB0"));
-    ASSERT_TRUE(QFile::link(Controller->Device_Path(), port));
-    ASSERT_TRUE(Write(QStringLiteral("Sorvik.ini"), "Port_Name  " + port.toLocal8Bit() + " {}\n"));
-    Context.Serial_Port_List = [port] { return QStringList { port }; };
+    ASSERT_TRUE(Name_Port());
     Start_Program();
     ASSERT_TRUE(test_support::Wait_Until(
         [&] { return Context.Link.Link_Connected && Controller->Count_Received('#') >= 3; }, 20000));

@@ -50,17 +50,12 @@ protected:
         state.Password_Block = block;
         if (adjust)
             adjust(state);
-        Controller = std::make_unique<Controller_Emulator>(state);
-        QString error;
-        ASSERT_TRUE(Controller->Open(&error)) << error.toStdString();
-        Port = Base.filePath(QStringLiteral("ttyUSB0"));
-        ASSERT_TRUE(QFile::link(Controller->Device_Path(), Port));
+        ASSERT_TRUE(Plug(state)) << Plug_Error.toStdString();
     }
     // Started (again), connected, the block read and judged.
     void Connect()
     {
-        ASSERT_TRUE(Write(QStringLiteral("Sorvik.ini"), "Port_Name  " + Port.toLocal8Bit() + " {}\n"));
-        Context.Serial_Port_List = [port = Port] { return QStringList { port }; };
+        ASSERT_TRUE(Name_Port());
         const int reads = Controller->Count_Received('9');
         const int polls = Controller->Count_Received('#');
         Start_Program();
@@ -115,9 +110,6 @@ protected:
     }
     // Block writes and factory resets the controller received.
     int Writes() const { return Controller->Count_Received('8'); }
-
-    std::unique_ptr<Controller_Emulator> Controller;
-    QString Port;
 };
 
 } // namespace

@@ -42,13 +42,9 @@ TEST_F(Sorvik_ACB_E2E, ARunOverTheIdleEngineAtTheDefaultFirmwareCompletes)
     state.Engine.Gas_Offset_Us = 0;
     state.Engine.Gas_Per_Petrol = 1.43; // 5005 us of gas at idle; the map gives 4200
     ASSERT_GT(state.Engine.Petrol_Jitter_Us, 0);
-    Controller_Emulator controller(state);
-    QString error;
-    ASSERT_TRUE(controller.Open(&error)) << error.toStdString();
-    const QString port = Base.filePath(QStringLiteral("ttyUSB0"));
-    ASSERT_TRUE(QFile::link(controller.Device_Path(), port));
-    ASSERT_TRUE(Write(QStringLiteral("Sorvik.ini"), "Port_Name  " + port.toLocal8Bit() + " {}\n"));
-    Context.Serial_Port_List = [port] { return QFile::exists(port) ? QStringList { port } : QStringList {}; };
+    ASSERT_TRUE(Plug(state)) << Plug_Error.toStdString();
+    Controller_Emulator& controller = *Controller;
+    ASSERT_TRUE(Name_Port());
     Start_Program();
     ASSERT_TRUE(test_support::Wait_Until(
         [&] {

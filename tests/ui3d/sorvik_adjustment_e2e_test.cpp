@@ -51,14 +51,8 @@ protected:
         Controller_State state = Controller_State::Defaults(model, firmware, Protocol_Class::Scripted);
         if (adjust)
             adjust(state);
-        Controller = std::make_unique<Controller_Emulator>(state);
-        QString error;
-        ASSERT_TRUE(Controller->Open(&error)) << error.toStdString();
-        const QString port = Base.filePath(QStringLiteral("ttyUSB0"));
-        QFile::remove(port);
-        ASSERT_TRUE(QFile::link(Controller->Device_Path(), port));
-        ASSERT_TRUE(Write(QStringLiteral("Sorvik.ini"), "Port_Name  " + port.toLocal8Bit() + " {}\n"));
-        Context.Serial_Port_List = [port] { return QFile::exists(port) ? QStringList { port } : QStringList {}; };
+        ASSERT_TRUE(Plug(state)) << Plug_Error.toStdString();
+        ASSERT_TRUE(Name_Port());
         Start_Program();
         ASSERT_TRUE(test_support::Wait_Until([&] { return Context.Link.Link_Connected; }, 20000));
     }
@@ -159,7 +153,6 @@ protected:
                     modes.push_back(p2);
         return modes;
     }
-    std::unique_ptr<Controller_Emulator> Controller;
 };
 
 } // namespace
