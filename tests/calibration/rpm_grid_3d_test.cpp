@@ -4,6 +4,7 @@
 #include "link/link_state.h"
 #include <QLocale>
 
+#include "every_byte_grid.h"
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -102,23 +103,13 @@ TEST(RPM_Grid_3D_Codec, AWriteRightAfterAReadSendsBackEveryByteItRead)
 {
     // Bytes 0 and 1 both read as 0.00, 4 and 5 as 0.03; word 0 reads as an empty column, words below 3750 as
     // 8000 rpm, 15001 as 1999 rpm: none of them would come back if built from the value shown.
-    const int words[] = { 0x0000, 1000, 15001, 30000, 0xFFFF, 3749, 20011, 7777, 12345, 65000, 4000, 4001, 3750 };
     for (const int firmware : { 260, 448 }) {
-        for (int first = 0; first < 256; first += 13 * 20) {
-            QByteArray data;
-            for (const int word : words) {
-                const bool low_first = firmware >= 400;
-                data.append(char(low_first ? word & 0xFF : word >> 8));
-                data.append(char(low_first ? word >> 8 : word & 0xFF));
-            }
-            for (int j = 0; j < 20; ++j)
-                data.append(char(j * 11));
-            for (int k = 0; k < 13 * 20; ++k)
-                data.append(char((first + k) % 256));
-            RPM_Grid_3D_Class map;
-            ASSERT_TRUE(map.From_Image(13, 20, data, firmware));
-            EXPECT_EQ(map.Send_Image(firmware).toHex(' '), (Bytes({ 13, 20 }) + data).toHex(' ')) << firmware;
-        }
+        const QByteArray data = Every_Byte_Grid_Data(
+            { 0x0000, 1000, 15001, 30000, 0xFFFF, 3749, 20011, 7777, 12345, 65000, 4000, 4001, 3750 }, firmware >= 400,
+            11);
+        RPM_Grid_3D_Class map;
+        ASSERT_TRUE(map.From_Image(13, 20, data, firmware));
+        EXPECT_EQ(map.Send_Image(firmware).toHex(' '), (Bytes({ 13, 20 }) + data).toHex(' ')) << firmware;
     }
     // A stepped factor is sent by its new value, a factor stepped back as read again.
     RPM_Grid_3D_Class map;

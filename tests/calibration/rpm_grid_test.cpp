@@ -3,6 +3,7 @@
 #include "config/settings.h"
 #include "link/link_state.h"
 
+#include "every_byte_grid.h"
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -184,23 +185,13 @@ TEST(RPM_Grid, AWriteRightAfterAReadSendsBackEveryByteItRead)
     // Every cell byte (bytes 2 and 3 both read as 0.02, 249 and 250 as 1.95), and
     // periods that read as speeds which give another period back: 0 (empty, sent as FF FF when built), 1000
     // (below 3750: 8000 rpm, 3750 when built), 15001 (1999 rpm, 15007 when built).
-    const int words[] = { 0x0000, 0xFFFF, 1000, 15001, 30000, 0xFFFE, 3749, 3751, 20011, 7777, 12345, 65000, 4000 };
     for (const int firmware : { 350, 450 }) {
-        for (int first = 0; first < 256; first += 13 * 20) {
-            QByteArray data;
-            for (const int word : words) {
-                const bool low_first = firmware >= 400;
-                data.append(char(low_first ? word & 0xFF : word >> 8));
-                data.append(char(low_first ? word >> 8 : word & 0xFF));
-            }
-            for (int j = 0; j < 20; ++j)
-                data.append(char(j * 12));
-            for (int k = 0; k < 13 * 20; ++k)
-                data.append(char((first + k) % 256));
-            RPM_Grid_Class grid;
-            ASSERT_TRUE(grid.RPM_Grid_From_Image(13, 20, data, firmware));
-            EXPECT_EQ(grid.RPM_Grid_Send_Image(firmware).toHex(' '), (Bytes({ 13, 20 }) + data).toHex(' ')) << firmware;
-        }
+        const QByteArray data = Every_Byte_Grid_Data(
+            { 0x0000, 0xFFFF, 1000, 15001, 30000, 0xFFFE, 3749, 3751, 20011, 7777, 12345, 65000, 4000 },
+            firmware >= 400, 12);
+        RPM_Grid_Class grid;
+        ASSERT_TRUE(grid.RPM_Grid_From_Image(13, 20, data, firmware));
+        EXPECT_EQ(grid.RPM_Grid_Send_Image(firmware).toHex(' '), (Bytes({ 13, 20 }) + data).toHex(' ')) << firmware;
     }
     // A cell the fitter changed is sent by its new value; the others keep their bytes.
     RPM_Grid_Class grid;
