@@ -5,6 +5,7 @@
 #include "controller_emulator/controller_emulator.h"
 #include "hex_file_builder.h"
 #include "hostile_files.h"
+#include "hostile_loader.h"
 #include "link/firmware_loader.h"
 #include "link/firmware_session.h"
 #include "program/program_link.h"
@@ -79,57 +80,13 @@ namespace
 {
 
 // Sorvik against a controller that sits in its loader, the loader window open on the HEX folder.
-class Sorvik_Hostile_HEX_Files : public Sorvik_Hostile_Files
+class Sorvik_Hostile_HEX_Files : public Hostile_Loader<Sorvik_Hostile_Files>
 {
 protected:
     void SetUp() override
     {
-        Controller = std::make_unique<emulator::Controller_Emulator>(
-            emulator::Controller_State::Defaults(QStringLiteral("Dunmar"), 448, emulator::Protocol_Class::Scripted));
-        QString error;
-        ASSERT_TRUE(Controller->Open(&error)) << error.toStdString();
-        Controller->State().Loader_Device_Letter = 'E';
-        Controller->Reboot_Into_Loader();
-        Port_Name = Base.filePath(QStringLiteral("ttyUSB0"));
-        ASSERT_TRUE(QFile::link(Controller->Device_Path(), Port_Name));
-        Hex_File_Builder file('E');
-        file.Program(2, 12).Info("Dunmar", "2014.03.25", "4.49").Program(3, 40);
-        Good = file.Bytes;
-        ASSERT_TRUE(QDir(Base.path()).mkpath(QStringLiteral("HEX")));
-        ASSERT_TRUE(file.Write(Good_Path()));
-        ASSERT_TRUE(Write(
-            QStringLiteral("Sorvik.ini"), "Port_Name  " + Port_Name.toLocal8Bit() + " {}\nSearch_Port False {}\n"));
-        Context.Serial_Port_List
-            = [this] { return QFile::exists(Port_Name) ? QStringList { Port_Name } : QStringList {}; };
-        Start_Program();
-        Program->Tools_3D->Open_General();
-        ASSERT_TRUE(test_support::Wait_Until([&] { return Loader().Loader_Connected_Mark(); }, 20000));
-        ASSERT_TRUE(Listed());
+        Start_On_Loader("Search_Port False {}\n", [this] { Program->Tools_3D->Open_General(); });
     }
-    void TearDown() override { Program.reset(); }
-    Firmware_Loader& Loader() { return Context.Link_Owner->Firmware()->Loader(); }
-    QString Good_Path() const { return Base.filePath(QStringLiteral("HEX/dunmar449.hex")); }
-    // The list is filled: only the intact file is in it.
-    bool Listed()
-    {
-        return test_support::Wait_Until(
-            [&] {
-                return !Loader().List_Timer().Enabled() && Loader().View().Files.size() == 1
-                    && Loader().View().Files[0].File_Name == QStringLiteral("dunmar449.hex");
-            },
-            15000);
-    }
-    int Headers_Received() const
-    {
-        int count = 0;
-        for (const QByteArray& frame : Controller->Received_Frames())
-            count += frame.size() > 1 && uint8_t(frame[0]) == 0xF1 && uint8_t(frame[1]) == 0x83;
-        return count;
-    }
-
-    std::unique_ptr<emulator::Controller_Emulator> Controller;
-    QString Port_Name;
-    QByteArray Good;
 };
 
 } // namespace
