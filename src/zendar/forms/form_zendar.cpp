@@ -14,6 +14,7 @@
 #include "platform/forms/cfg_up_down.h"
 #include "platform/forms/colour_qt.h"
 #include "platform/forms/hot_keys.h"
+#include "platform/forms/wrapped_label.h"
 #include "platform/separate_programs.h"
 #include "program/forms/form_minicfg.h"
 #include "program/forms/message_window.h"
@@ -239,7 +240,7 @@ void TForm_Zendar::Build_Display(QWidget* parent)
         layout->addWidget(*d.Dial, d.Row + 1, d.Column);
         layout->addWidget(*d.Digits, d.Row + 2, d.Column);
     }
-    Label_Lambda = Named<QLabel>(parent, "Label_Lambda");
+    Label_Lambda = Named<Wrapped_Label>(parent, "Label_Lambda");
     Label_lambda_Dig = Named<QLabel>(parent, "Label_lambda_Dig");
     Image_Lambda = new Zendar_Trend(parent);
     Image_Lambda->setObjectName(QStringLiteral("Image_Lambda"));
@@ -305,7 +306,7 @@ void TForm_Zendar::Build_Start(QWidget* parent)
     Gauge_ACB_Process->setMaximumHeight(8);
     Gauge_ACB_Process->hide();
     layout->addWidget(Gauge_ACB_Process);
-    Label_MSG = Named<QLabel>(parent, "Label_MSG");
+    Label_MSG = Named<Wrapped_Label>(parent, "Label_MSG");
     Label_MSG->setWordWrap(true);
     Label_MSG->setAutoFillBackground(true);
     Label_MSG->setFrameShape(QFrame::Panel);
@@ -512,7 +513,7 @@ void TForm_Zendar::Build_Injectors(QWidget* parent)
     gas->addWidget(Button_Gas_Inject_All, 0, 4, 5, 1);
     connect(Button_Gas_Inject_All, &QPushButton::clicked, this, [this] { Zendar_Toggle_All_Gas_Injectors(); });
     auto* jets_layout = new QVBoxLayout(jets);
-    Label_GEN_Jets = Named<QLabel>(jets, "Label_GEN_Jets");
+    Label_GEN_Jets = Named<Wrapped_Label>(jets, "Label_GEN_Jets");
     Label_GEN_Jets->setWordWrap(true);
     Label_GEN_Jets->setAlignment(Qt::AlignCenter);
     Image_GEN_Jets = Named<QLabel>(jets, "Image_GEN_Jets");

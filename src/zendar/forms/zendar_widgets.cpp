@@ -248,7 +248,7 @@ bool Zendar_Status_Panel::event(QEvent* event)
 }
 
 Zendar_Caption::Zendar_Caption(QWidget* parent)
-    : QLabel(parent)
+    : Wrapped_Label(parent)
 {
     setWordWrap(true);
     setAlignment(Qt::AlignCenter);
@@ -263,7 +263,7 @@ void Zendar_Caption::resizeEvent(QResizeEvent* event)
 
 void Zendar_Caption::changeEvent(QEvent* event)
 {
-    QLabel::changeEvent(event);
+    Wrapped_Label::changeEvent(event);
     if (event->type() == QEvent::FontChange)
         Fitted_Width = -1;
 }

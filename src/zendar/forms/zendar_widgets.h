@@ -1,5 +1,6 @@
 #pragma once
 #include "calibration/lambda_trend.h"
+#include "platform/forms/wrapped_label.h"
 #include "zendar/zendar_display_rules.h"
 #include <QColor>
 #include <QImage>
@@ -106,7 +107,7 @@ private:
 
 // A dial's caption: wraps between words, and when its longest word is wider than the label it is drawn in a smaller
 // font (down to 7 points) instead of being cut at the edges. The label's own font is the largest it takes.
-class Zendar_Caption : public QLabel
+class Zendar_Caption : public Wrapped_Label
 {
 public:
     explicit Zendar_Caption(QWidget* parent = nullptr);
