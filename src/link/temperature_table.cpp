@@ -1,11 +1,14 @@
 #include "link/temperature_table.h"
 #include "platform/regular_file.h"
+#include <QDateTime>
 #include <QFile>
 #include <cstdlib>
 
 namespace
 {
 constexpr int Table_Entries = 1024;
+// How long a file must stay unchanged before its entries are kept between conversions.
+constexpr qint64 Settled_Ms = 2000;
 }
 
 Temperature_Table::Temperature_Table(QString path, Temperature_Table_Listener* listener)
@@ -43,20 +46,37 @@ bool Temperature_Table::Read(std::vector<int16_t>& entries, int limit)
     return true;
 }
 
+const std::vector<int16_t>* Temperature_Table::Entries()
+{
+    const std::optional<File_Stamp> stamp = Regular_File_Stamp(Path_);
+    if (stamp && stamp == Cached_Stamp_ && Found_)
+        return &Cached_;
+    Cached_Stamp_.reset();
+    if (!Read(Cached_, Table_Entries))
+        return nullptr;
+    // A file changed while it was read is read again at the next conversion, and so is one written within the
+    // last seconds: a file system's clock can give two quick writes the same time.
+    const qint64 settled_ns = (QDateTime::currentMSecsSinceEpoch() - Settled_Ms) * 1000000;
+    if (stamp && stamp->Modified_Ns < settled_ns && Regular_File_Stamp(Path_) == stamp)
+        Cached_Stamp_ = stamp;
+    return &Cached_;
+}
+
 int Temperature_Table::Unpack_Temperature(int word)
 {
     const int index = word & 0x3FF;
-    std::vector<int16_t> entries;
-    if (!Read(entries, index + 1))
+    const std::vector<int16_t>* entries = Entries();
+    if (!entries)
         return 0;
-    return index < int(entries.size()) ? entries[index] : 0;
+    return index < int(entries->size()) ? (*entries)[index] : 0;
 }
 
 std::optional<int> Temperature_Table::Pack_Temperature(int degrees)
 {
-    std::vector<int16_t> entries;
-    if (!Read(entries, Table_Entries))
+    const std::vector<int16_t>* table = Entries();
+    if (!table)
         return std::nullopt;
+    const std::vector<int16_t>& entries = *table;
     if (entries.empty())
         return 0;
     const long long target = static_cast<long long>(degrees) * 10;

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/regular_file.h"
 #include <QString>
 #include <cstdint>
 #include <map>
@@ -21,8 +22,9 @@ public:
 
 // The temperature table file (named after the program, extension "dat"): up to
 // 1024 signed 16-bit little-endian entries, entry i = degrees C x 10 of the
-// 10-bit ADC code i. It is read at every conversion, so replacing or removing
-// the file takes effect at the next one.
+// 10-bit ADC code i. It is looked at on every conversion, so replacing, changing
+// or removing the file takes effect at the next one; its entries are read again
+// only when the file is not the one read last.
 class Temperature_Table
 {
 public:
@@ -51,9 +53,14 @@ public:
 private:
     // Reads the entries; reports a lost or returned table to the listener.
     bool Read(std::vector<int16_t>& entries, int limit);
+    // The whole table as the file now holds it; null without the file.
+    const std::vector<int16_t>* Entries();
 
     QString Path_;
     Temperature_Table_Listener* Listener_;
     bool Found_ = true;
     std::map<int, int> Raw_Codes_;
+    // The entries of the file as it was when last read, and that file's stamp.
+    std::vector<int16_t> Cached_;
+    std::optional<File_Stamp> Cached_Stamp_;
 };

@@ -42,6 +42,18 @@ bool Is_Regular_File(const QString& path)
     return ::stat(QFile::encodeName(path).constData(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
+std::optional<File_Stamp> Regular_File_Stamp(const QString& path)
+{
+    struct stat status {
+    };
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISREG(status.st_mode))
+        return std::nullopt;
+    constexpr qint64 ns = 1000000000;
+    return File_Stamp { qint64(status.st_dev), qint64(status.st_ino), qint64(status.st_size),
+        qint64(status.st_mtim.tv_sec) * ns + status.st_mtim.tv_nsec,
+        qint64(status.st_ctim.tv_sec) * ns + status.st_ctim.tv_nsec };
+}
+
 bool Open_Regular_File(QFile& file, const QString& path, QString& error)
 {
     // Non-blocking, so that a FIFO without a writer cannot hold the open; the type is then

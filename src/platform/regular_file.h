@@ -2,6 +2,7 @@
 #include <QByteArray>
 #include <QFileDevice>
 #include <QString>
+#include <optional>
 
 class QFile;
 
@@ -38,3 +39,16 @@ bool Open_Regular_File_For_Append(QFile& file, const QString& path, QString& err
 bool Append_Whole(QFile& file, const QString& path, const QByteArray& bytes, QString& error);
 // True when `path` is a regular file (links followed).
 bool Is_Regular_File(const QString& path);
+
+// What tells one state of a file from another without reading it: a file replaced, rewritten or touched gets
+// another stamp. Equal stamps of a path mean its contents were not changed through the file system since.
+struct File_Stamp {
+    qint64 Device = 0;
+    qint64 Inode = 0;
+    qint64 Size = 0;
+    qint64 Modified_Ns = 0;
+    qint64 Changed_Ns = 0;
+    bool operator==(const File_Stamp&) const = default;
+};
+// The stamp of the regular file at `path` (links followed); nullopt when there is none.
+std::optional<File_Stamp> Regular_File_Stamp(const QString& path);

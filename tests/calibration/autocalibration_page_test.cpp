@@ -1,9 +1,9 @@
+#include "autocalibration_page_fixture.h"
 #include "calibration/forms/autocalibration_page.h"
 
 #include "calibration/calibration_car_file.h"
 #include "config/configuration.h"
 #include "config/settings.h"
-#include "screenshots.h"
 #include "test_support.h"
 
 #include <QApplication>
@@ -13,82 +13,7 @@
 
 namespace
 {
-
-class Fake_Page_Services : public AutoCalibration_Page_Services
-{
-public:
-    QString Text(const QString& key) const override { return key; }
-    uint32_t Color_Item(int) const override { return 0x00FFFFFF; }
-    bool Connected() const override { return Link_Connected; }
-    int Firmware_Version() const override { return 300; }
-    void Set_Pending_Request(int code) override { Requests.push_back(code); }
-    void CLB_Transmit() override { Requests.push_back(4); }
-    void CFG_Transmit() override { Requests.push_back(2); }
-    void Factors_Transmit() override { Requests.push_back(15); }
-    bool Transmitting() const override { return false; }
-    Default_Map_Conditions Default_Conditions() const override { return {}; }
-    Configuration_Class* Configuration() const override { return Config; }
-    int Cylinders() const override { return Cylinder_Count; }
-    void Show_Configuration() override { }
-    void Set_Injector_Buttons(const std::array<bool, Live_Cylinders>&) override { }
-    void Show_Main_Page(int) override { }
-    void Map_Changed() override { }
-    void Set_Idling_Checked(bool) override { }
-    void Script_Error(const QString&) override { }
-    void Run_State(bool running) override { Run_States.push_back(running); }
-    void Ask_Car_File_Overwrite() override { Overwrite_Asked_While_Running.push_back(!Run_States.empty()); }
-    void Steps_Ended() override { }
-    QString Settings_File_Path() const override { return Settings_Path; }
-
-    bool Link_Connected = true;
-    int Cylinder_Count = 4;
-    Configuration_Class* Config = nullptr;
-    std::vector<int> Requests;
-    std::vector<bool> Run_States;
-    std::vector<bool> Overwrite_Asked_While_Running;
-    QString Settings_Path;
-};
-
-Settings_Class Make_Settings()
-{
-    Settings_Environment environment;
-    environment.Program_Folder = QStringLiteral("/nonexistent");
-    Settings_Class settings(environment);
-    settings.ACB_Cylinders = 4;
-    settings.ACB_Script = "1+2+3+4";
-    settings.ACB_SCR_Type = "ANOTHER";
-    settings.Reply_Delay = 50;
-    settings.Delay_Compensation = 50;
-    return settings;
-}
-
-struct ACB_Page : ::testing::Test {
-    Settings_Class Settings = Make_Settings();
-    Calibration_Data Data;
-    Configuration_Class Config;
-    Fake_Page_Services* Services = nullptr;
-    AutoCalibration_Page Page;
-    QTemporaryDir Folder;
-
-    void SetUp() override
-    {
-        auto services = std::make_unique<Fake_Page_Services>();
-        Services = services.get();
-        Services->Config = &Config;
-        Services->Settings_Path = Folder.filePath(QStringLiteral("ViretoGAS.ini"));
-        Page.Attach(Settings, Data, std::move(services));
-        Page.resize(1024, 640);
-        Page.ACB_Page_Init();
-    }
-    QString Order() const { return Page.Label_ACB_SCR->text(); }
-    void Click(QPushButton* button) { button->click(); }
-    void Open_Editor()
-    {
-        Page.Button_ACB_Script->setChecked(true);
-        Page.Button_ACB_ScriptClick();
-    }
-};
-
+using ACB_Page = AutoCalibration_Page_Fixture;
 } // namespace
 
 TEST_F(ACB_Page, OrderEditorRefusesWhatTheOrderCannotHold)
@@ -260,26 +185,6 @@ TEST_F(ACB_Page, RunLocksThePageUntilItEnds)
     EXPECT_TRUE(Page.PageControl_ACB->tabBar()->isEnabled());
     EXPECT_EQ(Page.Button_ACB_StartStop->text(), "Button_ACB_Start");
     EXPECT_EQ(Page.Label_ACB_Prompt->text(), "ACB_Prompt_Stoped");
-}
-
-// Pictures of both tabs for a look by eye (tools/screenshots.sh).
-TEST_F(ACB_Page, DISABLED_PicturesOfThePage)
-{
-    if (!test_support::Screenshots_Wanted())
-        GTEST_SKIP() << "no screenshot folder named";
-    Services->Cylinder_Count = 6;
-    Page.Cylinder_Count_Applied(false);
-    for (const QSize size : { QSize(1366, 680), QSize(1920, 990) }) {
-        Page.resize(size);
-        Page.show();
-        Open_Editor();
-        Page.PageControl_ACB->setCurrentIndex(0);
-        QApplication::processEvents();
-        EXPECT_TRUE(test_support::Keep_Picture(Page, QStringLiteral("acb_%1.png").arg(size.width())));
-        Page.PageControl_ACB->setCurrentIndex(1);
-        QApplication::processEvents();
-        EXPECT_TRUE(test_support::Keep_Picture(Page, QStringLiteral("adj_%1.png").arg(size.width())));
-    }
 }
 
 TEST_F(ACB_Page, CarFileDuringARunKeepsTheClearedInfluences)

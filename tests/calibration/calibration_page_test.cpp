@@ -1,7 +1,7 @@
 #include "calibration/forms/calibration_page.h"
+#include "calibration_page_fixture.h"
 #include "map_transmit_words.h"
 #include "platform/forms/colour_qt.h"
-#include "screenshots.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -10,91 +10,7 @@
 
 namespace
 {
-
-struct Fake_Services : Calibration_Page_Services {
-    bool Connected() const override { return Is_Connected; }
-    int Firmware_Version() const override { return 300; }
-    bool Save_Load_Data() const override { return Save_Load; }
-    bool Transmit_Now() const override { return Now; }
-    bool Main_Window_Active() const override { return true; }
-    void Set_Pending_Request(int code) override { Pending.push_back(code); }
-    void CFG_Transmit() override { Calls << QStringLiteral("CFG_Transmit"); }
-    void Save_Car_File() override { Calls << QStringLiteral("Save"); }
-    void Load_Car_File() override { Calls << QStringLiteral("Load"); }
-    void CLB_Transmit() override
-    {
-        Calls << QStringLiteral("CLB_Transmit");
-        Pending.push_back(4);
-    }
-    Default_Map_Conditions Default_Conditions() const override { return {}; }
-    int Inject_Range_Ms() const override { return 25; }
-    uint32_t Color_Item(int item) const override { return Items(item); }
-    int MAP_Bin_Pressure(int bin) const override { return (bin + 1) * 6; }
-    void Warning(const QString& text, QPoint) override { Calls << QStringLiteral("Warning ") + text; }
-    bool Ask(const QString& text, QPoint at) override
-    {
-        Calls << QStringLiteral("Ask ") + text;
-        Asked_At = at;
-        return Answer;
-    }
-    bool Sound_ON() const override { return true; }
-    bool Non_Sequential() const override { return Non_Seq; }
-    bool Petrol_Pass() const override { return Pass; }
-    bool Mono_Inject() const override { return Mono; }
-    int Cylinder_Count() const override { return Cylinders; }
-    void Set_Trace(bool on, int cylinder) override { Trace.push_back({ on, cylinder }); }
-    void Play_Sound(int event) override { Sounds.push_back(event); }
-
-    std::function<uint32_t(int)> Items = [](int item) {
-        return item == 66 ? 0x008000FFu : item == 67 ? 0x000000FFu : item == 65 ? 0x00C0DCC0u : 0u;
-    };
-    bool Non_Seq = false;
-    bool Pass = false;
-    bool Mono = false;
-    int Cylinders = 4;
-    std::vector<std::pair<bool, int>> Trace;
-    bool Is_Connected = true;
-    bool Save_Load = false;
-    bool Now = false;
-    bool Answer = true;
-    QPoint Asked_At;
-    std::vector<int> Pending;
-    std::vector<int> Sounds;
-    QStringList Calls;
-};
-
-struct Page_Fixture {
-    Page_Fixture()
-    {
-        Map.CLB_Set_Default_Map({});
-        Page.resize(1000, 600);
-        Page.Attach(Map, &Services);
-        Page.show();
-        QApplication::processEvents();
-        Page.Image_CLB->Redraw();
-    }
-    // Widget position of a map point.
-    QPoint At(int point) const
-    {
-        return Page.Image_CLB->Pixel_Of(
-            Map.CLB_Petrol_Points[std::size_t(point)], Map.CLB_Gas_Points[std::size_t(point)]);
-    }
-    void Drag(QPoint from, QPoint to)
-    {
-        QWidget* chart = Page.Image_CLB;
-        QMouseEvent hover(QEvent::MouseMove, from, chart->mapToGlobal(from), Qt::NoButton, {}, {});
-        QApplication::sendEvent(chart, &hover);
-        QTest::mousePress(chart, Qt::LeftButton, {}, from);
-        QMouseEvent move(QEvent::MouseMove, to, chart->mapToGlobal(to), Qt::LeftButton, Qt::LeftButton, {});
-        QApplication::sendEvent(chart, &move);
-        QTest::mouseRelease(chart, Qt::LeftButton, {}, to);
-    }
-
-    Calibration_Map_Class Map;
-    Fake_Services Services;
-    Calibration_Page Page;
-};
-
+using Page_Fixture = Calibration_Page_Fixture;
 } // namespace
 
 TEST(Calibration_Page, DragOnTheChartMovesThePointAndTransmitsNow)
@@ -231,36 +147,6 @@ TEST(Calibration_Page, KeysFromTheMainWindow)
 
     f.Page.Button_CLB_Default->click();
     EXPECT_EQ(f.Map.CLB_Petrol_Points[2], 4000);
-}
-
-// Pictures of the page for a look by eye (tools/screenshots.sh).
-TEST(Calibration_Page, DISABLED_Screenshots)
-{
-    for (const QSize size : { QSize(1366 - 40, 768 - 200), QSize(1920 - 40, 1080 - 200) }) {
-        Page_Fixture f;
-        f.Page.resize(size);
-        QApplication::processEvents();
-        f.Page.Image_CLB->View.Live_Petrol = 7000;
-        f.Page.Image_CLB->View.Live_Gas = 9000;
-        f.Page.CLB_Draw_Map();
-        test_support::Keep_Picture(f.Page, QStringLiteral("clb_page_%1.png").arg(size.width()));
-        f.Page.CheckBox_CLB_Diagram->click();
-        test_support::Keep_Picture(f.Page, QStringLiteral("clb_factor_%1.png").arg(size.width()));
-        f.Page.CheckBox_CLB_Diagram->click();
-        for (int bin = 0; bin < 16; ++bin) {
-            f.Map.CLB_MAP_Gas[std::size_t(bin)] = 200 + bin * 90;
-            f.Map.CLB_MAP_Petrol[std::size_t(bin)] = 150 + bin * 80;
-        }
-        f.Page.Button_CLB_Mapa->click();
-        test_support::Keep_Picture(f.Page, QStringLiteral("clb_map_%1.png").arg(size.width()));
-        f.Page.Button_CLB_Mapa->click();
-        f.Page.Button_CLB_Trace->click();
-        for (std::size_t i = 500; i < 2000; ++i)
-            f.Map.CLB_Trace[i] = int(2500 + i * 9);
-        f.Page.Show_Live_Point(15000, 17000, 60);
-        f.Page.Show_Live_Point(4000, 6000, 60);
-        test_support::Keep_Picture(f.Page, QStringLiteral("clb_trace_%1.png").arg(size.width()));
-    }
 }
 
 TEST(Calibration_Page, LiveValuesFollowTheReply)

@@ -2,7 +2,7 @@
 #include "calibration/osc_settings.h"
 #include "config/key_file.h"
 #include "config/settings.h"
-#include "screenshots.h"
+#include "oscilloscope_page_fixture.h"
 #include "test_support.h"
 
 #include <QFile>
@@ -13,16 +13,7 @@
 namespace
 {
 
-// Comments are the key texts themselves, so the test sees which comment a key got.
-class Key_Texts : public Settings_Language_Seam
-{
-public:
-    void Set_Font_Defaults(Settings_Class&) override { }
-    void List_Languages(Settings_Class&) override { }
-    void Load_Language_File() override { }
-    void Release_Language() override { }
-    QString Get_Lang_Text(const QString& key) override { return key; }
-};
+using Oscilloscope_Page_Test = Oscilloscope_Page_Fixture;
 
 QByteArray Read_All(const QString& path)
 {
@@ -30,16 +21,11 @@ QByteArray Read_All(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
-OSC_Values Sample(int k)
-{
-    return { 2000 + k, 321, 456, 855, -120, 75, 110, 45 };
-}
-
 QByteArray Recording(int from, int to)
 {
     QByteArray bytes;
     for (int k = from; k < to; ++k)
-        bytes += OSC_Encode_Sample(Sample(k));
+        bytes += OSC_Encode_Sample(Oscilloscope_Page_Fixture::Sample(k));
     return bytes;
 }
 
@@ -47,74 +33,6 @@ QByteArray Value_Of(Key_File& file, const QByteArray& key)
 {
     return file.Key_File_Find(key) ? file.Key_File_Value : QByteArray("<none>");
 }
-
-const QColor RPM_Colour(10, 20, 200);
-
-class Oscilloscope_Page_Test : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        Settings_Environment env;
-        env.Program_Folder = Dir.path();
-        Settings = std::make_unique<Settings_Class>(env, &Texts);
-        Settings->Settings_Create();
-        Settings->OSC_View_RPM = true;
-        Oscilloscope_Seams seams;
-        seams.Colour = [](int item) { return item == 0 ? RPM_Colour : QColor(Qt::darkGray); };
-        seams.Ask_Save_Path = [this](const QString&, const QString&) { return Save_Path; };
-        seams.Ask_Open_Path = [this](const QString&, const QString&) { return Open_Path; };
-        seams.Ask_Exists = [this](const QString& text) {
-            Asked = text;
-            return Answer;
-        };
-        seams.Report = [this](const QString& text) { Reports << text; };
-        seams.Lambda_Type = [] { return QStringLiteral("0 - 1 V"); };
-        seams.Now_Ms = [this] { return Now; };
-        Page.resize(1366, 700);
-        Page.show();
-        QCoreApplication::processEvents();
-        Page.OSC_Attach(*Settings, seams);
-    }
-
-    QString Box(const char* name) const { return Page.findChild<QLineEdit*>(QLatin1String(name))->text(); }
-    QString File(const char* name) const { return Dir.filePath(QLatin1String(name)); }
-    void Write(const char* name, const QByteArray& bytes)
-    {
-        QFile f(File(name));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(bytes);
-    }
-    void Feed(int from, int to, int ms_apart = 60)
-    {
-        for (int k = from; k < to; ++k) {
-            Now += ms_apart;
-            Page.OSC_Current_Data(Sample(k));
-        }
-    }
-    QRgb Pixel_Of_Sample(int k)
-    {
-        const OSC_Traces& t = Page.Traces();
-        return Page.OSC_Image()
-            .pixelColor(QPoint(OSC_Trace_Left + t.X[k], OSC_Trace_Top + t.Set[0].Rows[OSC_RPM][k]))
-            .rgb();
-    }
-    void Load(int slot, const char* name)
-    {
-        Page.Select_Slot(slot);
-        Open_Path = File(name);
-        Page.Button_OSC_FromFile->click();
-    }
-
-    QTemporaryDir Dir;
-    Key_Texts Texts;
-    std::unique_ptr<Settings_Class> Settings;
-    Oscilloscope_Page Page;
-    QString Save_Path, Open_Path, Asked;
-    Oscilloscope_Seams::Answer Answer = Oscilloscope_Seams::Answer::No;
-    QStringList Reports;
-    qint64 Now = 1000;
-};
 
 } // namespace
 
@@ -295,7 +213,7 @@ TEST_F(Oscilloscope_Page_Test, ScalesAndGridGoToTheSettings)
 TEST(OSC_Settings, FourteenKeysRoundTrip)
 {
     QTemporaryDir dir;
-    Key_Texts texts;
+    Keys_As_Texts texts;
     Settings_Environment env;
     env.Program_Folder = dir.path();
     Settings_Class s(env, &texts);
@@ -338,37 +256,6 @@ TEST(OSC_Settings, FourteenKeysRoundTrip)
     EXPECT_EQ(back.Scales.Max_RPM, 4500);
     EXPECT_EQ(back.Scales.Max_Deg, 1230);
     EXPECT_EQ(back.Scales.Max_Bar, 99);
-}
-
-// Pictures of the page at the smallest and largest screen, with a live view and with two recordings overlaid:
-// tools/screenshots.sh.
-TEST_F(Oscilloscope_Page_Test, DISABLED_Pictures)
-{
-    if (!test_support::Screenshots_Wanted())
-        GTEST_SKIP() << "no screenshot folder named";
-    QByteArray a, b;
-    for (int k = 0; k < 300; ++k) {
-        const double s = std::sin(k / 15.0);
-        a += OSC_Encode_Sample({ int(2500 + 1500 * s), int(800 + 300 * s), int(1000 + 200 * s), 650 + k / 10, 250,
-            int(90 + 40 * s), int(45 + 20 * s), int(50 + 45 * std::sin(k / 4.0)) });
-        b += OSC_Encode_Sample({ int(2400 + 1200 * s), int(700 + 250 * s), int(950 + 150 * s), 600 + k / 12, 240,
-            int(80 + 30 * s), int(40 + 15 * s), int(50 + 40 * std::sin(k / 5.0)) });
-    }
-    Write("a.osc", a);
-    Write("b.osc", b);
-    Settings->Skin_On = false;
-    for (const QSize size : { QSize(1350, 640), QSize(1900, 960) }) {
-        Page.resize(size);
-        QCoreApplication::processEvents();
-        Page.Button_OSC_StartStop->click();
-        Feed(0, 60);
-        test_support::Keep_Picture(Page, QStringLiteral("osc_live_%1.png").arg(size.width()));
-        Page.Button_OSC_StartStop->click();
-        Load(1, "a.osc");
-        Load(2, "b.osc");
-        test_support::Keep_Picture(Page, QStringLiteral("osc_overlay_%1.png").arg(size.width()));
-        Page.Button_OSC_Clear->click();
-    }
 }
 
 TEST_F(Oscilloscope_Page_Test, StoppedLiveTracesStayWhenAChannelIsTicked)

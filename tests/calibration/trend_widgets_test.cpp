@@ -54,8 +54,7 @@ TEST(Lambda_Trend, DrawingStaysInItsFrame)
     for (int i = 0; i < 150; ++i)
         image.Add(i % 2 ? 100 : 0);
     image.Draw();
-    const QImage drawn = image.pixmap().toImage();
-    EXPECT_EQ(drawn.size(), image.contentsRect().size());
+    EXPECT_EQ(image.Picture().size(), image.contentsRect().size());
     const QImage grab = image.grab().toImage();
     int inside = 0;
     for (int y = 0; y < grab.height(); ++y)
@@ -135,9 +134,9 @@ TEST(Wait_Spinner, NextSpokeWrapsAndCurrentSpokeIsHighlighted)
 namespace
 {
 // The rightmost column of the picture where the line has a pixel; -1 without one.
-int Drawn_Right_Edge(const QLabel& image)
+int Drawn_Right_Edge(const Lambda_Trend_Image& image)
 {
-    const QImage picture = image.pixmap().toImage();
+    const QImage picture = image.Picture();
     for (int x = picture.width() - 1; x >= 0; --x)
         for (int y = 0; y < picture.height(); ++y)
             if (qAlpha(picture.pixel(x, y)) != 0)
@@ -164,9 +163,56 @@ TEST(Lambda_Trend_Image, TheTrendSpansTheWidgetAtEverySize)
         QApplication::processEvents();
         const int width = image->contentsRect().width();
         ASSERT_GT(width, 200);
-        EXPECT_EQ(image->pixmap().width(), width);
-        EXPECT_EQ(image->pixmap().height(), image->contentsRect().height());
+        EXPECT_EQ(image->Picture().width(), width);
+        EXPECT_EQ(image->Picture().height(), image->contentsRect().height());
         EXPECT_GE(Drawn_Right_Edge(*image), width - 3) << "the newest point sits at the right edge";
         EXPECT_EQ(image->Data().Count(), 99) << "a new size keeps the points";
     }
+}
+
+namespace
+{
+class Layout_Request_Counter : public QObject
+{
+public:
+    int Count = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::LayoutRequest)
+            ++Count;
+        return false;
+    }
+};
+} // namespace
+
+TEST(Lambda_Trend_Image, ShowsItsPictureInsideTheFrameAndAddsNoLayoutPass)
+{
+    QWidget page;
+    auto* layout = new QVBoxLayout(&page);
+    auto* image = new Lambda_Trend_Image(QStringLiteral("Image_GEN_Lambda"), 100);
+    layout->addWidget(image);
+    page.resize(400, 150);
+    page.show();
+    QApplication::processEvents();
+    image->Reset(5);
+    Layout_Request_Counter counter;
+    page.installEventFilter(&counter);
+    for (int i = 0; i < 100; ++i) {
+        image->Add(i % 3 ? 90 : 10);
+        image->Draw();
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(counter.Count, 0) << "a new point only repaints the trend";
+    // Every pixel inside the frame is the line where the picture has it, and not where it has none.
+    const QImage picture = image->Picture();
+    const QRect area = image->contentsRect();
+    const QImage grab = image->grab().toImage();
+    int line_pixels = 0;
+    for (int y = 0; y < area.height(); ++y)
+        for (int x = 0; x < area.width(); ++x) {
+            const bool drawn = picture.pixelColor(x, y) == image->Line_Colour;
+            line_pixels += drawn ? 1 : 0;
+            ASSERT_EQ(grab.pixelColor(area.left() + x, area.top() + y) == image->Line_Colour, drawn) << x << "," << y;
+        }
+    EXPECT_GT(line_pixels, 200);
 }

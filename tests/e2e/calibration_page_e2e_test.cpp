@@ -8,7 +8,6 @@
 #include "program/program_context.h"
 #include "program/program_link.h"
 #include "question_answerer.h"
-#include "screenshots.h"
 #include "started_viretogas.h"
 #include "test_support.h"
 #include "ui2d/forms/form_viretogas.h"
@@ -296,29 +295,6 @@ TEST_F(Calibration_Page_E2E, ConfigurationDefaultSetsTheDefaultMapWithSaveLoadDa
             EXPECT_EQ(gas[4], 11000);
         }
         Program.reset();
-    }
-}
-
-// Pictures of the main window on the Calibration page, trace on, at the two screen sizes.
-TEST_F(Calibration_Page_E2E, DISABLED_WindowScreenshots)
-{
-    ASSERT_TRUE(
-        Write(QStringLiteral("ViretoGAS.ini"), "Port_Name  /dev/no_such_vireto_port {}\nShow_New_Car  True {}\n"));
-    Context.Serial_Port_List = [] { return QStringList {}; };
-    Start_Program();
-    TForm_ViretoGAS* window = Program->Windows.Form_ViretoGAS;
-    window->PageControl_ViretoGAS->setCurrentWidget(window->TabSheet_Calibration);
-    Calibration_Page* page = window->TabSheet_Calibration;
-    page->Button_CLB_Trace->click();
-    for (std::size_t i = 500; i < 2000; ++i)
-        Context.Calibration.Map.CLB_Trace[i] = int(2500 + i * 9);
-    for (const QSize size : { QSize(1366, 768), QSize(1920, 1080) }) {
-        window->showNormal();
-        window->setGeometry(QRect(QPoint(0, 0), size));
-        QApplication::processEvents();
-        page->Show_Live_Point(15000, 17000, 60);
-        page->Show_Live_Point(4000, 6000, 60);
-        test_support::Keep_Picture(*window, QStringLiteral("clb_window_%1.png").arg(size.width()));
     }
 }
 

@@ -3,8 +3,8 @@
 #include "calibration/forms/oscilloscope_page.h"
 #include "config/settings.h"
 #include "controller_emulator/controller_protocol.h"
+#include "oscilloscope_wiring.h"
 #include "program/forms/message_window.h"
-#include "screenshots.h"
 #include "test_support.h"
 #include "ui2d/forms/form_viretogas.h"
 #include "viretogas_live_replies.h"
@@ -13,24 +13,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <gtest/gtest.h>
-
-namespace
-{
-
-class Oscilloscope_Wiring : public ::testing::Test, protected ViretoGAS_Live_Replies
-{
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(Start_For_Replies("Show_New_Car   True {}\n"));
-        Context.Link.Link_Connected = true;
-    }
-    TForm_ViretoGAS& Window() { return *Program->Windows.Form_ViretoGAS; }
-    Oscilloscope_Page& Page() { return *Window().TabSheet_Oscilloscope; }
-    QString Edit(const char* name) { return Page().findChild<QLineEdit*>(QLatin1String(name))->text(); }
-};
-
-} // namespace
 
 TEST_F(Oscilloscope_Wiring, StartDrawsEveryReplyWithItsValues)
 {
@@ -61,27 +43,6 @@ TEST_F(Oscilloscope_Wiring, SettingsAreWrittenAtExit)
     ASSERT_TRUE(file.Key_File_Load(Context.Settings->Settings_File_Path()));
     ASSERT_TRUE(file.Key_File_Find("OSC_Max_RPM"));
     EXPECT_EQ(file.Key_File_Value, "5500");
-}
-
-// The main window on the Oscilloscope page at the smallest and largest screen, live (tools/screenshots.sh).
-TEST_F(Oscilloscope_Wiring, DISABLED_Pictures)
-{
-    if (!test_support::Screenshots_Wanted())
-        GTEST_SKIP() << "no screenshot folder named";
-    Window().PageControl_ViretoGAS->setCurrentWidget(&Page());
-    for (const QSize size : { QSize(1366, 768), QSize(1920, 1080) }) {
-        Window().showNormal();
-        Window().resize(size);
-        QCoreApplication::processEvents();
-        Page().Button_OSC_StartStop->click();
-        for (int k = 0; k < 40; ++k) {
-            Controller.State().Live.Rpm = 1500 + 40 * k;
-            Reply();
-        }
-        test_support::Keep_Picture(Window(), QStringLiteral("main_osc_%1.png").arg(size.width()));
-        EXPECT_LE(Window().minimumSizeHint().width(), 1366);
-        Page().Button_OSC_StartStop->click();
-    }
 }
 
 TEST_F(Oscilloscope_Wiring, ARecordingThatCannotBeWrittenIsToldInWords)

@@ -1,5 +1,7 @@
 #include "link/temperature_table.h"
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -124,4 +126,66 @@ TEST_F(Table_Test, WithoutTheTableAParameterKeepsItsControllerCode)
     EXPECT_FALSE(Table.Pack_Parameter(0x9C, 50).has_value());
     EXPECT_EQ(Listener.Refused, 1);
     EXPECT_EQ(Listener.Missing, 1);
+}
+
+namespace
+{
+// Gives a file a modification time long past, as a table copied with its times has; returns once the file
+// system's clock shows a later change time than the file's, so that the next write has another one.
+void Settle(const QString& path, const QDateTime& when)
+{
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(when, QFileDevice::FileModificationTime));
+    }
+    const QDateTime changed = QFileInfo(path).metadataChangeTime();
+    const QString probe = path + QStringLiteral(".clock");
+    for (int i = 0; i < 1000; ++i) {
+        QFile file(probe);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.close();
+        if (QFileInfo(probe).metadataChangeTime() > changed)
+            break;
+    }
+    QFile::remove(probe);
+}
+} // namespace
+
+TEST_F(Table_Test, AnOldTableChangedInPlaceOrReplacedIsTakenAtTheNextConversion)
+{
+    const QDateTime past = QDateTime::currentDateTime().addSecs(-3600);
+    Write_Table(Path, std::vector<int>(1024, 250));
+    Settle(Path, past);
+    EXPECT_EQ(Table.Unpack_Temperature(7), 250);
+    EXPECT_EQ(Table.Unpack_Temperature(8), 250);
+
+    // The same size, the same modification time: only the file's own change time tells.
+    Write_Table(Path, std::vector<int>(1024, -120));
+    Settle(Path, past);
+    EXPECT_EQ(Table.Unpack_Temperature(7), -120);
+    EXPECT_EQ(Table.Pack_Temperature(-12), 1023);
+
+    // Another file put in its place.
+    const QString other = Dir.filePath(QStringLiteral("other.dat"));
+    Write_Table(other, Falling_Table());
+    Settle(other, past);
+    ASSERT_TRUE(QFile::remove(Path));
+    ASSERT_TRUE(QFile::rename(other, Path));
+    EXPECT_EQ(Table.Unpack_Temperature(0), 1500);
+
+    // Removed: no value, said once.
+    ASSERT_TRUE(QFile::remove(Path));
+    EXPECT_EQ(Table.Unpack_Temperature(0), 0);
+    EXPECT_EQ(Table.Pack_Temperature(20), std::nullopt);
+    EXPECT_EQ(Listener.Missing, 1);
+}
+
+TEST_F(Table_Test, ATableRewrittenAtOnceIsNeverTakenFromItsEarlierReading)
+{
+    // Two writes within the file system clock's step can leave every time stamp alike.
+    for (int value = 1; value <= 20; ++value) {
+        Write_Table(Path, std::vector<int>(1024, value));
+        ASSERT_EQ(Table.Unpack_Temperature(3), value);
+    }
 }

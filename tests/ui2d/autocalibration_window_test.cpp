@@ -2,8 +2,8 @@
 #include "calibration/forms/calibration_page.h"
 #include "config/settings.h"
 #include "program/program_context.h"
-#include "screenshots.h"
 #include "ui2d/forms/form_viretogas.h"
+#include "viretogas_window.h"
 
 #include <QApplication>
 
@@ -11,9 +11,7 @@
 
 namespace
 {
-struct ACB_Window : ::testing::Test {
-    Program_Context Context { Program_Variant::ViretoGAS };
-    TForm_ViretoGAS Window { Context };
+struct ACB_Window : ::testing::Test, ViretoGAS_Window {
     AutoCalibration_Page& Page = *Window.TabSheet_AutoCalibration;
 };
 } // namespace
@@ -29,25 +27,6 @@ TEST_F(ACB_Window, PageShowsTheSettingsWithTheProgramsTexts)
     EXPECT_EQ(Page.ComboBox_ACB_Script->itemText(4), "ANOTHER");
     EXPECT_EQ(Page.Label_ACB_Prompt->text(), Context.Lang_Text(QStringLiteral("ACB_Prompt_Start")));
     EXPECT_EQ(Page.ADJ_Columns.size(), std::size_t(Window.Cylinders()));
-}
-
-// Pictures of both tabs in the main window for a look by eye (tools/screenshots.sh).
-TEST_F(ACB_Window, DISABLED_Pictures)
-{
-    if (!test_support::Screenshots_Wanted())
-        GTEST_SKIP() << "no screenshot folder named";
-    Window.show();
-    Window.Hide_New_Car_Panel();
-    Window.PageControl_ViretoGAS->setCurrentWidget(&Page);
-    for (const QSize size : { QSize(1366, 768), QSize(1920, 1080) }) {
-        Window.resize(size);
-        for (const int tab : { 0, 1 }) {
-            Page.PageControl_ACB->setCurrentIndex(tab);
-            QApplication::processEvents();
-            EXPECT_TRUE(
-                test_support::Keep_Picture(Window, QStringLiteral("window_%1_%2.png").arg(size.width()).arg(tab)));
-        }
-    }
 }
 
 // A run holds the pages that edit what it changes and switches the map view off; its end gives them back.

@@ -4,20 +4,17 @@
 #include "config/forms/configuration_page.h"
 #include "platform/forms/cfg_up_down.h"
 #include "program/program_context.h"
-#include "screenshots.h"
 #include "ui2d/forms/form_viretogas.h"
+#include "viretogas_window.h"
 #include <QApplication>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <gtest/gtest.h>
 
 namespace
 {
-struct Window_Fixture : ::testing::Test {
-    Program_Context Context { Program_Variant::ViretoGAS };
-    TForm_ViretoGAS Window { Context };
+struct Window_Fixture : ::testing::Test, ViretoGAS_Window {
     Configuration_Page& Page = *Window.TabSheet_Configuration;
 };
 } // namespace
@@ -85,40 +82,6 @@ TEST_F(Window_Fixture, TheSecondInfluenceTableHeadersStandOverTheirColumns)
         EXPECT_LE(std::abs(left_in_group(Page.Control(header)) - left_in_group(Page.Control(edit))), 3);
         EXPECT_LT(
             Page.Control(header)->mapTo(group, QPoint(0, 0)).y(), Page.Control(edit)->mapTo(group, QPoint(0, 0)).y());
-    }
-}
-
-// Pictures of every group in the main window for a look by eye (tools/screenshots.sh).
-TEST_F(Window_Fixture, DISABLED_PicturesOfTheGroups)
-{
-    if (!test_support::Screenshots_Wanted())
-        GTEST_SKIP() << "no screenshot folder named";
-    Window.resize(1024, 700);
-    Window.show();
-    Window.Hide_New_Car_Panel();
-    Window.PageControl_ViretoGAS->setCurrentIndex(1);
-    std::vector<QPixmap> groups;
-    for (int n = 1; n <= 18; ++n) {
-        n == 13 ? Page.CFG_Options_List_Basic() : Page.CFG_Options_List_Extended();
-        Page.CFG_Select_Option(n);
-        QApplication::processEvents();
-        EXPECT_TRUE(
-            test_support::Keep_Picture(Window, QStringLiteral("window_%1.png").arg(n, 2, 10, QLatin1Char('0'))));
-        groups.push_back(Page.Panel_CFG_Options->grab());
-    }
-    Window.PageControl_ViretoGAS->setCurrentIndex(0);
-    QApplication::processEvents();
-    EXPECT_TRUE(test_support::Keep_Picture(Window, QStringLiteral("window_general.png")));
-    // Four groups to a sheet.
-    for (size_t sheet = 0; sheet * 4 < groups.size(); ++sheet) {
-        const QSize size = groups.front().size();
-        QPixmap page(size.width() * 2, size.height() * 2);
-        page.fill(Qt::white);
-        QPainter painter(&page);
-        for (size_t i = 0; i < 4 && sheet * 4 + i < groups.size(); ++i)
-            painter.drawPixmap(int(i % 2) * size.width(), int(i / 2) * size.height(), groups[sheet * 4 + i]);
-        painter.end();
-        EXPECT_TRUE(test_support::Keep_Picture(page, QStringLiteral("sheet_%1.png").arg(sheet + 1)));
     }
 }
 

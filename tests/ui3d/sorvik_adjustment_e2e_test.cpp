@@ -10,7 +10,7 @@
 #include "platform/forms/vector_shapes.h"
 #include "platform/forms/vector_window.h"
 #include "program/program_link.h"
-#include "screenshots.h"
+#include "sorvik_adjustment_e2e.h"
 #include "started_sorvik.h"
 #include "test_support.h"
 #include "ui3d/config_window/form_3d_cfg.h"
@@ -35,127 +35,6 @@
 using emulator::Controller_Emulator;
 using emulator::Controller_State;
 using emulator::Protocol_Class;
-
-namespace
-{
-
-// Sorvik over the emulator: the adjustment rows and the windows' reaction to the controller model.
-class Sorvik_Adjustment_E2E : public ::testing::Test, protected Started_Sorvik
-{
-protected:
-    void TearDown() override { Program.reset(); }
-    // Sorvik connected over the emulator to a controller of `model` and `firmware`; `adjust` changes its state
-    // before it starts.
-    void Connect(const QString& model, int firmware, const std::function<void(Controller_State&)>& adjust = {})
-    {
-        Controller_State state = Controller_State::Defaults(model, firmware, Protocol_Class::Scripted);
-        if (adjust)
-            adjust(state);
-        ASSERT_TRUE(Plug(state)) << Plug_Error.toStdString();
-        ASSERT_TRUE(Name_Port());
-        Start_Program();
-        ASSERT_TRUE(test_support::Wait_Until([&] { return Context.Link.Link_Connected; }, 20000));
-    }
-    // A four-cylinder controller whose factor of cylinder 3 is 140 (1.09).
-    void Connect_Four_Cylinders()
-    {
-        Connect(QStringLiteral("Dunmar"), 448, [](Controller_State& s) { s.Injector_Factors[2] = 140; });
-        ASSERT_TRUE(test_support::Wait_Until([&] { return Program->Injectors_3D->Rows_Built() == 4; }, 10000));
-    }
-    bool Indic_Visible(const char* name) const
-    {
-        return Program->Form_3D_Indic->Find_As<Vector_Item>(QString::fromLatin1(name))->isVisible();
-    }
-    // Into the adjustment mode, which reads the controller's factors ('+'): back when that read's reply is taken (the
-    // next request has gone out), so that no edit made before it is read over.
-    void Enter_Mode()
-    {
-        const int reads = Controller->Count_Received('+');
-        ASSERT_NO_FATAL_FAILURE(Toggle_Mode());
-        ASSERT_TRUE(Program->In_Adjustment_Mode());
-        ASSERT_TRUE(test_support::Wait_Until([&] { return Controller->Count_Received('+') > reads; }, 10000));
-        const int frames = int(Controller->Received_Frames().size());
-        ASSERT_TRUE(
-            test_support::Wait_Until([&] { return int(Controller->Received_Frames().size()) > frames; }, 10000));
-    }
-    void Toggle_Mode()
-    {
-        auto* button = Program->Form_3D_Tools->Find_As<Vector_Button>(QStringLiteral("Button_3D_Tools_ADJ"));
-        ASSERT_TRUE(button);
-        button->Set_Pressed(!button->Is_Pressed());
-        emit button->Clicked();
-    }
-    // An item of the oscilloscope window.
-    Vector_Item* OSC_Item(const char* name) const
-    {
-        for (QWidget* widget : Program->Windows_3D)
-            if (auto* window = dynamic_cast<Vector_Window*>(widget))
-                if (auto* item = window->Find_As<Vector_Item>(QString::fromLatin1(name)))
-                    return item;
-        return nullptr;
-    }
-    Vector_Check_Box* OSC_Box(const char* name) const { return qobject_cast<Vector_Check_Box*>(OSC_Item(name)); }
-    QString Gas_Text(int row) const { return Program->Injectors_3D->Row_At(row).Gas_Label->Text(); }
-    // The factor writes as they reached the controller: code and the two factor bytes of each triple of the
-    // chained write frames ('4').
-    std::vector<std::array<int, 3>> Factor_Writes() const
-    {
-        std::vector<std::array<int, 3>> writes;
-        for (const QByteArray& frame : Controller->Received_Frames()) {
-            if (frame.size() < 5 || frame.at(1) != '4')
-                continue;
-            for (int i = 2; i + 2 < frame.size(); i += 3) {
-                const int code = uint8_t(frame.at(i));
-                if (code != 's' && code != 't' && code != 'u' && code != 0x7F)
-                    break;
-                writes.push_back({ code, uint8_t(frame.at(i + 1)), uint8_t(frame.at(i + 2)) });
-            }
-        }
-        return writes;
-    }
-    // An idle engine on four cylinders whose control unit wants more gas than the map gives: a cylinder alone on gas
-    // makes it inject a little more petrol. The factors stand at 140, one-second adjustment steps.
-    void Connect_Idle_Engine()
-    {
-        Connect(QStringLiteral("Dunmar"), 448, [](Controller_State& s) {
-            s.Engine.On = true;
-            s.Engine.Idle_Petrol_Us = 3500;
-            s.Engine.Gas_Offset_Us = 0;
-            s.Engine.Gas_Per_Petrol = 1.25;
-            s.Injector_Factors.fill(140);
-        });
-        ASSERT_TRUE(test_support::Wait_Until([&] { return Program->Injectors_3D->Rows_Built() == 4; }, 10000));
-        Context.Settings->ADJ_Pause = 1000;
-        Context.Settings->ADJ_Stabil_Time = 1000;
-        ASSERT_NO_FATAL_FAILURE(Enter_Mode());
-        ASSERT_TRUE(test_support::Wait_Until([&] { return Gas_Text(0) == "1.09"; }, 10000));
-    }
-    Vector_Button* Tools_Button(const char* name) const
-    {
-        return Program->Form_3D_Tools->Find_As<Vector_Button>(QString::fromLatin1(name));
-    }
-    void Press_Run()
-    {
-        Vector_Button* run = Program->Adjust_3D->Run_Button();
-        ASSERT_TRUE(run);
-        ASSERT_TRUE(run->isEnabled());
-        run->Set_Pressed(!run->Is_Pressed());
-        emit run->Clicked();
-    }
-    // The work-mode requests on the wire ('"' with code 0), each change once: p2 0x41 is petrol with the run's
-    // flag, 0x04 with the cylinder bits 4..7 forces those cylinders to gas.
-    std::vector<int> Mode_Requests() const
-    {
-        std::vector<int> modes;
-        for (const QByteArray& frame : Controller->Received_Frames())
-            if (frame.size() >= 5 && frame.at(1) == '"' && frame.at(2) == 0)
-                if (const int p2 = uint8_t(frame.at(3)); modes.empty() || modes.back() != p2)
-                    modes.push_back(p2);
-        return modes;
-    }
-};
-
-} // namespace
 
 // "Start" tests the cylinders one after the other, shows their petrol times, and the factors it found reach the
 // controller; the window is locked meanwhile and given back at the end.
@@ -491,20 +370,6 @@ TEST_F(Sorvik_Adjustment_E2E, ConfigurationWindowEditsAndKeepsTheOrder)
     EXPECT_EQ(settings.ACB_Stabil_Step[1], 8000);
 }
 
-// Not run by default: the open panel.
-TEST_F(Sorvik_Adjustment_E2E, DISABLED_Panel_Screenshots)
-{
-    Connect(QStringLiteral("Dunmar"), 448);
-    auto* acb = Program->Form_CLB_3D->Find_As<Vector_Button>(QStringLiteral("HudButton_3D_ACB"));
-    acb->Set_Pressed(true);
-    emit acb->Clicked();
-    for (const QSize size : { QSize(1366, 768), QSize(1920, 1080) }) {
-        Program->Window_3D_Size_Main(size);
-        QCoreApplication::processEvents();
-        test_support::Keep_Picture(*Program->Form_CLB_3D, QStringLiteral("sorvik_acb_panel_%1.png").arg(size.width()));
-    }
-}
-
 // The loader's safety copy: the factors over the configuration's four cylinders, and a copy without factor 3 leaves
 // factor 3 as it is while the rows show what was read.
 TEST_F(Sorvik_Adjustment_E2E, SafetyCopyKeepsTheFactorsOfTheConfiguredCylinders)
@@ -528,33 +393,6 @@ TEST_F(Sorvik_Adjustment_E2E, SafetyCopyKeepsTheFactorsOfTheConfiguredCylinders)
     EXPECT_EQ(factors.Factor(2), 128); // not a number
     EXPECT_EQ(factors.Factor(3), 140); // missing
     EXPECT_EQ(Gas_Text(0), "1.17");
-}
-
-// Not run by default: the adjustment rows for the eye.
-TEST_F(Sorvik_Adjustment_E2E, DISABLED_Screenshots)
-{
-    Connect_Four_Cylinders();
-    ASSERT_NO_FATAL_FAILURE(Enter_Mode());
-    ASSERT_TRUE(test_support::Wait_Until([&] { return Gas_Text(2) == "1.09"; }, 10000));
-    test_support::Keep_Picture(*Program->Form_3D_Tools, QStringLiteral("sorvik_adjustment_rows.png"));
-    for (const QSize size : { QSize(1366, 768), QSize(1920, 1080) }) {
-        Program->Window_3D_Size_Main(size);
-        QCoreApplication::processEvents();
-        test_support::Keep_Picture(
-            *Program->Form_3D_Tools, QStringLiteral("sorvik_adjustment_tools_%1.png").arg(size.width()));
-    }
-}
-
-// Not run by default: the rows during a run and after it.
-TEST_F(Sorvik_Adjustment_E2E, DISABLED_Run_Screenshots)
-{
-    Connect_Idle_Engine();
-    Press_Run();
-    ASSERT_TRUE(test_support::Wait_Until([&] { return Program->Adjust_Run_3D->Engine()->ADJ_Test[1] > 0; }, 60000));
-    test_support::Keep_Picture(*Program->Form_3D_Tools, QStringLiteral("sorvik_adjustment_run_running.png"));
-    ASSERT_TRUE(test_support::Wait_Until([&] { return !Program->Adjust_Run_3D->Running(); }, 120000));
-    QCoreApplication::processEvents();
-    test_support::Keep_Picture(*Program->Form_3D_Tools, QStringLiteral("sorvik_adjustment_run_done.png"));
 }
 
 TEST_F(Sorvik_Adjustment_E2E, ReducedModelHidesItsMissingReadingsAndAnotherBringsThemBack)
@@ -606,15 +444,4 @@ TEST_F(Sorvik_Adjustment_E2E, FullControllerShowsEverything)
     EXPECT_TRUE(Program->Form_CLB_3D->Find_As<Vector_Item>(QStringLiteral("Button_CLB_3D_Count"))->isEnabled());
     EXPECT_EQ(Program->Form_CLB_3D->HUD().Title(), Context.Lang_Text(QStringLiteral("Form_CLB_3D")));
     EXPECT_EQ(Program->Form_3D_CFG->Model().Table.Element_Available[10], 1);
-}
-
-// Not run by default: the main window for the reduced model.
-TEST_F(Sorvik_Adjustment_E2E, DISABLED_KR_Screenshots)
-{
-    Connect(QStringLiteral("DunmarKR"), 199);
-    for (const QSize size : { QSize(1366, 768), QSize(1920, 1080) }) {
-        Program->Window_3D_Size_Main(size);
-        QCoreApplication::processEvents();
-        test_support::Keep_Picture(*Program->Form_CLB_3D, QStringLiteral("sorvik_kr_main_%1.png").arg(size.width()));
-    }
 }

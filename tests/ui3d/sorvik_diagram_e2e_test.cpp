@@ -3,7 +3,7 @@
 #include "platform/forms/vector_button.h"
 #include "platform/forms/vector_hud.h"
 #include "platform/forms/vector_shapes.h"
-#include "screenshots.h"
+#include "sorvik_diagram_e2e.h"
 #include "started_sorvik.h"
 #include "test_support.h"
 #include "ui3d/forms/diagram_view_3d.h"
@@ -11,85 +11,6 @@
 #include "ui3d/forms/sorvik_link_host.h"
 #include <QFile>
 #include <gtest/gtest.h>
-
-using emulator::Controller_Emulator;
-using emulator::Controller_State;
-using emulator::Protocol_Class;
-
-namespace
-{
-
-// Sorvik connected to the emulator, its diagram showing the controller's map.
-class Sorvik_Diagram_E2E : public ::testing::Test, protected Started_Sorvik
-{
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(Plug(Controller_State::Defaults(QStringLiteral("Dunmar"), 448, Protocol_Class::Scripted)))
-            << Plug_Error.toStdString();
-        ASSERT_TRUE(Name_Port());
-        Controller->State().Live_Frozen = true;
-        Start_Program();
-        ASSERT_TRUE(test_support::Wait_Until(
-            [&] { return Context.Link.Link_Connected && Controller->Count_Received('#') >= 3; }, 20000));
-        ASSERT_TRUE(Program->Diagram_3D);
-        // The connection program reads the map: the diagram holds the controller's curve.
-        const bool matched = test_support::Wait_Until([&] { return Emulator_Matches_Map(); }, 5000);
-        if (!matched) {
-            QString t = QString::fromLatin1(Controller->Received_Commands().toHex(' '));
-            for (int i = 0; i < 9; ++i)
-                t += QStringLiteral(" | %1/%2 %3/%4")
-                         .arg(Controller->State().Map[i].Petrol)
-                         .arg(Controller->State().Map[i].Gas)
-                         .arg(Map().CLB_Petrol_Points[i])
-                         .arg(Map().CLB_Gas_Points[i]);
-            ADD_FAILURE() << t.toStdString() << " n=" << Controller->State().Map_Point_Count();
-        }
-        ASSERT_TRUE(matched);
-    }
-    void TearDown() override { Program.reset(); }
-
-    Diagram_View_3D& Diagram() { return *Program->Diagram_3D; }
-    const Calibration_Map_Class& Map() const { return Context.Calibration.Map; }
-    bool Emulator_Matches_Map() const
-    {
-        const int n = Controller->State().Map_Point_Count();
-        if (n != Map().CLB_Last_Point + 1)
-            return false;
-        for (int i = 0; i < n; ++i) {
-            const auto& p = Controller->State().Map[size_t(i)];
-            if (p.Gas != Map().CLB_Gas_Points[size_t(i)] || (p.Petrol & 0x7FFF) != Map().CLB_Petrol_Points[size_t(i)])
-                return false;
-        }
-        return true;
-    }
-    // The last word written to a map code ('a' .. '~') in the map frames ('3': code, high byte, low byte, ...),
-    // or -1.
-    int Last_Word(uint8_t code) const
-    {
-        int word = -1;
-        for (const QByteArray& f : Controller->Received_Frames())
-            if (uint8_t(f[1]) == '3')
-                for (int i = 2; i + 2 <= f.size() - 2; i += 3)
-                    if (uint8_t(f[i]) == code)
-                        word = uint8_t(f[i + 1]) << 8 | uint8_t(f[i + 2]);
-        return word;
-    }
-    void Drag(int node, QPointF by)
-    {
-        Vector_Circle* c = Diagram().Node_Circles[size_t(node)];
-        emit c->Mouse_Down(Qt::LeftButton, { 7, 7 });
-        emit c->Mouse_Move(Qt::LeftButton, QPointF(7, 7) + by);
-        emit c->Mouse_Up(Qt::LeftButton, QPointF(7, 7) + by);
-    }
-};
-
-void QTest_Wait(int ms)
-{
-    test_support::Wait_Until([] { return false; }, ms);
-}
-
-} // namespace
 
 TEST_F(Sorvik_Diagram_E2E, ADraggedNodeReachesTheControllerAndBackGoesBack)
 {
@@ -214,35 +135,6 @@ TEST_F(Sorvik_Diagram_E2E, CountOnTheControllersMAPPointsEndsWithPending23)
     ASSERT_TRUE(test_support::Wait_Until([&] { return !Diagram().Message_Open(); }, 3000));
     // The corrected curve goes out with request 23: the controller then holds it.
     ASSERT_TRUE(test_support::Wait_Until([&] { return Emulator_Matches_Map(); }, 8000));
-}
-
-// Pictures of the diagram's states for a person to look at (run by hand with --gtest_also_run_disabled_tests).
-TEST_F(Sorvik_Diagram_E2E, DISABLED_Screenshots)
-{
-    TForm_CLB_3D& w = *Program->Form_CLB_3D;
-    auto shot = [&](const char* name) {
-        QCoreApplication::processEvents();
-        test_support::Keep_Picture(w, QStringLiteral("sorvik_diagram_%1.png").arg(QLatin1String(name)));
-    };
-    Controller->State().Live_Frozen = false;
-    QTest_Wait(3000);
-    Diagram().Set_Min_Petrol_View(true);
-    Diagram().Set_Max_RPM_View(true);
-    QTest_Wait(3000);
-    shot("marks_map_points");
-    Diagram().Key(Qt::Key_4);
-    shot("selected");
-    Diagram().CLB_3D_Open_History_Popup(200, 150);
-    shot("history");
-    Diagram().CLB_3D_Close_History_Popup();
-    Diagram().Key(Qt::Key_Escape);
-    auto& map = Context.Calibration.Map;
-    map.CLB_MAP_Petrol[3] = (map.CLB_Petrol_Points[1] + 100) / 10;
-    map.CLB_MAP_Gas[3] = std::min(map.CLB_Petrol_Points[1] + 1600, map.CLB_Petrol_Points[2] - 10) / 10;
-    Diagram().CLB_3D_Map_Control_Count();
-    shot("message");
-    Diagram().Message_Yes();
-    shot("corrected");
 }
 
 // A car file named that the controller does not carry yet (class 0x17): a dragged node sends the car name first,

@@ -8,7 +8,6 @@
 #include "platform/forms/vector_shapes.h"
 #include "program/program_link.h"
 #include "question_answerer.h"
-#include "screenshots.h"
 #include "started_sorvik.h"
 #include "test_support.h"
 #include "ui3d/config_window/form_3d_cfg.h"
@@ -219,52 +218,6 @@ TEST_F(Sorvik_Injectors_E2E, FontRequestsRestyleTheMainWindowAndTheDiagram)
         }
     }
     EXPECT_GE(scales, 6);
-}
-
-// Pictures of the Control window's rows and switch panel and of the main window in full screen, for a look by eye
-// (QT_QPA_PLATFORM=offscreen, --gtest_also_run_disabled_tests). Kept in the screenshot folder.
-TEST_F(Sorvik_Injectors_E2E, DISABLED_Screenshots)
-{
-    Context.Serial_Port_List = [] { return QStringList {}; };
-    Start_Program();
-    Live_State& live = Context.Live;
-    const auto reply = [&](int work_state, int cylinders) {
-        live.Work_State = work_state;
-        live.Level_Input = 600;
-        for (int i = 0; i < cylinders; ++i) {
-            const auto k = size_t(i);
-            live.Petrol_Time[k] = 3200 + 150 * i;
-            live.Gas_Time[k] = work_state == Work_State_Gas ? 4100 + 170 * i : 0;
-            live.Shown_Petrol_Time[k] = live.Petrol_Time[k];
-            live.Shown_Gas_Time[k] = live.Gas_Time[k];
-            live.Injection_Start[k] = i == 0 ? 16000 : uint32_t(i * 16000 / cylinders);
-        }
-        Program->Inject_3D_Live();
-        Program->Tools_3D_Show_Mode_Lamps();
-    };
-    Injector_Panels_3D& rows = *Program->Injectors_3D;
-    for (int cylinders : { 4, 8 }) {
-        Context.Configuration->Inject_Num = cylinders;
-        reply(Work_State_Gas, cylinders);
-        test_support::Keep_Picture(*Program->Form_3D_Tools, QStringLiteral("sorvik_injectors_%1_D.png").arg(cylinders));
-        rows.Inject_3D_Toggle_Petrol_View();
-        rows.Inject_3D_Toggle_Gas_View();
-        reply(Work_State_Gas, cylinders);
-        test_support::Keep_Picture(*Program->Form_3D_Tools, QStringLiteral("sorvik_injectors_%1_V.png").arg(cylinders));
-        rows.Inject_3D_Toggle_Petrol_View();
-        rows.Inject_3D_Toggle_Gas_View();
-    }
-    Press(rows.Row_At(2).Cylinder);
-    rows.Inject_3D_Apply_Buttons();
-    rows.Inject_3D_Show_Big_Button();
-    test_support::Keep_Picture(*Program->Form_3D_Tools, QStringLiteral("sorvik_injectors_big_button.png"));
-    rows.Inject_3D_Remove_Big_Button();
-    for (int mode : { Work_State_Petrol, Work_State_Automatic, Work_State_Gas }) {
-        reply(mode, 8);
-        test_support::Keep_Picture(*Program->Form_3D_Tools, QStringLiteral("sorvik_injectors_pult_%1.png").arg(mode));
-    }
-    Program->Window_3D_Toggle_Full_Screen();
-    test_support::Keep_Picture(*Program->Form_CLB_3D, QStringLiteral("sorvik_injectors_full_screen.png"));
 }
 
 TEST_F(Sorvik_Injectors_E2E, TextPagesKeepTheirLettersAndF10AsksThenClosesEveryWindow)

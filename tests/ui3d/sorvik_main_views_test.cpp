@@ -7,7 +7,7 @@
 #include "platform/forms/vector_label.h"
 #include "platform/forms/vector_shapes.h"
 #include "platform/random_source.h"
-#include "screenshots.h"
+#include "sorvik_main_views.h"
 #include "started_sorvik.h"
 #include "test_support.h"
 #include "ui3d/forms/diagram_view_3d.h"
@@ -22,53 +22,6 @@
 #include <QTest>
 #include <deque>
 #include <gtest/gtest.h>
-
-namespace
-{
-
-// Hands out the numbers it was given, in order.
-class Fixed_Random : public Random_Source
-{
-public:
-    explicit Fixed_Random(std::deque<int> numbers)
-        : Numbers(std::move(numbers))
-    {
-    }
-    int Next(int low, int high) override
-    {
-        Asked.emplace_back(low, high);
-        const int n = Numbers.empty() ? low : Numbers.front();
-        if (!Numbers.empty())
-            Numbers.pop_front();
-        return n;
-    }
-    std::deque<int> Numbers;
-    std::vector<std::pair<int, int>> Asked;
-};
-
-// Sorvik offline with its main window shown; animations jump unless a test lets them run.
-class Sorvik_Main_Views : public ::testing::Test, protected Started_Sorvik
-{
-protected:
-    void SetUp() override
-    {
-        Start_Program();
-        Program->Animator_3D.Duration_Factor = 0;
-        Program->View_Turns->Random = &Random;
-    }
-    TForm_CLB_3D& Main() { return *Program->Form_CLB_3D; }
-    Vector_Item* Item(const char* name) { return Main().Find(QString::fromLatin1(name)); }
-    Vector_Button* Button(const char* name) { return Main().Find_As<Vector_Button>(QString::fromLatin1(name)); }
-    // A click as the pointer gives it (press and release of the left button over the item).
-    static void Click(Vector_Item* item) { emit item->Clicked(); }
-    Vector_Layer_3D& Layer() { return Program->View_Turns->Layer(); }
-    Live_Traces_View_3D& Traces() { return *Program->Traces_3D; }
-    QStringList Combo_Items() { return Traces().Combo_Mini_OSC->Items; }
-
-    Fixed_Random Random { { 10, 20, 30, 200, 100, 50 } };
-};
-
-} // namespace
 
 TEST_F(Sorvik_Main_Views, TheViewButtonsTurnAboutTheVerticalAxisAndPushBack)
 {
@@ -550,35 +503,4 @@ TEST_F(Sorvik_Main_Views, AChosenDiagramColourRebuildsRedrawsOrQueuesTheMarksRem
     EXPECT_EQ(Program->Queue().Action_At(queued), Action_Queue_3D::Remove_Min_Petrol_Mark);
     EXPECT_EQ(Program->Queue().Action_At(queued + 1), Action_Queue_3D::Remove_Max_RPM_Mark);
     Context.Link.Link_Connected = false;
-}
-
-// Pictures of the main window for looking at by eye (tools/screenshots.sh).
-TEST_F(Sorvik_Main_Views, DISABLED_Screenshots)
-{
-    Context.Live.Lambda_Input = 80;
-    for (int i = 0; i < 120; ++i) {
-        Context.Live.Lambda_Input = 40 + (i * 7) % 60;
-        Context.Live.Average_Gas_Time = 3000 + (i * 37) % 1500;
-        Context.Live.Average_Petrol_Time = 2500 + (i * 53) % 1200;
-        Program->CLB_3D_Update_Live_Views();
-    }
-    for (const QSize size : { QSize(638, 569), QSize(1366, 768), QSize(1920, 1080) }) {
-        Main().Placement().Set_Geometry(QRect(QPoint(0, 0), size));
-        const QString tag = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
-        test_support::Keep_Rendering(Main(), QStringLiteral("sorvik_views_%1.png").arg(tag));
-        Program->CLB_3D_Set_Max_View(true);
-        test_support::Keep_Rendering(Main(), QStringLiteral("sorvik_views_%1_max.png").arg(tag));
-        Program->CLB_3D_Set_Max_View(false);
-    }
-    Main().Placement().Set_Geometry(QRect(0, 0, 638, 569));
-    Click(Button("HudButton_Left"));
-    test_support::Keep_Rendering(Main(), QStringLiteral("sorvik_views_left.png"));
-    Click(Button("HudButton_Center"));
-    Layer().Set_Depth(300);
-    Layer().Set_Angle_X(60);
-    test_support::Keep_Rendering(Main(), QStringLiteral("sorvik_views_flip60.png"));
-    Layer().Set_Angle_X(0);
-    Layer().Set_Depth(0);
-    Traces().Combo_Mini_OSC->Open_Popup();
-    test_support::Keep_Rendering(Main(), QStringLiteral("sorvik_views_combo.png"));
 }

@@ -1,5 +1,4 @@
 #include "config/configuration.h"
-#include "screenshots.h"
 #include "zendar/forms/zendar_check_dialogs.h"
 #include "zendar/zendar_check_dialog_rules.h"
 #include <QComboBox>
@@ -108,19 +107,4 @@ TEST(Zendar_Check_Dialogs, InjectionDialogShowsTheTypeAndReportsTheChoice)
     QTest::mouseClick(dialog.Button_Cancel, Qt::LeftButton);
     EXPECT_EQ(chosen, (std::vector<bool> { true }));
     EXPECT_EQ(cancelled, 1);
-}
-
-// Pictures of both dialogs for a look by eye (tools/screenshots.sh).
-TEST(Zendar_Check_Dialogs, DISABLED_Pictures)
-{
-    if (!test_support::Screenshots_Wanted())
-        GTEST_SKIP() << "no screenshot folder named";
-    TForm_Injection_Set injection;
-    injection.Activate(false);
-    injection.show();
-    test_support::Keep_Picture(injection, QStringLiteral("injection_set.png"));
-    TForm_RPM_set rpm;
-    rpm.Activate(QStringLiteral("1:5"), 250, true, true);
-    rpm.show();
-    test_support::Keep_Picture(rpm, QStringLiteral("rpm_set.png"));
 }

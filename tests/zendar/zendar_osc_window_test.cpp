@@ -1,4 +1,3 @@
-#include "screenshots.h"
 #include "zendar/forms/form_clb.h"
 #include "zendar/forms/form_osc.h"
 #include <QFile>
@@ -106,27 +105,6 @@ TEST_F(Zendar_OSC_Window, ValueBoxesOpenTheirIndicatorAndMiniConfiguration)
     for (int c = 0; c < OSC_Channel_Count; ++c)
         QTest::mouseDClick(Window.Page->Value_Boxes[size_t(c)], Qt::LeftButton);
     EXPECT_EQ(Kinds, (std::vector<int> { 1, 3, 2, 4, 5, 9, 8, 11 }));
-}
-
-// Pictures of the resizable diagnostic windows at the two screen sizes, to look at (run with
-// --gtest_also_run_disabled_tests).
-TEST(Zendar_Diagnostic_Windows, DISABLED_WindowScreenshots)
-{
-    Calibration_Map_Class map;
-    map.CLB_Set_Point_Layout(true);
-    map.CLB_Set_Default_Map({});
-    TForm_CLB clb(map);
-    TForm_OSC osc;
-    osc.Attach(nullptr, {}, {});
-    for (const QSize size : { QSize(1366, 768), QSize(1920, 1080) }) {
-        for (QWidget* window : std::initializer_list<QWidget*> { &clb, &osc }) {
-            window->resize(size - QSize(0, 40));
-            window->show();
-            QCoreApplication::processEvents();
-            test_support::Keep_Picture(
-                *window, QStringLiteral("zendar_%1_%2.png").arg(window->objectName()).arg(size.width()));
-        }
-    }
 }
 
 TEST(Zendar_OSC_Hints, ShownWrappedOnlyWhileTheSettingIsOn)

@@ -257,3 +257,40 @@ TEST(Zendar_Caption, ALongWordTakesASmallerFontInsteadOfBeingCut)
         EXPECT_DOUBLE_EQ(caption.Shown_Point_Size(), 12);
     }
 }
+
+TEST(Zendar_Trend_Picture, TheLineRunsThroughTheStretchedSamplesOnAWhiteField)
+{
+    // 300 x 60 samples on a widget twice as large each way: a sample at row r is drawn at 2 r.
+    Zendar_Trend trend;
+    trend.resize(600, 120);
+    trend.Trend.Reset(300, 60, 1);
+    for (int i = 0; i < 300; ++i)
+        trend.Trend.Add(i < 150 ? 20 : 80);
+    const QImage picture = trend.grab().toImage();
+    const QColor line(0x80, 0x00, 0x80);
+    for (const int k : { 40, 100, 200, 280 }) {
+        SCOPED_TRACE(k);
+        const int x = trend.Trend.X(k) * 2;
+        const int y = trend.Trend.Row(k) * 2;
+        EXPECT_EQ(picture.pixelColor(x - 2, y), line);
+        int thickness = 0;
+        for (int dy = -4; dy <= 4; ++dy)
+            thickness += picture.pixelColor(x - 2, y + dy) == line ? 1 : 0;
+        EXPECT_GE(thickness, 3) << "a 2-point line stretched twice";
+        EXPECT_LE(thickness, 5);
+        for (const int off : { y - 10, y + 10 }) {
+            if (off > 0 && off < picture.height() - 1) {
+                EXPECT_EQ(picture.pixelColor(x - 2, off), QColor(Qt::white)) << off;
+            }
+        }
+    }
+    // The step between the two levels is drawn too: every row between them has the line at the step.
+    const int step_x = trend.Trend.X(150) * 2;
+    const int high = trend.Trend.Row(149) * 2, low = trend.Trend.Row(150) * 2;
+    for (int y = std::min(high, low) + 1; y < std::max(high, low); ++y) {
+        bool found = false;
+        for (int x = step_x - 4; x <= step_x + 4; ++x)
+            found = found || picture.pixelColor(x, y) == line;
+        EXPECT_TRUE(found) << y;
+    }
+}

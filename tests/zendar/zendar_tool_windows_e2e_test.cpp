@@ -8,7 +8,6 @@
 #include "config/forms/form_dtb.h"
 #include "config/settings.h"
 #include "controller_emulator/controller_emulator.h"
-#include "screenshots.h"
 #include "settled_zendar.h"
 #include "test_support.h"
 #include "zendar/forms/form_cfg.h"
@@ -20,6 +19,7 @@
 #include "zendar/forms/zendar_check_dialogs.h"
 #include "zendar/forms/zendar_check_host.h"
 #include "zendar/forms/zendar_program.h"
+#include "zendar_tool_windows.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -33,48 +33,6 @@
 using emulator::Controller_Emulator;
 using emulator::Controller_State;
 using emulator::Protocol_Class;
-
-namespace
-{
-
-// Zendar on an idling car in the emulator (class 0x17, which has the detection's exchange), its configuration
-// window open.
-class Zendar_Tool_Windows : public ::testing::Test, protected Settled_Zendar
-{
-protected:
-    void SetUp() override
-    {
-        Plug(QStringLiteral("Dunmar"), 448, Protocol_Class::Scripted);
-        Controller->State().Scenario.Hold_Idle = true;
-        Start_Settled();
-        // Opened once the connection's reading is over (its end closes the window again).
-        for (int i = 0; i < 4 && !CFG->isVisible(); ++i) {
-            Window->Label_ConfigDblClick();
-            ASSERT_TRUE(Polls(3));
-        }
-        ASSERT_TRUE(CFG->isVisible());
-    }
-    void TearDown() override { Program.reset(); }
-    bool Polls(int more)
-    {
-        const int polls = Controller->Count_Received('#');
-        return test_support::Wait_Until([&] { return Controller->Count_Received('#') >= polls + more; }, 10000);
-    }
-    QPushButton* Page_Button(const char* name) const { return CFG->Page->Control_As<QPushButton>(QLatin1String(name)); }
-    QString Page_Text(const char* name) const
-    {
-        auto* edit = CFG->Page->Control_As<QLineEdit>(QLatin1String(name));
-        return edit ? edit->text() : QStringLiteral("<none>");
-    }
-    // A picture for a look by eye, when asked for.
-    static void Shoot(QWidget* window, const QString& name)
-    {
-        if (test_support::Screenshots_Wanted())
-            test_support::Keep_Picture(*window, name);
-    }
-};
-
-} // namespace
 
 // The live boxes of the configuration window follow the controller's current data.
 TEST_F(Zendar_Tool_Windows, TheConfigurationWindowShowsTheLiveValues)
@@ -206,28 +164,4 @@ TEST_F(Zendar_Tool_Windows, GridSettingDefaultsAndTheTestDriveFollowTheProgram)
     ASSERT_TRUE(Polls(2));
     Shoot(drive, QStringLiteral("drive.png"));
     drive->close();
-}
-
-// The windows of this set at both screen sizes, for a look by eye (only when pictures are asked for).
-TEST_F(Zendar_Tool_Windows, DISABLED_Pictures)
-{
-    if (!test_support::Screenshots_Wanted())
-        GTEST_SKIP() << "no screenshot folder named";
-    for (const QSize size : { QSize(1366, 768), QSize(1920, 1080) }) {
-        const QString tag = QStringLiteral("_%1.png").arg(size.width());
-        Window->resize(size);
-        CFG->resize(size.width() * 3 / 4, size.height() * 3 / 4);
-        QApplication::processEvents();
-        Shoot(Window, QStringLiteral("main") + tag);
-        Shoot(CFG, QStringLiteral("cfg") + tag);
-    }
-    Window->Check->Open_Injection_Dialog();
-    QApplication::processEvents();
-    Shoot(Window->Check->Injection_Dialog, QStringLiteral("injection_dialog.png"));
-    Window->Check->Injection_Dialog->reject();
-    Window->Check->Open_RPM_Dialog();
-    QApplication::processEvents();
-    Shoot(Window->Check->RPM_Dialog, QStringLiteral("rpm_dialog.png"));
-    Window->Check->RPM_Dialog->reject();
-    EXPECT_TRUE(Window->isEnabled());
 }

@@ -1,13 +1,13 @@
 #include "calibration/forms/trend_images.h"
 #include <QPainter>
 
-QImage Draw_Lambda_Trend(const Lambda_Trend& trend, const QColor& line, const QColor& background)
+namespace
 {
-    QImage image(std::max(trend.Width(), 1), std::max(trend.Height(), 1), QImage::Format_ARGB32_Premultiplied);
-    image.fill(background);
+// The trend's line on a painter whose origin is the trend's top-left corner.
+void Paint_Lambda_Line(QPainter& painter, const Lambda_Trend& trend, const QColor& line)
+{
     if (trend.Count() < 0)
-        return image;
-    QPainter painter(&image);
+        return;
     painter.setPen(QPen(line, 2, Qt::SolidLine));
     QPoint previous(0, trend.Row(0));
     if (trend.Count() == 0)
@@ -17,6 +17,15 @@ QImage Draw_Lambda_Trend(const Lambda_Trend& trend, const QColor& line, const QC
         painter.drawLine(previous, next);
         previous = next;
     }
+}
+} // namespace
+
+QImage Draw_Lambda_Trend(const Lambda_Trend& trend, const QColor& line, const QColor& background)
+{
+    QImage image(std::max(trend.Width(), 1), std::max(trend.Height(), 1), QImage::Format_ARGB32_Premultiplied);
+    image.fill(background);
+    QPainter painter(&image);
+    Paint_Lambda_Line(painter, trend, line);
     return image;
 }
 
@@ -58,7 +67,27 @@ void Lambda_Trend_Image::Follow_Size()
 
 void Lambda_Trend_Image::Draw()
 {
-    setPixmap(QPixmap::fromImage(Draw_Lambda_Trend(Trend, Line_Colour, Background)));
+    // Only the picture changes: no new pixmap, no layout pass, nothing at all while the page is hidden.
+    update(contentsRect());
+}
+
+QImage Lambda_Trend_Image::Picture() const
+{
+    return Draw_Lambda_Trend(Trend, Line_Colour, Background);
+}
+
+void Lambda_Trend_Image::paintEvent(QPaintEvent* event)
+{
+    QLabel::paintEvent(event);
+    const QRect area = contentsRect();
+    if (area.isEmpty())
+        return;
+    QPainter painter(this);
+    painter.setClipRect(area);
+    if (Background.alpha() != 0)
+        painter.fillRect(area, Background);
+    painter.translate(area.topLeft());
+    Paint_Lambda_Line(painter, Trend, Line_Colour);
 }
 
 QImage Draw_Injector_Size_Bar(const Injector_Size_Zones& z, int height, int time, const Injector_Bar_Colours& colours)

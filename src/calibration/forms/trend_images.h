@@ -19,7 +19,10 @@ public:
     // Scales from the image's size and the sensor's lambda factor; empties the trend.
     void Reset(int lambda_factor);
     void Add(int lambda) { Trend.Add(lambda); }
+    // Shows the trend as it now stands (the control paints it itself).
     void Draw();
+    // The trend as the control shows it, on its background, the size of the control's inside.
+    QImage Picture() const;
 
     // The image follows the control's size; the picture never holds the layout open.
     QSize sizeHint() const override { return minimumSize(); }
@@ -32,6 +35,7 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void Follow_Size();

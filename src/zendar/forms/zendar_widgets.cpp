@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QToolTip>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <cmath>
 
@@ -95,13 +96,20 @@ void Zendar_Trend::paintEvent(QPaintEvent*)
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
     if (Trend.Count() < 0 || Trend.Width() <= 0 || Trend.Height() <= 0)
         return;
-    // The trend is kept in its design size; the picture stretches it to the widget.
-    painter.scale(width() / double(Trend.Width()), height() / double(Trend.Height()));
-    painter.setPen(QPen(QColor(0x80, 0x00, 0x80), 2));
-    QPainterPath path(QPointF(0, Trend.Row(0)));
-    for (int i = 1; i <= Trend.Count(); ++i)
-        path.lineTo(Trend.X(i), Trend.Row(i));
-    painter.drawPath(path);
+    // The trend is kept in its design size; the picture stretches it to the widget. The points are placed on the
+    // widget here and drawn as plain segments, which the painter draws directly instead of outlining a stretched
+    // path at every new sample.
+    const double sx = width() / double(Trend.Width());
+    const double sy = height() / double(Trend.Height());
+    painter.setPen(QPen(QColor(0x80, 0x00, 0x80), 2 * std::min(sx, sy), Qt::SolidLine, Qt::SquareCap));
+    QVarLengthArray<QLineF, 320> segments;
+    QPointF previous(0, Trend.Row(0) * sy);
+    for (int i = 1; i <= Trend.Count(); ++i) {
+        const QPointF next(Trend.X(i) * sx, Trend.Row(i) * sy);
+        segments.append(QLineF(previous, next));
+        previous = next;
+    }
+    painter.drawLines(segments.constData(), int(segments.size()));
 }
 
 Zendar_Pult::Zendar_Pult(QWidget* parent)
