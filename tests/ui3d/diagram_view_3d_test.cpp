@@ -4,6 +4,7 @@
 #include "platform/forms/vector_shapes.h"
 #include "ui3d/forms/diagram_view_3d.h"
 #include <QCoreApplication>
+#include <QGraphicsScene>
 #include <gtest/gtest.h>
 
 namespace
@@ -322,4 +323,65 @@ TEST_F(Diagram_View_3D_Test, TheAxisFollowsThePetrolRangeOfTheNodes)
             EXPECT_NEAR(x + 10, node_x, 0.5) << text.toStdString();
         }
     }
+}
+
+// The controller's map is read again and again while the diagram is shown: a read that repeats what is shown keeps
+// the items and repaints nothing; the MAP points stay above a curve that is built anew.
+TEST_F(Diagram_View_3D_Test, ARepeatedMapReadKeepsTheItemsAndRepaintsNothing)
+{
+    Map.CLB_MAP_Count = 32;
+    Map.CLB_MAP_Gas[0] = 300;
+    Map.CLB_MAP_Petrol[0] = 350;
+    Map.CLB_MAP_Gas[1] = 400;
+    Map.CLB_MAP_Petrol[1] = 600;
+    Map.CLB_MAP_Gas[2] = 500;
+    emit View->Node_Circles[3]->Mouse_Enter(); // a selected node shows the frame to its neighbours
+    View->Map_Changed();
+    ASSERT_EQ(View->Frame_Lines.size(), 4u);
+    const auto gas = View->MAP_Gas_Points;
+    const auto joins = View->MAP_Gas_Lines;
+    const auto pairs = View->MAP_Pair_Lines;
+    const auto frame = View->Frame_Lines;
+
+    QGraphicsScene scene;
+    scene.addItem(&Area);
+    QList<QRectF> changed;
+    QObject::connect(&scene, &QGraphicsScene::changed, [&](const QList<QRectF>& rects) { changed += rects; });
+    auto settle = [] {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    };
+    settle();
+    changed.clear();
+    View->Map_Changed();
+    View->CLB_3D_Draw_Diagram(); // and a reply
+    settle();
+    EXPECT_TRUE(changed.isEmpty());
+    EXPECT_EQ(View->MAP_Gas_Points, gas);
+    EXPECT_EQ(View->MAP_Gas_Lines, joins);
+    EXPECT_EQ(View->MAP_Pair_Lines, pairs);
+    EXPECT_EQ(View->Frame_Lines, frame);
+
+    // A point that moved is drawn where it is now, and only the MAP items near it repaint.
+    Map.CLB_MAP_Gas[1] = 450;
+    View->Map_Changed();
+    settle();
+    EXPECT_EQ(View->MAP_Gas_Points, gas);
+    EXPECT_NEAR(gas[1]->pos().x() + 5, 535.0 / Map.CLB_Petrol_Range * 4500, 1e-9);
+    QRectF repainted;
+    for (const QRectF& r : changed)
+        repainted |= r;
+    EXPECT_FALSE(repainted.isEmpty());
+    EXPECT_LT(repainted.width(), 535.0 / 2);
+
+    // The other layout builds the curve again: the MAP points come back above its nodes.
+    Map.CLB_Set_Point_Layout(false);
+    Map.CLB_Set_Default_Map({});
+    View->Map_Changed();
+    const QList<QGraphicsItem*> order = Area.childItems();
+    ASSERT_FALSE(View->MAP_Gas_Points.empty());
+    const qsizetype first_point = order.indexOf(View->MAP_Gas_Points.front());
+    for (Vector_Circle* node : View->Node_Circles)
+        EXPECT_LT(order.indexOf(node), first_point);
+    scene.removeItem(&Area);
 }

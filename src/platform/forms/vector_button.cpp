@@ -14,24 +14,33 @@ Vector_Button::Vector_Button(QGraphicsItem* parent, const QString& name, const Q
 
 void Vector_Button::Set_Text(const QString& text)
 {
+    if (text == Text_)
+        return;
     Text_ = text;
     update();
 }
 
 void Vector_Button::Set_Font(const QFont& font)
 {
+    if (font == Font_)
+        return;
     Font_ = font;
     update();
 }
 
 void Vector_Button::Set_Text_Colour(const QColor& colour)
 {
+    if (colour == Text_Colour)
+        return;
     Text_Colour = colour;
     update();
 }
 
 void Vector_Button::Set_Pressed(bool pressed)
 {
+    // A pressed button of a group is the only one pressed there.
+    if (pressed == Pressed)
+        return;
     if (pressed && !Group_Name.isEmpty())
         Release_Group();
     Pressed = pressed;

@@ -30,6 +30,8 @@ Vector_Group_Box::Vector_Group_Box(QGraphicsItem* parent, const QString& name, c
 
 void Vector_Group_Box::Set_Text(const QString& text)
 {
+    if (text == Text_)
+        return;
     Text_ = text;
     update();
 }
@@ -55,12 +57,16 @@ void Vector_Group_Box::Paint(QPainter& painter)
 
 void Vector_Group_Box::Set_Font(const QFont& font)
 {
+    if (font == Font_)
+        return;
     Font_ = font;
     update();
 }
 
 void Vector_Group_Box::Set_Text_Colour(const QColor& colour)
 {
+    if (colour == Text_Colour)
+        return;
     Text_Colour = colour;
     update();
 }
@@ -74,6 +80,8 @@ Vector_Check_Box::Vector_Check_Box(QGraphicsItem* parent, const QString& name, c
 
 void Vector_Check_Box::Set_Text(const QString& text)
 {
+    if (text == Text_)
+        return;
     Text_ = text;
     update();
 }
@@ -89,24 +97,32 @@ void Vector_Check_Box::Set_Checked(bool on)
 
 void Vector_Check_Box::Set_Font(const QFont& font)
 {
+    if (font == Font_)
+        return;
     Font_ = font;
     update();
 }
 
 void Vector_Combo_Box::Set_Font(const QFont& font)
 {
+    if (font == Font_)
+        return;
     Font_ = font;
     update();
 }
 
 void Vector_Combo_Box::Set_Text_Colour(const QColor& colour)
 {
+    if (colour == Text_Colour)
+        return;
     Text_Colour = colour;
     update();
 }
 
 void Vector_Check_Box::Set_Text_Colour(const QColor& colour)
 {
+    if (colour == Text_Colour)
+        return;
     Text_Colour = colour;
     update();
 }
@@ -329,6 +345,7 @@ qreal Vector_Progress_Bar::Fraction() const
 
 void Vector_Progress_Bar::Set_Value(qreal value)
 {
+    // Callers set the range and then the value: the bar is drawn again even for the same value.
     Value = value;
     update();
 }

@@ -30,6 +30,8 @@ QString Vector_HUD_Window::Title() const
 
 void Vector_HUD_Window::Set_Fill(const Vector_Fill& fill)
 {
+    if (fill == Fill_)
+        return;
     Fill_ = fill;
     update();
 }
@@ -50,6 +52,8 @@ void Vector_HUD_Window::Set_Close_Button(bool on)
 
 void Vector_HUD_Window::Set_Size_Grip(bool on)
 {
+    if (on == Grip_On)
+        return;
     Grip_On = on;
     update();
 }

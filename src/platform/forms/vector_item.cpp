@@ -30,6 +30,8 @@ void Vector_Item::Set_Bounds(qreal x, qreal y, qreal width, qreal height)
 
 void Vector_Item::Set_Scale(qreal x, qreal y)
 {
+    if (x == Scale_X_ && y == Scale_Y_)
+        return;
     Scale_X_ = x;
     Scale_Y_ = y;
     Apply_Scale();
@@ -38,6 +40,13 @@ void Vector_Item::Set_Scale(qreal x, qreal y)
 void Vector_Item::Apply_Scale()
 {
     setTransform(QTransform::fromScale(Scale_X_, Scale_Y_));
+}
+
+void Vector_Item::Set_Rotation(qreal degrees)
+{
+    // The scene repaints the item's place on every turn, even one to the same angle.
+    if (degrees != rotation())
+        setRotation(degrees);
 }
 
 void Vector_Item::Set_Hit_Test(bool on)

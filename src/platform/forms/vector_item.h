@@ -30,7 +30,7 @@ public:
     qreal Scale_Y() const { return Scale_Y_; }
     void Set_Scale(qreal x, qreal y);
     // Degrees clockwise about the item's top-left corner.
-    void Set_Rotation(qreal degrees) { setRotation(degrees); }
+    void Set_Rotation(qreal degrees);
 
     bool Hit_Test() const { return Hit_Test_; }
     void Set_Hit_Test(bool on);

@@ -20,24 +20,32 @@ void Vector_Label::Set_Text(const QString& text)
 
 void Vector_Label::Set_Font(const QFont& font)
 {
+    if (font == Font_)
+        return;
     Font_ = font;
     update();
 }
 
 void Vector_Label::Set_Colour(const QColor& colour)
 {
+    if (colour == Colour_)
+        return;
     Colour_ = colour;
     update();
 }
 
 void Vector_Label::Set_Alignment(Qt::Alignment alignment)
 {
+    if (alignment == Alignment)
+        return;
     Alignment = alignment;
     update();
 }
 
 void Vector_Label::Set_Word_Wrap(bool on)
 {
+    if (on == Wrap)
+        return;
     Wrap = on;
     update();
 }

@@ -11,12 +11,16 @@ Vector_Filled_Shape::Vector_Filled_Shape(QGraphicsItem* parent, const QString& n
 
 void Vector_Filled_Shape::Set_Fill(const QColor& fill)
 {
+    if (fill == Fill_)
+        return;
     Fill_ = fill;
     update();
 }
 
 void Vector_Filled_Shape::Set_Stroke(const QColor& stroke, qreal thickness)
 {
+    if (stroke == Stroke_ && thickness == Thickness)
+        return;
     Stroke_ = stroke;
     Thickness = thickness;
     update();
@@ -40,6 +44,8 @@ Vector_Rectangle::Vector_Rectangle(QGraphicsItem* parent, const QString& name)
 
 void Vector_Rectangle::Set_Corner_Radius(qreal radius)
 {
+    if (radius == Radius)
+        return;
     Radius = radius;
     update();
 }
@@ -76,6 +82,8 @@ void Vector_Line::Place_Pivot()
 
 void Vector_Line::Set_Stroke(const QColor& stroke, qreal thickness)
 {
+    if (stroke == Stroke_ && thickness == Thickness_)
+        return;
     Stroke_ = stroke;
     Thickness_ = thickness;
     update();
@@ -113,6 +121,8 @@ Vector_Callout::Vector_Callout(QGraphicsItem* parent, const QString& name)
 
 void Vector_Callout::Set_Stroke(const QColor& stroke, qreal thickness)
 {
+    if (stroke == Stroke_ && thickness == Thickness)
+        return;
     Stroke_ = stroke;
     Thickness = thickness;
     update();
@@ -120,6 +130,8 @@ void Vector_Callout::Set_Stroke(const QColor& stroke, qreal thickness)
 
 void Vector_Callout::Set_Corner_Radii(qreal x, qreal y)
 {
+    if (x == Radius_X && y == Radius_Y)
+        return;
     Radius_X = x;
     Radius_Y = y;
     update();

@@ -126,6 +126,7 @@ void Diagram_View_3D::Build_Scales()
 
 void Diagram_View_3D::Build_Nodes()
 {
+    ++Curve_Builds;
     Built_Nodes = Nodes();
     for (int i = 0; i + 1 < Built_Nodes; ++i) {
         auto* s = new Vector_Line(&Diagram, QStringLiteral("Line_CLB_3D_Segment"));
@@ -200,6 +201,7 @@ void Diagram_View_3D::Create_Corrected_Curve()
 {
     if (!Corrected_Circles.empty())
         return;
+    ++Curve_Builds;
     for (int i = 0; i + 1 < Built_Nodes; ++i) {
         auto* s = new Vector_Line(&Diagram, QStringLiteral("Line_CLB_3D_ReCalc"));
         s->Set_Stroke(Colour("Color_3D_Diagram_ReCalc"), 2);
@@ -285,13 +287,17 @@ void Diagram_View_3D::CLB_3D_Positions_To_Values()
 
 void Diagram_View_3D::CLB_3D_Redraw_Diagram()
 {
-    Free_MAP_Points();
     CLB_3D_Layout_Diagram_Curve();
+    // The MAP points lie above the curve: a curve built anew since they were takes them down and up again. Else
+    // they stay and only move, as each read of the map repeats what they show.
+    if (Curve_Builds != MAP_Points_Over)
+        Free_MAP_Points();
     CLB_3D_Draw_Diagram();
 }
 
 void Diagram_View_3D::Free_MAP_Points()
 {
+    MAP_Points_Over = Curve_Builds;
     Free_All(MAP_Gas_Points);
     Free_All(MAP_Petrol_Points);
     Free_All(MAP_Gas_Lines);
@@ -314,12 +320,13 @@ void Diagram_View_3D::CLB_3D_Draw_Diagram()
     for (int i = 0; i < n; ++i)
         Node_Circles[size_t(i)]->Set_Fill(
             Colour(Selection.Fixed_Flag && Selection.Fixed == i ? "Color_3D_Diagram_Fixed" : "Color_3D_Diagram"));
-    Hide_Neighbour_Frame();
-    if (Selection.Selected >= 0 && Selection.Selected < n) {
+    const bool framed = Selection.Selected > 0 && Selection.Selected < n - 1;
+    if (Selection.Selected >= 0 && Selection.Selected < n)
         Node_Circles[size_t(Selection.Selected)]->Set_Fill(Colour("Color_3D_Diagram_Marked"));
-        if (Selection.Selected > 0 && Selection.Selected < n - 1)
-            Show_Neighbour_Frame();
-    }
+    if (framed)
+        Show_Neighbour_Frame();
+    else
+        Hide_Neighbour_Frame();
     for (int i : Selection.Idle_Nodes())
         if (i >= 0 && i < n)
             Node_Circles[size_t(i)]->Set_Fill(Colour("Color_3D_Diagram_Idle"));
@@ -376,7 +383,7 @@ void Diagram_View_3D::Draw_MAP_Points()
     }
     auto points = [&](const std::array<int, CLB_MAP_Max>& values, int count, std::vector<Vector_Circle*>& circles,
                       std::vector<Vector_Line*>& joins, const char* colour, const char* name) {
-        if (count != int(circles.size())) {
+        if (count != int(circles.size()) || int(joins.size()) != (lines ? std::max(count - 1, 0) : 0)) {
             Free_All(circles);
             Free_All(joins);
             for (int i = 0; i < count; ++i) {
@@ -587,19 +594,25 @@ void Diagram_View_3D::Show_Neighbour_Frame()
     const double x0 = Node_Circles[size_t(s - 1)]->pos().x() + Node_Size / 2;
     const double x1 = Node_Circles[size_t(s + 1)]->pos().x() + Node_Size / 2;
     const QColor c = Colour("Color_3D_Diagram_Marked");
+    // Two sides and then the top and the bottom; a frame already shown only moves.
+    if (Frame_Lines.empty()) {
+        for (int i = 0; i < 4; ++i) {
+            auto* l = new Vector_Line(&Diagram, QStringLiteral("Line_CLB_3D_Frame"),
+                i < 2 ? Vector_Line::Type::Vertical : Vector_Line::Type::Horizontal);
+            l->Set_Hit_Test(false);
+            Frame_Lines.push_back(l);
+        }
+    }
+    int i = 0;
     for (double x : { x0, x1 }) {
-        auto* l = new Vector_Line(&Diagram, QStringLiteral("Line_CLB_3D_Frame"), Vector_Line::Type::Vertical);
+        Vector_Line* l = Frame_Lines[size_t(i++)];
         l->Set_Bounds(x - 0.5, 0, 1, size.H);
         l->Set_Stroke(c, 1);
-        l->Set_Hit_Test(false);
-        Frame_Lines.push_back(l);
     }
     for (double y : { 0.5, size.H - 0.5 }) {
-        auto* l = new Vector_Line(&Diagram, QStringLiteral("Line_CLB_3D_Frame"));
+        Vector_Line* l = Frame_Lines[size_t(i++)];
         l->Set_Ends({ x0, y }, { x1, y });
         l->Set_Stroke(c, 1);
-        l->Set_Hit_Test(false);
-        Frame_Lines.push_back(l);
     }
 }
 

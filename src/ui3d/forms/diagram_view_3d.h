@@ -178,6 +178,9 @@ private:
     Vector_Panel* Message = nullptr;
     QString Position_Line;
     int Built_Nodes = 0;
+    // Counts the builds of the curve's items, and the count the MAP points were last built over.
+    int Curve_Builds = 0;
+    int MAP_Points_Over = -1;
     QElapsedTimer Clock;
     std::array<int, Diagram_Nodes_Max> Corrected {};
 };

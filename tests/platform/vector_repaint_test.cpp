@@ -1,0 +1,161 @@
+// What a vector window repaints when its items change: a live value costs the place of the item that shows it,
+// and a value written again unchanged costs nothing.
+#include "platform/forms/vector_button.h"
+#include "platform/forms/vector_controls.h"
+#include "platform/forms/vector_label.h"
+#include "platform/forms/vector_shapes.h"
+#include "platform/forms/vector_window.h"
+#include "test_support.h"
+#include <QCoreApplication>
+#include <QPaintEvent>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+// Collects the regions the window's surface is painted in.
+class Paint_Recorder : public QObject
+{
+public:
+    explicit Paint_Recorder(QWidget& surface) { surface.installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            Painted += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+    QRegion Painted;
+};
+
+// Everything posted so far (the scene's dirty items, the view's update request, the paint) is handled; no timer
+// is involved, so this is the whole of what a change causes.
+void Settle()
+{
+    for (int i = 0; i < 4; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
+// A shown window with one item of each kind that shows live values, at the window's design size (no scaling).
+struct Repaint_Fixture : ::testing::Test {
+    Repaint_Fixture()
+    {
+        Vector_Layout& layout = Window.Layout();
+        Label = new Vector_Label(&layout, QStringLiteral("Label_Value"), QStringLiteral("12.5"));
+        Label->Set_Bounds(10, 10, 80, 20);
+        Circle = new Vector_Circle(&layout, QStringLiteral("Circle_Mark"));
+        Circle->Set_Bounds(150, 60, 14, 14);
+        Circle->Set_Fill(Qt::red);
+        Line = new Vector_Line(&layout, QStringLiteral("Line_Join"));
+        Line->Set_Ends({ 20, 120 }, { 120, 90 });
+        Line->Set_Stroke(Qt::yellow, 2);
+        Rectangle = new Vector_Rectangle(&layout, QStringLiteral("Rectangle_Bar"));
+        Rectangle->Set_Bounds(180, 110, 60, 8);
+        Button = new Vector_Button(&layout, QStringLiteral("Button_Set"), QStringLiteral("S"));
+        Button->Set_Bounds(200, 10, 40, 18);
+        Check = new Vector_Check_Box(&layout, QStringLiteral("CheckBox_View"), QStringLiteral("View"));
+        Check->Set_Bounds(10, 40, 100, 16);
+        Bar = new Vector_Progress_Bar(&layout, QStringLiteral("ProgressBar_Level"));
+        Bar->Set_Bounds(10, 140, 100, 10);
+        Recorder = std::make_unique<Paint_Recorder>(*Window.viewport());
+        Window.show();
+        // The first paint of the whole window, whenever the platform asks for it.
+        EXPECT_TRUE(test_support::Wait_Until([this] { return Recorder->Painted.contains(Window.viewport()->rect()); }));
+        // The view's first update after the show repaints it whole once more.
+        Window.HUD().Set_Title(QStringLiteral("Repaint"));
+        Settle();
+    }
+    // The region painted because of the action alone.
+    QRegion Painted_By(const std::function<void()>& action)
+    {
+        Settle();
+        Recorder->Painted = {};
+        action();
+        Settle();
+        return Recorder->Painted;
+    }
+    QRect Place_Of(const Vector_Item& item) const { return item.mapRectToScene(item.boundingRect()).toAlignedRect(); }
+
+    Vector_Window Window { QStringLiteral("Repaint"), QSize(300, 200), QRectF(10, 30, 280, 160) };
+    Vector_Label* Label = nullptr;
+    Vector_Circle* Circle = nullptr;
+    Vector_Line* Line = nullptr;
+    Vector_Rectangle* Rectangle = nullptr;
+    Vector_Button* Button = nullptr;
+    Vector_Check_Box* Check = nullptr;
+    Vector_Progress_Bar* Bar = nullptr;
+    std::unique_ptr<Paint_Recorder> Recorder;
+};
+
+} // namespace
+
+// A reply writes every value again; most of them are what is shown already.
+TEST_F(Repaint_Fixture, ValuesWrittenAgainRepaintNothing)
+{
+    const std::pair<const char*, std::function<void()>> writes[] = {
+        { "label text", [&] { Label->Set_Text(Label->Text()); } },
+        { "label font", [&] { Label->Set_Font(Label->Font()); } },
+        { "label colour", [&] { Label->Set_Colour(Label->Colour()); } },
+        { "label alignment", [&] { Label->Set_Alignment(Qt::AlignLeft | Qt::AlignVCenter); } },
+        { "label wrap", [&] { Label->Set_Word_Wrap(false); } },
+        { "circle fill", [&] { Circle->Set_Fill(Qt::red); } },
+        { "circle place", [&] { Circle->Set_Bounds(150, 60, 14, 14); } },
+        { "circle outline", [&] { Circle->Set_Stroke(Circle->Stroke(), 1.0); } },
+        { "line ends",
+            [&] {
+                Line->Set_Ends({ 20, 120 }, { 120, 90 });
+            } },
+        { "line stroke", [&] { Line->Set_Stroke(Qt::yellow, 2); } },
+        { "rectangle corners", [&] { Rectangle->Set_Corner_Radius(0); } },
+        { "button text", [&] { Button->Set_Text(QStringLiteral("S")); } },
+        { "button colour", [&] { Button->Set_Text_Colour(Button->Text_Colour_Of()); } },
+        { "button state", [&] { Button->Set_Pressed(false); } },
+        { "check box text", [&] { Check->Set_Text(QStringLiteral("View")); } },
+        { "check box font", [&] { Check->Set_Font(Check->Font()); } },
+        { "layout scale", [&] { Window.Layout().Set_Scale(1, 1); } },
+    };
+    for (const auto& [what, write] : writes)
+        EXPECT_TRUE(Painted_By(write).isEmpty()) << what;
+}
+
+TEST_F(Repaint_Fixture, ANewValueRepaintsOnlyItsItem)
+{
+    const std::pair<Vector_Item*, std::function<void()>> changes[] = {
+        { Label, [&] { Label->Set_Text(QStringLiteral("13.0")); } },
+        { Label, [&] { Label->Set_Colour(Qt::cyan); } },
+        { Circle, [&] { Circle->Set_Fill(Qt::green); } },
+        { Line, [&] { Line->Set_Stroke(Qt::magenta, 2); } },
+        { Rectangle, [&] { Rectangle->Set_Fill(Qt::blue); } },
+        { Button, [&] { Button->Set_Pressed(true); } },
+        { Bar, [&] { Bar->Set_Value(50); } },
+    };
+    for (const auto& [item, change] : changes) {
+        const QRegion painted = Painted_By(change);
+        EXPECT_FALSE(painted.isEmpty()) << item->objectName().toStdString();
+        // The view adds a margin of two pixels for antialiasing.
+        EXPECT_TRUE(Place_Of(*item).adjusted(-3, -3, 3, 3).contains(painted.boundingRect()))
+            << item->objectName().toStdString();
+    }
+    // A moved mark repaints where it was and where it is, nothing between.
+    const QRect before = Place_Of(*Circle);
+    const QRegion painted = Painted_By([&] { Circle->Set_Position({ 20, 60 }); });
+    const QRect after = Place_Of(*Circle);
+    EXPECT_TRUE(painted.intersects(before));
+    EXPECT_TRUE(painted.intersects(after));
+    EXPECT_FALSE(painted.contains(QPoint((before.center().x() + after.center().x()) / 2, before.center().y())));
+}
+
+// A hidden window paints nothing, however often its values change.
+TEST_F(Repaint_Fixture, AHiddenWindowPaintsNothing)
+{
+    Window.hide();
+    const QRegion painted = Painted_By([&] {
+        for (int i = 0; i < 5; ++i) {
+            Label->Set_Text(QString::number(i));
+            Circle->Set_Position({ 20.0 + i, 60 });
+        }
+    });
+    EXPECT_TRUE(painted.isEmpty());
+}
