@@ -4,7 +4,8 @@ against its own controller emulator, lets them connect, shows a chosen page or w
 CPU share (user + system time over the interval), CPU time per reply and resident memory.
 
     tools/screen_cost.py [--size 1366x768] [--pace full|9600|<ms>] [--seconds 30] [--page Calibration]
-                         [--sorvik-keys KEYS] [--zendar-keys KEYS] [--build build/release]
+                         [--sorvik-keys KEYS] [--zendar-keys KEYS] [--sorvik-setting LINE ...]
+                         [--build build/release]
 
 Build the programs and the emulator first, preferably as Release:
     cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release
@@ -228,6 +229,8 @@ def main():
     parser.add_argument("--page", default="General", help="ViretoGAS page: " + ", ".join(PAGES))
     parser.add_argument("--sorvik-keys", default="", help="xdotool keys sent to Sorvik's largest window")
     parser.add_argument("--zendar-keys", default="", help="xdotool keys sent to Zendar's largest window")
+    parser.add_argument("--sorvik-setting", action="append", default=[],
+        help="a further line of Sorvik's settings file, e.g. \"Form_3D_OSC_Flag True {}\" opens the oscilloscope")
     parser.add_argument("--programs", default=",".join(PROGRAMS), help="which programs (default all three)")
     parser.add_argument("--display", type=int, default=164, help="first display number (default 164)")
     parser.add_argument("--shot", default="", help="folder for a screenshot of each display after the interval")
@@ -247,7 +250,8 @@ def main():
     runs = []
     try:
         for i, program in enumerate(programs):
-            runs.append(Run(program, f":{args.display + i}", args))
+            settings = args.sorvik_setting if program == "Sorvik" else ()
+            runs.append(Run(program, f":{args.display + i}", args, settings=settings))
         time.sleep(args.settle)
         for r in runs:
             r.keys(keys[r.program])

@@ -2,6 +2,7 @@
 // and a value written again unchanged costs nothing.
 #include "platform/forms/vector_button.h"
 #include "platform/forms/vector_controls.h"
+#include "platform/forms/vector_hud.h"
 #include "platform/forms/vector_label.h"
 #include "platform/forms/vector_shapes.h"
 #include "platform/forms/vector_window.h"
@@ -158,4 +159,125 @@ TEST_F(Repaint_Fixture, AHiddenWindowPaintsNothing)
         }
     });
     EXPECT_TRUE(painted.isEmpty());
+}
+
+namespace
+{
+
+// A window whose body and panels may go into the background layer, with values on them and a label drawn before a
+// panel that it overlaps (that panel must stay out of the layer).
+struct Layer_Fixture : ::testing::Test {
+    Layer_Fixture()
+    {
+        Vector_Fill fill;
+        fill.Style = Vector_Brush_Style::Gradient;
+        fill.Gradient = { QColor(20, 40, 90, 210), QColor(10, 10, 30, 230) };
+        Window.HUD().Set_Fill(fill);
+        Window.HUD().Set_Title(QStringLiteral("Layer"));
+        Window.HUD().Set_Size_Grip(true);
+        Vector_Layout& layout = Window.Layout();
+        Early = new Vector_Label(&layout, QStringLiteral("Label_Early"), QStringLiteral("over the second panel"));
+        Early->Set_Bounds(120, 70, 150, 20);
+        First = new Vector_Panel(&layout, QStringLiteral("HudPanel_First"));
+        First->Set_Bounds(4, 4, 100, 120);
+        Value = new Vector_Label(First, QStringLiteral("Label_Value"), QStringLiteral("12.5"));
+        Value->Set_Bounds(6, 6, 80, 20);
+        Value->Set_Colour(Qt::yellow);
+        Mark = new Vector_Circle(First, QStringLiteral("Circle_Mark"));
+        Mark->Set_Bounds(30, 60, 14, 14);
+        Mark->Set_Fill(QColor(255, 0, 0, 200));
+        Second = new Vector_Panel(&layout, QStringLiteral("HudPanel_Second"));
+        Second->Set_Bounds(110, 60, 160, 90);
+        Window.show();
+    }
+    // The window as its own repaint draws it, with the layer on or off.
+    QImage Painted(bool layer)
+    {
+        Window.Set_Background_Layer(layer);
+        QImage image(Window.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        Window.viewport()->render(&image, {}, {}, QWidget::DrawChildren);
+        return image;
+    }
+
+    Vector_Window Window { QStringLiteral("Layer"), QSize(300, 200), QRectF(10, 30, 280, 160) };
+    Vector_Label* Early = nullptr;
+    Vector_Panel* First = nullptr;
+    Vector_Label* Value = nullptr;
+    Vector_Circle* Mark = nullptr;
+    Vector_Panel* Second = nullptr;
+};
+
+} // namespace
+
+// The layer copies what the body and the panels draw: every pixel is the one of drawing each item in turn, before
+// and after the window's look, a panel's place and the values change.
+TEST_F(Layer_Fixture, ALayeredRepaintHasThePixelsOfDrawingEachItem)
+{
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        { "as built", [] {} },
+        { "a value", [&] { Value->Set_Text(QStringLiteral("13.75")); } },
+        { "a moved mark",
+            [&] {
+                Mark->Set_Position({ 50, 80 });
+            } },
+        { "another fill",
+            [&] {
+                Vector_Fill fill;
+                fill.Colour = QColor(60, 20, 20, 180);
+                Window.HUD().Set_Fill(fill);
+            } },
+        { "a moved panel",
+            [&] {
+                First->Set_Position({ 8, 10 });
+            } },
+        { "a scaled layout", [&] { Window.resize(420, 260); } },
+        { "the overlap gone",
+            [&] {
+                Early->Set_Position({ 120, 160 });
+            } },
+    };
+    for (const auto& [what, change] : changes) {
+        change();
+        const QImage plain = Painted(false);
+        const QImage layered = Painted(true);
+        EXPECT_EQ(layered, plain) << what;
+        EXPECT_TRUE(Window.HUD().In_Background_Layer) << what;
+        EXPECT_TRUE(First->In_Background_Layer) << what;
+    }
+    // The second panel joined the layer once the label drawn before it no longer reached into it.
+    EXPECT_TRUE(Second->In_Background_Layer);
+}
+
+TEST_F(Layer_Fixture, APanelOverlappedByWhatIsDrawnBeforeItDrawsItself)
+{
+    Painted(true);
+    EXPECT_TRUE(First->In_Background_Layer);
+    EXPECT_FALSE(Second->In_Background_Layer);
+    // Faded, a panel is drawn with its opacity: not from the layer.
+    First->setOpacity(0.5);
+    EXPECT_EQ(Painted(true), Painted(false));
+    Painted(true);
+    EXPECT_FALSE(First->In_Background_Layer);
+}
+
+// The layer is drawn once and kept while only values change; a new look draws it again.
+TEST_F(Layer_Fixture, TheLayerIsKeptUntilTheBackgroundChanges)
+{
+    Painted(true);
+    const int draws = Window.Background_Layer_Draws();
+    for (int i = 0; i < 5; ++i) {
+        Value->Set_Text(QString::number(i));
+        Mark->Set_Position({ 30.0 + i, 60 });
+        Painted(true);
+    }
+    EXPECT_EQ(Window.Background_Layer_Draws(), draws);
+    Window.HUD().Set_Size_Grip(false);
+    Painted(true);
+    EXPECT_EQ(Window.Background_Layer_Draws(), draws + 1);
+    // Hidden, the window lets its layer go; shown again, it draws it anew.
+    Window.hide();
+    Window.show();
+    Painted(true);
+    EXPECT_EQ(Window.Background_Layer_Draws(), draws + 2);
 }

@@ -33,6 +33,7 @@ void Vector_HUD_Window::Set_Fill(const Vector_Fill& fill)
     if (fill == Fill_)
         return;
     Fill_ = fill;
+    Look_Changed();
     update();
 }
 
@@ -55,6 +56,7 @@ void Vector_HUD_Window::Set_Size_Grip(bool on)
     if (on == Grip_On)
         return;
     Grip_On = on;
+    Look_Changed();
     update();
 }
 

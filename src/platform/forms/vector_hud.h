@@ -38,6 +38,7 @@ public:
     bool Has_Size_Grip() const { return Grip_On; }
     Vector_Button* Close_Button() const { return Close; }
     Vector_Label* Title_Label() const { return Title_; }
+    bool Plain_Background() const override { return true; }
 
 signals:
     void Close_Clicked();
@@ -71,6 +72,7 @@ class Vector_Panel : public Vector_Item
     Q_OBJECT
 public:
     explicit Vector_Panel(QGraphicsItem* parent = nullptr, const QString& name = {});
+    bool Plain_Background() const override { return true; }
 
 protected:
     void Paint(QPainter& painter) override;

@@ -91,8 +91,10 @@ bool Vector_Item::contains(const QPointF& point) const
     return Hit_Test_ && QRectF(QPointF(0, 0), Size_).contains(point);
 }
 
-void Vector_Item::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
+void Vector_Item::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget* widget)
 {
+    if (In_Background_Layer && widget)
+        return;
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing, true);
     if (!isEnabled() && Fades_When_Disabled())

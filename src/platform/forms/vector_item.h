@@ -46,6 +46,15 @@ public:
     bool contains(const QPointF& point) const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
+    // A plain background (a window's body, a panel): what it draws depends on its size and look alone and lies
+    // under everything drawn after it, so its window may keep it in a layer drawn once (Vector_Window).
+    virtual bool Plain_Background() const { return false; }
+    // Set by the window while its background layer holds this item: the window's own repaints skip it; any other
+    // rendering (a picture of the scene) still draws it.
+    bool In_Background_Layer = false;
+    // Counts the changes of what a plain background draws at the same size (a new fill).
+    quint64 Look_Version() const { return Look; }
+
 signals:
     void Mouse_Down(Qt::MouseButton button, QPointF position);
     void Mouse_Move(Qt::MouseButtons buttons, QPointF position);
@@ -68,6 +77,7 @@ protected:
     // labels and panels keep their look.
     virtual bool Fades_When_Disabled() const { return false; }
     bool Is_Hovered() const { return Hovered; }
+    void Look_Changed() { ++Look; }
 
 private:
     void Apply_Scale();
@@ -77,6 +87,7 @@ private:
     qreal Scale_Y_ = 1.0;
     bool Hit_Test_ = true;
     bool Hovered = false;
+    quint64 Look = 0;
 };
 
 // An invisible container: it places and scales its children and takes no clicks of its own.

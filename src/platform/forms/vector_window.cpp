@@ -1,7 +1,10 @@
 #include "platform/forms/vector_window.h"
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPaintEngine>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QStyleOptionGraphicsItem>
 #include <algorithm>
 
 namespace
@@ -35,6 +38,21 @@ public:
 private:
     QWidget& Widget;
 };
+
+// Where an item and everything on it may draw, in scene coordinates.
+QRectF Subtree_Rect(const QGraphicsItem& item)
+{
+    return item.sceneBoundingRect() | item.mapRectToScene(item.childrenBoundingRect());
+}
+
+// A plain background drawn as it stands: seen, not faded, not behind its parent, not clipped by its parent.
+bool Layer_Candidate(const Vector_Item& item)
+{
+    const QGraphicsItem* parent = item.parentItem();
+    return item.Plain_Background() && item.isVisible() && item.effectiveOpacity() == 1.0
+        && !(item.flags() & QGraphicsItem::ItemStacksBehindParent)
+        && !(parent && (parent->flags() & QGraphicsItem::ItemClipsChildrenToShape));
+}
 
 } // namespace
 
@@ -178,6 +196,126 @@ void Vector_Window::Resize_To(QPoint screen_position)
     QRect geometry = Placement_->Geometry();
     geometry.setSize((Resize_Start_Size + QSize(moved.x(), moved.y())).expandedTo(Smallest_Size));
     Placement_->Set_Geometry(geometry);
+}
+
+std::vector<Vector_Window::Layer_Entry> Vector_Window::Background_Entries() const
+{
+    std::vector<Layer_Entry> entries;
+    // The layer is copied pixel for pixel into the window: only while the view shows the scene unscaled.
+    if (!Layer_On || !viewportTransform().isIdentity() || devicePixelRatio() != 1 || !Layer_Candidate(*Hud))
+        return entries;
+    // The body is drawn first of all; a panel on the layout follows it into the layer when nothing drawn before
+    // the panel can reach into its place.
+    entries.push_back({ Hud, Hud->sceneTransform(), Hud->Size(), Hud->Look_Version() });
+    if (!Layout_->isVisible() || (Hud->flags() & QGraphicsItem::ItemClipsChildrenToShape))
+        return entries;
+    std::vector<QRectF> drawn;
+    for (QGraphicsItem* child : Hud->childItems()) {
+        if (child == Layout_)
+            break;
+        if (child->isVisible())
+            drawn.push_back(Subtree_Rect(*child));
+    }
+    for (QGraphicsItem* child : Layout_->childItems()) {
+        if (!child->isVisible())
+            continue;
+        auto* item = dynamic_cast<Vector_Item*>(child);
+        const QRectF place = child->sceneBoundingRect();
+        const bool clear
+            = std::none_of(drawn.begin(), drawn.end(), [&](const QRectF& r) { return r.intersects(place); });
+        if (item && clear && Layer_Candidate(*item)) {
+            entries.push_back({ item, item->sceneTransform(), item->Size(), item->Look_Version() });
+            if (!child->childItems().isEmpty())
+                drawn.push_back(child->mapRectToScene(child->childrenBoundingRect()));
+        } else {
+            drawn.push_back(Subtree_Rect(*child));
+        }
+    }
+    return entries;
+}
+
+void Vector_Window::Update_Background_Layer()
+{
+    std::vector<Layer_Entry> entries = Background_Entries();
+    const QSize size = viewport()->size();
+    if (entries != Layer_Items || (!entries.empty() && Layer.size() != size)) {
+        Layer_Items = std::move(entries);
+        Layer = QImage();
+        if (!Layer_Items.empty()) {
+            Layer = QImage(size, QImage::Format_ARGB32_Premultiplied);
+            Layer.fill(Qt::transparent);
+            QPainter painter(&Layer);
+            painter.setRenderHints(renderHints());
+            QStyleOptionGraphicsItem option;
+            for (const Layer_Entry& entry : Layer_Items) {
+                painter.setWorldTransform(entry.Transform);
+                option.exposedRect = entry.Item->boundingRect();
+                // No widget: the item draws itself whatever its mark says.
+                entry.Item->paint(&painter, &option, nullptr);
+            }
+            ++Layer_Draws;
+        }
+    }
+    Leave_Background_Layer();
+    for (const Layer_Entry& entry : Layer_Items) {
+        entry.Item->In_Background_Layer = true;
+        Layer_Marked.emplace_back(entry.Item);
+    }
+}
+
+void Vector_Window::Leave_Background_Layer()
+{
+    for (const QPointer<Vector_Item>& item : Layer_Marked)
+        if (item)
+            item->In_Background_Layer = false;
+    Layer_Marked.clear();
+}
+
+void Vector_Window::paintEvent(QPaintEvent* event)
+{
+    Exposed = event->region();
+    Update_Background_Layer();
+    QGraphicsView::paintEvent(event);
+}
+
+void Vector_Window::drawBackground(QPainter* painter, const QRectF& rect)
+{
+    QGraphicsView::drawBackground(painter, rect);
+    if (Layer_Marked.empty())
+        return;
+    // A copy is what drawing the items gives only on a surface of the layer's kind that starts clear where it is
+    // painted (a translucent window's repaint, a picture of the window); elsewhere the items draw themselves.
+    const QPaintEngine* engine = painter->paintEngine();
+    const QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
+    if (!device || device->devType() != QInternal::Image
+        || static_cast<const QImage*>(device)->format() != Layer.format() || !painter->deviceTransform().isIdentity()
+        || painter->compositionMode() != QPainter::CompositionMode_SourceOver || painter->opacity() != 1.0) {
+        Leave_Background_Layer();
+        return;
+    }
+    painter->save();
+    painter->setCompositionMode(QPainter::CompositionMode_Source);
+    // Rectangle by rectangle: a plain rectangle clip lets the painter copy rows instead of blending spans.
+    for (const QRect& r : Exposed) {
+        painter->setClipRect(r);
+        painter->drawImage(QPoint(0, 0), Layer);
+    }
+    painter->restore();
+}
+
+void Vector_Window::Set_Background_Layer(bool on)
+{
+    Layer_On = on;
+    viewport()->update();
+}
+
+void Vector_Window::hideEvent(QHideEvent* event)
+{
+    QGraphicsView::hideEvent(event);
+    // A hidden window keeps no picture of itself.
+    Leave_Background_Layer();
+    Layer_Items.clear();
+    Layer = QImage();
 }
 
 QImage Vector_Window::Render()

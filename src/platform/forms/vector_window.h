@@ -2,8 +2,11 @@
 #include "platform/forms/vector_hud.h"
 #include <QGraphicsView>
 #include <QImage>
+#include <QPointer>
+#include <QRegion>
 #include <functional>
 #include <memory>
+#include <vector>
 
 // Where a vector window sits on the screen and whether it stays on top. The window goes through this for every
 // move and resize, so that tests (the offscreen platform places nothing) drive and read it.
@@ -69,11 +72,33 @@ public:
     // dialog has the focus.
     bool Blocked_By_Modal() const;
 
+    // The background layer is on unless switched off: then every item draws itself on every repaint (tests compare
+    // the two). How many times the layer was drawn tells that it is kept across repaints.
+    void Set_Background_Layer(bool on);
+    int Background_Layer_Draws() const { return Layer_Draws; }
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void drawBackground(QPainter* painter, const QRectF& rect) override;
 
 private:
+    // The window's body and the panels on it that nothing drawn before them overlaps, drawn once into an image
+    // and copied into each repaint, so that a changed value repaints only its own item over them. The items are
+    // the same and drawn the same way, so the pixels are those of drawing them one by one.
+    struct Layer_Entry {
+        Vector_Item* Item;
+        QTransform Transform;
+        QSizeF Size;
+        quint64 Look;
+        bool operator==(const Layer_Entry&) const = default;
+    };
+    std::vector<Layer_Entry> Background_Entries() const;
+    void Update_Background_Layer();
+    void Leave_Background_Layer();
+
     void Fit_Scene();
     void Start_Move(QPoint screen_position);
     void Move_To(QPoint screen_position);
@@ -87,6 +112,12 @@ private:
     Vector_HUD_Window* Hud = nullptr;
     Vector_Layout* Layout_ = nullptr;
     std::unique_ptr<Vector_Window_Placement> Placement_;
+    std::vector<Layer_Entry> Layer_Items;
+    std::vector<QPointer<Vector_Item>> Layer_Marked;
+    QImage Layer;
+    QRegion Exposed;
+    int Layer_Draws = 0;
+    bool Layer_On = true;
     QPoint Grab_Offset;
     QPoint Resize_Start_Pointer;
     QSize Resize_Start_Size;

@@ -1,0 +1,97 @@
+// What one current-data reply costs each Sorvik window that shows live values: the program's reply work (every
+// live view refreshed, as the reply hook runs it) and the repaint of what changed in that window, as a translucent
+// window on an X display repaints it. The program is not connected; the values change from reply to reply as an
+// engine's do. Budget: 1 ms a reply for any window shown. The argument switches the window's background layer off
+// (0) or on (1, as the program runs).
+#include "offline_sorvik.h"
+#include "reply_paint.h"
+#include "ui3d/forms/diagram_view_3d.h"
+#include "ui3d/forms/form_3d_indic.h"
+#include "ui3d/forms/form_3d_map.h"
+#include "ui3d/forms/form_3d_tools.h"
+#include "ui3d/forms/form_clb_3d.h"
+#include <QApplication>
+#include <benchmark/benchmark.h>
+
+namespace
+{
+
+void Next_Reply(Live_State& live, int n)
+{
+    live.Valid = true;
+    live.Work_State = Work_State_Gas;
+    live.Engine_Speed = 800 + (n * 37) % 3000;
+    live.Average_Petrol_Time = 3000 + (n * 53) % 9000;
+    live.Average_Gas_Time = live.Average_Petrol_Time + 400 + n % 7;
+    live.Manifold_Pressure = 30 + n % 60;
+    live.Lambda_Input = (n * 13) % 90;
+    live.Power_Input = 1300 + n % 100;
+    for (size_t i = 0; i < live.Petrol_Time.size(); ++i)
+        live.Petrol_Time[i] = 2900 + (n * 31 + int(i) * 7) % 400;
+}
+
+Vector_Window* Window_Named(const char* class_name)
+{
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->inherits(class_name))
+            return qobject_cast<Vector_Window*>(widget);
+    return nullptr;
+}
+
+// The reply hook's work and the repaint of the named window; the counter is the area repainted per reply.
+void Reply_And_Paint(benchmark::State& state, const char* class_name, const std::function<void(Offline_Sorvik&)>& open)
+{
+    Offline_Sorvik f;
+    if (open)
+        open(f);
+    Vector_Window* window = Window_Named(class_name);
+    if (!window || !window->isVisible()) {
+        state.SkipWithError("the window is not shown");
+        return;
+    }
+    window->Set_Background_Layer(state.range(0) != 0);
+    Reply_Paint paint(*window);
+    int n = 0;
+    qint64 area = 0;
+    for (auto _ : state) {
+        Next_Reply(f.Context.Live, n++);
+        f.Program->Refresh_Live();
+        // Connected, the diagram is drawn with the live views.
+        f.Program->Diagram_3D->CLB_3D_Draw_Diagram();
+        area += paint.Paint();
+    }
+    state.counters["pixels"] = benchmark::Counter(double(area), benchmark::Counter::kAvgIterations);
+}
+
+void BM_Reply_Main_Window(benchmark::State& state)
+{
+    Reply_And_Paint(state, "TForm_CLB_3D", {});
+}
+BENCHMARK(BM_Reply_Main_Window)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_Reply_Indication_Window(benchmark::State& state)
+{
+    Reply_And_Paint(state, "TForm_3D_Indic", {});
+}
+BENCHMARK(BM_Reply_Indication_Window)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_Reply_Control_Window(benchmark::State& state)
+{
+    Reply_And_Paint(state, "TForm_3D_Tools", [](Offline_Sorvik& f) { f.Program->Form_3D_Tools->show(); });
+}
+BENCHMARK(BM_Reply_Control_Window)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_Reply_Map_Window(benchmark::State& state)
+{
+    Reply_And_Paint(state, "TForm_3D_MapRPM", [](Offline_Sorvik& f) { f.Program->Form_3D_MapRPM->Open_MapRPM_3D(); });
+}
+BENCHMARK(BM_Reply_Map_Window)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_Reply_Oscilloscope_Window(benchmark::State& state)
+{
+    Reply_And_Paint(
+        state, "TForm_3D_OSC", [](Offline_Sorvik& f) { f.Program->Show_Later_Window(QStringLiteral("TForm_3D_OSC")); });
+}
+BENCHMARK(BM_Reply_Oscilloscope_Window)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+} // namespace
