@@ -1,10 +1,9 @@
 #include "platform/forms/wrapped_label.h"
 #include <QApplication>
-#include <QWidget>
 #include <QFont>
+#include <QWidget>
 #include <functional>
 #include <gtest/gtest.h>
-
 
 TEST(Wrapped_Label, AnswersAsAPlainLabelAfterEveryChange)
 {
@@ -21,12 +20,14 @@ TEST(Wrapped_Label, AnswersAsAPlainLabelAfterEveryChange)
     };
     const std::pair<const char*, std::function<void(QLabel&)>> changes[] = {
         { "a text", [](QLabel& l) { l.setText(QStringLiteral("Lambda sensor voltage, narrow band")); } },
-        { "a longer text", [](QLabel& l) { l.setText(QStringLiteral("A much longer text that needs a few more lines")); } },
-        { "a larger font", [](QLabel& l) {
-             QFont f = l.font();
-             f.setPointSize(f.pointSize() + 6);
-             l.setFont(f);
-         } },
+        { "a longer text",
+            [](QLabel& l) { l.setText(QStringLiteral("A much longer text that needs a few more lines")); } },
+        { "a larger font",
+            [](QLabel& l) {
+                QFont f = l.font();
+                f.setPointSize(f.pointSize() + 6);
+                l.setFont(f);
+            } },
         { "a margin", [](QLabel& l) { l.setMargin(9); } },
         { "an indent", [](QLabel& l) { l.setIndent(20); } },
         { "contents margins", [](QLabel& l) { l.setContentsMargins(15, 3, 15, 3); } },

@@ -9,7 +9,8 @@ Wrapped_Label::Wrapped_Label(QWidget* parent)
 
 Wrapped_Label::Key Wrapped_Label::Current() const
 {
-    return Key { text(), font(), contentsMargins(), margin(), indent(), int(alignment()), int(textFormat()), wordWrap() };
+    return Key { text(), font(), contentsMargins(), margin(), indent(), int(alignment()), int(textFormat()),
+        wordWrap() };
 }
 
 int Wrapped_Label::heightForWidth(int width) const
