@@ -17,7 +17,7 @@ Temperature_Table::Temperature_Table(QString path, Temperature_Table_Listener* l
 {
 }
 
-bool Temperature_Table::Read(std::vector<int16_t>& entries, int limit)
+bool Temperature_Table::Read(std::vector<int16_t>& entries)
 {
     entries.clear();
     QFile file;
@@ -35,7 +35,7 @@ bool Temperature_Table::Read(std::vector<int16_t>& entries, int limit)
         if (Listener_)
             Listener_->Temperature_Table_Found();
     }
-    const QByteArray bytes = file.read(qint64(limit) * 2);
+    const QByteArray bytes = file.read(qint64(Table_Entries) * 2);
     const int count = int(bytes.size() / 2);
     entries.reserve(count);
     for (int i = 0; i < count; ++i) {
@@ -52,7 +52,7 @@ const std::vector<int16_t>* Temperature_Table::Entries()
     if (stamp && stamp == Cached_Stamp_ && Found_)
         return &Cached_;
     Cached_Stamp_.reset();
-    if (!Read(Cached_, Table_Entries))
+    if (!Read(Cached_))
         return nullptr;
     // A file changed while it was read is read again at the next conversion, and so is one written within the
     // last seconds: a file system's clock can give two quick writes the same time.

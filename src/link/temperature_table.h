@@ -52,7 +52,7 @@ public:
 
 private:
     // Reads the entries; reports a lost or returned table to the listener.
-    bool Read(std::vector<int16_t>& entries, int limit);
+    bool Read(std::vector<int16_t>& entries);
     // The whole table as the file now holds it; null without the file.
     const std::vector<int16_t>* Entries();
 

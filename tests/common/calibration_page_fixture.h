@@ -10,6 +10,17 @@
 #include <utility>
 #include <vector>
 
+// A fitter's drag on the calibration chart: the pointer hovers the point, presses, moves and lets go.
+inline void Drag_On_Chart(QWidget* chart, QPoint from, QPoint to)
+{
+    QMouseEvent hover(QEvent::MouseMove, from, chart->mapToGlobal(from), Qt::NoButton, {}, {});
+    QApplication::sendEvent(chart, &hover);
+    QTest::mousePress(chart, Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, to, chart->mapToGlobal(to), Qt::LeftButton, Qt::LeftButton, {});
+    QApplication::sendEvent(chart, &move);
+    QTest::mouseRelease(chart, Qt::LeftButton, {}, to);
+}
+
 // The program as the Calibration page sees it: a connected controller at firmware 3.00 with four cylinders;
 // what the page asks is recorded.
 struct Calibration_Page_Services_Fake : Calibration_Page_Services {
@@ -81,16 +92,7 @@ struct Calibration_Page_Fixture {
         return Page.Image_CLB->Pixel_Of(
             Map.CLB_Petrol_Points[std::size_t(point)], Map.CLB_Gas_Points[std::size_t(point)]);
     }
-    void Drag(QPoint from, QPoint to)
-    {
-        QWidget* chart = Page.Image_CLB;
-        QMouseEvent hover(QEvent::MouseMove, from, chart->mapToGlobal(from), Qt::NoButton, {}, {});
-        QApplication::sendEvent(chart, &hover);
-        QTest::mousePress(chart, Qt::LeftButton, {}, from);
-        QMouseEvent move(QEvent::MouseMove, to, chart->mapToGlobal(to), Qt::LeftButton, Qt::LeftButton, {});
-        QApplication::sendEvent(chart, &move);
-        QTest::mouseRelease(chart, Qt::LeftButton, {}, to);
-    }
+    void Drag(QPoint from, QPoint to) { Drag_On_Chart(Page.Image_CLB, from, to); }
 
     Calibration_Map_Class Map;
     Calibration_Page_Services_Fake Services;

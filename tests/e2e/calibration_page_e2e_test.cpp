@@ -1,4 +1,5 @@
 #include "calibration/forms/calibration_page.h"
+#include "calibration_page_fixture.h"
 #include "config/configuration.h"
 #include "config/forms/configuration_page.h"
 #include "config/settings.h"
@@ -80,12 +81,7 @@ TEST_F(Calibration_Page_E2E, APointMovedOnTheChartArrivesInTheController)
     chart->Redraw();
     const QPoint from = chart->Pixel_Of(map.CLB_Petrol_Points[4], map.CLB_Gas_Points[4]);
     const QPoint to = from + QPoint(0, -30);
-    QMouseEvent hover(QEvent::MouseMove, from, chart->mapToGlobal(from), Qt::NoButton, {}, {});
-    QApplication::sendEvent(chart, &hover);
-    QTest::mousePress(chart, Qt::LeftButton, {}, from);
-    QMouseEvent move(QEvent::MouseMove, to, chart->mapToGlobal(to), Qt::LeftButton, Qt::LeftButton, {});
-    QApplication::sendEvent(chart, &move);
-    QTest::mouseRelease(chart, Qt::LeftButton, {}, to);
+    Drag_On_Chart(chart, from, to);
     const int moved_gas = map.CLB_Gas_Points[4];
     ASSERT_GT(moved_gas, controller.State().Map[4].Gas + 1000);
 
