@@ -572,7 +572,7 @@ void TForm_Zendar::Build_Status_Bar(QWidget* parent)
     layout->addWidget(Panel_ProtokolStatus);
     layout->addWidget(Panel_PortStatus, 1);
     layout->addWidget(Panel_ConnectStatus);
-    layout->addWidget(Panel_ConnectStatus_PerCent);
+    layout->addWidget(new Value_Slot(Panel_ConnectStatus_PerCent));
     layout->addWidget(Panel_ProgramVersion);
     layout->addWidget(Panel_ProgramDate);
     layout->addWidget(Panel_WorkGasStatus);
