@@ -5,6 +5,7 @@
 #include "config/forms/cfg_editor_rows.h"
 #include "config/forms/cfg_page_layout.h"
 #include "config/injector_types.h"
+#include "config/non_default_marking.h"
 #include "config/option_lists.h"
 #include "config/text_utilities.h"
 #include "platform/forms/named_controls.h"
@@ -2219,36 +2220,14 @@ void Configuration_Page::Edit_RPM_Collector_Bands()
 namespace
 {
 // One marked value: its member, the controls it colours, the control whose enabled state stands for its
-// availability and the box that must be ticked for it to count; a default of its own where the page compares
-// another value than the member's default.
+// availability and the box that must be ticked for it to count. The value compared with is the member's marking
+// reference.
 struct Mark_Row {
     const char* Key;
     const char* Controls;
     const char* Enabled_By = "";
     const char* Ticked_By = "";
-    int (*Default)(const Configuration_Class& cfg, int firmware) = nullptr;
 };
-
-int LPG_20(const Configuration_Class& cfg, int)
-{
-    return cfg.LPG_on ? 20 : 0;
-}
-int TempGas_B(const Configuration_Class& cfg, int)
-{
-    return cfg.LPG_on ? 5 : 20;
-}
-int TempGas_S(const Configuration_Class& cfg, int)
-{
-    return cfg.LPG_on ? 10 : 20;
-}
-int Duty_Default(const Configuration_Class&, int firmware)
-{
-    return Injector_Another_Defaults(firmware).Duty;
-}
-int Period_Default(const Configuration_Class&, int firmware)
-{
-    return Injector_Another_Defaults(firmware).Period;
-}
 
 const Mark_Row Mark_Rows[] = {
     { "PG_Temper", "Edit_CFG_PG_Temper" },
@@ -2275,8 +2254,8 @@ const Mark_Row Mark_Rows[] = {
     { "RPM_Virtual", "CheckBox_CFG_RPM_Virtual" },
     { "Inject_Range", "Edit_CFG_Inject_Range" },
     { "Inject_Start", "Edit_CFG_Inject_Start", "UpDown_CFG_Inject_Start" },
-    { "Inject_Duty", "Edit_CFG_Inject_PWM_DutyCycle", "UpDown_CFG_Inject_PWM_DutyCycle", "", Duty_Default },
-    { "Inject_Period", "Edit_CFG_Inject_PWM_Freq", "UpDown_CFG_Inject_PWM_Freq", "", Period_Default },
+    { "Inject_Duty", "Edit_CFG_Inject_PWM_DutyCycle", "UpDown_CFG_Inject_PWM_DutyCycle" },
+    { "Inject_Period", "Edit_CFG_Inject_PWM_Freq", "UpDown_CFG_Inject_PWM_Freq" },
     { "Pressure_1_Bar", "Edit_CFG_Pressure_1_Bar" },
     { "Inject_Auto", "CheckBox_CFG_Inject_Auto" },
     { "Inject_AutoTempGas", "Edit_CFG_Inject_Auto" },
@@ -2295,18 +2274,18 @@ const Mark_Row Mark_Rows[] = {
     { "RPM_CollPress_1", "Edit_CFG_RPM_CollPress_1R Edit_CFG_RPM_CollPress_2L" },
     { "RPM_CollPress_2", "Edit_CFG_RPM_CollPress_2R Edit_CFG_RPM_CollPress_3L" },
     { "RPM_CollPress_3", "Edit_CFG_RPM_CollPress_3R Edit_CFG_RPM_CollPress_4R" },
-    { "Infl_CollPress_B0", "Edit_CFG_Infl_CollPress_B0", "", "", LPG_20 },
-    { "Infl_CollPress_B1", "Edit_CFG_Infl_CollPress_B1", "", "", LPG_20 },
-    { "Infl_CollPress_B2", "Edit_CFG_Infl_CollPress_B2", "", "", LPG_20 },
-    { "Infl_CollPress_B3", "Edit_CFG_Infl_CollPress_B3", "", "", LPG_20 },
-    { "Infl_CollPress_S0", "Edit_CFG_Infl_CollPress_S0", "", "", LPG_20 },
-    { "Infl_CollPress_S1", "Edit_CFG_Infl_CollPress_S1", "", "", LPG_20 },
-    { "Infl_CollPress_S2", "Edit_CFG_Infl_CollPress_S2", "", "", LPG_20 },
-    { "Infl_CollPress_S3", "Edit_CFG_Infl_CollPress_S3", "", "", LPG_20 },
+    { "Infl_CollPress_B0", "Edit_CFG_Infl_CollPress_B0" },
+    { "Infl_CollPress_B1", "Edit_CFG_Infl_CollPress_B1" },
+    { "Infl_CollPress_B2", "Edit_CFG_Infl_CollPress_B2" },
+    { "Infl_CollPress_B3", "Edit_CFG_Infl_CollPress_B3" },
+    { "Infl_CollPress_S0", "Edit_CFG_Infl_CollPress_S0" },
+    { "Infl_CollPress_S1", "Edit_CFG_Infl_CollPress_S1" },
+    { "Infl_CollPress_S2", "Edit_CFG_Infl_CollPress_S2" },
+    { "Infl_CollPress_S3", "Edit_CFG_Infl_CollPress_S3" },
     { "Infl_DiffPress_B", "Edit_CFG_Infl_DiffPress_B" },
     { "Infl_DiffPress_S", "Edit_CFG_Infl_DiffPress_S" },
-    { "Infl_TempGas_B", "Edit_CFG_Infl_TempGas_B", "", "", TempGas_B },
-    { "Infl_TempGas_S", "Edit_CFG_Infl_TempGas_S", "", "", TempGas_S },
+    { "Infl_TempGas_B", "Edit_CFG_Infl_TempGas_B" },
+    { "Infl_TempGas_S", "Edit_CFG_Infl_TempGas_S" },
     // Compared with its own default (50 with the power input, else 0), so that Default leaves it unmarked.
     { "Infl_Lambda", "Edit_CFG_Infl_Lambda" },
     { "GP_Link", "CheckBox_CFG_GP_Link" },
@@ -2356,7 +2335,6 @@ void Configuration_Page::CFG_Mark_Non_Defaults()
     if (!Config || Services->Skin_On())
         return;
     const Configuration_Class& cfg = *Config;
-    const int firmware = Services->Firmware_Version();
     const Default_Conditions conditions = Services->Defaults();
     for (const Mark_Row& row : Mark_Rows) {
         const Member_Descriptor* d = Find_Member(QLatin1String(row.Key));
@@ -2367,8 +2345,7 @@ void Configuration_Page::CFG_Mark_Non_Defaults()
         bool available = Own_Enabled(enabled_by);
         if (*row.Ticked_By)
             available = available && Checked(QLatin1String(row.Ticked_By));
-        const int def = row.Default ? row.Default(cfg, firmware) : Member_Default(*d, conditions, cfg);
-        const bool differs = available && Member_Int(cfg, *d) != def;
+        const bool differs = available && Differs_From_Factory(*d, conditions, cfg);
         for (const QString& name : names)
             Mark(Control(name), differs);
     }
@@ -2376,7 +2353,9 @@ void Configuration_Page::CFG_Mark_Non_Defaults()
     const bool high_available = Own_Enabled(QStringLiteral("Label_CFG_GP_Pressure_High"))
         && (Checked(QStringLiteral("CheckBox_CFG_GP_Pressure_High"))
             || !Own_Enabled(QStringLiteral("CheckBox_CFG_GP_Pressure_High")));
-    Mark(Control(QStringLiteral("Edit_CFG_GP_Pressure_High")), high_available && cfg.GP_Pressure_High != 30);
+    if (const Member_Descriptor* high = Find_Member(QStringLiteral("GP_Pressure_High")))
+        Mark(Control(QStringLiteral("Edit_CFG_GP_Pressure_High")),
+            high_available && Differs_From_Factory(*high, conditions, cfg));
 }
 
 // ------------------------------------------------------------------------------------------------------------
