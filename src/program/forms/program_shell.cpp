@@ -13,8 +13,8 @@
 #include "program/sibling_programs.h"
 #include <QCoreApplication>
 
-Program_Shell::Program_Shell(Program_Context& context, Program_Windows_Services& windows,
-    const QStringList& arguments, bool reads_first_argument)
+Program_Shell::Program_Shell(Program_Context& context, Program_Windows_Services& windows, const QStringList& arguments,
+    bool reads_first_argument)
     : Context(context)
     , Services(windows)
 {
@@ -119,7 +119,8 @@ void Program_Shell::Listen_For_Siblings(
     Listener = std::make_unique<Sibling_Listener>(class_name, std::move(close));
 }
 
-void Program_Shell::Open_Configured_Port(Link_Control& link, const Settings_Class& settings, Configured_Port_Rules rules)
+void Program_Shell::Open_Configured_Port(
+    Link_Control& link, const Settings_Class& settings, Configured_Port_Rules rules)
 {
     const QString port = QString::fromLocal8Bit(settings.Port_Name);
     if (rules.Search_First && settings.Search_Port) {
