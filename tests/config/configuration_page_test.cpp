@@ -1,3 +1,4 @@
+#include "config/cfg_page_editor.h"
 #include "config/cfg_page_rules.h"
 #include "config/config_members.h"
 #include "config/configuration.h"
@@ -211,6 +212,16 @@ TEST_F(Page_Fixture, MarkingFollowsTheGasTypeAndIsOffWithTheSkin)
     Cfg.PG_Temper = 50;
     Page.CFG_Mark_Non_Defaults();
     EXPECT_FALSE(Marked("Edit_CFG_PG_Temper"));
+}
+
+// The marking rule names the page's controls as data: each of them is a control of the page.
+TEST_F(Page_Fixture, EveryControlTheMarkingNamesIsOnThePage)
+{
+    const CFG_Control_States all { [](const QString&) { return true; }, [](const QString&) { return true; } };
+    const std::vector<CFG_Control_Mark> marks = CFG_Non_Default_Marks(Cfg, Services.Defaults(), all);
+    EXPECT_GT(marks.size(), 60u);
+    for (const CFG_Control_Mark& mark : marks)
+        EXPECT_NE(Page.Control(mark.Control), nullptr) << mark.Control.toStdString();
 }
 
 // ---- change handlers

@@ -1,3 +1,4 @@
+#include "config/config_members.h"
 #include "config/configuration.h"
 #include "config/option_lists.h"
 #include "ui3d/config_window/config_number_format.h"
@@ -294,6 +295,110 @@ TEST_F(Values_Fixture, FramesMarkValuesAwayFromTheFactory)
     values = Make_3D_CFG_Values(tools, In);
     EXPECT_EQ(Label(values, tools, 8), QStringLiteral("61"));
     EXPECT_EQ(Frame_Shown(values, tools, 8), true);
+}
+
+// Each framed element against the factory value it is compared with (firmware 450 has the power input; LPG).
+TEST_F(Values_Fixture, EveryFramedElementComparesWithItsFactoryValue)
+{
+    const struct {
+        uint8_t Id;
+        const char* Key;
+        int Factory;
+    } rows[] = {
+        { Element_RPM_AutoFilter, "RPM_AutoFilter", 1 },
+        { Element_RPM_Virtual, "RPM_Virtual", 0 },
+        { Element_PG_Temper, "PG_Temper", 30 },
+        { Element_PG_Pressure, "PG_Pressure", 6 },
+        { Element_PG_RPM, "PG_RPM", 600 },
+        { Element_PG_Time, "PG_Time", 20 },
+        { Element_PG_Delay, "PG_Delay", 5 },
+        { Element_PG_Preheating, "PG_Preheating", 1 },
+        { Element_PG_Preheating_ms, "PG_Preheating_ms", 10 },
+        { Element_PG_GAS_Hot_Engine, "PG_GAS_Hot_Engine", 0 },
+        { Element_PG_GAS_Accident, "PG_GAS_Accident", 1 },
+        { Element_GAS_Accident_Count, "GAS_Accident_Count", 0 },
+        { Element_GP_Buzzer, "GP_Buzzer", 1 },
+        { Element_GP_Pressure, "GP_Pressure", 5 },
+        { Element_GP_Pressure_High, "GP_Pressure_High", 30 },
+        { Element_GP_TempVap, "GP_TempVap", 20 },
+        { Element_GP_Time, "GP_Time", 10 },
+        { Element_GP_Link, "GP_Link", 0 },
+        { Element_GP_RPM_Temp, "GP_RPM_Temp", 0 },
+        { Element_GP_RPM_Petrol, "GP_RPM_Petrol", 5000 },
+        { Element_GP_RPM_Gas, "GP_RPM_Gas", 4500 },
+        { Element_GP_RPM_Petrol_Idle_ON, "GP_RPM_Petrol_Idle_ON", 0 },
+        { Element_GP_RPM_Petrol_Idle, "GP_RPM_Petrol_Idle", 900 },
+        { Element_GP_Cut_Off_Mode_Time_ON, "GP_Cut_Off_Mode_Time_ON", 0 },
+        { Element_GP_Cut_Off_Mode_Time, "GP_Cut_Off_Mode_Time", 20 },
+        { Element_Inject_Range, "Inject_Range", 32 },
+        { Element_Inject_Start, "Inject_Start", 5000 },
+        { Element_Inject_Accelerator, "Inject_Accelerator", 10 },
+        { Element_Inject_PMC, "Inject_PMC", 0 },
+        { Element_Inject_Auto, "Inject_Auto", 1 },
+        { Element_Inject_AutoTempGas, "Inject_AutoTempGas", 30 },
+        { Element_Inject_Corr, "Inject_Corr", 0 },
+        { Element_Inject_Corr_Count, "Inject_Corr_Count", 5 },
+        { Element_Inject_Corr_Factor, "Inject_Corr_Factor", 100 },
+        { Element_Petrol_Pass_ON, "Petrol_Pass_ON", 0 },
+        { Element_Petrol_Filter_ON, "Petrol_Filter_ON", 1 },
+        { Element_Petrol_Filter, "Petrol_Filter", 1200 },
+        { Element_Petrol_Filter_Factor, "Petrol_Filter_Factor", 50 },
+        { Element_MAZDA_ON_Inject, "MAZDA_ON_Inject", 0 },
+        { Element_MAZDA_Factor_Inject, "MAZDA_Factor_Inject", 100 },
+        { Element_Save_Map, "Save_Map", 1 },
+        { Element_Auto_Corr_Map, "Auto_Corr_MAP", 0 },
+        { Element_SaveMap_TempVap, "SaveMap_TempVap", 50 },
+        { Element_SaveMap_RPM_From, "SaveMap_RPM_From", 1500 },
+        { Element_SaveMap_RPM_To, "SaveMap_RPM_To", 3500 },
+        { Element_Level_Low, "Level_Low", 1 },
+        { Element_Pressure_1_Bar, "Pressure_1_Bar", 1315 },
+        { Element_Liambda_Sensor, "Liambda_Sensor", 1 },
+        { Element_Infl_DiffPress_S, "Infl_DiffPress_S", 50 },
+        { Element_Infl_DiffPress_B, "Infl_DiffPress_B", 30 },
+        { Element_Infl_TempGas_S, "Infl_TempGas_S", 10 },
+        { Element_Infl_TempGas_B, "Infl_TempGas_B", 5 },
+        { Element_Infl_Power, "Infl_Lambda", 50 },
+        { Element_Check_Sensor_Din, "Check_Sensors", 1 },
+        // The static button is checked while the flag is clear: its factory state is unchecked.
+        { Element_Check_Sensor_Stat, "Check_Sensors", 1 },
+        { Element_Sensor_OFF, "Sensor_OFF", 0 },
+        { Element_Enrichment_Petrol_ON, "Enrichment_Petrol_ON", 0 },
+        { Element_Enrichment_Petrol_RPM, "Enrichment_Petrol_RPM", 3000 },
+        { Element_Enrichment_Petrol_mls, "Enrichment_Petrol_mls", 150 },
+        { Element_ST_Block_Gas, "Service_Time_Block", 0 },
+        { Element_ST_Speed, "Service_Time_Speed", 25 },
+        { Element_GP_Pressure_High_ON, "GP_Pressure_High_ON", 1 },
+        { Element_BO_On, "Blow_Off_Mode_ON", 0 },
+        { Element_BO_Valve, "Blow_Off_Valve_ON", 0 },
+        { Element_BO_Full_Group, "Blow_Off_Full_Group_ON", 0 },
+        { Element_BO_Press_High, "Blow_Off_Press_High", 35 },
+        { Element_BO_Press_Low, "Blow_Off_Press_Low", 20 },
+        { Element_BO_Gas_Pulse, "Blow_Off_Gas_Pulse", 100 },
+        { Element_BO_Gas_Period, "Blow_Off_Gas_Period", 120 },
+        { Element_LANOS_ON_Inject, "LANOS_ON_Inject", 0 },
+        { Element_PG_Preheating_Temp, "PG_Preheating_Temp", 5 },
+    };
+    Cfg.LPG_on = true;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Key);
+        const Element_Table_3D page = Page_Of({ row.Id });
+        const Member_Descriptor* d = Find_Member(QLatin1String(row.Key));
+        ASSERT_NE(d, nullptr);
+        Set_Member_Int(Cfg, *d, row.Factory);
+        EXPECT_EQ(Frame_Shown(Make_3D_CFG_Values(page, In), page, row.Id), false);
+        // One step away in the stored value (a flag flipped) is marked.
+        Set_Member_Int(Cfg, *d, d->Kind == Member_Kind::Flag ? 1 - row.Factory : row.Factory + 1);
+        EXPECT_EQ(Frame_Shown(Make_3D_CFG_Values(page, In), page, row.Id), true);
+        Set_Member_Int(Cfg, *d, row.Factory);
+    }
+
+    // Without a controller there is no power input: the power influence's factory value is then 0, as Default sets.
+    const Element_Table_3D power = Page_Of({ Element_Infl_Power });
+    In.Firmware_Version = 0;
+    Cfg.Infl_Lambda = 0;
+    EXPECT_EQ(Frame_Shown(Make_3D_CFG_Values(power, In), power, Element_Infl_Power), false);
+    Cfg.Infl_Lambda = 50;
+    EXPECT_EQ(Frame_Shown(Make_3D_CFG_Values(power, In), power, Element_Infl_Power), true);
 }
 
 TEST_F(Values_Fixture, ChecksRadiosCombosAndTracksFollowTheConfiguration)

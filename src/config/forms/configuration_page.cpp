@@ -1,7 +1,9 @@
 #include "config/forms/configuration_page.h"
+#include "config/cfg_page_editor.h"
 #include "config/config_members.h"
 #include "config/configuration.h"
 #include "config/default_question.h"
+#include "config/forms/cfg_client_panel.h"
 #include "config/forms/cfg_editor_rows.h"
 #include "config/forms/cfg_page_layout.h"
 #include "config/injector_types.h"
@@ -36,53 +38,6 @@ constexpr int List_Design_Height = 450;
 // The space between the rows of a group, and how much more a short group may take on a large area.
 constexpr int Group_Row_Spacing = 3;
 constexpr int Group_Row_Spread = 13;
-
-const QStringList Client_Edits = {
-    QStringLiteral("Edit_CFG_User_Find"),
-    QStringLiteral("Edit_Car_Num"),
-    QStringLiteral("Edit_Car_Model"),
-    QStringLiteral("Edit_Car_Engine"),
-    QStringLiteral("Edit_Car_Jet"),
-    QStringLiteral("Edit_Date_Mounting_set"),
-    QStringLiteral("Edit_User_Name"),
-    QStringLiteral("Edit_User_Phone"),
-    QStringLiteral("Edit_User_Address"),
-    QStringLiteral("Edit_User_eMail"),
-    QStringLiteral("Memo_Car_Comments"),
-};
-
-// Client fields, the configuration text each one edits, and where Enter/Down and Up move the focus.
-struct Client_Field {
-    const char* Edit;
-    QString Configuration_Class::*Field;
-    const char* Next;
-    const char* Previous;
-};
-const Client_Field Client_Fields[] = {
-    { "Edit_Car_Num", nullptr, "Edit_Car_Model", "" },
-    { "Edit_Car_Model", &Configuration_Class::Car_Model, "Edit_Car_Engine", "Edit_Car_Num" },
-    { "Edit_Car_Engine", &Configuration_Class::Car_Engine, "Edit_Car_Jet", "Edit_Car_Model" },
-    { "Edit_Car_Jet", &Configuration_Class::Car_Jet, "Edit_Date_Mounting_set", "Edit_Car_Engine" },
-    { "Edit_Date_Mounting_set", &Configuration_Class::Date_Mounting, "", "Edit_Car_Jet" },
-    { "Edit_User_Name", &Configuration_Class::User_Name, "Edit_User_Phone", "" },
-    { "Edit_User_Phone", &Configuration_Class::User_Phone, "Edit_User_Address", "Edit_User_Name" },
-    { "Edit_User_Address", &Configuration_Class::User_Address, "Edit_User_eMail", "Edit_User_Phone" },
-    { "Edit_User_eMail", &Configuration_Class::User_eMail, "", "Edit_User_Address" },
-};
-
-const Client_Field* Client_Field_Of(const QString& name)
-{
-    for (const auto& f : Client_Fields)
-        if (name == QLatin1String(f.Edit))
-            return &f;
-    return nullptr;
-}
-
-// Labels and editors of the client data, enabled only while a car number is entered.
-const char* const Client_Enabled_Controls[] = { "Label_Car_Model", "Edit_Car_Model", "Label_Car_Engine",
-    "Edit_Car_Engine", "Label_Car_Jet", "Edit_Car_Jet", "Label_Date_Save", "Label_Date_Save_set", "Label_Date_Mounting",
-    "Edit_Date_Mounting_set", "Label_User_Name", "Edit_User_Name", "Label_User_Phone", "Edit_User_Phone",
-    "Label_User_Address", "Edit_User_Address", "Label_User_eMail", "Edit_User_eMail", "Memo_Car_Comments" };
 
 // The timing editors that an injector picture covers.
 const char* const Inject_Timing_Editors[]
@@ -237,34 +192,6 @@ QWidget* Make_Control(const QString& name, QWidget* parent, bool value_edit_row)
     return w;
 }
 
-QColor Label_State_Colour(Car_File_Operations::State::Colour c)
-{
-    switch (c) {
-    case Car_File_Operations::State::Green:
-        return QColor(0, 0x80, 0);
-    case Car_File_Operations::State::Red:
-        return Qt::red;
-    case Car_File_Operations::State::Blue:
-        return Qt::blue;
-    default:
-        return Qt::black;
-    }
-}
-
-QString Comments_To_Stored(QString text)
-{
-    text.replace(QLatin1Char('\r'), QChar(0x1D));
-    text.replace(QLatin1Char('\n'), QChar(0x1A));
-    return text;
-}
-
-QString Comments_From_Stored(QString text)
-{
-    text.replace(QChar(0x1D), QLatin1Char('\r'));
-    text.replace(QChar(0x1A), QLatin1Char('\n'));
-    text.remove(QLatin1Char('\r'));
-    return text;
-}
 } // namespace
 
 // ------------------------------------------------------------------------------------------------------------
@@ -311,6 +238,9 @@ Configuration_Page::Configuration_Page(Program_Variant program, QWidget* parent)
     Build_Options_List();
     Build_Groups();
     Build_Bottom();
+    Client_Panel = new CFG_Client_Panel(
+        *this, [this](const QString& name) { return Control(name); }, *Label_Car_File);
+    Client_Panel->Attach(Config, Services);
     Connect_Handlers();
 
     Options.Set_Order(true);
@@ -650,29 +580,14 @@ void Configuration_Page::Connect_Handlers()
 
     connect(Button_CFG_Receiv, &QPushButton::clicked, this, &Configuration_Page::Button_CFG_ReceivClick);
     connect(Button_CFG_Transmitt, &QPushButton::clicked, this, &Configuration_Page::Button_CFG_TransmittClick);
-    connect(Button_CFG_Save, &QPushButton::clicked, this, &Configuration_Page::Button_CFG_SaveClick);
-    connect(Button_CFG_Load, &QPushButton::clicked, this, &Configuration_Page::Button_CFG_LoadClick);
+    connect(Button_CFG_Save, &QPushButton::clicked, Client_Panel, &CFG_Client_Panel::Button_CFG_SaveClick);
+    connect(Button_CFG_Load, &QPushButton::clicked, Client_Panel, &CFG_Client_Panel::Button_CFG_LoadClick);
     connect(Button_CFG_Default, &QPushButton::clicked, this, &Configuration_Page::Button_CFG_DefaultClick);
     Connect_Level_Handlers();
 
     // Car and owner data.
-    for (const auto& field : Client_Fields) {
-        auto* edit = Control_As<QLineEdit>(QLatin1String(field.Edit));
-        connect(edit, &QLineEdit::textEdited, this, [this, edit] { Client_Field_Changed(edit); });
-    }
-    auto* memo = Control_As<QPlainTextEdit>(QStringLiteral("Memo_Car_Comments"));
-    connect(memo, &QPlainTextEdit::textChanged, this, [this, memo] { Client_Field_Changed(memo); });
-    connect(Control_As<QPushButton>(QStringLiteral("Button_CFG_Clear_Comments")), &QPushButton::clicked, this, [this] {
-        Control_As<QPlainTextEdit>(QStringLiteral("Memo_Car_Comments"))->clear();
-        if (Config)
-            Config->Car_Comments.clear();
-    });
-    connect(Control_As<QPushButton>(QStringLiteral("Button_CFG_User_New")), &QPushButton::clicked, this, [this] {
-        if (Car_Files)
-            Car_Files->New_Client();
-        CFG_Show_Client_Data();
-        Control(QStringLiteral("Edit_Car_Num"))->setFocus();
-    });
+    Client_Panel->Connect();
+    Client_Panel->File_Loaded = [this] { CFG_Show(); };
     connect(Control_As<QPushButton>(QStringLiteral("Button_CFG_User_Find")), &QPushButton::toggled, this,
         [this](
             bool down) { Control(QStringLiteral("Edit_CFG_User_Find"))->setVisible(down && Options.Current() >= 16); });
@@ -690,6 +605,7 @@ void Configuration_Page::Attach(Configuration_Class& configuration, Configuratio
 {
     Config = &configuration;
     Services = &services;
+    Client_Panel->Attach(Config, Services);
     auto fill = [](QComboBox* combo, const QStringList& items) {
         const QSignalBlocker block(combo);
         combo->clear();
@@ -1151,7 +1067,7 @@ bool Configuration_Page::eventFilter(QObject* watched, QEvent* event)
     }
     case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (const Client_Field* field = Client_Field_Of(name)) {
+        if (const CFG_Client_Field* field = CFG_Client_Field_Of(name)) {
             const bool next = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Down;
             const char* target = next ? field->Next : key->key() == Qt::Key_Up ? field->Previous : "";
             if (QLabel* label = Row_Label_Of(w))
@@ -1185,7 +1101,7 @@ bool Configuration_Page::eventFilter(QObject* watched, QEvent* event)
         break;
     }
     case QEvent::FocusIn:
-        if (Client_Field_Of(name))
+        if (CFG_Client_Field_Of(name))
             if (QLabel* label = Row_Label_Of(w))
                 CFG_Hover_Label(label);
         if (name == QLatin1String("CheckBox_CFG_PG_Preheating"))
@@ -2117,21 +2033,8 @@ void Configuration_Page::CFG_Show()
     Services->Show_Identity();
     // What the connected controller's firmware cannot hold is cleared. Offline no firmware is there to hold
     // anything: a car file's values stay as read, so that saving it again loses nothing.
-    if (Services->Connected()) {
-        if (!Own_Enabled(QStringLiteral("Label_CFG_PG_Preheating")))
-            cfg.PG_Preheating = false;
-        // Entries whose option buttons another member decides.
-        if (!Own_Enabled(QStringLiteral("CheckBox_CFG_GP_RPM_Temp")))
-            cfg.GP_RPM_Temp = false;
-        if (!Own_Enabled(QStringLiteral("RadioButton_CFG_CNG")))
-            cfg.LPG_on = true;
-        if (!Own_Enabled(QStringLiteral("Label_CFG_Inject_Auto")))
-            cfg.Inject_Auto = false;
-        if (!Own_Enabled(QStringLiteral("Label_CFG_Auto_Corr_Map")))
-            cfg.Auto_Corr_MAP = false;
-        if (!Own_Enabled(QStringLiteral("Label_CFG_RPM_AutoFilter")))
-            cfg.RPM_AutoFilter = false;
-    }
+    if (Services->Connected())
+        CFG_Drop_Unavailable_Options(cfg, Control_States());
     for (const auto& row : CFG_Editor_Rows())
         Fill_Row(row);
     if (cfg.LPG_on) {
@@ -2216,126 +2119,6 @@ void Configuration_Page::Edit_RPM_Collector_Bands()
 // ------------------------------------------------------------------------------------------------------------
 // Non-default marking
 
-namespace
-{
-// One marked value: its member, the controls it colours, the control whose enabled state stands for its
-// availability and the box that must be ticked for it to count; a default of its own where the page compares
-// another value than the member's default.
-struct Mark_Row {
-    const char* Key;
-    const char* Controls;
-    const char* Enabled_By = "";
-    const char* Ticked_By = "";
-    int (*Default)(const Configuration_Class& cfg, int firmware) = nullptr;
-};
-
-int LPG_20(const Configuration_Class& cfg, int)
-{
-    return cfg.LPG_on ? 20 : 0;
-}
-int TempGas_B(const Configuration_Class& cfg, int)
-{
-    return cfg.LPG_on ? 5 : 20;
-}
-int TempGas_S(const Configuration_Class& cfg, int)
-{
-    return cfg.LPG_on ? 10 : 20;
-}
-int Duty_Default(const Configuration_Class&, int firmware)
-{
-    return Injector_Another_Defaults(firmware).Duty;
-}
-int Period_Default(const Configuration_Class&, int firmware)
-{
-    return Injector_Another_Defaults(firmware).Period;
-}
-
-const Mark_Row Mark_Rows[] = {
-    { "PG_Temper", "Edit_CFG_PG_Temper" },
-    { "PG_Pressure", "Edit_CFG_PG_Pressure" },
-    { "PG_RPM", "Edit_CFG_PG_RPM" },
-    { "PG_Time", "Edit_CFG_PG_Time" },
-    { "PG_Delay", "Edit_CFG_PG_Delay" },
-    { "PG_Preheating", "CheckBox_CFG_PG_Preheating" },
-    { "PG_Preheating_ms", "Edit_CFG_PG_Preheating", "UpDown_CFG_PG_Preheating" },
-    { "PG_Preheating_Temp", "Edit_CFG_PG_Preheating_Temp", "UpDown_CFG_PG_Preheating_Temp" },
-    { "GP_Buzzer", "CheckBox_CFG_GP_Buzzer" },
-    { "GP_Pressure", "Edit_CFG_GP_Pressure" },
-    { "GP_TempVap", "Edit_CFG_GP_TempVap" },
-    { "GP_Time", "Edit_CFG_GP_Time" },
-    { "GP_RPM_Temp", "CheckBox_CFG_GP_RPM_Temp" },
-    { "GP_RPM_Petrol", "Edit_CFG_GP_RPM_Petrol", "", "CheckBox_CFG_GP_RPM_Temp" },
-    { "GP_RPM_Gas", "Edit_CFG_GP_RPM_Gas", "", "CheckBox_CFG_GP_RPM_Temp" },
-    { "RPM_AutoFilter", "CheckBox_CFG_RPM_AutoFilter" },
-    { "Save_Map", "CheckBox_CFG_Save_Map" },
-    { "SaveMap_TempVap", "Edit_CFG_SaveMap_TempVap" },
-    { "SaveMap_RPM_From", "Edit_CFG_SaveMap_RPM_From" },
-    { "SaveMap_RPM_To", "Edit_CFG_SaveMap_RPM_To" },
-    { "Auto_Corr_MAP", "CheckBox_CFG_Auto_Corr_Map" },
-    { "RPM_Virtual", "CheckBox_CFG_RPM_Virtual" },
-    { "Inject_Range", "Edit_CFG_Inject_Range" },
-    { "Inject_Start", "Edit_CFG_Inject_Start", "UpDown_CFG_Inject_Start" },
-    { "Inject_Duty", "Edit_CFG_Inject_PWM_DutyCycle", "UpDown_CFG_Inject_PWM_DutyCycle", "", Duty_Default },
-    { "Inject_Period", "Edit_CFG_Inject_PWM_Freq", "UpDown_CFG_Inject_PWM_Freq", "", Period_Default },
-    { "Pressure_1_Bar", "Edit_CFG_Pressure_1_Bar" },
-    { "Inject_Auto", "CheckBox_CFG_Inject_Auto" },
-    { "Inject_AutoTempGas", "Edit_CFG_Inject_Auto" },
-    { "Inject_SC", "CheckBox_CFG_Inject_SC" },
-    { "Inject_PMC", "CheckBox_CFG_Inject_PMC" },
-    { "Inject_Corr", "CheckBox_CFG_Inject_Corr" },
-    { "Inject_Corr_Count", "Edit_CFG_Inject_Corr_Count", "", "CheckBox_CFG_Inject_Corr" },
-    { "Inject_Corr_Factor", "Edit_CFG_Inject_Corr_Factor", "", "CheckBox_CFG_Inject_Corr" },
-    { "Check_Sensors", "RadioButton_CFG_Check_Sensors1 RadioButton_CFG_Check_Sensors2" },
-    { "Sensor_OFF", "CheckBox_CFG_Sensor_OFF" },
-    { "Inf_Diff_Press", "Edit_CFG_Influence_DifferentPressure" },
-    { "Inf_Coll_Press_Big", "Edit_CFG_Influence_CollectorPressure_Big" },
-    { "Inf_Coll_Press", "Edit_CFG_Influence_CollectorPressure" },
-    { "Inf_Temp_Gas", "Edit_CFG_Influence_TempGas" },
-    { "Inf_Lambda", "Edit_CFG_Influence_Lambda" },
-    { "RPM_CollPress_1", "Edit_CFG_RPM_CollPress_1R Edit_CFG_RPM_CollPress_2L" },
-    { "RPM_CollPress_2", "Edit_CFG_RPM_CollPress_2R Edit_CFG_RPM_CollPress_3L" },
-    { "RPM_CollPress_3", "Edit_CFG_RPM_CollPress_3R Edit_CFG_RPM_CollPress_4R" },
-    { "Infl_CollPress_B0", "Edit_CFG_Infl_CollPress_B0", "", "", LPG_20 },
-    { "Infl_CollPress_B1", "Edit_CFG_Infl_CollPress_B1", "", "", LPG_20 },
-    { "Infl_CollPress_B2", "Edit_CFG_Infl_CollPress_B2", "", "", LPG_20 },
-    { "Infl_CollPress_B3", "Edit_CFG_Infl_CollPress_B3", "", "", LPG_20 },
-    { "Infl_CollPress_S0", "Edit_CFG_Infl_CollPress_S0", "", "", LPG_20 },
-    { "Infl_CollPress_S1", "Edit_CFG_Infl_CollPress_S1", "", "", LPG_20 },
-    { "Infl_CollPress_S2", "Edit_CFG_Infl_CollPress_S2", "", "", LPG_20 },
-    { "Infl_CollPress_S3", "Edit_CFG_Infl_CollPress_S3", "", "", LPG_20 },
-    { "Infl_DiffPress_B", "Edit_CFG_Infl_DiffPress_B" },
-    { "Infl_DiffPress_S", "Edit_CFG_Infl_DiffPress_S" },
-    { "Infl_TempGas_B", "Edit_CFG_Infl_TempGas_B", "", "", TempGas_B },
-    { "Infl_TempGas_S", "Edit_CFG_Infl_TempGas_S", "", "", TempGas_S },
-    // Compared with its own default (50 with the power input, else 0), so that Default leaves it unmarked.
-    { "Infl_Lambda", "Edit_CFG_Infl_Lambda" },
-    { "GP_Link", "CheckBox_CFG_GP_Link" },
-    { "PG_GAS_Accident", "CheckBox_CFG_PG_GAS_Accident" },
-    { "GAS_Accident_Count", "Edit_CFG_GAS_Accident_Count" },
-    { "MAZDA_ON_Inject", "CheckBox_CFG_MAZDA_ON_Inject" },
-    { "LANOS_ON_Inject", "CheckBox_CFG_LANOS_ON_Inject" },
-    { "MAZDA_Factor_Inject", "Edit_CFG_MAZDA_Factor_Inject" },
-    { "GP_RPM_Petrol_Idle_ON", "CheckBox_CFG_GP_RPM_Petrol_Idle" },
-    { "GP_RPM_Petrol_Idle", "Edit_CFG_GP_RPM_Petrol_Idle", "", "CheckBox_CFG_GP_RPM_Petrol_Idle" },
-    { "GP_Cut_Off_Mode_Time_ON", "CheckBox_CFG_GP_Cut_Off_Mode_Time" },
-    { "GP_Cut_Off_Mode_Time", "Edit_CFG_GP_Cut_Off_Mode_Time", "", "CheckBox_CFG_GP_Cut_Off_Mode_Time" },
-    { "Petrol_Filter_ON", "CheckBox_CFG_Petrol_Filter_ON" },
-    { "Petrol_Filter_Factor", "Edit_CFG_Petrol_Filter_Factor", "", "CheckBox_CFG_Petrol_Filter_ON" },
-    { "PG_GAS_Hot_Engine", "CheckBox_CFG_PG_GAS_Hot_Engine" },
-    { "Enrichment_Petrol_ON", "CheckBox_CFG_Enrichment_Petrol" },
-    { "Enrichment_Petrol_RPM", "Edit_CFG_Enrichment_Petrol_RPM", "", "CheckBox_CFG_Enrichment_Petrol" },
-    { "Enrichment_Petrol_mls", "Edit_CFG_Enrichment_Petrol_mls", "", "CheckBox_CFG_Enrichment_Petrol" },
-    { "Service_Time_Block", "CheckBox_CFG_ST_Block_Gas" },
-    { "Blow_Off_Mode_ON", "CheckBox_CFG_BO_On", "CheckBox_CFG_BO_On", "CheckBox_CFG_BO_On" },
-    { "Blow_Off_Full_Group_ON", "CheckBox_CFG_BO_Full_Group", "CheckBox_CFG_BO_On", "CheckBox_CFG_BO_On" },
-    { "Blow_Off_Valve_ON", "CheckBox_CFG_BO_Valve_ON", "CheckBox_CFG_BO_On", "CheckBox_CFG_BO_On" },
-    { "Blow_Off_Press_High", "Edit_CFG_BO_Press_High", "CheckBox_CFG_BO_On", "CheckBox_CFG_BO_On" },
-    { "Blow_Off_Press_Low", "Edit_CFG_BO_Press_Low", "CheckBox_CFG_BO_On", "CheckBox_CFG_BO_On" },
-    { "Blow_Off_Gas_Pulse", "Edit_CFG_BO_Gas_Pulse", "CheckBox_CFG_BO_On", "CheckBox_CFG_BO_On" },
-    { "Blow_Off_Gas_Period", "Edit_CFG_BO_Gas_Period", "CheckBox_CFG_BO_On", "CheckBox_CFG_BO_On" },
-};
-} // namespace
-
 void Configuration_Page::Mark(QWidget* w, bool marked)
 {
     if (!w)
@@ -2355,28 +2138,14 @@ void Configuration_Page::CFG_Mark_Non_Defaults()
 {
     if (!Config || Services->Skin_On())
         return;
-    const Configuration_Class& cfg = *Config;
-    const int firmware = Services->Firmware_Version();
-    const Default_Conditions conditions = Services->Defaults();
-    for (const Mark_Row& row : Mark_Rows) {
-        const Member_Descriptor* d = Find_Member(QLatin1String(row.Key));
-        if (!d)
-            continue;
-        const QStringList names = QString::fromLatin1(row.Controls).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        const QString enabled_by = *row.Enabled_By ? QString::fromLatin1(row.Enabled_By) : names.front();
-        bool available = Own_Enabled(enabled_by);
-        if (*row.Ticked_By)
-            available = available && Checked(QLatin1String(row.Ticked_By));
-        const int def = row.Default ? row.Default(cfg, firmware) : Member_Default(*d, conditions, cfg);
-        const bool differs = available && Member_Int(cfg, *d) != def;
-        for (const QString& name : names)
-            Mark(Control(name), differs);
-    }
-    // The high switch-back pressure counts while its label is enabled and its box ticked or not available.
-    const bool high_available = Own_Enabled(QStringLiteral("Label_CFG_GP_Pressure_High"))
-        && (Checked(QStringLiteral("CheckBox_CFG_GP_Pressure_High"))
-            || !Own_Enabled(QStringLiteral("CheckBox_CFG_GP_Pressure_High")));
-    Mark(Control(QStringLiteral("Edit_CFG_GP_Pressure_High")), high_available && cfg.GP_Pressure_High != 30);
+    for (const CFG_Control_Mark& mark : CFG_Non_Default_Marks(*Config, Services->Defaults(), Control_States()))
+        Mark(Control(mark.Control), mark.Marked);
+}
+
+CFG_Control_States Configuration_Page::Control_States() const
+{
+    return { [this](const QString& name) { return Own_Enabled(name); },
+        [this](const QString& name) { return Checked(name); } };
 }
 
 // ------------------------------------------------------------------------------------------------------------
@@ -2436,7 +2205,7 @@ void Configuration_Page::CFG_Transmit()
     bool write_name = false;
     if (Car_Files) {
         Car_Files->Stamp_Save_Date_And_ID();
-        Set_Label_Date_Save();
+        Client_Panel->Set_Label_Date_Save();
         const QString number = Car_Files->Car_Number();
         // Without a car number there is no name to give; the controller keeps its own.
         if (Car_Files->Keeps_Car_Name() && !number.isEmpty() && Services->Controller_Car_Name() != number) {
@@ -2449,197 +2218,4 @@ void Configuration_Page::CFG_Transmit()
     if (write_name)
         Services->Car_Name_Leads_Into(2);
     Services->Set_Pending_Request(write_name ? 17 : 2);
-}
-
-bool Configuration_Page::CFG_Ask_Save_File()
-{
-    if (!Car_Files)
-        return false;
-    const QString path = QDir(Car_Files->Car_Folder()).filePath(Car_Files->Car_File_Name());
-    if (Services->Ask_Yes_No(
-            QDir::toNativeSeparators(path) + QLatin1Char(' ') + Services->Text(QStringLiteral("Error_OverWrite"))))
-        return true;
-    const bool chosen = Choose_Save_File();
-    CFG_Show_Client_Data();
-    return chosen;
-}
-
-bool Configuration_Page::Choose_Save_File()
-{
-    const QString name = Car_Files->Car_File_Chosen() ? Car_Files->Car_File_Name() : QString();
-    const QString path = Services->Save_File_Dialog(Car_Files->Car_Folder(), name);
-    if (path.isEmpty())
-        return false;
-    QFileInfo chosen(path);
-    // A name typed without an extension is still a car file: the search and the client database list *.cfg.
-    if (chosen.suffix().isEmpty())
-        chosen.setFile(path + QStringLiteral(".cfg"));
-    Car_Files->Set_Current_File(chosen.absolutePath(), chosen.fileName());
-    return true;
-}
-
-void Configuration_Page::Load_Or_Save_Outcome(const Car_File_Operations::Outcome& outcome)
-{
-    if (outcome.Ok)
-        return;
-    // The detail names the file: it goes under the language's sentence, never in place of it.
-    if (!outcome.Detail.isEmpty()) {
-        const QString sentence = outcome.Message_Key.isEmpty() ? QString() : Services->Text(outcome.Message_Key);
-        Services->Show_Message(4,
-            sentence.isEmpty() || sentence == outcome.Message_Key ? outcome.Detail
-                                                                  : sentence + QLatin1Char('\n') + outcome.Detail,
-            0x0000FF);
-    } else if (!outcome.Message_Key.isEmpty()) {
-        Services->Show_Message(7, outcome.Message_Key, 0x0000FF);
-    }
-}
-
-void Configuration_Page::CFG_Save_File()
-{
-    if (!Car_Files)
-        return;
-    Load_Or_Save_Outcome(Car_Files->Save_File());
-    Set_Label_Date_Save();
-    CFG_Show_Car_File_State();
-}
-
-void Configuration_Page::CFG_Load_File()
-{
-    if (!Car_Files)
-        return;
-    const Car_File_Operations::Outcome outcome = Car_Files->Load_File();
-    Load_Or_Save_Outcome(outcome);
-    if (outcome.Ok)
-        CFG_Show();
-}
-
-void Configuration_Page::Button_CFG_SaveClick()
-{
-    if (!Car_Files)
-        return;
-    if (Services->Show_Dialogs()) {
-        if (!Choose_Save_File())
-            return; // cancelled: nothing is written
-        CFG_Show_Client_Data();
-    } else if (!Car_Files->Car_File_Chosen()) {
-        Services->Show_Message(7, QStringLiteral("Error_CFG_file_not_select"), 0x0000FF);
-        return;
-    }
-    // While connected the file is written between two exchanges.
-    if (Services->Connected())
-        Services->Set_Pending_Request(10);
-    else
-        CFG_Save_File();
-}
-
-void Configuration_Page::Button_CFG_LoadClick()
-{
-    if (!Car_Files)
-        return;
-    if (Services->Show_Dialogs()) {
-        const QString path = Services->Open_File_Dialog(Car_Files->Car_Folder(), Car_Files->Load_Proposal());
-        if (path.isEmpty())
-            return;
-        const QFileInfo chosen(path);
-        Car_Files->Take_File_Path(chosen.absolutePath(), chosen.fileName());
-        // The taken file becomes the current one, also for the next start when Save_Dir is on.
-        Car_Files->Set_Current_File(Car_Files->Car_Folder(), Car_Files->Car_File_Name());
-    } else if (Car_Files->Car_File_Chosen()) {
-        Car_Files->Take_File_Path(Car_Files->Car_Folder(), Car_Files->Car_File_Name());
-    } else {
-        Services->Show_Message(7, QStringLiteral("Error_CFG_file_not_select"), 0x0000FF);
-        return;
-    }
-    if (Services->Connected())
-        Services->Set_Pending_Request(9);
-    else
-        CFG_Load_File();
-}
-
-// ------------------------------------------------------------------------------------------------------------
-// Car and owner data
-
-void Configuration_Page::Set_Label_Date_Save()
-{
-    if (auto* label = Control_As<QLabel>(QStringLiteral("Label_Date_Save_set")); label && Config)
-        label->setText(Config->Date_Save);
-}
-
-void Configuration_Page::CFG_Show_Client_Data()
-{
-    if (!Config)
-        return;
-    Filling_Client = true;
-    const QString number = Car_Files ? Car_Files->Car_Number() : Config->Car_Name;
-    Control_As<QLineEdit>(QStringLiteral("Edit_Car_Num"))->setText(number);
-    for (const auto& field : Client_Fields)
-        if (field.Field)
-            Control_As<QLineEdit>(QLatin1String(field.Edit))->setText(Config->*field.Field);
-    Control_As<QPlainTextEdit>(QStringLiteral("Memo_Car_Comments"))
-        ->setPlainText(Comments_From_Stored(Config->Car_Comments));
-    Set_Label_Date_Save();
-    Filling_Client = false;
-    Client_Fields_Enable(!number.isEmpty());
-    CFG_Show_Car_File_State();
-}
-
-void Configuration_Page::CFG_Show_Car_File_State()
-{
-    if (!Car_Files) {
-        Label_Car_File->hide();
-        return;
-    }
-    const Car_File_Operations::State state = Car_Files->Car_File_State();
-    Label_Car_File->setVisible(state.Shown);
-    if (!state.Shown)
-        return;
-    const QString text = Services->Text(state.Text_Key);
-    Label_Car_File->setText(text.isEmpty() ? state.Text_Key : text);
-    QPalette palette = Label_Car_File->palette();
-    palette.setColor(QPalette::WindowText, Label_State_Colour(state.Label_Colour));
-    Label_Car_File->setPalette(palette);
-}
-
-void Configuration_Page::Client_Fields_Enable(bool on)
-{
-    for (const char* name : Client_Enabled_Controls)
-        Set_Enabled(QLatin1String(name), on);
-}
-
-void Configuration_Page::Client_Field_Changed(QWidget* field)
-{
-    if (Filling_Client || !Config)
-        return;
-    const QString name = field->objectName();
-    if (name == QLatin1String("Memo_Car_Comments")) {
-        Config->Car_Comments = Comments_To_Stored(static_cast<QPlainTextEdit*>(field)->toPlainText());
-        return;
-    }
-    auto* edit = static_cast<QLineEdit*>(field);
-    if (name == QLatin1String("Edit_Car_Num")) {
-        QString text = edit->text();
-        bool cut = false;
-        if (Car_Files) {
-            cut = Car_Files->Car_Number_Changed(text);
-        } else if (text.size() > 8) {
-            text = text.left(8);
-            cut = true;
-        }
-        if (cut) {
-            Filling_Client = true;
-            edit->setText(text);
-            Filling_Client = false;
-        }
-        Client_Fields_Enable(!text.isEmpty());
-        CFG_Show_Car_File_State();
-        return;
-    }
-    if (const Client_Field* f = Client_Field_Of(name); f && f->Field)
-        Config->*(f->Field) = edit->text();
-}
-
-bool Configuration_Page::Client_Edit_Focused() const
-{
-    const QWidget* focus = QApplication::focusWidget();
-    return focus && isAncestorOf(focus) && Client_Edits.contains(focus->objectName());
 }

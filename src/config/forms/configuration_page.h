@@ -1,6 +1,8 @@
 #pragma once
+#include "config/cfg_page_editor.h"
 #include "config/cfg_page_rules.h"
 #include "config/forms/car_file_operations.h"
+#include "config/forms/cfg_client_panel.h"
 #include "config/forms/configuration_page_services.h"
 #include "config/level_display.h"
 #include "platform/forms/cfg_up_down.h"
@@ -37,11 +39,15 @@ public:
     void Attach(Configuration_Class& configuration, Configuration_Page_Services& services);
     // The same, the page keeping the services.
     void Attach(Configuration_Class& configuration, std::unique_ptr<Configuration_Page_Services> services);
-    void Attach_Car_Files(Car_File_Operations* car_files) { Car_Files = car_files; }
+    void Attach_Car_Files(Car_File_Operations* car_files)
+    {
+        Car_Files = car_files;
+        Client_Panel->Attach_Car_Files(car_files);
+    }
     void Attach_Car_Files(std::unique_ptr<Car_File_Operations> car_files)
     {
         Owned_Car_Files = std::move(car_files);
-        Car_Files = Owned_Car_Files.get();
+        Attach_Car_Files(Owned_Car_Files.get());
     }
 
     QPushButton* Button_CFG_Receiv;
@@ -115,15 +121,14 @@ public:
     void CFG_Restore_Defaults();
     void Button_CFG_ReceivClick();
     void Button_CFG_TransmittClick();
-    void Button_CFG_SaveClick();
-    void Button_CFG_LoadClick();
     void CFG_Transmit();
-    // Overwrite question for the current car file: Yes keeps it; No lets the fitter choose another file, which
-    // becomes the current one. False when it was cancelled.
-    bool CFG_Ask_Save_File();
-    // Pending requests 9 and 10, run by the link between two exchanges.
-    void CFG_Load_File();
-    void CFG_Save_File();
+    // The car and owner data with the car-file buttons.
+    CFG_Client_Panel& Client() { return *Client_Panel; }
+    void Button_CFG_SaveClick() { Client_Panel->Button_CFG_SaveClick(); }
+    void Button_CFG_LoadClick() { Client_Panel->Button_CFG_LoadClick(); }
+    bool CFG_Ask_Save_File() { return Client_Panel->CFG_Ask_Save_File(); }
+    void CFG_Load_File() { Client_Panel->CFG_Load_File(); }
+    void CFG_Save_File() { Client_Panel->CFG_Save_File(); }
 
     // ---- extended parameters
     // Enable routines: the controls of an option follow its state or the capability.
@@ -163,10 +168,8 @@ public:
     void Button_CFG_Infl_CollPress_SetClick();
 
     // ---- car and owner data
-    void CFG_Show_Client_Data();
-    void CFG_Show_Car_File_State();
-    void Client_Fields_Enable(bool on);
-    bool Client_Edit_Focused() const;
+    void CFG_Show_Client_Data() { Client_Panel->CFG_Show_Client_Data(); }
+    void CFG_Show_Car_File_State() { Client_Panel->CFG_Show_Car_File_State(); }
 
     // ---- gas-level sensor group (configuration_page_level.cpp)
     void CFG_Apply_Level_Type(const QString& name);
@@ -222,6 +225,8 @@ private:
     bool Checked(const QString& name) const;
     CFG_Up_Down* Up_Down(const QString& name) const { return Control_As<CFG_Up_Down>(name); }
     void Mark(QWidget* w, bool marked);
+    // The page's controls as the window-free editor rules ask about them.
+    CFG_Control_States Control_States() const;
     void Petrol_Mode_Rule();
     void Set_And_Run(const char* up_down, int position);
     void Enable_By_Capability(const QString& capability, std::initializer_list<const char*> names);
@@ -233,7 +238,6 @@ private:
     void CFG_Show_Enabling();
     bool Run_Special(const CFG_Editor_Row& row);
     void Edit_RPM_Collector_Bands();
-    void Set_Label_Date_Save();
     void Fill_Yellow_Wire_Items();
     void Set_Entry_Text(QLabel* label, const QString& text);
     void Polarity_Clicked(bool plus);
@@ -241,10 +245,6 @@ private:
     void Show_PWM();
     // The list's pictures, drawn for rows of the given width.
     void Draw_Options_Pictures(int width = 217);
-    void Load_Or_Save_Outcome(const Car_File_Operations::Outcome& outcome);
-    // A file chosen in the save dialog becomes the current car file; false when the dialog was cancelled.
-    bool Choose_Save_File();
-    void Client_Field_Changed(QWidget* field);
     // Extended parameters and the influence table.
     void Connect_Extended_Handlers();
     bool Hover_Extended(QWidget* w);
@@ -286,6 +286,7 @@ private:
     std::unique_ptr<Configuration_Page_Services> Owned_Services;
     std::unique_ptr<Car_File_Operations> Owned_Car_Files;
     Car_File_Operations* Car_Files = nullptr;
+    CFG_Client_Panel* Client_Panel = nullptr; // a child of the page
     QHash<QString, QWidget*> Controls;
     QHash<QString, QString> Hover_Labels; // control -> the label its row highlights
     std::vector<QLabel*> Page_Labels;
@@ -294,7 +295,6 @@ private:
     int Current_Shown = 0; // the entry whose group is shown
     bool Filling = false; // the page fill writes the editors
     bool Last_Step_Up = true; // direction of the last step of an up-down
-    bool Filling_Client = false;
     int Cylinder_Panels_Built = 0;
     std::vector<int> Yellow_Wire_Modes { 1, 2, 4 }; // without a controller every function is offered
 

@@ -5,6 +5,7 @@
 #include "link/firmware_version.h"
 #include "ui3d/config_window/client_search_3d.h"
 #include "ui3d/config_window/config_values.h"
+#include "ui3d/config_window/element_ids.h"
 #include <algorithm>
 
 namespace
@@ -79,31 +80,31 @@ Config_Action_Result Run_3D_CFG_Config_Action(Config_Action_Context& context, ui
     Config_Action_Result result;
     result.Known = true;
     switch (id) {
-    case 19:
+    case Element_GAS_Accident_Current:
         services.Set_Accident_Current(0);
         services.Set_Special_Command_Bit(1);
         services.Set_Pending_Request(28);
         result.Restart_Timer = true;
         break;
-    case 96:
+    case Element_LevelSensor_Clr:
         c.Level_Reference = 0;
         Mark(context.Changed_List, 0x9A);
         result.Restart_Timer = true;
         break;
-    case 97:
+    case Element_LevelSensor_Set:
         Mark(context.Changed_List, 0x9A);
         result.Restart_Timer = true;
         break;
-    case 130:
+    case Element_Clear_Comments:
         c.Car_Comments.clear();
         break;
-    case 132:
+    case Element_User_Find_Again:
         if (Client_Search_3D* search = services.Client_Search(); search && !context.Search_Text.isEmpty()) {
             search->Again(context.Search_Text, context.Page);
             c.Car_Name = search->Car_Number;
         }
         break;
-    case 133: {
+    case Element_Save_User_Data: {
         // A number that names no file would give a car file nobody can find again: nothing is written or sent.
         const QString file_name = Car_File_Name_Of_Number(c.Car_Name);
         if (file_name.isEmpty()) {
@@ -123,22 +124,22 @@ Config_Action_Result Run_3D_CFG_Config_Action(Config_Action_Context& context, ui
         }
         break;
     }
-    case 134:
+    case Element_User_View:
         services.Show_Client_Database();
         break;
-    case 141:
+    case Element_ST_Clr:
         c.Service_Time = 0;
         c.Service_Time_Cnt = 0;
         c.Service_Time_Block = false;
         Service_Timer_Written(services);
         result.Restart_Timer = true;
         break;
-    case 142:
+    case Element_ST_Set_Button:
         c.Service_Time_Cnt = c.Service_Time * 60;
         Service_Timer_Written(services);
         result.Restart_Timer = true;
         break;
-    case 143:
+    case Element_ST_Refresh:
         services.Set_Pending_Request(31);
         break;
     default:
@@ -155,23 +156,23 @@ Config_Edit_Result Set_3D_CFG_Config_Combo_Text(Config_Edit_Context& context, ui
     QString* field = nullptr;
     uint8_t code = 0;
     switch (id) {
-    case 6:
+    case Element_RPM_Prescaler:
         field = &c.RPM_Source;
         code = 0x45;
         break;
-    case 35:
+    case Element_Inject_Type:
         field = &c.Inject_Type;
         code = 0x46;
         break;
-    case 67:
+    case Element_Level_Type:
         field = &c.Level_Type;
         code = 0x53;
         break;
-    case 103:
+    case Element_Liambda_Type:
         field = &c.Liambda_Type;
         code = 0x50;
         break;
-    case 98: {
+    case Element_Map_Type: {
         result.Known = true;
         const int one_bar = Get_MAP_Sensor_1_Bar(text);
         if (one_bar != 0 && one_bar != c.Pressure_1_Bar) {
@@ -200,40 +201,40 @@ Config_Edit_Result Set_3D_CFG_Config_Combo_Text(Config_Edit_Context& context, ui
 
 bool Client_Text_Element(uint8_t id)
 {
-    return (id >= 121 && id <= 129 && id != 124) || id == 160;
+    return (id >= 121 && id <= 129 && id != Element_Date_Save) || id == Element_User_eMail;
 }
 
 bool Set_3D_CFG_Client_Text(Configuration_Class& c, uint8_t id, const QString& text)
 {
     switch (id) {
-    case 120:
+    case Element_Car_Num:
         c.Car_Name = text.left(Car_Number_Length);
         return true;
-    case 121:
+    case Element_Car_Model:
         c.Car_Model = text;
         return true;
-    case 122:
+    case Element_Car_Engine:
         c.Car_Engine = text;
         return true;
-    case 123:
+    case Element_Car_Jet:
         c.Car_Jet = text;
         return true;
-    case 125:
+    case Element_Date_Mounting:
         c.Date_Mounting = text;
         return true;
-    case 126:
+    case Element_User_Name:
         c.User_Name = text;
         return true;
-    case 127:
+    case Element_User_Phone:
         c.User_Phone = text;
         return true;
-    case 128:
+    case Element_User_Address:
         c.User_Address = text;
         return true;
-    case 160:
+    case Element_User_eMail:
         c.User_eMail = text;
         return true;
-    case 129:
+    case Element_Car_Comments:
         c.Car_Comments = Comments_From_Memo(text);
         return true;
     default:
@@ -245,7 +246,7 @@ Config_Edit_Result Set_3D_CFG_Config_List_Index(
     Config_Edit_Context& context, uint8_t id, int index, const std::vector<int>& yellow_wire_modes)
 {
     Config_Edit_Result result;
-    if (id != 136)
+    if (id != Element_PG_Yellow_Wire_Mode)
         return result;
     result.Known = true;
     const int before = context.Cfg.PG_Yellow_Wire;
@@ -263,23 +264,23 @@ bool Set_3D_PSW_Text(Tools_Values& t, int id, const QString& text)
     QString* field = nullptr;
     qsizetype room = 0;
     switch (id) {
-    case 12:
+    case Tool_PSW_Input:
         field = &t.PSW_Password;
         room = Password_Length;
         break;
-    case 13:
+    case Tool_PSW_Pass2:
         field = &t.PSW_Repeated;
         room = Password_Length;
         break;
-    case 14:
+    case Tool_PSW_Name:
         field = &t.PSW_Name;
         room = Shared_Length - t.PSW_Phone.size() - t.PSW_Comments.size();
         break;
-    case 15:
+    case Tool_PSW_Phone:
         field = &t.PSW_Phone;
         room = Shared_Length - t.PSW_Name.size() - t.PSW_Comments.size();
         break;
-    case 18:
+    case Tool_PSW_Comments:
         field = &t.PSW_Comments;
         room = Shared_Length - t.PSW_Name.size() - t.PSW_Phone.size();
         break;

@@ -1,4 +1,5 @@
 #include "ui3d/config_window/config_captions.h"
+#include "ui3d/config_window/element_ids.h"
 #include <span>
 
 namespace
@@ -365,54 +366,54 @@ public:
     std::optional<QString> Composed_Caption(Window_Mode_3D mode, Object_Kind kind, uint8_t id, Page_Texts& out) const
     {
         if (mode == Window_Mode_3D::Configuration) {
-            if (kind == Object_Kind::Button && id == 7)
+            if (kind == Object_Kind::Button && id == Element_RPM_Scaler)
                 return T(In.RPM_Sensitiv_Supported ? "Button_CFG_RPM_Scaler" : "Button_CFG_RPM_Scaler_V");
-            if (kind == Object_Kind::Check && id == 31)
+            if (kind == Object_Kind::Check && id == Element_GP_RPM_Petrol_Idle_ON)
                 return T("Label_CFG_GP_RPM_Petrol") + QStringLiteral(" <");
             switch (id) {
-            case 9:
+            case Element_PG_Temper:
                 return T("Label_CFG_PG_Temper") + QStringLiteral(" >");
-            case 10:
+            case Element_PG_Pressure:
                 return T("Label_CFG_PG_Pressure") + QStringLiteral(" >");
-            case 11:
+            case Element_PG_RPM:
                 return T("Label_CFG_PG_RPM") + QStringLiteral(" >");
-            case 22:
+            case Element_GP_Pressure:
                 return T("Label_CFG_GP_Pressure") + QStringLiteral(" <");
-            case 23:
+            case Element_GP_Pressure_High:
                 return T("Label_CFG_GP_Pressure") + QStringLiteral(" >");
-            case 24:
+            case Element_GP_TempVap:
                 return T("Label_CFG_GP_TempVap") + QStringLiteral(" <");
-            case 29:
+            case Element_GP_RPM_Petrol:
                 return T("Label_CFG_GP_RPM_Petrol") + QStringLiteral(" >");
-            case 30:
+            case Element_GP_RPM_Gas:
                 return T("Label_CFG_GP_RPM_Gas") + QStringLiteral(" <");
-            case 145:
+            case Element_Enrichment_Petrol_RPM:
                 return T("Label_CFG_Enrichment_Petrol_RPM") + QStringLiteral(" >");
-            case 146:
+            case Element_Enrichment_Petrol_mls:
                 return T("Label_CFG_Enrichment_Petrol_mls") + QStringLiteral(" >");
-            case 155:
+            case Element_BO_Press_High:
                 return T("Label_CFG_BO_Press_High") + QStringLiteral(" (") + T("Dim_Bar_Long") + QStringLiteral(") >");
-            case 156:
+            case Element_BO_Press_Low:
                 return T("Label_CFG_BO_Press_Low") + QStringLiteral(" (") + T("Dim_Bar_Long") + QStringLiteral(") <");
-            case 157:
+            case Element_BO_Gas_Pulse:
                 return T("Label_CFG_BO_Gas_Pulse") + QStringLiteral(" (") + T("Dim_MS_Short") + QStringLiteral(")");
-            case 158:
+            case Element_BO_Gas_Period:
                 return T("Label_CFG_BO_Gas_Period") + QStringLiteral(" (") + T("Dim_MS_Short") + QStringLiteral(")");
-            case 161:
+            case Element_PG_Preheating_Temp:
                 return T(In.KR_Model ? "Label_CFG_PG_Preheating_TempVap" : "Label_CFG_PG_Preheating_TempGas")
                     + QStringLiteral(" <");
-            case 140:
+            case Element_ST_Remains:
                 return T("Label_CFG_ST_Remains") + QStringLiteral("  ") + QString::number(In.Service_Time);
-            case 79:
+            case Element_Level_Sensor_Current:
                 // The software sensor has no voltage to show.
                 if (In.Level_Type_Text == QLatin1String("SOFTWARE"))
                     return std::nullopt;
                 return T("Label_CFG_Level_Sensor_Current");
-            case 92:
+            case Element_Program_Name:
                 if (In.Exe_Name == QLatin1String("ViretoGAS") || In.Exe_Name == QLatin1String("Zendar"))
                     return QStringLiteral("VIRETO");
                 return In.Exe_Name;
-            case 93:
+            case Element_Level_Mode:
                 switch (In.Level_Mode) {
                 case 0:
                     return QString();
@@ -434,28 +435,28 @@ public:
         }
         if (kind == Object_Kind::Button) {
             switch (id) {
-            case 40:
+            case Tool_Help_PDF:
                 return T("Button_About_Help") + QStringLiteral(" PDF");
-            case 41:
+            case Tool_Help_JPG:
                 return T("Button_About_Diagram") + QStringLiteral(" JPG");
-            case 92:
+            case Tool_Color_General:
                 return In.Chosen_Colour_Name;
             default:
                 return std::nullopt;
             }
         }
         switch (id) {
-        case 11:
+        case Tool_PSW_Prompt:
             out.PSW_Prompt_Text = T("Label_PSW_Prompt");
             return T("Form_PSW");
-        case 43:
+        case Tool_ACB_Script:
             out.ACB_Order_Text = T("Label_3D_ACB_Order");
             return T("Label_3D_ACB_Script");
-        case 46:
+        case Tool_ACB_Head_Pause:
             return T("Label_ACB_Pause") + QStringLiteral(", ") + T("Dim_Sec_Long");
-        case 47:
+        case Tool_ACB_Head_Stabil:
             return T("Label_ACB_StabilizationTime") + QStringLiteral(", ") + T("Dim_Sec_Long");
-        case 48:
+        case Tool_ACB_Head_Compar:
             return T("Label_ACB_CompareRange") + QStringLiteral(", ") + T("Dim_MKS_Short");
         default:
             return std::nullopt;
@@ -466,11 +467,11 @@ public:
     {
         if (mode == Window_Mode_3D::Configuration) {
             switch (id) {
-            case 14:
-            case 15:
-            case 161:
+            case Element_PG_Preheating:
+            case Element_PG_Preheating_ms:
+            case Element_PG_Preheating_Temp:
                 return Preheating_Hint();
-            case 93:
+            case Element_Level_Mode:
                 switch (In.Level_Mode) {
                 case 0:
                     return QString();
@@ -485,11 +486,11 @@ public:
                 default:
                     return std::nullopt;
                 }
-            case 136:
+            case Element_PG_Yellow_Wire_Mode:
                 if (kind == Object_Kind::Combo)
                     return T("PG_Yellow_Wire_Hint") + QStringLiteral(". ") + Yellow_Wire_Mode_Hint();
                 return Yellow_Wire_Mode_Hint();
-            case 7:
+            case Element_RPM_Scaler:
                 return T(In.RPM_Sensitiv_Supported ? "RPM_Scaler_Hint" : "RPM_Scaler_V_Hint");
             default:
                 return std::nullopt;
@@ -497,16 +498,16 @@ public:
         }
         const QString lf_cr = QStringLiteral("\n\r");
         if (kind == Object_Kind::Button) {
-            if (id == 40)
+            if (id == Tool_Help_PDF)
                 return T("Button_About_Help") + QStringLiteral(" PDF");
-            if (id == 41)
+            if (id == Tool_Help_JPG)
                 return T("Button_About_Diagram") + QStringLiteral(" JPG");
             return std::nullopt;
         }
-        if (id == 31)
+        if (id == Tool_HLP_Inject_One)
             return T("Label_3D_HLP_Inject_GroupBox") + lf_cr
                 + QStringLiteral(R"("Z" - 1, "X" - 2, "C" - 3, "V" - 4, "B" - 5, "N" - 6, "M" - 7, "<" - 8)");
-        if (id == 32)
+        if (id == Tool_HLP_Inject_All)
             return T("Label_3D_HLP_Inject_GroupBox") + lf_cr + QStringLiteral(R"("A" - )")
                 + T("Label_3D_HLP_Inject_All");
         struct Fixed_And_Key {
@@ -540,15 +541,15 @@ public:
             return hint;
         }
         switch (id) {
-        case 83:
+        case Tool_About_Technic_Name:
             return In.Tech_Box_Name;
-        case 84:
+        case Tool_About_Firm_Address:
             return In.Firm_Address;
-        case 85:
+        case Tool_About_Firm_Phone:
             return In.Firm_Phone;
-        case 86:
+        case Tool_About_Firm_eMail:
             return In.Firm_eMail;
-        case 87:
+        case Tool_About_Firm_Site:
             return In.Firm_Site;
         default:
             return std::nullopt;

@@ -3,6 +3,7 @@
 #include "config/injector_types.h"
 #include "config/option_lists.h"
 #include "link/firmware_version.h"
+#include "ui3d/config_window/element_ids.h"
 #include <algorithm>
 
 namespace
@@ -41,7 +42,7 @@ void Keep_Apart(Config_Dependency_Context& context, const Bound& changed, const 
         return;
     }
     theirs = moved;
-    if (other.Id == 9 && !context.Available(161) && context.KR_Model)
+    if (other.Id == Element_PG_Temper && !context.Available(Element_PG_Preheating_Temp) && context.KR_Model)
         c.PG_Preheating_Temp = c.PG_Temper;
     if (context.Available(other.Id))
         Mark(context.Changed_List, other.Code);
@@ -83,11 +84,11 @@ void Injector_Type_Changed(Config_Dependency_Context& context)
     if (position > 0)
         CFG_Default_Inject_Timing(c, context.Firmware_Version);
     Mark(list, 0x48);
-    if (context.Available(43))
+    if (context.Available(Element_Inject_Auto))
         Mark(list, 0x9D);
     Mark(list, 0x49);
     Mark(list, 0x4A);
-    if (context.Available(41))
+    if (context.Available(Element_Inject_Accelerator))
         Mark(list, 0x4B);
     c.Inject_Auto = position != Injector_Type_Another;
     Mark(list, 0x5C);
@@ -119,87 +120,87 @@ void Apply_3D_CFG_Dependencies(Config_Dependency_Context& context, uint8_t id)
     Config_3D_Action_Services& services = context.Services ? *context.Services : none;
     services.Stamp_Save_Date_And_ID();
     switch (id) {
-    case 8:
+    case Element_RPM_Virtual:
         c.RPM_AutoFilter = !c.RPM_Virtual;
-        if (context.Available(3))
+        if (context.Available(Element_RPM_AutoFilter))
             Mark(list, 0x5C);
         break;
-    case 9:
+    case Element_PG_Temper:
         Keep_Apart(context, PG_Temper_Bound, GP_TempVap_Bound, -1);
-        if (!context.Available(161) && context.KR_Model)
+        if (!context.Available(Element_PG_Preheating_Temp) && context.KR_Model)
             c.PG_Preheating_Temp = c.PG_Temper;
         break;
-    case 10:
+    case Element_PG_Pressure:
         Keep_Apart(context, PG_Pressure_Bound, GP_Pressure_Bound, -1);
         break;
-    case 11:
-        if (context.Available(31) && c.GP_RPM_Petrol_Idle_ON)
+    case Element_PG_RPM:
+        if (context.Available(Element_GP_RPM_Petrol_Idle_ON) && c.GP_RPM_Petrol_Idle_ON)
             Keep_Apart(context, PG_RPM_Bound, Idle_Bound, -1);
         break;
-    case 22:
+    case Element_GP_Pressure:
         Keep_Apart(context, GP_Pressure_Bound, PG_Pressure_Bound, +1);
         break;
-    case 24:
+    case Element_GP_TempVap:
         Keep_Apart(context, GP_TempVap_Bound, PG_Temper_Bound, +1);
         break;
-    case 29:
+    case Element_GP_RPM_Petrol:
         Keep_Apart(context, RPM_Petrol_Bound, RPM_Gas_Bound, -1);
         break;
-    case 30:
+    case Element_GP_RPM_Gas:
         Keep_Apart(context, RPM_Gas_Bound, RPM_Petrol_Bound, +1);
         break;
-    case 32:
+    case Element_GP_RPM_Petrol_Idle:
         Keep_Apart(context, Idle_Bound, PG_RPM_Bound, +1);
         break;
-    case 35:
+    case Element_Inject_Type:
         Injector_Type_Changed(context);
         services.Injector_Type_Applied();
         break;
-    case 36:
+    case Element_Inject_Num:
         services.Apply_Cylinder_Count();
         if (Version_Has_Blow_Off(fw)) {
             Limit_3D_BO_Gas_Period(c, context.Blow_Off);
             Mark(list, 0xAC);
         }
         break;
-    case 38:
+    case Element_Inject_Start:
         c.Inject_Start_2 = c.Inject_Start;
         Mark(list, 0x9D);
         break;
-    case 40:
+    case Element_Inject_Period:
         Mark(list, 0x49);
         break;
-    case 42:
+    case Element_Inject_PMC:
         services.Inject_PMC_Applied();
         break;
-    case 51:
+    case Element_SequentInjection:
         c.Petrol_Pass_ON = false;
         c.Petrol_Filter_ON = true;
         Mark(list, 0x5C);
         Mark(list, 0x9F);
         break;
-    case 52:
-    case 53:
-        c.Petrol_Pass_ON = id == 52;
+    case Element_NoSequentInjection:
+    case Element_MonoInjection:
+        c.Petrol_Pass_ON = id == Element_NoSequentInjection;
         Injection_Options_Off(c);
         for (uint8_t code : { 0x52, 0x5C, 0x9F, 0x54 })
             Mark(list, code);
         break;
-    case 58:
+    case Element_MAZDA_ON_Inject:
         c.LANOS_ON_Inject = false;
         Mark(list, 0x54);
         break;
-    case 62:
+    case Element_Auto_Corr_Map:
         c.Save_Map = true;
         Mark(list, 0x52);
         break;
-    case 65:
+    case Element_SaveMap_RPM_From:
         Keep_Apart(context, Map_From_Bound, Map_To_Bound, +1);
         break;
-    case 66:
+    case Element_SaveMap_RPM_To:
         Keep_Apart(context, Map_To_Bound, Map_From_Bound, -1);
         break;
-    case 67:
+    case Element_Level_Type:
         Apply_3D_Level_Type(c, c.Level_Type, context.Level_Mode);
         if (c.Level_Type == Software_Level_Name) {
             c.Level_Reference = 0;
@@ -208,7 +209,7 @@ void Apply_3D_CFG_Dependencies(Config_Dependency_Context& context, uint8_t id)
         for (uint8_t code : { 0x54, 0x55, 0x56, 0x57, 0x58 })
             Mark(list, code);
         break;
-    case 103: {
+    case Element_Liambda_Type: {
         // The scale of the first three lambda types; another text keeps the one there is.
         static constexpr int Scales[] = { 5, 1, 3 };
         const int position = Find_Text_In_List(Lambda_Type_List(), c.Liambda_Type);
@@ -218,57 +219,57 @@ void Apply_3D_CFG_Dependencies(Config_Dependency_Context& context, uint8_t id)
             services.Reset_Lambda_Trace();
         break;
     }
-    case 104:
-    case 105:
-        c.Infl_TempGas_S = id == 104 ? 10 : 20;
-        c.Infl_TempGas_B = id == 104 ? 5 : 20;
+    case Element_LPG:
+    case Element_CNG:
+        c.Infl_TempGas_S = id == Element_LPG ? 10 : 20;
+        c.Infl_TempGas_B = id == Element_LPG ? 5 : 20;
         Mark(list, 0x96);
         Mark(list, 0x97);
         break;
-    case 111:
+    case Element_Supp_DiffPress:
         c.Infl_DiffPress_S = context.Limits.Limit_DiffPress_Influence(c, c.Infl_DiffPress_S, fw);
         Mark(list, 0x93);
         c.Infl_DiffPress_B = context.Limits.Limit_DiffPress_Influence(c, c.Infl_DiffPress_B, fw);
         Mark(list, 0x94);
         break;
-    case 114:
+    case Element_Supp_TempGas:
         c.Infl_TempGas_S = context.Limits.Limit_TempGas_Influence(c, c.Infl_TempGas_S, fw);
         Mark(list, 0x96);
         c.Infl_TempGas_B = context.Limits.Limit_TempGas_Influence(c, c.Infl_TempGas_B, fw);
         Mark(list, 0x97);
         break;
-    case 116:
+    case Element_Supp_Power:
         c.Infl_Lambda = context.Limits.Limit_Lambda_Influence(c, c.Infl_Lambda, fw);
         Mark(list, 0x99);
         break;
-    case 136:
+    case Element_PG_Yellow_Wire_Mode:
         if (Version_Has_Service_Time(fw)) {
             Mark(list, 0x86);
             Mark(list, 0x87);
         }
         break;
-    case 147:
+    case Element_ST_Block_Gas:
         Show_ST_Block_Message(c, fw, services);
         break;
-    case 151:
+    case Element_GP_Pressure_High_ON:
         Mark(list, 0xA5);
         break;
-    case 154:
-    case 157:
-    case 158:
+    case Element_BO_Full_Group:
+    case Element_BO_Gas_Pulse:
+    case Element_BO_Gas_Period:
         if (c.Inject_Num > 0)
             Limit_3D_BO_Gas_Period(c, context.Blow_Off);
         Mark(list, 0xAC);
         break;
-    case 155:
+    case Element_BO_Press_High:
         Keep_Apart(context, BO_High_Bound, BO_Low_Bound, -1);
         Mark(list, 0xAB);
         break;
-    case 156:
+    case Element_BO_Press_Low:
         Keep_Apart(context, BO_Low_Bound, BO_High_Bound, +1);
         Mark(list, 0xAA);
         break;
-    case 159:
+    case Element_LANOS_ON_Inject:
         c.MAZDA_ON_Inject = false;
         Mark(list, 0x9F);
         break;

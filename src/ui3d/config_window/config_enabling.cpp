@@ -3,6 +3,7 @@
 #include "config/option_lists.h"
 #include "link/firmware_version.h"
 #include "ui3d/config_window/config_helpers.h"
+#include "ui3d/config_window/element_ids.h"
 #include "ui3d/kr_model_3d.h"
 
 void Set_3D_CFG_Element_Enabled(Element_Table_3D& table, int position, bool enabled)
@@ -31,150 +32,155 @@ void Enable_3D_CFG_Dependents(
 {
     const auto on = [&table](uint8_t id, bool enabled) { Enable_3D_CFG_Element(table, id, enabled); };
     const auto a = [&table](int id) { return table.Available(id); };
-    on(15, c.PG_Preheating);
-    if (a(161))
-        on(161, c.PG_Preheating);
-    on(4, !c.RPM_AutoFilter);
-    if (a(2))
-        on(2, !c.RPM_Virtual);
-    if (a(5))
-        on(5, !c.RPM_Virtual);
-    if (a(17))
-        on(18, c.PG_GAS_Accident);
-    on(29, c.GP_RPM_Temp);
-    on(30, c.GP_RPM_Temp);
-    on(32, c.GP_RPM_Petrol_Idle_ON);
-    on(34, c.GP_Cut_Off_Mode_Time_ON);
-    if (table.Find_Object(35, Object_Kind::Combo)) {
+    on(Element_PG_Preheating_ms, c.PG_Preheating);
+    if (a(Element_PG_Preheating_Temp))
+        on(Element_PG_Preheating_Temp, c.PG_Preheating);
+    on(Element_RPM_Filter, !c.RPM_AutoFilter);
+    if (a(Element_RPM_Sensitiv))
+        on(Element_RPM_Sensitiv, !c.RPM_Virtual);
+    if (a(Element_RPM_Set))
+        on(Element_RPM_Set, !c.RPM_Virtual);
+    if (a(Element_PG_GAS_Accident))
+        on(Element_GAS_Accident_Count, c.PG_GAS_Accident);
+    on(Element_GP_RPM_Petrol, c.GP_RPM_Temp);
+    on(Element_GP_RPM_Gas, c.GP_RPM_Temp);
+    on(Element_GP_RPM_Petrol_Idle, c.GP_RPM_Petrol_Idle_ON);
+    on(Element_GP_Cut_Off_Mode_Time, c.GP_Cut_Off_Mode_Time_ON);
+    if (table.Find_Object(Element_Inject_Type, Object_Kind::Combo)) {
         const bool free_type = injector_type_text == Injector_Type_List().last();
-        for (uint8_t id : { 38, 39, 40 })
+        for (uint8_t id : { Element_Inject_Start, Element_Inject_Duty, Element_Inject_Period })
             on(id, free_type);
-        on(41, free_type && c.Inject_PMC);
+        on(Element_Inject_Accelerator, free_type && c.Inject_PMC);
     }
-    on(44, c.Inject_Auto);
-    on(46, c.Inject_Corr);
-    on(47, c.Inject_Corr);
+    on(Element_Inject_AutoTempGas, c.Inject_Auto);
+    on(Element_Inject_Corr_Count, c.Inject_Corr);
+    on(Element_Inject_Corr_Factor, c.Inject_Corr);
     const bool sequential = !c.NoSequentInject && !c.MonoInject;
     const bool not_sequential = c.NoSequentInject && !c.MonoInject;
     const bool mono = !c.NoSequentInject && c.MonoInject;
     if (sequential) {
-        for (uint8_t id : { 61, 62, 55, 58, 159 })
+        for (uint8_t id : { Element_Save_Map, Element_Auto_Corr_Map, Element_Petrol_Filter_ON, Element_MAZDA_ON_Inject,
+                 Element_LANOS_ON_Inject })
             if (a(id))
                 on(id, true);
-        on(54, false);
+        on(Element_Petrol_Pass_ON, false);
     } else if (not_sequential) {
-        for (uint8_t id : { 61, 62, 55, 58, 159 })
+        for (uint8_t id : { Element_Save_Map, Element_Auto_Corr_Map, Element_Petrol_Filter_ON, Element_MAZDA_ON_Inject,
+                 Element_LANOS_ON_Inject })
             on(id, false);
-        if (a(54))
-            on(54, true);
+        if (a(Element_Petrol_Pass_ON))
+            on(Element_Petrol_Pass_ON, true);
     } else if (mono) {
-        for (uint8_t id : { 61, 62, 54, 55, 58, 159 })
+        for (uint8_t id : { Element_Save_Map, Element_Auto_Corr_Map, Element_Petrol_Pass_ON, Element_Petrol_Filter_ON,
+                 Element_MAZDA_ON_Inject, Element_LANOS_ON_Inject })
             on(id, false);
     }
-    on(56, c.Petrol_Filter_ON);
-    if (a(57))
-        on(57, c.Petrol_Filter_ON);
-    on(59, c.MAZDA_ON_Inject || c.LANOS_ON_Inject);
+    on(Element_Petrol_Filter, c.Petrol_Filter_ON);
+    if (a(Element_Petrol_Filter_Factor))
+        on(Element_Petrol_Filter_Factor, c.Petrol_Filter_ON);
+    on(Element_MAZDA_Factor_Inject, c.MAZDA_ON_Inject || c.LANOS_ON_Inject);
     const bool software = c.Level_Type == Software_Level_Name;
-    for (uint8_t id : { 69, 70, 87, 88, 89, 90, 91 })
+    for (uint8_t id : { Element_Level_Invert, Element_Level_90, Element_Level1, Element_Level2, Element_Level3,
+             Element_Level4, Element_Level5 })
         on(id, !software);
-    on(95, software);
-    on(145, a(144) && c.Enrichment_Petrol_ON);
-    on(146, a(144) && c.Enrichment_Petrol_ON);
-    for (uint8_t id : { 154, 155, 156, 157, 158 })
+    on(Element_Level_Etalon, software);
+    on(Element_Enrichment_Petrol_RPM, a(Element_Enrichment_Petrol_ON) && c.Enrichment_Petrol_ON);
+    on(Element_Enrichment_Petrol_mls, a(Element_Enrichment_Petrol_ON) && c.Enrichment_Petrol_ON);
+    for (uint8_t id : { Element_BO_Full_Group, Element_BO_Press_High, Element_BO_Press_Low, Element_BO_Gas_Pulse,
+             Element_BO_Gas_Period })
         on(id, c.Blow_Off_Mode_ON);
     if (Version_Has_Blow_Off(firmware_version))
-        on(23, c.GP_Pressure_High_ON);
+        on(Element_GP_Pressure_High, c.GP_Pressure_High_ON);
 }
 
 std::optional<Element_Group> Element_Group_Of(uint8_t id)
 {
     using G = Element_Group;
     switch (id) {
-    case 2: // sensitivity
-    case 5: // its set button
+    case Element_RPM_Sensitiv: // sensitivity
+    case Element_RPM_Set: // its set button
         return G::RPM_Sensitivity;
-    case 3: // automatic filter
-    case 4: // filter
+    case Element_RPM_AutoFilter: // automatic filter
+    case Element_RPM_Filter: // filter
         return G::RPM_Filter;
-    case 8: // virtual RPM
-    case 26: // injector link
+    case Element_RPM_Virtual: // virtual RPM
+    case Element_GP_Link: // injector link
         return G::Gas_Injector_Link;
-    case 15:
+    case Element_PG_Preheating_ms:
         return G::Preheating;
-    case 16: // hot-engine start
-    case 139:
-    case 140:
-    case 141:
-    case 142:
-    case 143:
+    case Element_PG_GAS_Hot_Engine: // hot-engine start
+    case Element_ST_Set:
+    case Element_ST_Remains:
+    case Element_ST_Clr:
+    case Element_ST_Set_Button:
+    case Element_ST_Refresh:
         return G::Service_Time;
-    case 17:
+    case Element_PG_GAS_Accident:
         return G::Gas_Accident;
-    case 18: // gas-accident count and current
-    case 19:
-    case 58: // MAZDA injection and factor
-    case 59:
+    case Element_GAS_Accident_Count: // gas-accident count and current
+    case Element_GAS_Accident_Current:
+    case Element_MAZDA_ON_Inject: // MAZDA injection and factor
+    case Element_MAZDA_Factor_Inject:
         return G::MAZDA_Injection;
-    case 23: // high pressure, idle and cut-off switch-back, petrol filter factor
-    case 31:
-    case 32:
-    case 33:
-    case 34:
-    case 57:
+    case Element_GP_Pressure_High: // high pressure, idle and cut-off switch-back, petrol filter factor
+    case Element_GP_RPM_Petrol_Idle_ON:
+    case Element_GP_RPM_Petrol_Idle:
+    case Element_GP_Cut_Off_Mode_Time_ON:
+    case Element_GP_Cut_Off_Mode_Time:
+    case Element_Petrol_Filter_Factor:
         return G::High_Pressure_Switch_Back;
-    case 24:
+    case Element_GP_TempVap:
         return G::Vaporizer_Switch_Back;
-    case 28: // temporary gas/petrol RPM switching and the map-recording RPM range
-    case 29:
-    case 30:
-    case 64:
-    case 65:
-    case 66:
+    case Element_GP_RPM_Temp: // temporary gas/petrol RPM switching and the map-recording RPM range
+    case Element_GP_RPM_Petrol:
+    case Element_GP_RPM_Gas:
+    case Element_SaveMap_RPM:
+    case Element_SaveMap_RPM_From:
+    case Element_SaveMap_RPM_To:
         return G::Save_Map_RPM;
-    case 42:
+    case Element_Inject_PMC:
         return G::Injector_PMC;
-    case 43:
+    case Element_Inject_Auto:
         return G::Automatic_Injection;
-    case 44:
+    case Element_Inject_AutoTempGas:
         return G::Automatic_Injection_Value;
-    case 45:
-    case 46:
-    case 47:
+    case Element_Inject_Corr:
+    case Element_Inject_Corr_Count:
+    case Element_Inject_Corr_Factor:
         return G::Injection_Correction;
-    case 54: // petrol pass, filter option and value
-    case 55:
-    case 56:
+    case Element_Petrol_Pass_ON: // petrol pass, filter option and value
+    case Element_Petrol_Filter_ON:
+    case Element_Petrol_Filter:
         return G::Petrol_Filter;
-    case 60:
+    case Element_Inject_Detect:
         return G::Injection_Detection;
-    case 62:
+    case Element_Auto_Corr_Map:
         return G::Automatic_Map_Correction;
-    case 105: // CNG, the power support and influence
-    case 115:
-    case 116:
+    case Element_CNG: // CNG, the power support and influence
+    case Element_Infl_Power:
+    case Element_Supp_Power:
         return G::Power_Input;
-    case 144:
-    case 145:
-    case 146:
+    case Element_Enrichment_Petrol_ON:
+    case Element_Enrichment_Petrol_RPM:
+    case Element_Enrichment_Petrol_mls:
         return G::Enrichment;
-    case 147: // gas block, mileage, speed, DIN-1 level input
-    case 148:
-    case 149:
-    case 150:
+    case Element_ST_Block_Gas: // gas block, mileage, speed, DIN-1 level input
+    case Element_ST_Mileage:
+    case Element_ST_Speed:
+    case Element_Level_DIN1:
         return G::ST_Mileage;
-    case 151:
-    case 152:
-    case 153:
-    case 154:
-    case 155:
-    case 156:
-    case 157:
-    case 158:
+    case Element_GP_Pressure_High_ON:
+    case Element_BO_On:
+    case Element_BO_Valve:
+    case Element_BO_Full_Group:
+    case Element_BO_Press_High:
+    case Element_BO_Press_Low:
+    case Element_BO_Gas_Pulse:
+    case Element_BO_Gas_Period:
         return G::Blow_Off;
-    case 159:
+    case Element_LANOS_ON_Inject:
         return G::LANOS_Inject;
-    case 161:
+    case Element_PG_Preheating_Temp:
         return G::Preheating_Temp;
     default:
         return std::nullopt;

@@ -28,7 +28,8 @@ struct Layout_Row {
     uint8_t Id;
     Size_Expression Width, Height, Value_Width;
     bool Ends_Row;
-    // 0 always; 23, 28, 31 or 64 the element's availability flag; Flag_T rows of T > 0.
+    // 0 always; an element id (Element_GP_Pressure_High, Element_GP_RPM_Temp, Element_GP_RPM_Petrol_Idle_ON or
+    // Element_SaveMap_RPM) for a row shown while that element is available; Flag_T rows of T > 0.
     uint8_t Condition;
 };
 struct Page_Layout {

@@ -94,11 +94,13 @@ bool Is_3D_CFG_Element_Pickable(const Element_Table_3D& table, int position, boo
     switch (table.Mode) {
     case Window_Mode_3D::Configuration:
         // The scale caption and its lamps, the level readings and the notes.
-        if ((id >= 71 && id <= 78) || (id >= 81 && id <= 86) || id == 92 || id == 162 || id == 163)
+        if ((id >= 71 && id <= 78) || (id >= 81 && id <= 86) || id == Element_Program_Name
+            || id == Element_Check_Sensor_Spare || id == Element_Level_Spacer)
             return false;
         break;
     case Window_Mode_3D::Tools:
-        for (const int never : { 1, 4, 11, 16, 17, 22, 23, 43 })
+        for (const int never : { Tool_Errors_Current, Tool_Port_Name_Caption, Tool_PSW_Prompt, Tool_PSW_Date,
+                 Tool_PSW_Comm, Tool_LDR_Browse_File, Tool_LDR_Progress, Tool_ACB_Script })
             if (id == never)
                 return false;
         break;

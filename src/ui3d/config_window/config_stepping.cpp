@@ -1,5 +1,6 @@
 #include "ui3d/config_window/config_stepping.h"
 #include "config/configuration.h"
+#include "ui3d/config_window/element_ids.h"
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -169,52 +170,52 @@ std::optional<Config_Edit_Result> Commit_Radio(Config_Edit_Context& context, uin
     bool differs = false;
     std::function<void()> write;
     switch (id) {
-    case 49:
+    case Element_Polarity_P:
         differs = state && !c.Polarity_Pulse;
         write = [&c] { c.Polarity_Pulse = true; };
         break;
-    case 50:
+    case Element_Polarity_N:
         differs = state && c.Polarity_Pulse;
         write = [&c] { c.Polarity_Pulse = false; };
         break;
-    case 51:
+    case Element_SequentInjection:
         differs = c.NoSequentInject || c.MonoInject;
         write = [&c] { c.NoSequentInject = c.MonoInject = false; };
         break;
-    case 52:
+    case Element_NoSequentInjection:
         differs = !c.NoSequentInject;
         write = [&c] {
             c.NoSequentInject = true;
             c.MonoInject = false;
         };
         break;
-    case 53:
+    case Element_MonoInjection:
         differs = !c.MonoInject;
         write = [&c] {
             c.NoSequentInject = false;
             c.MonoInject = true;
         };
         break;
-    case 104:
+    case Element_LPG:
         differs = state != c.LPG_on;
         write = [&c] { c.LPG_on = true; };
         break;
-    case 105:
+    case Element_CNG:
         differs = state != !c.LPG_on;
         write = [&c] { c.LPG_on = false; };
         break;
-    case 117:
+    case Element_Check_Sensor_Din:
         differs = state != c.Check_Sensors;
         write = [&c] { c.Check_Sensors = true; };
         break;
-    case 118:
+    case Element_Check_Sensor_Stat:
         differs = state != !c.Check_Sensors;
         write = [&c] { c.Check_Sensors = false; };
         break;
     default:
         return std::nullopt;
     }
-    const uint8_t code = (id == 104 || id == 105) ? 0x5C : 0x52;
+    const uint8_t code = (id == Element_LPG || id == Element_CNG) ? 0x5C : 0x52;
     if (differs)
         Mark(context.Changed_List, code);
     // Only the radio whose own change was marked writes its values: another element's pending mark must not let a
@@ -288,23 +289,23 @@ Config_Edit_Result Step_3D_CFG_Config_Value(Config_Edit_Context& context, uint8_
         return Commit_Int(context, field, field + row->Step * direction, row->Min, row->Max, row->Code);
     }
     switch (id) {
-    case 2:
+    case Element_RPM_Sensitiv:
         return Commit_Int(context, c.RPM_Sensitiv,
             c.RPM_Sensitiv + RPM_Sensitiv_Step(c.RPM_Sensitiv, direction) * direction, 1, 2000, 0x80);
-    case 36: {
+    case Element_Inject_Num: {
         int candidate = c.Inject_Num + direction;
         if (candidate == 7)
             candidate += direction;
         return Commit_Int(context, c.Inject_Num, candidate, 4, Inject_Num_Maximum(fw), 0x46);
     }
-    case 39: {
+    case Element_Inject_Duty: {
         const int target = Duty_To_Percent(c.Inject_Duty, c.Inject_Period, fw) + direction;
         const int lowest = Percent_To_Duty(1, c.Inject_Period, fw);
         const int highest = Percent_To_Duty(100, c.Inject_Period, fw);
         return Commit_Int(context, c.Inject_Duty, Percent_To_Duty(target, c.Inject_Period, fw),
             std::min(lowest, highest), std::max(lowest, highest), 0x49);
     }
-    case 40: {
+    case Element_Inject_Period: {
         const int percent = Duty_To_Percent(c.Inject_Duty, c.Inject_Period, fw);
         const int target = Period_To_Frequency(c.Inject_Period, fw) + direction;
         const int shortest = Frequency_To_Period(100, fw);
@@ -317,26 +318,26 @@ Config_Edit_Result Step_3D_CFG_Config_Value(Config_Edit_Context& context, uint8_
             c.Inject_Duty = Percent_To_Duty(percent, c.Inject_Period, fw);
         return result;
     }
-    case 95:
+    case Element_Level_Etalon:
         return Write_At_Once(context, c.Level_Reference, Step_Level_Etalon(c.Level_Reference, direction), 0, 6437);
-    case 109:
+    case Element_Infl_DiffPress_S:
         return Commit_Int(context, c.Infl_DiffPress_S, c.Infl_DiffPress_S + 5 * direction, context.Limits.DiffPress_Min,
             context.Limits.DiffPress_Max, 0x93);
-    case 110:
+    case Element_Infl_DiffPress_B:
         return Commit_Int(context, c.Infl_DiffPress_B, c.Infl_DiffPress_B + 5 * direction, context.Limits.DiffPress_Min,
             context.Limits.DiffPress_Max, 0x94);
-    case 112:
+    case Element_Infl_TempGas_S:
         return Commit_Int(context, c.Infl_TempGas_S, c.Infl_TempGas_S + 5 * direction, context.Limits.TempGas_Min,
             context.Limits.TempGas_Max, 0x96);
-    case 113:
+    case Element_Infl_TempGas_B:
         return Commit_Int(context, c.Infl_TempGas_B, c.Infl_TempGas_B + 5 * direction, context.Limits.TempGas_Min,
             context.Limits.TempGas_Max, 0x97);
-    case 115:
+    case Element_Infl_Power:
         return Commit_Int(context, c.Infl_Lambda, c.Infl_Lambda + 5 * direction, 0, context.Limits.Lambda_Max, 0x99);
-    case 139:
+    case Element_ST_Set:
         // The mileage shown is the time times the speed, so it follows at once.
         return Write_At_Once(context, c.Service_Time, c.Service_Time + direction, 0, 32000);
-    case 148: {
+    case Element_ST_Mileage: {
         const long long mileage = static_cast<long long>(c.Service_Time) * c.Service_Time_Speed;
         const long long candidate = std::clamp<long long>(mileage + 100LL * direction, 100, 100000);
         // A speed of 0 (from a file or a controller) never divides: the time stays.
@@ -344,7 +345,7 @@ Config_Edit_Result Step_3D_CFG_Config_Value(Config_Edit_Context& context, uint8_
             c.Service_Time = static_cast<int>(candidate / c.Service_Time_Speed);
         return { true, !context.Changed_List.empty() };
     }
-    case 149: {
+    case Element_ST_Speed: {
         const long long mileage = static_cast<long long>(c.Service_Time) * c.Service_Time_Speed;
         const int candidate = std::clamp(c.Service_Time_Speed + direction, 5, 250);
         if (candidate != c.Service_Time_Speed) {
@@ -353,7 +354,7 @@ Config_Edit_Result Step_3D_CFG_Config_Value(Config_Edit_Context& context, uint8_
         }
         return { true, !context.Changed_List.empty() };
     }
-    case 158:
+    case Element_BO_Gas_Period:
         return Commit_Int(context, c.Blow_Off_Gas_Period, c.Blow_Off_Gas_Period + context.Blow_Off.Step * direction,
             context.Blow_Off.Minimum, 255, 0xAC);
     default:

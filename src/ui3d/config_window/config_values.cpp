@@ -1,9 +1,11 @@
 #include "ui3d/config_window/config_values.h"
 #include "config/configuration.h"
+#include "config/non_default_marking.h"
 #include "config/option_lists.h"
 #include "link/firmware_version.h"
 #include "ui3d/config_window/config_actions.h"
 #include "ui3d/config_window/config_number_format.h"
+#include "ui3d/config_window/element_ids.h"
 #include <QLocale>
 #include <initializer_list>
 
@@ -62,125 +64,125 @@ std::optional<QString> Config_Value_Label(int id, const Configuration_Class& c, 
     if (id >= 38 && id <= 41 && !Free_Injector_Type(c))
         return QStringLiteral("0");
     switch (id) {
-    case 2:
+    case Element_RPM_Sensitiv:
         return Scaled(c.RPM_Sensitiv, 100, 3, 2);
-    case 4:
+    case Element_RPM_Filter:
         return Scaled(c.RPM_Filter, 10, 3, 1);
-    case 9:
+    case Element_PG_Temper:
         return I(c.PG_Temper);
-    case 10:
+    case Element_PG_Pressure:
         return Scaled(c.PG_Pressure, 10, 2, 1);
-    case 11:
+    case Element_PG_RPM:
         return I(c.PG_RPM);
-    case 12:
+    case Element_PG_Time:
         return Scaled(c.PG_Time, 10, 2, 1);
-    case 13:
+    case Element_PG_Delay:
         return I(c.PG_Delay);
-    case 15:
+    case Element_PG_Preheating_ms:
         return I(c.PG_Preheating_ms);
-    case 18:
+    case Element_GAS_Accident_Count:
         return I(c.GAS_Accident_Count);
-    case 19:
+    case Element_GAS_Accident_Current:
         return I(in.Accident_Current);
-    case 22:
+    case Element_GP_Pressure:
         return Scaled(c.GP_Pressure, 10, 2, 1);
-    case 23:
+    case Element_GP_Pressure_High:
         return Scaled(c.GP_Pressure_High, 10, 2, 1);
-    case 24:
+    case Element_GP_TempVap:
         return I(c.GP_TempVap);
-    case 25:
+    case Element_GP_Time:
         return Scaled(c.GP_Time, 10, 2, 1);
-    case 29:
+    case Element_GP_RPM_Petrol:
         return I(c.GP_RPM_Petrol);
-    case 30:
+    case Element_GP_RPM_Gas:
         return I(c.GP_RPM_Gas);
-    case 32:
+    case Element_GP_RPM_Petrol_Idle:
         return I(c.GP_RPM_Petrol_Idle);
-    case 34:
+    case Element_GP_Cut_Off_Mode_Time:
         return I(c.GP_Cut_Off_Mode_Time);
-    case 36:
+    case Element_Inject_Num:
         return I(c.Inject_Num);
-    case 37:
+    case Element_Inject_Range:
         return I(c.Inject_Range);
-    case 38:
+    case Element_Inject_Start:
         return I(c.Inject_Start);
-    case 39:
+    case Element_Inject_Duty:
         return I(Duty_To_Percent(c.Inject_Duty, c.Inject_Period, v));
-    case 40:
+    case Element_Inject_Period:
         return I(Period_To_Frequency(c.Inject_Period, v));
-    case 41:
+    case Element_Inject_Accelerator:
         return I(c.Inject_Accelerator);
-    case 44:
+    case Element_Inject_AutoTempGas:
         return I(c.Inject_AutoTempGas);
-    case 46:
+    case Element_Inject_Corr_Count:
         return I(c.Inject_Corr_Count);
-    case 47:
+    case Element_Inject_Corr_Factor:
         return Scaled(c.Inject_Corr_Factor, 100, 3, 2);
-    case 56:
+    case Element_Petrol_Filter:
         return Scaled(c.Petrol_Filter, 1000, 2, 1);
-    case 57:
+    case Element_Petrol_Filter_Factor:
         return Scaled(c.Petrol_Filter_Factor, 100, 3, 2);
-    case 59:
+    case Element_MAZDA_Factor_Inject:
         return Scaled(c.MAZDA_Factor_Inject, 100, 3, 2);
-    case 63:
+    case Element_SaveMap_TempVap:
         return I(c.SaveMap_TempVap);
-    case 65:
+    case Element_SaveMap_RPM_From:
         return I(c.SaveMap_RPM_From);
-    case 66:
+    case Element_SaveMap_RPM_To:
         return I(c.SaveMap_RPM_To);
-    case 82:
+    case Element_Level_Value_1:
         return Level_Threshold(c, c.Level1, 12, in.Level_Mode);
-    case 83:
+    case Element_Level_Value_2:
         return Level_Threshold(c, c.Level2, 15, in.Level_Mode);
-    case 84:
+    case Element_Level_Value_3:
         return Level_Threshold(c, c.Level3, 20, in.Level_Mode);
-    case 85:
+    case Element_Level_Value_4:
         return Level_Threshold(c, c.Level4, 30, in.Level_Mode);
-    case 86:
+    case Element_Level_Value_5:
         return Level_Threshold(c, c.Level5, 60, in.Level_Mode);
-    case 95:
+    case Element_Level_Etalon:
         return F(c.Level_Reference * 0.01864135, 4, 1);
-    case 101:
+    case Element_Pressure_1_Bar:
         return Scaled(c.Pressure_1_Bar, 1000, 4, 3);
-    case 109:
+    case Element_Infl_DiffPress_S:
         return Scaled(c.Infl_DiffPress_S, 100, 3, 2);
-    case 110:
+    case Element_Infl_DiffPress_B:
         return Scaled(c.Infl_DiffPress_B, 100, 3, 2);
-    case 111:
+    case Element_Supp_DiffPress:
         return Scaled(c.Supp_DiffPress, 100, 3, 2);
-    case 112:
+    case Element_Infl_TempGas_S:
         return Scaled(c.Infl_TempGas_S, 100, 3, 2);
-    case 113:
+    case Element_Infl_TempGas_B:
         return Scaled(c.Infl_TempGas_B, 100, 3, 2);
-    case 114:
+    case Element_Supp_TempGas:
         return I(c.Supp_TempGas);
-    case 115:
+    case Element_Infl_Power:
         return Scaled(c.Infl_Lambda, 100, 3, 2);
-    case 116:
+    case Element_Supp_Power:
         return Scaled(c.Supp_Lambda, 100, 4, 2);
-    case 137:
+    case Element_PG_YW_Delay:
         return Scaled(c.PG_YW_Delay, 10, 4, 1);
-    case 138:
+    case Element_PG_YW_Impulse:
         return Scaled(c.PG_YW_Impulse, 10, 4, 1);
-    case 139:
+    case Element_ST_Set:
         return I(c.Service_Time);
-    case 145:
+    case Element_Enrichment_Petrol_RPM:
         return I(c.Enrichment_Petrol_RPM);
-    case 146:
+    case Element_Enrichment_Petrol_mls:
         return Scaled(c.Enrichment_Petrol_mls, 10, 4, 1);
-    case 148:
+    case Element_ST_Mileage:
         return I(static_cast<long long>(c.Service_Time_Speed) * c.Service_Time);
-    case 149:
+    case Element_ST_Speed:
         return I(c.Service_Time_Speed);
-    case 155:
+    case Element_BO_Press_High:
         return Scaled(c.Blow_Off_Press_High, 10, 3, 2);
-    case 156:
+    case Element_BO_Press_Low:
         return Scaled(c.Blow_Off_Press_Low, 10, 3, 2);
-    case 157:
+    case Element_BO_Gas_Pulse:
         return Scaled(c.Blow_Off_Gas_Pulse, 10, 3, 2);
-    case 158:
+    case Element_BO_Gas_Period:
         return I(c.Blow_Off_Gas_Period);
-    case 161:
+    case Element_PG_Preheating_Temp:
         return I(c.PG_Preheating_Temp);
     default:
         return std::nullopt;
@@ -196,25 +198,26 @@ QString Order_Group(const QString& order, int n)
 std::optional<QString> Tools_Value_Label(int id, const Tools_Values& t)
 {
     switch (id) {
-    case 8:
+    case Tool_Reply_Delay:
         return I(t.Reply_Delay);
-    case 31:
+    case Tool_HLP_Inject_One:
         return QStringLiteral("\"Z\" (1) .. \"<\" (8)");
-    case 32:
+    case Tool_HLP_Inject_All:
         return QStringLiteral("\"A\"");
-    case 33:
+    case Tool_HLP_Diagram_Point_Sel:
         return QStringLiteral("\"0\" .. \"8\"");
-    case 34:
+    case Tool_HLP_Diagram_Point_Mov:
         return QStringLiteral("Arrow key");
-    case 35:
+    case Tool_HLP_Diagram_Point_Esc:
         return QStringLiteral("Esc");
-    case 36:
-    case 37:
-    case 38:
-        return id == 36 ? QStringLiteral("Mouse left button") : QStringLiteral("Mouse right button");
-    case 39:
+    case Tool_HLP_Diagram_Mouse_Left:
+    case Tool_HLP_Diagram_Mouse_Right:
+    case Tool_HLP_Mouse_Right:
+        return id == Tool_HLP_Diagram_Mouse_Left ? QStringLiteral("Mouse left button")
+                                                 : QStringLiteral("Mouse right button");
+    case Tool_HLP_Minimize:
         return QStringLiteral("F9 or Icon");
-    case 42:
+    case Tool_HLP_Quit:
         return QStringLiteral("F10 or Alt+F4");
     default:
         break;
@@ -241,71 +244,71 @@ std::optional<QString> Tools_Value_Label(int id, const Tools_Values& t)
 std::optional<bool> Config_Check(int id, const Configuration_Class& c)
 {
     switch (id) {
-    case 3:
+    case Element_RPM_AutoFilter:
         return c.RPM_AutoFilter;
-    case 8:
+    case Element_RPM_Virtual:
         return c.RPM_Virtual;
-    case 14:
+    case Element_PG_Preheating:
         return c.PG_Preheating;
-    case 16:
+    case Element_PG_GAS_Hot_Engine:
         return c.PG_GAS_Hot_Engine;
-    case 17:
+    case Element_PG_GAS_Accident:
         return c.PG_GAS_Accident;
-    case 21:
+    case Element_GP_Buzzer:
         return c.GP_Buzzer;
-    case 26:
+    case Element_GP_Link:
         return c.GP_Link;
-    case 28:
+    case Element_GP_RPM_Temp:
         return c.GP_RPM_Temp;
-    case 31:
+    case Element_GP_RPM_Petrol_Idle_ON:
         return c.GP_RPM_Petrol_Idle_ON;
-    case 33:
+    case Element_GP_Cut_Off_Mode_Time_ON:
         return c.GP_Cut_Off_Mode_Time_ON;
-    case 42:
+    case Element_Inject_PMC:
         return c.Inject_PMC;
-    case 43:
+    case Element_Inject_Auto:
         return c.Inject_Auto;
-    case 45:
+    case Element_Inject_Corr:
         return c.Inject_Corr;
-    case 49:
+    case Element_Polarity_P:
         return c.Polarity_Pulse;
-    case 50:
+    case Element_Polarity_N:
         return !c.Polarity_Pulse;
-    case 54:
+    case Element_Petrol_Pass_ON:
         return c.Petrol_Pass_ON;
-    case 55:
+    case Element_Petrol_Filter_ON:
         return c.Petrol_Filter_ON;
-    case 58:
+    case Element_MAZDA_ON_Inject:
         return c.MAZDA_ON_Inject;
-    case 61:
+    case Element_Save_Map:
         return c.Save_Map;
-    case 62:
+    case Element_Auto_Corr_Map:
         return c.Auto_Corr_MAP;
-    case 68:
+    case Element_Level_Low:
         return c.Level_Low;
-    case 69:
+    case Element_Level_Invert:
         return c.Level_Invert;
-    case 70:
+    case Element_Level_90:
         return c.Level_90;
-    case 102:
+    case Element_Liambda_Sensor:
         return c.Liambda_Sensor;
-    case 119:
+    case Element_Sensor_OFF:
         return c.Sensor_OFF;
-    case 144:
+    case Element_Enrichment_Petrol_ON:
         return c.Enrichment_Petrol_ON;
-    case 147:
+    case Element_ST_Block_Gas:
         return c.Service_Time_Block;
-    case 150:
+    case Element_Level_DIN1:
         return c.Level_DIN1;
-    case 151:
+    case Element_GP_Pressure_High_ON:
         return c.GP_Pressure_High_ON;
-    case 152:
+    case Element_BO_On:
         return c.Blow_Off_Mode_ON;
-    case 153:
+    case Element_BO_Valve:
         return c.Blow_Off_Valve_ON;
-    case 154:
+    case Element_BO_Full_Group:
         return c.Blow_Off_Full_Group_ON;
-    case 159:
+    case Element_LANOS_ON_Inject:
         return c.LANOS_ON_Inject;
     default:
         return std::nullopt;
@@ -315,13 +318,13 @@ std::optional<bool> Config_Check(int id, const Configuration_Class& c)
 std::optional<bool> Tools_Check(int id, const Tools_Values& t)
 {
     switch (id) {
-    case 6:
+    case Tool_Search_Port:
         return t.Search_Port;
-    case 19:
+    case Tool_Check_Password:
         return t.Check_Password;
-    case 28:
+    case Tool_LDR_Check_Version:
         return t.LDR_Check_Version;
-    case 96:
+    case Tool_Color_Date_OSC:
         return t.Color_Date_OSC;
     default:
         return std::nullopt;
@@ -334,19 +337,19 @@ std::optional<bool> Config_Radio(int id, const Configuration_Class& c)
     const bool no_sequent = c.NoSequentInject;
     const bool mono = c.MonoInject;
     switch (id) {
-    case 51:
+    case Element_SequentInjection:
         return !no_sequent && !mono ? std::optional<bool>(true) : std::nullopt;
-    case 52:
+    case Element_NoSequentInjection:
         return no_sequent && !mono ? std::optional<bool>(true) : std::nullopt;
-    case 53:
+    case Element_MonoInjection:
         return !no_sequent && mono ? std::optional<bool>(true) : std::nullopt;
-    case 104:
+    case Element_LPG:
         return c.LPG_on;
-    case 105:
+    case Element_CNG:
         return !c.LPG_on;
-    case 117:
+    case Element_Check_Sensor_Din:
         return c.Check_Sensors;
-    case 118:
+    case Element_Check_Sensor_Stat:
         return !c.Check_Sensors;
     default:
         return std::nullopt;
@@ -356,25 +359,25 @@ std::optional<bool> Config_Radio(int id, const Configuration_Class& c)
 std::optional<QString> Text_Box_Value(int id, const Configuration_Class& c)
 {
     switch (id) {
-    case 120:
+    case Element_Car_Num:
         return c.Car_Name;
-    case 121:
+    case Element_Car_Model:
         return c.Car_Model;
-    case 122:
+    case Element_Car_Engine:
         return c.Car_Engine;
-    case 123:
+    case Element_Car_Jet:
         return c.Car_Jet;
-    case 125:
+    case Element_Date_Mounting:
         return c.Date_Mounting;
-    case 126:
+    case Element_User_Name:
         return c.User_Name;
-    case 127:
+    case Element_User_Phone:
         return c.User_Phone;
-    case 128:
+    case Element_User_Address:
         return c.User_Address;
-    case 160:
+    case Element_User_eMail:
         return c.User_eMail;
-    case 129:
+    case Element_Car_Comments:
         return Comments_To_Memo(c.Car_Comments);
     default:
         return std::nullopt;
@@ -390,7 +393,7 @@ QString Yellow_Wire_Text(int mode, const Value_Inputs& in)
 std::optional<QString> Caption_Value(int id, Configuration_Class& c, const Value_Inputs& in)
 {
     switch (id) {
-    case 120: {
+    case Element_Car_Num: {
         QString caption = in.Text(QStringLiteral("Label_Car_Num"));
         const QString key = Check_3D_CFG_Save_Target(c.Car_Name, in.CFG_File_Name, in.CFG_File_Path);
         if (!key.isEmpty())
@@ -401,9 +404,9 @@ std::optional<QString> Caption_Value(int id, Configuration_Class& c, const Value
             text->clear();
         return caption;
     }
-    case 124:
+    case Element_Date_Save:
         return in.Text(QStringLiteral("Label_Date_Save")) + QLatin1Char(' ') + c.Date_Save;
-    case 140:
+    case Element_ST_Remains:
         return in.Text(QStringLiteral("Label_CFG_ST_Remains")) + QStringLiteral("  ")
             + F(c.Service_Time_Cnt / 60.0, 8, 2);
     default:
@@ -414,15 +417,15 @@ std::optional<QString> Caption_Value(int id, Configuration_Class& c, const Value
 std::optional<QString> Tools_Text_Box(int id, const Tools_Values& t)
 {
     switch (id) {
-    case 12:
+    case Tool_PSW_Input:
         return t.PSW_Password;
-    case 13:
+    case Tool_PSW_Pass2:
         return t.PSW_Repeated;
-    case 14:
+    case Tool_PSW_Name:
         return t.PSW_Name;
-    case 15:
+    case Tool_PSW_Phone:
         return t.PSW_Phone;
-    case 18:
+    case Tool_PSW_Comments:
         return Decode_CFG_Line_Breaks(t.PSW_Comments);
     default:
         return std::nullopt;
@@ -432,21 +435,21 @@ std::optional<QString> Tools_Text_Box(int id, const Tools_Values& t)
 std::optional<QString> Tools_Caption(int id, const Tools_Values& t, const Value_Inputs& in)
 {
     switch (id) {
-    case 5:
+    case Tool_Port_Name:
         return t.Port_Name;
-    case 16:
+    case Tool_PSW_Date:
         return in.Text(QStringLiteral("Label_PSW_Date")) + QLatin1Char(' ') + t.PSW_Date;
-    case 43:
+    case Tool_ACB_Script:
         return in.Text(QStringLiteral("Label_3D_ACB_Order")) + QStringLiteral(" : ") + t.ACB_Order;
-    case 83:
+    case Tool_About_Technic_Name:
         return t.Tech_Box_Name;
-    case 84:
+    case Tool_About_Firm_Address:
         return t.Firm_Address;
-    case 85:
+    case Tool_About_Firm_Phone:
         return t.Firm_Phone;
-    case 86:
+    case Tool_About_Firm_eMail:
         return t.Firm_eMail;
-    case 87:
+    case Tool_About_Firm_Site:
         return t.Firm_Site;
     default:
         return std::nullopt;
@@ -458,161 +461,116 @@ Control_Key Key_Of(const Object_Entry& object)
     return { Pool_Of(static_cast<Object_Kind>(object.Kind)), object.Pool_Index };
 }
 
-// The stored value against its factory value; nullopt for elements without a frame rule.
+// The elements whose frame marks a value away from the factory value, with the member each shows.
+struct Marked_Element {
+    uint8_t Id;
+    const char* Key;
+};
+constexpr Marked_Element Marked_Elements[] = {
+    { Element_RPM_AutoFilter, "RPM_AutoFilter" },
+    { Element_RPM_Virtual, "RPM_Virtual" },
+    { Element_PG_Temper, "PG_Temper" },
+    { Element_PG_Pressure, "PG_Pressure" },
+    { Element_PG_RPM, "PG_RPM" },
+    { Element_PG_Time, "PG_Time" },
+    { Element_PG_Delay, "PG_Delay" },
+    { Element_PG_Preheating, "PG_Preheating" },
+    { Element_PG_Preheating_ms, "PG_Preheating_ms" },
+    { Element_PG_GAS_Hot_Engine, "PG_GAS_Hot_Engine" },
+    { Element_PG_GAS_Accident, "PG_GAS_Accident" },
+    { Element_GAS_Accident_Count, "GAS_Accident_Count" },
+    { Element_GP_Buzzer, "GP_Buzzer" },
+    { Element_GP_Pressure, "GP_Pressure" },
+    { Element_GP_Pressure_High, "GP_Pressure_High" },
+    { Element_GP_TempVap, "GP_TempVap" },
+    { Element_GP_Time, "GP_Time" },
+    { Element_GP_Link, "GP_Link" },
+    { Element_GP_RPM_Temp, "GP_RPM_Temp" },
+    { Element_GP_RPM_Petrol, "GP_RPM_Petrol" },
+    { Element_GP_RPM_Gas, "GP_RPM_Gas" },
+    { Element_GP_RPM_Petrol_Idle_ON, "GP_RPM_Petrol_Idle_ON" },
+    { Element_GP_RPM_Petrol_Idle, "GP_RPM_Petrol_Idle" },
+    { Element_GP_Cut_Off_Mode_Time_ON, "GP_Cut_Off_Mode_Time_ON" },
+    { Element_GP_Cut_Off_Mode_Time, "GP_Cut_Off_Mode_Time" },
+    { Element_Inject_Range, "Inject_Range" },
+    { Element_Inject_Start, "Inject_Start" },
+    { Element_Inject_Duty, "Inject_Duty" },
+    { Element_Inject_Period, "Inject_Period" },
+    { Element_Inject_Accelerator, "Inject_Accelerator" },
+    { Element_Inject_PMC, "Inject_PMC" },
+    { Element_Inject_Auto, "Inject_Auto" },
+    { Element_Inject_AutoTempGas, "Inject_AutoTempGas" },
+    { Element_Inject_Corr, "Inject_Corr" },
+    { Element_Inject_Corr_Count, "Inject_Corr_Count" },
+    { Element_Inject_Corr_Factor, "Inject_Corr_Factor" },
+    { Element_Petrol_Pass_ON, "Petrol_Pass_ON" },
+    { Element_Petrol_Filter_ON, "Petrol_Filter_ON" },
+    { Element_Petrol_Filter, "Petrol_Filter" },
+    { Element_Petrol_Filter_Factor, "Petrol_Filter_Factor" },
+    { Element_MAZDA_ON_Inject, "MAZDA_ON_Inject" },
+    { Element_MAZDA_Factor_Inject, "MAZDA_Factor_Inject" },
+    { Element_Save_Map, "Save_Map" },
+    { Element_Auto_Corr_Map, "Auto_Corr_MAP" },
+    { Element_SaveMap_TempVap, "SaveMap_TempVap" },
+    { Element_SaveMap_RPM_From, "SaveMap_RPM_From" },
+    { Element_SaveMap_RPM_To, "SaveMap_RPM_To" },
+    { Element_Level_Low, "Level_Low" },
+    { Element_Pressure_1_Bar, "Pressure_1_Bar" },
+    { Element_Liambda_Sensor, "Liambda_Sensor" },
+    { Element_Infl_DiffPress_S, "Infl_DiffPress_S" },
+    { Element_Infl_DiffPress_B, "Infl_DiffPress_B" },
+    { Element_Infl_TempGas_S, "Infl_TempGas_S" },
+    { Element_Infl_TempGas_B, "Infl_TempGas_B" },
+    { Element_Infl_Power, "Infl_Lambda" },
+    // Both radio buttons show one flag: the static one is marked exactly when the dynamic one is.
+    { Element_Check_Sensor_Din, "Check_Sensors" },
+    { Element_Check_Sensor_Stat, "Check_Sensors" },
+    { Element_Sensor_OFF, "Sensor_OFF" },
+    { Element_Enrichment_Petrol_ON, "Enrichment_Petrol_ON" },
+    { Element_Enrichment_Petrol_RPM, "Enrichment_Petrol_RPM" },
+    { Element_Enrichment_Petrol_mls, "Enrichment_Petrol_mls" },
+    { Element_ST_Block_Gas, "Service_Time_Block" },
+    { Element_ST_Speed, "Service_Time_Speed" },
+    { Element_GP_Pressure_High_ON, "GP_Pressure_High_ON" },
+    { Element_BO_On, "Blow_Off_Mode_ON" },
+    { Element_BO_Valve, "Blow_Off_Valve_ON" },
+    { Element_BO_Full_Group, "Blow_Off_Full_Group_ON" },
+    { Element_BO_Press_High, "Blow_Off_Press_High" },
+    { Element_BO_Press_Low, "Blow_Off_Press_Low" },
+    { Element_BO_Gas_Pulse, "Blow_Off_Gas_Pulse" },
+    { Element_BO_Gas_Period, "Blow_Off_Gas_Period" },
+    { Element_LANOS_ON_Inject, "LANOS_ON_Inject" },
+    { Element_PG_Preheating_Temp, "PG_Preheating_Temp" },
+};
+
+const Member_Descriptor* Marked_Member(int id)
+{
+    for (const Marked_Element& element : Marked_Elements)
+        if (element.Id == id)
+            return Find_Member(QLatin1String(element.Key));
+    return nullptr;
+}
+
+// The stored value against its factory value; nullopt for elements without a frame rule. The duty cycle and the
+// frequency compare as shown (percent and hertz), so a raw value that shows as the factory value is not marked.
 std::optional<std::pair<long long, long long>> Compared_Value(int id, const Configuration_Class& c, int v)
 {
-    const auto pair = [](long long value, long long reference) {
-        return std::optional<std::pair<long long, long long>>({ value, reference });
-    };
-    switch (id) {
-    case 3:
-        return pair(c.RPM_AutoFilter, 1);
-    case 8:
-        return pair(c.RPM_Virtual, 0);
-    case 9:
-        return pair(c.PG_Temper, 30);
-    case 10:
-        return pair(c.PG_Pressure, 6);
-    case 11:
-        return pair(c.PG_RPM, 600);
-    case 12:
-        return pair(c.PG_Time, 20);
-    case 13:
-        return pair(c.PG_Delay, 5);
-    case 14:
-        return pair(c.PG_Preheating, 1);
-    case 15:
-        return pair(c.PG_Preheating_ms, 10);
-    case 16:
-        return pair(c.PG_GAS_Hot_Engine, 0);
-    case 17:
-        return pair(c.PG_GAS_Accident, 1);
-    case 18:
-        return pair(c.GAS_Accident_Count, 0);
-    case 21:
-        return pair(c.GP_Buzzer, 1);
-    case 22:
-        return pair(c.GP_Pressure, 5);
-    case 23:
-        return pair(c.GP_Pressure_High, 30);
-    case 24:
-        return pair(c.GP_TempVap, 20);
-    case 25:
-        return pair(c.GP_Time, 10);
-    case 26:
-        return pair(c.GP_Link, 0);
-    case 28:
-        return pair(c.GP_RPM_Temp, 0);
-    case 29:
-        return pair(c.GP_RPM_Petrol, 5000);
-    case 30:
-        return pair(c.GP_RPM_Gas, 4500);
-    case 31:
-        return pair(c.GP_RPM_Petrol_Idle_ON, 0);
-    case 32:
-        return pair(c.GP_RPM_Petrol_Idle, 900);
-    case 33:
-        return pair(c.GP_Cut_Off_Mode_Time_ON, 0);
-    case 34:
-        return pair(c.GP_Cut_Off_Mode_Time, 20);
-    case 37:
-        return pair(c.Inject_Range, 32);
-    case 38:
-        return pair(c.Inject_Start, 5000);
-    case 39:
-        return pair(Duty_To_Percent(c.Inject_Duty, c.Inject_Period, v), 50);
-    case 40:
-        return pair(Period_To_Frequency(c.Inject_Period, v), 14);
-    case 41:
-        return pair(c.Inject_Accelerator, 10);
-    case 42:
-        return pair(c.Inject_PMC, 0);
-    case 43:
-        return pair(c.Inject_Auto, 1);
-    case 44:
-        return pair(c.Inject_AutoTempGas, 30);
-    case 45:
-        return pair(c.Inject_Corr, 0);
-    case 46:
-        return pair(c.Inject_Corr_Count, 5);
-    case 47:
-        return pair(c.Inject_Corr_Factor, 100);
-    case 54:
-        return pair(c.Petrol_Pass_ON, 0);
-    case 55:
-        return pair(c.Petrol_Filter_ON, 1);
-    case 56:
-        return pair(c.Petrol_Filter, 1200);
-    case 57:
-        return pair(c.Petrol_Filter_Factor, 50);
-    case 58:
-        return pair(c.MAZDA_ON_Inject, 0);
-    case 59:
-        return pair(c.MAZDA_Factor_Inject, 100);
-    case 61:
-        return pair(c.Save_Map, 1);
-    case 62:
-        return pair(c.Auto_Corr_MAP, 0);
-    case 63:
-        return pair(c.SaveMap_TempVap, 50);
-    case 65:
-        return pair(c.SaveMap_RPM_From, 1500);
-    case 66:
-        return pair(c.SaveMap_RPM_To, 3500);
-    case 68:
-        return pair(c.Level_Low, 1);
-    case 101:
-        return pair(c.Pressure_1_Bar, 1315);
-    case 102:
-        return pair(c.Liambda_Sensor, 1);
-    case 109:
-        return pair(c.Infl_DiffPress_S, 50);
-    case 110:
-        return pair(c.Infl_DiffPress_B, 30);
-    case 112:
-        return pair(c.Infl_TempGas_S, c.LPG_on ? 10 : 20);
-    case 113:
-        return pair(c.Infl_TempGas_B, c.LPG_on ? 5 : 20);
-    case 115:
-        return pair(c.Infl_Lambda, 50);
-    case 117:
-        return pair(c.Check_Sensors, 1);
-    case 118:
-        return pair(!c.Check_Sensors, 0);
-    case 119:
-        return pair(c.Sensor_OFF, 0);
-    case 144:
-        return pair(c.Enrichment_Petrol_ON, 0);
-    case 145:
-        return pair(c.Enrichment_Petrol_RPM, 3000);
-    case 146:
-        return pair(c.Enrichment_Petrol_mls, 150);
-    case 147:
-        return pair(c.Service_Time_Block, 0);
-    case 149:
-        return pair(c.Service_Time_Speed, 25);
-    case 151:
-        return pair(c.GP_Pressure_High_ON, 1);
-    case 152:
-        return pair(c.Blow_Off_Mode_ON, 0);
-    case 153:
-        return pair(c.Blow_Off_Valve_ON, 0);
-    case 154:
-        return pair(c.Blow_Off_Full_Group_ON, 0);
-    case 155:
-        return pair(c.Blow_Off_Press_High, 35);
-    case 156:
-        return pair(c.Blow_Off_Press_Low, 20);
-    case 157:
-        return pair(c.Blow_Off_Gas_Pulse, 100);
-    case 158:
-        return pair(c.Blow_Off_Gas_Period, 120);
-    case 159:
-        return pair(c.LANOS_ON_Inject, 0);
-    case 161:
-        return pair(c.PG_Preheating_Temp, 5);
-    default:
+    const Member_Descriptor* d = Marked_Member(id);
+    if (!d)
         return std::nullopt;
+    const Default_Conditions conditions = Default_Conditions_For(v, false, Program_Variant::Sorvik);
+    const int reference = Marking_Reference(*d, conditions, c);
+    switch (id) {
+    case Element_Inject_Duty: {
+        const int period = Marking_Reference(*Find_Member(QStringLiteral("Inject_Period")), conditions, c);
+        return std::pair<long long, long long>(
+            Duty_To_Percent(c.Inject_Duty, c.Inject_Period, v), Duty_To_Percent(reference, period, v));
+    }
+    case Element_Inject_Period:
+        return std::pair<long long, long long>(
+            Period_To_Frequency(c.Inject_Period, v), Period_To_Frequency(reference, v));
+    default:
+        return std::pair<long long, long long>(Member_Int(c, *d), reference);
     }
 }
 
@@ -622,12 +580,12 @@ void Show_3D_Level_Mode(const Element_Table_3D& table, const Value_Inputs& in, P
 {
     if (const std::optional<Level_Mode_Keys> keys = Level_Mode_Texts(in.Level_Mode)) {
         const auto text = [&](const QString& key) { return key.isEmpty() ? QString() : in.Text(key); };
-        if (const uint8_t label = table.Find_Object(93, Object_Kind::Caption_Label)) {
+        if (const uint8_t label = table.Find_Object(Element_Level_Mode, Object_Kind::Caption_Label)) {
             values.Texts[{ Pool_Kind::Labels, label }] = text(keys->Caption);
             values.Hints[{ Pool_Kind::Labels, label }] = text(keys->Hint);
         }
     }
-    if (const uint8_t scale = table.Find_Object(71, Object_Kind::Caption_Label); scale && in.Cfg)
+    if (const uint8_t scale = table.Find_Object(Element_Level_Scale, Object_Kind::Caption_Label); scale && in.Cfg)
         values.Texts[{ Pool_Kind::Labels, scale }]
             = Level_Scale_Text(Software_Level(*in.Cfg), in.Level_Mode, in.Cfg->Level_Reference);
 }
@@ -650,14 +608,14 @@ void Show_3D_CFG_Element_Value(const Element_Table_3D& table, int position, cons
         switch (kind) {
         case Object_Kind::Value_Label:
             text = tools ? Tools_Value_Label(id, in.Tools) : Config_Value_Label(id, *in.Cfg, in);
-            if (!tools && id == 101)
-                if (const uint8_t map_type = table.Find_Object(98, Object_Kind::Combo))
+            if (!tools && id == Element_Pressure_1_Bar)
+                if (const uint8_t map_type = table.Find_Object(Element_Map_Type, Object_Kind::Combo))
                     values.Texts[{ Pool_Kind::Combos, map_type }] = Match_3D_MAP_Sensor_Type(in.Cfg->Pressure_1_Bar);
             break;
         case Object_Kind::Caption_Label:
             if (tools)
                 text = Tools_Caption(id, in.Tools, in);
-            else if (id == 93)
+            else if (id == Element_Level_Mode)
                 Show_3D_Level_Mode(table, in, values);
             else
                 text = Caption_Value(id, *in.Cfg, in);
@@ -671,24 +629,24 @@ void Show_3D_CFG_Element_Value(const Element_Table_3D& table, int position, cons
             break;
         case Object_Kind::Combo:
             if (tools) {
-                if (id == 9)
+                if (id == Tool_Language)
                     text = in.Tools.Language;
                 break;
             }
             switch (id) {
-            case 6:
+            case Element_RPM_Prescaler:
                 text = in.Cfg->RPM_Source;
                 break;
-            case 35:
+            case Element_Inject_Type:
                 text = in.Cfg->Inject_Type;
                 break;
-            case 67:
+            case Element_Level_Type:
                 text = in.Cfg->Level_Type;
                 break;
-            case 103:
+            case Element_Liambda_Type:
                 text = in.Cfg->Liambda_Type;
                 break;
-            case 136:
+            case Element_PG_Yellow_Wire_Mode:
                 text = Yellow_Wire_Text(in.Cfg->PG_Yellow_Wire, in);
                 values.YW_Options_Shown = Show_3D_YW_Options(in.Cfg->PG_Yellow_Wire);
                 break;
@@ -724,7 +682,7 @@ void Show_3D_CFG_Default_Markers(
     const Element_Record& record = table.Record(position);
     std::optional<std::pair<long long, long long>> compared;
     if (table.Mode == Window_Mode_3D::Tools) {
-        if (record.Element_Id == 8)
+        if (record.Element_Id == Tool_Reply_Delay)
             compared = std::pair<long long, long long>(in.Tools.Reply_Delay, 60);
     } else if (in.Cfg) {
         compared = Compared_Value(record.Element_Id, *in.Cfg, in.Firmware_Version);
@@ -923,35 +881,35 @@ Range_Texts Make_3D_CFG_Range(Window_Mode_3D mode, int id, const Value_Inputs& i
     const int v = in.Firmware_Version;
     const Influence_Limits_3D limits = in.Limits ? *in.Limits : Influence_Limits_3D {};
     switch (id) {
-    case 36:
+    case Element_Inject_Num:
         range.Max = I(in.Max_Cylinders);
         break;
-    case 39:
+    case Element_Inject_Duty:
         range.Factory = I(v >= 400 ? Duty_To_Percent(560, 1120, v) : Duty_To_Percent(280, 140, v));
         break;
-    case 40:
+    case Element_Inject_Period:
         range.Factory = F(Period_To_Frequency(v >= 400 ? 1120 : 140, v), 4, 2);
         break;
-    case 69:
+    case Element_Level_Invert:
         range.Factory = in.Cfg && in.Cfg->Level_Invert ? On : Off;
         break;
-    case 70:
+    case Element_Level_90:
         range.Factory = in.Cfg && in.Cfg->Level_90 ? On : Off;
         break;
-    case 109:
-    case 110:
+    case Element_Infl_DiffPress_S:
+    case Element_Infl_DiffPress_B:
         range.Min = Limit_Text(limits.DiffPress_Min);
         range.Max = Limit_Text(limits.DiffPress_Max);
         break;
-    case 112:
-    case 113:
+    case Element_Infl_TempGas_S:
+    case Element_Infl_TempGas_B:
         range.Min = Limit_Text(limits.TempGas_Min);
         range.Max = Limit_Text(limits.TempGas_Max);
         break;
-    case 115:
+    case Element_Infl_Power:
         range.Max = Limit_Text(limits.Lambda_Max);
         break;
-    case 158:
+    case Element_BO_Gas_Period:
         range.Min = in.Cfg ? I(Blow_Off_Period_Minimum(*in.Cfg)) : QString();
         break;
     default:
@@ -995,7 +953,7 @@ bool Object_Gives_Help(Window_Mode_3D mode, Object_Kind kind, int id)
                           { { 3, 3 }, { 7, 7 }, { 10, 10 }, { 20, 21 }, { 29, 30 }, { 40, 41 }, { 79, 81 }, { 88, 88 },
                               { 90, 90 }, { 92, 92 }, { 95, 95 } });
     case Object_Kind::Memo:
-        return config ? id == 129 : In(id, { { 2, 2 }, { 18, 18 } });
+        return config ? id == Element_Car_Comments : In(id, { { 2, 2 }, { 18, 18 } });
     default:
         return false;
     }
@@ -1013,15 +971,15 @@ std::optional<QString> PSW_Prompt_For(
 {
     qsizetype free = 0;
     switch (id) {
-    case 12:
+    case Tool_PSW_Input:
         free = 8 - t.PSW_Password.size();
         break;
-    case 13:
+    case Tool_PSW_Pass2:
         free = 8 - t.PSW_Repeated.size();
         break;
-    case 14:
-    case 15:
-    case 18:
+    case Tool_PSW_Name:
+    case Tool_PSW_Phone:
+    case Tool_PSW_Comments:
         free = 46 - t.PSW_Name.size() - t.PSW_Phone.size() - t.PSW_Comments.size();
         break;
     default:
@@ -1037,14 +995,14 @@ std::vector<std::pair<uint8_t, QString>> Live_Value_Texts(const Element_Table_3D
     texts.reserve(table.Live_Value_List.size());
     for (const auto& [id, label] : table.Live_Value_List) {
         switch (id) {
-        case 1:
-        case 27:
+        case Element_RPM_Source:
+        case Element_GP_RPM_Current:
             texts.emplace_back(label, I(live.Engine_Speed));
             break;
-        case 99:
+        case Element_PressureVap:
             texts.emplace_back(label, Scaled(live.Vaporizer_Pressure, 100, 3, 2));
             break;
-        case 100:
+        case Element_PressureCol:
             texts.emplace_back(label, Scaled(live.Manifold_Pressure, 100, 3, 2));
             break;
         default:

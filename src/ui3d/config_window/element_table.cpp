@@ -7,66 +7,20 @@
 namespace
 {
 
-// Element names by id (index 0 is id 1).
-constexpr const char* Configuration_Names[] = { "Element_RPM_Source", "Element_RPM_Sensitiv", "Element_RPM_AutoFilter",
-    "Element_RPM_Filter", "Element_RPM_Set", "Element_RPM_Prescaler", "Element_RPM_Scaler", "Element_RPM_Virtual",
-    "Element_PG_Temper", "Element_PG_Pressure", "Element_PG_RPM", "Element_PG_Time", "Element_PG_Delay",
-    "Element_PG_Preheating", "Element_PG_Preheating_ms", "Element_PG_GAS_Hot_Engine", "Element_PG_GAS_Accident",
-    "Element_GAS_Accident_Count", "Element_GAS_Accident_Current", nullptr, "Element_GP_Buzzer", "Element_GP_Pressure",
-    "Element_GP_Pressure_High", "Element_GP_TempVap", "Element_GP_Time", "Element_GP_Link", "Element_GP_RPM_Current",
-    "Element_GP_RPM_Temp", "Element_GP_RPM_Petrol", "Element_GP_RPM_Gas", "Element_GP_RPM_Petrol_Idle_ON",
-    "Element_GP_RPM_Petrol_Idle", "Element_GP_Cut_Off_Mode_Time_ON", "Element_GP_Cut_Off_Mode_Time",
-    "Element_Inject_Type", "Element_Inject_Num", "Element_Inject_Range", "Element_Inject_Start", "Element_Inject_Duty",
-    "Element_Inject_Period", "Element_Inject_Accelerator", "Element_Inject_PMC", "Element_Inject_Auto",
-    "Element_Inject_AutoTempGas", "Element_Inject_Corr", "Element_Inject_Corr_Count", "Element_Inject_Corr_Factor",
-    "Element_Polarity_Pulse", "Element_Polarity_P", "Element_Polarity_N", "Element_SequentInjection",
-    "Element_NoSequentInjection", "Element_MonoInjection", "Element_Petrol_Pass_ON", "Element_Petrol_Filter_ON",
-    "Element_Petrol_Filter", "Element_Petrol_Filter_Factor", "Element_MAZDA_ON_Inject", "Element_MAZDA_Factor_Inject",
-    "Element_Inject_Detect", "Element_Save_Map", "Element_Auto_Corr_Map", "Element_SaveMap_TempVap",
-    "Element_SaveMap_RPM", "Element_SaveMap_RPM_From", "Element_SaveMap_RPM_To", "Element_Level_Type",
-    "Element_Level_Low", "Element_Level_Invert", "Element_Level_90", "Element_Level_Scale", "Element_Lamp_Green5",
-    "Element_Lamp_Green4", "Element_Lamp_Green3", "Element_Lamp_Green2", "Element_Lamp_Green1", "Element_Lamp_Yellow",
-    "Element_Lamp_Red", "Element_Level_Sensor_Current", "Element_Level_Picture", "Element_Level_Sensor_Value",
-    "Element_Level_Value_1", "Element_Level_Value_2", "Element_Level_Value_3", "Element_Level_Value_4",
-    "Element_Level_Value_5", "Element_Level1", "Element_Level2", "Element_Level3", "Element_Level4", "Element_Level5",
-    "Element_Program_Name", "Element_Level_Mode", "Element_Level_Current", "Element_Level_Etalon",
-    "Element_LevelSensor_Clr", "Element_LevelSensor_Set", "Element_Map_Type", "Element_PressureVap",
-    "Element_PressureCol", "Element_Pressure_1_Bar", "Element_Liambda_Sensor", "Element_Liambda_Type", "Element_LPG",
-    "Element_CNG", "Element_Infl_Smaller", "Element_Infl_Bigger", "Element_Support", "Element_Infl_DiffPress_S",
-    "Element_Infl_DiffPress_B", "Element_Supp_DiffPress", "Element_Infl_TempGas_S", "Element_Infl_TempGas_B",
-    "Element_Supp_TempGas", "Element_Infl_Power", "Element_Supp_Power", "Element_Check_Sensor_Din",
-    "Element_Check_Sensor_Stat", "Element_Sensor_OFF", "Element_Car_Num", "Element_Car_Model", "Element_Car_Engine",
-    "Element_Car_Jet", "Element_Date_Save", "Element_Date_Mounting", "Element_User_Name", "Element_User_Phone",
-    "Element_User_Address", "Element_Car_Comments", "Element_Clear_Comments", "Element_User_Find",
-    "Element_User_Find_Again", "Element_Save_User_Data", "Element_User_View", "Element_PG_Yellow_Wire",
-    "Element_PG_Yellow_Wire_Mode", "Element_PG_YW_Delay", "Element_PG_YW_Impulse", "Element_ST_Set",
-    "Element_ST_Remains", "Element_ST_Clr", "Element_ST_Set_Button", "Element_ST_Refresh",
-    "Element_Enrichment_Petrol_ON", "Element_Enrichment_Petrol_RPM", "Element_Enrichment_Petrol_mls",
-    "Element_ST_Block_Gas", "Element_ST_Mileage", "Element_ST_Speed", "Element_Level_DIN1",
-    "Element_GP_Pressure_High_ON", "Element_BO_On", "Element_BO_Valve", "Element_BO_Full_Group",
-    "Element_BO_Press_High", "Element_BO_Press_Low", "Element_BO_Gas_Pulse", "Element_BO_Gas_Period",
-    "Element_LANOS_ON_Inject", "Element_User_eMail", "Element_PG_Preheating_Temp", "Element_Check_Sensor_Spare",
-    "Element_Level_Spacer" };
-constexpr const char* Tools_Names[] = { "Tool_Errors_Current", "Tool_Errors_List", "Tool_Errors_Clear",
-    "Tool_Port_Name_Caption", "Tool_Port_Name", "Tool_Search_Port", "Tool_Setup_Port", "Tool_Reply_Delay",
-    "Tool_Language", "Tool_Setup_Font", "Tool_PSW_Prompt", "Tool_PSW_Input", "Tool_PSW_Pass2", "Tool_PSW_Name",
-    "Tool_PSW_Phone", "Tool_PSW_Date", "Tool_PSW_Comm", "Tool_PSW_Comments", "Tool_Check_Password", "Tool_PSW_Clear",
-    "Tool_PSW_Set", "Tool_LDR_Browse_File", "Tool_LDR_Progress", "Tool_LDR_File_Path", "Tool_LDR_File_Name",
-    "Tool_LDR_File_Data", "Tool_LDR_File_Ver", "Tool_LDR_Check_Version", "Tool_LDR_Browse", "Tool_LDR_Load",
-    "Tool_HLP_Inject_One", "Tool_HLP_Inject_All", "Tool_HLP_Diagram_Point_Sel", "Tool_HLP_Diagram_Point_Mov",
-    "Tool_HLP_Diagram_Point_Esc", "Tool_HLP_Diagram_Mouse_Left", "Tool_HLP_Diagram_Mouse_Right", "Tool_HLP_Mouse_Right",
-    "Tool_HLP_Minimize", "Tool_Help_PDF", "Tool_Help_JPG", "Tool_HLP_Quit", "Tool_ACB_Script", "Tool_ACB_Head_Step",
-    "Tool_ACB_Head_Injector", "Tool_ACB_Head_Pause", "Tool_ACB_Head_Stabil", "Tool_ACB_Head_Compar", "Tool_ACB_Step_1",
-    "Tool_ACB_Order_1", "Tool_ACB_Pause_1", "Tool_ACB_Stabil_1", "Tool_ACB_Compar_1", "Tool_ACB_Step_2",
-    "Tool_ACB_Order_2", "Tool_ACB_Pause_2", "Tool_ACB_Stabil_2", "Tool_ACB_Compar_2", "Tool_ACB_Step_3",
-    "Tool_ACB_Order_3", "Tool_ACB_Pause_3", "Tool_ACB_Stabil_3", "Tool_ACB_Compar_3", "Tool_ACB_Step_4",
-    "Tool_ACB_Order_4", "Tool_ACB_Pause_4", "Tool_ACB_Stabil_4", "Tool_ACB_Compar_4", "Tool_ACB_Step_5",
-    "Tool_ACB_Order_5", "Tool_ACB_Pause_5", "Tool_ACB_Stabil_5", "Tool_ACB_Compar_5", "Tool_ACB_Step_6",
-    "Tool_ACB_Order_6", "Tool_ACB_Pause_6", "Tool_ACB_Stabil_6", "Tool_ACB_Compar_6", "Tool_ACB_Default",
-    "Tool_ACB_Load", "Tool_ACB_Save", "Tool_About_Technic", "Tool_About_Technic_Name", "Tool_About_Firm_Address",
-    "Tool_About_Firm_Phone", "Tool_About_Firm_eMail", "Tool_About_Firm_Site", "Tool_Color_Skin", "Tool_Color_Skin_Lamp",
-    "Tool_Color_Font", "Tool_Color_Font_Lamp", "Tool_Color_General", "Tool_Color_General_Lamp", "Tool_Color_Item",
-    "Tool_Color_Default", "Tool_Color_Date_OSC" };
+// Element names by id (index 0 and gaps hold none).
+template <size_t N> using Name_Table = std::array<const char*, N>;
+constexpr Name_Table<Element_Catalogue_Size> Configuration_Names = [] {
+    Name_Table<Element_Catalogue_Size> names {};
+#define ELEMENT_NAME_3D(name, id) names[id] = #name;
+    CONFIG_ELEMENTS_3D(ELEMENT_NAME_3D)
+    return names;
+}();
+constexpr Name_Table<Tools_Catalogue_Size> Tools_Names = [] {
+    Name_Table<Tools_Catalogue_Size> names {};
+    TOOLS_ELEMENTS_3D(ELEMENT_NAME_3D)
+#undef ELEMENT_NAME_3D
+    return names;
+}();
 
 struct Kind_Row {
     Element_Kind Kind;
@@ -118,49 +72,25 @@ const Kind_Row Tools_Kinds[] = {
 };
 
 template <size_t N, size_t K>
-std::array<Catalogue_Entry, N + 1> Make_Catalogue(const char* const (&names)[N], const Kind_Row (&rows)[K])
+std::array<Catalogue_Entry, N> Make_Catalogue(const Name_Table<N>& names, const Kind_Row (&rows)[K])
 {
-    std::array<Catalogue_Entry, N + 1> table {};
+    std::array<Catalogue_Entry, N> table {};
     for (const Kind_Row& row : rows) {
         for (const QString& part : QString::fromLatin1(row.Ids).split(QLatin1Char(','))) {
             const QStringList ends = part.trimmed().split(QLatin1Char('-'));
             const int first = ends.front().toInt();
             const int last = ends.back().toInt();
             for (int id = first; id <= last; ++id)
-                table[static_cast<size_t>(id)] = { names[id - 1], row.Kind, row.Style };
+                table[static_cast<size_t>(id)] = { names[static_cast<size_t>(id)], row.Kind, row.Style };
         }
     }
     return table;
 }
 
 constexpr Group_Frame Group_Frames[] = {
-    { 200, 1, "Group_RPM_Source" },
-    { 201, 2, "Group_SwitchPG" },
-    { 202, 3, "Group_SwitchGP" },
-    { 203, 4, "Group_SwitchGP_RPM" },
-    { 204, 5, "Group_Injection" },
-    { 205, 6, "Group_Petrol_Inject_Type" },
-    { 206, 7, "Group_Save_Map" },
-    { 207, 8, "Group_Gas_Level_Set" },
-    { 208, 9, "Group_PressureSensor" },
-    { 209, 10, "Group_Liambda_Sensor" },
-    { 210, 11, "Group_GasType" },
-    { 211, 12, "Group_Infl_Supp" },
-    { 212, 20, "Group_Press_Diff" },
-    { 213, 19, "Group_Temp_Gas" },
-    { 214, 21, "Group_Power" },
-    { 215, 22, "Group_Date" },
-    { 216, 23, "Group_Tools" },
-    { 217, 24, "Group_Service_Time" },
-    { 218, 25, "Group_BO_Gas" },
-    { 219, 39, "Group_Setup_Ports" },
-    { 220, 40, "Group_Reply" },
-    { 221, 42, "Group_Loader" },
-    { 222, 44, "Group_HLP_Inject" },
-    { 223, 45, "Group_HLP_Diagram" },
-    { 224, 48, "Group_About_Technic" },
-    { 225, 49, "Group_About_Firm" },
-    { 226, 50, "Group_Color_General" },
+#define GROUP_FRAME_3D(name, call_id, frame_number) { call_id, frame_number, #name },
+    GROUP_CALLS_3D(GROUP_FRAME_3D)
+#undef GROUP_FRAME_3D
 };
 
 } // namespace

@@ -1,4 +1,5 @@
 #pragma once
+#include "ui3d/config_window/element_ids.h"
 #include <QPointF>
 #include <QRectF>
 #include <array>
@@ -83,11 +84,14 @@ struct Catalogue_Entry {
     // Alignment of captions and check boxes, colour code of lamps; 0 where the kind fixes it.
     uint8_t Style = 0;
 };
+// One past the highest element id of each mode.
+inline constexpr size_t Element_Catalogue_Size = Element_Level_Spacer + 1;
+inline constexpr size_t Tools_Catalogue_Size = Tool_Color_Date_OSC + 1;
 // The catalogue entry of an element id in a mode, or nullptr for an id without element.
 const Catalogue_Entry* Element_Catalogue(Window_Mode_3D mode, uint8_t id);
 
-inline constexpr uint8_t First_Group_Call = 200;
-inline constexpr uint8_t Last_Group_Call = 226;
+inline constexpr uint8_t First_Group_Call = Group_RPM_Source;
+inline constexpr uint8_t Last_Group_Call = Group_Color_General;
 struct Group_Frame {
     uint8_t Call_Id;
     uint8_t Frame_Number;

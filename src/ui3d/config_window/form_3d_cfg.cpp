@@ -500,8 +500,8 @@ void TForm_3D_CFG::Apply_Texts()
     Config_3D_Services& services = Services();
     services.Begin_Texts();
     Caption_Inputs in = services.Texts();
-    if (auto* level_type
-        = dynamic_cast<Vector_Combo_Box*>(Item_Of(Pool_Kind::Combos, Model_.Table.Find_Object(67, Object_Kind::Combo))))
+    if (auto* level_type = dynamic_cast<Vector_Combo_Box*>(
+            Item_Of(Pool_Kind::Combos, Model_.Table.Find_Object(Element_Level_Type, Object_Kind::Combo))))
         in.Level_Type_Text = level_type->Text();
     const Page_Texts texts = Make_3D_CFG_Texts(Model_.Table, Model_.Current_Page_Id, in);
     for (const auto& [key, caption] : texts.Captions) {

@@ -39,13 +39,13 @@ void TForm_3D_CFG::Run_3D_CFG_Element_Action()
     Config_Action_Context context { *in.Cfg, Model_.Changed_List, in.Firmware_Version, Model_.Current_Page_Id,
         Element_Text(129, Object_Kind::Memo), Element_Text(Search_Box, Object_Kind::Text_Box), Services() };
     const Config_Action_Result result = Run_3D_CFG_Config_Action(context, id);
-    if (!result.Known || id == 134)
+    if (!result.Known || id == Element_User_View)
         return;
     // The client view opens another window; the rest refresh the page.
     if (result.Restart_Timer)
         Restart_3D_CFG_Timer();
     Refresh_3D_CFG_Page();
-    if (id == 132)
+    if (id == Element_User_Find_Again)
         Show_Client_Matches(context.Search_Text);
     if (!result.Help_Key.isEmpty())
         Help_Label_->Set_Text(in.Text(result.Help_Key));
@@ -105,7 +105,8 @@ void TForm_3D_CFG::Show_Client_Matches(const QString& text)
         return;
     const std::vector<uint8_t> matching = text.isEmpty() ? std::vector<uint8_t> {} : search->Matching_Elements(text);
     const Element_Table_3D& table = Model_.Table;
-    for (uint8_t id : { 120, 121, 122, 123, 125, 126, 127, 128, 160 }) {
+    for (uint8_t id : { Element_Car_Num, Element_Car_Model, Element_Car_Engine, Element_Car_Jet, Element_Date_Mounting,
+             Element_User_Name, Element_User_Phone, Element_User_Address, Element_User_eMail }) {
         const int position = table.Find_Element(id);
         if (position == 0)
             continue;

@@ -46,13 +46,13 @@ template <typename Change> void TForm_3D_CFG::Commit_3D_CFG_Change(Change change
 // What the dependent rules leave to the window: the level sensor's mode and view, the MAP type shown.
 void TForm_3D_CFG::After_3D_CFG_Dependencies(uint8_t id, const Value_Inputs& in, int level_mode)
 {
-    if (id == 67) {
+    if (id == Element_Level_Type) {
         if (level_mode != in.Level_Mode)
             Services().Set_Level_Mode(level_mode);
         Update_3D_Level_Type_View();
-    } else if (id == 101 && in.Cfg) {
+    } else if (id == Element_Pressure_1_Bar && in.Cfg) {
         if (auto* map = dynamic_cast<Vector_Combo_Box*>(
-                Item_Of(Pool_Kind::Combos, Model_.Table.Find_Object(98, Object_Kind::Combo))))
+                Item_Of(Pool_Kind::Combos, Model_.Table.Find_Object(Element_Map_Type, Object_Kind::Combo))))
             map->Set_Item_Index(static_cast<int>(map->Items.indexOf(Match_3D_MAP_Sensor_Type(in.Cfg->Pressure_1_Bar))));
     }
 }
@@ -70,7 +70,7 @@ void TForm_3D_CFG::Set_3D_CFG_Text(const QString& text)
     if (!in.Cfg)
         return;
     Configuration_Class& cfg = *in.Cfg;
-    if (id == 131) {
+    if (id == Element_User_Find) {
         Client_Search_3D* search = Services().Client_Search();
         if (!search)
             return;
@@ -95,7 +95,7 @@ void TForm_3D_CFG::Set_3D_CFG_Text(const QString& text)
     }
     // Without a car number the car page empties the car and owner texts at every refresh (nothing names their
     // file): the fitter is asked for the number first instead of seeing the typed text vanish.
-    if (!Search_Mode_ && id != 120 && cfg.Car_Name.isEmpty() && Client_Text_Element(id)) {
+    if (!Search_Mode_ && id != Element_Car_Num && cfg.Car_Name.isEmpty() && Client_Text_Element(id)) {
         Refresh_3D_CFG_Page();
         Range_Label_->Set_Text(
             Services().Texts().Text(QStringLiteral("Label_Car_Num")) + QStringLiteral(": type the car number first"));
@@ -107,7 +107,7 @@ void TForm_3D_CFG::Set_3D_CFG_Text(const QString& text)
         });
         return;
     }
-    if (id == 120)
+    if (id == Element_Car_Num)
         Services().Car_Number_Typed(!text.isEmpty());
     if (!Model_.Changed_List.empty()) {
         Services().Stamp_Save_Date_And_ID();

@@ -4,6 +4,7 @@
 #include "platform/forms/vector_shapes.h"
 #include "platform/forms/vector_text_box.h"
 #include "ui3d/config_window/config_helpers.h"
+#include "ui3d/config_window/element_ids.h"
 #include "ui3d/config_window/form_3d_cfg.h"
 
 void TForm_3D_CFG::Show_3D_Tools_Colours(int colour_item)
@@ -21,8 +22,8 @@ void TForm_3D_CFG::Show_3D_Tools_Colours(int colour_item)
     paint(finish.Font_Circle, start.Font);
     // The general colour button and its lamp show the chosen item: its name and its colour.
     paint(finish.Item_Circle, start.Item_Colours.value(colour_item - 1));
-    if (auto* general
-        = dynamic_cast<Vector_Button*>(Item_Of(Pool_Kind::Buttons, Model_.Table.Find_Object(92, Object_Kind::Button))))
+    if (auto* general = dynamic_cast<Vector_Button*>(
+            Item_Of(Pool_Kind::Buttons, Model_.Table.Find_Object(Tool_Color_General, Object_Kind::Button))))
         general->Set_Text(start.Item_Names.value(colour_item - 1));
 }
 
@@ -39,8 +40,8 @@ void TForm_3D_CFG::Finish_Tools_Page()
         memo->Set_Read_Only(true);
     if (finish.Colour_Item != 0) {
         Show_3D_Tools_Colours(finish.Colour_Item);
-        if (auto* items
-            = dynamic_cast<Vector_Combo_Box*>(Item_Of(Pool_Kind::Combos, table.Find_Object(94, Object_Kind::Combo)))) {
+        if (auto* items = dynamic_cast<Vector_Combo_Box*>(
+                Item_Of(Pool_Kind::Combos, table.Find_Object(Tool_Color_Item, Object_Kind::Combo)))) {
             items->Items = Services().Colour_Page().Item_Names;
             items->Set_Item_Index(finish.Colour_Item - 1);
             connect(items, &Vector_Combo_Box::Changed, this, [this](int index) {
@@ -49,8 +50,8 @@ void TForm_3D_CFG::Finish_Tools_Page()
             });
         }
     }
-    if (auto* languages
-        = dynamic_cast<Vector_Combo_Box*>(Item_Of(Pool_Kind::Combos, table.Find_Object(9, Object_Kind::Combo)))) {
+    if (auto* languages = dynamic_cast<Vector_Combo_Box*>(
+            Item_Of(Pool_Kind::Combos, table.Find_Object(Tool_Language, Object_Kind::Combo)))) {
         const QString current = Services().Value_Sources().Tools.Language;
         languages->Items = Services().Language_Names();
         languages->Set_Item_Index(static_cast<int>(languages->Items.indexOf(current)));
@@ -63,8 +64,8 @@ void TForm_3D_CFG::Finish_Tools_Page()
             Refresh_3D_CFG_Page();
         });
     }
-    for (const uint8_t id : { 12, 13, 14, 15, 18 }) {
-        const Object_Kind kind = id == 18 ? Object_Kind::Memo : Object_Kind::Text_Box;
+    for (const uint8_t id : { Tool_PSW_Input, Tool_PSW_Pass2, Tool_PSW_Name, Tool_PSW_Phone, Tool_PSW_Comments }) {
+        const Object_Kind kind = id == Tool_PSW_Comments ? Object_Kind::Memo : Object_Kind::Text_Box;
         auto* box = dynamic_cast<Vector_Text_Box*>(Item_Of(Pool_Of(kind), table.Find_Object(id, kind)));
         if (!box)
             continue;
@@ -72,7 +73,7 @@ void TForm_3D_CFG::Finish_Tools_Page()
             if (Model_.Page_Building || Page_Locked_)
                 return;
             // The comments travel with their line breaks encoded, as the password block keeps them.
-            if (Services().Edit_Password_Text(id, id == 18 ? Encode_CFG_Line_Breaks(text) : text)) {
+            if (Services().Edit_Password_Text(id, id == Tool_PSW_Comments ? Encode_CFG_Line_Breaks(text) : text)) {
                 Refresh_3D_CFG_Page();
                 if (const int position = Model_.Table.Find_Element(id))
                     Select_3D_CFG_Element(position, 0);
@@ -102,7 +103,8 @@ void TForm_3D_CFG::Show_3D_CFG_Errors(const QStringList& lines)
     if (!Model_.Page_Shown() || Model_.Mode() != Window_Mode_3D::Tools || Model_.Current_Page_Id != 38)
         return;
     const Element_Table_3D& table = Model_.Table;
-    if (auto* memo = dynamic_cast<Vector_Text_Box*>(Item_Of(Pool_Kind::Memos, table.Find_Object(2, Object_Kind::Memo))))
+    if (auto* memo = dynamic_cast<Vector_Text_Box*>(
+            Item_Of(Pool_Kind::Memos, table.Find_Object(Tool_Errors_List, Object_Kind::Memo))))
         memo->Set_Text(lines.join(QLatin1Char('\n')));
 }
 
@@ -166,17 +168,17 @@ void TForm_3D_CFG::Run_3D_Tools_Action(uint8_t id)
     const Element_Table_3D& table = Model_.Table;
     const auto prompt = [this, &table](const QString& key) {
         auto* label = dynamic_cast<Vector_Label*>(
-            Item_Of(Pool_Kind::Labels, table.Find_Object(11, Object_Kind::Caption_Label)));
+            Item_Of(Pool_Kind::Labels, table.Find_Object(Tool_PSW_Prompt, Object_Kind::Caption_Label)));
         if (!label)
             return;
         Services().Begin_Texts();
         label->Set_Text(Services().Texts().Text(key));
         Services().End_Texts();
     };
-    if ((id == 20 || id == 21) && !Services().Password_Access())
+    if ((id == Tool_PSW_Clear || id == Tool_PSW_Set) && !Services().Password_Access())
         return;
     switch (id) {
-    case 20: {
+    case Tool_PSW_Clear: {
         const Value_Inputs in = Services().Value_Sources();
         if (in.Tools.PSW_Password.isEmpty())
             prompt(QStringLiteral("Label_PSW_Warning"));
@@ -184,7 +186,7 @@ void TForm_3D_CFG::Run_3D_Tools_Action(uint8_t id)
             Services().Ask_Password_Change(7);
         return;
     }
-    case 21: {
+    case Tool_PSW_Set: {
         const Value_Inputs in = Services().Value_Sources();
         if (in.Tools.PSW_Password.isEmpty() || in.Tools.PSW_Password != in.Tools.PSW_Repeated)
             prompt(QStringLiteral("Label_PSW_Incorrect"));
@@ -192,34 +194,34 @@ void TForm_3D_CFG::Run_3D_Tools_Action(uint8_t id)
             Services().Ask_Password_Change(8);
         return;
     }
-    case 40:
+    case Tool_Help_PDF:
         Services().Open_Help(Help_File_Kind::PDF);
         return;
-    case 41:
+    case Tool_Help_JPG:
         Services().Open_Help(Help_File_Kind::JPG);
         return;
-    case 3:
-    case 7:
-    case 79:
-    case 80:
-    case 81:
-    case 10:
-    case 88:
-    case 90:
-    case 92:
-    case 95: {
+    case Tool_Errors_Clear:
+    case Tool_Setup_Port:
+    case Tool_ACB_Default:
+    case Tool_ACB_Load:
+    case Tool_ACB_Save:
+    case Tool_Setup_Font:
+    case Tool_Color_Skin:
+    case Tool_Color_Font:
+    case Tool_Color_General:
+    case Tool_Color_Default: {
         int item = 1;
-        if (auto* items
-            = dynamic_cast<Vector_Combo_Box*>(Item_Of(Pool_Kind::Combos, table.Find_Object(94, Object_Kind::Combo))))
+        if (auto* items = dynamic_cast<Vector_Combo_Box*>(
+                Item_Of(Pool_Kind::Combos, table.Find_Object(Tool_Color_Item, Object_Kind::Combo))))
             item = std::max(items->Item_Index(), 0) + 1;
         Services().Tools_Action(id, item);
-        if (id == 88 || id == 90 || id == 92 || id == 95)
+        if (id == Tool_Color_Skin || id == Tool_Color_Font || id == Tool_Color_General || id == Tool_Color_Default)
             Show_3D_Tools_Colours(item);
         // Nothing here is sent to the controller: only changes waiting from the configuration pages restart the
         // transmit timer, so an empty transfer never locks the page.
-        if ((id == 3 || id == 7) && !Model_.Changed_List.empty())
+        if ((id == Tool_Errors_Clear || id == Tool_Setup_Port) && !Model_.Changed_List.empty())
             Restart_3D_CFG_Timer();
-        if (id == 3 || id == 7 || (id >= 79 && id <= 81))
+        if (id == Tool_Errors_Clear || id == Tool_Setup_Port || (id >= 79 && id <= 81))
             Refresh_3D_CFG_Page();
         return;
     }

@@ -22,9 +22,9 @@ QString Radio_Group(uint8_t id)
 {
     if (id >= 51 && id <= 53)
         return QStringLiteral("Injection_Mode");
-    if (id == 104 || id == 105)
+    if (id == Element_LPG || id == Element_CNG)
         return QStringLiteral("Gas_Kind");
-    if (id == 117 || id == 118)
+    if (id == Element_Check_Sensor_Din || id == Element_Check_Sensor_Stat)
         return QStringLiteral("Sensor_Check");
     return {};
 }
@@ -49,8 +49,8 @@ void TForm_3D_CFG::Fill_3D_CFG_Lists()
             levels << type.Name;
         fill(67, levels);
         fill(98, MAP_Sensor_Choices());
-        if (auto* map
-            = dynamic_cast<Vector_Combo_Box*>(Item_Of(Pool_Kind::Combos, table.Find_Object(98, Object_Kind::Combo))))
+        if (auto* map = dynamic_cast<Vector_Combo_Box*>(
+                Item_Of(Pool_Kind::Combos, table.Find_Object(Element_Map_Type, Object_Kind::Combo))))
             map->Set_Item_Index(0);
         fill(103, Lambda_Type_List());
         const Value_Inputs in = Services().Value_Sources();
@@ -127,8 +127,8 @@ void TForm_3D_CFG::Refresh_3D_CFG_Page()
         Show_3D_CFG_Element_Value(table, position, in, values);
     Apply_Values(values);
     if (configuration && in.Cfg) {
-        const auto* type
-            = dynamic_cast<Vector_Combo_Box*>(Item_Of(Pool_Kind::Combos, table.Find_Object(35, Object_Kind::Combo)));
+        const auto* type = dynamic_cast<Vector_Combo_Box*>(
+            Item_Of(Pool_Kind::Combos, table.Find_Object(Element_Inject_Type, Object_Kind::Combo)));
         Enable_3D_CFG_Dependents(table, *in.Cfg, in.Firmware_Version, type ? type->Text() : QString());
         Services().Injection_Kind_Shown(in.Cfg->MonoInject && !in.Cfg->NoSequentInject);
     }
@@ -195,8 +195,8 @@ void TForm_3D_CFG::Show_3D_Software_Level_Elements(bool software)
 
 void TForm_3D_CFG::Update_3D_Level_Type_View()
 {
-    const auto* box
-        = dynamic_cast<Vector_Combo_Box*>(Item_Of(Pool_Kind::Combos, Model_.Table.Find_Object(67, Object_Kind::Combo)));
+    const auto* box = dynamic_cast<Vector_Combo_Box*>(
+        Item_Of(Pool_Kind::Combos, Model_.Table.Find_Object(Element_Level_Type, Object_Kind::Combo)));
     QString type = box ? box->Text() : QString();
     // Before the first refresh the box is empty: the configuration's type decides.
     if (type.isEmpty())
@@ -207,8 +207,8 @@ void TForm_3D_CFG::Update_3D_Level_Type_View()
 
 void TForm_3D_CFG::Apply_3D_Level_Type()
 {
-    const auto* box
-        = dynamic_cast<Vector_Combo_Box*>(Item_Of(Pool_Kind::Combos, Model_.Table.Find_Object(67, Object_Kind::Combo)));
+    const auto* box = dynamic_cast<Vector_Combo_Box*>(
+        Item_Of(Pool_Kind::Combos, Model_.Table.Find_Object(Element_Level_Type, Object_Kind::Combo)));
     Value_Inputs in = Services().Value_Sources();
     if (!box || !in.Cfg)
         return;
@@ -263,14 +263,14 @@ void TForm_3D_CFG::Show_Gas_Level(const Gas_Level_3D& level, bool software)
         return;
     const Element_Table_3D& table = Model_.Table;
     if (!software) {
-        if (auto* label
-            = dynamic_cast<Vector_Label*>(Item_Of(Pool_Kind::Labels, table.Find_Object(81, Object_Kind::Value_Label))))
+        if (auto* label = dynamic_cast<Vector_Label*>(
+                Item_Of(Pool_Kind::Labels, table.Find_Object(Element_Level_Sensor_Value, Object_Kind::Value_Label))))
             label->Set_Text(Format_3D_Fixed(level.Level * 5.0 / 1023.0, 3, 2));
         Draw_3D_Level_Bar(level.Level, 1023);
         return;
     }
-    if (auto* label
-        = dynamic_cast<Vector_Label*>(Item_Of(Pool_Kind::Labels, table.Find_Object(94, Object_Kind::Value_Label))))
+    if (auto* label = dynamic_cast<Vector_Label*>(
+            Item_Of(Pool_Kind::Labels, table.Find_Object(Element_Level_Current, Object_Kind::Value_Label))))
         label->Set_Text(Format_3D_Fixed(level.Count * 32.0 / 3.6e9, 7, 5));
     const Value_Inputs in = Services().Value_Sources();
     if (in.Level_Mode == Level_Mode_Work && in.Cfg)
@@ -342,7 +342,7 @@ void TForm_3D_CFG::Select_3D_CFG_Element(int position, int object)
         if (!item)
             return;
         const int id = record.Element_Id;
-        if (table.Mode == Window_Mode_3D::Configuration && id == 136
+        if (table.Mode == Window_Mode_3D::Configuration && id == Element_PG_Yellow_Wire_Mode
             && (kind == Object_Kind::Caption_Label || kind == Object_Kind::Value_Label || kind == Object_Kind::Combo)) {
             const QString key = in.Cfg ? Yellow_Wire_Hint_Key(in.Cfg->PG_Yellow_Wire) : QString();
             help = key.isEmpty() ? QString() : in.Text(key);
@@ -351,7 +351,8 @@ void TForm_3D_CFG::Select_3D_CFG_Element(int position, int object)
         if (!Object_Gives_Help(table.Mode, kind, id))
             return;
         help = item->toolTip();
-        if (kind == Object_Kind::Button && table.Mode == Window_Mode_3D::Configuration && id == 133) {
+        if (kind == Object_Kind::Button && table.Mode == Window_Mode_3D::Configuration
+            && id == Element_Save_User_Data) {
             const QString car
                 = in.Cfg && !in.Cfg->Car_Name.isEmpty() ? in.Cfg->Car_Name : in.Text(QStringLiteral("Label_Car_Num"));
             help += QStringLiteral(" \"") + car + QStringLiteral(".cfg\"");
@@ -359,9 +360,9 @@ void TForm_3D_CFG::Select_3D_CFG_Element(int position, int object)
         const bool password_page = Model_.Current_Page_Id == 32 || Model_.Current_Page_Id == 41;
         if (table.Mode == Window_Mode_3D::Tools && password_page && kind != Object_Kind::Button)
             if (auto* prompt = dynamic_cast<Vector_Label*>(
-                    Item_Of(Pool_Kind::Labels, table.Find_Object(11, Object_Kind::Caption_Label)))) {
-                const auto* caption = dynamic_cast<Vector_Label*>(
-                    Item_Of(Pool_Kind::Labels, table.Find_Object(id == 18 ? 17 : id, Object_Kind::Caption_Label)));
+                    Item_Of(Pool_Kind::Labels, table.Find_Object(Tool_PSW_Prompt, Object_Kind::Caption_Label)))) {
+                const auto* caption = dynamic_cast<Vector_Label*>(Item_Of(Pool_Kind::Labels,
+                    table.Find_Object(id == Tool_PSW_Comments ? 17 : id, Object_Kind::Caption_Label)));
                 if (const std::optional<QString> text = PSW_Prompt_For(id, caption ? caption->Text() : QString(),
                         in.Text(QStringLiteral("Label_PSW_Prompt")), in.Tools))
                     prompt->Set_Text(*text);

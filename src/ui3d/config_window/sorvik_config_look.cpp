@@ -2,6 +2,7 @@
 #include "config/settings.h"
 #include "program/program_context.h"
 #include "ui3d/colours_3d.h"
+#include "ui3d/config_window/element_ids.h"
 #include "ui3d/config_window/form_3d_cfg.h"
 #include "ui3d/config_window/sorvik_config_services.h"
 #include "ui3d/forms/diagram_view_3d.h"
@@ -95,7 +96,7 @@ void Sorvik_Config_Services::Apply_All_Colours()
 void Sorvik_Config_Services::Look_Action(uint8_t id, int colour_item)
 {
     switch (id) {
-    case 10: {
+    case Tool_Setup_Font: {
         const std::optional<Font_3D_Settings> chosen = Pick_Font(Program.Font_3D);
         if (!chosen)
             return;
@@ -104,7 +105,7 @@ void Sorvik_Config_Services::Look_Action(uint8_t id, int colour_item)
         Program.Font_3D_Queue_Update(0);
         return;
     }
-    case 88: {
+    case Tool_Color_Skin: {
         if (!Program.Form_CLB_3D)
             return;
         Vector_Fill fill = Program.Form_CLB_3D->HUD().Fill();
@@ -118,7 +119,7 @@ void Sorvik_Config_Services::Look_Action(uint8_t id, int colour_item)
         Copy_Main_Look();
         return;
     }
-    case 90: {
+    case Tool_Color_Font: {
         const std::optional<QColor> chosen = Pick_Colour(QColor::fromRgba(Program.Font_3D.Colour));
         if (!chosen)
             return;
@@ -127,7 +128,7 @@ void Sorvik_Config_Services::Look_Action(uint8_t id, int colour_item)
         Program.Font_3D_Queue_Update(0);
         return;
     }
-    case 92: {
+    case Tool_Color_General: {
         const size_t index = size_t(std::clamp(colour_item, 1, Colors_3D_Count) - 1);
         const std::optional<QColor> chosen = Pick_Colour(QColor::fromRgba(Program.Colours.Values[index]));
         if (!chosen)
@@ -139,7 +140,7 @@ void Sorvik_Config_Services::Look_Action(uint8_t id, int colour_item)
         Apply_All_Colours();
         return;
     }
-    case 95:
+    case Tool_Color_Default:
         if (Program.Form_CLB_3D && Program.Factory_Fill_3D)
             Program.Form_CLB_3D->HUD().Set_Fill(*Program.Factory_Fill_3D);
         Copy_Main_Look();

@@ -5,6 +5,7 @@
 #include "program/program_link.h"
 #include "ui3d/acb_order_3d.h"
 #include "ui3d/colours_3d.h"
+#include "ui3d/config_window/element_ids.h"
 #include "ui3d/config_window/form_3d_cfg.h"
 #include "ui3d/config_window/port_choice_3d.h"
 #include "ui3d/config_window/sorvik_config_services.h"
@@ -93,13 +94,13 @@ void Sorvik_Config_Services::Tools_Action(uint8_t id, int colour_item)
     if (!context.Settings)
         return;
     switch (id) {
-    case 3:
+    case Tool_Errors_Clear:
         // The controller clears its error memory; the next replies show what is left.
         if (context.Link_Owner && context.Link.Link_Connected)
             context.Link_Owner->Loop().Set_Pending_Request(14);
         Program.CLB_3D_Show_Errors();
         break;
-    case 7: {
+    case Tool_Setup_Port: {
         // The 3D windows do not link the port component's own dialog: the port name is asked for as text.
         const auto choose = Choose_Port ? Choose_Port : [this, &context]() -> QString {
             return Dialog_3D_Get_Text(Program.Form_3D_CFG, context.Lang_Text(QStringLiteral("Button_Setup_Port")),
@@ -117,13 +118,13 @@ void Sorvik_Config_Services::Tools_Action(uint8_t id, int colour_item)
         Program.Tools_3D_Show_Link_Status();
         break;
     }
-    case 79:
+    case Tool_ACB_Default:
         ACB_Set_Default_Order();
         break;
-    case 80:
-    case 81:
+    case Tool_ACB_Load:
+    case Tool_ACB_Save:
         // The step table comes from or goes to the settings file; a file that cannot be read or written says so.
-        if (!(id == 80 ? ACB_Load_Settings() : ACB_Save_Settings()))
+        if (!(id == Tool_ACB_Load ? ACB_Load_Settings() : ACB_Save_Settings()))
             Program.Show_Message(13,
                 context.Lang_Text(QStringLiteral("Error_Setting")) + QStringLiteral(": ")
                     + context.Settings->Settings_File_Path(),

@@ -1,4 +1,5 @@
 #include "ui3d/config_window/tools_pages.h"
+#include "ui3d/config_window/element_ids.h"
 
 namespace
 {
@@ -20,62 +21,58 @@ using C = Tools_Row_Condition;
     }
 
 const Tools_Layout_Row Ports[] = {
-    R(220, v.P, v.G + 31, 65, true), // Group_Reply
-    R(8, v.P - 10, 31, 65, true), // Tool_Reply_Delay
-    R(220, v.P, v.G + 31, 65, false), // closes
-    R(219, v.P, v.G + 93, 65, true), // Group_Setup_Ports
-    R(4, pct(v.P - 10, 60), 31, 0, false), // Tool_Port_Name_Caption
-    R(5, pct(v.P - 10, 40), 31, 0, true), // Tool_Port_Name
-    R(6, v.P - 10, 31, 0, true), // Tool_Search_Port
-    R(7, v.P - 10, 31, 0, true), // Tool_Setup_Port
-    R(219, v.P, v.G + 93, 65, false), // closes
+    R(Group_Reply, v.P, v.G + 31, 65, true), R(Tool_Reply_Delay, v.P - 10, 31, 65, true),
+    R(Group_Reply, v.P, v.G + 31, 65, false), // closes
+    R(Group_Setup_Ports, v.P, v.G + 93, 65, true), R(Tool_Port_Name_Caption, pct(v.P - 10, 60), 31, 0, false),
+    R(Tool_Port_Name, pct(v.P - 10, 40), 31, 0, true), R(Tool_Search_Port, v.P - 10, 31, 0, true),
+    R(Tool_Setup_Port, v.P - 10, 31, 0, true), R(Group_Setup_Ports, v.P, v.G + 93, 65, false), // closes
 };
 
 const Tools_Layout_Row Ports_Only[] = {
-    R(4, pct(v.P, 60), 31, 0, false), // Tool_Port_Name_Caption
-    R(5, pct(v.P, 40), 31, 0, true), // Tool_Port_Name
-    R(6, v.P, 31, 0, true), // Tool_Search_Port
-    R(7, v.P, 31, 0, true), // Tool_Setup_Port
+    R(Tool_Port_Name_Caption, pct(v.P, 60), 31, 0, false),
+    R(Tool_Port_Name, pct(v.P, 40), 31, 0, true),
+    R(Tool_Search_Port, v.P, 31, 0, true),
+    R(Tool_Setup_Port, v.P, 31, 0, true),
 };
 
 const Tools_Layout_Row Language[] = {
-    R(9, v.P - 10, 31, 0, true), // Tool_Language
-    R(10, v.P - 10, 31, 0, true), // Tool_Setup_Font
+    R(Tool_Language, v.P - 10, 31, 0, true),
+    R(Tool_Setup_Font, v.P - 10, 31, 0, true),
 };
 
 const Tools_Layout_Row Password[] = {
-    R(11, v.P, 37, 0, true), // Tool_PSW_Prompt
-    R(12, v.P, 31, 195, true), // Tool_PSW_Input
-    R(13, v.P, 31, 195, true), // Tool_PSW_Pass2
-    R(14, v.P, 31, 195, true), // Tool_PSW_Name
-    R(15, v.P, 31, 195, true), // Tool_PSW_Phone
-    R(17, v.P, 31, 0, true), // Tool_PSW_Comm
-    R(18, v.P, 62, 0, true), // Tool_PSW_Comments
-    R(19, pct(v.P, 50), 31, 0, false), // Tool_Check_Password
-    R(16, pct(v.P, 50), 31, 0, true), // Tool_PSW_Date
-    R(20, pct(v.P, 50), 31, 0, false), // Tool_PSW_Clear
-    R(21, pct(v.P, 50), 31, 0, true), // Tool_PSW_Set
+    R(Tool_PSW_Prompt, v.P, 37, 0, true),
+    R(Tool_PSW_Input, v.P, 31, 195, true),
+    R(Tool_PSW_Pass2, v.P, 31, 195, true),
+    R(Tool_PSW_Name, v.P, 31, 195, true),
+    R(Tool_PSW_Phone, v.P, 31, 195, true),
+    R(Tool_PSW_Comm, v.P, 31, 0, true),
+    R(Tool_PSW_Comments, v.P, 62, 0, true),
+    R(Tool_Check_Password, pct(v.P, 50), 31, 0, false),
+    R(Tool_PSW_Date, pct(v.P, 50), 31, 0, true),
+    R(Tool_PSW_Clear, pct(v.P, 50), 31, 0, false),
+    R(Tool_PSW_Set, pct(v.P, 50), 31, 0, true),
 };
 
 #define K pct(v.P - 10, 70)
 #define L pct(v.P - 10, 30)
 const Tools_Layout_Row Key_Help[] = {
-    R(222, v.P, v.G + 30, 65, true), // Group_HLP_Inject
-    R(31, K, 30, pct(K, 43), false), // Tool_HLP_Inject_One
-    R(32, L, 30, pct(L, 40), true), // Tool_HLP_Inject_All
-    R(222, v.P, v.G + 30, 65, false), // closes
-    R(223, v.P, v.G + 150, 65, true), // Group_HLP_Diagram
-    R(33, v.P - 10, 30, pct(v.P - 10, 40), true), // Tool_HLP_Diagram_Point_Sel
-    R(34, v.P - 10, 30, pct(v.P - 10, 40), true), // Tool_HLP_Diagram_Point_Mov
-    R(35, v.P - 10, 30, pct(v.P - 10, 40), true), // Tool_HLP_Diagram_Point_Esc
-    R(36, v.P - 10, 30, pct(v.P - 10, 40), true), // Tool_HLP_Diagram_Mouse_Left
-    R(37, v.P - 10, 30, pct(v.P - 10, 40), true), // Tool_HLP_Diagram_Mouse_Right
-    R(223, v.P, v.G + 150, 65, false), // closes
-    R(38, v.P, 30, pct(v.P, 40), true), // Tool_HLP_Mouse_Right
-    R(40, pct(v.P, 30), 30, 0, false), // Tool_Help_PDF
-    R(39, pct(v.P, 70), 30, pct(pct(v.P, 70), 40), true), // Tool_HLP_Minimize
-    R(41, pct(v.P, 30), 30, 0, false), // Tool_Help_JPG
-    R(42, pct(v.P, 70), 30, pct(pct(v.P, 70), 40), true), // Tool_HLP_Quit
+    R(Group_HLP_Inject, v.P, v.G + 30, 65, true),
+    R(Tool_HLP_Inject_One, K, 30, pct(K, 43), false),
+    R(Tool_HLP_Inject_All, L, 30, pct(L, 40), true),
+    R(Group_HLP_Inject, v.P, v.G + 30, 65, false), // closes
+    R(Group_HLP_Diagram, v.P, v.G + 150, 65, true),
+    R(Tool_HLP_Diagram_Point_Sel, v.P - 10, 30, pct(v.P - 10, 40), true),
+    R(Tool_HLP_Diagram_Point_Mov, v.P - 10, 30, pct(v.P - 10, 40), true),
+    R(Tool_HLP_Diagram_Point_Esc, v.P - 10, 30, pct(v.P - 10, 40), true),
+    R(Tool_HLP_Diagram_Mouse_Left, v.P - 10, 30, pct(v.P - 10, 40), true),
+    R(Tool_HLP_Diagram_Mouse_Right, v.P - 10, 30, pct(v.P - 10, 40), true),
+    R(Group_HLP_Diagram, v.P, v.G + 150, 65, false), // closes
+    R(Tool_HLP_Mouse_Right, v.P, 30, pct(v.P, 40), true),
+    R(Tool_Help_PDF, pct(v.P, 30), 30, 0, false),
+    R(Tool_HLP_Minimize, pct(v.P, 70), 30, pct(pct(v.P, 70), 40), true),
+    R(Tool_Help_JPG, pct(v.P, 30), 30, 0, false),
+    R(Tool_HLP_Quit, pct(v.P, 70), 30, pct(pct(v.P, 70), 40), true),
 };
 #undef K
 #undef L
@@ -86,50 +83,56 @@ const Tools_Layout_Row Key_Help[] = {
         R(51 + 5 * (n - 1), W5, 31, 0, false), R(52 + 5 * (n - 1), W5, 31, 0, false),                                  \
         R(53 + 5 * (n - 1), W5, 31, 0, true)
 const Tools_Layout_Row ACB_Steps[] = {
-    R(43, 5 * W5, 31, 0, true), // Tool_ACB_Script
-    R(44, W5, 62, 0, false), // Tool_ACB_Head_Step
-    R(45, W5, 62, 0, false), // Tool_ACB_Head_Injector
-    R(46, W5, 62, 0, false), // Tool_ACB_Head_Pause
-    R(47, W5, 62, 0, false), // Tool_ACB_Head_Stabil
-    R(48, W5, 62, 0, true), // Tool_ACB_Head_Compar
-    STEP(1), STEP(2), STEP(3), STEP(4), STEP(5), STEP(6), R(79, pct(v.P, 40), 31, 0, false), // Tool_ACB_Default
-    R(80, pct(v.P, 30), 31, 0, false), // Tool_ACB_Load
-    R(81, pct(v.P, 30), 31, 0, false), // Tool_ACB_Save
+    R(Tool_ACB_Script, 5 * W5, 31, 0, true),
+    R(Tool_ACB_Head_Step, W5, 62, 0, false),
+    R(Tool_ACB_Head_Injector, W5, 62, 0, false),
+    R(Tool_ACB_Head_Pause, W5, 62, 0, false),
+    R(Tool_ACB_Head_Stabil, W5, 62, 0, false),
+    R(Tool_ACB_Head_Compar, W5, 62, 0, true),
+    STEP(1),
+    STEP(2),
+    STEP(3),
+    STEP(4),
+    STEP(5),
+    STEP(6),
+    R(Tool_ACB_Default, pct(v.P, 40), 31, 0, false),
+    R(Tool_ACB_Load, pct(v.P, 30), 31, 0, false),
+    R(Tool_ACB_Save, pct(v.P, 30), 31, 0, false),
 };
 #undef STEP
 #undef W5
 
 const Tools_Layout_Row Colours[] = {
-    R(88, pct(v.P, 90), 31, 0, false), // Tool_Color_Skin
-    R(89, pct(v.P, 10), 31, 0, true), // Tool_Color_Skin_Lamp
-    R(90, pct(v.P, 90), 31, 0, false), // Tool_Color_Font
-    R(91, pct(v.P, 10), 31, 0, true), // Tool_Color_Font_Lamp
-    R(226, v.P, v.G + 93, 65, true), // Group_Color_General
-    R(92, pct(v.P - 10, 90), 62, 0, false), // Tool_Color_General
-    R(93, pct(v.P - 10, 10), 62, 0, true), // Tool_Color_General_Lamp
-    R(94, v.P - 10, 31, 0, true), // Tool_Color_Item
-    R(226, v.P, v.G + 93, 65, false), // closes
-    R(96, v.P, 31, 0, true), // Tool_Color_Date_OSC
-    R(95, v.P, 31, 0, true), // Tool_Color_Default
+    R(Tool_Color_Skin, pct(v.P, 90), 31, 0, false),
+    R(Tool_Color_Skin_Lamp, pct(v.P, 10), 31, 0, true),
+    R(Tool_Color_Font, pct(v.P, 90), 31, 0, false),
+    R(Tool_Color_Font_Lamp, pct(v.P, 10), 31, 0, true),
+    R(Group_Color_General, v.P, v.G + 93, 65, true),
+    R(Tool_Color_General, pct(v.P - 10, 90), 62, 0, false),
+    R(Tool_Color_General_Lamp, pct(v.P - 10, 10), 62, 0, true),
+    R(Tool_Color_Item, v.P - 10, 31, 0, true),
+    R(Group_Color_General, v.P, v.G + 93, 65, false), // closes
+    R(Tool_Color_Date_OSC, v.P, 31, 0, true),
+    R(Tool_Color_Default, v.P, 31, 0, true),
 };
 
 const Tools_Layout_Row About[] = {
-    RC(224, v.P, v.G + 124, 65, true, C::Technic), // Group_About_Technic
-    RC(82, v.P - 10, 93, 0, true, C::Technic), // Tool_About_Technic
-    RC(83, v.P - 10, 31, 0, true, C::Technic), // Tool_About_Technic_Name
-    RC(224, v.P, v.G + 124, 65, false, C::Technic), // closes
-    RC(225, v.P, v.B * 31 + v.G, 65, true, C::Firm), // Group_About_Firm
-    RC(84, v.P - 10, 31, 0, true, C::Address), // Tool_About_Firm_Address
-    RC(85, v.P - 10, 31, 0, true, C::Phone), // Tool_About_Firm_Phone
-    RC(86, v.P - 10, 31, 0, true, C::eMail), // Tool_About_Firm_eMail
-    RC(87, v.P - 10, 31, 0, true, C::Site), // Tool_About_Firm_Site
-    RC(225, v.P, v.B * 31 + v.G, 65, false, C::Firm), // closes
+    RC(Group_About_Technic, v.P, v.G + 124, 65, true, C::Technic),
+    RC(Tool_About_Technic, v.P - 10, 93, 0, true, C::Technic),
+    RC(Tool_About_Technic_Name, v.P - 10, 31, 0, true, C::Technic),
+    RC(Group_About_Technic, v.P, v.G + 124, 65, false, C::Technic), // closes
+    RC(Group_About_Firm, v.P, v.B * 31 + v.G, 65, true, C::Firm),
+    RC(Tool_About_Firm_Address, v.P - 10, 31, 0, true, C::Address),
+    RC(Tool_About_Firm_Phone, v.P - 10, 31, 0, true, C::Phone),
+    RC(Tool_About_Firm_eMail, v.P - 10, 31, 0, true, C::eMail),
+    RC(Tool_About_Firm_Site, v.P - 10, 31, 0, true, C::Site),
+    RC(Group_About_Firm, v.P, v.B * 31 + v.G, 65, false, C::Firm), // closes
 };
 
 const Tools_Layout_Row Errors[] = {
-    R(1, v.P, 31, 0, true), // Tool_Errors_Current
-    R(2, v.P, 124, 0, true), // Tool_Errors_List
-    R(3, v.P, 31, 0, true), // Tool_Errors_Clear
+    R(Tool_Errors_Current, v.P, 31, 0, true),
+    R(Tool_Errors_List, v.P, 124, 0, true),
+    R(Tool_Errors_Clear, v.P, 31, 0, true),
 };
 
 const Tools_Page_Layout Ports_Page { X(2 * v.G + 124), 70, Ports };
@@ -235,8 +238,8 @@ bool Build_Tools_Page(int page, Element_Table_3D& table, const Page_Build_Input&
     switch (page) {
     case 32:
     case 41:
-        done.Masked_Text_Boxes
-            = { table.Find_Object(12, Object_Kind::Text_Box), table.Find_Object(13, Object_Kind::Text_Box) };
+        done.Masked_Text_Boxes = { table.Find_Object(Tool_PSW_Input, Object_Kind::Text_Box),
+            table.Find_Object(Tool_PSW_Pass2, Object_Kind::Text_Box) };
         break;
     case 35:
     case 51:
@@ -246,7 +249,7 @@ bool Build_Tools_Page(int page, Element_Table_3D& table, const Page_Build_Input&
         done.Colour_Item = 1;
         break;
     case 38:
-        done.Read_Only_Memo = table.Find_Object(2, Object_Kind::Memo);
+        done.Read_Only_Memo = table.Find_Object(Tool_Errors_List, Object_Kind::Memo);
         done.Show_Errors = true;
         break;
     default:

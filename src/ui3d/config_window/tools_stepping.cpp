@@ -1,5 +1,6 @@
 #include "ui3d/config_window/tools_stepping.h"
 #include "config/settings.h"
+#include "ui3d/config_window/element_ids.h"
 #include <algorithm>
 
 namespace
@@ -74,14 +75,14 @@ Tools_Edit_Result Set_3D_CFG_Tools_Check(Tools_Edit_Context& context, uint8_t id
 {
     Tools_Edit_Result result;
     switch (id) {
-    case 6:
+    case Tool_Search_Port:
         result.Changed = Write(context.Settings.Search_Port, state);
         result.Start_Port_Search = result.Changed && state && !context.Link_Connected;
         break;
-    case 19:
+    case Tool_Check_Password:
         result.Changed = Write(context.Settings.CheckPassword, state);
         break;
-    case 96:
+    case Tool_Color_Date_OSC:
         result.Changed = Write(context.Date_OSC, state);
         result.Reapply_Indic_Colours = true;
         break;
@@ -96,10 +97,10 @@ Tools_Edit_Result Step_3D_CFG_Tools_Value(Tools_Edit_Context& context, uint8_t i
     if (direction == 0)
         return {};
     direction = direction > 0 ? 1 : -1;
-    if (id == 6 || id == 19 || id == 96)
+    if (id == Tool_Search_Port || id == Tool_Check_Password || id == Tool_Color_Date_OSC)
         return Set_3D_CFG_Tools_Check(context, id, direction > 0);
     Tools_Edit_Result result;
-    if (id == 8) {
+    if (id == Tool_Reply_Delay) {
         int& delay = context.Settings.Reply_Delay;
         result.Changed = Write(delay, std::clamp(delay + direction, 1, 255));
         return result;
@@ -153,23 +154,23 @@ bool Set_3D_CFG_Password_Text(Password_Entry& entry, uint8_t id, const QString& 
     QString* field = nullptr;
     qsizetype room = 0;
     switch (id) {
-    case 12:
+    case Tool_PSW_Input:
         field = &entry.Password;
         room = 8;
         break;
-    case 13:
+    case Tool_PSW_Pass2:
         field = &entry.Repeated;
         room = 8;
         break;
-    case 14:
+    case Tool_PSW_Name:
         field = &entry.Name;
         room = 46 - entry.Phone.size() - entry.Comments.size();
         break;
-    case 15:
+    case Tool_PSW_Phone:
         field = &entry.Phone;
         room = 46 - entry.Name.size() - entry.Comments.size();
         break;
-    case 18:
+    case Tool_PSW_Comments:
         field = &entry.Comments;
         room = 46 - entry.Name.size() - entry.Phone.size();
         break;

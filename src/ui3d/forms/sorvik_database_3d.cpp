@@ -12,12 +12,6 @@
 #include <QFile>
 #include <QScreen>
 
-namespace
-{
-// The configuration window's button that opens the client database.
-constexpr int Element_User_View = 134;
-} // namespace
-
 void Sorvik_Program::Connect_DTB_3D()
 {
     if (!Form_3D_DTB || !Form_Wait)
