@@ -199,7 +199,8 @@ struct Program_Shell_Test : testing::Test {
 
 // The whole program runs on an emulated controller; at the shell's end the sibling listener goes first, the windows
 // let go of the link's parts they hold (last attached first), then the link (its port let go) before the host and
-// the passwords it calls, and the windows last, the main window after every other. Nothing is left to fire: every timer's window is gone and the device has no descriptor left.
+// the passwords it calls, and the windows last, the main window after every other. Nothing is left to fire: every
+// timer's window is gone and the device has no descriptor left.
 TEST_F(Program_Shell_Test, TheEndLetsGoOfEverythingInOrderAndNothingFiresAfterIt)
 {
     Controller_Emulator controller(Controller_State::Defaults(QStringLiteral("Dunmar"), 448, Protocol_Class::Chained));
@@ -244,8 +245,9 @@ TEST_F(Program_Shell_Test, TheEndLetsGoOfEverythingInOrderAndNothingFiresAfterIt
     Shell.reset();
 
     EXPECT_EQ(Log.Gone,
-        (QStringList { QStringLiteral("log let go"), QStringLiteral("loader let go"), QStringLiteral("host"), QStringLiteral("password view"), QStringLiteral("third"),
-            QStringLiteral("second"), QStringLiteral("main") }));
+        (QStringList { QStringLiteral("log let go"), QStringLiteral("loader let go"), QStringLiteral("host"),
+            QStringLiteral("password view"), QStringLiteral("third"), QStringLiteral("second"),
+            QStringLiteral("main") }));
     EXPECT_TRUE(Log.Faults.isEmpty()) << Log.Faults.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(Running_Siblings({ sibling }).isEmpty());
     for (const QPointer<QWidget>& window : windows)
