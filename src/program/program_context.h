@@ -120,8 +120,8 @@ public:
     void Attach_Link_Control(Link_Control* link) { Link_Ctrl = link ? link : &Idle_Link; }
     // False while the program runs on the idle link (nothing attached yet).
     bool Link_Control_Attached() const { return Link_Ctrl != &Idle_Link; }
-    // The controller link, created by the program block once the main window exists.
-    std::unique_ptr<Program_Link> Link_Owner;
+    // The controller link, kept by the program's shell from once the main window exists until its teardown.
+    Program_Link* Link_Owner = nullptr;
     // Replaces the system's serial-port list when set (tests list their pseudo-terminals).
     std::function<QStringList()> Serial_Port_List;
     Process_Starter* Starter = nullptr;

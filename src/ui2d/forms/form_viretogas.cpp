@@ -31,6 +31,7 @@
 #include "program/forms/form_minicfg.h"
 #include "program/forms/form_psw.h"
 #include "program/forms/message_window.h"
+#include "program/forms/program_shell.h"
 #include "program/program_context.h"
 #include "program/program_paths.h"
 #include "program/program_start_up.h"
@@ -890,17 +891,8 @@ void TForm_ViretoGAS::Post_Start_Step()
     Apply_Colors_Main_Window();
 
     const Settings_Class& settings = *Context.Settings;
-    Link_Control& link = *Context.Link_Control_Ptr();
-    const QString port = QString::fromLocal8Bit(settings.Port_Name);
-    if (settings.Search_Port)
-        link.Start_Port_Search();
-    else if (link.Port_In_Registry(port)) {
-        link.Open_Port(port);
-        // Busy (a second program holds it): tried again every second until the first lets go.
-        if (!link.Port_Is_Open())
-            link.Open_Saved_Port();
-    } else
-        link.Start_Probe();
+    // A busy port (a second program holds it) is tried again every second until the first lets go.
+    Program_Shell::Open_Configured_Port(*Context.Link_Control_Ptr(), settings, Configured_Port_Rules {});
 
     if (settings.UpDate)
         Start_Updater(Context.Install_Folder, paths.Program_Name, paths.Product_Name, *Context.Starter);

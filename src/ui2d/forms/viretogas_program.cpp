@@ -26,6 +26,7 @@
 #include "program/forms/form_psw.h"
 #include "program/forms/message_window.h"
 #include "program/forms/password_wiring.h"
+#include "program/forms/program_shell.h"
 #include "program/forms/qt_sound_player.h"
 #include "program/program_password_store.h"
 #include "program/program_sound.h"
@@ -94,25 +95,12 @@ private:
     ViretoGAS_Windows& Windows;
 };
 
-template <class T> T* Create(std::vector<std::unique_ptr<QWidget>>& owned, T*& slot)
-{
-    auto window = std::make_unique<T>();
-    slot = window.get();
-    owned.push_back(std::move(window));
-    return slot;
-}
 } // namespace
 
 ViretoGAS_Program::ViretoGAS_Program(Program_Context& context, const QStringList& arguments)
     : Context(context)
+    , Shell(std::make_unique<Program_Shell>(context, Windows, arguments, true))
 {
-    Context.Executable_Path = arguments.value(0);
-    Context.First_Argument = arguments.value(1);
-    if (Context.Install_Folder.isEmpty())
-        Context.Install_Folder = QCoreApplication::applicationDirPath();
-    Context.Windows = &Windows;
-    QCoreApplication::setApplicationName(Product_Name_Of(Program_Variant::ViretoGAS));
-
     // The sound events join the settings that the main window's create handler reads (a test's stay).
     if (!Context.Sound) {
         Sound_Player = std::make_unique<Qt_Sound_Player>();
@@ -120,49 +108,37 @@ ViretoGAS_Program::ViretoGAS_Program(Program_Context& context, const QStringList
         Context.Sound = Sound.get();
     }
     // The main window first: its create handler builds the shared objects and must not reach a dialog.
-    auto main_window = std::make_unique<TForm_ViretoGAS>(Context);
-    main_window->Windows = &Windows;
-    Windows.Form_ViretoGAS = main_window.get();
-    Owned.push_back(std::move(main_window));
-    Create(Owned, Windows.Form_Sim);
-    Create(Owned, Windows.Form_QG_Input);
-    Create(Owned, Windows.Form_DTB);
-    Create(Owned, Windows.Form_Loader);
-    Create(Owned, Windows.Form_RPM);
-    Create(Owned, Windows.Form_QG_Error);
-    Create(Owned, Windows.Form_QG_Drive);
-    Create(Owned, Windows.Form_RPM_Scaler);
-    Create(Owned, Windows.Form_Inject_Detect);
-    Create(Owned, Windows.Form_History);
-    Create(Owned, Windows.Form_Port);
-    Create(Owned, Windows.Form_PSW);
-    Create(Owned, Windows.Form_Lambda);
-    Create(Owned, Windows.Form_Min_Max);
-    Create(Owned, Windows.Form_Sound);
-    Create(Owned, Windows.Form_ICO);
-    Create(Owned, Windows.Form_MiniCFG);
+    Windows.Form_ViretoGAS = Shell->Create<TForm_ViretoGAS>(Context);
+    Windows.Form_ViretoGAS->Windows = &Windows;
+    Windows.Form_Sim = Shell->Create<TForm_Sim>();
+    Windows.Form_QG_Input = Shell->Create<TForm_QG_Input>();
+    Windows.Form_DTB = Shell->Create<TForm_DTB>();
+    Windows.Form_Loader = Shell->Create<TForm_Loader>();
+    Windows.Form_RPM = Shell->Create<TForm_RPM>();
+    Windows.Form_QG_Error = Shell->Create<TForm_QG_Error>();
+    Windows.Form_QG_Drive = Shell->Create<TForm_QG_Drive>();
+    Windows.Form_RPM_Scaler = Shell->Create<TForm_RPM_Scaler>();
+    Windows.Form_Inject_Detect = Shell->Create<TForm_Inject_Detect>();
+    Windows.Form_History = Shell->Create<TForm_History>();
+    Windows.Form_Port = Shell->Create<TForm_Port>();
+    Windows.Form_PSW = Shell->Create<TForm_PSW>();
+    Windows.Form_Lambda = Shell->Create<TForm_Lambda>();
+    Windows.Form_Min_Max = Shell->Create<TForm_Min_Max>();
+    Windows.Form_Sound = Shell->Create<TForm_Sound>();
+    Windows.Form_ICO = Shell->Create<TForm_ICO>();
+    Windows.Form_MiniCFG = Shell->Create<TForm_MiniCFG>();
     {
         MSG_Window_Links links;
         links.Link_Connected = [&context] { return context.Link.Link_Connected; };
-        auto message = std::make_unique<TForm_MSG>(
+        Windows.Form_MSG = Shell->Create<TForm_MSG>(
             Program_Variant::ViretoGAS, Context.Language->Language(), Context.Language->Access(), std::move(links));
-        Windows.Form_MSG = message.get();
-        Owned.push_back(std::move(message));
     }
-    Create(Owned, Windows.Form_Font);
-    Create(Owned, Windows.Form_NY);
-    Create(Owned, Windows.Form_Color);
-    // Closing the main window ends the program whatever other window is open (the loader, the port search).
-    for (const auto& window : Owned)
-        if (window.get() != Windows.Form_ViretoGAS)
-            window->setAttribute(Qt::WA_QuitOnClose, false);
+    Windows.Form_Font = Shell->Create<TForm_Font>();
+    Windows.Form_NY = Shell->Create<TForm_NY>();
+    Windows.Form_Color = Shell->Create<TForm_Color>();
 
     // The controller link: the main window is its view, the port search window shows its search.
-    Context.Link_Owner = std::make_unique<Program_Link>(
-        Context, *Windows.Form_ViretoGAS, Program_Variant::ViretoGAS, Context.Serial_Port_List);
-    Request_Loop& loop = Context.Link_Owner->Loop();
-    loop.Set_Port_Search_View(Windows.Form_Port);
-    Windows.Form_Port->Set_Search(&loop.Port_Search_Logic());
+    Shell->Start_Link_Searching_In(*Windows.Form_ViretoGAS, *Windows.Form_Port);
     Connect_Client_Windows();
     Connect_Client_Search();
     Start_Link_Session();
@@ -172,10 +148,7 @@ ViretoGAS_Program::ViretoGAS_Program(Program_Context& context, const QStringList
     Wire_Mini_Configuration(Context, Windows);
     Wire_New_Car_Wizard(Context, Windows, Wizard_Links);
     Wire_Settings_And_About(Context, Windows);
-
-    // A link attached beforehand (a test's) is kept.
-    if (!Context.Link_Control_Attached())
-        Context.Attach_Link_Control(Context.Link_Owner.get());
+    Shell->Attach_Link_Control();
 }
 
 ViretoGAS_Program::~ViretoGAS_Program()
@@ -183,14 +156,20 @@ ViretoGAS_Program::~ViretoGAS_Program()
     Finish();
 }
 
+ViretoGAS_Link_Host* ViretoGAS_Program::Host()
+{
+    return Shell ? static_cast<ViretoGAS_Link_Host*>(Shell->Link_Host()) : nullptr;
+}
+
 void ViretoGAS_Program::Start_Link_Session()
 {
     Program_Context& context = Context;
-    Link_Host = std::make_unique<ViretoGAS_Link_Host>(Context, *Windows.Form_ViretoGAS);
-    Context.Link_Owner->Start_Session(*Link_Host);
-    Firmware_Session& session = *Context.Link_Owner->Firmware();
-    Windows.Form_Loader->Set_Loader(&session.Loader());
-    Windows.Form_QG_Error->Attach(&session.Log(), &Context.Link_Owner->Loop());
+    ViretoGAS_Link_Host& host
+        = Shell->Start_Session(std::make_unique<ViretoGAS_Link_Host>(Context, *Windows.Form_ViretoGAS));
+    Shell->Connect_Loader(*Windows.Form_Loader, *Windows.Form_MSG);
+    TForm_QG_Error* errors = Windows.Form_QG_Error;
+    errors->Attach(&Context.Link_Owner->Firmware()->Log(), &Context.Link_Owner->Loop());
+    Shell->Let_Go_Before_Link_Ends([errors] { errors->Attach(nullptr, nullptr); });
     // The frames on the wire as the window's Apply copies them into its fields (and Save traces them).
     Windows.Form_QG_Error->Set_Main_Fields([&context] {
         const Link_State& link = context.Link;
@@ -205,28 +184,21 @@ void ViretoGAS_Program::Start_Link_Session()
         fields.Rx_Bytes = Exchange_Log::Frame_Text(link.Rx_Buffer.data(), rx);
         return fields;
     });
-    // "Yes" to the new-firmware question opens the loader.
-    Windows.Form_MSG->Set_Open_Loader([&session] { session.Loader().Open_Loader(); });
-    // Closing the version error closes the program after the next reply.
-    Windows.Form_MSG->Set_Exit_On_Next_Reply([&context] { context.Link_Owner->Loop().Set_Close_After_Reply(true); });
-    Windows.Form_ViretoGAS->Link_Host = Link_Host.get();
+    Windows.Form_ViretoGAS->Link_Host = &host;
     Connect_Password_Lock();
     // Until a controller is identified: the set-up of the start-up car file's firmware, which keeps the file's
     // values; without a file the reduced one.
     if (Context.Car_File && Context.Car_File->Current_File_Read)
-        Link_Host->Apply_File_Capabilities(Context.Link.Firmware_Version);
+        host.Apply_File_Capabilities(Context.Link.Firmware_Version);
     else
-        Link_Host->Apply_Capabilities(0, false);
+        host.Apply_Capabilities(0, false);
 }
 
 void ViretoGAS_Program::Connect_Password_Lock()
 {
     Program_Context& context = Context;
     TForm_ViretoGAS* main = Windows.Form_ViretoGAS;
-    Passwords = Open_Program_Password_Store(Context);
-    Password_Windows = std::make_unique<ViretoGAS_Password_View>(Context, Windows);
-    Password_Lock& lock = Context.Link_Owner->Session()->Lock();
-    lock.Attach(Passwords.get(), Password_Windows.get());
+    Password_Lock& lock = Shell->Connect_Password_Lock(std::make_unique<ViretoGAS_Password_View>(Context, Windows));
 
     PSW_Window_Links links = Shared_PSW_Window_Links(Context, *Windows.Form_PSW);
     links.Reset_To_Defaults = [main] { main->Reset_To_Factory_Settings(); };
@@ -237,7 +209,9 @@ void ViretoGAS_Program::Connect_Password_Lock()
     links.Refresh_Caption = [main] { main->Show_Main_Caption(); };
     links.Show_First_Page = [main] { main->PageControl_ViretoGAS->setCurrentIndex(0); };
     links.Main_Window = [main]() -> QWidget* { return main; };
-    Windows.Form_PSW->Attach(&lock, std::move(links));
+    TForm_PSW* window = Windows.Form_PSW;
+    window->Attach(&lock, std::move(links));
+    Shell->Let_Go_Before_Link_Ends([window] { window->Attach(nullptr, {}); });
 }
 
 void ViretoGAS_Program::Connect_Client_Search()
@@ -346,35 +320,28 @@ void ViretoGAS_Program::Start()
 
 void ViretoGAS_Program::Finish()
 {
-    if (Finished)
+    if (!Shell)
         return;
-    Finished = true;
     Windows.Form_ViretoGAS->FormDestroy();
-    if (Windows.Form_Loader)
-        Windows.Form_Loader->Set_Loader(nullptr);
-    if (Windows.Form_QG_Error)
-        Windows.Form_QG_Error->Attach(nullptr, nullptr);
-    if (Context.Link_Control_Ptr() == Context.Link_Owner.get())
-        Context.Attach_Link_Control(nullptr);
-    Context.Link_Owner.reset();
     Windows.Form_ViretoGAS->Link_Host = nullptr;
-    Link_Host.reset();
     Search.reset();
-    if (Windows.Form_PSW)
-        Windows.Form_PSW->Attach(nullptr, {});
-    Password_Windows.reset();
-    Passwords.reset();
-    Context.Car_File.reset();
-    Context.Car_File_Hooks.reset();
-    Context.Status_Ring.reset();
     if (auto* sound = dynamic_cast<Program_Sound*>(Context.Sound))
         sound->Core().Set_Queue_Listener({});
-    while (!Owned.empty())
-        Owned.pop_back();
+    Shell.reset();
     Windows = ViretoGAS_Windows();
-    Context.Windows = nullptr;
     if (Sound && Context.Sound == Sound.get())
         Context.Sound = nullptr;
+}
+
+void ViretoGAS_Program::Listen_For_Siblings()
+{
+    TForm_ViretoGAS* window = Windows.Form_ViretoGAS;
+    Program_Context& context = Context;
+    Shell->Listen_For_Siblings(QStringLiteral("TForm_ViretoGAS"), [&context, window](std::function<void()> reply) {
+        context.Link_Control_Ptr()->Close_Port();
+        reply();
+        window->close();
+    });
 }
 
 int Run_ViretoGAS(int argc, char** argv)
@@ -382,13 +349,7 @@ int Run_ViretoGAS(int argc, char** argv)
     QApplication application(argc, argv);
     Program_Context context { Program_Variant::ViretoGAS };
     ViretoGAS_Program program(context, QCoreApplication::arguments());
-    // A sibling program that starts asks this one to close: the port goes first, then the window closes as if
-    // the user had closed it.
-    Sibling_Listener listener(QStringLiteral("TForm_ViretoGAS"), [&](std::function<void()> reply) {
-        context.Link_Control_Ptr()->Close_Port();
-        reply();
-        program.Windows.Form_ViretoGAS->close();
-    });
+    program.Listen_For_Siblings();
     program.Start();
     const int code = QApplication::exec();
     program.Finish();

@@ -4,19 +4,16 @@
 #include "ui2d/forms/viretogas_wizard.h"
 #include <QStringList>
 #include <memory>
-#include <vector>
 
-class QWidget;
 class ViretoGAS_Link_Host;
 class Client_Search;
-class Password_View;
-class Program_Password_Store;
+class Program_Shell;
 class Program_Sound;
 class Qt_Sound_Player;
 
 // The program block of ViretoGAS: creates every window in its fixed order (the main window first, whose create
 // handler builds the shared objects), runs the post-start step, and at the end runs the main window's destroy
-// handler before the windows go. It lives with the 2D forms because it must see every area's windows.
+// handler before the shell's teardown. It lives with the 2D forms because it must see every area's windows.
 class ViretoGAS_Program
 {
 public:
@@ -28,8 +25,11 @@ public:
 
     // Once every window exists: the errors window in the errors mode, the post-start step, then the main window.
     void Start();
-    // The destroy handler of the main window, then the windows are freed (also done by the destructor).
+    // The destroy handler of the main window, then the shell's teardown (also done by the destructor).
     void Finish();
+    // From now on a starting sibling may ask this program to close: the port goes first, then the main window
+    // closes as if the user had closed it.
+    void Listen_For_Siblings();
 
     Program_Context& Context;
     ViretoGAS_Windows Windows;
@@ -37,7 +37,7 @@ public:
     ViretoGAS_Wizard_Links Wizard_Links;
 
     // The windows as the link's protocol handlers see them.
-    ViretoGAS_Link_Host* Host() { return Link_Host.get(); }
+    ViretoGAS_Link_Host* Host();
 
 private:
     // The client database and the change-history window reach the car files and the main window.
@@ -52,13 +52,9 @@ private:
     // The sound events outlive the windows that raise them.
     std::unique_ptr<Qt_Sound_Player> Sound_Player;
     std::unique_ptr<Program_Sound> Sound;
-    std::vector<std::unique_ptr<QWidget>> Owned; // creation order; freed in reverse
-    bool Finished = false;
-    // The windows as the link's protocol handlers see them; kept until the link is gone.
-    std::unique_ptr<ViretoGAS_Link_Host> Link_Host;
     std::unique_ptr<Client_Search> Search;
-    std::unique_ptr<Program_Password_Store> Passwords;
-    std::unique_ptr<Password_View> Password_Windows;
+    // The windows, the link and its host, the passwords and the sibling listener; gone after Finish.
+    std::unique_ptr<Program_Shell> Shell;
 };
 
 // main() of ViretoGAS: the application, the context and the program block; returns the exit code.

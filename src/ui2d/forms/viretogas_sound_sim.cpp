@@ -59,7 +59,7 @@ void Wire_Sim(Program_Context& context, ViretoGAS_Windows& windows)
         return context.Link_Owner ? std::clamp(context.Link_Owner->Codec().Pack_Pressure(1, hundredths), 0, 1023) : 0;
     };
     links.Decode = [&context](const std::array<uint8_t, Sim_Reply_Length>& reply) {
-        Program_Link* link = context.Link_Owner.get();
+        Program_Link* link = context.Link_Owner;
         // A controller's replies own the receive buffer while it is connected.
         if (!link || !link->Session() || context.Link.Link_Connected)
             return;

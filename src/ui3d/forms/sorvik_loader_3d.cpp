@@ -1,5 +1,6 @@
 // Sorvik's loader window on the link's firmware loader: "General", the message window's loader kinds and the
 // automatic update open it; while records go out nothing closes the loader or the program.
+#include "program/forms/program_shell.h"
 #include "program/program_link.h"
 #include "ui3d/forms/form_clb_3d.h"
 #include "ui3d/forms/form_ldr.h"
@@ -11,7 +12,7 @@
 void Sorvik_Program::Connect_Loader_3D()
 {
     TForm_LDR* form = nullptr;
-    for (const auto& window : Later_Windows) {
+    for (const auto& window : Shell->Created_Windows()) {
         if (auto* ldr = dynamic_cast<TForm_LDR*>(window.get()))
             form = ldr;
     }
@@ -35,6 +36,7 @@ void Sorvik_Program::Connect_Loader_3D()
     };
     links.Panels_Opacity = Settings_3D.Panels_Opacity / 100.0;
     form->Attach(&loader, std::move(links), &Frames);
+    Shell->Let_Go_Before_Link_Ends([form] { form->Attach(nullptr, {}, nullptr); });
 
     // "General": without a controller the window opens at once with the filters; with one the controller is
     // switched into its loader first.

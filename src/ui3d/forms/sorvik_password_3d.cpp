@@ -6,6 +6,7 @@
 #include "link/link_session.h"
 #include "link/request_loop.h"
 #include "program/forms/password_wiring.h"
+#include "program/forms/program_shell.h"
 #include "program/program_link.h"
 #include "ui3d/config_window/config_helpers.h"
 #include "ui3d/config_window/form_3d_cfg.h"
@@ -83,10 +84,8 @@ void Sorvik_Program::Connect_Password_3D()
     if (!Context.Link_Owner || !Context.Link_Owner->Session())
         return;
     // A store problem is an error message here (kind 4 is the no-password hint).
-    Passwords_3D = Open_Program_Password_Store(Context, Message_Store_Problem);
-    Password_View_3D = std::make_unique<Sorvik_Password_View>(*this);
-    Password_Lock& lock = Context.Link_Owner->Session()->Lock();
-    lock.Attach(Passwords_3D.get(), Password_View_3D.get());
+    Password_Lock& lock
+        = Shell->Connect_Password_Lock(std::make_unique<Sorvik_Password_View>(*this), Message_Store_Problem);
 
     PSW_3D_Links links;
     links.Text = [this](const QString& key) { return Context.Lang_Text(key); };

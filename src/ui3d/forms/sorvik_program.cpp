@@ -9,7 +9,7 @@
 #include "platform/forms/hot_keys.h"
 #include "platform/forms/vector_hud.h"
 #include "platform/forms/vector_label.h"
-#include "program/program_password_store.h"
+#include "program/forms/program_shell.h"
 #include "program/program_start_up.h"
 #include "program/sibling_programs.h"
 #include "ui3d/clb_3d_texts.h"
@@ -62,21 +62,15 @@ constexpr int Message_Given_Text = 13;
 
 Sorvik_Program::Sorvik_Program(Program_Context& context, const QStringList& arguments)
     : Context(context)
+    , Shell(std::make_unique<Program_Shell>(context, *this, arguments, true))
 {
-    Context.Executable_Path = arguments.value(0);
-    Context.First_Argument = arguments.value(1);
-    if (Context.Install_Folder.isEmpty())
-        Context.Install_Folder = QCoreApplication::applicationDirPath();
-    Context.Windows = this;
-    QCoreApplication::setApplicationName(Product_Name_Of(Program_Variant::Sorvik));
 
     Queue_ = std::make_unique<Action_Queue_3D>(
         Action_Timer, [this](uint8_t action) { Run_Action(action); }, [this] { return Main_Window_Ready_3D; });
     QObject::connect(&Action_Timer.Timer(), &QTimer::timeout, [this] { Queue_->CLB_3D_Run_Queued_Action(); });
 
     // The main window first: the shared start-up runs in its create step.
-    Main_Window = std::make_unique<TForm_CLB_3D>();
-    Form_CLB_3D = Main_Window.get();
+    Form_CLB_3D = Shell->Create<TForm_CLB_3D>();
     Program_Start_Up start_up(Program_Variant::Sorvik);
     start_up.Base_Folder = QDir::currentPath();
     start_up.Display = Form_CLB_3D;
@@ -119,12 +113,10 @@ Sorvik_Program::Sorvik_Program(Program_Context& context, const QStringList& argu
     Form_CLB_3D->Maximise_Pressed = [this] { Queue_->CLB_3D_Queue_Action(Action_Queue_3D::Full_Screen, 100); };
 
     Windows_3D.push_back(Form_CLB_3D);
-    Create_Later_Window<TForm_3D_CFG>();
-    Form_3D_CFG = static_cast<TForm_3D_CFG*>(Later_Windows.back().get());
+    Form_3D_CFG = Create_Later_Window<TForm_3D_CFG>();
     Config_Services = std::make_unique<Sorvik_Config_Services>(*this);
     Form_3D_CFG->Set_Services(Config_Services.get());
-    Indic_Window = std::make_unique<TForm_3D_Indic>();
-    Form_3D_Indic = Indic_Window.get();
+    Form_3D_Indic = Shell->Create<TForm_3D_Indic>();
     Windows_3D.push_back(Form_3D_Indic);
     // The new-year greeting window belongs to the skin module, which Sorvik does not have yet.
     Tools_3D = std::make_unique<Sorvik_Tools_3D>(*this);
@@ -160,7 +152,6 @@ Sorvik_Program::Sorvik_Program(Program_Context& context, const QStringList& argu
     Create_Later_Window<TForm_LDR>();
     Form_3D_DTB = Create_Later_Window<TForm_3D_DTB>();
     Form_Wait = Create_Later_Window<TForm_Wait>();
-    Form_3D_Indic->setAttribute(Qt::WA_QuitOnClose, false);
     Form_3D_Indic->Shown = [this] {
         Skip_Next_Activate_3D = true;
         Indic_3D_Name_Allowed = true;
@@ -199,10 +190,9 @@ Sorvik_Program::Sorvik_Program(Program_Context& context, const QStringList& argu
                 });
     Form_CLB_3D->setWindowTitle(Context.Paths.Program_Name + QStringLiteral("  V") + QLatin1String(Version_Text));
 
-    Context.Link_Owner
-        = std::make_unique<Program_Link>(Context, *Form_CLB_3D, Program_Variant::Sorvik, Context.Serial_Port_List);
-    Link_Host = std::make_unique<Sorvik_Link_Host>(Context, *this);
-    Context.Link_Owner->Start_Session(*Link_Host);
+    // The port search shows itself in the port window.
+    Shell->Start_Link(*Form_CLB_3D, Form_3D_Port);
+    Link_Host = &Shell->Start_Session(std::make_unique<Sorvik_Link_Host>(Context, *this));
     Context.Link_Owner->Loop().Set_Reply_Hook([this] {
         if (Exit_On_Next_Reply_3D) {
             Exit_On_Next_Reply_3D = false;
@@ -212,9 +202,7 @@ Sorvik_Program::Sorvik_Program(Program_Context& context, const QStringList& argu
         if (Tools_3D_Reply_Hook && Main_Window_Ready_3D)
             Tools_3D_Reply_Hook();
     });
-    // A link attached beforehand (a test's) is kept.
-    if (!Context.Link_Control_Attached())
-        Context.Attach_Link_Control(Context.Link_Owner.get());
+    Shell->Attach_Link_Control();
     Connect_Tools_3D();
     Connect_Loader_3D();
     Connect_Map_3D();
@@ -241,15 +229,13 @@ void Sorvik_Program::Show_Indic_3D_Caption()
 
 template <class Window, class... Args> Window* Sorvik_Program::Create_Later_Window(Args&... args)
 {
-    auto window = std::make_unique<Window>(args...);
-    Window* created = window.get();
+    Window* created = Shell->Create<Window>(args...);
     // Each 3D window shows in the main window's look; its show activates the main window again for nothing.
-    window->Shown = [this, shown = window.get()] {
-        Window_3D_Copy_Look(Form_CLB_3D->HUD(), shown->HUD());
+    created->Shown = [this, created] {
+        Window_3D_Copy_Look(Form_CLB_3D->HUD(), created->HUD());
         Skip_Next_Activate_3D = true;
     };
-    Windows_3D.push_back(window.get());
-    Later_Windows.push_back(std::move(window));
+    Windows_3D.push_back(created);
     return created;
 }
 
@@ -263,10 +249,8 @@ Sorvik_Program::~Sorvik_Program()
     if (Context.Car_File_Hooks)
         Context.Car_File_Hooks->Grid_3D_Read = nullptr;
     Finish();
-    // The link's lock outlives this program's store and view.
-    if (Context.Link_Owner && Context.Link_Owner->Session())
-        Context.Link_Owner->Session()->Lock().Attach(nullptr, nullptr);
-    Context.Windows = nullptr;
+    Link_Host = nullptr;
+    Shell.reset();
 }
 
 void Sorvik_Program::Start()
@@ -456,6 +440,15 @@ void Sorvik_Program::Finish()
         Form_3D_MSG->hide();
 }
 
+void Sorvik_Program::Listen_For_Siblings()
+{
+    Shell->Listen_For_Siblings(QStringLiteral("TForm_CLB_3D"), [this](std::function<void()> reply) {
+        Finish();
+        reply();
+        Form_CLB_3D->close();
+    });
+}
+
 void Sorvik_Program::Show_Message(int kind, const QString& text_or_key, uint32_t)
 {
     Last_Message_Kind = kind;
@@ -625,12 +618,7 @@ int Run_Sorvik(int argc, char** argv)
         { QStringLiteral("TForm_ViretoGAS"), QStringLiteral("TForm_Zendar"), QStringLiteral("TForm_CLB_3D") });
     Program_Context context { Program_Variant::Sorvik };
     Sorvik_Program program(context, QCoreApplication::arguments());
-    Sibling_Listener listener(QStringLiteral("TForm_CLB_3D"), [&program](std::function<void()> reply) {
-        program.Finish();
-        reply();
-        if (program.Form_CLB_3D)
-            program.Form_CLB_3D->close();
-    });
+    program.Listen_For_Siblings();
     program.Start();
     return app.exec();
 }

@@ -29,8 +29,7 @@ class TForm_3D_MapRPM;
 class TForm_3D_PSW;
 class TForm_3D_DTB;
 class TForm_Wait;
-class Program_Password_Store;
-class Password_View;
+class Program_Shell;
 class Sorvik_Link_Host;
 class Diagram_View_3D;
 class Live_Traces_View_3D;
@@ -67,6 +66,9 @@ public:
     void Start();
     // The main window's destroy step: the port closes; runs once (also from the destructor).
     void Finish();
+    // From now on a starting sibling may ask this program to close: the destroy step runs (the port closes), the
+    // asker is answered, then the main window closes.
+    void Listen_For_Siblings();
 
     Program_Context& Context;
     // Every window of the program in the order created, the main window first.
@@ -86,8 +88,6 @@ public:
     Frames_3D Frames;
     // The password window and the controller's password lock with this user's remembered passwords.
     TForm_3D_PSW* Form_3D_PSW = nullptr;
-    std::unique_ptr<Program_Password_Store> Passwords_3D;
-    std::unique_ptr<Password_View> Password_View_3D;
     void Connect_Password_3D();
     // The loader window on the link's firmware loader (sorvik_loader_3d.cpp).
     void Connect_Loader_3D();
@@ -174,7 +174,7 @@ public:
     // Places the Indication window at its dock position (a position that does not fit takes its fallback).
     void Place_Indic_3D();
     Action_Queue_3D& Queue() { return *Queue_; }
-    Sorvik_Link_Host* Host() { return Link_Host.get(); }
+    Sorvik_Link_Host* Host() { return Link_Host; }
 
     // The last message shown (kind and text), while the message window does not exist yet.
     int Last_Message_Kind = 0;
@@ -321,14 +321,13 @@ private:
     void Connect_Tools_3D();
     Indic_Dock_Input Dock_Input() const;
 
-    std::unique_ptr<TForm_CLB_3D> Main_Window;
-    std::unique_ptr<TForm_3D_Indic> Indic_Window;
-    // The windows filled by later steps, kept in creation order.
-    std::vector<std::unique_ptr<QWidget>> Later_Windows;
+    // The windows, the link and its host, the passwords and the sibling listener; gone at the destructor's end.
+    std::unique_ptr<Program_Shell> Shell;
+    // A window of the later steps, in the main window's look.
     template <class Window, class... Args> Window* Create_Later_Window(Args&... args);
     QTimer_Event_Timer Action_Timer;
     std::unique_ptr<Action_Queue_3D> Queue_;
-    std::unique_ptr<Sorvik_Link_Host> Link_Host;
+    Sorvik_Link_Host* Link_Host = nullptr;
     std::unique_ptr<Config_3D_Services> Config_Services;
     bool Finished = false;
     // The main window is being sized by the program, not by the user.

@@ -35,8 +35,6 @@ QColor Item_Colour(uint32_t value)
 void Sorvik_Program::Connect_Tools_3D()
 {
     Form_3D_Tools->Set_Services(Tools_3D.get());
-    Form_3D_Tools->setAttribute(Qt::WA_QuitOnClose, false);
-    Form_3D_MSG->setAttribute(Qt::WA_QuitOnClose, false);
     Form_3D_MSG->Lang_Text = [this](const QString& key) { return Context.Lang_Text(key); };
     Form_3D_Tools->Tools_3D_Apply_Texts([this](const QString& key) { return Context.Lang_Text(key); });
     // Closing the Control window ends the program, as the main window's close does.
@@ -72,13 +70,11 @@ void Sorvik_Program::Connect_Tools_3D()
     Connect_Port_Supervision();
 
     // The port search shows itself in the port window, centred on the main window.
-    Form_3D_Port->setAttribute(Qt::WA_QuitOnClose, false);
     Form_3D_Port->Apply_Texts([this](const QString& key) { return Context.Lang_Text(key); });
     Form_3D_Port->Information_Colour = QColor::fromRgba(Colours.Value("Color_3D_Txt_Information"));
     Form_3D_Port->Complete_Colour = QColor::fromRgba(Colours.Value("Color_3D_Txt_Complete"));
     if (Context.Link_Owner) {
         Request_Loop& loop = Context.Link_Owner->Loop();
-        loop.Set_Port_Search_View(Form_3D_Port);
         Form_3D_Port->Shown = [this, &loop] {
             Window_3D_Copy_Look(Form_CLB_3D->HUD(), Form_3D_Port->HUD());
             Skip_Next_Activate_3D = true;

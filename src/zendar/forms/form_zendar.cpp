@@ -19,6 +19,7 @@
 #include "platform/separate_programs.h"
 #include "program/forms/form_minicfg.h"
 #include "program/forms/message_window.h"
+#include "program/forms/program_shell.h"
 #include "program/program_context.h"
 #include "program/program_start_up.h"
 #include "zendar/forms/form_cfg.h"
@@ -654,19 +655,12 @@ void TForm_Zendar::Post_Start_Step()
             QApplication::setWindowIcon(icon);
     }
     const Settings_Class& settings = *Context.Settings;
-    Link_Control& link = *Context.Link_Control_Ptr();
-    const QString port = QString::fromLocal8Bit(settings.Port_Name);
-    // A busy port, or one the system does not list yet (an adapter plugged in later), is tried again every second.
-    if (link.Port_In_Registry(port)) {
-        link.Open_Port(port);
-        if (!link.Port_Is_Open())
-            link.Open_Saved_Port();
-    } else if (settings.Search_Port)
-        link.Start_Port_Search();
-    else {
-        link.Start_Probe();
-        link.Open_Saved_Port();
-    }
+    // A listed port goes before the search; a busy port, or one the system does not list yet (an adapter plugged
+    // in later), is tried again every second.
+    Configured_Port_Rules rules;
+    rules.Search_First = false;
+    rules.Retry_Absent = true;
+    Program_Shell::Open_Configured_Port(*Context.Link_Control_Ptr(), settings, rules);
     if (settings.UpDate)
         Start_Updater(Context.Install_Folder, paths.Program_Name, paths.Product_Name, *Context.Starter);
 }

@@ -16,6 +16,7 @@
 #include "program/forms/form_minicfg.h"
 #include "program/forms/form_psw.h"
 #include "program/forms/message_window.h"
+#include "program/forms/program_shell.h"
 #include "program/program_password_store.h"
 #include "program/program_start_up.h"
 #include "program/sibling_programs.h"
@@ -45,85 +46,50 @@ void Zendar_Windows::Enable_Main_Window(bool enabled)
         Form_Zendar->Panel_Zendar->setEnabled(enabled);
 }
 
-namespace
-{
-template <class T> void Create(std::vector<std::unique_ptr<QWidget>>& owned, T*& slot)
-{
-    auto window = std::make_unique<T>();
-    slot = window.get();
-    owned.push_back(std::move(window));
-}
-
-template <class T> void Create_Owned(std::vector<std::unique_ptr<QWidget>>& owned, T*& slot, std::unique_ptr<T> window)
-{
-    slot = window.get();
-    owned.push_back(std::move(window));
-}
-
-// A window of Zendar's own that is still to be built: an empty dialog under its name.
-void Create_Empty(std::vector<std::unique_ptr<QWidget>>& owned, QDialog*& slot, const char* name)
-{
-    auto window = std::make_unique<QDialog>();
-    window->setObjectName(QLatin1String(name));
-    slot = window.get();
-    owned.push_back(std::move(window));
-}
-} // namespace
-
 Zendar_Program::Zendar_Program(Program_Context& context, const QStringList& arguments)
     : Context(context)
+    , Shell(std::make_unique<Program_Shell>(context, Windows, arguments, false))
 {
-    Context.Executable_Path = arguments.value(0);
-    if (Context.Install_Folder.isEmpty())
-        Context.Install_Folder = QCoreApplication::applicationDirPath();
-    Context.Windows = &Windows;
-    QCoreApplication::setApplicationName(Product_Name_Of(Program_Variant::Zendar));
-
-    auto main_window = std::make_unique<TForm_Zendar>(Context, Constant, Variable);
-    main_window->Windows = &Windows;
-    Windows.Form_Zendar = main_window.get();
-    Owned.push_back(std::move(main_window));
-    Create(Owned, Windows.Form_DTB);
-    Create(Owned, Windows.Form_Loader);
-    Create(Owned, Windows.Form_RPM);
-    Create(Owned, Windows.Form_Inject);
-    Create(Owned, Windows.Form_QG_Drive);
-    Create(Owned, Windows.Form_RPM_Scaler);
-    Create(Owned, Windows.Form_Inject_Detect);
-    Create_Owned(Owned, Windows.Form_CFG, std::make_unique<TForm_CFG>(Context, Variable));
-    Create_Owned(Owned, Windows.Form_SET, std::make_unique<TForm_SET>(*Context.Settings, Variable.Settings_Own));
-    Create_Owned(Owned, Windows.Form_CLB, std::make_unique<TForm_CLB>(Context.Calibration.Map));
-    Create_Owned(
-        Owned, Windows.Form_About, std::make_unique<TForm_About>(*Context.Settings, Context.Paths.Program_Name));
-    Create(Owned, Windows.Form_OSC);
-    Create_Check_Dialogs();
-    Create(Owned, Windows.Form_ERR);
-    Create(Owned, Windows.Form_History);
-    Create(Owned, Windows.Form_Port);
-    Create(Owned, Windows.Form_PSW);
-    Create(Owned, Windows.Form_Lambda);
-    Create(Owned, Windows.Form_ICO);
-    Create(Owned, Windows.Form_MiniCFG);
+    Windows.Form_Zendar = Shell->Create<TForm_Zendar>(Context, Constant, Variable);
+    Windows.Form_Zendar->Windows = &Windows;
+    Windows.Form_DTB = Shell->Create<TForm_DTB>();
+    Windows.Form_Loader = Shell->Create<TForm_Loader>();
+    Windows.Form_RPM = Shell->Create<TForm_RPM>();
+    Windows.Form_Inject = Shell->Create<TForm_Inject>();
+    Windows.Form_QG_Drive = Shell->Create<TForm_QG_Drive>();
+    Windows.Form_RPM_Scaler = Shell->Create<TForm_RPM_Scaler>();
+    Windows.Form_Inject_Detect = Shell->Create<TForm_Inject_Detect>();
+    Windows.Form_CFG = Shell->Create<TForm_CFG>(Context, Variable);
+    Windows.Form_SET = Shell->Create<TForm_SET>(*Context.Settings, Variable.Settings_Own);
+    Windows.Form_CLB = Shell->Create<TForm_CLB>(Context.Calibration.Map);
+    Windows.Form_About = Shell->Create<TForm_About>(*Context.Settings, Context.Paths.Program_Name);
+    Windows.Form_OSC = Shell->Create<TForm_OSC>();
+    // The check's dialogs, kept by the main window's check.
+    TForm_RPM_set* rpm = Shell->Create<TForm_RPM_set>();
+    TForm_Injection_Set* injection = Shell->Create<TForm_Injection_Set>();
+    Windows.Form_Zendar->Check->Injection_Dialog = injection;
+    Windows.Form_Zendar->Check->RPM_Dialog = rpm;
+    Windows.Form_Injection_Set = injection;
+    Windows.Form_RPM_set = rpm;
+    Windows.Form_ERR = Shell->Create<TForm_ERR>();
+    Windows.Form_History = Shell->Create<TForm_History>();
+    Windows.Form_Port = Shell->Create<TForm_Port>();
+    Windows.Form_PSW = Shell->Create<TForm_PSW>();
+    Windows.Form_Lambda = Shell->Create<TForm_Lambda>();
+    Windows.Form_ICO = Shell->Create<TForm_ICO>();
+    Windows.Form_MiniCFG = Shell->Create<TForm_MiniCFG>();
     {
         MSG_Window_Links links;
         links.Link_Connected = [&context] { return context.Link.Link_Connected; };
         links.Start_Stop_Check_Script = [this] { Windows.Form_Zendar->Start_Stop_Check_Script(); };
-        auto message = std::make_unique<TForm_MSG>(
+        Windows.Form_MSG = Shell->Create<TForm_MSG>(
             Program_Variant::Zendar, Context.Language->Language(), Context.Language->Access(), std::move(links));
-        Windows.Form_MSG = message.get();
-        Owned.push_back(std::move(message));
     }
-    Create_Empty(Owned, Windows.Form_NY, "Form_NY");
-    // Closing the main window ends the program whatever other window is open.
-    for (const auto& window : Owned)
-        if (window.get() != Windows.Form_Zendar)
-            window->setAttribute(Qt::WA_QuitOnClose, false);
+    // A window of Zendar's own that is still to be built: an empty dialog under its name.
+    Windows.Form_NY = Shell->Create<QDialog>();
+    Windows.Form_NY->setObjectName(QStringLiteral("Form_NY"));
 
-    Context.Link_Owner = std::make_unique<Program_Link>(
-        Context, *Windows.Form_Zendar, Program_Variant::Zendar, Context.Serial_Port_List);
-    Request_Loop& loop = Context.Link_Owner->Loop();
-    loop.Set_Port_Search_View(Windows.Form_Port);
-    Windows.Form_Port->Set_Search(&loop.Port_Search_Logic());
+    Shell->Start_Link_Searching_In(*Windows.Form_Zendar, *Windows.Form_Port);
     Connect_Windows();
     Start_Link_Session();
     Connect_Password_Lock();
@@ -131,20 +97,7 @@ Zendar_Program::Zendar_Program(Program_Context& context, const QStringList& argu
     Connect_Indicators();
     Connect_Diagnostic_Windows();
     Connect_Configuration_Tools();
-    if (!Context.Link_Control_Attached())
-        Context.Attach_Link_Control(Context.Link_Owner.get());
-}
-
-void Zendar_Program::Create_Check_Dialogs()
-{
-    auto injection = std::make_unique<TForm_Injection_Set>();
-    auto rpm = std::make_unique<TForm_RPM_set>();
-    Windows.Form_Zendar->Check->Injection_Dialog = injection.get();
-    Windows.Form_Zendar->Check->RPM_Dialog = rpm.get();
-    Windows.Form_Injection_Set = injection.get();
-    Windows.Form_RPM_set = rpm.get();
-    Owned.push_back(std::move(rpm));
-    Owned.push_back(std::move(injection));
+    Shell->Attach_Link_Control();
 }
 
 Zendar_Program::~Zendar_Program()
@@ -152,17 +105,17 @@ Zendar_Program::~Zendar_Program()
     Finish();
 }
 
+Zendar_Link_Host* Zendar_Program::Host()
+{
+    return Shell ? static_cast<Zendar_Link_Host*>(Shell->Link_Host()) : nullptr;
+}
+
 void Zendar_Program::Start_Link_Session()
 {
-    Program_Context& context = Context;
-    Link_Host = std::make_unique<Zendar_Link_Host>(Context, *Windows.Form_Zendar);
-    Context.Link_Owner->Start_Session(*Link_Host);
-    Firmware_Session& session = *Context.Link_Owner->Firmware();
-    Windows.Form_Loader->Set_Loader(&session.Loader());
-    Windows.Form_MSG->Set_Open_Loader([&session] { session.Loader().Open_Loader(); });
-    Windows.Form_MSG->Set_Exit_On_Next_Reply([&context] { context.Link_Owner->Loop().Set_Close_After_Reply(true); });
-    Windows.Form_Zendar->Link_Host = Link_Host.get();
-    Link_Host->Apply_Capabilities(0, false);
+    Zendar_Link_Host& host = Shell->Start_Session(std::make_unique<Zendar_Link_Host>(Context, *Windows.Form_Zendar));
+    Shell->Connect_Loader(*Windows.Form_Loader, *Windows.Form_MSG);
+    Windows.Form_Zendar->Link_Host = &host;
+    host.Apply_Capabilities(0, false);
 }
 
 void Zendar_Program::Start()
@@ -186,38 +139,24 @@ QString Zendar_Program::Close_Running_Sibling(int timeout_ms)
 void Zendar_Program::Listen_For_Siblings()
 {
     TForm_Zendar* window = Windows.Form_Zendar;
-    Listener
-        = std::make_unique<Sibling_Listener>(QStringLiteral("TForm_Zendar"), [window](std::function<void()> reply) {
-              window->Zendar_Exit();
-              reply();
-              window->close();
-          });
+    Shell->Listen_For_Siblings(QStringLiteral("TForm_Zendar"), [window](std::function<void()> reply) {
+        window->Zendar_Exit();
+        reply();
+        window->close();
+    });
 }
 
 void Zendar_Program::Finish()
 {
-    if (Finished)
+    if (!Shell)
         return;
-    Finished = true;
-    Listener.reset();
     Windows.Form_Zendar->Zendar_Exit();
-    if (Windows.Form_Loader)
-        Windows.Form_Loader->Set_Loader(nullptr);
-    if (Context.Link_Control_Ptr() == Context.Link_Owner.get())
-        Context.Attach_Link_Control(nullptr);
-    Context.Link_Owner.reset();
     Windows.Form_Zendar->Link_Host = nullptr;
-    Link_Host.reset();
     if (Context.Car_File_Hooks)
         Context.Car_File_Hooks->View = nullptr;
     CFG_Services = nullptr;
-    Context.Car_File.reset();
-    Context.Car_File_Hooks.reset();
-    Context.Status_Ring.reset();
-    while (!Owned.empty())
-        Owned.pop_back();
+    Shell.reset();
     Windows = Zendar_Windows();
-    Context.Windows = nullptr;
 }
 
 int Run_Zendar(int argc, char** argv)

@@ -4,18 +4,14 @@
 #include "zendar/zendar_state.h"
 #include <QStringList>
 #include <memory>
-#include <vector>
 
-class QWidget;
 class Zendar_Link_Host;
-class Sibling_Listener;
 class Zendar_CFG_Services;
-class Program_Password_Store;
-class Password_View;
+class Program_Shell;
 
 // The program block of Zendar: asks a running sibling to close, creates the 24 windows in their fixed order (the
 // main window first, whose create handler builds the shared objects), wires the link with the main window as
-// its view, and at the end runs the exit steps before the windows go.
+// its view, and at the end runs the exit steps before the shell's teardown.
 class Zendar_Program
 {
 public:
@@ -41,7 +37,7 @@ public:
     Zendar_Constant Constant;
     Zendar_Variable Variable;
     Zendar_Windows Windows;
-    Zendar_Link_Host* Host() { return Link_Host.get(); }
+    Zendar_Link_Host* Host();
     // The configuration window's view of the program (its file dialogs are seams of tests).
     Zendar_CFG_Services* CFG_Services = nullptr;
 
@@ -51,7 +47,6 @@ private:
     void Connect_Windows();
     // A window's activation: the language's font on it, the caption in English under the English-menu rule.
     std::function<void(QWidget*)> Fonts_And_Caption(const char* caption_key);
-    void Create_Check_Dialogs();
     // The password window on the lock of the link session, with the per-user store.
     void Connect_Password_Lock();
     // The mini configuration window on the configuration window's page.
@@ -63,12 +58,8 @@ private:
     // The configuration window's RPM, scaler, lambda, detection and client-database buttons and their windows.
     void Connect_Configuration_Tools();
 
-    std::vector<std::unique_ptr<QWidget>> Owned; // creation order; freed in reverse
-    bool Finished = false;
-    std::unique_ptr<Zendar_Link_Host> Link_Host;
-    std::unique_ptr<Sibling_Listener> Listener;
-    std::unique_ptr<Program_Password_Store> Passwords;
-    std::unique_ptr<Password_View> Password_Windows;
+    // The windows, the link and its host, the passwords and the sibling listener; gone after Finish.
+    std::unique_ptr<Program_Shell> Shell;
 };
 
 // main() of Zendar: the application, the context and the program block; returns the exit code.

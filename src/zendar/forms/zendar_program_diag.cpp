@@ -153,8 +153,8 @@ void Zendar_Program::Connect_Diagnostic_Windows()
     clb_links.Firmware = firmware;
     clb_links.Set_Pending_Request = pending;
     clb_links.CLB_Transmit = [this] {
-        if (Link_Host)
-            Link_Host->CLB_Transmit();
+        if (Zendar_Link_Host* host = Host())
+            host->CLB_Transmit();
     };
     clb_links.Save_Car_File = [this] {
         if (Windows.Form_CFG)

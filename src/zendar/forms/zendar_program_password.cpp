@@ -7,6 +7,7 @@
 #include "platform/paths.h"
 #include "program/forms/form_psw.h"
 #include "program/forms/password_wiring.h"
+#include "program/forms/program_shell.h"
 #include "program/program_link.h"
 #include "program/program_password_store.h"
 #include "zendar/forms/form_cfg.h"
@@ -52,10 +53,7 @@ void Zendar_Program::Connect_Password_Lock()
 {
     Program_Context& context = Context;
     TForm_Zendar* main = Windows.Form_Zendar;
-    Passwords = Open_Program_Password_Store(Context);
-    Password_Windows = std::make_unique<Zendar_Password_View>(Context, Windows);
-    Password_Lock& lock = Context.Link_Owner->Session()->Lock();
-    lock.Attach(Passwords.get(), Password_Windows.get());
+    Password_Lock& lock = Shell->Connect_Password_Lock(std::make_unique<Zendar_Password_View>(Context, Windows));
 
     TForm_PSW* window = Windows.Form_PSW;
     // Zendar's language file keeps the "do not show" text under the message key.

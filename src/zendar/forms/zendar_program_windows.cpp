@@ -80,7 +80,7 @@ void Zendar_Program::Connect_Windows()
         const QFont font = QFontDialog::getFont(&ok, current, set);
         return ok ? std::optional<QFont>(font) : std::nullopt;
     };
-    set_links.Link = Context.Link_Owner.get();
+    set_links.Link = Context.Link_Owner;
     // Load and Default replace the oscilloscope's settings too: its window shows them (and keeps them) at once.
     const auto reload_oscilloscope = [this] {
         if (Windows.Form_OSC)
