@@ -10,6 +10,7 @@
 #include "program/program_link_host.h"
 #include "program/program_start_up.h"
 #include "program/sibling_programs.h"
+#include "quiet_link_view.h"
 #include "test_support.h"
 #include <QCoreApplication>
 #include <QDir>
@@ -69,21 +70,10 @@ public:
 };
 
 // The main window: the link's view and the status ring's display.
-class Main_Window : public Ticking_Window, public Link_View, public Status_Display, public Status_Timer
+class Main_Window : public Ticking_Window, public Quiet_Link_View, public Status_Display, public Status_Timer
 {
 public:
     using Ticking_Window::Ticking_Window;
-    void Show_Connected_State() override { }
-    void Show_Disconnected_State() override { }
-    void Show_Port_Status(const QString&, int) override { }
-    void Show_Protocol_Activity(int) override { }
-    void Show_Link_Quality(int, int) override { }
-    void Stop_Link_Quality_Display() override { }
-    void Show_Link_Message(const QString&) override { }
-    void Show_Transfer_Failed() override { }
-    void Refresh_Live_Displays() override { }
-    void Show_Live_Data_State(Live_Data_State) override { }
-    void Close_Main_Window() override { }
     void Show_Status(const Status_Colour&, const QString&) override { }
     void Hide_Status() override { }
     void Start_Status_Timer() override { }
