@@ -7,6 +7,7 @@
 #include "zendar/forms/form_cfg.h"
 #include "zendar/forms/form_zendar.h"
 #include "zendar/forms/zendar_program.h"
+#include "zendar/forms/zendar_quick_setup_panel.h"
 #include <QLineEdit>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -23,7 +24,7 @@ protected:
         Start_Settled();
         // Opened once the connection's reading is over (its end closes the window again).
         for (int i = 0; i < 4 && !CFG->isVisible(); ++i) {
-            Window->Label_ConfigDblClick();
+            Window->Panel_Config->Label_ConfigDblClick();
             ASSERT_TRUE(Polls(3));
         }
         ASSERT_TRUE(CFG->isVisible());

@@ -12,7 +12,11 @@
 #include "zendar/forms/form_err.h"
 #include "zendar/forms/form_set.h"
 #include "zendar/forms/form_zendar.h"
+#include "zendar/forms/zendar_button_panel.h"
+#include "zendar/forms/zendar_diagram_panel.h"
+#include "zendar/forms/zendar_gauges_panel.h"
 #include "zendar/forms/zendar_program.h"
+#include "zendar/forms/zendar_quick_setup_panel.h"
 #include "zendar/forms/zendar_widgets.h"
 #include <QComboBox>
 #include <QLabel>
@@ -53,20 +57,20 @@ TEST_F(Zendar_CFG_E2E, ADoublePressReadsTheConfigurationIntoItsWindow)
     Start_Settled();
     ASSERT_FALSE(CFG->isVisible());
     Window->Variable.Check_Script_Running = true;
-    QTest::mouseDClick(Window->Label_Config, Qt::LeftButton);
+    QTest::mouseDClick(Window->Panel_Config->Label_Config, Qt::LeftButton);
     EXPECT_FALSE(CFG->isVisible());
     Window->Variable.Check_Script_Running = false;
 
     // Changed in the controller behind the program's back: the read brings it.
     Controller->State().Params['F'][1] = 6;
     const int reads = Controller->Count_Received('$');
-    QTest::mouseDClick(Window->Label_Config, Qt::LeftButton);
+    QTest::mouseDClick(Window->Panel_Config->Label_Config, Qt::LeftButton);
     EXPECT_TRUE(CFG->isVisible());
     EXPECT_TRUE(Window->Variable.CFG_Window_Open);
     ASSERT_TRUE(test_support::Wait_Until([&] { return Controller->Count_Received('$') > reads; }, 8000));
     ASSERT_TRUE(test_support::Wait_Until([&] { return Context.Configuration->Inject_Num == 6; }, 8000));
     EXPECT_EQ(Page_Text("Edit_CFG_Inject_Num"), "6");
-    EXPECT_EQ(Window->UpDown_Inject_Num->value(), 6);
+    EXPECT_EQ(Window->Panel_Config->UpDown_Inject_Num->value(), 6);
     CFG->close();
     EXPECT_FALSE(Window->Variable.CFG_Window_Open);
 }
@@ -76,7 +80,7 @@ TEST_F(Zendar_CFG_E2E, TransmitWritesTheWindowsChangeAndAWriteAfterAReadChangesN
 {
     Plug(QStringLiteral("Dunmar"), 448, Protocol_Class::Chained);
     Start_Settled();
-    QTest::mouseDClick(Window->Label_Config, Qt::LeftButton);
+    QTest::mouseDClick(Window->Panel_Config->Label_Config, Qt::LeftButton);
     ASSERT_TRUE(Polling_Again());
     const auto before = Controller->State().Params;
     CFG->Page->Button_CFG_Transmitt->click();
@@ -171,9 +175,9 @@ TEST_F(Zendar_CFG_E2E, TheReducedModelSwitchReachesItsControls)
         Start_Settled();
         EXPECT_EQ(Context.Link.KR_Model, c.Reduced);
         EXPECT_EQ(Window->Constant.KR_Model_Zendar, c.Reduced);
-        EXPECT_EQ(Window->Image_PressVap->isVisibleTo(Window), !c.Reduced);
-        EXPECT_EQ(Window->Label_TempGas_Dig->isVisibleTo(Window), !c.Reduced);
-        EXPECT_TRUE(Window->Label_TempVap_Dig->isVisibleTo(Window));
+        EXPECT_EQ(Window->Panel_Display->Image_PressVap->isVisibleTo(Window), !c.Reduced);
+        EXPECT_EQ(Window->Panel_Display->Label_TempGas_Dig->isVisibleTo(Window), !c.Reduced);
+        EXPECT_TRUE(Window->Panel_Display->Label_TempVap_Dig->isVisibleTo(Window));
         for (const char* name : { "Edit_CFG_PG_Pressure", "GroupBox_CFG_TempGas", "ComboBox_CFG_Map_Type" }) {
             QWidget* control = CFG->Page->Control(QLatin1String(name));
             ASSERT_NE(control, nullptr) << name;
@@ -195,16 +199,16 @@ TEST_F(Zendar_CFG_E2E, AnInjectorTypeChoiceWaitsForTheNextCountChange)
     Plug(QStringLiteral("Dunmar"), 448, Protocol_Class::Chained);
     Start_Settled();
     const int sent = Controller->Count_Received('F');
-    const int index = Window->ComboBox_Inject_Type->currentIndex() == 3 ? 4 : 3;
-    const QString type = Window->ComboBox_Inject_Type->itemText(index);
-    Window->ComboBox_Inject_Type->setCurrentIndex(index);
-    emit Window->ComboBox_Inject_Type->activated(index);
+    const int index = Window->Panel_Config->ComboBox_Inject_Type->currentIndex() == 3 ? 4 : 3;
+    const QString type = Window->Panel_Config->ComboBox_Inject_Type->itemText(index);
+    Window->Panel_Config->ComboBox_Inject_Type->setCurrentIndex(index);
+    emit Window->Panel_Config->ComboBox_Inject_Type->activated(index);
     EXPECT_EQ(Context.Configuration->Inject_Type, type);
     EXPECT_EQ(Context.Link.Pending_Request, 0);
     test_support::Wait_Until([] { return false; }, 1500);
     EXPECT_EQ(Controller->Count_Received('F'), sent);
 
-    Window->UpDown_Inject_Num->setValue(6);
+    Window->Panel_Config->UpDown_Inject_Num->setValue(6);
     ASSERT_TRUE(test_support::Wait_Until([&] { return Controller->Count_Received('F') > sent; }, 4000));
     // The type travels as its place in the list of types, counted from 1, the count beside it.
     const int type_number = int(Injector_Type_List().indexOf(type)) + 1;
@@ -221,7 +225,7 @@ TEST_F(Zendar_CFG_E2E, TheErrorsWindowListsTheControllersErrorsAndClearsThem)
     Controller->State().Live.Error_Byte_1 = 0x01;
     Start_Settled();
     TForm_ERR* err = Program->Windows.Form_ERR;
-    Window->Label_Btn_Errors->click();
+    Window->Panel_Button->Label_Btn_Errors->click();
     EXPECT_TRUE(err->isVisible());
     const QString temp_vap = Context.Lang_Text(QStringLiteral("Memo_ERR_TempVap_Current_1"));
     ASSERT_TRUE(test_support::Wait_Until([&] { return err->Memo_ERR->count() == 1; }, 4000));
@@ -299,7 +303,7 @@ TEST_F(Zendar_CFG_E2E, AnOffsetEditAfterACarFileSaveWritesTheMap)
             EXPECT_EQ(Controller->State().Map[size_t(i)].Petrol & 0x7FFF, petrol[size_t(i)]) << i;
         }
         // Read back through the map window's double press: the map is the one sent.
-        Window->Label_DiagramDblClick();
+        Window->Panel_Diagram->Label_DiagramDblClick();
         ASSERT_TRUE(Polling_Again());
         EXPECT_EQ(map.CLB_Gas_Points, gas);
         EXPECT_EQ(map.CLB_Petrol_Points, petrol);

@@ -13,6 +13,7 @@
 #include "zendar/forms/zendar_check_calibration.h"
 #include "zendar/forms/zendar_check_dialogs.h"
 #include "zendar/forms/zendar_check_host.h"
+#include "zendar/forms/zendar_check_panel.h"
 #include "zendar/forms/zendar_program.h"
 #include <QLabel>
 #include <QPushButton>
@@ -47,7 +48,7 @@ protected:
         ASSERT_TRUE(Name_Port("Full_Screen    False {}\nDelay_Compensation  150 {}\n"));
         Start_Program();
         Window = Program->Windows.Form_Zendar;
-        ASSERT_TRUE(test_support::Wait_Until([&] { return Window->Label_Btn_Start->isEnabled(); }, 10000));
+        ASSERT_TRUE(test_support::Wait_Until([&] { return Window->Panel_Start->Label_Btn_Start->isEnabled(); }, 10000));
         // The gas type shown sets the pressure windows (LPG).
         ASSERT_TRUE(test_support::Wait_Until([&] { return Context.Live.Vaporizer_Pressure > 100; }, 5000));
     }
@@ -57,7 +58,7 @@ protected:
     // Start pressed and the question answered Yes, as the fitter does it.
     void Press_Start_And_Confirm()
     {
-        QTest::mouseClick(Window->Label_Btn_Start, Qt::LeftButton);
+        QTest::mouseClick(Window->Panel_Start->Label_Btn_Start, Qt::LeftButton);
         TForm_MSG* question = Program->Windows.Form_MSG;
         ASSERT_TRUE(test_support::Wait_Until([&] { return question->Is_Shown(); }, 2000));
         EXPECT_EQ(question->MSG_Type(), 10);
@@ -65,7 +66,8 @@ protected:
         QTest::mouseClick(question->Button(1), Qt::LeftButton);
         ASSERT_TRUE(Window->Check->Script.Check_Script_Running)
             << Context.Link.Link_Connected << " " << Context.Link.Firmware_Version << " "
-            << Window->Variable.Unsupported_Firmware_Zendar << " " << Window->Label_MSG->text().toStdString();
+            << Window->Variable.Unsupported_Firmware_Zendar << " "
+            << Window->Panel_Start->Label_MSG->text().toStdString();
         // The other windows see it: none opens by a double press now.
         EXPECT_TRUE(Program->Variable.Check_Script_Running);
     }
@@ -74,7 +76,7 @@ protected:
     {
         return test_support::Wait_Until(
             [&] {
-                const QString shown = Window->Label_MSG->text();
+                const QString shown = Window->Panel_Start->Label_MSG->text();
                 if (Shown.isEmpty() || Shown.back() != shown)
                     Shown << shown;
                 if (const int step = Window->Check->Script.Current_Step(); step > 0 && step < 45)
@@ -177,14 +179,14 @@ TEST_F(Zendar_Check_E2E, WalksTheStepsOnAnIdlingCarUpToTheCalibration)
         last = std::max(last, at);
     }
     EXPECT_GE(std::max(First_Starting(Text("MSG_OK_RPM_Scaler")), First_Starting(Text("MSG_OK_RPM_Scaler_Only"))), 0);
-    EXPECT_EQ(Window->Label_Btn_Start->text(), Text("Stop"));
+    EXPECT_EQ(Window->Panel_Start->Label_Btn_Start->text(), Text("Stop"));
     Window->Start_Stop_Check_Script();
     ASSERT_TRUE(Ended(20000)) << Shown.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(Window->Label_MSG->text(), QLatin1Char(' ') + Text("MSG_ERR_AutoCalibr"));
+    EXPECT_EQ(Window->Panel_Start->Label_MSG->text(), QLatin1Char(' ') + Text("MSG_ERR_AutoCalibr"));
     // The controller was given the factory settings and is back on petrol.
     EXPECT_TRUE(test_support::Wait_Until([&] { return Controller->State().Work_Mode == 1; }, 3000));
-    EXPECT_EQ(Window->Label_Btn_Start->text(), Text("Start"));
-    EXPECT_TRUE(Window->Label_Btn_Start->isEnabled());
+    EXPECT_EQ(Window->Panel_Start->Label_Btn_Start->text(), Text("Start"));
+    EXPECT_TRUE(Window->Panel_Start->Label_Btn_Start->isEnabled());
 }
 
 // The calibration step's own words and the completion after it: the run calibrates the map over the engine, and
@@ -196,8 +198,8 @@ TEST_F(Zendar_Check_E2E, TheCalibrationStepCompletesTheCheckGreen)
         { 21, 8, 33, 2, 52, 47, 200, 7, 8, 0, 3, 53, 24, 100, 27, 8, 112, 4, 54, 24, 7, 3000, 8, 6, 4, 54, 100 });
     ASSERT_TRUE(Ended(60000)) << Shown.join(QLatin1Char('\n')).toStdString();
     EXPECT_GE(First_Starting(Text("MSG_OK_AutoCalibr")), 0) << Shown.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(Window->Label_MSG->text(), Text("MSG_Completion"));
-    EXPECT_EQ(Window->Label_MSG->property("Message_Icon").toInt(), 4);
+    EXPECT_EQ(Window->Panel_Start->Label_MSG->text(), Text("MSG_Completion"));
+    EXPECT_EQ(Window->Panel_Start->Label_MSG->property("Message_Icon").toInt(), 4);
     // The calibration held the petrol times 5 s; the link has its own 2 s window back.
     EXPECT_EQ(Cut_Off_While_Calibrating, 5000);
     EXPECT_EQ(Context.Link_Owner->Warnings().Cut_Off_Timer().Interval(), 2000);
@@ -214,7 +216,7 @@ TEST_F(Zendar_Check_E2E, TheCalibrationStepCompletesTheCheckGreen)
     EXPECT_NE(Context.Configuration->Inf_Diff_Press, 0);
     EXPECT_EQ(Influence_Factor(), Factor_Before);
     EXPECT_TRUE(test_support::Wait_Until([&] { return Controller->State().Work_Mode == 1; }, 3000));
-    EXPECT_TRUE(Window->Label_Btn_Start->isEnabled());
+    EXPECT_TRUE(Window->Panel_Start->Label_Btn_Start->isEnabled());
 }
 
 TEST_F(Zendar_Check_E2E, ALeakFailsTheTightnessStep)
@@ -223,10 +225,10 @@ TEST_F(Zendar_Check_E2E, ALeakFailsTheTightnessStep)
     Press_Start_And_Confirm();
     ASSERT_TRUE(Ended(50000)) << Shown.join(QLatin1Char('\n')).toStdString();
     // The failure names the pressures it measured (on gas, then on petrol).
-    EXPECT_TRUE(Window->Label_MSG->text().startsWith(
+    EXPECT_TRUE(Window->Panel_Start->Label_MSG->text().startsWith(
         Text("MSG_Failed") + QLatin1Char(' ') + Text("MSG_ERR_Tightness") + QStringLiteral(" <<")))
-        << Window->Label_MSG->text().toStdString();
-    EXPECT_TRUE(Window->Label_MSG->text().endsWith(QStringLiteral(")>>")));
+        << Window->Panel_Start->Label_MSG->text().toStdString();
+    EXPECT_TRUE(Window->Panel_Start->Label_MSG->text().endsWith(QStringLiteral(")>>")));
     EXPECT_GE(First_Starting(Text("MSG_Tightness")), 0);
     EXPECT_EQ(Controller->State().Work_Mode, 1);
 }
@@ -239,7 +241,7 @@ TEST_F(Zendar_Check_E2E, AnEngineStoppedInTheSensorStepFailsIt)
     Controller->State().Scenario.Engine_Off = true;
     ASSERT_TRUE(Ended(10000)) << Shown.join(QLatin1Char('\n')).toStdString();
     EXPECT_FALSE(Program->Variable.Check_Script_Running);
-    EXPECT_EQ(Window->Label_MSG->text(), Text("MSG_Failed") + QLatin1Char(' ') + Text("MSG_Engine_OFF"));
+    EXPECT_EQ(Window->Panel_Start->Label_MSG->text(), Text("MSG_Failed") + QLatin1Char(' ') + Text("MSG_Engine_OFF"));
     Shoot("check_failed.png");
 }
 
@@ -249,10 +251,10 @@ TEST_F(Zendar_Check_E2E, ALostLinkFailsTheRunAndTheReconnectionEndsIt)
     ASSERT_TRUE(Run_Until([&] { return Window->Check->Script.Current_Step() >= 32; }, 30000));
     Controller->Add_Fault({ Fault::No_Reply });
     ASSERT_TRUE(test_support::Wait_Until([&] { return !Context.Link.Link_Connected; }, 15000));
-    EXPECT_EQ(Window->Label_MSG->text(), Text("MSG_Failed") + QLatin1Char(' ') + Text("MSG_ERR_Connect"));
+    EXPECT_EQ(Window->Panel_Start->Label_MSG->text(), Text("MSG_Failed") + QLatin1Char(' ') + Text("MSG_ERR_Connect"));
     Controller->Clear_Faults();
     ASSERT_TRUE(test_support::Wait_Until([&] { return !Window->Check->Script.Check_Script_Running; }, 20000));
-    EXPECT_EQ(Window->Label_MSG->text(), Text("MSG_Stopped"));
+    EXPECT_EQ(Window->Panel_Start->Label_MSG->text(), Text("MSG_Stopped"));
 }
 
 TEST_F(Zendar_Check_E2E, EngineOffWithoutVacuumFailsAfterTheFactorySettings)
@@ -262,7 +264,8 @@ TEST_F(Zendar_Check_E2E, EngineOffWithoutVacuumFailsAfterTheFactorySettings)
     Press_Start_And_Confirm();
     ASSERT_TRUE(Ended(30000)) << Shown.join(QLatin1Char('\n')).toStdString();
     EXPECT_GE(First_Starting(Text("MSG_OK_Default")), 0);
-    EXPECT_EQ(Window->Label_MSG->text(), Text("MSG_Failed") + QLatin1Char(' ') + Text("MSG_Engine_PressColl_OFF"));
+    EXPECT_EQ(Window->Panel_Start->Label_MSG->text(),
+        Text("MSG_Failed") + QLatin1Char(' ') + Text("MSG_Engine_PressColl_OFF"));
 }
 
 // Stop during the calibration: the message says so at once, the run's stop program gives the controller its
@@ -278,14 +281,14 @@ TEST_F(Zendar_Check_E2E, StopDuringTheCalibrationRestoresTheControllerFirst)
     Shoot_Window("calibrating_1366.png", 1366, 768);
     Shoot_Window("calibrating_1920.png", 1920, 1080);
     Window->Start_Stop_Check_Script();
-    EXPECT_EQ(Window->Label_MSG->text(), Text("MSG_ERR_AutoCalibr"));
-    EXPECT_EQ(Window->Label_MSG->property("Message_Icon").toInt(), 3);
+    EXPECT_EQ(Window->Panel_Start->Label_MSG->text(), Text("MSG_ERR_AutoCalibr"));
+    EXPECT_EQ(Window->Panel_Start->Label_MSG->property("Message_Icon").toInt(), 3);
     // The check waits for the run's restore; Start cannot be pressed meanwhile.
     EXPECT_TRUE(Window->Check->Script.Check_Script_Running);
-    EXPECT_FALSE(Window->Label_Btn_Start->isEnabled());
+    EXPECT_FALSE(Window->Panel_Start->Label_Btn_Start->isEnabled());
     ASSERT_TRUE(Ended(30000)) << Shown.join(QLatin1Char('\n')).toStdString();
     EXPECT_FALSE(Window->Check->Auto_Calibration_Running());
-    EXPECT_EQ(Window->Label_MSG->text(), QLatin1Char(' ') + Text("MSG_ERR_AutoCalibr"));
+    EXPECT_EQ(Window->Panel_Start->Label_MSG->text(), QLatin1Char(' ') + Text("MSG_ERR_AutoCalibr"));
     EXPECT_EQ(Context.Configuration->Inf_Diff_Press, influence);
     EXPECT_TRUE(test_support::Wait_Until([&] { return Influence_Factor() == Factor_Before; }, 5000));
     EXPECT_TRUE(test_support::Wait_Until([&] { return Controller->State().Work_Mode == 1; }, 5000));
@@ -321,11 +324,11 @@ TEST_F(Zendar_Check_E2E, ALostLinkDuringTheCalibrationTakesItsChangesBack)
     EXPECT_FALSE(Window->Check->Auto_Calibration_Running());
     EXPECT_EQ(Context.Calibration.Map.CLB_Gas_Points, gas_before);
     EXPECT_EQ(Context.Configuration->Inf_Diff_Press, influence);
-    EXPECT_EQ(Window->Label_MSG->text(), Text("MSG_Failed") + QLatin1Char(' ') + Text("MSG_ERR_Connect"));
+    EXPECT_EQ(Window->Panel_Start->Label_MSG->text(), Text("MSG_Failed") + QLatin1Char(' ') + Text("MSG_ERR_Connect"));
     EXPECT_EQ(Context.Link_Owner->Warnings().Cut_Off_Timer().Interval(), 2000);
     Controller->Clear_Faults();
     ASSERT_TRUE(test_support::Wait_Until([&] { return !Window->Check->Script.Check_Script_Running; }, 20000));
-    EXPECT_EQ(Window->Label_MSG->text(), Text("MSG_Stopped"));
+    EXPECT_EQ(Window->Panel_Start->Label_MSG->text(), Text("MSG_Stopped"));
 }
 
 // Closing the program while a check holds the controller on gas: the port closes only after the controller has
@@ -393,23 +396,23 @@ TEST_F(Zendar_Check_E2E, AControllerSwapEndsTheCheckAndAnUnservedControllerGetsO
         EXPECT_FALSE(Window->Check->Script.Check_Script_Running);
         EXPECT_FALSE(Program->Variable.Check_Script_Running);
         if (c.Running) {
-            EXPECT_EQ(Window->Label_MSG->text(), Text("MSG_Stopped"));
+            EXPECT_EQ(Window->Panel_Start->Label_MSG->text(), Text("MSG_Stopped"));
         }
         if (c.Version == 430) {
             EXPECT_FALSE(Window->Variable.Unsupported_Firmware_Zendar);
-            EXPECT_TRUE(Window->Label_Btn_Start->isEnabled());
+            EXPECT_TRUE(Window->Panel_Start->Label_Btn_Start->isEnabled());
         } else {
             EXPECT_TRUE(Window->Variable.Unsupported_Firmware_Zendar);
-            EXPECT_FALSE(Window->Label_Btn_Start->isEnabled());
+            EXPECT_FALSE(Window->Panel_Start->Label_Btn_Start->isEnabled());
             // Every way to start the check: the button, key S, and the question's Yes coming late.
             Controller->Clear_Records();
-            QTest::mouseClick(Window->Label_Btn_Start, Qt::LeftButton);
+            QTest::mouseClick(Window->Panel_Start->Label_Btn_Start, Qt::LeftButton);
             Window->FormKeyDown(Qt::Key_S, {});
             Window->Start_Stop_Check_Script();
             const int later = Controller->Count_Received('#');
             ASSERT_TRUE(test_support::Wait_Until([&] { return Controller->Count_Received('#') >= later + 4; }, 10000));
             EXPECT_FALSE(Window->Check->Script.Check_Script_Running);
-            EXPECT_FALSE(Window->Label_Btn_Start->isEnabled());
+            EXPECT_FALSE(Window->Panel_Start->Label_Btn_Start->isEnabled());
             EXPECT_EQ(Writes_Received(*Controller), 0) << Controller->Received_Commands().toStdString();
             EXPECT_EQ(Controller->State().Work_Mode, 1);
         }
@@ -418,7 +421,7 @@ TEST_F(Zendar_Check_E2E, AControllerSwapEndsTheCheckAndAnUnservedControllerGetsO
         ASSERT_TRUE(test_support::Wait_Until([&] { return !Context.Link.Link_Connected; }, 15000));
         Controller->State() = fixture;
         Controller->Clear_Faults();
-        ASSERT_TRUE(test_support::Wait_Until([&] { return Window->Label_Btn_Start->isEnabled(); }, 20000));
+        ASSERT_TRUE(test_support::Wait_Until([&] { return Window->Panel_Start->Label_Btn_Start->isEnabled(); }, 20000));
         Close_Messages();
     }
 }
@@ -465,12 +468,13 @@ TEST_F(Zendar_Check_E2E, EveryWayOfClosingAWizardDialogGivesTheMainWindowBack)
                 Window->Start_Stop_Check_Script();
             } else {
                 EXPECT_FALSE(Window->Check->Script.Check_Script_Running);
-                EXPECT_TRUE(Window->Label_MSG->text().startsWith(Text("MSG_Failed")))
-                    << Window->Label_MSG->text().toStdString();
+                EXPECT_TRUE(Window->Panel_Start->Label_MSG->text().startsWith(Text("MSG_Failed")))
+                    << Window->Panel_Start->Label_MSG->text().toStdString();
             }
             ASSERT_TRUE(Ended(20000));
             // The replies step the script again: Start is the fitter's once more.
-            ASSERT_TRUE(test_support::Wait_Until([&] { return Window->Label_Btn_Start->isEnabled(); }, 10000));
+            ASSERT_TRUE(
+                test_support::Wait_Until([&] { return Window->Panel_Start->Label_Btn_Start->isEnabled(); }, 10000));
         }
     }
 }

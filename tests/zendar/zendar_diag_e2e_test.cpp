@@ -7,6 +7,8 @@
 #include "zendar/forms/form_inject.h"
 #include "zendar/forms/form_osc.h"
 #include "zendar/forms/form_zendar.h"
+#include "zendar/forms/zendar_button_panel.h"
+#include "zendar/forms/zendar_diagram_panel.h"
 #include "zendar/forms/zendar_program.h"
 #include <QCheckBox>
 #include <QLabel>
@@ -71,7 +73,7 @@ TEST_F(Zendar_Diag_E2E, TheMapWindowReadsTheMapAPointIsDraggedAndTSendsIt)
     Start();
     // The controller's map differs from the program's until it is read.
     Controller->State().Map[4].Gas = 7300;
-    QTest::mouseDClick(Window->Label_Diagram, Qt::LeftButton);
+    QTest::mouseDClick(Window->Panel_Diagram->Label_Diagram, Qt::LeftButton);
     TForm_CLB* clb = Program->Windows.Form_CLB;
     ASSERT_TRUE(clb->isVisible());
     EXPECT_TRUE(Window->Variable.CLB_Window_Open);
@@ -116,8 +118,8 @@ TEST_F(Zendar_Diag_E2E, TheDefaultButtonSendsTheDefaultMapOnceAfterThePause)
     Controller->State().Map[3].Gas = 9100;
     ASSERT_TRUE(test_support::Wait_Until([&] { return Context.Calibration.Map.CLB_Gas_Points[3] != 0; }, 8000));
     const int before = Controller->Count_Received('a');
-    Window->Label_Btn_CLB_Default->click();
-    Window->Label_Btn_CLB_Default->click();
+    Window->Panel_Diagram->Label_Btn_CLB_Default->click();
+    Window->Panel_Diagram->Label_Btn_CLB_Default->click();
     Calibration_Map_Class expected;
     expected.CLB_Set_Point_Layout(Context.Calibration.Map.CLB_Last_Point == 8);
     expected.CLB_Set_Default_Map(Default_Map_Conditions_Of(*Context.Configuration, Program_Variant::Zendar));
@@ -131,7 +133,7 @@ TEST_F(Zendar_Diag_E2E, RecordedSamplesAreAllInTheFileAfterStopAndExit)
 {
     Plug(448);
     Start();
-    Window->Label_Btn_OSC->click();
+    Window->Panel_Button->Label_Btn_OSC->click();
     TForm_OSC* osc = Program->Windows.Form_OSC;
     ASSERT_TRUE(osc->isVisible());
     test_support::Keep_Picture(*osc, QStringLiteral("zendar_osc.png"));
@@ -165,10 +167,10 @@ TEST_F(Zendar_Diag_E2E, TheInjectionViewShowsTheControllersPulses)
     state.Live.Gas_Time_Us = { 2000, 2100, 2200, 2300, 0, 0, 0, 0 };
     state.Live.Injection_Start = { 40000, 5000, 10000, 15000, 0, 0, 0, 0 }; // the period, then starts 2..4
     Start();
-    Window->Label_Btn_Injection->click();
+    Window->Panel_Button->Label_Btn_Injection->click();
     TForm_Inject* inject = Program->Windows.Form_Inject;
     ASSERT_TRUE(inject->isVisible());
-    EXPECT_TRUE(Window->Label_Btn_Injection->isChecked());
+    EXPECT_TRUE(Window->Panel_Button->Label_Btn_Injection->isChecked());
     ASSERT_TRUE(test_support::Wait_Until([&] { return inject->Edit_Inject_Period->text() == "40000"; }, 8000))
         << inject->Edit_Inject_Period->text().toStdString();
     EXPECT_EQ(inject->Values.Start, (std::array<int32_t, 8> { 0, 5000, 10000, 15000, 0, 0, 0, 0 }));
@@ -178,10 +180,10 @@ TEST_F(Zendar_Diag_E2E, TheInjectionViewShowsTheControllersPulses)
     EXPECT_TRUE(Window->Variable.Settings_Own.Inject_Petrol_Line);
     test_support::Keep_Picture(*inject, QStringLiteral("zendar_inject_live.png"));
     // The button again closes it; the values then stay as they were.
-    Window->Label_Btn_Injection->click();
+    Window->Panel_Button->Label_Btn_Injection->click();
     EXPECT_FALSE(inject->isVisible());
     EXPECT_FALSE(Window->Variable.Inject_Window_Open);
-    EXPECT_FALSE(Window->Label_Btn_Injection->isChecked());
+    EXPECT_FALSE(Window->Panel_Button->Label_Btn_Injection->isChecked());
     state.Live.Injection_Start[0] = 50000;
     test_support::Wait_Until([] { return false; }, 600);
     EXPECT_EQ(inject->Values.Period, 40000);
@@ -211,7 +213,7 @@ TEST_F(Zendar_Diag_E2E, TheMapViewKeepsReadingTheMapPoints)
 {
     Plug(448);
     Start();
-    QTest::mouseDClick(Window->Label_Diagram, Qt::LeftButton);
+    QTest::mouseDClick(Window->Panel_Diagram->Label_Diagram, Qt::LeftButton);
     TForm_CLB* clb = Program->Windows.Form_CLB;
     ASSERT_TRUE(clb->isVisible());
     const Calibration_Map_Class& map = Context.Calibration.Map;

@@ -8,6 +8,8 @@
 #include "zendar/forms/form_zendar.h"
 #include "zendar/forms/zendar_check_host.h"
 #include "zendar/forms/zendar_program.h"
+#include "zendar/forms/zendar_quick_setup_panel.h"
+#include "zendar/forms/zendar_status_bar.h"
 #include "zendar/forms/zendar_widgets.h"
 #include <QComboBox>
 #include <QPushButton>
@@ -72,8 +74,8 @@ TEST_P(Zendar_Factory_Step_E2E, TheFactoryStepKeepsTheGasKindThePeriodFormAndThe
     const int work_gas = cfg.Work_Gas;
     ASSERT_FALSE(version.isEmpty());
     ASSERT_NE(work_gas, 0);
-    const QString version_shown = Window->Panel_ProgramVersion->text();
-    const QString hours_shown = Window->Panel_WorkGasStatus->text();
+    const QString version_shown = Window->Panel_Status_Bar->Panel_ProgramVersion->text();
+    const QString hours_shown = Window->Panel_Status_Bar->Panel_WorkGasStatus->text();
     const uint8_t gas_kind_before = Controller->State().Params[0x5C][1] & 0x04;
     const int writes_before = int(Controller->Received_Frames().size());
 
@@ -91,8 +93,8 @@ TEST_P(Zendar_Factory_Step_E2E, TheFactoryStepKeepsTheGasKindThePeriodFormAndThe
     EXPECT_EQ(cfg.Program_Version, version);
     EXPECT_EQ(cfg.Program_Date, date);
     EXPECT_EQ(cfg.Work_Gas, work_gas);
-    EXPECT_EQ(Window->Panel_ProgramVersion->text(), version_shown);
-    EXPECT_EQ(Window->Panel_WorkGasStatus->text(), hours_shown);
+    EXPECT_EQ(Window->Panel_Status_Bar->Panel_ProgramVersion->text(), version_shown);
+    EXPECT_EQ(Window->Panel_Status_Bar->Panel_WorkGasStatus->text(), hours_shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(Controllers, Zendar_Factory_Step_E2E,
@@ -116,7 +118,7 @@ TEST_F(Zendar_Factory_E2E, TheConfigurationWindowOffersZendarsRatiosAndWritesThe
     EXPECT_EQ(offered, RPM_Source_List(Program_Variant::Zendar));
     EXPECT_EQ(offered.size(), 6);
 
-    QTest::mouseDClick(Window->Label_Config, Qt::LeftButton);
+    QTest::mouseDClick(Window->Panel_Config->Label_Config, Qt::LeftButton);
     ASSERT_TRUE(Polling_Again());
     ratios->setCurrentText(QStringLiteral("1:6"));
     CFG->Page->Member_Changed(QStringLiteral("ComboBox_CFG_RPM_Source"));

@@ -15,6 +15,7 @@
 #include "zendar/forms/form_cfg.h"
 #include "zendar/forms/form_osc.h"
 #include "zendar/forms/form_zendar.h"
+#include "zendar/forms/zendar_button_panel.h"
 #include "zendar/forms/zendar_program.h"
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -143,8 +144,8 @@ class Zendar_Hostile_HEX_Files : public Hostile_Loader<Zendar_Hostile_Files>
 protected:
     void SetUp() override
     {
-        Start_On_Loader(
-            "Full_Screen    False {}\n", [this] { Program->Windows.Form_Zendar->Label_Btn_Loader->click(); });
+        Start_On_Loader("Full_Screen    False {}\n",
+            [this] { Program->Windows.Form_Zendar->Panel_Button->Label_Btn_Loader->click(); });
     }
 };
 

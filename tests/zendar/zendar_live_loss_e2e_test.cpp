@@ -6,7 +6,10 @@
 #include "started_zendar.h"
 #include "test_support.h"
 #include "zendar/forms/form_zendar.h"
+#include "zendar/forms/zendar_gauges_panel.h"
+#include "zendar/forms/zendar_injector_panel.h"
 #include "zendar/forms/zendar_program.h"
+#include "zendar/forms/zendar_status_bar.h"
 #include "zendar/forms/zendar_widgets.h"
 #include <QLabel>
 #include <QTest>
@@ -32,13 +35,15 @@ protected:
     // The main window's figures (the speed's first) and the open speed indicator's.
     QStringList Live_Texts()
     {
-        QStringList texts { Window->Label_RPM_Dig->text() };
-        for (QLabel* label : { Window->Label_PressVap_Dig, Window->Label_PressColl_Dig, Window->Label_PressDiff_Dig,
-                 Window->Label_TempVap_Dig, Window->Label_TempGas_Dig, Window->Label_Power_Dig,
-                 Window->Label_lambda_Dig })
+        QStringList texts { Window->Panel_Display->Label_RPM_Dig->text() };
+        for (QLabel* label : { Window->Panel_Display->Label_PressVap_Dig, Window->Panel_Display->Label_PressColl_Dig,
+                 Window->Panel_Display->Label_PressDiff_Dig, Window->Panel_Display->Label_TempVap_Dig,
+                 Window->Panel_Display->Label_TempGas_Dig, Window->Panel_Display->Label_Power_Dig,
+                 Window->Panel_Display->Label_lambda_Dig })
             texts << label->text();
-        for (size_t i = 0; i < Window->Panel_Petrol_Time.size(); ++i)
-            texts << Window->Panel_Petrol_Time[i]->text() << Window->Panel_Gas_Time[i]->text();
+        for (size_t i = 0; i < Window->Panel_Injectors->Panel_Petrol_Time.size(); ++i)
+            texts << Window->Panel_Injectors->Panel_Petrol_Time[i]->text()
+                  << Window->Panel_Injectors->Panel_Gas_Time[i]->text();
         if (TForm_ICO* rpm = Program->Windows.Indicators->Window(1))
             texts << rpm->Label_ICO_Dig->text();
         return texts;
@@ -53,7 +58,7 @@ TEST_F(Zendar_Live_Loss_E2E, NoLiveFieldOutlivesTheReplies)
 {
     Plug(emulator::Protocol_Class::Chained);
     ASSERT_TRUE(test_support::Wait_Until([&] { return Connected(); }, 20000));
-    QTest::mouseClick(Window->Label_RPM_Dig, Qt::LeftButton);
+    QTest::mouseClick(Window->Panel_Display->Label_RPM_Dig, Qt::LeftButton);
     ASSERT_NE(Program->Windows.Indicators->Window(1), nullptr);
     Live_Loss_Program p = Live_Loss_Of(Context, *Controller, Port_Name);
     p.Live_Texts = [&] { return Live_Texts(); };
@@ -66,7 +71,7 @@ TEST_F(Zendar_Live_Loss_E2E, WrongSumsFeedNoDisplayAndShowInTheQuality)
 {
     Plug(emulator::Protocol_Class::Chained);
     ASSERT_TRUE(test_support::Wait_Until([&] { return Connected() && Live_Data() == Live_Data_State::Live; }, 20000));
-    const Lambda_Trend& trend = Window->Image_Lambda->Trend;
+    const Lambda_Trend& trend = Window->Panel_Display->Image_Lambda->Trend;
     ASSERT_TRUE(test_support::Wait_Until([&] { return trend.Count() > 0; }, 5000));
     emulator::Fault_Rule bad_sums { emulator::Fault::Bad_Sum };
     bad_sums.Command = '#';
@@ -78,7 +83,7 @@ TEST_F(Zendar_Live_Loss_E2E, WrongSumsFeedNoDisplayAndShowInTheQuality)
     QStringList shown;
     ASSERT_TRUE(test_support::Wait_Until(
         [&] {
-            shown << Window->Panel_ConnectStatus_PerCent->text();
+            shown << Window->Panel_Status_Bar->Panel_ConnectStatus_PerCent->text();
             return Controller->Count_Received('#') >= polls + 14 && Live_Data() != Live_Data_State::Live;
         },
         30000));
@@ -89,7 +94,7 @@ TEST_F(Zendar_Live_Loss_E2E, WrongSumsFeedNoDisplayAndShowInTheQuality)
     // Sound again: the figures and the trend come back.
     Controller->Clear_Faults();
     ASSERT_TRUE(test_support::Wait_Until([&] { return Live_Data() == Live_Data_State::Live; }, 30000));
-    EXPECT_FALSE(Window->Label_RPM_Dig->text().isEmpty());
+    EXPECT_FALSE(Window->Panel_Display->Label_RPM_Dig->text().isEmpty());
     EXPECT_TRUE(test_support::Wait_Until([&] { return trend.Count() > samples; }, 5000));
 }
 
@@ -98,12 +103,14 @@ TEST_F(Zendar_Live_Loss_E2E, ConnectedWithoutDataIsNotShownAsConnected)
 {
     Plug(emulator::Protocol_Class::Chained);
     ASSERT_TRUE(test_support::Wait_Until([&] { return Connected() && Live_Data() == Live_Data_State::Live; }, 20000));
-    const QString name = Window->Panel_ConnectStatus->text();
+    const QString name = Window->Panel_Status_Bar->Panel_ConnectStatus->text();
     Context.Link_Owner->Loop().Stop_Link_Timers();
     Window->Show_Live_Data_State(Live_Data_State::No_Data);
-    EXPECT_EQ(Window->Panel_ConnectStatus->text(), Context.Lang_Text(QStringLiteral("Panel_ConnectStatus_No_Data")));
-    EXPECT_EQ(Window->Panel_ConnectStatus->palette().color(QPalette::Window), QColor(0xFF, 0xAC, 0x00));
+    EXPECT_EQ(Window->Panel_Status_Bar->Panel_ConnectStatus->text(),
+        Context.Lang_Text(QStringLiteral("Panel_ConnectStatus_No_Data")));
+    EXPECT_EQ(
+        Window->Panel_Status_Bar->Panel_ConnectStatus->palette().color(QPalette::Window), QColor(0xFF, 0xAC, 0x00));
     Window->Show_Live_Data_State(Live_Data_State::Live);
-    EXPECT_EQ(Window->Panel_ConnectStatus->text(), name);
-    EXPECT_EQ(Window->Panel_ConnectStatus->palette().color(QPalette::Window), QColor(Qt::green));
+    EXPECT_EQ(Window->Panel_Status_Bar->Panel_ConnectStatus->text(), name);
+    EXPECT_EQ(Window->Panel_Status_Bar->Panel_ConnectStatus->palette().color(QPalette::Window), QColor(Qt::green));
 }

@@ -9,7 +9,11 @@
 #include "test_support.h"
 #include "zendar/forms/form_set.h"
 #include "zendar/forms/form_zendar.h"
+#include "zendar/forms/zendar_button_panel.h"
+#include "zendar/forms/zendar_check_panel.h"
+#include "zendar/forms/zendar_diagram_panel.h"
 #include "zendar/forms/zendar_program.h"
+#include "zendar/forms/zendar_quick_setup_panel.h"
 #include <QCheckBox>
 #include <QDate>
 #include <QLabel>
@@ -127,7 +131,7 @@ TEST_F(Zendar_Password, PasswordButtonSetsAndDeletesThroughTheControllerAndTheSe
     Context.Settings->CheckPassword = false;
     Program->Windows.Form_SET->CheckBox_checkPassword->setChecked(false);
 
-    Window->Label_Btn_Password->click();
+    Window->Panel_Button->Label_Btn_Password->click();
     ASSERT_TRUE(PSW->isVisible());
     EXPECT_EQ(PSW->Current_Panel(), PSW->Panel_PSW_Warning);
     EXPECT_FALSE(PSW->CheckBox_PSW_Not_Show->isVisibleTo(PSW));
@@ -147,7 +151,7 @@ TEST_F(Zendar_Password, PasswordButtonSetsAndDeletesThroughTheControllerAndTheSe
 
     // Delete: no password bytes, the date alone as information.
     ASSERT_TRUE(test_support::Wait_Until([&] { return !PSW->isVisible(); }, 5000));
-    Window->Label_Btn_Password->click();
+    Window->Panel_Button->Label_Btn_Password->click();
     EXPECT_EQ(PSW->Current_Panel(), PSW->Panel_PSW_Set);
     PSW->Button_PSW_ClrClick();
     ASSERT_TRUE(Block_Becomes(Password_Block("", today)));

@@ -8,6 +8,7 @@
 #include "zendar/forms/form_cfg.h"
 #include "zendar/forms/form_zendar.h"
 #include "zendar/forms/zendar_program.h"
+#include "zendar/forms/zendar_quick_setup_panel.h"
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
@@ -59,7 +60,7 @@ protected:
     // The fitter's way in: a double press on the configuration label reads the controller into the window.
     void Open_Window_On_Dependence()
     {
-        QTest::mouseDClick(Window->Label_Config, Qt::LeftButton);
+        QTest::mouseDClick(Window->Panel_Config->Label_Config, Qt::LeftButton);
         ASSERT_TRUE(CFG->isVisible());
         ASSERT_TRUE(Polling_Again());
         CFG->Page->CFG_Options_List_Extended();

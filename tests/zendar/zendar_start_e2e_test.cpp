@@ -12,7 +12,10 @@
 #include "zendar/forms/form_zendar.h"
 #include "zendar/forms/zendar_check_dialogs.h"
 #include "zendar/forms/zendar_check_host.h"
+#include "zendar/forms/zendar_check_panel.h"
 #include "zendar/forms/zendar_program.h"
+#include "zendar/forms/zendar_status_bar.h"
+#include "zendar/forms/zendar_switch_panel.h"
 #include "zendar/forms/zendar_widgets.h"
 #include "zendar/zendar_settings.h"
 #include <QCheckBox>
@@ -59,7 +62,7 @@ TEST_F(Zendar_Without_Port, ExitWritesItsKeyListInOrderAndAReadBackWritesTheSame
 {
     Start();
     // Under its own name the switch panel shows the maker's word.
-    EXPECT_EQ(Window->Label_Pult_Vireto->text(), QString::fromLatin1(Zendar_Maker_Pult_Name));
+    EXPECT_EQ(Window->Panel_Control->Label_Pult_Vireto->text(), QString::fromLatin1(Zendar_Maker_Pult_Name));
     Settings_Class& s = *Context.Settings;
     EXPECT_EQ(s.ACB_SCR_Type, "Fast calibration");
     EXPECT_EQ(s.Program_Name[0], "Dunmar 4");
@@ -309,16 +312,16 @@ TEST_F(Zendar_Without_Port, TheLanguageFontChangesOnlyTheFamily)
     Start();
     auto* rpm = Window->findChild<QLabel*>(QStringLiteral("Label_RPM"));
     const QFont rpm_before = rpm->font();
-    const QFont start_before = Window->Label_Btn_Start->font();
+    const QFont start_before = Window->Panel_Start->Label_Btn_Start->font();
     ASSERT_GT(start_before.pointSize(), rpm_before.pointSize());
     Context.Settings->Language_Font_Name = "DejaVu Serif";
     Window->Zendar_Apply_Font_Windows();
-    for (QWidget* control : std::initializer_list<QWidget*> {
-             Window, rpm, Window->Label_Btn_Start, Window->Panel_Zendar, Window->Panel_ModeStatus })
+    for (QWidget* control : std::initializer_list<QWidget*> { Window, rpm, Window->Panel_Start->Label_Btn_Start,
+             Window->Panel_Zendar, Window->Panel_Status_Bar->Panel_ModeStatus })
         EXPECT_EQ(control->font().family(), "DejaVu Serif") << control->objectName().toStdString();
     EXPECT_EQ(rpm->font().pointSize(), rpm_before.pointSize());
     EXPECT_EQ(rpm->font().bold(), rpm_before.bold());
-    EXPECT_EQ(Window->Label_Btn_Start->font().pointSize(), start_before.pointSize());
+    EXPECT_EQ(Window->Panel_Start->Label_Btn_Start->font().pointSize(), start_before.pointSize());
     EXPECT_TRUE(Window->Panel_Zendar->font().bold());
     // The size, style and colour flags of the shared windows' call change nothing.
     QLabel label;

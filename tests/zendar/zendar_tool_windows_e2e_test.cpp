@@ -16,8 +16,10 @@
 #include "zendar/forms/form_osc.h"
 #include "zendar/forms/form_set.h"
 #include "zendar/forms/form_zendar.h"
+#include "zendar/forms/zendar_button_panel.h"
 #include "zendar/forms/zendar_check_dialogs.h"
 #include "zendar/forms/zendar_check_host.h"
+#include "zendar/forms/zendar_diagram_panel.h"
 #include "zendar/forms/zendar_program.h"
 #include "zendar_tool_windows.h"
 #include <QApplication>
@@ -132,7 +134,7 @@ TEST_F(Zendar_Tool_Windows, GridSettingDefaultsAndTheTestDriveFollowTheProgram)
 {
     Settings_Class& settings = *Context.Settings;
     settings.CLB_View_Grid = false;
-    Window->Label_DiagramDblClick();
+    Window->Panel_Diagram->Label_DiagramDblClick();
     TForm_CLB* clb = Program->Windows.Form_CLB;
     ASSERT_TRUE(clb->isVisible());
     auto* grid = clb->findChild<QCheckBox*>(QStringLiteral("CheckBox_CLB_Grid"));
@@ -142,12 +144,12 @@ TEST_F(Zendar_Tool_Windows, GridSettingDefaultsAndTheTestDriveFollowTheProgram)
     EXPECT_TRUE(settings.CLB_View_Grid);
     clb->close();
     settings.CLB_View_Grid = false;
-    Window->Label_DiagramDblClick();
+    Window->Panel_Diagram->Label_DiagramDblClick();
     EXPECT_FALSE(grid->isChecked());
     clb->close();
 
     // The oscilloscope's period box follows a Default of the settings window.
-    Window->Label_Btn_OSCClick();
+    Window->Panel_Button->Label_Btn_OSC->click();
     TForm_OSC* osc = Program->Windows.Form_OSC;
     ASSERT_TRUE(osc->isVisible());
     const int default_maximum = settings.OSC_Max_mls;

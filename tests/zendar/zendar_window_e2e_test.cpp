@@ -9,7 +9,14 @@
 #include "test_support.h"
 #include "zendar/forms/form_zendar.h"
 #include "zendar/forms/zendar_check_host.h"
+#include "zendar/forms/zendar_check_panel.h"
+#include "zendar/forms/zendar_diagram_panel.h"
+#include "zendar/forms/zendar_gauges_panel.h"
+#include "zendar/forms/zendar_injector_panel.h"
 #include "zendar/forms/zendar_program.h"
+#include "zendar/forms/zendar_quick_setup_panel.h"
+#include "zendar/forms/zendar_status_bar.h"
+#include "zendar/forms/zendar_switch_panel.h"
 #include "zendar/forms/zendar_widgets.h"
 #include <QCheckBox>
 #include <QComboBox>
@@ -64,21 +71,21 @@ TEST_F(Zendar_On_Emulator, StartsDisconnectedWithItsControlsDisabled)
     Start();
     ASSERT_NE(Window, nullptr);
     EXPECT_EQ(Window->minimumSize(), QSize(780, 520));
-    EXPECT_FALSE(Window->Label_Btn_Start->isEnabled());
-    EXPECT_FALSE(Window->Button_Gas_Inject_All->isEnabled());
-    EXPECT_FALSE(Window->Label_Btn_Pult_Gas->isEnabled());
-    EXPECT_EQ(Window->Label_MSG->text(), Context.Lang_Text(QStringLiteral("MSG_Start")));
-    EXPECT_EQ(Window->Panel_ConnectStatus->text(), "Not connect");
-    EXPECT_EQ(Window->Panel_ConnectStatus_PerCent->text(), "0%");
-    EXPECT_TRUE(Window->Panel_ModeStatus->text().isEmpty());
-    EXPECT_EQ(Window->Label_Btn_Start->text(), "START");
+    EXPECT_FALSE(Window->Panel_Start->Label_Btn_Start->isEnabled());
+    EXPECT_FALSE(Window->Panel_Injectors->Button_Gas_Inject_All->isEnabled());
+    EXPECT_FALSE(Window->Panel_Control->Label_Btn_Pult_Gas->isEnabled());
+    EXPECT_EQ(Window->Panel_Start->Label_MSG->text(), Context.Lang_Text(QStringLiteral("MSG_Start")));
+    EXPECT_EQ(Window->Panel_Status_Bar->Panel_ConnectStatus->text(), "Not connect");
+    EXPECT_EQ(Window->Panel_Status_Bar->Panel_ConnectStatus_PerCent->text(), "0%");
+    EXPECT_TRUE(Window->Panel_Status_Bar->Panel_ModeStatus->text().isEmpty());
+    EXPECT_EQ(Window->Panel_Start->Label_Btn_Start->text(), "START");
     EXPECT_EQ(Window->findChild<QLabel*>("Label_Gas")->text(), "Gas (ms)");
     // The quick-setup lists leave out "ANOTHER" and "SOFTWARE".
-    EXPECT_EQ(Window->ComboBox_Inject_Type->count(), 23);
-    EXPECT_EQ(Window->ComboBox_Inject_Type->findText("ANOTHER"), -1);
-    EXPECT_EQ(Window->ComboBox_Level_Type->findText("SOFTWARE"), -1);
+    EXPECT_EQ(Window->Panel_Config->ComboBox_Inject_Type->count(), 23);
+    EXPECT_EQ(Window->Panel_Config->ComboBox_Inject_Type->findText("ANOTHER"), -1);
+    EXPECT_EQ(Window->Panel_Config->ComboBox_Level_Type->findText("SOFTWARE"), -1);
     // The lambda trend keeps 300 samples and then scrolls.
-    Lambda_Trend& trend = Window->Image_Lambda->Trend;
+    Lambda_Trend& trend = Window->Panel_Display->Image_Lambda->Trend;
     EXPECT_EQ(trend.Capacity(), 300);
     for (int i = 0; i < 301; ++i)
         trend.Add(i % 100);
@@ -87,7 +94,7 @@ TEST_F(Zendar_On_Emulator, StartsDisconnectedWithItsControlsDisabled)
     // The port opens and probes every 500 ms.
     ASSERT_TRUE(test_support::Wait_Until([&] { return Controller->Count_Received('!') >= 3; }, 4000));
     EXPECT_TRUE(Context.Link.Port_Open);
-    EXPECT_EQ(Window->Panel_PortStatus->text(), Port_Name);
+    EXPECT_EQ(Window->Panel_Status_Bar->Panel_PortStatus->text(), Port_Name);
     const auto& records = Controller->Records();
     std::vector<qint64> probes;
     for (const auto& record : records)
@@ -107,28 +114,30 @@ TEST_P(Zendar_Both_Classes, IdentifiesPollsAndShowsTheLiveData)
     Controller->State().Live.Rpm = 4000;
     Start();
     ASSERT_TRUE(Connected());
-    ASSERT_TRUE(test_support::Wait_Until([&] { return Window->Label_RPM_Dig->text() == "4000"; }, 8000))
-        << Window->Label_RPM_Dig->text().toStdString();
-    EXPECT_TRUE(Window->Label_Btn_Start->isEnabled());
-    EXPECT_TRUE(Window->Label_Btn_Pult_Gas->isEnabled());
-    EXPECT_FALSE(Window->Button_Select_ComPort->isVisible() && Window->isVisible());
-    EXPECT_EQ(Window->Panel_ConnectStatus->text(), Context.Configuration->Program_Name);
-    EXPECT_TRUE(Window->Panel_ProgramVersion->text().startsWith("Version : "));
-    EXPECT_TRUE(Window->Panel_WorkGasStatus->text().startsWith("Gas : "));
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Window->Panel_Display->Label_RPM_Dig->text() == "4000"; }, 8000))
+        << Window->Panel_Display->Label_RPM_Dig->text().toStdString();
+    EXPECT_TRUE(Window->Panel_Start->Label_Btn_Start->isEnabled());
+    EXPECT_TRUE(Window->Panel_Control->Label_Btn_Pult_Gas->isEnabled());
+    EXPECT_FALSE(Window->Panel_Status_Bar->Button_Select_ComPort->isVisible() && Window->isVisible());
+    EXPECT_EQ(Window->Panel_Status_Bar->Panel_ConnectStatus->text(), Context.Configuration->Program_Name);
+    EXPECT_TRUE(Window->Panel_Status_Bar->Panel_ProgramVersion->text().startsWith("Version : "));
+    EXPECT_TRUE(Window->Panel_Status_Bar->Panel_WorkGasStatus->text().startsWith("Gas : "));
     // Petrol mode in the emulator: the yellow LED alone, the mode panel in its text.
-    ASSERT_TRUE(test_support::Wait_Until([&] { return !Window->Panel_ModeStatus->text().isEmpty(); }, 4000));
-    EXPECT_EQ(Window->Panel_ModeStatus->text(), "PETROL");
-    EXPECT_EQ(
-        Window->Panel_Pult->Panel.Lit(), (std::array<bool, 7> { false, false, false, false, false, false, true }));
+    ASSERT_TRUE(
+        test_support::Wait_Until([&] { return !Window->Panel_Status_Bar->Panel_ModeStatus->text().isEmpty(); }, 4000));
+    EXPECT_EQ(Window->Panel_Status_Bar->Panel_ModeStatus->text(), "PETROL");
+    EXPECT_EQ(Window->Panel_Control->Panel_Pult->Panel.Lit(),
+        (std::array<bool, 7> { false, false, false, false, false, false, true }));
     // The quick setup shows what was read.
-    EXPECT_EQ(Window->UpDown_Inject_Num->value(), Context.Configuration->Inject_Num);
-    EXPECT_EQ(Window->ComboBox_Inject_Type->currentText(), Context.Configuration->Inject_Type);
+    EXPECT_EQ(Window->Panel_Config->UpDown_Inject_Num->value(), Context.Configuration->Inject_Num);
+    EXPECT_EQ(Window->Panel_Config->ComboBox_Inject_Type->currentText(), Context.Configuration->Inject_Type);
 
     // P queues petrol; G queues automatic and the controller follows.
     QTest::keyClick(Window, Qt::Key_G);
     ASSERT_TRUE(test_support::Wait_Until([&] { return Context.Live.Work_State == 2; }, 6000));
-    ASSERT_TRUE(test_support::Wait_Until([&] { return Window->Panel_ModeStatus->text() == "AUTOMAT"; }, 3000));
-    EXPECT_TRUE(Window->Timer_Pult.isActive());
+    ASSERT_TRUE(test_support::Wait_Until(
+        [&] { return Window->Panel_Status_Bar->Panel_ModeStatus->text() == "AUTOMAT"; }, 3000));
+    EXPECT_TRUE(Window->Panel_Control->Timer_Pult.isActive());
 }
 
 INSTANTIATE_TEST_SUITE_P(Classes, Zendar_Both_Classes,
@@ -141,9 +150,9 @@ TEST_F(Zendar_On_Emulator, UnservedFirmwareLeavesTheControlsDisabled)
     Start();
     ASSERT_TRUE(Connected());
     EXPECT_TRUE(Window->Variable.Unsupported_Firmware_Zendar);
-    EXPECT_FALSE(Window->Label_Btn_Start->isEnabled());
-    EXPECT_FALSE(Window->ComboBox_Inject_Type->isEnabled());
-    EXPECT_FALSE(Window->Button_Gas_Inject_All->isEnabled());
+    EXPECT_FALSE(Window->Panel_Start->Label_Btn_Start->isEnabled());
+    EXPECT_FALSE(Window->Panel_Config->ComboBox_Inject_Type->isEnabled());
+    EXPECT_FALSE(Window->Panel_Injectors->Button_Gas_Inject_All->isEnabled());
 }
 
 TEST_F(Zendar_On_Emulator, VanishedControllerDropsTheLinkAndItReturns)
@@ -153,25 +162,27 @@ TEST_F(Zendar_On_Emulator, VanishedControllerDropsTheLinkAndItReturns)
     ASSERT_TRUE(Connected());
     Controller->Vanish();
     ASSERT_TRUE(test_support::Wait_Until([&] { return !Context.Link.Link_Connected; }, 10000));
-    EXPECT_EQ(Window->Panel_ConnectStatus->text(), "Not connect");
-    EXPECT_FALSE(Window->Label_Btn_Start->isEnabled());
+    EXPECT_EQ(Window->Panel_Status_Bar->Panel_ConnectStatus->text(), "Not connect");
+    EXPECT_FALSE(Window->Panel_Start->Label_Btn_Start->isEnabled());
     // Without a controller the cylinder count goes up to 6 only; the configuration keeps its own.
-    EXPECT_EQ(Window->UpDown_Inject_Num->maximum(), 6);
+    EXPECT_EQ(Window->Panel_Config->UpDown_Inject_Num->maximum(), 6);
     // The port does not come back within its ten tries: it is reported blocked, once.
     TForm_MSG& message = *Program->Windows.Form_MSG;
-    ASSERT_TRUE(test_support::Wait_Until([&] { return Window->Panel_PortStatus->text() == "Block"; }, 20000));
+    ASSERT_TRUE(
+        test_support::Wait_Until([&] { return Window->Panel_Status_Bar->Panel_PortStatus->text() == "Block"; }, 20000));
     EXPECT_EQ(message.MSG_Type(), 13);
     QString error;
     ASSERT_TRUE(Controller->Open(&error)) << error.toStdString();
     QFile::remove(Port_Name);
     ASSERT_TRUE(QFile::link(Controller->Device_Path(), Port_Name));
     ASSERT_TRUE(Connected(15000));
-    EXPECT_TRUE(Window->Label_Btn_Start->isEnabled());
+    EXPECT_TRUE(Window->Panel_Start->Label_Btn_Start->isEnabled());
     // And free again when it opens.
     EXPECT_EQ(message.MSG_Type(), 14);
-    EXPECT_EQ(Window->Panel_PortStatus->text(), Port_Name);
+    EXPECT_EQ(Window->Panel_Status_Bar->Panel_PortStatus->text(), Port_Name);
     // Firmware 4.48 takes up to eight cylinders.
-    ASSERT_TRUE(test_support::Wait_Until([&] { return Window->UpDown_Inject_Num->maximum() == 8; }, 8000));
+    ASSERT_TRUE(
+        test_support::Wait_Until([&] { return Window->Panel_Config->UpDown_Inject_Num->maximum() == 8; }, 8000));
 }
 
 TEST_F(Zendar_On_Emulator, BadSumsAreNotTakenAndTheLinkHolds)
@@ -222,8 +233,9 @@ void Check_Layout(TForm_Zendar& window, QSize size, const QString& name)
     ASSERT_EQ(window.size(), size);
     const QRect client = window.centralWidget()->rect();
     std::vector<QRect> placed;
-    for (QWidget* panel : { window.Panel_Display, window.Panel_Start, window.Panel_Diagram, window.Panel_Config,
-             window.Panel_Button, window.Panel_Control, window.Panel_Petrol, window.Panel_Gas })
+    for (QWidget* panel : std::initializer_list<QWidget*> { window.Panel_Display, window.Panel_Start,
+             window.Panel_Diagram, window.Panel_Config, window.Panel_Button, window.Panel_Control,
+             window.Panel_Injectors->Panel_Petrol, window.Panel_Injectors->Panel_Gas })
         placed.push_back(QRect(panel->mapTo(window.centralWidget(), QPoint()), panel->size()));
     for (size_t i = 0; i < placed.size(); ++i) {
         EXPECT_TRUE(client.contains(placed[i])) << name.toStdString() << " panel " << i;
@@ -247,23 +259,24 @@ TEST_F(Zendar_On_Emulator, LaysOutFromTheSmallToTheLargeScreen)
     Controller->Clear_Faults();
     Controller->State().Live.Rpm = 2500;
     ASSERT_TRUE(Connected());
-    ASSERT_TRUE(test_support::Wait_Until([&] { return Window->Label_RPM_Dig->text() == "2500"; }, 8000));
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Window->Panel_Display->Label_RPM_Dig->text() == "2500"; }, 8000));
     test_support::Wait_Until([] { return false; }, 1500); // a few lambda samples
     Check_Layout(*Window, { 1366, 768 }, QStringLiteral("zendar_connected_1366"));
     Check_Layout(*Window, { 1920, 1080 }, QStringLiteral("zendar_connected_1920"));
     Check_Layout(*Window, { 780, 520 }, QStringLiteral("zendar_connected_780"));
     // In the smallest window every status text shows whole; only the port's path gives way, keeping the device.
-    for (Zendar_Status_Panel* panel :
-        { Window->Panel_ProtokolStatus, Window->Panel_ConnectStatus, Window->Panel_ConnectStatus_PerCent,
-            Window->Panel_ProgramVersion, Window->Panel_ProgramDate, Window->Panel_WorkGasStatus,
-            Window->Panel_WorkPetrolStatus, Window->Panel_ErrorStatus, Window->Panel_ModeStatus }) {
+    for (Zendar_Status_Panel* panel : { Window->Panel_Status_Bar->Panel_ProtokolStatus,
+             Window->Panel_Status_Bar->Panel_ConnectStatus, Window->Panel_Status_Bar->Panel_ConnectStatus_PerCent,
+             Window->Panel_Status_Bar->Panel_ProgramVersion, Window->Panel_Status_Bar->Panel_ProgramDate,
+             Window->Panel_Status_Bar->Panel_WorkGasStatus, Window->Panel_Status_Bar->Panel_WorkPetrolStatus,
+             Window->Panel_Status_Bar->Panel_ErrorStatus, Window->Panel_Status_Bar->Panel_ModeStatus }) {
         if (!panel->isVisible())
             continue;
-        EXPECT_FALSE(panel->text().isEmpty() && panel != Window->Panel_ProtokolStatus)
+        EXPECT_FALSE(panel->text().isEmpty() && panel != Window->Panel_Status_Bar->Panel_ProtokolStatus)
             << panel->objectName().toStdString();
         EXPECT_EQ(panel->Shown_Text(), panel->text()) << panel->objectName().toStdString();
     }
-    const QString port = Window->Panel_PortStatus->Shown_Text();
+    const QString port = Window->Panel_Status_Bar->Panel_PortStatus->Shown_Text();
     EXPECT_TRUE(port.endsWith(QStringLiteral("ttyUSB0"))) << port.toStdString();
 }
 
@@ -276,7 +289,7 @@ TEST_F(Zendar_On_Emulator, LostPollingDropsTheLinkWithoutAMessage)
     ASSERT_TRUE(test_support::Wait_Until([&] { return !Context.Link.Link_Connected; }, 8000));
     test_support::Wait_Until([] { return false; }, 300);
     EXPECT_FALSE(Program->Windows.Form_MSG->isVisible());
-    EXPECT_FALSE(Window->Label_Btn_Start->isEnabled());
+    EXPECT_FALSE(Window->Panel_Start->Label_Btn_Start->isEnabled());
     Controller->Clear_Faults();
     ASSERT_TRUE(Connected(10000));
 }
@@ -287,21 +300,21 @@ TEST_F(Zendar_On_Emulator, QuickSetupSendsOneChangeAfterThePause)
     Start();
     ASSERT_TRUE(Connected());
     ASSERT_TRUE(test_support::Wait_Until([&] { return Window->Variable.Controls_Settled_Zendar; }, 8000));
-    ASSERT_TRUE(Window->UpDown_Inject_Num->isEnabled());
+    ASSERT_TRUE(Window->Panel_Config->UpDown_Inject_Num->isEnabled());
     const int before = Controller->Count_Received(70);
-    Window->UpDown_Inject_Num->setValue(6);
-    Window->UpDown_Inject_Num->setValue(7); // passed over: 8
-    EXPECT_EQ(Window->UpDown_Inject_Num->value(), 8);
+    Window->Panel_Config->UpDown_Inject_Num->setValue(6);
+    Window->Panel_Config->UpDown_Inject_Num->setValue(7); // passed over: 8
+    EXPECT_EQ(Window->Panel_Config->UpDown_Inject_Num->value(), 8);
     EXPECT_EQ(Context.Configuration->Inject_Num, 8);
-    Window->UpDown_Inject_Num->setValue(7); // and back: 6
-    EXPECT_EQ(Window->UpDown_Inject_Num->value(), 6);
+    Window->Panel_Config->UpDown_Inject_Num->setValue(7); // and back: 6
+    EXPECT_EQ(Window->Panel_Config->UpDown_Inject_Num->value(), 6);
     EXPECT_EQ(Context.Configuration->Inject_Num, 6);
     // While the change waits the other editors are held.
-    EXPECT_FALSE(Window->ComboBox_Level_Type->isEnabled());
+    EXPECT_FALSE(Window->Panel_Config->ComboBox_Level_Type->isEnabled());
     ASSERT_TRUE(test_support::Wait_Until([&] { return Controller->Count_Received(70) > before; }, 4000));
     test_support::Wait_Until([] { return false; }, 1500);
     EXPECT_EQ(Controller->Count_Received(70), before + 1);
-    EXPECT_TRUE(Window->ComboBox_Level_Type->isEnabled());
+    EXPECT_TRUE(Window->Panel_Config->ComboBox_Level_Type->isEnabled());
 }
 
 TEST_F(Zendar_On_Emulator, GasModeHoldsTheGreensThenShowsTheLevel)
@@ -311,18 +324,21 @@ TEST_F(Zendar_On_Emulator, GasModeHoldsTheGreensThenShowsTheLevel)
     Controller->State().Live.Level_Code = 0; // below every threshold
     Start();
     ASSERT_TRUE(Connected());
-    ASSERT_TRUE(test_support::Wait_Until([&] { return Window->Panel_ModeStatus->text() == "GAS"; }, 6000));
-    EXPECT_EQ(Window->Panel_Pult->Panel.Lit(), (std::array<bool, 7> { false, true, true, true, true, true, false }));
+    ASSERT_TRUE(
+        test_support::Wait_Until([&] { return Window->Panel_Status_Bar->Panel_ModeStatus->text() == "GAS"; }, 6000));
+    EXPECT_EQ(Window->Panel_Control->Panel_Pult->Panel.Lit(),
+        (std::array<bool, 7> { false, true, true, true, true, true, false }));
     // After the two seconds the LEDs follow the level: below all five lights the red one alone.
-    ASSERT_TRUE(test_support::Wait_Until([&] { return Window->Panel_Pult->Panel.Follows_Level(); }, 3500));
+    ASSERT_TRUE(
+        test_support::Wait_Until([&] { return Window->Panel_Control->Panel_Pult->Panel.Follows_Level(); }, 3500));
     ASSERT_TRUE(test_support::Wait_Until(
         [&] {
-            return Window->Panel_Pult->Panel.Lit()
+            return Window->Panel_Control->Panel_Pult->Panel.Lit()
                 == std::array<bool, 7> { true, false, false, false, false, false, false };
         },
         3000));
     // The map arrived: offset and angle are shown.
-    EXPECT_FALSE(Window->Panel_D_Offset->text().isEmpty());
+    EXPECT_FALSE(Window->Panel_Diagram->Panel_D_Offset->text().isEmpty());
 }
 
 TEST_F(Zendar_On_Emulator, ExitWritesTheSettingsAndReplacesTheLoaderOnce)
@@ -357,24 +373,25 @@ TEST_F(Zendar_On_Emulator, InjectorHotKeysFollowTheCylinderCount)
     Start();
     ASSERT_TRUE(Connected());
     ASSERT_TRUE(test_support::Wait_Until([&] { return Window->Variable.Controls_Settled_Zendar; }, 8000));
-    ASSERT_TRUE(Window->Button_Gas_Inject_All->isEnabled());
+    ASSERT_TRUE(Window->Panel_Injectors->Button_Gas_Inject_All->isEnabled());
     Context.Configuration->Inject_Num = 4;
     QTest::keyClick(Window, Qt::Key_Z);
-    EXPECT_TRUE(Window->Button_Gas_Inject[0]->isChecked());
-    EXPECT_TRUE(Window->Button_Gas_Inject_All->isChecked()); // one forced injector shows on the all-button
+    EXPECT_TRUE(Window->Panel_Injectors->Button_Gas_Inject[0]->isChecked());
+    EXPECT_TRUE(
+        Window->Panel_Injectors->Button_Gas_Inject_All->isChecked()); // one forced injector shows on the all-button
     QTest::keyClick(Window, Qt::Key_B); // no fifth button with four cylinders
-    EXPECT_FALSE(Window->Button_Gas_Inject[4]->isChecked());
+    EXPECT_FALSE(Window->Panel_Injectors->Button_Gas_Inject[4]->isChecked());
     QTest::keyClick(Window, Qt::Key_Z);
-    EXPECT_FALSE(Window->Button_Gas_Inject[0]->isChecked());
-    EXPECT_FALSE(Window->Button_Gas_Inject_All->isChecked());
+    EXPECT_FALSE(Window->Panel_Injectors->Button_Gas_Inject[0]->isChecked());
+    EXPECT_FALSE(Window->Panel_Injectors->Button_Gas_Inject_All->isChecked());
     // A puts every existing button down, never those beyond the count.
     QTest::keyClick(Window, Qt::Key_A);
     for (int i = 0; i < 8; ++i)
-        EXPECT_EQ(Window->Button_Gas_Inject[size_t(i)]->isChecked(), i < 4) << i;
+        EXPECT_EQ(Window->Panel_Injectors->Button_Gas_Inject[size_t(i)]->isChecked(), i < 4) << i;
     // Hints name the hot keys.
-    EXPECT_TRUE(Window->Button_Gas_Inject[1]->toolTip().startsWith("\"X\" - 2"))
-        << Window->Button_Gas_Inject[1]->toolTip().toStdString();
-    EXPECT_TRUE(Window->Button_Gas_Inject_All->toolTip().startsWith("\"A\" or \"*\" - "));
+    EXPECT_TRUE(Window->Panel_Injectors->Button_Gas_Inject[1]->toolTip().startsWith("\"X\" - 2"))
+        << Window->Panel_Injectors->Button_Gas_Inject[1]->toolTip().toStdString();
+    EXPECT_TRUE(Window->Panel_Injectors->Button_Gas_Inject_All->toolTip().startsWith("\"A\" or \"*\" - "));
 }
 
 // The hot keys wait while a spin box takes typing or a modal dialog is open (a key may reach the window before the
@@ -393,7 +410,7 @@ TEST_F(Zendar_On_Emulator, InjectorHotKeysWaitForFieldsAndDialogs)
     ASSERT_TRUE(test_support::Wait_Until([&] { return QApplication::focusWidget() == spin; }));
     QTest::keyClick(spin, Qt::Key_C);
     QTest::keyClick(spin, Qt::Key_F10);
-    EXPECT_FALSE(Window->Button_Gas_Inject[2]->isChecked());
+    EXPECT_FALSE(Window->Panel_Injectors->Button_Gas_Inject[2]->isChecked());
     EXPECT_TRUE(Window->isVisible());
     delete spin;
     {
@@ -401,12 +418,12 @@ TEST_F(Zendar_On_Emulator, InjectorHotKeysWaitForFieldsAndDialogs)
         dialog.setWindowModality(Qt::ApplicationModal);
         dialog.show();
         QTest::keyClick(Window, Qt::Key_C);
-        EXPECT_FALSE(Window->Button_Gas_Inject[2]->isChecked());
+        EXPECT_FALSE(Window->Panel_Injectors->Button_Gas_Inject[2]->isChecked());
     }
     Window->activateWindow();
     ASSERT_TRUE(test_support::Wait_Until([&] { return Window->isActiveWindow(); }));
     QTest::keyClick(Window, Qt::Key_C);
-    EXPECT_TRUE(Window->Button_Gas_Inject[2]->isChecked());
+    EXPECT_TRUE(Window->Panel_Injectors->Button_Gas_Inject[2]->isChecked());
 }
 
 TEST_F(Zendar_On_Emulator, AnOffsetArrowHoldSendsTheMapOnceAfterItsRelease)
@@ -419,7 +436,7 @@ TEST_F(Zendar_On_Emulator, AnOffsetArrowHoldSendsTheMapOnceAfterItsRelease)
     ASSERT_TRUE(test_support::Wait_Until(
         [&] { return Context.Calibration.Map.CLB_Gas_Points[0] == Controller->State().Map[0].Gas; }, 6000));
     const int gas_0 = Context.Calibration.Map.CLB_Gas_Points[0];
-    const QString offset = Window->Panel_D_Offset->text();
+    const QString offset = Window->Panel_Diagram->Panel_D_Offset->text();
     auto* right = Window->findChild<QToolButton*>(QStringLiteral("UpDown_D_Offset_Right"));
     ASSERT_NE(right, nullptr);
     ASSERT_TRUE(right->isEnabled());
@@ -427,7 +444,7 @@ TEST_F(Zendar_On_Emulator, AnOffsetArrowHoldSendsTheMapOnceAfterItsRelease)
     QTest::mouseClick(right, Qt::LeftButton);
     QTest::mouseClick(right, Qt::LeftButton);
     EXPECT_EQ(Context.Calibration.Map.CLB_Gas_Points[0], gas_0 + 100);
-    EXPECT_NE(Window->Panel_D_Offset->text(), offset);
+    EXPECT_NE(Window->Panel_Diagram->Panel_D_Offset->text(), offset);
     // Sent once the pause is over, point by point: the controller ends with the map as shown.
     const Calibration_Map_Class& map = Context.Calibration.Map;
     auto controller_holds_the_map = [&] {
@@ -454,7 +471,7 @@ TEST_F(Zendar_On_Emulator, IndicatorWindowsFollowEveryReply)
     Controller->State().Live.Rpm = 4000;
     Start();
     ASSERT_TRUE(Connected());
-    QTest::mouseClick(Window->Label_RPM_Dig, Qt::LeftButton);
+    QTest::mouseClick(Window->Panel_Display->Label_RPM_Dig, Qt::LeftButton);
     ICO_Windows_Manager* indicators = Program->Windows.Indicators;
     ASSERT_NE(indicators->Window(1), nullptr);
     TForm_ICO* rpm = indicators->Window(1);
@@ -464,13 +481,13 @@ TEST_F(Zendar_On_Emulator, IndicatorWindowsFollowEveryReply)
     Controller->State().Live.Rpm = 2500;
     ASSERT_TRUE(test_support::Wait_Until([&] { return rpm->Label_ICO_Dig->text() == "2500"; }, 8000))
         << rpm->Label_ICO_Dig->text().toStdString();
-    EXPECT_EQ(Window->Label_RPM_Dig->text(), "2500");
+    EXPECT_EQ(Window->Panel_Display->Label_RPM_Dig->text(), "2500");
     test_support::Keep_Picture(*rpm, QStringLiteral("zendar_ico_rpm.png"));
     // Closed, it is forgotten and the replies go on.
     rpm->close();
     ASSERT_TRUE(test_support::Wait_Until([&] { return indicators->Window(1) == nullptr; }, 2000));
     Controller->State().Live.Rpm = 900;
-    ASSERT_TRUE(test_support::Wait_Until([&] { return Window->Label_RPM_Dig->text() == "900"; }, 8000));
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Window->Panel_Display->Label_RPM_Dig->text() == "900"; }, 8000));
 }
 
 // Long runs over the emulator: they get the room of the e2e tests.
@@ -484,7 +501,7 @@ TEST_F(Zendar_Link_Faults_E2E, EveryLinkFaultIsComeThroughWithoutWritingToTheCon
     Start();
     ASSERT_TRUE(Connected());
     Run_Link_Fault_Table(*Controller, [&] { return Context.Link.Link_Connected; });
-    EXPECT_TRUE(Window->Label_Btn_Start->isEnabled());
+    EXPECT_TRUE(Window->Panel_Start->Label_Btn_Start->isEnabled());
 }
 
 TEST_F(Zendar_Link_Faults_E2E, TenReconnectsLeaveNoDescriptorOpen)
@@ -505,7 +522,8 @@ TEST_F(Zendar_On_Emulator, ForcingSendsOnlyTheInjectorsWhoseButtonsAreDown)
         Plug(448, protocol);
         Start();
         ASSERT_TRUE(Connected());
-        ASSERT_TRUE(test_support::Wait_Until([&] { return Window->Button_Gas_Inject[0]->isEnabled(); }, 10000));
+        ASSERT_TRUE(test_support::Wait_Until(
+            [&] { return Window->Panel_Injectors->Button_Gas_Inject[0]->isEnabled(); }, 10000));
         ASSERT_TRUE(test_support::Wait_Until([&] { return Context.Configuration->Inject_Num == 6; }, 10000));
         // The last mode frame the controller took, as its two parameter bytes.
         const auto last_mode = [&] {

@@ -17,7 +17,11 @@
 #include "zendar/forms/form_err.h"
 #include "zendar/forms/form_set.h"
 #include "zendar/forms/form_zendar.h"
+#include "zendar/forms/zendar_button_panel.h"
+#include "zendar/forms/zendar_check_panel.h"
+#include "zendar/forms/zendar_injector_panel.h"
 #include "zendar/forms/zendar_program.h"
+#include "zendar/forms/zendar_quick_setup_panel.h"
 #include "zendar/zendar_mouse_table.h"
 #include "zendar/zendar_scheme.h"
 #include <QCheckBox>
@@ -163,6 +167,53 @@ TEST(Zendar_Mouse_Table, LeftOpensTheValuesIndicatorRightTheMiniConfigurationGro
     EXPECT_EQ(Zendar_MiniCFG_Group(QStringLiteral("Label_RPM"), { 28, true, 1 }), 19);
 }
 
+// The controller's password lock disables the diagram, quick-setup, button and check panels with every control on
+// them, and nothing else of the window; lifting it gives each control back the state it had.
+TEST_F(Zendar_Window_Set, ThePasswordLockReachesTheControlsOfItsFourPanelsOnly)
+{
+    Start();
+    struct Control_Case {
+        const char* Name;
+        bool Locked;
+    };
+    const Control_Case cases[] = {
+        { "Label_MSG", true },
+        { "Label_Diagram", true },
+        { "Image_Diagram", true },
+        { "Label_Config", true },
+        { "ComboBox_ACB_Script", true },
+        { "Label_Btn_About", true },
+        { "Label_Btn_Scheme", true },
+        { "Label_Btn_Password", true },
+        { "Label_RPM_Dig", false },
+        { "Image_Lambda", false },
+        { "Label_Btn_Pult_Petrol", false },
+        { "Panel_Pult", false },
+        { "Panel_Gas_Time1", false },
+        { "Button_Gas_Inject_All", false },
+        { "Image_GEN_Jets", false },
+        { "Button_Select_ComPort", false },
+        { "Panel_ConnectStatus", false },
+    };
+    std::vector<bool> before;
+    for (const Control_Case& c : cases) {
+        const QWidget* control = Window->findChild<QWidget*>(QLatin1String(c.Name));
+        ASSERT_NE(control, nullptr) << c.Name;
+        before.push_back(control->isEnabled());
+        if (c.Locked) {
+            ASSERT_TRUE(control->isEnabled()) << c.Name << " is enabled without the lock, so the lock shows";
+        }
+    }
+    Window->Apply_PSW_Lock(false);
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(Window->findChild<QWidget*>(QLatin1String(cases[i].Name))->isEnabled(), before[i] && !cases[i].Locked)
+            << cases[i].Name;
+    Window->Apply_PSW_Lock(true);
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(Window->findChild<QWidget*>(QLatin1String(cases[i].Name))->isEnabled(), bool(before[i]))
+            << cases[i].Name;
+}
+
 TEST_F(Zendar_Window_Set, PressesOnTheWindowOpenTheIndicatorTheMiniConfigurationAndThePicture)
 {
     Start();
@@ -213,7 +264,7 @@ TEST_F(Zendar_Window_Set, TheSchemeOpensThePictureOrAsksAndLettersInAComboAreNot
     Context.Opener = &opener;
     QStringList asked;
     QString answer;
-    Window->Choose_Scheme_File = [&](const QString& folder) {
+    Window->Panel_Button->Choose_Scheme_File = [&](const QString& folder) {
         asked << folder;
         return answer;
     };
@@ -229,20 +280,20 @@ TEST_F(Zendar_Window_Set, TheSchemeOpensThePictureOrAsksAndLettersInAComboAreNot
     EXPECT_TRUE(asked.isEmpty());
 
     // Typed into the level-type box, I is the box's.
-    Window->ComboBox_Level_Type->setEnabled(true);
-    Window->ComboBox_Level_Type->setFocus();
-    ASSERT_EQ(QApplication::focusWidget(), Window->ComboBox_Level_Type);
-    QTest::keyClick(Window->ComboBox_Level_Type, Qt::Key_I);
+    Window->Panel_Config->ComboBox_Level_Type->setEnabled(true);
+    Window->Panel_Config->ComboBox_Level_Type->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), Window->Panel_Config->ComboBox_Level_Type);
+    QTest::keyClick(Window->Panel_Config->ComboBox_Level_Type, Qt::Key_I);
     EXPECT_EQ(opener.Opened.size(), 1);
 
     // No picture for this controller: the dialog, cancelled, then answered.
     Context.Configuration->Program_Name = QStringLiteral("../Dunmar");
-    Window->Label_Btn_Scheme->setEnabled(true);
-    Window->Label_Btn_Scheme->click();
+    Window->Panel_Button->Label_Btn_Scheme->setEnabled(true);
+    Window->Panel_Button->Label_Btn_Scheme->click();
     EXPECT_EQ(asked, QStringList { folder });
     EXPECT_EQ(opener.Opened.size(), 1);
     answer = Base.filePath(QStringLiteral("chosen.jpg"));
-    Window->Label_Btn_Scheme->click();
+    Window->Panel_Button->Label_Btn_Scheme->click();
     EXPECT_EQ(opener.Opened.last(), answer);
     Context.Opener = nullptr;
 }
@@ -344,7 +395,7 @@ TEST_F(Zendar_Window_Set, TheLanguageChoiceShowsTheEnglishMenuBoxAndTheWindowsFo
     EXPECT_EQ(Set->windowTitle(), "Einstellungen");
     EXPECT_EQ(Window->findChild<QLabel*>(QStringLiteral("Label_Diagram"))->text(), "Diagramm");
     EXPECT_EQ(Context.Settings->Language_Font_Name, "DejaVu Serif");
-    EXPECT_EQ(Window->Label_Btn_Start->font().family(), "DejaVu Serif");
+    EXPECT_EQ(Window->Panel_Start->Label_Btn_Start->font().family(), "DejaVu Serif");
     Program->Windows.Form_ERR->show();
     EXPECT_EQ(Program->Windows.Form_ERR->Button_ERR_Clear->text(), "Loeschen");
     Program->Windows.Form_ERR->hide();
@@ -400,7 +451,7 @@ TEST_F(Zendar_Window_Set, StayOnTopActsOnTheSettingsWindowOnlyAndLabelsToggleThe
     // Hints off: the main window's and this window's hints go, the port box keeps its own.
     ASSERT_FALSE(s.Show_Hint);
     EXPECT_TRUE(Set->CheckBox_UpDate->toolTip().isEmpty());
-    EXPECT_TRUE(Window->Button_Gas_Inject_All->toolTip().isEmpty());
+    EXPECT_TRUE(Window->Panel_Injectors->Button_Gas_Inject_All->toolTip().isEmpty());
     EXPECT_FALSE(Set->Edit_Port_Name->toolTip().isEmpty());
     // The loader's filter is on from the start and shows so.
     EXPECT_TRUE(Set->CheckBox_Loader_AutoFilter->isChecked());
@@ -533,7 +584,7 @@ TEST_F(Zendar_Window_Set, TheScriptBoxStoresTheChosenScript)
         Write(QStringLiteral("Language/Testish.lng"), "Testish language\r\nACB_SCR_Progressive Stufenweise\r\n"));
     ASSERT_TRUE(Write(QStringLiteral("Zendar.ini"), "ACB_SCR_Type  High R.P.M. calibration {}\r\n"));
     Start();
-    QComboBox* box = Window->ComboBox_ACB_Script;
+    QComboBox* box = Window->Panel_Config->ComboBox_ACB_Script;
     ASSERT_EQ(box->count(), 5);
     EXPECT_EQ(box->itemText(0), "Progressive");
     EXPECT_EQ(box->itemText(2), "Fast calibration with bad lambda");

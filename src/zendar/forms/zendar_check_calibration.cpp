@@ -13,6 +13,8 @@
 #include "program/program_link.h"
 #include "zendar/forms/form_cfg.h"
 #include "zendar/forms/form_zendar.h"
+#include "zendar/forms/zendar_check_panel.h"
+#include "zendar/forms/zendar_diagram_panel.h"
 #include "zendar/forms/zendar_link_host.h"
 #include "zendar/forms/zendar_windows.h"
 #include "zendar/zendar_check_script.h"
@@ -90,7 +92,7 @@ void Zendar_Check_Calibration::Run_State(bool running)
 {
     Context.Run.ACB_Run = running;
     Link_Calibration_Run(Context, running);
-    Window.Gauge_ACB_Process->setVisible(running);
+    Window.Panel_Start->Gauge_ACB_Process->setVisible(running);
 }
 
 void Zendar_Check_Calibration::Stop(const QString& text)
@@ -146,8 +148,8 @@ void Zendar_Check_Calibration::Show_Prompt(const QString& text, ACB_Prompt_Kind)
 void Zendar_Check_Calibration::Show_Process(int progress, int maximum)
 {
     const int top = std::max(1, maximum);
-    Window.Gauge_ACB_Process->setMaximum(top);
-    Window.Gauge_ACB_Process->setValue(std::clamp(progress, 0, top));
+    Window.Panel_Start->Gauge_ACB_Process->setMaximum(top);
+    Window.Panel_Start->Gauge_ACB_Process->setValue(std::clamp(progress, 0, top));
 }
 
 void Zendar_Check_Calibration::Pending_Request(int code)
@@ -231,7 +233,7 @@ void Zendar_Check_Calibration::Run_Ended()
 
 void Zendar_Check_Calibration::Map_Changed()
 {
-    Window.Zendar_Show_Map_Offset_Angle();
+    Window.Panel_Diagram->Show_Map_Offset_Angle();
 }
 
 void Zendar_Check_Calibration::Show_Samples(int petrol_average, int gas_average)

@@ -13,6 +13,9 @@
 #include "zendar/forms/form_zendar.h"
 #include "zendar/forms/zendar_check_calibration.h"
 #include "zendar/forms/zendar_check_dialogs.h"
+#include "zendar/forms/zendar_check_panel.h"
+#include "zendar/forms/zendar_diagram_panel.h"
+#include "zendar/forms/zendar_injector_panel.h"
 #include "zendar/forms/zendar_link_host.h"
 #include "zendar/forms/zendar_widgets.h"
 #include "zendar/forms/zendar_windows.h"
@@ -206,28 +209,28 @@ QChar Zendar_Check_Window_Host::Decimal_Point() const
 
 void Zendar_Check_Window_Host::Set_Message_Caption(const QString& text)
 {
-    Window.Label_MSG->setText(text);
+    Window.Panel_Start->Label_MSG->setText(text);
 }
 
 QString Zendar_Check_Window_Host::Message_Caption() const
 {
-    return Window.Label_MSG->text();
+    return Window.Panel_Start->Label_MSG->text();
 }
 
 void Zendar_Check_Window_Host::Show_Message_Icon(int icon)
 {
-    QPalette palette = Window.Label_MSG->palette();
+    QPalette palette = Window.Panel_Start->Label_MSG->palette();
     palette.setColor(QPalette::Window, Icon_Background(icon));
-    Window.Label_MSG->setPalette(palette);
-    Window.Label_MSG->setAutoFillBackground(true);
-    Window.Label_MSG->setProperty("Message_Icon", icon);
+    Window.Panel_Start->Label_MSG->setPalette(palette);
+    Window.Panel_Start->Label_MSG->setAutoFillBackground(true);
+    Window.Panel_Start->Label_MSG->setProperty("Message_Icon", icon);
 }
 
 void Zendar_Check_Window_Host::Set_Message_Colour(uint32_t colour)
 {
-    QPalette palette = Window.Label_MSG->palette();
+    QPalette palette = Window.Panel_Start->Label_MSG->palette();
     palette.setColor(QPalette::WindowText, From_BGR(colour));
-    Window.Label_MSG->setPalette(palette);
+    Window.Panel_Start->Label_MSG->setPalette(palette);
 }
 
 void Zendar_Check_Window_Host::Show_Script_Error(const QString& text)
@@ -262,20 +265,20 @@ void Zendar_Check_Window_Host::Set_Pending_Request(int code)
 
 void Zendar_Check_Window_Host::Show_Data(int box)
 {
-    QLabel* panel = box == 1 ? Window.Panel_Msg_Data1 : Window.Panel_Msg_Data2;
+    QLabel* panel = box == 1 ? Window.Panel_Start->Panel_Msg_Data1 : Window.Panel_Start->Panel_Msg_Data2;
     const size_t i = size_t(box - 1);
     panel->setText(Data_Caption[i] + QStringLiteral("\n") + Data_Value[i]);
 }
 
 void Zendar_Check_Window_Host::Show_Data_Panel(bool shown)
 {
-    Window.Panel_Msg_Data->setVisible(shown);
+    Window.Panel_Start->Panel_Msg_Data->setVisible(shown);
 }
 
 void Zendar_Check_Window_Host::Set_Data_Value(
     int box, const QString& caption, const QString& value, uint32_t background)
 {
-    QLabel* panel = box == 1 ? Window.Panel_Msg_Data1 : Window.Panel_Msg_Data2;
+    QLabel* panel = box == 1 ? Window.Panel_Start->Panel_Msg_Data1 : Window.Panel_Start->Panel_Msg_Data2;
     const size_t i = size_t(box - 1);
     Data_Caption[i] = caption;
     Data_Value[i] = value;
@@ -297,41 +300,41 @@ void Zendar_Check_Window_Host::Set_Data_Value_Text(int box, const QString& value
 
 bool Zendar_Check_Window_Host::Data_Value_Visible(int box) const
 {
-    return !(box == 1 ? Window.Panel_Msg_Data1 : Window.Panel_Msg_Data2)->isHidden();
+    return !(box == 1 ? Window.Panel_Start->Panel_Msg_Data1 : Window.Panel_Start->Panel_Msg_Data2)->isHidden();
 }
 
 void Zendar_Check_Window_Host::Show_Ignore_Button(bool shown)
 {
-    Window.Panel_Btn_Ignore->setVisible(shown);
+    Window.Panel_Start->Panel_Btn_Ignore->setVisible(shown);
 }
 
 void Zendar_Check_Window_Host::Set_Start_Caption(const QString& text)
 {
-    Window.Label_Btn_Start->setText(text);
+    Window.Panel_Start->Label_Btn_Start->setText(text);
 }
 
 void Zendar_Check_Window_Host::Enable_Start(bool enabled)
 {
-    Window.Label_Btn_Start->setEnabled(enabled && !Window.Variable.Unsupported_Firmware_Zendar);
+    Window.Panel_Start->Label_Btn_Start->setEnabled(enabled && !Window.Variable.Unsupported_Firmware_Zendar);
 }
 
 void Zendar_Check_Window_Host::Show_Start_Pressed(bool pressed)
 {
-    Window.Label_Btn_Start->setDown(pressed);
+    Window.Panel_Start->Label_Btn_Start->setDown(pressed);
 }
 
 void Zendar_Check_Window_Host::Show_Spinner(bool shown, bool restart)
 {
     if (restart)
         Window.Variable.Spinner_Step = -1;
-    Window.Image_Wait_Time->setVisible(shown);
+    Window.Panel_Start->Image_Wait_Time->setVisible(shown);
     if (restart)
-        Window.Zendar_Draw_Wait_Animation();
+        Window.Panel_Start->Draw_Wait_Animation();
 }
 
 void Zendar_Check_Window_Host::Next_Spinner_Frame()
 {
-    Window.Zendar_Draw_Wait_Animation();
+    Window.Panel_Start->Draw_Wait_Animation();
 }
 
 void Zendar_Check_Window_Host::Write_Factory_Configuration()
@@ -348,14 +351,14 @@ void Zendar_Check_Window_Host::Write_Factory_Map()
 {
     Context.Calibration.Map.CLB_Set_Default_Map(
         Default_Map_Conditions_Of(*Context.Configuration, Program_Variant::Zendar));
-    Window.Zendar_Show_Map_Offset_Angle();
+    Window.Panel_Diagram->Show_Map_Offset_Angle();
     if (Connected() && Window.Link_Host)
         Window.Link_Host->CLB_Transmit();
 }
 
 void Zendar_Check_Window_Host::Press_First_Gas_Injector()
 {
-    Window.Button_Gas_Inject[0]->setChecked(true);
+    Window.Panel_Injectors->Button_Gas_Inject[0]->setChecked(true);
 }
 
 void Zendar_Check_Window_Host::Start_Inject_Detect()
@@ -439,7 +442,7 @@ void Zendar_Check_Window_Host::Open_Injection_Dialog()
     Window.setEnabled(false);
     Injection_Dialog->Activate(Context.Configuration->NoSequentInject);
     Dress_Dialog(*Injection_Dialog, QStringLiteral("Form_Injection_Set"));
-    Place_Under_Message_Area(*Injection_Dialog, *Window.Panel_Start, *Window.Label_MSG);
+    Place_Under_Message_Area(*Injection_Dialog, *Window.Panel_Start, *Window.Panel_Start->Label_MSG);
     Injection_Dialog->show();
 }
 
@@ -487,7 +490,7 @@ void Zendar_Check_Window_Host::Open_RPM_Dialog()
     RPM_Dialog->Activate(
         cfg.RPM_Source, cfg.RPM_Sensitiv, RPM_Sensitiv_Supported(Context.Link.Firmware_Version), With_Threshold());
     Dress_Dialog(*RPM_Dialog, QStringLiteral("Form_RPM_Set"));
-    Place_Under_Message_Area(*RPM_Dialog, *Window.Panel_Start, *Window.Label_MSG);
+    Place_Under_Message_Area(*RPM_Dialog, *Window.Panel_Start, *Window.Panel_Start->Label_MSG);
     RPM_Dialog->show();
 }
 
@@ -503,7 +506,7 @@ void Zendar_Check_Window_Host::Start_RPM_Scaler()
                 + QLatin1Char(')'),
             Script.Bar_Text(Context.Configuration->RPM_Sensitiv), 0);
     else
-        Window.Panel_Msg_Data2->hide();
+        Window.Panel_Start->Panel_Msg_Data2->hide();
     Show_Data_Panel(true);
     Scaler_Active = true;
     Scaler.Start(threshold);

@@ -15,6 +15,10 @@
 #include "zendar/forms/form_osc.h"
 #include "zendar/forms/form_zendar.h"
 #include "zendar/forms/zendar_check_host.h"
+#include "zendar/forms/zendar_diagram_panel.h"
+#include "zendar/forms/zendar_gauges_panel.h"
+#include "zendar/forms/zendar_injector_panel.h"
+#include "zendar/forms/zendar_status_bar.h"
 #include "zendar/forms/zendar_windows.h"
 #include <QLineEdit>
 #include <QPointer>
@@ -36,9 +40,9 @@ Zendar_Link_Host::Zendar_Link_Host(Program_Context& context, TForm_Zendar& windo
 
 void Zendar_Link_Host::Show_Transmit_Progress(int progress, int maximum)
 {
-    Window.Gauge_Transmit->setVisible(true);
-    Window.Gauge_Transmit->setMaximum(std::max(1, maximum));
-    Window.Gauge_Transmit->setValue(std::clamp(progress, 0, std::max(1, maximum)));
+    Window.Panel_Status_Bar->Gauge_Transmit->setVisible(true);
+    Window.Panel_Status_Bar->Gauge_Transmit->setMaximum(std::max(1, maximum));
+    Window.Panel_Status_Bar->Gauge_Transmit->setValue(std::clamp(progress, 0, std::max(1, maximum)));
 }
 
 Configuration_Page* Zendar_Link_Host::CFG_Page() const
@@ -141,10 +145,10 @@ void Zendar_Link_Host::Enable_One_Param_Controls(int code, bool on, bool others)
 void Zendar_Link_Host::Set_Pending_Request(uint8_t code)
 {
     const bool map_code = code == Zendar_Map_Arrows::Offset_Code || code == Zendar_Map_Arrows::Angle_Code
-        || code == TForm_Zendar::Map_Default_Code;
+        || code == Zendar_Diagram_Panel::Map_Default_Code;
     // The map send itself asks for code 4: that one goes out as it is.
     if (map_code && Window.Variable.Map_Edit_Pending_Zendar && !Starting_Map_Send) {
-        Window.Zendar_Show_Map_Offset_Angle();
+        Window.Panel_Diagram->Show_Map_Offset_Angle();
         Starting_Map_Send = true;
         CLB_Transmit();
         Starting_Map_Send = false;
@@ -180,23 +184,23 @@ void Zendar_Link_Host::Set_Level_LEDs(const Level_LEDs&)
 
 void Zendar_Link_Host::Enable_Injector_Buttons(bool on)
 {
-    Window.Zendar_Enable_Gas_Injector_Buttons(on && !Window.Variable.Unsupported_Firmware_Zendar);
+    Window.Panel_Injectors->Zendar_Enable_Gas_Injector_Buttons(on && !Window.Variable.Unsupported_Firmware_Zendar);
 }
 
 void Zendar_Link_Host::Hide_Transmit_Gauge()
 {
-    Window.Gauge_Transmit->setVisible(false);
+    Window.Panel_Status_Bar->Gauge_Transmit->setVisible(false);
 }
 
 void Zendar_Link_Host::Set_Forcing_Buttons(const std::array<bool, Live_Cylinders>& down, int count)
 {
     for (int i = 0; i < Live_Cylinders; ++i)
-        Window.Button_Gas_Inject[size_t(i)]->setChecked(i < count && down[size_t(i)]);
+        Window.Panel_Injectors->Button_Gas_Inject[size_t(i)]->setChecked(i < count && down[size_t(i)]);
 }
 
 bool Zendar_Link_Host::Any_Injector_Forced()
 {
-    return Window.Zendar_Any_Gas_Injector_On();
+    return Window.Panel_Injectors->Zendar_Any_Gas_Injector_On();
 }
 
 void Zendar_Link_Host::Show_Capability_Configuration(const Capability_Set_Up& set_up)
@@ -258,7 +262,7 @@ void Zendar_Link_Host::Select_MAP_Top_Layer(int layer)
 void Zendar_Link_Host::Refresh_Page()
 {
     Window.Zendar_Show_Live_Data();
-    Window.Zendar_Take_Live_Sample();
+    Window.Panel_Display->Take_Live_Sample(Context.Live.Lambda_Input);
     if (Window.Windows && Window.Windows->Indicators)
         Window.Windows->Indicators->ICO_Update_Values();
     if (Window.Current_Data_Windows)
@@ -283,7 +287,7 @@ void Zendar_Link_Host::Show_Calibration_Map()
 void Zendar_Link_Host::Calibration_Received(const CLB_Block_Values& values)
 {
     Program_Link_Host::Calibration_Received(values);
-    Window.Zendar_Show_Map_Offset_Angle();
+    Window.Panel_Diagram->Show_Map_Offset_Angle();
 }
 
 Quick_Setup_Query Zendar_Link_Host::Quick_Setup() const

@@ -28,9 +28,12 @@
 #include "zendar/forms/form_osc.h"
 #include "zendar/forms/form_set.h"
 #include "zendar/forms/form_zendar.h"
+#include "zendar/forms/zendar_button_panel.h"
 #include "zendar/forms/zendar_check_dialogs.h"
 #include "zendar/forms/zendar_check_host.h"
+#include "zendar/forms/zendar_diagram_panel.h"
 #include "zendar/forms/zendar_link_host.h"
+#include "zendar/forms/zendar_quick_setup_panel.h"
 #include <QApplication>
 #include <QDialog>
 
@@ -52,6 +55,9 @@ Zendar_Program::Zendar_Program(Program_Context& context, const QStringList& argu
 {
     Windows.Form_Zendar = Shell->Create<TForm_Zendar>(Context, Constant, Variable);
     Windows.Form_Zendar->Windows = &Windows;
+    Windows.Form_Zendar->Panel_Button->Set_Program(*this);
+    Windows.Form_Zendar->Panel_Diagram->Set_Program(*this);
+    Windows.Form_Zendar->Panel_Config->Set_Program(*this);
     Windows.Form_DTB = Shell->Create<TForm_DTB>();
     Windows.Form_Loader = Shell->Create<TForm_Loader>();
     Windows.Form_RPM = Shell->Create<TForm_RPM>();

@@ -1,5 +1,8 @@
 #pragma once
 #include "program/program_context.h"
+#include "zendar/forms/zendar_button_panel.h"
+#include "zendar/forms/zendar_diagram_panel.h"
+#include "zendar/forms/zendar_quick_setup_panel.h"
 #include "zendar/forms/zendar_windows.h"
 #include "zendar/zendar_state.h"
 #include <QStringList>
@@ -11,8 +14,9 @@ class Program_Shell;
 
 // The program block of Zendar: asks a running sibling to close, creates the 24 windows in their fixed order (the
 // main window first, whose create handler builds the shared objects), wires the link with the main window as
-// its view, and at the end runs the exit steps before the shell's teardown.
-class Zendar_Program
+// its view, and at the end runs the exit steps before the shell's teardown. It answers the main window's buttons
+// and captions that open its other windows.
+class Zendar_Program : private Zendar_Button_Program, private Zendar_Diagram_Program, private Zendar_Quick_Setup_Program
 {
 public:
     // arguments as QCoreApplication::arguments(): the executable first; Zendar reads no other.
@@ -57,6 +61,21 @@ private:
     void Connect_Diagnostic_Windows();
     // The configuration window's RPM, scaler, lambda, detection and client-database buttons and their windows.
     void Connect_Configuration_Tools();
+
+    // The main window's button column
+    void Label_Btn_AboutClick() override;
+    void Label_Btn_SettingClick() override;
+    void Label_Btn_LoaderClick() override;
+    void Label_Btn_InjectionClick() override;
+    void Label_Btn_OSCClick() override;
+    void Label_Btn_ErrorsClick() override;
+    void Label_Btn_PasswordClick() override;
+    // The injection view was closed: its button comes up.
+    void Injection_Window_Closed();
+    // The captions of the diagram and the quick setup
+    void Open_Map_Window() override;
+    void Map_Changed() override;
+    void Open_Configuration_Window() override;
 
     // The windows, the link and its host, the passwords and the sibling listener; gone after Finish.
     std::unique_ptr<Program_Shell> Shell;

@@ -17,12 +17,17 @@
 #include "zendar/forms/form_inject.h"
 #include "zendar/forms/form_osc.h"
 #include "zendar/forms/form_zendar.h"
+#include "zendar/forms/zendar_button_panel.h"
+#include "zendar/forms/zendar_diagram_panel.h"
 #include "zendar/forms/zendar_link_host.h"
+#include "zendar/forms/zendar_panel_parts.h"
 #include "zendar/forms/zendar_program.h"
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace
 {
+constexpr uint8_t Request_Read_Map = 5;
 
 // The oscilloscope's texts and dialogs (the window's own answers stand in for the file dialogs when set).
 Oscilloscope_Seams Oscilloscope_Dialogs(TForm_OSC* window, Program_Context& context)
@@ -119,7 +124,7 @@ void Zendar_Program::Connect_Diagnostic_Windows()
         opener.Closed = [inject] { inject->Detect_Closed(); };
         detect->Open(Context.Link.Firmware_Version, std::move(opener));
     };
-    inject_links.Closed = [main] { main->Injection_Window_Closed(); };
+    inject_links.Closed = [this] { Injection_Window_Closed(); };
     inject_links.Apply_Fonts_And_Caption = Fonts_And_Caption("Form_Inject_Caption");
     inject->Set_Links(std::move(inject_links));
     inject->FormActivate();
@@ -189,7 +194,7 @@ void Zendar_Program::Connect_Diagnostic_Windows()
                    QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
             == QMessageBox::Yes;
     };
-    clb_links.Map_Changed = [main] { main->Zendar_Show_Map_Offset_Angle(); };
+    clb_links.Map_Changed = [main] { main->Panel_Diagram->Show_Map_Offset_Angle(); };
     clb_links.Closed = [&variable, &context] {
         variable.CLB_Window_Open = false;
         if (context.Link_Owner)
@@ -227,23 +232,21 @@ void Zendar_Program::Connect_Diagnostic_Windows()
             Windows.Form_CLB->CLB_Draw_Live();
         }
     };
-    main->Map_Windows = [this] {
-        if (Variable.CLB_Window_Open)
-            Windows.Form_CLB->CLB_Draw_Map();
-    };
+    main->Map_Windows = [this] { Map_Changed(); };
 }
 
-// ---- the main window's buttons
+// ---- the main window's buttons and its diagram
 
-void TForm_Zendar::Label_Btn_InjectionClick()
+void Zendar_Program::Label_Btn_InjectionClick()
 {
-    if (!Windows || !Windows->Form_Inject)
+    TForm_Inject* inject = Windows.Form_Inject;
+    if (!inject)
         return;
-    TForm_Inject* inject = Windows->Form_Inject;
+    QPushButton* button = Windows.Form_Zendar->Panel_Button->Label_Btn_Injection;
     if (Variable.Inject_Window_Open) {
         Variable.Inject_Window_Open = false;
         inject->close();
-        Label_Btn_Injection->setChecked(false);
+        button->setChecked(false);
         return;
     }
     Variable.Inject_Window_Open = true;
@@ -255,35 +258,33 @@ void TForm_Zendar::Label_Btn_InjectionClick()
     Variable.Controls_Settled_Zendar = false;
     inject->Set_Lines(Variable.Settings_Own.Inject_Gas_Line, Variable.Settings_Own.Inject_Petrol_Line);
     Variable.Controls_Settled_Zendar = settled;
-    Label_Btn_Injection->setChecked(true);
+    button->setChecked(true);
 }
 
-void TForm_Zendar::Injection_Window_Closed()
+void Zendar_Program::Injection_Window_Closed()
 {
     Variable.Inject_Window_Open = false;
-    Label_Btn_Injection->setChecked(false);
+    Windows.Form_Zendar->Panel_Button->Label_Btn_Injection->setChecked(false);
 }
 
-void TForm_Zendar::Label_Btn_OSCClick()
+void Zendar_Program::Label_Btn_OSCClick()
 {
-    if (!Windows || !Windows->Form_OSC)
+    if (!Windows.Form_OSC)
         return;
     Variable.OSC_Window_Open = true;
-    Windows->Form_OSC->show();
-    Windows->Form_OSC->raise();
+    Windows.Form_OSC->show();
+    Windows.Form_OSC->raise();
 }
 
-void TForm_Zendar::Label_Btn_CLB_DefaultClick()
+void Zendar_Program::Open_Map_Window()
 {
-    Calibration_Map_Class& map = Context.Calibration.Map;
-    map.Selected_Point = -1;
-    map.CLB_Set_Default_Map(Context.Configuration
-            ? Default_Map_Conditions_Of(*Context.Configuration, Program_Variant::Zendar)
-            : Default_Map_Conditions {});
-    Zendar_Show_Map_Offset_Angle();
-    if (Map_Windows)
-        Map_Windows();
-    // The whole map goes once the transmit-now pause is over.
-    Variable.Map_Edit_Pending_Zendar = true;
-    Transmit_Item(Map_Default_Code);
+    Variable.CLB_Window_Open = true;
+    Zendar_Panel_Parts::Set_Pending_Request(Context, Request_Read_Map);
+    Zendar_Panel_Parts::Show_Raised(Windows.Form_CLB);
+}
+
+void Zendar_Program::Map_Changed()
+{
+    if (Variable.CLB_Window_Open)
+        Windows.Form_CLB->CLB_Draw_Map();
 }

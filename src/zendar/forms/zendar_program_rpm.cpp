@@ -21,7 +21,9 @@
 #include "program/program_link.h"
 #include "zendar/forms/form_cfg.h"
 #include "zendar/forms/form_zendar.h"
+#include "zendar/forms/zendar_check_panel.h"
 #include "zendar/forms/zendar_program.h"
+#include "zendar/forms/zendar_switch_panel.h"
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
@@ -103,7 +105,8 @@ void Zendar_Program::Connect_Configuration_Tools()
     rpm_links.Enable_Main_Controls = [main, page](bool on) {
         for (QWidget* w : std::initializer_list<QWidget*> { page->Button_CFG_Receiv, page->Button_CFG_Transmitt,
                  page->Button_CFG_Save, page->Button_CFG_Load, page->Button_CFG_Default, main->Panel_Diagram,
-                 main->Panel_Config, main->Label_Btn_Pult_Gas, main->Label_Btn_Pult_Petrol, main->Label_Btn_Start })
+                 main->Panel_Config, main->Panel_Control->Label_Btn_Pult_Gas,
+                 main->Panel_Control->Label_Btn_Pult_Petrol, main->Panel_Start->Label_Btn_Start })
             w->setEnabled(on);
     };
     rpm_links.Transmit = [page] { page->Button_CFG_Transmitt->click(); };

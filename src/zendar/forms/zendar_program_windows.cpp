@@ -4,10 +4,14 @@
 #include "config/forms/configuration_page.h"
 #include "config/forms/form_history.h"
 #include "config/settings.h"
+#include "link/firmware_loader.h"
+#include "link/firmware_session.h"
 #include "link/forms/com_setup_form.h"
+#include "link/forms/form_loader.h"
 #include "link/link_session.h"
 #include "link/request_loop.h"
 #include "program/forms/form_minicfg.h"
+#include "program/forms/form_psw.h"
 #include "program/language_services.h"
 #include "program/program_link.h"
 #include "zendar/forms/form_about.h"
@@ -16,13 +20,17 @@
 #include "zendar/forms/form_osc.h"
 #include "zendar/forms/form_set.h"
 #include "zendar/forms/form_zendar.h"
+#include "zendar/forms/zendar_panel_parts.h"
 #include "zendar/forms/zendar_program.h"
 #include <QFontDialog>
 
 namespace
 {
 const QColor Light_Green(149, 255, 149);
-}
+constexpr uint8_t Request_Read_Configuration = 3;
+} // namespace
+
+using Zendar_Panel_Parts::Show_Raised;
 
 std::function<void(QWidget*)> Zendar_Program::Fonts_And_Caption(const char* caption_key)
 {
@@ -141,4 +149,53 @@ void Zendar_Program::Connect_Windows()
         history->History_Show();
     };
     Windows.Form_About->Set_Links(std::move(about_links));
+}
+
+// ---- the main window's buttons and its configuration caption
+
+void Zendar_Program::Label_Btn_AboutClick()
+{
+    Show_Raised(Windows.Form_About);
+}
+
+void Zendar_Program::Label_Btn_SettingClick()
+{
+    Show_Raised(Windows.Form_SET);
+}
+
+void Zendar_Program::Label_Btn_LoaderClick()
+{
+    TForm_Zendar* main = Windows.Form_Zendar;
+    if (main && (main->isMaximized() || main->isFullScreen()))
+        main->showNormal();
+    Firmware_Session* session = Context.Link_Owner ? Context.Link_Owner->Firmware() : nullptr;
+    if (Context.Link.Link_Connected && session) {
+        session->Loader().Open_Loader();
+        return;
+    }
+    // Without a controller the loader offers every file. It takes the port as it shows its window: a window shown
+    // alone would wait for a loader nobody talks to.
+    Context.Link.Firmware_Version = 0;
+    if (session)
+        session->Loader().Show();
+    else
+        Show_Raised(Windows.Form_Loader);
+}
+
+void Zendar_Program::Label_Btn_ErrorsClick()
+{
+    Show_Raised(Windows.Form_ERR);
+}
+
+void Zendar_Program::Label_Btn_PasswordClick()
+{
+    if (Windows.Form_PSW)
+        Windows.Form_PSW->Show_PSW(false);
+}
+
+void Zendar_Program::Open_Configuration_Window()
+{
+    Variable.CFG_Window_Open = true;
+    Show_Raised(Windows.Form_CFG);
+    Zendar_Panel_Parts::Set_Pending_Request(Context, Request_Read_Configuration);
 }

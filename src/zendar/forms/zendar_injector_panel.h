@@ -1,0 +1,62 @@
+#pragma once
+#include "calibration/forms/trend_images.h"
+#include "calibration/injector_size_bar.h"
+#include <QWidget>
+#include <array>
+#include <functional>
+
+class Program_Context;
+class QLabel;
+class QPushButton;
+struct Live_State;
+
+// The injector panels of the main window (Panel_Injectors): the petrol and gas times of each cylinder, the
+// buttons that force gas injectors, and the injector-size bar.
+class Zendar_Injector_Panel : public QWidget
+{
+public:
+    explicit Zendar_Injector_Panel(Program_Context& context, QWidget* parent = nullptr);
+
+    QWidget* Panel_Petrol;
+    QWidget* Panel_Gas;
+    QLabel* Label_Petrol;
+    QLabel* Label_Gas;
+    std::array<QLabel*, 8> Panel_Petrol_Time {};
+    std::array<QLabel*, 8> Panel_Gas_Time {};
+    std::array<QPushButton*, 8> Button_Gas_Inject {};
+    QPushButton* Button_Gas_Inject_All;
+    QLabel* Label_GEN_Jets;
+    QWidget* Panel_GEN_Jets;
+    QLabel* Image_GEN_Jets;
+
+    // The times of the configured cylinders (blank while the values are cleared), then the injector-size bar.
+    void Show_Live_Data(const Live_State& live);
+    // The injector-size bar: its zones from the injector type's idle range, then the average gas time on it.
+    void Zendar_Jets_Prepare();
+    void Zendar_Jets_Draw();
+    void Zendar_Enable_Gas_Injector_Buttons(bool enabled);
+    // The buttons of the configured cylinders and the all-injectors button go down or up.
+    void Zendar_Set_Gas_Injector_Buttons(bool down);
+    // Whether a configured cylinder's button is down; the all-injectors button follows.
+    bool Zendar_Any_Gas_Injector_On();
+    void Zendar_Toggle_All_Gas_Injectors();
+    void Zendar_Gas_Injector_Pressed();
+    // The injectors whose buttons are down, as the link's forcing request names them.
+    void Zendar_Injector_Buttons_Changed();
+    // Z X C V B N force one injector each, A and the keypad's * all of them.
+    void Zendar_Injector_Hot_Key(int key);
+    // Each button's hint names its hot key; hint(control, text) sets one.
+    void Apply_Hints(
+        const std::function<QString(const QString&)>& text, const std::function<void(QWidget*, const QString&)>& hint);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    int Injector_Buttons() const;
+
+    Program_Context& Context;
+    Injector_Size_Zones Jet_Zones;
+    Injector_Bar_Colours Jet_Colours;
+    std::array<int, 4> Jets_Drawn {};
+};
