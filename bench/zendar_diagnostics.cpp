@@ -10,11 +10,14 @@
 #include "zendar/forms/form_inject.h"
 #include "zendar/forms/form_osc.h"
 #include "zendar/forms/form_zendar.h"
+#include "zendar/forms/zendar_button_panel.h"
+#include "zendar/forms/zendar_diagram_panel.h"
 #include "zendar/forms/zendar_program.h"
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFile>
+#include <QPushButton>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -90,8 +93,8 @@ BENCHMARK(BM_Zendar_OSC_Open_Recording_Of_An_Hour)->Unit(benchmark::kMillisecond
 void BM_Zendar_Reply_With_Map_And_Injection_Windows_Open(benchmark::State& state)
 {
     Bench_Zendar_Reply(state, {}, [](Zendar_Program& program) {
-        program.Windows.Form_Zendar->Label_DiagramDblClick();
-        program.Windows.Form_Zendar->Label_Btn_InjectionClick();
+        program.Windows.Form_Zendar->Panel_Diagram->Label_DiagramDblClick();
+        program.Windows.Form_Zendar->Panel_Button->Label_Btn_Injection->click();
         Run_Events_For(1000);
         return program.Windows.Form_CLB->isVisible() && program.Windows.Form_Inject->isVisible();
     });
