@@ -35,7 +35,6 @@ struct Zendar_Variable {
     bool CLB_Window_Open = false;
     bool CFG_Window_Open = false;
     bool OSC_Window_Open = false;
-    int Spinner_Step = 0;
     // Zendar's own settings keys (the shared ones are the context's settings object).
     Zendar_Own_Settings Settings_Own;
     // The check script's pressure windows for the gas type shown.

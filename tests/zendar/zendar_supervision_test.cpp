@@ -1,6 +1,8 @@
 #include "calibration/calibration_map.h"
 #include "config/configuration.h"
 #include "link/capability_controls.h"
+#include "zendar/forms/zendar_check_panel.h"
+#include "zendar/forms/zendar_widgets.h"
 #include "zendar/zendar_display_rules.h"
 #include "zendar/zendar_map_arrows.h"
 #include "zendar/zendar_port_watch.h"
@@ -137,6 +139,20 @@ TEST(Zendar_Wait_Spinner, TwentyOneSpokesTurnClockwiseAndWrap)
     EXPECT_EQ(Spinner_Spoke_End(5, 44), QPoint(0, 22)); // 270 degrees: left
     EXPECT_EQ(Spinner_Spoke_End(10, 44), QPoint(22, 0)); // 180 degrees: up
     EXPECT_EQ(Spinner_Spoke_End(15, 44), QPoint(44, 22)); // 90 degrees: right
+}
+
+// The check panel's spinner turns a spoke a frame and starts again at the first spoke when the check restarts it.
+TEST(Zendar_Wait_Spinner, TheCheckPanelsSpinnerRestartsAtTheFirstSpoke)
+{
+    Zendar_Check_Panel panel;
+    for (int frame = 1; frame <= 3; ++frame) {
+        panel.Draw_Wait_Animation();
+        EXPECT_EQ(panel.Image_Wait_Time->Step, frame);
+    }
+    panel.Restart_Wait_Animation();
+    EXPECT_EQ(panel.Image_Wait_Time->Step, 0);
+    panel.Draw_Wait_Animation();
+    EXPECT_EQ(panel.Image_Wait_Time->Step, 1);
 }
 
 namespace

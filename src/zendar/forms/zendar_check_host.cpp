@@ -325,11 +325,9 @@ void Zendar_Check_Window_Host::Show_Start_Pressed(bool pressed)
 
 void Zendar_Check_Window_Host::Show_Spinner(bool shown, bool restart)
 {
-    if (restart)
-        Window.Variable.Spinner_Step = -1;
     Window.Panel_Start->Image_Wait_Time->setVisible(shown);
     if (restart)
-        Window.Panel_Start->Draw_Wait_Animation();
+        Window.Panel_Start->Restart_Wait_Animation();
 }
 
 void Zendar_Check_Window_Host::Next_Spinner_Frame()

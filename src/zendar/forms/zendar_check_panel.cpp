@@ -76,3 +76,9 @@ void Zendar_Check_Panel::Draw_Wait_Animation()
     Image_Wait_Time->Step = Spinner_Step;
     Image_Wait_Time->update();
 }
+
+void Zendar_Check_Panel::Restart_Wait_Animation()
+{
+    Spinner_Step = -1;
+    Draw_Wait_Animation();
+}

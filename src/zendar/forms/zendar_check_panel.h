@@ -28,6 +28,8 @@ public:
     void Show_Check_Message(const QString& text);
     // The next frame of the wait spinner.
     void Draw_Wait_Animation();
+    // The wait spinner from its first spoke.
+    void Restart_Wait_Animation();
 
 private:
     int Spinner_Step = 0;
