@@ -2,27 +2,49 @@
 // the working-point refresh of one current-data reply (the frames and the two labels), each with the window drawn
 // once in the second case.
 #include "ui3d/forms/form_3d_map.h"
+#include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
 namespace
 {
 
-// A size change that builds every cell again: 13 x 24 and back to 13 x 22, so each pass builds once.
-void BM_Map_Build_13x24(benchmark::State& state)
+// A size change that builds every cell again: 13 x 24 and back to 13 x 22, so each pass builds once. Between two
+// builds the events the build posted run, as the program's event loop runs them before the next change (the scene
+// polishes and indexes the new cells, the window is drawn): without them every cell would still wait for its polish
+// and taking such a cell off the scene looks for it through all the others, which a running program never does.
+// The first benchmark counts the build alone, the second the build with those events.
+void Map_Build(benchmark::State& state, bool with_events)
 {
     RPM_Grid_3D_Class map;
     TForm_3D_MapRPM window(map);
     window.Open_MapRPM_3D();
+    QCoreApplication::processEvents();
     bool large = true;
     for (auto _ : state) {
         large = !large;
         map.Set_Default_Map(13, large ? 24 : 22);
         window.Apply_MapRPM_3D_Mode();
+        if (!with_events)
+            state.PauseTiming();
+        QCoreApplication::processEvents();
+        if (!with_events)
+            state.ResumeTiming();
     }
     state.counters["builds"] = window.Grid_Builds();
     window.close();
 }
+
+void BM_Map_Build_13x24(benchmark::State& state)
+{
+    Map_Build(state, false);
+}
 BENCHMARK(BM_Map_Build_13x24)->Unit(benchmark::kMicrosecond);
+
+void BM_Map_Build_13x24_And_Events(benchmark::State& state)
+{
+    Map_Build(state, true);
+}
+BENCHMARK(BM_Map_Build_13x24_And_Events)->Unit(benchmark::kMicrosecond);
 
 // One reply: the working cell found, the trail grown, the marks and the two labels redrawn.
 void BM_Map_Working_Point_Refresh(benchmark::State& state)

@@ -1,5 +1,6 @@
 #include "calibration/forms/autocalibration_page.h"
 #include "platform/forms/cfg_up_down.h"
+#include "platform/forms/value_slot.h"
 
 #include "calibration/autocal_configuration.h"
 #include "calibration/calibration_car_file.h"
@@ -154,14 +155,14 @@ AutoCalibration_Page::AutoCalibration_Page(QWidget* parent)
     live->addWidget(Panel_ACB_Pet_Gas, 1, 1);
     live->addWidget(
         Named<QLabel>(TabSheet_ACB_AutoCalibr, QStringLiteral("Label_ACB_Simple_Gas"), tr("Gas (ms)")), 0, 2);
-    live->addWidget(Panel_ACB_Gas, 1, 2);
+    live->addWidget(new Value_Slot(Panel_ACB_Gas), 1, 2);
     Panel_ACB_RPM = Value_Panel(TabSheet_ACB_AutoCalibr, QStringLiteral("Panel_ACB_RPM"));
     Panel_ACB_Lambda = Value_Panel(TabSheet_ACB_AutoCalibr, QStringLiteral("Panel_ACB_Lambda"));
     live->addWidget(Named<QLabel>(TabSheet_ACB_AutoCalibr, QStringLiteral("Label_ACB_RPM"), tr("R.P.M.")), 3, 0);
-    live->addWidget(Panel_ACB_RPM, 4, 0);
+    live->addWidget(new Value_Slot(Panel_ACB_RPM), 4, 0);
     live->addWidget(
         Named<QLabel>(TabSheet_ACB_AutoCalibr, QStringLiteral("Label_ACB_Liabmda"), tr("Lambda (V)")), 3, 1);
-    live->addWidget(Panel_ACB_Lambda, 4, 1);
+    live->addWidget(new Value_Slot(Panel_ACB_Lambda), 4, 1);
     Image_ACB_Lambda = new Lambda_Trend_Image(QStringLiteral("Image_ACB_Lambda"), 400, TabSheet_ACB_AutoCalibr);
     live->addWidget(Image_ACB_Lambda, 2, 0, 1, 3);
     live->setRowStretch(2, 1);

@@ -2,6 +2,7 @@
 #include "platform/forms/colour_qt.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -90,11 +91,16 @@ void Calibration_Chart::resizeEvent(QResizeEvent*)
     Redraw();
 }
 
-void Calibration_Chart::paintEvent(QPaintEvent*)
+void Calibration_Chart::paintEvent(QPaintEvent* event)
 {
     Draw_If_Pending();
     QPainter painter(this);
-    painter.drawImage(rect(), Image);
+    if (Image.size() != size()) {
+        painter.drawImage(rect(), Image);
+        return;
+    }
+    for (const QRect& r : event->region())
+        painter.drawImage(r.topLeft(), Image, r);
 }
 
 QPoint Calibration_Chart::Pixel_Of(int petrol, int gas) const
@@ -116,7 +122,12 @@ void Calibration_Chart::Redraw()
         Editor.Factor_Axis_While_Drawing();
     Track_Trace_Marks();
     Drawing_Pending = true;
-    update();
+    if (!isVisible())
+        return;
+    if (Plot_Key() != Plot_Drawn || Map_Key() != Map_Drawn)
+        update();
+    else
+        update(Live_Drawn + Live_Region());
 }
 
 void Calibration_Chart::Track_Trace_Marks()
@@ -142,8 +153,33 @@ void Calibration_Chart::Draw_If_Pending()
     if (!Drawing_Pending)
         return;
     Drawing_Pending = false;
-    CLB_Draw_Chart_Background();
-    CLB_Draw_Map();
+    Layer_Key plot = Plot_Key();
+    if (plot != Plot_Drawn || Plot_Layer.size() != Image.size()) {
+        Plot_Layer = QImage(Image.size(), QImage::Format_RGB32);
+        QPainter p(&Plot_Layer);
+        Draw_Plot(p);
+        Plot_Drawn = std::move(plot);
+        Map_Drawn.clear();
+    }
+    Layer_Key map = Map_Key();
+    QPainter p(&Image);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    if (map != Map_Drawn || Map_Layer.size() != Image.size()) {
+        Map_Layer = Plot_Layer.copy();
+        QPainter m(&Map_Layer);
+        Draw_Map(m);
+        Map_Pair_Count = Pair_Count;
+        Map_Drawn = std::move(map);
+        p.drawImage(0, 0, Map_Layer);
+    } else {
+        // Only the live layer moved: the map comes back where it was.
+        for (const QRect& r : Live_Drawn)
+            p.drawImage(r.topLeft(), Map_Layer, r);
+    }
+    Pair_Count = Map_Pair_Count;
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    Live_Drawn = Live_Region();
+    Draw_Live(p);
 }
 
 const QImage& Calibration_Chart::Bitmap()
@@ -152,11 +188,71 @@ const QImage& Calibration_Chart::Bitmap()
     return Image;
 }
 
-void Calibration_Chart::CLB_Draw_Chart_Background()
+namespace
+{
+
+void Add(std::vector<int>& key, const QString& text)
+{
+    key.push_back(int(text.size()));
+    for (QChar c : text)
+        key.push_back(c.unicode());
+}
+
+template <typename Values> void Add_All(std::vector<int>& key, const Values& values)
+{
+    key.push_back(int(values.size()));
+    key.insert(key.end(), values.begin(), values.end());
+}
+
+} // namespace
+
+Calibration_Chart::Layer_Key Calibration_Chart::Plot_Key() const
 {
     const Calibration_Map_Class& map = Editor.Map;
-    QPainter p(&Image);
-    p.fillRect(Image.rect(), Colour(65));
+    Layer_Key key { Image.width(), Image.height(), Editor.Options.Plot_Left, Editor.Options.Plot_Top, Editor.Plot_Width,
+        Editor.Plot_Height, map.CLB_Petrol_Range, map.CLB_Gas_Range, Editor.Factor_Step, View.Map_View, map.Factor_View,
+        View.Grid_On };
+    for (int item : { 65, 68, 72, 73, 76, 79 })
+        key.push_back(int(Colour_Item(item)));
+    for (const char* text : { "Label_CLB_Map", "Label_CLB_Vacuum", "Label_CLB_Diagram", "Label_CLB_Factor",
+             "Label_CLB_Gas_Point", "Label_CLB_Petrol_Point" })
+        Add(key, Text(QLatin1String(text)));
+    Add(key, font().key());
+    return key;
+}
+
+Calibration_Chart::Layer_Key Calibration_Chart::Map_Key() const
+{
+    const Calibration_Map_Class& map = Editor.Map;
+    Layer_Key key { map.CLB_Last_Point, map.Selected_Point, Editor.Factor_Selected, Editor.Free_Gas_Order,
+        View.Trace_On, Editor.CLB_Break_Point, Editor.Idle_Marking, View.MAP_Pairs, View.Gas_Layer_On_Top,
+        View.Service_Mode, View.Auto_Correction, map.CLB_MAP_Count };
+    Add_All(key, map.CLB_Petrol_Points);
+    Add_All(key, map.CLB_Gas_Points);
+    Add_All(key, Editor.Factors);
+    Add_All(key, Editor.Corrected_Map);
+    if (View.Trace_On)
+        Add_All(key, map.CLB_Trace);
+    for (int i = 0; i < CLB_Points_Max; ++i)
+        key.push_back(Editor.Pickable(i));
+    if (View.Map_View) {
+        Add_All(key, map.CLB_MAP_Gas);
+        Add_All(key, map.CLB_MAP_Petrol);
+        for (int bin = 0; bin < map.CLB_MAP_Count; ++bin)
+            key.push_back(Bin_Pressure(bin));
+        Add(key, Text(QStringLiteral("Image_CLB_Pair_Auto")));
+        Add(key, Text(QStringLiteral("Image_CLB_Pair_GP")));
+        Add(key, QFont().key());
+    }
+    for (int item : { 66, 67, 68, 69, 70, 71, 75, 78, 79, 80, 83, 84, 85 })
+        key.push_back(int(Colour_Item(item)));
+    return key;
+}
+
+void Calibration_Chart::Draw_Plot(QPainter& p)
+{
+    const Calibration_Map_Class& map = Editor.Map;
+    p.fillRect(Plot_Layer.rect(), Colour(65));
     QFont title = font();
     title.setBold(true);
     title.setPointSize(10);
@@ -181,7 +277,7 @@ void Calibration_Chart::CLB_Draw_Chart_Background()
         = first + QLatin1Char(' ') + Text(QStringLiteral("Label_CLB_Petrol_Point")) + QStringLiteral(" - ");
     const QFontMetrics metrics(title);
     const int total = metrics.horizontalAdvance(head + axis);
-    const int x0 = (Image.width() - total) / 2;
+    const int x0 = (Plot_Layer.width() - total) / 2;
     p.setPen(Qt::black);
     p.drawText(x0, metrics.ascent() + 2, head);
     p.setPen(axis_colour);
@@ -198,12 +294,13 @@ void Calibration_Chart::CLB_Draw_Chart_Background()
         const int x = Editor.Image_X_Of_Petrol(petrol);
         p.drawText(x - sm.horizontalAdvance(label) / 2, bottom + sm.ascent() + 3, label);
     }
-    const int step = map.Factor_View ? Editor.Factor_Step : 5000;
+    const bool factor = map.Factor_View;
+    const int step = factor ? Editor.Factor_Step : 5000;
     for (int value = 0; step > 0 && value <= map.CLB_Gas_Range; value += step) {
         QString label;
         if (View.Map_View)
             label = QString::number(value * Pressure_Range / double(map.CLB_Gas_Range) / 100.0, 'f', 2);
-        else if (map.Factor_View)
+        else if (factor)
             label = QString::number(value / 10000.0, 'f', 2);
         else
             label = QString::number(value / 1000);
@@ -211,35 +308,36 @@ void Calibration_Chart::CLB_Draw_Chart_Background()
         p.drawText(Editor.Options.Plot_Left - 3 - sm.horizontalAdvance(label), y, label);
         p.drawText(Editor.Options.Plot_Left + Editor.Plot_Width + 3, y, label);
     }
-}
 
-void Calibration_Chart::CLB_Draw_Map()
-{
-    Track_Trace_Marks();
-    const Calibration_Map_Class& map = Editor.Map;
     const int W = Editor.Plot_Width;
     const int H = Editor.Plot_Height;
-    const int L = map.CLB_Last_Point;
-    const bool factor = map.Factor_View;
-    QPainter p(&Image);
     p.translate(Editor.Options.Plot_Left, Editor.Options.Plot_Top);
     p.setClipRect(QRect(0, 0, W + 1, H + 1));
     p.fillRect(QRect(0, 0, W, H), Colour(65));
     p.setPen(Colour(68));
     p.drawRect(QRect(0, 0, W, H));
-
-    const auto value_of
-        = [&](int i) { return factor ? Editor.Factors[std::size_t(i)] : map.CLB_Gas_Points[std::size_t(i)]; };
-    const auto at = [&](int petrol, int value) { return QPoint(Editor.X_Of_Petrol(petrol), Editor.Y_Of_Gas(value)); };
-
     if (View.Grid_On) {
         p.setPen(QPen(Colour(76), 1, Qt::DotLine));
         for (int petrol = 1000; petrol < map.CLB_Petrol_Range; petrol += 1000)
             p.drawLine(Editor.X_Of_Petrol(petrol), 0, Editor.X_Of_Petrol(petrol), H);
-        const int step = factor ? Editor.Factor_Step : 5000;
         for (int value = step; step > 0 && value < map.CLB_Gas_Range; value += step)
             p.drawLine(0, Editor.Y_Of_Gas(value), W, Editor.Y_Of_Gas(value));
     }
+}
+
+void Calibration_Chart::Draw_Map(QPainter& p)
+{
+    const Calibration_Map_Class& map = Editor.Map;
+    const int W = Editor.Plot_Width;
+    const int H = Editor.Plot_Height;
+    const int L = map.CLB_Last_Point;
+    const bool factor = map.Factor_View;
+    p.translate(Editor.Options.Plot_Left, Editor.Options.Plot_Top);
+    p.setClipRect(QRect(0, 0, W + 1, H + 1));
+
+    const auto value_of
+        = [&](int i) { return factor ? Editor.Factors[std::size_t(i)] : map.CLB_Gas_Points[std::size_t(i)]; };
+    const auto at = [&](int petrol, int value) { return QPoint(Editor.X_Of_Petrol(petrol), Editor.Y_Of_Gas(value)); };
 
     // The selected point's band.
     const int s = factor ? Editor.Factor_Selected : map.Selected_Point;
@@ -354,7 +452,55 @@ void Calibration_Chart::CLB_Draw_Map()
             }
         }
     }
+}
 
+QRegion Calibration_Chart::Live_Region() const
+{
+    const int W = Editor.Plot_Width;
+    const int H = Editor.Plot_Height;
+    const auto at = [&](int petrol, int value) { return QPoint(Editor.X_Of_Petrol(petrol), Editor.Y_Of_Gas(value)); };
+    QPoint live;
+    if (View.Map_View)
+        live = QPoint(Editor.X_Of_Petrol(View.Live_Petrol), Y_Of_Pressure(View.Live_Pressure));
+    else
+        live = at(View.Live_Petrol, Editor.Map.Factor_View ? View.Live_Factor : View.Live_Gas);
+    // The ring's radius, half its pen and a pixel of antialiasing.
+    QRegion r(QRect(live - QPoint(10, 10), QSize(21, 21)));
+    if (View.Trace_On && !View.Map_View) {
+        const QFontMetrics metrics(QFont(), &Image);
+        const auto text_rect = [&](int x, int y, const QString& text) {
+            return metrics.boundingRect(text).translated(x, y).adjusted(-3, -3, 3, 3);
+        };
+        if (Max_Gas_Seen > 0) {
+            const QPoint top = at(Max_Petrol_Seen, Max_Gas_Seen);
+            r += QRect(top.x() - 1, top.y() - 1, 3, H - top.y() + 3);
+            const int text_width = metrics.horizontalAdvance(Max_RPM_Text);
+            r += text_rect(std::min(top.x() + 4, W - text_width - 4), std::max(12, top.y() - 6), Max_RPM_Text);
+        }
+        if (Min_Petrol_Seen > 0) {
+            const int x = Editor.X_Of_Petrol(Min_Petrol_Seen);
+            r += QRect(x - 1, -1, 3, H + 3);
+            r += text_rect(x + 3, H - 4, Min_Text());
+        }
+    }
+    return r.intersected(QRect(0, 0, W + 1, H + 1))
+        .translated(Editor.Options.Plot_Left, Editor.Options.Plot_Top)
+        .intersected(Image.rect());
+}
+
+QString Calibration_Chart::Min_Text() const
+{
+    return QStringLiteral("Min petrol = ") + QString::number(Min_Petrol_Seen / 1000.0, 'f', 1) + QStringLiteral(" ms");
+}
+
+void Calibration_Chart::Draw_Live(QPainter& p)
+{
+    const int W = Editor.Plot_Width;
+    const int H = Editor.Plot_Height;
+    const bool factor = Editor.Map.Factor_View;
+    p.translate(Editor.Options.Plot_Left, Editor.Options.Plot_Top);
+    p.setClipRect(QRect(0, 0, W + 1, H + 1));
+    const auto at = [&](int petrol, int value) { return QPoint(Editor.X_Of_Petrol(petrol), Editor.Y_Of_Gas(value)); };
     // The live point.
     QPoint live;
     if (View.Map_View)
@@ -382,9 +528,7 @@ void Calibration_Chart::CLB_Draw_Map()
             p.setPen(Colour(87));
             const int x = Editor.X_Of_Petrol(Min_Petrol_Seen);
             p.drawLine(x, 0, x, H);
-            p.drawText(x + 3, H - 4,
-                QStringLiteral("Min petrol = ") + QString::number(Min_Petrol_Seen / 1000.0, 'f', 1)
-                    + QStringLiteral(" ms"));
+            p.drawText(x + 3, H - 4, Min_Text());
         }
     }
 }

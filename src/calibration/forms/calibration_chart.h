@@ -2,11 +2,15 @@
 #include "calibration/calibration_map_editor.h"
 
 #include <QImage>
+#include <QRegion>
 #include <QTimer>
 #include <QWidget>
 
 #include <cstdint>
 #include <functional>
+#include <vector>
+
+class QPainter;
 
 // What the chart shows besides the map.
 struct Chart_View_State {
@@ -48,12 +52,11 @@ public:
 
     QTimer* Timer_KnikPoint;
 
-    // Takes the view and the map as they are now: the trace marks follow the live point at once, the bitmap
-    // (background, axes and plotting area) is drawn again once, when the chart is next painted or read. Several
-    // replies within one frame cost one drawing, and a hidden chart draws nothing until it is shown.
+    // Takes the view, the map, the colours and the texts as they are now: the trace marks follow the live point at
+    // once, the bitmap is drawn again once, when the chart is next painted or read. Several replies within one
+    // frame cost one drawing, and a hidden chart draws nothing until it is shown. Only what changed is drawn
+    // again: a reply that moves only the live point repaints the places it left and reached.
     void Redraw();
-    void CLB_Draw_Chart_Background();
-    void CLB_Draw_Map();
     // The bitmap as the chart shows it now (drawn first when a redraw is pending).
     const QImage& Bitmap();
     // Trace marks.
@@ -91,6 +94,26 @@ private:
     // The highest gas time above 10 ms petrol and the lowest petrol time of the trace, from the live point.
     void Track_Trace_Marks();
     void Draw_If_Pending();
+
+    // The bitmap is made of three layers. The plot: title, axes and their figures, the plotting area with its
+    // frame and grid. The map over a copy of the plot: the selected point's band, the trace, the corrected map,
+    // the map's lines and points and the MAP points. Over a copy of the map: the live point and the trace marks,
+    // drawn at every reply. A layer is drawn again only when one of the things it shows changed (its key).
+    using Layer_Key = std::vector<int>;
+    Layer_Key Plot_Key() const;
+    Layer_Key Map_Key() const;
+    void Draw_Plot(QPainter& p);
+    void Draw_Map(QPainter& p);
+    // Where the live point and the trace marks are drawn (bitmap pixels, within the plotting area).
+    QRegion Live_Region() const;
+    QString Min_Text() const;
+    void Draw_Live(QPainter& p);
     QImage Image;
+    QImage Plot_Layer;
+    QImage Map_Layer;
+    Layer_Key Plot_Drawn;
+    Layer_Key Map_Drawn;
+    int Map_Pair_Count = 0;
+    QRegion Live_Drawn;
     bool Drawing_Pending = false;
 };

@@ -3,6 +3,7 @@
 #include "config/text_utilities.h"
 #include "platform/forms/cfg_up_down.h"
 #include "platform/forms/named_controls.h"
+#include "platform/forms/value_slot.h"
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -92,7 +93,7 @@ Calibration_Page::Calibration_Page(QWidget* parent)
               big.setBold(true);
               value->setFont(big);
               layout->addWidget(caption);
-              layout->addWidget(value);
+              layout->addWidget(new Value_Slot(value));
               into->addWidget(panel, row, column);
               Live_Values.insert(name, value);
           };

@@ -3,6 +3,7 @@
 #include "calibration/injector_panels.h"
 #include "config/text_utilities.h"
 #include "platform/forms/named_controls.h"
+#include "platform/forms/value_slot.h"
 #include <QEvent>
 #include <QGridLayout>
 #include <QVBoxLayout>
@@ -43,7 +44,7 @@ General_Page::General_Page(QWidget* parent)
         caption_label = Named<QLabel>(frame, QLatin1String(caption_name), caption);
         panel = value_panel(frame, panel_name, 16);
         row->addWidget(caption_label, 1);
-        row->addWidget(panel);
+        row->addWidget(new Value_Slot(panel));
         layout->addLayout(row);
     };
 
@@ -91,7 +92,7 @@ General_Page::General_Page(QWidget* parent)
     Panel_GEN_RPM = value_panel(rpm, "Panel_GEN_RPM", 32);
     Panel_GEN_RPM->setAlignment(Qt::AlignCenter);
     rpm_layout->addWidget(Label_GEN_RPM);
-    rpm_layout->addWidget(Panel_GEN_RPM, 1);
+    rpm_layout->addWidget(new Value_Slot(Panel_GEN_RPM), 1);
 
     grid->addWidget(rpm, 0, 0);
     grid->addWidget(Panel_GEN_Voltage_Panel, 0, 1);

@@ -2,6 +2,7 @@
 #include "platform/forms/vector_item.h"
 #include <QColor>
 #include <QFont>
+#include <QStaticText>
 
 // A text in its own box: font, colour with alpha, alignment and word wrap. A label takes no clicks unless its
 // hit test is switched on (value labels that open something when pressed).
@@ -23,6 +24,10 @@ protected:
     void Paint(QPainter& painter) override;
 
 private:
+    // A one-line text laid out for the font it was last drawn with: a label drawn again with the same text (a
+    // neighbour's repaint, the window's) does not lay it out again.
+    QStaticText Laid_Out;
+    bool Laid_Out_Valid = false;
     QString Text_;
     QFont Font_;
     QColor Colour_ { Qt::white };

@@ -26,6 +26,7 @@
 #include "platform/forms/hot_keys.h"
 #include "platform/forms/named_controls.h"
 #include "platform/forms/tab_layout_filter.h"
+#include "platform/forms/value_slot.h"
 #include "platform/paths.h"
 #include "program/forms/form_minicfg.h"
 #include "program/forms/form_psw.h"
@@ -225,7 +226,7 @@ void TForm_ViretoGAS::Build_Bottom_Bar(QWidget* parent)
     Label_WorkMode->setMinimumWidth(100);
     Label_WorkMode->setAlignment(Qt::AlignCenter);
     Label_WorkMode->setAutoFillBackground(true);
-    Panel_WorkMode->layout()->addWidget(Label_WorkMode);
+    Panel_WorkMode->layout()->addWidget(new Value_Slot(Label_WorkMode));
     bar->addWidget(Panel_WorkMode);
     bar->addSpacing(12);
     for (int i = 0; i < 8; ++i) {
@@ -268,7 +269,7 @@ void TForm_ViretoGAS::Build_Bottom_Bar(QWidget* parent)
     Label_ConnectStatus->setMinimumWidth(140);
     Label_ConnectStatus->setAlignment(Qt::AlignCenter);
     Label_ConnectStatus->setAutoFillBackground(true);
-    Panel_ConnectStatus->layout()->addWidget(Label_ConnectStatus);
+    Panel_ConnectStatus->layout()->addWidget(new Value_Slot(Label_ConnectStatus));
     bar->addWidget(Panel_ConnectStatus);
     Panel_ConnectStatus_PerCent = Status_Panel(Panel_Bar, QStringLiteral("Panel_ConnectStatus_PerCent"));
     Label_ConnectStatus_PerCent = Named<QLabel>(
@@ -276,14 +277,14 @@ void TForm_ViretoGAS::Build_Bottom_Bar(QWidget* parent)
     Label_ConnectStatus_PerCent->setFixedWidth(44);
     Label_ConnectStatus_PerCent->setAlignment(Qt::AlignCenter);
     Label_ConnectStatus_PerCent->setAutoFillBackground(true);
-    Panel_ConnectStatus_PerCent->layout()->addWidget(Label_ConnectStatus_PerCent);
+    Panel_ConnectStatus_PerCent->layout()->addWidget(new Value_Slot(Label_ConnectStatus_PerCent));
     bar->addWidget(Panel_ConnectStatus_PerCent);
     Panel_PortStatus = Status_Panel(Panel_Bar, QStringLiteral("Panel_PortStatus"));
     Label_PortStatus = Named<QLabel>(Panel_PortStatus, QStringLiteral("Label_PortStatus"), QStringLiteral(" "));
     Label_PortStatus->setAutoFillBackground(true);
     Label_PortStatus->setMinimumWidth(120);
     Label_PortStatus->setAlignment(Qt::AlignCenter);
-    Panel_PortStatus->layout()->addWidget(Label_PortStatus);
+    Panel_PortStatus->layout()->addWidget(new Value_Slot(Label_PortStatus));
     bar->addWidget(Panel_PortStatus);
 }
 

@@ -331,10 +331,8 @@ void Apply_Main_Window_Colours(Program_Context& context, TForm_ViretoGAS& window
         w->setAutoFillBackground(!skin_colours);
 
     window.TabSheet_Configuration->CFG_Color_Labels();
-    if (Calibration_Chart* chart = window.TabSheet_Calibration->Image_CLB) {
-        chart->CLB_Draw_Chart_Background();
-        chart->CLB_Draw_Map();
-    }
+    if (Calibration_Chart* chart = window.TabSheet_Calibration->Image_CLB)
+        chart->Redraw();
     if (windows && windows->Form_Color)
         windows->Form_Color->Refresh_Color_Dialog();
 }

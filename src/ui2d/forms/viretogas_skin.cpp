@@ -143,7 +143,7 @@ void TForm_ViretoGAS::Skin_Apply_End()
     }
     TabSheet_Settings->Skin_Switch_Done();
     if (TabSheet_Calibration->Image_CLB)
-        TabSheet_Calibration->Image_CLB->CLB_Draw_Chart_Background();
+        TabSheet_Calibration->Image_CLB->Redraw();
     if (Windows && Windows->Form_NY) {
         Windows->Form_NY->Center_Over(this);
         Windows->Form_NY->Start_NY_Greeting();

@@ -14,6 +14,7 @@
 #include "platform/forms/cfg_up_down.h"
 #include "platform/forms/colour_qt.h"
 #include "platform/forms/hot_keys.h"
+#include "platform/forms/value_slot.h"
 #include "platform/forms/wrapped_label.h"
 #include "platform/separate_programs.h"
 #include "program/forms/form_minicfg.h"
@@ -239,7 +240,7 @@ void TForm_Zendar::Build_Display(QWidget* parent)
         }
         layout->addWidget(*d.Caption, d.Row, d.Column);
         layout->addWidget(*d.Dial, d.Row + 1, d.Column);
-        layout->addWidget(*d.Digits, d.Row + 2, d.Column);
+        layout->addWidget(new Value_Slot(*d.Digits), d.Row + 2, d.Column);
     }
     Label_Lambda = Named<Wrapped_Label>(parent, "Label_Lambda");
     Label_lambda_Dig = Named<QLabel>(parent, "Label_lambda_Dig");
@@ -256,7 +257,7 @@ void TForm_Zendar::Build_Display(QWidget* parent)
     Label_Lambda->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto* lambda_head = new QHBoxLayout;
     lambda_head->addWidget(Label_Lambda, 1);
-    lambda_head->addWidget(Label_lambda_Dig);
+    lambda_head->addWidget(new Value_Slot(Label_lambda_Dig));
     auto* lambda = new QVBoxLayout;
     lambda->addLayout(lambda_head);
     lambda->addWidget(Image_Lambda, 1);
@@ -496,8 +497,8 @@ void TForm_Zendar::Build_Injectors(QWidget* parent)
         Button_Gas_Inject[size_t(i)]->setText(QString::number(i + 1));
         Button_Gas_Inject[size_t(i)]->setMinimumWidth(30);
         const int row = 1 + (i / 4) * 2;
-        petrol->addWidget(Panel_Petrol_Time[size_t(i)], row, i % 4);
-        gas->addWidget(Panel_Gas_Time[size_t(i)], row, i % 4);
+        petrol->addWidget(new Value_Slot(Panel_Petrol_Time[size_t(i)]), row, i % 4);
+        gas->addWidget(new Value_Slot(Panel_Gas_Time[size_t(i)]), row, i % 4);
         gas->addWidget(Button_Gas_Inject[size_t(i)], row + 1, i % 4);
         connect(Button_Gas_Inject[size_t(i)], &QPushButton::clicked, this, [this] { Zendar_Gas_Injector_Pressed(); });
         // Every way a button goes down or up (a press, a hot key, the check, the link's own state) tells the link
@@ -572,7 +573,7 @@ void TForm_Zendar::Build_Status_Bar(QWidget* parent)
     layout->addWidget(Panel_ProtokolStatus);
     layout->addWidget(Panel_PortStatus, 1);
     layout->addWidget(Panel_ConnectStatus);
-    layout->addWidget(Panel_ConnectStatus_PerCent);
+    layout->addWidget(new Value_Slot(Panel_ConnectStatus_PerCent));
     layout->addWidget(Panel_ProgramVersion);
     layout->addWidget(Panel_ProgramDate);
     layout->addWidget(Panel_WorkGasStatus);

@@ -1,0 +1,115 @@
+// A vector label keeps its text laid out between paints; what it draws is what a painter draws for the text in
+// the label's box.
+#include "platform/forms/vector_label.h"
+#include <QGraphicsScene>
+#include <QImage>
+#include <QPainter>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+constexpr QSize Canvas(160, 90);
+
+QImage Blank()
+{
+    QImage image(Canvas, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::black);
+    return image;
+}
+
+// The label as the scene draws it, scaled as the windows scale their items.
+QImage Drawn(QGraphicsScene& scene, qreal scale)
+{
+    QImage image = Blank();
+    QPainter painter(&image);
+    painter.scale(scale, scale);
+    scene.render(
+        &painter, QRectF(QPointF(0, 0), QSizeF(Canvas) / scale), QRectF(QPointF(0, 0), QSizeF(Canvas) / scale));
+    return image;
+}
+
+// The same text, drawn by the painter into the label's box.
+QImage Expected(const Vector_Label& label, const QRectF& box, int flags, qreal scale)
+{
+    QImage image = Blank();
+    QPainter painter(&image);
+    painter.scale(scale, scale);
+    painter.setFont(label.Font());
+    painter.setPen(label.Colour());
+    painter.drawText(box, flags, label.Text());
+    return image;
+}
+
+} // namespace
+
+TEST(Vector_Label, DrawsItsTextAsThePainterDoesAfterEveryChange)
+{
+    QGraphicsScene scene(QRectF(QPointF(0, 0), QSizeF(Canvas)));
+    auto* label = new Vector_Label(nullptr, QStringLiteral("Label_Value"), QStringLiteral("12.5"));
+    scene.addItem(label);
+    QRectF box(10, 10, 80, 24);
+    label->Set_Bounds(box.x(), box.y(), box.width(), box.height());
+    int flags = Qt::AlignLeft | Qt::AlignVCenter;
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        { "as made", [] {} },
+        { "a new value", [&] { label->Set_Text(QStringLiteral("1234.56")); } },
+        { "centred",
+            [&] {
+                label->Set_Alignment(Qt::AlignCenter);
+                flags = Qt::AlignCenter;
+            } },
+        { "right and bottom",
+            [&] {
+                label->Set_Alignment(Qt::AlignRight | Qt::AlignBottom);
+                flags = Qt::AlignRight | Qt::AlignBottom;
+            } },
+        { "a larger font",
+            [&] {
+                QFont font = label->Font();
+                font.setPixelSize(17);
+                font.setBold(true);
+                label->Set_Font(font);
+            } },
+        { "another colour", [&] { label->Set_Colour(QColor(255, 200, 0)); } },
+        { "a wider box",
+            [&] {
+                box = QRectF(20, 30, 130, 40);
+                label->Set_Bounds(box.x(), box.y(), box.width(), box.height());
+            } },
+        { "wrapped and centred",
+            [&] {
+                label->Set_Text(QStringLiteral("Gas temperature high"));
+                label->Set_Word_Wrap(true);
+                label->Set_Alignment(Qt::AlignHCenter | Qt::AlignVCenter);
+                box = QRectF(10, 10, 70, 60);
+                label->Set_Bounds(box.x(), box.y(), box.width(), box.height());
+                flags = Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextWordWrap;
+            } },
+        { "two lines of their own",
+            [&] {
+                label->Set_Word_Wrap(false);
+                label->Set_Text(QStringLiteral("ms\nrpm"));
+                flags = Qt::AlignHCenter | Qt::AlignVCenter;
+            } },
+        { "an ampersand and tags stay text", [&] { label->Set_Text(QStringLiteral("<b>A&B</b>")); } },
+        { "wider than its box, clipped", [&] { label->Set_Text(QStringLiteral("1234567890.123456")); } },
+        { "a box too small",
+            [&] {
+                label->Set_Bounds(box.x(), box.y(), 20, 6), box.setSize({ 20, 6 });
+            } },
+        { "empty", [&] { label->Set_Text(QString()); } },
+    };
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        change();
+        for (qreal scale : { 1.0, 1.5 }) {
+            SCOPED_TRACE(scale);
+            const QImage expected = Expected(*label, box, flags, scale);
+            EXPECT_EQ(Drawn(scene, scale), expected);
+            // Drawn again unchanged, from the laid-out text.
+            EXPECT_EQ(Drawn(scene, scale), expected);
+        }
+    }
+}
