@@ -6,6 +6,7 @@
 #include "started_sorvik.h"
 #include "ui3d/forms/form_clb_3d.h"
 #include "ui3d/forms/live_traces_view_3d.h"
+#include "ui3d/forms/sorvik_main_views_3d.h"
 #include "ui3d/forms/view_turns_3d.h"
 #include <QStringList>
 #include <deque>
@@ -40,15 +41,15 @@ protected:
     void SetUp() override
     {
         Start_Program();
-        Program->Animator_3D.Duration_Factor = 0;
-        Program->View_Turns->Random = &Random;
+        Program->Main_Views->Animator.Duration_Factor = 0;
+        Program->Main_Views->Turns->Random = &Random;
     }
     TForm_CLB_3D& Main() { return *Program->Form_CLB_3D; }
     Vector_Item* Item(const char* name) { return Main().Find(QString::fromLatin1(name)); }
     Vector_Button* Button(const char* name) { return Main().Find_As<Vector_Button>(QString::fromLatin1(name)); }
     // A click as the pointer gives it (press and release of the left button over the item).
     static void Click(Vector_Item* item) { emit item->Clicked(); }
-    Vector_Layer_3D& Layer() { return Program->View_Turns->Layer(); }
+    Vector_Layer_3D& Layer() { return Program->Main_Views->Turns->Layer(); }
     Live_Traces_View_3D& Traces() { return *Program->Traces_3D; }
     QStringList Combo_Items() { return Traces().Combo_Mini_OSC->Items; }
 

@@ -5,6 +5,7 @@
 #include "program/program_context.h"
 #include "program/program_link_host.h"
 #include "program/program_start_up.h"
+#include "quiet_link_host.h"
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -32,36 +33,16 @@ struct Recorded_Windows : Program_Windows_Services {
 };
 
 // Windows that only record what the base asks of them.
-class Recording_Host : public Program_Link_Host
+class Recording_Host : public Quiet_Link_Host
 {
 public:
-    using Program_Link_Host::Program_Link_Host;
-    bool Map_View_Down() const override { return false; }
-    void Load_Car_File() override { }
-    void Save_Car_File() override { }
+    using Quiet_Link_Host::Quiet_Link_Host;
     void Ask_Car_File_Save() override { Calls << QStringLiteral("ask save"); }
     void Show_Transmit_Progress(int progress, int maximum) override
     {
         Calls << QStringLiteral("progress %1/%2").arg(progress).arg(maximum);
     }
-    bool CFG_Changes_Enabled() const override { return true; }
-    bool Main_Window_Enabled() const override { return true; }
-    void Enable_One_Param_Controls(int, bool, bool) override { }
-    void Enable_Param_Controls(int, bool) override { }
-    void Enable_All_Param_Controls(bool) override { }
-    void Show_Work_Mode(const QString&, int, int) override { }
-    void Set_Level_LEDs(const Level_LEDs&) override { }
-    void Show_Level_Mode(const QString&, const QString&) override { }
-    void Show_Error_Memo(const QStringList&) override { }
-    void Enable_Injector_Buttons(bool) override { }
     void Hide_Transmit_Gauge() override { Calls << QStringLiteral("gauge hidden"); }
-    void Refresh_Page() override { }
-    bool Main_Window_Disabled() const override { return false; }
-    void Show_CPU_Frequency(int, bool) override { }
-    void Enter_Inject_Set_Mode() override { }
-    void Set_Forcing_Buttons(const std::array<bool, Live_Cylinders>&, int) override { }
-    bool Any_Injector_Forced() override { return false; }
-    void Service_Timer_Received() override { }
     void Show_Live_Data_Lost() override { Calls << QStringLiteral("live data lost"); }
 
     QStringList Calls;

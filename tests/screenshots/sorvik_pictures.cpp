@@ -11,6 +11,8 @@
 #include "ui3d/forms/form_clb_3d.h"
 #include "ui3d/forms/injector_panels_3d.h"
 #include "ui3d/forms/sorvik_adjust_run.h"
+#include "ui3d/forms/sorvik_main_views_3d.h"
+#include "ui3d/forms/sorvik_placement_3d.h"
 #include <QCoreApplication>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -42,9 +44,9 @@ TEST_F(Sorvik_Main_Views, MainWindow)
         Main().Placement().Set_Geometry(QRect(QPoint(0, 0), size));
         const QString tag = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
         EXPECT_TRUE(Keep_Rendering(Main(), QStringLiteral("sorvik_views_%1.png").arg(tag)));
-        Program->CLB_3D_Set_Max_View(true);
+        Program->Main_Views->Set_Max_View(true);
         EXPECT_TRUE(Keep_Rendering(Main(), QStringLiteral("sorvik_views_%1_max.png").arg(tag)));
-        Program->CLB_3D_Set_Max_View(false);
+        Program->Main_Views->Set_Max_View(false);
     }
     Main().Placement().Set_Geometry(QRect(0, 0, 638, 569));
     Click(Button("HudButton_Left"));
@@ -133,7 +135,7 @@ TEST_F(Sorvik_Offline, InjectorRowsAndSwitch)
         reply(mode, 8);
         EXPECT_TRUE(Keep_Picture(tools, QStringLiteral("sorvik_injectors_pult_%1.png").arg(mode)));
     }
-    Program->Window_3D_Toggle_Full_Screen();
+    Program->Placement->Toggle_Full_Screen();
     EXPECT_TRUE(Keep_Picture(*Program->Form_CLB_3D, QStringLiteral("sorvik_injectors_full_screen.png")));
 }
 
@@ -145,7 +147,7 @@ TEST_F(Sorvik_Adjustment_E2E, AutoCalibrationPanel)
     acb->Set_Pressed(true);
     emit acb->Clicked();
     for (const QSize size : { QSize(1366, 768), QSize(1920, 1080) }) {
-        Program->Window_3D_Size_Main(size);
+        Program->Placement->Size_Main(size);
         QCoreApplication::processEvents();
         EXPECT_TRUE(Keep_Picture(*Program->Form_CLB_3D, QStringLiteral("sorvik_acb_panel_%1.png").arg(size.width())));
     }
@@ -159,7 +161,7 @@ TEST_F(Sorvik_Adjustment_E2E, AdjustmentRows)
     ASSERT_TRUE(test_support::Wait_Until([&] { return Gas_Text(2) == "1.09"; }, 10000));
     EXPECT_TRUE(Keep_Picture(*Program->Form_3D_Tools, QStringLiteral("sorvik_adjustment_rows.png")));
     for (const QSize size : { QSize(1366, 768), QSize(1920, 1080) }) {
-        Program->Window_3D_Size_Main(size);
+        Program->Placement->Size_Main(size);
         QCoreApplication::processEvents();
         EXPECT_TRUE(
             Keep_Picture(*Program->Form_3D_Tools, QStringLiteral("sorvik_adjustment_tools_%1.png").arg(size.width())));
@@ -183,7 +185,7 @@ TEST_F(Sorvik_Adjustment_E2E, ReducedModelMainWindow)
 {
     Connect(QStringLiteral("DunmarKR"), 199);
     for (const QSize size : { QSize(1366, 768), QSize(1920, 1080) }) {
-        Program->Window_3D_Size_Main(size);
+        Program->Placement->Size_Main(size);
         QCoreApplication::processEvents();
         EXPECT_TRUE(Keep_Picture(*Program->Form_CLB_3D, QStringLiteral("sorvik_kr_main_%1.png").arg(size.width())));
     }

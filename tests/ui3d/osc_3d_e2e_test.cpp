@@ -4,6 +4,7 @@
 #include "started_sorvik.h"
 #include "test_support.h"
 #include "ui3d/forms/osc_3d_view.h"
+#include "ui3d/forms/sorvik_scope_3d.h"
 #include <QFile>
 #include <QtEndian>
 #include <gtest/gtest.h>
@@ -43,7 +44,7 @@ TEST_F(OSC_3D_E2E, StartAndRecordWriteTheControllersValuesInWholeBlocks)
     ASSERT_TRUE(test_support::Wait_Until([&] { return Context.Link.Link_Connected; }, 20000));
 
     Program->Show_Later_Window(QStringLiteral("TForm_3D_OSC"));
-    OSC_3D_View& osc = *Program->OSC_3D;
+    OSC_3D_View& osc = Program->Scope->OSC();
     ASSERT_TRUE(osc.Window.isVisible());
     const QString path = Base.filePath(QStringLiteral("Oscilloscope/run.osc"));
     osc.Choose_File = [&path](bool save, const QString&) { return save ? path : QString(); };

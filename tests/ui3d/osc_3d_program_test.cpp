@@ -9,6 +9,8 @@
 #include "ui3d/forms/form_clb_3d.h"
 #include "ui3d/forms/injector_panels_3d.h"
 #include "ui3d/forms/osc_3d_view.h"
+#include "ui3d/forms/sorvik_placement_3d.h"
+#include "ui3d/forms/sorvik_scope_3d.h"
 #include "ui3d/forms/sorvik_tools_3d.h"
 #include <QTest>
 #include <gtest/gtest.h>
@@ -47,7 +49,7 @@ TEST_F(OSC_3D_Program, AnIndicatorStepsInFrontWithoutResettingTheOscilloscopeAnd
 {
     Start_Program();
     Program->Tools_3D->Open_OSC_Window();
-    OSC_3D_View& osc = *Program->OSC_3D;
+    OSC_3D_View& osc = Program->Scope->OSC();
     ASSERT_TRUE(osc.Window.isVisible());
     EXPECT_TRUE(osc.Window.Placement().Stay_On_Top());
     const QRect place(60, 70, 700, 500);
@@ -57,14 +59,14 @@ TEST_F(OSC_3D_Program, AnIndicatorStepsInFrontWithoutResettingTheOscilloscopeAnd
         osc.Live_Reply(Live(i));
     ASSERT_EQ(osc.Traces.Last, 4);
 
-    ASSERT_NE(Program->Indicators_3D->Open(1), nullptr);
+    ASSERT_NE(Program->Scope->Indicators().Open(1), nullptr);
     EXPECT_FALSE(osc.Window.Placement().Stay_On_Top());
     EXPECT_FALSE(Program->Form_CLB_3D->Placement().Stay_On_Top());
     EXPECT_TRUE(osc.Window.isVisible());
     EXPECT_EQ(osc.Traces.Last, 4) << "the traces stay";
     EXPECT_TRUE(osc.Start->Is_Pressed());
     EXPECT_EQ(osc.Window.Placement().Geometry(), place);
-    EXPECT_FALSE(Program->Style_Switch_3D);
+    EXPECT_FALSE(Program->Scope->Style_Switching());
 
     Program->Tools_3D->Open_OSC_Window();
     EXPECT_TRUE(osc.Window.Placement().Stay_On_Top());
@@ -89,11 +91,11 @@ TEST_F(OSC_3D_Program, KeyFMaximisesTheOscilloscopeOverTheFreeWorkArea)
 {
     Start_Program();
     Program->Tools_3D->Open_OSC_Window();
-    OSC_3D_View& osc = *Program->OSC_3D;
+    OSC_3D_View& osc = Program->Scope->OSC();
     QTest::keyClick(&osc.Window, Qt::Key_F);
     EXPECT_TRUE(osc.Maximised());
-    EXPECT_EQ(osc.Window.Placement().Geometry(), Program->Full_Screen_Place());
-    EXPECT_FALSE(Program->Full_Screen) << "the main window stays as it is";
+    EXPECT_EQ(osc.Window.Placement().Geometry(), Program->Placement->Full_Screen_Place());
+    EXPECT_FALSE(Program->Placement->Full_Screen) << "the main window stays as it is";
     QTest::keyClick(&osc.Window, Qt::Key_F);
     EXPECT_FALSE(osc.Maximised());
 }
@@ -104,7 +106,7 @@ TEST_F(OSC_3D_Program, APetrolLabelOfTheInjectorRowsOpensItsIndicator)
     ASSERT_NE(Program->Injectors_3D, nullptr);
     const Injector_Panels_3D& rows = *Program->Injectors_3D;
     ASSERT_GE(rows.Rows_Built(), 2);
-    Floating_Indicators_3D& indicators = *Program->Indicators_3D;
+    Floating_Indicators_3D& indicators = Program->Scope->Indicators();
     Click(rows.Row_At(0).Petrol_Label_1, Qt::RightButton);
     EXPECT_EQ(indicators.Window(10), nullptr) << "the right button opens nothing";
     Click(rows.Row_At(0).Petrol_Label_1, Qt::LeftButton);
@@ -126,7 +128,7 @@ TEST_F(OSC_3D_Program, TheOpenedWindowShowsTheLanguagesTexts)
 {
     Start_Program();
     Program->Tools_3D->Open_OSC_Window();
-    OSC_3D_View& osc = *Program->OSC_3D;
+    OSC_3D_View& osc = Program->Scope->OSC();
     for (auto [control, key] : { std::pair { osc.Auto_Scale, "Button_3D_OSC_Auto_Scale" },
              std::pair { osc.File_Button[0], "Button_OSC_FromFile" }, std::pair { osc.Record, "Button_OSC_Record" } }) {
         EXPECT_EQ(control->Text(), Context.Lang_Text(QString::fromLatin1(key))) << key;

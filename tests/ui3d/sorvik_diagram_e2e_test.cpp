@@ -9,6 +9,7 @@
 #include "ui3d/forms/diagram_view_3d.h"
 #include "ui3d/forms/form_clb_3d.h"
 #include "ui3d/forms/sorvik_link_host.h"
+#include "ui3d/forms/sorvik_main_views_3d.h"
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -91,9 +92,9 @@ TEST_F(Sorvik_Diagram_E2E, MaximisingAndRestoringTheDiagramSendsNothingAndKeepsT
     const auto gas = Map().CLB_Gas_Points;
     const auto petrol = Map().CLB_Petrol_Points;
     Controller->Clear_Records();
-    Program->CLB_3D_Set_Max_View(true);
-    Program->CLB_3D_Set_Max_View(false);
-    Program->CLB_3D_Set_Max_View(true);
+    Program->Main_Views->Set_Max_View(true);
+    Program->Main_Views->Set_Max_View(false);
+    Program->Main_Views->Set_Max_View(true);
     const int polls = Controller->Count_Received('#');
     // Longer than the transmit timer's second.
     ASSERT_TRUE(test_support::Wait_Until([&] { return Controller->Count_Received('#') >= polls + 6; }, 8000));

@@ -10,6 +10,7 @@
 #include "ui3d/forms/form_clb_3d.h"
 #include "ui3d/forms/injector_panels_3d.h"
 #include "ui3d/forms/osc_3d_view.h"
+#include "ui3d/forms/sorvik_scope_3d.h"
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -82,7 +83,7 @@ TEST_F(Sorvik_Live_Loss_E2E, ARecordingHoldsOneSamplePerCurrentDataReply)
     ASSERT_TRUE(test_support::Wait_Until([&] { return Controller->Count_Received('(') >= 2; }, 20000))
         << "the monitoring reads the MAP points too";
     Program->Show_Later_Window(QStringLiteral("TForm_3D_OSC"));
-    OSC_3D_View& osc = *Program->OSC_3D;
+    OSC_3D_View& osc = Program->Scope->OSC();
     ASSERT_TRUE(osc.Window.isVisible());
     const QString path = Base.filePath(QStringLiteral("Oscilloscope/run.osc"));
     osc.Choose_File = [&path](bool save, const QString&) { return save ? path : QString(); };

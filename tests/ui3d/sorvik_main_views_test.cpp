@@ -16,6 +16,8 @@
 #include "ui3d/forms/form_clb_3d.h"
 #include "ui3d/forms/live_traces_view_3d.h"
 #include "ui3d/forms/sorvik_link_host.h"
+#include "ui3d/forms/sorvik_main_views_3d.h"
+#include "ui3d/forms/sorvik_placement_3d.h"
 #include "ui3d/forms/view_turns_3d.h"
 #include "ui3d/view_geometry_3d.h"
 #include <QPointer>
@@ -69,18 +71,18 @@ TEST_F(Sorvik_Main_Views, FlipFromATurnedViewEndsFacingWithANewColourForTheMainC
 
 TEST_F(Sorvik_Main_Views, FlipRunsOnTheEventLoopAndChangesTheColourOnlyWhenTheWindowIsEdgeOn)
 {
-    Program->Animator_3D.Duration_Factor = 0.2;
+    Program->Main_Views->Animator.Duration_Factor = 0.2;
     const QColor before = Main().HUD().Fill().Colour;
     Click(Button("HudButton_Flip"));
     // Nothing waited inside the click.
-    EXPECT_TRUE(Program->View_Turns->Busy());
+    EXPECT_TRUE(Program->Main_Views->Turns->Busy());
     EXPECT_EQ(Main().HUD().Fill().Colour, before);
     EXPECT_LT(Layer().Angle_X(), 90);
     ASSERT_TRUE(test_support::Wait_Until([&] { return Main().HUD().Fill().Colour != before; }, 3000));
     // The colour came with the jump to the far side's edge.
     EXPECT_GE(Layer().Angle_X(), 270);
     ASSERT_TRUE(test_support::Wait_Until(
-        [&] { return !Program->View_Turns->Busy() && !Program->Animator_3D.Any_Running(); }, 3000));
+        [&] { return !Program->Main_Views->Turns->Busy() && !Program->Main_Views->Animator.Any_Running(); }, 3000));
     EXPECT_EQ(Layer().Angle_X(), 360);
     EXPECT_EQ(Layer().Depth(), 0);
 }
@@ -95,7 +97,7 @@ TEST_F(Sorvik_Main_Views, TheMaximiseButtonGivesTheDiagramTheTracesRoomAndKeepsT
     const qreal design_height = area->Height();
     const QPointer<Vector_Circle> old_node = Program->Diagram_3D->Node_Circles[0];
 
-    Program->CLB_3D_Set_Max_View(true);
+    Program->Main_Views->Set_Max_View(true);
     EXPECT_TRUE(max->Is_Pressed());
     EXPECT_TRUE(Program->Settings_3D.CLB_View_Full_SCR);
     EXPECT_EQ(max->rotation(), 180);
@@ -120,7 +122,7 @@ TEST_F(Sorvik_Main_Views, TheMaximiseButtonGivesTheDiagramTheTracesRoomAndKeepsT
     Vector_Item* cluster = Item("Layout_CLB_3D_Control_Point");
     EXPECT_LE(cluster->y() + cluster->Height(), area->y() + area->Height());
 
-    Program->CLB_3D_Set_Max_View(false);
+    Program->Main_Views->Set_Max_View(false);
     EXPECT_FALSE(Program->Settings_3D.CLB_View_Full_SCR);
     EXPECT_EQ(max->rotation(), 0);
     EXPECT_FALSE(max->Is_Pressed());
@@ -157,7 +159,7 @@ TEST_F(Sorvik_Main_Views, ThePointMoveClusterIsDraggedWithTheRightButtonOrWithNo
 
     // Right button: moved by the pointer's movement.
     emit up->Mouse_Down(Qt::RightButton, { 5, 5 });
-    EXPECT_TRUE(Program->Cluster_Dragging);
+    EXPECT_TRUE(Program->Main_Views->Cluster_Dragging);
     emit up->Mouse_Move(Qt::RightButton, { 5 - 100, 5 - 40 });
     EXPECT_EQ(cluster->pos(), start + QPointF(-100, -40));
     // Far beyond the top-left corner: held at the diagram's edges.
@@ -166,10 +168,10 @@ TEST_F(Sorvik_Main_Views, ThePointMoveClusterIsDraggedWithTheRightButtonOrWithNo
     emit up->Mouse_Move(Qt::RightButton, { 5000, 5000 });
     EXPECT_EQ(cluster->pos(), inside.bottomRight() - QPointF(cluster->Width(), cluster->Height()));
     emit up->Mouse_Up(Qt::RightButton, { 5000, 5000 });
-    EXPECT_FALSE(Program->Cluster_Dragging);
+    EXPECT_FALSE(Program->Main_Views->Cluster_Dragging);
     // The place on the diagram is kept for the settings file.
-    EXPECT_EQ(Program->Positions.Ctrl_X, int(area->Width() - cluster->Width()));
-    EXPECT_EQ(Program->Positions.Ctrl_Y, int(area->Height() - cluster->Height()));
+    EXPECT_EQ(Program->Placement->Positions.Ctrl_X, int(area->Width() - cluster->Width()));
+    EXPECT_EQ(Program->Placement->Positions.Ctrl_Y, int(area->Height() - cluster->Height()));
     const QPointF left_at = cluster->pos();
     emit up->Mouse_Move(Qt::NoButton, { 0, 0 });
     EXPECT_EQ(cluster->pos(), left_at);
@@ -177,12 +179,12 @@ TEST_F(Sorvik_Main_Views, ThePointMoveClusterIsDraggedWithTheRightButtonOrWithNo
     // The left button drags too while no node is chosen; with a node chosen it steps instead.
     ASSERT_LT(Program->Diagram_3D->Selection.Selected, 0);
     emit up->Mouse_Down(Qt::LeftButton, { 5, 5 });
-    EXPECT_TRUE(Program->Cluster_Dragging);
+    EXPECT_TRUE(Program->Main_Views->Cluster_Dragging);
     emit up->Mouse_Up(Qt::LeftButton, { 5, 5 });
     Program->Diagram_3D->CLB_3D_Select_Node(3, 0);
     ASSERT_EQ(Program->Diagram_3D->Selection.Selected, 3);
     emit up->Mouse_Down(Qt::LeftButton, { 5, 5 });
-    EXPECT_FALSE(Program->Cluster_Dragging);
+    EXPECT_FALSE(Program->Main_Views->Cluster_Dragging);
     emit up->Mouse_Up(Qt::LeftButton, { 5, 5 });
 }
 
@@ -198,17 +200,17 @@ TEST_F(Sorvik_Main_Views, TheAutoCalibrationButtonIsDraggedWithTheRightButtonOnl
     emit acb->Mouse_Move(Qt::LeftButton, at(grab + QPointF(0, 100)));
     emit acb->Mouse_Up(Qt::LeftButton, at(grab + QPointF(0, 100)));
     EXPECT_EQ(acb->pos(), start);
-    EXPECT_FALSE(Program->Positions.ACB_X.has_value());
+    EXPECT_FALSE(Program->Placement->Positions.ACB_X.has_value());
     emit acb->Mouse_Down(Qt::RightButton, at(grab));
-    EXPECT_TRUE(Program->ACB_Dragging);
+    EXPECT_TRUE(Program->Main_Views->ACB_Dragging);
     emit acb->Mouse_Move(Qt::RightButton, at(grab + QPointF(30, 100)));
     EXPECT_EQ(acb->pos(), start + QPointF(30, 100));
     emit acb->Mouse_Move(Qt::RightButton, at(grab + QPointF(30, 5000)));
     EXPECT_EQ(acb->pos(), QPointF(start.x() + 30, area->y() + area->Height() - acb->Height()));
     emit acb->Mouse_Up(Qt::RightButton, at(grab + QPointF(30, 5000)));
-    EXPECT_FALSE(Program->ACB_Dragging);
-    EXPECT_EQ(Program->Positions.ACB_X, int(start.x() + 30 - area->x()));
-    EXPECT_EQ(Program->Positions.ACB_Y, int(area->Height() - acb->Height()));
+    EXPECT_FALSE(Program->Main_Views->ACB_Dragging);
+    EXPECT_EQ(Program->Placement->Positions.ACB_X, int(start.x() + 30 - area->x()));
+    EXPECT_EQ(Program->Placement->Positions.ACB_Y, int(area->Height() - acb->Height()));
 }
 
 TEST_F(Sorvik_Main_Views, TheClusterAndTheAutoCalibrationButtonComeBackWhereTheyWereLeft)

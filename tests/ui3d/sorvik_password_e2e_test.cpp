@@ -17,6 +17,7 @@
 #include "ui3d/forms/form_3d_psw.h"
 #include "ui3d/forms/form_3d_tools.h"
 #include "ui3d/forms/form_clb_3d.h"
+#include "ui3d/forms/sorvik_placement_3d.h"
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -87,7 +88,7 @@ TEST_F(Sorvik_Password_E2E, ALockedControllerOpensOnlyForItsPasswordAndIsRemembe
     PSW->Show_PSW_3D();
     // Looked at: the locked main window at both screen sizes, and the window asking.
     for (const QSize size : { QSize(1366, 768), QSize(1920, 1080) }) {
-        Program->Window_3D_Size_Main(size);
+        Program->Placement->Size_Main(size);
         test_support::Keep_Picture(*Program->Form_CLB_3D, QStringLiteral("sorvik_psw_locked_%1.png").arg(size.width()));
     }
     PSW->Password_Box()->Type_Text(QStringLiteral("abc"));

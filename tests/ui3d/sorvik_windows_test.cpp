@@ -7,6 +7,7 @@
 #include "ui3d/forms/form_3d_tools.h"
 #include "ui3d/forms/form_clb_3d.h"
 #include "ui3d/forms/sorvik_link_host.h"
+#include "ui3d/forms/sorvik_placement_3d.h"
 #include "ui3d/indication_values.h"
 #include "ui3d/sorvik_positions.h"
 #include <QApplication>
@@ -38,8 +39,8 @@ TEST_F(Sorvik_Windows, StartShowsTheMainWindowWithTheIndicationWindowBelow)
         QStringLiteral(" 1.11  ") + Context.Lang_Text(QStringLiteral("Date")) + QStringLiteral(" 2014.04.28")));
     // The Control window right of the main window at its height (position 8), overlapping its transparent
     // margin; the Indication window under both (position 7).
-    EXPECT_EQ(Program->Tools_3D_Dock, 8);
-    EXPECT_EQ(Program->Indic_3D_Dock, 7);
+    EXPECT_EQ(Program->Placement->Tools_Dock, 8);
+    EXPECT_EQ(Program->Placement->Indic_Dock, 7);
     const QRect m = main_window.Placement().Geometry();
     const QRect i = indic.Placement().Geometry();
     const QRect t = Program->Form_3D_Tools->Placement().Geometry();
@@ -107,7 +108,7 @@ TEST_F(Sorvik_Windows, TheNextStartRestoresPlaceSizeLookAndDockAndAnotherNameUse
         "CLB_3D_Style vgBrushGradient {}\r\nCLB_3D_GradColor_0 #FF445566 {}\r\n"));
     Start_Program();
     EXPECT_EQ(Program->Form_CLB_3D->Placement().Geometry(), QRect(100, 50, 700, 600));
-    EXPECT_EQ(Program->Indic_3D_Dock, 4);
+    EXPECT_EQ(Program->Placement->Indic_Dock, 4);
     EXPECT_EQ(Program->Form_3D_Indic->Placement().Geometry().top(), 50 - 128 + 26);
     const Vector_Fill& fill = Program->Form_CLB_3D->HUD().Fill();
     EXPECT_EQ(fill.Colour.rgba(), 0xE0112233u);
@@ -143,13 +144,13 @@ TEST_F(Sorvik_Windows, TheMaximiseButtonFillsTheWorkAreaAboveTheIndicationWindow
 {
     Start_Program();
     TForm_CLB_3D& main_window = *Program->Form_CLB_3D;
-    EXPECT_FALSE(Program->Full_Screen);
+    EXPECT_FALSE(Program->Placement->Full_Screen);
     EXPECT_FALSE(main_window.Maximise_Button().Shows_Restore());
     const QRect work = main_window.screen()->availableGeometry();
     // The circle of the maximise button is 53 from the window's right edge, 15 from its top.
     const QPoint press(main_window.width() - 53 + 8, 15 + 8);
     QTest::mouseClick(main_window.viewport(), Qt::LeftButton, {}, press);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Program->Full_Screen; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Program->Placement->Full_Screen; }, 2000));
     const QRect m = main_window.Placement().Geometry();
     EXPECT_EQ(m, QRect(work.left() - 12, work.top() - 12, work.width() + 26, work.height() - 128 + 52));
     EXPECT_TRUE(main_window.Maximise_Button().Shows_Restore());
@@ -159,17 +160,17 @@ TEST_F(Sorvik_Windows, TheMaximiseButtonFillsTheWorkAreaAboveTheIndicationWindow
     EXPECT_EQ(i.bottom() + 1, work.bottom() + 1 + 14);
 
     QTest::mouseClick(main_window.viewport(), Qt::LeftButton, {}, QPoint(main_window.width() - 53 + 8, 15 + 8));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !Program->Full_Screen; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Program->Placement->Full_Screen; }, 2000));
     EXPECT_EQ(main_window.Placement().Geometry().size(), QSize(638, 569));
     EXPECT_FALSE(main_window.Maximise_Button().Shows_Restore());
 
     // Made smaller by hand while in full screen: full screen ends and the button shows it.
-    Program->Window_3D_Toggle_Full_Screen();
-    ASSERT_TRUE(Program->Full_Screen);
+    Program->Placement->Toggle_Full_Screen();
+    ASSERT_TRUE(Program->Placement->Full_Screen);
     QRect smaller = main_window.Placement().Geometry();
     smaller.setHeight(smaller.height() - 50);
     main_window.Placement().Set_Geometry(smaller);
-    EXPECT_FALSE(Program->Full_Screen);
+    EXPECT_FALSE(Program->Placement->Full_Screen);
     EXPECT_FALSE(main_window.Maximise_Button().Shows_Restore());
 }
 
@@ -313,14 +314,14 @@ TEST_F(Sorvik_Windows, KeyFSwitchesFullScreenFromTheMainAndTheIndicationWindow)
 {
     Start_Program();
     QTest::keyClick(Program->Form_CLB_3D, Qt::Key_F);
-    EXPECT_TRUE(Program->Full_Screen);
+    EXPECT_TRUE(Program->Placement->Full_Screen);
     EXPECT_TRUE(Program->Form_CLB_3D->Maximise_Button().Shows_Restore());
     QTest::keyClick(Program->Form_3D_Indic, Qt::Key_F);
-    EXPECT_FALSE(Program->Full_Screen);
+    EXPECT_FALSE(Program->Placement->Full_Screen);
     EXPECT_EQ(Program->Form_CLB_3D->Placement().Geometry().size(), QSize(638, 569));
     // Other keys pass on.
     QTest::keyClick(Program->Form_CLB_3D, Qt::Key_G);
-    EXPECT_FALSE(Program->Full_Screen);
+    EXPECT_FALSE(Program->Placement->Full_Screen);
 }
 
 TEST_F(Sorvik_Windows, SettingsThatCouldNotBeWrittenAtExitAreToldAtTheNextStart)

@@ -14,6 +14,7 @@
 #include "ui3d/forms/injector_panels_3d.h"
 #include "ui3d/forms/live_traces_view_3d.h"
 #include "ui3d/forms/sorvik_link_host.h"
+#include "ui3d/forms/sorvik_placement_3d.h"
 #include "ui3d/forms/sorvik_program.h"
 #include "ui3d/forms/sorvik_tools_3d.h"
 #include "ui3d/forms/window_3d_look.h"
@@ -42,7 +43,7 @@ QRect Sorvik_Config_Services::Main_Window_Geometry() const
 
 QRect Sorvik_Config_Services::Free_Work_Area() const
 {
-    return Program.Full_Screen_Place();
+    return Program.Placement->Full_Screen_Place();
 }
 
 bool Sorvik_Config_Services::Tech_Box_Show() const

@@ -10,6 +10,7 @@
 #include "ui3d/forms/form_3d_tools.h"
 #include "ui3d/forms/form_clb_3d.h"
 #include "ui3d/forms/sorvik_acb_run.h"
+#include "ui3d/forms/sorvik_main_views_3d.h"
 #include "ui3d/forms/sorvik_program.h"
 
 void Sorvik_Program::Create_ACB_Panel_3D()
@@ -39,7 +40,7 @@ void Sorvik_Program::Create_ACB_Panel_3D()
         auto* max = main.Find_As<Vector_Button>(QStringLiteral("HudButton_CLB_3D_Max"));
         if (open) {
             if (max && max->Is_Pressed())
-                CLB_3D_Set_Max_View(false);
+                Main_Views->Set_Max_View(false);
             // The run works on the map's nodes alone.
             if (auto* points = main.Find_As<Vector_Check_Box>(QStringLiteral("CheckBox_CLB_3D_Map_Points")))
                 points->Set_Checked(false);

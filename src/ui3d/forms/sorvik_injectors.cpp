@@ -26,6 +26,7 @@
 #include "ui3d/forms/osc_3d_view.h"
 #include "ui3d/forms/sorvik_link_host.h"
 #include "ui3d/forms/sorvik_program.h"
+#include "ui3d/forms/sorvik_scope_3d.h"
 #include "ui3d/forms/sorvik_tools_3d.h"
 #include "ui3d/forms/switch_panel_view_3d.h"
 #include "ui3d/tools_averaging.h"
@@ -70,7 +71,7 @@ void Sorvik_Program::Create_Injectors_3D()
     s.Connected = [this] { return Context.Link.Link_Connected; };
     s.Set_Pending_Request = [this](int request) { Tools_3D->Set_Pending_Request(request); };
     s.Equalise = [this] { Tools_3D_Apply_Equalise(); };
-    s.Open_Indicator = [this](int kind) { Open_IND_3D(kind); };
+    s.Open_Indicator = [this](int kind) { Scope->Open_Indicator(kind); };
     s.Forced_Injectors = [this](const std::array<bool, Live_Cylinders>& down) {
         if (Context.Link_Owner)
             Context.Link_Owner->Controls().Gas_Force_Down = down;
@@ -335,7 +336,7 @@ void Sorvik_Program::Font_3D_Apply_Window(int id)
             Font_3D_Apply_Window(2);
         Font_3D_Apply_Below(Form_3D_Indic->HUD(), Font_3D, { true, false, true, false });
         Font_3D_Apply_Main_Window();
-        Font_3D_Apply_Indicators();
+        Scope->Apply_Font();
         break;
     }
     case 5:
@@ -377,9 +378,9 @@ void Sorvik_Program::Font_3D_Apply_Window(int id)
         break;
     case 12:
         // The oscilloscope keeps its channel colours and its row sizes.
-        if (OSC_3D && OSC_3D->Window.isVisible()) {
-            Font_3D_Apply_Below(OSC_3D->Window.HUD(), Font_3D, { true, false, true, false });
-            OSC_3D->Apply_OSC_3D_Colours();
+        if (Scope->OSC().Window.isVisible()) {
+            Font_3D_Apply_Below(Scope->OSC().Window.HUD(), Font_3D, { true, false, true, false });
+            Scope->OSC().Apply_OSC_3D_Colours();
         }
         break;
     case 13:

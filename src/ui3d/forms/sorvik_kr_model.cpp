@@ -8,6 +8,7 @@
 #include "ui3d/forms/form_clb_3d.h"
 #include "ui3d/forms/osc_3d_view.h"
 #include "ui3d/forms/sorvik_program.h"
+#include "ui3d/forms/sorvik_scope_3d.h"
 #include "ui3d/kr_model_3d.h"
 
 void Sorvik_Program::KR_3D_Apply_Model()
@@ -35,8 +36,7 @@ void Sorvik_Program::KR_3D_Apply_Model()
         CLB_3D_Apply_Texts();
     }
     Apply_3D_CFG_Element_Availability();
-    if (OSC_3D)
-        OSC_3D->Apply_KR_Model(kr);
+    Scope->OSC().Apply_KR_Model(kr);
 }
 
 void Sorvik_Program::Apply_3D_CFG_Element_Availability()

@@ -36,6 +36,9 @@
 #include "ui3d/forms/sorvik_acb_run.h"
 #include "ui3d/forms/sorvik_adjust_run.h"
 #include "ui3d/forms/sorvik_link_host.h"
+#include "ui3d/forms/sorvik_main_views_3d.h"
+#include "ui3d/forms/sorvik_placement_3d.h"
+#include "ui3d/forms/sorvik_scope_3d.h"
 #include "ui3d/forms/sorvik_tools_3d.h"
 #include "ui3d/forms/switch_panel_view_3d.h"
 #include "ui3d/forms/view_turns_3d.h"
@@ -87,18 +90,7 @@ Sorvik_Program::Sorvik_Program(Program_Context& context, const QStringList& argu
         = [this](const QString& key) { Show_Message(13, key, Colours.Value("Color_3D_Txt_Error")); };
     // The user moved or sized the main window: the docked windows follow a little later.
     Form_CLB_3D->Position_Changed = [this] {
-        if (Sizing_Main)
-            return;
-        // Made smaller than the free area by hand: full screen is over.
-        if (Full_Screen) {
-            const QSize free = Full_Screen_Place().size();
-            const QSize now = Form_CLB_3D->Placement().Geometry().size();
-            if (now.width() < free.width() || now.height() < free.height()) {
-                Full_Screen = false;
-                Form_CLB_3D->Maximise_Button().Set_Look(false);
-            }
-        }
-        if (Form_CLB_3D->isActiveWindow())
+        if (Placement && Placement->Main_Moved_By_User() && Form_CLB_3D->isActiveWindow())
             Queue_->CLB_3D_Queue_Action(Action_Queue_3D::Dock_Windows, 200);
     };
     // Key F switches full screen in the main and the Indication window; from the latter the docked windows
@@ -106,7 +98,7 @@ Sorvik_Program::Sorvik_Program(Program_Context& context, const QStringList& argu
     Form_CLB_3D->Key_Preview = [this](int key, Qt::KeyboardModifiers) {
         if (key != Qt::Key_F || !Hot_Keys_Allowed())
             return false;
-        Window_3D_Toggle_Full_Screen();
+        Placement->Toggle_Full_Screen();
         return true;
     };
     Form_CLB_3D->Minimise_Pressed = [this] { Queue_->CLB_3D_Queue_Action(Action_Queue_3D::Minimise, 100); };
@@ -126,6 +118,7 @@ Sorvik_Program::Sorvik_Program(Program_Context& context, const QStringList& argu
     Tools_3D->CFG_Page = [this](int page) { Form_3D_CFG->Open_3D_CFG_Page(uint8_t(page)); };
     Tools_3D->CFG_Page_Now = [this](int page) { Form_3D_CFG->Open_3D_CFG_Page_Now(uint8_t(page)); };
     Form_3D_Tools = Create_Later_Window<TForm_3D_Tools>();
+    Placement = std::make_unique<Sorvik_Placement_3D>(*Form_CLB_3D, *Form_3D_Indic, *Form_3D_Tools);
     // The Control window's zone bar over the idle range of the configured injector type; the zones are worked out
     // again only when the type changes, a reply only moves the marker.
     Control_Zone_Bar = [this, type = QString(), bar = Zone_Bar_3D()](int rpm, int gas_time) mutable {
@@ -145,8 +138,7 @@ Sorvik_Program::Sorvik_Program(Program_Context& context, const QStringList& argu
     Form_3D_MapRPM = Create_Later_Window<TForm_3D_MapRPM>(Context.Calibration.Grid_3D);
     Form_3D_PSW = Create_Later_Window<TForm_3D_PSW>();
     Form_3D_Port = Create_Later_Window<TForm_3D_Port>();
-    Connect_OSC_3D(*Create_Later_Window<TForm_3D_OSC>());
-    Connect_Indicators_3D();
+    Scope = std::make_unique<Sorvik_Scope_3D>(*this, *Create_Later_Window<TForm_3D_OSC>());
     Create_Later_Window<TForm_3D_Def>();
     Create_Later_Window<TForm_3D_IND_Option>();
     Create_Later_Window<TForm_LDR>();
@@ -160,7 +152,7 @@ Sorvik_Program::Sorvik_Program(Program_Context& context, const QStringList& argu
     Form_3D_Indic->Key_Preview = [this](int key, Qt::KeyboardModifiers) {
         if (key != Qt::Key_F || !Hot_Keys_Allowed())
             return false;
-        Window_3D_Toggle_Full_Screen();
+        Placement->Toggle_Full_Screen();
         Queue_->CLB_3D_Queue_Action(Action_Queue_3D::Dock_Windows, 20);
         return true;
     };
@@ -170,13 +162,7 @@ Sorvik_Program::Sorvik_Program(Program_Context& context, const QStringList& argu
             Form_CLB_3D->close();
     };
     Show_Indic_3D_Caption();
-    Form_3D_Indic->Snap = [this](const QRect& proposed) {
-        const Indic_Dock_Result snapped = Snap_Indic_3D(proposed, TForm_3D_Indic::Design_Client.width(), Dock_Input());
-        Indic_3D_Dock = snapped.Dock;
-        if (snapped.Dock != 0)
-            Positions.Indic_Pos = snapped.Dock;
-        return snapped.Place;
-    };
+    Form_3D_Indic->Snap = [this](const QRect& proposed) { return Placement->Snap_Indic(proposed); };
     Form_3D_Indic->Apply_Texts([this](const QString& key) { return Context.Lang_Text(key); });
     Form_3D_Indic->Show_Indic_3D_Values(Context.Live);
     // A right press on a reading opens the settings that act on it (0: the reading has none).
@@ -256,15 +242,7 @@ Sorvik_Program::~Sorvik_Program()
 void Sorvik_Program::Start()
 {
     CLB_3D_Load_Positions();
-    Window_3D_Size_Main(Form_CLB_3D->Placement().Geometry().size());
-    // The Control window first shows left of the main window, then takes its saved place.
-    Tools_3D_Dock = 4;
-    Place_Tools_3D();
-    Tools_3D_Dock = Positions.Tools_Pos;
-    Place_Tools_3D();
-    Place_Indic_3D();
-    // Beside an Indication window at a screen edge: the Indication window's place counts.
-    Place_Tools_3D();
+    Placement->Place_At_Start();
     Window_3D_Copy_Look(Form_CLB_3D->HUD(), Form_3D_Indic->HUD());
     Colors_3D_Apply_Indic();
     Frames.Color_Callout_Frames(QColor::fromRgba(Colours.Value("Color_Frame")));
@@ -272,7 +250,7 @@ void Sorvik_Program::Start()
     Main_Window_Ready_3D = true;
     CLB_3D_Apply_Texts();
     Create_Diagram_3D();
-    Connect_Main_Views();
+    Main_Views = std::make_unique<Sorvik_Main_Views_3D>(*this);
     Create_Injectors_3D();
     Form_CLB_3D->show();
     Form_3D_Indic->show();
@@ -285,68 +263,56 @@ void Sorvik_Program::Start()
         Show_Message(Message_Given_Text, Unsaved_Settings_Message(settings_path, *note), 0);
 }
 
-Indic_Dock_Input Sorvik_Program::Dock_Input() const
-{
-    Indic_Dock_Input in;
-    const QScreen* screen = Form_CLB_3D->screen();
-    in.Work_Area = screen ? screen->availableGeometry() : QRect(0, 0, 1366, 768);
-    in.Main = Form_CLB_3D->Placement().Geometry();
-    in.Height = TForm_3D_Indic::Design_Client.height();
-    in.Control_Dock = Tools_3D_Dock;
-    in.Current = Form_3D_Indic->Placement().Geometry();
-    return in;
-}
-
 void Sorvik_Program::CLB_3D_Load_Positions()
 {
     Key_File file(Key_File_Variant::Sorvik);
     const int points = int(Form_CLB_3D->HUD().Fill().Gradient.size());
     if (!Factory_Fill_3D)
         Factory_Fill_3D = Form_CLB_3D->HUD().Fill();
-    Positions = Sorvik_Positions();
+    Placement->Positions = Sorvik_Positions();
     Colours.Colors_3D_Set_Defaults();
     Settings_3D = Sorvik_Settings_Defaults(
         QFile::encodeName(Context.Paths.Base_Folder), QFile::encodeName(Context.Paths.Program_Name));
     if (file.Key_File_Load(Context.Settings->Settings_File_Path())) {
-        Positions = CLB_3D_Read_Positions(file, points);
+        Placement->Positions = CLB_3D_Read_Positions(file, points);
         Colours.Colors_3D_Load(file);
         Sorvik_Settings_Read(file, Settings_3D);
         // The map window was open at the last exit: it opens again after the main window.
         if (Form_3D_MapRPM->Load_MapRPM_3D_Window(file))
             Queue_->CLB_3D_Queue_Action(Action_Queue_3D::Show_Map_Window, 500);
-        Load_OSC_3D_Window(file);
+        Scope->Load_Windows(file);
     }
-    Full_Screen = Settings_3D.Full_Screen;
+    Placement->Full_Screen = Settings_3D.Full_Screen;
     // The link, the car files and the averaging read the shared settings object.
     Copy_Shared_Settings(Settings_3D, *Context.Settings);
     file.Key_File_Release();
     const QScreen* screen = Form_CLB_3D->screen();
     const QRect work = screen ? screen->availableGeometry() : QRect(0, 0, 1366, 768);
     // The Control window is not docked yet: its saved position decides only the default place.
-    const int left = CLB_3D_Default_Left(work, Positions.Tools_Pos, 205);
-    const int top = CLB_3D_Default_Top(work, Positions.Indic_Pos, TForm_3D_Indic::Design_Client.height());
-    QRect place(
-        Positions.Gen_X.value_or(left), Positions.Gen_Y.value_or(top), Positions.Gen_Width, Positions.Gen_Height);
+    const int left = CLB_3D_Default_Left(work, Placement->Positions.Tools_Pos, 205);
+    const int top = CLB_3D_Default_Top(work, Placement->Positions.Indic_Pos, TForm_3D_Indic::Design_Client.height());
+    QRect place(Placement->Positions.Gen_X.value_or(left), Placement->Positions.Gen_Y.value_or(top),
+        Placement->Positions.Gen_Width, Placement->Positions.Gen_Height);
     // A place saved on a screen that is gone would leave the window where nobody sees it.
     if (!QGuiApplication::screenAt(place.center()))
         place.moveTopLeft(QPoint(left, top));
     Form_CLB_3D->Placement().Set_Geometry(place);
 
     Vector_Fill fill = Form_CLB_3D->HUD().Fill();
-    if (Positions.Fill_Colour)
-        fill.Colour = QColor::fromRgba(*Positions.Fill_Colour);
-    if (Positions.Style_Present)
-        fill.Style = Positions.Gradient ? Vector_Brush_Style::Gradient : Vector_Brush_Style::Solid;
-    for (int n = 0; n < Positions.Gradient_Colours.size() && n < int(fill.Gradient.size()); ++n)
-        fill.Gradient[size_t(n)] = QColor::fromRgba(Positions.Gradient_Colours[n]);
+    if (Placement->Positions.Fill_Colour)
+        fill.Colour = QColor::fromRgba(*Placement->Positions.Fill_Colour);
+    if (Placement->Positions.Style_Present)
+        fill.Style = Placement->Positions.Gradient ? Vector_Brush_Style::Gradient : Vector_Brush_Style::Solid;
+    for (int n = 0; n < Placement->Positions.Gradient_Colours.size() && n < int(fill.Gradient.size()); ++n)
+        fill.Gradient[size_t(n)] = QColor::fromRgba(Placement->Positions.Gradient_Colours[n]);
     Form_CLB_3D->HUD().Set_Fill(fill);
-    Indic_3D_Dock = Positions.Indic_Pos;
+    Placement->Indic_Dock = Placement->Positions.Indic_Pos;
 }
 
 bool Sorvik_Program::CLB_3D_Save_Positions()
 {
     const QRect place = Form_CLB_3D->Placement().Geometry();
-    Sorvik_Positions p = Positions;
+    Sorvik_Positions p = Placement->Positions;
     p.Gen_X = place.left();
     p.Gen_Y = place.top();
     p.Gen_Width = place.width();
@@ -370,7 +336,7 @@ bool Sorvik_Program::CLB_3D_Save_Positions()
     }
     Settings_Class& shared = *Context.Settings;
     Sorvik_Settings own = Settings_3D;
-    own.Full_Screen = Full_Screen;
+    own.Full_Screen = Placement->Full_Screen;
     own.Language = shared.Language.isEmpty() ? own.Language : shared.Language;
     Copy_Shared_Settings(shared, own);
     // A key without a comment text of its own gets an empty comment, not its own name.
@@ -380,7 +346,7 @@ bool Sorvik_Program::CLB_3D_Save_Positions()
     });
     CLB_3D_Write_Positions(file, p);
     Form_3D_MapRPM->Save_MapRPM_3D_Window(file);
-    Save_OSC_3D_Window(file);
+    Scope->Save_Windows(file);
     Colours.Colors_3D_Save(file);
     if (!file.Key_File_Save(path, Context.Paths.Base_Folder)) {
         qWarning().noquote() << "Sorvik: window places not saved:" << file.Key_File_Error;
@@ -394,25 +360,6 @@ void Sorvik_Program::Colors_3D_Apply_Indic()
 {
     // The 3D windows' font colour comes with the font settings; until then the factory one.
     Form_3D_Indic->Colors_3D_Apply_Indic(Colours, Colors_3D_Factory_Font);
-}
-
-void Sorvik_Program::Place_Indic_3D()
-{
-    const Indic_Dock_Result placed = ::Place_Indic_3D(Indic_3D_Dock, Dock_Input());
-    Indic_3D_Dock = placed.Dock;
-    // Beside a full-screen main window the window would reach past the screen: it keeps to the screen (its
-    // transparent margin may lie beyond), so that every value stays in sight.
-    QRect place = placed.Place;
-    const QScreen* screen = Form_CLB_3D->screen();
-    if (Full_Screen && screen) {
-        const QRect work = screen->availableGeometry();
-        const QRect room = work.adjusted(-12, -12, 14, 14);
-        place.setWidth(std::min(place.width(), room.width()));
-        place.setHeight(std::min(place.height(), room.height()));
-        place.moveLeft(std::clamp(place.left(), room.left(), room.right() + 1 - place.width()));
-        place.moveTop(std::clamp(place.top(), room.top(), room.bottom() + 1 - place.height()));
-    }
-    Form_3D_Indic->Placement().Set_Geometry(place);
 }
 
 void Sorvik_Program::Finish()
@@ -476,8 +423,7 @@ void Sorvik_Program::Run_Action(uint8_t action)
 {
     switch (action) {
     case Action_Queue_3D::Dock_Windows:
-        Place_Tools_3D();
-        Place_Indic_3D();
+        Placement->Dock_Windows();
         break;
     case Action_Queue_3D::Close_Message_Panel:
     case Action_Queue_3D::Remove_Min_Petrol_Mark:
@@ -494,7 +440,7 @@ void Sorvik_Program::Run_Action(uint8_t action)
         Form_3D_Tools->showMinimized();
         break;
     case Action_Queue_3D::Full_Screen:
-        Window_3D_Toggle_Full_Screen();
+        Placement->Toggle_Full_Screen();
         break;
     case Action_Queue_3D::Take_Injector_Buttons:
     case Action_Queue_3D::Petrol_Values_Column:
@@ -529,40 +475,11 @@ void Sorvik_Program::CLB_3D_Apply_Texts()
     Colors_3D_Names = Colors_3D_Load_Names([this](const QString& key) { return Context.Lang_Text(key); });
 }
 
-void Sorvik_Program::Window_3D_Toggle_Full_Screen()
-{
-    Full_Screen = !Full_Screen;
-    Window_3D_Size_Main(TForm_CLB_3D::Design_Client);
-    Place_Tools_3D();
-    Place_Indic_3D();
-}
-
-void Sorvik_Program::Window_3D_Size_Main(QSize size)
-{
-    QRect place = Form_CLB_3D->Placement().Geometry();
-    if (Full_Screen)
-        place = Full_Screen_Place();
-    else
-        place.setSize(size);
-    Sizing_Main = true;
-    Form_CLB_3D->Placement().Set_Geometry(place);
-    Sizing_Main = false;
-    Form_CLB_3D->Maximise_Button().Set_Look(Full_Screen);
-}
-
-QRect Sorvik_Program::Full_Screen_Place() const
-{
-    const QScreen* screen = Form_CLB_3D->screen();
-    const QRect work = screen ? screen->availableGeometry() : QRect(0, 0, 1366, 768);
-    return Window_3D_Full_Screen_Place(work, Tools_3D_Dock, 205,
-        Indic_3D_Dock == 0 ? Positions.Indic_Pos : Indic_3D_Dock, TForm_3D_Indic::Design_Client.height());
-}
-
 void Sorvik_Program::CLB_3D_After_Show()
 {
     // The design layout is the one without the maximised diagram.
     if (Settings_3D.CLB_View_Full_SCR)
-        CLB_3D_Set_Max_View(true);
+        Main_Views->Set_Max_View(true);
     const Settings_Class& settings = *Context.Settings;
     Link_Control& link = *Context.Link_Control_Ptr();
     const QString port = QString::fromLocal8Bit(settings.Port_Name);
@@ -587,7 +504,7 @@ void Sorvik_Program::Refresh_Live()
         Form_3D_Indic->Show_Indic_3D_Values(Context.Live);
     if (Form_3D_CFG)
         Form_3D_CFG->Live_Reply(Context.Live, Context.Link.Rx_Length);
-    Refresh_OSC_And_Indicators();
+    Scope->Live_Reply();
 }
 
 void Sorvik_Program::Show_Live_Data_Lost_3D()
@@ -598,10 +515,7 @@ void Sorvik_Program::Show_Live_Data_Lost_3D()
         Injectors_3D->Inject_3D_Update_Bars(Context.Live, false, Timer_AVR_Blink.isActive());
     if (Form_3D_Indic)
         Form_3D_Indic->Show_Indic_3D_Values(Context.Live);
-    if (Indicators_3D && Form_3D_Indic) {
-        std::array<QString, 10> texts;
-        Indicators_3D->Update(texts, Context.Live.Work_State);
-    }
+    Scope->Live_Data_Lost();
     if (Form_CLB_3D && Context.Link_Owner)
         CLB_3D_Show_Errors();
 }

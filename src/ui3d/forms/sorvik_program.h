@@ -34,7 +34,7 @@ class Sorvik_Link_Host;
 class Diagram_View_3D;
 class Live_Traces_View_3D;
 class Sorvik_Tools_3D;
-class View_Turns_3D;
+class Sorvik_Main_Views_3D;
 struct Zone_Bar_3D;
 class Injector_Panels_3D;
 class Injector_Adjust_View_3D;
@@ -43,12 +43,11 @@ class Sorvik_ACB_Run;
 class ACB_Panel_3D;
 class Switch_Panel_3D;
 class Font_3D_Queue;
-class OSC_3D_View;
-class Floating_Indicators_3D;
+class Sorvik_Scope_3D;
 class Window_3D;
 class TForm_3D_OSC;
 class Vector_Window;
-struct Tools_Dock_Input;
+class Sorvik_Placement_3D;
 
 // The program block of Sorvik: the main window first (its create step runs the shared start-up), then the other
 // windows, the controller link with Sorvik's host, and at the first show the Indication window beside the main
@@ -115,10 +114,6 @@ public:
     std::unique_ptr<Sorvik_Tools_3D> Tools_3D;
     // The fitter closed the message that this controller cannot be served: the next reply ends the program.
     bool Exit_On_Next_Reply_3D = false;
-    // Places the Control window at its dock position (a position that does not fit takes its fallback, which is
-    // kept).
-    void Place_Tools_3D();
-    Tools_Dock_Input Tools_Input() const;
     // The Control window's port, controller and link labels from the link's state.
     void Tools_3D_Show_Link_Status();
     // The status line: the ring's text, or the work hours when the ring is empty.
@@ -142,12 +137,8 @@ public:
     void Port_3D_Supervise_After_Error();
     // Set at the first show; the deferred actions wait for it.
     bool Main_Window_Ready_3D = false;
-    // The Indication window's dock position (0: free) and the Control window's, which stays 0 while that window
-    // is not shown.
-    int Indic_3D_Dock = 7;
-    int Tools_3D_Dock = 0;
-    // What the settings file held at start and gets back at exit.
-    Sorvik_Positions Positions;
+    // Where the main, the Indication and the Control window stand, and the main window's full screen.
+    std::unique_ptr<Sorvik_Placement_3D> Placement;
     // Sorvik's own key set; the link's share of it goes to the shared settings object and comes back at exit.
     Sorvik_Settings Settings_3D;
     // The user's 3D colours, read with the places and written back with them.
@@ -161,18 +152,11 @@ public:
     // The main window's activation: the texts in the current language.
     void CLB_3D_Activate();
     void CLB_3D_Apply_Texts();
-    // The main window fills the free work area; the maximise button shows it.
-    bool Full_Screen = false;
-    void Window_3D_Toggle_Full_Screen();
-    void Window_3D_Size_Main(QSize size);
-    QRect Full_Screen_Place() const;
     void CLB_3D_Load_Positions();
     // False when the settings file could not be written (the reason is logged and kept in Positions_Save_Error;
     // the old file stays).
     bool CLB_3D_Save_Positions();
     QString Positions_Save_Error;
-    // Places the Indication window at its dock position (a position that does not fit takes its fallback).
-    void Place_Indic_3D();
     Action_Queue_3D& Queue() { return *Queue_; }
     Sorvik_Link_Host* Host() { return Link_Host; }
 
@@ -183,25 +167,8 @@ public:
     QString Last_Message_Text;
     // Runs after every block the link receives: the oscilloscope's sampling and the automatic runs hang here.
     std::function<void()> Tools_3D_Reply_Hook;
-    // The oscilloscope window's controls; it samples every current-data reply while its Start is down.
-    std::unique_ptr<OSC_3D_View> OSC_3D;
-    void Connect_OSC_3D(TForm_3D_OSC& window);
-    // With the floating indicators' keys.
-    void Load_OSC_3D_Window(Key_File& file);
-    void Save_OSC_3D_Window(Key_File& file);
-    // The floating single-value indicators opened from the Indication window's values.
-    std::unique_ptr<Floating_Indicators_3D> Indicators_3D;
-    void Connect_Indicators_3D();
-    // Opens the indicator of a kind unless it is open (the other windows step back first).
-    void Open_IND_3D(int kind);
-    void Drop_3D_Stay_On_Top();
-    // The Control window's buttons: the window stays on top again before it is opened.
-    void Raise_3D_Stay_On_Top(Vector_Window* window);
-    // True only while a window's style is switched: the show that the switch causes is no new opening.
-    bool Style_Switch_3D = false;
-    // The 3D font's family and style on the open indicators (their colour and digit size are their own).
-    void Font_3D_Apply_Indicators();
-    void Refresh_OSC_And_Indicators();
+    // The oscilloscope window and the floating indicators opened from the Indication window's values.
+    std::unique_ptr<Sorvik_Scope_3D> Scope;
 
     // The calibration diagram and the live traces of the main window, built at the first show.
     std::unique_ptr<Diagram_View_3D> Diagram_3D;
@@ -218,16 +185,8 @@ public:
     void Diagram_Curve_Received();
     // The Control window's zone bar (engine speed, live gas time); that window fills it.
     std::function<void(int rpm, int gas_time)> Control_Zone_Bar;
-    // The view animations of the 3D windows; a duration factor of 0 makes them jump to their end.
-    Vector_Animator Animator_3D;
-    std::unique_ptr<View_Turns_3D> View_Turns;
-    // The view buttons, the maximise button and the point-move cluster's drag.
-    void Connect_Main_Views();
-    // The point-move cluster or the auto-calibration button is being dragged.
-    bool Cluster_Dragging = false;
-    bool ACB_Dragging = false;
-    // The maximise button: the diagram takes the traces' room (on) or gives it back.
-    void CLB_3D_Set_Max_View(bool on);
+    // The view buttons, the maximise button and the drags over the diagram, from the first show on.
+    std::unique_ptr<Sorvik_Main_Views_3D> Main_Views;
     // A work-state change: the averaging starts again outside the adjustment mode, and the switch panel's lamps
     // show the new state.
     void CLB_3D_Apply_Work_Mode();
@@ -319,7 +278,6 @@ private:
     void CLB_3D_After_Show();
     // The Control and message windows' wiring to the main window, the link and the docking.
     void Connect_Tools_3D();
-    Indic_Dock_Input Dock_Input() const;
 
     // The windows, the link and its host, the passwords and the sibling listener; gone at the destructor's end.
     std::unique_ptr<Program_Shell> Shell;
@@ -330,8 +288,6 @@ private:
     Sorvik_Link_Host* Link_Host = nullptr;
     std::unique_ptr<Config_3D_Services> Config_Services;
     bool Finished = false;
-    // The main window is being sized by the program, not by the user.
-    bool Sizing_Main = false;
 };
 
 // main() of Sorvik: the application, the context and the program block; returns the exit code.

@@ -1,6 +1,7 @@
 #include "link/firmware_version.h"
 #include "ui3d/forms/form_3d_map.h"
 #include "ui3d/forms/form_clb_3d.h"
+#include "ui3d/forms/sorvik_placement_3d.h"
 #include "ui3d/forms/sorvik_program.h"
 #include "ui3d/forms/sorvik_tools_3d.h"
 #include <QLocale>
@@ -19,7 +20,7 @@ void Sorvik_Program::Connect_Map_3D()
     map.Font_Colour = [this] { return Font_3D.Colour; };
     map.Apply_Fonts = [this](int kind) { Font_3D_Queue_Update(kind); };
     map.Main_Place = [this] { return Form_CLB_3D->Placement().Geometry(); };
-    map.Free_Area = [this] { return Full_Screen_Place(); };
+    map.Free_Area = [this] { return Placement->Full_Screen_Place(); };
     map.Separator = QLocale().decimalPoint().front();
     Tools_3D->Map_Window = [this] { Form_3D_MapRPM->Open_MapRPM_3D(); };
     // The shared hot keys (F9, F10, the injector keys) come first here too, the map's own keys after them.

@@ -14,6 +14,7 @@
 #include "ui3d/forms/injector_panels_3d.h"
 #include "ui3d/forms/sorvik_acb_run.h"
 #include "ui3d/forms/sorvik_adjust_run.h"
+#include "ui3d/forms/sorvik_placement_3d.h"
 #include "ui3d/forms/sorvik_program.h"
 #include "ui3d/forms/sorvik_tools_3d.h"
 #include "ui3d/forms/window_3d_look.h"
@@ -45,24 +46,11 @@ void Sorvik_Program::Connect_Tools_3D()
     Form_3D_Tools->Key_Preview = [this](int key, Qt::KeyboardModifiers) {
         if (key != Qt::Key_F || !Hot_Keys_Allowed())
             return false;
-        Window_3D_Toggle_Full_Screen();
+        Placement->Toggle_Full_Screen();
         Queue().CLB_3D_Queue_Action(Action_Queue_3D::Dock_Windows, 20);
         return true;
     };
-    Form_3D_Tools->Snap = [this](const QRect& proposed) {
-        const std::optional<Tools_Snap_Result> snapped = Snap_Tools_3D(proposed, Tools_Input());
-        if (!snapped)
-            return proposed;
-        Tools_3D_Dock = snapped->Dock;
-        Positions.Tools_Pos = snapped->Dock;
-        if (snapped->Indic_Dock) {
-            Indic_3D_Dock = *snapped->Indic_Dock;
-            Positions.Indic_Pos = Indic_3D_Dock;
-        }
-        // The Indication window makes room, or takes its width back.
-        Place_Indic_3D();
-        return snapped->Place;
-    };
+    Form_3D_Tools->Snap = [this](const QRect& proposed) { return Placement->Snap_Tools(proposed); };
     Form_CLB_3D->Link_State_Changed = [this] {
         Tools_3D_Show_Link_Status();
         Port_3D_Supervise_After_Error();
@@ -114,40 +102,6 @@ void Sorvik_Program::Connect_Tools_3D()
     };
     Form_CLB_3D->Status_Text
         = [this](const QString& text, int colour_item) { Tools_3D_Show_Status_Message(text, colour_item); };
-}
-
-Tools_Dock_Input Sorvik_Program::Tools_Input() const
-{
-    Tools_Dock_Input in;
-    const QScreen* screen = Form_CLB_3D->screen();
-    in.Work_Area = screen ? screen->availableGeometry() : QRect(0, 0, 1366, 768);
-    in.Main = Form_CLB_3D->Placement().Geometry();
-    in.Width = TForm_3D_Tools::Design_Client.width();
-    in.Design_Height = TForm_3D_Tools::Design_Client.height();
-    in.Indic_Height = TForm_3D_Indic::Design_Client.height();
-    in.Indic_Dock = Indic_3D_Dock;
-    return in;
-}
-
-void Sorvik_Program::Place_Tools_3D()
-{
-    Tools_Dock_Result placed = ::Place_Tools_3D(Tools_3D_Dock, Tools_Input(), Form_3D_Tools->Placement().Geometry());
-    // Beside a main window that fills the screen (full screen) the place would lie off the screen: the window
-    // stays on it, over the main window's edge, so that its buttons can still be reached.
-    const QRect work = Tools_Input().Work_Area;
-    QRect& place = placed.Place;
-    if (Full_Screen) {
-        place.moveLeft(
-            std::clamp(place.left(), work.left() - 12, std::max(work.left() - 12, work.right() + 15 - place.width())));
-        place.moveTop(
-            std::clamp(place.top(), work.top() - 12, std::max(work.top() - 12, work.bottom() + 15 - place.height())));
-    }
-    // A position that fell back is kept as its fallback.
-    if (placed.Dock != Tools_3D_Dock) {
-        Tools_3D_Dock = placed.Dock;
-        Positions.Tools_Pos = placed.Dock;
-    }
-    Form_3D_Tools->Placement().Set_Geometry(placed.Place);
 }
 
 void Sorvik_Program::Tools_3D_Show_Link_Status()

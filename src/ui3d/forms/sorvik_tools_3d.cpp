@@ -13,6 +13,7 @@
 #include "ui3d/forms/form_clb_3d.h"
 #include "ui3d/forms/osc_3d_view.h"
 #include "ui3d/forms/sorvik_program.h"
+#include "ui3d/forms/sorvik_scope_3d.h"
 #include <QDir>
 #include <QFileDialog>
 #include <QSortFilterProxyModel>
@@ -78,7 +79,7 @@ void Sorvik_Tools_3D::Set_Pending_Request(int request)
 
 void Sorvik_Tools_3D::Open_CFG_Window(bool tools_mode)
 {
-    Program.Raise_3D_Stay_On_Top(Program.Form_3D_CFG);
+    Program.Scope->Raise_Stay_On_Top(Program.Form_3D_CFG);
     if (CFG_Window)
         CFG_Window(tools_mode);
 }
@@ -91,15 +92,14 @@ void Sorvik_Tools_3D::Open_CFG_Page(int page)
 
 void Sorvik_Tools_3D::Open_Map_Window()
 {
-    Program.Raise_3D_Stay_On_Top(Program.Form_3D_MapRPM);
+    Program.Scope->Raise_Stay_On_Top(Program.Form_3D_MapRPM);
     if (Map_Window)
         Map_Window();
 }
 
 void Sorvik_Tools_3D::Open_OSC_Window()
 {
-    if (Program.OSC_3D)
-        Program.Raise_3D_Stay_On_Top(&Program.OSC_3D->Window);
+    Program.Scope->Raise_Stay_On_Top(&Program.Scope->OSC().Window);
     Program.Show_Later_Window(QStringLiteral("TForm_3D_OSC"));
 }
 

@@ -1,5 +1,4 @@
-// The main window's view buttons, its maximise button, the point-move cluster's drag, the work-state hook and the
-// Indication window's copy of the zone bar.
+#include "ui3d/forms/sorvik_main_views_3d.h"
 #include "platform/forms/vector_button.h"
 #include "platform/forms/vector_item.h"
 #include "platform/forms/vector_shapes.h"
@@ -7,6 +6,7 @@
 #include "ui3d/forms/form_3d_indic.h"
 #include "ui3d/forms/form_3d_tools.h"
 #include "ui3d/forms/form_clb_3d.h"
+#include "ui3d/forms/sorvik_placement_3d.h"
 #include "ui3d/forms/sorvik_program.h"
 #include "ui3d/forms/view_turns_3d.h"
 #include "ui3d/forms/window_3d_look.h"
@@ -70,15 +70,16 @@ void Drag_Over_Diagram(Vector_Item& handle, Vector_Item& object, Vector_Item& ar
 }
 }
 
-void Sorvik_Program::Connect_Main_Views()
+Sorvik_Main_Views_3D::Sorvik_Main_Views_3D(Sorvik_Program& program)
+    : Program(program)
 {
-    TForm_CLB_3D& w = *Form_CLB_3D;
-    View_Turns = std::make_unique<View_Turns_3D>(w.HUD(), Animator_3D, Context.Random);
-    View_Turns->Look_Changed = [this] {
-        if (Form_3D_Tools)
-            Window_3D_Copy_Look(Form_CLB_3D->HUD(), Form_3D_Tools->HUD());
-        if (Form_3D_Indic)
-            Window_3D_Copy_Look(Form_CLB_3D->HUD(), Form_3D_Indic->HUD());
+    TForm_CLB_3D& w = *Program.Form_CLB_3D;
+    Turns = std::make_unique<View_Turns_3D>(w.HUD(), Animator, Program.Context.Random);
+    Turns->Look_Changed = [this] {
+        if (Program.Form_3D_Tools)
+            Window_3D_Copy_Look(Program.Form_CLB_3D->HUD(), Program.Form_3D_Tools->HUD());
+        if (Program.Form_3D_Indic)
+            Window_3D_Copy_Look(Program.Form_CLB_3D->HUD(), Program.Form_3D_Indic->HUD());
     };
     auto button = [&w](const char* name) { return w.Find_As<Vector_Button>(QString::fromLatin1(name)); };
     const std::pair<const char*, void (View_Turns_3D::*)()> views[]
@@ -86,11 +87,11 @@ void Sorvik_Program::Connect_Main_Views()
               { "HudButton_Right", &View_Turns_3D::Turn_Right }, { "HudButton_Flip", &View_Turns_3D::Flip } };
     for (const auto& [name, turn] : views)
         if (Vector_Button* b = button(name))
-            QObject::connect(b, &Vector_Item::Clicked, b, [this, act = turn] { (View_Turns.get()->*act)(); });
+            QObject::connect(b, &Vector_Item::Clicked, b, [this, act = turn] { (Turns.get()->*act)(); });
 
     if (Vector_Button* max = button("HudButton_CLB_3D_Max")) {
         max->Stays_Pressed = true;
-        QObject::connect(max, &Vector_Item::Clicked, max, [this, max] { CLB_3D_Set_Max_View(max->Is_Pressed()); });
+        QObject::connect(max, &Vector_Item::Clicked, max, [this, max] { Set_Max_View(max->Is_Pressed()); });
     }
 
     Vector_Item* area = w.Find(QStringLiteral("Layout_CLB_3D_Diagram"));
@@ -101,23 +102,26 @@ void Sorvik_Program::Connect_Main_Views()
     if (Vector_Item* cluster = w.Find(QStringLiteral("Layout_CLB_3D_Control_Point"))) {
         for (QGraphicsItem* child : cluster->childItems())
             if (auto* b = dynamic_cast<Vector_Button*>(child))
-                Drag_Over_Diagram(*b, *cluster, *area, Cluster_Dragging, Positions.Ctrl_X, Positions.Ctrl_Y,
-                    [this](Qt::MouseButton pressed) {
-                        return pressed == Qt::RightButton || (Diagram_3D && Diagram_3D->Selection.Selected < 0);
+                Drag_Over_Diagram(*b, *cluster, *area, Cluster_Dragging, Program.Placement->Positions.Ctrl_X,
+                    Program.Placement->Positions.Ctrl_Y, [this](Qt::MouseButton pressed) {
+                        return pressed == Qt::RightButton
+                            || (Program.Diagram_3D && Program.Diagram_3D->Selection.Selected < 0);
                     });
-        Place_On_Diagram(*cluster, *area, Positions.Ctrl_X, Positions.Ctrl_Y);
+        Place_On_Diagram(*cluster, *area, Program.Placement->Positions.Ctrl_X, Program.Placement->Positions.Ctrl_Y);
     }
     if (Vector_Button* acb = button("HudButton_3D_ACB")) {
-        Drag_Over_Diagram(*acb, *acb, *area, ACB_Dragging, Positions.ACB_X, Positions.ACB_Y,
-            [](Qt::MouseButton pressed) { return pressed == Qt::RightButton; });
-        Place_On_Diagram(*acb, *area, Positions.ACB_X, Positions.ACB_Y);
+        Drag_Over_Diagram(*acb, *acb, *area, ACB_Dragging, Program.Placement->Positions.ACB_X,
+            Program.Placement->Positions.ACB_Y, [](Qt::MouseButton pressed) { return pressed == Qt::RightButton; });
+        Place_On_Diagram(*acb, *area, Program.Placement->Positions.ACB_X, Program.Placement->Positions.ACB_Y);
     }
 }
 
-void Sorvik_Program::CLB_3D_Set_Max_View(bool on)
+Sorvik_Main_Views_3D::~Sorvik_Main_Views_3D() = default;
+
+void Sorvik_Main_Views_3D::Set_Max_View(bool on)
 {
-    TForm_CLB_3D& w = *Form_CLB_3D;
-    Settings_3D.CLB_View_Full_SCR = on;
+    TForm_CLB_3D& w = *Program.Form_CLB_3D;
+    Program.Settings_3D.CLB_View_Full_SCR = on;
     if (auto* max = w.Find_As<Vector_Button>(QStringLiteral("HudButton_CLB_3D_Max"))) {
         max->Set_Pressed(on);
         max->setTransformOriginPoint(max->Width() / 2, max->Height() / 2);
@@ -142,13 +146,14 @@ void Sorvik_Program::CLB_3D_Set_Max_View(bool on)
     for (const char* name : { "HudPanel_CLB_3D_OSC_Lambda", "HudPanel_CLB_3D_OSC" })
         if (Vector_Item* traces = w.Find(QString::fromLatin1(name)))
             traces->setVisible(p.Traces_Visible);
-    if (!Diagram_3D)
+    Diagram_View_3D* diagram = Program.Diagram_3D.get();
+    if (!diagram)
         return;
-    Diagram_3D->Message_Area = panel->mapRectToItem(&w.Layout(), QRectF(QPointF(), panel->Size()));
-    Diagram_3D->CLB_3D_Free_Diagram_Objects();
-    Diagram_3D->CLB_3D_Create_Diagram_Objects();
-    Diagram_3D->CLB_3D_Redraw_Diagram();
-    Diagram_3D->CLB_3D_Positions_To_Values();
+    diagram->Message_Area = panel->mapRectToItem(&w.Layout(), QRectF(QPointF(), panel->Size()));
+    diagram->CLB_3D_Free_Diagram_Objects();
+    diagram->CLB_3D_Create_Diagram_Objects();
+    diagram->CLB_3D_Redraw_Diagram();
+    diagram->CLB_3D_Positions_To_Values();
 }
 
 void Sorvik_Program::CLB_3D_Apply_Work_Mode()
