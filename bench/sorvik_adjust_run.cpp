@@ -6,6 +6,7 @@
 #include "offline_sorvik.h"
 #include "platform/forms/vector_button.h"
 #include "ui3d/forms/form_3d_tools.h"
+#include "ui3d/forms/sorvik_injectors_3d.h"
 #include "ui3d/forms/sorvik_link_host.h"
 #include "ui3d/forms/sorvik_tools_3d.h"
 #include <benchmark/benchmark.h>
@@ -22,7 +23,7 @@ struct Program_Fixture : Offline_Sorvik {
         button->Set_Pressed(true);
         Program->Tools_3D->Adjustment();
     }
-    bool Start() { return Program->Adjust_Run_3D->ADJ_3D_Run_Toggle(true); }
+    bool Start() { return Program->Injectors->Adjust_Run->ADJ_3D_Run_Toggle(true); }
 };
 
 void BM_Adjustment_Run_One_Reply_8_Cylinders(benchmark::State& state)
@@ -32,7 +33,7 @@ void BM_Adjustment_Run_One_Reply_8_Cylinders(benchmark::State& state)
         state.SkipWithError("the run did not start");
         return;
     }
-    Sorvik_Adjust_Run& run = *f.Program->Adjust_Run_3D;
+    Sorvik_Adjust_Run& run = *f.Program->Injectors->Adjust_Run;
     Live_State& live = f.Context.Live;
     int n = 0;
     for (auto _ : state) {

@@ -5,6 +5,7 @@
 #include "program/program_context.h"
 #include "ui3d/forms/diagram_view_3d.h"
 #include "ui3d/forms/form_clb_3d.h"
+#include "ui3d/forms/sorvik_diagram_3d.h"
 #include "ui3d/forms/sorvik_program.h"
 #include <benchmark/benchmark.h>
 
@@ -20,8 +21,8 @@ struct Program_Fixture : Offline_Sorvik {
             map.CLB_MAP_Gas[size_t(k)] = 200 + 30 * k;
             map.CLB_MAP_Petrol[size_t(k)] = 180 + 28 * k;
         }
-        Program->Diagram_3D->Set_Max_RPM_View(true);
-        Program->Diagram_3D->Set_Min_Petrol_View(true);
+        Program->Diagram->View->Set_Max_RPM_View(true);
+        Program->Diagram->View->Set_Min_Petrol_View(true);
     }
 };
 
@@ -42,7 +43,7 @@ void BM_Diagram_Live_Work_Of_One_Reply(benchmark::State& state)
         // Indication refresh.
         live.Valid = true;
         f.Program->Refresh_Live();
-        f.Program->Diagram_3D->CLB_3D_Draw_Diagram();
+        f.Program->Diagram->View->CLB_3D_Draw_Diagram();
     }
 }
 BENCHMARK(BM_Diagram_Live_Work_Of_One_Reply)->Unit(benchmark::kMicrosecond);
@@ -50,7 +51,7 @@ BENCHMARK(BM_Diagram_Live_Work_Of_One_Reply)->Unit(benchmark::kMicrosecond);
 void BM_Diagram_Full_Rebuild(benchmark::State& state)
 {
     Program_Fixture f;
-    Diagram_View_3D& d = *f.Program->Diagram_3D;
+    Diagram_View_3D& d = *f.Program->Diagram->View;
     for (auto _ : state) {
         d.CLB_3D_Free_Diagram_Objects();
         d.CLB_3D_Create_Diagram_Objects();

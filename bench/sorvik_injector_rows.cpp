@@ -3,6 +3,7 @@
 #include "config/configuration.h"
 #include "offline_sorvik.h"
 #include "ui3d/forms/injector_panels_3d.h"
+#include "ui3d/forms/sorvik_injectors_3d.h"
 #include <benchmark/benchmark.h>
 
 namespace
@@ -15,7 +16,7 @@ struct Program_Fixture : Offline_Sorvik {
 void BM_Injector_Rows_Update_Of_One_Reply_8_Cylinders_V(benchmark::State& state)
 {
     Program_Fixture f;
-    Injector_Panels_3D& rows = *f.Program->Injectors_3D;
+    Injector_Panels_3D& rows = *f.Program->Injectors->Rows;
     rows.Inject_3D_Build_Panels(8);
     rows.Inject_3D_Toggle_Petrol_View();
     rows.Inject_3D_Toggle_Gas_View();
@@ -33,7 +34,7 @@ void BM_Injector_Rows_Update_Of_One_Reply_8_Cylinders_V(benchmark::State& state)
         }
         ++n;
         // What a reply runs for the rows: bars, labels, lights, "*" from the buttons, the error line and lamps.
-        f.Program->Inject_3D_Live();
+        f.Program->Injectors->Live();
     }
 }
 BENCHMARK(BM_Injector_Rows_Update_Of_One_Reply_8_Cylinders_V)->Unit(benchmark::kMicrosecond);

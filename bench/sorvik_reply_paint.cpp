@@ -10,6 +10,7 @@
 #include "ui3d/forms/form_3d_map.h"
 #include "ui3d/forms/form_3d_tools.h"
 #include "ui3d/forms/form_clb_3d.h"
+#include "ui3d/forms/sorvik_diagram_3d.h"
 #include <QApplication>
 #include <benchmark/benchmark.h>
 
@@ -57,7 +58,7 @@ void Reply_And_Paint(benchmark::State& state, const char* class_name, const std:
         Next_Reply(f.Context.Live, n++);
         f.Program->Refresh_Live();
         // Connected, the diagram is drawn with the live views.
-        f.Program->Diagram_3D->CLB_3D_Draw_Diagram();
+        f.Program->Diagram->View->CLB_3D_Draw_Diagram();
         area += paint.Paint();
     }
     state.counters["pixels"] = benchmark::Counter(double(area), benchmark::Counter::kAvgIterations);

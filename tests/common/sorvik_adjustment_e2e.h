@@ -10,6 +10,7 @@
 #include "ui3d/forms/form_3d_tools.h"
 #include "ui3d/forms/injector_adjust_view_3d.h"
 #include "ui3d/forms/injector_panels_3d.h"
+#include "ui3d/forms/sorvik_injectors_3d.h"
 #include <QByteArray>
 #include <array>
 #include <cstdint>
@@ -40,7 +41,7 @@ protected:
     void Connect_Four_Cylinders()
     {
         Connect(QStringLiteral("Dunmar"), 448, [](emulator::Controller_State& s) { s.Injector_Factors[2] = 140; });
-        ASSERT_TRUE(test_support::Wait_Until([&] { return Program->Injectors_3D->Rows_Built() == 4; }, 10000));
+        ASSERT_TRUE(test_support::Wait_Until([&] { return Program->Injectors->Rows->Rows_Built() == 4; }, 10000));
     }
     bool Indic_Visible(const char* name) const
     {
@@ -75,7 +76,7 @@ protected:
         return nullptr;
     }
     Vector_Check_Box* OSC_Box(const char* name) const { return qobject_cast<Vector_Check_Box*>(OSC_Item(name)); }
-    QString Gas_Text(int row) const { return Program->Injectors_3D->Row_At(row).Gas_Label->Text(); }
+    QString Gas_Text(int row) const { return Program->Injectors->Rows->Row_At(row).Gas_Label->Text(); }
     // The factor writes as they reached the controller: code and the two factor bytes of each triple of the
     // chained write frames ('4').
     std::vector<std::array<int, 3>> Factor_Writes() const
@@ -104,7 +105,7 @@ protected:
             s.Engine.Gas_Per_Petrol = 1.25;
             s.Injector_Factors.fill(140);
         });
-        ASSERT_TRUE(test_support::Wait_Until([&] { return Program->Injectors_3D->Rows_Built() == 4; }, 10000));
+        ASSERT_TRUE(test_support::Wait_Until([&] { return Program->Injectors->Rows->Rows_Built() == 4; }, 10000));
         Context.Settings->ADJ_Pause = 1000;
         Context.Settings->ADJ_Stabil_Time = 1000;
         ASSERT_NO_FATAL_FAILURE(Enter_Mode());
@@ -116,7 +117,7 @@ protected:
     }
     void Press_Run()
     {
-        Vector_Button* run = Program->Adjust_3D->Run_Button();
+        Vector_Button* run = Program->Injectors->Adjust->Run_Button();
         ASSERT_TRUE(run);
         ASSERT_TRUE(run->isEnabled());
         run->Set_Pressed(!run->Is_Pressed());

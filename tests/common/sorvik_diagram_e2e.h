@@ -5,6 +5,7 @@
 #include "started_sorvik.h"
 #include "test_support.h"
 #include "ui3d/forms/diagram_view_3d.h"
+#include "ui3d/forms/sorvik_diagram_3d.h"
 #include <cstdint>
 #include <gtest/gtest.h>
 
@@ -22,7 +23,7 @@ protected:
         Start_Program();
         ASSERT_TRUE(test_support::Wait_Until(
             [&] { return Context.Link.Link_Connected && Controller->Count_Received('#') >= 3; }, 20000));
-        ASSERT_TRUE(Program->Diagram_3D);
+        ASSERT_TRUE(Program->Diagram && Program->Diagram->View);
         // The connection program reads the map: the diagram holds the controller's curve.
         const bool matched = test_support::Wait_Until([&] { return Emulator_Matches_Map(); }, 5000);
         if (!matched) {
@@ -39,7 +40,7 @@ protected:
     }
     void TearDown() override { Program.reset(); }
 
-    Diagram_View_3D& Diagram() { return *Program->Diagram_3D; }
+    Diagram_View_3D& Diagram() { return *Program->Diagram->View; }
     const Calibration_Map_Class& Map() const { return Context.Calibration.Map; }
     bool Emulator_Matches_Map() const
     {

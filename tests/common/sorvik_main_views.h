@@ -6,6 +6,7 @@
 #include "started_sorvik.h"
 #include "ui3d/forms/form_clb_3d.h"
 #include "ui3d/forms/live_traces_view_3d.h"
+#include "ui3d/forms/sorvik_diagram_3d.h"
 #include "ui3d/forms/sorvik_main_views_3d.h"
 #include "ui3d/forms/view_turns_3d.h"
 #include <QStringList>
@@ -50,7 +51,7 @@ protected:
     // A click as the pointer gives it (press and release of the left button over the item).
     static void Click(Vector_Item* item) { emit item->Clicked(); }
     Vector_Layer_3D& Layer() { return Program->Main_Views->Turns->Layer(); }
-    Live_Traces_View_3D& Traces() { return *Program->Traces_3D; }
+    Live_Traces_View_3D& Traces() { return *Program->Diagram->Traces; }
     QStringList Combo_Items() { return Traces().Combo_Mini_OSC->Items; }
 
     Numbers_In_Order Random { { 10, 20, 30, 200, 100, 50 } };

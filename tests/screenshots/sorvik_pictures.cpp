@@ -11,6 +11,7 @@
 #include "ui3d/forms/form_clb_3d.h"
 #include "ui3d/forms/injector_panels_3d.h"
 #include "ui3d/forms/sorvik_adjust_run.h"
+#include "ui3d/forms/sorvik_injectors_3d.h"
 #include "ui3d/forms/sorvik_main_views_3d.h"
 #include "ui3d/forms/sorvik_placement_3d.h"
 #include <QCoreApplication>
@@ -108,11 +109,11 @@ TEST_F(Sorvik_Offline, InjectorRowsAndSwitch)
             live.Shown_Gas_Time[k] = live.Gas_Time[k];
             live.Injection_Start[k] = i == 0 ? 16000 : uint32_t(i * 16000 / cylinders);
         }
-        Program->Inject_3D_Live();
-        Program->Tools_3D_Show_Mode_Lamps();
+        Program->Injectors->Live();
+        Program->Injectors->Show_Mode_Lamps();
     };
     TForm_3D_Tools& tools = *Program->Form_3D_Tools;
-    Injector_Panels_3D& rows = *Program->Injectors_3D;
+    Injector_Panels_3D& rows = *Program->Injectors->Rows;
     for (int cylinders : { 4, 8 }) {
         Context.Configuration->Inject_Num = cylinders;
         reply(Work_State_Gas, cylinders);
@@ -173,9 +174,10 @@ TEST_F(Sorvik_Adjustment_E2E, AdjustmentRun)
 {
     Connect_Idle_Engine();
     Press_Run();
-    ASSERT_TRUE(test_support::Wait_Until([&] { return Program->Adjust_Run_3D->Engine()->ADJ_Test[1] > 0; }, 60000));
+    ASSERT_TRUE(
+        test_support::Wait_Until([&] { return Program->Injectors->Adjust_Run->Engine()->ADJ_Test[1] > 0; }, 60000));
     EXPECT_TRUE(Keep_Picture(*Program->Form_3D_Tools, QStringLiteral("sorvik_adjustment_run_running.png")));
-    ASSERT_TRUE(test_support::Wait_Until([&] { return !Program->Adjust_Run_3D->Running(); }, 120000));
+    ASSERT_TRUE(test_support::Wait_Until([&] { return !Program->Injectors->Adjust_Run->Running(); }, 120000));
     QCoreApplication::processEvents();
     EXPECT_TRUE(Keep_Picture(*Program->Form_3D_Tools, QStringLiteral("sorvik_adjustment_run_done.png")));
 }

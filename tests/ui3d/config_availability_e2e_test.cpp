@@ -7,6 +7,7 @@
 #include "test_support.h"
 #include "ui3d/config_window/form_3d_cfg.h"
 #include "ui3d/forms/injector_panels_3d.h"
+#include "ui3d/forms/sorvik_injectors_3d.h"
 #include "ui3d/forms/sorvik_program.h"
 #include <QFile>
 #include <gtest/gtest.h>
@@ -147,7 +148,7 @@ TEST(Config_Mono_Injection_E2E, MonoInjectionLeavesOnlyTheAllInjectorsButton)
             Start_Program();
             ASSERT_TRUE(test_support::Wait_Until(
                 [&] { return Context.Link.Link_Connected && controller.Count_Received('#') >= 3; }, 20000));
-            Injector_Panels_3D& panels = *Program->Injectors_3D;
+            Injector_Panels_3D& panels = *Program->Injectors->Rows;
             ASSERT_GT(panels.Rows_Built(), 0);
             ASSERT_TRUE(panels.Row_At(0).Cylinder->isEnabled());
 

@@ -9,6 +9,7 @@
 #include "ui3d/forms/form_clb_3d.h"
 #include "ui3d/forms/injector_panels_3d.h"
 #include "ui3d/forms/osc_3d_view.h"
+#include "ui3d/forms/sorvik_injectors_3d.h"
 #include "ui3d/forms/sorvik_placement_3d.h"
 #include "ui3d/forms/sorvik_scope_3d.h"
 #include "ui3d/forms/sorvik_tools_3d.h"
@@ -103,8 +104,8 @@ TEST_F(OSC_3D_Program, KeyFMaximisesTheOscilloscopeOverTheFreeWorkArea)
 TEST_F(OSC_3D_Program, APetrolLabelOfTheInjectorRowsOpensItsIndicator)
 {
     Start_Program();
-    ASSERT_NE(Program->Injectors_3D, nullptr);
-    const Injector_Panels_3D& rows = *Program->Injectors_3D;
+    ASSERT_TRUE(Program->Injectors && Program->Injectors->Rows);
+    const Injector_Panels_3D& rows = *Program->Injectors->Rows;
     ASSERT_GE(rows.Rows_Built(), 2);
     Floating_Indicators_3D& indicators = Program->Scope->Indicators();
     Click(rows.Row_At(0).Petrol_Label_1, Qt::RightButton);

@@ -12,6 +12,7 @@
 #include "ui3d/config_window/form_3d_def.h"
 #include "ui3d/forms/form_3d_tools.h"
 #include "ui3d/forms/injector_panels_3d.h"
+#include "ui3d/forms/sorvik_injectors_3d.h"
 #include "ui3d/forms/sorvik_link_host.h"
 #include "ui3d/injector_adjust_3d.h"
 #include <QFile>
@@ -194,8 +195,8 @@ TEST_F(Restore_Defaults_E2E, RestoredFactorsAreShownOnTheAdjustmentRowsAtOnce)
     adjust->Set_Pressed(true);
     emit adjust->Clicked();
     ASSERT_TRUE(Program->In_Adjustment_Mode());
-    const auto gas_text = [this](int row) { return Program->Injectors_3D->Row_At(row).Gas_Label->Text(); };
-    const int rows = Program->Injectors_3D->Rows_Built();
+    const auto gas_text = [this](int row) { return Program->Injectors->Rows->Row_At(row).Gas_Label->Text(); };
+    const int rows = Program->Injectors->Rows->Rows_Built();
     ASSERT_GT(rows, 0);
     ASSERT_TRUE(test_support::Wait_Until([&] { return gas_text(0) == ADJ_3D_Factor_Text(150); }, 10000))
         << gas_text(0).toStdString();

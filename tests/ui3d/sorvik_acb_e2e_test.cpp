@@ -13,6 +13,7 @@
 #include "ui3d/forms/form_clb_3d.h"
 #include "ui3d/forms/injector_panels_3d.h"
 #include "ui3d/forms/sorvik_acb_run.h"
+#include "ui3d/forms/sorvik_injectors_3d.h"
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -48,7 +49,7 @@ TEST_F(Sorvik_ACB_E2E, ARunOverTheIdleEngineAtTheDefaultFirmwareCompletes)
     Start_Program();
     ASSERT_TRUE(test_support::Wait_Until(
         [&] {
-            return Context.Link.Link_Connected && Program->Injectors_3D->Rows_Built() == 4
+            return Context.Link.Link_Connected && Program->Injectors->Rows->Rows_Built() == 4
                 && Context.Configuration->Inf_Diff_Press != 0;
         },
         20000));

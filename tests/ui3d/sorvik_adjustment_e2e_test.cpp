@@ -23,6 +23,8 @@
 #include "ui3d/forms/injector_panels_3d.h"
 #include "ui3d/forms/sorvik_acb_run.h"
 #include "ui3d/forms/sorvik_adjust_run.h"
+#include "ui3d/forms/sorvik_diagram_3d.h"
+#include "ui3d/forms/sorvik_injectors_3d.h"
 #include "ui3d/forms/sorvik_tools_3d.h"
 #include "ui3d/injector_adjust_3d.h"
 #include <QFile>
@@ -43,9 +45,9 @@ TEST_F(Sorvik_Adjustment_E2E, RunMeasuresEveryCylinderAndSendsTheFactors)
     Connect_Idle_Engine();
     Controller->Clear_Records();
     Press_Run();
-    Sorvik_Adjust_Run& run = *Program->Adjust_Run_3D;
+    Sorvik_Adjust_Run& run = *Program->Injectors->Adjust_Run;
     ASSERT_TRUE(run.Running());
-    Injector_Adjust_View_3D& view = *Program->Adjust_3D;
+    Injector_Adjust_View_3D& view = *Program->Injectors->Adjust;
     EXPECT_EQ(view.Run_Button()->Text(), Context.Lang_Text(QStringLiteral("Stop")));
     EXPECT_TRUE(view.Run_Button()->isEnabled());
     EXPECT_TRUE(view.Run_Button_Frame()->isVisible());
@@ -88,7 +90,7 @@ TEST_F(Sorvik_Adjustment_E2E, RunMeasuresEveryCylinderAndSendsTheFactors)
         EXPECT_EQ(code, ADJ_3D_Code_Of_Percent(ADJ_3D_Percent_Of_Code(code)));
         EXPECT_EQ(Gas_Text(k - 1), ADJ_3D_Factor_Text(code));
         // Reference (petrol alone) about 3.5 ms, the test time above it.
-        const Injector_Panels_3D::Row& row = Program->Injectors_3D->Row_At(k - 1);
+        const Injector_Panels_3D::Row& row = Program->Injectors->Rows->Row_At(k - 1);
         const double reference = row.Petrol_Label_1->Text().toDouble();
         const double test = row.Petrol_Label_2->Text().toDouble();
         EXPECT_NEAR(reference, 3.5, 0.1) << row.Petrol_Label_1->Text().toStdString();
@@ -134,7 +136,7 @@ TEST_F(Sorvik_Adjustment_E2E, ModeReadsTheFactorsAndAPlusGoesOutASecondLater)
     EXPECT_FALSE(Program->Form_CLB_3D->Find_As<Vector_Button>(QStringLiteral("HudButton_3D_ACB"))->isEnabled());
 
     Controller->Clear_Records();
-    Injector_Adjust_View_3D& view = *Program->Adjust_3D;
+    Injector_Adjust_View_3D& view = *Program->Injectors->Adjust;
     emit view.Factor_Row_At(0).Plus->Clicked();
     EXPECT_EQ(Gas_Text(0), "1.01");
     ASSERT_TRUE(test_support::Wait_Until([&] { return Controller->State().Injector_Factors[0] == 129; }, 10000));
@@ -169,7 +171,7 @@ TEST_F(Sorvik_Adjustment_E2E, PlusUnderThePointerIsNotCoveredByTheBigGasButton)
     Connect_Four_Cylinders();
     ASSERT_NO_FATAL_FAILURE(Enter_Mode());
     ASSERT_TRUE(test_support::Wait_Until([&] { return Gas_Text(2) == "1.09"; }, 10000)) << Gas_Text(2).toStdString();
-    Injector_Adjust_View_3D& view = *Program->Adjust_3D;
+    Injector_Adjust_View_3D& view = *Program->Injectors->Adjust;
     ASSERT_TRUE(test_support::Wait_Until([&] { return view.Factor_Row_At(0).Plus->isEnabled(); }, 5000));
     Controller->Clear_Records();
 
@@ -180,10 +182,10 @@ TEST_F(Sorvik_Adjustment_E2E, PlusUnderThePointerIsNotCoveredByTheBigGasButton)
     auto* gas_panel = tools.Find(QStringLiteral("HudPanel_Gas_Inject"));
     ASSERT_NE(gas_panel, nullptr);
     emit gas_panel->Mouse_Enter();
-    EXPECT_EQ(Program->Injectors_3D->Big_Button(), nullptr);
+    EXPECT_EQ(Program->Injectors->Rows->Big_Button(), nullptr);
     QTest::mouseClick(tools.viewport(), Qt::LeftButton, {}, at);
     EXPECT_EQ(Gas_Text(0), "1.01");
-    EXPECT_FALSE(Program->Injectors_3D->All_Button() && Program->Injectors_3D->All_Button()->Is_Pressed());
+    EXPECT_FALSE(Program->Injectors->Rows->All_Button() && Program->Injectors->Rows->All_Button()->Is_Pressed());
     ASSERT_TRUE(test_support::Wait_Until([&] { return Controller->State().Injector_Factors[0] == 129; }, 10000));
     const int polls = Controller->Count_Received('#');
     ASSERT_TRUE(test_support::Wait_Until([&] { return Controller->Count_Received('#') >= polls + 2; }, 10000));
@@ -194,7 +196,7 @@ TEST_F(Sorvik_Adjustment_E2E, PlusUnderThePointerIsNotCoveredByTheBigGasButton)
     // Out of the mode the big button is offered again over the bars.
     Toggle_Mode();
     emit gas_panel->Mouse_Enter();
-    EXPECT_NE(Program->Injectors_3D->Big_Button(), nullptr);
+    EXPECT_NE(Program->Injectors->Rows->Big_Button(), nullptr);
 }
 
 // "Stop", or the engine stopping, ends a run in its closing program: every cylinder back on petrol, "Start" again,
@@ -206,7 +208,7 @@ TEST_F(Sorvik_Adjustment_E2E, StopAndAStoppingEngineEndTheRun)
         Connect_Idle_Engine();
         Controller->Clear_Records();
         Press_Run();
-        Sorvik_Adjust_Run& run = *Program->Adjust_Run_3D;
+        Sorvik_Adjust_Run& run = *Program->Injectors->Adjust_Run;
         ASSERT_TRUE(run.Running());
         // Cylinder 1 alone on gas.
         ASSERT_TRUE(test_support::Wait_Until(
@@ -226,7 +228,7 @@ TEST_F(Sorvik_Adjustment_E2E, StopAndAStoppingEngineEndTheRun)
         }
         EXPECT_EQ(Mode_Requests().back(), 0x41);
         EXPECT_EQ(Controller->State().Work_Mode, 1);
-        Injector_Adjust_View_3D& view = *Program->Adjust_3D;
+        Injector_Adjust_View_3D& view = *Program->Injectors->Adjust;
         EXPECT_FALSE(view.Run_Button()->Is_Pressed());
         EXPECT_EQ(view.Run_Button()->Text(), Context.Lang_Text(QStringLiteral("Start")));
         EXPECT_TRUE(view.Factor_Row_At(0).Plus->isEnabled());
@@ -249,7 +251,8 @@ TEST_F(Sorvik_Adjustment_E2E, PanelRunStartsAndStopEndsInTheClosingProgram)
         s.Engine.Gas_Per_Petrol = 1.25;
     });
     ASSERT_TRUE(test_support::Wait_Until(
-        [&] { return Program->Injectors_3D->Rows_Built() == 4 && Context.Configuration->Inf_Diff_Press != 0; }, 10000));
+        [&] { return Program->Injectors->Rows->Rows_Built() == 4 && Context.Configuration->Inf_Diff_Press != 0; },
+        10000));
     Settings_Class& settings = *Context.Settings;
     settings.ACB_SCR_Type = "ANOTHER";
     settings.ACB_Cylinders = 4;
@@ -317,7 +320,7 @@ TEST_F(Sorvik_Adjustment_E2E, OfflinePanelTakesTheDiagramsNodesAsTheMap)
 {
     Context.Serial_Port_List = [] { return QStringList {}; };
     Start_Program();
-    ASSERT_TRUE(Program->Diagram_3D);
+    ASSERT_TRUE(Program->Diagram && Program->Diagram->View);
     ASSERT_FALSE(Context.Link.Link_Connected);
     // "Map points" already clear: its own handler does not run at the opening.
     Program->Form_CLB_3D->Find_As<Vector_Check_Box>(QStringLiteral("CheckBox_CLB_3D_Map_Points"))->Set_Checked(false);
@@ -337,7 +340,7 @@ TEST_F(Sorvik_Adjustment_E2E, OfflinePanelTakesTheDiagramsNodesAsTheMap)
 TEST_F(Sorvik_Adjustment_E2E, ConfigurationWindowEditsAndKeepsTheOrder)
 {
     Connect(QStringLiteral("Dunmar"), 448);
-    ASSERT_TRUE(test_support::Wait_Until([&] { return Program->Injectors_3D->Rows_Built() == 4; }, 10000));
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Program->Injectors->Rows->Rows_Built() == 4; }, 10000));
     Sorvik_Config_Services services(*Program);
     Settings_Class& settings = *Context.Settings;
     services.ACB_Set_Default_Order();
@@ -378,7 +381,7 @@ TEST_F(Sorvik_Adjustment_E2E, SafetyCopyKeepsTheFactorsOfTheConfiguredCylinders)
     ASSERT_NO_FATAL_FAILURE(Enter_Mode());
     ASSERT_TRUE(test_support::Wait_Until([&] { return Gas_Text(2) == "1.09"; }, 10000));
     Key_File file;
-    Program->ADJ_3D_Save_Inject_Factors(file);
+    Program->Injectors->Save_Inject_Factors(file);
     const QByteArray text = file.Key_File_Text();
     EXPECT_TRUE(QString::fromLatin1(text).contains(QRegularExpression(QStringLiteral("ACB_Inject_Factor3 +140 "))))
         << text.constData();
@@ -387,7 +390,7 @@ TEST_F(Sorvik_Adjustment_E2E, SafetyCopyKeepsTheFactorsOfTheConfiguredCylinders)
 
     Key_File copy;
     copy.Key_File_Parse("ACB_Inject_Factor1  150 {}\r\nACB_Inject_Factor2  x {}\r\n");
-    Program->ADJ_3D_Load_Inject_Factors(copy);
+    Program->Injectors->Load_Inject_Factors(copy);
     const Injector_Factors_Class& factors = Context.Calibration.Factors;
     EXPECT_EQ(factors.Factor(1), 150);
     EXPECT_EQ(factors.Factor(2), 128); // not a number

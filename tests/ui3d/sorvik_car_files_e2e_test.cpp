@@ -6,6 +6,7 @@
 #include "test_support.h"
 #include "ui3d/forms/diagram_view_3d.h"
 #include "ui3d/forms/form_clb_3d.h"
+#include "ui3d/forms/sorvik_diagram_3d.h"
 #include "ui3d/forms/sorvik_program.h"
 #include "ui3d/forms/sorvik_tools_3d.h"
 #include <QDir>
@@ -85,7 +86,7 @@ TEST_P(Sorvik_Car_Files_E2E, SaveWhileConnectedWritesTheCarFileAndItsHistory)
 // does not transfer, gets nothing and the fitter is told so.
 TEST_P(Sorvik_Car_Files_E2E, AMovedNodeIsSentOrVisiblyRefused)
 {
-    Diagram_View_3D& diagram = *Program->Diagram_3D;
+    Diagram_View_3D& diagram = *Program->Diagram->View;
     auto* up = Program->Form_CLB_3D->Find_As<Vector_Button>(QStringLiteral("Button_CLB_3D_Up"));
     ASSERT_TRUE(up);
     Controller->Clear_Records();

@@ -15,6 +15,9 @@
 #include "ui3d/forms/form_3d_map.h"
 #include "ui3d/forms/form_clb_3d.h"
 #include "ui3d/forms/injector_panels_3d.h"
+#include "ui3d/forms/sorvik_diagram_3d.h"
+#include "ui3d/forms/sorvik_injectors_3d.h"
+#include "ui3d/forms/sorvik_look_3d.h"
 #include <QPointer>
 #include <gtest/gtest.h>
 #include <optional>
@@ -76,27 +79,27 @@ TEST_F(Sorvik_Config_Look, AGeneralColourIsStoredForTheChosenItemAndRecoloursThe
     auto* items = Item<Vector_Combo_Box>(94, Object_Kind::Combo);
     ASSERT_NE(items, nullptr);
     items->Set_Item_Index(frame);
-    const uint32_t before = Program->Colours.Values[size_t(frame)];
-    const auto others = Program->Colours.Values;
+    const uint32_t before = Program->Look->Colours.Values[size_t(frame)];
+    const auto others = Program->Look->Colours.Values;
 
     // A cancel changes nothing.
     Press(92);
     ASSERT_EQ(Offered.size(), 1u);
     EXPECT_EQ(Offered.front().rgba(), before);
-    EXPECT_EQ(Program->Colours.Values, others);
+    EXPECT_EQ(Program->Look->Colours.Values, others);
 
     Answer = QColor::fromRgba(0xFF123456);
     Press(92);
-    EXPECT_EQ(Program->Colours.Values[size_t(frame)], 0xFF123456u);
+    EXPECT_EQ(Program->Look->Colours.Values[size_t(frame)], 0xFF123456u);
     for (int i = 0; i < Colors_3D_Count; ++i) {
         if (i != frame) {
-            EXPECT_EQ(Program->Colours.Values[size_t(i)], others[size_t(i)]) << i;
+            EXPECT_EQ(Program->Look->Colours.Values[size_t(i)], others[size_t(i)]) << i;
         }
     }
-    EXPECT_EQ(Program->Frames.Frame_Colour.rgba(), 0xFF123456u);
-    ASSERT_GT(Program->Frames.Callout_Count(), 0);
-    for (int n = 1; n <= Program->Frames.Callout_Count(); ++n)
-        EXPECT_EQ(Program->Frames.Callout(n)->Stroke().rgba(), 0xFF123456u) << n;
+    EXPECT_EQ(Program->Look->Frames.Frame_Colour.rgba(), 0xFF123456u);
+    ASSERT_GT(Program->Look->Frames.Callout_Count(), 0);
+    for (int n = 1; n <= Program->Look->Frames.Callout_Count(); ++n)
+        EXPECT_EQ(Program->Look->Frames.Callout(n)->Stroke().rgba(), 0xFF123456u) << n;
     // The page's lamp shows the new colour at once.
     EXPECT_EQ(Lamp(93).rgba(), 0xFF123456u);
 }
@@ -105,8 +108,8 @@ TEST_F(Sorvik_Config_Look, AGeneralColourIsStoredForTheChosenItemAndRecoloursThe
 // in that colour; a colour the diagram does not use leaves its objects alone.
 TEST_F(Sorvik_Config_Look, ADiagramColourAndTheFactoryColoursRebuildTheDiagramInThem)
 {
-    ASSERT_NE(Program->Diagram_3D, nullptr);
-    Diagram_View_3D& diagram = *Program->Diagram_3D;
+    ASSERT_TRUE(Program->Diagram && Program->Diagram->View);
+    Diagram_View_3D& diagram = *Program->Diagram->View;
     ASSERT_FALSE(diagram.Segments.empty());
     const int curve = Colors_3D_Index("Color_3D_Diagram");
     ASSERT_GE(curve, 0);
@@ -148,10 +151,10 @@ TEST_F(Sorvik_Config_Look, TheSkinColourIsCopiedToTheOtherWindowsAndTheFactoryLo
 
     Answer = QColor::fromRgba(0xFF00FF00);
     Press(90);
-    EXPECT_EQ(Program->Font_3D.Colour, 0xFF00FF00u);
+    EXPECT_EQ(Program->Look->Font_3D.Colour, 0xFF00FF00u);
     EXPECT_EQ(Stored_Font().Colour, 0xFF00FF00u);
     EXPECT_EQ(Lamp(91).rgba(), 0xFF00FF00u);
-    Program->Colours.Values[0] = 0xFF010203;
+    Program->Look->Colours.Values[0] = 0xFF010203;
     Vector_Fill odd = factory;
     odd.Colour = QColor::fromRgba(0xFF0A0B0C);
     Program->Form_3D_MapRPM->HUD().Set_Fill(odd);
@@ -161,15 +164,15 @@ TEST_F(Sorvik_Config_Look, TheSkinColourIsCopiedToTheOtherWindowsAndTheFactoryLo
     EXPECT_EQ(Program->Form_CLB_3D->HUD().Fill().Style, factory.Style);
     EXPECT_EQ(Program->Form_3D_Indic->HUD().Fill().Colour, factory.Colour);
     EXPECT_EQ(Program->Form_3D_MapRPM->HUD().Fill().Colour, factory.Colour);
-    EXPECT_EQ(Program->Font_3D.Colour, Colors_3D_Factory_Font);
+    EXPECT_EQ(Program->Look->Font_3D.Colour, Colors_3D_Factory_Font);
     EXPECT_EQ(Stored_Font().Colour, Colors_3D_Factory_Font);
-    EXPECT_EQ(Program->Colours.Values, Colors_3D().Values);
+    EXPECT_EQ(Program->Look->Colours.Values, Colors_3D().Values);
     EXPECT_EQ(Lamp(89), factory.Colour);
 }
 
 TEST_F(Sorvik_Config_Look, TheChosenFontIsStoredReadBackAndQueuedForEveryWindow)
 {
-    Font_3D_Settings chosen = Program->Font_3D;
+    Font_3D_Settings chosen = Program->Look->Font_3D;
     chosen.Family = QStringLiteral("Courier New");
     chosen.Size = 13;
     chosen.Style = 1 | 2;
@@ -178,18 +181,18 @@ TEST_F(Sorvik_Config_Look, TheChosenFontIsStoredReadBackAndQueuedForEveryWindow)
     Window().Select_Menu_Item(2);
     ASSERT_EQ(Window().Model().Current_Page_Id, 31);
     Press(10);
-    EXPECT_EQ(Program->Font_3D.Family, QStringLiteral("Courier New"));
+    EXPECT_EQ(Program->Look->Font_3D.Family, QStringLiteral("Courier New"));
     const Font_3D_Settings stored = Stored_Font();
     EXPECT_EQ(stored.Family, QStringLiteral("Courier New"));
     EXPECT_EQ(stored.Size, 13);
     EXPECT_EQ(stored.Style, 3);
     EXPECT_EQ(stored.Colour, chosen.Colour);
-    EXPECT_EQ(Program->Fonts_3D->Queued(), std::vector<int> { 0 });
+    EXPECT_EQ(Program->Look->Fonts_3D->Queued(), std::vector<int> { 0 });
 
     // A cancel keeps the font.
     Font_Answer.reset();
     Press(10);
-    EXPECT_EQ(Program->Font_3D.Size, 13);
+    EXPECT_EQ(Program->Look->Font_3D.Size, 13);
 }
 
 namespace
@@ -206,7 +209,7 @@ TEST_F(Sorvik_Cylinder_Count, TheForcingButtonsFollowTheCountTheInjectionAndTheC
     ASSERT_TRUE(Write(QStringLiteral("Sorvik.ini"), "Search_Port False {}\n"));
     Start_Program();
     auto& services = static_cast<Sorvik_Config_Services&>(*Program->Config_Services_3D());
-    Injector_Panels_3D& panels = *Program->Injectors_3D;
+    Injector_Panels_3D& panels = *Program->Injectors->Rows;
     struct Case {
         const char* Name;
         bool Connected;

@@ -12,6 +12,7 @@
 #include "ui3d/config_window/form_3d_cfg.h"
 #include "ui3d/forms/form_3d_dtb.h"
 #include "ui3d/forms/form_wait.h"
+#include "ui3d/forms/sorvik_look_3d.h"
 #include <QDir>
 #include <gtest/gtest.h>
 
@@ -64,13 +65,13 @@ TEST_F(Sorvik_Database_3D, TheUserViewButtonOpensTheDatabaseWhichListsTheCarFold
     TForm_3D_DTB& dtb = *Program->Form_3D_DTB;
     TForm_Wait& wait = *Program->Form_Wait;
     EXPECT_FALSE(dtb.isVisible());
-    Program->Font_3D.Family = QStringLiteral("DejaVu Serif");
-    Program->Font_3D.Size = 9;
+    Program->Look->Font_3D.Family = QStringLiteral("DejaVu Serif");
+    Program->Look->Font_3D.Size = 9;
     // Another button of those pages opens nothing.
     ASSERT_TRUE(Press(133));
     EXPECT_FALSE(dtb.isVisible());
     // Other windows (the loader) put their frames up at creation.
-    const int frames_before = Program->Frames.Panel_Count();
+    const int frames_before = Program->Look->Frames.Panel_Count();
     ASSERT_TRUE(Press(134));
     EXPECT_TRUE(dtb.isVisible());
     EXPECT_EQ(dtb.HUD().Title(), Context.Lang_Text(QStringLiteral("DTB_Form")));
@@ -102,7 +103,7 @@ TEST_F(Sorvik_Database_3D, TheUserViewButtonOpensTheDatabaseWhichListsTheCarFold
     EXPECT_EQ(dtb.Details_Label()->Text(), Context.Lang_Text(QStringLiteral("DTB_eMail")) + " : a@b.pl");
     EXPECT_EQ(dtb.Comments_Label()->Text(), "reducer replaced");
     // The frames behind the two boxes.
-    EXPECT_EQ(Program->Frames.Panel_Count(), frames_before + 2);
+    EXPECT_EQ(Program->Look->Frames.Panel_Count(), frames_before + 2);
 
     // Looked at: designed size and both screen sizes.
     test_support::Keep_Picture(dtb, QStringLiteral("sorvik_dtb_640.png"));
@@ -119,5 +120,5 @@ TEST_F(Sorvik_Database_3D, TheUserViewButtonOpensTheDatabaseWhichListsTheCarFold
     ASSERT_TRUE(Write(QStringLiteral("Config/ZZ 1.cfg"), "Car_Model      Kia {}\n"));
     ASSERT_TRUE(Press(134));
     ASSERT_TRUE(test_support::Wait_Until([&] { return dtb.List()->Count() == 30; }, 3000));
-    EXPECT_EQ(Program->Frames.Panel_Count(), frames_before + 2);
+    EXPECT_EQ(Program->Look->Frames.Panel_Count(), frames_before + 2);
 }

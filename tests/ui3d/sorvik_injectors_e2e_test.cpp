@@ -17,6 +17,9 @@
 #include "ui3d/forms/form_3d_tools.h"
 #include "ui3d/forms/form_clb_3d.h"
 #include "ui3d/forms/injector_panels_3d.h"
+#include "ui3d/forms/sorvik_diagram_3d.h"
+#include "ui3d/forms/sorvik_injectors_3d.h"
+#include "ui3d/forms/sorvik_look_3d.h"
 #include "ui3d/tools_averaging.h"
 #include <QDialog>
 #include <QFile>
@@ -45,7 +48,7 @@ protected:
         ASSERT_TRUE(test_support::Wait_Until([&] { return Context.Link.Link_Connected; }, 20000));
         // The rows follow the controller's cylinder count once its configuration is read.
         ASSERT_TRUE(test_support::Wait_Until(
-            [&] { return Program->Injectors_3D->Rows_Built() == Controller->State().Cylinders(); }, 10000));
+            [&] { return Program->Injectors->Rows->Rows_Built() == Controller->State().Cylinders(); }, 10000));
     }
     // The mode requests as they reached the controller: p1 and p2 of every '"' frame.
     std::vector<std::pair<int, int>> Mode_Requests() const { return ::Mode_Requests(*Controller); }
@@ -57,17 +60,17 @@ protected:
         Start_Program();
         // The rows follow the configuration at the next reply.
         Context.Configuration->Inject_Num = 4;
-        Program->Inject_3D_Live();
-        EXPECT_EQ(Program->Injectors_3D->Rows_Built(), 4);
+        Program->Injectors->Live();
+        EXPECT_EQ(Program->Injectors->Rows->Rows_Built(), 4);
         auto& map = Context.Calibration.Map;
         map.CLB_Last_Point = 8;
         for (int i = 0; i <= 8; ++i)
             map.CLB_Petrol_Points[size_t(i)] = 2000 * i;
         Context.Live.Average_Petrol_Time = 6000;
-        EXPECT_EQ(Program->CLB_3D_Current_Point(), 3);
+        EXPECT_EQ(Program->Injectors->Current_Point(), 3);
         auto& averaging = Context.Link_Owner->Session()->Reactions().Averaging;
         Fill_Buffers(averaging, samples);
-        Program->Row_Averages_3D.On_Petrol = { 390, 390, 390, 390 };
+        Program->Injectors->Row_Averages.On_Petrol = { 390, 390, 390, 390 };
         return averaging;
     }
     static void Fill_Buffers(Injection_Averaging& averaging, int samples)
@@ -91,20 +94,20 @@ TEST_F(Sorvik_Injectors_E2E, CylinderThreeForcesInjectorThreeAndReleasingFreesIt
     Start_Connected(Protocol_Class::Scripted);
     ASSERT_EQ(Controller->State().Cylinders(), 4);
     Controller->Clear_Records();
-    Press(Program->Injectors_3D->Row_At(2).Cylinder);
+    Press(Program->Injectors->Rows->Row_At(2).Cylinder);
     ASSERT_TRUE(test_support::Wait_Until(
         [&] { return Controller->State().Forced_Injectors == 0x04 && Controller->State().Work_Mode == 4; }, 10000));
     // Gas mode (p2 bits 0-2 = 4) with the bit of cylinder 3 (bit 6); no group of cylinders 5 to 8.
     ASSERT_FALSE(Mode_Requests().empty());
     EXPECT_EQ(Mode_Requests().front(), std::make_pair(0x00, 0x44));
-    EXPECT_TRUE(Program->Injectors_3D->All_Button()->Is_Pressed());
+    EXPECT_TRUE(Program->Injectors->Rows->All_Button()->Is_Pressed());
 
     Controller->Clear_Records();
-    Press(Program->Injectors_3D->Row_At(2).Cylinder);
+    Press(Program->Injectors->Rows->Row_At(2).Cylinder);
     ASSERT_TRUE(test_support::Wait_Until(
         [&] { return Controller->State().Forced_Injectors == 0 && Controller->State().Work_Mode == 1; }, 10000));
     EXPECT_EQ(Mode_Requests().front(), std::make_pair(0x00, 0x01));
-    EXPECT_FALSE(Program->Injectors_3D->All_Button()->Is_Pressed());
+    EXPECT_FALSE(Program->Injectors->Rows->All_Button()->Is_Pressed());
 }
 
 TEST_F(Sorvik_Injectors_E2E, HotKeysToggleInjectorsFromTheMainWindow)
@@ -114,7 +117,7 @@ TEST_F(Sorvik_Injectors_E2E, HotKeysToggleInjectorsFromTheMainWindow)
     // A key on the main window as the fitter types it: X is cylinder 2.
     ASSERT_TRUE(Program->Form_CLB_3D->Key_Preview(Qt::Key_X, Qt::NoModifier));
     ASSERT_TRUE(test_support::Wait_Until([&] { return Controller->State().Forced_Injectors == 0x02; }, 10000));
-    EXPECT_TRUE(Program->Injectors_3D->Row_At(1).Cylinder->Is_Pressed());
+    EXPECT_TRUE(Program->Injectors->Rows->Row_At(1).Cylinder->Is_Pressed());
     // B would be cylinder 5: not on this controller, and the key goes on to the next handler.
     EXPECT_FALSE(Program->Window_3D_Hotkey(Qt::Key_B));
     // A releases everything ("*" was down with cylinder 2).
@@ -141,8 +144,8 @@ TEST_F(Sorvik_Injectors_E2E, HotKeysWaitWhileAModalDialogIsOpen)
         QTest::keyClick(window, Qt::Key_C);
         QTest::keyClick(window, Qt::Key_A);
         EXPECT_FALSE(Program->Window_3D_Hotkey(Qt::Key_C)) << window->objectName().toStdString();
-        EXPECT_FALSE(Program->Injectors_3D->Row_At(2).Cylinder->Is_Pressed()) << window->objectName().toStdString();
-        EXPECT_FALSE(Program->Injectors_3D->All_Button()->Is_Pressed());
+        EXPECT_FALSE(Program->Injectors->Rows->Row_At(2).Cylinder->Is_Pressed()) << window->objectName().toStdString();
+        EXPECT_FALSE(Program->Injectors->Rows->All_Button()->Is_Pressed());
     }
     // Two polls later nothing but polls reached the controller.
     const int polls = Controller->Count_Received('#');
@@ -150,7 +153,7 @@ TEST_F(Sorvik_Injectors_E2E, HotKeysWaitWhileAModalDialogIsOpen)
     EXPECT_TRUE(Mode_Requests().empty());
 
     QTest::keyClick(Program->Form_CLB_3D, Qt::Key_C);
-    EXPECT_TRUE(Program->Injectors_3D->Row_At(2).Cylinder->Is_Pressed());
+    EXPECT_TRUE(Program->Injectors->Rows->Row_At(2).Cylinder->Is_Pressed());
     ASSERT_TRUE(test_support::Wait_Until(forced_three, 10000));
     EXPECT_EQ(Mode_Requests().front(), std::make_pair(0x00, 0x44));
 }
@@ -164,14 +167,14 @@ TEST_F(Sorvik_Injectors_E2E, ErrorLineListsTheControllersErrors)
     const QString ok = QStringLiteral("Errors are not present. The ECU works normally. ");
     ASSERT_EQ(Context.Lang_Text(QStringLiteral("Memo_ERR_OK")), ok.trimmed());
     ASSERT_TRUE(test_support::Wait_Until([&] { return line->Text() == ok; }, 10000)) << line->Text().toStdString();
-    EXPECT_EQ(line->Colour().rgba(), Program->Font_3D.Colour);
+    EXPECT_EQ(line->Colour().rgba(), Program->Look->Font_3D.Colour);
     // The vaporizer-temperature and manifold-pressure sensors fail.
     Controller->State().Live.Error_Byte_1 = 0x01;
     Controller->State().Live.Error_Byte_2 = 0x10;
     const QString errors
         = QStringLiteral("Vaporizer temperature sensor - fatal error. Manifold pressure sensor - fatal error. ");
     ASSERT_TRUE(test_support::Wait_Until([&] { return line->Text() == errors; }, 10000)) << line->Text().toStdString();
-    EXPECT_EQ(line->Colour().rgba(), Program->Colours.Value("Color_3D_Txt_Error"));
+    EXPECT_EQ(line->Colour().rgba(), Program->Look->Colours.Value("Color_3D_Txt_Error"));
 }
 
 // A font request restyles the main window: its labels, boxes and the diagram's scales take all four parts, the
@@ -189,10 +192,10 @@ TEST_F(Sorvik_Injectors_E2E, FontRequestsRestyleTheMainWindowAndTheDiagram)
             },
             2000);
     };
-    Program->Font_3D.Family = QStringLiteral("Courier");
-    Program->Font_3D.Size = 13;
-    Program->Font_3D.Colour = 0xFF204060;
-    Program->Font_3D_Queue_Update(1);
+    Program->Look->Font_3D.Family = QStringLiteral("Courier");
+    Program->Look->Font_3D.Size = 13;
+    Program->Look->Font_3D.Colour = 0xFF204060;
+    Program->Look->Font_3D_Queue_Update(1);
     ASSERT_TRUE(applied(QStringLiteral("Courier")));
     auto* idle = main.Find_As<Vector_Check_Box>(QStringLiteral("CheckBox_CLB_3D_Idle"));
     EXPECT_EQ(idle->Font().family(), "Courier");
@@ -203,8 +206,8 @@ TEST_F(Sorvik_Injectors_E2E, FontRequestsRestyleTheMainWindowAndTheDiagram)
     EXPECT_NE(acb->Font().pixelSize(), 13);
     EXPECT_EQ(acb->Text_Colour_Of().rgba(), 0xFF204060u);
 
-    Program->Font_3D.Family = QStringLiteral("Monospace");
-    Program->Font_3D_Queue_Update(7);
+    Program->Look->Font_3D.Family = QStringLiteral("Monospace");
+    Program->Look->Font_3D_Queue_Update(7);
     ASSERT_TRUE(applied(QStringLiteral("Monospace")));
     int scales = 0;
     QList<QGraphicsItem*> items = main.HUD().childItems();
@@ -224,7 +227,7 @@ TEST_F(Sorvik_Injectors_E2E, TextPagesKeepTheirLettersAndF10AsksThenClosesEveryW
 {
     Context.Serial_Port_List = [] { return QStringList {}; };
     Start_Program();
-    Injector_Panels_3D& rows = *Program->Injectors_3D;
+    Injector_Panels_3D& rows = *Program->Injectors->Rows;
     ASSERT_GT(rows.Rows_Built(), 0);
     // The car-data page takes typed text: Z is a letter there, not cylinder 1.
     Program->Form_3D_CFG->Open_3D_CFG_Page_Now(14);
@@ -264,25 +267,25 @@ TEST_F(Sorvik_Injectors_E2E, CompleteAveragesOfferEqualiseAndItShiftsTwoPoints)
 {
     // Nineteen samples of twenty: not complete.
     Injection_Averaging& averaging = Start_Equalise_Case(19);
-    Injector_Panels_3D& rows = *Program->Injectors_3D;
+    Injector_Panels_3D& rows = *Program->Injectors->Rows;
     auto& map = Context.Calibration.Map;
-    Program->Row_Averages_3D.On_Gas = { 400, 400, 400, 400 };
+    Program->Injectors->Row_Averages.On_Gas = { 400, 400, 400, 400 };
 
     for (int mode : { Work_State_Petrol, Work_State_Gas }) {
         Context.Live.Work_State = mode;
-        Program->Tools_3D_Check_Averages_Ready();
+        Program->Injectors->Check_Averages_Ready();
     }
     EXPECT_FALSE(rows.Equalise_Button()->isEnabled());
     Fill_Buffers(averaging, 20);
     Context.Live.Work_State = Work_State_Petrol;
-    Program->Tools_3D_Check_Averages_Ready();
+    Program->Injectors->Check_Averages_Ready();
     EXPECT_FALSE(rows.Equalise_Button()->isEnabled());
     Context.Live.Work_State = Work_State_Gas;
-    Program->Tools_3D_Check_Averages_Ready();
+    Program->Injectors->Check_Averages_Ready();
     ASSERT_TRUE(rows.Equalise_Button()->isEnabled());
     EXPECT_TRUE(rows.Equalise_Frame()->isVisible());
-    EXPECT_TRUE(Program->Timer_AC.isActive());
-    EXPECT_EQ(Program->Timer_AC.interval(), 60000);
+    EXPECT_TRUE(Program->Injectors->Timer_AC.isActive());
+    EXPECT_EQ(Program->Injectors->Timer_AC.interval(), 60000);
 
     emit rows.Equalise_Button()->Clicked();
     // Points 2 and 3 move by 0.4 ms; the others stay.
@@ -291,13 +294,13 @@ TEST_F(Sorvik_Injectors_E2E, CompleteAveragesOfferEqualiseAndItShiftsTwoPoints)
     EXPECT_EQ(map.CLB_Petrol_Points[3], 6400);
     EXPECT_EQ(map.CLB_Petrol_Points[4], 8000);
     EXPECT_FALSE(rows.Equalise_Button()->isEnabled());
-    EXPECT_FALSE(Program->Timer_AC.isActive());
+    EXPECT_FALSE(Program->Injectors->Timer_AC.isActive());
     // The petrol side is measured again, and the averaging starts over with its blink.
-    EXPECT_EQ(Program->Row_Averages_3D.On_Petrol[0], 0);
+    EXPECT_EQ(Program->Injectors->Row_Averages.On_Petrol[0], 0);
     EXPECT_EQ(rows.Row_At(0).Petrol_Label_1->Text(), "0.00");
     EXPECT_EQ(rows.Row_At(0).Petrol_Label_2->Text(), "0.00");
     EXPECT_EQ(averaging.Petrol[0].Count, 0);
-    EXPECT_TRUE(Program->Timer_AVR_Blink.isActive());
+    EXPECT_TRUE(Program->Injectors->Timer_AVR_Blink.isActive());
 }
 
 // An equalise that would move the current point past the next one (the curve would fold back) is refused: the map
@@ -305,24 +308,24 @@ TEST_F(Sorvik_Injectors_E2E, CompleteAveragesOfferEqualiseAndItShiftsTwoPoints)
 TEST_F(Sorvik_Injectors_E2E, EqualiseThatWouldFoldTheCurveIsRefused)
 {
     Start_Equalise_Case(20);
-    Injector_Panels_3D& rows = *Program->Injectors_3D;
+    Injector_Panels_3D& rows = *Program->Injectors->Rows;
     auto& map = Context.Calibration.Map;
     // 2.8 ms more petrol on gas: point 3 (6 ms) would land at 8.8 ms, past point 4 (8 ms). The offer's own bounds
     // (inside the axis) let it through.
-    Program->Row_Averages_3D.On_Gas = { 460, 460, 460, 460 };
+    Program->Injectors->Row_Averages.On_Gas = { 460, 460, 460, 460 };
     for (int mode : { Work_State_Petrol, Work_State_Gas }) {
         Context.Live.Work_State = mode;
-        Program->Tools_3D_Check_Averages_Ready();
+        Program->Injectors->Check_Averages_Ready();
     }
     ASSERT_TRUE(rows.Equalise_Button()->isEnabled());
     const auto petrol = map.CLB_Petrol_Points;
-    const int history = Program->Diagram_3D->History.Count();
+    const int history = Program->Diagram->View->History.Count();
     Context.Link.Pending_Request = 0;
 
     emit rows.Equalise_Button()->Clicked();
     EXPECT_EQ(map.CLB_Petrol_Points, petrol);
     EXPECT_EQ(Context.Link.Pending_Request, 0);
-    EXPECT_EQ(Program->Diagram_3D->History.Count(), history);
+    EXPECT_EQ(Program->Diagram->View->History.Count(), history);
     EXPECT_FALSE(rows.Equalise_Button()->isEnabled());
     EXPECT_EQ(Program->Last_Message_Kind, 13);
     EXPECT_TRUE(Program->Last_Message_Text.startsWith(QStringLiteral("Equalise not applied: it would put the map's "
@@ -334,12 +337,12 @@ TEST_F(Sorvik_Injectors_E2E, EqualiseThatWouldFoldTheCurveIsRefused)
 TEST_F(Sorvik_Injectors_E2E, SmallDifferencesOfferNothingAndTheHintExpires)
 {
     Injection_Averaging& averaging = Start_Equalise_Case(20);
-    Injector_Panels_3D& rows = *Program->Injectors_3D;
+    Injector_Panels_3D& rows = *Program->Injectors->Rows;
     const auto check = [&](int on_gas_first) {
-        Program->Row_Averages_3D.On_Gas = { on_gas_first, 390, 390, 390 };
+        Program->Injectors->Row_Averages.On_Gas = { on_gas_first, 390, 390, 390 };
         for (int mode : { Work_State_Petrol, Work_State_Gas }) {
             Context.Live.Work_State = mode;
-            Program->Tools_3D_Check_Averages_Ready();
+            Program->Injectors->Check_Averages_Ready();
         }
         return rows.Equalise_Button()->isEnabled();
     };
@@ -347,15 +350,15 @@ TEST_F(Sorvik_Injectors_E2E, SmallDifferencesOfferNothingAndTheHintExpires)
     EXPECT_FALSE(check(385));
     EXPECT_TRUE(check(396));
     // 60 s later the hint goes and the other fuel's side is measured again.
-    QMetaObject::invokeMethod(&Program->Timer_AC, "timeout");
+    QMetaObject::invokeMethod(&Program->Injectors->Timer_AC, "timeout");
     EXPECT_FALSE(rows.Equalise_Button()->isEnabled());
-    EXPECT_EQ(Program->Row_Averages_3D.On_Petrol[0], 0);
+    EXPECT_EQ(Program->Injectors->Row_Averages.On_Petrol[0], 0);
     EXPECT_EQ(averaging.Petrol[0].Count, 0);
     EXPECT_EQ(averaging.Gas[0].Count, 20);
     // The blink of a fresh averaging holds the hint back.
-    Program->Row_Averages_3D.On_Petrol = { 390, 390, 390, 390 };
+    Program->Injectors->Row_Averages.On_Petrol = { 390, 390, 390, 390 };
     averaging.Petrol[0].Count = 20;
-    Program->Tools_3D_Restart_Averaging();
+    Program->Injectors->Restart_Averaging();
     EXPECT_FALSE(check(396));
 }
 
@@ -363,26 +366,26 @@ TEST_F(Sorvik_Injectors_E2E, LightsBlinkUntilTheFirstAverageIsComplete)
 {
     Context.Serial_Port_List = [] { return QStringList {}; };
     Start_Program();
-    Injector_Panels_3D& rows = *Program->Injectors_3D;
+    Injector_Panels_3D& rows = *Program->Injectors->Rows;
     auto& averaging = Context.Link_Owner->Session()->Reactions().Averaging;
     Context.Live.Work_State = Work_State_Petrol;
-    Program->Inject_3D_Live();
+    Program->Injectors->Live();
     ASSERT_TRUE(rows.Row_At(0).Petrol_Light_1->isVisible());
     averaging.Petrol[0].Count = 3;
-    Program->Tools_3D_Restart_Averaging();
-    ASSERT_TRUE(Program->Timer_AVR_Blink.isActive());
-    QMetaObject::invokeMethod(&Program->Timer_AVR_Blink, "timeout");
+    Program->Injectors->Restart_Averaging();
+    ASSERT_TRUE(Program->Injectors->Timer_AVR_Blink.isActive());
+    QMetaObject::invokeMethod(&Program->Injectors->Timer_AVR_Blink, "timeout");
     EXPECT_FALSE(rows.Row_At(0).Petrol_Light_1->isVisible());
     EXPECT_FALSE(rows.Row_At(3).Petrol_Light_1->isVisible());
     // A reply while blinking leaves the lights to the blink.
-    Program->Inject_3D_Live();
+    Program->Injectors->Live();
     EXPECT_FALSE(rows.Row_At(0).Petrol_Light_1->isVisible());
-    QMetaObject::invokeMethod(&Program->Timer_AVR_Blink, "timeout");
+    QMetaObject::invokeMethod(&Program->Injectors->Timer_AVR_Blink, "timeout");
     EXPECT_TRUE(rows.Row_At(0).Petrol_Light_1->isVisible());
-    QMetaObject::invokeMethod(&Program->Timer_AVR_Blink, "timeout");
+    QMetaObject::invokeMethod(&Program->Injectors->Timer_AVR_Blink, "timeout");
     averaging.Petrol[0].Count = averaging.Samples();
-    QMetaObject::invokeMethod(&Program->Timer_AVR_Blink, "timeout");
-    EXPECT_FALSE(Program->Timer_AVR_Blink.isActive());
+    QMetaObject::invokeMethod(&Program->Injectors->Timer_AVR_Blink, "timeout");
+    EXPECT_FALSE(Program->Injectors->Timer_AVR_Blink.isActive());
     EXPECT_TRUE(rows.Row_At(0).Petrol_Light_1->isVisible());
 }
 
@@ -398,15 +401,15 @@ TEST_F(Sorvik_Injectors_E2E, TheSwitchPageShowsTheSameLamps)
     };
     for (uint8_t id = 72; id <= 78; ++id)
         ASSERT_NE(copy(id), nullptr) << int(id);
-    const QColor petrol = QColor::fromRgba(Program->Colours.Value("Color_3D_LED_Petrol"));
-    const QColor gas = QColor::fromRgba(Program->Colours.Value("Color_3D_LED_Gas"));
+    const QColor petrol = QColor::fromRgba(Program->Look->Colours.Value("Color_3D_LED_Petrol"));
+    const QColor gas = QColor::fromRgba(Program->Look->Colours.Value("Color_3D_LED_Gas"));
     Context.Live.Work_State = Work_State_Petrol;
-    Program->Tools_3D_Show_Mode_Lamps();
+    Program->Injectors->Show_Mode_Lamps();
     EXPECT_EQ(copy(77)->Fill(), petrol);
     EXPECT_NE(copy(72)->Fill(), gas);
     // Automatic: green 5 (element 72) lit with the yellow lamp.
     Context.Live.Work_State = Work_State_Automatic;
-    Program->Tools_3D_Show_Mode_Lamps();
+    Program->Injectors->Show_Mode_Lamps();
     EXPECT_EQ(copy(72)->Fill(), gas);
     EXPECT_NE(copy(76)->Fill(), gas);
     EXPECT_EQ(copy(77)->Fill(), petrol);
@@ -443,18 +446,18 @@ TEST_F(Sorvik_Injectors_E2E, RowsShowTheAveragesOfTheReplies)
     Start_Connected(Protocol_Class::Scripted, "GEN_Averaging                     True {}\nGEN_Averaging_Num 5 {}\n");
     const auto& averaging = Context.Link_Owner->Session()->Reactions().Averaging;
     EXPECT_EQ(averaging.Samples(), 5);
-    const int n = Program->Injectors_3D->Rows_Built();
+    const int n = Program->Injectors->Rows->Rows_Built();
     ASSERT_TRUE(test_support::Wait_Until(
         [&] { return Tools_3D_Buffers_Ready(averaging.Petrol, n, 5) && Context.Live.Shown_Petrol_Time[0] > 0; },
         15000));
     // The label is the shown (averaged) time of the last reply, never the raw one when they differ.
     ASSERT_TRUE(test_support::Wait_Until(
         [&] {
-            return Program->Injectors_3D->Row_At(0).Petrol_Label_1->Text()
+            return Program->Injectors->Rows->Row_At(0).Petrol_Label_1->Text()
                 == Inject_3D_Time_Text(Context.Live.Shown_Petrol_Time[0]);
         },
         5000));
-    EXPECT_EQ(Program->Row_Averages_3D.On_Petrol[0], Context.Live.Shown_Petrol_Time[0] / 10);
+    EXPECT_EQ(Program->Injectors->Row_Averages.On_Petrol[0], Context.Live.Shown_Petrol_Time[0] / 10);
 }
 
 TEST_F(Sorvik_Injectors_E2E, AnInjectionStopResetsTheOtherFuelsAverage)
@@ -465,20 +468,20 @@ TEST_F(Sorvik_Injectors_E2E, AnInjectionStopResetsTheOtherFuelsAverage)
     auto& averaging = Context.Link_Owner->Session()->Reactions().Averaging;
     Context.Live.Work_State = Work_State_Gas;
     Context.Live.Petrol_Time = { 3000, 3000, 3000, 3000 };
-    Program->Row_Averages_3D.On_Petrol = { 300, 300, 300, 300 };
+    Program->Injectors->Row_Averages.On_Petrol = { 300, 300, 300, 300 };
     averaging.Petrol[0].Count = 20;
     averaging.Gas[0].Count = 20;
-    Program->Inject_3D_Live();
-    EXPECT_EQ(Program->Row_Averages_3D.On_Petrol[0], 300);
+    Program->Injectors->Live();
+    EXPECT_EQ(Program->Injectors->Row_Averages.On_Petrol[0], 300);
     // The engine stops injecting: the petrol side (measured in petrol mode) must be measured again.
     Context.Live.Petrol_Time = {};
-    Program->Inject_3D_Live();
-    EXPECT_EQ(Program->Row_Averages_3D.On_Petrol[0], 0);
+    Program->Injectors->Live();
+    EXPECT_EQ(Program->Injectors->Row_Averages.On_Petrol[0], 0);
     EXPECT_EQ(averaging.Petrol[0].Count, 0);
     EXPECT_EQ(averaging.Gas[0].Count, 20);
-    EXPECT_EQ(Program->Injectors_3D->Row_At(0).Petrol_Label_1->Text(), "0.00");
+    EXPECT_EQ(Program->Injectors->Rows->Row_At(0).Petrol_Label_1->Text(), "0.00");
     // Still stopped: nothing more to reset.
     averaging.Petrol[0].Count = 7;
-    Program->Inject_3D_Live();
+    Program->Injectors->Live();
     EXPECT_EQ(averaging.Petrol[0].Count, 7);
 }

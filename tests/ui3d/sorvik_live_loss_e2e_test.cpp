@@ -10,6 +10,7 @@
 #include "ui3d/forms/form_clb_3d.h"
 #include "ui3d/forms/injector_panels_3d.h"
 #include "ui3d/forms/osc_3d_view.h"
+#include "ui3d/forms/sorvik_injectors_3d.h"
 #include "ui3d/forms/sorvik_scope_3d.h"
 #include <QFile>
 #include <gtest/gtest.h>
@@ -59,9 +60,9 @@ TEST_F(Sorvik_Live_Loss_E2E, NoLiveFieldOutlivesTheReplies)
         QStringList texts;
         for (int i = 0; i < 9; ++i)
             texts << Program->Form_3D_Indic->Data_Label(i)->Text();
-        if (Program->Injectors_3D)
-            for (int i = 0; i < Program->Injectors_3D->Rows_Built(); ++i) {
-                const Injector_Panels_3D::Row& row = Program->Injectors_3D->Row_At(i);
+        if (Program->Injectors->Rows)
+            for (int i = 0; i < Program->Injectors->Rows->Rows_Built(); ++i) {
+                const Injector_Panels_3D::Row& row = Program->Injectors->Rows->Row_At(i);
                 texts << row.Gas_Label->Text() << row.Petrol_Label_1->Text() << row.Petrol_Label_2->Text();
             }
         // The line is shared with the status messages: only the controller's own verdict counts here.

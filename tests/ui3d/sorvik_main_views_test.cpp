@@ -15,6 +15,7 @@
 #include "ui3d/forms/form_3d_tools.h"
 #include "ui3d/forms/form_clb_3d.h"
 #include "ui3d/forms/live_traces_view_3d.h"
+#include "ui3d/forms/sorvik_diagram_3d.h"
 #include "ui3d/forms/sorvik_link_host.h"
 #include "ui3d/forms/sorvik_main_views_3d.h"
 #include "ui3d/forms/sorvik_placement_3d.h"
@@ -95,7 +96,7 @@ TEST_F(Sorvik_Main_Views, TheMaximiseButtonGivesTheDiagramTheTracesRoomAndKeepsT
     Vector_Button* max = Button("HudButton_CLB_3D_Max");
     ASSERT_TRUE(panel && area && max);
     const qreal design_height = area->Height();
-    const QPointer<Vector_Circle> old_node = Program->Diagram_3D->Node_Circles[0];
+    const QPointer<Vector_Circle> old_node = Program->Diagram->View->Node_Circles[0];
 
     Program->Main_Views->Set_Max_View(true);
     EXPECT_TRUE(max->Is_Pressed());
@@ -115,7 +116,7 @@ TEST_F(Sorvik_Main_Views, TheMaximiseButtonGivesTheDiagramTheTracesRoomAndKeepsT
     for (int i = 0; i <= map.CLB_Last_Point; ++i) {
         EXPECT_EQ(Context.Calibration.Map.CLB_Gas_Points[size_t(i)], map.CLB_Gas_Points[size_t(i)]) << i;
         EXPECT_EQ(Context.Calibration.Map.CLB_Petrol_Points[size_t(i)], map.CLB_Petrol_Points[size_t(i)]) << i;
-        EXPECT_NEAR(Program->Diagram_3D->Node_Circles[size_t(i)]->y() + 7,
+        EXPECT_NEAR(Program->Diagram->View->Node_Circles[size_t(i)]->y() + 7,
             H - map.CLB_Gas_Points[size_t(i)] * H / map.CLB_Gas_Range, 1e-9);
     }
     // The cluster stays inside the diagram.
@@ -177,12 +178,12 @@ TEST_F(Sorvik_Main_Views, ThePointMoveClusterIsDraggedWithTheRightButtonOrWithNo
     EXPECT_EQ(cluster->pos(), left_at);
 
     // The left button drags too while no node is chosen; with a node chosen it steps instead.
-    ASSERT_LT(Program->Diagram_3D->Selection.Selected, 0);
+    ASSERT_LT(Program->Diagram->View->Selection.Selected, 0);
     emit up->Mouse_Down(Qt::LeftButton, { 5, 5 });
     EXPECT_TRUE(Program->Main_Views->Cluster_Dragging);
     emit up->Mouse_Up(Qt::LeftButton, { 5, 5 });
-    Program->Diagram_3D->CLB_3D_Select_Node(3, 0);
-    ASSERT_EQ(Program->Diagram_3D->Selection.Selected, 3);
+    Program->Diagram->View->CLB_3D_Select_Node(3, 0);
+    ASSERT_EQ(Program->Diagram->View->Selection.Selected, 3);
     emit up->Mouse_Down(Qt::LeftButton, { 5, 5 });
     EXPECT_FALSE(Program->Main_Views->Cluster_Dragging);
     emit up->Mouse_Up(Qt::LeftButton, { 5, 5 });
@@ -429,7 +430,7 @@ TEST_F(Sorvik_Main_Views, TheIndicationWindowKeepsAHiddenCopyOfTheZoneBarSizedLi
 
 TEST_F(Sorvik_Main_Views, TheMessagePanelAndTheRecordMarksGoThroughTheDeferredActions)
 {
-    Diagram_View_3D& d = *Program->Diagram_3D;
+    Diagram_View_3D& d = *Program->Diagram->View;
     auto last_queued = [&] { return int(Program->Queue().Action_At(Program->Queue().Count() - 1)); };
     d.CLB_3D_Map_Control_Count();
     ASSERT_TRUE(d.Message_Open());
@@ -464,7 +465,7 @@ TEST_F(Sorvik_Main_Views, TheMessagePanelAndTheRecordMarksGoThroughTheDeferredAc
 
 TEST_F(Sorvik_Main_Views, AChosenDiagramColourRebuildsRedrawsOrQueuesTheMarksRemoval)
 {
-    Diagram_View_3D& d = *Program->Diagram_3D;
+    Diagram_View_3D& d = *Program->Diagram->View;
     ASSERT_TRUE(test_support::Wait_Until([&] { return Program->Queue().Count() == 0; }, 4000));
     struct Case {
         int Item;

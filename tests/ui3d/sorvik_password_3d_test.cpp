@@ -14,6 +14,7 @@
 #include "test_support.h"
 #include "ui3d/forms/form_3d_indic.h"
 #include "ui3d/forms/form_3d_psw.h"
+#include "ui3d/forms/sorvik_look_3d.h"
 #include "ui3d/forms/sorvik_tools_3d.h"
 #include "ui3d/indic_caption_3d.h"
 #include <gtest/gtest.h>
@@ -102,9 +103,9 @@ TEST_F(Sorvik_Password_3D, WithoutThePasswordCheckTheCaptionNeverNamesTheInstall
 TEST_F(Sorvik_Password_3D, TheOpenWindowTakesTheConfiguredFontExceptItsBoldPrompt)
 {
     Start(false);
-    Program->Font_3D.Family = QStringLiteral("Courier New");
-    Program->Font_3D.Size = 13;
-    Program->Font_3D.Colour = 0xFF102030;
+    Program->Look->Font_3D.Family = QStringLiteral("Courier New");
+    Program->Look->Font_3D.Size = 13;
+    Program->Look->Font_3D.Colour = 0xFF102030;
     Connect_Block("Secret", "05.01.2026/Ivan");
     TForm_3D_PSW& psw = *Program->Form_3D_PSW;
     ASSERT_TRUE(psw.PSW_3D_Open);

@@ -7,6 +7,7 @@
 #include "ui3d/forms/form_3d_tools.h"
 #include "ui3d/forms/form_clb_3d.h"
 #include "ui3d/forms/sorvik_link_host.h"
+#include "ui3d/forms/sorvik_look_3d.h"
 #include "ui3d/forms/sorvik_placement_3d.h"
 #include "ui3d/indication_values.h"
 #include "ui3d/sorvik_positions.h"
@@ -189,8 +190,8 @@ TEST_F(Sorvik_Windows, AnActivationAfterAnotherWindowShowedOnlyClearsTheSkipFlag
     main_window.Activated();
     EXPECT_EQ(main_window.HUD().Title(), title);
     // The colours' display names come with the texts, in the language (built-in English here).
-    EXPECT_EQ(Program->Colors_3D_Names[0], QStringLiteral("Remote control: petrol"));
-    EXPECT_EQ(Program->Colors_3D_Names[48], QStringLiteral("Frame color"));
+    EXPECT_EQ(Program->Look->Colors_3D_Names[0], QStringLiteral("Remote control: petrol"));
+    EXPECT_EQ(Program->Look->Colors_3D_Names[48], QStringLiteral("Frame color"));
 }
 
 TEST_F(Sorvik_Windows, TheIndicationValuesTakeTheOscilloscopeColoursWhenTheSettingsSaySo)

@@ -11,6 +11,8 @@
 #include "ui3d/forms/form_3d_map.h"
 #include "ui3d/forms/form_3d_tools.h"
 #include "ui3d/forms/form_clb_3d.h"
+#include "ui3d/forms/sorvik_diagram_3d.h"
+#include "ui3d/forms/sorvik_look_3d.h"
 #include "ui3d/forms/sorvik_program.h"
 #include "ui3d/forms/window_3d_look.h"
 #include <QColorDialog>
@@ -62,13 +64,13 @@ bool Sorvik_Config_Services::Store_Font()
     if (stored) {
         const QString language
             = context.Settings->Language.isEmpty() ? QStringLiteral("English") : context.Settings->Language;
-        Font_3D_Write(file, language, Program.Font_3D);
+        Font_3D_Write(file, language, Program.Look->Font_3D);
         stored = file.Key_File_Save(path, context.Paths.Base_Folder);
     }
     // The font stays in use; the fitter learns that it will be gone at the next start.
     if (!stored)
         Program.Show_Message(13, context.Lang_Text(QStringLiteral("Error_Setting")) + QStringLiteral(": ") + path,
-            Program.Colours.Value("Color_3D_Txt_Error"));
+            Program.Look->Colours.Value("Color_3D_Txt_Error"));
     return stored;
 }
 
@@ -89,20 +91,20 @@ void Sorvik_Config_Services::Copy_Main_Look()
 
 void Sorvik_Config_Services::Apply_All_Colours()
 {
-    Program.Colors_3D_Apply_Indic();
-    Program.Frames.Color_Callout_Frames(QColor::fromRgba(Program.Colours.Value("Color_Frame")));
+    Program.Look->Colors_3D_Apply_Indic();
+    Program.Look->Frames.Color_Callout_Frames(QColor::fromRgba(Program.Look->Colours.Value("Color_Frame")));
 }
 
 void Sorvik_Config_Services::Look_Action(uint8_t id, int colour_item)
 {
     switch (id) {
     case Tool_Setup_Font: {
-        const std::optional<Font_3D_Settings> chosen = Pick_Font(Program.Font_3D);
+        const std::optional<Font_3D_Settings> chosen = Pick_Font(Program.Look->Font_3D);
         if (!chosen)
             return;
-        Program.Font_3D = *chosen;
+        Program.Look->Font_3D = *chosen;
         Store_Font();
-        Program.Font_3D_Queue_Update(0);
+        Program.Look->Font_3D_Queue_Update(0);
         return;
     }
     case Tool_Color_Skin: {
@@ -120,37 +122,37 @@ void Sorvik_Config_Services::Look_Action(uint8_t id, int colour_item)
         return;
     }
     case Tool_Color_Font: {
-        const std::optional<QColor> chosen = Pick_Colour(QColor::fromRgba(Program.Font_3D.Colour));
+        const std::optional<QColor> chosen = Pick_Colour(QColor::fromRgba(Program.Look->Font_3D.Colour));
         if (!chosen)
             return;
-        Program.Font_3D.Colour = chosen->rgba();
+        Program.Look->Font_3D.Colour = chosen->rgba();
         Store_Font();
-        Program.Font_3D_Queue_Update(0);
+        Program.Look->Font_3D_Queue_Update(0);
         return;
     }
     case Tool_Color_General: {
         const size_t index = size_t(std::clamp(colour_item, 1, Colors_3D_Count) - 1);
-        const std::optional<QColor> chosen = Pick_Colour(QColor::fromRgba(Program.Colours.Values[index]));
+        const std::optional<QColor> chosen = Pick_Colour(QColor::fromRgba(Program.Look->Colours.Values[index]));
         if (!chosen)
             return;
-        Program.Colours.Values[index] = chosen->rgba();
+        Program.Look->Colours.Values[index] = chosen->rgba();
         // The diagram's objects take their colours when they are built: a diagram item rebuilds or redraws them.
-        if (Program.Diagram_3D)
-            Program.Diagram_3D->Colour_Chosen(int(index) + 1);
+        if (Program.Diagram)
+            Program.Diagram->View->Colour_Chosen(int(index) + 1);
         Apply_All_Colours();
         return;
     }
     case Tool_Color_Default:
-        if (Program.Form_CLB_3D && Program.Factory_Fill_3D)
-            Program.Form_CLB_3D->HUD().Set_Fill(*Program.Factory_Fill_3D);
+        if (Program.Form_CLB_3D && Program.Look->Factory_Fill_3D)
+            Program.Form_CLB_3D->HUD().Set_Fill(*Program.Look->Factory_Fill_3D);
         Copy_Main_Look();
-        Program.Font_3D.Colour = Colors_3D_Factory_Font;
+        Program.Look->Font_3D.Colour = Colors_3D_Factory_Font;
         Store_Font();
-        Program.Colours.Colors_3D_Set_Defaults();
-        if (Program.Diagram_3D)
-            Program.Diagram_3D->Refresh_Colours();
+        Program.Look->Colours.Colors_3D_Set_Defaults();
+        if (Program.Diagram)
+            Program.Diagram->View->Refresh_Colours();
         Apply_All_Colours();
-        Program.Font_3D_Queue_Update(0);
+        Program.Look->Font_3D_Queue_Update(0);
         return;
     default:
         return;

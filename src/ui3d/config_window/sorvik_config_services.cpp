@@ -13,7 +13,10 @@
 #include "ui3d/forms/form_clb_3d.h"
 #include "ui3d/forms/injector_panels_3d.h"
 #include "ui3d/forms/live_traces_view_3d.h"
+#include "ui3d/forms/sorvik_diagram_3d.h"
+#include "ui3d/forms/sorvik_injectors_3d.h"
 #include "ui3d/forms/sorvik_link_host.h"
+#include "ui3d/forms/sorvik_look_3d.h"
 #include "ui3d/forms/sorvik_placement_3d.h"
 #include "ui3d/forms/sorvik_program.h"
 #include "ui3d/forms/sorvik_tools_3d.h"
@@ -193,7 +196,7 @@ void Sorvik_Config_Services::Set_Level_Mode(int mode)
 
 QColor Sorvik_Config_Services::Level_Bar_Colour() const
 {
-    return QColor::fromRgba(Program.Colours.Value("Color_3D_LED_Gas"));
+    return QColor::fromRgba(Program.Look->Colours.Value("Color_3D_LED_Gas"));
 }
 
 void Sorvik_Config_Services::Set_Pending_Request(int code)
@@ -218,8 +221,8 @@ void Sorvik_Config_Services::Add_Status_Message(const QString& colour_item, cons
     if (!Program.Context.Status_Ring)
         return;
     // Sorvik's ring takes the colour as text: "#" and eight hexadecimal digits, alpha first.
-    const QString colour
-        = QStringLiteral("#%1").arg(Program.Colours.Value(colour_item.toLatin1().constData()), 8, 16, QLatin1Char('0'));
+    const QString colour = QStringLiteral("#%1").arg(
+        Program.Look->Colours.Value(colour_item.toLatin1().constData()), 8, 16, QLatin1Char('0'));
     Program.Context.Status_Ring->Add_Status_Message(
         Status_Colour { 0, colour.toUpper() }, Program.Context.Lang_Text(key));
 }
@@ -272,23 +275,23 @@ void Sorvik_Config_Services::Save_Car_File()
 void Sorvik_Config_Services::Injector_Type_Applied()
 {
     Program.Context.Show_Message(3, QString());
-    if (Program.Diagram_3D) {
-        Program.Diagram_3D->Selection.Selected = -1;
-        Program.Diagram_3D->CLB_3D_Redraw_Diagram();
+    if (Program.Diagram) {
+        Program.Diagram->View->Selection.Selected = -1;
+        Program.Diagram->View->CLB_3D_Redraw_Diagram();
     }
 }
 
 void Sorvik_Config_Services::Inject_PMC_Applied()
 {
-    if (Program.Diagram_3D)
-        Program.Diagram_3D->CLB_3D_Redraw_Diagram();
+    if (Program.Diagram)
+        Program.Diagram->View->CLB_3D_Redraw_Diagram();
     Program.Context.Show_Message(3, QString());
 }
 
 void Sorvik_Config_Services::Injection_Kind_Shown(bool mono)
 {
-    if (Program.Injectors_3D)
-        Program.Injectors_3D->Inject_3D_Set_Mono_Injection(mono);
+    if (Program.Injectors)
+        Program.Injectors->Rows->Inject_3D_Set_Mono_Injection(mono);
 }
 
 void Sorvik_Config_Services::Apply_Cylinder_Count()
@@ -302,10 +305,11 @@ void Sorvik_Config_Services::Apply_Cylinder_Count()
         if (file.Key_File_Load(settings.Settings_File_Path()))
             settings.Settings_ACB_Order(file, false);
     }
-    Injector_Panels_3D* panels = Program.Injectors_3D.get();
+    Injector_Panels_3D* panels = Program.Injectors ? Program.Injectors->Rows.get() : nullptr;
     const int rows_before = panels ? panels->Rows_Built() : 0;
     // In the adjustment mode this rebuilds the rows with the adjustment's panels.
-    Program.Adjust_3D_Live();
+    if (Program.Injectors)
+        Program.Injectors->Adjust_Live();
     if (!panels || !context.Configuration)
         return;
     const Configuration_Class& cfg = *context.Configuration;
@@ -329,8 +333,8 @@ void Sorvik_Config_Services::Apply_Cylinder_Count()
 
 void Sorvik_Config_Services::Reset_Lambda_Trace()
 {
-    if (Program.Traces_3D)
-        Program.Traces_3D->Lambda.Reset();
+    if (Program.Diagram)
+        Program.Diagram->Traces->Lambda.Reset();
 }
 
 bool Sorvik_Config_Services::ACB_Running() const

@@ -11,6 +11,7 @@
 #include "ui3d/config_window/sorvik_config_services.h"
 #include "ui3d/forms/dialogs_3d.h"
 #include "ui3d/forms/form_clb_3d.h"
+#include "ui3d/forms/sorvik_look_3d.h"
 #include "ui3d/forms/sorvik_program.h"
 #include <QFileDialog>
 #include <QInputDialog>
@@ -21,8 +22,8 @@ Colour_Page_Start Sorvik_Config_Services::Colour_Page() const
     Colour_Page_Start start;
     if (Program.Form_CLB_3D)
         start.Skin = Program.Form_CLB_3D->HUD().Fill().Colour;
-    start.Font = QColor::fromRgba(Program.Font_3D.Colour);
-    for (const uint32_t colour : Program.Colours.Values)
+    start.Font = QColor::fromRgba(Program.Look->Font_3D.Colour);
+    for (const uint32_t colour : Program.Look->Colours.Values)
         start.Item_Colours << QColor::fromRgba(colour);
     Program_Context& context = Program.Context;
     for (const QString& name : Colors_3D_Load_Names([&context](const QString& key) { return context.Lang_Text(key); }))
@@ -64,12 +65,12 @@ bool Sorvik_Config_Services::Edit_Tools_Settings(const std::function<Tools_Edit_
     Program_Context& context = Program.Context;
     if (!context.Settings)
         return false;
-    Tools_Edit_Context edit { *context.Settings, Program.Colours.Date_OSC_S, context.Link.Link_Connected };
+    Tools_Edit_Context edit { *context.Settings, Program.Look->Colours.Date_OSC_S, context.Link.Link_Connected };
     const Tools_Edit_Result result = change(edit);
     if (result.Start_Port_Search && context.Link_Control_Ptr())
         context.Link_Control_Ptr()->Start_Port_Search();
     if (result.Reapply_Indic_Colours)
-        Program.Colors_3D_Apply_Indic();
+        Program.Look->Colors_3D_Apply_Indic();
     return true;
 }
 
@@ -128,7 +129,7 @@ void Sorvik_Config_Services::Tools_Action(uint8_t id, int colour_item)
             Program.Show_Message(13,
                 context.Lang_Text(QStringLiteral("Error_Setting")) + QStringLiteral(": ")
                     + context.Settings->Settings_File_Path(),
-                Program.Colours.Value("Color_3D_Txt_Error"));
+                Program.Look->Colours.Value("Color_3D_Txt_Error"));
         break;
     default:
         Look_Action(id, colour_item);

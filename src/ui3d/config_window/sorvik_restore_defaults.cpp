@@ -6,7 +6,10 @@
 #include "link/firmware_version.h"
 #include "ui3d/forms/dialogs_3d.h"
 #include "ui3d/forms/injector_adjust_view_3d.h"
+#include "ui3d/forms/sorvik_diagram_3d.h"
+#include "ui3d/forms/sorvik_injectors_3d.h"
 #include "ui3d/forms/sorvik_link_host.h"
+#include "ui3d/forms/sorvik_look_3d.h"
 #include "ui3d/forms/sorvik_program.h"
 #include "ui3d/forms/sorvik_tools_3d.h"
 
@@ -23,13 +26,14 @@ void Sorvik_Restore_Defaults(Sorvik_Program& program, const Restore_Choice& choi
         map.Selected_Point = -1;
         map.CLB_Set_Default_Map(Default_Map_Conditions_Of(*context.Configuration, Program_Variant::Sorvik));
         // Redraws the diagram and puts the new curve on its history, as a received curve does.
-        program.Diagram_Curve_Received();
+        if (program.Diagram)
+            program.Diagram->Curve_Received();
     }
     if (choice.Adjustment) {
         context.Calibration.Factors.Clear();
         // The adjustment rows show the factors now, not after the next read.
-        if (program.Adjust_3D)
-            program.Adjust_3D->ADJ_3D_Show_Factors();
+        if (program.Injectors && program.Injectors->Adjust)
+            program.Injectors->Adjust->ADJ_3D_Show_Factors();
     }
     if (choice.RPM_Map) {
         // The map stays held with the defaults: what is sent is what the program shows afterwards.
@@ -75,6 +79,6 @@ void Connect_Restore_Defaults_3D(Sorvik_Program& program)
         dialog->show();
         dialog->raise();
         dialog->activateWindow();
-        program.Font_3D_Queue_Update(13);
+        program.Look->Font_3D_Queue_Update(13);
     };
 }

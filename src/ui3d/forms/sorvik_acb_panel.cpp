@@ -10,6 +10,8 @@
 #include "ui3d/forms/form_3d_tools.h"
 #include "ui3d/forms/form_clb_3d.h"
 #include "ui3d/forms/sorvik_acb_run.h"
+#include "ui3d/forms/sorvik_diagram_3d.h"
+#include "ui3d/forms/sorvik_look_3d.h"
 #include "ui3d/forms/sorvik_main_views_3d.h"
 #include "ui3d/forms/sorvik_program.h"
 
@@ -30,10 +32,10 @@ void Sorvik_Program::Create_ACB_Panel_3D()
     s.Cylinders = cylinders;
     s.Lang_Text = [this](const QString& key) { return Context.Lang_Text(key); };
     s.English = [this] { return Context.Settings->Language == "English"; };
-    s.Font_Colour = [this] { return QColor::fromRgba(Font_3D.Colour); };
-    s.Error_Colour = [this] { return QColor::fromRgba(Colours.Value("Color_3D_Txt_Error")); };
-    s.Frame_Colour = [this] { return QColor::fromRgba(Colours.Value("Color_3D_Pressed_Button")); };
-    s.Font_Update = [this](int id) { Font_3D_Queue_Update(id); };
+    s.Font_Colour = [this] { return QColor::fromRgba(Look->Font_3D.Colour); };
+    s.Error_Colour = [this] { return QColor::fromRgba(Look->Colours.Value("Color_3D_Txt_Error")); };
+    s.Frame_Colour = [this] { return QColor::fromRgba(Look->Colours.Value("Color_3D_Pressed_Button")); };
+    s.Font_Update = [this](int id) { Look->Font_3D_Queue_Update(id); };
     s.Settings_File_Path = [this] { return Context.Settings->Settings_File_Path(); };
     s.Opened = [this](bool open) {
         TForm_CLB_3D& main = *Form_CLB_3D;
@@ -45,9 +47,9 @@ void Sorvik_Program::Create_ACB_Panel_3D()
             if (auto* points = main.Find_As<Vector_Check_Box>(QStringLiteral("CheckBox_CLB_3D_Map_Points")))
                 points->Set_Checked(false);
             // Offline the diagram's nodes become the map's values.
-            if (!Context.Link.Link_Connected && Diagram_3D) {
-                Diagram_3D->CLB_3D_Positions_To_Values();
-                Diagram_3D->CLB_3D_Draw_Diagram();
+            if (!Context.Link.Link_Connected && Diagram) {
+                Diagram->View->CLB_3D_Positions_To_Values();
+                Diagram->View->CLB_3D_Draw_Diagram();
             }
         }
         if (max)

@@ -4,6 +4,7 @@
 #include "platform/forms/vector_hud.h"
 #include "ui3d/forms/acb_panel_3d.h"
 #include "ui3d/forms/form_clb_3d.h"
+#include "ui3d/forms/sorvik_diagram_3d.h"
 #include "ui3d/forms/sorvik_link_host.h"
 #include "ui3d/forms/sorvik_program.h"
 
@@ -84,7 +85,8 @@ void Sorvik_ACB_Run::Run_Ended()
     Panel.Run_Ended();
     if (!Run->Result_Text.isEmpty())
         Show_Prompt(Run->Result_Text, Run->Result_Kind);
-    Program.Diagram_Map_Received();
+    if (Program.Diagram)
+        Program.Diagram->Map_Received();
 }
 
 void Sorvik_ACB_Run::Steps_Ended()
@@ -106,5 +108,6 @@ void Sorvik_ACB_Run::Set_Idling_Checked(bool checked)
 
 void Sorvik_ACB_Run::Map_Changed()
 {
-    Program.Diagram_Map_Received();
+    if (Program.Diagram)
+        Program.Diagram->Map_Received();
 }

@@ -19,20 +19,19 @@ constexpr const char* Locked_Buttons[] = { "Button_3D_Tools_GEN", "Button_3D_Too
 
 } // namespace
 
-Sorvik_Adjust_Run::Sorvik_Adjust_Run(Sorvik_Program& program)
+Sorvik_Adjust_Run::Sorvik_Adjust_Run(Sorvik_Program& program, Injector_Adjust_View_3D& view)
     : Sorvik_Run_Host(program)
+    , View(view)
 {
 }
 
 bool Sorvik_Adjust_Run::ADJ_3D_Run_Toggle(bool start)
 {
     Program_Context& context = Program.Context;
-    Injector_Adjust_View_3D* view = Program.Adjust_3D.get();
     if (!start) {
         if (!Running())
             return false;
-        if (view)
-            view->Set_Run_Pressed(false);
+        View.Set_Run_Pressed(false);
         if (Connected() && Run->Button_Down()) {
             Run->Stop();
         } else if (!Connected()) {
@@ -40,24 +39,22 @@ bool Sorvik_Adjust_Run::ADJ_3D_Run_Toggle(bool start)
         }
         return true;
     }
-    if (Running() || !view || !view->Mode() || !Connected() || !context.Settings || !context.Configuration
-        || Rows() < 1) {
-        if (view)
-            view->Set_Run_Pressed(Running());
+    if (Running() || !View.Mode() || !Connected() || !context.Settings || !context.Configuration || Rows() < 1) {
+        View.Set_Run_Pressed(Running());
         return false;
     }
     Program.Window_3D_Close_CFG_And_Map();
     Engine_For_Start().Adjustment_Rows = Rows();
-    view->Clear_Times();
+    View.Clear_Times();
     Set_Run_State(true);
     ADJ_3D_Enable_Controls(false);
     if (!Run->Start(true)) {
         Set_Run_State(false);
         ADJ_3D_Enable_Controls(true);
-        view->Set_Run_Pressed(false);
+        View.Set_Run_Pressed(false);
         return false;
     }
-    view->Set_Run_Pressed(true);
+    View.Set_Run_Pressed(true);
     return true;
 }
 
@@ -71,8 +68,7 @@ void Sorvik_Adjust_Run::Current_Data()
 
 void Sorvik_Adjust_Run::ADJ_3D_Show_Cylinder_Result()
 {
-    Injector_Adjust_View_3D* view = Program.Adjust_3D.get();
-    if (!Running() || !Run->Button_Down() || Run->Sampling_Paused || !view || !view->Mode())
+    if (!Running() || !Run->Button_Down() || Run->Sampling_Paused || !View.Mode())
         return;
     const QByteArray& group = Run->Active_Group;
     if (group.isEmpty() || group[0] < '1' || group[0] > '8')
@@ -80,16 +76,16 @@ void Sorvik_Adjust_Run::ADJ_3D_Show_Cylinder_Result()
     const int k = group[0] - '0';
     if (Run->Petrol_Phase) {
         if (Run->Petrol_Count > 0)
-            view->Show_Times(k, int(Run->Petrol_Sum / Run->Petrol_Count / 10), 0);
+            View.Show_Times(k, int(Run->Petrol_Sum / Run->Petrol_Count / 10), 0);
         return;
     }
     if (Run->Gas_Count <= 0)
         return;
-    view->Show_Times(k, 0, int(Run->Gas_Sum / Run->Gas_Count / 10));
+    View.Show_Times(k, 0, int(Run->Gas_Sum / Run->Gas_Count / 10));
     // Sorvik stores the smallest code that shows the rounded percentage again.
     const int percent = ADJ_3D_Compute_Inject_Factor(Run->Gas_Sum, Run->Gas_Count, Run->Petrol_Sum, Run->Petrol_Count);
     Program.Context.Calibration.Factors.Set_Factor(k, ADJ_3D_Measured_Code(percent));
-    view->ADJ_3D_Show_Factors();
+    View.ADJ_3D_Show_Factors();
 }
 
 void Sorvik_Adjust_Run::Engine_Stopped()
@@ -114,12 +110,10 @@ void Sorvik_Adjust_Run::ADJ_3D_Enable_Controls(bool on)
     for (const char* name : Locked_Buttons)
         if (auto* b = tools->Find_As<Vector_Button>(QString::fromLatin1(name)))
             b->setEnabled(on);
-    if (Injector_Adjust_View_3D* view = Program.Adjust_3D.get()) {
-        view->Enable_Buttons(on);
-        // "Stop" stays within reach.
-        if (!on && view->Run_Button())
-            view->Run_Button()->setEnabled(true);
-    }
+    View.Enable_Buttons(on);
+    // "Stop" stays within reach.
+    if (!on && View.Run_Button())
+        View.Run_Button()->setEnabled(true);
     if (Program.Form_3D_Indic)
         Program.Form_3D_Indic->setEnabled(on);
 }
@@ -153,10 +147,8 @@ void Sorvik_Adjust_Run::Script_Error(const QString& text)
 void Sorvik_Adjust_Run::Run_Ended()
 {
     Set_Run_State(false);
-    if (Injector_Adjust_View_3D* view = Program.Adjust_3D.get()) {
-        view->Set_Run_Pressed(false);
-        view->ADJ_3D_Show_Factors();
-    }
+    View.Set_Run_Pressed(false);
+    View.ADJ_3D_Show_Factors();
     ADJ_3D_Enable_Controls(true);
     // The run's result stays on the status line.
     if (!Run->Result_Text.isEmpty())
@@ -170,20 +162,17 @@ void Sorvik_Adjust_Run::Steps_Ended()
 
 void Sorvik_Adjust_Run::Start_Button_Released()
 {
-    if (Injector_Adjust_View_3D* view = Program.Adjust_3D.get()) {
-        view->Set_Run_Pressed(false);
-        // The closing program runs to its end before another start.
-        if (view->Run_Button())
-            view->Run_Button()->setEnabled(false);
-    }
+    View.Set_Run_Pressed(false);
+    // The closing program runs to its end before another start.
+    if (View.Run_Button())
+        View.Run_Button()->setEnabled(false);
 }
 
 void Sorvik_Adjust_Run::Adjustment_Changed()
 {
-    Injector_Adjust_View_3D* view = Program.Adjust_3D.get();
-    if (!view || !view->Mode() || !Run)
+    if (!View.Mode() || !Run)
         return;
     for (int k = 1; k <= Rows(); ++k)
-        view->Show_Times(k, Run->ADJ_Reference[size_t(k - 1)], Run->ADJ_Test[size_t(k - 1)]);
-    view->ADJ_3D_Show_Factors();
+        View.Show_Times(k, Run->ADJ_Reference[size_t(k - 1)], Run->ADJ_Test[size_t(k - 1)]);
+    View.ADJ_3D_Show_Factors();
 }

@@ -1,13 +1,16 @@
 #pragma once
 #include "ui3d/forms/sorvik_run_host.h"
 
+class Injector_Adjust_View_3D;
+
 // The automatic injector adjustment of the Control window: the shared calibration run with its adjustment program,
 // hosted by Sorvik. It tests the cylinders of the injector rows one after the other, shows the reference and test
 // petrol times on the rows, sets each factor and sends them; the window stays locked while it runs.
 class Sorvik_Adjust_Run : public Sorvik_Run_Host
 {
 public:
-    explicit Sorvik_Adjust_Run(Sorvik_Program& program);
+    // `view` is the adjustment mode of the rows the run tests.
+    Sorvik_Adjust_Run(Sorvik_Program& program, Injector_Adjust_View_3D& view);
 
     // The run button: pressed starts a run, released stops it (the closing program puts every cylinder back on
     // petrol; without a link the run only ends here). False when a start was refused.
@@ -34,4 +37,6 @@ private:
     void Start_Button_Released() override;
     void Set_Idling_Checked(bool) override { }
     void Adjustment_Changed() override;
+
+    Injector_Adjust_View_3D& View;
 };

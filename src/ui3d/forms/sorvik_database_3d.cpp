@@ -8,6 +8,7 @@
 #include "ui3d/forms/form_3d_dtb.h"
 #include "ui3d/forms/form_clb_3d.h"
 #include "ui3d/forms/form_wait.h"
+#include "ui3d/forms/sorvik_look_3d.h"
 #include "ui3d/forms/sorvik_program.h"
 #include <QFile>
 #include <QScreen>
@@ -35,13 +36,13 @@ void Sorvik_Program::Connect_DTB_3D()
     };
     links.Apply_Fonts = [this] {
         TForm_3D_DTB& dtb = *Form_3D_DTB;
-        Font_3D_Apply_To_Text(*dtb.HUD().Title_Label(), Font_3D, Font_3D_All);
+        Font_3D_Apply_To_Text(*dtb.HUD().Title_Label(), Look->Font_3D, Font_3D_All);
         for (int c = 0; c < TForm_3D_DTB::Columns; ++c)
             if (Vector_Button* header = dtb.List()->Header_Button(c))
-                Font_3D_Apply_To_Button(*header, Font_3D, Font_3D_All);
+                Font_3D_Apply_To_Button(*header, Look->Font_3D, Font_3D_All);
         // The group boxes with their labels; the table keeps its fixed-width font.
-        Font_3D_Apply_Below(*dtb.Comments_Panel(), Font_3D, Font_3D_All);
-        Font_3D_Apply_Below(*dtb.Details_Panel(), Font_3D, Font_3D_All);
+        Font_3D_Apply_Below(*dtb.Comments_Panel(), Look->Font_3D, Font_3D_All);
+        Font_3D_Apply_Below(*dtb.Details_Panel(), Look->Font_3D, Font_3D_All);
     };
     Form_3D_DTB->Attach(std::move(links));
     if (Form_3D_CFG)
@@ -59,8 +60,8 @@ void Sorvik_Program::Show_DTB_3D()
     if (!DTB_Frames_Added) {
         DTB_Frames_Added = true;
         const qreal opacity = Settings_3D.Panels_Opacity / 100.0;
-        Frames.Add_Panel_Frame(*Form_3D_DTB->Comments_Panel(), opacity);
-        Frames.Add_Panel_Frame(*Form_3D_DTB->Details_Panel(), opacity);
+        Look->Frames.Add_Panel_Frame(*Form_3D_DTB->Comments_Panel(), opacity);
+        Look->Frames.Add_Panel_Frame(*Form_3D_DTB->Details_Panel(), opacity);
     }
     Form_3D_DTB->Show_DTB();
 }

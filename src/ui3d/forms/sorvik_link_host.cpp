@@ -10,8 +10,24 @@
 #include "ui3d/forms/injector_panels_3d.h"
 #include "ui3d/forms/sorvik_acb_run.h"
 #include "ui3d/forms/sorvik_adjust_run.h"
+#include "ui3d/forms/sorvik_diagram_3d.h"
+#include "ui3d/forms/sorvik_injectors_3d.h"
 #include "ui3d/forms/sorvik_program.h"
 #include "ui3d/forms/sorvik_tools_3d.h"
+
+namespace
+{
+// The injector rows and their adjustment run, once the Control window has them.
+Injector_Panels_3D* Rows_Of(const Sorvik_Program& program)
+{
+    return program.Injectors ? program.Injectors->Rows.get() : nullptr;
+}
+
+Sorvik_Adjust_Run* Adjust_Run_Of(const Sorvik_Program& program)
+{
+    return program.Injectors ? program.Injectors->Adjust_Run.get() : nullptr;
+}
+} // namespace
 
 Sorvik_Link_Host::Sorvik_Link_Host(Program_Context& context, Sorvik_Program& program)
     : Program_Link_Host(context, Program_Variant::Sorvik)
@@ -77,16 +93,16 @@ void Sorvik_Link_Host::Show_Error_Memo(const QStringList&) { }
 
 void Sorvik_Link_Host::Enable_Injector_Buttons(bool on)
 {
-    if (Program.Injectors_3D)
-        Program.Injectors_3D->Inject_3D_Enable_Buttons(on);
+    if (Injector_Panels_3D* rows = Rows_Of(Program))
+        rows->Inject_3D_Enable_Buttons(on);
 }
 
 void Sorvik_Link_Host::Hide_Transmit_Gauge() { }
 
 void Sorvik_Link_Host::Refresh_Page()
 {
-    if (Program.Adjust_Run_3D)
-        Program.Adjust_Run_3D->Current_Data();
+    if (Sorvik_Adjust_Run* run = Adjust_Run_Of(Program))
+        run->Current_Data();
     if (Program.ACB_Run_3D)
         Program.ACB_Run_3D->Current_Data();
     Program.Refresh_Live();
@@ -99,8 +115,8 @@ void Sorvik_Link_Host::Show_Live_Data_Lost()
 
 void Sorvik_Link_Host::Engine_Stopped()
 {
-    if (Program.Adjust_Run_3D)
-        Program.Adjust_Run_3D->Engine_Stopped();
+    if (Sorvik_Adjust_Run* run = Adjust_Run_Of(Program))
+        run->Engine_Stopped();
     if (Program.ACB_Run_3D)
         Program.ACB_Run_3D->Engine_Stopped();
 }
@@ -108,16 +124,16 @@ void Sorvik_Link_Host::Engine_Stopped()
 void Sorvik_Link_Host::Transmission_Ended()
 {
     Program_Link_Host::Transmission_Ended();
-    if (Program.Adjust_Run_3D)
-        Program.Adjust_Run_3D->Transmission_Completed();
+    if (Sorvik_Adjust_Run* run = Adjust_Run_Of(Program))
+        run->Transmission_Completed();
     if (Program.ACB_Run_3D)
         Program.ACB_Run_3D->Transmission_Completed();
 }
 
 bool Sorvik_Link_Host::ACB_Running() const
 {
-    return (Program.Adjust_Run_3D && Program.Adjust_Run_3D->Running())
-        || (Program.ACB_Run_3D && Program.ACB_Run_3D->Running());
+    const Sorvik_Adjust_Run* run = Adjust_Run_Of(Program);
+    return (run && run->Running()) || (Program.ACB_Run_3D && Program.ACB_Run_3D->Running());
 }
 
 bool Sorvik_Link_Host::Main_Window_Disabled() const
@@ -127,8 +143,8 @@ bool Sorvik_Link_Host::Main_Window_Disabled() const
 
 void Sorvik_Link_Host::Set_Injector_Buttons_Down(bool down)
 {
-    if (Program.Injectors_3D)
-        Program.Injectors_3D->Inject_3D_Set_All(down);
+    if (Injector_Panels_3D* rows = Rows_Of(Program))
+        rows->Inject_3D_Set_All(down);
 }
 
 void Sorvik_Link_Host::Show_CPU_Frequency(int, bool) { }
@@ -199,8 +215,9 @@ bool Sorvik_Link_Host::Configuration_Received(const Config_Block_Outcome& outcom
 void Sorvik_Link_Host::Show_Configuration()
 {
     // The Control window's forcing buttons follow the injection kind read, whether or not the window is open.
-    if (Program.Injectors_3D && Program.Context.Configuration)
-        Program.Injectors_3D->Inject_3D_Set_Mono_Injection(
+    Injector_Panels_3D* rows = Rows_Of(Program);
+    if (rows && Program.Context.Configuration)
+        rows->Inject_3D_Set_Mono_Injection(
             Program.Context.Configuration->MonoInject && !Program.Context.Configuration->NoSequentInject);
     if (Program.Form_3D_CFG && Program.Form_3D_CFG->Model().Page_Shown())
         Program.Form_3D_CFG->Refresh_3D_CFG_Page();
@@ -208,20 +225,22 @@ void Sorvik_Link_Host::Show_Configuration()
 
 void Sorvik_Link_Host::Show_Calibration_Map()
 {
-    Program.Diagram_Map_Received();
+    if (Program.Diagram)
+        Program.Diagram->Map_Received();
 }
 
 void Sorvik_Link_Host::Calibration_Received(const CLB_Block_Values& values)
 {
     Program_Link_Host::Calibration_Received(values);
-    Program.Diagram_Curve_Received();
+    if (Program.Diagram)
+        Program.Diagram->Curve_Received();
 }
 
 void Sorvik_Link_Host::Injector_Factors_Received(const Injector_Factor_Values& values)
 {
     Program_Link_Host::Injector_Factors_Received(values);
-    if (Program.Adjust_3D)
-        Program.Adjust_3D->ADJ_3D_Show_Factors();
+    if (Program.Injectors && Program.Injectors->Adjust)
+        Program.Injectors->Adjust->ADJ_3D_Show_Factors();
 }
 
 void Sorvik_Link_Host::Identification_Decoded(const Identification_Outcome& outcome)

@@ -4,6 +4,7 @@
 #include "program/program_link.h"
 #include "ui3d/forms/form_clb_3d.h"
 #include "ui3d/forms/form_ldr.h"
+#include "ui3d/forms/sorvik_look_3d.h"
 #include "ui3d/forms/sorvik_program.h"
 #include "ui3d/forms/sorvik_tools_3d.h"
 #include <QGuiApplication>
@@ -22,7 +23,7 @@ void Sorvik_Program::Connect_Loader_3D()
     LDR_3D_Links links;
     links.Text = [this](const QString& key) { return Context.Lang_Text(key); };
     links.Enable_Main = [this](bool on) { Window_3D_Enable_Main(on); };
-    links.Font = [this] { return Font_3D; };
+    links.Font = [this] { return Look->Font_3D; };
     links.Work_Area = [this] {
         const QScreen* screen = Form_CLB_3D->screen() ? Form_CLB_3D->screen() : QGuiApplication::primaryScreen();
         return screen ? screen->availableGeometry() : QRect(0, 0, 1366, 768);
@@ -35,7 +36,7 @@ void Sorvik_Program::Connect_Loader_3D()
             0);
     };
     links.Panels_Opacity = Settings_3D.Panels_Opacity / 100.0;
-    form->Attach(&loader, std::move(links), &Frames);
+    form->Attach(&loader, std::move(links), &Look->Frames);
     Shell->Let_Go_Before_Link_Ends([form] { form->Attach(nullptr, {}, nullptr); });
 
     // "General": without a controller the window opens at once with the filters; with one the controller is

@@ -6,6 +6,7 @@
 #include "ui3d/forms/form_3d_indic.h"
 #include "ui3d/forms/form_3d_tools.h"
 #include "ui3d/forms/form_clb_3d.h"
+#include "ui3d/forms/sorvik_diagram_3d.h"
 #include "ui3d/forms/sorvik_placement_3d.h"
 #include "ui3d/forms/sorvik_program.h"
 #include "ui3d/forms/view_turns_3d.h"
@@ -105,7 +106,7 @@ Sorvik_Main_Views_3D::Sorvik_Main_Views_3D(Sorvik_Program& program)
                 Drag_Over_Diagram(*b, *cluster, *area, Cluster_Dragging, Program.Placement->Positions.Ctrl_X,
                     Program.Placement->Positions.Ctrl_Y, [this](Qt::MouseButton pressed) {
                         return pressed == Qt::RightButton
-                            || (Program.Diagram_3D && Program.Diagram_3D->Selection.Selected < 0);
+                            || (Program.Diagram && Program.Diagram->View->Selection.Selected < 0);
                     });
         Place_On_Diagram(*cluster, *area, Program.Placement->Positions.Ctrl_X, Program.Placement->Positions.Ctrl_Y);
     }
@@ -146,7 +147,7 @@ void Sorvik_Main_Views_3D::Set_Max_View(bool on)
     for (const char* name : { "HudPanel_CLB_3D_OSC_Lambda", "HudPanel_CLB_3D_OSC" })
         if (Vector_Item* traces = w.Find(QString::fromLatin1(name)))
             traces->setVisible(p.Traces_Visible);
-    Diagram_View_3D* diagram = Program.Diagram_3D.get();
+    Diagram_View_3D* diagram = Program.Diagram ? Program.Diagram->View.get() : nullptr;
     if (!diagram)
         return;
     diagram->Message_Area = panel->mapRectToItem(&w.Layout(), QRectF(QPointF(), panel->Size()));

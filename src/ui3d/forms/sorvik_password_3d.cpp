@@ -17,6 +17,9 @@
 #include "ui3d/forms/form_3d_psw.h"
 #include "ui3d/forms/form_clb_3d.h"
 #include "ui3d/forms/injector_adjust_view_3d.h"
+#include "ui3d/forms/sorvik_diagram_3d.h"
+#include "ui3d/forms/sorvik_injectors_3d.h"
+#include "ui3d/forms/sorvik_look_3d.h"
 #include "ui3d/forms/sorvik_program.h"
 #include "ui3d/forms/sorvik_tools_3d.h"
 #include <QDate>
@@ -89,13 +92,13 @@ void Sorvik_Program::Connect_Password_3D()
 
     PSW_3D_Links links;
     links.Text = [this](const QString& key) { return Context.Lang_Text(key); };
-    links.Colour = [this](const char* key) { return QColor::fromRgba(Colours.Value(key)); };
+    links.Colour = [this](const char* key) { return QColor::fromRgba(Look->Colours.Value(key)); };
     links.Encode = [this](const QString& text) { return Context.Settings->Program_Code_Page().Encode(text); };
     links.Decode = [this](const QByteArray& bytes) { return Context.Settings->Program_Code_Page().Decode(bytes); };
     links.Enable_Main = [this](bool on) { Window_3D_Enable_Main(on); };
     links.Show_Message = [this](int kind) { Show_Message(kind, {}, 0); };
     links.Refresh_Caption = [this] { Show_Indic_3D_Caption(); };
-    links.Refresh_Font = [this] { Font_3D_Queue_Update(10); };
+    links.Refresh_Font = [this] { Look->Font_3D_Queue_Update(10); };
     links.Owner_Geometry = [this] { return Form_CLB_3D->Placement().Geometry(); };
     Form_3D_PSW->Attach(&lock, std::move(links));
 
@@ -178,10 +181,11 @@ void Sorvik_Program::PSW_3D_Reset_To_Factory()
         Default_Conditions_For(Context.Link.Firmware_Version, Context.Link.Link_Connected, Program_Variant::Sorvik));
     Context.Calibration.Map.CLB_Set_Default_Map(
         Default_Map_Conditions_Of(*Context.Configuration, Program_Variant::Sorvik));
-    Diagram_Curve_Received();
+    if (Diagram)
+        Diagram->Curve_Received();
     Context.Calibration.Factors.Clear();
-    if (Adjust_3D)
-        Adjust_3D->ADJ_3D_Show_Factors();
+    if (Injectors && Injectors->Adjust)
+        Injectors->Adjust->ADJ_3D_Show_Factors();
     const RPM_Grid_3D_Point size
         = RPM_Grid_3D_Class::Default_Size(RPM_Grid_Small(Context.Link.Firmware_Version, Program_Variant::Sorvik));
     Context.Calibration.Grid_3D.Set_Default_Map(size.Col, size.Row);

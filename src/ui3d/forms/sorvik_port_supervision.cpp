@@ -4,6 +4,7 @@
 #include "ui3d/forms/form_3d_msg.h"
 #include "ui3d/forms/form_3d_port.h"
 #include "ui3d/forms/form_3d_tools.h"
+#include "ui3d/forms/sorvik_look_3d.h"
 #include "ui3d/forms/sorvik_program.h"
 
 namespace
@@ -35,12 +36,12 @@ public:
     void Show_Port_Blocked() override
     {
         P.Form_3D_Tools->Show_Port_Text(
-            QStringLiteral("Block"), QColor::fromRgba(P.Colours.Value("Color_3D_Port_Close")));
+            QStringLiteral("Block"), QColor::fromRgba(P.Look->Colours.Value("Color_3D_Port_Close")));
     }
     void Show_Saved_Port_Name() override
     {
         P.Form_3D_Tools->Show_Port_Text(
-            Tools_3D_Port_Text(Saved()), QColor::fromRgba(P.Colours.Value("Color_3D_Port_Close")));
+            Tools_3D_Port_Text(Saved()), QColor::fromRgba(P.Look->Colours.Value("Color_3D_Port_Close")));
     }
     void Show_Message(int kind) override { P.Show_Message(kind, QString(), 0); }
     void Close_Port_Message() override

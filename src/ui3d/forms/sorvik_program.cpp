@@ -35,7 +35,10 @@
 #include "ui3d/forms/osc_3d_view.h"
 #include "ui3d/forms/sorvik_acb_run.h"
 #include "ui3d/forms/sorvik_adjust_run.h"
+#include "ui3d/forms/sorvik_diagram_3d.h"
+#include "ui3d/forms/sorvik_injectors_3d.h"
 #include "ui3d/forms/sorvik_link_host.h"
+#include "ui3d/forms/sorvik_look_3d.h"
 #include "ui3d/forms/sorvik_main_views_3d.h"
 #include "ui3d/forms/sorvik_placement_3d.h"
 #include "ui3d/forms/sorvik_scope_3d.h"
@@ -67,7 +70,7 @@ Sorvik_Program::Sorvik_Program(Program_Context& context, const QStringList& argu
     : Context(context)
     , Shell(std::make_unique<Program_Shell>(context, *this, arguments, true))
 {
-
+    Look = std::make_unique<Sorvik_Look_3D>(*this);
     Queue_ = std::make_unique<Action_Queue_3D>(
         Action_Timer, [this](uint8_t action) { Run_Action(action); }, [this] { return Main_Window_Ready_3D; });
     QObject::connect(&Action_Timer.Timer(), &QTimer::timeout, [this] { Queue_->CLB_3D_Run_Queued_Action(); });
@@ -87,7 +90,7 @@ Sorvik_Program::Sorvik_Program(Program_Context& context, const QStringList& argu
     Form_CLB_3D->Activated = [this] { CLB_3D_Activate(); };
     // A lost transfer is reported as message kind 13, in the error colour.
     Form_CLB_3D->Link_Message
-        = [this](const QString& key) { Show_Message(13, key, Colours.Value("Color_3D_Txt_Error")); };
+        = [this](const QString& key) { Show_Message(13, key, Look->Colours.Value("Color_3D_Txt_Error")); };
     // The user moved or sized the main window: the docked windows follow a little later.
     Form_CLB_3D->Position_Changed = [this] {
         if (Placement && Placement->Main_Moved_By_User() && Form_CLB_3D->isActiveWindow())
@@ -227,10 +230,9 @@ template <class Window, class... Args> Window* Sorvik_Program::Create_Later_Wind
 
 Sorvik_Program::~Sorvik_Program()
 {
-    // The diagram's items live in the main window's scene: they go before the window does.
-    Injectors_3D.reset();
-    Traces_3D.reset();
-    Diagram_3D.reset();
+    // The rows' and the diagram's items live in the windows' scenes: they go before the windows do.
+    Injectors.reset();
+    Diagram.reset();
     // The car files outlive the map window.
     if (Context.Car_File_Hooks)
         Context.Car_File_Hooks->Grid_3D_Read = nullptr;
@@ -244,12 +246,13 @@ void Sorvik_Program::Start()
     CLB_3D_Load_Positions();
     Placement->Place_At_Start();
     Window_3D_Copy_Look(Form_CLB_3D->HUD(), Form_3D_Indic->HUD());
-    Colors_3D_Apply_Indic();
-    Frames.Color_Callout_Frames(QColor::fromRgba(Colours.Value("Color_Frame")));
-    Frames.Show_Callout_Frames(true);
+    Look->Colors_3D_Apply_Indic();
+    Look->Frames.Color_Callout_Frames(QColor::fromRgba(Look->Colours.Value("Color_Frame")));
+    Look->Frames.Show_Callout_Frames(true);
     Main_Window_Ready_3D = true;
     CLB_3D_Apply_Texts();
-    Create_Diagram_3D();
+    if (Vector_Item* area = Form_CLB_3D->Find(QStringLiteral("Layout_CLB_3D_Diagram")))
+        Diagram = std::make_unique<Sorvik_Diagram_3D>(*this, *area);
     Main_Views = std::make_unique<Sorvik_Main_Views_3D>(*this);
     Create_Injectors_3D();
     Form_CLB_3D->show();
@@ -267,15 +270,15 @@ void Sorvik_Program::CLB_3D_Load_Positions()
 {
     Key_File file(Key_File_Variant::Sorvik);
     const int points = int(Form_CLB_3D->HUD().Fill().Gradient.size());
-    if (!Factory_Fill_3D)
-        Factory_Fill_3D = Form_CLB_3D->HUD().Fill();
+    if (!Look->Factory_Fill_3D)
+        Look->Factory_Fill_3D = Form_CLB_3D->HUD().Fill();
     Placement->Positions = Sorvik_Positions();
-    Colours.Colors_3D_Set_Defaults();
+    Look->Colours.Colors_3D_Set_Defaults();
     Settings_3D = Sorvik_Settings_Defaults(
         QFile::encodeName(Context.Paths.Base_Folder), QFile::encodeName(Context.Paths.Program_Name));
     if (file.Key_File_Load(Context.Settings->Settings_File_Path())) {
         Placement->Positions = CLB_3D_Read_Positions(file, points);
-        Colours.Colors_3D_Load(file);
+        Look->Colours.Colors_3D_Load(file);
         Sorvik_Settings_Read(file, Settings_3D);
         // The map window was open at the last exit: it opens again after the main window.
         if (Form_3D_MapRPM->Load_MapRPM_3D_Window(file))
@@ -347,19 +350,13 @@ bool Sorvik_Program::CLB_3D_Save_Positions()
     CLB_3D_Write_Positions(file, p);
     Form_3D_MapRPM->Save_MapRPM_3D_Window(file);
     Scope->Save_Windows(file);
-    Colours.Colors_3D_Save(file);
+    Look->Colours.Colors_3D_Save(file);
     if (!file.Key_File_Save(path, Context.Paths.Base_Folder)) {
         qWarning().noquote() << "Sorvik: window places not saved:" << file.Key_File_Error;
         Positions_Save_Error = file.Key_File_Error;
         return false;
     }
     return true;
-}
-
-void Sorvik_Program::Colors_3D_Apply_Indic()
-{
-    // The 3D windows' font colour comes with the font settings; until then the factory one.
-    Form_3D_Indic->Colors_3D_Apply_Indic(Colours, Colors_3D_Factory_Font);
 }
 
 void Sorvik_Program::Finish()
@@ -428,8 +425,8 @@ void Sorvik_Program::Run_Action(uint8_t action)
     case Action_Queue_3D::Close_Message_Panel:
     case Action_Queue_3D::Remove_Min_Petrol_Mark:
     case Action_Queue_3D::Remove_Max_RPM_Mark:
-        if (Diagram_3D)
-            Diagram_3D->Run_Deferred(action);
+        if (Diagram)
+            Diagram->View->Run_Deferred(action);
         break;
     case Action_Queue_3D::After_Show:
         CLB_3D_After_Show();
@@ -445,7 +442,8 @@ void Sorvik_Program::Run_Action(uint8_t action)
     case Action_Queue_3D::Take_Injector_Buttons:
     case Action_Queue_3D::Petrol_Values_Column:
     case Action_Queue_3D::Gas_Values_Column:
-        Run_Injector_Action(action);
+        if (Injectors)
+            Injectors->Run_Action(action);
         break;
     case Action_Queue_3D::Show_Map_Window:
         Form_3D_MapRPM->Open_MapRPM_3D();
@@ -472,7 +470,7 @@ void Sorvik_Program::CLB_3D_Apply_Texts()
     const bool kr = Context.Link.KR_Model;
     Form_CLB_3D->CLB_3D_Apply_Texts(
         CLB_3D_Make_Texts([this](const QString& key) { return Context.Lang_Text(key); }, kr));
-    Colors_3D_Names = Colors_3D_Load_Names([this](const QString& key) { return Context.Lang_Text(key); });
+    Look->Colors_3D_Names = Colors_3D_Load_Names([this](const QString& key) { return Context.Lang_Text(key); });
 }
 
 void Sorvik_Program::CLB_3D_After_Show()
@@ -493,10 +491,12 @@ void Sorvik_Program::CLB_3D_After_Show()
 
 void Sorvik_Program::Refresh_Live()
 {
-    Row_Averages_3D.Take_Reply(Context.Live.Work_State == Work_State_Gas, Context.Live.Shown_Petrol_Time,
-        Context.Configuration ? Context.Configuration->Inject_Num : 0);
+    if (Injectors)
+        Injectors->Row_Averages.Take_Reply(Context.Live.Work_State == Work_State_Gas, Context.Live.Shown_Petrol_Time,
+            Context.Configuration ? Context.Configuration->Inject_Num : 0);
     CLB_3D_Update_Live_Views();
-    Inject_3D_Live();
+    if (Injectors)
+        Injectors->Live();
     if (Form_3D_MapRPM && Main_Window_Ready_3D)
         Form_3D_MapRPM->Show_MapRPM_3D_Working_Point(Context.Live);
     // The Indication window is refreshed last, after the diagram's drawing.
@@ -509,15 +509,74 @@ void Sorvik_Program::Refresh_Live()
 
 void Sorvik_Program::Show_Live_Data_Lost_3D()
 {
-    Row_Averages_3D = {};
-    Injecting_3D = false;
-    if (Injectors_3D && Main_Window_Ready_3D && !In_Adjustment_Mode())
-        Injectors_3D->Inject_3D_Update_Bars(Context.Live, false, Timer_AVR_Blink.isActive());
+    if (Injectors)
+        Injectors->Live_Data_Lost();
     if (Form_3D_Indic)
         Form_3D_Indic->Show_Indic_3D_Values(Context.Live);
     Scope->Live_Data_Lost();
     if (Form_CLB_3D && Context.Link_Owner)
         CLB_3D_Show_Errors();
+}
+
+void Sorvik_Program::CLB_3D_Update_Live_Views()
+{
+    if (!Main_Window_Ready_3D)
+        return;
+    if (!In_Adjustment_Mode() && Tools_Update_Injector_Views)
+        Tools_Update_Injector_Views();
+    if (Control_Zone_Bar)
+        Control_Zone_Bar(Context.Live.Engine_Speed, Context.Live.Average_Gas_Time);
+    if (Diagram)
+        Diagram->Live_Reply();
+}
+
+void Sorvik_Program::Create_Injectors_3D()
+{
+    if (Injectors)
+        return;
+    auto* petrol = Form_3D_Tools->Find_As<Vector_Panel>(QStringLiteral("HudPanel_Pet_Inject"));
+    auto* gas = Form_3D_Tools->Find_As<Vector_Panel>(QStringLiteral("HudPanel_Gas_Inject"));
+    auto* pult = Form_3D_Tools->Find_As<Vector_Panel>(QStringLiteral("HudPanel_3D_Tools_Pult"));
+    if (!petrol || !gas || !pult)
+        return;
+    Look->Start_Fonts();
+    Injectors = std::make_unique<Sorvik_Injectors_3D>(*this, *petrol, *gas, *pult);
+    // The main window's work-mode change reaches the Control window's averaging and lamps.
+    Tools_Restart_Averaging = [this](bool) {
+        if (Injectors)
+            Injectors->Restart_Averaging();
+    };
+    Tools_Show_Lamps = [this](int) {
+        if (Injectors)
+            Injectors->Show_Mode_Lamps();
+    };
+    if (Injectors->Adjust) {
+        // The adjustment run steps after every reply; whatever else hangs on the hook keeps running.
+        Tools_3D_Reply_Hook = [this, before = std::move(Tools_3D_Reply_Hook)] {
+            if (before)
+                before();
+            if (Injectors)
+                Injectors->Adjust_Run->Tick();
+        };
+        In_Adjustment_Mode = [this] { return Injectors && Injectors->Adjusting(); };
+        Tools_3D->Adjustment = [this] {
+            if (Injectors)
+                Injectors->Toggle_Adjustment();
+        };
+        Create_ACB_Panel_3D();
+    }
+
+    // The shared hot keys come first in every 3D window that exists; F and the diagram's keys after them.
+    for (Vector_Window* window : std::initializer_list<Vector_Window*> {
+             Form_CLB_3D, Form_3D_Tools, Form_3D_Indic, static_cast<Vector_Window*>(Form_3D_CFG) }) {
+        auto previous = window->Key_Preview;
+        window->Key_Preview = [this, previous](int key, Qt::KeyboardModifiers modifiers) {
+            if (Window_3D_Hotkey(key))
+                return true;
+            return previous && previous(key, modifiers);
+        };
+    }
+    Look->Font_3D_Queue_Update(1);
 }
 
 int Run_Sorvik(int argc, char** argv)

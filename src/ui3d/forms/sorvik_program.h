@@ -31,18 +31,14 @@ class TForm_3D_DTB;
 class TForm_Wait;
 class Program_Shell;
 class Sorvik_Link_Host;
-class Diagram_View_3D;
-class Live_Traces_View_3D;
 class Sorvik_Tools_3D;
 class Sorvik_Main_Views_3D;
 struct Zone_Bar_3D;
-class Injector_Panels_3D;
-class Injector_Adjust_View_3D;
-class Sorvik_Adjust_Run;
 class Sorvik_ACB_Run;
 class ACB_Panel_3D;
-class Switch_Panel_3D;
-class Font_3D_Queue;
+class Sorvik_Diagram_3D;
+class Sorvik_Injectors_3D;
+class Sorvik_Look_3D;
 class Sorvik_Scope_3D;
 class Window_3D;
 class TForm_3D_OSC;
@@ -83,8 +79,6 @@ public:
     TForm_3D_MapRPM* Form_3D_MapRPM = nullptr;
     // Its wiring to the link, the car files and the main window's places.
     void Connect_Map_3D();
-    // The frames the 3D windows draw around their groups and value labels.
-    Frames_3D Frames;
     // The password window and the controller's password lock with this user's remembered passwords.
     TForm_3D_PSW* Form_3D_PSW = nullptr;
     void Connect_Password_3D();
@@ -95,8 +89,6 @@ public:
     // The configuration window's password page shows the block as it now stands (nothing while locked).
     void Load_Password_Page(bool access);
     Config_3D_Services* Config_Services_3D() const { return Config_Services.get(); }
-    // The main window's fill before the saved one replaced it: the factory look.
-    std::optional<Vector_Fill> Factory_Fill_3D;
     // The connected controller's password has not been given.
     bool PSW_3D_Locked() const;
     // The client database and the wait indicator shown over it while it reads the car folder.
@@ -141,11 +133,8 @@ public:
     std::unique_ptr<Sorvik_Placement_3D> Placement;
     // Sorvik's own key set; the link's share of it goes to the shared settings object and comes back at exit.
     Sorvik_Settings Settings_3D;
-    // The user's 3D colours, read with the places and written back with them.
-    Colors_3D Colours;
-    // The colours' display names in the current language, fetched with the main window's texts.
-    std::array<QString, Colors_3D_Count> Colors_3D_Names;
-    void Colors_3D_Apply_Indic();
+    // The colours, the font and the frames of the 3D windows.
+    std::unique_ptr<Sorvik_Look_3D> Look;
     // One-shot: the main window's next activation only clears it (showing another 3D window activates the main
     // window again without anything to refresh).
     bool Skip_Next_Activate_3D = false;
@@ -162,8 +151,6 @@ public:
 
     // The last message shown (kind and text), while the message window does not exist yet.
     int Last_Message_Kind = 0;
-    // What the injector rows show as averages, kept from every data reply.
-    Tools_3D_Row_Averages Row_Averages_3D;
     QString Last_Message_Text;
     // Runs after every block the link receives: the oscilloscope's sampling and the automatic runs hang here.
     std::function<void()> Tools_3D_Reply_Hook;
@@ -171,18 +158,12 @@ public:
     std::unique_ptr<Sorvik_Scope_3D> Scope;
 
     // The calibration diagram and the live traces of the main window, built at the first show.
-    std::unique_ptr<Diagram_View_3D> Diagram_3D;
-    std::unique_ptr<Live_Traces_View_3D> Traces_3D;
-    void Create_Diagram_3D();
+    std::unique_ptr<Sorvik_Diagram_3D> Diagram;
     // A class-0x35 controller's map: Sorvik neither sends nor asks for it; the fitter is told so (true).
     bool Map_Refused_By_Class_35();
-    void Connect_Diagram_Controls();
-    // After every current-data reply: traces, the Control window's zone bar, the diagram's live marks.
+    // After every current-data reply: the Control window's injector views and zone bar, the traces, the diagram's
+    // live marks.
     void CLB_3D_Update_Live_Views();
-    // A map or MAP-point reply was stored.
-    void Diagram_Map_Received();
-    // A map reply was decoded: its curve goes into the diagram's history.
-    void Diagram_Curve_Received();
     // The Control window's zone bar (engine speed, live gas time); that window fills it.
     std::function<void(int rpm, int gas_time)> Control_Zone_Bar;
     // The view buttons, the maximise button and the drags over the diagram, from the first show on.
@@ -201,65 +182,24 @@ public:
     // The Indication window's copy of the zone bar: hidden, only sized like the Control window's.
     void Indic_Zone_Bar_Size(const Zone_Bar_3D& bar);
 
-    // The Control window's injector rows and switch panel, the shared hot keys, the error line and the fonts
-    // (sorvik_injectors.cpp).
-    std::unique_ptr<Injector_Panels_3D> Injectors_3D;
-    std::unique_ptr<Switch_Panel_3D> Pult_3D;
-    std::unique_ptr<Font_3D_Queue> Fonts_3D;
-    // The adjustment mode of the rows: factor rows, their edits and transmission (sorvik_adjustment.cpp).
-    std::unique_ptr<Injector_Adjust_View_3D> Adjust_3D;
-    void Create_Adjustment_3D();
-    // The automatic adjustment run of those rows (sorvik_adjust_run.cpp).
-    std::unique_ptr<Sorvik_Adjust_Run> Adjust_Run_3D;
+    // The Control window's injector rows with the switch panel and the adjustment mode, built at the first show.
+    std::unique_ptr<Sorvik_Injectors_3D> Injectors;
     // The main window's auto-calibration panel and its run (sorvik_acb_panel.cpp).
     std::unique_ptr<ACB_Panel_3D> ACB_Panel;
     std::unique_ptr<Sorvik_ACB_Run> ACB_Run_3D;
     void Create_ACB_Panel_3D();
-    // The factors in a key file over the configuration's cylinder count (the loader's safety copy); a load shows them
-    // on the rows of the adjustment mode.
-    void ADJ_3D_Save_Inject_Factors(Key_File& file);
-    void ADJ_3D_Load_Inject_Factors(Key_File& file);
-    // A data reply in the adjustment mode: the rows follow the cylinder count, the bars stay away.
-    void Adjust_3D_Live();
     // After every identification: the reduced model's missing readings hidden, its functions disabled; another
     // controller brings them back (sorvik_kr_model.cpp).
     void KR_3D_Apply_Model();
     // The configuration window's elements follow what the identified controller has (its firmware, the reduced
     // model); an open page shows it at once.
     void Apply_3D_CFG_Element_Availability();
-    QTimer_Event_Timer Timer_CLB_3D_Font;
-    // The averaging blink of the row lights after a work-mode change.
-    QTimer Timer_AVR_Blink;
-    void Create_Injectors_3D();
-    void Inject_3D_Live();
+    // The shared hot keys of the 3D windows (sorvik_program_keys.cpp); true when the key was taken.
     bool Window_3D_Hotkey(int key);
     void Window_3D_Close_All();
     bool CLB_3D_Is_CFG_Text_Page() const;
+    // The main window's error line from the live error bytes (blank without current data).
     void CLB_3D_Show_Errors();
-    void Tools_3D_Show_Mode_Lamps();
-    // The switch page of the configuration window shows the same lamps.
-    void Tools_3D_Mirror_Lamps();
-    void Tools_3D_Show_Firm_Name();
-    void Tools_3D_Restart_Averaging();
-    void Font_3D_Queue_Update(int id);
-    void Font_3D_Apply_Window(int id);
-    // The main window's labels, buttons and boxes, with the diagram's pop-ups and scales.
-    void Font_3D_Apply_Main_Window();
-    void Font_3D_Load();
-    // The equalise hint after complete averages on both fuels; it lives 60 s.
-    QTimer Timer_AC;
-    bool Petrol_Side_Ready = false;
-    bool Gas_Side_Ready = false;
-    // The last reply carried a petrol injection.
-    bool Injecting_3D = false;
-    void Tools_3D_Check_Averages_Ready();
-    void Tools_3D_Show_Equalise(bool on);
-    void Tools_3D_Reset_Averages();
-    void Tools_3D_Apply_Equalise();
-    // The map point the engine works at: the first node at or beyond the live petrol time (at least 1).
-    int CLB_3D_Current_Point() const;
-    // The configured font of the current language.
-    Font_3D_Settings Font_3D;
 
     // Program_Windows_Services
     void Show_Message(int kind, const QString& text_or_key, uint32_t colour) override;
@@ -273,7 +213,8 @@ public:
 
 private:
     void Run_Action(uint8_t action);
-    void Run_Injector_Action(uint8_t action);
+    // The rows, the switch panel and the adjustment, wired to the Control window, the hot keys and the link.
+    void Create_Injectors_3D();
     // Action 7: the port named in the settings opens (or the search or the probe starts).
     void CLB_3D_After_Show();
     // The Control and message windows' wiring to the main window, the link and the docking.

@@ -14,6 +14,8 @@
 #include "ui3d/forms/injector_panels_3d.h"
 #include "ui3d/forms/sorvik_acb_run.h"
 #include "ui3d/forms/sorvik_adjust_run.h"
+#include "ui3d/forms/sorvik_injectors_3d.h"
+#include "ui3d/forms/sorvik_look_3d.h"
 #include "ui3d/forms/sorvik_placement_3d.h"
 #include "ui3d/forms/sorvik_program.h"
 #include "ui3d/forms/sorvik_tools_3d.h"
@@ -59,8 +61,8 @@ void Sorvik_Program::Connect_Tools_3D()
 
     // The port search shows itself in the port window, centred on the main window.
     Form_3D_Port->Apply_Texts([this](const QString& key) { return Context.Lang_Text(key); });
-    Form_3D_Port->Information_Colour = QColor::fromRgba(Colours.Value("Color_3D_Txt_Information"));
-    Form_3D_Port->Complete_Colour = QColor::fromRgba(Colours.Value("Color_3D_Txt_Complete"));
+    Form_3D_Port->Information_Colour = QColor::fromRgba(Look->Colours.Value("Color_3D_Txt_Information"));
+    Form_3D_Port->Complete_Colour = QColor::fromRgba(Look->Colours.Value("Color_3D_Txt_Complete"));
     if (Context.Link_Owner) {
         Request_Loop& loop = Context.Link_Owner->Loop();
         Form_3D_Port->Shown = [this, &loop] {
@@ -80,14 +82,15 @@ void Sorvik_Program::Connect_Tools_3D()
     Form_CLB_3D->Link_Quality = [this](int percent) {
         if (percent < 0) {
             Form_3D_Tools->Show_Link_Quality(
-                QStringLiteral("0%"), QColor::fromRgba(Colours.Value("Color_3D_Port_Close")));
+                QStringLiteral("0%"), QColor::fromRgba(Look->Colours.Value("Color_3D_Port_Close")));
             return;
         }
         // Lost and faulty replies show in the attention colour, a failing link in the closed one.
         const char* key = percent > 90 ? "Color_3D_Port_Open"
             : percent > 30             ? "Color_3D_Txt_Attention"
                                        : "Color_3D_Port_Close";
-        Form_3D_Tools->Show_Link_Quality(QStringLiteral("%1%").arg(percent), QColor::fromRgba(Colours.Value(key)));
+        Form_3D_Tools->Show_Link_Quality(
+            QStringLiteral("%1%").arg(percent), QColor::fromRgba(Look->Colours.Value(key)));
     };
     Form_CLB_3D->Live_Data_Shown = [this](Live_Data_State state) {
         if (!Main_Window_Ready_3D || !Context.Link.Link_Connected)
@@ -96,9 +99,9 @@ void Sorvik_Program::Connect_Tools_3D()
         device.remove(QLatin1Char('"'));
         if (state == Live_Data_State::No_Data)
             Form_3D_Tools->Tools_3D_Show_Device(Context.Lang_Text(QStringLiteral("Panel_ConnectStatus_No_Data")),
-                QColor::fromRgba(Colours.Value("Color_3D_Txt_Attention")));
+                QColor::fromRgba(Look->Colours.Value("Color_3D_Txt_Attention")));
         else
-            Form_3D_Tools->Tools_3D_Show_Device(device, QColor::fromRgba(Colours.Value("Color_3D_Port_Open")));
+            Form_3D_Tools->Tools_3D_Show_Device(device, QColor::fromRgba(Look->Colours.Value("Color_3D_Port_Open")));
     };
     Form_CLB_3D->Status_Text
         = [this](const QString& text, int colour_item) { Tools_3D_Show_Status_Message(text, colour_item); };
@@ -121,8 +124,8 @@ void Sorvik_Program::Tools_3D_Show_Link_Status()
     s.Open_Text = Context.Lang_Text(QStringLiteral("Open"));
     s.Close_Text = Context.Lang_Text(QStringLiteral("Close"));
     s.Not_Connected_Text = Context.Lang_Text(QStringLiteral("Not_Connect"));
-    s.Open_Colour = QColor::fromRgba(Colours.Value("Color_3D_Port_Open"));
-    s.Close_Colour = QColor::fromRgba(Colours.Value("Color_3D_Port_Close"));
+    s.Open_Colour = QColor::fromRgba(Look->Colours.Value("Color_3D_Port_Open"));
+    s.Close_Colour = QColor::fromRgba(Look->Colours.Value("Color_3D_Port_Close"));
     Form_3D_Tools->Tools_3D_Show_Link_Status(s);
     if (s.Connected) {
         const Firmware_3D_Notice firmware = Firmware_3D_Check(Context.Link.Firmware_Version);
@@ -138,16 +141,16 @@ void Sorvik_Program::Tools_3D_Show_Link_Status()
         // without a controller and the map (which edits a car file offline) open.
         if (Link_Shown_Connected_3D)
             Window_3D_Close_CFG_And_Map(true);
-        if (Adjust_Run_3D)
-            Adjust_Run_3D->Link_Lost();
+        if (Injectors && Injectors->Adjust_Run)
+            Injectors->Adjust_Run->Link_Lost();
         if (ACB_Run_3D)
             ACB_Run_3D->Link_Lost();
     }
     Link_Shown_Connected_3D = s.Connected;
     if (ACB_Panel)
         ACB_Panel->Link_Changed(s.Connected);
-    if (Injectors_3D)
-        Injectors_3D->Inject_3D_Enable_Buttons(s.Connected);
+    if (Injectors)
+        Injectors->Rows->Inject_3D_Enable_Buttons(s.Connected);
 }
 
 void Sorvik_Program::Tools_3D_Show_Status_Message(const QString& ring_text, int colour_item)

@@ -6,6 +6,7 @@
 #include "link/link_session.h"
 #include "program/calibration_run_link.h"
 #include "program/program_link.h"
+#include "ui3d/forms/sorvik_look_3d.h"
 #include "ui3d/forms/sorvik_program.h"
 #include "ui3d/forms/sorvik_tools_3d.h"
 #include <algorithm>
@@ -49,12 +50,12 @@ void Sorvik_Run_Host::Set_Run_State(bool running)
 
 QColor Sorvik_Run_Host::Error_Colour() const
 {
-    return QColor::fromRgba(Program.Colours.Value("Color_3D_Txt_Error"));
+    return QColor::fromRgba(Program.Look->Colours.Value("Color_3D_Txt_Error"));
 }
 
 QColor Sorvik_Run_Host::Font_Colour() const
 {
-    return QColor::fromRgba(Program.Font_3D.Colour);
+    return QColor::fromRgba(Program.Look->Font_3D.Colour);
 }
 
 void Sorvik_Run_Host::Tick()

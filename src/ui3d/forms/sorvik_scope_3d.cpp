@@ -9,6 +9,7 @@
 #include "ui3d/forms/form_3d_map.h"
 #include "ui3d/forms/form_clb_3d.h"
 #include "ui3d/forms/osc_3d_view.h"
+#include "ui3d/forms/sorvik_look_3d.h"
 #include "ui3d/forms/sorvik_placement_3d.h"
 #include "ui3d/forms/sorvik_program.h"
 #include "ui3d/forms/window_3d.h"
@@ -74,12 +75,13 @@ void Sorvik_Scope_3D::Connect_OSC(TForm_3D_OSC& window)
 {
     OSC_View = std::make_unique<OSC_3D_View>(window, Program.Settings_3D);
     OSC_3D_View& view = *OSC_View;
-    view.Channel_Colour = [this](int c) { return QColor::fromRgba(Program.Colours.Value(Colour_Items[size_t(c)])); };
-    view.Colour_Item = [this](const char* item) { return QColor::fromRgba(Program.Colours.Value(item)); };
+    view.Channel_Colour
+        = [this](int c) { return QColor::fromRgba(Program.Look->Colours.Value(Colour_Items[size_t(c)])); };
+    view.Colour_Item = [this](const char* item) { return QColor::fromRgba(Program.Look->Colours.Value(item)); };
     view.Set_Channel_Colour = [this](int c, QColor colour) {
         const int index = Colors_3D_Index(Colour_Items[size_t(c)]);
         if (index >= 0)
-            Program.Colours.Values[size_t(index)] = colour.rgba();
+            Program.Look->Colours.Values[size_t(index)] = colour.rgba();
     };
     view.Pick_Colour = [&window](QColor initial) { return Dialog_3D_Get_Colour(&window, initial); };
     view.Text = [this](const QString& key) { return Program.Context.Lang_Text(key); };
@@ -111,7 +113,7 @@ void Sorvik_Scope_3D::Connect_OSC(TForm_3D_OSC& window)
         if (shown)
             shown();
         OSC_View->Window_Shown();
-        Program.Font_3D_Queue_Update(12);
+        Program.Look->Font_3D_Queue_Update(12);
     };
     window.Key_Preview = [this](int key, Qt::KeyboardModifiers) {
         // A text typed into a configuration page is no command.
@@ -151,8 +153,9 @@ void Sorvik_Scope_3D::Connect_Indicators()
     Floating_Indicators_3D& ind = *Indicator_Windows;
     ind.Text = [this](const QString& key) { return Program.Context.Lang_Text(key); };
     ind.Start_Colour = [this](int kind) {
-        return QColor::fromRgba(Program.Colours.Date_OSC_S ? Program.Colours.Value(IND_3D_Kind_Of(kind).Colour_Item)
-                                                           : Program.Font_3D.Colour);
+        return QColor::fromRgba(Program.Look->Colours.Date_OSC_S
+                ? Program.Look->Colours.Value(IND_3D_Kind_Of(kind).Colour_Item)
+                : Program.Look->Font_3D.Colour);
     };
     ind.Pick_Colour = [this](QColor initial) { return Dialog_3D_Get_Colour(Program.Form_CLB_3D, initial); };
     ind.Main_Place = [this] { return Program.Form_CLB_3D->geometry(); };
@@ -172,7 +175,7 @@ void Sorvik_Scope_3D::Connect_Indicators()
     ind.Created = [this](Floating_Indicator_3D& window) {
         Program.Skip_Next_Activate_3D = true;
         Window_3D_Copy_Look(Program.Form_CLB_3D->HUD(), window.HUD());
-        Font_3D_Apply_Indicator(window, Program.Font_3D);
+        Font_3D_Apply_Indicator(window, Program.Look->Font_3D);
     };
     const auto& values = Indication_Values();
     for (size_t i = 0; i < values.size(); ++i) {
@@ -222,7 +225,7 @@ void Sorvik_Scope_3D::Apply_Font()
         return;
     for (int kind = 1; kind <= IND_3D_Kinds; ++kind)
         if (Floating_Indicator_3D* window = Indicator_Windows->Window(kind))
-            Font_3D_Apply_Indicator(*window, Program.Font_3D);
+            Font_3D_Apply_Indicator(*window, Program.Look->Font_3D);
 }
 
 void Sorvik_Scope_3D::Live_Data_Lost()

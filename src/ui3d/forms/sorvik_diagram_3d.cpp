@@ -1,0 +1,233 @@
+#include "ui3d/forms/sorvik_diagram_3d.h"
+#include "calibration/calibration_map.h"
+#include "link/firmware_version.h"
+#include "link/wire_conversions.h"
+#include "platform/forms/hot_keys.h"
+#include "platform/forms/vector_button.h"
+#include "platform/forms/vector_controls.h"
+#include "platform/forms/vector_item.h"
+#include "platform/forms/vector_label.h"
+#include "ui3d/forms/diagram_view_3d.h"
+#include "ui3d/forms/form_clb_3d.h"
+#include "ui3d/forms/live_traces_view_3d.h"
+#include "ui3d/forms/sorvik_link_host.h"
+#include "ui3d/forms/sorvik_look_3d.h"
+#include "ui3d/forms/sorvik_program.h"
+#include <QLocale>
+
+namespace
+{
+// The diagram's and the traces' words come from the window's texts; anything else from the language.
+QString Diagram_Word(const CLB_3D_Texts& t, const QString& key, const std::function<QString(const QString&)>& lang)
+{
+    const std::pair<const char*, const QString*> words[] = { { "ms", &t.MS }, { "Degree", &t.Degree },
+        { "bar", &t.Bar }, { "RPM_Unit", &t.RPM_Unit }, { "Volt", &t.Volt }, { "Gas", &t.Gas }, { "Petrol", &t.Petrol },
+        { "TempGas", &t.Temp_Gas }, { "TempVap", &t.Temp_Vap }, { "PressVap", &t.Press_Vap },
+        { "PressColl", &t.Press_Coll }, { "PressDiff", &t.Press_Diff }, { "RPM", &t.RPM }, { "Power", &t.Power },
+        { "Lambda", &t.Lambda }, { "Point", &t.Point }, { "Min_Petrol", &t.Min_Petrol }, { "Max_RPM", &t.Max_RPM },
+        { "Label_CLB_3D_History_Diagram", &t.History_Diagram }, { "Button_CLB_3D_History_Back", &t.History_Back },
+        { "Button_CLB_3D_History_Forward", &t.History_Forward } };
+    for (const auto& [name, word] : words)
+        if (key == QLatin1String(name) && !word->isEmpty())
+            return *word;
+    return lang(key);
+}
+}
+
+Sorvik_Diagram_3D::Sorvik_Diagram_3D(Sorvik_Program& program, Vector_Item& area)
+    : Program(program)
+{
+    Program_Context& context = Program.Context;
+    TForm_CLB_3D& w = *Program.Form_CLB_3D;
+    Sorvik_Look_3D& look = *Program.Look;
+    Diagram_Services_3D s;
+    s.Connected = [&context] { return context.Link.Link_Connected; };
+    s.Ready = [this] { return Program.Main_Window_Ready_3D; };
+    s.Transmit = [this] {
+        if (Program.Map_Refused_By_Class_35())
+            return;
+        if (Program.Host())
+            Program.Host()->CLB_Transmit();
+    };
+    // Requests only go to a connected controller: a request left pending offline would fire at the next connection.
+    s.Set_Pending = [this, &context](int code) {
+        if (Program.Map_Refused_By_Class_35())
+            return;
+        if (Program.Host() && context.Link.Link_Connected)
+            Program.Host()->Set_Pending_Request(uint8_t(code));
+    };
+    s.Colour = [&look](const char* item) { return look.Colour(item); };
+    s.Text = [&w, &context](const QString& key) {
+        return Diagram_Word(w.Texts(), key, [&context](const QString& k) { return context.Lang_Text(k); });
+    };
+    s.KR_Model = [&context] { return context.Link.KR_Model; };
+    s.MAP_Lines = [&context] { return CLB_MAP_Pairs_Capability(context.Link.Firmware_Version); };
+    s.RPM_Constant = [&context] {
+        if (!context.Configuration)
+            return Diagram_RPM_Constant(false, false, false);
+        const auto& c = *context.Configuration;
+        return Diagram_RPM_Constant(c.NoSequentInject, c.Petrol_Pass_ON, c.MonoInject);
+    };
+    s.MAP_Point_Pressure = [&context](int k) {
+        if (!context.Configuration)
+            return 0;
+        return Unpack_Pressure(context.Calibration.Map.MAP_Bin_Reading(k), context.Configuration->Pressure_1_Bar,
+            Set_Up_Pressure_Scale(context.Link.Firmware_Version, context.Link.Full_Set_Up));
+    };
+    s.Decimal_Point = [] { return QLocale().decimalPoint().at(0); };
+    s.Show_Position = [&w](const QString& text) {
+        if (auto* l = w.Find_As<Vector_Label>(QStringLiteral("HudLabel_CLB_3D_Position")))
+            l->Set_Text(text);
+    };
+    s.Queue_Action
+        = [this](int action, int delay_ms) { Program.Queue().CLB_3D_Queue_Action(uint8_t(action), delay_ms); };
+    s.Group_Built = [&look](int font_id) { look.Font_3D_Queue_Update(font_id); };
+    View = std::make_unique<Diagram_View_3D>(area, context.Calibration.Map, context.Live, std::move(s));
+    const Sorvik_Settings& settings = Program.Settings_3D;
+    View->View_MAP = settings.CLB_View_MAP;
+    View->View_Min_Petrol = settings.CLB_View_Min_Petrol;
+    View->View_Max_RPM = settings.CLB_View_Max_RPM;
+    View->Message_Parent = &w.Layout();
+    if (Vector_Item* panel = w.Find(QStringLiteral("HudPanel_CLB_3D_Diagram")))
+        View->Message_Area = panel->mapRectToItem(&w.Layout(), QRectF(QPointF(), panel->Size()));
+    Connect_Controls();
+    View->CLB_3D_Create_Diagram_Objects();
+    View->CLB_3D_Redraw_Diagram();
+
+    Traces = std::make_unique<Live_Traces_View_3D>(w, context.Live);
+    Traces->Colour = [&look](const char* item) { return look.Colour(item); };
+    Traces->Text = [&w, &context](const QString& key) {
+        return Diagram_Word(w.Texts(), key, [&context](const QString& k) { return context.Lang_Text(k); });
+    };
+    Traces->Decimal_Point = [] { return QLocale().decimalPoint().at(0); };
+    Traces->Ranges = [&context] {
+        return std::pair { context.Calibration.Map.CLB_Petrol_Range, context.Calibration.Map.CLB_Gas_Range };
+    };
+    Traces->Start();
+}
+
+Sorvik_Diagram_3D::~Sorvik_Diagram_3D() = default;
+
+void Sorvik_Diagram_3D::Live_Reply()
+{
+    const Program_Context& context = Program.Context;
+    Traces->Set_KR_Model(context.Link.KR_Model);
+    Traces->Add_Samples(!Program.ACB_Panel_Open());
+    if (context.Link.Link_Connected)
+        View->CLB_3D_Draw_Diagram();
+}
+
+void Sorvik_Diagram_3D::Connect_Controls()
+{
+    Program_Context& context = Program.Context;
+    Sorvik_Settings& settings = Program.Settings_3D;
+    Diagram_View_3D& d = *View;
+    TForm_CLB_3D& w = *Program.Form_CLB_3D;
+    auto box = [&w](const char* name) { return w.Find_As<Vector_Check_Box>(QString::fromLatin1(name)); };
+    auto button = [&w](const char* name) { return w.Find_As<Vector_Button>(QString::fromLatin1(name)); };
+    auto apply_map_points = [&settings, &w](bool on) {
+        settings.CLB_View_MAP = on;
+        for (const char* name : { "HudLabel_CLB_3D_Clear_MAP", "Button_CLB_3D_Count", "Button_CLB_3D_Clear_MAP_Gas",
+                 "Button_CLB_3D_Clear_MAP_Petrol" })
+            if (Vector_Item* item = w.Find(QString::fromLatin1(name)))
+                item->setEnabled(on);
+    };
+    if (auto* b = box("CheckBox_CLB_3D_Map_Points")) {
+        b->Set_Checked(settings.CLB_View_MAP);
+        QObject::connect(b, &Vector_Check_Box::Changed, &d, [this, &context, apply_map_points](bool on) {
+            apply_map_points(on);
+            View->View_MAP = on;
+            if (!context.Link.Link_Connected)
+                View->CLB_3D_Positions_To_Values();
+            View->CLB_3D_Draw_Diagram();
+        });
+    }
+    apply_map_points(settings.CLB_View_MAP);
+    if (auto* b = box("CheckBox_CLB_3D_Idle"))
+        QObject::connect(b, &Vector_Check_Box::Changed, &d, [this, &context](bool on) {
+            View->Idle_Ticked = on;
+            if (!context.Link.Link_Connected) {
+                context.Calibration.Map.CLB_Idle_Point = 2;
+                View->CLB_3D_Redraw_Diagram();
+            } else {
+                View->CLB_3D_Draw_Diagram();
+            }
+        });
+    if (auto* b = box("CheckBox_CLB_3D_Min_Petrol")) {
+        b->Set_Checked(settings.CLB_View_Min_Petrol);
+        QObject::connect(b, &Vector_Check_Box::Changed, &d, [this, &settings](bool on) {
+            settings.CLB_View_Min_Petrol = on;
+            View->Set_Min_Petrol_View(on);
+        });
+    }
+    if (auto* b = box("CheckBox_CLB_3D_Max_RPM")) {
+        b->Set_Checked(settings.CLB_View_Max_RPM);
+        QObject::connect(b, &Vector_Check_Box::Changed, &d, [this, &settings](bool on) {
+            settings.CLB_View_Max_RPM = on;
+            View->Set_Max_RPM_View(on);
+        });
+    }
+    if (auto* b = button("Button_CLB_3D_Count"))
+        QObject::connect(b, &Vector_Item::Clicked, &d, [this] { View->CLB_3D_Map_Control_Count(); });
+    if (auto* b = button("Button_CLB_3D_Clear_MAP_Gas"))
+        QObject::connect(b, &Vector_Item::Clicked, &d, [this] { View->Clear_MAP_Gas(); });
+    if (auto* b = button("Button_CLB_3D_Clear_MAP_Petrol"))
+        QObject::connect(b, &Vector_Item::Clicked, &d, [this] { View->Clear_MAP_Petrol(); });
+    // The eight point-move buttons in a cluster at the diagram's lower right; held, they repeat, and the steps
+    // accelerate while they follow each other within 300 ms.
+    if (Vector_Item* panel = w.Find(QStringLiteral("HudPanel_CLB_3D_Diagram"))) {
+        auto* cluster = new Vector_Layout(panel, QStringLiteral("Layout_CLB_3D_Control_Point"));
+        cluster->Set_Bounds(500, 204, 66, 66);
+        struct Move {
+            const char* Name;
+            const char* Text;
+            int Column, Row;
+            Map_Arrow First;
+            int Second;
+        };
+        const Move moves[] = {
+            { "Button_CLB_3D_LeftUp", "\u00AB", 0, 0, Map_Arrow::Up, int(Map_Arrow::Left) },
+            { "Button_CLB_3D_Up", "^", 1, 0, Map_Arrow::Up, -1 },
+            { "Button_CLB_3D_RightUp", "\u00BB", 2, 0, Map_Arrow::Up, int(Map_Arrow::Right) },
+            { "Button_CLB_3D_Left", "<", 0, 1, Map_Arrow::Left, -1 },
+            { "Button_CLB_3D_Right", ">", 2, 1, Map_Arrow::Right, -1 },
+            { "Button_CLB_3D_LeftDown", "\u00AB", 0, 2, Map_Arrow::Left, int(Map_Arrow::Down) },
+            { "Button_CLB_3D_Down", "v", 1, 2, Map_Arrow::Down, -1 },
+            { "Button_CLB_3D_RightDown", "\u00BB", 2, 2, Map_Arrow::Right, int(Map_Arrow::Down) },
+        };
+        for (const Move& m : moves) {
+            auto* b = new Vector_Button(cluster, QString::fromLatin1(m.Name), QString::fromUtf8(m.Text));
+            b->Set_Bounds(m.Column * 23, m.Row * 23, 20, 20);
+            b->Repeat = true;
+            b->Repeat_Interval = 150;
+            QObject::connect(b, &Vector_Item::Clicked, &d,
+                [this, first = m.First, second = m.Second] { View->Button_Step(first, second); });
+        }
+    }
+    // Digits, arrows and Esc reach the diagram after the window's own keys.
+    auto previous = w.Key_Preview;
+    // The main window outlives the diagram: the keys ask the program whether the diagram is still there.
+    w.Key_Preview = [&program = Program, previous](int key, Qt::KeyboardModifiers modifiers) {
+        if (previous && previous(key, modifiers))
+            return true;
+        return program.Diagram && Hot_Keys_Allowed() && program.Diagram->View->Key(key);
+    };
+}
+
+void Sorvik_Diagram_3D::Map_Received()
+{
+    View->Map_Changed();
+}
+
+void Sorvik_Diagram_3D::Curve_Received()
+{
+    View->Map_Changed();
+    // The read-back after a write repeats the curve just sent: it adds no entry, so Back still reaches the curve
+    // before it.
+    Diagram_History_3D::Entry current {};
+    const auto& map = Program.Context.Calibration.Map;
+    std::copy(map.CLB_Petrol_Points.begin(), map.CLB_Petrol_Points.end(), current.begin());
+    std::copy(map.CLB_Gas_Points.begin(), map.CLB_Gas_Points.end(), current.begin() + Diagram_Nodes_Max);
+    if (View->History.Entries.empty() || View->History.Entries.back() != current)
+        View->CLB_3D_Save_Diagram_History();
+}

@@ -1,0 +1,35 @@
+#pragma once
+#include <memory>
+
+class Diagram_View_3D;
+class Live_Traces_View_3D;
+class Sorvik_Program;
+class Vector_Item;
+
+// The calibration diagram on Sorvik's main window with its check boxes, map buttons, point-move cluster and keys,
+// and the live traces beneath it: what the program hands them and what reaches them after every reply.
+class Sorvik_Diagram_3D
+{
+public:
+    // `area` is the main window's diagram layout.
+    Sorvik_Diagram_3D(Sorvik_Program& program, Vector_Item& area);
+    ~Sorvik_Diagram_3D();
+    Sorvik_Diagram_3D(const Sorvik_Diagram_3D&) = delete;
+    Sorvik_Diagram_3D& operator=(const Sorvik_Diagram_3D&) = delete;
+
+    std::unique_ptr<Diagram_View_3D> View;
+    std::unique_ptr<Live_Traces_View_3D> Traces;
+
+    // After every current-data reply: the traces take a sample (the mini oscilloscope not while the
+    // auto-calibration panel is open) and the diagram its live marks.
+    void Live_Reply();
+    // A map or MAP-point reply was stored.
+    void Map_Received();
+    // A map reply was decoded: its curve goes into the diagram's history.
+    void Curve_Received();
+
+private:
+    void Connect_Controls();
+
+    Sorvik_Program& Program;
+};
