@@ -124,6 +124,21 @@ TEST_F(Lambda_Window, ShownAndSavedWithoutEditsKeepsTheWords)
     EXPECT_FALSE(corrector.Edited);
 }
 
+TEST_F(Lambda_Window, TheEmulationAndSignalPicturesAreThereWhenTheDialogOpens)
+{
+    config.Lambda_Corr_U = 0x5000;
+    config.Lambda_Corr_H = 165;
+    config.Lambda_Corr_L = 335;
+    form.show();
+    ASSERT_TRUE(form.findChild<QRadioButton*>("RadioButton_Lambda_Emulation")->isChecked());
+    EXPECT_EQ(form.Preview_Periods(), 33);
+    for (const char* name : { "Image_Lambda_Emul", "Image_Lambda_Input", "Image_Lambda_Output" }) {
+        const QLabel* image = form.findChild<QLabel*>(name);
+        ASSERT_TRUE(image) << name;
+        EXPECT_EQ(image->pixmap().size(), image->size()) << name;
+    }
+}
+
 TEST_F(Lambda_Window, EditsArePackedIntoTheWordsAtOnce)
 {
     form.show();

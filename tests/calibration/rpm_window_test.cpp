@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStringList>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace
@@ -69,6 +70,20 @@ TEST_F(RPM_Window, AScanDrawsSpeedOverSensitivityAndRestores)
     EXPECT_EQ(form.findChild<QLabel*>("Label_RPM_New_Sensitiv_Max")->text(), "3");
     EXPECT_EQ(form.findChild<QLineEdit*>("Edit_RPM_Cursor")->text(), "800");
     test_support::Keep_Picture(form, QStringLiteral("form_rpm_selected.png"));
+}
+
+TEST(RPM_Window_Opening, TheChartIsDrawnWhenTheWindowFirstOpens)
+{
+    TForm_RPM form;
+    form.show();
+    const QImage shown = form.Chart();
+    ASSERT_EQ(shown.size(), QSize(640, 360));
+    form.RPM_Draw_Chart();
+    EXPECT_EQ(shown, form.Chart());
+    const auto labels = form.findChildren<QLabel*>();
+    EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [&](const QLabel* label) {
+        return label->pixmap().toImage().convertToFormat(shown.format()) == shown;
+    })) << "the window shows the chart";
 }
 
 TEST_F(RPM_Window, APressOnTheBlueCurveReadsItsColumn)

@@ -63,6 +63,29 @@ TEST_F(Page_Fixture, OrdersShowTheirEntriesAndSelectTheFirst)
     }
 }
 
+// Each entry's pictures are as wide as its row, also after the list widened for a longer text.
+TEST_F(Page_Fixture, TheEntryPicturesFollowTheListsWidth)
+{
+    const auto expect_row_wide = [&](const char* when) {
+        for (int n : Page.Options_List().Order())
+            for (const char* state : { "on", "off" }) {
+                const auto* image = qobject_cast<QLabel*>(
+                    Page.Control(QStringLiteral("Image_CFG_%1_%2").arg(n).arg(QLatin1String(state))));
+                ASSERT_TRUE(image);
+                EXPECT_EQ(image->pixmap().width(), image->width()) << when << " " << n << " " << state;
+            }
+    };
+    Page.CFG_Options_List_Extended();
+    const int width = W("Image_CFG_4_on")->width();
+    expect_row_wide("built");
+    Services.Texts["CFG_Influence_Hint"] = "Influence of the sensors on the gas injection time";
+    Page.Apply_Language();
+    ASSERT_GT(W("Image_CFG_4_on")->width(), width);
+    expect_row_wide("widened");
+    Page.CFG_Options_List_Basic();
+    expect_row_wide("basic");
+}
+
 TEST_F(Page_Fixture, UpAndDownStepThroughTheOrderAndStopAtTheEnds)
 {
     Page.CFG_Options_List_Basic();

@@ -370,6 +370,7 @@ TEST_F(Skin_Look_Program, ScreenshotsOfTheSkinnedPagesAndTheGreeting)
     }
     Advance(300);
     ASSERT_TRUE(Greeting->isVisible());
+    EXPECT_EQ(Greeting->Image1->pixmap().size(), QSize(300, 390));
     Greeting->adjustSize();
     const QImage greeting = Greeting->grab().toImage();
     EXPECT_EQ(greeting.size(), QSize(300, 390));

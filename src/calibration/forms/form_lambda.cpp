@@ -342,9 +342,8 @@ TForm_Lambda::TForm_Lambda(QWidget* parent)
         output_points_.clear();
     });
 
+    // The pictures are drawn when the dialog opens (most runs never open it).
     Show_Setting(Lambda_Corrector_Setting {});
-    Draw_Signal(input_, input_points_);
-    Draw_Signal(output_, output_points_);
     column->setSizeConstraint(QLayout::SetMinimumSize);
 }
 
@@ -516,10 +515,12 @@ bool TForm_Lambda::eventFilter(QObject* watched, QEvent* event)
 
 void TForm_Lambda::Lambda_Draw_Emulation()
 {
+    const Lambda_Preview fit = Lambda_Preview_Periods(preview_->width(), period_->value(), duty_->value());
+    preview_periods_ = fit.Periods;
+    if (!isVisible())
+        return;
     QImage image(preview_->size(), QImage::Format_RGB32);
     image.fill(Aqua);
-    const Lambda_Preview fit = Lambda_Preview_Periods(image.width(), period_->value(), duty_->value());
-    preview_periods_ = fit.Periods;
     QPainter p(&image);
     p.setPen(QPen(Purple, 2));
     const int top = 5;
@@ -622,6 +623,11 @@ void TForm_Lambda::showEvent(QShowEvent* event)
     period_counter_ = 1;
     // The dialog shows the words the configuration holds now.
     Lambda_Config_To_Controls();
+    if (preview_->pixmap().isNull())
+        Lambda_Draw_Emulation();
+    for (QLabel* image : { input_, output_ })
+        if (image->pixmap().isNull())
+            Draw_Signal(image, image == input_ ? input_points_ : output_points_);
     Select_Zone(0);
     QDialog::showEvent(event);
 }

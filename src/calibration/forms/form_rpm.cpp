@@ -243,14 +243,20 @@ TForm_RPM::TForm_RPM(QWidget* parent)
         if (!filling_)
             Compute_Counts();
     });
-    chart_ = QImage(Chart_Width, Chart_Height, QImage::Format_RGB32);
     x0_ = Chart_Width * 7 / 100;
     x1_ = Chart_Width - Chart_Width * 3 / 100;
     y0_ = Chart_Height * 7 / 100;
     y1_ = Chart_Height - Chart_Height * 7 / 100;
     pitch_ = double(x1_ - x0_) / RPM_Scan_Columns;
+    // The chart is drawn when the window opens (most runs never open it).
     scan_.Clear_Chart();
-    RPM_Draw_Chart();
+}
+
+void TForm_RPM::showEvent(QShowEvent* event)
+{
+    if (chart_.isNull())
+        RPM_Draw_Chart();
+    QDialog::showEvent(event);
 }
 
 QString TForm_RPM::Text(const QString& key) const
@@ -456,6 +462,8 @@ void TForm_RPM::closeEvent(QCloseEvent* event)
 
 void TForm_RPM::RPM_Draw_Chart()
 {
+    if (chart_.isNull())
+        chart_ = QImage(Chart_Width, Chart_Height, QImage::Format_RGB32);
     chart_.fill(Qt::white);
     QPainter p(&chart_);
     p.setRenderHint(QPainter::Antialiasing, false);

@@ -66,6 +66,7 @@ public:
     int Cursor_Column() const { return cursor_on_ ? cursor_ : 0; }
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

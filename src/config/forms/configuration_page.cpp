@@ -290,6 +290,11 @@ void Configuration_Page::Build_Options_List()
 // The entry pictures are drawn by the page: a panel with a round mark, plain while off, lit while on.
 void Configuration_Page::Draw_Options_Pictures(int width)
 {
+    // The pictures depend on their width alone: a list built again at the same width keeps them.
+    width = std::max(width, 40);
+    if (width == Options_Picture_Width)
+        return;
+    Options_Picture_Width = width;
     for (const auto& entry : CFG_Option_Entries()) {
         for (bool on : { false, true }) {
             auto* image = Control_As<QLabel>(
@@ -297,7 +302,7 @@ void Configuration_Page::Draw_Options_Pictures(int width)
             if (!image)
                 continue;
             // As wide as the row: only the height is scaled, so the mark stays round.
-            QPixmap pixmap(std::max(width, 40), 23);
+            QPixmap pixmap(width, 23);
             pixmap.fill(Qt::transparent);
             QPainter p(&pixmap);
             p.setRenderHint(QPainter::Antialiasing);

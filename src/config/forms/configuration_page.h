@@ -292,6 +292,7 @@ private:
     std::vector<QLabel*> Page_Labels;
     CFG_Options_List_State Options;
     bool Extended_Order_Chosen = true;
+    int Options_Picture_Width = -1; // of the options list's pictures as last drawn
     int Current_Shown = 0; // the entry whose group is shown
     bool Filling = false; // the page fill writes the editors
     bool Last_Step_Up = true; // direction of the last step of an up-down

@@ -1,15 +1,25 @@
 #include "link/forms/capability_apply.h"
+#include "platform/forms/control_index.h"
 #include <QWidget>
 
 namespace
 {
 
-QWidget* Find(QWidget& root, const QString& name)
+// The root by its own name, else the first control below it of that name.
+class Root_And_Controls
 {
-    if (root.objectName() == name)
-        return &root;
-    return root.findChild<QWidget*>(name);
-}
+public:
+    explicit Root_And_Controls(QWidget& root)
+        : root_(root)
+        , controls_(root)
+    {
+    }
+    QWidget* Find(const QString& name) const { return root_.objectName() == name ? &root_ : controls_.First(name); }
+
+private:
+    QWidget& root_;
+    Control_Index controls_;
+};
 
 } // namespace
 
@@ -20,14 +30,15 @@ QStringList Apply_Capability_Set_Up(QWidget& root, const Capability_Set_Up& set_
         if (!missing.contains(name))
             missing.append(name);
     };
+    const Root_And_Controls controls(root);
     for (const auto& [name, enabled] : set_up.Final_States()) {
-        if (QWidget* w = Find(root, name))
+        if (QWidget* w = controls.Find(name))
             w->setEnabled(enabled);
         else
             note_missing(name);
     }
     for (const auto& [name, shown] : set_up.Final_Visibility()) {
-        if (QWidget* w = Find(root, name))
+        if (QWidget* w = controls.Find(name))
             w->setVisible(shown);
         else
             note_missing(name);
@@ -35,28 +46,41 @@ QStringList Apply_Capability_Set_Up(QWidget& root, const Capability_Set_Up& set_
     return missing;
 }
 
-void Enable_Param_Controls(QWidget& root, const Capability_Set_Up& set_up, int code, bool on)
+namespace
 {
-    const std::map<QString, bool> states = set_up.Final_States();
+
+void Enable_Param_Controls(const Root_And_Controls& controls, const std::map<QString, bool>& states, int code, bool on)
+{
     for (const QString& name : Param_Control_Names(code)) {
         const auto it = states.find(name);
         if (it != states.end() && !it->second)
             continue;
-        if (QWidget* w = Find(root, name))
+        if (QWidget* w = controls.Find(name))
             w->setEnabled(on);
     }
 }
 
+} // namespace
+
+void Enable_Param_Controls(QWidget& root, const Capability_Set_Up& set_up, int code, bool on)
+{
+    Enable_Param_Controls(Root_And_Controls(root), set_up.Final_States(), code, on);
+}
+
 void Enable_All_Param_Controls(QWidget& root, const Capability_Set_Up& set_up, bool on)
 {
+    const Root_And_Controls controls(root);
+    const std::map<QString, bool> states = set_up.Final_States();
     for (int code = 65; code <= 173; ++code)
-        Enable_Param_Controls(root, set_up, code, on);
+        Enable_Param_Controls(controls, states, code, on);
 }
 
 void Enable_One_Param_Controls(QWidget& root, const Capability_Set_Up& set_up, int code, bool on, bool others)
 {
+    const Root_And_Controls controls(root);
+    const std::map<QString, bool> states = set_up.Final_States();
     for (int c = 65; c <= 173; ++c)
         if (c != code)
-            Enable_Param_Controls(root, set_up, c, others);
-    Enable_Param_Controls(root, set_up, code, on);
+            Enable_Param_Controls(controls, states, c, others);
+    Enable_Param_Controls(controls, states, code, on);
 }

@@ -2,6 +2,7 @@
 #include "config/forms/configuration_page.h"
 #include "config/text_utilities.h"
 #include "link/firmware_version.h"
+#include "platform/forms/control_index.h"
 #include "program/program_context.h"
 #include "ui2d/forms/form_viretogas.h"
 #include "ui2d/forms/viretogas_windows.h"
@@ -292,8 +293,9 @@ std::vector<Hint_Row> CFG_State_Hint_Rows(const CFG_Hint_State& state)
 void Apply_Hint_Rows(
     QWidget* root, std::span<const Hint_Row> rows, const Text_Lookup& lookup, bool english, int hint_length)
 {
+    const Control_Index controls(*root);
     for (const Hint_Row& row : rows)
-        if (QWidget* w = root->findChild<QWidget*>(QLatin1String(row.Control))) {
+        if (QWidget* w = controls.First(row.Control)) {
             const QString text = lookup(QLatin1String(row.Key), english);
             w->setToolTip(row.Wrapped ? Wrap_Hint_Text(text, hint_length) : text);
         }

@@ -138,7 +138,6 @@ TForm_NY::TForm_NY(QWidget* parent, const NY_Greeting_Variant& variant)
     Image1 = new QLabel(Panel1);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setScaledContents(true);
-    Image1->setPixmap(NY_Greeting_Picture(QSize(Greeting_Width, Greeting_Height)));
     panel_layout->addWidget(Image1);
     layout->addWidget(Panel1);
 
@@ -168,6 +167,9 @@ void TForm_NY::Show_Greeting()
         const QRect area = Anchor->frameGeometry();
         move(area.center() - QPoint(width() / 2, height() / 2));
     }
+    // The picture is drawn for the first greeting; most starts show none.
+    if (Image1->pixmap().isNull())
+        Image1->setPixmap(NY_Greeting_Picture(QSize(Greeting_Width, Greeting_Height)));
     show();
     raise();
 }

@@ -1,5 +1,6 @@
 #include "ui2d/forms/main_window_fonts.h"
 #include "config/settings.h"
+#include "platform/forms/control_index.h"
 
 #include <QAbstractButton>
 #include <QEvent>
@@ -243,28 +244,29 @@ int Get_Cylinder_Font_Size(int cylinders)
     }
 }
 
+QList<QWidget*> Controls_Of_Row(const Control_Index& controls, const char* control)
+{
+    const QLatin1String name(control);
+    if (name.endsWith(u'*'))
+        return controls.Starting_With(QString(name.chopped(1)));
+    QList<QWidget*> found;
+    if (QWidget* w = controls.First(name))
+        found.append(w);
+    return found;
+}
+
 QList<QWidget*> Controls_Of_Row(QWidget* main, const char* control)
 {
-    QList<QWidget*> found;
-    if (!main)
-        return found;
-    const QString name = QLatin1String(control);
-    if (!name.endsWith(u'*')) {
-        if (auto* w = main->findChild<QWidget*>(name))
-            found.append(w);
-        return found;
-    }
-    const QString prefix = name.chopped(1);
-    for (QWidget* w : main->findChildren<QWidget*>())
-        if (w->objectName().startsWith(prefix))
-            found.append(w);
-    return found;
+    return main ? Controls_Of_Row(Control_Index(*main), control) : QList<QWidget*>();
 }
 
 void Reset_Main_Window_Fonts(QWidget* main, int cylinders)
 {
+    if (!main)
+        return;
+    const Control_Index controls(*main);
     for (const Design_Font_Row& row : Design_Rows)
-        for (QWidget* w : Controls_Of_Row(main, row.Control)) {
+        for (QWidget* w : Controls_Of_Row(controls, row.Control)) {
             const int size = row.Kind == K::Cylinder ? Get_Cylinder_Font_Size(cylinders) : row.Size;
             if (size > 0)
                 Set_Size(w, size);
@@ -275,33 +277,40 @@ void Reset_Main_Window_Fonts(QWidget* main, int cylinders)
 
 void Apply_Graph_Text_Size(QWidget* main, int offset, bool tools_bar)
 {
-    if (offset == 0)
+    if (offset == 0 || !main)
         return;
+    const Control_Index controls(*main);
     for (const Design_Font_Row& row : Design_Rows) {
         if (row.Kind != K::Caption && !(row.Kind == K::Bar && tools_bar))
             continue;
-        for (QWidget* w : Controls_Of_Row(main, row.Control))
+        for (QWidget* w : Controls_Of_Row(controls, row.Control))
             Set_Size(w, w->font().pointSize() + offset);
     }
 }
 
 void Set_Bar_Fonts_Plain(QWidget* main)
 {
+    if (!main)
+        return;
+    const Control_Index controls(*main);
     for (const char* name :
         { "Label_PortStatus", "Label_ConnectStatus", "Label_ConnectStatus_PerCent", "Label_Status" })
-        for (QWidget* w : Controls_Of_Row(main, name))
+        for (QWidget* w : Controls_Of_Row(controls, name))
             Set_Plain(w, 8, 0);
-    for (QWidget* w : Controls_Of_Row(main, "Label_WorkMode"))
+    for (QWidget* w : Controls_Of_Row(controls, "Label_WorkMode"))
         Set_Plain(w, 8, Black);
-    for (QWidget* w : Controls_Of_Row(main, "Button_Gas_Fors*"))
+    for (QWidget* w : Controls_Of_Row(controls, "Button_Gas_Fors*"))
         Set_Plain(w, 14, Green);
-    for (QWidget* w : Controls_Of_Row(main, "Button_Input"))
+    for (QWidget* w : Controls_Of_Row(controls, "Button_Input"))
         Set_Plain(w, 8, Navy);
 }
 
 void Apply_Font_Main_Window(QWidget* main, const Control_Font& font, bool tools_bar)
 {
+    if (!main)
+        return;
+    const Control_Index controls(*main);
     for (const Font_Grade_Row& row : Font_Grade_Rows(tools_bar))
-        for (QWidget* w : Controls_Of_Row(main, row.Control))
+        for (QWidget* w : Controls_Of_Row(controls, row.Control))
             Apply_Font_To_Control(w, font, row.Parts);
 }

@@ -4,6 +4,7 @@
 #include <functional>
 #include <span>
 
+class Control_Index;
 class QWidget;
 
 // The fonts of the main window's value displays as data: each row names a control (a name ending in '*' stands for
@@ -53,7 +54,8 @@ Control_Font Configured_Control_Font(const Settings_Class& settings);
 // The window takes a font each time it is shown (the configured font may have changed while it was hidden).
 void Apply_Font_When_Shown(QWidget* window, std::function<void(QWidget*)> apply);
 
-// Every control of the main window that a table row names.
+// Every control of the main window that a table row names (a name ending in '*' names all that start with the rest).
+QList<QWidget*> Controls_Of_Row(const Control_Index& controls, const char* control);
 QList<QWidget*> Controls_Of_Row(QWidget* main, const char* control);
 
 class Program_Context;

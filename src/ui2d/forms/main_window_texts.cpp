@@ -7,6 +7,7 @@
 #include "link/firmware_version.h"
 #include "link/link_session.h"
 #include "link/live_state.h"
+#include "platform/forms/control_index.h"
 #include "program/program_context.h"
 #include "ui2d/forms/cfg_hints.h"
 #include "ui2d/forms/form_viretogas.h"
@@ -315,9 +316,9 @@ bool Contains(std::span<const char* const> names, const QString& name)
     return false;
 }
 
-QWidget* Find(QWidget* root, const char* name)
+QWidget* Find(const Control_Index& controls, const char* name)
 {
-    return root->findChild<QWidget*>(QLatin1String(name));
+    return controls.First(name);
 }
 
 QString Row_Text(const Text_Row& row, const Text_Lookup& lookup, bool english)
@@ -356,35 +357,34 @@ template <typename F> void In_Language(Program_Context& context, F&& apply)
         context.Language->Language().Close_Language();
 }
 
-void Apply_Tabs(QWidget* root, const Text_Lookup& lookup, bool english)
+void Apply_Tabs(const Control_Index& controls, const Text_Lookup& lookup, bool english)
 {
     for (const Text_Row& row : Page_Tabs)
-        Set_Caption(Find(root, row.Control), Row_Text(row, lookup, english));
+        Set_Caption(Find(controls, row.Control), Row_Text(row, lookup, english));
 }
 
-void Apply_Hint_Rows(QWidget* root, const Text_Lookup& lookup, bool english, int hint_length)
+void Apply_Hint_Rows(const Control_Index& controls, const Text_Lookup& lookup, bool english, int hint_length)
 {
     for (const Text_Row& row : Main_Hints)
-        if (QWidget* w = Find(root, row.Control))
+        if (QWidget* w = Find(controls, row.Control))
             w->setToolTip(Wrap_Hint_Text(Row_Text(row, lookup, english), hint_length));
 }
 
-void Apply_Main_Hints(Program_Context& context, ViretoGAS_Windows& windows, bool english)
+void Apply_Main_Hints(Program_Context& context, const Control_Index& controls, bool english)
 {
-    TForm_ViretoGAS* main = windows.Form_ViretoGAS;
     const Text_Lookup lookup = Lookup_Of(context);
-    Apply_Hint_Rows(main, lookup, english, Hint_Length_Of(context));
+    Apply_Hint_Rows(controls, lookup, english, Hint_Length_Of(context));
     const QString exe = QFileInfo(context.Executable_Path).completeBaseName();
-    if (QWidget* w = Find(main, "Button_IN_No_New"))
+    if (QWidget* w = Find(controls, "Button_IN_No_New"))
         w->setToolTip(Wrap_Hint_Text(
             lookup(QStringLiteral("Button_ViretoGAS_Hint"), english) + QStringLiteral(" \"") + exe + u'"',
             Hint_Length_Of(context)));
 }
 
-void Set_Cursor(std::span<const char* const> names, QWidget* root, Qt::CursorShape shape)
+void Set_Cursor(std::span<const char* const> names, const Control_Index& controls, Qt::CursorShape shape)
 {
     for (const char* name : names)
-        if (QWidget* w = Find(root, name))
+        if (QWidget* w = Find(controls, name))
             w->setCursor(shape);
 }
 
@@ -402,24 +402,24 @@ QList<QWidget*> CFG_Hint_Controls(QWidget* page)
     return controls;
 }
 
-void Set_Show_Hint_Controls(ViretoGAS_Windows& windows, bool on)
+void Set_Show_Hint_Controls(ViretoGAS_Windows& windows, const Control_Index& controls, bool on)
 {
     TForm_ViretoGAS* main = windows.Form_ViretoGAS;
     for (const char* name : Bar_Controls)
-        Set_Hint_Flag(Find(main, name), on);
+        Set_Hint_Flag(Find(controls, name), on);
     for (QWidget* w : CFG_Hint_Controls(main->TabSheet_Configuration))
         Set_Hint_Flag(w, on);
 }
 
-void Set_Help_Cursor_CFG_Labels(ViretoGAS_Windows& windows, Qt::CursorShape shape)
+void Set_Help_Cursor_CFG_Labels(const Control_Index& controls, Qt::CursorShape shape)
 {
-    Set_Cursor(CFG_Cursor_Labels, windows.Form_ViretoGAS, shape);
+    Set_Cursor(CFG_Cursor_Labels, controls, shape);
 }
 
-void Set_Help_Cursor_Labels(ViretoGAS_Windows& windows, Qt::CursorShape shape)
+void Set_Help_Cursor_Labels(const Control_Index& controls, Qt::CursorShape shape)
 {
-    Set_Help_Cursor_CFG_Labels(windows, shape);
-    Set_Cursor(Other_Cursor_Labels, windows.Form_ViretoGAS, shape);
+    Set_Help_Cursor_CFG_Labels(controls, shape);
+    Set_Cursor(Other_Cursor_Labels, controls, shape);
 }
 
 bool On_Configuration_Page(ViretoGAS_Windows& windows)
@@ -427,6 +427,10 @@ bool On_Configuration_Page(ViretoGAS_Windows& windows)
     TForm_ViretoGAS* main = windows.Form_ViretoGAS;
     return main->PageControl_ViretoGAS->currentWidget() == main->TabSheet_Configuration;
 }
+
+void Menu_Language(Program_Context& context, ViretoGAS_Windows& windows, const Control_Index& controls);
+void Transfer_Hints(Program_Context& context, const Control_Index& controls, const QString& name);
+void Bar_Hints_English_Menu(Program_Context& context, ViretoGAS_Windows& windows, const Control_Index& controls);
 } // namespace
 
 void Zendar_KR_Show_Preheating(Program_Context& context, ViretoGAS_Windows& windows)
@@ -535,11 +539,12 @@ QObject* Hint_Flag_Filter(QObject* owner)
 void Apply_Main_Texts(Program_Context& context, ViretoGAS_Windows& windows)
 {
     TForm_ViretoGAS* main = windows.Form_ViretoGAS;
+    const Control_Index controls(*main);
     const Text_Lookup lookup = Lookup_Of(context);
     const English_Catalogue* catalogue = context.Language ? &context.Language->Language().Catalogue() : nullptr;
     In_Language(context, [&] {
         // Controls that take the text of their own name; a name the catalogue does not know is not a caption.
-        for (QWidget* w : main->findChildren<QWidget*>()) {
+        for (QWidget* w : controls.All()) {
             const QString name = w->objectName();
             if (name.isEmpty() || Contains(Own_Exceptions, name)
                 || !std::any_of(std::begin(Own_Prefixes), std::end(Own_Prefixes),
@@ -552,16 +557,16 @@ void Apply_Main_Texts(Program_Context& context, ViretoGAS_Windows& windows)
                     Set_Caption(w, lookup(name, false));
         }
         for (const char* label : Box_Labels)
-            Set_Caption(Find(main, label),
+            Set_Caption(Find(controls, label),
                 lookup(QStringLiteral("CheckBox_") + QLatin1String(label).mid(int(strlen("Label_"))), false));
         for (const Text_Row& row : Captions)
-            Set_Caption(Find(main, row.Control), Row_Text(row, lookup, false));
-        Apply_Tabs(main, lookup, false);
+            Set_Caption(Find(controls, row.Control), Row_Text(row, lookup, false));
+        Apply_Tabs(controls, lookup, false);
 
-        Set_Caption(Find(main, "Button_IN_No_New"),
+        Set_Caption(Find(controls, "Button_IN_No_New"),
             QStringLiteral("&") + QFileInfo(context.Executable_Path).completeBaseName());
         if (context.Settings)
-            Set_Caption(Find(main, "Label_PortStatus"), QString::fromLocal8Bit(context.Settings->Port_Name));
+            Set_Caption(Find(controls, "Label_PortStatus"), QString::fromLocal8Bit(context.Settings->Port_Name));
         // The work mode as shown; any other state keeps its text.
         switch (context.Live.Shown_Work_State) {
         case Work_State_Petrol:
@@ -576,10 +581,10 @@ void Apply_Main_Texts(Program_Context& context, ViretoGAS_Windows& windows)
         default:
             break;
         }
-        Set_Caption(Find(main, "Label_GEN_Averaging"),
+        Set_Caption(Find(controls, "Label_GEN_Averaging"),
             lookup(QStringLiteral("Label_GEN_PETROL"), false) + QStringLiteral(", ")
                 + lookup(QStringLiteral("Label_GEN_GAS"), false));
-        Set_Caption(Find(main, "Label_CFG_PG_Preheating_Temp"),
+        Set_Caption(Find(controls, "Label_CFG_PG_Preheating_Temp"),
             lookup(context.Link.KR_Model ? QStringLiteral("Label_CFG_PG_Preheating_TempVap")
                                          : QStringLiteral("Label_CFG_PG_Preheating_TempGas"),
                 false));
@@ -596,33 +601,40 @@ void Apply_Main_Texts(Program_Context& context, ViretoGAS_Windows& windows)
     // The level mode's caption and hint as the last reply reported it, in the new language.
     if (context.Link_Owner && context.Link_Owner->Session())
         context.Link_Owner->Session()->Reactions().Show_Level_Mode();
-    Apply_Menu_Language(context, windows);
+    Menu_Language(context, windows, controls);
 }
 
 void Apply_Menu_Language(Program_Context& context, ViretoGAS_Windows& windows)
 {
-    TForm_ViretoGAS* main = windows.Form_ViretoGAS;
+    Menu_Language(context, windows, Control_Index(*windows.Form_ViretoGAS));
+}
+
+namespace
+{
+
+void Menu_Language(Program_Context& context, ViretoGAS_Windows& windows, const Control_Index& controls)
+{
     const bool english = English_Menu_On(context);
     const Text_Lookup lookup = Lookup_Of(context);
     In_Language(context, [&] {
-        Apply_Tabs(main, lookup, english);
+        Apply_Tabs(controls, lookup, english);
         // The database window keeps its own title while the texts have none for it.
         if (QWidget* dtb = windows.Form_DTB; dtb && !lookup(QStringLiteral("Form_DTB"), true).isEmpty())
             dtb->setWindowTitle(lookup(QStringLiteral("Form_DTB"), english));
-        Apply_Main_Hints(context, windows, english);
-        Apply_Transfer_Hints(context, main, context.Link.Controller_Name);
-        main->TabSheet_AutoCalibration->ACB_Fill_Script_List(english);
+        Apply_Main_Hints(context, controls, english);
+        Transfer_Hints(context, controls, context.Link.Controller_Name);
+        windows.Form_ViretoGAS->TabSheet_AutoCalibration->ACB_Fill_Script_List(english);
     });
-    Apply_Bar_Hints_English_Menu(context, windows);
+    Bar_Hints_English_Menu(context, windows, controls);
 }
 
-void Apply_Transfer_Hints(Program_Context& context, TForm_ViretoGAS* main, const QString& name)
+void Transfer_Hints(Program_Context& context, const Control_Index& controls, const QString& name)
 {
     const bool english = English_Menu_On(context);
     const Text_Lookup lookup = Lookup_Of(context);
     In_Language(context, [&] {
         const auto hint = [&](const char* control, const QString& text) {
-            if (QWidget* w = Find(main, control))
+            if (QWidget* w = Find(controls, control))
                 w->setToolTip(text);
         };
         const auto text = [&](const char* key) { return lookup(QLatin1String(key), english); };
@@ -632,32 +644,44 @@ void Apply_Transfer_Hints(Program_Context& context, TForm_ViretoGAS* main, const
         hint("Button_CLB_Receiv", QStringLiteral("\"R\" - ") + text("Button_CLB_Receiv_Hint") + u' ' + name);
         hint("Button_ACB_Test_Receiv", text("Button_ACB_Test_Receiv_Hint") + u' ' + name);
         hint("Button_ACB_Test_Transmitt", text("Button_ACB_Test_Transmitt_Hint") + u' ' + name);
-        Set_Caption(Find(main, "Label_About_Letter_T"),
+        Set_Caption(Find(controls, "Label_About_Letter_T"),
             QStringLiteral("\"T\" - ") + text("Label_About_Letter_T") + QStringLiteral("  ") + name);
-        Set_Caption(Find(main, "Label_About_Letter_R"),
+        Set_Caption(Find(controls, "Label_About_Letter_R"),
             QStringLiteral("\"R\" - ") + text("Label_About_Letter_R") + QStringLiteral("  ") + name);
     });
 }
 
-void Apply_Bar_Hints_English_Menu(Program_Context& context, ViretoGAS_Windows& windows)
+void Bar_Hints_English_Menu(Program_Context& context, ViretoGAS_Windows& windows, const Control_Index& controls)
 {
     if (!English_Menu_On(context))
         return;
     // On the Configuration page the bar's hints go to the help line, which speaks the chosen language.
     const bool english = !On_Configuration_Page(windows);
     const Text_Lookup lookup = Lookup_Of(context);
-    TForm_ViretoGAS* main = windows.Form_ViretoGAS;
     In_Language(context, [&] {
         for (const Text_Row& row : Main_Hints)
             if (Contains(Bar_Controls, QLatin1String(row.Control)))
-                if (QWidget* w = Find(main, row.Control))
+                if (QWidget* w = Find(controls, row.Control))
                     w->setToolTip(Wrap_Hint_Text(Row_Text(row, lookup, english), Hint_Length_Of(context)));
     });
+}
+
+} // namespace
+
+void Apply_Transfer_Hints(Program_Context& context, TForm_ViretoGAS* main, const QString& name)
+{
+    Transfer_Hints(context, Control_Index(*main), name);
+}
+
+void Apply_Bar_Hints_English_Menu(Program_Context& context, ViretoGAS_Windows& windows)
+{
+    Bar_Hints_English_Menu(context, windows, Control_Index(*windows.Form_ViretoGAS));
 }
 
 void Install_Hint_Flags(ViretoGAS_Windows& windows)
 {
     TForm_ViretoGAS* main = windows.Form_ViretoGAS;
+    const Control_Index controls(*main);
     QObject* filter = Hint_Flag_Filter(main);
     const auto install = [&](QWidget* w) {
         if (!w)
@@ -667,9 +691,9 @@ void Install_Hint_Flags(ViretoGAS_Windows& windows)
         w->installEventFilter(filter);
     };
     for (const Text_Row& row : Main_Hints)
-        install(Find(main, row.Control));
+        install(Find(controls, row.Control));
     for (const char* name : Extra_Hints)
-        install(Find(main, name));
+        install(Find(controls, name));
     for (QWidget* w : main->TabSheet_Configuration->findChildren<QWidget*>())
         if (!w->objectName().isEmpty())
             install(w);
@@ -678,28 +702,29 @@ void Install_Hint_Flags(ViretoGAS_Windows& windows)
 void Apply_Show_Hint_Setting(Program_Context& context, ViretoGAS_Windows& windows)
 {
     const bool on = !context.Settings || context.Settings->Show_Hint;
-    TForm_ViretoGAS* main = windows.Form_ViretoGAS;
+    const Control_Index controls(*windows.Form_ViretoGAS);
     for (const Text_Row& row : Main_Hints)
         if (!Contains(Bar_Controls, QLatin1String(row.Control)))
-            Set_Hint_Flag(Find(main, row.Control), on);
+            Set_Hint_Flag(Find(controls, row.Control), on);
     for (const char* name : Extra_Hints)
-        Set_Hint_Flag(Find(main, name), on);
+        Set_Hint_Flag(Find(controls, name), on);
     // The Configuration page explains its items on its own help line while it is shown.
-    Set_Show_Hint_Controls(windows, on && !On_Configuration_Page(windows));
-    Set_Help_Cursor_Labels(windows, on ? Qt::WhatsThisCursor : Qt::ArrowCursor);
+    Set_Show_Hint_Controls(windows, controls, on && !On_Configuration_Page(windows));
+    Set_Help_Cursor_Labels(controls, on ? Qt::WhatsThisCursor : Qt::ArrowCursor);
     if (On_Configuration_Page(windows))
-        Set_Help_Cursor_CFG_Labels(windows, Qt::ArrowCursor);
+        Set_Help_Cursor_CFG_Labels(controls, Qt::ArrowCursor);
 }
 
 void Page_Change_Hints(Program_Context& context, ViretoGAS_Windows& windows)
 {
-    Apply_Bar_Hints_English_Menu(context, windows);
+    const Control_Index controls(*windows.Form_ViretoGAS);
+    Bar_Hints_English_Menu(context, windows, controls);
     const bool on = !context.Settings || context.Settings->Show_Hint;
     if (On_Configuration_Page(windows)) {
-        Set_Help_Cursor_Labels(windows, Qt::ArrowCursor);
-        Set_Show_Hint_Controls(windows, false);
+        Set_Help_Cursor_Labels(controls, Qt::ArrowCursor);
+        Set_Show_Hint_Controls(windows, controls, false);
     } else {
-        Set_Help_Cursor_CFG_Labels(windows, on ? Qt::WhatsThisCursor : Qt::ArrowCursor);
-        Set_Show_Hint_Controls(windows, on);
+        Set_Help_Cursor_CFG_Labels(controls, on ? Qt::WhatsThisCursor : Qt::ArrowCursor);
+        Set_Show_Hint_Controls(windows, controls, on);
     }
 }

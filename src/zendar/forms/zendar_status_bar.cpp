@@ -41,6 +41,7 @@ Zendar_Status_Bar::Zendar_Status_Bar(Program_Context& context, QWidget* parent)
     Panel_PortStatus = panel("Panel_PortStatus", 60, Qt::ElideLeft);
     Panel_ConnectStatus = panel("Panel_ConnectStatus", 70);
     Panel_ConnectStatus_PerCent = panel("Panel_ConnectStatus_PerCent", 40);
+    Panel_ConnectStatus_PerCent->Set_Widest_Text(QStringLiteral("100%"));
     Panel_ProgramVersion = panel("Panel_ProgramVersion", 50);
     Panel_ProgramDate = panel("Panel_ProgramDate", 50);
     Panel_WorkGasStatus = panel("Panel_WorkGasStatus", 50);

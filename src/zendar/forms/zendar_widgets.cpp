@@ -213,8 +213,14 @@ QSize Zendar_Status_Panel::sizeHint() const
     const qsizetype slash = wanted.lastIndexOf(QLatin1Char('/'));
     if (Elide == Qt::ElideLeft && slash >= 0)
         wanted = QStringLiteral("\u2026") + wanted.mid(slash);
-    return { std::max(minimumWidth(), fontMetrics().horizontalAdvance(wanted) + frame),
-        fontMetrics().height() + 2 * frameWidth() + 2 };
+    const int advance = std::max(fontMetrics().horizontalAdvance(wanted), fontMetrics().horizontalAdvance(Widest_Text));
+    return { std::max(minimumWidth(), advance + frame), fontMetrics().height() + 2 * frameWidth() + 2 };
+}
+
+void Zendar_Status_Panel::Set_Widest_Text(const QString& text)
+{
+    Widest_Text = text;
+    updateGeometry();
 }
 
 QSize Zendar_Status_Panel::minimumSizeHint() const

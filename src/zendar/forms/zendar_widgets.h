@@ -96,6 +96,8 @@ public:
     QSize minimumSizeHint() const override;
     // The text as drawn in the panel's present width.
     QString Shown_Text() const;
+    // A value panel keeps the width of its widest value, so that the bar does not move while the value changes.
+    void Set_Widest_Text(const QString& text);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -103,6 +105,7 @@ protected:
 
 private:
     Qt::TextElideMode Elide;
+    QString Widest_Text;
 };
 
 // A dial's caption: wraps between words, and when its longest word is wider than the label it is drawn in a smaller
