@@ -1,6 +1,7 @@
 #include "calibration/forms/form_ico.h"
 #include "calibration/forms/form_sim.h"
 #include "config/settings.h"
+#include "platform/forms/control_index.h"
 #include "started_viretogas.h"
 #include "ui2d/forms/form_font.h"
 #include "ui2d/forms/form_viretogas.h"
@@ -104,15 +105,15 @@ TEST_F(Main_Window_Fonts, EveryRowOfTheTablesNamesAControlOfTheWindow)
     Start();
     QStringList missing;
     for (const Design_Font_Row& row : Design_Font_Rows())
-        if (Controls_Of_Row(Window, row.Control).isEmpty())
+        if (Controls_Of_Row(Control_Index(*Window), row.Control).isEmpty())
             missing << QLatin1String(row.Control);
     for (bool bar : { false, true })
         for (const Font_Grade_Row& row : Font_Grade_Rows(bar))
-            if (Controls_Of_Row(Window, row.Control).isEmpty())
+            if (Controls_Of_Row(Control_Index(*Window), row.Control).isEmpty())
                 missing << QLatin1String(row.Control);
     EXPECT_TRUE(missing.isEmpty()) << missing.join(u' ').toStdString();
     // A pattern stands for the whole family of controls: nine injector buttons.
-    EXPECT_EQ(Controls_Of_Row(Window, "Button_Gas_Fors*").size(), 9);
+    EXPECT_EQ(Controls_Of_Row(Control_Index(*Window), "Button_Gas_Fors*").size(), 9);
 }
 
 TEST_F(Main_Window_Fonts, TheValueDisplaysStartAtTheirDesignSizesAndColours)

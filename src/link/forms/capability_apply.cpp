@@ -6,6 +6,12 @@ namespace
 {
 
 // The root by its own name, else the first control below it of that name.
+QWidget* Find_Control(QWidget& root, const QString& name)
+{
+    return root.objectName() == name ? &root : root.findChild<QWidget*>(name);
+}
+
+// The same answers for many names, from one walk over the root's controls.
 class Root_And_Controls
 {
 public:
@@ -14,7 +20,10 @@ public:
         , controls_(root)
     {
     }
-    QWidget* Find(const QString& name) const { return root_.objectName() == name ? &root_ : controls_.First(name); }
+    QWidget* operator()(const QString& name) const
+    {
+        return root_.objectName() == name ? &root_ : controls_.First(name);
+    }
 
 private:
     QWidget& root_;
@@ -32,13 +41,13 @@ QStringList Apply_Capability_Set_Up(QWidget& root, const Capability_Set_Up& set_
     };
     const Root_And_Controls controls(root);
     for (const auto& [name, enabled] : set_up.Final_States()) {
-        if (QWidget* w = controls.Find(name))
+        if (QWidget* w = controls(name))
             w->setEnabled(enabled);
         else
             note_missing(name);
     }
     for (const auto& [name, shown] : set_up.Final_Visibility()) {
-        if (QWidget* w = controls.Find(name))
+        if (QWidget* w = controls(name))
             w->setVisible(shown);
         else
             note_missing(name);
@@ -49,22 +58,25 @@ QStringList Apply_Capability_Set_Up(QWidget& root, const Capability_Set_Up& set_
 namespace
 {
 
-void Enable_Param_Controls(const Root_And_Controls& controls, const std::map<QString, bool>& states, int code, bool on)
+template <typename Finder>
+void Enable_Param_Controls(const Finder& find, const std::map<QString, bool>& states, int code, bool on)
 {
     for (const QString& name : Param_Control_Names(code)) {
         const auto it = states.find(name);
         if (it != states.end() && !it->second)
             continue;
-        if (QWidget* w = controls.Find(name))
+        if (QWidget* w = find(name))
             w->setEnabled(on);
     }
 }
 
 } // namespace
 
+// One item's few controls are looked up one by one; the whole list below from one walk.
 void Enable_Param_Controls(QWidget& root, const Capability_Set_Up& set_up, int code, bool on)
 {
-    Enable_Param_Controls(Root_And_Controls(root), set_up.Final_States(), code, on);
+    Enable_Param_Controls(
+        [&root](const QString& name) { return Find_Control(root, name); }, set_up.Final_States(), code, on);
 }
 
 void Enable_All_Param_Controls(QWidget& root, const Capability_Set_Up& set_up, bool on)

@@ -290,10 +290,9 @@ std::vector<Hint_Row> CFG_State_Hint_Rows(const CFG_Hint_State& state)
     };
 }
 
-void Apply_Hint_Rows(
-    QWidget* root, std::span<const Hint_Row> rows, const Text_Lookup& lookup, bool english, int hint_length)
+void Apply_Hint_Rows(const Control_Index& controls, std::span<const Hint_Row> rows, const Text_Lookup& lookup,
+    bool english, int hint_length)
 {
-    const Control_Index controls(*root);
     for (const Hint_Row& row : rows)
         if (QWidget* w = controls.First(row.Control)) {
             const QString text = lookup(QLatin1String(row.Key), english);
@@ -316,6 +315,7 @@ void Apply_CFG_Hints(Program_Context& context, ViretoGAS_Windows& windows)
         return context.Language ? context.Language->Language().Get_Lang_Text(key) : key;
     };
     const int length = context.Settings ? context.Settings->Hint_Length : 30;
-    Apply_Hint_Rows(page, CFG_Hint_Rows(), lookup, false, length);
-    Apply_Hint_Rows(page, CFG_State_Hint_Rows(CFG_Hint_State_Of(context)), lookup, false, length);
+    const Control_Index controls(*page);
+    Apply_Hint_Rows(controls, CFG_Hint_Rows(), lookup, false, length);
+    Apply_Hint_Rows(controls, CFG_State_Hint_Rows(CFG_Hint_State_Of(context)), lookup, false, length);
 }

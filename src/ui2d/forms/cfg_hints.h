@@ -2,6 +2,8 @@
 #include "ui2d/forms/main_window_texts.h"
 #include <vector>
 
+class Control_Index;
+
 // A hint as data: the control, the key of its text and whether it is broken into lines to the hint length.
 struct Hint_Row {
     const char* Control;
@@ -19,9 +21,9 @@ struct CFG_Hint_State {
 };
 std::vector<Hint_Row> CFG_State_Hint_Rows(const CFG_Hint_State& state);
 
-// Puts the rows' texts on the controls under the root that carry their names.
-void Apply_Hint_Rows(
-    QWidget* root, std::span<const Hint_Row> rows, const Text_Lookup& lookup, bool english, int hint_length);
+// Puts the rows' texts on the controls that carry their names.
+void Apply_Hint_Rows(const Control_Index& controls, std::span<const Hint_Row> rows, const Text_Lookup& lookup,
+    bool english, int hint_length);
 
 class Program_Context;
 struct ViretoGAS_Windows;

@@ -255,11 +255,6 @@ QList<QWidget*> Controls_Of_Row(const Control_Index& controls, const char* contr
     return found;
 }
 
-QList<QWidget*> Controls_Of_Row(QWidget* main, const char* control)
-{
-    return main ? Controls_Of_Row(Control_Index(*main), control) : QList<QWidget*>();
-}
-
 void Reset_Main_Window_Fonts(QWidget* main, int cylinders)
 {
     if (!main)

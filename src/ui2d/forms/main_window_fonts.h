@@ -56,7 +56,6 @@ void Apply_Font_When_Shown(QWidget* window, std::function<void(QWidget*)> apply)
 
 // Every control of the main window that a table row names (a name ending in '*' names all that start with the rest).
 QList<QWidget*> Controls_Of_Row(const Control_Index& controls, const char* control);
-QList<QWidget*> Controls_Of_Row(QWidget* main, const char* control);
 
 class Program_Context;
 struct ViretoGAS_Windows;
