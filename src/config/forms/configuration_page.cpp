@@ -295,25 +295,29 @@ void Configuration_Page::Draw_Options_Pictures(int width)
     if (width == Options_Picture_Width)
         return;
     Options_Picture_Width = width;
+    // Every entry shows the same two pictures: each is drawn once and shared.
+    QPixmap pictures[2];
+    for (bool on : { false, true }) {
+        // As wide as the row: only the height is scaled, so the mark stays round.
+        QPixmap& pixmap = pictures[on];
+        pixmap = QPixmap(width, 23);
+        pixmap.fill(Qt::transparent);
+        QPainter p(&pixmap);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(on ? QColor(0x20, 0x60, 0xB0) : QColor(0xA0, 0xA0, 0xA0), 1));
+        p.setBrush(on ? QColor(0xC8, 0xE0, 0xFF) : QColor(0xF4, 0xF4, 0xF4));
+        p.drawRoundedRect(QRectF(0.5, 0.5, pixmap.width() - 1, 22), 4, 4);
+        p.setBrush(on ? QColor(0x20, 0x80, 0xE0) : QColor(0xC0, 0xC0, 0xC0));
+        p.setPen(Qt::NoPen);
+        p.drawEllipse(QRectF(24, 5, 13, 13));
+    }
     for (const auto& entry : CFG_Option_Entries()) {
         for (bool on : { false, true }) {
             auto* image = Control_As<QLabel>(
                 QStringLiteral("Image_CFG_%1_%2").arg(entry.Number).arg(QLatin1String(on ? "on" : "off")));
             if (!image)
                 continue;
-            // As wide as the row: only the height is scaled, so the mark stays round.
-            QPixmap pixmap(width, 23);
-            pixmap.fill(Qt::transparent);
-            QPainter p(&pixmap);
-            p.setRenderHint(QPainter::Antialiasing);
-            p.setPen(QPen(on ? QColor(0x20, 0x60, 0xB0) : QColor(0xA0, 0xA0, 0xA0), 1));
-            p.setBrush(on ? QColor(0xC8, 0xE0, 0xFF) : QColor(0xF4, 0xF4, 0xF4));
-            p.drawRoundedRect(QRectF(0.5, 0.5, pixmap.width() - 1, 22), 4, 4);
-            p.setBrush(on ? QColor(0x20, 0x80, 0xE0) : QColor(0xC0, 0xC0, 0xC0));
-            p.setPen(Qt::NoPen);
-            p.drawEllipse(QRectF(24, 5, 13, 13));
-            p.end();
-            image->setPixmap(pixmap);
+            image->setPixmap(pictures[on]);
             image->setScaledContents(true);
         }
     }
