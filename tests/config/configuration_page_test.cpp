@@ -567,11 +567,11 @@ TEST_F(Page_Fixture, CarFileLabelHasThreeStates)
     EXPECT_EQ(Page.Label_Car_File->text(), "File : new");
     EXPECT_EQ(Page.Label_Car_File->palette().color(QPalette::WindowText), QColor(Qt::blue));
     Files.Existing.insert("AB123.cfg");
-    Page.CFG_Show_Car_File_State();
+    Page.Client().CFG_Show_Car_File_State();
     EXPECT_EQ(Page.Label_Car_File->text(), "Error_ExistWrite");
     EXPECT_EQ(Page.Label_Car_File->palette().color(QPalette::WindowText), QColor(Qt::red));
     Files.Controller = "ab123";
-    Page.CFG_Show_Car_File_State();
+    Page.Client().CFG_Show_Car_File_State();
     EXPECT_EQ(Page.Label_Car_File->text(), "Error_CurrentWrite");
     EXPECT_EQ(Page.Label_Car_File->palette().color(QPalette::WindowText), QColor(0, 0x80, 0));
 }
@@ -581,14 +581,14 @@ TEST_F(Page_Fixture, SaveWhileConnectedWaitsForTheLink)
     Files.Name = "AB123.cfg";
     Services.Dialog_Answer = "/cars/XY777.cfg";
     Connect();
-    Page.Button_CFG_SaveClick();
+    Page.Client().Button_CFG_SaveClick();
     EXPECT_EQ(Services.Dialog_Name, "AB123.cfg");
     EXPECT_EQ(Files.Name, "XY777.cfg");
     EXPECT_EQ(Text("Edit_Car_Num"), "XY777");
     EXPECT_EQ(Services.Pending, std::vector<int> { 10 });
     EXPECT_EQ(Files.Saves, 0);
     // The link runs pending code 10 after its next reply.
-    Page.CFG_Save_File();
+    Page.Client().CFG_Save_File();
     EXPECT_EQ(Files.Saves, 1);
 }
 
@@ -596,23 +596,23 @@ TEST_F(Page_Fixture, SaveAndLoadWithoutALink)
 {
     Files.Name = "AB123.cfg";
     Services.Dialog_Answer = "/cars/AB123.cfg";
-    Page.Button_CFG_SaveClick();
+    Page.Client().Button_CFG_SaveClick();
     EXPECT_EQ(Files.Saves, 1);
     EXPECT_TRUE(Services.Pending.empty());
     // A cancelled dialog writes nothing, also with a car file chosen.
     Services.Dialog_Answer.clear();
-    Page.Button_CFG_SaveClick();
-    Page.Button_CFG_LoadClick();
+    Page.Client().Button_CFG_SaveClick();
+    Page.Client().Button_CFG_LoadClick();
     EXPECT_EQ(Files.Saves, 1);
     EXPECT_EQ(Files.Loads, 0);
     // Without dialogs the current file is used; with none chosen the fitter is told.
     Services.Dialogs = false;
-    Page.Button_CFG_LoadClick();
+    Page.Client().Button_CFG_LoadClick();
     EXPECT_EQ(Files.Loads, 1);
     EXPECT_EQ(Files.Load_Path, "/cars/AB123.cfg");
     Files.Name = "Default";
-    Page.Button_CFG_SaveClick();
-    Page.Button_CFG_LoadClick();
+    Page.Client().Button_CFG_SaveClick();
+    Page.Client().Button_CFG_LoadClick();
     EXPECT_EQ(Files.Saves, 1);
     EXPECT_EQ(Files.Loads, 1);
     ASSERT_EQ(Services.Messages.size(), 2u);
@@ -624,12 +624,12 @@ TEST_F(Page_Fixture, LoadWhileConnectedWaitsForTheLinkThenShows)
     Files.Name = "AB123.cfg";
     Services.Dialog_Answer = "/cars/History/AB123/2024.03/07_14.05.cfg";
     Connect();
-    Page.Button_CFG_LoadClick();
+    Page.Client().Button_CFG_LoadClick();
     EXPECT_EQ(Files.Load_Path, "/cars/History/AB123/2024.03/07_14.05.cfg");
     EXPECT_EQ(Services.Pending, std::vector<int> { 9 });
     EXPECT_EQ(Files.Loads, 0);
     Cfg.PG_Temper = 45;
-    Page.CFG_Load_File();
+    Page.Client().CFG_Load_File();
     EXPECT_EQ(Files.Loads, 1);
     EXPECT_EQ(Text("Edit_CFG_PG_Temper"), "45");
 }
@@ -674,7 +674,7 @@ TEST_F(Page_Fixture, ANameTypedWithoutExtensionBecomesACarFile)
         = { { "/cars/XY777", "XY777.cfg" }, { "/cars/XY777.cfg", "XY777.cfg" }, { "/cars/notes.txt", "notes.txt" } };
     for (const auto& c : cases) {
         Services.Dialog_Answer = c.Answer;
-        Page.Button_CFG_SaveClick();
+        Page.Client().Button_CFG_SaveClick();
         EXPECT_EQ(Files.Name, c.Name) << c.Answer;
         EXPECT_EQ(Files.Folder, "/cars");
     }
@@ -684,7 +684,7 @@ TEST_F(Page_Fixture, AFileChosenInTheLoadDialogBecomesTheCurrentFile)
 {
     Files.Name = "AB123.cfg";
     Services.Dialog_Answer = "/other/KR555.cfg";
-    Page.Button_CFG_LoadClick();
+    Page.Client().Button_CFG_LoadClick();
     EXPECT_EQ(Files.Load_Path, "/other/KR555.cfg");
     // Set as the current file, which stores it in the settings file while Save_Dir is on.
     EXPECT_EQ(Files.Current_Set, 1);
@@ -713,7 +713,7 @@ TEST_F(Page_Fixture, OverwriteQuestion)
         Services.Dialog_Name.clear();
         Services.Answer_Yes = c.Yes;
         Services.Dialog_Answer = c.Dialog;
-        EXPECT_EQ(Page.CFG_Ask_Save_File(), c.Result) << c.Dialog;
+        EXPECT_EQ(Page.Client().CFG_Ask_Save_File(), c.Result) << c.Dialog;
         ASSERT_EQ(Services.Questions.size(), 1);
         EXPECT_EQ(Services.Questions[0], "/cars/AB123.cfg exists. Overwrite?");
         EXPECT_EQ(Files.Name, c.Name);

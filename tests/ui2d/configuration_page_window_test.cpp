@@ -88,7 +88,7 @@ TEST_F(Window_Fixture, TheSecondInfluenceTableHeadersStandOverTheirColumns)
 TEST_F(Window_Fixture, TheCarNumberIsTheProgramsCurrentCarFile)
 {
     Context.Settings->CFG_File_Name = "AB123.cfg";
-    Page.CFG_Show_Client_Data();
+    Page.Client().CFG_Show_Client_Data();
     EXPECT_EQ(Page.Control_As<QLineEdit>("Edit_Car_Num")->text(), "AB123");
     auto* number = Page.Control_As<QLineEdit>("Edit_Car_Num");
     number->setText("XY9");

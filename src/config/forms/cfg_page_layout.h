@@ -1,4 +1,8 @@
 #pragma once
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
 #include <vector>
 
 // The controls of the Configuration page's groups, row by row. A row is a blank-separated list of control
@@ -16,3 +20,71 @@ const std::vector<CFG_Group_Layout>& CFG_Group_Layouts();
 // owner entries (16, 17, 18).
 const std::vector<const char*>& CFG_Influence_Buttons();
 const std::vector<const char*>& CFG_Client_Buttons();
+
+class QFrame;
+class QLabel;
+class QPushButton;
+
+// The controls of the Configuration page, built into the page from the tables above: the frames, the options list
+// with its pictures, the groups with their rows and the button rows; then the sizes and places of what it shows.
+// Every control carries its name as objectName.
+class CFG_Page_Layout
+{
+public:
+    explicit CFG_Page_Layout(QWidget& page);
+
+    QFrame* Panel_CFG_Options_List = nullptr;
+    QFrame* Panel_CFG_Options = nullptr;
+    QFrame* Panel_CFG_Options_Help = nullptr;
+    QLabel* Label_CFG_Help = nullptr;
+    QLabel* Label_Car_File = nullptr;
+    QPushButton* Button_CFG_Receiv = nullptr;
+    QPushButton* Button_CFG_Transmitt = nullptr;
+    QPushButton* Button_CFG_Save = nullptr;
+    QPushButton* Button_CFG_Load = nullptr;
+    QPushButton* Button_CFG_Default = nullptr;
+    QPushButton* Button_CFG_User_Password = nullptr;
+
+    // A control by its name; nullptr when there is none.
+    QWidget* Control(const QString& name) const { return Controls.value(name); }
+    template <class T> T* Control_As(const QString& name) const { return qobject_cast<T*>(Control(name)); }
+    const QHash<QString, QWidget*>& All_Controls() const { return Controls; }
+    // The label that a control's row highlights (nullptr none), and the controls of a label's row.
+    QLabel* Row_Label_Of(QWidget* w) const;
+    QString Row_Label_Name(const QString& control) const { return Hover_Labels.value(control); }
+    QStringList Row_Controls(const QString& label) const { return Hover_Labels.keys(label); }
+    // The caption labels of the page (they light up for the row under the mouse).
+    const std::vector<QLabel*>& Labels() const { return Page_Labels; }
+
+    // The list's pictures, drawn for rows of the given width (again only when the width changed).
+    void Draw_Options_Pictures(int width = 217);
+    // A group centred in the options area; on a large area it takes a good part of it.
+    void Place_Group(QWidget* group);
+    void Centre_Groups();
+    // The list is as wide as its longest entry needs (within bounds).
+    void Fit_Options_List_Width();
+    // An entry's text in its row, shrunk or shortened to fit.
+    void Set_Entry_Text(QLabel* label, const QString& text);
+    // The level group takes the size of the panel it shows.
+    void Fit_Level_Group();
+
+    // Captions (and the two sensor-check groups) are labels; value edits show a number the page writes.
+    static bool Is_Label_Name(const QString& name);
+    static bool Is_Value_Edit(const QString& name);
+
+private:
+    void Build_Frames();
+    void Build_Options_List();
+    void Build_Groups();
+    void Build_Level_Group();
+    void Align_Influence_Headers();
+    void Build_Bottom();
+    void Register(QWidget* w);
+    void Set_Enabled(const QString& name, bool on);
+
+    QWidget& Page;
+    QHash<QString, QWidget*> Controls;
+    QHash<QString, QString> Hover_Labels; // control -> the label its row highlights
+    std::vector<QLabel*> Page_Labels;
+    int Options_Picture_Width = -1; // of the options list's pictures as last drawn
+};

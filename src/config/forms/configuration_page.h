@@ -3,6 +3,7 @@
 #include "config/cfg_page_rules.h"
 #include "config/forms/car_file_operations.h"
 #include "config/forms/cfg_client_panel.h"
+#include "config/forms/cfg_page_layout.h"
 #include "config/forms/configuration_page_services.h"
 #include "config/level_display.h"
 #include "platform/forms/cfg_up_down.h"
@@ -63,9 +64,9 @@ public:
     QLabel* Label_Car_File;
 
     // A control of the page by its name; nullptr when there is none.
-    QWidget* Control(const QString& name) const { return Controls.value(name); }
+    QWidget* Control(const QString& name) const { return Layout.Control(name); }
     template <class T> T* Control_As(const QString& name) const { return qobject_cast<T*>(Control(name)); }
-    QStringList Control_Names() const { return Controls.keys(); }
+    QStringList Control_Names() const { return Layout.All_Controls().keys(); }
     Program_Variant Program() const { return Shown_By; }
 
     // ---- language
@@ -124,11 +125,6 @@ public:
     void CFG_Transmit();
     // The car and owner data with the car-file buttons.
     CFG_Client_Panel& Client() { return *Client_Panel; }
-    void Button_CFG_SaveClick() { Client_Panel->Button_CFG_SaveClick(); }
-    void Button_CFG_LoadClick() { Client_Panel->Button_CFG_LoadClick(); }
-    bool CFG_Ask_Save_File() { return Client_Panel->CFG_Ask_Save_File(); }
-    void CFG_Load_File() { Client_Panel->CFG_Load_File(); }
-    void CFG_Save_File() { Client_Panel->CFG_Save_File(); }
 
     // ---- extended parameters
     // Enable routines: the controls of an option follow its state or the capability.
@@ -167,10 +163,6 @@ public:
     void Button_CFG_Infl_DefaultClick();
     void Button_CFG_Infl_CollPress_SetClick();
 
-    // ---- car and owner data
-    void CFG_Show_Client_Data() { Client_Panel->CFG_Show_Client_Data(); }
-    void CFG_Show_Car_File_State() { Client_Panel->CFG_Show_Car_File_State(); }
-
     // ---- gas-level sensor group (configuration_page_level.cpp)
     void CFG_Apply_Level_Type(const QString& name);
     void CFG_Show_Level_Sensor();
@@ -194,16 +186,8 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    void Build_Groups();
-    void Build_Options_List();
-    void Build_Bottom();
-    void Register(QWidget* w);
     void Connect_Handlers();
-    void Centre_Groups();
-    void Place_Group(QWidget* group);
-    void Fit_Options_List_Width();
     void Show_Group(int n, bool show);
-    QLabel* Row_Label_Of(QWidget* w) const;
     QString Hint_Of(QWidget* w) const;
     void Run_Row(const CFG_Editor_Row& row);
     void Fill_Row(const CFG_Editor_Row& row);
@@ -239,12 +223,9 @@ private:
     bool Run_Special(const CFG_Editor_Row& row);
     void Edit_RPM_Collector_Bands();
     void Fill_Yellow_Wire_Items();
-    void Set_Entry_Text(QLabel* label, const QString& text);
     void Polarity_Clicked(bool plus);
     void Gas_Type_Rule(bool lpg);
     void Show_PWM();
-    // The list's pictures, drawn for rows of the given width.
-    void Draw_Options_Pictures(int width = 217);
     // Extended parameters and the influence table.
     void Connect_Extended_Handlers();
     bool Hover_Extended(QWidget* w);
@@ -283,16 +264,13 @@ private:
     Configuration_Class* Config = nullptr;
     Configuration_Page_Services* Services = nullptr;
     Idle_Page_Services Idle_Services;
+    CFG_Page_Layout Layout;
     std::unique_ptr<Configuration_Page_Services> Owned_Services;
     std::unique_ptr<Car_File_Operations> Owned_Car_Files;
     Car_File_Operations* Car_Files = nullptr;
     CFG_Client_Panel* Client_Panel = nullptr; // a child of the page
-    QHash<QString, QWidget*> Controls;
-    QHash<QString, QString> Hover_Labels; // control -> the label its row highlights
-    std::vector<QLabel*> Page_Labels;
     CFG_Options_List_State Options;
     bool Extended_Order_Chosen = true;
-    int Options_Picture_Width = -1; // of the options list's pictures as last drawn
     int Current_Shown = 0; // the entry whose group is shown
     bool Filling = false; // the page fill writes the editors
     bool Last_Step_Up = true; // direction of the last step of an up-down
@@ -300,11 +278,8 @@ private:
     std::vector<int> Yellow_Wire_Modes { 1, 2, 4 }; // without a controller every function is offered
 
     // ---- gas-level sensor group
-    void Build_Level_Group();
-    void Align_Influence_Headers();
     void Connect_Level_Handlers();
     void Level_Type_Rule(const QString& text);
-    void Fit_Level_Group();
     bool Level_Software() const;
     std::array<QColor, 7> Level_LED_Colours; // what each LED shows
 };

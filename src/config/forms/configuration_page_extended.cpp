@@ -658,7 +658,7 @@ void Configuration_Page::Show_Extended_Fill()
 bool Configuration_Page::Hover_Extended(QWidget* w)
 {
     const QString name = w->objectName();
-    const QString row = Hover_Labels.value(name, name);
+    const QString row = Layout.Row_Label_Name(name).isEmpty() ? name : Layout.Row_Label_Name(name);
     if (row == QLatin1String("Label_CFG_ST_Mileage") || row == QLatin1String("Label_CFG_ST_Speed")) {
         // Speed and mileage are one rule: both labels light up.
         CFG_Hover_Label(Control_As<QLabel>(QStringLiteral("Label_CFG_ST_Mileage")));

@@ -32,36 +32,6 @@ QString Threshold_Text(int position)
 
 } // namespace
 
-void Configuration_Page::Build_Level_Group()
-{
-    if (auto* image = Control_As<QLabel>(QStringLiteral("Image_CFG_Level_Sensor_Current"))) {
-        image->setFixedSize(24, 110);
-        // Shown only while a controller works on gas.
-        image->hide();
-    }
-    // The marker is drawn with 0 at the top; the thresholds run the same way beside it.
-    for (int n = 1; n <= 5; ++n)
-        if (auto* bar = Control_As<QSlider>(QStringLiteral("TrackBar_CFG_Level%1").arg(n))) {
-            bar->setInvertedAppearance(true);
-            bar->setInvertedControls(true);
-        }
-    // The scale beside the bars: 0 at the top, the middle and the end of the scale at the bottom.
-    auto* grid = qobject_cast<QGridLayout*>(Control(QStringLiteral("Panel_CFG_Gas_Level_Set"))->layout());
-    QWidget* end = Control(QStringLiteral("Label_CFG_Level_10"));
-    if (grid && end && grid->indexOf(end) >= 0) {
-        int row = 0, column = 0, rows = 0, columns = 0;
-        grid->getItemPosition(grid->indexOf(end), &row, &column, &rows, &columns);
-        for (const auto& [name, alignment] :
-            { std::pair { "Label_CFG_Level_0", Qt::AlignTop }, std::pair { "Label_CFG_Level_5", Qt::AlignVCenter },
-                std::pair { "Label_CFG_Level_10", Qt::AlignBottom } }) {
-            QWidget* label = Control(QLatin1String(name));
-            grid->removeWidget(label);
-            grid->addWidget(label, row, column, alignment | Qt::AlignLeft);
-        }
-    }
-    Control(QStringLiteral("Panel_CFG_Gas_Level_Soft"))->hide();
-}
-
 void Configuration_Page::Connect_Level_Handlers()
 {
     connect(Up_Down(QStringLiteral("UpDown_CFG_Level_Etalon")), &CFG_Up_Down::Clicked, this,
@@ -149,18 +119,8 @@ void Configuration_Page::CFG_Show_Level_Sensor()
         }
     }
     Control(QStringLiteral("Panel_CFG_Gas_Level_Switch"))->setVisible(!soft);
-    Fit_Level_Group();
+    Layout.Fit_Level_Group();
     Filling = was_filling;
-}
-
-// The two panels and the texts of the scale differ in size: the group takes the size of what it shows.
-void Configuration_Page::Fit_Level_Group()
-{
-    // The group's layout keeps the panels' sizes from before the change until told.
-    for (const char* name : { "Panel_CFG_Gas_Level_Set", "Panel_CFG_Gas_Level_Switch", "Panel_CFG_Gas_Level_Soft" })
-        Control(QLatin1String(name))->updateGeometry();
-    QWidget* group = Control(QStringLiteral("GroupBox_CFG_Gas_Level_Set"));
-    Place_Group(group);
 }
 
 void Configuration_Page::CFG_Show_Level_Soft_Panel(bool s)

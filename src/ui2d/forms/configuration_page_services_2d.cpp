@@ -302,7 +302,7 @@ void Configuration_Page_Services_2D::Configuration_Shown()
 
 void Configuration_Page_Services_2D::Client_Data_Shown()
 {
-    Window.TabSheet_Configuration->CFG_Show_Client_Data();
+    Window.TabSheet_Configuration->Client().CFG_Show_Client_Data();
 }
 
 bool Configuration_Page_Services_2D::RPM_Grid_In_Use() const

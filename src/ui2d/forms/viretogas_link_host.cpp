@@ -116,12 +116,12 @@ void ViretoGAS_Link_Host::Enable_All_Param_Controls(bool on)
 void ViretoGAS_Link_Host::Load_Car_File()
 {
     // The page loads the taken file and shows it, or says what failed.
-    Window.TabSheet_Configuration->CFG_Load_File();
+    Window.TabSheet_Configuration->Client().CFG_Load_File();
 }
 
 void ViretoGAS_Link_Host::Save_Car_File()
 {
-    Window.TabSheet_Configuration->CFG_Save_File();
+    Window.TabSheet_Configuration->Client().CFG_Save_File();
 }
 
 void ViretoGAS_Link_Host::Ask_Car_File_Save()
@@ -129,8 +129,8 @@ void ViretoGAS_Link_Host::Ask_Car_File_Save()
     // Asked after the reply handling has returned: the question waits for the fitter while the link polls on.
     QPointer<Configuration_Page> page = Window.TabSheet_Configuration;
     QTimer::singleShot(0, page, [page] {
-        if (page && page->CFG_Ask_Save_File())
-            page->CFG_Save_File();
+        if (page && page->Client().CFG_Ask_Save_File())
+            page->Client().CFG_Save_File();
     });
 }
 

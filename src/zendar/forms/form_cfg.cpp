@@ -399,7 +399,7 @@ void Zendar_CFG_Services::Configuration_Shown()
 
 void Zendar_CFG_Services::Client_Data_Shown()
 {
-    Window.Page->CFG_Show_Client_Data();
+    Window.Page->Client().CFG_Show_Client_Data();
 }
 
 RPM_Grid_Editor_Services_Zendar::RPM_Grid_Editor_Services_Zendar(

@@ -59,13 +59,13 @@ bool Zendar_Link_Host::CFG_Changes_Enabled() const
 void Zendar_Link_Host::Load_Car_File()
 {
     if (Configuration_Page* page = CFG_Page())
-        page->CFG_Load_File();
+        page->Client().CFG_Load_File();
 }
 
 void Zendar_Link_Host::Save_Car_File()
 {
     if (Configuration_Page* page = CFG_Page())
-        page->CFG_Save_File();
+        page->Client().CFG_Save_File();
 }
 
 void Zendar_Link_Host::Ask_Car_File_Save()
@@ -75,8 +75,8 @@ void Zendar_Link_Host::Ask_Car_File_Save()
     if (!page)
         return;
     QTimer::singleShot(0, page, [page] {
-        if (page && page->CFG_Ask_Save_File())
-            page->CFG_Save_File();
+        if (page && page->Client().CFG_Ask_Save_File())
+            page->Client().CFG_Save_File();
     });
 }
 

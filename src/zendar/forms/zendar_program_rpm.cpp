@@ -238,7 +238,7 @@ void Zendar_Program::Connect_Configuration_Tools()
             context.Link_Owner->Loop().Set_Pending_Request(Pending_Load_Car_File);
             return;
         }
-        page->CFG_Load_File();
+        page->Client().CFG_Load_File();
     };
     dtb_links.Main_Window = [page]() -> QWidget* { return page->window(); };
     Windows.Form_DTB->Set_Links(std::move(dtb_links));
