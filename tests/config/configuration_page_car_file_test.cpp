@@ -28,7 +28,7 @@ struct Page_Car_File : ::testing::Test, Car_File_Fixture {
     {
         Page.Attach(Config, Services);
         Page.Attach_Car_Files(&Operations);
-        Page.CFG_Show();
+        Page.Editor().CFG_Show();
     }
     Link_Services Services;
     Car_File_Class_Operations Operations { Car_File, Hooks };

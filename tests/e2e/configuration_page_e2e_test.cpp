@@ -1,5 +1,5 @@
+#include "config/cfg_editor_rows.h"
 #include "config/config_members.h"
-#include "config/forms/cfg_editor_rows.h"
 #include "config/forms/configuration_page.h"
 #include "config/key_file.h"
 #include "controller_emulator/car_file.h"

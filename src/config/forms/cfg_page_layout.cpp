@@ -1,7 +1,7 @@
 #include "config/forms/cfg_page_layout.h"
+#include "config/cfg_editor_rows.h"
 #include "config/cfg_page_rules.h"
 #include "config/config_members.h"
-#include "config/forms/cfg_editor_rows.h"
 #include "config/option_lists.h"
 #include "platform/forms/cfg_up_down.h"
 #include "platform/forms/named_controls.h"
@@ -17,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -435,12 +436,6 @@ void CFG_Page_Layout::Register(QWidget* w)
     Controls.insert(w->objectName(), w);
 }
 
-void CFG_Page_Layout::Set_Enabled(const QString& name, bool on)
-{
-    if (QWidget* w = Control(name))
-        w->setEnabled(on);
-}
-
 void CFG_Page_Layout::Build_Options_List()
 {
     for (const auto& entry : CFG_Option_Entries()) {
@@ -855,4 +850,173 @@ void CFG_Page_Layout::Fit_Level_Group()
         Control(QLatin1String(name))->updateGeometry();
     QWidget* group = Control(QStringLiteral("GroupBox_CFG_Gas_Level_Set"));
     Place_Group(group);
+}
+
+// ------------------------------------------------------------------------------------------------------------
+// The controls as the editor rules reach them
+
+// The control's own enabled state: the page as a whole may be disabled while no controller is connected.
+bool CFG_Page_Layout::Enabled(const QString& name) const
+{
+    for (const QWidget* w = Control(name); w && w != &Page; w = w->parentWidget())
+        if (w->testAttribute(Qt::WA_ForceDisabled))
+            return false;
+    return Control(name) != nullptr;
+}
+
+void CFG_Page_Layout::Set_Enabled(const QString& name, bool on)
+{
+    if (QWidget* w = Control(name))
+        w->setEnabled(on);
+}
+
+void CFG_Page_Layout::Set_Visible(const QString& name, bool on)
+{
+    if (QWidget* w = Control(name))
+        w->setVisible(on);
+}
+
+bool CFG_Page_Layout::Checked(const QString& name) const
+{
+    auto* box = Control_As<QAbstractButton>(name);
+    return box && box->isChecked();
+}
+
+void CFG_Page_Layout::Set_Checked(const QString& name, bool on)
+{
+    if (auto* box = Control_As<QAbstractButton>(name))
+        box->setChecked(on);
+}
+
+void CFG_Page_Layout::Show_Checked(const QString& name, bool on)
+{
+    if (auto* box = Control_As<QAbstractButton>(name)) {
+        const QSignalBlocker block(box);
+        box->setChecked(on);
+    }
+}
+
+int CFG_Page_Layout::Position(const QString& name) const
+{
+    if (auto* up_down = Control_As<CFG_Up_Down>(name))
+        return up_down->Position();
+    if (auto* bar = Control_As<QSlider>(name))
+        return bar->value();
+    return 0;
+}
+
+// An up-down takes the position quietly; a track bar tells its rule, which waits while the page is filled.
+void CFG_Page_Layout::Set_Position(const QString& name, int position)
+{
+    if (auto* up_down = Control_As<CFG_Up_Down>(name))
+        up_down->Set_Position(position);
+    else if (auto* bar = Control_As<QSlider>(name))
+        bar->setValue(position);
+}
+
+int CFG_Page_Layout::Increment(const QString& name) const
+{
+    auto* up_down = Control_As<CFG_Up_Down>(name);
+    return up_down ? up_down->Increment() : 1;
+}
+
+void CFG_Page_Layout::Set_Increment(const QString& name, int increment)
+{
+    if (auto* up_down = Control_As<CFG_Up_Down>(name))
+        up_down->Set_Increment(increment);
+}
+
+int CFG_Page_Layout::Maximum(const QString& name) const
+{
+    auto* up_down = Control_As<CFG_Up_Down>(name);
+    return up_down ? up_down->maximum() : 0;
+}
+
+void CFG_Page_Layout::Set_Range(const QString& name, int minimum, int maximum)
+{
+    if (auto* up_down = Control_As<CFG_Up_Down>(name))
+        up_down->setRange(minimum, maximum);
+}
+
+void CFG_Page_Layout::Set_Minimum(const QString& name, int minimum)
+{
+    if (auto* up_down = Control_As<CFG_Up_Down>(name))
+        up_down->setMinimum(minimum);
+}
+
+bool CFG_Page_Layout::Typed(const QString& name) const
+{
+    auto* up_down = Control_As<CFG_Up_Down>(name);
+    return up_down && up_down->Typed();
+}
+
+QString CFG_Page_Layout::Text(const QString& name) const
+{
+    if (auto* edit = Control_As<QLineEdit>(name))
+        return edit->text();
+    if (auto* label = Control_As<QLabel>(name))
+        return label->text();
+    if (auto* button = Control_As<QAbstractButton>(name))
+        return button->text();
+    return {};
+}
+
+void CFG_Page_Layout::Set_Text(const QString& name, const QString& text)
+{
+    if (auto* edit = Control_As<QLineEdit>(name))
+        edit->setText(text);
+    else if (auto* label = Control_As<QLabel>(name))
+        label->setText(text);
+    else if (auto* button = Control_As<QAbstractButton>(name))
+        button->setText(text);
+}
+
+void CFG_Page_Layout::Set_Hint(const QString& name, const QString& text)
+{
+    if (QWidget* w = Control(name))
+        w->setToolTip(text);
+}
+
+QString CFG_Page_Layout::Combo_Text(const QString& name) const
+{
+    auto* combo = Control_As<QComboBox>(name);
+    return combo ? combo->currentText() : QString();
+}
+
+void CFG_Page_Layout::Show_Combo_Text(const QString& name, const QString& text)
+{
+    if (auto* combo = Control_As<QComboBox>(name)) {
+        const QSignalBlocker block(combo);
+        combo->setCurrentText(text);
+    }
+}
+
+int CFG_Page_Layout::Combo_Index(const QString& name) const
+{
+    auto* combo = Control_As<QComboBox>(name);
+    return combo ? combo->currentIndex() : -1;
+}
+
+std::vector<int> CFG_Page_Layout::Combo_Values(const QString& name) const
+{
+    std::vector<int> values;
+    if (auto* combo = Control_As<QComboBox>(name))
+        for (int i = 0; i < combo->count(); ++i)
+            values.push_back(combo->itemData(i).toInt());
+    return values;
+}
+
+void CFG_Page_Layout::Show_Combo_Value(const QString& name, int value)
+{
+    auto* combo = Control_As<QComboBox>(name);
+    if (!combo)
+        return;
+    const QSignalBlocker block(combo);
+    const int index = combo->findData(value);
+    if (index >= 0) {
+        combo->setCurrentIndex(index);
+    } else {
+        combo->setCurrentIndex(-1);
+        combo->setPlaceholderText(QStringLiteral("Error"));
+    }
 }

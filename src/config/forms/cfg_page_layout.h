@@ -1,4 +1,5 @@
 #pragma once
+#include "config/cfg_page_editor.h"
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -27,8 +28,8 @@ class QPushButton;
 
 // The controls of the Configuration page, built into the page from the tables above: the frames, the options list
 // with its pictures, the groups with their rows and the button rows; then the sizes and places of what it shows.
-// Every control carries its name as objectName.
-class CFG_Page_Layout
+// Every control carries its name as objectName. The editor rules reach the controls through it.
+class CFG_Page_Layout : public CFG_Editor_Controls
 {
 public:
     explicit CFG_Page_Layout(QWidget& page);
@@ -68,6 +69,31 @@ public:
     // The level group takes the size of the panel it shows.
     void Fit_Level_Group();
 
+    // ---- the controls as the editor rules reach them
+    bool Exists(const QString& name) const override { return Control(name) != nullptr; }
+    bool Enabled(const QString& name) const override;
+    void Set_Enabled(const QString& name, bool on) override;
+    void Set_Visible(const QString& name, bool on) override;
+    bool Checked(const QString& name) const override;
+    void Set_Checked(const QString& name, bool on) override;
+    void Show_Checked(const QString& name, bool on) override;
+    int Position(const QString& name) const override;
+    void Set_Position(const QString& name, int position) override;
+    int Increment(const QString& name) const override;
+    void Set_Increment(const QString& name, int increment) override;
+    int Maximum(const QString& name) const override;
+    void Set_Range(const QString& name, int minimum, int maximum) override;
+    void Set_Minimum(const QString& name, int minimum) override;
+    bool Typed(const QString& name) const override;
+    QString Text(const QString& name) const override;
+    void Set_Text(const QString& name, const QString& text) override;
+    void Set_Hint(const QString& name, const QString& text) override;
+    QString Combo_Text(const QString& name) const override;
+    void Show_Combo_Text(const QString& name, const QString& text) override;
+    int Combo_Index(const QString& name) const override;
+    std::vector<int> Combo_Values(const QString& name) const override;
+    void Show_Combo_Value(const QString& name, int value) override;
+
     // Captions (and the two sensor-check groups) are labels; value edits show a number the page writes.
     static bool Is_Label_Name(const QString& name);
     static bool Is_Value_Edit(const QString& name);
@@ -80,7 +106,6 @@ private:
     void Align_Influence_Headers();
     void Build_Bottom();
     void Register(QWidget* w);
-    void Set_Enabled(const QString& name, bool on);
 
     QWidget& Page;
     QHash<QString, QWidget*> Controls;

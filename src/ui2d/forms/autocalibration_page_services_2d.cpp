@@ -88,7 +88,7 @@ int AutoCalibration_Page_Services_2D::Cylinders() const
 
 void AutoCalibration_Page_Services_2D::Show_Configuration()
 {
-    Window.TabSheet_Configuration->CFG_Show();
+    Window.TabSheet_Configuration->Editor().CFG_Show();
 }
 
 void AutoCalibration_Page_Services_2D::Set_Injector_Buttons(const std::array<bool, Live_Cylinders>& down)

@@ -252,7 +252,7 @@ void ViretoGAS_Program::Connect_Client_Search()
             if (edit)
                 edit->clear();
             if (restored)
-                page->CFG_Show();
+                page->Editor().CFG_Show();
             show();
         });
     if (auto* edit = page->Control_As<QLineEdit>(QStringLiteral("Edit_CFG_User_Find")))

@@ -155,7 +155,7 @@ void Wire_New_Car_Wizard(Program_Context& context, ViretoGAS_Windows& windows, V
         context.Calibration.Factors.ADJ_Load_Inject_Factors(file);
         main->TabSheet_AutoCalibration->ADJ_Show_Values();
         context.Car_File->CFG_Read_Keys(file);
-        page->CFG_Show();
+        page->Editor().CFG_Show();
         return true;
     };
     seams.Show_Error = [&context](const QString& key) { context.Show_Message(7, key, 0x0000FF); };

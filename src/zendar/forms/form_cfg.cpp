@@ -390,7 +390,7 @@ Car_File_Page Zendar_CFG_Services::Active_Page() const
 
 void Zendar_CFG_Services::Configuration_Shown()
 {
-    Window.Page->CFG_Show();
+    Window.Page->Editor().CFG_Show();
     // A car file also carries the grid.
     if (Window.Grid_Editor)
         Window.Grid_Editor->RPM_Grid_Refresh();
