@@ -38,7 +38,7 @@ public:
         case 103:
             return Dark;
         default:
-            return Configuration_Page_Services::Color_Item(item);
+            return Configuration_Page_Services::Default_Colour(item);
         }
     }
     void Transmit_Item_Now(int code) override { Sent.push_back(code); }

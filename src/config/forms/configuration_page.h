@@ -146,30 +146,11 @@ private:
     void Connect_Extended_Handlers();
     bool Hover_Extended(QWidget* w);
 
-    // Until attached: no controller, nothing available, the program's own defaults.
-    class Idle_Page_Services : public Configuration_Page_Services
-    {
-    public:
-        explicit Idle_Page_Services(Program_Variant program)
-            : Program(program)
-        {
-        }
-        bool Connected() const override { return false; }
-        int Firmware_Version() const override { return 0; }
-        bool KR_Model() const override { return false; }
-        bool Service_Mode() const override { return false; }
-        bool Power_Input() const override { return false; }
-        Default_Conditions Defaults() const override { return Default_Conditions(Program); }
-        bool Capability(const QString&) const override { return false; }
-
-    private:
-        Program_Variant Program;
-    };
-
     Program_Variant Shown_By;
     Configuration_Class* Config = nullptr;
     Configuration_Page_Services* Services = nullptr;
-    Idle_Page_Services Idle_Services;
+    // Until attached: no controller, nothing available, the program's own defaults.
+    Quiet_Page_Services Idle_Services;
     CFG_Page_Layout Layout;
     CFG_Page_Editor Page_Editor;
     std::unique_ptr<Configuration_Page_Services> Owned_Services;

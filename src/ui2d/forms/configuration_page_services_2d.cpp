@@ -35,7 +35,7 @@ QString Configuration_Page_Services_2D::Text(const QString& key)
 QColor Configuration_Page_Services_2D::Color_Item(int item)
 {
     if (!Window.Context.Language)
-        return Configuration_Page_Services::Color_Item(item);
+        return Configuration_Page_Services::Default_Colour(item);
     return Colour_To_QColor(Window.Context.Language->Colors().Get_Color_Item(item), Window.palette());
 }
 

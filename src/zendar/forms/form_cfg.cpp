@@ -107,7 +107,7 @@ QString Zendar_CFG_Services::Text(const QString& key)
 QColor Zendar_CFG_Services::Color_Item(int item)
 {
     if (!Context.Language)
-        return Configuration_Page_Services::Color_Item(item);
+        return Configuration_Page_Services::Default_Colour(item);
     return Colour_To_QColor(Context.Language->Colors().Get_Color_Item(item), Window.palette());
 }
 
