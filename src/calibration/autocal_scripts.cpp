@@ -266,25 +266,11 @@ QByteArray ACB_Prompt_Key(int number)
     return keys[std::size_t(number - 1)];
 }
 
-namespace
-{
-
-QByteArray True_False(bool value)
-{
-    return value ? "True" : "False";
-}
-
-} // namespace
-
 void ACB_Save_Settings(Key_File& file, const Settings_Class& settings, const Language_Text& text)
 {
-    const auto write = [&](const QByteArray& key, const QByteArray& value, const QByteArray& comment_key) {
-        file.Key_File_Write(key, value, text(QString::fromLatin1(comment_key + "_Rem")));
-    };
-    write("ACB_Lambda", True_False(settings.ACB_Lambda), "ACB_Lambda");
-    write("ACB_Default_CLB", True_False(settings.ACB_Default_CLB), "ACB_Default_CLB");
-    write("ACB_Animate", True_False(settings.ACB_Animate), "ACB_Animate");
-    write("ACB_SCR_Type", settings.ACB_SCR_Type, "ACB_SCR_Type");
+    const Setting_Comment comment = [&text](const QByteArray& key) { return text(QString::fromLatin1(key)); };
+    for (const char* key : { "ACB_Lambda", "ACB_Default_CLB", "ACB_Animate", "ACB_SCR_Type" })
+        settings.Settings_Write_Key(file, key, comment);
     if (settings.ACB_SCR_Type == ACB_Name_Another)
         ACB_Write_Order_And_Steps(file, settings, text);
 }
@@ -334,7 +320,7 @@ QByteArray ACB_Display_Key(const QByteArray& name)
 
 void ADJ_Save_Settings(Key_File& file, const Settings_Class& settings, const Language_Text& text)
 {
-    file.Key_File_Write("ADJ_Pause", QByteArray::number(settings.ADJ_Pause / 1000), text("ADJ_Pause_Rem"));
-    file.Key_File_Write(
-        "ADJ_Stabil_Time", QByteArray::number(settings.ADJ_Stabil_Time / 1000), text("ADJ_Stabil_Time_Rem"));
+    const Setting_Comment comment = [&text](const QByteArray& key) { return text(QString::fromLatin1(key)); };
+    for (const char* key : { "ADJ_Pause", "ADJ_Stabil_Time" })
+        settings.Settings_Write_Key(file, key, comment);
 }

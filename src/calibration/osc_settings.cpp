@@ -37,13 +37,10 @@ void OSC_Store_Settings(Settings_Class& s, const OSC_Settings& v)
 
 void OSC_Save_Settings(Settings_Class& s)
 {
-    const auto number = [](int v) { return QByteArray::number(v); };
-    s.Settings_Write("OSC_Max_mls", number(s.OSC_Max_mls));
-    s.Settings_Write("OSC_Max_RPM", number(s.OSC_Max_RPM));
-    s.Settings_Write("OSC_Max_Deg", number(s.OSC_Max_Deg));
-    s.Settings_Write("OSC_Max_Bar", number(s.OSC_Max_Bar));
+    for (const char* key : { "OSC_Max_mls", "OSC_Max_RPM", "OSC_Max_Deg", "OSC_Max_Bar" })
+        s.Settings_Write_Key(key);
     for (int c = 0; c < OSC_Channel_Count; ++c)
-        s.Settings_Write(OSC_Channel_Table()[c].Setting, Bool_To_Text(s.*View_Fields[c]).toLatin1());
-    s.Settings_Write("OSC_View_Grid", Bool_To_Text(s.OSC_View_Grid).toLatin1());
-    s.Settings_Write("OSC_Step_Grid", number(s.OSC_Step_Grid));
+        s.Settings_Write_Key(OSC_Channel_Table()[c].Setting);
+    s.Settings_Write_Key("OSC_View_Grid");
+    s.Settings_Write_Key("OSC_Step_Grid");
 }

@@ -8,35 +8,6 @@
 #include <QFileInfo>
 #include <limits>
 
-// One row a settings key: its field, its default, how it is read and how it is
-// written.  Rows that are written stand in the order of the file; the keys that
-// other modules write (oscilloscope, calibration, fonts) are read only.
-enum class Setting_Read { Plain, Clamp, Reset_Outside, At_Least_One, Font_Style, Font_Color };
-enum class Setting_Write { None, Written, Unless_Empty, After_Module_Keys };
-
-struct Setting_Row {
-    const char* Key;
-    QByteArray Settings_Class::*Text = nullptr;
-    bool Settings_Class::*Flag = nullptr;
-    int Settings_Class::*Number = nullptr;
-    uint32_t Settings_Class::*Colour = nullptr;
-    bool Has_Default = true;
-    int Default = 0;
-    const char* Default_Text = "";
-    Setting_Read Read = Setting_Read::Plain;
-    int Min = 0;
-    int Max = 0;
-    Setting_Write Write = Setting_Write::None;
-    // nullptr: the key + "_Rem"; "": no comment.
-    const char* Comment = nullptr;
-    // The key follows the language: Language + Key.
-    bool Per_Language = false;
-    // Read only for an edition of another name.
-    bool Edition_Only = false;
-    // Held in milliseconds, stored in seconds.
-    bool Seconds = false;
-};
-
 namespace
 {
 
@@ -67,89 +38,31 @@ QByteArray Default_ACB_Order(int cylinders)
 }
 
 using S = Settings_Class;
+using Row = Setting_Row<Settings_Class>;
 constexpr auto W = Setting_Write::Written;
 
-constexpr Setting_Row Text(const char* key, QByteArray S::*field, const char* value, Setting_Write write = {})
+constexpr Row Text(const char* key, QByteArray S::*field, const char* value, Setting_Write write = {})
 {
-    Setting_Row row { key };
-    row.Text = field;
-    row.Default_Text = value;
-    row.Write = write;
-    return row;
+    return Text_Setting(key, field, value, write);
 }
 
-constexpr Setting_Row Flag(const char* key, bool S::*field, bool value, Setting_Write write = {})
+constexpr Row Flag(const char* key, bool S::*field, bool value, Setting_Write write = {})
 {
-    Setting_Row row { key };
-    row.Flag = field;
-    row.Default = value;
-    row.Write = write;
-    return row;
+    return Flag_Setting(key, field, value, write);
 }
 
-constexpr Setting_Row Number(const char* key, int S::*field, int value, Setting_Write write = {})
+constexpr Row Number(const char* key, int S::*field, int value, Setting_Write write = {})
 {
-    Setting_Row row { key };
-    row.Number = field;
-    row.Default = value;
-    row.Write = write;
-    return row;
+    return Number_Setting(key, field, value, write);
 }
 
-// Kept from creation (or set elsewhere), never reset by the defaults.
-constexpr Setting_Row No_Default(Setting_Row row)
-{
-    row.Has_Default = false;
-    return row;
-}
-
-constexpr Setting_Row Read_As(Setting_Row row, Setting_Read rule, int min = 0, int max = 0)
-{
-    row.Read = rule;
-    row.Min = min;
-    row.Max = max;
-    return row;
-}
-
-constexpr Setting_Row Comment(Setting_Row row, const char* comment_key)
-{
-    row.Comment = comment_key;
-    return row;
-}
-
-constexpr Setting_Row Per_Language(Setting_Row row)
-{
-    row.Per_Language = true;
-    return row;
-}
-
-constexpr Setting_Row Edition_Only(Setting_Row row)
-{
-    row.Edition_Only = true;
-    row.Has_Default = false;
-    return row;
-}
-
-constexpr Setting_Row In_Seconds(Setting_Row row)
-{
-    row.Seconds = true;
-    return row;
-}
-
-constexpr Setting_Row Colour_Row(const char* key, uint32_t S::*field, int value)
-{
-    Setting_Row row { key };
-    row.Colour = field;
-    row.Default = value;
-    row.Read = Setting_Read::Font_Color;
-    return row;
-}
-
-const Setting_Row Setting_Rows[] = {
+// The keys every program shares.  The rows that are written stand in the order of the file; the keys that other
+// modules write (oscilloscope, calibration, fonts) are read here and written by the modules through the table.
+const Row Setting_Rows[] = {
     No_Default(Text("Port_Name", &S::Port_Name, "", W)),
     Flag("Search_Port", &S::Search_Port, false, W),
     Read_As(Number("Reply_Delay", &S::Reply_Delay, 60, W), Setting_Read::Clamp, 1, 999),
-    Comment(Read_As(Number("Delay_Compensation", &S::Delay_Compensation, 100, W), Setting_Read::Clamp, 1, 999),
+    Commented(Read_As(Number("Delay_Compensation", &S::Delay_Compensation, 100, W), Setting_Read::Clamp, 1, 999),
         "Delay_Compens_Rem"),
     Flag("Save_Dir", &S::Save_Dir, true, W),
     Flag("Show_Dialogs", &S::Show_Dialogs, true, W),
@@ -167,19 +80,19 @@ const Setting_Row Setting_Rows[] = {
     Read_As(Number("Hint_Length", &S::Hint_Length, 30, W), Setting_Read::At_Least_One),
     No_Default(Text("Language", &S::Language, "", W)),
     Flag("English_Menu", &S::English_Menu, false, W),
-    Comment(Per_Language(Text("_N", &S::Language_Font_Name, "Tahoma", W)), "Language_FontName_Rem"),
-    Comment(Per_Language(No_Default(Number("_C", &S::Language_Font_Char, 1, W))), "Language_FontChar_Rem"),
+    Commented(Per_Language(Text("_N", &S::Language_Font_Name, "Tahoma", W)), "Language_FontName_Rem"),
+    Commented(Per_Language(No_Default(Number("_C", &S::Language_Font_Char, 1, W))), "Language_FontChar_Rem"),
     Read_As(Number("Page_Number", &S::Page_Number, 0, W), Setting_Read::Clamp, 0, 7),
     No_Default(Flag("CheckPassword", &S::CheckPassword, false, W)),
-    Comment(Flag("Skin_On", &S::Skin_On, true, W), ""),
-    Comment(Text("Skin_Data", &S::Skin_Data, " Air ", W), ""),
+    Commented(Flag("Skin_On", &S::Skin_On, true, W), ""),
+    Commented(Text("Skin_Data", &S::Skin_Data, " Air ", W), ""),
     Flag("GEN_Averaging", &S::GEN_Averaging, true, W),
     Read_As(Number("GEN_Averaging_Num", &S::GEN_Averaging_Num, 20, W), Setting_Read::Clamp, 1, 100),
     Number("RPM_Change_Time", &S::RPM_Change_Time, 1000, W),
     Flag("CLB_View_Grid", &S::CLB_View_Grid, true, W),
     Flag("CLB_Diagram", &S::CLB_Diagram, false, W),
     No_Default(Text("Code_Page", &S::Code_Page, "", Setting_Write::Unless_Empty)),
-    Comment(Flag("Colors_ON", &S::Colors_ON, true, Setting_Write::After_Module_Keys), ""),
+    Commented(Flag("Colors_ON", &S::Colors_ON, true, Setting_Write::After_Module_Keys), ""),
 
     // The paths have defaults of the program folder (Settings_Set_Defaults).
     No_Default(Text("CFG_File_Path", &S::CFG_File_Path, "")),
@@ -190,7 +103,7 @@ const Setting_Row Setting_Rows[] = {
     Flag("Tools_Bar", &S::Tools_Bar, false),
     Number("Font_Size", &S::Font_Size, 10),
     Read_As(Number("Font_Style", &S::Font_Style, 1), Setting_Read::Font_Style),
-    Colour_Row("Font_Color", &S::Font_Color, 0),
+    Colour_Setting("Font_Color", &S::Font_Color, 0),
     Number("Graph_Text_Size", &S::Graph_Text_Size, 0),
     Number("Graph_Data_Size", &S::Graph_Data_Size, 0),
     Number("ICO_Disp_OffSet", &S::ICO_Disp_OffSet, 4),
@@ -260,6 +173,17 @@ Settings_Class::Settings_Class(
     Program_Name = Env.Model_Display_Names;
 }
 
+void Settings_Class::Settings_Model_Names(const std::array<QByteArray, 8>& names)
+{
+    Program_Name = names;
+    Key_File file;
+    if (!Is_Edition_Of_Another_Name() || !file.Key_File_Load(File_Path))
+        return;
+    for (int i = 0; i < int(Program_Name.size()); ++i)
+        Setting_Read_Text(
+            file, "Program_Name_" + QByteArray::number(i + 1), Program_Name[i], Setting_Text_Rule::As_Found);
+}
+
 bool Settings_Class::Is_Edition_Of_Another_Name() const
 {
     return Env.Program_Name.compare(Env.Product_Name, Qt::CaseInsensitive) != 0;
@@ -289,18 +213,7 @@ void Settings_Class::Settings_Create()
 
 void Settings_Class::Settings_Set_Defaults()
 {
-    for (const Setting_Row& row : Setting_Rows) {
-        if (!row.Has_Default)
-            continue;
-        if (row.Text)
-            this->*row.Text = row.Default_Text;
-        else if (row.Flag)
-            this->*row.Flag = row.Default != 0;
-        else if (row.Number)
-            this->*row.Number = row.Default;
-        else if (row.Colour)
-            this->*row.Colour = uint32_t(row.Default);
-    }
+    Settings_Table_Defaults(*this, Shared_Table());
     CFG_File_Path = Path_Setting(Env.Program_Folder, QStringLiteral("Config"));
     CFG_File_Name = QFile::encodeName(Env.Program_Name + QStringLiteral(".cfg"));
     OSC_File_Path = Path_Setting(Env.Program_Folder, QStringLiteral("Oscilloscope"));
@@ -314,6 +227,25 @@ void Settings_Class::Settings_Set_Defaults()
         Hooks.Set_Color_Defaults();
     if (Hooks.Sound_Set_Defaults)
         Hooks.Sound_Set_Defaults();
+    Apply_Program_Defaults();
+}
+
+void Settings_Class::Apply_Program_Defaults()
+{
+    for (const auto& [key, value] : Env.Program_Defaults) {
+        const Row* row = Setting_Find(Shared_Table(), key);
+        Q_ASSERT(row);
+        if (!row)
+            continue;
+        Key_File line;
+        line.Key_File_Parse(key + ' ' + value);
+        Setting_Read_Row(line, *this, *row, key, Setting_Text_Rule::As_Found);
+    }
+}
+
+Settings_Table<Settings_Class> Settings_Class::Shared_Table()
+{
+    return Setting_Rows;
 }
 
 void Settings_Class::Apply_Access_Code(const QByteArray& text)
@@ -332,65 +264,26 @@ void Settings_Class::Apply_Access_Code(const QByteArray& text)
     }
 }
 
-void Settings_Class::Read_Text(const char* key, QByteArray& field)
+void Settings_Class::Read_Text(const QByteArray& key, QByteArray& field)
 {
-    // A value of megabytes (a damaged file) would be carried into every port search and window title.
-    if (Settings_File.Key_File_Find(key) && Settings_File.Key_File_Value.size() <= Key_File::Key_File_Text_Limit)
-        field = Settings_File.Key_File_Value;
+    Setting_Read_Text(Settings_File, key, field, Setting_Text_Rule::As_Found);
 }
 
-void Settings_Class::Read_Int(const char* key, int& field)
+void Settings_Class::Read_Int(const QByteArray& key, int& field)
 {
-    if (Settings_File.Key_File_Read_Int(key))
-        field = Settings_File.Key_File_Int;
+    Setting_Read_Number(Settings_File, key, field, {});
 }
 
 void Settings_Class::Read_Seconds(const QByteArray& key, int& field_ms)
 {
-    // Held in milliseconds: a number of seconds that does not fit keeps the old value.
-    constexpr int limit = std::numeric_limits<int>::max() / 1000;
-    if (Settings_File.Key_File_Read_Int(key) && Settings_File.Key_File_Int >= -limit
-        && Settings_File.Key_File_Int <= limit)
-        field_ms = Settings_File.Key_File_Int * 1000;
+    Setting_Number_Rule seconds;
+    seconds.Seconds = true;
+    Setting_Read_Number(Settings_File, key, field_ms, seconds);
 }
 
-QByteArray Settings_Class::Row_Key(const Setting_Row& row, const QByteArray& language) const
+void Settings_Class::Read_Row(const Row& row)
 {
-    if (!row.Per_Language)
-        return QByteArray(row.Key);
-    // A key ends at its first blank: a language name with blanks (or "=") names its keys with "_" there.
-    QByteArray name = language;
-    name.replace(' ', '_').replace('\t', '_').replace('=', '_');
-    return name + row.Key;
-}
-
-void Settings_Class::Read_Row(const Setting_Row& row)
-{
-    Key_File& file = Settings_File;
-    const QByteArray key = Row_Key(row, Language);
-    if (row.Text) {
-        Read_Text(key.constData(), this->*row.Text);
-    } else if (row.Flag) {
-        if (file.Key_File_Read_Bool(key))
-            this->*row.Flag = file.Key_File_Bool;
-    } else if (row.Read == Setting_Read::Font_Style) {
-        if (file.Key_File_Find(key))
-            this->*row.Number = Text_To_Font_Style(QString::fromLatin1(file.Key_File_Value));
-    } else if (row.Colour) {
-        if (file.Key_File_Find(key)) {
-            if (const auto colour = Colour_From_Text(QString::fromLatin1(file.Key_File_Value)))
-                this->*row.Colour = colour->Number;
-        }
-    } else if (row.Seconds) {
-        Read_Seconds(key, this->*row.Number);
-    } else if (file.Key_File_Read_Int(key)) {
-        int value = file.Key_File_Int;
-        if (row.Read == Setting_Read::Clamp)
-            value = std::clamp(value, row.Min, row.Max);
-        else if (row.Read == Setting_Read::At_Least_One && value < 1)
-            value = row.Default;
-        this->*row.Number = value;
-    }
+    Setting_Read_Row(Settings_File, *this, row, Setting_Row_Key(row, Language), Env.Text_Rule);
 }
 
 bool Settings_Class::Settings_Load_File()
@@ -412,23 +305,23 @@ bool Settings_Class::Settings_Load_File()
 
     if (Is_Edition_Of_Another_Name()) {
         for (int i = 0; i < int(Program_Name.size()); ++i)
-            Read_Text(("Program_Name_" + QByteArray::number(i + 1)).constData(), Program_Name[i]);
+            Read_Text("Program_Name_" + QByteArray::number(i + 1), Program_Name[i]);
     }
-    for (const Setting_Row& row : Setting_Rows)
+    for (const Row& row : Setting_Rows)
         if (!row.Per_Language && (!row.Edition_Only || Is_Edition_Of_Another_Name()))
             Read_Row(row);
     if (Language_Seam)
         Language_Seam->List_Languages(*this);
-    for (const Setting_Row& row : Setting_Rows)
+    for (const Row& row : Setting_Rows)
         if (row.Per_Language)
             Read_Row(row);
 
-    Read_Text(("ACB_Script_" + QByteArray::number(ACB_Cylinders)).constData(), ACB_Script);
+    Read_Text("ACB_Script_" + QByteArray::number(ACB_Cylinders), ACB_Script);
     for (int step = 0; step < ACB_Step_Count; ++step) {
         const QByteArray n = QByteArray::number(step + 1);
         Read_Seconds("ACB_Pause_Step_" + n, ACB_Pause_Step[step]);
         Read_Seconds("ACB_Stabil_Step_" + n, ACB_Stabil_Step[step]);
-        Read_Int(("ACB_Compar_Step_" + n).constData(), ACB_Compar_Step[step]);
+        Read_Int("ACB_Compar_Step_" + n, ACB_Compar_Step[step]);
     }
 
     if (Hooks.Load_Sound_Keys)
@@ -439,13 +332,8 @@ bool Settings_Class::Settings_Load_File()
         Hooks.Load_Color_Keys(file);
 
     file.Key_File_Release();
-    for (const Setting_Row& row : Setting_Rows) {
-        if (row.Read != Setting_Read::Reset_Outside)
-            continue;
-        int& value = this->*row.Number;
-        if (value < row.Min || value > row.Max)
-            value = row.Default;
-    }
+    for (const Row& row : Setting_Rows)
+        Setting_Check_Range(*this, row);
     return true;
 }
 
@@ -465,37 +353,36 @@ void Settings_Class::Settings_Begin_Write()
     }
 }
 
-QByteArray Settings_Class::Settings_Comment(const QByteArray& comment_key)
+QByteArray Settings_Class::Settings_Comment(const QByteArray& comment_key) const
 {
     if (!Language_Seam || comment_key.isEmpty())
         return {};
     return Program_Code_Page().Encode(Language_Seam->Get_Lang_Text(QString::fromLatin1(comment_key)));
 }
 
-void Settings_Class::Write_Text(const QByteArray& key, const QByteArray& value, const QByteArray& comment_key)
+void Settings_Class::Write_Row(
+    Key_File& file, const Row& row, const QByteArray& language, const Setting_Comment& comment) const
 {
-    Settings_File.Key_File_Write(key, value, Settings_Comment(comment_key));
+    if (row.Text != &Settings_Class::Language) {
+        Setting_Write_Row(file, *this, row, comment, language);
+        return;
+    }
+    // The chosen language, also while the comments are in English.
+    file.Key_File_Write(row.Key, language, comment ? comment(Setting_Comment_Key(row.Comment, row.Key)) : QByteArray());
 }
 
-void Settings_Class::Write_Row(const Setting_Row& row, const QByteArray& language)
+void Settings_Class::Settings_Write_Key(const QByteArray& key)
 {
-    const QByteArray key = Row_Key(row, language);
-    const QByteArray comment_key = row.Comment ? QByteArray(row.Comment) : key + "_Rem";
-    QByteArray value;
-    if (row.Text == &Settings_Class::Language)
-        value = language; // the chosen language, also while the comments are in English
-    else if (row.Text)
-        value = this->*row.Text;
-    else if (row.Flag)
-        value = Bool_To_Text(this->*row.Flag).toLatin1();
-    else
-        value = QByteArray::number(this->*row.Number);
-    Write_Text(key, value, comment_key);
+    Settings_Write_Key(
+        Settings_File, key, [this](const QByteArray& comment_key) { return Settings_Comment(comment_key); });
 }
 
-void Settings_Class::Settings_Write(const QByteArray& key, const QByteArray& value)
+void Settings_Class::Settings_Write_Key(Key_File& file, const QByteArray& key, const Setting_Comment& comment) const
 {
-    Write_Text(key, value, key + "_Rem");
+    const Row* row = Setting_Find(Shared_Table(), key);
+    Q_ASSERT(row);
+    if (row)
+        Write_Row(file, *row, Key_Language(), comment);
 }
 
 void Settings_Class::Settings_Write_Keys()
@@ -503,20 +390,21 @@ void Settings_Class::Settings_Write_Keys()
     if (Hooks.Capture_Window_State)
         Hooks.Capture_Window_State(*this);
     // While English_Menu switches the comments to English, the keys still name the chosen language.
-    const QByteArray language = Writing ? Kept_Language : Language;
-    for (const Setting_Row& row : Setting_Rows)
+    const QByteArray language = Key_Language();
+    const Setting_Comment comment = [this](const QByteArray& comment_key) { return Settings_Comment(comment_key); };
+    for (const Row& row : Setting_Rows)
         if (row.Write == Setting_Write::Written
             || (row.Write == Setting_Write::Unless_Empty && !(this->*row.Text).isEmpty()))
-            Write_Row(row, language);
+            Write_Row(Settings_File, row, language, comment);
     if (Hooks.Save_Sound_Keys)
         Hooks.Save_Sound_Keys(Settings_File);
     if (Hooks.Save_Indicator_Keys)
         Hooks.Save_Indicator_Keys(Settings_File);
     if (Hooks.Save_Font_Keys)
         Hooks.Save_Font_Keys(Settings_File);
-    for (const Setting_Row& row : Setting_Rows)
+    for (const Row& row : Setting_Rows)
         if (row.Write == Setting_Write::After_Module_Keys)
-            Write_Row(row, language);
+            Write_Row(Settings_File, row, language, comment);
     if (Hooks.Save_Color_Keys)
         Hooks.Save_Color_Keys(Settings_File);
 }
@@ -557,7 +445,7 @@ bool Settings_Class::Settings_Read_Language_Font()
 {
     if (!Settings_File.Key_File_Load(File_Path))
         return false;
-    for (const Setting_Row& row : Setting_Rows)
+    for (const Row& row : Setting_Rows)
         if (row.Per_Language)
             Read_Row(row);
     Settings_File.Key_File_Release();
@@ -629,7 +517,7 @@ QByteArray Settings_Class::Settings_Set_Priority(const QByteArray& name)
                        .Set_Priority(QString::fromLatin1(name), QString::fromLatin1(Priority))
                        .toLatin1();
     Settings_Begin_Write();
-    Write_Text("Priority", Priority, "Priority_Rem");
+    Settings_Write_Key("Priority");
     Settings_End_Write();
     return Priority;
 }

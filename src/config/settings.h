@@ -2,6 +2,7 @@
 #include "config/access_code.h"
 #include "config/key_file.h"
 #include "config/settings_seams.h"
+#include "config/settings_table.h"
 #include "platform/code_page.h"
 #include "platform/process_priority.h"
 
@@ -10,8 +11,7 @@
 #include <QStringList>
 #include <array>
 #include <cstdint>
-
-struct Setting_Row;
+#include <utility>
 
 // What the program block hands to the settings when they are created.
 struct Settings_Environment {
@@ -29,6 +29,10 @@ struct Settings_Environment {
     QByteArray Access_Code_Hash = Access_Code::Installed_Hash();
     // The display names of the controller model table, in its order.
     std::array<QByteArray, 8> Model_Display_Names {};
+    // How this program reads the text values of its settings file.
+    Setting_Text_Rule Text_Rule = Setting_Text_Rule::As_Found;
+    // Where this program's default of a shared key differs from the shared one: key and value as in the file.
+    QList<std::pair<QByteArray, QByteArray>> Program_Defaults;
 };
 
 // The program settings of ViretoGAS, read from and written to the settings
@@ -69,9 +73,13 @@ public:
     bool Settings_End_Write();
     // The comment of a key for the write in progress: the language text of the
     // comment key, encoded in the program's code page.
-    QByteArray Settings_Comment(const QByteArray& comment_key);
-    // Writes one key with its comment (key + "_Rem") into the file being written.
-    void Settings_Write(const QByteArray& key, const QByteArray& value);
+    QByteArray Settings_Comment(const QByteArray& comment_key) const;
+    // Writes a key of the settings table (by its name; the per-language keys by their ending, "_N", "_C") with its
+    // value and comment into the file being written, or into another file with the comments it is given.
+    void Settings_Write_Key(const QByteArray& key);
+    void Settings_Write_Key(Key_File& file, const QByteArray& key, const Setting_Comment& comment) const;
+    // The table of the keys every program shares, in the order they are written.
+    static Settings_Table<Settings_Class> Shared_Table();
 
     // Writes one key into the file at once (Key_File_Set), with the comment of
     // key + "_Rem" in the current language (English while English_Menu is on):
@@ -100,6 +108,10 @@ public:
     // The order of the current cylinder count from the loaded settings file
     // (key "ACB_Script_" + count); the plain sequence with a CNG variator.
     void Settings_ACB_Order(Key_File& file, bool cng_variator);
+
+    // A program's own model names as the defaults of Program_Name_1..8; an edition of another name then reads its
+    // names from the settings file again.
+    void Settings_Model_Names(const std::array<QByteArray, 8>& names);
 
     bool Is_Edition_Of_Another_Name() const;
     // What the first argument asks for; Errors_Show opens the error window at start.
@@ -207,13 +219,15 @@ public:
 
 private:
     void Apply_Access_Code(const QByteArray& text);
-    void Read_Text(const char* key, QByteArray& field);
-    void Read_Int(const char* key, int& field);
+    void Read_Text(const QByteArray& key, QByteArray& field);
+    void Read_Int(const QByteArray& key, int& field);
     void Read_Seconds(const QByteArray& key, int& field_ms);
-    QByteArray Row_Key(const Setting_Row& row, const QByteArray& language) const;
-    void Read_Row(const Setting_Row& row);
-    void Write_Row(const Setting_Row& row, const QByteArray& language);
-    void Write_Text(const QByteArray& key, const QByteArray& value, const QByteArray& comment_key = {});
+    void Read_Row(const Setting_Row<Settings_Class>& row);
+    void Write_Row(Key_File& file, const Setting_Row<Settings_Class>& row, const QByteArray& language,
+        const Setting_Comment& comment) const;
+    // The language the per-language keys are named by: the chosen one, also while a write has the comments in English.
+    QByteArray Key_Language() const { return Writing ? Kept_Language : Language; }
+    void Apply_Program_Defaults();
     QByteArray Comment_Once(const QByteArray& comment_key, bool english_menu_rule = false);
     bool Set_Key(const QByteArray& key, const QByteArray& value, const QByteArray& comment);
 
@@ -226,3 +240,17 @@ private:
     bool Writing = false;
     bool Texts_Loaded = false;
 };
+
+// Writes a program's settings file: its key list in its order, each key from the program's own table when it is
+// one of its own, else the shared object's, with the comments it is given.
+template <class Own>
+void Settings_Write_Program_Keys(Key_File& file, const Settings_Class& shared, const Own& own,
+    Settings_Table<Own> own_table, std::span<const char* const> keys, const Setting_Comment& comment)
+{
+    for (const char* key : keys) {
+        if (const Setting_Row<Own>* row = Setting_Find(own_table, key))
+            Setting_Write_Row(file, own, *row, comment);
+        else
+            shared.Settings_Write_Key(file, key, comment);
+    }
+}

@@ -1,7 +1,11 @@
 #pragma once
 #include "config/program_variant.h"
+#include "config/settings_table.h"
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <functional>
+#include <utility>
 
 class Program_Context;
 class Settings_Class;
@@ -17,6 +21,10 @@ struct Program_Start_Up {
     Program_Variant Variant;
     // The folder that is current at start-up: it holds the settings file, the car files and the recordings.
     QString Base_Folder;
+    // How the program reads the texts of its settings file, and its defaults of shared keys where they differ
+    // from the shared ones (key and value as in the file).
+    Setting_Text_Rule Settings_Text_Rule = Setting_Text_Rule::As_Found;
+    QList<std::pair<QByteArray, QByteArray>> Settings_Defaults;
     // Copies the window's place into the settings before they are written.
     std::function<void(Settings_Class&)> Capture_Window_State;
     // Runs once the language layer, the settings and the configuration with its defaults exist, before the

@@ -1,54 +1,58 @@
 #include "zendar/zendar_settings.h"
 #include "calibration/osc_settings.h"
 #include "config/settings.h"
-#include "config/text_utilities.h"
 
 namespace
 {
-QByteArray Flag_Text(bool flag)
-{
-    return Bool_To_Text(flag).toLatin1();
-}
 
-void Write(Settings_Class& s, const QByteArray& key, const QByteArray& value, const QByteArray& comment_key = {})
-{
-    s.Settings_File.Key_File_Write(key, value, s.Settings_Comment(comment_key.isEmpty() ? key + "_Rem" : comment_key));
-}
+using Z = Zendar_Own_Settings;
+using Row = Setting_Row<Z>;
+constexpr auto W = Setting_Write::Written;
+
+const Row Rows[] = {
+    Number_Setting("Wheel_Compensation", &Z::Wheel_Compensation, 3, W),
+    Flag_Setting("Inject_Gas_Line", &Z::Inject_Gas_Line, false, W),
+    Flag_Setting("Inject_Petrol_Line", &Z::Inject_Petrol_Line, false, W),
+    // Set at creation: the maker's word, or empty for an edition of another name.
+    Edition_Only(Text_Setting("Name_Pult", &Z::Name_Pult, "")),
+};
+
+// The file's key list, the shared keys and Zendar's own in one order; "_N" and "_C" are the language's font keys.
+const char* const File_Keys[] = { "Port_Name", "Reply_Delay", "Search_Port", "Delay_Compensation", "Position_Top",
+    "Position_Left", "Full_Screen", "Form_Style", "Show_Hint", "UpDate", "CheckPassword", "Hint_Length", "Language",
+    "English_Menu", "_N", "_C", "Wheel_Compensation", "GEN_Averaging", "GEN_Averaging_Num", "Inject_Gas_Line",
+    "Inject_Petrol_Line", "RPM_Change_Time", "CLB_View_Grid", "ACB_SCR_Type" };
 
 void Read_Own_Keys(Settings_Class& settings, Zendar_Own_Settings& own)
 {
-    const bool edition = settings.Is_Edition_Of_Another_Name();
     Key_File file;
-    if (!file.Key_File_Load(settings.Settings_File_Path()))
-        return;
-    if (file.Key_File_Find("ACB_SCR_Type"))
-        settings.ACB_SCR_Type = file.Key_File_Value;
-    if (file.Key_File_Read_Int("Wheel_Compensation"))
-        own.Wheel_Compensation = file.Key_File_Int;
-    if (file.Key_File_Read_Bool("Inject_Gas_Line"))
-        own.Inject_Gas_Line = file.Key_File_Bool;
-    if (file.Key_File_Read_Bool("Inject_Petrol_Line"))
-        own.Inject_Petrol_Line = file.Key_File_Bool;
-    if (edition) {
-        if (file.Key_File_Find("Name_Pult"))
-            own.Name_Pult = file.Key_File_Value;
-        for (size_t i = 0; i < settings.Program_Name.size(); ++i)
-            if (file.Key_File_Find("Program_Name_" + QByteArray::number(int(i) + 1)))
-                settings.Program_Name[i] = file.Key_File_Value;
-    }
+    if (file.Key_File_Load(settings.Settings_File_Path()))
+        Settings_Table_Read(
+            file, own, Zendar_Settings_Table(), Setting_Text_Rule::As_Found, settings.Is_Edition_Of_Another_Name());
 }
+
 } // namespace
+
+QList<std::pair<QByteArray, QByteArray>> Zendar_Shared_Defaults()
+{
+    return { { "ACB_SCR_Type", "Fast calibration" } };
+}
+
+Settings_Table<Zendar_Own_Settings> Zendar_Settings_Table()
+{
+    return Rows;
+}
 
 void Zendar_Settings_Create(
     Settings_Class& settings, Zendar_Own_Settings& own, const std::array<const char*, 8>& model_display_names)
 {
     own = Zendar_Own_Settings();
     const bool edition = settings.Is_Edition_Of_Another_Name();
+    std::array<QByteArray, 8> names;
     for (size_t i = 0; i < model_display_names.size(); ++i)
-        settings.Program_Name[i] = model_display_names[i];
+        names[i] = model_display_names[i];
+    settings.Settings_Model_Names(names);
     own.Name_Pult = edition ? QByteArray() : QByteArray(Zendar_Maker_Pult_Name);
-    settings.ACB_SCR_Type = "Fast calibration";
-
     Read_Own_Keys(settings, own);
 }
 
@@ -74,43 +78,18 @@ void Zendar_Settings_Default(Settings_Class& settings, Zendar_Own_Settings& own)
     settings.Language_Font_Name = font_name;
     settings.Language_Font_Char = font_char;
     settings.CheckPassword = check_password;
-    settings.ACB_SCR_Type = "Fast calibration";
     const QByteArray pult = own.Name_Pult;
-    own = Zendar_Own_Settings();
+    Settings_Table_Defaults(own, Zendar_Settings_Table());
     own.Name_Pult = pult;
 }
 
 bool Zendar_Settings_Exit_Write(Settings_Class& s, const Zendar_Own_Settings& own)
 {
-    // The keys name the chosen language even while the comments are written in English.
-    const QByteArray language = s.Language;
     if (s.Hooks.Capture_Window_State)
         s.Hooks.Capture_Window_State(s);
     s.Settings_Begin_Write();
-    Write(s, "Port_Name", s.Port_Name);
-    Write(s, "Reply_Delay", QByteArray::number(s.Reply_Delay));
-    Write(s, "Search_Port", Flag_Text(s.Search_Port));
-    Write(s, "Delay_Compensation", QByteArray::number(s.Delay_Compensation), "Delay_Compens_Rem");
-    Write(s, "Position_Top", QByteArray::number(s.Position_Top));
-    Write(s, "Position_Left", QByteArray::number(s.Position_Left));
-    Write(s, "Full_Screen", Flag_Text(s.Full_Screen));
-    Write(s, "Form_Style", Flag_Text(s.Form_Style));
-    Write(s, "Show_Hint", Flag_Text(s.Show_Hint));
-    Write(s, "UpDate", Flag_Text(s.UpDate));
-    Write(s, "CheckPassword", Flag_Text(s.CheckPassword));
-    Write(s, "Hint_Length", QByteArray::number(s.Hint_Length));
-    Write(s, "Language", language);
-    Write(s, "English_Menu", Flag_Text(s.English_Menu));
-    Write(s, language + "_N", s.Language_Font_Name, "Language_FontName_Rem");
-    Write(s, language + "_C", QByteArray::number(s.Language_Font_Char), "Language_FontChar_Rem");
-    Write(s, "Wheel_Compensation", QByteArray::number(own.Wheel_Compensation));
-    Write(s, "GEN_Averaging", Flag_Text(s.GEN_Averaging));
-    Write(s, "GEN_Averaging_Num", QByteArray::number(s.GEN_Averaging_Num));
-    Write(s, "Inject_Gas_Line", Flag_Text(own.Inject_Gas_Line));
-    Write(s, "Inject_Petrol_Line", Flag_Text(own.Inject_Petrol_Line));
-    Write(s, "RPM_Change_Time", QByteArray::number(s.RPM_Change_Time));
-    Write(s, "CLB_View_Grid", Flag_Text(s.CLB_View_Grid));
-    Write(s, "ACB_SCR_Type", s.ACB_SCR_Type);
+    Settings_Write_Program_Keys(s.Settings_File, s, own, Zendar_Settings_Table(), File_Keys,
+        [&s](const QByteArray& comment_key) { return s.Settings_Comment(comment_key); });
     OSC_Save_Settings(s);
     return s.Settings_End_Write();
 }

@@ -1,6 +1,10 @@
 #pragma once
+#include "config/settings_table.h"
+
 #include <QByteArray>
+#include <QList>
 #include <array>
+#include <utility>
 
 class Settings_Class;
 
@@ -15,9 +19,13 @@ struct Zendar_Own_Settings {
 // The word the switch panel shows when the program runs under its own name.
 inline constexpr const char* Zendar_Maker_Pult_Name = "Vireto";
 
-// After the shared settings were created and read: Zendar's defaults where they differ from the shared ones
-// (the model names from the model table, the calibration script "Fast calibration"), then Zendar's own keys from
-// its settings file. The model names and the switch-panel name come from the file only for an edition of
+// Where Zendar's defaults of shared keys differ from the shared ones (the calibration script "Fast calibration").
+QList<std::pair<QByteArray, QByteArray>> Zendar_Shared_Defaults();
+
+Settings_Table<Zendar_Own_Settings> Zendar_Settings_Table();
+
+// After the shared settings were created and read: the model names from the model table, then Zendar's own keys
+// from its settings file. The model names and the switch-panel name come from the file only for an edition of
 // another name; under the program's own name the panel shows the maker's word.
 void Zendar_Settings_Create(
     Settings_Class& settings, Zendar_Own_Settings& own, const std::array<const char*, 8>& model_display_names);

@@ -78,5 +78,5 @@ TEST_F(OSC_3D_E2E, StartAndRecordWriteTheControllersValuesInWholeBlocks)
             ASSERT_EQ(qFromLittleEndian<qint16>(bytes.constData() + (first + j) * 16 + c * 2),
                 t.Channels[size_t(c)].Samples[0][size_t(j)])
                 << "sample " << first + j << " channel " << c;
-    EXPECT_EQ(Program->Settings_3D.OSC_File_Name, "run.osc");
+    EXPECT_EQ(Context.Settings->OSC_File_Name, "run.osc");
 }

@@ -1,4 +1,5 @@
 #include "calibration/osc_file.h"
+#include "config/settings.h"
 #include "hostile_files.h"
 #include "platform/forms/vector_button.h"
 #include "platform/forms/vector_controls.h"
@@ -25,8 +26,12 @@ namespace
 struct OSC_Window_Fixture : ::testing::Test {
     OSC_Window_Fixture()
     {
-        Settings = Sorvik_Settings_Defaults(QFile::encodeName(Dir.path()), "Sorvik");
-        View = std::make_unique<OSC_3D_View>(Window, Settings);
+        Settings_Environment env;
+        env.Program_Folder = Dir.path();
+        env.Program_Name = env.Product_Name = QStringLiteral("Sorvik");
+        Shared = std::make_unique<Settings_Class>(env);
+        Shared->Settings_Set_Defaults();
+        View = std::make_unique<OSC_3D_View>(Window, *Shared, Settings);
         View->Default_Folder = [this] { return Dir.filePath(QStringLiteral("Oscilloscope")); };
         View->Choose_File = [this](bool save, const QString&) {
             Chosen.push_back(save);
@@ -73,6 +78,7 @@ struct OSC_Window_Fixture : ::testing::Test {
 
     QTemporaryDir Dir;
     TForm_3D_OSC Window;
+    std::unique_ptr<Settings_Class> Shared;
     Sorvik_Settings Settings;
     std::unique_ptr<OSC_3D_View> View;
     QString Next_File;
@@ -193,7 +199,7 @@ TEST_F(OSC_Window_Fixture, StartAndRecordWriteHundredSampleBlocksOfTheLiveValues
     Next_File = Dir.filePath(QStringLiteral("rec.osc"));
     Press(View->Record);
     ASSERT_TRUE(View->Record->Is_Pressed());
-    EXPECT_EQ(Settings.OSC_File_Name, "rec.osc");
+    EXPECT_EQ(Shared->OSC_File_Name, "rec.osc");
     Press(View->Start);
     EXPECT_FALSE(View->Record->isEnabled());
     EXPECT_FALSE(View->File_Button[0]->isEnabled());
@@ -284,7 +290,7 @@ TEST_F(OSC_Window_Fixture, ChannelChoiceAndColourPick)
     Vector_Check_Box* rpm = View->Check[0];
     EXPECT_FALSE(rpm->Is_Checked());
     rpm->Set_Checked(true);
-    EXPECT_TRUE(Settings.OSC_View_RPM);
+    EXPECT_TRUE(Shared->OSC_View_RPM);
     EXPECT_TRUE(View->Traces.Channels[0].Shown[0]);
     QColor stored;
     View->Set_Channel_Colour = [&stored](int c, QColor colour) {
@@ -302,7 +308,7 @@ TEST_F(OSC_Window_Fixture, TracesAreDrawnAtBothScreenSizes)
 {
     View->Channel_Colour = [](int c) { return QColor::fromHsv(c * 40, 255, 255); };
     View->Apply_OSC_3D_Colours();
-    Settings.OSC_View_RPM = true;
+    Shared->OSC_View_RPM = true;
     Press(View->Start);
     for (int i = 0; i < 150; ++i) {
         Live_State live = Live(i);
@@ -501,7 +507,7 @@ TEST_F(OSC_Window_Fixture, TheReducedModelSwitchesOffGasTemperatureAndThePressur
         EXPECT_EQ(View->Check[size_t(c)]->isEnabled(), !gone) << c;
         EXPECT_EQ(View->Value[size_t(c)]->isEnabled(), !gone) << c;
         EXPECT_EQ(View->Check[size_t(c)]->Is_Checked(), !gone) << c;
-        EXPECT_EQ(OSC_3D_View_Setting(Settings, c), !gone) << c;
+        EXPECT_EQ(OSC_3D_View_Setting(*Shared, c), !gone) << c;
         EXPECT_EQ(View->Traces.Channels[size_t(c)].Shown[0], !gone) << c;
     }
     EXPECT_FALSE(View->Groups[1]->isEnabled()) << "the pressure group";

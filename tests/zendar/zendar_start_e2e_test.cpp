@@ -110,6 +110,7 @@ TEST_F(Zendar_Without_Port, AnEditionOfAnotherNameTakesItsPanelNameAndModelNames
         Settings_Environment own;
         own.Program_Folder = Base.path();
         own.Program_Name = own.Product_Name = QStringLiteral("Zendar");
+        own.Program_Defaults = Zendar_Shared_Defaults();
         Settings_Class settings(own);
         settings.Settings_Create();
         Zendar_Own_Settings values;
@@ -124,6 +125,7 @@ TEST_F(Zendar_Without_Port, AnEditionOfAnotherNameTakesItsPanelNameAndModelNames
     edition.Program_Folder = Base.path();
     edition.Program_Name = QStringLiteral("GasMaster");
     edition.Product_Name = QStringLiteral("Zendar");
+    edition.Program_Defaults = Zendar_Shared_Defaults();
     Settings_Class settings(edition);
     settings.Settings_Create();
     Zendar_Own_Settings values;

@@ -571,8 +571,8 @@ void Settings_Page::Button_File_NameClick()
     Show_CFG_File();
     Settings_->Settings_Error.clear();
     Settings_->Settings_Begin_Write();
-    Settings_->Settings_Write("CFG_File_Path", Settings_->CFG_File_Path);
-    Settings_->Settings_Write("CFG_File_Name", Settings_->CFG_File_Name);
+    Settings_->Settings_Write_Key("CFG_File_Path");
+    Settings_->Settings_Write_Key("CFG_File_Name");
     Settings_->Settings_End_Write();
     Report_Failure();
 }
@@ -692,8 +692,8 @@ void Settings_Page::Button_INI_SaveClick()
     Settings_Class& s = *Settings_;
     s.Settings_Error.clear();
     s.Settings_Begin_Write();
-    s.Settings_Write("CFG_File_Path", s.CFG_File_Path);
-    s.Settings_Write("CFG_File_Name", s.CFG_File_Name);
+    s.Settings_Write_Key("CFG_File_Path");
+    s.Settings_Write_Key("CFG_File_Name");
     s.Settings_Write_Keys();
     if (s.Hooks.OSC_Save_Settings)
         s.Hooks.OSC_Save_Settings(s.Settings_File);

@@ -1,4 +1,5 @@
 #include "ui3d/forms/osc_3d_view.h"
+#include "config/settings.h"
 #include "platform/forms/vector_button.h"
 #include "platform/forms/vector_controls.h"
 #include "platform/forms/vector_label.h"
@@ -75,7 +76,7 @@ OSC_3D_Options OSC_3D_Options_Of(const Sorvik_Settings& s)
     return o;
 }
 
-bool& OSC_3D_View_Setting(Sorvik_Settings& s, int channel)
+bool& OSC_3D_View_Setting(Settings_Class& s, int channel)
 {
     std::array<bool*, OSC_3D_Channels> flags { &s.OSC_View_RPM, &s.OSC_View_Gas, &s.OSC_View_Petrol, &s.OSC_View_DegVap,
         &s.OSC_View_DegGas, &s.OSC_View_PressDiff, &s.OSC_View_Liamb, &s.OSC_View_PressColl };
@@ -127,9 +128,10 @@ QRect OSC_3D_Reopen_Place(
     return QRect(over_main.topLeft(), over_main.size().expandedTo(smallest));
 }
 
-OSC_3D_View::OSC_3D_View(TForm_3D_OSC& window, Sorvik_Settings& settings)
+OSC_3D_View::OSC_3D_View(TForm_3D_OSC& window, Settings_Class& shared, Sorvik_Settings& settings)
     : Window(window)
     , Form(window)
+    , Shared(shared)
     , Setup(settings)
     , Form_Alive(&window)
 {
@@ -513,7 +515,7 @@ void OSC_3D_View::Switch_OSC_3D_Start()
 QString OSC_3D_View::Record_Path() const
 {
     return OSC_Stored_Path(
-        QString::fromLocal8Bit(Setup.OSC_File_Path), QString::fromLocal8Bit(Setup.OSC_File_Name), Default_Folder());
+        QString::fromLocal8Bit(Shared.OSC_File_Path), QString::fromLocal8Bit(Shared.OSC_File_Name), Default_Folder());
 }
 
 void OSC_3D_View::Choose_OSC_3D_Record_File()
@@ -532,8 +534,8 @@ void OSC_3D_View::Choose_OSC_3D_Record_File()
     const QFileInfo info(path);
     // The default folder may not exist yet; the writer only appends.
     QDir().mkpath(info.absolutePath());
-    Setup.OSC_File_Path = info.absolutePath().toLocal8Bit();
-    Setup.OSC_File_Name = info.fileName().toLocal8Bit();
+    Shared.OSC_File_Path = info.absolutePath().toLocal8Bit();
+    Shared.OSC_File_Name = info.fileName().toLocal8Bit();
     Writer.Clear();
     Writer.Set_Path(Record_Path());
     Record->Set_Text(info.fileName());
@@ -630,7 +632,7 @@ void OSC_3D_View::Step_OSC_3D_Scale(OSC_3D_Group group, int direction)
 
 void OSC_3D_View::Set_OSC_3D_Channel_Visible(int channel, bool shown)
 {
-    OSC_3D_View_Setting(Setup, channel) = shown;
+    OSC_3D_View_Setting(Shared, channel) = shown;
     auto& flags = Traces.Channels[size_t(channel)].Shown;
     if (Both->isEnabled() && Both->Is_Checked())
         flags = { shown, shown };
@@ -680,7 +682,7 @@ void OSC_3D_View::Load_OSC_3D_Channel_Choice()
 {
     std::array<bool, OSC_3D_Channels> shown {};
     for (int c = 0; c < OSC_3D_Channels; ++c)
-        shown[size_t(c)] = OSC_3D_View_Setting(Setup, c);
+        shown[size_t(c)] = OSC_3D_View_Setting(Shared, c);
     Traces.Load_Channel_Choice(shown);
 }
 

@@ -14,6 +14,7 @@
 #include <optional>
 #include <vector>
 
+class Settings_Class;
 class TForm_3D_OSC;
 class Vector_Window;
 class Vector_Callout;
@@ -30,7 +31,7 @@ class Vector_Item;
 // The oscilloscope's settings, clamped.
 OSC_3D_Options OSC_3D_Options_Of(const Sorvik_Settings& s);
 // The "shown" setting of a channel.
-bool& OSC_3D_View_Setting(Sorvik_Settings& s, int channel);
+bool& OSC_3D_View_Setting(Settings_Class& s, int channel);
 
 // The window's place keys: written while it is open, deleted otherwise.
 void OSC_3D_Save_Window(Key_File& file, bool open, const QRect& place);
@@ -49,7 +50,7 @@ QRect OSC_3D_Reopen_Place(
 class OSC_3D_View
 {
 public:
-    OSC_3D_View(TForm_3D_OSC& window, Sorvik_Settings& settings);
+    OSC_3D_View(TForm_3D_OSC& window, Settings_Class& shared, Sorvik_Settings& settings);
     ~OSC_3D_View();
     OSC_3D_View(const OSC_3D_View&) = delete;
     OSC_3D_View& operator=(const OSC_3D_View&) = delete;
@@ -124,6 +125,8 @@ public:
 
     Vector_Window& Window;
     TForm_3D_OSC& Form;
+    // The channels shown and the recording file are the shared settings'; the rest is Sorvik's own.
+    Settings_Class& Shared;
     Sorvik_Settings& Setup;
     Vector_Image* Image_Diagram = nullptr;
     Vector_Image* Image_Dim_Left = nullptr;

@@ -78,6 +78,8 @@ Sorvik_Program::Sorvik_Program(Program_Context& context, const QStringList& argu
     Form_CLB_3D = Shell->Create<TForm_CLB_3D>();
     Program_Start_Up start_up(Program_Variant::Sorvik);
     start_up.Base_Folder = QDir::currentPath();
+    start_up.Settings_Text_Rule = Sorvik_Text_Rule;
+    start_up.Settings_Defaults = Sorvik_Shared_Defaults();
     start_up.Display = Form_CLB_3D;
     start_up.Timer = Form_CLB_3D;
     Start_Up_Program(Context, start_up);
@@ -273,8 +275,7 @@ void Sorvik_Program::CLB_3D_Load_Positions()
         Look->Factory_Fill_3D = Form_CLB_3D->HUD().Fill();
     Placement->Positions = Sorvik_Positions();
     Look->Colours.Colors_3D_Set_Defaults();
-    Settings_3D = Sorvik_Settings_Defaults(
-        QFile::encodeName(Context.Paths.Base_Folder), QFile::encodeName(Context.Paths.Program_Name));
+    Settings_3D = Sorvik_Settings();
     if (file.Key_File_Load(Context.Settings->Settings_File_Path())) {
         Placement->Positions = CLB_3D_Read_Positions(file, points);
         Look->Colours.Colors_3D_Load(file);
@@ -284,9 +285,7 @@ void Sorvik_Program::CLB_3D_Load_Positions()
             Queue_->CLB_3D_Queue_Action(Action_Queue_3D::Show_Map_Window, 500);
         Scope->Load_Windows(file);
     }
-    Placement->Full_Screen = Settings_3D.Full_Screen;
-    // The link, the car files and the averaging read the shared settings object.
-    Copy_Shared_Settings(Settings_3D, *Context.Settings);
+    Placement->Full_Screen = Context.Settings->Full_Screen;
     file.Key_File_Release();
     const QScreen* screen = Form_CLB_3D->screen();
     const QRect work = screen ? screen->availableGeometry() : QRect(0, 0, 1366, 768);
@@ -337,15 +336,8 @@ bool Sorvik_Program::CLB_3D_Save_Positions()
         return false;
     }
     Settings_Class& shared = *Context.Settings;
-    Sorvik_Settings own = Settings_3D;
-    own.Full_Screen = Placement->Full_Screen;
-    own.Language = shared.Language.isEmpty() ? own.Language : shared.Language;
-    Copy_Shared_Settings(shared, own);
-    // A key without a comment text of its own gets an empty comment, not its own name.
-    Sorvik_Settings_Write(file, own, [&shared](const QByteArray& key) {
-        const QByteArray text = shared.Settings_Comment(key);
-        return text == key ? QByteArray() : text;
-    });
+    shared.Full_Screen = Placement->Full_Screen;
+    Sorvik_Settings_Write(file, shared, Settings_3D, Sorvik_Settings_Comment(shared));
     CLB_3D_Write_Positions(file, p);
     Form_3D_MapRPM->Save_MapRPM_3D_Window(file);
     Scope->Save_Windows(file);

@@ -130,7 +130,7 @@ public:
     bool Main_Window_Ready_3D = false;
     // Where the main, the Indication and the Control window stand, and the main window's full screen.
     std::unique_ptr<Sorvik_Placement_3D> Placement;
-    // Sorvik's own key set; the link's share of it goes to the shared settings object and comes back at exit.
+    // Sorvik's own keys; the keys it shares with the other programs are the shared settings object's.
     Sorvik_Settings Settings_3D;
     // The colours, the font and the frames of the 3D windows.
     std::unique_ptr<Sorvik_Look_3D> Look;

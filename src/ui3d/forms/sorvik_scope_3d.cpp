@@ -73,7 +73,7 @@ Sorvik_Scope_3D::~Sorvik_Scope_3D() = default;
 
 void Sorvik_Scope_3D::Connect_OSC(TForm_3D_OSC& window)
 {
-    OSC_View = std::make_unique<OSC_3D_View>(window, Program.Settings_3D);
+    OSC_View = std::make_unique<OSC_3D_View>(window, *Program.Context.Settings, Program.Settings_3D);
     OSC_3D_View& view = *OSC_View;
     view.Channel_Colour
         = [this](int c) { return QColor::fromRgba(Program.Look->Colours.Value(Colour_Items[size_t(c)])); };
