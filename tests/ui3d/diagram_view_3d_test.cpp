@@ -2,6 +2,7 @@
 #include "platform/forms/vector_hud.h"
 #include "platform/forms/vector_label.h"
 #include "platform/forms/vector_shapes.h"
+#include "quiet_diagram_services.h"
 #include "ui3d/forms/diagram_view_3d.h"
 #include <QCoreApplication>
 #include <QGraphicsScene>
@@ -25,13 +26,8 @@ protected:
         Area.Set_Size({ 535, 280 });
         Map.CLB_Set_Point_Layout(true);
         Map.CLB_Set_Default_Map({});
-        Diagram_Services_3D s;
-        s.Connected = [this] { return Connected; };
-        s.Transmit = [this] { ++Transmits; };
-        s.Set_Pending = [this](int code) { Pending.push_back(code); };
-        s.Group_Built = [this](int id) { Built.push_back(id); };
-        s.Show_Position = [this](const QString& text) { Shown_Position = text; };
-        View = std::make_unique<Diagram_View_3D>(Area, Map, Live, s);
+        View = std::make_unique<Diagram_View_3D>(Area, Map, Live, Services);
+        Services.View = View.get();
         View->Now_Ms = [this] { return Now; };
         View->CLB_3D_Create_Diagram_Objects();
         View->CLB_3D_Redraw_Diagram();
@@ -56,11 +52,7 @@ protected:
     Vector_Layout Area;
     Calibration_Map_Class Map;
     Live_State Live;
-    bool Connected = false;
-    int Transmits = 0;
-    std::vector<int> Pending;
-    std::vector<int> Built;
-    QString Shown_Position;
+    Quiet_Diagram_Services Services;
     long long Now = 0;
     std::unique_ptr<Diagram_View_3D> View;
 };
@@ -69,9 +61,9 @@ protected:
 
 TEST_F(Diagram_View_3D_Test, ObjectsAreBuiltOnceAndPlacedByTheMap)
 {
-    EXPECT_EQ(Built, std::vector<int> { 7 });
+    EXPECT_EQ(Services.Built, std::vector<int> { 7 });
     View->CLB_3D_Create_Diagram_Objects(); // built already: nothing more
-    EXPECT_EQ(Built.size(), 1u);
+    EXPECT_EQ(Services.Built.size(), 1u);
     ASSERT_EQ(View->Node_Circles.size(), 9u);
     EXPECT_EQ(View->Segments.size(), 8u);
     EXPECT_EQ(Count_Named(QStringLiteral("Line_CLB_3D_Grid_V")), Diagram_Vertical_Line_Count(Map.CLB_Petrol_Range));
@@ -105,7 +97,7 @@ TEST_F(Diagram_View_3D_Test, ASixNodeMapRebuildsTheNodes)
 
 TEST_F(Diagram_View_3D_Test, ADragMovesTheNodeAndSendsOneSecondLater)
 {
-    Connected = true;
+    Services.Is_Connected = true;
     const int petrol = Map.CLB_Petrol_Points[4];
     const int gas = Map.CLB_Gas_Points[4];
     // 10.7 pixels right is 500 us of petrol; 14 pixels up is 1600 us of gas; the node lands on the map's grid.
@@ -115,9 +107,9 @@ TEST_F(Diagram_View_3D_Test, ADragMovesTheNodeAndSendsOneSecondLater)
     EXPECT_EQ(View->Selection.Selected, -1); // a moved node loses the selection
     EXPECT_EQ(View->Phases.Current(), Transmit_Phases_3D::Phase::Waiting);
     EXPECT_EQ(View->Timer_CLB_3D_Transmit.interval(), 1000);
-    EXPECT_EQ(Transmits, 0);
+    EXPECT_EQ(Services.Transmits, 0);
     View->Transmit_Timer_Fired();
-    EXPECT_EQ(Transmits, 1);
+    EXPECT_EQ(Services.Transmits, 1);
     EXPECT_EQ(View->History.Count(), 1);
     EXPECT_TRUE(View->Phases.Input_Locked());
     EXPECT_EQ(View->Timer_CLB_3D_Transmit.interval(), 2000);
@@ -127,7 +119,7 @@ TEST_F(Diagram_View_3D_Test, ADragMovesTheNodeAndSendsOneSecondLater)
     EXPECT_EQ(Map.CLB_Petrol_Points, before);
     View->Transmit_Timer_Fired();
     EXPECT_FALSE(View->Phases.Input_Locked());
-    EXPECT_EQ(Transmits, 1);
+    EXPECT_EQ(Services.Transmits, 1);
 }
 
 TEST_F(Diagram_View_3D_Test, OfflineADragChangesTheMapButSendsNothing)
@@ -141,7 +133,7 @@ TEST_F(Diagram_View_3D_Test, OfflineADragChangesTheMapButSendsNothing)
 
 TEST_F(Diagram_View_3D_Test, ArrowsStepOnlyANodeChosenByDigit)
 {
-    Connected = true;
+    Services.Is_Connected = true;
     const int petrol = Map.CLB_Petrol_Points[3];
     emit View->Node_Circles[3]->Mouse_Enter(); // chosen by the pointer
     EXPECT_EQ(View->Selection.Selected, 3);
@@ -151,7 +143,7 @@ TEST_F(Diagram_View_3D_Test, ArrowsStepOnlyANodeChosenByDigit)
     EXPECT_TRUE(View->Key(Qt::Key_Right));
     EXPECT_EQ(Map.CLB_Petrol_Points[3], petrol + 50);
     // The position line names the node and its times in ms with two decimals.
-    EXPECT_EQ(Shown_Position,
+    EXPECT_EQ(Services.Shown_Position,
         QStringLiteral("Point = 3 -> Gas, ms = %1;  Petrol, ms = %2;")
             .arg(Map.CLB_Gas_Points[3] / 1000.0, 0, 'f', 2)
             .arg(Map.CLB_Petrol_Points[3] / 1000.0, 0, 'f', 2));
@@ -185,7 +177,7 @@ TEST_F(Diagram_View_3D_Test, DiagonalButtonsNotOnTheEnds)
 
 TEST_F(Diagram_View_3D_Test, HistoryBackSendsThePreviousCurve)
 {
-    Connected = true;
+    Services.Is_Connected = true;
     View->CLB_3D_Save_Diagram_History();
     const auto first = Map.CLB_Gas_Points;
     Drag(2, { 0, -14 });
@@ -200,20 +192,20 @@ TEST_F(Diagram_View_3D_Test, HistoryBackSendsThePreviousCurve)
     EXPECT_TRUE(back->isEnabled());
     EXPECT_FALSE(forward->isEnabled());
     EXPECT_EQ(View->History_Popup()->pos(), QPointF(100 - 51.5, 100 - 34));
-    const int sent = Transmits;
+    const int sent = Services.Transmits;
     View->CLB_3D_History_Back();
     EXPECT_EQ(Map.CLB_Gas_Points, first);
-    EXPECT_EQ(Transmits, sent + 1);
+    EXPECT_EQ(Services.Transmits, sent + 1);
     EXPECT_EQ(View->History_Popup(), nullptr);
     // Offline the history does nothing.
-    Connected = false;
+    Services.Is_Connected = false;
     View->CLB_3D_History_Forward();
     EXPECT_EQ(Map.CLB_Gas_Points, first);
 }
 
 TEST_F(Diagram_View_3D_Test, CountShowsTheCorrectedCurveAndSendsOnTheSecondYes)
 {
-    Connected = true;
+    Services.Is_Connected = true;
     Map.CLB_MAP_Count = 32;
     // One MAP point whose gas lies inside the band of nodes 1 and 2, 1400 us from its petrol time.
     const int p1 = Map.CLB_Petrol_Points[1], p2 = Map.CLB_Petrol_Points[2];
@@ -230,9 +222,9 @@ TEST_F(Diagram_View_3D_Test, CountShowsTheCorrectedCurveAndSendsOnTheSecondYes)
     View->Message_Yes();
     EXPECT_EQ(View->Corrected_Circles.size(), 9u);
     EXPECT_EQ(Map.CLB_Gas_Points, gas); // only shown so far
-    EXPECT_TRUE(Pending.empty());
+    EXPECT_TRUE(Services.Pending.empty());
     View->Message_Yes();
-    EXPECT_EQ(Pending, std::vector<int> { 23 });
+    EXPECT_EQ(Services.Pending, std::vector<int> { 23 });
     EXPECT_TRUE(View->Corrected_Circles.empty());
     EXPECT_NE(Map.CLB_Gas_Points, gas);
     const int shift = (gas_time / 10 * 10) - (petrol / 10 * 10);
@@ -249,7 +241,7 @@ TEST_F(Diagram_View_3D_Test, CountWithoutPairsEndsWithOK)
     EXPECT_EQ(View->Message_Key, QStringLiteral("OK"));
     View->Message_No();
     EXPECT_FALSE(View->Message_Open());
-    EXPECT_TRUE(Pending.empty());
+    EXPECT_TRUE(Services.Pending.empty());
 }
 
 TEST_F(Diagram_View_3D_Test, RecordsBuildTheirMarksAndTheResetRemovesThem)
@@ -264,11 +256,11 @@ TEST_F(Diagram_View_3D_Test, RecordsBuildTheirMarksAndTheResetRemovesThem)
     ASSERT_NE(View->Max_RPM_Mark, nullptr);
     ASSERT_NE(View->Min_Petrol_Mark, nullptr);
     EXPECT_EQ(View->Max_RPM.RPM_Text, QStringLiteral("7500")); // 120000000 / 16000
-    const int builds = int(Built.size());
+    const int builds = int(Services.Built.size());
     View->CLB_3D_Draw_Diagram(); // the same reply: nothing is built again
-    EXPECT_EQ(int(Built.size()), builds);
+    EXPECT_EQ(int(Services.Built.size()), builds);
     // Connected, the reset waits for the next reply's drawing (offline it redraws at once and records again).
-    Connected = true;
+    Services.Is_Connected = true;
     View->Set_Max_RPM_View(true);
     EXPECT_EQ(View->Max_RPM_Mark, nullptr);
     EXPECT_TRUE(View->Max_RPM.RPM_Text.isEmpty());

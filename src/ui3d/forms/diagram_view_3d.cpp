@@ -28,12 +28,12 @@ QString Two_Decimals(double value, QChar point)
 }
 
 Diagram_View_3D::Diagram_View_3D(
-    Vector_Item& diagram, Calibration_Map_Class& map, const Live_State& live, Diagram_Services_3D services)
+    Vector_Item& diagram, Calibration_Map_Class& map, const Live_State& live, Diagram_Services_3D& services)
     : Map(map)
     , Editor(map)
     , Diagram(diagram)
     , Live(live)
-    , Services(std::move(services))
+    , Services(services)
 {
     Clock.start();
     Now_Ms = [this] { return Clock.elapsed(); };
@@ -527,10 +527,7 @@ void Diagram_View_3D::Set_Max_RPM_View(bool on)
 
 void Diagram_View_3D::Defer(int action, int delay_ms)
 {
-    if (Services.Queue_Action)
-        Services.Queue_Action(action, delay_ms);
-    else
-        Run_Deferred(action);
+    Services.Queue_Action(action, delay_ms);
 }
 
 void Diagram_View_3D::Run_Deferred(int action)

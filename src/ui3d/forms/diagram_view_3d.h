@@ -20,27 +20,32 @@ class Vector_Rectangle;
 class Vector_Panel;
 
 // What the diagram asks of the program.
-struct Diagram_Services_3D {
-    std::function<bool()> Connected = [] { return false; };
-    std::function<bool()> Ready = [] { return true; };
+class Diagram_Services_3D
+{
+public:
+    virtual ~Diagram_Services_3D() = default;
+    virtual bool Connected() const = 0;
+    // The main window is up (nothing is drawn before).
+    virtual bool Ready() const = 0;
     // Sends the map (pending 4, the save stamp, the gauge).
-    std::function<void()> Transmit = [] {};
-    std::function<void(int code)> Set_Pending = [](int) {};
-    std::function<QColor(const char* item)> Colour = [](const char*) { return QColor(Qt::white); };
-    std::function<QString(const QString& key)> Text = [](const QString& key) { return key; };
-    std::function<bool()> KR_Model = [] { return false; };
-    std::function<bool()> MAP_Lines = [] { return true; };
-    std::function<int()> RPM_Constant = [] { return 120000000; };
+    virtual void Transmit() = 0;
+    virtual void Set_Pending(int code) = 0;
+    virtual QColor Colour(const char* item) const = 0;
+    virtual QString Text(const QString& key) const = 0;
+    virtual bool KR_Model() const = 0;
+    virtual bool MAP_Lines() const = 0;
+    virtual int RPM_Constant() const = 0;
     // The manifold pressure of MAP point k in 1/100 bar.
-    std::function<int(int k)> MAP_Point_Pressure = [](int k) { return 6 * (k + 1); };
-    std::function<QChar()> Decimal_Point = [] { return QChar(QLatin1Char('.')); };
+    virtual int MAP_Point_Pressure(int k) const = 0;
+    virtual QChar Decimal_Point() const = 0;
     // The position line of the window.
-    std::function<void(const QString& text)> Show_Position = [](const QString&) {};
-    // Built and freed groups (tests count them, the fonts follow them).
-    std::function<void(int font_id)> Group_Built = [](int) {};
+    virtual void Show_Position(const QString& text) = 0;
     // The main window's deferred actions (1 closes the message panel, 2 and 3 remove the record marks); the
-    // program runs them back through `Run_Deferred`. Unset: they run at once.
-    std::function<void(int action, int delay_ms)> Queue_Action;
+    // program runs them back through `Run_Deferred`.
+    virtual void Queue_Action(int action, int delay_ms) = 0;
+
+    // Built and freed groups (the fonts follow them).
+    virtual void Group_Built(int /*font_id*/) { }
 };
 
 // The calibration diagram's objects on the main window and their handlers: built and freed only at their
@@ -50,7 +55,7 @@ class Diagram_View_3D : public QObject
     Q_OBJECT
 public:
     Diagram_View_3D(
-        Vector_Item& diagram, Calibration_Map_Class& map, const Live_State& live, Diagram_Services_3D services);
+        Vector_Item& diagram, Calibration_Map_Class& map, const Live_State& live, Diagram_Services_3D& services);
     ~Diagram_View_3D() override;
 
     Calibration_Map_Class& Map;
@@ -166,7 +171,7 @@ private:
 
     Vector_Item& Diagram;
     const Live_State& Live;
-    Diagram_Services_3D Services;
+    Diagram_Services_3D& Services;
     bool Built = false;
     std::vector<Vector_Item*> Scale_Items;
     // The diagram size and ranges the scales were last built for.

@@ -34,55 +34,82 @@ QString Diagram_Word(const CLB_3D_Texts& t, const QString& key, const std::funct
 }
 }
 
+// The diagram's answers from Sorvik: its link, its look and its main window's texts and position line.
+class Sorvik_Diagram_3D::Diagram_Services : public Diagram_Services_3D
+{
+public:
+    explicit Diagram_Services(Sorvik_Program& program)
+        : Program(program)
+        , Context(program.Context)
+        , Window(*program.Form_CLB_3D)
+        , Look(*program.Look)
+    {
+    }
+    bool Connected() const override { return Context.Link.Link_Connected; }
+    bool Ready() const override { return Program.Main_Window_Ready_3D; }
+    void Transmit() override
+    {
+        if (Program.Map_Refused_By_Class_35())
+            return;
+        if (Program.Host())
+            Program.Host()->CLB_Transmit();
+    }
+    // Requests only go to a connected controller: a request left pending offline would fire at the next connection.
+    void Set_Pending(int code) override
+    {
+        if (Program.Map_Refused_By_Class_35())
+            return;
+        if (Program.Host() && Context.Link.Link_Connected)
+            Program.Host()->Set_Pending_Request(uint8_t(code));
+    }
+    QColor Colour(const char* item) const override { return Look.Colour(item); }
+    QString Text(const QString& key) const override
+    {
+        return Diagram_Word(Window.Texts(), key, [this](const QString& k) { return Context.Lang_Text(k); });
+    }
+    bool KR_Model() const override { return Context.Link.KR_Model; }
+    bool MAP_Lines() const override { return CLB_MAP_Pairs_Capability(Context.Link.Firmware_Version); }
+    int RPM_Constant() const override
+    {
+        if (!Context.Configuration)
+            return Diagram_RPM_Constant(false, false, false);
+        const auto& c = *Context.Configuration;
+        return Diagram_RPM_Constant(c.NoSequentInject, c.Petrol_Pass_ON, c.MonoInject);
+    }
+    int MAP_Point_Pressure(int k) const override
+    {
+        if (!Context.Configuration)
+            return 0;
+        return Unpack_Pressure(Context.Calibration.Map.MAP_Bin_Reading(k), Context.Configuration->Pressure_1_Bar,
+            Set_Up_Pressure_Scale(Context.Link.Firmware_Version, Context.Link.Full_Set_Up));
+    }
+    QChar Decimal_Point() const override { return QLocale().decimalPoint().at(0); }
+    void Show_Position(const QString& text) override
+    {
+        if (auto* l = Window.Find_As<Vector_Label>(QStringLiteral("HudLabel_CLB_3D_Position")))
+            l->Set_Text(text);
+    }
+    void Queue_Action(int action, int delay_ms) override
+    {
+        Program.Queue().CLB_3D_Queue_Action(uint8_t(action), delay_ms);
+    }
+    void Group_Built(int font_id) override { Look.Font_3D_Queue_Update(font_id); }
+
+private:
+    Sorvik_Program& Program;
+    Program_Context& Context;
+    TForm_CLB_3D& Window;
+    Sorvik_Look_3D& Look;
+};
+
 Sorvik_Diagram_3D::Sorvik_Diagram_3D(Sorvik_Program& program, Vector_Item& area)
     : Program(program)
 {
     Program_Context& context = Program.Context;
     TForm_CLB_3D& w = *Program.Form_CLB_3D;
     Sorvik_Look_3D& look = *Program.Look;
-    Diagram_Services_3D s;
-    s.Connected = [&context] { return context.Link.Link_Connected; };
-    s.Ready = [this] { return Program.Main_Window_Ready_3D; };
-    s.Transmit = [this] {
-        if (Program.Map_Refused_By_Class_35())
-            return;
-        if (Program.Host())
-            Program.Host()->CLB_Transmit();
-    };
-    // Requests only go to a connected controller: a request left pending offline would fire at the next connection.
-    s.Set_Pending = [this, &context](int code) {
-        if (Program.Map_Refused_By_Class_35())
-            return;
-        if (Program.Host() && context.Link.Link_Connected)
-            Program.Host()->Set_Pending_Request(uint8_t(code));
-    };
-    s.Colour = [&look](const char* item) { return look.Colour(item); };
-    s.Text = [&w, &context](const QString& key) {
-        return Diagram_Word(w.Texts(), key, [&context](const QString& k) { return context.Lang_Text(k); });
-    };
-    s.KR_Model = [&context] { return context.Link.KR_Model; };
-    s.MAP_Lines = [&context] { return CLB_MAP_Pairs_Capability(context.Link.Firmware_Version); };
-    s.RPM_Constant = [&context] {
-        if (!context.Configuration)
-            return Diagram_RPM_Constant(false, false, false);
-        const auto& c = *context.Configuration;
-        return Diagram_RPM_Constant(c.NoSequentInject, c.Petrol_Pass_ON, c.MonoInject);
-    };
-    s.MAP_Point_Pressure = [&context](int k) {
-        if (!context.Configuration)
-            return 0;
-        return Unpack_Pressure(context.Calibration.Map.MAP_Bin_Reading(k), context.Configuration->Pressure_1_Bar,
-            Set_Up_Pressure_Scale(context.Link.Firmware_Version, context.Link.Full_Set_Up));
-    };
-    s.Decimal_Point = [] { return QLocale().decimalPoint().at(0); };
-    s.Show_Position = [&w](const QString& text) {
-        if (auto* l = w.Find_As<Vector_Label>(QStringLiteral("HudLabel_CLB_3D_Position")))
-            l->Set_Text(text);
-    };
-    s.Queue_Action
-        = [this](int action, int delay_ms) { Program.Queue().CLB_3D_Queue_Action(uint8_t(action), delay_ms); };
-    s.Group_Built = [&look](int font_id) { look.Font_3D_Queue_Update(font_id); };
-    View = std::make_unique<Diagram_View_3D>(area, context.Calibration.Map, context.Live, std::move(s));
+    Services = std::make_unique<Diagram_Services>(Program);
+    View = std::make_unique<Diagram_View_3D>(area, context.Calibration.Map, context.Live, *Services);
     const Sorvik_Settings& settings = Program.Settings_3D;
     View->View_MAP = settings.CLB_View_MAP;
     View->View_Min_Petrol = settings.CLB_View_Min_Petrol;

@@ -17,6 +17,12 @@ public:
     Sorvik_Diagram_3D(const Sorvik_Diagram_3D&) = delete;
     Sorvik_Diagram_3D& operator=(const Sorvik_Diagram_3D&) = delete;
 
+private:
+    class Diagram_Services;
+    // The diagram's answers; they outlive the diagram.
+    std::unique_ptr<Diagram_Services> Services;
+
+public:
     std::unique_ptr<Diagram_View_3D> View;
     std::unique_ptr<Live_Traces_View_3D> Traces;
 
