@@ -4,6 +4,7 @@
 #include "platform/forms/vector_controls.h"
 #include "platform/forms/vector_hud.h"
 #include "platform/forms/vector_label.h"
+#include "quiet_acb_panel_services.h"
 #include "ui3d/acb_settings_3d.h"
 #include "ui3d/forms/acb_panel_3d.h"
 #include <QFile>
@@ -115,21 +116,12 @@ struct ACB_Panel_Fixture : ::testing::Test {
         OSC->Set_Bounds(0, 420, 604, 67);
         Button = new Vector_Button(&Layout, QStringLiteral("HudButton_3D_ACB"), QStringLiteral("ACB"));
         Button->Set_Bounds(237, 22, 130, 20);
-        ACB_Panel_3D_Services s;
-        s.Connected = [this] { return Connected; };
-        s.Mono_Inject = [this] { return Mono; };
-        s.Cylinders = [this] { return Cylinders; };
-        s.Lang_Text = [](const QString& key) { return QStringLiteral("T:") + key; };
-        s.English = [] { return false; };
-        s.Font_Update = [this](int id) { Fonts.push_back(id); };
-        s.Opened = [this](bool open) { Opened.push_back(open); };
-        s.Lock_Others = [this](bool on) { Others_On = on; };
-        s.Run = [this](bool start) {
-            Runs.push_back(start);
-            return Accept;
-        };
-        s.Settings_File_Path = [this] { return Dir.filePath(QStringLiteral("Sorvik.ini")); };
-        Panel = std::make_unique<ACB_Panel_3D>(*OSC, *Button, Settings, std::move(s));
+        Services.Is_Connected = true;
+        Services.Cylinder_Count = 4;
+        Services.Text_Prefix = QStringLiteral("T:");
+        Services.Accept = true;
+        Services.Settings_Path = Dir.filePath(QStringLiteral("Sorvik.ini"));
+        Panel = std::make_unique<ACB_Panel_3D>(*OSC, *Button, Settings, Services);
     }
     void Open()
     {
@@ -146,15 +138,8 @@ struct ACB_Panel_Fixture : ::testing::Test {
     Vector_Panel Layout;
     Vector_Panel* OSC = nullptr;
     Vector_Button* Button = nullptr;
+    Quiet_ACB_Panel_Services Services;
     std::unique_ptr<ACB_Panel_3D> Panel;
-    bool Connected = true;
-    bool Mono = false;
-    bool Accept = true;
-    int Cylinders = 4;
-    bool Others_On = true;
-    std::vector<int> Fonts;
-    std::vector<bool> Opened;
-    std::vector<bool> Runs;
 };
 
 TEST_F(ACB_Panel_Fixture, OpensInTheOscilloscopesPlaceWithTheSettingsOptions)
@@ -168,8 +153,8 @@ TEST_F(ACB_Panel_Fixture, OpensInTheOscilloscopesPlaceWithTheSettingsOptions)
     EXPECT_TRUE(Panel->HudPanel_3D_ACB->isVisible());
     EXPECT_EQ(Panel->HudPanel_3D_ACB->pos(), OSC->pos());
     EXPECT_EQ(Panel->HudPanel_3D_ACB->Size(), OSC->Size());
-    EXPECT_EQ(Opened, std::vector<bool> { true });
-    EXPECT_EQ(Fonts, std::vector<int> { 4 });
+    EXPECT_EQ(Services.Opened_Calls, std::vector<bool> { true });
+    EXPECT_EQ(Services.Fonts, std::vector<int> { 4 });
     // Built-in scripts then "ANOTHER", by their display names.
     const QStringList items = Panel->HudComboTextBox_3D_ACB_Script->Items;
     ASSERT_EQ(items.size(), int(Panel->Script_Names.size()) + 1);
@@ -241,7 +226,7 @@ TEST_F(ACB_Panel_Fixture, ChoosingAScriptSetsLambdaOnAndAnotherReadsTheFile)
 
 TEST_F(ACB_Panel_Fixture, MonoPointInjectionCannotStartAndSaysWhy)
 {
-    Mono = true;
+    Services.Mono = true;
     Open();
     EXPECT_FALSE(Panel->HudButton_3D_ACB_Run->isEnabled());
     EXPECT_EQ(Panel->HudLabel_3D_ACB_Prompt->Text(), QStringLiteral("T:ACB_TabSheet_Panel"));
@@ -251,17 +236,17 @@ TEST_F(ACB_Panel_Fixture, MonoPointInjectionCannotStartAndSaysWhy)
     Button->Set_Pressed(false);
     emit Button->Clicked();
     EXPECT_TRUE(Panel->HudComboTextBox_3D_ACB_Script->isEnabled());
-    EXPECT_TRUE(Others_On);
+    EXPECT_TRUE(Services.Others_On);
 }
 
 TEST_F(ACB_Panel_Fixture, StartLocksTheControlsAndStopGivesTheButtonBack)
 {
     Open();
     Press_Run();
-    EXPECT_EQ(Runs, std::vector<bool> { true });
+    EXPECT_EQ(Services.Runs, std::vector<bool> { true });
     EXPECT_TRUE(Panel->HudButton_3D_ACB_Run->Is_Pressed());
     EXPECT_EQ(Panel->HudButton_3D_ACB_Run->Text(), QStringLiteral("T:Stop"));
-    EXPECT_FALSE(Others_On);
+    EXPECT_FALSE(Services.Others_On);
     for (Vector_Item* item : std::initializer_list<Vector_Item*> { Button, Panel->HudCheckBox_3D_ACB_Default,
              Panel->HudComboTextBox_3D_ACB_Script, Panel->HudGroupBox_3D_ACB_Lambda,
              Panel->HudRadioButton_3D_ACB_Lambda_Working })
@@ -272,7 +257,7 @@ TEST_F(ACB_Panel_Fixture, StartLocksTheControlsAndStopGivesTheButtonBack)
     EXPECT_TRUE(Panel->Is_Open());
 
     Press_Run();
-    EXPECT_EQ(Runs, (std::vector<bool> { true, false }));
+    EXPECT_EQ(Services.Runs, (std::vector<bool> { true, false }));
     EXPECT_FALSE(Panel->HudButton_3D_ACB_Run->Is_Pressed());
     EXPECT_EQ(Panel->HudButton_3D_ACB_Run->Text(), QStringLiteral("T:Start"));
     EXPECT_EQ(Panel->HudLabel_3D_ACB_Prompt->Text(), QStringLiteral("T:ACB_Prompt_Stoped"));
@@ -280,17 +265,17 @@ TEST_F(ACB_Panel_Fixture, StartLocksTheControlsAndStopGivesTheButtonBack)
     EXPECT_FALSE(Panel->HudButton_3D_ACB_Run->isEnabled());
     Panel->Run_Ended();
     EXPECT_TRUE(Panel->HudButton_3D_ACB_Run->isEnabled());
-    EXPECT_TRUE(Others_On);
+    EXPECT_TRUE(Services.Others_On);
     EXPECT_TRUE(Button->isEnabled());
 }
 
 TEST_F(ACB_Panel_Fixture, ARefusedStartLeavesEverythingAsItWas)
 {
-    Accept = false;
+    Services.Accept = false;
     Open();
     Press_Run();
     EXPECT_FALSE(Panel->HudButton_3D_ACB_Run->Is_Pressed());
-    EXPECT_TRUE(Others_On);
+    EXPECT_TRUE(Services.Others_On);
     EXPECT_TRUE(Panel->HudComboTextBox_3D_ACB_Script->isEnabled());
     // Offline, the run button waits for the link.
     Panel->Link_Changed(false);

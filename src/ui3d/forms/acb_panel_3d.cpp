@@ -28,11 +28,11 @@ Vector_Callout* Frame_Around(Vector_Item& item, const QColor& colour)
 } // namespace
 
 ACB_Panel_3D::ACB_Panel_3D(
-    Vector_Panel& osc, Vector_Button& button, Settings_Class& settings, ACB_Panel_3D_Services services)
+    Vector_Panel& osc, Vector_Button& button, Settings_Class& settings, ACB_Panel_3D_Services& services)
     : OSC(osc)
     , Button(button)
     , Settings(settings)
-    , S(std::move(services))
+    , S(services)
 {
     // The panel takes the mini oscilloscope's place and size.
     HudPanel_3D_ACB = new Vector_Panel(osc.parentItem(), QStringLiteral("HudPanel_3D_ACB"));
@@ -72,7 +72,7 @@ ACB_Panel_3D::ACB_Panel_3D(
     ProgressBar_3D_ACB = new Vector_Progress_Bar(p, QStringLiteral("ProgressBar_3D_ACB"));
     ProgressBar_3D_ACB->Set_Bounds(364, 46, w - 368, p->Height() - 50);
 
-    const QColor frame = S.Frame_Colour ? S.Frame_Colour() : QColor(Qt::white);
+    const QColor frame = S.Frame_Colour();
     Button_Frame = Frame_Around(Button, frame);
     Run_Frame = Frame_Around(*HudButton_3D_ACB_Run, frame);
 
@@ -104,7 +104,7 @@ ACB_Panel_3D::~ACB_Panel_3D() = default;
 
 QString ACB_Panel_3D::Caption(const char* key, const char* english) const
 {
-    if ((S.English && S.English()) || !S.Lang_Text)
+    if (S.English())
         return QString::fromLatin1(english);
     const QString text = S.Lang_Text(QString::fromLatin1(key));
     return text.isEmpty() || text == QLatin1String(key) ? QString::fromLatin1(english) : text;
@@ -139,8 +139,8 @@ void ACB_Panel_3D::ACB_3D_Toggle_Panel(bool open)
     Open = open;
     Button.Set_Pressed(open);
     ACB_3D_Apply_Texts();
-    HudButton_3D_ACB_Run->setEnabled(S.Connected && S.Connected());
-    const bool mono = S.Mono_Inject && S.Mono_Inject();
+    HudButton_3D_ACB_Run->setEnabled(S.Connected());
+    const bool mono = S.Mono_Inject();
     if (open) {
         Fill_Scripts();
         {
@@ -153,7 +153,7 @@ void ACB_Panel_3D::ACB_3D_Toggle_Panel(bool open)
             Button.setEnabled(true);
             HudButton_3D_ACB_Run->setEnabled(false);
             HudLabel_3D_ACB_Prompt->Set_Text(Caption("ACB_TabSheet_Panel", "Not for mono-point injection"));
-            HudLabel_3D_ACB_Prompt->Set_Colour(S.Error_Colour ? S.Error_Colour() : QColor(Qt::red));
+            HudLabel_3D_ACB_Prompt->Set_Colour(S.Error_Colour());
         } else {
             ACB_3D_Show_Options();
             Show_Process(0, 1);
@@ -164,10 +164,8 @@ void ACB_Panel_3D::ACB_3D_Toggle_Panel(bool open)
     Button_Frame->setVisible(open);
     OSC.setVisible(!open);
     HudPanel_3D_ACB->setVisible(open);
-    if (S.Opened)
-        S.Opened(open);
-    if (S.Font_Update)
-        S.Font_Update(4);
+    S.Opened(open);
+    S.Font_Update(4);
 }
 
 void ACB_Panel_3D::Fill_Scripts()
@@ -193,10 +191,10 @@ void ACB_Panel_3D::ACB_3D_Show_Options()
     Showing = true;
     HudCheckBox_3D_ACB_Default->Set_Checked(Settings.ACB_Default_CLB);
     Show_Lambda();
-    const int cylinders = S.Cylinders ? S.Cylinders() : 4;
+    const int cylinders = S.Cylinders();
     const std::vector<ACB_SCR_Class> scripts = ACB_SCR_Create_Table(Autocal_Options_For(Program_Variant::Sorvik));
     // The own order read at start belongs to another cylinder count: the car's is read.
-    if (Settings.ACB_SCR_Type == ACB_Name_Another && Settings.ACB_Cylinders != cylinders && S.Settings_File_Path)
+    if (Settings.ACB_SCR_Type == ACB_Name_Another && Settings.ACB_Cylinders != cylinders)
         ACB_3D_Load_Settings(Settings, S.Settings_File_Path(), cylinders);
     if (!ACB_3D_Order_Key(cylinders).isEmpty())
         Settings.ACB_Cylinders = cylinders;
@@ -216,7 +214,7 @@ void ACB_Panel_3D::ACB_3D_Show_Options()
     }
     HudComboTextBox_3D_ACB_Script->Set_Item_Index(entry);
     HudLabel_3D_ACB_Prompt->Set_Text(Caption("ACB_Prompt_Start", "Press Start"));
-    HudLabel_3D_ACB_Prompt->Set_Colour(S.Font_Colour ? S.Font_Colour() : QColor(Qt::white));
+    HudLabel_3D_ACB_Prompt->Set_Colour(S.Font_Colour());
     Showing = false;
 }
 
@@ -225,14 +223,13 @@ void ACB_Panel_3D::ACB_3D_Script_Change(int index)
     if (index < 0)
         return;
     Settings.ACB_Lambda = true;
-    const int cylinders = S.Cylinders ? S.Cylinders() : 4;
+    const int cylinders = S.Cylinders();
     if (!ACB_3D_Order_Key(cylinders).isEmpty())
         Settings.ACB_Cylinders = cylinders;
     const std::vector<ACB_SCR_Class> scripts = ACB_SCR_Create_Table(Autocal_Options_For(Program_Variant::Sorvik));
     if (index >= int(scripts.size())) {
         // The own order and its steps come from the settings file again.
-        if (S.Settings_File_Path)
-            ACB_3D_Load_Settings(Settings, S.Settings_File_Path(), cylinders);
+        ACB_3D_Load_Settings(Settings, S.Settings_File_Path(), cylinders);
         Settings.ACB_SCR_Type = ACB_Name_Another;
     } else {
         Settings.ACB_SCR_Type = scripts[size_t(index)].Name;
@@ -250,7 +247,7 @@ void ACB_Panel_3D::ACB_3D_Run_Toggle(bool pressed)
         HudButton_3D_ACB_Run->Set_Pressed(true);
         HudButton_3D_ACB_Run->Set_Text(Caption("Stop", "Stop"));
         ACB_3D_Enable_Controls(false);
-        if (!S.Run || !S.Run(true)) {
+        if (!S.Run(true)) {
             Run_Ended();
             return;
         }
@@ -259,8 +256,7 @@ void ACB_Panel_3D::ACB_3D_Run_Toggle(bool pressed)
     }
     Run_Button_Released();
     Show_Prompt(Caption("ACB_Prompt_Stoped", "Stopped"), true);
-    if (S.Run)
-        S.Run(false);
+    S.Run(false);
 }
 
 void ACB_Panel_3D::Run_Button_Released()
@@ -278,13 +274,13 @@ void ACB_Panel_3D::Run_Ended()
     HudButton_3D_ACB_Run->Set_Text(Caption("Start", "Start"));
     Run_Frame->setVisible(false);
     ACB_3D_Enable_Controls(true);
-    HudButton_3D_ACB_Run->setEnabled(S.Connected && S.Connected());
+    HudButton_3D_ACB_Run->setEnabled(S.Connected());
 }
 
 void ACB_Panel_3D::Link_Changed(bool connected)
 {
     if (!HudButton_3D_ACB_Run->Is_Pressed())
-        HudButton_3D_ACB_Run->setEnabled(connected && !(S.Mono_Inject && S.Mono_Inject()));
+        HudButton_3D_ACB_Run->setEnabled(connected && !S.Mono_Inject());
     if (!connected) {
         Show_Process(0, std::max(1, int(ProgressBar_3D_ACB->Max)));
         Show_Prompt(Caption("ACB_Prompt_Connect", "Not connected"), true);
@@ -297,17 +293,16 @@ void ACB_Panel_3D::ACB_3D_Enable_Controls(bool on)
         std::initializer_list<Vector_Item*> { &Button, HudCheckBox_3D_ACB_Default, HudComboTextBox_3D_ACB_Script,
             HudGroupBox_3D_ACB_Lambda, HudRadioButton_3D_ACB_Lambda_Working, HudRadioButton_3D_ACB_Lambda_NotWorking })
         item->setEnabled(on);
-    if (S.Lock_Others)
-        S.Lock_Others(on);
+    S.Lock_Others(on);
 }
 
 void ACB_Panel_3D::Show_Prompt(const QString& text, bool error)
 {
     HudLabel_3D_ACB_Prompt->Set_Text(text);
     if (error)
-        HudLabel_3D_ACB_Prompt->Set_Colour(S.Error_Colour ? S.Error_Colour() : QColor(Qt::red));
+        HudLabel_3D_ACB_Prompt->Set_Colour(S.Error_Colour());
     else
-        HudLabel_3D_ACB_Prompt->Set_Colour(S.Font_Colour ? S.Font_Colour() : QColor(Qt::white));
+        HudLabel_3D_ACB_Prompt->Set_Colour(S.Font_Colour());
 }
 
 void ACB_Panel_3D::Show_Process(int progress, int maximum)

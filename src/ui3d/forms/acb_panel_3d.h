@@ -2,7 +2,6 @@
 #include <QColor>
 #include <QObject>
 #include <QString>
-#include <functional>
 #include <vector>
 
 class Settings_Class;
@@ -18,26 +17,31 @@ class Vector_Progress_Bar;
 class Vector_Radio_Button;
 
 // What the auto-calibration panel needs of the program.
-struct ACB_Panel_3D_Services {
-    std::function<bool()> Connected;
+class ACB_Panel_3D_Services
+{
+public:
+    virtual ~ACB_Panel_3D_Services() = default;
+    virtual bool Connected() const = 0;
     // The configuration's mono-point injection: no run can start.
-    std::function<bool()> Mono_Inject;
+    virtual bool Mono_Inject() const = 0;
     // The engine's cylinder count (the injector rows).
-    std::function<int()> Cylinders;
-    std::function<QString(const QString& key)> Lang_Text;
+    virtual int Cylinders() const = 0;
+    virtual QString Lang_Text(const QString& key) const = 0;
     // The captions stay the built-in English ones.
-    std::function<bool()> English;
-    std::function<QColor()> Font_Colour;
-    std::function<QColor()> Error_Colour;
-    std::function<QColor()> Frame_Colour;
-    std::function<void(int id)> Font_Update;
+    virtual bool English() const = 0;
+    virtual QColor Font_Colour() const = 0;
+    virtual QColor Error_Colour() const = 0;
+    virtual QColor Frame_Colour() const = 0;
+    virtual QString Settings_File_Path() const = 0;
     // The panel opened or closed: the main window gives it the mini oscilloscope's place.
-    std::function<void(bool open)> Opened;
+    virtual void Opened(bool open) = 0;
     // The main window's map and point controls, the Control and the Indication window during a run (off).
-    std::function<void(bool on)> Lock_Others;
+    virtual void Lock_Others(bool on) = 0;
     // Starts (false: refused) or stops the run.
-    std::function<bool(bool start)> Run;
-    std::function<QString()> Settings_File_Path;
+    virtual bool Run(bool start) = 0;
+
+    // The panel's items were built (the fonts follow them).
+    virtual void Font_Update(int /*id*/) { }
 };
 
 // The auto-calibration panel of the main window: script, lambda sensor and default calibration, and the run button
@@ -47,7 +51,7 @@ class ACB_Panel_3D : public QObject
     Q_OBJECT
 public:
     // Builds the panel (closed) beside `osc` under the same parent; `button` opens and closes it.
-    ACB_Panel_3D(Vector_Panel& osc, Vector_Button& button, Settings_Class& settings, ACB_Panel_3D_Services services);
+    ACB_Panel_3D(Vector_Panel& osc, Vector_Button& button, Settings_Class& settings, ACB_Panel_3D_Services& services);
     ~ACB_Panel_3D() override;
 
     void ACB_3D_Apply_Texts();
@@ -92,7 +96,7 @@ private:
     Vector_Panel& OSC;
     Vector_Button& Button;
     Settings_Class& Settings;
-    ACB_Panel_3D_Services S;
+    ACB_Panel_3D_Services& S;
     Vector_Callout* Button_Frame = nullptr;
     Vector_Callout* Run_Frame = nullptr;
     bool Open = false;

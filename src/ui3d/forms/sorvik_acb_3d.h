@@ -22,8 +22,10 @@ public:
     bool Is_Open() const;
 
 private:
+    class Panel_Services;
     Sorvik_ACB_3D() = default;
 
+    std::unique_ptr<Panel_Services> Services_;
     std::unique_ptr<ACB_Panel_3D> Panel_;
     std::unique_ptr<Sorvik_ACB_Run> Run_;
 };
