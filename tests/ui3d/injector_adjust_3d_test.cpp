@@ -2,6 +2,7 @@
 #include "platform/forms/vector_hud.h"
 #include "platform/forms/vector_label.h"
 #include "platform/forms/vector_shapes.h"
+#include "quiet_injector_panel_services.h"
 #include "recording_event_timer.h"
 #include "ui3d/forms/injector_adjust_view_3d.h"
 #include "ui3d/forms/injector_panels_3d.h"
@@ -181,16 +182,8 @@ struct Adjust_View_Fixture : ::testing::Test {
     {
         Petrol.Set_Bounds(4, 34, 172, 130);
         Gas.Set_Bounds(4, 164, 172, 130);
-        Injector_Panels_3D_Services p;
-        p.Queue_Action = [](uint8_t, int) {};
-        p.Colour = [](const char*) { return QColor(Qt::cyan); };
-        p.Lang_Text = [](const QString& key) { return key; };
-        p.Font_Update = [](int) {};
-        p.Connected = [this] { return Connected; };
-        p.Set_Pending_Request = [this](int r) { Pending.push_back(r); };
-        p.Forced_Injectors = [](const std::array<bool, Live_Cylinders>&) {};
-        p.Equalise = [] {};
-        Rows = std::make_unique<Injector_Panels_3D>(Petrol, Gas, std::move(p));
+        Row_Services.Other_Colour = QColor(Qt::cyan);
+        Rows = std::make_unique<Injector_Panels_3D>(Petrol, Gas, Row_Services);
         Injector_Adjust_3D_Services s;
         s.Connected = [this] { return Connected; };
         s.Set_Pending_Request = [this](int r) { Pending.push_back(r); };
@@ -203,8 +196,9 @@ struct Adjust_View_Fixture : ::testing::Test {
     Vector_Panel Petrol;
     Vector_Panel Gas;
     Injector_Factors_Class Factors;
-    bool Connected = true;
-    std::vector<int> Pending;
+    Quiet_Injector_Panel_Services Row_Services;
+    bool& Connected = Row_Services.Is_Connected;
+    std::vector<int>& Pending = Row_Services.Pending;
     std::unique_ptr<Injector_Panels_3D> Rows;
     std::unique_ptr<Injector_Adjust_View_3D> View;
 };

@@ -2,6 +2,7 @@
 #include "platform/forms/vector_hud.h"
 #include "platform/forms/vector_label.h"
 #include "platform/forms/vector_shapes.h"
+#include "quiet_injector_panel_services.h"
 #include "ui3d/action_queue_3d.h"
 #include "ui3d/forms/injector_panels_3d.h"
 #include "ui3d/forms/switch_panel_view_3d.h"
@@ -16,18 +17,9 @@ struct Injector_Panels_Fixture : ::testing::Test {
     {
         Petrol.Set_Bounds(4, 34, 172, 130);
         Gas.Set_Bounds(4, 164, 172, 130);
-        Injector_Panels_3D_Services s;
-        s.Queue_Action = [this](uint8_t action, int delay) { Queued.push_back({ action, delay }); };
-        s.Colour = [](const char* key) {
-            return QString::fromLatin1(key).contains("Preheat") ? QColor(Qt::red) : QColor(Qt::cyan);
-        };
-        s.Lang_Text = [](const QString& key) { return key; };
-        s.Font_Update = [this](int id) { Fonts.push_back(id); };
-        s.Connected = [this] { return Connected; };
-        s.Set_Pending_Request = [this](int request) { Pending.push_back(request); };
-        s.Forced_Injectors = [this](const std::array<bool, Live_Cylinders>& down) { Forced = down; };
-        s.Equalise = [this] { ++Equalised; };
-        Panels = std::make_unique<Injector_Panels_3D>(Petrol, Gas, std::move(s));
+        Services.Other_Colour = QColor(Qt::cyan);
+        Services.Colours.insert(QStringLiteral("Color_3D_TLS_Inj_Bar_Preheat"), QColor(Qt::red));
+        Panels = std::make_unique<Injector_Panels_3D>(Petrol, Gas, Services);
     }
     // A press as the fitter makes it: the button takes its new look, then reports the click.
     static void Press(Vector_Button* button)
@@ -64,13 +56,14 @@ struct Injector_Panels_Fixture : ::testing::Test {
 
     Vector_Panel Petrol { nullptr, QStringLiteral("HudPanel_Pet_Inject") };
     Vector_Panel Gas { nullptr, QStringLiteral("HudPanel_Gas_Inject") };
+    Quiet_Injector_Panel_Services Services;
     std::unique_ptr<Injector_Panels_3D> Panels;
-    std::vector<std::pair<uint8_t, int>> Queued;
-    std::vector<int> Fonts;
-    std::vector<int> Pending;
-    std::array<bool, Live_Cylinders> Forced {};
-    bool Connected = true;
-    int Equalised = 0;
+    std::vector<std::pair<uint8_t, int>>& Queued = Services.Queued;
+    std::vector<int>& Fonts = Services.Fonts;
+    std::vector<int>& Pending = Services.Pending;
+    std::array<bool, Live_Cylinders>& Forced = Services.Forced;
+    bool& Connected = Services.Is_Connected;
+    int& Equalised = Services.Equalised;
 };
 
 Live_State Reply(int work_state)

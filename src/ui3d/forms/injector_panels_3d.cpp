@@ -19,10 +19,10 @@ QFont Bold_Font(int pixels, bool bold)
 
 } // namespace
 
-Injector_Panels_3D::Injector_Panels_3D(Vector_Panel& petrol, Vector_Panel& gas, Injector_Panels_3D_Services services)
+Injector_Panels_3D::Injector_Panels_3D(Vector_Panel& petrol, Vector_Panel& gas, Injector_Panels_3D_Services& services)
     : Petrol(petrol)
     , Gas(gas)
-    , Services(std::move(services))
+    , Services(services)
 {
     Big_Timer.setSingleShot(true);
     Big_Timer.setInterval(3000);
@@ -123,7 +123,7 @@ void Injector_Panels_3D::Inject_3D_Build_Panels(int cylinders)
             { std::pair { row.Petrol_Label_1, 10 }, std::pair { row.Petrol_Label_2, 11 } }) {
             petrol_label->Set_Hit_Test(true);
             connect(petrol_label, &Vector_Item::Mouse_Down, this, [this, kind = kind](Qt::MouseButton button, QPointF) {
-                if (button == Qt::LeftButton && Services.Open_Indicator)
+                if (button == Qt::LeftButton)
                     Services.Open_Indicator(kind);
             });
         }
@@ -179,10 +179,7 @@ void Injector_Panels_3D::Build_Headers()
     Equalise = header_button(Petrol, "Button_3D_Tools_Equalise", "=", Inject_3D_Column_1, 16);
     Equalise->setEnabled(false);
     Equalise_Frame_ = frame(Petrol, "Callout_3D_Tools_Equalise", Inject_3D_Column_1, "Color_3D_Txt_Complete");
-    connect(Equalise, &Vector_Item::Clicked, this, [this] {
-        if (Services.Equalise)
-            Services.Equalise();
-    });
+    connect(Equalise, &Vector_Item::Clicked, this, [this] { Services.Equalise(); });
     Petrol_D = header_button(Petrol, "HudButton_Pet_View", "D", Inject_3D_Column_2, 16);
     Petrol_D_Frame = frame(Petrol, "Callout_Pet_View", Inject_3D_Column_2, "Color_3D_Pressed_Button");
     connect(Petrol_D, &Vector_Item::Clicked, this,

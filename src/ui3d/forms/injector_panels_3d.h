@@ -6,7 +6,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
-#include <functional>
 #include <vector>
 
 class Vector_Button;
@@ -16,18 +15,23 @@ class Vector_Panel;
 class Vector_Rectangle;
 
 // What the injector rows need of the program: the deferred actions, the colours, the texts and the link.
-struct Injector_Panels_3D_Services {
-    std::function<void(uint8_t action, int delay_ms)> Queue_Action;
-    std::function<QColor(const char* key)> Colour;
-    std::function<QString(const QString& key)> Lang_Text;
-    std::function<void(int id)> Font_Update;
-    std::function<bool()> Connected;
-    std::function<void(int request)> Set_Pending_Request;
+class Injector_Panels_3D_Services
+{
+public:
+    virtual ~Injector_Panels_3D_Services() = default;
+    virtual void Queue_Action(uint8_t action, int delay_ms) = 0;
+    virtual QColor Colour(const char* key) const = 0;
+    virtual QString Lang_Text(const QString& key) const = 0;
+    virtual bool Connected() const = 0;
+    virtual void Set_Pending_Request(int request) = 0;
     // The buttons as the force request reads them.
-    std::function<void(const std::array<bool, Live_Cylinders>& down)> Forced_Injectors;
-    std::function<void()> Equalise;
+    virtual void Forced_Injectors(const std::array<bool, Live_Cylinders>& down) = 0;
+    virtual void Equalise() = 0;
+
+    // The rows' items were built (the fonts follow them).
+    virtual void Font_Update(int /*id*/) { }
     // A left press on a petrol label opens its floating indicator (kind 10 on petrol, 11 on gas).
-    std::function<void(int kind)> Open_Indicator;
+    virtual void Open_Indicator(int /*kind*/) { }
 };
 
 // The rows of the Control window's petrol and gas panels: lights, average labels and bars per cylinder, the
@@ -37,7 +41,7 @@ class Injector_Panels_3D : public QObject
 {
     Q_OBJECT
 public:
-    Injector_Panels_3D(Vector_Panel& petrol, Vector_Panel& gas, Injector_Panels_3D_Services services);
+    Injector_Panels_3D(Vector_Panel& petrol, Vector_Panel& gas, Injector_Panels_3D_Services& services);
     ~Injector_Panels_3D() override;
 
     struct Row {
@@ -103,7 +107,7 @@ private:
 
     Vector_Panel& Petrol;
     Vector_Panel& Gas;
-    Injector_Panels_3D_Services Services;
+    Injector_Panels_3D_Services& Services;
     std::vector<Row> Rows;
     Inject_3D_Rows Rows_Geometry;
     Inject_3D_Buttons Buttons;

@@ -45,26 +45,47 @@ std::vector<int> Petrol_Coordinates(const Calibration_Map_Class& map)
 
 } // namespace
 
+// The rows' answers from Sorvik: its deferred actions, look, language and link; "=" equalises, a petrol label
+// opens its floating indicator.
+class Sorvik_Injectors_3D::Rows_Services : public Injector_Panels_3D_Services
+{
+public:
+    explicit Rows_Services(Sorvik_Injectors_3D& injectors)
+        : Injectors(injectors)
+        , Program(injectors.Program)
+        , Context(injectors.Program.Context)
+        , Look(*injectors.Program.Look)
+    {
+    }
+    void Queue_Action(uint8_t action, int delay) override { Program.Queue().CLB_3D_Queue_Action(action, delay); }
+    QColor Colour(const char* key) const override { return Look.Colour(key); }
+    QString Lang_Text(const QString& key) const override { return Context.Lang_Text(key); }
+    void Font_Update(int id) override { Look.Font_3D_Queue_Update(id); }
+    bool Connected() const override { return Context.Link.Link_Connected; }
+    void Set_Pending_Request(int request) override { Program.Tools_3D->Set_Pending_Request(request); }
+    void Equalise() override { Injectors.Apply_Equalise(); }
+    void Open_Indicator(int kind) override { Program.Scope->Open_Indicator(kind); }
+    void Forced_Injectors(const std::array<bool, Live_Cylinders>& down) override
+    {
+        if (Context.Link_Owner)
+            Context.Link_Owner->Controls().Gas_Force_Down = down;
+    }
+
+private:
+    Sorvik_Injectors_3D& Injectors;
+    Sorvik_Program& Program;
+    Program_Context& Context;
+    Sorvik_Look_3D& Look;
+};
+
 Sorvik_Injectors_3D::Sorvik_Injectors_3D(
     Sorvik_Program& program, Vector_Panel& petrol, Vector_Panel& gas, Vector_Panel& pult)
     : Program(program)
 {
     Program_Context& context = Program.Context;
     Sorvik_Look_3D& look = *Program.Look;
-    Injector_Panels_3D_Services s;
-    s.Queue_Action = [this](uint8_t action, int delay) { Program.Queue().CLB_3D_Queue_Action(action, delay); };
-    s.Colour = [&look](const char* key) { return look.Colour(key); };
-    s.Lang_Text = [&context](const QString& key) { return context.Lang_Text(key); };
-    s.Font_Update = [&look](int id) { look.Font_3D_Queue_Update(id); };
-    s.Connected = [&context] { return context.Link.Link_Connected; };
-    s.Set_Pending_Request = [this](int request) { Program.Tools_3D->Set_Pending_Request(request); };
-    s.Equalise = [this] { Apply_Equalise(); };
-    s.Open_Indicator = [this](int kind) { Program.Scope->Open_Indicator(kind); };
-    s.Forced_Injectors = [&context](const std::array<bool, Live_Cylinders>& down) {
-        if (context.Link_Owner)
-            context.Link_Owner->Controls().Gas_Force_Down = down;
-    };
-    Rows = std::make_unique<Injector_Panels_3D>(petrol, gas, std::move(s));
+    Row_Services = std::make_unique<Rows_Services>(*this);
+    Rows = std::make_unique<Injector_Panels_3D>(petrol, gas, *Row_Services);
     Rows->Inject_3D_Build_Panels(context.Configuration ? context.Configuration->Inject_Num : 0);
     Rows->Inject_3D_Enable_Buttons(context.Link.Link_Connected);
     Create_Adjustment(petrol, gas);

@@ -24,6 +24,12 @@ public:
     Sorvik_Injectors_3D(const Sorvik_Injectors_3D&) = delete;
     Sorvik_Injectors_3D& operator=(const Sorvik_Injectors_3D&) = delete;
 
+private:
+    class Rows_Services;
+    // What the rows ask of the program; it outlives them.
+    std::unique_ptr<Rows_Services> Row_Services;
+
+public:
     // The rows, built for the configuration's cylinder count.
     std::unique_ptr<Injector_Panels_3D> Rows;
     std::unique_ptr<Switch_Panel_3D> Pult;
