@@ -1,4 +1,5 @@
 #include "link/live_state.h"
+#include "quiet_indicator_services.h"
 #include "ui3d/floating_indicators.h"
 #include <gtest/gtest.h>
 
@@ -71,18 +72,17 @@ TEST(Floating_Indicators, ColourTexts)
 
 TEST(Floating_Indicators_3D, OneWindowPerKindForgottenAtOnceWhenClosed)
 {
-    Floating_Indicators_3D indicators;
+    Quiet_Indicator_Services services;
+    Floating_Indicators_3D indicators(services);
     Key_File file(Key_File_Variant::Sorvik);
     IND_3D_Save(file, 1, QRect(5, 6, 150, 110), 0xFF00FF00);
     IND_3D_Save(file, 2, QRect(5, 6, 150, 110), 0xFF00FF00);
-    int drops = 0;
-    indicators.Drop_Stay_On_Top = [&drops] { ++drops; };
-    indicators.Change_Settings_File = [&file](const std::function<void(Key_File&)>& change) { change(file); };
-    indicators.Start_Colour = [](int) { return QColor(1, 2, 3); };
+    services.File = &file;
+    services.First_Colour = QColor(1, 2, 3);
     Floating_Indicator_3D* rpm = indicators.Open(1);
     ASSERT_NE(rpm, nullptr);
     EXPECT_EQ(indicators.Open(1), rpm) << "one window per kind";
-    EXPECT_EQ(drops, 1);
+    EXPECT_EQ(services.Drops, 1);
     EXPECT_EQ(rpm->Colour(), QColor(1, 2, 3));
     EXPECT_EQ(rpm->Num->Text(), "1");
     EXPECT_GE(rpm->Smallest_Size.width(), 120);
@@ -103,8 +103,9 @@ TEST(Floating_Indicators_3D, OneWindowPerKindForgottenAtOnceWhenClosed)
 
 TEST(Floating_Indicators_3D, ReopensAtItsSavedPlaceAndColour)
 {
-    Floating_Indicators_3D indicators;
-    indicators.Main_Place = [] { return QRect(100, 100, 600, 400); };
+    Quiet_Indicator_Services services;
+    services.Main = QRect(100, 100, 600, 400);
+    Floating_Indicators_3D indicators(services);
     Key_File file(Key_File_Variant::Sorvik);
     IND_3D_Save(file, 4, QRect(30, 40, 200, 150), 0xFF123456);
     IND_3D_Save(file, 5, QRect(9000, 9000, 60, 50), 0xFF654321);
@@ -124,8 +125,10 @@ TEST(Floating_Indicators_3D, ReopensAtItsSavedPlaceAndColour)
 // With VIRETO_SCREENSHOT_DIR set the picture is kept there for a person to look at.
 TEST(Floating_Indicators_3D, ValueFillsTheWindowInItsColour)
 {
-    Floating_Indicators_3D indicators;
-    indicators.Text = [](const QString& key) { return key == "Label_CLB_3D_RPM" ? QString("RPM") : QString("rpm"); };
+    Quiet_Indicator_Services services;
+    services.Texts.insert(QStringLiteral("Label_CLB_3D_RPM"), QStringLiteral("RPM"));
+    services.Texts.insert(QString::fromLatin1(IND_3D_Kind_Of(1).Unit_Key), QStringLiteral("rpm"));
+    Floating_Indicators_3D indicators(services);
     Floating_Indicator_3D* w = indicators.Open(1);
     ASSERT_NE(w, nullptr);
     std::array<QString, 10> texts;
@@ -144,7 +147,8 @@ TEST(Floating_Indicators_3D, ValueFillsTheWindowInItsColour)
 
 TEST(Floating_Indicators_3D, TheThreeDFontGivesFamilyAndStyleButTheDigitsKeepTheirSizeAndColour)
 {
-    Floating_Indicators_3D indicators;
+    Quiet_Indicator_Services services;
+    Floating_Indicators_3D indicators(services);
     Floating_Indicator_3D* w = indicators.Open(2);
     ASSERT_NE(w, nullptr);
     w->Set_Colour(QColor(0, 200, 0));
@@ -165,8 +169,9 @@ TEST(Floating_Indicators_3D, TheThreeDFontGivesFamilyAndStyleButTheDigitsKeepThe
 
 TEST(Floating_Indicators_3D, AWindowMadeSmallerThanOneHundredTwentyByOneHundredIsHeldThere)
 {
-    Floating_Indicators_3D indicators;
-    indicators.Main_Place = [] { return QRect(100, 100, 600, 400); };
+    Quiet_Indicator_Services services;
+    services.Main = QRect(100, 100, 600, 400);
+    Floating_Indicators_3D indicators(services);
     Floating_Indicator_3D* w = indicators.Open(3);
     ASSERT_NE(w, nullptr);
     const QPoint corner = w->Placement().Geometry().topLeft();

@@ -1,6 +1,7 @@
 #include "controller_emulator/controller_emulator.h"
 #include "platform/forms/vector_button.h"
 #include "platform/forms/vector_window.h"
+#include "quiet_osc_services.h"
 #include "started_sorvik.h"
 #include "test_support.h"
 #include "ui3d/forms/osc_3d_view.h"
@@ -47,7 +48,7 @@ TEST_F(OSC_3D_E2E, StartAndRecordWriteTheControllersValuesInWholeBlocks)
     OSC_3D_View& osc = Program->Scope->OSC();
     ASSERT_TRUE(osc.Window.isVisible());
     const QString path = Base.filePath(QStringLiteral("Oscilloscope/run.osc"));
-    osc.Choose_File = [&path](bool save, const QString&) { return save ? path : QString(); };
+    const OSC_Recording_Answer answer(osc, path);
     Press(osc.Record);
     Press(osc.Start);
     ASSERT_TRUE(test_support::Wait_Until([&] { return QFile(path).size() >= 1600; }, 60000));

@@ -6,6 +6,7 @@
 #include "platform/forms/vector_label.h"
 #include "platform/forms/vector_scroll_bar.h"
 #include "platform/forms/vector_shapes.h"
+#include "quiet_osc_services.h"
 #include "test_support.h"
 #include "ui3d/forms/osc_3d_view.h"
 #include "ui3d/forms/title_buttons_3d.h"
@@ -31,13 +32,8 @@ struct OSC_Window_Fixture : ::testing::Test {
         env.Program_Name = env.Product_Name = QStringLiteral("Sorvik");
         Shared = std::make_unique<Settings_Class>(env);
         Shared->Settings_Set_Defaults();
-        View = std::make_unique<OSC_3D_View>(Window, *Shared, Settings);
-        View->Default_Folder = [this] { return Dir.filePath(QStringLiteral("Oscilloscope")); };
-        View->Choose_File = [this](bool save, const QString&) {
-            Chosen.push_back(save);
-            return Next_File;
-        };
-        View->Report_Error = [this](const QString& text) { Errors.push_back(text); };
+        Services.Folder = Dir.filePath(QStringLiteral("Oscilloscope"));
+        View = std::make_unique<OSC_3D_View>(Window, *Shared, Settings, Services);
         Window.resize(Window.Design_Size());
         Window.show();
         View->Layout_OSC_3D_Window();
@@ -80,10 +76,11 @@ struct OSC_Window_Fixture : ::testing::Test {
     TForm_3D_OSC Window;
     std::unique_ptr<Settings_Class> Shared;
     Sorvik_Settings Settings;
+    Quiet_OSC_Services Services;
     std::unique_ptr<OSC_3D_View> View;
-    QString Next_File;
-    std::vector<bool> Chosen;
-    QStringList Errors;
+    QString& Next_File = Services.Next_File;
+    const std::vector<bool>& Chosen = Services.Chosen;
+    QStringList& Errors = Services.Errors;
 };
 
 } // namespace
@@ -292,21 +289,19 @@ TEST_F(OSC_Window_Fixture, ChannelChoiceAndColourPick)
     rpm->Set_Checked(true);
     EXPECT_TRUE(Shared->OSC_View_RPM);
     EXPECT_TRUE(View->Traces.Channels[0].Shown[0]);
-    QColor stored;
-    View->Set_Channel_Colour = [&stored](int c, QColor colour) {
-        if (c == 0)
-            stored = colour;
-    };
-    View->Pick_Colour = [](QColor) { return QColor(10, 20, 30, 40); };
+    Services.Next_Colour = QColor(10, 20, 30, 40);
     emit rpm->Mouse_Down(Qt::RightButton, {});
-    EXPECT_EQ(stored, QColor(10, 20, 30, 255)) << "solid colours only";
+    ASSERT_EQ(Services.Chosen_Colours.size(), 1u);
+    EXPECT_EQ(Services.Chosen_Colours[0].first, 0);
+    EXPECT_EQ(Services.Chosen_Colours[0].second, QColor(10, 20, 30, 255)) << "solid colours only";
 }
 
 // Live traces and two recordings at both screen sizes: the traces are drawn in their colours inside the window.
 // With VIRETO_SCREENSHOT_DIR set the pictures are kept there for a person to look at.
 TEST_F(OSC_Window_Fixture, TracesAreDrawnAtBothScreenSizes)
 {
-    View->Channel_Colour = [](int c) { return QColor::fromHsv(c * 40, 255, 255); };
+    for (int c = 0; c < OSC_3D_Channels; ++c)
+        Services.Channel_Colours[size_t(c)] = QColor::fromHsv(c * 40, 255, 255);
     View->Apply_OSC_3D_Colours();
     Shared->OSC_View_RPM = true;
     Press(View->Start);
@@ -400,8 +395,8 @@ TEST(OSC_3D_Window_Keys, ReopenPlaceFallsBackOverTheMainWindow)
 
 TEST_F(OSC_Window_Fixture, KeyFAndTheMaximiseButtonSwitchBetweenTheWorkAreaAndThePlaceOverTheMainWindow)
 {
-    View->Main_Place = [] { return QRect(100, 50, 800, 600); };
-    View->Free_Area = [] { return QRect(205, 0, 1161, 728); };
+    Services.Main = QRect(100, 50, 800, 600);
+    Services.Free = QRect(205, 0, 1161, 728);
     Window.Placement().Set_Geometry(QRect(300, 200, 500, 400));
     Title_Button_3D& button = Window.Maximise_Button();
     EXPECT_FALSE(button.Shows_Restore());
@@ -438,9 +433,8 @@ TEST_F(OSC_Window_Fixture, TheWindowIsHeldAtFourHundredByThreeHundred)
 
 TEST_F(OSC_Window_Fixture, PressedStartAndRecordAreFramedInThePressedButtonColour)
 {
-    View->Colour_Item = [](const char* item) {
-        return QByteArray(item) == "Color_3D_Pressed_Button" ? QColor(Qt::red) : QColor(Qt::gray);
-    };
+    Services.Item_Colours.insert(QStringLiteral("Color_3D_Pressed_Button"), QColor(Qt::red));
+    Services.Other_Item_Colour = QColor(Qt::gray);
     EXPECT_FALSE(View->Start_Frame->isVisible());
     EXPECT_FALSE(View->Record_Frame->isVisible());
     Press(View->Record); // cancelled: no frame
@@ -470,7 +464,7 @@ TEST_F(OSC_Window_Fixture, EveryActivationAppliesTheLanguageButKeepsTheFileNames
     Press(View->File_Button[0]);
     Next_File = Dir.filePath(QStringLiteral("rec.osc"));
     Press(View->Record);
-    View->Text = [](const QString& key) { return QStringLiteral("<%1>").arg(key); };
+    Services.Text_Pattern = QStringLiteral("<%1>");
     QEvent activate(QEvent::WindowActivate);
     QCoreApplication::sendEvent(&Window, &activate);
     EXPECT_EQ(Window.HUD().Title(), "<Oscilloscope>");

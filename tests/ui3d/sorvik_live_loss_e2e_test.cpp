@@ -4,6 +4,7 @@
 #include "platform/forms/vector_button.h"
 #include "platform/forms/vector_label.h"
 #include "platform/forms/vector_window.h"
+#include "quiet_osc_services.h"
 #include "started_sorvik.h"
 #include "test_support.h"
 #include "ui3d/forms/form_3d_indic.h"
@@ -87,7 +88,7 @@ TEST_F(Sorvik_Live_Loss_E2E, ARecordingHoldsOneSamplePerCurrentDataReply)
     OSC_3D_View& osc = Program->Scope->OSC();
     ASSERT_TRUE(osc.Window.isVisible());
     const QString path = Base.filePath(QStringLiteral("Oscilloscope/run.osc"));
-    osc.Choose_File = [&path](bool save, const QString&) { return save ? path : QString(); };
+    const OSC_Recording_Answer answer(osc, path);
     Toggle(osc.Record);
     const int first = Current_Data_Sent();
     Toggle(osc.Start);

@@ -1,4 +1,5 @@
 #include "platform/forms/vector_button.h"
+#include "quiet_osc_services.h"
 #include "settings_files.h"
 #include "started_sorvik.h"
 #include "test_support.h"
@@ -177,10 +178,12 @@ TEST_F(Sorvik_Settings_File, TheRecordingFileChosenInTheOscilloscopeWindowIsWrit
     Program->Show_Later_Window(QStringLiteral("TForm_3D_OSC"));
     OSC_3D_View& osc = Program->Scope->OSC();
     const QString path = Base.filePath(QStringLiteral("runs/drive.osc"));
-    osc.Choose_File = [&path](bool save, const QString&) { return save ? path : QString(); };
-    osc.Record->Set_Pressed(true);
-    emit osc.Record->Clicked();
-    ASSERT_EQ(osc.Record_Path(), path);
+    {
+        const OSC_Recording_Answer answer(osc, path);
+        osc.Record->Set_Pressed(true);
+        emit osc.Record->Clicked();
+        ASSERT_EQ(osc.Record_Path(), path);
+    }
     Program->Finish();
 
     const QByteArray file = test_support::Read_File(Base.filePath(QStringLiteral("Sorvik.ini")));

@@ -73,6 +73,11 @@ bool Floating_Indicator_3D::event(QEvent* event)
     return Window_3D::event(event);
 }
 
+Floating_Indicators_3D::Floating_Indicators_3D(Indicators_3D_Services& services)
+    : Services(services)
+{
+}
+
 Floating_Indicators_3D::~Floating_Indicators_3D()
 {
     for (auto& window : Windows)
@@ -86,8 +91,7 @@ Floating_Indicator_3D* Floating_Indicators_3D::Open(int kind, const IND_3D_Saved
         return nullptr;
     if (Windows[size_t(kind)])
         return Windows[size_t(kind)].get();
-    if (Drop_Stay_On_Top)
-        Drop_Stay_On_Top();
+    Services.Drop_Stay_On_Top();
     auto window = std::make_unique<Floating_Indicator_3D>(kind);
     Floating_Indicator_3D* w = window.get();
     Windows[size_t(kind)] = std::move(window);
@@ -96,15 +100,11 @@ Floating_Indicator_3D* Floating_Indicators_3D::Open(int kind, const IND_3D_Saved
         // Deleted later: the close runs inside the window's own event.
         QTimer::singleShot(0, [this, kind] { Forget(kind); });
         Values.Open[size_t(kind)] = false;
-        if (Change_Settings_File)
-            Change_Settings_File([kind](Key_File& file) { IND_3D_Delete(file, kind); });
+        Services.Change_Settings_File([kind](Key_File& file) { IND_3D_Delete(file, kind); });
     };
-    w->Activated = [this] {
-        if (Drop_Stay_On_Top)
-            Drop_Stay_On_Top();
-    };
+    w->Activated = [this] { Services.Drop_Stay_On_Top(); };
     w->Colour_Wanted = [this, w] {
-        const QColor chosen = Pick_Colour(w->Colour());
+        const QColor chosen = Services.Pick_Colour(w->Colour());
         if (!chosen.isValid())
             return;
         QColor solid = chosen;
@@ -112,21 +112,21 @@ Floating_Indicator_3D* Floating_Indicators_3D::Open(int kind, const IND_3D_Saved
         w->Set_Colour(solid);
     };
     const IND_3D_Kind& k = IND_3D_Kind_Of(kind);
-    w->HUD().Set_Title(IND_3D_Caption(kind, Text));
-    w->setWindowTitle(IND_3D_Caption(kind, Text));
+    const QString caption = IND_3D_Caption(kind, [this](const QString& key) { return Text(key); });
+    w->HUD().Set_Title(caption);
+    w->setWindowTitle(caption);
     w->Dim->Set_Text(Text(QString::fromLatin1(k.Unit_Key)));
     w->Data->Set_Text(Values.Text[size_t(kind)]);
-    const QRect main = Main_Place();
+    const QRect main = Services.Main_Place();
     const QRect place(saved.Bounds[0].value_or(main.left()), saved.Bounds[1].value_or(main.top() + 22),
         std::max(IND_3D_Min_Width, saved.Bounds[2].value_or(w->Design_Size().width())),
         std::max(IND_3D_Min_Height, saved.Bounds[3].value_or(w->Design_Size().height())));
     bool on_screen = false;
-    for (const QRect& screen : Screens())
+    for (const QRect& screen : Services.Screens())
         on_screen = on_screen || screen.intersects(place);
     w->Placement().Set_Geometry(on_screen ? place : QRect(main.left(), main.top() + 22, place.width(), place.height()));
-    w->Set_Colour(saved.Colour ? QColor::fromRgba(*saved.Colour) : Start_Colour(kind));
-    if (Created)
-        Created(*w);
+    w->Set_Colour(saved.Colour ? QColor::fromRgba(*saved.Colour) : Services.Start_Colour(kind));
+    Services.Created(*w);
     w->show();
     return w;
 }

@@ -41,24 +41,36 @@ private:
 // its large digits.
 void Font_3D_Apply_Indicator(Floating_Indicator_3D& window, const Font_3D_Settings& font);
 
+// What the floating indicators ask of the program.
+class Indicators_3D_Services
+{
+public:
+    virtual ~Indicators_3D_Services() = default;
+    virtual QString Text(const QString& key) const = 0;
+    // The colour an indicator starts with (the font colour or its oscilloscope colour item).
+    virtual QColor Start_Colour(int kind) const = 0;
+    // The colour dialog (invalid: cancelled).
+    virtual QColor Pick_Colour(QColor initial) = 0;
+    // Where the main window is and the screens' work areas.
+    virtual QRect Main_Place() const = 0;
+    virtual QList<QRect> Screens() const = 0;
+    // Runs the change on the settings file (the six keys of a closed kind are deleted at once).
+    virtual void Change_Settings_File(const std::function<void(Key_File&)>& change) = 0;
+    // The other stay-on-top windows step back so that an indicator can come in front.
+    virtual void Drop_Stay_On_Top() = 0;
+
+    // Each new window (the program copies the main window's look and applies the fonts).
+    virtual void Created(Floating_Indicator_3D& /*window*/) { }
+};
+
 // The open indicators, at most one per kind; closing one forgets it at once (its keys go from the settings file).
 class Floating_Indicators_3D
 {
 public:
+    explicit Floating_Indicators_3D(Indicators_3D_Services& services);
     ~Floating_Indicators_3D();
-    std::function<QString(const QString& key)> Text = [](const QString& key) { return key; };
-    // The colour an indicator starts with (the font colour or its oscilloscope colour item).
-    std::function<QColor(int kind)> Start_Colour = [](int) { return QColor(0xDF, 0xE5, 0x60); };
-    std::function<QColor(QColor initial)> Pick_Colour = [](QColor) { return QColor(); };
-    // Where the main window is and the screens' work areas.
-    std::function<QRect()> Main_Place = [] { return QRect(0, 0, 1366, 768); };
-    std::function<QList<QRect>()> Screens = [] { return QList<QRect> { QRect(0, 0, 1366, 768) }; };
-    // Runs the change on the settings file (the six keys of a closed kind are deleted at once).
-    std::function<void(const std::function<void(Key_File&)>& change)> Change_Settings_File;
-    // The other stay-on-top windows step back so that an indicator can come in front.
-    std::function<void()> Drop_Stay_On_Top;
-    // Each new window (the program copies the main window's look and applies the fonts).
-    std::function<void(Floating_Indicator_3D&)> Created;
+    Floating_Indicators_3D(const Floating_Indicators_3D&) = delete;
+    Floating_Indicators_3D& operator=(const Floating_Indicators_3D&) = delete;
 
     // Opens the kind unless it is open, at its saved place and colour when given.
     Floating_Indicator_3D* Open(int kind, const IND_3D_Saved& saved = {});
@@ -71,5 +83,8 @@ public:
 
 private:
     void Forget(int kind);
+    QString Text(const QString& key) const { return Services.Text(key); }
+
+    Indicators_3D_Services& Services;
     std::array<std::unique_ptr<Floating_Indicator_3D>, IND_3D_Kinds + 1> Windows;
 };

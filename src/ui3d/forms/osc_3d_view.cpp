@@ -128,11 +128,13 @@ QRect OSC_3D_Reopen_Place(
     return QRect(over_main.topLeft(), over_main.size().expandedTo(smallest));
 }
 
-OSC_3D_View::OSC_3D_View(TForm_3D_OSC& window, Settings_Class& shared, Sorvik_Settings& settings)
+OSC_3D_View::OSC_3D_View(
+    TForm_3D_OSC& window, Settings_Class& shared, Sorvik_Settings& settings, OSC_3D_Services& services)
     : Window(window)
     , Form(window)
     , Shared(shared)
     , Setup(settings)
+    , Services_(&services)
     , Form_Alive(&window)
 {
     Timer_3D_OSC_Record.setInterval(100);
@@ -370,8 +372,8 @@ OSC_3D_Look OSC_3D_View::Look() const
 {
     OSC_3D_Look look;
     for (int c = 0; c < OSC_3D_Channels; ++c)
-        look.Channel[size_t(c)] = Channel_Colour(c);
-    look.Grid = Colour_Item("Color_3D_Diagram_Grid");
+        look.Channel[size_t(c)] = Services_->Channel_Colour(c);
+    look.Grid = Services_->Colour_Item("Color_3D_Diagram_Grid");
     look.Font.setPixelSize(9);
     return look;
 }
@@ -382,7 +384,8 @@ void OSC_3D_View::Window_Shown()
     Form.Maximise_Button().Set_Look(false);
     // A restored flag places the window at its saved bounds; an open from the Control window over the main one.
     const OSC_3D_Saved_Place place = OSC_Open_3D ? Saved : OSC_3D_Saved_Place {};
-    Window.Placement().Set_Geometry(OSC_3D_Reopen_Place(place, Main_Place(), Screens(), Window.Smallest_Size));
+    Window.Placement().Set_Geometry(
+        OSC_3D_Reopen_Place(place, Services_->Main_Place(), Services_->Screens(), Window.Smallest_Size));
     Saved = {};
     OSC_Open_3D = true;
     Layout_OSC_3D_Window();
@@ -454,7 +457,7 @@ void OSC_3D_View::Write_Result(OSC_Writer::Result result)
     const QString error = result == OSC_Writer::Result::Full ? Text("OSC_File_Full") : Writer.Error;
     Record->Set_Pressed(false);
     Show_OSC_3D_Record_State();
-    Report_Error(error);
+    Services_->Report_Error(error);
 }
 
 void OSC_3D_View::Record_Fade_Tick()
@@ -483,7 +486,7 @@ void OSC_3D_View::Switch_OSC_3D_Start()
     Both->setEnabled(!down && Traces.Sets_Drawn == 2);
     for (auto* b : File_Button)
         b->setEnabled(!down);
-    Start_Frame->Set_Stroke(Colour_Item("Color_3D_Pressed_Button"), 2);
+    Start_Frame->Set_Stroke(Services_->Colour_Item("Color_3D_Pressed_Button"), 2);
     Start_Frame->setVisible(down);
     if (!down) {
         Start->Set_Text(Text("Start"));
@@ -514,8 +517,8 @@ void OSC_3D_View::Switch_OSC_3D_Start()
 
 QString OSC_3D_View::Record_Path() const
 {
-    return OSC_Stored_Path(
-        QString::fromLocal8Bit(Shared.OSC_File_Path), QString::fromLocal8Bit(Shared.OSC_File_Name), Default_Folder());
+    return OSC_Stored_Path(QString::fromLocal8Bit(Shared.OSC_File_Path), QString::fromLocal8Bit(Shared.OSC_File_Name),
+        Services_->Default_Folder());
 }
 
 void OSC_3D_View::Choose_OSC_3D_Record_File()
@@ -524,7 +527,7 @@ void OSC_3D_View::Choose_OSC_3D_Record_File()
         Show_OSC_3D_Record_State();
         return;
     }
-    const QString path = Choose_File(true, Default_Folder());
+    const QString path = Services_->Choose_File(true, Services_->Default_Folder());
     if (path.isEmpty()) {
         Record->Set_Pressed(false);
         Show_OSC_3D_Record_State();
@@ -543,7 +546,7 @@ void OSC_3D_View::Choose_OSC_3D_Record_File()
 
 void OSC_3D_View::Show_OSC_3D_Record_State()
 {
-    Record_Frame->Set_Stroke(Colour_Item("Color_3D_Pressed_Button"), 2);
+    Record_Frame->Set_Stroke(Services_->Colour_Item("Color_3D_Pressed_Button"), 2);
     Record_Frame->setVisible(Record->Is_Pressed());
     if (Record->Is_Pressed())
         return;
@@ -561,13 +564,13 @@ bool OSC_3D_View::From_File(int row)
         Row_Set[r] = Row_Set[other] != 0 ? 2 : 1;
     Traces.Sets_Drawn = Row_Set[r];
     Both->setEnabled(Traces.Sets_Drawn == 2);
-    const QString path = Choose_File(false, Default_Folder());
+    const QString path = Services_->Choose_File(false, Services_->Default_Folder());
     if (path.isEmpty())
         return false;
     QString error;
     if (!Traces.Open_File(Row_Set[r], path, &error)) {
         Start->setEnabled(true);
-        Report_Error(error);
+        Services_->Report_Error(error);
         return false;
     }
     Start->setEnabled(false);
@@ -644,13 +647,12 @@ void OSC_3D_View::Set_OSC_3D_Channel_Visible(int channel, bool shown)
 
 void OSC_3D_View::Pick_OSC_3D_Colour(int channel)
 {
-    const QColor chosen = Pick_Colour(Channel_Colour(channel));
+    const QColor chosen = Services_->Pick_Colour(Services_->Channel_Colour(channel));
     if (!chosen.isValid())
         return;
     QColor solid = chosen;
     solid.setAlpha(0xFF);
-    if (Set_Channel_Colour)
-        Set_Channel_Colour(channel, solid);
+    Services_->Set_Channel_Colour(channel, solid);
     Apply_OSC_3D_Colours();
     Draw_OSC_3D_Diagram();
 }
@@ -689,10 +691,10 @@ void OSC_3D_View::Load_OSC_3D_Channel_Choice()
 void OSC_3D_View::Apply_OSC_3D_Colours()
 {
     for (int c = 0; c < OSC_3D_Channels; ++c) {
-        Check[size_t(c)]->Set_Text_Colour(Channel_Colour(c));
-        Value[size_t(c)]->Set_Colour(Channel_Colour(c));
+        Check[size_t(c)]->Set_Text_Colour(Services_->Channel_Colour(c));
+        Value[size_t(c)]->Set_Colour(Services_->Channel_Colour(c));
     }
-    Record_Label->Set_Colour(Colour_Item("Color_3D_Txt_Information"));
+    Record_Label->Set_Colour(Services_->Colour_Item("Color_3D_Txt_Information"));
 }
 
 void OSC_3D_View::Compute_OSC_3D_Scales()
@@ -755,9 +757,9 @@ void OSC_3D_View::Apply_OSC_3D_Texts()
 void OSC_3D_View::Toggle_Maximised()
 {
     Maximised_ = !Maximised_;
-    const QRect main = Main_Place();
+    const QRect main = Services_->Main_Place();
     Window.Placement().Set_Geometry(
-        Maximised_ ? Free_Area() : QRect(main.left(), main.top() + 22, main.width(), main.height() - 20));
+        Maximised_ ? Services_->Free_Area() : QRect(main.left(), main.top() + 22, main.width(), main.height() - 20));
     Form.Maximise_Button().Set_Look(Maximised_);
 }
 
@@ -777,7 +779,7 @@ void OSC_3D_View::Window_Resized()
         return;
     }
     if (Maximised_) {
-        const QSize free = Free_Area().size();
+        const QSize free = Services_->Free_Area().size();
         if (place.width() < free.width() || place.height() < free.height()) {
             Maximised_ = false;
             Form.Maximise_Button().Set_Look(false);

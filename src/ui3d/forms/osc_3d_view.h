@@ -10,7 +10,6 @@
 #include <QRect>
 #include <QTimer>
 #include <array>
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -44,34 +43,44 @@ OSC_3D_Saved_Place OSC_3D_Load_Window(Key_File& file);
 QRect OSC_3D_Reopen_Place(
     const OSC_3D_Saved_Place& saved, const QRect& main, const QList<QRect>& screens, QSize smallest);
 
+// What the oscilloscope window asks of the program.
+class OSC_3D_Services
+{
+public:
+    virtual ~OSC_3D_Services() = default;
+    // The channel colours (items by channel), the fitter's choice of one, and other colour items (the grid, the
+    // record label).
+    virtual QColor Channel_Colour(int channel) const = 0;
+    virtual void Set_Channel_Colour(int channel, QColor colour) = 0;
+    virtual QColor Colour_Item(const char* item) const = 0;
+    // The colour dialog (invalid: cancelled).
+    virtual QColor Pick_Colour(QColor initial) = 0;
+    virtual QString Text(const QString& key) const = 0;
+    // The recording's file dialog (empty: cancelled) and the folder it starts in.
+    virtual QString Choose_File(bool save, const QString& folder) = 0;
+    virtual QString Default_Folder() const = 0;
+    virtual void Report_Error(const QString& text) = 0;
+    // Where the main window is and the screens' work areas, for the window's place at its show.
+    virtual QRect Main_Place() const = 0;
+    virtual QList<QRect> Screens() const = 0;
+    // The free work area a maximised window fills.
+    virtual QRect Free_Area() const = 0;
+};
+
 // The oscilloscope window's controls and what they do: live view, recording, playback of one or two
 // recordings, scaling, grid and colours. The window exists from the start; its controls are built once and the
 // traces start empty at every show.
 class OSC_3D_View
 {
 public:
-    OSC_3D_View(TForm_3D_OSC& window, Settings_Class& shared, Sorvik_Settings& settings);
+    OSC_3D_View(TForm_3D_OSC& window, Settings_Class& shared, Sorvik_Settings& settings, OSC_3D_Services& services);
     ~OSC_3D_View();
     OSC_3D_View(const OSC_3D_View&) = delete;
     OSC_3D_View& operator=(const OSC_3D_View&) = delete;
 
-    // Seams: the channel colours (items by channel), texts, the file dialogs (empty: cancelled), messages.
-    std::function<QColor(int channel)> Channel_Colour = [](int) { return QColor(Qt::white); };
-    std::function<void(int channel, QColor colour)> Set_Channel_Colour;
-    // Other colour items (the grid, the record label).
-    std::function<QColor(const char* item)> Colour_Item = [](const char*) { return QColor(0xAB, 0xAB, 0xAB); };
-    std::function<QColor(QColor initial)> Pick_Colour = [](QColor) { return QColor(); };
-    std::function<QString(const QString& key)> Text = [](const QString& key) { return key; };
-    std::function<QString(bool save, const QString& folder)> Choose_File
-        = [](bool, const QString&) { return QString(); };
-    std::function<QString()> Default_Folder = [] { return QString(); };
-    std::function<void(const QString& text)> Report_Error = [](const QString&) {};
-
-    // Where the main window is and the screens' work areas, for the window's place at its show.
-    std::function<QRect()> Main_Place = [] { return QRect(0, 0, 1366, 768); };
-    std::function<QList<QRect>()> Screens = [] { return QList<QRect> { QRect(0, 0, 1366, 768) }; };
-    // The free work area a maximised window fills.
-    std::function<QRect()> Free_Area = [] { return QRect(0, 0, 1366, 768); };
+    // What the program answers; a test may put its own answers in front of the program's.
+    OSC_3D_Services& Services() const { return *Services_; }
+    void Set_Services(OSC_3D_Services& services) { Services_ = &services; }
     // True while the window is open (and from a restored flag until its show).
     bool OSC_Open_3D = false;
     OSC_3D_Saved_Place Saved;
@@ -155,11 +164,13 @@ public:
 
 private:
     void Build();
+    QString Text(const QString& key) const { return Services_->Text(key); }
     void Write_Result(OSC_Writer::Result result);
     void Record_Fade_Tick();
     OSC_3D_Look Look() const;
     void Window_Resized();
     void Resize_Tick();
+    OSC_3D_Services* Services_;
     bool Laying_Out = false;
     bool Maximised_ = false;
     QPointer<TForm_3D_OSC> Form_Alive;

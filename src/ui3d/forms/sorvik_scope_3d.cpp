@@ -62,6 +62,103 @@ QList<QRect> Screen_Areas()
 
 } // namespace
 
+// The oscilloscope's answers from Sorvik: the 3D colours, the language, the recording folder beside the program,
+// the status line, and the main window's and the screens' places.
+class Sorvik_Scope_3D::OSC_Services : public OSC_3D_Services
+{
+public:
+    OSC_Services(Sorvik_Program& program, TForm_3D_OSC& window)
+        : Program(program)
+        , Window(window)
+    {
+    }
+    QColor Channel_Colour(int c) const override
+    {
+        return QColor::fromRgba(Program.Look->Colours.Value(Colour_Items[size_t(c)]));
+    }
+    QColor Colour_Item(const char* item) const override { return QColor::fromRgba(Program.Look->Colours.Value(item)); }
+    void Set_Channel_Colour(int c, QColor colour) override
+    {
+        const int index = Colors_3D_Index(Colour_Items[size_t(c)]);
+        if (index >= 0)
+            Program.Look->Colours.Values[size_t(index)] = colour.rgba();
+    }
+    QColor Pick_Colour(QColor initial) override { return Dialog_3D_Get_Colour(&Window, initial); }
+    QString Text(const QString& key) const override { return Program.Context.Lang_Text(key); }
+    QString Default_Folder() const override
+    {
+        return QDir(Program.Context.Paths.Base_Folder).filePath(QStringLiteral("Oscilloscope"));
+    }
+    QString Choose_File(bool save, const QString& folder) override
+    {
+        QDir().mkpath(folder);
+        const QString filter = QStringLiteral("oscilloscope(*.osc)");
+        QFileDialog dialog(nullptr, QString(), folder, filter);
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setDefaultSuffix(QStringLiteral("osc"));
+        dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+        // Blocks are appended to an existing recording: no overwrite question.
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+        if (Dialog_3D_Exec(dialog, &Window) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return QString();
+        return dialog.selectedFiles().constFirst();
+    }
+    void Report_Error(const QString& text) override { Program.Tools_3D_Show_Status_Message(text, 0); }
+    QRect Main_Place() const override { return Program.Form_CLB_3D->geometry(); }
+    QList<QRect> Screens() const override { return Screen_Areas(); }
+    QRect Free_Area() const override { return Program.Placement->Full_Screen_Place(); }
+
+private:
+    Sorvik_Program& Program;
+    TForm_3D_OSC& Window;
+};
+
+// The indicators' answers from Sorvik: the language, the oscilloscope's or the font's colour, the settings file,
+// and each new window in the main window's look and the 3D font.
+class Sorvik_Scope_3D::Indicator_Services : public Indicators_3D_Services
+{
+public:
+    Indicator_Services(Sorvik_Program& program, Sorvik_Scope_3D& scope)
+        : Program(program)
+        , Scope(scope)
+    {
+    }
+    QString Text(const QString& key) const override { return Program.Context.Lang_Text(key); }
+    QColor Start_Colour(int kind) const override
+    {
+        return QColor::fromRgba(Program.Look->Colours.Date_OSC_S
+                ? Program.Look->Colours.Value(IND_3D_Kind_Of(kind).Colour_Item)
+                : Program.Look->Font_3D.Colour);
+    }
+    QColor Pick_Colour(QColor initial) override { return Dialog_3D_Get_Colour(Program.Form_CLB_3D, initial); }
+    QRect Main_Place() const override { return Program.Form_CLB_3D->geometry(); }
+    QList<QRect> Screens() const override { return Screen_Areas(); }
+    void Change_Settings_File(const std::function<void(Key_File&)>& change) override
+    {
+        const QString path = Program.Context.Settings->Settings_File_Path();
+        Key_File file(Key_File_Variant::Sorvik);
+        if (!file.Key_File_Open(path))
+            return;
+        change(file);
+        if (!file.Key_File_Save(path, Program.Context.Paths.Base_Folder)) {
+            qWarning().noquote() << "Sorvik: indicator keys not removed:" << file.Key_File_Error;
+            Program.Show_Message(13, file.Key_File_Error, 0);
+        }
+    }
+    void Drop_Stay_On_Top() override { Scope.Drop_Stay_On_Top(); }
+    void Created(Floating_Indicator_3D& window) override
+    {
+        Program.Skip_Next_Activate_3D = true;
+        Window_3D_Copy_Look(Program.Form_CLB_3D->HUD(), window.HUD());
+        Font_3D_Apply_Indicator(window, Program.Look->Font_3D);
+    }
+
+private:
+    Sorvik_Program& Program;
+    Sorvik_Scope_3D& Scope;
+};
+
 Sorvik_Scope_3D::Sorvik_Scope_3D(Sorvik_Program& program, TForm_3D_OSC& window)
     : Program(program)
 {
@@ -73,38 +170,8 @@ Sorvik_Scope_3D::~Sorvik_Scope_3D() = default;
 
 void Sorvik_Scope_3D::Connect_OSC(TForm_3D_OSC& window)
 {
-    OSC_View = std::make_unique<OSC_3D_View>(window, *Program.Context.Settings, Program.Settings_3D);
-    OSC_3D_View& view = *OSC_View;
-    view.Channel_Colour
-        = [this](int c) { return QColor::fromRgba(Program.Look->Colours.Value(Colour_Items[size_t(c)])); };
-    view.Colour_Item = [this](const char* item) { return QColor::fromRgba(Program.Look->Colours.Value(item)); };
-    view.Set_Channel_Colour = [this](int c, QColor colour) {
-        const int index = Colors_3D_Index(Colour_Items[size_t(c)]);
-        if (index >= 0)
-            Program.Look->Colours.Values[size_t(index)] = colour.rgba();
-    };
-    view.Pick_Colour = [&window](QColor initial) { return Dialog_3D_Get_Colour(&window, initial); };
-    view.Text = [this](const QString& key) { return Program.Context.Lang_Text(key); };
-    view.Default_Folder
-        = [this] { return QDir(Program.Context.Paths.Base_Folder).filePath(QStringLiteral("Oscilloscope")); };
-    view.Choose_File = [&window](bool save, const QString& folder) {
-        QDir().mkpath(folder);
-        const QString filter = QStringLiteral("oscilloscope(*.osc)");
-        QFileDialog dialog(nullptr, QString(), folder, filter);
-        dialog.setOption(QFileDialog::DontUseNativeDialog);
-        dialog.setDefaultSuffix(QStringLiteral("osc"));
-        dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-        dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-        // Blocks are appended to an existing recording: no overwrite question.
-        dialog.setOption(QFileDialog::DontConfirmOverwrite);
-        if (Dialog_3D_Exec(dialog, &window) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-            return QString();
-        return dialog.selectedFiles().constFirst();
-    };
-    view.Report_Error = [this](const QString& text) { Program.Tools_3D_Show_Status_Message(text, 0); };
-    view.Main_Place = [this] { return Program.Form_CLB_3D->geometry(); };
-    view.Screens = Screen_Areas;
-    view.Free_Area = [this] { return Program.Placement->Full_Screen_Place(); };
+    OSC_Answers = std::make_unique<OSC_Services>(Program, window);
+    OSC_View = std::make_unique<OSC_3D_View>(window, *Program.Context.Settings, Program.Settings_3D, *OSC_Answers);
     auto shown = window.Shown;
     window.Shown = [this, shown] {
         // Switching the window's style shows it again: that is no new opening, the traces and the place stay.
@@ -149,34 +216,8 @@ void Sorvik_Scope_3D::Save_Windows(Key_File& file) const
 
 void Sorvik_Scope_3D::Connect_Indicators()
 {
-    Indicator_Windows = std::make_unique<Floating_Indicators_3D>();
-    Floating_Indicators_3D& ind = *Indicator_Windows;
-    ind.Text = [this](const QString& key) { return Program.Context.Lang_Text(key); };
-    ind.Start_Colour = [this](int kind) {
-        return QColor::fromRgba(Program.Look->Colours.Date_OSC_S
-                ? Program.Look->Colours.Value(IND_3D_Kind_Of(kind).Colour_Item)
-                : Program.Look->Font_3D.Colour);
-    };
-    ind.Pick_Colour = [this](QColor initial) { return Dialog_3D_Get_Colour(Program.Form_CLB_3D, initial); };
-    ind.Main_Place = [this] { return Program.Form_CLB_3D->geometry(); };
-    ind.Screens = Screen_Areas;
-    ind.Change_Settings_File = [this](const std::function<void(Key_File&)>& change) {
-        const QString path = Program.Context.Settings->Settings_File_Path();
-        Key_File file(Key_File_Variant::Sorvik);
-        if (!file.Key_File_Open(path))
-            return;
-        change(file);
-        if (!file.Key_File_Save(path, Program.Context.Paths.Base_Folder)) {
-            qWarning().noquote() << "Sorvik: indicator keys not removed:" << file.Key_File_Error;
-            Program.Show_Message(13, file.Key_File_Error, 0);
-        }
-    };
-    ind.Drop_Stay_On_Top = [this] { Drop_Stay_On_Top(); };
-    ind.Created = [this](Floating_Indicator_3D& window) {
-        Program.Skip_Next_Activate_3D = true;
-        Window_3D_Copy_Look(Program.Form_CLB_3D->HUD(), window.HUD());
-        Font_3D_Apply_Indicator(window, Program.Look->Font_3D);
-    };
+    Indicator_Answers = std::make_unique<Indicator_Services>(Program, *this);
+    Indicator_Windows = std::make_unique<Floating_Indicators_3D>(*Indicator_Answers);
     const auto& values = Indication_Values();
     for (size_t i = 0; i < values.size(); ++i) {
         Vector_Label* label = Program.Form_3D_Indic->Data_Label(int(i));

@@ -42,11 +42,15 @@ public:
     void Live_Data_Lost();
 
 private:
+    class OSC_Services;
+    class Indicator_Services;
     void Connect_OSC(TForm_3D_OSC& window);
     void Connect_Indicators();
 
     Sorvik_Program& Program;
+    std::unique_ptr<OSC_Services> OSC_Answers;
     std::unique_ptr<OSC_3D_View> OSC_View;
+    std::unique_ptr<Indicator_Services> Indicator_Answers;
     std::unique_ptr<Floating_Indicators_3D> Indicator_Windows;
     bool Style_Switch = false;
 };
