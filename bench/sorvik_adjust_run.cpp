@@ -21,7 +21,7 @@ struct Program_Fixture : Offline_Sorvik {
         Context.Link.Link_Connected = true;
         auto* button = Program->Form_3D_Tools->Find_As<Vector_Button>(QStringLiteral("Button_3D_Tools_ADJ"));
         button->Set_Pressed(true);
-        Program->Tools_3D->Adjustment();
+        Program->Tools_3D->Toggle_Adjustment();
     }
     bool Start() { return Program->Injectors->Adjust_Run->ADJ_3D_Run_Toggle(true); }
 };

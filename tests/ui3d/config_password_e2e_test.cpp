@@ -199,8 +199,8 @@ TEST_F(Config_Password_E2E, ALockedControllerIsNeitherShownNorWritten)
     // Answers the page could only have asked before the lock closed still write nothing.
     const int writes = Writes();
     Services().Password_Typed.Password = Services().Password_Typed.Repeated = QStringLiteral("New");
-    Program->Tools_3D->Password_Set();
-    Program->Tools_3D->Password_Clear(false);
+    Program->Tools_3D->Set_Password();
+    Program->Tools_3D->Clear_Password(false);
     const int polls = Controller->Count_Received('#');
     ASSERT_TRUE(test_support::Wait_Until([&] { return Controller->Count_Received('#') >= polls + 3; }, 20000));
     EXPECT_EQ(Writes(), writes);

@@ -4,6 +4,7 @@
 #include "platform/forms/vector_hud.h"
 #include "platform/forms/vector_label.h"
 #include "platform/forms/vector_text_box.h"
+#include "quiet_psw_services.h"
 #include "ui3d/forms/form_3d_psw.h"
 #include <QGraphicsScene>
 #include <QImage>
@@ -43,15 +44,10 @@ class Form_3D_PSW_Test : public ::testing::Test
 protected:
     void SetUp() override
     {
-        PSW_3D_Links links;
-        links.Text = [](const QString& key) { return QStringLiteral("<%1>").arg(key); };
-        links.Colour = [](const char* key) {
-            return QByteArray(key) == "Color_3D_Txt_Error" ? QColor(Qt::red) : QColor(Qt::cyan);
-        };
-        links.Enable_Main = [this](bool on) { Enabled.push_back(on); };
-        links.Show_Message = [this](int kind) { Messages.push_back(kind); };
-        links.Refresh_Caption = [this] { ++Captions; };
-        Window.Attach(&Lock, std::move(links));
+        Services.Text_Pattern = QStringLiteral("<%1>");
+        Services.Colours.insert(QStringLiteral("Color_3D_Txt_Error"), QColor(Qt::red));
+        Services.Other_Colour = QColor(Qt::cyan);
+        Window.Attach(&Lock, &Services);
     }
     void Connect(const QByteArray& block)
     {
@@ -67,10 +63,11 @@ protected:
     Memory_Store Store;
     Recording_View View;
     Password_Lock Lock { &Store, &View };
+    Quiet_PSW_Services Services;
     TForm_3D_PSW Window;
-    std::vector<bool> Enabled;
-    std::vector<int> Messages;
-    int Captions = 0;
+    std::vector<bool>& Enabled = Services.Enabled;
+    std::vector<int>& Messages = Services.Messages;
+    int& Captions = Services.Captions;
 };
 
 } // namespace

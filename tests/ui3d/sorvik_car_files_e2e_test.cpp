@@ -1,3 +1,4 @@
+#include "answered_file_dialogs.h"
 #include "config/car_file.h"
 #include "config/settings.h"
 #include "controller_emulator/controller_emulator.h"
@@ -64,7 +65,9 @@ std::string Protocol_Name(const ::testing::TestParamInfo<Protocol_Class>& info)
 TEST_P(Sorvik_Car_Files_E2E, SaveWhileConnectedWritesTheCarFileAndItsHistory)
 {
     const QString path = Base.filePath(QStringLiteral("AB123.cfg"));
-    Program->Tools_3D->Save_Dialog_Answer = [&](const QString&, const QString&) { return path; };
+    Answered_File_Dialogs dialogs;
+    dialogs.Save_Path = path;
+    Program->Tools_3D->Dialog_Answers = &dialogs;
     const int writes = Write_Frames();
     Program->Tools_3D->Save_Car_File_As();
     ASSERT_TRUE(test_support::Wait_Until([&] { return QFile::exists(path); }, 5000));

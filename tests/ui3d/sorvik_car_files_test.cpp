@@ -1,3 +1,4 @@
+#include "answered_file_dialogs.h"
 #include "config/car_file.h"
 #include "config/key_file.h"
 #include "config/settings.h"
@@ -56,20 +57,22 @@ protected:
             return QStringList {};
         };
         Start_Program();
+        Tools().Dialog_Answers = &Dialogs;
     }
     Sorvik_Tools_3D& Tools() { return *Program->Tools_3D; }
     void Save_As(const QString& path)
     {
-        Tools().Save_Dialog_Answer = [path](const QString&, const QString&) { return path; };
+        Dialogs.Save_Path = path;
         Tools().Save_Car_File_As();
     }
     void Load(const QString& path)
     {
-        Tools().Open_Dialog_Answer = [path](const QString&, const QString&) { return path; };
+        Dialogs.Open_Path = path;
         Tools().Open_Car_File();
     }
     // The message on the way to the message window (kind 13: a text with OK).
     QString Message() const { return Program->Last_Message_Kind == 13 ? Program->Last_Message_Text : QString(); }
+    Answered_File_Dialogs Dialogs;
 };
 
 } // namespace

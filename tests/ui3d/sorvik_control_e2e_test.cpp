@@ -22,6 +22,43 @@ using emulator::Protocol_Class;
 namespace
 {
 
+// Passes the main window's calls on to the program and runs `After_Activity` after each exchange's lamp; the
+// program's answers come back at the end.
+class Protocol_Watch : public CLB_3D_Services
+{
+public:
+    Protocol_Watch(TForm_CLB_3D& window, std::function<void()> after_activity)
+        : Window(window)
+        , Program(*window.Services())
+        , After_Activity(std::move(after_activity))
+    {
+        Window.Set_Services(this);
+    }
+    ~Protocol_Watch() override { Window.Set_Services(&Program); }
+    bool Close_Refused() const override { return Program.Close_Refused(); }
+    void Close_Requested() override { Program.Close_Requested(); }
+    void Activated() override { Program.Activated(); }
+    void Status_Tick() override { Program.Status_Tick(); }
+    void Link_Message(const QString& key) override { Program.Link_Message(key); }
+    void Link_State_Changed() override { Program.Link_State_Changed(); }
+    void Protocol_Activity(bool sent) override
+    {
+        Program.Protocol_Activity(sent);
+        After_Activity();
+    }
+    void Link_Quality(int percent) override { Program.Link_Quality(percent); }
+    void Live_Data_Shown(Live_Data_State state) override { Program.Live_Data_Shown(state); }
+    void Status_Text(const QString& text, int colour_item) override { Program.Status_Text(text, colour_item); }
+    void Position_Changed() override { Program.Position_Changed(); }
+    void Minimise_Pressed() override { Program.Minimise_Pressed(); }
+    void Maximise_Pressed() override { Program.Maximise_Pressed(); }
+
+private:
+    TForm_CLB_3D& Window;
+    CLB_3D_Services& Program;
+    std::function<void()> After_Activity;
+};
+
 // Sorvik over emulated controllers, each behind a link in the base folder named like a serial device.
 class Sorvik_Control_E2E : public ::testing::Test, protected Started_Sorvik
 {
@@ -92,11 +129,7 @@ TEST_F(Sorvik_Control_E2E, LabelsFollowTheLinkAndPAndGSwitchTheController)
     EXPECT_TRUE(tools.Lamp()->isVisible());
     // The lamp changes with the exchanges: lit for a request, another colour at its reply.
     QSet<QRgb> seen;
-    auto lamp_hook = Program->Form_CLB_3D->Protocol_Activity;
-    Program->Form_CLB_3D->Protocol_Activity = [&](bool sent) {
-        lamp_hook(sent);
-        seen.insert(tools.Lamp()->Fill().rgba());
-    };
+    Protocol_Watch watch(*Program->Form_CLB_3D, [&] { seen.insert(tools.Lamp()->Fill().rgba()); });
     ASSERT_TRUE(test_support::Wait_Until([&] { return seen.size() >= 2; }, 3000));
 
     Click(tools, "HudButton_3D_Tools_Pult_P");

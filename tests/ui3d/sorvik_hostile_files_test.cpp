@@ -1,5 +1,6 @@
 // Files a fitter's PC may hold in place of Sorvik's own: each start and exit finishes at once, touches no other
 // file and leaves the hostile file as it was.
+#include "answered_file_dialogs.h"
 #include "config/configuration.h"
 #include "config/settings.h"
 #include "controller_emulator/controller_emulator.h"
@@ -50,13 +51,15 @@ TEST_F(Sorvik_Hostile_Files, CarFilesLoadedThroughTheControlWindow)
     Start_Program();
     ASSERT_TRUE(QDir(Base.path()).mkpath(QStringLiteral("cars")));
     const QString current = Base.filePath(QStringLiteral("cars/AB123.cfg"));
-    Program->Tools_3D->Save_Dialog_Answer = [current](const QString&, const QString&) { return current; };
+    Answered_File_Dialogs dialogs;
+    dialogs.Save_Path = current;
+    Program->Tools_3D->Dialog_Answers = &dialogs;
     Program->Tools_3D->Save_Car_File_As();
     const QByteArray good = test_support::Read_File(current);
     ASSERT_FALSE(good.isEmpty());
     QByteArray name_before;
     const QString hostile = Base.filePath(QStringLiteral("cars/CD456.cfg"));
-    Program->Tools_3D->Open_Dialog_Answer = [hostile](const QString&, const QString&) { return hostile; };
+    dialogs.Open_Path = hostile;
     hostile_files::Check_Each_Kind(
         hostile, good,
         [&](const hostile_files::Hostile_File&) {

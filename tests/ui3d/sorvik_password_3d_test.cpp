@@ -89,7 +89,7 @@ TEST_F(Sorvik_Password_3D, TheIndicationCaptionFollowsTheInstallerOfTheBlockWhil
     Program->Form_3D_PSW->Password_Box()->Type_Text(QStringLiteral("Secret"));
     Program->Form_3D_PSW->Check();
     EXPECT_TRUE(Indic_Title().endsWith(suffix));
-    Program->Tools_3D->Password_Clear(false);
+    Program->Tools_3D->Clear_Password(false);
     EXPECT_FALSE(Indic_Title().contains(QStringLiteral("Ivan"))) << Indic_Title().toStdString();
 }
 
@@ -128,7 +128,7 @@ TEST_F(Sorvik_Password_3D, TheFactoryResetPutsTheInjectorFactorsBackToOne)
     ASSERT_TRUE(factors.Set_Factor(1, 150));
     ASSERT_TRUE(factors.Set_Factor(8, 100));
     Connect_Block("Pw", "05.01.2026");
-    Program->Tools_3D->Password_Clear(true);
+    Program->Tools_3D->Clear_Password(true);
     for (int c = 1; c <= Injector_Cylinders_Max; ++c)
         EXPECT_EQ(factors.Factor(c), Injector_Factor_One) << c;
     EXPECT_TRUE(Lock().PSW_Password.isEmpty());

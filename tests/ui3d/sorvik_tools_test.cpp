@@ -1,3 +1,4 @@
+#include "answered_file_dialogs.h"
 #include "config/car_file.h"
 #include "config/configuration.h"
 #include "config/injector_types.h"
@@ -27,13 +28,18 @@ namespace
 class Sorvik_Tools : public ::testing::Test, protected Started_Sorvik
 {
 protected:
-    void SetUp() override { Start_Program(); }
+    void SetUp() override
+    {
+        Start_Program();
+        Tools().Dialog_Answers = &Dialogs;
+    }
     Sorvik_Tools_3D& Tools() { return *Program->Tools_3D; }
     QByteArray Read(const QString& path)
     {
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
+    Answered_File_Dialogs Dialogs;
 };
 
 } // namespace
@@ -42,11 +48,7 @@ TEST_F(Sorvik_Tools, SaveOfflineWritesTheChosenFileAndNamesIt)
 {
     QDir(Base.path()).mkdir(QStringLiteral("cars"));
     const QString path = Base.filePath(QStringLiteral("cars/AB123.cfg"));
-    QString offered_folder;
-    Tools().Save_Dialog_Answer = [&](const QString& folder, const QString&) {
-        offered_folder = folder;
-        return path;
-    };
+    Dialogs.Save_Path = path;
     const bool named_before = Context.Car_File->Car_File_Named;
     Tools().Save_Car_File_As();
     EXPECT_TRUE(QFile::exists(path));
@@ -61,7 +63,7 @@ TEST_F(Sorvik_Tools, SaveOfflineWritesTheChosenFileAndNamesIt)
 TEST_F(Sorvik_Tools, SaveWhileConnectedLeavesItToTheNextReply)
 {
     const QString path = Base.filePath(QStringLiteral("CD456.cfg"));
-    Tools().Save_Dialog_Answer = [&](const QString&, const QString&) { return path; };
+    Dialogs.Save_Path = path;
     Context.Link.Link_Connected = true;
     Tools().Save_Car_File_As();
     EXPECT_TRUE(Context.Link_Owner->Loop().Pending().Waiting(10));
@@ -73,8 +75,6 @@ TEST_F(Sorvik_Tools, SaveWhileConnectedLeavesItToTheNextReply)
 TEST_F(Sorvik_Tools, CancelledDialogsChangeNothing)
 {
     const QByteArray name = Context.Settings->CFG_File_Name;
-    Tools().Save_Dialog_Answer = [](const QString&, const QString&) { return QString(); };
-    Tools().Open_Dialog_Answer = [](const QString&, const QString&) { return QString(); };
     Tools().Save_Car_File_As();
     Tools().Open_Car_File();
     EXPECT_EQ(Context.Settings->CFG_File_Name, name);
@@ -82,24 +82,21 @@ TEST_F(Sorvik_Tools, CancelledDialogsChangeNothing)
 
 TEST_F(Sorvik_Tools, LoadProposesTheCurrentFileOrTempCfgOnlyWhenItExists)
 {
-    QString proposal = QStringLiteral("unset");
-    Tools().Open_Dialog_Answer = [&](const QString&, const QString& offered) {
-        proposal = offered;
-        return QString();
-    };
+    QString& proposal = Dialogs.Open_Proposal;
+    proposal = QStringLiteral("unset");
     // A named file that does not exist: nothing proposed.
     Context.Car_File->CFG_Set_Current_File(Base.path(), QStringLiteral("XY999.cfg"));
     Tools().Open_Car_File();
     EXPECT_EQ(proposal, QString());
     // Saved once, it is proposed.
-    Tools().Save_Dialog_Answer = [&](const QString&, const QString&) { return Base.filePath("XY999.cfg"); };
+    Dialogs.Save_Path = Base.filePath("XY999.cfg");
     Tools().Save_Car_File_As();
     Tools().Open_Car_File();
     EXPECT_EQ(proposal, QStringLiteral("XY999.cfg"));
 
     // Loading a file makes it the current one.
     ASSERT_TRUE(QFile::copy(Base.filePath("XY999.cfg"), Base.filePath("ZZ111.cfg")));
-    Tools().Open_Dialog_Answer = [&](const QString&, const QString&) { return Base.filePath("ZZ111.cfg"); };
+    Dialogs.Open_Path = Base.filePath("ZZ111.cfg");
     Tools().Open_Car_File();
     EXPECT_EQ(Context.Settings->CFG_File_Name, "ZZ111.cfg");
 }

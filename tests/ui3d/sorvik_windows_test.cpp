@@ -184,10 +184,10 @@ TEST_F(Sorvik_Windows, AnActivationAfterAnotherWindowShowedOnlyClearsTheSkipFlag
     // The Indication window's show set the flag.
     EXPECT_TRUE(Program->Skip_Next_Activate_3D);
     main_window.HUD().Set_Title(QStringLiteral("stale"));
-    main_window.Activated();
+    main_window.Services()->Activated();
     EXPECT_FALSE(Program->Skip_Next_Activate_3D);
     EXPECT_EQ(main_window.HUD().Title(), QStringLiteral("stale"));
-    main_window.Activated();
+    main_window.Services()->Activated();
     EXPECT_EQ(main_window.HUD().Title(), title);
     // The colours' display names come with the texts, in the language (built-in English here).
     EXPECT_EQ(Program->Look->Colors_3D_Names[0], QStringLiteral("Remote control: petrol"));

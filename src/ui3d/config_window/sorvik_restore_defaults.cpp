@@ -74,11 +74,14 @@ void Connect_Restore_Defaults_3D(Sorvik_Program& program)
         const auto text = [&program](const QString& key) { return program.Context.Lang_Text(key); };
         return Dialog_3D_Ask_Yes_No(dialog, text(QStringLiteral("Default")), Default_Question(text, parts, true));
     };
-    program.Tools_3D->Defaults = [&program, dialog] {
-        dialog->Set_3D_Def_Texts([&program](const QString& key) { return program.Context.Lang_Text(key); });
-        dialog->show();
-        dialog->raise();
-        dialog->activateWindow();
-        program.Look->Font_3D_Queue_Update(13);
-    };
+    program.Form_3D_Def = dialog;
+}
+
+void Show_Restore_Defaults_3D(Sorvik_Program& program, TForm_3D_Def& dialog)
+{
+    dialog.Set_3D_Def_Texts([&program](const QString& key) { return program.Context.Lang_Text(key); });
+    dialog.show();
+    dialog.raise();
+    dialog.activateWindow();
+    program.Look->Font_3D_Queue_Update(13);
 }

@@ -66,28 +66,28 @@ TForm_3D_PSW::TForm_3D_PSW(QWidget* parent)
     });
 }
 
-void TForm_3D_PSW::Attach(Password_Lock* lock, PSW_3D_Links links)
+void TForm_3D_PSW::Attach(Password_Lock* lock, PSW_3D_Services* services)
 {
     Lock = lock;
-    Links = std::move(links);
+    Services = services;
 }
 
 QString TForm_3D_PSW::Text(const QString& key) const
 {
-    return Links.Text ? Links.Text(key) : key;
+    return Services ? Services->Text(key) : key;
 }
 
 QColor TForm_3D_PSW::Colour(const char* key) const
 {
-    return Links.Colour ? Links.Colour(key) : QColor(Qt::white);
+    return Services ? Services->Colour(key) : QColor(Qt::white);
 }
 
 void TForm_3D_PSW::Show_PSW_3D()
 {
     Apply_Texts();
-    if (Links.Owner_Geometry) {
+    if (Services) {
         QRect place(QPoint(), Design_Client);
-        place.moveCenter(Links.Owner_Geometry().center());
+        place.moveCenter(Services->Owner_Geometry().center());
         Placement().Set_Geometry(place);
     }
     show();
@@ -100,8 +100,8 @@ void TForm_3D_PSW::showEvent(QShowEvent* event)
     PSW_3D_Open = true;
     Message_Colour = Colour("Color_3D_Txt_Information");
     Timer_3D_Color_PSW.start();
-    if (Links.Enable_Main)
-        Links.Enable_Main(false);
+    if (Services)
+        Services->Enable_Main(false);
 }
 
 void TForm_3D_PSW::closeEvent(QCloseEvent* event)
@@ -122,7 +122,7 @@ void TForm_3D_PSW::Apply_Texts()
     QStringList lines;
     if (Lock) {
         const auto decode = [this](const QByteArray& bytes) {
-            return Links.Decode ? Links.Decode(bytes) : QString::fromLatin1(bytes);
+            return Services ? Services->Decode(bytes) : QString::fromLatin1(bytes);
         };
         const auto add = [&](const char* caption, const QString& value) {
             if (!value.isEmpty())
@@ -138,15 +138,15 @@ void TForm_3D_PSW::Apply_Texts()
     }
     Comments->Set_Text(lines.join(QLatin1Char('\n')));
     Password->Set_Text({});
-    if (Links.Refresh_Font)
-        Links.Refresh_Font();
+    if (Services)
+        Services->Refresh_Font();
 }
 
 void TForm_3D_PSW::Check()
 {
     if (!Lock)
         return;
-    const QByteArray typed = Links.Encode ? Links.Encode(Password->Text()) : Password->Text().toLatin1();
+    const QByteArray typed = Services ? Services->Encode(Password->Text()) : Password->Text().toLatin1();
     if (!Lock->Check_Typed(typed, Save->Is_Checked())) {
         Password->Set_Text({});
         Panel_Message->setOpacity(1);
@@ -155,19 +155,18 @@ void TForm_3D_PSW::Check()
             Text(QStringLiteral("Label_PSW_Incorrect")) + QLatin1Char(' ') + Text(QStringLiteral("Label_PSW_Recom1")));
         return;
     }
-    if (Links.Refresh_Caption)
-        Links.Refresh_Caption();
-    if (Links.Show_Message)
-        Links.Show_Message(Message_Opened);
-    if (Links.Enable_Main)
-        Links.Enable_Main(true);
+    if (Services) {
+        Services->Refresh_Caption();
+        Services->Show_Message(Message_Opened);
+        Services->Enable_Main(true);
+    }
     close();
 }
 
 void TForm_3D_PSW::Clear()
 {
-    if (Links.Show_Message)
-        Links.Show_Message(Message_Ask_Reset);
+    if (Services)
+        Services->Show_Message(Message_Ask_Reset);
 }
 
 void TForm_3D_PSW::Clear_Default(const std::function<void()>& reset)
@@ -177,11 +176,10 @@ void TForm_3D_PSW::Clear_Default(const std::function<void()>& reset)
         Lock->Clear_Password({});
     if (reset)
         reset();
-    if (Links.Refresh_Caption)
-        Links.Refresh_Caption();
-    if (Links.Enable_Main)
-        Links.Enable_Main(true);
-    if (Links.Show_Message)
-        Links.Show_Message(Message_Reset_Done);
+    if (Services) {
+        Services->Refresh_Caption();
+        Services->Enable_Main(true);
+        Services->Show_Message(Message_Reset_Done);
+    }
     close();
 }

@@ -12,22 +12,25 @@ class Vector_Memo;
 class Vector_Panel;
 class Vector_Text_Box;
 
-// What the 3D password window reaches in the program; an empty entry does nothing.
-struct PSW_3D_Links {
-    std::function<QString(const QString&)> Text;
+// What the 3D password window reaches in the program.
+class PSW_3D_Services
+{
+public:
+    virtual ~PSW_3D_Services() = default;
+    virtual QString Text(const QString& key) const = 0;
     // A 3D colour by its key.
-    std::function<QColor(const char*)> Colour;
+    virtual QColor Colour(const char* key) const = 0;
     // The typed text in the controller's code page.
-    std::function<QByteArray(const QString&)> Encode;
-    std::function<QString(const QByteArray&)> Decode;
+    virtual QByteArray Encode(const QString& text) const = 0;
+    virtual QString Decode(const QByteArray& bytes) const = 0;
     // The main window's layout, the Control and the Indication window.
-    std::function<void(bool)> Enable_Main;
-    std::function<void(int kind)> Show_Message;
+    virtual void Enable_Main(bool on) = 0;
+    virtual void Show_Message(int kind) = 0;
     // The Indication window's caption names the installer.
-    std::function<void()> Refresh_Caption;
-    std::function<void()> Refresh_Font;
+    virtual void Refresh_Caption() = 0;
+    virtual void Refresh_Font() = 0;
     // Where the owner (the main window) is: the window shows centred on it.
-    std::function<QRect()> Owner_Geometry;
+    virtual QRect Owner_Geometry() const = 0;
 };
 
 // The password window of the 3D program: it only checks the controller's password, or resets the controller to
@@ -40,7 +43,8 @@ public:
     static constexpr QSize Design_Client { 417, 318 };
     explicit TForm_3D_PSW(QWidget* parent = nullptr);
 
-    void Attach(Password_Lock* lock, PSW_3D_Links links);
+    // Until it is attached the window shows the keys in white and asks nothing of the program.
+    void Attach(Password_Lock* lock, PSW_3D_Services* services);
     // Shows the window over the locked windows.
     void Show_PSW_3D();
     // The check button (or Enter in the password box).
@@ -73,7 +77,7 @@ private:
     QColor Colour(const char* key) const;
 
     Password_Lock* Lock = nullptr;
-    PSW_3D_Links Links;
+    PSW_3D_Services* Services = nullptr;
     QColor Message_Colour;
     Vector_Panel* Panel_Message = nullptr;
     Vector_Label* Message = nullptr;

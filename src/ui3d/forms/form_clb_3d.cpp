@@ -87,84 +87,81 @@ TForm_CLB_3D::TForm_CLB_3D(QWidget* parent)
 
     Minimise = std::make_unique<Title_Button_3D>(
         HUD(), QStringLiteral("Circle_CLB_3D_Minimise"), Title_Button_3D::Kind::Minimise, [this] {
-            if (Minimise_Pressed)
-                Minimise_Pressed();
+            if (Services_)
+                Services_->Minimise_Pressed();
         });
     Maximise = std::make_unique<Title_Button_3D>(
         HUD(), QStringLiteral("Circle_CLB_3D_Maximise"), Title_Button_3D::Kind::Maximise, [this] {
-            if (Maximise_Pressed)
-                Maximise_Pressed();
+            if (Services_)
+                Services_->Maximise_Pressed();
         });
     Maximise->Set_Look(false);
     Smallest_Size = QSize(400, 300);
 
     Timer_Error.setInterval(Status_Rotation_Ms);
     connect(&Timer_Error, &QTimer::timeout, this, [this] {
-        if (Status_Tick)
-            Status_Tick();
+        if (Services_)
+            Services_->Status_Tick();
     });
 }
 
 void TForm_CLB_3D::Show_Connected_State()
 {
     Connected_Shown = true;
-    if (Link_State_Changed)
-        Link_State_Changed();
+    if (Services_)
+        Services_->Link_State_Changed();
 }
 
 void TForm_CLB_3D::Show_Disconnected_State()
 {
     Connected_Shown = false;
-    if (Link_State_Changed)
-        Link_State_Changed();
+    if (Services_)
+        Services_->Link_State_Changed();
 }
 
 void TForm_CLB_3D::Show_Port_Status(const QString& text, int)
 {
     // The Control window shows the port; until it exists the status stays readable here.
     Port_Status = text;
-    if (Link_State_Changed)
-        Link_State_Changed();
+    if (Services_)
+        Services_->Link_State_Changed();
 }
 
 void TForm_CLB_3D::Show_Protocol_Activity(int colour_item)
 {
-    if (Protocol_Activity)
-        Protocol_Activity(colour_item == Colour_Protocol_Sent);
+    if (Services_)
+        Services_->Protocol_Activity(colour_item == Colour_Protocol_Sent);
 }
 
 void TForm_CLB_3D::Show_Link_Quality(int percent, int)
 {
-    if (Link_Quality)
-        Link_Quality(percent);
+    if (Services_)
+        Services_->Link_Quality(percent);
 }
 
 void TForm_CLB_3D::Stop_Link_Quality_Display()
 {
-    if (Link_Quality)
-        Link_Quality(-1);
+    if (Services_)
+        Services_->Link_Quality(-1);
 }
 
 void TForm_CLB_3D::Show_Link_Message(const QString& key)
 {
-    if (Link_Message)
-        Link_Message(key);
+    if (Services_)
+        Services_->Link_Message(key);
     else
         qInfo().noquote() << "Sorvik link:" << key;
 }
 
 void TForm_CLB_3D::Show_Transfer_Failed() { }
 
-void TForm_CLB_3D::Refresh_Live_Displays()
-{
-    if (Live_Refresh)
-        Live_Refresh();
-}
+// Sorvik's link host refreshes the live views at every current-data reply.
+void TForm_CLB_3D::Refresh_Live_Displays() { }
 
 void TForm_CLB_3D::Show_Live_Data_State(Live_Data_State state)
 {
-    if (Live_Data_Shown)
-        Live_Data_Shown(state);
+    if (Services_)
+        Services_->Live_Data_Shown(state);
 }
 
 void TForm_CLB_3D::Close_Main_Window()
@@ -175,15 +172,15 @@ void TForm_CLB_3D::Close_Main_Window()
 void TForm_CLB_3D::Show_Status(const Status_Colour& colour, const QString& text)
 {
     HudLabel_3D_Errors->Set_Text(text);
-    if (Status_Text)
-        Status_Text(text, colour.Item);
+    if (Services_)
+        Services_->Status_Text(text, colour.Item);
 }
 
 void TForm_CLB_3D::Hide_Status()
 {
     HudLabel_3D_Errors->Set_Text(QString());
-    if (Status_Text)
-        Status_Text(QString(), 0);
+    if (Services_)
+        Services_->Status_Text(QString(), 0);
 }
 
 void TForm_CLB_3D::Start_Status_Timer()
@@ -233,8 +230,8 @@ void TForm_CLB_3D::CLB_3D_Apply_Texts(const CLB_3D_Texts& texts)
 void TForm_CLB_3D::changeEvent(QEvent* event)
 {
     Vector_Window::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && Activated)
-        Activated();
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && Services_)
+        Services_->Activated();
 }
 
 void TForm_CLB_3D::resizeEvent(QResizeEvent* event)
@@ -244,24 +241,24 @@ void TForm_CLB_3D::resizeEvent(QResizeEvent* event)
     const QMargins m = HUD_Margins();
     Minimise->Place(QPointF(width() - 73 - m.left(), 15 - m.top()));
     Maximise->Place(QPointF(width() - 53 - m.left(), 15 - m.top()));
-    if (Position_Changed)
-        Position_Changed();
+    if (Services_)
+        Services_->Position_Changed();
 }
 
 void TForm_CLB_3D::moveEvent(QMoveEvent* event)
 {
     Vector_Window::moveEvent(event);
-    if (Position_Changed)
-        Position_Changed();
+    if (Services_)
+        Services_->Position_Changed();
 }
 
 void TForm_CLB_3D::closeEvent(QCloseEvent* event)
 {
-    if (Close_Refused && Close_Refused()) {
+    if (Services_ && Services_->Close_Refused()) {
         event->ignore();
         return;
     }
-    if (Close_Requested)
-        Close_Requested();
+    if (Services_)
+        Services_->Close_Requested();
     event->accept();
 }

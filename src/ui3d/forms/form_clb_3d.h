@@ -5,12 +5,39 @@
 #include "ui3d/clb_3d_texts.h"
 #include "ui3d/forms/title_buttons_3d.h"
 #include <QTimer>
-#include <functional>
 #include <memory>
 
 class Vector_Button;
 class Vector_Check_Box;
 class Vector_Label;
+
+// What the main window tells the program and asks of it.
+class CLB_3D_Services
+{
+public:
+    virtual ~CLB_3D_Services() = default;
+    // True while nothing may close the program (records of a firmware load are going out).
+    virtual bool Close_Refused() const = 0;
+    virtual void Close_Requested() = 0;
+    // The window became the active one (the texts are applied then).
+    virtual void Activated() = 0;
+    // The status line's next message is due.
+    virtual void Status_Tick() = 0;
+    // The link's report of a lost transfer (a language key).
+    virtual void Link_Message(const QString& key) = 0;
+    // The link's state as the Control window shows it: connected or not, the port's state, each exchange, the
+    // link quality (a negative percent: lost), how current the live values are (the Control window says
+    // "connected, no data") and the status ring's text (empty: none).
+    virtual void Link_State_Changed() = 0;
+    virtual void Protocol_Activity(bool sent) = 0;
+    virtual void Link_Quality(int percent) = 0;
+    virtual void Live_Data_Shown(Live_Data_State state) = 0;
+    virtual void Status_Text(const QString& text, int colour_item) = 0;
+    // The window was moved or sized (by the user or by code); the title buttons' presses.
+    virtual void Position_Changed() = 0;
+    virtual void Minimise_Pressed() = 0;
+    virtual void Maximise_Pressed() = 0;
+};
 
 // The main window of Sorvik ("General"): one HUD window titled "Diagram" over the diagram panel, the view
 // buttons, the lambda and oscilloscope panels and the error line. It is the link's view: the link state and the
@@ -23,27 +50,9 @@ public:
 
     static constexpr QSize Design_Client { 638, 569 };
 
-    // What the program block attaches: the refresh after each receive, the close of the program.
-    std::function<void()> Live_Refresh;
-    // How current the live values are (the Control window says "connected, no data").
-    std::function<void(Live_Data_State)> Live_Data_Shown;
-    std::function<void()> Close_Requested;
-    // The window became the active one (the texts are applied then); the title buttons' presses.
-    std::function<void()> Activated;
-    // The window was moved or sized (by the user or by code).
-    std::function<void()> Position_Changed;
-    // The link's report of a lost transfer (a language key).
-    std::function<void(const QString& key)> Link_Message;
-    std::function<void()> Minimise_Pressed;
-    std::function<void()> Maximise_Pressed;
-    // The link's state as the Control window shows it: connected or not, the port's state, each exchange, the
-    // link quality (a negative percent: lost) and the status ring's text (empty: none).
-    std::function<void()> Link_State_Changed;
-    std::function<void(bool sent)> Protocol_Activity;
-    std::function<void(int percent)> Link_Quality;
-    // True while nothing may close the program (records of a firmware load are going out).
-    std::function<bool()> Close_Refused;
-    std::function<void(const QString& text, int colour_item)> Status_Text;
+    // What the program answers; until it is set the window tells nobody.
+    void Set_Services(CLB_3D_Services* services) { Services_ = services; }
+    CLB_3D_Services* Services() const { return Services_; }
 
     // Puts the texts on the window and keeps them for the other windows' routines.
     void CLB_3D_Apply_Texts(const CLB_3D_Texts& texts);
@@ -76,7 +85,6 @@ public:
     void Hide_Status() override;
     void Start_Status_Timer() override;
     void Stop_Status_Timer() override;
-    std::function<void()> Status_Tick;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -85,6 +93,7 @@ protected:
     void moveEvent(QMoveEvent* event) override;
 
 private:
+    CLB_3D_Services* Services_ = nullptr;
     QTimer Timer_Error;
     bool Connected_Shown = false;
     QString Port_Status;

@@ -39,15 +39,5 @@ void Sorvik_Program::Connect_Loader_3D()
     form->Attach(&loader, std::move(links), &Look->Frames);
     Shell->Let_Go_Before_Link_Ends([form] { form->Attach(nullptr, {}, nullptr); });
 
-    // "General": without a controller the window opens at once with the filters; with one the controller is
-    // switched into its loader first.
-    Tools_3D->Loader = [&loader] { loader.Button_HEX_LoaderClick(); };
-    Tools_3D->Loader_Open = [&loader] { loader.Open_Loader(); };
-    Form_CLB_3D->Close_Refused = [form] { return form->Sending(); };
-    Form_CLB_3D->Link_Quality = [form, shown = Form_CLB_3D->Link_Quality](int percent) {
-        if (shown)
-            shown(percent);
-        if (form->Loader() && form->Loader()->Owns_Link())
-            form->Show_Link_Quality(percent);
-    };
+    Form_LDR = form;
 }

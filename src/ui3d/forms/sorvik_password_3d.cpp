@@ -22,6 +22,7 @@
 #include "ui3d/forms/sorvik_look_3d.h"
 #include "ui3d/forms/sorvik_program.h"
 #include "ui3d/forms/sorvik_tools_3d.h"
+#include "ui3d/forms/sorvik_window_services.h"
 #include <QDate>
 #include <QLocale>
 
@@ -82,6 +83,51 @@ QByteArray Short_Date()
 }
 } // namespace
 
+QString Sorvik_Program::Password_Window_Services::Text(const QString& key) const
+{
+    return Program.Context.Lang_Text(key);
+}
+
+QColor Sorvik_Program::Password_Window_Services::Colour(const char* key) const
+{
+    return QColor::fromRgba(Program.Look->Colours.Value(key));
+}
+
+QByteArray Sorvik_Program::Password_Window_Services::Encode(const QString& text) const
+{
+    return Program.Context.Settings->Program_Code_Page().Encode(text);
+}
+
+QString Sorvik_Program::Password_Window_Services::Decode(const QByteArray& bytes) const
+{
+    return Program.Context.Settings->Program_Code_Page().Decode(bytes);
+}
+
+void Sorvik_Program::Password_Window_Services::Enable_Main(bool on)
+{
+    Program.Window_3D_Enable_Main(on);
+}
+
+void Sorvik_Program::Password_Window_Services::Show_Message(int kind)
+{
+    Program.Show_Message(kind, {}, 0);
+}
+
+void Sorvik_Program::Password_Window_Services::Refresh_Caption()
+{
+    Program.Show_Indic_3D_Caption();
+}
+
+void Sorvik_Program::Password_Window_Services::Refresh_Font()
+{
+    Program.Look->Font_3D_Queue_Update(10);
+}
+
+QRect Sorvik_Program::Password_Window_Services::Owner_Geometry() const
+{
+    return Program.Form_CLB_3D->Placement().Geometry();
+}
+
 void Sorvik_Program::Connect_Password_3D()
 {
     if (!Context.Link_Owner || !Context.Link_Owner->Session())
@@ -90,59 +136,59 @@ void Sorvik_Program::Connect_Password_3D()
     Password_Lock& lock
         = Shell->Connect_Password_Lock(std::make_unique<Sorvik_Password_View>(*this), Message_Store_Problem);
 
-    PSW_3D_Links links;
-    links.Text = [this](const QString& key) { return Context.Lang_Text(key); };
-    links.Colour = [this](const char* key) { return QColor::fromRgba(Look->Colours.Value(key)); };
-    links.Encode = [this](const QString& text) { return Context.Settings->Program_Code_Page().Encode(text); };
-    links.Decode = [this](const QByteArray& bytes) { return Context.Settings->Program_Code_Page().Decode(bytes); };
-    links.Enable_Main = [this](bool on) { Window_3D_Enable_Main(on); };
-    links.Show_Message = [this](int kind) { Show_Message(kind, {}, 0); };
-    links.Refresh_Caption = [this] { Show_Indic_3D_Caption(); };
-    links.Refresh_Font = [this] { Look->Font_3D_Queue_Update(10); };
-    links.Owner_Geometry = [this] { return Form_CLB_3D->Placement().Geometry(); };
-    Form_3D_PSW->Attach(&lock, std::move(links));
+    PSW_Services = std::make_unique<Password_Window_Services>(*this);
+    Form_3D_PSW->Attach(&lock, PSW_Services.get());
+}
 
-    Tools_3D->Password_Clear = [this, &lock](bool factory_settings) {
-        if (factory_settings) {
-            Form_3D_PSW->Clear_Default([this] {
-                PSW_3D_Reset_To_Factory();
-                Tools_3D->Set_Pending_Request(Request_Write_Defaults);
-            });
-            return;
-        }
-        // A locked controller is never written to. Only the block is written: the factory set-up would take the
-        // car's configuration with it.
-        if (!lock.PSW_Access)
-            return;
-        lock.Clear_Password(Short_Date());
-        Tools_3D->Set_Pending_Request(Request_Write_Password);
-        Show_Message(Message_Cleared, {}, 0);
-    };
-    Tools_3D->Password_Set = [this, &lock] {
-        auto* services = static_cast<Sorvik_Config_Services*>(Config_Services.get());
-        if (!lock.PSW_Access || !services || !Context.Settings)
-            return;
-        const Password_Entry& typed = services->Password_Typed;
-        // The page refuses these before asking; a typed text changed since must not write an empty password.
-        if (typed.Password.isEmpty() || typed.Password != typed.Repeated)
-            return;
-        const Code_Page& page = Context.Settings->Program_Code_Page();
-        Password_Info_Fields fields;
-        // The block keeps the date it was first set on; a new block is dated today.
-        fields.Date = lock.Fields.Date.size() == Short_Date().size() ? lock.Fields.Date : Short_Date();
-        fields.Name = page.Encode(typed.Name.trimmed());
-        fields.Phone = page.Encode(typed.Phone.trimmed());
-        // The page keeps the memo's line breaks encoded; the block holds each line once, joined by CR LF.
-        QString comments = Decode_CFG_Line_Breaks(typed.Comments);
-        comments.remove(QLatin1Char('\r'));
-        if (!comments.trimmed().isEmpty())
-            for (const QString& line : comments.split(QLatin1Char('\n')))
-                fields.Comments << page.Encode(line);
-        lock.Set_Password(page.Encode(typed.Password), fields);
-        Context.Settings->CheckPassword = true;
-        Tools_3D->Set_Pending_Request(Request_Write_Password);
-        Show_Message(Message_Set, {}, 0);
-    };
+void Sorvik_Program::PSW_3D_Clear_Password(bool factory_settings)
+{
+    if (!Context.Link_Owner || !Context.Link_Owner->Session())
+        return;
+    Password_Lock& lock = Context.Link_Owner->Session()->Lock();
+    if (factory_settings) {
+        Form_3D_PSW->Clear_Default([this] {
+            PSW_3D_Reset_To_Factory();
+            Tools_3D->Set_Pending_Request(Request_Write_Defaults);
+        });
+        return;
+    }
+    // A locked controller is never written to. Only the block is written: the factory set-up would take the
+    // car's configuration with it.
+    if (!lock.PSW_Access)
+        return;
+    lock.Clear_Password(Short_Date());
+    Tools_3D->Set_Pending_Request(Request_Write_Password);
+    Show_Message(Message_Cleared, {}, 0);
+}
+
+void Sorvik_Program::PSW_3D_Set_Password()
+{
+    if (!Context.Link_Owner || !Context.Link_Owner->Session())
+        return;
+    Password_Lock& lock = Context.Link_Owner->Session()->Lock();
+    auto* services = static_cast<Sorvik_Config_Services*>(Config_Services.get());
+    if (!lock.PSW_Access || !services || !Context.Settings)
+        return;
+    const Password_Entry& typed = services->Password_Typed;
+    // The page refuses these before asking; a typed text changed since must not write an empty password.
+    if (typed.Password.isEmpty() || typed.Password != typed.Repeated)
+        return;
+    const Code_Page& page = Context.Settings->Program_Code_Page();
+    Password_Info_Fields fields;
+    // The block keeps the date it was first set on; a new block is dated today.
+    fields.Date = lock.Fields.Date.size() == Short_Date().size() ? lock.Fields.Date : Short_Date();
+    fields.Name = page.Encode(typed.Name.trimmed());
+    fields.Phone = page.Encode(typed.Phone.trimmed());
+    // The page keeps the memo's line breaks encoded; the block holds each line once, joined by CR LF.
+    QString comments = Decode_CFG_Line_Breaks(typed.Comments);
+    comments.remove(QLatin1Char('\r'));
+    if (!comments.trimmed().isEmpty())
+        for (const QString& line : comments.split(QLatin1Char('\n')))
+            fields.Comments << page.Encode(line);
+    lock.Set_Password(page.Encode(typed.Password), fields);
+    Context.Settings->CheckPassword = true;
+    Tools_3D->Set_Pending_Request(Request_Write_Password);
+    Show_Message(Message_Set, {}, 0);
 }
 
 void Sorvik_Program::Load_Password_Page(bool access)

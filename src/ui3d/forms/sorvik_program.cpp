@@ -42,6 +42,7 @@
 #include "ui3d/forms/sorvik_placement_3d.h"
 #include "ui3d/forms/sorvik_scope_3d.h"
 #include "ui3d/forms/sorvik_tools_3d.h"
+#include "ui3d/forms/sorvik_window_services.h"
 #include "ui3d/forms/switch_panel_view_3d.h"
 #include "ui3d/forms/view_turns_3d.h"
 #include "ui3d/forms/window_3d.h"
@@ -83,20 +84,8 @@ Sorvik_Program::Sorvik_Program(Program_Context& context, const QStringList& argu
     start_up.Display = Form_CLB_3D;
     start_up.Timer = Form_CLB_3D;
     Start_Up_Program(Context, start_up);
-    Form_CLB_3D->Status_Tick = [this] {
-        if (Context.Status_Ring)
-            Context.Status_Ring->Show_Next_Status_Message();
-    };
-    Form_CLB_3D->Close_Requested = [this] { Finish(); };
-    Form_CLB_3D->Activated = [this] { CLB_3D_Activate(); };
-    // A lost transfer is reported as message kind 13, in the error colour.
-    Form_CLB_3D->Link_Message
-        = [this](const QString& key) { Show_Message(13, key, Look->Colours.Value("Color_3D_Txt_Error")); };
-    // The user moved or sized the main window: the docked windows follow a little later.
-    Form_CLB_3D->Position_Changed = [this] {
-        if (Placement && Placement->Main_Moved_By_User() && Form_CLB_3D->isActiveWindow())
-            Queue_->CLB_3D_Queue_Action(Action_Queue_3D::Dock_Windows, 200);
-    };
+    Main_Services = std::make_unique<Main_Window_Services>(*this);
+    Form_CLB_3D->Set_Services(Main_Services.get());
     // Key F switches full screen in the main and the Indication window; from the latter the docked windows
     // follow 20 ms later.
     Form_CLB_3D->Key_Preview = [this](int key, Qt::KeyboardModifiers) {
@@ -105,8 +94,6 @@ Sorvik_Program::Sorvik_Program(Program_Context& context, const QStringList& argu
         Placement->Toggle_Full_Screen();
         return true;
     };
-    Form_CLB_3D->Minimise_Pressed = [this] { Queue_->CLB_3D_Queue_Action(Action_Queue_3D::Minimise, 100); };
-    Form_CLB_3D->Maximise_Pressed = [this] { Queue_->CLB_3D_Queue_Action(Action_Queue_3D::Full_Screen, 100); };
 
     Windows_3D.push_back(Form_CLB_3D);
     Form_3D_CFG = Create_Later_Window<TForm_3D_CFG>();
@@ -116,11 +103,6 @@ Sorvik_Program::Sorvik_Program(Program_Context& context, const QStringList& argu
     Windows_3D.push_back(Form_3D_Indic);
     // The new-year greeting window belongs to the skin module, which Sorvik does not have yet.
     Tools_3D = std::make_unique<Sorvik_Tools_3D>(*this);
-    // Config opens the configuration mode (16 categories, start value 1), Tools the tools mode (7, start value 0).
-    Tools_3D->CFG_Window
-        = [this](bool tools_mode) { Form_3D_CFG->Open_3D_CFG_Window(true, !tools_mode, tools_mode ? 2 : 1); };
-    Tools_3D->CFG_Page = [this](int page) { Form_3D_CFG->Open_3D_CFG_Page(uint8_t(page)); };
-    Tools_3D->CFG_Page_Now = [this](int page) { Form_3D_CFG->Open_3D_CFG_Page_Now(uint8_t(page)); };
     Form_3D_Tools = Create_Later_Window<TForm_3D_Tools>();
     Placement = std::make_unique<Sorvik_Placement_3D>(*Form_CLB_3D, *Form_3D_Indic, *Form_3D_Tools);
     // The Control window's zone bar over the idle range of the configured injector type; the zones are worked out
@@ -550,10 +532,6 @@ void Sorvik_Program::Create_Injectors_3D()
                 Injectors->Adjust_Run->Tick();
         };
         In_Adjustment_Mode = [this] { return Injectors && Injectors->Adjusting(); };
-        Tools_3D->Adjustment = [this] {
-            if (Injectors)
-                Injectors->Toggle_Adjustment();
-        };
         if (!ACB)
             ACB = Sorvik_ACB_3D::Create(*this);
     }

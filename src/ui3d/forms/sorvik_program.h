@@ -28,6 +28,8 @@ class TForm_3D_Port;
 class TForm_3D_MapRPM;
 class TForm_3D_PSW;
 class TForm_3D_DTB;
+class TForm_3D_Def;
+class TForm_LDR;
 class TForm_Wait;
 class Program_Shell;
 class Sorvik_Link_Host;
@@ -81,10 +83,17 @@ public:
     // The password window and the controller's password lock with this user's remembered passwords.
     TForm_3D_PSW* Form_3D_PSW = nullptr;
     void Connect_Password_3D();
-    // The loader window on the link's firmware loader (sorvik_loader_3d.cpp).
+    // The loader window on the link's firmware loader (sorvik_loader_3d.cpp); set once it is wired.
     void Connect_Loader_3D();
+    TForm_LDR* Form_LDR = nullptr;
+    // The restore-defaults dialog, once it is wired to the link.
+    TForm_3D_Def* Form_3D_Def = nullptr;
     // Configuration, calibration map and correction map back to their defaults, and shown.
     void PSW_3D_Reset_To_Factory();
+    // The message window's password answers: the password cleared (or the controller's factory settings), or the
+    // configuration window's typed password written.
+    void PSW_3D_Clear_Password(bool factory_settings);
+    void PSW_3D_Set_Password();
     // The configuration window's password page shows the block as it now stands (nothing while locked).
     void Load_Password_Page(bool access);
     Config_3D_Services* Config_Services_3D() const { return Config_Services.get(); }
@@ -209,6 +218,8 @@ public:
     void Show_Live_Data_Lost_3D();
 
 private:
+    class Main_Window_Services;
+    class Password_Window_Services;
     void Run_Action(uint8_t action);
     // The rows, the switch panel and the adjustment, wired to the Control window, the hot keys and the link.
     void Create_Injectors_3D();
@@ -225,6 +236,9 @@ private:
     std::unique_ptr<Action_Queue_3D> Queue_;
     Sorvik_Link_Host* Link_Host = nullptr;
     std::unique_ptr<Config_3D_Services> Config_Services;
+    // What the main and the password window ask of the program (sorvik_window_services.h).
+    std::unique_ptr<Main_Window_Services> Main_Services;
+    std::unique_ptr<Password_Window_Services> PSW_Services;
     bool Finished = false;
 };
 

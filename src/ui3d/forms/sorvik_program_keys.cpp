@@ -14,6 +14,7 @@
 #include "ui3d/forms/sorvik_injectors_3d.h"
 #include "ui3d/forms/sorvik_look_3d.h"
 #include "ui3d/forms/sorvik_program.h"
+#include "ui3d/forms/sorvik_window_services.h"
 #include "ui3d/window_helpers_3d.h"
 
 bool Sorvik_Program::CLB_3D_Is_CFG_Text_Page() const
@@ -50,7 +51,7 @@ bool Sorvik_Program::Window_3D_Hotkey(int key)
 
 void Sorvik_Program::Window_3D_Close_All()
 {
-    if (Form_CLB_3D && Form_CLB_3D->Close_Refused && Form_CLB_3D->Close_Refused())
+    if (Main_Services && Main_Services->Close_Refused())
         return;
     // The main window first: its close ends the program and saves the places.
     if (Form_CLB_3D)

@@ -23,7 +23,6 @@ void Sorvik_Program::Connect_Map_3D()
     map.Main_Place = [this] { return Form_CLB_3D->Placement().Geometry(); };
     map.Free_Area = [this] { return Placement->Full_Screen_Place(); };
     map.Separator = QLocale().decimalPoint().front();
-    Tools_3D->Map_Window = [this] { Form_3D_MapRPM->Open_MapRPM_3D(); };
     // The shared hot keys (F9, F10, the injector keys) come first here too, the map's own keys after them.
     auto own_keys = map.Key_Preview;
     map.Key_Preview = [this, own_keys](int key, Qt::KeyboardModifiers modifiers) {

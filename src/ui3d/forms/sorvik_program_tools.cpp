@@ -54,10 +54,6 @@ void Sorvik_Program::Connect_Tools_3D()
         return true;
     };
     Form_3D_Tools->Snap = [this](const QRect& proposed) { return Placement->Snap_Tools(proposed); };
-    Form_CLB_3D->Link_State_Changed = [this] {
-        Tools_3D_Show_Link_Status();
-        Port_3D_Supervise_After_Error();
-    };
     Connect_Port_Supervision();
 
     // The port search shows itself in the port window, centred on the main window.
@@ -76,36 +72,6 @@ void Sorvik_Program::Connect_Tools_3D()
         };
         Form_3D_Port->Closed = [&loop] { loop.Port_Search_Logic().Search_Window_Closed(); };
     }
-    Form_CLB_3D->Protocol_Activity = [this](bool sent) {
-        if (Main_Window_Ready_3D)
-            Form_3D_Tools->Show_Lamp(sent);
-    };
-    Form_CLB_3D->Link_Quality = [this](int percent) {
-        if (percent < 0) {
-            Form_3D_Tools->Show_Link_Quality(
-                QStringLiteral("0%"), QColor::fromRgba(Look->Colours.Value("Color_3D_Port_Close")));
-            return;
-        }
-        // Lost and faulty replies show in the attention colour, a failing link in the closed one.
-        const char* key = percent > 90 ? "Color_3D_Port_Open"
-            : percent > 30             ? "Color_3D_Txt_Attention"
-                                       : "Color_3D_Port_Close";
-        Form_3D_Tools->Show_Link_Quality(
-            QStringLiteral("%1%").arg(percent), QColor::fromRgba(Look->Colours.Value(key)));
-    };
-    Form_CLB_3D->Live_Data_Shown = [this](Live_Data_State state) {
-        if (!Main_Window_Ready_3D || !Context.Link.Link_Connected)
-            return;
-        QString device = Context.Link.Controller_Name;
-        device.remove(QLatin1Char('"'));
-        if (state == Live_Data_State::No_Data)
-            Form_3D_Tools->Tools_3D_Show_Device(Context.Lang_Text(QStringLiteral("Panel_ConnectStatus_No_Data")),
-                QColor::fromRgba(Look->Colours.Value("Color_3D_Txt_Attention")));
-        else
-            Form_3D_Tools->Tools_3D_Show_Device(device, QColor::fromRgba(Look->Colours.Value("Color_3D_Port_Open")));
-    };
-    Form_CLB_3D->Status_Text
-        = [this](const QString& text, int colour_item) { Tools_3D_Show_Status_Message(text, colour_item); };
 }
 
 void Sorvik_Program::Tools_3D_Show_Link_Status()

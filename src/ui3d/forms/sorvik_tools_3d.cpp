@@ -2,16 +2,19 @@
 #include "calibration/calibration_car_file.h"
 #include "config/car_file.h"
 #include "config/settings.h"
+#include "link/firmware_loader.h"
 #include "link/link_script.h"
 #include "link/link_session.h"
 #include "link/request_loop.h"
 #include "program/program_link.h"
 #include "ui3d/config_window/form_3d_cfg.h"
+#include "ui3d/config_window/sorvik_restore_defaults.h"
 #include "ui3d/forms/dialogs_3d.h"
 #include "ui3d/forms/form_3d_map.h"
 #include "ui3d/forms/form_3d_msg.h"
 #include "ui3d/forms/form_clb_3d.h"
 #include "ui3d/forms/osc_3d_view.h"
+#include "ui3d/forms/sorvik_injectors_3d.h"
 #include "ui3d/forms/sorvik_program.h"
 #include "ui3d/forms/sorvik_scope_3d.h"
 #include <QDir>
@@ -71,6 +74,13 @@ bool Sorvik_Tools_3D::Link_Connected()
     return Program.Context.Link.Link_Connected;
 }
 
+Firmware_Loader* Sorvik_Tools_3D::Loader() const
+{
+    if (!Program.Form_LDR || !Program.Context.Link_Owner || !Program.Context.Link_Owner->Firmware())
+        return nullptr;
+    return &Program.Context.Link_Owner->Firmware()->Loader();
+}
+
 void Sorvik_Tools_3D::Set_Pending_Request(int request)
 {
     if (Program.Context.Link_Owner)
@@ -80,21 +90,19 @@ void Sorvik_Tools_3D::Set_Pending_Request(int request)
 void Sorvik_Tools_3D::Open_CFG_Window(bool tools_mode)
 {
     Program.Scope->Raise_Stay_On_Top(Program.Form_3D_CFG);
-    if (CFG_Window)
-        CFG_Window(tools_mode);
+    // Config opens the configuration mode (16 categories, start value 1), Tools the tools mode (7, start value 0).
+    Program.Form_3D_CFG->Open_3D_CFG_Window(true, !tools_mode, tools_mode ? 2 : 1);
 }
 
 void Sorvik_Tools_3D::Open_CFG_Page(int page)
 {
-    if (CFG_Page)
-        CFG_Page(page);
+    Program.Form_3D_CFG->Open_3D_CFG_Page(uint8_t(page));
 }
 
 void Sorvik_Tools_3D::Open_Map_Window()
 {
     Program.Scope->Raise_Stay_On_Top(Program.Form_3D_MapRPM);
-    if (Map_Window)
-        Map_Window();
+    Program.Form_3D_MapRPM->Open_MapRPM_3D();
 }
 
 void Sorvik_Tools_3D::Open_OSC_Window()
@@ -103,10 +111,12 @@ void Sorvik_Tools_3D::Open_OSC_Window()
     Program.Show_Later_Window(QStringLiteral("TForm_3D_OSC"));
 }
 
+// "General": without a controller the window opens at once with the filters; with one the controller is switched
+// into its loader first.
 void Sorvik_Tools_3D::Open_General()
 {
-    if (Loader)
-        Loader();
+    if (Firmware_Loader* loader = Loader())
+        loader->Button_HEX_LoaderClick();
     else
         Program.Show_Later_Window(QStringLiteral("TForm_LDR"));
 }
@@ -192,8 +202,8 @@ void Sorvik_Tools_3D::Report_Car_File(const Car_File_Result& result, bool save)
 
 void Sorvik_Tools_3D::Show_Defaults()
 {
-    if (Defaults)
-        Defaults();
+    if (Program.Form_3D_Def)
+        Show_Restore_Defaults_3D(Program, *Program.Form_3D_Def);
     else
         Program.Show_Later_Window(QStringLiteral("TForm_3D_Def"));
 }
@@ -206,8 +216,8 @@ void Sorvik_Tools_3D::Start_Port_Search()
 
 void Sorvik_Tools_3D::Toggle_Adjustment()
 {
-    if (Adjustment)
-        Adjustment();
+    if (Program.Injectors && Program.Injectors->Adjust)
+        Program.Injectors->Toggle_Adjustment();
 }
 
 void Sorvik_Tools_3D::Set_Skip_Next_Activate()
@@ -217,28 +227,26 @@ void Sorvik_Tools_3D::Set_Skip_Next_Activate()
 
 void Sorvik_Tools_3D::Open_Loader()
 {
-    if (Loader_Open)
-        Loader_Open();
+    // A controller is switched into its loader, an offered version stays offered.
+    if (Firmware_Loader* loader = Loader())
+        loader->Open_Loader();
     else
         Open_General();
 }
 
 void Sorvik_Tools_3D::Open_CFG_Page_Now(int page)
 {
-    if (CFG_Page_Now)
-        CFG_Page_Now(page);
+    Program.Form_3D_CFG->Open_3D_CFG_Page_Now(uint8_t(page));
 }
 
 void Sorvik_Tools_3D::Clear_Password(bool factory_settings)
 {
-    if (Password_Clear)
-        Password_Clear(factory_settings);
+    Program.PSW_3D_Clear_Password(factory_settings);
 }
 
 void Sorvik_Tools_3D::Set_Password()
 {
-    if (Password_Set)
-        Password_Set();
+    Program.PSW_3D_Set_Password();
 }
 
 void Sorvik_Tools_3D::Request_Exit()
@@ -254,14 +262,14 @@ void Sorvik_Tools_3D::Set_Check_Password(bool on)
 
 QString Sorvik_Tools_3D::Save_Dialog(const QString& folder, const QString& file_name)
 {
-    if (Save_Dialog_Answer)
-        return Save_Dialog_Answer(folder, file_name);
+    if (Dialog_Answers)
+        return Dialog_Answers->Save_Dialog(folder, file_name);
     return Run_Dialog(Program.Form_3D_Tools, QFileDialog::AcceptSave, folder, file_name);
 }
 
 QString Sorvik_Tools_3D::Open_Dialog(const QString& folder, const QString& proposal)
 {
-    if (Open_Dialog_Answer)
-        return Open_Dialog_Answer(folder, proposal);
+    if (Dialog_Answers)
+        return Dialog_Answers->Open_Dialog(folder, proposal);
     return Run_Dialog(Program.Form_3D_Tools, QFileDialog::AcceptOpen, folder, proposal);
 }

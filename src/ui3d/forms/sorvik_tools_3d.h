@@ -2,13 +2,12 @@
 #include "ui3d/forms/form_3d_tools.h"
 #include "ui3d/message_service_3d.h"
 #include "ui3d/tools_car_files.h"
-#include <functional>
 
+class Firmware_Loader;
 class Sorvik_Program;
 
-// What the Control window and the message window reach in Sorvik. The windows that later steps build (the
-// configuration, map, oscilloscope, loader and password windows) hang on the seams below; until then the seams
-// are empty and the buttons do nothing more than their gating.
+// What the Control window and the message window reach in Sorvik: the configuration, map, oscilloscope, loader,
+// defaults and password windows, the injector adjustment, the car files and the link.
 class Sorvik_Tools_3D : public Tools_3D_Services, public MSG_3D_Reactions, public Tools_3D_File_Dialogs
 {
 public:
@@ -51,22 +50,12 @@ public:
     // The fitter's Save waits for the link's next reply.
     bool Save_Asked = false;
 
-    // The seams of the later windows.
-    std::function<void(bool tools_mode)> CFG_Window;
-    std::function<void(int page)> CFG_Page;
-    std::function<void(int page)> CFG_Page_Now;
-    std::function<void()> Map_Window;
-    std::function<void()> Loader;
-    // The messages' way in: a controller is switched into its loader, an offered version stays offered.
-    std::function<void()> Loader_Open;
-    std::function<void()> Defaults;
-    std::function<void()> Adjustment;
-    std::function<void(bool factory_settings)> Password_Clear;
-    std::function<void()> Password_Set;
-    // Tests answer the dialogs here (an empty path: cancelled).
-    std::function<QString(const QString& folder, const QString& name)> Save_Dialog_Answer;
-    std::function<QString(const QString& folder, const QString& proposal)> Open_Dialog_Answer;
+    // Tests answer the dialogs here (an empty path: cancelled); unset, the file dialogs ask the fitter.
+    Tools_3D_File_Dialogs* Dialog_Answers = nullptr;
 
 private:
+    // The link's firmware loader once the loader window is wired to it.
+    Firmware_Loader* Loader() const;
+
     Sorvik_Program& Program;
 };

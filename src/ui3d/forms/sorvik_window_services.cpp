@@ -1,0 +1,103 @@
+#include "ui3d/forms/sorvik_window_services.h"
+#include "link/firmware_loader.h"
+#include "program/program_context.h"
+#include "ui3d/forms/form_3d_tools.h"
+#include "ui3d/forms/form_ldr.h"
+#include "ui3d/forms/sorvik_look_3d.h"
+#include "ui3d/forms/sorvik_placement_3d.h"
+
+bool Sorvik_Program::Main_Window_Services::Close_Refused() const
+{
+    return Program.Form_LDR && Program.Form_LDR->Sending();
+}
+
+void Sorvik_Program::Main_Window_Services::Close_Requested()
+{
+    Program.Finish();
+}
+
+void Sorvik_Program::Main_Window_Services::Activated()
+{
+    Program.CLB_3D_Activate();
+}
+
+void Sorvik_Program::Main_Window_Services::Status_Tick()
+{
+    if (Program.Context.Status_Ring)
+        Program.Context.Status_Ring->Show_Next_Status_Message();
+}
+
+// A lost transfer is reported as message kind 13, in the error colour.
+void Sorvik_Program::Main_Window_Services::Link_Message(const QString& key)
+{
+    Program.Show_Message(13, key, Program.Look->Colours.Value("Color_3D_Txt_Error"));
+}
+
+void Sorvik_Program::Main_Window_Services::Link_State_Changed()
+{
+    Program.Tools_3D_Show_Link_Status();
+    Program.Port_3D_Supervise_After_Error();
+}
+
+void Sorvik_Program::Main_Window_Services::Protocol_Activity(bool sent)
+{
+    if (Program.Main_Window_Ready_3D)
+        Program.Form_3D_Tools->Show_Lamp(sent);
+}
+
+void Sorvik_Program::Main_Window_Services::Link_Quality(int percent)
+{
+    if (Program.Form_3D_Tools) {
+        if (percent < 0) {
+            Program.Form_3D_Tools->Show_Link_Quality(
+                QStringLiteral("0%"), QColor::fromRgba(Program.Look->Colours.Value("Color_3D_Port_Close")));
+        } else {
+            // Lost and faulty replies show in the attention colour, a failing link in the closed one.
+            const char* key = percent > 90 ? "Color_3D_Port_Open"
+                : percent > 30             ? "Color_3D_Txt_Attention"
+                                           : "Color_3D_Port_Close";
+            Program.Form_3D_Tools->Show_Link_Quality(
+                QStringLiteral("%1%").arg(percent), QColor::fromRgba(Program.Look->Colours.Value(key)));
+        }
+    }
+    TForm_LDR* loader = Program.Form_LDR;
+    if (loader && loader->Loader() && loader->Loader()->Owns_Link())
+        loader->Show_Link_Quality(percent);
+}
+
+void Sorvik_Program::Main_Window_Services::Live_Data_Shown(Live_Data_State state)
+{
+    Program_Context& context = Program.Context;
+    if (!Program.Main_Window_Ready_3D || !context.Link.Link_Connected)
+        return;
+    QString device = context.Link.Controller_Name;
+    device.remove(QLatin1Char('"'));
+    const Colors_3D& colours = Program.Look->Colours;
+    if (state == Live_Data_State::No_Data)
+        Program.Form_3D_Tools->Tools_3D_Show_Device(context.Lang_Text(QStringLiteral("Panel_ConnectStatus_No_Data")),
+            QColor::fromRgba(colours.Value("Color_3D_Txt_Attention")));
+    else
+        Program.Form_3D_Tools->Tools_3D_Show_Device(device, QColor::fromRgba(colours.Value("Color_3D_Port_Open")));
+}
+
+void Sorvik_Program::Main_Window_Services::Status_Text(const QString& text, int colour_item)
+{
+    Program.Tools_3D_Show_Status_Message(text, colour_item);
+}
+
+// The user moved or sized the main window: the docked windows follow a little later.
+void Sorvik_Program::Main_Window_Services::Position_Changed()
+{
+    if (Program.Placement && Program.Placement->Main_Moved_By_User() && Program.Form_CLB_3D->isActiveWindow())
+        Program.Queue().CLB_3D_Queue_Action(Action_Queue_3D::Dock_Windows, 200);
+}
+
+void Sorvik_Program::Main_Window_Services::Minimise_Pressed()
+{
+    Program.Queue().CLB_3D_Queue_Action(Action_Queue_3D::Minimise, 100);
+}
+
+void Sorvik_Program::Main_Window_Services::Maximise_Pressed()
+{
+    Program.Queue().CLB_3D_Queue_Action(Action_Queue_3D::Full_Screen, 100);
+}
