@@ -1,6 +1,7 @@
 // Sorvik's correction-map window: building the 13 x 24 grid of cells (the program's largest set of objects) and
 // the working-point refresh of one current-data reply (the frames and the two labels), each with the window drawn
 // once in the second case.
+#include "quiet_map_services.h"
 #include "ui3d/forms/form_3d_map.h"
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
@@ -16,7 +17,8 @@ namespace
 void Map_Build(benchmark::State& state, bool with_events)
 {
     RPM_Grid_3D_Class map;
-    TForm_3D_MapRPM window(map);
+    Quiet_Map_Services services;
+    TForm_3D_MapRPM window(map, services);
     window.Open_MapRPM_3D();
     QCoreApplication::processEvents();
     bool large = true;
@@ -50,7 +52,8 @@ BENCHMARK(BM_Map_Build_13x24_And_Events)->Unit(benchmark::kMicrosecond);
 void BM_Map_Working_Point_Refresh(benchmark::State& state)
 {
     RPM_Grid_3D_Class map;
-    TForm_3D_MapRPM window(map);
+    Quiet_Map_Services services;
+    TForm_3D_MapRPM window(map, services);
     window.Open_MapRPM_3D();
     Live_State live;
     live.Work_State = Work_State_Gas;
@@ -70,7 +73,8 @@ BENCHMARK(BM_Map_Working_Point_Refresh)->Unit(benchmark::kMicrosecond);
 void BM_Map_Working_Point_Refresh_And_Draw(benchmark::State& state)
 {
     RPM_Grid_3D_Class map;
-    TForm_3D_MapRPM window(map);
+    Quiet_Map_Services services;
+    TForm_3D_MapRPM window(map, services);
     window.Open_MapRPM_3D();
     Live_State live;
     int n = 0;

@@ -4,6 +4,7 @@
 #include "platform/forms/vector_hud.h"
 #include "platform/forms/vector_label.h"
 #include "platform/forms/vector_shapes.h"
+#include "quiet_map_services.h"
 #include "screenshots.h"
 #include "ui3d/forms/form_3d_map.h"
 #include "ui3d/forms/title_buttons_3d.h"
@@ -21,19 +22,13 @@ class Map_Window : public ::testing::Test
 protected:
     Map_Window()
     {
-        Window.Connected = [this] { return Connected; };
-        Window.Small_Grid = [this] { return Small; };
-        Window.Send_Map = [this] { Sent.push_back(Map.Send_Image(448)); };
-        Window.Apply_Fonts = [this](int kind) { Font_Kinds.push_back(kind); };
-        Window.Main_Place = [] { return QRect(100, 50, 638, 569); };
-        Window.Free_Area = [] { return QRect(205, 0, 1161, 640); };
-        Window.Colour = [](const char* key) -> uint32_t {
-            static const QHash<QByteArray, uint32_t> colours { { "Color_3D_MapRPM_Select_Cell", 0xFF0000FF },
-                { "Color_3D_Txt_Not_Default", 0xFFFFA500 }, { "Color_3D_MapRPM_Gas", 0xFF00FF00 },
-                { "Color_3D_MapRPM_Pet", 0xFFFFFF00 }, { "Color_3D_MapRPM_Gas_Tail", 0xFF006E01 },
-                { "Color_3D_MapRPM_Pet_Tail", 0xFF858500 }, { "Color_3D_MapRPM_Cell_Corr", 0xFFFF0000 } };
-            return colours.value(QByteArray(key), 0xFFFFFFFF);
-        };
+        Services.Sent_Map = &Map;
+        Services.Main = QRect(100, 50, 638, 569);
+        Services.Free = QRect(205, 0, 1161, 640);
+        Services.Colours = { { "Color_3D_MapRPM_Select_Cell", 0xFF0000FF }, { "Color_3D_Txt_Not_Default", 0xFFFFA500 },
+            { "Color_3D_MapRPM_Gas", 0xFF00FF00 }, { "Color_3D_MapRPM_Pet", 0xFFFFFF00 },
+            { "Color_3D_MapRPM_Gas_Tail", 0xFF006E01 }, { "Color_3D_MapRPM_Pet_Tail", 0xFF858500 },
+            { "Color_3D_MapRPM_Cell_Corr", 0xFFFF0000 } };
     }
     ~Map_Window() override { Window.close(); }
     void Open()
@@ -74,11 +69,12 @@ protected:
 
     Fake_Timer_Clock Clock;
     RPM_Grid_3D_Class Map;
-    TForm_3D_MapRPM Window { Map, &Clock };
-    bool Connected = false;
-    bool Small = false;
-    std::vector<QByteArray> Sent;
-    std::vector<int> Font_Kinds;
+    Quiet_Map_Services Services;
+    TForm_3D_MapRPM Window { Map, Services, &Clock };
+    bool& Connected = Services.Is_Connected;
+    bool& Small = Services.Small;
+    const std::vector<QByteArray>& Sent = Services.Sent;
+    const std::vector<int>& Font_Kinds = Services.Font_Kinds;
 };
 
 } // namespace
@@ -371,8 +367,9 @@ TEST_F(Map_Window, WindowKeysReopenItWhereItWasAndFMaximisesIt)
 
     Key_File saved;
     saved.Key_File_Parse(file.Key_File_Text());
-    TForm_3D_MapRPM other(Map, &Clock);
-    other.Main_Place = [] { return QRect(0, 0, 638, 569); };
+    Quiet_Map_Services other_services;
+    other_services.Main = QRect(0, 0, 638, 569);
+    TForm_3D_MapRPM other(Map, other_services, &Clock);
     ASSERT_TRUE(other.Load_MapRPM_3D_Window(saved));
     other.Open_MapRPM_3D();
     EXPECT_EQ(other.Placement().Geometry(), QRect(300, 200, 500, 400));
@@ -401,7 +398,7 @@ TEST_F(Map_Window, ScreenshotsShowMarksWorkingPointAndTrail)
         { "Default", "Default" }, { "Label_3D_MapRPM_Cols", "Columns" }, { "Label_3D_MapRPM_Rows", "Rows" },
         { "Label_CLB_3D_RPM", "RPM" }, { "Label_CLB_3D_Petrol", "Petrol" }, { "Label_CLB_3D_Gas", "Gas" },
         { "Dim_MS_Short", "ms" }, { "Dim_RPM_Short", "rpm" } };
-    Window.Lang_Text = [&texts](const QString& key) { return texts.value(key, key); };
+    Services.Texts = texts;
     for (const Shot shot : { Shot { "map_3d_13x24", false, TForm_3D_MapRPM::Design_Client },
              Shot { "map_3d_13x24_1920", false, QSize(1715, 1000) },
              Shot { "map_3d_8x12_1366", true, QSize(1161, 690) } }) {

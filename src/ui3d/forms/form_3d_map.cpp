@@ -58,9 +58,11 @@ QString Time_Text(int us, QChar separator)
 
 } // namespace
 
-TForm_3D_MapRPM::TForm_3D_MapRPM(RPM_Grid_3D_Class& map, Link_Timer_Factory* timers, QWidget* parent)
+TForm_3D_MapRPM::TForm_3D_MapRPM(
+    RPM_Grid_3D_Class& map, Map_RPM_3D_Services& services, Link_Timer_Factory* timers, QWidget* parent)
     : Window_3D(QStringLiteral("3D_MapRPM"), QStringLiteral("Map"), Design_Client, parent)
     , Map(map)
+    , Services(services)
     , Editor(map)
 {
     if (!timers) {
@@ -231,7 +233,7 @@ void TForm_3D_MapRPM::Build_MapRPM_3D_Grid()
     Built_Cols = cols;
     Built_Rows = rows;
     ++Builds;
-    Apply_Fonts(Font_Kind);
+    Services.Apply_Fonts(Font_Kind);
 }
 
 void TForm_3D_MapRPM::Connect_Cell(Vector_Label* label)
@@ -350,13 +352,13 @@ void TForm_3D_MapRPM::Show_MapRPM_3D_Cell_Info()
         lower = RPM_Grid_3D_Cell_Text(range.Lower, Separator);
         upper = RPM_Grid_3D_Cell_Text(range.Upper, Separator);
     } else if (c.Row == 0) {
-        name = Lang_Text(QStringLiteral("Label_CLB_3D_RPM")) + QStringLiteral(" = ");
-        unit = Lang_Text(QStringLiteral("Dim_RPM_Short"));
+        name = Services.Lang_Text(QStringLiteral("Label_CLB_3D_RPM")) + QStringLiteral(" = ");
+        unit = Services.Lang_Text(QStringLiteral("Dim_RPM_Short"));
         lower = QString::number(range.Lower);
         upper = QString::number(range.Upper);
     } else {
-        name = Lang_Text(QStringLiteral("Label_CLB_3D_Petrol")) + QStringLiteral(" : ");
-        unit = Lang_Text(QStringLiteral("Dim_MS_Short"));
+        name = Services.Lang_Text(QStringLiteral("Label_CLB_3D_Petrol")) + QStringLiteral(" : ");
+        unit = Services.Lang_Text(QStringLiteral("Dim_MS_Short"));
         lower = RPM_Grid_3D_Row_Text(std::max(0, range.Lower), Separator);
         upper = RPM_Grid_3D_Row_Text(std::max(0, range.Upper), Separator);
     }
@@ -385,12 +387,12 @@ void TForm_3D_MapRPM::Open_MapRPM_3D()
         raise();
         return;
     }
-    if (Connected()) {
+    if (Services.Connected()) {
         raise();
         activateWindow();
         return;
     }
-    const RPM_Grid_3D_Point size = RPM_Grid_3D_Class::Default_Size(Small_Grid());
+    const RPM_Grid_3D_Point size = RPM_Grid_3D_Class::Default_Size(Services.Small_Grid());
     Map.Set_Default_Map(size.Col, size.Row);
     Apply_MapRPM_3D_Mode();
 }
@@ -399,7 +401,7 @@ void TForm_3D_MapRPM::Apply_MapRPM_3D_Mode()
 {
     if (!MapRPM_Open_3D)
         return;
-    const bool small = Small_Grid();
+    const bool small = Services.Small_Grid();
     for (Vector_Item* item : std::initializer_list<Vector_Item*> { HudLabel_3D_MapRPM_Cols, HudLabel_3D_MapRPM_Rows,
              HudComboTrackBar_3D_MapRPM_Cols, HudComboTrackBar_3D_MapRPM_Rows })
         item->setVisible(!small);
@@ -443,7 +445,7 @@ void TForm_3D_MapRPM::Map_Loaded()
 
 void TForm_3D_MapRPM::Start_MapRPM_3D_Transmit()
 {
-    if (!Connected())
+    if (!Services.Connected())
         return;
     Timer_3D_MapRPM_Transmit->Stop();
     Timer_3D_MapRPM_Transmit->Set_Interval(1000);
@@ -458,7 +460,7 @@ void TForm_3D_MapRPM::Timer_3D_MapRPM_TransmitTimer()
         Timer_3D_MapRPM_Transmit->Start();
         // The map already holds every edit; the lock keeps edits out while the send program starts.
         Editor.Lock = true;
-        Send_Map();
+        Services.Send_Map();
         return;
     }
     Editor.Lock = false;
@@ -476,7 +478,7 @@ void TForm_3D_MapRPM::HudButton_3D_MapRPM_DefaultClick()
 {
     if (Editor.Lock)
         return;
-    const RPM_Grid_3D_Point size = RPM_Grid_3D_Class::Default_Size(Small_Grid());
+    const RPM_Grid_3D_Point size = RPM_Grid_3D_Class::Default_Size(Services.Small_Grid());
     Map.Set_Default_Map(size.Col, size.Row);
     Apply_MapRPM_3D_Size(size.Col, size.Row);
     Editor.Reset();
@@ -524,15 +526,16 @@ void TForm_3D_MapRPM::Show_MapRPM_3D_Working_Point(const Live_State& live)
     const bool gas = live.Work_State == Work_State_Gas;
     const bool corrected = Working.Row > 0 && Map.Value(Working.Col, Working.Row) != RPM_Grid_Cell_Default;
     const QColor corr = Item_Colour("Color_3D_MapRPM_Cell_Corr");
-    const QColor font = QColor::fromRgba(Font_Colour());
+    const QColor font = QColor::fromRgba(Services.Font_Colour());
     HudLabel_3D_MapRPM_Current->Set_Colour(corrected ? corr : font);
     HudLabel_3D_MapRPM_CurrGas->Set_Colour(corrected && gas ? corr : font);
-    const QString ms = Lang_Text(QStringLiteral("Dim_MS_Short"));
-    HudLabel_3D_MapRPM_Current->Set_Text(Lang_Text(QStringLiteral("Label_CLB_3D_Petrol")) + QStringLiteral(" = ")
-        + Time_Text(live.Average_Petrol_Time, Separator) + QLatin1Char(' ') + ms + QStringLiteral("; ")
-        + Lang_Text(QStringLiteral("Label_CLB_3D_RPM")) + QStringLiteral(" = ") + QString::number(live.Engine_Speed)
-        + QLatin1Char(' ') + Lang_Text(QStringLiteral("Dim_RPM_Short")) + QStringLiteral("; "));
-    HudLabel_3D_MapRPM_CurrGas->Set_Text(Lang_Text(QStringLiteral("Label_CLB_3D_Gas")) + QStringLiteral(" = ")
+    const QString ms = Services.Lang_Text(QStringLiteral("Dim_MS_Short"));
+    HudLabel_3D_MapRPM_Current->Set_Text(Services.Lang_Text(QStringLiteral("Label_CLB_3D_Petrol"))
+        + QStringLiteral(" = ") + Time_Text(live.Average_Petrol_Time, Separator) + QLatin1Char(' ') + ms
+        + QStringLiteral("; ") + Services.Lang_Text(QStringLiteral("Label_CLB_3D_RPM")) + QStringLiteral(" = ")
+        + QString::number(live.Engine_Speed) + QLatin1Char(' ') + Services.Lang_Text(QStringLiteral("Dim_RPM_Short"))
+        + QStringLiteral("; "));
+    HudLabel_3D_MapRPM_CurrGas->Set_Text(Services.Lang_Text(QStringLiteral("Label_CLB_3D_Gas")) + QStringLiteral(" = ")
         + Time_Text(live.Average_Gas_Time, Separator) + QLatin1Char(' ') + ms);
 }
 
@@ -581,7 +584,7 @@ QRect TForm_3D_MapRPM::Reopen_Place() const
 {
     // Over the main window as it is placed by then, unless the keys say otherwise; a size from the file is held
     // to the window's smallest size.
-    const QRect main = Main_Place();
+    const QRect main = Services.Main_Place();
     const std::array<std::optional<int>, 4>& b = Saved_Bounds;
     return QRect(b[0].value_or(main.left()), b[1].value_or(main.top() + 22),
         std::max(Smallest_Size.width(), b[2].value_or(main.width())),
@@ -590,7 +593,7 @@ QRect TForm_3D_MapRPM::Reopen_Place() const
 
 void TForm_3D_MapRPM::Place_Over_Main()
 {
-    const QRect main = Main_Place();
+    const QRect main = Services.Main_Place();
     Placement().Set_Geometry(QRect(main.left(), main.top() + 22, main.width(), main.height() - 20));
 }
 
@@ -598,7 +601,7 @@ void TForm_3D_MapRPM::Toggle_Maximised()
 {
     Maximised_ = !Maximised_;
     if (Maximised_)
-        Placement().Set_Geometry(Free_Area());
+        Placement().Set_Geometry(Services.Free_Area());
     else
         Place_Over_Main();
     Maximise->Set_Look(Maximised_);
@@ -606,14 +609,14 @@ void TForm_3D_MapRPM::Toggle_Maximised()
 
 void TForm_3D_MapRPM::Apply_Texts()
 {
-    HUD().Set_Title(Lang_Text(QStringLiteral("Window_3D_MapRPM")));
+    HUD().Set_Title(Services.Lang_Text(QStringLiteral("Window_3D_MapRPM")));
     setWindowTitle(HUD().Title());
-    HudButton_3D_MapRPM_Clear->Set_Text(Lang_Text(QStringLiteral("Clear")));
-    HudButton_3D_MapRPM_Default->Set_Text(Lang_Text(QStringLiteral("Default")));
-    HudLabel_3D_MapRPM_Cols->Set_Text(Lang_Text(QStringLiteral("Label_3D_MapRPM_Cols")));
-    HudLabel_3D_MapRPM_Rows->Set_Text(Lang_Text(QStringLiteral("Label_3D_MapRPM_Rows")));
-    Range_Text = Lang_Text(QStringLiteral("Range"));
-    Factor_Text = Lang_Text(QStringLiteral("Factor"));
+    HudButton_3D_MapRPM_Clear->Set_Text(Services.Lang_Text(QStringLiteral("Clear")));
+    HudButton_3D_MapRPM_Default->Set_Text(Services.Lang_Text(QStringLiteral("Default")));
+    HudLabel_3D_MapRPM_Cols->Set_Text(Services.Lang_Text(QStringLiteral("Label_3D_MapRPM_Cols")));
+    HudLabel_3D_MapRPM_Rows->Set_Text(Services.Lang_Text(QStringLiteral("Label_3D_MapRPM_Rows")));
+    Range_Text = Services.Lang_Text(QStringLiteral("Range"));
+    Factor_Text = Services.Lang_Text(QStringLiteral("Factor"));
 }
 
 // ---------------------------------------------------------------- events
@@ -624,7 +627,7 @@ void TForm_3D_MapRPM::showEvent(QShowEvent* event)
         Shown_Since_Open = true;
         Apply_Texts();
         if (!Map.Held()) {
-            const RPM_Grid_3D_Point size = RPM_Grid_3D_Class::Default_Size(Small_Grid());
+            const RPM_Grid_3D_Point size = RPM_Grid_3D_Class::Default_Size(Services.Small_Grid());
             Map.Set_Default_Map(size.Col, size.Row);
         }
         if (Reopen) {
@@ -647,7 +650,7 @@ void TForm_3D_MapRPM::closeEvent(QCloseEvent* event)
 {
     // A change still waiting for its second goes out now: the map already holds it.
     const bool change_waiting
-        = Timer_3D_MapRPM_Transmit->Enabled() && Timer_3D_MapRPM_Transmit->Interval() == 1000 && Connected();
+        = Timer_3D_MapRPM_Transmit->Enabled() && Timer_3D_MapRPM_Transmit->Interval() == 1000 && Services.Connected();
     MapRPM_Open_3D = false;
     Shown_Since_Open = false;
     Timer_3D_MapRPM_Tail->Stop();
@@ -658,7 +661,7 @@ void TForm_3D_MapRPM::closeEvent(QCloseEvent* event)
     Resize_Mode = 0;
     Free_Cells();
     if (change_waiting)
-        Send_Map();
+        Services.Send_Map();
     Window_3D::closeEvent(event);
 }
 
@@ -668,7 +671,7 @@ void TForm_3D_MapRPM::resizeEvent(QResizeEvent* event)
     const QMargins m = HUD_Margins();
     Maximise->Place(QPointF(width() - 55 - m.left(), 15 - m.top()));
     if (Maximised_) {
-        const QSize free = Free_Area().size();
+        const QSize free = Services.Free_Area().size();
         if (width() < free.width() || height() < free.height()) {
             Maximised_ = false;
             Maximise->Set_Look(false);

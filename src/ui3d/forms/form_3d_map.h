@@ -7,7 +7,6 @@
 #include "ui3d/map_rpm_3d_editor.h"
 #include <QRect>
 #include <array>
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -16,6 +15,28 @@ class Vector_Callout;
 class Vector_Button;
 class Vector_Combo_Track_Bar;
 class Title_Button_3D;
+
+// What the correction-map window asks of the program.
+class Map_RPM_3D_Services
+{
+public:
+    virtual ~Map_RPM_3D_Services() = default;
+    virtual bool Connected() const = 0;
+    // The firmware has the fixed-size map.
+    virtual bool Small_Grid() const = 0;
+    // The map goes to the controller (the pending request of the send program).
+    virtual void Send_Map() = 0;
+    virtual QString Lang_Text(const QString& key) const = 0;
+    // A 3D colour item (ARGB) by its key, and the 3D windows' font colour.
+    virtual uint32_t Colour(const char* key) const = 0;
+    virtual uint32_t Font_Colour() const = 0;
+    virtual QRect Main_Place() const = 0;
+    // The free work area beside the docked windows.
+    virtual QRect Free_Area() const = 0;
+
+    // The fonts of a window kind go on its items (this window is kind 9).
+    virtual void Apply_Fonts(int /*kind*/) { }
+};
 
 // The correction-map window: the map held by the program as a grid of cells (speeds across, petrol times down,
 // factors inside), a cursor and selection moved by keys and mouse, values stepped within their limits, marks on
@@ -26,24 +47,10 @@ class TForm_3D_MapRPM : public Window_3D
     Q_OBJECT
 public:
     // `timers` drives the window's three timers (tests pass a clock of their own); null: Qt's timers.
-    explicit TForm_3D_MapRPM(RPM_Grid_3D_Class& map, Link_Timer_Factory* timers = nullptr, QWidget* parent = nullptr);
+    TForm_3D_MapRPM(RPM_Grid_3D_Class& map, Map_RPM_3D_Services& services, Link_Timer_Factory* timers = nullptr,
+        QWidget* parent = nullptr);
     ~TForm_3D_MapRPM() override;
 
-    // ---- what the program tells the window
-    std::function<bool()> Connected = [] { return false; };
-    // The firmware has the fixed-size map.
-    std::function<bool()> Small_Grid = [] { return false; };
-    // The map goes to the controller (the pending request of the send program).
-    std::function<void()> Send_Map = [] {};
-    std::function<QString(const QString&)> Lang_Text = [](const QString& key) { return key; };
-    // A 3D colour item (ARGB) by its key, and the 3D windows' font colour.
-    std::function<uint32_t(const char*)> Colour = [](const char*) { return 0xFFFFFFFFu; };
-    std::function<uint32_t()> Font_Colour = [] { return 0xFFDFE560u; };
-    std::function<QRect()> Main_Place = [] { return QRect(0, 0, 638, 569); };
-    // The free work area beside the docked windows.
-    std::function<QRect()> Free_Area = [] { return QRect(0, 0, 1366, 768); };
-    // The fonts of a window kind go on its items (this window is kind 9).
-    std::function<void(int kind)> Apply_Fonts = [](int) {};
     // The decimal separator of the shown texts.
     QChar Separator = QLatin1Char('.');
 
@@ -112,9 +119,10 @@ private:
     void Apply_Texts();
     void Connect_Cell(Vector_Label* label);
     std::optional<RPM_Grid_3D_Point> Cell_At_Scene(QPointF scene_position) const;
-    QColor Item_Colour(const char* key) const { return QColor::fromRgba(Colour(key)); }
+    QColor Item_Colour(const char* key) const { return QColor::fromRgba(Services.Colour(key)); }
 
     RPM_Grid_3D_Class& Map;
+    Map_RPM_3D_Services& Services;
     Map_RPM_3D_Editor Editor;
     std::unique_ptr<Link_Timer_Factory> Own_Timers;
     std::unique_ptr<Link_Timer> Timer_3D_MapRPM_Resize;

@@ -220,6 +220,7 @@ public:
 private:
     class Main_Window_Services;
     class Password_Window_Services;
+    class Map_Window_Services;
     void Run_Action(uint8_t action);
     // The rows, the switch panel and the adjustment, wired to the Control window, the hot keys and the link.
     void Create_Injectors_3D();
@@ -236,9 +237,10 @@ private:
     std::unique_ptr<Action_Queue_3D> Queue_;
     Sorvik_Link_Host* Link_Host = nullptr;
     std::unique_ptr<Config_3D_Services> Config_Services;
-    // What the main and the password window ask of the program (sorvik_window_services.h).
+    // What the main, the password and the correction-map window ask of the program (sorvik_window_services.h).
     std::unique_ptr<Main_Window_Services> Main_Services;
     std::unique_ptr<Password_Window_Services> PSW_Services;
+    std::unique_ptr<Map_Window_Services> Map_Services;
     bool Finished = false;
 };
 

@@ -5,23 +5,58 @@
 #include "ui3d/forms/sorvik_placement_3d.h"
 #include "ui3d/forms/sorvik_program.h"
 #include "ui3d/forms/sorvik_tools_3d.h"
+#include "ui3d/forms/sorvik_window_services.h"
 #include <QLocale>
+
+bool Sorvik_Program::Map_Window_Services::Connected() const
+{
+    return Program.Context.Link.Link_Connected;
+}
+
+bool Sorvik_Program::Map_Window_Services::Small_Grid() const
+{
+    return RPM_Grid_Small(Program.Context.Link.Firmware_Version, Program_Variant::Sorvik);
+}
+
+void Sorvik_Program::Map_Window_Services::Send_Map()
+{
+    if (!Program.Map_Refused_By_Class_35())
+        Program.Tools_3D->Set_Pending_Request(241);
+}
+
+QString Sorvik_Program::Map_Window_Services::Lang_Text(const QString& key) const
+{
+    return Program.Context.Lang_Text(key);
+}
+
+uint32_t Sorvik_Program::Map_Window_Services::Colour(const char* key) const
+{
+    return Program.Look->Colours.Value(key);
+}
+
+uint32_t Sorvik_Program::Map_Window_Services::Font_Colour() const
+{
+    return Program.Look->Font_3D.Colour;
+}
+
+QRect Sorvik_Program::Map_Window_Services::Main_Place() const
+{
+    return Program.Form_CLB_3D->Placement().Geometry();
+}
+
+QRect Sorvik_Program::Map_Window_Services::Free_Area() const
+{
+    return Program.Placement->Full_Screen_Place();
+}
+
+void Sorvik_Program::Map_Window_Services::Apply_Fonts(int kind)
+{
+    Program.Look->Font_3D_Queue_Update(kind);
+}
 
 void Sorvik_Program::Connect_Map_3D()
 {
     TForm_3D_MapRPM& map = *Form_3D_MapRPM;
-    map.Connected = [this] { return Context.Link.Link_Connected; };
-    map.Small_Grid = [this] { return RPM_Grid_Small(Context.Link.Firmware_Version, Program_Variant::Sorvik); };
-    map.Send_Map = [this] {
-        if (!Map_Refused_By_Class_35())
-            Tools_3D->Set_Pending_Request(241);
-    };
-    map.Lang_Text = [this](const QString& key) { return Context.Lang_Text(key); };
-    map.Colour = [this](const char* key) { return Look->Colours.Value(key); };
-    map.Font_Colour = [this] { return Look->Font_3D.Colour; };
-    map.Apply_Fonts = [this](int kind) { Look->Font_3D_Queue_Update(kind); };
-    map.Main_Place = [this] { return Form_CLB_3D->Placement().Geometry(); };
-    map.Free_Area = [this] { return Placement->Full_Screen_Place(); };
     map.Separator = QLocale().decimalPoint().front();
     // The shared hot keys (F9, F10, the injector keys) come first here too, the map's own keys after them.
     auto own_keys = map.Key_Preview;

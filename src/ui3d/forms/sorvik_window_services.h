@@ -1,4 +1,5 @@
 #pragma once
+#include "ui3d/forms/form_3d_map.h"
 #include "ui3d/forms/form_3d_psw.h"
 #include "ui3d/forms/form_clb_3d.h"
 #include "ui3d/forms/sorvik_program.h"
@@ -48,6 +49,29 @@ public:
     void Refresh_Caption() override;
     void Refresh_Font() override;
     QRect Owner_Geometry() const override;
+
+private:
+    Sorvik_Program& Program;
+};
+
+// The correction-map window's answers from Sorvik: its link and firmware, the map's send program (never to a
+// class-0x35 controller), the language, the 3D look and the main window's places (sorvik_program_map.cpp).
+class Sorvik_Program::Map_Window_Services : public Map_RPM_3D_Services
+{
+public:
+    explicit Map_Window_Services(Sorvik_Program& program)
+        : Program(program)
+    {
+    }
+    bool Connected() const override;
+    bool Small_Grid() const override;
+    void Send_Map() override;
+    QString Lang_Text(const QString& key) const override;
+    uint32_t Colour(const char* key) const override;
+    uint32_t Font_Colour() const override;
+    QRect Main_Place() const override;
+    QRect Free_Area() const override;
+    void Apply_Fonts(int kind) override;
 
 private:
     Sorvik_Program& Program;
