@@ -3,6 +3,7 @@
 // The live readings of the open page after a current-data reply: within the 1 ms of a reply.
 #include "config/configuration.h"
 #include "link/live_state.h"
+#include "quiet_config_3d_services.h"
 #include "ui3d/config_window/form_3d_cfg.h"
 #include <benchmark/benchmark.h>
 
@@ -10,7 +11,7 @@ namespace
 {
 
 // A configuration whose values differ from the factory ones, so that frames show too.
-struct Bench_Services : Config_3D_Services {
+struct Bench_Services : Quiet_Config_3D_Services {
     Configuration_Class Cfg;
     int Level_Mode = 8;
     Bench_Services()

@@ -49,6 +49,8 @@ public:
         Factors = values;
     }
     void Car_Name_Received(const QByteArray& name) override { Car_Name = name; }
+    void Configuration_Corrected() override { }
+    void Service_Timer_Received() override { }
     void Load_Car_File() override { ++Car_File_Loads; }
     void Save_Car_File() override { ++Car_File_Saves; }
     bool Car_File_Set() const override { return File_Set; }

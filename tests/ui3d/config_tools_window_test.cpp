@@ -7,6 +7,7 @@
 #include "platform/forms/vector_shapes.h"
 #include "platform/forms/vector_text_box.h"
 #include "program/language.h"
+#include "quiet_config_3d_services.h"
 #include "screenshots.h"
 #include "ui3d/config_window/form_3d_cfg.h"
 #include <gtest/gtest.h>
@@ -15,7 +16,7 @@
 namespace
 {
 
-struct Fake_Tools_Services : Config_3D_Services {
+struct Fake_Tools_Services : Quiet_Config_3D_Services {
     Fake_Ui_Settings Settings;
     Language_Layer Layer { Program_Variant::Sorvik, QStringLiteral("/nonexistent"), Settings };
     About_Contents About;
