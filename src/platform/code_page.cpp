@@ -2,6 +2,8 @@
 
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <mutex>
+#include <unordered_map>
 
 QByteArray Code_Page_Name(int code_page)
 {
@@ -12,8 +14,16 @@ bool Code_Page_Is_Known(int code_page)
 {
     if (code_page <= 0)
         return false;
+    // Which code pages the platform converts does not change while the program runs; asking it is slow.
+    static std::mutex lock;
+    static std::unordered_map<int, bool> known;
+    const std::lock_guard<std::mutex> guard(lock);
+    if (const auto found = known.find(code_page); found != known.end())
+        return found->second;
     const QByteArray name = Code_Page_Name(code_page);
-    return QStringDecoder(name.constData()).isValid() && QStringEncoder(name.constData()).isValid();
+    const bool converts = QStringDecoder(name.constData()).isValid() && QStringEncoder(name.constData()).isValid();
+    known.emplace(code_page, converts);
+    return converts;
 }
 
 int Code_Page_Of_Locale(const QLocale& locale)

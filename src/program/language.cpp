@@ -221,7 +221,9 @@ QString Language_Layer::Get_Lang_Text(const QString& key) const
 
 QString Language_Layer::Get_Lang_Text_Once(const QString& key)
 {
-    Load_Language_File();
+    // English comes from the program's own texts: no file is looked for.
+    if (Settings.Language() != English_Name)
+        Load_Language_File();
     const QString text = Get_Lang_Text(key);
     Release_Language();
     return text;

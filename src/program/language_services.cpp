@@ -5,7 +5,13 @@ QString Settings_Ui_Access::Language() const
 {
     if (!Settings)
         return Unattached_Language;
-    return Settings->Program_Code_Page().Decode(Settings->Language);
+    // Every text lookup asks for the language: it is decoded again only when the setting or its code page changed.
+    if (!Decoded_Language || Decoded_From != Settings->Language || Decoded_Code_Page != Settings->Code_Page) {
+        Decoded_Language = Settings->Program_Code_Page().Decode(Settings->Language);
+        Decoded_From = Settings->Language;
+        Decoded_Code_Page = Settings->Code_Page;
+    }
+    return *Decoded_Language;
 }
 
 void Settings_Ui_Access::Set_Language(const QString& language)

@@ -5,6 +5,7 @@
 #include "program/language.h"
 #include "program/ui_settings_access.h"
 #include <memory>
+#include <optional>
 
 class Settings_Class;
 
@@ -30,6 +31,9 @@ public:
 
 private:
     Settings_Class* Settings = nullptr;
+    mutable std::optional<QString> Decoded_Language;
+    mutable QByteArray Decoded_From;
+    mutable QByteArray Decoded_Code_Page;
     QString Unattached_Language = QStringLiteral("English");
     bool Unattached_Colors_ON = true;
 };

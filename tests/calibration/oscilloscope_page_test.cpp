@@ -310,3 +310,29 @@ TEST_F(Oscilloscope_Page_Test, RecordLabelShowsAsLongAsTheRecordingRuns)
     Page.Button_OSC_StartStop->click();
     EXPECT_FALSE(label->isVisibleTo(&Page));
 }
+
+TEST_F(Oscilloscope_Page_Test, GridAndScalesChangedWhileThePageIsHiddenShowWhenItIsShownAgain)
+{
+    const QImage grid_on = Page.OSC_Image();
+    Page.CheckBox_OSC_View_Grid->setChecked(false);
+    const QImage grid_off = Page.OSC_Image();
+    ASSERT_NE(grid_on, grid_off);
+    Page.UpDown_OSC_Scale_RPM->setValue(6000);
+    const QImage rescaled = Page.OSC_Image();
+    ASSERT_NE(rescaled, grid_off) << "the speed scale's numbers change";
+    Page.UpDown_OSC_Scale_RPM->setValue(8000);
+
+    // The same changes made while another page is in front.
+    Page.hide();
+    Page.UpDown_OSC_Scale_RPM->setValue(6000);
+    Page.CheckBox_OSC_View_Grid->setChecked(true);
+    Page.CheckBox_OSC_View_Grid->setChecked(false);
+    Page.show();
+    EXPECT_EQ(Page.OSC_Image(), rescaled);
+    Page.hide();
+    Page.CheckBox_OSC_View_Grid->setChecked(true);
+    Page.show();
+    EXPECT_NE(Page.OSC_Image(), rescaled);
+    Page.CheckBox_OSC_View_Grid->setChecked(false);
+    EXPECT_EQ(Page.OSC_Image(), rescaled);
+}

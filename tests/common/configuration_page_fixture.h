@@ -189,7 +189,7 @@ struct Configuration_Page_Fixture : ::testing::Test {
         Page.resize(1000, 650);
         Page.Attach(Cfg, Services);
         Page.Attach_Car_Files(&Files);
-        Page.CFG_Show();
+        Page.Editor().CFG_Show();
     }
     template <class T = QWidget> T* W(const char* name)
     {
@@ -203,7 +203,7 @@ struct Configuration_Page_Fixture : ::testing::Test {
     void Set_And_Run(const char* up_down, int position)
     {
         U(up_down)->Set_Position(position);
-        Page.Member_Changed(QLatin1String(up_down));
+        Page.Editor().Member_Changed(QLatin1String(up_down));
     }
     bool Marked(const char* name) { return W(name)->property("CFG_Marked").toBool(); }
     void Connect()

@@ -28,7 +28,7 @@ struct Page_Car_File : ::testing::Test, Car_File_Fixture {
     {
         Page.Attach(Config, Services);
         Page.Attach_Car_Files(&Operations);
-        Page.CFG_Show();
+        Page.Editor().CFG_Show();
     }
     Link_Services Services;
     Car_File_Class_Operations Operations { Car_File, Hooks };
@@ -39,7 +39,7 @@ struct Page_Car_File : ::testing::Test, Car_File_Fixture {
 TEST_F(Page_Car_File, SaveWithoutALinkWritesAtOnce)
 {
     Config.PG_Temper = 45;
-    Page.Button_CFG_SaveClick();
+    Page.Client().Button_CFG_SaveClick();
     EXPECT_TRUE(QFileInfo::exists(Path("AB123.cfg")));
     EXPECT_TRUE(Read(Path("AB123.cfg")).contains("PG_Temper"));
     EXPECT_TRUE(Services.Pending.empty());
@@ -49,25 +49,25 @@ TEST_F(Page_Car_File, SaveWhileConnectedWritesAfterTheLinkRunsTheRequest)
 {
     Services.Is_Connected = true;
     Hooks.Connected = true;
-    Page.Button_CFG_SaveClick();
+    Page.Client().Button_CFG_SaveClick();
     EXPECT_EQ(Services.Pending, std::vector<int> { 10 });
     EXPECT_FALSE(QFileInfo::exists(Path("AB123.cfg")));
     // The reply handling runs pending code 10.
-    Page.CFG_Save_File();
+    Page.Client().CFG_Save_File();
     EXPECT_TRUE(QFileInfo::exists(Path("AB123.cfg")));
 }
 
 TEST_F(Page_Car_File, LoadShowsTheFileAndTheLabelFollowsTheFile)
 {
     Config.PG_Temper = 55;
-    Page.Button_CFG_SaveClick();
+    Page.Client().Button_CFG_SaveClick();
     Config.PG_Temper = 30;
-    Page.Button_CFG_LoadClick();
+    Page.Client().Button_CFG_LoadClick();
     EXPECT_EQ(Config.PG_Temper, 55);
     EXPECT_EQ(Page.Control_As<QLineEdit>("Edit_CFG_PG_Temper")->text(), "55");
     auto* number = Page.Control_As<QLineEdit>("Edit_Car_Num");
     EXPECT_EQ(number->text(), "AB123");
-    Page.CFG_Show_Car_File_State();
+    Page.Client().CFG_Show_Car_File_State();
     EXPECT_EQ(Page.Label_Car_File->text(), "Error_ExistWrite");
     number->setText("NEW1");
     emit number->textEdited("NEW1");
@@ -83,9 +83,9 @@ TEST_F(Page_Car_File, WithSaveDirAFileChosenInEitherDialogOpensAtTheNextStart)
     for (const char* name : { "KR555.cfg", "ZZ900.cfg" }) {
         Services.Chosen = Path(name);
         if (QFileInfo::exists(Services.Chosen))
-            Page.Button_CFG_LoadClick();
+            Page.Client().Button_CFG_LoadClick();
         else
-            Page.Button_CFG_SaveClick();
+            Page.Client().Button_CFG_SaveClick();
         // What the next start reads.
         Settings_Class next(Environment(Dir.path()));
         next.Settings_Load_File();

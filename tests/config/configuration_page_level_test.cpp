@@ -38,7 +38,7 @@ public:
         case 103:
             return Dark;
         default:
-            return Configuration_Page_Services::Color_Item(item);
+            return Configuration_Page_Services::Default_Colour(item);
         }
     }
     void Transmit_Item_Now(int code) override { Sent.push_back(code); }
@@ -63,7 +63,7 @@ struct Level_Fixture : ::testing::Test {
         CFG_Set_Defaults(Cfg, Default_Conditions(Program_Variant::ViretoGAS));
         Page.resize(1000, 650);
         Page.Attach(Cfg, Services);
-        Page.CFG_Show();
+        Page.Editor().CFG_Show();
         Services.Sent.clear();
     }
     template <class T = QWidget> T* W(const QString& name)
@@ -90,7 +90,7 @@ struct Level_Fixture : ::testing::Test {
     void Set_Thresholds(std::array<int, 5> t)
     {
         Cfg.Level1 = t[0], Cfg.Level2 = t[1], Cfg.Level3 = t[2], Cfg.Level4 = t[3], Cfg.Level5 = t[4];
-        Page.CFG_Show_Level_Sensor();
+        Page.Editor().CFG_Show_Level_Sensor();
     }
     void Choose_Type(const QString& name)
     {
@@ -158,7 +158,7 @@ TEST_F(Level_Fixture, LEDsFollowTheInputAgainstTheThresholds)
         SCOPED_TRACE(testing::Message() << c.Invert << " " << c.Input);
         W<QCheckBox>(QStringLiteral("CheckBox_CFG_Level_Invert"))->setChecked(c.Invert);
         Services.Input = c.Input;
-        Page.CFG_Show_Level_LEDs();
+        Page.Editor().CFG_Show_Level_LEDs();
         for (int n = 1; n <= 5; ++n)
             EXPECT_EQ(LED(QStringLiteral("Image_CFG_Green%1").arg(n)), c.Green[size_t(n - 1)] ? Lit_Green : Dark) << n;
         EXPECT_EQ(LED(QStringLiteral("Image_CFG_Red")), c.Red ? Lit_Red : Dark);
@@ -186,7 +186,7 @@ TEST_F(Level_Fixture, InvertRecomputesTheLEDsAndSends)
 {
     Set_Thresholds({ 100, 200, 300, 400, 500 });
     Services.Input = 1023;
-    Page.CFG_Show_Level_LEDs();
+    Page.Editor().CFG_Show_Level_LEDs();
     ASSERT_EQ(LED("Image_CFG_Green5"), Lit_Green);
     Services.Sent.clear();
     W<QCheckBox>(QStringLiteral("CheckBox_CFG_Level_Invert"))->setChecked(!Cfg.Level_Invert);
@@ -290,7 +290,7 @@ TEST_F(Level_Fixture, SetSendsTheVolumeOnlyWhenThereIsOne)
     // At 0 the button is disabled and nothing goes out.
     Services.Sent_Direct.clear();
     Etalon()->Set_Position(0);
-    Page.Button_CFG_LevelSensor_SetClick();
+    Page.Editor().Button_CFG_LevelSensor_SetClick();
     EXPECT_FALSE(W("Button_CFG_LevelSensor_Set")->isEnabled());
     EXPECT_TRUE(Services.Sent_Direct.empty());
 }
@@ -310,7 +310,7 @@ TEST_F(Level_Fixture, WorkModeShowsTheVolumesOfTheLevelSteps)
 {
     Software_At(500);
     Services.Mode = 8;
-    Page.CFG_Show_Level_Sensor();
+    Page.Editor().CFG_Show_Level_Sensor();
     const char* const volumes[] = { "41.70", "33.30", "25.00", "16.70", "8.33" }; // Edit_CFG_Level1 .. 5
     for (int n = 1; n <= 5; ++n)
         EXPECT_EQ(Text(QStringLiteral("Edit_CFG_Level%1").arg(n)), volumes[n - 1]) << n;
@@ -319,7 +319,7 @@ TEST_F(Level_Fixture, WorkModeShowsTheVolumesOfTheLevelSteps)
     EXPECT_FALSE(W("Label_CFG_Level_0")->isHidden());
     // Any other mode: no volumes and no scale.
     Services.Mode = 4;
-    Page.CFG_Show_Level_Sensor();
+    Page.Editor().CFG_Show_Level_Sensor();
     EXPECT_TRUE(Text("Edit_CFG_Level1").isEmpty());
     EXPECT_TRUE(W("Label_CFG_Level_0")->isHidden());
 }

@@ -171,11 +171,11 @@ TEST_F(Page_Fixture, FillShowsTheConfigurationAndSendsNothing)
     Cfg.Car_Model = "Sedan";
     Cfg.Car_Comments = QString("one") + QChar(0x1D) + QChar(0x1A) + "two";
     Files.Name = "AB123.cfg";
-    Page.CFG_Show();
+    Page.Editor().CFG_Show();
     EXPECT_TRUE(Services.Sent.empty());
     EXPECT_TRUE(Services.Sent_Direct.empty());
     EXPECT_TRUE(Services.Pending.empty());
-    EXPECT_TRUE(Page.CFG_Changes_Enabled);
+    EXPECT_TRUE(Page.Editor().CFG_Changes_Enabled);
     EXPECT_EQ(Text("Edit_CFG_PG_Pressure"), "0.8");
     EXPECT_EQ(U("UpDown_CFG_PG_Pressure")->Position(), 8);
     EXPECT_EQ(Text("Edit_CFG_PG_Temper"), "35");
@@ -271,7 +271,7 @@ TEST_F(Page_Fixture, TheScalerButtonNamesTheVirtualScalerAndItsHintFollowsTheFir
         if (!c.Capable)
             Services.Missing << QStringLiteral("RPM_Sensitivity");
         W<QCheckBox>("CheckBox_CFG_RPM_Virtual")->setChecked(c.Virtual);
-        Page.Member_Changed(QStringLiteral("CheckBox_CFG_RPM_Virtual"));
+        Page.Editor().Member_Changed(QStringLiteral("CheckBox_CFG_RPM_Virtual"));
         ASSERT_EQ(Cfg.RPM_Virtual, c.Virtual);
         auto* scaler = W<QPushButton>("Button_CFG_RPM_Scaler");
         EXPECT_EQ(scaler->text(), QLatin1String(c.Caption)) << c.Virtual << c.Capable;
@@ -395,7 +395,7 @@ TEST_F(Page_Fixture, CylinderCountSkipsSevenAndFollowsTheFirmware)
         { std::pair { 399, true }, { 150, true }, { 550, true }, { 400, false }, { 600, false }, { 0, false } }) {
         Services.Firmware = firmware;
         Cfg.Inject_Num = 8;
-        Page.CFG_Show();
+        Page.Editor().CFG_Show();
         EXPECT_EQ(Cfg.Inject_Num, fixed ? 4 : 8) << firmware;
         EXPECT_EQ(U("UpDown_CFG_Inject_Num")->isEnabled(), !fixed) << firmware;
     }
@@ -411,7 +411,7 @@ TEST_F(Page_Fixture, MonoInjectionUnticksItsOptionsEachWithItsOwnCode)
     W<QRadioButton>("RadioButton_CFG_MonoInjection")->setChecked(true);
     EXPECT_TRUE(Cfg.MonoInject);
     EXPECT_FALSE(Cfg.NoSequentInject);
-    EXPECT_TRUE(Page.CFG_Inject_Mode_Changed);
+    EXPECT_TRUE(Page.Editor().CFG_Inject_Mode_Changed);
     for (bool* flag : { &Cfg.Save_Map, &Cfg.Auto_Corr_MAP, &Cfg.Petrol_Filter_ON, &Cfg.Petrol_Pass_ON,
              &Cfg.MAZDA_ON_Inject, &Cfg.LANOS_ON_Inject })
         EXPECT_FALSE(*flag);
@@ -443,6 +443,19 @@ TEST_F(Page_Fixture, OnePolarityBoxStaysTicked)
     EXPECT_FALSE(Cfg.Polarity_Pulse);
 }
 
+// A table type chosen while the whole page is disabled (automatic calibration running) leaves the automatic
+// injector time's caption as available as its box: both come back with the page.
+TEST_F(Page_Fixture, TheAutomaticTimeCaptionFollowsItsBoxWhileThePageIsDisabled)
+{
+    Connect();
+    Page.setEnabled(false);
+    Cfg.Inject_Type = QStringLiteral("VALTEK 3 Om");
+    Page.Editor().CFG_Apply_Injector_Type();
+    Page.setEnabled(true);
+    EXPECT_TRUE(W("CheckBox_CFG_Inject_Auto")->isEnabled());
+    EXPECT_TRUE(W("Label_CFG_Inject_Auto")->isEnabled());
+}
+
 TEST_F(Page_Fixture, InjectorTypeLocksOrFreesTheTiming)
 {
     Connect();
@@ -460,7 +473,7 @@ TEST_F(Page_Fixture, InjectorTypeLocksOrFreesTheTiming)
     EXPECT_EQ(Cfg.Inject_Period, 0);
     EXPECT_FALSE(U("UpDown_CFG_Inject_PWM_Freq")->isEnabled());
     // While the page is filled from a file the change shows no message.
-    Page.CFG_Changes_Enabled = false;
+    Page.Editor().CFG_Changes_Enabled = false;
     choose("KEIHIN");
     EXPECT_EQ(Services.Messages.size(), 2u);
     choose("ANOTHER");
@@ -518,7 +531,7 @@ TEST_F(Page_Fixture, GasTypeSetsTheInfluencesOnlyWhileChangesAreOn)
     EXPECT_EQ(Cfg.Infl_TempGas_S, 10);
     EXPECT_EQ(Cfg.Infl_TempGas_B, 5);
     // While the page is filled the handler only recolours.
-    Page.CFG_Changes_Enabled = false;
+    Page.Editor().CFG_Changes_Enabled = false;
     W<QRadioButton>("RadioButton_CFG_CNG")->setChecked(true);
     EXPECT_TRUE(Cfg.LPG_on);
 }
@@ -526,11 +539,11 @@ TEST_F(Page_Fixture, GasTypeSetsTheInfluencesOnlyWhileChangesAreOn)
 TEST_F(Page_Fixture, UnknownLevelTypeChangesNothing)
 {
     const Configuration_Class before = Cfg;
-    Page.CFG_Apply_Level_Type("NO SUCH SENSOR");
+    Page.Editor().CFG_Apply_Level_Type("NO SUCH SENSOR");
     EXPECT_EQ(Cfg.Level_Type, before.Level_Type);
     EXPECT_EQ(Cfg.Level1, before.Level1);
     EXPECT_EQ(W<QComboBox>("ComboBox_CFG_Level_Type")->currentText(), before.Level_Type);
-    Page.CFG_Apply_Level_Type("SOFTWARE");
+    Page.Editor().CFG_Apply_Level_Type("SOFTWARE");
     EXPECT_EQ(Cfg.Level_Type, "SOFTWARE");
     EXPECT_FALSE(W("Panel_CFG_Gas_Level_Soft")->isHidden());
     EXPECT_TRUE(W("Panel_CFG_Gas_Level_Switch")->isHidden());
@@ -567,11 +580,11 @@ TEST_F(Page_Fixture, CarFileLabelHasThreeStates)
     EXPECT_EQ(Page.Label_Car_File->text(), "File : new");
     EXPECT_EQ(Page.Label_Car_File->palette().color(QPalette::WindowText), QColor(Qt::blue));
     Files.Existing.insert("AB123.cfg");
-    Page.CFG_Show_Car_File_State();
+    Page.Client().CFG_Show_Car_File_State();
     EXPECT_EQ(Page.Label_Car_File->text(), "Error_ExistWrite");
     EXPECT_EQ(Page.Label_Car_File->palette().color(QPalette::WindowText), QColor(Qt::red));
     Files.Controller = "ab123";
-    Page.CFG_Show_Car_File_State();
+    Page.Client().CFG_Show_Car_File_State();
     EXPECT_EQ(Page.Label_Car_File->text(), "Error_CurrentWrite");
     EXPECT_EQ(Page.Label_Car_File->palette().color(QPalette::WindowText), QColor(0, 0x80, 0));
 }
@@ -581,14 +594,14 @@ TEST_F(Page_Fixture, SaveWhileConnectedWaitsForTheLink)
     Files.Name = "AB123.cfg";
     Services.Dialog_Answer = "/cars/XY777.cfg";
     Connect();
-    Page.Button_CFG_SaveClick();
+    Page.Client().Button_CFG_SaveClick();
     EXPECT_EQ(Services.Dialog_Name, "AB123.cfg");
     EXPECT_EQ(Files.Name, "XY777.cfg");
     EXPECT_EQ(Text("Edit_Car_Num"), "XY777");
     EXPECT_EQ(Services.Pending, std::vector<int> { 10 });
     EXPECT_EQ(Files.Saves, 0);
     // The link runs pending code 10 after its next reply.
-    Page.CFG_Save_File();
+    Page.Client().CFG_Save_File();
     EXPECT_EQ(Files.Saves, 1);
 }
 
@@ -596,23 +609,23 @@ TEST_F(Page_Fixture, SaveAndLoadWithoutALink)
 {
     Files.Name = "AB123.cfg";
     Services.Dialog_Answer = "/cars/AB123.cfg";
-    Page.Button_CFG_SaveClick();
+    Page.Client().Button_CFG_SaveClick();
     EXPECT_EQ(Files.Saves, 1);
     EXPECT_TRUE(Services.Pending.empty());
     // A cancelled dialog writes nothing, also with a car file chosen.
     Services.Dialog_Answer.clear();
-    Page.Button_CFG_SaveClick();
-    Page.Button_CFG_LoadClick();
+    Page.Client().Button_CFG_SaveClick();
+    Page.Client().Button_CFG_LoadClick();
     EXPECT_EQ(Files.Saves, 1);
     EXPECT_EQ(Files.Loads, 0);
     // Without dialogs the current file is used; with none chosen the fitter is told.
     Services.Dialogs = false;
-    Page.Button_CFG_LoadClick();
+    Page.Client().Button_CFG_LoadClick();
     EXPECT_EQ(Files.Loads, 1);
     EXPECT_EQ(Files.Load_Path, "/cars/AB123.cfg");
     Files.Name = "Default";
-    Page.Button_CFG_SaveClick();
-    Page.Button_CFG_LoadClick();
+    Page.Client().Button_CFG_SaveClick();
+    Page.Client().Button_CFG_LoadClick();
     EXPECT_EQ(Files.Saves, 1);
     EXPECT_EQ(Files.Loads, 1);
     ASSERT_EQ(Services.Messages.size(), 2u);
@@ -624,12 +637,12 @@ TEST_F(Page_Fixture, LoadWhileConnectedWaitsForTheLinkThenShows)
     Files.Name = "AB123.cfg";
     Services.Dialog_Answer = "/cars/History/AB123/2024.03/07_14.05.cfg";
     Connect();
-    Page.Button_CFG_LoadClick();
+    Page.Client().Button_CFG_LoadClick();
     EXPECT_EQ(Files.Load_Path, "/cars/History/AB123/2024.03/07_14.05.cfg");
     EXPECT_EQ(Services.Pending, std::vector<int> { 9 });
     EXPECT_EQ(Files.Loads, 0);
     Cfg.PG_Temper = 45;
-    Page.CFG_Load_File();
+    Page.Client().CFG_Load_File();
     EXPECT_EQ(Files.Loads, 1);
     EXPECT_EQ(Text("Edit_CFG_PG_Temper"), "45");
 }
@@ -674,7 +687,7 @@ TEST_F(Page_Fixture, ANameTypedWithoutExtensionBecomesACarFile)
         = { { "/cars/XY777", "XY777.cfg" }, { "/cars/XY777.cfg", "XY777.cfg" }, { "/cars/notes.txt", "notes.txt" } };
     for (const auto& c : cases) {
         Services.Dialog_Answer = c.Answer;
-        Page.Button_CFG_SaveClick();
+        Page.Client().Button_CFG_SaveClick();
         EXPECT_EQ(Files.Name, c.Name) << c.Answer;
         EXPECT_EQ(Files.Folder, "/cars");
     }
@@ -684,7 +697,7 @@ TEST_F(Page_Fixture, AFileChosenInTheLoadDialogBecomesTheCurrentFile)
 {
     Files.Name = "AB123.cfg";
     Services.Dialog_Answer = "/other/KR555.cfg";
-    Page.Button_CFG_LoadClick();
+    Page.Client().Button_CFG_LoadClick();
     EXPECT_EQ(Files.Load_Path, "/other/KR555.cfg");
     // Set as the current file, which stores it in the settings file while Save_Dir is on.
     EXPECT_EQ(Files.Current_Set, 1);
@@ -713,7 +726,7 @@ TEST_F(Page_Fixture, OverwriteQuestion)
         Services.Dialog_Name.clear();
         Services.Answer_Yes = c.Yes;
         Services.Dialog_Answer = c.Dialog;
-        EXPECT_EQ(Page.CFG_Ask_Save_File(), c.Result) << c.Dialog;
+        EXPECT_EQ(Page.Client().CFG_Ask_Save_File(), c.Result) << c.Dialog;
         ASSERT_EQ(Services.Questions.size(), 1);
         EXPECT_EQ(Services.Questions[0], "/cars/AB123.cfg exists. Overwrite?");
         EXPECT_EQ(Files.Name, c.Name);
@@ -883,7 +896,7 @@ TEST_F(Page_Fixture, BlowOffPressuresAndPeriod)
     // Impulse 10.0 ms with four cylinders: the period starts at 10 + 8, rounded up to 20, and steps by 4.
     Cfg.Inject_Num = 4;
     Cfg.Blow_Off_Gas_Period = 12;
-    Page.CFG_Show();
+    Page.Editor().CFG_Show();
     EXPECT_EQ(Text("Edit_CFG_BO_Gas_Period"), "12"); // the fill shows what is stored
     Services.Sent.clear();
     Set_And_Run("UpDown_CFG_BO_Gas_Pulse", 100);
@@ -906,17 +919,17 @@ TEST_F(Page_Fixture, ServiceTimer)
     EXPECT_EQ(U("UpDown_CFG_ST_Mileage")->Position(), 5000);
 
     Connect();
-    Page.Button_CFG_ST_SetClick();
+    Page.Editor().Button_CFG_ST_SetClick();
     EXPECT_EQ(Cfg.Service_Time_Cnt, 200 * 60);
     EXPECT_EQ(Services.Pending, std::vector<int> { 29 });
     EXPECT_EQ(Services.Ring_Removed, (QStringList { "ST_Message_Din_Indic", "ST_Message_Block_Indic" }));
     W<QCheckBox>("CheckBox_CFG_ST_Block_Gas")->setChecked(true);
-    Page.Button_CFG_ST_ClrClick();
+    Page.Editor().Button_CFG_ST_ClrClick();
     EXPECT_EQ(Cfg.Service_Time, 0);
     EXPECT_EQ(Cfg.Service_Time_Cnt, 0);
     EXPECT_FALSE(Cfg.Service_Time_Block);
     EXPECT_FALSE(W<QCheckBox>("CheckBox_CFG_ST_Block_Gas")->isChecked());
-    Page.Button_CFG_ST_RefreshClick();
+    Page.Editor().Button_CFG_ST_RefreshClick();
     EXPECT_EQ(Services.Pending, (std::vector<int> { 29, 29, 30 }));
     EXPECT_TRUE(Services.Sent.empty()); // the timer goes by its own requests
 
@@ -941,11 +954,11 @@ TEST_F(Page_Fixture, GasAccidentCounter)
 
     // Its Clear asks the controller only while one is connected.
     W<QLineEdit>("Edit_CFG_GAS_Accident_Current")->setText("3");
-    Page.Button_CFG_GAS_Accident_CurrentClick();
+    Page.Editor().Button_CFG_GAS_Accident_CurrentClick();
     EXPECT_TRUE(Services.Pending.empty());
     EXPECT_EQ(Text("Edit_CFG_GAS_Accident_Current"), "3");
     Connect();
-    Page.Button_CFG_GAS_Accident_CurrentClick();
+    Page.Editor().Button_CFG_GAS_Accident_CurrentClick();
     EXPECT_EQ(Text("Edit_CFG_GAS_Accident_Current"), "0");
     EXPECT_EQ(Services.Special_Bits, std::vector<int> { 1 });
     EXPECT_EQ(Services.Pending, std::vector<int> { 28 });
@@ -971,7 +984,7 @@ TEST_F(Page_Fixture, YellowWireFunctions)
     }
     // A function the list does not know is shown as an error, not as another function.
     Cfg.PG_Yellow_Wire = 3;
-    Page.CFG_Show();
+    Page.Editor().CFG_Show();
     EXPECT_EQ(combo->currentIndex(), -1);
 }
 
@@ -986,7 +999,7 @@ TEST_F(Page_Fixture, FillWithoutThePetrolFilterCapabilityTurnsTheOptionsOffOnlyF
         Cfg.Petrol_Pass_ON = true;
         W("Label_CFG_Petrol_Filter_ON")->setEnabled(false);
         W("Label_CFG_Petrol_Pass_ON")->setEnabled(false);
-        Page.CFG_Show();
+        Page.Editor().CFG_Show();
         EXPECT_EQ(Cfg.Petrol_Filter_ON, !connected);
         EXPECT_EQ(Cfg.Petrol_Pass_ON, !connected);
         EXPECT_EQ(W<QCheckBox>("CheckBox_CFG_Petrol_Filter_ON")->isChecked(), !connected);
@@ -1020,7 +1033,7 @@ TEST_F(Page_Fixture, SupportChangesLimitTheirFactors)
         for (const char* factor : c.Factors) {
             U(factor)->setRange(-95, 100);
             U(factor)->Set_Position(50);
-            Page.Member_Changed(QLatin1String(factor));
+            Page.Editor().Member_Changed(QLatin1String(factor));
         }
         Services.Sent.clear();
         Set_And_Run(c.Support, c.Support_Value);
@@ -1036,7 +1049,7 @@ TEST_F(Page_Fixture, SupportChangesLimitTheirFactors)
     // A factor's own change runs its group's limiter; the lambda factor keeps its minimum 0.
     Services.Power = true;
     Cfg.Supp_Lambda = 300;
-    Page.CFG_Show();
+    Page.Editor().CFG_Show();
     const QString lambda_shown = Text("Edit_CFG_Supp_Lambda");
     Set_And_Run("UpDown_CFG_Supp_Lambda", 300);
     EXPECT_EQ(Text("Edit_CFG_Supp_Lambda"), lambda_shown); // through the lambda scale, as the fill shows it
@@ -1052,7 +1065,7 @@ TEST_F(Page_Fixture, FillAppliesThePressureLimits)
     Cfg.Infl_CollPress_S1 = -60;
     Cfg.Infl_TempGas_S = 50;
     Services.Limits_Asked.clear();
-    Page.CFG_Show();
+    Page.Editor().CFG_Show();
     EXPECT_EQ(Cfg.Inf_Diff_Press, 30);
     EXPECT_EQ(Cfg.Infl_CollPress_S1, -30);
     EXPECT_EQ(U("UpDown_CFG_Infl_CollPress_S1")->minimum(), -30);
@@ -1067,7 +1080,7 @@ TEST_F(Page_Fixture, InfluenceButtonsActForTheShownEntry)
     Connect();
     Page.CFG_Select_Option(15);
     Cfg.Infl_DiffPress_S = 50;
-    Page.CFG_Show();
+    Page.Editor().CFG_Show();
     W<QPushButton>("Button_CFG_Infl_Clear")->click();
     ASSERT_EQ(Services.Buttons.size(), 1u);
     EXPECT_EQ(Services.Buttons[0], (std::tuple<int, int, int> { int(Influence_Button::Clear), 15, 0 }));
@@ -1106,13 +1119,13 @@ TEST_F(Page_Fixture, RpmRangesStayStrictlyIncreasing)
 TEST_F(Page_Fixture, CapabilitySetUpRoutinesAndYellowWireFunctions)
 {
     W<QCheckBox>("CheckBox_CFG_GP_RPM_Temp")->setChecked(true);
-    Page.CFG_Run_Enable_Routine("CFG_Enable_GP_RPM_Switch", false);
+    Page.Editor().CFG_Run_Enable_Routine("CFG_Enable_GP_RPM_Switch", false);
     EXPECT_FALSE(W<QCheckBox>("CheckBox_CFG_GP_RPM_Temp")->isChecked());
     EXPECT_FALSE(W("GroupBox_CFG_SwitchGP_RPM")->isEnabled());
     EXPECT_FALSE(W("UpDown_CFG_GP_RPM_Gas")->isEnabled());
-    Page.CFG_Run_Enable_Routine("CFG_Enable_Blow_Off", false);
+    Page.Editor().CFG_Run_Enable_Routine("CFG_Enable_Blow_Off", false);
     EXPECT_FALSE(W("UpDown_CFG_BO_Press_High")->isEnabled());
-    Page.CFG_Run_Enable_Routine("No_Such_Routine", false); // nothing happens
+    Page.Editor().CFG_Run_Enable_Routine("No_Such_Routine", false); // nothing happens
 
     // A controller without the service timer offers no clearing of the petrol sensor.
     Page.CFG_Fill_Yellow_Wire_List({ 1, 2 });
@@ -1161,7 +1174,7 @@ TEST(Configuration_Page_Program, TheRatiosAndTheDefaultsAreThoseOfTheProgramShow
         cfg.Program_Version = QStringLiteral("4.30");
         cfg.Work_Gas = 600;
         cfg.Period_Save_Map = 100;
-        page.CFG_Show();
+        page.Editor().CFG_Show();
         page.Button_CFG_DefaultClick();
         EXPECT_EQ(cfg.LPG_on, c.Lpg_After_Default) << int(c.Program);
         EXPECT_EQ(cfg.Period_Save_Map, 242) << int(c.Program);

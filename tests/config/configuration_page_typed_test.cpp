@@ -29,7 +29,7 @@ protected:
         CFG_Set_Defaults(Cfg, Default_Conditions(GetParam()));
         Page.resize(1000, 650);
         Page.Attach(Cfg, Services);
-        Page.CFG_Show();
+        Page.Editor().CFG_Show();
     }
     QLineEdit* Edit(const char* name) { return Page.Control_As<QLineEdit>(QLatin1String(name)); }
     CFG_Up_Down* Up(const char* name) { return Page.Control_As<CFG_Up_Down>(QLatin1String(name)); }
@@ -132,7 +132,7 @@ TEST_P(Typed_Fields, ATypedValuePushesItsPairLikeAStep)
     ASSERT_TRUE(Up("UpDown_CFG_GP_TempVap")->isEnabled());
     Cfg.PG_Temper = 30;
     Cfg.GP_TempVap = 20;
-    Page.CFG_Show();
+    Page.Editor().CFG_Show();
     Enter("Edit_CFG_GP_TempVap", QStringLiteral("50"));
     EXPECT_EQ(Cfg.GP_TempVap, 50);
     EXPECT_EQ(Cfg.PG_Temper, 55) << "one increment above";

@@ -1,5 +1,5 @@
+#include "config/cfg_editor_rows.h"
 #include "config/config_members.h"
-#include "config/forms/cfg_editor_rows.h"
 #include "config/forms/configuration_page.h"
 #include "config/key_file.h"
 #include "controller_emulator/car_file.h"
@@ -176,7 +176,7 @@ TEST_F(Configuration_Page_E2E, OfflineStartAndSaveKeepTheValuesOfTheCarFile)
     EXPECT_EQ(Joined(Editors_Not_Showing_Their_Member(*Page, cfg)), "");
 
     const auto before = Values_Of(Car_Path(), Kept_Keys);
-    Page->Button_CFG_SaveClick();
+    Page->Client().Button_CFG_SaveClick();
     EXPECT_EQ(Values_Of(Car_Path(), Kept_Keys), before);
 }
 
@@ -194,13 +194,13 @@ TEST_F(Configuration_Page_E2E, OfflineLoadsKeepEachFileAndTheControlsFollowItsFi
         SCOPED_TRACE(c.Version);
         ASSERT_TRUE(Write(QStringLiteral("Config/ViretoGAS.cfg"), *c.Text));
         const auto before = Values_Of(Car_Path(), Kept_Keys);
-        Page->Button_CFG_LoadClick();
+        Page->Client().Button_CFG_LoadClick();
         EXPECT_EQ(Context.Link.Firmware_Version, c.Version);
         EXPECT_EQ(Enabled("Label_CFG_GP_Pressure_High"), c.Capable);
         EXPECT_FALSE(Enabled("UpDown_CFG_ST_Set"));
         EXPECT_EQ(Window->TabSheet_About->Work_Hours_Shown(), c.Work_Hours);
         EXPECT_EQ(Joined(Editors_Not_Showing_Their_Member(*Page, *Context.Configuration)), "");
-        Page->Button_CFG_SaveClick();
+        Page->Client().Button_CFG_SaveClick();
         const auto after = Values_Of(Car_Path(), Kept_Keys);
         for (const QByteArray& key : Kept_Keys) {
             if (before[key] != "(missing)") {
@@ -269,7 +269,7 @@ TEST_F(Configuration_Page_On_Emulator, EveryEditorShowsTheConfigurationInMemoryA
         Expect_Page_Shows_Memory("after Receive");
 
         // Load while connected runs after the next reply.
-        Page->Button_CFG_LoadClick();
+        Page->Client().Button_CFG_LoadClick();
         ASSERT_TRUE(Wait_For_RPM(800));
         Expect_Page_Shows_Memory("after Load");
 

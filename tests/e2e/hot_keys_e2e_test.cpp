@@ -175,7 +175,7 @@ TEST_P(Default_Question_E2E, DefaultAsksFirstAndNoChangesNothing)
     Configuration_Page& cfg_page = *Window->TabSheet_Configuration;
     // Values away from the defaults, shown.
     cfg.PG_Temper = 55;
-    cfg_page.CFG_Show();
+    cfg_page.Editor().CFG_Show();
     map.CLB_Gas_Points[3] += 500;
     const auto gas = map.CLB_Gas_Points;
     auto* temper = cfg_page.Control_As<CFG_Up_Down>(QStringLiteral("UpDown_CFG_PG_Temper"));

@@ -129,3 +129,14 @@ TEST(Code_Page, SettingTextAndLocale)
     EXPECT_EQ(Code_Page(12345).Number(), 1252);
     EXPECT_EQ(Code_Page(1251).Name(), QByteArray("windows-1251"));
 }
+
+TEST(Code_Page, TheAnswerWhetherACodePageConvertsStaysTheSameWhenAskedAgain)
+{
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_TRUE(Code_Page_Is_Known(1250)) << round;
+        EXPECT_TRUE(Code_Page_Is_Known(1251)) << round;
+        EXPECT_FALSE(Code_Page_Is_Known(4242)) << round;
+        EXPECT_FALSE(Code_Page_Is_Known(0)) << round;
+        EXPECT_EQ(Code_Page(4242).Number(), 1252) << round;
+    }
+}

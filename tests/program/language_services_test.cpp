@@ -75,6 +75,24 @@ TEST_F(Services_Fixture, WrittenSettingsCarryLanguageCommentsAndColourKeys)
         QStringLiteral("Antwortverzögerung (ms)"));
 }
 
+TEST_F(Services_Fixture, TheLanguageNameFollowsTheSettingAndItsCodePageAtEveryAsk)
+{
+    Create();
+    Ui_Settings_Access& access = Services.Access();
+    EXPECT_EQ(access.Language(), QStringLiteral("English"));
+    // One byte, two code pages: the name is read in the code page the settings hold now.
+    Settings->Code_Page = "1250";
+    Settings->Language = "\xA3";
+    EXPECT_EQ(access.Language(), QStringLiteral("\u0141"));
+    Settings->Code_Page = "1251";
+    EXPECT_EQ(access.Language(), QStringLiteral("\u0408"));
+    Settings->Language = "\xC0\xC1";
+    EXPECT_EQ(access.Language(), QStringLiteral("\u0410\u0411"));
+    access.Set_Language(QStringLiteral("Polski"));
+    EXPECT_EQ(Settings->Language, QByteArray("Polski"));
+    EXPECT_EQ(access.Language(), QStringLiteral("Polski"));
+}
+
 TEST_F(Services_Fixture, DefaultsPutTheColoursBack)
 {
     Create();

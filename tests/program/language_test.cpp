@@ -118,6 +118,18 @@ TEST_F(Layer_Fixture, TheFirstLineIsSkippedEvenWhenItHoldsAKey)
     EXPECT_EQ(Layer.Get_Lang_Text_Once(QStringLiteral("Version")), QStringLiteral("Version"));
 }
 
+TEST_F(Layer_Fixture, EnglishTextsAreTheProgramsOwnEvenBesideAnEnglishLanguageFile)
+{
+    Folder.Write(QStringLiteral("English.lng"), "header\nVersion Not this one\nLabel_CLB_RPM Nor this\n");
+    Settings.Language_Value = QStringLiteral("English");
+    EXPECT_EQ(Layer.Get_Lang_Text_Once(QStringLiteral("Label_CLB_RPM")), QStringLiteral("R.P.M."));
+    Folder.Write(QStringLiteral("Test.lng"), "header\nLabel_CLB_RPM Obroty\n");
+    Settings.Language_Value = QStringLiteral("Test");
+    EXPECT_EQ(Layer.Get_Lang_Text_Once(QStringLiteral("Label_CLB_RPM")), QStringLiteral("Obroty"));
+    Settings.Language_Value = QStringLiteral("English");
+    EXPECT_EQ(Layer.Get_Lang_Text_Once(QStringLiteral("Label_CLB_RPM")), QStringLiteral("R.P.M."));
+}
+
 struct Lookup_Case {
     const char* Name;
     Program_Variant Variant;

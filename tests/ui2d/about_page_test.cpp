@@ -210,7 +210,7 @@ TEST_F(About, TheProgramBoxNamesTheConnectedControllerAfterIdentification)
     cfg.Work_Gas = 6030;
     cfg.Work_Petrol = 90;
     Program.Context.Link.Controller_Name = "\"Halvex 4\"";
-    Window->TabSheet_Configuration->CFG_Show();
+    Window->TabSheet_Configuration->Editor().CFG_Show();
     EXPECT_EQ(Page->GroupBox_About_Program->title(), "Program  \"Halvex 4\"");
     EXPECT_EQ(Page->Edit_About_Ver->text(), "4.12");
     EXPECT_EQ(Page->Edit_About_Date->text(), "2013.11.02");

@@ -88,7 +88,7 @@ TEST_F(Window_Fixture, TheSecondInfluenceTableHeadersStandOverTheirColumns)
 TEST_F(Window_Fixture, TheCarNumberIsTheProgramsCurrentCarFile)
 {
     Context.Settings->CFG_File_Name = "AB123.cfg";
-    Page.CFG_Show_Client_Data();
+    Page.Client().CFG_Show_Client_Data();
     EXPECT_EQ(Page.Control_As<QLineEdit>("Edit_Car_Num")->text(), "AB123");
     auto* number = Page.Control_As<QLineEdit>("Edit_Car_Num");
     number->setText("XY9");
@@ -102,7 +102,7 @@ TEST_F(Window_Fixture, InfluenceButtonsChangeTheConfigurationAndTheGridOfTheShow
     Configuration_Class& cfg = *Context.Configuration;
     cfg.Infl_DiffPress_S = 45;
     cfg.Inf_Temp_Gas = 15;
-    Page.CFG_Show();
+    Page.Editor().CFG_Show();
     Page.CFG_Options_List_Extended();
     Page.CFG_Select_Option(15);
     Page.Button_CFG_Infl_ClearClick();
@@ -128,10 +128,10 @@ TEST_F(Window_Fixture, ASupportChangeGivesItsFactorTheControllersLimit)
 {
     Configuration_Class& cfg = *Context.Configuration;
     cfg.Inf_Coll_Press_Big = 100;
-    Page.CFG_Show();
+    Page.Editor().CFG_Show();
     auto* support = Page.Control_As<CFG_Up_Down>("UpDown_CFG_Support_CollectorPressure");
     support->Set_Position(1);
-    Page.Member_Changed("UpDown_CFG_Support_CollectorPressure");
+    Page.Editor().Member_Changed("UpDown_CFG_Support_CollectorPressure");
     Configuration_Class expected = cfg;
     expected.Inf_Coll_Press_Big = 100;
     const Influence_Limit limit = CFG_Limit_Inf_Coll_Press_Big(expected, Context.Link.Firmware_Version);
@@ -144,7 +144,7 @@ TEST_F(Window_Fixture, ASupportChangeGivesItsFactorTheControllersLimit)
 TEST_F(Window_Fixture, TheGasAccidentClearAsksTheConnectedController)
 {
     Context.Link.Link_Connected = true;
-    Page.Button_CFG_GAS_Accident_CurrentClick();
+    Page.Editor().Button_CFG_GAS_Accident_CurrentClick();
     EXPECT_EQ(Context.Link.Special_Command & 0x02, 0x02);
     EXPECT_EQ(Context.Link.Pending_Request, 28);
 }

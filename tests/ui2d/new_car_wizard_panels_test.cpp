@@ -188,7 +188,7 @@ TEST_F(New_Car_Wizard_Panels, SignPicturesAreDrawnAndTheirPressesTickTheirBox)
     EXPECT_EQ(Pixel(minus_sign, 7, 2), face);
 
     Context.Configuration->Polarity_Pulse = true;
-    Page().CFG_Show();
+    Page().Editor().CFG_Show();
     Wizard().Show_Input_Values();
     QTest::mouseClick(minus_sign, Qt::LeftButton, {}, QPoint(7, 7));
     EXPECT_FALSE(Context.Configuration->Polarity_Pulse);
@@ -201,7 +201,7 @@ TEST_F(New_Car_Wizard_Panels, SignPicturesAreDrawnAndTheirPressesTickTheirBox)
     // Without the plus polarity in the firmware the plus sign is grey and its press does nothing.
     Context.Link.Firmware_Version = 199;
     Context.Configuration->Polarity_Pulse = false;
-    Page().CFG_Show();
+    Page().Editor().CFG_Show();
     Wizard().Show_Input_Values();
     EXPECT_EQ(Pixel(plus_sign, 7, 2), QColor(Qt::gray).rgb());
     EXPECT_EQ(Pixel(minus_sign, 2, 7), black);

@@ -220,7 +220,7 @@ TEST_F(New_Car_Wizard, TheSwitchOverTemperaturesPushEachOtherThroughThePage)
     Page().Control_As<CFG_Up_Down>(QStringLiteral("UpDown_CFG_GP_TempVap"))->setEnabled(true);
     Context.Configuration->PG_Temper = 30;
     Context.Configuration->GP_TempVap = 25;
-    Page().CFG_Show();
+    Page().Editor().CFG_Show();
     Wizard().Show_Input_Values();
     auto* pg = Wizard().findChild<CFG_Up_Down*>(QStringLiteral("UpDown_CFG_PG_Temper"));
     ASSERT_NE(pg, nullptr);
@@ -267,7 +267,7 @@ TEST_F(New_Car_Wizard, PolarityFollowsBoxesAndPictureAndTheFirmware)
     for (const char* name : { "CheckBox_CFG_Polarity_Plius", "CheckBox_CFG_Polarity_Minus" })
         Page().Control(QLatin1String(name))->setEnabled(true);
     Context.Configuration->Polarity_Pulse = false;
-    Page().CFG_Show();
+    Page().Editor().CFG_Show();
     Wizard().Show_Input_Values();
     auto* plus = Wizard().findChild<QCheckBox*>(QStringLiteral("CheckBox_CFG_Polarity_Plius"));
     auto* minus = Wizard().findChild<QCheckBox*>(QStringLiteral("CheckBox_CFG_Polarity_Minus"));

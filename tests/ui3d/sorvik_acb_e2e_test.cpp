@@ -12,6 +12,7 @@
 #include "ui3d/forms/acb_panel_3d.h"
 #include "ui3d/forms/form_clb_3d.h"
 #include "ui3d/forms/injector_panels_3d.h"
+#include "ui3d/forms/sorvik_acb_3d.h"
 #include "ui3d/forms/sorvik_acb_run.h"
 #include "ui3d/forms/sorvik_injectors_3d.h"
 #include <QFile>
@@ -68,11 +69,11 @@ TEST_F(Sorvik_ACB_E2E, ARunOverTheIdleEngineAtTheDefaultFirmwareCompletes)
     ASSERT_TRUE(acb);
     acb->Set_Pressed(true);
     emit acb->Clicked();
-    ACB_Panel_3D& panel = *Program->ACB_Panel;
+    ACB_Panel_3D& panel = Program->ACB->Panel();
     ASSERT_TRUE(Program->ACB_Panel_Open());
     panel.HudButton_3D_ACB_Run->Set_Pressed(true);
     emit panel.HudButton_3D_ACB_Run->Clicked();
-    Sorvik_ACB_Run& run = *Program->ACB_Run_3D;
+    Sorvik_ACB_Run& run = Program->ACB->Run();
     ASSERT_TRUE(run.Running());
     ASSERT_TRUE(test_support::Wait_Until([&] { return !run.Running(); }, 150000)) << run.Prompt().toStdString();
 

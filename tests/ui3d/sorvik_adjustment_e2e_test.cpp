@@ -21,6 +21,7 @@
 #include "ui3d/forms/form_clb_3d.h"
 #include "ui3d/forms/injector_adjust_view_3d.h"
 #include "ui3d/forms/injector_panels_3d.h"
+#include "ui3d/forms/sorvik_acb_3d.h"
 #include "ui3d/forms/sorvik_acb_run.h"
 #include "ui3d/forms/sorvik_adjust_run.h"
 #include "ui3d/forms/sorvik_diagram_3d.h"
@@ -266,7 +267,7 @@ TEST_F(Sorvik_Adjustment_E2E, PanelRunStartsAndStopEndsInTheClosingProgram)
     ASSERT_TRUE(acb);
     acb->Set_Pressed(true);
     emit acb->Clicked();
-    ACB_Panel_3D& panel = *Program->ACB_Panel;
+    ACB_Panel_3D& panel = Program->ACB->Panel();
     ASSERT_TRUE(Program->ACB_Panel_Open());
     EXPECT_FALSE(Program->Form_CLB_3D->Find(QStringLiteral("HudPanel_CLB_3D_OSC"))->isVisible());
     EXPECT_FALSE(Tools_Button("Button_3D_Tools_ADJ")->isEnabled());
@@ -277,7 +278,7 @@ TEST_F(Sorvik_Adjustment_E2E, PanelRunStartsAndStopEndsInTheClosingProgram)
     Controller->Clear_Records();
     panel.HudButton_3D_ACB_Run->Set_Pressed(true);
     emit panel.HudButton_3D_ACB_Run->Clicked();
-    Sorvik_ACB_Run& run = *Program->ACB_Run_3D;
+    Sorvik_ACB_Run& run = Program->ACB->Run();
     ASSERT_TRUE(run.Running());
     EXPECT_FALSE(Program->Form_3D_Tools->isEnabled());
     EXPECT_FALSE(Program->Form_3D_Indic->isEnabled());
@@ -332,7 +333,7 @@ TEST_F(Sorvik_Adjustment_E2E, OfflinePanelTakesTheDiagramsNodesAsTheMap)
     emit acb->Clicked();
     ASSERT_TRUE(Program->ACB_Panel_Open());
     EXPECT_NEAR(map.CLB_Gas_Points[3], gas, 50);
-    EXPECT_FALSE(Program->ACB_Panel->HudButton_3D_ACB_Run->isEnabled());
+    EXPECT_FALSE(Program->ACB->Panel().HudButton_3D_ACB_Run->isEnabled());
 }
 
 // The configuration window edits the panel's order of the car's cylinder count a step at a time and keeps it, with

@@ -109,7 +109,7 @@ TEST_F(Zendar_CFG_E2E, TransmitWritesTheWindowsChangeAndAWriteAfterAReadChangesN
     auto* count = CFG->Page->Control(QStringLiteral("UpDown_CFG_Inject_Num"));
     ASSERT_NE(count, nullptr);
     Context.Configuration->Inject_Num = 6;
-    CFG->Page->CFG_Show();
+    CFG->Page->Editor().CFG_Show();
     EXPECT_EQ(Page_Text("Edit_CFG_Inject_Num"), "6");
     // Nothing goes out before Transmit.
     test_support::Wait_Until([] { return false; }, 1200);

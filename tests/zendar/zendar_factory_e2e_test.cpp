@@ -121,7 +121,7 @@ TEST_F(Zendar_Factory_E2E, TheConfigurationWindowOffersZendarsRatiosAndWritesThe
     QTest::mouseDClick(Window->Panel_Config->Label_Config, Qt::LeftButton);
     ASSERT_TRUE(Polling_Again());
     ratios->setCurrentText(QStringLiteral("1:6"));
-    CFG->Page->Member_Changed(QStringLiteral("ComboBox_CFG_RPM_Source"));
+    CFG->Page->Editor().Member_Changed(QStringLiteral("ComboBox_CFG_RPM_Source"));
     EXPECT_EQ(Context.Configuration->RPM_Source, QStringLiteral("1:6"));
     CFG->Page->Button_CFG_TransmittClick();
     ASSERT_TRUE(Polling_Again());

@@ -375,7 +375,9 @@ void AutoCalibration_Page::ACB_Page_Init()
         return;
     Sync_Cylinders();
     ACB_Page_Show_Settings();
-    ADJ_Create_Panel();
+    // The configuration's first show may have built the columns for this count already.
+    if (int(ADJ_Columns.size()) != std::clamp(Cylinders(), 1, Live_Cylinders))
+        ADJ_Create_Panel();
     ACB_Select_Tab();
 }
 
@@ -963,8 +965,10 @@ void AutoCalibration_Page::ACB_Recolour_Prompt()
     const int background = kind == ACB_Prompt_Kind::Error ? 55 : kind == ACB_Prompt_Kind::Completion ? 57 : 59;
     const QColor back = Colour_To_QColor(Services->Color_Item(background));
     const QColor fore = Colour_To_QColor(Services->Color_Item(background + 1));
-    Label_ACB_Prompt->setStyleSheet(
-        QStringLiteral("QLabel { background-color: %1; color: %2; }").arg(back.name(), fore.name()));
+    // A style sheet set again restyles the label even when it is the same.
+    const QString sheet = QStringLiteral("QLabel { background-color: %1; color: %2; }").arg(back.name(), fore.name());
+    if (Label_ACB_Prompt->styleSheet() != sheet)
+        Label_ACB_Prompt->setStyleSheet(sheet);
 }
 
 void AutoCalibration_Page::Show_Process(int progress, int maximum)

@@ -188,7 +188,7 @@ Oscilloscope_Page::Oscilloscope_Page(QWidget* parent)
     connect(CheckBox_OSC_View_Grid, &QCheckBox::toggled, this, [this](bool on) {
         Values.View_Grid = on;
         Store_Settings();
-        Draw_Axes();
+        Axes_Image = QImage();
         OSC_Draw();
     });
     connect(TrackBar_OSC_Step_Grid, &QSlider::valueChanged, this, [this](int v) {
@@ -629,7 +629,8 @@ void Oscilloscope_Page::Load_Playback()
 void Oscilloscope_Page::OSC_Redraw()
 {
     Axes = OSC_Axis_Rows(Geometry, Values.Scales);
-    Draw_Axes();
+    // The frame and scales are drawn again with the next frame (at the first show for a hidden page).
+    Axes_Image = QImage();
     Trace_Sets.Rebuild(Geometry, Values.Scales, Values.Step_Grid, Axes.Lambda_Scale);
     if (File_Sliders[0]->isEnabled() || File_Sliders[1]->isEnabled())
         Load_Playback();

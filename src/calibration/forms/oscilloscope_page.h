@@ -139,7 +139,7 @@ private:
     OSC_Geometry Geometry;
     OSC_Traces Trace_Sets;
     OSC_Axes Axes;
-    QImage Axes_Image; // the frame and the scales, drawn when they change
+    QImage Axes_Image; // the frame and the scales, drawn at the first frame after they change
     OSC_Writer Record_Writer;
     OSC_Sample_Spacing Spacing;
     QElapsedTimer Steady_Clock;

@@ -1,4 +1,27 @@
 #include "config/forms/cfg_page_layout.h"
+#include "config/cfg_editor_rows.h"
+#include "config/cfg_page_rules.h"
+#include "config/config_members.h"
+#include "config/option_lists.h"
+#include "platform/forms/cfg_up_down.h"
+#include "platform/forms/named_controls.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QStyle>
+#include <QVBoxLayout>
+#include <algorithm>
 
 namespace
 {
@@ -267,4 +290,737 @@ const std::vector<const char*>& CFG_Client_Buttons()
     static const std::vector<const char*> names { "Button_CFG_User_Find", "Button_CFG_User_Find_Again",
         "Button_CFG_User_New", "Button_CFG_User_View", "Edit_CFG_User_Find" };
     return names;
+}
+
+// ------------------------------------------------------------------------------------------------------------
+// Building the page
+
+namespace
+{
+// The picture column and the label column of the options list (design units).
+constexpr int List_Design_Width = 233;
+constexpr int List_Design_Height = 450;
+// The space between the rows of a group, and how much more a short group may take on a large area.
+constexpr int Group_Row_Spacing = 3;
+constexpr int Group_Row_Spread = 13;
+
+QString Page_Text(const char* text)
+{
+    return QCoreApplication::translate("Configuration_Page", text);
+}
+
+bool Is_Label_Name(const QString& name)
+{
+    return CFG_Page_Layout::Is_Label_Name(name);
+}
+
+bool Is_Value_Edit(const QString& name)
+{
+    return CFG_Page_Layout::Is_Value_Edit(name);
+}
+
+QWidget* Make_Control(const QString& name, QWidget* parent, bool value_edit_row)
+{
+    QWidget* w = nullptr;
+    if (Is_Label_Name(name)) {
+        auto* label = new QLabel(Caption_From_Name(name), parent);
+        label->setWordWrap(false);
+        w = label;
+    } else if (name.startsWith(QLatin1String("Edit_"))) {
+        auto* edit = new QLineEdit(parent);
+        if (Is_Value_Edit(name)) {
+            edit->setReadOnly(true);
+            edit->setFixedWidth(value_edit_row ? 70 : 56);
+            edit->setAlignment(Qt::AlignRight);
+        } else {
+            edit->setMinimumWidth(200);
+        }
+        w = edit;
+    } else if (name.startsWith(QLatin1String("UpDown_"))) {
+        w = new CFG_Up_Down(parent);
+    } else if (name.startsWith(QLatin1String("CheckBox_"))) {
+        w = new QCheckBox(parent);
+    } else if (name.startsWith(QLatin1String("RadioButton_"))) {
+        w = new QRadioButton(parent);
+    } else if (name.startsWith(QLatin1String("ComboBox_"))) {
+        auto* combo = new QComboBox(parent);
+        combo->setMinimumWidth(160);
+        w = combo;
+    } else if (name.startsWith(QLatin1String("Button_"))) {
+        w = new QPushButton(Caption_From_Name(name), parent);
+    } else if (name.startsWith(QLatin1String("TrackBar_"))) {
+        auto* slider = new QSlider(Qt::Vertical, parent);
+        slider->setRange(0, 1023);
+        slider->setFixedHeight(110);
+        w = slider;
+    } else if (name.startsWith(QLatin1String("Memo_"))) {
+        auto* memo = new QPlainTextEdit(parent);
+        memo->setMinimumSize(380, 160);
+        w = memo;
+    } else if (name.startsWith(QLatin1String("Image_"))) {
+        auto* image = new QLabel(parent);
+        image->setFixedSize(18, 18);
+        w = image;
+    } else if (name.startsWith(QLatin1String("GroupBox_")) || name.startsWith(QLatin1String("RadioGroup_"))) {
+        w = new QGroupBox(Caption_From_Name(name), parent);
+    } else {
+        auto* frame = new QFrame(parent);
+        w = frame;
+    }
+    w->setObjectName(name);
+    return w;
+}
+} // namespace
+
+bool CFG_Page_Layout::Is_Label_Name(const QString& name)
+{
+    return name.startsWith(QLatin1String("Label")) || name == QLatin1String("RadioGroup_CFG_Check_Sensors1")
+        || name == QLatin1String("RadioGroup_CFG_Check_Sensors2");
+}
+
+// Car and owner edits take the fitter's text.
+bool CFG_Page_Layout::Is_Value_Edit(const QString& name)
+{
+    return name.startsWith(QLatin1String("Edit_CFG_")) && name != QLatin1String("Edit_CFG_User_Find")
+        && name != QLatin1String("Edit_CFG_Depend");
+}
+
+CFG_Page_Layout::CFG_Page_Layout(QWidget& page)
+    : Page(page)
+{
+    Build_Frames();
+    Build_Options_List();
+    Build_Groups();
+    Build_Bottom();
+    for (QWidget* w : std::as_const(Controls))
+        if (auto* label = qobject_cast<QLabel*>(w); label && Is_Label_Name(label->objectName()))
+            Page_Labels.push_back(label);
+}
+
+void CFG_Page_Layout::Build_Frames()
+{
+    auto* outer = new QVBoxLayout(&Page);
+    outer->setContentsMargins(4, 4, 4, 4);
+    auto* top = new QHBoxLayout;
+    outer->addLayout(top, 1);
+
+    Panel_CFG_Options_List = Named<QFrame>(&Page, QStringLiteral("Panel_CFG_Options_List"));
+    Panel_CFG_Options_List->setFrameShape(QFrame::StyledPanel);
+    Panel_CFG_Options_List->setFixedWidth(List_Design_Width);
+    Panel_CFG_Options_List->setMinimumHeight(List_Design_Height);
+    top->addWidget(Panel_CFG_Options_List);
+
+    Panel_CFG_Options = Named<QFrame>(&Page, QStringLiteral("Panel_CFG_Options"));
+    Panel_CFG_Options->setFrameShape(QFrame::StyledPanel);
+    Panel_CFG_Options->setMinimumSize(560, List_Design_Height);
+    top->addWidget(Panel_CFG_Options, 1);
+    Register(Panel_CFG_Options_List);
+    Register(Panel_CFG_Options);
+
+    Panel_CFG_Options_Help = Named<QFrame>(&Page, QStringLiteral("Panel_CFG_Options_Help"));
+    Panel_CFG_Options_Help->setFrameShape(QFrame::StyledPanel);
+    auto* help = new QHBoxLayout(Panel_CFG_Options_Help);
+    help->setContentsMargins(2, 2, 2, 2);
+    Label_CFG_Help = Named<QLabel>(Panel_CFG_Options_Help, QStringLiteral("Label_CFG_Help"), QStringLiteral(" "));
+    Label_CFG_Help->setAlignment(Qt::AlignCenter);
+    Label_CFG_Help->setWordWrap(true);
+    Label_CFG_Help->setFixedHeight(40);
+    help->addWidget(Label_CFG_Help);
+    outer->addWidget(Panel_CFG_Options_Help);
+    Register(Panel_CFG_Options_Help);
+    Register(Label_CFG_Help);
+}
+
+void CFG_Page_Layout::Register(QWidget* w)
+{
+    Controls.insert(w->objectName(), w);
+}
+
+void CFG_Page_Layout::Build_Options_List()
+{
+    for (const auto& entry : CFG_Option_Entries()) {
+        const QString n = QString::number(entry.Number);
+        for (const char* state : { "off", "on" }) {
+            auto* image = new QLabel(Panel_CFG_Options_List);
+            image->setObjectName(QStringLiteral("Image_CFG_%1_%2").arg(n, QLatin1String(state)));
+            image->setCursor(Qt::PointingHandCursor);
+            image->hide();
+            Register(image);
+        }
+        auto* label = new QLabel(Caption_From_Name(QLatin1String(entry.Group)), Panel_CFG_Options_List);
+        label->setObjectName(QStringLiteral("Label_CFG_") + n);
+        label->setCursor(Qt::PointingHandCursor);
+        label->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
+        label->hide();
+        Register(label);
+    }
+    Draw_Options_Pictures();
+}
+
+// The entry pictures are drawn by the page: a panel with a round mark, plain while off, lit while on.
+void CFG_Page_Layout::Draw_Options_Pictures(int width)
+{
+    // The pictures depend on their width alone: a list built again at the same width keeps them.
+    width = std::max(width, 40);
+    if (width == Options_Picture_Width)
+        return;
+    Options_Picture_Width = width;
+    // Every entry shows the same two pictures: each is drawn once and shared.
+    QPixmap pictures[2];
+    for (bool on : { false, true }) {
+        // As wide as the row: only the height is scaled, so the mark stays round.
+        QPixmap& pixmap = pictures[on];
+        pixmap = QPixmap(width, 23);
+        pixmap.fill(Qt::transparent);
+        QPainter p(&pixmap);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(on ? QColor(0x20, 0x60, 0xB0) : QColor(0xA0, 0xA0, 0xA0), 1));
+        p.setBrush(on ? QColor(0xC8, 0xE0, 0xFF) : QColor(0xF4, 0xF4, 0xF4));
+        p.drawRoundedRect(QRectF(0.5, 0.5, pixmap.width() - 1, 22), 4, 4);
+        p.setBrush(on ? QColor(0x20, 0x80, 0xE0) : QColor(0xC0, 0xC0, 0xC0));
+        p.setPen(Qt::NoPen);
+        p.drawEllipse(QRectF(24, 5, 13, 13));
+    }
+    for (const auto& entry : CFG_Option_Entries()) {
+        for (bool on : { false, true }) {
+            auto* image = Control_As<QLabel>(
+                QStringLiteral("Image_CFG_%1_%2").arg(entry.Number).arg(QLatin1String(on ? "on" : "off")));
+            if (!image)
+                continue;
+            image->setPixmap(pictures[on]);
+            image->setScaledContents(true);
+        }
+    }
+}
+
+void CFG_Page_Layout::Build_Groups()
+{
+    for (const auto& layout : CFG_Group_Layouts()) {
+        const QString group_name = QLatin1String(layout.Group);
+        auto* group = qobject_cast<QGroupBox*>(Make_Control(group_name, Panel_CFG_Options, false));
+        Register(group);
+        auto* grid = new QGridLayout(group);
+        grid->setHorizontalSpacing(6);
+        grid->setVerticalSpacing(Group_Row_Spacing);
+        QWidget* target = group;
+        QGridLayout* target_grid = grid;
+        int row_index = 0;
+        int outer_row = 0;
+        for (const char* row_text : layout.Rows) {
+            QStringList names = QString::fromLatin1(row_text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            const bool sequential = names.front() == QLatin1String("*");
+            if (sequential)
+                names.removeFirst();
+            if (names.size() == 1 && names[0] == QLatin1String("end")) {
+                target = group;
+                target_grid = grid;
+                row_index = outer_row;
+                continue;
+            }
+            if (names.size() == 1
+                && (names[0].startsWith(QLatin1String("GroupBox_")) || names[0].startsWith(QLatin1String("Panel_")))) {
+                QWidget* frame = Make_Control(names[0], group, false);
+                Register(frame);
+                grid->addWidget(frame, outer_row++, 0, 1, -1);
+                target = frame;
+                target_grid = new QGridLayout(frame);
+                target_grid->setContentsMargins(names[0].startsWith(QLatin1String("Panel_")) ? 0 : 6, 4, 6, 4);
+                target_grid->setHorizontalSpacing(6);
+                target_grid->setVerticalSpacing(3);
+                target_grid->setColumnStretch(12, 1); // contents packed to the left
+                row_index = 0;
+                continue;
+            }
+            const bool value_row = names.size() <= 4;
+            const bool table_row = sequential || names.size() > 4;
+            int column = 0;
+            if (!table_row && !names[0].startsWith(QLatin1String("CheckBox_"))
+                && !names[0].startsWith(QLatin1String("RadioButton_")))
+                column = 1;
+            QString row_label;
+            for (const QString& name : names)
+                if (Is_Label_Name(name)) {
+                    row_label = name;
+                    break;
+                }
+            for (const QString& name : names) {
+                QWidget* w = Make_Control(name, target, value_row);
+                Register(w);
+                if (!row_label.isEmpty() && !name.startsWith(QLatin1String("Button_")))
+                    Hover_Labels.insert(name, row_label);
+                int span = 1;
+                if (!table_row && name.startsWith(QLatin1String("ComboBox_")))
+                    span = 3;
+                if (!table_row && names.size() == 1 && Is_Label_Name(name))
+                    span = 3;
+                if (!table_row && name.startsWith(QLatin1String("Memo_")))
+                    span = 4;
+                // A value edit keeps to its up-down whatever the width of its column.
+                const bool paired = !table_row && name.startsWith(QLatin1String("Edit_")) && Is_Value_Edit(name);
+                target_grid->addWidget(w, row_index, column, 1, span, paired ? Qt::AlignRight : Qt::Alignment());
+                column += span;
+            }
+            ++row_index;
+            if (target == group)
+                outer_row = row_index;
+        }
+        grid->setColumnStretch(1, 1);
+        group->hide();
+    }
+    // Pictures of the injector types appear in place of the timing editors; the level panels share one place.
+    {
+        // The picture of an injector type takes the place of the timing editors.
+        QWidget* start = Control(QStringLiteral("Label_CFG_Inject_Start"));
+        auto* group = Control(QStringLiteral("GroupBox_CFG_Injection"));
+        auto* grid = static_cast<QGridLayout*>(group->layout());
+        int row = 0, column = 0, rows = 0, columns = 0;
+        grid->getItemPosition(grid->indexOf(start), &row, &column, &rows, &columns);
+        auto* image = new QLabel(group);
+        image->setObjectName(QStringLiteral("Image_CFG_Inject_Type"));
+        image->setAlignment(Qt::AlignCenter);
+        image->setMaximumSize(320, 150);
+        image->setScaledContents(false);
+        image->hide();
+        grid->addWidget(image, row, 0, 6, -1);
+        Register(image);
+    }
+    if (auto* image = Control_As<QLabel>(QStringLiteral("Image_CFG_Polarity")))
+        image->setFixedSize(110, 50);
+    for (const char* name : { "Image_CFG_Plius", "Image_CFG_Minus" })
+        if (auto* image = Control_As<QLabel>(QLatin1String(name)))
+            image->setFixedSize(15, 15);
+    Build_Level_Group();
+    Align_Influence_Headers();
+    // Texts the layout needs before the language texts are applied: units, range marks and table headers.
+    for (const QString& name : Controls.keys()) {
+        auto* label = Control_As<QLabel>(name);
+        if (!label || !name.endsWith(QLatin1String("_Dim")))
+            continue;
+        label->setText(name.contains(QLatin1String("Temp")) ? QStringLiteral("\u00B0C")
+                : name.contains(QLatin1String("Lambda"))    ? QStringLiteral("V")
+                                                            : QStringLiteral("bar"));
+    }
+    for (const auto& [name, text] :
+        { std::pair { "Label_CFG_RPM_CollPress_1p", ".." }, std::pair { "Label_CFG_RPM_CollPress_2p", ".." },
+            std::pair { "Label_CFG_Infl_Support", "Support" }, std::pair { "Label_CFG_Support2", "Support" },
+            std::pair { "Label_CFG_Influence", "Influence" }, std::pair { "Label_CFG_Level_0", "0" } })
+        Control_As<QLabel>(QLatin1String(name))->setText(QLatin1String(text));
+    // The input row's header is a background of the switch-panel copy, without a text of its own.
+    Control_As<QLabel>(QStringLiteral("Label_CFG_Level_Sensor_Current_Fon"))->setText(QString());
+    for (const char* name :
+        { "Label_CFG_Period_Save_Map", "Edit_CFG_Period_Save_Map", "UpDown_CFG_Period_Save_Map",
+            "Label_CFG_Num_Save_Map", "Edit_CFG_Num_Save_Map", "UpDown_CFG_Num_Save_Map", "Label_CFG_Influence_Control",
+            "Edit_CFG_Infl_CollPress", "UpDown_CFG_Infl_CollPress", "Button_CFG_Infl_CollPress_Set" })
+        Control(QLatin1String(name))->hide();
+    // Timing editors start locked; the injector type unlocks them for "ANOTHER".
+    for (const char* name : { "Label_CFG_Inject_Start", "Edit_CFG_Inject_Start", "UpDown_CFG_Inject_Start",
+             "Label_CFG_Inject_PWM_DutyCycle", "Edit_CFG_Inject_PWM_DutyCycle", "UpDown_CFG_Inject_PWM_DutyCycle",
+             "Label_CFG_Inject_PWM_Freq", "Edit_CFG_Inject_PWM_Freq", "UpDown_CFG_Inject_PWM_Freq",
+             "Label_CFG_Inject_PWM_Accelerator", "Edit_CFG_Inject_PWM_Accelerator",
+             "UpDown_CFG_Inject_PWM_Accelerator" })
+        Set_Enabled(QLatin1String(name), false);
+
+    // The RPM-dependence grid takes the collector-pressure group's place while it is in use; its editor fills
+    // this frame and shows or hides it (Services->RPM_Grid_Show).
+    auto* depend = Make_Control(QStringLiteral("Panel_CFG_Depend"), Panel_CFG_Options, false);
+    Register(depend);
+    auto* depend_layout = new QVBoxLayout(Panel_CFG_Options);
+    depend_layout->setContentsMargins(0, 0, 0, 0);
+    depend_layout->addWidget(depend);
+    depend->hide();
+
+    // Value ranges of the up-downs from the member table.
+    for (const auto& row : CFG_Editor_Rows()) {
+        auto* up_down = Control_As<CFG_Up_Down>(QLatin1String(row.Editor));
+        const Member_Descriptor* d = Find_Member(QLatin1String(row.Key));
+        if (!up_down || !d || !d->Has_Range())
+            continue;
+        up_down->setRange(d->Min, d->Max);
+        up_down->Set_Increment(d->Step);
+    }
+    // Editors whose range is their own, not the member's.
+    struct Own_Range {
+        const char* Editor;
+        int Min, Max, Step;
+    };
+    const Own_Range own[] = {
+        { "UpDown_CFG_PG_Delay", 5, 60, 1 },
+        { "UpDown_CFG_Inject_PWM_DutyCycle", 1, 100, 1 },
+        { "UpDown_CFG_Inject_PWM_Freq", 1, 32000, 1 },
+        { "UpDown_CFG_Inject_PWM_Accelerator", 0, 255, 1 },
+        { "UpDown_CFG_Inject_Num", 4, 8, 1 },
+        { "UpDown_CFG_Num_Save_Map", 1, 15, 1 },
+        { "UpDown_CFG_Level_Etalon", 0, 1200, 1 },
+        { "UpDown_CFG_Infl_CollPress", -95, 95, 5 },
+        { "UpDown_CFG_ST_Mileage", 0, 32000, 100 },
+    };
+    for (const auto& r : own)
+        if (auto* up_down = Control_As<CFG_Up_Down>(QLatin1String(r.Editor))) {
+            up_down->setRange(r.Min, r.Max);
+            up_down->Set_Increment(r.Step);
+        }
+}
+
+void CFG_Page_Layout::Build_Bottom()
+{
+    auto* extra = new QHBoxLayout;
+    for (const char* name : CFG_Influence_Buttons()) {
+        QWidget* w = Make_Control(QLatin1String(name), &Page, false);
+        Register(w);
+        w->hide();
+        extra->addWidget(w);
+    }
+    for (const char* name : CFG_Client_Buttons()) {
+        QWidget* w = Make_Control(QLatin1String(name), &Page, false);
+        Register(w);
+        w->hide();
+        if (auto* button = qobject_cast<QPushButton*>(w); button && QLatin1String(name) == "Button_CFG_User_Find")
+            button->setCheckable(true);
+        extra->addWidget(w);
+    }
+    extra->addStretch();
+    static_cast<QVBoxLayout*>(Page.layout())->insertLayout(1, extra);
+
+    auto* buttons = new QHBoxLayout;
+    Button_CFG_Receiv = Named<QPushButton>(&Page, QStringLiteral("Button_CFG_Receiv"), Page_Text("Receive"));
+    Button_CFG_Transmitt = Named<QPushButton>(&Page, QStringLiteral("Button_CFG_Transmitt"), Page_Text("Transmit"));
+    Button_CFG_Save = Named<QPushButton>(&Page, QStringLiteral("Button_CFG_Save"), Page_Text("Save"));
+    Button_CFG_Load = Named<QPushButton>(&Page, QStringLiteral("Button_CFG_Load"), Page_Text("Load"));
+    Button_CFG_Default = Named<QPushButton>(&Page, QStringLiteral("Button_CFG_Default"), Page_Text("Default"));
+    Label_Car_File = Named<QLabel>(&Page, QStringLiteral("Label_Car_File"), QStringLiteral(" "));
+    Label_Car_File->hide();
+    for (QPushButton* b :
+        { Button_CFG_Receiv, Button_CFG_Transmitt, Button_CFG_Save, Button_CFG_Load, Button_CFG_Default }) {
+        Register(b);
+        buttons->addWidget(b);
+    }
+    buttons->addSpacing(16);
+    buttons->addWidget(Label_Car_File);
+    buttons->addStretch();
+    Register(Label_Car_File);
+    static_cast<QVBoxLayout*>(Page.layout())->addLayout(buttons);
+    Button_CFG_User_Password = Control_As<QPushButton>(QStringLiteral("Button_CFG_User_Password"));
+}
+
+// The column headers of the second influence table stand over the columns of the boxes below them (an edit and
+// its up-down each), not over the columns of the group.
+void CFG_Page_Layout::Align_Influence_Headers()
+{
+    QWidget* first_box = Control(QStringLiteral("GroupBox_CFG_DiffPress"));
+    QWidget* group = Control(QStringLiteral("GroupBox_CFG_Infl_Supp2"));
+    auto* grid = qobject_cast<QGridLayout*>(group ? group->layout() : nullptr);
+    auto* box_grid = qobject_cast<QGridLayout*>(first_box ? first_box->layout() : nullptr);
+    if (!grid || !box_grid)
+        return;
+    QWidget* first = Control(QStringLiteral("Label_CFG_Infl_Smaller2"));
+    int row = 0, column = 0, rows = 0, columns = 0;
+    grid->getItemPosition(grid->indexOf(first), &row, &column, &rows, &columns);
+    auto* header = new QWidget(group);
+    auto* header_grid = new QGridLayout(header);
+    const int frame = first_box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, first_box);
+    header_grid->setContentsMargins(box_grid->contentsMargins().left() + frame, 0, 0, 0);
+    header_grid->setHorizontalSpacing(box_grid->horizontalSpacing());
+    header_grid->setVerticalSpacing(0);
+    int at = 0;
+    for (const char* name : { "Label_CFG_Infl_Smaller2", "Label_CFG_Infl_Bigger2", "Label_CFG_Support2" }) {
+        QWidget* label = Control(QLatin1String(name));
+        grid->removeWidget(label);
+        header_grid->addWidget(label, 0, at, 1, 2);
+        // Flat copies of an edit and its up-down give the columns the widths of the boxes' columns.
+        auto* edit = new QLineEdit(header);
+        edit->setFixedWidth(Control(QStringLiteral("Edit_CFG_Infl_DiffPress_S"))->minimumWidth());
+        edit->setFixedHeight(0);
+        auto* up_down = new CFG_Up_Down(header);
+        up_down->setFixedHeight(0);
+        header_grid->addWidget(edit, 1, at);
+        header_grid->addWidget(up_down, 1, at + 1);
+        at += 2;
+    }
+    header_grid->setColumnStretch(at, 1);
+    grid->addWidget(header, row, 0, 1, -1);
+}
+
+void CFG_Page_Layout::Centre_Groups()
+{
+    for (const auto& entry : CFG_Option_Entries())
+        Place_Group(Control(QLatin1String(entry.Group)));
+}
+
+// A group is centred in the options area. On a large area it takes a good part of it, so that it does not sit as
+// a small panel in an empty field: three quarters of the width (at most 960 pixels) and, for a short group, rows
+// moved apart (at most 16 pixels between them) until it fills about two thirds of the height; never less than it
+// needs.
+void CFG_Page_Layout::Place_Group(QWidget* group)
+{
+    if (!group)
+        return;
+    const QRect area = Panel_CFG_Options->rect();
+    auto* grid = qobject_cast<QGridLayout*>(group->layout());
+    if (grid)
+        grid->setVerticalSpacing(Group_Row_Spacing);
+    group->adjustSize();
+    QSize size = group->sizeHint().expandedTo(group->minimumSizeHint());
+    if (grid && grid->rowCount() > 1) {
+        const int spare = (area.height() * 2 / 3 - size.height()) / (grid->rowCount() - 1);
+        if (spare > 0) {
+            grid->setVerticalSpacing(Group_Row_Spacing + std::min(spare, Group_Row_Spread));
+            group->adjustSize();
+            size = group->sizeHint().expandedTo(group->minimumSizeHint());
+        }
+    }
+    const int wide = std::min(std::max(area.width() * 3 / 4, 0), 960);
+    size.setWidth(std::max(size.width(), std::min(wide, area.width() - 16)));
+    group->resize(size);
+    group->move(area.left() + (area.width() - size.width()) / 2, area.top() + (area.height() - size.height()) / 2);
+}
+
+// The list is as wide as its longest entry needs (within bounds), so that no entry is cut.
+void CFG_Page_Layout::Fit_Options_List_Width()
+{
+    const QFontMetrics metrics(Panel_CFG_Options_List->font());
+    int longest = 0;
+    for (const auto& entry : CFG_Option_Entries()) {
+        if (auto* label = Control_As<QLabel>(QStringLiteral("Label_CFG_%1").arg(entry.Number)))
+            longest = std::max(longest,
+                metrics.horizontalAdvance(
+                    label->property("Entry_Text").toString() + label->property("Entry_Suffix").toString()));
+    }
+    // The row text starts 72 pixels in; a little room after it.
+    Panel_CFG_Options_List->setFixedWidth(std::clamp(72 + longest + 16, List_Design_Width, 2 * List_Design_Width));
+}
+
+// An entry's text in its row: the font shrinks a little for a long text, and what still does not fit ends in
+// an ellipsis, the whole text shown when the mouse rests on it.
+void CFG_Page_Layout::Set_Entry_Text(QLabel* label, const QString& text)
+{
+    const QString suffix = label->property("Entry_Suffix").toString();
+    const QString whole = text + suffix;
+    QFont font = Panel_CFG_Options_List->font();
+    const int width = qMax(20, label->width() - 2);
+    while (QFontMetrics(font).horizontalAdvance(whole) > width && font.pointSizeF() > 7.5)
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    const QFontMetrics metrics(font);
+    label->setFont(font);
+    label->setProperty("Entry_Text", text);
+    // The number of an extended influence entry stays readable, and so do the ends that tell two entries of the
+    // same beginning apart ("... from petrol to gas", "... from gas to petrol"): the middle gives way.
+    label->setText(metrics.horizontalAdvance(whole) <= width
+            ? whole
+            : metrics.elidedText(text, Qt::ElideMiddle, width - metrics.horizontalAdvance(suffix)) + suffix);
+    label->setToolTip(whole);
+}
+
+QLabel* CFG_Page_Layout::Row_Label_Of(QWidget* w) const
+{
+    const QString label = Hover_Labels.value(w->objectName());
+    return label.isEmpty() ? nullptr : Control_As<QLabel>(label);
+}
+
+void CFG_Page_Layout::Build_Level_Group()
+{
+    if (auto* image = Control_As<QLabel>(QStringLiteral("Image_CFG_Level_Sensor_Current"))) {
+        image->setFixedSize(24, 110);
+        // Shown only while a controller works on gas.
+        image->hide();
+    }
+    // The marker is drawn with 0 at the top; the thresholds run the same way beside it.
+    for (int n = 1; n <= 5; ++n)
+        if (auto* bar = Control_As<QSlider>(QStringLiteral("TrackBar_CFG_Level%1").arg(n))) {
+            bar->setInvertedAppearance(true);
+            bar->setInvertedControls(true);
+        }
+    // The scale beside the bars: 0 at the top, the middle and the end of the scale at the bottom.
+    auto* grid = qobject_cast<QGridLayout*>(Control(QStringLiteral("Panel_CFG_Gas_Level_Set"))->layout());
+    QWidget* end = Control(QStringLiteral("Label_CFG_Level_10"));
+    if (grid && end && grid->indexOf(end) >= 0) {
+        int row = 0, column = 0, rows = 0, columns = 0;
+        grid->getItemPosition(grid->indexOf(end), &row, &column, &rows, &columns);
+        for (const auto& [name, alignment] :
+            { std::pair { "Label_CFG_Level_0", Qt::AlignTop }, std::pair { "Label_CFG_Level_5", Qt::AlignVCenter },
+                std::pair { "Label_CFG_Level_10", Qt::AlignBottom } }) {
+            QWidget* label = Control(QLatin1String(name));
+            grid->removeWidget(label);
+            grid->addWidget(label, row, column, alignment | Qt::AlignLeft);
+        }
+    }
+    Control(QStringLiteral("Panel_CFG_Gas_Level_Soft"))->hide();
+}
+
+// The two panels and the texts of the scale differ in size: the group takes the size of what it shows.
+void CFG_Page_Layout::Fit_Level_Group()
+{
+    // The group's layout keeps the panels' sizes from before the change until told.
+    for (const char* name : { "Panel_CFG_Gas_Level_Set", "Panel_CFG_Gas_Level_Switch", "Panel_CFG_Gas_Level_Soft" })
+        Control(QLatin1String(name))->updateGeometry();
+    QWidget* group = Control(QStringLiteral("GroupBox_CFG_Gas_Level_Set"));
+    Place_Group(group);
+}
+
+// ------------------------------------------------------------------------------------------------------------
+// The controls as the editor rules reach them
+
+// The control's own enabled state: the page as a whole may be disabled while no controller is connected.
+bool CFG_Page_Layout::Enabled(const QString& name) const
+{
+    for (const QWidget* w = Control(name); w && w != &Page; w = w->parentWidget())
+        if (w->testAttribute(Qt::WA_ForceDisabled))
+            return false;
+    return Control(name) != nullptr;
+}
+
+void CFG_Page_Layout::Set_Enabled(const QString& name, bool on)
+{
+    if (QWidget* w = Control(name))
+        w->setEnabled(on);
+}
+
+void CFG_Page_Layout::Set_Visible(const QString& name, bool on)
+{
+    if (QWidget* w = Control(name))
+        w->setVisible(on);
+}
+
+bool CFG_Page_Layout::Checked(const QString& name) const
+{
+    auto* box = Control_As<QAbstractButton>(name);
+    return box && box->isChecked();
+}
+
+void CFG_Page_Layout::Set_Checked(const QString& name, bool on)
+{
+    if (auto* box = Control_As<QAbstractButton>(name))
+        box->setChecked(on);
+}
+
+void CFG_Page_Layout::Show_Checked(const QString& name, bool on)
+{
+    if (auto* box = Control_As<QAbstractButton>(name)) {
+        const QSignalBlocker block(box);
+        box->setChecked(on);
+    }
+}
+
+int CFG_Page_Layout::Position(const QString& name) const
+{
+    if (auto* up_down = Control_As<CFG_Up_Down>(name))
+        return up_down->Position();
+    if (auto* bar = Control_As<QSlider>(name))
+        return bar->value();
+    return 0;
+}
+
+// An up-down takes the position quietly; a track bar tells its rule, which waits while the page is filled.
+void CFG_Page_Layout::Set_Position(const QString& name, int position)
+{
+    if (auto* up_down = Control_As<CFG_Up_Down>(name))
+        up_down->Set_Position(position);
+    else if (auto* bar = Control_As<QSlider>(name))
+        bar->setValue(position);
+}
+
+int CFG_Page_Layout::Increment(const QString& name) const
+{
+    auto* up_down = Control_As<CFG_Up_Down>(name);
+    return up_down ? up_down->Increment() : 1;
+}
+
+void CFG_Page_Layout::Set_Increment(const QString& name, int increment)
+{
+    if (auto* up_down = Control_As<CFG_Up_Down>(name))
+        up_down->Set_Increment(increment);
+}
+
+int CFG_Page_Layout::Maximum(const QString& name) const
+{
+    auto* up_down = Control_As<CFG_Up_Down>(name);
+    return up_down ? up_down->maximum() : 0;
+}
+
+void CFG_Page_Layout::Set_Range(const QString& name, int minimum, int maximum)
+{
+    if (auto* up_down = Control_As<CFG_Up_Down>(name))
+        up_down->setRange(minimum, maximum);
+}
+
+void CFG_Page_Layout::Set_Minimum(const QString& name, int minimum)
+{
+    if (auto* up_down = Control_As<CFG_Up_Down>(name))
+        up_down->setMinimum(minimum);
+}
+
+bool CFG_Page_Layout::Typed(const QString& name) const
+{
+    auto* up_down = Control_As<CFG_Up_Down>(name);
+    return up_down && up_down->Typed();
+}
+
+QString CFG_Page_Layout::Text(const QString& name) const
+{
+    if (auto* edit = Control_As<QLineEdit>(name))
+        return edit->text();
+    if (auto* label = Control_As<QLabel>(name))
+        return label->text();
+    if (auto* button = Control_As<QAbstractButton>(name))
+        return button->text();
+    return {};
+}
+
+void CFG_Page_Layout::Set_Text(const QString& name, const QString& text)
+{
+    if (auto* edit = Control_As<QLineEdit>(name))
+        edit->setText(text);
+    else if (auto* label = Control_As<QLabel>(name))
+        label->setText(text);
+    else if (auto* button = Control_As<QAbstractButton>(name))
+        button->setText(text);
+}
+
+void CFG_Page_Layout::Set_Hint(const QString& name, const QString& text)
+{
+    if (QWidget* w = Control(name))
+        w->setToolTip(text);
+}
+
+QString CFG_Page_Layout::Combo_Text(const QString& name) const
+{
+    auto* combo = Control_As<QComboBox>(name);
+    return combo ? combo->currentText() : QString();
+}
+
+void CFG_Page_Layout::Show_Combo_Text(const QString& name, const QString& text)
+{
+    if (auto* combo = Control_As<QComboBox>(name)) {
+        const QSignalBlocker block(combo);
+        combo->setCurrentText(text);
+    }
+}
+
+int CFG_Page_Layout::Combo_Index(const QString& name) const
+{
+    auto* combo = Control_As<QComboBox>(name);
+    return combo ? combo->currentIndex() : -1;
+}
+
+std::vector<int> CFG_Page_Layout::Combo_Values(const QString& name) const
+{
+    std::vector<int> values;
+    if (auto* combo = Control_As<QComboBox>(name))
+        for (int i = 0; i < combo->count(); ++i)
+            values.push_back(combo->itemData(i).toInt());
+    return values;
+}
+
+void CFG_Page_Layout::Show_Combo_Value(const QString& name, int value)
+{
+    auto* combo = Control_As<QComboBox>(name);
+    if (!combo)
+        return;
+    const QSignalBlocker block(combo);
+    const int index = combo->findData(value);
+    if (index >= 0) {
+        combo->setCurrentIndex(index);
+    } else {
+        combo->setCurrentIndex(-1);
+        combo->setPlaceholderText(QStringLiteral("Error"));
+    }
 }

@@ -1,10 +1,10 @@
 #include "config/forms/configuration_page.h"
+#include "config/cfg_editor_rows.h"
 #include "config/cfg_page_editor.h"
 #include "config/config_members.h"
 #include "config/configuration.h"
 #include "config/default_question.h"
 #include "config/forms/cfg_client_panel.h"
-#include "config/forms/cfg_editor_rows.h"
 #include "config/forms/cfg_page_layout.h"
 #include "config/injector_types.h"
 #include "config/option_lists.h"
@@ -32,12 +32,11 @@
 
 namespace
 {
-// The picture column and the label column of the options list (design units).
-constexpr int List_Design_Width = 233;
-constexpr int List_Design_Height = 450;
-// The space between the rows of a group, and how much more a short group may take on a large area.
-constexpr int Group_Row_Spacing = 3;
-constexpr int Group_Row_Spread = 13;
+constexpr auto Is_Label_Name = &CFG_Page_Layout::Is_Label_Name;
+constexpr auto Is_Value_Edit = &CFG_Page_Layout::Is_Value_Edit;
+
+const char* const Level_LED_Names[] = { "Image_CFG_Red", "Image_CFG_Green1", "Image_CFG_Green2", "Image_CFG_Green3",
+    "Image_CFG_Green4", "Image_CFG_Green5", "Image_CFG_Yellow" };
 
 // The timing editors that an injector picture covers.
 const char* const Inject_Timing_Editors[]
@@ -115,83 +114,6 @@ QString Stem_Of(const QString& name)
     return name;
 }
 
-bool Is_Label_Name(const QString& name)
-{
-    return name.startsWith(QLatin1String("Label")) || name == QLatin1String("RadioGroup_CFG_Check_Sensors1")
-        || name == QLatin1String("RadioGroup_CFG_Check_Sensors2");
-}
-
-// Value edits show a number the page writes; car and owner edits take the fitter's text.
-bool Is_Value_Edit(const QString& name)
-{
-    return name.startsWith(QLatin1String("Edit_CFG_")) && name != QLatin1String("Edit_CFG_User_Find")
-        && name != QLatin1String("Edit_CFG_Depend");
-}
-
-QString Number_Text(double value)
-{
-    return QString::number(value, 'g', 10);
-}
-
-QString Scaled_Text(int value, int divisor)
-{
-    if (divisor <= 1)
-        return QString::number(value);
-    return Number_Text(double(value) / divisor);
-}
-
-QWidget* Make_Control(const QString& name, QWidget* parent, bool value_edit_row)
-{
-    QWidget* w = nullptr;
-    if (Is_Label_Name(name)) {
-        auto* label = new QLabel(Caption_From_Name(name), parent);
-        label->setWordWrap(false);
-        w = label;
-    } else if (name.startsWith(QLatin1String("Edit_"))) {
-        auto* edit = new QLineEdit(parent);
-        if (Is_Value_Edit(name)) {
-            edit->setReadOnly(true);
-            edit->setFixedWidth(value_edit_row ? 70 : 56);
-            edit->setAlignment(Qt::AlignRight);
-        } else {
-            edit->setMinimumWidth(200);
-        }
-        w = edit;
-    } else if (name.startsWith(QLatin1String("UpDown_"))) {
-        w = new CFG_Up_Down(parent);
-    } else if (name.startsWith(QLatin1String("CheckBox_"))) {
-        w = new QCheckBox(parent);
-    } else if (name.startsWith(QLatin1String("RadioButton_"))) {
-        w = new QRadioButton(parent);
-    } else if (name.startsWith(QLatin1String("ComboBox_"))) {
-        auto* combo = new QComboBox(parent);
-        combo->setMinimumWidth(160);
-        w = combo;
-    } else if (name.startsWith(QLatin1String("Button_"))) {
-        w = new QPushButton(Caption_From_Name(name), parent);
-    } else if (name.startsWith(QLatin1String("TrackBar_"))) {
-        auto* slider = new QSlider(Qt::Vertical, parent);
-        slider->setRange(0, 1023);
-        slider->setFixedHeight(110);
-        w = slider;
-    } else if (name.startsWith(QLatin1String("Memo_"))) {
-        auto* memo = new QPlainTextEdit(parent);
-        memo->setMinimumSize(380, 160);
-        w = memo;
-    } else if (name.startsWith(QLatin1String("Image_"))) {
-        auto* image = new QLabel(parent);
-        image->setFixedSize(18, 18);
-        w = image;
-    } else if (name.startsWith(QLatin1String("GroupBox_")) || name.startsWith(QLatin1String("RadioGroup_"))) {
-        w = new QGroupBox(Caption_From_Name(name), parent);
-    } else {
-        auto* frame = new QFrame(parent);
-        w = frame;
-    }
-    w->setObjectName(name);
-    return w;
-}
-
 } // namespace
 
 // ------------------------------------------------------------------------------------------------------------
@@ -202,331 +124,36 @@ Configuration_Page::Configuration_Page(Program_Variant program, QWidget* parent)
     , Shown_By(program)
     , Services(&Idle_Services)
     , Idle_Services(program)
+    , Layout(*this)
+    , Page_Editor(program, Layout, *this)
 {
     setObjectName(QStringLiteral("TabSheet_Configuration"));
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(4, 4, 4, 4);
-    auto* top = new QHBoxLayout;
-    outer->addLayout(top, 1);
-
-    Panel_CFG_Options_List = Named<QFrame>(this, QStringLiteral("Panel_CFG_Options_List"));
-    Panel_CFG_Options_List->setFrameShape(QFrame::StyledPanel);
-    Panel_CFG_Options_List->setFixedWidth(List_Design_Width);
-    Panel_CFG_Options_List->setMinimumHeight(List_Design_Height);
-    top->addWidget(Panel_CFG_Options_List);
-
-    Panel_CFG_Options = Named<QFrame>(this, QStringLiteral("Panel_CFG_Options"));
-    Panel_CFG_Options->setFrameShape(QFrame::StyledPanel);
-    Panel_CFG_Options->setMinimumSize(560, List_Design_Height);
-    top->addWidget(Panel_CFG_Options, 1);
-    Register(Panel_CFG_Options_List);
-    Register(Panel_CFG_Options);
-
-    Panel_CFG_Options_Help = Named<QFrame>(this, QStringLiteral("Panel_CFG_Options_Help"));
-    Panel_CFG_Options_Help->setFrameShape(QFrame::StyledPanel);
-    auto* help = new QHBoxLayout(Panel_CFG_Options_Help);
-    help->setContentsMargins(2, 2, 2, 2);
-    Label_CFG_Help = Named<QLabel>(Panel_CFG_Options_Help, QStringLiteral("Label_CFG_Help"), QStringLiteral(" "));
-    Label_CFG_Help->setAlignment(Qt::AlignCenter);
-    Label_CFG_Help->setWordWrap(true);
-    Label_CFG_Help->setFixedHeight(40);
-    help->addWidget(Label_CFG_Help);
-    outer->addWidget(Panel_CFG_Options_Help);
-    Register(Panel_CFG_Options_Help);
-    Register(Label_CFG_Help);
-
-    Build_Options_List();
-    Build_Groups();
-    Build_Bottom();
+    Panel_CFG_Options_List = Layout.Panel_CFG_Options_List;
+    Panel_CFG_Options = Layout.Panel_CFG_Options;
+    Panel_CFG_Options_Help = Layout.Panel_CFG_Options_Help;
+    Label_CFG_Help = Layout.Label_CFG_Help;
+    Label_Car_File = Layout.Label_Car_File;
+    Button_CFG_Receiv = Layout.Button_CFG_Receiv;
+    Button_CFG_Transmitt = Layout.Button_CFG_Transmitt;
+    Button_CFG_Save = Layout.Button_CFG_Save;
+    Button_CFG_Load = Layout.Button_CFG_Load;
+    Button_CFG_Default = Layout.Button_CFG_Default;
+    Button_CFG_User_Password = Layout.Button_CFG_User_Password;
+    Page_Editor.Attach(Config, Services);
     Client_Panel = new CFG_Client_Panel(
         *this, [this](const QString& name) { return Control(name); }, *Label_Car_File);
     Client_Panel->Attach(Config, Services);
     Connect_Handlers();
 
     Options.Set_Order(true);
-    for (QWidget* w : std::as_const(Controls)) {
+    for (QWidget* w : Layout.All_Controls())
         w->installEventFilter(this);
-        if (auto* label = qobject_cast<QLabel*>(w); label && Is_Label_Name(label->objectName()))
-            Page_Labels.push_back(label);
-    }
     // After the page's own filters, so that a typed number is applied before an arrow key steps from it.
     Associate_Value_Edits();
     CFG_Build_Options_List();
 }
 
 Configuration_Page::~Configuration_Page() = default;
-
-QString Configuration_Page::Scaled_Text_Of(int value, int divisor)
-{
-    return Scaled_Text(value, divisor);
-}
-
-void Configuration_Page::Register(QWidget* w)
-{
-    Controls.insert(w->objectName(), w);
-}
-
-void Configuration_Page::Build_Options_List()
-{
-    for (const auto& entry : CFG_Option_Entries()) {
-        const QString n = QString::number(entry.Number);
-        for (const char* state : { "off", "on" }) {
-            auto* image = new QLabel(Panel_CFG_Options_List);
-            image->setObjectName(QStringLiteral("Image_CFG_%1_%2").arg(n, QLatin1String(state)));
-            image->setCursor(Qt::PointingHandCursor);
-            image->hide();
-            Register(image);
-        }
-        auto* label = new QLabel(Caption_From_Name(QLatin1String(entry.Group)), Panel_CFG_Options_List);
-        label->setObjectName(QStringLiteral("Label_CFG_") + n);
-        label->setCursor(Qt::PointingHandCursor);
-        label->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
-        label->hide();
-        Register(label);
-    }
-    Draw_Options_Pictures();
-}
-
-// The entry pictures are drawn by the page: a panel with a round mark, plain while off, lit while on.
-void Configuration_Page::Draw_Options_Pictures(int width)
-{
-    // The pictures depend on their width alone: a list built again at the same width keeps them.
-    width = std::max(width, 40);
-    if (width == Options_Picture_Width)
-        return;
-    Options_Picture_Width = width;
-    for (const auto& entry : CFG_Option_Entries()) {
-        for (bool on : { false, true }) {
-            auto* image = Control_As<QLabel>(
-                QStringLiteral("Image_CFG_%1_%2").arg(entry.Number).arg(QLatin1String(on ? "on" : "off")));
-            if (!image)
-                continue;
-            // As wide as the row: only the height is scaled, so the mark stays round.
-            QPixmap pixmap(width, 23);
-            pixmap.fill(Qt::transparent);
-            QPainter p(&pixmap);
-            p.setRenderHint(QPainter::Antialiasing);
-            p.setPen(QPen(on ? QColor(0x20, 0x60, 0xB0) : QColor(0xA0, 0xA0, 0xA0), 1));
-            p.setBrush(on ? QColor(0xC8, 0xE0, 0xFF) : QColor(0xF4, 0xF4, 0xF4));
-            p.drawRoundedRect(QRectF(0.5, 0.5, pixmap.width() - 1, 22), 4, 4);
-            p.setBrush(on ? QColor(0x20, 0x80, 0xE0) : QColor(0xC0, 0xC0, 0xC0));
-            p.setPen(Qt::NoPen);
-            p.drawEllipse(QRectF(24, 5, 13, 13));
-            p.end();
-            image->setPixmap(pixmap);
-            image->setScaledContents(true);
-        }
-    }
-}
-
-void Configuration_Page::Build_Groups()
-{
-    for (const auto& layout : CFG_Group_Layouts()) {
-        const QString group_name = QLatin1String(layout.Group);
-        auto* group = qobject_cast<QGroupBox*>(Make_Control(group_name, Panel_CFG_Options, false));
-        Register(group);
-        auto* grid = new QGridLayout(group);
-        grid->setHorizontalSpacing(6);
-        grid->setVerticalSpacing(Group_Row_Spacing);
-        QWidget* target = group;
-        QGridLayout* target_grid = grid;
-        int row_index = 0;
-        int outer_row = 0;
-        for (const char* row_text : layout.Rows) {
-            QStringList names = QString::fromLatin1(row_text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-            const bool sequential = names.front() == QLatin1String("*");
-            if (sequential)
-                names.removeFirst();
-            if (names.size() == 1 && names[0] == QLatin1String("end")) {
-                target = group;
-                target_grid = grid;
-                row_index = outer_row;
-                continue;
-            }
-            if (names.size() == 1
-                && (names[0].startsWith(QLatin1String("GroupBox_")) || names[0].startsWith(QLatin1String("Panel_")))) {
-                QWidget* frame = Make_Control(names[0], group, false);
-                Register(frame);
-                grid->addWidget(frame, outer_row++, 0, 1, -1);
-                target = frame;
-                target_grid = new QGridLayout(frame);
-                target_grid->setContentsMargins(names[0].startsWith(QLatin1String("Panel_")) ? 0 : 6, 4, 6, 4);
-                target_grid->setHorizontalSpacing(6);
-                target_grid->setVerticalSpacing(3);
-                target_grid->setColumnStretch(12, 1); // contents packed to the left
-                row_index = 0;
-                continue;
-            }
-            const bool value_row = names.size() <= 4;
-            const bool table_row = sequential || names.size() > 4;
-            int column = 0;
-            if (!table_row && !names[0].startsWith(QLatin1String("CheckBox_"))
-                && !names[0].startsWith(QLatin1String("RadioButton_")))
-                column = 1;
-            QString row_label;
-            for (const QString& name : names)
-                if (Is_Label_Name(name)) {
-                    row_label = name;
-                    break;
-                }
-            for (const QString& name : names) {
-                QWidget* w = Make_Control(name, target, value_row);
-                Register(w);
-                if (!row_label.isEmpty() && !name.startsWith(QLatin1String("Button_")))
-                    Hover_Labels.insert(name, row_label);
-                int span = 1;
-                if (!table_row && name.startsWith(QLatin1String("ComboBox_")))
-                    span = 3;
-                if (!table_row && names.size() == 1 && Is_Label_Name(name))
-                    span = 3;
-                if (!table_row && name.startsWith(QLatin1String("Memo_")))
-                    span = 4;
-                // A value edit keeps to its up-down whatever the width of its column.
-                const bool paired = !table_row && name.startsWith(QLatin1String("Edit_")) && Is_Value_Edit(name);
-                target_grid->addWidget(w, row_index, column, 1, span, paired ? Qt::AlignRight : Qt::Alignment());
-                column += span;
-            }
-            ++row_index;
-            if (target == group)
-                outer_row = row_index;
-        }
-        grid->setColumnStretch(1, 1);
-        group->hide();
-    }
-    // Pictures of the injector types appear in place of the timing editors; the level panels share one place.
-    {
-        // The picture of an injector type takes the place of the timing editors.
-        QWidget* start = Control(QStringLiteral("Label_CFG_Inject_Start"));
-        auto* group = Control(QStringLiteral("GroupBox_CFG_Injection"));
-        auto* grid = static_cast<QGridLayout*>(group->layout());
-        int row = 0, column = 0, rows = 0, columns = 0;
-        grid->getItemPosition(grid->indexOf(start), &row, &column, &rows, &columns);
-        auto* image = new QLabel(group);
-        image->setObjectName(QStringLiteral("Image_CFG_Inject_Type"));
-        image->setAlignment(Qt::AlignCenter);
-        image->setMaximumSize(320, 150);
-        image->setScaledContents(false);
-        image->hide();
-        grid->addWidget(image, row, 0, 6, -1);
-        Register(image);
-    }
-    if (auto* image = Control_As<QLabel>(QStringLiteral("Image_CFG_Polarity")))
-        image->setFixedSize(110, 50);
-    for (const char* name : { "Image_CFG_Plius", "Image_CFG_Minus" })
-        if (auto* image = Control_As<QLabel>(QLatin1String(name)))
-            image->setFixedSize(15, 15);
-    Build_Level_Group();
-    Align_Influence_Headers();
-    // Texts the layout needs before the language texts are applied: units, range marks and table headers.
-    for (const QString& name : Controls.keys()) {
-        auto* label = Control_As<QLabel>(name);
-        if (!label || !name.endsWith(QLatin1String("_Dim")))
-            continue;
-        label->setText(name.contains(QLatin1String("Temp")) ? QStringLiteral("\u00B0C")
-                : name.contains(QLatin1String("Lambda"))    ? QStringLiteral("V")
-                                                            : QStringLiteral("bar"));
-    }
-    for (const auto& [name, text] :
-        { std::pair { "Label_CFG_RPM_CollPress_1p", ".." }, std::pair { "Label_CFG_RPM_CollPress_2p", ".." },
-            std::pair { "Label_CFG_Infl_Support", "Support" }, std::pair { "Label_CFG_Support2", "Support" },
-            std::pair { "Label_CFG_Influence", "Influence" }, std::pair { "Label_CFG_Level_0", "0" } })
-        Control_As<QLabel>(QLatin1String(name))->setText(QLatin1String(text));
-    // The input row's header is a background of the switch-panel copy, without a text of its own.
-    Control_As<QLabel>(QStringLiteral("Label_CFG_Level_Sensor_Current_Fon"))->setText(QString());
-    for (const char* name :
-        { "Label_CFG_Period_Save_Map", "Edit_CFG_Period_Save_Map", "UpDown_CFG_Period_Save_Map",
-            "Label_CFG_Num_Save_Map", "Edit_CFG_Num_Save_Map", "UpDown_CFG_Num_Save_Map", "Label_CFG_Influence_Control",
-            "Edit_CFG_Infl_CollPress", "UpDown_CFG_Infl_CollPress", "Button_CFG_Infl_CollPress_Set" })
-        Control(QLatin1String(name))->hide();
-    // Timing editors start locked; the injector type unlocks them for "ANOTHER".
-    for (const char* name : { "Label_CFG_Inject_Start", "Edit_CFG_Inject_Start", "UpDown_CFG_Inject_Start",
-             "Label_CFG_Inject_PWM_DutyCycle", "Edit_CFG_Inject_PWM_DutyCycle", "UpDown_CFG_Inject_PWM_DutyCycle",
-             "Label_CFG_Inject_PWM_Freq", "Edit_CFG_Inject_PWM_Freq", "UpDown_CFG_Inject_PWM_Freq",
-             "Label_CFG_Inject_PWM_Accelerator", "Edit_CFG_Inject_PWM_Accelerator",
-             "UpDown_CFG_Inject_PWM_Accelerator" })
-        Set_Enabled(QLatin1String(name), false);
-
-    // The RPM-dependence grid takes the collector-pressure group's place while it is in use; its editor fills
-    // this frame and shows or hides it (Services->RPM_Grid_Show).
-    auto* depend = Make_Control(QStringLiteral("Panel_CFG_Depend"), Panel_CFG_Options, false);
-    Register(depend);
-    auto* depend_layout = new QVBoxLayout(Panel_CFG_Options);
-    depend_layout->setContentsMargins(0, 0, 0, 0);
-    depend_layout->addWidget(depend);
-    depend->hide();
-
-    // Value ranges of the up-downs from the member table.
-    for (const auto& row : CFG_Editor_Rows()) {
-        auto* up_down = Up_Down(QLatin1String(row.Editor));
-        const Member_Descriptor* d = Find_Member(QLatin1String(row.Key));
-        if (!up_down || !d || !d->Has_Range())
-            continue;
-        up_down->setRange(d->Min, d->Max);
-        up_down->Set_Increment(d->Step);
-    }
-    // Editors whose range is their own, not the member's.
-    struct Own_Range {
-        const char* Editor;
-        int Min, Max, Step;
-    };
-    const Own_Range own[] = {
-        { "UpDown_CFG_PG_Delay", 5, 60, 1 },
-        { "UpDown_CFG_Inject_PWM_DutyCycle", 1, 100, 1 },
-        { "UpDown_CFG_Inject_PWM_Freq", 1, 32000, 1 },
-        { "UpDown_CFG_Inject_PWM_Accelerator", 0, 255, 1 },
-        { "UpDown_CFG_Inject_Num", 4, 8, 1 },
-        { "UpDown_CFG_Num_Save_Map", 1, 15, 1 },
-        { "UpDown_CFG_Level_Etalon", 0, 1200, 1 },
-        { "UpDown_CFG_Infl_CollPress", -95, 95, 5 },
-        { "UpDown_CFG_ST_Mileage", 0, 32000, 100 },
-    };
-    for (const auto& r : own)
-        if (auto* up_down = Up_Down(QLatin1String(r.Editor))) {
-            up_down->setRange(r.Min, r.Max);
-            up_down->Set_Increment(r.Step);
-        }
-}
-
-void Configuration_Page::Build_Bottom()
-{
-    auto* extra = new QHBoxLayout;
-    for (const char* name : CFG_Influence_Buttons()) {
-        QWidget* w = Make_Control(QLatin1String(name), this, false);
-        Register(w);
-        w->hide();
-        extra->addWidget(w);
-    }
-    for (const char* name : CFG_Client_Buttons()) {
-        QWidget* w = Make_Control(QLatin1String(name), this, false);
-        Register(w);
-        w->hide();
-        if (auto* button = qobject_cast<QPushButton*>(w); button && QLatin1String(name) == "Button_CFG_User_Find")
-            button->setCheckable(true);
-        extra->addWidget(w);
-    }
-    extra->addStretch();
-    static_cast<QVBoxLayout*>(layout())->insertLayout(1, extra);
-
-    auto* buttons = new QHBoxLayout;
-    Button_CFG_Receiv = Named<QPushButton>(this, QStringLiteral("Button_CFG_Receiv"), tr("Receive"));
-    Button_CFG_Transmitt = Named<QPushButton>(this, QStringLiteral("Button_CFG_Transmitt"), tr("Transmit"));
-    Button_CFG_Save = Named<QPushButton>(this, QStringLiteral("Button_CFG_Save"), tr("Save"));
-    Button_CFG_Load = Named<QPushButton>(this, QStringLiteral("Button_CFG_Load"), tr("Load"));
-    Button_CFG_Default = Named<QPushButton>(this, QStringLiteral("Button_CFG_Default"), tr("Default"));
-    Label_Car_File = Named<QLabel>(this, QStringLiteral("Label_Car_File"), QStringLiteral(" "));
-    Label_Car_File->hide();
-    for (QPushButton* b :
-        { Button_CFG_Receiv, Button_CFG_Transmitt, Button_CFG_Save, Button_CFG_Load, Button_CFG_Default }) {
-        Register(b);
-        buttons->addWidget(b);
-    }
-    buttons->addSpacing(16);
-    buttons->addWidget(Label_Car_File);
-    buttons->addStretch();
-    Register(Label_Car_File);
-    static_cast<QVBoxLayout*>(layout())->addLayout(buttons);
-    Button_CFG_User_Password = Control_As<QPushButton>(QStringLiteral("Button_CFG_User_Password"));
-}
 
 void Configuration_Page::Connect_Handlers()
 {
@@ -538,42 +165,41 @@ void Configuration_Page::Connect_Handlers()
         const CFG_Editor_Row* r = &row;
         switch (row.Kind) {
         case CFG_Editor_Kind::Up_Down:
-            connect(static_cast<CFG_Up_Down*>(w), &CFG_Up_Down::Clicked, this, [this, r](bool up) {
-                Last_Step_Up = up;
-                Run_Row(*r);
-            });
+            connect(static_cast<CFG_Up_Down*>(w), &CFG_Up_Down::Clicked, this,
+                [this, r](bool up) { Page_Editor.Stepped(*r, up); });
             break;
         case CFG_Editor_Kind::Check:
-            connect(static_cast<QCheckBox*>(w), &QCheckBox::toggled, this, [this, r] { Run_Row(*r); });
+            connect(static_cast<QCheckBox*>(w), &QCheckBox::toggled, this, [this, r] { Page_Editor.Run_Row(*r); });
             break;
         case CFG_Editor_Kind::Radio_On:
         case CFG_Editor_Kind::Radio_Off:
             connect(static_cast<QRadioButton*>(w), &QRadioButton::toggled, this, [this, r](bool on) {
                 if (on)
-                    Run_Row(*r);
+                    Page_Editor.Run_Row(*r);
             });
             break;
         case CFG_Editor_Kind::Combo:
-            connect(static_cast<QComboBox*>(w), &QComboBox::textActivated, this, [this, r] { Run_Row(*r); });
+            connect(
+                static_cast<QComboBox*>(w), &QComboBox::textActivated, this, [this, r] { Page_Editor.Run_Row(*r); });
             break;
         case CFG_Editor_Kind::Track_Bar:
             connect(static_cast<QSlider*>(w), &QSlider::valueChanged, this, [this, r] {
-                if (!Filling)
-                    Run_Row(*r);
+                if (!Page_Editor.Is_Filling())
+                    Page_Editor.Run_Row(*r);
             });
             break;
         }
     }
     // Polarity boxes and the petrol injection mode have rules of their own.
     connect(Control_As<QCheckBox>(QStringLiteral("CheckBox_CFG_Polarity_Plius")), &QCheckBox::toggled, this,
-        [this] { Polarity_Clicked(true); });
+        [this] { Page_Editor.Polarity_Clicked(true); });
     connect(Control_As<QCheckBox>(QStringLiteral("CheckBox_CFG_Polarity_Minus")), &QCheckBox::toggled, this,
-        [this] { Polarity_Clicked(false); });
+        [this] { Page_Editor.Polarity_Clicked(false); });
     for (const char* name :
         { "RadioButton_CFG_SequentInjection", "RadioButton_CFG_NoSequentInjection", "RadioButton_CFG_MonoInjection" })
         connect(Control_As<QRadioButton>(QLatin1String(name)), &QRadioButton::toggled, this, [this](bool on) {
-            if (on && !Filling)
-                Petrol_Mode_Rule();
+            if (on && !Page_Editor.Is_Filling())
+                Page_Editor.Petrol_Mode_Rule();
         });
 
     // Injector pictures while the type list is open.
@@ -588,11 +214,10 @@ void Configuration_Page::Connect_Handlers()
     connect(Button_CFG_Save, &QPushButton::clicked, Client_Panel, &CFG_Client_Panel::Button_CFG_SaveClick);
     connect(Button_CFG_Load, &QPushButton::clicked, Client_Panel, &CFG_Client_Panel::Button_CFG_LoadClick);
     connect(Button_CFG_Default, &QPushButton::clicked, this, &Configuration_Page::Button_CFG_DefaultClick);
-    Connect_Level_Handlers();
 
     // Car and owner data.
     Client_Panel->Connect();
-    Client_Panel->File_Loaded = [this] { CFG_Show(); };
+    Client_Panel->File_Loaded = [this] { Page_Editor.CFG_Show(); };
     connect(Control_As<QPushButton>(QStringLiteral("Button_CFG_User_Find")), &QPushButton::toggled, this,
         [this](
             bool down) { Control(QStringLiteral("Edit_CFG_User_Find"))->setVisible(down && Options.Current() >= 16); });
@@ -610,6 +235,7 @@ void Configuration_Page::Attach(Configuration_Class& configuration, Configuratio
 {
     Config = &configuration;
     Services = &services;
+    Page_Editor.Attach(Config, Services);
     Client_Panel->Attach(Config, Services);
     auto fill = [](QComboBox* combo, const QStringList& items) {
         const QSignalBlocker block(combo);
@@ -638,8 +264,7 @@ void Configuration_Page::Fill_Yellow_Wire_Items()
         const QString text = Services->Text(Yellow_Wire_Key(mode));
         combo->addItem(text.isEmpty() ? Yellow_Wire_Key(mode) : text, mode);
     }
-    if (Config)
-        CFG_Show_Yellow_Wire();
+    Page_Editor.CFG_Show_Yellow_Wire();
 }
 
 // ------------------------------------------------------------------------------------------------------------
@@ -652,7 +277,7 @@ QString Configuration_Page::Hint_Of(QWidget* w) const
 
 void Configuration_Page::Apply_Language()
 {
-    for (auto it = Controls.cbegin(); it != Controls.cend(); ++it) {
+    for (auto it = Layout.All_Controls().cbegin(); it != Layout.All_Controls().cend(); ++it) {
         const QString& name = it.key();
         QWidget* w = it.value();
         // The level mode's caption and hint follow the mode the controller reports; the language change shows
@@ -674,7 +299,7 @@ void Configuration_Page::Apply_Language()
         QString caption = Services->Text(caption_key);
         if (caption.isEmpty() && Is_Label_Name(name)) {
             // A caption label carries the text of its check box or radio button, else a short hint.
-            for (const QString& other : Hover_Labels.keys(name))
+            for (const QString& other : Layout.Row_Controls(name))
                 if (caption.isEmpty()
                     && (other.startsWith(QLatin1String("CheckBox_"))
                         || other.startsWith(QLatin1String("RadioButton_"))))
@@ -726,7 +351,7 @@ void Configuration_Page::Show_Group(int n, bool show)
     if (QWidget* group = Control(QLatin1String(entry->Group))) {
         // Texts and fonts may have changed since the group was last placed.
         if (show)
-            Place_Group(group);
+            Layout.Place_Group(group);
         group->setVisible(show);
     }
     if (n >= 13 && n <= 15)
@@ -740,97 +365,10 @@ void Configuration_Page::Show_Group(int n, bool show)
         }
 }
 
-// The column headers of the second influence table stand over the columns of the boxes below them (an edit and
-// its up-down each), not over the columns of the group.
-void Configuration_Page::Align_Influence_Headers()
-{
-    QWidget* first_box = Control(QStringLiteral("GroupBox_CFG_DiffPress"));
-    QWidget* group = Control(QStringLiteral("GroupBox_CFG_Infl_Supp2"));
-    auto* grid = qobject_cast<QGridLayout*>(group ? group->layout() : nullptr);
-    auto* box_grid = qobject_cast<QGridLayout*>(first_box ? first_box->layout() : nullptr);
-    if (!grid || !box_grid)
-        return;
-    QWidget* first = Control(QStringLiteral("Label_CFG_Infl_Smaller2"));
-    int row = 0, column = 0, rows = 0, columns = 0;
-    grid->getItemPosition(grid->indexOf(first), &row, &column, &rows, &columns);
-    auto* header = new QWidget(group);
-    auto* header_grid = new QGridLayout(header);
-    const int frame = first_box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, first_box);
-    header_grid->setContentsMargins(box_grid->contentsMargins().left() + frame, 0, 0, 0);
-    header_grid->setHorizontalSpacing(box_grid->horizontalSpacing());
-    header_grid->setVerticalSpacing(0);
-    int at = 0;
-    for (const char* name : { "Label_CFG_Infl_Smaller2", "Label_CFG_Infl_Bigger2", "Label_CFG_Support2" }) {
-        QWidget* label = Control(QLatin1String(name));
-        grid->removeWidget(label);
-        header_grid->addWidget(label, 0, at, 1, 2);
-        // Flat copies of an edit and its up-down give the columns the widths of the boxes' columns.
-        auto* edit = new QLineEdit(header);
-        edit->setFixedWidth(Control(QStringLiteral("Edit_CFG_Infl_DiffPress_S"))->minimumWidth());
-        edit->setFixedHeight(0);
-        auto* up_down = new CFG_Up_Down(header);
-        up_down->setFixedHeight(0);
-        header_grid->addWidget(edit, 1, at);
-        header_grid->addWidget(up_down, 1, at + 1);
-        at += 2;
-    }
-    header_grid->setColumnStretch(at, 1);
-    grid->addWidget(header, row, 0, 1, -1);
-}
-
-void Configuration_Page::Centre_Groups()
-{
-    for (const auto& entry : CFG_Option_Entries())
-        Place_Group(Control(QLatin1String(entry.Group)));
-}
-
-// A group is centred in the options area. On a large area it takes a good part of it, so that it does not sit as
-// a small panel in an empty field: three quarters of the width (at most 960 pixels) and, for a short group, rows
-// moved apart (at most 16 pixels between them) until it fills about two thirds of the height; never less than it
-// needs.
-void Configuration_Page::Place_Group(QWidget* group)
-{
-    if (!group)
-        return;
-    const QRect area = Panel_CFG_Options->rect();
-    auto* grid = qobject_cast<QGridLayout*>(group->layout());
-    if (grid)
-        grid->setVerticalSpacing(Group_Row_Spacing);
-    group->adjustSize();
-    QSize size = group->sizeHint().expandedTo(group->minimumSizeHint());
-    if (grid && grid->rowCount() > 1) {
-        const int spare = (area.height() * 2 / 3 - size.height()) / (grid->rowCount() - 1);
-        if (spare > 0) {
-            grid->setVerticalSpacing(Group_Row_Spacing + std::min(spare, Group_Row_Spread));
-            group->adjustSize();
-            size = group->sizeHint().expandedTo(group->minimumSizeHint());
-        }
-    }
-    const int wide = std::min(std::max(area.width() * 3 / 4, 0), 960);
-    size.setWidth(std::max(size.width(), std::min(wide, area.width() - 16)));
-    group->resize(size);
-    group->move(area.left() + (area.width() - size.width()) / 2, area.top() + (area.height() - size.height()) / 2);
-}
-
-// The list is as wide as its longest entry needs (within bounds), so that no entry is cut.
-void Configuration_Page::Fit_Options_List_Width()
-{
-    const QFontMetrics metrics(Panel_CFG_Options_List->font());
-    int longest = 0;
-    for (const auto& entry : CFG_Option_Entries()) {
-        if (auto* label = Control_As<QLabel>(QStringLiteral("Label_CFG_%1").arg(entry.Number)))
-            longest = std::max(longest,
-                metrics.horizontalAdvance(
-                    label->property("Entry_Text").toString() + label->property("Entry_Suffix").toString()));
-    }
-    // The row text starts 72 pixels in; a little room after it.
-    Panel_CFG_Options_List->setFixedWidth(std::clamp(72 + longest + 16, List_Design_Width, 2 * List_Design_Width));
-}
-
 void Configuration_Page::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    Centre_Groups();
+    Layout.Centre_Groups();
 }
 
 void Configuration_Page::changeEvent(QEvent* event)
@@ -840,7 +378,7 @@ void Configuration_Page::changeEvent(QEvent* event)
     if (event->type() == QEvent::FontChange)
         for (const auto& entry : CFG_Option_Entries())
             if (auto* label = Control_As<QLabel>(QStringLiteral("Label_CFG_%1").arg(entry.Number)))
-                Set_Entry_Text(label, label->property("Entry_Text").toString());
+                Layout.Set_Entry_Text(label, label->property("Entry_Text").toString());
 }
 
 void Configuration_Page::CFG_Build_Options_List()
@@ -859,14 +397,14 @@ void Configuration_Page::CFG_Build_Options_List()
         Control(QStringLiteral("Image_CFG_%1_off").arg(entry.Number))->hide();
         Show_Group(entry.Number, false);
     }
-    Fit_Options_List_Width();
-    Centre_Groups();
+    Layout.Fit_Options_List_Width();
+    Layout.Centre_Groups();
     const bool maximised = window() && window()->isMaximized();
     const bool skin = Services->Skin_On();
     const CFG_Row_Bounds first = CFG_List_Row_Bounds(1, true, maximised, factors);
     const int picture_width = std::max(first.Width, Panel_CFG_Options_List->width() - 2 * first.Left);
     if (!skin)
-        Draw_Options_Pictures(picture_width);
+        Layout.Draw_Options_Pictures(picture_width);
     int k = 1;
     for (int n : Options.Order()) {
         auto* label = Control_As<QLabel>(QStringLiteral("Label_CFG_%1").arg(n));
@@ -877,7 +415,7 @@ void Configuration_Page::CFG_Build_Options_List()
         // The text runs to the list's right edge.
         label->setGeometry(
             lb.Left, lb.Top, std::max(lb.Width, Panel_CFG_Options_List->width() - lb.Left - 8), lb.Height);
-        Set_Entry_Text(label, label->property("Entry_Text").toString());
+        Layout.Set_Entry_Text(label, label->property("Entry_Text").toString());
         on->setGeometry(pb.Left, pb.Top, picture_width, pb.Height);
         off->setGeometry(pb.Left, pb.Top, picture_width, pb.Height);
         label->show();
@@ -889,27 +427,6 @@ void Configuration_Page::CFG_Build_Options_List()
     Current_Shown = 0;
     if (!Options.Order().empty())
         CFG_Select_Option(Options.Order().front());
-}
-
-// An entry's text in its row: the font shrinks a little for a long text, and what still does not fit ends in
-// an ellipsis, the whole text shown when the mouse rests on it.
-void Configuration_Page::Set_Entry_Text(QLabel* label, const QString& text)
-{
-    const QString suffix = label->property("Entry_Suffix").toString();
-    const QString whole = text + suffix;
-    QFont font = Panel_CFG_Options_List->font();
-    const int width = qMax(20, label->width() - 2);
-    while (QFontMetrics(font).horizontalAdvance(whole) > width && font.pointSizeF() > 7.5)
-        font.setPointSizeF(font.pointSizeF() - 0.5);
-    const QFontMetrics metrics(font);
-    label->setFont(font);
-    label->setProperty("Entry_Text", text);
-    // The number of an extended influence entry stays readable, and so do the ends that tell two entries of the
-    // same beginning apart ("... from petrol to gas", "... from gas to petrol"): the middle gives way.
-    label->setText(metrics.horizontalAdvance(whole) <= width
-            ? whole
-            : metrics.elidedText(text, Qt::ElideMiddle, width - metrics.horizontalAdvance(suffix)) + suffix);
-    label->setToolTip(whole);
 }
 
 void Configuration_Page::CFG_Select_Option(int n)
@@ -969,14 +486,14 @@ void Configuration_Page::CFG_Hover_Label(QLabel* label)
 
 void Configuration_Page::CFG_Unhighlight_Labels()
 {
-    for (QLabel* label : Page_Labels)
+    for (QLabel* label : Layout.Labels())
         label->setAutoFillBackground(false);
 }
 
 void Configuration_Page::CFG_Color_Labels()
 {
     const QColor colour = Services->Color_Item(54);
-    for (QLabel* label : Page_Labels) {
+    for (QLabel* label : Layout.Labels()) {
         QPalette palette = label->palette();
         palette.setColor(QPalette::Window, colour);
         label->setPalette(palette);
@@ -989,12 +506,6 @@ bool Configuration_Page::Step_UpDown_By_Key(int key, CFG_Up_Down* up_down)
         return false;
     up_down->Set_Position(up_down->Position() + (key == Qt::Key_Up ? 1 : -1));
     return true;
-}
-
-QLabel* Configuration_Page::Row_Label_Of(QWidget* w) const
-{
-    const QString label = Hover_Labels.value(w->objectName());
-    return label.isEmpty() ? nullptr : Control_As<QLabel>(label);
 }
 
 bool Configuration_Page::eventFilter(QObject* watched, QEvent* event)
@@ -1017,7 +528,7 @@ bool Configuration_Page::eventFilter(QObject* watched, QEvent* event)
         } else if (name == QLatin1String("Label_CFG_PG_Preheating")) {
             CFG_Show_Help(w->toolTip());
         } else if (Hover_Extended(w)) {
-        } else if (QLabel* label = Row_Label_Of(w)) {
+        } else if (QLabel* label = Layout.Row_Label_Of(w)) {
             CFG_Hover_Label(label);
         }
         break;
@@ -1035,7 +546,7 @@ bool Configuration_Page::eventFilter(QObject* watched, QEvent* event)
             const QString stem = name.startsWith(QLatin1String("RadioGroup_"))
                 ? QStringLiteral("RadioButton_CFG_") + name.mid(QStringLiteral("RadioGroup_CFG_").size())
                 : QString();
-            for (const QString& other : Hover_Labels.keys(name)) {
+            for (const QString& other : Layout.Row_Controls(name)) {
                 if (other.startsWith(QLatin1String("CheckBox_"))) {
                     auto* box = Control_As<QCheckBox>(other);
                     if (box->isEnabled())
@@ -1075,7 +586,7 @@ bool Configuration_Page::eventFilter(QObject* watched, QEvent* event)
         if (const CFG_Client_Field* field = CFG_Client_Field_Of(name)) {
             const bool next = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Down;
             const char* target = next ? field->Next : key->key() == Qt::Key_Up ? field->Previous : "";
-            if (QLabel* label = Row_Label_Of(w))
+            if (QLabel* label = Layout.Row_Label_Of(w))
                 CFG_Hover_Label(label);
             if (*target) {
                 Control(QLatin1String(target))->setFocus();
@@ -1086,17 +597,16 @@ bool Configuration_Page::eventFilter(QObject* watched, QEvent* event)
         // Arrow keys in a value edit step its up-down and run its member.
         if (Is_Value_Edit(name)) {
             const QString up_down_name = QStringLiteral("UpDown_") + name.mid(5);
-            auto* up_down = Up_Down(up_down_name);
+            auto* up_down = Control_As<CFG_Up_Down>(up_down_name);
             const CFG_Editor_Row* row = CFG_Editor_Row_Of(up_down_name.toLatin1().constData());
             if (up_down && row && up_down->isEnabled()) {
                 // Sensitivity, filter and frequency only re-apply their value with the key's direction.
                 const bool in_place = row->Rule == CFG_Rule::RPM_Sensitiv || row->Rule == CFG_Rule::PWM_Freq
                     || up_down_name == QLatin1String("UpDown_CFG_RPM_Filter");
                 if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) {
-                    Last_Step_Up = key->key() == Qt::Key_Up;
                     if (!in_place)
                         Step_UpDown_By_Key(key->key(), up_down);
-                    Run_Row(*row);
+                    Page_Editor.Stepped(*row, key->key() == Qt::Key_Up);
                     if (row->Rule == CFG_Rule::PWM_Freq)
                         CFG_Mark_Non_Defaults();
                     return true;
@@ -1107,7 +617,7 @@ bool Configuration_Page::eventFilter(QObject* watched, QEvent* event)
     }
     case QEvent::FocusIn:
         if (CFG_Client_Field_Of(name))
-            if (QLabel* label = Row_Label_Of(w))
+            if (QLabel* label = Layout.Row_Label_Of(w))
                 CFG_Hover_Label(label);
         if (name == QLatin1String("CheckBox_CFG_PG_Preheating"))
             Control(QStringLiteral("Label_CFG_PG_Preheating"))->show();
@@ -1121,112 +631,8 @@ bool Configuration_Page::eventFilter(QObject* watched, QEvent* event)
 // ------------------------------------------------------------------------------------------------------------
 // Small helpers
 
-void Configuration_Page::Set_Edit(const QString& name, const QString& text)
-{
-    if (auto* edit = Control_As<QLineEdit>(name))
-        edit->setText(text);
-}
-
-void Configuration_Page::Set_Enabled(const QString& name, bool on)
-{
-    if (QWidget* w = Control(name))
-        w->setEnabled(on);
-}
-
-void Configuration_Page::Set_Checked(const QString& name, bool on)
-{
-    if (auto* box = Control_As<QAbstractButton>(name))
-        box->setChecked(on);
-}
-
-bool Configuration_Page::Checked(const QString& name) const
-{
-    auto* box = Control_As<QAbstractButton>(name);
-    return box && box->isChecked();
-}
-
-// The control's own enabled state: the page as a whole may be disabled while no controller is connected.
-bool Configuration_Page::Own_Enabled(const QString& name) const
-{
-    for (const QWidget* w = Control(name); w && w != this; w = w->parentWidget())
-        if (w->testAttribute(Qt::WA_ForceDisabled))
-            return false;
-    return Control(name) != nullptr;
-}
-
-void Configuration_Page::Send(int code)
-{
-    // Nothing goes to the link while the page is being filled.
-    if (code <= 0 || !CFG_Changes_Enabled)
-        return;
-    Services->Transmit_Item_Now(code);
-}
-
-void Configuration_Page::Set_And_Run(const char* up_down, int position)
-{
-    auto* u = Up_Down(QLatin1String(up_down));
-    const CFG_Editor_Row* row = CFG_Editor_Row_Of(up_down);
-    if (!u || !row)
-        return;
-    u->Set_Position(position);
-    Run_Row(*row);
-}
-
-void Configuration_Page::Enable_By_Capability(const QString& capability, std::initializer_list<const char*> names)
-{
-    const bool on = Services->Capability(capability);
-    for (const char* name : names)
-        Set_Enabled(QLatin1String(name), on);
-}
-
 // ------------------------------------------------------------------------------------------------------------
 // The change-handler family
-
-QString Configuration_Page::Row_Text(const CFG_Editor_Row& row, int value) const
-{
-    const Member_Descriptor* d = Find_Member(QLatin1String(row.Key));
-    if (!d)
-        return QString::number(value);
-    if (row.Rule == CFG_Rule::Lambda_Support)
-        return Number_Text(Lambda_Support_Display(value, Config ? Config->Liambda_Type : QString(),
-            QLatin1String(row.Key) == QLatin1String("Supp_Lambda") && Services->Power_Input()));
-    if (row.Rule == CFG_Rule::Level_Threshold)
-        return Format_Fixed(value * 5.0 / 1023.0, 4, 2);
-    return Scaled_Text(value, d->Divisor);
-}
-
-void Configuration_Page::Show_Row_Value(const CFG_Editor_Row& row, int value)
-{
-    if (!*row.Shown || !Find_Member(QLatin1String(row.Key)))
-        return;
-    Set_Edit(QLatin1String(row.Shown), Row_Text(row, value));
-}
-
-QString Configuration_Page::Up_Down_Text(const QString& up_down, int position) const
-{
-    const QByteArray name = up_down.toLatin1();
-    if (const CFG_Editor_Row* row = CFG_Editor_Row_Of(name.constData())) {
-        switch (row->Rule) {
-        case CFG_Rule::PWM_Duty:
-        case CFG_Rule::Num_Save_Map:
-        case CFG_Rule::Service_Time:
-        case CFG_Rule::Service_Speed:
-        case CFG_Rule::Inject_Num:
-            return QString::number(position);
-        case CFG_Rule::PWM_Freq:
-            return Format_PWM_Freq(position, Services->Firmware_Version());
-        case CFG_Rule::Period_Save_Map:
-            return QString::number(Services->Defaults().Period_Packed ? position * 100 : position);
-        default:
-            return *row->Shown ? Row_Text(*row, position) : QString();
-        }
-    }
-    if (up_down == QLatin1String("UpDown_CFG_Infl_CollPress"))
-        return Scaled_Text(position, 100);
-    if (up_down == QLatin1String("UpDown_CFG_Level_Etalon"))
-        return Level_Etalon_Text(position);
-    return {};
-}
 
 void Configuration_Page::Associate_Value_Edits()
 {
@@ -1237,489 +643,23 @@ void Configuration_Page::Associate_Value_Edits()
             for (qsizetype i = 0; i + 1 < names.size(); ++i) {
                 const QString& up_down_name = names[i + 1];
                 auto* edit = Control_As<QLineEdit>(names[i]);
-                auto* up_down = Up_Down(up_down_name);
-                if (!edit || !up_down || !Is_Value_Edit(names[i]) || Up_Down_Text(up_down_name, 0).isEmpty())
+                auto* up_down = Control_As<CFG_Up_Down>(up_down_name);
+                if (!edit || !up_down || !Is_Value_Edit(names[i])
+                    || Page_Editor.Up_Down_Text(up_down_name, 0).isEmpty())
                     continue;
                 // A row that shows its value in another edit keeps this one as it is.
                 const QByteArray key = up_down_name.toLatin1();
                 if (const CFG_Editor_Row* row = CFG_Editor_Row_Of(key.constData());
                     row && *row->Shown && names[i] != QLatin1String(row->Shown))
                     continue;
-                up_down->Associate(
-                    edit, [this, up_down_name](int position) { return Up_Down_Text(up_down_name, position); });
+                up_down->Associate(edit,
+                    [this, up_down_name](int position) { return Page_Editor.Up_Down_Text(up_down_name, position); });
             }
         }
 }
 
-void Configuration_Page::Apply_Push(const CFG_Editor_Row& row)
-{
-    auto* self = Up_Down(QLatin1String(row.Editor));
-    auto* other = Up_Down(QLatin1String(row.Push));
-    const CFG_Editor_Row* other_row = CFG_Editor_Row_Of(row.Push);
-    if (!self || !other || !other_row)
-        return;
-    // A step can only reach the other's position; a typed value can pass it, and pushes it the same way.
-    const int gap = row.Push_Direction * (other->Position() - self->Position());
-    if (gap != 0 && !(self->Typed() && gap < 0))
-        return;
-    other->Set_Position(self->Position() + row.Push_Direction * other->Increment());
-    if (const Member_Descriptor* d = Find_Member(QLatin1String(other_row->Key))) {
-        Set_Member_Int(*Config, *d, other->Position());
-        Show_Row_Value(*other_row, other->Position());
-    }
-}
-
-void Configuration_Page::Member_Changed(const QString& editor)
-{
-    if (const CFG_Editor_Row* row = CFG_Editor_Row_Of(editor.toLatin1().constData()))
-        Run_Row(*row);
-}
-
-void Configuration_Page::CFG_PG_Pressure_Changed()
-{
-    Member_Changed(QStringLiteral("UpDown_CFG_PG_Pressure"));
-}
-void Configuration_Page::CFG_GP_Pressure_Changed()
-{
-    Member_Changed(QStringLiteral("UpDown_CFG_GP_Pressure"));
-}
-void Configuration_Page::CFG_PG_Time_Changed()
-{
-    Member_Changed(QStringLiteral("UpDown_CFG_PG_Time"));
-}
-void Configuration_Page::CFG_GP_Time_Changed()
-{
-    Member_Changed(QStringLiteral("UpDown_CFG_GP_Time"));
-}
-void Configuration_Page::CFG_Pressure_1_Bar_Changed()
-{
-    Member_Changed(QStringLiteral("UpDown_CFG_Pressure_1_Bar"));
-}
-
-// Rows whose whole handling is their own; true when the row was handled.
-bool Configuration_Page::Run_Special(const CFG_Editor_Row& row)
-{
-    Configuration_Class& cfg = *Config;
-    const int firmware = Services->Firmware_Version();
-    auto* combo = Control_As<QComboBox>(QLatin1String(row.Editor));
-    auto* up_down = Up_Down(QLatin1String(row.Editor));
-    if (Run_Extended_Special(row))
-        return true;
-    // A combo text that is not one of its options gets the stored text back; the rest runs with that.
-    auto checked_text = [&](const QStringList& options, const QString& stored) {
-        QString text = combo->currentText();
-        if (Option_Index(text, options) == 0) {
-            const QSignalBlocker block(combo);
-            combo->setCurrentText(stored);
-            text = stored;
-        }
-        return text;
-    };
-    switch (row.Rule) {
-    case CFG_Rule::RPM_Source: {
-        cfg.RPM_Source = checked_text(RPM_Source_List(Shown_By), cfg.RPM_Source);
-        if (CFG_Changes_Enabled)
-            Services->Transmit_Item_Now_Direct(69);
-        Services->RPM_Editors_Changed();
-        return true;
-    }
-    case CFG_Rule::Liambda_Type: {
-        cfg.Liambda_Type = checked_text(Lambda_Type_List(), cfg.Liambda_Type);
-        CFG_Apply_Lambda_Type(cfg);
-        Services->Lambda_Type_Applied();
-        Member_Changed(QStringLiteral("UpDown_CFG_Support_Lambda"));
-        return true;
-    }
-    case CFG_Rule::Map_Type:
-        CFG_Select_MAP_Sensor(combo->currentText());
-        return true;
-    case CFG_Rule::Inject_Type: {
-        const QString stored = cfg.Inject_Type;
-        const QString text = checked_text(Injector_Type_List(), stored);
-        if (text != stored && !stored.isEmpty() && Services->Main_Window_Shown() && CFG_Changes_Enabled)
-            Services->Show_Message(7, QStringLiteral("Error_MSG_Run_ACB"), 0x0000FF);
-        cfg.Inject_Type = text;
-        CFG_Default_Inject_Timing(cfg, firmware);
-        CFG_Apply_Injector_Type();
-        Send(70);
-        CFG_Mark_Non_Defaults();
-        return true;
-    }
-    case CFG_Rule::Level_Type:
-        Level_Type_Rule(combo->currentText());
-        return true;
-    case CFG_Rule::Inject_Num: {
-        up_down->Set_Position(CFG_Cylinder_Step(up_down->Position(), cfg.Inject_Num));
-        cfg.Inject_Num = up_down->Position();
-        Set_Edit(QStringLiteral("Edit_CFG_Inject_Num"), QString::number(cfg.Inject_Num));
-        CFG_Apply_Cylinder_Count();
-        Send(70);
-        return true;
-    }
-    case CFG_Rule::PWM_Duty: {
-        auto* duty = Up_Down(QStringLiteral("UpDown_CFG_Inject_PWM_DutyCycle"));
-        cfg.Inject_Duty = PWM_Duty_From_Percent(duty->Position(), cfg.Inject_Period, firmware);
-        Set_Edit(QStringLiteral("Edit_CFG_Inject_PWM_DutyCycle"), QString::number(duty->Position()));
-        Send(73);
-        CFG_Mark_Non_Defaults();
-        return true;
-    }
-    case CFG_Rule::PWM_Freq: {
-        cfg.Inject_Period = up_down->Position();
-        Set_Edit(QStringLiteral("Edit_CFG_Inject_PWM_Freq"), Format_PWM_Freq(cfg.Inject_Period, firmware));
-        auto* duty = Up_Down(QStringLiteral("UpDown_CFG_Inject_PWM_DutyCycle"));
-        cfg.Inject_Duty = PWM_Duty_From_Percent(duty->Position(), cfg.Inject_Period, firmware);
-        Send(73);
-        CFG_Mark_Non_Defaults();
-        return true;
-    }
-    case CFG_Rule::Period_Save_Map: {
-        const int p = up_down->Position();
-        if (Services->Defaults().Period_Packed) {
-            cfg.Period_Save_Map = (cfg.Period_Save_Map & 0xF0) | (p & 0x0F);
-            Set_Edit(QStringLiteral("Edit_CFG_Period_Save_Map"), QString::number(p * 100));
-        } else {
-            cfg.Period_Save_Map = p;
-            Set_Edit(QStringLiteral("Edit_CFG_Period_Save_Map"), QString::number(p));
-        }
-        Send(79);
-        return true;
-    }
-    case CFG_Rule::Num_Save_Map: {
-        const int p = up_down->Position();
-        cfg.Period_Save_Map = p * 16 + (cfg.Period_Save_Map & 15);
-        Set_Edit(QStringLiteral("Edit_CFG_Num_Save_Map"), QString::number(p));
-        return true;
-    }
-    case CFG_Rule::Gas_Type: {
-        if (CFG_Changes_Enabled) {
-            const bool lpg = Checked(QStringLiteral("RadioButton_CFG_LPG"));
-            cfg.LPG_on = lpg;
-            CFG_Set_All_Infl_CollPress(lpg ? 20 : 0);
-            if (lpg)
-                Set_Edit(QStringLiteral("Edit_CFG_Infl_CollPress"), Number_Text(0.2));
-            Set_And_Run("UpDown_CFG_Infl_TempGas_S", lpg ? 10 : 20);
-            Set_And_Run("UpDown_CFG_Infl_TempGas_B", lpg ? 5 : 20);
-            if (lpg)
-                Set_Checked(QStringLiteral("CheckBox_CFG_CNG_Variator"), false);
-            Services->Gas_Type_Applied(lpg);
-            Set_Enabled(QStringLiteral("CheckBox_CFG_CNG_Variator"), !lpg);
-            Set_Enabled(QStringLiteral("Label_CFG_CNG_Variator"), !lpg);
-            Send(92);
-        }
-        CFG_Mark_Non_Defaults();
-        return true;
-    }
-    case CFG_Rule::Variator: {
-        cfg.CNG_Variator = Checked(QStringLiteral("CheckBox_CFG_CNG_Variator"));
-        CFG_Apply_Cylinder_Count();
-        Services->Variator_Applied(cfg.CNG_Variator);
-        cfg.PG_Time = cfg.CNG_Variator ? 0 : 20;
-        Up_Down(QStringLiteral("UpDown_CFG_PG_Time"))->Set_Position(cfg.PG_Time);
-        Set_Edit(QStringLiteral("Edit_CFG_PG_Time"), Scaled_Text(cfg.PG_Time, 10));
-        Send(92);
-        return true;
-    }
-    case CFG_Rule::Level_Threshold:
-        // The software sensor measures consumption: its thresholds are not the fitter's.
-        return Level_Software();
-    case CFG_Rule::Level_Invert:
-        // The LEDs read the check box.
-        CFG_Show_Level_LEDs();
-        return false;
-    default:
-        return false;
-    }
-}
-
-void Configuration_Page::Run_Row(const CFG_Editor_Row& row)
-{
-    if (!Config)
-        return;
-    const Member_Descriptor* d = Find_Member(QLatin1String(row.Key));
-    QWidget* w = Control(QLatin1String(row.Editor));
-    if (!d || !w)
-        return;
-    if (Run_Special(row))
-        return;
-    Configuration_Class& cfg = *Config;
-    int code = row.Code < 0 ? d->Code : row.Code;
-    int value = 0;
-    switch (row.Kind) {
-    case CFG_Editor_Kind::Up_Down:
-        value = static_cast<CFG_Up_Down*>(w)->Position();
-        break;
-    case CFG_Editor_Kind::Check:
-    case CFG_Editor_Kind::Radio_On:
-        value = static_cast<QAbstractButton*>(w)->isChecked() ? 1 : 0;
-        break;
-    case CFG_Editor_Kind::Radio_Off:
-        value = static_cast<QAbstractButton*>(w)->isChecked() ? 0 : 1;
-        break;
-    case CFG_Editor_Kind::Track_Bar:
-        value = static_cast<QSlider*>(w)->value();
-        break;
-    case CFG_Editor_Kind::Combo:
-        return;
-    }
-
-    // Rules that act before the value is stored.
-    if (*row.Push)
-        Apply_Push(row);
-    if (row.Rule == CFG_Rule::PG_RPM) {
-        auto* idle = Up_Down(QStringLiteral("UpDown_CFG_GP_RPM_Petrol_Idle"));
-        if (cfg.GP_RPM_Petrol_Idle_ON && idle->Position() >= value) {
-            idle->Set_Position(value - 100);
-            cfg.GP_RPM_Petrol_Idle = idle->Position();
-            Set_Edit(QStringLiteral("Edit_CFG_GP_RPM_Petrol_Idle"), QString::number(idle->Position()));
-        }
-        code = cfg.GP_RPM_Petrol_Idle_ON && Own_Enabled(QStringLiteral("CheckBox_CFG_GP_RPM_Petrol_Idle")) ? 159 : 67;
-    }
-
-    Set_Member_Int(cfg, *d, value);
-    Show_Row_Value(row, value);
-
-    // Linked rules.
-    switch (row.Rule) {
-    case CFG_Rule::PG_Pressure:
-        if (cfg.PG_Pressure - 1 < cfg.GP_Pressure) {
-            Up_Down(QStringLiteral("UpDown_CFG_GP_Pressure"))->Set_Position(cfg.PG_Pressure - 1);
-            CFG_GP_Pressure_Changed();
-        }
-        break;
-    case CFG_Rule::GP_Pressure:
-        if (cfg.PG_Pressure - 1 < cfg.GP_Pressure) {
-            Up_Down(QStringLiteral("UpDown_CFG_PG_Pressure"))->Set_Position(cfg.GP_Pressure + 1);
-            CFG_PG_Pressure_Changed();
-        }
-        break;
-    case CFG_Rule::RPM_Sensitiv: {
-        auto* u = static_cast<CFG_Up_Down*>(w);
-        if (u->Position() == 10)
-            u->Set_Increment(Last_Step_Up ? 10 : 1);
-        else if (u->Position() == 300)
-            u->Set_Increment(Last_Step_Up ? 50 : 10);
-        else if (u->Typed())
-            // A typed value lands inside a band: the arrows step as they do there.
-            u->Set_Increment(u->Position() < 10 ? 1 : u->Position() < 300 ? 10 : 50);
-        Services->RPM_Editors_Changed();
-        break;
-    }
-    case CFG_Rule::RPM_AutoFilter:
-        if (Own_Enabled(QStringLiteral("Label_CFG_RPM_AutoFilter"))) {
-            for (const char* name : { "Label_CFG_RPM_Filter", "Edit_CFG_RPM_Filter", "UpDown_CFG_RPM_Filter" })
-                Set_Enabled(QLatin1String(name), !cfg.RPM_AutoFilter);
-        } else {
-            code = 0;
-        }
-        Services->RPM_Editors_Changed();
-        break;
-    case CFG_Rule::RPM_Virtual:
-        CFG_Enable_RPM_Sensitivity_Group(!cfg.RPM_Virtual);
-        if (cfg.RPM_Virtual) {
-            CFG_Set_All_Infl_CollPress(cfg.LPG_on ? 20 : 0);
-        } else {
-            Enable_By_Capability(QStringLiteral("RPM_Sensitivity"),
-                { "Label_CFG_RPM_Sensitiv", "Edit_CFG_RPM_Sensitiv", "UpDown_CFG_RPM_Sensitiv" });
-        }
-        {
-            // The caption names the virtual scaler also with the option; the hint tells what the firmware offers.
-            const bool capable = Services->Capability(QStringLiteral("RPM_Sensitivity"));
-            const bool v = cfg.RPM_Virtual || !capable;
-            auto* scaler = Control_As<QPushButton>(QStringLiteral("Button_CFG_RPM_Scaler"));
-            const QString caption = Services->Text(
-                v ? QStringLiteral("Button_CFG_RPM_Scaler_V") : QStringLiteral("Button_CFG_RPM_Scaler"));
-            if (!caption.isEmpty())
-                scaler->setText(caption);
-            scaler->setToolTip(Wrap_Hint_Text(
-                Services->Text(capable ? QStringLiteral("RPM_Scaler_Hint") : QStringLiteral("RPM_Scaler_V_Hint")), 30));
-        }
-        break;
-    case CFG_Rule::Auto_Corr_Map:
-        if (cfg.Auto_Corr_MAP)
-            Set_Checked(QStringLiteral("CheckBox_CFG_Save_Map"), true);
-        break;
-    case CFG_Rule::Pressure_1_Bar:
-        CFG_Show_MAP_Type();
-        break;
-    case CFG_Rule::Liambda_Sensor:
-        Services->Lambda_Sensor_Applied(cfg.Liambda_Sensor);
-        break;
-    case CFG_Rule::Sensor_OFF:
-        CFG_Enable_Sensor_Editors(!cfg.Sensor_OFF);
-        break;
-    case CFG_Rule::PG_Preheating:
-        CFG_Enable_Preheating(cfg.PG_Preheating);
-        break;
-    case CFG_Rule::GP_RPM_Temp:
-        CFG_Enable_GP_RPM_Editors(cfg.GP_RPM_Temp);
-        break;
-    case CFG_Rule::Petrol_Filter_ON:
-        CFG_Enable_Petrol_Filter_Editors(cfg.Petrol_Filter_ON);
-        break;
-    case CFG_Rule::Petrol_Pass_ON:
-        Up_Down(QStringLiteral("UpDown_CFG_Inject_Num"))->Set_Increment(cfg.Petrol_Pass_ON ? 2 : 1);
-        Services->Petrol_Pass_Applied(cfg.Petrol_Pass_ON);
-        break;
-    case CFG_Rule::Inject_Start:
-        cfg.Inject_Start_2 = cfg.Inject_Start;
-        break;
-    case CFG_Rule::Inject_Auto:
-        Set_Enabled(QStringLiteral("Edit_CFG_Inject_Auto"), cfg.Inject_Auto);
-        Set_Enabled(QStringLiteral("UpDown_CFG_Inject_Auto"), cfg.Inject_Auto);
-        break;
-    case CFG_Rule::Inject_Corr:
-        CFG_Enable_Inject_Corr(cfg.Inject_Corr);
-        break;
-    case CFG_Rule::Inject_PMC:
-        Send(code);
-        code = 0;
-        if (Services->Main_Window_Shown() && CFG_Changes_Enabled) {
-            Services->Injector_Type_Applied();
-            Services->Show_Message(7, QStringLiteral("Error_MSG_Run_ACB"), 0x0000FF);
-        }
-        break;
-    case CFG_Rule::Level_Threshold:
-        CFG_Show_Level_LEDs();
-        code = 83 + (QLatin1String(row.Key).back().toLatin1() - '0');
-        break;
-    case CFG_Rule::GP_Pressure_High_ON:
-        CFG_Enable_GP_Pressure_High(cfg.GP_Pressure_High_ON);
-        break;
-    case CFG_Rule::Enrichment_Petrol:
-        CFG_Enable_Enrichment_Petrol(cfg.Enrichment_Petrol_ON);
-        break;
-    case CFG_Rule::GP_Cut_Off_ON:
-        CFG_Enable_GP_Cut_Off_Time(cfg.GP_Cut_Off_Mode_Time_ON);
-        break;
-    case CFG_Rule::Blow_Off_ON:
-        CFG_Enable_Blow_Off(cfg.Blow_Off_Mode_ON);
-        break;
-    default:
-        Run_Extended_Rule(row, code);
-        break;
-    }
-
-    if (row.Direct) {
-        if (CFG_Changes_Enabled && code > 0)
-            Services->Transmit_Item_Now_Direct(code);
-    } else {
-        Send(code);
-    }
-    if (row.Recolour)
-        CFG_Mark_Non_Defaults();
-}
-
 // ------------------------------------------------------------------------------------------------------------
 // Linked rules of the groups
-
-void Configuration_Page::CFG_Select_MAP_Sensor(const QString& name)
-{
-    if (!Config)
-        return;
-    if (name == MAP_Sensor_Table()[1].Name)
-        return;
-    if (const auto value = CFG_MAP_Type_Value(name)) {
-        Up_Down(QStringLiteral("UpDown_CFG_Pressure_1_Bar"))->Set_Position(*value);
-        CFG_Pressure_1_Bar_Changed();
-        return;
-    }
-    CFG_Show_MAP_Type();
-}
-
-void Configuration_Page::CFG_Show_MAP_Type()
-{
-    if (!Config)
-        return;
-    auto* combo = Control_As<QComboBox>(QStringLiteral("ComboBox_CFG_Map_Type"));
-    const QSignalBlocker block(combo);
-    combo->setCurrentText(CFG_MAP_Type_Name(Config->Pressure_1_Bar));
-}
-
-void Configuration_Page::CFG_Set_Cylinder_Count(int n)
-{
-    if (!Config)
-        return;
-    auto* up_down = Up_Down(QStringLiteral("UpDown_CFG_Inject_Num"));
-    const bool fixed = CFG_Cylinders_Fixed(Services->Firmware_Version());
-    Config->Inject_Num = fixed ? 4 : n;
-    up_down->setEnabled(!fixed);
-    up_down->Set_Position(Config->Inject_Num);
-    Set_Edit(QStringLiteral("Edit_CFG_Inject_Num"), QString::number(Config->Inject_Num));
-}
-
-void Configuration_Page::CFG_Apply_Cylinder_Count()
-{
-    if (!Config)
-        return;
-    Services->Cylinder_Count_Applied(Config->Inject_Num, Config->MonoInject);
-}
-
-void Configuration_Page::CFG_Apply_Injector_Type()
-{
-    if (!Config)
-        return;
-    Configuration_Class& cfg = *Config;
-    const int firmware = Services->Firmware_Version();
-    CFG_Changes_Enabled = false;
-    Up_Down(QStringLiteral("UpDown_CFG_Inject_PWM_Freq"))->Set_Increment(firmware < 400 ? 1 : 10);
-    const bool another = Option_Index(cfg.Inject_Type, Injector_Type_List()) == Injector_Type_Another;
-    const char* const timing[] = { "Label_CFG_Inject_Start", "Edit_CFG_Inject_Start", "UpDown_CFG_Inject_Start",
-        "Label_CFG_Inject_PWM_DutyCycle", "Edit_CFG_Inject_PWM_DutyCycle", "UpDown_CFG_Inject_PWM_DutyCycle",
-        "Label_CFG_Inject_PWM_Freq", "Edit_CFG_Inject_PWM_Freq", "UpDown_CFG_Inject_PWM_Freq" };
-    const char* const accelerator[] = { "Label_CFG_Inject_PWM_Accelerator", "Edit_CFG_Inject_PWM_Accelerator",
-        "UpDown_CFG_Inject_PWM_Accelerator" };
-    auto* start = Up_Down(QStringLiteral("UpDown_CFG_Inject_Start"));
-    auto* duty = Up_Down(QStringLiteral("UpDown_CFG_Inject_PWM_DutyCycle"));
-    auto* freq = Up_Down(QStringLiteral("UpDown_CFG_Inject_PWM_Freq"));
-    auto* accel = Up_Down(QStringLiteral("UpDown_CFG_Inject_PWM_Accelerator"));
-    auto* inject_auto = Control_As<QCheckBox>(QStringLiteral("CheckBox_CFG_Inject_Auto"));
-    if (!another) {
-        // A type of the table: its timing is fixed, the editors show 0 and stay locked.
-        const bool reduced = Services->KR_Model();
-        inject_auto->setEnabled(!reduced && Services->Capability(QStringLiteral("Inject_Auto")));
-        Set_Enabled(QStringLiteral("Label_CFG_Inject_Auto"), inject_auto->isEnabled());
-        cfg.Inject_Start = cfg.Inject_Start_2 = cfg.Inject_Duty = cfg.Inject_Period = 0;
-        for (auto* u : { start, duty, freq, accel })
-            u->Set_Position(0);
-        for (const char* edit : { "Edit_CFG_Inject_Start", "Edit_CFG_Inject_PWM_DutyCycle", "Edit_CFG_Inject_PWM_Freq",
-                 "Edit_CFG_Inject_PWM_Accelerator" })
-            Set_Edit(QLatin1String(edit), QStringLiteral("0"));
-        for (const char* name : timing)
-            Set_Enabled(QLatin1String(name), false);
-        for (const char* name : accelerator)
-            Set_Enabled(QLatin1String(name), false);
-        CFG_Apply_Injector_Type_Timing(cfg, firmware);
-    } else {
-        for (const char* name : timing)
-            Set_Enabled(QLatin1String(name), true);
-        start->Set_Position(cfg.Inject_Start);
-        Set_Edit(QStringLiteral("Edit_CFG_Inject_Start"), QString::number(cfg.Inject_Start));
-        freq->Set_Position(cfg.Inject_Period);
-        Set_Edit(QStringLiteral("Edit_CFG_Inject_PWM_Freq"), Format_PWM_Freq(cfg.Inject_Period, firmware));
-        const int percent = Get_PWM_Duty_Percent(cfg.Inject_Duty, cfg.Inject_Period, firmware);
-        duty->Set_Position(percent);
-        Set_Edit(QStringLiteral("Edit_CFG_Inject_PWM_DutyCycle"), QString::number(percent));
-        const bool has_accelerator = Own_Enabled(QStringLiteral("Label_CFG_Inject_PMC"));
-        for (const char* name : accelerator)
-            Set_Enabled(QLatin1String(name), has_accelerator);
-        if (has_accelerator) {
-            accel->Set_Position(cfg.Inject_Accelerator);
-            Set_Edit(QStringLiteral("Edit_CFG_Inject_PWM_Accelerator"), QString::number(cfg.Inject_Accelerator));
-        }
-        {
-            const QSignalBlocker block(inject_auto);
-            inject_auto->setChecked(false);
-        }
-        cfg.Inject_Auto = false;
-        inject_auto->setEnabled(false);
-        Set_Enabled(QStringLiteral("Label_CFG_Inject_Auto"), false);
-        Set_Enabled(QStringLiteral("Edit_CFG_Inject_Auto"), false);
-        Set_Enabled(QStringLiteral("UpDown_CFG_Inject_Auto"), false);
-    }
-    Services->Injector_Type_Applied();
-    CFG_Changes_Enabled = true;
-}
 
 void Configuration_Page::CFG_Show_Inject_Picture(int index)
 {
@@ -1748,61 +688,6 @@ void Configuration_Page::CFG_Hide_Inject_Picture()
     Control(QStringLiteral("Image_CFG_Inject_Type"))->hide();
     for (const char* name : Inject_Timing_Editors)
         Control(QLatin1String(name))->show();
-}
-
-void Configuration_Page::CFG_Enable_Sensor_Editors(bool e)
-{
-    if (!Config)
-        return;
-    const char* const sensor_rows[] = { "Label_CFG_Influence_DifferentPressure", "Edit_CFG_Influence_DifferentPressure",
-        "UpDown_CFG_Influence_DifferentPressure", "Edit_CFG_Support_DifferentPressure",
-        "UpDown_CFG_Support_DifferentPressure", "Label_CFG_Influence_CollectorPressure",
-        "Label_CFG_InflCollPress_Small", "Label_CFG_InflCollPress_Big", "Edit_CFG_Influence_CollectorPressure",
-        "UpDown_CFG_Influence_CollectorPressure", "Edit_CFG_Influence_CollectorPressure_Big",
-        "UpDown_CFG_Influence_CollectorPressure_Big", "Edit_CFG_Support_CollectorPressure",
-        "UpDown_CFG_Support_CollectorPressure", "Label_CFG_Influence_TempGas", "Edit_CFG_Influence_TempGas",
-        "UpDown_CFG_Influence_TempGas", "Edit_CFG_Support_TempGas", "UpDown_CFG_Support_TempGas", "Label_CFG_PG_Temper",
-        "Edit_CFG_PG_Temper", "UpDown_CFG_PG_Temper", "Label_CFG_Infl_RPM", "GroupBox_CFG_CollPress_RPM_S",
-        "GroupBox_CFG_CollPress_RPM_B", "Edit_CFG_RPM_CollPress_1R", "Edit_CFG_RPM_CollPress_2L",
-        "Edit_CFG_RPM_CollPress_2R", "Edit_CFG_RPM_CollPress_3L", "Edit_CFG_RPM_CollPress_3R",
-        "Edit_CFG_RPM_CollPress_4R", "UpDown_CFG_RPM_CollPress_1", "UpDown_CFG_RPM_CollPress_2",
-        "UpDown_CFG_RPM_CollPress_3", "UpDown_CFG_Supp_CollPress", "CheckBox_CFG_PG_Preheating",
-        "Label_CFG_PG_Preheating", "Edit_CFG_PG_Preheating", "UpDown_CFG_PG_Preheating", "Label_CFG_GP_TempVap",
-        "Edit_CFG_GP_TempVap", "UpDown_CFG_GP_TempVap" };
-    for (const char* name : sensor_rows)
-        Set_Enabled(QLatin1String(name), e);
-    for (int i = 0; i < 4; ++i)
-        for (const char* side : { "S", "B" }) {
-            Set_Enabled(QStringLiteral("Edit_CFG_Infl_CollPress_%1%2").arg(QLatin1String(side)).arg(i), e);
-            Set_Enabled(QStringLiteral("UpDown_CFG_Infl_CollPress_%1%2").arg(QLatin1String(side)).arg(i), e);
-        }
-    if (e) {
-        const bool preheating = Config->PG_Preheating && Services->Capability(QStringLiteral("Preheating"));
-        Set_Enabled(QStringLiteral("Edit_CFG_PG_Preheating"), preheating);
-        Set_Enabled(QStringLiteral("UpDown_CFG_PG_Preheating"), preheating);
-        Enable_By_Capability(QStringLiteral("Inject_Auto"), { "CheckBox_CFG_Inject_Auto", "Label_CFG_Inject_Auto" });
-    } else {
-        for (const char* name : { "CheckBox_CFG_Inject_Auto", "Edit_CFG_Inject_Auto", "UpDown_CFG_Inject_Auto" })
-            Set_Enabled(QLatin1String(name), false);
-    }
-    const bool reduced = Services->KR_Model();
-    const bool blow_off = e && !reduced && Services->Capability(QStringLiteral("Blow_Off"));
-    for (const char* name : { "CheckBox_CFG_GP_Pressure_High", "CheckBox_CFG_BO_On", "Label_CFG_BO_On" })
-        Set_Enabled(QLatin1String(name), blow_off);
-    if (reduced) {
-        for (const char* name : { "CheckBox_CFG_PG_Preheating", "Label_CFG_PG_Preheating", "Edit_CFG_PG_Preheating",
-                 "UpDown_CFG_PG_Preheating" })
-            Set_Enabled(QLatin1String(name), false);
-        e = false;
-    }
-    const char* const pressure_rows[] = { "Label_CFG_PG_Pressure", "Edit_CFG_PG_Pressure", "UpDown_CFG_PG_Pressure",
-        "Label_CFG_GP_Pressure", "Edit_CFG_GP_Pressure", "UpDown_CFG_GP_Pressure", "Label_CFG_SaveMap_TempVap",
-        "Edit_CFG_SaveMap_TempVap", "UpDown_CFG_SaveMap_TempVap", "Edit_CFG_Infl_DiffPress_S",
-        "UpDown_CFG_Infl_DiffPress_S", "Edit_CFG_Infl_DiffPress_B", "UpDown_CFG_Infl_DiffPress_B",
-        "Edit_CFG_Supp_DiffPress", "UpDown_CFG_Supp_DiffPress", "Edit_CFG_Infl_TempGas_S", "UpDown_CFG_Infl_TempGas_S",
-        "Edit_CFG_Infl_TempGas_B", "UpDown_CFG_Infl_TempGas_B", "Edit_CFG_Supp_TempGas", "UpDown_CFG_Supp_TempGas" };
-    for (const char* name : pressure_rows)
-        Set_Enabled(QLatin1String(name), e);
 }
 
 void Configuration_Page::CFG_Draw_Polarity(bool plus)
@@ -1834,292 +719,8 @@ void Configuration_Page::CFG_Draw_Polarity(bool plus)
     }
 }
 
-void Configuration_Page::Polarity_Clicked(bool plus)
-{
-    if (Filling || !Config)
-        return;
-    auto* self = Control_As<QCheckBox>(
-        plus ? QStringLiteral("CheckBox_CFG_Polarity_Plius") : QStringLiteral("CheckBox_CFG_Polarity_Minus"));
-    auto* other = Control_As<QCheckBox>(
-        plus ? QStringLiteral("CheckBox_CFG_Polarity_Minus") : QStringLiteral("CheckBox_CFG_Polarity_Plius"));
-    if (self->isChecked()) {
-        CFG_Draw_Polarity(plus);
-        other->setChecked(false);
-        Config->Polarity_Pulse = plus;
-        Send(82);
-    } else if (!other->isChecked()) {
-        // One of the two always stays ticked.
-        self->setChecked(true);
-    }
-}
-
-void Configuration_Page::CFG_Enable_Petrol_Filter_Editors(bool e)
-{
-    for (const char* name : { "Edit_CFG_Petrol_Filter", "UpDown_CFG_Petrol_Filter", "Label_CFG_Petrol_Filter_Factor",
-             "Edit_CFG_Petrol_Filter_Factor" })
-        Set_Enabled(QLatin1String(name), e);
-}
-
-void Configuration_Page::CFG_Enable_Petrol_Filter(bool e)
-{
-    if (!e)
-        Set_Checked(QStringLiteral("CheckBox_CFG_Petrol_Filter_ON"), false);
-    Set_Enabled(QStringLiteral("CheckBox_CFG_Petrol_Filter_ON"), e);
-    Set_Enabled(QStringLiteral("Label_CFG_Petrol_Filter_ON"), e);
-    CFG_Enable_Petrol_Filter_Editors(Checked(QStringLiteral("CheckBox_CFG_Petrol_Filter_ON")));
-}
-
-void Configuration_Page::CFG_Enable_Petrol_Pass(bool e)
-{
-    if (!e)
-        Set_Checked(QStringLiteral("CheckBox_CFG_Petrol_Pass_ON"), false);
-    Set_Enabled(QStringLiteral("CheckBox_CFG_Petrol_Pass_ON"), e);
-    Set_Enabled(QStringLiteral("Label_CFG_Petrol_Pass_ON"), e);
-}
-
-void Configuration_Page::CFG_Enable_RPM_Sensitivity_Group(bool e)
-{
-    for (const char* name : { "Label_CFG_RPM_Sensitiv", "Edit_CFG_RPM_Sensitiv", "UpDown_CFG_RPM_Sensitiv",
-             "Label_CFG_Infl_RPM", "GroupBox_CFG_CollPress_RPM_S", "GroupBox_CFG_CollPress_RPM_B",
-             "Edit_CFG_RPM_CollPress_1R", "Edit_CFG_RPM_CollPress_2L", "Edit_CFG_RPM_CollPress_2R",
-             "Edit_CFG_RPM_CollPress_3L", "Edit_CFG_RPM_CollPress_3R", "Edit_CFG_RPM_CollPress_4R",
-             "UpDown_CFG_RPM_CollPress_1", "UpDown_CFG_RPM_CollPress_2", "UpDown_CFG_RPM_CollPress_3",
-             "Label_CFG_RPM_CollPress_1p", "Label_CFG_RPM_CollPress_2p", "Button_CFG_RPM_set" })
-        Set_Enabled(QLatin1String(name), e);
-    for (int i = 1; i < 4; ++i)
-        for (const char* side : { "S", "B" }) {
-            Set_Enabled(QStringLiteral("Edit_CFG_Infl_CollPress_%1%2").arg(QLatin1String(side)).arg(i), e);
-            Set_Enabled(QStringLiteral("UpDown_CFG_Infl_CollPress_%1%2").arg(QLatin1String(side)).arg(i), e);
-        }
-    for (const char* name : { "Label_CFG_RPM_Filter", "Edit_CFG_RPM_Filter", "UpDown_CFG_RPM_Filter" })
-        Set_Enabled(QLatin1String(name), !e);
-}
-
-void Configuration_Page::CFG_Set_All_Infl_CollPress(int value)
-{
-    for (int i = 0; i < 4; ++i) {
-        Set_And_Run(QStringLiteral("UpDown_CFG_Infl_CollPress_S%1").arg(i).toLatin1().constData(), value);
-        Set_And_Run(QStringLiteral("UpDown_CFG_Infl_CollPress_B%1").arg(i).toLatin1().constData(), value);
-    }
-}
-
-void Configuration_Page::Petrol_Mode_Rule()
-{
-    if (!Config)
-        return;
-    Configuration_Class& cfg = *Config;
-    const bool sequent = Checked(QStringLiteral("RadioButton_CFG_SequentInjection"));
-    const bool mono = Checked(QStringLiteral("RadioButton_CFG_MonoInjection"));
-    cfg.NoSequentInject = !sequent && !mono;
-    cfg.MonoInject = mono;
-    CFG_Inject_Mode_Changed = true;
-    Services->Inject_Mode_Applied(mono);
-    Send(82);
-    if (!mono) {
-        Enable_By_Capability(QStringLiteral("Petrol_Filter"), { "Label_CFG_Petrol_Filter_ON" });
-        Enable_By_Capability(QStringLiteral("Petrol_Pass"), { "Label_CFG_Petrol_Pass_ON" });
-    }
-    CFG_Enable_Petrol_Filter(sequent && Own_Enabled(QStringLiteral("Label_CFG_Petrol_Filter_ON")));
-    CFG_Enable_Petrol_Pass(!sequent && !mono && Own_Enabled(QStringLiteral("Label_CFG_Petrol_Pass_ON")));
-    Set_Enabled(QStringLiteral("CheckBox_CFG_Save_Map"), !mono);
-    Set_Enabled(QStringLiteral("Label_CFG_Save_Map"), !mono);
-    if (sequent) {
-        Enable_By_Capability(
-            QStringLiteral("Auto_Corr_Map"), { "Label_CFG_Auto_Corr_Map", "CheckBox_CFG_Auto_Corr_Map" });
-        Set_Checked(QStringLiteral("CheckBox_CFG_Petrol_Filter_ON"), true);
-        Enable_By_Capability(
-            QStringLiteral("MAZDA_Inject"), { "CheckBox_CFG_MAZDA_ON_Inject", "Label_CFG_MAZDA_ON_Inject" });
-        Enable_By_Capability(QStringLiteral("GP_Pressure_High"),
-            { "Label_CFG_Petrol_Filter_Factor", "Edit_CFG_Petrol_Filter_Factor", "UpDown_CFG_Petrol_Filter_Factor" });
-        Enable_By_Capability(
-            QStringLiteral("LANOS_Inject"), { "CheckBox_CFG_LANOS_ON_Inject", "Label_CFG_LANOS_ON_Inject" });
-    } else {
-        Set_Enabled(QStringLiteral("Label_CFG_Auto_Corr_Map"), false);
-        Set_Enabled(QStringLiteral("CheckBox_CFG_Auto_Corr_Map"), false);
-        Set_Checked(QStringLiteral("CheckBox_CFG_Auto_Corr_Map"), false);
-        Set_Checked(QStringLiteral("CheckBox_CFG_MAZDA_ON_Inject"), false);
-        Set_Enabled(QStringLiteral("CheckBox_CFG_MAZDA_ON_Inject"), false);
-        Set_Enabled(QStringLiteral("Label_CFG_MAZDA_ON_Inject"), false);
-        for (const char* name :
-            { "Label_CFG_Petrol_Filter_Factor", "Edit_CFG_Petrol_Filter_Factor", "UpDown_CFG_Petrol_Filter_Factor" })
-            Set_Enabled(QLatin1String(name), false);
-        Set_Checked(QStringLiteral("CheckBox_CFG_LANOS_ON_Inject"), false);
-        Set_Enabled(QStringLiteral("CheckBox_CFG_LANOS_ON_Inject"), false);
-        Set_Enabled(QStringLiteral("Label_CFG_LANOS_ON_Inject"), false);
-        if (mono)
-            Set_Checked(QStringLiteral("CheckBox_CFG_Save_Map"), false);
-    }
-}
-
 // ------------------------------------------------------------------------------------------------------------
 // Fill
-
-void Configuration_Page::Fill_Row(const CFG_Editor_Row& row)
-{
-    const Member_Descriptor* d = Find_Member(QLatin1String(row.Key));
-    QWidget* w = Control(QLatin1String(row.Editor));
-    if (!d || !w)
-        return;
-    const Configuration_Class& cfg = *Config;
-    if (row.Rule == CFG_Rule::Service_Block || row.Rule == CFG_Rule::Service_Time
-        || row.Rule == CFG_Rule::Service_Speed)
-        return; // the service timer shows them together
-    const QSignalBlocker block(w);
-    switch (row.Kind) {
-    case CFG_Editor_Kind::Up_Down: {
-        if (row.Rule == CFG_Rule::PWM_Duty || row.Rule == CFG_Rule::PWM_Freq || row.Rule == CFG_Rule::Period_Save_Map
-            || row.Rule == CFG_Rule::Num_Save_Map)
-            return; // shown by the injector type and the service-mode rule
-        const int value = Member_Int(cfg, *d);
-        static_cast<CFG_Up_Down*>(w)->Set_Position(value);
-        Show_Row_Value(row, value);
-        break;
-    }
-    case CFG_Editor_Kind::Check:
-        static_cast<QAbstractButton*>(w)->setChecked(Member_Int(cfg, *d) != 0);
-        break;
-    case CFG_Editor_Kind::Radio_On:
-        if (Member_Int(cfg, *d) != 0)
-            static_cast<QAbstractButton*>(w)->setChecked(true);
-        break;
-    case CFG_Editor_Kind::Radio_Off:
-        if (Member_Int(cfg, *d) == 0)
-            static_cast<QAbstractButton*>(w)->setChecked(true);
-        break;
-    case CFG_Editor_Kind::Combo:
-        if (d->Kind == Member_Kind::Option)
-            static_cast<QComboBox*>(w)->setCurrentText(Member_Text(cfg, *d));
-        break;
-    case CFG_Editor_Kind::Track_Bar:
-        break; // the level-sensor view fills them
-    }
-}
-
-// The enabling that follows the filled values.
-void Configuration_Page::CFG_Show_Enabling()
-{
-    const Configuration_Class& cfg = *Config;
-    CFG_Enable_GP_RPM_Editors(cfg.GP_RPM_Temp);
-    Set_Enabled(QStringLiteral("Edit_CFG_PG_Preheating"), cfg.PG_Preheating);
-    Set_Enabled(QStringLiteral("UpDown_CFG_PG_Preheating"), cfg.PG_Preheating);
-    CFG_Enable_Inject_Corr(cfg.Inject_Corr);
-    CFG_Enable_Enrichment_Petrol(cfg.Enrichment_Petrol_ON);
-    CFG_Enable_GP_RPM_Petrol_Idle(cfg.GP_RPM_Petrol_Idle_ON);
-    CFG_Enable_GP_Cut_Off_Time(cfg.GP_Cut_Off_Mode_Time_ON);
-    if (Own_Enabled(QStringLiteral("CheckBox_CFG_GP_Pressure_High")))
-        CFG_Enable_GP_Pressure_High(cfg.GP_Pressure_High_ON);
-    Set_Enabled(QStringLiteral("Edit_CFG_Inject_Auto"), cfg.Inject_Auto);
-    Set_Enabled(QStringLiteral("UpDown_CFG_Inject_Auto"), cfg.Inject_Auto);
-    Set_Enabled(QStringLiteral("CheckBox_CFG_CNG_Variator"), !cfg.LPG_on);
-    Set_Enabled(QStringLiteral("Label_CFG_CNG_Variator"), !cfg.LPG_on);
-    for (const char* name : { "Label_CFG_RPM_Filter", "Edit_CFG_RPM_Filter", "UpDown_CFG_RPM_Filter" })
-        if (Own_Enabled(QStringLiteral("Label_CFG_RPM_AutoFilter")))
-            Set_Enabled(QLatin1String(name), !cfg.RPM_AutoFilter);
-    CFG_Enable_Petrol_Filter_Editors(cfg.Petrol_Filter_ON);
-    Up_Down(QStringLiteral("UpDown_CFG_Inject_Num"))->Set_Increment(cfg.Petrol_Pass_ON ? 2 : 1);
-    // The sensitivity steps by the range its value lies in.
-    auto* sensitivity = Up_Down(QStringLiteral("UpDown_CFG_RPM_Sensitiv"));
-    const int s = sensitivity->Position();
-    if (s >= 2 && s <= 10)
-        sensitivity->Set_Increment(2);
-    else if (s >= 12 && s <= 300)
-        sensitivity->Set_Increment(10);
-    else if (s >= 310 && s <= 2000)
-        sensitivity->Set_Increment(50);
-}
-
-void Configuration_Page::CFG_Show()
-{
-    if (!Config)
-        return;
-    Configuration_Class& cfg = *Config;
-    CFG_Changes_Enabled = false;
-    Filling = true;
-    Services->Show_Identity();
-    // What the connected controller's firmware cannot hold is cleared. Offline no firmware is there to hold
-    // anything: a car file's values stay as read, so that saving it again loses nothing.
-    if (Services->Connected())
-        CFG_Drop_Unavailable_Options(cfg, Control_States());
-    for (const auto& row : CFG_Editor_Rows())
-        Fill_Row(row);
-    if (cfg.LPG_on) {
-        auto* variator = Control_As<QCheckBox>(QStringLiteral("CheckBox_CFG_CNG_Variator"));
-        const QSignalBlocker block(variator);
-        variator->setChecked(false);
-    }
-
-    // Save-map period: in service mode only.
-    const bool service = Services->Service_Mode();
-    const bool packed = Services->Defaults().Period_Packed;
-    for (const char* name : { "Label_CFG_Period_Save_Map", "Edit_CFG_Period_Save_Map", "UpDown_CFG_Period_Save_Map" })
-        Control(QLatin1String(name))->setVisible(service);
-    for (const char* name : { "Label_CFG_Num_Save_Map", "Edit_CFG_Num_Save_Map", "UpDown_CFG_Num_Save_Map" })
-        Control(QLatin1String(name))->setVisible(service && packed);
-    if (service) {
-        auto* period = Up_Down(QStringLiteral("UpDown_CFG_Period_Save_Map"));
-        if (packed) {
-            period->setRange(1, 15);
-            period->Set_Increment(1);
-            period->Set_Position(cfg.Period_Save_Map & 15);
-            Set_Edit(QStringLiteral("Edit_CFG_Period_Save_Map"), QString::number(period->Position() * 100));
-            Up_Down(QStringLiteral("UpDown_CFG_Num_Save_Map"))->Set_Position((cfg.Period_Save_Map >> 4) & 15);
-            Set_Edit(QStringLiteral("Edit_CFG_Num_Save_Map"), QString::number((cfg.Period_Save_Map >> 4) & 15));
-        } else {
-            period->setRange(1, 255);
-            period->Set_Increment(10);
-            period->Set_Position(cfg.Period_Save_Map);
-            Set_Edit(QStringLiteral("Edit_CFG_Period_Save_Map"), QString::number(period->Position()));
-        }
-    }
-
-    // Petrol injection.
-    for (const auto& [name, on] : { std::pair { "CheckBox_CFG_Polarity_Plius", cfg.Polarity_Pulse },
-             std::pair { "CheckBox_CFG_Polarity_Minus", !cfg.Polarity_Pulse } }) {
-        auto* box = Control_As<QCheckBox>(QLatin1String(name));
-        const QSignalBlocker block(box);
-        box->setChecked(on);
-    }
-    CFG_Draw_Polarity(cfg.Polarity_Pulse);
-    const char* mode = cfg.MonoInject ? "RadioButton_CFG_MonoInjection"
-        : cfg.NoSequentInject         ? "RadioButton_CFG_NoSequentInjection"
-                                      : "RadioButton_CFG_SequentInjection";
-    {
-        auto* radio = Control_As<QRadioButton>(QLatin1String(mode));
-        const QSignalBlocker block(radio);
-        radio->setChecked(true);
-    }
-    Services->Inject_Mode_Applied(cfg.MonoInject);
-
-    // Gas injection.
-    CFG_Set_Cylinder_Count(cfg.Inject_Num);
-    CFG_Apply_Cylinder_Count();
-    Set_Edit(QStringLiteral("Edit_CFG_Pressure_1_Bar"), Scaled_Text(cfg.Pressure_1_Bar, 1000));
-
-    // Lambda and level.
-    CFG_Apply_Lambda_Type(cfg);
-    Services->Lambda_Type_Applied();
-    Show_Row_Value(*CFG_Editor_Row_Of("UpDown_CFG_Support_Lambda"), cfg.Sup_Lambda);
-    Show_Row_Value(*CFG_Editor_Row_Of("UpDown_CFG_Supp_Lambda"), cfg.Supp_Lambda);
-    CFG_Show_Level_Sensor();
-    CFG_Show_MAP_Type();
-
-    // Car and owner data, the extended enabling.
-    CFG_Show_Client_Data();
-    Edit_RPM_Collector_Bands();
-    CFG_Show_Enabling();
-    Show_Extended_Fill();
-    Filling = false;
-    CFG_Apply_Injector_Type();
-    CFG_Mark_Non_Defaults();
-}
-
-void Configuration_Page::Edit_RPM_Collector_Bands()
-{
-    const Configuration_Class& cfg = *Config;
-    Set_Edit(QStringLiteral("Edit_CFG_RPM_CollPress_2L"), QString::number(cfg.RPM_CollPress_1));
-    Set_Edit(QStringLiteral("Edit_CFG_RPM_CollPress_3L"), QString::number(cfg.RPM_CollPress_2));
-    Set_Edit(QStringLiteral("Edit_CFG_RPM_CollPress_4R"), QString::number(cfg.RPM_CollPress_3));
-}
 
 // ------------------------------------------------------------------------------------------------------------
 // Non-default marking
@@ -2143,14 +744,9 @@ void Configuration_Page::CFG_Mark_Non_Defaults()
 {
     if (!Config || Services->Skin_On())
         return;
-    for (const CFG_Control_Mark& mark : CFG_Non_Default_Marks(*Config, Services->Defaults(), Control_States()))
+    for (const CFG_Control_Mark& mark :
+        CFG_Non_Default_Marks(*Config, Services->Defaults(), Page_Editor.Control_States()))
         Mark(Control(mark.Control), mark.Marked);
-}
-
-CFG_Control_States Configuration_Page::Control_States() const
-{
-    return { [this](const QString& name) { return Own_Enabled(name); },
-        [this](const QString& name) { return Checked(name); } };
 }
 
 // ------------------------------------------------------------------------------------------------------------
@@ -2180,7 +776,7 @@ void Configuration_Page::CFG_Restore_Defaults()
     if (!conditions.Connected)
         Services->Identity_Defaulted();
     Services->Default_Lambda_Corrector();
-    CFG_Show();
+    Page_Editor.CFG_Show();
     if (Services->Save_Load_Data())
         Services->Default_Calibration_Map();
     if (Services->RPM_Grid_In_Use())
@@ -2215,7 +811,7 @@ void Configuration_Page::CFG_Transmit()
         // Without a car number there is no name to give; the controller keeps its own.
         if (Car_Files->Keeps_Car_Name() && !number.isEmpty() && Services->Controller_Car_Name() != number) {
             Config->Car_Name = number;
-            CFG_Show_Car_File_State();
+            Client_Panel->CFG_Show_Car_File_State();
             Services->Add_Transmit_Progress(8);
             write_name = true;
         }
@@ -2223,4 +819,188 @@ void Configuration_Page::CFG_Transmit()
     if (write_name)
         Services->Car_Name_Leads_Into(2);
     Services->Set_Pending_Request(write_name ? 17 : 2);
+}
+
+// ------------------------------------------------------------------------------------------------------------
+// Extended parameters and the influence table
+
+void Configuration_Page::CFG_Fill_Yellow_Wire_List(const std::vector<int>& modes)
+{
+    Yellow_Wire_Modes.clear();
+    for (int mode : modes)
+        if (std::find(All_Yellow_Wire_Modes.begin(), All_Yellow_Wire_Modes.end(), mode) != All_Yellow_Wire_Modes.end())
+            Yellow_Wire_Modes.push_back(mode);
+    Fill_Yellow_Wire_Items();
+}
+
+void Configuration_Page::Button_CFG_Infl_ClearClick()
+{
+    Page_Editor.Influence_Button_Run(Influence_Button::Clear, Options.Current(), 0);
+}
+
+void Configuration_Page::Button_CFG_Infl_DefaultClick()
+{
+    Page_Editor.Influence_Button_Run(Influence_Button::Default, Options.Current(), 0);
+}
+
+void Configuration_Page::Button_CFG_Infl_CollPress_SetClick()
+{
+    Page_Editor.Influence_Button_Run(
+        Influence_Button::Set_All, Options.Current(), Layout.Position(QStringLiteral("UpDown_CFG_Infl_CollPress")));
+}
+
+// Hover over the rows whose highlight differs from their row label's; true when the control was one of them.
+bool Configuration_Page::Hover_Extended(QWidget* w)
+{
+    const QString name = w->objectName();
+    const QString row = Layout.Row_Label_Name(name).isEmpty() ? name : Layout.Row_Label_Name(name);
+    if (row == QLatin1String("Label_CFG_ST_Mileage") || row == QLatin1String("Label_CFG_ST_Speed")) {
+        // Speed and mileage are one rule: both labels light up.
+        CFG_Hover_Label(Control_As<QLabel>(QStringLiteral("Label_CFG_ST_Mileage")));
+        Control_As<QLabel>(QStringLiteral("Label_CFG_ST_Speed"))->setAutoFillBackground(true);
+        return true;
+    }
+    if (name == QLatin1String("CheckBox_CFG_Level_DIN1")) {
+        CFG_Unhighlight_Labels();
+        if (auto* label = Control_As<QLabel>(QStringLiteral("Label_CFG_Level_DIN1")))
+            label->setAutoFillBackground(true);
+        CFG_Show_Help(w->toolTip());
+        return true;
+    }
+    if (name == QLatin1String("Label_CFG_PG_Yellow_Wire") || name == QLatin1String("ComboBox_CFG_PG_Yellow_Wire")) {
+        auto* label = Control_As<QLabel>(QStringLiteral("Label_CFG_PG_Yellow_Wire"));
+        CFG_Hover_Label(label);
+        CFG_Show_Help(label->toolTip() + QStringLiteral(". ") + Page_Editor.CFG_Yellow_Wire_Hint());
+        return true;
+    }
+    return false;
+}
+
+void Configuration_Page::Connect_Extended_Handlers()
+{
+    const std::pair<const char*, void (CFG_Page_Editor::*)()> editor_buttons[] = {
+        { "Button_CFG_ST_Set", &CFG_Page_Editor::Button_CFG_ST_SetClick },
+        { "Button_CFG_ST_Clr", &CFG_Page_Editor::Button_CFG_ST_ClrClick },
+        { "Button_CFG_ST_Refresh", &CFG_Page_Editor::Button_CFG_ST_RefreshClick },
+        { "Button_CFG_GAS_Accident_Current", &CFG_Page_Editor::Button_CFG_GAS_Accident_CurrentClick },
+        { "Button_CFG_LevelSensor_Set", &CFG_Page_Editor::Button_CFG_LevelSensor_SetClick },
+        { "Button_CFG_LevelSensor_Clr", &CFG_Page_Editor::Button_CFG_LevelSensor_ClrClick },
+    };
+    for (const auto& [name, handler] : editor_buttons)
+        if (auto* button = Control_As<QPushButton>(QLatin1String(name)))
+            connect(button, &QPushButton::clicked, this, [this, handler] { (Page_Editor.*handler)(); });
+    const std::pair<const char*, void (Configuration_Page::*)()> buttons[] = {
+        { "Button_CFG_Infl_Clear", &Configuration_Page::Button_CFG_Infl_ClearClick },
+        { "Button_CFG_Infl_Default", &Configuration_Page::Button_CFG_Infl_DefaultClick },
+        { "Button_CFG_Infl_CollPress_Set", &Configuration_Page::Button_CFG_Infl_CollPress_SetClick },
+    };
+    for (const auto& [name, handler] : buttons)
+        if (auto* button = Control_As<QPushButton>(QLatin1String(name)))
+            connect(button, &QPushButton::clicked, this, handler);
+    connect(Control_As<CFG_Up_Down>(QStringLiteral("UpDown_CFG_Level_Etalon")), &CFG_Up_Down::Clicked, this,
+        [this] { Page_Editor.UpDown_CFG_Level_EtalonClick(); });
+    // The common collector factor only shows its value until "Set all".
+    if (auto* common = Control_As<CFG_Up_Down>(QStringLiteral("UpDown_CFG_Infl_CollPress")))
+        connect(common, &CFG_Up_Down::Clicked, this, [this, common] {
+            Layout.Set_Text(
+                QStringLiteral("Edit_CFG_Infl_CollPress"), CFG_Page_Editor::Scaled_Text_Of(common->Position(), 100));
+        });
+}
+
+// ------------------------------------------------------------------------------------------------------------
+// Gas-level sensor group: the copy of the switch panel
+
+void Configuration_Page::CFG_Set_Level_LEDs(const std::array<bool, 7>& lit)
+{
+    for (int i = 0; i < 7; ++i) {
+        const int item = !lit[size_t(i)] ? Colour_Level_Dark
+            : i == 0                     ? Colour_Level_Red
+            : i == 6                     ? Colour_Level_Yellow
+                                         : Colour_Level_Green;
+        CFG_Paint_Level_LED(Control_As<QLabel>(QLatin1String(Level_LED_Names[i])), Services->Color_Item(item), i);
+    }
+}
+
+void Configuration_Page::CFG_Paint_Level_LED(QLabel* image, const QColor& colour, int index)
+{
+    if (!image || index < 0 || index > 6)
+        return;
+    QColor& shown = Level_LED_Colours[size_t(index)];
+    if (shown.isValid() && shown == colour)
+        return;
+    shown = colour;
+    // A thick pen round a small ellipse: the LED is seen as a filled disc.
+    const int s = image->width();
+    const int q = s / 4;
+    QPixmap pixmap(s, s);
+    pixmap.fill(Services->Button_Face_Color());
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(colour, s / 2));
+    p.setBrush(Services->Button_Face_Color());
+    p.drawEllipse(QRect(q, q, s - 2 * q, s - 2 * q));
+    p.end();
+    image->setPixmap(pixmap);
+}
+
+void Configuration_Page::CFG_Draw_Level_Marker(int value, int maximum)
+{
+    auto* image = Control_As<QLabel>(QStringLiteral("Image_CFG_Level_Sensor_Current"));
+    // No reference yet (a software sensor never set): there is nothing to scale the marker by.
+    if (!image || maximum <= 0)
+        return;
+    const int w = image->width();
+    const int h = image->height();
+    // A value beyond the maximum stays at the end of the scale.
+    const int y = int(std::clamp<qint64>(qint64(h) * value / maximum, 0, h));
+    QPixmap pixmap(w, h);
+    pixmap.fill(Services->Button_Face_Color());
+    QPainter p(&pixmap);
+    p.setPen(QPen(QColor(0, 255, 0), 3));
+    p.drawLine(0, y, w, y);
+    p.drawLine(0, y, 9, y - 3);
+    p.drawLine(0, y, 9, y + 3);
+    p.end();
+    image->setPixmap(pixmap);
+}
+
+void Configuration_Page::CFG_Show_Level_Live(const Level_Display& display)
+{
+    if (!Config)
+        return;
+    const bool soft = Page_Editor.Level_Software();
+    if (soft)
+        Layout.Set_Text(QStringLiteral("Edit_CFG_Level_Current"), display.Level_Current);
+    if (display.Paint_LEDs) {
+        CFG_Paint_Level_LED(
+            Control_As<QLabel>(QStringLiteral("Image_CFG_Yellow")), Services->Color_Item(display.Yellow_Item), 6);
+        for (int k = 0; k < 5; ++k)
+            CFG_Paint_Level_LED(Control_As<QLabel>(QLatin1String(Level_LED_Names[k + 1])),
+                Services->Color_Item(display.Green_Items[size_t(k)]), k + 1);
+        CFG_Paint_Level_LED(
+            Control_As<QLabel>(QStringLiteral("Image_CFG_Red")), Services->Color_Item(display.Red_Item), 0);
+    }
+    Layout.Set_Text(QStringLiteral("Edit_CFG_Level0"), display.Level_Volts);
+    QWidget* image = Control(QStringLiteral("Image_CFG_Level_Sensor_Current"));
+    if (display.Show_Marker && display.Marker_Maximum > 0) {
+        image->show();
+        CFG_Draw_Level_Marker(display.Value, display.Marker_Maximum);
+        if (!soft)
+            Page_Editor.CFG_Show_Level_LEDs();
+    } else {
+        image->hide();
+    }
+}
+
+// ------------------------------------------------------------------------------------------------------------
+// What the editor rules leave to the window
+
+void Configuration_Page::Show_Client_Data()
+{
+    Client_Panel->CFG_Show_Client_Data();
+}
+
+void Configuration_Page::Fit_Level_Group()
+{
+    Layout.Fit_Level_Group();
 }

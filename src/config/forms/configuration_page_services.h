@@ -1,32 +1,19 @@
 #pragma once
-#include "config/configuration.h"
-#include "config/extended_parameters.h"
+#include "config/cfg_page_host.h"
 #include <QColor>
 #include <QString>
-#include <optional>
-#include <vector>
 
-// The basic influence factors whose range follows their support.
-
-// The buttons of the influence table.
-enum class Influence_Button { Clear, Default, Set_All };
-
-// What the Configuration page needs of the main window and of the other areas
-// (language texts, colour items, the link, messages, the other pages). The
-// program showing the page implements it; tests fake it. What the link and the
-// running program decide (connection, firmware, capabilities, defaults) must be
-// answered: those calls are pure. The others are optional: their default does
-// nothing or answers as a program without that window would, so a program or a
-// test overrides only what it has.
-class Configuration_Page_Services
+// What the Configuration page needs of the main window beyond its editor rules: colour items and the skin,
+// the mini configuration window, questions and file dialogs, the transmission, the Default button and the
+// RPM-dependence grid. The program showing the page implements it; tests use their quiet fake. The answers are
+// pure; only the notifications at the end do nothing unless a program wants them.
+class Configuration_Page_Services : public CFG_Page_Host
 {
 public:
-    virtual ~Configuration_Page_Services() = default;
-
-    // ---- texts and colours
-    // The language text of a key; "" when there is none.
-    virtual QString Text(const QString& /*key*/) { return {}; }
-    virtual QColor Color_Item(int item)
+    // ---- colours
+    virtual QColor Color_Item(int item) = 0;
+    // The colour items the page uses where no language layer gives them (the marking, the list, the labels).
+    static QColor Default_Colour(int item)
     {
         switch (item) {
         case 52:
@@ -39,125 +26,112 @@ public:
             return Qt::black;
         }
     }
-    virtual QColor Window_Color() { return Qt::white; }
-    virtual QColor Button_Face_Color() { return QColor(0xF0, 0xF0, 0xF0); }
-    virtual bool Skin_On() const { return false; }
-    // The program folder (pictures of the injector types below "Injectors").
-    virtual QString Program_Folder() const { return {}; }
+    virtual QColor Window_Color() = 0;
+    virtual QColor Button_Face_Color() = 0;
+    virtual bool Skin_On() const = 0;
+    // The program folder (pictures of the injector types below "Injectors"); "" none.
+    virtual QString Program_Folder() const = 0;
 
-    // ---- the link and the running program (required)
-    virtual bool Connected() const = 0;
-    virtual int Firmware_Version() const = 0;
-    virtual bool KR_Model() const = 0;
-    // The settings' service mode (the save-map period editors).
-    virtual bool Service_Mode() const = 0;
-    // The lambda input is read as a power input.
-    virtual bool Power_Input() const = 0;
-    // What the Default button and the non-default marking go by: the running program, the connected firmware
-    // (the packed save-map period, the power input) and whether a controller answers.
-    virtual Default_Conditions Defaults() const = 0;
-    // A firmware capability the page's enabling asks about ("Petrol_Filter", "Petrol_Pass", "Auto_Corr_Map",
-    // "MAZDA_Inject", "LANOS_Inject", "GP_Pressure_High", "Preheating_Temp", "RPM_Sensitivity", "Inject_Auto").
-    virtual bool Capability(const QString& name) const = 0;
-    // The main window has been shown once.
-    virtual bool Main_Window_Shown() const { return true; }
-    // Immediate transmission of a changed parameter's code (the transmit-now rules).
-    virtual void Transmit_Item_Now(int /*code*/) { }
-    virtual void Transmit_Item_Now_Direct(int /*code*/) { }
-    // The one-byte request the link runs after its next valid reply.
-    virtual void Set_Pending_Request(int /*code*/) { }
+    // ---- transmission
     // The protocol class of the last frame sent (0x17 scripted, 0x35 chained).
-    virtual int Protocol_Class() const { return 0x17; }
+    virtual int Protocol_Class() const = 0;
     // The car name the controller keeps.
-    virtual QString Controller_Car_Name() const { return {}; }
+    virtual QString Controller_Car_Name() const = 0;
     // The car-name write (17) asked next goes on with this transmission (2 configuration, 4 map) when it ends.
-    virtual void Car_Name_Leads_Into(int /*transmission_kind*/) { }
+    virtual void Car_Name_Leads_Into(int transmission_kind) = 0;
+
+    // ---- the mini configuration window
+    virtual bool MiniCFG_Shown() const = 0;
+
+    // ---- questions and file dialogs
+    // A warning with Yes and No (the overwrite question); true for Yes.
+    virtual bool Ask_Yes_No(const QString& text) = 0;
+    // The settings: file dialogs on Save and Load.
+    virtual bool Show_Dialogs() const = 0;
+    // The chosen full path, "" when cancelled.
+    virtual QString Save_File_Dialog(const QString& folder, const QString& file_name) = 0;
+    virtual QString Open_File_Dialog(const QString& folder, const QString& proposal) = 0;
+
+    // ---- the Default button and the RPM-dependence grid
+    // The calibration part travels with the configuration (setting Save_Load_Data).
+    virtual bool Save_Load_Data() const = 0;
+    // The RPM-dependence grid is in use (it takes the collector-pressure group's place).
+    virtual bool RPM_Grid_In_Use() const = 0;
+
+    // ---- notifications (optional)
     // The transmission progress gauge (hidden for the scripted protocol).
     virtual void Start_Transmit_Progress(int /*steps*/) { }
     virtual void Add_Transmit_Progress(int /*steps*/) { }
-
-    // ---- the live state of the current data (the level display)
-    virtual int Level_Input() const { return 0; } // 10-bit input value
-    virtual int Work_State() const { return 0; } // 1 petrol, 2 automatic, 4 gas
-    virtual int Level_Mode() const { return 0; } // software sensor: 1 wait, 2 etalon, 4 pause, 8 work
-    // The next current-data reply shows the level mode again, as if it had changed.
-    virtual void Refresh_Level_Mode() { }
-
-    // ---- the mini configuration window
-    virtual bool MiniCFG_Shown() const { return false; }
+    // The help line's text for the mini configuration window while it shows.
     virtual void Set_MiniCFG_Help(const QString& /*text*/) { }
-
-    // ---- messages and questions
-    // The message window: a kind, a language key or text, a colour (0x0000FF red).
-    virtual void Show_Message(int /*kind*/, const QString& /*key*/, unsigned /*colour*/) { }
-
-    // A warning with Yes and No (the overwrite question); true for Yes.
-    virtual bool Ask_Yes_No(const QString& /*text*/) { return true; }
-
-    // ---- file dialogs: the chosen full path, "" when cancelled
-    virtual QString Save_File_Dialog(const QString& /*folder*/, const QString& /*file_name*/) { return {}; }
-    virtual QString Open_File_Dialog(const QString& /*folder*/, const QString& /*proposal*/) { return {}; }
-
-    // ---- other pages and windows
-    // A new cylinder count: automatic-calibration order, injector buttons, General-page panels.
-    virtual void Cylinder_Count_Applied(int /*count*/, bool /*mono*/) { }
-    // The petrol injection mode changed (AutoCalibration cover panel with mono).
-    virtual void Inject_Mode_Applied(bool /*mono*/) { }
-    // Petrol pass changed: the General page's averaging controls.
-    virtual void Petrol_Pass_Applied(bool /*pass*/) { }
-    // The injector type was applied: calibration chart, lambda plots' range, injector-size bar.
-    virtual void Injector_Type_Applied() { }
-    // The lambda sensor box: the lambda displays of the other pages.
-    virtual void Lambda_Sensor_Applied(bool /*on*/) { }
-    // The lambda type was applied (chosen, received or loaded): the corrector follows it.
-    virtual void Lambda_Type_Applied() { }
-    // The gas type: the sound thresholds of the differential pressure.
-    virtual void Gas_Type_Applied(bool /*lpg*/) { }
-    // The variator: the AutoCalibration page's script buttons.
-    virtual void Variator_Applied(bool /*variator*/) { }
-    // The RPM settings window follows the RPM editors while it is open.
-    virtual void RPM_Editors_Changed() { }
-    // The calibration part travels with the configuration (setting Save_Load_Data).
-    virtual bool Save_Load_Data() const { return false; }
     // Default button with Save_Load_Data: the default calibration map.
     virtual void Default_Calibration_Map() { }
     // Default button: the lambda corrector's mode defaults while the corrector is available.
     virtual void Default_Lambda_Corrector() { }
     // Default button without a controller: the firmware follows the emptied version text.
     virtual void Identity_Defaulted() { }
-    // The RPM-dependence grid is in use (it takes the collector-pressure group's place).
-    virtual bool RPM_Grid_In_Use() const { return false; }
-    // ---- extended parameters and the influence table
-    // The limit rule of a basic influence factor (it needs the controller's pressure code of the support): keeps
-    // the factor within the one-byte factor and gives its editor's range; nothing where no rule applies.
-    virtual std::optional<Influence_Limit> Limit_Basic_Influence(Configuration_Class& /*cfg*/, Basic_Influence /*f*/)
-    {
-        return std::nullopt;
-    }
-    // The same for a group of the extended table (the lambda/power factor only with the power input).
-    virtual std::optional<Influence_Limit> Limit_Influence(Configuration_Class& /*cfg*/, Influence_Group /*group*/)
-    {
-        return std::nullopt;
-    }
-    // Clear, Default or Set all (with its value) for an entry of the options list: changes the configuration
-    // and, on the collector-pressure entry while it is in use, the RPM grid; the parameter codes to send.
-    virtual std::vector<int> Influence_Button_Pressed(
-        Configuration_Class& /*cfg*/, Influence_Button /*button*/, int /*options_entry*/, int /*value*/)
-    {
-        return {};
-    }
-    // The status-message ring: a language text added in a colour item, or removed.
-    virtual void Add_Status_Message(int /*colour_item*/, const QString& /*key*/) { }
-    virtual void Remove_Status_Message(const QString& /*key*/) { }
-    // A bit of the link's special-command byte (bit 1: clear the gas-accident counter).
-    virtual void Set_Special_Command_Bit(int /*bit*/) { }
-
     // Shows or hides the grid's editor in Panel_CFG_Depend.
     virtual void RPM_Grid_Show(bool /*on*/) { }
     // The Default button while the grid is in use: the grid's default size, axes and cells (nothing sent).
     virtual void RPM_Grid_Default() { }
-    // The settings: file dialogs on Save and Load.
-    virtual bool Show_Dialogs() const { return true; }
-    // About page identity (version, date, operating times).
-    virtual void Show_Identity() { }
+};
+
+// The page's answers while no program has attached it, and the quiet base of the tests' fakes: no controller,
+// nothing available, the program's own defaults, nothing sent, every question answered Yes, no dialog chosen.
+class Quiet_Page_Services : public Configuration_Page_Services
+{
+public:
+    explicit Quiet_Page_Services(Program_Variant program)
+        : Program(program)
+    {
+    }
+
+    QString Text(const QString&) override { return {}; }
+    bool Connected() const override { return false; }
+    int Firmware_Version() const override { return 0; }
+    bool KR_Model() const override { return false; }
+    bool Service_Mode() const override { return false; }
+    bool Power_Input() const override { return false; }
+    Default_Conditions Defaults() const override { return Default_Conditions(Program); }
+    bool Capability(const QString&) const override { return false; }
+    bool Main_Window_Shown() const override { return true; }
+    void Transmit_Item_Now(int) override { }
+    void Transmit_Item_Now_Direct(int) override { }
+    void Set_Pending_Request(int) override { }
+    int Level_Input() const override { return 0; }
+    int Work_State() const override { return 0; }
+    int Level_Mode() const override { return 0; }
+    void Refresh_Level_Mode() override { }
+    void Show_Message(int, const QString&, unsigned) override { }
+    std::optional<Influence_Limit> Limit_Basic_Influence(Configuration_Class&, Basic_Influence) override
+    {
+        return std::nullopt;
+    }
+    std::optional<Influence_Limit> Limit_Influence(Configuration_Class&, Influence_Group) override
+    {
+        return std::nullopt;
+    }
+    std::vector<int> Influence_Button_Pressed(Configuration_Class&, Influence_Button, int, int) override { return {}; }
+    void Add_Status_Message(int, const QString&) override { }
+    void Remove_Status_Message(const QString&) override { }
+    void Set_Special_Command_Bit(int) override { }
+
+    QColor Color_Item(int item) override { return Default_Colour(item); }
+    QColor Window_Color() override { return Qt::white; }
+    QColor Button_Face_Color() override { return QColor(0xF0, 0xF0, 0xF0); }
+    bool Skin_On() const override { return false; }
+    QString Program_Folder() const override { return {}; }
+    int Protocol_Class() const override { return 0x17; }
+    QString Controller_Car_Name() const override { return {}; }
+    void Car_Name_Leads_Into(int) override { }
+    bool MiniCFG_Shown() const override { return false; }
+    bool Ask_Yes_No(const QString&) override { return true; }
+    bool Show_Dialogs() const override { return true; }
+    QString Save_File_Dialog(const QString&, const QString&) override { return {}; }
+    QString Open_File_Dialog(const QString&, const QString&) override { return {}; }
+    bool Save_Load_Data() const override { return false; }
+    bool RPM_Grid_In_Use() const override { return false; }
+
+protected:
+    Program_Variant Program;
 };

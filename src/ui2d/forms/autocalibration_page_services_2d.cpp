@@ -46,7 +46,7 @@ bool Car_File_Overwrite_Pending(const Program_Context& context)
 void AutoCalibration_Page_Services_2D::Ask_Car_File_Overwrite()
 {
     if (Car_File_Overwrite_Pending(Window.Context) && Window.TabSheet_Configuration)
-        Window.TabSheet_Configuration->CFG_Ask_Save_File();
+        Window.TabSheet_Configuration->Client().CFG_Ask_Save_File();
 }
 
 void AutoCalibration_Page_Services_2D::Factors_Transmit()
@@ -59,7 +59,7 @@ void AutoCalibration_Page_Services_2D::Factors_Transmit()
         QPointer<Configuration_Page> page = Window.TabSheet_Configuration;
         QTimer::singleShot(0, page, [page] {
             if (page)
-                page->CFG_Ask_Save_File();
+                page->Client().CFG_Ask_Save_File();
         });
     }
     if (Window.Link_Host) {
@@ -88,7 +88,7 @@ int AutoCalibration_Page_Services_2D::Cylinders() const
 
 void AutoCalibration_Page_Services_2D::Show_Configuration()
 {
-    Window.TabSheet_Configuration->CFG_Show();
+    Window.TabSheet_Configuration->Editor().CFG_Show();
 }
 
 void AutoCalibration_Page_Services_2D::Set_Injector_Buttons(const std::array<bool, Live_Cylinders>& down)

@@ -68,12 +68,12 @@ void Calibration_Page_Services_2D::CFG_Transmit()
 
 void Calibration_Page_Services_2D::Save_Car_File()
 {
-    Window.TabSheet_Configuration->Button_CFG_SaveClick();
+    Window.TabSheet_Configuration->Client().Button_CFG_SaveClick();
 }
 
 void Calibration_Page_Services_2D::Load_Car_File()
 {
-    Window.TabSheet_Configuration->Button_CFG_LoadClick();
+    Window.TabSheet_Configuration->Client().Button_CFG_LoadClick();
 }
 
 void Calibration_Page_Services_2D::CLB_Transmit()
@@ -82,7 +82,7 @@ void Calibration_Page_Services_2D::CLB_Transmit()
         return;
     Window.Link_Host->CLB_Transmit();
     // The car number may have become the controller's name.
-    Window.TabSheet_Configuration->CFG_Show_Car_File_State();
+    Window.TabSheet_Configuration->Client().CFG_Show_Car_File_State();
 }
 
 Default_Map_Conditions Calibration_Page_Services_2D::Default_Conditions() const

@@ -35,7 +35,7 @@ QString Configuration_Page_Services_2D::Text(const QString& key)
 QColor Configuration_Page_Services_2D::Color_Item(int item)
 {
     if (!Window.Context.Language)
-        return Configuration_Page_Services::Color_Item(item);
+        return Configuration_Page_Services::Default_Colour(item);
     return Colour_To_QColor(Window.Context.Language->Colors().Get_Color_Item(item), Window.palette());
 }
 
@@ -279,7 +279,7 @@ void Configuration_Page_Services_2D::Identity_Defaulted()
 
 void Configuration_Page_Services_2D::Cylinders_Changed(int count)
 {
-    Window.TabSheet_Configuration->CFG_Set_Cylinder_Count(count);
+    Window.TabSheet_Configuration->Editor().CFG_Set_Cylinder_Count(count);
 }
 
 void Configuration_Page_Services_2D::Default_Map_Used()
@@ -294,7 +294,7 @@ void Configuration_Page_Services_2D::Map_Drawn()
 
 void Configuration_Page_Services_2D::Configuration_Shown()
 {
-    Window.TabSheet_Configuration->CFG_Show();
+    Window.TabSheet_Configuration->Editor().CFG_Show();
     // A car file also carries the grid.
     if (Window.Grid_Editor)
         Window.Grid_Editor->RPM_Grid_Refresh();
@@ -302,7 +302,7 @@ void Configuration_Page_Services_2D::Configuration_Shown()
 
 void Configuration_Page_Services_2D::Client_Data_Shown()
 {
-    Window.TabSheet_Configuration->CFG_Show_Client_Data();
+    Window.TabSheet_Configuration->Client().CFG_Show_Client_Data();
 }
 
 bool Configuration_Page_Services_2D::RPM_Grid_In_Use() const

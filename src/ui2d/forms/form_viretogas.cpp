@@ -370,7 +370,7 @@ void TForm_ViretoGAS::FormCreate()
     Context.Car_File_Hooks->View = Configuration_View;
     TabSheet_Configuration->Attach_Car_Files(
         std::make_unique<Car_File_Class_Operations>(*Context.Car_File, *Context.Car_File_Hooks));
-    TabSheet_Configuration->CFG_Show();
+    TabSheet_Configuration->Editor().CFG_Show();
     Attach_Oscilloscope(*this);
 
     const Settings_Class& settings = *Context.Settings;

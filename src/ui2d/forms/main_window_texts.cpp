@@ -443,7 +443,7 @@ void Zendar_KR_Show_Preheating(Program_Context& context, ViretoGAS_Windows& wind
         || cfg->PG_Preheating_Temp == cfg->PG_Temper)
         return;
     cfg->PG_Preheating_Temp = cfg->PG_Temper;
-    windows.Form_ViretoGAS->TabSheet_Configuration->CFG_Show();
+    windows.Form_ViretoGAS->TabSheet_Configuration->Editor().CFG_Show();
 }
 
 std::span<const Text_Row> Caption_Rows()

@@ -46,7 +46,7 @@ void ViretoGAS_Link_Host::Show_Capabilities(const Capability_Set_Up& set_up)
     Configuration_Page& page = *Window.TabSheet_Configuration;
     for (const Capability_Step& step : set_up.Steps)
         for (const QString& routine : step.Routines)
-            page.CFG_Run_Enable_Routine(routine, step.On);
+            page.Editor().CFG_Run_Enable_Routine(routine, step.On);
     page.CFG_Fill_Yellow_Wire_List(set_up.Yellow_Wire_Modes);
     // The corrector button also follows the lambda type.
     if (Window.Windows)
@@ -60,7 +60,7 @@ void ViretoGAS_Link_Host::Show_Capability_Configuration(const Capability_Set_Up&
     if (set_up.Clear_Gas_Accident_Current)
         if (auto* edit = page.Control_As<QLineEdit>(QStringLiteral("Edit_CFG_GAS_Accident_Current")))
             edit->clear();
-    page.CFG_Show();
+    page.Editor().CFG_Show();
 }
 
 void ViretoGAS_Link_Host::Show_RPM_Grid(bool in_use)
@@ -82,7 +82,7 @@ void ViretoGAS_Link_Host::Show_Controller_Name(const QString& name)
 void ViretoGAS_Link_Host::Show_Configuration()
 {
     // The editors show the configuration in memory, not what they held before it was read.
-    Window.TabSheet_Configuration->CFG_Show();
+    Window.TabSheet_Configuration->Editor().CFG_Show();
     if (Window.Grid_Editor)
         Window.Grid_Editor->RPM_Grid_Refresh();
     Window.Configuration_Shown();
@@ -90,7 +90,7 @@ void ViretoGAS_Link_Host::Show_Configuration()
 
 bool ViretoGAS_Link_Host::CFG_Changes_Enabled() const
 {
-    return !Window.TabSheet_Configuration || Window.TabSheet_Configuration->CFG_Changes_Enabled;
+    return !Window.TabSheet_Configuration || Window.TabSheet_Configuration->Editor().CFG_Changes_Enabled;
 }
 
 bool ViretoGAS_Link_Host::Main_Window_Enabled() const
@@ -116,12 +116,12 @@ void ViretoGAS_Link_Host::Enable_All_Param_Controls(bool on)
 void ViretoGAS_Link_Host::Load_Car_File()
 {
     // The page loads the taken file and shows it, or says what failed.
-    Window.TabSheet_Configuration->CFG_Load_File();
+    Window.TabSheet_Configuration->Client().CFG_Load_File();
 }
 
 void ViretoGAS_Link_Host::Save_Car_File()
 {
-    Window.TabSheet_Configuration->CFG_Save_File();
+    Window.TabSheet_Configuration->Client().CFG_Save_File();
 }
 
 void ViretoGAS_Link_Host::Ask_Car_File_Save()
@@ -129,8 +129,8 @@ void ViretoGAS_Link_Host::Ask_Car_File_Save()
     // Asked after the reply handling has returned: the question waits for the fitter while the link polls on.
     QPointer<Configuration_Page> page = Window.TabSheet_Configuration;
     QTimer::singleShot(0, page, [page] {
-        if (page && page->CFG_Ask_Save_File())
-            page->CFG_Save_File();
+        if (page && page->Client().CFG_Ask_Save_File())
+            page->Client().CFG_Save_File();
     });
 }
 
@@ -200,7 +200,7 @@ void ViretoGAS_Link_Host::Show_Level_Mode(const QString& key, const QString& hin
         label->setText(key.isEmpty() ? QString() : Lang_Text(key));
         label->setToolTip(hint_key.isEmpty() ? QString() : Lang_Text(hint_key));
     }
-    Window.TabSheet_Configuration->CFG_Show_Level_Sensor();
+    Window.TabSheet_Configuration->Editor().CFG_Show_Level_Sensor();
 }
 
 void ViretoGAS_Link_Host::Show_Error_Memo(const QStringList& keys)
@@ -321,7 +321,7 @@ bool ViretoGAS_Link_Host::Any_Injector_Forced()
 
 void ViretoGAS_Link_Host::Service_Timer_Received()
 {
-    Window.TabSheet_Configuration->CFG_Show_Service_Timer();
+    Window.TabSheet_Configuration->Editor().CFG_Show_Service_Timer();
 }
 
 void ViretoGAS_Link_Host::Drive_Update(int rpm)

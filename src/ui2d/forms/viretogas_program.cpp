@@ -221,8 +221,8 @@ void ViretoGAS_Program::Connect_Client_Search()
     Client_Search* search = Search.get();
     // The client search shows what it found with the page's client fields and highlights the matching labels.
     auto show = [page, search] {
-        page->CFG_Show_Client_Data();
-        page->CFG_Show_Car_File_State();
+        page->Client().CFG_Show_Client_Data();
+        page->Client().CFG_Show_Car_File_State();
         static const char* const Labels[Client_Label_Count] = { "Label_Car_Num", "Label_Car_Model", "Label_Car_Engine",
             "Label_Car_Jet", "Label_Date_Save", "Label_Date_Mounting", "Label_User_Name", "Label_User_Phone",
             "Label_User_Address", "Label_User_eMail" };
@@ -252,7 +252,7 @@ void ViretoGAS_Program::Connect_Client_Search()
             if (edit)
                 edit->clear();
             if (restored)
-                page->CFG_Show();
+                page->Editor().CFG_Show();
             show();
         });
     if (auto* edit = page->Control_As<QLineEdit>(QStringLiteral("Edit_CFG_User_Find")))
@@ -287,7 +287,7 @@ void ViretoGAS_Program::Connect_Client_Windows()
             context.Link_Owner->Loop().Set_Pending_Request(Pending_Load_Car_File);
             return;
         }
-        main->TabSheet_Configuration->CFG_Load_File();
+        main->TabSheet_Configuration->Client().CFG_Load_File();
     };
     links.Main_Window = [main]() -> QWidget* { return main; };
     Windows.Form_DTB->Set_Links(std::move(links));

@@ -87,19 +87,19 @@ void Wire_RPM_Window(Program_Context& context, ViretoGAS_Windows& windows)
     links.Set_Pending = [&context](int code) { Set_Pending(context, uint8_t(code)); };
     links.Set_Sensitivity = [&context, page](int v) {
         context.Configuration->RPM_Sensitiv = v;
-        page->CFG_Show();
+        page->Editor().CFG_Show();
     };
     links.Set_Auto_Filter = [&context, page](bool on) {
         context.Configuration->RPM_AutoFilter = on;
-        page->CFG_Show();
+        page->Editor().CFG_Show();
     };
     links.Set_Filter = [&context, page](int v) {
         context.Configuration->RPM_Filter = v;
-        page->CFG_Show();
+        page->Editor().CFG_Show();
     };
     links.Set_Source = [&context, page](const QString& ratio) {
         context.Configuration->RPM_Source = ratio;
-        page->CFG_Show();
+        page->Editor().CFG_Show();
     };
     links.Scan_Running = [&context](bool on) { Set_Scan_Flag(context, on); };
     links.Enable_Main_Controls = [main, page](bool on) {
@@ -232,13 +232,13 @@ void Wire_RPM_Scaler_And_Detection(Program_Context& context, ViretoGAS_Windows& 
     scaler_links.Petrol = [&context] { Set_Pending(context, Pending_Petrol); };
     scaler_links.Set_Prescaler = [&context, page](const QString& ratio) {
         context.Configuration->RPM_Source = ratio;
-        page->CFG_Show();
+        page->Editor().CFG_Show();
         if (context.Transmit_Now)
             context.Transmit_Now->Transmit_Item_Now_Direct(Item_RPM_Source);
     };
     scaler_links.Set_Threshold = [&context, page](int hundredths) {
         context.Configuration->RPM_Sensitiv = hundredths;
-        page->CFG_Show();
+        page->Editor().CFG_Show();
         Set_Pending(context, Pending_Send_Sensitivity);
     };
     scaler_links.Running_Changed = [&context](bool on) { Set_Scan_Flag(context, on); };

@@ -75,7 +75,7 @@ void Apply_Language(Program_Context& context, ViretoGAS_Windows& windows)
         main->TabSheet_Configuration->Apply_Language();
         layer.Close_Language();
         // The captions replaced the texts that show the page's state: the page shows it again.
-        main->TabSheet_Configuration->CFG_Show();
+        main->TabSheet_Configuration->Editor().CFG_Show();
     }
     main->TabSheet_Oscilloscope->OSC_Redraw();
     // The error list in the new language.

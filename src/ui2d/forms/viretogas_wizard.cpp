@@ -155,11 +155,11 @@ void Wire_New_Car_Wizard(Program_Context& context, ViretoGAS_Windows& windows, V
         context.Calibration.Factors.ADJ_Load_Inject_Factors(file);
         main->TabSheet_AutoCalibration->ADJ_Show_Values();
         context.Car_File->CFG_Read_Keys(file);
-        page->CFG_Show();
+        page->Editor().CFG_Show();
         return true;
     };
     seams.Show_Error = [&context](const QString& key) { context.Show_Message(7, key, 0x0000FF); };
-    seams.Ask_Overwrite = [page] { return page->CFG_Ask_Save_File(); };
+    seams.Ask_Overwrite = [page] { return page->Client().CFG_Ask_Save_File(); };
     seams.Show_RPM_Scaler = [page] {
         if (auto* scaler = page->Control_As<QPushButton>(QStringLiteral("Button_CFG_RPM_Scaler")))
             scaler->click();

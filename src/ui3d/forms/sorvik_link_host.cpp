@@ -8,6 +8,7 @@
 #include "ui3d/forms/form_clb_3d.h"
 #include "ui3d/forms/injector_adjust_view_3d.h"
 #include "ui3d/forms/injector_panels_3d.h"
+#include "ui3d/forms/sorvik_acb_3d.h"
 #include "ui3d/forms/sorvik_acb_run.h"
 #include "ui3d/forms/sorvik_adjust_run.h"
 #include "ui3d/forms/sorvik_diagram_3d.h"
@@ -103,8 +104,8 @@ void Sorvik_Link_Host::Refresh_Page()
 {
     if (Sorvik_Adjust_Run* run = Adjust_Run_Of(Program))
         run->Current_Data();
-    if (Program.ACB_Run_3D)
-        Program.ACB_Run_3D->Current_Data();
+    if (Program.ACB)
+        Program.ACB->Run().Current_Data();
     Program.Refresh_Live();
 }
 
@@ -117,8 +118,8 @@ void Sorvik_Link_Host::Engine_Stopped()
 {
     if (Sorvik_Adjust_Run* run = Adjust_Run_Of(Program))
         run->Engine_Stopped();
-    if (Program.ACB_Run_3D)
-        Program.ACB_Run_3D->Engine_Stopped();
+    if (Program.ACB)
+        Program.ACB->Run().Engine_Stopped();
 }
 
 void Sorvik_Link_Host::Transmission_Ended()
@@ -126,14 +127,14 @@ void Sorvik_Link_Host::Transmission_Ended()
     Program_Link_Host::Transmission_Ended();
     if (Sorvik_Adjust_Run* run = Adjust_Run_Of(Program))
         run->Transmission_Completed();
-    if (Program.ACB_Run_3D)
-        Program.ACB_Run_3D->Transmission_Completed();
+    if (Program.ACB)
+        Program.ACB->Run().Transmission_Completed();
 }
 
 bool Sorvik_Link_Host::ACB_Running() const
 {
     const Sorvik_Adjust_Run* run = Adjust_Run_Of(Program);
-    return (run && run->Running()) || (Program.ACB_Run_3D && Program.ACB_Run_3D->Running());
+    return (run && run->Running()) || (Program.ACB && Program.ACB->Run().Running());
 }
 
 bool Sorvik_Link_Host::Main_Window_Disabled() const

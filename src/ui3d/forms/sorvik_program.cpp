@@ -16,7 +16,6 @@
 #include "ui3d/config_window/form_3d_cfg.h"
 #include "ui3d/config_window/sorvik_config_services.h"
 #include "ui3d/config_window/sorvik_restore_defaults.h"
-#include "ui3d/forms/acb_panel_3d.h"
 #include "ui3d/forms/diagram_view_3d.h"
 #include "ui3d/forms/floating_indicator_3d.h"
 #include "ui3d/forms/form_3d_dtb.h"
@@ -33,7 +32,7 @@
 #include "ui3d/forms/injector_panels_3d.h"
 #include "ui3d/forms/live_traces_view_3d.h"
 #include "ui3d/forms/osc_3d_view.h"
-#include "ui3d/forms/sorvik_acb_run.h"
+#include "ui3d/forms/sorvik_acb_3d.h"
 #include "ui3d/forms/sorvik_adjust_run.h"
 #include "ui3d/forms/sorvik_diagram_3d.h"
 #include "ui3d/forms/sorvik_injectors_3d.h"
@@ -555,7 +554,8 @@ void Sorvik_Program::Create_Injectors_3D()
             if (Injectors)
                 Injectors->Toggle_Adjustment();
         };
-        Create_ACB_Panel_3D();
+        if (!ACB)
+            ACB = Sorvik_ACB_3D::Create(*this);
     }
 
     // The shared hot keys come first in every 3D window that exists; F and the diagram's keys after them.

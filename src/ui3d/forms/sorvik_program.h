@@ -34,8 +34,7 @@ class Sorvik_Link_Host;
 class Sorvik_Tools_3D;
 class Sorvik_Main_Views_3D;
 struct Zone_Bar_3D;
-class Sorvik_ACB_Run;
-class ACB_Panel_3D;
+class Sorvik_ACB_3D;
 class Sorvik_Diagram_3D;
 class Sorvik_Injectors_3D;
 class Sorvik_Look_3D;
@@ -184,10 +183,8 @@ public:
 
     // The Control window's injector rows with the switch panel and the adjustment mode, built at the first show.
     std::unique_ptr<Sorvik_Injectors_3D> Injectors;
-    // The main window's auto-calibration panel and its run (sorvik_acb_panel.cpp).
-    std::unique_ptr<ACB_Panel_3D> ACB_Panel;
-    std::unique_ptr<Sorvik_ACB_Run> ACB_Run_3D;
-    void Create_ACB_Panel_3D();
+    // The main window's auto-calibration panel and its run.
+    std::unique_ptr<Sorvik_ACB_3D> ACB;
     // After every identification: the reduced model's missing readings hidden, its functions disabled; another
     // controller brings them back (sorvik_kr_model.cpp).
     void KR_3D_Apply_Model();

@@ -12,6 +12,7 @@
 #include "ui3d/forms/form_3d_tools.h"
 #include "ui3d/forms/form_clb_3d.h"
 #include "ui3d/forms/injector_panels_3d.h"
+#include "ui3d/forms/sorvik_acb_3d.h"
 #include "ui3d/forms/sorvik_acb_run.h"
 #include "ui3d/forms/sorvik_adjust_run.h"
 #include "ui3d/forms/sorvik_injectors_3d.h"
@@ -143,12 +144,12 @@ void Sorvik_Program::Tools_3D_Show_Link_Status()
             Window_3D_Close_CFG_And_Map(true);
         if (Injectors && Injectors->Adjust_Run)
             Injectors->Adjust_Run->Link_Lost();
-        if (ACB_Run_3D)
-            ACB_Run_3D->Link_Lost();
+        if (ACB)
+            ACB->Run().Link_Lost();
     }
     Link_Shown_Connected_3D = s.Connected;
-    if (ACB_Panel)
-        ACB_Panel->Link_Changed(s.Connected);
+    if (ACB)
+        ACB->Panel().Link_Changed(s.Connected);
     if (Injectors)
         Injectors->Rows->Inject_3D_Enable_Buttons(s.Connected);
 }

@@ -107,7 +107,7 @@ QString Zendar_CFG_Services::Text(const QString& key)
 QColor Zendar_CFG_Services::Color_Item(int item)
 {
     if (!Context.Language)
-        return Configuration_Page_Services::Color_Item(item);
+        return Configuration_Page_Services::Default_Colour(item);
     return Colour_To_QColor(Context.Language->Colors().Get_Color_Item(item), Window.palette());
 }
 
@@ -390,7 +390,7 @@ Car_File_Page Zendar_CFG_Services::Active_Page() const
 
 void Zendar_CFG_Services::Configuration_Shown()
 {
-    Window.Page->CFG_Show();
+    Window.Page->Editor().CFG_Show();
     // A car file also carries the grid.
     if (Window.Grid_Editor)
         Window.Grid_Editor->RPM_Grid_Refresh();
@@ -399,7 +399,7 @@ void Zendar_CFG_Services::Configuration_Shown()
 
 void Zendar_CFG_Services::Client_Data_Shown()
 {
-    Window.Page->CFG_Show_Client_Data();
+    Window.Page->Client().CFG_Show_Client_Data();
 }
 
 RPM_Grid_Editor_Services_Zendar::RPM_Grid_Editor_Services_Zendar(

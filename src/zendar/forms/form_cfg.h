@@ -76,6 +76,9 @@ public:
     bool Ask_Yes_No(const QString& text) override;
     // Zendar has no setting to hide the dialogs: Save and Load always ask for the file.
     bool Show_Dialogs() const override { return true; }
+    // Zendar draws no skins, and its Default button leaves the calibration map alone.
+    bool Skin_On() const override { return false; }
+    bool Save_Load_Data() const override { return false; }
     QString Save_File_Dialog(const QString& folder, const QString& file_name) override;
     QString Open_File_Dialog(const QString& folder, const QString& proposal) override;
     void Cylinder_Count_Applied(int count, bool mono) override;

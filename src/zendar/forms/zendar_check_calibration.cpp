@@ -196,7 +196,7 @@ void Zendar_Check_Calibration::Show_Configuration()
 {
     Window.Zendar_Show_Quick_Setup();
     if (Configuration_Page* page = CFG_Page(Window))
-        page->CFG_Show();
+        page->Editor().CFG_Show();
 }
 
 void Zendar_Check_Calibration::Set_Influences(const ACB_Influence_Values& values)

@@ -53,19 +53,19 @@ Configuration_Page* Zendar_Link_Host::CFG_Page() const
 bool Zendar_Link_Host::CFG_Changes_Enabled() const
 {
     const Configuration_Page* page = CFG_Page();
-    return Window.Variable.Controls_Settled_Zendar && (!page || page->CFG_Changes_Enabled);
+    return Window.Variable.Controls_Settled_Zendar && (!page || page->Editor().CFG_Changes_Enabled);
 }
 
 void Zendar_Link_Host::Load_Car_File()
 {
     if (Configuration_Page* page = CFG_Page())
-        page->CFG_Load_File();
+        page->Client().CFG_Load_File();
 }
 
 void Zendar_Link_Host::Save_Car_File()
 {
     if (Configuration_Page* page = CFG_Page())
-        page->CFG_Save_File();
+        page->Client().CFG_Save_File();
 }
 
 void Zendar_Link_Host::Ask_Car_File_Save()
@@ -75,8 +75,8 @@ void Zendar_Link_Host::Ask_Car_File_Save()
     if (!page)
         return;
     QTimer::singleShot(0, page, [page] {
-        if (page && page->CFG_Ask_Save_File())
-            page->CFG_Save_File();
+        if (page && page->Client().CFG_Ask_Save_File())
+            page->Client().CFG_Save_File();
     });
 }
 
@@ -103,7 +103,7 @@ void Zendar_Link_Host::Show_Capabilities(const Capability_Set_Up& set_up)
     static_cast<void>(Apply_Capability_Set_Up(*page, set_up));
     for (const Capability_Step& step : set_up.Steps)
         for (const QString& routine : step.Routines)
-            page->CFG_Run_Enable_Routine(routine, step.On);
+            page->Editor().CFG_Run_Enable_Routine(routine, step.On);
     page->CFG_Fill_Yellow_Wire_List(set_up.Yellow_Wire_Modes);
     // On the reduced model the fitter may switch preheating only within its range, whatever the set-up enabled.
     if (Context.Link.KR_Model)
@@ -209,7 +209,7 @@ void Zendar_Link_Host::Show_Capability_Configuration(const Capability_Set_Up& se
         if (set_up.Clear_Gas_Accident_Current)
             if (auto* edit = page->Control_As<QLineEdit>(QStringLiteral("Edit_CFG_GAS_Accident_Current")))
                 edit->clear();
-        page->CFG_Show();
+        page->Editor().CFG_Show();
         if (Context.Configuration)
             Zendar_KR_Show_Preheating(
                 Reduced_Model_Switch(), Context.Link.KR_Model, Context.Link.Firmware_Version, *Context.Configuration);
@@ -240,7 +240,7 @@ void Zendar_Link_Host::Show_Configuration()
 {
     // The editors show the configuration in memory, not what they held before it was read.
     if (Configuration_Page* page = CFG_Page())
-        page->CFG_Show();
+        page->Editor().CFG_Show();
     if (Window.Windows && Window.Windows->Form_CFG && Window.Windows->Form_CFG->Grid_Editor)
         Window.Windows->Form_CFG->Grid_Editor->RPM_Grid_Refresh();
     Window.Zendar_Show_Quick_Setup();

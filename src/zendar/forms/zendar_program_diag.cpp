@@ -163,11 +163,11 @@ void Zendar_Program::Connect_Diagnostic_Windows()
     };
     clb_links.Save_Car_File = [this] {
         if (Windows.Form_CFG)
-            Windows.Form_CFG->Page->Button_CFG_SaveClick();
+            Windows.Form_CFG->Page->Client().Button_CFG_SaveClick();
     };
     clb_links.Load_Car_File = [this] {
         if (Windows.Form_CFG)
-            Windows.Form_CFG->Page->Button_CFG_LoadClick();
+            Windows.Form_CFG->Page->Client().Button_CFG_LoadClick();
     };
     clb_links.Default_Conditions = [&context] {
         return context.Configuration ? Default_Map_Conditions_Of(*context.Configuration, Program_Variant::Zendar)

@@ -86,19 +86,19 @@ void Zendar_Program::Connect_Configuration_Tools()
     rpm_links.Set_Pending = [&context](int code) { Set_Pending(context, uint8_t(code)); };
     rpm_links.Set_Sensitivity = [&context, page](int v) {
         context.Configuration->RPM_Sensitiv = v;
-        page->CFG_Show();
+        page->Editor().CFG_Show();
     };
     rpm_links.Set_Auto_Filter = [&context, page](bool on) {
         context.Configuration->RPM_AutoFilter = on;
-        page->CFG_Show();
+        page->Editor().CFG_Show();
     };
     rpm_links.Set_Filter = [&context, page](int v) {
         context.Configuration->RPM_Filter = v;
-        page->CFG_Show();
+        page->Editor().CFG_Show();
     };
     rpm_links.Set_Source = [&context, page](const QString& ratio) {
         context.Configuration->RPM_Source = ratio;
-        page->CFG_Show();
+        page->Editor().CFG_Show();
     };
     rpm_links.Scan_Running = [&context](bool on) { Set_Scan_Flag(context, on); };
     // While the scan runs nothing else may write to the controller.
@@ -156,12 +156,12 @@ void Zendar_Program::Connect_Configuration_Tools()
     scaler_links.Petrol = [&context] { Set_Pending(context, Pending_Petrol); };
     scaler_links.Set_Prescaler = [&context, page](const QString& ratio) {
         context.Configuration->RPM_Source = ratio;
-        page->CFG_Show();
+        page->Editor().CFG_Show();
         Send_Item_Now(context, Item_RPM_Source);
     };
     scaler_links.Set_Threshold = [&context, page](int hundredths) {
         context.Configuration->RPM_Sensitiv = hundredths;
-        page->CFG_Show();
+        page->Editor().CFG_Show();
         Set_Pending(context, Pending_Send_Sensitivity);
     };
     scaler_links.Running_Changed = [&context](bool on) { Set_Scan_Flag(context, on); };
@@ -238,7 +238,7 @@ void Zendar_Program::Connect_Configuration_Tools()
             context.Link_Owner->Loop().Set_Pending_Request(Pending_Load_Car_File);
             return;
         }
-        page->CFG_Load_File();
+        page->Client().CFG_Load_File();
     };
     dtb_links.Main_Window = [page]() -> QWidget* { return page->window(); };
     Windows.Form_DTB->Set_Links(std::move(dtb_links));

@@ -70,7 +70,7 @@ void Zendar_Program::Connect_Windows()
         main->Zendar_Set_Control_Font(window);
         main->Zendar_Set_Caption_English_Menu(window, QStringLiteral("Form_CFG"));
     };
-    cfg_window->Page->CFG_Show();
+    cfg_window->Page->Editor().CFG_Show();
 
     // Settings.
     TForm_SET* set = Windows.Form_SET;

@@ -1,4 +1,4 @@
-#include "config/forms/cfg_editor_rows.h"
+#include "config/cfg_editor_rows.h"
 #include "config/extended_parameters.h"
 #include <cstring>
 

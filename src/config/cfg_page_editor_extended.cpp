@@ -1,13 +1,12 @@
 // The Configuration page's extended parameters (the rules of their editors, the enable routines, the yellow
 // wire and the service timer) and the influence and support table.
+#include "config/cfg_editor_rows.h"
+#include "config/cfg_page_editor.h"
 #include "config/config_members.h"
 #include "config/configuration.h"
 #include "config/extended_parameters.h"
-#include "config/forms/cfg_editor_rows.h"
-#include "config/forms/configuration_page.h"
 #include "config/option_lists.h"
 #include "config/text_utilities.h"
-#include <QSignalBlocker>
 #include <algorithm>
 #include <tuple>
 
@@ -75,16 +74,13 @@ bool Is_Influence_Row(const CFG_Editor_Row& row)
 }
 } // namespace
 
-void Configuration_Page::Set_Enabled_All(std::initializer_list<const char*> names, bool on)
+void CFG_Page_Editor::Set_Enabled_All(std::initializer_list<const char*> names, bool on)
 {
     for (const char* name : names)
         Set_Enabled(QLatin1String(name), on);
 }
 
-// ------------------------------------------------------------------------------------------------------------
-// Enable routines
-
-void Configuration_Page::CFG_Enable_Inject_Corr(bool e)
+void CFG_Page_Editor::CFG_Enable_Inject_Corr(bool e)
 {
     Set_Enabled_All(
         { "Label_CFG_Inject_Corr_Count", "Edit_CFG_Inject_Corr_Count", "UpDown_CFG_Inject_Corr_Count",
@@ -92,7 +88,7 @@ void Configuration_Page::CFG_Enable_Inject_Corr(bool e)
         e);
 }
 
-void Configuration_Page::CFG_Enable_GP_RPM_Switch(bool e)
+void CFG_Page_Editor::CFG_Enable_GP_RPM_Switch(bool e)
 {
     if (!e)
         Set_Checked(QStringLiteral("CheckBox_CFG_GP_RPM_Temp"), false);
@@ -100,24 +96,24 @@ void Configuration_Page::CFG_Enable_GP_RPM_Switch(bool e)
     CFG_Enable_GP_RPM_Editors(Checked(QStringLiteral("CheckBox_CFG_GP_RPM_Temp")));
 }
 
-void Configuration_Page::CFG_Enable_GP_RPM_Editors(bool e)
+void CFG_Page_Editor::CFG_Enable_GP_RPM_Editors(bool e)
 {
     Set_Enabled_All({ "Label_CFG_GP_RPM_Gas", "Edit_CFG_GP_RPM_Petrol", "UpDown_CFG_GP_RPM_Petrol",
                         "Edit_CFG_GP_RPM_Gas", "UpDown_CFG_GP_RPM_Gas" },
         e);
 }
 
-void Configuration_Page::CFG_Enable_GP_RPM_Petrol_Idle(bool e)
+void CFG_Page_Editor::CFG_Enable_GP_RPM_Petrol_Idle(bool e)
 {
     Set_Enabled_All({ "Edit_CFG_GP_RPM_Petrol_Idle", "UpDown_CFG_GP_RPM_Petrol_Idle" }, e);
 }
 
-void Configuration_Page::CFG_Enable_GP_Cut_Off_Time(bool e)
+void CFG_Page_Editor::CFG_Enable_GP_Cut_Off_Time(bool e)
 {
     Set_Enabled_All({ "Edit_CFG_GP_Cut_Off_Mode_Time", "UpDown_CFG_GP_Cut_Off_Mode_Time" }, e);
 }
 
-void Configuration_Page::CFG_Enable_Enrichment_Petrol(bool e)
+void CFG_Page_Editor::CFG_Enable_Enrichment_Petrol(bool e)
 {
     Set_Enabled_All(
         { "Label_CFG_Enrichment_Petrol_RPM", "Edit_CFG_Enrichment_Petrol_RPM", "UpDown_CFG_Enrichment_Petrol_RPM",
@@ -125,7 +121,7 @@ void Configuration_Page::CFG_Enable_Enrichment_Petrol(bool e)
         e);
 }
 
-void Configuration_Page::CFG_Enable_Service_Timer(bool e)
+void CFG_Page_Editor::CFG_Enable_Service_Timer(bool e)
 {
     Set_Enabled_All(
         { "CheckBox_CFG_ST_Block_Gas", "Label_CFG_ST_Block_Gas", "Label_CFG_ST_Mileage", "Edit_CFG_ST_Mileage",
@@ -133,12 +129,12 @@ void Configuration_Page::CFG_Enable_Service_Timer(bool e)
         e);
 }
 
-void Configuration_Page::CFG_Enable_GP_Pressure_High(bool e)
+void CFG_Page_Editor::CFG_Enable_GP_Pressure_High(bool e)
 {
     Set_Enabled_All({ "Edit_CFG_GP_Pressure_High", "UpDown_CFG_GP_Pressure_High" }, e);
 }
 
-void Configuration_Page::CFG_Enable_Blow_Off(bool e)
+void CFG_Page_Editor::CFG_Enable_Blow_Off(bool e)
 {
     Set_Enabled_All(
         { "CheckBox_CFG_BO_Valve_ON", "Label_CFG_BO_Valve", "Label_CFG_BO_Press_High", "Edit_CFG_BO_Press_High",
@@ -149,27 +145,27 @@ void Configuration_Page::CFG_Enable_Blow_Off(bool e)
         e);
 }
 
-void Configuration_Page::CFG_Enable_Preheating(bool e)
+void CFG_Page_Editor::CFG_Enable_Preheating(bool e)
 {
     Set_Enabled_All({ "Edit_CFG_PG_Preheating", "UpDown_CFG_PG_Preheating" }, e);
-    if (Services->Capability(QStringLiteral("Preheating_Temp")))
+    if (Host->Capability(QStringLiteral("Preheating_Temp")))
         Set_Enabled_All(
             { "Label_CFG_PG_Preheating_Temp", "Edit_CFG_PG_Preheating_Temp", "UpDown_CFG_PG_Preheating_Temp" }, e);
 }
 
-void Configuration_Page::CFG_Run_Enable_Routine(const QString& name, bool on)
+void CFG_Page_Editor::CFG_Run_Enable_Routine(const QString& name, bool on)
 {
-    static const std::pair<const char*, void (Configuration_Page::*)(bool)> routines[] = {
-        { "CFG_Enable_Blow_Off", &Configuration_Page::CFG_Enable_Blow_Off },
-        { "CFG_Enable_Enrichment_Petrol", &Configuration_Page::CFG_Enable_Enrichment_Petrol },
-        { "CFG_Enable_GP_RPM_Switch", &Configuration_Page::CFG_Enable_GP_RPM_Switch },
-        { "CFG_Enable_Petrol_Filter", &Configuration_Page::CFG_Enable_Petrol_Filter },
-        { "CFG_Enable_Petrol_Pass", &Configuration_Page::CFG_Enable_Petrol_Pass },
-        { "CFG_Enable_Service_Timer", &Configuration_Page::CFG_Enable_Service_Timer },
-        { "CFG_Enable_Inject_Corr", &Configuration_Page::CFG_Enable_Inject_Corr },
-        { "CFG_Enable_Preheating", &Configuration_Page::CFG_Enable_Preheating },
-        { "CFG_Enable_GP_Pressure_High", &Configuration_Page::CFG_Enable_GP_Pressure_High },
-        { "CFG_Enable_RPM_Sensitivity_Group", &Configuration_Page::CFG_Enable_RPM_Sensitivity_Group },
+    static const std::pair<const char*, void (CFG_Page_Editor::*)(bool)> routines[] = {
+        { "CFG_Enable_Blow_Off", &CFG_Page_Editor::CFG_Enable_Blow_Off },
+        { "CFG_Enable_Enrichment_Petrol", &CFG_Page_Editor::CFG_Enable_Enrichment_Petrol },
+        { "CFG_Enable_GP_RPM_Switch", &CFG_Page_Editor::CFG_Enable_GP_RPM_Switch },
+        { "CFG_Enable_Petrol_Filter", &CFG_Page_Editor::CFG_Enable_Petrol_Filter },
+        { "CFG_Enable_Petrol_Pass", &CFG_Page_Editor::CFG_Enable_Petrol_Pass },
+        { "CFG_Enable_Service_Timer", &CFG_Page_Editor::CFG_Enable_Service_Timer },
+        { "CFG_Enable_Inject_Corr", &CFG_Page_Editor::CFG_Enable_Inject_Corr },
+        { "CFG_Enable_Preheating", &CFG_Page_Editor::CFG_Enable_Preheating },
+        { "CFG_Enable_GP_Pressure_High", &CFG_Page_Editor::CFG_Enable_GP_Pressure_High },
+        { "CFG_Enable_RPM_Sensitivity_Group", &CFG_Page_Editor::CFG_Enable_RPM_Sensitivity_Group },
     };
     for (const auto& [routine, run] : routines)
         if (name == QLatin1String(routine)) {
@@ -178,91 +174,72 @@ void Configuration_Page::CFG_Run_Enable_Routine(const QString& name, bool on)
         }
 }
 
-void Configuration_Page::CFG_Show_YW_Editors(bool show)
+void CFG_Page_Editor::CFG_Show_YW_Editors(bool show)
 {
     for (const char* name : { "Label_CFG_PG_YW_Delay", "Edit_CFG_PG_YW_Delay", "UpDown_CFG_PG_YW_Delay",
              "Label_CFG_PG_YW_Impulse", "Edit_CFG_PG_YW_Impulse", "UpDown_CFG_PG_YW_Impulse" })
-        if (QWidget* w = Control(QLatin1String(name)))
-            w->setVisible(show);
+        Set_Visible(QLatin1String(name), show);
 }
 
-// ------------------------------------------------------------------------------------------------------------
-// Store operations with rules of their own
-
-void Configuration_Page::CFG_PG_RPM_Idle_Changed()
+void CFG_Page_Editor::CFG_PG_RPM_Idle_Changed()
 {
     if (!Config)
         return;
     Configuration_Class& cfg = *Config;
-    auto* rpm = Up_Down(QStringLiteral("UpDown_CFG_PG_RPM"));
-    auto* idle = Up_Down(QStringLiteral("UpDown_CFG_GP_RPM_Petrol_Idle"));
+    auto rpm = Up_Down(QStringLiteral("UpDown_CFG_PG_RPM"));
+    auto idle = Up_Down(QStringLiteral("UpDown_CFG_GP_RPM_Petrol_Idle"));
     cfg.PG_RPM = rpm->Position();
     cfg.GP_RPM_Petrol_Idle = idle->Position();
     Set_Edit(QStringLiteral("Edit_CFG_PG_RPM"), QString::number(cfg.PG_RPM));
     Set_Edit(QStringLiteral("Edit_CFG_GP_RPM_Petrol_Idle"), QString::number(cfg.GP_RPM_Petrol_Idle));
     Send(cfg.GP_RPM_Petrol_Idle_ON && Own_Enabled(QStringLiteral("CheckBox_CFG_GP_RPM_Petrol_Idle")) ? 159 : 67);
-    CFG_Mark_Non_Defaults();
+    Window.CFG_Mark_Non_Defaults();
 }
 
-void Configuration_Page::CFG_BO_Gas_Period_Update()
+void CFG_Page_Editor::CFG_BO_Gas_Period_Update()
 {
     if (!Config)
         return;
     Configuration_Class& cfg = *Config;
     Set_Edit(QStringLiteral("Edit_CFG_BO_Gas_Pulse"), One_Decimal(cfg.Blow_Off_Gas_Pulse));
-    auto* period = Up_Down(QStringLiteral("UpDown_CFG_BO_Gas_Period"));
+    auto period = Up_Down(QStringLiteral("UpDown_CFG_BO_Gas_Period"));
     if (const auto rule = Blow_Off_Period_Rule(cfg.Blow_Off_Gas_Pulse, cfg.Inject_Num)) {
         period->Set_Increment(rule->Step);
-        period->setMinimum(rule->Min);
+        period->Set_Minimum(rule->Min);
         if (period->Position() < rule->Min)
             period->Set_Position(rule->Min);
     }
     cfg.Blow_Off_Gas_Period = period->Position();
     Set_Edit(QStringLiteral("Edit_CFG_BO_Gas_Period"), QString::number(cfg.Blow_Off_Gas_Period));
     Send(170);
-    CFG_Mark_Non_Defaults();
+    Window.CFG_Mark_Non_Defaults();
 }
 
-// ------------------------------------------------------------------------------------------------------------
-// Yellow wire
-
-QString Configuration_Page::CFG_Yellow_Wire_Hint()
+QString CFG_Page_Editor::CFG_Yellow_Wire_Hint()
 {
     if (!Config)
         return {};
     switch (Config->PG_Yellow_Wire) {
     case 1:
-        return Services->Text(QStringLiteral("YW_Petrol_Valve_OFF_Hint"));
+        return Host->Text(QStringLiteral("YW_Petrol_Valve_OFF_Hint"));
     case 2:
-        return Services->Text(QStringLiteral("YW_Dublication_Gas_Valve_Hint"));
+        return Host->Text(QStringLiteral("YW_Dublication_Gas_Valve_Hint"));
     case 4:
-        Control(QStringLiteral("Label_CFG_PG_YW_Delay"))
-            ->setToolTip(Services->Text(QStringLiteral("PG_YW_Delay_Hint")));
-        Control(QStringLiteral("Label_CFG_PG_YW_Impulse"))
-            ->setToolTip(Services->Text(QStringLiteral("PG_YW_Impulse_Hint")));
-        return Services->Text(QStringLiteral("YW_Clear_Petrol_Sensor_Hint"));
+        Controls.Set_Hint(QStringLiteral("Label_CFG_PG_YW_Delay"), Host->Text(QStringLiteral("PG_YW_Delay_Hint")));
+        Controls.Set_Hint(QStringLiteral("Label_CFG_PG_YW_Impulse"), Host->Text(QStringLiteral("PG_YW_Impulse_Hint")));
+        return Host->Text(QStringLiteral("YW_Clear_Petrol_Sensor_Hint"));
     default:
         return {};
     }
 }
 
-void Configuration_Page::CFG_Show_Yellow_Wire()
+void CFG_Page_Editor::CFG_Show_Yellow_Wire()
 {
     if (!Config)
         return;
     const Configuration_Class& cfg = *Config;
-    auto* combo = Control_As<QComboBox>(QStringLiteral("ComboBox_CFG_PG_Yellow_Wire"));
-    {
-        const QSignalBlocker block(combo);
-        const int index = combo->findData(cfg.PG_Yellow_Wire);
-        if (index >= 0) {
-            combo->setCurrentIndex(index);
-        } else {
-            // A function the list does not offer: the combo says so instead of showing another one.
-            combo->setCurrentIndex(-1);
-            combo->setPlaceholderText(QStringLiteral("Error"));
-        }
-    }
+    // A function the list does not offer: the combo says so instead of showing another one.
+    Controls.Show_Combo_Value(QStringLiteral("ComboBox_CFG_PG_Yellow_Wire"), cfg.PG_Yellow_Wire);
     if (Yellow_Wire_Has_Timing(cfg.PG_Yellow_Wire)) {
         for (const auto& [up_down, edit, value] :
             { std::tuple { "UpDown_CFG_PG_YW_Delay", "Edit_CFG_PG_YW_Delay", cfg.PG_YW_Delay },
@@ -274,61 +251,46 @@ void Configuration_Page::CFG_Show_Yellow_Wire()
     CFG_Show_YW_Editors(Yellow_Wire_Has_Timing(cfg.PG_Yellow_Wire));
 }
 
-void Configuration_Page::CFG_Fill_Yellow_Wire_List(const std::vector<int>& modes)
-{
-    Yellow_Wire_Modes.clear();
-    for (int mode : modes)
-        if (std::find(All_Yellow_Wire_Modes.begin(), All_Yellow_Wire_Modes.end(), mode) != All_Yellow_Wire_Modes.end())
-            Yellow_Wire_Modes.push_back(mode);
-    Fill_Yellow_Wire_Items();
-}
-
-void Configuration_Page::CFG_Yellow_Wire_Changed()
+void CFG_Page_Editor::CFG_Yellow_Wire_Changed()
 {
     if (!Config)
         return;
-    auto* combo = Control_As<QComboBox>(QStringLiteral("ComboBox_CFG_PG_Yellow_Wire"));
-    std::vector<int> modes;
-    for (int i = 0; i < combo->count(); ++i)
-        modes.push_back(combo->itemData(i).toInt());
-    if (CFG_Yellow_Wire_Select(*Config, modes, combo->currentIndex())) {
+    const QString combo = QStringLiteral("ComboBox_CFG_PG_Yellow_Wire");
+    if (CFG_Yellow_Wire_Select(*Config, Controls.Combo_Values(combo), Controls.Combo_Index(combo))) {
         CFG_Show_YW_Editors(Yellow_Wire_Has_Timing(Config->PG_Yellow_Wire));
         Send(159);
-        CFG_Show_Help(CFG_Yellow_Wire_Hint());
+        Window.CFG_Show_Help(CFG_Yellow_Wire_Hint());
     }
     CFG_Show_Yellow_Wire();
 }
 
-// ------------------------------------------------------------------------------------------------------------
-// Service timer and gas-accident counter
-
-void Configuration_Page::CFG_Show_ST_Mileage()
+void CFG_Page_Editor::CFG_Show_ST_Mileage()
 {
     if (!Config)
         return;
-    auto* mileage = Up_Down(QStringLiteral("UpDown_CFG_ST_Mileage"));
+    auto mileage = Up_Down(QStringLiteral("UpDown_CFG_ST_Mileage"));
     mileage->Set_Position(
         int(std::min<long long>(32000, (long long)Config->Service_Time * Config->Service_Time_Speed)));
     Set_Edit(QStringLiteral("Edit_CFG_ST_Mileage"), QString::number(mileage->Position()));
 }
 
-void Configuration_Page::CFG_Service_Timer_Message()
+void CFG_Page_Editor::CFG_Service_Timer_Message()
 {
     if (!Config)
         return;
     switch (::CFG_Service_Timer_Message(*Config, Own_Enabled(QStringLiteral("CheckBox_CFG_ST_Block_Gas")))) {
     case Service_Message_Action::Add:
-        Services->Add_Status_Message(Service_Message_Colour, QLatin1String(Service_Block_Message_Key));
+        Host->Add_Status_Message(Service_Message_Colour, QLatin1String(Service_Block_Message_Key));
         break;
     case Service_Message_Action::Remove:
-        Services->Remove_Status_Message(QLatin1String(Service_Block_Message_Key));
+        Host->Remove_Status_Message(QLatin1String(Service_Block_Message_Key));
         break;
     case Service_Message_Action::None:
         break;
     }
 }
 
-void Configuration_Page::CFG_Show_Service_Timer()
+void CFG_Page_Editor::CFG_Show_Service_Timer()
 {
     if (!Config)
         return;
@@ -337,33 +299,29 @@ void Configuration_Page::CFG_Show_Service_Timer()
     Filling = true;
     Up_Down(QStringLiteral("UpDown_CFG_ST_Set"))->Set_Position(cfg.Service_Time);
     Set_Edit(QStringLiteral("Edit_CFG_ST_Set"), QString::number(cfg.Service_Time));
-    if (auto* remains = Control_As<QLabel>(QStringLiteral("Label_CFG_ST_Remains")))
-        remains->setText(Services->Text(QStringLiteral("Label_CFG_ST_Remains")) + QLatin1Char(' ')
+    Controls.Set_Text(QStringLiteral("Label_CFG_ST_Remains"),
+        Host->Text(QStringLiteral("Label_CFG_ST_Remains")) + QLatin1Char(' ')
             + Format_Fixed(cfg.Service_Time_Cnt / 60.0, 15, 2));
     Up_Down(QStringLiteral("UpDown_CFG_ST_Speed"))->Set_Position(cfg.Service_Time_Speed);
     Set_Edit(QStringLiteral("Edit_CFG_ST_Speed"), QString::number(cfg.Service_Time_Speed));
-    {
-        auto* block = Control_As<QCheckBox>(QStringLiteral("CheckBox_CFG_ST_Block_Gas"));
-        const QSignalBlocker blocker(block);
-        block->setChecked(cfg.Service_Time_Block);
-    }
+    Controls.Show_Checked(QStringLiteral("CheckBox_CFG_ST_Block_Gas"), cfg.Service_Time_Block);
     CFG_Show_ST_Mileage();
     CFG_Service_Timer_Message();
     Filling = was_filling;
 }
 
-void Configuration_Page::Button_CFG_ST_SetClick()
+void CFG_Page_Editor::Button_CFG_ST_SetClick()
 {
     if (!Config)
         return;
     Config->Service_Time_Cnt = Config->Service_Time * 60;
     CFG_Show_Service_Timer();
-    Services->Set_Pending_Request(Request_Service_Timer_Write);
-    Services->Remove_Status_Message(QLatin1String(Service_Din_Message_Key));
-    Services->Remove_Status_Message(QLatin1String(Service_Block_Message_Key));
+    Host->Set_Pending_Request(Request_Service_Timer_Write);
+    Host->Remove_Status_Message(QLatin1String(Service_Din_Message_Key));
+    Host->Remove_Status_Message(QLatin1String(Service_Block_Message_Key));
 }
 
-void Configuration_Page::Button_CFG_ST_ClrClick()
+void CFG_Page_Editor::Button_CFG_ST_ClrClick()
 {
     if (!Config)
         return;
@@ -371,55 +329,52 @@ void Configuration_Page::Button_CFG_ST_ClrClick()
     Config->Service_Time_Cnt = 0;
     Config->Service_Time_Block = false;
     CFG_Show_Service_Timer();
-    Services->Set_Pending_Request(Request_Service_Timer_Write);
-    Services->Remove_Status_Message(QLatin1String(Service_Din_Message_Key));
-    Services->Remove_Status_Message(QLatin1String(Service_Block_Message_Key));
+    Host->Set_Pending_Request(Request_Service_Timer_Write);
+    Host->Remove_Status_Message(QLatin1String(Service_Din_Message_Key));
+    Host->Remove_Status_Message(QLatin1String(Service_Block_Message_Key));
 }
 
-void Configuration_Page::Button_CFG_ST_RefreshClick()
+void CFG_Page_Editor::Button_CFG_ST_RefreshClick()
 {
-    Services->Set_Pending_Request(Request_Service_Timer_Read);
+    Host->Set_Pending_Request(Request_Service_Timer_Read);
 }
 
-void Configuration_Page::Button_CFG_GAS_Accident_CurrentClick()
+void CFG_Page_Editor::Button_CFG_GAS_Accident_CurrentClick()
 {
-    if (!Services->Connected())
+    if (!Host->Connected())
         return;
     Set_Edit(QStringLiteral("Edit_CFG_GAS_Accident_Current"), QStringLiteral("0"));
-    Services->Set_Special_Command_Bit(Special_Bit_Gas_Accident_Clear);
-    Services->Set_Pending_Request(Request_Gas_Accident_Clear);
+    Host->Set_Special_Command_Bit(Special_Bit_Gas_Accident_Clear);
+    Host->Set_Pending_Request(Request_Gas_Accident_Clear);
 }
 
-// ------------------------------------------------------------------------------------------------------------
-// Influence and support table
-
-void Configuration_Page::Apply_Basic_Limit(Basic_Influence factor)
+void CFG_Page_Editor::Apply_Basic_Limit(Basic_Influence factor)
 {
-    const auto limit = Services->Limit_Basic_Influence(*Config, factor);
+    const auto limit = Host->Limit_Basic_Influence(*Config, factor);
     const CFG_Editor_Row* row = CFG_Editor_Row_Of(Basic_Up_Down(factor));
     if (!limit || !row)
         return;
-    Up_Down(QLatin1String(row->Editor))->setRange(limit->Min, limit->Max);
+    Up_Down(QLatin1String(row->Editor))->Set_Range(limit->Min, limit->Max);
     Fill_Row(*row);
 }
 
-void Configuration_Page::Apply_Group_Limit(Influence_Group group)
+void CFG_Page_Editor::Apply_Group_Limit(Influence_Group group)
 {
-    const auto limit = Services->Limit_Influence(*Config, group);
+    const auto limit = Host->Limit_Influence(*Config, group);
     if (!limit)
         return;
     for (const QString& name : Group_Up_Downs(group)) {
         const CFG_Editor_Row* row = CFG_Editor_Row_Of(name.toLatin1().constData());
-        auto* up_down = Up_Down(name);
+        auto up_down = Up_Down(name);
         if (!row || !up_down)
             continue;
         // The lambda/power factor is never negative: only its maximum follows the support.
-        up_down->setRange(group == Influence_Group::Lambda ? 0 : limit->Min, limit->Max);
+        up_down->Set_Range(group == Influence_Group::Lambda ? 0 : limit->Min, limit->Max);
         Fill_Row(*row);
     }
 }
 
-void Configuration_Page::Apply_Fill_Limits()
+void CFG_Page_Editor::Apply_Fill_Limits()
 {
     for (Basic_Influence f :
         { Basic_Influence::Diff_Press, Basic_Influence::Coll_Press, Basic_Influence::Coll_Press_Big })
@@ -429,7 +384,7 @@ void Configuration_Page::Apply_Fill_Limits()
         Apply_Group_Limit(g);
 }
 
-void Configuration_Page::CFG_Show_Influences()
+void CFG_Page_Editor::CFG_Show_Influences()
 {
     if (!Config)
         return;
@@ -447,37 +402,22 @@ void Configuration_Page::CFG_Show_Influences()
     Filling = was_filling;
 }
 
-void Configuration_Page::Influence_Button_Run(Influence_Button button, int value)
+void CFG_Page_Editor::Influence_Button_Run(Influence_Button button, int options_entry, int value)
 {
     if (!Config)
         return;
-    const std::vector<int> codes = Services->Influence_Button_Pressed(*Config, button, Options.Current(), value);
+    const std::vector<int> codes = Host->Influence_Button_Pressed(*Config, button, options_entry, value);
     CFG_Show_Influences();
     for (int code : codes)
         Send(code);
-    CFG_Mark_Non_Defaults();
-}
-
-void Configuration_Page::Button_CFG_Infl_ClearClick()
-{
-    Influence_Button_Run(Influence_Button::Clear, 0);
-}
-
-void Configuration_Page::Button_CFG_Infl_DefaultClick()
-{
-    Influence_Button_Run(Influence_Button::Default, 0);
-}
-
-void Configuration_Page::Button_CFG_Infl_CollPress_SetClick()
-{
-    Influence_Button_Run(Influence_Button::Set_All, Up_Down(QStringLiteral("UpDown_CFG_Infl_CollPress"))->Position());
+    Window.CFG_Mark_Non_Defaults();
 }
 
 // One of the three RPM bounds of the collector-pressure ranges moved: its neighbours step away so that the
 // ranges stay strictly increasing, each with its own rule.
-void Configuration_Page::RPM_CollPress_Rule(int index, int depth)
+void CFG_Page_Editor::RPM_CollPress_Rule(int index, int depth)
 {
-    CFG_Up_Down* r[] = { Up_Down(QStringLiteral("UpDown_CFG_RPM_CollPress_1")),
+    Up_Down_Ref r[] = { Up_Down(QStringLiteral("UpDown_CFG_RPM_CollPress_1")),
         Up_Down(QStringLiteral("UpDown_CFG_RPM_CollPress_2")), Up_Down(QStringLiteral("UpDown_CFG_RPM_CollPress_3")) };
     const int k = index - 1;
     static const char* const next_left[]
@@ -510,14 +450,11 @@ void Configuration_Page::RPM_CollPress_Rule(int index, int depth)
             Show_Row_Value(*row, Up_Down(QLatin1String(name))->Position());
     Edit_RPM_Collector_Bands();
     Send(134);
-    CFG_Mark_Non_Defaults();
+    Window.CFG_Mark_Non_Defaults();
 }
 
-// ------------------------------------------------------------------------------------------------------------
-// The rules of the extended rows
-
 // Rows whose whole handling is their own; true when the row was handled.
-bool Configuration_Page::Run_Extended_Special(const CFG_Editor_Row& row)
+bool CFG_Page_Editor::Run_Extended_Special(const CFG_Editor_Row& row)
 {
     Configuration_Class& cfg = *Config;
     switch (row.Rule) {
@@ -525,8 +462,8 @@ bool Configuration_Page::Run_Extended_Special(const CFG_Editor_Row& row)
         CFG_Yellow_Wire_Changed();
         return true;
     case CFG_Rule::Idle_RPM: {
-        auto* idle = Up_Down(QStringLiteral("UpDown_CFG_GP_RPM_Petrol_Idle"));
-        auto* rpm = Up_Down(QStringLiteral("UpDown_CFG_PG_RPM"));
+        auto idle = Up_Down(QStringLiteral("UpDown_CFG_GP_RPM_Petrol_Idle"));
+        auto rpm = Up_Down(QStringLiteral("UpDown_CFG_PG_RPM"));
         if (cfg.GP_RPM_Petrol_Idle_ON && idle->Position() >= rpm->Position())
             rpm->Set_Position(idle->Position() + 100);
         CFG_PG_RPM_Idle_Changed();
@@ -540,9 +477,9 @@ bool Configuration_Page::Run_Extended_Special(const CFG_Editor_Row& row)
     }
     case CFG_Rule::Service_Speed: {
         // Speed and mileage give the interval in hours; the speed is kept as well.
-        auto* speed = Up_Down(QStringLiteral("UpDown_CFG_ST_Speed"));
-        auto* mileage = Up_Down(QStringLiteral("UpDown_CFG_ST_Mileage"));
-        auto* hours = Up_Down(QStringLiteral("UpDown_CFG_ST_Set"));
+        auto speed = Up_Down(QStringLiteral("UpDown_CFG_ST_Speed"));
+        auto mileage = Up_Down(QStringLiteral("UpDown_CFG_ST_Mileage"));
+        auto hours = Up_Down(QStringLiteral("UpDown_CFG_ST_Set"));
         if (speed->Position() > 0)
             hours->Set_Position(mileage->Position() / speed->Position());
         cfg.Service_Time_Speed = speed->Position();
@@ -563,7 +500,7 @@ bool Configuration_Page::Run_Extended_Special(const CFG_Editor_Row& row)
 }
 
 // Linked rules that run after the row stored its value; they may change the code the row sends.
-void Configuration_Page::Run_Extended_Rule(const CFG_Editor_Row& row, int& code)
+void CFG_Page_Editor::Run_Extended_Rule(const CFG_Editor_Row& row, int& code)
 {
     Configuration_Class& cfg = *Config;
     switch (row.Rule) {
@@ -618,15 +555,12 @@ void Configuration_Page::Run_Extended_Rule(const CFG_Editor_Row& row, int& code)
         code = 0;
 }
 
-// ------------------------------------------------------------------------------------------------------------
-// Fill
-
-void Configuration_Page::Show_Extended_Fill()
+void CFG_Page_Editor::Show_Extended_Fill()
 {
     Configuration_Class& cfg = *Config;
     // Petrol filter and pass: a connected controller without the option holds it off; offline a car file's
     // values stay. Either way the boxes show what the configuration holds.
-    const bool connected = Services->Connected();
+    const bool connected = Host->Connected();
     if (Own_Enabled(QStringLiteral("Label_CFG_Petrol_Filter_ON")))
         CFG_Enable_Petrol_Filter(!cfg.MonoInject && !cfg.NoSequentInject);
     const bool filter = Own_Enabled(QStringLiteral("Label_CFG_Petrol_Filter_ON"));
@@ -645,59 +579,11 @@ void Configuration_Page::Show_Extended_Fill()
     CFG_Show_Service_Timer();
     CFG_Enable_Blow_Off(cfg.Blow_Off_Mode_ON);
     // The blow-off period starts above the impulse and two turns of the cylinders.
-    auto* period = Up_Down(QStringLiteral("UpDown_CFG_BO_Gas_Period"));
+    auto period = Up_Down(QStringLiteral("UpDown_CFG_BO_Gas_Period"));
     const int minimum = Up_Down(QStringLiteral("UpDown_CFG_BO_Gas_Pulse"))->Position() / 10 + 2 * cfg.Inject_Num;
-    period->setMinimum(std::clamp(minimum, 1, period->maximum()));
+    period->Set_Minimum(std::clamp(minimum, 1, period->Maximum()));
     period->Set_Position(cfg.Blow_Off_Gas_Period);
     Set_Edit(QStringLiteral("Edit_CFG_BO_Gas_Period"), QString::number(cfg.Blow_Off_Gas_Period));
     Up_Down(QStringLiteral("UpDown_CFG_Infl_CollPress"))->Set_Position(20);
     Apply_Fill_Limits();
-}
-
-// Hover over the rows whose highlight differs from their row label's; true when the control was one of them.
-bool Configuration_Page::Hover_Extended(QWidget* w)
-{
-    const QString name = w->objectName();
-    const QString row = Hover_Labels.value(name, name);
-    if (row == QLatin1String("Label_CFG_ST_Mileage") || row == QLatin1String("Label_CFG_ST_Speed")) {
-        // Speed and mileage are one rule: both labels light up.
-        CFG_Hover_Label(Control_As<QLabel>(QStringLiteral("Label_CFG_ST_Mileage")));
-        Control_As<QLabel>(QStringLiteral("Label_CFG_ST_Speed"))->setAutoFillBackground(true);
-        return true;
-    }
-    if (name == QLatin1String("CheckBox_CFG_Level_DIN1")) {
-        CFG_Unhighlight_Labels();
-        if (auto* label = Control_As<QLabel>(QStringLiteral("Label_CFG_Level_DIN1")))
-            label->setAutoFillBackground(true);
-        CFG_Show_Help(w->toolTip());
-        return true;
-    }
-    if (name == QLatin1String("Label_CFG_PG_Yellow_Wire") || name == QLatin1String("ComboBox_CFG_PG_Yellow_Wire")) {
-        auto* label = Control_As<QLabel>(QStringLiteral("Label_CFG_PG_Yellow_Wire"));
-        CFG_Hover_Label(label);
-        CFG_Show_Help(label->toolTip() + QStringLiteral(". ") + CFG_Yellow_Wire_Hint());
-        return true;
-    }
-    return false;
-}
-
-void Configuration_Page::Connect_Extended_Handlers()
-{
-    const std::pair<const char*, void (Configuration_Page::*)()> buttons[] = {
-        { "Button_CFG_ST_Set", &Configuration_Page::Button_CFG_ST_SetClick },
-        { "Button_CFG_ST_Clr", &Configuration_Page::Button_CFG_ST_ClrClick },
-        { "Button_CFG_ST_Refresh", &Configuration_Page::Button_CFG_ST_RefreshClick },
-        { "Button_CFG_GAS_Accident_Current", &Configuration_Page::Button_CFG_GAS_Accident_CurrentClick },
-        { "Button_CFG_Infl_Clear", &Configuration_Page::Button_CFG_Infl_ClearClick },
-        { "Button_CFG_Infl_Default", &Configuration_Page::Button_CFG_Infl_DefaultClick },
-        { "Button_CFG_Infl_CollPress_Set", &Configuration_Page::Button_CFG_Infl_CollPress_SetClick },
-    };
-    for (const auto& [name, handler] : buttons)
-        if (auto* button = Control_As<QPushButton>(QLatin1String(name)))
-            connect(button, &QPushButton::clicked, this, handler);
-    // The common collector factor only shows its value until "Set all".
-    if (auto* common = Up_Down(QStringLiteral("UpDown_CFG_Infl_CollPress")))
-        connect(common, &CFG_Up_Down::Clicked, this, [this, common] {
-            Set_Edit(QStringLiteral("Edit_CFG_Infl_CollPress"), Scaled_Text_Of(common->Position(), 100));
-        });
 }
