@@ -3,8 +3,8 @@
 // The live readings of the open page after a current-data reply: within the 1 ms of a reply.
 #include "config/configuration.h"
 #include "link/live_state.h"
-#include "quiet_config_3d_services.h"
 #include "ui3d/config_window/form_3d_cfg.h"
+#include "ui3d/config_window/quiet_config_3d_services.h"
 #include <benchmark/benchmark.h>
 
 namespace

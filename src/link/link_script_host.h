@@ -74,7 +74,7 @@ public:
     // Timer_Transmit_Now runs: a value change is about to set a pending code.
     virtual bool Transmit_Now_Running() const = 0;
     // The Configuration page's states that decide a per-command list.
-    virtual Command_List_Conditions Command_Conditions() const { return {}; }
+    virtual Command_List_Conditions Command_Conditions() const = 0;
 
     // ---- RPM-dependence grid (configuration area)
     virtual bool Grid_In_Use() const = 0;

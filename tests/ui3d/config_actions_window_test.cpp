@@ -9,11 +9,11 @@
 #include "platform/forms/vector_label.h"
 #include "platform/forms/vector_text_box.h"
 #include "program/language.h"
-#include "quiet_config_3d_services.h"
 #include "screenshots.h"
 #include "ui3d/config_window/client_search_3d.h"
 #include "ui3d/config_window/config_enabling.h"
 #include "ui3d/config_window/form_3d_cfg.h"
+#include "ui3d/config_window/quiet_config_3d_services.h"
 #include <QGraphicsTextItem>
 #include <QLocale>
 #include <QTextDocument>

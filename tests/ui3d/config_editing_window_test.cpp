@@ -4,9 +4,9 @@
 #include "platform/forms/vector_controls.h"
 #include "platform/forms/vector_label.h"
 #include "program/language.h"
-#include "quiet_config_3d_services.h"
 #include "screenshots.h"
 #include "ui3d/config_window/form_3d_cfg.h"
+#include "ui3d/config_window/quiet_config_3d_services.h"
 #include <QLocale>
 #include <gtest/gtest.h>
 

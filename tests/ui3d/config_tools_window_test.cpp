@@ -7,9 +7,9 @@
 #include "platform/forms/vector_shapes.h"
 #include "platform/forms/vector_text_box.h"
 #include "program/language.h"
-#include "quiet_config_3d_services.h"
 #include "screenshots.h"
 #include "ui3d/config_window/form_3d_cfg.h"
+#include "ui3d/config_window/quiet_config_3d_services.h"
 #include <gtest/gtest.h>
 #include <vector>
 

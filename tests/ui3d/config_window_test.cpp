@@ -6,10 +6,10 @@
 #include "platform/forms/vector_shapes.h"
 #include "platform/forms/vector_text_box.h"
 #include "program/language.h"
-#include "quiet_config_3d_services.h"
 #include "screenshots.h"
 #include "started_sorvik.h"
 #include "ui3d/config_window/form_3d_cfg.h"
+#include "ui3d/config_window/quiet_config_3d_services.h"
 #include "ui3d/forms/form_3d_indic.h"
 #include "ui3d/forms/form_clb_3d.h"
 #include <QApplication>

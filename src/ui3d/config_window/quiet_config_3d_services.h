@@ -1,7 +1,7 @@
 #pragma once
 #include "ui3d/config_window/form_3d_cfg.h"
 
-// The program side of Sorvik's configuration window as a test without a program sees it: no configuration, no
+// The program side of Sorvik's configuration window before a program attaches (and in tests): no configuration, no
 // link, nothing shown or stored, every question answered the plain way. A test overrides what it watches.
 struct Quiet_Config_3D_Services : Config_3D_Services {
     bool UI_Blocked() const override { return false; }
