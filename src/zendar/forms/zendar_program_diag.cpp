@@ -72,6 +72,45 @@ private:
     bool Done = false;
 };
 
+// The hint setting, and a hint wrapped to its length.
+bool Hints_On(const Program_Context& context)
+{
+    return context.Settings && context.Settings->Show_Hint;
+}
+
+QString Wrapped_Hint(const Program_Context& context, const QString& text)
+{
+    return Wrap_Hint_Text(text, context.Settings ? context.Settings->Hint_Length : 30);
+}
+
+// The oscilloscope window's view of Zendar: the language, the hint setting, the firmware's RPM grid and the main
+// window's indicator and mini configuration windows.
+class Zendar_OSC_Window_Services : public OSC_Window_Services
+{
+public:
+    Zendar_OSC_Window_Services(
+        Program_Context& context, TForm_Zendar& main, std::function<void(QWidget*)> fonts_and_caption)
+        : Context(context)
+        , Main(main)
+        , Fonts_And_Caption(std::move(fonts_and_caption))
+    {
+    }
+
+    QString Text(const QString& key) override { return Context.Lang_Text(key); }
+    int MiniCFG_Group() override { return Main.MiniCFG_Group; }
+    bool RPM_Grid() override { return Check_RPM_Grid_By_Version(Context.Link.Firmware_Version); }
+    void Show_MiniCFG(int group) override { Main.Show_MiniCFG(group, false); }
+    void Show_Indicator(int kind) override { Main.Show_Indicator(kind); }
+    void Apply_Fonts_And_Caption(QWidget* window) override { Fonts_And_Caption(window); }
+    bool Show_Hint() override { return Hints_On(Context); }
+    QString Wrap_Hint(const QString& text) override { return Wrapped_Hint(Context, text); }
+
+private:
+    Program_Context& Context;
+    TForm_Zendar& Main;
+    std::function<void(QWidget*)> Fonts_And_Caption;
+};
+
 // The map window's view of Zendar: the context's link, configuration, settings and language, the link host's map
 // transmission, the configuration window's car-file buttons and the main window's diagram.
 class Zendar_Map_Window_Services : public CLB_Services
@@ -148,11 +187,8 @@ public:
     {
         return Context.Language ? Context.Language->Colors().Get_Color_Item(item) : 0u;
     }
-    bool Show_Hint() override { return Context.Settings && Context.Settings->Show_Hint; }
-    QString Wrap_Hint(const QString& text) override
-    {
-        return Wrap_Hint_Text(text, Context.Settings ? Context.Settings->Hint_Length : 30);
-    }
+    bool Show_Hint() override { return Hints_On(Context); }
+    QString Wrap_Hint(const QString& text) override { return Wrapped_Hint(Context, text); }
     QString Controller_Name() override { return Context.Link.Controller_Name; }
     bool View_Grid() override { return Context.Settings && Context.Settings->CLB_View_Grid; }
     void Set_View_Grid(bool on) override
@@ -185,10 +221,7 @@ void Zendar_Program::Connect_Diagnostic_Windows()
     const auto text = [&context](const QString& key) { return context.Lang_Text(key); };
     const auto inject_num = [&context] { return context.Configuration ? context.Configuration->Inject_Num : 4; };
     const auto gas_mode = [&context] { return context.Live.Work_State == Work_State_Gas; };
-    const auto show_hint = [&context] { return context.Settings && context.Settings->Show_Hint; };
-    const auto wrap_hint = [&context](const QString& text) {
-        return Wrap_Hint_Text(text, context.Settings ? context.Settings->Hint_Length : 30);
-    };
+    const auto show_hint = [&context] { return Hints_On(context); };
     // Each window opens centred on the main window the first time.
     for (QWidget* window : std::initializer_list<QWidget*> { Windows.Form_Inject, Windows.Form_OSC, Windows.Form_CLB })
         window->installEventFilter(new Centre_On_First_Show(main, window));
@@ -231,41 +264,34 @@ void Zendar_Program::Connect_Diagnostic_Windows()
             Windows.Form_QG_Drive->raise();
         }
     };
-    TForm_OSC::Links osc_links;
-    osc_links.Text = text;
-    osc_links.MiniCFG_Group = [main] { return main->MiniCFG_Group; };
-    osc_links.RPM_Grid = [&context] { return Check_RPM_Grid_By_Version(context.Link.Firmware_Version); };
-    osc_links.Show_MiniCFG = [main](int group) { main->Show_MiniCFG(group, false); };
-    osc_links.Show_Indicator = [main](int kind) { main->Show_Indicator(kind); };
-    osc_links.Apply_Fonts_And_Caption = Fonts_And_Caption("Form_OSC");
-    osc_links.Show_Hint = show_hint;
-    osc_links.Wrap_Hint = wrap_hint;
-    osc->Attach(Context.Settings.get(), std::move(seams), std::move(osc_links));
+    osc->Attach(Context.Settings.get(), std::move(seams),
+        std::make_unique<Zendar_OSC_Window_Services>(Context, *main, Fonts_And_Caption("Form_OSC")));
 
     // Calibration map.
     TForm_CLB* clb = Windows.Form_CLB;
     clb->Set_Services(std::make_unique<Zendar_Map_Window_Services>(*this, main, clb, Fonts_And_Caption("Form_CLB")));
+}
 
-    // After every current-data reply: the open windows follow it.
-    main->Current_Data_Windows = [this] {
-        const Live_State& live = Context.Live;
-        if (Variable.Inject_Window_Open) {
-            const int cylinders = Context.Configuration ? Context.Configuration->Inject_Num : 4;
-            Zendar_Decode_Inject_Diag(Context.Link.Rx_Buffer.data(), Context.Link.Rx_Length,
-                Context.Link.Firmware_Version, cylinders, Windows.Form_Inject->Values);
-            Windows.Form_Inject->Inject_Diag_Update();
-        }
-        if (Variable.OSC_Window_Open)
-            Windows.Form_OSC->OSC_Current_Data(Zendar_OSC_Live_Values(live));
-        if (Variable.CLB_Window_Open && Windows.Form_CLB->isVisible()) {
-            Chart_View_State& view = Windows.Form_CLB->Image_CLB->View;
-            view.Live_Petrol = live.Average_Petrol_Time;
-            view.Live_Gas = live.Average_Gas_Time;
-            view.Live_Pressure = live.Manifold_Pressure;
-            Windows.Form_CLB->CLB_Draw_Live();
-        }
-    };
-    main->Map_Windows = [this] { Map_Changed(); };
+// After every current-data reply: the open windows follow it, the configuration window last.
+void Zendar_Program::Current_Data_Windows()
+{
+    const Live_State& live = Context.Live;
+    if (Variable.Inject_Window_Open) {
+        const int cylinders = Context.Configuration ? Context.Configuration->Inject_Num : 4;
+        Zendar_Decode_Inject_Diag(Context.Link.Rx_Buffer.data(), Context.Link.Rx_Length, Context.Link.Firmware_Version,
+            cylinders, Windows.Form_Inject->Values);
+        Windows.Form_Inject->Inject_Diag_Update();
+    }
+    if (Variable.OSC_Window_Open)
+        Windows.Form_OSC->OSC_Current_Data(Zendar_OSC_Live_Values(live));
+    if (Variable.CLB_Window_Open && Windows.Form_CLB->isVisible()) {
+        Chart_View_State& view = Windows.Form_CLB->Image_CLB->View;
+        view.Live_Petrol = live.Average_Petrol_Time;
+        view.Live_Gas = live.Average_Gas_Time;
+        view.Live_Pressure = live.Manifold_Pressure;
+        Windows.Form_CLB->CLB_Draw_Live();
+    }
+    Configuration_Window_Live_Values();
 }
 
 // ---- the main window's buttons and its diagram

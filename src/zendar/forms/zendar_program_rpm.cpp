@@ -237,47 +237,48 @@ void Zendar_Program::Connect_Configuration_Tools()
             Windows.Form_DTB->show();
             Windows.Form_DTB->raise();
         });
+}
 
-    // After every current-data reply the open configuration window shows the live values beside its editors.
-    main->Current_Data_Windows = [this, page, windows = std::move(main->Current_Data_Windows)] {
-        if (windows)
-            windows();
-        if (!Windows.Form_CFG->isVisible() || !Context.Configuration)
-            return;
-        const Live_State& live = Context.Live;
-        page->CFG_Show_Level_Live(Compute_Level_Display(live, *Context.Configuration));
-        const std::pair<const char*, QString> values[] = {
-            { "Edit_CFG_PressureVap", Format_Pressure_Value(live.Vaporizer_Pressure) },
-            { "Edit_CFG_PressureCol", Format_Pressure_Value(live.Manifold_Pressure) },
-            { "Edit_CFG_RPM_Source", QString::number(live.Engine_Speed) },
-            { "Edit_CFG_GP_RPM_Current", QString::number(live.Engine_Speed) },
-        };
-        for (const auto& [name, text] : values)
-            if (auto* edit = page->Control_As<QLineEdit>(QLatin1String(name)))
-                edit->setText(text);
+// After every current-data reply the open configuration window shows the live values beside its editors.
+void Zendar_Program::Configuration_Window_Live_Values()
+{
+    Configuration_Page* page = Windows.Form_CFG->Page;
+    if (!Windows.Form_CFG->isVisible() || !Context.Configuration)
+        return;
+    const Live_State& live = Context.Live;
+    page->CFG_Show_Level_Live(Compute_Level_Display(live, *Context.Configuration));
+    const std::pair<const char*, QString> values[] = {
+        { "Edit_CFG_PressureVap", Format_Pressure_Value(live.Vaporizer_Pressure) },
+        { "Edit_CFG_PressureCol", Format_Pressure_Value(live.Manifold_Pressure) },
+        { "Edit_CFG_RPM_Source", QString::number(live.Engine_Speed) },
+        { "Edit_CFG_GP_RPM_Current", QString::number(live.Engine_Speed) },
     };
+    for (const auto& [name, text] : values)
+        if (auto* edit = page->Control_As<QLineEdit>(QLatin1String(name)))
+            edit->setText(text);
+}
 
-    // After every reply outside the check: the windows' own steps.
-    main->Reply_Windows = [this] {
-        const Live_State& live = Context.Live;
-        if (Windows.Form_Lambda->isVisible() && Context.Configuration)
-            Windows.Form_Lambda->Lambda_Update_Signals(
-                live.Lambda_Input, live.Lambda_Corrector_Output, Context.Configuration->Lambda_Scale);
-        if (Context.Configuration) {
-            Windows.Form_RPM->Current_Data(live.Engine_Speed, Context.Configuration->RPM_Sensitiv);
-            Windows.Form_RPM->RPM_Scan_Tick(Context.Link.Link_Connected);
-        }
-        // The open window shows the speed between scans too.
-        if (Windows.Form_RPM->isVisible() && !Windows.Form_RPM->Scan().Running())
-            if (auto* current = Windows.Form_RPM->findChild<QLineEdit*>(QStringLiteral("Edit_RPM_Current")))
-                current->setText(QString::number(live.Engine_Speed));
-        // The operating point in the grid of the configuration window's dependence entry, while it is in view.
-        if (RPM_Grid_Editor* grid = Windows.Form_CFG->Grid_Editor; grid && grid->RPM_Grid_Shown() && grid->isVisible())
-            grid->RPM_Grid_Mark_Point();
-        if (!Context.Link.Link_Connected)
-            return;
-        if (Windows.Form_RPM_Scaler->Running())
-            Windows.Form_RPM_Scaler->RPM_Scaler_Tick(live.Engine_Speed);
-        Windows.Form_Inject_Detect->Inject_Detect_Animate();
-    };
+// After every reply outside the check: the windows' own steps.
+void Zendar_Program::Reply_Windows()
+{
+    const Live_State& live = Context.Live;
+    if (Windows.Form_Lambda->isVisible() && Context.Configuration)
+        Windows.Form_Lambda->Lambda_Update_Signals(
+            live.Lambda_Input, live.Lambda_Corrector_Output, Context.Configuration->Lambda_Scale);
+    if (Context.Configuration) {
+        Windows.Form_RPM->Current_Data(live.Engine_Speed, Context.Configuration->RPM_Sensitiv);
+        Windows.Form_RPM->RPM_Scan_Tick(Context.Link.Link_Connected);
+    }
+    // The open window shows the speed between scans too.
+    if (Windows.Form_RPM->isVisible() && !Windows.Form_RPM->Scan().Running())
+        if (auto* current = Windows.Form_RPM->findChild<QLineEdit*>(QStringLiteral("Edit_RPM_Current")))
+            current->setText(QString::number(live.Engine_Speed));
+    // The operating point in the grid of the configuration window's dependence entry, while it is in view.
+    if (RPM_Grid_Editor* grid = Windows.Form_CFG->Grid_Editor; grid && grid->RPM_Grid_Shown() && grid->isVisible())
+        grid->RPM_Grid_Mark_Point();
+    if (!Context.Link.Link_Connected)
+        return;
+    if (Windows.Form_RPM_Scaler->Running())
+        Windows.Form_RPM_Scaler->RPM_Scaler_Tick(live.Engine_Speed);
+    Windows.Form_Inject_Detect->Inject_Detect_Animate();
 }
