@@ -1,6 +1,7 @@
 // The client search of Sorvik's car and owner pages: one keystroke over a folder of 1000 car files, the hit in the
 // last file so that every file is compared. Budget: 50 ms, so that typing never lags. The page reads the folder
 // when it opens, so the first keystroke only compares.
+#include "car_file_fakes.h"
 #include "config/car_file.h"
 #include "config/configuration.h"
 #include "config/settings.h"
@@ -14,10 +15,6 @@
 
 namespace
 {
-
-struct Fixed_Random : Random_Source {
-    int Next(int low, int) override { return low; }
-};
 
 void BM_Client_Search_Keystroke(benchmark::State& state)
 {
@@ -44,7 +41,7 @@ void BM_Client_Search_Keystroke(benchmark::State& state)
     settings.Code_Page = "1252";
     settings.Save_Dir = false;
     settings.CFG_File_Path = QFile::encodeName(dir.path());
-    Car_File_Hooks hooks;
+    Fake_Car_File_Hooks hooks;
     Fixed_Random random;
     Car_File_Class car_files(config, settings, hooks, random, Program_Variant::Sorvik);
     // Arg 1 = 0: a keystroke on a search that never read the folder, every file read (also the cost of the page

@@ -4,13 +4,14 @@
 #include "config/configuration.h"
 #include "link/live_state.h"
 #include "ui3d/config_window/form_3d_cfg.h"
+#include "ui3d/config_window/quiet_config_3d_services.h"
 #include <benchmark/benchmark.h>
 
 namespace
 {
 
 // A configuration whose values differ from the factory ones, so that frames show too.
-struct Bench_Services : Config_3D_Services {
+struct Bench_Services : Quiet_Config_3D_Services {
     Configuration_Class Cfg;
     int Level_Mode = 8;
     Bench_Services()

@@ -18,10 +18,25 @@ public:
         : Data(data)
     {
     }
+    bool Controller_Connected() const override { return false; }
+    bool Power_Input() const override { return false; }
     bool Lambda_Corrector_Available() const override { return true; }
     bool Keeps_Car_ID() const override { return true; }
+    int Max_Cylinders() const override { return 8; }
+    Car_File_Page Active_Page() const override { return Car_File_Page::Other; }
+    QDateTime Now() const override { return QDateTime(QDate(2024, 3, 7), QTime(14, 5, 30)); }
+    void Identity_Read(const Configuration_Class&) override { }
     void Read_Injector_Factors(Key_File& file) override { Data.Factors.ADJ_Load_Inject_Factors(file); }
+    void Write_Injector_Factors(Key_File&, const Language_Text&) override { }
+    void Read_Grid(Key_File&) override { }
+    void Write_Grid(Key_File&) override { }
+    void Lambda_Corrector_To_Config() override { }
+    void Values_For_File(Configuration_Class&) const override { }
+    void Write_Error_Keys(Key_File&, const Language_Text&) override { }
     void Read_Calibration_Part(Key_File& file) override { Data.Map.CLB_Load_Map(file, false, {}); }
+    void Write_Calibration_Part(Key_File&, const Language_Text&) override { }
+    QString Comment_Text(const QString&) override { return {}; }
+    void Report_Status(const QString&) override { }
 
 private:
     Calibration_Data& Data;

@@ -39,58 +39,63 @@ class Car_File_Hooks
 public:
     virtual ~Car_File_Hooks() = default;
 
+    // ---- Answers every program gives: the facts a file is read and written by, and the parts of the file that
+    // other modules hold.  A program that forgets one does not compile.
+
     // Facts of the moment.
-    virtual bool Controller_Connected() const { return false; }
-    virtual bool Power_Input() const { return false; }
+    virtual bool Controller_Connected() const = 0;
+    virtual bool Power_Input() const = 0;
     // Button_CFG_Lambda is enabled: the corrector words belong to the file.
-    virtual bool Lambda_Corrector_Available() const { return false; }
+    virtual bool Lambda_Corrector_Available() const = 0;
     // The firmware keeps the identity stamp (155..199 or from 220).
-    virtual bool Keeps_Car_ID() const { return false; }
+    virtual bool Keeps_Car_ID() const = 0;
     // Most cylinders of the firmware; a larger count from a file becomes 4.
-    virtual int Max_Cylinders() const { return 8; }
-    virtual Car_File_Page Active_Page() const { return Car_File_Page::Other; }
-    virtual QDateTime Now() const { return QDateTime::currentDateTime(); }
+    virtual int Max_Cylinders() const = 0;
+    virtual Car_File_Page Active_Page() const = 0;
+    virtual QDateTime Now() const = 0;
 
     // The identity keys were read while no controller is connected: the
     // firmware version follows the version text, its capabilities (and so the
     // map layout) are applied, the operating-time group is shown or hidden.
-    virtual void Identity_Read(const Configuration_Class&) { }
-    // A file set the cylinder count (the page adapts its cylinder controls).
-    virtual void Cylinders_Read(int) { }
+    virtual void Identity_Read(const Configuration_Class&) = 0;
 
     // Injector factors (first group of the file).
-    virtual void Read_Injector_Factors(Key_File&) { }
-    virtual void Write_Injector_Factors(Key_File&, const Language_Text&) { }
+    virtual void Read_Injector_Factors(Key_File&) = 0;
+    virtual void Write_Injector_Factors(Key_File&, const Language_Text&) = 0;
     // RPM-dependence grid (written only when the controller has it).
-    virtual void Read_Grid(Key_File&) { }
-    virtual void Write_Grid(Key_File&) { }
+    virtual void Read_Grid(Key_File&) = 0;
+    virtual void Write_Grid(Key_File&) = 0;
     // The lambda-corrector dialog puts what the fitter edited into the words
     // before they are written (nothing when it was not edited).
-    virtual void Lambda_Corrector_To_Config() { }
+    virtual void Lambda_Corrector_To_Config() = 0;
     // The values a file keeps while an adjustment tries others in the controller (the sensitivity scan's saved
-    // sensitivity and auto filter); nothing changes by default.
-    virtual void Values_For_File(Configuration_Class&) const { }
+    // sensitivity and auto filter).
+    virtual void Values_For_File(Configuration_Class&) const = 0;
     // The controller's stored errors.
-    virtual void Write_Error_Keys(Key_File&, const Language_Text&) { }
+    virtual void Write_Error_Keys(Key_File&, const Language_Text&) = 0;
     // Calibration part: the map and the MAP points.
-    virtual void Read_Calibration_Part(Key_File&) { }
-    virtual void Write_Calibration_Part(Key_File&, const Language_Text&) { }
+    virtual void Read_Calibration_Part(Key_File&) = 0;
+    virtual void Write_Calibration_Part(Key_File&, const Language_Text&) = 0;
 
+    // The comment text of a key for a write (between Load_Comment_Texts and Release_Comment_Texts).
+    virtual QString Comment_Text(const QString& key) = 0;
+    // A lasting condition for the status ring (a history copy that failed).
+    virtual void Report_Status(const QString& text) = 0;
+
+    // ---- Notifications: a program that shows nothing of them leaves them out.
+
+    // A file set the cylinder count (the page adapts its cylinder controls).
+    virtual void Cylinders_Read(int) { }
     // After the configuration part was read: controls enabled by the firmware,
     // configuration shown. After the calibration part: the map drawn.
     virtual void Configuration_Read() { }
     virtual void Calibration_Read() { }
     // The car and owner data changed (loaded, cleared): the page shows them.
     virtual void Show_Client_Data() { }
-
-    // Comment texts of a write: loaded (English while English_Menu is on),
-    // looked up, released (the chosen language is restored).
+    // Comment texts of a write: loaded (English while English_Menu is on) before the first Comment_Text, released
+    // after the last (the chosen language is restored).
     virtual void Load_Comment_Texts(bool /*english*/) { }
-    virtual QString Comment_Text(const QString& /*key*/) { return {}; }
     virtual void Release_Comment_Texts() { }
-
-    // A lasting condition for the status ring (a history copy that failed).
-    virtual void Report_Status(const QString& /*text*/) { }
 };
 
 struct [[nodiscard]] Car_File_Result {

@@ -6,6 +6,7 @@
 #include "link/link_timer.h"
 #include "link/transmit_now.h"
 
+class CFG_Page_Editor;
 class Program_Context;
 
 // The program's answer to the request-sequence interpreter, the reply dispatcher and the current-data reactions:
@@ -38,6 +39,8 @@ public:
     // controller identified anew): they are cleared with the averages taken from them, and the windows blank
     // their live fields.
     void Clear_Live_Data();
+    // The states of a Configuration page's controls that decide a per-command list: their own enabled states.
+    static Command_List_Conditions Page_Command_Conditions(const CFG_Page_Editor& editor);
     // Every live field of the program's windows shows blank, not a value of a reply that is no longer current;
     // no sample is taken for a trace or a recording.
     virtual void Show_Live_Data_Lost() = 0;
@@ -74,6 +77,7 @@ public:
     // last step); it ends with that transmission.
     bool Configuration_Only = false;
     bool Transmit_Now_Running() const override;
+    Command_List_Conditions Command_Conditions() const override = 0;
     bool Grid_In_Use() const override;
     QByteArray Grid_Send_Image() const override;
     void Grid_From_Image(int columns, int rows, const QByteArray& data) override;

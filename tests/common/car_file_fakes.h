@@ -53,6 +53,10 @@ public:
         file.Key_File_Write("Gas_Point_0", "2000", "0 " + text(QStringLiteral("Gas_Point_Rem")));
     }
     void Lambda_Corrector_To_Config() override { ++Lambda_Packs; }
+    void Read_Grid(Key_File&) override { }
+    void Write_Grid(Key_File&) override { }
+    void Values_For_File(Configuration_Class&) const override { }
+    void Write_Error_Keys(Key_File&, const Language_Text&) override { }
     void Configuration_Read() override { ++Configuration_Shows; }
     QString Comment_Text(const QString& key) override { return QStringLiteral("T:") + key; }
     void Report_Status(const QString& text) override { Statuses << text; }

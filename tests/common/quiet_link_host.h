@@ -7,6 +7,7 @@ class Quiet_Link_Host : public Program_Link_Host
 public:
     using Program_Link_Host::Program_Link_Host;
     bool Map_View_Down() const override { return false; }
+    Command_List_Conditions Command_Conditions() const override { return {}; }
     void Load_Car_File() override { }
     void Save_Car_File() override { }
     void Ask_Car_File_Save() override { }

@@ -49,6 +49,8 @@ public:
         Factors = values;
     }
     void Car_Name_Received(const QByteArray& name) override { Car_Name = name; }
+    void Configuration_Corrected() override { }
+    void Service_Timer_Received() override { }
     void Load_Car_File() override { ++Car_File_Loads; }
     void Save_Car_File() override { ++Car_File_Saves; }
     bool Car_File_Set() const override { return File_Set; }
@@ -57,6 +59,7 @@ public:
     bool Car_Name_Differs_From_File() const override { return Name_Differs; }
     void Take_Car_Name_From_File() override { ++Names_Taken; }
     bool Map_View_Down() const override { return Map_View; }
+    Command_List_Conditions Command_Conditions() const override { return Conditions; }
     bool Save_Load_Data() const override { return Save_Load; }
     bool Transmit_Now_Running() const override { return Transmit_Now; }
     bool Grid_In_Use() const override { return Grid_Used; }
@@ -104,6 +107,7 @@ public:
     bool Name_Differs = false;
     int Names_Taken = 0;
     bool Map_View = false;
+    Command_List_Conditions Conditions;
     bool Save_Load = false;
     bool Transmit_Now = false;
     bool Grid_Used = false;

@@ -13,6 +13,7 @@
 #include "ui3d/config_window/client_search_3d.h"
 #include "ui3d/config_window/config_enabling.h"
 #include "ui3d/config_window/form_3d_cfg.h"
+#include "ui3d/config_window/quiet_config_3d_services.h"
 #include <QGraphicsTextItem>
 #include <QLocale>
 #include <QTextDocument>
@@ -22,7 +23,7 @@ namespace
 {
 
 // A connected Sorvik over a folder of car files; what the window asks of the program is recorded.
-struct Action_Window_Services : Config_3D_Services {
+struct Action_Window_Services : Quiet_Config_3D_Services {
     Fake_Ui_Settings Settings;
     Language_Layer Layer { Program_Variant::Sorvik, QStringLiteral("/nonexistent"), Settings };
     Car_File_Fixture Files { Program_Variant::Sorvik };

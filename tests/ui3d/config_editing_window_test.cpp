@@ -6,6 +6,7 @@
 #include "program/language.h"
 #include "screenshots.h"
 #include "ui3d/config_window/form_3d_cfg.h"
+#include "ui3d/config_window/quiet_config_3d_services.h"
 #include <QLocale>
 #include <gtest/gtest.h>
 
@@ -13,7 +14,7 @@ namespace
 {
 
 // A connected link with a configuration of its own; transmissions are counted.
-struct Editing_Services : Config_3D_Services {
+struct Editing_Services : Quiet_Config_3D_Services {
     Fake_Ui_Settings Settings;
     Language_Layer Layer { Program_Variant::Sorvik, QStringLiteral("/nonexistent"), Settings };
     Configuration_Class Cfg;

@@ -9,13 +9,14 @@
 #include "program/language.h"
 #include "screenshots.h"
 #include "ui3d/config_window/form_3d_cfg.h"
+#include "ui3d/config_window/quiet_config_3d_services.h"
 #include <gtest/gtest.h>
 #include <vector>
 
 namespace
 {
 
-struct Fake_Tools_Services : Config_3D_Services {
+struct Fake_Tools_Services : Quiet_Config_3D_Services {
     Fake_Ui_Settings Settings;
     Language_Layer Layer { Program_Variant::Sorvik, QStringLiteral("/nonexistent"), Settings };
     About_Contents About;

@@ -10,6 +10,7 @@
 #include "program/language.h"
 #include "screenshots.h"
 #include "ui3d/config_window/form_3d_cfg.h"
+#include "ui3d/config_window/quiet_config_3d_services.h"
 #include <QGraphicsScene>
 #include <QLocale>
 #include <gtest/gtest.h>
@@ -18,7 +19,7 @@ namespace
 {
 
 // Services with a configuration of their own and the built-in English texts.
-struct Value_Services : Config_3D_Services {
+struct Value_Services : Quiet_Config_3D_Services {
     Fake_Ui_Settings Settings;
     Language_Layer Layer { Program_Variant::Sorvik, QStringLiteral("/nonexistent"), Settings };
     Configuration_Class Cfg;

@@ -9,6 +9,7 @@
 #include "screenshots.h"
 #include "started_sorvik.h"
 #include "ui3d/config_window/form_3d_cfg.h"
+#include "ui3d/config_window/quiet_config_3d_services.h"
 #include "ui3d/forms/form_3d_indic.h"
 #include "ui3d/forms/form_clb_3d.h"
 #include <QApplication>
@@ -18,7 +19,7 @@
 namespace
 {
 
-struct Fake_Config_Services : Config_3D_Services {
+struct Fake_Config_Services : Quiet_Config_3D_Services {
     Fake_Ui_Settings Settings;
     Language_Layer Layer { Program_Variant::Sorvik, QStringLiteral("/nonexistent"), Settings };
     bool Blocked = false;

@@ -11,6 +11,7 @@ public:
     ViretoGAS_Link_Host(Program_Context& context, TForm_ViretoGAS& window);
 
     bool Map_View_Down() const override;
+    Command_List_Conditions Command_Conditions() const override;
     void Load_Car_File() override;
     void Save_Car_File() override;
     void Ask_Car_File_Save() override;

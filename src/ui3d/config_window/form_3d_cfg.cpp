@@ -5,6 +5,7 @@
 #include "platform/forms/vector_shapes.h"
 #include "platform/forms/vector_text_box.h"
 #include "ui3d/config_window/client_search_3d.h"
+#include "ui3d/config_window/quiet_config_3d_services.h"
 #include <QCloseEvent>
 #include <QDebug>
 #include <QFontMetricsF>
@@ -136,21 +137,9 @@ void Fit_3D_Label_Font(Vector_Label& label, int largest, bool wrap)
     label.Set_Font(font);
 }
 
-Caption_Inputs Config_3D_Services::Texts()
-{
-    Caption_Inputs in;
-    in.Text = [](const QString& key) { return key; };
-    return in;
-}
-
-QImage Config_3D_Services::Menu_Icon(const QString& /*name*/) const
-{
-    return {};
-}
-
 TForm_3D_CFG::TForm_3D_CFG(QWidget* parent)
     : Window_3D(QStringLiteral("3D_CFG"), QStringLiteral("Configuration"), Design_Client, parent)
-    , Default_Services(std::make_unique<Config_3D_Services>())
+    , Default_Services(std::make_unique<Quiet_Config_3D_Services>())
 {
     Created_Window = Design_Size();
     Created_Layout = Design_Layout();

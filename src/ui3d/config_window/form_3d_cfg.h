@@ -24,73 +24,76 @@ class Config_3D_Services : public Config_3D_Action_Services
 {
 public:
     virtual ~Config_3D_Services() = default;
+    // Every answer without a body is one the program gives (a program that forgets one does not compile); the
+    // notifications at the end keep an empty body.
+
     // Start-up or a long transfer: openings from other windows are ignored.
-    virtual bool UI_Blocked() const { return false; }
+    virtual bool UI_Blocked() const = 0;
     // Where the main window is (the window opens beside its top-left corner and as wide as it with the menu).
-    virtual QRect Main_Window_Geometry() const { return QRect(0, 0, 638, 569); }
+    virtual QRect Main_Window_Geometry() const = 0;
     // The free work area (maximised placement).
-    virtual QRect Free_Work_Area() const { return QRect(0, 0, 1366, 728); }
-    virtual bool Tech_Box_Show() const { return false; }
-    virtual bool Firm_Box_Show() const { return false; }
-    virtual int Firmware_Version() const { return 0; }
-    // The inputs of a caption pass. The language file is open between Begin_Texts and End_Texts.
+    virtual QRect Free_Work_Area() const = 0;
+    virtual bool Tech_Box_Show() const = 0;
+    virtual bool Firm_Box_Show() const = 0;
+    virtual int Firmware_Version() const = 0;
+    // The inputs of a caption pass (the language file is open between Begin_Texts and End_Texts).
+    virtual Caption_Inputs Texts() = 0;
+    // The menu icon of a name ("CFG_RPM"), or a null image when there is none.
+    virtual QImage Menu_Icon(const QString& name) const = 0;
+    virtual bool Link_Connected() const = 0;
+    // The identified controller is the reduced model.
+    virtual bool KR_Model() const = 0;
+    // The page locked: the link sends the marked parameters.
+    virtual void Request_Transmission() = 0;
+    // What the page's values are made from (no configuration: the pages show none).
+    virtual Value_Inputs Value_Sources() = 0;
+    // A chosen software level sensor starts in its Wait mode.
+    virtual void Set_Level_Mode(int mode) = 0;
+    virtual QColor Level_Bar_Colour() const = 0;
+    // What the colour page's circles and item list start with.
+    virtual Colour_Page_Start Colour_Page() const = 0;
+    // Which firm texts are set, for the about page's rows.
+    virtual About_Contents About_Texts() = 0;
+    // A help button: a file dialog, then the desktop's viewer.
+    virtual void Open_Help(Help_File_Kind kind) = 0;
+    // Runs a change of the program settings shown on the tools pages (with the context of the running program)
+    // and what it asks for; false when there are no settings.
+    virtual bool Edit_Tools_Settings(const std::function<Tools_Edit_Result(Tools_Edit_Context&)>& change) = 0;
+    // A key typed into the step table: the cell's setting, or an order step of the current cylinder order.
+    virtual void Type_ACB_Key(uint8_t id, int key) = 0;
+    // The program's side of a tools button: errors clear (3), port setup (7), font (10), step table default,
+    // load and save (79 to 81), skin, font colour, chosen colour item and factory colours (88, 90, 92, 95).
+    virtual void Tools_Action(uint8_t id, int colour_item) = 0;
+    // The password question: 7 clears the controller's password, 8 writes the typed one.
+    virtual void Ask_Password_Change(int kind) = 0;
+    // False while the controller's password keeps it locked: its password is neither set nor cleared then.
+    virtual bool Password_Access() const = 0;
+    // Text typed into a box of the password page (the typed password, its confirmation, name, phone, comments);
+    // true when what the page shows changed.
+    virtual bool Edit_Password_Text(uint8_t id, const QString& text) = 0;
+    // The languages offered on the language page, and a choice of one (its texts and code page load).
+    virtual QStringList Language_Names() = 0;
+    virtual void Choose_Language(const QString& language) = 0;
+    // The auto-calibration order of the settings, edited a step (1..6) at a time on the auto-calibration page, and
+    // the settings file's share of it.
+    virtual QByteArray ACB_Get_Order_Step(int step) const = 0;
+    virtual void ACB_Set_Order_Step(int step, const QByteArray& text) = 0;
+    // A key on a step; false when the order did not change.
+    virtual bool ACB_Edit_Order_Step(int key, int step) = 0;
+    virtual void ACB_Set_Default_Order() = 0;
+    virtual bool ACB_Load_Settings() = 0;
+    virtual bool ACB_Save_Settings() = 0;
+
+    // ---- notifications
+    // A caption pass begins and ends.
     virtual void Begin_Texts() { }
     virtual void End_Texts() { }
-    virtual Caption_Inputs Texts();
-    // The menu icon of a name ("CFG_RPM"), or a null image when there is none.
-    virtual QImage Menu_Icon(const QString& name) const;
     // The main window's look on this window's HUD.
     virtual void Copy_Look(Vector_Window& /*window*/) { }
     // The main window ignores its next activation (a page opened by id stays open).
     virtual void Skip_Next_Activation() { }
-    virtual bool Link_Connected() const { return false; }
-    // The identified controller is the reduced model.
-    virtual bool KR_Model() const { return false; }
-    // The page locked: the link sends the marked parameters.
-    virtual void Request_Transmission() { }
-    // What the page's values are made from (no configuration: the pages show none).
-    virtual Value_Inputs Value_Sources() { return {}; }
-    // A chosen software level sensor starts in its Wait mode.
-    virtual void Set_Level_Mode(int /*mode*/) { }
-    virtual QColor Level_Bar_Colour() const { return QColor(0x00, 0xFF, 0x00); }
-    // What the colour page's circles and item list start with.
-    virtual Colour_Page_Start Colour_Page() const { return {}; }
-    // Which firm texts are set, for the about page's rows.
-    virtual About_Contents About_Texts() { return {}; }
-    // A help button: a file dialog, then the desktop's viewer.
-    virtual void Open_Help(Help_File_Kind /*kind*/) { }
     // The errors page was built: its list shows the controller's active errors.
     virtual void Show_Errors_List() { }
-    // Runs a change of the program settings shown on the tools pages (with the context of the running program)
-    // and what it asks for; false when there are no settings.
-    virtual bool Edit_Tools_Settings(const std::function<Tools_Edit_Result(Tools_Edit_Context&)>& /*change*/)
-    {
-        return false;
-    }
-    // A key typed into the step table: the cell's setting, or an order step of the current cylinder order.
-    virtual void Type_ACB_Key(uint8_t /*id*/, int /*key*/) { }
-    // The program's side of a tools button: errors clear (3), port setup (7), font (10), step table default,
-    // load and save (79 to 81), skin, font colour, chosen colour item and factory colours (88, 90, 92, 95).
-    virtual void Tools_Action(uint8_t /*id*/, int /*colour_item*/) { }
-    // The password question: 7 clears the controller's password, 8 writes the typed one.
-    virtual void Ask_Password_Change(int /*kind*/) { }
-    // False while the controller's password keeps it locked: its password is neither set nor cleared then.
-    virtual bool Password_Access() const { return true; }
-    // Text typed into a box of the password page (the typed password, its confirmation, name, phone, comments);
-    // true when what the page shows changed.
-    virtual bool Edit_Password_Text(uint8_t /*id*/, const QString& /*text*/) { return false; }
-    // The languages offered on the language page, and a choice of one (its texts and code page load).
-    virtual QStringList Language_Names() { return {}; }
-    virtual void Choose_Language(const QString& /*language*/) { }
-    // The auto-calibration order of the settings, edited a step (1..6) at a time on the auto-calibration page, and
-    // the settings file's share of it.
-    virtual QByteArray ACB_Get_Order_Step(int /*step*/) const { return {}; }
-    virtual void ACB_Set_Order_Step(int /*step*/, const QByteArray& /*text*/) { }
-    // A key on a step; false when the order did not change.
-    virtual bool ACB_Edit_Order_Step(int /*key*/, int /*step*/) { return false; }
-    virtual void ACB_Set_Default_Order() { }
-    virtual bool ACB_Load_Settings() { return false; }
-    virtual bool ACB_Save_Settings() { return false; }
 };
 
 // What other 3D windows call: the Control window's Config and Tools buttons, and right presses on readings.

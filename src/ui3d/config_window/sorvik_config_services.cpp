@@ -40,8 +40,8 @@ bool Sorvik_Config_Services::UI_Blocked() const
 
 QRect Sorvik_Config_Services::Main_Window_Geometry() const
 {
-    return Program.Form_CLB_3D ? Program.Form_CLB_3D->Placement().Geometry()
-                               : Config_3D_Services::Main_Window_Geometry();
+    // Without the main window: where it starts, at its design size.
+    return Program.Form_CLB_3D ? Program.Form_CLB_3D->Placement().Geometry() : QRect(0, 0, 638, 569);
 }
 
 QRect Sorvik_Config_Services::Free_Work_Area() const

@@ -12,6 +12,8 @@ public:
     Sorvik_Link_Host(Program_Context& context, Sorvik_Program& program);
 
     bool Map_View_Down() const override;
+    // Sorvik writes single parameters through the codes its configuration window marks, never a per-command list.
+    Command_List_Conditions Command_Conditions() const override { return {}; }
     // Sorvik averages the injection times too: the rows show the averages and the equalise compares them.
     bool Averaging_On() const override;
     void Load_Car_File() override;

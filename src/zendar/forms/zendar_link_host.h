@@ -15,6 +15,8 @@ public:
 
     // The map window's MAP view: the link reads the MAP points while it is down.
     bool Map_View_Down() const override;
+    // The configuration window's page; before the window is first built, the states the firmware's set-up gave.
+    Command_List_Conditions Command_Conditions() const override;
     void Select_MAP_Top_Layer(int layer) override;
     void Load_Car_File() override;
     void Save_Car_File() override;
