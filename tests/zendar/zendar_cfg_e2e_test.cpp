@@ -18,6 +18,7 @@
 #include "zendar/forms/zendar_program.h"
 #include "zendar/forms/zendar_quick_setup_panel.h"
 #include "zendar/forms/zendar_widgets.h"
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -310,4 +311,34 @@ TEST_F(Zendar_CFG_E2E, AnOffsetEditAfterACarFileSaveWritesTheMap)
         if (Program->Windows.Form_CLB)
             Program->Windows.Form_CLB->close();
     }
+}
+
+// The virtual-RPM box of the main window sends the on/off flags at once: with them go the gas settings word, the
+// switch-over and idle speeds while the configuration window's idle-speed option is available, and the identity
+// stamp last.
+TEST_F(Zendar_CFG_E2E, TheVirtualRPMBoxSendsTheFlagsWithTheCodesTiedToThem)
+{
+    Plug(QStringLiteral("Dunmar"), 450, Protocol_Class::Scripted);
+    Start_Settled();
+    const QWidget* idle = CFG->Page->Control(QStringLiteral("CheckBox_CFG_GP_RPM_Petrol_Idle"));
+    ASSERT_NE(idle, nullptr);
+    ASSERT_FALSE(idle->testAttribute(Qt::WA_Disabled));
+    QCheckBox* virtual_rpm = Window->Panel_Config->Image_CheckBox_Virtual_RPM_Check;
+    ASSERT_TRUE(virtual_rpm->isVisible() && virtual_rpm->isEnabled());
+    Controller->Clear_Records();
+
+    virtual_rpm->click();
+    std::vector<int> written;
+    ASSERT_TRUE(test_support::Wait_Until(
+        [&] {
+            written.clear();
+            for (const QByteArray& frame : Controller->Received_Frames())
+                if (frame.size() >= 6 && frame.at(1) == '2')
+                    for (int i = 2; i + 2 <= frame.size() - 2; i += 3)
+                        written.push_back(uint8_t(frame.at(i)));
+            return !written.empty() && Context.Link.Pending_Request == 0;
+        },
+        20000));
+    EXPECT_EQ(written, (std::vector<int> { 0x9F, 0x5C, 0x43, 0xA6, 0x5F }));
+    EXPECT_EQ(Context.Configuration->RPM_Virtual, virtual_rpm->isChecked());
 }
