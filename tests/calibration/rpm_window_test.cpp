@@ -1,4 +1,5 @@
 #include "calibration/forms/form_rpm.h"
+#include "quiet_rpm_window_services.h"
 #include "screenshots.h"
 
 #include <QCheckBox>
@@ -17,21 +18,24 @@
 namespace
 {
 
+Quiet_RPM_Window_Services& Attach_Services(TForm_RPM& form)
+{
+    auto services = std::make_unique<Quiet_RPM_Window_Services>();
+    Quiet_RPM_Window_Services& attached = *services;
+    form.Set_Services(std::move(services));
+    return attached;
+}
+
 struct RPM_Window : ::testing::Test {
     TForm_RPM form;
-    QStringList sent;
-    int sensitivity = 250;
-    bool auto_filter = false;
-    QList<bool> main_enabled;
+    Quiet_RPM_Window_Services& services = Attach_Services(form);
+    QStringList& sent = services.Sent;
+    int& sensitivity = services.Sensitivity;
+    bool& auto_filter = services.Auto_Filter;
+    QList<bool>& main_enabled = services.Main_Enabled;
     void SetUp() override
     {
-        RPM_Window_Links links;
-        links.Send_Item = [this](int item) { sent << QString("item %1").arg(item); };
-        links.Set_Pending = [this](int code) { sent << QString("pending %1").arg(code); };
-        links.Set_Sensitivity = [this](int v) { sensitivity = v; };
-        links.Set_Auto_Filter = [this](bool on) { auto_filter = on; };
-        links.Enable_Main_Controls = [this](bool on) { main_enabled << on; };
-        form.Set_Links(links);
+        sensitivity = 250;
         form.RPM_Form_Init(160, 250, 10, false, { "1:1", "1:2", "1:3", "1:4", "1:5", "1:6", "1:7" }, "1:5");
         form.show();
     }
@@ -149,11 +153,18 @@ TEST_F(RPM_Window, APageChangeShowsInTheWindowAndIsNotSentBack)
 
 TEST_F(RPM_Window, TextsAndFontsOnOpening)
 {
-    RPM_Window_Links links;
-    QStringList fonts;
-    links.Text = [](const QString& key) { return "T(" + key + ")"; };
-    links.Apply_Font = [&](QWidget* w, unsigned parts) { fonts << w->objectName() + ":" + QString::number(parts); };
-    form.Set_Links(links);
+    // The language marks its texts; the fonts name the control and the parts.
+    struct Marked_Texts : Quiet_RPM_Window_Services {
+        QString Text(const QString& key) override { return "T(" + key + ")"; }
+        void Apply_Font(QWidget* w, unsigned parts) override
+        {
+            Fonts << w->objectName() + ":" + QString::number(parts);
+        }
+        QStringList Fonts;
+    };
+    auto marked = std::make_unique<Marked_Texts>();
+    const QStringList& fonts = marked->Fonts;
+    form.Set_Services(std::move(marked));
     form.RPM_Form_Init(160, 250, 10, false, { "1:1", "1:5" }, "1:5");
     EXPECT_EQ(fonts, QStringList({ "Form_RPM:31", "Panel_RPM:31" })) << "in full, window and panel";
     EXPECT_EQ(form.windowTitle(), "T(Form_RPM)");

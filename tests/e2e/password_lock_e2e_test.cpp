@@ -9,6 +9,7 @@
 #include "password_block.h"
 #include "password_controller.h"
 #include "program/forms/form_psw.h"
+#include "question_answerer.h"
 #include "screenshots.h"
 #include "started_viretogas.h"
 #include "test_support.h"
@@ -54,11 +55,6 @@ protected:
         Start_Program();
         Window = Program->Windows.Form_ViretoGAS;
         PSW = Program->Windows.Form_PSW;
-        // The fitter answers "Yes" to every "Are you sure".
-        PSW->Window_Links().Ask_Sure = [this](const QPoint&) {
-            ++Questions;
-            return true;
-        };
     }
     bool Connected_And_Checked() { return Emulated.Connected_And_Checked(Context.Link); }
     bool Block_Becomes(const QByteArray& expected) const { return Emulated.Block_Becomes(expected); }
@@ -69,7 +65,8 @@ protected:
     QString& Port_Name = Emulated.Port_Name;
     TForm_ViretoGAS* Window = nullptr;
     TForm_PSW* PSW = nullptr;
-    int Questions = 0;
+    // The fitter answers "Yes" to every question.
+    Question_Answerer Answers { QMessageBox::Yes };
 };
 
 } // namespace
@@ -157,7 +154,7 @@ TEST_F(Password_Lock_E2E, SetAndDeletePutTheirBlocksIntoTheControllerAndReadBack
     PSW->Edit_PSW_Phone->setText(QStringLiteral("555"));
     PSW->Memo_PSW_Comm->setPlainText(QStringLiteral("line one\nline two"));
     PSW->Button_PSW_SetClick();
-    EXPECT_EQ(Questions, 1);
+    EXPECT_EQ(Answers.Asked, QStringList { "Are you sure" });
     const QByteArray set = Password_Block("Pw1", Today() + "/Ann//555///line one\r\nline two");
     ASSERT_TRUE(Block_Becomes(set));
     // The password is remembered once the controller has answered the write.
@@ -200,7 +197,7 @@ TEST_F(Password_Lock_E2E, DefaultResetsTheLockedControllerAndClearsItsPassword)
 
     const auto switch_rpm_word = Controller->State().Params['C'];
     PSW->Button_PSW_DefaultClick();
-    EXPECT_EQ(Questions, 1);
+    EXPECT_EQ(Answers.Asked, QStringList { "Are you sure" });
     EXPECT_TRUE(Window->PageControl_ViretoGAS->isEnabled());
     const int cylinders = Context.Configuration->Inject_Num;
     const int switch_rpm = Context.Configuration->PG_RPM;

@@ -3,6 +3,7 @@
 #include "link/password_lock.h"
 #include "program/forms/form_psw.h"
 #include "program/language.h"
+#include "quiet_psw_window_services.h"
 #include "screenshots.h"
 #include "test_support.h"
 #include <QCheckBox>
@@ -53,6 +54,26 @@ QByteArray Padded(const QByteArray& password, const QByteArray& info)
     return bytes + QByteArray(64 - bytes.size(), char(0xFF));
 }
 
+// The window's program with the language layer's texts, the "Are you sure" answered Yes.
+struct PSW_Language_Texts : Quiet_PSW_Window_Services {
+    explicit PSW_Language_Texts(const std::unique_ptr<Language_Layer>& language)
+        : Language(language)
+    {
+        Answer = true;
+    }
+    QString Text(const QString& key) override { return Language->Get_Lang_Text_Once(key); }
+    const std::unique_ptr<Language_Layer>& Language;
+};
+
+PSW_Language_Texts& Attach_PSW_Language_Texts(
+    TForm_PSW& window, Password_Lock& lock, const std::unique_ptr<Language_Layer>& language)
+{
+    auto services = std::make_unique<PSW_Language_Texts>(language);
+    PSW_Language_Texts& attached = *services;
+    window.Attach(&lock, std::move(services));
+    return attached;
+}
+
 class Password_Window : public ::testing::Test
 {
 protected:
@@ -61,20 +82,6 @@ protected:
         Language = std::make_unique<Language_Layer>(
             Program_Variant::ViretoGAS, QStringLiteral("/nonexistent/Language"), Settings);
         View.Window = &Window;
-        PSW_Window_Links links;
-        links.Text = [this](const QString& key) { return Language->Get_Lang_Text_Once(key); };
-        links.Program_Code_Page = [this] { return Code_Page(Page); };
-        links.Today = [] { return QDate(2026, 12, 15); };
-        links.Ask_Sure = [this](const QPoint& at) {
-            Asked_At << at;
-            return Answer;
-        };
-        links.Set_Pending_Request = [this](uint8_t code) { Pending << code; };
-        links.Reset_To_Defaults = [this] { ++Defaults; };
-        links.Set_Check_Password = [this](bool on) { Check_Password << on; };
-        links.Refresh_Caption = [this] { ++Captions; };
-        links.Show_First_Page = [this] { ++First_Page; };
-        Window.Attach(&Lock, links);
     }
     void TearDown() override { Window.hide(); }
 
@@ -105,14 +112,15 @@ protected:
     Lock_View View;
     Password_Lock Lock { &Store, &View };
     TForm_PSW Window;
-    int Page = 1252;
-    bool Answer = true;
-    QList<QPoint> Asked_At;
-    QList<uint8_t> Pending;
-    QList<bool> Check_Password;
-    int Defaults = 0;
-    int Captions = 0;
-    int First_Page = 0;
+    PSW_Language_Texts& Services = Attach_PSW_Language_Texts(Window, Lock, Language);
+    int& Page = Services.Code_Page_Number;
+    bool& Answer = Services.Answer;
+    QList<QPoint>& Asked_At = Services.Asked_At;
+    QList<uint8_t>& Pending = Services.Pending;
+    QList<bool>& Check_Password = Services.Check_Password;
+    int& Defaults = Services.Defaults;
+    int& Captions = Services.Captions;
+    int& First_Page = Services.First_Page;
 };
 
 } // namespace
@@ -354,4 +362,25 @@ TEST_F(Password_Window, PanelsLookRight)
     EXPECT_GE(Window.height(), 329);
     EXPECT_LE(Window.width(), 700);
     EXPECT_LE(Window.height(), 560);
+}
+
+// Once the program has let the window go (the link ends first), Set, Delete and Default ask nothing and claim
+// nothing: no result panel says a password was set or the controller reset.
+TEST_F(Password_Window, ADetachedWindowClaimsNoResult)
+{
+    Window.Show_PSW(false);
+    Window.Attach(nullptr, nullptr);
+    Window.Button_PSW_SettingClick();
+    Window.Edit_PSW_pass1->setText(QStringLiteral("Pw1"));
+    Window.Edit_PSW_pass2->setText(QStringLiteral("Pw1"));
+    const struct {
+        const char* Name;
+        void (TForm_PSW::*Click)();
+    } buttons[] = { { "Set", &TForm_PSW::Button_PSW_SetClick }, { "Delete", &TForm_PSW::Button_PSW_ClrClick },
+        { "Default", &TForm_PSW::Button_PSW_DefaultClick } };
+    for (const auto& button : buttons) {
+        SCOPED_TRACE(button.Name);
+        (Window.*button.Click)();
+        EXPECT_NE(Window.Current_Panel(), Window.Panel_PSW_Ok);
+    }
 }

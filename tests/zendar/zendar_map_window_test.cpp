@@ -1,3 +1,4 @@
+#include "quiet_clb_services.h"
 #include "zendar/forms/form_clb.h"
 #include "zendar/zendar_map_control.h"
 #include <QCheckBox>
@@ -46,6 +47,24 @@ TEST(Zendar_Map_Keys, EachKeyHasItsCommand)
 namespace
 {
 
+// The map window's program that keeps the proposal the window showed when it asked to transmit it.
+class Map_Control_Watch : public Quiet_CLB_Services
+{
+public:
+    explicit Map_Control_Watch(const TForm_CLB& window)
+        : Window(window)
+    {
+    }
+    bool Ask(const QString& key) override
+    {
+        if (key == "Error_MAP_Ctrl_Transmit")
+            Proposal_Seen = Window.CLB_Ctrl_Proposal;
+        return Quiet_CLB_Services::Ask(key);
+    }
+    const TForm_CLB& Window;
+    std::array<int, CLB_Points_Max> Proposal_Seen {};
+};
+
 // The map window on its own map, with the link and the questions answered by the test.
 struct Zendar_Map_Window : ::testing::Test {
     Zendar_Map_Window()
@@ -53,23 +72,14 @@ struct Zendar_Map_Window : ::testing::Test {
         Map.CLB_Set_Point_Layout(true);
         Map.CLB_Petrol_Points = { 0, 2000, 4000, 6000, 8000, 10000, 12000, 16000, 20000 };
         Map.CLB_Gas_Points = Map.CLB_Petrol_Points;
-        TForm_CLB::Links links;
-        links.Connected = [this] { return Connected; };
-        links.Firmware = [] { return 448; };
-        links.Set_Pending_Request = [this](int code) { Requests.push_back(code); };
-        links.CLB_Transmit = [this] { ++Transmits; };
-        links.Inject_Range_Ms = [this] { return Range_Ms; };
-        links.Inject_Num = [] { return 6; };
-        links.Gas_Mode = [this] { return Gas_Mode; };
-        links.Set_Trace = [this](bool on, int injector) { Trace = { on, injector }; };
-        links.Warning = [this](const QString& key) { Messages.push_back(key); };
-        links.Ask = [this](const QString& key) {
-            Messages.push_back(key);
-            if (key == "Error_MAP_Ctrl_Transmit")
-                Proposal_Seen = Window.CLB_Ctrl_Proposal;
-            return Answer;
-        };
-        Window.Set_Links(std::move(links));
+        auto services = std::make_unique<Map_Control_Watch>(Window);
+        Links = services.get();
+        Links->Is_Connected = true;
+        Links->Firmware_Version = 448;
+        Links->Range_Ms = 32;
+        Links->Injectors = 6;
+        Links->Answer = true;
+        Window.Set_Services(std::move(services));
         Window.resize(780, 460);
         Window.show();
     }
@@ -81,15 +91,7 @@ struct Zendar_Map_Window : ::testing::Test {
     }
     Calibration_Map_Class Map;
     TForm_CLB Window { Map };
-    bool Connected = true;
-    bool Gas_Mode = false;
-    bool Answer = true;
-    int Range_Ms = 32;
-    int Transmits = 0;
-    std::vector<int> Requests;
-    std::vector<QString> Messages;
-    std::pair<bool, int> Trace { false, 0 };
-    std::array<int, CLB_Points_Max> Proposal_Seen {};
+    Map_Control_Watch* Links = nullptr;
 };
 
 using Points = std::array<int, CLB_Points_Max>;
@@ -124,13 +126,13 @@ TEST_F(Zendar_Map_Window, TransferKeysNeedAConnectedController)
 {
     QTest::keyClick(&Window, Qt::Key_T);
     QTest::keyClick(&Window, Qt::Key_R);
-    EXPECT_EQ(Transmits, 1);
-    EXPECT_EQ(Requests, std::vector<int> { 5 });
-    Connected = false;
+    EXPECT_EQ(Links->Transmits, 1);
+    EXPECT_EQ(Links->Requests, std::vector<int> { 5 });
+    Links->Is_Connected = false;
     QTest::keyClick(&Window, Qt::Key_T);
     QTest::keyClick(&Window, Qt::Key_R);
-    EXPECT_EQ(Transmits, 1);
-    EXPECT_EQ(Requests.size(), 1u);
+    EXPECT_EQ(Links->Transmits, 1);
+    EXPECT_EQ(Links->Requests.size(), 1u);
     // D: the default map, without a controller too.
     Map.CLB_Gas_Points[4] = 1234;
     QTest::keyClick(&Window, Qt::Key_D);
@@ -139,35 +141,35 @@ TEST_F(Zendar_Map_Window, TransferKeysNeedAConnectedController)
 
 TEST_F(Zendar_Map_Window, TheMapAndTraceViewsShareTheirPlace)
 {
-    Gas_Mode = true;
+    Links->In_Gas_Mode = true;
     Window.Button_CLB_Mapa->click();
     EXPECT_TRUE(Window.Panel_Map->isVisible());
     EXPECT_FALSE(Window.Panel_Trace->isVisible());
     EXPECT_TRUE(Window.CLB_Map_View);
     EXPECT_TRUE(Window.RadioButton_MAP_TopLayer1->isChecked()); // gas on top in gas mode
     EXPECT_TRUE(Window.Button_CLB_Map_Ctrl->isEnabled());
-    EXPECT_EQ(Requests, std::vector<int> { 11 });
+    EXPECT_EQ(Links->Requests, std::vector<int> { 11 });
     Window.Button_CLB_Trace->click();
     EXPECT_FALSE(Window.Panel_Map->isVisible());
     EXPECT_TRUE(Window.Panel_Trace->isVisible());
     EXPECT_EQ(Window.UpDown_TRC_Inject->maximum(), 6);
-    EXPECT_EQ(Trace, std::make_pair(true, 1));
+    EXPECT_EQ(Links->Trace, std::make_pair(true, 1));
     Window.UpDown_TRC_Inject->setValue(4);
-    EXPECT_EQ(Trace, std::make_pair(true, 4));
+    EXPECT_EQ(Links->Trace, std::make_pair(true, 4));
     Window.Button_CLB_Trace->click();
     EXPECT_TRUE(Window.Panel_Map->isVisible());
     EXPECT_FALSE(Window.Panel_Trace->isVisible());
-    EXPECT_FALSE(Trace.first);
+    EXPECT_FALSE(Links->Trace.first);
     Window.Button_CLB_Mapa->click();
     EXPECT_FALSE(Window.Panel_Map->isVisible());
     EXPECT_FALSE(Window.Button_CLB_Map_Ctrl->isEnabled());
     // The clear buttons choose the top layer and ask only a connected controller.
     Window.Button_MAP_Clear_Petrol->click();
     EXPECT_TRUE(Window.RadioButton_MAP_TopLayer0->isChecked());
-    Connected = false;
+    Links->Is_Connected = false;
     Window.Button_MAP_Clear_Gas->click();
     EXPECT_TRUE(Window.RadioButton_MAP_TopLayer1->isChecked());
-    EXPECT_EQ(Requests, (std::vector<int> { 11, 13 }));
+    EXPECT_EQ(Links->Requests, (std::vector<int> { 11, 13 }));
 }
 
 TEST_F(Zendar_Map_Window, MapControlWarnsWhenThePairsGiveNothingToCorrect)
@@ -189,9 +191,9 @@ TEST_F(Zendar_Map_Window, MapControlWarnsWhenThePairsGiveNothingToCorrect)
         Map.CLB_MAP_Petrol.fill(0);
         for (size_t k = 0; k < c.Pairs.size(); ++k)
             Pair(int(k), c.Pairs[k].first, c.Pairs[k].second);
-        Messages.clear();
+        Links->Messages.clear();
         Window.Button_CLB_Map_CtrlClick();
-        EXPECT_EQ(Messages, std::vector<QString> { c.Warning });
+        EXPECT_EQ(Links->Messages, std::vector<QString> { c.Warning });
         EXPECT_TRUE(Window.CheckBox_CLB_Map_Ctrl->isChecked());
     }
 }
@@ -236,20 +238,20 @@ TEST_F(Zendar_Map_Window, MapControlProposesTheCorrectedMap)
         Map.CLB_MAP_Gas.fill(0);
         Map.CLB_MAP_Petrol.fill(0);
         Pair(3, c.Pair_Us.first, c.Pair_Us.second);
-        Range_Ms = c.Range_Ms;
+        Links->Range_Ms = c.Range_Ms;
         Map.CLB_Idle_Point = 0;
         Window.CheckBox_CLB_Idling->setChecked(c.Idle_Two);
         Window.CheckBox_CLB_IdlingClick();
         if (c.Idle_Two) {
             ASSERT_EQ(Map.CLB_Idle_Point, 2); // two-point idle firmware
         }
-        Messages.clear();
-        Requests.clear();
+        Links->Messages.clear();
+        Links->Requests.clear();
         Window.Button_CLB_Map_CtrlClick();
-        EXPECT_EQ(Messages, (std::vector<QString> { "Error_MAP_Ctrl", "Error_MAP_Ctrl_Transmit" }));
-        EXPECT_EQ(Proposal_Seen, c.Expected); // drawn before the second question
+        EXPECT_EQ(Links->Messages, (std::vector<QString> { "Error_MAP_Ctrl", "Error_MAP_Ctrl_Transmit" }));
+        EXPECT_EQ(Links->Proposal_Seen, c.Expected); // drawn before the second question
         EXPECT_EQ(Map.CLB_Gas_Points, c.Expected);
-        EXPECT_EQ(Requests, std::vector<int> { 23 });
+        EXPECT_EQ(Links->Requests, std::vector<int> { 23 });
         EXPECT_EQ(Window.CLB_Ctrl_Proposal, Points {});
     }
 }
@@ -258,17 +260,17 @@ TEST_F(Zendar_Map_Window, MapControlAnsweredNoOrWithoutAControllerChangesNothing
 {
     Pair(0, 6500, 7900);
     const Points gas = Map.CLB_Gas_Points;
-    Answer = false;
+    Links->Answer = false;
     Window.Button_CLB_Map_CtrlClick();
-    EXPECT_EQ(Messages, std::vector<QString> { "Error_MAP_Ctrl" });
-    Answer = true;
-    Connected = false;
-    Messages.clear();
+    EXPECT_EQ(Links->Messages, std::vector<QString> { "Error_MAP_Ctrl" });
+    Links->Answer = true;
+    Links->Is_Connected = false;
+    Links->Messages.clear();
     Window.Button_CLB_Map_CtrlClick();
-    EXPECT_EQ(Messages, (std::vector<QString> { "Error_MAP_Ctrl", "Error_MAP_Ctrl_Transmit" }));
-    EXPECT_NE(Proposal_Seen, Points {}); // the proposal was shown
+    EXPECT_EQ(Links->Messages, (std::vector<QString> { "Error_MAP_Ctrl", "Error_MAP_Ctrl_Transmit" }));
+    EXPECT_NE(Links->Proposal_Seen, Points {}); // the proposal was shown
     EXPECT_EQ(Map.CLB_Gas_Points, gas);
-    EXPECT_TRUE(Requests.empty());
+    EXPECT_TRUE(Links->Requests.empty());
     EXPECT_EQ(Window.CLB_Ctrl_Proposal, Points {});
 }
 

@@ -1,3 +1,4 @@
+#include "quiet_osc_window_services.h"
 #include "zendar/forms/form_clb.h"
 #include "zendar/forms/form_osc.h"
 #include <QFile>
@@ -16,15 +17,10 @@ struct Zendar_OSC_Window : ::testing::Test {
         seams.Ask_Save_Path = [this](const QString&, const QString&) { return Path; };
         seams.Ask_Exists = [](const QString&) { return Oscilloscope_Seams::Answer::Yes; };
         seams.Report = [this](const QString& text) { Reports.push_back(text); };
-        TForm_OSC::Links links;
-        links.MiniCFG_Group = [this] { return Showing; };
-        links.RPM_Grid = [this] { return Grid; };
-        links.Show_MiniCFG = [this](int group) {
-            Groups.push_back(group);
-            Showing = group;
-        };
-        links.Show_Indicator = [this](int kind) { Kinds.push_back(kind); };
-        Window.Attach(nullptr, std::move(seams), std::move(links));
+        auto services = std::make_unique<Quiet_OSC_Window_Services>();
+        Program = services.get();
+        Program->Grid = true;
+        Window.Attach(nullptr, std::move(seams), std::move(services));
         Window.show();
     }
     QByteArray File() const
@@ -40,11 +36,8 @@ struct Zendar_OSC_Window : ::testing::Test {
     QTemporaryDir Folder;
     QString Path = Folder.filePath(QStringLiteral("drive.osc"));
     std::vector<QString> Reports;
-    int Showing = 0;
-    bool Grid = true;
-    std::vector<int> Groups;
-    std::vector<int> Kinds;
     TForm_OSC Window;
+    Quiet_OSC_Window_Services* Program = nullptr;
 };
 
 } // namespace
@@ -91,31 +84,37 @@ TEST_F(Zendar_OSC_Window, ValueBoxesOpenTheirIndicatorAndMiniConfiguration)
     // The RPM box steps 19, 20, 28 and round again.
     for (int i = 0; i < 4; ++i)
         right_press(Window.Page->Value_Boxes[OSC_RPM]);
-    EXPECT_EQ(Groups, (std::vector<int> { 19, 20, 28, 19 }));
+    EXPECT_EQ(Program->Groups, (std::vector<int> { 19, 20, 28, 19 }));
     // Without the RPM grid 28 is skipped.
-    Grid = false;
-    Groups.clear();
+    Program->Grid = false;
+    Program->Groups.clear();
     for (int i = 0; i < 3; ++i)
         right_press(Window.Page->Value_Boxes[OSC_RPM]);
-    EXPECT_EQ(Groups, (std::vector<int> { 20, 19, 20 }));
-    Groups.clear();
+    EXPECT_EQ(Program->Groups, (std::vector<int> { 20, 19, 20 }));
+    Program->Groups.clear();
     for (int c = 1; c < OSC_Channel_Count; ++c)
         right_press(Window.Page->Value_Boxes[size_t(c)]);
-    EXPECT_EQ(Groups, (std::vector<int> { 27, 5, 23, 22, 21, 26, 10 }));
+    EXPECT_EQ(Program->Groups, (std::vector<int> { 27, 5, 23, 22, 21, 26, 10 }));
     for (int c = 0; c < OSC_Channel_Count; ++c)
         QTest::mouseDClick(Window.Page->Value_Boxes[size_t(c)], Qt::LeftButton);
-    EXPECT_EQ(Kinds, (std::vector<int> { 1, 3, 2, 4, 5, 9, 8, 11 }));
+    EXPECT_EQ(Program->Kinds, (std::vector<int> { 1, 3, 2, 4, 5, 9, 8, 11 }));
 }
 
 TEST(Zendar_OSC_Hints, ShownWrappedOnlyWhileTheSettingIsOn)
 {
-    bool show = true;
+    // One hint has a text; a wrap breaks at every space.
+    struct Hint_Texts : Quiet_OSC_Window_Services {
+        QString Text(const QString& key) override { return key == "Button_OSC_StartStop_Hint" ? "Start or stop" : key; }
+        QString Wrap_Hint(const QString& text) override
+        {
+            return QString(text).replace(QLatin1Char(' '), QLatin1Char('\n'));
+        }
+    };
     TForm_OSC window;
-    TForm_OSC::Links links;
-    links.Text = [](const QString& key) { return key == "Button_OSC_StartStop_Hint" ? "Start or stop" : key; };
-    links.Show_Hint = [&show] { return show; };
-    links.Wrap_Hint = [](const QString& text) { return QString(text).replace(QLatin1Char(' '), QLatin1Char('\n')); };
-    window.Attach(nullptr, {}, std::move(links));
+    auto services = std::make_unique<Hint_Texts>();
+    bool& show = services->Hints;
+    show = true;
+    window.Attach(nullptr, {}, std::move(services));
     window.FormActivate();
     EXPECT_EQ(window.Page->Button_OSC_StartStop->toolTip(), "\"S\" - Start\nor\nstop");
     EXPECT_EQ(window.Page->UpDown_OSC_Scale_mls->toolTip(), "OSC_Max_Mls_Hint");

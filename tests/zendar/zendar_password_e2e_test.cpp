@@ -4,6 +4,7 @@
 #include "password_block.h"
 #include "password_controller.h"
 #include "program/forms/form_psw.h"
+#include "question_answerer.h"
 #include "screenshots.h"
 #include "started_zendar.h"
 #include "test_support.h"
@@ -47,10 +48,6 @@ protected:
         Start_Program();
         Window = Program->Windows.Form_Zendar;
         PSW = Program->Windows.Form_PSW;
-        PSW->Window_Links().Ask_Sure = [this](const QPoint&) {
-            ++Questions;
-            return true;
-        };
     }
     // Connected, the block read and judged, and the monitoring loop polling.
     bool Connected_And_Checked() { return Emulated.Connected_And_Checked(Context.Link); }
@@ -67,7 +64,8 @@ protected:
     QString& Port_Name = Emulated.Port_Name;
     TForm_Zendar* Window = nullptr;
     TForm_PSW* PSW = nullptr;
-    int Questions = 0;
+    // The fitter answers "Yes" to every question.
+    Question_Answerer Answers { QMessageBox::Yes };
 };
 
 const std::vector<bool> All_Open { true, true, true, true };
@@ -142,7 +140,7 @@ TEST_F(Zendar_Password, PasswordButtonSetsAndDeletesThroughTheControllerAndTheSe
     PSW->Edit_PSW_Phone->setText(QStringLiteral("555"));
     PSW->Memo_PSW_Comm->setPlainText(QStringLiteral("note"));
     PSW->Button_PSW_SetClick();
-    EXPECT_EQ(Questions, 1);
+    EXPECT_EQ(Answers.Asked, QStringList { "Are you sure" });
     const QByteArray today = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")).toLatin1();
     ASSERT_TRUE(Block_Becomes(Password_Block("Pw1", today + "/Ann//555///note")));
     EXPECT_TRUE(Context.Settings->CheckPassword);

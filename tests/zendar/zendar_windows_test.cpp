@@ -1,4 +1,5 @@
 #include "calibration/forms/form_ico.h"
+#include "calibration/forms/form_rpm.h"
 #include "calibration/forms/indicator_windows.h"
 #include "config/configuration.h"
 #include "config/forms/configuration_page.h"
@@ -9,6 +10,7 @@
 #include "program/language.h"
 #include "program/language_services.h"
 #include "program/program_context.h"
+#include "quiet_settings_window_services.h"
 #include "screenshots.h"
 #include "started_zendar.h"
 #include "test_support.h"
@@ -468,10 +470,11 @@ TEST_F(Zendar_Window_Set, ThePortDialogReopensAListedPortAndStoresAnUnlistedOne)
     Start();
     Recording_Link link;
     link.Listed = { QStringLiteral("/dev/ttyUSB1") };
-    std::optional<QString> answer;
-    TForm_SET::Links& links = Set->Window_Links();
-    links.Link = &link;
-    links.Choose_Port = [&](const QString&) { return answer; };
+    auto services = std::make_unique<Quiet_Settings_Window_Services>();
+    Quiet_Settings_Window_Services& dialogs = *services;
+    dialogs.Port_Link = &link;
+    std::optional<QString>& answer = dialogs.Port_Answer;
+    Set->Set_Services(std::move(services));
 
     Set->Button_Setup_Port->click();
     EXPECT_TRUE(link.Calls.isEmpty());
@@ -489,6 +492,34 @@ TEST_F(Zendar_Window_Set, ThePortDialogReopensAListedPortAndStoresAnUnlistedOne)
     EXPECT_TRUE(link.Calls.isEmpty());
     EXPECT_EQ(Context.Settings->Port_Name, "/dev/ttyUSB7");
     EXPECT_EQ(Set->Edit_Port_Name->text(), "/dev/ttyUSB7");
+}
+
+// The RPM window measures in steps of the poll period (reply delay + delay compensation): while it is open, a
+// change of either in the settings window changes its step at once.
+TEST_F(Zendar_Window_Set, AnOpenRPMWindowStepsByTheNewPollPeriod)
+{
+    Start();
+    auto* set_button = Program->Windows.Form_CFG->Page->Control_As<QPushButton>(QStringLiteral("Button_CFG_RPM_set"));
+    ASSERT_NE(set_button, nullptr);
+    set_button->setEnabled(true);
+    set_button->click();
+    TForm_RPM* rpm = Program->Windows.Form_RPM;
+    ASSERT_TRUE(rpm->isVisible());
+    auto* timer = rpm->findChild<QSpinBox*>(QStringLiteral("UpDown_RPM_Timer"));
+    ASSERT_NE(timer, nullptr);
+    Set->Edit_Reply_Delay->setValue(60);
+    Set->Edit_INI_Delay_Compensation->setValue(100);
+    EXPECT_EQ(timer->singleStep(), 160);
+    Set->Edit_Reply_Delay->setValue(85);
+    EXPECT_EQ(timer->singleStep(), 185);
+    Set->Edit_INI_Delay_Compensation->setValue(40);
+    EXPECT_EQ(timer->singleStep(), 125);
+    // A closed window takes the period at its next opening.
+    set_button->click();
+    ASSERT_FALSE(rpm->isVisible());
+    Set->Edit_Reply_Delay->setValue(200);
+    set_button->click();
+    EXPECT_EQ(timer->singleStep(), 240);
 }
 
 // Both groups, one of them, or none: the red name and version alone.

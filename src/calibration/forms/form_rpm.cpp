@@ -83,10 +83,31 @@ QLineEdit* Read_Only(QWidget* parent, const char* name)
     return edit;
 }
 
+// The window's answers before its program sets its own: the keys as texts, nothing sent, nothing set.
+class Unattached_RPM_Window_Services : public RPM_Window_Services
+{
+public:
+    void Send_Item(int) override { }
+    void Send_Item_By_Rule(int) override { }
+    void Set_Pending(int) override { }
+    void Set_Sensitivity(int) override { }
+    void Set_Auto_Filter(bool) override { }
+    void Set_Filter(int) override { }
+    void Set_Source(const QString&) override { }
+    void Enable_Main_Controls(bool) override { }
+    void Scan_Running(bool) override { }
+    void Transmit() override { }
+    void Open_Scaler() override { }
+    void Closed() override { }
+    QString Text(const QString& key) override { return key; }
+    void Apply_Font(QWidget*, unsigned) override { }
+};
+
 } // namespace
 
 TForm_RPM::TForm_RPM(QWidget* parent)
     : QDialog(parent)
+    , services_(std::make_unique<Unattached_RPM_Window_Services>())
 {
     setObjectName(QStringLiteral("Form_RPM"));
     setWindowTitle(QStringLiteral("R.P.M. Diagnostics"));
@@ -199,15 +220,11 @@ TForm_RPM::TForm_RPM(QWidget* parent)
 
     auto* transmit = new QPushButton(QStringLiteral("Transmit"), this);
     transmit->setObjectName(QStringLiteral("Button_RPM_Transmitt"));
-    connect(transmit, &QPushButton::clicked, this, [this] {
-        if (links_.Transmit)
-            links_.Transmit();
-    });
+    connect(transmit, &QPushButton::clicked, this, [this] { services_->Transmit(); });
     auto* scaler = new QPushButton(QStringLiteral("Prescaler"), this);
     scaler->setObjectName(QStringLiteral("Button_RPM_Scaler"));
     connect(scaler, &QPushButton::clicked, this, [this] {
-        if (links_.Open_Scaler)
-            links_.Open_Scaler();
+        services_->Open_Scaler();
         close();
     });
     right->addWidget(transmit);
@@ -218,26 +235,22 @@ TForm_RPM::TForm_RPM(QWidget* parent)
 
     connect(sensitivity_, &QSpinBox::valueChanged, this, &TForm_RPM::Sensitivity_Edited);
     connect(filter_, &QSpinBox::valueChanged, this, [this](int v) {
-        if (!filling_ && links_.Set_Filter)
-            links_.Set_Filter(v);
+        if (!filling_)
+            services_->Set_Filter(v);
     });
     connect(auto_filter_, &QCheckBox::toggled, this, [this](bool on) {
         filter_->setEnabled(!on);
         if (filling_)
             return;
-        if (links_.Set_Auto_Filter)
-            links_.Set_Auto_Filter(on);
-        if (links_.Send_Item_By_Rule)
-            links_.Send_Item_By_Rule(92);
+        services_->Set_Auto_Filter(on);
+        services_->Send_Item_By_Rule(92);
     });
     connect(source_, &QComboBox::currentTextChanged, this, [this](const QString& text) {
         // Only a ratio of the list is taken; the box holds nothing else.
         if (filling_ || !ratios_.contains(text))
             return;
-        if (links_.Set_Source)
-            links_.Set_Source(text);
-        if (links_.Send_Item)
-            links_.Send_Item(69);
+        services_->Set_Source(text);
+        services_->Send_Item(69);
     });
     connect(timer_, &QSpinBox::valueChanged, this, [this] {
         if (!filling_)
@@ -259,9 +272,14 @@ void TForm_RPM::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
 }
 
+void TForm_RPM::Set_Services(std::unique_ptr<RPM_Window_Services> services)
+{
+    services_ = std::move(services);
+}
+
 QString TForm_RPM::Text(const QString& key) const
 {
-    return links_.Text ? links_.Text(key) : key;
+    return services_->Text(key);
 }
 
 void TForm_RPM::Set_Poll_Period(int period_ms)
@@ -310,10 +328,8 @@ void TForm_RPM::RPM_Form_Init(
 
 void TForm_RPM::Apply_Texts()
 {
-    if (links_.Apply_Font) {
-        links_.Apply_Font(this, Font_Part_All);
-        links_.Apply_Font(panel_, Font_Part_All);
-    }
+    services_->Apply_Font(this, Font_Part_All);
+    services_->Apply_Font(panel_, Font_Part_All);
     setWindowTitle(Text(QStringLiteral("Form_RPM")));
     // Control name -> language key; the selected column's captions repeat the current ones.
     static const std::pair<const char*, const char*> captions[] = {
@@ -357,8 +373,8 @@ void TForm_RPM::Mirror_Page(int sensitivity, int filter, bool auto_filter, const
 void TForm_RPM::Sensitivity_Edited(int value)
 {
     last_sensitivity_ = value;
-    if (!filling_ && links_.Set_Sensitivity)
-        links_.Set_Sensitivity(value);
+    if (!filling_)
+        services_->Set_Sensitivity(value);
 }
 
 void TForm_RPM::Start_Stop_Clicked(bool down)
@@ -367,8 +383,7 @@ void TForm_RPM::Start_Stop_Clicked(bool down)
         Compute_Counts();
         cursor_on_ = selection_on_ = false;
         start_stop_->setText(Text(QStringLiteral("Button_RPM_Stop")));
-        if (links_.Scan_Running)
-            links_.Scan_Running(true);
+        services_->Scan_Running(true);
         scan_.Start(last_sensitivity_, auto_filter_->isChecked());
     } else if (!down) {
         scan_.Stop();
@@ -393,14 +408,12 @@ void TForm_RPM::Current_Data(int rpm, int sensitivity)
 
 void TForm_RPM::Scan_Send_Item(int item)
 {
-    if (links_.Send_Item)
-        links_.Send_Item(item);
+    services_->Send_Item(item);
 }
 
 void TForm_RPM::Scan_Set_Pending(int code)
 {
-    if (links_.Set_Pending)
-        links_.Set_Pending(code);
+    services_->Set_Pending(code);
 }
 
 void TForm_RPM::Scan_Set_Sensitivity(int hundredths)
@@ -409,8 +422,7 @@ void TForm_RPM::Scan_Set_Sensitivity(int hundredths)
     sensitivity_->setValue(hundredths);
     filling_ = false;
     last_sensitivity_ = hundredths;
-    if (links_.Set_Sensitivity)
-        links_.Set_Sensitivity(hundredths);
+    services_->Set_Sensitivity(hundredths);
 }
 
 void TForm_RPM::Scan_Set_Auto_Filter(bool on)
@@ -418,22 +430,19 @@ void TForm_RPM::Scan_Set_Auto_Filter(bool on)
     filling_ = true;
     auto_filter_->setChecked(on);
     filling_ = false;
-    if (links_.Set_Auto_Filter)
-        links_.Set_Auto_Filter(on);
+    services_->Set_Auto_Filter(on);
 }
 
 void TForm_RPM::Scan_Enable_Controls(bool enabled)
 {
     for (QWidget* w : scan_disabled_)
         w->setEnabled(enabled);
-    if (links_.Enable_Main_Controls)
-        links_.Enable_Main_Controls(enabled);
+    services_->Enable_Main_Controls(enabled);
     if (enabled) {
         start_stop_->setChecked(false);
         start_stop_->setEnabled(true);
         start_stop_->setText(Text(QStringLiteral("Button_RPM_Start")));
-        if (links_.Scan_Running)
-            links_.Scan_Running(false);
+        services_->Scan_Running(false);
     }
 }
 
@@ -446,8 +455,7 @@ void TForm_RPM::Scan_Changed()
         // The restore runs: the scan can no longer be started or stopped.
         start_stop_->setChecked(false);
         start_stop_->setEnabled(false);
-        if (links_.Scan_Running)
-            links_.Scan_Running(false);
+        services_->Scan_Running(false);
     }
 }
 
@@ -455,8 +463,7 @@ void TForm_RPM::closeEvent(QCloseEvent* event)
 {
     // The scan steps on to its end without recording and restores the saved values.
     scan_.Window_Closed();
-    if (links_.Closed)
-        links_.Closed();
+    services_->Closed();
     QDialog::closeEvent(event);
 }
 

@@ -2,7 +2,7 @@
 #include "calibration/rpm_scan.h"
 
 #include <QDialog>
-#include <functional>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -13,23 +13,35 @@ class QPushButton;
 class QRadioButton;
 class QSpinBox;
 
-// What the RPM settings window asks of the program.
-struct RPM_Window_Links {
-    std::function<void(int)> Send_Item; // sent at once (92 auto filter, 128 sensitivity, 69 source)
-    std::function<void(int)> Send_Item_By_Rule; // the auto-filter box: obeys the transmit-now setting
-    std::function<void(int)> Set_Pending; // 7 petrol work, 20 send the sensitivity
-    std::function<void(int)> Set_Sensitivity; // RPM_Sensitiv and the page's editors
-    std::function<void(bool)> Set_Auto_Filter; // RPM_AutoFilter and the page's box
-    std::function<void(int)> Set_Filter; // RPM_Filter and the page's editor
-    std::function<void(const QString&)> Set_Source; // RPM_Source and the page's box
-    std::function<void(bool)> Enable_Main_Controls; // configuration, calibration, work-mode and injector buttons
-    std::function<void(bool)> Scan_Running; // bit 7 of request 0x80
-    std::function<void()> Transmit; // the Configuration page's transmit action
-    std::function<void()> Open_Scaler;
-    std::function<void()> Closed; // Button_CFG_RPM_set released
-    std::function<QString(const QString&)> Text;
+// What the RPM settings window asks of the program. The program implements every call.
+class RPM_Window_Services
+{
+public:
+    virtual ~RPM_Window_Services() = default;
+
+    // Sent at once (92 auto filter, 128 sensitivity, 69 source).
+    virtual void Send_Item(int item) = 0;
+    // The auto-filter box: obeys the transmit-now setting.
+    virtual void Send_Item_By_Rule(int item) = 0;
+    // 7 petrol work, 20 send the sensitivity.
+    virtual void Set_Pending(int code) = 0;
+    // The configuration's value and the page's editor.
+    virtual void Set_Sensitivity(int value) = 0;
+    virtual void Set_Auto_Filter(bool on) = 0;
+    virtual void Set_Filter(int value) = 0;
+    virtual void Set_Source(const QString& ratio) = 0;
+    // The configuration, calibration, work-mode and injector buttons.
+    virtual void Enable_Main_Controls(bool on) = 0;
+    // Bit 7 of request 0x80.
+    virtual void Scan_Running(bool on) = 0;
+    // The Configuration page's transmit action.
+    virtual void Transmit() = 0;
+    virtual void Open_Scaler() = 0;
+    // The window closed: Button_CFG_RPM_set comes up.
+    virtual void Closed() = 0;
+    virtual QString Text(const QString& key) = 0;
     // Fonts of the program's settings on a control of the window (parts: Control_Font_Part bits).
-    std::function<void(QWidget*, unsigned)> Apply_Font;
+    virtual void Apply_Font(QWidget* control, unsigned parts) = 0;
 };
 
 // Dialog window "Form_RPM" ("R.P.M. Diagnostics"); created once at start-up by the program block and kept until
@@ -40,7 +52,8 @@ class TForm_RPM : public QDialog, private RPM_Scan_Host
 public:
     explicit TForm_RPM(QWidget* parent = nullptr);
 
-    void Set_Links(RPM_Window_Links links) { links_ = std::move(links); }
+    // The program's services (until then: the keys as texts, nothing sent, nothing set).
+    void Set_Services(std::unique_ptr<RPM_Window_Services> services);
     // Opening: the editors follow the configuration; period: reply delay + delay compensation (ms).
     void RPM_Form_Init(
         int period_ms, int sensitivity, int filter, bool auto_filter, const QStringList& ratios, const QString& source);
@@ -83,7 +96,7 @@ private:
     void Compute_Counts();
     QString Text(const QString& key) const;
 
-    RPM_Window_Links links_;
+    std::unique_ptr<RPM_Window_Services> services_;
     RPM_Scan_Class scan_ { *this };
     QImage chart_;
     int period_ = 160;

@@ -63,10 +63,27 @@ constexpr int Field_Index(PSW_Field f)
     return int(f);
 }
 
+// The window's answers while no program has attached it (or after it let go before the link ended): the keys
+// as texts, the default code page, today; nothing is asked or sent, so nothing is written.
+class Detached_PSW_Services : public PSW_Window_Services
+{
+public:
+    QString Text(const QString& key) override { return key; }
+    Code_Page Program_Code_Page() override { return Code_Page(); }
+    QDate Today() override { return QDate::currentDate(); }
+    bool Ask_Sure(const QPoint&) override { return false; }
+    void Set_Pending_Request(uint8_t) override { }
+    void Reset_To_Defaults() override { }
+    void Set_Check_Password(bool) override { }
+    void Refresh_Caption() override { }
+    QWidget* Main_Window() override { return nullptr; }
+};
+
 } // namespace
 
 TForm_PSW::TForm_PSW(QWidget* parent)
     : QDialog(parent)
+    , Services(std::make_unique<Detached_PSW_Services>())
 {
     setObjectName(QStringLiteral("Form_PSW"));
     setWindowTitle(QStringLiteral("Setting password and control"));
@@ -237,20 +254,20 @@ TForm_PSW::TForm_PSW(QWidget* parent)
     Show_Panel(Panel_PSW_Set);
 }
 
-void TForm_PSW::Attach(Password_Lock* lock, PSW_Window_Links links)
+void TForm_PSW::Attach(Password_Lock* lock, std::unique_ptr<PSW_Window_Services> services)
 {
     Lock = lock;
-    Links = std::move(links);
+    Services = services ? std::move(services) : std::make_unique<Detached_PSW_Services>();
 }
 
 QString TForm_PSW::Text(const QString& key) const
 {
-    return Links.Text ? Links.Text(key) : key;
+    return Services->Text(key);
 }
 
 Code_Page TForm_PSW::Page() const
 {
-    return Links.Program_Code_Page ? Links.Program_Code_Page() : Code_Page();
+    return Services->Program_Code_Page();
 }
 
 QFrame* TForm_PSW::Current_Panel() const
@@ -280,7 +297,7 @@ void TForm_PSW::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     // Centred over the main window.
-    if (QWidget* main = Links.Main_Window ? Links.Main_Window() : nullptr)
+    if (QWidget* main = Services->Main_Window())
         move(main->frameGeometry().center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
     FormShow();
     FormActivate();
@@ -396,19 +413,17 @@ void TForm_PSW::closeEvent(QCloseEvent* event)
 void TForm_PSW::FormClose()
 {
     Timer_PSW_OK.stop();
-    if (Lock && !Lock->PSW_Access && Links.Show_First_Page)
-        Links.Show_First_Page();
+    if (Lock && !Lock->PSW_Access)
+        Services->Show_First_Page();
     if (Lock)
         Lock->Apply();
 }
 
 bool TForm_PSW::Sure()
 {
-    if (!Links.Ask_Sure)
-        return true;
     const QRect frame = frameGeometry();
     const QPoint at(frame.left() + (frame.width() - 6 * 12 - 60) / 2, frame.top() + (frame.height() - 115) / 2);
-    return Links.Ask_Sure(at);
+    return Services->Ask_Sure(at);
 }
 
 void TForm_PSW::Show_Result(const QString& key)
@@ -426,7 +441,7 @@ void TForm_PSW::Clear_All()
     Memo_PSW_Comm->clear();
     Restoring = false;
     Accepted = {};
-    const QDate today = Links.Today ? Links.Today() : QDate::currentDate();
+    const QDate today = Services->Today();
     Label_PSW_Date_Set->setText(PSW_Setting_Date(today));
     if (Lock)
         Lock->Clear_Password(Bytes(Label_PSW_Date_Set->text()));
@@ -447,7 +462,7 @@ void TForm_PSW::Button_PSW_SetClick()
     if (!Sure())
         return;
     if (Label_PSW_Date_Set->text().size() != 10) {
-        const QDate today = Links.Today ? Links.Today() : QDate::currentDate();
+        const QDate today = Services->Today();
         Label_PSW_Date_Set->setText(PSW_Setting_Date(today));
     }
     Password_Info_Fields fields;
@@ -462,13 +477,10 @@ void TForm_PSW::Button_PSW_SetClick()
             line.chop(1);
     if (Lock)
         Lock->Set_Password(Bytes(Edit_PSW_pass1->text()), fields);
-    if (Links.Set_Check_Password)
-        Links.Set_Check_Password(true);
+    Services->Set_Check_Password(true);
     Show_Result(QStringLiteral("Label_PSW_Set"));
-    if (Links.Refresh_Caption)
-        Links.Refresh_Caption();
-    if (Links.Set_Pending_Request)
-        Links.Set_Pending_Request(Request_Write_Password);
+    Services->Refresh_Caption();
+    Services->Set_Pending_Request(Request_Write_Password);
 }
 
 void TForm_PSW::Button_PSW_ClrClick()
@@ -477,10 +489,8 @@ void TForm_PSW::Button_PSW_ClrClick()
         return;
     Clear_All();
     Show_Result(QStringLiteral("Label_PSW_Clr"));
-    if (Links.Set_Pending_Request)
-        Links.Set_Pending_Request(Request_Write_Password);
-    if (Links.Refresh_Caption)
-        Links.Refresh_Caption();
+    Services->Set_Pending_Request(Request_Write_Password);
+    Services->Refresh_Caption();
 }
 
 void TForm_PSW::Button_PSW_CheckClick()
@@ -504,22 +514,18 @@ void TForm_PSW::Button_PSW_CheckClick()
     }
     Edit_PSW_pass1->setText(typed);
     Edit_PSW_pass2->setText(typed);
-    if (Links.Refresh_Caption)
-        Links.Refresh_Caption();
+    Services->Refresh_Caption();
     Show_Result(QStringLiteral("Label_PSW_Ok"));
 }
 
 void TForm_PSW::Button_PSW_DefaultClick()
 {
     if (Sure()) {
-        if (Links.Reset_To_Defaults)
-            Links.Reset_To_Defaults();
+        Services->Reset_To_Defaults();
         Clear_All();
         Show_Result(QStringLiteral("Label_PSW_Def"));
-        if (Links.Set_Pending_Request)
-            Links.Set_Pending_Request(Request_Write_Defaults);
-        if (Links.Refresh_Caption)
-            Links.Refresh_Caption();
+        Services->Set_Pending_Request(Request_Write_Defaults);
+        Services->Refresh_Caption();
     }
     if (Lock)
         Lock->Apply();
@@ -536,8 +542,7 @@ void TForm_PSW::Button_PSW_SettingClick()
 
 void TForm_PSW::CheckBox_PSW_Not_ShowClick()
 {
-    if (Links.Set_Check_Password)
-        Links.Set_Check_Password(!CheckBox_PSW_Not_Show->isChecked());
+    Services->Set_Check_Password(!CheckBox_PSW_Not_Show->isChecked());
 }
 
 void TForm_PSW::Update_Set_Button()

@@ -6,7 +6,7 @@
 #include <QTimer>
 #include <array>
 #include <cstdint>
-#include <functional>
+#include <memory>
 
 class Password_Lock;
 class QCheckBox;
@@ -17,27 +17,34 @@ class QPlainTextEdit;
 class QPushButton;
 class QStackedLayout;
 
-// What the password window reaches in the rest of the program; an empty entry does nothing.
-struct PSW_Window_Links {
+// What the password window reaches in the rest of the program. Every program answers each call; only the step
+// back to the main window's first page is optional (a program without pages has none).
+class PSW_Window_Services
+{
+public:
+    virtual ~PSW_Window_Services() = default;
+
     // The language text of a key.
-    std::function<QString(const QString&)> Text;
+    virtual QString Text(const QString& key) = 0;
     // The program's code page (the controller's block is 8-bit text).
-    std::function<Code_Page()> Program_Code_Page;
-    std::function<QDate()> Today;
+    virtual Code_Page Program_Code_Page() = 0;
+    virtual QDate Today() = 0;
     // "Are you sure" with Yes and No, its top-left corner at the point given; true for Yes.
-    std::function<bool(const QPoint&)> Ask_Sure;
+    virtual bool Ask_Sure(const QPoint& at) = 0;
     // The link runs the code after its next reply.
-    std::function<void(uint8_t)> Set_Pending_Request;
+    virtual void Set_Pending_Request(uint8_t code) = 0;
     // Configuration, calibration map and RPM-dependence grid back to their defaults, and shown.
-    std::function<void()> Reset_To_Defaults;
+    virtual void Reset_To_Defaults() = 0;
     // The setting CheckPassword and the main window's box.
-    std::function<void(bool)> Set_Check_Password;
+    virtual void Set_Check_Password(bool on) = 0;
     // The main window's caption shows the installer.
-    std::function<void()> Refresh_Caption;
-    // Closed while locked: the main window goes back to its first page.
-    std::function<void()> Show_First_Page;
+    virtual void Refresh_Caption() = 0;
     // The window the password window is centred over.
-    std::function<QWidget*()> Main_Window;
+    virtual QWidget* Main_Window() = 0;
+
+    // ---- optional
+    // Closed while locked: the main window goes back to its first page.
+    virtual void Show_First_Page() { }
 };
 
 // Dialog window "Form_PSW": sets, clears and checks the controller's password and can reset the controller to
@@ -53,9 +60,9 @@ public:
 
     explicit TForm_PSW(QWidget* parent = nullptr);
 
-    void Attach(Password_Lock* lock, PSW_Window_Links links);
-    // The links as attached (a test answers the confirmation through them).
-    PSW_Window_Links& Window_Links() { return Links; }
+    // The lock and the program's services; detached (no lock, no services) the window asks nothing and sends
+    // nothing.
+    void Attach(Password_Lock* lock, std::unique_ptr<PSW_Window_Services> services);
 
     // Shows the window; `not_show_box` with the "do not show" box of the warning panel.
     void Show_PSW(bool not_show_box);
@@ -138,7 +145,7 @@ private:
     void Fill_From_Lock();
 
     Password_Lock* Lock = nullptr;
-    PSW_Window_Links Links;
+    std::unique_ptr<PSW_Window_Services> Services;
     QStackedLayout* Panels = nullptr;
     QString Prompt;
     PSW_Field Focused = PSW_Field::Password_1;

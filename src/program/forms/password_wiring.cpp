@@ -18,25 +18,38 @@ std::unique_ptr<Program_Password_Store> Open_Program_Password_Store(Program_Cont
         [&context, problem_kind](const QString& text) { context.Show_Message(problem_kind, text, 255); });
 }
 
-PSW_Window_Links Shared_PSW_Window_Links(
-    Program_Context& context, TForm_PSW& window, std::function<QString(const QString&)> key_of)
+Program_PSW_Window_Services::Program_PSW_Window_Services(Program_Context& context, TForm_PSW& window)
+    : Context(context)
+    , Window(window)
 {
-    PSW_Window_Links links;
-    links.Text = [&context, key_of = std::move(key_of)](
-                     const QString& key) { return context.Lang_Text(key_of ? key_of(key) : key); };
-    links.Program_Code_Page = [&context] { return context.Settings->Program_Code_Page(); };
-    links.Today = [] { return QDate::currentDate(); };
-    TForm_PSW* owner = &window;
-    links.Ask_Sure = [owner](const QPoint& at) {
-        QMessageBox box(QMessageBox::Warning, owner->windowTitle(), QStringLiteral("Are you sure"),
-            QMessageBox::Yes | QMessageBox::No, owner);
-        box.setDefaultButton(QMessageBox::No);
-        box.move(at);
-        return box.exec() == QMessageBox::Yes;
-    };
-    links.Set_Pending_Request = [&context](uint8_t code) {
-        if (context.Link_Owner)
-            context.Link_Owner->Loop().Set_Pending_Request(code);
-    };
-    return links;
+}
+
+QString Program_PSW_Window_Services::Text(const QString& key)
+{
+    return Context.Lang_Text(Language_Key(key));
+}
+
+Code_Page Program_PSW_Window_Services::Program_Code_Page()
+{
+    return Context.Settings->Program_Code_Page();
+}
+
+QDate Program_PSW_Window_Services::Today()
+{
+    return QDate::currentDate();
+}
+
+bool Program_PSW_Window_Services::Ask_Sure(const QPoint& at)
+{
+    QMessageBox box(QMessageBox::Warning, Window.windowTitle(), QStringLiteral("Are you sure"),
+        QMessageBox::Yes | QMessageBox::No, &Window);
+    box.setDefaultButton(QMessageBox::No);
+    box.move(at);
+    return box.exec() == QMessageBox::Yes;
+}
+
+void Program_PSW_Window_Services::Set_Pending_Request(uint8_t code)
+{
+    if (Context.Link_Owner)
+        Context.Link_Owner->Loop().Set_Pending_Request(code);
 }

@@ -69,10 +69,51 @@ const char* const Panel_Names[Input_Step_Last] = { "Panel_IN_Connect", "Panel_IN
     "Panel_IN_Config", "Panel_IN_RPM", "Panel_IN_GasType", "Panel_IN_Inject_Gas", "Panel_IN_Inject_Petrol",
     "Panel_IN_Switch_Gas", "Panel_IN_Switch_Petrol", "Panel_IN_Lambda", "Panel_IN_MAP", "Panel_IN_ACB" };
 
+// The wizard's answers before its program attaches: no controller, no configuration, no file, the design's
+// English texts.
+class Unattached_Input_Services : public QG_Input_Services
+{
+public:
+    const Configuration_Class* Configuration() override { return nullptr; }
+    bool Connected() override { return false; }
+    bool Engine_Running() override { return false; }
+    int Firmware_Version() override { return 0; }
+    int Work_State() override { return 0; }
+    void Set_Pending_Request(int) override { }
+    void Transmit() override { }
+    void Enable_Main_Window(bool) override { }
+    void Start_Autocalibration() override { }
+    void Open_Detection(QWidget*, std::function<void()>) override { }
+    void Close_Detection() override { }
+    void Show_RPM_Scaler() override { }
+    QString Choose_CFG_File() override { return {}; }
+    bool Load_CFG_File(const QString&) override { return false; }
+    void Show_Error(const QString&) override { }
+    bool Ask_Overwrite() override { return false; }
+    QByteArray Comment(const QString&) override { return {}; }
+    QByteArray Encode(const QString& text) override { return text.toUtf8(); }
+    QString Car_Folder() override { return {}; }
+    QString Car_File_Name() override { return {}; }
+    void Car_Number_Changed(const QString&) override { }
+    QString Car_File_State_Key() override { return {}; }
+    void Car_File_Named(bool) override { }
+    bool Tech_Box_Show() override { return false; }
+    QString Tech_Box_Name() override { return {}; }
+    QString Text(const QString&) override { return {}; }
+    void Apply_Font(QWidget*, unsigned) override { }
+    bool Has_English(const QString&) override { return true; }
+    QString Window_Caption() override { return {}; }
+    bool Show_Hints() override { return false; }
+    QString Wrap_Hint(const QString& text) override { return text; }
+    bool KR_Model() override { return false; }
+    QColor Colour_Item(int) override { return Qt::yellow; }
+};
+
 } // namespace
 
 TForm_QG_Input::TForm_QG_Input(QWidget* parent)
     : QDialog(parent)
+    , Services(std::make_unique<Unattached_Input_Services>())
 {
     setObjectName(QStringLiteral("Form_QG_Input"));
     setWindowTitle(QStringLiteral("Step-by-step for settings new car"));
@@ -115,9 +156,7 @@ TForm_QG_Input::TForm_QG_Input(QWidget* parent)
 
 QString TForm_QG_Input::Text(const QString& key, const QString& english) const
 {
-    if (!Seams.Text)
-        return english;
-    const QString text = Seams.Text(key);
+    const QString text = Services->Text(key);
     return text.isEmpty() || text == key ? english : text;
 }
 
@@ -319,10 +358,7 @@ void TForm_QG_Input::Build_Panels()
                 connect(button, &QPushButton::clicked, this,
                     [this, index](bool on) { Button_Toggled(Buttons[index], on); });
             } else if (twin == QLatin1String("Button_CFG_RPM_Scaler")) {
-                connect(button, &QPushButton::clicked, this, [this] {
-                    if (Seams.Show_RPM_Scaler)
-                        Seams.Show_RPM_Scaler();
-                });
+                connect(button, &QPushButton::clicked, this, [this] { Services->Show_RPM_Scaler(); });
             } else {
                 connect(button, &QPushButton::clicked, this, [this, twin] {
                     if (auto* other = qobject_cast<QPushButton*>(Twin(twin)))
@@ -410,14 +446,14 @@ void TForm_QG_Input::Build_Panels()
         Button_Inject_Detect->setAutoDefault(false);
         static_cast<QGridLayout*>(box->layout())->addWidget(Button_Inject_Detect, row, 0, 1, 3);
         connect(Button_Inject_Detect, &QPushButton::clicked, this, [this](bool down) {
-            if (down && Seams.Open_Detection)
-                Seams.Open_Detection(this, [this] {
+            if (down)
+                Services->Open_Detection(this, [this] {
                     Button_Inject_Detect->setChecked(false);
                     // The short interval asks the wait for a refresh of every value, not for the save.
                     Timer_Wait_Save->start(Input_Refresh_Ms);
                 });
-            else if (!down && Seams.Close_Detection)
-                Seams.Close_Detection();
+            else
+                Services->Close_Detection();
         });
         Add_Panel(QLatin1String(Panel_Names[7]), box);
     }
@@ -503,30 +539,27 @@ void TForm_QG_Input::Build_Panels()
         Panels[size_t(step - 1)]->setFocusPolicy(Qt::ClickFocus);
 }
 
-void TForm_QG_Input::Attach(Configuration_Page* page, QG_Input_Seams seams)
+void TForm_QG_Input::Attach(Configuration_Page* page, std::unique_ptr<QG_Input_Services> services)
 {
     Page = page;
-    Seams = std::move(seams);
+    Services = std::move(services);
     Apply_Input_Texts();
 }
 
 void TForm_QG_Input::Apply_Input_Texts()
 {
-    if (Seams.Apply_Font) {
-        // The panel takes the whole font; the prompts and state labels keep their own size.
-        Seams.Apply_Font(Panel_QG_Input, Font_Part_All);
-        for (const char* name : { "Label_ConnectStatus", "Panel_EngineStatus", "Label_IN_Prompt_Connect",
-                 "Label_IN_Prompt_Engine", "Label_Car_File", "Label_Car_Num", "Label_IN_CFG", "Label_IN_ACB",
-                 "Label_IN_ACB_Wait", "Label_IN_About_Technic" })
-            Seams.Apply_Font(
-                findChild<QWidget*>(QLatin1String(name)), Font_Part_Name_Charset | Font_Part_Style | Font_Part_Colour);
-        for (QWidget* w :
-            { static_cast<QWidget*>(Label_IN_About_Technic_Email), static_cast<QWidget*>(Button_IN_Start_ACB) })
-            Seams.Apply_Font(w, Font_Part_Name_Charset);
-    }
-    if (Seams.Language_Bracket)
-        Seams.Language_Bracket(true);
-    const QString window_caption = Seams.Window_Caption ? Seams.Window_Caption() : QString();
+    // The panel takes the whole font; the prompts and state labels keep their own size.
+    Services->Apply_Font(Panel_QG_Input, Font_Part_All);
+    for (const char* name : { "Label_ConnectStatus", "Panel_EngineStatus", "Label_IN_Prompt_Connect",
+             "Label_IN_Prompt_Engine", "Label_Car_File", "Label_Car_Num", "Label_IN_CFG", "Label_IN_ACB",
+             "Label_IN_ACB_Wait", "Label_IN_About_Technic" })
+        Services->Apply_Font(
+            findChild<QWidget*>(QLatin1String(name)), Font_Part_Name_Charset | Font_Part_Style | Font_Part_Colour);
+    for (QWidget* w :
+        { static_cast<QWidget*>(Label_IN_About_Technic_Email), static_cast<QWidget*>(Button_IN_Start_ACB) })
+        Services->Apply_Font(w, Font_Part_Name_Charset);
+    Services->Language_Bracket(true);
+    const QString window_caption = Services->Window_Caption();
     setWindowTitle(window_caption.isEmpty() || window_caption == QLatin1String("Form_QG_Input")
             ? Text(QStringLiteral("Form_QG_Input"), QStringLiteral("Step-by-step for settings new car"))
             : window_caption);
@@ -541,7 +574,7 @@ void TForm_QG_Input::Apply_Input_Texts()
     // Only keys the program knows in English are captions; the wizard's own controls keep their design text.
     const auto caption = [this, &english](QWidget* w, const QString& key, const QString& design) {
         const QString fallback = english(w, design);
-        return !Seams.Has_English || Seams.Has_English(key) ? Text(key, fallback) : fallback;
+        return Services->Has_English(key) ? Text(key, fallback) : fallback;
     };
     const std::vector<QWidget*> choice_groups
         = { RadioGroup_IN_RPM_Source, RadioGroup_IN_Inject_Gas, RadioGroup_IN_Lambda, RadioGroup_IN_MAP };
@@ -590,14 +623,13 @@ void TForm_QG_Input::Apply_Input_Texts()
         }
     }
     Apply_Input_Hints();
-    if (Seams.Language_Bracket)
-        Seams.Language_Bracket(false);
+    Services->Language_Bracket(false);
 }
 
 void TForm_QG_Input::Apply_Input_Hints()
 {
-    const bool on = Seams.Show_Hints && Seams.Show_Hints();
-    const bool kr = Seams.KR_Model && Seams.KR_Model();
+    const bool on = Services->Show_Hints();
+    const bool kr = Services->KR_Model();
     struct Hint_Row {
         std::initializer_list<const char*> Controls;
         const char* Key; // none: only the help cursor
@@ -639,8 +671,7 @@ void TForm_QG_Input::Apply_Input_Hints()
         QString hint;
         if (on && row.Key) {
             hint = Text(QLatin1String(row.Key), QString());
-            if (Seams.Wrap_Hint)
-                hint = Seams.Wrap_Hint(hint);
+            hint = Services->Wrap_Hint(hint);
         }
         for (const char* name : row.Controls) {
             QWidget* w = findChild<QWidget*>(QLatin1String(name));
@@ -669,13 +700,12 @@ void TForm_QG_Input::Open_Wizard()
     show();
     raise();
     Apply_Input_Texts();
-    if (Seams.Enable_Main_Window)
-        Seams.Enable_Main_Window(false);
+    Services->Enable_Main_Window(false);
     Enable_Input_Car_Fields(false);
     Label_Car_File->clear();
     findChild<QLabel*>(QStringLiteral("Label_Date_Current_set"))
         ->setText(QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
-    const bool connected = Seams.Connected && Seams.Connected();
+    const bool connected = Services->Connected();
     Seen_Controller = connected;
     // The connection as it stands at opening.
     QPalette palette = Label_ConnectStatus->palette();
@@ -685,10 +715,10 @@ void TForm_QG_Input::Open_Wizard()
     Label_ConnectStatus->setText(connected
             ? Text(QStringLiteral("Panel_ConnectStatus_Connect"), QStringLiteral("Connect"))
             : Text(QStringLiteral("Panel_ConnectStatus_Not_Connect"), QStringLiteral("Disconnect")));
-    Wizard_Engine(Seams.Engine_Running && Seams.Engine_Running());
+    Wizard_Engine(Services->Engine_Running());
     Edit_Car_Num->clear();
     Show_Input_Values();
-    Apply_Move(Logic.Start(connected, Seams.Engine_Running && Seams.Engine_Running()));
+    Apply_Move(Logic.Start(connected, Services->Engine_Running()));
     // Every step is measured once before the first is shown, so that the window does not grow on the way.
     for (int step = 0; step < Steps->count(); ++step) {
         Steps->setCurrentIndex(step);
@@ -713,19 +743,19 @@ void TForm_QG_Input::Refresh_Buttons()
 
 void TForm_QG_Input::Apply_Move(const Input_Move& move)
 {
-    if (move.Pending_Request != 0 && Seams.Set_Pending_Request)
-        Seams.Set_Pending_Request(move.Pending_Request);
+    if (move.Pending_Request != 0)
+        Services->Set_Pending_Request(move.Pending_Request);
 }
 
 void TForm_QG_Input::Button_IN_NextClick()
 {
     if (!Logic.Next_Enabled)
         return;
-    const bool connected = Seams.Connected && Seams.Connected();
+    const bool connected = Services->Connected();
     const int leaving = Logic.Input_Step;
     if (Logic.Car_File_Set)
         Save_Input_Steps(leaving);
-    const Input_Move move = Logic.Next(connected, Seams.Work_State ? Seams.Work_State() : 0);
+    const Input_Move move = Logic.Next(connected, Services->Work_State());
     Apply_Move(move);
     if (Logic.Input_Step == Input_Step_Last && leaving != Input_Step_Last) {
         if (auto* saved = findChild<QLabel*>(QStringLiteral("Label_Date_Save_set")); saved && Page)
@@ -734,8 +764,8 @@ void TForm_QG_Input::Button_IN_NextClick()
         Label_IN_ACB_Wait->setVisible(connected);
         Label_IN_About_Technic->hide();
         Label_IN_About_Technic_Email->hide();
-        if (move.Transmit && Seams.Transmit)
-            Seams.Transmit();
+        if (move.Transmit)
+            Services->Transmit();
         if (auto* saved = findChild<QLabel*>(QStringLiteral("Label_Date_Save_set")); saved && Page)
             if (auto* page_saved = Page->Control_As<QLabel>(QStringLiteral("Label_Date_Save_set")))
                 saved->setText(page_saved->text());
@@ -758,23 +788,22 @@ void TForm_QG_Input::Close_Wizard()
 {
     Closing_Handled = true;
     Timer_Wait_Save->stop();
-    if (Seams.Close_Detection && Button_Inject_Detect->isChecked()) {
+    if (Button_Inject_Detect->isChecked()) {
         Button_Inject_Detect->setChecked(false);
-        Seams.Close_Detection();
+        Services->Close_Detection();
     }
     close();
 }
 
 void TForm_QG_Input::Cancel_Run(bool read_back)
 {
-    if (Seams.Enable_Main_Window)
-        Seams.Enable_Main_Window(true);
-    const bool connected = read_back && Seams.Connected && Seams.Connected();
-    const int code = Logic.Cancel(connected, Seams.Firmware_Version ? Seams.Firmware_Version() : 0);
+    Services->Enable_Main_Window(true);
+    const bool connected = read_back && Services->Connected();
+    const int code = Logic.Cancel(connected, Services->Firmware_Version());
     Edit_Car_Num->clear();
     Edit_Car_NumChange(QString());
-    if (code != 0 && Seams.Set_Pending_Request)
-        Seams.Set_Pending_Request(code);
+    if (code != 0)
+        Services->Set_Pending_Request(code);
 }
 
 void TForm_QG_Input::Button_IN_CancelClick()
@@ -789,10 +818,8 @@ void TForm_QG_Input::Button_IN_Start_ACBClick()
 {
     if (!Logic.Start_ACB_Enabled)
         return;
-    if (Seams.Enable_Main_Window)
-        Seams.Enable_Main_Window(true);
-    if (Seams.Start_Autocalibration)
-        Seams.Start_Autocalibration();
+    Services->Enable_Main_Window(true);
+    Services->Start_Autocalibration();
     Close_Wizard();
 }
 
@@ -856,7 +883,7 @@ void TForm_QG_Input::hideEvent(QHideEvent* event)
 
 void TForm_QG_Input::Wizard_Engine(bool running)
 {
-    if (isVisible() && Seams.Connected && Seams.Connected())
+    if (isVisible() && Services->Connected())
         Seen_Controller = true;
     QPalette palette = Label_EngineStatus->palette();
     palette.setColor(QPalette::Window, running ? QColor(0, 255, 0) : QColor(255, 0, 0));
@@ -873,11 +900,11 @@ void TForm_QG_Input::Wizard_Saved()
     if (!Logic.Waiting_Save && Logic.Input_Step != Input_Step_Last)
         return;
     Timer_Wait_Save->stop();
-    Logic.Saved(Seams.Connected && Seams.Connected());
+    Logic.Saved(Services->Connected());
     Label_IN_ACB_Wait->hide();
-    if (Seams.Tech_Box_Show && Seams.Tech_Box_Show()) {
+    if (Services->Tech_Box_Show()) {
         Label_IN_About_Technic->show();
-        Label_IN_About_Technic_Email->setText(Seams.Tech_Box_Name ? Seams.Tech_Box_Name() : QString());
+        Label_IN_About_Technic_Email->setText(Services->Tech_Box_Name());
         Label_IN_About_Technic_Email->show();
     }
     Refresh_Buttons();
@@ -904,34 +931,28 @@ void TForm_QG_Input::Timer_Wait_SaveTimer()
 
 void TForm_QG_Input::Button_IN_CFG_LoadClick()
 {
-    const QString path = Seams.Choose_CFG_File ? Seams.Choose_CFG_File() : QString();
-    if (path.isEmpty() || QFileInfo(path).path().isEmpty() || !Seams.Load_CFG_File || !Seams.Load_CFG_File(path)) {
-        if (Seams.Show_Error)
-            Seams.Show_Error(QStringLiteral("Error_CFG_file_not_select"));
+    const QString path = Services->Choose_CFG_File();
+    if (path.isEmpty() || QFileInfo(path).path().isEmpty() || !Services->Load_CFG_File(path)) {
+        Services->Show_Error(QStringLiteral("Error_CFG_file_not_select"));
         return;
     }
     Show_Input_Values();
-    if (Seams.Set_Pending_Request)
-        Seams.Set_Pending_Request(Input_Request_Config_Item);
+    Services->Set_Pending_Request(Input_Request_Config_Item);
 }
 
 void TForm_QG_Input::Edit_Car_NumChange(const QString& text)
 {
-    const auto encode = Seams.Encode ? Seams.Encode : [](const QString& t) { return t.toUtf8(); };
-    const Car_Number_Check check = Check_Car_Number(Logic.Car_File_Set
-            ? (Seams.Car_File_Name ? QFileInfo(Seams.Car_File_Name()).completeBaseName() : QString())
-            : QString(),
-        text, encode);
+    const auto encode = [this](const QString& t) { return Services->Encode(t); };
+    const Car_Number_Check check = Check_Car_Number(
+        Logic.Car_File_Set ? QFileInfo(Services->Car_File_Name()).completeBaseName() : QString(), text, encode);
     if (check.Text != text) {
         const QSignalBlocker block(Edit_Car_Num);
         Edit_Car_Num->setText(check.Text);
     }
     Logic.Car_File_Set = !check.Text.isEmpty();
     Logic.Car_File_Ask_Overwrite = Logic.Car_File_Set;
-    if (Seams.Car_Number_Changed)
-        Seams.Car_Number_Changed(check.Text);
-    if (Seams.Car_File_Named)
-        Seams.Car_File_Named(Logic.Car_File_Set);
+    Services->Car_Number_Changed(check.Text);
+    Services->Car_File_Named(Logic.Car_File_Set);
     Enable_Input_Car_Fields(Logic.Car_File_Set);
     Show_Car_File_State();
 }
@@ -942,7 +963,7 @@ void TForm_QG_Input::Show_Car_File_State()
         Label_Car_File->hide();
         return;
     }
-    const QString key = Seams.Car_File_State_Key ? Seams.Car_File_State_Key() : QString();
+    const QString key = Services->Car_File_State_Key();
     Label_Car_File->show();
     QPalette palette = Label_Car_File->palette();
     if (key == QLatin1String("Error_CurrentWrite")) {
@@ -973,16 +994,16 @@ void TForm_QG_Input::Enable_Input_Car_Fields(bool on)
 
 void TForm_QG_Input::Save_Input_Steps(int up_to)
 {
-    if (!Logic.Car_File_Set || !Seams.Car_Folder || !Seams.Car_File_Name)
+    if (!Logic.Car_File_Set)
         return;
-    QString path = QDir(Seams.Car_Folder()).filePath(Seams.Car_File_Name());
+    QString path = QDir(Services->Car_Folder()).filePath(Services->Car_File_Name());
     if (up_to == 2) {
-        if (Logic.Car_File_Ask_Overwrite && QFileInfo(path).isFile() && Seams.Ask_Overwrite) {
-            Seams.Ask_Overwrite();
-            const QString number = QFileInfo(Seams.Car_File_Name()).completeBaseName();
+        if (Logic.Car_File_Ask_Overwrite && QFileInfo(path).isFile()) {
+            Services->Ask_Overwrite();
+            const QString number = QFileInfo(Services->Car_File_Name()).completeBaseName();
             const QSignalBlocker block(Edit_Car_Num);
             Edit_Car_Num->setText(number);
-            path = QDir(Seams.Car_Folder()).filePath(Seams.Car_File_Name());
+            path = QDir(Services->Car_Folder()).filePath(Services->Car_File_Name());
         }
         Logic.Car_File_Ask_Overwrite = false;
         QPalette palette = Label_Car_File->palette();
@@ -996,14 +1017,14 @@ void TForm_QG_Input::Save_Input_Steps(int up_to)
     Key_File file;
     if (!QFileInfo(path).isFile() || !file.Key_File_Load(path))
         return;
-    const auto comment = Seams.Comment ? Seams.Comment : [](const QString&) { return QByteArray(); };
-    const auto encode = Seams.Encode ? Seams.Encode : [](const QString& t) { return t.toUtf8(); };
-    const Configuration_Class* config = Seams.Configuration ? Seams.Configuration() : nullptr;
+    const auto comment = [this](const QString& key) { return Services->Comment(key); };
+    const auto encode = [this](const QString& t) { return Services->Encode(t); };
+    const Configuration_Class* config = Services->Configuration();
     if (!config)
         return;
     Input_Write_Step_Keys(file, *config, up_to, comment, encode);
-    if (!file.Key_File_Save(path) && Seams.Show_Error)
-        Seams.Show_Error(file.Key_File_Error);
+    if (!file.Key_File_Save(path))
+        Services->Show_Error(file.Key_File_Error);
 }
 
 void TForm_QG_Input::Fill_Choices(QGroupBox* group, QButtonGroup* buttons, const QStringList& items, int selected)
@@ -1028,15 +1049,15 @@ void TForm_QG_Input::Show_Input_Values()
 {
     if (!Page)
         return;
-    const Configuration_Class* config_ptr = Seams.Configuration ? Seams.Configuration() : nullptr;
+    const Configuration_Class* config_ptr = Services->Configuration();
     if (!config_ptr)
         return;
     const Configuration_Class& config = *config_ptr;
     Filling = true;
     // Car and owner data.
-    if (Seams.Car_File_Name) {
+    {
         const QSignalBlocker block(Edit_Car_Num);
-        Edit_Car_Num->setText(Logic.Car_File_Set ? QFileInfo(Seams.Car_File_Name()).completeBaseName() : QString());
+        Edit_Car_Num->setText(Logic.Car_File_Set ? QFileInfo(Services->Car_File_Name()).completeBaseName() : QString());
     }
     for (const Text_Twin& text : Texts)
         if (auto* other = qobject_cast<QLineEdit*>(Twin(text.Twin))) {
@@ -1090,8 +1111,7 @@ void TForm_QG_Input::Show_Input_Values()
         RadioGroup_IN_MAP, MAP, combo_items("ComboBox_CFG_Map_Type").mid(0, 2), combo_index("ComboBox_CFG_Map_Type"));
     Draw_Polarity(config.Polarity_Pulse);
     // The plus sign is grey where the firmware has no plus polarity.
-    const bool plus_offered
-        = Input_Enabling_For(Seams.Firmware_Version ? Seams.Firmware_Version() : 0).Non_Sequential_And_Plus;
+    const bool plus_offered = Input_Enabling_For(Services->Firmware_Version()).Non_Sequential_And_Plus;
     Draw_Sign(Image_IN_Plius, true, plus_offered ? QColor(Qt::black) : QColor(Qt::gray));
     Draw_Sign(Image_IN_Minus, false, Qt::black);
     Mark_Input_Non_Defaults();
@@ -1115,7 +1135,7 @@ void TForm_QG_Input::Sync_Input_Enabled()
     }
     for (const Button_Twin& row : Buttons)
         row.Own->setEnabled(own_enabled(row.Twin));
-    const Input_Firmware_Enabling firmware = Input_Enabling_For(Seams.Firmware_Version ? Seams.Firmware_Version() : 0);
+    const Input_Firmware_Enabling firmware = Input_Enabling_For(Services->Firmware_Version());
     const auto limit = [this](const char* name, bool on) {
         if (auto* w = findChild<QWidget*>(QLatin1String(name)); w && !on)
             w->setEnabled(false);
@@ -1132,13 +1152,12 @@ void TForm_QG_Input::Sync_Input_Enabled()
     // The variator only with CNG.
     auto* cng = findChild<QRadioButton*>(QStringLiteral("RadioButton_IN_CNG"));
     limit("CheckBox_IN_CNG_Variator", cng && cng->isChecked());
-    if (Seams.Connected)
-        Button_Inject_Detect->setEnabled(Seams.Connected());
+    Button_Inject_Detect->setEnabled(Services->Connected());
 }
 
 void TForm_QG_Input::Mark_Input_Non_Defaults()
 {
-    const Configuration_Class* config = Seams.Configuration ? Seams.Configuration() : nullptr;
+    const Configuration_Class* config = Services->Configuration();
     if (!config)
         return;
     const auto enabled = [this](const char* name) {
@@ -1147,7 +1166,7 @@ void TForm_QG_Input::Mark_Input_Non_Defaults()
     };
     const QStringList marked
         = Input_Non_Default_Keys(*config, enabled("Edit_CFG_PG_Preheating"), enabled("UpDown_CFG_GP_TempVap"));
-    const QColor mark = Seams.Colour_Item ? Seams.Colour_Item(52) : QColor(Qt::yellow);
+    const QColor mark = Services->Colour_Item(52);
     for (const Up_Down_Twin& row : Up_Downs) {
         // The editors carry the key in their twin's name, the preheating time under its own.
         QString key = row.Twin.mid(QStringLiteral("UpDown_CFG_").size());
@@ -1232,7 +1251,7 @@ bool TForm_QG_Input::Text_Field_Key(QKeyEvent* event)
 
 bool TForm_QG_Input::Buttons_Plus_Ticked() const
 {
-    const Configuration_Class* config = Seams.Configuration ? Seams.Configuration() : nullptr;
+    const Configuration_Class* config = Services->Configuration();
     return config && config->Polarity_Pulse;
 }
 
@@ -1294,7 +1313,7 @@ void TForm_QG_Input::Button_Toggled(const Button_Twin& row, bool on)
             other->setChecked(true);
     } else if (row.Twin.startsWith(QLatin1String("CheckBox_CFG_Polarity_"))) {
         const bool plus_box = row.Twin.endsWith(QLatin1String("Plius"));
-        const Configuration_Class* config = Seams.Configuration ? Seams.Configuration() : nullptr;
+        const Configuration_Class* config = Services->Configuration();
         const bool polarity = Polarity_After_Toggle(config ? config->Polarity_Pulse : plus_box, plus_box, on);
         Page->Control_As<QCheckBox>(QStringLiteral("CheckBox_CFG_Polarity_Plius"))->setChecked(polarity);
         Page->Control_As<QCheckBox>(QStringLiteral("CheckBox_CFG_Polarity_Minus"))->setChecked(!polarity);

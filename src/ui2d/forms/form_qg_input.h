@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QPointer>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class CFG_Up_Down;
@@ -21,56 +22,70 @@ class QRadioButton;
 class QStackedWidget;
 class QTimer;
 
-// What the wizard needs of its program beyond the Configuration page.
-struct QG_Input_Seams {
-    std::function<const Configuration_Class*()> Configuration;
-    std::function<bool()> Connected;
-    std::function<bool()> Engine_Running;
-    std::function<int()> Firmware_Version;
-    std::function<int()> Work_State;
-    std::function<void(int code)> Set_Pending_Request;
+// What the wizard needs of its program beyond the Configuration page. The program implements it; every answer
+// is pure, so a program that forgets one does not compile. Only the language bracket at the end is optional.
+class QG_Input_Services
+{
+public:
+    virtual ~QG_Input_Services() = default;
+
+    // ---- the controller and the link
+    virtual const Configuration_Class* Configuration() = 0;
+    virtual bool Connected() = 0;
+    virtual bool Engine_Running() = 0;
+    virtual int Firmware_Version() = 0;
+    virtual int Work_State() = 0;
+    virtual void Set_Pending_Request(int code) = 0;
     // The last step's transmission: the configuration alone, once.
-    std::function<void()> Transmit;
-    std::function<void(bool enabled)> Enable_Main_Window;
+    virtual void Transmit() = 0;
+
+    // ---- the main window and the windows the wizard opens
+    virtual void Enable_Main_Window(bool enabled) = 0;
     // "Run autocalibration": the AutoCalibration page opens and, unless mono injection, its run starts.
-    std::function<void()> Start_Autocalibration;
+    virtual void Start_Autocalibration() = 0;
     // "Auto detect": the detection window opens over the wizard; closed runs however it closes.
-    std::function<void(QWidget* wizard, std::function<void()> closed)> Open_Detection;
-    std::function<void()> Close_Detection;
+    virtual void Open_Detection(QWidget* wizard, std::function<void()> closed) = 0;
+    virtual void Close_Detection() = 0;
+    virtual void Show_RPM_Scaler() = 0;
+
+    // ---- files and questions
     // The configuration-file dialog (an empty path: cancelled) and the load of the chosen file.
-    std::function<QString()> Choose_CFG_File;
-    std::function<bool(const QString& path)> Load_CFG_File;
-    std::function<void(const QString& key)> Show_Error;
+    virtual QString Choose_CFG_File() = 0;
+    virtual bool Load_CFG_File(const QString& path) = 0;
+    virtual void Show_Error(const QString& key) = 0;
     // The car number names a file that exists: overwrite it, or choose another (false: nothing chosen).
-    std::function<bool()> Ask_Overwrite;
-    std::function<void()> Show_RPM_Scaler;
-    std::function<QString(const QString& key)> Text;
-    // The program's font setting on a control (Control_Font_Part bits).
-    std::function<void(QWidget* control, unsigned parts)> Apply_Font;
-    // The program has an English text of the key (a caption key at all).
-    std::function<bool(const QString& key)> Has_English;
-    // Opens (true) and frees (false) the language file around a run of texts.
-    std::function<void(bool open)> Language_Bracket;
-    // The window caption under the "English menu" rule.
-    std::function<QString()> Window_Caption;
-    // Hints: shown at all, and a text word-wrapped to the hint length.
-    std::function<bool()> Show_Hints;
-    std::function<QString(const QString& text)> Wrap_Hint;
-    // The reduced (KR) controller has a preheating of its own, and its own hint.
-    std::function<bool()> KR_Model;
-    // A colour item of the language's colour table (52 marks values off their defaults).
-    std::function<QColor(int item)> Colour_Item;
+    virtual bool Ask_Overwrite() = 0;
     // The comment of a car-file key (the language text, English with "English menu").
-    std::function<QByteArray(const QString& key)> Comment;
-    std::function<QByteArray(const QString& text)> Encode;
+    virtual QByteArray Comment(const QString& key) = 0;
+    virtual QByteArray Encode(const QString& text) = 0;
     // The car file: its folder, its name (the car number + ".cfg"), naming it, and its state's language key.
-    std::function<QString()> Car_Folder;
-    std::function<QString()> Car_File_Name;
-    std::function<void(const QString& number)> Car_Number_Changed;
-    std::function<QString()> Car_File_State_Key;
-    std::function<void(bool named)> Car_File_Named;
-    std::function<bool()> Tech_Box_Show;
-    std::function<QString()> Tech_Box_Name;
+    virtual QString Car_Folder() = 0;
+    virtual QString Car_File_Name() = 0;
+    virtual void Car_Number_Changed(const QString& number) = 0;
+    virtual QString Car_File_State_Key() = 0;
+    virtual void Car_File_Named(bool named) = 0;
+    virtual bool Tech_Box_Show() = 0;
+    virtual QString Tech_Box_Name() = 0;
+
+    // ---- texts, fonts, colours and hints
+    virtual QString Text(const QString& key) = 0;
+    // The program's font setting on a control (Control_Font_Part bits).
+    virtual void Apply_Font(QWidget* control, unsigned parts) = 0;
+    // The program has an English text of the key (a caption key at all).
+    virtual bool Has_English(const QString& key) = 0;
+    // The window caption under the "English menu" rule.
+    virtual QString Window_Caption() = 0;
+    // Hints: shown at all, and a text word-wrapped to the hint length.
+    virtual bool Show_Hints() = 0;
+    virtual QString Wrap_Hint(const QString& text) = 0;
+    // The reduced (KR) controller has a preheating of its own, and its own hint.
+    virtual bool KR_Model() = 0;
+    // A colour item of the language's colour table (52 marks values off their defaults).
+    virtual QColor Colour_Item(int item) = 0;
+
+    // ---- optional
+    // Opens (true) and frees (false) the language file around a run of texts.
+    virtual void Language_Bracket(bool /*open*/) { }
 };
 
 // The new-car wizard: one panel a step; its editors are twins of the Configuration page's and every change
@@ -81,7 +96,7 @@ class TForm_QG_Input : public QDialog
 public:
     explicit TForm_QG_Input(QWidget* parent = nullptr);
 
-    void Attach(Configuration_Page* page, QG_Input_Seams seams);
+    void Attach(Configuration_Page* page, std::unique_ptr<QG_Input_Services> services);
     // Opening by "Step by step" or "New car".
     void Open_Wizard();
 
@@ -190,7 +205,8 @@ private:
     QString Text(const QString& key, const QString& english) const;
 
     QPointer<Configuration_Page> Page;
-    QG_Input_Seams Seams;
+    // Quiet answers until the program attaches its own.
+    std::unique_ptr<QG_Input_Services> Services;
     std::vector<Up_Down_Twin> Up_Downs;
     std::vector<Button_Twin> Buttons;
     std::vector<Text_Twin> Texts;

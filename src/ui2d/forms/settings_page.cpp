@@ -61,10 +61,47 @@ QString Path_Text(const QByteArray& bytes)
 {
     return QFile::decodeName(bytes);
 }
+// The page's answers before the program joins: the main window not shown, no skins but the current one, no
+// chooser, no marking; a change sets nothing off.
+class Unattached_Settings_Services : public Settings_Page_Services
+{
+public:
+    explicit Unattached_Settings_Services(const Settings_Page& page)
+        : Page(page)
+    {
+    }
+    bool Main_Window_Shown() override { return false; }
+    QStringList Skin_Names() override { return {}; }
+    QString Current_Skin() override
+    {
+        return Page.Settings() ? QString::fromLocal8Bit(Page.Settings()->Skin_Data) : QString();
+    }
+    QString Choose_CFG_File(const QString&, const QString&) override { return {}; }
+    QColor Colour_Item(int) override { return QPalette().color(QPalette::Base); }
+    void Timing_Changed() override { }
+    void Stay_On_Top(bool) override { }
+    void Show_Hints(bool) override { }
+    void Apply_Language() override { }
+    void Show_Font_Dialog() override { }
+    void Show_Color_Dialog() override { }
+    void Colors_Changed() override { }
+    void Averaging_Switched(bool) override { }
+    void Averaging_Button_Down(bool) override { }
+    void Loader_Auto_Filter(bool) override { }
+    void Queue_Event(int, int) override { }
+    void Use_Skin(const QString&) override { }
+    void Report(const QString&) override { }
+    void Show_Module_Settings() override { }
+
+private:
+    const Settings_Page& Page;
+};
+
 } // namespace
 
 Settings_Page::Settings_Page(QWidget* parent)
     : QWidget(parent)
+    , Services(std::make_unique<Unattached_Settings_Services>(*this))
 {
     setObjectName(QStringLiteral("TabSheet_Settings"));
     setFocusPolicy(Qt::StrongFocus);
@@ -290,23 +327,15 @@ Settings_Page::Settings_Page(QWidget* parent)
     connect(ComboBox_Language, &QComboBox::activated, this, &Settings_Page::ComboBox_LanguageChange);
     connect(ComboBox_Language->lineEdit(), &QLineEdit::returnPressed, this, &Settings_Page::ComboBox_LanguageChange);
     connect(CheckBox_English_Menu, &QCheckBox::clicked, this, &Settings_Page::CheckBox_English_MenuClick);
-    connect(Button_Setup_Font, &QPushButton::clicked, this, [this] {
-        if (Links.Show_Font_Dialog)
-            Links.Show_Font_Dialog();
-    });
+    connect(Button_Setup_Font, &QPushButton::clicked, this, [this] { Services->Show_Font_Dialog(); });
     connect(CheckBox_GEN_Averaging, &QCheckBox::clicked, this, &Settings_Page::CheckBox_GEN_AveragingClick);
     connect(UpDown_GEN_Averaging, &CFG_Up_Down::Clicked, this, &Settings_Page::UpDown_GEN_AveragingClick);
-    connect(CheckBox_Loader_AutoFilter, &QCheckBox::clicked, this, [this](bool on) {
-        if (Links.Loader_Auto_Filter)
-            Links.Loader_Auto_Filter(on);
-    });
+    connect(
+        CheckBox_Loader_AutoFilter, &QCheckBox::clicked, this, [this](bool on) { Services->Loader_Auto_Filter(on); });
     connect(CheckBox_Skinned, &QCheckBox::clicked, this, &Settings_Page::ActionSkinnedExecute);
     connect(ComboBox_Skins, &QComboBox::currentTextChanged, this, &Settings_Page::ComboBox_SkinsChange);
     connect(CheckBox_Colors, &QCheckBox::clicked, this, &Settings_Page::CheckBox_ColorsClick);
-    connect(Button_Colors, &QPushButton::clicked, this, [this] {
-        if (Links.Show_Color_Dialog)
-            Links.Show_Color_Dialog();
-    });
+    connect(Button_Colors, &QPushButton::clicked, this, [this] { Services->Show_Color_Dialog(); });
     connect(Button_INI_Save, &QPushButton::clicked, this, &Settings_Page::Button_INI_SaveClick);
     connect(Button_INI_Load, &QPushButton::clicked, this, &Settings_Page::Button_INI_LoadClick);
     connect(Button_INI_Default, &QPushButton::clicked, this, &Settings_Page::Button_INI_DefaultClick);
@@ -360,11 +389,11 @@ void Settings_Page::Attach(Settings_Class& settings)
     Settings_Show();
 }
 
-void Settings_Page::Set_Links(Settings_Page_Links links)
+void Settings_Page::Set_Services(std::unique_ptr<Settings_Page_Services> services)
 {
-    Links = std::move(links);
-    if (Links.Colour_Item) {
-        const QColor colour = Links.Colour_Item(Colour_Without_Default);
+    Services = std::move(services);
+    {
+        const QColor colour = Services->Colour_Item(Colour_Without_Default);
         for (QWidget* w : { static_cast<QWidget*>(Edit_CFG_File_Path), static_cast<QWidget*>(Edit_CFG_File_Name),
                  static_cast<QWidget*>(Edit_Port_Name), static_cast<QWidget*>(ComboBox_Language) }) {
             QPalette palette = w->palette();
@@ -388,10 +417,10 @@ void Settings_Page::Box_Clicked(QCheckBox* box)
     for (const Flag_Box& flag : Flag_Boxes)
         if (this->*flag.Box == box)
             Settings_->*flag.Flag = box->isChecked();
-    if (box == CheckBox_Form_Style && Links.Stay_On_Top)
-        Links.Stay_On_Top(box->isChecked());
-    if (box == CheckBox_Show_Hint && Links.Show_Hints)
-        Links.Show_Hints(box->isChecked());
+    if (box == CheckBox_Form_Style)
+        Services->Stay_On_Top(box->isChecked());
+    if (box == CheckBox_Show_Hint)
+        Services->Show_Hints(box->isChecked());
 }
 
 void Settings_Page::Settings_Show()
@@ -402,8 +431,7 @@ void Settings_Page::Settings_Show()
     Showing = true;
     for (const Flag_Box& flag : Flag_Boxes)
         Show_Box(this->*flag.Box, s.*flag.Flag);
-    if (Links.Show_Hints)
-        Links.Show_Hints(s.Show_Hint);
+    Services->Show_Hints(s.Show_Hint);
     UpDown_Reply_Delay->Set_Position(s.Reply_Delay);
     Edit_Reply_Delay->setText(QString::number(UpDown_Reply_Delay->Position()));
     UpDown_INI_Delay_Compensation->Set_Position(s.Delay_Compensation);
@@ -427,8 +455,7 @@ void Settings_Page::Settings_Show()
     {
         const QSignalBlocker block(ComboBox_Skins);
         ComboBox_Skins->clear();
-        if (Links.Skin_Names)
-            ComboBox_Skins->addItems(Links.Skin_Names());
+        ComboBox_Skins->addItems(Services->Skin_Names());
         const QString skin = QString::fromLocal8Bit(s.Skin_Data);
         if (ComboBox_Skins->findText(skin) < 0)
             ComboBox_Skins->addItem(skin);
@@ -484,8 +511,7 @@ void Settings_Page::Apply_Language()
 {
     Applied_Language = Settings_->Language;
     Applied_English_Menu = Settings_->English_Menu;
-    if (Links.Apply_Language)
-        Links.Apply_Language();
+    Services->Apply_Language();
 }
 
 void Settings_Page::Settings_Mark_Non_Defaults()
@@ -494,8 +520,7 @@ void Settings_Page::Settings_Mark_Non_Defaults()
         return;
     const auto mark = [this](QWidget* w, bool marked) {
         QPalette palette = w->palette();
-        const QColor colour
-            = marked && Links.Colour_Item ? Links.Colour_Item(Colour_Not_Default) : QPalette().color(QPalette::Base);
+        const QColor colour = marked ? Services->Colour_Item(Colour_Not_Default) : QPalette().color(QPalette::Base);
         palette.setColor(QPalette::Base, colour);
         w->setPalette(palette);
         w->setProperty("Marked", marked);
@@ -510,8 +535,7 @@ void Settings_Page::UpDown_Reply_DelayClick()
         return;
     Settings_->Reply_Delay = UpDown_Reply_Delay->Position();
     Edit_Reply_Delay->setText(QString::number(Settings_->Reply_Delay));
-    if (Links.Timing_Changed)
-        Links.Timing_Changed();
+    Services->Timing_Changed();
     Settings_Mark_Non_Defaults();
 }
 
@@ -521,14 +545,13 @@ void Settings_Page::UpDown_INI_Delay_CompensationClick()
         return;
     Settings_->Delay_Compensation = UpDown_INI_Delay_Compensation->Position();
     Edit_INI_Delay_Compensation->setText(QString::number(Settings_->Delay_Compensation));
-    if (Links.Timing_Changed)
-        Links.Timing_Changed();
+    Services->Timing_Changed();
 }
 
 void Settings_Page::Report_Failure()
 {
-    if (Links.Report && Settings_ && !Settings_->Settings_Error.isEmpty())
-        Links.Report(Settings_->Settings_Error);
+    if (Settings_ && !Settings_->Settings_Error.isEmpty())
+        Services->Report(Settings_->Settings_Error);
 }
 
 void Settings_Page::Button_INI_PriorityClick()
@@ -558,10 +581,10 @@ void Settings_Page::ComboBox_PriorityChange()
 
 void Settings_Page::Button_File_NameClick()
 {
-    if (!Settings_ || !Links.Choose_CFG_File)
+    if (!Settings_)
         return;
     const QString chosen
-        = Links.Choose_CFG_File(Path_Text(Settings_->CFG_File_Path), Path_Text(Settings_->CFG_File_Name));
+        = Services->Choose_CFG_File(Path_Text(Settings_->CFG_File_Path), Path_Text(Settings_->CFG_File_Name));
     // Both separators split: a name alone has no folder part and changes nothing.
     const qsizetype cut = std::max(chosen.lastIndexOf(QLatin1Char('/')), chosen.lastIndexOf(QLatin1Char('\\')));
     if (chosen.isEmpty() || cut < 0 || cut == chosen.size() - 1)
@@ -614,8 +637,7 @@ void Settings_Page::CheckBox_GEN_AveragingClick()
     Settings_->GEN_Averaging = on;
     Edit_GEN_Averaging->setEnabled(on);
     UpDown_GEN_Averaging->setEnabled(on);
-    if (Links.Averaging_Switched)
-        Links.Averaging_Switched(on);
+    Services->Averaging_Switched(on);
 }
 
 void Settings_Page::Label_GEN_AveragingClick()
@@ -623,8 +645,7 @@ void Settings_Page::Label_GEN_AveragingClick()
     if (!CheckBox_GEN_Averaging->isEnabled())
         return;
     CheckBox_GEN_Averaging->click();
-    if (Links.Averaging_Button_Down)
-        Links.Averaging_Button_Down(CheckBox_GEN_Averaging->isChecked());
+    Services->Averaging_Button_Down(CheckBox_GEN_Averaging->isChecked());
 }
 
 void Settings_Page::Button_GEN_Averaging_Petrol_GasClick(bool down)
@@ -648,10 +669,10 @@ void Settings_Page::ActionSkinnedExecute()
         return;
     Settings_->Skin_On = CheckBox_Skinned->isChecked();
     // The look is switched by a delayed event, which enables the box again.
-    if (Links.Main_Window_Shown && Links.Main_Window_Shown() && Links.Queue_Event) {
+    if (Services->Main_Window_Shown()) {
         Label_Skinned->setEnabled(false);
         CheckBox_Skinned->setEnabled(false);
-        Links.Queue_Event(2, 500);
+        Services->Queue_Event(2, 500);
     }
 }
 
@@ -666,14 +687,12 @@ void Settings_Page::ComboBox_SkinsChange()
     if (!Settings_ || Showing)
         return;
     const QString name = ComboBox_Skins->currentText();
-    const QString current = Links.Current_Skin ? Links.Current_Skin() : QString::fromLocal8Bit(Settings_->Skin_Data);
+    const QString current = Services->Current_Skin();
     if (name == current)
         return;
     Settings_->Skin_Data = name.toLocal8Bit();
-    if (Links.Use_Skin)
-        Links.Use_Skin(name);
-    if (Links.Queue_Event)
-        Links.Queue_Event(4, 200);
+    Services->Use_Skin(name);
+    Services->Queue_Event(4, 200);
 }
 
 void Settings_Page::CheckBox_ColorsClick()
@@ -681,8 +700,7 @@ void Settings_Page::CheckBox_ColorsClick()
     if (!Settings_)
         return;
     Settings_->Colors_ON = CheckBox_Colors->isChecked();
-    if (Links.Colors_Changed)
-        Links.Colors_Changed();
+    Services->Colors_Changed();
 }
 
 void Settings_Page::Button_INI_SaveClick()
@@ -708,8 +726,7 @@ void Settings_Page::Button_INI_LoadClick()
         return;
     Settings_->Settings_Load_File();
     Settings_Show();
-    if (Links.Show_Module_Settings)
-        Links.Show_Module_Settings();
+    Services->Show_Module_Settings();
 }
 
 void Settings_Page::Button_INI_DefaultClick()
@@ -718,6 +735,5 @@ void Settings_Page::Button_INI_DefaultClick()
         return;
     Settings_->Settings_Set_Defaults();
     Settings_Show();
-    if (Links.Show_Module_Settings)
-        Links.Show_Module_Settings();
+    Services->Show_Module_Settings();
 }

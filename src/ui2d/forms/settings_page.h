@@ -6,46 +6,53 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QWidget>
-#include <functional>
 #include <map>
+#include <memory>
 
 class CFG_Up_Down;
 class Settings_Class;
 
-// What the Settings page asks of the rest of the program; an empty link does nothing.
-struct Settings_Page_Links {
-    // The reply delay or the compensation changed: runs prepared from the poll period derive their steps again.
-    std::function<void()> Timing_Changed;
-    // The main window stays on top of other windows or not.
-    std::function<void(bool)> Stay_On_Top;
-    // Hints of the main window's controls on or off.
-    std::function<void(bool)> Show_Hints;
-    // The texts, fonts and lists of the chosen language are applied again (language or English menu changed).
-    std::function<void()> Apply_Language;
-    std::function<void()> Show_Font_Dialog;
-    std::function<void()> Show_Color_Dialog;
-    // The colour items are applied again to the main window and the colour dialog.
-    std::function<void()> Colors_Changed;
-    // Averaging switched on (restart the sums) or off.
-    std::function<void(bool)> Averaging_Switched;
-    // The General page's "A" button follows the box when its label is pressed.
-    std::function<void(bool)> Averaging_Button_Down;
-    std::function<void(bool)> Loader_Auto_Filter;
-    // Delayed events (kind, delay in ms) and whether the main window has been shown.
-    std::function<void(int, int)> Queue_Event;
-    std::function<bool()> Main_Window_Shown;
+// What the Settings page asks of the rest of the program. The program showing the page implements every call.
+class Settings_Page_Services
+{
+public:
+    virtual ~Settings_Page_Services() = default;
+
+    // ---- answers
+    virtual bool Main_Window_Shown() = 0;
     // The skin names the look knows, and the current one.
-    std::function<QStringList()> Skin_Names;
-    std::function<QString()> Current_Skin;
-    std::function<void(const QString&)> Use_Skin;
-    // The chooser seam of the car-file name: folder and preset name in, the chosen path out (empty: cancelled).
-    std::function<QString(const QString& folder, const QString& name)> Choose_CFG_File;
-    // A failed write of the settings file, with what failed.
-    std::function<void(const QString&)> Report;
+    virtual QStringList Skin_Names() = 0;
+    virtual QString Current_Skin() = 0;
+    // The chooser of the car-file name: folder and preset name in, the chosen path out (empty: cancelled).
+    virtual QString Choose_CFG_File(const QString& folder, const QString& name) = 0;
     // Colour of a colour item (the marking of values that are not the defaults).
-    std::function<QColor(int item)> Colour_Item;
+    virtual QColor Colour_Item(int item) = 0;
+
+    // ---- what a change of a setting sets off
+    // The reply delay or the compensation changed: runs prepared from the poll period derive their steps again.
+    virtual void Timing_Changed() = 0;
+    // The main window stays on top of other windows or not.
+    virtual void Stay_On_Top(bool on) = 0;
+    // Hints of the main window's controls on or off.
+    virtual void Show_Hints(bool on) = 0;
+    // The texts, fonts and lists of the chosen language are applied again (language or English menu changed).
+    virtual void Apply_Language() = 0;
+    virtual void Show_Font_Dialog() = 0;
+    virtual void Show_Color_Dialog() = 0;
+    // The colour items are applied again to the main window and the colour dialog.
+    virtual void Colors_Changed() = 0;
+    // Averaging switched on (restart the sums) or off.
+    virtual void Averaging_Switched(bool on) = 0;
+    // The General page's "A" button follows the box when its label is pressed.
+    virtual void Averaging_Button_Down(bool down) = 0;
+    virtual void Loader_Auto_Filter(bool on) = 0;
+    // A delayed event (kind, delay in ms).
+    virtual void Queue_Event(int kind, int delay_ms) = 0;
+    virtual void Use_Skin(const QString& name) = 0;
+    // A failed write of the settings file, with what failed.
+    virtual void Report(const QString& error) = 0;
     // Other modules' settings after Default (oscilloscope, automatic calibration).
-    std::function<void()> Show_Module_Settings;
+    virtual void Show_Module_Settings() = 0;
 };
 
 // The Settings page (TabSheet_Settings) of the main window. Every control writes one field of the settings at
@@ -56,9 +63,10 @@ class Settings_Page : public QWidget
 public:
     explicit Settings_Page(QWidget* parent = nullptr);
 
-    // The page shows the settings; the links join later, once the program's other windows exist.
+    // The page shows the settings; the program's services join later, once its other windows exist (until then
+    // a change sets nothing off).
     void Attach(Settings_Class& settings);
-    void Set_Links(Settings_Page_Links links);
+    void Set_Services(std::unique_ptr<Settings_Page_Services> services);
     Settings_Class* Settings() const { return Settings_; }
 
     QGroupBox* GroupBox_Reply_Delay;
@@ -176,7 +184,7 @@ private:
     void Report_Failure();
 
     Settings_Class* Settings_ = nullptr;
-    Settings_Page_Links Links;
+    std::unique_ptr<Settings_Page_Services> Services;
     std::map<QLabel*, QCheckBox*> Label_Boxes;
     bool Showing = false;
     // What the texts were last applied for (the main window applies them at its creation).

@@ -194,24 +194,44 @@ void ViretoGAS_Program::Start_Link_Session()
         host.Apply_Capabilities(0, false);
 }
 
+namespace
+{
+
+// The password window in the 2D program: the factory reset of the main window, the Settings page's box, the
+// caption, and the first page after a close while locked.
+class ViretoGAS_PSW_Window_Services : public Program_PSW_Window_Services
+{
+public:
+    ViretoGAS_PSW_Window_Services(Program_Context& context, TForm_PSW& window, TForm_ViretoGAS& main)
+        : Program_PSW_Window_Services(context, window)
+        , Main(main)
+    {
+    }
+
+    void Reset_To_Defaults() override { Main.Reset_To_Factory_Settings(); }
+    void Set_Check_Password(bool on) override
+    {
+        Context.Settings->CheckPassword = on;
+        Main.TabSheet_Settings->CheckBox_CheckPassword->setChecked(on);
+    }
+    void Refresh_Caption() override { Main.Show_Main_Caption(); }
+    void Show_First_Page() override { Main.PageControl_ViretoGAS->setCurrentIndex(0); }
+    QWidget* Main_Window() override { return &Main; }
+
+private:
+    TForm_ViretoGAS& Main;
+};
+
+} // namespace
+
 void ViretoGAS_Program::Connect_Password_Lock()
 {
-    Program_Context& context = Context;
     TForm_ViretoGAS* main = Windows.Form_ViretoGAS;
     Password_Lock& lock = Shell->Connect_Password_Lock(std::make_unique<ViretoGAS_Password_View>(Context, Windows));
 
-    PSW_Window_Links links = Shared_PSW_Window_Links(Context, *Windows.Form_PSW);
-    links.Reset_To_Defaults = [main] { main->Reset_To_Factory_Settings(); };
-    links.Set_Check_Password = [&context, main](bool on) {
-        context.Settings->CheckPassword = on;
-        main->TabSheet_Settings->CheckBox_CheckPassword->setChecked(on);
-    };
-    links.Refresh_Caption = [main] { main->Show_Main_Caption(); };
-    links.Show_First_Page = [main] { main->PageControl_ViretoGAS->setCurrentIndex(0); };
-    links.Main_Window = [main]() -> QWidget* { return main; };
     TForm_PSW* window = Windows.Form_PSW;
-    window->Attach(&lock, std::move(links));
-    Shell->Let_Go_Before_Link_Ends([window] { window->Attach(nullptr, {}); });
+    window->Attach(&lock, std::make_unique<ViretoGAS_PSW_Window_Services>(Context, *window, *main));
+    Shell->Let_Go_Before_Link_Ends([window] { window->Attach(nullptr, nullptr); });
 }
 
 void ViretoGAS_Program::Connect_Client_Search()

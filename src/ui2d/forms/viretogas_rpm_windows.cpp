@@ -14,6 +14,7 @@
 #include "link/firmware_version.h"
 #include "link/request_loop.h"
 #include "link/transmit_now.h"
+#include "program/forms/rpm_window_program_services.h"
 #include "program/program_link.h"
 #include "ui2d/forms/form_viretogas.h"
 #include "ui2d/forms/viretogas_windows.h"
@@ -70,56 +71,54 @@ void Send_Item_Now(Program_Context& context, int item)
         context.Transmit_Now->Transmit_Item_Now_Direct(uint8_t(item));
 }
 
+namespace
+{
+
+// The RPM settings window in the 2D program: the auto filter obeys the transmit-now setting, a scan holds the
+// transfer buttons of the Configuration and Calibration pages and the work-mode button.
+class ViretoGAS_RPM_Window_Services : public RPM_Window_Program_Services
+{
+public:
+    ViretoGAS_RPM_Window_Services(Program_Context& context, TForm_ViretoGAS* main)
+        : RPM_Window_Program_Services(context, *main->TabSheet_Configuration)
+        , Main(main)
+        , Font(Font_Applier(context))
+    {
+    }
+
+    void Send_Item(int item) override { Send_Item_Now(Context, item); }
+    void Send_Item_By_Rule(int item) override
+    {
+        if (Context.Transmit_Now)
+            Context.Transmit_Now->Transmit_Item_Now(uint8_t(item));
+    }
+    void Set_Pending(int code) override { ::Set_Pending(Context, uint8_t(code)); }
+    void Enable_Main_Controls(bool on) override
+    {
+        Configuration_Page* page = &Page;
+        for (QWidget* w : std::initializer_list<QWidget*> { page->Button_CFG_Receiv, page->Button_CFG_Transmitt,
+                 page->Button_CFG_Save, page->Button_CFG_Load, page->Button_CFG_Default,
+                 Main->TabSheet_Calibration->Button_CLB_Receiv, Main->TabSheet_Calibration->Button_CLB_Transmitt,
+                 Main->TabSheet_Calibration->Button_CLB_Save, Main->TabSheet_Calibration->Button_CLB_Load,
+                 Main->TabSheet_Calibration->Button_CLB_Default, Main->Button_WorkMode })
+            w->setEnabled(on);
+    }
+    void Apply_Font(QWidget* control, unsigned parts) override { Font(control, parts); }
+
+private:
+    TForm_ViretoGAS* Main;
+    std::function<void(QWidget*, unsigned)> Font;
+};
+
+} // namespace
+
 void Wire_RPM_Window(Program_Context& context, ViretoGAS_Windows& windows)
 {
     TForm_ViretoGAS* main = windows.Form_ViretoGAS;
     Configuration_Page* page = main->TabSheet_Configuration;
     TForm_RPM* form = windows.Form_RPM;
     auto* set_button = page->Control_As<QPushButton>(QStringLiteral("Button_CFG_RPM_set"));
-    RPM_Window_Links links;
-    links.Text = [&context](const QString& key) { return context.Lang_Text(key); };
-    links.Apply_Font = Font_Applier(context);
-    links.Send_Item = [&context](int item) { Send_Item_Now(context, item); };
-    links.Send_Item_By_Rule = [&context](int item) {
-        if (context.Transmit_Now)
-            context.Transmit_Now->Transmit_Item_Now(uint8_t(item));
-    };
-    links.Set_Pending = [&context](int code) { Set_Pending(context, uint8_t(code)); };
-    links.Set_Sensitivity = [&context, page](int v) {
-        context.Configuration->RPM_Sensitiv = v;
-        page->Editor().CFG_Show();
-    };
-    links.Set_Auto_Filter = [&context, page](bool on) {
-        context.Configuration->RPM_AutoFilter = on;
-        page->Editor().CFG_Show();
-    };
-    links.Set_Filter = [&context, page](int v) {
-        context.Configuration->RPM_Filter = v;
-        page->Editor().CFG_Show();
-    };
-    links.Set_Source = [&context, page](const QString& ratio) {
-        context.Configuration->RPM_Source = ratio;
-        page->Editor().CFG_Show();
-    };
-    links.Scan_Running = [&context](bool on) { Set_Scan_Flag(context, on); };
-    links.Enable_Main_Controls = [main, page](bool on) {
-        for (QWidget* w : std::initializer_list<QWidget*> { page->Button_CFG_Receiv, page->Button_CFG_Transmitt,
-                 page->Button_CFG_Save, page->Button_CFG_Load, page->Button_CFG_Default,
-                 main->TabSheet_Calibration->Button_CLB_Receiv, main->TabSheet_Calibration->Button_CLB_Transmitt,
-                 main->TabSheet_Calibration->Button_CLB_Save, main->TabSheet_Calibration->Button_CLB_Load,
-                 main->TabSheet_Calibration->Button_CLB_Default, main->Button_WorkMode })
-            w->setEnabled(on);
-    };
-    links.Transmit = [page] { page->Button_CFG_Transmitt->click(); };
-    links.Open_Scaler = [page] {
-        if (auto* scaler = page->Control_As<QPushButton>(QStringLiteral("Button_CFG_RPM_Scaler")))
-            scaler->click();
-    };
-    links.Closed = [set_button] {
-        if (set_button)
-            set_button->setChecked(false);
-    };
-    form->Set_Links(std::move(links));
+    form->Set_Services(std::make_unique<ViretoGAS_RPM_Window_Services>(context, main));
     // A change on the page shows in the open window; the page's own handler has stored it by then.
     const auto mirror = [&context, form] {
         if (!form->isVisible())

@@ -195,6 +195,94 @@ About_Dealer Dealer_Of(const Settings_Class& settings)
     dealer.Tech_Box_Name = page.Decode(settings.Tech_Box_Name);
     return dealer;
 }
+// The Settings page's view of the 2D program: the main window, its pages and dialogs, the link session's
+// averaging, the loader filter, the language layer's colours and the message window.
+class ViretoGAS_Settings_Services : public Settings_Page_Services
+{
+public:
+    ViretoGAS_Settings_Services(
+        Program_Context& context, ViretoGAS_Windows& windows, QDialog* font_dialog, QDialog* color_dialog)
+        : Context(context)
+        , Windows(windows)
+        , Main(windows.Form_ViretoGAS)
+        , Font_Dialog(font_dialog)
+        , Color_Dialog(color_dialog)
+    {
+    }
+
+    bool Main_Window_Shown() override { return Main->isVisible(); }
+    QStringList Skin_Names() override { return Main->Skins().Skin_Names(); }
+    QString Current_Skin() override { return Main->Skins().Skin_Name(); }
+    QString Choose_CFG_File(const QString& folder, const QString& name) override
+    {
+        return Main->Choose_File(folder, name, QStringLiteral("configuration files (*.cfg)"), QStringLiteral("cfg"));
+    }
+    QColor Colour_Item(int item) override
+    {
+        return Context.Language ? Colour_To_QColor(Context.Language->Colors().Get_Color_Item(item))
+                                : QColor(Qt::yellow);
+    }
+    void Timing_Changed() override { ::Timing_Changed(Context, Windows); }
+    void Stay_On_Top(bool on) override
+    {
+        const bool visible = Main->isVisible();
+        Main->setWindowFlag(Qt::WindowStaysOnTopHint, on);
+        // Changing a window flag hides the window.
+        if (visible)
+            Main->show();
+    }
+    void Show_Hints(bool) override { Apply_Show_Hint_Setting(Context, Windows); }
+    void Apply_Language() override { ::Apply_Language(Context, Windows); }
+    void Show_Font_Dialog() override { Show(Font_Dialog); }
+    void Show_Color_Dialog() override { Show(Color_Dialog); }
+    void Colors_Changed() override { Main->Apply_Colors_Main_Window(); }
+    void Averaging_Switched(bool on) override
+    {
+        if (on && Context.Link_Owner && Context.Link_Owner->Session())
+            Context.Link_Owner->Session()->Reactions().Averaging.Restart_Averaging(true);
+    }
+    void Averaging_Button_Down(bool down) override
+    {
+        Main->TabSheet_General->Button_GEN_Averaging_Petrol_Gas->setChecked(down);
+    }
+    void Loader_Auto_Filter(bool on) override { Context.Loader_Auto_Filter = on; }
+    void Queue_Event(int kind, int delay_ms) override { Main->Queue_Event(uint8_t(kind), delay_ms); }
+    void Use_Skin(const QString& name) override
+    {
+        Main->Skins().Set_Skin_Name(name);
+        Main->Take_Skin_Text_Color();
+    }
+    // A sentence, not a language key: kind 4 shows it as it stands.
+    void Report(const QString& error) override { Context.Show_Message(4, error, 255); }
+    void Show_Module_Settings() override
+    {
+        // Loaded or default settings bring their own text offset: the design sizes first, so that it is not added
+        // to the offset already on the captions; the design colours then give way to the colour items again.
+        Reset_Fonts(Context, Windows);
+        Main->Apply_Colors_Main_Window();
+        Main->TabSheet_AutoCalibration->ACB_Page_Show_Settings();
+        Main->TabSheet_AutoCalibration->ADJ_Page_Show_Settings();
+        Main->TabSheet_Oscilloscope->OSC_Settings_Reloaded();
+        Main->TabSheet_Calibration->CLB_Settings_Reloaded();
+    }
+
+private:
+    // A dialog without its controls does not open (its button is disabled).
+    static void Show(QDialog* dialog)
+    {
+        if (!dialog)
+            return;
+        dialog->show();
+        dialog->raise();
+    }
+
+    Program_Context& Context;
+    ViretoGAS_Windows& Windows;
+    TForm_ViretoGAS* Main;
+    QDialog* Font_Dialog;
+    QDialog* Color_Dialog;
+};
+
 } // namespace
 
 void Wire_Settings_And_About(Program_Context& context, ViretoGAS_Windows& windows)
@@ -214,68 +302,18 @@ void Wire_Settings_And_About(Program_Context& context, ViretoGAS_Windows& window
 
     Install_Hint_Flags(windows);
     main->Page_Change_Hints_Step = [&context, &windows] { Page_Change_Hints(context, windows); };
-    Settings_Page_Links links;
-    links.Show_Hints = [&context, &windows](bool) { Apply_Show_Hint_Setting(context, windows); };
-    links.Timing_Changed = [&context, &windows] { Timing_Changed(context, windows); };
-    links.Stay_On_Top = [main](bool on) {
-        const bool visible = main->isVisible();
-        main->setWindowFlag(Qt::WindowStaysOnTopHint, on);
-        // Changing a window flag hides the window.
-        if (visible)
-            main->show();
-    };
-    links.Apply_Language = [&context, &windows] { Apply_Language(context, windows); };
     // The font and colour dialogs open once they have their controls.
-    const auto dialog_link = [](QDialog* dialog, QPushButton* button) -> std::function<void()> {
-        const bool built = dialog && dialog->layout();
-        button->setEnabled(built);
-        if (!built)
-            return {};
-        return [dialog] {
-            dialog->show();
-            dialog->raise();
-        };
+    const auto built = [](QDialog* dialog, QPushButton* button) -> QDialog* {
+        const bool has_controls = dialog && dialog->layout();
+        button->setEnabled(has_controls);
+        return has_controls ? dialog : nullptr;
     };
     Wire_Font_Dialog(context, windows);
     Wire_Color_Dialog(context, windows);
-    links.Show_Font_Dialog = dialog_link(windows.Form_Font, main->TabSheet_Settings->Button_Setup_Font);
-    links.Show_Color_Dialog = dialog_link(windows.Form_Color, main->TabSheet_Settings->Button_Colors);
-    links.Colors_Changed = [main] { main->Apply_Colors_Main_Window(); };
-    links.Averaging_Switched = [&context](bool on) {
-        if (on && context.Link_Owner && context.Link_Owner->Session())
-            context.Link_Owner->Session()->Reactions().Averaging.Restart_Averaging(true);
-    };
-    links.Averaging_Button_Down
-        = [main](bool down) { main->TabSheet_General->Button_GEN_Averaging_Petrol_Gas->setChecked(down); };
-    links.Loader_Auto_Filter = [&context](bool on) { context.Loader_Auto_Filter = on; };
-    links.Queue_Event = [main](int kind, int delay_ms) { main->Queue_Event(uint8_t(kind), delay_ms); };
-    links.Main_Window_Shown = [main] { return main->isVisible(); };
-    links.Skin_Names = [main] { return main->Skins().Skin_Names(); };
-    links.Current_Skin = [main] { return main->Skins().Skin_Name(); };
-    links.Use_Skin = [main](const QString& name) {
-        main->Skins().Set_Skin_Name(name);
-        main->Take_Skin_Text_Color();
-    };
-    links.Choose_CFG_File = [main](const QString& folder, const QString& name) {
-        return main->Choose_File(folder, name, QStringLiteral("configuration files (*.cfg)"), QStringLiteral("cfg"));
-    };
-    // A sentence, not a language key: kind 4 shows it as it stands.
-    links.Report = [&context](const QString& error) { context.Show_Message(4, error, 255); };
-    links.Colour_Item = [&context](int item) {
-        return context.Language ? Colour_To_QColor(context.Language->Colors().Get_Color_Item(item))
-                                : QColor(Qt::yellow);
-    };
-    links.Show_Module_Settings = [&context, &windows, main] {
-        // Loaded or default settings bring their own text offset: the design sizes first, so that it is not added
-        // to the offset already on the captions; the design colours then give way to the colour items again.
-        Reset_Fonts(context, windows);
-        main->Apply_Colors_Main_Window();
-        main->TabSheet_AutoCalibration->ACB_Page_Show_Settings();
-        main->TabSheet_AutoCalibration->ADJ_Page_Show_Settings();
-        main->TabSheet_Oscilloscope->OSC_Settings_Reloaded();
-        main->TabSheet_Calibration->CLB_Settings_Reloaded();
-    };
-    main->TabSheet_Settings->Set_Links(std::move(links));
+    QDialog* font_dialog = built(windows.Form_Font, main->TabSheet_Settings->Button_Setup_Font);
+    QDialog* color_dialog = built(windows.Form_Color, main->TabSheet_Settings->Button_Colors);
+    main->TabSheet_Settings->Set_Services(
+        std::make_unique<ViretoGAS_Settings_Services>(context, windows, font_dialog, color_dialog));
 
     About_Page_Links about;
     about.Open_Document = [&context](const QString& path) { Open_Document(context, path); };

@@ -94,6 +94,180 @@ void Button_InputClick(Program_Context& context, ViretoGAS_Windows& windows)
     windows.Form_QG_Input->Open_Wizard();
 }
 
+namespace
+{
+
+// The wizard's view of the 2D program: the context's link, live values, settings, language and car file, the
+// main window's pages and the detection window.
+class ViretoGAS_Wizard_Services : public QG_Input_Services
+{
+public:
+    ViretoGAS_Wizard_Services(Program_Context& context, ViretoGAS_Windows& windows, ViretoGAS_Wizard_Links& links)
+        : Context(context)
+        , Windows(windows)
+        , Links(links)
+        , Main(windows.Form_ViretoGAS)
+        , Wizard(windows.Form_QG_Input)
+        , Page(Main->TabSheet_Configuration)
+    {
+    }
+
+    const Configuration_Class* Configuration() override { return Context.Configuration.get(); }
+    bool Connected() override { return Context.Link.Link_Connected; }
+    bool Engine_Running() override { return Context.Live.Engine_Running; }
+    int Firmware_Version() override { return Context.Link.Firmware_Version; }
+    int Work_State() override { return Context.Live.Work_State; }
+    void Set_Pending_Request(int code) override
+    {
+        if (Context.Link_Owner)
+            Context.Link_Owner->Loop().Set_Pending_Request(uint8_t(code));
+    }
+    void Transmit() override
+    {
+        if (Main->Link_Host)
+            Main->Link_Host->Configuration_Only = true;
+        Page->CFG_Transmit();
+    }
+    // The wizard holds the main window itself, past the enabling that other events restore.
+    void Enable_Main_Window(bool on) override { Main->Panel_ViretoGAS->setEnabled(on); }
+    void Start_Autocalibration() override
+    {
+        Main->PageControl_ViretoGAS->setCurrentWidget(Main->TabSheet_AutoCalibration);
+        Main->TabSheet_AutoCalibration->PageControl_ACB->setCurrentIndex(0);
+        // Mono injection has no run of its own: the page alone opens.
+        if (Context.Configuration && !Context.Configuration->MonoInject && Links.Run_Autocalibration)
+            Links.Run_Autocalibration();
+    }
+    void Open_Detection(QWidget* on, std::function<void()> closed) override
+    {
+        Open_Inject_Detect_From_Wizard(
+            Context, Windows, on, [](TForm_Inject_Detect::Injection) {}, std::move(closed));
+    }
+    void Close_Detection() override
+    {
+        if (Windows.Form_Inject_Detect && Windows.Form_Inject_Detect->isVisible())
+            Windows.Form_Inject_Detect->close();
+    }
+    void Show_RPM_Scaler() override
+    {
+        if (auto* scaler = Page->Control_As<QPushButton>(QStringLiteral("Button_CFG_RPM_Scaler")))
+            scaler->click();
+    }
+    QString Choose_CFG_File() override
+    {
+        if (Links.Choose_CFG_File)
+            return Links.Choose_CFG_File();
+        const QString folder = Context.Car_File ? Context.Car_File->Car_Folder() : QString();
+        const QString name = Context.Car_File ? Context.Car_File->Car_File_Name() : QString();
+        return QFileDialog::getOpenFileName(
+            Wizard, QString(), QDir(folder).filePath(name), QStringLiteral("configuration files (*.cfg)"));
+    }
+    bool Load_CFG_File(const QString& path) override
+    {
+        Key_File file;
+        if (!Context.Car_File || !file.Key_File_Load(path))
+            return false;
+        // A prepared file brings its injector factors along with the configuration.
+        Context.Calibration.Factors.ADJ_Load_Inject_Factors(file);
+        Main->TabSheet_AutoCalibration->ADJ_Show_Values();
+        Context.Car_File->CFG_Read_Keys(file);
+        Page->Editor().CFG_Show();
+        return true;
+    }
+    void Show_Error(const QString& key) override { Context.Show_Message(7, key, 0x0000FF); }
+    bool Ask_Overwrite() override { return Page->Client().CFG_Ask_Save_File(); }
+    QByteArray Comment(const QString& key) override
+    {
+        // With "English menu" the file's comments are English, whatever the language of the Windows.
+        const bool english = Context.Settings && Context.Settings->English_Menu && Context.Language;
+        const QString text = english ? Context.Language->Language().Get_English_Text(key) : Context.Lang_Text(key);
+        return Context.Settings ? Context.Settings->Program_Code_Page().Encode(text == key ? QString() : text)
+                                : text.toUtf8();
+    }
+    QByteArray Encode(const QString& text) override
+    {
+        return Context.Settings ? Context.Settings->Program_Code_Page().Encode(text) : text.toUtf8();
+    }
+    QString Car_Folder() override { return Context.Car_File ? Context.Car_File->Car_Folder() : QString(); }
+    QString Car_File_Name() override { return Context.Car_File ? Context.Car_File->Car_File_Name() : QString(); }
+    void Car_Number_Changed(const QString& number) override
+    {
+        if (!Context.Car_File)
+            return;
+        QString text = number;
+        Context.Car_File->Car_Number_Changed(text);
+        // The page's own car number follows the wizard's.
+        if (auto* edit = Page->Control_As<QLineEdit>(QStringLiteral("Edit_Car_Num")))
+            edit->setText(text);
+    }
+    QString Car_File_State_Key() override
+    {
+        return Context.Car_File ? Context.Car_File->CFG_Car_File_State().Text_Key : QString();
+    }
+    void Car_File_Named(bool named) override
+    {
+        if (Context.Car_File)
+            Context.Car_File->Car_File_Named = named;
+    }
+    bool Tech_Box_Show() override { return Context.Settings && Context.Settings->Tech_Box_Show; }
+    QString Tech_Box_Name() override
+    {
+        return Context.Settings ? Context.Settings->Program_Code_Page().Decode(Context.Settings->Tech_Box_Name)
+                                : QString();
+    }
+    // Inside the wizard's bracket the loaded file answers; a single text opens its own.
+    QString Text(const QString& key) override
+    {
+        if (Context.Language && Context.Language->Language().Language_Loaded())
+            return Context.Language->Language().Get_Lang_Text(key);
+        return Context.Lang_Text(key);
+    }
+    void Apply_Font(QWidget* control, unsigned parts) override { Font_Applier(control, parts); }
+    bool Has_English(const QString& key) override
+    {
+        return Context.Language && !Context.Language->Language().Get_English_Text(key).isEmpty();
+    }
+    void Language_Bracket(bool open) override
+    {
+        if (!Context.Language)
+            return;
+        if (open)
+            Context.Language->Language().Open_Language();
+        else
+            Context.Language->Language().Close_Language();
+    }
+    QString Window_Caption() override
+    {
+        const QString key = QStringLiteral("Form_QG_Input");
+        if (Context.Language)
+            if (const std::optional<QString> english = Context.Language->Language().English_Menu_Caption(key))
+                return *english;
+        return Text(key);
+    }
+    bool Show_Hints() override { return Context.Settings && Context.Settings->Show_Hint; }
+    QString Wrap_Hint(const QString& text) override
+    {
+        return Wrap_Hint_Text(text, Context.Settings ? Context.Settings->Hint_Length : 30);
+    }
+    bool KR_Model() override { return Context.Link.KR_Model; }
+    QColor Colour_Item(int item) override
+    {
+        return Context.Language ? Colour_To_QColor(Context.Language->Colors().Get_Color_Item(item))
+                                : QColor(Qt::yellow);
+    }
+
+private:
+    Program_Context& Context;
+    ViretoGAS_Windows& Windows;
+    ViretoGAS_Wizard_Links& Links;
+    TForm_ViretoGAS* Main;
+    TForm_QG_Input* Wizard;
+    Configuration_Page* Page;
+    std::function<void(QWidget*, unsigned)> Font_Applier = Program_Font_Applier(Context);
+};
+
+} // namespace
+
 void Wire_New_Car_Wizard(Program_Context& context, ViretoGAS_Windows& windows, ViretoGAS_Wizard_Links& links)
 {
     TForm_ViretoGAS* main = windows.Form_ViretoGAS;
@@ -107,131 +281,7 @@ void Wire_New_Car_Wizard(Program_Context& context, ViretoGAS_Windows& windows, V
             if (start->isEnabled() && !start->isChecked())
                 start->click();
         };
-    QG_Input_Seams seams;
-    seams.Configuration = [&context]() -> const Configuration_Class* { return context.Configuration.get(); };
-    seams.Connected = [&context] { return context.Link.Link_Connected; };
-    seams.Engine_Running = [&context] { return context.Live.Engine_Running; };
-    seams.Firmware_Version = [&context] { return context.Link.Firmware_Version; };
-    seams.Work_State = [&context] { return context.Live.Work_State; };
-    seams.Set_Pending_Request = [&context](int code) {
-        if (context.Link_Owner)
-            context.Link_Owner->Loop().Set_Pending_Request(uint8_t(code));
-    };
-    seams.Transmit = [main, page] {
-        if (main->Link_Host)
-            main->Link_Host->Configuration_Only = true;
-        page->CFG_Transmit();
-    };
-    // The wizard holds the main window itself, past the enabling that other events restore.
-    seams.Enable_Main_Window = [main](bool on) { main->Panel_ViretoGAS->setEnabled(on); };
-    seams.Start_Autocalibration = [&context, main, &links] {
-        main->PageControl_ViretoGAS->setCurrentWidget(main->TabSheet_AutoCalibration);
-        main->TabSheet_AutoCalibration->PageControl_ACB->setCurrentIndex(0);
-        // Mono injection has no run of its own: the page alone opens.
-        if (context.Configuration && !context.Configuration->MonoInject && links.Run_Autocalibration)
-            links.Run_Autocalibration();
-    };
-    seams.Open_Detection = [&context, &windows](QWidget* on, std::function<void()> closed) {
-        Open_Inject_Detect_From_Wizard(
-            context, windows, on, [](TForm_Inject_Detect::Injection) {}, std::move(closed));
-    };
-    seams.Close_Detection = [&windows] {
-        if (windows.Form_Inject_Detect && windows.Form_Inject_Detect->isVisible())
-            windows.Form_Inject_Detect->close();
-    };
-    seams.Choose_CFG_File = [&context, wizard, &links] {
-        if (links.Choose_CFG_File)
-            return links.Choose_CFG_File();
-        const QString folder = context.Car_File ? context.Car_File->Car_Folder() : QString();
-        const QString name = context.Car_File ? context.Car_File->Car_File_Name() : QString();
-        return QFileDialog::getOpenFileName(
-            wizard, QString(), QDir(folder).filePath(name), QStringLiteral("configuration files (*.cfg)"));
-    };
-    seams.Load_CFG_File = [&context, main, page](const QString& path) {
-        Key_File file;
-        if (!context.Car_File || !file.Key_File_Load(path))
-            return false;
-        // A prepared file brings its injector factors along with the configuration.
-        context.Calibration.Factors.ADJ_Load_Inject_Factors(file);
-        main->TabSheet_AutoCalibration->ADJ_Show_Values();
-        context.Car_File->CFG_Read_Keys(file);
-        page->Editor().CFG_Show();
-        return true;
-    };
-    seams.Show_Error = [&context](const QString& key) { context.Show_Message(7, key, 0x0000FF); };
-    seams.Ask_Overwrite = [page] { return page->Client().CFG_Ask_Save_File(); };
-    seams.Show_RPM_Scaler = [page] {
-        if (auto* scaler = page->Control_As<QPushButton>(QStringLiteral("Button_CFG_RPM_Scaler")))
-            scaler->click();
-    };
-    // Inside the wizard's bracket the loaded file answers; a single text opens its own.
-    const auto text = [&context](const QString& key) {
-        if (context.Language && context.Language->Language().Language_Loaded())
-            return context.Language->Language().Get_Lang_Text(key);
-        return context.Lang_Text(key);
-    };
-    seams.Text = text;
-    seams.Has_English = [&context](const QString& key) {
-        return context.Language && !context.Language->Language().Get_English_Text(key).isEmpty();
-    };
-    seams.Language_Bracket = [&context](bool open) {
-        if (!context.Language)
-            return;
-        if (open)
-            context.Language->Language().Open_Language();
-        else
-            context.Language->Language().Close_Language();
-    };
-    seams.Window_Caption = [&context, text] {
-        const QString key = QStringLiteral("Form_QG_Input");
-        if (context.Language)
-            if (const std::optional<QString> english = context.Language->Language().English_Menu_Caption(key))
-                return *english;
-        return text(key);
-    };
-    seams.Apply_Font = Program_Font_Applier(context);
-    seams.Show_Hints = [&context] { return context.Settings && context.Settings->Show_Hint; };
-    seams.Wrap_Hint = [&context](const QString& text) {
-        return Wrap_Hint_Text(text, context.Settings ? context.Settings->Hint_Length : 30);
-    };
-    seams.KR_Model = [&context] { return context.Link.KR_Model; };
-    seams.Colour_Item = [&context](int item) {
-        return context.Language ? Colour_To_QColor(context.Language->Colors().Get_Color_Item(item))
-                                : QColor(Qt::yellow);
-    };
-    seams.Comment = [&context](const QString& key) {
-        // With "English menu" the file's comments are English, whatever the language of the windows.
-        const bool english = context.Settings && context.Settings->English_Menu && context.Language;
-        const QString text = english ? context.Language->Language().Get_English_Text(key) : context.Lang_Text(key);
-        return context.Settings ? context.Settings->Program_Code_Page().Encode(text == key ? QString() : text)
-                                : text.toUtf8();
-    };
-    seams.Encode = [&context](const QString& text) {
-        return context.Settings ? context.Settings->Program_Code_Page().Encode(text) : text.toUtf8();
-    };
-    seams.Car_Folder = [&context] { return context.Car_File ? context.Car_File->Car_Folder() : QString(); };
-    seams.Car_File_Name = [&context] { return context.Car_File ? context.Car_File->Car_File_Name() : QString(); };
-    seams.Car_Number_Changed = [&context, page](const QString& number) {
-        if (!context.Car_File)
-            return;
-        QString text = number;
-        context.Car_File->Car_Number_Changed(text);
-        // The page's own car number follows the wizard's.
-        if (auto* edit = page->Control_As<QLineEdit>(QStringLiteral("Edit_Car_Num")))
-            edit->setText(text);
-    };
-    seams.Car_File_State_Key
-        = [&context] { return context.Car_File ? context.Car_File->CFG_Car_File_State().Text_Key : QString(); };
-    seams.Car_File_Named = [&context](bool named) {
-        if (context.Car_File)
-            context.Car_File->Car_File_Named = named;
-    };
-    seams.Tech_Box_Show = [&context] { return context.Settings && context.Settings->Tech_Box_Show; };
-    seams.Tech_Box_Name = [&context] {
-        return context.Settings ? context.Settings->Program_Code_Page().Decode(context.Settings->Tech_Box_Name)
-                                : QString();
-    };
-    wizard->Attach(page, std::move(seams));
+    wizard->Attach(page, std::make_unique<ViretoGAS_Wizard_Services>(context, windows, links));
     QObject::connect(main->Button_Input, &QPushButton::clicked, wizard,
         [&context, &windows] { Button_InputClick(context, windows); });
     QObject::connect(main->Button_IN_New, &QPushButton::clicked, wizard,

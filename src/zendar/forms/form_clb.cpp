@@ -48,6 +48,38 @@ QLineEdit* Value_Box(QWidget* parent, const char* name)
     box->setAlignment(Qt::AlignRight);
     return box;
 }
+// The window's answers before its program sets its own: no controller, the keys as texts, hints on, a grid
+// setting of its own.
+class Unattached_CLB_Services : public CLB_Services
+{
+public:
+    bool Connected() override { return false; }
+    int Firmware() override { return 0; }
+    void Set_Pending_Request(int) override { }
+    void CLB_Transmit() override { }
+    void Set_Trace(bool, int) override { }
+    QString Controller_Name() override { return {}; }
+    void Save_Car_File() override { }
+    void Load_Car_File() override { }
+    Default_Map_Conditions Default_Conditions() override { return {}; }
+    int Inject_Range_Ms() override { return 0; }
+    int Inject_Num() override { return 4; }
+    bool Gas_Mode() override { return false; }
+    void Show_MiniCFG(int) override { }
+    void Warning(const QString&) override { }
+    bool Ask(const QString&) override { return false; }
+    QString Text(const QString& key) override { return key; }
+    void Apply_Fonts_And_Caption(QWidget*) override { }
+    uint32_t Colour_Item(int) override { return 0; }
+    bool Show_Hint() override { return true; }
+    QString Wrap_Hint(const QString& text) override { return text; }
+    bool View_Grid() override { return Grid; }
+    void Set_View_Grid(bool on) override { Grid = on; }
+
+private:
+    bool Grid = false;
+};
+
 } // namespace
 
 // ---- the chart's latch
@@ -85,6 +117,7 @@ void Zendar_CLB_Chart::mouseReleaseEvent(QMouseEvent* event)
 TForm_CLB::TForm_CLB(Calibration_Map_Class& map, QWidget* parent)
     : QDialog(parent)
     , Editor(map, Zendar_Map_Editor_Options)
+    , Services(std::make_unique<Unattached_CLB_Services>())
 {
     setObjectName(QStringLiteral("Form_CLB"));
     setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -217,8 +250,7 @@ TForm_CLB::TForm_CLB(Calibration_Map_Class& map, QWidget* parent)
 
     connect(CheckBox_CLB_Grid, &QCheckBox::clicked, this, [this](bool on) {
         Image_CLB->View.Grid_On = on;
-        if (L.Set_View_Grid)
-            L.Set_View_Grid(on);
+        Services->Set_View_Grid(on);
         CLB_Draw_Map();
     });
     // The marking follows the box however it is ticked.
@@ -228,13 +260,9 @@ TForm_CLB::TForm_CLB(Calibration_Map_Class& map, QWidget* parent)
     connect(Button_CLB_Map_Ctrl, &QPushButton::clicked, this, [this] { Button_CLB_Map_CtrlClick(); });
     connect(Button_CLB_Transmitt, &QPushButton::clicked, this, [this] { Button_CLB_TransmittClick(); });
     connect(Button_CLB_Receiv, &QPushButton::clicked, this, [this] { Button_CLB_ReceivClick(); });
-    connect(Button_CLB_Save, &QPushButton::clicked, this, [this] {
-        if (L.Save_Car_File)
-            L.Save_Car_File();
-    });
+    connect(Button_CLB_Save, &QPushButton::clicked, this, [this] { Services->Save_Car_File(); });
     connect(Button_CLB_Load, &QPushButton::clicked, this, [this] {
-        if (L.Load_Car_File)
-            L.Load_Car_File();
+        Services->Load_Car_File();
         CLB_Draw_Map();
     });
     connect(Button_CLB_Default, &QPushButton::clicked, this, [this] { Button_CLB_DefaultClick(); });
@@ -247,8 +275,8 @@ TForm_CLB::TForm_CLB(Calibration_Map_Class& map, QWidget* parent)
         CLB_Draw_Map();
     });
     connect(UpDown_TRC_Inject, &QSpinBox::valueChanged, this, [this](int injector) {
-        if (L.Set_Trace && Button_CLB_Trace->isChecked())
-            L.Set_Trace(true, injector);
+        if (Button_CLB_Trace->isChecked())
+            Services->Set_Trace(true, injector);
     });
     connect(Image_CLB, &Calibration_Chart::Position_Changed, this, [this](int petrol, int gas, bool on_map) {
         Edit_x_pos->setText(Ms(petrol));
@@ -257,10 +285,7 @@ TForm_CLB::TForm_CLB(Calibration_Map_Class& map, QWidget* parent)
         Set_Base(Edit_x_pos, on_map ? QColor(255, 255, 0) : QColor(Qt::white));
     });
     connect(Image_CLB, &Calibration_Chart::Selection_Changed, this, [this] { Show_Selection(); });
-    connect(Image_CLB, &Calibration_Chart::Mouse_Released, this, [this] {
-        if (L.Map_Changed)
-            L.Map_Changed();
-    });
+    connect(Image_CLB, &Calibration_Chart::Mouse_Released, this, [this] { Services->Map_Changed(); });
     for (QLabel* label : { Label_CLB_Grid, Label_CLB_Idling })
         label->installEventFilter(this);
     Button_CLB_Mapa->installEventFilter(this);
@@ -268,26 +293,23 @@ TForm_CLB::TForm_CLB(Calibration_Map_Class& map, QWidget* parent)
     Image_CLB->View.Grid_On = false;
 }
 
-void TForm_CLB::Set_Links(Links links)
+void TForm_CLB::Set_Services(std::unique_ptr<CLB_Services> services)
 {
-    L = std::move(links);
-    if (L.Colour_Item)
-        Image_CLB->Colour_Item = L.Colour_Item;
-    if (L.Text)
-        Image_CLB->Text = L.Text;
+    Services = std::move(services);
+    Image_CLB->Colour_Item = [this](int item) { return Services->Colour_Item(item); };
+    Image_CLB->Text = [this](const QString& key) { return Services->Text(key); };
 }
 
 QString TForm_CLB::Text(const char* key) const
 {
     const QString k = QLatin1String(key);
-    return L.Text ? L.Text(k) : k;
+    return Services->Text(k);
 }
 
 void TForm_CLB::FormActivate()
 {
     setWindowTitle(Text("Form_CLB"));
-    if (L.Apply_Fonts_And_Caption)
-        L.Apply_Fonts_And_Caption(this);
+    Services->Apply_Fonts_And_Caption(this);
     const std::pair<QWidget*, const char*> own_keys[] = { { Label_CLB_Gas_Point, "Label_CLB_Gas_Point" },
         { Label_CLB_Petrol_Point, "Label_CLB_Petrol_Point" }, { Label_CLB_Idling, "Label_CLB_Idling" },
         { Label_CLB_Grid, "Label_CLB_Grid" }, { Button_CLB_Trace, "Button_CLB_Trace" },
@@ -305,9 +327,9 @@ void TForm_CLB::FormActivate()
         else if (auto* b = qobject_cast<QPushButton*>(control))
             b->setText(Text(key));
     }
-    const bool hints = !L.Show_Hint || L.Show_Hint();
-    const QString name = L.Controller_Name ? L.Controller_Name() : QString();
-    const auto wrap = [this](const QString& text) { return L.Wrap_Hint ? L.Wrap_Hint(text) : text; };
+    const bool hints = Services->Show_Hint();
+    const QString name = Services->Controller_Name();
+    const auto wrap = [this](const QString& text) { return Services->Wrap_Hint(text); };
     const auto key_hint = [&](const char* key, const char* hint) {
         return wrap(QStringLiteral("\"%1\" - ").arg(QLatin1String(key)) + Text(hint));
     };
@@ -330,12 +352,10 @@ void TForm_CLB::FormActivate()
 void TForm_CLB::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    Editor.Set_Firmware(L.Firmware ? L.Firmware() : 0);
+    Editor.Set_Firmware(Services->Firmware());
     Update_Map_Controls();
-    if (L.View_Grid) {
-        CheckBox_CLB_Grid->setChecked(L.View_Grid());
-        Image_CLB->View.Grid_On = CheckBox_CLB_Grid->isChecked();
-    }
+    CheckBox_CLB_Grid->setChecked(Services->View_Grid());
+    Image_CLB->View.Grid_On = CheckBox_CLB_Grid->isChecked();
     FormActivate();
     // Keys reach the window before its controls.
     for (QWidget* child : findChildren<QWidget*>())
@@ -345,13 +365,12 @@ void TForm_CLB::showEvent(QShowEvent* event)
 void TForm_CLB::closeEvent(QCloseEvent* event)
 {
     QDialog::closeEvent(event);
-    if (L.Closed)
-        L.Closed();
+    Services->Closed();
 }
 
 void TForm_CLB::CLB_Draw_Map()
 {
-    Image_CLB->View.MAP_Pairs = CLB_MAP_Pairs_Capability(L.Firmware ? L.Firmware() : 0);
+    Image_CLB->View.MAP_Pairs = CLB_MAP_Pairs_Capability(Services->Firmware());
     Editor.Corrected_Map = CLB_Ctrl_Proposal;
     Image_CLB->Redraw();
     Show_Selection();
@@ -392,7 +411,7 @@ void TForm_CLB::Set_Top_Layer(bool gas)
 
 void TForm_CLB::Update_Map_Controls()
 {
-    if (!CLB_MAP_Pairs_Capability(L.Firmware ? L.Firmware() : 0))
+    if (!CLB_MAP_Pairs_Capability(Services->Firmware()))
         return;
     const bool on = Button_CLB_Mapa->isChecked();
     for (QWidget* w :
@@ -409,9 +428,9 @@ void TForm_CLB::Button_CLB_MapaClick()
     Panel_Map->setVisible(down);
     if (down) {
         Panel_Trace->setVisible(false);
-        Set_Top_Layer(L.Gas_Mode && L.Gas_Mode());
-        if (Connected() && L.Set_Pending_Request)
-            L.Set_Pending_Request(Request_Read_MAP);
+        Set_Top_Layer(Services->Gas_Mode());
+        if (Connected())
+            Services->Set_Pending_Request(Request_Read_MAP);
     } else
         Panel_Trace->setVisible(Button_CLB_Trace->isChecked());
     CLB_Draw_Map();
@@ -422,7 +441,7 @@ void TForm_CLB::Button_CLB_TraceClick()
     const bool down = Button_CLB_Trace->isChecked();
     {
         const QSignalBlocker block(UpDown_TRC_Inject);
-        UpDown_TRC_Inject->setMaximum(std::max(1, L.Inject_Num ? L.Inject_Num() : 4));
+        UpDown_TRC_Inject->setMaximum(std::max(1, Services->Inject_Num()));
         UpDown_TRC_Inject->setValue(1);
     }
     Panel_Trace->setVisible(down);
@@ -433,52 +452,51 @@ void TForm_CLB::Button_CLB_TraceClick()
         std::fill(Editor.Map.CLB_Trace.begin(), Editor.Map.CLB_Trace.end(), 0);
     } else
         Panel_Map->setVisible(Button_CLB_Mapa->isChecked());
-    if (L.Set_Trace)
-        L.Set_Trace(down, UpDown_TRC_Inject->value());
+    Services->Set_Trace(down, UpDown_TRC_Inject->value());
     CLB_Draw_Map();
 }
 
 void TForm_CLB::Button_CLB_TransmittClick()
 {
-    if (Connected() && L.CLB_Transmit)
-        L.CLB_Transmit();
+    if (Connected())
+        Services->CLB_Transmit();
 }
 
 void TForm_CLB::Button_CLB_ReceivClick()
 {
-    if (Connected() && L.Set_Pending_Request)
-        L.Set_Pending_Request(Request_Receive_Map);
+    if (Connected())
+        Services->Set_Pending_Request(Request_Receive_Map);
 }
 
 void TForm_CLB::Button_CLB_DefaultClick()
 {
     // The question names the map; it is asked as a text of its own.
-    if (!Ask(Default_Question(L.Text, { Default_Part::Calibration_Map }, false)))
+    if (!Ask(Default_Question(
+            [this](const QString& key) { return Services->Text(key); }, { Default_Part::Calibration_Map }, false)))
         return;
     Editor.Map.Selected_Point = -1;
-    Editor.Map.CLB_Set_Default_Map(L.Default_Conditions ? L.Default_Conditions() : Default_Map_Conditions {});
+    Editor.Map.CLB_Set_Default_Map(Services->Default_Conditions());
     CLB_Draw_Map();
-    if (L.Map_Changed)
-        L.Map_Changed();
+    Services->Map_Changed();
 }
 
 void TForm_CLB::Button_MAP_Clear_GasClick()
 {
     Set_Top_Layer(true);
-    if (Connected() && L.Set_Pending_Request)
-        L.Set_Pending_Request(Request_Clear_MAP_Gas);
+    if (Connected())
+        Services->Set_Pending_Request(Request_Clear_MAP_Gas);
 }
 
 void TForm_CLB::Button_MAP_Clear_PetrolClick()
 {
     Set_Top_Layer(false);
-    if (Connected() && L.Set_Pending_Request)
-        L.Set_Pending_Request(Request_Clear_MAP_Petrol);
+    if (Connected())
+        Services->Set_Pending_Request(Request_Clear_MAP_Petrol);
 }
 
 void TForm_CLB::CheckBox_CLB_IdlingClick()
 {
-    Editor.Set_Firmware(L.Firmware ? L.Firmware() : 0);
+    Editor.Set_Firmware(Services->Firmware());
     Editor.Set_Idle_Marking(CheckBox_CLB_Idling->isChecked());
     CLB_Draw_Map();
 }
@@ -487,13 +505,12 @@ void TForm_CLB::CheckBox_CLB_IdlingClick()
 
 void TForm_CLB::Warning(const QString& text_key)
 {
-    if (L.Warning)
-        L.Warning(text_key);
+    Services->Warning(text_key);
 }
 
 bool TForm_CLB::Ask(const QString& text_key)
 {
-    return L.Ask && L.Ask(text_key);
+    return Services->Ask(text_key);
 }
 
 void TForm_CLB::Show_Proposal()
@@ -513,8 +530,7 @@ void TForm_CLB::Button_CLB_Map_CtrlClick()
     if (!Ask(QStringLiteral("Error_MAP_Ctrl")))
         return;
     const int idle = CheckBox_CLB_Idling->isChecked() ? Editor.Map.CLB_Idle_Point : 0;
-    const std::array<int, CLB_Points_Max> proposal
-        = Zendar_Map_Proposal(Editor, idle, L.Inject_Range_Ms ? L.Inject_Range_Ms() : 0);
+    const std::array<int, CLB_Points_Max> proposal = Zendar_Map_Proposal(Editor, idle, Services->Inject_Range_Ms());
     CLB_Ctrl_Proposal.fill(0);
     for (int i = 0; i <= Editor.Map.CLB_Last_Point; ++i)
         CLB_Ctrl_Proposal[size_t(i)] = proposal[size_t(i)];
@@ -530,10 +546,8 @@ void TForm_CLB::Button_CLB_Map_CtrlClick()
     CLB_Ctrl_Proposal.fill(0);
     CLB_Draw_Map();
     if (accepted) {
-        if (L.Map_Changed)
-            L.Map_Changed();
-        if (L.Set_Pending_Request)
-            L.Set_Pending_Request(Request_Send_Corrected_Map);
+        Services->Map_Changed();
+        Services->Set_Pending_Request(Request_Send_Corrected_Map);
     }
 }
 
@@ -545,7 +559,7 @@ bool TForm_CLB::Key_Down(int qt_key)
     if (!Hot_Keys_Allowed())
         return false;
     const CLB_Key_Command c = Zendar_CLB_Key(qt_key);
-    Editor.Set_Firmware(L.Firmware ? L.Firmware() : 0);
+    Editor.Set_Firmware(Services->Firmware());
     switch (c.Action) {
     case CLB_Key_Action::None:
         return false;
@@ -555,8 +569,7 @@ bool TForm_CLB::Key_Down(int qt_key)
     case CLB_Key_Action::Move:
         if (!Editor.CLB_Key_Move_Point(c.Arrow))
             return true;
-        if (L.Map_Changed)
-            L.Map_Changed();
+        Services->Map_Changed();
         break;
     case CLB_Key_Action::Select:
         Editor.Key_Digit(c.Point, true);
@@ -627,8 +640,8 @@ bool TForm_CLB::eventFilter(QObject* watched, QEvent* event)
             CheckBox_CLB_Grid->click();
         else if (watched == Label_CLB_Idling)
             CheckBox_CLB_Idling->click();
-        else if (watched == Button_CLB_Mapa && mouse->button() == Qt::RightButton && L.Show_MiniCFG) {
-            L.Show_MiniCFG(MiniCFG_Save_Map);
+        else if (watched == Button_CLB_Mapa && mouse->button() == Qt::RightButton) {
+            Services->Show_MiniCFG(MiniCFG_Save_Map);
             return true;
         }
     }

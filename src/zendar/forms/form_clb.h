@@ -2,7 +2,7 @@
 #include "calibration/calibration_map_editor.h"
 #include "calibration/forms/calibration_chart.h"
 #include <QDialog>
-#include <functional>
+#include <memory>
 
 class QCheckBox;
 class QFrame;
@@ -29,44 +29,62 @@ private:
     bool Latch = false;
 };
 
+// What Zendar's map window needs of its program: texts, colours and hints, the link, the car file, the
+// configuration's defaults and the messages of the map-control check. The answers are pure; the notifications at
+// the end do nothing unless a program wants them.
+class CLB_Services
+{
+public:
+    virtual ~CLB_Services() = default;
+
+    // ---- the link
+    virtual bool Connected() = 0;
+    virtual int Firmware() = 0;
+    virtual void Set_Pending_Request(int code) = 0;
+    // Starts sending the map (pending request 4 and the main window's transmit gauge).
+    virtual void CLB_Transmit() = 0;
+    // The link writes the chosen injector's live times into the trace while it is on.
+    virtual void Set_Trace(bool on, int injector) = 0;
+    virtual QString Controller_Name() = 0;
+
+    // ---- the configuration and the car file
+    virtual void Save_Car_File() = 0;
+    virtual void Load_Car_File() = 0;
+    virtual Default_Map_Conditions Default_Conditions() = 0;
+    virtual int Inject_Range_Ms() = 0;
+    virtual int Inject_Num() = 0;
+    virtual bool Gas_Mode() = 0;
+    virtual void Show_MiniCFG(int group) = 0;
+
+    // ---- the map-control messages
+    virtual void Warning(const QString& key) = 0;
+    virtual bool Ask(const QString& key) = 0;
+
+    // ---- texts, colours, hints and settings
+    virtual QString Text(const QString& key) = 0;
+    virtual void Apply_Fonts_And_Caption(QWidget* window) = 0;
+    // Colour item -> colour number (0x00BBGGRR).
+    virtual uint32_t Colour_Item(int item) = 0;
+    virtual bool Show_Hint() = 0;
+    virtual QString Wrap_Hint(const QString& text) = 0;
+    // The grid setting (`CLB_View_Grid`): shown on every opening, stored on every change of the box.
+    virtual bool View_Grid() = 0;
+    virtual void Set_View_Grid(bool on) = 0;
+
+    // ---- notifications (optional)
+    // A point was moved or the map replaced: the main window's diagram follows.
+    virtual void Map_Changed() { }
+    virtual void Closed() { }
+};
+
 // Zendar's calibration-map window: the map on a chart, moved by mouse and keys; the MAP pairs or one injector's
 // live trace below it; the transfers (T, R, S, L, D) and the map-control check that proposes a corrected map.
 class TForm_CLB : public QDialog, private Map_Control_Questions
 {
 public:
-    struct Links {
-        std::function<QString(const QString&)> Text;
-        std::function<bool()> Connected;
-        std::function<int()> Firmware;
-        std::function<void(int code)> Set_Pending_Request;
-        // Starts sending the map (pending request 4 and the main window's transmit gauge).
-        std::function<void()> CLB_Transmit;
-        std::function<void()> Save_Car_File;
-        std::function<void()> Load_Car_File;
-        std::function<Default_Map_Conditions()> Default_Conditions;
-        std::function<int()> Inject_Range_Ms;
-        std::function<int()> Inject_Num;
-        std::function<bool()> Gas_Mode;
-        // The link writes the chosen injector's live times into the trace while it is on.
-        std::function<void(bool on, int injector)> Set_Trace;
-        std::function<void(int group)> Show_MiniCFG;
-        // The map-control messages (tests answer them).
-        std::function<void(const QString& key)> Warning;
-        std::function<bool(const QString& key)> Ask;
-        std::function<void()> Map_Changed; // the main window's diagram follows
-        std::function<void()> Closed;
-        std::function<void(QWidget*)> Apply_Fonts_And_Caption;
-        std::function<uint32_t(int)> Colour_Item;
-        std::function<bool()> Show_Hint;
-        std::function<QString(const QString&)> Wrap_Hint;
-        std::function<QString()> Controller_Name;
-        // The grid setting (`CLB_View_Grid`): shown on every opening, stored on every change of the box.
-        std::function<bool()> View_Grid;
-        std::function<void(bool)> Set_View_Grid;
-    };
-
     TForm_CLB(Calibration_Map_Class& map, QWidget* parent = nullptr);
-    void Set_Links(Links links);
+    // The program's answers (quiet ones until then: no controller, the keys as texts).
+    void Set_Services(std::unique_ptr<CLB_Services> services);
 
     Calibration_Map_Editor Editor;
     Zendar_CLB_Chart* Image_CLB;
@@ -142,7 +160,7 @@ private:
 
     void Show_Selection();
     void Update_Map_Controls();
-    bool Connected() const { return L.Connected && L.Connected(); }
+    bool Connected() const { return Services->Connected(); }
     QString Text(const char* key) const;
-    Links L;
+    std::unique_ptr<CLB_Services> Services;
 };

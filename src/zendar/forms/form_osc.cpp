@@ -59,9 +59,10 @@ QColor TForm_OSC::Fixed_Colour(int item)
     }
 }
 
-void TForm_OSC::Attach(Settings_Class* settings, Oscilloscope_Seams seams, Links links)
+void TForm_OSC::Attach(
+    Settings_Class* settings, Oscilloscope_Seams seams, std::unique_ptr<OSC_Window_Services> services)
 {
-    L = std::move(links);
+    Services = std::move(services);
     seams.Colour = &TForm_OSC::Fixed_Colour;
     if (settings)
         Page->OSC_Attach(*settings, std::move(seams));
@@ -79,8 +80,8 @@ void TForm_OSC::OSC_Current_Data(const OSC_Values& values)
 
 void TForm_OSC::FormActivate()
 {
-    if (L.Text) {
-        setWindowTitle(L.Text(QStringLiteral("Form_OSC")));
+    if (Services) {
+        setWindowTitle(Services->Text(QStringLiteral("Form_OSC")));
         // Each control's text from its language key (a channel's caption sits on its check box).
         static const std::pair<const char*, const char*> Texts[] = {
             { "Label_OSC_Step_Grid", "Label_OSC_Step_Grid" },
@@ -104,7 +105,7 @@ void TForm_OSC::FormActivate()
             { "Button_OSC_Clear", "Button_OSC_Clear" },
         };
         for (const auto& [name, key] : Texts) {
-            const QString text = L.Text(QLatin1String(key));
+            const QString text = Services->Text(QLatin1String(key));
             if (text.isEmpty() || text == QLatin1String(key))
                 continue;
             QWidget* control = Page->findChild<QWidget*>(QLatin1String(name));
@@ -116,13 +117,13 @@ void TForm_OSC::FormActivate()
                 button->setText(text);
         }
         const char* start_stop = Page->Button_OSC_StartStop->isChecked() ? "Button_OSC_Stop" : "Button_OSC_Start";
-        const QString caption = L.Text(QLatin1String(start_stop));
+        const QString caption = Services->Text(QLatin1String(start_stop));
         if (!caption.isEmpty() && caption != QLatin1String(start_stop))
             Page->Button_OSC_StartStop->setText(caption);
     }
     Apply_Hints();
-    if (L.Apply_Fonts_And_Caption)
-        L.Apply_Fonts_And_Caption(this);
+    if (Services)
+        Services->Apply_Fonts_And_Caption(this);
 }
 
 void TForm_OSC::Apply_Hints()
@@ -157,15 +158,14 @@ void TForm_OSC::Apply_Hints()
         { "Button_OSC_Clear", "Button_OSC_Clear_Hint" },
         { "Button_OSC_StartStop", "Button_OSC_StartStop_Hint" },
     };
-    const bool on = L.Text && (!L.Show_Hint || L.Show_Hint());
+    const bool on = Services && Services->Show_Hint();
     for (const auto& [name, key] : Hints) {
         QWidget* control = Page->findChild<QWidget*>(QLatin1String(name));
         if (!control)
             continue;
         QString hint;
         if (on) {
-            const QString text = L.Text(QLatin1String(key));
-            hint = L.Wrap_Hint ? L.Wrap_Hint(text) : text;
+            hint = Services->Wrap_Hint(Services->Text(QLatin1String(key)));
             if (control == Page->Button_OSC_StartStop)
                 hint = QStringLiteral("\"S\" - ") + hint;
         }
@@ -186,10 +186,10 @@ int TForm_OSC::MiniCFG_Group_For(int channel) const
         return 0;
     if (channel != OSC_RPM)
         return MiniCFG_Group[channel];
-    const int showing = L.MiniCFG_Group ? L.MiniCFG_Group() : 0;
+    const int showing = Services ? Services->MiniCFG_Group() : 0;
     if (showing == 19)
         return 20;
-    if (showing == 20 && L.RPM_Grid && L.RPM_Grid())
+    if (showing == 20 && Services->RPM_Grid())
         return 28;
     return 19;
 }
@@ -199,13 +199,13 @@ bool TForm_OSC::eventFilter(QObject* watched, QEvent* event)
     const auto found = std::find(Page->Value_Boxes.begin(), Page->Value_Boxes.end(), watched);
     if (found != Page->Value_Boxes.end()) {
         const int channel = int(found - Page->Value_Boxes.begin());
-        if (event->type() == QEvent::MouseButtonDblClick && L.Show_Indicator) {
-            L.Show_Indicator(Indicator_Kind[channel]);
+        if (event->type() == QEvent::MouseButtonDblClick && Services) {
+            Services->Show_Indicator(Indicator_Kind[channel]);
             return true;
         }
         if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::RightButton
-            && L.Show_MiniCFG) {
-            L.Show_MiniCFG(MiniCFG_Group_For(channel));
+            && Services) {
+            Services->Show_MiniCFG(MiniCFG_Group_For(channel));
             return true;
         }
     }

@@ -3,8 +3,27 @@
 #include "link/live_state.h"
 #include <QDialog>
 #include <functional>
+#include <memory>
 
 class Settings_Class;
+
+// What Zendar's oscilloscope window needs of the program: texts, fonts and hints, and the indicator and mini
+// configuration windows its value boxes open. The program implements every answer.
+class OSC_Window_Services
+{
+public:
+    virtual ~OSC_Window_Services() = default;
+    virtual QString Text(const QString& key) = 0;
+    // The group the mini configuration shows now (0 none) and whether the firmware has the RPM grid.
+    virtual int MiniCFG_Group() = 0;
+    virtual bool RPM_Grid() = 0;
+    virtual void Show_MiniCFG(int group) = 0;
+    virtual void Show_Indicator(int kind) = 0;
+    virtual void Apply_Fonts_And_Caption(QWidget* window) = 0;
+    // Hints are shown while the setting is on, each wrapped to the hint length.
+    virtual bool Show_Hint() = 0;
+    virtual QString Wrap_Hint(const QString& text) = 0;
+};
 
 // Zendar's oscilloscope window: the shared oscilloscope (eight live traces, the record writer, playback of one or
 // two recordings) in a window of its own, with fixed trace colours, value boxes that open the indicator window
@@ -13,23 +32,11 @@ class Settings_Class;
 class TForm_OSC : public QDialog
 {
 public:
-    struct Links {
-        std::function<QString(const QString&)> Text;
-        // The group the mini configuration shows now (0 none) and whether the firmware has the RPM grid.
-        std::function<int()> MiniCFG_Group;
-        std::function<bool()> RPM_Grid;
-        std::function<void(int group)> Show_MiniCFG;
-        std::function<void(int kind)> Show_Indicator;
-        std::function<void(QWidget*)> Apply_Fonts_And_Caption;
-        // Hints are shown while the setting is on, each wrapped to the hint length.
-        std::function<bool()> Show_Hint;
-        std::function<QString(const QString&)> Wrap_Hint;
-    };
-
     explicit TForm_OSC(QWidget* parent = nullptr);
     // The settings are read and changed in place (none: the window keeps its own); the seams give the dialogs and
-    // messages.
-    void Attach(Settings_Class* settings, Oscilloscope_Seams seams, Links links);
+    // messages, the services the rest of the program. Until then the window shows its design texts and opens
+    // nothing.
+    void Attach(Settings_Class* settings, Oscilloscope_Seams seams, std::unique_ptr<OSC_Window_Services> services);
 
     Oscilloscope_Page* Page;
     // The record and playback file dialogs (tests answer them): the chosen path, empty when cancelled.
@@ -54,7 +61,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    Links L;
+    std::unique_ptr<OSC_Window_Services> Services;
 };
 
 // The eight channels of a reply in channel order, in the units the window shows and records.

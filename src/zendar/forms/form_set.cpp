@@ -37,12 +37,33 @@ QSpinBox* Up_Down(QWidget* parent, const char* name, int minimum, int maximum, i
     box->setMinimumWidth(70);
     return box;
 }
+// The window's answers before the program sets its own: the keys as texts, English alone, no dialogs, no link.
+class Unattached_Settings_Window_Services : public Settings_Window_Services
+{
+public:
+    QString Text(const QString& key) override { return key; }
+    QStringList List_Languages() override { return { QStringLiteral("English") }; }
+    std::optional<QString> Choose_Port(const QString&) override { return std::nullopt; }
+    std::optional<QFont> Choose_Font(const QFont&) override { return std::nullopt; }
+    Link_Control* Link() override { return nullptr; }
+    void Language_Applied() override { }
+    void Fonts_Applied() override { }
+    void English_Menu_Applied() override { }
+    void Show_Hint_Applied() override { }
+    void Reply_Timing_Changed() override { }
+    void Defaults_Applied() override { }
+    void Apply_Fonts_And_Caption(QWidget*) override { }
+    void Report_Failure(const QString&) override { }
+    void Loader_Filter_Changed(bool) override { }
+};
+
 } // namespace
 
 TForm_SET::TForm_SET(Settings_Class& settings, Zendar_Own_Settings& own, QWidget* parent)
     : QDialog(parent)
     , Settings(settings)
     , Own(own)
+    , Services(std::make_unique<Unattached_Settings_Window_Services>())
 {
     setObjectName(QStringLiteral("Form_SET"));
     setWindowFlag(Qt::WindowStaysOnTopHint);
@@ -168,31 +189,28 @@ TForm_SET::TForm_SET(Settings_Class& settings, Zendar_Own_Settings& own, QWidget
     });
     connect(CheckBox_Show_Hint, &QCheckBox::toggled, this, [this](bool on) {
         Settings.Show_Hint = on;
-        if (Link.Show_Hint_Applied)
-            Link.Show_Hint_Applied();
+        Services->Show_Hint_Applied();
     });
     connect(CheckBox_English_Menu, &QCheckBox::toggled, this, [this](bool on) {
         if (Refreshing)
             return;
         Settings.English_Menu = on;
-        if (Link.English_Menu_Applied)
-            Link.English_Menu_Applied();
+        Services->English_Menu_Applied();
     });
     connect(CheckBox_Loader_AutoFilter, &QCheckBox::toggled, this, [this](bool on) {
         Loader_AutoFilter = on;
-        if (Link.Loader_Filter_Changed)
-            Link.Loader_Filter_Changed(on);
+        Services->Loader_Filter_Changed(on);
     });
     connect(Edit_Reply_Delay, &QSpinBox::valueChanged, this, [this](int value) {
         Settings.Reply_Delay = value;
         Colour_Reply_Delay();
-        if (!Refreshing && Link.Reply_Timing_Changed)
-            Link.Reply_Timing_Changed();
+        if (!Refreshing)
+            Services->Reply_Timing_Changed();
     });
     connect(Edit_INI_Delay_Compensation, &QSpinBox::valueChanged, this, [this](int value) {
         Settings.Delay_Compensation = value;
-        if (!Refreshing && Link.Reply_Timing_Changed)
-            Link.Reply_Timing_Changed();
+        if (!Refreshing)
+            Services->Reply_Timing_Changed();
     });
     connect(
         Edit_Wheel_Compensation, &QSpinBox::valueChanged, this, [this](int value) { Own.Wheel_Compensation = value; });
@@ -209,10 +227,15 @@ TForm_SET::TForm_SET(Settings_Class& settings, Zendar_Own_Settings& own, QWidget
     FormActivate();
 }
 
+void TForm_SET::Set_Services(std::unique_ptr<Settings_Window_Services> services)
+{
+    Services = std::move(services);
+}
+
 QString TForm_SET::Text(const char* key) const
 {
     const QString name = QLatin1String(key);
-    return Link.Text ? Link.Text(name) : name;
+    return Services->Text(name);
 }
 
 void TForm_SET::Settings_Refresh()
@@ -248,7 +271,7 @@ void TForm_SET::Settings_Show_Language()
     CheckBox_English_Menu->setChecked(Settings.English_Menu);
     const QString language = Settings.Program_Code_Page().Decode(Settings.Language);
     ComboBox_Language->clear();
-    QStringList names = Link.List_Languages ? Link.List_Languages() : QStringList { QStringLiteral("English") };
+    QStringList names = Services->List_Languages();
     ComboBox_Language->addItems(names.mid(0, Settings_Class::Language_Name_Slots));
     ComboBox_Language->setCurrentIndex(ComboBox_Language->findText(language));
     ComboBox_Language->setCurrentText(language);
@@ -268,69 +291,61 @@ void TForm_SET::ComboBox_LanguageChange()
         Settings.Language = Settings.Program_Code_Page().Encode(text);
     Settings_Show_Language();
     Settings.Settings_Read_Language_Font();
-    if (Link.Language_Applied)
-        Link.Language_Applied();
+    Services->Language_Applied();
     FormActivate();
 }
 
 void TForm_SET::Button_Setup_PortClick()
 {
-    if (!Link.Choose_Port)
-        return;
-    const std::optional<QString> chosen = Link.Choose_Port(Edit_Port_Name->text());
+    const std::optional<QString> chosen = Services->Choose_Port(Edit_Port_Name->text());
     if (!chosen || chosen->isEmpty())
         return;
     Settings.Port_Name = Settings.Program_Code_Page().Encode(*chosen);
     Edit_Port_Name->setText(*chosen);
     // A port the system does not list is only remembered; the fitter may plug it in later.
-    if (!Link.Link || !Link.Link->Port_In_Registry(*chosen))
+    Link_Control* link = Services->Link();
+    if (!link || !link->Port_In_Registry(*chosen))
         return;
-    if (Link.Link->Port_Is_Open())
-        Link.Link->Close_Port();
-    Link.Link->Open_Port(*chosen);
-    if (Link.Port_Reopened)
-        Link.Port_Reopened(*chosen);
+    if (link->Port_Is_Open())
+        link->Close_Port();
+    link->Open_Port(*chosen);
+    Services->Port_Reopened(*chosen);
 }
 
 void TForm_SET::Button_Setup_FontClick()
 {
-    if (!Link.Choose_Font)
-        return;
     QFont current = font();
     const QString family = Settings.Program_Code_Page().Decode(Settings.Language_Font_Name);
     if (!family.isEmpty())
         current.setFamily(family);
-    const std::optional<QFont> chosen = Link.Choose_Font(current);
+    const std::optional<QFont> chosen = Services->Choose_Font(current);
     if (!chosen)
         return;
     // Only the family is taken; each window keeps its own size, style and colour.
     Settings.Language_Font_Name = Settings.Program_Code_Page().Encode(chosen->family());
-    if (Link.Fonts_Applied)
-        Link.Fonts_Applied();
+    Services->Fonts_Applied();
 }
 
 void TForm_SET::Button_INI_SaveClick()
 {
     const bool written = Zendar_Settings_Exit_Write(Settings, Own);
     Button_INI_Load->setEnabled(Settings.Settings_File_Found);
-    if (!written && Link.Report_Failure)
-        Link.Report_Failure(Settings.Settings_Error);
+    if (!written)
+        Services->Report_Failure(Settings.Settings_Error);
 }
 
 void TForm_SET::Button_INI_LoadClick()
 {
     Zendar_Settings_Load(Settings, Own);
     Settings_Refresh();
-    if (Link.Language_Applied)
-        Link.Language_Applied();
+    Services->Language_Applied();
 }
 
 void TForm_SET::Button_INI_DefaultClick()
 {
     Zendar_Settings_Default(Settings, Own);
     Settings_Refresh();
-    if (Link.Defaults_Applied)
-        Link.Defaults_Applied();
+    Services->Defaults_Applied();
 }
 
 void TForm_SET::FormActivate()
@@ -357,8 +372,7 @@ void TForm_SET::FormActivate()
     Label_UpDate->setText(Text("CheckBox_Update"));
     Label_checkPassword->setText(Text("CheckBox_checkPassword"));
     Apply_Own_Hints();
-    if (Link.Apply_Fonts_And_Caption)
-        Link.Apply_Fonts_And_Caption(this);
+    Services->Apply_Fonts_And_Caption(this);
 }
 
 void TForm_SET::Apply_Own_Hints()

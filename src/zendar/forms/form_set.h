@@ -1,7 +1,7 @@
 #pragma once
 #include <QDialog>
 #include <QFont>
-#include <functional>
+#include <memory>
 #include <optional>
 
 class QCheckBox;
@@ -15,39 +15,47 @@ class Settings_Class;
 class Link_Control;
 struct Zendar_Own_Settings;
 
+// What Zendar's settings window needs of the program besides the settings themselves. The program implements
+// every answer; only the port panel's notice at the end is optional.
+class Settings_Window_Services
+{
+public:
+    virtual ~Settings_Window_Services() = default;
+
+    virtual QString Text(const QString& key) = 0;
+    // The languages offered: "English" first, then the language files found.
+    virtual QStringList List_Languages() = 0;
+    // The serial-port setup dialog: the port it names when left with OK.
+    virtual std::optional<QString> Choose_Port(const QString& current) = 0;
+    virtual std::optional<QFont> Choose_Font(const QFont& current) = 0;
+    // The link that reopens on a chosen port the system lists (none: the port is only remembered).
+    virtual Link_Control* Link() = 0;
+    // The language's font on every window, the texts of every window, the English-menu texts.
+    virtual void Language_Applied() = 0;
+    virtual void Fonts_Applied() = 0;
+    virtual void English_Menu_Applied() = 0;
+    virtual void Show_Hint_Applied() = 0;
+    // The reply delay or its compensation changed (the RPM window's step counts).
+    virtual void Reply_Timing_Changed() = 0;
+    // After Default: the oscilloscope window shows its settings again.
+    virtual void Defaults_Applied() = 0;
+    virtual void Apply_Fonts_And_Caption(QWidget* window) = 0;
+    virtual void Report_Failure(const QString& failure) = 0;
+    virtual void Loader_Filter_Changed(bool on) = 0;
+
+    // ---- optional
+    // The main window's port panel after a reopen (the link reports the port's state itself).
+    virtual void Port_Reopened(const QString& /*port*/) { }
+};
+
 // The program settings of Zendar: port, reply delay, language and font, window behaviour, hints, updates,
 // password check and mouse-wheel stepping; Save, Load and Default act on the whole settings file.
 class TForm_SET : public QDialog
 {
 public:
-    // What the window needs of the program besides the settings themselves.
-    struct Links {
-        std::function<QString(const QString&)> Text;
-        // The languages offered: "English" first, then the language files found.
-        std::function<QStringList()> List_Languages;
-        // The serial-port setup dialog: the port it names when left with OK.
-        std::function<std::optional<QString>(const QString& current)> Choose_Port;
-        std::function<std::optional<QFont>(const QFont& current)> Choose_Font;
-        Link_Control* Link = nullptr;
-        // The main window's port panel after a reopen.
-        std::function<void(const QString& port)> Port_Reopened;
-        // The language's font on every window, the texts of every window, the English-menu texts.
-        std::function<void()> Language_Applied;
-        std::function<void()> Fonts_Applied;
-        std::function<void()> English_Menu_Applied;
-        std::function<void()> Show_Hint_Applied;
-        // The reply delay or its compensation changed (the RPM window's step counts).
-        std::function<void()> Reply_Timing_Changed;
-        // After Default: the oscilloscope window shows its settings again.
-        std::function<void()> Defaults_Applied;
-        std::function<void(QWidget*)> Apply_Fonts_And_Caption;
-        std::function<void(const QString& failure)> Report_Failure;
-        std::function<void(bool on)> Loader_Filter_Changed;
-    };
     TForm_SET(Settings_Class& settings, Zendar_Own_Settings& own, QWidget* parent = nullptr);
-    void Set_Links(Links links) { Link = std::move(links); }
-    // The links as set (a test answers the dialogs through them).
-    Links& Window_Links() { return Link; }
+    // The program's answers (until then: the keys as texts, English alone, no dialogs, no link).
+    void Set_Services(std::unique_ptr<Settings_Window_Services> services);
 
     QWidget* Panel_SET;
     QGroupBox* GroupBox_Setup_Ports;
@@ -108,6 +116,6 @@ private:
     QString Text(const char* key) const;
     Settings_Class& Settings;
     Zendar_Own_Settings& Own;
-    Links Link;
+    std::unique_ptr<Settings_Window_Services> Services;
     bool Refreshing = false;
 };

@@ -57,6 +57,22 @@ namespace
 {
 const char* const Version_Text = Zendar_Version_Text;
 const char* const Version_Date = Zendar_Version_Date;
+// The program's answers until it sets its own: no window follows, no installer in the caption.
+class Unattached_Main_Window_Program : public Zendar_Main_Window_Program
+{
+public:
+    void Current_Data_Windows() override { }
+    void Reply_Windows() override { }
+    void Map_Windows() override { }
+    QString Caption_Installer() override { return {}; }
+};
+
+Zendar_Main_Window_Program& Unattached_Program()
+{
+    static Unattached_Main_Window_Program program;
+    return program;
+}
+
 } // namespace
 
 TForm_Zendar::TForm_Zendar(
@@ -65,6 +81,7 @@ TForm_Zendar::TForm_Zendar(
     , Context(context)
     , Constant(constant)
     , Variable(variable)
+    , Program(&Unattached_Program())
 {
     setObjectName(QStringLiteral("Form_Zendar"));
     Panel_Zendar = Zendar_Panel_Parts::Named<QWidget>(this, "Panel_Zendar");
@@ -559,8 +576,8 @@ void TForm_Zendar::Refresh_Live_Displays()
     // The live displays follow the decoded current data (the link host's page refresh), not every block.
     if (Check)
         Check->Reply();
-    if (!Check_Running() && Reply_Windows)
-        Reply_Windows();
+    if (!Check_Running())
+        Program->Reply_Windows();
 }
 
 void TForm_Zendar::Show_Live_Data_State(Live_Data_State state)

@@ -3,7 +3,6 @@
 #include "zendar/zendar_quick_setup.h"
 #include "zendar/zendar_state.h"
 #include <QMainWindow>
-#include <functional>
 #include <memory>
 
 class Program_Context;
@@ -18,6 +17,21 @@ class Zendar_Switch_Panel;
 class Zendar_Injector_Panel;
 class Zendar_Status_Bar;
 struct Zendar_Windows;
+
+// What the main window asks of its program after the replies and for its caption: the program block answers.
+class Zendar_Main_Window_Program
+{
+public:
+    virtual ~Zendar_Main_Window_Program() = default;
+    // After every current-data reply: the diagnostic and configuration windows that are open follow.
+    virtual void Current_Data_Windows() = 0;
+    // After every reply while no check runs: the RPM window's scan, the scaler's and the detection's steps.
+    virtual void Reply_Windows() = 0;
+    // After a map reply: the map window and the diagram follow.
+    virtual void Map_Windows() = 0;
+    // What the caption shows after the version: the installer of a password-locked controller.
+    virtual QString Caption_Installer() = 0;
+};
 
 // The main window of Zendar: its panels laid out from 780 x 520 up to a full screen, and the wiring between them,
 // the installation check and the link. The panels are the live data as dials and a lambda trend (gauges), the
@@ -98,15 +112,11 @@ public:
     void Show_MiniCFG(int group, bool wheel);
     int MiniCFG_Group = 0;
     bool MiniCFG_Wheel = false;
-    // After every current-data reply, and after a map reply: the diagnostic windows that are open follow.
-    std::function<void()> Current_Data_Windows;
-    // After every reply while no check runs: the RPM window's scan, the scaler's and the detection's steps.
-    std::function<void()> Reply_Windows;
-    std::function<void()> Map_Windows;
+    // The program's windows that follow the replies, and the caption's installer (quiet until it is set).
+    void Set_Program(Zendar_Main_Window_Program& program) { Program = &program; }
+    Zendar_Main_Window_Program& Main_Program() const { return *Program; }
     // The controller's password lock on the diagram, configuration, button and start panels.
     void Apply_PSW_Lock(bool access);
-    // What the caption shows after the version: the installer of a password-locked controller.
-    std::function<QString()> Caption_Installer;
     // A key of the window (true when it was taken).
     bool FormKeyDown(int key, Qt::KeyboardModifiers modifiers);
     // The "F" key: maximized or normal, in turn.
@@ -141,6 +151,7 @@ private:
 
     // A combo box or an edit has the focus.
     bool Text_Entry_Has_Focus() const;
+    Zendar_Main_Window_Program* Program;
     QString Controller_Name;
     QString Title;
     bool Exited = false;

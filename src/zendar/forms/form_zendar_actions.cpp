@@ -17,7 +17,7 @@ using Zendar_Panel_Parts::Show_Raised;
 
 void TForm_Zendar::Zendar_Show_Main_Caption()
 {
-    setWindowTitle(Caption_Installer ? Title + Caption_Installer() : Title);
+    setWindowTitle(Title + Program->Caption_Installer());
 }
 
 void TForm_Zendar::Show_Indicator(int kind)

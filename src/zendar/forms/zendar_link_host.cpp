@@ -281,8 +281,7 @@ void Zendar_Link_Host::Refresh_Page()
     Window.Panel_Display->Take_Live_Sample(Context.Live.Lambda_Input);
     if (Window.Windows && Window.Windows->Indicators)
         Window.Windows->Indicators->ICO_Update_Values();
-    if (Window.Current_Data_Windows)
-        Window.Current_Data_Windows();
+    Window.Main_Program().Current_Data_Windows();
 }
 
 void Zendar_Link_Host::Show_Live_Data_Lost()
@@ -296,8 +295,7 @@ void Zendar_Link_Host::Show_Live_Data_Lost()
 
 void Zendar_Link_Host::Show_Calibration_Map()
 {
-    if (Window.Map_Windows)
-        Window.Map_Windows();
+    Window.Main_Program().Map_Windows();
 }
 
 void Zendar_Link_Host::Calibration_Received(const CLB_Block_Values& values)

@@ -103,6 +103,7 @@ Zendar_Program::Zendar_Program(Program_Context& context, const QStringList& argu
     Connect_Indicators();
     Connect_Diagnostic_Windows();
     Connect_Configuration_Tools();
+    Windows.Form_Zendar->Set_Program(*this);
     Shell->Attach_Link_Control();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "program/program_context.h"
+#include "zendar/forms/form_zendar.h"
 #include "zendar/forms/zendar_button_panel.h"
 #include "zendar/forms/zendar_diagram_panel.h"
 #include "zendar/forms/zendar_quick_setup_panel.h"
@@ -16,7 +17,10 @@ class Program_Shell;
 // main window first, whose create handler builds the shared objects), wires the link with the main window as
 // its view, and at the end runs the exit steps before the shell's teardown. It answers the main window's buttons
 // and captions that open its other windows.
-class Zendar_Program : private Zendar_Button_Program, private Zendar_Diagram_Program, private Zendar_Quick_Setup_Program
+class Zendar_Program : private Zendar_Button_Program,
+                       private Zendar_Diagram_Program,
+                       private Zendar_Quick_Setup_Program,
+                       private Zendar_Main_Window_Program
 {
 public:
     // arguments as QCoreApplication::arguments(): the executable first; Zendar reads no other.
@@ -76,6 +80,14 @@ private:
     void Open_Map_Window() override;
     void Map_Changed() override;
     void Open_Configuration_Window() override;
+
+    // The main window's replies and caption
+    void Current_Data_Windows() override;
+    void Reply_Windows() override;
+    void Map_Windows() override { Map_Changed(); }
+    QString Caption_Installer() override;
+    // The open configuration window shows the live values beside its editors.
+    void Configuration_Window_Live_Values();
 
     // The windows, the link and its host, the passwords and the sibling listener; gone after Finish.
     std::unique_ptr<Program_Shell> Shell;

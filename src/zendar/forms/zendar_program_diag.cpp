@@ -72,6 +72,139 @@ private:
     bool Done = false;
 };
 
+// The hint setting, and a hint wrapped to its length.
+bool Hints_On(const Program_Context& context)
+{
+    return context.Settings && context.Settings->Show_Hint;
+}
+
+QString Wrapped_Hint(const Program_Context& context, const QString& text)
+{
+    return Wrap_Hint_Text(text, context.Settings ? context.Settings->Hint_Length : 30);
+}
+
+// The oscilloscope window's view of Zendar: the language, the hint setting, the firmware's RPM grid and the main
+// window's indicator and mini configuration windows.
+class Zendar_OSC_Window_Services : public OSC_Window_Services
+{
+public:
+    Zendar_OSC_Window_Services(
+        Program_Context& context, TForm_Zendar& main, std::function<void(QWidget*)> fonts_and_caption)
+        : Context(context)
+        , Main(main)
+        , Fonts_And_Caption(std::move(fonts_and_caption))
+    {
+    }
+
+    QString Text(const QString& key) override { return Context.Lang_Text(key); }
+    int MiniCFG_Group() override { return Main.MiniCFG_Group; }
+    bool RPM_Grid() override { return Check_RPM_Grid_By_Version(Context.Link.Firmware_Version); }
+    void Show_MiniCFG(int group) override { Main.Show_MiniCFG(group, false); }
+    void Show_Indicator(int kind) override { Main.Show_Indicator(kind); }
+    void Apply_Fonts_And_Caption(QWidget* window) override { Fonts_And_Caption(window); }
+    bool Show_Hint() override { return Hints_On(Context); }
+    QString Wrap_Hint(const QString& text) override { return Wrapped_Hint(Context, text); }
+
+private:
+    Program_Context& Context;
+    TForm_Zendar& Main;
+    std::function<void(QWidget*)> Fonts_And_Caption;
+};
+
+// The map window's view of Zendar: the context's link, configuration, settings and language, the link host's map
+// transmission, the configuration window's car-file buttons and the main window's diagram.
+class Zendar_Map_Window_Services : public CLB_Services
+{
+public:
+    Zendar_Map_Window_Services(
+        Zendar_Program& program, TForm_Zendar* main, TForm_CLB* clb, std::function<void(QWidget*)> fonts_and_caption)
+        : Program(program)
+        , Context(program.Context)
+        , Main(main)
+        , Clb(clb)
+        , Fonts_And_Caption(std::move(fonts_and_caption))
+    {
+    }
+
+    QString Text(const QString& key) override { return Context.Lang_Text(key); }
+    bool Connected() override { return Context.Link.Link_Connected; }
+    int Firmware() override { return Context.Link.Firmware_Version; }
+    void Set_Pending_Request(int code) override
+    {
+        if (Context.Link_Owner)
+            Context.Link_Owner->Loop().Set_Pending_Request(uint8_t(code));
+    }
+    void CLB_Transmit() override
+    {
+        if (Zendar_Link_Host* host = Program.Host())
+            host->CLB_Transmit();
+    }
+    void Save_Car_File() override
+    {
+        if (Program.Windows.Form_CFG)
+            Program.Windows.Form_CFG->Page->Client().Button_CFG_SaveClick();
+    }
+    void Load_Car_File() override
+    {
+        if (Program.Windows.Form_CFG)
+            Program.Windows.Form_CFG->Page->Client().Button_CFG_LoadClick();
+    }
+    Default_Map_Conditions Default_Conditions() override
+    {
+        return Context.Configuration ? Default_Map_Conditions_Of(*Context.Configuration, Program_Variant::Zendar)
+                                     : Default_Map_Conditions {};
+    }
+    int Inject_Range_Ms() override { return Context.Configuration ? Context.Configuration->Inject_Range : 32; }
+    int Inject_Num() override { return Context.Configuration ? Context.Configuration->Inject_Num : 4; }
+    bool Gas_Mode() override { return Context.Live.Work_State == Work_State_Gas; }
+    void Set_Trace(bool on, int injector) override
+    {
+        if (!Context.Link_Owner)
+            return;
+        Link_Controls& controls = Context.Link_Owner->Controls();
+        controls.CLB_Trace_Down = on;
+        controls.CLB_Trace_Cylinder = injector;
+    }
+    void Show_MiniCFG(int group) override { Main->Show_MiniCFG(group, false); }
+    void Warning(const QString& key) override { QMessageBox::warning(Clb, Clb->windowTitle(), Context.Lang_Text(key)); }
+    bool Ask(const QString& key) override
+    {
+        // A question put together by the window (Default's) is no key of the language: it stands for itself.
+        const QString text = Context.Lang_Text(key);
+        return QMessageBox::question(Clb, Clb->windowTitle(), text.isEmpty() ? key : text,
+                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+            == QMessageBox::Yes;
+    }
+    void Map_Changed() override { Main->Panel_Diagram->Show_Map_Offset_Angle(); }
+    void Closed() override
+    {
+        Program.Variable.CLB_Window_Open = false;
+        if (Context.Link_Owner)
+            Context.Link_Owner->Controls().CLB_Trace_Down = false;
+    }
+    void Apply_Fonts_And_Caption(QWidget* window) override { Fonts_And_Caption(window); }
+    uint32_t Colour_Item(int item) override
+    {
+        return Context.Language ? Context.Language->Colors().Get_Color_Item(item) : 0u;
+    }
+    bool Show_Hint() override { return Hints_On(Context); }
+    QString Wrap_Hint(const QString& text) override { return Wrapped_Hint(Context, text); }
+    QString Controller_Name() override { return Context.Link.Controller_Name; }
+    bool View_Grid() override { return Context.Settings && Context.Settings->CLB_View_Grid; }
+    void Set_View_Grid(bool on) override
+    {
+        if (Context.Settings)
+            Context.Settings->CLB_View_Grid = on;
+    }
+
+private:
+    Zendar_Program& Program;
+    Program_Context& Context;
+    TForm_Zendar* Main;
+    TForm_CLB* Clb;
+    std::function<void(QWidget*)> Fonts_And_Caption;
+};
+
 } // namespace
 
 OSC_Values Zendar_OSC_Live_Values(const Live_State& live)
@@ -88,18 +221,10 @@ void Zendar_Program::Connect_Diagnostic_Windows()
     const auto text = [&context](const QString& key) { return context.Lang_Text(key); };
     const auto inject_num = [&context] { return context.Configuration ? context.Configuration->Inject_Num : 4; };
     const auto gas_mode = [&context] { return context.Live.Work_State == Work_State_Gas; };
-    const auto firmware = [&context] { return context.Link.Firmware_Version; };
-    const auto show_hint = [&context] { return context.Settings && context.Settings->Show_Hint; };
-    const auto wrap_hint = [&context](const QString& text) {
-        return Wrap_Hint_Text(text, context.Settings ? context.Settings->Hint_Length : 30);
-    };
+    const auto show_hint = [&context] { return Hints_On(context); };
     // Each window opens centred on the main window the first time.
     for (QWidget* window : std::initializer_list<QWidget*> { Windows.Form_Inject, Windows.Form_OSC, Windows.Form_CLB })
         window->installEventFilter(new Centre_On_First_Show(main, window));
-    const auto pending = [&context](int code) {
-        if (context.Link_Owner)
-            context.Link_Owner->Loop().Set_Pending_Request(uint8_t(code));
-    };
 
     // Injection view.
     TForm_Inject* inject = Windows.Form_Inject;
@@ -139,100 +264,34 @@ void Zendar_Program::Connect_Diagnostic_Windows()
             Windows.Form_QG_Drive->raise();
         }
     };
-    TForm_OSC::Links osc_links;
-    osc_links.Text = text;
-    osc_links.MiniCFG_Group = [main] { return main->MiniCFG_Group; };
-    osc_links.RPM_Grid = [&context] { return Check_RPM_Grid_By_Version(context.Link.Firmware_Version); };
-    osc_links.Show_MiniCFG = [main](int group) { main->Show_MiniCFG(group, false); };
-    osc_links.Show_Indicator = [main](int kind) { main->Show_Indicator(kind); };
-    osc_links.Apply_Fonts_And_Caption = Fonts_And_Caption("Form_OSC");
-    osc_links.Show_Hint = show_hint;
-    osc_links.Wrap_Hint = wrap_hint;
-    osc->Attach(Context.Settings.get(), std::move(seams), std::move(osc_links));
+    osc->Attach(Context.Settings.get(), std::move(seams),
+        std::make_unique<Zendar_OSC_Window_Services>(Context, *main, Fonts_And_Caption("Form_OSC")));
 
     // Calibration map.
     TForm_CLB* clb = Windows.Form_CLB;
-    TForm_CLB::Links clb_links;
-    clb_links.Text = text;
-    clb_links.Connected = [&context] { return context.Link.Link_Connected; };
-    clb_links.Firmware = firmware;
-    clb_links.Set_Pending_Request = pending;
-    clb_links.CLB_Transmit = [this] {
-        if (Zendar_Link_Host* host = Host())
-            host->CLB_Transmit();
-    };
-    clb_links.Save_Car_File = [this] {
-        if (Windows.Form_CFG)
-            Windows.Form_CFG->Page->Client().Button_CFG_SaveClick();
-    };
-    clb_links.Load_Car_File = [this] {
-        if (Windows.Form_CFG)
-            Windows.Form_CFG->Page->Client().Button_CFG_LoadClick();
-    };
-    clb_links.Default_Conditions = [&context] {
-        return context.Configuration ? Default_Map_Conditions_Of(*context.Configuration, Program_Variant::Zendar)
-                                     : Default_Map_Conditions {};
-    };
-    clb_links.Inject_Range_Ms = [&context] { return context.Configuration ? context.Configuration->Inject_Range : 32; };
-    clb_links.Inject_Num = inject_num;
-    clb_links.Gas_Mode = gas_mode;
-    clb_links.Set_Trace = [&context](bool on, int injector) {
-        if (!context.Link_Owner)
-            return;
-        Link_Controls& controls = context.Link_Owner->Controls();
-        controls.CLB_Trace_Down = on;
-        controls.CLB_Trace_Cylinder = injector;
-    };
-    clb_links.Show_MiniCFG = [main](int group) { main->Show_MiniCFG(group, false); };
-    clb_links.Warning = [clb, &context](const QString& key) {
-        QMessageBox::warning(clb, clb->windowTitle(), context.Lang_Text(key));
-    };
-    clb_links.Ask = [clb, &context](const QString& key) {
-        // A question put together by the window (Default's) is no key of the language: it stands for itself.
-        const QString text = context.Lang_Text(key);
-        return QMessageBox::question(clb, clb->windowTitle(), text.isEmpty() ? key : text,
-                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-            == QMessageBox::Yes;
-    };
-    clb_links.Map_Changed = [main] { main->Panel_Diagram->Show_Map_Offset_Angle(); };
-    clb_links.Closed = [&variable, &context] {
-        variable.CLB_Window_Open = false;
-        if (context.Link_Owner)
-            context.Link_Owner->Controls().CLB_Trace_Down = false;
-    };
-    clb_links.Apply_Fonts_And_Caption = Fonts_And_Caption("Form_CLB");
-    clb_links.Colour_Item
-        = [&context](int item) { return context.Language ? context.Language->Colors().Get_Color_Item(item) : 0u; };
-    clb_links.Show_Hint = show_hint;
-    clb_links.Wrap_Hint = wrap_hint;
-    clb_links.Controller_Name = [&context] { return context.Link.Controller_Name; };
-    clb_links.View_Grid = [&context] { return context.Settings && context.Settings->CLB_View_Grid; };
-    clb_links.Set_View_Grid = [&context](bool on) {
-        if (context.Settings)
-            context.Settings->CLB_View_Grid = on;
-    };
-    clb->Set_Links(std::move(clb_links));
+    clb->Set_Services(std::make_unique<Zendar_Map_Window_Services>(*this, main, clb, Fonts_And_Caption("Form_CLB")));
+}
 
-    // After every current-data reply: the open windows follow it.
-    main->Current_Data_Windows = [this] {
-        const Live_State& live = Context.Live;
-        if (Variable.Inject_Window_Open) {
-            const int cylinders = Context.Configuration ? Context.Configuration->Inject_Num : 4;
-            Zendar_Decode_Inject_Diag(Context.Link.Rx_Buffer.data(), Context.Link.Rx_Length,
-                Context.Link.Firmware_Version, cylinders, Windows.Form_Inject->Values);
-            Windows.Form_Inject->Inject_Diag_Update();
-        }
-        if (Variable.OSC_Window_Open)
-            Windows.Form_OSC->OSC_Current_Data(Zendar_OSC_Live_Values(live));
-        if (Variable.CLB_Window_Open && Windows.Form_CLB->isVisible()) {
-            Chart_View_State& view = Windows.Form_CLB->Image_CLB->View;
-            view.Live_Petrol = live.Average_Petrol_Time;
-            view.Live_Gas = live.Average_Gas_Time;
-            view.Live_Pressure = live.Manifold_Pressure;
-            Windows.Form_CLB->CLB_Draw_Live();
-        }
-    };
-    main->Map_Windows = [this] { Map_Changed(); };
+// After every current-data reply: the open windows follow it, the configuration window last.
+void Zendar_Program::Current_Data_Windows()
+{
+    const Live_State& live = Context.Live;
+    if (Variable.Inject_Window_Open) {
+        const int cylinders = Context.Configuration ? Context.Configuration->Inject_Num : 4;
+        Zendar_Decode_Inject_Diag(Context.Link.Rx_Buffer.data(), Context.Link.Rx_Length, Context.Link.Firmware_Version,
+            cylinders, Windows.Form_Inject->Values);
+        Windows.Form_Inject->Inject_Diag_Update();
+    }
+    if (Variable.OSC_Window_Open)
+        Windows.Form_OSC->OSC_Current_Data(Zendar_OSC_Live_Values(live));
+    if (Variable.CLB_Window_Open && Windows.Form_CLB->isVisible()) {
+        Chart_View_State& view = Windows.Form_CLB->Image_CLB->View;
+        view.Live_Petrol = live.Average_Petrol_Time;
+        view.Live_Gas = live.Average_Gas_Time;
+        view.Live_Pressure = live.Manifold_Pressure;
+        Windows.Form_CLB->CLB_Draw_Live();
+    }
+    Configuration_Window_Live_Values();
 }
 
 // ---- the main window's buttons and its diagram

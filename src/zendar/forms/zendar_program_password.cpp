@@ -47,40 +47,58 @@ private:
     Program_Context& Context;
     Zendar_Windows& Windows;
 };
+// The password window in Zendar: the configuration window's defaults, the settings window's box and the main
+// window's caption. Closing the window only applies the lock: Zendar has no pages to step back from.
+class Zendar_PSW_Window_Services : public Program_PSW_Window_Services
+{
+public:
+    Zendar_PSW_Window_Services(Program_Context& context, TForm_PSW& window, Zendar_Windows& windows)
+        : Program_PSW_Window_Services(context, window)
+        , Windows(windows)
+    {
+    }
+
+    void Reset_To_Defaults() override { Windows.Form_CFG->Page->CFG_Restore_Defaults(); }
+    void Set_Check_Password(bool on) override
+    {
+        Context.Settings->CheckPassword = on;
+        Windows.Form_SET->CheckBox_checkPassword->setChecked(on);
+    }
+    void Refresh_Caption() override { Windows.Form_Zendar->Zendar_Show_Main_Caption(); }
+    QWidget* Main_Window() override { return Windows.Form_Zendar; }
+
+protected:
+    // Zendar's language file keeps the "do not show" text under the message key.
+    QString Language_Key(const QString& key) const override
+    {
+        return key == QLatin1String("Error_Not_Show_Message") ? QStringLiteral("MSG_Not_Show_Message") : key;
+    }
+
+private:
+    Zendar_Windows& Windows;
+};
+
 } // namespace
 
 void Zendar_Program::Connect_Password_Lock()
 {
-    Program_Context& context = Context;
-    TForm_Zendar* main = Windows.Form_Zendar;
     Password_Lock& lock = Shell->Connect_Password_Lock(std::make_unique<Zendar_Password_View>(Context, Windows));
 
     TForm_PSW* window = Windows.Form_PSW;
-    // Zendar's language file keeps the "do not show" text under the message key.
-    PSW_Window_Links links = Shared_PSW_Window_Links(Context, *window, [](const QString& key) {
-        return key == QLatin1String("Error_Not_Show_Message") ? QStringLiteral("MSG_Not_Show_Message") : key;
-    });
-    TForm_CFG* cfg = Windows.Form_CFG;
-    links.Reset_To_Defaults = [cfg] { cfg->Page->CFG_Restore_Defaults(); };
-    TForm_SET* set = Windows.Form_SET;
-    links.Set_Check_Password = [&context, set](bool on) {
-        context.Settings->CheckPassword = on;
-        set->CheckBox_checkPassword->setChecked(on);
-    };
-    TForm_SET* settings_window = Windows.Form_SET;
-    main->Caption_Installer = [&context, main, settings_window]() -> QString {
-        if (!settings_window->Label_checkPassword->isEnabled() || !main->isVisible() || !context.Link_Owner)
-            return {};
-        Link_Session* session = context.Link_Owner->Session();
-        const QString name
-            = session ? context.Settings->Program_Code_Page().Decode(session->Lock().Fields.Name) : QString();
-        if (name.isEmpty())
-            return {};
-        return QString(15, QLatin1Char(' ')) + context.Lang_Text(QStringLiteral("Label_PSW_Name"))
-            + QStringLiteral(" - ") + name;
-    };
-    links.Refresh_Caption = [main] { main->Zendar_Show_Main_Caption(); };
-    // Closing the window only applies the lock: Zendar has no pages to step back from.
-    links.Main_Window = [main]() -> QWidget* { return main; };
-    window->Attach(&lock, std::move(links));
+    window->Attach(&lock, std::make_unique<Zendar_PSW_Window_Services>(Context, *window, Windows));
+}
+
+// What the caption shows after the version: the installer of a password-locked controller.
+QString Zendar_Program::Caption_Installer()
+{
+    TForm_Zendar* main = Windows.Form_Zendar;
+    if (!Windows.Form_SET->Label_checkPassword->isEnabled() || !main->isVisible() || !Context.Link_Owner)
+        return {};
+    Link_Session* session = Context.Link_Owner->Session();
+    const QString name
+        = session ? Context.Settings->Program_Code_Page().Decode(session->Lock().Fields.Name) : QString();
+    if (name.isEmpty())
+        return {};
+    return QString(15, QLatin1Char(' ')) + Context.Lang_Text(QStringLiteral("Label_PSW_Name")) + QStringLiteral(" - ")
+        + name;
 }

@@ -18,6 +18,7 @@
 #include "link/request_loop.h"
 #include "link/transmit_now.h"
 #include "platform/forms/cfg_up_down.h"
+#include "program/forms/rpm_window_program_services.h"
 #include "program/program_link.h"
 #include "zendar/forms/form_cfg.h"
 #include "zendar/forms/form_zendar.h"
@@ -64,6 +65,35 @@ void Send_Item_Now(Program_Context& context, int item)
         context.Transmit_Now->Transmit_Item_Now_Direct(uint8_t(item));
 }
 
+// The RPM settings window in Zendar: items go at once and requests only to a connected controller; while the
+// scan runs nothing else may write to the controller.
+class Zendar_RPM_Window_Services : public RPM_Window_Program_Services
+{
+public:
+    Zendar_RPM_Window_Services(Program_Context& context, TForm_Zendar& main, Configuration_Page& page)
+        : RPM_Window_Program_Services(context, page)
+        , Main(main)
+    {
+    }
+
+    void Send_Item(int item) override { Send_Item_Now(Context, item); }
+    void Send_Item_By_Rule(int item) override { Send_Item_Now(Context, item); }
+    void Set_Pending(int code) override { ::Set_Pending(Context, uint8_t(code)); }
+    void Enable_Main_Controls(bool on) override
+    {
+        for (QWidget* w : std::initializer_list<QWidget*> { Page.Button_CFG_Receiv, Page.Button_CFG_Transmitt,
+                 Page.Button_CFG_Save, Page.Button_CFG_Load, Page.Button_CFG_Default, Main.Panel_Diagram,
+                 Main.Panel_Config, Main.Panel_Control->Label_Btn_Pult_Gas, Main.Panel_Control->Label_Btn_Pult_Petrol,
+                 Main.Panel_Start->Label_Btn_Start })
+            w->setEnabled(on);
+    }
+    // The language's font on the shared windows, as on Zendar's own.
+    void Apply_Font(QWidget* control, unsigned) override { Main.Zendar_Set_Control_Font(control); }
+
+private:
+    TForm_Zendar& Main;
+};
+
 } // namespace
 
 void Zendar_Program::Connect_Configuration_Tools()
@@ -78,47 +108,7 @@ void Zendar_Program::Connect_Configuration_Tools()
     // RPM settings window.
     TForm_RPM* rpm = Windows.Form_RPM;
     auto* set_button = page->Control_As<QPushButton>(QStringLiteral("Button_CFG_RPM_set"));
-    RPM_Window_Links rpm_links;
-    rpm_links.Text = text;
-    rpm_links.Apply_Font = font;
-    rpm_links.Send_Item = [&context](int item) { Send_Item_Now(context, item); };
-    rpm_links.Send_Item_By_Rule = [&context](int item) { Send_Item_Now(context, item); };
-    rpm_links.Set_Pending = [&context](int code) { Set_Pending(context, uint8_t(code)); };
-    rpm_links.Set_Sensitivity = [&context, page](int v) {
-        context.Configuration->RPM_Sensitiv = v;
-        page->Editor().CFG_Show();
-    };
-    rpm_links.Set_Auto_Filter = [&context, page](bool on) {
-        context.Configuration->RPM_AutoFilter = on;
-        page->Editor().CFG_Show();
-    };
-    rpm_links.Set_Filter = [&context, page](int v) {
-        context.Configuration->RPM_Filter = v;
-        page->Editor().CFG_Show();
-    };
-    rpm_links.Set_Source = [&context, page](const QString& ratio) {
-        context.Configuration->RPM_Source = ratio;
-        page->Editor().CFG_Show();
-    };
-    rpm_links.Scan_Running = [&context](bool on) { Set_Scan_Flag(context, on); };
-    // While the scan runs nothing else may write to the controller.
-    rpm_links.Enable_Main_Controls = [main, page](bool on) {
-        for (QWidget* w : std::initializer_list<QWidget*> { page->Button_CFG_Receiv, page->Button_CFG_Transmitt,
-                 page->Button_CFG_Save, page->Button_CFG_Load, page->Button_CFG_Default, main->Panel_Diagram,
-                 main->Panel_Config, main->Panel_Control->Label_Btn_Pult_Gas,
-                 main->Panel_Control->Label_Btn_Pult_Petrol, main->Panel_Start->Label_Btn_Start })
-            w->setEnabled(on);
-    };
-    rpm_links.Transmit = [page] { page->Button_CFG_Transmitt->click(); };
-    rpm_links.Open_Scaler = [page] {
-        if (auto* scaler = page->Control_As<QPushButton>(QStringLiteral("Button_CFG_RPM_Scaler")))
-            scaler->click();
-    };
-    rpm_links.Closed = [set_button] {
-        if (set_button)
-            set_button->setChecked(false);
-    };
-    rpm->Set_Links(std::move(rpm_links));
+    rpm->Set_Services(std::make_unique<Zendar_RPM_Window_Services>(context, *main, *page));
     // A change on the page shows in the open window.
     const auto mirror = [&context, rpm] {
         if (!rpm->isVisible())
@@ -247,47 +237,48 @@ void Zendar_Program::Connect_Configuration_Tools()
             Windows.Form_DTB->show();
             Windows.Form_DTB->raise();
         });
+}
 
-    // After every current-data reply the open configuration window shows the live values beside its editors.
-    main->Current_Data_Windows = [this, page, windows = std::move(main->Current_Data_Windows)] {
-        if (windows)
-            windows();
-        if (!Windows.Form_CFG->isVisible() || !Context.Configuration)
-            return;
-        const Live_State& live = Context.Live;
-        page->CFG_Show_Level_Live(Compute_Level_Display(live, *Context.Configuration));
-        const std::pair<const char*, QString> values[] = {
-            { "Edit_CFG_PressureVap", Format_Pressure_Value(live.Vaporizer_Pressure) },
-            { "Edit_CFG_PressureCol", Format_Pressure_Value(live.Manifold_Pressure) },
-            { "Edit_CFG_RPM_Source", QString::number(live.Engine_Speed) },
-            { "Edit_CFG_GP_RPM_Current", QString::number(live.Engine_Speed) },
-        };
-        for (const auto& [name, text] : values)
-            if (auto* edit = page->Control_As<QLineEdit>(QLatin1String(name)))
-                edit->setText(text);
+// After every current-data reply the open configuration window shows the live values beside its editors.
+void Zendar_Program::Configuration_Window_Live_Values()
+{
+    Configuration_Page* page = Windows.Form_CFG->Page;
+    if (!Windows.Form_CFG->isVisible() || !Context.Configuration)
+        return;
+    const Live_State& live = Context.Live;
+    page->CFG_Show_Level_Live(Compute_Level_Display(live, *Context.Configuration));
+    const std::pair<const char*, QString> values[] = {
+        { "Edit_CFG_PressureVap", Format_Pressure_Value(live.Vaporizer_Pressure) },
+        { "Edit_CFG_PressureCol", Format_Pressure_Value(live.Manifold_Pressure) },
+        { "Edit_CFG_RPM_Source", QString::number(live.Engine_Speed) },
+        { "Edit_CFG_GP_RPM_Current", QString::number(live.Engine_Speed) },
     };
+    for (const auto& [name, text] : values)
+        if (auto* edit = page->Control_As<QLineEdit>(QLatin1String(name)))
+            edit->setText(text);
+}
 
-    // After every reply outside the check: the windows' own steps.
-    main->Reply_Windows = [this] {
-        const Live_State& live = Context.Live;
-        if (Windows.Form_Lambda->isVisible() && Context.Configuration)
-            Windows.Form_Lambda->Lambda_Update_Signals(
-                live.Lambda_Input, live.Lambda_Corrector_Output, Context.Configuration->Lambda_Scale);
-        if (Context.Configuration) {
-            Windows.Form_RPM->Current_Data(live.Engine_Speed, Context.Configuration->RPM_Sensitiv);
-            Windows.Form_RPM->RPM_Scan_Tick(Context.Link.Link_Connected);
-        }
-        // The open window shows the speed between scans too.
-        if (Windows.Form_RPM->isVisible() && !Windows.Form_RPM->Scan().Running())
-            if (auto* current = Windows.Form_RPM->findChild<QLineEdit*>(QStringLiteral("Edit_RPM_Current")))
-                current->setText(QString::number(live.Engine_Speed));
-        // The operating point in the grid of the configuration window's dependence entry, while it is in view.
-        if (RPM_Grid_Editor* grid = Windows.Form_CFG->Grid_Editor; grid && grid->RPM_Grid_Shown() && grid->isVisible())
-            grid->RPM_Grid_Mark_Point();
-        if (!Context.Link.Link_Connected)
-            return;
-        if (Windows.Form_RPM_Scaler->Running())
-            Windows.Form_RPM_Scaler->RPM_Scaler_Tick(live.Engine_Speed);
-        Windows.Form_Inject_Detect->Inject_Detect_Animate();
-    };
+// After every reply outside the check: the windows' own steps.
+void Zendar_Program::Reply_Windows()
+{
+    const Live_State& live = Context.Live;
+    if (Windows.Form_Lambda->isVisible() && Context.Configuration)
+        Windows.Form_Lambda->Lambda_Update_Signals(
+            live.Lambda_Input, live.Lambda_Corrector_Output, Context.Configuration->Lambda_Scale);
+    if (Context.Configuration) {
+        Windows.Form_RPM->Current_Data(live.Engine_Speed, Context.Configuration->RPM_Sensitiv);
+        Windows.Form_RPM->RPM_Scan_Tick(Context.Link.Link_Connected);
+    }
+    // The open window shows the speed between scans too.
+    if (Windows.Form_RPM->isVisible() && !Windows.Form_RPM->Scan().Running())
+        if (auto* current = Windows.Form_RPM->findChild<QLineEdit*>(QStringLiteral("Edit_RPM_Current")))
+            current->setText(QString::number(live.Engine_Speed));
+    // The operating point in the grid of the configuration window's dependence entry, while it is in view.
+    if (RPM_Grid_Editor* grid = Windows.Form_CFG->Grid_Editor; grid && grid->RPM_Grid_Shown() && grid->isVisible())
+        grid->RPM_Grid_Mark_Point();
+    if (!Context.Link.Link_Connected)
+        return;
+    if (Windows.Form_RPM_Scaler->Running())
+        Windows.Form_RPM_Scaler->RPM_Scaler_Tick(live.Engine_Speed);
+    Windows.Form_Inject_Detect->Inject_Detect_Animate();
 }

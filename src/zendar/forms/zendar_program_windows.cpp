@@ -1,3 +1,4 @@
+#include "calibration/forms/form_rpm.h"
 #include "calibration/forms/rpm_grid_editor.h"
 #include "config/configuration.h"
 #include "config/forms/car_file_class_operations.h"
@@ -28,6 +29,78 @@ namespace
 {
 const QColor Light_Green(149, 255, 149);
 constexpr uint8_t Request_Read_Configuration = 3;
+
+// The settings window's view of Zendar: the language layer, the port and font dialogs, the program link, the
+// main window's fonts, captions and hints, the oscilloscope's and the RPM window's settings.
+class Zendar_Settings_Window_Services : public Settings_Window_Services
+{
+public:
+    Zendar_Settings_Window_Services(
+        Zendar_Program& program, TForm_SET* window, std::function<void(QWidget*)> fonts_and_caption)
+        : Context(program.Context)
+        , Windows(program.Windows)
+        , Main(program.Windows.Form_Zendar)
+        , Window(window)
+        , Fonts_And_Caption(std::move(fonts_and_caption))
+    {
+    }
+
+    QString Text(const QString& key) override { return Context.Lang_Text(key); }
+    QStringList List_Languages() override { return Context.Language->Language().List_Languages(); }
+    std::optional<QString> Choose_Port(const QString& current) override
+    {
+        QString chosen = current;
+        if (!Context.Link_Owner || !Choose_Port_Setup(Context.Link_Owner->Com_Port(), chosen, Window))
+            return std::nullopt;
+        return chosen;
+    }
+    std::optional<QFont> Choose_Font(const QFont& current) override
+    {
+        bool ok = false;
+        const QFont font = QFontDialog::getFont(&ok, current, Window);
+        return ok ? std::optional<QFont>(font) : std::nullopt;
+    }
+    Link_Control* Link() override { return Context.Link_Owner; }
+    void Language_Applied() override
+    {
+        Main->Zendar_Apply_Font_Windows();
+        Main->Zendar_Apply_Main_Captions();
+        Main->Zendar_Apply_Menu_Language();
+        Reload_Oscilloscope();
+    }
+    void Defaults_Applied() override { Reload_Oscilloscope(); }
+    void Fonts_Applied() override { Main->Zendar_Apply_Font_Windows(); }
+    void English_Menu_Applied() override
+    {
+        Main->Zendar_Apply_Menu_Language();
+        Main->Zendar_Show_Main_Caption();
+    }
+    void Show_Hint_Applied() override { Main->Zendar_Apply_Show_Hint_Setting(); }
+    // An open RPM window derives its step counts from the new poll period.
+    void Reply_Timing_Changed() override
+    {
+        if (Windows.Form_RPM && Windows.Form_RPM->isVisible() && Context.Settings)
+            Windows.Form_RPM->Set_Poll_Period(Context.Settings->Reply_Delay + Context.Settings->Delay_Compensation);
+    }
+    void Apply_Fonts_And_Caption(QWidget* window) override { Fonts_And_Caption(window); }
+    void Report_Failure(const QString& failure) override { Context.Show_Message(4, failure, 0x0000FF); }
+    void Loader_Filter_Changed(bool on) override { Context.Loader_Auto_Filter = on; }
+
+private:
+    // Load and Default replace the oscilloscope's settings too: its window shows them (and keeps them) at once.
+    void Reload_Oscilloscope()
+    {
+        if (Windows.Form_OSC)
+            Windows.Form_OSC->Page->OSC_Settings_Reloaded();
+    }
+
+    Program_Context& Context;
+    Zendar_Windows& Windows;
+    TForm_Zendar* Main;
+    TForm_SET* Window;
+    std::function<void(QWidget*)> Fonts_And_Caption;
+};
+
 } // namespace
 
 using Zendar_Panel_Parts::Show_Raised;
@@ -74,43 +147,7 @@ void Zendar_Program::Connect_Windows()
 
     // Settings.
     TForm_SET* set = Windows.Form_SET;
-    TForm_SET::Links set_links;
-    set_links.Text = text;
-    set_links.List_Languages = [&context] { return context.Language->Language().List_Languages(); };
-    set_links.Choose_Port = [&context, set](const QString& current) -> std::optional<QString> {
-        QString chosen = current;
-        if (!context.Link_Owner || !Choose_Port_Setup(context.Link_Owner->Com_Port(), chosen, set))
-            return std::nullopt;
-        return chosen;
-    };
-    set_links.Choose_Font = [set](const QFont& current) -> std::optional<QFont> {
-        bool ok = false;
-        const QFont font = QFontDialog::getFont(&ok, current, set);
-        return ok ? std::optional<QFont>(font) : std::nullopt;
-    };
-    set_links.Link = Context.Link_Owner;
-    // Load and Default replace the oscilloscope's settings too: its window shows them (and keeps them) at once.
-    const auto reload_oscilloscope = [this] {
-        if (Windows.Form_OSC)
-            Windows.Form_OSC->Page->OSC_Settings_Reloaded();
-    };
-    set_links.Language_Applied = [main, reload_oscilloscope] {
-        main->Zendar_Apply_Font_Windows();
-        main->Zendar_Apply_Main_Captions();
-        main->Zendar_Apply_Menu_Language();
-        reload_oscilloscope();
-    };
-    set_links.Defaults_Applied = reload_oscilloscope;
-    set_links.Fonts_Applied = [main] { main->Zendar_Apply_Font_Windows(); };
-    set_links.English_Menu_Applied = [main] {
-        main->Zendar_Apply_Menu_Language();
-        main->Zendar_Show_Main_Caption();
-    };
-    set_links.Show_Hint_Applied = [main] { main->Zendar_Apply_Show_Hint_Setting(); };
-    set_links.Apply_Fonts_And_Caption = Fonts_And_Caption("Form_SET");
-    set_links.Report_Failure = [&context](const QString& failure) { context.Show_Message(4, failure, 0x0000FF); };
-    set_links.Loader_Filter_Changed = [&context](bool on) { context.Loader_Auto_Filter = on; };
-    set->Set_Links(std::move(set_links));
+    set->Set_Services(std::make_unique<Zendar_Settings_Window_Services>(*this, set, Fonts_And_Caption("Form_SET")));
     set->Settings_Refresh();
     set->FormActivate();
     for (QWidget* control : std::initializer_list<QWidget*> { set->ComboBox_Language, set->Edit_Port_Name }) {
