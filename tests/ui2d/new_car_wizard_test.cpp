@@ -9,6 +9,7 @@
 #include "platform/forms/colour_qt.h"
 #include "program/language_services.h"
 #include "program/program_link.h"
+#include "question_answerer.h"
 #include "started_viretogas.h"
 #include "ui2d/forms/form_qg_input.h"
 #include "ui2d/forms/form_viretogas.h"
@@ -16,12 +17,15 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace
@@ -310,4 +314,78 @@ TEST_F(New_Car_Wizard, UpDownAndEnterWalkTheCarFields)
     QTest::keyClick(Wizard().focusWidget(), Qt::Key_Return);
     EXPECT_EQ(focused(), QStringLiteral("Edit_Car_Num"));
     EXPECT_TRUE(Wizard().isVisible()) << "Enter closes nothing";
+}
+
+namespace
+{
+
+// Cancels every file dialog that opens while it lives.
+class File_Dialog_Canceller
+{
+public:
+    File_Dialog_Canceller()
+    {
+        QObject::connect(&Timer, &QTimer::timeout, [this] {
+            if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                dialog && dialog->isVisible()) {
+                ++Cancelled;
+                dialog->reject();
+            }
+        });
+        Timer.start(10);
+    }
+    int Cancelled = 0;
+
+private:
+    QTimer Timer;
+};
+
+} // namespace
+
+// No to overwriting an existing car file, and no other file chosen: the file keeps what it holds and the wizard stays
+// at the car's data. Next asks again; Yes then lets the step into the file.
+TEST_F(New_Car_Wizard, NoToTheOverwriteWithNoOtherFileKeepsTheFileAndTheStep)
+{
+    Controller(true, true);
+    Context.Configuration->Car_Name = QStringLiteral("AB123");
+    const QString path = Car_File_Path(QStringLiteral("XY789"));
+    const QByteArray kept = "Reply_Delay                  60 {kept}\r\n";
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(kept);
+    }
+    Window().Button_Input->click();
+    Take_Request();
+    Type_Car_Number(QStringLiteral("XY789"));
+    ASSERT_EQ(Wizard().Logic.Input_Step, 2);
+    ASSERT_TRUE(Wizard().Logic.Car_File_Ask_Overwrite);
+    QTest::keyClicks(Wizard().findChild<QLineEdit*>(QStringLiteral("Edit_Car_Model")), QStringLiteral("Astra"));
+
+    {
+        Question_Answerer no(QMessageBox::No);
+        File_Dialog_Canceller cancel;
+        Wizard().Button_IN_Next->click();
+        EXPECT_EQ(no.Asked.size(), 1);
+        EXPECT_EQ(cancel.Cancelled, 1);
+    }
+    EXPECT_EQ(Wizard().Logic.Input_Step, 2);
+    EXPECT_EQ(Take_Request(), 0);
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), kept);
+    }
+
+    {
+        Question_Answerer yes(QMessageBox::Yes);
+        Wizard().Button_IN_Next->click();
+        EXPECT_EQ(yes.Asked.size(), 1);
+    }
+    EXPECT_EQ(Wizard().Logic.Input_Step, 3);
+    Key_File file;
+    ASSERT_TRUE(file.Key_File_Load(path));
+    ASSERT_TRUE(file.Key_File_Find("Car_Model"));
+    EXPECT_EQ(file.Key_File_Value, "Astra");
+    EXPECT_TRUE(file.Key_File_Find("Reply_Delay")) << "the file's other keys stay";
 }

@@ -753,8 +753,8 @@ void TForm_QG_Input::Button_IN_NextClick()
         return;
     const bool connected = Services->Connected();
     const int leaving = Logic.Input_Step;
-    if (Logic.Car_File_Set)
-        Save_Input_Steps(leaving);
+    if (Logic.Car_File_Set && !Save_Input_Steps(leaving))
+        return;
     const Input_Move move = Logic.Next(connected, Services->Work_State());
     Apply_Move(move);
     if (Logic.Input_Step == Input_Step_Last && leaving != Input_Step_Last) {
@@ -992,14 +992,19 @@ void TForm_QG_Input::Enable_Input_Car_Fields(bool on)
         findChild<QLabel*>(QLatin1String(name))->setEnabled(on);
 }
 
-void TForm_QG_Input::Save_Input_Steps(int up_to)
+bool TForm_QG_Input::Save_Input_Steps(int up_to)
 {
     if (!Logic.Car_File_Set)
-        return;
+        return true;
     QString path = QDir(Services->Car_Folder()).filePath(Services->Car_File_Name());
     if (up_to == 2) {
         if (Logic.Car_File_Ask_Overwrite && QFileInfo(path).isFile()) {
-            Services->Ask_Overwrite();
+            // No to the overwrite and no other file chosen: the file keeps what it holds, and the wizard stays at
+            // the car's data, where another number can be typed (Next asks again).
+            if (!Services->Ask_Overwrite()) {
+                Edit_Car_Num->setFocus();
+                return false;
+            }
             const QString number = QFileInfo(Services->Car_File_Name()).completeBaseName();
             const QSignalBlocker block(Edit_Car_Num);
             Edit_Car_Num->setText(number);
@@ -1016,15 +1021,16 @@ void TForm_QG_Input::Save_Input_Steps(int up_to)
     // Only a car file that exists takes the steps; a new one is written whole after the transmit.
     Key_File file;
     if (!QFileInfo(path).isFile() || !file.Key_File_Load(path))
-        return;
+        return true;
     const auto comment = [this](const QString& key) { return Services->Comment(key); };
     const auto encode = [this](const QString& t) { return Services->Encode(t); };
     const Configuration_Class* config = Services->Configuration();
     if (!config)
-        return;
+        return true;
     Input_Write_Step_Keys(file, *config, up_to, comment, encode);
     if (!file.Key_File_Save(path))
         Services->Show_Error(file.Key_File_Error);
+    return true;
 }
 
 void TForm_QG_Input::Fill_Choices(QGroupBox* group, QButtonGroup* buttons, const QStringList& items, int selected)

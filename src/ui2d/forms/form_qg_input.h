@@ -185,7 +185,8 @@ private:
     void Edit_Car_NumChange(const QString& text);
     void Show_Car_File_State();
     void Enable_Input_Car_Fields(bool on);
-    void Save_Input_Steps(int up_to);
+    // False when the fitter kept an existing car file from being overwritten: the step does not change.
+    bool Save_Input_Steps(int up_to);
     void Apply_Move(const Input_Move& move);
     void Refresh_Buttons();
     void Close_Wizard();
