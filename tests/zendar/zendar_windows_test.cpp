@@ -10,7 +10,6 @@
 #include "program/language.h"
 #include "program/language_services.h"
 #include "program/program_context.h"
-#include "quiet_settings_window_services.h"
 #include "screenshots.h"
 #include "started_zendar.h"
 #include "test_support.h"

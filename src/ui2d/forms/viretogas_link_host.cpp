@@ -9,6 +9,7 @@
 #include "config/text_utilities.h"
 #include "link/forms/capability_apply.h"
 #include "platform/forms/colour_qt.h"
+#include "program/forms/cfg_live_values.h"
 #include "program/program_context.h"
 #include "ui2d/forms/errors_page.h"
 #include "ui2d/forms/form_qg_input.h"
@@ -232,17 +233,7 @@ void ViretoGAS_Link_Host::Refresh_Page()
 {
     Configuration_Page& page = *Window.TabSheet_Configuration;
     if (Context.Configuration && Window.PageControl_ViretoGAS->currentWidget() == &page) {
-        page.CFG_Show_Level_Live(Compute_Level_Display(Context.Live, *Context.Configuration));
-        const Live_State& live = Context.Live;
-        const std::pair<const char*, QString> values[] = {
-            { "Edit_CFG_PressureVap", Format_Pressure_Value(live.Vaporizer_Pressure) },
-            { "Edit_CFG_PressureCol", Format_Pressure_Value(live.Manifold_Pressure) },
-            { "Edit_CFG_RPM_Source", QString::number(live.Engine_Speed) },
-            { "Edit_CFG_GP_RPM_Current", QString::number(live.Engine_Speed) },
-        };
-        for (const auto& [name, text] : values)
-            if (auto* edit = page.Control_As<QLineEdit>(QLatin1String(name)))
-                edit->setText(text);
+        Show_CFG_Live_Values(page, Context.Live, *Context.Configuration);
     }
     if (Window.Grid_Editor && Window.Grid_Editor->RPM_Grid_Shown())
         Window.Grid_Editor->RPM_Grid_Mark_Point();

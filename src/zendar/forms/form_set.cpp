@@ -37,25 +37,6 @@ QSpinBox* Up_Down(QWidget* parent, const char* name, int minimum, int maximum, i
     box->setMinimumWidth(70);
     return box;
 }
-// The window's answers before the program sets its own: the keys as texts, English alone, no dialogs, no link.
-class Unattached_Settings_Window_Services : public Settings_Window_Services
-{
-public:
-    QString Text(const QString& key) override { return key; }
-    QStringList List_Languages() override { return { QStringLiteral("English") }; }
-    std::optional<QString> Choose_Port(const QString&) override { return std::nullopt; }
-    std::optional<QFont> Choose_Font(const QFont&) override { return std::nullopt; }
-    Link_Control* Link() override { return nullptr; }
-    void Language_Applied() override { }
-    void Fonts_Applied() override { }
-    void English_Menu_Applied() override { }
-    void Show_Hint_Applied() override { }
-    void Reply_Timing_Changed() override { }
-    void Defaults_Applied() override { }
-    void Apply_Fonts_And_Caption(QWidget*) override { }
-    void Report_Failure(const QString&) override { }
-    void Loader_Filter_Changed(bool) override { }
-};
 
 } // namespace
 
@@ -63,7 +44,7 @@ TForm_SET::TForm_SET(Settings_Class& settings, Zendar_Own_Settings& own, QWidget
     : QDialog(parent)
     , Settings(settings)
     , Own(own)
-    , Services(std::make_unique<Unattached_Settings_Window_Services>())
+    , Services(std::make_unique<Quiet_Settings_Window_Services>())
 {
     setObjectName(QStringLiteral("Form_SET"));
     setWindowFlag(Qt::WindowStaysOnTopHint);

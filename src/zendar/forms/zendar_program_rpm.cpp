@@ -18,6 +18,7 @@
 #include "link/request_loop.h"
 #include "link/transmit_now.h"
 #include "platform/forms/cfg_up_down.h"
+#include "program/forms/cfg_live_values.h"
 #include "program/forms/rpm_window_program_services.h"
 #include "program/program_link.h"
 #include "zendar/forms/form_cfg.h"
@@ -245,17 +246,7 @@ void Zendar_Program::Configuration_Window_Live_Values()
     Configuration_Page* page = Windows.Form_CFG->Page;
     if (!Windows.Form_CFG->isVisible() || !Context.Configuration)
         return;
-    const Live_State& live = Context.Live;
-    page->CFG_Show_Level_Live(Compute_Level_Display(live, *Context.Configuration));
-    const std::pair<const char*, QString> values[] = {
-        { "Edit_CFG_PressureVap", Format_Pressure_Value(live.Vaporizer_Pressure) },
-        { "Edit_CFG_PressureCol", Format_Pressure_Value(live.Manifold_Pressure) },
-        { "Edit_CFG_RPM_Source", QString::number(live.Engine_Speed) },
-        { "Edit_CFG_GP_RPM_Current", QString::number(live.Engine_Speed) },
-    };
-    for (const auto& [name, text] : values)
-        if (auto* edit = page->Control_As<QLineEdit>(QLatin1String(name)))
-            edit->setText(text);
+    Show_CFG_Live_Values(*page, Context.Live, *Context.Configuration);
 }
 
 // After every reply outside the check: the windows' own steps.
