@@ -1,5 +1,4 @@
 #include "program/program_link_host.h"
-#include "config/cfg_page_editor.h"
 #include "config/config_members.h"
 #include "config/extended_parameters.h"
 #include "link/block_decoders.h"
@@ -150,13 +149,12 @@ void Program_Link_Host::Version_Check(bool unsuitable)
         Show_Message(10, QStringLiteral("Error_Version"));
 }
 
-Command_List_Conditions Program_Link_Host::Page_Command_Conditions(const CFG_Page_Editor& editor)
+Command_List_Conditions Program_Link_Host::Page_Command_Conditions(const std::function<bool(const QString&)>& enabled)
 {
-    const CFG_Control_States states = editor.Control_States();
     Command_List_Conditions conditions;
-    conditions.GP_TempVap_Enabled = states.Enabled(QStringLiteral("Label_CFG_GP_TempVap"));
-    conditions.Inject_Auto_Enabled = states.Enabled(QStringLiteral("Label_CFG_Inject_Auto"));
-    conditions.GP_RPM_Petrol_Idle_Enabled = states.Enabled(QStringLiteral("CheckBox_CFG_GP_RPM_Petrol_Idle"));
+    conditions.GP_TempVap_Enabled = enabled(QStringLiteral("Label_CFG_GP_TempVap"));
+    conditions.Inject_Auto_Enabled = enabled(QStringLiteral("Label_CFG_Inject_Auto"));
+    conditions.GP_RPM_Petrol_Idle_Enabled = enabled(QStringLiteral("CheckBox_CFG_GP_RPM_Petrol_Idle"));
     return conditions;
 }
 

@@ -5,8 +5,8 @@
 #include "link/link_script_host.h"
 #include "link/link_timer.h"
 #include "link/transmit_now.h"
+#include <functional>
 
-class CFG_Page_Editor;
 class Program_Context;
 
 // The program's answer to the request-sequence interpreter, the reply dispatcher and the current-data reactions:
@@ -39,8 +39,8 @@ public:
     // controller identified anew): they are cleared with the averages taken from them, and the windows blank
     // their live fields.
     void Clear_Live_Data();
-    // The states of a Configuration page's controls that decide a per-command list: their own enabled states.
-    static Command_List_Conditions Page_Command_Conditions(const CFG_Page_Editor& editor);
+    // The conditions of a per-command list from the enabled states of the Configuration page's controls, by name.
+    static Command_List_Conditions Page_Command_Conditions(const std::function<bool(const QString&)>& enabled);
     // Every live field of the program's windows shows blank, not a value of a reply that is no longer current;
     // no sample is taken for a trace or a recording.
     virtual void Show_Live_Data_Lost() = 0;

@@ -35,7 +35,7 @@ ViretoGAS_Link_Host::ViretoGAS_Link_Host(Program_Context& context, TForm_ViretoG
 
 Command_List_Conditions ViretoGAS_Link_Host::Command_Conditions() const
 {
-    return Page_Command_Conditions(Window.TabSheet_Configuration->Editor());
+    return Page_Command_Conditions(Window.TabSheet_Configuration->Editor().Control_States().Enabled);
 }
 
 bool ViretoGAS_Link_Host::Map_View_Down() const

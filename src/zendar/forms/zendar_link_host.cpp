@@ -250,17 +250,12 @@ void Zendar_Link_Host::Show_Configuration()
 Command_List_Conditions Zendar_Link_Host::Command_Conditions() const
 {
     if (const Configuration_Page* page = CFG_Page())
-        return Page_Command_Conditions(page->Editor());
+        return Page_Command_Conditions(page->Editor().Control_States().Enabled);
     const std::map<QString, bool> states = Set_Up().Final_States();
-    const auto enabled = [&states](const char* name) {
-        const auto it = states.find(QLatin1String(name));
+    return Page_Command_Conditions([&states](const QString& name) {
+        const auto it = states.find(name);
         return it != states.end() && it->second;
-    };
-    Command_List_Conditions conditions;
-    conditions.GP_TempVap_Enabled = enabled("Label_CFG_GP_TempVap");
-    conditions.Inject_Auto_Enabled = enabled("Label_CFG_Inject_Auto");
-    conditions.GP_RPM_Petrol_Idle_Enabled = enabled("CheckBox_CFG_GP_RPM_Petrol_Idle");
-    return conditions;
+    });
 }
 
 bool Zendar_Link_Host::Map_View_Down() const
