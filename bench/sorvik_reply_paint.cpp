@@ -12,7 +12,9 @@
 #include "ui3d/forms/form_clb_3d.h"
 #include "ui3d/forms/sorvik_diagram_3d.h"
 #include <QApplication>
+#include <QThread>
 #include <benchmark/benchmark.h>
+#include <ctime>
 
 namespace
 {
@@ -81,6 +83,43 @@ void BM_Reply_Control_Window(benchmark::State& state)
     Reply_And_Paint(state, "TForm_3D_Tools", [](Offline_Sorvik& f) { f.Program->Form_3D_Tools->show(); });
 }
 BENCHMARK(BM_Reply_Control_Window)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The request/reply lamp changes at every request and every reply: each change is a whole repaint pass of the
+// Control window through the window system's back buffer (here the offscreen one), as the program does it. The
+// argument is the idle time before each change in ms: 0 is change after change; at the 9600-baud pace the program
+// idles 20 to 80 ms between wake-ups, and the same pass then costs several times the CPU time (caches and the
+// processor's state gone cold), which is why the share at that pace follows the number of wake-ups more than the
+// drawing. The time is the main thread's CPU time for the change and its repaint.
+void BM_Lamp_Change_Control_Window(benchmark::State& state)
+{
+    Offline_Sorvik f;
+    TForm_3D_Tools& tools = *f.Program->Form_3D_Tools;
+    tools.show();
+    tools.Lamp()->setVisible(true);
+    QCoreApplication::processEvents();
+    const auto idle = unsigned(state.range(0));
+    bool sent = false;
+    for (auto _ : state) {
+        if (idle > 0)
+            QThread::msleep(idle);
+        timespec start {}, end {};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &start);
+        sent = !sent;
+        tools.Show_Lamp(sent);
+        // The scene's pass, then the window's.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents();
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &end);
+        state.SetIterationTime(double(end.tv_sec - start.tv_sec) + double(end.tv_nsec - start.tv_nsec) / 1e9);
+    }
+}
+BENCHMARK(BM_Lamp_Change_Control_Window)
+    ->Arg(0)
+    ->Arg(5)
+    ->Arg(50)
+    ->UseManualTime()
+    ->Iterations(100)
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_Reply_Map_Window(benchmark::State& state)
 {

@@ -1,5 +1,6 @@
 #include "link/link_timer.h"
 #include <QTimer>
+#include <chrono>
 
 namespace
 {
@@ -32,6 +33,12 @@ private:
 };
 
 } // namespace
+
+int64_t Qt_Link_Timer_Factory::Now_Ms() const
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 std::unique_ptr<Link_Timer> Qt_Link_Timer_Factory::Make_Timer(int interval_ms, std::function<void()> on_tick)
 {

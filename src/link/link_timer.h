@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -26,6 +27,8 @@ public:
     virtual ~Link_Timer_Factory() = default;
     // A stopped timer with the given interval that calls `on_tick` on every expiry.
     virtual std::unique_ptr<Link_Timer> Make_Timer(int interval_ms, std::function<void()> on_tick) = 0;
+    // Milliseconds on the clock the timers run by (monotonic; only differences count).
+    virtual int64_t Now_Ms() const = 0;
 };
 
 // QTimer on the thread that makes it, precise to the millisecond (the reply delay
@@ -34,4 +37,5 @@ class Qt_Link_Timer_Factory : public Link_Timer_Factory
 {
 public:
     std::unique_ptr<Link_Timer> Make_Timer(int interval_ms, std::function<void()> on_tick) override;
+    int64_t Now_Ms() const override;
 };

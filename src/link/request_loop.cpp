@@ -9,6 +9,7 @@
 #include "link/link_view.h"
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace
 {
@@ -31,6 +32,7 @@ Request_Loop::Request_Loop(Link_State& link, Link_Port& port, Link_Settings& set
     , Settings(settings)
     , View(view)
     , Timing_(timing)
+    , Clock(timers)
     , Pending_Queue(link.Pending_Request)
     , Search(link, port, settings, timers, timing)
 {
@@ -61,6 +63,8 @@ void Request_Loop::Send_Packet()
     if (!Link.Request_Ready && !Quieting) {
         Timer_Sending->Stop();
         Timer_Sending->Set_Interval(std::clamp(Settings.Reply_Delay(), 1, 999));
+        // The first tick after the reply reads the send timer: it reads this interval now.
+        Undo_Early_Quality_Step();
     }
     Timer_Sending->Start();
     Link.Request_Ready = true;
@@ -172,6 +176,7 @@ void Request_Loop::Stop_Link_Timers()
     Timer_Reopen->Stop();
     Timer_Live_Data->Stop();
     Quality_Step_Pending = false;
+    Early_Step_Interval = 0;
 }
 
 void Request_Loop::Start_Watchdog()
@@ -372,6 +377,7 @@ void Request_Loop::Send_Frame()
                 Awaiting_Reply = true;
                 Timer_Sending->Set_Interval(Timing_.Reply_Time_Out_Ms);
                 Timer_Sending->Start();
+                Take_Quality_Step_Early();
             }
         }
         return;
@@ -536,15 +542,58 @@ void Request_Loop::Timer_Check_TxTimer()
 void Request_Loop::Reset_Connect_Stabil()
 {
     Timer_Connect_Stabil->Stop();
-    Timer_Connect_Stabil->Set_Interval(std::clamp(Settings.Reply_Delay(), 1, 999) + Timing_.Quality_Extra_Ms);
+    const int first_tick = std::clamp(Settings.Reply_Delay(), 1, 999) + Timing_.Quality_Extra_Ms;
+    Timer_Connect_Stabil->Set_Interval(first_tick);
     Timer_Connect_Stabil->Start();
     Quality_Step_Pending = true;
+    Quality_Setup_Due = Clock.Now_Ms() + first_tick;
+    Early_Step_Interval = 0;
     Quality = Fault_Share.Percent();
     View.Show_Link_Quality(Quality, Quality_Colour_Item(Quality));
 }
 
+// The first tick after a reply only takes the step, from the send timer's interval once the request has gone out
+// (the reply time-out). When the request goes out before that tick, the step is taken with the request and the
+// tick is left out: the timer's next tick is the first fall, at the time it would have come after that first tick.
+// The quality falls at the same times by the same steps, and the program wakes once less an exchange.
+void Request_Loop::Take_Quality_Step_Early()
+{
+    if (!Quality_Step_Pending || !Timer_Connect_Stabil->Enabled())
+        return;
+    const int64_t left = Quality_Setup_Due - Clock.Now_Ms();
+    if (left <= 0)
+        return;
+    const Quality_Step step
+        = Compute_Quality_Step(std::clamp(Settings.Reply_Delay(), 1, 999), Timer_Sending->Interval());
+    Quality_Step_Pending = false;
+    Decrement = step.Decrement;
+    Early_Step_Interval = step.Interval_Ms;
+    Timer_Connect_Stabil->Stop();
+    Timer_Connect_Stabil->Set_Interval(int(left) + step.Interval_Ms);
+    Timer_Connect_Stabil->Start();
+}
+
+// The send timer's interval changed before the first tick after the reply: that tick comes after all and reads it.
+void Request_Loop::Undo_Early_Quality_Step()
+{
+    if (Early_Step_Interval == 0 || !Timer_Connect_Stabil->Enabled())
+        return;
+    const int64_t left = Quality_Setup_Due - Clock.Now_Ms();
+    if (left <= 0)
+        return;
+    Early_Step_Interval = 0;
+    Quality_Step_Pending = true;
+    Timer_Connect_Stabil->Stop();
+    Timer_Connect_Stabil->Set_Interval(int(left));
+    Timer_Connect_Stabil->Start();
+}
+
 void Request_Loop::Connect_Stabil_Tick()
 {
+    if (Early_Step_Interval > 0) {
+        // The first fall after a step taken early: the ticks go on at the step's pace.
+        Timer_Connect_Stabil->Set_Interval(std::exchange(Early_Step_Interval, 0));
+    }
     if (Quality_Step_Pending) {
         // First tick after a reply: the request has gone out, so the send timer
         // now holds the reply time-out.
@@ -582,5 +631,6 @@ void Request_Loop::Stop_Connect_Stabil()
 {
     Timer_Connect_Stabil->Stop();
     Quality_Step_Pending = false;
+    Early_Step_Interval = 0;
     View.Stop_Link_Quality_Display();
 }

@@ -135,6 +135,8 @@ private:
     void Keep_Reopening();
     void Dispatch_Reply(uint8_t frame_class);
     void Reply_Time_Out();
+    void Take_Quality_Step_Early();
+    void Undo_Early_Quality_Step();
     void Link_Lost();
     // The live values are cleared; with `wait_for_data` the loss time starts for the first current data.
     void Clear_Live_Data(bool wait_for_data);
@@ -145,6 +147,7 @@ private:
     Link_Settings& Settings;
     Link_View& View;
     Link_Timing Timing_;
+    Link_Timer_Factory& Clock;
     Scripted_Protocol* Scripted = nullptr;
     Chained_Protocol* Chained = nullptr;
     Loader_Protocol* Loader = nullptr;
@@ -169,6 +172,10 @@ private:
     bool Quieting = false;
     bool Close_After_Reply = false;
     bool Quality_Step_Pending = false;
+    // When the first tick after a reply is due (on the timers' clock), and, after the step was taken early, the
+    // interval of the ticks that follow the first fall (0 otherwise).
+    int64_t Quality_Setup_Due = 0;
+    int Early_Step_Interval = 0;
     bool Watchdog_Latched = false;
     int Quality = 0;
     int Decrement = 0;

@@ -45,6 +45,8 @@ public:
         std::function<void()> Tick;
         bool Running = false;
         int64_t Due = 0;
+        // How many times it fired: each is a wake-up of the program.
+        int Fires = 0;
     };
 
     std::unique_ptr<Link_Timer> Make_Timer(int interval_ms, std::function<void()> on_tick) override
@@ -53,6 +55,8 @@ public:
         Timers.push_back(timer.get());
         return timer;
     }
+
+    int64_t Now_Ms() const override { return Now; }
 
     // Moves the clock on by `ms`, firing the timers that fall due on the way.
     void Advance(int64_t ms)
@@ -67,6 +71,7 @@ public:
                 break;
             Now = next->Due;
             next->Due = Now + std::max(1, next->Interval_Ms);
+            ++next->Fires;
             next->Tick();
         }
         Now = end;

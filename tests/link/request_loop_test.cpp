@@ -1,3 +1,4 @@
+#include "link/link_quality.h"
 #include "loop_fakes.h"
 #include <algorithm>
 #include <functional>
@@ -420,13 +421,84 @@ TEST(Request_Loop, LinkQualityFallsBy15Every60msAfterAReply)
     bench.View.Quality.clear();
     bench.Reply(Frame({ 0x35, '#', 1, 2 }));
     EXPECT_EQ(bench.View.Quality, std::vector<int> { 100 });
-    bench.Clock.Advance(80); // first tick: the step is computed
+    bench.Clock.Advance(80); // the step is known once the request has gone out
     EXPECT_EQ(bench.Loop->Quality_Decrement(), 15);
+    bench.Clock.Advance(60);
     EXPECT_EQ(bench.Loop->Quality_Timer().Interval(), 60);
-    bench.Clock.Advance(60 * 7);
+    bench.Clock.Advance(60 * 6);
     EXPECT_EQ(bench.View.Quality, (std::vector<int> { 100, 85, 70, 55, 40, 25, 10, 0 }));
     EXPECT_EQ(bench.View.Quality_Item, 48);
     EXPECT_FALSE(bench.Loop->Quality_Timer().Enabled());
+}
+
+// After a valid reply the quality shows 100 %; the first tick, the reply delay R and 20 ms later, takes the step
+// from the send timer, which holds the 500 ms reply time-out once the request has gone out: from then on it falls
+// by n every v' ms (n and v' from the step rule). The fall is checked at every millisecond, and the quality timer
+// wakes the program only for a fall, not for the first tick, whose step is taken when the request goes out.
+TEST(Request_Loop, TheQualityFallsAtTheTimesOfTheFirstTickRuleWithOneWakeUpAFall)
+{
+    struct Case {
+        int reply_delay, decrement, interval; // the step for S = 500, worked out by hand from the rule
+    };
+    // R = 60: X(1) = -160, X(2) = 140, v = 2, ..., X(15) = 400, v = 60 -> n = 15, v' = 60 (the rule's own example).
+    // R = 30: X(14) = 470 - 42 = 428, v = 59; X(15) = 430, v = 64 -> n = 15; 64 x 100 div 15 = 426 < 430 and
+    // 65 x 100 div 15 = 433 -> v' = 65. R = 200: the step as the rule gives it, past the reply time-out.
+    for (const Case c : { Case { 60, 15, 60 }, Case { 30, 15, 65 }, Case { 200, 0, 0 } }) {
+        SCOPED_TRACE(c.reply_delay);
+        const Quality_Step step = Compute_Quality_Step(c.reply_delay, 500);
+        if (c.decrement > 0) {
+            EXPECT_EQ(step.Decrement, c.decrement);
+            EXPECT_EQ(step.Interval_Ms, c.interval);
+        }
+        Loop_Bench bench(Link_Timing::ViretoGAS(), c.reply_delay);
+        Polling_Chained chained(*bench.Loop, bench.Link);
+        bench.Loop->Set_Chained_Protocol(&chained);
+        Connect_Chained(bench);
+        bench.Clock.Advance(c.reply_delay);
+        bench.Port.On_Write = nullptr;
+        bench.View.Quality.clear();
+        const int64_t reply = bench.Clock.Now;
+        bench.Reply(Frame({ 0x35, '#', 1, 2 }));
+        ASSERT_EQ(bench.View.Quality, std::vector<int> { 100 });
+        auto& timer = static_cast<Fake_Timer_Clock::Timer&>(bench.Loop->Quality_Timer());
+        const int fires = timer.Fires;
+        std::vector<std::pair<int64_t, int>> shown;
+        for (int ms = 0; ms < 1000 && bench.Loop->Quality_Timer().Enabled(); ++ms) {
+            const size_t before = bench.View.Quality.size();
+            bench.Clock.Advance(1);
+            if (bench.View.Quality.size() != before)
+                shown.emplace_back(bench.Clock.Now - reply, bench.View.Quality.back());
+        }
+        std::vector<std::pair<int64_t, int>> expected;
+        int quality = 100;
+        for (int k = 1; quality > 0; ++k) {
+            quality = std::max(0, quality - step.Decrement);
+            expected.emplace_back(c.reply_delay + 20 + int64_t(k) * step.Interval_Ms, quality);
+        }
+        EXPECT_EQ(shown, expected);
+        EXPECT_EQ(timer.Fires - fires, int(expected.size())) << "a wake-up of the quality timer showed nothing";
+    }
+}
+
+// A new request built after the request went out and before the first tick sets the send timer back to the reply
+// delay: the first tick comes as the rule has it and takes the step from that interval.
+TEST(Request_Loop, ARequestBuiltBeforeTheFirstTickGivesTheStepOfTheRule)
+{
+    Loop_Bench bench;
+    Polling_Chained chained(*bench.Loop, bench.Link);
+    bench.Loop->Set_Chained_Protocol(&chained);
+    Connect_Chained(bench);
+    bench.Clock.Advance(60);
+    bench.Port.On_Write = nullptr;
+    bench.Reply(Frame({ 0x35, '#', 1, 2 }));
+    bench.Clock.Advance(70); // the request went out at 60
+    ASSERT_EQ(bench.Loop->Sending_Timer().Interval(), 500);
+    bench.Loop->Send_Packet();
+    ASSERT_EQ(bench.Loop->Sending_Timer().Interval(), 60);
+    bench.Clock.Advance(10); // the first tick, at 80
+    const Quality_Step step = Compute_Quality_Step(60, 60);
+    EXPECT_EQ(bench.Loop->Quality_Decrement(), step.Decrement);
+    EXPECT_EQ(bench.Loop->Quality_Timer().Interval(), step.Interval_Ms);
 }
 
 TEST(Request_Loop, FirmwareVersionStaysWhileConnectedAndGoesWithTheLink)
