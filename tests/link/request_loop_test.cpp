@@ -88,6 +88,17 @@ void Connect_Chained(Loop_Bench& bench)
     ASSERT_TRUE(bench.Link.Link_Connected);
 }
 
+// Connected and polling: the poll's reply comes one reply delay after the connection, with the record of the
+// quality shown cleared before it.
+void Reply_To_The_Poll(Loop_Bench& bench, int reply_delay = 60)
+{
+    Connect_Chained(bench);
+    bench.Clock.Advance(reply_delay);
+    bench.Port.On_Write = nullptr;
+    bench.View.Quality.clear();
+    bench.Reply(Frame({ 0x35, '#', 1, 2 }));
+}
+
 } // namespace
 
 TEST(Request_Loop, ProbesAlternateClassesEvery500ms)
@@ -415,11 +426,7 @@ TEST(Request_Loop, LinkQualityFallsBy15Every60msAfterAReply)
     Loop_Bench bench;
     Polling_Chained chained(*bench.Loop, bench.Link);
     bench.Loop->Set_Chained_Protocol(&chained);
-    Connect_Chained(bench);
-    bench.Clock.Advance(60);
-    bench.Port.On_Write = nullptr;
-    bench.View.Quality.clear();
-    bench.Reply(Frame({ 0x35, '#', 1, 2 }));
+    Reply_To_The_Poll(bench);
     EXPECT_EQ(bench.View.Quality, std::vector<int> { 100 });
     bench.Clock.Advance(80); // the step is known once the request has gone out
     EXPECT_EQ(bench.Loop->Quality_Decrement(), 15);
@@ -453,12 +460,8 @@ TEST(Request_Loop, TheQualityFallsAtTheTimesOfTheFirstTickRuleWithOneWakeUpAFall
         Loop_Bench bench(Link_Timing::ViretoGAS(), c.reply_delay);
         Polling_Chained chained(*bench.Loop, bench.Link);
         bench.Loop->Set_Chained_Protocol(&chained);
-        Connect_Chained(bench);
-        bench.Clock.Advance(c.reply_delay);
-        bench.Port.On_Write = nullptr;
-        bench.View.Quality.clear();
+        Reply_To_The_Poll(bench, c.reply_delay);
         const int64_t reply = bench.Clock.Now;
-        bench.Reply(Frame({ 0x35, '#', 1, 2 }));
         ASSERT_EQ(bench.View.Quality, std::vector<int> { 100 });
         auto& timer = static_cast<Fake_Timer_Clock::Timer&>(bench.Loop->Quality_Timer());
         const int fires = timer.Fires;
@@ -487,10 +490,7 @@ TEST(Request_Loop, ARequestBuiltBeforeTheFirstTickGivesTheStepOfTheRule)
     Loop_Bench bench;
     Polling_Chained chained(*bench.Loop, bench.Link);
     bench.Loop->Set_Chained_Protocol(&chained);
-    Connect_Chained(bench);
-    bench.Clock.Advance(60);
-    bench.Port.On_Write = nullptr;
-    bench.Reply(Frame({ 0x35, '#', 1, 2 }));
+    Reply_To_The_Poll(bench);
     bench.Clock.Advance(70); // the request went out at 60
     ASSERT_EQ(bench.Loop->Sending_Timer().Interval(), 500);
     bench.Loop->Send_Packet();
