@@ -2,7 +2,8 @@
 // live view refreshed, as the reply hook runs it) and the repaint of what changed in that window, as a translucent
 // window on an X display repaints it. The program is not connected; the values change from reply to reply as an
 // engine's do. Budget: 1 ms a reply for any window shown. The argument switches the window's background layer off
-// (0) or on (1, as the program runs).
+// (0) or on (1, as the program runs). The CPU time is the whole process's: Qt's raster engine hands large fills and
+// stretched pictures to threads of its own.
 #include "offline_sorvik.h"
 #include "reply_paint.h"
 #include "ui3d/forms/diagram_view_3d.h"
@@ -70,19 +71,19 @@ void BM_Reply_Main_Window(benchmark::State& state)
 {
     Reply_And_Paint(state, "TForm_CLB_3D", {});
 }
-BENCHMARK(BM_Reply_Main_Window)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Reply_Main_Window)->Arg(0)->Arg(1)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 void BM_Reply_Indication_Window(benchmark::State& state)
 {
     Reply_And_Paint(state, "TForm_3D_Indic", {});
 }
-BENCHMARK(BM_Reply_Indication_Window)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Reply_Indication_Window)->Arg(0)->Arg(1)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 void BM_Reply_Control_Window(benchmark::State& state)
 {
     Reply_And_Paint(state, "TForm_3D_Tools", [](Offline_Sorvik& f) { f.Program->Form_3D_Tools->show(); });
 }
-BENCHMARK(BM_Reply_Control_Window)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Reply_Control_Window)->Arg(0)->Arg(1)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 // The request/reply lamp changes at every request and every reply: each change is a whole repaint pass of the
 // Control window through the window system's back buffer (here the offscreen one), as the program does it. The
@@ -125,13 +126,13 @@ void BM_Reply_Map_Window(benchmark::State& state)
 {
     Reply_And_Paint(state, "TForm_3D_MapRPM", [](Offline_Sorvik& f) { f.Program->Form_3D_MapRPM->Open_MapRPM_3D(); });
 }
-BENCHMARK(BM_Reply_Map_Window)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Reply_Map_Window)->Arg(0)->Arg(1)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 void BM_Reply_Oscilloscope_Window(benchmark::State& state)
 {
     Reply_And_Paint(
         state, "TForm_3D_OSC", [](Offline_Sorvik& f) { f.Program->Show_Later_Window(QStringLiteral("TForm_3D_OSC")); });
 }
-BENCHMARK(BM_Reply_Oscilloscope_Window)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Reply_Oscilloscope_Window)->Arg(0)->Arg(1)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace

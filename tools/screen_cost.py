@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """What the screen costs: starts ViretoGAS, Sorvik and Zendar side by side, each under its own Xvfb display and
 against its own controller emulator, lets them connect, shows a chosen page or window and prints each program's
-CPU share (user + system time over the interval), CPU time per reply and resident memory.
+CPU share (user + system time over the interval), CPU time per reply, wake-ups per second and resident memory.
 
     tools/screen_cost.py [--size 1366x768] [--pace full|9600|<ms>] [--seconds 30] [--page Calibration]
                          [--sorvik-keys KEYS] [--zendar-keys KEYS] [--sorvik-setting LINE ...]
@@ -47,6 +47,20 @@ def rss_mib(pid):
             if line.startswith("VmRSS:"):
                 return int(line.split()[1]) / 1024.0
     return 0.0
+
+
+def wake_ups(pid):
+    """How often the program's threads went to sleep and were woken: voluntary context switches of every thread."""
+    total = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/status") as f:
+                for line in f:
+                    if line.startswith("voluntary_ctxt_switches:"):
+                        total += int(line.split()[1])
+        except FileNotFoundError:
+            pass
+    return total
 
 
 def fd_count(pid):
@@ -259,7 +273,7 @@ def main():
         for r in runs:
             if r.proc.poll() is not None:
                 sys.exit(f"{r.program} ended early (exit {r.proc.returncode})")
-        start = {r.program: (cpu_ticks(r.proc.pid), r.emulator.replies) for r in runs}
+        start = {r.program: (cpu_ticks(r.proc.pid), r.emulator.replies, wake_ups(r.proc.pid)) for r in runs}
         t0 = time.monotonic()
         time.sleep(args.seconds)
         elapsed = time.monotonic() - t0
@@ -269,18 +283,19 @@ def main():
                 r.shot(args.shot)
         rows = []
         for r in runs:
-            ticks0, replies0 = start[r.program]
+            ticks0, replies0, wakes0 = start[r.program]
             cpu = (cpu_ticks(r.proc.pid) - ticks0) / TICKS
             replies = r.emulator.replies - replies0
             rows.append((r.program, keys[r.program] or "-", 100.0 * cpu / elapsed, replies / elapsed,
-                1000.0 * cpu / replies if replies else float("nan"), rss_mib(r.proc.pid)))
+                1000.0 * cpu / replies if replies else float("nan"), (wake_ups(r.proc.pid) - wakes0) / elapsed,
+                rss_mib(r.proc.pid)))
     finally:
         for r in runs:
             r.stop()
     print(f"size {args.size}, pace {args.pace}, {elapsed:.0f} s, ViretoGAS page {args.page}")
-    print(f"{'program':<10} {'keys':<12} {'CPU %':>7} {'replies/s':>10} {'CPU ms/reply':>13} {'RSS MiB':>8}")
-    for program, k, share, rate, per_reply, rss in rows:
-        print(f"{program:<10} {k:<12} {share:7.1f} {rate:10.1f} {per_reply:13.2f} {rss:8.1f}")
+    print(f"{'program':<10} {'keys':<12} {'CPU %':>7} {'replies/s':>10} {'CPU ms/reply':>13} {'wake-ups/s':>11} {'RSS MiB':>8}")
+    for program, k, share, rate, per_reply, wakes, rss in rows:
+        print(f"{program:<10} {k:<12} {share:7.1f} {rate:10.1f} {per_reply:13.2f} {wakes:11.1f} {rss:8.1f}")
 
 
 if __name__ == "__main__":

@@ -4,6 +4,7 @@
 #include "platform/forms/vector_text_box.h"
 #include "platform/forms/vector_window.h"
 #include <QListWidget>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
 #include <functional>
@@ -251,6 +252,35 @@ TEST_F(Vector_Controls, ImageSourceDrawsOnceAtPaintTime)
     image->Set_Image(green);
     EXPECT_EQ(image->Image().pixelColor(1, 1), QColor(0, 255, 0));
     EXPECT_EQ(drawn, 1);
+}
+
+// A drawing is made by its function at every paint, in the item's coordinates, and stays inside its box; a new
+// function replaces the old one.
+TEST_F(Vector_Controls, DrawingPaintsItsFunctionInsideItsBox)
+{
+    const QImage before = Window.Render();
+    auto* drawing = new Vector_Drawing(&Window.Layout(), QStringLiteral("Image_Trace"));
+    drawing->Set_Bounds(100, 60, 40, 20);
+    int drawn = 0;
+    const auto fill = [&drawn](QColor colour) {
+        return [&drawn, colour](QPainter& p) {
+            ++drawn;
+            // Reaches well outside the box.
+            p.fillRect(QRectF(-20, -20, 80, 60), colour);
+        };
+    };
+    drawing->Set_Drawing(fill(QColor(255, 0, 0)));
+    QImage shot = Window.Render();
+    EXPECT_GE(drawn, 1);
+    EXPECT_EQ(QColor(shot.pixel(At(100 + 1, 60 + 1))), QColor(255, 0, 0));
+    EXPECT_EQ(QColor(shot.pixel(At(100 + 38, 60 + 18))), QColor(255, 0, 0));
+    for (const QPoint outside :
+        { QPoint(100 - 3, 60 + 10), QPoint(100 + 43, 60 + 10), QPoint(100 + 20, 60 - 3), QPoint(100 + 20, 60 + 23) })
+        EXPECT_EQ(shot.pixel(At(outside.x(), outside.y())), before.pixel(At(outside.x(), outside.y())))
+            << outside.x() << ',' << outside.y();
+    drawing->Set_Drawing(fill(QColor(0, 0, 255)));
+    shot = Window.Render();
+    EXPECT_EQ(QColor(shot.pixel(At(100 + 20, 60 + 10))), QColor(0, 0, 255));
 }
 
 namespace

@@ -9,6 +9,7 @@
 #include "test_support.h"
 #include <QCoreApplication>
 #include <QPaintEvent>
+#include <QPainter>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -60,6 +61,8 @@ struct Repaint_Fixture : ::testing::Test {
         Check->Set_Bounds(10, 40, 100, 16);
         Bar = new Vector_Progress_Bar(&layout, QStringLiteral("ProgressBar_Level"));
         Bar->Set_Bounds(10, 140, 100, 10);
+        Drawing = new Vector_Drawing(&layout, QStringLiteral("Image_Trace"));
+        Drawing->Set_Bounds(200, 130, 40, 20);
         Recorder = std::make_unique<Paint_Recorder>(*Window.viewport());
         Window.show();
         // The first paint of the whole window, whenever the platform asks for it.
@@ -87,6 +90,7 @@ struct Repaint_Fixture : ::testing::Test {
     Vector_Button* Button = nullptr;
     Vector_Check_Box* Check = nullptr;
     Vector_Progress_Bar* Bar = nullptr;
+    Vector_Drawing* Drawing = nullptr;
     std::unique_ptr<Paint_Recorder> Recorder;
 };
 
@@ -131,6 +135,7 @@ TEST_F(Repaint_Fixture, ANewValueRepaintsOnlyItsItem)
         { Rectangle, [&] { Rectangle->Set_Fill(Qt::blue); } },
         { Button, [&] { Button->Set_Pressed(true); } },
         { Bar, [&] { Bar->Set_Value(50); } },
+        { Drawing, [&] { Drawing->Set_Drawing([](QPainter& p) { p.drawLine(QPointF(0, 0), QPointF(40, 20)); }); } },
     };
     for (const auto& [item, change] : changes) {
         const QRegion painted = Painted_By(change);

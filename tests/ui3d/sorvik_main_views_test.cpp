@@ -21,8 +21,11 @@
 #include "ui3d/forms/sorvik_placement_3d.h"
 #include "ui3d/forms/view_turns_3d.h"
 #include "ui3d/view_geometry_3d.h"
+#include <QPainter>
 #include <QPointer>
+#include <QStyleOptionGraphicsItem>
 #include <QTest>
+#include <QtMath>
 #include <deque>
 #include <gtest/gtest.h>
 
@@ -325,6 +328,73 @@ TEST_F(Sorvik_Main_Views, TheClearButtonsAndScaleTracksResetTheTraces)
     EXPECT_EQ(t.Lambda.Trace.Count, -1);
     EXPECT_EQ(t.Lambda.Trace.Capacity, 30);
     EXPECT_EQ(t.Track_Lambda_Scale->Value(), 30);
+}
+
+// The item as a window at the given scale paints it, on a clear surface.
+QImage Painted(Vector_Item& item, qreal scale)
+{
+    QImage image(QSize(qCeil(item.Width() * scale), qCeil(item.Height() * scale)), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.scale(scale, scale);
+    QStyleOptionGraphicsItem option;
+    option.exposedRect = item.boundingRect();
+    item.paint(&painter, &option, nullptr);
+    return image;
+}
+
+TEST_F(Sorvik_Main_Views, TheTracesAreLinesOfWidthTwoThroughTheirPointsInTheChannelsColours)
+{
+    Live_Traces_View_3D& t = Traces();
+    const QColor lambda = t.Colour("Color_3D_OSC_Lambda");
+    const QColor gas = t.Colour("Color_3D_OSC_Gas");
+    const QColor petrol = t.Colour("Color_3D_OSC_Petrol");
+    ASSERT_NE(gas, petrol);
+    // Lambda 0.50 V under the maximum of 1.00 V: y = height - 2 - 50 x (height - 4) / 100, from x = 0 to the
+    // fifth point at 4 steps. The gas time stays above the petrol time on the oscilloscope.
+    Context.Live.Lambda_Input = 50;
+    Context.Live.Average_Petrol_Time = 2000;
+    Context.Live.Average_Gas_Time = 4000;
+    for (int i = 0; i < 5; ++i)
+        t.Add_Samples();
+    const double h = t.Image_Lambda->Height();
+    const double y = h - 2 - 50 * (h - 4) / 100;
+    ASSERT_DOUBLE_EQ(t.Lambda.Trace.Y.back(), y);
+    const double end = 4 * t.Lambda.Trace.Step;
+    const double mini_gas = t.Mini.Trace1.Y.back(), mini_petrol = t.Mini.Trace2.Y.back();
+    ASSERT_LT(mini_gas + 4, mini_petrol);
+    for (qreal scale : { 1.0, 1.5 }) {
+        SCOPED_TRACE(scale);
+        const QImage traces = Painted(*t.Image_Lambda, scale);
+        auto at = [scale](const QImage& image, double x, double y) {
+            return image.pixelColor(int(x * scale), int(y * scale));
+        };
+        for (double x : { 1.0, end / 2, end - 1 }) {
+            EXPECT_EQ(at(traces, x, y), lambda) << x;
+            // Two pixels wide: a line's width, no more.
+            EXPECT_EQ(at(traces, x, y - 2.5).alpha(), 0) << x;
+            EXPECT_EQ(at(traces, x, y + 2.5).alpha(), 0) << x;
+        }
+        // Nothing after the last point.
+        EXPECT_EQ(at(traces, end + 4, y).alpha(), 0);
+        const QImage mini = Painted(*t.Image_Mini_OSC, scale);
+        EXPECT_EQ(at(mini, end / 2, mini_gas), gas);
+        EXPECT_EQ(at(mini, end / 2, mini_petrol), petrol);
+    }
+    // A channel taken away leaves its trace out; the trace that stays is drawn as before.
+    t.Combo_Mini_OSC->Set_Item_Index(7);
+    ASSERT_EQ(t.Mini.Second, -1);
+    for (int i = 0; i < 3; ++i)
+        t.Add_Samples();
+    const QImage mini = Painted(*t.Image_Mini_OSC, 1.0);
+    int coloured = 0;
+    for (int py = 0; py < mini.height(); ++py)
+        for (int px = 0; px < mini.width(); ++px)
+            if (mini.pixelColor(px, py).alpha() != 0) {
+                ++coloured;
+                EXPECT_EQ(mini.pixelColor(px, py), t.Colour(Mini_OSC_Colour_Item(t.Mini.First))) << px << ' ' << py;
+            }
+    EXPECT_GT(coloured, 0);
 }
 
 TEST_F(Sorvik_Main_Views, TheReducedModelOffersFiveChannelsWithoutPartnersForTheVaporizerTemperature)

@@ -183,3 +183,22 @@ void Vector_Image::Paint(QPainter& painter)
     if (!image.isNull())
         painter.drawImage(QRectF(QPointF(0, 0), Size()), image);
 }
+
+Vector_Drawing::Vector_Drawing(QGraphicsItem* parent, const QString& name)
+    : Vector_Item(parent, name)
+{
+}
+
+void Vector_Drawing::Set_Drawing(std::function<void(QPainter&)> drawing)
+{
+    Drawing = std::move(drawing);
+    update();
+}
+
+void Vector_Drawing::Paint(QPainter& painter)
+{
+    if (!Drawing)
+        return;
+    painter.setClipRect(QRectF(QPointF(0, 0), Size()), Qt::IntersectClip);
+    Drawing(painter);
+}

@@ -118,3 +118,20 @@ private:
     mutable QImage Image_;
     mutable std::function<QImage()> Source_;
 };
+
+// A picture drawn by a function straight onto the window, in the item's coordinates and clipped to its box. A
+// picture that changes with every reply then costs neither an image of its own nor a scaled copy of one: it is
+// drawn once per repaint, at the window's resolution. The function holds what it draws.
+class Vector_Drawing : public Vector_Item
+{
+    Q_OBJECT
+public:
+    explicit Vector_Drawing(QGraphicsItem* parent = nullptr, const QString& name = {});
+    void Set_Drawing(std::function<void(QPainter&)> drawing);
+
+protected:
+    void Paint(QPainter& painter) override;
+
+private:
+    std::function<void(QPainter&)> Drawing;
+};

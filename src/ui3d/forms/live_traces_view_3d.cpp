@@ -4,7 +4,9 @@
 #include "platform/forms/vector_label.h"
 #include "platform/forms/vector_shapes.h"
 #include "ui3d/forms/form_clb_3d.h"
+#include <QLineF>
 #include <QPainter>
+#include <vector>
 
 namespace
 {
@@ -20,11 +22,33 @@ Vector_Label* Small_Label(Vector_Item* parent, const char* name, QRectF box)
     return l;
 }
 
-void Draw_Trace(QPainter& p, const Trace_Buffer_3D& t, const QColor& colour)
+// One trace: a line of width 2 from each point to the next, one step apart.
+struct Trace_Lines {
+    std::vector<QLineF> Lines;
+    QColor Colour;
+};
+
+Trace_Lines Lines_Of(const Trace_Buffer_3D& t, const QColor& colour)
 {
-    p.setPen(QPen(colour, 2));
+    Trace_Lines trace { {}, colour };
+    if (t.Y.size() > 1)
+        trace.Lines.reserve(t.Y.size() - 1);
     for (size_t i = 0; i + 1 < t.Y.size(); ++i)
-        p.drawLine(QPointF(double(i) * t.Step, t.Y[i]), QPointF(double(i + 1) * t.Step, t.Y[i + 1]));
+        trace.Lines.emplace_back(QPointF(double(i) * t.Step, t.Y[i]), QPointF(double(i + 1) * t.Step, t.Y[i + 1]));
+    return trace;
+}
+
+// The traces are drawn by the window's repaint itself, from a copy of their lines, with hard edges: separate lines
+// in one call cost a fraction of one joined line, of smoothed lines, or of a picture stretched over the item.
+void Show_Traces(Vector_Drawing& item, std::vector<Trace_Lines> traces)
+{
+    item.Set_Drawing([traces = std::move(traces)](QPainter& p) {
+        p.setRenderHint(QPainter::Antialiasing, false);
+        for (const Trace_Lines& trace : traces) {
+            p.setPen(QPen(trace.Colour, 2));
+            p.drawLines(trace.Lines.data(), int(trace.Lines.size()));
+        }
+    });
 }
 }
 
@@ -38,10 +62,10 @@ Live_Traces_View_3D::Live_Traces_View_3D(TForm_CLB_3D& window, const Live_State&
     Label_Lambda = window.Find_As<Vector_Label>(QStringLiteral("Label_CLB_3D_Lambda"));
     // The traces leave a column on the right for their controls.
     constexpr qreal Column = 476;
-    Image_Lambda = new Vector_Image(lambda, QStringLiteral("Image_CLB_3D_Lambda"));
+    Image_Lambda = new Vector_Drawing(lambda, QStringLiteral("Image_CLB_3D_Lambda"));
     Image_Lambda->Set_Bounds(6, 18, Column - 12, lambda->Height() - 22);
     Image_Lambda->Set_Hit_Test(false);
-    Image_Mini_OSC = new Vector_Image(osc, QStringLiteral("Image_CLB_3D_Mini_OSC"));
+    Image_Mini_OSC = new Vector_Drawing(osc, QStringLiteral("Image_CLB_3D_Mini_OSC"));
     Image_Mini_OSC->Set_Bounds(6, 18, Column - 12, osc->Height() - 22);
     Image_Mini_OSC->Set_Hit_Test(false);
     Legend_1 = new Vector_Rectangle(osc, QStringLiteral("Rectangle_CLB_3D_Mini_OSC"));
@@ -244,23 +268,15 @@ void Live_Traces_View_3D::Add_Samples(bool mini)
 
 void Live_Traces_View_3D::Draw_Lambda()
 {
-    QImage image(int(Image_Lambda->Width()), int(Image_Lambda->Height()), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    Draw_Trace(p, Lambda.Trace, Colour("Color_3D_OSC_Lambda"));
-    p.end();
-    Image_Lambda->Set_Image(image);
+    Show_Traces(*Image_Lambda, { Lines_Of(Lambda.Trace, Colour("Color_3D_OSC_Lambda")) });
 }
 
 void Live_Traces_View_3D::Draw_Mini_OSC()
 {
-    QImage image(int(Image_Mini_OSC->Width()), int(Image_Mini_OSC->Height()), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
+    std::vector<Trace_Lines> traces;
     if (Mini.First >= 0)
-        Draw_Trace(p, Mini.Trace1, Colour(Mini_OSC_Colour_Item(Mini.First)));
+        traces.push_back(Lines_Of(Mini.Trace1, Colour(Mini_OSC_Colour_Item(Mini.First))));
     if (Mini.Second >= 0)
-        Draw_Trace(p, Mini.Trace2, Colour(Mini_OSC_Colour_Item(Mini.Second)));
-    p.end();
-    Image_Mini_OSC->Set_Image(image);
+        traces.push_back(Lines_Of(Mini.Trace2, Colour(Mini_OSC_Colour_Item(Mini.Second))));
+    Show_Traces(*Image_Mini_OSC, std::move(traces));
 }

@@ -2,11 +2,10 @@
 #include "link/live_state.h"
 #include "ui3d/mini_traces_3d.h"
 #include <QColor>
-#include <QImage>
 #include <functional>
 
 class TForm_CLB_3D;
-class Vector_Image;
+class Vector_Drawing;
 class Vector_Label;
 class Vector_Rectangle;
 class Vector_Button;
@@ -14,7 +13,7 @@ class Vector_Combo_Box;
 class Vector_Track_Bar;
 
 // The lambda trace and the two-trace mini oscilloscope in the main window's lower panels: one sample per reply,
-// drawn into images.
+// drawn by the window's repaint.
 class Live_Traces_View_3D
 {
 public:
@@ -43,8 +42,8 @@ public:
 
     Lambda_Trace_3D Lambda;
     Mini_OSC_3D Mini;
-    Vector_Image* Image_Lambda = nullptr;
-    Vector_Image* Image_Mini_OSC = nullptr;
+    Vector_Drawing* Image_Lambda = nullptr;
+    Vector_Drawing* Image_Mini_OSC = nullptr;
     Vector_Label* Label_Lambda = nullptr;
     Vector_Label* Label_Mini_1 = nullptr;
     Vector_Label* Label_Mini_2 = nullptr;
