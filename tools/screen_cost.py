@@ -50,17 +50,22 @@ def rss_mib(pid):
 
 
 def wake_ups(pid):
-    """How often the program's threads went to sleep and were woken: voluntary context switches of every thread."""
-    total = 0
+    """How often each of the program's threads went to sleep and was woken (voluntary context switches), by thread."""
+    counts = {}
     for task in os.listdir(f"/proc/{pid}/task"):
         try:
             with open(f"/proc/{pid}/task/{task}/status") as f:
                 for line in f:
                     if line.startswith("voluntary_ctxt_switches:"):
-                        total += int(line.split()[1])
+                        counts[task] = int(line.split()[1])
         except FileNotFoundError:
             pass
-    return total
+    return counts
+
+
+def wake_ups_since(pid, before):
+    """The wake-ups since `before`: a thread that ended in between is left out, one that started counts whole."""
+    return sum(n - before.get(task, 0) for task, n in wake_ups(pid).items())
 
 
 def fd_count(pid):
@@ -287,7 +292,7 @@ def main():
             cpu = (cpu_ticks(r.proc.pid) - ticks0) / TICKS
             replies = r.emulator.replies - replies0
             rows.append((r.program, keys[r.program] or "-", 100.0 * cpu / elapsed, replies / elapsed,
-                1000.0 * cpu / replies if replies else float("nan"), (wake_ups(r.proc.pid) - wakes0) / elapsed,
+                1000.0 * cpu / replies if replies else float("nan"), wake_ups_since(r.proc.pid, wakes0) / elapsed,
                 rss_mib(r.proc.pid)))
     finally:
         for r in runs:
