@@ -100,6 +100,38 @@ TEST(Vector_Label, DrawsItsTextAsThePainterDoesAfterEveryChange)
                 label->Set_Bounds(box.x(), box.y(), 20, 6), box.setSize({ 20, 6 });
             } },
         { "empty", [&] { label->Set_Text(QString()); } },
+        { "wrapped again, in a narrower box",
+            [&] {
+                label->Set_Text(QStringLiteral("Gas temperature high"));
+                label->Set_Word_Wrap(true);
+                label->Set_Alignment(Qt::AlignHCenter | Qt::AlignVCenter);
+                flags = Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextWordWrap;
+                box = QRectF(10, 10, 40, 60);
+                label->Set_Bounds(box.x(), box.y(), box.width(), box.height());
+            } },
+        { "wrapped, right and bottom, in a smaller font",
+            [&] {
+                QFont font = label->Font();
+                font.setPixelSize(9);
+                label->Set_Font(font);
+                label->Set_Alignment(Qt::AlignRight | Qt::AlignBottom);
+                flags = Qt::AlignRight | Qt::AlignBottom | Qt::TextWordWrap;
+            } },
+        { "wrapped with more lines than the box holds",
+            [&] {
+                label->Set_Text(QStringLiteral("one two three four five six seven eight nine ten"));
+                box = QRectF(10, 10, 40, 24);
+                label->Set_Bounds(box.x(), box.y(), box.width(), box.height());
+            } },
+        { "lines of their own, left and top, one with a tab",
+            [&] {
+                label->Set_Word_Wrap(false);
+                label->Set_Text(QStringLiteral("12.5\tms\nidle"));
+                label->Set_Alignment(Qt::AlignLeft | Qt::AlignTop);
+                flags = Qt::AlignLeft | Qt::AlignTop;
+                box = QRectF(10, 10, 90, 40);
+                label->Set_Bounds(box.x(), box.y(), box.width(), box.height());
+            } },
     };
     for (const auto& [what, change] : changes) {
         SCOPED_TRACE(what);

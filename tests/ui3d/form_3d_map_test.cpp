@@ -9,9 +9,13 @@
 #include "ui3d/forms/form_3d_map.h"
 #include "ui3d/forms/title_buttons_3d.h"
 #include <QDir>
+#include <QGraphicsItem>
 #include <QHash>
+#include <QImage>
 #include <QKeyEvent>
 #include <QTest>
+#include <algorithm>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace
@@ -340,6 +344,36 @@ TEST_F(Map_Window, TheWorkingPointShowsWithAFadingTrailAndTheCurrentLabels)
     Window.close();
     Window.Show_MapRPM_3D_Working_Point(Live(500, 500));
     EXPECT_EQ(Map.Trail_Count(), 1);
+}
+
+// Once live values reach the grid, a cell's panel is copied from a picture of it at the window's scale: what the
+// window shows is what drawing every panel gives, within the rounding of the copy's opacity (a few units of 255), at a
+// scaled size, for header and value cells, the cursor cell and the cells under the working point and its trail.
+TEST_F(Map_Window, CellsCopiedFromTheirPicturesLookAsDrawnAtTheWindowsScale)
+{
+    Open();
+    Window.Placement().Set_Geometry(QRect(0, 0, 1161, 690));
+    Map.Set_Value(3, 4, 120);
+    Window.Apply_MapRPM_3D_Mode();
+    Key(Qt::Key_Right);
+    Key(Qt::Key_Down);
+    for (const auto& [rpm, petrol] : { std::pair { 1100, 3250 }, { 1600, 3250 }, { 2100, 4100 } })
+        Window.Show_MapRPM_3D_Working_Point(Live(rpm, petrol));
+    ASSERT_EQ(Window.Cell_Panel(1, 1)->cacheMode(), QGraphicsItem::DeviceCoordinateCache);
+    const QImage copied = Window.viewport()->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int i = 0; i <= Map.Cols(); ++i)
+        for (int j = 0; j <= Map.Rows(); ++j)
+            Window.Cell_Panel(i, j)->setCacheMode(QGraphicsItem::NoCache);
+    const QImage drawn = Window.viewport()->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(copied.size(), drawn.size());
+    int worst = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x) {
+            const QRgb a = copied.pixel(x, y), b = drawn.pixel(x, y);
+            worst = std::max({ worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b)) });
+        }
+    EXPECT_LE(worst, 4);
 }
 
 TEST_F(Map_Window, WindowKeysReopenItWhereItWasAndFMaximisesIt)

@@ -1,6 +1,9 @@
 #include "platform/forms/vector_label.h"
 #include "platform/forms/vector_hud.h"
+#include <QFontMetricsF>
 #include <QPainter>
+#include <algorithm>
+#include <cmath>
 
 Vector_Label::Vector_Label(QGraphicsItem* parent, const QString& name, const QString& text)
     : Vector_Item(parent, name)
@@ -61,9 +64,7 @@ void Vector_Label::Paint(QPainter& painter)
     painter.setPen(isEnabled() ? colour : QColor(colour.red(), colour.green(), colour.blue(), colour.alpha() / 2));
     const QSizeF box = Size();
     if (Wrap || Text_.contains(QLatin1Char('\n'))) {
-        // Lines of its own: laid out at every paint.
-        const int flags = int(Alignment) | (Wrap ? Qt::TextWordWrap : 0);
-        painter.drawText(QRectF(QPointF(0, 0), box), flags, Text_);
+        Paint_Lines(painter);
         return;
     }
     if (!Laid_Out_Valid) {
@@ -89,6 +90,103 @@ void Vector_Label::Paint(QPainter& painter)
         painter.setClipRect(QRectF(QPointF(0, 0), box), Qt::IntersectClip);
     }
     painter.drawStaticText(at, Laid_Out);
+    if (clip)
+        painter.restore();
+}
+
+void Vector_Label::Lay_Out_Lines(const QPainter& painter)
+{
+    const QPaintDevice* device = painter.device();
+    const qreal dpi_x = device ? device->logicalDpiX() : 0, dpi_y = device ? device->logicalDpiY() : 0;
+    const QSizeF box = Size();
+    if (Laid_Out_Valid && Laid_Out_Lines && Laid_Out_Lines->Dpi_X == dpi_x && Laid_Out_Lines->Dpi_Y == dpi_y
+        && Laid_Out_Lines->Box == box)
+        return;
+    // As the painter takes a text for a rectangle: a line feed breaks the line, a carriage return or a tab is a
+    // blank; without word wrap a line is as long as its text.
+    QString text = Text_;
+    for (QChar& c : text) {
+        if (c == QLatin1Char('\n'))
+            c = QChar::LineSeparator;
+        else if (c == QLatin1Char('\r') || c == QLatin1Char('\t'))
+            c = QLatin1Char(' ');
+    }
+    auto lines = std::make_unique<Lines>();
+    lines->Dpi_X = dpi_x;
+    lines->Dpi_Y = dpi_y;
+    lines->Box = box;
+    const QFont font = painter.font();
+    lines->Layout.setText(text);
+    lines->Layout.setFont(font);
+    QTextOption option;
+    option.setTextDirection(painter.layoutDirection());
+    option.setAlignment(Qt::AlignLeft);
+    lines->Layout.setTextOption(option);
+    lines->Layout.setCacheEnabled(true);
+    const QFontMetricsF metrics(font);
+    if (text.isEmpty()) {
+        lines->Height = metrics.height();
+    } else {
+        const qreal line_width = Wrap ? std::max<qreal>(0, box.width()) : qreal(0x01000000);
+        const qreal leading = metrics.leading();
+        qreal height = -leading;
+        lines->Layout.beginLayout();
+        for (;;) {
+            QTextLine line = lines->Layout.createLine();
+            if (!line.isValid())
+                break;
+            line.setLineWidth(line_width);
+            height += leading;
+            // Lines start on whole pixels.
+            height = std::ceil(height);
+            line.setPosition(QPointF(0, height));
+            height += line.ascent() + line.descent();
+            lines->Width = std::max(lines->Width, line.naturalTextWidth());
+            // Lines below the box are not drawn.
+            if (height >= box.height())
+                break;
+        }
+        lines->Layout.endLayout();
+        lines->Height = height;
+    }
+    Laid_Out_Lines = std::move(lines);
+    Laid_Out_Valid = true;
+}
+
+void Vector_Label::Paint_Lines(QPainter& painter)
+{
+    Lay_Out_Lines(painter);
+    const Lines& lines = *Laid_Out_Lines;
+    if (Text_.isEmpty())
+        return;
+    const QRectF box(QPointF(0, 0), Size());
+    qreal y = 0;
+    if (Alignment & Qt::AlignBottom)
+        y = box.height() - lines.Height;
+    else if (Alignment & Qt::AlignVCenter)
+        y = (box.height() - lines.Height) / 2;
+    qreal x = 0;
+    if (Alignment & Qt::AlignRight)
+        x = box.width() - lines.Width;
+    else if (Alignment & Qt::AlignHCenter)
+        x = (box.width() - lines.Width) / 2;
+    // The text stays inside its box.
+    const bool clip = !box.contains(QRectF(x, y, lines.Width, lines.Height));
+    if (clip) {
+        painter.save();
+        painter.setClipRect(box, Qt::IntersectClip);
+    }
+    // Each line is placed in the box on its own.
+    for (int i = 0; i < lines.Layout.lineCount(); ++i) {
+        const QTextLine line = lines.Layout.lineAt(i);
+        const qreal advance = line.horizontalAdvance();
+        qreal line_x = 0;
+        if (Alignment & Qt::AlignRight)
+            line_x = box.width() - advance;
+        else if (Alignment & Qt::AlignHCenter)
+            line_x = (box.width() - advance) / 2;
+        line.draw(&painter, QPointF(line_x, y));
+    }
     if (clip)
         painter.restore();
 }

@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QFont>
 #include <QStaticText>
+#include <QTextLayout>
+#include <memory>
 
 // A text in its own box: font, colour with alpha, alignment and word wrap. A label takes no clicks unless its
 // hit test is switched on (value labels that open something when pressed).
@@ -24,9 +26,22 @@ protected:
     void Paint(QPainter& painter) override;
 
 private:
-    // A one-line text laid out for the font it was last drawn with: a label drawn again with the same text (a
-    // neighbour's repaint, the window's) does not lay it out again.
+    // Lines of their own (wrapped, or broken at line feeds) laid out in the box as the painter lays out a text in a
+    // rectangle, kept for the next paint.
+    struct Lines {
+        QTextLayout Layout;
+        qreal Dpi_X = 0, Dpi_Y = 0;
+        QSizeF Box;
+        qreal Height = 0; // of all lines
+        qreal Width = 0; // of the widest line
+    };
+    void Lay_Out_Lines(const QPainter& painter);
+    void Paint_Lines(QPainter& painter);
+
+    // A text laid out for the font it was last drawn with (one line, or lines of their own in its box): a label
+    // drawn again with the same text (a neighbour's repaint, the window's) does not lay it out again.
     QStaticText Laid_Out;
+    std::unique_ptr<Lines> Laid_Out_Lines;
     bool Laid_Out_Valid = false;
     QString Text_;
     QFont Font_;
