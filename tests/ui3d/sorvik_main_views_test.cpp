@@ -330,6 +330,9 @@ TEST_F(Sorvik_Main_Views, TheClearButtonsAndScaleTracksResetTheTraces)
     EXPECT_EQ(t.Track_Lambda_Scale->Value(), 30);
 }
 
+namespace
+{
+
 // The item as a window at the given scale paints it, on a clear surface.
 QImage Painted(Vector_Item& item, qreal scale)
 {
@@ -342,6 +345,8 @@ QImage Painted(Vector_Item& item, qreal scale)
     item.paint(&painter, &option, nullptr);
     return image;
 }
+
+} // namespace
 
 TEST_F(Sorvik_Main_Views, TheTracesAreLinesOfWidthTwoThroughTheirPointsInTheChannelsColours)
 {
