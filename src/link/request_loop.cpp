@@ -36,8 +36,7 @@ Request_Loop::Request_Loop(Link_State& link, Link_Port& port, Link_Settings& set
     , Pending_Queue(link.Pending_Request)
     , Search(link, port, settings, timers, timing)
 {
-    const int first_send = Timing_.Initial_Send_Interval_Ms > 0 ? Timing_.Initial_Send_Interval_Ms
-                                                                : std::clamp(Settings.Reply_Delay(), 1, 999);
+    const int first_send = Timing_.Initial_Send_Interval_Ms > 0 ? Timing_.Initial_Send_Interval_Ms : Send_Delay_Ms();
     Timer_Sending = timers.Make_Timer(first_send, [this] { Timer_SendingTimer(); });
     Timer_Connect = timers.Make_Timer(Timing_.Watchdog_Ms, [this] { Timer_ConnectTimer(); });
     Timer_Check_Tx = timers.Make_Timer(Timing_.Check_Ms, [this] { Timer_Check_TxTimer(); });
@@ -62,7 +61,7 @@ void Request_Loop::Send_Packet()
     // countdown already running.
     if (!Link.Request_Ready && !Quieting) {
         Timer_Sending->Stop();
-        Timer_Sending->Set_Interval(std::clamp(Settings.Reply_Delay(), 1, 999));
+        Timer_Sending->Set_Interval(Send_Delay_Ms());
         // The first tick after the reply reads the send timer: it reads this interval now.
         Undo_Early_Quality_Step();
     }
@@ -541,10 +540,8 @@ void Request_Loop::Timer_Check_TxTimer()
 
 void Request_Loop::Reset_Connect_Stabil()
 {
-    Timer_Connect_Stabil->Stop();
-    const int first_tick = std::clamp(Settings.Reply_Delay(), 1, 999) + Timing_.Quality_Extra_Ms;
-    Timer_Connect_Stabil->Set_Interval(first_tick);
-    Timer_Connect_Stabil->Start();
+    const int first_tick = Send_Delay_Ms() + Timing_.Quality_Extra_Ms;
+    Restart_Quality_Timer(first_tick);
     Quality_Step_Pending = true;
     Quality_Setup_Due = Clock.Now_Ms() + first_tick;
     Early_Step_Interval = 0;
@@ -563,14 +560,8 @@ void Request_Loop::Take_Quality_Step_Early()
     const int64_t left = Quality_Setup_Due - Clock.Now_Ms();
     if (left <= 0)
         return;
-    const Quality_Step step
-        = Compute_Quality_Step(std::clamp(Settings.Reply_Delay(), 1, 999), Timer_Sending->Interval());
-    Quality_Step_Pending = false;
-    Decrement = step.Decrement;
-    Early_Step_Interval = step.Interval_Ms;
-    Timer_Connect_Stabil->Stop();
-    Timer_Connect_Stabil->Set_Interval(int(left) + step.Interval_Ms);
-    Timer_Connect_Stabil->Start();
+    Early_Step_Interval = Take_Quality_Step();
+    Restart_Quality_Timer(int(left) + Early_Step_Interval);
 }
 
 // The send timer's interval changed before the first tick after the reply: that tick comes after all and reads it.
@@ -583,8 +574,28 @@ void Request_Loop::Undo_Early_Quality_Step()
         return;
     Early_Step_Interval = 0;
     Quality_Step_Pending = true;
+    Restart_Quality_Timer(int(left));
+}
+
+int Request_Loop::Send_Delay_Ms() const
+{
+    return std::clamp(Settings.Reply_Delay(), 1, 999);
+}
+
+// The step of the fall, from the reply delay and the send timer's interval: the decrement is kept, the pace between
+// two falls returned.
+int Request_Loop::Take_Quality_Step()
+{
+    Quality_Step_Pending = false;
+    const Quality_Step step = Compute_Quality_Step(Send_Delay_Ms(), Timer_Sending->Interval());
+    Decrement = step.Decrement;
+    return step.Interval_Ms;
+}
+
+void Request_Loop::Restart_Quality_Timer(int interval_ms)
+{
     Timer_Connect_Stabil->Stop();
-    Timer_Connect_Stabil->Set_Interval(int(left));
+    Timer_Connect_Stabil->Set_Interval(interval_ms);
     Timer_Connect_Stabil->Start();
 }
 
@@ -597,13 +608,7 @@ void Request_Loop::Connect_Stabil_Tick()
     if (Quality_Step_Pending) {
         // First tick after a reply: the request has gone out, so the send timer
         // now holds the reply time-out.
-        Quality_Step_Pending = false;
-        const Quality_Step step
-            = Compute_Quality_Step(std::clamp(Settings.Reply_Delay(), 1, 999), Timer_Sending->Interval());
-        Decrement = step.Decrement;
-        Timer_Connect_Stabil->Stop();
-        Timer_Connect_Stabil->Set_Interval(step.Interval_Ms);
-        Timer_Connect_Stabil->Start();
+        Restart_Quality_Timer(Take_Quality_Step());
         return;
     }
     Quality = std::max(0, Quality - Decrement);

@@ -137,6 +137,9 @@ private:
     void Reply_Time_Out();
     void Take_Quality_Step_Early();
     void Undo_Early_Quality_Step();
+    int Send_Delay_Ms() const;
+    int Take_Quality_Step();
+    void Restart_Quality_Timer(int interval_ms);
     void Link_Lost();
     // The live values are cleared; with `wait_for_data` the loss time starts for the first current data.
     void Clear_Live_Data(bool wait_for_data);
