@@ -63,6 +63,27 @@ def wake_ups(pid):
     return counts
 
 
+def thread_names(pid):
+    names = {}
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/comm") as f:
+                names[task] = f.read().strip()
+        except FileNotFoundError:
+            pass
+    return names
+
+
+def wake_ups_by_thread(pid, before):
+    """The wake-ups since `before`, summed by thread name, most first."""
+    names = thread_names(pid)
+    totals = {}
+    for task, n in wake_ups(pid).items():
+        name = names.get(task, task)
+        totals[name] = totals.get(name, 0) + n - before.get(task, 0)
+    return sorted(totals.items(), key=lambda item: -item[1])
+
+
 def wake_ups_since(pid, before):
     """The wake-ups since `before`: a thread that ended in between is left out, one that started counts whole."""
     return sum(n - before.get(task, 0) for task, n in wake_ups(pid).items())
@@ -253,6 +274,7 @@ def main():
     parser.add_argument("--programs", default=",".join(PROGRAMS), help="which programs (default all three)")
     parser.add_argument("--display", type=int, default=164, help="first display number (default 164)")
     parser.add_argument("--shot", default="", help="folder for a screenshot of each display after the interval")
+    parser.add_argument("--threads", action="store_true", help="also print each program's wake-ups by thread name")
     parser.add_argument("--build", default="build/release", help="build folder (default build/release)")
     args = parser.parse_args()
     if args.page not in PAGES:
@@ -287,6 +309,7 @@ def main():
             for r in runs:
                 r.shot(args.shot)
         rows = []
+        by_thread = {}
         for r in runs:
             ticks0, replies0, wakes0 = start[r.program]
             cpu = (cpu_ticks(r.proc.pid) - ticks0) / TICKS
@@ -294,6 +317,7 @@ def main():
             rows.append((r.program, keys[r.program] or "-", 100.0 * cpu / elapsed, replies / elapsed,
                 1000.0 * cpu / replies if replies else float("nan"), wake_ups_since(r.proc.pid, wakes0) / elapsed,
                 rss_mib(r.proc.pid)))
+            by_thread[r.program] = wake_ups_by_thread(r.proc.pid, wakes0)
     finally:
         for r in runs:
             r.stop()
@@ -301,6 +325,10 @@ def main():
     print(f"{'program':<10} {'keys':<12} {'CPU %':>7} {'replies/s':>10} {'CPU ms/reply':>13} {'wake-ups/s':>11} {'RSS MiB':>8}")
     for program, k, share, rate, per_reply, wakes, rss in rows:
         print(f"{program:<10} {k:<12} {share:7.1f} {rate:10.1f} {per_reply:13.2f} {wakes:11.1f} {rss:8.1f}")
+    if args.threads:
+        for program, threads in by_thread.items():
+            print(f"{program} wake-ups/s by thread: "
+                + ", ".join(f"{name} {n / elapsed:.1f}" for name, n in threads if n > 0))
 
 
 if __name__ == "__main__":

@@ -1,5 +1,6 @@
 #include "platform/forms/vector_button.h"
 #include "platform/forms/vector_controls.h"
+#include "platform/forms/vector_hud.h"
 #include "platform/forms/vector_shapes.h"
 #include "platform/forms/vector_text_box.h"
 #include "platform/forms/vector_window.h"
@@ -9,6 +10,7 @@
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <vector>
 
 namespace
@@ -394,4 +396,93 @@ TEST_F(Vector_Controls, TheTextOfADisabledTextBoxFadesToo)
     const long off = Ink(text_off, empty_off, area);
     EXPECT_GT(off, 0);
     EXPECT_LT(off * 2, on) << "enabled " << on << " disabled " << off;
+}
+
+namespace
+{
+
+// A panel of 60 x 40 units painted by the item at a scale and a place of the pixel grid.
+QImage Panel_Painted(qreal scale, QPointF at)
+{
+    QImage image(160, 120, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.translate(at);
+    painter.scale(scale, scale);
+    Vector_Panel panel;
+    panel.Set_Bounds(0, 0, 60, 40);
+    panel.paint(&painter, nullptr, nullptr);
+    return image;
+}
+
+// The panel's box, a translucent black body with a faint white outline and corners of 4 units, drawn to fill a
+// rectangle of whole pixels.
+QImage Box_Painted(const QRect& whole)
+{
+    QImage image(160, 120, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(whole.topLeft());
+    painter.scale(whole.width() / 60.0, whole.height() / 40.0);
+    painter.setBrush(QColor(0, 0, 0, 60));
+    painter.setPen(QPen(QColor(255, 255, 255, 70), 1));
+    painter.drawRoundedRect(QRectF(0.5, 0.5, 59, 39), 4, 4);
+    return image;
+}
+
+} // namespace
+
+// A panel is copied from a picture of its box at whole pixels: at any scale and any place on the pixel grid it looks
+// as its box drawn over its place with each edge rounded to the nearest pixel line. A picture made at one scale or
+// size is not used for another.
+TEST(Vector_Panel_Look, LooksLikeItsBoxOnItsPlaceRoundedToWholePixels)
+{
+    for (const qreal scale : { 1.0, 1.5, 0.75, 1.37 })
+        for (const qreal offset : { 0.0, 0.25, 0.5, 0.8 }) {
+            SCOPED_TRACE(testing::Message() << "scale " << scale << ", offset " << offset);
+            const QPointF at(10 + offset, 12 + offset);
+            const QRect whole(QPoint(qRound(at.x()), qRound(at.y())),
+                QPoint(qRound(at.x() + 60 * scale) - 1, qRound(at.y() + 40 * scale) - 1));
+            const QImage panel = Panel_Painted(scale, at);
+            const QImage box = Box_Painted(whole);
+            int worst = 0;
+            for (int y = 0; y < panel.height(); ++y)
+                for (int x = 0; x < panel.width(); ++x) {
+                    const QRgb a = panel.pixel(x, y), b = box.pixel(x, y);
+                    worst = std::max({ worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                        std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b)) });
+                }
+            EXPECT_LE(worst, 1);
+            // The body shows in the middle, the outline at the edges' middles, nothing beyond the pixel around the box.
+            EXPECT_EQ(qAlpha(panel.pixel(whole.center())), 60);
+            EXPECT_GT(qAlpha(panel.pixel(whole.left(), whole.center().y())), 60);
+            EXPECT_GT(qAlpha(panel.pixel(whole.center().x(), whole.bottom())), 60);
+            EXPECT_EQ(panel.pixel(whole.left() - 2, whole.center().y()), 0u);
+            EXPECT_EQ(panel.pixel(whole.right() + 2, whole.center().y()), 0u);
+        }
+}
+
+// Panels of one size at one scale share one picture.
+TEST(Vector_Panel_Look, PanelsOfOneSizeShareOnePicture)
+{
+    QImage image(800, 200, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.scale(1.5, 1.5);
+    const int made = Vector_Panel::Pictures_Made();
+    std::vector<std::unique_ptr<Vector_Panel>> panels;
+    for (int i = 0; i < 10; ++i) {
+        panels.push_back(std::make_unique<Vector_Panel>());
+        panels.back()->Set_Bounds(0, 0, 46, 22);
+        painter.save();
+        painter.translate(50 * i, 10);
+        panels.back()->paint(&painter, nullptr, nullptr);
+        painter.restore();
+    }
+    EXPECT_EQ(Vector_Panel::Pictures_Made() - made, 1);
+    // Each is where it belongs: the fill shows in the middle of each.
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(QColor::fromRgba(image.pixel(int(1.5 * (50 * i + 23)), int(1.5 * 21))).alpha(), 60) << i;
+    }
 }

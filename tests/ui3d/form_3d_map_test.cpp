@@ -346,34 +346,20 @@ TEST_F(Map_Window, TheWorkingPointShowsWithAFadingTrailAndTheCurrentLabels)
     EXPECT_EQ(Map.Trail_Count(), 1);
 }
 
-// Once live values reach the grid, a cell's panel is copied from a picture of it at the window's scale: what the
-// window shows is what drawing every panel gives, within the rounding of the copy's opacity (a few units of 255), at a
-// scaled size, for header and value cells, the cursor cell and the cells under the working point and its trail.
-TEST_F(Map_Window, CellsCopiedFromTheirPicturesLookAsDrawnAtTheWindowsScale)
+// The 14 x 25 cells of a 13 x 24 map at a scaled size come in a few sizes of whole pixels: their panels are copied
+// from a few pictures, not drawn one by one.
+TEST_F(Map_Window, CellsAtAScaledSizeShareAFewPanelPictures)
 {
     Open();
     Window.Placement().Set_Geometry(QRect(0, 0, 1161, 690));
-    Map.Set_Value(3, 4, 120);
+    Window.viewport()->grab();
+    const int made = Vector_Panel::Pictures_Made();
+    Map.Set_Default_Map(13, 22);
     Window.Apply_MapRPM_3D_Mode();
-    Key(Qt::Key_Right);
-    Key(Qt::Key_Down);
-    for (const auto& [rpm, petrol] : { std::pair { 1100, 3250 }, { 1600, 3250 }, { 2100, 4100 } })
-        Window.Show_MapRPM_3D_Working_Point(Live(rpm, petrol));
-    ASSERT_EQ(Window.Cell_Panel(1, 1)->cacheMode(), QGraphicsItem::DeviceCoordinateCache);
-    const QImage copied = Window.viewport()->grab().toImage().convertToFormat(QImage::Format_ARGB32);
-    for (int i = 0; i <= Map.Cols(); ++i)
-        for (int j = 0; j <= Map.Rows(); ++j)
-            Window.Cell_Panel(i, j)->setCacheMode(QGraphicsItem::NoCache);
-    const QImage drawn = Window.viewport()->grab().toImage().convertToFormat(QImage::Format_ARGB32);
-    ASSERT_EQ(copied.size(), drawn.size());
-    int worst = 0;
-    for (int y = 0; y < drawn.height(); ++y)
-        for (int x = 0; x < drawn.width(); ++x) {
-            const QRgb a = copied.pixel(x, y), b = drawn.pixel(x, y);
-            worst = std::max({ worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b)) });
-        }
-    EXPECT_LE(worst, 4);
+    Map.Set_Default_Map(13, 24);
+    Window.Apply_MapRPM_3D_Mode();
+    Window.viewport()->grab();
+    EXPECT_LE(Vector_Panel::Pictures_Made() - made, 8);
 }
 
 TEST_F(Map_Window, WindowKeysReopenItWhereItWasAndFMaximisesIt)

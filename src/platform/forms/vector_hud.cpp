@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <tuple>
 
 Vector_HUD_Window::Vector_HUD_Window(QGraphicsItem* parent, const QString& name)
     : Vector_Item(parent, name)
@@ -130,11 +132,97 @@ Vector_Panel::Vector_Panel(QGraphicsItem* parent, const QString& name)
 {
 }
 
-void Vector_Panel::Paint(QPainter& painter)
+namespace
+{
+
+void Draw_Panel_Box(QPainter& painter, QSizeF size)
 {
     painter.setBrush(QColor(0, 0, 0, 60));
     painter.setPen(QPen(QColor(255, 255, 255, 70), 1));
-    painter.drawRoundedRect(QRectF(QPointF(0, 0), Size()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+    painter.drawRoundedRect(QRectF(QPointF(0, 0), size).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+}
+
+// The pictures of panels drawn on whole device pixels, by their size in device pixels and in scene units. A
+// window's panels come in few sizes (a map's cells share one or two), and copying a picture costs a fraction of
+// drawing the smoothed translucent box: the raster engine hands a shape of more than about a hundred spans to its
+// thread pool, whose wake-ups cost more than the drawing.
+class Panel_Pictures
+{
+public:
+    // Pictures up to this many pixels are kept; larger panels are drawn.
+    static constexpr qint64 Largest = 256 * 256;
+    // The picture's edge around the box, in pixels.
+    static constexpr int Margin = 1;
+
+    const QImage& Picture(QSize device, QSizeF size, bool smooth)
+    {
+        const Key key { device.width(), device.height(), size.width(), size.height(), smooth };
+        if (const auto found = Kept.find(key); found != Kept.end())
+            return found->second;
+        if (Pixels + qint64(device.width()) * device.height() > Budget) {
+            Kept.clear();
+            Pixels = 0;
+        }
+        // A pen thinner than a pixel is smoothed over a pixel beyond the box.
+        QImage picture(device + QSize(2 * Margin, 2 * Margin), QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        QPainter painter(&picture);
+        painter.setRenderHint(QPainter::Antialiasing, smooth);
+        painter.translate(Margin, Margin);
+        painter.scale(device.width() / size.width(), device.height() / size.height());
+        Draw_Panel_Box(painter, size);
+        painter.end();
+        ++Made;
+        Pixels += qint64(device.width()) * device.height();
+        return Kept.emplace(key, std::move(picture)).first->second;
+    }
+
+    int Pictures_Made() const { return Made; }
+
+private:
+    using Key = std::tuple<int, int, qreal, qreal, bool>;
+    // About four megabytes.
+    static constexpr qint64 Budget = 1024 * 1024;
+    std::map<Key, QImage> Kept;
+    qint64 Pixels = 0;
+    int Made = 0;
+};
+
+Panel_Pictures& Pictures()
+{
+    static Panel_Pictures pictures;
+    return pictures;
+}
+
+} // namespace
+
+// A panel that the painter only scales and moves is copied from the picture of its box at the device's whole
+// pixels (within half a pixel of its place). Others, and large ones, are drawn.
+void Vector_Panel::Paint(QPainter& painter)
+{
+    const QSizeF size = Size();
+    const QTransform to_device = painter.combinedTransform();
+    const QPaintDevice* device = painter.device();
+    if (to_device.type() <= QTransform::TxScale && to_device.m11() > 0 && to_device.m22() > 0 && device
+        && device->devicePixelRatio() == 1 && size.width() > 0 && size.height() > 0) {
+        const QRectF place = to_device.mapRect(QRectF(QPointF(0, 0), size));
+        const QPoint top_left(qRound(place.left()), qRound(place.top()));
+        const QSize whole(qRound(place.right()) - top_left.x(), qRound(place.bottom()) - top_left.y());
+        if (!whole.isEmpty() && qint64(whole.width()) * whole.height() <= Panel_Pictures::Largest) {
+            const QImage& picture = Pictures().Picture(whole, size, painter.testRenderHint(QPainter::Antialiasing));
+            painter.save();
+            painter.resetTransform();
+            painter.drawImage(top_left - QPoint(Panel_Pictures::Margin, Panel_Pictures::Margin), picture);
+            painter.restore();
+            return;
+        }
+    }
+    Draw_Panel_Box(painter, size);
+}
+
+int Vector_Panel::Pictures_Made()
+{
+    return Pictures().Pictures_Made();
 }
 
 namespace

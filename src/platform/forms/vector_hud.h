@@ -73,6 +73,8 @@ class Vector_Panel : public Vector_Item
 public:
     explicit Vector_Panel(QGraphicsItem* parent = nullptr, const QString& name = {});
     bool Plain_Background() const override { return true; }
+    // How many pictures of panel boxes have been made since the start (panels of one size share one).
+    static int Pictures_Made();
 
 protected:
     void Paint(QPainter& painter) override;

@@ -230,24 +230,10 @@ void TForm_3D_MapRPM::Build_MapRPM_3D_Grid()
             Labels[size_t(i)][size_t(j)] = label;
         }
     Labels[0][0]->Set_Text(QStringLiteral("ms\\rpm"));
-    Cells_Cached = false;
     Built_Cols = cols;
     Built_Rows = rows;
     ++Builds;
     Services.Apply_Fonts(Font_Kind);
-}
-
-// A reply moves the working cell's frame and the trail over the cells: a cell's panel under them is then copied from
-// its picture at the window's scale instead of drawn again (its opacity applies to the copy). The pictures are made
-// as cells are repainted after the first reply, not all at once at the build, which stays within a frame.
-void TForm_3D_MapRPM::Cache_Cells()
-{
-    if (Cells_Cached)
-        return;
-    Cells_Cached = true;
-    for (int i = 0; i <= Built_Cols; ++i)
-        for (int j = 0; j <= Built_Rows; ++j)
-            Panels[size_t(i)][size_t(j)]->setCacheMode(QGraphicsItem::DeviceCoordinateCache);
 }
 
 void TForm_3D_MapRPM::Connect_Cell(Vector_Label* label)
@@ -532,7 +518,6 @@ void TForm_3D_MapRPM::Show_MapRPM_3D_Working_Point(const Live_State& live)
 {
     if (!MapRPM_Open_3D || Built_Cols == 0)
         return;
-    Cache_Cells();
     Work_State = live.Work_State;
     Working = Map.Working_Cell(live.Engine_Speed, live.Average_Petrol_Time);
     if (Map.Trail_Add(Working))

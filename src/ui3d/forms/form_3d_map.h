@@ -150,9 +150,6 @@ private:
     int Built_Cols = 0;
     int Built_Rows = 0;
     int Builds = 0;
-    // The cells' panels are copied from pictures once the live values reach the grid (Cache_Cells).
-    bool Cells_Cached = false;
-    void Cache_Cells();
 
     RPM_Grid_3D_Point Working;
     int Work_State = 0;
