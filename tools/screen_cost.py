@@ -5,7 +5,7 @@ CPU share (user + system time over the interval), CPU time per reply, wake-ups p
 
     tools/screen_cost.py [--size 1366x768] [--pace full|9600|<ms>] [--seconds 30] [--page Calibration]
                          [--sorvik-keys KEYS] [--zendar-keys KEYS] [--sorvik-setting LINE ...]
-                         [--build build/release]
+                         [--build build/release] [--threads]
 
 Build the programs and the emulator first, preferably as Release:
     cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release
