@@ -50,43 +50,30 @@ def rss_mib(pid):
 
 
 def wake_ups(pid):
-    """How often each of the program's threads went to sleep and was woken (voluntary context switches), by thread."""
+    """How often each of the program's threads went to sleep and was woken (voluntary context switches): the
+    thread's name and count, by thread."""
     counts = {}
     for task in os.listdir(f"/proc/{pid}/task"):
         try:
             with open(f"/proc/{pid}/task/{task}/status") as f:
+                name = ""
                 for line in f:
-                    if line.startswith("voluntary_ctxt_switches:"):
-                        counts[task] = int(line.split()[1])
+                    if line.startswith("Name:"):
+                        name = line.split(None, 1)[1].strip()
+                    elif line.startswith("voluntary_ctxt_switches:"):
+                        counts[task] = (name, int(line.split()[1]))
         except FileNotFoundError:
             pass
     return counts
 
 
-def thread_names(pid):
-    names = {}
-    for task in os.listdir(f"/proc/{pid}/task"):
-        try:
-            with open(f"/proc/{pid}/task/{task}/comm") as f:
-                names[task] = f.read().strip()
-        except FileNotFoundError:
-            pass
-    return names
-
-
 def wake_ups_by_thread(pid, before):
-    """The wake-ups since `before`, summed by thread name, most first."""
-    names = thread_names(pid)
+    """The wake-ups since `before`, summed by thread name, most first: a thread that ended in between is left out,
+    one that started counts whole."""
     totals = {}
-    for task, n in wake_ups(pid).items():
-        name = names.get(task, task)
-        totals[name] = totals.get(name, 0) + n - before.get(task, 0)
+    for task, (name, n) in wake_ups(pid).items():
+        totals[name] = totals.get(name, 0) + n - before.get(task, ("", 0))[1]
     return sorted(totals.items(), key=lambda item: -item[1])
-
-
-def wake_ups_since(pid, before):
-    """The wake-ups since `before`: a thread that ended in between is left out, one that started counts whole."""
-    return sum(n - before.get(task, 0) for task, n in wake_ups(pid).items())
 
 
 def fd_count(pid):
@@ -314,10 +301,10 @@ def main():
             ticks0, replies0, wakes0 = start[r.program]
             cpu = (cpu_ticks(r.proc.pid) - ticks0) / TICKS
             replies = r.emulator.replies - replies0
-            rows.append((r.program, keys[r.program] or "-", 100.0 * cpu / elapsed, replies / elapsed,
-                1000.0 * cpu / replies if replies else float("nan"), wake_ups_since(r.proc.pid, wakes0) / elapsed,
-                rss_mib(r.proc.pid)))
             by_thread[r.program] = wake_ups_by_thread(r.proc.pid, wakes0)
+            wakes = sum(n for _, n in by_thread[r.program])
+            rows.append((r.program, keys[r.program] or "-", 100.0 * cpu / elapsed, replies / elapsed,
+                1000.0 * cpu / replies if replies else float("nan"), wakes / elapsed, rss_mib(r.proc.pid)))
     finally:
         for r in runs:
             r.stop()
