@@ -1,5 +1,7 @@
 #include "calibration/forms/general_page.h"
 #include "calibration/injector_panels.h"
+#include <QApplication>
+#include <QEvent>
 #include <gtest/gtest.h>
 
 TEST(Injector_Panels, FontAndRowsByCylinderCount)
@@ -44,4 +46,37 @@ TEST(Injector_Panels, EightCylindersGiveEightRowsAndShowTheirTimes)
     page.Inject_Set_Down = true;
     page.GEN_Create_Injector_Panels(6);
     EXPECT_EQ(page.Injector_Rows().size(), 4u);
+}
+
+// A live injector time is drawn on its gauge at every reply, however little it moved since the last one.
+TEST(Injector_Panels, GaugesDrawEveryNewTime)
+{
+    struct Paint_Counter : QObject {
+        int Count = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            Count += event->type() == QEvent::Paint;
+            return false;
+        }
+    };
+    General_Page page;
+    page.resize(900, 700);
+    page.Panel_GEN_Gas_Injectors->resize(400, 220);
+    page.Panel_GEN_Petrol_Injectors->resize(400, 220);
+    page.GEN_Create_Injector_Panels(4);
+    page.show();
+    std::vector<General_Page::Injector_Values> values(4, { true, false, 10000, 9000 });
+    page.GEN_Show_Injector_Values(values, true);
+    QApplication::processEvents();
+    Paint_Counter gas, petrol;
+    page.Injector_Rows()[1].Gas_Gauge->installEventFilter(&gas);
+    page.Injector_Rows()[1].Petrol_Gauge->installEventFilter(&petrol);
+    // 0.2 ms on a 25 ms gauge: less than a chunk's width.
+    values[1].Gas_Time = 10200;
+    values[1].Petrol_Time = 9200;
+    page.GEN_Show_Injector_Values(values, true);
+    QApplication::processEvents();
+    EXPECT_EQ(page.Injector_Rows()[1].Gas_Gauge->value(), 10200);
+    EXPECT_EQ(gas.Count, 1);
+    EXPECT_EQ(petrol.Count, 1);
 }

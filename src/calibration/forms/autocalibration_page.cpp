@@ -10,6 +10,7 @@
 #include "config/settings.h"
 #include "config/text_utilities.h"
 #include "platform/forms/colour_qt.h"
+#include "platform/forms/gauges.h"
 #include "platform/forms/named_controls.h"
 #include "platform/forms/tab_layout_filter.h"
 
@@ -974,7 +975,7 @@ void AutoCalibration_Page::ACB_Recolour_Prompt()
 void AutoCalibration_Page::Show_Process(int progress, int maximum)
 {
     Gauge_ACB_Process->setMaximum(std::max(1, maximum));
-    Gauge_ACB_Process->setValue(std::clamp(progress, 0, std::max(1, maximum)));
+    Show_Gauge_Value(*Gauge_ACB_Process, std::clamp(progress, 0, std::max(1, maximum)));
     Label_ACB_Process->setText(QString::number(std::max(0, maximum - progress)));
 }
 

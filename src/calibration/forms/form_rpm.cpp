@@ -2,6 +2,7 @@
 #include "platform/forms/cfg_up_down.h"
 
 #include "platform/forms/control_font.h"
+#include "platform/forms/gauges.h"
 #include "platform/forms/named_controls.h"
 
 #include <QCheckBox>
@@ -449,7 +450,7 @@ void TForm_RPM::Scan_Enable_Controls(bool enabled)
 void TForm_RPM::Scan_Changed()
 {
     gauge_->setMaximum(std::max(1, scan_.Gauge_Max()));
-    gauge_->setValue(scan_.Gauge_Progress());
+    Show_Gauge_Value(*gauge_, scan_.Gauge_Progress());
     gauge_count_->setText(QString::number(scan_.Remaining()));
     if (scan_.State() >= 5 && scan_.Running()) {
         // The restore runs: the scan can no longer be started or stopped.

@@ -2,6 +2,7 @@
 #include "calibration/general_shortcuts.h"
 #include "calibration/injector_panels.h"
 #include "config/text_utilities.h"
+#include "platform/forms/gauges.h"
 #include "platform/forms/named_controls.h"
 #include "platform/forms/value_slot.h"
 #include <QEvent>
@@ -228,8 +229,7 @@ void General_Page::GEN_Create_Injector_Panels(int cylinders, const QString& preh
         return label;
     };
     auto gauge = [&](QWidget* parent, int left, int top, int gauge_width) {
-        auto* bar = new QProgressBar(parent);
-        bar->setTextVisible(false);
+        auto* bar = new Flat_Gauge(parent);
         bar->setRange(0, 25000);
         bar->setGeometry(left, top, std::max(0, gauge_width), layout.Row_Height);
         bar->show();
@@ -263,9 +263,9 @@ void General_Page::GEN_Show_Injector_Values(const std::vector<Injector_Values>& 
         const Injector_Values& v = values[i];
         row.Preheating->setVisible(v.Preheating);
         row.Gas_Time->setText(Format_Inject_Time(v.Gas_Time));
-        row.Gas_Gauge->setValue(std::clamp(v.Gas_Time, 0, row.Gas_Gauge->maximum()));
+        Show_Gauge_Value(*row.Gas_Gauge, std::clamp(v.Gas_Time, 0, row.Gas_Gauge->maximum()));
         (on_gas ? row.Petrol_Time_Gas : row.Petrol_Time)->setText(Format_Inject_Time(v.Petrol_Time));
-        row.Petrol_Gauge->setValue(
+        Show_Gauge_Value(*row.Petrol_Gauge,
             diagram_down ? row.Petrol_Gauge->maximum() : std::clamp(v.Petrol_Time, 0, row.Petrol_Gauge->maximum()));
     }
 }

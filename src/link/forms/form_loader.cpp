@@ -1,5 +1,6 @@
 #include "link/forms/form_loader.h"
 #include "platform/colour_number.h"
+#include "platform/forms/gauges.h"
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
@@ -230,7 +231,7 @@ void TForm_Loader::Refresh()
     Button_Loader_Load->setEnabled(v.Load_Enabled && !v.Controls_Locked);
 
     Gauge_Loader->setMaximum(std::max(1, v.Gauge_Maximum));
-    Gauge_Loader->setValue(std::clamp(v.Gauge_Progress, 0, std::max(1, v.Gauge_Maximum)));
+    Show_Gauge_Value(*Gauge_Loader, std::clamp(v.Gauge_Progress, 0, std::max(1, v.Gauge_Maximum)));
     Gauge_Loader->setStyleSheet(v.Gauge_Colour == Loader_Gauge_Colour::Lime
             ? QStringLiteral("QProgressBar::chunk { background: lime; }")
             : QStringLiteral("QProgressBar::chunk { background: blue; }"));

@@ -1,4 +1,5 @@
 #include "link/forms/form_port.h"
+#include "platform/forms/gauges.h"
 #include <QCloseEvent>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -197,7 +198,7 @@ void TForm_Port::Show_Current_Port(int number, const QString& name)
 {
     Label_Port_Number->setText(number > 0 ? QString::number(number) : QString());
     Panel_Port_Name->setText(name);
-    ProgressBar_Port->setValue(std::clamp(number, 0, ProgressBar_Port->maximum()));
+    Show_Gauge_Value(*ProgressBar_Port, std::clamp(number, 0, ProgressBar_Port->maximum()));
 }
 
 void TForm_Port::Show_Wait_Frame()

@@ -9,6 +9,7 @@
 #include "config/text_utilities.h"
 #include "link/forms/capability_apply.h"
 #include "platform/forms/colour_qt.h"
+#include "platform/forms/gauges.h"
 #include "program/forms/cfg_live_values.h"
 #include "program/program_context.h"
 #include "ui2d/forms/errors_page.h"
@@ -145,7 +146,7 @@ void ViretoGAS_Link_Host::Show_Transmit_Progress(int progress, int maximum)
     Window.Button_Input->setVisible(false);
     Window.Gauge_Transmit->setVisible(true);
     Window.Gauge_Transmit->setMaximum(std::max(1, maximum));
-    Window.Gauge_Transmit->setValue(std::clamp(progress, 0, std::max(1, maximum)));
+    Show_Gauge_Value(*Window.Gauge_Transmit, std::clamp(progress, 0, std::max(1, maximum)));
 }
 
 void ViretoGAS_Link_Host::Transmission_Ended()

@@ -8,6 +8,7 @@
 #include "config/settings.h"
 #include "link/link_session.h"
 #include "link/request_loop.h"
+#include "platform/forms/gauges.h"
 #include "program/calibration_run_link.h"
 #include "program/program_context.h"
 #include "program/program_link.h"
@@ -149,7 +150,7 @@ void Zendar_Check_Calibration::Show_Process(int progress, int maximum)
 {
     const int top = std::max(1, maximum);
     Window.Panel_Start->Gauge_ACB_Process->setMaximum(top);
-    Window.Panel_Start->Gauge_ACB_Process->setValue(std::clamp(progress, 0, top));
+    Show_Gauge_Value(*Window.Panel_Start->Gauge_ACB_Process, std::clamp(progress, 0, top));
 }
 
 void Zendar_Check_Calibration::Pending_Request(int code)

@@ -7,6 +7,7 @@
 #include "config/configuration.h"
 #include "config/forms/configuration_page.h"
 #include "link/forms/capability_apply.h"
+#include "platform/forms/gauges.h"
 #include "program/forms/reduced_model_switch.h"
 #include "program/program_context.h"
 #include "zendar/forms/form_cfg.h"
@@ -42,7 +43,7 @@ void Zendar_Link_Host::Show_Transmit_Progress(int progress, int maximum)
 {
     Window.Panel_Status_Bar->Gauge_Transmit->setVisible(true);
     Window.Panel_Status_Bar->Gauge_Transmit->setMaximum(std::max(1, maximum));
-    Window.Panel_Status_Bar->Gauge_Transmit->setValue(std::clamp(progress, 0, std::max(1, maximum)));
+    Show_Gauge_Value(*Window.Panel_Status_Bar->Gauge_Transmit, std::clamp(progress, 0, std::max(1, maximum)));
 }
 
 Configuration_Page* Zendar_Link_Host::CFG_Page() const

@@ -1,0 +1,46 @@
+#include "platform/forms/gauges.h"
+#include <QPainter>
+#include <algorithm>
+
+void Show_Gauge_Value(QProgressBar& gauge, int value)
+{
+    if (gauge.value() == value)
+        return;
+    // Held updates (a parent's) bring the whole gauge back when they end.
+    if (!gauge.updatesEnabled()) {
+        gauge.setValue(value);
+        return;
+    }
+    // With updates held, setValue paints nothing; letting them go again asks for one repaint of the gauge.
+    gauge.setUpdatesEnabled(false);
+    gauge.setValue(value);
+    gauge.setUpdatesEnabled(true);
+}
+
+Flat_Gauge::Flat_Gauge(QWidget* parent)
+    : QProgressBar(parent)
+{
+    setTextVisible(false);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+int Flat_Gauge::Bar_Width() const
+{
+    const qint64 span = qint64(maximum()) - minimum();
+    const int inner = std::max(0, width() - 2);
+    if (span <= 0)
+        return 0;
+    // value() is below the minimum after a reset.
+    const qint64 done = std::clamp<qint64>(qint64(value()) - minimum(), 0, span);
+    return int(done * inner / span);
+}
+
+void Flat_Gauge::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    const QRect inner = rect().adjusted(1, 1, -1, -1);
+    p.fillRect(inner, palette().color(QPalette::Base));
+    p.fillRect(QRect(inner.left(), inner.top(), Bar_Width(), inner.height()), palette().color(QPalette::Highlight));
+    p.setPen(palette().color(QPalette::Mid));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+}

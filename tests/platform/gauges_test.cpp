@@ -1,0 +1,128 @@
+#include "platform/forms/gauges.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPalette>
+#include <QProgressBar>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+struct Paint_Counter : QObject {
+    int Count = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        Count += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+// An injector gauge as the General page builds it: 0 .. 25,000 us over 200 pixels, on a shown window.
+struct Shown_Gauge {
+    Shown_Gauge()
+    {
+        Window.resize(300, 60);
+        Gauge = new QProgressBar(&Window);
+        Gauge->setTextVisible(false);
+        Gauge->setRange(0, 25000);
+        Gauge->setGeometry(10, 10, 200, 18);
+        Gauge->setValue(10000);
+        Window.show();
+        QApplication::processEvents();
+        Gauge->installEventFilter(&Paints);
+    }
+    QWidget Window;
+    QProgressBar* Gauge;
+    Paint_Counter Paints;
+};
+
+} // namespace
+
+// Every new value is drawn, with the window's next repaint and not in a paint of its own: a step smaller than a
+// chunk's width (QProgressBar alone never redraws for it) as well as a large one (which it redraws at once).
+TEST(Gauge_Value, EveryNewValueIsDrawnWithTheNextRepaint)
+{
+    for (const int value : { 10500, 10001, 24000, 0, 25000 }) {
+        Shown_Gauge g;
+        Show_Gauge_Value(*g.Gauge, value);
+        EXPECT_EQ(g.Gauge->value(), value);
+        EXPECT_EQ(g.Paints.Count, 0) << value << ": painted inside the call";
+        QApplication::processEvents();
+        EXPECT_EQ(g.Paints.Count, 1) << value;
+        EXPECT_TRUE(g.Gauge->updatesEnabled());
+    }
+}
+
+TEST(Gauge_Value, TheSameValueAsksForNoRepaint)
+{
+    Shown_Gauge g;
+    Show_Gauge_Value(*g.Gauge, 10000);
+    QApplication::processEvents();
+    EXPECT_EQ(g.Paints.Count, 0);
+}
+
+// While the window holds its updates the gauge takes the value and is drawn when they come back; it is not left
+// with its own updates off.
+TEST(Gauge_Value, HeldUpdatesBringTheGaugeBackWhenTheyEnd)
+{
+    Shown_Gauge g;
+    g.Window.setUpdatesEnabled(false);
+    Show_Gauge_Value(*g.Gauge, 10500);
+    QApplication::processEvents();
+    EXPECT_EQ(g.Gauge->value(), 10500);
+    EXPECT_EQ(g.Paints.Count, 0);
+    g.Window.setUpdatesEnabled(true);
+    QApplication::processEvents();
+    EXPECT_TRUE(g.Gauge->updatesEnabled());
+    EXPECT_GE(g.Paints.Count, 1);
+    const int before = g.Paints.Count;
+    Show_Gauge_Value(*g.Gauge, 10700);
+    QApplication::processEvents();
+    EXPECT_EQ(g.Paints.Count, before + 1);
+}
+
+TEST(Flat_Gauge, FillsInProportionToTheValue)
+{
+    struct Case {
+        int Minimum, Maximum, Value, Bar;
+    };
+    // 202 pixels wide: 200 inside the frame.
+    const Case cases[] = { { 0, 25000, 0, 0 }, { 0, 25000, 12500, 100 }, { 0, 25000, 25000, 200 }, { 0, 25000, 124, 0 },
+        { 0, 25000, 125, 1 }, { 100, 300, 200, 100 }, { 0, 0, 0, 0 } };
+    for (const Case& c : cases) {
+        Flat_Gauge gauge;
+        gauge.resize(202, 18);
+        gauge.setRange(c.Minimum, c.Maximum);
+        gauge.setValue(c.Value);
+        EXPECT_EQ(gauge.Bar_Width(), c.Bar) << c.Minimum << ".." << c.Maximum << " at " << c.Value;
+    }
+    Flat_Gauge reset;
+    reset.resize(202, 18);
+    reset.setRange(0, 100);
+    reset.setValue(50);
+    reset.reset();
+    EXPECT_EQ(reset.Bar_Width(), 0);
+}
+
+// The bar in the highlight colour up to its width, the base colour after it, a frame around both.
+TEST(Flat_Gauge, DrawsTheBarInItsColours)
+{
+    Flat_Gauge gauge;
+    gauge.resize(202, 18);
+    gauge.setRange(0, 1000);
+    gauge.setValue(250);
+    QPalette palette = gauge.palette();
+    palette.setColor(QPalette::Highlight, QColor(0, 128, 0));
+    palette.setColor(QPalette::Base, Qt::white);
+    palette.setColor(QPalette::Mid, QColor(100, 100, 100));
+    gauge.setPalette(palette);
+    const QImage image = gauge.grab().toImage();
+    EXPECT_EQ(image.pixelColor(1, 9), QColor(0, 128, 0));
+    EXPECT_EQ(image.pixelColor(50, 9), QColor(0, 128, 0));
+    EXPECT_EQ(image.pixelColor(51, 9), QColor(Qt::white));
+    EXPECT_EQ(image.pixelColor(200, 16), QColor(Qt::white));
+    for (const QPoint frame : { QPoint(0, 9), QPoint(201, 9), QPoint(100, 0), QPoint(100, 17) })
+        EXPECT_EQ(image.pixelColor(frame), QColor(100, 100, 100)) << frame.x() << "," << frame.y();
+}
