@@ -126,3 +126,17 @@ TEST(Flat_Gauge, DrawsTheBarInItsColours)
     for (const QPoint frame : { QPoint(0, 9), QPoint(201, 9), QPoint(100, 0), QPoint(100, 17) })
         EXPECT_EQ(image.pixelColor(frame), QColor(100, 100, 100)) << frame.x() << "," << frame.y();
 }
+
+TEST(Gauge_Value, ProgressIsHeldWithinItsMaximumOfAtLeastOne)
+{
+    struct Case {
+        int Progress, Maximum, Shown_Maximum, Shown_Value;
+    };
+    const Case cases[] = { { 5, 10, 10, 5 }, { 15, 10, 10, 10 }, { -3, 10, 10, 0 }, { 0, 0, 1, 0 }, { 2, -4, 1, 1 } };
+    for (const Case& c : cases) {
+        Shown_Gauge g;
+        Show_Gauge_Progress(*g.Gauge, c.Progress, c.Maximum);
+        EXPECT_EQ(g.Gauge->maximum(), c.Shown_Maximum) << c.Progress << " of " << c.Maximum;
+        EXPECT_EQ(g.Gauge->value(), c.Shown_Value) << c.Progress << " of " << c.Maximum;
+    }
+}

@@ -974,8 +974,7 @@ void AutoCalibration_Page::ACB_Recolour_Prompt()
 
 void AutoCalibration_Page::Show_Process(int progress, int maximum)
 {
-    Gauge_ACB_Process->setMaximum(std::max(1, maximum));
-    Show_Gauge_Value(*Gauge_ACB_Process, std::clamp(progress, 0, std::max(1, maximum)));
+    Show_Gauge_Progress(*Gauge_ACB_Process, progress, maximum);
     Label_ACB_Process->setText(QString::number(std::max(0, maximum - progress)));
 }
 

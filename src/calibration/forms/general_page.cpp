@@ -322,8 +322,8 @@ void General_Page::GEN_Blank_Live_Values()
         for (QLabel* label : { row.Gas_Time, row.Petrol_Time, row.Petrol_Time_Gas })
             label->clear();
         row.Preheating->setVisible(false);
-        row.Gas_Gauge->setValue(0);
-        row.Petrol_Gauge->setValue(0);
+        Show_Gauge_Value(*row.Gas_Gauge, 0);
+        Show_Gauge_Value(*row.Petrol_Gauge, 0);
     }
 }
 

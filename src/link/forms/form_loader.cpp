@@ -230,8 +230,7 @@ void TForm_Loader::Refresh()
     Edit_Loader_File_Ver->setText(v.File_Version_Field);
     Button_Loader_Load->setEnabled(v.Load_Enabled && !v.Controls_Locked);
 
-    Gauge_Loader->setMaximum(std::max(1, v.Gauge_Maximum));
-    Show_Gauge_Value(*Gauge_Loader, std::clamp(v.Gauge_Progress, 0, std::max(1, v.Gauge_Maximum)));
+    Show_Gauge_Progress(*Gauge_Loader, v.Gauge_Progress, v.Gauge_Maximum);
     Gauge_Loader->setStyleSheet(v.Gauge_Colour == Loader_Gauge_Colour::Lime
             ? QStringLiteral("QProgressBar::chunk { background: lime; }")
             : QStringLiteral("QProgressBar::chunk { background: blue; }"));

@@ -17,6 +17,13 @@ void Show_Gauge_Value(QProgressBar& gauge, int value)
     gauge.setUpdatesEnabled(true);
 }
 
+void Show_Gauge_Progress(QProgressBar& gauge, int progress, int maximum)
+{
+    const int top = std::max(1, maximum);
+    gauge.setMaximum(top);
+    Show_Gauge_Value(gauge, std::clamp(progress, 0, top));
+}
+
 Flat_Gauge::Flat_Gauge(QWidget* parent)
     : QProgressBar(parent)
 {

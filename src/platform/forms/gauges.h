@@ -6,6 +6,9 @@
 // at all for a smaller step, which then stays unseen until a larger one: a gauge fed live values lags them.
 void Show_Gauge_Value(QProgressBar& gauge, int value);
 
+// A progress gauge at `progress` of `maximum` steps: the maximum is at least 1, the progress held within 0 and it.
+void Show_Gauge_Progress(QProgressBar& gauge, int progress, int maximum);
+
 // A gauge for live values: a flat bar in the palette's highlight colour over its base colour, in a thin frame,
 // filled in proportion to the value, without text. It is redrawn at every reply, so it is drawn with a few
 // rectangles rather than the style's shaded and striped bar.

@@ -145,8 +145,7 @@ void ViretoGAS_Link_Host::Show_Transmit_Progress(int progress, int maximum)
 {
     Window.Button_Input->setVisible(false);
     Window.Gauge_Transmit->setVisible(true);
-    Window.Gauge_Transmit->setMaximum(std::max(1, maximum));
-    Show_Gauge_Value(*Window.Gauge_Transmit, std::clamp(progress, 0, std::max(1, maximum)));
+    Show_Gauge_Progress(*Window.Gauge_Transmit, progress, maximum);
 }
 
 void ViretoGAS_Link_Host::Transmission_Ended()

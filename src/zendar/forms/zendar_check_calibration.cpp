@@ -148,9 +148,7 @@ void Zendar_Check_Calibration::Show_Prompt(const QString& text, ACB_Prompt_Kind)
 
 void Zendar_Check_Calibration::Show_Process(int progress, int maximum)
 {
-    const int top = std::max(1, maximum);
-    Window.Panel_Start->Gauge_ACB_Process->setMaximum(top);
-    Show_Gauge_Value(*Window.Panel_Start->Gauge_ACB_Process, std::clamp(progress, 0, top));
+    Show_Gauge_Progress(*Window.Panel_Start->Gauge_ACB_Process, progress, maximum);
 }
 
 void Zendar_Check_Calibration::Pending_Request(int code)

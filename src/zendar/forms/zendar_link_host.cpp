@@ -42,8 +42,7 @@ Zendar_Link_Host::Zendar_Link_Host(Program_Context& context, TForm_Zendar& windo
 void Zendar_Link_Host::Show_Transmit_Progress(int progress, int maximum)
 {
     Window.Panel_Status_Bar->Gauge_Transmit->setVisible(true);
-    Window.Panel_Status_Bar->Gauge_Transmit->setMaximum(std::max(1, maximum));
-    Show_Gauge_Value(*Window.Panel_Status_Bar->Gauge_Transmit, std::clamp(progress, 0, std::max(1, maximum)));
+    Show_Gauge_Progress(*Window.Panel_Status_Bar->Gauge_Transmit, progress, maximum);
 }
 
 Configuration_Page* Zendar_Link_Host::CFG_Page() const
