@@ -10,6 +10,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
 #include <unistd.h>
 #include <vector>
 
@@ -102,6 +103,23 @@ inline int Open_Descriptors()
         QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System).size());
 }
 
+// What each open descriptor refers to, for the message of a failed count.
+inline std::string Descriptor_Targets()
+{
+    std::string targets;
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QString& fd : fds.entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System))
+        targets += fd.toStdString() + " -> " + QFile::symLinkTarget(fds.filePath(fd)).toStdString() + "\n";
+    // The threads too: a helper thread started late (a sound back end, say) brings descriptors of its own.
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString& task : tasks.entryList(QDir::NoDotAndDotDot | QDir::Dirs)) {
+        QFile comm(tasks.filePath(task) + QStringLiteral("/comm"));
+        if (comm.open(QIODevice::ReadOnly))
+            targets += "thread " + comm.readAll().trimmed().toStdString() + "\n";
+    }
+    return targets;
+}
+
 inline long Resident_KB()
 {
     QFile statm(QStringLiteral("/proc/self/statm"));
@@ -130,7 +148,11 @@ inline void Reconnect_Without_Leaks(emulator::Controller_Emulator& controller, c
         ASSERT_TRUE(QFile::link(controller.Device_Path(), port_link));
         ASSERT_TRUE(test_support::Wait_Until(connected, 30000));
     }
-    EXPECT_LE(Open_Descriptors(), descriptors) << "descriptors left open by the reconnects";
+    // A descriptor the program holds only for a moment (the port search's probe of a device, a settings file
+    // being written) may still be open when the link comes back; a leaked one stays open.
+    EXPECT_TRUE(test_support::Wait_Until([&] { return Open_Descriptors() <= descriptors; }, 5000))
+        << "descriptors left open by the reconnects: " << Open_Descriptors() << " of " << descriptors << "\n"
+        << Descriptor_Targets();
     std::printf("after %d reconnects: %d descriptors (%d before), resident %ld KB (%ld KB before)\n", times,
         Open_Descriptors(), descriptors, Resident_KB(), resident);
 }
