@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QString>
+#include <QThreadPool>
 #include <cstdio>
 #include <functional>
 #include <gtest/gtest.h>
@@ -99,6 +100,9 @@ inline void Run_Link_Fault_Table(emulator::Controller_Emulator& controller, cons
 // Open descriptors and resident memory of this process, to see that reconnects leak neither.
 inline int Open_Descriptors()
 {
+    // Qt starts its shared worker threads on first use (converting or scaling a large enough picture), each with
+    // descriptors of its own, and keeps them for half a minute: ended first, they are not counted as the link's.
+    QThreadPool::globalInstance()->waitForDone(5000);
     return int(
         QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System).size());
 }
