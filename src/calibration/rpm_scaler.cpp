@@ -1,4 +1,6 @@
 #include "calibration/rpm_scaler.h"
+#include "link/firmware_version.h"
+#include "link/link_state.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -23,6 +25,11 @@ int RPM_Threshold(int row, int sub_step)
 bool RPM_Scaler_Accepts(int rpm)
 {
     return rpm >= RPM_Scaler_Accept_Min && rpm <= RPM_Scaler_Accept_Max;
+}
+
+bool RPM_Scaler_Threshold_Writable(int firmware_version, int protocol_class)
+{
+    return RPM_Sensitiv_Supported(firmware_version) && protocol_class == Class_Scripted;
 }
 
 RPM_Scaler_Counts RPM_Scaler_Compute_Counts(int period_ms, int stage_ms, int change_time_ms, int reply_delay_ms)

@@ -16,6 +16,10 @@ inline constexpr const char* RPM_Scaler_Factory_Prescaler = "1:5";
 // Threshold sensitivities in 1/100 V: rows 1..4, sub-steps nominal, lower, upper.
 int RPM_Threshold(int row, int sub_step);
 bool RPM_Scaler_Accepts(int rpm);
+// The threshold is searched only where the connected controller can take it: the firmware has the sensitivity
+// and the link writes it (the chained protocol has no exchange for it, so its controllers get the prescaler
+// search alone and never show a threshold they did not receive).
+bool RPM_Scaler_Threshold_Writable(int firmware_version, int protocol_class);
 
 struct RPM_Scaler_Options {
     int Ratios = 7; // ViretoGAS "1:1".."1:7", Zendar "1:1".."1:6"

@@ -141,6 +141,7 @@ bool Chain_Dispatcher::Execute_Pending(uint8_t code)
         Loop.Send_Packet();
         return true;
     case 2:
+        Queue_Map_Behind_Configuration();
         Start_Write(2, Configuration_Progress, 'A');
         return true;
     case 3:
@@ -197,6 +198,8 @@ bool Chain_Dispatcher::Execute_Pending(uint8_t code)
         // transmission goes on after the last one.
         if (Transfer.Name_Leads_Kind != 0)
             Transfer.Transmission_Kind = std::exchange(Transfer.Name_Leads_Kind, 0);
+        if (Transfer.Transmission_Kind == 2)
+            Queue_Map_Behind_Configuration();
         if (const int steps = Write_Progress(Transfer.Transmission_Kind); steps > 0) {
             Transfer.Transmitting = true;
             Transfer.Progress = 0;
@@ -232,6 +235,13 @@ void Chain_Dispatcher::Start_Write(int kind, int maximum, uint8_t first)
     Transfer.Progress_Maximum = maximum;
     Transfer.Progress = 0;
     Request(first);
+}
+
+void Chain_Dispatcher::Queue_Map_Behind_Configuration()
+{
+    // The calibration travels with the configuration (as the scripted write program does): the chain has no
+    // map codes among the configuration's, so the map write follows the configuration write.
+    Transfer.Map_After_Configuration = C.Variant == Program_Variant::ViretoGAS && Host.Save_Load_Data();
 }
 
 void Chain_Dispatcher::Count()
@@ -542,6 +552,9 @@ void Chain_Dispatcher::Show_Transmit_Progress()
     Host.Transmission_Ended();
     if (Transfer.Map_After_Configuration && !(Password && Password->Locked())) {
         Transfer.Map_After_Configuration = false;
+        // The slopes follow the points as they are now, as for the map's own Transmit.
+        if (C.Calibration)
+            C.Calibration->Calc_CLB_Slopes();
         Start_Write(4, Calibration_Progress, 'a');
     } else {
         Request_Current_Data();

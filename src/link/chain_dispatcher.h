@@ -52,6 +52,7 @@ private:
     void Identification();
     void Request(uint8_t code);
     void Start_Write(int kind, int maximum, uint8_t first);
+    void Queue_Map_Behind_Configuration();
     void Count();
     void Complete();
     bool In_Progress() const;

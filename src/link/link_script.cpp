@@ -101,6 +101,7 @@ bool Link_Script_Interpreter::Add_Link_Script_Step(int32_t value)
 void Link_Script_Interpreter::Write_Connect_Program()
 {
     Write_Program(Connection_Program(C.Variant));
+    Running_Request = 0;
     Write_Running = false;
     Stored_Frame_Due = false;
 }
@@ -112,6 +113,9 @@ void Link_Script_Interpreter::Load(int number)
         Error_And_Monitor();
         return;
     }
+    // Back at the monitoring program the fitter's request is over.
+    if (number == 0)
+        Running_Request = 0;
     Write_Program(*program);
     Write_Running = Numbered_Program_Writes(number);
 }
@@ -121,15 +125,21 @@ void Link_Script_Interpreter::Script_Error()
     if (Error_Reported)
         return;
     Error_Reported = true;
-    const QString text = QStringLiteral("Error In Script\n\rScript number : %1\n\rScript : %2")
-                             .arg(Script_Position)
-                             .arg(Element(Script_Position - 1));
+    QString text = QStringLiteral("Error In Script\n\rScript number : %1\n\rScript : %2")
+                       .arg(Script_Position)
+                       .arg(Element(Script_Position - 1));
+    // The request the fitter asked for, so the message says which action failed.
+    if (Running_Request != 0) {
+        const QString name = Host.Request_Action_Name(Running_Request);
+        text += QStringLiteral("\n\rRequest : ") + (name.isEmpty() ? QString::number(Running_Request) : name);
+    }
     Host.Show_Message(4, text);
 }
 
 void Link_Script_Interpreter::Error_And_Monitor()
 {
     Script_Error();
+    Running_Request = 0;
     Write_Program(*Numbered_Program(0, C.Variant));
     Write_Running = false;
 }
@@ -222,6 +232,7 @@ bool Link_Script_Interpreter::Take_Pending()
     if (Write_Running || Stored_Frame_Due)
         return false;
     C.Link.Pending_Request = 0;
+    Running_Request = code;
     return Execute_Pending(code);
 }
 

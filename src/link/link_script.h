@@ -119,6 +119,8 @@ private:
     std::array<int32_t, Script_Store_Size> Script_Store {};
     int Script_Position = 0;
     bool Error_Reported = false;
+    // The pending code whose program runs, named by the script error.
+    uint8_t Running_Request = 0;
     bool Write_Running = false;
 
     // The bulk transfer being sent: its list, its frame (packed once, so a

@@ -102,6 +102,8 @@ public:
     virtual void Keep_MAP_Points(bool /*gas*/) { }
     // A chained write is complete and a map write waits behind it: start it.
     virtual void Start_Queued_Map_Write() { }
+    // The fitter's action behind a pending code, in words, for a message about its request; empty when unnamed.
+    virtual QString Request_Action_Name(uint8_t /*code*/) const { return {}; }
 
     // ---- Sorvik's own steps (the other programs never set their pending codes)
     // Pending code 240: the codes the 3D configuration window marked for writing.

@@ -125,9 +125,12 @@ bool Open_Regular_File_For_Append(QFile& file, const QString& path, QString& err
 bool Append_Whole(QFile& file, const QString& path, const QByteArray& bytes, QString& error)
 {
     const qint64 end = file.size();
-    if (file.seek(end) && file.write(bytes) == bytes.size() && file.flush() && file.error() == QFileDevice::NoError)
+    const qint64 count = file.seek(end) ? file.write(bytes) : -1;
+    if (count == bytes.size() && file.flush() && file.error() == QFileDevice::NoError)
         return true;
-    error = QStringLiteral("Cannot write %1: %2").arg(path, file.errorString());
+    const bool short_write = count >= 0 && count < bytes.size() && file.error() == QFileDevice::NoError;
+    error = QStringLiteral("Cannot write %1: %2")
+                .arg(path, short_write ? QStringLiteral("disk is full") : file.errorString());
     // The part that went in is taken back; a file that cannot even be cut keeps the size it had.
     if (!file.resize(end) || file.size() != end)
         error += QStringLiteral("; its end could not be restored");
@@ -164,10 +167,14 @@ Regular_File_Save Save_Regular_File(
         file.cancelWriting();
         return result;
     }
-    const bool written = file.write(bytes) == bytes.size() && file.flush() && file.error() == QFileDevice::NoError;
+    const qint64 count = file.write(bytes);
+    const bool written = count == bytes.size() && file.flush() && file.error() == QFileDevice::NoError;
     if (!written) {
-        result.Disk_Full = file.error() == QFileDevice::ResourceError;
-        result.Error = QStringLiteral("Cannot write %1: %2").arg(path, file.errorString());
+        // A write that stops short without a reason is the file system running out of room part-way.
+        const bool short_write = count >= 0 && count < bytes.size() && file.error() == QFileDevice::NoError;
+        result.Disk_Full = short_write || file.error() == QFileDevice::ResourceError;
+        result.Error = QStringLiteral("Cannot write %1: %2")
+                           .arg(path, short_write ? QStringLiteral("disk is full") : file.errorString());
         file.cancelWriting();
         return result;
     }

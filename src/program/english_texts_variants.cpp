@@ -363,6 +363,12 @@ const English_Entry Extra[] = {
     {"Default_Part_RPM_Map", "the RPM correction map"},
     {"Default_Sent_At_Once", "They are sent to the controller at once."},
     {"Close_Program_Question", "Close the program?"},
+    // Texts of keys that the shared engines hand to every program, for the programs whose own tables lack them.
+    {"ACB_Prompt_Test_Stoped", "Adjustment stopped.", Not_In_Zendar},
+    {"ACB_Prompt_Test_Failed", "Adjustment failed.", Not_In_Zendar},
+    {"Error_CFG_data_bad", "configuration data in this file are wrong"},
+    {"Error_CFG_file_not_select", "Configuration file not selected"},
+    {"MSG_OLD_Version", "This block can be set only by the program"},
     {"Equalise_Refused", "Equalise not applied: it would put the map's petrol times out of order (each point must lie after the one before). The map and the controller are unchanged; move the points by hand."},
 };
 

@@ -34,6 +34,15 @@ void Program_Link_Host::Show_Message(int type, const QString& text_or_key)
     Context.Show_Message(type, text_or_key);
 }
 
+QString Program_Link_Host::Request_Action_Name(uint8_t code) const
+{
+    // The MAP-table buttons: the controller empties the table and the program reads it back.
+    if (code == 12 || code == 13)
+        return Lang_Text(QLatin1String(Variant == Program_Variant::Sorvik ? "Label_MAP_3D_Clear" : "Label_MAP_Clear"))
+            + QStringLiteral(" -> ") + Lang_Text(QLatin1String(code == 12 ? "Gas" : "Petrol"));
+    return {};
+}
+
 void Program_Link_Host::Apply_Capabilities(int version, bool reduced)
 {
     Capability_Inputs inputs(Variant);

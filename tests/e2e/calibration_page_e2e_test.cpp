@@ -51,6 +51,18 @@ protected:
             + " {}\n"));
         Start_Program();
     }
+    // The Calibration page's Receive, and the map the controller returns is the one expected.
+    template <typename Points> void Receive_Map_Expecting(const Points& gas, const Points& petrol)
+    {
+        Controller_Emulator& controller = *Controller;
+        const int reads = controller.Count_Received('%');
+        Program->Windows.Form_ViretoGAS->TabSheet_Calibration->Button_CLB_ReceivClick();
+        ASSERT_TRUE(test_support::Wait_Until([&] { return controller.Count_Received('%') > reads; }, 20000));
+        const int polls = controller.Count_Received('#');
+        ASSERT_TRUE(test_support::Wait_Until([&] { return controller.Count_Received('#') >= polls + 2; }, 20000));
+        EXPECT_EQ(Context.Calibration.Map.CLB_Gas_Points, gas);
+        EXPECT_EQ(Context.Calibration.Map.CLB_Petrol_Points, petrol);
+    }
 };
 
 } // namespace
@@ -182,13 +194,7 @@ TEST_F(Calibration_Page_E2E, TheCarNameGoesAheadOfTheMap)
         EXPECT_EQ(name_bytes, expected_name);
 
         // Read back: the map the controller returns is the one sent.
-        const int reads = controller.Count_Received('%');
-        window->TabSheet_Calibration->Button_CLB_ReceivClick();
-        ASSERT_TRUE(test_support::Wait_Until([&] { return controller.Count_Received('%') > reads; }, 20000));
-        const int polls = controller.Count_Received('#');
-        ASSERT_TRUE(test_support::Wait_Until([&] { return controller.Count_Received('#') >= polls + 2; }, 20000));
-        EXPECT_EQ(map.CLB_Gas_Points, gas);
-        EXPECT_EQ(map.CLB_Petrol_Points, petrol);
+        ASSERT_NO_FATAL_FAILURE(Receive_Map_Expecting(gas, petrol));
         Program.reset();
     }
 }
@@ -256,6 +262,59 @@ TEST_F(Calibration_Page_E2E, AChartEditAfterANewCarNumberWritesTheMap)
         ASSERT_TRUE(test_support::Wait_Until([&] { return controller.Count_Received('#') >= polls + 2; }, 20000));
         EXPECT_EQ(map.CLB_Gas_Points, gas);
         EXPECT_EQ(map.CLB_Petrol_Points, petrol);
+        Program.reset();
+    }
+}
+
+// A chained-protocol controller with the calibration travelling with the configuration: a point moved and sent
+// with either page's Transmit arrives in the controller after the configuration, and a later Receive brings the
+// controller's map (the moved point) back over a local change.
+TEST_F(Calibration_Page_E2E, AMovedPointTravelsWithTheConfigurationOnTheChainedProtocol)
+{
+    for (const bool from_calibration_page : { true, false }) {
+        SCOPED_TRACE(from_calibration_page);
+        ASSERT_NO_FATAL_FAILURE(Plug_And_Start(
+            Controller_State::Defaults(QStringLiteral("Halvex4"), 280, Protocol_Class::Chained), false, true));
+        Controller_Emulator& controller = *Controller;
+        TForm_ViretoGAS* window = Program->Windows.Form_ViretoGAS;
+        ASSERT_TRUE(test_support::Wait_Until(
+            [&] {
+                return Context.Link.Link_Connected && controller.Count_Received('#') >= 3
+                    && !Context.Link_Owner->Session()->Transfer().Identification_In_Progress;
+            },
+            20000))
+            << controller.Received_Commands().toStdString();
+        Calibration_Map_Class& map = Context.Calibration.Map;
+        map.CLB_Gas_Points[3] += 400;
+        const auto gas = map.CLB_Gas_Points;
+        const auto petrol = map.CLB_Petrol_Points;
+        ASSERT_NE(controller.State().Map[3].Gas, gas[3]);
+
+        controller.Clear_Records();
+        if (from_calibration_page)
+            window->TabSheet_Calibration->Button_CLB_TransmittClick();
+        else
+            window->TabSheet_Configuration->Button_CFG_TransmittClick();
+        ASSERT_TRUE(test_support::Wait_Until(
+            [&] {
+                return controller.State().Map[3].Gas == gas[3]
+                    && !Context.Link_Owner->Session()->Transfer().Transmitting && Context.Link.Pending_Request == 0;
+            },
+            20000))
+            << controller.Received_Commands().toStdString();
+        // The configuration first, then the map, each once.
+        const QByteArray sent = controller.Received_Commands();
+        ASSERT_GE(sent.indexOf('A'), 0);
+        EXPECT_LT(sent.indexOf('A'), sent.indexOf('a'));
+        EXPECT_EQ(controller.Count_Received('a'), 1);
+        for (int i = 0; i <= map.CLB_Last_Point; ++i) {
+            EXPECT_EQ(controller.State().Map[std::size_t(i)].Gas, gas[std::size_t(i)]) << i;
+            EXPECT_EQ(controller.State().Map[std::size_t(i)].Petrol & 0x7FFF, petrol[std::size_t(i)]) << i;
+        }
+
+        // Read back over a local change: the controller's map wins.
+        map.CLB_Gas_Points[3] -= 900;
+        ASSERT_NO_FATAL_FAILURE(Receive_Map_Expecting(gas, petrol));
         Program.reset();
     }
 }

@@ -129,6 +129,49 @@ TEST(Chain_Dispatcher, ConfigurationWritePutsThePageValuesIntoTheController)
     }
 }
 
+// With the calibration travelling with the configuration, ViretoGAS's configuration write is followed by the map
+// write (slopes worked out afresh) and the controller holds a moved point; without that setting, and in Zendar,
+// the configuration goes alone.
+TEST(Chain_Dispatcher, ConfigurationWriteCarriesTheMapWhenTheCalibrationTravelsWithIt)
+{
+    const std::string configuration = "ABCDEFGHIJKLMONPQRSTUVWXYZ[\\]^_";
+    const std::string map = "abcdefghijklmnopqrst_";
+    const struct {
+        Program_Variant Variant;
+        bool Save_Load;
+        bool Name_First;
+        std::string Expected;
+    } cases[] = {
+        { Program_Variant::ViretoGAS, true, false, "#" + configuration + map + "###" },
+        { Program_Variant::ViretoGAS, true, true, "#---------" + configuration + map + "###" },
+        { Program_Variant::ViretoGAS, false, false, "#" + configuration + "###" },
+        { Program_Variant::Zendar, true, false, "#" + configuration + "###" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.Variant) << " " << c.Save_Load << " " << c.Name_First);
+        Chain_Bench bench(280, c.Variant);
+        Connect(bench);
+        bench.Host.Save_Load = c.Save_Load;
+        const int moved = bench.Controller.State().Map[4].Gas + 1500;
+        bench.F.Calibration.Gas[4] = moved;
+        const int recalcs = bench.F.Calibration.Slope_Recalcs;
+        if (c.Name_First) {
+            bench.F.Config.Car_Name = QStringLiteral("NEW3");
+            bench.Transfer.Name_Leads_Kind = 2;
+        }
+        bench.F.Link.Pending_Request = c.Name_First ? 17 : 2;
+        bench.Sent.clear();
+        ASSERT_TRUE(bench.Run_Until_Polling());
+        EXPECT_EQ(bench.Sent, c.Expected);
+        const bool with_map = c.Expected.find('a') != std::string::npos;
+        EXPECT_EQ(bench.Controller.State().Map[4].Gas == moved, with_map);
+        EXPECT_EQ(bench.F.Calibration.Slope_Recalcs > recalcs, with_map);
+        EXPECT_EQ(bench.Host.Transmissions_Ended, with_map ? 2 : 1);
+        EXPECT_FALSE(bench.Transfer.Transmitting);
+        EXPECT_FALSE(bench.Transfer.Map_After_Configuration);
+    }
+}
+
 TEST(Chain_Dispatcher, SingleParameterIsFollowedByTheSaveRequestWhereTheFirmwareHasIt)
 {
     const struct {

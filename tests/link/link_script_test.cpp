@@ -116,6 +116,32 @@ TEST(Link_Script, ScriptErrorNamesThePositionAndTheElement)
     EXPECT_EQ(bench.Host.Messages[0], "Error In Script\n\rScript number : 2\n\rScript : 9");
 }
 
+// A step the program has no action for, in the program of a request the fitter asked for: the error names that
+// request (in words where the program has a name for it).
+TEST(Link_Script, ScriptErrorNamesTheRequestItCameFrom)
+{
+    for (const bool named : { true, false }) {
+        SCOPED_TRACE(named);
+        Script_Bench bench(350, Program_Variant::Sorvik);
+        if (named)
+            bench.Host.Action_Names.insert(13, QStringLiteral("Clear MAP points -> Petrol"));
+        // The petrol MAP points: Sorvik's program keeps them by a step it has no action for.
+        bench.F.Link.Pending_Request = 13;
+        EXPECT_EQ(bench.Commands({ 61, Element_Goto, 1 }, 1), "*");
+        ASSERT_EQ(bench.Host.Messages.size(), 1);
+        EXPECT_EQ(bench.Host.Message_Types[0], 4);
+        EXPECT_TRUE(bench.Host.Messages[0].startsWith(QStringLiteral("Error In Script\n\rScript number : ")));
+        EXPECT_TRUE(bench.Host.Messages[0].endsWith(
+            named ? QStringLiteral("\n\rRequest : Clear MAP points -> Petrol") : QStringLiteral("\n\rRequest : 13")))
+            << bench.Host.Messages[0].toStdString();
+    }
+    // Outside a request the error names none.
+    Script_Bench bench;
+    bench.Commands({ 61, 9 }, 2);
+    ASSERT_EQ(bench.Host.Messages.size(), 1);
+    EXPECT_FALSE(bench.Host.Messages[0].contains(QStringLiteral("Request")));
+}
+
 TEST(Link_Script, StoreRefusesAProgramLongerThanItself)
 {
     Script_Bench bench;

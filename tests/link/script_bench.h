@@ -4,6 +4,7 @@
 #include "link/link_script_host.h"
 #include "link/transfer_state.h"
 #include "loop_fakes.h"
+#include <QHash>
 #include <QStringList>
 #include <functional>
 #include <string>
@@ -81,6 +82,8 @@ public:
     void Start_Injection_Detection() override { ++Detections; }
     void Injection_Detection_Timed_Out() override { ++Detection_Time_Outs; }
     void Log_Dropped_Request(uint8_t code) override { Dropped.push_back(code); }
+    QString Request_Action_Name(uint8_t code) const override { return Action_Names.value(code); }
+    QHash<int, QString> Action_Names;
 
     std::function<void()> On_Identification;
     std::vector<int> Message_Types;

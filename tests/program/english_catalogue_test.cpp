@@ -110,6 +110,10 @@ TEST(English_Catalogue, SorvikHasItsOwnWordingAndLeavesMarkedKeysOut)
     for (const English_Table table : English_Window_Chain(Program_Variant::Sorvik))
         for (const English_Entry& entry : table())
             window_keys.insert(S(entry.Key));
+    // Keys the shared engines hand to Sorvik too get a text of their own there.
+    for (const English_Entry& entry : English_Extra_Table())
+        if (!(entry.Flags & Not_In_Sorvik))
+            window_keys.insert(S(entry.Key));
     for (const char* key : Not_In_Sorvik_Keys)
         if (!window_keys.contains(S(key))) {
             EXPECT_EQ(catalogue.Get_English_Text(S(key)), QString()) << key;
@@ -175,7 +179,7 @@ TEST(English_Catalogue, SorvikAsksTheLoaderAndClientDatabaseTablesLastIgnoringLe
         // Keys no table holds.
         { "Label_Loader_Check_Version", "" },
         { "DTB_Load", "" },
-        { "MSG_OLD_Version", "" },
+        { "MSG_OLD_Version", "This block can be set only by the program" },
         { "Oscilloscope", "Oscilloscope" },
     };
     for (const auto& c : cases)
@@ -195,6 +199,49 @@ TEST(English_Catalogue, ZendarHasItsOwnWordingAndKeys)
     EXPECT_EQ(catalogue.Get_English_Text(S("PreStart")), QString()); // a key Zendar leaves out
     EXPECT_EQ(catalogue.Get_English_Text(S("Color_RPM")), QString()); // no colour table in Zendar
     EXPECT_EQ(catalogue.Get_English_Text(S("Start")), S("START"));
+}
+
+// Every message, prompt and caption key that a shared engine or window hands to a program has a text in that
+// program's catalogue: no program shows a bare key.
+TEST(English_Catalogue, EveryKeyASharedPartHandsAProgramHasItsText)
+{
+    using V = Program_Variant;
+    const std::vector<V> all { V::ViretoGAS, V::Sorvik, V::Zendar };
+    const struct {
+        const char* Part;
+        std::vector<V> Programs;
+        std::vector<const char*> Keys;
+    } cases[] = {
+        { "watchdog and link messages", all,
+            { "Error_CFG_Transmitt", "Error_CFG_Receiv", "Error_CLB_Receiv", "Error_CLB_Transmitt",
+                "Error_Data_Transmitt", "Error_Version", "Error_Grid_Receiv", "Error_Receiv_Data_On",
+                "Error_Receiv_Data_Off", "Error_Transmission" } },
+        { "car files", all,
+            { "Error_CFG_data_bad", "Error_CFG_file_not_select", "Error_Disk_is_full", "Error_Folder_not_exist" } },
+        { "calibration runs", all,
+            { "ACB_Prompt_CFG_Transmitt", "ACB_Prompt_CLB_Idling", "ACB_Prompt_CLB_Transmitt",
+                "ACB_Prompt_Clear_Influence", "ACB_Prompt_Completion", "ACB_Prompt_Failed", "ACB_Prompt_Finish",
+                "ACB_Prompt_Gas_Pause", "ACB_Prompt_Gas_Sample", "ACB_Prompt_Not_Petrol", "ACB_Prompt_Petrol_Pause",
+                "ACB_Prompt_Petrol_Sample", "ACB_Prompt_Point5", "ACB_Prompt_Point5_Optimal",
+                "ACB_Prompt_Recommend_Max", "ACB_Prompt_Recommend_Min", "ACB_Prompt_Restore_CLB",
+                "ACB_Prompt_Restore_Influence", "ACB_Prompt_Support_Sample", "ACB_Prompt_Wait", "ACB_Prompt_raised_RPM",
+                "ACB_Prompt_set_RPM", "ACB_Prompt_Stoped" } },
+        { "adjustment runs", { V::ViretoGAS, V::Sorvik },
+            { "ACB_Prompt_Test_Clear_Factor", "ACB_Prompt_Test_Completion", "ACB_Prompt_Test_Failed",
+                "ACB_Prompt_Test_Set_Factor", "ACB_Prompt_Test_Stoped" } },
+        { "firmware notes", { V::Sorvik, V::Zendar }, { "MSG_OLD_Version" } },
+        { "Sorvik's firmware notes", { V::Sorvik }, { "MSG_New_Version", "MSG_New_Version_NoLoader" } },
+        { "mini configuration captions", { V::ViretoGAS, V::Zendar },
+            { "Label_CFG_Infl_Smaller2", "Label_CFG_Infl_Bigger2", "Label_CFG_Support", "Label_CFG_RPM_Sensitiv",
+                "Label_CFG_Influence", "GroupBox_CFG_Influence" } },
+    };
+    for (const auto& c : cases)
+        for (const V variant : c.Programs) {
+            const English_Catalogue catalogue(variant);
+            for (const char* key : c.Keys)
+                EXPECT_FALSE(catalogue.Get_English_Text(S(key)).isEmpty())
+                    << c.Part << ": " << key << " in program " << int(variant);
+        }
 }
 
 } // namespace

@@ -179,7 +179,7 @@ TEST_F(Message_Window_Fixture, ZendarPortMessagesHaveNoButtons)
     Window->Show_MSG_Window(13, QString(), 0x0000FF);
     Run_Show();
     EXPECT_FALSE(Window->Panel_MSG_Btn->isVisible());
-    EXPECT_EQ(Window->Panel_MSG_Txt->height(), 205);
+    EXPECT_EQ(Window->Panel_MSG_Txt->height(), Window->height());
     EXPECT_TRUE(Text().startsWith(QStringLiteral("Port is blocked.")));
     // The same message again is ignored; the version error sets the exit flag at once.
     Window->Show_MSG_Window(13, QString(), 0x0000FF);
@@ -189,6 +189,43 @@ TEST_F(Message_Window_Fixture, ZendarPortMessagesHaveNoButtons)
     EXPECT_EQ(Exit_Set, 1);
     EXPECT_TRUE(Window->Panel_MSG_Btn->isVisible());
     EXPECT_EQ(Window->Text_Label()->font().pointSize(), 34);
+}
+
+// A long text wraps onto as many lines as it needs and the window grows to show them all; a word wider than the
+// window (a folder's path) widens it; a short message afterwards has the window's own size again.
+TEST_F(Message_Window_Fixture, ALongTextIsShownWhole)
+{
+    QString sentence;
+    for (int i = 0; i < 6; ++i)
+        sentence += QStringLiteral("The settings were not saved because the folder is read-only. ");
+    const QString path = QStringLiteral("/home/fitter/.config/ViretoGAS/controller_passwords.txt");
+    for (const Program_Variant variant : { Program_Variant::ViretoGAS, Program_Variant::Zendar }) {
+        SCOPED_TRACE(int(variant));
+        Make(variant);
+        for (const uint8_t type : { uint8_t(4), uint8_t(11) }) {
+            SCOPED_TRACE(int(type));
+            for (const QString& text : { sentence, QStringLiteral("The old store was kept in ") + path }) {
+                Window->Show_MSG_Window(type, text, 0x0000FF);
+                if (Window->Timer_MSG_run.isActive())
+                    Window->Timer_MSG_runTimer();
+                QLabel* label = Window->Text_Label();
+                ASSERT_NE(label, nullptr);
+                EXPECT_EQ(label->text(), text);
+                const int inner = label->width() - 2 * label->margin();
+                EXPECT_LE(label->heightForWidth(label->width()), label->height());
+                if (text.contains(path)) {
+                    EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(path), inner) << inner;
+                }
+                // The text stays clear of the buttons.
+                EXPECT_LE(Window->Panel_MSG_Txt->geometry().bottom(), Window->Panel_MSG_Btn->geometry().top());
+                EXPECT_LE(Window->Panel_MSG_Btn->geometry().bottom(), Window->height());
+            }
+            Window->Show_MSG_Window(type, QStringLiteral("Short"), 0x0000FF);
+            if (Window->Timer_MSG_run.isActive())
+                Window->Timer_MSG_runTimer();
+            EXPECT_EQ(Window->size(), QSize(405, 205));
+        }
+    }
 }
 
 } // namespace

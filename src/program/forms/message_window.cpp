@@ -6,7 +6,10 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QtMath>
+#include <algorithm>
 
 namespace
 {
@@ -14,6 +17,8 @@ namespace
 constexpr int Window_Width = 405;
 constexpr int Window_Height = 205;
 constexpr int Picture_Size = 57;
+// Room between the text and the window's edges.
+constexpr int Text_Margin = 6;
 constexpr Color_Value Countdown_Color = 0xFFF75B;
 constexpr Color_Value Red = 0x0000FF;
 
@@ -201,10 +206,12 @@ void TForm_MSG::Lay_Out_By_Type()
 void TForm_MSG::Layout_MSG_Buttons(uint8_t kind_1, uint8_t kind_2, uint8_t kind_3, int countdown_ms, int width_percent)
 {
     const std::array<uint8_t, 3> kinds { kind_1, kind_2, kind_3 };
+    const int n = int(std::count_if(kinds.begin(), kinds.end(), [](uint8_t kind) { return kind != 0; }));
+    const QString shown = Pending.Type != 0 ? Shown_Text() : QString();
+    Fit_Window_To(shown, n == 0 ? 0 : countdown_ms > 0 ? 61 : 40);
     const int panel_height = Panel_MSG->height();
     const int W = Panel_MSG_Txt->width();
     Panel_MSG_Btn->setVisible(true);
-    const int n = int(std::count_if(kinds.begin(), kinds.end(), [](uint8_t kind) { return kind != 0; }));
     int button_width = 0;
     int left = 0;
     if (n > 0 && countdown_ms > 0) {
@@ -259,12 +266,11 @@ void TForm_MSG::Layout_MSG_Buttons(uint8_t kind_1, uint8_t kind_2, uint8_t kind_
         Label_Text->setGeometry(0, 0, Panel_MSG_Txt->width(), Panel_MSG_Txt->height());
         Label_Text->setAlignment(Qt::AlignCenter);
         Label_Text->setWordWrap(true);
+        Label_Text->setMargin(Text_Margin);
         if (Program != Program_Variant::Zendar)
             Label_Text->setAttribute(Qt::WA_TranslucentBackground);
-        QFont text_font = font();
-        text_font.setPointSize(Pending.Font_Size > 0 ? Pending.Font_Size : 16);
-        Label_Text->setFont(text_font);
-        Build_MSG_Text();
+        Label_Text->setFont(Text_Font());
+        Label_Text->setText(shown);
         Set_Text_Color(Label_Text, Pending.Color);
         Label_Text->show();
         if (Label_Countdown && (Program == Program_Variant::Zendar || !Settings.Skin_On()))
@@ -284,10 +290,42 @@ void TForm_MSG::Layout_MSG_Buttons(uint8_t kind_1, uint8_t kind_2, uint8_t kind_
     Panel_MSG_Btn->move(Panel_MSG_Btn->x(), Panel_MSG_Txt->y() + Panel_MSG_Txt->height());
 }
 
+QFont TForm_MSG::Text_Font() const
+{
+    QFont text_font = font();
+    text_font.setPointSize(Pending.Font_Size > 0 ? Pending.Font_Size : 16);
+    return text_font;
+}
+
+void TForm_MSG::Fit_Window_To(const QString& text, int buttons_height)
+{
+    // The window keeps its size for a short text; a longer one wraps onto more lines and the window grows to hold
+    // them, and a word wider than the window (a path, say) widens it, up to nine tenths of the screen.
+    const QRect area = screen() ? screen()->availableGeometry() : QRect(0, 0, 1366, 768);
+    const int max_width = std::max(Window_Width, area.width() * 9 / 10);
+    const int max_height = std::max(Window_Height, area.height() * 9 / 10);
+    const QFontMetrics metrics(Text_Font());
+    int longest = 0;
+    for (const QString& word : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+        longest = std::max(longest, metrics.horizontalAdvance(word));
+    const int width = std::clamp(longest + 4 * Text_Margin, Window_Width, max_width);
+    const QRect lines = metrics.boundingRect(
+        QRect(0, 0, width - 4 * Text_Margin, max_height), Qt::AlignCenter | Qt::TextWordWrap, text);
+    const int height = std::clamp(lines.height() + 4 * Text_Margin + buttons_height, Window_Height, max_height);
+    setFixedSize(width, height);
+    Panel_MSG->setGeometry(0, 0, width, height);
+    Panel_MSG_Txt->setGeometry(0, 0, width, height - 40);
+    Panel_MSG_Btn->setGeometry(0, height - 40, width, 40);
+}
+
 void TForm_MSG::Build_MSG_Text()
 {
-    if (!Label_Text)
-        return;
+    if (Label_Text)
+        Label_Text->setText(Shown_Text());
+}
+
+QString TForm_MSG::Shown_Text()
+{
     const auto text = [this](const char* key) { return Language.Get_Lang_Text_Once(QString::fromLatin1(key)); };
     QString shown;
     switch (Pending.Type) {
@@ -326,7 +364,7 @@ void TForm_MSG::Build_MSG_Text()
     default:
         break;
     }
-    Label_Text->setText(shown);
+    return shown;
 }
 
 void TForm_MSG::Timer_MSGTimer()

@@ -55,6 +55,8 @@ public:
     void Close_MSG_Window();
 
     void Build_MSG_Text();
+    // The text the pending message shows.
+    QString Shown_Text();
     void Layout_MSG_Buttons(uint8_t kind_1, uint8_t kind_2, uint8_t kind_3, int countdown_ms, int width_percent);
 
     // Handlers, public so that the program's timers and tests can drive them.
@@ -94,6 +96,9 @@ private:
     void FormShow();
     void FormClose();
     void Lay_Out_By_Type();
+    QFont Text_Font() const;
+    // The window's size for the text and a button panel of the given height.
+    void Fit_Window_To(const QString& text, int buttons_height);
     void Free_Run_Time_Controls();
     void Draw_Spinner();
     uint8_t Version_Error_Type() const;

@@ -255,7 +255,8 @@ void Wire_RPM_Scaler_And_Detection(Program_Context& context, ViretoGAS_Windows& 
             scaler->Set_Counts(RPM_Scaler_Compute_Counts(period, 4000, 4000));
             const auto* virtual_box = page->Control_As<QAbstractButton>(QStringLiteral("CheckBox_CFG_RPM_Virtual"));
             const bool with_threshold
-                = RPM_Sensitiv_Supported(context.Link.Firmware_Version) && !(virtual_box && virtual_box->isChecked());
+                = RPM_Scaler_Threshold_Writable(context.Link.Firmware_Version, context.Link.Protocol_Class())
+                && !(virtual_box && virtual_box->isChecked());
             scaler->Prepare(context.Live.Engine_Speed, context.Configuration->RPM_Source,
                 context.Configuration->RPM_Sensitiv, with_threshold);
             scaler->show();

@@ -41,6 +41,12 @@ bool Sorvik_Link_Host::Map_View_Down() const
     return false;
 }
 
+void Sorvik_Link_Host::Show_Message(int, const QString& text_or_key)
+{
+    // Kind 13 shows the text it is given; a key becomes its text on the way.
+    Context.Show_Message(13, text_or_key);
+}
+
 void Sorvik_Link_Host::Load_Car_File()
 {
     if (Program.Tools_3D)

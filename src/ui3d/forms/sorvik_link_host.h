@@ -12,6 +12,9 @@ public:
     Sorvik_Link_Host(Program_Context& context, Sorvik_Program& program);
 
     bool Map_View_Down() const override;
+    // The link's messages in Sorvik's message window: a text, or a language key's text, with an OK button (its
+    // kinds by number are other messages there).
+    void Show_Message(int type, const QString& text_or_key) override;
     // Sorvik writes single parameters through the codes its configuration window marks, never a per-command list.
     Command_List_Conditions Command_Conditions() const override { return {}; }
     // Sorvik averages the injection times too: the rows show the averages and the equalise compares them.

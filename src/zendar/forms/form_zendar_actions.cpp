@@ -3,6 +3,7 @@
 #include "calibration/forms/indicator_windows.h"
 #include "program/forms/form_minicfg.h"
 #include "program/program_context.h"
+#include "zendar/forms/form_cfg.h"
 #include "zendar/forms/form_zendar.h"
 #include "zendar/forms/zendar_button_panel.h"
 #include "zendar/forms/zendar_check_panel.h"
@@ -37,6 +38,10 @@ void TForm_Zendar::Show_MiniCFG(int group, bool wheel)
         return;
     MiniCFG_Group = group;
     MiniCFG_Wheel = wheel;
+    // The mini configuration borrows the configuration window's controls: their captions are the language's
+    // even when that window was never opened.
+    if (Windows->Form_CFG && !Windows->Form_CFG->isVisible())
+        Windows->Form_CFG->FormActivate();
     Windows->Form_MiniCFG->Show_MiniCFG(group);
 }
 

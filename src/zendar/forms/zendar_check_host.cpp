@@ -181,7 +181,7 @@ Check_Setup Zendar_Check_Window_Host::Setup() const
     const int version = Context.Link.Firmware_Version;
     setup.Inject_Num = cfg.Inject_Num;
     setup.RPM_Virtual = cfg.RPM_Virtual;
-    setup.RPM_Sensitiv_Supported = RPM_Sensitiv_Supported(version);
+    setup.RPM_Sensitiv_Supported = Threshold_Writable();
     setup.Inject_Detect_Supported = Enable_Inject_Detect_By_Version(version);
     setup.RPM_Source = cfg.RPM_Source;
     setup.RPM_Sensitiv = cfg.RPM_Sensitiv;
@@ -450,9 +450,14 @@ void Zendar_Check_Window_Host::Dress_Dialog(QWidget& dialog, const QString& capt
     Window.Zendar_Set_Caption_English_Menu(&dialog, caption_key);
 }
 
+bool Zendar_Check_Window_Host::Threshold_Writable() const
+{
+    return RPM_Scaler_Threshold_Writable(Context.Link.Firmware_Version, Context.Link.Protocol_Class());
+}
+
 bool Zendar_Check_Window_Host::With_Threshold() const
 {
-    return RPM_Sensitiv_Supported(Context.Link.Firmware_Version) && !Context.Configuration->RPM_Virtual;
+    return Threshold_Writable() && !Context.Configuration->RPM_Virtual;
 }
 
 void Zendar_Check_Window_Host::Open_RPM_Dialog()
@@ -485,8 +490,7 @@ void Zendar_Check_Window_Host::Open_RPM_Dialog()
     RPM_Dialog->Set_Links(std::move(links));
     Window.setEnabled(false);
     const Configuration_Class& cfg = *Context.Configuration;
-    RPM_Dialog->Activate(
-        cfg.RPM_Source, cfg.RPM_Sensitiv, RPM_Sensitiv_Supported(Context.Link.Firmware_Version), With_Threshold());
+    RPM_Dialog->Activate(cfg.RPM_Source, cfg.RPM_Sensitiv, Threshold_Writable(), With_Threshold());
     Dress_Dialog(*RPM_Dialog, QStringLiteral("Form_RPM_Set"));
     Place_Under_Message_Area(*RPM_Dialog, *Window.Panel_Start, *Window.Panel_Start->Label_MSG);
     RPM_Dialog->show();
@@ -495,8 +499,11 @@ void Zendar_Check_Window_Host::Open_RPM_Dialog()
 void Zendar_Check_Window_Host::Start_RPM_Scaler()
 {
     const bool threshold = With_Threshold();
+    // A stage lasts by the poll period (reply delay and compensation); only the wait after the factory prescaler
+    // goes back counts by the reply delay alone.
     const int delay = Context.Settings ? Context.Settings->Reply_Delay : 60;
-    Scaler.Set_Counts(RPM_Scaler_Compute_Counts(delay, 5000, 5000, delay));
+    const int period = Context.Settings ? Context.Settings->Reply_Delay + Context.Settings->Delay_Compensation : 160;
+    Scaler.Set_Counts(RPM_Scaler_Compute_Counts(period, 5000, 5000, delay));
     Set_Data_Value(1, Text(QStringLiteral("Scaler")), Context.Configuration->RPM_Source, 0);
     if (threshold)
         Set_Data_Value(2,

@@ -102,9 +102,12 @@ public:
     void Scaler_Petrol() override { Set_Pending_Request(7); }
     void Scaler_Set_Prescaler(const QString& ratio) override;
     void Scaler_Set_Threshold(int hundredths) override;
+    const RPM_Scaler_Class& Scaler_State() const { return Scaler; }
 
 private:
     bool With_Threshold() const;
+    // The connected controller takes a threshold sensitivity over this link.
+    bool Threshold_Writable() const;
     bool Write_Under_Way() const;
     QString Injection_Type_Text() const;
     void Transmit_Direct(int code);

@@ -167,7 +167,8 @@ void Zendar_Program::Connect_Configuration_Tools()
             scaler->Set_Counts(RPM_Scaler_Compute_Counts(Poll_Period(context), Scaler_Stage_Ms, Scaler_Stage_Ms));
             const auto* virtual_box = page->Control_As<QAbstractButton>(QStringLiteral("CheckBox_CFG_RPM_Virtual"));
             const bool with_threshold
-                = RPM_Sensitiv_Supported(context.Link.Firmware_Version) && !(virtual_box && virtual_box->isChecked());
+                = RPM_Scaler_Threshold_Writable(context.Link.Firmware_Version, context.Link.Protocol_Class())
+                && !(virtual_box && virtual_box->isChecked());
             scaler->Prepare(context.Live.Engine_Speed, context.Configuration->RPM_Source,
                 context.Configuration->RPM_Sensitiv, with_threshold);
             scaler->show();
