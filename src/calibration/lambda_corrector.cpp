@@ -152,3 +152,14 @@ void Lambda_Corrector_Class::Lambda_Set_Mode_Defaults(Configuration_Class& confi
     config.Lambda_Corr_L = w.L;
     Config_To_Controls(config);
 }
+
+void Lambda_Corrector_Class::Controller_Read(const Configuration_Class& config)
+{
+    Controller_Words = Lambda_Words { config.Lambda_Corr_U, config.Lambda_Corr_H, config.Lambda_Corr_L };
+}
+
+bool Lambda_Corrector_Class::Waiting(const Configuration_Class& config) const
+{
+    return Controller_Words
+        && !(*Controller_Words == Lambda_Words { config.Lambda_Corr_U, config.Lambda_Corr_H, config.Lambda_Corr_L });
+}

@@ -2,6 +2,7 @@
 #include "config/configuration.h"
 
 #include <array>
+#include <optional>
 
 // The lambda corrector's setting lives in three 16-bit words of the
 // configuration (Lambda_Corr_U, _H, _L), exchanged with the controller by the
@@ -76,4 +77,13 @@ public:
     void Lambda_Controls_To_Config(Configuration_Class& config) const;
     // Lambda_Set_Mode_Defaults: the defaults of the current mode, and the dialog follows them.
     void Lambda_Set_Mode_Defaults(Configuration_Class& config);
+
+    // The configuration was read from the controller: its words are the controller's.
+    void Controller_Read(const Configuration_Class& config);
+    // The configuration's words differ from those last read from the controller: a Transmit has yet to write
+    // them. Before any read there is nothing to compare with.
+    bool Waiting(const Configuration_Class& config) const;
+
+private:
+    std::optional<Lambda_Words> Controller_Words;
 };

@@ -149,6 +149,9 @@ void Sound_Events_Core::Sound_Play_Event(int event)
     case Sound_Kind::Welcome:
         return;
     case Sound_Kind::Plain:
+        // The map's auto-correction is announced over whatever is playing.
+        if (event == Sound_Event_Map_DIC)
+            Player.Stop();
         Sound_Queue_Add(event);
         return;
     case Sound_Kind::Threshold:

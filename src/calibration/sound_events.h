@@ -22,6 +22,8 @@ public:
 };
 
 inline constexpr int Sound_Event_Count = 23;
+// The event that stops the sound playing before it is queued.
+inline constexpr int Sound_Event_Map_DIC = 5;
 inline constexpr int Sound_Slot_Ms = 10000;
 
 enum class Sound_Kind { Welcome, Plain, Threshold, Latched, Toggling };

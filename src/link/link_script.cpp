@@ -525,13 +525,15 @@ void Link_Script_Interpreter::Grid_From_Buffer()
 
 // ---- injection-type detection -------------------------------------------------
 
-// The '5' request. Sending it clears the save confirmation, so a detection ends at the first current-data reply
-// after it that reports the data saved, whether or not the controller showed them unsaved in between.
+// The '5' request. Sending it clears the save confirmation. A controller may still show its old "saved" bit in
+// the first replies after it, so a detection ends only on a saved report that follows one showing the data
+// unsaved, or on the bit coming on.
 void Link_Script_Interpreter::Send_Special_Command()
 {
     Builder.Build_Special_Command();
     Send();
     Transfer.Save_Mark_Flags = false;
+    Detection_Saw_Unsaved = false;
     Timer_Detect_Limit->Stop();
 }
 
@@ -539,11 +541,14 @@ void Link_Script_Interpreter::Send_Special_Command()
 // the time-out). The limit runs from the first reply that did not end the wait.
 bool Link_Script_Interpreter::Detection_Ended()
 {
-    if (Transfer.Save_Mark_Flags || (C.Live.Status_Flags & 0x10) != 0) {
+    const bool saved = (C.Live.Status_Flags & 0x10) != 0;
+    if (Transfer.Save_Mark_Flags || (saved && Detection_Saw_Unsaved)) {
         Timer_Detect_Limit->Stop();
         Transfer.Detection_Timed_Out = false;
         return true;
     }
+    if (!saved)
+        Detection_Saw_Unsaved = true;
     if (Transfer.Detection_Timed_Out)
         return true;
     Timer_Detect_Limit->Start();

@@ -115,6 +115,9 @@ private:
     Password_Lock* Password = nullptr;
     std::unique_ptr<Link_Timer> Timer_Wait;
     std::unique_ptr<Link_Timer> Timer_Detect_Limit;
+    // Since the '5' that started a detection a reply showed the data unsaved: a saved report after it is the
+    // detection's own, not the controller's old one.
+    bool Detection_Saw_Unsaved = false;
 
     std::array<int32_t, Script_Store_Size> Script_Store {};
     int Script_Position = 0;

@@ -127,6 +127,7 @@ const English_Entry Lambda_Table[] = {
     {"Button_CFG_Lambda_Translation", "Translation"},
     {"Button_CFG_Lambda_Emulation", "Emulation"},
     {"Button_CFG_Lambda_Correction", "Correction"},
+    {"Button_CFG_Lambda_Waiting", "(not transmitted)"},
     {"Label_Lambda_Input", "Input signal"},
     {"Label_Lambda_Output", "Output signal"},
     {"Label_Lambda_Period", "Period"},

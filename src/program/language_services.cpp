@@ -1,5 +1,27 @@
 #include "program/language_services.h"
+#include "config/key_file.h"
 #include "config/settings.h"
+#include "config/text_utilities.h"
+#include "platform/colour_number.h"
+
+std::vector<std::pair<QByteArray, QByteArray>> Font_Key_Values(const Settings_Class& settings)
+{
+    return {
+        { "Tools_Bar", settings.Tools_Bar ? "True" : "False" },
+        { "Font_Size", QByteArray::number(settings.Font_Size) },
+        { "Font_Style", Font_Style_To_Text(settings.Font_Style).toLatin1() },
+        { "Font_Color", Colour_To_Text(settings.Font_Color).toLatin1() },
+        { "Graph_Text_Size", QByteArray::number(settings.Graph_Text_Size) },
+        { "Graph_Data_Size", QByteArray::number(settings.Graph_Data_Size) },
+        { "ICO_Disp_OffSet", QByteArray::number(settings.ICO_Disp_OffSet) },
+    };
+}
+
+void Save_Font_Keys(const Settings_Class& settings, Key_File& file)
+{
+    for (const auto& [key, value] : Font_Key_Values(settings))
+        file.Key_File_Write(key, value, QByteArray());
+}
 
 QString Settings_Ui_Access::Language() const
 {

@@ -6,8 +6,16 @@
 #include "program/ui_settings_access.h"
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
+class Key_File;
 class Settings_Class;
+
+// The font keys of the settings file with their values, in the order they are written (without comments) by the
+// settings Save, the exit and the font dialog.
+std::vector<std::pair<QByteArray, QByteArray>> Font_Key_Values(const Settings_Class& settings);
+void Save_Font_Keys(const Settings_Class& settings, Key_File& file);
 
 // Ui_Settings_Access over the program's Settings_Class; texts of the settings are
 // 8-bit in the program's code page.  Until a settings object is attached it

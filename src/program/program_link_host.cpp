@@ -254,6 +254,8 @@ bool Program_Link_Host::Configuration_Received(const Config_Block_Outcome& outco
         if (outcome.Identity_Check && Context.Car_File->CFG_Identity_Differs(Context.Link.Controller_Car_ID))
             Show_Message(7, QStringLiteral("Error_ID"));
     }
+    if (Context.Configuration)
+        Context.Calibration.Lambda.Controller_Read(*Context.Configuration);
     Show_Configuration();
     return changed;
 }

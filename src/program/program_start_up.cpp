@@ -65,3 +65,25 @@ void Start_Up_Program(Program_Context& context, const Program_Start_Up& start_up
     context.Status_Ring = std::make_unique<ViretoMSG_Class>(*start_up.Display, *start_up.Timer, start_up.Variant);
     context.Create_Car_File();
 }
+QStringList Settings_Hooks_Missing(const Settings_Hooks& hooks)
+{
+    QStringList missing;
+    const auto check = [&missing](bool set, const char* name) {
+        if (!set)
+            missing << QLatin1String(name);
+    };
+    check(bool(hooks.Load_Sound_Keys), "Load_Sound_Keys");
+    check(bool(hooks.Save_Sound_Keys), "Save_Sound_Keys");
+    check(bool(hooks.Sound_Set_Defaults), "Sound_Set_Defaults");
+    check(bool(hooks.Load_Indicator_Keys), "Load_Indicator_Keys");
+    check(bool(hooks.Save_Indicator_Keys), "Save_Indicator_Keys");
+    check(bool(hooks.Save_Font_Keys), "Save_Font_Keys");
+    check(bool(hooks.Load_Color_Keys), "Load_Color_Keys");
+    check(bool(hooks.Save_Color_Keys), "Save_Color_Keys");
+    check(bool(hooks.OSC_Save_Settings), "OSC_Save_Settings");
+    check(bool(hooks.ACB_Save_Settings), "ACB_Save_Settings");
+    check(bool(hooks.ACB_Set_Defaults), "ACB_Set_Defaults");
+    check(bool(hooks.Capture_Window_State), "Capture_Window_State");
+    check(bool(hooks.Set_Color_Defaults), "Set_Color_Defaults");
+    return missing;
+}

@@ -4,11 +4,13 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <utility>
 
 class Program_Context;
 class Settings_Class;
+struct Settings_Hooks;
 class Status_Display;
 class Status_Timer;
 
@@ -43,3 +45,7 @@ QString Product_Name_Of(Program_Variant variant);
 // and live state cleared, the language layer, the settings read from their file, the configuration with its
 // sensor and parameter defaults, the status ring, and the car file with the calibration data it carries.
 void Start_Up_Program(Program_Context& context, const Program_Start_Up& start_up);
+
+// The names of the settings hooks left empty. A program whose Settings page shows every key group sets them all;
+// one left empty would save, load or reset its group silently not at all.
+QStringList Settings_Hooks_Missing(const Settings_Hooks& hooks);

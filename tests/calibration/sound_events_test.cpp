@@ -165,6 +165,17 @@ TEST_F(Sound_Core_Test, ToggleSoundsOnFirstAndThirdRaise)
     EXPECT_EQ(Core->Sound_Queue, std::vector<int> { 12 });
 }
 
+TEST_F(Sound_Core_Test, TheMapAutoCorrectionStopsThePlayingSoundFirst)
+{
+    Core->Sound_Play_Event(1);
+    ASSERT_EQ(Player.Played.size(), 1u) << "the first sound plays at once";
+    Core->Sound_Play_Event(3);
+    EXPECT_EQ(Player.Stops, 0) << "other sounds wait their turn";
+    Core->Sound_Play_Event(5);
+    EXPECT_EQ(Player.Stops, 1);
+    EXPECT_EQ(Core->Sound_Queue, (std::vector<int> { 1, 3, 5 }));
+}
+
 TEST_F(Sound_Core_Test, KindsWithoutFileEventZeroAndOutOfRangeNeverQueue)
 {
     Connected = false;

@@ -84,3 +84,42 @@ TEST_F(Inject_Detect_E2E, TheControllersDetectedTypeReachesTheWindowAndThePage)
     EXPECT_EQ(commands, (std::vector<int> { 1, 0 }));
     EXPECT_GE(controller.Count_Received('$'), 1);
 }
+
+// A controller that kept its data saved before and clears the bit only a while after the '5': the first replies
+// still report the old save, which is no result; the detection ends on the save of the type it found.
+TEST_F(Inject_Detect_E2E, TheOldSavedBitInTheFirstRepliesIsNoResult)
+{
+    Controller_State state = Controller_State::Defaults(QStringLiteral("Dunmar"), 448, Protocol_Class::Scripted);
+    state.Scenario.Hold_Idle = true;
+    state.Detected_Injection = Controller_State::Injection::No_Sequent;
+    state.Config_Saved = true;
+    state.Saved_Bit_Hold_Ms = 1000;
+    ASSERT_TRUE(Plug(state)) << Plug_Error.toStdString();
+    emulator::Controller_Emulator& controller = *Controller;
+    ASSERT_TRUE(Name_Port("Show_New_Car True {}\n"));
+    Start_Program();
+    TForm_ViretoGAS& window = *Program->Windows.Form_ViretoGAS;
+    ASSERT_TRUE(test_support::Wait_Until(
+        [&] { return Context.Link.Link_Connected && controller.Count_Received('#') >= 3; }, 20000));
+    window.Hide_New_Car_Panel();
+    window.PageControl_ViretoGAS->setCurrentWidget(window.TabSheet_Configuration);
+    auto* button = window.TabSheet_Configuration->Control_As<QPushButton>("Button_Inject_Detect");
+    ASSERT_TRUE(test_support::Wait_Until([&] { return button->isEnabled(); }, 5000));
+    ASSERT_TRUE(controller.State().Config_Saved) << "the controller reports its data saved before the detection";
+    button->click();
+    TForm_Inject_Detect& form = *Program->Windows.Form_Inject_Detect;
+    ASSERT_TRUE(form.Detecting());
+    auto* grouped = form.findChild<QFrame*>(QStringLiteral("Panel_WID_NoSequent"));
+    auto* sequent = form.findChild<QFrame*>(QStringLiteral("Panel_WID_Sequent"));
+    ASSERT_TRUE(test_support::Wait_Until(
+        [&] {
+            return grouped->palette().color(QPalette::Window) == QColor(Qt::green)
+                || sequent->palette().color(QPalette::Window) == QColor(Qt::green);
+        },
+        20000));
+    EXPECT_EQ(grouped->palette().color(QPalette::Window), QColor(Qt::green)) << "the type the controller found";
+    EXPECT_NE(sequent->palette().color(QPalette::Window), QColor(Qt::green)) << "not the type held before";
+    EXPECT_EQ(controller.State().Params[0x52][1] & 0x24, 0x20);
+    EXPECT_TRUE(Context.Configuration->NoSequentInject);
+    ASSERT_TRUE(test_support::Wait_Until([&] { return !form.isVisible(); }, 10000));
+}

@@ -3,15 +3,18 @@
 #include "calibration/calibration_car_file.h"
 #include "calibration/forms/form_lambda.h"
 #include "config/forms/configuration_page.h"
+#include "link/block_decoders.h"
 #include "screenshots.h"
 #include "started_viretogas.h"
 #include "ui2d/forms/form_viretogas.h"
+#include "ui2d/forms/viretogas_link_host.h"
 #include "ui2d/forms/viretogas_rpm_windows.h"
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace
@@ -114,4 +117,51 @@ TEST_F(Lambda_Window_Wiring, AnOpenDialogKeepsToTranslationWhileTheTypeDoesNotSu
     EXPECT_TRUE(Button->isEnabled());
     EXPECT_TRUE(form.findChild<QRadioButton*>("RadioButton_Lambda_Emulation")->isEnabled());
     form.close();
+}
+
+TEST_F(Lambda_Window_Wiring, AChoiceIsKeptHoweverTheDialogClosesAndTheButtonSaysItWaitsForATransmit)
+{
+    Configuration_Page& page = *Program->Windows.Form_ViretoGAS->TabSheet_Configuration;
+    Context.Link.Firmware_Version = 450;
+    Choose(page.Control_As<QComboBox>(QStringLiteral("ComboBox_CFG_Liambda_Type")), "0 - 1 V");
+    Apply_Lambda_Corrector_Button(Context, Program->Windows);
+    ASSERT_TRUE(Button->isEnabled());
+    // The controller's configuration was read: translation.
+    Context.Configuration->Lambda_Corr_U = 0;
+    Context.Configuration->Lambda_Corr_H = 0;
+    Context.Configuration->Lambda_Corr_L = 0;
+    Program->Host()->Configuration_Received(Config_Block_Outcome {});
+    EXPECT_EQ(Button->text().simplified(), "Corrector. Mode : Translation");
+
+    TForm_Lambda& form = *Program->Windows.Form_Lambda;
+    const struct {
+        const char* Mode;
+        bool Escape; // closed by Escape, else by its close box
+        int Word_U;
+        const char* Caption;
+    } cases[] = {
+        { "RadioButton_Lambda_Emulation", true, 0x5000, "Corrector. Mode : Emulation (not transmitted)" },
+        { "RadioButton_Lambda_Correction", false, 0xC000 | 0x1000, "Corrector. Mode : Correction (not transmitted)" },
+        { "RadioButton_Lambda_Translation", true, 0, "Corrector. Mode : Translation" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Mode);
+        Button->click();
+        ASSERT_TRUE(form.isVisible());
+        form.findChild<QRadioButton*>(QLatin1String(c.Mode))->click();
+        if (c.Escape)
+            QTest::keyClick(&form, Qt::Key_Escape);
+        else
+            form.close();
+        ASSERT_FALSE(form.isVisible());
+        EXPECT_EQ(Context.Configuration->Lambda_Corr_U, c.Word_U);
+        EXPECT_EQ(Button->text().simplified(), QLatin1String(c.Caption));
+    }
+    // Read back after the controller took the emulation: nothing waits.
+    Button->click();
+    form.findChild<QRadioButton*>("RadioButton_Lambda_Emulation")->click();
+    form.close();
+    ASSERT_TRUE(Button->text().contains("(not transmitted)"));
+    Program->Host()->Configuration_Received(Config_Block_Outcome {});
+    EXPECT_EQ(Button->text().simplified(), "Corrector. Mode : Emulation");
 }

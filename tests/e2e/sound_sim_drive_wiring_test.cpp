@@ -15,6 +15,7 @@
 #include "ui2d/forms/settings_page.h"
 #include "ui2d/forms/viretogas_program.h"
 #include "viretogas_live_replies.h"
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -159,6 +160,84 @@ TEST_F(Sound_Sim_Drive_Wiring, TheSoundDialogEditsTheEventsOfTheProgram)
     EXPECT_EQ(file.Key_File_Value, "25");
     ASSERT_TRUE(file.Key_File_Find("Sound_ON"));
     EXPECT_EQ(file.Key_File_Value, "False");
+}
+
+namespace
+{
+
+// A press on a line of the event list, as the mouse gives it (the focus moves to the list).
+void Click_Line(TForm_Sound& dialog, int event)
+{
+    QListWidgetItem* item = dialog.CheckListBox_Sound->item(event);
+    dialog.CheckListBox_Sound->scrollToItem(item);
+    QTest::mouseClick(dialog.CheckListBox_Sound->viewport(), Qt::LeftButton, {},
+        dialog.CheckListBox_Sound->visualItemRect(item).center());
+}
+
+// A press into the sound file box: the focus moves there.
+void Click_File_Box(TForm_Sound& dialog)
+{
+    QTest::mouseClick(dialog.ComboBox_Sound->lineEdit(), Qt::LeftButton);
+}
+
+} // namespace
+
+TEST_F(Sound_Sim_Drive_Wiring, PassingThroughTheFileBoxKeepsAStoredSoundThatDoesNotResolveHere)
+{
+    // A path of the old program (played by name from the Sound folder) and a file that has gone.
+    const QString old_path = QStringLiteral("C:\\QGas\\Sound\\High_DiffPress.wav");
+    const QString gone = Base.filePath(QStringLiteral("Sound/Gone.wav"));
+    Sound->Core().Sound_Files[9] = old_path;
+    Sound->Core().Sound_Params[9] = 250;
+    Sound->Core().Sound_Files[10] = gone;
+    Sound->Core().Sound_Params[10] = 420;
+    Window().TabSheet_Settings->Button_INI_Sound->click();
+    TForm_Sound& dialog = *Program->Windows.Form_Sound;
+    ASSERT_TRUE(dialog.isVisible());
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+
+    for (int round = 0; round < 2; ++round) {
+        for (int event : { 9, 10 }) {
+            Click_Line(dialog, event);
+            ASSERT_EQ(dialog.Selected_Event(), event);
+            Click_File_Box(dialog);
+            ASSERT_TRUE(dialog.ComboBox_Sound->lineEdit()->hasFocus()) << event;
+            // Out again to the other line, to the list, to a button.
+            Click_Line(dialog, event == 9 ? 10 : 9);
+            ASSERT_FALSE(dialog.ComboBox_Sound->lineEdit()->hasFocus());
+            Click_Line(dialog, event);
+            Click_File_Box(dialog);
+            dialog.Button_Default->setFocus(Qt::TabFocusReason);
+            QCoreApplication::processEvents();
+        }
+    }
+    EXPECT_EQ(Sound->Core().Sound_Files[9], old_path);
+    EXPECT_EQ(Sound->Core().Sound_Files[10], gone);
+    EXPECT_EQ(dialog.CheckListBox_Sound->item(9)->checkState(), Qt::Checked);
+    EXPECT_EQ(dialog.CheckListBox_Sound->item(10)->checkState(), Qt::Checked);
+    Key_File file;
+    Sound->Save_Keys(file);
+    for (const char* key : { "Sound_9", "Sound_AP_9", "Sound_10", "Sound_AP_10" })
+        EXPECT_TRUE(file.Key_File_Find(key)) << key;
+
+    // Text the fitter types is a choice: a file of the Sound folder by its name.
+    Click_Line(dialog, 10);
+    Click_File_Box(dialog);
+    dialog.ComboBox_Sound->lineEdit()->selectAll();
+    QTest::keyClicks(dialog.ComboBox_Sound->lineEdit(), QStringLiteral("Saved.wav"));
+    Click_Line(dialog, 9);
+    EXPECT_EQ(Sound->Core().Sound_Files[10], Base.filePath(QStringLiteral("Sound/Saved.wav")));
+    EXPECT_EQ(Sound->Core().Sound_Files[9], old_path);
+    // And emptying the box and leaving it removes the sound.
+    Click_Line(dialog, 10);
+    Click_File_Box(dialog);
+    dialog.ComboBox_Sound->lineEdit()->selectAll();
+    QTest::keyClick(dialog.ComboBox_Sound->lineEdit(), Qt::Key_Delete);
+    Click_Line(dialog, 9);
+    EXPECT_TRUE(Sound->Core().Sound_Files[10].isEmpty());
+    EXPECT_EQ(dialog.CheckListBox_Sound->item(10)->checkState(), Qt::Unchecked);
+    dialog.close();
 }
 
 TEST_F(Sound_Sim_Drive_Wiring, TheSimulatorDrivesThePagesWithoutAController)

@@ -475,13 +475,15 @@ std::string Run_Detection(Script_Bench& bench, const std::vector<uint8_t>& flags
 
 } // namespace
 
-TEST(Link_Script, InjectionDetectionEndsWhenTheControllerReportsItsDataSaved)
+TEST(Link_Script, InjectionDetectionEndsOnASaveReportedAfterTheDataShowedUnsaved)
 {
-    // The controller may report its data saved at once (it kept them saved) or only after showing them unsaved.
+    // The first replies after the '5' may still carry the controller's old "saved" bit: only a saved report after
+    // one showing the data unsaved ends the detection.
     const Detection_Case cases[] = {
-        { "already saved", { 0x10 }, 1 },
         { "unsaved, then saved", { 0x20, 0x20, 0x10 }, 3 },
-        { "saved with the engine running", { 0xD0 }, 1 },
+        { "the old bit, then clear, then saved", { 0x10, 0x10, 0x00, 0x00, 0x10 }, 5 },
+        { "saved with the engine running", { 0xC0, 0xD0 }, 2 },
+        { "clear at once, then saved", { 0x00, 0x10 }, 2 },
     };
     for (const Detection_Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -499,18 +501,21 @@ TEST(Link_Script, InjectionDetectionEndsWhenTheControllerReportsItsDataSaved)
 
 TEST(Link_Script, InjectionDetectionWithoutASaveEndsAfterItsLimitWithAMessage)
 {
-    Script_Bench bench;
-    // Never saved, one poll every 500 ms: the limit runs from the first poll that did not end the wait, and the
-    // poll after it has passed ends the detection.
-    const std::string sent = Run_Detection(bench, { 0x20 }, 500);
-    const int polls = Link_Script_Interpreter::Inject_Detect_Limit_Ms / 500 + 1;
-    EXPECT_EQ(sent, "\"125" + std::string(size_t(polls), '#') + "5$%#");
-    EXPECT_EQ(bench.Host.Detections, 0) << "no type is reported as detected";
-    EXPECT_EQ(bench.Host.Detection_Time_Outs, 1);
-    EXPECT_EQ(bench.Host.Messages, QStringList { "Error_Inject_Detect_Timeout" });
-    EXPECT_EQ(bench.Host.Message_Types, std::vector<int> { 7 });
-    EXPECT_EQ(bench.F.Link.Special_Command & 0x01, 0);
-    EXPECT_FALSE(bench.Transfer.Detection_Timed_Out) << "the next detection starts afresh";
+    // Never saved, or the old "saved" bit never going off: one poll every 500 ms, the limit runs from the first
+    // poll that did not end the wait, and the poll after it has passed ends the detection.
+    for (const uint8_t flags : { uint8_t(0x20), uint8_t(0x10) }) {
+        SCOPED_TRACE(int(flags));
+        Script_Bench bench;
+        const std::string sent = Run_Detection(bench, { flags }, 500);
+        const int polls = Link_Script_Interpreter::Inject_Detect_Limit_Ms / 500 + 1;
+        EXPECT_EQ(sent, "\"125" + std::string(size_t(polls), '#') + "5$%#");
+        EXPECT_EQ(bench.Host.Detections, 0) << "no type is reported as detected";
+        EXPECT_EQ(bench.Host.Detection_Time_Outs, 1);
+        EXPECT_EQ(bench.Host.Messages, QStringList { "Error_Inject_Detect_Timeout" });
+        EXPECT_EQ(bench.Host.Message_Types, std::vector<int> { 7 });
+        EXPECT_EQ(bench.F.Link.Special_Command & 0x01, 0);
+        EXPECT_FALSE(bench.Transfer.Detection_Timed_Out) << "the next detection starts afresh";
+    }
 }
 
 TEST(Link_Script, ANewConnectionClearsTheDetectionCommandBit)

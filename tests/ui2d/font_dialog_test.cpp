@@ -1,4 +1,5 @@
 #include "config/settings.h"
+#include "program/program_start_up.h"
 #include "started_viretogas.h"
 #include "ui2d/forms/form_font.h"
 #include "ui2d/forms/form_viretogas.h"
@@ -147,4 +148,61 @@ TEST_F(Font_Dialog, TheFontOfALanguageWithABlankInItsNameIsReadBack)
     Settings().Language_Font_Name = "Other";
     EXPECT_TRUE(Settings().Settings_Read_Language_Font());
     EXPECT_EQ(Settings().Language_Font_Name, "DejaVu Serif");
+}
+
+TEST_F(Font_Dialog, EveryFontKeyIsSavedWithTheSettingsAndReadBackAfterARestart)
+{
+    Start();
+    Settings_Page* page = Program.Program->Windows.Form_ViretoGAS->TabSheet_Settings;
+    Settings().Tools_Bar = true;
+    Settings().Font_Size = 14;
+    Settings().Font_Style = 2 | 4; // italic, underlined
+    Settings().Font_Color = 0x000000FF;
+    Settings().Graph_Text_Size = 3;
+    Settings().Graph_Data_Size = -2;
+    Settings().ICO_Disp_OffSet = 0;
+    page->Button_INI_Save->click();
+    EXPECT_EQ(Written("Font_Size"), "14");
+    EXPECT_EQ(Written("ICO_Disp_OffSet"), "0");
+    Program.Program.reset();
+    Program.Start_Program();
+    EXPECT_TRUE(Settings().Tools_Bar);
+    EXPECT_EQ(Settings().Font_Size, 14);
+    EXPECT_EQ(Settings().Font_Style, 6);
+    EXPECT_EQ(Settings().Font_Color, 0x000000FFu);
+    EXPECT_EQ(Settings().Graph_Text_Size, 3);
+    EXPECT_EQ(Settings().Graph_Data_Size, -2);
+    EXPECT_EQ(Settings().ICO_Disp_OffSet, 0);
+
+    // The exit write with "Save settings on closing" keeps a change as well.
+    Settings().ICO_Disp_OffSet = 7;
+    Settings().Save_by_Closed = true;
+    Program.Program.reset();
+    Program.Start_Program();
+    EXPECT_EQ(Settings().ICO_Disp_OffSet, 7);
+
+    // The page's Default then Save leaves the font keys at their defaults.
+    page = Program.Program->Windows.Form_ViretoGAS->TabSheet_Settings;
+    page->Button_INI_Default->click();
+    page->Button_INI_Save->click();
+    Program.Program.reset();
+    Program.Start_Program();
+    EXPECT_FALSE(Settings().Tools_Bar);
+    EXPECT_EQ(Settings().Font_Size, 10);
+    EXPECT_EQ(Settings().Font_Style, 1);
+    EXPECT_EQ(Settings().Font_Color, 0u);
+    EXPECT_EQ(Settings().Graph_Text_Size, 0);
+    EXPECT_EQ(Settings().Graph_Data_Size, 0);
+    EXPECT_EQ(Settings().ICO_Disp_OffSet, 4);
+}
+
+TEST_F(Font_Dialog, TheStartedProgramLeavesNoSettingsGroupWithoutItsHook)
+{
+    Start();
+    EXPECT_EQ(Settings_Hooks_Missing(Settings().Hooks), QStringList {});
+    // Each empty hook is named.
+    const QStringList empty = Settings_Hooks_Missing(Settings_Hooks {});
+    EXPECT_EQ(empty.size(), 13);
+    for (const char* name : { "Save_Font_Keys", "Load_Sound_Keys", "Save_Indicator_Keys", "Save_Color_Keys" })
+        EXPECT_TRUE(empty.contains(QLatin1String(name))) << name;
 }

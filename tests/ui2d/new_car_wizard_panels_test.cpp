@@ -370,3 +370,85 @@ TEST_F(New_Car_Wizard_Panels, TheWizardTakesTheProgramsFont)
     // The state labels keep their own colours over the font's.
     EXPECT_EQ(Wizard().Label_EngineStatus->palette().color(QPalette::WindowText), QColor(0, 0, 255));
 }
+
+namespace
+{
+
+// Counts the layout requests a window receives: a window that answers one with another never goes idle.
+class Layout_Requests : public QObject
+{
+public:
+    int Count = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::LayoutRequest)
+            ++Count;
+        return false;
+    }
+};
+
+// Lets the event loop run until nothing is left to do; a window that keeps posting work shows up as a count that
+// grows with every round.
+void Let_Idle()
+{
+    for (int round = 0; round < 50; ++round) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
+} // namespace
+
+TEST_F(New_Car_Wizard_Panels, OpeningAndClosingTheWizardLeavesTheProgramIdle)
+{
+    Start_Program_Plain();
+    Controller(true, true);
+    Layout_Requests requests;
+    Wizard().installEventFilter(&requests);
+    const int before = Wizard().Size_Handler_Runs();
+    Window().Button_Input->click();
+    ASSERT_TRUE(Wizard().isVisible());
+    Let_Idle();
+    const int open_requests = requests.Count;
+    Let_Idle();
+    EXPECT_EQ(requests.Count, open_requests) << "an open wizard with nothing changing asks for no layout";
+    Wizard().Button_IN_Cancel->click();
+    ASSERT_FALSE(Wizard().isVisible());
+    Let_Idle();
+    EXPECT_LE(Wizard().Size_Handler_Runs() - before, 3);
+    EXPECT_LE(requests.Count, 10);
+    // Offline it is the same.
+    Controller(false, false);
+    Window().Button_Input->click();
+    Let_Idle();
+    Wizard().close();
+    Let_Idle();
+    EXPECT_LE(Wizard().Size_Handler_Runs() - before, 6);
+    Wizard().removeEventFilter(&requests);
+}
+
+TEST_F(New_Car_Wizard_Panels, NextAndBackDoNotMoveTheWindowOrItsButtons)
+{
+    Start_Program_Plain();
+    Open_At(2);
+    Let_Idle();
+    const QSize size = Wizard().size();
+    const QPoint next = Wizard().Button_IN_Next->mapToGlobal(QPoint(0, 0));
+    const QPoint back = Wizard().Button_IN_Back->mapToGlobal(QPoint(0, 0));
+    const auto same_place = [&](const char* after) {
+        Let_Idle();
+        EXPECT_EQ(Wizard().size(), size) << after << " at step " << Wizard().Logic.Input_Step;
+        EXPECT_EQ(Wizard().Button_IN_Next->mapToGlobal(QPoint(0, 0)), next) << after;
+        EXPECT_EQ(Wizard().Button_IN_Back->mapToGlobal(QPoint(0, 0)), back) << after;
+    };
+    while (Wizard().Logic.Next_Enabled && Wizard().Logic.Input_Step < 12) {
+        Wizard().Button_IN_Next->click();
+        same_place("Next");
+    }
+    EXPECT_GE(Wizard().Logic.Input_Step, 10);
+    while (Wizard().Logic.Back_Enabled && Wizard().Logic.Input_Step > 2) {
+        Wizard().Button_IN_Back->click();
+        same_place("Back");
+    }
+    Wizard().close();
+}

@@ -137,12 +137,17 @@ void Controller_Protocol::Mark_Written(qint64 now_ms)
 {
     S.Config_Unsaved = true;
     S.Config_Saved = false;
+    Saved_Bit_Off_Ms = -1;
     Unsaved_Shown = false;
     Last_Write_Ms = now_ms;
 }
 
 void Controller_Protocol::Update_Saving(qint64 now_ms)
 {
+    if (Saved_Bit_Off_Ms >= 0 && now_ms >= Saved_Bit_Off_Ms) {
+        Saved_Bit_Off_Ms = -1;
+        S.Config_Saved = false;
+    }
     if (Detection_End_Ms >= 0) {
         if (now_ms < Detection_End_Ms)
             return; // busy watching the petrol pulses: nothing is stored meanwhile
@@ -166,7 +171,10 @@ void Controller_Protocol::Start_Detection(qint64 now_ms)
 {
     if (Detection_End_Ms >= 0)
         return; // one detection at a time; asking again while it runs changes nothing
-    S.Config_Saved = false;
+    if (S.Saved_Bit_Hold_Ms > 0 && S.Config_Saved)
+        Saved_Bit_Off_Ms = now_ms + S.Saved_Bit_Hold_Ms;
+    else
+        S.Config_Saved = false;
     Detection_End_Ms = now_ms + std::max(0, S.Detection_Ms);
 }
 

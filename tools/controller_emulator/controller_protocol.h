@@ -69,6 +69,7 @@ private:
     qint64 Last_Write_Ms = -1;
     bool Unsaved_Shown = false; // a current-data reply carried the change
     qint64 Detection_End_Ms = -1; // an injection-type detection runs until then
+    qint64 Saved_Bit_Off_Ms = -1; // the old "saved" bit of a detection's start goes off then
     qint64 Last_Live_Ms = -1;
     double Engine_Started = -1; // simulation time the engine started; -1 while it stands
     double Switched_At = 0; // simulation time automatic mode switched to gas

@@ -167,6 +167,9 @@ struct Controller_State {
     enum class Injection { Sequent, No_Sequent, Mono };
     Injection Detected_Injection = Injection::Sequent;
     int Detection_Ms = 1500;
+    // A controller slow to clear its "saved" bit: after the '5' that starts a detection the bit stays as it was for
+    // this long (0: it goes off at once).
+    int Saved_Bit_Hold_Ms = 0;
 
     // Loader: while In_Loader is set only class-0xF1 frames are answered.
     bool In_Loader = false;

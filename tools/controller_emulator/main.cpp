@@ -83,6 +83,10 @@ int main(int argc, char** argv)
     const QCommandLineOption saved_option(QStringLiteral("saved"),
         QStringLiteral("A controller whose data are already stored: the saved bit is on from the start (otherwise it "
                        "comes on only when the controller stores a change)."));
+    const QCommandLineOption saved_hold_option(QStringLiteral("saved-hold"),
+        QStringLiteral("After the '5' that starts an injection-type detection the saved bit stays on this many "
+                       "milliseconds (a controller slow to clear it); 0 clears it at once."),
+        QStringLiteral("ms"), QStringLiteral("0"));
     const QCommandLineOption password_option(QStringLiteral("password"),
         QStringLiteral("A controller locked with this password (up to 8 Latin-1 characters)."), QStringLiteral("text"));
     const QCommandLineOption password_info_option(QStringLiteral("password-info"),
@@ -112,8 +116,8 @@ int main(int argc, char** argv)
         QStringLiteral("line-time"), QStringLiteral("Delay each reply by its time on a 9600-baud line."));
     const QCommandLineOption log_option(QStringLiteral("log"), QStringLiteral("Print every frame received and sent."));
     parser.addOptions({ model_option, firmware_option, class_option, check_option, car_option, engine_option,
-        jitter_option, saved_option, password_option, password_info_option, loader_option, letter_option, hex_option,
-        table_option, fault_option, delay_option, line_option, log_option });
+        jitter_option, saved_option, saved_hold_option, password_option, password_info_option, loader_option,
+        letter_option, hex_option, table_option, fault_option, delay_option, line_option, log_option });
     parser.process(app);
 
     const int version = Parse_Version(parser.value(firmware_option));
@@ -161,9 +165,9 @@ int main(int argc, char** argv)
     state.Loader_Device_Letter = char(letter[0].unicode());
 
     if (parser.isSet(hex_option)) {
-        for (const QCommandLineOption* playing :
-            { &car_option, &engine_option, &jitter_option, &saved_option, &password_option, &password_info_option,
-                &loader_option, &table_option, &fault_option, &delay_option, &line_option, &log_option })
+        for (const QCommandLineOption* playing : { &car_option, &engine_option, &jitter_option, &saved_option,
+                 &saved_hold_option, &password_option, &password_info_option, &loader_option, &table_option,
+                 &fault_option, &delay_option, &line_option, &log_option })
             if (parser.isSet(*playing)) {
                 std::fprintf(stderr, "--write-hex writes a file and ends; --%s plays a controller.\n",
                     qPrintable(playing->names().constFirst()));
@@ -190,6 +194,12 @@ int main(int argc, char** argv)
     state.Engine.On = parser.isSet(engine_option);
     state.Engine.Petrol_Jitter_Us = jitter;
     state.Config_Saved = parser.isSet(saved_option);
+    bool hold_ok = false;
+    state.Saved_Bit_Hold_Ms = parser.value(saved_hold_option).toInt(&hold_ok);
+    if (!hold_ok || state.Saved_Bit_Hold_Ms < 0 || state.Saved_Bit_Hold_Ms > 600000) {
+        std::fprintf(stderr, "--saved-hold takes milliseconds from 0 to 600000.\n");
+        return 2;
+    }
     if (parser.isSet(car_option)) {
         QString error;
         if (!emulator::Load_Car_File(parser.value(car_option), state, &error)) {

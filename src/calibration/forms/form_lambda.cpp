@@ -6,10 +6,10 @@
 #include "platform/forms/named_controls.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -632,11 +632,15 @@ void TForm_Lambda::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
 }
 
-void TForm_Lambda::closeEvent(QCloseEvent* event)
+void TForm_Lambda::hideEvent(QHideEvent* event)
 {
+    // However the dialog goes (its close box, Escape, the program), an edited choice stays in the configuration
+    // for the next Transmit or car file, and the corrector button names it.
     open_ = false;
     period_timer_->stop();
+    if (corrector_ && config_)
+        corrector_->Lambda_Controls_To_Config(*config_);
     if (closed_)
         closed_();
-    QDialog::closeEvent(event);
+    QDialog::hideEvent(event);
 }

@@ -99,8 +99,11 @@ TForm_Sound::TForm_Sound(QWidget* parent)
             Line_Selected();
     });
     connect(ComboBox_Sound, &QComboBox::textActivated, this, [this](const QString& text) { Combo_Chosen(text); });
-    connect(ComboBox_Sound->lineEdit(), &QLineEdit::editingFinished, this,
-        [this] { Combo_Chosen(ComboBox_Sound->currentText()); });
+    // Leaving the box is no choice: only text the fitter edited becomes the event's file.
+    connect(ComboBox_Sound->lineEdit(), &QLineEdit::editingFinished, this, [this] {
+        if (ComboBox_Sound->lineEdit()->isModified())
+            Combo_Chosen(ComboBox_Sound->currentText());
+    });
     connect(UpDown_AddParam, &QSpinBox::valueChanged, this, &TForm_Sound::Param_Changed);
     connect(Button_Browse, &QPushButton::clicked, this, [this] {
         const int event = Selected_Event();
@@ -251,16 +254,23 @@ void TForm_Sound::Line_Selected()
     Filling = true;
     if (path.isEmpty()) {
         ComboBox_Sound->setCurrentIndex(0);
+        Shown_File_Text = No_Sound_Text();
         Button_Play->setEnabled(false);
         Button_Stop->setEnabled(false);
     } else {
         const QFileInfo info(path);
         const bool in_folder = QDir::cleanPath(info.absolutePath())
             == QDir::cleanPath(QFileInfo(Core->Sound_Folder()).absoluteFilePath());
-        ComboBox_Sound->setEditText(in_folder ? info.fileName() : path);
+        Shown_File_Text = in_folder ? info.fileName() : path;
+        // The entry of the stored file is made current, so that the box has nothing to pick when it loses focus.
+        const int entry = ComboBox_Sound->findText(Shown_File_Text);
+        if (entry >= 0)
+            ComboBox_Sound->setCurrentIndex(entry);
+        ComboBox_Sound->setEditText(Shown_File_Text);
         Button_Play->setEnabled(true);
         Button_Stop->setEnabled(true);
     }
+    ComboBox_Sound->lineEdit()->setModified(false);
     Filling = false;
 
     const Sound_Param_Editor editor = Sound_Param_Editor_Of(event, Core->Configuration());
@@ -332,8 +342,14 @@ void TForm_Sound::Combo_Chosen(const QString& text)
     if (Filling || !Core)
         return;
     const int event = Selected_Event();
+    // The stored file picked again, or the box left as it was shown, keeps it: a path of the old program or a
+    // file that has gone is still played by name and stays in the settings.
+    if (event >= 0 && text.trimmed() == Shown_File_Text)
+        return;
     const QString resolved = text == No_Sound_Text() ? QString() : Resolve_Combo_File(text);
+    ComboBox_Sound->lineEdit()->setModified(false);
     if (event >= 0) {
+        Shown_File_Text = resolved.isEmpty() ? No_Sound_Text() : text.trimmed();
         Core->Sound_Files[size_t(event)] = resolved;
         if (resolved.isEmpty())
             Core->Clear_Latch(event);

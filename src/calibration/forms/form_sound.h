@@ -68,4 +68,6 @@ private:
     Sound_Events_Core* Core = nullptr;
     Sound_Window_Links L;
     bool Filling = false;
+    // What the box shows for the selected event's stored file (the no-sound text when it has none).
+    QString Shown_File_Text;
 };

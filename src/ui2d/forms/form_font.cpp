@@ -3,6 +3,7 @@
 #include "config/text_utilities.h"
 #include "platform/colour_number.h"
 #include "platform/forms/colour_qt.h"
+#include "program/language_services.h"
 #include <QCheckBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -137,17 +138,10 @@ bool TForm_Font::Save_Font_File()
     if (!Settings)
         return false;
     const QByteArray language = Settings->Language;
-    const std::pair<QByteArray, QByteArray> keys[] = {
-        { Font_Key(language, 'N'), Settings->Language_Font_Name },
-        { Font_Key(language, 'C'), QByteArray::number(Settings->Language_Font_Char) },
-        { "Tools_Bar", Settings->Tools_Bar ? "True" : "False" },
-        { "Font_Size", QByteArray::number(Settings->Font_Size) },
-        { "Font_Style", Font_Style_To_Text(Settings->Font_Style).toLatin1() },
-        { "Font_Color", Colour_To_Text(Settings->Font_Color).toLatin1() },
-        { "Graph_Text_Size", QByteArray::number(Settings->Graph_Text_Size) },
-        { "Graph_Data_Size", QByteArray::number(Settings->Graph_Data_Size) },
-        { "ICO_Disp_OffSet", QByteArray::number(Settings->ICO_Disp_OffSet) },
-    };
+    std::vector<std::pair<QByteArray, QByteArray>> keys { { Font_Key(language, 'N'), Settings->Language_Font_Name },
+        { Font_Key(language, 'C'), QByteArray::number(Settings->Language_Font_Char) } };
+    for (auto& key : Font_Key_Values(*Settings))
+        keys.push_back(std::move(key));
     bool ok = true;
     for (const auto& [key, value] : keys)
         ok = Settings->Settings_Set_Key(key, value) && ok;

@@ -720,10 +720,7 @@ void TForm_QG_Input::Open_Wizard()
     Show_Input_Values();
     Apply_Move(Logic.Start(connected, Services->Engine_Running()));
     // Every step is measured once before the first is shown, so that the window does not grow on the way.
-    for (int step = 0; step < Steps->count(); ++step) {
-        Steps->setCurrentIndex(step);
-        Keep_Size_Still();
-    }
+    Keep_Size_Still(true);
     Show_Input_Step();
 }
 
@@ -847,22 +844,49 @@ void TForm_QG_Input::closeEvent(QCloseEvent* event)
 bool TForm_QG_Input::event(QEvent* event)
 {
     const bool handled = QDialog::event(event);
-    if (event->type() == QEvent::LayoutRequest)
-        Keep_Size_Still();
+    switch (event->type()) {
+    case QEvent::LayoutRequest:
+        // The layout has just been activated: a step that grew (a longer text) widens the window. Nothing is
+        // measured again here, since a measurement invalidates the layout and so asks for the next request.
+        if (layout() && isVisible()) {
+            const QSize wanted = layout()->sizeHint().expandedTo(layout()->minimumSize());
+            if (wanted.width() > Largest_Size.width() || wanted.height() > Largest_Size.height())
+                Keep_Size_Still(false);
+        }
+        break;
+    case QEvent::FontChange:
+    case QEvent::StyleChange:
+        if (isVisible())
+            Keep_Size_Still(true);
+        break;
+    default:
+        break;
+    }
     return handled;
 }
 
-void TForm_QG_Input::Keep_Size_Still()
+void TForm_QG_Input::Keep_Size_Still(bool measure)
 {
     if (!layout())
         return;
-    // The style and fonts reach the steps when the window is shown: every step is measured again.
-    ensurePolished();
-    for (QWidget* step : findChildren<QWidget*>())
-        step->ensurePolished();
-    layout()->invalidate();
-    layout()->activate();
-    const QSize largest = Largest_Size.expandedTo(layout()->sizeHint()).expandedTo(layout()->minimumSize());
+    ++Size_Handler_Count;
+    QSize largest = Largest_Size;
+    if (measure) {
+        // The style and fonts reach the steps when polished, and a step's fields count in the layout only once
+        // the step has been shown: each step is made current in turn and measured.
+        ensurePolished();
+        for (QWidget* child : findChildren<QWidget*>())
+            child->ensurePolished();
+        const int shown = Steps->currentIndex();
+        for (int step = 0; step < Steps->count(); ++step) {
+            Steps->setCurrentIndex(step);
+            layout()->invalidate();
+            layout()->activate();
+            largest = largest.expandedTo(layout()->sizeHint()).expandedTo(layout()->minimumSize());
+        }
+        Steps->setCurrentIndex(shown);
+    }
+    largest = largest.expandedTo(layout()->sizeHint()).expandedTo(layout()->minimumSize());
     if (largest == Largest_Size && size() == largest)
         return;
     Largest_Size = largest;

@@ -142,6 +142,8 @@ public:
     QLabel* Image_IN_Polarity = nullptr;
     QLabel* Image_IN_Plius = nullptr;
     QLabel* Image_IN_Minus = nullptr;
+    // How often the window's size was measured or fixed since it was made.
+    int Size_Handler_Runs() const { return Size_Handler_Count; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -152,9 +154,11 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    // The window never shrinks between steps: it takes the largest size the steps asked for so far.
-    void Keep_Size_Still();
+    // The window never shrinks between steps: it takes the largest size the steps asked for so far. Measuring
+    // (polishing every step and activating the layout again) is done on opening and on a font or style change.
+    void Keep_Size_Still(bool measure);
     QSize Largest_Size;
+    int Size_Handler_Count = 0;
     struct Up_Down_Twin {
         CFG_Up_Down* Own = nullptr;
         QLineEdit* Edit = nullptr;

@@ -32,6 +32,7 @@
 #include "program/forms/form_psw.h"
 #include "program/forms/message_window.h"
 #include "program/forms/program_shell.h"
+#include "program/language_services.h"
 #include "program/program_context.h"
 #include "program/program_paths.h"
 #include "program/program_start_up.h"
@@ -417,6 +418,7 @@ void Attach_Oscilloscope(TForm_ViretoGAS& window)
     page->OSC_Attach(*context.Settings, std::move(seams));
     Settings_Class* settings = context.Settings.get();
     settings->Hooks.OSC_Save_Settings = [settings](Key_File&) { OSC_Save_Settings(*settings); };
+    settings->Hooks.Save_Font_Keys = [settings](Key_File& file) { Save_Font_Keys(*settings, file); };
     QObject::connect(&window, &TForm_ViretoGAS::Live_Data_Refreshed, page, [&context, page] {
         const Live_State& live = context.Live;
         page->OSC_Current_Data(

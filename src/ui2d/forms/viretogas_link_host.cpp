@@ -93,6 +93,8 @@ void ViretoGAS_Link_Host::Show_Configuration()
     if (Window.Grid_Editor)
         Window.Grid_Editor->RPM_Grid_Refresh();
     Window.Configuration_Shown();
+    if (Window.Windows)
+        Show_Lambda_Mode_Caption(Context, *Window.Windows);
 }
 
 bool ViretoGAS_Link_Host::CFG_Changes_Enabled() const

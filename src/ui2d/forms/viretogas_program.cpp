@@ -149,6 +149,10 @@ ViretoGAS_Program::ViretoGAS_Program(Program_Context& context, const QStringList
     Wire_New_Car_Wizard(Context, Windows, Wizard_Links);
     Wire_Settings_And_About(Context, Windows);
     Shell->Attach_Link_Control();
+    // Every key group of the Settings page is saved, loaded and reset through its hook: one left unset is a fault
+    // of this program, stopped here rather than found as a setting that never reached the file.
+    if (const QStringList missing = Settings_Hooks_Missing(Context.Settings->Hooks); !missing.isEmpty())
+        qFatal("ViretoGAS: settings hooks not set: %s", qPrintable(missing.join(QStringLiteral(", "))));
 }
 
 ViretoGAS_Program::~ViretoGAS_Program()

@@ -213,8 +213,12 @@ void Show_Lambda_Mode_Caption(Program_Context& context, ViretoGAS_Windows& windo
     const char* keys[4] = { "Button_CFG_Lambda_Translation", "Button_CFG_Lambda_Emulation",
         "Button_CFG_Lambda_Correction", "Button_CFG_Lambda_Correction" };
     const int mode = int(Lambda_Mode_Of(context.Configuration->Lambda_Corr_U));
-    button->setText(context.Lang_Text(QStringLiteral("Button_CFG_Lambda_Corrector")) + " : "
-        + context.Lang_Text(QLatin1String(keys[mode & 3])));
+    QString caption = context.Lang_Text(QStringLiteral("Button_CFG_Lambda_Corrector")) + " : "
+        + context.Lang_Text(QLatin1String(keys[mode & 3]));
+    // A choice made since the last read is in the configuration only, until a Transmit writes it.
+    if (context.Calibration.Lambda.Waiting(*context.Configuration))
+        caption += QLatin1Char(' ') + context.Lang_Text(QStringLiteral("Button_CFG_Lambda_Waiting"));
+    button->setText(caption);
 }
 
 void Wire_RPM_Scaler_And_Detection(Program_Context& context, ViretoGAS_Windows& windows)
