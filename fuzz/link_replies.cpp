@@ -203,9 +203,9 @@ QByteArray With_Sum(QByteArray frame)
 }
 
 constexpr int64_t Run_Limit_Ms = 120000;
-constexpr int64_t Tail_Ms = 15000;
-// Longer than the watchdog, a probe and a wait of a request program together.
-constexpr int64_t Silence_Limit_Ms = 12000;
+// Longer than the watchdog with the probe that follows it: a program that stopped asking is found in the tail too.
+constexpr int64_t Silence_Limit_Ms = 8000;
+constexpr int64_t Tail_Ms = 9000;
 // What the program may ask for as a window would; the codes of the class-0x17 programs and of the chained reads.
 constexpr uint8_t Asked_Codes[]
     = { 1, 2, 3, 4, 5, 6, 7, 8, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 30, 31, 32 };
@@ -231,7 +231,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     link_port.Name = port;
     Plain_Link_Settings settings;
     settings.Port = port;
-    settings.Delay = 20;
+    settings.Delay = 60;
     Fake_Link_View view;
     Request_Loop loop(f.Link, link_port, settings, view, clock, Link_Timing::For(variant));
     link_port.On_Open = [&] { loop.ComPortAfterOpen(); };
