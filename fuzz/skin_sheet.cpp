@@ -18,6 +18,9 @@
 // is chosen by its name as the settings choose a skin, laid on a window of the usual controls, and the window is
 // drawn at its size. Reading, laying on and drawing must not crash; a name that is no plain file name never reads a
 // file. Fonts are found once per process through the system's font library, which keeps what it found to the end.
+// This target is a crash check, not a learner: the sheet is parsed and applied by Qt, which is not built with the
+// fuzzer's coverage, so a run finds nothing new past its seeds (the project's own code around the sheet is only the
+// skin folder and the name check). It throws the seeds and random sheets at Qt and watches for a crash.
 extern "C" const char* __lsan_default_suppressions()
 {
     return "leak:libfontconfig\n";

@@ -14,6 +14,15 @@ namespace
 
 const QByteArray Close_Request = "close\n";
 const QByteArray Closed_Reply = "closed\n";
+// The only request is one short line. The socket keeps no more than this of what a client sends, so a client
+// cannot make the program hold what it pushes; one that fills it without ending a line is dropped.
+constexpr qint64 Request_Limit = 64;
+
+void Drop(QLocalSocket* socket)
+{
+    socket->abort();
+    socket->deleteLater();
+}
 
 // Only a process of the same user may ask.
 bool Same_User(const QLocalSocket& socket)
@@ -63,17 +72,24 @@ Sibling_Listener::Sibling_Listener(const QString& class_name, std::function<void
                 socket->deleteLater();
                 continue;
             }
+            socket->setReadBufferSize(Request_Limit);
             connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
             connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-                if (!socket->canReadLine() || socket->readLine() != Close_Request)
-                    return;
-                QPointer<QLocalSocket> guarded(socket);
-                Close([guarded] {
-                    if (guarded) {
-                        guarded->write(Closed_Reply);
-                        guarded->flush();
+                const QPointer<QLocalSocket> guarded(socket);
+                while (guarded && guarded->canReadLine()) {
+                    if (guarded->readLine(Request_Limit) != Close_Request) {
+                        Drop(guarded);
+                        return;
                     }
-                });
+                    Close([guarded] {
+                        if (guarded) {
+                            guarded->write(Closed_Reply);
+                            guarded->flush();
+                        }
+                    });
+                }
+                if (guarded && guarded->bytesAvailable() >= Request_Limit)
+                    Drop(guarded);
             });
         }
     });
