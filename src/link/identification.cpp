@@ -39,6 +39,7 @@ void Parse_Firmware_Version(Link_State& link, Configuration_Class& config)
 {
     link.Firmware_Version = 0;
     link.Controller_Name.clear();
+    link.Read_Pairs = {};
     if (config.Program_Name.isEmpty())
         return;
     config.Program_Name = Model_Display_Name(config.Program_Name);

@@ -61,6 +61,14 @@ struct Link_State {
     int Gas_Accident_Counter = 0;
     // The car identity stamp the controller holds (from the block list reply).
     int Controller_Car_ID = 0;
+    // Each pair of the last configuration reply as it arrived, so that a code the program has no editor for goes
+    // back as the controller holds it; a new identification forgets them.
+    struct Read_Pair {
+        uint8_t First = 0;
+        uint8_t Second = 0;
+        bool Read = false;
+    };
+    std::array<Read_Pair, 256> Read_Pairs {};
 
     // Byte of the special-command request '5': bit 0 injection-type detection
     // running, bit 1 clear the gas-accident counter.

@@ -294,6 +294,7 @@ int Decode_Block_List_Reply(Link_Codec& c, std::span<const uint8_t> block_list)
     for (uint8_t code : block_list) {
         if (!reply.Has(at, 2))
             break;
+        c.Link.Read_Pairs[code] = { uint8_t(reply.Byte(at)), uint8_t(reply.Byte(at + 1)), true };
         if (Decode_Parameter(c, code, reply.Byte(at), reply.Byte(at + 1)))
             ++decoded;
         at += 2;

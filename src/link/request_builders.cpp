@@ -384,9 +384,14 @@ bool Request_Builder::Build_Configuration_Parameter(uint8_t code, bool scripted)
     const int version = C.Version();
     const bool sorvik = Is_Sorvik(C);
 
-    // Sorvik keeps the RPM-dependent manifold-pressure table to itself.
+    // Sorvik has no editor for the RPM-dependent manifold-pressure table: what the controller holds goes back
+    // unchanged (a word in its reply's byte order, a factor as its two bytes), zeros when it was never read.
     if (sorvik && code >= 0x88 && code <= Code_Infl_CollPress_B3) {
+        const Link_State::Read_Pair& held = L.Read_Pairs[code];
+        const bool word = code == 0x88 || code == Code_Supp_CollPress;
+        const bool swap = held.Read && word && C.Low_First();
         Begin_Request(L, code, 5, 3);
+        Put_Parameters(L, swap ? held.Second : held.First, swap ? held.First : held.Second);
         Finish_Request(L);
         L.CFG_Sent_Mark = true;
         return true;
