@@ -18,6 +18,18 @@ Inject_3D_Rows Inject_3D_Row_Geometry(double panel_height, int cylinders)
     return rows;
 }
 
+QString Inject_3D_Cylinder_Note(
+    bool connected, bool read_by_link, std::optional<int> controller_cylinders, int cylinders)
+{
+    if (!connected)
+        return {};
+    if (!controller_cylinders)
+        return read_by_link ? QString() : QStringLiteral("cylinder count not read from this controller");
+    if (*controller_cylinders == cylinders)
+        return {};
+    return QStringLiteral("file: %1 cylinders, controller: %2").arg(cylinders).arg(*controller_cylinders);
+}
+
 double Inject_3D_Bar_Area(double panel_width)
 {
     return panel_width - 2 * Inject_3D_Column_Width - 4 * Inject_3D_Gap;

@@ -35,6 +35,13 @@ struct Inject_3D_Rows {
 // Rows for `cylinders` (none for 0 or less, at most 8) in a panel `panel_height` high.
 Inject_3D_Rows Inject_3D_Row_Geometry(double panel_height, int cylinders);
 
+// What the Control window says when its rows may not match the engine: the rows follow the configuration, which a
+// car file can change, while the controller keeps its own count. Empty while nothing is to be said (no link, or the
+// counts agree). `controller_cylinders` is empty until the controller's configuration is read; a controller whose
+// configuration is not read (`read_by_link` false) says so.
+QString Inject_3D_Cylinder_Note(
+    bool connected, bool read_by_link, std::optional<int> controller_cylinders, int cylinders);
+
 // The width of the bar area: the panel less two columns and four gaps.
 double Inject_3D_Bar_Area(double panel_width);
 

@@ -212,3 +212,29 @@ TEST(Injector_Rows_3D, BigButtonCoversTheBarsOfEveryRow)
     EXPECT_DOUBLE_EQ(r.Height, 4 * 23.875 + 9);
     EXPECT_DOUBLE_EQ(r.Y + r.Height, rows.Row_Top[3] + rows.Row_Height);
 }
+
+TEST(Injector_Rows_3D, CylinderNoteNamesBothCountsOnlyWhenTheyDiffer)
+{
+    struct Case {
+        const char* What;
+        bool Connected;
+        bool Read_By_Link;
+        std::optional<int> Controller;
+        int Rows;
+        const char* Note;
+    };
+    const Case cases[] = {
+        { "offline", false, true, 4, 8, "" },
+        { "offline, class 0x35", false, false, std::nullopt, 6, "" },
+        { "same count", true, true, 4, 4, "" },
+        { "not read yet", true, true, std::nullopt, 6, "" },
+        { "file of 8 on 4", true, true, 4, 8, "file: 8 cylinders, controller: 4" },
+        { "file of 4 on 6", true, true, 6, 4, "file: 4 cylinders, controller: 6" },
+        { "class 0x35", true, false, std::nullopt, 6, "cylinder count not read from this controller" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        EXPECT_EQ(
+            Inject_3D_Cylinder_Note(c.Connected, c.Read_By_Link, c.Controller, c.Rows), QString::fromLatin1(c.Note));
+    }
+}

@@ -1,4 +1,6 @@
+#include "answered_file_dialogs.h"
 #include "config/configuration.h"
+#include "config/key_file.h"
 #include "controller_emulator/controller_emulator.h"
 #include "emulator_frames.h"
 #include "link/link_session.h"
@@ -20,6 +22,7 @@
 #include "ui3d/forms/sorvik_diagram_3d.h"
 #include "ui3d/forms/sorvik_injectors_3d.h"
 #include "ui3d/forms/sorvik_look_3d.h"
+#include "ui3d/forms/sorvik_tools_3d.h"
 #include "ui3d/tools_averaging.h"
 #include <QDialog>
 #include <QFile>
@@ -484,4 +487,58 @@ TEST_F(Sorvik_Injectors_E2E, AnInjectionStopResetsTheOtherFuelsAverage)
     averaging.Petrol[0].Count = 7;
     Program->Injectors->Live();
     EXPECT_EQ(averaging.Petrol[0].Count, 7);
+}
+
+// A car file of another cylinder count: the rows follow the file at once, and the Control window says that the
+// controller keeps its own count. Without a link nothing is said.
+TEST_F(Sorvik_Injectors_E2E, RowsFollowALoadedFileAndTheControlWindowNamesBothCounts)
+{
+    Start_Connected(Protocol_Class::Scripted);
+    Vector_Label* note = Program->Form_3D_Tools->Cylinder_Note_Label();
+    ASSERT_TRUE(note);
+    EXPECT_FALSE(note->isVisible());
+    const QString path = Base.filePath(QStringLiteral("EIGHT.cfg"));
+    Answered_File_Dialogs dialogs;
+    dialogs.Save_Path = path;
+    Program->Tools_3D->Dialog_Answers = &dialogs;
+    Program->Tools_3D->Save_Car_File_As();
+    ASSERT_TRUE(test_support::Wait_Until([&] { return QFile::exists(path); }, 10000));
+    Key_File file(Key_File_Variant::Sorvik);
+    ASSERT_TRUE(file.Key_File_Open(path));
+    file.Key_File_Write("Inject_Num", "8", {});
+    ASSERT_TRUE(file.Key_File_Save(path));
+
+    dialogs.Open_Path = path;
+    Program->Tools_3D->Open_Car_File();
+    ASSERT_EQ(Context.Configuration->Inject_Num, 8);
+    EXPECT_EQ(Program->Injectors->Rows->Rows_Built(), 8);
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_EQ(note->Text(), QStringLiteral("file: 8 cylinders, controller: 4"));
+    // Replies keep both: the controller was not asked to take the file's count.
+    const int polls = Controller->Count_Received('#');
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Controller->Count_Received('#') >= polls + 3; }, 10000));
+    EXPECT_EQ(Program->Injectors->Rows->Rows_Built(), 8);
+    EXPECT_EQ(Controller->State().Cylinders(), 4);
+    EXPECT_EQ(note->Text(), QStringLiteral("file: 8 cylinders, controller: 4"));
+
+    Controller->Vanish();
+    ASSERT_TRUE(test_support::Wait_Until([&] { return !Context.Link.Link_Connected; }, 20000));
+    EXPECT_FALSE(note->isVisible());
+}
+
+// Sorvik reads no configuration from a class-0x35 controller: its rows stay at the factory count and the Control
+// window says the controller's count is unknown.
+TEST_F(Sorvik_Injectors_E2E, AClass35ControllerSaysItsCylinderCountIsNotRead)
+{
+    ASSERT_TRUE(Plug(Controller_State::Defaults(QStringLiteral("Dunmar"), 448, Protocol_Class::Chained)))
+        << Plug_Error.toStdString();
+    ASSERT_TRUE(Name_Port());
+    Start_Program();
+    ASSERT_TRUE(test_support::Wait_Until(
+        [&] { return Context.Link.Link_Connected && Controller->Count_Received('#') >= 2; }, 20000));
+    EXPECT_EQ(Controller->State().Cylinders(), 4);
+    EXPECT_EQ(Program->Injectors->Rows->Rows_Built(), Context.Configuration->Inject_Num);
+    Vector_Label* note = Program->Form_3D_Tools->Cylinder_Note_Label();
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_EQ(note->Text(), QStringLiteral("cylinder count not read from this controller"));
 }

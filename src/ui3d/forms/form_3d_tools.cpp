@@ -77,11 +77,14 @@ TForm_3D_Tools::TForm_3D_Tools(QWidget* parent)
     Vector_Panel* petrol = Add_Panel(&layout, "HudPanel_Pet_Inject", 4, 34, 172, 130);
     Vector_Panel* gas = Add_Panel(&layout, "HudPanel_Gas_Inject", 4, 164, 172, 130);
     Vector_Panel* jets = Add_Panel(&layout, "HudPanel_Jets", 4, 294, 172, 22);
-    auto* jet_label = Add_Label_3D(jets, "HudLabel_JET", QStringLiteral("Injectors"), 0, 0, 170, 15, Qt::AlignCenter);
-    QFont jet_font = jet_label->Font();
+    Jet_Caption = Add_Label_3D(jets, "HudLabel_JET", QStringLiteral("Injectors"), 0, 0, 170, 15, Qt::AlignCenter);
+    QFont jet_font = Jet_Caption->Font();
     jet_font.setPixelSize(9);
     jet_font.setBold(true);
-    jet_label->Set_Font(jet_font);
+    Jet_Caption->Set_Font(jet_font);
+    Cylinder_Note = Add_Label_3D(jets, "HudLabel_3D_Tools_Cylinders", {}, 0, 0, 170, 15, Qt::AlignCenter);
+    Cylinder_Note->Set_Font(jet_font);
+    Cylinder_Note->setVisible(false);
     // The zones under the label, red - yellow - green - yellow - red, and the 4-pixel marker over them.
     const char* zone_names[] = { "Rectangle_JET_Red_L", "Rectangle_JET_Yellow_L", "Rectangle_JET_Green",
         "Rectangle_JET_Yellow_R", "Rectangle_JET_Red_R" };
@@ -279,6 +282,15 @@ void TForm_3D_Tools::Tools_3D_Show_Status_Message(const QString& text, const QCo
 {
     Status->Set_Text(text);
     Status->Set_Colour(colour);
+}
+
+void TForm_3D_Tools::Tools_3D_Show_Cylinder_Note(const QString& text, const QColor& colour)
+{
+    Cylinder_Note->Set_Text(text);
+    Cylinder_Note->Set_Colour(colour);
+    Cylinder_Note->setToolTip(text);
+    Cylinder_Note->setVisible(!text.isEmpty());
+    Jet_Caption->setVisible(text.isEmpty());
 }
 
 void TForm_3D_Tools::Show_Port_Text(const QString& text, const QColor& colour)

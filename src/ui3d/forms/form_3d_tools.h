@@ -72,6 +72,9 @@ public:
     // While connected: the device label names the controller, or says that no current data comes.
     void Tools_3D_Show_Device(const QString& text, const QColor& colour);
     void Tools_3D_Show_Status_Message(const QString& text, const QColor& colour);
+    // The rows' cylinder count against the controller's: shown in place of the injectors' caption while it is not
+    // empty.
+    void Tools_3D_Show_Cylinder_Note(const QString& text, const QColor& colour);
     // The port label alone: "Block", or a port's name.
     void Show_Port_Text(const QString& text, const QColor& colour);
     void Show_Link_Quality(const QString& text, const QColor& colour);
@@ -92,6 +95,7 @@ public:
     Vector_Label* Date_Label() const { return Date; }
     Vector_Label* Status_Label() const { return Status; }
     Vector_Label* Quality_Label() const { return Quality; }
+    Vector_Label* Cylinder_Note_Label() const { return Cylinder_Note; }
     Vector_Button* Search_Button() const { return Search; }
     Vector_Rectangle* Lamp() const { return Lamp_; }
 
@@ -113,6 +117,8 @@ private:
     Vector_Label* Status = nullptr;
     Vector_Label* Quality = nullptr;
     Vector_Label* Firm_Name = nullptr;
+    Vector_Label* Jet_Caption = nullptr;
+    Vector_Label* Cylinder_Note = nullptr;
     Vector_Button* Search = nullptr;
     Vector_Rectangle* Lamp_ = nullptr;
     std::array<Vector_Rectangle*, 5> Zones {};

@@ -5,6 +5,7 @@
 #include "config/option_lists.h"
 #include "config/settings.h"
 #include "link/link_session.h"
+#include "link/link_state.h"
 #include "platform/forms/vector_button.h"
 #include "platform/forms/vector_hud.h"
 #include "platform/forms/vector_label.h"
@@ -23,6 +24,7 @@
 #include "ui3d/forms/sorvik_scope_3d.h"
 #include "ui3d/forms/sorvik_tools_3d.h"
 #include "ui3d/forms/switch_panel_view_3d.h"
+#include "ui3d/injector_rows_3d.h"
 #include "ui3d/tools_averaging.h"
 
 namespace
@@ -151,12 +153,8 @@ void Sorvik_Injectors_3D::Live()
         Adjust_Live();
         return;
     }
-    // The controller's configuration may name another cylinder count than the one the rows were built for.
-    const int cylinders = context.Configuration ? std::clamp(context.Configuration->Inject_Num, 0, Live_Cylinders) : 0;
-    if (cylinders != Rows->Rows_Built()) {
-        Rows->Inject_3D_Build_Panels(cylinders);
-        Rows->Inject_3D_Enable_Buttons(context.Link.Link_Connected);
-    }
+    Follow_Configuration();
+    const int cylinders = Rows->Rows_Built();
     Rows->Inject_3D_Update_Bars(context.Live, false, Timer_AVR_Blink.isActive());
     Rows->Inject_3D_Any_On();
     // The injection stopped (every petrol time 0 after a reply with one): the other fuel's average is stale.
@@ -172,6 +170,20 @@ void Sorvik_Injectors_3D::Live()
         Show_Mode_Lamps();
     else
         Mirror_Lamps();
+}
+
+void Sorvik_Injectors_3D::Follow_Configuration()
+{
+    const Program_Context& context = Program.Context;
+    const int cylinders = context.Configuration ? std::clamp(context.Configuration->Inject_Num, 0, Live_Cylinders) : 0;
+    if (Program.Main_Window_Ready_3D && !Program.In_Adjustment_Mode() && cylinders != Rows->Rows_Built()) {
+        Rows->Inject_3D_Build_Panels(cylinders);
+        Rows->Inject_3D_Enable_Buttons(context.Link.Link_Connected);
+    }
+    // Sorvik asks a class-0x35 controller only for its identification and live data.
+    const QString note = Inject_3D_Cylinder_Note(
+        context.Link.Link_Connected, context.Link.Protocol_Class() != Class_Chained, Controller_Cylinders, cylinders);
+    Program.Form_3D_Tools->Tools_3D_Show_Cylinder_Note(note, Program.Look->Colour("Color_3D_Txt_Attention"));
 }
 
 void Sorvik_Injectors_3D::Live_Data_Lost()

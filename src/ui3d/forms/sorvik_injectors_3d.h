@@ -2,6 +2,7 @@
 #include "ui3d/tools_averaging.h"
 #include <QTimer>
 #include <memory>
+#include <optional>
 
 class Injector_Adjust_View_3D;
 class Injector_Panels_3D;
@@ -44,6 +45,13 @@ public:
     QTimer Timer_AC;
     // The averaging blink of the row lights after a work-mode change.
     QTimer Timer_AVR_Blink;
+
+    // The controller's own cylinder count as its configuration was read; empty until then and for a new
+    // controller.
+    std::optional<int> Controller_Cylinders;
+    // The rows follow the configuration's cylinder count (outside the adjustment mode) and the Control window says
+    // when that count is not the controller's.
+    void Follow_Configuration();
 
     // A data reply: the rows follow the cylinder count, the bars, lights, averages and lamps show it (in the
     // adjustment mode only the rows follow the count).

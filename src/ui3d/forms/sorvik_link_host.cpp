@@ -216,6 +216,9 @@ bool Sorvik_Link_Host::Configuration_Received(const Config_Block_Outcome& outcom
         if (Program.Context.Configuration && Version_Has_Blow_Off(Program.Context.Link.Firmware_Version))
             Limit_3D_BO_Gas_Period(*Program.Context.Configuration, Program.Form_3D_CFG->Blow_Off_Limits);
     }
+    // The count as the controller holds it, before any range check of ours.
+    if (Program.Injectors && Program.Context.Configuration)
+        Program.Injectors->Controller_Cylinders = Program.Context.Configuration->Inject_Num;
     return Program_Link_Host::Configuration_Received(outcome);
 }
 
@@ -228,6 +231,8 @@ void Sorvik_Link_Host::Show_Configuration()
             Program.Context.Configuration->MonoInject && !Program.Context.Configuration->NoSequentInject);
     if (Program.Form_3D_CFG && Program.Form_3D_CFG->Model().Page_Shown())
         Program.Form_3D_CFG->Refresh_3D_CFG_Page();
+    if (Program.Injectors)
+        Program.Injectors->Follow_Configuration();
 }
 
 void Sorvik_Link_Host::Show_Calibration_Map()
@@ -252,6 +257,9 @@ void Sorvik_Link_Host::Injector_Factors_Received(const Injector_Factor_Values& v
 
 void Sorvik_Link_Host::Identification_Decoded(const Identification_Outcome& outcome)
 {
+    // Another controller may answer now: its count is known once its configuration is read.
+    if (outcome.Decoded && Program.Injectors)
+        Program.Injectors->Controller_Cylinders.reset();
     Program_Link_Host::Identification_Decoded(outcome);
     if (outcome.Decoded)
         Program.KR_3D_Apply_Model();

@@ -116,8 +116,10 @@ void Sorvik_Program::Tools_3D_Show_Link_Status()
     Link_Shown_Connected_3D = s.Connected;
     if (ACB)
         ACB->Panel().Link_Changed(s.Connected);
-    if (Injectors)
+    if (Injectors) {
         Injectors->Rows->Inject_3D_Enable_Buttons(s.Connected);
+        Injectors->Follow_Configuration();
+    }
 }
 
 void Sorvik_Program::Tools_3D_Show_Status_Message(const QString& ring_text, int colour_item)

@@ -143,6 +143,7 @@ void Sorvik_Tools_3D::Open_Car_File()
         *Program.Context.Car_File, *Program.Context.Settings, *this, [this] { Program.Window_3D_Close_CFG_And_Map(); });
     if (outcome.Step_Taken == Tools_3D_File_Outcome::Done)
         Report_Car_File(outcome.Result, false);
+    Follow_Loaded_Configuration();
 }
 
 void Sorvik_Tools_3D::Save_Car_File_Now()
@@ -159,6 +160,14 @@ void Sorvik_Tools_3D::Load_Car_File_Now()
 {
     if (Program.Context.Car_File)
         Report_Car_File(Program.Context.Car_File->CFG_Load_File(), false);
+    Follow_Loaded_Configuration();
+}
+
+// A loaded file may name another cylinder count: the rows follow it now, not only at the next data reply.
+void Sorvik_Tools_3D::Follow_Loaded_Configuration()
+{
+    if (Program.Injectors)
+        Program.Injectors->Follow_Configuration();
 }
 
 QString Sorvik_Tools_3D::Car_File_Report_Text(const Car_File_Result& result, bool save) const

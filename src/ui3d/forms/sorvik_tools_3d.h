@@ -56,6 +56,7 @@ public:
 private:
     // The link's firmware loader once the loader window is wired to it.
     Firmware_Loader* Loader() const;
+    void Follow_Loaded_Configuration();
 
     Sorvik_Program& Program;
 };
