@@ -7,6 +7,7 @@
 #include "config/settings.h"
 #include "config/text_utilities.h"
 #include "config/unsaved_settings_note.h"
+#include "link/current_data_reactions.h"
 #include "link/firmware_session.h"
 #include "link/forms/form_port.h"
 #include "platform/forms/hot_keys.h"
@@ -255,6 +256,7 @@ void TForm_Zendar::Zendar_Apply_Main_Captions()
         else if (auto* button = findChild<QPushButton*>(QLatin1String(entry.Control)))
             button->setText(Compose_Caption(entry, text));
     Panel_Start->Label_Btn_Start->setText(Start_Caption(Check_Running(), text));
+    Panel_Injectors->Apply_Captions(text);
     Panel_Config->ACB_Fill_Script_List();
     Zendar_Show_Link_State();
     Zendar_Apply_Main_Hints();
@@ -438,15 +440,26 @@ void TForm_Zendar::Zendar_Show_Live_Data()
     const Live_State& live = Context.Live;
     if (live.Work_State == Work_State_Gas && Panel_Control->Follows_Level() && Context.Configuration) {
         const Configuration_Class& cfg = *Context.Configuration;
-        // The SOFTWARE sensor lights the LEDs through the configuration window's level pictures instead.
         if (Level_Type_Index(cfg.Level_Type) != Software_Level_Sensor_Index) {
             const Pult_Level lit = Pult_Level_For(
                 live.Level_Input, { cfg.Level1, cfg.Level2, cfg.Level3, cfg.Level4, cfg.Level5 }, cfg.Level_Invert);
             Panel_Control->Zendar_Show_Level_LEDs(lit.Red, lit.Green);
+        } else if (const Level_Display pictures = Compute_Level_Display(live, cfg); pictures.Paint_LEDs) {
+            // The SOFTWARE sensor: the LEDs take the configuration window's level pictures, each lit unless dark,
+            // and only in the level mode that paints them.
+            std::array<bool, 5> green {};
+            for (size_t k = 0; k < green.size(); ++k)
+                green[k] = pictures.Green_Items[k] != Colour_Level_Dark;
+            Panel_Control->Zendar_Show_Level_LEDs(pictures.Red_Item != Colour_Level_Dark, green);
         }
     }
     Panel_Display->Show_Live_Data(live);
-    Panel_Injectors->Show_Live_Data(live);
+    // The injector warning: gas pulses in automatic mode without gas injection are the injectors' pre-heating.
+    // The flag also keeps those gas times from being blanked at the next decoding.
+    const int cylinders = Context.Configuration ? Context.Configuration->Inject_Num : 4;
+    if (cylinders == 4 || cylinders == 5 || cylinders == 6 || cylinders == 8)
+        Context.Live.No_Gas_Injection = Compute_No_Gas_Injection(live, cylinders);
+    Panel_Injectors->Show_Live_Data(live, live.No_Gas_Injection);
 }
 
 void TForm_Zendar::Zendar_Show_Link_State()
@@ -678,6 +691,23 @@ bool TForm_Zendar::Text_Entry_Has_Focus() const
         return false;
     // A combo box takes letters to pick its entries.
     return qobject_cast<const QLineEdit*>(focus) || qobject_cast<const QComboBox*>(focus);
+}
+
+void TForm_Zendar::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        FormActivate();
+}
+
+void TForm_Zendar::FormActivate()
+{
+    Variable.Controls_Settled_Zendar = true;
+    // "Close, if another window is active": coming back to the main window closes the mini configuration.
+    if (!Windows)
+        return;
+    if (TForm_MiniCFG* mini = Windows->Form_MiniCFG; mini && mini->MiniCFG_Shown && mini->CheckBox_MiniCFG->isChecked())
+        mini->close();
 }
 
 void TForm_Zendar::closeEvent(QCloseEvent* event)

@@ -143,10 +143,13 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
 
 private:
     void FormCreate();
+    // The window became the active one.
+    void FormActivate();
     QString Text_Of(const QString& key) const;
 
     // A combo box or an edit has the focus.

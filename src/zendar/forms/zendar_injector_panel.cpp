@@ -26,6 +26,8 @@ namespace
 {
 constexpr uint8_t Request_Gas_Injectors_Forced = 6;
 constexpr uint8_t Request_Petrol = 7;
+// The gas times while the injectors pre-heat: light green, apart from the panel's lime.
+const QColor Preheating_Gas_Colour(0x9B, 0xFF, 0x9B);
 
 QFrame* Framed(QWidget* parent, const char* name)
 {
@@ -56,7 +58,16 @@ Zendar_Injector_Panel::Zendar_Injector_Panel(Program_Context& context, QWidget* 
         grid->setVerticalSpacing(2);
     }
     petrol->addWidget(Label_Petrol, 0, 0, 1, 4);
-    gas->addWidget(Label_Gas, 0, 0, 1, 4);
+    gas->addWidget(Label_Gas, 0, 0, 1, 2);
+    Label_Preheating = Named<QLabel>(Panel_Gas, "Label_Preheating");
+    Label_Preheating->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Label_Preheating->setText(QStringLiteral("Preheating"));
+    // The caption keeps its place while hidden: the rows do not move when pre-heating starts or ends.
+    QSizePolicy kept = Label_Preheating->sizePolicy();
+    kept.setRetainSizeWhenHidden(true);
+    Label_Preheating->setSizePolicy(kept);
+    Label_Preheating->setVisible(false);
+    gas->addWidget(Label_Preheating, 0, 2, 1, 2);
     for (int i = 0; i < 8; ++i) {
         const QByteArray n = QByteArray::number(i + 1);
         Panel_Petrol_Time[size_t(i)] = Status_Label(Panel_Petrol, ("Panel_Petrol_Time" + n).constData(), 44);
@@ -110,8 +121,16 @@ int Zendar_Injector_Panel::Injector_Buttons() const
     return Injector_Buttons_For(Context.Configuration ? Context.Configuration->Inject_Num : 4);
 }
 
-void Zendar_Injector_Panel::Show_Live_Data(const Live_State& live)
+void Zendar_Injector_Panel::Show_Live_Data(const Live_State& live, bool no_gas_injection)
 {
+    const bool preheating = live.Valid && no_gas_injection;
+    if (preheating != Preheating_Shown) {
+        Preheating_Shown = preheating;
+        Label_Preheating->setVisible(preheating);
+        const QColor background = preheating ? Preheating_Gas_Colour : Panel_Gas->palette().color(QPalette::Window);
+        for (QLabel* value : Panel_Gas_Time)
+            Zendar_Panel_Parts::Colour_Panel(value, background, Qt::black);
+    }
     const auto text
         = [&live](double value, int decimals) { return live.Valid ? Fixed_Text(value, decimals) : QString(); };
     const int count = Injector_Buttons();
@@ -226,6 +245,11 @@ void Zendar_Injector_Panel::Zendar_Injector_Hot_Key(int key)
         return;
     button->toggle();
     Zendar_Gas_Injector_Pressed();
+}
+
+void Zendar_Injector_Panel::Apply_Captions(const std::function<QString(const QString&)>& text)
+{
+    Label_Preheating->setText(text(QStringLiteral("Preheating")));
 }
 
 void Zendar_Injector_Panel::Apply_Hints(

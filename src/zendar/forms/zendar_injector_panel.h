@@ -21,6 +21,8 @@ public:
     QWidget* Panel_Gas;
     QLabel* Label_Petrol;
     QLabel* Label_Gas;
+    // Shown while the controller pre-heats the gas injectors (automatic mode, gas pulses without gas injection).
+    QLabel* Label_Preheating;
     std::array<QLabel*, 8> Panel_Petrol_Time {};
     std::array<QLabel*, 8> Panel_Gas_Time {};
     std::array<QPushButton*, 8> Button_Gas_Inject {};
@@ -30,7 +32,10 @@ public:
     QLabel* Image_GEN_Jets;
 
     // The times of the configured cylinders (blank while the values are cleared), then the injector-size bar.
-    void Show_Live_Data(const Live_State& live);
+    // While the injectors pre-heat the gas times show on light green under the pre-heating caption.
+    void Show_Live_Data(const Live_State& live, bool no_gas_injection);
+    // The pre-heating caption in the language.
+    void Apply_Captions(const std::function<QString(const QString&)>& text);
     // The injector-size bar: its zones from the injector type's idle range, then the average gas time on it.
     void Zendar_Jets_Prepare();
     void Zendar_Jets_Draw();
@@ -59,4 +64,5 @@ private:
     Injector_Size_Zones Jet_Zones;
     Injector_Bar_Colours Jet_Colours;
     std::array<int, 4> Jets_Drawn {};
+    bool Preheating_Shown = false;
 };

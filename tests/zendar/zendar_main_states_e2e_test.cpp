@@ -1,0 +1,158 @@
+// The main window's states over a controller: the mini configuration on activation, the switch panel's level LEDs
+// of the SOFTWARE sensor, and the injectors' pre-heating.
+#include "config/configuration.h"
+#include "controller_emulator/controller_emulator.h"
+#include "program/forms/form_minicfg.h"
+#include "settled_zendar.h"
+#include "test_support.h"
+#include "zendar/forms/form_zendar.h"
+#include "zendar/forms/zendar_injector_panel.h"
+#include "zendar/forms/zendar_status_bar.h"
+#include "zendar/forms/zendar_switch_panel.h"
+#include "zendar/forms/zendar_widgets.h"
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLocale>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using emulator::Controller_State;
+using emulator::Protocol_Class;
+
+namespace
+{
+
+class Zendar_Main_States_E2E : public ::testing::Test, protected Settled_Zendar
+{
+protected:
+    void Plug(int version) { Settled_Zendar::Plug(QStringLiteral("Dunmar"), version, Protocol_Class::Chained); }
+    void TearDown() override { Program.reset(); }
+    // Waits for a reply decoded after this call, so what the window shows follows the controller's state now.
+    bool Next_Replies(int replies = 2)
+    {
+        const int start = Controller->Count_Received('#');
+        return test_support::Wait_Until([&] { return Controller->Count_Received('#') >= start + replies; }, 6000);
+    }
+    static QString Ms(double value) { return QLocale().toString(value, 'f', 2); }
+};
+
+} // namespace
+
+TEST_F(Zendar_Main_States_E2E, ActivationSettlesTheControlsAndClosesAMiniConfigurationThatAsksForIt)
+{
+    Plug(448);
+    Start_Settled();
+    TForm_MiniCFG* mini = Program->Windows.Form_MiniCFG;
+    ASSERT_NE(mini, nullptr);
+    for (const bool close_when_left : { false, true }) {
+        SCOPED_TRACE(close_when_left);
+        Window->Show_MiniCFG(4, true);
+        ASSERT_TRUE(test_support::Wait_Until([&] { return mini->MiniCFG_Shown && mini->isVisible(); }, 4000));
+        mini->CheckBox_MiniCFG->setChecked(close_when_left);
+        mini->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(mini, 4000));
+        Window->Variable.Controls_Settled_Zendar = false;
+        Window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Window, 4000));
+        EXPECT_TRUE(Window->Variable.Controls_Settled_Zendar);
+        EXPECT_EQ(mini->isVisible(), !close_when_left);
+        EXPECT_EQ(mini->MiniCFG_Shown, !close_when_left);
+        mini->close();
+    }
+}
+
+// The SOFTWARE sensor's consumption count (in units of 2^21 counts) against the full-cylinder value: a sixth of it
+// per step, green 5 (the left end) going out first and the red LED coming on at five steps.
+TEST_F(Zendar_Main_States_E2E, SoftwareLevelLightsTheSwitchPanelThroughTheLevelPictures)
+{
+    Plug(448);
+    Controller_State& state = Controller->State();
+    state.Set_Param_Bytes(0x53, 5, 0); // SOFTWARE
+    state.Work_Mode = 4;
+    state.Live_Frozen = true;
+    state.Live.Level_Mode = 8;
+    state.Live.Level_Counter = 0;
+    Start_Settled();
+    ASSERT_TRUE(
+        test_support::Wait_Until([&] { return Context.Configuration->Level_Type == QLatin1String("SOFTWARE"); }, 8000));
+    Switch_Panel& pult = Window->Panel_Control->Panel_Pult->Panel;
+    ASSERT_TRUE(test_support::Wait_Until([&] { return pult.Follows_Level(); }, 8000));
+
+    using Lit = std::array<bool, 7>; // red, green 1 (right end) .. green 5 (left end), yellow
+    const int step = Context.Configuration->Level_Reference / 6;
+    ASSERT_GT(step, 1);
+    // Below s steps the greens 1 .. 5 - s are lit, the red one from five steps on.
+    auto lit_below = [](int steps) {
+        Lit lit {};
+        for (int g = 1; g <= 5 - steps; ++g)
+            lit[size_t(g)] = true;
+        lit[0] = steps >= 5;
+        return lit;
+    };
+    for (int steps = 0; steps <= 5; ++steps)
+        for (const int count : { steps * step, (steps + 1) * step - 1 }) {
+            SCOPED_TRACE(count);
+            state.Live.Level_Counter = uint32_t(count) << 21 | 0x1234;
+            ASSERT_TRUE(Next_Replies());
+            EXPECT_EQ(pult.Lit(), lit_below(steps));
+        }
+    // In another level mode the pictures are not painted: the LEDs stay as they were whatever the count.
+    const Lit last = pult.Lit();
+    state.Live.Level_Mode = 4;
+    state.Live.Level_Counter = uint32_t(step / 2) << 21;
+    ASSERT_TRUE(Next_Replies());
+    EXPECT_EQ(pult.Lit(), last);
+    // Back in mode 8 they follow the count again.
+    state.Live.Level_Mode = 8;
+    ASSERT_TRUE(Next_Replies());
+    EXPECT_EQ(pult.Lit(), (Lit { false, true, true, true, true, true, false }));
+}
+
+// Automatic mode with gas pulses while the averaged gas time is 0: the injectors pre-heat. The gas times show (not
+// blanked to 0.00) on light green under the pre-heating caption; gas injection proper clears the warning.
+TEST_F(Zendar_Main_States_E2E, PreheatingPulsesShowOnLightGreenUnderTheirCaption)
+{
+    Plug(448);
+    Controller_State& state = Controller->State();
+    state.Work_Mode = 2; // automatic, not switched over
+    state.Live_Frozen = true;
+    state.Live.Petrol_Time_Us = { 3000, 3100, 3200, 3300, 0, 0, 0, 0 };
+    state.Live.Gas_Time_Us = { 0, 3500, 0, 0, 0, 0, 0, 0 };
+    Start_Settled();
+    Zendar_Injector_Panel& panel = *Window->Panel_Injectors;
+    ASSERT_TRUE(test_support::Wait_Until([&] { return panel.Panel_Gas_Time[1]->text() == Ms(3.5); }, 8000))
+        << panel.Panel_Gas_Time[1]->text().toStdString();
+    EXPECT_EQ(Context.Live.Work_State, 2);
+    EXPECT_EQ(Context.Live.Average_Gas_Time, 0);
+    EXPECT_TRUE(Context.Live.No_Gas_Injection);
+    EXPECT_EQ(panel.Panel_Gas_Time[0]->text(), Ms(0));
+    EXPECT_FALSE(panel.Label_Preheating->isHidden());
+    EXPECT_EQ(panel.Label_Preheating->text(), Context.Lang_Text(QStringLiteral("Preheating")));
+    EXPECT_EQ(panel.Label_Preheating->text(), "Preheating");
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(panel.Panel_Gas_Time[size_t(i)]->palette().color(QPalette::Window), QColor(0x9B, 0xFF, 0x9B)) << i;
+    const QRect caption_place = panel.Label_Preheating->geometry();
+    auto place_in_window = [&](QWidget* w) { return QRect(w->mapTo(Window, QPoint(0, 0)), w->size()); };
+    const QRect value_place = place_in_window(panel.Panel_Gas_Time[1]);
+
+    // No more gas pulses: the warning goes, the caption hides in its place and the values return to the panel's
+    // colour.
+    state.Live.Gas_Time_Us = {};
+    ASSERT_TRUE(test_support::Wait_Until([&] { return !Context.Live.No_Gas_Injection; }, 6000));
+    ASSERT_TRUE(Next_Replies());
+    EXPECT_TRUE(panel.Label_Preheating->isHidden());
+    EXPECT_EQ(panel.Panel_Gas_Time[1]->text(), Ms(0));
+    EXPECT_EQ(
+        panel.Panel_Gas_Time[1]->palette().color(QPalette::Window), panel.Panel_Gas->palette().color(QPalette::Window));
+    QApplication::processEvents();
+    EXPECT_EQ(panel.Label_Preheating->geometry(), caption_place);
+    EXPECT_EQ(place_in_window(panel.Panel_Gas_Time[1]), value_place);
+
+    // Gas mode: gas times are gas injection, no warning.
+    state.Work_Mode = 4;
+    state.Live.Gas_Time_Us = { 3400, 3500, 3600, 3700, 0, 0, 0, 0 };
+    ASSERT_TRUE(test_support::Wait_Until([&] { return panel.Panel_Gas_Time[1]->text() == Ms(3.5); }, 8000));
+    EXPECT_FALSE(Context.Live.No_Gas_Injection);
+    EXPECT_TRUE(panel.Label_Preheating->isHidden());
+}
