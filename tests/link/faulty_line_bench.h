@@ -65,6 +65,8 @@ public:
         Spoil_Predicate = std::move(when);
         Spoil_Fault = fault;
     }
+    // Draws the fault of each frame the predicate spoils (in place of the one given with it).
+    void Set_Fault_Chooser(std::function<Fault()> chooser) { Chooser = std::move(chooser); }
     void Spoil_None()
     {
         Spoiled_Index = -1;
@@ -113,9 +115,15 @@ private:
 
     void Receive(const QByteArray& bytes)
     {
+        // As the emulator: bytes of a frame come together, a pause ends what was left unfinished.
+        if (!In.isEmpty() && Clock.Now - Last_In > 100) {
+            In.clear();
+            Controller.Reset_Framing();
+        }
         In.append(bytes);
         // The frame is in once its last byte is.
         const int64_t arrived = Clock.Now + Line_Ms(bytes.size());
+        Last_In = arrived;
         for (;;) {
             const int need = Controller.Expected_Frame_Length();
             if (In.size() < need)
@@ -134,7 +142,7 @@ private:
         const int index = int(Frames.size());
         Frames.push_back(frame);
         const bool spoiled = index == Spoiled_Index || (Spoil_Predicate && Spoil_Predicate(index, frame));
-        const Fault fault = spoiled ? Spoil_Fault : Fault {};
+        const Fault fault = !spoiled ? Fault {} : Chooser ? Chooser() : Spoil_Fault;
         if (fault.Kind == Fault_Kind::No_Reply) {
             Replies.emplace_back();
             return;
@@ -176,12 +184,14 @@ private:
     Fake_Timer_Clock& Clock;
     emulator::Controller_Protocol Controller;
     QByteArray In;
+    int64_t Last_In = 0;
     std::vector<Delivery> Out;
     std::vector<QByteArray> Frames;
     std::vector<QByteArray> Replies;
     int64_t Line_Free = 0; // the controller's line is busy with replies until then
     int Spoiled_Index = -1;
     std::function<bool(int, const QByteArray&)> Spoil_Predicate;
+    std::function<Fault()> Chooser;
     Fault Spoil_Fault;
 };
 

@@ -361,3 +361,115 @@ TEST(Link_Fault_Writing, NoFrameWithoutContentGoesOut)
         EXPECT_FALSE(program.Session->Script().Writing());
     }
 }
+
+namespace
+{
+
+// A random fault for each frame from `first` on: most frames sound, the others late (up to the time-out + 400 ms),
+// lost, sent twice, with a bad sum or after garbage.
+void Spoil_At_Random(Program_Link& program, uint32_t seed, int first, double share)
+{
+    auto random = std::make_shared<std::mt19937>(seed);
+    program.Controller.Spoil_When(
+        [random, first, share](int index, const QByteArray&) {
+            if (index < first)
+                return false;
+            return std::uniform_real_distribution<double>(0, 1)(*random) < share;
+        },
+        { Fault_Kind::None });
+    // The kind of each spoiled frame is drawn as it comes.
+    program.Controller.Set_Fault_Chooser([random] {
+        const int kind = std::uniform_int_distribution<int>(0, 4)(*random);
+        switch (kind) {
+        case 0:
+            return Fault { Fault_Kind::Late, std::uniform_int_distribution<int>(100, 900)(*random) };
+        case 1:
+            return Fault { Fault_Kind::No_Reply, 0 };
+        case 2:
+            return Fault { Fault_Kind::Duplicate, 0 };
+        case 3:
+            return Fault { Fault_Kind::Bad_Sum, 0 };
+        default:
+            return Fault { Fault_Kind::Garbage, 0 };
+        }
+    });
+}
+
+std::vector<uint32_t> Seeds()
+{
+    std::vector<uint32_t> seeds { 1, 2, 3, 5, 8, 13, 21, 34, 55, 89, 144, 233, 377, 610, 987, 1597, 2584, 4181, 6765,
+        10946 };
+    seeds.push_back(std::random_device {}());
+    return seeds;
+}
+
+} // namespace
+
+// Random fault schedules over a whole reading and a write, for each program and class: the reading takes the
+// controller's replies in order (as without faults), polling is reached within a bound, and the write is either
+// in the controller (and shown) or reported as not written, with the controller's value shown.
+TEST(Link_Fault_Property, RandomFaultsNeverTakeAWrongReplyAndEveryWriteEnds)
+{
+    const Reading_Case cases[] = {
+        { 450, emulator::Protocol_Class::Scripted, Program_Variant::ViretoGAS },
+        { 350, emulator::Protocol_Class::Scripted, Program_Variant::Zendar },
+        { 450, emulator::Protocol_Class::Scripted, Program_Variant::Sorvik },
+        { 280, emulator::Protocol_Class::Chained, Program_Variant::ViretoGAS },
+    };
+    const std::vector<uint32_t> seeds = Seeds();
+    std::printf("seeds:");
+    for (uint32_t seed : seeds)
+        std::printf(" %u", seed);
+    std::printf(" (the last one new in this run)\n");
+    for (const Reading_Case& c : cases) {
+        const Baseline b = Read_Without_Faults(c);
+        for (uint32_t seed : seeds) {
+            const std::string where = Case_Name(c) + ", seed " + std::to_string(seed);
+            SCOPED_TRACE(where);
+            Program_Link program(c.Version, c.Protocol, c.Variant);
+            Spoil_At_Random(program, seed, 0, 0.2);
+            program.Start();
+            const uint8_t ident = Identification_Command(c);
+            ASSERT_TRUE(program.Run_Until([&] { return !Reading(program.Recorder->Taken, ident).empty(); }, 120000))
+                << "no polling within 2 minutes; taken " << program.Taken_Commands().toHex(' ').toStdString();
+            std::vector<Taken_Reply> reading = Reading(program.Recorder->Taken, ident);
+            std::vector<Taken_Reply> expected = b.Reading;
+            if (program.Host.Messages.contains(QStringLiteral("Error_Grid_Receiv"))) {
+                // A grid whose chunks kept getting lost is given up, and said so: the rest of the reading holds.
+                const auto grid = [](const Taken_Reply& r) { return r.Command == '/' || r.Command == '7'; };
+                std::erase_if(reading, grid);
+                std::erase_if(expected, grid);
+            }
+            ASSERT_EQ(reading.size(), expected.size())
+                << "taken " << program.Taken_Commands().toHex(' ').toStdString() << "; messages "
+                << program.View.Messages.join(u',').toStdString() << program.Host.Messages.join(u',').toStdString();
+            for (size_t i = 0; i < reading.size(); ++i)
+                ASSERT_EQ(Hex(reading[i].Bytes), Hex(expected[i].Bytes)) << "step " << i;
+
+            // A write of one value (the cylinder count) under the same faults.
+            const int cylinders = program.F.Config.Inject_Num;
+            const int wanted = cylinders == 4 ? 6 : 4;
+            program.F.Config.Inject_Num = wanted;
+            const size_t messages = size_t(program.View.Messages.size());
+            program.Loop->Set_Pending_Request(70);
+            const auto settled = [&] {
+                return program.Polling(5) && !program.Session->Script().Writing()
+                    && !program.Session->Transfer().Transmitting;
+            };
+            ASSERT_TRUE(program.Run_Until(settled, 120000))
+                << "the write did not end; taken " << program.Taken_Commands().toHex(' ').toStdString();
+            // Let a read-back after a give-up come through.
+            program.Run_Until([] { return false; }, 15000);
+            const int held = program.Controller.Logic().State().Params['F'][1];
+            const bool reported = size_t(program.View.Messages.size()) > messages;
+            EXPECT_TRUE(held == wanted || reported) << "not written and not reported";
+            if (held != wanted) {
+                EXPECT_EQ(held, cylinders) << "the controller holds a value nobody wrote";
+            }
+            if (reported || held != wanted) {
+                // Read back: the shown value is the controller's.
+                EXPECT_EQ(program.F.Config.Inject_Num, held);
+            }
+        }
+    }
+}
