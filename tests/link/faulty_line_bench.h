@@ -2,6 +2,7 @@
 #include "codec_fixture.h"
 #include "controller_emulator/controller_protocol.h"
 #include "link/current_data_reactions.h"
+#include "link/firmware_version.h"
 #include "link/link_session.h"
 #include "link/status_ring.h"
 #include "loop_fakes.h"
@@ -263,10 +264,11 @@ inline bool Monitoring_Map_Read(const std::vector<Taken_Reply>& taken, size_t i)
 
 // One program's link against the far end.
 struct Program_Link {
-    Program_Link(int version, emulator::Protocol_Class protocol, Program_Variant variant, int reply_delay = 60)
+    Program_Link(int version, emulator::Protocol_Class protocol, Program_Variant variant, int reply_delay = 60,
+        const QString& model = QStringLiteral("Dunmar"))
         : F(0, protocol == emulator::Protocol_Class::Chained ? Class_Chained : Class_Scripted, variant)
         , Port(Clock)
-        , Controller(Clock, Port, emulator::Controller_State::Defaults(QStringLiteral("Dunmar"), version, protocol))
+        , Controller(Clock, Port, emulator::Controller_State::Defaults(model, version, protocol))
     {
         Settings.Delay = reply_delay;
         Settings.Port = QStringLiteral("/dev/ttyUSB0");
@@ -280,6 +282,9 @@ struct Program_Link {
         Loop->Set_Chained_Protocol(Recorder.get());
         Loop->Set_Firmware_Clear([this] { F.Codec.Set_Version(0); });
         Host.Grid_Used = true;
+        // The capability set-up enables the service timer's gas-block box, which decides that reply's length.
+        Host.On_Identification
+            = [this] { F.Controls.ST_Block_Gas_Enabled = Version_Has_ST_Mileage(F.Link.Firmware_Version); };
     }
     ~Program_Link()
     {
@@ -308,6 +313,8 @@ struct Program_Link {
                 Port.Input.append(bytes);
                 Loop->ComPortRxChar();
             }
+            if (After_Event)
+                After_Event();
         }
         return true;
     }
@@ -351,6 +358,8 @@ struct Program_Link {
     Quiet_Current_Data_View Reaction_View;
     std::unique_ptr<Link_Session> Session;
     std::unique_ptr<Taking_Recorder> Recorder;
+    // Runs after every event of Run_Until (a rule that must hold all the time).
+    std::function<void()> After_Event;
 };
 
 inline const char* Fault_Text(Fault_Kind kind)

@@ -473,3 +473,52 @@ TEST(Link_Fault_Property, RandomFaultsNeverTakeAWrongReplyAndEveryWriteEnds)
         }
     }
 }
+
+// While the port is open the link always has a request on its way or a timer running: starts and reconnects of a
+// reduced-model controller under random reply timing never leave it idle.
+TEST(Link_Fault_Property, AnOpenPortAlwaysHasARequestOrATimer)
+{
+    for (uint32_t seed : Seeds()) {
+        for (Program_Variant variant :
+            { Program_Variant::Sorvik, Program_Variant::ViretoGAS, Program_Variant::Zendar }) {
+            SCOPED_TRACE(std::to_string(seed) + " " + std::to_string(int(variant)));
+            Program_Link program(170, emulator::Protocol_Class::Scripted, variant, 60, QStringLiteral("DunmarKR"));
+            auto random = std::make_shared<std::mt19937>(seed);
+            program.Controller.Spoil_When(
+                [random](
+                    int, const QByteArray&) { return std::uniform_real_distribution<double>(0, 1)(*random) < 0.3; },
+                {});
+            program.Controller.Set_Fault_Chooser([random] {
+                const int kind = std::uniform_int_distribution<int>(0, 9)(*random);
+                if (kind == 0)
+                    return Fault { Fault_Kind::No_Reply, 0 };
+                if (kind == 1)
+                    return Fault { Fault_Kind::Duplicate, 0 };
+                return Fault { Fault_Kind::Late, std::uniform_int_distribution<int>(0, 700)(*random) };
+            });
+            std::string broken;
+            program.After_Event = [&] {
+                const bool idle = program.F.Link.Port_Open && !program.Loop->Sending_Timer().Enabled()
+                    && !program.Loop->Connect_Timer().Enabled();
+                if (idle && broken.empty())
+                    broken = "idle at " + std::to_string(program.Clock.Now) + " ms; taken "
+                        + program.Taken_Commands().right(30).toHex(' ').toStdString();
+            };
+            program.Start();
+            for (int n = 0; n < 4 && broken.empty(); ++n) {
+                program.Run_Until(
+                    [&] { return !broken.empty(); }, std::uniform_int_distribution<int>(500, 8000)(*random));
+                // The cable pulled and put back, or the program's port reopened.
+                program.Loop->Reopen_Port(program.Settings.Port_Name());
+            }
+            program.Run_Until([&] { return !broken.empty(); }, 20000);
+            EXPECT_TRUE(broken.empty()) << broken;
+            // A sound line again: the program polls.
+            program.Controller.Spoil_None();
+            EXPECT_TRUE(program.Run_Until([&] { return program.Polling(3); }, 30000))
+                << "never polled again; taken " << program.Taken_Commands().right(40).toHex(' ').toStdString()
+                << "; sent " << program.Port.Written.back().Bytes.toHex(' ').toStdString() << " at "
+                << program.Port.Written.back().Time << " (now " << program.Clock.Now << ")";
+        }
+    }
+}
