@@ -122,6 +122,9 @@ QStringList Exchange_Log::Event_Lines(int kind, int sum, int last_byte, int coun
               << QStringLiteral("Expected byte") + Count_Text(expected) + QStringLiteral(" <> Receive byte")
                 + Count_Text(count);
         break;
+    case 4:
+        lines << QStringLiteral("Reply without request dropped") << tx_line;
+        break;
     case 10:
         lines << QStringLiteral("Data are not transmission Tx") << tx_line;
         break;

@@ -1,4 +1,5 @@
 #include "link/link_script.h"
+#include "config/config_members.h"
 #include "link/block_decoders.h"
 #include "link/current_data.h"
 #include "link/firmware_version.h"
@@ -13,6 +14,7 @@
 #include "link/script_programs.h"
 #include "link/status_ring.h"
 #include "link/transfer_state.h"
+#include <QStringList>
 #include <algorithm>
 #include <cstring>
 #include <utility>
@@ -39,6 +41,26 @@ bool Announced_Frame(uint8_t command)
     return command == '-' || command == ':' || command == '8' || command == '6';
 }
 
+bool Bulk_Block(uint8_t command)
+{
+    return command >= '2' && command <= '4';
+}
+
+// The read that shows again what the controller holds after a write of this frame was given up.
+uint8_t Read_After_Lost_Write(uint8_t command)
+{
+    switch (command) {
+    case '4':
+        return 16; // injector factors
+    case '-':
+        return 18; // car name, then the configuration
+    case '8':
+        return 0; // the password block is not shown
+    default:
+        return 3; // configuration, map, grid and service timer
+    }
+}
+
 } // namespace
 
 Link_Script_Interpreter::Link_Script_Interpreter(
@@ -48,6 +70,7 @@ Link_Script_Interpreter::Link_Script_Interpreter(
     , Loop(loop)
     , Transfer(transfer)
     , Host(host)
+    , Clock(timers)
 {
     Timer_Wait = timers.Make_Timer(100, [this] { Timer_Wait->Stop(); });
     Timer_Detect_Limit = timers.Make_Timer(Inject_Detect_Limit_Ms, [this] {
@@ -85,6 +108,7 @@ bool Link_Script_Interpreter::Write_Program(const Script_Program& program)
     }
     std::copy(program.begin(), program.end(), Script_Store.begin());
     Script_Position = 0;
+    Written_Code = 0;
     Grid_Read_Start = -1;
     Grid_Read_Restarts = 0;
     return true;
@@ -158,6 +182,9 @@ void Link_Script_Interpreter::Start_Connect_Script()
 
 void Link_Script_Interpreter::Run_Link_Script()
 {
+    // Any answered frame but an announcement ends the wait for a written block.
+    if (C.Link.Tx_Sent_Buffer[1] != '1')
+        Block_First_Sent = -1;
     if (Stored_Frame_Due) {
         // The announcement of a lost frame was acknowledged: the same frame again.
         Stored_Frame_Due = false;
@@ -172,8 +199,75 @@ void Link_Script_Interpreter::Run_Link_Script()
     Run();
 }
 
+bool Link_Script_Interpreter::Write_Unanswered_Too_Long()
+{
+    // The block went out one reply time-out ago when its first time-out comes.
+    const int64_t now = Clock.Now_Ms();
+    if (Block_First_Sent < 0)
+        Block_First_Sent = now - Loop.Timing().Reply_Time_Out_Ms;
+    return now - Block_First_Sent >= Write_Give_Up_Ms();
+}
+
+int Link_Script_Interpreter::Write_Give_Up_Ms() const
+{
+    return Loop.Timing().Watchdog_Ms;
+}
+
+QString Link_Script_Interpreter::Lost_Write_Name(uint8_t command) const
+{
+    switch (command) {
+    case '2': {
+        // One value written is named by its car-file keys; a whole configuration by its name.
+        QStringList keys;
+        for (const Member_Descriptor& d : Member_Table())
+            if (Written_Code != 0 && d.Code == Written_Code)
+                keys.append(d.Key_Text());
+        if (!keys.isEmpty())
+            return keys.join(QStringLiteral(", "));
+        return Host.Lang_Text(QStringLiteral("Form_CFG"));
+    }
+    case '3':
+        return Host.Lang_Text(QStringLiteral("Form_CLB"));
+    case '4':
+        return Host.Lang_Text(QStringLiteral("TabSheet_ACB_Adjustment"));
+    case '-':
+        return QStringLiteral("Car_Name");
+    case '6':
+        return QStringLiteral("MapRPM");
+    case ':':
+        return QStringLiteral("Service_Time");
+    default:
+        return {};
+    }
+}
+
+void Link_Script_Interpreter::Give_Up_Write()
+{
+    const uint8_t command = C.Link.Tx_Sent_Buffer[1] == '1' ? Stored_Frame[1] : C.Link.Tx_Sent_Buffer[1];
+    Loop.Report_Write_Given_Up(command, Lost_Write_Name(command));
+    Block_First_Sent = -1;
+    Stored_Frame_Due = false;
+    // The write ends unfinished: nothing else of it goes out, and nothing tells of a success.
+    Transfer.Transmitting = false;
+    Transfer.Transmission_Kind = 0;
+    Transfer.Name_Leads_Kind = 0;
+    Write_Running = false;
+    Remove_Status(Text_Transmission);
+    Host.Transmission_Ended();
+    C.Link.Tx_Length = 5;
+    // What the controller holds is read and shown again; the read ends in polling.
+    const uint8_t read = Read_After_Lost_Write(command);
+    if (read == 0 || !Execute_Pending(read))
+        Write_Program(*Numbered_Program(0, C.Variant));
+    Run();
+}
+
 void Link_Script_Interpreter::Step_Back_And_Run(int elements)
 {
+    if (Bulk_Block(C.Link.Tx_Sent_Buffer[1]) && Write_Unanswered_Too_Long()) {
+        Give_Up_Write();
+        return;
+    }
     if (Stored_Frame_Due) {
         // The repeated announcement itself was lost.
         Builder.Build_Bulk_Announcement(Stored_Frame_Length);
@@ -214,6 +308,11 @@ bool Link_Script_Interpreter::Repeat_Lost_Frame()
     const int length = std::clamp(L.Tx_Length, 1, Frame_Buffer_Size - 1);
     if (!Announced_Frame(command) || length == 5)
         return false;
+    if (Write_Unanswered_Too_Long()) {
+        std::memcpy(Stored_Frame.data(), L.Tx_Sent_Buffer.data(), size_t(length));
+        Give_Up_Write();
+        return true;
+    }
     std::memcpy(Stored_Frame.data(), L.Tx_Sent_Buffer.data(), size_t(length));
     Stored_Frame_Length = length;
     Builder.Build_Bulk_Announcement(length);
@@ -280,8 +379,10 @@ bool Link_Script_Interpreter::Execute_Pending(uint8_t code)
     case Pending_Kind::Program:
         break;
     }
+    const uint8_t written = action.Kind == Pending_Kind::One_Parameter ? code : 0;
     if (Write_Program(action.Program))
         Write_Running = action.Writes;
+    Written_Code = written;
     return true;
 }
 
@@ -431,10 +532,23 @@ void Link_Script_Interpreter::Prepare_Bulk(uint8_t bulk_code, const Block_List& 
     Bulk_Frame_Code = bulk_code;
 }
 
+bool Link_Script_Interpreter::Empty_Bulk_Follows() const
+{
+    const int32_t next = Element(Script_Position);
+    if (next < 49 || next > 51)
+        return false;
+    // The frame that follows is packed from the list when it is not the one prepared.
+    if (Bulk_Frame_Code == uint8_t('2' + (next - 49)))
+        return Bulk_Frame_Length <= 3;
+    return List.empty();
+}
+
 void Link_Script_Interpreter::Send_Stored_Bulk(uint8_t bulk_code)
 {
     if (Bulk_Frame_Code != bulk_code)
         Prepare_Bulk(bulk_code, List);
+    if (Bulk_Frame_Length <= 3)
+        return; // nothing to write: no frame without content goes out
     std::memcpy(C.Link.Tx_Buffer.data(), Bulk_Frame.data(), size_t(Bulk_Frame_Length));
     C.Link.Tx_Buffer[0] = C.Link.Tx_Sent_Buffer[0];
     C.Link.Tx_Length = Bulk_Frame_Length;
@@ -735,6 +849,11 @@ void Link_Script_Interpreter::Action(int number)
         Prepare_Bulk('4', Build_Injector_List(C.Config.Inject_Num));
         break;
     case 47:
+        if (Empty_Bulk_Follows()) {
+            // A bulk frame without a single value is never announced nor sent: the controller does not answer it.
+            ++Script_Position;
+            break;
+        }
         Post_Status(Status_Colour_Transmission, Text_Transmission);
         Write_Running = true;
         Builder.Build_Bulk_Announcement(Bulk_Frame_Length);

@@ -4,7 +4,9 @@
 #include "link/request_builders.h"
 #include "link/script_programs.h"
 #include <QByteArray>
+#include <QString>
 #include <array>
+#include <cstdint>
 #include <memory>
 
 class Link_Codec;
@@ -92,6 +94,14 @@ private:
     void Send_Special_Command();
     void Prepare_Bulk(uint8_t bulk_code, const Block_List& list);
     void Send_Stored_Bulk(uint8_t bulk_code);
+    bool Empty_Bulk_Follows() const;
+    // A written block that keeps going unanswered while its announcement is answered (which keeps the watchdog
+    // quiet) is given up after the watchdog time from its first send: the fitter is told what was not written,
+    // the controller's values are read back and polling resumes.
+    bool Write_Unanswered_Too_Long();
+    int Write_Give_Up_Ms() const;
+    void Give_Up_Write();
+    QString Lost_Write_Name(uint8_t command) const;
     void Post_Status(int colour_item, const QString& key);
     void Remove_Status(const QString& key);
     void Show_Status_Once(int colour_item, const QString& key);
@@ -110,6 +120,7 @@ private:
     Request_Loop& Loop;
     Transfer_State& Transfer;
     Link_Script_Host& Host;
+    Link_Timer_Factory& Clock;
     ViretoMSG_Class* Ring = nullptr;
     Current_Data_Processor* Current_Data = nullptr;
     Password_Lock* Password = nullptr;
@@ -138,6 +149,10 @@ private:
     std::array<uint8_t, 256> Stored_Frame {};
     int Stored_Frame_Length = 0;
     bool Stored_Frame_Due = false;
+    // When the block now unanswered first went out (the timers' clock), -1 while none is.
+    int64_t Block_First_Sent = -1;
+    // The configuration item the running program writes alone (0: a block or none), to name it when lost.
+    uint8_t Written_Code = 0;
 
     // RPM-dependence grid transfer.
     QByteArray Grid_Image;

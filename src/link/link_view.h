@@ -22,6 +22,7 @@ enum class Exchange_Event {
     Unhandled_Class = 1, // a valid reply of a class no handler takes
     Bad_Reply = 2, // wrong echo or wrong sum
     Short_Reply = 3, // fewer or more bytes than expected
+    Stray_Reply = 4, // bytes while no request was on the line (a late or repeated reply): dropped unread
     Time_Out = 10, // no reply within the reply time-out
     Resent = 11, // after the time-out rules / the watchdog stopped sending
     Watchdog_End = 12,
@@ -53,6 +54,9 @@ public:
     virtual void Stop_Link_Quality_Display() = 0;
     // A failed transfer: the message window's error (type 7, red) with this text key.
     virtual void Show_Link_Message(const QString& key) = 0;
+    // A write given up after its frame stayed unanswered: the message of `key` naming `what` was not written
+    // (values by their keys, a block by its name). A view without its own form shows the key's message.
+    virtual void Show_Write_Given_Up(const QString& key, const QString& /*what*/) { Show_Link_Message(key); }
     // The watchdog reports a loss: hide `Gauge_Transmit`, show `Button_Input`, and
     // step an open new-car wizard one step back.
     virtual void Show_Transfer_Failed() = 0;

@@ -397,6 +397,18 @@ void Request_Loop::ComPortRxChar()
         Port.Purge();
         Timer_Sending->Stop();
         Timer_Sending->Start();
+        Count_Stray_Reply();
+        return;
+    }
+    if (!Awaiting_Reply) {
+        // No request on the line: a reply that came late or twice, or bytes of nothing. Taken, it would answer the
+        // step whose request still waits for its reply delay, and that request would never go out. Dropped, and
+        // the send timer keeps its countdown.
+        Port.Purge();
+        if (Port.Port_Error() != 0)
+            Port_Failure();
+        else
+            Count_Stray_Reply();
         return;
     }
     Timer_Sending->Stop();
@@ -416,6 +428,7 @@ void Request_Loop::ComPortRxChar()
             View.Show_Protocol_Activity(Colour_Protocol_Reply);
             const uint8_t frame_class = Link.Tx_Sent_Buffer[0];
             if (Handled_Class(frame_class)) {
+                // Exactly one reply answers a request: whatever follows it is stray.
                 Awaiting_Reply = false;
                 Fault_Share.Add(true);
                 Reset_Connect_Stabil();
@@ -447,6 +460,13 @@ void Request_Loop::ComPortRxChar()
     View.Refresh_Live_Displays();
     if (Reply_Hook)
         Reply_Hook();
+}
+
+void Request_Loop::Count_Stray_Reply()
+{
+    ++Stray_Replies;
+    Fault_Share.Add(false);
+    View.Log_Exchange(Exchange_Event::Stray_Reply, 0, 0, 0, Link.Rx_Expected_Length);
 }
 
 void Request_Loop::Dispatch_Reply(uint8_t frame_class)
@@ -493,6 +513,15 @@ QString Request_Loop::Watchdog_Message(uint8_t frame_class, uint8_t command, boo
             return QStringLiteral("Error_CLB_Transmitt");
     }
     return {};
+}
+
+void Request_Loop::Report_Write_Given_Up(uint8_t command, const QString& what)
+{
+    QString key = Watchdog_Message(Link.Tx_Sent_Buffer[0], command, Timing_.Chained_Percent_Is_Configuration);
+    // Frames the watchdog's table does not name (car name, grid, service timer) carry data all the same.
+    if (key.isEmpty())
+        key = QStringLiteral("Error_Data_Transmitt");
+    View.Show_Write_Given_Up(key, what);
 }
 
 void Request_Loop::Timer_ConnectTimer()

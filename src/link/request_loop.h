@@ -91,6 +91,9 @@ public:
     void Show_Disconnected();
     void Port_Closed();
     void Port_Failure();
+    // A write whose frame went unanswered for the watchdog time was given up: the fitter sees the message of that
+    // frame (as the watchdog names a lost transfer) with what was not written.
+    void Report_Write_Given_Up(uint8_t command, const QString& what);
     // Close the main window after the next reply.
     void Set_Close_After_Reply(bool on) { Close_After_Reply = on; }
     // Stops the send timer, the watchdog, the check timer and the quality display.
@@ -124,6 +127,10 @@ public:
     Link_Timer& Reopen_Timer() { return *Timer_Reopen; }
     Link_Timer& Live_Data_Timer() { return *Timer_Live_Data; }
     bool Watchdog_Latch() const { return Watchdog_Latched; }
+    // Replies dropped because no request was on the line for them (late, repeated, unasked).
+    int Stray_Reply_Count() const { return Stray_Replies; }
+    // A frame went out and no reply has been taken for it yet.
+    bool Request_On_Line() const { return Awaiting_Reply; }
     int Quality_Decrement() const { return Decrement; }
     // The language key of the message that names a lost transfer by its frame's class and command; empty for
     // a transfer whose loss is not reported (polling, probes).
@@ -135,6 +142,7 @@ private:
     void Keep_Reopening();
     void Dispatch_Reply(uint8_t frame_class);
     void Reply_Time_Out();
+    void Count_Stray_Reply();
     void Take_Quality_Step_Early();
     void Undo_Early_Quality_Step();
     int Send_Delay_Ms() const;
@@ -182,6 +190,7 @@ private:
     bool Watchdog_Latched = false;
     int Quality = 0;
     int Decrement = 0;
+    int Stray_Replies = 0;
     Reply_Fault_Share Fault_Share;
     Live_Data_State Live_Data_ = Live_Data_State::Cleared;
 };

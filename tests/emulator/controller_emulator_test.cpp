@@ -256,6 +256,37 @@ TEST(Controller_Emulator, FaultsSpoilRepliesAsAsked)
     EXPECT_FALSE(QFile::exists(controller.Device_Path()));
 }
 
+// A duplicate sends the reply twice; a late reply holds back the replies to the frames after it, so the replies
+// leave in the order of their frames.
+TEST(Controller_Emulator, DuplicateAndLateRepliesKeepTheOrderOfTheFrames)
+{
+    Controller_Emulator controller(Controller_State::Defaults("Dunmar", 448, Protocol_Class::Scripted));
+    ASSERT_TRUE(controller.Open());
+    Port port(controller.Device_Path());
+    const QByteArray ack = Frame({ 0x17, '&' });
+    const QByteArray request = Frame({ 0x17, '&', '&', '&' });
+    emulator::Fault_Rule rule;
+    QString error;
+    ASSERT_TRUE(Parse_Fault_Rule(QStringLiteral("duplicate:1@&"), &rule, &error)) << error.toStdString();
+    EXPECT_EQ(rule.Kind, Fault::Duplicate);
+    EXPECT_STREQ(Fault_Name(Fault::Duplicate), "duplicate");
+    controller.Add_Fault(rule);
+    port.Write(request);
+    EXPECT_EQ(port.Read(6), ack + ack);
+    port.Write(request);
+    EXPECT_EQ(port.Read(3), ack);
+    EXPECT_TRUE(port.Read(1, 300).isEmpty()) << "used up after one frame";
+
+    controller.Add_Fault({ Fault::Late_Reply, 1, '&', 400 });
+    port.Write(request);
+    const QByteArray identification = Frame({ 0x17, '!', '!', '!' });
+    port.Write(identification);
+    const QByteArray both = port.Read(7, 2000);
+    ASSERT_EQ(both.size(), 7);
+    EXPECT_EQ(both.left(3), ack) << "the reply to the next frame overtook the late one";
+    EXPECT_EQ(uint8_t(both[4]), uint8_t('!'));
+}
+
 TEST(Controller_Emulator, TakesItsConfigurationFromACarFile)
 {
     Controller_State state = Controller_State::Defaults("Dunmar", 448, Protocol_Class::Scripted);

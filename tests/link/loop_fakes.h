@@ -142,6 +142,11 @@ public:
     }
     void Stop_Link_Quality_Display() override { ++Quality_Stopped; }
     void Show_Link_Message(const QString& key) override { Messages.append(key); }
+    void Show_Write_Given_Up(const QString& key, const QString& what) override
+    {
+        Messages.append(key);
+        Given_Up.append(what);
+    }
     void Show_Transfer_Failed() override { ++Transfer_Failed; }
     void Refresh_Live_Displays() override { ++Refreshes; }
     void Show_Live_Data_State(Live_Data_State state) override { Live_Data_States.push_back(state); }
@@ -159,6 +164,8 @@ public:
     int Quality_Item = 0;
     int Quality_Stopped = 0;
     QStringList Messages;
+    // What each write given up named.
+    QStringList Given_Up;
     int Transfer_Failed = 0;
     int Refreshes = 0;
     std::vector<Live_Data_State> Live_Data_States;

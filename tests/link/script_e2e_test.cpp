@@ -428,3 +428,56 @@ TEST(Link_Script_E2E, InjectionDetectionWaitsForTheControllersSave)
     EXPECT_TRUE(sent.endsWith("#5$%")) << sent.toStdString();
     EXPECT_EQ(controller->State().Special_Commands, 0) << "the second flags request ends the detection";
 }
+
+// The gas MAP table's reply late (the issue's 620-660 ms window and around it): the program sends 0x27 again and
+// the late reply and the reply to the repeat come back to back. The petrol table read is still 0x28's reply: both
+// tables equal the controller's memory.
+TEST(Link_Script_E2E, ALateGasTableReplyNeverStandsInForThePetrolTable)
+{
+    for (int late : { 620, 650, 680 }) {
+        SCOPED_TRACE(late);
+        auto controller = Make_Controller(450);
+        controller->Add_Fault({ Fault::Late_Reply, 1, 0x27, late });
+        Program_Side program(controller->Device_Path(), 60);
+        ASSERT_TRUE(Connect(program, *controller)) << Commands(*controller).toStdString();
+        ASSERT_TRUE(test_support::Wait_Until([&] { return program.Host.Injector_Reads >= 1; }, 15000));
+        const Controller_State& s = controller->State();
+        EXPECT_GE(controller->Count_Received(0x28), 1) << Commands(*controller).toStdString();
+        ASSERT_EQ(program.Host.MAP_Gas.size(), 32u);
+        ASSERT_EQ(program.Host.MAP_Petrol.size(), 32u);
+        for (size_t i = 0; i < 32; ++i) {
+            EXPECT_EQ(program.Host.MAP_Gas[i], s.Map_Gas[i] * 128 / 10) << i;
+            EXPECT_EQ(program.Host.MAP_Petrol[i], s.Map_Petrol[i] * 128 / 10) << i;
+        }
+    }
+}
+
+// A configuration block the controller never answers (`no-reply:500@2`) while it answers the announcement before
+// it: given up within the watchdog time with the message naming the value, read back (the shown value is the
+// controller's again) and polled.
+TEST(Link_Script_E2E, ABlockWriteNeverAnsweredIsGivenUpAndReadBack)
+{
+    auto controller = Make_Controller(450);
+    Program_Side program(controller->Device_Path(), 60);
+    ASSERT_TRUE(Connect(program, *controller)) << Commands(*controller).toStdString();
+    emulator::Fault_Rule rule;
+    QString error;
+    ASSERT_TRUE(emulator::Parse_Fault_Rule(QStringLiteral("no-reply:500@2"), &rule, &error)) << error.toStdString();
+    controller->Add_Fault(rule);
+    const int cylinders = controller->State().Params['F'][1];
+    program.F.Config.Inject_Num = cylinders + 1;
+    const size_t mark = controller->Received_Frames().size();
+    program.Loop().Set_Pending_Request(70);
+    ASSERT_TRUE(test_support::Wait_Until([&] { return !program.View.Given_Up.isEmpty(); }, 15000))
+        << "retried for ever: " << Commands(*controller, mark).toStdString();
+    EXPECT_TRUE(program.View.Messages.contains(QStringLiteral("Error_Data_Transmitt")));
+    EXPECT_TRUE(program.View.Given_Up.back().contains(QLatin1String("Inject_Num")))
+        << program.View.Given_Up.back().toStdString();
+    const QByteArray sent = Commands(*controller, mark);
+    EXPECT_GE(sent.count('2'), 2);
+    EXPECT_LE(sent.count('2'), 9) << sent.toStdString();
+    EXPECT_TRUE(test_support::Wait_Until(
+        [&] { return program.F.Config.Inject_Num == cylinders && Commands(*controller).endsWith("###"); }, 15000))
+        << "not read back and polled: " << Commands(*controller, mark).toStdString();
+    EXPECT_EQ(controller->State().Params['F'][1], cylinders);
+}

@@ -40,6 +40,7 @@ public:
     void Activated() override { Program.Activated(); }
     void Status_Tick() override { Program.Status_Tick(); }
     void Link_Message(const QString& key) override { Program.Link_Message(key); }
+    void Write_Given_Up(const QString& key, const QString& what) override { Program.Write_Given_Up(key, what); }
     void Link_State_Changed() override { Program.Link_State_Changed(); }
     void Protocol_Activity(bool sent) override
     {

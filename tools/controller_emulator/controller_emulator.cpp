@@ -32,6 +32,9 @@ Controller_Emulator::Controller_Emulator(Controller_State state, QObject* parent
         if (Notifier)
             Notifier->setEnabled(true);
     });
+    Send_Timer.setSingleShot(true);
+    Send_Timer.setTimerType(Qt::PreciseTimer);
+    connect(&Send_Timer, &QTimer::timeout, this, &Controller_Emulator::Send_Queued);
     Gap_Timer.setSingleShot(true);
     Gap_Timer.setInterval(Frame_Gap_Ms);
     connect(&Gap_Timer, &QTimer::timeout, this, &Controller_Emulator::Drop_Partial);
@@ -99,6 +102,9 @@ void Controller_Emulator::Vanish()
     Master = -1;
     Hangup_Timer.stop();
     Gap_Timer.stop();
+    // Replies on their way are lost with the device.
+    Send_Timer.stop();
+    Queue.clear();
     In.clear();
     emit Vanished();
 }
@@ -244,20 +250,44 @@ void Controller_Emulator::Handle_Frame(const QByteArray& frame)
         case Fault::Short_Reply:
             out.chop(std::clamp(rule->Size, 1, int(out.size()) - 1));
             break;
+        case Fault::Duplicate:
+            valid = true; // the copy follows below
+            break;
         default:
             break;
         }
     }
     Send_Later(out, valid, delay);
+    if (rule && rule->Kind == Fault::Duplicate)
+        Send_Later(out, true, Line_Time ? int((out.size() * 10 * 1000 + 9599) / 9600) : 0);
 }
 
 void Controller_Emulator::Send_Later(const QByteArray& bytes, bool valid, int delay_ms)
 {
-    if (delay_ms <= 0) {
+    // In order: never before a reply queued earlier.
+    const qint64 now_ms = Now_Us() / 1000;
+    qint64 at = now_ms + std::max(delay_ms, 0);
+    if (!Queue.empty())
+        at = std::max(at, Queue.back().At_Ms);
+    if (Queue.empty() && at <= now_ms) {
         Send(bytes, valid);
         return;
     }
-    QTimer::singleShot(delay_ms, this, [this, bytes, valid] { Send(bytes, valid); });
+    Queue.push_back({ at, bytes, valid });
+    if (!Send_Timer.isActive())
+        Send_Timer.start(int(std::max<qint64>(0, Queue.front().At_Ms - now_ms)));
+}
+
+void Controller_Emulator::Send_Queued()
+{
+    const qint64 now_ms = Now_Us() / 1000;
+    while (!Queue.empty() && Queue.front().At_Ms <= now_ms) {
+        const Queued_Reply reply = Queue.front();
+        Queue.pop_front();
+        Send(reply.Bytes, reply.Valid);
+    }
+    if (!Queue.empty())
+        Send_Timer.start(int(std::max<qint64>(0, Queue.front().At_Ms - now_ms)));
 }
 
 void Controller_Emulator::Send(const QByteArray& bytes, bool valid)
@@ -323,6 +353,8 @@ const char* Fault_Name(Fault fault)
         return "vanish";
     case Fault::Reboot_Into_Loader:
         return "loader";
+    case Fault::Duplicate:
+        return "duplicate";
     }
     return "";
 }
@@ -342,7 +374,7 @@ bool Parse_Fault_Rule(const QString& text, Fault_Rule* rule, QString* error)
     Fault_Rule r;
     bool known = false;
     for (Fault f : { Fault::No_Reply, Fault::Second_Try, Fault::Late_Reply, Fault::Bad_Sum, Fault::Wrong_Echo,
-             Fault::Garbage, Fault::Short_Reply, Fault::Vanish, Fault::Reboot_Into_Loader })
+             Fault::Garbage, Fault::Short_Reply, Fault::Vanish, Fault::Reboot_Into_Loader, Fault::Duplicate })
         if (match.captured(1) == QLatin1String(Fault_Name(f))) {
             r.Kind = f;
             known = true;

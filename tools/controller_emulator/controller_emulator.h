@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <deque>
 #include <vector>
 
 class QSocketNotifier;
@@ -28,6 +29,7 @@ enum class Fault {
     Short_Reply, // the reply lacks its last Size bytes
     Vanish, // the device disappears (pseudo-terminal closed) instead of replying
     Reboot_Into_Loader, // the controller restarts into its resident loader instead of replying
+    Duplicate, // the reply goes out twice, back to back
 };
 
 struct Fault_Rule {
@@ -94,6 +96,7 @@ private:
     void Drop_Partial();
     void Send(const QByteArray& bytes, bool valid);
     void Send_Later(const QByteArray& bytes, bool valid, int delay_ms);
+    void Send_Queued();
     Fault_Rule* Matching_Fault(uint8_t command);
     qint64 Now_Us() const { return Clock.nsecsElapsed() / 1000; }
 
@@ -108,6 +111,15 @@ private:
     QByteArray Last_Ignored;
     int Reply_Delay_Ms = 0;
     bool Line_Time = false;
+    // A controller answers its frames in order: a reply held back holds back the replies after it. The replies
+    // waiting to leave, each with its time on Clock, in the order they leave.
+    struct Queued_Reply {
+        qint64 At_Ms = 0;
+        QByteArray Bytes;
+        bool Valid = true;
+    };
+    std::deque<Queued_Reply> Queue;
+    QTimer Send_Timer;
     QElapsedTimer Clock;
     std::vector<Frame_Record> Log;
 };

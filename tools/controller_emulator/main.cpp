@@ -108,7 +108,9 @@ int main(int argc, char** argv)
         QStringLiteral("file"));
     const QCommandLineOption fault_option(QStringLiteral("fault"),
         QStringLiteral("Switch a fault on (repeatable): no-reply, second-try, late, bad-sum, wrong-echo, garbage, "
-                       "short, vanish or loader, written kind[:count][@command][+ms or bytes], e.g. late:3@#+900."),
+                       "short, vanish, loader or duplicate (the reply sent twice), written "
+                       "kind[:count][@command][+ms or bytes], e.g. late:3@#+900. A late reply holds back the "
+                       "replies after it, as a controller answers in order."),
         QStringLiteral("fault"));
     const QCommandLineOption delay_option(QStringLiteral("reply-delay"),
         QStringLiteral("Milliseconds before every reply."), QStringLiteral("ms"), QStringLiteral("0"));

@@ -1230,6 +1230,13 @@ void TForm_ViretoGAS::Show_Link_Message(const QString& key)
         Windows->Form_MSG->Show_MSG_Window(7, key, 255);
 }
 
+void TForm_ViretoGAS::Show_Write_Given_Up(const QString& key, const QString& what)
+{
+    // The text as it stands (type 4): the key's message with what was not written, in red.
+    if (Windows && Windows->Form_MSG)
+        Windows->Form_MSG->Show_MSG_Window(4, Context.Lang_Text(key) + u' ' + what, 255);
+}
+
 void TForm_ViretoGAS::Show_Transfer_Failed()
 {
     Gauge_Transmit->setVisible(false);

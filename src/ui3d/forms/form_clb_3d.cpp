@@ -153,6 +153,14 @@ void TForm_CLB_3D::Show_Link_Message(const QString& key)
         qInfo().noquote() << "Sorvik link:" << key;
 }
 
+void TForm_CLB_3D::Show_Write_Given_Up(const QString& key, const QString& what)
+{
+    if (Services_)
+        Services_->Write_Given_Up(key, what);
+    else
+        qInfo().noquote() << "Sorvik link:" << key << what;
+}
+
 void TForm_CLB_3D::Show_Transfer_Failed() { }
 
 // Sorvik's link host refreshes the live views at every current-data reply.

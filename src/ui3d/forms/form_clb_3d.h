@@ -25,6 +25,8 @@ public:
     virtual void Status_Tick() = 0;
     // The link's report of a lost transfer (a language key).
     virtual void Link_Message(const QString& key) = 0;
+    // A write given up: the message of `key` naming what was not written.
+    virtual void Write_Given_Up(const QString& key, const QString& what) = 0;
     // The link's state as the Control window shows it: connected or not, the port's state, each exchange, the
     // link quality (a negative percent: lost), how current the live values are (the Control window says
     // "connected, no data") and the status ring's text (empty: none).
@@ -75,6 +77,7 @@ public:
     void Show_Link_Quality(int percent, int colour_item) override;
     void Stop_Link_Quality_Display() override;
     void Show_Link_Message(const QString& key) override;
+    void Show_Write_Given_Up(const QString& key, const QString& what) override;
     void Show_Transfer_Failed() override;
     void Refresh_Live_Displays() override;
     void Show_Live_Data_State(Live_Data_State state) override;

@@ -33,6 +33,13 @@ void Sorvik_Program::Main_Window_Services::Link_Message(const QString& key)
     Program.Show_Message(13, key, Program.Look->Colours.Value("Color_3D_Txt_Error"));
 }
 
+void Sorvik_Program::Main_Window_Services::Write_Given_Up(const QString& key, const QString& what)
+{
+    // The key's text with what was not written: a text no language knows is shown as it stands.
+    Program.Show_Message(
+        13, Program.Context.Lang_Text(key) + u' ' + what, Program.Look->Colours.Value("Color_3D_Txt_Error"));
+}
+
 void Sorvik_Program::Main_Window_Services::Link_State_Changed()
 {
     Program.Tools_3D_Show_Link_Status();

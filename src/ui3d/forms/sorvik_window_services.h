@@ -18,6 +18,7 @@ public:
     void Activated() override;
     void Status_Tick() override;
     void Link_Message(const QString& key) override;
+    void Write_Given_Up(const QString& key, const QString& what) override;
     void Link_State_Changed() override;
     void Protocol_Activity(bool sent) override;
     void Link_Quality(int percent) override;

@@ -132,6 +132,7 @@ public:
     void Show_Link_Quality(int percent, int colour_item) override;
     void Stop_Link_Quality_Display() override;
     void Show_Link_Message(const QString& key) override;
+    void Show_Write_Given_Up(const QString& key, const QString& what) override;
     void Show_Transfer_Failed() override;
     void Refresh_Live_Displays() override;
     void Show_Live_Data_State(Live_Data_State state) override;
