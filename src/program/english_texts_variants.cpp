@@ -32,6 +32,10 @@ const English_Entry Sorvik_Own[] = {
     {"Language_FontSize_Rem", "Font size"},
     {"Language_FontStyle_Rem", "Font style"},
     {"Language_FontColor_Rem", "Font color"},
+    {"MSG_3D_Open_Loader", "Open the loader"},
+    {"MSG_MapRPM_Clear_All", "No cell is selected. Set the whole correction map to 1.00 and send it to the controller?"},
+    {"MSG_Clear_MAP_Gas", "Clear the gas MAP points held in the controller?"},
+    {"MSG_Clear_MAP_Petrol", "Clear the petrol MAP points held in the controller?"},
     {"Error_ComPort_Block", "Port is blocked. Recover for communication with ECU pull adapter from the PC, wait few seconds and re-connect the adapter."},
     {"Error_ComPort_UnBlock", "The port is gone (adapter unplugged). Connect the adapter to the PC and wait for a connection to the ECU."},
     {"Color", "Color"},
@@ -110,7 +114,7 @@ const English_Entry Sorvik_3D_Windows[] = {
     {"Label_3D_CFG_Polarity_P", "Positive"},
     {"Label_3D_CFG_Polarity_N", "Negative"},
     {"Label_3D_CFG_Car_Find_Hint", "Enter data to search a database of configuration files"},
-    {"Button_3D_Save_User_Data_Hint", "Save the car and owner data"},
+    {"Button_3D_Save_User_Data_Hint", "Save the car and owner data to the car file. A connected controller that keeps the car name gets it, and with it the whole configuration, the calibration map and the injector factors as this program holds them"},
     // Message window
     {"Window_3D_MSG", "Message"},
     {"MSG_New_Version", "The program allows you to control the ECU, starting with version"},
@@ -248,6 +252,8 @@ const English_Entry Zendar_Changed[] = {
 };
 
 const English_Entry Zendar_Own[] = {
+    {"MSG_Zendar_Default_Map", "Replace the calibration map with the default map and send it to the controller?"},
+    {"MSG_Zendar_Check_Start", "The installation check ends by writing the factory configuration and the default map over the configuration and the map the controller holds. Start the check?"},
     {"Button_Gas_Fors_Hint", "gas injector (On/Off)"},
     {"Label_ACB_Lambda", "Normal"},
     {"Error_ComPort_Block", "Port is blocked. Recover for communication with ECU pull adapter from the PC, wait few seconds and re-connect the adapter. If the adapter comes back under another port name, choose that port in Settings with \"Setup port\"."},
@@ -369,6 +375,7 @@ const English_Entry Extra[] = {
     {"Error_CFG_data_bad", "configuration data in this file are wrong"},
     {"Error_CFG_file_not_select", "Configuration file not selected"},
     {"MSG_OLD_Version", "This block can be set only by the program"},
+    {"MSG_PSW_Default_Question", "Clear the controller's password and replace its configuration with the factory settings?"},
     {"Equalise_Refused", "Equalise not applied: it would put the map's petrol times out of order (each point must lie after the one before). The map and the controller are unchanged; move the points by hand."},
 };
 

@@ -9,7 +9,8 @@ using R = MSG_3D_Reaction;
 
 const std::array<MSG_3D_Kind_Row, 22> Kinds { {
     { 1, { B::OK }, 0, 30, R::None, true },
-    { 2, { B::OK }, 0, 30, R::Open_Loader, false },
+    // The firmware this program cannot serve: the fitter opens the loader, or closes the message and nothing is sent.
+    { 2, { B::Loader, B::Cancel }, 0, 40, R::Open_Loader, false },
     { 3, { B::OK }, 0, 30, R::None, true },
     { 4, { B::OK, B::Setting }, 0, 30, R::Password_Page, false },
     { 5, { B::OK }, 3000, 30, R::None, true },
@@ -224,7 +225,7 @@ void MSG_3D_Service::Press(MSG_3D_Button button)
             React.Set_Skip_Next_Activate();
         switch (row->Reaction) {
         case MSG_3D_Reaction::Open_Loader:
-            if (button == MSG_3D_Button::OK)
+            if (button == MSG_3D_Button::OK || button == MSG_3D_Button::Loader)
                 React.Open_Loader();
             break;
         case MSG_3D_Reaction::Loader_When_Connected:

@@ -6,13 +6,14 @@
 #include <vector>
 
 // Button types of a 3D message; the type is the button's tag.
-enum class MSG_3D_Button : uint8_t { None = 0, OK = 1, Yes = 2, No = 3, Cancel = 4, Setting = 5 };
+// Loader: a button that says it opens the loader.
+enum class MSG_3D_Button : uint8_t { None = 0, OK = 1, Yes = 2, No = 3, Cancel = 4, Setting = 5, Loader = 6 };
 
 // What pressing a button of a kind does (besides closing the message).
 enum class MSG_3D_Reaction : uint8_t {
     None,
     Skip, // only the one-shot activation skip
-    Open_Loader, // OK: the loader window
+    Open_Loader, // OK or Loader: the loader window; Cancel only closes
     Loader_When_Connected, // OK or Yes while a controller answers: the loader window
     Password_Page, // Setting: the configuration window's password page
     Clear_Password_Factory, // Yes

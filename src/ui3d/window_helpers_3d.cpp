@@ -2,11 +2,9 @@
 #include <Qt>
 #include <array>
 
-Hotkey_3D Window_3D_Hotkey(int key, bool cfg_text_page, int cylinders)
+Hotkey_3D Window_3D_Hotkey(int key, int cylinders)
 {
     Hotkey_3D h;
-    if (cfg_text_page)
-        return h;
     static constexpr std::array<int, 8> Cylinder_Keys { Qt::Key_Z, Qt::Key_X, Qt::Key_C, Qt::Key_V, Qt::Key_B,
         Qt::Key_N, Qt::Key_M, Qt::Key_Comma };
     if (key == Qt::Key_A) {

@@ -2,7 +2,8 @@
 #include <QStringList>
 #include <cstdint>
 
-// What the shared hot keys of the 3D windows do. The shift state plays no part.
+// What the shared hot keys of the 3D windows do, once the program's key gate has let the key through. The shift
+// state plays no part.
 struct Hotkey_3D {
     enum class Kind { None, Toggle_Injector, Minimise, Close_All };
     Kind What = Kind::None;
@@ -11,9 +12,8 @@ struct Hotkey_3D {
 };
 
 // A toggles all injectors; Z X C V B N M and comma cylinders 1 to 8; F9 minimises; F10 closes every window.
-// `key` is a Qt key code. Nothing while the configuration window shows a page with text entry, and nothing for a
-// cylinder above the configured count.
-Hotkey_3D Window_3D_Hotkey(int key, bool cfg_text_page, int cylinders);
+// `key` is a Qt key code. Nothing for a cylinder above the configured count.
+Hotkey_3D Window_3D_Hotkey(int key, int cylinders);
 
 // Configuration pages with text entry, where letters are typed and not hot keys.
 bool CLB_3D_Is_CFG_Text_Page_Number(int page);

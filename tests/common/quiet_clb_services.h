@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/forms/key_gate.h"
 #include "zendar/forms/form_clb.h"
 #include <utility>
 #include <vector>
@@ -8,6 +9,11 @@
 class Quiet_CLB_Services : public CLB_Services
 {
 public:
+    // A program's gate with the map window as its own window; an editing shortcut is no command.
+    bool Command_Key(const QWidget* receiver, Qt::KeyboardModifiers modifiers) override
+    {
+        return !Key_Gate::Editing_Modifiers(modifiers) && !Key_Gate::Keeps_Its_Keys(receiver);
+    }
     bool Connected() override { return Is_Connected; }
     int Firmware() override { return Firmware_Version; }
     void Set_Pending_Request(int code) override { Requests.push_back(code); }

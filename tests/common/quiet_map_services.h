@@ -19,6 +19,11 @@ public:
             Sent.push_back(Sent_Map->Send_Image(Firmware));
     }
     QString Lang_Text(const QString& key) const override { return Texts.value(key, key); }
+    bool Ask_Yes_No(const QString& text) override
+    {
+        Questions.push_back(text);
+        return Answer;
+    }
     uint32_t Colour(const char* key) const override { return Colours.value(QByteArray(key), 0xFFFFFFFFu); }
     uint32_t Font_Colour() const override { return 0xFFDFE560u; }
     QRect Main_Place() const override { return Main; }
@@ -34,6 +39,9 @@ public:
     const RPM_Grid_3D_Class* Sent_Map = nullptr;
     int Firmware = 448;
     int Sends = 0;
+    // The questions asked, and the answer each gets.
+    std::vector<QString> Questions;
+    bool Answer = true;
     std::vector<QByteArray> Sent;
     std::vector<int> Font_Kinds;
 };

@@ -11,9 +11,10 @@ public:
     QString Text(const QString& key) override { return key; }
     Code_Page Program_Code_Page() override { return Code_Page(Code_Page_Number); }
     QDate Today() override { return Date; }
-    bool Ask_Sure(const QPoint& at) override
+    bool Ask_Sure(const QPoint& at, const QString& question) override
     {
         Asked_At << at;
+        Questions << question;
         return Answer;
     }
     void Set_Pending_Request(uint8_t code) override { Pending << code; }
@@ -27,6 +28,7 @@ public:
     QDate Date { 2026, 12, 15 };
     bool Answer = false;
     QList<QPoint> Asked_At;
+    QStringList Questions;
     QList<uint8_t> Pending;
     QList<bool> Check_Password;
     int Defaults = 0;

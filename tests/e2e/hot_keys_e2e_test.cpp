@@ -14,7 +14,9 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
+#include <QKeySequence>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QSpinBox>
 #include <QTest>
 #include <algorithm>
@@ -145,6 +147,125 @@ TEST_F(Hot_Keys_E2E, InjectorKeysActOnlyWithTheFocusOnThePage)
     EXPECT_TRUE(Window->Button_Gas_Fors[2]->isChecked());
     ASSERT_TRUE(test_support::Wait_Until([&] { return !Mode_Requests().empty(); }, 10000));
     EXPECT_EQ(Mode_Requests().front(), std::make_pair(0x00, 0x44));
+}
+
+namespace
+{
+
+// Where the focus is when the key comes.
+enum class Focus_Target { Page, Field, Read_Only_Field, List, Combo_Box, Dialog };
+
+struct Key_Case {
+    const char* Name;
+    int Page;
+    Focus_Target Focus;
+    Qt::KeyboardModifiers Modifiers;
+    Qt::Key Key;
+};
+
+const char* Target_Name(Focus_Target t)
+{
+    switch (t) {
+    case Focus_Target::Page:
+        return "page";
+    case Focus_Target::Field:
+        return "field";
+    case Focus_Target::Read_Only_Field:
+        return "read-only field";
+    case Focus_Target::List:
+        return "list";
+    case Focus_Target::Combo_Box:
+        return "combo box";
+    case Focus_Target::Dialog:
+        return "dialog";
+    }
+    return "";
+}
+
+} // namespace
+
+// No key with Ctrl, Alt or Meta, and no key while a field (editable or not), a list, a combo box or a dialog has the
+// focus, forces an injector or writes anything: the controller hears nothing but polls. Ctrl+A on the
+// Configuration page once put every injector on gas (22 00 F4), Ctrl+C on the Calibration page forced injector 3,
+// Alt+V (the start panel's letter) injector 4.
+TEST_F(Hot_Keys_E2E, EditingShortcutsAndKeysOfFieldsListsAndDialogsWriteNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(Plug_And_Start());
+    using F = Focus_Target;
+    std::vector<Key_Case> cases = {
+        { "select all on the configuration page", Main_Page::Configuration, F::Page, Qt::ControlModifier, Qt::Key_A },
+        { "copy on the calibration page", Main_Page::Calibration, F::Page, Qt::ControlModifier, Qt::Key_C },
+        { "the start panel's letter", Main_Page::General, F::Page, Qt::AltModifier, Qt::Key_V },
+        { "letters in a read-only car field", Main_Page::Configuration, F::Read_Only_Field, {}, Qt::Key_V },
+        { "default in a read-only car field", Main_Page::Configuration, F::Read_Only_Field, {}, Qt::Key_D },
+        { "letters in a field", Main_Page::Configuration, F::Field, {}, Qt::Key_Z },
+        { "letters in a list", Main_Page::Configuration, F::List, {}, Qt::Key_C },
+        { "letters in a combo box", Main_Page::General, F::Combo_Box, {}, Qt::Key_A },
+        { "letters in a dialog", Main_Page::General, F::Dialog, {}, Qt::Key_C },
+        { "transmit in a dialog", Main_Page::Configuration, F::Dialog, {}, Qt::Key_T },
+    };
+    // Every editing shortcut, and Alt and Meta with the injector keys, on every page.
+    for (int page : { Main_Page::General, Main_Page::Configuration, Main_Page::Calibration, Main_Page::Settings })
+        for (Qt::Key key : { Qt::Key_A, Qt::Key_C, Qt::Key_V, Qt::Key_X, Qt::Key_Z, Qt::Key_T, Qt::Key_D })
+            for (Qt::KeyboardModifiers m :
+                { Qt::KeyboardModifiers(Qt::ControlModifier), Qt::KeyboardModifiers(Qt::AltModifier),
+                    Qt::KeyboardModifiers(Qt::MetaModifier), Qt::ControlModifier | Qt::ShiftModifier })
+                cases.push_back({ "modifier", page, F::Page, m, key });
+
+    Controller->Clear_Records();
+    // A question that a key opened by mistake is answered No and shows up here.
+    Question_Answerer no(QMessageBox::No);
+    for (const Key_Case& c : cases) {
+        SCOPED_TRACE(std::string(c.Name) + " page " + std::to_string(c.Page) + " " + Target_Name(c.Focus)
+            + " modifiers " + std::to_string(int(c.Modifiers)) + " key "
+            + QKeySequence(c.Key).toString().toStdString());
+        Window->PageControl_ViretoGAS->setCurrentIndex(c.Page);
+        QWidget* page = Window->PageControl_ViretoGAS->currentWidget();
+        std::unique_ptr<QWidget> made;
+        QWidget* target = page;
+        switch (c.Focus) {
+        case F::Page:
+            page->setFocus();
+            break;
+        case F::Field:
+            made = std::make_unique<QLineEdit>(page);
+            break;
+        case F::Read_Only_Field: {
+            auto edit = std::make_unique<QLineEdit>(page);
+            edit->setReadOnly(true);
+            made = std::move(edit);
+            break;
+        }
+        case F::List:
+            made = std::make_unique<QListWidget>(page);
+            static_cast<QListWidget*>(made.get())->addItems({ QStringLiteral("one"), QStringLiteral("two") });
+            break;
+        case F::Combo_Box:
+            made = std::make_unique<QComboBox>(page);
+            static_cast<QComboBox*>(made.get())->addItems({ QStringLiteral("LPG"), QStringLiteral("CNG") });
+            break;
+        case F::Dialog:
+            made = std::make_unique<QDialog>(Window);
+            break;
+        }
+        if (made) {
+            target = made.get();
+            Focus(target);
+            if (c.Focus == F::Dialog)
+                made->activateWindow();
+        }
+        QTest::keyClick(target, c.Key, c.Modifiers);
+        EXPECT_EQ(Window->PageControl_ViretoGAS->currentIndex(), c.Page);
+        for (QPushButton* button : Window->Button_Gas_Fors)
+            EXPECT_FALSE(button->isChecked()) << button->objectName().toStdString();
+        EXPECT_FALSE(Window->Button_Gas_Fors_All->isChecked());
+        made.reset();
+        Window->activateWindow();
+    }
+    EXPECT_TRUE(no.Asked.isEmpty()) << no.Asked.join(QLatin1Char('|')).toStdString();
+    Wait_For_Polls();
+    EXPECT_TRUE(Mode_Requests().empty());
+    EXPECT_EQ(Commands_But_Polls(), "");
 }
 
 namespace

@@ -239,6 +239,12 @@ TEST_F(Password_Window, NoToTheQuestionChangesNothing)
     Window.Button_PSW_ClrClick();
     Window.Button_PSW_DefaultClick();
     EXPECT_EQ(Asked_At.size(), 3);
+    // The factory reset names what it replaces; the others ask only whether the fitter is sure.
+    ASSERT_EQ(Services.Questions.size(), 3);
+    EXPECT_TRUE(Services.Questions[0].isEmpty());
+    EXPECT_TRUE(Services.Questions[1].isEmpty());
+    EXPECT_TRUE(Services.Questions[2].contains(QStringLiteral("configuration with the factory settings")))
+        << Services.Questions[2].toStdString();
     EXPECT_TRUE(Pending.isEmpty());
     EXPECT_EQ(Defaults, 0);
     EXPECT_EQ(Block_Bytes(Lock.Block_For_Writing()), before);

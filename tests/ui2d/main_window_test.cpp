@@ -8,6 +8,7 @@
 #include "ui2d/forms/about_page.h"
 #include "ui2d/forms/form_viretogas.h"
 #include "ui2d/forms/settings_page.h"
+#include "ui2d/forms/skin_manager.h"
 #include "ui2d/forms/viretogas_program.h"
 #include <QApplication>
 #include <QDir>
@@ -231,6 +232,33 @@ TEST_F(Started_Program, PageKeysPressThePageButtonsOfThePageShown)
     EXPECT_TRUE(Chooser_Folders.isEmpty());
 }
 
+// While an automatic calibration or adjustment run owns the injectors their buttons look disabled and neither a
+// click nor a key forces one; when it ends they are as the link last asked (even if it asked meanwhile).
+TEST_F(Started_Program, ARunOwnsTheInjectorButtons)
+{
+    Start();
+    Window->Set_Cylinders(4);
+    Window->Enable_Link_Buttons(true);
+    ASSERT_TRUE(Window->Button_Gas_Fors[2]->isEnabled());
+    Window->Set_Injectors_Owned(true);
+    EXPECT_TRUE(Window->Keys.Injectors_Owned && Window->Keys.Injectors_Owned());
+    for (QPushButton* button : Window->Button_Gas_Fors)
+        EXPECT_FALSE(button->isEnabled()) << button->objectName().toStdString();
+    EXPECT_FALSE(Window->Button_Gas_Fors_All->isEnabled());
+    // The link asks again while the run goes on (the engine started): the run keeps them.
+    Window->Enable_Injector_Buttons(true);
+    EXPECT_FALSE(Window->Button_Gas_Fors[2]->isEnabled());
+    QTest::keyClick(Window, Qt::Key_C);
+    QTest::keyClick(Window, Qt::Key_A);
+    QTest::mouseClick(Window->Button_Gas_Fors[0], Qt::LeftButton);
+    EXPECT_FALSE(Window->Button_Gas_Fors[2]->isChecked());
+    EXPECT_FALSE(Window->Button_Gas_Fors[0]->isChecked());
+    EXPECT_FALSE(Window->Button_Gas_Fors_All->isChecked());
+    Window->Set_Injectors_Owned(false);
+    EXPECT_TRUE(Window->Button_Gas_Fors[2]->isEnabled());
+    EXPECT_TRUE(Window->Button_Gas_Fors_All->isEnabled());
+}
+
 TEST_F(Started_Program, InjectorKeysActOnlyOnEnabledButtons)
 {
     Start();
@@ -267,6 +295,37 @@ TEST_F(Started_Program, NoKeyCommandWhileACarOrOwnerEditHasTheFocus)
     EXPECT_EQ(cfg_default.count(), 0);
     EXPECT_EQ(edit->text(), "d");
     EXPECT_EQ(Window->PageControl_ViretoGAS->currentIndex(), 1);
+}
+
+// A car field that cannot be edited before the car number looks disabled, so nobody types into it expecting the
+// letters to land there; it takes no focus and no letters.
+TEST_F(Started_Program, CarFieldsWithoutACarNumberLookDisabled)
+{
+    Start();
+    QTest::keyClick(Window, Qt::Key_F2);
+    Window->show();
+    auto* model = Window->TabSheet_Configuration->Control_As<QLineEdit>(QStringLiteral("Edit_Car_Model"));
+    ASSERT_NE(model, nullptr);
+    // The built-in skin on, and the field switched off as the page does without a car number.
+    Window->Skins().Set_Active(true);
+    model->setEnabled(false);
+    model->setText(QStringLiteral("Astra"));
+    const QImage disabled = model->grab().toImage();
+    model->setFocus();
+    EXPECT_FALSE(model->hasFocus());
+    model->setEnabled(true);
+    const QImage enabled = model->grab().toImage();
+    // The darkest pixel is the text's: dark blue when the field takes typing, grey when it cannot.
+    const auto darkest = [](const QImage& image) {
+        int least = 255;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qAlpha(image.pixel(x, y)) == 255)
+                    least = std::min(least, QColor(image.pixel(x, y)).lightness());
+        return least;
+    };
+    EXPECT_LT(darkest(enabled), 100);
+    EXPECT_GT(darkest(disabled), 100);
 }
 
 TEST_F(Started_Program, HelpKeyOpensThePageDocument)

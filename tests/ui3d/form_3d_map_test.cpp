@@ -235,6 +235,8 @@ TEST_F(Map_Window, TheMouseSelectsByDragAndAHeaderByPress)
     emit Item("HudButton_3D_MapRPM_Clear")->Clicked();
     EXPECT_EQ(Map.Value(4, 5), 100);
     EXPECT_EQ(Map.Value(7, 7), 150);
+    // The selected cells go without a question.
+    EXPECT_TRUE(Services.Questions.empty());
     EXPECT_EQ(Text(4, 5), "1.00");
     // A right press leaves edit mode; a press on a header selects that header.
     QTest::mouseClick(Window.viewport(), Qt::RightButton, {}, At(3, 3));
@@ -245,10 +247,18 @@ TEST_F(Map_Window, TheMouseSelectsByDragAndAHeaderByPress)
     EXPECT_TRUE(Window.Edit_State().Edit_Mode());
     Key(Qt::Key_Up);
     EXPECT_EQ(Map.Value(5, 0), 2100);
-    // Clear without a selection resets every factor.
+    // Clear without a selection would reset every factor: it asks first, and No keeps the map.
     Key(Qt::Key_Return);
+    Services.Answer = false;
+    const int sends = Services.Sends;
+    emit Item("HudButton_3D_MapRPM_Clear")->Clicked();
+    ASSERT_EQ(Services.Questions.size(), 1u);
+    EXPECT_EQ(Services.Questions[0], "MSG_MapRPM_Clear_All");
+    EXPECT_EQ(Map.Value(7, 7), 150);
+    Services.Answer = true;
     emit Item("HudButton_3D_MapRPM_Clear")->Clicked();
     EXPECT_EQ(Map.Value(7, 7), 100);
+    EXPECT_GE(Services.Sends, sends);
     EXPECT_EQ(Map.Value(5, 0), 2100);
 }
 

@@ -212,6 +212,43 @@ TEST_F(Injector_Panels_Fixture, CylinderButtonsForceTheirInjectors)
     EXPECT_FALSE(Panels->Single_Selected());
 }
 
+// While a run or the adjustment mode owns the injectors, the buttons look disabled and neither a click nor a key
+// forces anything; afterwards they are as the link last asked.
+TEST_F(Injector_Panels_Fixture, ARunOwnsTheInjectors)
+{
+    Panels->Inject_3D_Build_Panels(4);
+    Panels->Inject_3D_Enable_Buttons(true);
+    for (const bool adjustment : { false, true }) {
+        SCOPED_TRACE(adjustment ? "adjustment mode" : "automatic calibration");
+        if (adjustment) {
+            Panels->Adjustment_Mode = true;
+            Panels->Inject_3D_Enable_Buttons(true);
+        } else {
+            Panels->Set_Run_Owns_Injectors(true);
+        }
+        EXPECT_TRUE(Panels->Injectors_Owned());
+        EXPECT_FALSE(Panels->All_Button()->isEnabled());
+        for (int i = 0; i < 4; ++i)
+            EXPECT_FALSE(Panels->Row_At(i).Cylinder->isEnabled()) << i;
+        Press(Panels->Row_At(0).Cylinder);
+        Press(Panels->All_Button());
+        Panels->Toggle_Injector(3);
+        Panels->Toggle_Injector(0);
+        Run_Queued();
+        EXPECT_TRUE(Pending.empty());
+        EXPECT_EQ(Forced, (std::array<bool, Live_Cylinders> {}));
+        EXPECT_FALSE(Panels->Row_At(2).Cylinder->Is_Pressed());
+
+        Panels->Adjustment_Mode = false;
+        Panels->Set_Run_Owns_Injectors(false);
+        EXPECT_TRUE(Panels->All_Button()->isEnabled());
+        EXPECT_TRUE(Panels->Row_At(0).Cylinder->isEnabled());
+        // The pressed look a click left behind goes back.
+        Panels->Row_At(0).Cylinder->Set_Pressed(false);
+        Panels->All_Button()->Set_Pressed(false);
+    }
+}
+
 TEST_F(Injector_Panels_Fixture, ReleasingAllInTheTimeAxisViewGoesBackToValueBars)
 {
     Panels->Inject_3D_Build_Panels(4);

@@ -47,9 +47,9 @@ TEST(MSG_3D_Service, KindTableButtonsCountdownsAndWidths)
         int Countdown;
         int Width;
     };
-    const Case cases[] = { { 1, 1, 0, 30 }, { 4, 2, 0, 30 }, { 5, 1, 3000, 30 }, { 6, 2, 0, 30 }, { 9, 1, 5000, 30 },
-        { 15, 1, 0, 50 }, { 16, 2, 0, 40 }, { 17, 1, 3000, 30 }, { 18, 0, 0, 30 }, { 19, 0, 0, 30 }, { 20, 0, 0, 30 },
-        { 21, 1, 0, 30 }, { 22, 1, 3000, 30 } };
+    const Case cases[] = { { 1, 1, 0, 30 }, { 2, 2, 0, 40 }, { 4, 2, 0, 30 }, { 5, 1, 3000, 30 }, { 6, 2, 0, 30 },
+        { 9, 1, 5000, 30 }, { 15, 1, 0, 50 }, { 16, 2, 0, 40 }, { 17, 1, 3000, 30 }, { 18, 0, 0, 30 }, { 19, 0, 0, 30 },
+        { 20, 0, 0, 30 }, { 21, 1, 0, 30 }, { 22, 1, 3000, 30 } };
     for (const Case& c : cases) {
         const MSG_3D_Kind_Row* row = MSG_3D_Find_Kind(c.Kind);
         ASSERT_TRUE(row) << c.Kind;
@@ -60,12 +60,15 @@ TEST(MSG_3D_Service, KindTableButtonsCountdownsAndWidths)
     }
     EXPECT_EQ(MSG_3D_Find_Kind(4)->Buttons[1], MSG_3D_Button::Setting);
     EXPECT_EQ(MSG_3D_Find_Kind(16)->Buttons[0], MSG_3D_Button::Yes);
+    // The firmware message says what its button does and can be closed without it.
+    EXPECT_EQ(MSG_3D_Find_Kind(2)->Buttons[0], MSG_3D_Button::Loader);
+    EXPECT_EQ(MSG_3D_Find_Kind(2)->Buttons[1], MSG_3D_Button::Cancel);
     EXPECT_FALSE(MSG_3D_Find_Kind(0));
     EXPECT_FALSE(MSG_3D_Find_Kind(23));
-    // No kind uses Cancel.
+    // Only the firmware message uses Cancel.
     for (int k = 1; k <= 22; ++k) {
         for (MSG_3D_Button b : MSG_3D_Find_Kind(k)->Buttons)
-            EXPECT_NE(b, MSG_3D_Button::Cancel) << k;
+            EXPECT_TRUE(b != MSG_3D_Button::Cancel || k == 2) << k;
     }
 }
 
@@ -93,7 +96,8 @@ TEST(MSG_3D_Service, ReactionsByKindAndButton)
     };
     const Case cases[] = {
         { 1, MSG_3D_Button::OK, false, { "skip" } },
-        { 2, MSG_3D_Button::OK, false, { "loader" } },
+        { 2, MSG_3D_Button::Loader, false, { "loader" } },
+        { 2, MSG_3D_Button::Cancel, true, {} },
         { 4, MSG_3D_Button::Setting, false, { "page 41" } },
         { 4, MSG_3D_Button::OK, false, {} },
         { 6, MSG_3D_Button::Yes, false, { "clear factory" } },

@@ -3,6 +3,7 @@
 #include "config/key_file.h"
 #include "config/settings.h"
 #include "controller_emulator/controller_emulator.h"
+#include "emulator_frames.h"
 #include "platform/forms/vector_button.h"
 #include "platform/forms/vector_controls.h"
 #include "platform/forms/vector_hud.h"
@@ -162,6 +163,31 @@ TEST_F(Sorvik_Adjustment_E2E, ModeReadsTheFactorsAndAPlusGoesOutASecondLater)
     EXPECT_FALSE(Program->In_Adjustment_Mode());
     EXPECT_EQ(view.Factor_Rows(), 0);
     EXPECT_TRUE(Program->Form_CLB_3D->Find_As<Vector_Button>(QStringLiteral("HudButton_3D_ACB"))->isEnabled());
+}
+
+// The adjustment mode owns the injectors: the cylinder buttons and "*" look disabled, and neither a click on "1"
+// (once 22 00 14) nor the injector keys force anything; out of the mode they work again.
+TEST_F(Sorvik_Adjustment_E2E, TheAdjustmentModeOwnsTheInjectors)
+{
+    Connect_Four_Cylinders();
+    ASSERT_NO_FATAL_FAILURE(Enter_Mode());
+    Injector_Panels_3D& rows = *Program->Injectors->Rows;
+    EXPECT_FALSE(rows.All_Button()->isEnabled());
+    for (int i = 0; i < rows.Rows_Built(); ++i)
+        EXPECT_FALSE(rows.Row_At(i).Cylinder->isEnabled()) << i;
+    Controller->Clear_Records();
+    emit rows.Row_At(0).Cylinder->Clicked();
+    for (int key : { Qt::Key_Z, Qt::Key_C, Qt::Key_A })
+        Program->Form_3D_Tools->Key_Preview(key, Qt::NoModifier);
+    const int polls = Controller->Count_Received('#');
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Controller->Count_Received('#') >= polls + 3; }, 20000));
+    EXPECT_TRUE(Frames_Of_Command(*Controller, '"', 0).empty());
+    EXPECT_EQ(Controller->State().Forced_Injectors, 0);
+
+    Toggle_Mode();
+    ASSERT_FALSE(Program->In_Adjustment_Mode());
+    EXPECT_TRUE(rows.All_Button()->isEnabled());
+    EXPECT_TRUE(rows.Row_At(0).Cylinder->isEnabled());
 }
 
 // In the adjustment mode the pointer over the gas panel raises no big gas button over the factor buttons: a real

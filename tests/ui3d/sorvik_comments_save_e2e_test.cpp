@@ -125,5 +125,5 @@ TEST_P(Sorvik_Comments_Save_E2E, KeepsWhatTheControllerHoldsExceptTheCarNameAndS
 }
 
 INSTANTIATE_TEST_SUITE_P(Firmware, Sorvik_Comments_Save_E2E,
-    ::testing::Values(Save_Case { "HighByteFirst", 248 }, Save_Case { "LowByteFirst", 448 }),
+    ::testing::Values(Save_Case { "HighByteFirst", 300 }, Save_Case { "LowByteFirst", 448 }),
     [](const ::testing::TestParamInfo<Save_Case>& info) { return std::string(info.param.Name); });

@@ -122,7 +122,7 @@ TEST_F(Sorvik_Injectors_E2E, HotKeysToggleInjectorsFromTheMainWindow)
     ASSERT_TRUE(test_support::Wait_Until([&] { return Controller->State().Forced_Injectors == 0x02; }, 10000));
     EXPECT_TRUE(Program->Injectors->Rows->Row_At(1).Cylinder->Is_Pressed());
     // B would be cylinder 5: not on this controller, and the key goes on to the next handler.
-    EXPECT_FALSE(Program->Window_3D_Hotkey(Qt::Key_B));
+    EXPECT_FALSE(Program->Window_3D_Hotkey(Qt::Key_B, Qt::NoModifier, Program->Form_CLB_3D));
     // A releases everything ("*" was down with cylinder 2).
     ASSERT_TRUE(Program->Form_3D_Tools->Key_Preview(Qt::Key_A, Qt::NoModifier));
     ASSERT_TRUE(test_support::Wait_Until(
@@ -146,7 +146,8 @@ TEST_F(Sorvik_Injectors_E2E, HotKeysWaitWhileAModalDialogIsOpen)
         dialog.show();
         QTest::keyClick(window, Qt::Key_C);
         QTest::keyClick(window, Qt::Key_A);
-        EXPECT_FALSE(Program->Window_3D_Hotkey(Qt::Key_C)) << window->objectName().toStdString();
+        EXPECT_FALSE(Program->Window_3D_Hotkey(Qt::Key_C, Qt::NoModifier, window))
+            << window->objectName().toStdString();
         EXPECT_FALSE(Program->Injectors->Rows->Row_At(2).Cylinder->Is_Pressed()) << window->objectName().toStdString();
         EXPECT_FALSE(Program->Injectors->Rows->All_Button()->Is_Pressed());
     }
@@ -159,6 +160,53 @@ TEST_F(Sorvik_Injectors_E2E, HotKeysWaitWhileAModalDialogIsOpen)
     EXPECT_TRUE(Program->Injectors->Rows->Row_At(2).Cylinder->Is_Pressed());
     ASSERT_TRUE(test_support::Wait_Until(forced_three, 10000));
     EXPECT_EQ(Mode_Requests().front(), std::make_pair(0x00, 0x44));
+}
+
+// Editing shortcuts and keys with Alt or Meta force no injector in any 3D window (Ctrl+A, Ctrl+Z and Ctrl+C once
+// sent 22 00 F4, 22 00 E4 and 22 00 A4); letters typed on a text page of the configuration window are text. The
+// controller hears nothing but polls.
+TEST_F(Sorvik_Injectors_E2E, EditingShortcutsAndTypedTextForceNoInjector)
+{
+    Start_Connected(Protocol_Class::Scripted);
+    Controller->Clear_Records();
+    const auto none_pressed = [&] {
+        const Injector_Panels_3D& rows = *Program->Injectors->Rows;
+        for (int i = 0; i < rows.Rows_Built(); ++i)
+            if (rows.Row_At(i).Cylinder->Is_Pressed())
+                return false;
+        return !rows.All_Button()->Is_Pressed();
+    };
+    struct Key_Case {
+        Qt::KeyboardModifiers Modifiers;
+        Qt::Key Key;
+    };
+    std::vector<Key_Case> cases;
+    for (Qt::KeyboardModifiers m : { Qt::KeyboardModifiers(Qt::ControlModifier), Qt::KeyboardModifiers(Qt::AltModifier),
+             Qt::KeyboardModifiers(Qt::MetaModifier), Qt::ControlModifier | Qt::ShiftModifier })
+        for (Qt::Key key : { Qt::Key_A, Qt::Key_Z, Qt::Key_X, Qt::Key_C, Qt::Key_V, Qt::Key_F10, Qt::Key_F9 })
+            cases.push_back({ m, key });
+    for (Vector_Window* window : std::initializer_list<Vector_Window*> {
+             Program->Form_CLB_3D, Program->Form_3D_Tools, Program->Form_3D_Indic }) {
+        for (const Key_Case& c : cases) {
+            QTest::keyClick(window, c.Key, c.Modifiers);
+            EXPECT_TRUE(none_pressed()) << window->objectName().toStdString() << " " << int(c.Modifiers) << " "
+                                        << c.Key;
+            EXPECT_TRUE(window->isVisible()) << window->objectName().toStdString();
+        }
+    }
+    // The car-data page takes letters as text, with or without Shift.
+    Program->Form_3D_CFG->Open_3D_CFG_Page_Now(14);
+    ASSERT_TRUE(Program->CLB_3D_Is_CFG_Text_Page());
+    for (Qt::Key key : { Qt::Key_A, Qt::Key_Z, Qt::Key_C })
+        for (Qt::KeyboardModifiers m : { Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ShiftModifier) })
+            QTest::keyClick(Program->Form_3D_CFG, key, m);
+    EXPECT_TRUE(none_pressed());
+    Program->Form_3D_CFG->close();
+
+    const int polls = Controller->Count_Received('#');
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Controller->Count_Received('#') >= polls + 3; }, 10000));
+    EXPECT_TRUE(Mode_Requests().empty());
+    EXPECT_EQ(Controller->State().Forced_Injectors, 0);
 }
 
 TEST_F(Sorvik_Injectors_E2E, ErrorLineListsTheControllersErrors)
@@ -236,8 +284,8 @@ TEST_F(Sorvik_Injectors_E2E, TextPagesKeepTheirLettersAndF10AsksThenClosesEveryW
     Program->Form_3D_CFG->Open_3D_CFG_Page_Now(14);
     ASSERT_TRUE(Program->Form_3D_CFG->isVisible());
     ASSERT_TRUE(Program->CLB_3D_Is_CFG_Text_Page());
-    EXPECT_FALSE(Program->Window_3D_Hotkey(Qt::Key_Z));
-    EXPECT_FALSE(Program->Window_3D_Hotkey(Qt::Key_F10));
+    EXPECT_FALSE(Program->Window_3D_Hotkey(Qt::Key_Z, Qt::NoModifier, Program->Form_3D_CFG));
+    EXPECT_FALSE(Program->Window_3D_Hotkey(Qt::Key_F10, Qt::NoModifier, Program->Form_3D_CFG));
     EXPECT_FALSE(rows.Row_At(0).Cylinder->Is_Pressed());
     // Closed again: Z flips cylinder 1.
     Program->Form_3D_CFG->close();

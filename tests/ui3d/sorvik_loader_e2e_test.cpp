@@ -2,6 +2,7 @@
 // suitable files; Load backs the configuration up, sends the file record by record and nothing closes the
 // program meanwhile; the controller restarted out of its loader reports the loaded version.
 #include "controller_emulator/controller_emulator.h"
+#include "emulator_frames.h"
 #include "hex_file_builder.h"
 #include "link/firmware_loader.h"
 #include "link/firmware_rules.h"
@@ -14,6 +15,7 @@
 #include "screenshots.h"
 #include "started_sorvik.h"
 #include "test_support.h"
+#include "ui3d/forms/form_3d_msg.h"
 #include "ui3d/forms/form_clb_3d.h"
 #include "ui3d/forms/form_ldr.h"
 #include "ui3d/forms/sorvik_tools_3d.h"
@@ -289,4 +291,31 @@ TEST_F(Sorvik_Loader_E2E, WithoutAControllerTheDeviceFilterChoosesTheFiles)
     // Exit before any load gives the link back at once.
     emit LDR->Button_LDR_Exit->Clicked();
     EXPECT_TRUE(test_support::Wait_Until([&] { return !Loader().Owns_Link() && !LDR->isVisible(); }, 5000));
+}
+
+// A controller whose firmware Sorvik cannot serve is told so once: the message's button says it opens the loader,
+// a second button closes it and nothing goes to the controller (no switch into the loader), and the next refreshes
+// of the same controller raise it no more.
+TEST_F(Sorvik_Loader_E2E, TheUnsupportedFirmwareMessageClosesWithoutTheLoaderAndComesOnce)
+{
+    ASSERT_NO_FATAL_FAILURE(Make_Controller(410));
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_TRUE(Connected());
+    TForm_3D_MSG& msg = *Program->Form_3D_MSG;
+    ASSERT_TRUE(test_support::Wait_Until([&] { return msg.MSG_3D_Kind() == 2 && msg.Showing(); }, 20000));
+    Vector_Button* open = msg.Find_As<Vector_Button>(QStringLiteral("Button_MSG_1"));
+    Vector_Button* close = msg.Find_As<Vector_Button>(QStringLiteral("Button_MSG_2"));
+    ASSERT_TRUE(open && close);
+    EXPECT_EQ(open->Text(), QStringLiteral("Open the loader"));
+    EXPECT_EQ(close->Text(), Context.Lang_Text(QStringLiteral("Error_Cancel")));
+    Controller->Clear_Records();
+    emit close->Clicked();
+    ASSERT_TRUE(test_support::Wait_Until([&] { return !msg.Showing(); }, 5000));
+    const int polls = Controller->Count_Received('#');
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Controller->Count_Received('#') >= polls + 5; }, 20000));
+    EXPECT_FALSE(msg.Showing());
+    EXPECT_EQ(msg.MSG_3D_Kind(), 0);
+    EXPECT_FALSE(LDR->isVisible());
+    EXPECT_FALSE(Controller->State().In_Loader);
+    EXPECT_TRUE(Frames_Of_Command(*Controller, '"', 0).empty());
 }

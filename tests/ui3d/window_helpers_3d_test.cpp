@@ -6,38 +6,33 @@ TEST(Window_Helpers_3D, HotKeyTable)
     using K = Hotkey_3D::Kind;
     struct Case {
         int Key;
-        bool Text_Page;
         int Cylinders;
         K What;
         int Injector;
     };
     const Case cases[] = {
-        { Qt::Key_A, false, 4, K::Toggle_Injector, 0 },
-        { Qt::Key_Z, false, 4, K::Toggle_Injector, 1 },
-        { Qt::Key_X, false, 4, K::Toggle_Injector, 2 },
-        { Qt::Key_C, false, 4, K::Toggle_Injector, 3 },
-        { Qt::Key_V, false, 4, K::Toggle_Injector, 4 },
+        { Qt::Key_A, 4, K::Toggle_Injector, 0 },
+        { Qt::Key_Z, 4, K::Toggle_Injector, 1 },
+        { Qt::Key_X, 4, K::Toggle_Injector, 2 },
+        { Qt::Key_C, 4, K::Toggle_Injector, 3 },
+        { Qt::Key_V, 4, K::Toggle_Injector, 4 },
         // Injector 5 and 6 on a four-cylinder controller: nothing.
-        { Qt::Key_B, false, 4, K::None, 0 },
-        { Qt::Key_N, false, 4, K::None, 0 },
-        { Qt::Key_B, false, 8, K::Toggle_Injector, 5 },
-        { Qt::Key_N, false, 8, K::Toggle_Injector, 6 },
-        { Qt::Key_M, false, 8, K::Toggle_Injector, 7 },
-        { Qt::Key_Comma, false, 8, K::Toggle_Injector, 8 },
-        { Qt::Key_Comma, false, 6, K::None, 0 },
-        { Qt::Key_F9, false, 4, K::Minimise, 0 },
-        { Qt::Key_F10, false, 4, K::Close_All, 0 },
+        { Qt::Key_B, 4, K::None, 0 },
+        { Qt::Key_N, 4, K::None, 0 },
+        { Qt::Key_B, 8, K::Toggle_Injector, 5 },
+        { Qt::Key_N, 8, K::Toggle_Injector, 6 },
+        { Qt::Key_M, 8, K::Toggle_Injector, 7 },
+        { Qt::Key_Comma, 8, K::Toggle_Injector, 8 },
+        { Qt::Key_Comma, 6, K::None, 0 },
+        { Qt::Key_F9, 4, K::Minimise, 0 },
+        { Qt::Key_F10, 4, K::Close_All, 0 },
         // Not hot keys: F stays with the windows (full screen), others go on to the diagram.
-        { Qt::Key_F, false, 4, K::None, 0 },
-        { Qt::Key_1, false, 4, K::None, 0 },
-        { Qt::Key_S, false, 4, K::None, 0 },
-        // Typing on a text page of the configuration window switches nothing.
-        { Qt::Key_A, true, 4, K::None, 0 },
-        { Qt::Key_Z, true, 4, K::None, 0 },
-        { Qt::Key_F10, true, 4, K::None, 0 },
+        { Qt::Key_F, 4, K::None, 0 },
+        { Qt::Key_1, 4, K::None, 0 },
+        { Qt::Key_S, 4, K::None, 0 },
     };
     for (const Case& c : cases) {
-        const Hotkey_3D h = Window_3D_Hotkey(c.Key, c.Text_Page, c.Cylinders);
+        const Hotkey_3D h = Window_3D_Hotkey(c.Key, c.Cylinders);
         EXPECT_EQ(h.What, c.What) << std::hex << c.Key << std::dec << " " << c.Cylinders;
         EXPECT_EQ(h.Injector, c.Injector) << std::hex << c.Key;
     }

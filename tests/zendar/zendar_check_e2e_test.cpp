@@ -62,6 +62,13 @@ protected:
         TForm_MSG* question = Program->Windows.Form_MSG;
         ASSERT_TRUE(test_support::Wait_Until([&] { return question->Is_Shown(); }, 2000));
         EXPECT_EQ(question->MSG_Type(), 10);
+        // The question names what the check replaces, and No is its default.
+        auto* label = question->findChild<QLabel*>(QStringLiteral("Label_MSG_Text"));
+        ASSERT_NE(label, nullptr);
+        EXPECT_TRUE(label->text().contains(QStringLiteral("factory configuration and the default map")))
+            << label->text().toStdString();
+        ASSERT_NE(question->Button(2), nullptr);
+        EXPECT_TRUE(question->Button(2)->isDefault());
         EXPECT_FALSE(Window->Check->Script.Check_Script_Running); // nothing starts before the answer
         QTest::mouseClick(question->Button(1), Qt::LeftButton);
         ASSERT_TRUE(Window->Check->Script.Check_Script_Running)

@@ -426,6 +426,56 @@ TEST_F(Zendar_On_Emulator, InjectorHotKeysWaitForFieldsAndDialogs)
     EXPECT_TRUE(Window->Panel_Injectors->Button_Gas_Inject[2]->isChecked());
 }
 
+// Editing shortcuts force no injector (Ctrl+A once sent 22 00 F4), and while the lock holds the main panels or the
+// check owns the injectors, the injector buttons look disabled and their keys force nothing: the controller hears
+// no mode request.
+TEST_F(Zendar_On_Emulator, InjectorKeysWaitForModifiersTheLockAndTheCheck)
+{
+    Plug(448, Protocol_Class::Chained);
+    Start();
+    ASSERT_TRUE(Connected());
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Window->Variable.Controls_Settled_Zendar; }, 8000));
+    Context.Configuration->Inject_Num = 4;
+    Zendar_Injector_Panel& panel = *Window->Panel_Injectors;
+    const auto none_down = [&] {
+        for (QPushButton* button : panel.Button_Gas_Inject)
+            if (button->isChecked())
+                return false;
+        return !panel.Button_Gas_Inject_All->isChecked();
+    };
+    Window->activateWindow();
+    Controller->Clear_Records();
+    for (Qt::KeyboardModifier m : { Qt::ControlModifier, Qt::AltModifier, Qt::MetaModifier })
+        for (Qt::Key key : { Qt::Key_A, Qt::Key_Z, Qt::Key_C, Qt::Key_X, Qt::Key_V, Qt::Key_S, Qt::Key_G })
+            QTest::keyClick(Window, key, m);
+    EXPECT_TRUE(none_down());
+
+    Window->Apply_PSW_Lock(false);
+    EXPECT_FALSE(panel.Button_Gas_Inject_All->isEnabled());
+    EXPECT_FALSE(panel.Button_Gas_Inject[0]->isEnabled());
+    for (Qt::Key key : { Qt::Key_Z, Qt::Key_A, Qt::Key_Asterisk })
+        QTest::keyClick(Window, key);
+    EXPECT_TRUE(none_down());
+    Window->Apply_PSW_Lock(true);
+    EXPECT_TRUE(panel.Button_Gas_Inject_All->isEnabled());
+
+    Window->Check->Script.Check_Script_Running = true;
+    panel.Apply_Injector_Buttons();
+    EXPECT_FALSE(panel.Button_Gas_Inject[2]->isEnabled());
+    QTest::keyClick(Window, Qt::Key_C);
+    EXPECT_TRUE(none_down());
+    Window->Check->Script.Check_Script_Running = false;
+    panel.Apply_Injector_Buttons();
+
+    const int polls = Controller->Count_Received('#');
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Controller->Count_Received('#') >= polls + 3; }, 10000));
+    EXPECT_EQ(Controller->Count_Received('"'), 0) << Controller->Received_Commands().toHex(' ').toStdString();
+
+    // Free again: the key forces its injector.
+    QTest::keyClick(Window, Qt::Key_C);
+    EXPECT_TRUE(panel.Button_Gas_Inject[2]->isChecked());
+}
+
 TEST_F(Zendar_On_Emulator, AnOffsetArrowHoldSendsTheMapOnceAfterItsRelease)
 {
     Plug(448, Protocol_Class::Chained);

@@ -1,7 +1,7 @@
 #include "calibration/forms/form_sim.h"
 #include "config/configuration.h"
 #include "platform/forms/cfg_up_down.h"
-#include "platform/forms/hot_keys.h"
+#include "platform/forms/key_gate.h"
 #include "platform/forms/named_controls.h"
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -311,11 +311,11 @@ void TForm_Sim::closeEvent(QCloseEvent* event)
 
 void TForm_Sim::keyPressEvent(QKeyEvent* event)
 {
-    if (!Hot_Keys_Allowed()) {
+    if (!L.Keys || !L.Keys->Command_Key(this, event->modifiers())) {
         QDialog::keyPressEvent(event);
         return;
     }
-    if (event->key() == Qt::Key_F && event->modifiers() == Qt::NoModifier) {
+    if (event->key() == Qt::Key_F) {
         if (L.Toggle_Main_Maximised)
             L.Toggle_Main_Maximised();
         return;

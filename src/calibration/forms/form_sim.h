@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+class Key_Gate;
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
@@ -30,6 +31,8 @@ struct Sim_Window_Links {
     // F: the main window between normal and maximised; F10: the main window's F10 action.
     std::function<void()> Toggle_Main_Maximised;
     std::function<void()> Main_F10;
+    // The program's key gate: F and F10 act only where it lets command keys act (none without it).
+    const Key_Gate* Keys = nullptr;
 };
 
 // Dialog window "Form_Sim"; created once at start-up by the program block and kept until exit. Its sliders set

@@ -71,7 +71,7 @@ public:
     QString Text(const QString& key) override { return key; }
     Code_Page Program_Code_Page() override { return Code_Page(); }
     QDate Today() override { return QDate::currentDate(); }
-    bool Ask_Sure(const QPoint&) override { return false; }
+    bool Ask_Sure(const QPoint&, const QString&) override { return false; }
     void Set_Pending_Request(uint8_t) override { }
     void Reset_To_Defaults() override { }
     void Set_Check_Password(bool) override { }
@@ -419,11 +419,11 @@ void TForm_PSW::FormClose()
         Lock->Apply();
 }
 
-bool TForm_PSW::Sure()
+bool TForm_PSW::Sure(const QString& question)
 {
     const QRect frame = frameGeometry();
     const QPoint at(frame.left() + (frame.width() - 6 * 12 - 60) / 2, frame.top() + (frame.height() - 115) / 2);
-    return Services->Ask_Sure(at);
+    return Services->Ask_Sure(at, question);
 }
 
 void TForm_PSW::Show_Result(const QString& key)
@@ -520,7 +520,8 @@ void TForm_PSW::Button_PSW_CheckClick()
 
 void TForm_PSW::Button_PSW_DefaultClick()
 {
-    if (Sure()) {
+    // The factory settings replace the controller's configuration: the question says so.
+    if (Sure(Text(QStringLiteral("MSG_PSW_Default_Question")))) {
         Services->Reset_To_Defaults();
         Clear_All();
         Show_Result(QStringLiteral("Label_PSW_Def"));

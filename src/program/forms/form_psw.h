@@ -30,7 +30,8 @@ public:
     virtual Code_Page Program_Code_Page() = 0;
     virtual QDate Today() = 0;
     // "Are you sure" with Yes and No, its top-left corner at the point given; true for Yes.
-    virtual bool Ask_Sure(const QPoint& at) = 0;
+    // "Are you sure", or `question` when it names what the answer replaces; No is the default.
+    virtual bool Ask_Sure(const QPoint& at, const QString& question) = 0;
     // The link runs the code after its next reply.
     virtual void Set_Pending_Request(uint8_t code) = 0;
     // Configuration, calibration map and RPM-dependence grid back to their defaults, and shown.
@@ -129,7 +130,7 @@ private:
     void Show_Panel(QFrame* panel);
     void Show_Result(const QString& key);
     void Clear_All();
-    bool Sure();
+    bool Sure(const QString& question = {});
     QString Text(const QString& key) const;
     Code_Page Page() const;
     QByteArray Bytes(const QString& text) const { return Page().Encode(text); }

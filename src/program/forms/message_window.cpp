@@ -256,6 +256,13 @@ void TForm_MSG::Layout_MSG_Buttons(uint8_t kind_1, uint8_t kind_2, uint8_t kind_
         button->setProperty("Tag", int(kind));
         button->setText(kind == Button_OK ? QStringLiteral("OK") : kind == Button_Yes ? Yes_Text : No_Text);
         connect(button, &QPushButton::clicked, this, [this, kind] { Button_Click(kind); });
+        // A question's default is No: Enter, or a key typed on, changes nothing (a focused Yes does not take the
+        // default over).
+        button->setAutoDefault(false);
+        if (kind == Button_No) {
+            button->setDefault(true);
+            button->setFocus();
+        }
         button->show();
         Buttons[slot - 1] = button;
     }
@@ -350,7 +357,11 @@ QString TForm_MSG::Shown_Text()
         shown = text("New_HEX_Version") + u' ' + Pending.Text;
         break;
     case 10:
-        shown = text(Program == Program_Variant::Zendar ? "Error_Sure" : "Error_Version");
+        // Zendar's question names what it replaces when its raiser says so.
+        if (Program == Program_Variant::Zendar && !Pending.Text.isEmpty())
+            shown = Language.Get_Lang_Text_Once(Pending.Text);
+        else
+            shown = text(Program == Program_Variant::Zendar ? "Error_Sure" : "Error_Version");
         break;
     case 13:
         shown = text("Error_ComPort_Block");

@@ -39,10 +39,10 @@ QDate Program_PSW_Window_Services::Today()
     return QDate::currentDate();
 }
 
-bool Program_PSW_Window_Services::Ask_Sure(const QPoint& at)
+bool Program_PSW_Window_Services::Ask_Sure(const QPoint& at, const QString& question)
 {
-    QMessageBox box(QMessageBox::Warning, Window.windowTitle(), QStringLiteral("Are you sure"),
-        QMessageBox::Yes | QMessageBox::No, &Window);
+    QMessageBox box(QMessageBox::Warning, Window.windowTitle(),
+        question.isEmpty() ? QStringLiteral("Are you sure") : question, QMessageBox::Yes | QMessageBox::No, &Window);
     box.setDefaultButton(QMessageBox::No);
     box.move(at);
     return box.exec() == QMessageBox::Yes;

@@ -21,7 +21,7 @@ public:
     QString Text(const QString& key) override;
     Code_Page Program_Code_Page() override;
     QDate Today() override;
-    bool Ask_Sure(const QPoint& at) override;
+    bool Ask_Sure(const QPoint& at, const QString& question) override;
     void Set_Pending_Request(uint8_t code) override;
 
 protected:

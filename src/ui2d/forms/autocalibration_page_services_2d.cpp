@@ -136,6 +136,7 @@ void AutoCalibration_Page_Services_2D::Run_State(bool running)
         };
     }
     Link_Calibration_Run(Window.Context, running);
+    Window.Set_Injectors_Owned(running);
     Window.Button_WorkMode->setEnabled(!running && Connected());
     if (running)
         Input_Enabled_Before_Run = !Window.Button_Input->testAttribute(Qt::WA_ForceDisabled); // its own state

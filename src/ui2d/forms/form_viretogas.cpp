@@ -23,7 +23,6 @@
 #include "link/link_session.h"
 #include "link/request_loop.h"
 #include "platform/forms/colour_qt.h"
-#include "platform/forms/hot_keys.h"
 #include "platform/forms/named_controls.h"
 #include "platform/forms/tab_layout_filter.h"
 #include "platform/forms/value_slot.h"
@@ -183,6 +182,8 @@ TForm_ViretoGAS::TForm_ViretoGAS(Program_Context& context, QWidget* parent)
     Connect_Bottom_Bar();
 
     // The window previews every key of its controls.
+    Keys.Add_Own_Window(this);
+    Keys.Injectors_Owned = [this] { return Injectors_Owned_By_Run; };
     qApp->installEventFilter(this);
     Use_Event_Timer(std::make_unique<QTimer_Event_Timer>());
     FormCreate();
@@ -604,6 +605,8 @@ void TForm_ViretoGAS::Enable_Injector_Buttons(bool enable)
         return;
     if (!enable && TabSheet_General->Button_GEN_Inject_Set->isChecked())
         return;
+    Injector_Buttons_Wanted = enable;
+    enable = enable && !Injectors_Owned_By_Run;
     const int cylinders = Cylinder_Count;
     for (int i = 0; i < 8; ++i) {
         const int n = i + 1;
@@ -611,6 +614,12 @@ void TForm_ViretoGAS::Enable_Injector_Buttons(bool enable)
         Button_Gas_Fors[i]->setEnabled(enable && allowed);
     }
     Button_Gas_Fors_All->setEnabled(enable);
+}
+
+void TForm_ViretoGAS::Set_Injectors_Owned(bool owned)
+{
+    Injectors_Owned_By_Run = owned;
+    Enable_Injector_Buttons(Injector_Buttons_Wanted);
 }
 
 void TForm_ViretoGAS::Set_Injector_Buttons_Down(bool down)
@@ -902,10 +911,11 @@ void TForm_ViretoGAS::Post_Start_Step()
         Context.Sound->Play_Welcome();
 }
 
-bool TForm_ViretoGAS::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
+bool TForm_ViretoGAS::FormKeyDown(int key, Qt::KeyboardModifiers modifiers, const QWidget* receiver)
 {
-    // Typing in a field or a dialog that has just opened keeps its keys (the car and owner edits among them).
-    if (!Hot_Keys_Allowed())
+    // Typing in a field or a dialog that has just opened keeps its keys (the car and owner edits among them), and
+    // so do editing shortcuts.
+    if (!Keys.Command_Key(receiver ? receiver : this, modifiers))
         return false;
     // The RPM-dependence grid keeps the keys from its first edit until it is hidden.
     if (Grid_Editor && Grid_Editor->RPM_Grid_Has_Keys())
@@ -1082,7 +1092,7 @@ bool TForm_ViretoGAS::eventFilter(QObject* watched, QEvent* event)
         if (widget && widget->window() == this) {
             auto* key = static_cast<QKeyEvent*>(event);
             if (type == QEvent::KeyPress)
-                return FormKeyDown(key->key(), key->modifiers());
+                return FormKeyDown(key->key(), key->modifiers(), widget);
             if (!key->isAutoRepeat())
                 FormKeyUp(key->key());
         }

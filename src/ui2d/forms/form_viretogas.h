@@ -2,6 +2,7 @@
 #include "config/car_file.h"
 #include "link/link_view.h"
 #include "link/status_ring.h"
+#include "platform/forms/key_gate.h"
 #include "program/delayed_event_queue.h"
 #include "ui2d/key_commands.h"
 #include <QCheckBox>
@@ -178,7 +179,10 @@ public:
     void FormActivate();
     void FormClose();
     void FormDestroy();
-    bool FormKeyDown(int key, Qt::KeyboardModifiers modifiers);
+    // `receiver`: the widget the key was delivered to (the window itself when null).
+    bool FormKeyDown(int key, Qt::KeyboardModifiers modifiers, const QWidget* receiver = nullptr);
+    // Decides for every window of the program whether a key acts as a command.
+    Key_Gate Keys;
     // A key command run as the window's keys run it (the grid editor's own keys).
     void Run_Key_Command(const Key_Action& action) { Run_Key_Action(action); }
     // The active page becomes the page to return to.
@@ -197,6 +201,10 @@ public:
     void Enable_Link_Buttons(bool enable);
     // Off does nothing while Button_GEN_Inject_Set is down: the fitter switches the injectors then.
     void Enable_Injector_Buttons(bool enable);
+    // An automatic calibration or adjustment run owns the injectors: their buttons and keys force nothing until
+    // it ends, and then are as the link last asked.
+    void Set_Injectors_Owned(bool owned);
+    bool Injectors_Owned() const { return Injectors_Owned_By_Run; }
     // The forcing buttons within the cylinder count and the all-injectors button go down or up.
     void Set_Injector_Buttons_Down(bool down);
     // Button_Gas_Fors1 .. Button_Gas_Fors<count> down or up by the flags (the all-injectors button stays).
@@ -292,6 +300,8 @@ private:
     int Connect_Status_Item = Colour_Disconnected;
     bool Shown_Once = false;
     bool New_Car_Shown = false;
+    bool Injectors_Owned_By_Run = false;
+    bool Injector_Buttons_Wanted = false;
     bool Start_Maximised = false;
     // The window as the start panel found it: size and border icons come back when it goes.
     QSize Size_Before_New_Car;

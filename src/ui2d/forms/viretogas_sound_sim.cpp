@@ -90,6 +90,9 @@ void Wire_Sim(Program_Context& context, ViretoGAS_Windows& windows)
             main->showNormal();
     };
     links.Main_F10 = [main] { main->Run_Key_Command(Key_Action { Key_Command::Shut_Down_Steps, 0 }); };
+    // The simulator's F and F10 are the main window's.
+    main->Keys.Add_Own_Window(sim);
+    links.Keys = &main->Keys;
     sim->Set_Links(std::move(links));
 
     QObject::connect(box, &QCheckBox::toggled, sim, [&context, main, sim](bool on) {

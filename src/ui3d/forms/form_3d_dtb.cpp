@@ -1,5 +1,4 @@
 #include "ui3d/forms/form_3d_dtb.h"
-#include "platform/forms/hot_keys.h"
 #include "platform/forms/vector_button.h"
 #include "platform/forms/vector_controls.h"
 #include "platform/forms/vector_hud.h"
@@ -93,8 +92,8 @@ TForm_3D_DTB::TForm_3D_DTB(QWidget* parent)
     Maximise = std::make_unique<Title_Button_3D>(HUD(), QStringLiteral("Circle_DTB_Maximise"),
         Title_Button_3D::Kind::Maximise, [this] { Queue_->Queue_Action(Toggle_Maximised, Step_Delay_Ms); });
     Maximise->Set_Look(false);
-    Key_Preview = [this](int key, Qt::KeyboardModifiers) {
-        if (key != Qt::Key_F || !Hot_Keys_Allowed())
+    Key_Preview = [this](int key, Qt::KeyboardModifiers modifiers) {
+        if (key != Qt::Key_F || !Links.Command_Key || !Links.Command_Key(modifiers))
             return false;
         Set_Maximised(!Maximised_);
         return true;

@@ -25,6 +25,8 @@ struct DTB_3D_Links {
     std::function<void()> Close_Wait;
     // The configured 3D font on the title, the header buttons, the group boxes and their labels (action 4).
     std::function<void()> Apply_Fonts;
+    // The program's key gate: whether a key acts as a command here (none without it).
+    std::function<bool(Qt::KeyboardModifiers)> Command_Key;
 };
 
 // The client database: one row per car file of the configuration folder in ten columns, read-only. A header

@@ -470,6 +470,14 @@ void TForm_3D_MapRPM::HudButton_3D_MapRPM_ClearClick()
 {
     if (Editor.Lock)
         return;
+    // Selected cells are cleared at once; without a selection the whole map would go on one click.
+    if (!Map.Any_Selected() && !Services.Ask_Yes_No(Services.Lang_Text(QStringLiteral("MSG_MapRPM_Clear_All"))))
+        return;
+    Clear_MapRPM_3D_Cells();
+}
+
+void TForm_3D_MapRPM::Clear_MapRPM_3D_Cells()
+{
     Map.Clear_Cells();
     Refresh_After_Input(true);
 }
@@ -510,7 +518,8 @@ void TForm_3D_MapRPM::Timer_3D_MapRPM_ResizeTimer()
     Timer_3D_MapRPM_Resize->Stop();
     if (Resize_Mode == 1) {
         Resize_Mode = 0;
-        HudButton_3D_MapRPM_ClearClick();
+        if (!Editor.Lock)
+            Clear_MapRPM_3D_Cells();
     }
 }
 

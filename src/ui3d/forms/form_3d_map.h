@@ -27,6 +27,8 @@ public:
     // The map goes to the controller (the pending request of the send program).
     virtual void Send_Map() = 0;
     virtual QString Lang_Text(const QString& key) const = 0;
+    // A question over the window with No as its default; true for Yes.
+    virtual bool Ask_Yes_No(const QString& text) = 0;
     // A 3D colour item (ARGB) by its key, and the 3D windows' font colour.
     virtual uint32_t Colour(const char* key) const = 0;
     virtual uint32_t Font_Colour() const = 0;
@@ -73,6 +75,8 @@ public:
 
     // ---- handlers
     void HudButton_3D_MapRPM_ClearClick();
+    // The Clear action without a question (a new map size is cleared and sent as it is made).
+    void Clear_MapRPM_3D_Cells();
     void HudButton_3D_MapRPM_DefaultClick();
     void HudComboTrackBar_3D_MapRPM_ColsChange();
     void HudComboTrackBar_3D_MapRPM_RowsChange();

@@ -8,7 +8,7 @@
 
 namespace
 {
-enum Caption { Prefix, Unit, Yes, No, Cancel, Setting };
+enum Caption { Prefix, Unit, Yes, No, Cancel, Setting, Loader };
 } // namespace
 
 TForm_3D_MSG::TForm_3D_MSG(MSG_3D_Reactions& reactions, QWidget* parent)
@@ -80,6 +80,7 @@ void TForm_3D_MSG::Load_Texts()
     Captions[No] = text("Error_No");
     Captions[Cancel] = text("Error_Cancel");
     Captions[Setting] = text("Error_Setting");
+    Captions[Loader] = text("MSG_3D_Open_Loader");
     Service.Countdown_Prefix = Captions[Prefix];
     Service.Seconds_Unit = Captions[Unit];
 }
@@ -117,6 +118,8 @@ void TForm_3D_MSG::Build()
             caption = Captions[Cancel];
         else if (type == MSG_3D_Button::Setting)
             caption = Captions[Setting];
+        else if (type == MSG_3D_Button::Loader)
+            caption = Captions[Loader];
         auto* button = new Vector_Button(Strip, QStringLiteral("Button_MSG_%1").arg(k + 1), caption);
         const QRectF& r = l.Buttons[size_t(k)];
         button->Set_Bounds(r.x(), r.y(), r.width(), r.height());

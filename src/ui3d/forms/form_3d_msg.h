@@ -56,5 +56,5 @@ private:
     Vector_Label* Message = nullptr;
     Vector_Label* Countdown = nullptr;
     std::vector<Vector_Button*> Dynamic_Buttons;
-    QString Captions[6];
+    QString Captions[7];
 };

@@ -130,6 +130,8 @@ void Injector_Panels_3D::Inject_3D_Build_Panels(int cylinders)
         row.Gas_Light->setVisible(false);
         row.Petrol_Light_2->setVisible(false);
         connect(row.Cylinder, &Vector_Item::Clicked, this, [this] {
+            if (Injectors_Owned())
+                return;
             Buttons.Single_Selected = true;
             Services.Queue_Action(Action_Queue_3D::Take_Injector_Buttons, 10);
         });
@@ -191,6 +193,8 @@ void Injector_Panels_3D::Build_Headers()
     All->Stays_Pressed = true;
     All_Frame_ = frame(Gas, "Callout_Inject_All", Inject_3D_Column_1, "Color_3D_Pressed_Button");
     connect(All, &Vector_Item::Clicked, this, [this] {
+        if (Injectors_Owned())
+            return;
         Buttons.Single_Selected = false;
         Services.Queue_Action(Action_Queue_3D::Take_Injector_Buttons, 10);
     });
@@ -328,14 +332,23 @@ void Injector_Panels_3D::Inject_3D_Set_All(bool down)
 void Injector_Panels_3D::Inject_3D_Enable_Buttons(bool on)
 {
     Buttons_On = on;
+    const bool usable = on && !Injectors_Owned();
     if (All)
-        All->setEnabled(on);
+        All->setEnabled(usable);
+    if (Big)
+        Big->setEnabled(usable);
     for (Row& row : Rows) {
-        row.Cylinder->setEnabled(on && !Mono);
+        row.Cylinder->setEnabled(usable && !Mono);
         // A button that cannot force is not left pressed.
         if (Mono && row.Cylinder->Is_Pressed())
             row.Cylinder->Set_Pressed(false);
     }
+}
+
+void Injector_Panels_3D::Set_Run_Owns_Injectors(bool owned)
+{
+    Run_Owned = owned;
+    Inject_3D_Enable_Buttons(Buttons_On);
 }
 
 void Injector_Panels_3D::Inject_3D_Set_Mono_Injection(bool mono)
@@ -416,7 +429,7 @@ void Injector_Panels_3D::Inject_3D_Remove_Big_Button()
 
 void Injector_Panels_3D::Toggle_Injector(int n)
 {
-    if (Rows.empty())
+    if (Rows.empty() || Injectors_Owned())
         return;
     if (n == 0) {
         All->Set_Pressed(!All->Is_Pressed());

@@ -66,7 +66,12 @@ public:
     bool Inject_3D_Any_On();
     void Inject_3D_Set_All(bool down);
     // The buttons force while `on` (a controller answers); with mono injection only the all-injectors button does.
+    // While a run owns the injectors they stay disabled whatever `on` says.
     void Inject_3D_Enable_Buttons(bool on);
+    // An automatic calibration runs: it forces the injectors itself, and a click would disturb what it measures.
+    void Set_Run_Owns_Injectors(bool owned);
+    // The adjustment mode or a run owns the injectors: the buttons and keys force nothing.
+    bool Injectors_Owned() const { return Adjustment_Mode || Run_Owned; }
     void Inject_3D_Set_Mono_Injection(bool mono);
     bool Mono_Injection() const { return Mono; }
     // Deferred actions 5 and 6.
@@ -114,6 +119,7 @@ private:
     bool Petrol_View = false;
     bool Gas_View = false;
     bool Buttons_On = false;
+    bool Run_Owned = false;
     bool Mono = false;
     Vector_Button* All = nullptr;
     Vector_Callout* All_Frame_ = nullptr;

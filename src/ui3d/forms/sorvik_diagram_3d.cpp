@@ -2,12 +2,12 @@
 #include "calibration/calibration_map.h"
 #include "link/firmware_version.h"
 #include "link/wire_conversions.h"
-#include "platform/forms/hot_keys.h"
 #include "platform/forms/vector_button.h"
 #include "platform/forms/vector_controls.h"
 #include "platform/forms/vector_item.h"
 #include "platform/forms/vector_label.h"
 #include "ui3d/forms/diagram_view_3d.h"
+#include "ui3d/forms/dialogs_3d.h"
 #include "ui3d/forms/form_clb_3d.h"
 #include "ui3d/forms/live_traces_view_3d.h"
 #include "ui3d/forms/sorvik_link_host.h"
@@ -196,10 +196,20 @@ void Sorvik_Diagram_3D::Connect_Controls()
     }
     if (auto* b = button("Button_CLB_3D_Count"))
         QObject::connect(b, &Vector_Item::Clicked, &d, [this] { View->CLB_3D_Map_Control_Count(); });
+    // Clearing the controller's MAP points cannot be undone: the fitter says so first.
+    const auto asked = [this, &w](const char* key) {
+        return Dialog_3D_Ask_Yes_No(&w, w.windowTitle(), Program.Context.Lang_Text(QString::fromLatin1(key)));
+    };
     if (auto* b = button("Button_CLB_3D_Clear_MAP_Gas"))
-        QObject::connect(b, &Vector_Item::Clicked, &d, [this] { View->Clear_MAP_Gas(); });
+        QObject::connect(b, &Vector_Item::Clicked, &d, [this, asked] {
+            if (asked("MSG_Clear_MAP_Gas"))
+                View->Clear_MAP_Gas();
+        });
     if (auto* b = button("Button_CLB_3D_Clear_MAP_Petrol"))
-        QObject::connect(b, &Vector_Item::Clicked, &d, [this] { View->Clear_MAP_Petrol(); });
+        QObject::connect(b, &Vector_Item::Clicked, &d, [this, asked] {
+            if (asked("MSG_Clear_MAP_Petrol"))
+                View->Clear_MAP_Petrol();
+        });
     // The eight point-move buttons in a cluster at the diagram's lower right; held, they repeat, and the steps
     // accelerate while they follow each other within 300 ms.
     if (Vector_Item* panel = w.Find(QStringLiteral("HudPanel_CLB_3D_Diagram"))) {
@@ -234,10 +244,10 @@ void Sorvik_Diagram_3D::Connect_Controls()
     // Digits, arrows and Esc reach the diagram after the window's own keys.
     auto previous = w.Key_Preview;
     // The main window outlives the diagram: the keys ask the program whether the diagram is still there.
-    w.Key_Preview = [&program = Program, previous](int key, Qt::KeyboardModifiers modifiers) {
+    w.Key_Preview = [&program = Program, previous, &w](int key, Qt::KeyboardModifiers modifiers) {
         if (previous && previous(key, modifiers))
             return true;
-        return program.Diagram && Hot_Keys_Allowed() && program.Diagram->View->Key(key);
+        return program.Diagram && program.Keys.Command_Key(&w, modifiers) && program.Diagram->View->Key(key);
     };
 }
 

@@ -6,7 +6,6 @@
 #include "config/unsaved_settings_note.h"
 #include "link/link_session.h"
 #include "link/request_loop.h"
-#include "platform/forms/hot_keys.h"
 #include "platform/forms/vector_hud.h"
 #include "platform/forms/vector_label.h"
 #include "program/forms/program_shell.h"
@@ -88,8 +87,11 @@ Sorvik_Program::Sorvik_Program(Program_Context& context, const QStringList& argu
     Form_CLB_3D->Set_Services(Main_Services.get());
     // Key F switches full screen in the main and the Indication window; from the latter the docked windows
     // follow 20 ms later.
-    Form_CLB_3D->Key_Preview = [this](int key, Qt::KeyboardModifiers) {
-        if (key != Qt::Key_F || !Hot_Keys_Allowed())
+    Keys.Typing_Page = [this] { return CLB_3D_Is_CFG_Text_Page(); };
+    Keys.Injectors_Owned = [this] { return Injectors && Injectors->Rows->Injectors_Owned(); };
+    Keys.Add_Own_Window(Form_CLB_3D);
+    Form_CLB_3D->Key_Preview = [this](int key, Qt::KeyboardModifiers modifiers) {
+        if (key != Qt::Key_F || !Keys.Command_Key(Form_CLB_3D, modifiers))
             return false;
         Placement->Toggle_Full_Screen();
         return true;
@@ -136,8 +138,8 @@ Sorvik_Program::Sorvik_Program(Program_Context& context, const QStringList& argu
         Indic_3D_Name_Allowed = true;
         Show_Indic_3D_Caption();
     };
-    Form_3D_Indic->Key_Preview = [this](int key, Qt::KeyboardModifiers) {
-        if (key != Qt::Key_F || !Hot_Keys_Allowed())
+    Form_3D_Indic->Key_Preview = [this](int key, Qt::KeyboardModifiers modifiers) {
+        if (key != Qt::Key_F || !Keys.Command_Key(Form_3D_Indic, modifiers))
             return false;
         Placement->Toggle_Full_Screen();
         Queue_->CLB_3D_Queue_Action(Action_Queue_3D::Dock_Windows, 20);
@@ -537,12 +539,16 @@ void Sorvik_Program::Create_Injectors_3D()
             ACB = Sorvik_ACB_3D::Create(*this);
     }
 
-    // The shared hot keys come first in every 3D window that exists; F and the diagram's keys after them.
+    // The shared hot keys come first in every 3D window that exists; F and the diagram's keys after them. An
+    // editing shortcut is none of them: it stays with the focused field.
     for (Vector_Window* window : std::initializer_list<Vector_Window*> {
              Form_CLB_3D, Form_3D_Tools, Form_3D_Indic, static_cast<Vector_Window*>(Form_3D_CFG) }) {
+        Keys.Add_Own_Window(window);
         auto previous = window->Key_Preview;
-        window->Key_Preview = [this, previous](int key, Qt::KeyboardModifiers modifiers) {
-            if (Window_3D_Hotkey(key))
+        window->Key_Preview = [this, previous, window](int key, Qt::KeyboardModifiers modifiers) {
+            if (Key_Gate::Editing_Modifiers(modifiers))
+                return false;
+            if (Window_3D_Hotkey(key, modifiers, window))
                 return true;
             return previous && previous(key, modifiers);
         };

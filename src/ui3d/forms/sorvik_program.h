@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/forms/key_gate.h"
 #include "platform/forms/vector_animation.h"
 #include "program/delayed_event_queue.h"
 #include "program/program_context.h"
@@ -128,6 +129,8 @@ public:
     void Window_3D_Close_CFG_And_Map(bool keep_offline_pages = false);
     // The link status last shown was connected: only its loss closes the windows of the controller's values.
     bool Link_Shown_Connected_3D = false;
+    // The controller (name, firmware version and date) last told that this program cannot serve its firmware.
+    QString Firmware_Notice_Told;
     // After a failed write: the port is watched every 100 ms until it works again (kinds 19 and 20).
     Port_Supervision Supervision;
     QTimer Timer_Error_ComPort;
@@ -200,8 +203,12 @@ public:
     // The configuration window's elements follow what the identified controller has (its firmware, the reduced
     // model); an open page shows it at once.
     void Apply_3D_CFG_Element_Availability();
-    // The shared hot keys of the 3D windows (sorvik_program_keys.cpp); true when the key was taken.
-    bool Window_3D_Hotkey(int key);
+    // Decides for every 3D window whether a key acts as a command (its own windows, the configuration window's
+    // text pages, the runs that own the injectors).
+    Key_Gate Keys;
+    // The shared hot keys of the 3D windows (sorvik_program_keys.cpp); true when the key was taken. `window`
+    // received the key.
+    bool Window_3D_Hotkey(int key, Qt::KeyboardModifiers modifiers, const QWidget* window);
     void Window_3D_Close_All();
     bool CLB_3D_Is_CFG_Text_Page() const;
     // The main window's error line from the live error bytes (blank without current data).

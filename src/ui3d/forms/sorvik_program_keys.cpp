@@ -1,6 +1,5 @@
 // The hot keys every 3D window shares and the main window's error line.
 #include "link/link_codec.h"
-#include "platform/forms/hot_keys.h"
 #include "platform/forms/vector_label.h"
 #include "program/program_link.h"
 #include "ui3d/config_window/form_3d_cfg.h"
@@ -23,15 +22,16 @@ bool Sorvik_Program::CLB_3D_Is_CFG_Text_Page() const
         && CLB_3D_Is_CFG_Text_Page_Number(Form_3D_CFG->Model().Current_Page_Id);
 }
 
-bool Sorvik_Program::Window_3D_Hotkey(int key)
+bool Sorvik_Program::Window_3D_Hotkey(int key, Qt::KeyboardModifiers modifiers, const QWidget* window)
 {
-    if (!Hot_Keys_Allowed())
+    if (!Keys.Command_Key(window, modifiers))
         return false;
     const int cylinders = Injectors ? Injectors->Rows->Rows_Built() : 0;
-    const Hotkey_3D h = ::Window_3D_Hotkey(key, CLB_3D_Is_CFG_Text_Page(), cylinders);
+    const Hotkey_3D h = ::Window_3D_Hotkey(key, cylinders);
     switch (h.What) {
     case Hotkey_3D::Kind::Toggle_Injector:
-        if (Injectors)
+        // A run that owns the injectors takes the key and does nothing with it.
+        if (Injectors && Keys.Injectors_Free())
             Injectors->Rows->Toggle_Injector(h.Injector);
         return true;
     case Hotkey_3D::Kind::Minimise:

@@ -1,4 +1,5 @@
 #include "link/firmware_version.h"
+#include "ui3d/forms/dialogs_3d.h"
 #include "ui3d/forms/form_3d_map.h"
 #include "ui3d/forms/form_clb_3d.h"
 #include "ui3d/forms/sorvik_look_3d.h"
@@ -27,6 +28,12 @@ void Sorvik_Program::Map_Window_Services::Send_Map()
 QString Sorvik_Program::Map_Window_Services::Lang_Text(const QString& key) const
 {
     return Program.Context.Lang_Text(key);
+}
+
+bool Sorvik_Program::Map_Window_Services::Ask_Yes_No(const QString& text)
+{
+    TForm_3D_MapRPM* map = Program.Form_3D_MapRPM;
+    return Dialog_3D_Ask_Yes_No(map, map ? map->windowTitle() : QString(), text);
 }
 
 uint32_t Sorvik_Program::Map_Window_Services::Colour(const char* key) const
@@ -60,8 +67,11 @@ void Sorvik_Program::Connect_Map_3D()
     map.Separator = QLocale().decimalPoint().front();
     // The shared hot keys (F9, F10, the injector keys) come first here too, the map's own keys after them.
     auto own_keys = map.Key_Preview;
-    map.Key_Preview = [this, own_keys](int key, Qt::KeyboardModifiers modifiers) {
-        if (Window_3D_Hotkey(key))
+    Keys.Add_Own_Window(&map);
+    map.Key_Preview = [this, own_keys, &map](int key, Qt::KeyboardModifiers modifiers) {
+        if (Key_Gate::Editing_Modifiers(modifiers))
+            return false;
+        if (Window_3D_Hotkey(key, modifiers, &map))
             return true;
         return own_keys && own_keys(key, modifiers);
     };

@@ -1,7 +1,6 @@
 #include "config/configuration.h"
 #include "config/settings.h"
 #include "link/request_loop.h"
-#include "platform/forms/hot_keys.h"
 #include "program/program_link.h"
 #include "ui3d/config_window/form_3d_cfg.h"
 #include "ui3d/firmware_notice_3d.h"
@@ -46,8 +45,8 @@ void Sorvik_Program::Connect_Tools_3D()
         if (!Finished && Form_CLB_3D)
             Form_CLB_3D->close();
     };
-    Form_3D_Tools->Key_Preview = [this](int key, Qt::KeyboardModifiers) {
-        if (key != Qt::Key_F || !Hot_Keys_Allowed())
+    Form_3D_Tools->Key_Preview = [this](int key, Qt::KeyboardModifiers modifiers) {
+        if (key != Qt::Key_F || !Keys.Command_Key(Form_3D_Tools, modifiers))
             return false;
         Placement->Toggle_Full_Screen();
         Queue().CLB_3D_Queue_Action(Action_Queue_3D::Dock_Windows, 20);
@@ -96,8 +95,16 @@ void Sorvik_Program::Tools_3D_Show_Link_Status()
     Form_3D_Tools->Tools_3D_Show_Link_Status(s);
     if (s.Connected) {
         const Firmware_3D_Notice firmware = Firmware_3D_Check(Context.Link.Firmware_Version);
-        if (firmware.Message_Kind != 0)
+        // Told once per controller: after the fitter closed it, or came back from the loader without loading, the
+        // same controller is not told again at every refresh.
+        const QString controller = Context.Link.Controller_Name + QLatin1Char(' ')
+            + (Context.Configuration
+                    ? Context.Configuration->Program_Version + QLatin1Char(' ') + Context.Configuration->Program_Date
+                    : QString());
+        if (firmware.Message_Kind != 0 && controller != Firmware_Notice_Told) {
+            Firmware_Notice_Told = controller;
             Show_Message(firmware.Message_Kind, QString(), 0);
+        }
         // A controller locked by its password keeps the windows disabled until the password is given.
         Window_3D_Enable_Main(firmware.Usable && !PSW_3D_Locked());
     } else {

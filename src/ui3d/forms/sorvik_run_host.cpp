@@ -6,6 +6,8 @@
 #include "link/link_session.h"
 #include "program/calibration_run_link.h"
 #include "program/program_link.h"
+#include "ui3d/forms/injector_panels_3d.h"
+#include "ui3d/forms/sorvik_injectors_3d.h"
 #include "ui3d/forms/sorvik_look_3d.h"
 #include "ui3d/forms/sorvik_program.h"
 #include "ui3d/forms/sorvik_tools_3d.h"
@@ -44,6 +46,8 @@ void Sorvik_Run_Host::Set_Run_State(bool running)
 {
     Program.Context.Run.ACB_Run = running;
     Link_Calibration_Run(Program.Context, running);
+    if (Program.Injectors)
+        Program.Injectors->Rows->Set_Run_Owns_Injectors(running);
     if (!running && Program.Context.Link_Owner)
         Program.Context.Link_Owner->Controls().Gas_Force_Down = {};
 }

@@ -1,5 +1,4 @@
 #include "ui3d/forms/sorvik_scope_3d.h"
-#include "platform/forms/hot_keys.h"
 #include "platform/forms/vector_label.h"
 #include "platform/forms/vector_window.h"
 #include "ui3d/config_window/form_3d_cfg.h"
@@ -182,11 +181,11 @@ void Sorvik_Scope_3D::Connect_OSC(TForm_3D_OSC& window)
         OSC_View->Window_Shown();
         Program.Look->Font_3D_Queue_Update(12);
     };
-    window.Key_Preview = [this](int key, Qt::KeyboardModifiers) {
-        // A text typed into a configuration page is no command.
-        if (Program.CLB_3D_Is_CFG_Text_Page() || !Hot_Keys_Allowed())
+    Program.Keys.Add_Own_Window(&window);
+    window.Key_Preview = [this, &window](int key, Qt::KeyboardModifiers modifiers) {
+        if (!Program.Keys.Command_Key(&window, modifiers))
             return false;
-        return Program.Window_3D_Hotkey(key) || OSC_View->Key_Down(key);
+        return Program.Window_3D_Hotkey(key, modifiers, &window) || OSC_View->Key_Down(key);
     };
     window.installEventFilter(new OSC_Close_Watch(&window, [this] { OSC_View->Window_Closed(); }));
 }

@@ -68,6 +68,7 @@ public:
     bool Small_Grid() const override;
     void Send_Map() override;
     QString Lang_Text(const QString& key) const override;
+    bool Ask_Yes_No(const QString& text) override;
     uint32_t Colour(const char* key) const override;
     uint32_t Font_Colour() const override;
     QRect Main_Place() const override;

@@ -1,7 +1,6 @@
 #include "zendar/forms/form_clb.h"
 #include "config/default_question.h"
 #include "platform/forms/cfg_up_down.h"
-#include "platform/forms/hot_keys.h"
 #include "platform/forms/named_controls.h"
 #include "zendar/zendar_map_control.h"
 #include <QCheckBox>
@@ -53,6 +52,8 @@ QLineEdit* Value_Box(QWidget* parent, const char* name)
 class Unattached_CLB_Services : public CLB_Services
 {
 public:
+    // Until the program attaches, no key is a command.
+    bool Command_Key(const QWidget*, Qt::KeyboardModifiers) override { return false; }
     bool Connected() override { return false; }
     int Firmware() override { return 0; }
     void Set_Pending_Request(int) override { }
@@ -553,10 +554,10 @@ void TForm_CLB::Button_CLB_Map_CtrlClick()
 
 // ---- keys
 
-bool TForm_CLB::Key_Down(int qt_key)
+bool TForm_CLB::Key_Down(int qt_key, Qt::KeyboardModifiers modifiers, const QWidget* receiver)
 {
-    // A field being typed in, or a question open over the window, keeps its keys.
-    if (!Hot_Keys_Allowed())
+    // A field being typed in, or a question open over the window, keeps its keys; so do editing shortcuts.
+    if (!Services->Command_Key(receiver, modifiers))
         return false;
     const CLB_Key_Command c = Zendar_CLB_Key(qt_key);
     Editor.Set_Firmware(Services->Firmware());
@@ -612,7 +613,7 @@ void TForm_CLB::Key_Up(int qt_key)
 
 void TForm_CLB::keyPressEvent(QKeyEvent* event)
 {
-    if (!Key_Down(event->key()))
+    if (!Key_Down(event->key(), event->modifiers(), this))
         QDialog::keyPressEvent(event);
 }
 
@@ -628,7 +629,7 @@ bool TForm_CLB::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         // Esc would close the dialog: here it releases the point.
-        if (Key_Down(key->key()))
+        if (Key_Down(key->key(), key->modifiers(), qobject_cast<QWidget*>(watched)))
             return true;
     } else if (event->type() == QEvent::KeyRelease) {
         auto* key = static_cast<QKeyEvent*>(event);

@@ -37,6 +37,9 @@ class CLB_Services
 public:
     virtual ~CLB_Services() = default;
 
+    // ---- the keys: whether one acts as a command here (the program's key gate)
+    virtual bool Command_Key(const QWidget* receiver, Qt::KeyboardModifiers modifiers) = 0;
+
     // ---- the link
     virtual bool Connected() = 0;
     virtual int Firmware() = 0;
@@ -130,7 +133,7 @@ public:
     // After a reply: the plotting area only (the axes stay as drawn).
     void CLB_Draw_Live();
     // A key of the window, before the focused control (true when taken).
-    bool Key_Down(int qt_key);
+    bool Key_Down(int qt_key, Qt::KeyboardModifiers modifiers, const QWidget* receiver);
     void Key_Up(int qt_key);
 
     void Button_CLB_MapaClick();

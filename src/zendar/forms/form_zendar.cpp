@@ -10,7 +10,7 @@
 #include "link/current_data_reactions.h"
 #include "link/firmware_session.h"
 #include "link/forms/form_port.h"
-#include "platform/forms/hot_keys.h"
+#include "platform/forms/key_gate.h"
 #include "platform/separate_programs.h"
 #include "program/forms/form_minicfg.h"
 #include "program/forms/message_window.h"
@@ -132,6 +132,13 @@ TForm_Zendar::TForm_Zendar(
         Panel_Injectors->Zendar_Jets_Prepare();
         Panel_Injectors->Zendar_Jets_Draw();
     });
+    Keys.Add_Own_Window(this);
+    // The check and its automatic calibration force the injectors themselves; the lock holds the main panels, and
+    // forcing by key or button would go round it.
+    Keys.Injectors_Owned = [this] {
+        return (Check && Check->Script.Check_Script_Running) || Context.Run.ACB_Run || !Panel_Button->isEnabledTo(this);
+    };
+    Panel_Injectors->Injectors_Owned = Keys.Injectors_Owned;
     qApp->installEventFilter(this);
     FormCreate();
     Watch_Mouse_Table();
@@ -390,8 +397,11 @@ bool TForm_Zendar::RPM_Grid_Has_Keys() const
         && Windows->Form_CFG->Grid_Editor->RPM_Grid_Has_Keys();
 }
 
-bool TForm_Zendar::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
+bool TForm_Zendar::FormKeyDown(int key, Qt::KeyboardModifiers modifiers, const QWidget* receiver)
 {
+    // Keys typed into a field, a list, a combo box or a dialog are theirs, and so are editing shortcuts.
+    if (!Keys.Command_Key(receiver ? receiver : this, modifiers))
+        return false;
     // The RPM-dependence grid keeps the keys from its first edit until it is hidden.
     if (RPM_Grid_Has_Keys())
         return false;
@@ -607,8 +617,11 @@ void TForm_Zendar::Show_Live_Data_State(Live_Data_State state)
 
 void TForm_Zendar::Ask_Start_Stop_Check_Script()
 {
+    // The check ends by writing the factory configuration and the default map over the controller's: a start
+    // names that (the question's default is No).
     if (Windows && Windows->Form_MSG)
-        Windows->Form_MSG->Show_MSG_Window(10, QString(), 0xFF0000, 34);
+        Windows->Form_MSG->Show_MSG_Window(
+            10, Check_Running() ? QString() : QStringLiteral("MSG_Zendar_Check_Start"), 0xFF0000, 34);
     else
         Start_Stop_Check_Script();
 }
@@ -679,25 +692,11 @@ bool TForm_Zendar::eventFilter(QObject* watched, QEvent* event)
         auto* widget = qobject_cast<QWidget*>(watched);
         if (widget && widget->window() == this) {
             const auto* key = static_cast<QKeyEvent*>(event);
-            // Keys typed into a field or a dialog are theirs, not the window's; a combo box also takes letters to
-            // pick its entries.
-            const bool letter = key->key() >= Qt::Key_A && key->key() <= Qt::Key_Z;
-            if (!Hot_Keys_Allowed() || (letter && Text_Entry_Has_Focus()))
-                return QMainWindow::eventFilter(watched, event);
-            if (!key->isAutoRepeat() && FormKeyDown(key->key(), key->modifiers()))
+            if (!key->isAutoRepeat() && FormKeyDown(key->key(), key->modifiers(), widget))
                 return true;
         }
     }
     return QMainWindow::eventFilter(watched, event);
-}
-
-bool TForm_Zendar::Text_Entry_Has_Focus() const
-{
-    const QWidget* focus = QApplication::focusWidget();
-    if (!focus)
-        return false;
-    // A combo box takes letters to pick its entries.
-    return qobject_cast<const QLineEdit*>(focus) || qobject_cast<const QComboBox*>(focus);
 }
 
 void TForm_Zendar::changeEvent(QEvent* event)

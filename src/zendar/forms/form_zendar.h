@@ -1,5 +1,6 @@
 #pragma once
 #include "link/link_view.h"
+#include "platform/forms/key_gate.h"
 #include "zendar/zendar_quick_setup.h"
 #include "zendar/zendar_state.h"
 #include <QMainWindow>
@@ -118,7 +119,10 @@ public:
     // The controller's password lock on the diagram, configuration, button and start panels.
     void Apply_PSW_Lock(bool access);
     // A key of the window (true when it was taken).
-    bool FormKeyDown(int key, Qt::KeyboardModifiers modifiers);
+    // `receiver`: the widget the key was delivered to (the window itself when null).
+    bool FormKeyDown(int key, Qt::KeyboardModifiers modifiers, const QWidget* receiver = nullptr);
+    // Decides for every window of the program whether a key acts as a command.
+    Key_Gate Keys;
     // The "F" key: maximized or normal, in turn.
     void Toggle_Maximized();
     // The configuration window's grid holds the keys: the hot keys wait.
@@ -152,9 +156,6 @@ private:
     // The window became the active one.
     void FormActivate();
     QString Text_Of(const QString& key) const;
-
-    // A combo box or an edit has the focus.
-    bool Text_Entry_Has_Focus() const;
     Zendar_Main_Window_Program* Program;
     QString Controller_Name;
     QString Title;

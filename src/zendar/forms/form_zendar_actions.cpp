@@ -8,6 +8,7 @@
 #include "zendar/forms/zendar_button_panel.h"
 #include "zendar/forms/zendar_check_panel.h"
 #include "zendar/forms/zendar_diagram_panel.h"
+#include "zendar/forms/zendar_injector_panel.h"
 #include "zendar/forms/zendar_panel_parts.h"
 #include "zendar/forms/zendar_quick_setup_panel.h"
 #include "zendar/forms/zendar_windows.h"
@@ -49,6 +50,7 @@ void TForm_Zendar::Apply_PSW_Lock(bool access)
 {
     for (QWidget* panel : std::initializer_list<QWidget*> { Panel_Diagram, Panel_Config, Panel_Button, Panel_Start })
         panel->setEnabled(access);
+    Panel_Injectors->Apply_Injector_Buttons();
     Zendar_Show_Main_Caption();
 }
 

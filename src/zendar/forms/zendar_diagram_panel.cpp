@@ -9,6 +9,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -103,6 +104,12 @@ void Zendar_Diagram_Panel::Label_DiagramDblClick()
 
 void Zendar_Diagram_Panel::Label_Btn_CLB_DefaultClick()
 {
+    // The whole map is replaced and sent: the fitter says so first, No being the default.
+    if (QMessageBox::question(window(), window()->windowTitle(),
+            Context.Lang_Text(QStringLiteral("MSG_Zendar_Default_Map")), QMessageBox::Yes | QMessageBox::No,
+            QMessageBox::No)
+        != QMessageBox::Yes)
+        return;
     Calibration_Map_Class& map = Context.Calibration.Map;
     map.Selected_Point = -1;
     map.CLB_Set_Default_Map(Context.Configuration

@@ -131,6 +131,7 @@ void Zendar_Injector_Panel::Show_Live_Data(const Live_State& live, bool no_gas_i
         for (QLabel* value : Panel_Gas_Time)
             Zendar_Panel_Parts::Colour_Panel(value, background, Qt::black);
     }
+    Apply_Injector_Buttons();
     const auto text
         = [&live](double value, int decimals) { return live.Valid ? Fixed_Text(value, decimals) : QString(); };
     const int count = Injector_Buttons();
@@ -178,9 +179,16 @@ void Zendar_Injector_Panel::Zendar_Jets_Draw()
 
 void Zendar_Injector_Panel::Zendar_Enable_Gas_Injector_Buttons(bool enabled)
 {
-    Button_Gas_Inject_All->setEnabled(enabled);
+    Buttons_Wanted = enabled;
+    Apply_Injector_Buttons();
+}
+
+void Zendar_Injector_Panel::Apply_Injector_Buttons()
+{
+    const bool usable = Buttons_Wanted && !(Injectors_Owned && Injectors_Owned());
+    Button_Gas_Inject_All->setEnabled(usable);
     for (QPushButton* button : Button_Gas_Inject)
-        button->setEnabled(enabled);
+        button->setEnabled(usable);
 }
 
 void Zendar_Injector_Panel::Zendar_Set_Gas_Injector_Buttons(bool down)
@@ -230,6 +238,7 @@ void Zendar_Injector_Panel::Zendar_Gas_Injector_Pressed()
 
 void Zendar_Injector_Panel::Zendar_Injector_Hot_Key(int key)
 {
+    Apply_Injector_Buttons();
     if (key == Qt::Key_A || key == Qt::Key_Asterisk) {
         if (Button_Gas_Inject_All->isEnabled()) {
             Button_Gas_Inject_All->toggle();

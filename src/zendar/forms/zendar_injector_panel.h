@@ -39,7 +39,11 @@ public:
     // The injector-size bar: its zones from the injector type's idle range, then the average gas time on it.
     void Zendar_Jets_Prepare();
     void Zendar_Jets_Draw();
+    // The link's wish; while a run owns the injectors or the lock holds the main panels the buttons stay disabled.
     void Zendar_Enable_Gas_Injector_Buttons(bool enabled);
+    // The check, its automatic calibration or the controller's lock: every reply and key looks again.
+    std::function<bool()> Injectors_Owned;
+    void Apply_Injector_Buttons();
     // The buttons of the configured cylinders and the all-injectors button go down or up.
     void Zendar_Set_Gas_Injector_Buttons(bool down);
     // Whether a configured cylinder's button is down; the all-injectors button follows.
@@ -61,6 +65,7 @@ private:
     int Injector_Buttons() const;
 
     Program_Context& Context;
+    bool Buttons_Wanted = false;
     Injector_Size_Zones Jet_Zones;
     Injector_Bar_Colours Jet_Colours;
     std::array<int, 4> Jets_Drawn {};

@@ -127,6 +127,10 @@ public:
     }
 
     QString Text(const QString& key) override { return Context.Lang_Text(key); }
+    bool Command_Key(const QWidget* receiver, Qt::KeyboardModifiers modifiers) override
+    {
+        return Main->Keys.Command_Key(receiver, modifiers);
+    }
     bool Connected() override { return Context.Link.Link_Connected; }
     int Firmware() override { return Context.Link.Firmware_Version; }
     void Set_Pending_Request(int code) override
@@ -269,6 +273,7 @@ void Zendar_Program::Connect_Diagnostic_Windows()
 
     // Calibration map.
     TForm_CLB* clb = Windows.Form_CLB;
+    main->Keys.Add_Own_Window(clb);
     clb->Set_Services(std::make_unique<Zendar_Map_Window_Services>(*this, main, clb, Fonts_And_Caption("Form_CLB")));
 }
 
