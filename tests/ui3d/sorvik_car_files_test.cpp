@@ -1,4 +1,5 @@
 #include "answered_file_dialogs.h"
+#include "car_file_round_trip.h"
 #include "config/car_file.h"
 #include "config/key_file.h"
 #include "config/settings.h"
@@ -439,4 +440,31 @@ TEST(Sorvik_Map_Reopen, TheMapWindowComesBackAtStartWithoutAController)
     ASSERT_TRUE(test_support::Wait_Until([&] { return sorvik.Program->Form_3D_MapRPM->isVisible(); }, 3000));
     ASSERT_TRUE(sorvik.Port_Looked_Again());
     EXPECT_TRUE(sorvik.Program->Form_3D_MapRPM->isVisible());
+}
+
+// Each car file of the table, loaded offline, shown on every page of the configuration window (the car, owner and
+// comments pages among them) and saved under another name, comes back as it was read but for the keys listed.
+TEST_F(Sorvik_Client_Search, EveryCarFileOfTheTableComesBackFromLoadShowAndSaveAs)
+{
+    using namespace car_file_round_trip;
+    // Firmware that drives 4 cylinders only takes a larger count from a file as 4; nothing else is derived.
+    const QList<Derived_Key> four_cylinders = { { "INJECT_NUM", "4 cylinders at most" } };
+    const QString folder = Context.Car_File->Car_Folder();
+    for (const Car_File_Case& c : Car_Files()) {
+        SCOPED_TRACE(c.Name);
+        const QString in = folder + QStringLiteral("/IN.cfg");
+        const QString out = folder + QStringLiteral("/OUT.cfg");
+        Write_Car(in, c.Text);
+        QFile::remove(out);
+        Load(in);
+        for (int page = 1; page <= 16; ++page) {
+            Open_Page(page);
+            Window().close();
+        }
+        Save_As(out);
+        const QByteArray written = Bytes_Of(out);
+        ASSERT_FALSE(written.isEmpty()) << Message().toStdString();
+        const QList<Derived_Key> derived = QByteArray(c.Name) == "3.50" ? four_cylinders : QList<Derived_Key> {};
+        EXPECT_EQ(Lost_Keys(c.Text, written, derived, Key_File_Variant::Sorvik).join(u'\n').toStdString(), "");
+    }
 }
