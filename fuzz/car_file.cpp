@@ -44,6 +44,7 @@ public:
     void Write_Calibration_Part(Key_File&, const Language_Text&) override { }
     QString Comment_Text(const QString&) override { return {}; }
     void Report_Status(const QString&) override { }
+    QString Map_Notice() const override { return {}; }
 
 private:
     Calibration_Data& Data;

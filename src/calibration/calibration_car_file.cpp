@@ -164,9 +164,9 @@ void Calibration_Car_File_Hooks::Read_Calibration_Part(Key_File& file)
     File_Map.clear();
     const bool refused
         = Data.Map.CLB_Load_Map(file, Controller_Connected(), Default_Map_Conditions_Of(Config, Variant));
-    if (refused && Variant == Program_Variant::Sorvik && !Controller_Connected()) {
-        // The diagram shows the default map; the file's own points stay what the file holds until the diagram
-        // is changed or a controller's map is read.
+    if (refused && !Controller_Connected()) {
+        // The map shows the default; the file's own points stay what the file holds until the map is changed or
+        // a controller's map is read.
         for (const char* prefix : { "Gas_Point_", "Petrol_Point_" })
             for (int n = 0; n < CLB_Points_Max; ++n)
                 if (const QByteArray key = prefix + QByteArray::number(n); file.Key_File_Find(key))
@@ -246,6 +246,14 @@ void Calibration_Car_File_Hooks::Release_Comment_Texts()
     Language->Release_Language();
     Settings.Language = Kept_Language;
     Texts_Loaded = false;
+}
+
+QString Calibration_Car_File_Hooks::Map_Notice() const
+{
+    if (!File_Map_Kept())
+        return {};
+    return QStringLiteral("Its map does not fit this controller's points, so the default map is shown. The file keeps "
+                          "its own map until you change the map.");
 }
 
 void Calibration_Car_File_Hooks::Report_Status(const QString& text)

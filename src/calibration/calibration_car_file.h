@@ -98,9 +98,10 @@ public:
     QString Comment_Text(const QString& key) override;
     void Release_Comment_Texts() override;
     void Report_Status(const QString& text) override;
+    QString Map_Notice() const override;
 
-    // Sorvik offline: the last car file's diagram did not fit (another point count or out of the axes), the
-    // default map is shown unchanged, and a save writes the file's own points back as they were read.
+    // Offline: the last car file's map did not fit (another point count or out of the axes), the default map is
+    // shown unchanged, and a save writes the file's own points back as they were read.
     bool File_Map_Kept() const;
 
     // Start-up of the calibration data: factors 128 and the map from the

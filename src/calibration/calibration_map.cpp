@@ -145,9 +145,13 @@ bool Calibration_Map_Class::CLB_Load_Map(Key_File& file, bool connected, const D
 {
     bool refused = false;
     int count = 0;
-    for (int n = 0; n < CLB_Points_Max; ++n)
+    bool any_point = false;
+    for (int n = 0; n < CLB_Points_Max; ++n) {
         if (file.Key_File_Read_Int(Point_Key("Petrol_Point_", n)))
             ++count;
+        any_point = any_point || file.Key_File_Find(Point_Key("Gas_Point_", n))
+            || file.Key_File_Find(Point_Key("Petrol_Point_", n));
+    }
     if (count == CLB_Last_Point + 1) {
         const auto petrol_before = CLB_Petrol_Points;
         const auto gas_before = CLB_Gas_Points;
@@ -170,7 +174,8 @@ bool Calibration_Map_Class::CLB_Load_Map(Key_File& file, bool connected, const D
     } else {
         CLB_Set_Point_Layout(count != CLB_Points_Max);
         CLB_Set_Default_Map(conditions);
-        refused = count > 0;
+        // Any point of a map that is not whole (gas points without petrol points too) is a map not taken.
+        refused = any_point;
     }
     Selected_Point = -1;
 

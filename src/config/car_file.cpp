@@ -66,6 +66,23 @@ bool File_Too_Large(const QString& path)
     return QFileInfo(path).size() > Car_File_Size_Limit;
 }
 
+// A file without one key of a car file (random bytes, another program's file) holds no car to load.
+bool Holds_Car_File_Key(const Key_File& file)
+{
+    static const QByteArray prefixes[] = { "ACB_INJECT_FACTOR", "GAS_POINT_", "PETROL_POINT_", "LAMBDA_CORR_",
+        "SUPP_POWER", "INFL_POWER", "COLS_", "ROWS_", "CELL_" };
+    for (const QByteArray& key : file.Key_File_Keys) {
+        const QByteArray upper = Key_Upper(key);
+        for (const QByteArray& prefix : prefixes)
+            if (upper.startsWith(prefix))
+                return true;
+        for (const Member_Descriptor& d : Member_Table())
+            if (d.Group != Member_Group::Internal && upper == Key_Upper(QByteArray(d.Key)))
+                return true;
+    }
+    return false;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- helpers
@@ -173,11 +190,15 @@ void Car_File_Class::Read_Base_Keys(Key_File& file)
                 // Only the counts the controllers know; the page's setter fixes a count the firmware lacks to 4.
                 if (value != 4 && value != 5 && value != 6 && value != 8)
                     break;
+                // The fitter loads another car's file into this controller: a different engine is said.
+                if (Hooks.Controller_Connected() && value != Config.Inject_Num)
+                    Load_Notices
+                        << QStringLiteral("file: %1 cylinders, controller: %2").arg(value).arg(Config.Inject_Num);
                 Config.Inject_Num = value > Hooks.Max_Cylinders() ? 4 : value;
                 Hooks.Cylinders_Read(Config.Inject_Num);
                 break;
             }
-            Set_Member_Int(Config, *d, d->Has_Range() ? Clamp_To_Range(*d, value) : Clamp_Unranged(*d, value));
+            Set_Member_Int(Config, *d, d->Has_Range() ? CFG_File_Number(*d, value) : Clamp_Unranged(*d, value));
             break;
         }
         case Member_Kind::Option: {
@@ -212,21 +233,40 @@ void Car_File_Class::Read_Lambda_Words(Key_File& file)
             Config.*field = file.Key_File_Int;
 }
 
+bool Car_File_Class::Firmware_Unknown() const
+{
+    // Offline the firmware is only what a file says; the keys the file holds are what it has.
+    return !Hooks.Controller_Connected();
+}
+
+bool Car_File_Class::Power_Input_Keys() const
+{
+    return Firmware_Unknown() && File_Power_Input ? *File_Power_Input : Hooks.Power_Input();
+}
+
 void Car_File_Class::CFG_Read_Keys(Key_File& file)
 {
     CFG_Read_Identity_Keys(file);
     Read_Base_Keys(file);
-    CFG_Read_Extended_Keys(file, Config, Variant, Hooks.Power_Input());
+    // The power or lambda variant of the support pair: offline the file's own keys tell which one it holds.
+    File_Power_Input.reset();
+    if (Firmware_Unknown()) {
+        if (file.Key_File_Find("Supp_Power") || file.Key_File_Find("Infl_Power"))
+            File_Power_Input = true;
+        else if (file.Key_File_Find("Supp_Lambda") || file.Key_File_Find("Infl_Lambda"))
+            File_Power_Input = false;
+    }
+    CFG_Read_Extended_Keys(file, Config, Variant, Power_Input_Keys());
     Hooks.Read_Grid(file);
-    if (Hooks.Lambda_Corrector_Available())
+    File_Lambda_Words = Firmware_Unknown() && file.Key_File_Find("Lambda_Corr_U");
+    if (Hooks.Lambda_Corrector_Available() || File_Lambda_Words)
         Read_Lambda_Words(file);
 }
 
 void Car_File_Class::CFG_Read_Client_Keys(Key_File& file)
 {
-    Config.Car_ID = file.Key_File_Read_Int("Car_ID") && file.Key_File_Int >= 0 && file.Key_File_Int <= No_Car_ID
-        ? file.Key_File_Int
-        : No_Car_ID;
+    File_Car_ID = file.Key_File_Read_Int("Car_ID") && file.Key_File_Int >= 0 && file.Key_File_Int <= No_Car_ID;
+    Config.Car_ID = File_Car_ID ? file.Key_File_Int : No_Car_ID;
     for (const QString& key : Car_File_Client_Keys()) {
         const Member_Descriptor* d = Find_Member(key);
         if (!d || d->Kind != Member_Kind::Text)
@@ -248,6 +288,15 @@ void CFG_Clear_Client_Texts(Configuration_Class& config)
 void Car_File_Class::CFG_Clear_Client_Data()
 {
     CFG_Clear_Client_Texts(Config);
+    File_Car_ID = false;
+}
+
+void Car_File_Class::Number_From_Loaded_File()
+{
+    // Sorvik's car number is the configuration's car name: the loaded car is the one a save writes back, so the
+    // number is the current file's (a history copy leads back to the car's own file).
+    if (Variant == Program_Variant::Sorvik)
+        Config.Car_Name = Car_Number();
 }
 
 void Car_File_Class::Read_Configuration_Part(Key_File& file)
@@ -255,6 +304,7 @@ void Car_File_Class::Read_Configuration_Part(Key_File& file)
     CFG_Read_Keys(file);
     CFG_Clear_Client_Data();
     CFG_Read_Client_Keys(file);
+    Number_From_Loaded_File();
     Hooks.Configuration_Read();
     Hooks.Show_Client_Data();
 }
@@ -278,7 +328,8 @@ void Car_File_Class::Write_Client_Keys(Key_File& file, const Language_Text& text
             continue;
         const QByteArray comment = text(key + QStringLiteral("_Rem"));
         if (d->Int_Field == &Configuration_Class::Car_ID) {
-            if (Hooks.Keeps_Car_ID() && Car_File_Chosen())
+            // Offline the stamp a file held goes back as read: the firmware that keeps it is not known here.
+            if ((Hooks.Keeps_Car_ID() && Car_File_Chosen()) || (Firmware_Unknown() && File_Car_ID))
                 file.Key_File_Write("Car_ID", Number(Config.Car_ID), comment);
             continue;
         }
@@ -317,9 +368,9 @@ void Car_File_Class::CFG_Write_Keys(Key_File& file, const Language_Text& text)
             file.Key_File_Write(key.toLatin1(), value, comment);
     }
     Write_Client_Keys(file, text);
-    CFG_Write_Extended_Keys(file, for_file, Variant, Hooks.Power_Input(), text);
+    CFG_Write_Extended_Keys(file, for_file, Variant, Power_Input_Keys(), text);
     Hooks.Write_Grid(file);
-    if (Hooks.Lambda_Corrector_Available())
+    if (Hooks.Lambda_Corrector_Available() || (Firmware_Unknown() && File_Lambda_Words))
         Write_Lambda_Words(file, text);
     Hooks.Write_Error_Keys(file, text);
 }
@@ -491,6 +542,10 @@ void Car_File_Class::CFG_Leave_Current_File()
 void Car_File_Class::Configuration_Received()
 {
     Car_File_Named = Car_File_Chosen();
+    // The controller's configuration: what a file held offline no longer decides the keys.
+    File_Power_Input.reset();
+    File_Lambda_Words = false;
+    File_Car_ID = false;
 }
 
 bool Car_File_Class::CFG_Car_Name_To_Write()
@@ -540,16 +595,17 @@ bool Car_File_Class::CFG_Load_Current_File()
     CFG_Read_Keys(file);
     CFG_Clear_Client_Data();
     CFG_Read_Client_Keys(file);
+    Number_From_Loaded_File();
     Current_File_Read = true;
     return true;
 }
 
-Car_File_Result Car_File_Class::CFG_Load_File()
+Car_File_Result CFG_Check_Car_File(const QString& path, Key_File& file)
 {
     Car_File_Result result;
-    result.Path = CFG_Load_Path;
-    const QFileInfo info(CFG_Load_Path);
-    if (CFG_Load_Path.isEmpty() || (!info.exists() && !info.isSymLink())) {
+    result.Path = path;
+    const QFileInfo info(path);
+    if (path.isEmpty() || (!info.exists() && !info.isSymLink())) {
         result.Result = Car_File_Result::Not_Found;
         return result;
     }
@@ -557,22 +613,42 @@ Car_File_Result Car_File_Class::CFG_Load_File()
     // nothing loads.
     if (!info.isFile()) {
         result.Result = Car_File_Result::Failed;
-        result.Detail = QStringLiteral("%1 cannot be loaded: it is not a regular file").arg(CFG_Load_Path);
+        result.Detail = QStringLiteral("%1 cannot be loaded: it is not a regular file").arg(path);
         return result;
     }
-    if (File_Too_Large(CFG_Load_Path)) {
+    if (File_Too_Large(path)) {
         result.Result = Car_File_Result::Failed;
         result.Message_Key = QStringLiteral("Error_CFG_data_bad");
-        result.Detail
-            = QStringLiteral("%1 is too large for a car file; the file on disk is unchanged").arg(CFG_Load_Path);
+        result.Detail = QStringLiteral("%1 is too large for a car file; the file on disk is unchanged").arg(path);
         return result;
     }
-    Key_File file;
-    if (!file.Key_File_Load(CFG_Load_Path)) {
+    if (!file.Key_File_Load(path)) {
         result.Result = Car_File_Result::Failed;
         result.Detail = file.Key_File_Error;
         return result;
     }
+    if (!Holds_Car_File_Key(file)) {
+        file.Key_File_Release();
+        result.Result = Car_File_Result::Failed;
+        result.Message_Key = QStringLiteral("Error_CFG_data_not_exist");
+        result.Detail = QStringLiteral("%1 holds no key of a car file: nothing was loaded").arg(path);
+    }
+    return result;
+}
+
+Car_File_Result CFG_Check_Car_File(const QString& path)
+{
+    Key_File file;
+    return CFG_Check_Car_File(path, file);
+}
+
+Car_File_Result Car_File_Class::CFG_Load_File()
+{
+    Key_File file;
+    Car_File_Result result = CFG_Check_Car_File(CFG_Load_Path, file);
+    if (!result.Ok())
+        return result;
+    Load_Notices.clear();
     CFG_Busy = true;
     Hooks.Read_Injector_Factors(file);
     bool configuration = false;
@@ -590,9 +666,12 @@ Car_File_Result Car_File_Class::CFG_Load_File()
     if (calibration) {
         Hooks.Read_Calibration_Part(file);
         Hooks.Calibration_Read();
+        if (const QString map = Hooks.Map_Notice(); !map.isEmpty())
+            Load_Notices << map;
     }
     Car_Name_Changed = false;
     CFG_Busy = false;
+    result.Notice = Load_Notices.join(QLatin1Char('\n'));
     return result;
 }
 
@@ -648,6 +727,11 @@ Car_File_Result Car_File_Class::Write_File(const QString& folder, const QString&
         Hooks.Write_Calibration_Part(file, text);
     Hooks.Release_Comment_Texts();
 
+    // What the file held before this save goes into the history too, unless its newest copy holds it already.
+    const History_Kept_File before = CFG_History_Read_Before_Save(folder, file_name);
+    if (!before.Error.isEmpty())
+        Hooks.Report_Status(before.Error);
+
     if (!file.Key_File_Save(result.Path)) {
         result.Result = Car_File_Result::Failed;
         if (file.Key_File_Disk_Full)
@@ -656,6 +740,9 @@ Car_File_Result Car_File_Class::Write_File(const QString& folder, const QString&
         return result;
     }
 
+    if (const History_Copy_Result kept = CFG_History_Keep(folder, file_name, before, Hooks.Now());
+        !kept.Error.isEmpty())
+        Hooks.Report_Status(kept.Error);
     const History_Copy_Result copy = CFG_History_Copy(folder, file_name, Hooks.Now());
     result.History_Copied = copy.Copied;
     if (!copy.Copied)

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 class Settings_Class;
@@ -81,6 +82,9 @@ public:
     virtual QString Comment_Text(const QString& key) = 0;
     // A lasting condition for the status ring (a history copy that failed).
     virtual void Report_Status(const QString& text) = 0;
+    // After the calibration part was read: what the fitter is to be told of the file's map (a map that did not fit
+    // and is kept in the file while the default map is shown); empty when nothing.
+    virtual QString Map_Notice() const = 0;
 
     // ---- Notifications: a program that shows nothing of them leaves them out.
 
@@ -112,6 +116,8 @@ struct [[nodiscard]] Car_File_Result {
     QString Detail;
     QString Path;
     bool History_Copied = false;
+    // What a load that succeeded tells the fitter (another cylinder count, a map that did not fit), one per line.
+    QString Notice;
 
     bool Ok() const { return Result == Done; }
 };
@@ -134,6 +140,12 @@ QString Car_File_Date_Text(const QDate& date);
 // The car file of a car number: the number + ".cfg" when the number is a plain
 // file name, else empty (an empty number, "../x", "a/b" name no file).
 QString Car_File_Name_Of_Number(const QString& car_number);
+
+// Whether the file at `path` can be loaded as a car file: it exists, is a regular file of a car file's size, reads,
+// and holds at least one key of a car file. Done when it can; otherwise the reason for the fitter. The second form
+// leaves the read file in `file`.
+Car_File_Result CFG_Check_Car_File(const QString& path);
+Car_File_Result CFG_Check_Car_File(const QString& path, Key_File& file);
 
 // The car and owner texts of a configuration emptied (the texts a car file's client part holds).
 void CFG_Clear_Client_Texts(Configuration_Class& config);
@@ -234,9 +246,12 @@ public:
     bool Current_File_Read = false;
 
 private:
+    bool Firmware_Unknown() const;
+    bool Power_Input_Keys() const;
     void Read_Base_Keys(Key_File& file);
     void Read_Lambda_Words(Key_File& file);
     void Read_Configuration_Part(Key_File& file);
+    void Number_From_Loaded_File();
     void Write_Lambda_Words(Key_File& file, const Language_Text& text);
     void Write_Client_Keys(Key_File& file, const Language_Text& text);
     QByteArray Encode(const QString& text) const;
@@ -251,4 +266,10 @@ private:
     Car_File_Hooks& Hooks;
     Random_Source& Random;
     Program_Variant Variant;
+    // What the last file read offline held, written back as read while no controller tells otherwise: the variant
+    // of the support pair (power or lambda), the corrector words and the identity stamp.
+    std::optional<bool> File_Power_Input;
+    bool File_Lambda_Words = false;
+    bool File_Car_ID = false;
+    QStringList Load_Notices;
 };

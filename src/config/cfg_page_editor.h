@@ -236,8 +236,9 @@ private:
     void CFG_Show_Enabling();
     void Show_Extended_Fill();
     void Edit_RPM_Collector_Bands();
-    void Apply_Basic_Limit(Basic_Influence factor);
-    void Apply_Group_Limit(Influence_Group group);
+    // The limiter runs on `limited`: the configuration after a change of the fitter's, a copy while only showing.
+    void Apply_Basic_Limit(Basic_Influence factor, Configuration_Class& limited);
+    void Apply_Group_Limit(Influence_Group group, Configuration_Class& limited);
     void Apply_Fill_Limits();
     void RPM_CollPress_Rule(int index, int depth);
     void Level_Type_Rule(const QString& text);

@@ -348,9 +348,9 @@ void CFG_Page_Editor::Button_CFG_GAS_Accident_CurrentClick()
     Host->Set_Pending_Request(Request_Gas_Accident_Clear);
 }
 
-void CFG_Page_Editor::Apply_Basic_Limit(Basic_Influence factor)
+void CFG_Page_Editor::Apply_Basic_Limit(Basic_Influence factor, Configuration_Class& limited)
 {
-    const auto limit = Host->Limit_Basic_Influence(*Config, factor);
+    const auto limit = Host->Limit_Basic_Influence(limited, factor);
     const CFG_Editor_Row* row = CFG_Editor_Row_Of(Basic_Up_Down(factor));
     if (!limit || !row)
         return;
@@ -358,9 +358,9 @@ void CFG_Page_Editor::Apply_Basic_Limit(Basic_Influence factor)
     Fill_Row(*row);
 }
 
-void CFG_Page_Editor::Apply_Group_Limit(Influence_Group group)
+void CFG_Page_Editor::Apply_Group_Limit(Influence_Group group, Configuration_Class& limited)
 {
-    const auto limit = Host->Limit_Influence(*Config, group);
+    const auto limit = Host->Limit_Influence(limited, group);
     if (!limit)
         return;
     for (const QString& name : Group_Up_Downs(group)) {
@@ -376,12 +376,15 @@ void CFG_Page_Editor::Apply_Group_Limit(Influence_Group group)
 
 void CFG_Page_Editor::Apply_Fill_Limits()
 {
+    // Showing takes the editors' ranges only: a factor outside them stays in the configuration as read (the
+    // editor shows it at its end, and the link limits what it sends).
+    Configuration_Class shown = *Config;
     for (Basic_Influence f :
         { Basic_Influence::Diff_Press, Basic_Influence::Coll_Press, Basic_Influence::Coll_Press_Big })
-        Apply_Basic_Limit(f);
+        Apply_Basic_Limit(f, shown);
     for (Influence_Group g : { Influence_Group::CollPress_S, Influence_Group::CollPress_B, Influence_Group::DiffPress_S,
              Influence_Group::DiffPress_B })
-        Apply_Group_Limit(g);
+        Apply_Group_Limit(g, shown);
 }
 
 void CFG_Page_Editor::CFG_Show_Influences()
@@ -532,21 +535,21 @@ void CFG_Page_Editor::Run_Extended_Rule(const CFG_Editor_Row& row, int& code)
         CFG_Show_ST_Mileage();
         break;
     case CFG_Rule::Support_Diff_Press:
-        Apply_Basic_Limit(Basic_Influence::Diff_Press);
+        Apply_Basic_Limit(Basic_Influence::Diff_Press, *Config);
         break;
     case CFG_Rule::Support_Coll_Press:
-        Apply_Basic_Limit(Basic_Influence::Coll_Press);
-        Apply_Basic_Limit(Basic_Influence::Coll_Press_Big);
+        Apply_Basic_Limit(Basic_Influence::Coll_Press, *Config);
+        Apply_Basic_Limit(Basic_Influence::Coll_Press_Big, *Config);
         break;
     case CFG_Rule::Support_Temp_Gas:
-        Apply_Basic_Limit(Basic_Influence::Temp_Gas);
+        Apply_Basic_Limit(Basic_Influence::Temp_Gas, *Config);
         break;
     case CFG_Rule::Influence_Limit:
     case CFG_Rule::Lambda_Support:
         if (row.Limit_Group >= 0)
-            Apply_Group_Limit(Influence_Group(row.Limit_Group));
+            Apply_Group_Limit(Influence_Group(row.Limit_Group), *Config);
         if (row.Limit_Group_2 >= 0)
-            Apply_Group_Limit(Influence_Group(row.Limit_Group_2));
+            Apply_Group_Limit(Influence_Group(row.Limit_Group_2), *Config);
         break;
     default:
         break;

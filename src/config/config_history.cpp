@@ -79,6 +79,53 @@ QString CFG_History_Copy_Path(const QString& folder, const QString& file_name, c
     return Path_Join(Path_Join(Path_Join(Path_Join(folder, QLatin1String(History_Folder_Name)), client), month), copy);
 }
 
+namespace
+{
+
+// Writes a copy below the history root of `folder`; result.Copy_Path names it.
+void Write_Copy(
+    History_Copy_Result& result, const QString& folder, const QByteArray& content, QFileDevice::Permissions permissions)
+{
+    const QString copy_folder = QFileInfo(result.Copy_Path).path();
+    // A History level that links elsewhere would receive the owner's data outside the car-file folder.
+    if (!Existing_Part_Inside(copy_folder, folder)) {
+        result.Error = QStringLiteral("%1 was not written: its folder links to a place outside %2")
+                           .arg(result.Copy_Path, folder);
+        return;
+    }
+    if (!QDir().mkpath(copy_folder)) {
+        result.Error = QStringLiteral("Cannot create the folder %1").arg(copy_folder);
+        return;
+    }
+    // The copy holds the owner's name and address: it is no more readable than the car file.
+    const Regular_File_Save saved = Save_Regular_File(result.Copy_Path, content, folder, permissions);
+    if (!saved.Saved) {
+        result.Error = saved.Error;
+        return;
+    }
+    result.Copied = true;
+}
+
+// The newest copy of a car file's history (by the time it was written), empty when it has none.
+QString Newest_History_Copy(const QString& folder, const QString& client)
+{
+    const QDir client_dir(Path_Join(Path_Join(folder, QLatin1String(History_Folder_Name)), client));
+    QFileInfo newest;
+    for (const QString& month : client_dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (!Is_Month_Folder(month))
+            continue;
+        const QDir month_dir(client_dir.filePath(month));
+        for (const QFileInfo& copy : month_dir.entryInfoList({ QStringLiteral("*.cfg") }, QDir::Files)) {
+            if (newest.filePath().isEmpty() || copy.lastModified() > newest.lastModified()
+                || (copy.lastModified() == newest.lastModified() && copy.filePath() > newest.filePath()))
+                newest = copy;
+        }
+    }
+    return newest.filePath();
+}
+
+} // namespace
+
 History_Copy_Result CFG_History_Copy(const QString& folder, const QString& file_name, const QDateTime& when)
 {
     History_Copy_Result result;
@@ -91,26 +138,48 @@ History_Copy_Result CFG_History_Copy(const QString& folder, const QString& file_
     QByteArray content;
     if (!Read_Regular_File(source_path, content, result.Error))
         return result;
+    Write_Copy(result, folder, content, QFileInfo(source_path).permissions());
+    return result;
+}
 
-    const QString copy_folder = QFileInfo(result.Copy_Path).path();
-    // A History level that links elsewhere would receive the owner's data outside the car-file folder.
-    if (!Existing_Part_Inside(copy_folder, folder)) {
-        result.Error = QStringLiteral("%1 was not written: its folder links to a place outside %2")
-                           .arg(result.Copy_Path, folder);
+History_Kept_File CFG_History_Read_Before_Save(const QString& folder, const QString& file_name)
+{
+    History_Kept_File kept;
+    const QString source_path = Path_Join(folder, file_name);
+    const QFileInfo source(source_path);
+    if (!source.isFile() || CFG_History_Copy_Path(folder, file_name, QDateTime::currentDateTime()).isEmpty())
+        return kept;
+    if (!Read_Regular_File(source_path, kept.Content, kept.Error))
+        return kept;
+    const QString newest = Newest_History_Copy(folder, File_Name_Without_Ext(file_name));
+    QByteArray newest_content;
+    QString ignored;
+    if (!newest.isEmpty() && Read_Regular_File(newest, newest_content, ignored) && newest_content == kept.Content)
+        return kept;
+    kept.Needed = true;
+    kept.Modified = source.lastModified();
+    kept.Permissions = source.permissions();
+    return kept;
+}
+
+History_Copy_Result CFG_History_Keep(
+    const QString& folder, const QString& file_name, const History_Kept_File& kept, const QDateTime& when)
+{
+    History_Copy_Result result;
+    if (!kept.Needed)
         return result;
+    const QString save_copy = CFG_History_Copy_Path(folder, file_name, when);
+    QString path = CFG_History_Copy_Path(folder, file_name, kept.Modified);
+    for (int n = 1; path == save_copy || QFileInfo::exists(path) || QFileInfo(path).isSymLink(); ++n) {
+        if (n > 99) {
+            result.Error = QStringLiteral("No free name in the history for the earlier %1").arg(file_name);
+            return result;
+        }
+        path = CFG_History_Copy_Path(folder, file_name, kept.Modified);
+        path.insert(path.size() - 4, QStringLiteral("_kept%1").arg(n));
     }
-    if (!QDir().mkpath(copy_folder)) {
-        result.Error = QStringLiteral("Cannot create the folder %1").arg(copy_folder);
-        return result;
-    }
-    // The copy holds the owner's name and address: it is no more readable than the car file.
-    const Regular_File_Save saved
-        = Save_Regular_File(result.Copy_Path, content, folder, QFileInfo(source_path).permissions());
-    if (!saved.Saved) {
-        result.Error = saved.Error;
-        return result;
-    }
-    result.Copied = true;
+    result.Copy_Path = path;
+    Write_Copy(result, folder, kept.Content, kept.Permissions);
     return result;
 }
 

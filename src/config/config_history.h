@@ -1,5 +1,7 @@
 #pragma once
+#include <QByteArray>
 #include <QDateTime>
+#include <QFileDevice>
 #include <QString>
 
 // The configuration history: every saved car file (and the loader's Temp.cfg)
@@ -24,6 +26,22 @@ struct History_Copy_Result {
 // Creates the missing levels of the tree and copies folder/file_name to the
 // copy's path, replacing an earlier copy of the same minute atomically.
 History_Copy_Result CFG_History_Copy(const QString& folder, const QString& file_name, const QDateTime& when);
+
+// What a save is about to replace: read before the save, written into the history only once the save succeeded
+// (a failed save leaves the file itself). Needed when the file on disk differs from the newest copy of its history
+// or has none, so that what was there is never lost.
+struct History_Kept_File {
+    bool Needed = false;
+    QByteArray Content;
+    QDateTime Modified;
+    QFileDevice::Permissions Permissions;
+    QString Error; // the file could not be read
+};
+History_Kept_File CFG_History_Read_Before_Save(const QString& folder, const QString& file_name);
+// Writes the kept file into the history, dated by its own modification time, never in the place of the copy that
+// the save made at `when`. Copied stays false, without an error, when nothing was needed.
+History_Copy_Result CFG_History_Keep(
+    const QString& folder, const QString& file_name, const History_Kept_File& kept, const QDateTime& when);
 
 // What choosing a file in the Load dialog or the client database sets.
 struct Taken_File_Path {

@@ -1,6 +1,15 @@
 #include "config/extended_keys.h"
 #include "config/config_members.h"
 
+int CFG_File_Number(const Member_Descriptor& d, int value)
+{
+    constexpr int Word_Low = -0x8000;
+    constexpr int Word_High = 0xFFFF;
+    if (value >= Word_Low && value <= Word_High)
+        return value;
+    return Clamp_To_Range(d, value);
+}
+
 void CFG_Read_Extended_Keys(Key_File& file, Configuration_Class& cfg, Program_Variant variant, bool power_input)
 {
     for (const QString& key : Extended_Read_Keys(variant, power_input)) {
@@ -13,7 +22,7 @@ void CFG_Read_Extended_Keys(Key_File& file, Configuration_Class& cfg, Program_Va
                 Set_Member_Int(cfg, *d, file.Key_File_Bool ? 1 : 0);
         } else if (d->Kind == Member_Kind::Integer) {
             if (file.Key_File_Read_Int(file_key))
-                Set_Member_Int(cfg, *d, Clamp_To_Range(*d, file.Key_File_Int));
+                Set_Member_Int(cfg, *d, CFG_File_Number(*d, file.Key_File_Int));
         }
     }
 }

@@ -60,6 +60,8 @@ public:
     void Configuration_Read() override { ++Configuration_Shows; }
     QString Comment_Text(const QString& key) override { return QStringLiteral("T:") + key; }
     void Report_Status(const QString& text) override { Statuses << text; }
+    QString Map_Notice() const override { return Map_Told; }
+    QString Map_Told;
 };
 
 class Fixed_Random : public Random_Source

@@ -128,6 +128,7 @@ public:
         Load_Path = folder + "/" + file_name;
     }
     QString Load_Proposal() const override { return Name; }
+    Outcome Check_Load(const QString&) const override { return {}; }
     Outcome Load_File() override
     {
         ++Loads;

@@ -5,8 +5,10 @@
 #include "test_support.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <random>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -130,12 +132,18 @@ TEST(Car_File, ReadingKeepsFieldsForForeignOptionTextsAndMalformedNumbers)
         { "PG_RPM       99999999999999", [](auto& b, auto& a) { EXPECT_EQ(a.PG_RPM, b.PG_RPM); } },
         { "Check_Sensors yes", [](auto& b, auto& a) { EXPECT_EQ(a.Check_Sensors, b.Check_Sensors); } },
         { "Check_Sensors fAlSe", [](auto&, auto& a) { EXPECT_FALSE(a.Check_Sensors); } },
-        // Editor ranges: clamped; values inside stay as they are.
-        { "PG_RPM       100", [](auto&, auto& a) { EXPECT_EQ(a.PG_RPM, 600); } },
-        { "PG_RPM       9000", [](auto&, auto& a) { EXPECT_EQ(a.PG_RPM, 8000); } },
+        // Outside the editor's range but in a controller's word: kept as read (the editor marks it).
+        { "PG_RPM       100", [](auto&, auto& a) { EXPECT_EQ(a.PG_RPM, 100); } },
+        { "PG_RPM       9000", [](auto&, auto& a) { EXPECT_EQ(a.PG_RPM, 9000); } },
         { "PG_RPM       1234", [](auto&, auto& a) { EXPECT_EQ(a.PG_RPM, 1234); } },
+        { "Inf_Coll_Press -35", [](auto&, auto& a) { EXPECT_EQ(a.Inf_Coll_Press, -35); } },
+        { "RPM_Sensitiv 1", [](auto&, auto& a) { EXPECT_EQ(a.RPM_Sensitiv, 1); } },
+        { "Petrol_Filter 0", [](auto&, auto& a) { EXPECT_EQ(a.Petrol_Filter, 0); } },
+        { "PG_Preheating_ms 0", [](auto&, auto& a) { EXPECT_EQ(a.PG_Preheating_ms, 0); } },
+        // No controller holds these: brought into the editor's range.
         { "Inf_Coll_Press -2147483648", [](auto&, auto& a) { EXPECT_EQ(a.Inf_Coll_Press, -95); } },
-        { "RPM_Sensitiv 1", [](auto&, auto& a) { EXPECT_EQ(a.RPM_Sensitiv, 5); } },
+        { "PG_RPM       65536", [](auto&, auto& a) { EXPECT_EQ(a.PG_RPM, 8000); } },
+        { "Petrol_Filter -40000", [](auto&, auto& a) { EXPECT_EQ(a.Petrol_Filter, 100); } },
         { "Inject_Duty  -7", [](auto&, auto& a) { EXPECT_EQ(a.Inject_Duty, 0); } },
         { "Inject_Duty  2147483647", [](auto&, auto& a) { EXPECT_EQ(a.Inject_Duty, 0xFFFF); } },
         // Cylinders: only 4, 5, 6 and 8.
@@ -164,6 +172,8 @@ TEST(Car_File, CylinderCountAboveTheFirmwareBecomesFourAndCorrectorWordsNeedTheC
     Car_File_Fixture f;
     f.Hooks.Most_Cylinders = 4;
     f.Hooks.Lambda = false;
+    // The controller's firmware has no corrector (offline a file's words are kept, see below).
+    f.Hooks.Connected = true;
     Key_File file;
     file.Key_File_Parse("Inject_Num 6\r\nLambda_Corr_U 20480\r\n");
     f.Car_File.CFG_Read_Keys(file);
@@ -700,4 +710,151 @@ TEST(Car_File, EmptiedTextFieldIsSavedEmptyAndReadsBackEmpty)
         EXPECT_EQ(reader.Config.Car_Model, QString()) << int(c.Variant);
         EXPECT_EQ(reader.Config.Inject_Duty, 300) << int(c.Variant);
     }
+}
+
+// Offline no firmware is known: a file loaded and saved under another name comes back byte for byte, its identity
+// stamp, corrector words and a value outside its editor's range (Inf_Coll_Press -35) included. With a controller
+// that lacks them the stamp and the words are left out.
+TEST(Car_File, OfflineLoadAndSaveAsWriteTheGoldenFileBackAsRead)
+{
+    const QByteArray golden
+        = test_support::Read_File(test_support::Fixture_Path(QStringLiteral("car_file_golden.cfg")));
+    ASSERT_FALSE(golden.isEmpty());
+    for (bool connected : { false, true }) {
+        SCOPED_TRACE(connected ? "connected" : "offline");
+        Car_File_Fixture f;
+        f.Settings.Save_Load_Data = true;
+        f.Hooks.Connected = connected;
+        f.Hooks.Keeps_ID = false;
+        f.Hooks.Lambda = false;
+        f.Hooks.Power = false;
+        f.Write(f.Path(QStringLiteral("AB123.cfg")), golden);
+        f.Car_File.CFG_Load_Path = f.Path(QStringLiteral("AB123.cfg"));
+        ASSERT_TRUE(f.Car_File.CFG_Load_File().Ok());
+        EXPECT_EQ(f.Config.Inf_Coll_Press, -35);
+        f.Settings.CFG_File_Name = "CD456.cfg";
+        ASSERT_TRUE(f.Car_File.CFG_Save_File().Ok());
+        const QByteArray written = f.Read(f.Path(QStringLiteral("CD456.cfg")));
+        if (!connected) {
+            EXPECT_EQ(written, golden) << written.toStdString();
+            continue;
+        }
+        for (const char* gone : { "Car_ID ", "Lambda_Corr_U " })
+            EXPECT_FALSE(written.contains(gone)) << gone;
+        EXPECT_TRUE(written.contains("Inf_Coll_Press               -35 "));
+    }
+}
+
+// A file of a controller with the power input holds the power pair: offline it is read and written as that pair,
+// never turned into the lambda pair; a lambda file stays a lambda file.
+TEST(Car_File, OfflineTheSupportPairKeepsTheFilesVariant)
+{
+    struct Case {
+        QByteArray Text;
+        const char* Kept;
+        const char* Absent;
+    };
+    const Case cases[] = {
+        { "Supp_Power 1400\r\nInfl_Power 45\r\n", "Supp_Power                   1400 ", "Supp_Lambda" },
+        { "Supp_Lambda 300\r\nInfl_Lambda 10\r\n", "Supp_Lambda                  300 ", "Supp_Power" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Kept);
+        Car_File_Fixture f;
+        f.Settings.Save_Load_Data = true;
+        f.Hooks.Power = !QByteArray(c.Kept).startsWith("Supp_Power");
+        f.Write(f.Path(QStringLiteral("AB123.cfg")), c.Text);
+        f.Car_File.CFG_Load_Path = f.Path(QStringLiteral("AB123.cfg"));
+        ASSERT_TRUE(f.Car_File.CFG_Load_File().Ok());
+        f.Settings.CFG_File_Name = "CD456.cfg";
+        ASSERT_TRUE(f.Car_File.CFG_Save_File().Ok());
+        const QByteArray written = f.Read(f.Path(QStringLiteral("CD456.cfg")));
+        EXPECT_TRUE(written.contains(c.Kept)) << written.toStdString();
+        EXPECT_FALSE(written.contains(c.Absent)) << written.toStdString();
+    }
+}
+
+// A file without one key of a car file is refused with the reason and its name; nothing of it is read. A file
+// with a single car-file key is a car file.
+TEST(Car_File, AFileWithoutCarFileKeysIsRefused)
+{
+    const unsigned seed = 81;
+    std::mt19937 random(seed);
+    QByteArray noise(100 * 1024, '\0');
+    for (char& byte : noise)
+        byte = char(random() & 0xFF);
+    Car_File_Fixture f;
+    f.Settings.Save_Load_Data = true;
+    f.Config.PG_Temper = 44;
+    const QString path = f.Path(QStringLiteral("NOISE.cfg"));
+    for (const QByteArray& text : { noise, QByteArray("Color_RPM 255 {}\r\nPort_Name COM1 {}\r\n") }) {
+        f.Write(path, text);
+        f.Car_File.CFG_Load_Path = path;
+        const Car_File_Result result = f.Car_File.CFG_Load_File();
+        EXPECT_EQ(result.Result, Car_File_Result::Failed) << "seed " << seed;
+        EXPECT_EQ(result.Message_Key, QStringLiteral("Error_CFG_data_not_exist"));
+        EXPECT_TRUE(result.Detail.contains(path)) << result.Detail.toStdString();
+        EXPECT_EQ(f.Hooks.Factor_Reads, 0);
+        EXPECT_EQ(f.Config.PG_Temper, 44);
+    }
+    f.Write(path, "pg_temper 50 {}\r\n");
+    EXPECT_TRUE(f.Car_File.CFG_Load_File().Ok());
+    EXPECT_EQ(f.Config.PG_Temper, 50);
+}
+
+// Loading another car's file into a connected controller says when the cylinder counts differ.
+TEST(Car_File, ACylinderCountOtherThanTheControllersIsSaid)
+{
+    struct Case {
+        bool Connected;
+        const char* Count;
+        const char* Notice;
+    };
+    const Case cases[] = {
+        { true, "8", "file: 8 cylinders, controller: 4" },
+        { true, "4", "" },
+        { false, "8", "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.Count) + (c.Connected ? " connected" : " offline"));
+        Car_File_Fixture f;
+        f.Settings.Save_Load_Data = true;
+        f.Hooks.Connected = c.Connected;
+        f.Config.Inject_Num = 4;
+        f.Write(f.Path(QStringLiteral("AB123.cfg")), QByteArray("Inject_Num ") + c.Count + "\r\n");
+        f.Car_File.CFG_Load_Path = f.Path(QStringLiteral("AB123.cfg"));
+        const Car_File_Result result = f.Car_File.CFG_Load_File();
+        ASSERT_TRUE(result.Ok());
+        EXPECT_EQ(result.Notice.toStdString(), c.Notice);
+    }
+}
+
+// A save over a car file that differs from its newest history copy first keeps the file as it was in the history;
+// a file its newest copy already holds is not copied again.
+TEST(Car_File, ASaveOverAFileChangedSinceItsLastCopyKeepsTheOldFile)
+{
+    Car_File_Fixture f;
+    const QString file = f.Path(QStringLiteral("AB123.cfg"));
+    const QString month = f.Cars() + QStringLiteral("/History/AB123/2024.03");
+    ASSERT_TRUE(f.Car_File.CFG_Save_File().Ok());
+    ASSERT_EQ(QDir(month).entryList(QDir::Files).size(), 1);
+
+    // Saved again an hour later, the file unchanged: only the save's own copy is added.
+    f.Hooks.Clock = f.Hooks.Clock.addSecs(3600);
+    ASSERT_TRUE(f.Car_File.CFG_Save_File().Ok());
+    ASSERT_EQ(QDir(month).entryList(QDir::Files).size(), 2);
+
+    // Changed by someone else, then saved: the changed file is kept before it is replaced.
+    const QByteArray foreign = "PG_Temper                    55 {edited elsewhere}\r\n";
+    f.Write(file, foreign);
+    f.Hooks.Clock = f.Hooks.Clock.addSecs(3600);
+    ASSERT_TRUE(f.Car_File.CFG_Save_File().Ok());
+    QStringList kept;
+    QDirIterator it(f.Cars() + QStringLiteral("/History/AB123"), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        if (f.Read(it.next()) == foreign)
+            kept << it.filePath();
+    EXPECT_EQ(kept.size(), 1) << kept.join(u' ').toStdString();
+    EXPECT_NE(f.Read(file), foreign);
+    EXPECT_TRUE(f.Hooks.Statuses.isEmpty()) << f.Hooks.Statuses.join(u' ').toStdString();
 }

@@ -57,23 +57,28 @@ TEST(Extended_Keys_File, RoundTripThroughText)
     }
 }
 
-TEST(Extended_Keys_File, BadValuesLeaveMembersAndNumbersAreClamped)
+// A value that does not convert leaves its member; a number outside its editor's range that a controller's word
+// holds is kept as read (the editor shows it marked); one no controller holds is brought into the range.
+TEST(Extended_Keys_File, BadValuesLeaveMembersAndNumbersOutsideTheEditorAreKept)
 {
     Key_File file;
     file.Key_File_Parse("RPM_Filter 500 {}\r\nRPM_Sensitiv abc {}\r\nLPG_on maybe {}\r\nRPM_AutoFilter false {}\r\n"
-                        "GP_RPM_Gas 1000 {}\r\nInfl_Power -400 {}\r\nInfl_CollPress_S0 -400 {}\r\n");
+                        "GP_RPM_Gas 1000 {}\r\nInfl_Power -400 {}\r\nInfl_CollPress_S0 -400 {}\r\n"
+                        "Supp_CollPress 70000 {}\r\nSupp_TempGas -2147483648 {}\r\n");
     Configuration_Class cfg = Defaults();
     CFG_Read_Extended_Keys(file, cfg, Program_Variant::ViretoGAS, false);
-    EXPECT_EQ(cfg.RPM_Filter, 100);
+    EXPECT_EQ(cfg.RPM_Filter, 500);
     EXPECT_EQ(cfg.RPM_Sensitiv, 250);
     EXPECT_TRUE(cfg.LPG_on);
     EXPECT_FALSE(cfg.RPM_AutoFilter);
-    EXPECT_EQ(cfg.GP_RPM_Gas, 2000);
-    EXPECT_EQ(cfg.Infl_CollPress_S0, -95);
+    EXPECT_EQ(cfg.GP_RPM_Gas, 1000);
+    EXPECT_EQ(cfg.Infl_CollPress_S0, -400);
+    EXPECT_EQ(cfg.Supp_CollPress, 250);
+    EXPECT_EQ(cfg.Supp_TempGas, 1);
     // Written with the power input, read without it: the power keys are ignored.
     EXPECT_EQ(cfg.Infl_Lambda, 0);
     CFG_Read_Extended_Keys(file, cfg, Program_Variant::ViretoGAS, true);
-    EXPECT_EQ(cfg.Infl_Lambda, 0); // -400 brought into 0..95
+    EXPECT_EQ(cfg.Infl_Lambda, -400);
 }
 
 TEST(Extended_Keys_File, ErrorKeysSavedThreeTimesLeaveTheCurrentSet)

@@ -1,3 +1,4 @@
+#include "car_file_round_trip.h"
 #include "config/cfg_editor_rows.h"
 #include "config/config_members.h"
 #include "config/forms/configuration_page.h"
@@ -11,6 +12,7 @@
 #include "test_support.h"
 #include "ui2d/forms/about_page.h"
 #include "ui2d/forms/form_viretogas.h"
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QSlider>
@@ -307,4 +309,40 @@ TEST_F(Configuration_Page_On_Emulator, TransmitWithAnotherCarNameWritesTheConfig
     const int polls = Controller->Count_Received('#');
     ASSERT_TRUE(test_support::Wait_Until([&] { return Controller->Count_Received('#') >= polls + 5; }, 20000));
     EXPECT_EQ(Controller->Count_Received('2') - configuration_writes, 1);
+}
+
+// Each car file of the table, loaded offline, shown on every page and saved under another name, comes back as it
+// was read but for the keys listed here.
+TEST_F(Configuration_Page_E2E, EveryCarFileOfTheTableComesBackFromLoadShowAndSaveAs)
+{
+    using namespace car_file_round_trip;
+    Start("/dev/no_such_vireto_port", Line("Save_Load_Data", "True"));
+    // Derived by the page when it shows a configuration: the timing of an injector type of the table is the
+    // table's (the golden file's type keeps 0/300/0 of the free type).
+    const QList<Derived_Key> derived = {
+        { "INJECT_START", "an injector type of the table sets its own timing" },
+        { "INJECT_DUTY", "an injector type of the table sets its own timing" },
+        { "INJECT_PERIOD", "an injector type of the table sets its own timing" },
+    };
+    // Firmware that drives 4 cylinders only takes a larger count from a file as 4.
+    const QList<Derived_Key> four_cylinders = derived + QList<Derived_Key> { { "INJECT_NUM", "4 cylinders at most" } };
+    const QString folder = Base.filePath(QStringLiteral("Config"));
+    for (const Car_File_Case& c : Car_Files()) {
+        SCOPED_TRACE(c.Name);
+        ASSERT_TRUE(Write(QStringLiteral("Config/IN.cfg"), c.Text));
+        Context.Car_File->CFG_Set_Current_File(folder, QStringLiteral("IN.cfg"));
+        Page->Client().Button_CFG_LoadClick();
+        for (int page = 0; page < Window->PageControl_ViretoGAS->count(); ++page) {
+            Window->PageControl_ViretoGAS->setCurrentIndex(page);
+            QApplication::processEvents();
+        }
+        Window->PageControl_ViretoGAS->setCurrentWidget(Page);
+        QFile::remove(Base.filePath(QStringLiteral("Config/OUT.cfg")));
+        Context.Car_File->CFG_Set_Current_File(folder, QStringLiteral("OUT.cfg"));
+        Page->Client().Button_CFG_SaveClick();
+        const QByteArray written = test_support::Read_File(Base.filePath(QStringLiteral("Config/OUT.cfg")));
+        ASSERT_FALSE(written.isEmpty());
+        const bool four_only = QByteArray(c.Name) == "3.50";
+        EXPECT_EQ(Joined(Lost_Keys(c.Text, written, four_only ? four_cylinders : derived)), "");
+    }
 }

@@ -389,3 +389,24 @@ TEST_F(New_Car_Wizard, NoToTheOverwriteWithNoOtherFileKeepsTheFileAndTheStep)
     EXPECT_EQ(file.Key_File_Value, "Astra");
     EXPECT_TRUE(file.Key_File_Find("Reply_Delay")) << "the file's other keys stay";
 }
+
+// Cancel gives back the car number and the current car file that were set when the wizard opened: the loaded car
+// is not forgotten, and no file named only ".cfg" is left for the next save.
+TEST_F(New_Car_Wizard, CancelRestoresTheCarNumberAndTheCurrentFile)
+{
+    for (bool connected : { false, true }) {
+        SCOPED_TRACE(connected ? "connected" : "offline");
+        Controller(connected, true);
+        Context.Car_File->CFG_Set_Current_File(Context.Car_File->Car_Folder(), QStringLiteral("AB123.cfg"));
+        Page().Client().CFG_Show_Client_Data();
+        Window().Button_Input->click();
+        Take_Request();
+        Type_Car_Number(QStringLiteral("X1"));
+        ASSERT_EQ(Context.Settings->CFG_File_Name, QByteArray("X1.cfg"));
+        Wizard().Button_IN_Cancel->click();
+        Take_Request();
+        EXPECT_EQ(Context.Settings->CFG_File_Name, QByteArray("AB123.cfg"));
+        EXPECT_EQ(Context.Car_File->Car_Number(), QStringLiteral("AB123"));
+        EXPECT_EQ(Page().Control_As<QLineEdit>(QStringLiteral("Edit_Car_Num"))->text(), QStringLiteral("AB123"));
+    }
+}

@@ -1,4 +1,5 @@
 #include "answered_file_dialogs.h"
+#include "car_file_round_trip.h"
 #include "config/car_file.h"
 #include "config/key_file.h"
 #include "config/settings.h"
@@ -274,11 +275,15 @@ protected:
         ASSERT_TRUE(test_support::Wait_Until(
             [&] { return Window().isVisible() && Window().Model().Current_Page_Id == page; }, 2000));
     }
+    // A press into the box with the mouse, as the fitter does, then the text typed into it.
     void Type(uint8_t id, const QString& text)
     {
         auto* box = Control<Vector_Text_Box>(id, Object_Kind::Text_Box);
         ASSERT_NE(box, nullptr) << int(id);
-        emit box->Mouse_Down(Qt::LeftButton, QPointF());
+        QTest::mousePress(Window().viewport(), Qt::LeftButton, {},
+            Window().mapFromScene(box->mapToScene(box->boundingRect().center())));
+        QTest::mouseRelease(Window().viewport(), Qt::LeftButton, {},
+            Window().mapFromScene(box->mapToScene(box->boundingRect().center())));
         for (QGraphicsItem* child : box->childItems())
             if (auto* editor = dynamic_cast<QGraphicsTextItem*>(child))
                 editor->document()->setPlainText(text);
@@ -315,10 +320,94 @@ TEST_F(Sorvik_Client_Search, FindsByCarOwnerAndNumberAndSaysWhenNothingMatches)
         Window().close();
     }
     Open_Page(14);
+    Type(120, QStringLiteral("KR1"));
+    Type(121, QStringLiteral("Fiat"));
     Type(131, QStringLiteral("qqq"));
     EXPECT_TRUE(Context.Configuration->Car_Name.isEmpty());
-    EXPECT_TRUE(Window().Range_Label().Text().contains(QStringLiteral("qqq")))
-        << Window().Range_Label().Text().toStdString();
+    EXPECT_TRUE(Context.Configuration->Car_Model.isEmpty());
+    EXPECT_EQ(Window().Help_Label().Text().toStdString(), "no client found for qqq: a new client is started");
+}
+
+// A folder without car files has nobody to find: the search leaves the car number and every text as they were.
+TEST_F(Sorvik_Client_Search, ASearchInAFolderWithoutCarFilesChangesNothing)
+{
+    const QDir folder(Context.Car_File->Car_Folder());
+    for (const QString& name : folder.entryList({ QStringLiteral("*.cfg") }, QDir::Files))
+        ASSERT_TRUE(QFile::remove(folder.filePath(name)));
+    Open_Page(14);
+    Type(120, QStringLiteral("KR1"));
+    Type(121, QStringLiteral("Fiat"));
+    // The search started from its "Find" label this time.
+    auto* label = Control<Vector_Label>(131, Object_Kind::Caption_Label);
+    ASSERT_NE(label, nullptr);
+    QTest::mousePress(Window().viewport(), Qt::LeftButton, {},
+        Window().mapFromScene(label->mapToScene(label->boundingRect().center())));
+    ASSERT_TRUE(Window().Client_Search_Mode());
+    Type(131, QStringLiteral("opel"));
+    EXPECT_EQ(Context.Configuration->Car_Name, QStringLiteral("KR1"));
+    EXPECT_EQ(Context.Configuration->Car_Model, QStringLiteral("Fiat"));
+    EXPECT_FALSE(Window().Help_Label().Text().contains(QStringLiteral("no client found")));
+    // The page shown again does not empty them either.
+    Window().close();
+    Open_Page(14);
+    EXPECT_EQ(Context.Configuration->Car_Name, QStringLiteral("KR1"));
+    EXPECT_EQ(Shown(121), QStringLiteral("Fiat"));
+}
+
+// Every car number but the empty one keeps what was typed for the car; one that cannot name a file only has no
+// save target. Typing "/" after a good number keeps the model too.
+TEST_F(Sorvik_Client_Search, EveryNonEmptyCarNumberKeepsTheTypedModel)
+{
+    const QString numbers[]
+        = { QString(), QStringLiteral("AB1"), QStringLiteral("AB/1"), QStringLiteral(".AB"), QStringLiteral("A\tB") };
+    for (const QString& number : numbers) {
+        SCOPED_TRACE("car number \"" + number.toStdString() + "\"");
+        Open_Page(14);
+        Type(120, QStringLiteral("KR1"));
+        Type(121, QStringLiteral("Fiat Punto"));
+        Type(122, QStringLiteral("1.2"));
+        Type(120, number);
+        // The page shown again, as every refresh and every reopening does.
+        Window().close();
+        Open_Page(14);
+        Open_Page(15);
+        const QString kept = number.isEmpty() ? QString() : QStringLiteral("Fiat Punto");
+        EXPECT_EQ(Context.Configuration->Car_Model, kept);
+        EXPECT_EQ(Context.Configuration->Car_Engine, number.isEmpty() ? QString() : QStringLiteral("1.2"));
+        Window().close();
+        Open_Page(14);
+        EXPECT_EQ(Shown(121), kept);
+        Window().close();
+    }
+}
+
+// After a Load the car page shows the loaded file's number with its car, owner and comments texts, and a save
+// writes them back.
+TEST_F(Sorvik_Client_Search, ALoadedCarKeepsItsNumberAndTextsOnEveryPage)
+{
+    const QString folder = Context.Car_File->Car_Folder();
+    const QString path = folder + QStringLiteral("/KR777.cfg");
+    Write_Car(path,
+        "Car_Model      Lada Niva {}\nCar_Engine     1.7 {}\nUser_Name      Ivanov {}\nUser_eMail     iv@example.org "
+        "{}\n"
+        "Car_Comments   one\x1d\x1atwo {}\n");
+    Load(path);
+    EXPECT_EQ(Context.Configuration->Car_Name, QStringLiteral("KR777"));
+    for (int page : { 14, 15, 16, 14 }) {
+        SCOPED_TRACE(page);
+        Open_Page(page);
+        EXPECT_EQ(Context.Configuration->Car_Model, QStringLiteral("Lada Niva"));
+        EXPECT_EQ(Context.Configuration->User_Name, QStringLiteral("Ivanov"));
+        EXPECT_EQ(Context.Configuration->User_eMail, QStringLiteral("iv@example.org"));
+        EXPECT_FALSE(Context.Configuration->Car_Comments.isEmpty());
+        Window().close();
+    }
+    const QString copy = folder + QStringLiteral("/KR778.cfg");
+    Save_As(copy);
+    const QMap<QByteArray, QByteArray> after = Keys_Of(copy);
+    EXPECT_EQ(after.value("CAR_MODEL").toStdString(), "Lada Niva");
+    EXPECT_EQ(after.value("USER_NAME").toStdString(), "Ivanov");
+    EXPECT_EQ(after.value("CAR_COMMENTS").toStdString(), "one\x1d\x1atwo");
 }
 
 // The car page empties the car and owner texts while no car number names their file: a text typed before the
@@ -351,4 +440,31 @@ TEST(Sorvik_Map_Reopen, TheMapWindowComesBackAtStartWithoutAController)
     ASSERT_TRUE(test_support::Wait_Until([&] { return sorvik.Program->Form_3D_MapRPM->isVisible(); }, 3000));
     ASSERT_TRUE(sorvik.Port_Looked_Again());
     EXPECT_TRUE(sorvik.Program->Form_3D_MapRPM->isVisible());
+}
+
+// Each car file of the table, loaded offline, shown on every page of the configuration window (the car, owner and
+// comments pages among them) and saved under another name, comes back as it was read but for the keys listed.
+TEST_F(Sorvik_Client_Search, EveryCarFileOfTheTableComesBackFromLoadShowAndSaveAs)
+{
+    using namespace car_file_round_trip;
+    // Firmware that drives 4 cylinders only takes a larger count from a file as 4; nothing else is derived.
+    const QList<Derived_Key> four_cylinders = { { "INJECT_NUM", "4 cylinders at most" } };
+    const QString folder = Context.Car_File->Car_Folder();
+    for (const Car_File_Case& c : Car_Files()) {
+        SCOPED_TRACE(c.Name);
+        const QString in = folder + QStringLiteral("/IN.cfg");
+        const QString out = folder + QStringLiteral("/OUT.cfg");
+        Write_Car(in, c.Text);
+        QFile::remove(out);
+        Load(in);
+        for (int page = 1; page <= 16; ++page) {
+            Open_Page(page);
+            Window().close();
+        }
+        Save_As(out);
+        const QByteArray written = Bytes_Of(out);
+        ASSERT_FALSE(written.isEmpty()) << Message().toStdString();
+        const QList<Derived_Key> derived = QByteArray(c.Name) == "3.50" ? four_cylinders : QList<Derived_Key> {};
+        EXPECT_EQ(Lost_Keys(c.Text, written, derived, Key_File_Variant::Sorvik).join(u'\n').toStdString(), "");
+    }
 }

@@ -1,5 +1,6 @@
 // Files a fitter's PC may hold in place of Zendar's own: each start and exit finishes at once, touches no other
 // file and leaves the hostile file as it was.
+#include "car_file_round_trip.h"
 #include "config/configuration.h"
 #include "config/forms/configuration_page.h"
 #include "controller_emulator/controller_emulator.h"
@@ -17,7 +18,9 @@
 #include "zendar/forms/form_zendar.h"
 #include "zendar/forms/zendar_button_panel.h"
 #include "zendar/forms/zendar_program.h"
+#include <QApplication>
 #include <QPushButton>
+#include <QTabWidget>
 #include <gtest/gtest.h>
 
 namespace
@@ -189,4 +192,57 @@ TEST_F(Zendar_Hostile_HEX_Files, HostileFirmwareFilesAreNeitherListedNorSent)
             EXPECT_TRUE(message.MSG_Text().contains(QStringLiteral("dunmar449.hex")))
                 << message.MSG_Text().toStdString();
         });
+}
+
+namespace
+{
+
+class Zendar_Car_File_Round_Trip : public ::testing::Test, protected Started_Zendar
+{
+};
+
+} // namespace
+
+// Each car file of the table, loaded offline into the configuration window, shown on every tab and saved under
+// another name, comes back as it was read but for the keys listed.
+TEST_F(Zendar_Car_File_Round_Trip, EveryCarFileOfTheTableComesBackFromLoadShowAndSaveAs)
+{
+    using namespace car_file_round_trip;
+    ASSERT_TRUE(Write(QStringLiteral("Zendar.ini"), "Port_Name    /dev/ttyNOSUCH9 {}\nFull_Screen    False {}\n"));
+    Context.Serial_Port_List = [] { return QStringList {}; };
+    Start_Program();
+    TForm_CFG* cfg = Program->Windows.Form_CFG;
+    ASSERT_NE(Program->CFG_Services, nullptr);
+    ASSERT_TRUE(QDir(Base.path()).mkpath(QStringLiteral("cars")));
+    const QString in = Base.filePath(QStringLiteral("cars/IN.cfg"));
+    const QString out = Base.filePath(QStringLiteral("cars/OUT.cfg"));
+    Program->CFG_Services->Open_Dialog = [in](const QString&, const QString&) { return in; };
+    Program->CFG_Services->Save_Dialog = [out](const QString&, const QString&) { return out; };
+    // The timing of an injector type of the table is the table's when the window shows it; Zendar's gas-injection
+    // group has no accelerator, so its car files neither read nor write that key.
+    const QList<Derived_Key> derived = {
+        { "INJECT_ACCELERATOR", "not a key of Zendar's car files" },
+        { "INJECT_START", "an injector type of the table sets its own timing" },
+        { "INJECT_DUTY", "an injector type of the table sets its own timing" },
+        { "INJECT_PERIOD", "an injector type of the table sets its own timing" },
+    };
+    const QList<Derived_Key> four_cylinders = derived + QList<Derived_Key> { { "INJECT_NUM", "4 cylinders at most" } };
+    cfg->show();
+    for (const Car_File_Case& c : Car_Files()) {
+        SCOPED_TRACE(c.Name);
+        ASSERT_TRUE(Write(QStringLiteral("cars/IN.cfg"), c.Text));
+        QFile::remove(out);
+        cfg->Page->Button_CFG_Load->click();
+        QApplication::processEvents();
+        for (QTabWidget* tabs : cfg->findChildren<QTabWidget*>())
+            for (int page = 0; page < tabs->count(); ++page) {
+                tabs->setCurrentIndex(page);
+                QApplication::processEvents();
+            }
+        cfg->Page->Button_CFG_Save->click();
+        ASSERT_TRUE(test_support::Wait_Until([&] { return QFile::exists(out); }, 8000));
+        const QByteArray written = test_support::Read_File(out);
+        const bool four_only = QByteArray(c.Name) == "3.50";
+        EXPECT_EQ(Lost_Keys(c.Text, written, four_only ? four_cylinders : derived).join(u'\n').toStdString(), "");
+    }
 }

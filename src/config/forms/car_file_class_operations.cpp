@@ -37,5 +37,13 @@ Car_File_Operations::Outcome Car_File_Class_Operations::Outcome_Of(const Car_Fil
     outcome.Ok = result.Ok();
     outcome.Message_Key = result.Message_Key;
     outcome.Detail = result.Detail;
+    outcome.Notice = result.Notice.isEmpty() ? QString() : result.Path + QStringLiteral(": ") + result.Notice;
     return outcome;
+}
+
+Car_File_Operations::Outcome Car_File_Class_Operations::Check_Load(const QString& path) const
+{
+    const Car_File_Result result = CFG_Check_Car_File(path);
+    // A file gone since the dialog loads nothing and says nothing, as the load itself does.
+    return result.Result == Car_File_Result::Not_Found ? Outcome {} : Outcome_Of(result);
 }

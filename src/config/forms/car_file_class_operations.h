@@ -25,6 +25,7 @@ public:
         Car_File.CFG_Take_File_Path(folder, file_name);
     }
     QString Load_Proposal() const override { return Car_File.CFG_Load_Proposal(); }
+    Outcome Check_Load(const QString& path) const override;
     Outcome Load_File() override { return Outcome_Of(Car_File.CFG_Load_File()); }
     Outcome Save_File() override { return Outcome_Of(Car_File.CFG_Save_File()); }
     State Car_File_State() const override;

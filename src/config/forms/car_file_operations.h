@@ -15,6 +15,8 @@ public:
         QString Message_Key;
         // What failed, with the path and the reason.
         QString Detail;
+        // What a load that succeeded tells the fitter.
+        QString Notice;
     };
     struct State {
         bool Shown = false;
@@ -34,6 +36,8 @@ public:
     virtual void Take_File_Path(const QString& folder, const QString& file_name) = 0;
     // The file the Load dialog proposes ("" for none).
     virtual QString Load_Proposal() const = 0;
+    // Whether a chosen file can be loaded as a car file; a refusal says why (the current file is kept).
+    virtual Outcome Check_Load(const QString& path) const = 0;
     virtual Outcome Load_File() = 0;
     virtual Outcome Save_File() = 0;
     virtual State Car_File_State() const = 0;

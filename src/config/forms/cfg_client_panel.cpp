@@ -148,8 +148,12 @@ bool CFG_Client_Panel::Choose_Save_File()
 
 void CFG_Client_Panel::Load_Or_Save_Outcome(const Car_File_Operations::Outcome& outcome)
 {
-    if (outcome.Ok)
+    if (outcome.Ok) {
+        // A load that took the file but found it differs from what is shown (cylinders, a map that did not fit).
+        if (!outcome.Notice.isEmpty())
+            Services->Show_Message(4, outcome.Notice, 0x0000FF);
         return;
+    }
     // The detail names the file: it goes under the language's sentence, never in place of it.
     if (!outcome.Detail.isEmpty()) {
         const QString sentence = outcome.Message_Key.isEmpty() ? QString() : Services->Text(outcome.Message_Key);
@@ -208,6 +212,11 @@ void CFG_Client_Panel::Button_CFG_LoadClick()
         const QString path = Services->Open_File_Dialog(Car_Files->Car_Folder(), Car_Files->Load_Proposal());
         if (path.isEmpty())
             return;
+        // A file that is no car file does not become the current one.
+        if (const Car_File_Operations::Outcome check = Car_Files->Check_Load(path); !check.Ok) {
+            Load_Or_Save_Outcome(check);
+            return;
+        }
         const QFileInfo chosen(path);
         Car_Files->Take_File_Path(chosen.absolutePath(), chosen.fileName());
         // The taken file becomes the current one, also for the next start when Save_Dir is on.

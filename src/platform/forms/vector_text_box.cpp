@@ -1,4 +1,5 @@
 #include "platform/forms/vector_text_box.h"
+#include <QGraphicsSceneMouseEvent>
 #include <QGraphicsTextItem>
 #include <QPainter>
 #include <QTextCursor>
@@ -12,6 +13,7 @@ Vector_Text_Box::Vector_Text_Box(QGraphicsItem* parent, const QString& name, boo
     , Multi_Line_(multi_line)
 {
     setFlag(QGraphicsItem::ItemClipsChildrenToShape);
+    setFiltersChildEvents(true);
     Editor->setTextInteractionFlags(Qt::TextEditorInteraction);
     Editor->setDefaultTextColor(Qt::white);
     Editor->setOpacity(isEnabled() ? 1.0 : Disabled_Opacity);
@@ -132,4 +134,14 @@ QVariant Vector_Text_Box::itemChange(GraphicsItemChange change, const QVariant& 
     if (change == ItemEnabledHasChanged && Editor)
         Editor->setOpacity(isEnabled() ? 1.0 : Disabled_Opacity);
     return Vector_Item::itemChange(change, value);
+}
+
+bool Vector_Text_Box::sceneEventFilter(QGraphicsItem* watched, QEvent* event)
+{
+    if (watched == Editor && event->type() == QEvent::GraphicsSceneMousePress) {
+        const auto* press = static_cast<QGraphicsSceneMouseEvent*>(event);
+        emit Mouse_Down(press->button(), mapFromItem(Editor, press->pos()));
+    }
+    // The editor still takes the press (cursor, selection).
+    return false;
 }

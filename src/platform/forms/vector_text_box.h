@@ -40,6 +40,8 @@ protected:
     bool Fades_When_Disabled() const override { return true; }
     // The typed text is a child item of its own: it fades with the box.
     QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
+    // A press lands on the typed text's own item: the box reports it as its own press too.
+    bool sceneEventFilter(QGraphicsItem* watched, QEvent* event) override;
 
 private:
     void Layout_Text();

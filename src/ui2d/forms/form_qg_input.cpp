@@ -97,6 +97,8 @@ public:
     void Car_Number_Changed(const QString&) override { }
     QString Car_File_State_Key() override { return {}; }
     void Car_File_Named(bool) override { }
+    void Keep_Car_File() override { }
+    void Restore_Car_File() override { }
     bool Tech_Box_Show() override { return false; }
     QString Tech_Box_Name() override { return {}; }
     QString Text(const QString&) override { return {}; }
@@ -697,6 +699,7 @@ QWidget* TForm_QG_Input::Twin(const QString& name) const
 void TForm_QG_Input::Open_Wizard()
 {
     Closing_Handled = false;
+    Services->Keep_Car_File();
     show();
     raise();
     Apply_Input_Texts();
@@ -797,8 +800,12 @@ void TForm_QG_Input::Cancel_Run(bool read_back)
     Services->Enable_Main_Window(true);
     const bool connected = read_back && Services->Connected();
     const int code = Logic.Cancel(connected, Services->Firmware_Version());
-    Edit_Car_Num->clear();
-    Edit_Car_NumChange(QString());
+    {
+        const QSignalBlocker block(Edit_Car_Num);
+        Edit_Car_Num->clear();
+    }
+    Label_Car_File->hide();
+    Services->Restore_Car_File();
     if (code != 0)
         Services->Set_Pending_Request(code);
 }

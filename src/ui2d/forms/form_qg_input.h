@@ -64,6 +64,10 @@ public:
     virtual void Car_Number_Changed(const QString& number) = 0;
     virtual QString Car_File_State_Key() = 0;
     virtual void Car_File_Named(bool named) = 0;
+    // The car number and current car file at the wizard's opening: kept, and set again by Cancel (the car the
+    // fitter had loaded is not forgotten, and no file named only ".cfg" is left to save).
+    virtual void Keep_Car_File() = 0;
+    virtual void Restore_Car_File() = 0;
     virtual bool Tech_Box_Show() = 0;
     virtual QString Tech_Box_Name() = 0;
 

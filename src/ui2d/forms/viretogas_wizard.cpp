@@ -204,6 +204,28 @@ public:
     {
         return Context.Car_File ? Context.Car_File->CFG_Car_File_State().Text_Key : QString();
     }
+    void Keep_Car_File() override
+    {
+        if (!Context.Car_File || !Context.Settings)
+            return;
+        Kept_Folder = Context.Settings->CFG_File_Path;
+        Kept_Name = Context.Settings->CFG_File_Name;
+        Kept_Named = Context.Car_File->Car_File_Named;
+        Kept_Number_Flag = Context.Car_File->Car_Number_Flag;
+        Kept_Name_Changed = Context.Car_File->Car_Name_Changed;
+    }
+    void Restore_Car_File() override
+    {
+        if (!Context.Car_File || !Context.Settings)
+            return;
+        Context.Settings->CFG_File_Path = Kept_Folder;
+        Context.Settings->CFG_File_Name = Kept_Name;
+        Context.Car_File->Car_File_Named = Kept_Named;
+        Context.Car_File->Car_Number_Flag = Kept_Number_Flag;
+        Context.Car_File->Car_Name_Changed = Kept_Name_Changed;
+        // The page shows the number, the car and owner texts and the file's state again.
+        Page->Client().CFG_Show_Client_Data();
+    }
     void Car_File_Named(bool named) override
     {
         if (Context.Car_File)
@@ -263,6 +285,11 @@ private:
     TForm_ViretoGAS* Main;
     TForm_QG_Input* Wizard;
     Configuration_Page* Page;
+    QByteArray Kept_Folder;
+    QByteArray Kept_Name;
+    bool Kept_Named = false;
+    bool Kept_Number_Flag = false;
+    bool Kept_Name_Changed = false;
     std::function<void(QWidget*, unsigned)> Font_Applier = Program_Font_Applier(Context);
 };
 

@@ -33,6 +33,11 @@ bool Begins_With(const QString& value, const QString& text)
 
 } // namespace
 
+QString Client_Miss_Text(const QString& text)
+{
+    return QStringLiteral("no client found for %1: a new client is started").arg(text);
+}
+
 Client_Search_3D::Client_Search_3D(Car_File_Class& car_files, Configuration_Class& config, Settings_Class& settings)
     : Car_Files(car_files)
     , Config(config)
@@ -113,7 +118,8 @@ bool Client_Search_3D::Find(const QString& text, int page)
 {
     Entries = Car_Files_In_Folder(Car_Files.Car_Folder());
     Position = -1;
-    if (Entries.isEmpty())
+    No_Car_Files = Entries.isEmpty();
+    if (No_Car_Files)
         return false;
     if (Walk(0, text, page))
         return true;

@@ -8,6 +8,9 @@
 #include <vector>
 
 class Car_File_Class;
+
+// The help line's word after a search that found nobody: the car was emptied and a new client starts.
+QString Client_Miss_Text(const QString& text);
 class Configuration_Class;
 class Settings_Class;
 
@@ -31,6 +34,8 @@ public:
 
     // On while the search box takes input (a search without a hit switches it on).
     bool Search_Mode = false;
+    // The last search found no car file in the folder at all: it changed nothing, not even the car number.
+    bool No_Car_Files = false;
     // The car number the page shows: the hit's file name without extension, empty without a hit.
     QString Car_Number;
     // The file the search stands on (empty: no open search).

@@ -100,8 +100,10 @@ Config_Action_Result Run_3D_CFG_Config_Action(Config_Action_Context& context, ui
         break;
     case Element_User_Find_Again:
         if (Client_Search_3D* search = services.Client_Search(); search && !context.Search_Text.isEmpty()) {
-            search->Again(context.Search_Text, context.Page);
-            c.Car_Name = search->Car_Number;
+            if (!search->Again(context.Search_Text, context.Page) && !search->No_Car_Files)
+                result.Missed_Client = true;
+            if (!search->No_Car_Files)
+                c.Car_Name = search->Car_Number;
         }
         break;
     case Element_Save_User_Data: {

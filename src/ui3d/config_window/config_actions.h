@@ -64,6 +64,8 @@ struct Config_Action_Result {
     bool Restart_Timer = false;
     // A language key for the help line: the reason the action did nothing.
     QString Help_Key;
+    // The client search found nobody for the text (the car was emptied for a new client).
+    bool Missed_Client = false;
 };
 
 struct Config_Action_Context {

@@ -398,6 +398,9 @@ std::optional<QString> Caption_Value(int id, Configuration_Class& c, const Value
         const QString key = Check_3D_CFG_Save_Target(c.Car_Name, in.CFG_File_Name, in.CFG_File_Path);
         if (!key.isEmpty())
             return caption + QStringLiteral(" (") + in.Text(key) + QLatin1Char(')');
+        // A number that cannot name a file has no save target, but it is still the car: its texts stay.
+        if (!c.Car_Name.isEmpty())
+            return caption;
         // Without a car number nothing names the owner: the car and owner texts go (the save date stays).
         for (QString* text : { &c.Car_Model, &c.Car_Engine, &c.Car_Jet, &c.Date_Mounting, &c.User_Name, &c.User_Phone,
                  &c.User_Address, &c.User_eMail, &c.Car_Comments })

@@ -49,6 +49,8 @@ void TForm_3D_CFG::Run_3D_CFG_Element_Action()
         Show_Client_Matches(context.Search_Text);
     if (!result.Help_Key.isEmpty())
         Help_Label_->Set_Text(in.Text(result.Help_Key));
+    if (result.Missed_Client)
+        Help_Label_->Set_Text(Client_Miss_Text(context.Search_Text));
 }
 
 void TForm_3D_CFG::Lock_3D_CFG_Page(bool on)

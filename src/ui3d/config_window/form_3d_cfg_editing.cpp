@@ -81,16 +81,17 @@ void TForm_3D_CFG::Set_3D_CFG_Text(const QString& text)
             search->Search_Mode = true;
         } else {
             found = search->Find(text, Model_.Current_Page_Id);
-            cfg.Car_Name = search->Car_Number;
+            // A folder without car files has nobody to find: the car shown stays as it is.
+            if (!search->No_Car_Files)
+                cfg.Car_Name = search->Car_Number;
             if (search->Search_Mode && !Search_Mode_)
                 Set_3D_CFG_Search_Mode(true);
         }
         Refresh_3D_CFG_Page();
         Show_Client_Matches(text);
-        // A search without a hit says so where the fitter looks, instead of only emptying the fields.
-        if (!found)
-            Range_Label_->Set_Text(QStringLiteral("\"%1\" - %2")
-                                       .arg(text, Services().Texts().Text(QStringLiteral("Error_File_not_found"))));
+        // A miss empties the car: the fitter is told that a new client starts, where the window's help is read.
+        if (!found && !search->No_Car_Files)
+            Help_Label_->Set_Text(Client_Miss_Text(text));
         return;
     }
     // Without a car number the car page empties the car and owner texts at every refresh (nothing names their

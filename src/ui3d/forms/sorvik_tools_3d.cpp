@@ -178,11 +178,7 @@ QString Sorvik_Tools_3D::Car_File_Report_Text(const Car_File_Result& result, boo
         // A load shows itself in the windows (but for a diagram it could not show); a save says where it went.
         if (save)
             return Program.Context.Lang_Text(QStringLiteral("Loader_Save_CFG")) + QStringLiteral(" \"%1\"").arg(path);
-        if (Program.Context.Car_File_Hooks && Program.Context.Car_File_Hooks->File_Map_Kept())
-            return QStringLiteral("\"%1\": its diagram does not fit this controller's points, so the default map "
-                                  "is shown. The file keeps its own diagram until you change the map.")
-                .arg(path);
-        return {};
+        return result.Notice.isEmpty() ? QString() : QStringLiteral("\"%1\": %2").arg(path, result.Notice);
     case Car_File_Result::Not_Selected:
         return QStringLiteral("No car file is chosen: choose one with Save.");
     case Car_File_Result::Not_Found:

@@ -1,0 +1,146 @@
+#pragma once
+// The car files every program must give back as it read them: loaded, shown on every page, saved under another
+// name. What a program may write differently is listed per program with its reason; everything else of the input
+// must come back with the same value.
+#include "config/key_file.h"
+#include "test_support.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace car_file_round_trip
+{
+
+struct Car_File_Case {
+    const char* Name;
+    QByteArray Text;
+};
+
+// A key that a program writes otherwise than the input holds, and why.
+struct Derived_Key {
+    const char* Key; // upper case; a key ending in "_" stands for every key that begins with it
+    const char* Reason;
+};
+
+inline QByteArray Golden()
+{
+    return test_support::Read_File(test_support::Fixture_Path(QStringLiteral("car_file_golden.cfg")));
+}
+
+// The golden file with some lines replaced (key without regard to case) or added at the end.
+inline QByteArray Changed(QByteArray text, const QList<std::pair<QByteArray, QByteArray>>& lines)
+{
+    QList<QByteArray> out = text.split('\n');
+    for (const auto& [key, value] : lines) {
+        const QByteArray line = key + QByteArray(std::max<qsizetype>(1, 29 - key.size()), ' ') + value + " {}\r";
+        bool replaced = false;
+        for (QByteArray& existing : out) {
+            if (existing.toUpper().startsWith(key.toUpper() + ' ')) {
+                existing = line;
+                replaced = true;
+            }
+        }
+        if (!replaced)
+            out.insert(out.size() - (out.last().isEmpty() ? 1 : 0), line);
+    }
+    return out.join('\n');
+}
+
+inline QByteArray Without(QByteArray text, const QList<QByteArray>& keys)
+{
+    QList<QByteArray> out;
+    for (const QByteArray& line : text.split('\n')) {
+        bool drop = false;
+        for (const QByteArray& key : keys)
+            drop = drop || line.toUpper().startsWith(key.toUpper() + ' ');
+        if (!drop)
+            out << line;
+    }
+    return out.join('\n');
+}
+
+// The table of files: as workshops keep them.
+inline QList<Car_File_Case> Car_Files()
+{
+    const QByteArray golden = Golden();
+    // A 4.50 controller with the power input: the power pair, and zeros that its firmware keeps where the editors
+    // of other firmware start higher.
+    const QByteArray power_450 = Changed(Without(golden, { "Supp_Lambda", "Infl_Lambda" }),
+        { { "Program_Version", "4.50" }, { "Supp_Power", "1400" }, { "Infl_Power", "45" }, { "Petrol_Filter", "0" },
+            { "PG_Preheating_ms", "0" }, { "Petrol_Filter_Factor", "0" }, { "PG_Preheating_Temp", "0" },
+            { "GP_TempVap", "0" }, { "Inject_AutoTempGas", "0" }, { "GP_Pressure_High", "0" },
+            { "Supp_TempGas", "0" } });
+    // Values outside their editors' ranges, kept by a controller or another program.
+    const QByteArray out_of_range = Changed(golden,
+        { { "PG_RPM", "9000" }, { "PG_Temper", "5" }, { "RPM_Sensitiv", "1" }, { "GP_RPM_Gas", "1000" },
+            { "Infl_CollPress_S0", "-400" }, { "SaveMap_TempVap", "0" } });
+    // Owner texts in the Windows Cyrillic code page.
+    const QByteArray cp1251 = Changed(golden,
+        { { "User_Name", "\xC8\xE2\xE0\xED\xEE\xE2 \xC8\xE2\xE0\xED" },
+            { "Car_Model", "\xCB\xE0\xE4\xE0 \xCD\xE8\xE2\xE0" }, { "User_Address", "\xCC\xEE\xF1\xEA\xE2\xE0" } });
+    // A file of a few keys only.
+    const QByteArray missing = "PG_Temper                    44 {}\r\nInject_Num                   4 {}\r\n"
+                               "Car_Model                    Golf {}\r\nUser_Name                    Weber {}\r\n";
+    // Six map points in a file without a version (the layout of nine points is shown).
+    QByteArray partial = golden;
+    for (int n = 0; n < 6; ++n)
+        partial = Changed(partial,
+            { { "Gas_Point_" + QByteArray::number(n), QByteArray::number(2300 + 2100 * n) },
+                { "Petrol_Point_" + QByteArray::number(n), QByteArray::number(2000 + 2000 * n) } });
+    return {
+        { "golden", golden },
+        { "4.50 power input", power_450 },
+        { "3.50", Changed(golden, { { "Program_Version", "3.50" } }) },
+        { "class 0x35 (4.48)", Changed(golden, { { "Program_Name", "Halvex 4" }, { "Program_Version", "4.48" } }) },
+        { "out of range", out_of_range },
+        { "cp1251 names", cp1251 },
+        { "missing keys", missing },
+        { "partial diagram", partial },
+    };
+}
+
+inline QMap<QByteArray, QByteArray> Keys_Of(const QByteArray& text, Key_File_Variant variant)
+{
+    Key_File file(variant);
+    file.Key_File_Parse(text);
+    QMap<QByteArray, QByteArray> keys;
+    for (qsizetype i = 0; i < file.Key_File_Keys.size(); ++i)
+        keys.insert(file.Key_File_Keys[i].toUpper(), file.Key_File_Values[i].trimmed());
+    return keys;
+}
+
+inline bool Is_Derived(const QByteArray& key, const QList<Derived_Key>& derived)
+{
+    for (const Derived_Key& d : derived) {
+        const QByteArray k(d.Key);
+        if (k.endsWith('_') ? key.startsWith(k) : key == k)
+            return true;
+    }
+    return false;
+}
+
+// Every key of the input that the output drops or changes, but for the derived ones.
+inline QStringList Lost_Keys(const QByteArray& input, const QByteArray& output, const QList<Derived_Key>& derived,
+    Key_File_Variant variant = Key_File_Variant::Standard)
+{
+    const auto in = Keys_Of(input, variant);
+    const auto out = Keys_Of(output, variant);
+    QStringList lost;
+    for (auto k = in.cbegin(); k != in.cend(); ++k) {
+        if (Is_Derived(k.key(), derived))
+            continue;
+        if (!out.contains(k.key()))
+            lost << QStringLiteral("%1 dropped").arg(QString::fromLatin1(k.key()));
+        else if (out.value(k.key()) != k.value())
+            lost << QStringLiteral("%1: %2 -> %3")
+                        .arg(QString::fromLatin1(k.key()), QString::fromLatin1(k.value()),
+                            QString::fromLatin1(out.value(k.key())));
+    }
+    return lost;
+}
+
+} // namespace car_file_round_trip
