@@ -66,6 +66,11 @@ public:
     // The live values became current again, went without a current-data reply for the loss time (while connected
     // the connection status says "connected, no data", not in the connected colour), or were cleared.
     virtual void Show_Live_Data_State(Live_Data_State state) = 0;
+    // Identified, but no valid current data for the loss time, across re-identifications: "connected, no data"
+    // in the warning colour, naming the fault by its language key (empty when none is known).
+    virtual void Show_No_Current_Data(const QString& /*fault_key*/) { Show_Live_Data_State(Live_Data_State::No_Data); }
+    // A reply came after its time-out and was dropped.
+    virtual void Show_Late_Reply() { }
     // The close-after-reply flag was set: close the main window.
     virtual void Close_Main_Window() = 0;
     // The port opened: the status-message ring is emptied and shown once.

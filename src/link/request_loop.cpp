@@ -394,6 +394,7 @@ void Request_Loop::ComPortRxChar()
         return;
     if (Quieting) {
         // A reply after its time-out: dropped, and the quiet time starts again.
+        View.Show_Late_Reply();
         Port.Purge();
         Timer_Sending->Stop();
         Timer_Sending->Start();

@@ -376,6 +376,13 @@ const English_Entry Extra[] = {
     {"Error_CFG_file_not_select", "Configuration file not selected"},
     {"MSG_OLD_Version", "This block can be set only by the program"},
     {"MSG_PSW_Default_Question", "Clear the controller's password and replace its configuration with the factory settings?"},
+    // What keeps an identified controller's current data from coming.
+    {"Link_Fault_No_Reply", "no reply"},
+    {"Link_Fault_Bad_Sum", "bad sums"},
+    {"Link_Fault_Late_Reply", "replies too late"},
+    {"Controller_Updated", "Firmware updated"},
+    {"Password_Check_Now_On", "Password checking is now on: every controller connected is checked for its password. Change it in Settings (\"Check the controller password\")."},
+    {"CFG_3D_Not_Served", "The settings of this controller are not read or written here: Transmit and the steps send nothing to it."},
     {"Equalise_Refused", "Equalise not applied: it would put the map's petrol times out of order (each point must lie after the one before). The map and the controller are unchanged; move the points by hand."},
 };
 

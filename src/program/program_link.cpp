@@ -41,10 +41,11 @@ Program_Link::Program_Link(
     Program_Context& context, Link_View& view, Program_Variant variant, std::function<QStringList()> list)
     : Context(context)
     , Settings(*context.Settings)
+    , Health_(view, context.Link, Timers)
     , Temperatures(context.Paths.Base_Folder + QLatin1Char('/') + context.Paths.Temperature_Table_Name)
     , Calibration_Link_(context.Calibration)
     , Codec_(context.Link, context.Live, *context.Configuration, Temperatures, Controls_, variant, &Calibration_Link_)
-    , Link_(context.Link, Settings, view, Timers, variant, std::move(list))
+    , Link_(context.Link, Settings, Health_, Timers, variant, std::move(list))
 {
     Codec_.Text_Code_Page = context.Settings->Program_Code_Page();
     Loop_->Set_Firmware_Clear([this] { Codec_.Set_Version(0); });

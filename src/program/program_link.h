@@ -5,6 +5,7 @@
 #include "link/link_codec.h"
 #include "link/link_control.h"
 #include "link/link_controls.h"
+#include "link/link_health.h"
 #include "link/link_settings.h"
 #include "link/link_timer.h"
 #include "link/serial_link.h"
@@ -91,6 +92,8 @@ private:
     Program_Context& Context;
     Settings_Link_Settings Settings;
     Qt_Link_Timer_Factory Timers;
+    // Between the loop and the windows: the status as the fitter reads it.
+    Link_Health_View Health_;
     Link_Controls Controls_;
     Temperature_Table Temperatures;
     Calibration_Data_Link Calibration_Link_;

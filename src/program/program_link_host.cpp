@@ -2,6 +2,8 @@
 #include "config/config_members.h"
 #include "config/extended_parameters.h"
 #include "link/block_decoders.h"
+#include "link/firmware_loader.h"
+#include "link/firmware_session.h"
 #include "link/firmware_version.h"
 #include "link/link_session.h"
 #include "link/link_warnings.h"
@@ -122,19 +124,39 @@ void Program_Link_Host::Check_Controller_Identity()
         return;
     const bool other
         = !Last_Controller_Name.isEmpty() && (name != Last_Controller_Name || version != Last_Firmware_Version);
+    const bool updated = other && Updated_By_Last_Load(name, version);
     const QString before = Controller_Identity_Text(Last_Controller_Name, Last_Firmware_Version);
+    const int version_before = Last_Firmware_Version;
     Last_Controller_Name = name;
     Last_Firmware_Version = version;
     if (!other)
         return;
+    // Sorvik's message kind 13 and the 2D kind 4 show the text as it stands.
+    const int text_kind = Variant == Program_Variant::Sorvik ? 13 : 4;
+    if (updated) {
+        // The controller just updated is the same one: its car file stays, and the fitter reads what changed.
+        const auto dotted
+            = [](int v) { return QStringLiteral("%1.%2").arg(v / 100).arg(v % 100, 2, 10, QLatin1Char('0')); };
+        Context.Show_Message(text_kind,
+            Lang_Text(QStringLiteral("Controller_Updated")) + QStringLiteral(": ") + name + QLatin1Char(' ')
+                + dotted(version_before) + QStringLiteral(" -> ") + dotted(version),
+            0x008000);
+        return;
+    }
     if (Context.Car_File)
         Context.Car_File->CFG_Leave_Current_File();
     Show_Configuration();
-    // Sorvik's message kind 13 and the 2D kind 4 show the text as it stands.
-    const int kind = Variant == Program_Variant::Sorvik ? 13 : 4;
-    Show_Message(kind,
+    Show_Message(text_kind,
         Lang_Text(QStringLiteral("Error_Other_Controller")) + QLatin1Char('\n') + before + QStringLiteral(" -> ")
             + Controller_Identity_Text(name, version));
+}
+
+bool Program_Link_Host::Updated_By_Last_Load(const QString& name, int version) const
+{
+    if (name != Last_Controller_Name || !Context.Link_Owner || !Context.Link_Owner->Firmware())
+        return false;
+    const Loader_View_State& load = Context.Link_Owner->Firmware()->Loader().View();
+    return load.Gauge_Colour == Loader_Gauge_Colour::Lime && Parse_Version_Text(load.File_Version_Field) == version;
 }
 
 void Program_Link_Host::Clear_Live_Data()

@@ -150,6 +150,7 @@ public:
     void Show_Transfer_Failed() override { ++Transfer_Failed; }
     void Refresh_Live_Displays() override { ++Refreshes; }
     void Show_Live_Data_State(Live_Data_State state) override { Live_Data_States.push_back(state); }
+    void Show_No_Current_Data(const QString& fault_key) override { No_Data_Faults.append(fault_key); }
     void Close_Main_Window() override { ++Close_Requests; }
     void Show_No_Port() override { ++No_Port_Shown; }
     void Show_Port_Name(const QString& name) override { Port_Name_Shown = name; }
@@ -169,6 +170,7 @@ public:
     int Transfer_Failed = 0;
     int Refreshes = 0;
     std::vector<Live_Data_State> Live_Data_States;
+    QStringList No_Data_Faults;
     int Close_Requests = 0;
     int No_Port_Shown = 0;
     QString Port_Name_Shown;

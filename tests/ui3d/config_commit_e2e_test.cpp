@@ -19,9 +19,9 @@ class Config_Commit_E2E : public ::testing::Test, protected Started_Sorvik
 {
 protected:
     void TearDown() override { Program.reset(); }
-    void Connect()
+    void Connect(Protocol_Class protocol = Protocol_Class::Scripted)
     {
-        ASSERT_TRUE(Plug(Controller_State::Defaults(QStringLiteral("Dunmar"), 448, Protocol_Class::Scripted)))
+        ASSERT_TRUE(Plug(Controller_State::Defaults(QStringLiteral("Dunmar"), 448, protocol)))
             << Plug_Error.toStdString();
         // The program's temperature table matching the emulator's sensor: without it every temperature reads 0.
         ASSERT_TRUE(Write(QStringLiteral("Sorvik.dat"), emulator::Temperature_Table()));
@@ -29,8 +29,10 @@ protected:
         Start_Program();
         ASSERT_TRUE(test_support::Wait_Until(
             [&] { return Context.Link.Link_Connected && Controller->Count_Received('#') >= 3; }, 20000));
-        // The configuration has been read once its pressures are there.
-        ASSERT_TRUE(test_support::Wait_Until([&] { return Context.Configuration->GP_Pressure > 0; }, 20000));
+        // The configuration has been read once its pressures are there (a chained-protocol controller's never is).
+        if (protocol == Protocol_Class::Scripted) {
+            ASSERT_TRUE(test_support::Wait_Until([&] { return Context.Configuration->GP_Pressure > 0; }, 20000));
+        }
     }
     // Selects the element on its page and presses an arrow key on it.
     void Press(int menu_item, uint8_t id, int key)
@@ -113,6 +115,30 @@ TEST_F(Config_Commit_E2E, StepsGoOutAsOneBulkWriteASecondAfterTheLastChange)
         EXPECT_TRUE((held[0] == first && held[1] == second) || (held[0] == second && held[1] == first))
             << "code " << int(codes[i]);
     }
+}
+
+// A chained-protocol controller, whose settings Sorvik neither reads nor writes: the configuration pages take no
+// step, say why on their help line, and nothing is written to the controller.
+TEST_F(Config_Commit_E2E, AChainedControllersSettingsAreLockedAndTheWindowSaysWhy)
+{
+    Connect(Protocol_Class::Chained);
+    if (HasFatalFailure())
+        return;
+    Configuration_Class& cfg = *Context.Configuration;
+    const int temper = cfg.PG_Temper;
+    const auto params_before = Controller->State().Params;
+    TForm_3D_CFG& window = *Program->Form_3D_CFG;
+    window.Open_3D_CFG_Window(true, false, 1);
+    Press(2, 9, Qt::Key_Right);
+    Press(2, 9, Qt::Key_Right);
+    EXPECT_EQ(cfg.PG_Temper, temper);
+    EXPECT_EQ(window.Help_Label().Text(), Context.Lang_Text(QStringLiteral("CFG_3D_Not_Served")));
+    // The link goes on polling; no write reaches the controller.
+    const int polls = Controller->Count_Received('#');
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Controller->Count_Received('#') >= polls + 15; }, 20000));
+    EXPECT_EQ(Controller->State().Params, params_before);
+    for (const QByteArray& frame : Controller->Received_Frames())
+        EXPECT_TRUE(frame.at(1) == '!' || frame.at(1) == '#') << frame.toHex().toStdString();
 }
 
 TEST_F(Config_Commit_E2E, AChangeJustBeforeClosingIsStillSent)

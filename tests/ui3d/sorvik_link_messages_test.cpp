@@ -1,8 +1,10 @@
 // The link's messages in Sorvik's message window: its kinds by number are other messages there (4 the password
 // warning, 7 a password question), so a text or a language key from the link shows as the text it is.
 #include "started_sorvik.h"
+#include "ui3d/forms/osc_3d_view.h"
 #include "ui3d/forms/sorvik_link_host.h"
 #include "ui3d/forms/sorvik_program.h"
+#include "ui3d/forms/sorvik_scope_3d.h"
 #include <gtest/gtest.h>
 
 namespace
@@ -40,4 +42,17 @@ TEST_F(Sorvik_Link_Messages, AScriptErrorAndALinkKeyShowTheirOwnText)
     EXPECT_EQ(Program->Last_Message_Text, Context.Lang_Text(QStringLiteral("Error_Grid_Receiv")));
     EXPECT_FALSE(Program->Last_Message_Text.isEmpty());
     EXPECT_NE(Program->Last_Message_Text, QStringLiteral("Error_Grid_Receiv"));
+}
+
+// A recording that fails (a full disk, a FIFO chosen as the file) is told whole in the message window, not only as
+// the fragment its status field holds.
+TEST_F(Sorvik_Link_Messages, AFailedRecordingIsToldWholeInTheMessageWindow)
+{
+    Program->Show_Later_Window(QStringLiteral("TForm_3D_OSC"));
+    OSC_3D_View& osc = Program->Scope->OSC();
+    const QString reason = Base.filePath(QStringLiteral("Oscilloscope/run.osc"))
+        + QStringLiteral(" is not a regular file and was not written");
+    osc.Services().Report_Error(reason);
+    EXPECT_EQ(Program->Last_Message_Kind, 13);
+    EXPECT_EQ(Program->Last_Message_Text, reason);
 }

@@ -4,6 +4,7 @@
 #include "password_block.h"
 #include "password_controller.h"
 #include "program/forms/form_psw.h"
+#include "program/forms/message_window.h"
 #include "question_answerer.h"
 #include "screenshots.h"
 #include "started_zendar.h"
@@ -119,6 +120,21 @@ TEST_F(Zendar_Password, LockedControllerDisablesThePanelsUntilTheRightPasswordAn
     EXPECT_EQ(Panels_Enabled(), All_Open);
 }
 
+// The lock belongs to the locked controller: once it is unplugged, Settings and the tools are the fitter's again.
+TEST_F(Zendar_Password, TheLockEndsWithTheLockedController)
+{
+    Make_Controller(Password_Block("Secret", "05.01.2026/Ivan//555 12 34///Old customer"));
+    Start();
+    ASSERT_TRUE(Connected_And_Checked());
+    ASSERT_TRUE(PSW->isVisible());
+    EXPECT_EQ(Panels_Enabled(), All_Locked);
+    PSW->close();
+    Controller->Vanish();
+    ASSERT_TRUE(test_support::Wait_Until([&] { return !Context.Link.Link_Connected; }, 20000));
+    EXPECT_FALSE(Window->PSW_Locked());
+    EXPECT_TRUE(Window->Panel_Button->isEnabled());
+}
+
 TEST_F(Zendar_Password, PasswordButtonSetsAndDeletesThroughTheControllerAndTheSettingsBoxFollows)
 {
     Make_Controller(QByteArray(64, char(0xFF)));
@@ -145,6 +161,8 @@ TEST_F(Zendar_Password, PasswordButtonSetsAndDeletesThroughTheControllerAndTheSe
     ASSERT_TRUE(Block_Becomes(Password_Block("Pw1", today + "/Ann//555///note")));
     EXPECT_TRUE(Context.Settings->CheckPassword);
     EXPECT_TRUE(Program->Windows.Form_SET->CheckBox_checkPassword->isChecked());
+    // The fitter is told that the check is on now and where to change it.
+    EXPECT_EQ(Program->Windows.Form_MSG->MSG_Text(), Context.Lang_Text(QStringLiteral("Password_Check_Now_On")));
     EXPECT_EQ(Panels_Enabled(), All_Open);
 
     // Delete: no password bytes, the date alone as information.

@@ -1278,6 +1278,18 @@ void TForm_ViretoGAS::Show_Live_Data_State(Live_Data_State state)
     Colour_Label(Label_ConnectStatus, Connect_Status_Item);
 }
 
+void TForm_ViretoGAS::Show_No_Current_Data(const QString& fault_key)
+{
+    if (!Context.Link.Link_Connected)
+        return;
+    Connect_Status_Item = Colour_No_Data;
+    QString state = Text_Of(QStringLiteral("Panel_ConnectStatus_No_Data"));
+    if (!fault_key.isEmpty())
+        state += QStringLiteral(": ") + Text_Of(fault_key);
+    Label_ConnectStatus->setText(QStringLiteral("%1 (%2)").arg(Controller_Name, state));
+    Colour_Label(Label_ConnectStatus, Connect_Status_Item);
+}
+
 void TForm_ViretoGAS::Close_Main_Window()
 {
     close();

@@ -156,6 +156,9 @@ public:
     void Show_Transfer_Failed() override;
     void Refresh_Live_Displays() override;
     void Show_Live_Data_State(Live_Data_State state) override;
+    void Show_No_Current_Data(const QString& fault_key) override;
+    // The colour item the connection status is shown in.
+    int Connect_Status_Colour() const { return Connect_Status_Item; }
     void Close_Main_Window() override;
     void Reset_Status_Messages() override;
     void Show_No_Port() override;

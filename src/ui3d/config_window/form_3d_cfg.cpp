@@ -762,6 +762,12 @@ void TForm_3D_CFG::Place_3D_CFG_Window(bool maximised)
     Placement().Set_Geometry(QRect(main.left(), main.top() + 22, width, main.height() - 20));
 }
 
+bool TForm_3D_CFG::Settings_Not_Served() const
+{
+    return Model_.Table.Mode == Window_Mode_3D::Configuration && !Is_Text_Page(Model_.Current_Page_Id)
+        && Services_->Link_Connected() && !Services_->Configuration_Served();
+}
+
 bool TForm_3D_CFG::Key_Down(int key)
 {
     if (Page_Locked_)

@@ -41,6 +41,9 @@ public:
     // The menu icon of a name ("CFG_RPM"), or a null image when there is none.
     virtual QImage Menu_Icon(const QString& name) const = 0;
     virtual bool Link_Connected() const = 0;
+    // The connected controller's settings are read and written by this program (not over the chained protocol,
+    // of which this program takes the identification and the current data only).
+    virtual bool Configuration_Served() const { return true; }
     // The identified controller is the reduced model.
     virtual bool KR_Model() const = 0;
     // The page locked: the link sends the marked parameters.
@@ -196,6 +199,9 @@ public:
     void Show_3D_CFG_Save_State(bool unsaved);
     Config_Timers& Timers() { return *Timers_; }
     bool Page_Locked() const { return Page_Locked_; }
+    // A configuration page of a controller whose settings this program does not read or write: its editors stay
+    // locked and its help line says so.
+    bool Settings_Not_Served() const;
     Vector_Label& Indicator_Label() { return *Indic_Label; }
     Title_Button_3D& Max_Button() { return *Max_Button_; }
     Title_Button_3D& Fit_Button() { return *Fit_Button_; }

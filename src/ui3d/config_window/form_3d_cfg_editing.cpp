@@ -11,6 +11,10 @@
 template <typename Change> void TForm_3D_CFG::Commit_3D_CFG_Change(Change change)
 {
     Element_Table_3D& table = Model_.Table;
+    if (Settings_Not_Served()) {
+        Help_Label_->Set_Text(Services().Texts().Text(QStringLiteral("CFG_3D_Not_Served")));
+        return;
+    }
     if (Page_Locked_ || Selection < 1 || Selection > table.Element_Count)
         return;
     const Element_Record& record = table.Record(Selection);

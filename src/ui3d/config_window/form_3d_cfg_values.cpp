@@ -133,7 +133,10 @@ void TForm_3D_CFG::Refresh_3D_CFG_Page()
         Services().Injection_Kind_Shown(in.Cfg->MonoInject && !in.Cfg->NoSequentInject);
     }
     // A refresh while locked (a configuration read meanwhile) keeps the controls frozen.
-    Apply_Enabled(Page_Locked_);
+    const bool not_served = Settings_Not_Served();
+    Apply_Enabled(Page_Locked_ || not_served);
+    if (not_served)
+        Help_Label_->Set_Text(in.Text(QStringLiteral("CFG_3D_Not_Served")));
     Page_Values frames;
     for (int position = 1; position <= table.Element_Count; ++position)
         Show_3D_CFG_Default_Markers(table, position, in, frames);

@@ -134,6 +134,12 @@ bool Sorvik_Config_Services::Link_Connected() const
     return Program.Context.Link.Link_Connected;
 }
 
+bool Sorvik_Config_Services::Configuration_Served() const
+{
+    // Sorvik takes only the identification and the current data of a chained-protocol controller.
+    return Program.Context.Link.Protocol_Class() != Class_Chained;
+}
+
 bool Sorvik_Config_Services::KR_Model() const
 {
     return Program.Context.Link.KR_Model;

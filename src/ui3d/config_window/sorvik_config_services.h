@@ -29,6 +29,7 @@ public:
     void Copy_Look(Vector_Window& window) override;
     void Skip_Next_Activation() override;
     bool Link_Connected() const override;
+    bool Configuration_Served() const override;
     void Request_Transmission() override;
     bool KR_Model() const override;
     Value_Inputs Value_Sources() override;

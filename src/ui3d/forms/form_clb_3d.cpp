@@ -169,7 +169,13 @@ void TForm_CLB_3D::Refresh_Live_Displays() { }
 void TForm_CLB_3D::Show_Live_Data_State(Live_Data_State state)
 {
     if (Services_)
-        Services_->Live_Data_Shown(state);
+        Services_->Live_Data_Shown(state, QString());
+}
+
+void TForm_CLB_3D::Show_No_Current_Data(const QString& fault_key)
+{
+    if (Services_)
+        Services_->Live_Data_Shown(Live_Data_State::No_Data, fault_key);
 }
 
 void TForm_CLB_3D::Close_Main_Window()

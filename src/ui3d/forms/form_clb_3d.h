@@ -33,7 +33,8 @@ public:
     virtual void Link_State_Changed() = 0;
     virtual void Protocol_Activity(bool sent) = 0;
     virtual void Link_Quality(int percent) = 0;
-    virtual void Live_Data_Shown(Live_Data_State state) = 0;
+    // The fault's language key comes with the state "no data" (empty when none is known).
+    virtual void Live_Data_Shown(Live_Data_State state, const QString& fault_key) = 0;
     virtual void Status_Text(const QString& text, int colour_item) = 0;
     // The window was moved or sized (by the user or by code); the title buttons' presses.
     virtual void Position_Changed() = 0;
@@ -81,6 +82,7 @@ public:
     void Show_Transfer_Failed() override;
     void Refresh_Live_Displays() override;
     void Show_Live_Data_State(Live_Data_State state) override;
+    void Show_No_Current_Data(const QString& fault_key) override;
     void Close_Main_Window() override;
 
     // Status_Display, Status_Timer

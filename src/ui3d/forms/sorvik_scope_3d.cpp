@@ -103,7 +103,12 @@ public:
             return QString();
         return dialog.selectedFiles().constFirst();
     }
-    void Report_Error(const QString& text) override { Program.Tools_3D_Show_Status_Message(text, 0); }
+    void Report_Error(const QString& text) override
+    {
+        // The status field holds a fragment of it: the whole reason goes to the message window, as for a car file.
+        Program.Tools_3D_Show_Status_Message(text, 0);
+        Program.Show_Message(13, text, 0);
+    }
     QRect Main_Place() const override { return Program.Form_CLB_3D->geometry(); }
     QList<QRect> Screens() const override { return Screen_Areas(); }
     QRect Free_Area() const override { return Program.Placement->Full_Screen_Place(); }

@@ -72,7 +72,7 @@ void Sorvik_Program::Main_Window_Services::Link_Quality(int percent)
         loader->Show_Link_Quality(percent);
 }
 
-void Sorvik_Program::Main_Window_Services::Live_Data_Shown(Live_Data_State state)
+void Sorvik_Program::Main_Window_Services::Live_Data_Shown(Live_Data_State state, const QString& fault_key)
 {
     Program_Context& context = Program.Context;
     if (!Program.Main_Window_Ready_3D || !context.Link.Link_Connected)
@@ -81,7 +81,8 @@ void Sorvik_Program::Main_Window_Services::Live_Data_Shown(Live_Data_State state
     device.remove(QLatin1Char('"'));
     const Colors_3D& colours = Program.Look->Colours;
     if (state == Live_Data_State::No_Data)
-        Program.Form_3D_Tools->Tools_3D_Show_Device(context.Lang_Text(QStringLiteral("Panel_ConnectStatus_No_Data")),
+        Program.Form_3D_Tools->Tools_3D_Show_Device(context.Lang_Text(QStringLiteral("Panel_ConnectStatus_No_Data"))
+                + (fault_key.isEmpty() ? QString() : QStringLiteral(": ") + context.Lang_Text(fault_key)),
             QColor::fromRgba(colours.Value("Color_3D_Txt_Attention")));
     else
         Program.Form_3D_Tools->Tools_3D_Show_Device(device, QColor::fromRgba(colours.Value("Color_3D_Port_Open")));

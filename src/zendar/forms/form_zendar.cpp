@@ -554,6 +554,9 @@ void TForm_Zendar::Show_Connected_State()
 
 void TForm_Zendar::Show_Disconnected_State()
 {
+    // The lock belongs to the controller that is gone: Settings and the tools are the fitter's again.
+    if (PSW_Locked_)
+        Apply_PSW_Lock(true);
     Zendar_Set_Disconnected();
 }
 
@@ -613,6 +616,11 @@ void TForm_Zendar::Refresh_Live_Displays()
 void TForm_Zendar::Show_Live_Data_State(Live_Data_State state)
 {
     Panel_Status_Bar->Show_Live_Data_State(state);
+}
+
+void TForm_Zendar::Show_No_Current_Data(const QString& fault_key)
+{
+    Panel_Status_Bar->Show_No_Current_Data(fault_key);
 }
 
 void TForm_Zendar::Ask_Start_Stop_Check_Script()

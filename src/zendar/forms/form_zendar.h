@@ -118,6 +118,8 @@ public:
     Zendar_Main_Window_Program& Main_Program() const { return *Program; }
     // The controller's password lock on the diagram, configuration, button and start panels.
     void Apply_PSW_Lock(bool access);
+    // The panels are locked by the connected controller's password (the lock ends with that controller).
+    bool PSW_Locked() const { return PSW_Locked_; }
     // A key of the window (true when it was taken).
     // `receiver`: the widget the key was delivered to (the window itself when null).
     bool FormKeyDown(int key, Qt::KeyboardModifiers modifiers, const QWidget* receiver = nullptr);
@@ -140,6 +142,7 @@ public:
     void Show_Transfer_Failed() override;
     void Refresh_Live_Displays() override;
     void Show_Live_Data_State(Live_Data_State state) override;
+    void Show_No_Current_Data(const QString& fault_key) override;
     void Close_Main_Window() override;
     void Reset_Status_Messages() override;
     void Show_No_Port() override;
@@ -161,4 +164,5 @@ private:
     QString Title;
     bool Exited = false;
     bool Start_Maximised = false;
+    bool PSW_Locked_ = false;
 };

@@ -48,6 +48,7 @@ void TForm_Zendar::Show_MiniCFG(int group, bool wheel)
 
 void TForm_Zendar::Apply_PSW_Lock(bool access)
 {
+    PSW_Locked_ = !access;
     for (QWidget* panel : std::initializer_list<QWidget*> { Panel_Diagram, Panel_Config, Panel_Button, Panel_Start })
         panel->setEnabled(access);
     Panel_Injectors->Apply_Injector_Buttons();

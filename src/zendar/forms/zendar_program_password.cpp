@@ -61,8 +61,13 @@ public:
     void Reset_To_Defaults() override { Windows.Form_CFG->Page->CFG_Restore_Defaults(); }
     void Set_Check_Password(bool on) override
     {
+        const bool was = Context.Settings->CheckPassword;
         Context.Settings->CheckPassword = on;
         Windows.Form_SET->CheckBox_checkPassword->setChecked(on);
+        // Setting a password turns the check at every connection on: the fitter learns it here, not first from
+        // the warning at the next controller without a password.
+        if (on && !was)
+            Context.Show_Message(4, Context.Lang_Text(QStringLiteral("Password_Check_Now_On")), 0xFF0000);
     }
     void Refresh_Caption() override { Windows.Form_Zendar->Zendar_Show_Main_Caption(); }
     QWidget* Main_Window() override { return Windows.Form_Zendar; }

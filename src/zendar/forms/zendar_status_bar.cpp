@@ -194,13 +194,23 @@ void Zendar_Status_Bar::Show_Live_Data_State(Live_Data_State state)
     if (!Context.Link.Link_Connected)
         return;
     if (state == Live_Data_State::No_Data) {
-        // Identified, but without current data: not the connected green.
-        Panel_ConnectStatus->setText(Text_Of(QStringLiteral("Panel_ConnectStatus_No_Data")));
-        Colour_Panel(Panel_ConnectStatus, QColor(0xFF, 0xAC, 0x00), Qt::black);
+        Show_No_Current_Data(QString());
         return;
     }
     Panel_ConnectStatus->setText(Context.Configuration ? Context.Configuration->Program_Name : QString());
     Colour_Panel(Panel_ConnectStatus, Qt::green, Qt::blue);
+}
+
+void Zendar_Status_Bar::Show_No_Current_Data(const QString& fault_key)
+{
+    if (!Context.Link.Link_Connected)
+        return;
+    // Identified, but without current data: not the connected green.
+    QString text = Text_Of(QStringLiteral("Panel_ConnectStatus_No_Data"));
+    if (!fault_key.isEmpty())
+        text += QStringLiteral(": ") + Text_Of(fault_key);
+    Panel_ConnectStatus->setText(text);
+    Colour_Panel(Panel_ConnectStatus, QColor(0xFF, 0xAC, 0x00), Qt::black);
 }
 
 void Zendar_Status_Bar::Show_No_Port()

@@ -47,6 +47,7 @@ public:
     void Show_Link_Quality(int percent, int colour_item);
     void Stop_Link_Quality_Display();
     void Show_Live_Data_State(Live_Data_State state);
+    void Show_No_Current_Data(const QString& fault_key);
     void Show_No_Port();
 
     // Status_Display, Status_Timer

@@ -1,0 +1,201 @@
+#include "link/link_health.h"
+#include "link/frame_sum.h"
+#include "link/link_quality.h"
+#include "link/link_state.h"
+#include <algorithm>
+
+namespace
+{
+
+constexpr uint8_t Current_Data_Code = 0x23; // '#'
+constexpr int Check_Interval_Ms = 250;
+
+} // namespace
+
+const char* Link_Fault_Key(Link_Fault fault)
+{
+    switch (fault) {
+    case Link_Fault::No_Reply:
+        return "Link_Fault_No_Reply";
+    case Link_Fault::Bad_Sum:
+        return "Link_Fault_Bad_Sum";
+    case Link_Fault::Late_Reply:
+        return "Link_Fault_Late_Reply";
+    case Link_Fault::None:
+        break;
+    }
+    return "";
+}
+
+Link_Health_View::Link_Health_View(Link_View& inner, const Link_State& link, Link_Timer_Factory& timers)
+    : Inner(inner)
+    , Link(link)
+    , Clock(timers)
+    , Timer_Check(timers.Make_Timer(Check_Interval_Ms, [this] { Check(); }))
+{
+}
+
+Link_Health_View::~Link_Health_View() = default;
+
+int Link_Health_View::Percent() const
+{
+    if (Count == 0)
+        return No_Data_Shown ? 0 : 100;
+    int answered = 0;
+    for (int i = 1; i <= Count; ++i)
+        answered += Answered[size_t((Next - i + Window) % Window)] ? 1 : 0;
+    return answered * 100 / Count;
+}
+
+bool Link_Health_View::In_Streak(int64_t now) const
+{
+    // Identified again soon after the last identification ended: the watchdog's restart, not a new controller.
+    return Identified || (Data_Or_Identified_Ms >= 0 && Disconnected_Ms >= 0 && now - Disconnected_Ms < Loss_Ms);
+}
+
+void Link_Health_View::Show_Connected_State()
+{
+    const int64_t now = Clock.Now_Ms();
+    if (!In_Streak(now)) {
+        Data_Or_Identified_Ms = now;
+        No_Data_Shown = false;
+        Last_Fault = Link_Fault::None;
+        Count = 0;
+        Next = 0;
+        Current_Data_Open = false;
+    }
+    Identified = true;
+    Timer_Check->Start();
+    Inner.Show_Connected_State();
+    if (No_Data_Shown)
+        Show_No_Data();
+}
+
+void Link_Health_View::Show_Disconnected_State()
+{
+    if (Identified)
+        Disconnected_Ms = Clock.Now_Ms();
+    Identified = false;
+    Inner.Show_Disconnected_State();
+}
+
+void Link_Health_View::Show_Port_Status(const QString& text, int colour_item)
+{
+    if (colour_item == Colour_Port_Closed) {
+        // The port closed: whatever comes next is a new connection.
+        Data_Or_Identified_Ms = -1;
+        Disconnected_Ms = -1;
+        No_Data_Shown = false;
+        Current_Data_Open = false;
+        Timer_Check->Stop();
+    }
+    Inner.Show_Port_Status(text, colour_item);
+}
+
+void Link_Health_View::Show_Link_Quality(int percent, int colour_item)
+{
+    if (!Identified) {
+        Inner.Show_Link_Quality(percent, colour_item);
+        return;
+    }
+    const int shown = std::min(percent, Percent());
+    Inner.Show_Link_Quality(shown, Quality_Colour_Item(shown));
+}
+
+void Link_Health_View::Stop_Link_Quality_Display()
+{
+    Inner.Stop_Link_Quality_Display();
+    if (Identified && No_Data_Shown)
+        Inner.Show_Link_Quality(Percent(), Quality_Colour_Item(Percent()));
+}
+
+void Link_Health_View::Show_Tx_Frame(const uint8_t* bytes, int count)
+{
+    if (Awaiting && !Reply_Read)
+        Last_Fault = Late_Seen ? Link_Fault::Late_Reply : Link_Fault::No_Reply;
+    Awaiting = true;
+    Reply_Read = false;
+    Late_Seen = false;
+    Sent_Command = count > 1 ? bytes[1] : 0;
+    // A current-data request still open when the next frame goes out was not answered soundly.
+    if (Current_Data_Open)
+        Record_Current_Data(false);
+    Current_Data_Open = Sent_Command == Current_Data_Code && Identified;
+    Inner.Show_Tx_Frame(bytes, count);
+}
+
+void Link_Health_View::Show_Rx_Frame(const uint8_t* bytes, int count)
+{
+    Reply_Read = true;
+    Inner.Show_Rx_Frame(bytes, count);
+}
+
+void Link_Health_View::Show_Late_Reply()
+{
+    Late_Seen = true;
+    Last_Fault = Link_Fault::Late_Reply;
+    Inner.Show_Late_Reply();
+}
+
+void Link_Health_View::Record_Current_Data(bool valid)
+{
+    // Counted once decided: a request still waiting for its reply is neither answered nor lost yet.
+    Current_Data_Open = false;
+    Answered[size_t(Next)] = valid;
+    Next = (Next + 1) % Window;
+    Count = std::min(Count + 1, Window);
+}
+
+void Link_Health_View::Refresh_Live_Displays()
+{
+    if (Reply_Read && Awaiting) {
+        Awaiting = false;
+        const int count = Link.Rx_Length;
+        const bool whole = count == Link.Rx_Expected_Length && count >= 3;
+        const bool sound = whole && Link.Rx_Buffer[0] == Link.Tx_Sent_Buffer[0]
+            && Link.Rx_Buffer[1] == Link.Tx_Sent_Buffer[1]
+            && Link.Rx_Buffer[size_t(count - 1)] == Frame_Sum(Link.Rx_Buffer.data(), size_t(count - 1));
+        if (whole && !sound)
+            Last_Fault = Link_Fault::Bad_Sum;
+        if (sound && Current_Data_Open) {
+            Record_Current_Data(true);
+            Data_Or_Identified_Ms = Clock.Now_Ms();
+            if (No_Data_Shown) {
+                No_Data_Shown = false;
+                Inner.Show_Live_Data_State(Live_Data_State::Live);
+            }
+        }
+    }
+    Inner.Refresh_Live_Displays();
+}
+
+void Link_Health_View::Show_Live_Data_State(Live_Data_State state)
+{
+    if (state == Live_Data_State::Live)
+        No_Data_Shown = false;
+    if (state == Live_Data_State::No_Data && Identified) {
+        No_Data_Shown = true;
+        Show_No_Data();
+        return;
+    }
+    Inner.Show_Live_Data_State(state);
+    // A re-identification clears the live values; the controller still sends none.
+    if (state == Live_Data_State::Cleared && Identified && No_Data_Shown)
+        Show_No_Data();
+}
+
+void Link_Health_View::Check()
+{
+    if (!Identified || No_Data_Shown || Data_Or_Identified_Ms < 0)
+        return;
+    if (Clock.Now_Ms() - Data_Or_Identified_Ms < Loss_Ms)
+        return;
+    No_Data_Shown = true;
+    Show_No_Data();
+}
+
+void Link_Health_View::Show_No_Data()
+{
+    Inner.Show_No_Current_Data(QString::fromLatin1(Link_Fault_Key(Last_Fault)));
+    Inner.Show_Link_Quality(Percent(), Quality_Colour_Item(Percent()));
+}

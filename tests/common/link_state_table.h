@@ -1,0 +1,75 @@
+#pragma once
+#include "controller_emulator/controller_emulator.h"
+#include "link/link_health.h"
+#include "test_support.h"
+#include <QColor>
+#include <QElapsedTimer>
+#include <QString>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+
+// The faults that keep an identified controller's current data away while everything else it answers comes right:
+// its current data unanswered, answered with a wrong sum, or answered after the reply time-out (a slow controller on
+// a 9600-baud line: the short identification reply still comes in time, the long current-data reply does not).
+struct Link_State_Case {
+    const char* Name;
+    Link_Fault Fault;
+};
+
+inline std::vector<Link_State_Case> Link_State_Cases()
+{
+    return {
+        { "current data unanswered", Link_Fault::No_Reply },
+        { "current data with wrong sums", Link_Fault::Bad_Sum },
+        { "current data too late", Link_Fault::Late_Reply },
+    };
+}
+
+inline void Apply_Link_State_Fault(emulator::Controller_Emulator& controller, Link_Fault fault)
+{
+    switch (fault) {
+    case Link_Fault::No_Reply:
+        controller.Add_Fault({ emulator::Fault::No_Reply, -1, '#' });
+        break;
+    case Link_Fault::Bad_Sum:
+        controller.Add_Fault({ emulator::Fault::Bad_Sum, -1, '#' });
+        break;
+    case Link_Fault::Late_Reply:
+        controller.Set_Reply_Delay_Ms(420);
+        controller.Set_Line_Time(true);
+        break;
+    case Link_Fault::None:
+        break;
+    }
+}
+
+// What the table reads off a running program's status.
+struct Link_State_Reading {
+    QString Status;
+    QString Percent;
+    // The colour the status is shown in is the warning colour, not the connected one.
+    bool Warning_Colour = false;
+};
+
+// The program 15 s after the fault began: within a few more seconds (a re-identification may be under way) the
+// status reads "connected, no data" with the fault, in the warning colour, and the percentage is in its lowest band.
+inline void Expect_No_Data_Status(
+    const std::function<Link_State_Reading()>& read, const QString& no_data_text, const QString& fault_text)
+{
+    // The time the table is about: three watchdog rounds into the fault.
+    QTest::qWait(15000);
+    Link_State_Reading shown;
+    const bool seen = test_support::Wait_Until(
+        [&] {
+            shown = read();
+            return shown.Status.contains(no_data_text) && shown.Status.contains(fault_text);
+        },
+        8000);
+    EXPECT_TRUE(seen) << "status \"" << shown.Status.toStdString() << "\", " << shown.Percent.toStdString();
+    EXPECT_TRUE(shown.Warning_Colour) << shown.Status.toStdString();
+    bool number = false;
+    const int percent = QString(shown.Percent).remove(QLatin1Char('%')).trimmed().toInt(&number);
+    EXPECT_TRUE(number) << shown.Percent.toStdString();
+    EXPECT_LE(percent, 30) << shown.Percent.toStdString();
+}

@@ -1,0 +1,65 @@
+// Zendar's status while an identified controller sends no usable current data (the link-state table).
+#include "controller_emulator/controller_emulator.h"
+#include "link_state_table.h"
+#include "started_zendar.h"
+#include "test_support.h"
+#include "zendar/forms/form_zendar.h"
+#include "zendar/forms/zendar_status_bar.h"
+#include "zendar/forms/zendar_widgets.h"
+#include <gtest/gtest.h>
+
+using emulator::Controller_State;
+using emulator::Protocol_Class;
+
+namespace
+{
+
+class Zendar_Link_State_E2E : public ::testing::Test, protected Started_Zendar
+{
+protected:
+    void TearDown() override
+    {
+        Program.reset();
+        Controller.reset();
+    }
+};
+
+// Zendar's warning colour of the connection panel.
+const QColor Warning(0xFF, 0xAC, 0x00);
+
+} // namespace
+
+TEST_F(Zendar_Link_State_E2E, AControllerWithoutCurrentDataShowsNoDataAndItsFault)
+{
+    for (const Link_State_Case& c : Link_State_Cases()) {
+        SCOPED_TRACE(c.Name);
+        Program.reset();
+        ASSERT_TRUE(Plug(Controller_State::Defaults(QStringLiteral("Dunmar"), 448, Protocol_Class::Chained)))
+            << Plug_Error.toStdString();
+        ASSERT_TRUE(Name_Port("Full_Screen    False {}\n"));
+        Start_Program();
+        Zendar_Status_Bar* bar = Program->Windows.Form_Zendar->Panel_Status_Bar;
+        ASSERT_TRUE(test_support::Wait_Until(
+            [&] { return Context.Link.Link_Connected && Controller->Count_Received('#') >= 3; }, 20000));
+        Apply_Link_State_Fault(*Controller, c.Fault);
+        Expect_No_Data_Status(
+            [&] {
+                return Link_State_Reading { bar->Panel_ConnectStatus->text(), bar->Panel_ConnectStatus_PerCent->text(),
+                    bar->Panel_ConnectStatus->palette().color(QPalette::Window) == Warning };
+            },
+            Context.Lang_Text(QStringLiteral("Panel_ConnectStatus_No_Data")),
+            Context.Lang_Text(QString::fromLatin1(Link_Fault_Key(c.Fault))));
+
+        Controller->Clear_Faults();
+        Controller->Set_Reply_Delay_Ms(0);
+        Controller->Set_Line_Time(false);
+        EXPECT_TRUE(test_support::Wait_Until(
+            [&] {
+                return Context.Link.Link_Connected
+                    && bar->Panel_ConnectStatus->palette().color(QPalette::Window) != Warning;
+            },
+            20000))
+            << bar->Panel_ConnectStatus->text().toStdString();
+        Program.reset();
+    }
+}
