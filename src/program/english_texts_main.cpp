@@ -606,7 +606,7 @@ const English_Entry Main_Table[] = {
     {"ST_Message_Block_Indic", "Blocked gas"},
     {"ACB_TabSheet_Panel", "Only for sequential or non-sequential injection."},
     {"URL_Msg_Loader_Close", "The window will close after", Not_In_Zendar},
-    {"Mini_CFG_CheckBox", "Pin the window", Not_In_Sorvik | Not_In_Zendar},
+    {"Mini_CFG_CheckBox", "Close, if another window is active", Not_In_Sorvik | Not_In_Zendar},
     {"Mini_CFG_RPM_Tab", "R.P.M. table", Not_In_Sorvik | Not_In_Zendar},
     {"New_HEX_Version", "Recommended to change the firmware (software in the unit) to the newer"},
     // Error and question texts
@@ -659,6 +659,7 @@ const English_Entry Main_Table[] = {
     {"Error_Mode_MAZDA", "MAZDA mode"},
     {"Error_Mode_LANOS", "LANOS mode (Full group)"},
     {"Error_Setting", "Establish"},
+    {"Error_Value_Range", "%1 is outside the range %2: %3 is set", Not_In_Sorvik},
     {"Error_Sure", "Are you sure"},
     {"Error_Message", "Message", Not_In_Sorvik},
     {"Error_Yes", "Yes"},

@@ -4,12 +4,14 @@
 #include "config/forms/configuration_page.h"
 #include "platform/forms/cfg_up_down.h"
 #include "program/program_context.h"
+#include "started_viretogas.h"
 #include "ui2d/forms/form_viretogas.h"
 #include "viretogas_window.h"
 #include <QApplication>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace
@@ -147,4 +149,51 @@ TEST_F(Window_Fixture, TheGasAccidentClearAsksTheConnectedController)
     Page.Editor().Button_CFG_GAS_Accident_CurrentClick();
     EXPECT_EQ(Context.Link.Special_Command & 0x02, 0x02);
     EXPECT_EQ(Context.Link.Pending_Request, 28);
+}
+
+namespace
+{
+class Started_Page : public ::testing::Test, protected Started_ViretoGAS
+{
+protected:
+    void SetUp() override { Start_Program_Plain(); }
+};
+} // namespace
+
+TEST_F(Started_Page, ATypedValueBeyondAnEditorsRangeSaysTheRangeAndWhatIsSet)
+{
+    Configuration_Page& page = *Program->Windows.Form_ViretoGAS->TabSheet_Configuration;
+    auto* help = page.findChild<QLabel*>(QStringLiteral("Label_CFG_Help"));
+    auto* up_down = page.Control_As<CFG_Up_Down>("UpDown_CFG_PG_Temper");
+    ASSERT_TRUE(help && up_down && up_down->isEnabled());
+    QLineEdit* edit = up_down->Associated();
+    ASSERT_TRUE(edit);
+    const QString low = up_down->Text_At(up_down->minimum());
+    const QString high = up_down->Text_At(up_down->maximum());
+    const struct {
+        QString Typed;
+        int Position;
+        bool Said;
+    } cases[] = {
+        { QString::number(high.toDouble() + 15), up_down->maximum(), true },
+        { QString::number(low.toDouble() - 1), up_down->minimum(), true },
+        { up_down->Text_At(up_down->minimum() + 1), up_down->minimum() + 1, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Typed.toStdString());
+        help->clear();
+        edit->setFocus();
+        edit->setText(c.Typed);
+        edit->setModified(true);
+        QTest::keyClick(edit, Qt::Key_Return);
+        EXPECT_EQ(up_down->Position(), c.Position);
+        EXPECT_EQ(edit->text(), up_down->Text_At(c.Position));
+        if (c.Said) {
+            EXPECT_EQ(help->text(),
+                QStringLiteral("%1 is outside the range %2 - %3: %4 is set")
+                    .arg(c.Typed, low, high, up_down->Text_At(c.Position)));
+        } else {
+            EXPECT_FALSE(help->text().contains(QStringLiteral("outside"))) << help->text().toStdString();
+        }
+    }
 }

@@ -332,3 +332,18 @@ TEST_F(Mini_Configuration, RebuildingTheOptionsListLeavesTheLentTableShown)
     Mini().close();
     EXPECT_NE(panel->window(), &Mini());
 }
+
+TEST_F(Mini_Configuration, TheTickBoxSaysTheWindowClosesWhenTheMainWindowIsUsed)
+{
+    for (const bool ticked : { true, false }) {
+        SCOPED_TRACE(ticked);
+        Mini().Show_MiniCFG(1);
+        ASSERT_TRUE(Mini().MiniCFG_Shown);
+        EXPECT_EQ(Mini().Label_MiniCFG->text(), QStringLiteral("Close, if another window is active"));
+        EXPECT_TRUE(Mini().CheckBox_MiniCFG->isChecked()) << "ticked at every opening";
+        Mini().CheckBox_MiniCFG->setChecked(ticked);
+        Window().FormActivate();
+        EXPECT_EQ(Mini().MiniCFG_Shown, !ticked) << "the box does what its label says";
+        Mini().close();
+    }
+}

@@ -26,6 +26,7 @@
 #include <QSlider>
 #include <QStyle>
 #include <QTableWidget>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -164,10 +165,13 @@ void Configuration_Page::Connect_Handlers()
             continue;
         const CFG_Editor_Row* r = &row;
         switch (row.Kind) {
-        case CFG_Editor_Kind::Up_Down:
-            connect(static_cast<CFG_Up_Down*>(w), &CFG_Up_Down::Clicked, this,
-                [this, r](bool up) { Page_Editor.Stepped(*r, up); });
+        case CFG_Editor_Kind::Up_Down: {
+            auto* up_down = static_cast<CFG_Up_Down*>(w);
+            connect(up_down, &CFG_Up_Down::Clicked, this, [this, r](bool up) { Page_Editor.Stepped(*r, up); });
+            connect(up_down, &CFG_Up_Down::Typed_Out_Of_Range, this,
+                [this, up_down](const QString& typed) { CFG_Show_Range_Refused(*up_down, typed); });
             break;
+        }
         case CFG_Editor_Kind::Check:
             connect(static_cast<QCheckBox*>(w), &QCheckBox::toggled, this, [this, r] { Page_Editor.Run_Row(*r); });
             break;
@@ -463,6 +467,19 @@ void Configuration_Page::CFG_Option_Key(char c)
 {
     if (const auto n = Options.Entry_For_Key(c))
         CFG_Select_Option(*n);
+}
+
+void Configuration_Page::CFG_Show_Range_Refused(const CFG_Up_Down& up_down, const QString& typed)
+{
+    const QString key = QStringLiteral("Error_Value_Range");
+    QString text = Services->Text(key);
+    if (text.isEmpty() || text == key)
+        text = QStringLiteral("%1 is outside the range %2: %3 is set");
+    text = text.arg(typed, up_down.Range_Text(), up_down.Text_At(up_down.Position()));
+    CFG_Show_Help(text);
+    // Also beside the field, where the fitter is looking.
+    if (QLineEdit* edit = up_down.Associated(); edit && edit->isVisible())
+        QToolTip::showText(edit->mapToGlobal(QPoint(0, edit->height())), text, edit);
 }
 
 void Configuration_Page::CFG_Show_Help(const QString& text)

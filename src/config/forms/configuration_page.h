@@ -82,6 +82,8 @@ public:
     void CFG_Option_Key(char c);
     const CFG_Options_List_State& Options_List() const { return Options; }
     void CFG_Show_Help(const QString& text) override;
+    // A typed value beyond an editor's range: the help line and a tip at the field say the range and what is set.
+    void CFG_Show_Range_Refused(const CFG_Up_Down& up_down, const QString& typed);
     void CFG_Hover_Label(QLabel* label);
     void CFG_Unhighlight_Labels();
     void CFG_Color_Labels();

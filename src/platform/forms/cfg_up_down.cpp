@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
+#include <algorithm>
 #include <cmath>
 
 CFG_Up_Down::CFG_Up_Down(QWidget* parent)
@@ -70,11 +71,7 @@ void CFG_Up_Down::Associate(QLineEdit* edit, std::function<QString(int)> text_of
 
 int CFG_Up_Down::Position_Of(double number) const
 {
-    const auto shown = [this](int position) {
-        bool ok = false;
-        const double v = Text_Of ? Typed_Number(Text_Of(position), &ok) : position;
-        return ok || !Text_Of ? v : double(position);
-    };
+    const auto shown = [this](int position) { return Shown_Number(position); };
     // The display rules rise (or, as a frequency from a period, fall) with the position: the first position
     // shown at or beyond the number, or the one before it, whichever is nearer (the earlier one on a tie).
     const double sign = shown(maximum()) < shown(minimum()) ? -1 : 1;
@@ -97,6 +94,30 @@ void CFG_Up_Down::Show_Position()
         Edit->setText(Text_Of(Position()));
 }
 
+double CFG_Up_Down::Shown_Number(int position) const
+{
+    bool ok = false;
+    const double v = Text_Of ? Typed_Number(Text_Of(position), &ok) : position;
+    return ok || !Text_Of ? v : double(position);
+}
+
+bool CFG_Up_Down::Outside(double number) const
+{
+    const double a = Shown_Number(minimum());
+    const double b = Shown_Number(maximum());
+    return number < std::min(a, b) || number > std::max(a, b);
+}
+
+QString CFG_Up_Down::Range_Text() const
+{
+    QString low = Text_At(minimum());
+    QString high = Text_At(maximum());
+    bool low_ok = false, high_ok = false;
+    if (Typed_Number(low, &low_ok) > Typed_Number(high, &high_ok) && low_ok && high_ok)
+        std::swap(low, high);
+    return low + QStringLiteral(" - ") + high;
+}
+
 bool CFG_Up_Down::Enter_Text(const QString& text)
 {
     bool ok = false;
@@ -110,6 +131,8 @@ bool CFG_Up_Down::Enter_Text(const QString& text)
             emit Clicked(position > old);
             Typing = false;
         }
+        if (Outside(number))
+            emit Typed_Out_Of_Range(text.trimmed());
     }
     // The handler shows the value; where it does not, or nothing changed, the edit shows the position.
     if (Edit && (Edit->isModified() || Edit->text() == text))

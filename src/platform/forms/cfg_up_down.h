@@ -43,14 +43,22 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
+    // The editor's range as its edit shows it, lowest first ("0 - 10").
+    QString Range_Text() const;
+
 signals:
     void Clicked(bool up);
+    // A typed number lay outside the range: the position went to the nearest end, and the fitter is told so.
+    void Typed_Out_Of_Range(const QString& typed);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Show_Position();
+    // The number the edit shows for a position, and whether a number lies beyond both ends of the range.
+    double Shown_Number(int position) const;
+    bool Outside(double number) const;
     QPointer<QLineEdit> Edit;
     std::function<QString(int)> Text_Of;
     bool Typing = false;
