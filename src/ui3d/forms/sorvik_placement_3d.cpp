@@ -14,10 +14,31 @@ Sorvik_Placement_3D::Sorvik_Placement_3D(TForm_CLB_3D& main, TForm_3D_Indic& ind
 {
 }
 
-QRect Sorvik_Placement_3D::Work_Area() const
+QRect Sorvik_Placement_3D::Screen_Area() const
 {
+    if (Screen_Work_Area)
+        return Screen_Work_Area();
     const QScreen* screen = Main.screen();
     return screen ? screen->availableGeometry() : QRect(0, 0, 1366, 768);
+}
+
+QRect Sorvik_Placement_3D::Work_Area() const
+{
+    return Screen_Area().marginsRemoved(HUD_Margins_3D);
+}
+
+QRect Sorvik_Placement_3D::Fit_Main(QRect place) const
+{
+    // No larger than the room the docked windows leave, so that they stay beside it on the screen.
+    const QSize free = Window_3D_Full_Screen_Place(Work_Area(), Positions.Tools_Pos,
+        TForm_3D_Tools::Design_Client.width(), Positions.Indic_Pos, TForm_3D_Indic::Design_Client.height())
+                           .size();
+    const QRect screen = Screen_Area();
+    place.setWidth(std::min(place.width(), free.width()));
+    place.setHeight(std::min(place.height(), free.height()));
+    place.moveLeft(std::clamp(place.left(), screen.left(), screen.right() + 1 - place.width()));
+    place.moveTop(std::clamp(place.top(), screen.top(), screen.bottom() + 1 - place.height()));
+    return place;
 }
 
 Indic_Dock_Input Sorvik_Placement_3D::Dock_Input() const
@@ -52,6 +73,11 @@ void Sorvik_Placement_3D::Place_At_Start()
     Place_Tools();
     Place_Indic();
     Place_Tools();
+    // Full screen leaves room for the docked windows only once their places are known.
+    if (Full_Screen) {
+        Size_Main(Main.Placement().Geometry().size());
+        Dock_Windows();
+    }
 }
 
 void Sorvik_Placement_3D::Place_Tools()

@@ -270,17 +270,17 @@ void Sorvik_Program::CLB_3D_Load_Positions()
     }
     Placement->Full_Screen = Context.Settings->Full_Screen;
     file.Key_File_Release();
-    const QScreen* screen = Form_CLB_3D->screen();
-    const QRect work = screen ? screen->availableGeometry() : QRect(0, 0, 1366, 768);
+    const QRect work = Placement->Work_Area();
     // The Control window is not docked yet: its saved position decides only the default place.
     const int left = CLB_3D_Default_Left(work, Placement->Positions.Tools_Pos, 205);
     const int top = CLB_3D_Default_Top(work, Placement->Positions.Indic_Pos, TForm_3D_Indic::Design_Client.height());
     QRect place(Placement->Positions.Gen_X.value_or(left), Placement->Positions.Gen_Y.value_or(top),
         Placement->Positions.Gen_Width, Placement->Positions.Gen_Height);
     // A place saved on a screen that is gone would leave the window where nobody sees it.
-    if (!QGuiApplication::screenAt(place.center()))
+    if (!Placement->Screen_Work_Area && !QGuiApplication::screenAt(place.center()))
         place.moveTopLeft(QPoint(left, top));
-    Form_CLB_3D->Placement().Set_Geometry(place);
+    // A size saved for a larger screen (or written by hand) would reach past this one.
+    Form_CLB_3D->Placement().Set_Geometry(Placement->Fit_Main(place));
 
     Vector_Fill fill = Form_CLB_3D->HUD().Fill();
     if (Placement->Positions.Fill_Colour)
@@ -342,6 +342,8 @@ void Sorvik_Program::Finish()
     Action_Timer.Stop();
     Timer_Error_ComPort.stop();
     // The windows are going: a failed write is told at the next start.
+    if (Scope)
+        Scope->Program_Ending();
     if (Form_CLB_3D && Context.Settings && !CLB_3D_Save_Positions())
         Leave_Unsaved_Settings_Note(Context.Settings->Settings_File_Path(), Positions_Save_Error);
     if (Context.Link_Owner) {

@@ -135,7 +135,7 @@ void Sorvik_Program::Tools_3D_Show_Status_Message(const QString& ring_text, int 
     const int petrol = Context.Configuration ? Context.Configuration->Work_Petrol : 0;
     Form_3D_Tools->Tools_3D_Show_Status_Message(
         Tools_3D_Work_Hours_Text(gas, petrol, [this](const QString& key) { return Context.Lang_Text(key); }),
-        QColor::fromRgba(Colors_3D_Factory_Font));
+        QColor::fromRgba(Look->Font_3D.Colour));
 }
 
 void Sorvik_Program::Show_Later_Window(const QString& class_name)

@@ -214,6 +214,12 @@ void Sorvik_Scope_3D::Save_Windows(Key_File& file) const
             file, OSC_View->OSC_Open_3D && OSC_View->Window.isVisible(), OSC_View->Window.Placement().Geometry());
 }
 
+void Sorvik_Scope_3D::Program_Ending()
+{
+    if (Indicator_Windows)
+        Indicator_Windows->Program_Ending = true;
+}
+
 void Sorvik_Scope_3D::Connect_Indicators()
 {
     Indicator_Answers = std::make_unique<Indicator_Services>(Program, *this);
