@@ -21,6 +21,7 @@
 #include "ui3d/indication_values.h"
 #include "ui3d/sorvik_positions.h"
 #include <QApplication>
+#include <QDir>
 #include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -461,15 +462,25 @@ struct Element_Look {
     QRgb Colour = 0;
 };
 
-std::vector<Element_Look> Element_Looks(Vector_Window& window)
+// Every object below the window's HUD.
+std::vector<QGraphicsObject*> Objects_Below(Vector_Window& window)
 {
-    std::vector<Element_Look> looks;
+    std::vector<QGraphicsObject*> objects;
     QList<QGraphicsItem*> items = window.HUD().childItems();
     while (!items.isEmpty()) {
         QGraphicsItem* item = items.takeFirst();
         items += item->childItems();
-        QGraphicsObject* object = item->toGraphicsObject();
-        if (!object || !item->isVisible())
+        if (QGraphicsObject* object = item->toGraphicsObject())
+            objects.push_back(object);
+    }
+    return objects;
+}
+
+std::vector<Element_Look> Element_Looks(Vector_Window& window)
+{
+    std::vector<Element_Look> looks;
+    for (QGraphicsObject* object : Objects_Below(window)) {
+        if (!object->isVisible())
             continue;
         if (auto* label = qobject_cast<Vector_Label*>(object); label && !label->Text().isEmpty())
             looks.push_back({ object->objectName(), "label", label->Font(), label->Colour().rgba() });
@@ -544,5 +555,134 @@ TEST_F(Sorvik_Windows, DigitsAndEscapeSelectAndReleaseNodesFromTheControlAndIndi
         EXPECT_EQ(Context.Calibration.Map.CLB_Gas_Points, points);
         EXPECT_TRUE(window->Key_Preview(Qt::Key_Escape, Qt::NoModifier));
         EXPECT_EQ(diagram.Selection.Selected, -1);
+    }
+}
+
+// A language chosen while the program runs shows on the Control and the Indication window at their next
+// activation, as on the main window; a configuration page opened by id stays open over that activation.
+TEST_F(Sorvik_Windows, ALanguageChosenWhileRunningShowsOnEveryWindowAtItsActivation)
+{
+    Start_Program();
+    QByteArray text = "Deutsch\r\n";
+    for (const char* key : { "Window_3D_Tools", "TabSheet_Configuration", "Label_GEN_Jets", "Window_3D_Indic",
+             "Form_CLB_3D", "Label_CLB_3D_Power" })
+        text += QByteArray(key) + " de:" + key + "\r\n";
+    ASSERT_TRUE(QDir(Base.path()).mkpath(QStringLiteral("Language")));
+    ASSERT_TRUE(Write(QStringLiteral("Language/Deutsch.lng"), text));
+    Program->Config_Services_3D()->Choose_Language(QStringLiteral("Deutsch"));
+    ASSERT_EQ(Context.Lang_Text(QStringLiteral("Window_3D_Tools")), QStringLiteral("de:Window_3D_Tools"));
+
+    const auto activate = [](QWidget* window) {
+        QEvent event(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(window, &event);
+    };
+    TForm_3D_Tools& tools = *Program->Form_3D_Tools;
+    TForm_3D_Indic& indic = *Program->Form_3D_Indic;
+    Program->Skip_Next_Activate_3D = false;
+    Program->Form_CLB_3D->Services()->Activated();
+    activate(&tools);
+    activate(&indic);
+    EXPECT_EQ(Program->Form_CLB_3D->HUD().Title(), QStringLiteral("de:Form_CLB_3D"));
+    EXPECT_EQ(tools.HUD().Title(), QStringLiteral("de:Window_3D_Tools"));
+    EXPECT_EQ(tools.Find_As<Vector_Button>(QStringLiteral("Button_3D_Tools_CFG"))->Text(),
+        QStringLiteral("de:TabSheet_Configuration"));
+    EXPECT_EQ(tools.Find_As<Vector_Label>(QStringLiteral("HudLabel_JET"))->Text(), QStringLiteral("de:Label_GEN_Jets"));
+    EXPECT_TRUE(indic.HUD().Title().startsWith(QStringLiteral("de:Window_3D_Indic")))
+        << indic.HUD().Title().toStdString();
+    EXPECT_TRUE(indic.Text_Label(1)->Text().contains(QStringLiteral("de:Label_CLB_3D_Power")))
+        << indic.Text_Label(1)->Text().toStdString();
+
+    Program->Form_3D_CFG->Open_3D_CFG_Page_Now(6);
+    ASSERT_TRUE(Program->Form_3D_CFG->isVisible());
+    activate(&tools);
+    activate(&indic);
+    EXPECT_TRUE(Program->Form_3D_CFG->isVisible());
+}
+
+// A right press on the lambda trace, the MAP-point controls, the error line, the auto-calibration script box and
+// the Flip button opens the configuration window at the page of their settings.
+TEST_F(Sorvik_Windows, RightPressesOnTheMainWindowOpenTheirConfigurationPages)
+{
+    Start_Program();
+    const std::pair<const char*, int> cases[] = { { "HudPanel_CLB_3D_OSC_Lambda", 10 },
+        { "HudLabel_CLB_3D_Clear_MAP", 7 }, { "Button_CLB_3D_Clear_MAP_Gas", 7 }, { "HudLabel_3D_Errors", 38 },
+        { "HudComboTextBox_3D_ACB_Script", 46 }, { "HudButton_Flip", 51 } };
+    TForm_3D_CFG& cfg = *Program->Form_3D_CFG;
+    for (const auto& [name, page] : cases) {
+        SCOPED_TRACE(name);
+        Vector_Item* item = Program->Form_CLB_3D->Find(QString::fromLatin1(name));
+        ASSERT_TRUE(item);
+        cfg.close();
+        emit item->Mouse_Down(Qt::LeftButton, {});
+        EXPECT_FALSE(cfg.isVisible());
+        emit item->Mouse_Down(Qt::RightButton, {});
+        EXPECT_TRUE(cfg.isVisible());
+        EXPECT_EQ(cfg.Model().Current_Page_Id, page);
+    }
+}
+
+// The KR model has no manifold pressure: its diagram loses the right-hand pressure scale (0.30 .. 1.80) when it is
+// identified, and the scale comes back when another controller is.
+TEST_F(Sorvik_Windows, ThePressureScaleGoesForTheKRModelAndComesBackForAnother)
+{
+    Start_Program();
+    ASSERT_TRUE(Program->Diagram);
+    const auto pressure_labels = [&] {
+        QStringList texts;
+        for (QGraphicsObject* object : Objects_Below(*Program->Form_CLB_3D)) {
+            auto* label = qobject_cast<Vector_Label*>(object);
+            if (label && label->objectName() == QLatin1String("Label_CLB_3D_Scale")
+                && (label->Text().contains(QLatin1Char('.')) || label->Text().contains(QLatin1Char(','))))
+                texts << label->Text();
+        }
+        return texts;
+    };
+    ASSERT_EQ(pressure_labels().size(), 6) << pressure_labels().join(QLatin1Char(' ')).toStdString();
+    Context.Link.KR_Model = true;
+    Program->KR_3D_Apply_Model();
+    EXPECT_TRUE(pressure_labels().isEmpty()) << pressure_labels().join(QLatin1Char(' ')).toStdString();
+    Context.Link.KR_Model = false;
+    Program->KR_3D_Apply_Model();
+    EXPECT_EQ(pressure_labels().size(), 6);
+}
+
+// A row's name in the Indication window answers presses as its number does: left opens the row's floating
+// indicator, right the page of its settings.
+TEST_F(Sorvik_Windows, TheIndicationNamesAnswerPressesAsTheNumbersDo)
+{
+    Start_Program();
+    Vector_Label* rpm_name = Program->Form_3D_Indic->Text_Label(0);
+    emit rpm_name->Mouse_Down(Qt::LeftButton, {});
+    ASSERT_TRUE(Program->Scope->Indicators().Window(1));
+    EXPECT_TRUE(Program->Scope->Indicators().Window(1)->isVisible());
+    emit rpm_name->Mouse_Down(Qt::RightButton, {});
+    EXPECT_TRUE(Program->Form_3D_CFG->isVisible());
+    EXPECT_EQ(Program->Form_3D_CFG->Model().Current_Page_Id, 17);
+}
+
+// Dragging the Indication window to a screen edge where the Control window stands at the whole height shortens the
+// Control window beside it; dragged away, the Control window takes the whole height again. Their HUDs never meet.
+TEST_F(Sorvik_Windows, DraggingTheIndicationWindowMovesTheControlWindowOutOfItsWay)
+{
+    ASSERT_TRUE(Write(
+        QStringLiteral("Sorvik.ini"), "Full_Screen False {}\r\nForm_3D_Tools_Pos 5 {}\r\nForm_3D_Indic_Pos 8 {}\r\n"));
+    Start_On_Screen(QRect(0, 0, 1366, 768));
+    Sorvik_Placement_3D& placement = *Program->Placement;
+    ASSERT_EQ(placement.Tools_Dock, 5);
+    const auto huds_apart = [&](const QRect& indic) {
+        const QRect tools = Program->Form_3D_Tools->Placement().Geometry();
+        return !indic.marginsRemoved(HUD_Margins_3D).intersects(tools.marginsRemoved(HUD_Margins_3D));
+    };
+    for (const int top : { 5, 768 - 128 - 5 }) {
+        SCOPED_TRACE(top);
+        const QRect at_edge = placement.Snap_Indic(QRect(100, top, 638, 128));
+        EXPECT_EQ(placement.Indic_Dock, top == 5 ? 1 : 5);
+        EXPECT_EQ(placement.Tools_Dock, 6);
+        EXPECT_TRUE(huds_apart(at_edge));
+        const QRect away = placement.Snap_Indic(QRect(300, 300, 638, 128));
+        EXPECT_EQ(placement.Indic_Dock, 0);
+        EXPECT_EQ(placement.Tools_Dock, 5);
+        EXPECT_EQ(Program->Form_3D_Tools->Placement().Geometry().height(), 768);
+        Q_UNUSED(away);
     }
 }

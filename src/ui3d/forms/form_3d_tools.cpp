@@ -336,3 +336,10 @@ void TForm_3D_Tools::closeEvent(QCloseEvent* event)
     if (Closed)
         Closed();
 }
+
+bool TForm_3D_Tools::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate && Activated)
+        Activated();
+    return Window_3D::event(event);
+}

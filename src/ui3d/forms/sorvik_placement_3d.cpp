@@ -167,11 +167,33 @@ bool Sorvik_Placement_3D::Main_Moved_By_User()
 
 QRect Sorvik_Placement_3D::Snap_Indic(const QRect& proposed)
 {
-    const Indic_Dock_Result snapped = Snap_Indic_3D(proposed, TForm_3D_Indic::Design_Client.width(), Dock_Input());
+    const int width = TForm_3D_Indic::Design_Client.width();
+    Indic_Dock_Result snapped = Snap_Indic_3D(proposed, width, Dock_Input());
+    // The Control window makes room: beside an Indication window at a screen edge it gives up that height, and
+    // away from the edges it takes the whole height at a screen edge or the main window's beside it.
+    int tools = Tools_Dock;
+    if (snapped.Dock == 1 || snapped.Dock == 5) {
+        if (tools == 1 || tools == 5)
+            ++tools;
+    } else if (tools == 2 || tools == 6) {
+        --tools;
+    } else if (tools == 3 || tools == 7) {
+        ++tools;
+    }
+    if (tools != Tools_Dock) {
+        Tools_Dock = tools;
+        Positions.Tools_Pos = tools;
+        snapped = Snap_Indic_3D(proposed, width, Dock_Input());
+    }
     Indic_Dock = snapped.Dock;
-    if (snapped.Dock != 0)
-        Positions.Indic_Pos = snapped.Dock;
-    return snapped.Place;
+    if (tools != 0)
+        Place_Tools();
+    if (snapped.Dock == 0)
+        return snapped.Place;
+    Positions.Indic_Pos = snapped.Dock;
+    // Docked, it takes the dock's own place, which meets the Control window's edge exactly (the snap's overlap
+    // is 2 pixels larger).
+    return ::Place_Indic_3D(snapped.Dock, Dock_Input()).Place;
 }
 
 QRect Sorvik_Placement_3D::Snap_Tools(const QRect& proposed)

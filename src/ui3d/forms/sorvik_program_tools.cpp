@@ -41,6 +41,14 @@ void Sorvik_Program::Connect_Tools_3D()
     Form_3D_Tools->Set_Services(Tools_3D.get());
     Form_3D_MSG->Lang_Text = [this](const QString& key) { return Context.Lang_Text(key); };
     Form_3D_Tools->Tools_3D_Apply_Texts([this](const QString& key) { return Context.Lang_Text(key); });
+    // Each activation applies the texts of the current language (a language chosen since shows now).
+    Form_3D_Tools->Activated = [this] {
+        Form_3D_Tools->Tools_3D_Apply_Texts([this](const QString& key) { return Context.Lang_Text(key); });
+        // A running adjustment keeps its prompt on the adjustment button.
+        if (Injectors && Injectors->Adjust_Run && Injectors->Adjust_Run->Running())
+            Injectors->Adjust_Run->ADJ_3D_Enable_Controls(false);
+        Close_Unbuilt_CFG_Window();
+    };
     // Closing the Control window ends the program, as the main window's close does.
     Form_3D_Tools->Closed = [this] {
         if (!Finished && Form_CLB_3D)
