@@ -99,9 +99,10 @@ int CLB_3D_Default_Top(const QRect& work_area, int indic_pos, int indic_height)
 QRect Window_3D_Full_Screen_Place(
     const QRect& work_area, int tools_dock, int tools_width, int indic_dock, int indic_height)
 {
-    // The Control window stands beside the whole height only at the screen's edge positions.
-    const bool tools_left = tools_dock == 1 || tools_dock == 2;
-    const bool tools_right = tools_dock == 5 || tools_dock == 6;
+    // A docked Control window keeps its width free at its side, beside the main window as at the screen's edge:
+    // otherwise the main window would cover it.
+    const bool tools_left = tools_dock >= 1 && tools_dock <= 4;
+    const bool tools_right = tools_dock >= 5 && tools_dock <= 8;
     const int width = tools_left || tools_right ? work_area.width() - tools_width + 52 : work_area.width() + 26;
     const int left = tools_left ? work_area.left() + tools_width - 38 : work_area.left() - 12;
     const bool indic_above = indic_dock >= 1 && indic_dock <= 4;

@@ -4,6 +4,7 @@
 #include "config/settings.h"
 #include "platform/forms/vector_button.h"
 #include "platform/forms/vector_controls.h"
+#include "platform/forms/vector_label.h"
 #include "platform/forms/vector_shapes.h"
 #include "started_sorvik.h"
 #include "ui3d/colours_3d.h"
@@ -13,12 +14,15 @@
 #include "ui3d/forms/diagram_view_3d.h"
 #include "ui3d/forms/form_3d_indic.h"
 #include "ui3d/forms/form_3d_map.h"
+#include "ui3d/forms/form_3d_tools.h"
 #include "ui3d/forms/form_clb_3d.h"
 #include "ui3d/forms/injector_panels_3d.h"
 #include "ui3d/forms/sorvik_diagram_3d.h"
 #include "ui3d/forms/sorvik_injectors_3d.h"
 #include "ui3d/forms/sorvik_look_3d.h"
+#include "ui3d/forms/switch_panel_view_3d.h"
 #include <QPointer>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -168,6 +172,62 @@ TEST_F(Sorvik_Config_Look, TheSkinColourIsCopiedToTheOtherWindowsAndTheFactoryLo
     EXPECT_EQ(Stored_Font().Colour, Colors_3D_Factory_Font);
     EXPECT_EQ(Program->Look->Colours.Values, Colors_3D().Values);
     EXPECT_EQ(Lamp(89), factory.Colour);
+}
+
+// A colour picked for the Control window's lamps, bars and row lights is on them at once, and the factory colours
+// take them back; the work-time status line and the Indication values show the picked font colour.
+TEST_F(Sorvik_Config_Look, PickedColoursReachTheLampsBarsAndRowLightsAtOnce)
+{
+    Sorvik_Injectors_3D& injectors = *Program->Injectors;
+    ASSERT_GT(injectors.Rows->Rows_Built(), 0);
+    const Injector_Panels_3D::Row& row = injectors.Rows->Row_At(0);
+    Pult_3D_Lamps lit {};
+    lit[Pult_Yellow] = true;
+    lit[Pult_Green_1] = true;
+    lit[Pult_Red] = true;
+    injectors.Pult->Tools_3D_Set_Lamps(lit);
+    struct Case {
+        const char* Item;
+        std::function<QColor()> Shown;
+    };
+    const Case cases[] = {
+        { "Color_3D_LED_Petrol", [&] { return injectors.Pult->Lamp(Pult_Yellow)->Fill(); } },
+        { "Color_3D_LED_Gas", [&] { return injectors.Pult->Lamp(Pult_Green_1)->Fill(); } },
+        { "Color_3D_LED_Level", [&] { return injectors.Pult->Lamp(Pult_Red)->Fill(); } },
+        { "Color_3D_TLS_Inj_Bar_Pet", [&] { return row.Petrol_Bar->Fill(); } },
+        { "Color_3D_TLS_Inj_Bar_Gas", [&] { return row.Gas_Bar->Fill(); } },
+        { "Color_3D_TLS_Inj_Ligh_Pet_Pet", [&] { return row.Petrol_Light_1->Fill(); } },
+        { "Color_3D_TLS_Inj_Ligh_Pet_Gas", [&] { return row.Petrol_Light_2->Fill(); } },
+        { "Color_3D_TLS_Inj_Ligh_Gas", [&] { return row.Gas_Light->Fill(); } },
+    };
+    auto* items = Item<Vector_Combo_Box>(94, Object_Kind::Combo);
+    ASSERT_NE(items, nullptr);
+    uint32_t picked = 0xFF102030;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Item);
+        const int index = Colors_3D_Index(c.Item);
+        ASSERT_GE(index, 0);
+        items->Set_Item_Index(index);
+        picked += 0x000101;
+        Answer = QColor::fromRgba(picked);
+        Press(92);
+        EXPECT_EQ(c.Shown().rgba(), picked);
+    }
+    // The factory colours come back on them as well.
+    Press(95);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Item);
+        EXPECT_EQ(c.Shown().rgba(), Colors_3D().Values[size_t(Colors_3D_Index(c.Item))]);
+    }
+
+    Answer = QColor::fromRgba(0xFF40FF80);
+    Press(90);
+    Program->Tools_3D_Show_Status_Message({}, 0);
+    EXPECT_EQ(Program->Form_3D_Tools->Status_Label()->Colour().rgba(), 0xFF40FF80u);
+    // The Indication takes it with the font update of every window.
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return Program->Form_3D_Indic->Data_Label(0)->Colour().rgba() == 0xFF40FF80u; }, 5000));
+    EXPECT_EQ(Program->Form_3D_Indic->Text_Label(0)->Colour().rgba(), 0xFF40FF80u);
 }
 
 TEST_F(Sorvik_Config_Look, TheChosenFontIsStoredReadBackAndQueuedForEveryWindow)

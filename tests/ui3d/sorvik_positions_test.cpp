@@ -136,10 +136,12 @@ TEST(Sorvik_Positions, FullScreenTakesTheFreeWorkAreaBesideTheDockedWindows)
         { 1, 2, QRect(10 + 205 - 38, 30 + 128 - 38, 1356 - 205 + 52, 738 - 128 + 52) },
         // Control window at the right edge (5, 6), Indication window at the bottom edge (5, 6).
         { 6, 5, QRect(10 - 12, 30 - 12, 1356 - 205 + 52, 738 - 128 + 52) },
-        // The Control window beside the main window (3, 4, 7, 8) reserves no width; the Indication window under
-        // it reserves its height at the bottom.
-        { 8, 8, QRect(10 - 12, 30 - 12, 1356 + 26, 738 - 128 + 52) },
-        { 4, 3, QRect(10 - 12, 30 + 128 - 38, 1356 + 26, 738 - 128 + 52) },
+        // The Control window beside the main window (3, 4, 7, 8) reserves its width on its side as well, or the
+        // main window would cover it; the Indication window under it reserves its height at the bottom.
+        { 8, 8, QRect(10 - 12, 30 - 12, 1356 - 205 + 52, 738 - 128 + 52) },
+        { 7, 8, QRect(10 - 12, 30 - 12, 1356 - 205 + 52, 738 - 128 + 52) },
+        { 4, 3, QRect(10 + 205 - 38, 30 + 128 - 38, 1356 - 205 + 52, 738 - 128 + 52) },
+        { 3, 4, QRect(10 + 205 - 38, 30 + 128 - 38, 1356 - 205 + 52, 738 - 128 + 52) },
     };
     for (const Case& c : cases)
         EXPECT_EQ(Window_3D_Full_Screen_Place(wa, c.Tools, 205, c.Indic, 128), c.Place) << c.Tools << " " << c.Indic;

@@ -1,26 +1,47 @@
+#include "config/key_file.h"
+#include "platform/forms/vector_button.h"
+#include "platform/forms/vector_controls.h"
 #include "platform/forms/vector_label.h"
 #include "screenshots.h"
 #include "small_tmpfs.h"
 #include "started_sorvik.h"
 #include "test_support.h"
+#include "ui3d/config_window/form_3d_cfg.h"
+#include "ui3d/forms/diagram_view_3d.h"
+#include "ui3d/forms/floating_indicator_3d.h"
 #include "ui3d/forms/form_3d_indic.h"
 #include "ui3d/forms/form_3d_tools.h"
 #include "ui3d/forms/form_clb_3d.h"
+#include "ui3d/forms/sorvik_diagram_3d.h"
 #include "ui3d/forms/sorvik_link_host.h"
 #include "ui3d/forms/sorvik_look_3d.h"
 #include "ui3d/forms/sorvik_placement_3d.h"
+#include "ui3d/forms/sorvik_scope_3d.h"
+#include "ui3d/indic_docking.h"
 #include "ui3d/indication_values.h"
 #include "ui3d/sorvik_positions.h"
 #include <QApplication>
+#include <QDir>
 #include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <map>
+#include <set>
 
 namespace
 {
 
 class Sorvik_Windows : public ::testing::Test, protected Started_Sorvik
 {
+protected:
+    // Started as on a screen of this work area (the test platform's own screen is small).
+    void Start_On_Screen(const QRect& screen)
+    {
+        Context.Install_Folder = Base.path();
+        Program = std::make_unique<Sorvik_Program>(Context, QStringList { Base.filePath(Name) });
+        Program->Placement->Screen_Work_Area = [screen] { return screen; };
+        Program->Start();
+    }
 };
 
 } // namespace
@@ -107,7 +128,7 @@ TEST_F(Sorvik_Windows, TheNextStartRestoresPlaceSizeLookAndDockAndAnotherNameUse
         "Form_3D_Gen_Pos_X 100 {}\r\nForm_3D_Gen_Pos_Y 50 {}\r\nForm_3D_Gen_Width 700 {}\r\n"
         "Form_3D_Gen_Height 600 {}\r\nForm_3D_Indic_Pos 4 {}\r\nCLB_3D_Color #E0112233 {}\r\n"
         "CLB_3D_Style vgBrushGradient {}\r\nCLB_3D_GradColor_0 #FF445566 {}\r\n"));
-    Start_Program();
+    Start_On_Screen(QRect(0, 0, 1366, 768));
     EXPECT_EQ(Program->Form_CLB_3D->Placement().Geometry(), QRect(100, 50, 700, 600));
     EXPECT_EQ(Program->Placement->Indic_Dock, 4);
     EXPECT_EQ(Program->Form_3D_Indic->Placement().Geometry().top(), 50 - 128 + 26);
@@ -134,6 +155,7 @@ TEST_F(Sorvik_Windows, TheNextStartRestoresPlaceSizeLookAndDockAndAnotherNameUse
     // An executable of another name reads and writes its own file.
     Program.reset();
     Program = std::make_unique<Sorvik_Program>(Context, QStringList { Base.filePath(QStringLiteral("Sorvik2")) });
+    Program->Placement->Screen_Work_Area = [] { return QRect(0, 0, 1366, 768); };
     Program->Start();
     EXPECT_EQ(Context.Paths.Program_Name, QStringLiteral("Sorvik2"));
     EXPECT_EQ(Program->Form_CLB_3D->Placement().Geometry().size(), QSize(638, 569));
@@ -153,12 +175,13 @@ TEST_F(Sorvik_Windows, TheMaximiseButtonFillsTheWorkAreaAboveTheIndicationWindow
     QTest::mouseClick(main_window.viewport(), Qt::LeftButton, {}, press);
     ASSERT_TRUE(QTest::qWaitFor([&] { return Program->Placement->Full_Screen; }, 2000));
     const QRect m = main_window.Placement().Geometry();
-    EXPECT_EQ(m, QRect(work.left() - 12, work.top() - 12, work.width() + 26, work.height() - 128 + 52));
+    // The windows' transparent margins stay inside the work area; the Control window (8) keeps its width.
+    EXPECT_EQ(m, QRect(work.left(), work.top(), work.width() - 26 - 205 + 52, work.height() - 26 - 128 + 52));
     EXPECT_TRUE(main_window.Maximise_Button().Shows_Restore());
-    // The Indication window below it ends 14 below the work area: its HUD ends at the work area's edge.
+    // The Indication window below it ends at the work area's edge.
     const QRect i = Program->Form_3D_Indic->Placement().Geometry();
     EXPECT_EQ(i.top(), m.bottom() + 1 - 26);
-    EXPECT_EQ(i.bottom() + 1, work.bottom() + 1 + 14);
+    EXPECT_EQ(i.bottom(), work.bottom());
 
     QTest::mouseClick(main_window.viewport(), Qt::LeftButton, {}, QPoint(main_window.width() - 53 + 8, 15 + 8));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !Program->Placement->Full_Screen; }, 2000));
@@ -350,4 +373,316 @@ TEST_F(Sorvik_Windows, SettingsThatCouldNotBeWrittenAtExitAreToldAtTheNextStart)
     Program.reset();
     Start_Program();
     EXPECT_FALSE(Program->Last_Message_Text.contains(QStringLiteral("settings were not saved")));
+}
+
+// Every dock of the Control window, in full screen and not, at the two screen sizes the program is made for: the
+// three windows' HUDs do not cover each other, every window (its transparent margin too) and the maximised
+// oscilloscope's place lie inside the work area, and a main window size saved for a larger screen is cut to it.
+TEST_F(Sorvik_Windows, EveryControlDockKeepsTheWindowsApartAndInsideTheScreen)
+{
+    struct Dock_Case {
+        int Tools, Indic;
+    };
+    // The Indication window where each Control position needs it (2 and 6 beside it at the screen's bottom, 3 and 7
+    // over its height below the main window).
+    const Dock_Case docks[] = { { 1, 7 }, { 2, 5 }, { 3, 8 }, { 4, 7 }, { 5, 7 }, { 6, 5 }, { 7, 8 }, { 8, 7 } };
+    const auto hud = [](const QRect& r) { return r.marginsRemoved(HUD_Margins_3D); };
+    for (const QRect screen : { QRect(0, 0, 1366, 768), QRect(0, 0, 1920, 1080) }) {
+        for (const Dock_Case& d : docks) {
+            for (const bool full : { false, true }) {
+                const std::string what = std::to_string(screen.width()) + " dock " + std::to_string(d.Tools)
+                    + (full ? " full screen" : " normal");
+                SCOPED_TRACE(what);
+                // The program before writes its file at exit.
+                Program.reset();
+                ASSERT_TRUE(Write(QStringLiteral("Sorvik.ini"),
+                    "Full_Screen " + QByteArray(full ? "True" : "False") + " {}\r\nForm_3D_Tools_Pos "
+                        + QByteArray::number(d.Tools) + " {}\r\nForm_3D_Indic_Pos " + QByteArray::number(d.Indic)
+                        + " {}\r\nForm_3D_Gen_Width 8192 {}\r\nForm_3D_Gen_Height 8192 {}\r\n"));
+                Start_On_Screen(screen);
+                ASSERT_EQ(Program->Placement->Full_Screen, full);
+                EXPECT_EQ(Program->Placement->Tools_Dock, d.Tools);
+                const QRect m = Program->Form_CLB_3D->Placement().Geometry();
+                const QRect t = Program->Form_3D_Tools->Placement().Geometry();
+                const QRect i = Program->Form_3D_Indic->Placement().Geometry();
+                for (const QRect& r : { m, t, i })
+                    EXPECT_TRUE(screen.contains(r)) << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+                EXPECT_FALSE(hud(m).intersects(hud(t)));
+                EXPECT_FALSE(hud(m).intersects(hud(i)));
+                EXPECT_FALSE(hud(t).intersects(hud(i)));
+                EXPECT_TRUE(screen.contains(Program->Placement->Full_Screen_Place()));
+                // In full screen the main window takes the width the Control window leaves (less the margins
+                // at the two screen edges).
+                if (full) {
+                    EXPECT_EQ(hud(m).width() + hud(t).width(), screen.width() - 26);
+                }
+            }
+        }
+    }
+}
+
+// Indicators open at exit open again at the next start, at their places; the exit writes the settings file once
+// and the windows closing with the program take nothing from it.
+TEST_F(Sorvik_Windows, FloatingIndicatorsOpenAtExitReopenAtTheNextStart)
+{
+    Start_Program();
+    Program->Scope->Open_Indicator(1);
+    Program->Scope->Open_Indicator(10);
+    Floating_Indicator_3D* rpm = Program->Scope->Indicators().Window(1);
+    ASSERT_TRUE(rpm);
+    rpm->Placement().Set_Geometry(QRect(300, 200, 180, 140));
+    Program->Finish();
+    // The program's windows close as the program ends.
+    for (QWidget* window : QApplication::topLevelWidgets())
+        window->close();
+    QCoreApplication::processEvents();
+    Program.reset();
+    Key_File file(Key_File_Variant::Sorvik);
+    ASSERT_TRUE(file.Key_File_Load(Base.filePath(QStringLiteral("Sorvik.ini"))));
+    EXPECT_TRUE(file.Key_File_Find("Form_3D_IND_Flag_1"));
+    EXPECT_TRUE(file.Key_File_Find("Form_3D_IND_Flag_10"));
+
+    Start_Program();
+    Floating_Indicators_3D& again = Program->Scope->Indicators();
+    ASSERT_TRUE(again.Window(1));
+    ASSERT_TRUE(again.Window(10));
+    EXPECT_TRUE(again.Window(1)->isVisible());
+    EXPECT_EQ(again.Window(1)->Placement().Geometry(), QRect(300, 200, 180, 140));
+    EXPECT_FALSE(again.Window(2));
+}
+
+namespace
+{
+
+// The font and text colour of a text-bearing element, read from the scene.
+struct Element_Look {
+    QString Name;
+    const char* Kind = nullptr;
+    QFont Font;
+    QRgb Colour = 0;
+};
+
+// Every object below the window's HUD.
+std::vector<QGraphicsObject*> Objects_Below(Vector_Window& window)
+{
+    std::vector<QGraphicsObject*> objects;
+    QList<QGraphicsItem*> items = window.HUD().childItems();
+    while (!items.isEmpty()) {
+        QGraphicsItem* item = items.takeFirst();
+        items += item->childItems();
+        if (QGraphicsObject* object = item->toGraphicsObject())
+            objects.push_back(object);
+    }
+    return objects;
+}
+
+std::vector<Element_Look> Element_Looks(Vector_Window& window)
+{
+    std::vector<Element_Look> looks;
+    for (QGraphicsObject* object : Objects_Below(window)) {
+        if (!object->isVisible())
+            continue;
+        if (auto* label = qobject_cast<Vector_Label*>(object); label && !label->Text().isEmpty())
+            looks.push_back({ object->objectName(), "label", label->Font(), label->Colour().rgba() });
+        else if (auto* box = qobject_cast<Vector_Check_Box*>(object))
+            looks.push_back({ object->objectName(), "check box", box->Font(), box->Text_Colour_Of().rgba() });
+        else if (auto* combo = qobject_cast<Vector_Combo_Box*>(object))
+            looks.push_back({ object->objectName(), "combo box", combo->Font(), combo->Text_Colour_Of().rgba() });
+        else if (auto* button = qobject_cast<Vector_Button*>(object))
+            looks.push_back({ object->objectName(), "button", button->Font(), button->Text_Colour_Of().rgba() });
+    }
+    return looks;
+}
+
+} // namespace
+
+// The font of the settings (a family no other setting gives, its size and colour) on the elements of the main,
+// Control, Indication and configuration windows: every label, check box, combo box and button takes the family, and
+// of each kind a window has, its elements show the colour (those of a fixed colour, such as the error line's, aside).
+TEST_F(Sorvik_Windows, TheSettingsFontAndColourReachEveryWindow)
+{
+    ASSERT_TRUE(Write(QStringLiteral("Sorvik.ini"),
+        "English_N Z003 {}\r\nEnglish_S 14 {}\r\nEnglish_Cl #FFFF4040 {}\r\nSearch_Port False {}\r\n"));
+    Start_Program();
+    ASSERT_EQ(Program->Look->Font_3D.Family, QStringLiteral("Z003"));
+    TForm_3D_CFG& cfg = *Program->Form_3D_CFG;
+    cfg.Open_3D_CFG_Window(true, false, 1);
+    ASSERT_TRUE(cfg.isVisible());
+    // The P and G buttons take only the colour.
+    const QStringList colour_only { QStringLiteral("HudButton_3D_Tools_Pult_P"),
+        QStringLiteral("HudButton_3D_Tools_Pult_G") };
+    const std::vector<std::pair<const char*, Vector_Window*>> windows { { "main", Program->Form_CLB_3D },
+        { "Control", Program->Form_3D_Tools }, { "Indication", Program->Form_3D_Indic }, { "configuration", &cfg } };
+    const auto other_family = [&] {
+        QStringList wrong;
+        for (const auto& [name, window] : windows)
+            for (const Element_Look& e : Element_Looks(*window))
+                if (e.Font.family() != QLatin1String("Z003") && !colour_only.contains(e.Name))
+                    wrong << QStringLiteral("%1: %2 %3 (%4)").arg(name, e.Kind, e.Name, e.Font.family());
+        return wrong;
+    };
+    // The fonts are applied a window per timer tick once the windows are shown.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return other_family().isEmpty(); }, 10000))
+        << other_family().join(QLatin1Char('\n')).toStdString();
+    std::set<QString> kinds_seen;
+    for (const auto& [name, window] : windows) {
+        std::map<QString, bool> coloured;
+        for (const Element_Look& e : Element_Looks(*window)) {
+            coloured[QString::fromLatin1(e.Kind)] |= e.Colour == 0xFFFF4040u;
+            kinds_seen.insert(QString::fromLatin1(e.Kind));
+        }
+        for (const auto& [kind, in_colour] : coloured)
+            EXPECT_TRUE(in_colour) << name << ": no " << kind.toStdString() << " in the font colour";
+    }
+    EXPECT_EQ(kinds_seen.size(), 4u);
+}
+
+// A digit typed on the Control or the Indication window selects that node of the diagram and Esc releases it, as
+// on the main window; an arrow there moves nothing.
+TEST_F(Sorvik_Windows, DigitsAndEscapeSelectAndReleaseNodesFromTheControlAndIndicationWindows)
+{
+    Start_Program();
+    ASSERT_TRUE(Program->Diagram && Program->Diagram->View);
+    Diagram_View_3D& diagram = *Program->Diagram->View;
+    for (Vector_Window* window :
+        std::initializer_list<Vector_Window*> { Program->Form_3D_Tools, Program->Form_3D_Indic }) {
+        SCOPED_TRACE(window->objectName().toStdString());
+        ASSERT_TRUE(window->Key_Preview);
+        EXPECT_TRUE(window->Key_Preview(Qt::Key_3, Qt::NoModifier));
+        EXPECT_EQ(diagram.Selection.Selected, 3);
+        const auto points = Context.Calibration.Map.CLB_Gas_Points;
+        EXPECT_FALSE(window->Key_Preview(Qt::Key_Up, Qt::NoModifier));
+        EXPECT_EQ(Context.Calibration.Map.CLB_Gas_Points, points);
+        EXPECT_TRUE(window->Key_Preview(Qt::Key_Escape, Qt::NoModifier));
+        EXPECT_EQ(diagram.Selection.Selected, -1);
+    }
+}
+
+// A language chosen while the program runs shows on the Control and the Indication window at their next
+// activation, as on the main window; a configuration page opened by id stays open over that activation.
+TEST_F(Sorvik_Windows, ALanguageChosenWhileRunningShowsOnEveryWindowAtItsActivation)
+{
+    Start_Program();
+    QByteArray text = "Deutsch\r\n";
+    for (const char* key : { "Window_3D_Tools", "TabSheet_Configuration", "Label_GEN_Jets", "Window_3D_Indic",
+             "Form_CLB_3D", "Label_CLB_3D_Power" })
+        text += QByteArray(key) + " de:" + key + "\r\n";
+    ASSERT_TRUE(QDir(Base.path()).mkpath(QStringLiteral("Language")));
+    ASSERT_TRUE(Write(QStringLiteral("Language/Deutsch.lng"), text));
+    Program->Config_Services_3D()->Choose_Language(QStringLiteral("Deutsch"));
+    ASSERT_EQ(Context.Lang_Text(QStringLiteral("Window_3D_Tools")), QStringLiteral("de:Window_3D_Tools"));
+
+    const auto activate = [](QWidget* window) {
+        QEvent event(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(window, &event);
+    };
+    TForm_3D_Tools& tools = *Program->Form_3D_Tools;
+    TForm_3D_Indic& indic = *Program->Form_3D_Indic;
+    Program->Skip_Next_Activate_3D = false;
+    Program->Form_CLB_3D->Services()->Activated();
+    activate(&tools);
+    activate(&indic);
+    EXPECT_EQ(Program->Form_CLB_3D->HUD().Title(), QStringLiteral("de:Form_CLB_3D"));
+    EXPECT_EQ(tools.HUD().Title(), QStringLiteral("de:Window_3D_Tools"));
+    EXPECT_EQ(tools.Find_As<Vector_Button>(QStringLiteral("Button_3D_Tools_CFG"))->Text(),
+        QStringLiteral("de:TabSheet_Configuration"));
+    EXPECT_EQ(tools.Find_As<Vector_Label>(QStringLiteral("HudLabel_JET"))->Text(), QStringLiteral("de:Label_GEN_Jets"));
+    EXPECT_TRUE(indic.HUD().Title().startsWith(QStringLiteral("de:Window_3D_Indic")))
+        << indic.HUD().Title().toStdString();
+    EXPECT_TRUE(indic.Text_Label(1)->Text().contains(QStringLiteral("de:Label_CLB_3D_Power")))
+        << indic.Text_Label(1)->Text().toStdString();
+
+    Program->Form_3D_CFG->Open_3D_CFG_Page_Now(6);
+    ASSERT_TRUE(Program->Form_3D_CFG->isVisible());
+    activate(&tools);
+    activate(&indic);
+    EXPECT_TRUE(Program->Form_3D_CFG->isVisible());
+}
+
+// A right press on the lambda trace, the MAP-point controls, the error line, the auto-calibration script box and
+// the Flip button opens the configuration window at the page of their settings.
+TEST_F(Sorvik_Windows, RightPressesOnTheMainWindowOpenTheirConfigurationPages)
+{
+    Start_Program();
+    const std::pair<const char*, int> cases[] = { { "HudPanel_CLB_3D_OSC_Lambda", 10 },
+        { "HudLabel_CLB_3D_Clear_MAP", 7 }, { "Button_CLB_3D_Clear_MAP_Gas", 7 }, { "HudLabel_3D_Errors", 38 },
+        { "HudComboTextBox_3D_ACB_Script", 46 }, { "HudButton_Flip", 51 } };
+    TForm_3D_CFG& cfg = *Program->Form_3D_CFG;
+    for (const auto& [name, page] : cases) {
+        SCOPED_TRACE(name);
+        Vector_Item* item = Program->Form_CLB_3D->Find(QString::fromLatin1(name));
+        ASSERT_TRUE(item);
+        cfg.close();
+        emit item->Mouse_Down(Qt::LeftButton, {});
+        EXPECT_FALSE(cfg.isVisible());
+        emit item->Mouse_Down(Qt::RightButton, {});
+        EXPECT_TRUE(cfg.isVisible());
+        EXPECT_EQ(cfg.Model().Current_Page_Id, page);
+    }
+}
+
+// The KR model has no manifold pressure: its diagram loses the right-hand pressure scale (0.30 .. 1.80) when it is
+// identified, and the scale comes back when another controller is.
+TEST_F(Sorvik_Windows, ThePressureScaleGoesForTheKRModelAndComesBackForAnother)
+{
+    Start_Program();
+    ASSERT_TRUE(Program->Diagram);
+    const auto pressure_labels = [&] {
+        QStringList texts;
+        for (QGraphicsObject* object : Objects_Below(*Program->Form_CLB_3D)) {
+            auto* label = qobject_cast<Vector_Label*>(object);
+            if (label && label->objectName() == QLatin1String("Label_CLB_3D_Scale")
+                && (label->Text().contains(QLatin1Char('.')) || label->Text().contains(QLatin1Char(','))))
+                texts << label->Text();
+        }
+        return texts;
+    };
+    ASSERT_EQ(pressure_labels().size(), 6) << pressure_labels().join(QLatin1Char(' ')).toStdString();
+    Context.Link.KR_Model = true;
+    Program->KR_3D_Apply_Model();
+    EXPECT_TRUE(pressure_labels().isEmpty()) << pressure_labels().join(QLatin1Char(' ')).toStdString();
+    Context.Link.KR_Model = false;
+    Program->KR_3D_Apply_Model();
+    EXPECT_EQ(pressure_labels().size(), 6);
+}
+
+// A row's name in the Indication window answers presses as its number does: left opens the row's floating
+// indicator, right the page of its settings.
+TEST_F(Sorvik_Windows, TheIndicationNamesAnswerPressesAsTheNumbersDo)
+{
+    Start_Program();
+    Vector_Label* rpm_name = Program->Form_3D_Indic->Text_Label(0);
+    emit rpm_name->Mouse_Down(Qt::LeftButton, {});
+    ASSERT_TRUE(Program->Scope->Indicators().Window(1));
+    EXPECT_TRUE(Program->Scope->Indicators().Window(1)->isVisible());
+    emit rpm_name->Mouse_Down(Qt::RightButton, {});
+    EXPECT_TRUE(Program->Form_3D_CFG->isVisible());
+    EXPECT_EQ(Program->Form_3D_CFG->Model().Current_Page_Id, 17);
+}
+
+// Dragging the Indication window to a screen edge where the Control window stands at the whole height shortens the
+// Control window beside it; dragged away, the Control window takes the whole height again. Their HUDs never meet.
+TEST_F(Sorvik_Windows, DraggingTheIndicationWindowMovesTheControlWindowOutOfItsWay)
+{
+    ASSERT_TRUE(Write(
+        QStringLiteral("Sorvik.ini"), "Full_Screen False {}\r\nForm_3D_Tools_Pos 5 {}\r\nForm_3D_Indic_Pos 8 {}\r\n"));
+    Start_On_Screen(QRect(0, 0, 1366, 768));
+    Sorvik_Placement_3D& placement = *Program->Placement;
+    ASSERT_EQ(placement.Tools_Dock, 5);
+    const auto huds_apart = [&](const QRect& indic) {
+        const QRect tools = Program->Form_3D_Tools->Placement().Geometry();
+        return !indic.marginsRemoved(HUD_Margins_3D).intersects(tools.marginsRemoved(HUD_Margins_3D));
+    };
+    for (const int top : { 5, 768 - 128 - 5 }) {
+        SCOPED_TRACE(top);
+        const QRect at_edge = placement.Snap_Indic(QRect(100, top, 638, 128));
+        EXPECT_EQ(placement.Indic_Dock, top == 5 ? 1 : 5);
+        EXPECT_EQ(placement.Tools_Dock, 6);
+        EXPECT_TRUE(huds_apart(at_edge));
+        const QRect away = placement.Snap_Indic(QRect(300, 300, 638, 128));
+        EXPECT_EQ(placement.Indic_Dock, 0);
+        EXPECT_EQ(placement.Tools_Dock, 5);
+        EXPECT_EQ(Program->Form_3D_Tools->Placement().Geometry().height(), 768);
+        Q_UNUSED(away);
+    }
 }

@@ -613,6 +613,7 @@ void TForm_3D_CFG::After_Model_Change()
         Bind_Actions();
     Show_Menu_Selection();
     Timers_->Page_Built();
+    Services().Page_Built();
 }
 
 void TForm_3D_CFG::Open_3D_CFG_Window(bool with_menu, bool compressed, uint8_t mode)

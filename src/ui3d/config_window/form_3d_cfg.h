@@ -97,6 +97,8 @@ public:
     virtual void Skip_Next_Activation() { }
     // The errors page was built: its list shows the controller's active errors.
     virtual void Show_Errors_List() { }
+    // A page was built: its elements take the 3D font.
+    virtual void Page_Built() { }
 };
 
 // What other 3D windows call: the Control window's Config and Tools buttons, and right presses on readings.

@@ -1,5 +1,6 @@
 #include "config/key_file.h"
 #include "config/settings.h"
+#include "platform/forms/vector_label.h"
 #include "program/program_context.h"
 #include "ui3d/colours_3d.h"
 #include "ui3d/config_window/element_ids.h"
@@ -12,6 +13,7 @@
 #include "ui3d/forms/form_3d_tools.h"
 #include "ui3d/forms/form_clb_3d.h"
 #include "ui3d/forms/sorvik_diagram_3d.h"
+#include "ui3d/forms/sorvik_injectors_3d.h"
 #include "ui3d/forms/sorvik_look_3d.h"
 #include "ui3d/forms/sorvik_program.h"
 #include "ui3d/forms/window_3d_look.h"
@@ -91,6 +93,11 @@ void Sorvik_Config_Services::Copy_Main_Look()
 
 void Sorvik_Config_Services::Apply_All_Colours()
 {
+    if (Program.Injectors)
+        Program.Injectors->Apply_Colours();
+    if (Program.Form_3D_Tools && Program.Main_Window_Ready_3D)
+        Program.Form_3D_Tools->Port_Label()->Set_Colour(
+            Program.Look->Colour(Program.Context.Link.Port_Open ? "Color_3D_Port_Open" : "Color_3D_Port_Close"));
     Program.Look->Colors_3D_Apply_Indic();
     Program.Look->Frames.Color_Callout_Frames(QColor::fromRgba(Program.Look->Colours.Value("Color_Frame")));
 }

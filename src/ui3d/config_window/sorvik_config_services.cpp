@@ -118,6 +118,11 @@ QImage Sorvik_Config_Services::Menu_Icon(const QString& name) const
     return file.isNull() ? Drawn_Menu_Icon(name) : file;
 }
 
+void Sorvik_Config_Services::Page_Built()
+{
+    Program.Look->Font_3D_Queue_Update(3);
+}
+
 void Sorvik_Config_Services::Copy_Look(Vector_Window& window)
 {
     if (Program.Form_CLB_3D)

@@ -27,6 +27,7 @@ public:
     Caption_Inputs Texts() override;
     QImage Menu_Icon(const QString& name) const override;
     void Copy_Look(Vector_Window& window) override;
+    void Page_Built() override;
     void Skip_Next_Activation() override;
     bool Link_Connected() const override;
     bool Configuration_Served() const override;

@@ -84,6 +84,7 @@ void Diagram_View_3D::Build_Scales()
     const double h = Diagram.Height();
     const int P = std::max(Map.CLB_Petrol_Range, 1000);
     Scales_Built_For = { w, h, P, Map.CLB_Gas_Range };
+    Scales_Built_For_KR = Services.KR_Model();
     QFont font;
     font.setPixelSize(10);
     auto label = [&](const QString& text, QRectF box, Qt::Alignment alignment) {
@@ -122,6 +123,15 @@ void Diagram_View_3D::Build_Scales()
     // Built again later, the scales still lie under the curve and the marks.
     for (Vector_Item* item : Scale_Items)
         item->setZValue(-1);
+}
+
+void Diagram_View_3D::KR_Model_Changed()
+{
+    if (!Built || Scales_Built_For_KR == Services.KR_Model())
+        return;
+    Free_All(Scale_Items);
+    Build_Scales();
+    Services.Group_Built(7);
 }
 
 void Diagram_View_3D::Build_Nodes()

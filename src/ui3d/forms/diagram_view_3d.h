@@ -80,6 +80,9 @@ public:
     void CLB_3D_Positions_To_Values();
     // The map was read or loaded: the node count may have changed.
     void Map_Changed();
+    // Another kind of controller was identified: the right-hand pressure scale goes for the KR model and comes
+    // back for the others.
+    void KR_Model_Changed();
 
     void CLB_3D_Select_Node(int node, int button);
     void CLB_3D_Release_Node(int button);
@@ -176,6 +179,8 @@ private:
     std::vector<Vector_Item*> Scale_Items;
     // The diagram size and ranges the scales were last built for.
     Diagram_Size_3D Scales_Built_For;
+    // The scales were built for the KR model (without the pressure scale).
+    bool Scales_Built_For_KR = false;
     Vector_Rectangle* Area = nullptr;
     bool Dragging = false;
     QPointF Grab;

@@ -97,6 +97,8 @@ Floating_Indicator_3D* Floating_Indicators_3D::Open(int kind, const IND_3D_Saved
     Windows[size_t(kind)] = std::move(window);
     Values.Open[size_t(kind)] = true;
     w->Closed = [this, kind] {
+        if (Program_Ending)
+            return;
         // Deleted later: the close runs inside the window's own event.
         QTimer::singleShot(0, [this, kind] { Forget(kind); });
         Values.Open[size_t(kind)] = false;

@@ -80,6 +80,8 @@ public:
     void Save(Key_File& file) const;
     void Load(Key_File& file);
     IND_3D_Values Values;
+    // The program ends: the windows closing with it stay in the settings file, to open again at the next start.
+    bool Program_Ending = false;
 
 private:
     void Forget(int kind);

@@ -110,3 +110,10 @@ void TForm_3D_Indic::closeEvent(QCloseEvent* event)
     if (Closed)
         Closed();
 }
+
+bool TForm_3D_Indic::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate && Activated)
+        Activated();
+    return Vector_Window::event(event);
+}

@@ -31,10 +31,13 @@ public:
     std::function<void()> Shown;
     // The user closed it (the program ends with it).
     std::function<void()> Closed;
+    // The window became the active one (its texts follow the language chosen since).
+    std::function<void()> Activated;
 
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     std::array<Vector_Label*, 9> Data {};

@@ -83,7 +83,6 @@ TForm_3D_Tools::TForm_3D_Tools(QWidget* parent)
     jet_font.setBold(true);
     Jet_Caption->Set_Font(jet_font);
     Cylinder_Note = Add_Label_3D(jets, "HudLabel_3D_Tools_Cylinders", {}, 0, 0, 170, 15, Qt::AlignCenter);
-    Cylinder_Note->Set_Font(jet_font);
     Cylinder_Note->setVisible(false);
     // The zones under the label, red - yellow - green - yellow - red, and the 4-pixel marker over them.
     const char* zone_names[] = { "Rectangle_JET_Red_L", "Rectangle_JET_Yellow_L", "Rectangle_JET_Green",
@@ -229,9 +228,9 @@ void TForm_3D_Tools::Tools_3D_Apply_Texts(const std::function<QString(const QStr
 
 namespace
 {
-// The port label is narrow: a long device name is drawn smaller, and if still too long shortened in its middle
-// (the end tells the ports apart); the whole text stays in the hint.
-void Set_Port_Label(Vector_Label& label, const QString& text)
+// The port label and the cylinder note are narrow: a long text is drawn smaller, and if still too long shortened in
+// its middle (the end of a device name tells the ports apart); the whole text stays in the hint.
+void Set_Fitted_Label(Vector_Label& label, const QString& text)
 {
     QFont font = label.Font();
     QString shown = text;
@@ -251,7 +250,7 @@ void Set_Port_Label(Vector_Label& label, const QString& text)
 
 void TForm_3D_Tools::Tools_3D_Show_Link_Status(const Tools_3D_Link_Status& s)
 {
-    Set_Port_Label(
+    Set_Fitted_Label(
         *Port, Tools_3D_Port_Text(s.Port_Name) + QLatin1Char(' ') + (s.Port_Open ? s.Open_Text : s.Close_Text));
     Port->Set_Colour(s.Port_Open ? s.Open_Colour : s.Close_Colour);
     if (s.Connected) {
@@ -286,16 +285,15 @@ void TForm_3D_Tools::Tools_3D_Show_Status_Message(const QString& text, const QCo
 
 void TForm_3D_Tools::Tools_3D_Show_Cylinder_Note(const QString& text, const QColor& colour)
 {
-    Cylinder_Note->Set_Text(text);
+    Set_Fitted_Label(*Cylinder_Note, text);
     Cylinder_Note->Set_Colour(colour);
-    Cylinder_Note->setToolTip(text);
     Cylinder_Note->setVisible(!text.isEmpty());
     Jet_Caption->setVisible(text.isEmpty());
 }
 
 void TForm_3D_Tools::Show_Port_Text(const QString& text, const QColor& colour)
 {
-    Set_Port_Label(*Port, text);
+    Set_Fitted_Label(*Port, text);
     Port->Set_Colour(colour);
 }
 
@@ -337,4 +335,11 @@ void TForm_3D_Tools::closeEvent(QCloseEvent* event)
     Window_3D::closeEvent(event);
     if (Closed)
         Closed();
+}
+
+bool TForm_3D_Tools::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate && Activated)
+        Activated();
+    return Window_3D::event(event);
 }

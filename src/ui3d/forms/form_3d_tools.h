@@ -101,9 +101,12 @@ public:
 
     // The user closed it (the program ends with it).
     std::function<void()> Closed;
+    // The window became the active one (its texts follow the language chosen since).
+    std::function<void()> Activated;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     Vector_Button* Add_Button(Vector_Panel* panel, const char* name, const char* text, qreal x, qreal y);

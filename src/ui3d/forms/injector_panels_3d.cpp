@@ -141,6 +141,23 @@ void Injector_Panels_3D::Inject_3D_Build_Panels(int cylinders)
     Services.Font_Update(2);
 }
 
+void Injector_Panels_3D::Recolour()
+{
+    const auto fill = [this](Vector_Rectangle* r, const char* key) {
+        if (r)
+            r->Set_Fill(Services.Colour(key));
+    };
+    for (const Row& row : Rows) {
+        fill(row.Gas_Light, "Color_3D_TLS_Inj_Ligh_Gas");
+        fill(row.Gas_Bar, "Color_3D_TLS_Inj_Bar_Gas");
+        fill(row.Petrol_Light_1, "Color_3D_TLS_Inj_Ligh_Pet_Pet");
+        fill(row.Petrol_Light_2, "Color_3D_TLS_Inj_Ligh_Pet_Gas");
+        fill(row.Petrol_Bar, "Color_3D_TLS_Inj_Bar_Pet");
+        if (row.Frame)
+            row.Frame->Set_Stroke(Services.Colour("Color_3D_Pressed_Button"), 2);
+    }
+}
+
 void Injector_Panels_3D::Build_Headers()
 {
     const double scale = Rows_Geometry.Header_Scale;

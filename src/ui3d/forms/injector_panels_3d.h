@@ -58,6 +58,9 @@ public:
     };
 
     void Inject_3D_Build_Panels(int cylinders);
+    // The colours were picked again: every row's lights, bars and frame take them now (the gas bars take the
+    // preheat colour again at the next reply that reports it).
+    void Recolour();
     void Inject_3D_Free_Panels();
     // One data reply: bars, labels and lights. `blinking`: the averaging blink owns the lights.
     void Inject_3D_Update_Bars(const Live_State& live, bool preheat, bool blinking);

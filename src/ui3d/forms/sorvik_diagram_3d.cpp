@@ -8,6 +8,8 @@
 #include "platform/forms/vector_label.h"
 #include "ui3d/forms/diagram_view_3d.h"
 #include "ui3d/forms/dialogs_3d.h"
+#include "ui3d/forms/form_3d_indic.h"
+#include "ui3d/forms/form_3d_tools.h"
 #include "ui3d/forms/form_clb_3d.h"
 #include "ui3d/forms/live_traces_view_3d.h"
 #include "ui3d/forms/sorvik_link_host.h"
@@ -249,6 +251,21 @@ void Sorvik_Diagram_3D::Connect_Controls()
             return true;
         return program.Diagram && program.Keys.Command_Key(&w, modifiers) && program.Diagram->View->Key(key);
     };
+    // The Control and Indication windows pass on the digits and Esc, which select and release a node; the arrows
+    // that move one stay with the main window.
+    for (Vector_Window* other :
+        std::initializer_list<Vector_Window*> { Program.Form_3D_Tools, Program.Form_3D_Indic }) {
+        if (!other)
+            continue;
+        auto before = other->Key_Preview;
+        other->Key_Preview = [&program = Program, before, other](int key, Qt::KeyboardModifiers modifiers) {
+            if (before && before(key, modifiers))
+                return true;
+            const bool node_key = (key >= Qt::Key_0 && key <= Qt::Key_9) || key == Qt::Key_Escape;
+            return node_key && program.Diagram && program.Keys.Command_Key(other, modifiers)
+                && program.Diagram->View->Key(key);
+        };
+    }
 }
 
 void Sorvik_Diagram_3D::Map_Received()

@@ -85,7 +85,6 @@ Sorvik_Injectors_3D::Sorvik_Injectors_3D(
     : Program(program)
 {
     Program_Context& context = Program.Context;
-    Sorvik_Look_3D& look = *Program.Look;
     Row_Services = std::make_unique<Rows_Services>(*this);
     Rows = std::make_unique<Injector_Panels_3D>(petrol, gas, *Row_Services);
     Rows->Inject_3D_Build_Panels(context.Configuration ? context.Configuration->Inject_Num : 0);
@@ -93,9 +92,7 @@ Sorvik_Injectors_3D::Sorvik_Injectors_3D(
     Create_Adjustment(petrol, gas);
 
     Pult = std::make_unique<Switch_Panel_3D>(pult);
-    Pult->Petrol_Colour = look.Colour("Color_3D_LED_Petrol");
-    Pult->Gas_Colour = look.Colour("Color_3D_LED_Gas");
-    Pult->Level_Colour = look.Colour("Color_3D_LED_Level");
+    Take_Lamp_Colours();
     // An unlit lamp takes the Control window's fill, as its look was when shown.
     Pult->Lamp_Off = Program.Form_3D_Tools->HUD().Fill().Colour;
     Pult->Lamps_Changed = [this](const Pult_3D_Lamps&) { Mirror_Lamps(); };
@@ -190,6 +187,24 @@ void Sorvik_Injectors_3D::Live_Data_Lost()
 {
     Row_Averages = {};
     Injecting = false;
+    if (Program.Main_Window_Ready_3D && !Program.In_Adjustment_Mode())
+        Rows->Inject_3D_Update_Bars(Program.Context.Live, false, Timer_AVR_Blink.isActive());
+}
+
+void Sorvik_Injectors_3D::Take_Lamp_Colours()
+{
+    const Sorvik_Look_3D& look = *Program.Look;
+    Pult->Petrol_Colour = look.Colour("Color_3D_LED_Petrol");
+    Pult->Gas_Colour = look.Colour("Color_3D_LED_Gas");
+    Pult->Level_Colour = look.Colour("Color_3D_LED_Level");
+}
+
+void Sorvik_Injectors_3D::Apply_Colours()
+{
+    Take_Lamp_Colours();
+    // The lamps lit now are lit again in their new colours.
+    Pult->Tools_3D_Set_Lamps(Pult->Lamps());
+    Rows->Recolour();
     if (Program.Main_Window_Ready_3D && !Program.In_Adjustment_Mode())
         Rows->Inject_3D_Update_Bars(Program.Context.Live, false, Timer_AVR_Blink.isActive());
 }

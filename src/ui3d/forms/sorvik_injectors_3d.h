@@ -70,6 +70,8 @@ public:
     void Save_Inject_Factors(Key_File& file);
     void Load_Inject_Factors(Key_File& file);
 
+    // The colours were picked again: the switch panel's lamps and the rows take them now.
+    void Apply_Colours();
     void Show_Mode_Lamps();
     // The switch page of the configuration window shows the same lamps.
     void Mirror_Lamps();
@@ -84,6 +86,7 @@ public:
 
 private:
     void Create_Adjustment(Vector_Panel& petrol, Vector_Panel& gas);
+    void Take_Lamp_Colours();
 
     Sorvik_Program& Program;
     bool Petrol_Side_Ready = false;

@@ -4,9 +4,11 @@
 #include "program/program_context.h"
 #include "ui3d/config_window/config_enabling.h"
 #include "ui3d/config_window/form_3d_cfg.h"
+#include "ui3d/forms/diagram_view_3d.h"
 #include "ui3d/forms/form_3d_indic.h"
 #include "ui3d/forms/form_clb_3d.h"
 #include "ui3d/forms/osc_3d_view.h"
+#include "ui3d/forms/sorvik_diagram_3d.h"
 #include "ui3d/forms/sorvik_program.h"
 #include "ui3d/forms/sorvik_scope_3d.h"
 #include "ui3d/kr_model_3d.h"
@@ -35,6 +37,8 @@ void Sorvik_Program::KR_3D_Apply_Model()
                 box->Set_Checked(false);
         CLB_3D_Apply_Texts();
     }
+    if (Diagram)
+        Diagram->View->KR_Model_Changed();
     Apply_3D_CFG_Element_Availability();
     Scope->OSC().Apply_KR_Model(kr);
 }

@@ -4,6 +4,7 @@
 #include "platform/forms/vector_button.h"
 #include "platform/forms/vector_hud.h"
 #include "platform/forms/vector_label.h"
+#include "ui3d/config_window/form_3d_cfg.h"
 #include "ui3d/config_window/form_3d_def.h"
 #include "ui3d/forms/font_apply_3d.h"
 #include "ui3d/forms/form_3d_indic.h"
@@ -74,14 +75,25 @@ void Sorvik_Look_3D::Font_3D_Apply_Window(int id)
                 { "HudLabel_3D_Tools_Version", Family_Style_Colour }, { "HudLabel_3D_Tools_Date", Family_Style_Colour },
                 { "HudLabel_JET", Family_Style_Colour }, { "HudLabel_3D_Tools_Device", { true, false, true, false } },
                 { "HudLabel_3D_Tools_Port", { true, false, false, false } },
+                { "HudLabel_3D_Tools_Cylinders", { true, false, false, false } },
                 { "HudLabel_3D_Tools_Port_Stabil", { true, false, false, false } } });
         if (rows)
             Font_3D_Apply_Window(2);
+        // The Indication keeps its digits' sizes; its colours follow the oscilloscope switch.
         Font_3D_Apply_Below(Program.Form_3D_Indic->HUD(), Font_3D, { true, false, true, false });
+        Colors_3D_Apply_Indic();
         Font_3D_Apply_Main_Window();
         Program.Scope->Apply_Font();
         break;
     }
+    case 3:
+        // The configuration window, once a page of it is built: the help, indicator and range texts keep their
+        // sizes and styles.
+        if (Program.Form_3D_CFG && Program.Form_3D_CFG->isVisible())
+            Font_3D_Apply_Below(Program.Form_3D_CFG->HUD(), Font_3D, Font_3D_All,
+                { { "HudLabel_3D_CFG_Help", Family_Colour }, { "HudLabel_3D_CFG_Indic", Family_Colour },
+                    { "HudLabel_3D_CFG_Range", Family_Colour } });
+        break;
     case 5:
     case 6:
     case 7:
@@ -144,6 +156,6 @@ void Sorvik_Look_3D::Font_3D_Apply_Window(int id)
 
 void Sorvik_Look_3D::Colors_3D_Apply_Indic()
 {
-    // The 3D windows' font colour comes with the font settings; until then the factory one.
-    Program.Form_3D_Indic->Colors_3D_Apply_Indic(Colours, Colors_3D_Factory_Font);
+    // Without the oscilloscope colours the values take the font colour of the settings.
+    Program.Form_3D_Indic->Colors_3D_Apply_Indic(Colours, Font_3D.Colour);
 }

@@ -14,10 +14,31 @@ Sorvik_Placement_3D::Sorvik_Placement_3D(TForm_CLB_3D& main, TForm_3D_Indic& ind
 {
 }
 
-QRect Sorvik_Placement_3D::Work_Area() const
+QRect Sorvik_Placement_3D::Screen_Area() const
 {
+    if (Screen_Work_Area)
+        return Screen_Work_Area();
     const QScreen* screen = Main.screen();
     return screen ? screen->availableGeometry() : QRect(0, 0, 1366, 768);
+}
+
+QRect Sorvik_Placement_3D::Work_Area() const
+{
+    return Screen_Area().marginsRemoved(HUD_Margins_3D);
+}
+
+QRect Sorvik_Placement_3D::Fit_Main(QRect place) const
+{
+    // No larger than the room the docked windows leave, so that they stay beside it on the screen.
+    const QSize free = Window_3D_Full_Screen_Place(Work_Area(), Positions.Tools_Pos,
+        TForm_3D_Tools::Design_Client.width(), Positions.Indic_Pos, TForm_3D_Indic::Design_Client.height())
+                           .size();
+    const QRect screen = Screen_Area();
+    place.setWidth(std::min(place.width(), free.width()));
+    place.setHeight(std::min(place.height(), free.height()));
+    place.moveLeft(std::clamp(place.left(), screen.left(), screen.right() + 1 - place.width()));
+    place.moveTop(std::clamp(place.top(), screen.top(), screen.bottom() + 1 - place.height()));
+    return place;
 }
 
 Indic_Dock_Input Sorvik_Placement_3D::Dock_Input() const
@@ -52,6 +73,11 @@ void Sorvik_Placement_3D::Place_At_Start()
     Place_Tools();
     Place_Indic();
     Place_Tools();
+    // Full screen leaves room for the docked windows only once their places are known.
+    if (Full_Screen) {
+        Size_Main(Main.Placement().Geometry().size());
+        Dock_Windows();
+    }
 }
 
 void Sorvik_Placement_3D::Place_Tools()
@@ -141,11 +167,33 @@ bool Sorvik_Placement_3D::Main_Moved_By_User()
 
 QRect Sorvik_Placement_3D::Snap_Indic(const QRect& proposed)
 {
-    const Indic_Dock_Result snapped = Snap_Indic_3D(proposed, TForm_3D_Indic::Design_Client.width(), Dock_Input());
+    const int width = TForm_3D_Indic::Design_Client.width();
+    Indic_Dock_Result snapped = Snap_Indic_3D(proposed, width, Dock_Input());
+    // The Control window makes room: beside an Indication window at a screen edge it gives up that height, and
+    // away from the edges it takes the whole height at a screen edge or the main window's beside it.
+    int tools = Tools_Dock;
+    if (snapped.Dock == 1 || snapped.Dock == 5) {
+        if (tools == 1 || tools == 5)
+            ++tools;
+    } else if (tools == 2 || tools == 6) {
+        --tools;
+    } else if (tools == 3 || tools == 7) {
+        ++tools;
+    }
+    if (tools != Tools_Dock) {
+        Tools_Dock = tools;
+        Positions.Tools_Pos = tools;
+        snapped = Snap_Indic_3D(proposed, width, Dock_Input());
+    }
     Indic_Dock = snapped.Dock;
-    if (snapped.Dock != 0)
-        Positions.Indic_Pos = snapped.Dock;
-    return snapped.Place;
+    if (tools != 0)
+        Place_Tools();
+    if (snapped.Dock == 0)
+        return snapped.Place;
+    Positions.Indic_Pos = snapped.Dock;
+    // Docked, it takes the dock's own place, which meets the Control window's edge exactly (the snap's overlap
+    // is 2 pixels larger).
+    return ::Place_Indic_3D(snapped.Dock, Dock_Input()).Place;
 }
 
 QRect Sorvik_Placement_3D::Snap_Tools(const QRect& proposed)

@@ -4,6 +4,7 @@
 #include "ui3d/tools_docking.h"
 #include <QRect>
 #include <QSize>
+#include <functional>
 
 class TForm_3D_Indic;
 class TForm_3D_Tools;
@@ -48,10 +49,18 @@ public:
     QRect Snap_Indic(const QRect& proposed);
     QRect Snap_Tools(const QRect& proposed);
 
+    // The screen's work area (tests give their own).
+    std::function<QRect()> Screen_Work_Area;
+    // The area the docking counts from: the work area less the windows' transparent margins, so that a window
+    // placed over its margin at an edge still lies inside the work area.
+    QRect Work_Area() const;
+    // A saved place of the main window kept inside the work area and no larger than it.
+    QRect Fit_Main(QRect place) const;
+
 private:
     Indic_Dock_Input Dock_Input() const;
     Tools_Dock_Input Tools_Input() const;
-    QRect Work_Area() const;
+    QRect Screen_Area() const;
 
     TForm_CLB_3D& Main;
     TForm_3D_Indic& Indic;

@@ -153,16 +153,22 @@ Sorvik_Program::Sorvik_Program(Program_Context& context, const QStringList& argu
     Show_Indic_3D_Caption();
     Form_3D_Indic->Snap = [this](const QRect& proposed) { return Placement->Snap_Indic(proposed); };
     Form_3D_Indic->Apply_Texts([this](const QString& key) { return Context.Lang_Text(key); });
+    Form_3D_Indic->Activated = [this] {
+        Form_3D_Indic->Apply_Texts([this](const QString& key) { return Context.Lang_Text(key); });
+        Show_Indic_3D_Caption();
+        Close_Unbuilt_CFG_Window();
+    };
     Form_3D_Indic->Show_Indic_3D_Values(Context.Live);
     // A right press on a reading opens the settings that act on it (0: the reading has none).
     constexpr std::array<uint8_t, Indication_Value_Count> Reading_Pages { 17, 21, 0, 20, 0, 18, 19, 5, 6 };
     for (size_t i = 0; i < Reading_Pages.size(); ++i)
         if (const uint8_t page = Reading_Pages[i])
-            QObject::connect(Form_3D_Indic->Data_Label(int(i)), &Vector_Item::Mouse_Down, Form_3D_CFG,
-                [this, page](Qt::MouseButton button, QPointF) {
-                    if (button == Qt::RightButton)
-                        Form_3D_CFG->Open_3D_CFG_Page(page);
-                });
+            for (Vector_Label* label : { Form_3D_Indic->Data_Label(int(i)), Form_3D_Indic->Text_Label(int(i)) })
+                QObject::connect(
+                    label, &Vector_Item::Mouse_Down, Form_3D_CFG, [this, page](Qt::MouseButton button, QPointF) {
+                        if (button == Qt::RightButton)
+                            Form_3D_CFG->Open_3D_CFG_Page(page);
+                    });
     Form_CLB_3D->setWindowTitle(Context.Paths.Program_Name + QStringLiteral("  V") + QLatin1String(Version_Text));
 
     // The port search shows itself in the port window.
@@ -272,17 +278,17 @@ void Sorvik_Program::CLB_3D_Load_Positions()
     }
     Placement->Full_Screen = Context.Settings->Full_Screen;
     file.Key_File_Release();
-    const QScreen* screen = Form_CLB_3D->screen();
-    const QRect work = screen ? screen->availableGeometry() : QRect(0, 0, 1366, 768);
+    const QRect work = Placement->Work_Area();
     // The Control window is not docked yet: its saved position decides only the default place.
     const int left = CLB_3D_Default_Left(work, Placement->Positions.Tools_Pos, 205);
     const int top = CLB_3D_Default_Top(work, Placement->Positions.Indic_Pos, TForm_3D_Indic::Design_Client.height());
     QRect place(Placement->Positions.Gen_X.value_or(left), Placement->Positions.Gen_Y.value_or(top),
         Placement->Positions.Gen_Width, Placement->Positions.Gen_Height);
     // A place saved on a screen that is gone would leave the window where nobody sees it.
-    if (!QGuiApplication::screenAt(place.center()))
+    if (!Placement->Screen_Work_Area && !QGuiApplication::screenAt(place.center()))
         place.moveTopLeft(QPoint(left, top));
-    Form_CLB_3D->Placement().Set_Geometry(place);
+    // A size saved for a larger screen (or written by hand) would reach past this one.
+    Form_CLB_3D->Placement().Set_Geometry(Placement->Fit_Main(place));
 
     Vector_Fill fill = Form_CLB_3D->HUD().Fill();
     if (Placement->Positions.Fill_Colour)
@@ -344,6 +350,8 @@ void Sorvik_Program::Finish()
     Action_Timer.Stop();
     Timer_Error_ComPort.stop();
     // The windows are going: a failed write is told at the next start.
+    if (Scope)
+        Scope->Program_Ending();
     if (Form_CLB_3D && Context.Settings && !CLB_3D_Save_Positions())
         Leave_Unsaved_Settings_Note(Context.Settings->Settings_File_Path(), Positions_Save_Error);
     if (Context.Link_Owner) {
@@ -439,6 +447,13 @@ void Sorvik_Program::CLB_3D_Activate()
     if (Form_3D_CFG && Form_3D_CFG->isVisible() && !Form_3D_CFG->Model().Side_Menu_Built)
         Form_3D_CFG->close();
     CLB_3D_Apply_Texts();
+}
+
+void Sorvik_Program::Close_Unbuilt_CFG_Window()
+{
+    // The configuration window shown without a built page has nothing to show.
+    if (Form_3D_CFG && Form_3D_CFG->isVisible() && !Form_3D_CFG->Model().Page_Shown())
+        Form_3D_CFG->close();
 }
 
 void Sorvik_Program::CLB_3D_Apply_Texts()
@@ -539,6 +554,8 @@ void Sorvik_Program::Create_Injectors_3D()
             ACB = Sorvik_ACB_3D::Create(*this);
     }
 
+    Connect_Right_Press_Pages();
+
     // The shared hot keys come first in every 3D window that exists; F and the diagram's keys after them. An
     // editing shortcut is none of them: it stays with the focused field.
     for (Vector_Window* window : std::initializer_list<Vector_Window*> {
@@ -554,6 +571,37 @@ void Sorvik_Program::Create_Injectors_3D()
         };
     }
     Look->Font_3D_Queue_Update(1);
+}
+
+void Sorvik_Program::Connect_Right_Press_Pages()
+{
+    // A right press on these parts of the main window opens the settings that act on them: the lambda trace, the
+    // MAP-point controls, the error line, the auto-calibration script box and the Flip button.
+    static constexpr std::array<std::pair<const char*, uint8_t>, 7> Pages { { { "HudPanel_CLB_3D_OSC_Lambda", 10 },
+        { "HudLabel_CLB_3D_Clear_MAP", 7 }, { "Button_CLB_3D_Clear_MAP_Gas", 7 },
+        { "Button_CLB_3D_Clear_MAP_Petrol", 7 }, { "HudLabel_3D_Errors", 38 }, { "HudComboTextBox_3D_ACB_Script", 46 },
+        { "HudButton_Flip", 51 } } };
+    for (const auto& [name, page] : Pages) {
+        Vector_Item* item = Form_CLB_3D->Find(QString::fromLatin1(name));
+        if (!item)
+            continue;
+        item->Set_Hit_Test(true);
+        // The trace's own items lie over its panel: a press on them counts as one on the panel.
+        QList<Vector_Item*> targets;
+        QList<QGraphicsItem*> below { item };
+        while (!below.isEmpty()) {
+            QGraphicsItem* next = below.takeFirst();
+            below += next->childItems();
+            if (auto* target = qobject_cast<Vector_Item*>(next->toGraphicsObject()))
+                targets << target;
+        }
+        for (Vector_Item* target : targets)
+            QObject::connect(
+                target, &Vector_Item::Mouse_Down, Form_3D_CFG, [this, page = page](Qt::MouseButton button, QPointF) {
+                    if (button == Qt::RightButton)
+                        Form_3D_CFG->Open_3D_CFG_Page(page);
+                });
+    }
 }
 
 int Run_Sorvik(int argc, char** argv)

@@ -151,6 +151,9 @@ public:
     bool Skip_Next_Activate_3D = false;
     // The main window's activation: the texts in the current language.
     void CLB_3D_Activate();
+    void Connect_Right_Press_Pages();
+    // Activating the Control or Indication window closes a configuration window whose page is not built.
+    void Close_Unbuilt_CFG_Window();
     void CLB_3D_Apply_Texts();
     void CLB_3D_Load_Positions();
     // False when the settings file could not be written (the reason is logged and kept in Positions_Save_Error;

@@ -40,6 +40,14 @@ void Sorvik_Program::Connect_Tools_3D()
     Form_3D_Tools->Set_Services(Tools_3D.get());
     Form_3D_MSG->Lang_Text = [this](const QString& key) { return Context.Lang_Text(key); };
     Form_3D_Tools->Tools_3D_Apply_Texts([this](const QString& key) { return Context.Lang_Text(key); });
+    // Each activation applies the texts of the current language (a language chosen since shows now).
+    Form_3D_Tools->Activated = [this] {
+        Form_3D_Tools->Tools_3D_Apply_Texts([this](const QString& key) { return Context.Lang_Text(key); });
+        // A running adjustment keeps its prompt on the adjustment button.
+        if (Injectors && Injectors->Adjust_Run && Injectors->Adjust_Run->Running())
+            Injectors->Adjust_Run->ADJ_3D_Enable_Controls(false);
+        Close_Unbuilt_CFG_Window();
+    };
     // Closing the Control window ends the program, as the main window's close does.
     Form_3D_Tools->Closed = [this] {
         if (!Finished && Form_CLB_3D)
@@ -142,7 +150,7 @@ void Sorvik_Program::Tools_3D_Show_Status_Message(const QString& ring_text, int 
     const int petrol = Context.Configuration ? Context.Configuration->Work_Petrol : 0;
     Form_3D_Tools->Tools_3D_Show_Status_Message(
         Tools_3D_Work_Hours_Text(gas, petrol, [this](const QString& key) { return Context.Lang_Text(key); }),
-        QColor::fromRgba(Colors_3D_Factory_Font));
+        QColor::fromRgba(Look->Font_3D.Colour));
 }
 
 void Sorvik_Program::Show_Later_Window(const QString& class_name)

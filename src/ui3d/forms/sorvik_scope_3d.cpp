@@ -218,18 +218,26 @@ void Sorvik_Scope_3D::Save_Windows(Key_File& file) const
             file, OSC_View->OSC_Open_3D && OSC_View->Window.isVisible(), OSC_View->Window.Placement().Geometry());
 }
 
+void Sorvik_Scope_3D::Program_Ending()
+{
+    if (Indicator_Windows)
+        Indicator_Windows->Program_Ending = true;
+}
+
 void Sorvik_Scope_3D::Connect_Indicators()
 {
     Indicator_Answers = std::make_unique<Indicator_Services>(Program, *this);
     Indicator_Windows = std::make_unique<Floating_Indicators_3D>(*Indicator_Answers);
     const auto& values = Indication_Values();
     for (size_t i = 0; i < values.size(); ++i) {
-        Vector_Label* label = Program.Form_3D_Indic->Data_Label(int(i));
         const int kind = int(i) + 1;
-        QObject::connect(label, &Vector_Item::Mouse_Down, label, [this, kind](Qt::MouseButton button, QPointF) {
-            if (button == Qt::LeftButton)
-                Open_Indicator(kind);
-        });
+        // A row's name opens its indicator as its number does.
+        for (Vector_Label* label :
+            { Program.Form_3D_Indic->Data_Label(int(i)), Program.Form_3D_Indic->Text_Label(int(i)) })
+            QObject::connect(label, &Vector_Item::Mouse_Down, label, [this, kind](Qt::MouseButton button, QPointF) {
+                if (button == Qt::LeftButton)
+                    Open_Indicator(kind);
+            });
     }
 }
 

@@ -26,6 +26,8 @@ public:
     // after the main window.
     void Load_Windows(Key_File& file);
     void Save_Windows(Key_File& file) const;
+    // The program ends after the windows were saved: what closes now stays saved as open.
+    void Program_Ending();
     // Opens the indicator of a kind unless it is open (the other windows step back first).
     void Open_Indicator(int kind);
     // The main, configuration, map and oscilloscope windows no longer stay on top.
