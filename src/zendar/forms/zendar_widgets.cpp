@@ -146,6 +146,17 @@ Zendar_Diagram::Zendar_Diagram(QWidget* parent)
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 }
 
+void Zendar_Diagram::Show_Map(const Calibration_Map_Class& map)
+{
+    std::vector<QPoint> points = Diagram_Points(map, Design_Width - 2 * Inset, Design_Height - 2 * Inset);
+    for (QPoint& p : points)
+        p += QPoint(Inset, Inset);
+    if (points != Drawn_Points) {
+        Drawn_Points = std::move(points);
+        update();
+    }
+}
+
 void Zendar_Diagram::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -154,9 +165,7 @@ void Zendar_Diagram::paintEvent(QPaintEvent*)
     painter.fillRect(QRect(0, 0, Design_Width, Design_Height), QColor(0xC0, 0xDC, 0xC0));
     painter.setPen(QPen(Qt::black, 1));
     painter.drawRect(QRect(0, 0, Design_Width - 1, Design_Height - 1));
-    if (!Map)
-        return;
-    const std::vector<QPoint> points = Diagram_Points(*Map, Design_Width, Design_Height);
+    const std::vector<QPoint>& points = Drawn_Points;
     painter.setPen(QPen(QColor(0xFF, 0x00, 0x80), 2));
     for (size_t i = 1; i < points.size(); ++i)
         painter.drawLine(points[i - 1], points[i]);
