@@ -1,5 +1,4 @@
 #include "calibration/calibration_map.h"
-#include "zendar/forms/zendar_gauges_panel.h"
 #include "zendar/forms/zendar_widgets.h"
 #include "zendar/zendar_display_rules.h"
 #include "zendar/zendar_state.h"
@@ -53,16 +52,6 @@ TEST(Zendar_Dials, NeedlePointsOnTheRpmDial)
     const auto past = Needle_Points(Zendar_Dials::RPM, 9000, 117);
     // 30 degrees: sin 30 is a hair below 0.5 in doubles, so the truncation gives 24.
     EXPECT_EQ(past[0], QPoint(58 + 24, 58 + 43));
-}
-
-// The live data's texts keep their design size in the smallest window and grow with the dials, in steps.
-TEST(Zendar_Dials, TextsGrowWithThePanelInSteps)
-{
-    EXPECT_EQ(Zendar_Gauges_Panel::Text_Scale_For(200), 1.0);
-    EXPECT_EQ(Zendar_Gauges_Panel::Text_Scale_For(313), 1.0);
-    EXPECT_EQ(Zendar_Gauges_Panel::Text_Scale_For(344), 1.0);
-    EXPECT_EQ(Zendar_Gauges_Panel::Text_Scale_For(345), 1.1);
-    EXPECT_EQ(Zendar_Gauges_Panel::Text_Scale_For(1000), 1.6);
 }
 
 // The printed scale of each dial, in the unit of its value label, at the ends and marked ticks of its arc.

@@ -10,8 +10,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
-#include <algorithm>
-#include <cmath>
 
 using Zendar_Panel_Parts::Named;
 
@@ -134,29 +132,4 @@ void Zendar_Gauges_Panel::Take_Live_Sample(int lambda_input)
 void Zendar_Gauges_Panel::Reset_Lambda_Trend(int lambda_scale)
 {
     Image_Lambda->Trend.Reset(Lambda_Trend_Width, Lambda_Trend_Height, Lambda_Trend::Valid_Lambda_Factor(lambda_scale));
-}
-
-double Zendar_Gauges_Panel::Text_Scale_For(int height)
-{
-    constexpr int Design_Height = 313;
-    return std::clamp(std::floor(10.0 * height / Design_Height) / 10.0, 1.0, 1.6);
-}
-
-void Zendar_Gauges_Panel::resizeEvent(QResizeEvent* event)
-{
-    QFrame::resizeEvent(event);
-    if (Design_Point_Size <= 0)
-        Design_Point_Size = font().pointSizeF();
-    const double scale = Text_Scale_For(height());
-    if (scale == Text_Scale || Design_Point_Size <= 0)
-        return;
-    Text_Scale = scale;
-    // Only the texts follow: the rows keep their stretch, so the dials stay where they are.
-    for (QLabel* label : { Label_RPM, Label_TempVap, Label_TempGas, Label_PressVap, Label_PressColl, Label_PressDiff,
-             Label_Power, Label_Lambda, Label_RPM_Dig, Label_TempVap_Dig, Label_TempGas_Dig, Label_PressVap_Dig,
-             Label_PressColl_Dig, Label_PressDiff_Dig, Label_Power_Dig, Label_lambda_Dig }) {
-        QFont f = label->font();
-        f.setPointSizeF(Design_Point_Size * scale);
-        label->setFont(f);
-    }
 }

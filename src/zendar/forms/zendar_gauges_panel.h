@@ -45,14 +45,4 @@ public:
     void Take_Live_Sample(int lambda_input);
     // The lambda trend emptied for a sensor of this factor.
     void Reset_Lambda_Trend(int lambda_scale);
-    // The captions' and figures' text size for the panel's height: the design size up to 313 pixels, growing with
-    // the dials above it (in tenths, up to 1.6 times).
-    static double Text_Scale_For(int height);
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
-private:
-    double Text_Scale = 1;
-    double Design_Point_Size = 0;
 };

@@ -77,6 +77,13 @@ Zendar_Injector_Panel::Zendar_Injector_Panel(Program_Context& context, QWidget* 
         Button_Gas_Inject[size_t(i)]->setCheckable(true);
         Button_Gas_Inject[size_t(i)]->setText(QString::number(i + 1));
         Button_Gas_Inject[size_t(i)]->setMinimumWidth(30);
+        // The cells of cylinders beyond the count keep their place: the panels do not change height with the count.
+        for (QWidget* cell : std::initializer_list<QWidget*> {
+                 Panel_Petrol_Time[size_t(i)], Panel_Gas_Time[size_t(i)], Button_Gas_Inject[size_t(i)] }) {
+            QSizePolicy kept = cell->sizePolicy();
+            kept.setRetainSizeWhenHidden(true);
+            cell->setSizePolicy(kept);
+        }
         const int row = 1 + (i / 4) * 2;
         petrol->addWidget(new Value_Slot(Panel_Petrol_Time[size_t(i)]), row, i % 4);
         gas->addWidget(new Value_Slot(Panel_Gas_Time[size_t(i)]), row, i % 4);
