@@ -5,11 +5,14 @@
 #include "config/forms/configuration_page.h"
 #include "config/settings.h"
 #include "controller_emulator/controller_emulator.h"
+#include "link/forms/form_loader.h"
 #include "program/forms/form_minicfg.h"
 #include "settled_zendar.h"
+#include "started_zendar.h"
 #include "test_support.h"
 #include "zendar/forms/form_cfg.h"
 #include "zendar/forms/form_zendar.h"
+#include "zendar/forms/zendar_button_panel.h"
 #include "zendar/forms/zendar_diagram_panel.h"
 #include "zendar/forms/zendar_injector_panel.h"
 #include "zendar/forms/zendar_program.h"
@@ -213,4 +216,45 @@ TEST_F(Zendar_Main_States_E2E, DiagramAndItsNumbersShowTheLoadedMap)
         EXPECT_LE(drawn[i].x() + 3, Zendar_Diagram::Design_Width - 1) << i;
         EXPECT_LE(drawn[i].y() + 3, Zendar_Diagram::Design_Height - 1) << i;
     }
+}
+
+namespace
+{
+
+// Zendar without a controller (no port listed).
+class Zendar_Main_Window_Alone : public ::testing::Test, protected Started_Zendar
+{
+protected:
+    void SetUp() override
+    {
+        Context.Serial_Port_List = [] { return QStringList {}; };
+        Start_Program();
+        Window = Program->Windows.Form_Zendar;
+    }
+    void TearDown() override { Program.reset(); }
+    TForm_Zendar* Window = nullptr;
+};
+
+} // namespace
+
+// The loader wants the main window in its normal size; once the loader's window closes the main window is
+// maximized again, as it was.
+TEST_F(Zendar_Main_Window_Alone, TheMainWindowTakesBackItsSizeAfterTheLoader)
+{
+    Window->showMaximized();
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Window->isMaximized(); }, 4000));
+    Window->Panel_Button->Label_Btn_Loader->click();
+    QWidget* loader = Program->Windows.Form_Loader;
+    ASSERT_TRUE(test_support::Wait_Until([&] { return loader->isVisible(); }, 4000));
+    EXPECT_FALSE(Window->isMaximized());
+    loader->close();
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Window->isMaximized(); }, 4000));
+    // A loader opened from a normal window leaves it normal.
+    Window->showNormal();
+    ASSERT_TRUE(test_support::Wait_Until([&] { return !Window->isMaximized(); }, 4000));
+    Window->Panel_Button->Label_Btn_Loader->click();
+    ASSERT_TRUE(test_support::Wait_Until([&] { return loader->isVisible(); }, 4000));
+    loader->close();
+    test_support::Wait_Until([] { return false; }, 300);
+    EXPECT_FALSE(Window->isMaximized());
 }
