@@ -577,6 +577,9 @@ void CFG_Page_Editor::Run_Row(const CFG_Editor_Row& row)
     }
     if (row.Recolour)
         Window.CFG_Mark_Non_Defaults();
+    const QLatin1String key(row.Key);
+    if (key == QLatin1String("PG_Temper") || key == QLatin1String("GP_TempVap"))
+        Host->Switch_Over_Temperatures_Shown();
 }
 
 void CFG_Page_Editor::CFG_Select_MAP_Sensor(const QString& name)
@@ -1003,6 +1006,7 @@ void CFG_Page_Editor::CFG_Show()
     Filling = false;
     CFG_Apply_Injector_Type();
     Window.CFG_Mark_Non_Defaults();
+    Host->Switch_Over_Temperatures_Shown();
 }
 
 void CFG_Page_Editor::Edit_RPM_Collector_Bands()

@@ -90,4 +90,6 @@ public:
     virtual void RPM_Editors_Changed() { }
     // About page identity (version, date, operating times).
     virtual void Show_Identity() { }
+    // The whole configuration was shown, or a switch-over temperature changed: texts and values that follow them.
+    virtual void Switch_Over_Temperatures_Shown() { }
 };

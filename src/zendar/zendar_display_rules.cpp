@@ -170,3 +170,39 @@ QPoint Spinner_Spoke_End(int index, int width)
     const int r = width / 2;
     return Point_At(r, 360 - 18.0 * index, r);
 }
+
+int Dial_Intervals(const Dial_Scale& scale)
+{
+    return scale.Max - scale.Min == 8000 ? 8 : 10;
+}
+
+std::vector<Dial_Number> Dial_Numbers(const Dial_Scale& scale, const QLocale& locale)
+{
+    // The unit each dial's value label shows: thousands of rpm, degrees, volts and bar.
+    double divisor = 100;
+    int every = 4;
+    int decimals = 1;
+    if (scale.Max - scale.Min == 8000) {
+        divisor = 1000;
+        every = 1;
+        decimals = 0;
+    } else if (scale.Min < 0) {
+        divisor = 10;
+        every = 5;
+        decimals = 0;
+    } else if (scale.Min > 0) {
+        every = 2;
+        decimals = 0;
+    }
+    const int intervals = Dial_Intervals(scale);
+    std::vector<Dial_Number> numbers;
+    for (int i = 0; i <= intervals; ++i) {
+        // The scale's end is always numbered.
+        if (i % every != 0 && i != intervals)
+            continue;
+        const double value = scale.Min + i * (scale.Max - scale.Min) / intervals;
+        numbers.push_back({ scale.Start_Deg - i * (scale.Start_Deg - scale.End_Deg) / intervals,
+            Fixed_Text(value / divisor, decimals, locale) });
+    }
+    return numbers;
+}

@@ -25,6 +25,15 @@ inline constexpr Dial_Scale Temperature { -550, 1750, 322, 38, 20, 6 };
 inline constexpr Dial_Scale Power { 800, 1800, 280, 80, 20, 6 };
 } // namespace Zendar_Dials
 
+// The dial's scale: its tick intervals (every 1000 rpm on the RPM dial, tenths of the range elsewhere) and the
+// numbers printed at its marked ticks, in the unit of the dial's value label.
+struct Dial_Number {
+    double Deg = 0;
+    QString Text;
+};
+int Dial_Intervals(const Dial_Scale& scale);
+std::vector<Dial_Number> Dial_Numbers(const Dial_Scale& scale, const QLocale& locale = QLocale());
+
 // The needle's angle for a value; values outside the range point beyond the scale ends.
 double Needle_Angle(const Dial_Scale& scale, double value);
 // The needle's triangle in a square picture of `width`: tip, then the two base points.

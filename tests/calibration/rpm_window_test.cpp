@@ -27,7 +27,7 @@ Quiet_RPM_Window_Services& Attach_Services(TForm_RPM& form)
 }
 
 struct RPM_Window : ::testing::Test {
-    TForm_RPM form;
+    TForm_RPM form { Program_Variant::ViretoGAS };
     Quiet_RPM_Window_Services& services = Attach_Services(form);
     QStringList& sent = services.Sent;
     int& sensitivity = services.Sensitivity;
@@ -78,7 +78,7 @@ TEST_F(RPM_Window, AScanDrawsSpeedOverSensitivityAndRestores)
 
 TEST(RPM_Window_Opening, TheChartIsDrawnWhenTheWindowFirstOpens)
 {
-    TForm_RPM form;
+    TForm_RPM form { Program_Variant::ViretoGAS };
     form.show();
     const QImage shown = form.Chart();
     ASSERT_EQ(shown.size(), QSize(640, 360));

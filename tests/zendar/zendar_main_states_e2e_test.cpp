@@ -1,19 +1,31 @@
 // The main window's states over a controller: the mini configuration on activation, the switch panel's level LEDs
 // of the SOFTWARE sensor, and the injectors' pre-heating.
+#include "calibration/calibration_map.h"
 #include "config/configuration.h"
+#include "config/forms/configuration_page.h"
+#include "config/settings.h"
 #include "controller_emulator/controller_emulator.h"
+#include "link/forms/form_loader.h"
 #include "program/forms/form_minicfg.h"
 #include "settled_zendar.h"
+#include "started_zendar.h"
 #include "test_support.h"
+#include "zendar/forms/form_cfg.h"
 #include "zendar/forms/form_zendar.h"
+#include "zendar/forms/zendar_button_panel.h"
+#include "zendar/forms/zendar_diagram_panel.h"
 #include "zendar/forms/zendar_injector_panel.h"
+#include "zendar/forms/zendar_program.h"
 #include "zendar/forms/zendar_status_bar.h"
 #include "zendar/forms/zendar_switch_panel.h"
 #include "zendar/forms/zendar_widgets.h"
+#include "zendar/zendar_display_rules.h"
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QLocale>
+#include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -155,4 +167,94 @@ TEST_F(Zendar_Main_States_E2E, PreheatingPulsesShowOnLightGreenUnderTheirCaption
     ASSERT_TRUE(test_support::Wait_Until([&] { return panel.Panel_Gas_Time[1]->text() == Ms(3.5); }, 8000));
     EXPECT_FALSE(Context.Live.No_Gas_Injection);
     EXPECT_TRUE(panel.Label_Preheating->isHidden());
+}
+
+// The diagram and its offset and angle show one map: after a car file's map was loaded both show the file's, and
+// the end points' rings lie inside the diagram.
+TEST_F(Zendar_Main_States_E2E, DiagramAndItsNumbersShowTheLoadedMap)
+{
+    Plug(448);
+    Start_Settled();
+    ASSERT_TRUE(Polling_Again());
+    Context.Settings->Save_Load_Data = true;
+    const QString file = Base.filePath(QStringLiteral("Config/car1.cfg"));
+    QDir().mkpath(Base.filePath(QStringLiteral("Config")));
+    Program->CFG_Services->Save_Dialog = [&](const QString&, const QString&) { return file; };
+    Program->CFG_Services->Open_Dialog = [&](const QString&, const QString&) { return file; };
+    Zendar_Diagram_Panel& diagram = *Window->Panel_Diagram;
+    Calibration_Map_Class& map = Context.Calibration.Map;
+
+    // The file holds the controller's map raised by 0.1 ms (inside the gas axis).
+    const Calibration_Map_Class controller_map = map;
+    for (int n = 0; n <= map.CLB_Last_Point; ++n)
+        map.CLB_Gas_Points[size_t(n)] += 100;
+    ASSERT_LE(map.CLB_Gas_Points[size_t(map.CLB_Last_Point)], map.CLB_Gas_Range);
+    const Calibration_Map_Class file_map = map;
+    CFG->show();
+    CFG->Page->Button_CFG_Save->click();
+    ASSERT_TRUE(test_support::Wait_Until([&] { return QFile::exists(file); }, 8000));
+    map = controller_map;
+    diagram.Show_Map_Offset_Angle();
+    const QString controller_offset = diagram.Panel_D_Offset->text();
+    ASSERT_EQ(controller_offset, Map_Offset_Text(controller_map));
+
+    CFG->Page->Button_CFG_Load->click();
+    ASSERT_TRUE(test_support::Wait_Until([&] { return map.CLB_Gas_Points == file_map.CLB_Gas_Points; }, 8000));
+    EXPECT_EQ(diagram.Panel_D_Offset->text(), Map_Offset_Text(file_map));
+    EXPECT_NE(diagram.Panel_D_Offset->text(), controller_offset);
+    EXPECT_EQ(diagram.Panel_D_Angl->text(), Map_Angle_Text(file_map));
+    const auto& drawn = diagram.Image_Diagram->Points();
+    ASSERT_EQ(int(drawn.size()), file_map.CLB_Last_Point + 1);
+    const int w = Zendar_Diagram::Design_Width - 2 * Zendar_Diagram::Inset;
+    const int h = Zendar_Diagram::Design_Height - 2 * Zendar_Diagram::Inset;
+    const std::vector<QPoint> expected = Diagram_Points(file_map, w, h);
+    for (size_t i = 0; i < drawn.size(); ++i) {
+        EXPECT_EQ(drawn[i], expected[i] + QPoint(Zendar_Diagram::Inset, Zendar_Diagram::Inset)) << i;
+        // The ring (radius 3) of every point inside the frame.
+        EXPECT_GE(drawn[i].x() - 3, 0) << i;
+        EXPECT_GE(drawn[i].y() - 3, 0) << i;
+        EXPECT_LE(drawn[i].x() + 3, Zendar_Diagram::Design_Width - 1) << i;
+        EXPECT_LE(drawn[i].y() + 3, Zendar_Diagram::Design_Height - 1) << i;
+    }
+}
+
+namespace
+{
+
+// Zendar without a controller (no port listed).
+class Zendar_Main_Window_Alone : public ::testing::Test, protected Started_Zendar
+{
+protected:
+    void SetUp() override
+    {
+        Context.Serial_Port_List = [] { return QStringList {}; };
+        Start_Program();
+        Window = Program->Windows.Form_Zendar;
+    }
+    void TearDown() override { Program.reset(); }
+    TForm_Zendar* Window = nullptr;
+};
+
+} // namespace
+
+// The loader wants the main window in its normal size; once the loader's window closes the main window is
+// maximized again, as it was.
+TEST_F(Zendar_Main_Window_Alone, TheMainWindowTakesBackItsSizeAfterTheLoader)
+{
+    Window->showMaximized();
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Window->isMaximized(); }, 4000));
+    Window->Panel_Button->Label_Btn_Loader->click();
+    QWidget* loader = Program->Windows.Form_Loader;
+    ASSERT_TRUE(test_support::Wait_Until([&] { return loader->isVisible(); }, 4000));
+    EXPECT_FALSE(Window->isMaximized());
+    loader->close();
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Window->isMaximized(); }, 4000));
+    // A loader opened from a normal window leaves it normal.
+    Window->showNormal();
+    ASSERT_TRUE(test_support::Wait_Until([&] { return !Window->isMaximized(); }, 4000));
+    Window->Panel_Button->Label_Btn_Loader->click();
+    ASSERT_TRUE(test_support::Wait_Until([&] { return loader->isVisible(); }, 4000));
+    loader->close();
+    test_support::Wait_Until([] { return false; }, 300);
+    EXPECT_FALSE(Window->isMaximized());
 }

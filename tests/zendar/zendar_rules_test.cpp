@@ -54,6 +54,34 @@ TEST(Zendar_Dials, NeedlePointsOnTheRpmDial)
     EXPECT_EQ(past[0], QPoint(58 + 24, 58 + 43));
 }
 
+// The printed scale of each dial, in the unit of its value label, at the ends and marked ticks of its arc.
+TEST(Zendar_Dials, ScaleNumbersInTheValueLabelsUnit)
+{
+    const QLocale c = QLocale::c();
+    struct Case {
+        Dial_Scale Scale;
+        int Intervals;
+        QStringList Texts;
+    };
+    const Case cases[] = {
+        { Zendar_Dials::RPM, 8, { "0", "1", "2", "3", "4", "5", "6", "7", "8" } },
+        { Zendar_Dials::Pressure, 10, { "0.0", "1.0", "2.0", "2.5" } },
+        { Zendar_Dials::Temperature, 10, { "-55", "60", "175" } },
+        { Zendar_Dials::Power, 10, { "8", "10", "12", "14", "16", "18" } },
+    };
+    for (const Case& k : cases) {
+        EXPECT_EQ(Dial_Intervals(k.Scale), k.Intervals);
+        const std::vector<Dial_Number> numbers = Dial_Numbers(k.Scale, c);
+        QStringList texts;
+        for (const Dial_Number& n : numbers)
+            texts << n.Text;
+        EXPECT_EQ(texts, k.Texts);
+        // The first and last numbers sit at the scale's ends, where the needle points for the range's ends.
+        EXPECT_DOUBLE_EQ(numbers.front().Deg, Needle_Angle(k.Scale, k.Scale.Min));
+        EXPECT_DOUBLE_EQ(numbers.back().Deg, Needle_Angle(k.Scale, k.Scale.Max));
+    }
+}
+
 TEST(Zendar_Switch_Panel, ModesAndBlinkOnAFakeClock)
 {
     Switch_Panel panel;

@@ -106,9 +106,10 @@ public:
 
 } // namespace
 
-TForm_RPM::TForm_RPM(QWidget* parent)
+TForm_RPM::TForm_RPM(Program_Variant variant, QWidget* parent)
     : QDialog(parent)
     , services_(std::make_unique<Unattached_RPM_Window_Services>())
+    , stage_ms_(variant == Program_Variant::Zendar ? 5000 : 4000)
 {
     setObjectName(QStringLiteral("Form_RPM"));
     setWindowTitle(QStringLiteral("R.P.M. Diagnostics"));
@@ -291,7 +292,7 @@ void TForm_RPM::Set_Poll_Period(int period_ms)
 
 void TForm_RPM::Compute_Counts()
 {
-    const RPM_Step_Counts counts = RPM_Compute_Step_Counts(period_, timer_->value());
+    const RPM_Step_Counts counts = RPM_Compute_Step_Counts(period_, timer_->value(), stage_ms_);
     scan_.Set_Step_Counts(counts);
     filling_ = true;
     timer_->setSingleStep(period_);

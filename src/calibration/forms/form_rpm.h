@@ -1,5 +1,6 @@
 #pragma once
 #include "calibration/rpm_scan.h"
+#include "config/program_variant.h"
 
 #include <QDialog>
 #include <memory>
@@ -50,7 +51,8 @@ class TForm_RPM : public QDialog, private RPM_Scan_Host
 {
     Q_OBJECT
 public:
-    explicit TForm_RPM(QWidget* parent = nullptr);
+    // The program decides the scan's waits: 4 s stages in ViretoGAS, 5 s in Zendar.
+    explicit TForm_RPM(Program_Variant variant, QWidget* parent = nullptr);
 
     // The program's services (until then: the keys as texts, nothing sent, nothing set).
     void Set_Services(std::unique_ptr<RPM_Window_Services> services);
@@ -100,6 +102,7 @@ private:
     RPM_Scan_Class scan_ { *this };
     QImage chart_;
     int period_ = 160;
+    int stage_ms_ = 4000;
     int x0_ = 0, x1_ = 0, y0_ = 0, y1_ = 0;
     double pitch_ = 1;
     int cursor_ = 0;

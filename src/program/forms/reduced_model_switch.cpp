@@ -200,3 +200,11 @@ void Zendar_KR_Show_Preheating(const KR_Switch& kr, bool kr_model, int firmware_
             kr.Text ? kr.Text(QStringLiteral("PG_Preheating_KR_Hint")) : QStringLiteral("PG_Preheating_KR_Hint"));
     Set_Up_Down(kr.Windows.Configuration, cfg.PG_Preheating_Temp);
 }
+
+void Zendar_Show_Preheating_Texts(const KR_Switch& kr, bool kr_model, int firmware_version, Configuration_Class& cfg)
+{
+    if (kr_model)
+        Zendar_KR_Show_Preheating(kr, kr_model, firmware_version, cfg);
+    else
+        Set_Preheating_Caption(kr, QStringLiteral("Label_CFG_PG_Preheating_TempGas"));
+}

@@ -41,3 +41,6 @@ void Zendar_KR_Enable_Preheating(const KR_Switch& kr, int firmware_version);
 // The reduced-model preheating texts and value; nothing unless the KR-model flag is set. Without preheating by
 // temperature the preheating temperature follows the switch-over temperature.
 void Zendar_KR_Show_Preheating(const KR_Switch& kr, bool kr_model, int firmware_version, Configuration_Class& cfg);
+// The preheating texts after the configuration window's captions were set (which give the caption without its
+// marker) or its values shown: the reduced model's as above, the other models' caption by the gas temperature.
+void Zendar_Show_Preheating_Texts(const KR_Switch& kr, bool kr_model, int firmware_version, Configuration_Class& cfg);

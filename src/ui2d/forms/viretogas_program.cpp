@@ -114,7 +114,7 @@ ViretoGAS_Program::ViretoGAS_Program(Program_Context& context, const QStringList
     Windows.Form_QG_Input = Shell->Create<TForm_QG_Input>();
     Windows.Form_DTB = Shell->Create<TForm_DTB>();
     Windows.Form_Loader = Shell->Create<TForm_Loader>();
-    Windows.Form_RPM = Shell->Create<TForm_RPM>();
+    Windows.Form_RPM = Shell->Create<TForm_RPM>(Program_Variant::ViretoGAS);
     Windows.Form_QG_Error = Shell->Create<TForm_QG_Error>();
     Windows.Form_QG_Drive = Shell->Create<TForm_QG_Drive>();
     Windows.Form_RPM_Scaler = Shell->Create<TForm_RPM_Scaler>();

@@ -18,6 +18,8 @@
 #include "program/program_context.h"
 #include "program/program_link.h"
 #include "zendar/forms/form_zendar.h"
+#include "zendar/forms/zendar_diagram_panel.h"
+#include "zendar/forms/zendar_link_host.h"
 #include "zendar/forms/zendar_windows.h"
 #include "zendar/zendar_quick_setup.h"
 #include <QDir>
@@ -383,6 +385,12 @@ void Zendar_CFG_Services::Show_Identity()
     Main_Window.Zendar_Show_Link_State();
 }
 
+void Zendar_CFG_Services::Switch_Over_Temperatures_Shown()
+{
+    if (Main_Window.Link_Host)
+        Main_Window.Link_Host->Show_Preheating_Texts();
+}
+
 Car_File_Page Zendar_CFG_Services::Active_Page() const
 {
     return Window.isVisible() ? Car_File_Page::Configuration : Car_File_Page::Other;
@@ -395,6 +403,13 @@ void Zendar_CFG_Services::Configuration_Shown()
     if (Window.Grid_Editor)
         Window.Grid_Editor->RPM_Grid_Refresh();
     Main_Window.Zendar_Show_Quick_Setup();
+}
+
+void Zendar_CFG_Services::Map_Drawn()
+{
+    // The diagram and its offset and angle show the file's map, and so do the open map windows.
+    Main_Window.Panel_Diagram->Show_Map_Offset_Angle();
+    Main_Window.Main_Program().Map_Windows();
 }
 
 void Zendar_CFG_Services::Client_Data_Shown()

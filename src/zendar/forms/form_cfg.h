@@ -101,10 +101,12 @@ public:
     void RPM_Grid_Show(bool on) override;
     void RPM_Grid_Default() override;
     void Show_Identity() override;
+    void Switch_Over_Temperatures_Shown() override;
 
     // Car_File_View
     Car_File_Page Active_Page() const override;
     void Configuration_Shown() override;
+    void Map_Drawn() override;
     void Client_Data_Shown() override;
 
 private:

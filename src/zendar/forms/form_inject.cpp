@@ -42,10 +42,13 @@ QFrame* Coloured_Panel(QWidget* parent, const char* name, const QRect& place, co
 }
 
 // Labels 1..8 with a read-only box each, rows 24 pixels apart.
-void Number_Column(QFrame* panel, const char* prefix, std::array<QLineEdit*, 8>& boxes, QObject* filter)
+void Number_Column(QFrame* panel, const char* prefix, std::array<QLabel*, 8>& labels, std::array<QLineEdit*, 8>& boxes,
+    QObject* filter)
 {
     for (int n = 1; n <= 8; ++n) {
         auto* label = new QLabel(QString::number(n), panel);
+        label->setObjectName(QStringLiteral("Label_Inject_%1%2").arg(QLatin1String(prefix)).arg(n));
+        labels[size_t(n - 1)] = label;
         label->setGeometry(6, 8 + 24 * (n - 1), 12, 21);
         auto* box = Named<QLineEdit>(
             panel, QStringLiteral("Edit_Inject_%1%2_ON").arg(QLatin1String(prefix)).arg(n), QStringLiteral("0"));
@@ -134,8 +137,8 @@ TForm_Inject::TForm_Inject(QWidget* parent)
     petrol_row->addWidget(Label_Inject_Petrol_Line);
     petrol_row->addWidget(CheckBox_Inject_Petrol_Line);
 
-    Number_Column(Panel_Inject_Gas1, "Gas", Edit_Inject_Gas_ON, this);
-    Number_Column(Panel_Inject_Petrol1, "Petrol", Edit_Inject_Petrol_ON, this);
+    Number_Column(Panel_Inject_Gas1, "Gas", Label_Inject_Gas, Edit_Inject_Gas_ON, this);
+    Number_Column(Panel_Inject_Petrol1, "Petrol", Label_Inject_Petrol, Edit_Inject_Petrol_ON, this);
 
     const auto line_box_changed = [this](bool gas, bool on) {
         if (L.Line_Changed)
@@ -202,6 +205,12 @@ void TForm_Inject::Fill_Boxes()
 {
     const int rows = Inject_Rows_Shown(L.Inject_Num ? L.Inject_Num() : 4);
     const bool gas = L.Gas_Mode && L.Gas_Mode();
+    // The rows beyond the cylinder count keep their last numbers, greyed as unused.
+    for (int i = 0; i < 8; ++i)
+        for (QWidget* w : std::initializer_list<QWidget*> { Label_Inject_Gas[size_t(i)], Label_Inject_Petrol[size_t(i)],
+                 Edit_Inject_Gas_ON[size_t(i)], Edit_Inject_Petrol_ON[size_t(i)] })
+            if (w->isEnabled() != (i < rows))
+                w->setEnabled(i < rows);
     for (int i = 0; i < rows; ++i) {
         Edit_Inject_Petrol_ON[size_t(i)]->setText(QString::number(Values.Petrol_Time[size_t(i)]));
         // Outside gas mode the gas boxes keep their last numbers.

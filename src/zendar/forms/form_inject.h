@@ -55,6 +55,9 @@ public:
     QPushButton* Button_Inject_Detect;
     std::array<QLineEdit*, 8> Edit_Inject_Gas_ON {};
     std::array<QLineEdit*, 8> Edit_Inject_Petrol_ON {};
+    // The cylinder numbers beside the boxes; greyed beyond the cylinder count.
+    std::array<QLabel*, 8> Label_Inject_Gas {};
+    std::array<QLabel*, 8> Label_Inject_Petrol {};
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -235,7 +235,19 @@ void TForm_SET::Settings_Refresh()
     Edit_Wheel_Compensation->setValue(Own.Wheel_Compensation);
     Settings_Show_Language();
     Colour_Reply_Delay();
+    Colour_Port_Name();
     Refreshing = false;
+}
+
+void TForm_SET::Colour_Port_Name()
+{
+    // Light green for a port the system lists; a missing port shows as missing, as the status bar shows it.
+    Link_Control* link = Services->Link();
+    const bool listed = link && link->Port_In_Registry(Edit_Port_Name->text());
+    QPalette palette = Edit_Port_Name->palette();
+    palette.setColor(QPalette::Base, listed ? QColor(149, 255, 149) : QColor(Qt::red));
+    palette.setColor(QPalette::Text, listed ? QColor(Qt::black) : QColor(Qt::white));
+    Edit_Port_Name->setPalette(palette);
 }
 
 void TForm_SET::Colour_Reply_Delay()
@@ -283,6 +295,7 @@ void TForm_SET::Button_Setup_PortClick()
         return;
     Settings.Port_Name = Settings.Program_Code_Page().Encode(*chosen);
     Edit_Port_Name->setText(*chosen);
+    Colour_Port_Name();
     // A port the system does not list is only remembered; the fitter may plug it in later.
     Link_Control* link = Services->Link();
     if (!link || !link->Port_In_Registry(*chosen))
@@ -332,6 +345,8 @@ void TForm_SET::Button_INI_DefaultClick()
 void TForm_SET::FormActivate()
 {
     setWindowTitle(Text("Form_SET"));
+    // The port may have come or gone since the window last showed.
+    Colour_Port_Name();
     for (QWidget* control : std::initializer_list<QWidget*> { GroupBox_Setup_Ports, Label_Port_Name, Label_Search_Port,
              Button_Setup_Port, GroupBox_Language, Button_Setup_Font, GroupBox_Reply_Delay, Button_INI_Save,
              Button_INI_Load, Button_INI_Default, Label_Wheel_Compensation, Label_Loader_AutoFilter }) {

@@ -137,6 +137,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void Colour_Port_Name();
     void Colour_Reply_Delay();
     QString Text(const char* key) const;
     Settings_Class& Settings;

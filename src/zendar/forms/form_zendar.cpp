@@ -510,6 +510,9 @@ void TForm_Zendar::Zendar_Set_Connected()
     // A controller this program does not serve is known before anything is enabled: no stop of a check that
     // ran before may give Start back to it.
     Variable.Unsupported_Firmware_Zendar = !Zendar_Serves_Firmware(Context.Link.Firmware_Version);
+    // A check's result belongs to the car it ran on: a new connection may be another car.
+    if (!Check_Running())
+        Panel_Start->Show_Check_Message(Text_Of(QStringLiteral("MSG_Start")));
     Zendar_Enable_Main_Controls(true);
     Panel_Config->Enable_Quick_Setup(true);
     // A check that ran when the link dropped ends before the firmware test, which then has the last word.

@@ -5,6 +5,7 @@
 #include "zendar/forms/zendar_panel_parts.h"
 #include "zendar/zendar_scheme.h"
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
 #include <QPushButton>
 #include <QUrl>
@@ -58,8 +59,11 @@ void Zendar_Button_Panel::Zendar_Show_Scheme()
         if (Choose_Scheme_File)
             file = Choose_Scheme_File(folder);
         else
-            file = QFileDialog::getOpenFileName(
-                window(), QString(), folder, QStringLiteral("Scheme (Diagram) files (*.jpg);;All files (*)"));
+            // A folder that is not there would be offered as the file's name: the dialog starts in the program's
+            // folder instead.
+            file = QFileDialog::getOpenFileName(window(), QString(),
+                QDir(folder).exists() ? folder : Context.Paths.Base_Folder,
+                QStringLiteral("Scheme (Diagram) files (*.jpg);;All files (*)"));
     }
     if (file.isEmpty())
         return;

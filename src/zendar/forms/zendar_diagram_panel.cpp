@@ -31,7 +31,6 @@ Zendar_Diagram_Panel::Zendar_Diagram_Panel(Program_Context& context, Zendar_Vari
     Label_Btn_CLB_Default = Named<QPushButton>(this, "Label_Btn_CLB_Default");
     Image_Diagram = new Zendar_Diagram(this);
     Image_Diagram->setObjectName(QStringLiteral("Image_Diagram"));
-    Image_Diagram->Map = &Context.Calibration.Map;
     layout->addWidget(Label_Diagram, 0, 0, 1, 3);
     layout->addWidget(Image_Diagram, 1, 0, 4, 1);
     Map_Arrows = std::make_unique<Zendar_Map_Arrows>(Context.Calibration.Map);
@@ -88,7 +87,7 @@ void Zendar_Diagram_Panel::Show_Map_Offset_Angle()
 {
     const bool settled = Variable.Controls_Settled_Zendar;
     Variable.Controls_Settled_Zendar = false;
-    Image_Diagram->update();
+    Image_Diagram->Show_Map(Context.Calibration.Map);
     Panel_D_Offset->setText(Map_Offset_Text(Context.Calibration.Map));
     Panel_D_Angl->setText(Map_Angle_Text(Context.Calibration.Map));
     Variable.Controls_Settled_Zendar = settled;

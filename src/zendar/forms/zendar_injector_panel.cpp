@@ -17,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 using Zendar_Panel_Parts::Named;
@@ -76,6 +77,13 @@ Zendar_Injector_Panel::Zendar_Injector_Panel(Program_Context& context, QWidget* 
         Button_Gas_Inject[size_t(i)]->setCheckable(true);
         Button_Gas_Inject[size_t(i)]->setText(QString::number(i + 1));
         Button_Gas_Inject[size_t(i)]->setMinimumWidth(30);
+        // The cells of cylinders beyond the count keep their place: the panels do not change height with the count.
+        for (QWidget* cell : std::initializer_list<QWidget*> {
+                 Panel_Petrol_Time[size_t(i)], Panel_Gas_Time[size_t(i)], Button_Gas_Inject[size_t(i)] }) {
+            QSizePolicy kept = cell->sizePolicy();
+            kept.setRetainSizeWhenHidden(true);
+            cell->setSizePolicy(kept);
+        }
         const int row = 1 + (i / 4) * 2;
         petrol->addWidget(new Value_Slot(Panel_Petrol_Time[size_t(i)]), row, i % 4);
         gas->addWidget(new Value_Slot(Panel_Gas_Time[size_t(i)]), row, i % 4);
@@ -93,6 +101,10 @@ Zendar_Injector_Panel::Zendar_Injector_Panel(Program_Context& context, QWidget* 
     Button_Gas_Inject_All->setCheckable(true);
     Button_Gas_Inject_All->setText(QStringLiteral("A"));
     gas->addWidget(Button_Gas_Inject_All, 0, 4, 5, 1);
+    // Its text (the injectors on gas) never moves the panels: the button keeps the width the layout gives it.
+    Button_Gas_Inject_All->setSizePolicy(QSizePolicy::Ignored, Button_Gas_Inject_All->sizePolicy().verticalPolicy());
+    Button_Gas_Inject_All->setMinimumWidth(
+        Button_Gas_Inject_All->fontMetrics().horizontalAdvance(QStringLiteral("1 2 3 4 5 6 7")) + 12);
     connect(Button_Gas_Inject_All, &QPushButton::clicked, this, [this] { Zendar_Toggle_All_Gas_Injectors(); });
     auto* jets_layout = new QVBoxLayout(jets);
     Label_GEN_Jets = Named<Wrapped_Label>(jets, "Label_GEN_Jets");
@@ -114,6 +126,30 @@ Zendar_Injector_Panel::Zendar_Injector_Panel(Program_Context& context, QWidget* 
     layout->addWidget(jets, 2);
     Zendar_Panel_Parts::Colour_Panel(Panel_Petrol, Qt::yellow, Qt::black);
     Zendar_Panel_Parts::Colour_Panel(Panel_Gas, Qt::green, Qt::black);
+    // A forced injector must be told from a free one at a glance: down is dark green with white text; the
+    // all-injectors button with only some of them down is light green and names them.
+    Panel_Gas->setStyleSheet(QStringLiteral(
+        "QPushButton:checked { background: #007000; color: white; font-weight: bold; border: 2px inset #004000; }"
+        "QPushButton[partial=\"true\"] { background: #9BFF9B; color: black; font-weight: bold;"
+        " border: 2px inset #007000; }"));
+    Show_Forced_Injectors();
+}
+
+void Zendar_Injector_Panel::Show_Forced_Injectors()
+{
+    const int count = Injector_Buttons();
+    QStringList down;
+    for (int i = 0; i < count; ++i)
+        if (Button_Gas_Inject[size_t(i)]->isChecked())
+            down << QString::number(i + 1);
+    const bool partial = !down.isEmpty() && down.size() < count;
+    Button_Gas_Inject_All->setText(partial ? QStringLiteral("A\n") + down.join(QLatin1Char(' ')) : QStringLiteral("A"));
+    if (Button_Gas_Inject_All->property("partial").toBool() != partial) {
+        Button_Gas_Inject_All->setProperty("partial", partial);
+        // The style sheet reads the property only when the button is polished again.
+        Button_Gas_Inject_All->style()->unpolish(Button_Gas_Inject_All);
+        Button_Gas_Inject_All->style()->polish(Button_Gas_Inject_All);
+    }
 }
 
 int Zendar_Injector_Panel::Injector_Buttons() const
@@ -143,6 +179,7 @@ void Zendar_Injector_Panel::Show_Live_Data(const Live_State& live, bool no_gas_i
         Panel_Petrol_Time[size_t(i)]->setText(text(live.Shown_Petrol_Time[size_t(i)] / 1000.0, 2));
         Panel_Gas_Time[size_t(i)]->setText(text(live.Shown_Gas_Time[size_t(i)] / 1000.0, 2));
     }
+    Show_Forced_Injectors();
     Zendar_Jets_Draw();
 }
 
@@ -211,6 +248,7 @@ bool Zendar_Injector_Panel::Zendar_Any_Gas_Injector_On()
 
 void Zendar_Injector_Panel::Zendar_Injector_Buttons_Changed()
 {
+    Show_Forced_Injectors();
     if (!Context.Link_Owner)
         return;
     const int count = Injector_Buttons();

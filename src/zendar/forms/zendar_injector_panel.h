@@ -52,6 +52,8 @@ public:
     void Zendar_Gas_Injector_Pressed();
     // The injectors whose buttons are down, as the link's forcing request names them.
     void Zendar_Injector_Buttons_Changed();
+    // The all-injectors button names the injectors on gas while only some of them are.
+    void Show_Forced_Injectors();
     // Z X C V B N force one injector each, A and the keypad's * all of them.
     void Zendar_Injector_Hot_Key(int key);
     // Each button's hint names its hot key; hint(control, text) sets one.

@@ -124,6 +124,13 @@ KR_Switch Zendar_Link_Host::Reduced_Model_Switch() const
     return kr;
 }
 
+void Zendar_Link_Host::Show_Preheating_Texts()
+{
+    if (Context.Configuration)
+        Zendar_Show_Preheating_Texts(
+            Reduced_Model_Switch(), Context.Link.KR_Model, Context.Link.Firmware_Version, *Context.Configuration);
+}
+
 bool Zendar_Link_Host::Main_Window_Enabled() const
 {
     return Window.isEnabled() && Window.Panel_Zendar->isEnabled();
@@ -210,9 +217,6 @@ void Zendar_Link_Host::Show_Capability_Configuration(const Capability_Set_Up& se
             if (auto* edit = page->Control_As<QLineEdit>(QStringLiteral("Edit_CFG_GAS_Accident_Current")))
                 edit->clear();
         page->Editor().CFG_Show();
-        if (Context.Configuration)
-            Zendar_KR_Show_Preheating(
-                Reduced_Model_Switch(), Context.Link.KR_Model, Context.Link.Firmware_Version, *Context.Configuration);
     }
     Window.Zendar_Show_Quick_Setup();
 }

@@ -66,6 +66,9 @@ public:
     // The quick-setup box's question to the configuration window, answered from the capability rules of the
     // identified firmware until that window exists.
     Quick_Setup_Query Quick_Setup() const;
+    // The configuration window's preheating texts after its captions, after the whole configuration is shown and
+    // after a switch-over temperature changed.
+    void Show_Preheating_Texts();
 
 protected:
     void Show_Capabilities(const Capability_Set_Up& set_up) override;

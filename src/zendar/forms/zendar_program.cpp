@@ -60,7 +60,7 @@ Zendar_Program::Zendar_Program(Program_Context& context, const QStringList& argu
     Windows.Form_Zendar->Panel_Config->Set_Program(*this);
     Windows.Form_DTB = Shell->Create<TForm_DTB>();
     Windows.Form_Loader = Shell->Create<TForm_Loader>();
-    Windows.Form_RPM = Shell->Create<TForm_RPM>();
+    Windows.Form_RPM = Shell->Create<TForm_RPM>(Program_Variant::Zendar);
     Windows.Form_Inject = Shell->Create<TForm_Inject>();
     Windows.Form_QG_Drive = Shell->Create<TForm_QG_Drive>();
     Windows.Form_RPM_Scaler = Shell->Create<TForm_RPM_Scaler>();

@@ -89,6 +89,8 @@ private:
     // The open configuration window shows the live values beside its editors.
     void Configuration_Window_Live_Values();
 
+    // The main window's state when the loader made it normal; it returns once the loader window closes.
+    Qt::WindowStates Main_State_Before_Loader = Qt::WindowNoState;
     // The windows, the link and its host, the passwords and the sibling listener; gone after Finish.
     std::unique_ptr<Program_Shell> Shell;
 };

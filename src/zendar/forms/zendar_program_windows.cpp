@@ -21,9 +21,12 @@
 #include "zendar/forms/form_osc.h"
 #include "zendar/forms/form_set.h"
 #include "zendar/forms/form_zendar.h"
+#include "zendar/forms/zendar_link_host.h"
 #include "zendar/forms/zendar_panel_parts.h"
 #include "zendar/forms/zendar_program.h"
+#include <QEvent>
 #include <QFontDialog>
+#include <utility>
 
 namespace
 {
@@ -101,6 +104,29 @@ private:
     std::function<void(QWidget*)> Fonts_And_Caption;
 };
 
+// Runs an action each time a window hides.
+class On_Hide : public QObject
+{
+public:
+    On_Hide(QWidget* window, std::function<void()> action)
+        : QObject(window)
+        , Action(std::move(action))
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide)
+            Action();
+        return false;
+    }
+
+private:
+    std::function<void()> Action;
+};
+
 } // namespace
 
 using Zendar_Panel_Parts::Show_Raised;
@@ -119,6 +145,16 @@ void Zendar_Program::Connect_Windows()
     Program_Context& context = Context;
     TForm_Zendar* main = Windows.Form_Zendar;
     const auto text = [&context](const QString& key) { return context.Lang_Text(key); };
+
+    // The loader needs the main window in its normal size; once the loader is done the window takes back the size
+    // it had.
+    new On_Hide(Windows.Form_Loader, [this, main] {
+        const Qt::WindowStates before = std::exchange(Main_State_Before_Loader, Qt::WindowNoState);
+        if (before.testFlag(Qt::WindowFullScreen))
+            main->showFullScreen();
+        else if (before.testFlag(Qt::WindowMaximized))
+            main->showMaximized();
+    });
 
     // The configuration window with the shared page.
     TForm_CFG* cfg_window = Windows.Form_CFG;
@@ -139,6 +175,9 @@ void Zendar_Program::Connect_Windows()
         context.Language->Language().Open_Language();
         cfg_window->setWindowTitle(context.Language->Language().Get_Lang_Text(QStringLiteral("Form_CFG")));
         cfg_window->Page->Apply_Language();
+        // The captions give the preheating caption without the model's form and marker.
+        if (main->Link_Host)
+            main->Link_Host->Show_Preheating_Texts();
         context.Language->Language().Close_Language();
         main->Zendar_Set_Control_Font(window);
         main->Zendar_Set_Caption_English_Menu(window, QStringLiteral("Form_CFG"));
@@ -150,7 +189,7 @@ void Zendar_Program::Connect_Windows()
     set->Set_Services(std::make_unique<Zendar_Settings_Window_Services>(*this, set, Fonts_And_Caption("Form_SET")));
     set->Settings_Refresh();
     set->FormActivate();
-    for (QWidget* control : std::initializer_list<QWidget*> { set->ComboBox_Language, set->Edit_Port_Name }) {
+    for (QWidget* control : std::initializer_list<QWidget*> { set->ComboBox_Language }) {
         QPalette palette = control->palette();
         palette.setColor(QPalette::Base, Light_Green);
         control->setPalette(palette);
@@ -182,7 +221,10 @@ void Zendar_Program::Connect_Windows()
     about_links.Text = text;
     about_links.Apply_Fonts_And_Caption = Fonts_And_Caption("Form_About");
     about_links.Show_History = [history] {
-        history->show();
+        // About stays on top of the other windows: the history opened from it must come above it.
+        if (!history->isVisible())
+            history->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+        Show_Raised(history);
         history->History_Show();
     };
     Windows.Form_About->Set_Links(std::move(about_links));
@@ -203,8 +245,10 @@ void Zendar_Program::Label_Btn_SettingClick()
 void Zendar_Program::Label_Btn_LoaderClick()
 {
     TForm_Zendar* main = Windows.Form_Zendar;
-    if (main && (main->isMaximized() || main->isFullScreen()))
+    if (main && (main->isMaximized() || main->isFullScreen())) {
+        Main_State_Before_Loader = main->windowState();
         main->showNormal();
+    }
     Firmware_Session* session = Context.Link_Owner ? Context.Link_Owner->Firmware() : nullptr;
     if (Context.Link.Link_Connected && session) {
         session->Loader().Open_Loader();

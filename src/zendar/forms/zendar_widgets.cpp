@@ -38,16 +38,32 @@ void Zendar_Dial::Draw_Face(QPainter& painter) const
     painter.setPen(QPen(QColor(0x60, 0x60, 0x60), 2));
     painter.setBrush(QColor(0xF4, 0xF4, 0xF4));
     painter.drawEllipse(face);
-    // The scale: ticks from the start angle to the end angle, measured as the needle is.
+    // The scale: ticks from the start angle to the end angle, measured as the needle is; the numbered ones longer.
     const double r = Design / 2.0;
-    painter.setPen(QPen(Qt::black, 1.5));
-    for (int i = 0; i <= 10; ++i) {
-        const double deg = Scale.Start_Deg - i * (Scale.Start_Deg - Scale.End_Deg) / 10;
+    const int intervals = Dial_Intervals(Scale);
+    const std::vector<Dial_Number> numbers = Dial_Numbers(Scale);
+    auto at = [r](double deg, double radius) {
         const double rad = deg * M_PI / 180;
-        const double outer = r - 4;
-        const double inner = r - (i % 5 == 0 ? 14 : 9);
-        painter.drawLine(QPointF(r + std::sin(rad) * inner, r + std::cos(rad) * inner),
-            QPointF(r + std::sin(rad) * outer, r + std::cos(rad) * outer));
+        return QPointF(r + std::sin(rad) * radius, r + std::cos(rad) * radius);
+    };
+    painter.setPen(QPen(Qt::black, 1.5));
+    for (int i = 0; i <= intervals; ++i) {
+        const double deg = Scale.Start_Deg - i * (Scale.Start_Deg - Scale.End_Deg) / intervals;
+        const bool numbered = std::any_of(
+            numbers.begin(), numbers.end(), [deg](const Dial_Number& n) { return std::abs(n.Deg - deg) < 0.01; });
+        painter.drawLine(at(deg, r - (numbered ? 14 : 9)), at(deg, r - 4));
+    }
+    // The numbers inside the ticks, sized with the dial.
+    QFont font = painter.font();
+    font.setBold(false);
+    font.setPixelSize(std::max(7, Design / 11));
+    painter.setFont(font);
+    const double text_radius = r - 14 - font.pixelSize() * 0.9;
+    for (const Dial_Number& n : numbers) {
+        const QPointF centre = at(n.Deg, text_radius);
+        const QRectF box(
+            centre.x() - Design / 4.0, centre.y() - font.pixelSize(), Design / 2.0, 2.0 * font.pixelSize());
+        painter.drawText(box, Qt::AlignCenter, n.Text);
     }
 }
 
@@ -146,6 +162,17 @@ Zendar_Diagram::Zendar_Diagram(QWidget* parent)
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 }
 
+void Zendar_Diagram::Show_Map(const Calibration_Map_Class& map)
+{
+    std::vector<QPoint> points = Diagram_Points(map, Design_Width - 2 * Inset, Design_Height - 2 * Inset);
+    for (QPoint& p : points)
+        p += QPoint(Inset, Inset);
+    if (points != Drawn_Points) {
+        Drawn_Points = std::move(points);
+        update();
+    }
+}
+
 void Zendar_Diagram::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -154,9 +181,7 @@ void Zendar_Diagram::paintEvent(QPaintEvent*)
     painter.fillRect(QRect(0, 0, Design_Width, Design_Height), QColor(0xC0, 0xDC, 0xC0));
     painter.setPen(QPen(Qt::black, 1));
     painter.drawRect(QRect(0, 0, Design_Width - 1, Design_Height - 1));
-    if (!Map)
-        return;
-    const std::vector<QPoint> points = Diagram_Points(*Map, Design_Width, Design_Height);
+    const std::vector<QPoint>& points = Drawn_Points;
     painter.setPen(QPen(QColor(0xFF, 0x00, 0x80), 2));
     for (size_t i = 1; i < points.size(); ++i)
         painter.drawLine(points[i - 1], points[i]);

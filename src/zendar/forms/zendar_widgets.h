@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QWidget>
+#include <vector>
 
 // A round dial with its scale arc and the needle the dial rules place; its picture is drawn in code.
 class Zendar_Dial : public QWidget
@@ -66,12 +67,20 @@ class Zendar_Diagram : public QWidget
 public:
     static constexpr int Design_Width = 161;
     static constexpr int Design_Height = 77;
+    // The end points' rings stay inside the frame: the map is drawn this far in from every edge.
+    static constexpr int Inset = 4;
     explicit Zendar_Diagram(QWidget* parent = nullptr);
-    const Calibration_Map_Class* Map = nullptr;
+    // Takes the map's points as they are now; the offset and angle shown beside it come from the same moment.
+    void Show_Map(const Calibration_Map_Class& map);
+    // The points drawn, in the design size.
+    const std::vector<QPoint>& Points() const { return Drawn_Points; }
     QSize sizeHint() const override { return { Design_Width, Design_Height }; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    std::vector<QPoint> Drawn_Points;
 };
 
 // The check script's wait spinner: every spoke lime, the current one red; drawn in its design size, stretched.
