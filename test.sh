@@ -11,10 +11,19 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVIRETO_SANITIZE=ON -D
 cmake --build "$build" -j "$(jobs)"
 export QT_QPA_PLATFORM=offscreen
 if ctest --test-dir "$build" -j "$(jobs)" --output-on-failure "$@"; then
+    echo "test.sh: 0 tests needed their rerun"
     exit 0
 fi
 # The end-to-end tests run real timers against an emulated controller over pseudo-terminals: on a small loaded
 # machine a time limit can run out. What failed runs once more alone; it must pass then, and is named either way.
+# The count of reruns is printed on every run, so that a slow creep of tests that need them shows in the log.
+failed=$(ctest --test-dir "$build" --rerun-failed -N | sed -n 's/^ *Test *#[0-9]*: /  /p')
 echo "test.sh: running the failed tests again, one at a time:"
-ctest --test-dir "$build" --rerun-failed --output-on-failure -N | sed -n 's/^ *Test *#[0-9]*: /  /p'
-ctest --test-dir "$build" --rerun-failed --output-on-failure -j 1
+echo "$failed"
+count=$(grep -c . <<<"$failed" || true)
+if ctest --test-dir "$build" --rerun-failed --output-on-failure -j 1; then
+    echo "test.sh: $count tests needed their rerun and passed in it"
+    exit 0
+fi
+echo "test.sh: $count tests needed their rerun; some failed in it too" >&2
+exit 1

@@ -179,7 +179,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     car_file.CFG_Write_Keys(out, [](const QString&) { return QByteArray(); });
     calibration.Map.Calc_CLB_Slopes();
     calibration.Map.CLB_Save_Map(out, [](const QString&) { return QByteArray(); });
-    Check_Grid(calibration.Grid, out.Key_File_Text(), small_grid);
-    Check_Grid_3D(calibration.Grid_3D, small_grid, small_grid ? QLatin1Char(',') : QLatin1Char('.'));
+    // Sorvik's map is held only when the file carries a grid key; without one both grids are the defaults, and
+    // reading a whole grid three times more would slow every input down for nothing the input chose.
+    if (calibration.Grid_3D.Held()) {
+        Check_Grid(calibration.Grid, out.Key_File_Text(), small_grid);
+        Check_Grid_3D(calibration.Grid_3D, small_grid, small_grid ? QLatin1Char(',') : QLatin1Char('.'));
+    }
     return 0;
 }

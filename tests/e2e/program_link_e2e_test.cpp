@@ -33,6 +33,8 @@ protected:
         ASSERT_TRUE(Controller->Open(&error)) << error.toStdString();
         Port_Name = Base.filePath(QStringLiteral("ttyUSB0"));
         ASSERT_TRUE(QFile::link(Controller->Device_Path(), Port_Name));
+        // The emulator keeps a terminal side of its own; only the program's descriptors count.
+        Emulator_Own = Descriptors_On(Controller->Device_Path());
     }
     void TearDown() override
     {
@@ -69,6 +71,7 @@ protected:
 
     QString Port_Name;
     std::unique_ptr<Controller_Emulator> Controller;
+    int Emulator_Own = 0;
     TForm_ViretoGAS* Window = nullptr;
 };
 
@@ -157,13 +160,13 @@ TEST_F(Program_On_Emulator, ClosingStopsTheLinkAndClosesThePort)
     Start();
     ASSERT_TRUE(Context.Link.Port_Open);
     ASSERT_TRUE(test_support::Wait_Until([&] { return Controller->Count_Received('!') >= 1; }, 8000));
-    EXPECT_EQ(Descriptors_On(Controller->Device_Path()), 1);
+    EXPECT_EQ(Descriptors_On(Controller->Device_Path()) - Emulator_Own, 1);
     Window->close();
     Program->Finish();
     EXPECT_FALSE(Context.Link_Owner);
     EXPECT_FALSE(Context.Link_Control_Attached());
     // The device itself is let go: no descriptor of this process is left on it.
-    EXPECT_EQ(Descriptors_On(Controller->Device_Path()), 0);
+    EXPECT_EQ(Descriptors_On(Controller->Device_Path()) - Emulator_Own, 0);
 }
 
 // The exchange-error window's Apply copies the frames on the wire into its fields, so Save traces them live.

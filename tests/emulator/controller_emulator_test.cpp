@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <set>
+#include <vector>
 
 #include <fcntl.h>
 #include <termios.h>
@@ -285,6 +287,35 @@ TEST(Controller_Emulator, DuplicateAndLateRepliesKeepTheOrderOfTheFrames)
     ASSERT_EQ(both.size(), 7);
     EXPECT_EQ(both.left(3), ack) << "the reply to the next frame overtook the late one";
     EXPECT_EQ(uint8_t(both[4]), uint8_t('!'));
+}
+
+// Tests run side by side, each with its own controllers. A program whose controller vanished keeps trying the old
+// path: while the emulator lives, no terminal opened anywhere may take the vanished one's name, else that program
+// would reach another test's controller. Opened again, the emulator has a new terminal of its own.
+TEST(Controller_Emulator, AVanishedTerminalsNameIsNotGivenToAnotherWhileTheEmulatorLives)
+{
+    Controller_Emulator controller(Controller_State::Defaults("Dunmar", 448, Protocol_Class::Scripted));
+    ASSERT_TRUE(controller.Open());
+    const QString vanished = controller.Device_Path();
+    {
+        Port program(vanished);
+        controller.Vanish();
+    }
+    EXPECT_FALSE(QFile::exists(vanished));
+    std::vector<std::unique_ptr<Controller_Emulator>> others;
+    for (int i = 0; i < 3; ++i) {
+        others.push_back(
+            std::make_unique<Controller_Emulator>(Controller_State::Defaults("Dunmar", 448, Protocol_Class::Scripted)));
+        ASSERT_TRUE(others.back()->Open());
+        EXPECT_NE(others.back()->Device_Path(), vanished) << "another controller answers at the vanished path";
+    }
+    EXPECT_FALSE(QFile::exists(vanished));
+
+    ASSERT_TRUE(controller.Open());
+    EXPECT_NE(controller.Device_Path(), vanished);
+    Port program(controller.Device_Path());
+    program.Write(Frame({ 0x17, '&', '&', '&' }));
+    EXPECT_EQ(program.Read(3), Frame({ 0x17, '&' }));
 }
 
 TEST(Controller_Emulator, TakesItsConfigurationFromACarFile)

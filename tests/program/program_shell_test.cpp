@@ -164,6 +164,8 @@ TEST_F(Program_Shell_Test, TheEndLetsGoOfEverythingInOrderAndNothingFiresAfterIt
     QString error;
     ASSERT_TRUE(controller.Open(&error)) << error.toStdString();
     const QString device = controller.Device_Path();
+    // The emulator keeps a terminal side of its own; only the program's descriptors count below.
+    const int emulator_own = Descriptors_On(device);
     Context.Serial_Port_List = [device] { return QStringList { device }; };
 
     Make_Shell();
@@ -196,7 +198,7 @@ TEST_F(Program_Shell_Test, TheEndLetsGoOfEverythingInOrderAndNothingFiresAfterIt
     Program_Shell::Open_Configured_Port(*Context.Link_Control_Ptr(), *Context.Settings, {});
     ASSERT_TRUE(test_support::Wait_Until([&] { return controller.Count_Received('#') >= 2; }, 20000));
     ASSERT_TRUE(test_support::Wait_Until([&] { return second->Ticks > 0 && third->Ticks > 0; }));
-    EXPECT_EQ(Descriptors_On(device), 1);
+    EXPECT_EQ(Descriptors_On(device) - emulator_own, 1);
 
     const QList<QPointer<QWidget>> windows { Main, second, third };
     Shell.reset();
@@ -209,7 +211,7 @@ TEST_F(Program_Shell_Test, TheEndLetsGoOfEverythingInOrderAndNothingFiresAfterIt
     EXPECT_TRUE(Running_Siblings({ sibling }).isEmpty());
     for (const QPointer<QWidget>& window : windows)
         EXPECT_TRUE(window.isNull());
-    EXPECT_EQ(Descriptors_On(device), 0);
+    EXPECT_EQ(Descriptors_On(device) - emulator_own, 0);
     EXPECT_EQ(Context.Link_Owner, nullptr);
     EXPECT_FALSE(Context.Link_Control_Attached());
     EXPECT_EQ(Context.Windows, nullptr);

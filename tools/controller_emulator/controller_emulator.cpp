@@ -46,6 +46,8 @@ Controller_Emulator::~Controller_Emulator()
     Notifier = nullptr;
     if (Master >= 0)
         ::close(Master);
+    if (Reserved_Slave >= 0)
+        ::close(Reserved_Slave);
 }
 
 bool Controller_Emulator::Open(QString* error)
@@ -73,7 +75,7 @@ bool Controller_Emulator::Open(QString* error)
     Path = QString::fromLocal8Bit(name);
 
     // Raw from the start, so nothing is echoed back should the other side not set its mode.
-    const int slave = ::open(name, O_RDWR | O_NOCTTY | O_NONBLOCK);
+    const int slave = ::open(name, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (slave >= 0) {
         termios tio {};
         if (::tcgetattr(slave, &tio) == 0) {
@@ -82,8 +84,11 @@ bool Controller_Emulator::Open(QString* error)
             ::cfsetospeed(&tio, B9600);
             ::tcsetattr(slave, TCSANOW, &tio);
         }
-        ::close(slave);
     }
+    // The number of a terminal opened before goes only now, so the new terminal has another.
+    if (Reserved_Slave >= 0)
+        ::close(Reserved_Slave);
+    Reserved_Slave = slave;
 
     Notifier = new QSocketNotifier(Master, QSocketNotifier::Read);
     connect(Notifier, &QSocketNotifier::activated, this, &Controller_Emulator::Read_Ready);

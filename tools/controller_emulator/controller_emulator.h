@@ -102,6 +102,10 @@ private:
 
     Controller_Protocol Protocol;
     int Master = -1;
+    // A terminal side the emulator keeps open for its whole life, so that the terminal's number is not given to a
+    // new terminal while the emulator lives, also after it vanished: a program that still tries the old path must
+    // find nothing there, never another emulator's controller (tests run side by side on one machine).
+    int Reserved_Slave = -1;
     QString Path;
     QSocketNotifier* Notifier = nullptr;
     QTimer Hangup_Timer; // no terminal side open: look again later instead of spinning
