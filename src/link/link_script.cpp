@@ -1,5 +1,4 @@
 #include "link/link_script.h"
-#include "config/config_members.h"
 #include "link/block_decoders.h"
 #include "link/current_data.h"
 #include "link/firmware_version.h"
@@ -14,7 +13,6 @@
 #include "link/script_programs.h"
 #include "link/status_ring.h"
 #include "link/transfer_state.h"
-#include <QStringList>
 #include <algorithm>
 #include <cstring>
 #include <utility>
@@ -218,13 +216,8 @@ QString Link_Script_Interpreter::Lost_Write_Name(uint8_t command) const
     switch (command) {
     case '2': {
         // One value written is named by its car-file keys; a whole configuration by its name.
-        QStringList keys;
-        for (const Member_Descriptor& d : Member_Table())
-            if (Written_Code != 0 && d.Code == Written_Code)
-                keys.append(d.Key_Text());
-        if (!keys.isEmpty())
-            return keys.join(QStringLiteral(", "));
-        return Host.Lang_Text(QStringLiteral("Form_CFG"));
+        const QString keys = Request_Loop::Parameter_Names(Written_Code);
+        return keys.isEmpty() ? Host.Lang_Text(QStringLiteral("Form_CFG")) : keys;
     }
     case '3':
         return Host.Lang_Text(QStringLiteral("Form_CLB"));

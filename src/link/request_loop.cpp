@@ -1,4 +1,5 @@
 #include "link/request_loop.h"
+#include "config/config_members.h"
 #include "link/frame_sum.h"
 #include "link/link_port.h"
 #include "link/link_protocols.h"
@@ -7,6 +8,7 @@
 #include "link/link_state.h"
 #include "link/link_timer.h"
 #include "link/link_view.h"
+#include <QStringList>
 #include <algorithm>
 #include <cstring>
 #include <utility>
@@ -525,6 +527,15 @@ void Request_Loop::Report_Write_Given_Up(uint8_t command, const QString& what)
     View.Show_Write_Given_Up(key, what);
 }
 
+QString Request_Loop::Parameter_Names(uint8_t code)
+{
+    QStringList keys;
+    for (const Member_Descriptor& d : Member_Table())
+        if (code != 0 && d.Code == code)
+            keys.append(d.Key_Text());
+    return keys.join(QStringLiteral(", "));
+}
+
 void Request_Loop::Timer_ConnectTimer()
 {
     View.Show_Watchdog_Indicator();
@@ -550,7 +561,14 @@ void Request_Loop::Timer_ConnectTimer()
         View.Show_Transfer_Failed();
         Watchdog_Latched = true;
         const QString key = Watchdog_Message(failed_class, failed_command, Timing_.Chained_Percent_Is_Configuration);
-        if (!key.isEmpty()) {
+        // A class-0x35 value that never got its answer is named: the watchdog is where its write is given up.
+        const QString what = failed_class == Class_Chained && failed_command >= 0x41 && failed_command <= 0x5F
+            ? Parameter_Names(failed_command)
+            : QString();
+        if (!key.isEmpty() && !what.isEmpty()) {
+            View.Show_Write_Given_Up(key, what);
+            Watchdog_Latched = false;
+        } else if (!key.isEmpty()) {
             View.Show_Link_Message(key);
             Watchdog_Latched = false;
         }

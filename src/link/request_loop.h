@@ -135,6 +135,9 @@ public:
     // The language key of the message that names a lost transfer by its frame's class and command; empty for
     // a transfer whose loss is not reported (polling, probes).
     static QString Watchdog_Message(uint8_t frame_class, uint8_t command, bool percent_is_configuration = false);
+    // The car-file keys of the configuration values one parameter code carries, joined ("" for none): how a lost
+    // write names what was not written.
+    static QString Parameter_Names(uint8_t code);
 
 private:
     void Send_Frame();

@@ -325,8 +325,8 @@ TEST(Link_Fault_Writing, AnUnansweredBlockWriteIsGivenUpAndReadBack)
     }
 }
 
-// A class-0x35 parameter the controller never answers: the watchdog ends it with the parameter's message, the
-// connection reads the controller again and polls.
+// A class-0x35 parameter the controller never answers: the watchdog ends it with the parameter's message naming
+// the value, the connection reads the controller again (the shown value is the controller's) and polls.
 TEST(Link_Fault_Writing, AnUnansweredChainedParameterEndsWithItsMessage)
 {
     Program_Link program(280, emulator::Protocol_Class::Chained, Program_Variant::ViretoGAS);
@@ -337,6 +337,9 @@ TEST(Link_Fault_Writing, AnUnansweredChainedParameterEndsWithItsMessage)
     program.Loop->Set_Pending_Request(69);
     ASSERT_TRUE(program.Run_Until([&] { return !program.View.Messages.isEmpty(); }, 20000));
     EXPECT_EQ(program.View.Messages.back(), QStringLiteral("Error_CFG_Transmitt"));
+    ASSERT_FALSE(program.View.Given_Up.isEmpty()) << "the value is not named";
+    EXPECT_TRUE(program.View.Given_Up.back().contains(QLatin1String("GP_Time")))
+        << program.View.Given_Up.back().toStdString();
     ASSERT_TRUE(program.Run_Until([&] { return program.Polling(5); }, 30000));
 }
 
