@@ -546,6 +546,7 @@ void Car_File_Class::Configuration_Received()
     File_Power_Input.reset();
     File_Lambda_Words = false;
     File_Car_ID = false;
+    Untransmitted = false;
 }
 
 bool Car_File_Class::CFG_Car_Name_To_Write()
@@ -661,8 +662,10 @@ Car_File_Result Car_File_Class::CFG_Load_File()
         CFG_Read_Identity_Keys(file); // the firmware version selects the map layout
         calibration = true;
     }
-    if (configuration)
+    if (configuration) {
         Read_Configuration_Part(file);
+        Untransmitted = true;
+    }
     if (calibration) {
         Hooks.Read_Calibration_Part(file);
         Hooks.Calibration_Read();

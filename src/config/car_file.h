@@ -244,6 +244,9 @@ public:
     bool CFG_Busy = false;
     // The configuration came from the current car file at start-up (its firmware's set-up must keep its values).
     bool Current_File_Read = false;
+    // The configuration in memory is not what the controller holds: a car file was loaded, or edits wait for a
+    // Transmit. Cleared when a configuration is received or a transmission ends.
+    bool Untransmitted = false;
 
 private:
     bool Firmware_Unknown() const;

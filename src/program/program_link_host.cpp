@@ -341,6 +341,8 @@ bool Program_Link_Host::Save_Load_Data() const
 void Program_Link_Host::Transmission_Ended()
 {
     Configuration_Only = false;
+    if (Context.Car_File)
+        Context.Car_File->Untransmitted = false;
     Hide_Transmit_Gauge();
     if (Context.Link_Owner)
         Context.Link_Owner->Warnings().Restart_Cut_Off();

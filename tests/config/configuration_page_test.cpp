@@ -1066,9 +1066,11 @@ TEST_F(Page_Fixture, FillAppliesThePressureLimits)
     Cfg.Infl_TempGas_S = 50;
     Services.Limits_Asked.clear();
     Page.Editor().CFG_Show();
-    EXPECT_EQ(Cfg.Inf_Diff_Press, 30);
-    EXPECT_EQ(Cfg.Infl_CollPress_S1, -30);
+    // The editors take the limits; the factors in memory stay as read (the link limits what it sends).
+    EXPECT_EQ(Cfg.Inf_Diff_Press, 50);
+    EXPECT_EQ(Cfg.Infl_CollPress_S1, -60);
     EXPECT_EQ(U("UpDown_CFG_Infl_CollPress_S1")->minimum(), -30);
+    EXPECT_EQ(U("UpDown_CFG_Infl_CollPress_S1")->Position(), -30);
     // The gas-temperature and lambda limiters are not part of the fill.
     EXPECT_EQ(Cfg.Infl_TempGas_S, 50);
     EXPECT_FALSE(Services.Limits_Asked.contains(QStringLiteral("group %1").arg(int(Influence_Group::TempGas_S))));

@@ -1,8 +1,12 @@
+#include "config/car_file.h"
+#include "config/forms/configuration_page.h"
 #include "controller_emulator/controller_emulator.h"
 #include "link/request_loop.h"
+#include "question_answerer.h"
 #include "screenshots.h"
 #include "started_zendar.h"
 #include "test_support.h"
+#include "zendar/forms/form_cfg.h"
 #include "zendar/forms/form_clb.h"
 #include "zendar/forms/form_inject.h"
 #include "zendar/forms/form_osc.h"
@@ -11,6 +15,8 @@
 #include "zendar/forms/zendar_diagram_panel.h"
 #include "zendar/forms/zendar_program.h"
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -229,4 +235,49 @@ TEST_F(Zendar_Diag_E2E, TheMapViewKeepsReadingTheMapPoints)
     test_support::Keep_Picture(*clb, QStringLiteral("zendar_clb_map.png"));
     clb->Button_CLB_Mapa->click();
     EXPECT_FALSE(clb->Panel_Map->isVisible());
+}
+
+// A car file loaded into the connected program is not in the controller: opening the map window asks before the
+// controller's configuration and map are read over it. Cancel keeps it and opens nothing; Discard reads; once the
+// controller's configuration is in memory the window opens without a question.
+TEST_F(Zendar_Diag_E2E, TheMapWindowAsksBeforeReadingOverALoadedCarFile)
+{
+    Plug(448);
+    Start();
+    const QString file = Base.filePath(QStringLiteral("Config/car1.cfg"));
+    QDir().mkpath(Base.filePath(QStringLiteral("Config")));
+    Program->CFG_Services->Save_Dialog = [&](const QString&, const QString&) { return file; };
+    Program->CFG_Services->Open_Dialog = [&](const QString&, const QString&) { return file; };
+    TForm_CFG* cfg = Program->Windows.Form_CFG;
+    cfg->show();
+    cfg->Page->Button_CFG_Save->click();
+    ASSERT_TRUE(test_support::Wait_Until([&] { return QFile::exists(file); }, 8000));
+    cfg->Page->Button_CFG_Load->click();
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Context.Car_File->Untransmitted; }, 8000));
+    cfg->close();
+    Controller->State().Map[4].Gas = 7300;
+    TForm_CLB* clb = Program->Windows.Form_CLB;
+    {
+        Question_Answerer cancel(QMessageBox::Cancel);
+        QTest::mouseDClick(Window->Panel_Diagram->Label_Diagram, Qt::LeftButton);
+        ASSERT_EQ(cancel.Asked.size(), 1);
+        EXPECT_TRUE(cancel.Asked[0].contains(QStringLiteral("car1.cfg"))) << cancel.Asked[0].toStdString();
+    }
+    EXPECT_FALSE(clb->isVisible());
+    EXPECT_NE(Context.Link.Pending_Request, 5);
+    EXPECT_NE(Context.Calibration.Map.CLB_Gas_Points[4], 7300);
+    {
+        Question_Answerer discard(QMessageBox::Discard);
+        QTest::mouseDClick(Window->Panel_Diagram->Label_Diagram, Qt::LeftButton);
+        EXPECT_EQ(discard.Asked.size(), 1);
+    }
+    ASSERT_TRUE(clb->isVisible());
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Context.Calibration.Map.CLB_Gas_Points[4] == 7300; }, 8000));
+    ASSERT_TRUE(test_support::Wait_Until([&] { return !Context.Car_File->Untransmitted; }, 8000));
+    clb->close();
+    Question_Answerer none(QMessageBox::Cancel);
+    QTest::mouseDClick(Window->Panel_Diagram->Label_Diagram, Qt::LeftButton);
+    EXPECT_TRUE(clb->isVisible());
+    EXPECT_TRUE(none.Asked.isEmpty());
+    clb->close();
 }

@@ -2,6 +2,7 @@
 #include "calibration/forms/rpm_grid_editor.h"
 #include "calibration/influence_table.h"
 #include "calibration/rpm_grid.h"
+#include "config/car_file.h"
 #include "config/configuration.h"
 #include "config/forms/configuration_page.h"
 #include "config/settings.h"
@@ -184,6 +185,9 @@ void Zendar_CFG_Services::Transmit_Item_Now(int code)
     // except those made in the mini configuration.
     if (MiniCFG_Shown() && Window.isEnabled())
         Transmit_Item_Now_Direct(code);
+    else if (Context.Car_File && Window.isVisible())
+        // An edit of the fitter's in the window waits for its Transmit.
+        Context.Car_File->Untransmitted = true;
 }
 
 void Zendar_CFG_Services::Transmit_Item_Now_Direct(int code)

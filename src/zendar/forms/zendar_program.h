@@ -50,6 +50,8 @@ public:
     Zendar_CFG_Services* CFG_Services = nullptr;
 
 private:
+    // Transmit (QMessageBox::Apply), Discard or Cancel for a configuration in memory that the controller lacks.
+    int Ask_Untransmitted();
     void Start_Link_Session();
     // The configuration, settings, errors and about windows joined to the program.
     void Connect_Windows();

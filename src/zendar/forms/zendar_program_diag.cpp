@@ -4,6 +4,7 @@
 #include "calibration/forms/form_qg_drive.h"
 #include "calibration/forms/indicator_windows.h"
 #include "calibration/forms/oscilloscope_dialogs.h"
+#include "config/car_file.h"
 #include "config/configuration.h"
 #include "config/forms/configuration_page.h"
 #include "config/settings.h"
@@ -342,9 +343,46 @@ void Zendar_Program::Label_Btn_OSCClick()
 
 void Zendar_Program::Open_Map_Window()
 {
+    // The map window reads the controller's configuration and map over the one in memory: a loaded car file or
+    // edits not yet transmitted are not replaced without the fitter's word.
+    const bool connected = Context.Link.Link_Connected;
+    bool read = connected;
+    if (connected && Context.Car_File && Context.Car_File->Untransmitted) {
+        switch (Ask_Untransmitted()) {
+        case QMessageBox::Apply:
+            // The controller takes the configuration in memory; the window shows the map in memory.
+            if (Windows.Form_CFG && Windows.Form_CFG->Page)
+                Windows.Form_CFG->Page->CFG_Transmit();
+            read = false;
+            break;
+        case QMessageBox::Discard:
+            // The fitter gave the configuration in memory up for the controller's.
+            Context.Car_File->Untransmitted = false;
+            break;
+        default:
+            return;
+        }
+    }
     Variable.CLB_Window_Open = true;
-    Zendar_Panel_Parts::Set_Pending_Request(Context, Request_Read_Map);
+    if (read)
+        Zendar_Panel_Parts::Set_Pending_Request(Context, Request_Read_Map);
     Zendar_Panel_Parts::Show_Raised(Windows.Form_CLB);
+}
+
+int Zendar_Program::Ask_Untransmitted()
+{
+    const QString file = Context.Car_File ? Context.Car_File->Car_File_Name() : QString();
+    QMessageBox box(QMessageBox::Question, Windows.Form_Zendar ? Windows.Form_Zendar->windowTitle() : QString(),
+        QStringLiteral("The configuration in memory%1 is not in the controller. Opening the map window reads the "
+                       "controller's configuration and map over it.\n\n"
+                       "Transmit: write the configuration in memory into the controller; the map window shows the map "
+                       "in memory.\nDiscard: read the controller's configuration and map instead.\n"
+                       "Cancel: keep the configuration in memory and leave the map window closed.")
+            .arg(file.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(file)),
+        QMessageBox::Apply | QMessageBox::Discard | QMessageBox::Cancel, Windows.Form_Zendar);
+    box.button(QMessageBox::Apply)->setText(QStringLiteral("Transmit"));
+    box.setDefaultButton(QMessageBox::Cancel);
+    return box.exec();
 }
 
 void Zendar_Program::Map_Changed()
