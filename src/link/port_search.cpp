@@ -69,6 +69,7 @@ void Port_Search::Start_Port_Search()
             Ports = Search_Order;
         }
         Current = -1;
+        Pass_Reported = false;
         if (View) {
             View->Show_Trying_Ports(int(Ports.size()));
             if (!Search_Running)
@@ -106,6 +107,9 @@ void Port_Search::Start_Port_Search()
         if (Main_View)
             Main_View->Show_No_Port();
     }
+    // Each wait for ports is a pass that found nothing.
+    if (View)
+        View->Show_Pass_Ended(0);
 }
 
 void Port_Search::Next_Port()
@@ -127,8 +131,13 @@ void Port_Search::Next_Port()
     }
     if (!Link.Port_Open) {
         // The list is exhausted or the port did not open: start over after a pause.
-        if (View)
+        if (View) {
             View->Show_Current_Port(0, QString());
+            if (Current + 1 >= int(Ports.size()) && !Pass_Reported) {
+                Pass_Reported = true;
+                View->Show_Pass_Ended(int(Listed.size()));
+            }
+        }
         Timer_Select_ComPort->Set_Interval(Timing.Search_Pause_Ms);
         Timer_Select_ComPort->Start();
         // Nothing found on this pass: the stored port is the link's port again.
@@ -159,8 +168,24 @@ void Port_Search::Count_Probe()
 
 void Port_Search::Search_Window_Closed()
 {
+    const bool was_running = Search_Running;
     Search_Running = false;
     Timer_Select_ComPort->Stop();
+    if (!was_running)
+        return;
+    // Stopped before a controller answered: the port tried last is let go for the one stored before the search.
+    const QString stored = Settings.Stored_Port_Name();
+    if (Settings.Port_Name() == stored)
+        return;
+    Settings.Set_Port_Name(QString());
+    if (Main_View)
+        Main_View->Show_Port_Name(stored);
+    if (!stored.isEmpty() && Port.Listed(stored)) {
+        if (Open_Port)
+            Open_Port(stored);
+    } else {
+        Port.Close();
+    }
 }
 
 void Port_Search::End_Search()
@@ -173,7 +198,8 @@ void Port_Search::End_Search()
             Main_View->Show_Port_Name(in_use);
     }
     const bool was_running = Search_Running;
-    Search_Window_Closed();
+    Search_Running = false;
+    Timer_Select_ComPort->Stop();
     if (was_running && View)
         View->Close_Search_Window();
 }

@@ -32,7 +32,15 @@ public:
     virtual void Show_Current_Port(int number, const QString& name) = 0;
     // One frame of the wait animation.
     virtual void Show_Wait_Frame() = 0;
+    // A pass over the listed ports (none listed: a wait for ports) ended without a controller answering; the
+    // window says so, with what to check, until a controller answers.
+    virtual void Show_Pass_Ended(int ports) = 0;
 };
+
+// What the search windows say after a pass without a controller (%1: the number of ports tried).
+inline constexpr const char* Search_Pass_Ended_Key = "Search_Port_None";
+inline constexpr const char* Search_Pass_Ended_English
+    = "No controller found on %1 ports; check ignition, cable, access to the device";
 
 // The port search: lists the serial ports, opens them one after the other and
 // lets the probe try each (a few probes per port), until a controller
@@ -64,7 +72,8 @@ public:
     // on to the next port once the port had its tries.
     void Count_Probe();
 
-    // The search window was shown / closed by the user or by the connection.
+    // The search window was shown / closed by the user or by the connection. Closing it stops the search, and
+    // the port stored before it is the link's port again.
     void Search_Window_Shown() { Search_Running = true; }
     void Search_Window_Closed();
     // A controller identified itself: the search ends.
@@ -104,4 +113,6 @@ private:
     bool Search_Running = false;
     bool Waiting_Shown = false;
     bool Found_Shown = false;
+    // The end of the current pass was shown.
+    bool Pass_Reported = false;
 };

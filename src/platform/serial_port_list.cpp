@@ -1,6 +1,7 @@
 #include "platform/serial_port_list.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <sys/stat.h>
@@ -77,4 +78,56 @@ QStringList Enum_Serial_Ports(const QString& Configured_Port, const Serial_Port_
 bool Serial_Port_Listed(const QString& Port_Name, const Serial_Port_Roots& Roots)
 {
     return !Port_Name.isEmpty() && Enum_Serial_Ports(Port_Name, Roots).contains(Port_Name);
+}
+
+namespace
+{
+
+QString First_Line(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readLine(256)).trimmed();
+}
+
+} // namespace
+
+QString Serial_Port_Label(const QString& Port_Name, const Serial_Port_Roots& Roots)
+{
+    const QString device = Serial_Device_Path(Port_Name);
+    const QFileInfo info(device);
+    const QString target = info.isSymLink() ? info.canonicalFilePath() : device;
+    QString label = Port_Name;
+    if (target != Port_Name && !target.isEmpty())
+        label += QStringLiteral(" (") + target + QLatin1Char(')');
+    const QString sys_device
+        = QFileInfo(Roots.Sys_Class_Tty + QLatin1Char('/') + QFileInfo(target).fileName() + QStringLiteral("/device"))
+              .canonicalFilePath();
+    if (sys_device.isEmpty())
+        return label;
+    const QString driver = QFileInfo(QFileInfo(sys_device + QStringLiteral("/driver")).canonicalFilePath()).fileName();
+    // A USB adapter's product name sits on its USB device, one or two levels above the tty's device.
+    QString product = First_Line(sys_device + QStringLiteral("/../product"));
+    if (product.isEmpty())
+        product = First_Line(sys_device + QStringLiteral("/../../product"));
+    if (!product.isEmpty())
+        label += QStringLiteral(" - ") + product + (driver.isEmpty() ? QString() : QStringLiteral(" (") + driver + ')');
+    else if (!driver.isEmpty())
+        label += QStringLiteral(" - ") + driver;
+    return label;
+}
+
+QStringList Serial_Port_Choices(const QStringList& Listed, const Serial_Port_Roots& Roots)
+{
+    QStringList choices = Listed;
+    QStringList devices;
+    for (const QString& port : Listed)
+        devices << QFileInfo(Serial_Device_Path(port)).canonicalFilePath();
+    const QDir by_id(Roots.Dev + QStringLiteral("/serial/by-id"));
+    for (const QFileInfo& link : by_id.entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot, QDir::Name))
+        if (link.isSymLink() && devices.contains(link.canonicalFilePath())
+            && !choices.contains(link.absoluteFilePath()))
+            choices << link.absoluteFilePath();
+    return choices;
 }

@@ -32,3 +32,12 @@ QStringList Enum_Serial_Ports(
 
 // True when the port name is one of the listed ports (exact, case-sensitive).
 bool Serial_Port_Listed(const QString& Port_Name, const Serial_Port_Roots& Roots = {});
+
+// How the port choice shows a port: "COMn" with the device it opens ("COM1 (/dev/ttyS0)"), a link such as a
+// /dev/serial/by-id name with its device, and the adapter's product and driver where sysfs names them
+// ("/dev/ttyUSB0 - FT232R USB UART (ftdi_sio)").
+QString Serial_Port_Label(const QString& Port_Name, const Serial_Port_Roots& Roots = {});
+
+// The ports to choose from: the listed ones, then the /dev/serial/by-id names of listed devices (a name that
+// stays when the adapter goes into another socket).
+QStringList Serial_Port_Choices(const QStringList& Listed, const Serial_Port_Roots& Roots = {});

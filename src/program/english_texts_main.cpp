@@ -77,6 +77,7 @@ const English_Entry Main_Table[] = {
     {"No_Port", "No port", Not_In_Sorvik},
     {"Search_Port", "Search port connection"},
     {"Finds_Port", "Port finds are opening"},
+    {"Search_Port_None", "No controller found on %1 ports; check ignition, cable, access to the device"},
     // Window captions
     {"Form_CFG", "Configuration", Not_In_Sorvik},
     {"Form_CLB", "Calibration", Not_In_Sorvik},

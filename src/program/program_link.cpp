@@ -28,8 +28,13 @@ QString Settings_Link_Settings::Stored_Port_Name() const
 
 void Settings_Link_Settings::Store_Port_Name(const QString& name)
 {
-    Settings.Port_Name = name.toLocal8Bit();
+    const QByteArray port = name.toLocal8Bit();
+    Settings.Port_Name = port;
     Trying_Port.clear();
+    // The port the fitter chose, or on which a controller answered, is kept at once: a program that ends without
+    // its exit write (or with "Save settings on closing" off) does not come back on the old port.
+    if (!port.isEmpty() && !Settings.Settings_Set_Key("Port_Name", port))
+        qWarning("The port %s could not be written into the settings file", port.constData());
 }
 
 bool Settings_Link_Settings::Search_Port() const

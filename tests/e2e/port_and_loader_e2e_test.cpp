@@ -83,6 +83,19 @@ protected:
     // Current-data requests seen by a controller since it was connected.
     static int Polls(Controller_Emulator& c) { return c.Count_Received('#'); }
 
+    // The value of the settings file's Port_Name line.
+    QByteArray Port_Line_Value() const
+    {
+        QFile ini(Base.filePath(QStringLiteral("ViretoGAS.ini")));
+        if (!ini.open(QIODevice::ReadOnly))
+            return {};
+        QByteArray port_line;
+        for (const QByteArray& line : ini.readAll().split('\n'))
+            if (line.toUpper().startsWith("PORT_NAME "))
+                port_line = line;
+        return port_line.mid(10).trimmed().split(' ').value(0);
+    }
+
     std::unique_ptr<Controller_Emulator> First;
     std::unique_ptr<Controller_Emulator> Second;
     QString Stored_Port;
@@ -106,6 +119,8 @@ TEST_F(Port_And_Loader, ATypedTerminalPathIsStoredAndTheLinkReopensOnIt)
     EXPECT_EQ(Window->TabSheet_Settings->Edit_Port_Name->text(), typed);
     EXPECT_EQ(Window->Label_PortStatus->text(), typed);
     ASSERT_TRUE(test_support::Wait_Until([&] { return Context.Link.Link_Connected && Polls(*Second) >= 3; }, 15000));
+    // The choice is in the settings file at once, not only after the exit write.
+    EXPECT_EQ(Port_Line_Value(), typed.toLocal8Bit());
     // A poll written just before the switch may still reach the old emulator late on a loaded machine; from here
     // on nothing more may arrive there.
     const int first_polls = Polls(*First);
@@ -115,13 +130,7 @@ TEST_F(Port_And_Loader, ATypedTerminalPathIsStoredAndTheLinkReopensOnIt)
 
     // The choice survives the program: the settings file written at exit names the typed port.
     Program.reset();
-    QFile ini(Base.filePath(QStringLiteral("ViretoGAS.ini")));
-    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
-    QByteArray port_line;
-    for (const QByteArray& line : ini.readAll().split('\n'))
-        if (line.toUpper().startsWith("PORT_NAME "))
-            port_line = line;
-    EXPECT_EQ(port_line.mid(10).trimmed().split(' ').value(0), typed.toLocal8Bit()) << port_line.toStdString();
+    EXPECT_EQ(Port_Line_Value(), typed.toLocal8Bit());
 }
 
 TEST_F(Port_And_Loader, CancelInThePortDialogChangesNothing)
@@ -129,7 +138,9 @@ TEST_F(Port_And_Loader, CancelInThePortDialogChangesNothing)
     int reopened = 0;
     QObject::connect(&Context.Link_Owner->Com_Port(), &TComPort::AfterOpen, [&] { ++reopened; });
     In_Port_Dialog([typed = Second->Device_Path(), stored = Stored_Port](TComSetupFrm& form) {
-        EXPECT_EQ(form.ComboBox_Port->currentText(), stored) << "the dialog opens on the stored port";
+        EXPECT_EQ(form.Chosen_Port(), stored) << "the dialog opens on the stored port";
+        EXPECT_TRUE(form.ComboBox_Port->currentText().startsWith(stored + " (/dev/"))
+            << "with the device it opens: " << form.ComboBox_Port->currentText().toStdString();
         form.ComboBox_Port->setEditText(typed);
         form.Button_Cancel->click();
     });

@@ -27,7 +27,9 @@ TEST(Com_Setup_Form, ShowsThePortSettingsWithTheirTexts)
     EXPECT_EQ(labels, QStringList({ "Port", "Baud rate", "Data bits", "Stop bits", "Parity", "Flow control" }));
     EXPECT_EQ(form.findChild<QPushButton*>("Button_OK")->text(), "OK");
     EXPECT_EQ(form.findChild<QPushButton*>("Button_Cancel")->text(), "Cancel");
-    EXPECT_EQ(form.findChild<QComboBox*>("ComboBox_Port")->currentText(), "COM7");
+    // The port with the device it opens; the choice is the port's own name.
+    EXPECT_EQ(form.findChild<QComboBox*>("ComboBox_Port")->currentText(), "COM7 (/dev/ttyS6)");
+    EXPECT_EQ(form.Chosen_Port(), "COM7");
     EXPECT_EQ(form.findChild<QComboBox*>("ComboBox_BaudRate")->currentText(), "19200");
     EXPECT_EQ(form.findChild<QComboBox*>("ComboBox_DataBits")->currentText(), "8");
     EXPECT_EQ(form.findChild<QComboBox*>("ComboBox_StopBits")->currentText(), "1");

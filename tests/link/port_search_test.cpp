@@ -20,6 +20,8 @@ public:
         Name = name;
     }
     void Show_Wait_Frame() override { ++Wait_Frames; }
+    void Show_Pass_Ended(int ports) override { Passes.push_back(ports); }
+    std::vector<int> Passes;
     int Shown = 0;
     int Closed = 0;
     QStringList Listed;
@@ -249,4 +251,51 @@ TEST(Port_Search, APortChosenThatIsNotListedClosesTheOldOneAndOpensOnceListed)
     bench.Clock.Advance(1000);
     EXPECT_TRUE(bench.Link.Port_Open);
     EXPECT_EQ(bench.Port.Opened_Names.back(), "/dev/ttyUSB2");
+}
+
+TEST(Port_Search, EachPassWithoutAControllerEndsWithTheNumberOfPortsTried)
+{
+    const struct {
+        const char* What;
+        QStringList Ports;
+        int Run_Ms;
+        int Tried;
+    } cases[] = {
+        { "two ports, no answer", { "/dev/ttyS0", "/dev/ttyS1" }, 60 + 500 * 3 + 1000 + 60 + 500 * 3, 2 },
+        { "no port listed", {}, 1000, 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        Search_Bench bench(c.Ports, "/dev/ttyUSB4");
+        bench.Loop->Start_Link();
+        bench.Clock.Advance(c.Run_Ms);
+        ASSERT_FALSE(bench.Search_View.Passes.empty());
+        for (int tried : bench.Search_View.Passes)
+            EXPECT_EQ(tried, c.Tried);
+        if (!c.Ports.isEmpty()) {
+            EXPECT_EQ(bench.Search_View.Passes.size(), 2u) << "one line per pass, the second pass too";
+        }
+    }
+}
+
+TEST(Port_Search, ClosingTheWindowStopsTheSearchAndGoesBackToTheStoredPort)
+{
+    Search_Bench bench({ "/dev/ttyS0", "/dev/ttyS1", "/dev/ttyS2" }, "/dev/ttyS1");
+    bench.Loop->Start_Link();
+    bench.Clock.Advance(60 + 500 * 2); // the stored port first, then the next one
+    ASSERT_TRUE(bench.Search().Running());
+    ASSERT_NE(bench.Port.Name, "/dev/ttyS1");
+    bench.Search().Search_Window_Closed();
+    EXPECT_FALSE(bench.Search().Running());
+    EXPECT_FALSE(bench.Search().Timer_Running());
+    EXPECT_EQ(bench.Settings.Port_Name(), "/dev/ttyS1");
+    EXPECT_EQ(bench.Port.Opened_Names.back(), "/dev/ttyS1");
+    EXPECT_EQ(bench.View.Port_Name_Shown, "/dev/ttyS1");
+    // No port is tried any more, and no pass ends.
+    const qsizetype opened = bench.Port.Opened_Names.size();
+    const size_t passes = bench.Search_View.Passes.size();
+    bench.Clock.Advance(10000);
+    EXPECT_EQ(bench.Port.Opened_Names.size(), opened);
+    EXPECT_EQ(bench.Search_View.Passes.size(), passes);
+    EXPECT_EQ(bench.Settings.Port, "/dev/ttyS1");
 }

@@ -113,3 +113,40 @@ TEST(Serial_Port_List, AnUnreadableClassFolderIsReported)
 }
 
 } // namespace
+
+TEST(Serial_Port_List, LabelsNameTheDeviceAndTheAdapterSysfsKnows)
+{
+    Fake_Sys sys;
+    ASSERT_TRUE(sys.Dir.isValid());
+    // A USB adapter: its product one level above the tty's device, its driver a link to the driver's folder.
+    sys.Add("ttyACM0", false);
+    const QString acm = sys.Roots.Sys_Class_Tty + "/ttyACM0";
+    QDir().mkpath(sys.Dir.filePath("drivers/cdc_acm"));
+    ASSERT_TRUE(QFile::link(sys.Dir.filePath("drivers/cdc_acm"), acm + "/device/driver"));
+    QFile product(acm + "/product");
+    ASSERT_TRUE(product.open(QIODevice::WriteOnly));
+    product.write("Gas Interface\n");
+    product.close();
+    sys.Add("ttyS3", false);
+    QDir().mkpath(sys.Dir.filePath("drivers/serial8250"));
+    ASSERT_TRUE(QFile::link(sys.Dir.filePath("drivers/serial8250"), sys.Roots.Sys_Class_Tty + "/ttyS3/device/driver"));
+
+    EXPECT_EQ(Serial_Port_Label("/dev/ttyACM0", sys.Roots), "/dev/ttyACM0 - Gas Interface (cdc_acm)");
+    EXPECT_EQ(Serial_Port_Label("COM4", sys.Roots), "COM4 (/dev/ttyS3) - serial8250");
+    EXPECT_EQ(Serial_Port_Label("COM1", sys.Roots), "COM1 (/dev/ttyS0)") << "nothing more known";
+    EXPECT_EQ(Serial_Port_Label("/dev/ttyUSB7", sys.Roots), "/dev/ttyUSB7");
+
+    // A by-id link to a listed device joins the choices, named with its device.
+    QTemporaryDir dev;
+    QDir(dev.path()).mkpath("serial/by-id");
+    sys.Roots.Dev = dev.path();
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    const QString pty = QString::fromLocal8Bit(ptsname(master));
+    ASSERT_FALSE(pty.isEmpty());
+    ASSERT_TRUE(QFile::link(pty, dev.path() + "/serial/by-id/usb-Maker_Gas_Interface-if00"));
+    const QStringList choices = Serial_Port_Choices({ pty, "/dev/ttyS9" }, sys.Roots);
+    EXPECT_EQ(choices, QStringList({ pty, "/dev/ttyS9", dev.path() + "/serial/by-id/usb-Maker_Gas_Interface-if00" }));
+    EXPECT_EQ(Serial_Port_Label(choices.last(), sys.Roots), choices.last() + " (" + pty + ")");
+    ::close(master);
+}

@@ -29,8 +29,8 @@ TEST(English_Catalogue, MainAndHintTablesHaveTheirShape)
     QSet<QString> main_keys;
     for (const English_Entry& entry : English_Main_Table())
         main_keys.insert(S(entry.Key));
-    EXPECT_EQ(English_Main_Table().size(), 1010u);
-    EXPECT_EQ(main_keys.size(), 1009);
+    EXPECT_EQ(English_Main_Table().size(), 1011u);
+    EXPECT_EQ(main_keys.size(), 1010);
     EXPECT_EQ(English_Hint_Table().size(), 181u);
     for (const English_Entry& entry : English_Hint_Table())
         EXPECT_FALSE(main_keys.contains(S(entry.Key))) << entry.Key;

@@ -1,4 +1,5 @@
 #include "link/forms/com_setup_form.h"
+#include "platform/serial_port_list.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -44,10 +45,16 @@ TComSetupFrm::TComSetupFrm(TComPort& Port, QWidget* parent)
     Port.EnumComPorts(ports);
     if (!ports.contains(Port.Port()))
         ports.prepend(Port.Port());
-    ComboBox_Port = Make_Combo(GroupBox_Settings, "ComboBox_Port", ports, Port.Port());
+    // Each port with the device it opens and the adapter sysfs names; the entry's data is the port name.
+    ComboBox_Port = new QComboBox(GroupBox_Settings);
+    ComboBox_Port->setObjectName(QStringLiteral("ComboBox_Port"));
+    for (const QString& port : Serial_Port_Choices(ports))
+        ComboBox_Port->addItem(Serial_Port_Label(port), port);
+    ComboBox_Port->setCurrentIndex(std::max(0, ComboBox_Port->findData(Port.Port())));
     // Any device path may be typed, for a port the system does not list; a long one must stay readable.
     ComboBox_Port->setEditable(true);
-    ComboBox_Port->setMinimumContentsLength(28);
+    ComboBox_Port->setInsertPolicy(QComboBox::NoInsert);
+    ComboBox_Port->setMinimumContentsLength(40);
     ComboBox_Port->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     ComboBox_BaudRate
         = Make_Combo(GroupBox_Settings, "ComboBox_BaudRate", Baud_Rate_Texts(), BaudRateToStr(Port.BaudRate()));
@@ -107,14 +114,19 @@ void TComSetupFrm::Apply_To_Port()
 
 QString TComSetupFrm::Chosen_Port() const
 {
-    return ComboBox_Port->currentText().trimmed();
+    // An entry of the list stands for its port; anything else is a typed device path.
+    const QString text = ComboBox_Port->currentText().trimmed();
+    const int index = ComboBox_Port->findText(ComboBox_Port->currentText(), Qt::MatchExactly);
+    if (index >= 0)
+        return ComboBox_Port->itemData(index).toString();
+    return text;
 }
 
 void TComSetupFrm::Select_Port(const QString& name)
 {
-    int index = ComboBox_Port->findText(name);
+    int index = ComboBox_Port->findData(name);
     if (index < 0) {
-        ComboBox_Port->insertItem(0, name);
+        ComboBox_Port->insertItem(0, Serial_Port_Label(name), name);
         index = 0;
     }
     ComboBox_Port->setCurrentIndex(index);

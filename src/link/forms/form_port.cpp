@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QVBoxLayout>
 #include <QtMath>
 
@@ -83,6 +84,17 @@ TForm_Port::TForm_Port(QWidget* parent)
     search_layout->addWidget(Label_Port_Search, 1);
     Panel_Port_Search->hide();
 
+    Label_Port_Pass = new QLabel(this);
+    Label_Port_Pass->setObjectName(QStringLiteral("Label_Port_Pass"));
+    Label_Port_Pass->setWordWrap(true);
+    Label_Port_Pass->setStyleSheet(QStringLiteral("color: #c00000"));
+    Label_Port_Pass->hide();
+    // The search runs until a controller answers: Cancel (or closing the window) stops it.
+    Button_Port_Cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    Button_Port_Cancel->setObjectName(QStringLiteral("Button_Port_Cancel"));
+    Button_Port_Cancel->setAutoDefault(false);
+    connect(Button_Port_Cancel, &QPushButton::clicked, this, &QDialog::close);
+
     auto* count_row = new QHBoxLayout;
     count_row->addWidget(Label_Port_Quantity);
     count_row->addWidget(Panel_Port_Quantity);
@@ -92,6 +104,11 @@ TForm_Port::TForm_Port(QWidget* parent)
     layout->addWidget(Memo_Ports_Name, 1);
     layout->addWidget(Panel_Port);
     layout->addWidget(Panel_Port_Search);
+    layout->addWidget(Label_Port_Pass);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(Button_Port_Cancel);
+    layout->addLayout(buttons);
     // Never smaller than its contents, also when the search panel or the settings' fonts arrive later.
     layout->setSizeConstraint(QLayout::SetMinimumSize);
     resize(QSize(320, 260).expandedTo(sizeHint()));
@@ -116,6 +133,7 @@ void TForm_Port::FormActivate()
     Label_Port_Name->setText(Text(QStringLiteral("Label_Port_Name"), QStringLiteral("Port:")));
     Panel_Port_Name->clear();
     Label_Port_Number->clear();
+    Button_Port_Cancel->setText(Text(QStringLiteral("Error_Cancel"), QStringLiteral("Cancel")));
 }
 
 void TForm_Port::Memo_Ports_NameClick()
@@ -132,6 +150,7 @@ void TForm_Port::showEvent(QShowEvent* event)
 
 void TForm_Port::closeEvent(QCloseEvent* event)
 {
+    Label_Port_Pass->hide();
     if (Search)
         Search->Search_Window_Closed();
     QDialog::closeEvent(event);
@@ -205,4 +224,11 @@ void TForm_Port::Show_Wait_Frame()
 {
     Wait_Index = (Wait_Index + 1) % Wait_Spokes;
     Image_Port_Wait->setPixmap(Draw_Wait_Sign(Wait_Index));
+}
+
+void TForm_Port::Show_Pass_Ended(int ports)
+{
+    Label_Port_Pass->setText(
+        Text(QLatin1String(Search_Pass_Ended_Key), QLatin1String(Search_Pass_Ended_English)).arg(ports));
+    Label_Port_Pass->show();
 }

@@ -7,6 +7,7 @@ class QFrame;
 class QLabel;
 class QPlainTextEdit;
 class QProgressBar;
+class QPushButton;
 
 // The port search window ("Search COM ports"): the listed ports, the port being
 // tried with the progress through the list, or, while no port exists, a waiting
@@ -35,6 +36,9 @@ public:
     QFrame* Panel_Port_Search;
     QLabel* Label_Port_Search;
     QLabel* Image_Port_Wait;
+    // What the last pass found: nothing, and what to check.
+    QLabel* Label_Port_Pass;
+    QPushButton* Button_Port_Cancel;
 
     void FormActivate();
     void Memo_Ports_NameClick();
@@ -48,6 +52,7 @@ public:
     void Show_Ports_Found() override;
     void Show_Current_Port(int number, const QString& name) override;
     void Show_Wait_Frame() override;
+    void Show_Pass_Ended(int ports) override;
 
     int Wait_Frame() const { return Wait_Index; }
 

@@ -87,6 +87,10 @@ void TForm_3D_Port::Apply_Texts(const std::function<QString(const QString&)>& la
         l->Set_Text(lang_text(QStringLiteral("Label_Port_Name")));
     Waiting_Text = lang_text(QStringLiteral("Search_Port"));
     Found_Text = lang_text(QStringLiteral("Finds_Port"));
+    const QString pass = lang_text(QLatin1String(Search_Pass_Ended_Key));
+    Pass_Text = pass.isEmpty() || pass == QLatin1String(Search_Pass_Ended_Key)
+        ? QLatin1String(Search_Pass_Ended_English)
+        : pass;
 }
 
 void TForm_3D_Port::Set_Search_View(bool on)
@@ -143,6 +147,16 @@ void TForm_3D_Port::Show_Current_Port(int number, const QString& name)
     Number->Set_Text(number > 0 ? QString::number(number) : QString());
     Name->Set_Text(name);
     Progress_->Set_Value(number);
+}
+
+void TForm_3D_Port::Show_Pass_Ended(int ports)
+{
+    // Shown between the passes, in the place of the list; while no port is listed the waiting text says it.
+    if (ports == 0)
+        return;
+    Set_Search_View(true);
+    Search_Text->Set_Text(Pass_Text.arg(ports));
+    Search_Text->Set_Colour(Warning_Colour);
 }
 
 void TForm_3D_Port::Show_Wait_Frame()

@@ -32,6 +32,9 @@ public:
     void Show_Ports_Found() override;
     void Show_Current_Port(int number, const QString& name) override;
     void Show_Wait_Frame() override;
+    void Show_Pass_Ended(int ports) override;
+    // The colour of the line that a pass found no controller.
+    QColor Warning_Colour { 0xC0, 0x00, 0x00 };
 
     bool Search_View() const { return Searching; }
     Vector_Label* Count_Label() const { return Count; }
@@ -58,5 +61,6 @@ private:
     Vector_Progress_Bar* Progress_ = nullptr;
     QString Waiting_Text;
     QString Found_Text;
+    QString Pass_Text = QLatin1String(Search_Pass_Ended_English);
     bool Searching = false;
 };
