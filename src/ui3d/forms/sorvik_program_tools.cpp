@@ -103,6 +103,9 @@ void Sorvik_Program::Tools_3D_Show_Link_Status()
     s.Close_Colour = QColor::fromRgba(Look->Colours.Value("Color_3D_Port_Close"));
     Form_3D_Tools->Tools_3D_Show_Link_Status(s);
     if (s.Connected) {
+        // The connection answers a message that the port was blocked or gone.
+        if (Form_3D_MSG && (Form_3D_MSG->MSG_3D_Kind() == 19 || Form_3D_MSG->MSG_3D_Kind() == 20))
+            Form_3D_MSG->Close_MSG_3D();
         const Firmware_3D_Notice firmware = Firmware_3D_Check(Context.Link.Firmware_Version);
         if (firmware.Message_Kind != 0)
             Show_Message(firmware.Message_Kind, QString(), 0);
