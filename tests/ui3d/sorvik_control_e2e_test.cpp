@@ -182,6 +182,20 @@ TEST_F(Sorvik_Control_E2E, UnpluggedPortShowsKind20AndItsReturnReopensAndClosesT
     ASSERT_TRUE(test_support::Wait_Until([&] { return !msg.isVisible(); }, 5000));
 }
 
+// A port message left from before (the blocked port of a search) closes once the search connects to a controller.
+TEST_F(Sorvik_Control_E2E, AConnectionClosesTheBlockedPortMessage)
+{
+    Add_Emulator(QStringLiteral("ttyUSB0")).Add_Fault({});
+    Add_Emulator(QStringLiteral("ttyUSB1"));
+    Start(Ports[0], true);
+    TForm_3D_MSG& msg = *Program->Form_3D_MSG;
+    Program->Show_Message(19, QString(), 0);
+    ASSERT_TRUE(test_support::Wait_Until([&] { return msg.isVisible() && msg.MSG_3D_Kind() == 19; }, 5000));
+    ASSERT_FALSE(Context.Link.Link_Connected);
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Context.Link.Link_Connected; }, 60000));
+    EXPECT_TRUE(test_support::Wait_Until([&] { return !msg.isVisible(); }, 5000));
+}
+
 TEST_F(Sorvik_Control_E2E, UnpluggedWithSearchingOnOpensThePortWindow)
 {
     Add_Emulator(QStringLiteral("ttyUSB0"));

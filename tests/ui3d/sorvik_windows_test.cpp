@@ -1,3 +1,4 @@
+#include "config/configuration.h"
 #include "config/key_file.h"
 #include "platform/forms/vector_button.h"
 #include "platform/forms/vector_controls.h"
@@ -685,4 +686,32 @@ TEST_F(Sorvik_Windows, DraggingTheIndicationWindowMovesTheControlWindowOutOfItsW
         EXPECT_EQ(Program->Form_3D_Tools->Placement().Geometry().height(), 768);
         Q_UNUSED(away);
     }
+}
+
+// A yellow-wire mode the list does not know shows "Error" in its box instead of an empty box; a known mode shows
+// its entry.
+TEST_F(Sorvik_Windows, AnUnknownYellowWireModeShowsErrorInItsBox)
+{
+    // The page is laid out on a screen where all its rows fit.
+    Start_On_Screen(QRect(0, 0, 1366, 768));
+    TForm_3D_CFG& cfg = *Program->Form_3D_CFG;
+    const auto box = [&] {
+        return dynamic_cast<Vector_Combo_Box*>(
+            cfg.Item_Of(Pool_Of(Object_Kind::Combo), cfg.Model().Table.Find_Object(136, Object_Kind::Combo)));
+    };
+    // A controller whose firmware has the yellow wire.
+    Context.Link.Firmware_Version = 450;
+    Context.Link.Full_Set_Up = true;
+    Program->Apply_3D_CFG_Element_Availability();
+    Context.Configuration->PG_Yellow_Wire = 3;
+    cfg.Open_3D_CFG_Window(true, false, 1);
+    cfg.Select_Menu_Item(2);
+    ASSERT_EQ(cfg.Model().Current_Page_Id, 2);
+    ASSERT_TRUE(box());
+    EXPECT_EQ(box()->Item_Index(), -1);
+    EXPECT_EQ(box()->Unlisted_Text, QStringLiteral("Error"));
+    Context.Configuration->PG_Yellow_Wire = 1;
+    cfg.Refresh_3D_CFG_Page();
+    EXPECT_GE(box()->Item_Index(), 0);
+    EXPECT_TRUE(box()->Unlisted_Text.isEmpty());
 }

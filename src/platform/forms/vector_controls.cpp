@@ -255,7 +255,7 @@ void Vector_Combo_Box::Paint(QPainter& painter)
     painter.drawRoundedRect(box, 3, 3);
     painter.setFont(Font_);
     painter.setPen(Readable_On_HUD(this, Text_Colour));
-    painter.drawText(box.adjusted(4, 0, -16, 0), Qt::AlignLeft | Qt::AlignVCenter, Text());
+    painter.drawText(box.adjusted(4, 0, -16, 0), Qt::AlignLeft | Qt::AlignVCenter, Index >= 0 ? Text() : Unlisted_Text);
     const qreal x = Width() - 10;
     const qreal y = Height() / 2;
     painter.setBrush(Qt::white);

@@ -92,6 +92,8 @@ public:
     // -1 clears the choice; an index outside the list is ignored.
     void Set_Item_Index(int index);
     QString Text() const { return Items.value(Index); }
+    // Shown while no item is chosen: a value the list does not hold is still said (an error text, say).
+    QString Unlisted_Text;
     void Open_Popup();
     void Close_Popup();
     // The list window while it is open, else nullptr.

@@ -88,7 +88,11 @@ void TForm_3D_CFG::Apply_Values(const Page_Values& values)
             if (box->Text() != text)
                 box->Set_Text(text);
         } else if (auto* combo = dynamic_cast<Vector_Combo_Box*>(item)) {
-            combo->Set_Item_Index(static_cast<int>(combo->Items.indexOf(text)));
+            // A value outside the list shows its text (the yellow wire's "Error") rather than an empty box.
+            const int index = static_cast<int>(combo->Items.indexOf(text));
+            combo->Unlisted_Text = index < 0 ? text : QString();
+            combo->Set_Item_Index(index);
+            combo->update();
         }
     }
     for (const auto& [key, checked] : values.Checked) {

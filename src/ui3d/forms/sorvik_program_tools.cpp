@@ -102,6 +102,9 @@ void Sorvik_Program::Tools_3D_Show_Link_Status()
     s.Close_Colour = QColor::fromRgba(Look->Colours.Value("Color_3D_Port_Close"));
     Form_3D_Tools->Tools_3D_Show_Link_Status(s);
     if (s.Connected) {
+        // The connection answers a message that the port was blocked or gone.
+        if (Form_3D_MSG && (Form_3D_MSG->MSG_3D_Kind() == 19 || Form_3D_MSG->MSG_3D_Kind() == 20))
+            Form_3D_MSG->Close_MSG_3D();
         const Firmware_3D_Notice firmware = Firmware_3D_Check(Context.Link.Firmware_Version);
         // Told once per controller: after the fitter closed it, or came back from the loader without loading, the
         // same controller is not told again at every refresh.
