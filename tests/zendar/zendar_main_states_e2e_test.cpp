@@ -24,6 +24,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
 #include <QTest>
@@ -257,4 +258,23 @@ TEST_F(Zendar_Main_Window_Alone, TheMainWindowTakesBackItsSizeAfterTheLoader)
     loader->close();
     test_support::Wait_Until([] { return false; }, 300);
     EXPECT_FALSE(Window->isMaximized());
+}
+
+// The mini configuration shows the configuration window's controls while that window is closed: its live RPM box
+// follows the engine speed as well (a reduced-model controller here).
+TEST_F(Zendar_Main_States_E2E, TheMiniConfigurationShowsTheLiveRPM)
+{
+    Settled_Zendar::Plug(QStringLiteral("DunmarKR"), 170, Protocol_Class::Scripted);
+    Start_Settled();
+    ASSERT_TRUE(Polling_Again());
+    ASSERT_FALSE(CFG->isVisible());
+    TForm_MiniCFG* mini = Program->Windows.Form_MiniCFG;
+    Window->Show_MiniCFG(19, false);
+    ASSERT_TRUE(test_support::Wait_Until([&] { return mini->MiniCFG_Shown && mini->isVisible(); }, 4000));
+    auto* rpm = CFG->Page->Control_As<QLineEdit>(QStringLiteral("Edit_CFG_RPM_Source"));
+    ASSERT_NE(rpm, nullptr);
+    ASSERT_TRUE(Next_Replies(3));
+    EXPECT_GT(Context.Live.Engine_Speed, 0);
+    EXPECT_EQ(rpm->text(), QString::number(Context.Live.Engine_Speed));
+    mini->close();
 }

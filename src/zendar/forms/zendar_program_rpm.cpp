@@ -19,6 +19,7 @@
 #include "link/transmit_now.h"
 #include "platform/forms/cfg_up_down.h"
 #include "program/forms/cfg_live_values.h"
+#include "program/forms/form_minicfg.h"
 #include "program/forms/rpm_window_program_services.h"
 #include "program/program_link.h"
 #include "zendar/forms/form_cfg.h"
@@ -245,7 +246,9 @@ void Zendar_Program::Connect_Configuration_Tools()
 void Zendar_Program::Configuration_Window_Live_Values()
 {
     Configuration_Page* page = Windows.Form_CFG->Page;
-    if (!Windows.Form_CFG->isVisible() || !Context.Configuration)
+    // The mini configuration shows the page's controls on its own: their live values follow as well.
+    const bool mini = Windows.Form_MiniCFG && Windows.Form_MiniCFG->MiniCFG_Shown;
+    if ((!Windows.Form_CFG->isVisible() && !mini) || !Context.Configuration)
         return;
     Show_CFG_Live_Values(*page, Context.Live, *Context.Configuration);
 }
