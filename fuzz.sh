@@ -5,8 +5,8 @@
 # VIRETO_FUZZ_BUILD names another build folder; VIRETO_FUZZ_NO_BUILD=1 runs what is there; VIRETO_FUZZ_TARGETS
 # (names separated by spaces, e.g. "car_file link_replies") runs only those.
 # --build-only builds the fuzz programs and stops (CI checks that they build with the installed clang).
-# --keep merges what a run found into fuzz/corpus/<target> afterwards, only the inputs that reach code the corpus
-# does not yet reach (libFuzzer's -merge=1), so that CTest's replay of the corpus runs them too; commit them.
+# --keep merges what a run found into fuzz/corpus/<target> afterwards, only a small set of inputs that reach what
+# the corpus does not yet reach (libFuzzer's -set_cover_merge=1), so that CTest's replay runs them too; commit them.
 # Further arguments after the seconds go to every fuzzer (e.g. -jobs=3 -workers=3).
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -55,7 +55,8 @@ for target in "$build"/fuzz/fuzz_*; do
     fi
     if [[ $keep == 1 ]]; then
         before=$(ls "fuzz/corpus/$name" | wc -l)
-        "$target" -merge=1 "fuzz/corpus/$name" "build/fuzz-corpus/$name" 2>"build/fuzz-corpus/$name.merge.log" \
+        "$target" -set_cover_merge=1 "fuzz/corpus/$name" "build/fuzz-corpus/$name" \
+            2>"build/fuzz-corpus/$name.merge.log" \
             || { cat "build/fuzz-corpus/$name.merge.log" >&2; failed+=("$name"); continue; }
         echo "== $name: $(( $(ls "fuzz/corpus/$name" | wc -l) - before )) inputs kept in fuzz/corpus/$name"
     fi

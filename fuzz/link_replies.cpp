@@ -5,7 +5,8 @@
 // answer before instead, cut, split, with noise ahead, under another class or command, or not at all; a byte from
 // 0xE0 on also asks for an exchange, as a window would. Time runs on a clock of the target's own.
 // Two rules must hold for every input: a block the program takes answers the frame it last wrote, never another
-// frame; and the program never stops asking (it ends its program and polls, or tries again).
+// frame; and the program never stops asking (it ends its program and polls, or tries again): it never stays silent
+// longer than its watchdog, and at the end something is due to make it ask again.
 #include "codec_fixture.h"
 #include "controller_emulator/controller_protocol.h"
 #include "fake_link_timers.h"
@@ -203,9 +204,10 @@ QByteArray With_Sum(QByteArray frame)
 }
 
 constexpr int64_t Run_Limit_Ms = 120000;
-// Longer than the watchdog with the probe that follows it: a program that stopped asking is found in the tail too.
+// Longer than the watchdog with the probe that follows it.
 constexpr int64_t Silence_Limit_Ms = 8000;
-constexpr int64_t Tail_Ms = 9000;
+// After the input, a short while of answers on time; then something must still be due to ask again.
+constexpr int64_t Tail_Ms = 2000;
 // What the program may ask for as a window would; the codes of the class-0x17 programs and of the chained reads.
 constexpr uint8_t Asked_Codes[]
     = { 1, 2, 3, 4, 5, 6, 7, 8, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 30, 31, 32 };
@@ -357,6 +359,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             spent_at = clock.Now;
         if (spent_at >= 0 && clock.Now - spent_at > Tail_Ms)
             break;
+    }
+    // Left now, the program would ask again: a frame waits for its answer or its time, the watchdog runs, or the
+    // port is looked for.
+    if (!loop.Sending_Timer().Enabled() && !loop.Connect_Timer().Enabled() && !loop.Reopen_Timer().Enabled()) {
+        std::fprintf(stderr, "nothing due to ask again\n");
+        std::abort();
     }
     link_port.On_Write = nullptr;
     link_port.On_Close = nullptr;
