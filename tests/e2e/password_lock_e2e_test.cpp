@@ -197,7 +197,8 @@ TEST_F(Password_Lock_E2E, DefaultResetsTheLockedControllerAndClearsItsPassword)
 
     const auto switch_rpm_word = Controller->State().Params['C'];
     PSW->Button_PSW_DefaultClick();
-    EXPECT_EQ(Answers.Asked, QStringList { "Are you sure" });
+    // The question names what the factory settings replace.
+    EXPECT_EQ(Answers.Asked, QStringList { Context.Lang_Text(QStringLiteral("MSG_PSW_Default_Question")) });
     EXPECT_TRUE(Window->PageControl_ViretoGAS->isEnabled());
     const int cylinders = Context.Configuration->Inject_Num;
     const int switch_rpm = Context.Configuration->PG_RPM;

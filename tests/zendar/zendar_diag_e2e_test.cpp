@@ -124,8 +124,19 @@ TEST_F(Zendar_Diag_E2E, TheDefaultButtonSendsTheDefaultMapOnceAfterThePause)
     Controller->State().Map[3].Gas = 9100;
     ASSERT_TRUE(test_support::Wait_Until([&] { return Context.Calibration.Map.CLB_Gas_Points[3] != 0; }, 8000));
     const int before = Controller->Count_Received('a');
+    // The whole map would go on one click: the button asks first, and No keeps the map and sends nothing.
+    const auto gas = Context.Calibration.Map.CLB_Gas_Points;
+    {
+        Question_Answerer no(QMessageBox::No);
+        Window->Panel_Diagram->Label_Btn_CLB_Default->click();
+        ASSERT_EQ(no.Asked.size(), 1);
+        EXPECT_EQ(no.Asked[0], Context.Lang_Text(QStringLiteral("MSG_Zendar_Default_Map")));
+    }
+    EXPECT_EQ(Context.Calibration.Map.CLB_Gas_Points, gas);
+    Question_Answerer yes(QMessageBox::Yes);
     Window->Panel_Diagram->Label_Btn_CLB_Default->click();
     Window->Panel_Diagram->Label_Btn_CLB_Default->click();
+    EXPECT_FALSE(yes.Asked.isEmpty());
     Calibration_Map_Class expected;
     expected.CLB_Set_Point_Layout(Context.Calibration.Map.CLB_Last_Point == 8);
     expected.CLB_Set_Default_Map(Default_Map_Conditions_Of(*Context.Configuration, Program_Variant::Zendar));
