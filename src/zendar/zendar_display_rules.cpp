@@ -206,3 +206,9 @@ std::vector<Dial_Number> Dial_Numbers(const Dial_Scale& scale, const QLocale& lo
     }
     return numbers;
 }
+
+int Text_Scale_Tenths(int client_width, int client_height)
+{
+    const double ratio = std::min(client_width / 1366.0, client_height / 740.0);
+    return std::clamp(int(std::floor(ratio * 10 + 0.05)), 10, 20);
+}

@@ -105,3 +105,8 @@ struct Pult_Level {
     bool operator==(const Pult_Level&) const = default;
 };
 Pult_Level Pult_Level_For(int reading, const std::array<int, 5>& levels, bool invert);
+
+// How large the main window's texts are drawn, in tenths of their design size, for a client area: the design texts
+// up to a client of 1366 x 740 (a maximized window on the smallest screen), beyond it the smaller of the two ratios,
+// in whole tenths, up to twice the design size.
+int Text_Scale_Tenths(int client_width, int client_height);

@@ -280,6 +280,127 @@ TEST_F(Zendar_On_Emulator, LaysOutFromTheSmallToTheLargeScreen)
     EXPECT_TRUE(port.endsWith(QStringLiteral("ttyUSB0"))) << port.toStdString();
 }
 
+namespace
+{
+// Where every panel, dial, caption and value of the window is, in the window's client area.
+std::vector<std::string> Places(TForm_Zendar& window)
+{
+    QCoreApplication::processEvents();
+    std::vector<std::string> places;
+    auto place = [&](QWidget* part) {
+        const QRect r(part->mapTo(window.centralWidget(), QPoint()), part->size());
+        places.push_back(QStringLiteral("%1 %2,%3 %4x%5")
+                             .arg(part->objectName())
+                             .arg(r.x())
+                             .arg(r.y())
+                             .arg(r.width())
+                             .arg(r.height())
+                             .toStdString());
+    };
+    QList<QWidget*> parts = window.centralWidget()->findChildren<QWidget*>(QRegularExpression("^(Panel|Image|Label)_"));
+    for (QWidget* part : parts)
+        // The status bar's panels are as wide as their texts; the bar itself keeps its place. A part hidden keeps
+        // its place too (the cells of the cylinders beyond the count among them).
+        if (!window.Panel_Status_Bar->isAncestorOf(part))
+            place(part);
+    place(window.Panel_Status_Bar);
+    return places;
+}
+
+// The places that differ, as "was -> is" lines; empty when nothing moved.
+std::string Moved(const std::vector<std::string>& was, const std::vector<std::string>& is)
+{
+    std::string moved;
+    for (size_t i = 0; i < std::max(was.size(), is.size()); ++i) {
+        const std::string a = i < was.size() ? was[i] : std::string();
+        const std::string b = i < is.size() ? is[i] : std::string();
+        if (a != b)
+            moved += a + " -> " + b + "\n";
+    }
+    return moved;
+}
+} // namespace
+
+TEST_F(Zendar_On_Emulator, NothingMovesWhenTheControllerComesOrItsValuesChange)
+{
+    Plug(450, Protocol_Class::Scripted);
+    Controller->Add_Fault({ Fault::No_Reply });
+    Start();
+    for (const QSize size : { QSize(1366, 768), QSize(780, 520) }) {
+        Window->setWindowState(Qt::WindowNoState);
+        Window->resize(size);
+        ASSERT_TRUE(Window->Panel_Start->Label_Btn_Start->isVisible());
+        const auto waiting = Places(*Window);
+        Controller->Clear_Faults();
+        ASSERT_TRUE(Connected(20000));
+        ASSERT_TRUE(test_support::Wait_Until(
+            [&] { return !Window->Panel_Injectors->Panel_Petrol_Time[0]->text().isEmpty(); }, 8000));
+        EXPECT_EQ(Moved(waiting, Places(*Window)), "") << size.width();
+        // New values, the injector times among them: still nothing moves.
+        const QString petrol = Window->Panel_Injectors->Panel_Petrol_Time[0]->text();
+        ASSERT_TRUE(test_support::Wait_Until(
+            [&] { return Window->Panel_Injectors->Panel_Petrol_Time[0]->text() != petrol; }, 8000));
+        EXPECT_EQ(Moved(waiting, Places(*Window)), "") << size.width();
+        Controller->Add_Fault({ Fault::No_Reply });
+        ASSERT_TRUE(test_support::Wait_Until([&] { return !Context.Link.Link_Connected; }, 10000));
+        EXPECT_EQ(Moved(waiting, Places(*Window)), "") << size.width();
+    }
+}
+
+TEST_F(Zendar_On_Emulator, TheTextsGrowWithTheWindow)
+{
+    Plug(450, Protocol_Class::Scripted);
+    Start();
+    ASSERT_TRUE(Connected());
+    Window->setWindowState(Qt::WindowNoState);
+    Window->resize(780, 520);
+    QCoreApplication::processEvents();
+    const double design = Window->Panel_Zendar->font().pointSizeF();
+    const double start = Window->Panel_Start->Label_Btn_Start->font().pointSizeF();
+    EXPECT_EQ(Window->Text_Scale(), 10);
+    QWidget* texts[] = { Window->Panel_Display->Label_RPM, Window->Panel_Display->Label_RPM_Dig,
+        Window->Panel_Start->Label_MSG, Window->Panel_Config->ComboBox_Inject_Type, Window->Panel_Button,
+        Window->Panel_Injectors->Label_Petrol, Window->Panel_Injectors->Label_Gas,
+        Window->Panel_Injectors->Panel_Gas_Time[0], Window->Panel_Injectors->Button_Gas_Inject[0],
+        Window->Panel_Injectors->Button_Gas_Inject_All, Window->Panel_Status_Bar->Panel_ConnectStatus };
+    for (QWidget* text : texts)
+        EXPECT_DOUBLE_EQ(text->font().pointSizeF(), design) << text->objectName().toStdString();
+    Check_Layout(*Window, { 1920, 1080 }, QStringLiteral("zendar_texts_1920"));
+    EXPECT_EQ(Window->Text_Scale(), 14);
+    for (QWidget* text : texts)
+        EXPECT_DOUBLE_EQ(text->font().pointSizeF(), design * 1.4) << text->objectName().toStdString();
+    EXPECT_DOUBLE_EQ(Window->Panel_Start->Label_Btn_Start->font().pointSizeF(), start * 1.4);
+    Check_Layout(*Window, { 1366, 768 }, QStringLiteral("zendar_texts_1366"));
+    for (QWidget* text : texts)
+        EXPECT_DOUBLE_EQ(text->font().pointSizeF(), design) << text->objectName().toStdString();
+    EXPECT_DOUBLE_EQ(Window->Panel_Start->Label_Btn_Start->font().pointSizeF(), start);
+}
+
+TEST_F(Zendar_On_Emulator, TheReducedModelsDialsLeaveNoEmptyRows)
+{
+    ASSERT_TRUE(Started_Zendar::Plug(QStringLiteral("DunmarKR"), 170, Protocol_Class::Scripted))
+        << Plug_Error.toStdString();
+    Start();
+    ASSERT_TRUE(Connected());
+    ASSERT_TRUE(test_support::Wait_Until([&] { return !Window->Panel_Display->Image_TempGas->isVisible(); }, 8000));
+    for (const QSize size : { QSize(1366, 768), QSize(1920, 1080), QSize(780, 520) }) {
+        Check_Layout(*Window, size, QStringLiteral("zendar_kr_%1").arg(size.width()));
+        Zendar_Gauges_Panel& gauges = *Window->Panel_Display;
+        for (QWidget* hidden : std::initializer_list<QWidget*> {
+                 gauges.Image_TempGas, gauges.Image_PressDiff, gauges.Image_PressVap, gauges.Image_PressColl })
+            EXPECT_FALSE(hidden->isVisible()) << hidden->objectName().toStdString();
+        // The power dial in the gas temperature's place, beside engine speed.
+        EXPECT_EQ(gauges.Image_Power->y(), gauges.Image_RPM->y()) << size.width();
+        EXPECT_GT(gauges.Image_Power->x(), gauges.Image_RPM->x() + gauges.Image_RPM->width() / 2);
+        EXPECT_EQ(gauges.Label_Power->y(), gauges.Label_RPM->y());
+        // The lambda trend fills the rest: the width of the panel, from below the dials to its bottom.
+        const QRect trend(gauges.Image_Lambda->mapTo(&gauges, QPoint()), gauges.Image_Lambda->size());
+        EXPECT_GT(trend.width(), gauges.width() * 9 / 10) << size.width();
+        EXPECT_GT(trend.top(), gauges.Label_Power_Dig->mapTo(&gauges, QPoint()).y());
+        EXPECT_GT(trend.bottom(), gauges.height() - 16) << size.width();
+    }
+}
+
 TEST_F(Zendar_On_Emulator, LostPollingDropsTheLinkWithoutAMessage)
 {
     Plug(448, Protocol_Class::Chained);

@@ -90,12 +90,14 @@ TForm_Zendar::TForm_Zendar(
     QFont bold = font();
     bold.setBold(true);
     Panel_Zendar->setFont(bold);
+    Design_Point_Size = bold.pointSizeF();
 
     auto* grid = new QGridLayout(Panel_Zendar);
     grid->setContentsMargins(2, 2, 2, 2);
     grid->setSpacing(2);
     Panel_Display = new Zendar_Gauges_Panel(Panel_Zendar);
     Panel_Start = new Zendar_Check_Panel(Panel_Zendar);
+    Start_Point_Size = Panel_Start->Label_Btn_Start->font().pointSizeF();
     Panel_Diagram = new Zendar_Diagram_Panel(Context, Variable, Panel_Zendar);
     Panel_Config = new Zendar_Quick_Setup_Panel(Context, Variable, Panel_Zendar);
     Panel_Button = new Zendar_Button_Panel(Context, Panel_Zendar);
@@ -715,6 +717,35 @@ void TForm_Zendar::changeEvent(QEvent* event)
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
         FormActivate();
+}
+
+void TForm_Zendar::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    // Every text of the window follows the font of its central panel; the Start button has its own, larger one.
+    const int tenths = Text_Scale_Tenths(Panel_Zendar->width(), Panel_Zendar->height());
+    if (tenths == Text_Tenths)
+        return;
+    Text_Tenths = tenths;
+    const double size = Design_Point_Size * tenths / 10;
+    QFont font = Panel_Zendar->font();
+    font.setPointSizeF(size);
+    Panel_Zendar->setFont(font);
+    // A panel with a style sheet of its own, and its controls, take no font from their parents: each is given the
+    // size itself.
+    for (QWidget* styled : Panel_Zendar->findChildren<QWidget*>())
+        if (!styled->styleSheet().isEmpty()) {
+            QList<QWidget*> controls = styled->findChildren<QWidget*>();
+            controls.prepend(styled);
+            for (QWidget* control : controls) {
+                QFont own = control->font();
+                own.setPointSizeF(size);
+                control->setFont(own);
+            }
+        }
+    QFont start = Panel_Start->Label_Btn_Start->font();
+    start.setPointSizeF(Start_Point_Size * tenths / 10);
+    Panel_Start->Label_Btn_Start->setFont(start);
 }
 
 void TForm_Zendar::FormActivate()

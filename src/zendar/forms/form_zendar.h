@@ -152,6 +152,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
 
 private:
@@ -165,4 +166,12 @@ private:
     bool Exited = false;
     bool Start_Maximised = false;
     bool PSW_Locked_ = false;
+    // The texts grow with the window: the design point size of the window's texts and the scale shown now.
+    double Design_Point_Size = 0;
+    double Start_Point_Size = 0;
+    int Text_Tenths = 10;
+
+public:
+    // The scale of the window's texts now, in tenths of their design size.
+    int Text_Scale() const { return Text_Tenths; }
 };

@@ -25,6 +25,7 @@ Zendar_Gauges_Panel::Zendar_Gauges_Panel(QWidget* parent)
 {
     Zendar_Panel_Parts::Frame_Panel(this, "Panel_Display");
     auto* layout = new QGridLayout(this);
+    Grid = layout;
     layout->setContentsMargins(4, 4, 4, 4);
     layout->setSpacing(2);
     setAutoFillBackground(true);
@@ -73,7 +74,10 @@ Zendar_Gauges_Panel::Zendar_Gauges_Panel(QWidget* parent)
         }
         layout->addWidget(*d.Caption, d.Row, d.Column);
         layout->addWidget(*d.Dial, d.Row + 1, d.Column);
-        layout->addWidget(new Value_Slot(*d.Digits), d.Row + 2, d.Column);
+        auto* digits = new Value_Slot(*d.Digits);
+        layout->addWidget(digits, d.Row + 2, d.Column);
+        if (*d.Dial == Image_Power)
+            Power_Digits = digits;
     }
     Label_Lambda = Named<Wrapped_Label>(this, "Label_Lambda");
     Label_lambda_Dig = Named<QLabel>(this, "Label_lambda_Dig");
@@ -88,12 +92,16 @@ Zendar_Gauges_Panel::Zendar_Gauges_Panel(QWidget* parent)
     }
     Label_Lambda->setWordWrap(true);
     Label_Lambda->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // The caption and the figure share the row in fixed parts: a figure that comes, goes or grows moves nothing.
+    Label_lambda_Dig->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    Label_lambda_Dig->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     auto* lambda_head = new QHBoxLayout;
-    lambda_head->addWidget(Label_Lambda, 1);
-    lambda_head->addWidget(new Value_Slot(Label_lambda_Dig));
+    lambda_head->addWidget(Label_Lambda, 3);
+    lambda_head->addWidget(new Value_Slot(Label_lambda_Dig), 1);
     auto* lambda = new QVBoxLayout;
     lambda->addLayout(lambda_head);
     lambda->addWidget(Image_Lambda, 1);
+    Lambda_Box = lambda;
     layout->addLayout(lambda, 6, 1, 3, 2);
     for (int row : { 1, 4, 7 })
         layout->setRowStretch(row, 1);
@@ -132,4 +140,22 @@ void Zendar_Gauges_Panel::Take_Live_Sample(int lambda_input)
 void Zendar_Gauges_Panel::Reset_Lambda_Trend(int lambda_scale)
 {
     Image_Lambda->Trend.Reset(Lambda_Trend_Width, Lambda_Trend_Height, Lambda_Trend::Valid_Lambda_Factor(lambda_scale));
+}
+
+void Zendar_Gauges_Panel::Show_Reduced_Model(bool reduced)
+{
+    if (reduced == Reduced)
+        return;
+    Reduced = reduced;
+    const int top = reduced ? 0 : 3;
+    const std::pair<QWidget*, int> power[] = { { Label_Power, 0 }, { Image_Power, 1 }, { Power_Digits, 2 } };
+    for (const auto& [part, row] : power) {
+        Grid->removeWidget(part);
+        Grid->addWidget(part, top + row, 2);
+    }
+    Grid->removeItem(Lambda_Box);
+    if (reduced)
+        Grid->addLayout(Lambda_Box, 3, 0, 6, 3);
+    else
+        Grid->addLayout(Lambda_Box, 6, 1, 3, 2);
 }

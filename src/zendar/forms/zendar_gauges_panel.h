@@ -1,7 +1,9 @@
 #pragma once
 #include <QFrame>
 
+class QGridLayout;
 class QLabel;
+class QLayout;
 class Zendar_Dial;
 class Zendar_Trend;
 struct Live_State;
@@ -45,4 +47,14 @@ public:
     void Take_Live_Sample(int lambda_input);
     // The lambda trend emptied for a sensor of this factor.
     void Reset_Lambda_Trend(int lambda_scale);
+    // The reduced model has no pressure or gas-temperature dial: the power dial takes the gas temperature's place
+    // in the top row and the lambda trend the rows below, so that no empty rows are left; without it the dials
+    // stand in their three rows again.
+    void Show_Reduced_Model(bool reduced);
+
+private:
+    QGridLayout* Grid;
+    QWidget* Power_Digits;
+    QLayout* Lambda_Box;
+    bool Reduced = false;
 };

@@ -127,11 +127,11 @@ Zendar_Injector_Panel::Zendar_Injector_Panel(Program_Context& context, QWidget* 
     Zendar_Panel_Parts::Colour_Panel(Panel_Petrol, Qt::yellow, Qt::black);
     Zendar_Panel_Parts::Colour_Panel(Panel_Gas, Qt::green, Qt::black);
     // A forced injector must be told from a free one at a glance: down is dark green with white text; the
-    // all-injectors button with only some of them down is light green and names them.
+    // all-injectors button with only some of them down is not down: it stays raised, light green, and names them.
     Panel_Gas->setStyleSheet(QStringLiteral(
         "QPushButton:checked { background: #007000; color: white; font-weight: bold; border: 2px inset #004000; }"
         "QPushButton[partial=\"true\"] { background: #9BFF9B; color: black; font-weight: bold;"
-        " border: 2px inset #007000; }"));
+        " border: 2px outset #007000; }"));
     Show_Forced_Injectors();
 }
 

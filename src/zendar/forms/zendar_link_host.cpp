@@ -98,6 +98,7 @@ void Zendar_Link_Host::Show_Capabilities(const Capability_Set_Up& set_up)
     if (Context.Configuration)
         Zendar_KR_Apply_Model(
             Reduced_Model_Switch(), Context.Link.KR_Model, Context.Link.Firmware_Version, *Context.Configuration);
+    Window.Panel_Display->Show_Reduced_Model(Context.Link.KR_Model);
     // The set-up also names controls of the other programs' windows; only the page's are Zendar's, so the list of
     // the names not found here says nothing.
     static_cast<void>(Apply_Capability_Set_Up(*page, set_up));

@@ -25,6 +25,9 @@ Zendar_Status_Bar::Zendar_Status_Bar(Program_Context& context, QWidget* parent)
     Button_Select_ComPort = Zendar_Panel_Parts::Named<QPushButton>(this, "Button_Select_ComPort");
     Button_Select_ComPort->setText(QStringLiteral("I"));
     Button_Select_ComPort->setFixedWidth(22);
+    // The button shows only while no controller is connected; it takes the panels' height, so that the bar, and
+    // the window above it, keep their height when it comes and goes.
+    Button_Select_ComPort->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Ignored);
     auto panel = [this](const char* name, int width, Qt::TextElideMode elide = Qt::ElideRight) {
         auto* label = new Zendar_Status_Panel(this, elide);
         label->setObjectName(QLatin1String(name));
