@@ -20,6 +20,7 @@ const English_Entry DTB_Table[] = {
     {"DTB_Address", "Address"},
     {"DTB_eMail", "eMail"},
     {"DTB_Load", "Load"},
+    {"DTB_Empty", "No client yet: the folder %1 holds no car file. A car's configuration saved with Save lists its client here."},
 };
 
 const English_Entry Drive_Table[] = {

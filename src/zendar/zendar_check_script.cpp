@@ -1,4 +1,5 @@
 #include "zendar/zendar_check_script.h"
+#include "zendar/zendar_display_rules.h"
 #include <cstdlib>
 
 namespace
@@ -851,6 +852,10 @@ void Zendar_Check_Script::Test_Check_Condition()
         outcome = live.Vaporizer_Temperature >= (condition == 203 ? 210 : 500);
         if (!outcome)
             Show_Ignore(true);
+        else
+            // The message says the temperature reached, as the dial shows it, and the mark it had to pass.
+            Check_Result_Text = Fixed_Text(live.Vaporizer_Temperature / 10.0, 1) + QStringLiteral(" \u00B0C (\u2265 ")
+                + Degree_Text(condition == 203 ? 21 : 50) + QLatin1Char(')');
         break;
     case 205:
         outcome = Test_Pvap_Window();

@@ -2,6 +2,8 @@
 #include "config/forms/form_history.h"
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -80,6 +82,28 @@ TEST_F(DTB_Test, AnEmptyFolderLeavesLoadDisabledAndSkippedFilesAreNamed)
     EXPECT_EQ(Window.ListView_DTB->topLevelItemCount(), 0);
     EXPECT_FALSE(Window.Button_DTB_Load->isEnabled());
     EXPECT_TRUE(Window.Label_DTB_Comment->text().contains("huge.cfg"));
+}
+
+TEST_F(DTB_Test, AnEmptyFolderSaysWhyTheTableIsEmptyAndEveryCaptionShowsWhole)
+{
+    Table.Rows.clear();
+    Window.show();
+    EXPECT_EQ(Window.ListView_DTB->topLevelItemCount(), 0);
+    EXPECT_FALSE(Window.Button_DTB_Load->isEnabled());
+    const QString said = Window.Label_DTB_Comment->text();
+    EXPECT_TRUE(said.contains(QDir::toNativeSeparators("/cars"))) << said.toStdString();
+    EXPECT_TRUE(said.contains("no car file")) << said.toStdString();
+    const QHeaderView* header = Window.ListView_DTB->header();
+    for (int i = 0; i < 10; ++i) {
+        const QString caption = Window.ListView_DTB->headerItem()->text(i);
+        EXPECT_GE(header->sectionSize(i), QFontMetrics(header->font()).horizontalAdvance(caption) + 12)
+            << caption.toStdString();
+    }
+    // A table with clients says nothing of an empty folder.
+    Window.hide();
+    Table.Rows = { Row("A1", "12", "one") };
+    Window.show();
+    EXPECT_TRUE(Window.Label_DTB_Comment->text().isEmpty());
 }
 
 TEST(History_Window, ShowsTheChangeHistoryOrSaysItIsMissing)

@@ -493,7 +493,9 @@ TEST_F(Zendar_Check_Scripted_E2E, TheDetectionStepShowsTheTypeTheControllerFound
     Controller->State().Detected_Injection = Controller_State::Injection::No_Sequent;
     Engine_For_Calibration();
     Press_Start_And_Confirm();
-    const QString detected = QStringLiteral("<<") + Text("NoSequentInjection") + QStringLiteral(">>");
+    // The type by its whole name, as the configuration window has it ("Non-sequential", not "Non-sequent").
+    const QString detected = QStringLiteral("<<") + Text("Label_CFG_NoSequentInjection") + QStringLiteral(">>");
+    EXPECT_EQ(detected, "<<Non-sequential>>");
     const auto shown_detected = [&] {
         return std::any_of(Shown.begin(), Shown.end(), [&](const QString& m) { return m.contains(detected); });
     };

@@ -332,9 +332,12 @@ TEST_F(Check_Fixture, TemperatureBelowTheMarkKeepsTheStepWaiting)
     EXPECT_EQ(Script.Current_Step(), 35);
     EXPECT_TRUE(Host.Ignore_Shown);
     EXPECT_EQ(Host.Wait, 300); // a new round after every test
-    Host.Live_Values.Vaporizer_Temperature = 210;
+    // Reached: the message names the temperature the dial shows, with the mark it passed.
+    Host.Live_Values.Vaporizer_Temperature = 653;
     Reply();
-    EXPECT_TRUE(Shown(QStringLiteral("MSG_OK_Temp_Vap 21 \u00B0C")));
+    EXPECT_TRUE(Shown(QStringLiteral("MSG_OK_Temp_Vap 65.3 \u00B0C (\u2265 21 \u00B0C)")))
+        << Host.Captions.join('|').toStdString();
+    EXPECT_FALSE(Shown(QStringLiteral("MSG_OK_Temp_Vap 21 \u00B0C")));
 }
 
 TEST_F(Check_Fixture, ConditionFalseResumesAtTheWaitBeforeIt)

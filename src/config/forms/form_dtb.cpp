@@ -1,5 +1,7 @@
 #include "config/forms/form_dtb.h"
 #include "platform/forms/named_controls.h"
+#include <QDir>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -29,6 +31,9 @@ const Column Columns[11] = {
     { "DTB_eMail", "eMail", 53 },
     { nullptr, "Comments", 0 },
 };
+
+const char* const Empty_Text = "No client yet: the folder %1 holds no car file. A car's configuration saved with Save "
+                               "lists its client here.";
 
 } // namespace
 
@@ -89,6 +94,10 @@ void TForm_DTB::FormActivate()
     for (const Column& c : Columns)
         captions << (c.Key ? Text(c.Key, c.English) : QLatin1String(c.English));
     ListView_DTB->setHeaderLabels(captions);
+    // A column is at least as wide as its caption and the sort mark, in the language and font of the day.
+    const QFontMetrics header(ListView_DTB->header()->font());
+    for (int i = 0; i < 10; ++i)
+        ListView_DTB->setColumnWidth(i, std::max(Columns[i].Width, header.horizontalAdvance(captions[i]) + 24));
     Label_DTB_Comments->setText(Text("DTB_Comments", "Comments"));
     Button_DTB_Load->setText(Text("DTB_Load", "Load"));
 
@@ -101,9 +110,11 @@ void TForm_DTB::FormActivate()
     Sort_Client_Table(Rows, Sort_Column_);
     Fill_Table();
     Button_DTB_Load->setEnabled(Listed);
-    // Files that could not be listed are named, so that none is missed without a word.
+    // Files that could not be listed are named, so that none is missed without a word; an empty table says why.
     if (!Skipped.isEmpty())
         Label_DTB_Comment->setText(Skipped.join(QStringLiteral("; ")));
+    else if (!Listed)
+        Label_DTB_Comment->setText(Text("DTB_Empty", Empty_Text).arg(QDir::toNativeSeparators(folder)));
 }
 
 void TForm_DTB::Fill_Table()

@@ -375,10 +375,13 @@ void Zendar_Check_Window_Host::Stop_Inject_Detect()
 
 QString Zendar_Check_Window_Host::Injection_Type_Text() const
 {
+    // The configuration page's names of the types: the short ones of the narrow labels ("Sequen") read as cut in
+    // the check's message.
     const Configuration_Class& cfg = *Context.Configuration;
     if (cfg.MonoInject)
-        return Text(QStringLiteral("MonoInjection"));
-    return Text(cfg.NoSequentInject ? QStringLiteral("NoSequentInjection") : QStringLiteral("SequentInjection"));
+        return Text(QStringLiteral("Label_CFG_MonoInjection"));
+    return Text(cfg.NoSequentInject ? QStringLiteral("Label_CFG_NoSequentInjection")
+                                    : QStringLiteral("Label_CFG_SequentInjection"));
 }
 
 void Zendar_Check_Window_Host::Injection_Detected()
