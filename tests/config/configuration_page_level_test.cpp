@@ -238,6 +238,27 @@ TEST_F(Level_Fixture, TheSoftwareTypeAsksForTheLevelModeAgain)
     EXPECT_FALSE(W("Panel_CFG_Gas_Level_Switch")->isHidden());
 }
 
+TEST_F(Level_Fixture, TheShownGroupKeepsItsPlaceWhenTheTypeChangesItsSize)
+{
+    Page.show();
+    Page.CFG_Select_Option(8);
+    QWidget* group = W("GroupBox_CFG_Gas_Level_Set");
+    ASSERT_TRUE(group->isVisible());
+    QWidget* type = W("ComboBox_CFG_Level_Type");
+    const QPoint combo = type->mapTo(&Page, QPoint());
+    const QPoint corner = group->pos();
+    for (const char* name : { "SOFTWARE", "HANA", "SOFTWARE" }) {
+        Choose_Type(QLatin1String(name));
+        EXPECT_EQ(group->pos(), corner) << name;
+        EXPECT_EQ(type->mapTo(&Page, QPoint()), combo) << name;
+        EXPECT_TRUE(QRect(QPoint(), Page.size()).contains(group->geometry())) << name;
+    }
+    // Shown again, it is centred as every group is.
+    Page.CFG_Select_Option(1);
+    Page.CFG_Select_Option(8);
+    EXPECT_TRUE(group->isVisible());
+}
+
 TEST_F(Level_Fixture, ThresholdsOfTheSoftwareSensorAreNotTheFittersToMove)
 {
     Choose_Type(QStringLiteral("SOFTWARE"));

@@ -750,7 +750,7 @@ void CFG_Page_Layout::Centre_Groups()
 // a small panel in an empty field: three quarters of the width (at most 960 pixels) and, for a short group, rows
 // moved apart (at most 16 pixels between them) until it fills about two thirds of the height; never less than it
 // needs.
-void CFG_Page_Layout::Place_Group(QWidget* group)
+void CFG_Page_Layout::Place_Group(QWidget* group, bool keep_place)
 {
     if (!group)
         return;
@@ -770,8 +770,13 @@ void CFG_Page_Layout::Place_Group(QWidget* group)
     }
     const int wide = std::min(std::max(area.width() * 3 / 4, 0), 960);
     size.setWidth(std::max(size.width(), std::min(wide, area.width() - 16)));
+    const QPoint where = group->pos();
     group->resize(size);
-    group->move(area.left() + (area.width() - size.width()) / 2, area.top() + (area.height() - size.height()) / 2);
+    QPoint place(area.left() + (area.width() - size.width()) / 2, area.top() + (area.height() - size.height()) / 2);
+    if (keep_place)
+        place = QPoint(std::clamp(where.x(), area.left(), std::max(area.left(), area.right() + 1 - size.width())),
+            std::clamp(where.y(), area.top(), std::max(area.top(), area.bottom() + 1 - size.height())));
+    group->move(place);
 }
 
 // The list is as wide as its longest entry needs (within bounds), so that no entry is cut.
@@ -853,7 +858,8 @@ void CFG_Page_Layout::Fit_Level_Group()
     for (const char* name : { "Panel_CFG_Gas_Level_Set", "Panel_CFG_Gas_Level_Switch", "Panel_CFG_Gas_Level_Soft" })
         Control(QLatin1String(name))->updateGeometry();
     QWidget* group = Control(QStringLiteral("GroupBox_CFG_Gas_Level_Set"));
-    Place_Group(group);
+    // The fitter changed the sensor type in the shown group: it grows or shrinks where it stands.
+    Place_Group(group, group->isVisible());
 }
 
 // ------------------------------------------------------------------------------------------------------------

@@ -60,7 +60,9 @@ public:
     // The list's pictures, drawn for rows of the given width (again only when the width changed).
     void Draw_Options_Pictures(int width = 217);
     // A group centred in the options area; on a large area it takes a good part of it.
-    void Place_Group(QWidget* group);
+    // `keep_place`: a group shown while the fitter works in it takes its new size where it stands (inside the area),
+    // so that the control under the mouse does not move away.
+    void Place_Group(QWidget* group, bool keep_place = false);
     void Centre_Groups();
     // The list is as wide as its longest entry needs (within bounds).
     void Fit_Options_List_Width();

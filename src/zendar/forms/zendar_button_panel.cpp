@@ -58,12 +58,16 @@ void Zendar_Button_Panel::Zendar_Show_Scheme()
     if (file.isEmpty()) {
         if (Choose_Scheme_File)
             file = Choose_Scheme_File(folder);
-        else
+        else {
             // A folder that is not there would be offered as the file's name: the dialog starts in the program's
-            // folder instead.
-            file = QFileDialog::getOpenFileName(window(), QString(),
-                QDir(folder).exists() ? folder : Context.Paths.Base_Folder,
+            // folder instead. It stays above the About window (always on top), which it blocks while it is open.
+            QFileDialog dialog(window(), QString(), QDir(folder).exists() ? folder : Context.Paths.Base_Folder,
                 QStringLiteral("Scheme (Diagram) files (*.jpg);;All files (*)"));
+            dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
+            dialog.setFileMode(QFileDialog::ExistingFile);
+            if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+                file = dialog.selectedFiles().constFirst();
+        }
     }
     if (file.isEmpty())
         return;
