@@ -242,6 +242,21 @@ void Check_Layout(TForm_Zendar& window, QSize size, const QString& name)
         for (size_t j = i + 1; j < placed.size(); ++j)
             EXPECT_FALSE(placed[i].intersects(placed[j])) << name.toStdString() << " panels " << i << " " << j;
     }
+    // The switch panel's name stays below its LEDs (the lower two end 38 pixels down at most).
+    EXPECT_GE(window.Panel_Control->Label_Pult_Vireto->y(), 38) << name.toStdString();
+    // Every control shows whole inside its panel: no button or value pushed out of its frame.
+    for (QWidget* panel : std::initializer_list<QWidget*> { window.Panel_Start, window.Panel_Diagram,
+             window.Panel_Config, window.Panel_Button, window.Panel_Control, window.Panel_Injectors->Panel_Petrol,
+             window.Panel_Injectors->Panel_Gas, window.Panel_Injectors->Panel_GEN_Jets })
+        for (QWidget* control :
+            panel->findChildren<QWidget*>(QRegularExpression("^(Button|Label|Panel|ComboBox|Image)_"))) {
+            if (control->isVisibleTo(&window) && control->parentWidget() == panel) {
+                EXPECT_TRUE(panel->rect().contains(control->geometry()))
+                    << name.toStdString() << " " << control->objectName().toStdString() << " "
+                    << control->geometry().x() << "," << control->geometry().y() << " " << control->width() << "x"
+                    << control->height() << " in " << panel->width() << "x" << panel->height();
+            }
+        }
     for (QWidget* dial : window.Panel_Display->findChildren<QWidget*>(QRegularExpression("^Image_")))
         EXPECT_GE(std::min(dial->width(), dial->height()), 50) << dial->objectName().toStdString();
     test_support::Keep_Picture(window, name + QStringLiteral(".png"));
@@ -715,19 +730,39 @@ TEST_F(Zendar_On_Emulator, ForcingSendsOnlyTheInjectorsWhoseButtonsAreDown)
             uint8_t P1;
             uint8_t P2;
         };
+        // The all-injectors button names the injectors on gas while only some are, stays raised (not "down") then,
+        // and neither it nor the panel moves with its text.
+        QPushButton* all = Window->Panel_Injectors->Button_Gas_Inject_All;
+        const QRect all_place = all->geometry();
+        const auto partial = [&] { return all->property("partial").toBool(); };
+        EXPECT_EQ(all->text(), "A");
+        const char* const named[] = { "A\n1", "A\n1 3", "A\n1 3 6" };
+        int named_step = 0;
         for (const Step step : { Step { Qt::Key_Z, 0x01, 0x04, 0x14 }, Step { Qt::Key_C, 0x05, 0x04, 0x54 },
                  Step { Qt::Key_N, 0x25, 0x24, 0x54 } }) {
             Window->FormKeyDown(step.Key, {});
             ASSERT_TRUE(forced(step.Injectors)) << int(Controller->State().Forced_Injectors);
             EXPECT_EQ(last_mode(), QByteArray(1, char(step.P1)) + char(step.P2));
+            EXPECT_EQ(all->text(), named[named_step++]);
+            EXPECT_TRUE(partial());
+            QCoreApplication::processEvents();
+            EXPECT_EQ(all->geometry(), all_place);
+            EXPECT_TRUE(Window->Panel_Injectors->Panel_Gas->rect().contains(all->geometry()));
         }
         // All released: petrol.
         for (const int key : { Qt::Key_Z, Qt::Key_C, Qt::Key_N })
             Window->FormKeyDown(key, {});
         ASSERT_TRUE(test_support::Wait_Until([&] { return Controller->State().Work_Mode == 1; }, 8000));
+        EXPECT_EQ(all->text(), "A");
+        EXPECT_FALSE(partial());
+        EXPECT_FALSE(all->isChecked());
         Window->FormKeyDown(Qt::Key_A, {});
         ASSERT_TRUE(forced(0x3F));
         EXPECT_EQ(last_mode(), QByteArray("\x34\xF4", 2));
+        // Every injector on gas: the button is down and says only "A".
+        EXPECT_EQ(all->text(), "A");
+        EXPECT_FALSE(partial());
+        EXPECT_TRUE(all->isChecked());
         Window->FormKeyDown(Qt::Key_A, {});
         ASSERT_TRUE(test_support::Wait_Until([&] { return Controller->State().Work_Mode == 1; }, 8000));
 

@@ -12,6 +12,7 @@
 #include "zendar/zendar_display_rules.h"
 #include "zendar/zendar_texts.h"
 #include <QEvent>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -100,11 +101,13 @@ Zendar_Injector_Panel::Zendar_Injector_Panel(Program_Context& context, QWidget* 
     Button_Gas_Inject_All = Named<QPushButton>(Panel_Gas, "Button_Gas_Inject_All");
     Button_Gas_Inject_All->setCheckable(true);
     Button_Gas_Inject_All->setText(QStringLiteral("A"));
-    gas->addWidget(Button_Gas_Inject_All, 0, 4, 5, 1);
-    // Its text (the injectors on gas) never moves the panels: the button keeps the width the layout gives it.
-    Button_Gas_Inject_All->setSizePolicy(QSizePolicy::Ignored, Button_Gas_Inject_All->sizePolicy().verticalPolicy());
-    Button_Gas_Inject_All->setMinimumWidth(
-        Button_Gas_Inject_All->fontMetrics().horizontalAdvance(QStringLiteral("1 2 3 4 5 6 7")) + 12);
+    // Beside the injectors' rows, as tall as they are: its lines never change its height.
+    gas->addWidget(Button_Gas_Inject_All, 1, 4, 4, 1);
+    Button_Gas_Inject_All->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Ignored);
+    // Its text (the injectors on gas, four to a line) never moves the panels: the button's width is that of its
+    // widest text, set again when its font changes.
+    Button_Gas_Inject_All->installEventFilter(this);
+    Fit_All_Injectors_Button();
     connect(Button_Gas_Inject_All, &QPushButton::clicked, this, [this] { Zendar_Toggle_All_Gas_Injectors(); });
     auto* jets_layout = new QVBoxLayout(jets);
     Label_GEN_Jets = Named<Wrapped_Label>(jets, "Label_GEN_Jets");
@@ -143,7 +146,10 @@ void Zendar_Injector_Panel::Show_Forced_Injectors()
         if (Button_Gas_Inject[size_t(i)]->isChecked())
             down << QString::number(i + 1);
     const bool partial = !down.isEmpty() && down.size() < count;
-    Button_Gas_Inject_All->setText(partial ? QStringLiteral("A\n") + down.join(QLatin1Char(' ')) : QStringLiteral("A"));
+    QString text = QStringLiteral("A");
+    for (qsizetype i = 0; i < down.size(); i += 4)
+        text += QLatin1Char('\n') + down.mid(i, 4).join(QLatin1Char(' '));
+    Button_Gas_Inject_All->setText(partial ? text : QStringLiteral("A"));
     if (Button_Gas_Inject_All->property("partial").toBool() != partial) {
         Button_Gas_Inject_All->setProperty("partial", partial);
         // The style sheet reads the property only when the button is polished again.
@@ -312,8 +318,17 @@ void Zendar_Injector_Panel::Apply_Hints(
     }
 }
 
+void Zendar_Injector_Panel::Fit_All_Injectors_Button()
+{
+    QFont bold = Button_Gas_Inject_All->font();
+    bold.setBold(true);
+    Button_Gas_Inject_All->setFixedWidth(QFontMetrics(bold).horizontalAdvance(QStringLiteral("1 2 3 4")) + 20);
+}
+
 bool Zendar_Injector_Panel::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == Button_Gas_Inject_All && event->type() == QEvent::FontChange)
+        Fit_All_Injectors_Button();
     // The bar's zones are in pixels of its width.
     if (watched == Image_GEN_Jets && event->type() == QEvent::Resize) {
         Zendar_Jets_Prepare();

@@ -65,6 +65,8 @@ protected:
 
 private:
     int Injector_Buttons() const;
+    // The all-injectors button as wide as its widest text in its font.
+    void Fit_All_Injectors_Button();
 
     Program_Context& Context;
     bool Buttons_Wanted = false;

@@ -52,8 +52,9 @@ class Zendar_Pult : public QWidget
 public:
     explicit Zendar_Pult(QWidget* parent = nullptr);
     Switch_Panel Panel;
-    QSize sizeHint() const override { return { 94, 60 }; }
-    QSize minimumSizeHint() const override { return { 94, 50 }; }
+    // The LEDs take the top 44 pixels at most; the name below them never covers the lower two.
+    QSize sizeHint() const override { return minimumSizeHint().expandedTo({ 94, 60 }); }
+    QSize minimumSizeHint() const override { return { 94, 44 + fontMetrics().height() + 8 }; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
