@@ -16,6 +16,7 @@
 #include "zendar/forms/form_about.h"
 #include "zendar/forms/form_cfg.h"
 #include "zendar/forms/form_err.h"
+#include "zendar/forms/form_inject.h"
 #include "zendar/forms/form_set.h"
 #include "zendar/forms/form_zendar.h"
 #include "zendar/forms/zendar_button_panel.h"
@@ -581,6 +582,27 @@ TEST_F(Zendar_Window_Set, TheAboutWindowShowsItsGroupsOrTheRedNameAndVersion)
     about->show();
     about->Button_About_History->click();
     EXPECT_TRUE(Program->Windows.Form_History->isVisible());
+    // About stays on top of the other windows; the history opened from it comes above it, not behind.
+    EXPECT_TRUE(about->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(Program->Windows.Form_History->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+}
+
+// The injection view keeps eight rows; those beyond the cylinder count are greyed as unused, and come back with it.
+TEST_F(Zendar_Window_Set, TheInjectionViewGreysTheRowsBeyondTheCylinderCount)
+{
+    Start();
+    TForm_Inject* inject = Program->Windows.Form_Inject;
+    inject->show();
+    for (const int count : { 4, 6, 8, 5 }) {
+        Context.Configuration->Inject_Num = count;
+        inject->Inject_Diag_Update();
+        for (size_t i = 0; i < 8; ++i) {
+            const bool used = int(i) < count;
+            for (QWidget* w : std::initializer_list<QWidget*> { inject->Label_Inject_Gas[i],
+                     inject->Label_Inject_Petrol[i], inject->Edit_Inject_Gas_ON[i], inject->Edit_Inject_Petrol_ON[i] })
+                EXPECT_EQ(w->isEnabled(), used) << count << " " << w->objectName().toStdString();
+        }
+    }
 }
 
 // Without a controller Clear asks nothing of the link; the list is rebuilt only by replies while the window is open.

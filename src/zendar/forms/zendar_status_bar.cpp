@@ -34,7 +34,7 @@ Zendar_Status_Bar::Zendar_Status_Bar(Program_Context& context, QWidget* parent)
         label->setMinimumWidth(width);
         return label;
     };
-    // The status bar's texts keep their own font size in every window size; each panel is as wide as its text
+    // The status bar's texts are plain (not bold) and grow with the window's; each panel is as wide as its text
     // needs, and the port (a device path) gives way first, keeping the device's name.
     QFont plain = font();
     plain.setBold(false);
