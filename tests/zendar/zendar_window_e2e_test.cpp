@@ -362,6 +362,24 @@ TEST_F(Zendar_On_Emulator, NothingMovesWhenTheControllerComesOrItsValuesChange)
     }
 }
 
+// A check's result belongs to the car it ran on: when a controller connects again (it may be another car's) the
+// message area is back at its start text.
+TEST_F(Zendar_On_Emulator, ANewConnectionClearsTheLastChecksResult)
+{
+    Plug(450, Protocol_Class::Scripted);
+    Start();
+    ASSERT_TRUE(Connected());
+    const QString start = Context.Lang_Text(QStringLiteral("MSG_Start"));
+    const QString failed = Context.Lang_Text(QStringLiteral("MSG_Failed")) + QStringLiteral(" <<0.20 bar>>");
+    Window->Panel_Start->Label_MSG->setText(failed);
+    Controller->Add_Fault({ Fault::No_Reply });
+    ASSERT_TRUE(test_support::Wait_Until([&] { return !Context.Link.Link_Connected; }, 10000));
+    EXPECT_EQ(Window->Panel_Start->Label_MSG->text(), failed); // still the same car until another connects
+    Controller->Clear_Faults();
+    ASSERT_TRUE(Connected(20000));
+    EXPECT_EQ(Window->Panel_Start->Label_MSG->text(), start);
+}
+
 TEST_F(Zendar_On_Emulator, TheTextsGrowWithTheWindow)
 {
     Plug(450, Protocol_Class::Scripted);
