@@ -982,6 +982,26 @@ TEST_F(Page_Fixture, YellowWireFunctions)
         EXPECT_EQ(!W("UpDown_CFG_PG_YW_Delay")->isHidden(), c.Timing_Shown) << c.Mode;
         EXPECT_EQ(Services.Sent, std::vector<int> { 159 });
     }
+    // On screen, the group grows and shrinks with the timing rows where it stands: the choice box stays under the
+    // mouse, and the rows shown lie inside the group.
+    Page.show();
+    Page.CFG_Select_Option(1);
+    QWidget* group = W("GroupBox_CFG_SwitchPG");
+    ASSERT_TRUE(group->isVisible());
+    const QPoint corner = group->pos();
+    const QPoint box = combo->mapTo(&Page, QPoint());
+    for (const int mode : { 4, 2, 4 }) {
+        combo->setCurrentIndex(combo->findData(mode));
+        emit combo->textActivated(combo->currentText());
+        EXPECT_EQ(group->pos(), corner) << mode;
+        EXPECT_EQ(combo->mapTo(&Page, QPoint()), box) << mode;
+        QWidget* delay = W("Edit_CFG_PG_YW_Delay");
+        if (mode == 4) {
+            ASSERT_TRUE(delay->isVisible());
+            EXPECT_TRUE(group->rect().contains(QRect(delay->mapTo(group, QPoint()), delay->size()))) << mode;
+            EXPECT_GE(delay->height(), delay->minimumSizeHint().height()) << mode;
+        }
+    }
     // A function the list does not know is shown as an error, not as another function.
     Cfg.PG_Yellow_Wire = 3;
     Page.Editor().CFG_Show();

@@ -756,11 +756,18 @@ void CFG_Page_Layout::Place_Group(QWidget* group, bool keep_place)
         return;
     const QRect area = Panel_CFG_Options->rect();
     auto* grid = qobject_cast<QGridLayout*>(group->layout());
-    if (grid)
+    // In place, the rows keep their spacing, so that those above a shown or hidden row stay still, as long as the
+    // group still fits below its top.
+    bool spaced = false;
+    if (keep_place && grid) {
+        group->adjustSize();
+        spaced = group->y() + group->sizeHint().expandedTo(group->minimumSizeHint()).height() <= area.bottom() + 1;
+    }
+    if (grid && !spaced)
         grid->setVerticalSpacing(Group_Row_Spacing);
     group->adjustSize();
     QSize size = group->sizeHint().expandedTo(group->minimumSizeHint());
-    if (grid && grid->rowCount() > 1) {
+    if (grid && !spaced && grid->rowCount() > 1) {
         const int spare = (area.height() * 2 / 3 - size.height()) / (grid->rowCount() - 1);
         if (spare > 0) {
             grid->setVerticalSpacing(Group_Row_Spacing + std::min(spare, Group_Row_Spread));
@@ -882,8 +889,19 @@ void CFG_Page_Layout::Set_Enabled(const QString& name, bool on)
 
 void CFG_Page_Layout::Set_Visible(const QString& name, bool on)
 {
-    if (QWidget* w = Control(name))
-        w->setVisible(on);
+    QWidget* w = Control(name);
+    if (!w || w->isHidden() != on)
+        return;
+    w->setVisible(on);
+    // A row shown or hidden in the group on screen (the fitter's choice brought it): the group takes its new size
+    // where it stands, so that the control under the mouse does not move away.
+    for (QWidget* parent = w->parentWidget(); parent && parent != &Page; parent = parent->parentWidget())
+        for (const auto& entry : CFG_Option_Entries())
+            if (parent->objectName() == QLatin1String(entry.Group)) {
+                if (parent->isVisible())
+                    Place_Group(parent, true);
+                return;
+            }
 }
 
 bool CFG_Page_Layout::Checked(const QString& name) const
