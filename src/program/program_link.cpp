@@ -46,7 +46,7 @@ Program_Link::Program_Link(
     Program_Context& context, Link_View& view, Program_Variant variant, std::function<QStringList()> list)
     : Context(context)
     , Settings(*context.Settings)
-    , Health_(view, context.Link, Timers)
+    , Health_(view, Timers)
     , Temperatures(context.Paths.Base_Folder + QLatin1Char('/') + context.Paths.Temperature_Table_Name)
     , Calibration_Link_(context.Calibration)
     , Codec_(context.Link, context.Live, *context.Configuration, Temperatures, Controls_, variant, &Calibration_Link_)
