@@ -530,13 +530,25 @@ void Request_Loop::Report_Write_Given_Up(uint8_t command, const QString& what)
     View.Show_Write_Given_Up(key, what);
 }
 
-QString Request_Loop::Parameter_Names(uint8_t code)
+QString Request_Loop::Parameter_Names(uint8_t code, const std::function<QString(const QString&)>& text)
 {
-    QStringList keys;
-    for (const Member_Descriptor& d : Member_Table())
-        if (code != 0 && d.Code == code)
-            keys.append(d.Key_Text());
-    return keys.join(QStringLiteral(", "));
+    QStringList names;
+    for (const Member_Descriptor& d : Member_Table()) {
+        if (code == 0 || d.Code != code)
+            continue;
+        QString name = d.Key_Text();
+        for (const QString& key : { Member_Comment_Key(d), QStringLiteral("Label_CFG_") + d.Key_Text(),
+                 QStringLiteral("Value_Name_") + d.Key_Text() }) {
+            // A text no language knows is empty (Sorvik shows the key itself): the next key is asked.
+            const QString shown = key.isEmpty() || !text ? QString() : text(key);
+            if (!shown.isEmpty() && shown != key) {
+                name = shown;
+                break;
+            }
+        }
+        names.append(name);
+    }
+    return names.join(QStringLiteral(", "));
 }
 
 void Request_Loop::Timer_ConnectTimer()

@@ -54,6 +54,7 @@ Program_Link::Program_Link(
 {
     Codec_.Text_Code_Page = context.Settings->Program_Code_Page();
     Loop_->Set_Firmware_Clear([this] { Codec_.Set_Version(0); });
+    Loop_->Set_Language([&context](const QString& key) { return context.Lang_Text(key); });
 
     Link_Warnings::Hooks hooks;
     hooks.Text = [&context](const QString& key) { return context.Lang_Text(key); };
