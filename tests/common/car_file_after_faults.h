@@ -77,6 +77,8 @@ QByteArray Saved_After_Reading(Started& program, const std::vector<emulator::Fau
         return {};
     }
     emulator::Controller_Emulator& controller = *program.Controller;
+    // Replies take their time on a 9600-baud line: a late reply and the one after it arrive one after the other.
+    controller.Set_Line_Time(true);
     for (const emulator::Fault_Rule& rule : rules)
         controller.Add_Fault(rule);
     start();

@@ -6,7 +6,7 @@
 TEST(Car_File_After_Faults_E2E, ZendarSavesWhatItReadWhateverTheFaults)
 {
     car_file_after_faults::Expect_Same_Car_File_After_Faults(
-        car_file_after_faults::Schedules({ 1, 2, 3, 4 }),
+        car_file_after_faults::Schedules({ 1, 2, 3, 4, 276263552, 2763889523 }),
         [] {
             auto program = std::make_unique<Started_Zendar>();
             EXPECT_TRUE(program->Plug(QStringLiteral("Dunmar"), 450, emulator::Protocol_Class::Scripted));
