@@ -30,18 +30,6 @@ int Clamp_Unranged(const Member_Descriptor& d, int value)
     return std::clamp(value, 0, high);
 }
 
-QString Comment_Key_Of(const Member_Descriptor& d)
-{
-    switch (d.Comment) {
-    case Comment_Rule::Key_Text:
-        return d.Key_Text();
-    case Comment_Rule::Empty:
-        return {};
-    default:
-        return d.Key_Text() + QStringLiteral("_Rem");
-    }
-}
-
 QByteArray Number(int value)
 {
     return QByteArray::number(value);
@@ -359,7 +347,7 @@ void Car_File_Class::CFG_Write_Keys(Key_File& file, const Language_Text& text)
             text_field = true;
             break;
         }
-        const QString comment_key = Comment_Key_Of(*d);
+        const QString comment_key = Member_Comment_Key(*d);
         QByteArray comment = comment_key.isEmpty() ? QByteArray() : text(comment_key);
         comment += Car_File_Comment_Suffix(key).toLatin1();
         if (text_field)

@@ -330,6 +330,18 @@ const Member_Descriptor* Find_Member(const QString& key)
     return nullptr;
 }
 
+QString Member_Comment_Key(const Member_Descriptor& d)
+{
+    switch (d.Comment) {
+    case Comment_Rule::Key_Text:
+        return d.Key_Text();
+    case Comment_Rule::Empty:
+        return {};
+    default:
+        return d.Key_Text() + QStringLiteral("_Rem");
+    }
+}
+
 int Member_Int(const Configuration_Class& cfg, const Member_Descriptor& d)
 {
     if (d.Int_Field)

@@ -84,6 +84,8 @@ struct Member_Descriptor {
 const std::vector<Member_Descriptor>& Member_Table();
 // Looks a member up by its key (exact); nullptr when there is none.
 const Member_Descriptor* Find_Member(const QString& key);
+// The language key of the text that describes a member in a car file's comment ("" for none).
+QString Member_Comment_Key(const Member_Descriptor& d);
 
 // Value access through a descriptor (flags as 0/1; options and texts are not integers).
 int Member_Int(const Configuration_Class& cfg, const Member_Descriptor& d);

@@ -1,7 +1,5 @@
 #include "link/link_health.h"
-#include "link/frame_sum.h"
 #include "link/link_quality.h"
-#include "link/link_state.h"
 #include <algorithm>
 
 namespace
@@ -27,9 +25,8 @@ const char* Link_Fault_Key(Link_Fault fault)
     return "";
 }
 
-Link_Health_View::Link_Health_View(Link_View& inner, const Link_State& link, Link_Timer_Factory& timers)
+Link_Health_View::Link_Health_View(Link_View& inner, Link_Timer_Factory& timers)
     : Inner(inner)
-    , Link(link)
     , Clock(timers)
     , Timer_Check(timers.Make_Timer(Check_Interval_Ms, [this] { Check(); }))
 {
@@ -146,18 +143,14 @@ void Link_Health_View::Record_Current_Data(bool valid)
     Count = std::min(Count + 1, Window);
 }
 
-void Link_Health_View::Refresh_Live_Displays()
+void Link_Health_View::Reply_Judged(Reply_Verdict verdict)
 {
+    // The first reply read for the frame sent decides it, as the loop judged it.
     if (Reply_Read && Awaiting) {
         Awaiting = false;
-        const int count = Link.Rx_Length;
-        const bool whole = count == Link.Rx_Expected_Length && count >= 3;
-        const bool sound = whole && Link.Rx_Buffer[0] == Link.Tx_Sent_Buffer[0]
-            && Link.Rx_Buffer[1] == Link.Tx_Sent_Buffer[1]
-            && Link.Rx_Buffer[size_t(count - 1)] == Frame_Sum(Link.Rx_Buffer.data(), size_t(count - 1));
-        if (whole && !sound)
+        if (verdict == Reply_Verdict::Wrong)
             Last_Fault = Link_Fault::Bad_Sum;
-        if (sound && Current_Data_Open) {
+        if (verdict == Reply_Verdict::Sound && Current_Data_Open) {
             Record_Current_Data(true);
             Data_Or_Identified_Ms = Clock.Now_Ms();
             if (No_Data_Shown) {
@@ -166,7 +159,7 @@ void Link_Health_View::Refresh_Live_Displays()
             }
         }
     }
-    Inner.Refresh_Live_Displays();
+    Inner.Reply_Judged(verdict);
 }
 
 void Link_Health_View::Show_Live_Data_State(Live_Data_State state)

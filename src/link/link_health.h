@@ -4,8 +4,6 @@
 #include <array>
 #include <memory>
 
-struct Link_State;
-
 // What keeps current data from coming, as the status names it.
 enum class Link_Fault { None, No_Reply, Bad_Sum, Late_Reply };
 // The language key of a fault's words; empty for none.
@@ -25,7 +23,7 @@ public:
     // Current-data requests the percentage is taken over.
     static constexpr int Window = 10;
 
-    Link_Health_View(Link_View& inner, const Link_State& link, Link_Timer_Factory& timers);
+    Link_Health_View(Link_View& inner, Link_Timer_Factory& timers);
     ~Link_Health_View() override;
 
     // Identified (now or again within the loss time) and no valid current data for the loss time.
@@ -43,7 +41,8 @@ public:
     void Stop_Link_Quality_Display() override;
     void Show_Link_Message(const QString& key) override { Inner.Show_Link_Message(key); }
     void Show_Transfer_Failed() override { Inner.Show_Transfer_Failed(); }
-    void Refresh_Live_Displays() override;
+    void Refresh_Live_Displays() override { Inner.Refresh_Live_Displays(); }
+    void Reply_Judged(Reply_Verdict verdict) override;
     void Show_Live_Data_State(Live_Data_State state) override;
     void Show_No_Current_Data(const QString& fault_key) override { Inner.Show_No_Current_Data(fault_key); }
     void Show_Late_Reply() override;
@@ -68,7 +67,6 @@ private:
     bool In_Streak(int64_t now) const;
 
     Link_View& Inner;
-    const Link_State& Link;
     Link_Timer_Factory& Clock;
     std::unique_ptr<Link_Timer> Timer_Check;
 

@@ -213,22 +213,23 @@ int Link_Script_Interpreter::Write_Give_Up_Ms() const
 
 QString Link_Script_Interpreter::Lost_Write_Name(uint8_t command) const
 {
+    const auto text = [this](const char* key) { return Host.Lang_Text(QString::fromLatin1(key)); };
     switch (command) {
     case '2': {
-        // One value written is named by its car-file keys; a whole configuration by its name.
-        const QString keys = Request_Loop::Parameter_Names(Written_Code);
-        return keys.isEmpty() ? Host.Lang_Text(QStringLiteral("Form_CFG")) : keys;
+        // One value written is named by what it is called; a whole configuration by its name.
+        const QString names = Loop.Parameter_Names(Written_Code);
+        return names.isEmpty() ? text("Lost_Write_Configuration") : names;
     }
     case '3':
-        return Host.Lang_Text(QStringLiteral("Form_CLB"));
+        return text("Lost_Write_Calibration");
     case '4':
-        return Host.Lang_Text(QStringLiteral("TabSheet_ACB_Adjustment"));
+        return text("Lost_Write_Factors");
     case '-':
-        return QStringLiteral("Car_Name");
+        return text("Lost_Write_Car_Name");
     case '6':
-        return QStringLiteral("MapRPM");
+        return text("Lost_Write_RPM_Map");
     case ':':
-        return QStringLiteral("Service_Time");
+        return text("Lost_Write_Service_Time");
     default:
         return {};
     }

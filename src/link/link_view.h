@@ -28,6 +28,10 @@ enum class Exchange_Event {
     Watchdog_End = 12,
 };
 
+// How the request loop judged the bytes a receive event brought for the request on the line: the expected length
+// with the request's echo and a right sum, the expected length but a wrong echo or sum, or fewer bytes.
+enum class Reply_Verdict { Sound, Wrong, Short };
+
 // What the request loop shows and asks of the user interface.  The main window
 // implements it; tests fake it.  Nothing here may block or open a nested event
 // loop: questions and warnings go to the message window's queue, so a reply
@@ -63,6 +67,9 @@ public:
     // After every receive event: the calibration step, the RPM tools ... Samples and traces are taken from decoded
     // current data only, never here.
     virtual void Refresh_Live_Displays() = 0;
+    // Just before Refresh_Live_Displays: the loop's verdict on the bytes read (length, echo and sum are judged
+    // there only).
+    virtual void Reply_Judged(Reply_Verdict /*verdict*/) { }
     // The live values became current again, went without a current-data reply for the loss time (while connected
     // the connection status says "connected, no data", not in the connected colour), or were cleared.
     virtual void Show_Live_Data_State(Live_Data_State state) = 0;

@@ -423,11 +423,13 @@ void Request_Loop::ComPortRxChar()
         return;
     }
     View.Show_Rx_Frame(Link.Rx_Buffer.data(), count);
+    Reply_Verdict verdict = Reply_Verdict::Short;
     if (count == expected) {
         const uint8_t sum = Frame_Sum(Link.Rx_Buffer.data(), size_t(count - 1));
         const uint8_t last = Link.Rx_Buffer[size_t(count - 1)];
         const bool echo = Link.Rx_Buffer[0] == Link.Tx_Sent_Buffer[0] && Link.Rx_Buffer[1] == Link.Tx_Sent_Buffer[1];
-        if (echo && last == sum) {
+        verdict = echo && last == sum ? Reply_Verdict::Sound : Reply_Verdict::Wrong;
+        if (verdict == Reply_Verdict::Sound) {
             View.Show_Protocol_Activity(Colour_Protocol_Reply);
             const uint8_t frame_class = Link.Tx_Sent_Buffer[0];
             if (Handled_Class(frame_class)) {
@@ -460,6 +462,7 @@ void Request_Loop::ComPortRxChar()
     // A handled reply built the next request (reply delay); a failed one leaves
     // the time-out interval and the ready flag clear, and so acts as a time-out.
     Timer_Sending->Start();
+    View.Reply_Judged(verdict);
     View.Refresh_Live_Displays();
     if (Reply_Hook)
         Reply_Hook();
@@ -527,13 +530,25 @@ void Request_Loop::Report_Write_Given_Up(uint8_t command, const QString& what)
     View.Show_Write_Given_Up(key, what);
 }
 
-QString Request_Loop::Parameter_Names(uint8_t code)
+QString Request_Loop::Parameter_Names(uint8_t code, const std::function<QString(const QString&)>& text)
 {
-    QStringList keys;
-    for (const Member_Descriptor& d : Member_Table())
-        if (code != 0 && d.Code == code)
-            keys.append(d.Key_Text());
-    return keys.join(QStringLiteral(", "));
+    QStringList names;
+    for (const Member_Descriptor& d : Member_Table()) {
+        if (code == 0 || d.Code != code)
+            continue;
+        QString name = d.Key_Text();
+        for (const QString& key : { Member_Comment_Key(d), QStringLiteral("Label_CFG_") + d.Key_Text(),
+                 QStringLiteral("Value_Name_") + d.Key_Text() }) {
+            // A text no language knows is empty (Sorvik shows the key itself): the next key is asked.
+            const QString shown = key.isEmpty() || !text ? QString() : text(key);
+            if (!shown.isEmpty() && shown != key) {
+                name = shown;
+                break;
+            }
+        }
+        names.append(name);
+    }
+    return names.join(QStringLiteral(", "));
 }
 
 void Request_Loop::Timer_ConnectTimer()

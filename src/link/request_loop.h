@@ -54,6 +54,8 @@ public:
     // Called when the live values are no longer current: no current data for the watchdog time, the link down or
     // the port changed, a controller identified anew. The program clears them and blanks its live fields.
     void Set_Live_Data_Hook(std::function<void(Live_Data_State)> hook) { Live_Data_Hook = std::move(hook); }
+    // The program's language texts by key; without it a key stands for its text.
+    void Set_Language(std::function<QString(const QString&)> text) { Lang_Text = std::move(text); }
 
     // Every decoded current-data reply: the live values are current for the watchdog time from now.
     void Current_Data_Decoded();
@@ -135,9 +137,11 @@ public:
     // The language key of the message that names a lost transfer by its frame's class and command; empty for
     // a transfer whose loss is not reported (polling, probes).
     static QString Watchdog_Message(uint8_t frame_class, uint8_t command, bool percent_is_configuration = false);
-    // The car-file keys of the configuration values one parameter code carries, joined ("" for none): how a lost
-    // write names what was not written.
-    static QString Parameter_Names(uint8_t code);
+    // What the configuration values one parameter code carries are called in the fitter's language, joined (""
+    // for none): how a lost write names what was not written. Each by the text that describes it in a car file,
+    // else by its caption on the configuration page, else by a name of its own, else by its car-file key.
+    QString Parameter_Names(uint8_t code) const { return Parameter_Names(code, Lang_Text); }
+    static QString Parameter_Names(uint8_t code, const std::function<QString(const QString&)>& text);
 
 private:
     void Send_Frame();
@@ -169,6 +173,7 @@ private:
     std::function<void()> Link_Down_Hook;
     std::function<void()> Reply_Hook;
     std::function<void(Live_Data_State)> Live_Data_Hook;
+    std::function<QString(const QString&)> Lang_Text;
 
     std::unique_ptr<Link_Timer> Timer_Sending;
     std::unique_ptr<Link_Timer> Timer_Connect;

@@ -46,7 +46,7 @@ Program_Link::Program_Link(
     Program_Context& context, Link_View& view, Program_Variant variant, std::function<QStringList()> list)
     : Context(context)
     , Settings(*context.Settings)
-    , Health_(view, context.Link, Timers)
+    , Health_(view, Timers)
     , Temperatures(context.Paths.Base_Folder + QLatin1Char('/') + context.Paths.Temperature_Table_Name)
     , Calibration_Link_(context.Calibration)
     , Codec_(context.Link, context.Live, *context.Configuration, Temperatures, Controls_, variant, &Calibration_Link_)
@@ -54,6 +54,7 @@ Program_Link::Program_Link(
 {
     Codec_.Text_Code_Page = context.Settings->Program_Code_Page();
     Loop_->Set_Firmware_Clear([this] { Codec_.Set_Version(0); });
+    Loop_->Set_Language([&context](const QString& key) { return context.Lang_Text(key); });
 
     Link_Warnings::Hooks hooks;
     hooks.Text = [&context](const QString& key) { return context.Lang_Text(key); };

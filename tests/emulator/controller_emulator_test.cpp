@@ -289,6 +289,35 @@ TEST(Controller_Emulator, DuplicateAndLateRepliesKeepTheOrderOfTheFrames)
     EXPECT_EQ(uint8_t(both[4]), uint8_t('!'));
 }
 
+// On a line played at 9600 baud two replies never arrive at once: the copy of a reply sent twice comes its own
+// time on the line after the first.
+TEST(Controller_Emulator, OnAPlayedLineReplyFollowsReply)
+{
+    Controller_Emulator controller(Controller_State::Defaults("Dunmar", 448, Protocol_Class::Scripted));
+    controller.Set_Line_Time(true);
+    ASSERT_TRUE(controller.Open());
+    Port port(controller.Device_Path());
+    controller.Add_Fault({ Fault::Duplicate, 1, '#' });
+    port.Write(Frame({ 0x17, '#', '#', '#' }));
+    ASSERT_TRUE(test_support::Wait_Until([&] {
+        int sent = 0;
+        for (const emulator::Frame_Record& r : controller.Records())
+            sent += r.Received ? 0 : 1;
+        return sent >= 2;
+    }));
+    std::vector<emulator::Frame_Record> sent;
+    for (const emulator::Frame_Record& r : controller.Records())
+        if (!r.Received)
+            sent.push_back(r);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].Bytes, sent[1].Bytes);
+    // The copy's bytes follow the first reply's: it is whole its own line time after it was due (the first may
+    // leave a little after its time; half the line time is never taken by that).
+    const qint64 line_ms = (sent[1].Bytes.size() * 10 * 1000 + 9599) / 9600;
+    EXPECT_GE((sent[1].Time_Us - sent[0].Time_Us) / 1000, line_ms / 2);
+    EXPECT_EQ(port.Read(int(sent[0].Bytes.size() * 2)), sent[0].Bytes + sent[1].Bytes);
+}
+
 // Tests run side by side, each with its own controllers. A program whose controller vanished keeps trying the old
 // path: while the emulator lives, no terminal opened anywhere may take the vanished one's name, else that program
 // would reach another test's controller. Opened again, the emulator has a new terminal of its own.

@@ -282,12 +282,12 @@ TEST(Link_Fault_Writing, AnUnansweredBlockWriteIsGivenUpAndReadBack)
         const char* Named; // in what the message names
     };
     const Case cases[] = {
-        { Program_Variant::ViretoGAS, 2, "Form_CFG" },
+        { Program_Variant::ViretoGAS, 2, "Lost_Write_Configuration" },
         { Program_Variant::ViretoGAS, 70, "Inject_Num" },
         { Program_Variant::Zendar, 70, "Inject_Num" },
-        { Program_Variant::Zendar, 2, "Form_CFG" },
-        { Program_Variant::Sorvik, 2, "Form_CFG" },
-        { Program_Variant::ViretoGAS, 4, "Form_CLB" },
+        { Program_Variant::Zendar, 2, "Lost_Write_Configuration" },
+        { Program_Variant::Sorvik, 2, "Lost_Write_Configuration" },
+        { Program_Variant::ViretoGAS, 4, "Lost_Write_Calibration" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(int(c.Variant)) + " pending " + std::to_string(c.Pending));

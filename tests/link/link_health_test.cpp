@@ -18,7 +18,7 @@ struct Health_Bench {
     Fake_Timer_Clock Clock;
     Fake_Link_View View;
     Link_State Link;
-    Link_Health_View Health { View, Link, Clock };
+    Link_Health_View Health { View, Clock };
 
     void Identify()
     {
@@ -45,6 +45,7 @@ struct Health_Bench {
         const uint8_t sum = Frame_Sum(Link.Rx_Buffer.data(), size_t(length - 1));
         Link.Rx_Buffer[size_t(length - 1)] = sound ? sum : uint8_t(sum + 1);
         Health.Show_Rx_Frame(Link.Rx_Buffer.data(), length);
+        Health.Reply_Judged(sound ? Reply_Verdict::Sound : Reply_Verdict::Wrong);
         Health.Refresh_Live_Displays();
         // The loop's own quality display after a sound reply: 100 % in its own colours.
         if (sound)

@@ -1,3 +1,5 @@
+#include "config/config_members.h"
+#include "link/request_loop.h"
 #include "program/english_catalogue.h"
 #include "program/english_texts.h"
 #include "required_english_keys.h"
@@ -231,6 +233,9 @@ TEST(English_Catalogue, EveryKeyASharedPartHandsAProgramHasItsText)
                 "ACB_Prompt_Test_Set_Factor", "ACB_Prompt_Test_Stoped" } },
         { "firmware notes", { V::Sorvik, V::Zendar }, { "MSG_OLD_Version" } },
         { "Sorvik's firmware notes", { V::Sorvik }, { "MSG_New_Version", "MSG_New_Version_NoLoader" } },
+        { "writes given up", all,
+            { "Lost_Write_Configuration", "Lost_Write_Calibration", "Lost_Write_Factors", "Lost_Write_Car_Name",
+                "Lost_Write_RPM_Map", "Lost_Write_Service_Time" } },
         { "mini configuration captions", { V::ViretoGAS, V::Zendar },
             { "Label_CFG_Infl_Smaller2", "Label_CFG_Infl_Bigger2", "Label_CFG_Support", "Label_CFG_RPM_Sensitiv",
                 "Label_CFG_Influence", "GroupBox_CFG_Influence" } },
@@ -242,6 +247,35 @@ TEST(English_Catalogue, EveryKeyASharedPartHandsAProgramHasItsText)
                 EXPECT_FALSE(catalogue.Get_English_Text(S(key)).isEmpty())
                     << c.Part << ": " << key << " in program " << int(variant);
         }
+}
+
+// A write given up names the values it carried in the fitter's words (their car-file description, else their
+// caption on the configuration page): no value a parameter code writes is named by its bare car-file key.
+TEST(English_Catalogue, AWriteGivenUpNamesEveryValueInWords)
+{
+    for (const Program_Variant variant :
+        { Program_Variant::ViretoGAS, Program_Variant::Sorvik, Program_Variant::Zendar }) {
+        const English_Catalogue catalogue(variant);
+        const auto text = [&](const QString& key) { return catalogue.Get_English_Text(key); };
+        QStringList raw;
+        for (const Member_Descriptor& d : Member_Table()) {
+            if (d.Code == 0)
+                continue;
+            const QStringList names = Request_Loop::Parameter_Names(uint8_t(d.Code), text).split(QStringLiteral(", "));
+            if (names.contains(d.Key_Text()))
+                raw << d.Key_Text();
+        }
+        raw.removeDuplicates();
+        EXPECT_TRUE(raw.isEmpty()) << "program " << int(variant) << ": " << raw.join(u' ').toStdString();
+    }
+    // Translated, not listed by key.
+    const English_Catalogue english(Program_Variant::ViretoGAS);
+    const Member_Descriptor* gp_time = Find_Member(QStringLiteral("GP_Time"));
+    ASSERT_NE(gp_time, nullptr);
+    const QString names = Request_Loop::Parameter_Names(
+        uint8_t(gp_time->Code), [&](const QString& key) { return english.Get_English_Text(key); });
+    EXPECT_TRUE(names.split(QStringLiteral(", ")).contains(QStringLiteral("Switching Gas -> Petrol : time (sec)")))
+        << names.toStdString();
 }
 
 } // namespace

@@ -19,6 +19,12 @@ namespace
 constexpr int Hangup_Retry_Ms = 20;
 constexpr int Frame_Gap_Ms = 100; // bytes of one frame come together; a longer pause ends it
 
+// Milliseconds a reply of this many bytes takes on a 9600-baud line: start, 8 data and stop bit per byte.
+int Line_Ms(qsizetype bytes)
+{
+    return int((bytes * 10 * 1000 + 9599) / 9600);
+}
+
 } // namespace
 
 Controller_Emulator::Controller_Emulator(Controller_State state, QObject* parent)
@@ -149,6 +155,7 @@ void Controller_Emulator::Process_Buffer()
             break;
         const QByteArray frame = In.left(need);
         In.remove(0, need);
+        Cut_Replies_On_Line();
         const bool valid = Frame_Sum_Ok(frame);
         Log.push_back({ Now_Us(), true, frame, valid });
         if (!valid) {
@@ -164,6 +171,23 @@ void Controller_Emulator::Process_Buffer()
         Gap_Timer.start();
     else
         Gap_Timer.stop();
+}
+
+void Controller_Emulator::Cut_Replies_On_Line()
+{
+    if (!Line_Time)
+        return;
+    // A reply whose bytes were on their way when the program sent a frame: the program saw its first bytes before
+    // it sent (and dropped them, no request being on the line); only the rest comes after, as no valid frame.
+    const qint64 now_ms = Now_Us() / 1000;
+    for (Queued_Reply& reply : Queue) {
+        const qint64 start = reply.At_Ms - Line_Ms(reply.Bytes.size());
+        if (start >= now_ms || reply.At_Ms <= now_ms || reply.Bytes.size() < 2)
+            continue;
+        const qsizetype arrived = std::clamp<qsizetype>((now_ms - start) * 960 / 1000, 1, reply.Bytes.size() - 1);
+        reply.Bytes = reply.Bytes.mid(arrived);
+        reply.Valid = false;
+    }
 }
 
 void Controller_Emulator::Drop_Partial()
@@ -227,7 +251,7 @@ void Controller_Emulator::Handle_Frame(const QByteArray& frame)
     QByteArray out = *reply;
     int delay = Reply_Delay_Ms;
     if (Line_Time)
-        delay += int((out.size() * 10 * 1000 + 9599) / 9600); // start, 8 data and stop bit per byte
+        delay += Line_Ms(out.size());
     bool valid = true;
     if (rule) {
         consume();
@@ -264,7 +288,7 @@ void Controller_Emulator::Handle_Frame(const QByteArray& frame)
     }
     Send_Later(out, valid, delay);
     if (rule && rule->Kind == Fault::Duplicate)
-        Send_Later(out, true, Line_Time ? int((out.size() * 10 * 1000 + 9599) / 9600) : 0);
+        Send_Later(out, true, Line_Time ? Line_Ms(out.size()) : 0);
 }
 
 void Controller_Emulator::Send_Later(const QByteArray& bytes, bool valid, int delay_ms)
@@ -274,6 +298,11 @@ void Controller_Emulator::Send_Later(const QByteArray& bytes, bool valid, int de
     qint64 at = now_ms + std::max(delay_ms, 0);
     if (!Queue.empty())
         at = std::max(at, Queue.back().At_Ms);
+    if (Line_Time) {
+        // Two replies never arrive at once: the bytes of one follow those of the one before it on the line.
+        at = std::max(at, Line_Free_At_Ms + Line_Ms(bytes.size()));
+        Line_Free_At_Ms = at;
+    }
     if (Queue.empty() && at <= now_ms) {
         Send(bytes, valid);
         return;

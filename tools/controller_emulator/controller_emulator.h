@@ -93,6 +93,7 @@ private:
     void Read_Ready();
     void Process_Buffer();
     void Handle_Frame(const QByteArray& frame);
+    void Cut_Replies_On_Line();
     void Drop_Partial();
     void Send(const QByteArray& bytes, bool valid);
     void Send_Later(const QByteArray& bytes, bool valid, int delay_ms);
@@ -123,6 +124,9 @@ private:
         bool Valid = true;
     };
     std::deque<Queued_Reply> Queue;
+    // With the line time played: when the last reply given to the line has arrived; the next one arrives no
+    // sooner than its own time on the line after that.
+    qint64 Line_Free_At_Ms = 0;
     QTimer Send_Timer;
     QElapsedTimer Clock;
     std::vector<Frame_Record> Log;

@@ -114,8 +114,9 @@ int main(int argc, char** argv)
         QStringLiteral("fault"));
     const QCommandLineOption delay_option(QStringLiteral("reply-delay"),
         QStringLiteral("Milliseconds before every reply."), QStringLiteral("ms"), QStringLiteral("0"));
-    const QCommandLineOption line_option(
-        QStringLiteral("line-time"), QStringLiteral("Delay each reply by its time on a 9600-baud line."));
+    const QCommandLineOption line_option(QStringLiteral("line-time"),
+        QStringLiteral("Delay each reply by its time on a 9600-baud line; replies follow one another on the "
+                       "line, and a frame received while a reply is on its way cuts that reply."));
     const QCommandLineOption log_option(QStringLiteral("log"), QStringLiteral("Print every frame received and sent."));
     parser.addOptions({ model_option, firmware_option, class_option, check_option, car_option, engine_option,
         jitter_option, saved_option, saved_hold_option, password_option, password_info_option, loader_option,
