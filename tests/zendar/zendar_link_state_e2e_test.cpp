@@ -32,41 +32,32 @@ const QColor Warning(0xFF, 0xAC, 0x00);
 
 TEST_F(Zendar_Link_State_E2E, AControllerWithoutCurrentDataShowsNoDataAndItsFault)
 {
-    for (const Link_State_Case& c : Link_State_Cases()) {
-        SCOPED_TRACE(c.Name);
+    const auto bar = [&] { return Program->Windows.Form_Zendar->Panel_Status_Bar; };
+    const auto warning = [&] { return bar()->Panel_ConnectStatus->palette().color(QPalette::Window) == Warning; };
+    Link_State_Program zendar;
+    zendar.Start = [&]() -> emulator::Controller_Emulator* {
         Program.reset();
-        ASSERT_TRUE(Plug(Controller_State::Defaults(QStringLiteral("Dunmar"), 448, Protocol_Class::Chained)))
-            << Plug_Error.toStdString();
-        ASSERT_TRUE(Name_Port("Full_Screen    False {}\n"));
+        if (!Plug(Controller_State::Defaults(QStringLiteral("Dunmar"), 448, Protocol_Class::Chained))
+            || !Name_Port("Full_Screen    False {}\n"))
+            return nullptr;
         Start_Program();
-        Zendar_Status_Bar* bar = Program->Windows.Form_Zendar->Panel_Status_Bar;
-        ASSERT_TRUE(test_support::Wait_Until(
-            [&] { return Context.Link.Link_Connected && Controller->Count_Received('#') >= 3; }, 20000));
-        Apply_Link_State_Fault(*Controller, c.Fault);
-        Expect_No_Data_Status(
-            [&] {
-                return Link_State_Reading { bar->Panel_ConnectStatus->text(), bar->Panel_ConnectStatus_PerCent->text(),
-                    bar->Panel_ConnectStatus->palette().color(QPalette::Window) == Warning };
-            },
-            Context.Lang_Text(QStringLiteral("Panel_ConnectStatus_No_Data")),
-            Context.Lang_Text(QString::fromLatin1(Link_Fault_Key(c.Fault))));
-
-        // No message of a blocked or a freed port: the port stayed open all along.
+        if (!test_support::Wait_Until(
+                [&] { return Context.Link.Link_Connected && Controller->Count_Received('#') >= 3; }, 20000))
+            return nullptr;
+        return Controller.get();
+    };
+    zendar.Read = [&] {
+        return Link_State_Reading { bar()->Panel_ConnectStatus->text(), bar()->Panel_ConnectStatus_PerCent->text(),
+            warning() };
+    };
+    // No message of a blocked or a freed port: the port stayed open all along.
+    zendar.In_Fault = [&] {
         TForm_MSG& msg = *Program->Windows.Form_MSG;
         EXPECT_FALSE(msg.isVisible() && (msg.MSG_Type() == 13 || msg.MSG_Type() == 14)) << int(msg.MSG_Type());
-
-        Controller->Clear_Faults();
-        Controller->Set_Reply_Delay_Ms(0);
-        Controller->Set_Line_Time(false);
-        EXPECT_TRUE(test_support::Wait_Until(
-            [&] {
-                return Context.Link.Link_Connected
-                    && bar->Panel_ConnectStatus->palette().color(QPalette::Window) != Warning;
-            },
-            20000))
-            << bar->Panel_ConnectStatus->text().toStdString();
-        Program.reset();
-    }
+    };
+    zendar.Recovered = [&] { return Context.Link.Link_Connected && !warning(); };
+    zendar.Stop = [&] { Program.reset(); };
+    Run_Link_State_Table(zendar, [&](const QString& key) { return Context.Lang_Text(key); });
 }
 
 // The message that the port is free again ("connect the adapter and wait for a connection") answers itself once a

@@ -399,3 +399,33 @@ TEST_F(Zendar_Without_Port, SettingsThatCouldNotBeWrittenAtExitAreToldInWordsAtT
         << message.Text_Label()->text().toStdString();
     EXPECT_TRUE(message.Text_Label()->text().contains(Ini()));
 }
+
+// A language file that is binary is said at the start, naming it, and the texts are English; a settings file in
+// UTF-16 is said too and stays as it was through the exit.
+TEST_F(Zendar_Without_Port, FilesRefusedAtStartAreToldAtOnceNamingThem)
+{
+    QByteArray utf16("\xFF\xFE", 2);
+    for (const char c : QByteArray("Reply_Delay                  75 {}\r\n"))
+        utf16 += QByteArray(1, c) + QByteArray(1, '\0');
+    ASSERT_TRUE(Write(QStringLiteral("Zendar.ini"), utf16));
+    Start();
+    TForm_MSG& message = *Program->Windows.Form_MSG;
+    ASSERT_TRUE(test_support::Wait_Until(
+        [&] { return message.Text_Label() && !message.Text_Label()->text().isEmpty(); }, 3000));
+    EXPECT_TRUE(message.Text_Label()->text().contains(QStringLiteral("UTF-16")))
+        << message.Text_Label()->text().toStdString();
+    EXPECT_TRUE(message.Text_Label()->text().contains(Ini()));
+    Window->Zendar_Exit();
+    EXPECT_EQ(Read_All(Ini()), utf16);
+
+    ASSERT_TRUE(Write(QStringLiteral("Zendar.ini"), "Language                     Russian {}\r\n"));
+    ASSERT_TRUE(QDir(Base.path()).mkpath(QStringLiteral("Language")));
+    ASSERT_TRUE(Write(QStringLiteral("Language/Russian.lng"), QByteArray("Form_Zendar=\0\x01", 14)));
+    Restart();
+    TForm_MSG& again = *Program->Windows.Form_MSG;
+    ASSERT_TRUE(
+        test_support::Wait_Until([&] { return again.Text_Label() && !again.Text_Label()->text().isEmpty(); }, 3000));
+    EXPECT_TRUE(again.Text_Label()->text().contains(Base.filePath(QStringLiteral("Language/Russian.lng"))))
+        << again.Text_Label()->text().toStdString();
+    EXPECT_TRUE(again.Text_Label()->text().contains(QStringLiteral("English")));
+}
