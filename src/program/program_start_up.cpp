@@ -87,9 +87,8 @@ QStringList Start_Up_File_Refusals(Program_Context& context)
                                      "file: replace it with a plain text settings file (or remove it) and start "
                                      "again.");
     }
-    if (context.Language && !context.Language->Language().Language_File_Error().isEmpty())
-        refusals << context.Language->Language().Language_File_Error()
-                + QStringLiteral(".\nThe texts are shown in English until the language's file can be read.");
+    if (const QString language = Language_File_Refusal(context); !language.isEmpty())
+        refusals << language;
     const QString table = context.Paths.Base_Folder + QLatin1Char('/') + context.Paths.Temperature_Table_Name;
     QFile file;
     QString error;
@@ -98,6 +97,14 @@ QStringList Start_Up_File_Refusals(Program_Context& context)
                 + QStringLiteral(".\nTemperatures cannot be converted until it is the program's temperature table "
                                  "file: put that file in its place.");
     return refusals;
+}
+
+QString Language_File_Refusal(Program_Context& context)
+{
+    const QString error = context.Language ? context.Language->Language().Language_File_Error() : QString();
+    if (error.isEmpty())
+        return {};
+    return error + QStringLiteral(".\nThe texts are shown in English until the language's file can be read.");
 }
 
 QString Start_Up_Message(Program_Context& context)

@@ -50,6 +50,9 @@ void Start_Up_Program(Program_Context& context, const Program_Start_Up& start_up
 // file, the chosen language's file and the temperature table; one message each, naming the file, why, and what the
 // program does instead. Said at once, while the fitter can act on it.
 QStringList Start_Up_File_Refusals(Program_Context& context);
+// Why the chosen language's file cannot be read and what the program does instead ("" when it can): at start and
+// when the fitter chooses a language.
+QString Language_File_Refusal(Program_Context& context);
 // What the start tells the fitter in one message ("" for nothing): the settings the last exit could not write (the
 // note it left is taken), then the files refused now.
 QString Start_Up_Message(Program_Context& context);

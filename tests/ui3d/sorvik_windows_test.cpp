@@ -574,6 +574,19 @@ TEST_F(Sorvik_Windows, DigitsAndEscapeSelectAndReleaseNodesFromTheControlAndIndi
     }
 }
 
+// A language chosen whose file is binary is said at once, naming the file.
+TEST_F(Sorvik_Windows, ALanguageChosenWhoseFileIsRefusedSaysSo)
+{
+    Start_Program();
+    ASSERT_TRUE(QDir(Base.path()).mkpath(QStringLiteral("Language")));
+    ASSERT_TRUE(Write(QStringLiteral("Language/Deutsch.lng"), QByteArray("Deutsch\r\n\0\x01\r\n", 13)));
+    Program->Last_Message_Text.clear();
+    Program->Config_Services_3D()->Choose_Language(QStringLiteral("Deutsch"));
+    EXPECT_EQ(Program->Last_Message_Kind, 13);
+    EXPECT_TRUE(Program->Last_Message_Text.contains(Base.filePath(QStringLiteral("Language/Deutsch.lng"))))
+        << Program->Last_Message_Text.toStdString();
+}
+
 // A language chosen while the program runs shows on the Control and the Indication window at their next
 // activation, as on the main window; a configuration page opened by id stays open over that activation.
 TEST_F(Sorvik_Windows, ALanguageChosenWhileRunningShowsOnEveryWindowAtItsActivation)

@@ -19,6 +19,7 @@
 #include "zendar/forms/zendar_widgets.h"
 #include "zendar/zendar_settings.h"
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
@@ -428,4 +429,17 @@ TEST_F(Zendar_Without_Port, FilesRefusedAtStartAreToldAtOnceNamingThem)
     EXPECT_TRUE(again.Text_Label()->text().contains(Base.filePath(QStringLiteral("Language/Russian.lng"))))
         << again.Text_Label()->text().toStdString();
     EXPECT_TRUE(again.Text_Label()->text().contains(QStringLiteral("English")));
+
+    // Chosen again in the settings window, the language's refused file is said again.
+    again.Close_MSG_Window();
+    ASSERT_TRUE(test_support::Wait_Until([&] { return again.MSG_Text().isEmpty(); }, 3000));
+    auto* language = Program->Windows.Form_SET->findChild<QComboBox*>(QStringLiteral("ComboBox_Language"));
+    ASSERT_TRUE(language);
+    for (const char* name : { "English", "Russian" }) {
+        language->setCurrentText(QString::fromLatin1(name));
+        emit language->activated(language->currentIndex());
+    }
+    EXPECT_TRUE(test_support::Wait_Until(
+        [&] { return again.MSG_Text().contains(Base.filePath(QStringLiteral("Language/Russian.lng"))); }, 3000))
+        << again.MSG_Text().toStdString();
 }
