@@ -72,6 +72,7 @@ void Start_Up_Program(Program_Context& context, const Program_Start_Up& start_up
     context.Status_Ring = std::make_unique<ViretoMSG_Class>(*start_up.Display, *start_up.Timer, start_up.Variant);
     context.Create_Car_File();
 }
+
 QStringList Start_Up_File_Refusals(Program_Context& context)
 {
     QStringList refusals;
