@@ -9,8 +9,9 @@
 
 // Language files (*.lng) come with the program but are edited by dealers and fitters, in any code page. The first
 // byte chooses the program's code page and the language's font character set (so every code page the programs
-// accept is decoded), the rest is the file. Loading must not crash, must decode with a code page the converters
-// know, and every lookup must give a text; the file's first line is never an entry.
+// accept is decoded), the rest is the file. Loading must not crash, must refuse a file holding a NUL byte and decode
+// any other with a code page the converters know, and every lookup must give a text; the file's first line is never
+// an entry.
 namespace
 {
 
@@ -52,7 +53,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (layer.List_Languages().value(1) != QStringLiteral("Fuzz"))
             std::abort();
         layer.Load_Language_File();
-        if (!Code_Page_Is_Known(layer.Loaded_Code_Page()))
+        // A file holding a NUL byte (binary, UTF-16) is refused with its reason and loads nothing; any other is
+        // decoded with a code page the converters know.
+        const bool refused = text.contains('\0');
+        if (refused != !layer.Language_File_Error().isEmpty())
+            std::abort();
+        if (refused ? layer.Loaded_Code_Page() != 0 : !Code_Page_Is_Known(layer.Loaded_Code_Page()))
             std::abort();
         // Keys of the file's own lines, as a window would ask for them.
         const QList<QByteArray> lines = text.split('\n');

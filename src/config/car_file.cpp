@@ -731,13 +731,26 @@ Car_File_Result Car_File_Class::Write_File(const QString& folder, const QString&
         return result;
     }
 
+    QStringList history_errors;
+    if (!before.Error.isEmpty())
+        history_errors << before.Error;
     if (const History_Copy_Result kept = CFG_History_Keep(folder, file_name, before, Hooks.Now());
-        !kept.Error.isEmpty())
+        !kept.Error.isEmpty()) {
         Hooks.Report_Status(kept.Error);
+        history_errors << kept.Error;
+    }
     const History_Copy_Result copy = CFG_History_Copy(folder, file_name, Hooks.Now());
     result.History_Copied = copy.Copied;
-    if (!copy.Copied)
+    if (!copy.Copied) {
         Hooks.Report_Status(copy.Error);
+        history_errors << copy.Error;
+    }
+    // The file itself is saved; the fitter still learns, whole and in a window, that the history lacks a copy.
+    if (!history_errors.isEmpty())
+        result.Notice = QStringLiteral("The car file was saved, but its copy in the history was not: %1. Check that "
+                                       "the folder %2 can be written and that the disk has room, then save again.")
+                            .arg(history_errors.join(QStringLiteral("; ")),
+                                Path_Join(folder, QLatin1String(History_Folder_Name)));
     return result;
 }
 

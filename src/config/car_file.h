@@ -116,7 +116,8 @@ struct [[nodiscard]] Car_File_Result {
     QString Detail;
     QString Path;
     bool History_Copied = false;
-    // What a load that succeeded tells the fitter (another cylinder count, a map that did not fit), one per line.
+    // What a load that succeeded tells the fitter (another cylinder count, a map that did not fit), one per line;
+    // for a save, the history copy that was not written, with its reason and what to do.
     QString Notice;
 
     bool Ok() const { return Result == Done; }

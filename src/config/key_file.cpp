@@ -178,6 +178,20 @@ void Key_File::Key_File_Parse(const QByteArray& text, int cut_width)
     }
 }
 
+namespace
+{
+// A byte-order mark of UTF-16, or a first line of UTF-16 text without one (every other byte NUL).
+bool Looks_Like_UTF16(const QByteArray& text)
+{
+    if (text.startsWith("\xFF\xFE") || text.startsWith("\xFE\xFF"))
+        return true;
+    if (text.size() < 4)
+        return false;
+    const auto nul_pairs = [&](int at) { return text[at] == '\0' && text[at + 2] == '\0' && text[1 - at] != '\0'; };
+    return nul_pairs(0) || nul_pairs(1);
+}
+} // namespace
+
 bool Key_File::Read_File(const QString& path, int cut_width, bool create_when_missing)
 {
     Key_File_Error.clear();
@@ -190,6 +204,15 @@ bool Key_File::Read_File(const QString& path, int cut_width, bool create_when_mi
     }
     QByteArray text;
     if (!Read_Regular_File(path, text, Key_File_Error, Key_File_Size_Limit)) {
+        Key_File_Release();
+        return false;
+    }
+    // Read as 8-bit text, a UTF-16 file loses its keys, and written back it would be a mixture of both: it is
+    // refused (and so never written over) with what to do.
+    if (Looks_Like_UTF16(text)) {
+        Key_File_Error = QStringLiteral("%1 is UTF-16 text, which is not read here: save it again as plain 8-bit "
+                                        "(ANSI) text")
+                             .arg(path);
         Key_File_Release();
         return false;
     }

@@ -128,6 +128,32 @@ QStringList Language_Layer::List_Languages()
     return names;
 }
 
+bool Read_Language_File(const QString& path, QByteArray& text, QString& error)
+{
+    if (!Read_Regular_File(path, text, error, Language_File_Size_Limit))
+        return false;
+    if (text.contains('\0')) {
+        error = QStringLiteral(
+            "%1 is not a language file (it holds NUL bytes: binary data or UTF-16 text) and was not read")
+                    .arg(path);
+        text.clear();
+        return false;
+    }
+    return true;
+}
+
+QString Language_Layer::Language_File_Error() const
+{
+    if (Settings.Language() == English_Name)
+        return {};
+    const QString path = Language_File_Path(Settings.Language());
+    QByteArray text;
+    QString error;
+    if (path.isEmpty() || Read_Language_File(path, text, error))
+        return {};
+    return error;
+}
+
 void Language_Layer::Load_Language_File()
 {
     Lang_Keys.clear();
@@ -141,8 +167,8 @@ void Language_Layer::Load_Language_File()
         return;
     QByteArray text;
     QString error;
-    if (!Read_Regular_File(path, text, error, Language_File_Size_Limit))
-        return; // an unreadable file counts as a missing one: English texts
+    if (!Read_Language_File(path, text, error))
+        return; // an unreadable file counts as a missing one: English texts (the start says why)
     const QList<Raw_Entry> entries = Parse_Language_File(text);
 
     // The file's own code page when it names one we know, else the code page of
@@ -260,7 +286,7 @@ void Language_Layer::Read_Language_Code_Page()
         return;
     QByteArray text;
     QString error;
-    if (!Read_Regular_File(path, text, error, Language_File_Size_Limit))
+    if (!Read_Language_File(path, text, error))
         return;
     for (const Raw_Entry& entry : Parse_Language_File(text)) {
         if (entry.Key == Code_Page_Key) {

@@ -20,6 +20,10 @@ class Ui_Settings_Access;
 // message and window reads the selected file again.
 inline constexpr qint64 Language_File_Size_Limit = 2 * 1024 * 1024;
 
+// Reads a language file whole: false, with the reason naming the file, for one that is not a plain file, is too
+// large or is binary (a NUL byte, which no language file's text holds).
+bool Read_Language_File(const QString& path, QByteArray& text, QString& error);
+
 class Language_Layer
 {
 public:
@@ -62,6 +66,8 @@ public:
     // The file of a language, or "" when the name cannot be a language file
     // (not a plain file name) or no such file exists.
     QString Language_File_Path(const QString& language) const;
+    // Why the chosen language's file cannot be read ("" when it can, or the language has none).
+    QString Language_File_Error() const;
 
 private:
     QString Lookup(const QString& key) const;

@@ -1,9 +1,16 @@
 #include "program/program_start_up.h"
 #include "calibration/autocal_scripts.h"
 #include "config/configuration.h"
+#include "config/key_file.h"
 #include "config/settings.h"
+#include "config/unsaved_settings_note.h"
 #include "link/status_ring.h"
+#include "platform/regular_file.h"
+#include "program/language.h"
+#include "program/language_services.h"
 #include "program/program_context.h"
+#include <QFile>
+#include <QFileInfo>
 
 QString Product_Name_Of(Program_Variant variant)
 {
@@ -65,6 +72,54 @@ void Start_Up_Program(Program_Context& context, const Program_Start_Up& start_up
     context.Status_Ring = std::make_unique<ViretoMSG_Class>(*start_up.Display, *start_up.Timer, start_up.Variant);
     context.Create_Car_File();
 }
+
+QStringList Start_Up_File_Refusals(Program_Context& context)
+{
+    QStringList refusals;
+    // A FIFO or a folder counts as there (QFileInfo::exists follows a link to it); a dangling link is nothing.
+    const auto present = [](const QString& path) { return !path.isEmpty() && QFileInfo::exists(path); };
+    if (context.Settings) {
+        const QString path = context.Settings->Settings_File_Path();
+        Key_File probe;
+        if (!context.Settings->Settings_File_Found && present(path) && !probe.Key_File_Load(path)
+            && !probe.Key_File_Error.isEmpty())
+            refusals << probe.Key_File_Error
+                    + QStringLiteral(".\nThe program runs with its default settings and does not write over this "
+                                     "file: replace it with a plain text settings file (or remove it) and start "
+                                     "again.");
+    }
+    if (const QString language = Language_File_Refusal(context); !language.isEmpty())
+        refusals << language;
+    const QString table = context.Paths.Base_Folder + QLatin1Char('/') + context.Paths.Temperature_Table_Name;
+    QFile file;
+    QString error;
+    if (!context.Paths.Temperature_Table_Name.isEmpty() && present(table) && !Open_Regular_File(file, table, error))
+        refusals << error
+                + QStringLiteral(".\nTemperatures cannot be converted until it is the program's temperature table "
+                                 "file: put that file in its place.");
+    return refusals;
+}
+
+QString Language_File_Refusal(Program_Context& context)
+{
+    const QString error = context.Language ? context.Language->Language().Language_File_Error() : QString();
+    if (error.isEmpty())
+        return {};
+    return error + QStringLiteral(".\nThe texts are shown in English until the language's file can be read.");
+}
+
+QString Start_Up_Message(Program_Context& context)
+{
+    QStringList parts;
+    if (context.Settings) {
+        const QString settings_path = context.Settings->Settings_File_Path();
+        if (const std::optional<QString> note = Take_Unsaved_Settings_Note(settings_path))
+            parts << Unsaved_Settings_Message(settings_path, *note);
+    }
+    parts << Start_Up_File_Refusals(context);
+    return parts.join(QStringLiteral("\n\n"));
+}
+
 QStringList Settings_Hooks_Missing(const Settings_Hooks& hooks)
 {
     QStringList missing;

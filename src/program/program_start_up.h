@@ -46,6 +46,17 @@ QString Product_Name_Of(Program_Variant variant);
 // sensor and parameter defaults, the status ring, and the car file with the calibration data it carries.
 void Start_Up_Program(Program_Context& context, const Program_Start_Up& start_up);
 
+// The files the start found but could not take (a FIFO, a folder, too large, binary or UTF-16 text): the settings
+// file, the chosen language's file and the temperature table; one message each, naming the file, why, and what the
+// program does instead. Said at once, while the fitter can act on it.
+QStringList Start_Up_File_Refusals(Program_Context& context);
+// Why the chosen language's file cannot be read and what the program does instead ("" when it can): at start and
+// when the fitter chooses a language.
+QString Language_File_Refusal(Program_Context& context);
+// What the start tells the fitter in one message ("" for nothing): the settings the last exit could not write (the
+// note it left is taken), then the files refused now.
+QString Start_Up_Message(Program_Context& context);
+
 // The names of the settings hooks left empty. A program whose Settings page shows every key group sets them all;
 // one left empty would save, load or reset its group silently not at all.
 QStringList Settings_Hooks_Missing(const Settings_Hooks& hooks);

@@ -73,3 +73,39 @@ inline void Expect_No_Data_Status(
     EXPECT_TRUE(number) << shown.Percent.toStdString();
     EXPECT_LE(percent, 30) << shown.Percent.toStdString();
 }
+
+// One program's side of the table: how it starts connected, what its status reads, and whether the status has
+// left the warning again.
+struct Link_State_Program {
+    // A fresh program connected to a fresh chained-protocol controller, polling; returns the controller.
+    std::function<emulator::Controller_Emulator*()> Start;
+    std::function<Link_State_Reading()> Read;
+    std::function<bool()> Recovered;
+    // What else must hold while the fault lasts (none when empty).
+    std::function<void()> In_Fault;
+    std::function<void()> Stop;
+};
+
+// Every fault of the table over the program: the status 15 s in names it in the warning colour, and once the data
+// come back the status leaves the warning and no longer says "connected, no data".
+// The texts come from the running program's language (`text` of a key).
+inline void Run_Link_State_Table(const Link_State_Program& program, const std::function<QString(const QString&)>& text)
+{
+    for (const Link_State_Case& c : Link_State_Cases()) {
+        SCOPED_TRACE(c.Name);
+        emulator::Controller_Emulator* controller = program.Start();
+        ASSERT_TRUE(controller);
+        const QString no_data_text = text(QStringLiteral("Panel_ConnectStatus_No_Data"));
+        Apply_Link_State_Fault(*controller, c.Fault);
+        Expect_No_Data_Status(program.Read, no_data_text, text(QString::fromLatin1(Link_Fault_Key(c.Fault))));
+        if (program.In_Fault)
+            program.In_Fault();
+
+        controller->Clear_Faults();
+        controller->Set_Reply_Delay_Ms(0);
+        controller->Set_Line_Time(false);
+        EXPECT_TRUE(test_support::Wait_Until(program.Recovered, 20000)) << program.Read().Status.toStdString();
+        EXPECT_FALSE(program.Read().Status.contains(no_data_text));
+        program.Stop();
+    }
+}

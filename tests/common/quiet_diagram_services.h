@@ -13,6 +13,11 @@ public:
     bool Ready() const override { return Is_Ready; }
     void Transmit() override { ++Transmits; }
     void Set_Pending(int code) override { Pending.push_back(code); }
+    bool Map_Write_Refused() override
+    {
+        Refusals += Refuse_Map ? 1 : 0;
+        return Refuse_Map;
+    }
     QColor Colour(const char*) const override { return QColor(Qt::white); }
     QString Text(const QString& key) const override { return key; }
     bool KR_Model() const override { return KR; }
@@ -33,6 +38,9 @@ public:
     bool Is_Ready = true;
     bool KR = false;
     bool Lines = true;
+    // The controller takes no map from the program; each refusal is counted.
+    bool Refuse_Map = false;
+    int Refusals = 0;
     Diagram_View_3D* View = nullptr;
     int Transmits = 0;
     std::vector<int> Pending;

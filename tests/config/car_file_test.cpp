@@ -449,6 +449,11 @@ TEST(Car_File, FailedHistoryCopyIsReportedInTheStatusRing)
     EXPECT_FALSE(result.History_Copied);
     ASSERT_EQ(f.Hooks.Statuses.size(), 1);
     EXPECT_TRUE(f.Hooks.Statuses[0].contains(QStringLiteral("History")));
+    // The notice that goes to the message window: the file is saved, the copy is not, why and what to do.
+    EXPECT_TRUE(result.Notice.startsWith(
+        QStringLiteral("The car file was saved, but its copy in the history was not: ") + f.Hooks.Statuses[0]))
+        << result.Notice.toStdString();
+    EXPECT_TRUE(result.Notice.contains(f.Path(QStringLiteral("History")))) << result.Notice.toStdString();
 }
 
 TEST(Car_File, HostileFileLoadsSafely)

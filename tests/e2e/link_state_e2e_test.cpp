@@ -30,34 +30,26 @@ protected:
 
 TEST_F(Link_State_E2E, AControllerWithoutCurrentDataShowsNoDataAndItsFault)
 {
-    for (const Link_State_Case& c : Link_State_Cases()) {
-        SCOPED_TRACE(c.Name);
+    const auto window = [&] { return Program->Windows.Form_ViretoGAS; };
+    Link_State_Program viretogas;
+    viretogas.Start = [&]() -> emulator::Controller_Emulator* {
         Program.reset();
-        ASSERT_TRUE(Plug(Controller_State::Defaults(QStringLiteral("Dunmar"), 448, Protocol_Class::Chained)))
-            << Plug_Error.toStdString();
-        ASSERT_TRUE(Name_Port("Show_New_Car True {}\n"));
+        if (!Plug(Controller_State::Defaults(QStringLiteral("Dunmar"), 448, Protocol_Class::Chained))
+            || !Name_Port("Show_New_Car True {}\n"))
+            return nullptr;
         Start_Program();
-        TForm_ViretoGAS* window = Program->Windows.Form_ViretoGAS;
-        ASSERT_TRUE(test_support::Wait_Until(
-            [&] { return Context.Link.Link_Connected && Controller->Count_Received('#') >= 3; }, 20000));
-        Apply_Link_State_Fault(*Controller, c.Fault);
-        Expect_No_Data_Status(
-            [&] {
-                return Link_State_Reading { window->Label_ConnectStatus->text(),
-                    window->Label_ConnectStatus_PerCent->text(), window->Connect_Status_Colour() == Colour_No_Data };
-            },
-            Context.Lang_Text(QStringLiteral("Panel_ConnectStatus_No_Data")),
-            Context.Lang_Text(QString::fromLatin1(Link_Fault_Key(c.Fault))));
-
-        // The data come back: the status is the controller's name in the connected colour again.
-        Controller->Clear_Faults();
-        Controller->Set_Reply_Delay_Ms(0);
-        Controller->Set_Line_Time(false);
-        EXPECT_TRUE(test_support::Wait_Until(
-            [&] { return window->Connect_Status_Colour() == Colour_Connected && Context.Link.Link_Connected; }, 20000))
-            << window->Label_ConnectStatus->text().toStdString();
-        EXPECT_FALSE(window->Label_ConnectStatus->text().contains(
-            Context.Lang_Text(QStringLiteral("Panel_ConnectStatus_No_Data"))));
-        Program.reset();
-    }
+        if (!test_support::Wait_Until(
+                [&] { return Context.Link.Link_Connected && Controller->Count_Received('#') >= 3; }, 20000))
+            return nullptr;
+        return Controller.get();
+    };
+    viretogas.Read = [&] {
+        return Link_State_Reading { window()->Label_ConnectStatus->text(),
+            window()->Label_ConnectStatus_PerCent->text(), window()->Connect_Status_Colour() == Colour_No_Data };
+    };
+    // The data come back: the status is the controller's name in the connected colour again.
+    viretogas.Recovered
+        = [&] { return window()->Connect_Status_Colour() == Colour_Connected && Context.Link.Link_Connected; };
+    viretogas.Stop = [&] { Program.reset(); };
+    Run_Link_State_Table(viretogas, [&](const QString& key) { return Context.Lang_Text(key); });
 }

@@ -1,11 +1,15 @@
+#include "config/key_file.h"
 #include "config/settings.h"
 #include "link/status_ring.h"
+#include "program/language.h"
 #include "program/program_context.h"
 #include "program/program_start_up.h"
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace
 {
@@ -22,6 +26,21 @@ bool Write(const QString& path, const QByteArray& text)
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
 }
+// ViretoGAS's shared start-up over a base folder, without windows.
+struct Started_Core {
+    explicit Started_Core(const QString& base)
+    {
+        Context.Executable_Path = QStringLiteral("/opt/vireto/ViretoGAS");
+        Context.Install_Folder = QStringLiteral("/opt/vireto");
+        Program_Start_Up start_up(Program_Variant::ViretoGAS);
+        start_up.Base_Folder = base;
+        start_up.Display = &Status;
+        start_up.Timer = &Status;
+        Start_Up_Program(Context, start_up);
+    }
+    Program_Context Context { Program_Variant::ViretoGAS };
+    Quiet_Status Status;
+};
 } // namespace
 
 // A program other than ViretoGAS starts on the same base: its own settings file, the current car file with its
@@ -83,4 +102,76 @@ TEST(Program_Start_Up, ProductNames)
     EXPECT_EQ(Product_Name_Of(Program_Variant::ViretoGAS), "ViretoGAS");
     EXPECT_EQ(Product_Name_Of(Program_Variant::Sorvik), "Sorvik");
     EXPECT_EQ(Product_Name_Of(Program_Variant::Zendar), "Zendar");
+}
+
+// The files the start finds but cannot take are said at once, each naming its file; a UTF-16 settings file is
+// neither read as 8-bit text nor written over at exit.
+TEST(Program_Start_Up, RefusedFilesAreToldAtTheStartNamingTheFile)
+{
+    struct Case {
+        const char* What;
+        // The refused file, relative to the base folder.
+        const char* File;
+        // Puts it there.
+        std::function<bool(const QString&)> Make;
+        // Words of the message beside the path.
+        const char* Says;
+    };
+    const auto fifo = [](const QString& path) { return mkfifo(QFile::encodeName(path).constData(), 0600) == 0; };
+    const auto folder = [](const QString& path) { return QDir().mkdir(path); };
+    const auto larger_than = [](qint64 limit) {
+        return [limit](const QString& path) {
+            QFile f(path);
+            return f.open(QIODevice::WriteOnly) && f.resize(limit + 1);
+        };
+    };
+    const auto holding
+        = [](const QByteArray& bytes) { return [bytes](const QString& path) { return Write(path, bytes); }; };
+    const QByteArray utf16 = QByteArray("\xFF\xFE", 2)
+        + QByteArray::fromRawData(reinterpret_cast<const char*>(u"Port_Name  /dev/ttyUSB3\r\n"), 25 * 2);
+    const Case cases[] = {
+        { "settings file a FIFO", "ViretoGAS.ini", fifo, "default settings" },
+        { "settings file a folder", "ViretoGAS.ini", folder, "default settings" },
+        { "settings file too large", "ViretoGAS.ini", larger_than(Key_File::Key_File_Size_Limit), "default settings" },
+        { "settings file UTF-16", "ViretoGAS.ini", holding(utf16), "UTF-16" },
+        { "language file binary", "Language/Russian.lng", holding(QByteArray("Label_GEN_RPM=\0\x01\x02", 17)),
+            "English" },
+        { "language file too large", "Language/Russian.lng", larger_than(Language_File_Size_Limit), "English" },
+        { "temperature table a folder", "ViretoGAS.dat", folder, "temperature table" },
+        { "temperature table a FIFO", "ViretoGAS.dat", fifo, "temperature table" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        QTemporaryDir base;
+        const QDir dir(base.path());
+        const QString path = dir.filePath(QLatin1String(c.File));
+        if (path.endsWith(QLatin1String(".lng"))) {
+            ASSERT_TRUE(Write(dir.filePath(QStringLiteral("ViretoGAS.ini")), "Language  Russian {}\r\n"));
+            ASSERT_TRUE(dir.mkdir(QStringLiteral("Language")));
+        }
+        ASSERT_TRUE(c.Make(path));
+        Started_Core started(base.path());
+        Program_Context& context = started.Context;
+        const QString told = Start_Up_Message(context);
+        EXPECT_TRUE(told.contains(path)) << told.toStdString();
+        EXPECT_TRUE(told.contains(QLatin1String(c.Says))) << told.toStdString();
+        EXPECT_EQ(told.count(path), 1) << told.toStdString();
+        if (path.endsWith(QLatin1String(".ini")) && QFileInfo(path).isFile() && QFileInfo(path).size() < 1024) {
+            // The file stays as it was through a write of every setting at exit.
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            const QByteArray before = f.readAll();
+            f.close();
+            context.Settings->Save_by_Closed = true;
+            EXPECT_FALSE(context.Settings->Settings_Exit_Write());
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), before);
+        }
+    }
+
+    // A start with every file sound (or absent) says nothing.
+    QTemporaryDir base;
+    ASSERT_TRUE(Write(QDir(base.path()).filePath(QStringLiteral("ViretoGAS.ini")), "Reply_Delay  35\r\n"));
+    Started_Core started(base.path());
+    EXPECT_EQ(Start_Up_Message(started.Context), QString());
 }

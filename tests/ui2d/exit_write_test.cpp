@@ -196,3 +196,21 @@ TEST_F(Exit_Write, SettingsThatCouldNotBeWrittenAtExitAreToldAtTheNextStart)
     Run();
     EXPECT_FALSE(Message.contains("settings were not saved")) << Message.toStdString();
 }
+
+// A settings file in UTF-16 (written by an editor that chose it) is not read as 8-bit text: the start says so,
+// naming the file, and the exit leaves it as it was instead of writing a mixture of both over it; the next start
+// says that the settings were not saved.
+TEST_F(Exit_Write, AUTF16SettingsFileIsToldAtStartAndNeverWrittenOver)
+{
+    QByteArray utf16("\xFF\xFE", 2);
+    for (const QChar c : QString::fromLatin1(Base_Settings + "Save_by_Closed               True {}\n"))
+        utf16 += char(c.unicode()) + QByteArray(1, '\0');
+    Write_Settings(utf16);
+    Run(Qt::Key_F5);
+    EXPECT_TRUE(Message.contains(QStringLiteral("UTF-16"))) << Message.toStdString();
+    EXPECT_TRUE(Message.contains(Base.filePath("ViretoGAS.ini"))) << Message.toStdString();
+    EXPECT_EQ(Read(Base.filePath("ViretoGAS.ini")), utf16);
+    Run();
+    EXPECT_TRUE(Message.contains(QStringLiteral("UTF-16"))) << Message.toStdString();
+    EXPECT_EQ(Read(Base.filePath("ViretoGAS.ini")), utf16);
+}

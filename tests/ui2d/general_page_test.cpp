@@ -56,6 +56,22 @@ protected:
 
 } // namespace
 
+// Before any controller has sent current data the values are blank, as after a loss: no field reads "0".
+TEST_F(General_Page_Program, BeforeAnyConnectionTheValuesAreBlank)
+{
+    Start();
+    General_Page& page = Page();
+    for (QLabel* value : { page.Panel_GEN_RPM, page.Panel_GEN_PressVap, page.Panel_GEN_PressColl,
+             page.Panel_GEN_PressDiff, page.Panel_GEN_TempVap, page.Panel_GEN_TempVap_KR, page.Panel_GEN_TempGas,
+             page.Panel_GEN_TempInside, page.Panel_GEN_Power, page.Panel_GEN_Lambda })
+        EXPECT_EQ(value->text(), QString()) << value->objectName().toStdString();
+    for (QLabel* value : page.findChildren<QLabel*>()) {
+        if (value->objectName().startsWith(QLatin1String("Label_GEN_")) && value->objectName().contains(u"Time")) {
+            EXPECT_EQ(value->text(), QString()) << value->objectName().toStdString();
+        }
+    }
+}
+
 TEST_F(General_Page_Program, ALeftPressOpensOneWindowPerKind)
 {
     Start();

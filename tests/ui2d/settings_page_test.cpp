@@ -5,8 +5,10 @@
 #include "calibration/forms/oscilloscope_page.h"
 #include "config/settings.h"
 #include "platform/forms/cfg_up_down.h"
+#include "program/forms/message_window.h"
 #include "settings_file_text.h"
 #include "started_viretogas.h"
+#include "test_support.h"
 #include "ui2d/forms/form_viretogas.h"
 #include "ui2d/forms/settings_page.h"
 #include <QApplication>
@@ -292,6 +294,22 @@ TEST_F(Settings_Page_Test, ChoosingALanguageUnticksEnglishMenuAndAnUnknownNameSt
     EXPECT_EQ(Settings->Language, "Deutsch");
     EXPECT_TRUE(Settings->English_Menu) << "a name not in the list stores nothing";
     EXPECT_EQ(Page->ComboBox_Language->currentText(), "Deutsch") << "the current language is shown again";
+}
+
+// A language chosen whose file cannot be read (binary) is said at once, naming the file; the texts are English.
+TEST_F(Settings_Page_Test, ChoosingALanguageWhoseFileIsRefusedSaysSo)
+{
+    ASSERT_TRUE(QDir(Program.Base.path()).mkpath("Language"));
+    ASSERT_TRUE(Program.Write("Language/Deutsch.lng", QByteArray("Deutsch\r\nButton_INI_Save \0\x01\r\n", 29)));
+    Start();
+    TForm_MSG& msg = *Program.Program->Windows.Form_MSG;
+    ASSERT_GE(Page->ComboBox_Language->findText("Deutsch"), 0);
+    Page->ComboBox_Language->setCurrentText("Deutsch");
+    emit Page->ComboBox_Language->activated(Page->ComboBox_Language->currentIndex());
+    EXPECT_TRUE(test_support::Wait_Until(
+        [&] { return msg.MSG_Text().contains(Program.Base.filePath("Language/Deutsch.lng")); }, 3000))
+        << msg.MSG_Text().toStdString();
+    EXPECT_TRUE(msg.MSG_Text().contains("English")) << msg.MSG_Text().toStdString();
 }
 
 TEST_F(Settings_Page_Test, SaveWritesTheSettingsButNotThePriorityAndDefaultWritesNothing)

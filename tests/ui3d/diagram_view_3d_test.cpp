@@ -6,6 +6,7 @@
 #include "ui3d/forms/diagram_view_3d.h"
 #include <QCoreApplication>
 #include <QGraphicsScene>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace
@@ -201,6 +202,80 @@ TEST_F(Diagram_View_3D_Test, HistoryBackSendsThePreviousCurve)
     Services.Is_Connected = false;
     View->CLB_3D_History_Forward();
     EXPECT_EQ(Map.CLB_Gas_Points, first);
+}
+
+// A controller that takes no map from here: each way the diagram would write a map (a drag, the arrow keys, a
+// point-move button, the history, the corrected curve, clearing the MAP points) sends nothing; a moved node goes
+// back where it was when its send is refused, and the curve is drawn from the map again.
+TEST_F(Diagram_View_3D_Test, ARefusedMapWritePutsTheCurveBack)
+{
+    Services.Is_Connected = true;
+    Services.Refuse_Map = true;
+    const auto petrol = Map.CLB_Petrol_Points;
+    const auto gas = Map.CLB_Gas_Points;
+    std::vector<QPointF> centres;
+    for (int i = 0; i < 9; ++i)
+        centres.push_back(Centre(i));
+    const std::vector<std::pair<const char*, std::function<void()>>> changes {
+        { "drag",
+            [&] {
+                Drag(4, { 10.7, -14 });
+            } },
+        { "arrow keys",
+            [&] {
+                View->Key(Qt::Key_5);
+                View->Key(Qt::Key_Up);
+                View->Key(Qt::Key_Right);
+            } },
+        { "point-move button",
+            [&] {
+                View->Key(Qt::Key_6);
+                View->Button_Step(Map_Arrow::Up, int(Map_Arrow::Left));
+            } },
+    };
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        change();
+        ASSERT_TRUE(Map.CLB_Petrol_Points != petrol || Map.CLB_Gas_Points != gas);
+        ASSERT_EQ(View->Phases.Current(), Transmit_Phases_3D::Phase::Waiting);
+        const int refusals = Services.Refusals;
+        View->Transmit_Timer_Fired();
+        EXPECT_EQ(Services.Refusals, refusals + 1);
+        EXPECT_EQ(Services.Transmits, 0);
+        EXPECT_EQ(Map.CLB_Petrol_Points, petrol);
+        EXPECT_EQ(Map.CLB_Gas_Points, gas);
+        EXPECT_EQ(View->History.Count(), 0);
+        EXPECT_EQ(View->Selection.Selected, -1);
+        for (int i = 0; i < 9; ++i) {
+            EXPECT_NEAR(Centre(i).x(), centres[size_t(i)].x(), 1e-9) << i;
+            EXPECT_NEAR(Centre(i).y(), centres[size_t(i)].y(), 1e-9) << i;
+        }
+        View->Transmit_Timer_Fired(); // the lock ends
+        ASSERT_FALSE(View->Phases.Input_Locked());
+        View->Timer_CLB_3D_Btn.stop();
+        View->Editor.Step_Timer_Expired();
+    }
+
+    // The history and the corrected curve are refused before they change the map.
+    View->CLB_3D_Save_Diagram_History();
+    View->CLB_3D_Save_Diagram_History();
+    View->CLB_3D_History_Back();
+    EXPECT_EQ(View->History.Position, 2);
+    Map.CLB_MAP_Count = 32;
+    const int p1 = Map.CLB_Petrol_Points[1], p2 = Map.CLB_Petrol_Points[2];
+    Map.CLB_MAP_Gas[5] = std::min(p1 + 1500, p2 - 10) / 10;
+    Map.CLB_MAP_Petrol[5] = (p1 + 100) / 10;
+    View->CLB_3D_Map_Control_Count();
+    View->Message_Yes();
+    ASSERT_EQ(View->Corrected_Circles.size(), 9u);
+    View->Message_Yes();
+    EXPECT_FALSE(View->Message_Open());
+    EXPECT_TRUE(View->Corrected_Circles.empty());
+    View->Clear_MAP_Gas();
+    View->Clear_MAP_Petrol();
+    EXPECT_TRUE(Services.Pending.empty());
+    EXPECT_EQ(Map.CLB_Gas_Points, gas);
+    EXPECT_EQ(Services.Transmits, 0);
 }
 
 TEST_F(Diagram_View_3D_Test, CountShowsTheCorrectedCurveAndSendsOnTheSecondYes)

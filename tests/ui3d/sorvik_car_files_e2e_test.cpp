@@ -86,13 +86,15 @@ TEST_P(Sorvik_Car_Files_E2E, SaveWhileConnectedWritesTheCarFileAndItsHistory)
 }
 
 // A moved node of the diagram: the class-0x17 controller gets it; the class-0x35 controller, whose map Sorvik
-// does not transfer, gets nothing and the fitter is told so.
+// does not transfer, gets nothing, the fitter is told so and the node goes back where it was.
 TEST_P(Sorvik_Car_Files_E2E, AMovedNodeIsSentOrVisiblyRefused)
 {
     Diagram_View_3D& diagram = *Program->Diagram->View;
     auto* up = Program->Form_CLB_3D->Find_As<Vector_Button>(QStringLiteral("Button_CLB_3D_Up"));
     ASSERT_TRUE(up);
     Controller->Clear_Records();
+    const auto gas = Context.Calibration.Map.CLB_Gas_Points;
+    const auto petrol = Context.Calibration.Map.CLB_Petrol_Points;
     diagram.Key(Qt::Key_3);
     emit up->Clicked();
     if (GetParam() == Protocol_Class::Scripted) {
@@ -100,8 +102,16 @@ TEST_P(Sorvik_Car_Files_E2E, AMovedNodeIsSentOrVisiblyRefused)
         EXPECT_EQ(Message(), QString());
         return;
     }
+    // The node moved on the screen; the refused send puts it back where it was.
+    const auto& map = Context.Calibration.Map;
+    ASSERT_NE(map.CLB_Gas_Points, gas);
     ASSERT_TRUE(test_support::Wait_Until([&] { return !Message().isEmpty(); }, 4000));
-    EXPECT_TRUE(Message().contains(QStringLiteral("cannot be read or written"))) << Message().toStdString();
+    EXPECT_TRUE(Message().endsWith(Context.Lang_Text(QStringLiteral("CLB_3D_Map_Not_Served"))))
+        << Message().toStdString();
+    EXPECT_EQ(map.CLB_Gas_Points, gas);
+    EXPECT_EQ(map.CLB_Petrol_Points, petrol);
+    const double y = diagram.Node_Circles[3]->pos().y() + 7;
+    EXPECT_NEAR(y, diagram.Size().H - gas[3] * diagram.Size().H / map.CLB_Gas_Range, 1e-6);
     const int polls = Controller->Count_Received('#');
     ASSERT_TRUE(test_support::Wait_Until([&] { return Controller->Count_Received('#') >= polls + 3; }, 5000));
     EXPECT_EQ(Write_Frames(), 0);

@@ -218,6 +218,33 @@ TEST_F(Sorvik_Car_Files, AFailedSaveIsShownAndLeavesTheOldFile)
     chmod(QFile::encodeName(Base.filePath(QStringLiteral("locked"))).constData(), 0755);
 }
 
+// A save whose history copy fails (a file where the History folder belongs) keeps the car file and says in the
+// message window, whole, that the copy was not written, why, and what to do.
+TEST_F(Sorvik_Car_Files, AFailedHistoryCopyIsToldWholeInTheMessageWindow)
+{
+    const QString history = Base.filePath(QStringLiteral("History"));
+    {
+        QFile blocker(history);
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+        blocker.write("a file where the history folder belongs");
+    }
+    const QString path = Base.filePath(QStringLiteral("AB123.cfg"));
+    Program->Last_Message_Text.clear();
+    Save_As(path);
+    ASSERT_TRUE(QFile::exists(path));
+    const QString text = Message();
+    EXPECT_TRUE(text.contains(QDir::toNativeSeparators(path))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("its copy in the history was not"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(history)) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("then save again"))) << text.toStdString();
+
+    // The save that follows a transmission speaks too, as the history still gets no copy.
+    Program->Last_Message_Kind = 0;
+    Program->Last_Message_Text.clear();
+    Tools().Save_Car_File_Now();
+    EXPECT_TRUE(Message().contains(QStringLiteral("its copy in the history was not"))) << Message().toStdString();
+}
+
 // While the saved port is missing the supervision tries it again and again: the pages that work without a
 // controller and the correction map stay open for the fitter.
 TEST_F(Sorvik_Car_Files, AMissingPortLeavesTheOfflinePagesAndTheMapOpen)

@@ -376,6 +376,21 @@ TEST_F(Sorvik_Windows, SettingsThatCouldNotBeWrittenAtExitAreToldAtTheNextStart)
     EXPECT_FALSE(Program->Last_Message_Text.contains(QStringLiteral("settings were not saved")));
 }
 
+// A settings file in UTF-16 is said at the start, naming it, and stays as it was through the exit.
+TEST_F(Sorvik_Windows, AUTF16SettingsFileIsToldAtStartAndNeverWrittenOver)
+{
+    QByteArray utf16("\xFF\xFE", 2);
+    for (const char c : QByteArray("Form_3D_Gen_Pos_X 100 {}\r\n"))
+        utf16 += QByteArray(1, c) + QByteArray(1, '\0');
+    ASSERT_TRUE(Write(QStringLiteral("Sorvik.ini"), utf16));
+    Start_Program();
+    EXPECT_TRUE(Program->Last_Message_Text.contains(QStringLiteral("UTF-16")))
+        << Program->Last_Message_Text.toStdString();
+    EXPECT_TRUE(Program->Last_Message_Text.contains(Base.filePath(QStringLiteral("Sorvik.ini"))));
+    Program->Finish();
+    EXPECT_EQ(test_support::Read_File(Base.filePath(QStringLiteral("Sorvik.ini"))), utf16);
+}
+
 // Every dock of the Control window, in full screen and not, at the two screen sizes the program is made for: the
 // three windows' HUDs do not cover each other, every window (its transparent margin too) and the maximised
 // oscilloscope's place lie inside the work area, and a main window size saved for a larger screen is cut to it.
@@ -557,6 +572,19 @@ TEST_F(Sorvik_Windows, DigitsAndEscapeSelectAndReleaseNodesFromTheControlAndIndi
         EXPECT_TRUE(window->Key_Preview(Qt::Key_Escape, Qt::NoModifier));
         EXPECT_EQ(diagram.Selection.Selected, -1);
     }
+}
+
+// A language chosen whose file is binary is said at once, naming the file.
+TEST_F(Sorvik_Windows, ALanguageChosenWhoseFileIsRefusedSaysSo)
+{
+    Start_Program();
+    ASSERT_TRUE(QDir(Base.path()).mkpath(QStringLiteral("Language")));
+    ASSERT_TRUE(Write(QStringLiteral("Language/Deutsch.lng"), QByteArray("Deutsch\r\n\0\x01\r\n", 13)));
+    Program->Last_Message_Text.clear();
+    Program->Config_Services_3D()->Choose_Language(QStringLiteral("Deutsch"));
+    EXPECT_EQ(Program->Last_Message_Kind, 13);
+    EXPECT_TRUE(Program->Last_Message_Text.contains(Base.filePath(QStringLiteral("Language/Deutsch.lng"))))
+        << Program->Last_Message_Text.toStdString();
 }
 
 // A language chosen while the program runs shows on the Control and the Indication window at their next

@@ -1,6 +1,7 @@
 // Zendar's status while an identified controller sends no usable current data (the link-state table).
 #include "controller_emulator/controller_emulator.h"
 #include "link_state_table.h"
+#include "program/forms/message_window.h"
 #include "started_zendar.h"
 #include "test_support.h"
 #include "zendar/forms/form_zendar.h"
@@ -31,35 +32,55 @@ const QColor Warning(0xFF, 0xAC, 0x00);
 
 TEST_F(Zendar_Link_State_E2E, AControllerWithoutCurrentDataShowsNoDataAndItsFault)
 {
-    for (const Link_State_Case& c : Link_State_Cases()) {
-        SCOPED_TRACE(c.Name);
+    const auto bar = [&] { return Program->Windows.Form_Zendar->Panel_Status_Bar; };
+    const auto warning = [&] { return bar()->Panel_ConnectStatus->palette().color(QPalette::Window) == Warning; };
+    Link_State_Program zendar;
+    zendar.Start = [&]() -> emulator::Controller_Emulator* {
         Program.reset();
-        ASSERT_TRUE(Plug(Controller_State::Defaults(QStringLiteral("Dunmar"), 448, Protocol_Class::Chained)))
-            << Plug_Error.toStdString();
-        ASSERT_TRUE(Name_Port("Full_Screen    False {}\n"));
+        if (!Plug(Controller_State::Defaults(QStringLiteral("Dunmar"), 448, Protocol_Class::Chained))
+            || !Name_Port("Full_Screen    False {}\n"))
+            return nullptr;
         Start_Program();
-        Zendar_Status_Bar* bar = Program->Windows.Form_Zendar->Panel_Status_Bar;
-        ASSERT_TRUE(test_support::Wait_Until(
-            [&] { return Context.Link.Link_Connected && Controller->Count_Received('#') >= 3; }, 20000));
-        Apply_Link_State_Fault(*Controller, c.Fault);
-        Expect_No_Data_Status(
-            [&] {
-                return Link_State_Reading { bar->Panel_ConnectStatus->text(), bar->Panel_ConnectStatus_PerCent->text(),
-                    bar->Panel_ConnectStatus->palette().color(QPalette::Window) == Warning };
-            },
-            Context.Lang_Text(QStringLiteral("Panel_ConnectStatus_No_Data")),
-            Context.Lang_Text(QString::fromLatin1(Link_Fault_Key(c.Fault))));
+        if (!test_support::Wait_Until(
+                [&] { return Context.Link.Link_Connected && Controller->Count_Received('#') >= 3; }, 20000))
+            return nullptr;
+        return Controller.get();
+    };
+    zendar.Read = [&] {
+        return Link_State_Reading { bar()->Panel_ConnectStatus->text(), bar()->Panel_ConnectStatus_PerCent->text(),
+            warning() };
+    };
+    // No message of a blocked or a freed port: the port stayed open all along.
+    zendar.In_Fault = [&] {
+        TForm_MSG& msg = *Program->Windows.Form_MSG;
+        EXPECT_FALSE(msg.isVisible() && (msg.MSG_Type() == 13 || msg.MSG_Type() == 14)) << int(msg.MSG_Type());
+    };
+    zendar.Recovered = [&] { return Context.Link.Link_Connected && !warning(); };
+    zendar.Stop = [&] { Program.reset(); };
+    Run_Link_State_Table(zendar, [&](const QString& key) { return Context.Lang_Text(key); });
+}
 
+// The message that the port is free again ("connect the adapter and wait for a connection") answers itself once a
+// controller is connected: it does not stay over the data that came back.
+TEST_F(Zendar_Link_State_E2E, AConnectionClosesThePortMessage)
+{
+    ASSERT_TRUE(Plug(Controller_State::Defaults(QStringLiteral("Dunmar"), 448, Protocol_Class::Chained)))
+        << Plug_Error.toStdString();
+    ASSERT_TRUE(Name_Port("Full_Screen    False {}\n"));
+    Start_Program();
+    ASSERT_TRUE(test_support::Wait_Until(
+        [&] { return Context.Link.Link_Connected && Controller->Count_Received('#') >= 3; }, 20000));
+    Controller->Add_Fault({ emulator::Fault::Bad_Sum, -1, -1 });
+    ASSERT_TRUE(test_support::Wait_Until([&] { return !Context.Link.Link_Connected; }, 20000));
+    TForm_MSG& msg = *Program->Windows.Form_MSG;
+    for (const uint8_t kind : { 13, 14 }) {
+        SCOPED_TRACE(int(kind));
+        msg.Show_MSG_Window(kind, QString(), 255);
+        ASSERT_TRUE(test_support::Wait_Until([&] { return msg.isVisible() && msg.MSG_Type() == kind; }, 5000));
         Controller->Clear_Faults();
-        Controller->Set_Reply_Delay_Ms(0);
-        Controller->Set_Line_Time(false);
-        EXPECT_TRUE(test_support::Wait_Until(
-            [&] {
-                return Context.Link.Link_Connected
-                    && bar->Panel_ConnectStatus->palette().color(QPalette::Window) != Warning;
-            },
-            20000))
-            << bar->Panel_ConnectStatus->text().toStdString();
-        Program.reset();
+        ASSERT_TRUE(test_support::Wait_Until([&] { return Context.Link.Link_Connected; }, 30000));
+        EXPECT_TRUE(test_support::Wait_Until([&] { return !msg.isVisible(); }, 5000));
+        Controller->Add_Fault({ emulator::Fault::Bad_Sum, -1, -1 });
+        ASSERT_TRUE(test_support::Wait_Until([&] { return !Context.Link.Link_Connected; }, 20000));
     }
 }

@@ -16,6 +16,7 @@
 #include "zendar/forms/zendar_diagram_panel.h"
 #include "zendar/forms/zendar_program.h"
 #include "zendar/forms/zendar_quick_setup_panel.h"
+#include <QApplication>
 #include <QCheckBox>
 #include <QDate>
 #include <QLabel>
@@ -172,4 +173,35 @@ TEST_F(Zendar_Password, PasswordButtonSetsAndDeletesThroughTheControllerAndTheSe
     PSW->Button_PSW_ClrClick();
     ASSERT_TRUE(Block_Becomes(Password_Block("", today)));
     EXPECT_EQ(Panels_Enabled(), All_Open);
+}
+
+// With the password check on, a controller without a password opens the large warning; its "do not show" box and
+// label stay inside the window, in reach, whatever the warning's font, and ticking the box turns the check off.
+TEST_F(Zendar_Password, TheWarningKeepsItsDoNotShowBoxInReach)
+{
+    Make_Controller(QByteArray(64, char(0xFF)));
+    ASSERT_TRUE(Write(QStringLiteral("Zendar.ini"),
+        "Port_Name                    " + Port_Name.toLocal8Bit()
+            + " {}\nFull_Screen    False {}\nCheckPassword    True {}\n"));
+    Context.Serial_Port_List = [this] { return QFile::exists(Port_Name) ? QStringList { Port_Name } : QStringList {}; };
+    Emulated.Mark_Start();
+    Start_Program();
+    Window = Program->Windows.Form_Zendar;
+    PSW = Program->Windows.Form_PSW;
+    ASSERT_TRUE(Connected_And_Checked());
+    ASSERT_TRUE(test_support::Wait_Until([&] { return PSW->isVisible(); }, 5000));
+    EXPECT_EQ(PSW->Current_Panel(), PSW->Panel_PSW_Warning);
+    QApplication::processEvents();
+    for (QWidget* w :
+        { static_cast<QWidget*>(PSW->CheckBox_PSW_Not_Show), static_cast<QWidget*>(PSW->Label_PSW_Not_Show),
+            static_cast<QWidget*>(PSW->Button_PSW_Setting), static_cast<QWidget*>(PSW->Button_PSW_Cancel) }) {
+        SCOPED_TRACE(w->objectName().toStdString());
+        EXPECT_TRUE(w->isVisible());
+        const QRect place(w->mapTo(PSW, QPoint(0, 0)), w->size());
+        EXPECT_TRUE(PSW->rect().contains(place)) << place.x() << "," << place.y() << " " << place.width() << "x"
+                                                 << place.height() << " in " << PSW->width() << "x" << PSW->height();
+        EXPECT_GE(w->height(), w->sizeHint().height() / 2);
+    }
+    PSW->CheckBox_PSW_Not_Show->click();
+    EXPECT_FALSE(Context.Settings->CheckPassword);
 }

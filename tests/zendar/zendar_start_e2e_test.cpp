@@ -19,6 +19,7 @@
 #include "zendar/forms/zendar_widgets.h"
 #include "zendar/zendar_settings.h"
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
@@ -398,4 +399,47 @@ TEST_F(Zendar_Without_Port, SettingsThatCouldNotBeWrittenAtExitAreToldInWordsAtT
     EXPECT_TRUE(message.Text_Label()->text().contains(QStringLiteral("settings were not saved")))
         << message.Text_Label()->text().toStdString();
     EXPECT_TRUE(message.Text_Label()->text().contains(Ini()));
+}
+
+// A language file that is binary is said at the start, naming it, and the texts are English; a settings file in
+// UTF-16 is said too and stays as it was through the exit.
+TEST_F(Zendar_Without_Port, FilesRefusedAtStartAreToldAtOnceNamingThem)
+{
+    QByteArray utf16("\xFF\xFE", 2);
+    for (const char c : QByteArray("Reply_Delay                  75 {}\r\n"))
+        utf16 += QByteArray(1, c) + QByteArray(1, '\0');
+    ASSERT_TRUE(Write(QStringLiteral("Zendar.ini"), utf16));
+    Start();
+    TForm_MSG& message = *Program->Windows.Form_MSG;
+    ASSERT_TRUE(test_support::Wait_Until(
+        [&] { return message.Text_Label() && !message.Text_Label()->text().isEmpty(); }, 3000));
+    EXPECT_TRUE(message.Text_Label()->text().contains(QStringLiteral("UTF-16")))
+        << message.Text_Label()->text().toStdString();
+    EXPECT_TRUE(message.Text_Label()->text().contains(Ini()));
+    Window->Zendar_Exit();
+    EXPECT_EQ(Read_All(Ini()), utf16);
+
+    ASSERT_TRUE(Write(QStringLiteral("Zendar.ini"), "Language                     Russian {}\r\n"));
+    ASSERT_TRUE(QDir(Base.path()).mkpath(QStringLiteral("Language")));
+    ASSERT_TRUE(Write(QStringLiteral("Language/Russian.lng"), QByteArray("Form_Zendar=\0\x01", 14)));
+    Restart();
+    TForm_MSG& again = *Program->Windows.Form_MSG;
+    ASSERT_TRUE(
+        test_support::Wait_Until([&] { return again.Text_Label() && !again.Text_Label()->text().isEmpty(); }, 3000));
+    EXPECT_TRUE(again.Text_Label()->text().contains(Base.filePath(QStringLiteral("Language/Russian.lng"))))
+        << again.Text_Label()->text().toStdString();
+    EXPECT_TRUE(again.Text_Label()->text().contains(QStringLiteral("English")));
+
+    // Chosen again in the settings window, the language's refused file is said again.
+    again.Close_MSG_Window();
+    ASSERT_TRUE(test_support::Wait_Until([&] { return again.MSG_Text().isEmpty(); }, 3000));
+    auto* language = Program->Windows.Form_SET->findChild<QComboBox*>(QStringLiteral("ComboBox_Language"));
+    ASSERT_TRUE(language);
+    for (const char* name : { "English", "Russian" }) {
+        language->setCurrentText(QString::fromLatin1(name));
+        emit language->activated(language->currentIndex());
+    }
+    EXPECT_TRUE(test_support::Wait_Until(
+        [&] { return again.MSG_Text().contains(Base.filePath(QStringLiteral("Language/Russian.lng"))); }, 3000))
+        << again.MSG_Text().toStdString();
 }

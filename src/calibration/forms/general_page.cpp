@@ -17,7 +17,9 @@ General_Page::General_Page(QWidget* parent)
     auto* grid = new QGridLayout(this);
 
     auto value_panel = [](QWidget* parent, const char* name, int point_size) {
-        auto* panel = Named<QLabel>(parent, QLatin1String(name), QStringLiteral("0"));
+        auto* panel = Named<QLabel>(parent, QLatin1String(name));
+        // Blank until a controller sends its current data: a "0" would read as a measured value.
+        panel->clear();
         panel->setFrameShape(QFrame::Panel);
         panel->setFrameShadow(QFrame::Sunken);
         panel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

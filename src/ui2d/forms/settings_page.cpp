@@ -91,6 +91,7 @@ public:
     void Queue_Event(int, int) override { }
     void Use_Skin(const QString&) override { }
     void Report(const QString&) override { }
+    void Language_Chosen() override { }
     void Show_Module_Settings() override { }
 
 private:
@@ -619,6 +620,7 @@ void Settings_Page::ComboBox_LanguageChange()
         Settings_->Language = text.toLocal8Bit();
     }
     Settings_Show_Language(true);
+    Services->Language_Chosen();
 }
 
 void Settings_Page::CheckBox_English_MenuClick()

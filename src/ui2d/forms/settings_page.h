@@ -51,6 +51,8 @@ public:
     virtual void Use_Skin(const QString& name) = 0;
     // A failed write of the settings file, with what failed.
     virtual void Report(const QString& error) = 0;
+    // The fitter chose another language (its texts are applied already): a file that cannot be read is said.
+    virtual void Language_Chosen() = 0;
     // Other modules' settings after Default (oscilloscope, automatic calibration).
     virtual void Show_Module_Settings() = 0;
 };

@@ -13,7 +13,6 @@
 #include "config/forms/form_dtb.h"
 #include "config/forms/form_history.h"
 #include "config/password_store.h"
-#include "config/unsaved_settings_note.h"
 #include "link/exchange_log.h"
 #include "link/firmware_session.h"
 #include "link/forms/form_loader.h"
@@ -337,9 +336,8 @@ void ViretoGAS_Program::Start()
     }
     Windows.Form_ViretoGAS->Post_Start_Step();
     Windows.Form_ViretoGAS->Show_Placed();
-    const QString settings_path = Context.Settings->Settings_File_Path();
-    if (const std::optional<QString> note = Take_Unsaved_Settings_Note(settings_path))
-        Context.Show_Message(4, Unsaved_Settings_Message(settings_path, *note));
+    if (const QString told = Start_Up_Message(Context); !told.isEmpty())
+        Context.Show_Message(4, told);
 }
 
 void ViretoGAS_Program::Finish()

@@ -8,6 +8,7 @@
 #include "link/link_session.h"
 #include "platform/forms/colour_qt.h"
 #include "program/program_context.h"
+#include "program/program_start_up.h"
 #include "ui2d/forms/about_page.h"
 #include "ui2d/forms/form_color.h"
 #include "ui2d/forms/form_font.h"
@@ -254,6 +255,11 @@ public:
     }
     // A sentence, not a language key: kind 4 shows it as it stands.
     void Report(const QString& error) override { Context.Show_Message(4, error, 255); }
+    void Language_Chosen() override
+    {
+        if (const QString refused = Language_File_Refusal(Context); !refused.isEmpty())
+            Report(refused);
+    }
     void Show_Module_Settings() override
     {
         // Loaded or default settings bring their own text offset: the design sizes first, so that it is not added

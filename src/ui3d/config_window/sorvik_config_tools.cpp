@@ -3,6 +3,7 @@
 #include "link/request_loop.h"
 #include "program/language_services.h"
 #include "program/program_link.h"
+#include "program/program_start_up.h"
 #include "ui3d/acb_order_3d.h"
 #include "ui3d/colours_3d.h"
 #include "ui3d/config_window/element_ids.h"
@@ -159,6 +160,9 @@ void Sorvik_Config_Services::Choose_Language(const QString& language)
         return;
     services->Access().Set_Language(language);
     services->Language().Read_Language_Code_Page();
+    // A language whose file cannot be read is said now, not left to look like English by choice.
+    if (const QString refused = Language_File_Refusal(Program.Context); !refused.isEmpty())
+        Program.Show_Message(13, refused, 0); // 13: a text as it stands, with OK
 }
 
 bool Sorvik_Config_Services::Edit_Password_Text(uint8_t id, const QString& text)

@@ -194,6 +194,9 @@ void Diagram_View_3D::CLB_3D_Free_Diagram_Objects()
 
 void Diagram_View_3D::Map_Changed()
 {
+    // A refused send puts back the map read or loaded, not a curve from before it.
+    Petrol_Before_Change = Map.CLB_Petrol_Points;
+    Gas_Before_Change = Map.CLB_Gas_Points;
     if (!Built)
         return;
     if (Built_Nodes != Nodes()) {
@@ -694,6 +697,7 @@ void Diagram_View_3D::CLB_3D_Move_Selected(double dy, double dx)
     Map.Selected_Point = s;
     const int petrol = Map.CLB_Petrol_Points[size_t(s)] + int(std::lround(size.P * dx / size.W));
     const int gas = Map.CLB_Gas_Points[size_t(s)] - int(std::lround(size.G * dy / size.H));
+    Keep_Curve_Before_Change();
     if (Editor.CLB_Move_Node(petrol, gas)) {
         CLB_3D_Layout_Diagram_Curve();
         CLB_3D_Restart_Transmit_Timer();
@@ -809,6 +813,7 @@ bool Diagram_View_3D::Key(int key)
                 return true;
             Map.Selected_Point = Selection.Selected;
             Editor.Step_Permission = true;
+            Keep_Curve_Before_Change();
             if (Editor.CLB_Step_Node(arrow)) {
                 Timer_CLB_3D_Btn.start();
                 CLB_3D_Restart_Transmit_Timer();
@@ -827,6 +832,7 @@ void Diagram_View_3D::Button_Step(Map_Arrow first, int second)
         return;
     Map.Selected_Point = Selection.Selected;
     Editor.Step_Permission = true;
+    Keep_Curve_Before_Change();
     bool changed = Editor.CLB_Step_Node(first);
     if (second >= 0)
         changed = Editor.CLB_Step_Node(Map_Arrow(second)) || changed;
@@ -849,6 +855,10 @@ void Diagram_View_3D::Transmit_Timer_Fired()
     case Transmit_Phases_3D::Fired::Send:
         Timer_CLB_3D_Transmit.start(2000);
         if (Services.Connected()) {
+            if (Services.Map_Write_Refused()) {
+                Put_Curve_Back();
+                break;
+            }
             Services.Transmit();
             Editor.CLB_Compute_Slopes();
             CLB_3D_Save_Diagram_History();
@@ -858,6 +868,29 @@ void Diagram_View_3D::Transmit_Timer_Fired()
     case Transmit_Phases_3D::Fired::Nothing:
         break;
     }
+}
+
+void Diagram_View_3D::Keep_Curve_Before_Change()
+{
+    if (Phases.Current() == Transmit_Phases_3D::Phase::Waiting)
+        return;
+    Petrol_Before_Change = Map.CLB_Petrol_Points;
+    Gas_Before_Change = Map.CLB_Gas_Points;
+}
+
+void Diagram_View_3D::Put_Curve_Back()
+{
+    Map.CLB_Petrol_Points = Petrol_Before_Change;
+    Map.CLB_Gas_Points = Gas_Before_Change;
+    Editor.CLB_Compute_Slopes();
+    CLB_3D_Release_Node(0);
+    CLB_3D_Redraw_Diagram();
+}
+
+void Diagram_View_3D::Clear_MAP(int code)
+{
+    if (!Services.Map_Write_Refused())
+        Services.Set_Pending(code);
 }
 
 void Diagram_View_3D::CLB_3D_Save_Diagram_History()
@@ -876,13 +909,13 @@ void Diagram_View_3D::Apply_History_Entry()
 
 void Diagram_View_3D::CLB_3D_History_Back()
 {
-    if (Services.Connected() && History.Back())
+    if (Services.Connected() && !Services.Map_Write_Refused() && History.Back())
         Apply_History_Entry();
 }
 
 void Diagram_View_3D::CLB_3D_History_Forward()
 {
-    if (Services.Connected() && History.Forward())
+    if (Services.Connected() && !Services.Map_Write_Refused() && History.Forward())
         Apply_History_Entry();
 }
 
@@ -966,6 +999,10 @@ void Diagram_View_3D::Message_Yes()
         return;
     }
     if (Message_Step == 1) {
+        if (Services.Connected() && Services.Map_Write_Refused()) {
+            Message_No();
+            return;
+        }
         for (int i = 0; i < Nodes(); ++i)
             Map.CLB_Gas_Points[size_t(i)] = Corrected[size_t(i)];
         Corrected.fill(0);

@@ -30,6 +30,9 @@ public:
     // Sends the map (pending 4, the save stamp, the gauge).
     virtual void Transmit() = 0;
     virtual void Set_Pending(int code) = 0;
+    // True when the connected controller takes no map from this program (the program has told the fitter why);
+    // the diagram then sends nothing and shows the curve as it was.
+    virtual bool Map_Write_Refused() = 0;
     virtual QColor Colour(const char* item) const = 0;
     virtual QString Text(const QString& key) const = 0;
     virtual bool KR_Model() const = 0;
@@ -111,8 +114,8 @@ public:
     Vector_Item* Message_Parent = nullptr;
     QRectF Message_Area;
 
-    void Clear_MAP_Gas() { Services.Set_Pending(12); }
-    void Clear_MAP_Petrol() { Services.Set_Pending(13); }
+    void Clear_MAP_Gas() { Clear_MAP(12); }
+    void Clear_MAP_Petrol() { Clear_MAP(13); }
     void Set_Min_Petrol_View(bool on);
     void Set_Max_RPM_View(bool on);
     enum Deferred { Close_Message = 1, Remove_Min_Petrol = 2, Remove_Max_RPM = 3 };
@@ -165,6 +168,11 @@ private:
     Vector_Item* Build_Mark(const char* name, const char* colour, double x, double top_y, const QString& text,
         bool right_aligned, bool label_at_bottom, std::function<void()> reset);
     void Apply_History_Entry();
+    void Clear_MAP(int code);
+    // Before a change by the fitter: keeps the curve as it stood unless a change already waits to be sent.
+    void Keep_Curve_Before_Change();
+    // A refused send: the curve goes back to what it was before the change.
+    void Put_Curve_Back();
     void Open_Message_Panel(bool with_no, const QString& key);
     void Show_Node_Info();
     void Show_Pointer_Info(double y, double x);
@@ -193,4 +201,6 @@ private:
     int MAP_Points_Over = -1;
     QElapsedTimer Clock;
     std::array<int, Diagram_Nodes_Max> Corrected {};
+    std::array<int, Diagram_Nodes_Max> Petrol_Before_Change {};
+    std::array<int, Diagram_Nodes_Max> Gas_Before_Change {};
 };

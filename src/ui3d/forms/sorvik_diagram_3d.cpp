@@ -49,9 +49,13 @@ public:
     }
     bool Connected() const override { return Context.Link.Link_Connected; }
     bool Ready() const override { return Program.Main_Window_Ready_3D; }
+    bool Map_Write_Refused() override
+    {
+        return Program.Map_Refused_By_Class_35(QStringLiteral("CLB_3D_Map_Not_Served"));
+    }
     void Transmit() override
     {
-        if (Program.Map_Refused_By_Class_35())
+        if (Map_Write_Refused())
             return;
         if (Program.Host())
             Program.Host()->CLB_Transmit();
@@ -59,7 +63,7 @@ public:
     // Requests only go to a connected controller: a request left pending offline would fire at the next connection.
     void Set_Pending(int code) override
     {
-        if (Program.Map_Refused_By_Class_35())
+        if (Map_Write_Refused())
             return;
         if (Program.Host() && Context.Link.Link_Connected)
             Program.Host()->Set_Pending_Request(uint8_t(code));

@@ -253,9 +253,8 @@ void Sorvik_Program::Start()
     Tools_3D_Show_Link_Status();
     Tools_3D_Show_Status_Message({}, 0);
     Queue_->CLB_3D_Queue_Action(Action_Queue_3D::After_Show, 1000);
-    const QString settings_path = Context.Settings->Settings_File_Path();
-    if (const std::optional<QString> note = Take_Unsaved_Settings_Note(settings_path))
-        Show_Message(Message_Given_Text, Unsaved_Settings_Message(settings_path, *note), 0);
+    if (const QString told = Start_Up_Message(Context); !told.isEmpty())
+        Show_Message(Message_Given_Text, told, 0);
 }
 
 void Sorvik_Program::CLB_3D_Load_Positions()

@@ -174,7 +174,8 @@ public:
     // The calibration diagram and the live traces of the main window, built at the first show.
     std::unique_ptr<Sorvik_Diagram_3D> Diagram;
     // A class-0x35 controller's map: Sorvik neither sends nor asks for it; the fitter is told so (true).
-    bool Map_Refused_By_Class_35();
+    // True (the fitter told why, in the text of `why_key`) when the connected controller takes no map from here.
+    bool Map_Refused_By_Class_35(const QString& why_key);
     // After every current-data reply: the Control window's injector views and zone bar, the traces, the diagram's
     // live marks.
     void CLB_3D_Update_Live_Views();

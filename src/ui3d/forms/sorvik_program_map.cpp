@@ -21,7 +21,7 @@ bool Sorvik_Program::Map_Window_Services::Small_Grid() const
 
 void Sorvik_Program::Map_Window_Services::Send_Map()
 {
-    if (!Program.Map_Refused_By_Class_35())
+    if (!Program.Map_Refused_By_Class_35(QStringLiteral("Map_3D_Not_Served")))
         Program.Tools_3D->Set_Pending_Request(241);
 }
 
@@ -79,15 +79,14 @@ void Sorvik_Program::Connect_Map_3D()
         Context.Car_File_Hooks->Grid_3D_Read = [this] { Form_3D_MapRPM->Map_Loaded(); };
 }
 
-bool Sorvik_Program::Map_Refused_By_Class_35()
+bool Sorvik_Program::Map_Refused_By_Class_35(const QString& why_key)
 {
     // Sorvik talks to a class-0x35 controller only for its identification and live data: a map transfer would
     // wait for ever. The fitter is told instead of seeing a moved node that never reaches the controller.
     if (!Context.Link.Link_Connected || Context.Link.Protocol_Class() != 0x35)
         return false;
     Show_Message(13,
-        Context.Lang_Text(QStringLiteral("Error_CLB_Transmitt"))
-            + QStringLiteral(":\nthis controller's map cannot be read or written here. Use ViretoGAS for its map."),
+        Context.Lang_Text(QStringLiteral("Error_CLB_Transmitt")) + QStringLiteral(":\n") + Context.Lang_Text(why_key),
         0);
     return true;
 }

@@ -151,8 +151,10 @@ void Sorvik_Tools_3D::Save_Car_File_Now()
     if (!Program.Context.Car_File)
         return;
     const Car_File_Result result = Program.Context.Car_File->CFG_Save_File();
-    // The saves that follow every transmission speak only when they fail; the fitter's own Save says where.
-    if (!result.Ok() || std::exchange(Save_Asked, false))
+    // The saves that follow every transmission speak only when they fail (or the history copy did); the fitter's
+    // own Save says where.
+    const bool asked = std::exchange(Save_Asked, false);
+    if (!result.Ok() || !result.Notice.isEmpty() || asked)
         Report_Car_File(result, true);
 }
 
@@ -177,7 +179,8 @@ QString Sorvik_Tools_3D::Car_File_Report_Text(const Car_File_Result& result, boo
     case Car_File_Result::Done:
         // A load shows itself in the windows (but for a diagram it could not show); a save says where it went.
         if (save)
-            return Program.Context.Lang_Text(QStringLiteral("Loader_Save_CFG")) + QStringLiteral(" \"%1\"").arg(path);
+            return Program.Context.Lang_Text(QStringLiteral("Loader_Save_CFG")) + QStringLiteral(" \"%1\"").arg(path)
+                + (result.Notice.isEmpty() ? QString() : QLatin1Char('\n') + result.Notice);
         return result.Notice.isEmpty() ? QString() : QStringLiteral("\"%1\": %2").arg(path, result.Notice);
     case Car_File_Result::Not_Selected:
         return QStringLiteral("No car file is chosen: choose one with Save.");

@@ -509,6 +509,10 @@ void TForm_Zendar::Zendar_Set_Connected()
 {
     if (Windows && Windows->Form_Port)
         Windows->Form_Port->close();
+    // The connection answers a message that the port was blocked or is free again (connect and wait).
+    if (Windows && Windows->Form_MSG && Windows->Form_MSG->isVisible()
+        && (Windows->Form_MSG->MSG_Type() == 13 || Windows->Form_MSG->MSG_Type() == 14))
+        Windows->Form_MSG->Close_MSG_Window();
     // A controller this program does not serve is known before anything is enabled: no stop of a check that
     // ran before may give Start back to it.
     Variable.Unsupported_Firmware_Zendar = !Zendar_Serves_Firmware(Context.Link.Firmware_Version);

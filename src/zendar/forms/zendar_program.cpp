@@ -7,7 +7,6 @@
 #include "calibration/forms/form_rpm_scaler.h"
 #include "config/forms/form_dtb.h"
 #include "config/forms/form_history.h"
-#include "config/unsaved_settings_note.h"
 #include "link/firmware_session.h"
 #include "link/forms/form_loader.h"
 #include "link/forms/form_port.h"
@@ -132,9 +131,8 @@ void Zendar_Program::Start()
     Windows.Form_Zendar->Zendar_Apply_Menu_Language();
     Windows.Form_Zendar->Post_Start_Step();
     Windows.Form_Zendar->Show_Placed();
-    const QString settings_path = Context.Settings->Settings_File_Path();
-    if (const std::optional<QString> note = Take_Unsaved_Settings_Note(settings_path))
-        Context.Show_Message(4, Unsaved_Settings_Message(settings_path, *note));
+    if (const QString told = Start_Up_Message(Context); !told.isEmpty())
+        Context.Show_Message(4, told);
 }
 
 QString Zendar_Program::Close_Running_Sibling(int timeout_ms)

@@ -15,6 +15,7 @@
 #include "program/forms/form_psw.h"
 #include "program/language_services.h"
 #include "program/program_link.h"
+#include "program/program_start_up.h"
 #include "zendar/forms/form_about.h"
 #include "zendar/forms/form_cfg.h"
 #include "zendar/forms/form_err.h"
@@ -70,6 +71,9 @@ public:
         Main->Zendar_Apply_Main_Captions();
         Main->Zendar_Apply_Menu_Language();
         Reload_Oscilloscope();
+        // A chosen language whose file cannot be read is said now, not left to look like English by choice.
+        if (const QString refused = Language_File_Refusal(Context); !refused.isEmpty())
+            Report_Failure(refused);
     }
     void Defaults_Applied() override { Reload_Oscilloscope(); }
     void Fonts_Applied() override { Main->Zendar_Apply_Font_Windows(); }
