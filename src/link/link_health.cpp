@@ -128,6 +128,24 @@ void Link_Health_View::Show_Rx_Frame(const uint8_t* bytes, int count)
 {
     Reply_Read = true;
     Inner.Show_Rx_Frame(bytes, count);
+    // Judged as the reply is read: once it is handled the next request is built, with the length of its own reply
+    // (in the scripted protocol the current data alternate with requests of other lengths).
+    if (!Awaiting)
+        return;
+    Awaiting = false;
+    const bool whole = count == Link.Rx_Expected_Length && count >= 3;
+    const bool sound = whole && bytes[0] == Link.Tx_Sent_Buffer[0] && bytes[1] == Link.Tx_Sent_Buffer[1]
+        && bytes[count - 1] == Frame_Sum(bytes, size_t(count - 1));
+    if (whole && !sound)
+        Last_Fault = Link_Fault::Bad_Sum;
+    if (sound && Current_Data_Open) {
+        Record_Current_Data(true);
+        Data_Or_Identified_Ms = Clock.Now_Ms();
+        if (No_Data_Shown) {
+            No_Data_Shown = false;
+            Inner.Show_Live_Data_State(Live_Data_State::Live);
+        }
+    }
 }
 
 void Link_Health_View::Show_Late_Reply()
@@ -148,24 +166,6 @@ void Link_Health_View::Record_Current_Data(bool valid)
 
 void Link_Health_View::Refresh_Live_Displays()
 {
-    if (Reply_Read && Awaiting) {
-        Awaiting = false;
-        const int count = Link.Rx_Length;
-        const bool whole = count == Link.Rx_Expected_Length && count >= 3;
-        const bool sound = whole && Link.Rx_Buffer[0] == Link.Tx_Sent_Buffer[0]
-            && Link.Rx_Buffer[1] == Link.Tx_Sent_Buffer[1]
-            && Link.Rx_Buffer[size_t(count - 1)] == Frame_Sum(Link.Rx_Buffer.data(), size_t(count - 1));
-        if (whole && !sound)
-            Last_Fault = Link_Fault::Bad_Sum;
-        if (sound && Current_Data_Open) {
-            Record_Current_Data(true);
-            Data_Or_Identified_Ms = Clock.Now_Ms();
-            if (No_Data_Shown) {
-                No_Data_Shown = false;
-                Inner.Show_Live_Data_State(Live_Data_State::Live);
-            }
-        }
-    }
     Inner.Refresh_Live_Displays();
 }
 
