@@ -36,7 +36,7 @@ const English_Entry Sorvik_Own[] = {
     {"MSG_MapRPM_Clear_All", "No cell is selected. Set the whole correction map to 1.00 and send it to the controller?"},
     {"MSG_Clear_MAP_Gas", "Clear the gas MAP points held in the controller?"},
     {"MSG_Clear_MAP_Petrol", "Clear the petrol MAP points held in the controller?"},
-    {"Error_ComPort_Block", "Port is blocked. Recover for communication with ECU pull adapter from the PC, wait few seconds and re-connect the adapter."},
+    {"Error_ComPort_Block", "The port is blocked. Close any other program that uses it, or pull the adapter out of the PC, wait a few seconds and plug it in again: the connection to the ECU then starts by itself. If the adapter comes back under another port name, press \"Search port\" on the Control window."},
     {"Error_ComPort_UnBlock", "The port is gone (adapter unplugged). Connect the adapter to the PC and wait for a connection to the ECU."},
     {"Color", "Color"},
     {"Reply", "Reply"},
@@ -161,6 +161,8 @@ const English_Entry Sorvik_3D_Windows[] = {
     {"Label_3D_ACB_Default_Hint", "Default autocalibration settings"},
     {"Label_3D_ACB_Load_Hint", "Load the autocalibration settings"},
     {"Label_3D_ACB_Save_Hint", "Save the autocalibration settings"},
+    {"Hint_3D_ACB_Panel_Open", "Not while the auto-calibration panel is open: press \"Auto calibration\" to close it."},
+    {"Label_3D_Indic_Average", "average of %1"},
     // Oscilloscope
     {"Oscilloscope", "Oscilloscope"},
     {"Button_3D_OSC_Auto_Scale", "Auto scale"},
