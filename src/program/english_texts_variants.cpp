@@ -161,8 +161,6 @@ const English_Entry Sorvik_3D_Windows[] = {
     {"Label_3D_ACB_Default_Hint", "Default autocalibration settings"},
     {"Label_3D_ACB_Load_Hint", "Load the autocalibration settings"},
     {"Label_3D_ACB_Save_Hint", "Save the autocalibration settings"},
-    {"Hint_3D_ACB_Panel_Open", "Not while the auto-calibration panel is open: press \"Auto calibration\" to close it."},
-    {"Label_3D_Indic_Average", "average of %1"},
     // Oscilloscope
     {"Oscilloscope", "Oscilloscope"},
     {"Button_3D_OSC_Auto_Scale", "Auto scale"},
@@ -386,6 +384,9 @@ const English_Entry Extra[] = {
     {"Password_Check_Now_On", "Password checking is now on: every controller connected is checked for its password. Change it in Settings (\"Check the controller password\")."},
     {"CFG_3D_Not_Served", "The settings of this controller are not read or written here: Transmit and the steps send nothing to it."},
     {"Equalise_Refused", "Equalise not applied: it would put the map's petrol times out of order (each point must lie after the one before). The map and the controller are unchanged; move the points by hand."},
+    // Sorvik: why a button is disabled while the auto-calibration panel is open; the Indication's averaged times.
+    {"Hint_3D_ACB_Panel_Open", "Not while the auto-calibration panel is open: press \"Auto calibration\" to close it."},
+    {"Label_3D_Indic_Average", "average of %1"},
 };
 
 // clang-format on

@@ -354,8 +354,7 @@ void Diagram_View_3D::CLB_3D_Draw_Diagram()
     Vacuum_Mark->Set_Position(
         { x - Node_Size / 2, Diagram_Vacuum_Mark_Y(size, Live.Manifold_Pressure) - Node_Size / 2 });
     Gas_Mark->Set_Position({ x - Node_Size / 2, Diagram_Gas_Mark_Y(size, Live.Average_Gas_Time) - Node_Size / 2 });
-    if (Live.Valid)
-        Draw_Records(x);
+    Draw_Records(x);
     Show_Node_Info();
 }
 
