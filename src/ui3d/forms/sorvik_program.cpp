@@ -17,6 +17,7 @@
 #include "ui3d/config_window/form_3d_cfg.h"
 #include "ui3d/config_window/sorvik_config_services.h"
 #include "ui3d/config_window/sorvik_restore_defaults.h"
+#include "ui3d/floating_indicators.h"
 #include "ui3d/forms/diagram_view_3d.h"
 #include "ui3d/forms/floating_indicator_3d.h"
 #include "ui3d/forms/form_3d_dtb.h"
@@ -253,6 +254,10 @@ void Sorvik_Program::Start()
     Form_CLB_3D->show();
     Form_3D_Indic->show();
     Form_3D_Tools->show();
+    // The indicators reopened from the settings came up before these windows: they stay in front of them.
+    for (int kind = 1; kind <= IND_3D_Kinds; ++kind)
+        if (Floating_Indicator_3D* indicator = Scope->Indicators().Window(kind); indicator && indicator->isVisible())
+            indicator->raise();
     Tools_3D_Show_Link_Status();
     Tools_3D_Show_Status_Message({}, 0);
     Queue_->CLB_3D_Queue_Action(Action_Queue_3D::After_Show, 1000);
