@@ -486,3 +486,47 @@ TEST(Vector_Panel_Look, PanelsOfOneSizeShareOnePicture)
         EXPECT_EQ(QColor::fromRgba(image.pixel(int(1.5 * (50 * i + 23)), int(1.5 * 21))).alpha(), 60) << i;
     }
 }
+
+namespace
+{
+struct Open_Button : Vector_Button {
+    using Vector_Button::Paint;
+    using Vector_Button::Vector_Button;
+};
+} // namespace
+
+// A large font chosen for the windows: a caption that does not fit its button even on two lines is drawn smaller,
+// whole inside the button, instead of being cut at its edges.
+TEST(Vector_Button_Caption, ACaptionTooLargeForItsButtonStaysInside)
+{
+    for (const char* caption : { "Configuration", "Correction map", "Oscilloscope" }) {
+        SCOPED_TRACE(caption);
+        Open_Button button(nullptr, QStringLiteral("Button"), QString::fromLatin1(caption));
+        button.Set_Bounds(0, 0, 78, 20);
+        QFont font(QStringLiteral("DejaVu Serif"));
+        font.setPixelSize(14);
+        button.Set_Font(font);
+        button.Set_Text_Colour(QColor(255, 0, 0));
+        QImage picture(300, 100, QImage::Format_ARGB32);
+        picture.fill(Qt::black);
+        const QRect place(100, 40, 78, 20);
+        {
+            QPainter painter(&picture);
+            painter.translate(place.topLeft());
+            button.Paint(painter);
+        }
+        int inside = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) {
+                const QColor c = picture.pixelColor(x, y);
+                if (c.red() < 128 || c.green() > 100 || c.blue() > 100)
+                    continue;
+                ASSERT_TRUE(place.contains(x, y)) << "caption ink at " << x << ", " << y;
+                // A caption cut at the button's edges leaves ink on them.
+                EXPECT_TRUE(x > place.left() && x < place.right() && y > place.top() && y < place.bottom())
+                    << "caption cut at " << x << ", " << y;
+                ++inside;
+            }
+        EXPECT_GT(inside, 20) << "the caption is drawn";
+    }
+}
