@@ -4,10 +4,12 @@
 #include "platform/forms/vector_shapes.h"
 #include "platform/forms/vector_text_box.h"
 #include "platform/forms/vector_window.h"
+#include <QApplication>
 #include <QListWidget>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -529,4 +531,24 @@ TEST(Vector_Button_Caption, ACaptionTooLargeForItsButtonStaysInside)
             }
         EXPECT_GT(inside, 20) << "the caption is drawn";
     }
+}
+
+// A hint over a 3D window is shown even while another window is the active one, on an opaque ground: the window's
+// own transparent look must not reach the hint's window (it showed as an empty black strip).
+TEST(Vector_Window_Hints, AHintIsShownReadableOverAnyWindow)
+{
+    Vector_Window window { QStringLiteral("Hinted"), QSize(300, 200), QRectF(10, 30, 280, 160), QMargins(5, 5, 5, 5) };
+    window.show();
+    EXPECT_TRUE(window.testAttribute(Qt::WA_AlwaysShowToolTips));
+    QToolTip::showText(window.mapToGlobal(QPoint(40, 40)), QStringLiteral("Why it is disabled"), &window);
+    QWidget* tip = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->objectName() == QLatin1String("qtooltip_label") && widget->isVisible())
+            tip = widget;
+    ASSERT_TRUE(tip);
+    const QImage shot = tip->grab().toImage();
+    const QColor ground = shot.pixelColor(shot.width() / 2, 1);
+    EXPECT_EQ(ground.alpha(), 255);
+    EXPECT_GT(ground.lightness(), 200) << ground.name().toStdString();
+    QToolTip::hideText();
 }
