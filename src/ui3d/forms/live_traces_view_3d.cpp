@@ -6,6 +6,7 @@
 #include "ui3d/forms/form_clb_3d.h"
 #include <QLineF>
 #include <QPainter>
+#include <algorithm>
 #include <vector>
 
 namespace
@@ -194,8 +195,17 @@ void Live_Traces_View_3D::Set_KR_Model(bool kr)
 {
     if (kr == Mini.KR_Model)
         return;
-    // The old choice may name a channel the new controller lacks: the choice starts again.
     Mini.KR_Model = kr;
+    // The channels chosen stay while the new controller has them (gas and petrol, as chosen at the start, always);
+    // a choice that names a channel it lacks starts again.
+    const std::vector<int> offered = Mini_OSC_Full_List(kr);
+    const auto offers
+        = [&offered](int kind) { return kind < 0 || std::find(offered.begin(), offered.end(), kind) != offered.end(); };
+    if (!Mini.Partner_Pending && offers(Mini.First) && offers(Mini.Second)) {
+        Mini.Fill_List();
+        CLB_3D_Mini_OSC_Fill_List();
+        return;
+    }
     Mini_OSC_Set();
 }
 
