@@ -1,6 +1,7 @@
 #include "controller_emulator/controller_emulator.h"
 #include "link/current_data_status.h"
 #include "link/request_loop.h"
+#include "link/status_ring.h"
 #include "live_loss_table.h"
 #include "platform/forms/vector_button.h"
 #include "platform/forms/vector_label.h"
@@ -25,6 +26,7 @@
 #include "ui3d/indication_values.h"
 #include <QFile>
 #include <QRegularExpression>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace
@@ -183,4 +185,32 @@ TEST_F(Sorvik_Live_Loss_E2E, ARecordingHoldsOneSamplePerCurrentDataReply)
     ASSERT_EQ(bytes.size() % 16, 0);
     // A reply on its way when Start went down or up may count on either side.
     EXPECT_NEAR(int(bytes.size() / 16), replies, 2) << "samples for " << replies << " current-data replies";
+}
+
+// The status line shows the ring in turn: a text shown once ("Data loaded") gives way at the ring's next tick, a kept
+// message shows until it is removed, and an empty ring leaves the work hours.
+TEST_F(Sorvik_Live_Loss_E2E, TheStatusLineShowsTheRingInTurnAndTheWorkHoursWhenItIsEmpty)
+{
+    Plug(emulator::Protocol_Class::Scripted);
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Connected() && Live_Data() == Live_Data_State::Live; }, 30000));
+    Vector_Label& line = *Program->Form_3D_Tools->Status_Label();
+    ViretoMSG_Class& ring = *Context.Status_Ring;
+    const QString loaded = Context.Lang_Text(QStringLiteral("Error_Receiv_Data_Off"));
+    ring.Show_Status_Message(Status_Colour_Good_News, loaded);
+    EXPECT_EQ(line.Text(), loaded);
+    ASSERT_TRUE(test_support::Wait_Until([&] { return line.Text() != loaded; }, 10000)) << "a text shown once stays";
+    const QString hours = Context.Lang_Text(QStringLiteral("Dim_Hour_Short"));
+    EXPECT_TRUE(line.Text().contains(hours)) << line.Text().toStdString();
+
+    const QString kept = QStringLiteral("A kept warning");
+    ring.Add_Status_Message(Status_Colour_Warning, kept);
+    EXPECT_EQ(line.Text(), kept);
+    // Two ticks later it is still the one message shown.
+    const int ticks_before = ring.Current_Slot();
+    QTest::qWait(4500);
+    EXPECT_EQ(ring.Current_Slot(), ticks_before);
+    EXPECT_EQ(line.Text(), kept);
+    ring.Remove_Status_Message(kept);
+    ASSERT_TRUE(test_support::Wait_Until([&] { return line.Text().contains(hours); }, 10000))
+        << line.Text().toStdString();
 }

@@ -534,7 +534,8 @@ void Sorvik_Program::Show_Live_Data_Lost_3D()
                 ring->Remove_Status_Message(Context.Lang_Text(key));
         ring->Last_Status = 0;
     }
-    Tools_3D_Show_Status_Message({}, 0);
+    if (!In_Adjustment_Mode())
+        Tools_3D_Show_Status_Message({}, 0);
 }
 
 void Sorvik_Program::CLB_3D_Update_Live_Views()
