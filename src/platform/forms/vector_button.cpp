@@ -118,10 +118,9 @@ void Vector_Button::Paint(QPainter& painter)
     // (a large font chosen for the windows) is drawn smaller, down to 7 pixels, so that it stays readable whole.
     constexpr int Flags = Qt::AlignCenter | Qt::TextWordWrap;
     QFont font = Font_;
-    const QRectF room = box.adjusted(1, 0, -1, 0);
     for (int size = QFontInfo(font).pixelSize(); size > 7; --size) {
-        const QRectF needed = QFontMetricsF(font).boundingRect(room, Flags, Text_);
-        if (needed.width() <= room.width() && needed.height() <= room.height())
+        const QRectF needed = QFontMetricsF(font).boundingRect(box, Flags, Text_);
+        if (needed.width() <= box.width() && needed.height() <= box.height())
             break;
         font.setPixelSize(size - 1);
     }
