@@ -36,7 +36,7 @@ const English_Entry Sorvik_Own[] = {
     {"MSG_MapRPM_Clear_All", "No cell is selected. Set the whole correction map to 1.00 and send it to the controller?"},
     {"MSG_Clear_MAP_Gas", "Clear the gas MAP points held in the controller?"},
     {"MSG_Clear_MAP_Petrol", "Clear the petrol MAP points held in the controller?"},
-    {"Error_ComPort_Block", "The port is blocked. Close any other program that uses it, or pull the adapter out of the PC, wait a few seconds and plug it in again: the connection to the ECU then starts by itself. If the adapter comes back under another port name, press \"Search port\" on the Control window."},
+    {"Error_ComPort_Block", "The port is blocked. Close any other program that uses it, or unplug the adapter, wait a few seconds and plug it in again: the program then connects by itself. If the port name changes, press \"Search port\"."},
     {"Error_ComPort_UnBlock", "The port is gone (adapter unplugged). Connect the adapter to the PC and wait for a connection to the ECU."},
     {"Color", "Color"},
     {"Reply", "Reply"},
