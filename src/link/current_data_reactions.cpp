@@ -1,6 +1,7 @@
 #include "link/current_data_reactions.h"
 #include "config/option_lists.h"
 #include "link/current_data.h"
+#include "link/current_data_status.h"
 #include "link/firmware_version.h"
 #include "link/link_codec.h"
 #include "link/link_warnings.h"
@@ -298,6 +299,14 @@ void Current_Data_Reactions::Show_Level_Mode()
     default:
         break; // the text stays
     }
+}
+
+QStringList Current_Data_Status_Keys()
+{
+    // Every key that Status_Reactions adds to the ring.
+    return { QStringLiteral("Error_Engine_off"), QStringLiteral("Error_Low_pressure"),
+        QStringLiteral("Error_Not_Save_Data"), QStringLiteral("Error_Mode_MAZDA"), QStringLiteral("Error_Blow_Off"),
+        QStringLiteral("Error_Mode_LANOS") };
 }
 
 void Current_Data_Reactions::Status_Reactions()

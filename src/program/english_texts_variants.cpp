@@ -36,7 +36,7 @@ const English_Entry Sorvik_Own[] = {
     {"MSG_MapRPM_Clear_All", "No cell is selected. Set the whole correction map to 1.00 and send it to the controller?"},
     {"MSG_Clear_MAP_Gas", "Clear the gas MAP points held in the controller?"},
     {"MSG_Clear_MAP_Petrol", "Clear the petrol MAP points held in the controller?"},
-    {"Error_ComPort_Block", "Port is blocked. Recover for communication with ECU pull adapter from the PC, wait few seconds and re-connect the adapter."},
+    {"Error_ComPort_Block", "The port is blocked. Close any other program that uses it, or unplug the adapter, wait a few seconds and plug it in again: the program then connects by itself. If the port name changes, press \"Search port\"."},
     {"Error_ComPort_UnBlock", "The port is gone (adapter unplugged). Connect the adapter to the PC and wait for a connection to the ECU."},
     {"Color", "Color"},
     {"Reply", "Reply"},
@@ -422,6 +422,9 @@ const English_Entry Extra[] = {
     {"Value_Name_Blow_Off_Gas_Pulse", "Blow-off : gas impulse (ms x 10)"},
     {"Value_Name_Blow_Off_Gas_Period", "Blow-off : period"},
     {"Value_Name_Car_ID", "Car number"},
+    // Sorvik: why a button is disabled while the auto-calibration panel is open; the Indication's averaged times.
+    {"Hint_3D_ACB_Panel_Open", "Not while the auto-calibration panel is open: press \"Auto calibration\" to close it."},
+    {"Label_3D_Indic_Average", "average of %1"},
 };
 
 // clang-format on

@@ -18,9 +18,9 @@ const std::array<Indication_Value, Indication_Value_Count>& Indication_Values()
         { "HudLabel_3D_Indic_TempGas_Data", "HudLabel_3D_Indic_TempGas_Text", "Label_CLB_3D_TempGas",
             "Dim_Degree_Short", 10, 1, [](const Live_State& l) { return l.Gas_Temperature; }, 7, 19 },
         { "HudLabel_3D_Indic_Gas_Data", "HudLabel_3D_Indic_Gas_Text", "Label_CLB_3D_Gas", "Dim_MS_Short", 1000, 2,
-            [](const Live_State& l) { return l.Average_Gas_Time; }, 8, 5 },
+            [](const Live_State& l) { return l.Average_Gas_Time; }, 8, 5, true },
         { "HudLabel_3D_Indic_Petrol_Data", "HudLabel_3D_Indic_Petrol_Text", "Label_CLB_3D_Petrol", "Dim_MS_Short", 1000,
-            2, [](const Live_State& l) { return l.Average_Petrol_Time; }, 9, 6 },
+            2, [](const Live_State& l) { return l.Average_Petrol_Time; }, 9, 6, true },
     } };
     return values;
 }

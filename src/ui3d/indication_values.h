@@ -16,6 +16,8 @@ struct Indication_Value {
     // Floating indicator and configuration page a press opens (0: none).
     int Indicator;
     int Config_Page;
+    // Shown as the running average over the set number of replies while the averaging setting is on.
+    bool Averaged = false;
 };
 
 inline constexpr int Indication_Value_Count = 9;

@@ -34,8 +34,9 @@ struct Health_Bench {
         Link.Tx_Sent_Buffer[1] = command;
         Health.Show_Tx_Frame(frame, 5);
     }
-    // A reply of the request sent; `sound` false: its last byte is wrong.
-    void Reply(bool sound)
+    // A reply of the request sent; `sound` false: its last byte is wrong. `next_expected`: the loop built the next
+    // request, whose reply has that length, before the live displays were refreshed.
+    void Reply(bool sound, int next_expected = 0)
     {
         const int length = 12;
         Link.Rx_Expected_Length = length;
@@ -45,6 +46,8 @@ struct Health_Bench {
         const uint8_t sum = Frame_Sum(Link.Rx_Buffer.data(), size_t(length - 1));
         Link.Rx_Buffer[size_t(length - 1)] = sound ? sum : uint8_t(sum + 1);
         Health.Show_Rx_Frame(Link.Rx_Buffer.data(), length);
+        if (next_expected > 0)
+            Link.Rx_Expected_Length = next_expected;
         Health.Reply_Judged(sound ? Reply_Verdict::Sound : Reply_Verdict::Wrong);
         Health.Refresh_Live_Displays();
         // The loop's own quality display after a sound reply: 100 % in its own colours.
@@ -129,6 +132,34 @@ TEST(Link_Health, ThePercentageCountsSoundCurrentDataReplies)
     EXPECT_EQ(b.View.Quality.back(), b.Health.Percent());
     EXPECT_NE(b.View.Quality_Item, 36);
     EXPECT_EQ(b.View.Quality_Item, Quality_Colour_Item(b.Health.Percent()));
+}
+
+// The scripted protocol's monitoring alternates the current data with the MAP points, whose reply is longer: the next
+// request is built before the displays refresh. Sound current data still count, and a bad sum is still named.
+TEST(Link_Health, CurrentDataAmongRequestsOfOtherLengthsCount)
+{
+    Health_Bench b;
+    b.Identify();
+    for (int i = 0; i < 30; ++i) {
+        b.Send('#');
+        b.Reply(true, 34);
+        b.Clock.Advance(150);
+        b.Send('(');
+        b.Reply(true, 12);
+        b.Clock.Advance(150);
+    }
+    EXPECT_FALSE(b.Health.No_Data());
+    EXPECT_TRUE(b.View.No_Data_Faults.isEmpty());
+    EXPECT_EQ(b.Health.Percent(), 100);
+    EXPECT_EQ(b.View.Quality.back(), 100);
+    for (int i = 0; i < 30; ++i) {
+        b.Send('#');
+        b.Reply(false, 34);
+        b.Clock.Advance(200);
+    }
+    EXPECT_TRUE(b.Health.No_Data());
+    EXPECT_EQ(b.Health.Fault(), Link_Fault::Bad_Sum);
+    EXPECT_EQ(b.Health.Percent(), 0);
 }
 
 // A port closed and opened again is a new connection: what was known of the old one is gone.

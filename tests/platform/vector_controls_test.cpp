@@ -4,10 +4,12 @@
 #include "platform/forms/vector_shapes.h"
 #include "platform/forms/vector_text_box.h"
 #include "platform/forms/vector_window.h"
+#include <QApplication>
 #include <QListWidget>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -485,4 +487,68 @@ TEST(Vector_Panel_Look, PanelsOfOneSizeShareOnePicture)
     for (int i = 0; i < 10; ++i) {
         EXPECT_EQ(QColor::fromRgba(image.pixel(int(1.5 * (50 * i + 23)), int(1.5 * 21))).alpha(), 60) << i;
     }
+}
+
+namespace
+{
+struct Open_Button : Vector_Button {
+    using Vector_Button::Paint;
+    using Vector_Button::Vector_Button;
+};
+} // namespace
+
+// A large font chosen for the windows: a caption that does not fit its button even on two lines is drawn smaller,
+// whole inside the button, instead of being cut at its edges.
+TEST(Vector_Button_Caption, ACaptionTooLargeForItsButtonStaysInside)
+{
+    for (const char* caption : { "Configuration", "Correction map", "Oscilloscope" }) {
+        SCOPED_TRACE(caption);
+        Open_Button button(nullptr, QStringLiteral("Button"), QString::fromLatin1(caption));
+        button.Set_Bounds(0, 0, 78, 20);
+        QFont font(QStringLiteral("DejaVu Serif"));
+        font.setPixelSize(14);
+        button.Set_Font(font);
+        button.Set_Text_Colour(QColor(255, 0, 0));
+        QImage picture(300, 100, QImage::Format_ARGB32);
+        picture.fill(Qt::black);
+        const QRect place(100, 40, 78, 20);
+        {
+            QPainter painter(&picture);
+            painter.translate(place.topLeft());
+            button.Paint(painter);
+        }
+        int inside = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) {
+                const QColor c = picture.pixelColor(x, y);
+                if (c.red() < 128 || c.green() > 100 || c.blue() > 100)
+                    continue;
+                ASSERT_TRUE(place.contains(x, y)) << "caption ink at " << x << ", " << y;
+                // A caption cut at the button's edges leaves ink on them.
+                EXPECT_TRUE(x > place.left() && x < place.right() && y > place.top() && y < place.bottom())
+                    << "caption cut at " << x << ", " << y;
+                ++inside;
+            }
+        EXPECT_GT(inside, 20) << "the caption is drawn";
+    }
+}
+
+// A hint over a 3D window is shown even while another window is the active one, on an opaque ground: the window's
+// own transparent look must not reach the hint's window (it showed as an empty black strip).
+TEST(Vector_Window_Hints, AHintIsShownReadableOverAnyWindow)
+{
+    Vector_Window window { QStringLiteral("Hinted"), QSize(300, 200), QRectF(10, 30, 280, 160), QMargins(5, 5, 5, 5) };
+    window.show();
+    EXPECT_TRUE(window.testAttribute(Qt::WA_AlwaysShowToolTips));
+    QToolTip::showText(window.mapToGlobal(QPoint(40, 40)), QStringLiteral("Why it is disabled"), &window);
+    QWidget* tip = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->objectName() == QLatin1String("qtooltip_label") && widget->isVisible())
+            tip = widget;
+    ASSERT_TRUE(tip);
+    const QImage shot = tip->grab().toImage();
+    const QColor ground = shot.pixelColor(shot.width() / 2, 1);
+    EXPECT_EQ(ground.alpha(), 255);
+    EXPECT_GT(ground.lightness(), 200) << ground.name().toStdString();
+    QToolTip::hideText();
 }

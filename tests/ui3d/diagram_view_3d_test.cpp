@@ -324,6 +324,8 @@ TEST_F(Diagram_View_3D_Test, RecordsBuildTheirMarksAndTheResetRemovesThem)
     View->View_MAP = false;
     View->Set_Max_RPM_View(true);
     View->Set_Min_Petrol_View(true);
+    // A decoded reply.
+    Live.Valid = true;
     Live.Average_Petrol_Time = 12000;
     Live.Average_Gas_Time = 16000;
     Live.Work_State = Work_State_Gas;
@@ -342,6 +344,13 @@ TEST_F(Diagram_View_3D_Test, RecordsBuildTheirMarksAndTheResetRemovesThem)
     EXPECT_EQ(View->Max_RPM.Shown, -32000);
     // The live marks: the vacuum mark only with "Map points".
     EXPECT_TRUE(View->Gas_Mark->isVisible());
+    EXPECT_FALSE(View->Vacuum_Mark->isVisible());
+    // Without current data there is no reply to mark.
+    Live = Live_State {};
+    View->CLB_3D_Draw_Diagram();
+    EXPECT_FALSE(View->Gas_Mark->isVisible());
+    View->View_MAP = true;
+    View->CLB_3D_Draw_Diagram();
     EXPECT_FALSE(View->Vacuum_Mark->isVisible());
 }
 

@@ -10,6 +10,7 @@
 #include "started_sorvik.h"
 #include "test_support.h"
 #include "ui3d/forms/acb_panel_3d.h"
+#include "ui3d/forms/form_3d_tools.h"
 #include "ui3d/forms/form_clb_3d.h"
 #include "ui3d/forms/injector_panels_3d.h"
 #include "ui3d/forms/sorvik_acb_3d.h"
@@ -84,4 +85,53 @@ TEST_F(Sorvik_ACB_E2E, ARunOverTheIdleEngineAtTheDefaultFirmwareCompletes)
     ASSERT_TRUE(
         test_support::Wait_Until([&] { return controller.State().Map[8].Gas > last_gas_before + 1000; }, 10000));
     EXPECT_EQ(controller.State().Work_Mode, 1);
+}
+
+// The panel open while the controller goes and comes back: "Not connected" is said while it is away and no longer
+// once it answers again (Start is what can be done then), and the Control window's Adjustment and the diagram's
+// full-size button, disabled while the panel is open, say why.
+TEST_F(Sorvik_ACB_E2E, ThePanelSaysWhatCanBeDoneAsTheLinkGoesAndComesBack)
+{
+    ASSERT_TRUE(Plug(QStringLiteral("Dunmar"), 448, Protocol_Class::Scripted)) << Plug_Error.toStdString();
+    Controller_Emulator& controller = *Controller;
+    ASSERT_TRUE(Name_Port());
+    Start_Program();
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Context.Link.Link_Connected; }, 20000));
+    auto* acb = Program->Form_CLB_3D->Find_As<Vector_Button>(QStringLiteral("HudButton_3D_ACB"));
+    ASSERT_TRUE(acb);
+    acb->Set_Pressed(true);
+    emit acb->Clicked();
+    ACB_Panel_3D& panel = Program->ACB->Panel();
+    ASSERT_TRUE(Program->ACB_Panel_Open());
+    // The prompt as opened ("Press Start"), in the font colour.
+    const QString start = panel.HudLabel_3D_ACB_Prompt->Text();
+    const QColor font = panel.HudLabel_3D_ACB_Prompt->Colour();
+    ASSERT_FALSE(start.isEmpty());
+    const QString why = Context.Lang_Text(QStringLiteral("Hint_3D_ACB_Panel_Open"));
+    for (Vector_Item* button : { Program->Form_3D_Tools->Find(QStringLiteral("Button_3D_Tools_ADJ")),
+             Program->Form_CLB_3D->Find(QStringLiteral("HudButton_CLB_3D_Max")) }) {
+        ASSERT_TRUE(button);
+        EXPECT_FALSE(button->isEnabled()) << button->objectName().toStdString();
+        EXPECT_EQ(button->toolTip(), why) << button->objectName().toStdString();
+    }
+
+    controller.Add_Fault({ emulator::Fault::No_Reply });
+    ASSERT_TRUE(test_support::Wait_Until([&] { return !Context.Link.Link_Connected; }, 20000));
+    EXPECT_NE(panel.HudLabel_3D_ACB_Prompt->Text(), start) << "not connected is said";
+    EXPECT_NE(panel.HudLabel_3D_ACB_Prompt->Colour(), font);
+    EXPECT_FALSE(panel.HudButton_3D_ACB_Run->isEnabled());
+    controller.Clear_Faults();
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Context.Link.Link_Connected; }, 30000));
+    EXPECT_EQ(panel.HudLabel_3D_ACB_Prompt->Text(), start);
+    EXPECT_EQ(panel.HudLabel_3D_ACB_Prompt->Colour(), font);
+    EXPECT_TRUE(panel.HudButton_3D_ACB_Run->isEnabled());
+
+    // Closed, the panel gives both buttons back, without the reason.
+    acb->Set_Pressed(false);
+    emit acb->Clicked();
+    for (Vector_Item* button : { Program->Form_3D_Tools->Find(QStringLiteral("Button_3D_Tools_ADJ")),
+             Program->Form_CLB_3D->Find(QStringLiteral("HudButton_CLB_3D_Max")) }) {
+        EXPECT_TRUE(button->isEnabled()) << button->objectName().toStdString();
+        EXPECT_TRUE(button->toolTip().isEmpty()) << button->objectName().toStdString();
+    }
 }

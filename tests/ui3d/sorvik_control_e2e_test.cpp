@@ -11,6 +11,7 @@
 #include "ui3d/forms/form_3d_tools.h"
 #include "ui3d/forms/form_clb_3d.h"
 #include <QFile>
+#include <QFontMetricsF>
 #include <QSet>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -191,6 +192,13 @@ TEST_F(Sorvik_Control_E2E, AConnectionClosesTheBlockedPortMessage)
     TForm_3D_MSG& msg = *Program->Form_3D_MSG;
     Program->Show_Message(19, QString(), 0);
     ASSERT_TRUE(test_support::Wait_Until([&] { return msg.isVisible() && msg.MSG_3D_Kind() == 19; }, 5000));
+    // It says what to do, whole inside the message.
+    const auto* text = msg.Find_As<Vector_Label>(QStringLiteral("Label_MSG_Text"));
+    ASSERT_TRUE(text);
+    EXPECT_TRUE(text->Text().contains(QStringLiteral("plug it in again"))) << text->Text().toStdString();
+    const QRectF box(QPointF(0, 0), text->Size());
+    EXPECT_LE(QFontMetricsF(text->Font()).boundingRect(box, Qt::AlignCenter | Qt::TextWordWrap, text->Text()).height(),
+        box.height());
     ASSERT_FALSE(Context.Link.Link_Connected);
     ASSERT_TRUE(test_support::Wait_Until([&] { return Context.Link.Link_Connected; }, 60000));
     EXPECT_TRUE(test_support::Wait_Until([&] { return !msg.isVisible(); }, 5000));

@@ -419,6 +419,8 @@ TEST_F(Sorvik_Injectors_E2E, LightsBlinkUntilTheFirstAverageIsComplete)
     Start_Program();
     Injector_Panels_3D& rows = *Program->Injectors->Rows;
     auto& averaging = Context.Link_Owner->Session()->Reactions().Averaging;
+    // A decoded reply in petrol mode.
+    Context.Live.Valid = true;
     Context.Live.Work_State = Work_State_Petrol;
     Program->Injectors->Live();
     ASSERT_TRUE(rows.Row_At(0).Petrol_Light_1->isVisible());

@@ -407,6 +407,10 @@ TEST_F(Sorvik_Main_Views, TheReducedModelOffersFiveChannelsWithoutPartnersForThe
     Live_Traces_View_3D& t = Traces();
     t.Set_KR_Model(true);
     ASSERT_EQ(Combo_Items().size(), 5);
+    // The start's gas and petrol are the reduced model's channels too: the oscilloscope goes on showing them.
+    EXPECT_EQ(t.Mini.First, 0);
+    EXPECT_EQ(t.Mini.Second, 1);
+    t.Mini_OSC_Set();
     EXPECT_EQ(t.Mini.First, -1);
     t.Combo_Mini_OSC->Set_Item_Index(2);
     EXPECT_EQ(t.Mini.First, 3);
@@ -417,6 +421,17 @@ TEST_F(Sorvik_Main_Views, TheReducedModelOffersFiveChannelsWithoutPartnersForThe
     // Another controller: the full list again.
     t.Set_KR_Model(false);
     EXPECT_EQ(Combo_Items().size(), 9);
+    EXPECT_EQ(t.Mini.First, 8);
+    // Pressures chosen, then the reduced model, which has none: the choice starts again.
+    t.Mini_OSC_Set();
+    t.Combo_Mini_OSC->Set_Item_Index(5);
+    t.Combo_Mini_OSC->Set_Item_Index(0);
+    ASSERT_EQ(t.Mini.First, 5);
+    ASSERT_EQ(t.Mini.Second, 4);
+    t.Set_KR_Model(true);
+    EXPECT_EQ(t.Mini.First, -1);
+    EXPECT_EQ(t.Mini.Second, -1);
+    EXPECT_EQ(Combo_Items().size(), 5);
 }
 
 TEST_F(Sorvik_Main_Views, TheLiveRefreshFollowsTheReducedModelAndSkipsTheOscilloscopeWhileAutoCalibrationIsOpen)

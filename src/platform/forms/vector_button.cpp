@@ -1,4 +1,6 @@
 #include "platform/forms/vector_button.h"
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
@@ -108,11 +110,20 @@ void Vector_Button::Paint(QPainter& painter)
     painter.setBrush(fill);
     painter.setPen(QPen(QColor(255, 255, 255, isEnabled() ? 150 : 60), 1));
     painter.drawRoundedRect(box, 3, 3);
-    painter.setFont(Font_);
     QColor text = Text_Colour;
     if (!isEnabled())
         text.setAlpha(text.alpha() / 2);
     painter.setPen(text);
-    // A caption wider than the button takes a second line rather than losing both ends.
-    painter.drawText(box, Qt::AlignCenter | Qt::TextWordWrap, Text_);
+    // A caption wider than the button takes a second line rather than losing both ends; one that still does not fit
+    // (a large font chosen for the windows) is drawn smaller, down to 7 pixels, so that it stays readable whole.
+    constexpr int Flags = Qt::AlignCenter | Qt::TextWordWrap;
+    QFont font = Font_;
+    for (int size = QFontInfo(font).pixelSize(); size > 7; --size) {
+        const QRectF needed = QFontMetricsF(font).boundingRect(box, Flags, Text_);
+        if (needed.width() <= box.width() && needed.height() <= box.height())
+            break;
+        font.setPixelSize(size - 1);
+    }
+    painter.setFont(font);
+    painter.drawText(box, Flags, Text_);
 }

@@ -79,7 +79,13 @@ Vector_Window::Vector_Window(
     setObjectName(name);
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     setAttribute(Qt::WA_TranslucentBackground);
-    setStyleSheet(QStringLiteral("background: transparent; border: none"));
+    // The windows float beside each other and the fitter works in one while pointing at another: a hint shows
+    // whichever of them is active (a disabled button says why).
+    setAttribute(Qt::WA_AlwaysShowToolTips);
+    // The hints are windows of their own over this one: they keep a plain opaque look.
+    setStyleSheet(
+        QStringLiteral("* { background: transparent; border: none } "
+                       "QToolTip { background: #FFFFE1; color: black; border: 1px solid #808080; padding: 2px }"));
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

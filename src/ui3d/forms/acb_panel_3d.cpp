@@ -281,9 +281,16 @@ void ACB_Panel_3D::Link_Changed(bool connected)
 {
     if (!HudButton_3D_ACB_Run->Is_Pressed())
         HudButton_3D_ACB_Run->setEnabled(connected && !S.Mono_Inject());
+    const QString not_connected = Caption("ACB_Prompt_Connect", "Not connected");
     if (!connected) {
         Show_Process(0, std::max(1, int(ProgressBar_3D_ACB->Max)));
-        Show_Prompt(Caption("ACB_Prompt_Connect", "Not connected"), true);
+        Show_Prompt(not_connected, true);
+    } else if (HudLabel_3D_ACB_Prompt->Text() == not_connected && !HudButton_3D_ACB_Run->Is_Pressed()) {
+        // The link is back: the panel says again what can be done now.
+        if (S.Mono_Inject())
+            Show_Prompt(Caption("ACB_TabSheet_Panel", "Not for mono-point injection"), true);
+        else
+            Show_Prompt(Caption("ACB_Prompt_Start", "Press Start"), false);
     }
 }
 

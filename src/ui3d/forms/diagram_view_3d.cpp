@@ -349,8 +349,9 @@ void Diagram_View_3D::CLB_3D_Draw_Diagram()
         Free_MAP_Points();
 
     const double x = Diagram_Live_X(size, Live.Average_Petrol_Time);
-    Vacuum_Mark->setVisible(View_MAP);
-    Gas_Mark->setVisible(!View_MAP);
+    // The marks stand for the last reply: without current data there is none to mark.
+    Vacuum_Mark->setVisible(View_MAP && Live.Valid);
+    Gas_Mark->setVisible(!View_MAP && Live.Valid);
     Vacuum_Mark->Set_Fill(Colour("Color_3D_Diagram_Vacuum"));
     Gas_Mark->Set_Fill(Colour("Color_3D_Diagram_Gas"));
     Vacuum_Mark->Set_Position(

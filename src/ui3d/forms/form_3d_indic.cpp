@@ -79,8 +79,24 @@ void TForm_3D_Indic::Apply_Texts(const std::function<QString(const QString&)>& l
     for (size_t i = 0; i < values.size(); ++i) {
         const QString name = lang_text(QString::fromLatin1(values[i].Name_Key));
         const QString unit = QString::fromLatin1(values[i].Unit_Key);
-        Text[i]->Set_Text(unit.isEmpty() ? name : lang_text(unit) + QStringLiteral(", ") + name);
+        Names[i] = unit.isEmpty() ? name : lang_text(unit) + QStringLiteral(", ") + name;
+        Show_Name(i);
     }
+}
+
+void TForm_3D_Indic::Show_Average_Mark(const QString& mark)
+{
+    if (mark == Average_Mark)
+        return;
+    Average_Mark = mark;
+    for (size_t i = 0; i < Text.size(); ++i)
+        Show_Name(i);
+}
+
+void TForm_3D_Indic::Show_Name(size_t index)
+{
+    const bool marked = Indication_Values()[index].Averaged && !Average_Mark.isEmpty();
+    Text[index]->Set_Text(marked ? Names[index] + QStringLiteral(", ") + Average_Mark : Names[index]);
 }
 
 void TForm_3D_Indic::Set_Caption(const QString& caption)

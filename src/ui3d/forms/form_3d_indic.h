@@ -18,6 +18,8 @@ public:
     void Show_Indic_3D_Values(const Live_State& live);
     // Puts the names and units (language texts) on the text labels.
     void Apply_Texts(const std::function<QString(const QString&)>& lang_text);
+    // The averaged values' names carry `mark` (empty: none, as while nothing is shown or averaging is off).
+    void Show_Average_Mark(const QString& mark);
     void Set_Caption(const QString& caption);
     // Values and their captions in the oscilloscope channels' colours when the colours say so, else in the font
     // colour.
@@ -42,4 +44,7 @@ protected:
 private:
     std::array<Vector_Label*, 9> Data {};
     std::array<Vector_Label*, 9> Text {};
+    std::array<QString, 9> Names;
+    QString Average_Mark;
+    void Show_Name(size_t index);
 };

@@ -279,7 +279,11 @@ void TForm_3D_Tools::Tools_3D_Show_Device(const QString& text, const QColor& col
 
 void TForm_3D_Tools::Tools_3D_Show_Status_Message(const QString& text, const QColor& colour)
 {
-    Status->Set_Text(text);
+    // The line keeps the chosen font: a text too long for it ends in an ellipsis and is whole in the hint.
+    const QFontMetricsF metrics(Status->Font());
+    const bool cut = metrics.horizontalAdvance(text) > Status->Width();
+    Status->Set_Text(cut ? metrics.elidedText(text, Qt::ElideRight, Status->Width()) : text);
+    Status->setToolTip(cut ? text : QString());
     Status->Set_Colour(colour);
 }
 

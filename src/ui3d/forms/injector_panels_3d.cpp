@@ -286,9 +286,12 @@ void Injector_Panels_3D::Inject_3D_Update_Bars(const Live_State& live, bool preh
                 row.Petrol_Light_1->setVisible(true);
             row.Petrol_Label_1->Set_Text(petrol_average);
         }
-        // Nor does the other fuel's column keep an average of them.
-        if (!live.Valid)
+        // Nor does the other fuel's column keep an average of them, nor a light say which fuel injects.
+        if (!live.Valid) {
             (gas_mode ? row.Petrol_Label_1 : row.Petrol_Label_2)->Set_Text(QString());
+            for (Vector_Rectangle* light : { row.Gas_Light, row.Petrol_Light_1, row.Petrol_Light_2 })
+                light->setVisible(false);
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 #include "ui3d/forms/form_clb_3d.h"
 #include <QLineF>
 #include <QPainter>
+#include <algorithm>
 #include <vector>
 
 namespace
@@ -131,17 +132,25 @@ void Live_Traces_View_3D::Show_Capacity(Vector_Track_Bar* track, int capacity)
     track->update();
 }
 
+namespace
+{
+QString Kind_Name(int kind, const OSC_Words_3D& w)
+{
+    const QString* names[]
+        = { &w.Gas, &w.Petrol, &w.TempGas, &w.TempVap, &w.PressVap, &w.PressColl, &w.PressDiff, &w.RPM, &w.Power };
+    return kind >= 0 && kind < OSC_Kinds_3D ? *names[kind] : QString();
+}
+} // namespace
+
 void Live_Traces_View_3D::CLB_3D_Mini_OSC_Fill_List()
 {
     if (!Combo_Mini_OSC)
         return;
     const OSC_Words_3D w = Words();
-    const QString* names[]
-        = { &w.Gas, &w.Petrol, &w.TempGas, &w.TempVap, &w.PressVap, &w.PressColl, &w.PressDiff, &w.RPM, &w.Power };
     QStringList items;
     for (int kind : Mini.List)
         if (kind >= 0 && kind < OSC_Kinds_3D)
-            items << *names[kind];
+            items << Kind_Name(kind, w);
     Combo_Mini_OSC->Close_Popup();
     Combo_Mini_OSC->Items = items;
     Combo_Mini_OSC->Set_Item_Index(-1);
@@ -186,9 +195,42 @@ void Live_Traces_View_3D::Set_KR_Model(bool kr)
 {
     if (kr == Mini.KR_Model)
         return;
-    // The old choice may name a channel the new controller lacks: the choice starts again.
     Mini.KR_Model = kr;
+    // The channels chosen stay while the new controller has them (gas and petrol, as chosen at the start, always);
+    // a choice that names a channel it lacks starts again.
+    const std::vector<int> offered = Mini_OSC_Full_List(kr);
+    const auto offers
+        = [&offered](int kind) { return kind < 0 || std::find(offered.begin(), offered.end(), kind) != offered.end(); };
+    if (!Mini.Partner_Pending && offers(Mini.First) && offers(Mini.Second)) {
+        Mini.Fill_List();
+        CLB_3D_Mini_OSC_Fill_List();
+        return;
+    }
     Mini_OSC_Set();
+}
+
+void Live_Traces_View_3D::Live_Data_Lost()
+{
+    if (!Image_Lambda)
+        return;
+    Lambda.Reset();
+    Draw_Lambda();
+    if (Label_Lambda)
+        Label_Lambda->Set_Text(Lambda_Name());
+    Mini.Maximum = 0;
+    Mini.Reset();
+    Draw_Mini_OSC();
+    // The chosen channels stay named, without a value; their maximum was one of the values gone.
+    const OSC_Words_3D words = Words();
+    for (const auto& [kind, label] :
+        { std::pair { Mini.First, Label_Mini_1 }, std::pair { Mini.Second, Label_Mini_2 } })
+        label->Set_Text(kind >= 0 ? QLatin1Char(' ') + Kind_Name(kind, words) : QString());
+    Label_Mini_Max->Set_Text(QString());
+}
+
+QString Live_Traces_View_3D::Lambda_Name() const
+{
+    return Text(QStringLiteral("Lambda")) + QStringLiteral(", ") + Text(QStringLiteral("Volt"));
 }
 
 void Live_Traces_View_3D::Start()
@@ -235,8 +277,7 @@ void Live_Traces_View_3D::Add_Samples(bool mini)
         const int l = Live.Lambda_Input;
         Label_Lambda->Set_Text(
             QStringLiteral("%1%2%3").arg(l / 100).arg(Decimal_Point()).arg(std::abs(l % 100), 2, 10, QLatin1Char('0'))
-            + QStringLiteral("  ") + Text(QStringLiteral("Lambda")) + QStringLiteral(", ")
-            + Text(QStringLiteral("Volt")));
+            + QStringLiteral("  ") + Lambda_Name());
     }
 
     if (!mini)

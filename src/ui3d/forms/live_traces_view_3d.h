@@ -39,6 +39,8 @@ public:
     void Lambda_Clear();
     // The identification tells whether the controller is the reduced model: its list is shorter.
     void Set_KR_Model(bool kr);
+    // The live values were cleared: both traces start again empty, the labels keep only their names.
+    void Live_Data_Lost();
 
     Lambda_Trace_3D Lambda;
     Mini_OSC_3D Mini;
@@ -59,6 +61,7 @@ public:
 
 private:
     OSC_Words_3D Words() const;
+    QString Lambda_Name() const;
     // A reset shows the capacity on its track, whose range becomes 10..200.
     static void Show_Capacity(Vector_Track_Bar* track, int capacity);
     const Live_State& Live;

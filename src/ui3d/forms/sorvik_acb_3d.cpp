@@ -56,10 +56,16 @@ public:
                 Program.Diagram->View->CLB_3D_Draw_Diagram();
             }
         }
-        if (max)
+        // Disabled while the panel is open, each says why.
+        const QString hint = open ? Context.Lang_Text(QStringLiteral("Hint_3D_ACB_Panel_Open")) : QString();
+        if (max) {
             max->setEnabled(!open);
-        if (auto* adj = Program.Form_3D_Tools->Find_As<Vector_Button>(QStringLiteral("Button_3D_Tools_ADJ")))
+            max->setToolTip(hint);
+        }
+        if (auto* adj = Program.Form_3D_Tools->Find_As<Vector_Button>(QStringLiteral("Button_3D_Tools_ADJ"))) {
             adj->setEnabled(!open);
+            adj->setToolTip(hint);
+        }
     }
     void Lock_Others(bool on) override
     {

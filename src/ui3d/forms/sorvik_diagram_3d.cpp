@@ -150,6 +150,12 @@ void Sorvik_Diagram_3D::Live_Reply()
         View->CLB_3D_Draw_Diagram();
 }
 
+void Sorvik_Diagram_3D::Live_Data_Lost()
+{
+    Traces->Live_Data_Lost();
+    View->CLB_3D_Draw_Diagram();
+}
+
 void Sorvik_Diagram_3D::Connect_Controls()
 {
     Program_Context& context = Program.Context;

@@ -29,6 +29,8 @@ public:
     // After every current-data reply: the traces take a sample (the mini oscilloscope not while the
     // auto-calibration panel is open) and the diagram its live marks.
     void Live_Reply();
+    // The live values were cleared: the traces start again and the diagram's live marks go.
+    void Live_Data_Lost();
     // A map or MAP-point reply was stored.
     void Map_Received();
     // A map reply was decoded: its curve goes into the diagram's history.

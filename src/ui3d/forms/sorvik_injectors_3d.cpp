@@ -187,6 +187,14 @@ void Sorvik_Injectors_3D::Live_Data_Lost()
 {
     Row_Averages = {};
     Injecting = false;
+    // No average blinks, no hint offers to equalise, no lamp shows a work state or a level without current data.
+    Timer_AVR_Blink.stop();
+    Timer_AC.stop();
+    Petrol_Side_Ready = false;
+    Gas_Side_Ready = false;
+    Show_Equalise(false);
+    Pult->Timer_3D_Tools_Pult().stop();
+    Pult->Tools_3D_Set_Lamps({});
     if (Program.Main_Window_Ready_3D && !Program.In_Adjustment_Mode())
         Rows->Inject_3D_Update_Bars(Program.Context.Live, false, Timer_AVR_Blink.isActive());
 }

@@ -4,8 +4,10 @@
 #include "config/option_lists.h"
 #include "config/settings.h"
 #include "config/unsaved_settings_note.h"
+#include "link/current_data_status.h"
 #include "link/link_session.h"
 #include "link/request_loop.h"
+#include "link/status_ring.h"
 #include "platform/forms/vector_hud.h"
 #include "platform/forms/vector_label.h"
 #include "program/forms/program_shell.h"
@@ -15,6 +17,7 @@
 #include "ui3d/config_window/form_3d_cfg.h"
 #include "ui3d/config_window/sorvik_config_services.h"
 #include "ui3d/config_window/sorvik_restore_defaults.h"
+#include "ui3d/floating_indicators.h"
 #include "ui3d/forms/diagram_view_3d.h"
 #include "ui3d/forms/floating_indicator_3d.h"
 #include "ui3d/forms/form_3d_dtb.h"
@@ -48,6 +51,7 @@
 #include "ui3d/forms/window_3d_look.h"
 #include "ui3d/indic_caption_3d.h"
 #include "ui3d/indication_values.h"
+#include "ui3d/mini_traces_3d.h"
 #include "ui3d/tools_docking.h"
 #include <QApplication>
 #include <QDebug>
@@ -250,6 +254,10 @@ void Sorvik_Program::Start()
     Form_CLB_3D->show();
     Form_3D_Indic->show();
     Form_3D_Tools->show();
+    // The indicators reopened from the settings came up before these windows: they stay in front of them.
+    for (int kind = 1; kind <= IND_3D_Kinds; ++kind)
+        if (Floating_Indicator_3D* indicator = Scope->Indicators().Window(kind); indicator && indicator->isVisible())
+            indicator->raise();
     Tools_3D_Show_Link_Status();
     Tools_3D_Show_Status_Message({}, 0);
     Queue_->CLB_3D_Queue_Action(Action_Queue_3D::After_Show, 1000);
@@ -490,8 +498,13 @@ void Sorvik_Program::Refresh_Live()
     if (Form_3D_MapRPM && Main_Window_Ready_3D)
         Form_3D_MapRPM->Show_MapRPM_3D_Working_Point(Context.Live);
     // The Indication window is refreshed last, after the diagram's drawing.
-    if (Form_3D_Indic && Main_Window_Ready_3D)
+    if (Form_3D_Indic && Main_Window_Ready_3D) {
         Form_3D_Indic->Show_Indic_3D_Values(Context.Live);
+        // Its petrol and gas times are running averages while averaging is on: their names say over how many.
+        Form_3D_Indic->Show_Average_Mark(Link_Host && Link_Host->Averaging_On() && Context.Live.Valid
+                ? Context.Lang_Text(QStringLiteral("Label_3D_Indic_Average")).arg(Link_Host->Averaging_Samples())
+                : QString());
+    }
     if (Form_3D_CFG)
         Form_3D_CFG->Live_Reply(Context.Live, Context.Link.Rx_Length);
     Scope->Live_Reply();
@@ -501,11 +514,27 @@ void Sorvik_Program::Show_Live_Data_Lost_3D()
 {
     if (Injectors)
         Injectors->Live_Data_Lost();
-    if (Form_3D_Indic)
+    if (Form_3D_Indic) {
         Form_3D_Indic->Show_Indic_3D_Values(Context.Live);
+        Form_3D_Indic->Show_Average_Mark({});
+    }
     Scope->Live_Data_Lost();
+    if (Diagram)
+        Diagram->Live_Data_Lost();
+    if (Form_3D_Tools)
+        Form_3D_Tools->Show_Zone_Bar(Zone_Bar_3D {}, 0, 0);
     if (Form_CLB_3D && Context.Link_Owner)
         CLB_3D_Show_Errors();
+    // The controller's states in the status line held for the replies before; the next reply posts them again, as
+    // at the start.
+    if (ViretoMSG_Class* ring = Context.Status_Ring.get()) {
+        for (const QString& key : Current_Data_Status_Keys())
+            if (ring->Contains(Context.Lang_Text(key)))
+                ring->Remove_Status_Message(Context.Lang_Text(key));
+        ring->Last_Status = 0;
+    }
+    if (!In_Adjustment_Mode())
+        Tools_3D_Show_Status_Message({}, 0);
 }
 
 void Sorvik_Program::CLB_3D_Update_Live_Views()

@@ -1,6 +1,7 @@
 #include "config/configuration.h"
 #include "config/settings.h"
 #include "link/request_loop.h"
+#include "link/status_ring.h"
 #include "program/program_link.h"
 #include "ui3d/config_window/form_3d_cfg.h"
 #include "ui3d/firmware_notice_3d.h"
@@ -144,9 +145,19 @@ void Sorvik_Program::Tools_3D_Show_Status_Message(const QString& ring_text, int 
 {
     if (!Main_Window_Ready_3D)
         return;
-    if (!ring_text.isEmpty()) {
-        const uint32_t value = Context.Language ? Context.Language->Colors().Get_Color_Item(colour_item) : 0xFFFFFF;
-        Form_3D_Tools->Tools_3D_Show_Status_Message(ring_text, Item_Colour(value));
+    QString text = ring_text;
+    int item = colour_item;
+    // Without a text of its own the line shows the ring's current message while the ring holds one.
+    if (text.isEmpty() && Context.Status_Ring && Context.Status_Ring->Count() > 0) {
+        const QList<ViretoMSG_Class::Slot>& ring = Context.Status_Ring->Ring();
+        const ViretoMSG_Class::Slot& slot
+            = ring[std::clamp(Context.Status_Ring->Current_Slot(), 1, int(ring.size())) - 1];
+        text = slot.Text;
+        item = slot.Colour.Item;
+    }
+    if (!text.isEmpty()) {
+        const uint32_t value = Context.Language ? Context.Language->Colors().Get_Color_Item(item) : 0xFFFFFF;
+        Form_3D_Tools->Tools_3D_Show_Status_Message(text, Item_Colour(value));
         return;
     }
     const int gas = Context.Configuration ? Context.Configuration->Work_Gas : 0;

@@ -25,6 +25,11 @@ void Sorvik_Program::Main_Window_Services::Status_Tick()
 {
     if (Program.Context.Status_Ring)
         Program.Context.Status_Ring->Show_Next_Status_Message();
+    // The tick only moves the ring on: the line shows its next message, or the work hours once it is empty (a text
+    // shown without being kept, such as "Data loaded", stays until this tick). In the adjustment mode the line is the
+    // adjustment's prompt.
+    if (!Program.In_Adjustment_Mode())
+        Program.Tools_3D_Show_Status_Message({}, 0);
 }
 
 // A lost transfer is reported as message kind 13, in the error colour.
