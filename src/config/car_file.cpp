@@ -547,6 +547,45 @@ void Car_File_Class::Configuration_Received()
     File_Lambda_Words = false;
     File_Car_ID = false;
     Untransmitted = false;
+    // What the fitter changed was replaced by what the controller holds.
+    Unsent_Edits_Kept();
+}
+
+void Car_File_Class::Mark_Unsent_Edit()
+{
+    if (!Before_Unsent_Edits)
+        Before_Unsent_Edits = Config;
+}
+
+void Car_File_Class::Unsent_Edits_Kept()
+{
+    Before_Unsent_Edits.reset();
+    Configuration_Transmitting = false;
+}
+
+void Car_File_Class::Configuration_Transmission_Started()
+{
+    Configuration_Transmitting = true;
+}
+
+void Car_File_Class::Transmission_Ended()
+{
+    Untransmitted = false;
+    if (Configuration_Transmitting)
+        Unsent_Edits_Kept();
+}
+
+void Car_File_Class::Discard_Unsent_Edits()
+{
+    if (!Before_Unsent_Edits)
+        return;
+    Configuration_Class kept = Config;
+    Config = *Before_Unsent_Edits;
+    Config.Car_Name = kept.Car_Name;
+    for (const QString& key : Car_File_Client_Keys())
+        if (const Member_Descriptor* d = Find_Member(key); d && d->Kind == Member_Kind::Text)
+            Set_Member_Text(Config, *d, Member_Text(kept, *d));
+    Unsent_Edits_Kept();
 }
 
 bool Car_File_Class::CFG_Car_Name_To_Write()
@@ -665,6 +704,8 @@ Car_File_Result Car_File_Class::CFG_Load_File()
     if (configuration) {
         Read_Configuration_Part(file);
         Untransmitted = true;
+        // The configuration in memory is now the file's.
+        Unsent_Edits_Kept();
     }
     if (calibration) {
         Hooks.Read_Calibration_Part(file);
@@ -777,6 +818,8 @@ Car_File_Result Car_File_Class::CFG_Save_File_From(const QString& base_path)
         calibration = Hooks.Active_Page() == Car_File_Page::Calibration;
     }
     result = Write_File(folder, Car_File_Name(), configuration, calibration, false, base_path);
+    if (result.Ok() && configuration)
+        Unsent_Edits_Kept();
     if (result.Ok()) {
         if (Car_File_Named)
             Unsaved_Changes = false;

@@ -248,7 +248,22 @@ public:
     // Transmit. Cleared when a configuration is received or a transmission ends.
     bool Untransmitted = false;
 
+    // --- Edits of the fitter's that neither the controller nor a car file holds yet ---
+    // A change that was not sent at once. The configuration as it was before the first such change is kept, so
+    // that giving the changes up can put it back.
+    void Mark_Unsent_Edit();
+    bool Unsent_Edits() const { return Before_Unsent_Edits.has_value(); }
+    // A transmission of the whole configuration starts: when it ends the controller holds the changes.
+    void Configuration_Transmission_Started();
+    // A transmission ended; only one of the whole configuration takes the changes.
+    void Transmission_Ended();
+    // The changes are given up: the configuration is what it was before them. The car and owner texts and the car
+    // number stay as they are (they are no controller data).
+    void Discard_Unsent_Edits();
+
 private:
+    void Unsent_Edits_Kept();
+
     bool Firmware_Unknown() const;
     bool Power_Input_Keys() const;
     void Read_Base_Keys(Key_File& file);
@@ -275,4 +290,6 @@ private:
     bool File_Lambda_Words = false;
     bool File_Car_ID = false;
     QStringList Load_Notices;
+    std::optional<Configuration_Class> Before_Unsent_Edits;
+    bool Configuration_Transmitting = false;
 };

@@ -822,6 +822,7 @@ void Configuration_Page::CFG_Transmit()
     // the name's request takes the place of the plain transmission instead of following it.
     bool write_name = false;
     if (Car_Files) {
+        Car_Files->Configuration_Transmission_Started();
         Car_Files->Stamp_Save_Date_And_ID();
         Client_Panel->Set_Label_Date_Save();
         const QString number = Car_Files->Car_Number();
