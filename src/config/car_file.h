@@ -249,16 +249,18 @@ public:
     bool Untransmitted = false;
 
     // --- Edits of the fitter's that neither the controller nor a car file holds yet ---
-    // A change that was not sent at once. The configuration as it was before the first such change is kept, so
-    // that giving the changes up can put it back.
+    // A change that was not sent at once.
     void Mark_Unsent_Edit();
-    bool Unsent_Edits() const { return Before_Unsent_Edits.has_value(); }
+    bool Unsent_Edits() const { return Unsent; }
+    // The configuration in memory is one a controller or a file holds, or the one the program started with: giving
+    // changes up goes back to it. Taken by every receive, load, save and transmission of the configuration too.
+    void Configuration_Kept();
     // A transmission of the whole configuration starts: when it ends the controller holds the changes.
     void Configuration_Transmission_Started();
     // A transmission ended; only one of the whole configuration takes the changes.
     void Transmission_Ended();
-    // The changes are given up: the configuration is what it was before them. The car and owner texts and the car
-    // number stay as they are (they are no controller data).
+    // The changes are given up: the configuration is the one last kept. The car and owner texts and the car number
+    // stay as they are (they are no controller data).
     void Discard_Unsent_Edits();
 
 private:
@@ -289,7 +291,10 @@ private:
     std::optional<bool> File_Power_Input;
     bool File_Lambda_Words = false;
     bool File_Car_ID = false;
+    // The injector accelerator of the last file read, kept by a program whose files do not carry it.
+    std::optional<QByteArray> File_Inject_Accelerator;
     QStringList Load_Notices;
-    std::optional<Configuration_Class> Before_Unsent_Edits;
+    std::optional<Configuration_Class> Kept_Configuration;
+    bool Unsent = false;
     bool Configuration_Transmitting = false;
 };

@@ -103,6 +103,21 @@ inline QList<Car_File_Case> Car_Files()
     };
 }
 
+// What a program writes after a connected round trip (Load, Transmit, Receive, Save) that the input does not decide:
+// the connected controller's identity and operating times, and the stamp a transmission gives.
+inline QList<Derived_Key> Connected_Derived()
+{
+    return {
+        { "PROGRAM_NAME", "the connected controller's identity" },
+        { "PROGRAM_VERSION", "the connected controller's identity" },
+        { "PROGRAM_DATE", "the connected controller's identity" },
+        { "WORK_GAS", "the connected controller's operating time" },
+        { "WORK_PETROL", "the connected controller's operating time" },
+        { "CAR_ID", "a transmission stamps a new identity" },
+        { "DATE_SAVE", "a transmission stamps the day" },
+    };
+}
+
 inline QMap<QByteArray, QByteArray> Keys_Of(const QByteArray& text, Key_File_Variant variant)
 {
     Key_File file(variant);

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <functional>
 #include <gtest/gtest.h>
 #include <random>
 #include <sys/stat.h>
@@ -857,4 +858,89 @@ TEST(Car_File, ASaveOverAFileChangedSinceItsLastCopyKeepsTheOldFile)
     EXPECT_EQ(kept.size(), 1) << kept.join(u' ').toStdString();
     EXPECT_NE(f.Read(file), foreign);
     EXPECT_TRUE(f.Hooks.Statuses.isEmpty()) << f.Hooks.Statuses.join(u' ').toStdString();
+}
+
+// A change that no controller took is held until something keeps it: a save of the configuration, a load or a
+// received configuration (which replace it), or the end of a whole-configuration transmission. A transmission of
+// something else (the map) keeps it held.
+TEST(Car_File, AChangeNoControllerTookIsHeldUntilSomethingKeepsIt)
+{
+    struct Case {
+        const char* Name;
+        std::function<void(Car_File_Fixture&)> Then;
+        bool Held;
+    };
+    const Case cases[] = {
+        { "nothing", [](Car_File_Fixture&) {}, true },
+        { "saved", [](Car_File_Fixture& f) { ASSERT_TRUE(f.Car_File.CFG_Save_File().Ok()); }, false },
+        { "a save of the map part only",
+            [](Car_File_Fixture& f) {
+                f.Settings.Save_Load_Data = false;
+                f.Car_File.Car_File_Named = false;
+                f.Hooks.Page = Car_File_Page::Calibration;
+                ASSERT_TRUE(f.Car_File.CFG_Save_File().Ok());
+            },
+            true },
+        { "loaded",
+            [](Car_File_Fixture& f) {
+                f.Write(f.Path(QStringLiteral("IN.cfg")), "PG_Temper                    44 {}\r\n");
+                f.Car_File.CFG_Load_Path = f.Path(QStringLiteral("IN.cfg"));
+                f.Settings.Save_Load_Data = true;
+                ASSERT_TRUE(f.Car_File.CFG_Load_File().Ok());
+            },
+            false },
+        { "received", [](Car_File_Fixture& f) { f.Car_File.Configuration_Received(); }, false },
+        { "configuration transmitted",
+            [](Car_File_Fixture& f) {
+                f.Car_File.Configuration_Transmission_Started();
+                f.Car_File.Transmission_Ended();
+            },
+            false },
+        { "map transmitted", [](Car_File_Fixture& f) { f.Car_File.Transmission_Ended(); }, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Car_File_Fixture f;
+        EXPECT_FALSE(f.Car_File.Unsent_Edits());
+        f.Config.PG_Temper += 5;
+        f.Car_File.Mark_Unsent_Edit();
+        EXPECT_TRUE(f.Car_File.Unsent_Edits());
+        c.Then(f);
+        EXPECT_EQ(f.Car_File.Unsent_Edits(), c.Held);
+    }
+}
+
+// Giving the changes up puts back the configuration last kept (here the one the program started with, then one
+// saved), but for the car and owner texts typed since.
+TEST(Car_File, GivingUpTheChangesPutsTheConfigurationBackButKeepsTheCarTexts)
+{
+    Car_File_Fixture f;
+    Fill_Known_Configuration(f.Config);
+    f.Car_File.Configuration_Kept();
+    f.Config.PG_Temper = 60;
+    f.Car_File.Mark_Unsent_Edit();
+    f.Car_File.Discard_Unsent_Edits();
+    EXPECT_EQ(f.Config.PG_Temper, 45);
+    f.Config.PG_Temper = 52;
+    ASSERT_TRUE(f.Car_File.CFG_Save_File().Ok());
+    const Configuration_Class before = f.Config;
+    f.Config.PG_Temper = 60;
+    f.Config.Inject_Num = 6;
+    f.Car_File.Mark_Unsent_Edit();
+    f.Config.PG_Temper = 50;
+    f.Config.Car_Model = QStringLiteral("Vectra");
+    f.Config.User_Name = QStringLiteral("Schmidt");
+    f.Config.Car_Name = QStringLiteral("AB124");
+    f.Car_File.Mark_Unsent_Edit();
+    f.Car_File.Discard_Unsent_Edits();
+    EXPECT_FALSE(f.Car_File.Unsent_Edits());
+    EXPECT_EQ(f.Config.PG_Temper, before.PG_Temper);
+    EXPECT_EQ(f.Config.Inject_Num, before.Inject_Num);
+    EXPECT_EQ(f.Config.Car_Model, QStringLiteral("Vectra"));
+    EXPECT_EQ(f.Config.User_Name, QStringLiteral("Schmidt"));
+    EXPECT_EQ(f.Config.Car_Name, QStringLiteral("AB124"));
+    // Nothing held: giving up changes nothing.
+    f.Config.PG_Temper = 70;
+    f.Car_File.Discard_Unsent_Edits();
+    EXPECT_EQ(f.Config.PG_Temper, 70);
 }

@@ -132,7 +132,8 @@ bool Configuration_Page_Services_2D::Send_Now(int code)
 
 void Configuration_Page_Services_2D::Keep_Unless_Sent(bool sent)
 {
-    if (!sent && Window.Context.Car_File)
+    if (!sent && Window.Context.Car_File
+        && !(Window.TabSheet_Configuration && Window.TabSheet_Configuration->Editor().Program_Changing()))
         Window.Context.Car_File->Mark_Unsent_Edit();
 }
 

@@ -208,7 +208,7 @@ void Zendar_CFG_Services::Transmit_Item_Now(int code)
         Transmit_Item_Now_Direct(code);
         return;
     }
-    if (!Context.Car_File)
+    if (!Context.Car_File || Window.Page->Editor().Program_Changing())
         return;
     Context.Car_File->Mark_Unsent_Edit();
     if (Window.isVisible())
@@ -228,7 +228,7 @@ void Zendar_CFG_Services::Transmit_Item_Now_Direct(int code)
         }
     }
     // A change that did not go out waits for a Transmit or a save.
-    if (!sent && Context.Car_File)
+    if (!sent && Context.Car_File && !Window.Page->Editor().Program_Changing())
         Context.Car_File->Mark_Unsent_Edit();
 }
 
