@@ -350,19 +350,16 @@ TEST_F(Configuration_Page_E2E, EveryCarFileOfTheTableComesBackFromLoadShowAndSav
 // Each car file of the table over a connected controller: Load, Transmit, Receive and Save under another name give
 // the file back but for the keys the controller decides (each listed with its reason) and the values the page
 // showed as outside their editor's range (the controller keeps what it can hold of them).
-TEST_F(Configuration_Page_On_Emulator, DISABLED_EveryCarFileOfTheTableComesBackFromLoadTransmitReceiveAndSave)
+TEST_F(Configuration_Page_On_Emulator, EveryCarFileOfTheTableComesBackFromLoadTransmitReceiveAndSave)
 {
     using namespace car_file_round_trip;
     Plug(Protocol_Class::Scripted);
+    // The temperatures go through the sensor's table, as in a workshop's installation.
+    ASSERT_TRUE(Write(QStringLiteral("ViretoGAS.dat"), emulator::Temperature_Table()));
     Start(Port_Name.toLocal8Bit(), Line("Save_Load_Data", "True"));
     ASSERT_TRUE(test_support::Wait_Until([&] { return Context.Link.Link_Connected; }, 20000));
     ASSERT_TRUE(Wait_For_RPM(1500));
-    const QList<Derived_Key> derived = Connected_Derived()
-        + QList<Derived_Key> {
-              { "INJECT_START", "an injector type of the table sets its own timing" },
-              { "INJECT_DUTY", "an injector type of the table sets its own timing" },
-              { "INJECT_PERIOD", "an injector type of the table sets its own timing" },
-          };
+    const QList<Derived_Key> derived = Connected_Derived();
     const QString folder = Base.filePath(QStringLiteral("Config"));
     for (const Car_File_Case& c : Car_Files()) {
         SCOPED_TRACE(c.Name);
@@ -371,13 +368,11 @@ TEST_F(Configuration_Page_On_Emulator, DISABLED_EveryCarFileOfTheTableComesBackF
         ASSERT_FALSE(Context.Car_File->Untransmitted);
         Page->Client().Button_CFG_LoadClick();
         ASSERT_TRUE(test_support::Wait_Until([&] { return Context.Car_File->Untransmitted; }, 20000));
-        QList<Derived_Key> kept_apart = derived;
         QList<QByteArray> outside;
         for (const CFG_Range_Mark& mark : Page->Editor().CFG_Out_Of_Range_Marks())
             if (mark.Outside)
                 outside << mark.Key.toUpper().toLatin1();
-        for (const QByteArray& key : outside)
-            kept_apart.append(Derived_Key { key.constData(), "shown as outside its editor's range" });
+        const QList<Derived_Key> kept_apart = derived + Shown_Outside(outside);
         Page->Button_CFG_TransmittClick();
         ASSERT_TRUE(test_support::Wait_Until([&] { return !Context.Car_File->Untransmitted; }, 30000));
         const int reads = Controller->Count_Received('$');

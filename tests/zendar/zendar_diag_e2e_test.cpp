@@ -298,21 +298,20 @@ TEST_F(Zendar_Diag_E2E, TheMapWindowAsksBeforeReadingOverALoadedCarFile)
 // Each car file of the table over a connected controller: Load, Transmit, Receive and Save under another name in the
 // configuration window give the file back but for the keys the controller decides (each listed with its reason) and
 // the values the window showed as outside their editor's range.
-TEST_F(Zendar_Diag_E2E, DISABLED_EveryCarFileOfTheTableComesBackFromLoadTransmitReceiveAndSave)
+TEST_F(Zendar_Diag_E2E, EveryCarFileOfTheTableComesBackFromLoadTransmitReceiveAndSave)
 {
     using namespace car_file_round_trip;
-    Plug(448);
+    Plug(448, QStringLiteral("Dunmar"), Protocol_Class::Scripted);
+    // The temperatures go through the sensor's table, as in a workshop's installation.
+    ASSERT_TRUE(Write(QStringLiteral("Zendar.dat"), emulator::Temperature_Table()));
     Start();
     const QString in = Base.filePath(QStringLiteral("IN.cfg"));
     const QString out = Base.filePath(QStringLiteral("OUT.cfg"));
     Program->CFG_Services->Open_Dialog = [in](const QString&, const QString&) { return in; };
     Program->CFG_Services->Save_Dialog = [out](const QString&, const QString&) { return out; };
     const QList<Derived_Key> derived = Connected_Derived()
-        + QList<Derived_Key> {
-              { "INJECT_START", "an injector type of the table sets its own timing" },
-              { "INJECT_DUTY", "an injector type of the table sets its own timing" },
-              { "INJECT_PERIOD", "an injector type of the table sets its own timing" },
-          };
+        + QList<Derived_Key> { { "INJECT_ACCELERATOR",
+            "not a key of Zendar's files: a received configuration is the controller's, not the file's" } };
     TForm_CFG* cfg = Program->Windows.Form_CFG;
     cfg->show();
     for (const Car_File_Case& c : Car_Files()) {
@@ -321,13 +320,11 @@ TEST_F(Zendar_Diag_E2E, DISABLED_EveryCarFileOfTheTableComesBackFromLoadTransmit
         ASSERT_TRUE(test_support::Wait_Until([&] { return !Context.Car_File->Untransmitted; }, 20000));
         cfg->Page->Button_CFG_Load->click();
         ASSERT_TRUE(test_support::Wait_Until([&] { return Context.Car_File->Untransmitted; }, 20000));
-        QList<Derived_Key> kept_apart = derived;
         QList<QByteArray> outside;
         for (const CFG_Range_Mark& mark : cfg->Page->Editor().CFG_Out_Of_Range_Marks())
             if (mark.Outside)
                 outside << mark.Key.toUpper().toLatin1();
-        for (const QByteArray& key : outside)
-            kept_apart.append(Derived_Key { key.constData(), "shown as outside its editor's range" });
+        const QList<Derived_Key> kept_apart = derived + Shown_Outside(outside);
         cfg->Page->Button_CFG_Transmitt->click();
         ASSERT_TRUE(test_support::Wait_Until([&] { return !Context.Car_File->Untransmitted; }, 30000));
         const int reads = Controller->Count_Received('$');
