@@ -944,3 +944,68 @@ TEST(Car_File, GivingUpTheChangesPutsTheConfigurationBackButKeepsTheCarTexts)
     f.Car_File.Discard_Unsent_Edits();
     EXPECT_EQ(f.Config.PG_Temper, 70);
 }
+
+// Seeded walk over what a fitter does: whether a change waits for a save or a transmission, and what giving it up
+// puts back, follow a model of the rule at every step (the seed is printed on failure).
+TEST(Car_File, HeldChangesFollowTheRuleOverRandomWalks)
+{
+    const unsigned seed = std::random_device {}();
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    std::mt19937 random(seed);
+    for (int walk = 0; walk < 20; ++walk) {
+        Car_File_Fixture f;
+        f.Settings.Save_Load_Data = true;
+        f.Car_File.Configuration_Kept();
+        int kept = f.Config.PG_Temper;
+        bool held = false;
+        for (int step = 0; step < 40; ++step) {
+            const int action = std::uniform_int_distribution<int>(0, 6)(random);
+            const int value = std::uniform_int_distribution<int>(5, 110)(random);
+            SCOPED_TRACE(testing::Message() << "walk " << walk << " step " << step << " action " << action);
+            switch (action) {
+            case 0: // an edit that did not go out
+                f.Config.PG_Temper = value;
+                f.Car_File.Mark_Unsent_Edit();
+                held = true;
+                break;
+            case 1:
+                ASSERT_TRUE(f.Car_File.CFG_Save_File().Ok());
+                kept = f.Config.PG_Temper;
+                held = false;
+                break;
+            case 2:
+                f.Write(f.Path(QStringLiteral("IN.cfg")), "PG_Temper    " + QByteArray::number(value) + " {}\r\n");
+                f.Car_File.CFG_Load_Path = f.Path(QStringLiteral("IN.cfg"));
+                ASSERT_TRUE(f.Car_File.CFG_Load_File().Ok());
+                ASSERT_EQ(f.Config.PG_Temper, value);
+                kept = value;
+                held = false;
+                break;
+            case 3: // the controller's configuration arrives
+                f.Config.PG_Temper = value;
+                f.Car_File.Configuration_Received();
+                kept = value;
+                held = false;
+                break;
+            case 4:
+                f.Car_File.Configuration_Transmission_Started();
+                f.Car_File.Transmission_Ended();
+                kept = f.Config.PG_Temper;
+                held = false;
+                break;
+            case 5: // the map alone
+                f.Car_File.Transmission_Ended();
+                break;
+            default:
+                f.Car_File.Discard_Unsent_Edits();
+                if (held) {
+                    EXPECT_EQ(f.Config.PG_Temper, kept);
+                }
+                f.Config.PG_Temper = kept;
+                held = false;
+                break;
+            }
+            ASSERT_EQ(f.Car_File.Unsent_Edits(), held);
+        }
+    }
+}

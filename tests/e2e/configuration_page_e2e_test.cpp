@@ -390,3 +390,29 @@ TEST_F(Configuration_Page_On_Emulator, EveryCarFileOfTheTableComesBackFromLoadTr
             << "outside: " << QByteArrayList(outside).join(' ').toStdString();
     }
 }
+
+// A car file with values outside their editors' ranges, loaded offline: each such edit is marked apart from the
+// non-default colour (red italics, a note naming the value and the range), the configuration keeps the value, and a
+// step of the fitter's brings it within and takes the mark away.
+TEST_F(Configuration_Page_E2E, AValueOutsideItsEditorsRangeIsMarkedOnThePage)
+{
+    Start("/dev/no_such_vireto_port");
+    ASSERT_TRUE(Write(QStringLiteral("Config/ViretoGAS.cfg"), Line("PG_RPM", "9000") + Line("PG_Temper", "44")));
+    Page->Client().Button_CFG_LoadClick();
+    ASSERT_EQ(Context.Configuration->PG_RPM, 9000);
+    auto* rpm = Page->Control_As<QLineEdit>(QStringLiteral("Edit_CFG_PG_RPM"));
+    auto* temper = Page->Control_As<QLineEdit>(QStringLiteral("Edit_CFG_PG_Temper"));
+    EXPECT_TRUE(rpm->property("CFG_Out_Of_Range").toBool());
+    EXPECT_TRUE(rpm->toolTip().contains(QStringLiteral("holds 9000"))) << rpm->toolTip().toStdString();
+    EXPECT_EQ(rpm->palette().color(QPalette::Text), QColor(Qt::red));
+    EXPECT_TRUE(rpm->font().italic());
+    EXPECT_FALSE(temper->property("CFG_Out_Of_Range").toBool());
+    EXPECT_FALSE(temper->font().italic());
+    const QString hint = temper->toolTip();
+    Page->Control_As<CFG_Up_Down>(QStringLiteral("UpDown_CFG_PG_RPM"))->Step(false);
+    EXPECT_LT(Context.Configuration->PG_RPM, 9000);
+    EXPECT_FALSE(rpm->property("CFG_Out_Of_Range").toBool());
+    EXPECT_FALSE(rpm->font().italic());
+    EXPECT_FALSE(rpm->toolTip().contains(QStringLiteral("holds 9000")));
+    EXPECT_EQ(temper->toolTip(), hint);
+}
