@@ -373,6 +373,8 @@ TEST_F(Configuration_Page_On_Emulator, EveryCarFileOfTheTableComesBackFromLoadTr
             if (mark.Outside)
                 outside << mark.Key.toUpper().toLatin1();
         const QList<Derived_Key> kept_apart = derived + Shown_Outside(outside);
+        // The keys of each file shown as outside, for the test's report.
+        RecordProperty(std::string("outside: ") + c.Name, QByteArrayList(outside).join(' ').toStdString());
         Page->Button_CFG_TransmittClick();
         ASSERT_TRUE(test_support::Wait_Until([&] { return !Context.Car_File->Untransmitted; }, 30000));
         const int reads = Controller->Count_Received('$');

@@ -325,6 +325,8 @@ TEST_F(Zendar_Diag_E2E, EveryCarFileOfTheTableComesBackFromLoadTransmitReceiveAn
             if (mark.Outside)
                 outside << mark.Key.toUpper().toLatin1();
         const QList<Derived_Key> kept_apart = derived + Shown_Outside(outside);
+        // The keys of each file shown as outside, for the test's report.
+        RecordProperty(std::string("outside: ") + c.Name, QByteArrayList(outside).join(' ').toStdString());
         cfg->Page->Button_CFG_Transmitt->click();
         ASSERT_TRUE(test_support::Wait_Until([&] { return !Context.Car_File->Untransmitted; }, 30000));
         const int reads = Controller->Count_Received('$');
