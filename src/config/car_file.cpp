@@ -571,6 +571,7 @@ void Car_File_Class::Mark_Unsent_Edit()
 void Car_File_Class::Configuration_Kept()
 {
     Kept_Configuration = Config;
+    Hooks.Keep_Grid();
 }
 
 void Car_File_Class::Unsent_Edits_Kept()
@@ -600,6 +601,7 @@ void Car_File_Class::Discard_Unsent_Edits()
     Configuration_Transmitting = false;
     if (!Kept_Configuration)
         return;
+    Hooks.Restore_Grid();
     Configuration_Class kept = Config;
     Config = *Kept_Configuration;
     Config.Car_Name = kept.Car_Name;

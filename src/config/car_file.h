@@ -66,6 +66,9 @@ public:
     // RPM-dependence grid (written only when the controller has it).
     virtual void Read_Grid(Key_File&) = 0;
     virtual void Write_Grid(Key_File&) = 0;
+    // The grid kept with the configuration a fitter's changes can be given up for, and put back when they are.
+    virtual void Keep_Grid() = 0;
+    virtual void Restore_Grid() = 0;
     // The lambda-corrector dialog puts what the fitter edited into the words
     // before they are written (nothing when it was not edited).
     virtual void Lambda_Corrector_To_Config() = 0;

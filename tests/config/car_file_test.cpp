@@ -932,8 +932,12 @@ TEST(Car_File, GivingUpTheChangesPutsTheConfigurationBackButKeepsTheCarTexts)
     f.Config.User_Name = QStringLiteral("Schmidt");
     f.Config.Car_Name = QStringLiteral("AB124");
     f.Car_File.Mark_Unsent_Edit();
+    const int grid_restores = f.Hooks.Grid_Restores;
     f.Car_File.Discard_Unsent_Edits();
     EXPECT_FALSE(f.Car_File.Unsent_Edits());
+    // The grid the other module holds goes back with the configuration.
+    EXPECT_EQ(f.Hooks.Grid_Restores, grid_restores + 1);
+    EXPECT_GE(f.Hooks.Grid_Keeps, 2);
     EXPECT_EQ(f.Config.PG_Temper, before.PG_Temper);
     EXPECT_EQ(f.Config.Inject_Num, before.Inject_Num);
     EXPECT_EQ(f.Config.Car_Model, QStringLiteral("Vectra"));
