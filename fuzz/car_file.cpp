@@ -37,6 +37,8 @@ public:
         Data.Grid_3D.Read_Keys(file, Small_Grid);
     }
     void Write_Grid(Key_File& file) override { Data.Grid.RPM_Grid_Write_Keys(file); }
+    void Keep_Grid() override { }
+    void Restore_Grid() override { }
     void Lambda_Corrector_To_Config() override { }
     void Values_For_File(Configuration_Class&) const override { }
     void Write_Error_Keys(Key_File&, const Language_Text&) override { }

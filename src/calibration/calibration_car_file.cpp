@@ -119,6 +119,17 @@ void Calibration_Car_File_Hooks::Read_Grid(Key_File& file)
     Data.Grid.RPM_Grid_Read_Keys(file, RPM_Grid_Small(Link.Firmware_Version, Variant), Controller_Connected());
 }
 
+void Calibration_Car_File_Hooks::Keep_Grid()
+{
+    Kept_Grid = Data.Grid;
+}
+
+void Calibration_Car_File_Hooks::Restore_Grid()
+{
+    if (Kept_Grid)
+        Data.Grid = *Kept_Grid;
+}
+
 void Calibration_Car_File_Hooks::Write_Grid(Key_File& file)
 {
     if (Variant == Program_Variant::Sorvik) {

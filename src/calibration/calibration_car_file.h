@@ -10,6 +10,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -86,6 +87,8 @@ public:
     void Write_Injector_Factors(Key_File& file, const Language_Text& text) override;
     void Read_Grid(Key_File& file) override;
     void Write_Grid(Key_File& file) override;
+    void Keep_Grid() override;
+    void Restore_Grid() override;
     void Lambda_Corrector_To_Config() override;
     void Values_For_File(Configuration_Class& config) const override;
     void Write_Error_Keys(Key_File& file, const Language_Text& text) override;
@@ -122,6 +125,7 @@ private:
     std::vector<std::pair<QByteArray, QByteArray>> File_Map;
     std::pair<std::array<int, CLB_Points_Max>, std::array<int, CLB_Points_Max>> File_Map_Shown;
     bool Texts_Loaded = false;
+    std::optional<RPM_Grid_Class> Kept_Grid;
 };
 
 // The map and factors as the request builders and decoders of the link see them.

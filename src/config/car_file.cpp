@@ -2,6 +2,7 @@
 #include "config/config_history.h"
 #include "config/config_members.h"
 #include "config/option_lists.h"
+#include "config/program_profile.h"
 #include "config/settings.h"
 #include "platform/paths.h"
 #include "platform/random_source.h"
@@ -245,6 +246,11 @@ void Car_File_Class::CFG_Read_Keys(Key_File& file)
             File_Power_Input = false;
     }
     CFG_Read_Extended_Keys(file, Config, Variant, Power_Input_Keys());
+    // A program whose files do not carry the injector accelerator keeps a file's value as read: a copy of the file
+    // under another name holds it too.
+    File_Inject_Accelerator.reset();
+    if (!Program_Profile::Of(Variant).Car_File_Inject_Accelerator && file.Key_File_Find("Inject_Accelerator"))
+        File_Inject_Accelerator = file.Key_File_Value.trimmed();
     Hooks.Read_Grid(file);
     File_Lambda_Words = Firmware_Unknown() && file.Key_File_Find("Lambda_Corr_U");
     if (Hooks.Lambda_Corrector_Available() || File_Lambda_Words)
@@ -354,6 +360,11 @@ void Car_File_Class::CFG_Write_Keys(Key_File& file, const Language_Text& text)
             file.Key_File_Write_Text(key.toLatin1(), value, comment);
         else
             file.Key_File_Write(key.toLatin1(), value, comment);
+    }
+    if (File_Inject_Accelerator) {
+        const Member_Descriptor* d = Find_Member(QStringLiteral("Inject_Accelerator"));
+        file.Key_File_Write(
+            "Inject_Accelerator", *File_Inject_Accelerator, d ? text(Comment_Key_Of(*d)) : QByteArray());
     }
     Write_Client_Keys(file, text);
     CFG_Write_Extended_Keys(file, for_file, Variant, Power_Input_Keys(), text);
@@ -534,7 +545,57 @@ void Car_File_Class::Configuration_Received()
     File_Power_Input.reset();
     File_Lambda_Words = false;
     File_Car_ID = false;
+    File_Inject_Accelerator.reset();
     Untransmitted = false;
+    // What the fitter changed was replaced by what the controller holds.
+    Unsent_Edits_Kept();
+}
+
+void Car_File_Class::Mark_Unsent_Edit()
+{
+    Unsent = true;
+}
+
+void Car_File_Class::Configuration_Kept()
+{
+    Kept_Configuration = Config;
+    Hooks.Keep_Grid();
+}
+
+void Car_File_Class::Unsent_Edits_Kept()
+{
+    Unsent = false;
+    Configuration_Transmitting = false;
+    Configuration_Kept();
+}
+
+void Car_File_Class::Configuration_Transmission_Started()
+{
+    Configuration_Transmitting = true;
+}
+
+void Car_File_Class::Transmission_Ended()
+{
+    Untransmitted = false;
+    if (Configuration_Transmitting)
+        Unsent_Edits_Kept();
+}
+
+void Car_File_Class::Discard_Unsent_Edits()
+{
+    if (!Unsent)
+        return;
+    Unsent = false;
+    Configuration_Transmitting = false;
+    if (!Kept_Configuration)
+        return;
+    Hooks.Restore_Grid();
+    Configuration_Class kept = Config;
+    Config = *Kept_Configuration;
+    Config.Car_Name = kept.Car_Name;
+    for (const QString& key : Car_File_Client_Keys())
+        if (const Member_Descriptor* d = Find_Member(key); d && d->Kind == Member_Kind::Text)
+            Set_Member_Text(Config, *d, Member_Text(kept, *d));
 }
 
 bool Car_File_Class::CFG_Car_Name_To_Write()
@@ -586,6 +647,7 @@ bool Car_File_Class::CFG_Load_Current_File()
     CFG_Read_Client_Keys(file);
     Number_From_Loaded_File();
     Current_File_Read = true;
+    Configuration_Kept();
     return true;
 }
 
@@ -653,6 +715,8 @@ Car_File_Result Car_File_Class::CFG_Load_File()
     if (configuration) {
         Read_Configuration_Part(file);
         Untransmitted = true;
+        // The configuration in memory is now the file's.
+        Unsent_Edits_Kept();
     }
     if (calibration) {
         Hooks.Read_Calibration_Part(file);
@@ -778,6 +842,8 @@ Car_File_Result Car_File_Class::CFG_Save_File_From(const QString& base_path)
         calibration = Hooks.Active_Page() == Car_File_Page::Calibration;
     }
     result = Write_File(folder, Car_File_Name(), configuration, calibration, false, base_path);
+    if (result.Ok() && configuration)
+        Unsent_Edits_Kept();
     if (result.Ok()) {
         if (Car_File_Named)
             Unsaved_Changes = false;

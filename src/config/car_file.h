@@ -66,6 +66,9 @@ public:
     // RPM-dependence grid (written only when the controller has it).
     virtual void Read_Grid(Key_File&) = 0;
     virtual void Write_Grid(Key_File&) = 0;
+    // The grid kept with the configuration a fitter's changes can be given up for, and put back when they are.
+    virtual void Keep_Grid() = 0;
+    virtual void Restore_Grid() = 0;
     // The lambda-corrector dialog puts what the fitter edited into the words
     // before they are written (nothing when it was not edited).
     virtual void Lambda_Corrector_To_Config() = 0;
@@ -249,7 +252,24 @@ public:
     // Transmit. Cleared when a configuration is received or a transmission ends.
     bool Untransmitted = false;
 
+    // --- Edits of the fitter's that neither the controller nor a car file holds yet ---
+    // A change that was not sent at once.
+    void Mark_Unsent_Edit();
+    bool Unsent_Edits() const { return Unsent; }
+    // The configuration in memory is one a controller or a file holds, or the one the program started with: giving
+    // changes up goes back to it. Taken by every receive, load, save and transmission of the configuration too.
+    void Configuration_Kept();
+    // A transmission of the whole configuration starts: when it ends the controller holds the changes.
+    void Configuration_Transmission_Started();
+    // A transmission ended; only one of the whole configuration takes the changes.
+    void Transmission_Ended();
+    // The changes are given up: the configuration is the one last kept. The car and owner texts and the car number
+    // stay as they are (they are no controller data).
+    void Discard_Unsent_Edits();
+
 private:
+    void Unsent_Edits_Kept();
+
     bool Firmware_Unknown() const;
     bool Power_Input_Keys() const;
     void Read_Base_Keys(Key_File& file);
@@ -275,5 +295,10 @@ private:
     std::optional<bool> File_Power_Input;
     bool File_Lambda_Words = false;
     bool File_Car_ID = false;
+    // The injector accelerator of the last file read, kept by a program whose files do not carry it.
+    std::optional<QByteArray> File_Inject_Accelerator;
     QStringList Load_Notices;
+    std::optional<Configuration_Class> Kept_Configuration;
+    bool Unsent = false;
+    bool Configuration_Transmitting = false;
 };

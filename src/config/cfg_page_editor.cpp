@@ -146,6 +146,40 @@ std::vector<CFG_Control_Mark> CFG_Non_Default_Marks(
     return marks;
 }
 
+std::vector<CFG_Range_Mark> CFG_Page_Editor::CFG_Out_Of_Range_Marks() const
+{
+    std::vector<CFG_Range_Mark> marks;
+    if (!Config)
+        return marks;
+    for (const CFG_Editor_Row& row : CFG_Editor_Rows()) {
+        if (row.Kind != CFG_Editor_Kind::Up_Down || !*row.Shown)
+            continue;
+        // Editors that show their member in another form (packed bits, a duty or frequency, the service timer).
+        switch (row.Rule) {
+        case CFG_Rule::PWM_Duty:
+        case CFG_Rule::PWM_Freq:
+        case CFG_Rule::Period_Save_Map:
+        case CFG_Rule::Num_Save_Map:
+        case CFG_Rule::Service_Block:
+        case CFG_Rule::Service_Time:
+        case CFG_Rule::Service_Speed:
+            continue;
+        default:
+            break;
+        }
+        const Member_Descriptor* d = Find_Member(QLatin1String(row.Key));
+        if (!d || d->Kind != Member_Kind::Integer || !Controls.Exists(QLatin1String(row.Editor)))
+            continue;
+        const QString editor = QLatin1String(row.Editor);
+        CFG_Range_Mark mark { QLatin1String(row.Shown), d->Key_Text(), false, Member_Int(*Config, *d),
+            Controls.Minimum(editor), Controls.Maximum(editor) };
+        mark.Outside = Controls.Enabled(editor) && mark.Minimum <= mark.Maximum
+            && (mark.Held < mark.Minimum || mark.Held > mark.Maximum);
+        marks.push_back(mark);
+    }
+    return marks;
+}
+
 void CFG_Drop_Unavailable_Options(Configuration_Class& cfg, const CFG_Control_States& states)
 {
     const auto gone = [&states](const char* control) { return !states.Enabled(QLatin1String(control)); };

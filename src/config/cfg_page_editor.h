@@ -27,6 +27,17 @@ struct CFG_Control_Mark {
 std::vector<CFG_Control_Mark> CFG_Non_Default_Marks(
     const Configuration_Class& cfg, const Default_Conditions& conditions, const CFG_Control_States& states);
 
+// An editor whose member holds a value outside the editor's range: kept as read (from a file or the controller), the
+// editor showing the nearest end. Its edit is marked apart from the non-default marking.
+struct CFG_Range_Mark {
+    QString Control; // the edit that shows the value
+    QString Key; // the member's car-file key
+    bool Outside = false;
+    int Held = 0;
+    int Minimum = 0;
+    int Maximum = 0;
+};
+
 // Before a fill while a controller is connected: the options its firmware cannot hold (their editors disabled) are
 // switched off, so that what the page shows and sends is what the controller has. The gas type falls back to LPG.
 void CFG_Drop_Unavailable_Options(Configuration_Class& cfg, const CFG_Control_States& states);
@@ -53,6 +64,7 @@ public:
     virtual int Increment(const QString& name) const = 0;
     virtual void Set_Increment(const QString& name, int increment) = 0;
     virtual int Maximum(const QString& name) const = 0;
+    virtual int Minimum(const QString& name) const = 0;
     virtual void Set_Range(const QString& name, int minimum, int maximum) = 0;
     virtual void Set_Minimum(const QString& name, int minimum) = 0;
     // True while the up-down's change runs for a typed value (which may jump over other editors' positions).
@@ -104,7 +116,13 @@ public:
     bool CFG_Inject_Mode_Changed = false;
     // The fill writes the editors (track bars and the petrol mode wait).
     bool Is_Filling() const { return Filling; }
+    // The program, not the fitter, changes editors (the firmware's capabilities switch options off): what it
+    // changes is no edit of the fitter's waiting to be sent or saved.
+    bool Program_Changing() const { return Program_Changes > 0; }
     CFG_Control_States Control_States() const;
+    // Every up-down editor that shows its member as a number, in the page's order, with whether the member holds a
+    // value outside the editor's range (only while the editor is enabled).
+    std::vector<CFG_Range_Mark> CFG_Out_Of_Range_Marks() const;
 
     // ---- fill: every editor shows what the configuration holds
     void CFG_Show();
@@ -248,6 +266,7 @@ private:
     CFG_Editor_Window& Window;
     Configuration_Class* Config = nullptr;
     CFG_Page_Host* Host = nullptr;
+    int Program_Changes = 0;
     bool Filling = false; // the fill writes the editors
     bool Last_Step_Up = true; // direction of the last step of an up-down
 };

@@ -169,7 +169,9 @@ void CFG_Page_Editor::CFG_Run_Enable_Routine(const QString& name, bool on)
     };
     for (const auto& [routine, run] : routines)
         if (name == QLatin1String(routine)) {
+            ++Program_Changes;
             (this->*run)(on);
+            --Program_Changes;
             return;
         }
 }

@@ -7,24 +7,24 @@ Transmit_Now_Class::Transmit_Now_Class(Link_Timer_Factory& timers, Transmit_Now_
 {
 }
 
-void Transmit_Now_Class::Transmit_Item_Now(uint8_t code)
+bool Transmit_Now_Class::Transmit_Item_Now(uint8_t code)
 {
-    if (Host.MiniCFG_Shown()) {
-        Transmit_Item_Now_Direct(code);
-        return;
-    }
+    if (Host.MiniCFG_Shown())
+        return Transmit_Item_Now_Direct(code);
     if (!Host.CFG_Changes_Enabled() || !Host.Transmit_Now_Setting() || !Host.Link_Connected()
         || !Host.Main_Window_Enabled())
-        return;
+        return false;
     Start_Wait(code);
     Host.Stamp_Configuration();
+    return true;
 }
 
-void Transmit_Now_Class::Transmit_Item_Now_Direct(uint8_t code)
+bool Transmit_Now_Class::Transmit_Item_Now_Direct(uint8_t code)
 {
     if (!Host.CFG_Changes_Enabled() || !Host.Link_Connected())
-        return;
+        return false;
     Start_Wait(code);
+    return true;
 }
 
 bool Transmit_Now_Class::Running() const

@@ -47,10 +47,10 @@ public:
     // is not being filled, the setting is on, a controller is connected and
     // the main window is enabled. Then the wait restarts and the configuration
     // is stamped. Nothing happens otherwise: the value waits for the next full
-    // transmission.
-    void Transmit_Item_Now(uint8_t code);
+    // transmission. True when the change goes out.
+    bool Transmit_Item_Now(uint8_t code);
     // The same without the setting, the main window and the stamp.
-    void Transmit_Item_Now_Direct(uint8_t code);
+    bool Transmit_Item_Now_Direct(uint8_t code);
 
     // Timer_Transmit_Now runs: a change is about to become the pending request.
     bool Running() const;

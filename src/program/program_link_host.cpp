@@ -342,7 +342,7 @@ void Program_Link_Host::Transmission_Ended()
 {
     Configuration_Only = false;
     if (Context.Car_File)
-        Context.Car_File->Untransmitted = false;
+        Context.Car_File->Transmission_Ended();
     Hide_Transmit_Gauge();
     if (Context.Link_Owner)
         Context.Link_Owner->Warnings().Restart_Cut_Off();

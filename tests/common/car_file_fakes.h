@@ -55,6 +55,10 @@ public:
     void Lambda_Corrector_To_Config() override { ++Lambda_Packs; }
     void Read_Grid(Key_File&) override { }
     void Write_Grid(Key_File&) override { }
+    void Keep_Grid() override { ++Grid_Keeps; }
+    void Restore_Grid() override { ++Grid_Restores; }
+    int Grid_Keeps = 0;
+    int Grid_Restores = 0;
     void Values_For_File(Configuration_Class&) const override { }
     void Write_Error_Keys(Key_File&, const Language_Text&) override { }
     void Configuration_Read() override { ++Configuration_Shows; }

@@ -103,6 +103,47 @@ inline QList<Car_File_Case> Car_Files()
     };
 }
 
+// What a program writes after a connected round trip (Load, Transmit, Receive, Save) that the input does not decide,
+// against the emulator's 4.48 controller of the scripted class: the controller's identity, operating times and
+// what its firmware holds, and the stamp a transmission gives.
+inline QList<Derived_Key> Connected_Derived()
+{
+    return {
+        { "PROGRAM_NAME", "the connected controller's identity" },
+        { "PROGRAM_VERSION", "the connected controller's identity" },
+        { "PROGRAM_DATE", "the connected controller's identity" },
+        { "WORK_GAS", "the connected controller's operating time" },
+        { "WORK_PETROL", "the connected controller's operating time" },
+        { "CAR_ID", "a transmission stamps a new identity" },
+        { "DATE_SAVE", "a transmission stamps the day" },
+        { "INJECT_START", "an injector type of the table sets its own timing" },
+        { "INJECT_DUTY", "an injector type of the table sets its own timing" },
+        { "INJECT_PERIOD", "an injector type of the table sets its own timing" },
+        { "GAS_POINT_",
+            "the table's diagrams do not fit the controller's map: the load says the default map is "
+            "shown, and Transmit writes that one" },
+        { "PETROL_POINT_", "as the gas points" },
+        { "LAMBDA_CORR_", "the controller has no lambda corrector: its words go with a controller that has one" },
+        { "SUPP_LAMBDA", "the controller's lambda input is a power input: the support pair is the power pair" },
+        { "INFL_LAMBDA", "as the lambda support" },
+        { "PG_PREHEATING_TEMP", "the configuration reply of this model sets it (5)" },
+    };
+}
+
+// The keys shown as outside their editor's range, and the influence factors that ride on a support shown so.
+inline QList<Derived_Key> Shown_Outside(const QList<QByteArray>& keys)
+{
+    QList<Derived_Key> derived;
+    for (const QByteArray& key : keys) {
+        derived.append(Derived_Key { key.constData(), "shown as outside its editor's range" });
+        if (key == "SUPP_TEMPGAS")
+            derived.append(Derived_Key { "INFL_TEMPGAS_", "its support was shown outside its range" });
+        if (key == "SUPP_DIFFPRESS")
+            derived.append(Derived_Key { "INFL_DIFFPRESS_", "its support was shown outside its range" });
+    }
+    return derived;
+}
+
 inline QMap<QByteArray, QByteArray> Keys_Of(const QByteArray& text, Key_File_Variant variant)
 {
     Key_File file(variant);

@@ -168,6 +168,7 @@ public:
     void New_Client() override { Name = ".cfg"; }
     void Stamp_Save_Date_And_ID() override { ++Stamps; }
     bool Keeps_Car_Name() const override { return true; }
+    void Configuration_Transmission_Started() override { }
 
     QString Folder = "/cars";
     QString Name = "Default";

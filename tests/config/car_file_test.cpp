@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <functional>
 #include <gtest/gtest.h>
 #include <random>
 #include <sys/stat.h>
@@ -862,4 +863,158 @@ TEST(Car_File, ASaveOverAFileChangedSinceItsLastCopyKeepsTheOldFile)
     EXPECT_EQ(kept.size(), 1) << kept.join(u' ').toStdString();
     EXPECT_NE(f.Read(file), foreign);
     EXPECT_TRUE(f.Hooks.Statuses.isEmpty()) << f.Hooks.Statuses.join(u' ').toStdString();
+}
+
+// A change that no controller took is held until something keeps it: a save of the configuration, a load or a
+// received configuration (which replace it), or the end of a whole-configuration transmission. A transmission of
+// something else (the map) keeps it held.
+TEST(Car_File, AChangeNoControllerTookIsHeldUntilSomethingKeepsIt)
+{
+    struct Case {
+        const char* Name;
+        std::function<void(Car_File_Fixture&)> Then;
+        bool Held;
+    };
+    const Case cases[] = {
+        { "nothing", [](Car_File_Fixture&) {}, true },
+        { "saved", [](Car_File_Fixture& f) { ASSERT_TRUE(f.Car_File.CFG_Save_File().Ok()); }, false },
+        { "a save of the map part only",
+            [](Car_File_Fixture& f) {
+                f.Settings.Save_Load_Data = false;
+                f.Car_File.Car_File_Named = false;
+                f.Hooks.Page = Car_File_Page::Calibration;
+                ASSERT_TRUE(f.Car_File.CFG_Save_File().Ok());
+            },
+            true },
+        { "loaded",
+            [](Car_File_Fixture& f) {
+                f.Write(f.Path(QStringLiteral("IN.cfg")), "PG_Temper                    44 {}\r\n");
+                f.Car_File.CFG_Load_Path = f.Path(QStringLiteral("IN.cfg"));
+                f.Settings.Save_Load_Data = true;
+                ASSERT_TRUE(f.Car_File.CFG_Load_File().Ok());
+            },
+            false },
+        { "received", [](Car_File_Fixture& f) { f.Car_File.Configuration_Received(); }, false },
+        { "configuration transmitted",
+            [](Car_File_Fixture& f) {
+                f.Car_File.Configuration_Transmission_Started();
+                f.Car_File.Transmission_Ended();
+            },
+            false },
+        { "map transmitted", [](Car_File_Fixture& f) { f.Car_File.Transmission_Ended(); }, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Car_File_Fixture f;
+        EXPECT_FALSE(f.Car_File.Unsent_Edits());
+        f.Config.PG_Temper += 5;
+        f.Car_File.Mark_Unsent_Edit();
+        EXPECT_TRUE(f.Car_File.Unsent_Edits());
+        c.Then(f);
+        EXPECT_EQ(f.Car_File.Unsent_Edits(), c.Held);
+    }
+}
+
+// Giving the changes up puts back the configuration last kept (here the one the program started with, then one
+// saved), but for the car and owner texts typed since.
+TEST(Car_File, GivingUpTheChangesPutsTheConfigurationBackButKeepsTheCarTexts)
+{
+    Car_File_Fixture f;
+    Fill_Known_Configuration(f.Config);
+    f.Car_File.Configuration_Kept();
+    f.Config.PG_Temper = 60;
+    f.Car_File.Mark_Unsent_Edit();
+    f.Car_File.Discard_Unsent_Edits();
+    EXPECT_EQ(f.Config.PG_Temper, 45);
+    f.Config.PG_Temper = 52;
+    ASSERT_TRUE(f.Car_File.CFG_Save_File().Ok());
+    const Configuration_Class before = f.Config;
+    f.Config.PG_Temper = 60;
+    f.Config.Inject_Num = 6;
+    f.Car_File.Mark_Unsent_Edit();
+    f.Config.PG_Temper = 50;
+    f.Config.Car_Model = QStringLiteral("Vectra");
+    f.Config.User_Name = QStringLiteral("Schmidt");
+    f.Config.Car_Name = QStringLiteral("AB124");
+    f.Car_File.Mark_Unsent_Edit();
+    const int grid_restores = f.Hooks.Grid_Restores;
+    f.Car_File.Discard_Unsent_Edits();
+    EXPECT_FALSE(f.Car_File.Unsent_Edits());
+    // The grid the other module holds goes back with the configuration.
+    EXPECT_EQ(f.Hooks.Grid_Restores, grid_restores + 1);
+    EXPECT_GE(f.Hooks.Grid_Keeps, 2);
+    EXPECT_EQ(f.Config.PG_Temper, before.PG_Temper);
+    EXPECT_EQ(f.Config.Inject_Num, before.Inject_Num);
+    EXPECT_EQ(f.Config.Car_Model, QStringLiteral("Vectra"));
+    EXPECT_EQ(f.Config.User_Name, QStringLiteral("Schmidt"));
+    EXPECT_EQ(f.Config.Car_Name, QStringLiteral("AB124"));
+    // Nothing held: giving up changes nothing.
+    f.Config.PG_Temper = 70;
+    f.Car_File.Discard_Unsent_Edits();
+    EXPECT_EQ(f.Config.PG_Temper, 70);
+}
+
+// Seeded walk over what a fitter does: whether a change waits for a save or a transmission, and what giving it up
+// puts back, follow a model of the rule at every step (the seed is printed on failure).
+TEST(Car_File, HeldChangesFollowTheRuleOverRandomWalks)
+{
+    const unsigned seed = std::random_device {}();
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    std::mt19937 random(seed);
+    for (int walk = 0; walk < 20; ++walk) {
+        Car_File_Fixture f;
+        f.Settings.Save_Load_Data = true;
+        f.Car_File.Configuration_Kept();
+        int kept = f.Config.PG_Temper;
+        bool held = false;
+        for (int step = 0; step < 40; ++step) {
+            const int action = std::uniform_int_distribution<int>(0, 6)(random);
+            const int value = std::uniform_int_distribution<int>(5, 110)(random);
+            SCOPED_TRACE(testing::Message() << "walk " << walk << " step " << step << " action " << action);
+            switch (action) {
+            case 0: // an edit that did not go out
+                f.Config.PG_Temper = value;
+                f.Car_File.Mark_Unsent_Edit();
+                held = true;
+                break;
+            case 1:
+                ASSERT_TRUE(f.Car_File.CFG_Save_File().Ok());
+                kept = f.Config.PG_Temper;
+                held = false;
+                break;
+            case 2:
+                f.Write(f.Path(QStringLiteral("IN.cfg")), "PG_Temper    " + QByteArray::number(value) + " {}\r\n");
+                f.Car_File.CFG_Load_Path = f.Path(QStringLiteral("IN.cfg"));
+                ASSERT_TRUE(f.Car_File.CFG_Load_File().Ok());
+                ASSERT_EQ(f.Config.PG_Temper, value);
+                kept = value;
+                held = false;
+                break;
+            case 3: // the controller's configuration arrives
+                f.Config.PG_Temper = value;
+                f.Car_File.Configuration_Received();
+                kept = value;
+                held = false;
+                break;
+            case 4:
+                f.Car_File.Configuration_Transmission_Started();
+                f.Car_File.Transmission_Ended();
+                kept = f.Config.PG_Temper;
+                held = false;
+                break;
+            case 5: // the map alone
+                f.Car_File.Transmission_Ended();
+                break;
+            default:
+                f.Car_File.Discard_Unsent_Edits();
+                if (held) {
+                    EXPECT_EQ(f.Config.PG_Temper, kept);
+                }
+                f.Config.PG_Temper = kept;
+                held = false;
+                break;
+            }
+            ASSERT_EQ(f.Car_File.Unsent_Edits(), held);
+        }
+    }
 }

@@ -76,6 +76,7 @@ public:
     int Increment(const QString& name) const override { return State(name).Increment; }
     void Set_Increment(const QString& name, int increment) override { State(name).Increment = increment; }
     int Maximum(const QString& name) const override { return State(name).Maximum; }
+    int Minimum(const QString& name) const override { return State(name).Minimum; }
     void Set_Range(const QString& name, int minimum, int maximum) override
     {
         State(name).Minimum = minimum;
@@ -423,4 +424,51 @@ TEST_F(Editor_Fixture, TheLevelLEDsFollowTheInputAndTheThresholds)
     Window.LEDs.clear();
     Editor.CFG_Show_Level_LEDs();
     EXPECT_TRUE(Window.LEDs.empty());
+}
+
+// A value outside its editor's range stays in memory as read and is marked as such (its edit, the value held, the
+// range) while its editor is enabled; the mark goes when the fitter moves the editor, which stores a value within.
+TEST_F(Editor_Fixture, AValueOutsideItsEditorsRangeIsMarkedUntilTheFitterChangesIt)
+{
+    const Member_Descriptor* rpm = Find_Member(QStringLiteral("PG_RPM"));
+    const Member_Descriptor* delay = Find_Member(QStringLiteral("PG_Delay"));
+    ASSERT_TRUE(rpm && delay && rpm->Has_Range() && delay->Has_Range());
+    Cfg.PG_RPM = rpm->Max + 500;
+    Cfg.PG_Delay = delay->Min - 1;
+    Editor.CFG_Show();
+    EXPECT_EQ(Cfg.PG_RPM, rpm->Max + 500);
+    EXPECT_EQ(Cfg.PG_Delay, delay->Min - 1);
+    const auto outside = [&] {
+        QStringList list;
+        for (const CFG_Range_Mark& mark : Editor.CFG_Out_Of_Range_Marks())
+            if (mark.Outside)
+                list << QStringLiteral("%1 %2 %3 %4..%5")
+                            .arg(mark.Control, mark.Key)
+                            .arg(mark.Held)
+                            .arg(mark.Minimum)
+                            .arg(mark.Maximum);
+        list.sort();
+        return list.join(QStringLiteral("; ")).toStdString();
+    };
+    EXPECT_EQ(outside(),
+        QStringLiteral("Edit_CFG_PG_Delay PG_Delay %1 %2..%3; Edit_CFG_PG_RPM PG_RPM %4 %5..%6")
+            .arg(delay->Min - 1)
+            .arg(delay->Min)
+            .arg(delay->Max)
+            .arg(rpm->Max + 500)
+            .arg(rpm->Min)
+            .arg(rpm->Max)
+            .toStdString());
+    // Every other editor that shows its member as a number is listed unmarked.
+    EXPECT_GT(Editor.CFG_Out_Of_Range_Marks().size(), 20U);
+    Controls.Set_Enabled(QStringLiteral("UpDown_CFG_PG_Delay"), false);
+    EXPECT_EQ(outside(),
+        QStringLiteral("Edit_CFG_PG_RPM PG_RPM %1 %2..%3")
+            .arg(rpm->Max + 500)
+            .arg(rpm->Min)
+            .arg(rpm->Max)
+            .toStdString());
+    Move("UpDown_CFG_PG_RPM", rpm->Max);
+    EXPECT_EQ(Cfg.PG_RPM, rpm->Max);
+    EXPECT_EQ(outside(), "");
 }

@@ -346,3 +346,75 @@ TEST_F(Configuration_Page_E2E, EveryCarFileOfTheTableComesBackFromLoadShowAndSav
         EXPECT_EQ(Joined(Lost_Keys(c.Text, written, four_only ? four_cylinders : derived)), "");
     }
 }
+
+// Each car file of the table over a connected controller: Load, Transmit, Receive and Save under another name give
+// the file back but for the keys the controller decides (each listed with its reason) and the values the page
+// showed as outside their editor's range (the controller keeps what it can hold of them).
+TEST_F(Configuration_Page_On_Emulator, EveryCarFileOfTheTableComesBackFromLoadTransmitReceiveAndSave)
+{
+    using namespace car_file_round_trip;
+    Plug(Protocol_Class::Scripted);
+    // The temperatures go through the sensor's table, as in a workshop's installation.
+    ASSERT_TRUE(Write(QStringLiteral("ViretoGAS.dat"), emulator::Temperature_Table()));
+    Start(Port_Name.toLocal8Bit(), Line("Save_Load_Data", "True"));
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Context.Link.Link_Connected; }, 20000));
+    ASSERT_TRUE(Wait_For_RPM(1500));
+    const QList<Derived_Key> derived = Connected_Derived();
+    const QString folder = Base.filePath(QStringLiteral("Config"));
+    for (const Car_File_Case& c : Car_Files()) {
+        SCOPED_TRACE(c.Name);
+        ASSERT_TRUE(Write(QStringLiteral("Config/IN.cfg"), c.Text));
+        Context.Car_File->CFG_Set_Current_File(folder, QStringLiteral("IN.cfg"));
+        ASSERT_FALSE(Context.Car_File->Untransmitted);
+        Page->Client().Button_CFG_LoadClick();
+        ASSERT_TRUE(test_support::Wait_Until([&] { return Context.Car_File->Untransmitted; }, 20000));
+        QList<QByteArray> outside;
+        for (const CFG_Range_Mark& mark : Page->Editor().CFG_Out_Of_Range_Marks())
+            if (mark.Outside)
+                outside << mark.Key.toUpper().toLatin1();
+        const QList<Derived_Key> kept_apart = derived + Shown_Outside(outside);
+        // The keys of each file shown as outside, for the test's report.
+        RecordProperty(std::string("outside: ") + c.Name, QByteArrayList(outside).join(' ').toStdString());
+        Page->Button_CFG_TransmittClick();
+        ASSERT_TRUE(test_support::Wait_Until([&] { return !Context.Car_File->Untransmitted; }, 30000));
+        const int reads = Controller->Count_Received('$');
+        Page->Button_CFG_ReceivClick();
+        ASSERT_TRUE(test_support::Wait_Until([&] { return Controller->Count_Received('$') > reads; }, 20000));
+        const int polls = Controller->Count_Received('#');
+        ASSERT_TRUE(test_support::Wait_Until([&] { return Controller->Count_Received('#') >= polls + 3; }, 20000));
+        const QString out = Base.filePath(QStringLiteral("Config/OUT.cfg"));
+        QFile::remove(out);
+        Context.Car_File->CFG_Set_Current_File(folder, QStringLiteral("OUT.cfg"));
+        Page->Client().Button_CFG_SaveClick();
+        ASSERT_TRUE(test_support::Wait_Until([&] { return QFile::exists(out); }, 20000));
+        const QByteArray written = test_support::Read_File(out);
+        EXPECT_EQ(Joined(Lost_Keys(c.Text, written, kept_apart)), "")
+            << "outside: " << QByteArrayList(outside).join(' ').toStdString();
+    }
+}
+
+// A car file with values outside their editors' ranges, loaded offline: each such edit is marked apart from the
+// non-default colour (red italics, a note naming the value and the range), the configuration keeps the value, and a
+// step of the fitter's brings it within and takes the mark away.
+TEST_F(Configuration_Page_E2E, AValueOutsideItsEditorsRangeIsMarkedOnThePage)
+{
+    Start("/dev/no_such_vireto_port");
+    ASSERT_TRUE(Write(QStringLiteral("Config/ViretoGAS.cfg"), Line("PG_RPM", "9000") + Line("PG_Temper", "44")));
+    Page->Client().Button_CFG_LoadClick();
+    ASSERT_EQ(Context.Configuration->PG_RPM, 9000);
+    auto* rpm = Page->Control_As<QLineEdit>(QStringLiteral("Edit_CFG_PG_RPM"));
+    auto* temper = Page->Control_As<QLineEdit>(QStringLiteral("Edit_CFG_PG_Temper"));
+    EXPECT_TRUE(rpm->property("CFG_Out_Of_Range").toBool());
+    EXPECT_TRUE(rpm->toolTip().contains(QStringLiteral("holds 9000"))) << rpm->toolTip().toStdString();
+    EXPECT_EQ(rpm->palette().color(QPalette::Text), QColor(Qt::red));
+    EXPECT_TRUE(rpm->font().italic());
+    EXPECT_FALSE(temper->property("CFG_Out_Of_Range").toBool());
+    EXPECT_FALSE(temper->font().italic());
+    const QString hint = temper->toolTip();
+    Page->Control_As<CFG_Up_Down>(QStringLiteral("UpDown_CFG_PG_RPM"))->Step(false);
+    EXPECT_LT(Context.Configuration->PG_RPM, 9000);
+    EXPECT_FALSE(rpm->property("CFG_Out_Of_Range").toBool());
+    EXPECT_FALSE(rpm->font().italic());
+    EXPECT_FALSE(rpm->toolTip().contains(QStringLiteral("holds 9000")));
+    EXPECT_EQ(temper->toolTip(), hint);
+}

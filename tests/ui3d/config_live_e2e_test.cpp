@@ -84,7 +84,9 @@ TEST_F(Config_Live_E2E, SpeedAndPressuresFollowTheRepliesAndPagesShowWhatWasRead
     // The pages show the configuration read from the controller.
     const Configuration_Class& cfg = *Context.Configuration;
     window.Select_Menu_Item(2);
-    EXPECT_EQ(Label_Of(9), QString::number(cfg.PG_Temper));
+    // A value below the element's limits (5 to 110 degrees) is marked: without a temperature table the
+    // temperatures read as 0.
+    EXPECT_EQ(Label_Of(9), QString::number(cfg.PG_Temper) + (cfg.PG_Temper < 5 ? QStringLiteral(" !") : QString()));
     EXPECT_EQ(Label_Of(11), QString::number(cfg.PG_RPM));
     window.Select_Menu_Item(3);
     EXPECT_EQ(Label_Of(24), QString::number(cfg.GP_TempVap));

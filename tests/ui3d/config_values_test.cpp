@@ -170,7 +170,8 @@ TEST_F(Values_Fixture, EveryValueLabelShowsItsFieldInItsFormat)
         { 115, [](auto& c, auto&) { c.Infl_Lambda = 52; }, "0.52" },
         { 116, [](auto& c, auto&) { c.Supp_Lambda = 1401; }, "14.01" },
         { 137, [](auto& c, auto&) { c.PG_YW_Delay = 101; }, "10.1" },
-        { 138, [](auto& c, auto&) { c.PG_YW_Impulse = 255; }, "25.5" },
+        // Beyond the element's limits (1 to 250): kept and marked.
+        { 138, [](auto& c, auto&) { c.PG_YW_Impulse = 255; }, "25.5 !" },
         { 139, [](auto& c, auto&) { c.Service_Time = 120; }, "120" },
         { 145, [](auto& c, auto&) { c.Enrichment_Petrol_RPM = 3100; }, "3100" },
         { 146, [](auto& c, auto&) { c.Enrichment_Petrol_mls = 151; }, "15.1" },
@@ -805,4 +806,33 @@ TEST(Config_Selection, ReadingsLampsAndFixedCaptionsAreNeverPicked)
     page.Record(1).Element_Id = 30;
     EXPECT_FALSE(Is_3D_CFG_Element_Pickable(page, 0, true));
     EXPECT_FALSE(Is_3D_CFG_Element_Pickable(page, 2, true));
+}
+
+// A value held outside an element's fixed limits keeps its text, marked with a "!" and a note naming the value and
+// the limits; within them, or with the element disabled, there is no mark.
+TEST_F(Values_Fixture, AValueOutsideAnElementsLimitsIsMarked)
+{
+    Element_Table_3D page = Page_Of({ 9, 11 });
+    const auto note = [&](const Page_Values& values, uint8_t id) {
+        const auto it = values.Outside.find(
+            { Pool_Of(Object_Kind::Value_Label), page.Find_Object(id, Object_Kind::Value_Label) });
+        return it == values.Outside.end() ? QStringLiteral("<none>") : it->second;
+    };
+    Cfg.PG_RPM = 9000;
+    Cfg.PG_Temper = 60;
+    Page_Values values = Make_3D_CFG_Values(page, In);
+    EXPECT_EQ(Label(values, page, 11), QStringLiteral("9000 !"));
+    EXPECT_TRUE(note(values, 11).contains(QStringLiteral("9000, outside 600 - 8000")))
+        << note(values, 11).toStdString();
+    EXPECT_EQ(Label(values, page, 9), QStringLiteral("60"));
+    EXPECT_EQ(note(values, 9), QString());
+    EXPECT_EQ(Cfg.PG_RPM, 9000);
+    page.Record(page.Find_Element(11)).Enabled = 0;
+    values = Make_3D_CFG_Values(page, In);
+    EXPECT_EQ(note(values, 11), QString());
+    page.Record(page.Find_Element(11)).Enabled = 1;
+    Cfg.PG_RPM = 8000;
+    values = Make_3D_CFG_Values(page, In);
+    EXPECT_EQ(Label(values, page, 11), QStringLiteral("8000"));
+    EXPECT_EQ(note(values, 11), QString());
 }

@@ -3,10 +3,14 @@
 #include "config/car_file.h"
 #include "config/key_file.h"
 #include "config/settings.h"
+#include "platform/forms/vector_hud.h"
+#include "platform/forms/vector_item.h"
 #include "platform/forms/vector_label.h"
 #include "platform/forms/vector_text_box.h"
+#include "question_answerer.h"
 #include "started_sorvik.h"
 #include "test_support.h"
+#include "ui3d/config_window/element_ids.h"
 #include "ui3d/config_window/form_3d_cfg.h"
 #include "ui3d/forms/form_3d_map.h"
 #include "ui3d/forms/form_clb_3d.h"
@@ -494,4 +498,71 @@ TEST_F(Sorvik_Client_Search, EveryCarFileOfTheTableComesBackFromLoadShowAndSaveA
         const QList<Derived_Key> derived = QByteArray(c.Name) == "3.50" ? four_cylinders : QList<Derived_Key> {};
         EXPECT_EQ(Lost_Keys(c.Text, written, derived, Key_File_Variant::Sorvik).join(u'\n').toStdString(), "");
     }
+}
+
+// Offline a stepped value is in neither a controller nor a car file. The fitter's close of the configuration window
+// (its close button) or of the program asks Save, Discard or Cancel; no Transmit, as the window writes a change at
+// once while a controller answers. Cancel keeps the window and the value, Discard puts back the value of the file,
+// Save writes the car file. The program's own closes of the window (a page opened anew) ask nothing.
+TEST_F(Sorvik_Client_Search, ClosingWithAnOfflineChangeAsksSaveDiscardOrCancel)
+{
+    const QString file = Context.Car_File->Car_Folder() + QStringLiteral("/AB123.cfg");
+    Write_Car(file, "Car_Model      Opel Astra {}\nPG_Temper      40 {}\n");
+    Load(file);
+    ASSERT_EQ(Context.Configuration->PG_Temper, 40);
+    const auto step = [&] {
+        Open_Page(2);
+        const int position = Window().Model().Table.Find_Element(Element_PG_Temper);
+        ASSERT_GT(position, 0);
+        Window().Select_3D_CFG_Element(position, 0);
+        Window().Step_3D_CFG_Value(+1);
+    };
+    const auto press_close = [&] {
+        Vector_Item* close = nullptr;
+        for (QGraphicsItem* item : Window().HUD().childItems())
+            if (auto* v = dynamic_cast<Vector_Item*>(item); v && v->objectName().endsWith(QStringLiteral("_Close")))
+                close = v;
+        ASSERT_NE(close, nullptr);
+        const QPoint at = Window().mapFromScene(close->mapToScene(close->boundingRect().center()));
+        QTest::mouseClick(Window().viewport(), Qt::LeftButton, {}, at);
+        QApplication::processEvents();
+    };
+    step();
+    // The switch-over temperature steps by 5.
+    EXPECT_EQ(Context.Configuration->PG_Temper, 45);
+    EXPECT_TRUE(Context.Car_File->Unsent_Edits());
+    {
+        Question_Answerer none(QMessageBox::Cancel);
+        Window().close();
+        EXPECT_TRUE(none.Asked.isEmpty());
+    }
+    EXPECT_EQ(Context.Configuration->PG_Temper, 45);
+    Open_Page(2);
+    {
+        Question_Answerer cancel(QMessageBox::Cancel);
+        press_close();
+        ASSERT_EQ(cancel.Asked.size(), 1);
+        EXPECT_FALSE(cancel.Asked[0].contains(QStringLiteral("Transmit"))) << cancel.Asked[0].toStdString();
+        EXPECT_TRUE(cancel.Asked[0].contains(QStringLiteral("AB123.cfg"))) << cancel.Asked[0].toStdString();
+    }
+    EXPECT_TRUE(Window().isVisible());
+    EXPECT_EQ(Context.Configuration->PG_Temper, 45);
+    {
+        Question_Answerer discard(QMessageBox::Discard);
+        press_close();
+        EXPECT_EQ(discard.Asked.size(), 1);
+    }
+    EXPECT_FALSE(Window().isVisible());
+    EXPECT_EQ(Context.Configuration->PG_Temper, 40);
+    EXPECT_FALSE(Context.Car_File->Unsent_Edits());
+
+    step();
+    ASSERT_EQ(Context.Configuration->PG_Temper, 45);
+    {
+        Question_Answerer save(QMessageBox::Save);
+        EXPECT_TRUE(Program->Form_CLB_3D->close());
+        EXPECT_EQ(save.Asked.size(), 1);
+    }
+    EXPECT_EQ(Keys_Of(file).value("PG_TEMPER").toStdString(), "45");
+    EXPECT_EQ(Keys_Of(file).value("CAR_MODEL").toStdString(), "Opel Astra");
 }

@@ -37,6 +37,7 @@ public:
     }
     ~Protocol_Watch() override { Window.Set_Services(&Program); }
     bool Close_Refused() const override { return Program.Close_Refused(); }
+    bool Close_Allowed() override { return Program.Close_Allowed(); }
     void Close_Requested() override { Program.Close_Requested(); }
     void Activated() override { Program.Activated(); }
     void Status_Tick() override { Program.Status_Tick(); }

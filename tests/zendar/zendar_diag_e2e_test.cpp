@@ -1,4 +1,6 @@
+#include "car_file_round_trip.h"
 #include "config/car_file.h"
+#include "config/cfg_page_editor.h"
 #include "config/forms/configuration_page.h"
 #include "controller_emulator/controller_emulator.h"
 #include "link/request_loop.h"
@@ -291,4 +293,51 @@ TEST_F(Zendar_Diag_E2E, TheMapWindowAsksBeforeReadingOverALoadedCarFile)
     EXPECT_TRUE(clb->isVisible());
     EXPECT_TRUE(none.Asked.isEmpty());
     clb->close();
+}
+
+// Each car file of the table over a connected controller: Load, Transmit, Receive and Save under another name in the
+// configuration window give the file back but for the keys the controller decides (each listed with its reason) and
+// the values the window showed as outside their editor's range.
+TEST_F(Zendar_Diag_E2E, EveryCarFileOfTheTableComesBackFromLoadTransmitReceiveAndSave)
+{
+    using namespace car_file_round_trip;
+    Plug(448, QStringLiteral("Dunmar"), Protocol_Class::Scripted);
+    // The temperatures go through the sensor's table, as in a workshop's installation.
+    ASSERT_TRUE(Write(QStringLiteral("Zendar.dat"), emulator::Temperature_Table()));
+    Start();
+    const QString in = Base.filePath(QStringLiteral("IN.cfg"));
+    const QString out = Base.filePath(QStringLiteral("OUT.cfg"));
+    Program->CFG_Services->Open_Dialog = [in](const QString&, const QString&) { return in; };
+    Program->CFG_Services->Save_Dialog = [out](const QString&, const QString&) { return out; };
+    const QList<Derived_Key> derived = Connected_Derived()
+        + QList<Derived_Key> { { "INJECT_ACCELERATOR",
+            "not a key of Zendar's files: a received configuration is the controller's, not the file's" } };
+    TForm_CFG* cfg = Program->Windows.Form_CFG;
+    cfg->show();
+    for (const Car_File_Case& c : Car_Files()) {
+        SCOPED_TRACE(c.Name);
+        ASSERT_TRUE(Write(QStringLiteral("IN.cfg"), c.Text));
+        ASSERT_TRUE(test_support::Wait_Until([&] { return !Context.Car_File->Untransmitted; }, 20000));
+        cfg->Page->Button_CFG_Load->click();
+        ASSERT_TRUE(test_support::Wait_Until([&] { return Context.Car_File->Untransmitted; }, 20000));
+        QList<QByteArray> outside;
+        for (const CFG_Range_Mark& mark : cfg->Page->Editor().CFG_Out_Of_Range_Marks())
+            if (mark.Outside)
+                outside << mark.Key.toUpper().toLatin1();
+        const QList<Derived_Key> kept_apart = derived + Shown_Outside(outside);
+        // The keys of each file shown as outside, for the test's report.
+        RecordProperty(std::string("outside: ") + c.Name, QByteArrayList(outside).join(' ').toStdString());
+        cfg->Page->Button_CFG_Transmitt->click();
+        ASSERT_TRUE(test_support::Wait_Until([&] { return !Context.Car_File->Untransmitted; }, 30000));
+        const int reads = Controller->Count_Received('$');
+        cfg->Page->Button_CFG_Receiv->click();
+        ASSERT_TRUE(test_support::Wait_Until([&] { return Controller->Count_Received('$') > reads; }, 20000));
+        const int polls = Controller->Count_Received('#');
+        ASSERT_TRUE(test_support::Wait_Until([&] { return Controller->Count_Received('#') >= polls + 3; }, 20000));
+        QFile::remove(out);
+        cfg->Page->Button_CFG_Save->click();
+        ASSERT_TRUE(test_support::Wait_Until([&] { return QFile::exists(out); }, 20000));
+        EXPECT_EQ(Lost_Keys(c.Text, test_support::Read_File(out), kept_apart).join(u'\n').toStdString(), "")
+            << "outside: " << QByteArrayList(outside).join(' ').toStdString();
+    }
 }

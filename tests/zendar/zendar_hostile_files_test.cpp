@@ -1,16 +1,20 @@
 // Files a fitter's PC may hold in place of Zendar's own: each start and exit finishes at once, touches no other
 // file and leaves the hostile file as it was.
 #include "car_file_round_trip.h"
+#include "config/car_file.h"
 #include "config/configuration.h"
 #include "config/forms/configuration_page.h"
+#include "config/key_file.h"
 #include "controller_emulator/controller_emulator.h"
 #include "hex_file_builder.h"
 #include "hostile_files.h"
 #include "hostile_loader.h"
 #include "link/firmware_loader.h"
 #include "link/firmware_session.h"
+#include "platform/forms/cfg_up_down.h"
 #include "program/forms/message_window.h"
 #include "program/program_link.h"
+#include "question_answerer.h"
 #include "started_zendar.h"
 #include "test_support.h"
 #include "zendar/forms/form_cfg.h"
@@ -21,6 +25,7 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace
@@ -218,10 +223,9 @@ TEST_F(Zendar_Car_File_Round_Trip, EveryCarFileOfTheTableComesBackFromLoadShowAn
     const QString out = Base.filePath(QStringLiteral("cars/OUT.cfg"));
     Program->CFG_Services->Open_Dialog = [in](const QString&, const QString&) { return in; };
     Program->CFG_Services->Save_Dialog = [out](const QString&, const QString&) { return out; };
-    // The timing of an injector type of the table is the table's when the window shows it; Zendar's gas-injection
-    // group has no accelerator, so its car files neither read nor write that key.
+    // The timing of an injector type of the table is the table's when the window shows it. Zendar's gas-injection
+    // group has no accelerator: its files carry the key only as another program's file held it, and so it comes back.
     const QList<Derived_Key> derived = {
-        { "INJECT_ACCELERATOR", "not a key of Zendar's car files" },
         { "INJECT_START", "an injector type of the table sets its own timing" },
         { "INJECT_DUTY", "an injector type of the table sets its own timing" },
         { "INJECT_PERIOD", "an injector type of the table sets its own timing" },
@@ -245,4 +249,60 @@ TEST_F(Zendar_Car_File_Round_Trip, EveryCarFileOfTheTableComesBackFromLoadShowAn
         const bool four_only = QByteArray(c.Name) == "3.50";
         EXPECT_EQ(Lost_Keys(c.Text, written, four_only ? four_cylinders : derived).join(u'\n').toStdString(), "");
     }
+}
+
+// Offline a stepped value of the configuration window is in neither a controller nor a car file. Closing the window
+// asks Save, Discard or Cancel (no Transmit without a controller): Cancel keeps the window and the value, Discard
+// puts back the configuration the program started with. The program's own close of the window asks nothing; closing
+// the program with a change saves it into the car file the fitter chooses.
+TEST_F(Zendar_Car_File_Round_Trip, ClosingWithAnOfflineChangeAsksSaveDiscardOrCancel)
+{
+    ASSERT_TRUE(Write(QStringLiteral("Zendar.ini"), "Port_Name    /dev/ttyNOSUCH9 {}\nFull_Screen    False {}\n"));
+    Context.Serial_Port_List = [] { return QStringList {}; };
+    Start_Program();
+    TForm_CFG* cfg = Program->Windows.Form_CFG;
+    const QString out = Base.filePath(QStringLiteral("OUT.cfg"));
+    Program->CFG_Services->Save_Dialog = [out](const QString&, const QString&) { return out; };
+    auto* temper = cfg->Page->Control_As<CFG_Up_Down>(QStringLiteral("UpDown_CFG_PG_Temper"));
+    const int before = Context.Configuration->PG_Temper;
+    cfg->show();
+    temper->Step(true);
+    const int stepped = Context.Configuration->PG_Temper;
+    ASSERT_NE(stepped, before);
+    EXPECT_TRUE(Context.Car_File->Unsent_Edits());
+    {
+        Question_Answerer cancel(QMessageBox::Cancel);
+        EXPECT_FALSE(cfg->close());
+        ASSERT_EQ(cancel.Asked.size(), 1);
+        EXPECT_FALSE(cancel.Asked[0].contains(QStringLiteral("Transmit"))) << cancel.Asked[0].toStdString();
+    }
+    EXPECT_TRUE(cfg->isVisible());
+    EXPECT_EQ(Context.Configuration->PG_Temper, stepped);
+    {
+        // Esc is a close of the fitter's too.
+        Question_Answerer discard(QMessageBox::Discard);
+        QTest::keyClick(cfg, Qt::Key_Escape);
+        EXPECT_EQ(discard.Asked.size(), 1);
+    }
+    EXPECT_FALSE(cfg->isVisible());
+    EXPECT_EQ(Context.Configuration->PG_Temper, before);
+    EXPECT_EQ(temper->Position(), before);
+
+    cfg->show();
+    temper->Step(true);
+    {
+        Question_Answerer none(QMessageBox::Cancel);
+        cfg->Close_Quietly();
+        EXPECT_TRUE(none.Asked.isEmpty());
+    }
+    EXPECT_EQ(Context.Configuration->PG_Temper, stepped);
+    {
+        Question_Answerer save(QMessageBox::Save);
+        EXPECT_TRUE(Program->Windows.Form_Zendar->close());
+        EXPECT_EQ(save.Asked.size(), 1);
+    }
+    Key_File file;
+    ASSERT_TRUE(file.Key_File_Load(out));
+    ASSERT_TRUE(file.Key_File_Find("PG_Temper"));
+    EXPECT_EQ(file.Key_File_Value.trimmed().toInt(), stepped);
 }

@@ -11,6 +11,7 @@
 #include "zendar/forms/zendar_quick_setup_panel.h"
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -173,10 +174,18 @@ TEST_F(Zendar_RPM_Grid_E2E, TheDependenceEntryShowsTheControllersGridWhileTheWin
     CFG->Page->CFG_Select_Option(14);
     EXPECT_TRUE(Grid_In_View());
 
-    // Closed, the window takes its grid with it; opened again on the same entry, the grid is back.
+    // Closed, the window takes its grid with it; opened again on the same entry, the grid is back. The cell edit
+    // waits for Transmit: closing asks, and Save keeps it in the car file the fitter chooses.
     Edit_Cell(0, 0, "1,25");
     ASSERT_TRUE(Editor->RPM_Grid_Has_Keys());
-    CFG->close();
+    const QString out = Base.filePath(QStringLiteral("GRID.cfg"));
+    Program->CFG_Services->Save_Dialog = [out](const QString&, const QString&) { return out; };
+    {
+        Question_Answerer save(QMessageBox::Save);
+        CFG->close();
+        EXPECT_EQ(save.Asked.size(), 1);
+    }
+    EXPECT_TRUE(test_support::Wait_Until([&] { return QFile::exists(out); }, 8000));
     EXPECT_TRUE(Panel->isHidden());
     EXPECT_FALSE(Editor->RPM_Grid_Has_Keys());
     EXPECT_FALSE(Editor->Timer_CFG_RPM_Tail.isActive());

@@ -204,6 +204,19 @@ void CFG_Client_Panel::Button_CFG_SaveClick()
         CFG_Save_File();
 }
 
+bool CFG_Client_Panel::CFG_Save_Now()
+{
+    if (!Car_Files)
+        return false;
+    if (Services->Show_Dialogs() || !Car_Files->Car_File_Chosen()) {
+        if (!Choose_Save_File())
+            return false;
+        CFG_Show_Client_Data();
+    }
+    CFG_Save_File();
+    return true;
+}
+
 void CFG_Client_Panel::Button_CFG_LoadClick()
 {
     if (!Car_Files)

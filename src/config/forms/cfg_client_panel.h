@@ -42,6 +42,9 @@ public:
     bool Client_Edit_Focused() const;
 
     void Button_CFG_SaveClick();
+    // The car file written now, between no two exchanges (the program is about to close): the current one, or one
+    // the fitter chooses when none is, or when the dialogs are on. False when no file was chosen.
+    bool CFG_Save_Now();
     void Button_CFG_LoadClick();
     // Overwrite question for the current car file: Yes keeps it; No lets the fitter choose another file, which
     // becomes the current one. False when it was cancelled.

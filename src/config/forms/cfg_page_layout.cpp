@@ -960,6 +960,12 @@ int CFG_Page_Layout::Maximum(const QString& name) const
     return up_down ? up_down->maximum() : 0;
 }
 
+int CFG_Page_Layout::Minimum(const QString& name) const
+{
+    auto* up_down = Control_As<CFG_Up_Down>(name);
+    return up_down ? up_down->minimum() : 0;
+}
+
 void CFG_Page_Layout::Set_Range(const QString& name, int minimum, int maximum)
 {
     if (auto* up_down = Control_As<CFG_Up_Down>(name))

@@ -84,6 +84,7 @@ public:
     int Increment(const QString& name) const override;
     void Set_Increment(const QString& name, int increment) override;
     int Maximum(const QString& name) const override;
+    int Minimum(const QString& name) const override;
     void Set_Range(const QString& name, int minimum, int maximum) override;
     void Set_Minimum(const QString& name, int minimum) override;
     bool Typed(const QString& name) const override;

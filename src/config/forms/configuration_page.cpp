@@ -19,6 +19,8 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QMap>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
@@ -764,6 +766,47 @@ void Configuration_Page::CFG_Mark_Non_Defaults()
     for (const CFG_Control_Mark& mark :
         CFG_Non_Default_Marks(*Config, Services->Defaults(), Page_Editor.Control_States()))
         Mark(Control(mark.Control), mark.Marked);
+    CFG_Mark_Out_Of_Range();
+}
+
+void Configuration_Page::CFG_Mark_Out_Of_Range()
+{
+    // One edit may show the value of more than one editor: it is marked when any of them holds a value outside.
+    QMap<QString, CFG_Range_Mark> marks;
+    for (const CFG_Range_Mark& mark : Page_Editor.CFG_Out_Of_Range_Marks())
+        if (!marks.contains(mark.Control) || mark.Outside)
+            marks.insert(mark.Control, mark);
+    for (const CFG_Range_Mark& mark : marks) {
+        auto* edit = Control_As<QLineEdit>(mark.Control);
+        if (!edit)
+            continue;
+        const bool was = edit->property("CFG_Out_Of_Range").toBool();
+        if (!was && !mark.Outside)
+            continue;
+        // The hint of the language stays; the range note goes after it while the mark lasts.
+        if (!was)
+            edit->setProperty("CFG_Hint_Before_Range", edit->toolTip());
+        const QString hint = edit->property("CFG_Hint_Before_Range").toString();
+        edit->setProperty("CFG_Out_Of_Range", mark.Outside);
+        QPalette palette = edit->palette();
+        palette.setColor(
+            QPalette::Text, mark.Outside ? QColor(Qt::red) : QApplication::palette().color(QPalette::Text));
+        edit->setPalette(palette);
+        QFont font = edit->font();
+        font.setItalic(mark.Outside);
+        edit->setFont(font);
+        if (!mark.Outside) {
+            edit->setToolTip(hint);
+            continue;
+        }
+        const QString note = QStringLiteral("The configuration holds %1, outside this editor's range %2 - %3: the "
+                                            "editor shows the nearest end. The value stays as read until you change "
+                                            "it.")
+                                 .arg(mark.Held)
+                                 .arg(mark.Minimum)
+                                 .arg(mark.Maximum);
+        edit->setToolTip(hint.isEmpty() ? note : hint + QStringLiteral("\n") + note);
+    }
 }
 
 // ------------------------------------------------------------------------------------------------------------
@@ -822,6 +865,7 @@ void Configuration_Page::CFG_Transmit()
     // the name's request takes the place of the plain transmission instead of following it.
     bool write_name = false;
     if (Car_Files) {
+        Car_Files->Configuration_Transmission_Started();
         Car_Files->Stamp_Save_Date_And_ID();
         Client_Panel->Set_Label_Date_Save();
         const QString number = Car_Files->Car_Number();

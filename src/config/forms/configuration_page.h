@@ -98,6 +98,9 @@ public:
 
     // ---- marking and pictures (what the rules leave to the window)
     void CFG_Mark_Non_Defaults() override;
+    // The edits whose value the configuration holds outside the editor's range: red italic text and a note in the
+    // hint, apart from the non-default colour.
+    void CFG_Mark_Out_Of_Range();
     void CFG_Draw_Polarity(bool plus) override;
     void CFG_Show_Inject_Picture(int index);
     void CFG_Hide_Inject_Picture();

@@ -4,6 +4,7 @@
 #include "calibration/forms/general_page.h"
 #include "calibration/forms/rpm_grid_editor.h"
 #include "calibration/influence_table.h"
+#include "config/car_file.h"
 #include "config/forms/configuration_page.h"
 #include "link/firmware_version.h"
 #include "link/influence_limits.h"
@@ -105,25 +106,35 @@ bool Configuration_Page_Services_2D::Main_Window_Shown() const
 
 void Configuration_Page_Services_2D::Transmit_Item_Now(int code)
 {
-    if (Window.Context.Transmit_Now) {
-        if (code > 0 && code <= 255)
-            Window.Context.Transmit_Now->Transmit_Item_Now(uint8_t(code));
-        return;
-    }
+    bool sent = false;
+    if (Window.Context.Transmit_Now)
+        sent = code > 0 && code <= 255 && Window.Context.Transmit_Now->Transmit_Item_Now(uint8_t(code));
     // A change goes out at once only with the transmit-now setting and a controller that answers.
-    if (Window.Context.Settings && Window.Context.Settings->Transmit_Now && Window.isEnabled())
-        Transmit_Item_Now_Direct(code);
+    else if (Window.Context.Settings && Window.Context.Settings->Transmit_Now && Window.isEnabled())
+        sent = Send_Now(code);
+    Keep_Unless_Sent(sent);
 }
 
 void Configuration_Page_Services_2D::Transmit_Item_Now_Direct(int code)
 {
-    if (Window.Context.Transmit_Now) {
-        if (code > 0 && code <= 255)
-            Window.Context.Transmit_Now->Transmit_Item_Now_Direct(uint8_t(code));
-        return;
-    }
-    if (Connected())
-        Set_Pending_Request(code);
+    Keep_Unless_Sent(Send_Now(code));
+}
+
+bool Configuration_Page_Services_2D::Send_Now(int code)
+{
+    if (Window.Context.Transmit_Now)
+        return code > 0 && code <= 255 && Window.Context.Transmit_Now->Transmit_Item_Now_Direct(uint8_t(code));
+    if (!Connected())
+        return false;
+    Set_Pending_Request(code);
+    return true;
+}
+
+void Configuration_Page_Services_2D::Keep_Unless_Sent(bool sent)
+{
+    if (!sent && Window.Context.Car_File
+        && !(Window.TabSheet_Configuration && Window.TabSheet_Configuration->Editor().Program_Changing()))
+        Window.Context.Car_File->Mark_Unsent_Edit();
 }
 
 void Configuration_Page_Services_2D::Set_Pending_Request(int code)

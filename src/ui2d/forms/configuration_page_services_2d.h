@@ -74,5 +74,10 @@ public:
     void Client_Data_Shown() override;
 
 private:
+    // True when the change goes out at once.
+    bool Send_Now(int code);
+    // A change that did not go out waits for a Transmit or a save.
+    void Keep_Unless_Sent(bool sent);
+
     TForm_ViretoGAS& Window;
 };

@@ -31,6 +31,7 @@
 #include "program/forms/form_psw.h"
 #include "program/forms/message_window.h"
 #include "program/forms/program_shell.h"
+#include "program/forms/unsent_edits_question.h"
 #include "program/language_services.h"
 #include "program/program_context.h"
 #include "program/program_paths.h"
@@ -1127,6 +1128,16 @@ void TForm_ViretoGAS::closeEvent(QCloseEvent* event)
     if (!Close_Allowed_During_AutoCalibration(*this)) {
         event->ignore();
         return;
+    }
+    // Changes the fitter made that neither the controller nor a car file holds are not lost without a word.
+    if (Context.Car_File && TabSheet_Configuration) {
+        Unsent_Edits_Close ask = Unsent_Edits_Close_Of(
+            *TabSheet_Configuration, Context.Link.Link_Connected, QStringLiteral("the program"));
+        ask.Must_Close = Closing_For_Sibling;
+        if (!Close_With_Unsent_Edits(this, *Context.Car_File, ask)) {
+            event->ignore();
+            return;
+        }
     }
     FormClose();
     QMainWindow::closeEvent(event);

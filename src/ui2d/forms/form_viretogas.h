@@ -64,6 +64,8 @@ public:
     // The windows' half of the link host while the link session runs (a car file read offline applies the
     // set-up of its firmware through it).
     Program_Link_Host* Link_Host = nullptr;
+    // A starting program of the family took the port: the close must happen.
+    bool Closing_For_Sibling = false;
 
     QWidget* Panel_ViretoGAS;
     QTabWidget* PageControl_ViretoGAS;

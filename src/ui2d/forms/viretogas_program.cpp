@@ -362,6 +362,7 @@ void ViretoGAS_Program::Listen_For_Siblings()
     Shell->Listen_For_Siblings(QStringLiteral("TForm_ViretoGAS"), [&context, window](std::function<void()> reply) {
         context.Link_Control_Ptr()->Close_Port();
         reply();
+        window->Closing_For_Sibling = true;
         window->close();
     });
 }

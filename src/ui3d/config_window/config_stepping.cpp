@@ -280,6 +280,14 @@ int Step_Level_Etalon(int value, int direction)
     return static_cast<int>(w);
 }
 
+std::optional<Plain_Limits_3D> Plain_Limits_Of_3D(uint8_t id)
+{
+    for (const Numeric_Row& row : Numeric_Rows)
+        if (row.Id == id)
+            return Plain_Limits_3D { row.Field, row.Min, row.Max };
+    return std::nullopt;
+}
+
 Config_Edit_Result Step_3D_CFG_Config_Value(Config_Edit_Context& context, uint8_t id, int direction)
 {
     C& c = context.Cfg;

@@ -1,6 +1,7 @@
 #pragma once
 #include "ui3d/config_window/config_helpers.h"
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 struct Configuration_Class;
@@ -38,6 +39,15 @@ int RPM_Sensitiv_Step(int value, int direction);
 int Inject_Num_Maximum(int firmware_version);
 // The next full-cylinder value that shows one tenth of a litre more (direction +1) or less (-1).
 int Step_Level_Etalon(int value, int direction);
+
+// The fixed limits of a numeric element that steps by the plain rule (its member and the lowest and highest value a
+// step leaves); nothing for other elements.
+struct Plain_Limits_3D {
+    int Configuration_Class::*Field;
+    int Min;
+    int Max;
+};
+std::optional<Plain_Limits_3D> Plain_Limits_Of_3D(uint8_t id);
 
 // Left (-1) or Right (+1) on a numeric element, a check box or a radio button.
 Config_Edit_Result Step_3D_CFG_Config_Value(Config_Edit_Context& context, uint8_t id, int direction);

@@ -5,6 +5,7 @@
 #include "link/firmware_version.h"
 #include "ui3d/config_window/config_actions.h"
 #include "ui3d/config_window/config_number_format.h"
+#include "ui3d/config_window/config_stepping.h"
 #include "ui3d/config_window/element_ids.h"
 #include <QLocale>
 #include <initializer_list>
@@ -698,11 +699,40 @@ void Show_3D_CFG_Default_Markers(
             values.Frames[frame] = shown;
 }
 
+void Show_3D_CFG_Out_Of_Range(const Element_Table_3D& table, int position, const Value_Inputs& in, Page_Values& values)
+{
+    if (position < 1 || position > table.Element_Count || table.Mode != Window_Mode_3D::Configuration || !in.Cfg)
+        return;
+    const Element_Record& record = table.Record(position);
+    const std::optional<Plain_Limits_3D> limits = Plain_Limits_Of_3D(record.Element_Id);
+    if (!limits)
+        return;
+    const int held = in.Cfg->*limits->Field;
+    const bool outside = record.Enabled == 1 && (held < limits->Min || held > limits->Max);
+    for (int k = 0; k < record.Object_Count; ++k) {
+        const Object_Entry& object = record.Objects[static_cast<size_t>(k)];
+        if (static_cast<Object_Kind>(object.Kind) != Object_Kind::Value_Label)
+            continue;
+        const Control_Key key = Key_Of(object);
+        values.Outside[key] = outside ? QStringLiteral("The configuration holds %1, outside %2 - %3. It stays as read "
+                                                       "until you change it: a step brings it within.")
+                                            .arg(held)
+                                            .arg(limits->Min)
+                                            .arg(limits->Max)
+                                      : QString();
+        if (outside)
+            if (auto text = values.Texts.find(key); text != values.Texts.end())
+                text->second += QStringLiteral(" !");
+    }
+}
+
 Page_Values Make_3D_CFG_Values(const Element_Table_3D& table, const Value_Inputs& in)
 {
     Page_Values values;
-    for (int position = 1; position <= table.Element_Count; ++position)
+    for (int position = 1; position <= table.Element_Count; ++position) {
         Show_3D_CFG_Element_Value(table, position, in, values);
+        Show_3D_CFG_Out_Of_Range(table, position, in, values);
+    }
     for (int position = 1; position <= table.Element_Count; ++position)
         Show_3D_CFG_Default_Markers(table, position, in, values);
     return values;

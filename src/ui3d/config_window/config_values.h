@@ -58,6 +58,9 @@ struct Page_Values {
     std::map<Control_Key, QString> Hints;
     // Frame pool index: shown when the value differs from its factory value.
     std::map<uint8_t, bool> Frames;
+    // Value labels of the elements with fixed limits: the note of a value held outside them (kept as read, marked
+    // with a "!" after the value), empty for a value within.
+    std::map<Control_Key, QString> Outside;
     // Elements 137 and 138, shown for yellow-wire mode 4 only.
     std::optional<bool> YW_Options_Shown;
 };
@@ -68,7 +71,9 @@ void Show_3D_CFG_Element_Value(
 // The frames of one element.
 void Show_3D_CFG_Default_Markers(
     const Element_Table_3D& table, int position, const Value_Inputs& in, Page_Values& values);
-// Every element's values, then every element's frames.
+// The value label of an element whose member is held outside its fixed limits: a "!" after the value and a note.
+void Show_3D_CFG_Out_Of_Range(const Element_Table_3D& table, int position, const Value_Inputs& in, Page_Values& values);
+// Every element's values with their out-of-range marks, then every element's frames.
 Page_Values Make_3D_CFG_Values(const Element_Table_3D& table, const Value_Inputs& in);
 
 // The value of element 93's caption and hint, and of the level scale (element 71), by the level-sensor mode.

@@ -147,6 +147,8 @@ TForm_3D_CFG::TForm_3D_CFG(QWidget* parent)
     // The window's close button; Esc closes only a window without its side menu (its key handler says which).
     Make_Closable_3D();
     Close_On_Escape = false;
+    disconnect(&HUD(), &Vector_HUD_Window::Close_Clicked, this, &QWidget::close);
+    connect(&HUD(), &Vector_HUD_Window::Close_Clicked, this, [this] { Close_By_Fitter(); });
     Vector_Layout& layout = Layout();
 
     auto* page = new Double_Press_Panel(&layout, QStringLiteral("HudPanel_3D_CFG"));
@@ -813,7 +815,7 @@ bool TForm_3D_CFG::Key_Down(int key)
         return true;
     case Qt::Key_Escape:
         if (!Model_.Side_Menu_Built)
-            close();
+            Close_By_Fitter();
         return true;
     case Qt::Key_Left:
     case Qt::Key_Right:
@@ -900,8 +902,19 @@ void TForm_3D_CFG::showEvent(QShowEvent* event)
     Model_.Window_Shown = true;
 }
 
+void TForm_3D_CFG::Close_By_Fitter()
+{
+    if (Services().Fitter_May_Close())
+        close();
+}
+
 void TForm_3D_CFG::closeEvent(QCloseEvent* event)
 {
+    // The window manager's close is the fitter's.
+    if (event->spontaneous() && !Services().Fitter_May_Close()) {
+        event->ignore();
+        return;
+    }
     // A change made within the last second would otherwise wait behind the closed window.
     if (Timers_->Transmit_Running() && !Model_.Changed_List.empty() && Services().Link_Connected())
         Services().Request_Transmission();

@@ -48,6 +48,11 @@ public:
     virtual bool KR_Model() const = 0;
     // The page locked: the link sends the marked parameters.
     virtual void Request_Transmission() = 0;
+    // A change of the configuration that no controller took (none answers): it waits for a save.
+    virtual void Keep_Unsent_Edit() = 0;
+    // The fitter closes the window: changes that neither the controller nor a car file holds are asked about
+    // first; false keeps the window open.
+    virtual bool Fitter_May_Close() = 0;
     // What the page's values are made from (no configuration: the pages show none).
     virtual Value_Inputs Value_Sources() = 0;
     // A chosen software level sensor starts in its Wait mode.
@@ -135,6 +140,10 @@ public:
     bool Key_Down(int key);
     // The values of the page: availability, values, dependents and factory frames (Page_Shown pages only).
     void Refresh_3D_CFG_Page();
+    // The fitter's close (the title's close button, Esc, the window manager): asked about changes neither in the
+    // controller nor in a car file first. The program's own closes (a page opened anew, the main window
+    // activated) ask nothing: the changes stay in memory.
+    void Close_By_Fitter();
     // Selects the element at a position (0: none); object is the display object pointed at (1-based) or 0.
     void Select_3D_CFG_Element(int position, int object);
     // Selects the enabled element owning the control that carries a tag (in the client search only the position

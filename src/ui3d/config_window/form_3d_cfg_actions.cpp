@@ -44,6 +44,9 @@ void TForm_3D_CFG::Run_3D_CFG_Element_Action()
     // The client view opens another window; the rest refresh the page.
     if (result.Restart_Timer)
         Restart_3D_CFG_Timer();
+    // Offline the level sensor's reference stays in memory only, until a save or a transmission takes it.
+    if ((id == Element_LevelSensor_Clr || id == Element_LevelSensor_Set) && !Services().Link_Connected())
+        Services().Keep_Unsent_Edit();
     Refresh_3D_CFG_Page();
     if (id == Element_User_Find_Again)
         Show_Client_Matches(context.Search_Text);

@@ -41,6 +41,9 @@ template <typename Change> void TForm_3D_CFG::Commit_3D_CFG_Change(Change change
             } else {
                 Services().Stamp_Save_Date_And_ID();
             }
+            // Offline the change stays in memory only, until a save or a transmission takes it.
+            if (!Services().Link_Connected())
+                Services().Keep_Unsent_Edit();
             Restart_3D_CFG_Timer();
         }
     }

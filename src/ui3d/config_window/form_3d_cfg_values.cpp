@@ -111,6 +111,9 @@ void TForm_3D_CFG::Apply_Values(const Page_Values& values)
     for (const auto& [frame, shown] : values.Frames)
         if (Vector_Item* item = Item_Of(Pool_Kind::Frames, frame))
             item->setVisible(shown);
+    for (const auto& [key, note] : values.Outside)
+        if (Vector_Item* item = Item_Of(key.first, key.second))
+            item->setToolTip(note);
     if (values.YW_Options_Shown)
         Show_3D_YW_Options(*values.YW_Options_Shown);
 }
@@ -127,8 +130,10 @@ void TForm_3D_CFG::Refresh_3D_CFG_Page()
     if (configuration)
         Apply_3D_CFG_Availability(table);
     Page_Values values;
-    for (int position = 1; position <= table.Element_Count; ++position)
+    for (int position = 1; position <= table.Element_Count; ++position) {
         Show_3D_CFG_Element_Value(table, position, in, values);
+        Show_3D_CFG_Out_Of_Range(table, position, in, values);
+    }
     Apply_Values(values);
     if (configuration && in.Cfg) {
         const auto* type = dynamic_cast<Vector_Combo_Box*>(

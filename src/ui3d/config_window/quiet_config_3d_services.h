@@ -20,6 +20,8 @@ struct Quiet_Config_3D_Services : Config_3D_Services {
     bool Link_Connected() const override { return false; }
     bool KR_Model() const override { return false; }
     void Request_Transmission() override { }
+    void Keep_Unsent_Edit() override { }
+    bool Fitter_May_Close() override { return true; }
     Value_Inputs Value_Sources() override { return {}; }
     void Set_Level_Mode(int) override { }
     QColor Level_Bar_Colour() const override { return QColor(0x00, 0xFF, 0x00); }

@@ -1,4 +1,5 @@
 #include "ui3d/config_window/sorvik_config_services.h"
+#include "config/car_file.h"
 #include "config/configuration.h"
 #include "config/key_file.h"
 #include "config/settings.h"
@@ -148,6 +149,17 @@ bool Sorvik_Config_Services::Configuration_Served() const
 bool Sorvik_Config_Services::KR_Model() const
 {
     return Program.Context.Link.KR_Model;
+}
+
+void Sorvik_Config_Services::Keep_Unsent_Edit()
+{
+    if (Program.Context.Car_File)
+        Program.Context.Car_File->Mark_Unsent_Edit();
+}
+
+bool Sorvik_Config_Services::Fitter_May_Close()
+{
+    return Program.Close_Keeping_Unsent_Edits(Program.Form_3D_CFG, QStringLiteral("the configuration window"));
 }
 
 void Sorvik_Config_Services::Request_Transmission()

@@ -32,6 +32,8 @@ public:
     bool Link_Connected() const override;
     bool Configuration_Served() const override;
     void Request_Transmission() override;
+    void Keep_Unsent_Edit() override;
+    bool Fitter_May_Close() override;
     bool KR_Model() const override;
     Value_Inputs Value_Sources() override;
     void Set_Level_Mode(int mode) override;

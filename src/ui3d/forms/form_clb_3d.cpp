@@ -268,7 +268,7 @@ void TForm_CLB_3D::moveEvent(QMoveEvent* event)
 
 void TForm_CLB_3D::closeEvent(QCloseEvent* event)
 {
-    if (Services_ && Services_->Close_Refused()) {
+    if (Services_ && (Services_->Close_Refused() || !Services_->Close_Allowed())) {
         event->ignore();
         return;
     }

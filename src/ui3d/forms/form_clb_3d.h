@@ -18,6 +18,9 @@ public:
     virtual ~CLB_3D_Services() = default;
     // True while nothing may close the program (records of a firmware load are going out).
     virtual bool Close_Refused() const = 0;
+    // The fitter closes the program: changes neither in the controller nor in a car file are asked about first;
+    // false keeps it open.
+    virtual bool Close_Allowed() = 0;
     virtual void Close_Requested() = 0;
     // The window became the active one (the texts are applied then).
     virtual void Activated() = 0;

@@ -127,6 +127,9 @@ public:
     // Closes the configuration and map windows; with `keep_offline_pages` the configuration window stays on a
     // page that works without a controller.
     void Window_3D_Close_CFG_And_Map(bool keep_offline_pages = false);
+    // The fitter closes the program or the configuration window (`what`): changes of the configuration that
+    // neither the controller nor a car file holds are saved, given up or kept (false: the close does not happen).
+    bool Close_Keeping_Unsent_Edits(QWidget* parent, const QString& what);
     // The link status last shown was connected: only its loss closes the windows of the controller's values.
     bool Link_Shown_Connected_3D = false;
     // The controller (name, firmware version and date) last told that this program cannot serve its firmware.

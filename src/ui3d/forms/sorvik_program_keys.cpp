@@ -53,9 +53,9 @@ void Sorvik_Program::Window_3D_Close_All()
 {
     if (Main_Services && Main_Services->Close_Refused())
         return;
-    // The main window first: its close ends the program and saves the places.
-    if (Form_CLB_3D)
-        Form_CLB_3D->close();
+    // The main window first: its close ends the program and saves the places. The fitter may keep it open.
+    if (Form_CLB_3D && !Form_CLB_3D->close())
+        return;
     for (QWidget* window : std::initializer_list<QWidget*> { Form_3D_Indic, Form_3D_Tools, Form_3D_CFG, Form_3D_MSG })
         if (window && window->isVisible())
             window->close();

@@ -1,10 +1,49 @@
 #include "ui3d/forms/sorvik_window_services.h"
+#include "config/car_file.h"
 #include "link/firmware_loader.h"
+#include "program/forms/unsent_edits_question.h"
 #include "program/program_context.h"
+#include "ui3d/config_window/form_3d_cfg.h"
 #include "ui3d/forms/form_3d_tools.h"
 #include "ui3d/forms/form_ldr.h"
+#include "ui3d/forms/sorvik_injectors_3d.h"
 #include "ui3d/forms/sorvik_look_3d.h"
 #include "ui3d/forms/sorvik_placement_3d.h"
+#include "ui3d/forms/sorvik_tools_3d.h"
+
+bool Sorvik_Program::Main_Window_Services::Close_Allowed()
+{
+    return Program.Close_Keeping_Unsent_Edits(Program.Form_CLB_3D, QStringLiteral("the program"));
+}
+
+bool Sorvik_Program::Close_Keeping_Unsent_Edits(QWidget* parent, const QString& what)
+{
+    if (!Context.Car_File)
+        return true;
+    Unsent_Edits_Close ask;
+    ask.What = what;
+    // The configuration window writes a change at once while a controller answers: what waits never had one, so
+    // no Transmit is offered; a save takes it.
+    ask.Save = [this] {
+        if (!Tools_3D)
+            return;
+        if (Context.Car_File->Car_File_Chosen()) {
+            Tools_3D->Save_Asked = true;
+            Tools_3D->Save_Car_File_Now();
+        } else {
+            Tools_3D->Save_Car_File_As();
+        }
+    };
+    ask.Discarded = [this] {
+        if (Form_3D_CFG && Form_3D_CFG->isVisible())
+            Form_3D_CFG->Refresh_3D_CFG_Page();
+        if (Injectors)
+            Injectors->Follow_Configuration();
+    };
+    // A starting sibling has taken the port already.
+    ask.Must_Close = Finished;
+    return Close_With_Unsent_Edits(parent, *Context.Car_File, ask);
+}
 
 bool Sorvik_Program::Main_Window_Services::Close_Refused() const
 {

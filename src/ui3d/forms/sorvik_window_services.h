@@ -14,6 +14,7 @@ public:
     {
     }
     bool Close_Refused() const override;
+    bool Close_Allowed() override;
     void Close_Requested() override;
     void Activated() override;
     void Status_Tick() override;

@@ -15,6 +15,7 @@
 #include "link/status_ring.h"
 #include "link/transmit_now.h"
 #include "platform/forms/colour_qt.h"
+#include "program/forms/unsent_edits_question.h"
 #include "program/language_services.h"
 #include "program/program_context.h"
 #include "program/program_link.h"
@@ -69,6 +70,26 @@ void TForm_CFG::Show_RPM_Grid()
     if (Grid_Editor)
         Grid_Editor->RPM_Grid_Show(
             isVisible() && Context.Calibration.Grid.RPM_Grid_In_Use && Page->Options_List().Current() == 14);
+}
+
+void TForm_CFG::Close_Quietly()
+{
+    Closing_Quietly = true;
+    close();
+    Closing_Quietly = false;
+}
+
+void TForm_CFG::reject()
+{
+    if (!Closing_Quietly && Context.Car_File) {
+        Unsent_Edits_Close ask
+            = Unsent_Edits_Close_Of(*Page, Context.Link.Link_Connected, QStringLiteral("the configuration window"));
+        // The link carries the transmission on without the window.
+        ask.Close_After_Transmit = true;
+        if (!Close_With_Unsent_Edits(this, *Context.Car_File, ask))
+            return;
+    }
+    QDialog::reject();
 }
 
 void TForm_CFG::showEvent(QShowEvent* event)
@@ -183,21 +204,32 @@ void Zendar_CFG_Services::Transmit_Item_Now(int code)
 {
     // Zendar has no transmit-now setting: the configuration window's changes wait for its Transmit button,
     // except those made in the mini configuration.
-    if (MiniCFG_Shown() && Window.isEnabled())
+    if (MiniCFG_Shown() && Window.isEnabled()) {
         Transmit_Item_Now_Direct(code);
-    else if (Context.Car_File && Window.isVisible())
+        return;
+    }
+    if (!Context.Car_File || Window.Page->Editor().Program_Changing())
+        return;
+    Context.Car_File->Mark_Unsent_Edit();
+    if (Window.isVisible())
         // An edit of the fitter's in the window waits for its Transmit.
         Context.Car_File->Untransmitted = true;
 }
 
 void Zendar_CFG_Services::Transmit_Item_Now_Direct(int code)
 {
-    if (code <= 0 || code > 255)
-        return;
-    if (Context.Transmit_Now)
-        Context.Transmit_Now->Transmit_Item_Now_Direct(uint8_t(code));
-    else if (Connected())
-        Set_Pending_Request(code);
+    bool sent = false;
+    if (code > 0 && code <= 255) {
+        if (Context.Transmit_Now) {
+            sent = Context.Transmit_Now->Transmit_Item_Now_Direct(uint8_t(code));
+        } else if (Connected()) {
+            Set_Pending_Request(code);
+            sent = true;
+        }
+    }
+    // A change that did not go out waits for a Transmit or a save.
+    if (!sent && Context.Car_File && !Window.Page->Editor().Program_Changing())
+        Context.Car_File->Mark_Unsent_Edit();
 }
 
 void Zendar_CFG_Services::Set_Pending_Request(int code)

@@ -28,6 +28,11 @@ public:
     void FormActivate();
     // The grid shows while the window does, with the dependence entry chosen and the grid in use.
     void Show_RPM_Grid();
+    // The program closes the window (its controls were disabled): nothing is asked, the changes stay in memory.
+    void Close_Quietly();
+    // Escape, the title bar's close and close() all come here: changes neither in the controller nor in a car
+    // file are asked about first.
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -37,6 +42,7 @@ protected:
 private:
     Program_Context& Context;
     Zendar_Variable& Variable;
+    bool Closing_Quietly = false;
 };
 
 // What the Configuration page needs of Zendar: the language layer, the link and its pending request, the message

@@ -15,6 +15,7 @@
 #include "program/forms/form_minicfg.h"
 #include "program/forms/message_window.h"
 #include "program/forms/program_shell.h"
+#include "program/forms/unsent_edits_question.h"
 #include "program/program_context.h"
 #include "program/program_link.h"
 #include "program/program_start_up.h"
@@ -357,7 +358,7 @@ void TForm_Zendar::Zendar_Enable_Main_Controls(bool enabled)
         if (Variable.CLB_Window_Open && Windows->Form_CLB)
             Windows->Form_CLB->close();
         if (Variable.CFG_Window_Open && Windows->Form_CFG)
-            Windows->Form_CFG->close();
+            Windows->Form_CFG->Close_Quietly();
     }
 }
 
@@ -764,6 +765,16 @@ void TForm_Zendar::FormActivate()
 
 void TForm_Zendar::closeEvent(QCloseEvent* event)
 {
+    // Changes the fitter made that neither the controller nor a car file holds are not lost without a word.
+    if (Context.Car_File && Windows && Windows->Form_CFG) {
+        Unsent_Edits_Close ask = Unsent_Edits_Close_Of(
+            *Windows->Form_CFG->Page, Context.Link.Link_Connected, QStringLiteral("the program"));
+        ask.Must_Close = Closing_For_Sibling;
+        if (!Close_With_Unsent_Edits(this, *Context.Car_File, ask)) {
+            event->ignore();
+            return;
+        }
+    }
     if (Windows && Windows->Form_MiniCFG && Windows->Form_MiniCFG->isVisible())
         Windows->Form_MiniCFG->close();
     QMainWindow::closeEvent(event);

@@ -51,6 +51,8 @@ public:
     Zendar_Link_Host* Link_Host = nullptr;
     Zendar_Constant& Constant;
     Zendar_Variable& Variable;
+    // A starting program of the family took the port: the close must happen.
+    bool Closing_For_Sibling = false;
 
     QWidget* Panel_Zendar;
     Zendar_Gauges_Panel* Panel_Display;

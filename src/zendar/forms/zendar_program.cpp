@@ -147,6 +147,7 @@ void Zendar_Program::Listen_For_Siblings()
     Shell->Listen_For_Siblings(QStringLiteral("TForm_Zendar"), [window](std::function<void()> reply) {
         window->Zendar_Exit();
         reply();
+        window->Closing_For_Sibling = true;
         window->close();
     });
 }
