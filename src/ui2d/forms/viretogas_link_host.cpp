@@ -156,6 +156,14 @@ void ViretoGAS_Link_Host::Transmission_Ended()
     Window.TabSheet_AutoCalibration->Transmission_Completed();
 }
 
+void ViretoGAS_Link_Host::Parameters_Written(const Block_List& codes)
+{
+    Program_Link_Host::Parameters_Written(codes);
+    // The corrector button stops saying that its choice waits once the controller took it.
+    if (Window.Windows)
+        Show_Lambda_Mode_Caption(Context, *Window.Windows);
+}
+
 void ViretoGAS_Link_Host::Engine_Started()
 {
     Window.TabSheet_AutoCalibration->Engine_Running(true, Link_Connected());
