@@ -24,6 +24,7 @@ const English_Entry Sorvik_Changed[] = {
     {"Start", "Start"},
     {"Stop", "Stop"},
     {"Dim_Degree_Short", "°C"},
+    {"Port_No_Controller", "no controller on %1: Configuration > Tools > Setup Port"},
 };
 
 const English_Entry Sorvik_Own[] = {
@@ -249,6 +250,7 @@ const English_Entry Zendar_Changed[] = {
     {"Button_Setup_Font_Hint", "Font settings"},
     {"Button_About_Diagram", "Installation diagram"},
     {"Dim_Degree_Short", "°C"},
+    {"Port_No_Controller", "no controller on %1: Settings > Setup port"},
 };
 
 const English_Entry Zendar_Own[] = {
@@ -384,6 +386,7 @@ const English_Entry Extra[] = {
     {"Password_Check_Now_On", "Password checking is now on: every controller connected is checked for its password. Change it in Settings (\"Check the controller password\")."},
     {"CFG_3D_Not_Served", "The settings of this controller are not read or written here: Transmit and the steps send nothing to it."},
     {"Equalise_Refused", "Equalise not applied: it would put the map's petrol times out of order (each point must lie after the one before). The map and the controller are unchanged; move the points by hand."},
+    {"Port_No_Controller", "no controller on %1: Settings (F7) > Setup Port"},
 };
 
 // clang-format on
