@@ -387,6 +387,7 @@ const English_Entry Extra[] = {
     {"CFG_3D_Not_Served", "The settings of this controller are not read or written here: Transmit and the steps send nothing to it."},
     {"Equalise_Refused", "Equalise not applied: it would put the map's petrol times out of order (each point must lie after the one before). The map and the controller are unchanged; move the points by hand."},
     {"Port_No_Controller", "no controller on %1: Settings (F7) > Setup Port"},
+    {"ICO_Recording", "recording %1"},
 };
 
 // clang-format on

@@ -142,10 +142,20 @@ TEST_F(General_Page_Program, AReplayedRecordingShowsInTheWindowsThatHoldItWithTh
     Indicators().ICO_Update_Values();
     EXPECT_EQ(Indicators().Window(1)->Label_ICO_Dig->text(), "900");
     EXPECT_TRUE(Indicators().Window(1)->Label_ICO_OSC->isHidden());
+    const QString caption = Indicators().Window(1)->windowTitle();
+    const QColor field = Indicators().Window(1)->Panel_ICO_Dig->palette().color(QPalette::Window);
+    ASSERT_FALSE(caption.isEmpty());
 
     // A recording is loaded: its Start button is disabled.
+    osc.File_Name_Boxes[0]->setText("rec1.osc");
     osc.Button_OSC_StartStop->setEnabled(false);
     Indicators().ICO_Update_Values();
+    // Beside the live values of the General page the window says whose value it shows, in its title and its field.
+    EXPECT_EQ(Indicators().Window(1)->windowTitle(), caption + " - recording rec1.osc");
+    EXPECT_EQ(Indicators().Window(1)->Panel_ICO_Dig->palette().color(QPalette::Window), QColor(ICO_Recording_Tint));
+    EXPECT_TRUE(Indicators().Window(1)->Panel_ICO_Dig->autoFillBackground());
+    EXPECT_FALSE(Indicators().Window(6)->windowTitle().contains("recording")) << "a kind the recording lacks";
+    EXPECT_FALSE(Indicators().Window(6)->Panel_ICO_Dig->autoFillBackground());
     EXPECT_EQ(Indicators().Window(1)->Label_ICO_Dig->text(), "3100");
     EXPECT_FALSE(Indicators().Window(1)->Label_ICO_OSC->isHidden());
     EXPECT_EQ(Indicators().Window(11)->Label_ICO_Dig->text(), "0.77");
@@ -154,6 +164,13 @@ TEST_F(General_Page_Program, AReplayedRecordingShowsInTheWindowsThatHoldItWithTh
         EXPECT_EQ(Indicators().Window(kind)->Label_ICO_Dig->text(), text) << kind;
         EXPECT_TRUE(Indicators().Window(kind)->Label_ICO_OSC->isHidden()) << kind;
     }
+
+    // The recording let go: live values again, under the window's own caption, in its own field.
+    osc.Button_OSC_StartStop->setEnabled(true);
+    Indicators().ICO_Update_Values();
+    EXPECT_EQ(Indicators().Window(1)->windowTitle(), caption);
+    EXPECT_EQ(Indicators().Window(1)->Panel_ICO_Dig->palette().color(QPalette::Window), field);
+    EXPECT_FALSE(Indicators().Window(1)->Panel_ICO_Dig->autoFillBackground());
 }
 
 TEST_F(General_Page_Program, ClosingAWindowRemovesItsSevenKeysAtOnce)
