@@ -540,10 +540,17 @@ void TForm_ViretoGAS::Lambda_Plots_Reset()
 {
     Configuration_Class& cfg = *Context.Configuration;
     CFG_Apply_Lambda_Type(cfg);
+    Lambda_Plots_Type = cfg.Liambda_Type;
     const int factor = cfg.Lambda_Scale;
     TabSheet_General->Lambda_Plot_GEN_Reset(factor);
     TabSheet_Calibration->Lambda_Plot_CLB_Reset(factor);
     TabSheet_AutoCalibration->Lambda_Plot_ACB_Reset(factor);
+}
+
+void TForm_ViretoGAS::Lambda_Plots_Follow_Type()
+{
+    if (Context.Configuration && Context.Configuration->Liambda_Type != Lambda_Plots_Type)
+        Lambda_Plots_Reset();
 }
 
 void TForm_ViretoGAS::Show_Status(const Status_Colour&, const QString& text)
