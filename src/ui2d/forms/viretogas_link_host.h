@@ -18,6 +18,7 @@ public:
     void Show_Transmit_Progress(int progress, int maximum) override;
     void Transmission_Ended() override;
     void Parameters_Written(const Block_List& codes) override;
+    void Injector_Factors_Received(const Injector_Factor_Values& values) override;
     void Engine_Started() override;
     void Engine_Stopped() override;
     bool ACB_Running() const override;
