@@ -389,3 +389,21 @@ TEST_F(General_Page_Program, AfterARestartTheOpenWindowsComeBackWhereTheyWere)
     EXPECT_EQ(again->size(), QSize(310, 170));
     EXPECT_EQ(again->Digit_Size(), digits);
 }
+
+// The two injector panels wear their colour items (grey and silver with the colours off) also after their rows are
+// built again for a new cylinder count or size, not the green and yellow they start with.
+TEST_F(General_Page_Program, TheInjectorPanelsKeepTheirColourItemsAcrossARebuild)
+{
+    Start("Colors_ON                    False {}\r\n");
+    General_Page& page = Page();
+    Window().Apply_Colors_Main_Window();
+    const QColor gas = page.Panel_GEN_Gas_Injectors->palette().color(QPalette::Window);
+    const QColor petrol = page.Panel_GEN_Petrol_Injectors->palette().color(QPalette::Window);
+    EXPECT_NE(gas, QColor(Qt::green));
+    EXPECT_NE(petrol, QColor(Qt::yellow));
+    for (const int cylinders : { 6, 4 }) {
+        page.GEN_Create_Injector_Panels(cylinders);
+        EXPECT_EQ(page.Panel_GEN_Gas_Injectors->palette().color(QPalette::Window), gas) << cylinders;
+        EXPECT_EQ(page.Panel_GEN_Petrol_Injectors->palette().color(QPalette::Window), petrol) << cylinders;
+    }
+}
