@@ -388,6 +388,8 @@ const English_Entry Extra[] = {
     {"Equalise_Refused", "Equalise not applied: it would put the map's petrol times out of order (each point must lie after the one before). The map and the controller are unchanged; move the points by hand."},
     {"Port_No_Controller", "no controller on %1: Settings (F7) > Setup Port"},
     {"ICO_Recording", "recording %1"},
+    {"IN_Step_Of", "Step %1 of %2"},
+    {"Button_IN_Close", "Close"},
 };
 
 // clang-format on

@@ -107,12 +107,14 @@ TEST_F(New_Car_Wizard_Panels, CaptionsComeFromTheLanguageWithEnglishWhereItHasNo
     EXPECT_EQ(In_Wizard<QCheckBox>("CheckBox_IN_Petrol_Pass_ON")->text(), English("Label_IN_Petrol_Pass_ON"));
     EXPECT_EQ(In_Wizard<QLabel>("Label_Date_Mounting")->text(), English("Label_Date_Mounting"));
     EXPECT_EQ(In_Wizard<QLabel>("Label_IN_About_Technic")->text(), English("Label_Abou_Technic"));
-    EXPECT_EQ(Wizard().windowTitle(), QStringLiteral("Neuwagen-Assistent"));
+    // The caption, then the step the fitter is at (the wizard opened on a running engine: step 2).
+    EXPECT_EQ(Wizard().windowTitle(), QStringLiteral("Neuwagen-Assistent - Step 2 of 13"));
     // Reopened, nothing is decorated twice.
     Wizard().Button_IN_Cancel->click();
     Window().Button_Input->click();
     EXPECT_EQ(In_Wizard<QLabel>("Label_CFG_PG_Temper")->text(), QStringLiteral("Verdampfertemperatur >"));
     EXPECT_EQ(Wizard().Button_IN_Next->text(), QStringLiteral("&Weiter >"));
+    EXPECT_EQ(Wizard().windowTitle(), QStringLiteral("Neuwagen-Assistent - Step 2 of 13"));
 }
 
 TEST_F(New_Car_Wizard_Panels, TheWindowCaptionFollowsEnglishMenu)
@@ -120,7 +122,7 @@ TEST_F(New_Car_Wizard_Panels, TheWindowCaptionFollowsEnglishMenu)
     Start_In_Testish("English_Menu                 True {}\r\n");
     Controller(true, true);
     Window().Button_Input->click();
-    EXPECT_EQ(Wizard().windowTitle(), English("Form_QG_Input"));
+    EXPECT_EQ(Wizard().windowTitle(), English("Form_QG_Input") + " - Step 2 of 13");
     EXPECT_EQ(In_Wizard<QLabel>("Label_Car_Model")->text(), QStringLiteral("Modell")) << "only the caption";
 }
 
