@@ -22,7 +22,7 @@ struct ICO_Seams {
         QString Text;
         bool From_Recording = false;
         // The name of the recording the value comes from.
-        QString Recording;
+        QString Recording = QString();
     };
     std::function<Value(int kind)> Value_Of;
     // The mini configuration: the group it shows (or showed last), and a group to show.
