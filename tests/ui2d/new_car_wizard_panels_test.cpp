@@ -6,7 +6,9 @@
 #include "config/text_utilities.h"
 #include "link/request_loop.h"
 #include "platform/forms/cfg_up_down.h"
+#include "platform/forms/colour_qt.h"
 #include "program/english_catalogue.h"
+#include "program/language_services.h"
 #include "program/program_link.h"
 #include "started_viretogas.h"
 #include "ui2d/forms/form_qg_input.h"
@@ -453,4 +455,22 @@ TEST_F(New_Car_Wizard_Panels, NextAndBackDoNotMoveTheWindowOrItsButtons)
         same_place("Back");
     }
     Wizard().close();
+}
+
+// The wizard's connection label wears the colour items of the main window's connection label: 36/37 connected,
+// 48/49 not connected (fixed colours would ignore a colour scheme the fitter chose).
+TEST_F(New_Car_Wizard_Panels, TheConnectionLabelWearsTheConnectionColourItems)
+{
+    Start_Program_Plain("Colors_ON                    False {}\r\n");
+    const auto item = [this](int n) { return Colour_To_QColor(Context.Language->Colors().Get_Color_Item(n)); };
+    for (const bool connected : { false, true }) {
+        SCOPED_TRACE(connected);
+        Controller(connected, true);
+        Window().Button_Input->click();
+        QLabel* label = In_Wizard<QLabel>("Label_ConnectStatus");
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->palette().color(QPalette::Window), item(connected ? 36 : 48));
+        EXPECT_EQ(label->palette().color(QPalette::WindowText), item(connected ? 37 : 49));
+        Wizard().Button_IN_Cancel->click();
+    }
 }

@@ -730,9 +730,11 @@ void TForm_QG_Input::Open_Wizard()
     const bool connected = Services->Connected();
     Seen_Controller = connected;
     // The connection as it stands at opening.
+    // In the colour items of the main window's connection label (connected 36/37, not connected 48/49).
+    const int item = connected ? 36 : 48;
     QPalette palette = Label_ConnectStatus->palette();
-    palette.setColor(QPalette::Window, connected ? QColor(0, 128, 0) : QColor(128, 128, 128));
-    palette.setColor(QPalette::WindowText, Qt::white);
+    palette.setColor(QPalette::Window, Services->Colour_Item(item));
+    palette.setColor(QPalette::WindowText, Services->Colour_Item(item + 1));
     Label_ConnectStatus->setPalette(palette);
     Label_ConnectStatus->setText(connected
             ? Text(QStringLiteral("Panel_ConnectStatus_Connect"), QStringLiteral("Connect"))
