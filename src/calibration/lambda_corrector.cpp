@@ -158,6 +158,22 @@ void Lambda_Corrector_Class::Controller_Read(const Configuration_Class& config)
     Controller_Words = Lambda_Words { config.Lambda_Corr_U, config.Lambda_Corr_H, config.Lambda_Corr_L };
 }
 
+void Lambda_Corrector_Class::Controller_Took(const std::vector<uint8_t>& codes, const Configuration_Class& config)
+{
+    const auto has = [&codes](uint8_t code) { return std::find(codes.begin(), codes.end(), code) != codes.end(); };
+    // Words never read stay unknown unless the write carried all three.
+    if (!Controller_Words && !(has(0xA0) && has(0xA1) && has(0xA2)))
+        return;
+    Lambda_Words words = Controller_Words.value_or(Lambda_Words {});
+    if (has(0xA0))
+        words.U = config.Lambda_Corr_U;
+    if (has(0xA1))
+        words.H = config.Lambda_Corr_H;
+    if (has(0xA2))
+        words.L = config.Lambda_Corr_L;
+    Controller_Words = words;
+}
+
 bool Lambda_Corrector_Class::Waiting(const Configuration_Class& config) const
 {
     return Controller_Words

@@ -2,7 +2,9 @@
 #include "config/configuration.h"
 
 #include <array>
+#include <cstdint>
 #include <optional>
+#include <vector>
 
 // The lambda corrector's setting lives in three 16-bit words of the
 // configuration (Lambda_Corr_U, _H, _L), exchanged with the controller by the
@@ -80,6 +82,8 @@ public:
 
     // The configuration was read from the controller: its words are the controller's.
     void Controller_Read(const Configuration_Class& config);
+    // A write the controller took held these codes: the words of 0xA0..0xA2 among them are the controller's now.
+    void Controller_Took(const std::vector<uint8_t>& codes, const Configuration_Class& config);
     // The configuration's words differ from those last read from the controller: a Transmit has yet to write
     // them. Before any read there is nothing to compare with.
     bool Waiting(const Configuration_Class& config) const;

@@ -29,6 +29,7 @@ Link_Health_View::Link_Health_View(Link_View& inner, Link_Timer_Factory& timers)
     : Inner(inner)
     , Clock(timers)
     , Timer_Check(timers.Make_Timer(Check_Interval_Ms, [this] { Check(); }))
+    , Timer_No_Controller(timers.Make_Timer(No_Controller_Ms, [this] { No_Controller(); }))
 {
 }
 
@@ -63,6 +64,11 @@ void Link_Health_View::Show_Connected_State()
     }
     Identified = true;
     Timer_Check->Start();
+    Timer_No_Controller->Stop();
+    if (No_Controller_Shown) {
+        No_Controller_Shown = false;
+        Inner.Show_Port_Status(Open_Port_Text, Colour_Port_Open);
+    }
     Inner.Show_Connected_State();
     if (No_Data_Shown)
         Show_No_Data();
@@ -74,6 +80,21 @@ void Link_Health_View::Show_Disconnected_State()
         Disconnected_Ms = Clock.Now_Ms();
     Identified = false;
     Inner.Show_Disconnected_State();
+    // The controller went away while its port stays open: the port field says so again after a while.
+    if (!Open_Port_Text.isEmpty())
+        Timer_No_Controller->Start();
+}
+
+void Link_Health_View::No_Controller()
+{
+    Timer_No_Controller->Stop();
+    if (Identified || Open_Port_Text.isEmpty())
+        return;
+    No_Controller_Shown = true;
+    const QString text = Text ? Text(QStringLiteral("Port_No_Controller")) : QString();
+    Inner.Show_Port_Status(
+        text.isEmpty() || !text.contains(QLatin1String("%1")) ? Open_Port_Text : text.arg(Open_Port_Text),
+        Colour_Port_No_Controller);
 }
 
 void Link_Health_View::Show_Port_Status(const QString& text, int colour_item)
@@ -85,7 +106,16 @@ void Link_Health_View::Show_Port_Status(const QString& text, int colour_item)
         No_Data_Shown = false;
         Current_Data_Open = false;
         Timer_Check->Stop();
+        Open_Port_Text.clear();
+        Timer_No_Controller->Stop();
+    } else if (colour_item == Colour_Port_Open) {
+        Open_Port_Text = text;
+        if (!Identified) {
+            Timer_No_Controller->Stop();
+            Timer_No_Controller->Start();
+        }
     }
+    No_Controller_Shown = false;
     Inner.Show_Port_Status(text, colour_item);
 }
 

@@ -2,9 +2,13 @@
 #include "link/link_timer.h"
 #include "link/link_view.h"
 #include <array>
+#include <functional>
 #include <memory>
 
 // What keeps current data from coming, as the status names it.
+// The port field's colour item while its open port has no answering controller (the warning colour).
+inline constexpr int Colour_Port_No_Controller = 55;
+
 enum class Link_Fault { None, No_Reply, Bad_Sum, Late_Reply };
 // The language key of a fault's words; empty for none.
 const char* Link_Fault_Key(Link_Fault fault);
@@ -23,8 +27,13 @@ public:
     // Current-data requests the percentage is taken over.
     static constexpr int Window = 10;
 
+    // How long an open port may stay without an answering controller before the port field says so.
+    static constexpr int No_Controller_Ms = 3000;
+
     Link_Health_View(Link_View& inner, Link_Timer_Factory& timers);
     ~Link_Health_View() override;
+    // The program's texts (the port field's warning is worded by key Port_No_Controller).
+    void Set_Text(std::function<QString(const QString&)> text) { Text = std::move(text); }
 
     // Identified (now or again within the loss time) and no valid current data for the loss time.
     bool No_Data() const { return No_Data_Shown; }
@@ -63,12 +72,18 @@ public:
 private:
     void Check();
     void Show_No_Data();
+    void No_Controller();
     void Record_Current_Data(bool valid);
     bool In_Streak(int64_t now) const;
 
     Link_View& Inner;
     Link_Timer_Factory& Clock;
     std::unique_ptr<Link_Timer> Timer_Check;
+    std::unique_ptr<Link_Timer> Timer_No_Controller;
+    std::function<QString(const QString&)> Text;
+    // The open port's own text, shown again once a controller answers on it; empty while the port is closed.
+    QString Open_Port_Text;
+    bool No_Controller_Shown = false;
 
     bool Identified = false;
     // The identification (or the valid current data) the loss time counts from; -1: none since the port opened.

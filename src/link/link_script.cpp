@@ -107,6 +107,7 @@ bool Link_Script_Interpreter::Write_Program(const Script_Program& program)
     std::copy(program.begin(), program.end(), Script_Store.begin());
     Script_Position = 0;
     Written_Code = 0;
+    Written_Configuration_Codes.clear();
     Grid_Read_Start = -1;
     Grid_Read_Restarts = 0;
     return true;
@@ -246,6 +247,7 @@ void Link_Script_Interpreter::Give_Up_Write()
     Transfer.Transmission_Kind = 0;
     Transfer.Name_Leads_Kind = 0;
     Write_Running = false;
+    Written_Configuration_Codes.clear();
     Remove_Status(Text_Transmission);
     Host.Transmission_Ended();
     C.Link.Tx_Length = 5;
@@ -543,6 +545,8 @@ void Link_Script_Interpreter::Send_Stored_Bulk(uint8_t bulk_code)
         Prepare_Bulk(bulk_code, List);
     if (Bulk_Frame_Length <= 3)
         return; // nothing to write: no frame without content goes out
+    if (bulk_code == '2')
+        Written_Configuration_Codes = List;
     std::memcpy(C.Link.Tx_Buffer.data(), Bulk_Frame.data(), size_t(Bulk_Frame_Length));
     C.Link.Tx_Buffer[0] = C.Link.Tx_Sent_Buffer[0];
     C.Link.Tx_Length = Bulk_Frame_Length;
@@ -879,6 +883,8 @@ void Link_Script_Interpreter::Action(int number)
         // The kind was taken by this write; a later car-name write alone must not start it again.
         Transfer.Transmission_Kind = 0;
         Write_Running = false;
+        if (!Written_Configuration_Codes.empty())
+            Host.Parameters_Written(std::exchange(Written_Configuration_Codes, {}));
         Host.Transmission_Ended();
         Remove_Status(Text_Transmission);
         break;

@@ -104,6 +104,9 @@ public:
     virtual void Start_Queued_Map_Write() { }
     // The fitter's action behind a pending code, in words, for a message about its request; empty when unnamed.
     virtual QString Request_Action_Name(uint8_t /*code*/) const { return {}; }
+    // A write ended and the controller took every frame of it: these configuration codes now hold the values
+    // that were packed for them.
+    virtual void Parameters_Written(const Block_List& /*codes*/) { }
 
     // ---- Sorvik's own steps (the other programs never set their pending codes)
     // Pending code 240: the codes the 3D configuration window marked for writing.

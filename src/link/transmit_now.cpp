@@ -9,12 +9,23 @@ Transmit_Now_Class::Transmit_Now_Class(Link_Timer_Factory& timers, Transmit_Now_
 
 bool Transmit_Now_Class::Transmit_Item_Now(uint8_t code)
 {
-    if (Host.MiniCFG_Shown())
-        return Transmit_Item_Now_Direct(code);
+    return Transmit_Items_Now({ code });
+}
+
+bool Transmit_Now_Class::Transmit_Items_Now(const std::vector<uint8_t>& codes)
+{
+    if (codes.empty())
+        return false;
+    if (Host.MiniCFG_Shown()) {
+        if (!Host.CFG_Changes_Enabled() || !Host.Link_Connected())
+            return false;
+        Start_Wait(codes);
+        return true;
+    }
     if (!Host.CFG_Changes_Enabled() || !Host.Transmit_Now_Setting() || !Host.Link_Connected()
         || !Host.Main_Window_Enabled())
         return false;
-    Start_Wait(code);
+    Start_Wait(codes);
     Host.Stamp_Configuration();
     return true;
 }
@@ -23,7 +34,7 @@ bool Transmit_Now_Class::Transmit_Item_Now_Direct(uint8_t code)
 {
     if (!Host.CFG_Changes_Enabled() || !Host.Link_Connected())
         return false;
-    Start_Wait(code);
+    Start_Wait({ code });
     return true;
 }
 
@@ -37,9 +48,11 @@ bool Transmit_Now_Class::Holding() const
     return Timer_Transmit_Save->Enabled();
 }
 
-void Transmit_Now_Class::Start_Wait(uint8_t code)
+void Transmit_Now_Class::Start_Wait(const std::vector<uint8_t>& codes)
 {
+    const uint8_t code = codes.front();
     Transmit_Now_Code = code;
+    Transmit_Now_Also.assign(codes.begin() + 1, codes.end());
     Host.Enable_One_Param_Controls(code, true, false);
     // Every further change starts the count again.
     Timer_Transmit_Now->Stop();
@@ -52,6 +65,8 @@ void Transmit_Now_Class::Timer_Transmit_NowTimer()
     // A save timer still running from the last change keeps its time.
     Timer_Transmit_Save->Start();
     Host.Set_Pending_Request(Transmit_Now_Code);
+    for (const uint8_t code : Transmit_Now_Also)
+        Host.Set_Pending_Request(code);
     Host.Enable_Param_Controls(Transmit_Now_Code, false);
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 // Sending a changed parameter at once. The editors never write to the port:
 // they name the parameter code that carries the change, and once the fitter
@@ -51,17 +52,21 @@ public:
     bool Transmit_Item_Now(uint8_t code);
     // The same without the setting, the main window and the stamp.
     bool Transmit_Item_Now_Direct(uint8_t code);
+    // A change carried by several codes (the lambda corrector's three words): the same rule as
+    // Transmit_Item_Now, and every code becomes a pending request in order. True when the change goes out.
+    bool Transmit_Items_Now(const std::vector<uint8_t>& codes);
 
     // Timer_Transmit_Now runs: a change is about to become the pending request.
     bool Running() const;
     // Timer_Transmit_Save runs: the editors are still held.
     bool Holding() const;
 
-    // The code of the change that waits.
+    // The code of the change that waits, and the codes that go with it.
     uint8_t Transmit_Now_Code = 0;
+    std::vector<uint8_t> Transmit_Now_Also;
 
 private:
-    void Start_Wait(uint8_t code);
+    void Start_Wait(const std::vector<uint8_t>& codes);
     void Timer_Transmit_NowTimer();
     void Timer_Transmit_SaveTimer();
 

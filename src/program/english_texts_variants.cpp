@@ -24,6 +24,7 @@ const English_Entry Sorvik_Changed[] = {
     {"Start", "Start"},
     {"Stop", "Stop"},
     {"Dim_Degree_Short", "°C"},
+    {"Port_No_Controller", "no controller on %1: Configuration > Tools > Setup Port"},
 };
 
 const English_Entry Sorvik_Own[] = {
@@ -249,6 +250,7 @@ const English_Entry Zendar_Changed[] = {
     {"Button_Setup_Font_Hint", "Font settings"},
     {"Button_About_Diagram", "Installation diagram"},
     {"Dim_Degree_Short", "°C"},
+    {"Port_No_Controller", "no controller on %1: Settings > Setup port"},
 };
 
 const English_Entry Zendar_Own[] = {
@@ -425,6 +427,10 @@ const English_Entry Extra[] = {
     // Sorvik: why a button is disabled while the auto-calibration panel is open; the Indication's averaged times.
     {"Hint_3D_ACB_Panel_Open", "Not while the auto-calibration panel is open: press \"Auto calibration\" to close it."},
     {"Label_3D_Indic_Average", "average of %1"},
+    {"Port_No_Controller", "no controller on %1: Settings (F7) > Setup Port"},
+    {"ICO_Recording", "recording %1"},
+    {"IN_Step_Of", "Step %1 of %2"},
+    {"Button_IN_Close", "Close"},
 };
 
 // clang-format on

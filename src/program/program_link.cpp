@@ -53,6 +53,7 @@ Program_Link::Program_Link(
     , Link_(context.Link, Settings, Health_, Timers, variant, std::move(list))
 {
     Codec_.Text_Code_Page = context.Settings->Program_Code_Page();
+    Health_.Set_Text([&context](const QString& key) { return context.Lang_Text(key); });
     Loop_->Set_Firmware_Clear([this] { Codec_.Set_Version(0); });
     Loop_->Set_Language([&context](const QString& key) { return context.Lang_Text(key); });
 

@@ -348,6 +348,12 @@ void Program_Link_Host::Transmission_Ended()
         Context.Link_Owner->Warnings().Restart_Cut_Off();
 }
 
+void Program_Link_Host::Parameters_Written(const Block_List& codes)
+{
+    if (Context.Configuration)
+        Context.Calibration.Lambda.Controller_Took(codes, *Context.Configuration);
+}
+
 void Program_Link_Host::Show_Loader_Window()
 {
     if (Context.Link_Owner)

@@ -83,6 +83,7 @@ public:
     QByteArray Grid_Send_Image() const override;
     void Grid_From_Image(int columns, int rows, const QByteArray& data) override;
     void Transmission_Ended() override;
+    void Parameters_Written(const Block_List& codes) override;
     void Show_Transmit_Progress(int progress, int maximum) override = 0;
     void Show_Loader_Window() override;
     void Log_Dropped_Request(uint8_t code) override;

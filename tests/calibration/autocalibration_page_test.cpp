@@ -296,3 +296,56 @@ TEST_F(ACB_Page, EngineStopStopsTheRun)
     Page.Engine_Running(true, true);
     EXPECT_FALSE(Page.Button_ACB_StartStop->isEnabled());
 }
+
+// Load on the calibration tab brings back what the tab's Save wrote: with a built-in script too, the lambda choice
+// and the default-map box come from the file, not from the run before.
+TEST_F(ACB_Page, LoadRestoresTheLambdaAndDefaultMapChoiceOfABuiltInScript)
+{
+    ASSERT_TRUE(test_support::Write_File(Services->Settings_Path,
+        "ACB_Lambda                   False {}\r\n"
+        "ACB_Default_CLB              False {}\r\n"
+        "ACB_SCR_Type                 Progressive {}\r\n"));
+    ASSERT_TRUE(Settings.ACB_Lambda);
+    ASSERT_TRUE(Settings.ACB_Default_CLB);
+    Page.Button_ACB_LoadClick();
+    EXPECT_EQ(Settings.ACB_SCR_Type, "Progressive");
+    EXPECT_FALSE(Settings.ACB_Lambda);
+    EXPECT_FALSE(Settings.ACB_Default_CLB);
+    EXPECT_TRUE(Page.RadioButton_ACB_not_Lambda->isChecked());
+    EXPECT_FALSE(Page.CheckBox_ACB_Default_CLB->isChecked());
+}
+
+// Without a controller neither tab offers Start, and a Start pressed anyway starts nothing: a run could neither
+// advance nor be stopped.
+TEST_F(ACB_Page, NoControllerNoStartOnEitherTab)
+{
+    Services->Link_Connected = false;
+    for (const int tab : { 1, 0 }) {
+        SCOPED_TRACE(tab);
+        Page.PageControl_ACB->setCurrentIndex(tab);
+        EXPECT_FALSE(Page.Button_ACB_StartStop->isEnabled());
+        Page.Button_ACB_StartStop->setChecked(true);
+        Page.Button_ACB_StartStopClick();
+        EXPECT_FALSE(Page.Running());
+        EXPECT_FALSE(Page.Button_ACB_StartStop->isChecked());
+    }
+    EXPECT_TRUE(Services->Run_States.empty());
+    EXPECT_TRUE(Services->Requests.empty());
+}
+
+// A link loss leaves no speed, gas time or lambda voltage of the last reply beside "Not connected".
+TEST_F(ACB_Page, LinkLossBlanksTheLiveValues)
+{
+    Page.show();
+    Config.Liambda_Sensor = true;
+    Live_State live;
+    live.Engine_Speed = 800;
+    live.Lambda_Input = 88;
+    live.Average_Gas_Time = 3500;
+    Page.Display_Refresh(live);
+    ASSERT_EQ(Page.Panel_ACB_RPM->text(), "800");
+    ASSERT_FALSE(Page.Panel_ACB_Lambda->text().isEmpty());
+    Page.Link_Lost();
+    for (const QLabel* panel : { Page.Panel_ACB_RPM, Page.Panel_ACB_Gas, Page.Panel_ACB_Lambda })
+        EXPECT_TRUE(panel->text().isEmpty()) << panel->objectName().toStdString();
+}

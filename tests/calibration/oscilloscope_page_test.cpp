@@ -336,3 +336,24 @@ TEST_F(Oscilloscope_Page_Test, GridAndScalesChangedWhileThePageIsHiddenShowWhenI
     Page.CheckBox_OSC_View_Grid->setChecked(false);
     EXPECT_EQ(Page.OSC_Image(), rescaled);
 }
+
+// The box of the recording that is selected is lime, the other white, also when the recording was opened while the
+// live view ran; a cleared page shows both white.
+TEST_F(Oscilloscope_Page_Test, TheSelectedRecordingsFileBoxIsLime)
+{
+    const auto base = [this](int s) { return Page.File_Name_Boxes[size_t(s)]->palette().color(QPalette::Base); };
+    const QColor lime(0x00, 0xFF, 0x00);
+    Write("a.osc", Recording(0, 60));
+    Write("b.osc", Recording(0, 20));
+    Page.Button_OSC_StartStop->click();
+    ASSERT_TRUE(Page.Button_OSC_StartStop->isChecked()) << "the live view runs";
+    Load(1, "a.osc");
+    EXPECT_EQ(base(0), lime);
+    EXPECT_EQ(base(1), QColor(Qt::white));
+    Load(2, "b.osc");
+    EXPECT_EQ(base(0), QColor(Qt::white));
+    EXPECT_EQ(base(1), lime);
+    Page.Select_Slot(1);
+    EXPECT_EQ(base(0), lime);
+    EXPECT_EQ(base(1), QColor(Qt::white));
+}

@@ -218,3 +218,24 @@ TEST_F(AutoCalibration_E2E, StartAsksBeforeARunCanWriteOverAnotherCarsFile)
         ASSERT_TRUE(test_support::Wait_Until([&] { return !Page->Running(); }, 20000));
     }
 }
+
+// Receive on the adjustment tab: the columns show the factors the controller holds as soon as they are read, not
+// after a tab change.
+TEST_F(AutoCalibration_E2E, ReceivedFactorsShowInTheAdjustmentColumnsAtOnce)
+{
+    Controller_Emulator controller(Idle_Engine());
+    Start_Connected(controller);
+    Page->PageControl_ACB->setCurrentIndex(1);
+    ASSERT_GE(Page->ADJ_Columns.size(), 2u);
+    // 0x86 and 0x7A: 1.05 and 0.95.
+    controller.State().Injector_Factors[0] = 0x86;
+    controller.State().Injector_Factors[1] = 0x7A;
+    Page->Button_ACB_Test_Receiv->click();
+    ASSERT_TRUE(test_support::Wait_Until(
+        [&] { return Context.Calibration.Factors.Factor(1) == 0x86 && Context.Calibration.Factors.Factor(2) == 0x7A; },
+        20000));
+    EXPECT_EQ(Page->PageControl_ACB->currentIndex(), 1);
+    EXPECT_EQ(Page->ADJ_Columns[0].Factor->text(), "1.05");
+    EXPECT_EQ(Page->ADJ_Columns[1].Factor->text(), "0.95");
+    EXPECT_EQ(Page->ADJ_Columns[0].Up_Down->value(), 105);
+}

@@ -1,7 +1,11 @@
 // The corrector button of the Configuration page and its dialog in the started program: caption, hint, the
 // dialog filled from the configuration's words, and the mode named again when the dialog closes.
 #include "calibration/calibration_car_file.h"
+#include "calibration/forms/autocalibration_page.h"
+#include "calibration/forms/calibration_page.h"
 #include "calibration/forms/form_lambda.h"
+#include "calibration/forms/general_page.h"
+#include "calibration/forms/trend_images.h"
 #include "config/forms/configuration_page.h"
 #include "link/block_decoders.h"
 #include "screenshots.h"
@@ -15,6 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <array>
 #include <gtest/gtest.h>
 
 namespace
@@ -164,4 +169,42 @@ TEST_F(Lambda_Window_Wiring, AChoiceIsKeptHoweverTheDialogClosesAndTheButtonSays
     ASSERT_TRUE(Button->text().contains("(not transmitted)"));
     Program->Host()->Configuration_Received(Config_Block_Outcome {});
     EXPECT_EQ(Button->text().simplified(), "Corrector. Mode : Emulation");
+}
+
+// A new lambda sensor type empties the three lambda trends and scales them for its range: a 0-1 V trace does not
+// stay drawn at full height after "0 - 5 V +". The same type shown again (a read, a load) keeps them.
+TEST_F(Lambda_Window_Wiring, ANewLambdaTypeStartsTheThreeTrendsAgainOnItsScale)
+{
+    TForm_ViretoGAS& window = *Program->Windows.Form_ViretoGAS;
+    Configuration_Page& page = *window.TabSheet_Configuration;
+    auto* type = page.Control_As<QComboBox>(QStringLiteral("ComboBox_CFG_Liambda_Type"));
+    ASSERT_TRUE(type);
+    Choose(type, "0 - 1 V");
+    const std::array<Lambda_Trend_Image*, 3> trends { window.TabSheet_General->Image_GEN_Lambda,
+        window.TabSheet_Calibration->Image_CLB_Lambda, window.TabSheet_AutoCalibration->Image_ACB_Lambda };
+    const auto fill = [&] {
+        for (Lambda_Trend_Image* trend : trends)
+            for (int k = 0; k < 10; ++k)
+                trend->Add(90);
+    };
+    fill();
+    std::array<int, 3> rows_one_volt {};
+    for (size_t i = 0; i < trends.size(); ++i) {
+        ASSERT_EQ(trends[i]->Data().Count(), 9);
+        rows_one_volt[i] = trends[i]->Data().Row(0);
+    }
+
+    page.Editor().CFG_Show();
+    for (Lambda_Trend_Image* trend : trends)
+        EXPECT_EQ(trend->Data().Count(), 9) << trend->objectName().toStdString() << ": the same type kept them";
+
+    Choose(type, "0 - 5 V +");
+    ASSERT_EQ(Context.Configuration->Liambda_Type, QStringLiteral("0 - 5 V +"));
+    fill();
+    for (size_t i = 0; i < trends.size(); ++i) {
+        SCOPED_TRACE(trends[i]->objectName().toStdString());
+        EXPECT_EQ(trends[i]->Data().Count(), 9) << "emptied, then the new points only";
+        // 0.90 V is near the top of a 0-1 V sensor's range and low in a 0-5 V one's.
+        EXPECT_GT(trends[i]->Data().Row(0), rows_one_volt[i]);
+    }
 }

@@ -78,8 +78,12 @@ TEST_P(New_Car_Wizard_E2E, TheLastStepSendsTheConfigurationOnceAndWaitsForTheSav
         QApplication::processEvents();
     }
     EXPECT_FALSE(wizard.Button_IN_Start_ACB->isEnabled());
+    EXPECT_TRUE(wizard.windowTitle().endsWith(" - Step 13 of 13")) << wizard.windowTitle().toStdString();
+    EXPECT_FALSE(wizard.Button_IN_Cancel->text().contains("Close")) << "the transfer may still be cancelled";
     ASSERT_TRUE(test_support::Wait_Until([&] { return wizard.Button_IN_Start_ACB->isEnabled(); }, 20000))
         << "no save confirmation reached the wizard";
+    // The controller took it: nothing is left to cancel.
+    EXPECT_EQ(wizard.Button_IN_Cancel->text(), "&Close");
     EXPECT_TRUE(wizard.Button_IN_Back->isEnabled());
     EXPECT_TRUE(wizard.Button_IN_Cancel->isEnabled());
 

@@ -5,7 +5,9 @@
 #include "link/forms/com_setup_form.h"
 #include "link/forms/form_loader.h"
 #include "link/request_loop.h"
+#include "platform/forms/colour_qt.h"
 #include "platform/serial_port_list.h"
+#include "program/language_services.h"
 #include "program/program_context.h"
 #include "started_viretogas.h"
 #include "test_support.h"
@@ -128,9 +130,41 @@ TEST_F(Port_And_Loader, ATypedTerminalPathIsStoredAndTheLinkReopensOnIt)
     ASSERT_TRUE(test_support::Wait_Until([&] { return Polls(*Second) >= second_polls + 3; }, 15000));
     EXPECT_EQ(Polls(*First), first_polls) << "the old port is no longer used";
 
-    // The choice survives the program: the settings file written at exit names the typed port.
+    // The choice survives the program: the settings file written at exit names the typed port, and the program
+    // started again opens it and finds the controller there.
     Program.reset();
     EXPECT_EQ(Port_Line_Value(), typed.toLocal8Bit());
+    const int before_restart = Polls(*Second);
+    Start_Program();
+    EXPECT_EQ(QString::fromLocal8Bit(Context.Settings->Port_Name), typed);
+    EXPECT_TRUE(test_support::Wait_Until(
+        [&] { return Context.Link.Link_Connected && Polls(*Second) >= before_restart + 3; }, 15000));
+    EXPECT_EQ(Program->Windows.Form_ViretoGAS->Label_PortStatus->text(), typed);
+}
+
+// An open port where nothing answers is not shown as a good port: the port field says that no controller answers
+// there and where another port is chosen, in the warning colour; once a controller answers, the port is named
+// again.
+TEST_F(Port_And_Loader, AnOpenPortWithoutAnAnsweringControllerSaysWhereToChooseAnother)
+{
+    EXPECT_EQ(Window->Label_PortStatus->text(), Stored_Port);
+    First->Add_Fault({ emulator::Fault::No_Reply });
+    const QString warning = QStringLiteral("no controller on %1: Settings (F7) > Setup Port").arg(Stored_Port);
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Window->Label_PortStatus->text() == warning; }, 30000))
+        << Window->Label_PortStatus->text().toStdString();
+    EXPECT_FALSE(Context.Link.Link_Connected);
+    const QColor warning_colour
+        = Colour_To_QColor(Context.Language->Colors().Get_Color_Item(55), Window->Label_PortStatus->palette());
+    EXPECT_EQ(Window->Label_PortStatus->palette().color(QPalette::Window), warning_colour);
+
+    const QString typed = Second->Device_Path();
+    In_Port_Dialog([typed](TComSetupFrm& form) {
+        form.ComboBox_Port->setEditText(typed);
+        form.Button_OK->click();
+    });
+    Window->TabSheet_Settings->Button_Setup_Port->click();
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Context.Link.Link_Connected && Polls(*Second) >= 3; }, 15000));
+    EXPECT_EQ(Window->Label_PortStatus->text(), typed);
 }
 
 TEST_F(Port_And_Loader, CancelInThePortDialogChangesNothing)

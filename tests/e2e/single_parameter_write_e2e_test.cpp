@@ -1,14 +1,20 @@
+#include "calibration/forms/form_lambda.h"
 #include "config/configuration.h"
 #include "config/forms/configuration_page.h"
 #include "controller_emulator/controller_emulator.h"
 #include "link/firmware_version.h"
+#include "link/transmit_now.h"
 #include "platform/forms/cfg_up_down.h"
 #include "program/program_context.h"
 #include "started_viretogas.h"
 #include "test_support.h"
 #include "ui2d/forms/form_viretogas.h"
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -127,4 +133,57 @@ TEST_F(Single_Parameter_Write_E2E, TheSwitchOverSpeedWithTheIdleOptionCarriesBot
     const Controller_State& s = Controller->State();
     EXPECT_EQ(s.Param_Word(0x43), 30000000 / Context.Configuration->PG_RPM);
     EXPECT_EQ(s.Param_Word(0xA6), 30000000 / Context.Configuration->GP_RPM_Petrol_Idle);
+}
+
+// The lambda corrector's choice is made in its dialog, which names no editor of the page: with "Transmit at once"
+// on, the dialog's close sends the three words it packed, each as its own write, and the corrector button stops
+// saying that the choice waits once the controller took them. A dialog closed without a change sends nothing.
+TEST_F(Single_Parameter_Write_E2E, TheLambdaCorrectorsChoiceGoesAtOnceWhenItsDialogCloses)
+{
+    ASSERT_NO_FATAL_FAILURE(Start(450));
+    auto* type = Page->Control_As<QComboBox>(QStringLiteral("ComboBox_CFG_Liambda_Type"));
+    ASSERT_NE(type, nullptr);
+    if (Context.Configuration->Liambda_Type != QLatin1String("0 - 1 V")) {
+        type->setCurrentText(QStringLiteral("0 - 1 V"));
+        emit type->textActivated(type->currentText());
+        ASSERT_TRUE(test_support::Wait_Until(
+            [&] { return Context.Link.Pending_Request == 0 && !Context.Transmit_Now->Running(); }, 20000));
+    }
+    auto* button = Page->Control_As<QPushButton>(QStringLiteral("Button_CFG_Lambda"));
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->isEnabled());
+    ASSERT_EQ(Controller->State().Param_Word(0xA0), 0) << "the controller translates";
+    TForm_Lambda& form = *Program->Windows.Form_Lambda;
+
+    // Opened and closed without a change: nothing goes out.
+    size_t before = Bulk_Writes(Controller->Received_Frames()).size();
+    button->click();
+    ASSERT_TRUE(form.isVisible());
+    form.close();
+    const int polls = Controller->Count_Received('#');
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Controller->Count_Received('#') >= polls + 10; }, 20000));
+    EXPECT_EQ(Bulk_Writes(Controller->Received_Frames()).size(), before);
+
+    button->click();
+    form.findChild<QRadioButton*>(QStringLiteral("RadioButton_Lambda_Emulation"))->click();
+    QTest::keyClick(&form, Qt::Key_Escape);
+    ASSERT_FALSE(form.isVisible());
+    EXPECT_TRUE(button->text().contains(QStringLiteral("(not transmitted)"))) << button->text().toStdString();
+    std::vector<std::vector<int>> writes;
+    ASSERT_TRUE(test_support::Wait_Until(
+        [&] {
+            writes = Bulk_Writes(Controller->Received_Frames());
+            return writes.size() >= before + 3 && Context.Link.Pending_Request == 0 && !Context.Transmit_Now->Running()
+                && !button->text().contains(QStringLiteral("(not transmitted)"));
+        },
+        20000))
+        << button->text().toStdString();
+    const std::vector<std::vector<int>> lambda(writes.begin() + long(before), writes.begin() + long(before) + 3);
+    EXPECT_EQ(lambda, (std::vector<std::vector<int>> { { 0xA0, 0x5F }, { 0xA1, 0x5F }, { 0xA2, 0x5F } }));
+    // Emulation on gas with the dialog's 500 ms at 50 %: high and low time 250 ms each.
+    const Controller_State& s = Controller->State();
+    EXPECT_EQ(s.Param_Word(0xA0), 0x5000);
+    EXPECT_EQ(s.Param_Word(0xA1), 250);
+    EXPECT_EQ(s.Param_Word(0xA2), 250);
+    EXPECT_EQ(button->text().simplified(), QStringLiteral("Corrector. Mode : Emulation"));
 }

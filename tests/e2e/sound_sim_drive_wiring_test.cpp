@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTest>
@@ -370,6 +371,22 @@ TEST_F(Sound_Sim_Drive_Wiring, WindowsFitAtBothScreenSizes)
             test_support::Keep_Picture(*w, QStringLiteral("sound_sim_drive_%1_%2.png").arg(QLatin1String(name), tag));
         }
     }
+}
+
+// Below a main window in its normal state that leaves no room under it, the simulator opens inside the screen.
+TEST_F(Sound_Sim_Drive_Wiring, TheSimulatorOpensOnTheScreen)
+{
+    QScreen* screen = Window().screen();
+    ASSERT_TRUE(screen);
+    const QRect area = screen->availableGeometry();
+    Window().showNormal();
+    Window().setGeometry(area.left() + 20, area.top() + 20, area.width() / 2, area.height() - 60);
+    QApplication::processEvents();
+    Window().TabSheet_Settings->CheckBox_Sim->setChecked(true);
+    TForm_Sim& sim = *Program->Windows.Form_Sim;
+    ASSERT_TRUE(sim.isVisible());
+    const QRect frame(sim.pos(), sim.frameGeometry().size());
+    EXPECT_TRUE(area.contains(frame)) << frame.y() << " + " << frame.height() << " on a screen " << area.height();
 }
 
 TEST_F(Sound_Sim_Drive_Wiring, TheSoundSettingsAreWrittenAtExitAndReadBack)

@@ -36,6 +36,8 @@ TEST_F(ACB_Window, RunLocksTheEditingPages)
     Window.TabSheet_Calibration->Button_CLB_Mapa->setChecked(true);
     Window.TabSheet_Calibration->Button_CLB_MapaClick();
     Window.Button_Input->setEnabled(true);
+    // A run starts only with a controller to drive.
+    Context.Link.Link_Connected = true;
     Page.Button_ACB_StartStop->setChecked(true);
     Page.Button_ACB_StartStopClick();
     ASSERT_TRUE(Page.Running());
@@ -44,6 +46,7 @@ TEST_F(ACB_Window, RunLocksTheEditingPages)
     EXPECT_FALSE(Window.PageControl_ViretoGAS->isTabEnabled(2));
     const auto own_enabled = [](QWidget* w) { return !w->testAttribute(Qt::WA_ForceDisabled); };
     EXPECT_FALSE(own_enabled(Window.Button_Input));
+    Context.Link.Link_Connected = false;
     Page.Link_Lost();
     EXPECT_FALSE(Page.Running());
     EXPECT_TRUE(Window.PageControl_ViretoGAS->isTabEnabled(1));

@@ -158,10 +158,20 @@ TEST_F(General_Page_Program, AReplayedRecordingShowsInTheWindowsThatHoldItWithTh
     Indicators().ICO_Update_Values();
     EXPECT_EQ(Indicators().Window(1)->Label_ICO_Dig->text(), "900");
     EXPECT_TRUE(Indicators().Window(1)->Label_ICO_OSC->isHidden());
+    const QString caption = Indicators().Window(1)->windowTitle();
+    const QColor field = Indicators().Window(1)->Panel_ICO_Dig->palette().color(QPalette::Window);
+    ASSERT_FALSE(caption.isEmpty());
 
     // A recording is loaded: its Start button is disabled.
+    osc.File_Name_Boxes[0]->setText("rec1.osc");
     osc.Button_OSC_StartStop->setEnabled(false);
     Indicators().ICO_Update_Values();
+    // Beside the live values of the General page the window says whose value it shows, in its title and its field.
+    EXPECT_EQ(Indicators().Window(1)->windowTitle(), caption + " - recording rec1.osc");
+    EXPECT_EQ(Indicators().Window(1)->Panel_ICO_Dig->palette().color(QPalette::Window), QColor(ICO_Recording_Tint));
+    EXPECT_TRUE(Indicators().Window(1)->Panel_ICO_Dig->autoFillBackground());
+    EXPECT_FALSE(Indicators().Window(6)->windowTitle().contains("recording")) << "a kind the recording lacks";
+    EXPECT_FALSE(Indicators().Window(6)->Panel_ICO_Dig->autoFillBackground());
     EXPECT_EQ(Indicators().Window(1)->Label_ICO_Dig->text(), "3100");
     EXPECT_FALSE(Indicators().Window(1)->Label_ICO_OSC->isHidden());
     EXPECT_EQ(Indicators().Window(11)->Label_ICO_Dig->text(), "0.77");
@@ -170,6 +180,13 @@ TEST_F(General_Page_Program, AReplayedRecordingShowsInTheWindowsThatHoldItWithTh
         EXPECT_EQ(Indicators().Window(kind)->Label_ICO_Dig->text(), text) << kind;
         EXPECT_TRUE(Indicators().Window(kind)->Label_ICO_OSC->isHidden()) << kind;
     }
+
+    // The recording let go: live values again, under the window's own caption, in its own field.
+    osc.Button_OSC_StartStop->setEnabled(true);
+    Indicators().ICO_Update_Values();
+    EXPECT_EQ(Indicators().Window(1)->windowTitle(), caption);
+    EXPECT_EQ(Indicators().Window(1)->Panel_ICO_Dig->palette().color(QPalette::Window), field);
+    EXPECT_FALSE(Indicators().Window(1)->Panel_ICO_Dig->autoFillBackground());
 }
 
 TEST_F(General_Page_Program, ClosingAWindowRemovesItsSevenKeysAtOnce)
@@ -387,4 +404,22 @@ TEST_F(General_Page_Program, AfterARestartTheOpenWindowsComeBackWhereTheyWere)
     EXPECT_EQ(again->pos(), QPoint(70, 90));
     EXPECT_EQ(again->size(), QSize(310, 170));
     EXPECT_EQ(again->Digit_Size(), digits);
+}
+
+// The two injector panels wear their colour items (grey and silver with the colours off) also after their rows are
+// built again for a new cylinder count or size, not the green and yellow they start with.
+TEST_F(General_Page_Program, TheInjectorPanelsKeepTheirColourItemsAcrossARebuild)
+{
+    Start("Colors_ON                    False {}\r\n");
+    General_Page& page = Page();
+    Window().Apply_Colors_Main_Window();
+    const QColor gas = page.Panel_GEN_Gas_Injectors->palette().color(QPalette::Window);
+    const QColor petrol = page.Panel_GEN_Petrol_Injectors->palette().color(QPalette::Window);
+    EXPECT_NE(gas, QColor(Qt::green));
+    EXPECT_NE(petrol, QColor(Qt::yellow));
+    for (const int cylinders : { 6, 4 }) {
+        page.GEN_Create_Injector_Panels(cylinders);
+        EXPECT_EQ(page.Panel_GEN_Gas_Injectors->palette().color(QPalette::Window), gas) << cylinders;
+        EXPECT_EQ(page.Panel_GEN_Petrol_Injectors->palette().color(QPalette::Window), petrol) << cylinders;
+    }
 }

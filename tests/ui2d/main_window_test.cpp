@@ -279,6 +279,20 @@ TEST_F(Started_Program, InjectorKeysActOnlyOnEnabledButtons)
     EXPECT_FALSE(Window->Button_Gas_Fors_All->isChecked());
 }
 
+// Exactly the buttons of the car's injectors are offered, for every cylinder count.
+TEST_F(Started_Program, InjectorButtonsBeyondTheCylinderCountAreDisabled)
+{
+    Start();
+    for (const int cylinders : { 3, 4, 5, 6, 8 }) {
+        SCOPED_TRACE(cylinders);
+        Window->Set_Cylinders(cylinders);
+        Window->Enable_Link_Buttons(true);
+        for (int i = 0; i < 8; ++i)
+            EXPECT_EQ(Window->Button_Gas_Fors[size_t(i)]->isEnabled(), i < cylinders) << "button " << i + 1;
+        EXPECT_TRUE(Window->Button_Gas_Fors_All->isEnabled());
+    }
+}
+
 TEST_F(Started_Program, NoKeyCommandWhileACarOrOwnerEditHasTheFocus)
 {
     Start();
@@ -341,6 +355,8 @@ TEST_F(Started_Program, HelpKeyOpensThePageDocument)
 TEST_F(Started_Program, AdjustmentPageForEightCylindersDisablesTheStart)
 {
     Start();
+    // Start is offered only with a controller to drive.
+    Context.Link.Link_Connected = true;
     Window->Set_Cylinders(8);
     QTest::keyClick(Window, Qt::Key_F5);
     Window->TabSheet_AutoCalibration->PageControl_ACB->setCurrentIndex(1);

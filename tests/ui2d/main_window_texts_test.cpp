@@ -150,6 +150,8 @@ TEST_F(Main_Window_Texts, EnglishMenuPutsTabsAndHintsInEnglishAndLeavesOtherCapt
           "Hint_Length                  200 {}\r\n");
     const QString english_tab = "F1 " + English.Get_English_Text(QStringLiteral("TabSheet_General"));
     EXPECT_EQ(Caption_Of(Control("TabSheet_General")), english_tab);
+    EXPECT_FALSE(Control("CheckBox_English_Menu")->isHidden()) << "offered while another language is chosen";
+    EXPECT_FALSE(Control("Label_English_Menu")->isHidden());
     EXPECT_EQ(Caption_Of(Control("Label_GEN_RPM")), "de:Label_GEN_RPM");
     EXPECT_EQ(Control("Button_CLB_Save")->toolTip(),
         "\"S\" - " + English.Get_English_Text(QStringLiteral("Button_CLB_Save_Hint")));
@@ -170,6 +172,15 @@ TEST_F(Main_Window_Texts, EnglishMenuPutsTabsAndHintsInEnglishAndLeavesOtherCapt
     EXPECT_EQ(Caption_Of(Control("TabSheet_General")), "F1 de:TabSheet_General");
     EXPECT_EQ(Control("Button_Gas_Fors1")->toolTip(), "\"Z\" - de:Button_Gas_Fors1_Hint");
     EXPECT_EQ(Program.Context.Settings->Language, "Deutsch");
+}
+
+// Under English the "English menu" box would change nothing: it is not offered.
+TEST_F(Main_Window_Texts, TheEnglishMenuBoxIsHiddenWhileTheLanguageIsEnglish)
+{
+    Start();
+    ASSERT_EQ(Program.Context.Settings->Language, "English");
+    EXPECT_TRUE(Control("CheckBox_English_Menu")->isHidden());
+    EXPECT_TRUE(Control("Label_English_Menu")->isHidden());
 }
 
 TEST_F(Main_Window_Texts, HintsAreWrappedToTheHintLength)

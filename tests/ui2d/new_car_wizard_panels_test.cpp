@@ -6,7 +6,9 @@
 #include "config/text_utilities.h"
 #include "link/request_loop.h"
 #include "platform/forms/cfg_up_down.h"
+#include "platform/forms/colour_qt.h"
 #include "program/english_catalogue.h"
+#include "program/language_services.h"
 #include "program/program_link.h"
 #include "started_viretogas.h"
 #include "ui2d/forms/form_qg_input.h"
@@ -107,12 +109,14 @@ TEST_F(New_Car_Wizard_Panels, CaptionsComeFromTheLanguageWithEnglishWhereItHasNo
     EXPECT_EQ(In_Wizard<QCheckBox>("CheckBox_IN_Petrol_Pass_ON")->text(), English("Label_IN_Petrol_Pass_ON"));
     EXPECT_EQ(In_Wizard<QLabel>("Label_Date_Mounting")->text(), English("Label_Date_Mounting"));
     EXPECT_EQ(In_Wizard<QLabel>("Label_IN_About_Technic")->text(), English("Label_Abou_Technic"));
-    EXPECT_EQ(Wizard().windowTitle(), QStringLiteral("Neuwagen-Assistent"));
+    // The caption, then the step the fitter is at (the wizard opened on a running engine: step 2).
+    EXPECT_EQ(Wizard().windowTitle(), QStringLiteral("Neuwagen-Assistent - Step 2 of 13"));
     // Reopened, nothing is decorated twice.
     Wizard().Button_IN_Cancel->click();
     Window().Button_Input->click();
     EXPECT_EQ(In_Wizard<QLabel>("Label_CFG_PG_Temper")->text(), QStringLiteral("Verdampfertemperatur >"));
     EXPECT_EQ(Wizard().Button_IN_Next->text(), QStringLiteral("&Weiter >"));
+    EXPECT_EQ(Wizard().windowTitle(), QStringLiteral("Neuwagen-Assistent - Step 2 of 13"));
 }
 
 TEST_F(New_Car_Wizard_Panels, TheWindowCaptionFollowsEnglishMenu)
@@ -120,7 +124,7 @@ TEST_F(New_Car_Wizard_Panels, TheWindowCaptionFollowsEnglishMenu)
     Start_In_Testish("English_Menu                 True {}\r\n");
     Controller(true, true);
     Window().Button_Input->click();
-    EXPECT_EQ(Wizard().windowTitle(), English("Form_QG_Input"));
+    EXPECT_EQ(Wizard().windowTitle(), English("Form_QG_Input") + " - Step 2 of 13");
     EXPECT_EQ(In_Wizard<QLabel>("Label_Car_Model")->text(), QStringLiteral("Modell")) << "only the caption";
 }
 
@@ -451,4 +455,22 @@ TEST_F(New_Car_Wizard_Panels, NextAndBackDoNotMoveTheWindowOrItsButtons)
         same_place("Back");
     }
     Wizard().close();
+}
+
+// The wizard's connection label wears the colour items of the main window's connection label: 36/37 connected,
+// 48/49 not connected (fixed colours would ignore a colour scheme the fitter chose).
+TEST_F(New_Car_Wizard_Panels, TheConnectionLabelWearsTheConnectionColourItems)
+{
+    Start_Program_Plain("Colors_ON                    False {}\r\n");
+    const auto item = [this](int n) { return Colour_To_QColor(Context.Language->Colors().Get_Color_Item(n)); };
+    for (const bool connected : { false, true }) {
+        SCOPED_TRACE(connected);
+        Controller(connected, true);
+        Window().Button_Input->click();
+        QLabel* label = In_Wizard<QLabel>("Label_ConnectStatus");
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->palette().color(QPalette::Window), item(connected ? 36 : 48));
+        EXPECT_EQ(label->palette().color(QPalette::WindowText), item(connected ? 37 : 49));
+        Wizard().Button_IN_Cancel->click();
+    }
 }

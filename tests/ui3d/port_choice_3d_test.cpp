@@ -1,4 +1,4 @@
-#include "config/settings.h"
+#include "link/link_control.h"
 #include "ui3d/config_window/port_choice_3d.h"
 #include "ui3d/port_supervision.h"
 #include <gtest/gtest.h>
@@ -26,36 +26,48 @@ struct Recording_Host : Port_Supervision_Host {
     void Start_Search() override { Calls += "search "; }
 };
 
+// The link as the choice reaches it.
+struct Recording_Link : Idle_Link_Control {
+    explicit Recording_Link(QString& calls, bool listed)
+        : Calls(calls)
+        , Listed(listed)
+    {
+    }
+    bool Port_In_Registry(const QString&) override { return Listed; }
+    void Use_Port(const QString& name) override { Calls += "use " + name + " "; }
+    QString& Calls;
+    bool Listed;
+};
+
 } // namespace
 
-TEST(Port_Choice_3D, AListedPortReopensAtOnceAnUnlistedOneIsOnlyStored)
+// The chosen port goes to the link as the fitter's choice (stored at once, a search ended), whether the system
+// lists it or not: the setting is never written behind the link's back, where a port the search was trying could
+// come back in its place.
+TEST(Port_Choice_3D, TheChosenPortGoesToTheLinkAsTheFittersChoice)
 {
     struct Case {
         const char* Name;
         QString Chosen;
         bool Listed;
-        QByteArray Port_After;
         QString Calls;
+        bool Opened;
         bool Running_After;
     };
     const Case cases[] = {
-        { "listed", "/dev/ttyUSB1", true, "/dev/ttyUSB1", "close clear open ", false },
-        { "not listed", "/dev/ttyUSB7", false, "/dev/ttyUSB7", "", true },
-        { "cancelled", QString(), true, "/dev/ttyS0", "", true },
+        { "listed", "/dev/ttyUSB1", true, "clear use /dev/ttyUSB1 ", true, false },
+        { "not listed", "/dev/ttyUSB7", false, "use /dev/ttyUSB7 ", false, true },
+        { "cancelled", QString(), true, "", false, true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        Settings_Environment environment;
-        environment.Program_Folder = QStringLiteral("/nonexistent");
-        Settings_Class settings(environment);
-        settings.Port_Name = "/dev/ttyS0";
         Port_Supervision supervision;
         supervision.Start_After_Error();
         ASSERT_TRUE(supervision.Is_Running());
         Recording_Host host;
         host.Listed = c.Listed;
-        EXPECT_EQ(Apply_Chosen_Port_3D(c.Chosen, settings, supervision, host), !c.Calls.isEmpty());
-        EXPECT_EQ(settings.Port_Name, c.Port_After);
+        Recording_Link link(host.Calls, c.Listed);
+        EXPECT_EQ(Apply_Chosen_Port_3D(c.Chosen, link, supervision, host), c.Opened);
         EXPECT_EQ(host.Calls, c.Calls);
         EXPECT_EQ(supervision.Is_Running(), c.Running_After);
     }

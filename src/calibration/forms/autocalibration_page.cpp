@@ -460,7 +460,8 @@ void AutoCalibration_Page::ACB_Select_Tab()
         const QSignalBlocker block(PageControl_ACB);
         PageControl_ACB->setCurrentIndex(0);
     }
-    Button_ACB_StartStop->setEnabled(!Button_ACB_Script->isChecked());
+    // Without a controller a run could neither advance nor be stopped: Start waits for the connection.
+    Button_ACB_StartStop->setEnabled(Link_Up() && !Button_ACB_Script->isChecked());
     Button_ACB_Script->setEnabled(true);
     if (!Adjustment_Tab()) {
         ACB_Script_Choose(ComboBox_ACB_Script->currentIndex());
@@ -495,7 +496,12 @@ void AutoCalibration_Page::Adjustment_Controls()
     UpDown_ACB_Compar_Range->setEnabled(false);
     Panel_ACB_Script->setEnabled(false);
     Panel_ACB_Options->setEnabled(false);
-    Button_ACB_StartStop->setEnabled(true);
+    Button_ACB_StartStop->setEnabled(Link_Up());
+}
+
+bool AutoCalibration_Page::Link_Up() const
+{
+    return Services && Services->Connected();
 }
 
 void AutoCalibration_Page::ACB_Script_Choose(int entry)
@@ -687,6 +693,11 @@ void AutoCalibration_Page::Button_ACB_LoadClick()
     }
     if (file.Key_File_Find("ACB_SCR_Type"))
         Settings->ACB_SCR_Type = file.Key_File_Value;
+    // The options the tab's Save wrote come back with the script, built-in or not.
+    for (const auto& [key, member] : { std::pair { "ACB_Lambda", &Settings_Class::ACB_Lambda },
+             std::pair { "ACB_Default_CLB", &Settings_Class::ACB_Default_CLB } })
+        if (file.Key_File_Read_Bool(key))
+            Settings->*member = file.Key_File_Bool;
     ACB_Page_Show_Settings();
     ACB_Script_Choose(ComboBox_ACB_Script->currentIndex());
 }
@@ -728,6 +739,11 @@ void AutoCalibration_Page::Button_ACB_StartStopClick()
     if (!Run)
         return;
     if (Button_ACB_StartStop->isChecked()) {
+        if (!Link_Up()) {
+            Button_ACB_StartStop->setChecked(false);
+            Button_ACB_StartStop->setEnabled(false);
+            return;
+        }
         if (Services)
             Services->Ask_Car_File_Overwrite();
         if (!Run->Start(Adjustment_Tab())) {
@@ -767,6 +783,8 @@ void AutoCalibration_Page::Link_Lost()
 {
     if (Running())
         Run->Abandon();
+    Blank_Live_Values();
+    Button_ACB_StartStop->setEnabled(false);
     Prompt_Key(Adjustment_Tab() ? "ACB_Prompt_Test_Connect" : "ACB_Prompt_Connect");
     Show_Process(0, Gauge_ACB_Process->maximum());
 }
@@ -804,6 +822,12 @@ void AutoCalibration_Page::Display_Refresh(const Live_State& live)
         Lambda_Plot_ACB_Add(live.Lambda_Input);
         Lambda_Plot_ACB_Draw();
     }
+}
+
+void AutoCalibration_Page::Blank_Live_Values()
+{
+    for (QLabel* panel : { Panel_ACB_Gas, Panel_ACB_RPM, Panel_ACB_Lambda })
+        panel->clear();
 }
 
 void AutoCalibration_Page::Transmission_Completed()

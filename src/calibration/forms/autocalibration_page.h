@@ -146,6 +146,8 @@ public:
     // The link went down: a run can reach the controller no more; it ends here with the map and the influences
     // taken back, and the prompt asks for the connection.
     void Link_Lost();
+    // The live values are no longer current: the speed, gas time and lambda fields show nothing.
+    void Blank_Live_Values();
     // The controller reports the engine started or stopped: Start follows it; a stopped engine stops a run.
     void Engine_Running(bool running, bool connected);
     bool Running() const { return Run && Run->Running(); }
@@ -192,6 +194,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // A controller is connected.
+    bool Link_Up() const;
     // Autocal_Host
     QString Text(const QByteArray& key) override;
     void Show_Prompt(const QString& text, ACB_Prompt_Kind kind) override;

@@ -69,12 +69,36 @@ void TForm_ICO::Set_Kind(int n)
     Label_ICO_Num->setText(QString::number(n));
 }
 
-void TForm_ICO::Set_Value(const QString& text, bool from_recording)
+void TForm_ICO::Set_Value(const QString& text, bool from_recording, const QString& recording)
 {
     Label_ICO_Dig->setText(text);
     Label_ICO_OSC->setVisible(from_recording);
+    if (from_recording != Tinted) {
+        Tinted = from_recording;
+        QPalette palette = Panel_ICO_Dig->palette();
+        palette.setColor(
+            QPalette::Window, from_recording ? QColor(ICO_Recording_Tint) : QPalette().color(QPalette::Window));
+        Panel_ICO_Dig->setPalette(palette);
+        Panel_ICO_Dig->setAutoFillBackground(from_recording);
+    }
+    const QString shown = from_recording ? recording : QString();
+    if (shown != Recording) {
+        Recording = shown;
+        Show_Title();
+    }
     if (On_Panels)
         Panel_ICO_Dig->update();
+}
+
+void TForm_ICO::Set_Caption(const QString& caption)
+{
+    Caption = caption;
+    Show_Title();
+}
+
+void TForm_ICO::Show_Title()
+{
+    setWindowTitle(Recording.isEmpty() ? Caption : Caption + QStringLiteral(" - ") + Recording);
 }
 
 void TForm_ICO::Set_Unit_Line(const QString& text)

@@ -8,6 +8,9 @@
 // A floating indicator window: one live value in digits as large as the window allows, its unit line below and
 // an "OSC" mark while a recording plays. The program block keeps one unopened instance; the indicator windows'
 // manager creates one more per open value kind.
+// The tint of the digits' field while a recording drives the value.
+inline constexpr QRgb ICO_Recording_Tint = 0xFFFFE8B0;
+
 class TForm_ICO : public QDialog
 {
     Q_OBJECT
@@ -30,8 +33,12 @@ public:
 
     int Kind() const { return Label_ICO_Num->property("Tag").toInt(); }
     void Set_Kind(int n);
-    // The value and whether it comes from a recording; only the value label changes, the layout stays.
-    void Set_Value(const QString& text, bool from_recording);
+    // The value and whether it comes from a recording; only the value label changes, the layout stays. While a
+    // recording drives the value the title names it (`recording`, e.g. "recording rec1.osc") and the digits'
+    // field is tinted, so it cannot be taken for a live value.
+    void Set_Value(const QString& text, bool from_recording, const QString& recording = {});
+    // The window's own caption (the value kind's name).
+    void Set_Caption(const QString& caption);
     void Set_Unit_Line(const QString& text);
     void Set_Colour(const QColor& colour);
     // Font sizes of the digits and of the unit line (kept within the fitting bounds).
@@ -65,8 +72,13 @@ protected:
 private:
     void ICO_Fit_Fonts();
 
+    void Show_Title();
+
     QSize Accepted;
     bool On_Panels = false;
+    QString Caption;
+    QString Recording;
+    bool Tinted = false;
     int Digit_Font_Size = 40;
     int Unit_Font_Size = 10;
 };

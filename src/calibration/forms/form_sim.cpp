@@ -18,6 +18,7 @@
 #include <QSpinBox>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace
 {
@@ -162,7 +163,15 @@ void TForm_Sim::Open(QWidget* main_window)
         if (const QScreen* screen = main_window->screen())
             move(screen->availableGeometry().center() - rect().center());
     } else {
-        move(main.left(), main.bottom() + 1);
+        // Below the main window where there is room; otherwise as low as the screen lets the whole window show.
+        QPoint at(main.left(), main.bottom() + 1);
+        if (const QScreen* screen = main_window->screen()) {
+            const QRect area = screen->availableGeometry();
+            const QSize size = frameGeometry().size();
+            at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() + 1 - size.width())));
+            at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() + 1 - size.height())));
+        }
+        move(at);
     }
 }
 

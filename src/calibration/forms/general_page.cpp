@@ -205,10 +205,10 @@ void General_Page::GEN_Create_Injector_Panels(int cylinders, const QString& preh
             delete w;
     Rows.clear();
     QPalette gas = Panel_GEN_Gas_Injectors->palette();
-    gas.setColor(QPalette::Window, Qt::green);
+    gas.setColor(QPalette::Window, Gas_Panel_Colour);
     Panel_GEN_Gas_Injectors->setPalette(gas);
     QPalette petrol = Panel_GEN_Petrol_Injectors->palette();
-    petrol.setColor(QPalette::Window, Qt::yellow);
+    petrol.setColor(QPalette::Window, Petrol_Panel_Colour);
     Panel_GEN_Petrol_Injectors->setPalette(petrol);
 
     const int width = Panel_GEN_Petrol_Injectors->width();
@@ -287,6 +287,12 @@ void General_Page::GEN_Jets_Draw(int rpm, int average_gas_time)
     Image_GEN_Jets->setPixmap(
         QPixmap::fromImage(Draw_Injector_Size_Bar(Jet_Zones, Image_GEN_Jets->height(), average_gas_time, Jet_Colours)));
     Panel_GEN_Jets->setVisible(true);
+}
+
+void General_Page::Keep_Injector_Panel_Colours()
+{
+    Gas_Panel_Colour = Panel_GEN_Gas_Injectors->palette().color(QPalette::Window);
+    Petrol_Panel_Colour = Panel_GEN_Petrol_Injectors->palette().color(QPalette::Window);
 }
 
 // The rows follow the panels' size.

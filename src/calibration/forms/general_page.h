@@ -1,6 +1,7 @@
 #pragma once
 #include "calibration/forms/trend_images.h"
 #include <QCheckBox>
+#include <QColor>
 #include <QFrame>
 #include <QLabel>
 #include <QProgressBar>
@@ -70,6 +71,9 @@ public:
     void GEN_Blank_Live_Values();
     // The captions in the current language.
     void GEN_Apply_Texts(const std::function<QString(const QString&)>& text);
+    // The colours the two injector panels wear now (their colour items) are the ones every rebuild of the rows
+    // keeps; until they are set, the panels are green (gas) and yellow (petrol).
+    void Keep_Injector_Panel_Colours();
     // The controls a mouse press on which the page's shortcuts handle (the per-cylinder labels included).
     std::vector<QWidget*> Shortcut_Controls() const;
 
@@ -124,6 +128,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QColor Gas_Panel_Colour { Qt::green };
+    QColor Petrol_Panel_Colour { Qt::yellow };
     std::vector<Injector_Row> Rows;
     QString Preheating_Text;
     int Built_Cylinders = 0;

@@ -99,7 +99,7 @@ TForm_ICO* ICO_Windows_Manager::ICO_Open(int n)
     ICO_Last_Kind = n;
 
     const auto text = [this](const QString& key) { return Seams.Text ? Seams.Text(key) : key; };
-    window->setWindowTitle(text(QLatin1String(row.Caption_Key)));
+    window->Set_Caption(text(QLatin1String(row.Caption_Key)));
     window->Set_Unit_Line(ICO_Unit_Line(row, text));
     const QColor colour
         = row.Colour_Item >= 0 && Seams.Colour_Item ? Seams.Colour_Item(row.Colour_Item) : QColor(QRgb(row.Colour_RGB));
@@ -122,8 +122,17 @@ void ICO_Windows_Manager::ICO_Update_Values()
     for (int n = 1; n <= ICO_Kind_Count; ++n)
         if (TForm_ICO* window = Window(n)) {
             const ICO_Seams::Value value = Seams.Value_Of ? Seams.Value_Of(n) : ICO_Seams::Value();
-            window->Set_Value(value.Text, value.From_Recording);
+            window->Set_Value(
+                value.Text, value.From_Recording, value.From_Recording ? Recording_Title(value.Recording) : QString());
         }
+}
+
+QString ICO_Windows_Manager::Recording_Title(const QString& name) const
+{
+    QString words = Seams.Text ? Seams.Text(QStringLiteral("ICO_Recording")) : QString();
+    if (!words.contains(QLatin1String("%1")))
+        words = QStringLiteral("recording %1");
+    return words.arg(name.isEmpty() ? QStringLiteral("?") : name);
 }
 
 void ICO_Windows_Manager::ICO_Layout_All()

@@ -21,6 +21,8 @@ struct ICO_Seams {
     struct Value {
         QString Text;
         bool From_Recording = false;
+        // The name of the recording the value comes from.
+        QString Recording = QString();
     };
     std::function<Value(int kind)> Value_Of;
     // The mini configuration: the group it shows (or showed last), and a group to show.
@@ -73,6 +75,8 @@ private:
     TForm_ICO* ICO_Open(int n);
     void ICO_Layout(int n);
     void Window_Closed(int n);
+    // "recording <name>" in the program's language.
+    QString Recording_Title(const QString& name) const;
 
     QWidget* Main_Window;
     ICO_Seams Seams;

@@ -365,11 +365,16 @@ void Oscilloscope_Page::Set_Flags(int slot, const OSC_Flags& flags)
     }
 }
 
-void Oscilloscope_Page::Mark_Current_File()
+void Oscilloscope_Page::Mark_File_Boxes()
 {
     if (!Button_OSC_StartStop->isChecked() && !Button_OSC_Record->isChecked())
         for (int s = 0; s < 2; ++s)
             Set_Base(File_Name_Boxes[s], s + 1 == Selected ? QColor(Qt::green) : QColor(Qt::white));
+}
+
+void Oscilloscope_Page::Mark_Current_File()
+{
+    Mark_File_Boxes();
     Loading_Boxes = true;
     const OSC_Flags flags = Flags_Of(Selected);
     for (int c = 0; c < OSC_Channel_Count; ++c)
@@ -578,6 +583,8 @@ void Oscilloscope_Page::From_File()
     Button_OSC_StartStop->setEnabled(false);
     Set_Checked_Quietly(Button_OSC_Record, false);
     Button_OSC_Record->setEnabled(false);
+    // Opened while the live view ran, the box was not marked when it was selected.
+    Mark_File_Boxes();
     Load_Playback();
     OSC_Draw();
 }

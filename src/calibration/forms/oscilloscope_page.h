@@ -107,6 +107,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The selected recording's file box lime, the other white (not while the live view or a recording runs).
+    void Mark_File_Boxes();
     void Draw_Frame();
     bool Draw_Pending = false;
     void Start_Stop(bool down);

@@ -257,6 +257,7 @@ void Configuration_Page_Services_2D::Default_Calibration_Map()
 
 void Configuration_Page_Services_2D::Lambda_Type_Applied()
 {
+    Window.Lambda_Plots_Follow_Type();
     if (Window.Windows)
         Apply_Lambda_Corrector_Button(Window.Context, *Window.Windows);
 }

@@ -626,6 +626,25 @@ void TForm_QG_Input::Apply_Input_Texts()
     }
     Apply_Input_Hints();
     Services->Language_Bracket(false);
+    Caption_Text = windowTitle();
+    Cancel_Text = Button_IN_Cancel->text();
+    Show_Step_Texts();
+}
+
+void TForm_QG_Input::Show_Step_Texts()
+{
+    if (Caption_Text.isEmpty())
+        return;
+    const int step = std::clamp(Logic.Input_Step, Input_Step_First, Input_Step_Last);
+    QString words = Text(QStringLiteral("IN_Step_Of"), QStringLiteral("Step %1 of %2"));
+    if (!words.contains(QLatin1String("%1")) || !words.contains(QLatin1String("%2")))
+        words = QStringLiteral("Step %1 of %2");
+    setWindowTitle(Caption_Text + QStringLiteral(" - ") + words.arg(step).arg(Input_Step_Last));
+    // Once the last step's transfer is over nothing is left to cancel: the button closes the wizard.
+    const bool finished = Logic.Input_Step == Input_Step_Last && !Logic.Waiting_Save;
+    Button_IN_Cancel->setText(finished
+            ? QStringLiteral("&") + Text(QStringLiteral("Button_IN_Close"), QStringLiteral("Close"))
+            : Cancel_Text);
 }
 
 void TForm_QG_Input::Apply_Input_Hints()
@@ -711,9 +730,11 @@ void TForm_QG_Input::Open_Wizard()
     const bool connected = Services->Connected();
     Seen_Controller = connected;
     // The connection as it stands at opening.
+    // In the colour items of the main window's connection label (connected 36/37, not connected 48/49).
+    const int item = connected ? 36 : 48;
     QPalette palette = Label_ConnectStatus->palette();
-    palette.setColor(QPalette::Window, connected ? QColor(0, 128, 0) : QColor(128, 128, 128));
-    palette.setColor(QPalette::WindowText, Qt::white);
+    palette.setColor(QPalette::Window, Services->Colour_Item(item));
+    palette.setColor(QPalette::WindowText, Services->Colour_Item(item + 1));
     Label_ConnectStatus->setPalette(palette);
     Label_ConnectStatus->setText(connected
             ? Text(QStringLiteral("Panel_ConnectStatus_Connect"), QStringLiteral("Connect"))
@@ -739,6 +760,7 @@ void TForm_QG_Input::Refresh_Buttons()
     Button_IN_Next->setEnabled(Logic.Next_Enabled);
     Button_IN_Cancel->setEnabled(Logic.Cancel_Enabled);
     Button_IN_Start_ACB->setEnabled(Logic.Start_ACB_Enabled);
+    Show_Step_Texts();
 }
 
 void TForm_QG_Input::Apply_Move(const Input_Move& move)

@@ -158,6 +158,11 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    // The title names the step ("Step n of 13"); Cancel reads "Close" once the last step's transfer is over.
+    void Show_Step_Texts();
+    // The window caption and Cancel's caption in the language, as the texts were applied.
+    QString Caption_Text;
+    QString Cancel_Text;
     // The window never shrinks between steps: it takes the largest size the steps asked for so far. Measuring
     // (polishing every step and activating the layout again) is done on opening and on a font or style change.
     void Keep_Size_Still(bool measure);

@@ -541,10 +541,17 @@ void TForm_ViretoGAS::Lambda_Plots_Reset()
 {
     Configuration_Class& cfg = *Context.Configuration;
     CFG_Apply_Lambda_Type(cfg);
+    Lambda_Plots_Type = cfg.Liambda_Type;
     const int factor = cfg.Lambda_Scale;
     TabSheet_General->Lambda_Plot_GEN_Reset(factor);
     TabSheet_Calibration->Lambda_Plot_CLB_Reset(factor);
     TabSheet_AutoCalibration->Lambda_Plot_ACB_Reset(factor);
+}
+
+void TForm_ViretoGAS::Lambda_Plots_Follow_Type()
+{
+    if (Context.Configuration && Context.Configuration->Liambda_Type != Lambda_Plots_Type)
+        Lambda_Plots_Reset();
 }
 
 void TForm_ViretoGAS::Show_Status(const Status_Colour&, const QString& text)
@@ -608,12 +615,10 @@ void TForm_ViretoGAS::Enable_Injector_Buttons(bool enable)
         return;
     Injector_Buttons_Wanted = enable;
     enable = enable && !Injectors_Owned_By_Run;
-    const int cylinders = Cylinder_Count;
-    for (int i = 0; i < 8; ++i) {
-        const int n = i + 1;
-        const bool allowed = n <= 4 || (n <= 6 && n <= cylinders) || (n >= 7 && cylinders == 8);
-        Button_Gas_Fors[i]->setEnabled(enable && allowed);
-    }
+    // A button of an injector the car does not have would force nothing the fitter could hear.
+    const int cylinders = Cylinder_Count > 0 ? std::min(Cylinder_Count, 8) : 4;
+    for (int i = 0; i < 8; ++i)
+        Button_Gas_Fors[i]->setEnabled(enable && i < cylinders);
     Button_Gas_Fors_All->setEnabled(enable);
 }
 

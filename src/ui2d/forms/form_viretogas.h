@@ -200,6 +200,9 @@ public:
     void Restore_Window_Position();
     // The three lambda trends from the configuration's lambda sensor type; emptied.
     void Lambda_Plots_Reset();
+    // The lambda sensor type was applied (chosen, read or loaded): the trends start again on the new scale when
+    // the type is not the one they are drawn for; a trace of another range never stays drawn.
+    void Lambda_Plots_Follow_Type();
     void Select_Start_Page();
     // Shows the window as placed (maximised or normal).
     void Show_Placed();
@@ -283,6 +286,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The lambda sensor type the trends are scaled for.
+    QString Lambda_Plots_Type;
     void Build_Bottom_Bar(QWidget* parent);
     void Connect_Bottom_Bar();
     void Set_Pending(uint8_t code);

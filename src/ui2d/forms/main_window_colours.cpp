@@ -252,6 +252,8 @@ void Apply_Main_Window_Colours(Program_Context& context, TForm_ViretoGAS& window
     const bool over_sheet = window.Skins().Active();
 
     Rows_On(window.TabSheet_General, General_Rows, colour, over_sheet);
+    // The injector panels keep these colours when their rows are built again.
+    window.TabSheet_General->Keep_Injector_Panel_Colours();
     General_Page& general = *window.TabSheet_General;
     for (const General_Page::Injector_Row& row : general.Injector_Rows()) {
         Put_Colour(row.Gas_Time, R::Text, colour(Gas_Time), over_sheet);

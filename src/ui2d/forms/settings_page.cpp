@@ -491,6 +491,10 @@ void Settings_Page::Settings_Show_Language(bool force_apply)
         return;
     Settings_Class& s = *Settings_;
     Show_Box(CheckBox_English_Menu, s.English_Menu);
+    // English menus mean something only while another language is chosen.
+    const bool other_language = s.Language != "English";
+    CheckBox_English_Menu->setVisible(other_language);
+    Label_English_Menu->setVisible(other_language);
     {
         const QSignalBlocker block(ComboBox_Language);
         ComboBox_Language->clear();

@@ -70,9 +70,12 @@ ICO_Seams ViretoGAS_General::Indicator_Seams()
         // While a recording is loaded the oscilloscope's value boxes show it; the kinds it does not hold stay live.
         const ICO_Kind_Row* row = ICO_Kind(kind);
         const Oscilloscope_Page& osc = *Window.TabSheet_Oscilloscope;
-        if (row && row->OSC_Channel >= 0 && !osc.Button_OSC_StartStop->isEnabled())
-            return ICO_Seams::Value { osc.Value_Boxes[size_t(row->OSC_Channel)]->text(), true };
-        return ICO_Seams::Value { ICO_Live_Text(kind, context.Live), false };
+        if (row && row->OSC_Channel >= 0 && !osc.Button_OSC_StartStop->isEnabled()) {
+            const int slot = osc.Selected_Slot() == 2 ? 1 : 0;
+            return ICO_Seams::Value { osc.Value_Boxes[size_t(row->OSC_Channel)]->text(), true,
+                osc.File_Name_Boxes[size_t(slot)]->text() };
+        }
+        return ICO_Seams::Value { ICO_Live_Text(kind, context.Live), false, QString() };
     };
     seams.MiniCFG_Group = [this] { return MiniCFG_Group ? MiniCFG_Group() : 0; };
     seams.Show_MiniCFG = [this](int group) {

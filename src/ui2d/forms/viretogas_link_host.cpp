@@ -156,6 +156,21 @@ void ViretoGAS_Link_Host::Transmission_Ended()
     Window.TabSheet_AutoCalibration->Transmission_Completed();
 }
 
+void ViretoGAS_Link_Host::Parameters_Written(const Block_List& codes)
+{
+    Program_Link_Host::Parameters_Written(codes);
+    // The corrector button stops saying that its choice waits once the controller took it.
+    if (Window.Windows)
+        Show_Lambda_Mode_Caption(Context, *Window.Windows);
+}
+
+void ViretoGAS_Link_Host::Injector_Factors_Received(const Injector_Factor_Values& values)
+{
+    Program_Link_Host::Injector_Factors_Received(values);
+    // The adjustment columns show the factors just read, not those of before the Receive.
+    Window.TabSheet_AutoCalibration->ADJ_Show_Values();
+}
+
 void ViretoGAS_Link_Host::Engine_Started()
 {
     Window.TabSheet_AutoCalibration->Engine_Running(true, Link_Connected());
@@ -261,6 +276,7 @@ void ViretoGAS_Link_Host::Show_Live_Data_Lost()
     calibration.Show_Live_Point(0, 0, 0);
     calibration.Show_Live_Values(Context.Live, false);
     Window.TabSheet_Oscilloscope->OSC_Blank_Live_Values();
+    Window.TabSheet_AutoCalibration->Blank_Live_Values();
     if (Window.General)
         Window.General->Show_Live_Data_Lost();
 }

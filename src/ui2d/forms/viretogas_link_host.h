@@ -17,6 +17,8 @@ public:
     void Ask_Car_File_Save() override;
     void Show_Transmit_Progress(int progress, int maximum) override;
     void Transmission_Ended() override;
+    void Parameters_Written(const Block_List& codes) override;
+    void Injector_Factors_Received(const Injector_Factor_Values& values) override;
     void Engine_Started() override;
     void Engine_Stopped() override;
     bool ACB_Running() const override;

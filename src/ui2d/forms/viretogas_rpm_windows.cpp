@@ -29,6 +29,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <memory>
+#include <optional>
+
 namespace
 {
 
@@ -173,11 +176,25 @@ void Wire_Lambda_Window(Program_Context& context, ViretoGAS_Windows& windows)
     form->Set_Text([&context](const QString& key) { return context.Lang_Text(key); });
     form->Set_Font(Font_Applier(context));
     form->Set_Service_Mode(context.Settings && context.Settings->Service_Mode);
-    form->Set_Closed([&context, &windows] { Show_Lambda_Mode_Caption(context, windows); });
+    // The words as the dialog opened: only a choice made in it is sent at once when it closes.
+    auto opened = std::make_shared<std::optional<Lambda_Words>>();
+    form->Set_Closed([&context, &windows, opened] {
+        const Configuration_Class& c = *context.Configuration;
+        const Lambda_Words now { c.Lambda_Corr_U, c.Lambda_Corr_H, c.Lambda_Corr_L };
+        const bool changed = opened->has_value() && **opened != now;
+        opened->reset();
+        if (changed && context.Transmit_Now && context.Calibration.Lambda.Waiting(c)
+            && Lambda_Corrector_Available(context.Link.Firmware_Version, c))
+            context.Transmit_Now->Transmit_Items_Now({ 0xA0, 0xA1, 0xA2 });
+        Show_Lambda_Mode_Caption(context, windows);
+    });
     auto* button = page->Control_As<QPushButton>(QStringLiteral("Button_CFG_Lambda"));
     if (!button)
         return;
-    QObject::connect(button, &QPushButton::clicked, form, [form, main, page] {
+    QObject::connect(button, &QPushButton::clicked, form, [&context, form, main, page, opened] {
+        const Configuration_Class& c = *context.Configuration;
+        if (!form->isVisible())
+            *opened = Lambda_Words { c.Lambda_Corr_U, c.Lambda_Corr_H, c.Lambda_Corr_L };
         form->show();
         form->move(main->geometry().topLeft() + page->Panel_CFG_Options->geometry().topLeft() + QPoint(1, 55));
         form->raise();

@@ -1,4 +1,5 @@
 #include "config/settings.h"
+#include "link/forms/com_setup_form.h"
 #include "link/link_control.h"
 #include "link/request_loop.h"
 #include "program/language_services.h"
@@ -103,18 +104,18 @@ void Sorvik_Config_Services::Tools_Action(uint8_t id, int colour_item)
         Program.CLB_3D_Show_Errors();
         break;
     case Tool_Setup_Port: {
-        // The 3D windows do not link the port component's own dialog: the port name is asked for as text.
+        // The shared port dialog: the system's ports with their device paths and adapters, or a typed path.
         const auto choose = Choose_Port ? Choose_Port : [this, &context]() -> QString {
-            return Dialog_3D_Get_Text(Program.Form_3D_CFG, context.Lang_Text(QStringLiteral("Button_Setup_Port")),
-                context.Lang_Text(QStringLiteral("Label_Port_Name")),
-                QString::fromLocal8Bit(context.Settings->Port_Name))
-                .trimmed();
+            QString chosen = QString::fromLocal8Bit(context.Settings->Port_Name);
+            if (!context.Link_Owner || !Choose_Port_Setup(context.Link_Owner->Com_Port(), chosen, Program.Form_3D_CFG))
+                return {};
+            return chosen.trimmed();
         };
         const QString chosen = choose();
         if (chosen.isEmpty())
             return;
         if (Program.Supervision_Host)
-            Apply_Chosen_Port_3D(chosen, *context.Settings, Program.Supervision, *Program.Supervision_Host);
+            Apply_Chosen_Port_3D(chosen, *context.Link_Control_Ptr(), Program.Supervision, *Program.Supervision_Host);
         else
             context.Settings->Port_Name = chosen.toLocal8Bit();
         Program.Tools_3D_Show_Link_Status();

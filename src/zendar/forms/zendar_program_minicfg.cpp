@@ -127,7 +127,9 @@ void Zendar_Program::Connect_Indicators()
         return context.Language ? Colour_To_QColor(context.Language->Colors().Get_Color_Item(item)) : QColor(Qt::black);
     };
     seams.Offset = [&context] { return context.Settings ? context.Settings->ICO_Disp_OffSet : 4; };
-    seams.Value_Of = [&context](int kind) { return ICO_Seams::Value { ICO_Live_Text(kind, context.Live), false }; };
+    seams.Value_Of = [&context](int kind) {
+        return ICO_Seams::Value { ICO_Live_Text(kind, context.Live), false, QString() };
+    };
     seams.MiniCFG_Group = [main] { return main->MiniCFG_Group; };
     seams.Show_MiniCFG = [main](int group) { main->Show_MiniCFG(group, false); };
     seams.Settings_Path = [&context] { return context.Settings ? context.Settings->Settings_File_Path() : QString(); };

@@ -1,6 +1,7 @@
 #include "zendar/forms/zendar_status_bar.h"
 #include "config/configuration.h"
 #include "config/settings.h"
+#include "link/link_health.h"
 #include "link/live_state.h"
 #include "platform/forms/colour_qt.h"
 #include "platform/forms/value_slot.h"
@@ -112,7 +113,16 @@ void Zendar_Status_Bar::Show_Link_State()
         in.Work_Petrol_Minutes = cfg->Work_Petrol;
     }
     const Status_Panel_Texts texts = Zendar_Status_Panel_Texts(in, [this](const QString& key) { return Text_Of(key); });
-    const QString port_text = Port_Watch.Blocked() ? QStringLiteral("Block") : texts.Port;
+    const bool no_controller = open && !connected && !No_Controller_Text.isEmpty() && !Port_Watch.Blocked();
+    const QString port_text = Port_Watch.Blocked() ? QStringLiteral("Block")
+        : no_controller                            ? No_Controller_Text
+                                                   : texts.Port;
+    if (no_controller && Context.Language) {
+        const Color_Items& colours = Context.Language->Colors();
+        const QPalette base = Panel_PortStatus->palette();
+        Colour_Panel(Panel_PortStatus, Colour_To_QColor(colours.Get_Color_Item(Colour_Port_No_Controller), base),
+            Colour_To_QColor(colours.Get_Color_Item(Colour_Port_No_Controller + 1), base));
+    }
     Panel_PortStatus->setText(port_text);
     Panel_PortStatus->setToolTip(port_text);
     Panel_ConnectStatus->setText(texts.Connect);
@@ -158,6 +168,7 @@ void Zendar_Status_Bar::Show_Connected(bool connected)
 Zendar_Port_Watch::Event Zendar_Status_Bar::Port_Status(const QString& text, int colour_item)
 {
     Zendar_Port_Watch::Event event = Zendar_Port_Watch::Event::None;
+    No_Controller_Text = colour_item == Colour_Port_No_Controller ? text : QString();
     if (colour_item == Colour_Port_Open)
         event = Port_Watch.Port_Opened();
     else if (colour_item == Colour_Port_Closed)

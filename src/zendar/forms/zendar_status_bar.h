@@ -58,6 +58,8 @@ public:
 
 private:
     QString Text_Of(const QString& key) const;
+    // The link's word that its open port has no answering controller; empty otherwise.
+    QString No_Controller_Text;
 
     Program_Context& Context;
 };
