@@ -364,7 +364,7 @@ void Car_File_Class::CFG_Write_Keys(Key_File& file, const Language_Text& text)
     if (File_Inject_Accelerator) {
         const Member_Descriptor* d = Find_Member(QStringLiteral("Inject_Accelerator"));
         file.Key_File_Write(
-            "Inject_Accelerator", *File_Inject_Accelerator, d ? text(Comment_Key_Of(*d)) : QByteArray());
+            "Inject_Accelerator", *File_Inject_Accelerator, d ? text(Member_Comment_Key(*d)) : QByteArray());
     }
     Write_Client_Keys(file, text);
     CFG_Write_Extended_Keys(file, for_file, Variant, Power_Input_Keys(), text);
