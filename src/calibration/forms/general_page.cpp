@@ -3,6 +3,7 @@
 #include "calibration/injector_panels.h"
 #include "config/text_utilities.h"
 #include "platform/forms/gauges.h"
+#include "platform/forms/large_text_label.h"
 #include "platform/forms/named_controls.h"
 #include "platform/forms/value_slot.h"
 #include <QEvent>
@@ -17,7 +18,8 @@ General_Page::General_Page(QWidget* parent)
     auto* grid = new QGridLayout(this);
 
     auto value_panel = [](QWidget* parent, const char* name, int point_size) {
-        auto* panel = Named<QLabel>(parent, QLatin1String(name), QStringLiteral("0"));
+        // The value fonts can be large enough for Qt to draw their glyphs as outlines at every reply.
+        QLabel* panel = Named<Large_Text_Label>(parent, QLatin1String(name), QStringLiteral("0"));
         panel->setFrameShape(QFrame::Panel);
         panel->setFrameShadow(QFrame::Sunken);
         panel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

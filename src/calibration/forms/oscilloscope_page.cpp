@@ -405,8 +405,12 @@ void Oscilloscope_Page::Update_Both()
 
 void Oscilloscope_Page::Show_Values(const OSC_Values* values)
 {
-    for (int c = 0; c < OSC_Channel_Count; ++c)
-        Value_Boxes[c]->setText(values ? OSC_Value_Text(c, (*values)[c]) : QString());
+    // A line edit repaints on every setText, the same text too; most channels keep their value between replies.
+    for (int c = 0; c < OSC_Channel_Count; ++c) {
+        const QString text = values ? OSC_Value_Text(c, (*values)[c]) : QString();
+        if (Value_Boxes[c]->text() != text)
+            Value_Boxes[c]->setText(text);
+    }
 }
 
 void Oscilloscope_Page::Clear()
