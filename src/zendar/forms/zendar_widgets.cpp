@@ -21,9 +21,34 @@ void Zendar_Dial::Set_Value(double value)
         return;
     // The needle is drawn at whole design points: a value that leaves it where it is needs no drawing.
     const bool moved = Needle_Points(Scale, value, Design) != Needle_Points(Scale, Shown, Design);
+    if (!moved) {
+        Shown = value;
+        return;
+    }
+    // Only where the needle was and where it goes: the face beneath is the same picture.
+    const QRect was = Needle_Rect(Shown);
     Shown = value;
-    if (moved)
-        update();
+    update(was.united(Needle_Rect(value)));
+}
+
+QRect Zendar_Dial::Needle_Rect(double value) const
+{
+    const int side = std::min(width(), height());
+    if (side <= 0)
+        return {};
+    const double r = Design / 2.0;
+    // The hub, then the needle's corners; a design point more all round for the pen and the smoothing.
+    double left = r - 3, top = r - 3, right = r + 3, bottom = r + 3;
+    for (const QPoint& p : Needle_Points(Scale, value, Design)) {
+        left = std::min(left, double(p.x()));
+        right = std::max(right, double(p.x()));
+        top = std::min(top, double(p.y()));
+        bottom = std::max(bottom, double(p.y()));
+    }
+    const double scale = side / double(Design);
+    const QPointF origin((width() - side) / 2.0, (height() - side) / 2.0);
+    const QRectF design(QPointF(left - 2, top - 2), QPointF(right + 2, bottom + 2));
+    return QRectF(origin + design.topLeft() * scale, design.size() * scale).toAlignedRect().adjusted(-1, -1, 1, 1);
 }
 
 void Zendar_Dial::Set_Needle_Colour(const QColor& colour)

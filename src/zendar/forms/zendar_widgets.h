@@ -25,6 +25,8 @@ protected:
 private:
     // The face and the scale change only with the size: drawn once into an image, so a reply draws the needle alone.
     void Draw_Face(QPainter& painter) const;
+    // The widget's rectangle that holds the needle at `value` with its hub.
+    QRect Needle_Rect(double value) const;
 
     Dial_Scale Scale;
     int Design;
