@@ -3,53 +3,51 @@
 #include <QFont>
 #include <QFrame>
 #include <QGroupBox>
+#include <QImage>
+#include <QPaintEvent>
 #include <QPainter>
-#include <QPixmap>
 #include <QStyle>
 #include <QStyleOptionGroupBox>
+#include <QStyleOptionTabWidgetFrame>
+#include <QTabBar>
+#include <QTabWidget>
+#include <optional>
 #include <type_traits>
 #include <vector>
 
-// A container whose own drawing (a group box's frame and title, a panel's frame) does not change with what it
-// holds. A live value inside it changes at every reply, and the container beneath the value is painted again each
-// time, with the style's outlines and text for its whole frame clipped to the value's rectangle. This keeps the
-// container's own drawing as a picture, made again only when something it depends on changed (size, palette, font,
-// style, state, title, frame), and paints the value's rectangle of it.
-// Base is QGroupBox (or a class of it) or QFrame itself, whose paintEvent draws only the frame.
+// A container whose own drawing (a page control's pane, a group box's frame and title, a panel's frame) does not
+// change with what it holds. A live value inside it changes at every reply, and the container beneath the value is
+// painted again each time: the style's outlines, fills and title for its whole frame, clipped to the value's
+// rectangle. This draws the container once whenever something its drawing depends on changed (size, palette,
+// font, style, state, title, frame, tabs) and looks at its inside: where that is one colour (or nothing), a repaint
+// that lies within it is that colour, filled, and the style is not asked. Nothing is kept but the colour.
+//
+// Base is QGroupBox or QTabWidget (or a class of either) or QFrame itself, whose paintEvent draws only the frame.
 template <class Base> class Cached_Look : public Base
 {
-    static_assert(std::is_same_v<QFrame, Base> || std::is_base_of_v<QGroupBox, Base>);
+    static_assert(
+        std::is_same_v<QFrame, Base> || std::is_base_of_v<QGroupBox, Base> || std::is_base_of_v<QTabWidget, Base>);
 
 public:
     using Base::Base;
 
 protected:
-    void paintEvent(QPaintEvent*) override
+    void paintEvent(QPaintEvent* event) override
     {
         Look now = Look_Now();
-        if (Picture.isNull() || now != Known) {
-            const qreal ratio = this->devicePixelRatioF();
-            Picture = QPixmap(this->size() * ratio);
-            Picture.setDevicePixelRatio(ratio);
-            Picture.fill(Qt::transparent);
-            // What the base's paintEvent draws, drawn into the picture.
-            // Set up as a painter on the widget itself is (the style takes the font and the pen from it).
-            QPainter into(&Picture);
-            into.setPen(QPen(this->palette().brush(this->foregroundRole()), 1));
-            into.setBackground(this->palette().brush(this->backgroundRole()));
-            into.setFont(this->font());
-            into.setLayoutDirection(this->layoutDirection());
-            if constexpr (std::is_base_of_v<QGroupBox, Base>) {
-                QStyleOptionGroupBox option;
-                this->initStyleOption(&option);
-                this->style()->drawComplexControl(QStyle::CC_GroupBox, &option, &into, this);
-            } else {
-                this->drawFrame(&into);
-            }
+        if (!Known || now != *Known) {
             Known = std::move(now);
+            Take_Inside();
         }
-        QPainter painter(this);
-        painter.drawPixmap(QPointF(0, 0), Picture);
+        if (!Inside.isEmpty() && Inside.contains(event->region().boundingRect())) {
+            if (Inside_Colour.alpha() != 0) {
+                QPainter painter(this);
+                for (const QRect& r : event->region())
+                    painter.fillRect(r, Inside_Colour);
+            }
+            return;
+        }
+        Base::paintEvent(event);
     }
 
     bool event(QEvent* event) override
@@ -74,7 +72,7 @@ protected:
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
         case QEvent::Resize:
-            Picture = QPixmap();
+            Known.reset();
             break;
         default:
             break;
@@ -101,7 +99,14 @@ private:
             look.Text = this->title();
             look.Numbers.insert(look.Numbers.end(),
                 { this->isCheckable(), this->isChecked(), this->isFlat(), qint64(this->alignment()) });
-        } else if constexpr (std::is_base_of_v<QFrame, Base>) {
+        } else if constexpr (std::is_base_of_v<QTabWidget, Base>) {
+            const QTabBar* bar = this->tabBar();
+            const QRect place = bar->geometry(), current = bar->tabRect(bar->currentIndex());
+            look.Numbers.insert(look.Numbers.end(),
+                { this->currentIndex(), this->count(), this->documentMode(), qint64(this->tabPosition()),
+                    qint64(this->tabShape()), place.x(), place.y(), place.width(), place.height(), current.x(),
+                    current.y(), current.width(), current.height() });
+        } else {
             const QRect frame = this->frameRect();
             look.Numbers.insert(look.Numbers.end(),
                 { this->frameStyle(), this->lineWidth(), this->midLineWidth(), frame.x(), frame.y(), frame.width(),
@@ -110,6 +115,71 @@ private:
         return look;
     }
 
-    QPixmap Picture;
-    Look Known;
+    // Draws what the base's paintEvent draws into a clear picture; the inside is the part of `inner` that is one
+    // colour all over, or none.
+    void Take_Inside()
+    {
+        Inside = QRect();
+        QRect inner;
+        QImage picture(this->size(), QImage::Format_ARGB32_Premultiplied);
+        if (picture.isNull())
+            return;
+        picture.fill(Qt::transparent);
+        {
+            // Set up as a painter on the widget itself is (the style takes the font and the pen from it).
+            QPainter into(&picture);
+            into.setPen(QPen(this->palette().brush(this->foregroundRole()), 1));
+            into.setBackground(this->palette().brush(this->backgroundRole()));
+            into.setFont(this->font());
+            into.setLayoutDirection(this->layoutDirection());
+            if constexpr (std::is_base_of_v<QGroupBox, Base>) {
+                QStyleOptionGroupBox option;
+                this->initStyleOption(&option);
+                this->style()->drawComplexControl(QStyle::CC_GroupBox, &option, &into, this);
+                inner = this->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxContents, this);
+            } else if constexpr (std::is_base_of_v<QTabWidget, Base>) {
+                // A page control in document mode draws the tab bar's base instead: left to the base.
+                if (this->documentMode())
+                    return;
+                QStyleOptionTabWidgetFrame option;
+                this->initStyleOption(&option);
+                option.rect = this->style()->subElementRect(QStyle::SE_TabWidgetTabPane, &option, this);
+                this->style()->drawPrimitive(QStyle::PE_FrameTabWidget, &option, &into, this);
+                inner = option.rect;
+            } else {
+                this->drawFrame(&into);
+                inner = this->contentsRect();
+            }
+        }
+        // The style's outline and shading may reach a few pixels into the inside: the first band off it that is
+        // one colour.
+        for (int band = 0; band <= 4; ++band) {
+            const QRect area = inner.adjusted(band, band, -band, -band) & picture.rect();
+            if (area.isEmpty())
+                return;
+            if (const std::optional<QRgb> colour = One_Colour(picture, area)) {
+                Inside = area;
+                Inside_Colour = QColor::fromRgba(qUnpremultiply(*colour));
+                return;
+            }
+        }
+    }
+
+    static std::optional<QRgb> One_Colour(const QImage& picture, const QRect& area)
+    {
+        const QRgb first = picture.pixel(area.topLeft());
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+            for (int x = area.left(); x <= area.right(); ++x) {
+                if (line[x] != first)
+                    return std::nullopt;
+            }
+        }
+        return first;
+    }
+
+    std::optional<Look> Known;
+    // Where the container's own drawing is Inside_Colour alone (empty: nowhere known).
+    QRect Inside;
+    QColor Inside_Colour;
 };
