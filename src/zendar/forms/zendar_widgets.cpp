@@ -118,7 +118,28 @@ void Zendar_Dial::paintEvent(QPaintEvent*)
     painter.setPen(QPen(Needle, 2));
     painter.setBrush(Needle);
     painter.drawPolygon(points.data(), 3);
-    painter.drawEllipse(QPointF(r, r), 3, 3);
+    // The hub does not move: drawn once into a picture placed on the same pixels, at the same fraction of one.
+    const double scale = side / double(Design);
+    const QPointF centre((width() - side) / 2.0 + r * scale, (height() - side) / 2.0 + r * scale);
+    const double reach = 5 * scale + 2;
+    const QPoint corner(int(std::floor(centre.x() - reach)), int(std::floor(centre.y() - reach)));
+    if (Hub.isNull() || Hub_Centre != centre || Hub_Colour != Needle || Hub.devicePixelRatio() != ratio) {
+        const int extent = int(std::ceil(2 * reach)) + 2;
+        Hub = QImage(QSize(extent, extent) * ratio, QImage::Format_ARGB32_Premultiplied);
+        Hub.setDevicePixelRatio(ratio);
+        Hub.fill(Qt::transparent);
+        QPainter hub(&Hub);
+        hub.setRenderHint(QPainter::Antialiasing);
+        hub.translate(centre - QPointF(corner));
+        hub.scale(scale, scale);
+        hub.setPen(QPen(Needle, 2));
+        hub.setBrush(Needle);
+        hub.drawEllipse(QPointF(0, 0), 3, 3);
+        Hub_Centre = centre;
+        Hub_Colour = Needle;
+    }
+    painter.resetTransform();
+    painter.drawImage(corner, Hub);
 }
 
 Zendar_Trend::Zendar_Trend(QWidget* parent)

@@ -33,6 +33,10 @@ private:
     double Shown = 0;
     QColor Needle = Qt::blue;
     QImage Face;
+    // The needle's hub, drawn for that centre and colour.
+    QImage Hub;
+    QPointF Hub_Centre;
+    QColor Hub_Colour;
 };
 
 // The lambda trend: a purple line over the last samples on white.
