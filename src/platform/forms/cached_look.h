@@ -11,6 +11,7 @@
 #include <QStyleOptionTabWidgetFrame>
 #include <QTabBar>
 #include <QTabWidget>
+#include <cstring>
 #include <optional>
 #include <type_traits>
 #include <vector>
@@ -168,12 +169,13 @@ private:
     static std::optional<QRgb> One_Colour(const QImage& picture, const QRect& area)
     {
         const QRgb first = picture.pixel(area.topLeft());
+        // Each line against a line of the colour, compared as memory: a page's pane is a million pixels.
+        const std::vector<QRgb> row(size_t(area.width()), first);
+        const size_t bytes = row.size() * sizeof(QRgb);
         for (int y = area.top(); y <= area.bottom(); ++y) {
-            const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
-            for (int x = area.left(); x <= area.right(); ++x) {
-                if (line[x] != first)
-                    return std::nullopt;
-            }
+            const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y)) + area.left();
+            if (std::memcmp(line, row.data(), bytes) != 0)
+                return std::nullopt;
         }
         return first;
     }

@@ -24,22 +24,11 @@ Value_Slot::Value_Slot(QWidget* held)
     held->installEventFilter(this);
 }
 
-std::optional<Value_Slot::Label_Look> Value_Slot::Look_Now()
+std::optional<Value_Slot::Label_Look> Value_Slot::Look_Now() const
 {
     // Only a label whose hints are QLabel's own: a subclass may measure otherwise.
     const auto* label = qobject_cast<const QLabel*>(Shown);
     if (!label || (typeid(*label) != typeid(QLabel) && typeid(*label) != typeid(Large_Text_Label)))
-        return std::nullopt;
-    const QFont font = label->font();
-    if (font != Digits_Font || Digits_Font.resolveMask() != font.resolveMask()) {
-        Digits_Font = font;
-        const QFontMetricsF metrics(font);
-        const qreal zero = metrics.horizontalAdvance(QLatin1Char('0'));
-        Digits_Alike = true;
-        for (char digit = '1'; digit <= '9'; ++digit)
-            Digits_Alike = Digits_Alike && metrics.horizontalAdvance(QLatin1Char(digit)) == zero;
-    }
-    if (!Digits_Alike)
         return std::nullopt;
     Label_Look look;
     look.Shape = label->text();
@@ -47,7 +36,7 @@ std::optional<Value_Slot::Label_Look> Value_Slot::Look_Now()
         if (c >= QLatin1Char('1') && c <= QLatin1Char('9'))
             c = QLatin1Char('0');
     }
-    look.Font = font;
+    look.Font = label->font();
     look.Contents = label->contentsMargins();
     look.Frame = label->frameWidth();
     look.Margin = label->margin();
@@ -59,11 +48,25 @@ std::optional<Value_Slot::Label_Look> Value_Slot::Look_Now()
     return look;
 }
 
+bool Value_Slot::Digits_Alike_In(const QFont& font)
+{
+    // Asked only when a value of a known shape comes, once a font: not on the way to the window's first show.
+    if (Digits_Font && *Digits_Font == font && Digits_Font->resolveMask() == font.resolveMask())
+        return Digits_Alike;
+    Digits_Font = font;
+    const QFontMetricsF metrics(font);
+    const qreal zero = metrics.horizontalAdvance(QLatin1Char('0'));
+    Digits_Alike = true;
+    for (char digit = '1'; digit <= '9' && Digits_Alike; ++digit)
+        Digits_Alike = metrics.horizontalAdvance(QLatin1Char(digit)) == zero;
+    return Digits_Alike;
+}
+
 Value_Slot::Hints Value_Slot::Hints_Now()
 {
     Hints now { {}, {}, Shown->minimumSize(), Shown->maximumSize(), Shown->sizePolicy(), Shown->hasHeightForWidth() };
     std::optional<Label_Look> look = Look_Now();
-    if (look && !look->Picture && look == Measured_Look) {
+    if (look && !look->Picture && look == Measured_Look && Digits_Alike_In(look->Font)) {
         now.Hint = Measured_Hint;
         now.Minimum_Hint = Measured_Minimum_Hint;
         return now;

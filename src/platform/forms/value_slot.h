@@ -56,8 +56,10 @@ private:
         bool operator==(const Label_Look&) const = default;
     };
     Hints Hints_Now();
-    // The label's look when the slot can measure it by its shape (a plain label, digits of one width), else none.
-    std::optional<Label_Look> Look_Now();
+    // The label's look when the slot can measure it by its shape (a plain label), else none.
+    std::optional<Label_Look> Look_Now() const;
+    // Whether the font's digits are all as wide (a value's shape then gives its size).
+    bool Digits_Alike_In(const QFont& font);
     // Takes the held widget's hints and limits; asks for a layout pass when they changed.
     void Follow();
 
@@ -68,6 +70,6 @@ private:
     QSize Measured_Hint;
     QSize Measured_Minimum_Hint;
     // Whether the digits of Digits_Font are all as wide.
-    QFont Digits_Font;
+    std::optional<QFont> Digits_Font;
     bool Digits_Alike = false;
 };
