@@ -16,6 +16,10 @@
 #include <type_traits>
 #include <vector>
 
+// A clear picture of `size` in memory of its own, given back to the system when the picture goes. Made through the
+// allocator, a freed block of a page's size raises its threshold for such blocks and stays in the process.
+QImage Scratch_Picture(QSize size);
+
 // A container whose own drawing (a page control's pane, a group box's frame and title, a panel's frame) does not
 // change with what it holds. A live value inside it changes at every reply, and the container beneath the value is
 // painted again each time: the style's outlines, fills and title for its whole frame, clipped to the value's
@@ -122,10 +126,9 @@ private:
     {
         Inside = QRect();
         QRect inner;
-        QImage picture(this->size(), QImage::Format_ARGB32_Premultiplied);
+        QImage picture = Scratch_Picture(this->size());
         if (picture.isNull())
             return;
-        picture.fill(Qt::transparent);
         {
             // Set up as a painter on the widget itself is (the style takes the font and the pen from it).
             QPainter into(&picture);
