@@ -57,7 +57,7 @@ struct Value_Panel {
 };
 
 // Every layout pass a change asks for has run (a pass can ask for the next one up).
-void Settle()
+void Settle_Layouts()
 {
     for (int i = 0; i < 6; ++i)
         QApplication::processEvents();
@@ -115,7 +115,7 @@ TEST(Value_Slot, PlacesEverythingAsThePlainLayoutDoes)
         SCOPED_TRACE(what);
         change(slotted);
         change(plain);
-        Settle();
+        Settle_Layouts();
         EXPECT_EQ(slotted.Place(slotted.Value), plain.Place(plain.Value));
         EXPECT_EQ(slotted.Place(slotted.Below), plain.Place(plain.Below));
         EXPECT_EQ(slotted.Value->isVisible(), plain.Value->isVisible());
@@ -134,12 +134,12 @@ TEST(Value_Slot, OnlyAValueThatNeedsAnotherPlaceAsksForALayoutPass)
     panel.Requests.Count = 0;
     for (const char* text : { "1.24", "1.25", "8.88", "0.00" }) {
         panel.Value->setText(QLatin1String(text));
-        Settle();
+        Settle_Layouts();
     }
     EXPECT_EQ(panel.Requests.Count, 0);
     EXPECT_EQ(panel.Value->text(), QStringLiteral("0.00"));
     panel.Value->setText(QStringLiteral("1234567890.5"));
-    Settle();
+    Settle_Layouts();
     EXPECT_GT(panel.Requests.Count, 0);
     EXPECT_GE(panel.Value->width(), panel.Value->sizeHint().width());
 }
@@ -168,10 +168,10 @@ TEST(Value_Slot, ALabelsNewLookUnderTheSameTextAsksForALayoutPass)
         ASSERT_EQ(digits.horizontalAdvance(QLatin1Char('4')), digits.horizontalAdvance(QLatin1Char('1')));
         // A value of the shape shown is taken from the last measure.
         panel.Value->setText(QStringLiteral("4.56"));
-        Settle();
+        Settle_Layouts();
         panel.Requests.Count = 0;
         change(*panel.Value);
-        Settle();
+        Settle_Layouts();
         EXPECT_GT(panel.Requests.Count, 0);
         EXPECT_GE(panel.Value->width(), panel.Value->sizeHint().width());
     }

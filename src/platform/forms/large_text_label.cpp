@@ -43,11 +43,14 @@ const Large_Text_Label::Glyph& Large_Text_Label::Glyph_Of(QChar c, const QColor&
     const QFontMetricsF metrics(font());
     Glyph glyph;
     glyph.Advance = metrics.horizontalAdvance(c);
-    // Room around the advance for a glyph that reaches beyond it (italics, bold overhang).
-    const qreal pad = std::ceil(metrics.height() / 4);
+    // Only the ink, on whole pixels from the pen's place: a blank is nothing to draw.
+    const QRectF ink = metrics.boundingRect(c);
+    if (ink.isEmpty())
+        return *Glyphs.insert(key, glyph);
+    const QRect box = ink.toAlignedRect().adjusted(-2, -2, 2, 2);
+    glyph.Offset = box.topLeft();
     const qreal ratio = devicePixelRatioF();
-    const QSizeF size(glyph.Advance + 2 * pad, metrics.height());
-    QPixmap picture(QSize(int(std::ceil(size.width() * ratio)), int(std::ceil(size.height() * ratio))));
+    QPixmap picture(box.size() * ratio);
     picture.setDevicePixelRatio(ratio);
     picture.fill(Qt::transparent);
     {
@@ -55,7 +58,7 @@ const Large_Text_Label::Glyph& Large_Text_Label::Glyph_Of(QChar c, const QColor&
         painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
         painter.setFont(font());
         painter.setPen(colour);
-        painter.drawText(QPointF(pad, metrics.ascent()), QString(c));
+        painter.drawText(-QPointF(box.topLeft()), QString(c));
     }
     glyph.Picture = picture;
     return *Glyphs.insert(key, glyph);
@@ -84,12 +87,13 @@ void Large_Text_Label::paintEvent(QPaintEvent* event)
     // Placed as QLabel places one line of text.
     const QRect place = QStyle::alignedRect(layoutDirection(), QStyle::visualAlignment(layoutDirection(), alignment()),
         QSize(int(std::ceil(width)), int(std::ceil(metrics.height()))), box);
-    const qreal pad = std::ceil(metrics.height() / 4);
     painter.setClipRect(box);
+    const qreal baseline = place.top() + metrics.ascent();
     qreal x = place.left();
     for (const QChar c : shown) {
         const Glyph& glyph = Glyph_Of(c, colour);
-        painter.drawPixmap(QPointF(x - pad, place.top()), glyph.Picture);
+        if (!glyph.Picture.isNull())
+            painter.drawPixmap(QPointF(x, baseline) + glyph.Offset, glyph.Picture);
         x += glyph.Advance;
     }
 }

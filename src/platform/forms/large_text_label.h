@@ -19,7 +19,9 @@ protected:
 
 private:
     struct Glyph {
+        // The character's ink (and a pixel around it for the smoothing), and where it stands from the pen.
         QPixmap Picture;
+        QPointF Offset;
         qreal Advance = 0;
     };
     bool Draws_Itself() const;
