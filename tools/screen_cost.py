@@ -3,17 +3,24 @@
 against its own controller emulator, lets them connect, shows a chosen page or window and prints each program's
 CPU share (user + system time over the interval), CPU time per reply, wake-ups per second and resident memory.
 
+Beside each program runs its floor: tools/screen_floor, a bare Qt window on a display of its own that repaints a
+small rectangle as many times a second as the program repainted its windows in a probe before the interval
+(translucent when most of the program's passes were of translucent windows). Both count their window passes
+(backing-store synchronisations, VIRETO_PAINT_COUNTER), so the table also gives the program's passes per reply, the
+floor's CPU time per pass, the floor's time for the program's passes of one reply and the ratio of the two.
+
     tools/screen_cost.py [--size 1366x768] [--pace full|9600|<ms>] [--seconds 30] [--page Calibration]
                          [--sorvik-keys KEYS] [--zendar-keys KEYS] [--sorvik-setting LINE ...]
-                         [--build build/release] [--threads]
+                         [--build build/release] [--threads] [--probe 5] [--no-floor]
 
 Build the programs and the emulator first, preferably as Release:
     cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release
-    cmake --build build/release -j4 --target ViretoGAS Sorvik Zendar controller_emulator_cli
+    cmake --build build/release -j4 --target ViretoGAS Sorvik Zendar controller_emulator_cli screen_floor
 Needs Xvfb and xdotool (and xwd for --shot). Every program gets its own temporary base folder, XDG_RUNTIME_DIR, XDG_CONFIG_HOME and
-display (:164, :165, :166 unless --display is given); all of them are removed afterwards. The CPU figures are the
-programs' own; on a machine that is busy with other work the share per second still holds, but the reply rate the
-emulator reaches may be lower, so compare the time per reply too.
+display (:164, :165, :166 unless --display is given, the floors the next three); all of them are removed afterwards.
+The CPU figures are the programs' own (the scheduler's run time of all their threads); on a machine that is busy
+with other work the share per second still holds, but the reply rate the emulator reaches may be lower, so compare
+the time per reply and the ratio to the floor too.
 """
 
 import argparse
@@ -31,14 +38,43 @@ import zlib
 PROGRAMS = ("ViretoGAS", "Sorvik", "Zendar")
 # ViretoGAS shows its pages with F1 .. F8 in this order.
 PAGES = ("General", "Configuration", "Calibration", "Oscilloscope", "AutoCalibration", "Errors", "Settings", "About")
-TICKS = os.sysconf("SC_CLK_TCK")
+nan = float("nan")
 
 
-def cpu_ticks(pid):
-    with open(f"/proc/{pid}/stat") as f:
-        fields = f.read().rsplit(")", 1)[1].split()
-    # utime and stime are the 14th and 15th fields; the split starts at the 3rd.
-    return int(fields[11]) + int(fields[12])
+def cpu_seconds(pid):
+    """The run time of the process's threads in seconds. The scheduler's own count (nanoseconds) is used, not the
+    clock ticks of /proc/<pid>/stat: at 100 ticks a second a floor that uses 0.2 % of a core would be counted in
+    steps of a sixth of its time over 30 s."""
+    total = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/schedstat") as f:
+                total += int(f.read().split()[0])
+        except (FileNotFoundError, ProcessLookupError):
+            pass
+    return total / 1e9
+
+
+# The counts the programs keep in the file named by VIRETO_PAINT_COUNTER (src/platform/forms/paint_pass_counter.h).
+COUNTER_VARIABLE = "VIRETO_PAINT_COUNTER"
+COUNTS = ("passes", "translucent", "paint_events")
+
+
+def paint_counts(path):
+    """The window passes, those of translucent windows and the paint events counted so far; zeros when the
+    program has not written its counter yet."""
+    try:
+        with open(path, "rb") as f:
+            data = f.read(8 * len(COUNTS))
+    except FileNotFoundError:
+        data = b""
+    if len(data) < 8 * len(COUNTS):
+        return dict.fromkeys(COUNTS, 0)
+    return dict(zip(COUNTS, struct.unpack(f"={len(COUNTS)}Q", data)))
+
+
+def counts_since(now, before):
+    return {k: now[k] - before[k] for k in COUNTS}
 
 
 def rss_mib(pid):
@@ -134,6 +170,39 @@ class Emulator:
         stop_process(self.proc)
 
 
+def start_xvfb(display, size):
+    xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", size + "x24", "-nolisten", "tcp"],
+        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    socket = "/tmp/.X11-unix/X" + display.lstrip(":")
+    for _ in range(100):
+        if os.path.exists(socket):
+            return xvfb
+        time.sleep(0.05)
+    stop_process(xvfb)
+    raise RuntimeError(f"Xvfb did not start on {display}")
+
+
+class Floor:
+    """The bare window that repaints at the program's pass rate, on its own display, counting its passes."""
+
+    def __init__(self, build, scratch, env, display, size, rate, translucent):
+        self.display = display
+        self.translucent = translucent
+        self.xvfb = start_xvfb(display, size)
+        self.counter = os.path.join(scratch, "floor_counts")
+        env = dict(env)
+        env["DISPLAY"] = display
+        env[COUNTER_VARIABLE] = self.counter
+        args = [os.path.abspath(os.path.join(build, "tools/screen_floor/screen_floor")), "--rate", f"{rate:.3f}"]
+        if translucent:
+            args.append("--translucent")
+        self.proc = subprocess.Popen(args, cwd=scratch, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def stop(self):
+        stop_process(self.proc)
+        stop_process(self.xvfb)
+
+
 def stop_process(proc):
     if proc.poll() is None:
         proc.send_signal(signal.SIGTERM)
@@ -163,15 +232,10 @@ class Run:
             self.env[name] = path
         self.env["DISPLAY"] = display
         self.env["QT_QPA_PLATFORM"] = "xcb"
-        self.xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", args.size + "x24", "-nolisten", "tcp"],
-            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        socket = "/tmp/.X11-unix/X" + display.lstrip(":")
-        for _ in range(100):
-            if os.path.exists(socket):
-                break
-            time.sleep(0.05)
-        else:
-            raise RuntimeError(f"Xvfb did not start on {display}")
+        self.counter = os.path.join(self.scratch, "paint_counts")
+        self.env[COUNTER_VARIABLE] = self.counter
+        self.xvfb = start_xvfb(display, args.size)
+        self.floor = None
         self.emulator = self._emulator()
         self.port = self.emulator.device
         if port_link:
@@ -238,9 +302,14 @@ class Run:
         if dump:
             xwd_to_png(dump, os.path.join(folder, self.program + ".png"))
 
+    def start_floor(self, display, rate, translucent):
+        self.floor = Floor(self.args.build, self.scratch, self.env, display, self.args.size, rate, translucent)
+
     def stop(self):
         stop_process(self.proc)
         self.emulator.stop()
+        if self.floor:
+            self.floor.stop()
         stop_process(self.xvfb)
         shutil.rmtree(self.scratch, ignore_errors=True)
 
@@ -263,12 +332,17 @@ def main():
     parser.add_argument("--shot", default="", help="folder for a screenshot of each display after the interval")
     parser.add_argument("--threads", action="store_true", help="also print each program's wake-ups by thread name")
     parser.add_argument("--build", default="build/release", help="build folder (default build/release)")
+    parser.add_argument("--probe", type=float, default=5.0,
+        help="seconds in which each program's pass rate is taken for its floor (default 5)")
+    parser.add_argument("--no-floor", action="store_true", help="no floor programs")
     args = parser.parse_args()
     if args.page not in PAGES:
         parser.error(f"unknown page {args.page}")
     for tool in ("Xvfb", "xdotool"):
         if not shutil.which(tool):
             sys.exit(f"{tool} is missing (apt-get install xvfb xdotool)")
+    if not args.no_floor and not os.path.exists(os.path.join(args.build, "tools/screen_floor/screen_floor")):
+        sys.exit(f"{args.build}/tools/screen_floor/screen_floor is missing (build the target screen_floor)")
     keys = {
         "ViretoGAS": f"F{PAGES.index(args.page) + 1}",
         "Sorvik": args.sorvik_keys,
@@ -287,7 +361,21 @@ def main():
         for r in runs:
             if r.proc.poll() is not None:
                 sys.exit(f"{r.program} ended early (exit {r.proc.returncode})")
-        start = {r.program: (cpu_ticks(r.proc.pid), r.emulator.replies, wake_ups(r.proc.pid)) for r in runs}
+        if not args.no_floor:
+            # Each floor repaints as often as its program did in the probe, translucent when the program's
+            # passes mostly were.
+            probe = {r.program: paint_counts(r.counter) for r in runs}
+            p0 = time.monotonic()
+            time.sleep(args.probe)
+            probe_time = time.monotonic() - p0
+            for i, r in enumerate(runs):
+                passes = counts_since(paint_counts(r.counter), probe[r.program])
+                r.start_floor(f":{args.display + len(programs) + i}", passes["passes"] / probe_time,
+                    2 * passes["translucent"] > passes["passes"])
+            time.sleep(2.0)
+        start = {r.program: (cpu_seconds(r.proc.pid), r.emulator.replies, wake_ups(r.proc.pid),
+            paint_counts(r.counter), (cpu_seconds(r.floor.proc.pid), paint_counts(r.floor.counter)) if r.floor
+            else None) for r in runs}
         t0 = time.monotonic()
         time.sleep(args.seconds)
         elapsed = time.monotonic() - t0
@@ -298,20 +386,37 @@ def main():
         rows = []
         by_thread = {}
         for r in runs:
-            ticks0, replies0, wakes0 = start[r.program]
-            cpu = (cpu_ticks(r.proc.pid) - ticks0) / TICKS
+            cpu0, replies0, wakes0, counts0, floor0 = start[r.program]
+            cpu = cpu_seconds(r.proc.pid) - cpu0
             replies = r.emulator.replies - replies0
+            passes = counts_since(paint_counts(r.counter), counts0)["passes"]
             by_thread[r.program] = wake_ups_by_thread(r.proc.pid, wakes0)
             wakes = sum(n for _, n in by_thread[r.program])
-            rows.append((r.program, keys[r.program] or "-", 100.0 * cpu / elapsed, replies / elapsed,
-                1000.0 * cpu / replies if replies else float("nan"), wakes / elapsed, rss_mib(r.proc.pid)))
+            per_reply = 1000.0 * cpu / replies if replies else nan
+            passes_per_reply = passes / replies if replies else nan
+            floor_per_pass, floor_kind = nan, "-"
+            if floor0:
+                floor_cpu = cpu_seconds(r.floor.proc.pid) - floor0[0]
+                floor_passes = counts_since(paint_counts(r.floor.counter), floor0[1])["passes"]
+                floor_per_pass = 1000.0 * floor_cpu / floor_passes if floor_passes else nan
+                floor_kind = "transl." if r.floor.translucent else "opaque"
+            floor_per_reply = floor_per_pass * passes_per_reply
+            ratio = per_reply / floor_per_reply if floor_per_reply > 0 else nan
+            rows.append((r.program, keys[r.program] or "-", 100.0 * cpu / elapsed, replies / elapsed, per_reply,
+                passes / elapsed, passes_per_reply, floor_kind, floor_per_pass, floor_per_reply, ratio,
+                wakes / elapsed, rss_mib(r.proc.pid)))
     finally:
         for r in runs:
             r.stop()
     print(f"size {args.size}, pace {args.pace}, {elapsed:.0f} s, ViretoGAS page {args.page}")
-    print(f"{'program':<10} {'keys':<12} {'CPU %':>7} {'replies/s':>10} {'CPU ms/reply':>13} {'wake-ups/s':>11} {'RSS MiB':>8}")
-    for program, k, share, rate, per_reply, wakes, rss in rows:
-        print(f"{program:<10} {k:<12} {share:7.1f} {rate:10.1f} {per_reply:13.2f} {wakes:11.1f} {rss:8.1f}")
+    print(f"{'program':<10} {'keys':<12} {'CPU %':>6} {'replies/s':>9} {'CPU ms/reply':>12} {'passes/s':>8} "
+        f"{'passes/reply':>12} {'floor':>7} {'floor ms/pass':>13} {'floor ms/reply':>14} {'ratio':>6} "
+        f"{'wake-ups/s':>10} {'RSS MiB':>7}")
+    for (program, k, share, rate, per_reply, pass_rate, passes_per_reply, floor_kind, floor_per_pass,
+            floor_per_reply, ratio, wakes, rss) in rows:
+        print(f"{program:<10} {k:<12} {share:6.2f} {rate:9.1f} {per_reply:12.3f} {pass_rate:8.1f} "
+            f"{passes_per_reply:12.2f} {floor_kind:>7} {floor_per_pass:13.3f} {floor_per_reply:14.3f} {ratio:6.2f} "
+            f"{wakes:10.1f} {rss:7.1f}")
     if args.threads:
         for program, threads in by_thread.items():
             print(f"{program} wake-ups/s by thread: "

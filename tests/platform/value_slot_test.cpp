@@ -1,6 +1,8 @@
 #include "platform/forms/value_slot.h"
 
 #include <QApplication>
+#include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -23,6 +25,8 @@ struct Value_Panel {
         Value->setFrameShape(QFrame::Panel);
         Value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         Value->setMinimumWidth(60);
+        // Digits all as wide, as in the programs' fonts: the slot then measures a value of the same shape no more.
+        Value->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
         row->addWidget(Name, 1);
         row->addWidget(slotted ? static_cast<QWidget*>(new Value_Slot(Value)) : Value);
         column->addLayout(row);
@@ -53,7 +57,7 @@ struct Value_Panel {
 };
 
 // Every layout pass a change asks for has run (a pass can ask for the next one up).
-void Settle()
+void Settle_Layouts()
 {
     for (int i = 0; i < 6; ++i)
         QApplication::processEvents();
@@ -92,6 +96,18 @@ TEST(Value_Slot, PlacesEverythingAsThePlainLayoutDoes)
                 p.Window.show();
             } },
         { "a margin", [](Value_Panel& p) { p.Value->setMargin(12); } },
+        // The slot measures a text again only when its shape (digits alike) or the label's look changed.
+        { "another value of that shape", [](Value_Panel& p) { p.Value->setText(QStringLiteral("6")); } },
+        { "a sign", [](Value_Panel& p) { p.Value->setText(QStringLiteral("-6")); } },
+        { "letters of the same count", [](Value_Panel& p) { p.Value->setText(QStringLiteral("WM")); } },
+        { "an indent", [](Value_Panel& p) { p.Value->setIndent(30); } },
+        { "a style sheet's padding", [](Value_Panel& p) { p.Value->setStyleSheet(QStringLiteral("padding: 9px")); } },
+        { "a thicker frame", [](Value_Panel& p) { p.Value->setLineWidth(6); } },
+        { "word wrap",
+            [](Value_Panel& p) {
+                p.Value->setWordWrap(true);
+                p.Value->setText(QStringLiteral("12 34 56 78 90 12 34 56 78 90"));
+            } },
         { "a longer caption", [](Value_Panel& p) { p.Name->setText(QStringLiteral("Vaporizer pressure, bar")); } },
         { "a smaller window", [](Value_Panel& p) { p.Window.resize(220, 160); } },
     };
@@ -99,7 +115,7 @@ TEST(Value_Slot, PlacesEverythingAsThePlainLayoutDoes)
         SCOPED_TRACE(what);
         change(slotted);
         change(plain);
-        Settle();
+        Settle_Layouts();
         EXPECT_EQ(slotted.Place(slotted.Value), plain.Place(plain.Value));
         EXPECT_EQ(slotted.Place(slotted.Below), plain.Place(plain.Below));
         EXPECT_EQ(slotted.Value->isVisible(), plain.Value->isVisible());
@@ -118,12 +134,45 @@ TEST(Value_Slot, OnlyAValueThatNeedsAnotherPlaceAsksForALayoutPass)
     panel.Requests.Count = 0;
     for (const char* text : { "1.24", "1.25", "8.88", "0.00" }) {
         panel.Value->setText(QLatin1String(text));
-        Settle();
+        Settle_Layouts();
     }
     EXPECT_EQ(panel.Requests.Count, 0);
     EXPECT_EQ(panel.Value->text(), QStringLiteral("0.00"));
     panel.Value->setText(QStringLiteral("1234567890.5"));
-    Settle();
+    Settle_Layouts();
     EXPECT_GT(panel.Requests.Count, 0);
     EXPECT_GE(panel.Value->width(), panel.Value->sizeHint().width());
+}
+
+// The slot measures a value of the same shape (digits alike) no more, but a label whose look changed under the same
+// text is measured again: its new size reaches the window.
+TEST(Value_Slot, ALabelsNewLookUnderTheSameTextAsksForALayoutPass)
+{
+    const std::pair<const char*, std::function<void(QLabel&)>> changes[] = {
+        { "a larger font",
+            [](QLabel& l) {
+                QFont f = l.font();
+                f.setPixelSize(40);
+                l.setFont(f);
+            } },
+        { "an indent", [](QLabel& l) { l.setIndent(40); } },
+        { "a margin", [](QLabel& l) { l.setMargin(20); } },
+        { "a thicker frame", [](QLabel& l) { l.setLineWidth(12); } },
+        { "a style sheet's padding", [](QLabel& l) { l.setStyleSheet(QStringLiteral("padding: 20px")); } },
+    };
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        Value_Panel panel(true);
+        panel.Window.show();
+        const QFontMetricsF digits(panel.Value->font());
+        ASSERT_EQ(digits.horizontalAdvance(QLatin1Char('4')), digits.horizontalAdvance(QLatin1Char('1')));
+        // A value of the shape shown is taken from the last measure.
+        panel.Value->setText(QStringLiteral("4.56"));
+        Settle_Layouts();
+        panel.Requests.Count = 0;
+        change(*panel.Value);
+        Settle_Layouts();
+        EXPECT_GT(panel.Requests.Count, 0);
+        EXPECT_GE(panel.Value->width(), panel.Value->sizeHint().width());
+    }
 }

@@ -1,6 +1,7 @@
 #include "calibration/forms/calibration_page.h"
 #include "config/default_question.h"
 #include "config/text_utilities.h"
+#include "platform/forms/cached_look.h"
 #include "platform/forms/cfg_up_down.h"
 #include "platform/forms/named_controls.h"
 #include "platform/forms/value_slot.h"
@@ -79,7 +80,9 @@ Calibration_Page::Calibration_Page(QWidget* parent)
     // The live values: a caption over a large value in each panel.
     const auto value_panel
         = [this](QGridLayout* into, int row, int column, const QString& name, QLabel*& caption, const QString& text) {
-              auto* panel = Named<QFrame>(this, QStringLiteral("Panel_CLB_") + name);
+              // Its value changes at every reply: the frame beneath is not drawn again for it.
+              QFrame* panel = new Cached_Look<QFrame>(this);
+              panel->setObjectName(QStringLiteral("Panel_CLB_") + name);
               panel->setFrameShape(QFrame::StyledPanel);
               auto* layout = new QVBoxLayout(panel);
               layout->setContentsMargins(4, 2, 4, 2);

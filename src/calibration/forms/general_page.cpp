@@ -2,7 +2,9 @@
 #include "calibration/general_shortcuts.h"
 #include "calibration/injector_panels.h"
 #include "config/text_utilities.h"
+#include "platform/forms/cached_look.h"
 #include "platform/forms/gauges.h"
+#include "platform/forms/large_text_label.h"
 #include "platform/forms/named_controls.h"
 #include "platform/forms/value_slot.h"
 #include <QEvent>
@@ -17,9 +19,9 @@ General_Page::General_Page(QWidget* parent)
     auto* grid = new QGridLayout(this);
 
     auto value_panel = [](QWidget* parent, const char* name, int point_size) {
-        auto* panel = Named<QLabel>(parent, QLatin1String(name));
-        // Blank until a controller sends its current data: a "0" would read as a measured value.
-        panel->clear();
+        // Blank until a controller sends its current data: a "0" would read as a measured value. The value fonts can
+        // be large enough for Qt to draw their glyphs as outlines at every reply.
+        QLabel* panel = Named<Large_Text_Label>(parent, QLatin1String(name), QString());
         panel->setFrameShape(QFrame::Panel);
         panel->setFrameShadow(QFrame::Sunken);
         panel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -82,7 +84,8 @@ General_Page::General_Page(QWidget* parent)
         { Panel_GEN_Pressure_Panel, Panel_GEN_Temp_Panel, Panel_GEN_Temp_KR_Panel, Panel_GEN_Voltage_Panel })
         static_cast<QVBoxLayout*>(frame->layout())->addStretch();
 
-    auto* rpm = Named<QFrame>(this, QStringLiteral("Panel_GEN_RPM_Panel"));
+    QFrame* rpm = new Cached_Look<QFrame>(this);
+    rpm->setObjectName(QStringLiteral("Panel_GEN_RPM_Panel"));
     rpm->setFrameShape(QFrame::StyledPanel);
     auto* rpm_layout = new QVBoxLayout(rpm);
     Label_GEN_RPM = Named<QLabel>(rpm, QStringLiteral("Label_GEN_RPM"), tr("R.P.M."));
@@ -140,8 +143,11 @@ General_Page::General_Page(QWidget* parent)
     auto* injectors = new QGridLayout;
     Label_GEN_GAS = Named<QLabel>(this, QStringLiteral("Label_GEN_GAS"), tr("Gas (ms)"));
     Label_GEN_PETROL = Named<QLabel>(this, QStringLiteral("Label_GEN_PETROL"), tr("Petrol (ms)"));
-    Panel_GEN_Gas_Injectors = Named<QFrame>(this, QStringLiteral("Panel_GEN_Gas_Injectors"));
-    Panel_GEN_Petrol_Injectors = Named<QFrame>(this, QStringLiteral("Panel_GEN_Petrol_Injectors"));
+    // The injector rows inside change at every reply: the panel's frame is not drawn again for them.
+    Panel_GEN_Gas_Injectors = new Cached_Look<QFrame>(this);
+    Panel_GEN_Gas_Injectors->setObjectName(QStringLiteral("Panel_GEN_Gas_Injectors"));
+    Panel_GEN_Petrol_Injectors = new Cached_Look<QFrame>(this);
+    Panel_GEN_Petrol_Injectors->setObjectName(QStringLiteral("Panel_GEN_Petrol_Injectors"));
     int column = 0;
     for (QLabel* caption : { Label_GEN_GAS, Label_GEN_PETROL }) {
         QFont font = caption->font();

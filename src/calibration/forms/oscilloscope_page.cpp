@@ -1,5 +1,6 @@
 #include "calibration/forms/oscilloscope_page.h"
 #include "config/settings.h"
+#include "platform/forms/cached_look.h"
 #include "platform/forms/cfg_up_down.h"
 #include "platform/forms/named_controls.h"
 #include <QEvent>
@@ -93,7 +94,9 @@ Oscilloscope_Page::Oscilloscope_Page(QWidget* parent)
     for (int c = 0; c < OSC_Channel_Count; ++c) {
         const QString group_name = QLatin1String(Group_Of_Channel[c]);
         if (!groups.count(group_name)) {
-            auto* box = Named<QGroupBox>(side, group_name);
+            // The value boxes inside change at every reply: the group's frame and title are kept as a picture.
+            QGroupBox* box = new Cached_Look<QGroupBox>(Caption_From_Name(group_name), side);
+            box->setObjectName(group_name);
             groups[group_name] = new QGridLayout(box);
             groups[group_name]->setContentsMargins(4, 2, 4, 2);
             groups[group_name]->setVerticalSpacing(1);
@@ -410,8 +413,12 @@ void Oscilloscope_Page::Update_Both()
 
 void Oscilloscope_Page::Show_Values(const OSC_Values* values)
 {
-    for (int c = 0; c < OSC_Channel_Count; ++c)
-        Value_Boxes[c]->setText(values ? OSC_Value_Text(c, (*values)[c]) : QString());
+    // A line edit repaints on every setText, the same text too; most channels keep their value between replies.
+    for (int c = 0; c < OSC_Channel_Count; ++c) {
+        const QString text = values ? OSC_Value_Text(c, (*values)[c]) : QString();
+        if (Value_Boxes[c]->text() != text)
+            Value_Boxes[c]->setText(text);
+    }
 }
 
 void Oscilloscope_Page::Clear()

@@ -1,5 +1,6 @@
 #include "calibration/forms/trend_images.h"
 #include <QPainter>
+#include <QVarLengthArray>
 
 namespace
 {
@@ -10,13 +11,19 @@ void Paint_Lambda_Line(QPainter& painter, const Lambda_Trend& trend, const QColo
         return;
     painter.setPen(QPen(line, 2, Qt::SolidLine));
     QPoint previous(0, trend.Row(0));
-    if (trend.Count() == 0)
+    if (trend.Count() == 0) {
         painter.drawPoint(previous);
+        return;
+    }
+    // The segments in one call: the painter sets up its pen once, not once a segment, at every reply.
+    QVarLengthArray<QLine, 256> segments;
+    segments.reserve(trend.Count());
     for (int k = 1; k <= trend.Count(); ++k) {
         const QPoint next(trend.X(k), trend.Row(k));
-        painter.drawLine(previous, next);
+        segments.append(QLine(previous, next));
         previous = next;
     }
+    painter.drawLines(segments.constData(), int(segments.size()));
 }
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "platform/forms/named_controls.h"
+#include "platform/forms/cached_look.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -100,7 +101,9 @@ void Build_Named_Controls(QWidget* parent, const QStringList& names)
 
 QFrame* Named_Value_Panel(QWidget* parent, const QString& name, const QString& caption)
 {
-    auto* panel = Named<QFrame>(parent, name);
+    // Its value changes at every reply: the frame beneath is not drawn again for it.
+    QFrame* panel = new Cached_Look<QFrame>(parent);
+    panel->setObjectName(name);
     panel->setFrameShape(QFrame::StyledPanel);
     auto* layout = new QVBoxLayout(panel);
     auto* label = new QLabel(caption, panel);

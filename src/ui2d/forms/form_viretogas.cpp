@@ -22,6 +22,7 @@
 #include "link/forms/form_qg_error.h"
 #include "link/link_session.h"
 #include "link/request_loop.h"
+#include "platform/forms/cached_look.h"
 #include "platform/forms/colour_qt.h"
 #include "platform/forms/named_controls.h"
 #include "platform/forms/tab_layout_filter.h"
@@ -79,7 +80,9 @@ namespace
 // A bevelled panel of the bottom bar that holds one status label.
 QFrame* Status_Panel(QWidget* parent, const QString& name)
 {
-    auto* panel = Named<QFrame>(parent, name);
+    // Its label changes with the link's state at every reply: the bevel is not drawn again for it.
+    QFrame* panel = new Cached_Look<QFrame>(parent);
+    panel->setObjectName(name);
     panel->setFrameShape(QFrame::Panel);
     panel->setFrameShadow(QFrame::Sunken);
     auto* layout = new QHBoxLayout(panel);
@@ -125,7 +128,9 @@ TForm_ViretoGAS::TForm_ViretoGAS(Program_Context& context, QWidget* parent)
     Panel_ViretoGAS = Named<QWidget>(central, QStringLiteral("Panel_ViretoGAS"));
     auto* layout = new QVBoxLayout(Panel_ViretoGAS);
     layout->setContentsMargins(4, 4, 4, 4);
-    PageControl_ViretoGAS = Named<QTabWidget>(Panel_ViretoGAS, QStringLiteral("PageControl_ViretoGAS"));
+    // The pages' live values change at every reply: the pane beneath them is not drawn again for them.
+    PageControl_ViretoGAS = new Cached_Look<QTabWidget>(Panel_ViretoGAS);
+    PageControl_ViretoGAS->setObjectName(QStringLiteral("PageControl_ViretoGAS"));
     new Tab_Layout_Filter(PageControl_ViretoGAS);
     TabSheet_General = new General_Page(PageControl_ViretoGAS);
     TabSheet_Configuration = new Configuration_Page(Program_Variant::ViretoGAS, PageControl_ViretoGAS);

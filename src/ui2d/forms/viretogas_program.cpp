@@ -20,6 +20,7 @@
 #include "link/forms/form_qg_error.h"
 #include "link/link_session.h"
 #include "link/request_loop.h"
+#include "platform/forms/paint_pass_counter.h"
 #include "platform/paths.h"
 #include "program/forms/form_minicfg.h"
 #include "program/forms/form_psw.h"
@@ -370,6 +371,7 @@ void ViretoGAS_Program::Listen_For_Siblings()
 int Run_ViretoGAS(int argc, char** argv)
 {
     QApplication application(argc, argv);
+    Paint_Pass_Counter::Install_From_Environment(application);
     Program_Context context { Program_Variant::ViretoGAS };
     ViretoGAS_Program program(context, QCoreApplication::arguments());
     program.Listen_For_Siblings();

@@ -7,6 +7,7 @@
 #include <QLineF>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace
@@ -45,10 +46,29 @@ void Show_Traces(Vector_Drawing& item, std::vector<Trace_Lines> traces)
 {
     item.Set_Drawing([traces = std::move(traces)](QPainter& p) {
         p.setRenderHint(QPainter::Antialiasing, false);
-        for (const Trace_Lines& trace : traces) {
-            p.setPen(QPen(trace.Colour, 2));
-            p.drawLines(trace.Lines.data(), int(trace.Lines.size()));
+        const QTransform to_device = p.transform();
+        if (to_device.type() > QTransform::TxScale) {
+            for (const Trace_Lines& trace : traces) {
+                p.setPen(QPen(trace.Colour, 2));
+                p.drawLines(trace.Lines.data(), int(trace.Lines.size()));
+            }
+            return;
         }
+        // Under a scaled view the painter outlines every wide segment as a path; placed on the window's pixels
+        // and drawn at the scaled width, the same segments take its direct line drawing.
+        const qreal width = 2 * std::sqrt(std::abs(to_device.determinant()));
+        std::vector<QLineF> placed;
+        p.save();
+        p.resetTransform();
+        for (const Trace_Lines& trace : traces) {
+            placed.clear();
+            placed.reserve(trace.Lines.size());
+            for (const QLineF& line : trace.Lines)
+                placed.push_back(to_device.map(line));
+            p.setPen(QPen(trace.Colour, width, Qt::SolidLine, Qt::SquareCap));
+            p.drawLines(placed.data(), int(placed.size()));
+        }
+        p.restore();
     });
 }
 }

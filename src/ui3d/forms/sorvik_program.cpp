@@ -8,6 +8,7 @@
 #include "link/link_session.h"
 #include "link/request_loop.h"
 #include "link/status_ring.h"
+#include "platform/forms/paint_pass_counter.h"
 #include "platform/forms/vector_hud.h"
 #include "platform/forms/vector_label.h"
 #include "program/forms/program_shell.h"
@@ -638,6 +639,7 @@ int Run_Sorvik(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication app(argc, argv);
+    Paint_Pass_Counter::Install_From_Environment(app);
     // A running ViretoGAS, Zendar or Sorvik goes first: only the last one found, and its port closed before ours
     // opens.
     Close_Last_Sibling(

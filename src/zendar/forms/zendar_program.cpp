@@ -12,6 +12,7 @@
 #include "link/forms/form_port.h"
 #include "link/password_lock.h"
 #include "link/request_loop.h"
+#include "platform/forms/paint_pass_counter.h"
 #include "program/forms/form_minicfg.h"
 #include "program/forms/form_psw.h"
 #include "program/forms/message_window.h"
@@ -168,6 +169,7 @@ void Zendar_Program::Finish()
 int Run_Zendar(int argc, char** argv)
 {
     QApplication application(argc, argv);
+    Paint_Pass_Counter::Install_From_Environment(application);
     Zendar_Program::Close_Running_Sibling();
     Program_Context context { Program_Variant::Zendar };
     Zendar_Program program(context, QCoreApplication::arguments());

@@ -21,9 +21,34 @@ void Zendar_Dial::Set_Value(double value)
         return;
     // The needle is drawn at whole design points: a value that leaves it where it is needs no drawing.
     const bool moved = Needle_Points(Scale, value, Design) != Needle_Points(Scale, Shown, Design);
+    if (!moved) {
+        Shown = value;
+        return;
+    }
+    // Only where the needle was and where it goes: the face beneath is the same picture.
+    const QRect was = Needle_Rect(Shown);
     Shown = value;
-    if (moved)
-        update();
+    update(was.united(Needle_Rect(value)));
+}
+
+QRect Zendar_Dial::Needle_Rect(double value) const
+{
+    const int side = std::min(width(), height());
+    if (side <= 0)
+        return {};
+    const double r = Design / 2.0;
+    // The hub, then the needle's corners; a design point more all round for the pen and the smoothing.
+    double left = r - 3, top = r - 3, right = r + 3, bottom = r + 3;
+    for (const QPoint& p : Needle_Points(Scale, value, Design)) {
+        left = std::min(left, double(p.x()));
+        right = std::max(right, double(p.x()));
+        top = std::min(top, double(p.y()));
+        bottom = std::max(bottom, double(p.y()));
+    }
+    const double scale = side / double(Design);
+    const QPointF origin((width() - side) / 2.0, (height() - side) / 2.0);
+    const QRectF design(QPointF(left - 2, top - 2), QPointF(right + 2, bottom + 2));
+    return QRectF(origin + design.topLeft() * scale, design.size() * scale).toAlignedRect().adjusted(-1, -1, 1, 1);
 }
 
 void Zendar_Dial::Set_Needle_Colour(const QColor& colour)
@@ -93,7 +118,28 @@ void Zendar_Dial::paintEvent(QPaintEvent*)
     painter.setPen(QPen(Needle, 2));
     painter.setBrush(Needle);
     painter.drawPolygon(points.data(), 3);
-    painter.drawEllipse(QPointF(r, r), 3, 3);
+    // The hub does not move: drawn once into a picture placed on the same pixels, at the same fraction of one.
+    const double scale = side / double(Design);
+    const QPointF centre((width() - side) / 2.0 + r * scale, (height() - side) / 2.0 + r * scale);
+    const double reach = 5 * scale + 2;
+    const QPoint corner(int(std::floor(centre.x() - reach)), int(std::floor(centre.y() - reach)));
+    if (Hub.isNull() || Hub_Centre != centre || Hub_Colour != Needle || Hub.devicePixelRatio() != ratio) {
+        const int extent = int(std::ceil(2 * reach)) + 2;
+        Hub = QImage(QSize(extent, extent) * ratio, QImage::Format_ARGB32_Premultiplied);
+        Hub.setDevicePixelRatio(ratio);
+        Hub.fill(Qt::transparent);
+        QPainter hub(&Hub);
+        hub.setRenderHint(QPainter::Antialiasing);
+        hub.translate(centre - QPointF(corner));
+        hub.scale(scale, scale);
+        hub.setPen(QPen(Needle, 2));
+        hub.setBrush(Needle);
+        hub.drawEllipse(QPointF(0, 0), 3, 3);
+        Hub_Centre = centre;
+        Hub_Colour = Needle;
+    }
+    painter.resetTransform();
+    painter.drawImage(corner, Hub);
 }
 
 Zendar_Trend::Zendar_Trend(QWidget* parent)

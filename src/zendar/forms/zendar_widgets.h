@@ -25,12 +25,18 @@ protected:
 private:
     // The face and the scale change only with the size: drawn once into an image, so a reply draws the needle alone.
     void Draw_Face(QPainter& painter) const;
+    // The widget's rectangle that holds the needle at `value` with its hub.
+    QRect Needle_Rect(double value) const;
 
     Dial_Scale Scale;
     int Design;
     double Shown = 0;
     QColor Needle = Qt::blue;
     QImage Face;
+    // The needle's hub, drawn for that centre and colour.
+    QImage Hub;
+    QPointF Hub_Centre;
+    QColor Hub_Colour;
 };
 
 // The lambda trend: a purple line over the last samples on white.
