@@ -21,7 +21,8 @@ General_Page::General_Page(QWidget* parent)
     auto value_panel = [](QWidget* parent, const char* name, int point_size) {
         // Blank until a controller sends its current data: a "0" would read as a measured value. The value fonts can
         // be large enough for Qt to draw their glyphs as outlines at every reply.
-        QLabel* panel = Named<Large_Text_Label>(parent, QLatin1String(name), QString());
+        QLabel* panel = Named<Large_Text_Label>(parent, QLatin1String(name));
+        panel->clear();
         panel->setFrameShape(QFrame::Panel);
         panel->setFrameShadow(QFrame::Sunken);
         panel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
