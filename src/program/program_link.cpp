@@ -92,6 +92,7 @@ void Program_Link::Start_Session(Program_Link_Host& host)
         = [&context](int type, const QString& text, uint32_t colour) { context.Show_Message(type, text, colour); };
     services.Enable_Main_Window = [&context](bool enabled) { context.Enable_Main_Window(enabled); };
     services.Main_Window_Style = [](bool) {};
+    services.Ask_Yes_No = [&context](const QString& question) { return context.Ask_Yes_No(question); };
     services.Save_Temp_File = [&context](QString* error) {
         const Car_File_Result result = context.Car_File->CFG_Save_Temp_File();
         if (!result.Ok()) {

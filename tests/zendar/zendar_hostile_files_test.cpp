@@ -11,6 +11,7 @@
 #include "link/firmware_session.h"
 #include "program/forms/message_window.h"
 #include "program/program_link.h"
+#include "question_answerer.h"
 #include "started_zendar.h"
 #include "test_support.h"
 #include "zendar/forms/form_cfg.h"
@@ -150,6 +151,8 @@ protected:
         Start_On_Loader("Full_Screen    False {}\n",
             [this] { Program->Windows.Form_Zendar->Panel_Button->Label_Btn_Loader->click(); });
     }
+    // A listed file that stays intact is loaded on Yes.
+    Question_Answerer Yes_To_Questions { QMessageBox::Yes };
 };
 
 } // namespace

@@ -5,8 +5,13 @@
 #include "config/forms/configuration_page.h"
 #include "config/settings.h"
 #include "controller_emulator/controller_emulator.h"
+#include "emulator_frames.h"
+#include "link/firmware_loader.h"
+#include "link/firmware_session.h"
 #include "link/forms/form_loader.h"
 #include "program/forms/form_minicfg.h"
+#include "program/program_link.h"
+#include "question_answerer.h"
 #include "settled_zendar.h"
 #include "started_zendar.h"
 #include "test_support.h"
@@ -277,4 +282,33 @@ TEST_F(Zendar_Main_States_E2E, TheMiniConfigurationShowsTheLiveRPM)
     EXPECT_GT(Context.Live.Engine_Speed, 0);
     EXPECT_EQ(rpm->text(), QString::number(Context.Live.Engine_Speed));
     mini->close();
+}
+
+// "Loader" stops the controller's work and drops the link: it asks first, naming the controller's firmware. No
+// sends nothing and the link goes on; Yes switches the controller into its loader and the loader's window opens.
+TEST_F(Zendar_Main_States_E2E, TheLoaderButtonAsksBeforeTheControllerIsSwitchedIntoItsLoader)
+{
+    Settled_Zendar::Plug(QStringLiteral("Dunmar"), 448, Protocol_Class::Scripted);
+    Start_Settled();
+    ASSERT_TRUE(Polling_Again());
+    Firmware_Loader& loader = Context.Link_Owner->Firmware()->Loader();
+    const size_t before = Controller->Received_Frames().size();
+    {
+        Question_Answerer no(QMessageBox::No);
+        Window->Panel_Button->Label_Btn_Loader->click();
+        ASSERT_EQ(no.Asked.size(), 1);
+        EXPECT_TRUE(no.Asked[0].contains(QStringLiteral("(firmware 4.48)"))) << no.Asked[0].toStdString();
+    }
+    ASSERT_TRUE(Polling_Again());
+    EXPECT_TRUE(Frames_Of_Command(*Controller, '"', before).empty());
+    EXPECT_FALSE(loader.Owns_Link());
+    EXPECT_TRUE(Context.Link.Link_Connected);
+    EXPECT_FALSE(Program->Windows.Form_Loader->isVisible());
+    {
+        Question_Answerer yes(QMessageBox::Yes);
+        Window->Panel_Button->Label_Btn_Loader->click();
+        ASSERT_TRUE(test_support::Wait_Until([&] { return loader.Owns_Link(); }, 10000));
+        EXPECT_EQ(yes.Asked.size(), 1);
+    }
+    EXPECT_FALSE(Frames_Of_Command(*Controller, '"', before).empty());
 }

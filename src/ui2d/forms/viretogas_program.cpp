@@ -54,6 +54,11 @@ void ViretoGAS_Windows::Show_Message(int kind, const QString& text_or_key, uint3
         Form_MSG->Show_MSG_Window(uint8_t(kind), text_or_key, colour);
 }
 
+bool ViretoGAS_Windows::Ask_Yes_No(const QString& question)
+{
+    return Ask_Yes_No_Box(Form_ViretoGAS, question);
+}
+
 void ViretoGAS_Windows::Enable_Main_Window(bool enabled)
 {
     if (!Form_ViretoGAS)
