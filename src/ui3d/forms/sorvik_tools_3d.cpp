@@ -135,6 +135,12 @@ void Sorvik_Tools_3D::Save_Car_File_As()
     Save_Asked = outcome.Step_Taken == Tools_3D_File_Outcome::Queued;
 }
 
+namespace
+{
+// The whole configuration, then the calibration map and the injector factors.
+constexpr int Pending_Transmit_Configuration = 2;
+} // namespace
+
 void Sorvik_Tools_3D::Open_Car_File()
 {
     if (!Program.Context.Car_File || !Program.Context.Settings)
@@ -144,6 +150,19 @@ void Sorvik_Tools_3D::Open_Car_File()
     if (outcome.Step_Taken == Tools_3D_File_Outcome::Done)
         Report_Car_File(outcome.Result, false);
     Follow_Loaded_Configuration();
+    if (outcome.Step_Taken == Tools_3D_File_Outcome::Done && outcome.Result.Ok())
+        Offer_Transmit_Of_Loaded();
+}
+
+// A loaded file lives in the program only, yet the next map or car-data write carries the whole configuration with
+// it: the fitter is told so and may send it all now (the configuration, map and factors, as a transmission does).
+void Sorvik_Tools_3D::Offer_Transmit_Of_Loaded()
+{
+    // A class-0x35 controller gets no pending request from Sorvik: nothing follows a load there.
+    if (!Link_Connected() || Program.Context.Link.Protocol_Class() == 0x35)
+        return;
+    if (Program.Ask_Yes_No(Program.Context.Lang_Text(QStringLiteral("MSG_3D_Loaded_Not_Sent"))))
+        Set_Pending_Request(Pending_Transmit_Configuration);
 }
 
 void Sorvik_Tools_3D::Save_Car_File_Now()

@@ -57,6 +57,7 @@ private:
     // The link's firmware loader once the loader window is wired to it.
     Firmware_Loader* Loader() const;
     void Follow_Loaded_Configuration();
+    void Offer_Transmit_Of_Loaded();
 
     Sorvik_Program& Program;
 };
