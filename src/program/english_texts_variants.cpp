@@ -36,7 +36,6 @@ const English_Entry Sorvik_Own[] = {
     {"MSG_MapRPM_Clear_All", "No cell is selected. Set the whole correction map to 1.00 and send it to the controller?"},
     {"MSG_Clear_MAP_Gas", "Clear the gas MAP points held in the controller?"},
     {"MSG_Clear_MAP_Petrol", "Clear the petrol MAP points held in the controller?"},
-    {"MSG_3D_Loaded_Not_Sent", "The car file is loaded into the program only: the controller keeps its own configuration until the loaded one is written. The next change of the correction map or save of the car data writes the whole loaded configuration, calibration map and injector factors with it. Write them to the controller now?"},
     {"Error_ComPort_Block", "Port is blocked. Recover for communication with ECU pull adapter from the PC, wait few seconds and re-connect the adapter."},
     {"Error_ComPort_UnBlock", "The port is gone (adapter unplugged). Connect the adapter to the PC and wait for a connection to the ECU."},
     {"Color", "Color"},
@@ -54,6 +53,7 @@ const English_Entry Sorvik_Own[] = {
     {"Password", "Password"},
     {"Dim_Volt_Long", "volt"},
     {"Dim_MKS_Short", "mks"},
+    {"MSG_3D_Loaded_Not_Sent", "The car file is loaded into the program only: the controller keeps its own configuration until the loaded one is written. The next change of the correction map or save of the car data writes the whole loaded configuration, calibration map and injector factors with it. Write them to the controller now?"},
 };
 
 const English_Entry Sorvik_3D_Windows[] = {
@@ -344,6 +344,7 @@ const English_Entry Zendar_Own[] = {
     {"TabSheet_Configuration", "Configuration\" | \"Config"},
     {"Label_CFG_GP_Pressure", "Differ. pressure (bar)\" | \"If differential pressure (bar)"},
     {"Label_CFG_GP_TempVap", "Vaporizer temp. (°C)\" | \"If vaporizer temperature (°C)"},
+    {"MSG_Zendar_Detect_Writes_Configuration", "The injection-type detection first writes the whole configuration shown in the configuration window (switch-over temperature, pressure and RPM, pre-heating and every other setting) over the controller's, then the detected injection type. Start the detection?"},
 };
 
 // A key spelt one way by the control or message that uses it and another way by

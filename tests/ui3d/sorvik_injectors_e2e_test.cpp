@@ -53,6 +53,18 @@ protected:
         ASSERT_TRUE(test_support::Wait_Until(
             [&] { return Program->Injectors->Rows->Rows_Built() == Controller->State().Cylinders(); }, 10000));
     }
+    // Saves the car file through the Control window (the controller connected) and gives it another cylinder count.
+    void Save_With_Cylinders(Answered_File_Dialogs& dialogs, const QString& path, const QByteArray& count)
+    {
+        dialogs.Save_Path = path;
+        Program->Tools_3D->Dialog_Answers = &dialogs;
+        Program->Tools_3D->Save_Car_File_As();
+        ASSERT_TRUE(test_support::Wait_Until([&] { return QFile::exists(path); }, 10000));
+        Key_File file(Key_File_Variant::Sorvik);
+        ASSERT_TRUE(file.Key_File_Open(path));
+        file.Key_File_Write("Inject_Num", count, {});
+        ASSERT_TRUE(file.Key_File_Save(path));
+    }
     // The mode requests as they reached the controller: p1 and p2 of every '"' frame.
     std::vector<std::pair<int, int>> Mode_Requests() const { return ::Mode_Requests(*Controller); }
     // Offline, four cylinders, a nine-point map with petrol points every 2 ms and the engine at point 3; every
@@ -547,14 +559,7 @@ TEST_F(Sorvik_Injectors_E2E, RowsFollowALoadedFileAndTheControlWindowNamesBothCo
     EXPECT_FALSE(note->isVisible());
     const QString path = Base.filePath(QStringLiteral("EIGHT.cfg"));
     Answered_File_Dialogs dialogs;
-    dialogs.Save_Path = path;
-    Program->Tools_3D->Dialog_Answers = &dialogs;
-    Program->Tools_3D->Save_Car_File_As();
-    ASSERT_TRUE(test_support::Wait_Until([&] { return QFile::exists(path); }, 10000));
-    Key_File file(Key_File_Variant::Sorvik);
-    ASSERT_TRUE(file.Key_File_Open(path));
-    file.Key_File_Write("Inject_Num", "8", {});
-    ASSERT_TRUE(file.Key_File_Save(path));
+    Save_With_Cylinders(dialogs, path, "8");
 
     dialogs.Open_Path = path;
     {
@@ -587,14 +592,7 @@ TEST_F(Sorvik_Injectors_E2E, YesAfterALoadWhileConnectedTransmitsTheLoadedConfig
     Start_Connected(Protocol_Class::Scripted);
     const QString path = Base.filePath(QStringLiteral("SIX.cfg"));
     Answered_File_Dialogs dialogs;
-    dialogs.Save_Path = path;
-    Program->Tools_3D->Dialog_Answers = &dialogs;
-    Program->Tools_3D->Save_Car_File_As();
-    ASSERT_TRUE(test_support::Wait_Until([&] { return QFile::exists(path); }, 10000));
-    Key_File file(Key_File_Variant::Sorvik);
-    ASSERT_TRUE(file.Key_File_Open(path));
-    file.Key_File_Write("Inject_Num", "6", {});
-    ASSERT_TRUE(file.Key_File_Save(path));
+    Save_With_Cylinders(dialogs, path, "6");
     ASSERT_TRUE(test_support::Wait_Until([&] { return Context.Link.Pending_Request == 0; }, 10000));
     ASSERT_EQ(Controller->State().Cylinders(), 4);
 

@@ -1,6 +1,7 @@
 // The main window's states over a controller: the mini configuration on activation, the switch panel's level LEDs
 // of the SOFTWARE sensor, and the injectors' pre-heating.
 #include "calibration/calibration_map.h"
+#include "calibration/forms/form_inject_detect.h"
 #include "config/configuration.h"
 #include "config/forms/configuration_page.h"
 #include "config/settings.h"
@@ -311,4 +312,37 @@ TEST_F(Zendar_Main_States_E2E, TheLoaderButtonAsksBeforeTheControllerIsSwitchedI
         EXPECT_EQ(yes.Asked.size(), 1);
     }
     EXPECT_FALSE(Frames_Of_Command(*Controller, '"', before).empty());
+}
+
+// The controller's injection-type detection first writes the configuration as the program holds it: the detect
+// button asks, naming that; No leaves the controller's configuration as it was and opens nothing.
+TEST_F(Zendar_Main_States_E2E, InjectionTypeDetectionAsksBeforeItWritesTheConfiguration)
+{
+    Settled_Zendar::Plug(QStringLiteral("Dunmar"), 448, Protocol_Class::Scripted);
+    Start_Settled();
+    ASSERT_TRUE(Polling_Again());
+    auto* button = CFG->Page->Control_As<QPushButton>(QStringLiteral("Button_Inject_Detect"));
+    ASSERT_NE(button, nullptr);
+    // A value in the program only, as after a car file loaded and not sent.
+    Context.Configuration->PG_Temper += 5;
+    const auto params = Controller->State().Params;
+    {
+        Question_Answerer no(QMessageBox::No);
+        button->click();
+        ASSERT_EQ(no.Asked.size(), 1);
+        EXPECT_TRUE(no.Asked[0].contains(QStringLiteral("writes the whole configuration")))
+            << no.Asked[0].toStdString();
+    }
+    EXPECT_FALSE(button->isChecked());
+    EXPECT_FALSE(Program->Windows.Form_Inject_Detect->isVisible());
+    ASSERT_TRUE(Polling_Again());
+    EXPECT_EQ(Controller->State().Params, params);
+    {
+        Question_Answerer yes(QMessageBox::Yes);
+        button->click();
+        EXPECT_EQ(yes.Asked.size(), 1);
+    }
+    EXPECT_TRUE(Program->Windows.Form_Inject_Detect->isVisible());
+    Program->Windows.Form_Inject_Detect->close();
+    EXPECT_FALSE(button->isChecked());
 }

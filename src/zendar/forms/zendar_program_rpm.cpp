@@ -32,6 +32,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 
 namespace
 {
@@ -209,6 +210,14 @@ void Zendar_Program::Connect_Configuration_Tools()
             if (!down) {
                 if (detect->Opener() == 2)
                     detect->close();
+                return;
+            }
+            // The controller's detection program writes the configuration as this program holds it before it
+            // detects: a file loaded and not sent would replace the controller's without a word.
+            if (context.Link.Link_Connected
+                && !context.Ask_Yes_No(context.Lang_Text(QStringLiteral("MSG_Zendar_Detect_Writes_Configuration")))) {
+                const QSignalBlocker quiet(button);
+                button->setChecked(false);
                 return;
             }
             TForm_Inject_Detect::Opener_Links opener;
