@@ -110,7 +110,8 @@ void Firmware_Loader::Open_Loader(bool confirmed)
         if (!confirmed
             && !Ask(Text(QStringLiteral("Loader_Switch_Question")).arg(Firmware_Text(Link.Firmware_Version))))
             return;
-        Loop.Set_Pending_Request(22); // the switch-to-loader program ends by showing the window
+        Loop.Set_Pending_Request(
+            22, Request_Cause::Confirmed_Question); // the switch-to-loader program ends by showing the window
     } else {
         Show();
     }

@@ -53,6 +53,8 @@ Program_Link::Program_Link(
     , Link_(context.Link, Settings, Health_, Timers, variant, std::move(list))
 {
     Codec_.Text_Code_Page = context.Settings->Program_Code_Page();
+    // The gate of the pending requests knows which codes write in this program.
+    Loop_->Pending().Set_Variant(variant);
     Loop_->Set_Firmware_Clear([this] { Codec_.Set_Version(0); });
 
     Link_Warnings::Hooks hooks;

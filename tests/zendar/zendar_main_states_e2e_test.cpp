@@ -17,6 +17,7 @@
 #include "started_zendar.h"
 #include "test_support.h"
 #include "zendar/forms/form_cfg.h"
+#include "zendar/forms/form_inject.h"
 #include "zendar/forms/form_zendar.h"
 #include "zendar/forms/zendar_button_panel.h"
 #include "zendar/forms/zendar_diagram_panel.h"
@@ -345,4 +346,21 @@ TEST_F(Zendar_Main_States_E2E, InjectionTypeDetectionAsksBeforeItWritesTheConfig
     EXPECT_TRUE(Program->Windows.Form_Inject_Detect->isVisible());
     Program->Windows.Form_Inject_Detect->close();
     EXPECT_FALSE(button->isChecked());
+
+    // The injection view's detect button asks the same (what the Yes above sent has gone out by now).
+    ASSERT_TRUE(Polling_Again());
+    Context.Configuration->PG_Temper += 5;
+    const auto params_before_view = Controller->State().Params;
+    Window->Panel_Button->Label_Btn_Injection->click();
+    TForm_Inject* view = Program->Windows.Form_Inject;
+    ASSERT_TRUE(test_support::Wait_Until([&] { return view->isVisible(); }, 4000));
+    {
+        Question_Answerer no(QMessageBox::No);
+        view->Button_Inject_Detect->click();
+        EXPECT_EQ(no.Asked.size(), 1);
+    }
+    EXPECT_FALSE(view->Button_Inject_Detect->isChecked());
+    EXPECT_FALSE(Program->Windows.Form_Inject_Detect->isVisible());
+    ASSERT_TRUE(Polling_Again());
+    EXPECT_EQ(Controller->State().Params, params_before_view);
 }

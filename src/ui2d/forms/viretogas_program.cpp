@@ -313,7 +313,7 @@ void ViretoGAS_Program::Connect_Client_Windows()
         context.Car_File->CFG_Take_File_Path(folder, file_name);
         // While connected the file is loaded after the next reply; else at once.
         if (context.Link.Link_Connected && context.Link_Owner) {
-            context.Link_Owner->Loop().Set_Pending_Request(Pending_Load_Car_File);
+            context.Link_Owner->Loop().Set_Pending_Request(Pending_Load_Car_File, Request_Cause::Read);
             return;
         }
         main->TabSheet_Configuration->Client().CFG_Load_File();

@@ -83,8 +83,14 @@ Firmware_Loader* Sorvik_Tools_3D::Loader() const
 
 void Sorvik_Tools_3D::Set_Pending_Request(int request)
 {
+    // The Control and main windows' buttons and the runs they start.
+    Set_Pending_Request(request, Request_Cause::Control);
+}
+
+void Sorvik_Tools_3D::Set_Pending_Request(int request, Request_Cause cause)
+{
     if (Program.Context.Link_Owner)
-        Program.Context.Link_Owner->Loop().Set_Pending_Request(uint8_t(request));
+        Program.Context.Link_Owner->Loop().Set_Pending_Request(uint8_t(request), cause);
 }
 
 void Sorvik_Tools_3D::Open_CFG_Window(bool tools_mode)
@@ -162,7 +168,7 @@ void Sorvik_Tools_3D::Offer_Transmit_Of_Loaded()
     if (!Link_Connected() || Program.Context.Link.Protocol_Class() == 0x35)
         return;
     if (Program.Ask_Yes_No(Program.Context.Lang_Text(QStringLiteral("MSG_3D_Loaded_Not_Sent"))))
-        Set_Pending_Request(Pending_Transmit_Configuration);
+        Set_Pending_Request(Pending_Transmit_Configuration, Request_Cause::Confirmed_Question);
 }
 
 void Sorvik_Tools_3D::Save_Car_File_Now()
