@@ -71,6 +71,8 @@ struct Monkey_Options {
     std::vector<std::pair<QString, QString>> Writers;
     // Plain keys that are command keys writing with the focus on the program's own window (forcing, mode, Transmit).
     std::vector<int> Write_Keys;
+    // Windows that are value editors as a whole: there every plain key may step or enter a value.
+    QStringList Value_Windows;
     // Controls never used: they end the program, give the port away or open the desktop's viewer.
     QStringList Excluded;
     // Controls that are no widgets (the vector windows' buttons): a name and what using it does.
@@ -227,7 +229,8 @@ private:
         // presses the writing control that has the focus.
         const bool on_window = focus == window || !Focusable(window).contains(focus);
         const bool writer = !editing
-            && ((on_window
+            && (Options.Value_Windows.contains(window->objectName())
+                || (on_window
                     && std::find(Options.Write_Keys.begin(), Options.Write_Keys.end(), key) != Options.Write_Keys.end())
                 || !Writer_Of(focus).isEmpty());
         Record(at,
@@ -316,9 +319,15 @@ private:
             ++Write_Count;
             const bool caused = std::any_of(Log.begin(), Log.end(),
                 [&](const Action& a) { return a.Writer && now - a.At <= Options.Attribution_Ms; });
-            if (!caused)
-                Fail(QStringLiteral("write frame %1 without a writing action before it")
-                         .arg(QString::fromLatin1(frames[i].toHex(' '))));
+            if (!caused) {
+                QString before;
+                for (size_t k = Frames_Seen; k < i; ++k)
+                    before += QStringLiteral(" [%1]").arg(QString::fromLatin1(frames[k].left(4).toHex(' ')));
+                Fail(
+                    QStringLiteral("write frame %1 without a writing action before it (frames before it since the last "
+                                   "action:%2)")
+                        .arg(QString::fromLatin1(frames[i].toHex(' ')), before));
+            }
         }
         Frames_Seen = frames.size();
     }
@@ -348,7 +357,9 @@ private:
 inline std::vector<uint32_t> Monkey_Seeds(std::initializer_list<uint32_t> fixed)
 {
     std::vector<uint32_t> seeds(fixed);
-    seeds.push_back(std::random_device {}());
+    // MONKEY_SEED repeats a seed a failure named.
+    const QByteArray again = qgetenv("MONKEY_SEED");
+    seeds.push_back(again.isEmpty() ? std::random_device {}() : again.toUInt());
     return seeds;
 }
 
