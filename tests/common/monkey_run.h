@@ -71,6 +71,17 @@ struct Monkey_Options {
     std::vector<std::pair<QString, QString>> Writers;
     // Plain keys that are command keys writing with the focus on the program's own window (forcing, mode, Transmit).
     std::vector<int> Write_Keys;
+    // Of the writers, the controls (prefixes) and plain command keys that may send the work-mode and forcing request
+    // ('"'): that frame goes out at once, so only they, used just before it, explain it.
+    QStringList Mode_Writers;
+    std::vector<int> Mode_Keys;
+    int Mode_Attribution_Ms = 6000;
+    // The mode request must follow the action just taken (or the click before it); off: any mode writer within
+    // the attribution time explains it.
+    bool Mode_From_Last_Action = true;
+    // Controls that start a run writing on its own for as long as it lasts (a scaler, a calibration), with the
+    // commands it writes (empty: any); after their use those frames are the run's.
+    std::vector<std::pair<QString, QByteArray>> Run_Writers;
     // Windows that are value editors as a whole: there every plain key may step or enter a value.
     QStringList Value_Windows;
     // Controls never used: they end the program, give the port away or open the desktop's viewer.
@@ -141,6 +152,8 @@ private:
         qint64 At;
         QString Name;
         bool Writer;
+        bool Mode;
+        bool Key = false;
     };
 
     int Dropped() const
@@ -189,11 +202,34 @@ private:
         return list.at(std::uniform_int_distribution<qsizetype>(0, list.size() - 1)(Random));
     }
 
-    void Record(qint64 at, const QString& name, bool writer)
+    bool Mode_Writer(const QString& name) const
+    {
+        return std::any_of(Options.Mode_Writers.begin(), Options.Mode_Writers.end(),
+            [&name](const QString& prefix) { return name.startsWith(prefix); });
+    }
+
+    bool Mode_Writer_Widget(const QWidget* widget) const
+    {
+        for (const QWidget* w = widget; w; w = w->parentWidget())
+            if (!w->objectName().isEmpty() && Mode_Writer(w->objectName()))
+                return true;
+        return false;
+    }
+
+    void Start_Runs(const QString& name)
+    {
+        for (const auto& [prefix, commands] : Options.Run_Writers)
+            if (name.startsWith(prefix)) {
+                Run_Any = Run_Any || commands.isEmpty();
+                Run_Commands += commands;
+            }
+    }
+
+    void Record(qint64 at, const QString& name, bool writer, bool mode, bool key = false)
     {
         ++Action_Count;
-        Log.push_back({ at, name, writer });
-        if (Log.size() > 12)
+        Log.push_back({ at, name, writer, writer && mode, key });
+        if (Log.size() > 40)
             Log.pop_front();
     }
 
@@ -220,25 +256,38 @@ private:
         static const Qt::KeyboardModifiers modifiers[]
             = { Qt::NoModifier, Qt::NoModifier, Qt::NoModifier, Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier,
                   Qt::MetaModifier, Qt::ControlModifier | Qt::ShiftModifier };
-        const int key = keys[std::uniform_int_distribution<size_t>(0, std::size(keys) - 1)(Random)];
+        // Half the keys on the window itself are its own command keys, the ones a stray modifier must not turn
+        // into a write.
+        const bool command
+            = target == window && !Options.Write_Keys.empty() && std::uniform_int_distribution<int>(0, 1)(Random) == 1;
+        const int key = command
+            ? Options.Write_Keys[std::uniform_int_distribution<size_t>(0, Options.Write_Keys.size() - 1)(Random)]
+            : keys[std::uniform_int_distribution<size_t>(0, std::size(keys) - 1)(Random)];
         const Qt::KeyboardModifiers mods
             = modifiers[std::uniform_int_distribution<size_t>(0, std::size(modifiers) - 1)(Random)];
         QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : target;
         const bool editing = mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
         // Without Ctrl, Alt or Meta a key may write: a command key on the window, or a key that steps, ticks or
         // presses the writing control that has the focus.
-        const bool on_window = focus == window || !Focusable(window).contains(focus);
+        // The gate passes command keys from the window and from its buttons (only fields, lists and combo boxes keep
+        // their keys).
+        const bool on_window
+            = focus == window || !Focusable(window).contains(focus) || qobject_cast<QAbstractButton*>(focus);
         const bool writer = !editing
             && (Options.Value_Windows.contains(window->objectName())
                 || (on_window
                     && std::find(Options.Write_Keys.begin(), Options.Write_Keys.end(), key) != Options.Write_Keys.end())
                 || !Writer_Of(focus).isEmpty());
+        const bool mode
+            = (on_window
+                  && std::find(Options.Mode_Keys.begin(), Options.Mode_Keys.end(), key) != Options.Mode_Keys.end())
+            || Mode_Writer_Widget(focus);
         Record(at,
             QStringLiteral("key %1 mods %2 on %3 (%4)")
                 .arg(QKeySequence(key).toString())
                 .arg(int(mods))
                 .arg(focus->objectName(), QString::fromLatin1(focus->metaObject()->className())),
-            writer);
+            writer, mode, true);
         QTest::keyClick(focus, Qt::Key(key), mods);
     }
 
@@ -272,7 +321,8 @@ private:
             const QString writer = Writer_Of_Name(name);
             Record(at,
                 QStringLiteral("use %1%2").arg(name, writer.isEmpty() ? QString() : QStringLiteral(": ") + writer),
-                !writer.isEmpty());
+                !writer.isEmpty(), Mode_Writer(name));
+            Start_Runs(name);
             use();
             return;
         }
@@ -282,7 +332,8 @@ private:
             QStringLiteral("use %1 (%2)%3")
                 .arg(control->objectName(), QString::fromLatin1(control->metaObject()->className()),
                     writer.isEmpty() ? QString() : QStringLiteral(": ") + writer),
-            !writer.isEmpty());
+            !writer.isEmpty(), Mode_Writer_Widget(control));
+        Start_Runs(control->objectName());
         if (auto* button = qobject_cast<QAbstractButton*>(control)) {
             button->click();
         } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
@@ -296,16 +347,17 @@ private:
         }
     }
 
-    // Lets what the action asked for go out: the requests taken and one more poll, within a bound.
+    // Lets what the action asked for go out: the requests taken and two more polls (a request taken goes out before
+    // the second), within a bound.
     void Settle()
     {
         const int polls = Controller.Count_Received('#');
         QElapsedTimer wait;
         wait.start();
-        while (wait.elapsed() < 1500) {
+        while (wait.elapsed() < 3000) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
             Pending_Requests* pending = Pending();
-            if ((!pending || pending->Count() == 0) && Controller.Count_Received('#') > polls)
+            if ((!pending || pending->Count() == 0) && Controller.Count_Received('#') > polls + 1)
                 break;
         }
     }
@@ -317,8 +369,16 @@ private:
             if (!Monkey_Is_Write_Frame(frames[i]))
                 continue;
             ++Write_Count;
-            const bool caused = std::any_of(Log.begin(), Log.end(),
-                [&](const Action& a) { return a.Writer && now - a.At <= Options.Attribution_Ms; });
+            const bool mode = uint8_t(frames[i][1]) == '"';
+            const bool run = Run_Any || Run_Commands.contains(frames[i][1]);
+            // The mode request goes out before the next action (Settle waits for it): the action just taken explains
+            // it, or, on a loaded machine, the one before when the last was no key (a key is what a stray modifier
+            // could turn into forcing). Other writes may follow their control by the transmit-now delay or a
+            // queued program.
+            const bool caused
+                = run || (mode ? Explains_Mode(now) : std::any_of(Log.begin(), Log.end(), [&](const Action& a) {
+                      return a.Writer && now - a.At <= Options.Attribution_Ms;
+                  }));
             if (!caused) {
                 QString before;
                 for (size_t k = Frames_Seen; k < i; ++k)
@@ -332,11 +392,32 @@ private:
         Frames_Seen = frames.size();
     }
 
+    bool Explains_Mode(qint64 now) const
+    {
+        if (Log.empty())
+            return false;
+        if (!Options.Mode_From_Last_Action)
+            return std::any_of(Log.begin(), Log.end(),
+                [&](const Action& a) { return a.Mode && now - a.At <= Options.Mode_Attribution_Ms; });
+        const Action& last = Log.back();
+        if (last.Mode)
+            return now - last.At <= Options.Mode_Attribution_Ms;
+        if (Log.size() < 2 || last.Key)
+            return false;
+        const Action& before = Log[Log.size() - 2];
+        return before.Mode && now - before.At <= Options.Mode_Attribution_Ms;
+    }
+
     void Fail(const QString& what)
     {
         QString text = QStringLiteral("seed %1: %2; last actions:").arg(Seed).arg(what);
         for (const Action& a : Log)
-            text += QStringLiteral("\n  %1 ms %2%3").arg(a.At).arg(a.Name, a.Writer ? QStringLiteral(" [writes]") : "");
+            text += QStringLiteral("\n  %1 ms %2%3")
+                        .arg(a.At)
+                        .arg(a.Name,
+                            a.Mode         ? QStringLiteral(" [writes, mode]")
+                                : a.Writer ? QStringLiteral(" [writes]")
+                                           : "");
         Failure = text;
     }
 
@@ -351,6 +432,8 @@ private:
     int Action_Count = 0;
     int Write_Count = 0;
     QString Failure;
+    bool Run_Any = false;
+    QByteArray Run_Commands;
 };
 
 // The seeds of a monkey test: a fixed list, then one new seed per run (printed with every failure).

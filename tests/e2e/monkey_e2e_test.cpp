@@ -38,6 +38,19 @@ Monkey_Options ViretoGAS_Write_Actions()
         { QStringLiteral("Button_PSW_"), QStringLiteral("the password write") },
     };
     // Z X C V B N force cylinders 1-6, A and * all, M the work mode, T Transmit.
+    options.Mode_Writers = { QStringLiteral("Button_Gas_Fors"), QStringLiteral("Button_WorkMode"),
+        QStringLiteral("Button_Input"), QStringLiteral("Button_IN_"), QStringLiteral("Button_ACB_") };
+    options.Mode_Keys
+        = { Qt::Key_Z, Qt::Key_X, Qt::Key_C, Qt::Key_V, Qt::Key_B, Qt::Key_N, Qt::Key_A, Qt::Key_Asterisk, Qt::Key_M };
+    // The RPM scaler steps the sensitivity (0x80), the prescaler item ('E') and petrol mode on its own while it runs;
+    // the automatic calibration writes the map and factors on its own; the petrol injection set holds petrol with its
+    // flag and asks for it again when the controller leaves it.
+    options.Run_Writers = { { QStringLiteral("Button_CFG_RPM_"),
+                                QByteArray("\x80"
+                                           "E\"") },
+        { QStringLiteral("Button_ACB_Start"), QByteArray() },
+        { QStringLiteral("Button_GEN_Inject_Set"), QByteArray("\"") },
+        { QStringLiteral("Button_ACB_StartStop"), QByteArray() } };
     options.Write_Keys = { Qt::Key_Z, Qt::Key_X, Qt::Key_C, Qt::Key_V, Qt::Key_B, Qt::Key_N, Qt::Key_A,
         Qt::Key_Asterisk, Qt::Key_M, Qt::Key_T };
     // Closing, the port, the loader's window, documents and the simulator are out of the run.

@@ -51,6 +51,10 @@ Monkey_Options Sorvik_Write_Actions()
             QStringLiteral("a diagram node step: the map, and with it the configuration") },
     };
     // Z X C V B N M , force cylinders 1-8, A all.
+    options.Mode_Writers = { QStringLiteral("HudButton_3D_Tools_Pult_"), QStringLiteral("HudButton_Inject"),
+        QStringLiteral("HudButton_3D_ACB") };
+    options.Mode_Keys
+        = { Qt::Key_Z, Qt::Key_X, Qt::Key_C, Qt::Key_V, Qt::Key_B, Qt::Key_N, Qt::Key_M, Qt::Key_Comma, Qt::Key_A };
     options.Write_Keys
         = { Qt::Key_Z, Qt::Key_X, Qt::Key_C, Qt::Key_V, Qt::Key_B, Qt::Key_N, Qt::Key_M, Qt::Key_Comma, Qt::Key_A };
     // The configuration window steps and enters the selected element's value by keys (its marked values go out

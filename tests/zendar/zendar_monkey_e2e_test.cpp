@@ -44,12 +44,24 @@ Monkey_Options Zendar_Write_Actions()
         { QStringLiteral("Label_Btn_Ignore"), QStringLiteral("the installation check's next step") },
     };
     // Z X C V B N force cylinders 1-6, A and * all, G automatic, P petrol.
+    options.Mode_Writers
+        = { QStringLiteral("Button_Gas_Inject"), QStringLiteral("Label_Btn_Pult_"), QStringLiteral("Panel_WorkMode_"),
+              QStringLiteral("Button_RPM_"), QStringLiteral("Button_Continue"), QStringLiteral("Label_Btn_Ignore") };
+    options.Mode_Keys = { Qt::Key_Z, Qt::Key_X, Qt::Key_C, Qt::Key_V, Qt::Key_B, Qt::Key_N, Qt::Key_A, Qt::Key_Asterisk,
+        Qt::Key_G, Qt::Key_P };
+    // The RPM scaler steps the sensitivity (0x80), the prescaler item ('E') and petrol mode on its own while it runs.
+    options.Run_Writers = { { QStringLiteral("Button_CFG_RPM_"),
+        QByteArray("\x80"
+                   "E\"") } };
     options.Write_Keys = { Qt::Key_Z, Qt::Key_X, Qt::Key_C, Qt::Key_V, Qt::Key_B, Qt::Key_N, Qt::Key_A,
         Qt::Key_Asterisk, Qt::Key_G, Qt::Key_P };
     // The port, the loader and documents are out of the run.
     options.Excluded = { QStringLiteral("Button_Select_ComPort"), QStringLiteral("Button_Setup_Port"),
         QStringLiteral("Label_Btn_Scheme"), QStringLiteral("Button_INI_"), QStringLiteral("ComboBox_Language"),
         QStringLiteral("CheckBox_Demonstration"), QStringLiteral("Button_About_") };
+    // Zendar's mode requests were seen to come later than the next action (after configuration writes and between
+    // the panel's own steps): any mode writer of the last seconds explains them here.
+    options.Mode_From_Last_Action = false;
     options.Duration_Ms = 10000;
     return options;
 }
