@@ -28,6 +28,13 @@ QString Own_English_Text(const QString& key)
         { "Label_Loader_msg_Unchecked",
             "The sums of this file's scrambled records cannot be checked: load it only when you trust it." },
         { "Loader_Backup_Error", "The configuration could not be saved; the firmware was not loaded." },
+        { "Loader_Switch_Question",
+            "Switch the controller (firmware %1) into its loader? The controller stops its work and the link is handed "
+            "to the loader until the loader closes. No firmware is written before you choose a file and confirm it." },
+        { "Loader_Load_Question",
+            "Write the firmware of the file %1 (version %2) into the controller? The controller holds firmware %3 now; "
+            "it is replaced. Keep the ignition on until the load completes." },
+        { "Loader_Version_Unknown", "unknown (no controller was identified when the loader opened)" },
     };
     for (const auto& [k, text] : texts)
         if (key == QLatin1String(k))
@@ -96,12 +103,31 @@ void Firmware_Loader::Button_HEX_LoaderClick()
     }
 }
 
-void Firmware_Loader::Open_Loader()
+void Firmware_Loader::Open_Loader(bool confirmed)
 {
-    if (Link.Link_Connected && Link.Protocol_Class() == Class_Scripted)
-        Loop.Set_Pending_Request(22); // the switch-to-loader program ends by showing the window
-    else
+    if (Link.Link_Connected && Link.Protocol_Class() == Class_Scripted) {
+        // The switch stops the controller's work and drops the link: only on the fitter's Yes.
+        if (!confirmed
+            && !Ask(Text(QStringLiteral("Loader_Switch_Question")).arg(Firmware_Text(Link.Firmware_Version))))
+            return;
+        Loop.Set_Pending_Request(
+            22, Request_Cause::Confirmed_Question); // the switch-to-loader program ends by showing the window
+    } else {
         Show();
+    }
+}
+
+bool Firmware_Loader::Ask(const QString& question) const
+{
+    // No one to ask is a No: nothing reaches the controller's firmware unasked.
+    return Services.Ask_Yes_No && Services.Ask_Yes_No(question);
+}
+
+QString Firmware_Loader::Firmware_Text(int version) const
+{
+    if (version <= 0)
+        return Text(QStringLiteral("Loader_Version_Unknown"));
+    return QLocale().toString(version / 100.0, 'f', 2);
 }
 
 void Firmware_Loader::Show()
@@ -384,6 +410,11 @@ void Firmware_Loader::Button_Loader_LoadClick()
                 Loader_Red);
         return;
     }
+
+    // The fitter confirms the very file and sees what it replaces before the backup or any frame is written.
+    if (!Ask(Text(QStringLiteral("Loader_Load_Question"))
+                 .arg(entry.File_Name, check.Info.Version_Text, Firmware_Text(Controller_Firmware))))
+        return;
 
     QString error = QStringLiteral("no car-file writer");
     if (!Services.Save_Temp_File || !Services.Save_Temp_File(&error)) {

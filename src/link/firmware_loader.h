@@ -48,6 +48,9 @@ struct Loader_Services {
     std::array<QString, 8> Display_Names {};
     // Random values for the low bits of the record headers.
     std::function<uint32_t()> Random;
+    // A Yes/No question of the program, No the default; true for Yes. Asked before the controller is switched into
+    // its loader and before a file is written into it; without it neither happens.
+    std::function<bool(const QString& question)> Ask_Yes_No;
     // Message kinds of the program's message window: an error, and the notice that the load starts.
     int Error_Kind = 4;
     int Load_Started_Kind = 6;
@@ -139,8 +142,10 @@ public:
     // Opening: the main window's loader button, the firmware check's timer.
     void Button_HEX_LoaderClick();
     // A scripted controller is switched into its loader by its request program
-    // (which ends in Show); any other is shown the window at once.
-    void Open_Loader();
+    // (which ends in Show) once the fitter said Yes to the question that names
+    // its firmware (`confirmed`: a question that named it was answered Yes
+    // already); any other is shown the window at once.
+    void Open_Loader(bool confirmed = false);
     // FormShow: takes the link over.
     void Show();
 
@@ -208,6 +213,8 @@ private:
     void Clear_File_Fields();
     HEX_Compat_Context Compat_Context() const;
     void Changed();
+    bool Ask(const QString& question) const;
+    QString Firmware_Text(int version) const;
 
     Link_State& Link;
     Request_Loop& Loop;

@@ -1,37 +1,86 @@
 #include "link/pending_requests.h"
+#include "link/script_programs.h"
+#include <QtGlobal>
 #include <algorithm>
 
-void Pending_Requests::Request(uint8_t code)
+bool Pending_Code_Writes(uint8_t code, Program_Variant variant)
 {
-    if (code == 0 || Waiting(code))
-        return;
-    if (Head == 0 && Queue.empty())
-        Head = code;
-    else
-        Queue.push_back(code);
+    switch (code) {
+    case 1: // work-mode step
+    case 6: // gas forcing of the injectors
+    case 7: // petrol
+    case 8: // automatic
+    case 14: // clear the error memory
+    case 18: // RPM settings
+    case 20: // RPM sensitivity
+    case 22: // switch into the loader
+    case 28: // special command
+        return true;
+    default:
+        break;
+    }
+    return Pending_Program(code, variant).Writes || Pending_Clears_MAP_Table(code);
 }
 
-void Pending_Requests::Replace(uint8_t code)
+bool Pending_Requests::Admit(uint8_t code, Request_Cause cause)
 {
-    Queue.clear();
+    if (code == 0)
+        return false;
+    if (Is_Write_Cause(cause) || !Pending_Code_Writes(code, Variant))
+        return true;
+    ++Dropped;
+    qWarning("Request %d writes to the controller but came with the cause \"%s\", not an action of the fitter: "
+             "dropped",
+        int(code), Request_Cause_Name(cause));
+    return false;
+}
+
+void Pending_Requests::Set_Head(uint8_t code, Request_Cause cause)
+{
     Head = code;
+    Caused_Head = code;
+    Cause_Of_Head = cause;
+}
+
+bool Pending_Requests::Request(uint8_t code, Request_Cause cause)
+{
+    if (!Admit(code, cause))
+        return false;
+    if (Waiting(code))
+        return true;
+    if (Head == 0 && Queue.empty())
+        Set_Head(code, cause);
+    else
+        Queue.emplace_back(code, cause);
+    return true;
+}
+
+bool Pending_Requests::Replace(uint8_t code, Request_Cause cause)
+{
+    if (code != 0 && !Admit(code, cause))
+        return false;
+    Queue.clear();
+    Set_Head(code, cause);
+    return true;
 }
 
 void Pending_Requests::Clear()
 {
     Queue.clear();
-    Head = 0;
+    Set_Head(0, Request_Cause::None);
 }
 
 void Pending_Requests::Promote()
 {
     if (Head != 0 || Queue.empty())
         return;
-    Head = Queue.front();
+    Set_Head(Queue.front().first, Queue.front().second);
     Queue.pop_front();
 }
 
 bool Pending_Requests::Waiting(uint8_t code) const
 {
-    return code != 0 && (Head == code || std::find(Queue.begin(), Queue.end(), code) != Queue.end());
+    return code != 0 && (Head == code || std::any_of(Queue.begin(), Queue.end(), [code](const auto& entry) {
+        return entry.first == code;
+    }));
 }

@@ -73,7 +73,9 @@ public:
 
     // Pending-request codes: the exchanges the windows ask for.
     Pending_Requests& Pending() { return Pending_Queue; }
-    void Set_Pending_Request(uint8_t code) { Pending_Queue.Request(code); }
+    // The program's one entry for exchanges: the cause is the fitter's action behind it (Read for a reading); a
+    // write without one is dropped by the gate. False when it was dropped.
+    bool Set_Pending_Request(uint8_t code, Request_Cause cause) { return Pending_Queue.Request(code, cause); }
 
     // Port and connection.
     // Opens the configured port when it is listed; else probes (and opens it as

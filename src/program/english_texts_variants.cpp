@@ -54,6 +54,7 @@ const English_Entry Sorvik_Own[] = {
     {"Password", "Password"},
     {"Dim_Volt_Long", "volt"},
     {"Dim_MKS_Short", "mks"},
+    {"MSG_3D_Loaded_Not_Sent", "The car file is loaded into the program only: the controller keeps its own configuration until the loaded one is written. The next change of the correction map or save of the car data writes the whole loaded configuration, calibration map and injector factors with it. Write them to the controller now?"},
 };
 
 const English_Entry Sorvik_3D_Windows[] = {
@@ -345,6 +346,7 @@ const English_Entry Zendar_Own[] = {
     {"TabSheet_Configuration", "Configuration\" | \"Config"},
     {"Label_CFG_GP_Pressure", "Differ. pressure (bar)\" | \"If differential pressure (bar)"},
     {"Label_CFG_GP_TempVap", "Vaporizer temp. (°C)\" | \"If vaporizer temperature (°C)"},
+    {"MSG_Zendar_Detect_Writes_Configuration", "The injection-type detection first writes the whole configuration shown in the configuration window (switch-over temperature, pressure and RPM, pre-heating and every other setting) over the controller's, then the detected injection type. Start the detection?"},
 };
 
 // A key spelt one way by the control or message that uses it and another way by

@@ -29,6 +29,8 @@ public:
     virtual void Show_Message(int kind, const QString& text_or_key, uint32_t colour) = 0;
     // The main window takes input or not (firmware this program does not suit, the loader owning the link).
     virtual void Enable_Main_Window(bool enabled) = 0;
+    // A Yes/No question over the program's active window, No the default; true only for the fitter's Yes.
+    virtual bool Ask_Yes_No(const QString& question) = 0;
 };
 
 // What runs on the link besides the plain exchange; the main window clears it when it is created.
@@ -152,6 +154,8 @@ public:
         if (Windows)
             Windows->Enable_Main_Window(enabled);
     }
+    // Without windows nobody can say Yes.
+    bool Ask_Yes_No(const QString& question) { return Windows && Windows->Ask_Yes_No(question); }
 
     // The language text of a key (the key itself until the language services exist).
     QString Lang_Text(const QString& key) const

@@ -54,6 +54,8 @@ Program_Link::Program_Link(
 {
     Codec_.Text_Code_Page = context.Settings->Program_Code_Page();
     Health_.Set_Text([&context](const QString& key) { return context.Lang_Text(key); });
+    // The gate of the pending requests knows which codes write in this program.
+    Loop_->Pending().Set_Variant(variant);
     Loop_->Set_Firmware_Clear([this] { Codec_.Set_Version(0); });
     Loop_->Set_Language([&context](const QString& key) { return context.Lang_Text(key); });
 
@@ -94,6 +96,7 @@ void Program_Link::Start_Session(Program_Link_Host& host)
         = [&context](int type, const QString& text, uint32_t colour) { context.Show_Message(type, text, colour); };
     services.Enable_Main_Window = [&context](bool enabled) { context.Enable_Main_Window(enabled); };
     services.Main_Window_Style = [](bool) {};
+    services.Ask_Yes_No = [&context](const QString& question) { return context.Ask_Yes_No(question); };
     services.Save_Temp_File = [&context](QString* error) {
         const Car_File_Result result = context.Car_File->CFG_Save_Temp_File();
         if (!result.Ok()) {

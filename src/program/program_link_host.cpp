@@ -219,7 +219,7 @@ void Program_Link_Host::CLB_Transmit()
     // The scripted protocol shows its own progress.
     if (Context.Link.Protocol_Class() != 0x17)
         Show_Transmit_Progress(0, steps);
-    Set_Pending_Request(name_first ? 17 : 4);
+    Set_Pending_Request(name_first ? 17 : 4, Request_Cause::Transmit);
 }
 
 void Program_Link_Host::Stamp_Configuration()
@@ -230,8 +230,14 @@ void Program_Link_Host::Stamp_Configuration()
 
 void Program_Link_Host::Set_Pending_Request(uint8_t code)
 {
+    // The transmit-now path: the value the fitter stepped last.
+    Set_Pending_Request(code, Request_Cause::Value_Step);
+}
+
+void Program_Link_Host::Set_Pending_Request(uint8_t code, Request_Cause cause)
+{
     if (Context.Link_Owner)
-        Context.Link_Owner->Loop().Set_Pending_Request(code);
+        Context.Link_Owner->Loop().Set_Pending_Request(code, cause);
     else
         Context.Link.Pending_Request = code;
 }

@@ -256,7 +256,7 @@ TEST_F(Calibration_Page_E2E, AChartEditAfterANewCarNumberWritesTheMap)
             },
             20000));
         const int reads = controller.Count_Received('%');
-        Context.Link_Owner->Loop().Set_Pending_Request(5);
+        Context.Link_Owner->Loop().Set_Pending_Request(5, Request_Cause::Read);
         ASSERT_TRUE(test_support::Wait_Until([&] { return controller.Count_Received('%') > reads; }, 20000));
         const int polls = controller.Count_Received('#');
         ASSERT_TRUE(test_support::Wait_Until([&] { return controller.Count_Received('#') >= polls + 2; }, 20000));

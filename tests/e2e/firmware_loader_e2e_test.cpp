@@ -37,6 +37,10 @@ struct Loader_Program {
     {
         Loader_Services services;
         services.Base_Folder = base;
+        services.Ask_Yes_No = [this](const QString& question) {
+            Questions.append(question);
+            return true;
+        };
         services.Save_Temp_File = [base](QString*) {
             QFile file(QDir(base).filePath(QStringLiteral("Temp.cfg")));
             return file.open(QIODevice::WriteOnly) && file.write("Key  value\r\n") > 0;
@@ -56,6 +60,7 @@ struct Loader_Program {
     Serial_Link Serial;
     std::unique_ptr<Firmware_Loader> Loader;
     TForm_Loader Window;
+    QStringList Questions;
 };
 
 } // namespace

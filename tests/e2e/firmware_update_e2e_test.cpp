@@ -9,6 +9,7 @@
 #include "program/forms/message_window.h"
 #include "program/program_context.h"
 #include "program/program_link.h"
+#include "question_answerer.h"
 #include "started_viretogas.h"
 #include "test_support.h"
 #include "ui2d/forms/form_viretogas.h"
@@ -58,7 +59,15 @@ TEST_F(Firmware_Update_E2E, TheUpdatedControllerIsNamedWithItsNewVersionNotAsAno
     ASSERT_TRUE(test_support::Wait_Until([&] { return window.ListBox_Loader_File_List->count() == 1; }, 10000));
     window.ListBox_Loader_File_List->setCurrentRow(0);
     ASSERT_TRUE(test_support::Wait_Until([&] { return window.Button_Loader_Load->isEnabled(); }, 5000));
-    window.Button_Loader_Load->click();
+    {
+        // The load names the file's version and the firmware it replaces before anything is written.
+        Question_Answerer yes(QMessageBox::Yes);
+        window.Button_Loader_Load->click();
+        ASSERT_EQ(yes.Asked.size(), 1);
+        EXPECT_TRUE(yes.Asked[0].contains(QStringLiteral("dunmar450.hex (version 4.50)")))
+            << yes.Asked[0].toStdString();
+        EXPECT_TRUE(yes.Asked[0].contains(QStringLiteral("holds firmware 4.48"))) << yes.Asked[0].toStdString();
+    }
     ASSERT_TRUE(test_support::Wait_Until(
         [&] { return !loader.Load_Running() && loader.View().Gauge_Colour == Loader_Gauge_Colour::Lime; }, 30000));
 

@@ -9,6 +9,7 @@
 #include "platform/serial_port_list.h"
 #include "program/language_services.h"
 #include "program/program_context.h"
+#include "question_answerer.h"
 #include "started_viretogas.h"
 #include "test_support.h"
 #include "ui2d/forms/about_page.h"
@@ -273,7 +274,13 @@ TEST_F(Port_And_Loader, AnUploadThroughTheLoaderWindowRunsTheLoadedVersion)
         << list->item(0)->text().toStdString();
     list->setCurrentRow(0);
     ASSERT_TRUE(test_support::Wait_Until([&] { return Loader_Window()->Button_Loader_Load->isEnabled(); }, 3000));
-    Loader_Window()->Button_Loader_Load->click();
+    {
+        Question_Answerer yes(QMessageBox::Yes);
+        Loader_Window()->Button_Loader_Load->click();
+        ASSERT_EQ(yes.Asked.size(), 1);
+        EXPECT_TRUE(yes.Asked[0].contains(QStringLiteral("dunmar450.hex (version 4.50)")))
+            << yes.Asked[0].toStdString();
+    }
     ASSERT_TRUE(test_support::Wait_Until(
         [&] { return !Loader().Load_Running() && Loader().View().Gauge_Colour == Loader_Gauge_Colour::Lime; }, 30000));
     // Every record of the file reached the loader complete.

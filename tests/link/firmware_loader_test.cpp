@@ -68,6 +68,10 @@ struct Loader_Bench {
             }
             return true;
         };
+        services.Ask_Yes_No = [this](const QString& question) {
+            Questions.append(question);
+            return Answer_Yes;
+        };
         services.Base_Folder = Base.path();
         services.Auto_Filter = [] { return true; };
         services.Cylinder_Count = [] { return 4; };
@@ -145,6 +149,8 @@ struct Loader_Bench {
     bool Main_Enabled = true;
     bool Backup_Works = true;
     uint32_t Random_Value = 0;
+    QStringList Questions;
+    bool Answer_Yes = true;
 };
 
 QByteArray Mixed_File()
@@ -307,6 +313,94 @@ TEST(Firmware_Loader, FullLoadSendsEveryRecordAndBacksUpFirst)
     }
     // Two identical program records get different header frames.
     EXPECT_NE(headers[3], headers[4]);
+}
+
+// Load asks first, naming the file, its version and the firmware it replaces; No (or nobody to ask) writes nothing:
+// no backup, no header or data frame, the controls stay as they were.
+TEST(Firmware_Loader, LoadAsksNamingBothVersionsAndNoWritesNothing)
+{
+    struct Case {
+        int Controller_Firmware;
+        bool Answer;
+        bool Has_Asker;
+        const char* Controller_Text;
+        const char* What;
+    };
+    const Case cases[] = {
+        { 420, false, true, "4.20", "No" },
+        { 420, true, true, "4.20", "Yes" },
+        { 0, true, true, "unknown", "opened without a controller" },
+        { 420, true, false, nullptr, "no one to ask" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        Loader_Bench b;
+        b.Answer_Yes = c.Answer;
+        b.Add_File(QStringLiteral("a430.hex"), Mixed_File());
+        if (!c.Has_Asker) {
+            // Rebuilt without the question: the load must not start.
+            Loader_Services services;
+            services.Text = [](const QString& key) { return key; };
+            services.Save_Temp_File = [&b](QString*) {
+                b.Calls.append(QStringLiteral("save Temp.cfg"));
+                return true;
+            };
+            services.Base_Folder = b.Base.path();
+            services.Auto_Filter = [] { return true; };
+            services.Cylinder_Count = [] { return 4; };
+            b.Bench.Loop->Set_Loader_Protocol(nullptr);
+            b.Loader = std::make_unique<Firmware_Loader>(b.Bench.Link, *b.Bench.Loop, b.Bench.Clock, services);
+            b.Bench.Loop->Set_Loader_Protocol(b.Loader.get());
+        }
+        b.Open(c.Controller_Firmware);
+        b.Wait_For_List();
+        b.Loader->ListBox_Loader_File_ListClick(0);
+        b.Loader->Button_Loader_LoadClick();
+        const bool loads = c.Answer && c.Has_Asker;
+        if (c.Has_Asker) {
+            ASSERT_EQ(b.Questions.size(), 1);
+            const QString& question = b.Questions[0];
+            EXPECT_TRUE(question.contains(QStringLiteral("a430.hex"))) << question.toStdString();
+            EXPECT_TRUE(question.contains(QStringLiteral("(version 4.30)"))) << question.toStdString();
+            EXPECT_TRUE(question.contains(QStringLiteral("holds firmware ") + QLatin1String(c.Controller_Text)))
+                << question.toStdString();
+        }
+        b.Run_Until([] { return false; }, 300);
+        EXPECT_EQ(b.Loader->Load_Running() || b.Controller.State().Loads_Started > 0, loads);
+        EXPECT_EQ(b.Count_Sent(0x83) > 0, loads);
+        EXPECT_EQ(b.Calls.contains(QStringLiteral("save Temp.cfg")), loads);
+        if (!loads) {
+            EXPECT_FALSE(b.Loader->View().Controls_Locked);
+            EXPECT_TRUE(b.Loader->View().Load_Enabled);
+        }
+    }
+}
+
+// A connected scripted controller is switched into its loader (pending code 22) only on Yes to the question that
+// names its firmware; a question already answered (the new-version notice) is not asked again.
+TEST(Firmware_Loader, TheSwitchIntoTheLoaderAsksFirst)
+{
+    const struct {
+        bool Answer;
+        bool Confirmed;
+        int Questions;
+        bool Switches;
+    } cases[] = { { false, false, 1, false }, { true, false, 1, true }, { false, true, 0, true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Answer << c.Confirmed);
+        Loader_Bench b;
+        b.Answer_Yes = c.Answer;
+        b.Bench.Link.Link_Connected = true;
+        b.Bench.Link.Firmware_Version = 452;
+        b.Bench.Link.Tx_Sent_Buffer[0] = Class_Scripted;
+        b.Loader->Open_Loader(c.Confirmed);
+        ASSERT_EQ(b.Questions.size(), c.Questions);
+        if (c.Questions > 0) {
+            EXPECT_TRUE(b.Questions[0].contains(QStringLiteral("(firmware 4.52)"))) << b.Questions[0].toStdString();
+        }
+        EXPECT_EQ(b.Bench.Loop->Pending().Waiting(22), c.Switches);
+        EXPECT_FALSE(b.Loader->Owns_Link());
+    }
 }
 
 TEST(Firmware_Loader, ALostFirstHeaderRestartsFromTheFirstRecord)

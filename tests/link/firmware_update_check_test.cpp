@@ -15,6 +15,7 @@ struct Check_Bench {
         QDir(Base.path()).mkpath(QStringLiteral("HEX"));
         Loader_Services services;
         services.Base_Folder = Base.path();
+        services.Ask_Yes_No = [](const QString&) { return true; };
         Loader = std::make_unique<Firmware_Loader>(Bench.Link, *Bench.Loop, Bench.Clock, services);
         Bench.Loop->Set_Loader_Protocol(Loader.get());
         Firmware_Update_Check::Services s;
@@ -119,7 +120,7 @@ TEST(Firmware_Update_Check, AScriptedControllerIsSwitchedIntoItsLoaderByItsProgr
     Check_Bench b;
     b.Bench.Link.Link_Connected = true;
     b.Bench.Link.Tx_Sent_Buffer[0] = Class_Scripted;
-    b.Loader->Open_Loader();
+    b.Loader->Open_Loader(); // the bench says Yes to the question
     EXPECT_EQ(b.Bench.Link.Pending_Request, 22);
     EXPECT_FALSE(b.Loader->Owns_Link());
     b.Bench.Link.Tx_Sent_Buffer[0] = Class_Chained;

@@ -301,7 +301,7 @@ TEST(Link_Fault_Writing, AnUnansweredBlockWriteIsGivenUpAndReadBack)
         program.F.Config.Inject_Num = cylinders + 1;
         const int64_t start = program.Clock.Now;
         const size_t frames = program.Controller.Received().size();
-        program.Loop->Set_Pending_Request(c.Pending);
+        program.Loop->Set_Pending_Request(c.Pending, Request_Cause::Transmit);
         ASSERT_TRUE(program.Run_Until([&] { return !program.View.Given_Up.isEmpty(); }, 20000))
             << "the write is retried for ever";
         const int64_t given_up = program.Clock.Now - start;
@@ -334,7 +334,7 @@ TEST(Link_Fault_Writing, AnUnansweredChainedParameterEndsWithItsMessage)
     ASSERT_TRUE(program.Run_Until([&] { return program.Polling(); }, 30000));
     program.Controller.Spoil_When(
         [](int, const QByteArray& frame) { return frame[1] == 'E'; }, { Fault_Kind::No_Reply });
-    program.Loop->Set_Pending_Request(69);
+    program.Loop->Set_Pending_Request(69, Request_Cause::Value_Step);
     ASSERT_TRUE(program.Run_Until([&] { return !program.View.Messages.isEmpty(); }, 20000));
     EXPECT_EQ(program.View.Messages.back(), QStringLiteral("Error_CFG_Transmitt"));
     ASSERT_FALSE(program.View.Given_Up.isEmpty()) << "the value is not named";
@@ -353,7 +353,7 @@ TEST(Link_Fault_Writing, NoFrameWithoutContentGoesOut)
         ASSERT_TRUE(program.Run_Until([&] { return program.Polling(); }, 30000));
         const size_t frames = program.Port.Written.size();
         // Sorvik's configuration window marked nothing (its list was taken by an earlier save).
-        program.Loop->Set_Pending_Request(240);
+        program.Loop->Set_Pending_Request(240, Request_Cause::Value_Step);
         ASSERT_TRUE(program.Run_Until([&] { return program.Port.Written.size() > frames + 5; }, 20000));
         for (size_t i = frames; i < program.Port.Written.size(); ++i) {
             const QByteArray& f = program.Port.Written[i].Bytes;
@@ -454,7 +454,7 @@ TEST(Link_Fault_Property, RandomFaultsNeverTakeAWrongReplyAndEveryWriteEnds)
             const int wanted = cylinders == 4 ? 6 : 4;
             program.F.Config.Inject_Num = wanted;
             const size_t messages = size_t(program.View.Messages.size());
-            program.Loop->Set_Pending_Request(70);
+            program.Loop->Set_Pending_Request(70, Request_Cause::Value_Step);
             const auto settled = [&] {
                 return program.Polling(5) && !program.Session->Script().Writing()
                     && !program.Session->Transfer().Transmitting;

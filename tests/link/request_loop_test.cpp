@@ -348,7 +348,7 @@ TEST(Request_Loop, WatchdogReportsEveryLossOnceAndAgainAfterAReconnect)
     bench.Loop->Set_Chained_Protocol(&chained);
     Connect_Chained(bench);
     bench.Link.Pending_Request = 0x05; // read the calibration map: the dispatcher sends 0x65 ...
-    bench.Loop->Pending().Request(0x05);
+    bench.Loop->Pending().Request(0x05, Request_Cause::Read);
     bench.Clock.Advance(60);
     bench.Reply(Frame({ 0x35, '#', 1, 2 }));
     // ... which never gets a reply: 0x65 is a map write, whose loss has a message.
@@ -368,7 +368,7 @@ TEST(Request_Loop, WatchdogReportsEveryLossOnceAndAgainAfterAReconnect)
     bench.Reply(Identification_Reply());
     ASSERT_TRUE(bench.Link.Link_Connected);
     EXPECT_FALSE(bench.Loop->Watchdog_Latch());
-    bench.Loop->Pending().Request(0x05);
+    bench.Loop->Pending().Request(0x05, Request_Cause::Read);
     bench.Clock.Advance(60);
     bench.Reply(Frame({ 0x35, '#', 1, 2 }));
     bench.Clock.Advance(5000);
@@ -381,10 +381,10 @@ TEST(Request_Loop, PendingCodesRunInOrderOneAtATimeAndDuplicatesCollapse)
     Polling_Chained chained(*bench.Loop, bench.Link);
     bench.Loop->Set_Chained_Protocol(&chained);
     Connect_Chained(bench);
-    bench.Loop->Set_Pending_Request(3);
-    bench.Loop->Set_Pending_Request(5);
-    bench.Loop->Set_Pending_Request(3);
-    bench.Loop->Set_Pending_Request(5);
+    bench.Loop->Set_Pending_Request(3, Request_Cause::Read);
+    bench.Loop->Set_Pending_Request(5, Request_Cause::Read);
+    bench.Loop->Set_Pending_Request(3, Request_Cause::Read);
+    bench.Loop->Set_Pending_Request(5, Request_Cause::Read);
     EXPECT_EQ(bench.Link.Pending_Request, 3);
     EXPECT_EQ(bench.Loop->Pending().Count(), 2);
     for (int i = 0; i < 4; ++i) {
@@ -393,17 +393,17 @@ TEST(Request_Loop, PendingCodesRunInOrderOneAtATimeAndDuplicatesCollapse)
     }
     EXPECT_EQ(chained.Taken, (std::vector<uint8_t> { 3, 5 }));
     // A replacing request cancels what waits.
-    bench.Loop->Set_Pending_Request(3);
-    bench.Loop->Set_Pending_Request(5);
-    bench.Loop->Pending().Replace(7);
+    bench.Loop->Set_Pending_Request(3, Request_Cause::Read);
+    bench.Loop->Set_Pending_Request(5, Request_Cause::Read);
+    bench.Loop->Pending().Replace(7, Request_Cause::Control);
     bench.Clock.Advance(60);
     bench.Reply(Frame({ 0x35, bench.Last_Written()[1], 0, 0 }));
     bench.Clock.Advance(60);
     bench.Reply(Frame({ 0x35, bench.Last_Written()[1], 0, 0 }));
     EXPECT_EQ(chained.Taken, (std::vector<uint8_t> { 3, 5, 7 }));
     // The link going down drops every waiting code.
-    bench.Loop->Set_Pending_Request(3);
-    bench.Loop->Set_Pending_Request(5);
+    bench.Loop->Set_Pending_Request(3, Request_Cause::Read);
+    bench.Loop->Set_Pending_Request(5, Request_Cause::Read);
     bench.Loop->Show_Disconnected();
     EXPECT_EQ(bench.Link.Pending_Request, 0);
     EXPECT_EQ(bench.Loop->Pending().Count(), 0);

@@ -134,7 +134,7 @@ bool Connect(Program_Side& program, Controller_Emulator& controller)
 QByteArray Run_Pending(Program_Side& program, Controller_Emulator& controller, uint8_t code)
 {
     const size_t mark = controller.Received_Frames().size();
-    program.Loop().Set_Pending_Request(code);
+    program.Loop().Set_Pending_Request(code, Request_Cause::Transmit);
     const auto body = [&] {
         QByteArray c = Commands(controller, mark);
         while (c.startsWith('#'))
@@ -327,7 +327,7 @@ TEST(Link_Script_E2E, SwitchToTheLoaderPollsEightTimesThenOpensTheLoaderWindow)
     Program_Side program(controller->Device_Path());
     ASSERT_TRUE(Connect(program, *controller));
     const size_t mark = controller->Received_Frames().size();
-    program.Loop().Set_Pending_Request(22);
+    program.Loop().Set_Pending_Request(22, Request_Cause::Confirmed_Question);
     ASSERT_TRUE(test_support::Wait_Until([&] { return program.Host.Loader_Windows == 1; }, 8000));
     QByteArray sent = Commands(*controller, mark);
     while (sent.startsWith('#'))
@@ -417,7 +417,7 @@ TEST(Link_Script_E2E, InjectionDetectionWaitsForTheControllersSave)
     ASSERT_TRUE(Connect(program, *controller));
     const size_t mark = controller->Received_Frames().size();
     program.F.Link.Special_Command = 1; // detection running
-    program.Loop().Set_Pending_Request(24);
+    program.Loop().Set_Pending_Request(24, Request_Cause::Run_Step);
     ASSERT_TRUE(test_support::Wait_Until([&] { return program.Host.Detections == 1; }, 10000));
     QByteArray sent = Commands(*controller, mark);
     while (sent.startsWith('#'))
@@ -467,7 +467,7 @@ TEST(Link_Script_E2E, ABlockWriteNeverAnsweredIsGivenUpAndReadBack)
     const int cylinders = controller->State().Params['F'][1];
     program.F.Config.Inject_Num = cylinders + 1;
     const size_t mark = controller->Received_Frames().size();
-    program.Loop().Set_Pending_Request(70);
+    program.Loop().Set_Pending_Request(70, Request_Cause::Value_Step);
     ASSERT_TRUE(test_support::Wait_Until([&] { return !program.View.Given_Up.isEmpty(); }, 15000))
         << "retried for ever: " << Commands(*controller, mark).toStdString();
     EXPECT_TRUE(program.View.Messages.contains(QStringLiteral("Error_Data_Transmitt")));

@@ -28,6 +28,7 @@ struct Recorded_Windows : Program_Windows_Services {
         Messages.push_back({ kind, text_or_key });
     }
     void Enable_Main_Window(bool enabled) override { Main_Enabled.push_back(enabled); }
+    bool Ask_Yes_No(const QString&) override { return false; }
     std::vector<Message> Messages;
     std::vector<bool> Main_Enabled;
 };

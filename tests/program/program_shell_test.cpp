@@ -43,6 +43,7 @@ struct Teardown_Log {
 struct Recorded_Services : Program_Windows_Services {
     void Show_Message(int, const QString&, uint32_t) override { }
     void Enable_Main_Window(bool) override { }
+    bool Ask_Yes_No(const QString&) override { return false; }
 };
 
 // A window with a timer of its own that ticks while the program runs.

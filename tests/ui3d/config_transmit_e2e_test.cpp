@@ -50,7 +50,7 @@ TEST_F(Config_Transmit_E2E, MarkedCodesGoOutInOneAnnouncedBulkFrame)
     Config_Window_Model& model = Program->Form_3D_CFG->Model();
     for (uint8_t code : { codes[0], codes[1], codes[0], codes[2] })
         model.Add_Changed_Parameter(code);
-    Context.Link_Owner->Loop().Set_Pending_Request(240);
+    Context.Link_Owner->Loop().Set_Pending_Request(240, Request_Cause::Value_Step);
     ASSERT_TRUE(test_support::Wait_Until([&] { return !Received('2', start).empty(); }, 20000));
     // The monitoring runs on after it.
     const int polls = Controller->Count_Received('#');

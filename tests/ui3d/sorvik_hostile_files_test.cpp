@@ -10,6 +10,7 @@
 #include "link/firmware_loader.h"
 #include "link/firmware_session.h"
 #include "program/program_link.h"
+#include "question_answerer.h"
 #include "started_sorvik.h"
 #include "test_support.h"
 #include "ui3d/forms/form_clb_3d.h"
@@ -90,6 +91,8 @@ protected:
     {
         Start_On_Loader("Search_Port False {}\n", [this] { Program->Tools_3D->Open_General(); });
     }
+    // A listed file that stays intact is loaded on Yes.
+    Question_Answerer Yes_To_Questions { QMessageBox::Yes };
 };
 
 } // namespace

@@ -53,6 +53,18 @@ protected:
         ASSERT_TRUE(test_support::Wait_Until(
             [&] { return Program->Injectors->Rows->Rows_Built() == Controller->State().Cylinders(); }, 10000));
     }
+    // Saves the car file through the Control window (the controller connected) and gives it another cylinder count.
+    void Save_With_Cylinders(Answered_File_Dialogs& dialogs, const QString& path, const QByteArray& count)
+    {
+        dialogs.Save_Path = path;
+        Program->Tools_3D->Dialog_Answers = &dialogs;
+        Program->Tools_3D->Save_Car_File_As();
+        ASSERT_TRUE(test_support::Wait_Until([&] { return QFile::exists(path); }, 10000));
+        Key_File file(Key_File_Variant::Sorvik);
+        ASSERT_TRUE(file.Key_File_Open(path));
+        file.Key_File_Write("Inject_Num", count, {});
+        ASSERT_TRUE(file.Key_File_Save(path));
+    }
     // The mode requests as they reached the controller: p1 and p2 of every '"' frame.
     std::vector<std::pair<int, int>> Mode_Requests() const { return ::Mode_Requests(*Controller); }
     // Offline, four cylinders, a nine-point map with petrol points every 2 ms and the engine at point 3; every
@@ -549,17 +561,16 @@ TEST_F(Sorvik_Injectors_E2E, RowsFollowALoadedFileAndTheControlWindowNamesBothCo
     EXPECT_FALSE(note->isVisible());
     const QString path = Base.filePath(QStringLiteral("EIGHT.cfg"));
     Answered_File_Dialogs dialogs;
-    dialogs.Save_Path = path;
-    Program->Tools_3D->Dialog_Answers = &dialogs;
-    Program->Tools_3D->Save_Car_File_As();
-    ASSERT_TRUE(test_support::Wait_Until([&] { return QFile::exists(path); }, 10000));
-    Key_File file(Key_File_Variant::Sorvik);
-    ASSERT_TRUE(file.Key_File_Open(path));
-    file.Key_File_Write("Inject_Num", "8", {});
-    ASSERT_TRUE(file.Key_File_Save(path));
+    Save_With_Cylinders(dialogs, path, "8");
 
     dialogs.Open_Path = path;
-    Program->Tools_3D->Open_Car_File();
+    {
+        // The load says that the controller keeps its own configuration until the loaded one is written; No.
+        Question_Answerer no(QMessageBox::No);
+        Program->Tools_3D->Open_Car_File();
+        ASSERT_EQ(no.Asked.size(), 1);
+        EXPECT_TRUE(no.Asked[0].contains(QStringLiteral("loaded into the program only"))) << no.Asked[0].toStdString();
+    }
     ASSERT_EQ(Context.Configuration->Inject_Num, 8);
     EXPECT_EQ(Program->Injectors->Rows->Rows_Built(), 8);
     EXPECT_TRUE(note->isVisible());
@@ -574,6 +585,26 @@ TEST_F(Sorvik_Injectors_E2E, RowsFollowALoadedFileAndTheControlWindowNamesBothCo
     Controller->Vanish();
     ASSERT_TRUE(test_support::Wait_Until([&] { return !Context.Link.Link_Connected; }, 20000));
     EXPECT_FALSE(note->isVisible());
+}
+
+// Yes to the question after a load while connected sends the loaded configuration, map and factors at once: the
+// controller takes the file's cylinder count.
+TEST_F(Sorvik_Injectors_E2E, YesAfterALoadWhileConnectedTransmitsTheLoadedConfiguration)
+{
+    Start_Connected(Protocol_Class::Scripted);
+    const QString path = Base.filePath(QStringLiteral("SIX.cfg"));
+    Answered_File_Dialogs dialogs;
+    Save_With_Cylinders(dialogs, path, "6");
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Context.Link.Pending_Request == 0; }, 10000));
+    ASSERT_EQ(Controller->State().Cylinders(), 4);
+
+    dialogs.Open_Path = path;
+    {
+        Question_Answerer yes(QMessageBox::Yes);
+        Program->Tools_3D->Open_Car_File();
+        ASSERT_EQ(yes.Asked.size(), 1);
+    }
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Controller->State().Cylinders() == 6; }, 20000));
 }
 
 // Sorvik reads no configuration from a class-0x35 controller: its rows stay at the factory count and the Control

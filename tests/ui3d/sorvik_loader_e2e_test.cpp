@@ -12,6 +12,7 @@
 #include "platform/forms/vector_label.h"
 #include "platform/forms/vector_list_box.h"
 #include "program/program_link.h"
+#include "question_answerer.h"
 #include "screenshots.h"
 #include "started_sorvik.h"
 #include "test_support.h"
@@ -37,6 +38,8 @@ class Sorvik_Loader_E2E : public ::testing::Test, protected Started_Sorvik
 {
 protected:
     void TearDown() override { Program.reset(); }
+    // The switch into the loader and the load ask first; these runs say Yes.
+    Question_Answerer Yes_To_Questions { QMessageBox::Yes };
     void Make_Controller(int firmware)
     {
         ASSERT_TRUE(Plug(Controller_State::Defaults(QStringLiteral("Dunmar"), firmware, Protocol_Class::Scripted)))
@@ -215,6 +218,34 @@ TEST_F(Sorvik_Loader_E2E, GeneralLoadsTheChosenFileAfterTheBackupAndTheControlle
     EXPECT_FALSE(LDR->isVisible());
     EXPECT_TRUE(Program->Form_CLB_3D->Layout().isEnabled());
     EXPECT_EQ(Context.Link.Firmware_Version, 449);
+}
+
+// The switch into the loader names the controller's firmware; Load names the file, its version and the firmware it
+// replaces. No to the load sends nothing and leaves the choice open.
+TEST_F(Sorvik_Loader_E2E, TheLoadAsksNamingBothVersionsAndNoSendsNothing)
+{
+    Make_Controller(448);
+    Write_Hex(QStringLiteral("dunmar449.hex"), "4.49", 5);
+    Start();
+    ASSERT_TRUE(Connected());
+    Program->Tools_3D->Open_General();
+    ASSERT_TRUE(Listed(1));
+    ASSERT_EQ(Yes_To_Questions.Asked.size(), 1);
+    EXPECT_TRUE(Yes_To_Questions.Asked[0].contains(QStringLiteral("(firmware 4.48)")))
+        << Yes_To_Questions.Asked[0].toStdString();
+    LDR->ListBox_LDR_File_List->Set_Item_Index(0);
+    ASSERT_TRUE(LDR->Button_LDR_Load->isEnabled());
+    Yes_To_Questions.Answer = QMessageBox::No;
+    emit LDR->Button_LDR_Load->Clicked();
+    ASSERT_EQ(Yes_To_Questions.Asked.size(), 2);
+    const QString& question = Yes_To_Questions.Asked[1];
+    EXPECT_TRUE(question.contains(QStringLiteral("dunmar449.hex (version 4.49)"))) << question.toStdString();
+    EXPECT_TRUE(question.contains(QStringLiteral("holds firmware 4.48"))) << question.toStdString();
+    EXPECT_FALSE(Loader().Load_Running());
+    EXPECT_TRUE(LDR->Button_LDR_Load->isEnabled());
+    ASSERT_TRUE(Exit_And_Reconnect());
+    EXPECT_EQ(Headers_Received(), 0);
+    EXPECT_EQ(Controller->State().Loads_Started, 0);
 }
 
 TEST_F(Sorvik_Loader_E2E, AFailedBackupStopsTheLoadWithAnErrorAndSendsNothing)

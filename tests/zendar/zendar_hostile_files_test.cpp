@@ -155,6 +155,8 @@ protected:
         Start_On_Loader("Full_Screen    False {}\n",
             [this] { Program->Windows.Form_Zendar->Panel_Button->Label_Btn_Loader->click(); });
     }
+    // A listed file that stays intact is loaded on Yes.
+    Question_Answerer Yes_To_Questions { QMessageBox::Yes };
 };
 
 } // namespace

@@ -1,16 +1,23 @@
 // The main window's states over a controller: the mini configuration on activation, the switch panel's level LEDs
 // of the SOFTWARE sensor, and the injectors' pre-heating.
 #include "calibration/calibration_map.h"
+#include "calibration/forms/form_inject_detect.h"
 #include "config/configuration.h"
 #include "config/forms/configuration_page.h"
 #include "config/settings.h"
 #include "controller_emulator/controller_emulator.h"
+#include "emulator_frames.h"
+#include "link/firmware_loader.h"
+#include "link/firmware_session.h"
 #include "link/forms/form_loader.h"
 #include "program/forms/form_minicfg.h"
+#include "program/program_link.h"
+#include "question_answerer.h"
 #include "settled_zendar.h"
 #include "started_zendar.h"
 #include "test_support.h"
 #include "zendar/forms/form_cfg.h"
+#include "zendar/forms/form_inject.h"
 #include "zendar/forms/form_zendar.h"
 #include "zendar/forms/zendar_button_panel.h"
 #include "zendar/forms/zendar_diagram_panel.h"
@@ -277,4 +284,83 @@ TEST_F(Zendar_Main_States_E2E, TheMiniConfigurationShowsTheLiveRPM)
     EXPECT_GT(Context.Live.Engine_Speed, 0);
     EXPECT_EQ(rpm->text(), QString::number(Context.Live.Engine_Speed));
     mini->close();
+}
+
+// "Loader" stops the controller's work and drops the link: it asks first, naming the controller's firmware. No
+// sends nothing and the link goes on; Yes switches the controller into its loader and the loader's window opens.
+TEST_F(Zendar_Main_States_E2E, TheLoaderButtonAsksBeforeTheControllerIsSwitchedIntoItsLoader)
+{
+    Settled_Zendar::Plug(QStringLiteral("Dunmar"), 448, Protocol_Class::Scripted);
+    Start_Settled();
+    ASSERT_TRUE(Polling_Again());
+    Firmware_Loader& loader = Context.Link_Owner->Firmware()->Loader();
+    const size_t before = Controller->Received_Frames().size();
+    {
+        Question_Answerer no(QMessageBox::No);
+        Window->Panel_Button->Label_Btn_Loader->click();
+        ASSERT_EQ(no.Asked.size(), 1);
+        EXPECT_TRUE(no.Asked[0].contains(QStringLiteral("(firmware 4.48)"))) << no.Asked[0].toStdString();
+    }
+    ASSERT_TRUE(Polling_Again());
+    EXPECT_TRUE(Frames_Of_Command(*Controller, '"', before).empty());
+    EXPECT_FALSE(loader.Owns_Link());
+    EXPECT_TRUE(Context.Link.Link_Connected);
+    EXPECT_FALSE(Program->Windows.Form_Loader->isVisible());
+    {
+        Question_Answerer yes(QMessageBox::Yes);
+        Window->Panel_Button->Label_Btn_Loader->click();
+        ASSERT_TRUE(test_support::Wait_Until([&] { return loader.Owns_Link(); }, 10000));
+        EXPECT_EQ(yes.Asked.size(), 1);
+    }
+    EXPECT_FALSE(Frames_Of_Command(*Controller, '"', before).empty());
+}
+
+// The controller's injection-type detection first writes the configuration as the program holds it: the detect
+// button asks, naming that; No leaves the controller's configuration as it was and opens nothing.
+TEST_F(Zendar_Main_States_E2E, InjectionTypeDetectionAsksBeforeItWritesTheConfiguration)
+{
+    Settled_Zendar::Plug(QStringLiteral("Dunmar"), 448, Protocol_Class::Scripted);
+    Start_Settled();
+    ASSERT_TRUE(Polling_Again());
+    auto* button = CFG->Page->Control_As<QPushButton>(QStringLiteral("Button_Inject_Detect"));
+    ASSERT_NE(button, nullptr);
+    // A value in the program only, as after a car file loaded and not sent.
+    Context.Configuration->PG_Temper += 5;
+    const auto params = Controller->State().Params;
+    {
+        Question_Answerer no(QMessageBox::No);
+        button->click();
+        ASSERT_EQ(no.Asked.size(), 1);
+        EXPECT_TRUE(no.Asked[0].contains(QStringLiteral("writes the whole configuration")))
+            << no.Asked[0].toStdString();
+    }
+    EXPECT_FALSE(button->isChecked());
+    EXPECT_FALSE(Program->Windows.Form_Inject_Detect->isVisible());
+    ASSERT_TRUE(Polling_Again());
+    EXPECT_EQ(Controller->State().Params, params);
+    {
+        Question_Answerer yes(QMessageBox::Yes);
+        button->click();
+        EXPECT_EQ(yes.Asked.size(), 1);
+    }
+    EXPECT_TRUE(Program->Windows.Form_Inject_Detect->isVisible());
+    Program->Windows.Form_Inject_Detect->close();
+    EXPECT_FALSE(button->isChecked());
+
+    // The injection view's detect button asks the same (what the Yes above sent has gone out by now).
+    ASSERT_TRUE(Polling_Again());
+    Context.Configuration->PG_Temper += 5;
+    const auto params_before_view = Controller->State().Params;
+    Window->Panel_Button->Label_Btn_Injection->click();
+    TForm_Inject* view = Program->Windows.Form_Inject;
+    ASSERT_TRUE(test_support::Wait_Until([&] { return view->isVisible(); }, 4000));
+    {
+        Question_Answerer no(QMessageBox::No);
+        view->Button_Inject_Detect->click();
+        EXPECT_EQ(no.Asked.size(), 1);
+    }
+    EXPECT_FALSE(view->Button_Inject_Detect->isChecked());
+    EXPECT_FALSE(Program->Windows.Form_Inject_Detect->isVisible());
+    ASSERT_TRUE(Polling_Again());
+    EXPECT_EQ(Controller->State().Params, params_before_view);
 }

@@ -8,6 +8,7 @@
 #include "config/forms/form_dtb.h"
 #include "config/settings.h"
 #include "controller_emulator/controller_emulator.h"
+#include "question_answerer.h"
 #include "settled_zendar.h"
 #include "test_support.h"
 #include "zendar/forms/form_cfg.h"
@@ -117,7 +118,10 @@ TEST_F(Zendar_Tool_Windows, TheToolButtonsOpenWorkingWindows)
     // Detection: titled in the language, it asks the controller (the '5' byte with bit 0).
     QPushButton* detect_button = Page_Button("Button_Inject_Detect");
     ASSERT_NE(detect_button, nullptr);
-    detect_button->click();
+    {
+        Question_Answerer yes(QMessageBox::Yes);
+        detect_button->click();
+    }
     TForm_Inject_Detect* detect = Program->Windows.Form_Inject_Detect;
     ASSERT_TRUE(detect->isVisible());
     EXPECT_FALSE(detect->windowTitle().contains(QStringLiteral("_"))) << detect->windowTitle().toStdString();

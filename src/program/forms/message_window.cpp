@@ -1,8 +1,10 @@
 #include "program/forms/message_window.h"
 #include "program/language.h"
 #include "program/ui_settings_access.h"
+#include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
@@ -467,4 +469,13 @@ void TForm_MSG::Free_Run_Time_Controls()
     Label_Countdown = nullptr;
     delete Label_Text.data();
     Label_Text = nullptr;
+}
+
+bool Ask_Yes_No_Box(QWidget* fallback, const QString& question)
+{
+    QWidget* over = QApplication::activeWindow() ? QApplication::activeWindow() : fallback;
+    QMessageBox box(QMessageBox::Question, over ? over->windowTitle() : QString(), question,
+        QMessageBox::Yes | QMessageBox::No, over);
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
 }

@@ -32,6 +32,9 @@ struct MSG_Window_Links {
 // countdown and a wait spinner.  The last message handed over wins, except that
 // the version error (which leaves the program to close) is never pushed aside:
 // a message that arrives while it is pending or shown follows it.
+// A Yes/No question box over the active window of the program (else over `fallback`), No the default; true for Yes.
+bool Ask_Yes_No_Box(QWidget* fallback, const QString& question);
+
 class TForm_MSG : public QDialog
 {
     Q_OBJECT

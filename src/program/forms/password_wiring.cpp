@@ -51,5 +51,5 @@ bool Program_PSW_Window_Services::Ask_Sure(const QPoint& at, const QString& ques
 void Program_PSW_Window_Services::Set_Pending_Request(uint8_t code)
 {
     if (Context.Link_Owner)
-        Context.Link_Owner->Loop().Set_Pending_Request(code);
+        Context.Link_Owner->Loop().Set_Pending_Request(code, Request_Cause::Control);
 }

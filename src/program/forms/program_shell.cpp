@@ -94,7 +94,7 @@ void Program_Shell::Connect_Loader(std::function<void(Firmware_Loader*)> set_loa
     set_loader(&session.Loader());
     Let_Go_Before_Link_Ends([set_loader] { set_loader(nullptr); });
     // "Yes" to the new-firmware question opens the loader.
-    messages.Set_Open_Loader([&session] { session.Loader().Open_Loader(); });
+    messages.Set_Open_Loader([&session] { session.Loader().Open_Loader(true); });
     // Closing the version error closes the program after the next reply.
     messages.Set_Exit_On_Next_Reply([&context] { context.Link_Owner->Loop().Set_Close_After_Reply(true); });
 }

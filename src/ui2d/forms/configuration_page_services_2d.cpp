@@ -142,7 +142,7 @@ void Configuration_Page_Services_2D::Set_Pending_Request(int code)
     if (code <= 0 || code > 255)
         return;
     if (Window.Context.Link_Owner)
-        Window.Context.Link_Owner->Loop().Set_Pending_Request(uint8_t(code));
+        Window.Context.Link_Owner->Loop().Set_Pending_Request(uint8_t(code), Request_Cause::Transmit);
     else
         Window.Context.Link.Pending_Request = uint8_t(code);
 }

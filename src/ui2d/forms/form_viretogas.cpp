@@ -699,7 +699,7 @@ void TForm_ViretoGAS::Button_GEN_Inject_SetClick()
 {
     GEN_Inject_Set_Mode();
     if (Context.Link_Owner && Context.Link.Link_Connected)
-        Context.Link_Owner->Loop().Set_Pending_Request(Request_Petrol_Inject_Set);
+        Context.Link_Owner->Loop().Set_Pending_Request(Request_Petrol_Inject_Set, Request_Cause::Control);
 }
 
 void TForm_ViretoGAS::Button_ERR_ClearClick()
@@ -707,7 +707,7 @@ void TForm_ViretoGAS::Button_ERR_ClearClick()
     if (!Context.Link_Owner)
         return;
     if (Context.Link.Link_Connected)
-        Context.Link_Owner->Loop().Set_Pending_Request(Request_Clear_Errors);
+        Context.Link_Owner->Loop().Set_Pending_Request(Request_Clear_Errors, Request_Cause::Control);
     if (Link_Session* session = Context.Link_Owner->Session())
         session->Reactions().Request_Memo_Rebuild();
 }

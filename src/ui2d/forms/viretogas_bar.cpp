@@ -76,7 +76,7 @@ void TForm_ViretoGAS::Bar_Hint(QWidget* control)
 void TForm_ViretoGAS::Set_Pending(uint8_t code)
 {
     if (Context.Link_Owner)
-        Context.Link_Owner->Loop().Set_Pending_Request(code);
+        Context.Link_Owner->Loop().Set_Pending_Request(code, Request_Cause::Control);
     else
         Context.Link.Pending_Request = code;
 }

@@ -54,6 +54,11 @@ void ViretoGAS_Windows::Show_Message(int kind, const QString& text_or_key, uint3
         Form_MSG->Show_MSG_Window(uint8_t(kind), text_or_key, colour);
 }
 
+bool ViretoGAS_Windows::Ask_Yes_No(const QString& question)
+{
+    return Ask_Yes_No_Box(Form_ViretoGAS, question);
+}
+
 void ViretoGAS_Windows::Enable_Main_Window(bool enabled)
 {
     if (!Form_ViretoGAS)
@@ -308,7 +313,7 @@ void ViretoGAS_Program::Connect_Client_Windows()
         context.Car_File->CFG_Take_File_Path(folder, file_name);
         // While connected the file is loaded after the next reply; else at once.
         if (context.Link.Link_Connected && context.Link_Owner) {
-            context.Link_Owner->Loop().Set_Pending_Request(Pending_Load_Car_File);
+            context.Link_Owner->Loop().Set_Pending_Request(Pending_Load_Car_File, Request_Cause::Read);
             return;
         }
         main->TabSheet_Configuration->Client().CFG_Load_File();

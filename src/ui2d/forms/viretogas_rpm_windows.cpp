@@ -43,7 +43,7 @@ constexpr uint8_t Item_RPM_Source = 69;
 void Set_Pending(Program_Context& context, uint8_t code)
 {
     if (context.Link_Owner)
-        context.Link_Owner->Loop().Set_Pending_Request(code);
+        context.Link_Owner->Loop().Set_Pending_Request(code, Request_Cause::Run_Step);
     else
         context.Link.Pending_Request = code;
 }

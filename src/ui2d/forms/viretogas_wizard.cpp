@@ -120,7 +120,7 @@ public:
     void Set_Pending_Request(int code) override
     {
         if (Context.Link_Owner)
-            Context.Link_Owner->Loop().Set_Pending_Request(uint8_t(code));
+            Context.Link_Owner->Loop().Set_Pending_Request(uint8_t(code), Request_Cause::Transmit);
     }
     void Transmit() override
     {

@@ -165,7 +165,7 @@ bool Sorvik_Config_Services::Fitter_May_Close()
 void Sorvik_Config_Services::Request_Transmission()
 {
     if (Program.Context.Link_Owner)
-        Program.Context.Link_Owner->Loop().Set_Pending_Request(240);
+        Program.Context.Link_Owner->Loop().Set_Pending_Request(240, Request_Cause::Value_Step);
 }
 
 Value_Inputs Sorvik_Config_Services::Value_Sources()
@@ -225,7 +225,7 @@ QColor Sorvik_Config_Services::Level_Bar_Colour() const
 void Sorvik_Config_Services::Set_Pending_Request(int code)
 {
     if (Program.Context.Link_Owner)
-        Program.Context.Link_Owner->Loop().Set_Pending_Request(static_cast<uint8_t>(code));
+        Program.Context.Link_Owner->Loop().Set_Pending_Request(static_cast<uint8_t>(code), Request_Cause::Control);
 }
 
 void Sorvik_Config_Services::Set_Special_Command_Bit(int bit)

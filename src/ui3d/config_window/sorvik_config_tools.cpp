@@ -100,7 +100,7 @@ void Sorvik_Config_Services::Tools_Action(uint8_t id, int colour_item)
     case Tool_Errors_Clear:
         // The controller clears its error memory; the next replies show what is left.
         if (context.Link_Owner && context.Link.Link_Connected)
-            context.Link_Owner->Loop().Set_Pending_Request(14);
+            context.Link_Owner->Loop().Set_Pending_Request(14, Request_Cause::Control);
         Program.CLB_3D_Show_Errors();
         break;
     case Tool_Setup_Port: {

@@ -20,6 +20,7 @@
 #include "ui3d/config_window/sorvik_restore_defaults.h"
 #include "ui3d/floating_indicators.h"
 #include "ui3d/forms/diagram_view_3d.h"
+#include "ui3d/forms/dialogs_3d.h"
 #include "ui3d/forms/floating_indicator_3d.h"
 #include "ui3d/forms/form_3d_dtb.h"
 #include "ui3d/forms/form_3d_indic.h"
@@ -392,6 +393,13 @@ void Sorvik_Program::Show_Message(int kind, const QString& text_or_key, uint32_t
     qInfo().noquote() << "Sorvik message" << kind << Last_Message_Text;
     if (Form_3D_MSG && !Finished)
         Form_3D_MSG->Show_MSG_3D(kind, Last_Message_Text);
+}
+
+bool Sorvik_Program::Ask_Yes_No(const QString& question)
+{
+    // Over the loader's window while it shows (its Load asks), else over the main window.
+    QWidget* over = Form_LDR && Form_LDR->isVisible() ? static_cast<QWidget*>(Form_LDR) : Form_CLB_3D;
+    return Dialog_3D_Ask_Yes_No(over, over ? over->windowTitle() : QString(), question);
 }
 
 void Sorvik_Program::Enable_Main_Window(bool enabled)

@@ -224,6 +224,7 @@ public:
     // Program_Windows_Services
     void Show_Message(int kind, const QString& text_or_key, uint32_t colour) override;
     void Enable_Main_Window(bool enabled) override;
+    bool Ask_Yes_No(const QString& question) override;
 
     // Every decoded current-data reply: the live views, the row averages, the traces and the recording.
     void Refresh_Live();

@@ -83,8 +83,14 @@ Firmware_Loader* Sorvik_Tools_3D::Loader() const
 
 void Sorvik_Tools_3D::Set_Pending_Request(int request)
 {
+    // The Control and main windows' buttons and the runs they start.
+    Set_Pending_Request(request, Request_Cause::Control);
+}
+
+void Sorvik_Tools_3D::Set_Pending_Request(int request, Request_Cause cause)
+{
     if (Program.Context.Link_Owner)
-        Program.Context.Link_Owner->Loop().Set_Pending_Request(uint8_t(request));
+        Program.Context.Link_Owner->Loop().Set_Pending_Request(uint8_t(request), cause);
 }
 
 void Sorvik_Tools_3D::Open_CFG_Window(bool tools_mode)
@@ -135,6 +141,12 @@ void Sorvik_Tools_3D::Save_Car_File_As()
     Save_Asked = outcome.Step_Taken == Tools_3D_File_Outcome::Queued;
 }
 
+namespace
+{
+// The whole configuration, then the calibration map and the injector factors.
+constexpr int Pending_Transmit_Configuration = 2;
+} // namespace
+
 void Sorvik_Tools_3D::Open_Car_File()
 {
     if (!Program.Context.Car_File || !Program.Context.Settings)
@@ -144,6 +156,19 @@ void Sorvik_Tools_3D::Open_Car_File()
     if (outcome.Step_Taken == Tools_3D_File_Outcome::Done)
         Report_Car_File(outcome.Result, false);
     Follow_Loaded_Configuration();
+    if (outcome.Step_Taken == Tools_3D_File_Outcome::Done && outcome.Result.Ok())
+        Offer_Transmit_Of_Loaded();
+}
+
+// A loaded file lives in the program only, yet the next map or car-data write carries the whole configuration with
+// it: the fitter is told so and may send it all now (the configuration, map and factors, as a transmission does).
+void Sorvik_Tools_3D::Offer_Transmit_Of_Loaded()
+{
+    // A class-0x35 controller gets no pending request from Sorvik: nothing follows a load there.
+    if (!Link_Connected() || Program.Context.Link.Protocol_Class() == 0x35)
+        return;
+    if (Program.Ask_Yes_No(Program.Context.Lang_Text(QStringLiteral("MSG_3D_Loaded_Not_Sent"))))
+        Set_Pending_Request(Pending_Transmit_Configuration, Request_Cause::Confirmed_Question);
 }
 
 void Sorvik_Tools_3D::Save_Car_File_Now()

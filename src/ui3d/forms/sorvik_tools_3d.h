@@ -1,4 +1,5 @@
 #pragma once
+#include "config/request_cause.h"
 #include "ui3d/forms/form_3d_tools.h"
 #include "ui3d/message_service_3d.h"
 #include "ui3d/tools_car_files.h"
@@ -17,6 +18,7 @@ public:
     bool Busy() override;
     bool Link_Connected() override;
     void Set_Pending_Request(int request) override;
+    void Set_Pending_Request(int request, Request_Cause cause);
     void Open_CFG_Window(bool tools_mode) override;
     void Open_CFG_Page(int page) override;
     void Open_Map_Window() override;
@@ -57,6 +59,7 @@ private:
     // The link's firmware loader once the loader window is wired to it.
     Firmware_Loader* Loader() const;
     void Follow_Loaded_Configuration();
+    void Offer_Transmit_Of_Loaded();
 
     Sorvik_Program& Program;
 };

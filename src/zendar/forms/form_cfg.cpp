@@ -237,7 +237,7 @@ void Zendar_CFG_Services::Set_Pending_Request(int code)
     if (code <= 0 || code > 255)
         return;
     if (Context.Link_Owner)
-        Context.Link_Owner->Loop().Set_Pending_Request(uint8_t(code));
+        Context.Link_Owner->Loop().Set_Pending_Request(uint8_t(code), Request_Cause::Transmit);
     else
         Context.Link.Pending_Request = uint8_t(code);
 }

@@ -57,7 +57,7 @@ void Zendar_Check_Calibration::Transmit_Configuration(TForm_Zendar& window, Prog
         return;
     }
     if (context.Link_Owner)
-        context.Link_Owner->Loop().Set_Pending_Request(2);
+        context.Link_Owner->Loop().Set_Pending_Request(2, Request_Cause::Run_Step);
 }
 
 bool Zendar_Check_Calibration::Start()

@@ -260,7 +260,7 @@ bool Zendar_Check_Window_Host::Write_Under_Way() const
 void Zendar_Check_Window_Host::Set_Pending_Request(int code)
 {
     if (Context.Link_Owner)
-        Context.Link_Owner->Loop().Set_Pending_Request(uint8_t(code));
+        Context.Link_Owner->Loop().Set_Pending_Request(uint8_t(code), Request_Cause::Run_Step);
 }
 
 void Zendar_Check_Window_Host::Show_Data(int box)

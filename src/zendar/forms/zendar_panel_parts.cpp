@@ -45,7 +45,7 @@ void Colour_Panel(QWidget* panel, const QColor& background, const QColor& text)
 void Set_Pending_Request(Program_Context& context, uint8_t code)
 {
     if (context.Link_Owner)
-        context.Link_Owner->Loop().Set_Pending_Request(code);
+        context.Link_Owner->Loop().Set_Pending_Request(code, Request_Cause::Control);
 }
 
 void Transmit_Item(Program_Context& context, const Zendar_Variable& variable, uint8_t code)

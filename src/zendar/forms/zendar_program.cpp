@@ -43,6 +43,11 @@ void Zendar_Windows::Show_Message(int kind, const QString& text_or_key, uint32_t
         Form_MSG->Show_MSG_Window(uint8_t(kind), text_or_key, colour);
 }
 
+bool Zendar_Windows::Ask_Yes_No(const QString& question)
+{
+    return Ask_Yes_No_Box(Form_Zendar, question);
+}
+
 void Zendar_Windows::Enable_Main_Window(bool enabled)
 {
     if (Form_Zendar)

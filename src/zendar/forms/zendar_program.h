@@ -90,6 +90,8 @@ private:
     QString Caption_Installer() override;
     // The open configuration window shows the live values beside its editors.
     void Configuration_Window_Live_Values();
+    // Yes to the question that the detection writes the configuration first (nothing to ask without a link).
+    bool Detection_Confirmed();
 
     // The main window's state when the loader made it normal; it returns once the loader window closes.
     Qt::WindowStates Main_State_Before_Loader = Qt::WindowNoState;

@@ -137,7 +137,7 @@ public:
     void Set_Pending_Request(int code) override
     {
         if (Context.Link_Owner)
-            Context.Link_Owner->Loop().Set_Pending_Request(uint8_t(code));
+            Context.Link_Owner->Loop().Set_Pending_Request(uint8_t(code), Request_Cause::Control);
     }
     void CLB_Transmit() override
     {
@@ -246,6 +246,10 @@ void Zendar_Program::Connect_Diagnostic_Windows()
             return;
         if (!open) {
             detect->close();
+            return;
+        }
+        if (!Detection_Confirmed()) {
+            inject->Detect_Closed();
             return;
         }
         TForm_Inject_Detect::Opener_Links opener;

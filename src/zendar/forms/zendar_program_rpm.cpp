@@ -32,6 +32,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 
 namespace
 {
@@ -47,7 +48,7 @@ constexpr int Scaler_Stage_Ms = 5000;
 void Set_Pending(Program_Context& context, uint8_t code)
 {
     if (context.Link_Owner && context.Link.Link_Connected)
-        context.Link_Owner->Loop().Set_Pending_Request(code);
+        context.Link_Owner->Loop().Set_Pending_Request(code, Request_Cause::Run_Step);
 }
 
 void Set_Scan_Flag(Program_Context& context, bool on)
@@ -205,10 +206,15 @@ void Zendar_Program::Connect_Configuration_Tools()
     detect->Set_Links(std::move(detect_links));
     if (auto* button = page->Control_As<QPushButton>(QStringLiteral("Button_Inject_Detect"))) {
         button->setCheckable(true);
-        QObject::connect(button, &QPushButton::toggled, detect, [&context, detect, page, button](bool down) {
+        QObject::connect(button, &QPushButton::toggled, detect, [this, &context, detect, page, button](bool down) {
             if (!down) {
                 if (detect->Opener() == 2)
                     detect->close();
+                return;
+            }
+            if (!Detection_Confirmed()) {
+                const QSignalBlocker quiet(button);
+                button->setChecked(false);
                 return;
             }
             TForm_Inject_Detect::Opener_Links opener;
@@ -228,7 +234,7 @@ void Zendar_Program::Connect_Configuration_Tools()
         context.Car_File->CFG_Take_File_Path(folder, file_name);
         // While connected the file is loaded after the next reply; else at once.
         if (context.Link.Link_Connected && context.Link_Owner) {
-            context.Link_Owner->Loop().Set_Pending_Request(Pending_Load_Car_File);
+            context.Link_Owner->Loop().Set_Pending_Request(Pending_Load_Car_File, Request_Cause::Read);
             return;
         }
         page->Client().CFG_Load_File();
@@ -276,4 +282,12 @@ void Zendar_Program::Reply_Windows()
     if (Windows.Form_RPM_Scaler->Running())
         Windows.Form_RPM_Scaler->RPM_Scaler_Tick(live.Engine_Speed);
     Windows.Form_Inject_Detect->Inject_Detect_Animate();
+}
+
+// The controller's detection program writes the configuration as this program holds it before it detects: a file
+// loaded and not sent would replace the controller's without a word. Both openers of the detection ask here.
+bool Zendar_Program::Detection_Confirmed()
+{
+    return !Context.Link.Link_Connected
+        || Context.Ask_Yes_No(Context.Lang_Text(QStringLiteral("MSG_Zendar_Detect_Writes_Configuration")));
 }

@@ -206,7 +206,7 @@ void Zendar_Program::Connect_Windows()
     err_links.Connected = [&context] { return context.Link.Link_Connected; };
     err_links.Set_Pending_Request = [&context](int code) {
         if (context.Link_Owner)
-            context.Link_Owner->Loop().Set_Pending_Request(uint8_t(code));
+            context.Link_Owner->Loop().Set_Pending_Request(uint8_t(code), Request_Cause::Control);
     };
     err_links.Request_Rebuild = [&context] {
         if (context.Link_Owner)

@@ -57,4 +57,5 @@ struct Zendar_Windows : Program_Windows_Services {
 
     void Show_Message(int kind, const QString& text_or_key, uint32_t colour) override;
     void Enable_Main_Window(bool enabled) override;
+    bool Ask_Yes_No(const QString& question) override;
 };
