@@ -278,7 +278,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const int64_t soon = clock.Now + 5 + fate / 16;
         if (fate >= 0xE0 && !input.Done()) {
             // A window asks for an exchange; the reply comes on time.
-            loop.Set_Pending_Request(Asked_Codes[input.Next() % std::size(Asked_Codes)]);
+            loop.Set_Pending_Request(Asked_Codes[input.Next() % std::size(Asked_Codes)], Request_Cause::Control);
         }
         if (reply) {
             switch (fate % 10) {
