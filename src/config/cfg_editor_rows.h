@@ -69,6 +69,24 @@ enum class CFG_Rule {
     RPM_CollPress, // the RPM ranges stay strictly increasing
 };
 
+// False for the rules whose editor shows its member in another form (packed bits, a duty or frequency, the service
+// timer), so that the editor's number is not the member's.
+constexpr bool CFG_Editor_Shows_Member(CFG_Rule rule)
+{
+    switch (rule) {
+    case CFG_Rule::PWM_Duty:
+    case CFG_Rule::PWM_Freq:
+    case CFG_Rule::Period_Save_Map:
+    case CFG_Rule::Num_Save_Map:
+    case CFG_Rule::Service_Block:
+    case CFG_Rule::Service_Time:
+    case CFG_Rule::Service_Speed:
+        return false;
+    default:
+        return true;
+    }
+}
+
 struct CFG_Editor_Row {
     const char* Editor = "";
     const char* Key = "";

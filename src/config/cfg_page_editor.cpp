@@ -154,19 +154,8 @@ std::vector<CFG_Range_Mark> CFG_Page_Editor::CFG_Out_Of_Range_Marks() const
     for (const CFG_Editor_Row& row : CFG_Editor_Rows()) {
         if (row.Kind != CFG_Editor_Kind::Up_Down || !*row.Shown)
             continue;
-        // Editors that show their member in another form (packed bits, a duty or frequency, the service timer).
-        switch (row.Rule) {
-        case CFG_Rule::PWM_Duty:
-        case CFG_Rule::PWM_Freq:
-        case CFG_Rule::Period_Save_Map:
-        case CFG_Rule::Num_Save_Map:
-        case CFG_Rule::Service_Block:
-        case CFG_Rule::Service_Time:
-        case CFG_Rule::Service_Speed:
+        if (!CFG_Editor_Shows_Member(row.Rule))
             continue;
-        default:
-            break;
-        }
         const Member_Descriptor* d = Find_Member(QLatin1String(row.Key));
         if (!d || d->Kind != Member_Kind::Integer || !Controls.Exists(QLatin1String(row.Editor)))
             continue;

@@ -32,18 +32,8 @@ QStringList Editors_Not_Showing_Their_Member(const Configuration_Page& page, con
 {
     QStringList wrong;
     for (const CFG_Editor_Row& row : CFG_Editor_Rows()) {
-        switch (row.Rule) {
-        case CFG_Rule::PWM_Duty:
-        case CFG_Rule::PWM_Freq:
-        case CFG_Rule::Period_Save_Map:
-        case CFG_Rule::Num_Save_Map:
-        case CFG_Rule::Service_Block:
-        case CFG_Rule::Service_Time:
-        case CFG_Rule::Service_Speed:
+        if (!CFG_Editor_Shows_Member(row.Rule))
             continue;
-        default:
-            break;
-        }
         const Member_Descriptor* d = Find_Member(QLatin1String(row.Key));
         QWidget* w = page.Control(QLatin1String(row.Editor));
         if (!d || !w) {
