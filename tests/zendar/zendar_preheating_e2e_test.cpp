@@ -5,6 +5,7 @@
 #include "config/forms/configuration_page.h"
 #include "controller_emulator/controller_emulator.h"
 #include "platform/forms/cfg_up_down.h"
+#include "question_answerer.h"
 #include "settled_zendar.h"
 #include "test_support.h"
 #include "zendar/forms/form_cfg.h"
@@ -96,8 +97,13 @@ TEST_P(Zendar_Preheating_E2E, CaptionAndTemperatureFollowTheModel)
     ASSERT_TRUE(test_support::Wait_Until([&] { return CFG->isActiveWindow(); }, 4000));
     EXPECT_EQ(Caption(), caption);
 
-    // A read of the configuration: the read values are shown and the preheating temperature follows again.
-    CFG->close();
+    // A read of the configuration: the read values are shown and the preheating temperature follows again. The
+    // step waits for the window's Transmit, so closing the window asks; Discard lets the next opening read.
+    {
+        Question_Answerer discard(QMessageBox::Discard);
+        CFG->close();
+        EXPECT_EQ(discard.Asked.size(), 1);
+    }
     Open_And_Read();
     EXPECT_EQ(Caption(), caption);
     if (c.Follows_PG_Temper) {
