@@ -17,6 +17,7 @@
 #include "link/request_loop.h"
 #include "link/status_ring.h"
 #include "loop_fakes.h"
+#include "quiet_status_fakes.h"
 #include "script_bench.h"
 
 #include <QByteArray>
@@ -32,21 +33,6 @@
 
 namespace
 {
-
-struct Null_Display : Status_Display {
-    void Show_Status(const Status_Colour&, const QString&) override { }
-    void Hide_Status() override { }
-};
-struct Null_Timer : Status_Timer {
-    void Start_Status_Timer() override { }
-    void Stop_Status_Timer() override { }
-};
-struct Null_Data_View : Current_Data_View {
-    void Show_Work_Mode(const QString&, int, int) override { }
-    void Set_Level_LEDs(const Level_LEDs&) override { }
-    void Show_Level_Mode(const QString&, const QString&) override { }
-    void Show_Error_Memo(const QStringList&) override { }
-};
 
 // What the input reads as, one byte at a time; past its end every reply comes on time.
 class Input_Bytes
@@ -242,10 +228,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     host.Grid_Used = true;
     // The capability set-up of the windows: the service timer's gas-block box follows the firmware.
     host.On_Identification = [&] { f.Controls.ST_Block_Gas_Enabled = Version_Has_ST_Mileage(f.Link.Firmware_Version); };
-    Null_Display display;
-    Null_Timer status_timer;
+    Quiet_Status_Display display;
+    Quiet_Status_Timer status_timer;
     ViretoMSG_Class ring(display, status_timer, variant);
-    Null_Data_View data_view;
+    Quiet_Current_Data_View data_view;
     Link_Session session(f.Codec, loop, host, data_view, ring, clock);
     loop.Set_Firmware_Clear([&] { f.Codec.Set_Version(0); });
 

@@ -6,6 +6,7 @@
 #include "link/link_session.h"
 #include "link/status_ring.h"
 #include "loop_fakes.h"
+#include "quiet_status_fakes.h"
 #include "script_bench.h"
 #include <QByteArray>
 #include <algorithm>
@@ -194,21 +195,6 @@ private:
     std::function<bool(int, const QByteArray&)> Spoil_Predicate;
     std::function<Fault()> Chooser;
     Fault Spoil_Fault;
-};
-
-struct Quiet_Status_Display : Status_Display {
-    void Show_Status(const Status_Colour&, const QString&) override { }
-    void Hide_Status() override { }
-};
-struct Quiet_Status_Timer : Status_Timer {
-    void Start_Status_Timer() override { }
-    void Stop_Status_Timer() override { }
-};
-struct Quiet_Current_Data_View : Current_Data_View {
-    void Show_Work_Mode(const QString&, int, int) override { }
-    void Set_Level_LEDs(const Level_LEDs&) override { }
-    void Show_Level_Mode(const QString&, const QString&) override { }
-    void Show_Error_Memo(const QStringList&) override { }
 };
 
 // A reply the program took: the request it answered and its bytes.

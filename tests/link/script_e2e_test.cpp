@@ -14,6 +14,7 @@
 #include "link/status_ring.h"
 #include "link/wire_conversions.h"
 #include "loop_fakes.h"
+#include "quiet_status_fakes.h"
 #include "script_bench.h"
 #include "test_support.h"
 #include <QFile>
@@ -37,21 +38,6 @@ std::unique_ptr<Controller_Emulator> Make_Controller(int version, Protocol_Class
     EXPECT_TRUE(controller->Open(&error)) << error.toStdString();
     return controller;
 }
-
-struct Null_Display : Status_Display {
-    void Show_Status(const Status_Colour&, const QString&) override { }
-    void Hide_Status() override { }
-};
-struct Null_Timer : Status_Timer {
-    void Start_Status_Timer() override { }
-    void Stop_Status_Timer() override { }
-};
-struct Null_View : Current_Data_View {
-    void Show_Work_Mode(const QString&, int, int) override { }
-    void Set_Level_LEDs(const Level_LEDs&) override { }
-    void Show_Level_Mode(const QString&, const QString&) override { }
-    void Show_Error_Memo(const QStringList&) override { }
-};
 
 // The program's side of the wire: port component, loop, interpreter,
 // dispatcher and current-data reactions, and a host that records what was read.
@@ -99,10 +85,10 @@ struct Program_Side {
     Qt_Link_Timer_Factory Timers;
     std::unique_ptr<Serial_Link> Serial;
     Recording_Script_Host Host;
-    Null_Display Display;
-    Null_Timer Status_Timer_;
+    Quiet_Status_Display Display;
+    Quiet_Status_Timer Status_Timer_;
     ViretoMSG_Class Ring { Display, Status_Timer_, Program_Variant::ViretoGAS };
-    Null_View Reaction_View;
+    Quiet_Current_Data_View Reaction_View;
     std::unique_ptr<Link_Session> Session;
     Link_Script_Interpreter* Script = nullptr;
     Chain_Dispatcher* Chain = nullptr;
