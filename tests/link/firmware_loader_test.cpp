@@ -2,6 +2,7 @@
 #include "hex_file_builder.h"
 #include "link/firmware_loader.h"
 #include "link/forms/form_loader.h"
+#include "link/link_view.h"
 #include "loop_fakes.h"
 #include <QComboBox>
 #include <QDir>
@@ -683,4 +684,31 @@ TEST(Firmware_Loader, TheWindowFollowsTheLoader)
     EXPECT_TRUE(window.isVisible());
     ASSERT_TRUE(b.Run_Until([&] { return !b.Loader->Owns_Link(); }, 1000));
     EXPECT_FALSE(window.isVisible());
+}
+
+// The percentage beside the connection reads as part of it: "No connection" and "0%" in one colour, and the
+// connection's colour again whenever the quality stops.
+TEST(Firmware_Loader, ThePercentageWearsTheConnectionsColours)
+{
+    Loader_Bench b;
+    TForm_Loader window;
+    window.Set_Colour_Items([](int item) { return QColor::fromHsv(item * 7 % 360, 200, 200); });
+    window.Set_Loader(b.Loader.get());
+    const auto same_look = [&window] {
+        const QPalette connection = window.Panel_Connect_Loader->palette();
+        const QPalette percent = window.Label_Connect_Loader_PerCent->palette();
+        return connection.color(QPalette::Window) == percent.color(QPalette::Window)
+            && connection.color(QPalette::WindowText) == percent.color(QPalette::WindowText);
+    };
+    b.Open();
+    ASSERT_EQ(b.Loader->View().Connection_Colour_Item, Colour_Disconnected);
+    EXPECT_TRUE(same_look());
+    EXPECT_EQ(window.Label_Connect_Loader_PerCent->text(), QStringLiteral("0%"));
+    b.Wait_For_List();
+    ASSERT_EQ(b.Loader->View().Connection_Colour_Item, 36);
+    window.Show_Loader_Link_Quality(60, 40);
+    EXPECT_EQ(window.Label_Connect_Loader_PerCent->text(), QStringLiteral("60%"));
+    EXPECT_FALSE(same_look()) << "a falling quality shows its own colour";
+    window.Stop_Loader_Link_Quality();
+    EXPECT_TRUE(same_look());
 }

@@ -231,11 +231,12 @@ TEST_F(General_Page_Program, WindowsReopenWhereTheyWereAndOffScreenOnesComeBackO
     EXPECT_TRUE(screen.contains(QRect(petrol->pos(), petrol->size()))) << petrol->x() << "," << petrol->y();
     EXPECT_LE(petrol->Digit_Size(), ICO_Max_Font);
     EXPECT_EQ(petrol->Accepted_Size(), QSize(300, 200));
-    // Too narrow a width is raised to the smallest window; a height that is not a number leaves the design size.
+    // Too narrow a width is raised to the smallest window that shows its caption; a height that is not a number
+    // leaves the design size.
     TForm_ICO* vaporizer = Indicators().Window(4);
     ASSERT_NE(vaporizer, nullptr);
     EXPECT_EQ(vaporizer->pos(), QPoint(30, 40));
-    EXPECT_EQ(vaporizer->width(), ICO_Min_Width);
+    EXPECT_EQ(vaporizer->width(), std::max(ICO_Min_Width, vaporizer->minimumWidth()));
     EXPECT_EQ(Indicators().Window(5), nullptr);
 
     // Writing the settings writes the open windows back as they stand.
@@ -422,4 +423,43 @@ TEST_F(General_Page_Program, TheInjectorPanelsKeepTheirColourItemsAcrossARebuild
         EXPECT_EQ(page.Panel_GEN_Gas_Injectors->palette().color(QPalette::Window), gas) << cylinders;
         EXPECT_EQ(page.Panel_GEN_Petrol_Injectors->palette().color(QPalette::Window), petrol) << cylinders;
     }
+}
+
+// Each kind's window is wide enough for a title bar to show its whole caption ("Temperature (°C)", not
+// "Te...°C)") beside the window menu and three buttons, at the program font sizes a fitter may have; the windows
+// still open side by side inside the screen.
+TEST_F(General_Page_Program, EveryIndicatorWindowShowsItsWholeCaption)
+{
+    Start();
+    const QFont original = QApplication::font();
+    // A title bar's icon and three buttons, about 20 pixels each, and its margins.
+    constexpr int buttons_and_margins = 4 * 20 + 16;
+    for (const int points : { 8, 10, 12, 14 }) {
+        QFont font = original;
+        font.setPointSize(points);
+        QApplication::setFont(font);
+        for (int n = 1; n <= ICO_Kind_Count; ++n)
+            Indicators().ICO_Show(n);
+        QApplication::processEvents();
+        font.setBold(true);
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        for (int n = 1; n <= ICO_Kind_Count; ++n) {
+            TForm_ICO* window = Indicators().Window(n);
+            ASSERT_NE(window, nullptr) << n;
+            const int caption = QFontMetrics(font).horizontalAdvance(window->windowTitle());
+            EXPECT_GE(window->width() - buttons_and_margins, caption) << "kind " << n << " at " << points << " pt";
+            EXPECT_GE(window->minimumWidth() - buttons_and_margins, caption) << "kind " << n << " at " << points;
+            EXPECT_TRUE(screen.contains(window->geometry())) << "kind " << n << " at " << points;
+            // The test screen is 800 pixels wide: three columns of the widest windows may not fit beside each other.
+            if (3 * window->width() > screen.width())
+                continue;
+            for (int m = n + 1; m <= ICO_Kind_Count; ++m)
+                EXPECT_FALSE(window->geometry().intersects(Indicators().Window(m)->geometry()))
+                    << "kinds " << n << " and " << m << " at " << points;
+        }
+        for (int n = 1; n <= ICO_Kind_Count; ++n)
+            Indicators().Window(n)->close();
+        QApplication::processEvents();
+    }
+    QApplication::setFont(original);
 }

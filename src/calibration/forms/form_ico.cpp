@@ -1,6 +1,7 @@
 #include "calibration/forms/form_ico.h"
 #include "calibration/indicator_kinds.h"
 #include "platform/forms/named_controls.h"
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -94,6 +95,19 @@ void TForm_ICO::Set_Caption(const QString& caption)
 {
     Caption = caption;
     Show_Title();
+    const int need = Caption_Width(caption);
+    setMinimumWidth(need);
+    if (width() < need)
+        resize(need, height());
+}
+
+int TForm_ICO::Caption_Width(const QString& caption) const
+{
+    // Window managers draw the title in a bold face of about the program's font; the larger of that and the
+    // window's own font (which follows the configured size) is measured.
+    QFont font = this->font().pointSizeF() > QApplication::font().pointSizeF() ? this->font() : QApplication::font();
+    font.setBold(true);
+    return std::max(ICO_Min_Width, QFontMetrics(font).horizontalAdvance(caption) + Title_Bar_Room);
 }
 
 void TForm_ICO::Show_Title()

@@ -1,5 +1,6 @@
 #pragma once
 #include <QDialog>
+#include <QFont>
 #include <QFrame>
 #include <QLabel>
 #include <QTimer>
@@ -37,8 +38,15 @@ public:
     // recording drives the value the title names it (`recording`, e.g. "recording rec1.osc") and the digits'
     // field is tinted, so it cannot be taken for a live value.
     void Set_Value(const QString& text, bool from_recording, const QString& recording = {});
-    // The window's own caption (the value kind's name).
+    // The window's own caption (the value kind's name). The window is kept wide enough for the title bar to show
+    // it whole beside its buttons.
     void Set_Caption(const QString& caption);
+    // The width a window needs for `caption` in its title bar: the text in the title's bold font and the room of the
+    // window menu, minimise, maximise and close buttons a window manager puts beside it; never below the smallest
+    // window.
+    int Caption_Width(const QString& caption) const;
+    // The room title-bar buttons and margins take beside the caption.
+    static constexpr int Title_Bar_Room = 104;
     void Set_Unit_Line(const QString& text);
     void Set_Colour(const QColor& colour);
     // Font sizes of the digits and of the unit line (kept within the fitting bounds).

@@ -78,7 +78,12 @@ TForm_ICO* ICO_Windows_Manager::ICO_Open(int n)
         open += w ? 1 : 0;
     const QScreen* screen = Main_Window ? Main_Window->screen() : QGuiApplication::primaryScreen();
     const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1366, 768);
-    QRect frame(QPoint(), size.expandedTo(QSize(ICO_Min_Width, ICO_Min_Height)));
+    // Every new window is as wide as the widest caption needs, so that the columns line up and no title is cut.
+    const auto text = [this](const QString& key) { return Seams.Text ? Seams.Text(key) : key; };
+    int caption_width = ICO_Min_Width;
+    for (const ICO_Kind_Row& kind : ICO_Kind_Table())
+        caption_width = std::max(caption_width, window->Caption_Width(text(QLatin1String(kind.Caption_Key))));
+    QRect frame(QPoint(), size.expandedTo(QSize(caption_width, ICO_Min_Height)));
     frame.moveTopLeft(ICO_New_Window_Place(open, frame.size(), offset, area));
     if (Seams.Place_On_Screen)
         frame = Seams.Place_On_Screen(frame);
@@ -98,7 +103,6 @@ TForm_ICO* ICO_Windows_Manager::ICO_Open(int n)
     ICO_Windows[size_t(n - 1)] = window;
     ICO_Last_Kind = n;
 
-    const auto text = [this](const QString& key) { return Seams.Text ? Seams.Text(key) : key; };
     window->Set_Caption(text(QLatin1String(row.Caption_Key)));
     window->Set_Unit_Line(ICO_Unit_Line(row, text));
     const QColor colour
@@ -164,7 +168,7 @@ void ICO_Windows_Manager::ICO_Load_Settings(Key_File& file)
             frame.moveTop(*saved.Top);
         // A size from the file is kept between the smallest window and one no larger than a large screen.
         if (saved.Width)
-            frame.setWidth(std::clamp(*saved.Width, ICO_Min_Width, 4096));
+            frame.setWidth(std::clamp(*saved.Width, std::max(ICO_Min_Width, window->minimumWidth()), 4096));
         if (saved.Height)
             frame.setHeight(std::clamp(*saved.Height, ICO_Min_Height, 4096));
         if (Seams.Place_On_Screen)

@@ -1,4 +1,5 @@
 #include "link/forms/form_loader.h"
+#include "link/link_view.h"
 #include "platform/colour_number.h"
 #include "platform/forms/gauges.h"
 #include <QCloseEvent>
@@ -197,6 +198,9 @@ void TForm_Loader::Refresh()
     const Loader_View_State& v = Loader->View();
     Panel_Connect_Loader->setText(v.Connection_Text);
     Set_Colours(Panel_Connect_Loader, Colour_Item(v.Connection_Colour_Item), Colour_Item(v.Connection_Colour_Item + 1));
+    // "No connection" and its percentage read as one: the same colours and "0%".
+    if (v.Connection_Colour_Item == Colour_Disconnected || Quality_Item < 0)
+        Stop_Loader_Link_Quality();
 
     // The prompt covers the list (help, old controller, ignition) or sits below it.
     const Loader_Prompt& p = v.Prompt;
@@ -283,8 +287,18 @@ void TForm_Loader::Close_Loader_Window()
 
 void TForm_Loader::Show_Loader_Link_Quality(int percent, int colour_item)
 {
+    Quality_Item = colour_item;
     Label_Connect_Loader_PerCent->setText(QString::number(percent) + QStringLiteral("%"));
     Set_Colours(Label_Connect_Loader_PerCent, Colour_Item(colour_item), Colour_Item(colour_item + 1));
+}
+
+void TForm_Loader::Stop_Loader_Link_Quality()
+{
+    Quality_Item = -1;
+    const int item = Loader ? Loader->View().Connection_Colour_Item : Colour_Disconnected;
+    if (item == Colour_Disconnected)
+        Label_Connect_Loader_PerCent->setText(QStringLiteral("0%"));
+    Set_Colours(Label_Connect_Loader_PerCent, Colour_Item(item), Colour_Item(item + 1));
 }
 
 void TForm_Loader::closeEvent(QCloseEvent* event)

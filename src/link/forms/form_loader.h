@@ -58,6 +58,8 @@ public:
 
     // The link quality while the loader owns the link.
     void Show_Loader_Link_Quality(int percent, int colour_item);
+    // The quality no longer runs: the percentage takes the connection's colours, and "0%" while not connected.
+    void Stop_Loader_Link_Quality();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -69,5 +71,7 @@ private:
     Firmware_Loader* Loader = nullptr;
     std::function<QColor(int item)> Colour_Item;
     bool Refreshing = false;
+    // The quality's colour item while replies keep it running; -1 while the percentage follows the connection.
+    int Quality_Item = -1;
     bool Closing_By_Loader = false;
 };

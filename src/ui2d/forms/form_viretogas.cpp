@@ -1235,12 +1235,22 @@ void TForm_ViretoGAS::Show_Protocol_Activity(int colour_item)
             Colour_To_QColor(Context.Language->Colors().Get_Color_Item(colour_item), Label_ProtokolStatus->palette()));
 }
 
+namespace
+{
+// The loader window while the loader owns the link (it then shows the link quality); else nullptr.
+TForm_Loader* Loader_Owning_Link(const Program_Context& context, const ViretoGAS_Windows* windows)
+{
+    const bool owns
+        = context.Link_Owner && context.Link_Owner->Firmware() && context.Link_Owner->Firmware()->Loader().Owns_Link();
+    return owns && windows ? windows->Form_Loader : nullptr;
+}
+} // namespace
+
 void TForm_ViretoGAS::Show_Link_Quality(int percent, int colour_item)
 {
     // While the loader owns the link its window shows the quality.
-    if (Context.Link_Owner && Context.Link_Owner->Firmware() && Context.Link_Owner->Firmware()->Loader().Owns_Link()
-        && Windows && Windows->Form_Loader) {
-        Windows->Form_Loader->Show_Loader_Link_Quality(percent, colour_item);
+    if (TForm_Loader* loader = Loader_Owning_Link(Context, Windows)) {
+        loader->Show_Loader_Link_Quality(percent, colour_item);
         return;
     }
     Label_ConnectStatus_PerCent->setText(QString::number(percent) + QLatin1Char('%'));
@@ -1249,6 +1259,8 @@ void TForm_ViretoGAS::Show_Link_Quality(int percent, int colour_item)
 
 void TForm_ViretoGAS::Stop_Link_Quality_Display()
 {
+    if (TForm_Loader* loader = Loader_Owning_Link(Context, Windows))
+        loader->Stop_Loader_Link_Quality();
     Colour_Label(Label_ConnectStatus_PerCent, Connect_Status_Item);
     if (Connect_Status_Item == Colour_Disconnected)
         Label_ConnectStatus_PerCent->setText(QStringLiteral("0%"));

@@ -1,0 +1,80 @@
+#pragma once
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QStringList>
+#include <QWidget>
+
+// What a person would see as wrong in a shown window: its frame leaving the screen's free area, a control reaching
+// past the bottom or the right edge of the widget that holds it (so that its lower or right part is cut off), or a
+// label or button narrower than its one-line text. Controls inside a scroll area's viewport may lie beyond it: the
+// area scrolls to them.
+inline QStringList Window_Fit_Findings(QWidget& window, QRect screen_area = {})
+{
+    QStringList findings;
+    if (screen_area.isNull() && window.screen())
+        screen_area = window.screen()->availableGeometry();
+    const QRect frame = window.frameGeometry();
+    if (window.isVisible() && !screen_area.isNull() && !screen_area.contains(frame))
+        findings << QStringLiteral("%1: frame %2,%3 %4x%5 leaves the screen %6x%7")
+                        .arg(window.objectName())
+                        .arg(frame.x())
+                        .arg(frame.y())
+                        .arg(frame.width())
+                        .arg(frame.height())
+                        .arg(screen_area.width())
+                        .arg(screen_area.height());
+    const auto in_scroll_area = [&window](const QWidget* w) {
+        for (const QWidget* p = w->parentWidget(); p && p != &window; p = p->parentWidget())
+            if (const auto* area = qobject_cast<const QAbstractScrollArea*>(p->parentWidget());
+                area && area->viewport() == p)
+                return true;
+        return false;
+    };
+    for (QWidget* child : window.findChildren<QWidget*>()) {
+        if (child->isWindow() || !child->isVisibleTo(&window) || child->size().isEmpty() || in_scroll_area(child))
+            continue;
+        const QWidget* parent = child->parentWidget();
+        const QRect inside = parent->rect();
+        const QRect placed = child->geometry();
+        if (placed.bottom() > inside.bottom() + 1 || placed.right() > inside.right() + 1)
+            findings << QStringLiteral("%1 (%2,%3 %4x%5) is cut by %6 (%7x%8)")
+                            .arg(child->objectName().isEmpty() ? QLatin1String(child->metaObject()->className())
+                                                               : child->objectName())
+                            .arg(placed.x())
+                            .arg(placed.y())
+                            .arg(placed.width())
+                            .arg(placed.height())
+                            .arg(parent->objectName().isEmpty() ? QLatin1String(parent->metaObject()->className())
+                                                                : parent->objectName())
+                            .arg(inside.width())
+                            .arg(inside.height());
+        QString text;
+        int room = 0;
+        if (const auto* label = qobject_cast<const QLabel*>(child);
+            label && !label->wordWrap() && label->textFormat() != Qt::RichText && !Qt::mightBeRichText(label->text())) {
+            text = label->text();
+            room = label->contentsRect().width() - 2 * label->margin() - (label->indent() > 0 ? label->indent() : 0);
+        } else if (const auto* button = qobject_cast<const QAbstractButton*>(child)) {
+            text = button->text();
+            room = button->width() - 6 - (button->icon().isNull() ? 0 : button->iconSize().width());
+            if (button->inherits("QCheckBox") || button->inherits("QRadioButton"))
+                room = button->width()
+                    - (button->sizeHint().width() - button->fontMetrics().horizontalAdvance(button->text()));
+        }
+        text.remove(QLatin1Char('&'));
+        if (text.isEmpty() || text.contains(QLatin1Char('\n')))
+            continue;
+        const int needed = child->fontMetrics().horizontalAdvance(text);
+        if (needed > room)
+            findings << QStringLiteral("%1: text \"%2\" needs %3 px, has %4")
+                            .arg(child->objectName().isEmpty() ? QLatin1String(child->metaObject()->className())
+                                                               : child->objectName(),
+                                text)
+                            .arg(needed)
+                            .arg(room);
+    }
+    return findings;
+}
