@@ -10,14 +10,14 @@
 // What a person would see as wrong in a shown window: its frame leaving the screen's free area, a control reaching
 // past the bottom or the right edge of the widget that holds it (so that its lower or right part is cut off), or a
 // label or button narrower than its one-line text. Controls inside a scroll area's viewport may lie beyond it: the
-// area scrolls to them.
+// area scrolls to them. Given a widget that is not a window, only its controls are judged.
 inline QStringList Window_Fit_Findings(QWidget& window, QRect screen_area = {})
 {
     QStringList findings;
     if (screen_area.isNull() && window.screen())
         screen_area = window.screen()->availableGeometry();
     const QRect frame = window.frameGeometry();
-    if (window.isVisible() && !screen_area.isNull() && !screen_area.contains(frame))
+    if (window.isWindow() && window.isVisible() && !screen_area.isNull() && !screen_area.contains(frame))
         findings << QStringLiteral("%1: frame %2,%3 %4x%5 leaves the screen %6x%7")
                         .arg(window.objectName())
                         .arg(frame.x())

@@ -7,6 +7,7 @@
 #include "calibration/forms/general_page.h"
 #include "calibration/forms/indicator_windows.h"
 #include "calibration/indicator_kinds.h"
+#include "config/forms/configuration_page.h"
 #include "screenshots.h"
 #include "started_viretogas.h"
 #include "ui2d/forms/settings_page.h"
@@ -82,6 +83,14 @@ TEST_F(ViretoGAS_Screen_Walk, EveryWindow)
     for (int page = 0; page < 8; ++page) {
         main.PageControl_ViretoGAS->setCurrentIndex(page);
         Shoot(main, QStringLiteral("main_%1").arg(QLatin1String(pages[page])));
+    }
+    // Every group of the Configuration page (the influence entry of the basic list as the 13th).
+    main.PageControl_ViretoGAS->setCurrentIndex(1);
+    Configuration_Page& configuration = *main.TabSheet_Configuration;
+    for (int n = 1; n <= 18; ++n) {
+        n == 13 ? configuration.CFG_Options_List_Basic() : configuration.CFG_Options_List_Extended();
+        configuration.CFG_Select_Option(n);
+        Shoot(main, QStringLiteral("main_configuration_group_%1").arg(n, 2, 10, QLatin1Char('0')));
     }
     main.PageControl_ViretoGAS->setCurrentIndex(0);
 

@@ -1,5 +1,6 @@
 #include "calibration/influence_table.h"
 #include "calibration/rpm_grid.h"
+#include "config/cfg_page_rules.h"
 #include "config/configuration.h"
 #include "config/forms/configuration_page.h"
 #include "platform/forms/cfg_up_down.h"
@@ -7,6 +8,7 @@
 #include "started_viretogas.h"
 #include "ui2d/forms/form_viretogas.h"
 #include "viretogas_window.h"
+#include "window_fit.h"
 #include <QApplication>
 #include <QGridLayout>
 #include <QLabel>
@@ -45,6 +47,7 @@ TEST_F(Window_Fixture, AShownGroupUsesTheOptionsAreaAtBothScreenSizes)
     Window.show();
     Window.Hide_New_Car_Panel();
     Window.PageControl_ViretoGAS->setCurrentIndex(1);
+    double small_text = 0;
     for (const QSize size : { QSize(1366, 768), QSize(1920, 1080) }) {
         SCOPED_TRACE(size.width());
         Window.resize(size);
@@ -53,12 +56,49 @@ TEST_F(Window_Fixture, AShownGroupUsesTheOptionsAreaAtBothScreenSizes)
         const QRect area = Page.Panel_CFG_Options->rect();
         QWidget* group = Page.Control("GroupBox_CFG_RPM_Source");
         ASSERT_TRUE(group->isVisible());
+        // On the large screen the texts and controls grow with the area (not a 1366 group in a wide field).
+        const double text = Page.Control("Label_CFG_RPM_Source")->fontInfo().pointSizeF();
+        if (size.width() == 1366)
+            small_text = text;
+        else
+            EXPECT_GE(text, small_text * 1.3);
+        EXPECT_GE(group->height(), area.height() / 3) << "the group keeps to a strip of the area";
         EXPECT_GE(group->width(), std::min(area.width() * 3 / 4, 960) - 1);
         // The short group's rows stand further apart than the group's own spacing.
         EXPECT_GT(static_cast<QGridLayout*>(group->layout())->verticalSpacing(), 3);
         EXPECT_TRUE(area.contains(group->geometry())) << group->geometry().x() << "," << group->geometry().y();
         EXPECT_LE(std::abs(group->geometry().center().x() - area.center().x()), 1);
     }
+}
+
+// Every group, grown on the large screen, holds its controls and their texts whole, inside the options area.
+TEST_F(Window_Fixture, EveryGroupFitsItsTextsAtBothScreenSizes)
+{
+    Window.show();
+    Window.Hide_New_Car_Panel();
+    Window.PageControl_ViretoGAS->setCurrentIndex(1);
+    int checked = 0;
+    for (const QSize size : { QSize(1366, 768), QSize(1920, 1080) }) {
+        Window.resize(size);
+        for (int n = 1; n <= 18; ++n) {
+            n == 13 ? Page.CFG_Options_List_Basic() : Page.CFG_Options_List_Extended();
+            Page.CFG_Select_Option(n);
+            QApplication::processEvents();
+            const CFG_Option_Entry* entry = CFG_Option_Entry_Of(n);
+            ASSERT_TRUE(entry);
+            QWidget* group = Page.Control(QLatin1String(entry->Group));
+            ASSERT_TRUE(group) << n;
+            // A group the controller lacks stays hidden.
+            if (!group->isVisible())
+                continue;
+            ++checked;
+            EXPECT_TRUE(Page.Panel_CFG_Options->rect().contains(group->geometry()))
+                << entry->Group << " at " << size.width();
+            EXPECT_EQ(Window_Fit_Findings(*group).join(QLatin1String("; ")), QString())
+                << entry->Group << " at " << size.width();
+        }
+    }
+    EXPECT_GE(checked, 2 * 15);
 }
 
 // The headers Smaller, Bigger and Support stand over the first, second and third value of the boxes below them.

@@ -402,3 +402,20 @@ TEST_F(Main_Window_Fonts, TheFrameOffsetLaysOutTheOpenIndicatorWindows)
     EXPECT_EQ(panel->x(), 6);
     EXPECT_EQ(panel->width(), ico->width() - 12);
 }
+
+// At the largest font a fitter is likely to choose the main window still fits a 1366 x 768 screen below its title
+// bar on every page: long texts break into lines and the oscilloscope's channel column scrolls.
+TEST_F(Main_Window_Fonts, AtFourteenPointsEveryPageFitsTheSmallScreen)
+{
+    Start("Font_Size                    14 {}\r\n");
+    Window->show();
+    const QSize room(1366 - 2 * 4, 768 - 30 - 2 * 4); // the frame's borders and title bar
+    for (int page = 0; page < Window->PageControl_ViretoGAS->count(); ++page) {
+        Window->PageControl_ViretoGAS->setCurrentIndex(page);
+        QApplication::processEvents();
+        const QSize least = Window->minimumSizeHint().expandedTo(Window->minimumSize());
+        EXPECT_LE(least.width(), room.width()) << "page " << page;
+        EXPECT_LE(least.height(), room.height()) << "page " << page;
+    }
+    Window->hide();
+}

@@ -10,6 +10,8 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace
@@ -40,6 +42,33 @@ bool Has_Folder(const QString& path)
     return path.contains(QLatin1Char('/'));
 }
 
+} // namespace
+
+namespace
+{
+// The channel column scrolls when a large font makes it taller than a small screen leaves for it; it is always as
+// wide as the column needs beside a scroll bar, so no box is cut at the side.
+class Side_Scroll : public QScrollArea
+{
+public:
+    Side_Scroll(QWidget* column, QWidget* parent)
+        : QScrollArea(parent)
+    {
+        setObjectName(QStringLiteral("ScrollBox_OSC_Channels"));
+        setFrameShape(QFrame::NoFrame);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setWidgetResizable(true);
+        setWidget(column);
+    }
+    QSize minimumSizeHint() const override { return { Column_Width(), 100 }; }
+    QSize sizeHint() const override { return { Column_Width(), widget()->sizeHint().height() }; }
+
+private:
+    int Column_Width() const
+    {
+        return widget()->minimumSizeHint().width() + verticalScrollBar()->sizeHint().width() + 2 * frameWidth();
+    }
+};
 } // namespace
 
 Oscilloscope_Page::Oscilloscope_Page(QWidget* parent)
@@ -239,7 +268,7 @@ Oscilloscope_Page::Oscilloscope_Page(QWidget* parent)
     connect(Timer_OSC_Record, &QTimer::timeout, this, &Oscilloscope_Page::Show_Recording_Label);
     Steady_Clock.start();
 
-    grid->addWidget(side, 0, 1);
+    grid->addWidget(new Side_Scroll(side, this), 0, 1);
     grid->setColumnStretch(0, 1);
     Apply_Geometry();
     Show_Settings();

@@ -303,6 +303,10 @@ constexpr int List_Design_Height = 450;
 // The space between the rows of a group, and how much more a short group may take on a large area.
 constexpr int Group_Row_Spacing = 3;
 constexpr int Group_Row_Spread = 13;
+// The options area of a maximised window on a 1366 x 768 screen: the size the groups are designed for. A larger area
+// enlarges a group's texts and controls with it, up to 1.4 times (a 1920 x 1080 screen).
+constexpr QSize Group_Design_Area(880, 590);
+constexpr double Group_Max_Scale = 1.4;
 
 QString Page_Text(const char* text)
 {
@@ -747,7 +751,8 @@ void CFG_Page_Layout::Centre_Groups()
 }
 
 // A group is centred in the options area. On a large area it takes a good part of it, so that it does not sit as
-// a small panel in an empty field: three quarters of the width (at most 960 pixels) and, for a short group, rows
+// a small panel in an empty field: its texts and controls grow with the area, it takes three quarters of the width
+// (at most 960 pixels, times the growth) and, for a short group, rows
 // moved apart (at most 16 pixels between them) until it fills about two thirds of the height; never less than it
 // needs.
 void CFG_Page_Layout::Place_Group(QWidget* group, bool keep_place)
@@ -755,6 +760,17 @@ void CFG_Page_Layout::Place_Group(QWidget* group, bool keep_place)
     if (!group)
         return;
     const QRect area = Panel_CFG_Options->rect();
+    // The group's font follows the area's (the configured font), enlarged on a large area.
+    const double scale = std::clamp(
+        std::min(double(area.width()) / Group_Design_Area.width(), double(area.height()) / Group_Design_Area.height()),
+        1.0, Group_Max_Scale);
+    QFont font = Panel_CFG_Options->font();
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() * scale);
+    else if (font.pixelSize() > 0)
+        font.setPixelSize(int(font.pixelSize() * scale + 0.5));
+    if (group->font() != font)
+        group->setFont(font);
     auto* grid = qobject_cast<QGridLayout*>(group->layout());
     // In place, the rows keep their spacing, so that those above a shown or hidden row stay still, as long as the
     // group still fits below its top.
@@ -770,12 +786,12 @@ void CFG_Page_Layout::Place_Group(QWidget* group, bool keep_place)
     if (grid && !spaced && grid->rowCount() > 1) {
         const int spare = (area.height() * 2 / 3 - size.height()) / (grid->rowCount() - 1);
         if (spare > 0) {
-            grid->setVerticalSpacing(Group_Row_Spacing + std::min(spare, Group_Row_Spread));
+            grid->setVerticalSpacing(Group_Row_Spacing + std::min(spare, int(Group_Row_Spread * scale)));
             group->adjustSize();
             size = group->sizeHint().expandedTo(group->minimumSizeHint());
         }
     }
-    const int wide = std::min(std::max(area.width() * 3 / 4, 0), 960);
+    const int wide = std::min(std::max(area.width() * 3 / 4, 0), int(960 * scale));
     size.setWidth(std::max(size.width(), std::min(wide, area.width() - 16)));
     const QPoint where = group->pos();
     group->resize(size);

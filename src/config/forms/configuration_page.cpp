@@ -381,10 +381,13 @@ void Configuration_Page::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
     // A new font of the window: the entries fit their rows again.
-    if (event->type() == QEvent::FontChange)
+    if (event->type() == QEvent::FontChange) {
         for (const auto& entry : CFG_Option_Entries())
             if (auto* label = Control_As<QLabel>(QStringLiteral("Label_CFG_%1").arg(entry.Number)))
                 Layout.Set_Entry_Text(label, label->property("Entry_Text").toString());
+        // The groups take the new font, enlarged as their area allows.
+        Layout.Centre_Groups();
+    }
 }
 
 void Configuration_Page::CFG_Build_Options_List()

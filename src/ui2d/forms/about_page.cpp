@@ -58,6 +58,8 @@ template <size_t N> void Key_Labels(QGroupBox* box, const std::pair<const char*,
     grid->setVerticalSpacing(1);
     for (size_t i = 0; i < N; ++i) {
         auto* label = Named<QLabel>(box, QLatin1String(keys[i].second), QStringLiteral(" "));
+        // A long text breaks into lines rather than widening the page past the screen at a large font.
+        label->setWordWrap(true);
         const int rows = int((N + size_t(columns) - 1) / size_t(columns));
         grid->addWidget(label, int(i) % rows, int(i) / rows);
     }
@@ -141,8 +143,10 @@ About_Page::About_Page(QWidget* parent)
     Label_About_Phone = Named<QLabel>(GroupBox_About_ViretoAddress, QStringLiteral("Label_About_Phone"), " ");
     Label_About_eMail = Named<QLabel>(GroupBox_About_ViretoAddress, QStringLiteral("Label_About_eMail"), " ");
     Label_About_Site = Named<QLabel>(GroupBox_About_ViretoAddress, QStringLiteral("Label_About_Site"), " ");
-    for (QLabel* l : { Label_About_Address, Label_About_Phone, Label_About_eMail, Label_About_Site })
+    for (QLabel* l : { Label_About_Address, Label_About_Phone, Label_About_eMail, Label_About_Site }) {
+        l->setWordWrap(true);
         address->addWidget(l);
+    }
     GroupBox_About_ViretoAddress->setVisible(false);
     layout->addWidget(GroupBox_About_ViretoAddress, 0, 1);
 
