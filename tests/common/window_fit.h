@@ -3,6 +3,7 @@
 #include <QAbstractScrollArea>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QScreen>
 #include <QStringList>
 #include <QWidget>
@@ -33,6 +34,21 @@ inline QStringList Window_Fit_Findings(QWidget& window, QRect screen_area = {})
                 return true;
         return false;
     };
+    const auto squeezed = [&findings](const QWidget* widget) {
+        const QLayout* layout = widget->layout();
+        if (!layout || widget->inherits("QAbstractScrollArea"))
+            return;
+        const QSize least = layout->totalMinimumSize();
+        if (widget->width() < least.width() - 1 || widget->height() < least.height() - 1)
+            findings << QStringLiteral("%1 (%2x%3) is squeezed below its layout's least size %4x%5")
+                            .arg(widget->objectName().isEmpty() ? QLatin1String(widget->metaObject()->className())
+                                                                : widget->objectName())
+                            .arg(widget->width())
+                            .arg(widget->height())
+                            .arg(least.width())
+                            .arg(least.height());
+    };
+    squeezed(&window);
     for (QWidget* child : window.findChildren<QWidget*>()) {
         if (child->isWindow() || !child->isVisibleTo(&window) || child->size().isEmpty() || in_scroll_area(child))
             continue;
@@ -51,6 +67,7 @@ inline QStringList Window_Fit_Findings(QWidget& window, QRect screen_area = {})
                                                                 : parent->objectName())
                             .arg(inside.width())
                             .arg(inside.height());
+        squeezed(child);
         QString text;
         int room = 0;
         if (const auto* label = qobject_cast<const QLabel*>(child);

@@ -371,19 +371,35 @@ TEST_F(Main_Window_Fonts, TheFontDialogShowsTheLanguageTextsAndItsCaptionFollows
     Dialog->hide();
 }
 
-TEST_F(Main_Window_Fonts, AMaximisedMainWindowIsNormalWhileTheDialogIsOpenAndMaximisedAfter)
+// "Font" keeps the window as it is: a maximised main window stays maximised, with its maximise icon, while the
+// dialog is open, while a font is chosen in it, and after it; a normal one stays normal.
+TEST_F(Main_Window_Fonts, TheFontDialogKeepsTheMainWindowsState)
 {
     Start();
     Window->showMaximized();
     ASSERT_TRUE(Window->isMaximized());
     Window->TabSheet_Settings->Button_Setup_Font->click();
     ASSERT_TRUE(Dialog->isVisible());
-    EXPECT_FALSE(Window->isMaximized());
+    EXPECT_TRUE(Window->isMaximized());
     EXPECT_TRUE(Window->isVisible());
-    EXPECT_FALSE(Window->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(Window->windowFlags() & Qt::WindowMaximizeButtonHint);
+    QFont chosen = Window->font();
+    chosen.setPointSize(12);
+    Next_Font = chosen;
+    Dialog->Button_FONT_Setting->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(Window->isMaximized());
     Dialog->close();
+    QApplication::processEvents();
     EXPECT_TRUE(Window->isMaximized());
     EXPECT_TRUE(Window->windowFlags() & Qt::WindowMaximizeButtonHint);
+
+    Window->showNormal();
+    ASSERT_FALSE(Window->isMaximized());
+    Window->TabSheet_Settings->Button_Setup_Font->click();
+    EXPECT_FALSE(Window->isMaximized());
+    Dialog->close();
+    EXPECT_FALSE(Window->isMaximized());
     Window->hide();
 }
 

@@ -150,35 +150,15 @@ bool TForm_Font::Save_Font_File()
 
 void TForm_Font::showEvent(QShowEvent* event)
 {
-    if (Main_Window && !Main_Window_Held) {
-        Main_Window_Held = true;
-        Saved_Window_State = Main_Window->windowState();
-        const bool visible = Main_Window->isVisible();
-        Main_Window->setWindowState(Saved_Window_State & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
-        // Changing a window flag hides the window.
-        Main_Window->setWindowFlag(Qt::WindowMaximizeButtonHint, false);
-        if (visible)
-            Main_Window->show();
-    }
+    // The main window keeps its state: a maximised window stays maximised while the dialog is open and after it.
+    // Taking it to normal and back again (and its maximise icon off and on, which hides and shows it) left it
+    // normal whenever the window manager answered late.
     Set_Font_Window_Captions();
     if (Settings) {
         findChild<QWidget*>(QStringLiteral("Panel_Font"))->setFont(Configured_Font(*Settings));
         Show_Font_Settings();
     }
     QDialog::showEvent(event);
-}
-
-void TForm_Font::hideEvent(QHideEvent* event)
-{
-    QDialog::hideEvent(event);
-    if (!Main_Window || !Main_Window_Held)
-        return;
-    Main_Window_Held = false;
-    const bool visible = Main_Window->isVisible();
-    Main_Window->setWindowFlag(Qt::WindowMaximizeButtonHint, true);
-    Main_Window->setWindowState(Saved_Window_State);
-    if (visible)
-        Main_Window->show();
 }
 
 void TForm_Font::Set_Font_Window_Captions()

@@ -30,9 +30,6 @@ public:
     // The texts of the dialog: a key's text, in English when asked (the caption follows the English menu).
     std::function<QString(const QString& key, bool english)> Text;
     std::function<bool()> English_Menu;
-    // The main window is shown in its normal state without its maximise icon while the dialog is open.
-    QWidget* Main_Window = nullptr;
-
     // The configured font of the current language.
     static QFont Configured_Font(const Settings_Class& settings);
     // The settings key of a language's font name or character set: a key ends at its first blank.
@@ -59,7 +56,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -72,6 +68,4 @@ private:
     void Font_Written();
 
     Settings_Class* Settings = nullptr;
-    Qt::WindowStates Saved_Window_State;
-    bool Main_Window_Held = false;
 };

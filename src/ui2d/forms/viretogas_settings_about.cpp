@@ -152,7 +152,6 @@ void Wire_Font_Dialog(Program_Context& context, ViretoGAS_Windows& windows)
         return english ? layer.Get_English_Text(key) : layer.Get_Lang_Text_Once(key);
     };
     dialog->English_Menu = [&context] { return context.Settings && context.Settings->English_Menu; };
-    dialog->Main_Window = windows.Form_ViretoGAS;
     Install_Dialog_Fonts(context, windows);
     // The first fonts of the main window are whole; later language changes set the names alone.
     Font_Full_Apply() = true;
