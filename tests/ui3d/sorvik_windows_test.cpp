@@ -23,6 +23,7 @@
 #include "ui3d/sorvik_positions.h"
 #include <QApplication>
 #include <QDir>
+#include <QFontMetricsF>
 #include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -742,4 +743,64 @@ TEST_F(Sorvik_Windows, AnUnknownYellowWireModeShowsErrorInItsBox)
     cfg.Refresh_3D_CFG_Page();
     EXPECT_GE(box()->Item_Index(), 0);
     EXPECT_TRUE(box()->Unlisted_Text.isEmpty());
+}
+
+// The diagram's position line ("Point = 4 -> Gas, ms = ...") stands between the axis names above the diagram,
+// whole and over neither, and each name is whole in its box, at the design font and at a 14 px font, in the normal
+// and in the full-screen window.
+TEST_F(Sorvik_Windows, ThePositionLineStaysBetweenTheAxisNames)
+{
+    for (const int px : { 10, 14 }) {
+        SCOPED_TRACE(px);
+        Program.reset();
+        ASSERT_TRUE(Write(QStringLiteral("Sorvik.ini"),
+            QByteArray("English_S                         ") + QByteArray::number(px) + " {}\r\n"));
+        Start_On_Screen(QRect(0, 0, 1366, 768));
+        TForm_CLB_3D& main_window = *Program->Form_CLB_3D;
+        auto* position = main_window.Find_As<Vector_Label>(QStringLiteral("HudLabel_CLB_3D_Position"));
+        auto* gas = main_window.Find_As<Vector_Label>(QStringLiteral("Label_CLB_3D_Gas"));
+        auto* pressure = main_window.Find_As<Vector_Label>(QStringLiteral("Label_CLB_3D_PressColl"));
+        ASSERT_TRUE(position && gas && pressure);
+        ASSERT_TRUE(test_support::Wait_Until([&] { return gas->Font().pixelSize() == px; }, 10000));
+        for (const bool full : { false, true }) {
+            SCOPED_TRACE(full ? "full screen" : "normal");
+            if (full)
+                Program->Placement->Toggle_Full_Screen();
+            ASSERT_TRUE(Program->Diagram->View->Key(Qt::Key_4));
+            QApplication::processEvents();
+            ASSERT_TRUE(position->Text().contains(QStringLiteral("Gas"))) << position->Text().toStdString();
+            const auto advance
+                = [](const Vector_Label* l) { return QFontMetricsF(l->Font()).horizontalAdvance(l->Text()); };
+            EXPECT_LE(advance(gas), gas->Width());
+            EXPECT_LE(advance(pressure), pressure->Width());
+            EXPECT_LE(advance(position), position->Width());
+            const qreal gas_end = gas->x() + advance(gas);
+            const qreal pressure_start = pressure->x() + pressure->Width() - advance(pressure);
+            const qreal line_start = position->x() + (position->Width() - advance(position)) / 2;
+            EXPECT_GT(line_start, gas_end);
+            EXPECT_LT(line_start + advance(position), pressure_start);
+        }
+    }
+}
+
+// The Control window docked beside the diagram window covers none of its panel (nor its close button) on either
+// screen, in the normal and in the full-screen window: the two overlap by their transparent margins alone.
+TEST_F(Sorvik_Windows, TheControlWindowCoversNoneOfTheDiagramWindow)
+{
+    for (const QRect screen : { QRect(0, 0, 1366, 768), QRect(0, 0, 1920, 1080) }) {
+        SCOPED_TRACE(screen.width());
+        Program.reset();
+        Start_On_Screen(screen);
+        for (const bool full : { false, true }) {
+            SCOPED_TRACE(full ? "full screen" : "normal");
+            if (full)
+                Program->Placement->Toggle_Full_Screen();
+            QApplication::processEvents();
+            const QRect diagram = Program->Form_CLB_3D->Placement().Geometry().marginsRemoved(HUD_Margins_3D);
+            const QRect tools = Program->Form_3D_Tools->Placement().Geometry().marginsRemoved(HUD_Margins_3D);
+            EXPECT_FALSE(diagram.intersects(tools)) << diagram.right() << " " << tools.left();
+            EXPECT_TRUE(screen.contains(diagram));
+            EXPECT_TRUE(screen.contains(tools));
+        }
+    }
 }

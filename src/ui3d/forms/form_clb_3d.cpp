@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QDebug>
 #include <QEvent>
+#include <QFontMetricsF>
 
 TForm_CLB_3D::TForm_CLB_3D(QWidget* parent)
     : Vector_Window(QStringLiteral("CLB_3D"), Design_Client, QRectF(16, 36, 604, 515), HUD_Margins_3D, parent)
@@ -239,6 +240,51 @@ void TForm_CLB_3D::CLB_3D_Apply_Texts(const CLB_3D_Texts& texts)
     set_button("Button_CLB_3D_Clear_MAP_Gas", texts.Clear_MAP_Gas);
     set_button("Button_CLB_3D_Clear_MAP_Petrol", texts.Clear_MAP_Petrol);
     set_button("Button_CLB_3D_Count", texts.Count);
+    Fit_Position_Line();
+}
+
+void TForm_CLB_3D::Fit_Position_Line()
+{
+    auto* position = Find_As<Vector_Label>(QStringLiteral("HudLabel_CLB_3D_Position"));
+    auto* gas = Find_As<Vector_Label>(QStringLiteral("Label_CLB_3D_Gas"));
+    auto* pressure = Find_As<Vector_Label>(QStringLiteral("Label_CLB_3D_PressColl"));
+    auto* diagram = Find_As<Vector_Item>(QStringLiteral("HudPanel_CLB_3D_Diagram"));
+    if (!position || !gas || !pressure || !diagram)
+        return;
+    constexpr qreal gap = 8;
+    const auto text_width = [](const Vector_Label* label) {
+        return label->isVisible() && !label->Text().isEmpty()
+            ? QFontMetricsF(label->Font()).horizontalAdvance(label->Text())
+            : 0.0;
+    };
+    // The gas name stands at the left, the pressure name at the right (right-aligned in its box); each box holds its
+    // whole name.
+    if (text_width(gas) > gas->Width())
+        gas->Set_Bounds(gas->x(), gas->y(), text_width(gas) + 2, gas->Height());
+    if (text_width(pressure) > pressure->Width()) {
+        const qreal end = pressure->x() + pressure->Width();
+        pressure->Set_Bounds(
+            end - text_width(pressure) - 2, pressure->y(), text_width(pressure) + 2, pressure->Height());
+    }
+    const qreal left = gas->x() + text_width(gas) + gap;
+    const qreal right = std::min(pressure->x() + pressure->Width(), diagram->Width()) - text_width(pressure) - gap;
+    const qreal width = std::max<qreal>(0, right - left);
+    position->Set_Bounds(left, position->y(), width, position->Height());
+    QFont font = position->Font();
+    if (font.pixelSize() <= 0)
+        return;
+    if (font.pixelSize() != Position_Fitted_Px)
+        Position_Full_Px = font.pixelSize();
+    int px = Position_Full_Px;
+    for (; px > 7; --px) {
+        font.setPixelSize(px);
+        if (QFontMetricsF(font).horizontalAdvance(position->Text()) <= width)
+            break;
+    }
+    font.setPixelSize(px);
+    Position_Fitted_Px = px;
+    if (font != position->Font())
+        position->Set_Font(font);
 }
 
 void TForm_CLB_3D::changeEvent(QEvent* event)

@@ -62,6 +62,10 @@ public:
 
     // Puts the texts on the window and keeps them for the other windows' routines.
     void CLB_3D_Apply_Texts(const CLB_3D_Texts& texts);
+    // The diagram's position line between the axis names above the diagram: its box spans the room between them,
+    // and a line too long for it is drawn smaller (not below 7 pixels) rather than over them. Run after its text,
+    // the axis names or the fonts change.
+    void Fit_Position_Line();
     const CLB_3D_Texts& Texts() const { return Texts_; }
     Title_Button_3D& Minimise_Button() { return *Minimise; }
     Title_Button_3D& Maximise_Button() { return *Maximise; }
@@ -101,6 +105,9 @@ protected:
     void moveEvent(QMoveEvent* event) override;
 
 private:
+    // The position line's font size as the fonts gave it, and as last fitted.
+    int Position_Full_Px = 10;
+    int Position_Fitted_Px = 0;
     CLB_3D_Services* Services_ = nullptr;
     QTimer Timer_Error;
     bool Connected_Shown = false;

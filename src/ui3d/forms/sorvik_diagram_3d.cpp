@@ -92,8 +92,10 @@ public:
     QChar Decimal_Point() const override { return QLocale().decimalPoint().at(0); }
     void Show_Position(const QString& text) override
     {
-        if (auto* l = Window.Find_As<Vector_Label>(QStringLiteral("HudLabel_CLB_3D_Position")))
+        if (auto* l = Window.Find_As<Vector_Label>(QStringLiteral("HudLabel_CLB_3D_Position"))) {
             l->Set_Text(text);
+            Window.Fit_Position_Line();
+        }
     }
     void Queue_Action(int action, int delay_ms) override
     {

@@ -58,6 +58,7 @@ void Sorvik_Look_3D::Font_3D_Apply_Main_Window()
     constexpr Font_3D_Parts Family_Colour { true, false, false, true };
     Font_3D_Apply_Below(Program.Form_CLB_3D->HUD(), Font_3D, Font_3D_All,
         { { "HudButton_3D_ACB", Family_Colour }, { "HudButton_CLB_3D_Max", Family_Colour } });
+    Program.Form_CLB_3D->Fit_Position_Line();
 }
 
 void Sorvik_Look_3D::Font_3D_Apply_Window(int id)
