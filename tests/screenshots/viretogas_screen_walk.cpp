@@ -19,6 +19,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
+#include <QStackedWidget>
 #include <QTest>
 #include <QTextStream>
 #include <gtest/gtest.h>
@@ -127,6 +128,11 @@ TEST_F(ViretoGAS_Screen_Walk, EveryWindow)
         dialog->show();
         dialog->raise();
         Shoot(*dialog, QLatin1String(name));
+        if (dialog == static_cast<QWidget*>(w.Form_QG_Input))
+            for (int step = 1; step < w.Form_QG_Input->Steps->count(); ++step) {
+                w.Form_QG_Input->Steps->setCurrentIndex(step);
+                Shoot(*dialog, QStringLiteral("wizard_step_%1").arg(step + 1, 2, 10, QLatin1Char('0')));
+            }
         dialog->hide();
         QApplication::processEvents();
     }
