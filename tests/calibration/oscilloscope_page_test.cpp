@@ -357,3 +357,19 @@ TEST_F(Oscilloscope_Page_Test, TheSelectedRecordingsFileBoxIsLime)
     EXPECT_EQ(base(0), lime);
     EXPECT_EQ(base(1), QColor(Qt::white));
 }
+
+// The time-per-division box holds its whole text also when a larger configured font reaches the page after the
+// text was set ("10 samples" at 14 points was cut to "amples").
+TEST_F(Oscilloscope_Page_Test, TheTimeDivisionBoxWidensForALargerFont)
+{
+    auto* box = Page.findChild<QLineEdit*>(QStringLiteral("Edit_OSC_One_Pixel"));
+    ASSERT_TRUE(box);
+    ASSERT_EQ(box->text(), QStringLiteral("10 samples"));
+    for (const int points : { 10, 14, 18 }) {
+        QFont font = Page.font();
+        font.setPointSize(points);
+        Page.setFont(font);
+        QCoreApplication::processEvents();
+        EXPECT_GE(box->width() - 8, box->fontMetrics().horizontalAdvance(box->text())) << points;
+    }
+}

@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QScreen>
 #include <QStringList>
 #include <QWidget>
@@ -74,6 +75,10 @@ inline QStringList Window_Fit_Findings(QWidget& window, QRect screen_area = {})
             label && !label->wordWrap() && label->textFormat() != Qt::RichText && !Qt::mightBeRichText(label->text())) {
             text = label->text();
             room = label->contentsRect().width() - 2 * label->margin() - (label->indent() > 0 ? label->indent() : 0);
+        } else if (const auto* box = qobject_cast<const QLineEdit*>(child); box && box->isReadOnly()) {
+            // A read-only box shows a value like a label does.
+            text = box->text();
+            room = box->width() - 8;
         } else if (const auto* button = qobject_cast<const QAbstractButton*>(child)) {
             text = button->text();
             room = button->width() - 6 - (button->icon().isNull() ? 0 : button->iconSize().width());

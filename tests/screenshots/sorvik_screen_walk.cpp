@@ -1,13 +1,15 @@
 // Sorvik's windows as the screen shows them after the start: run on an X server with a window manager (Xvfb with
 // openbox) the picture is of the whole screen. VIRETO_SHOT_FONT_SIZE sets the English font size of the vector
 // windows. The pointer rests on the diagram so that its position line shows. Beside the picture,
-// sorvik_geometry_<size>.txt says whether the diagram window and the Control window overlap or leave the screen.
+// sorvik_geometry_<size>.txt says whether the panels of the diagram window and the Control window overlap and
+// whether the diagram window leaves the screen.
 #include "platform/forms/vector_label.h"
 #include "screenshots.h"
 #include "started_sorvik.h"
 #include "ui3d/forms/form_3d_tools.h"
 #include "ui3d/forms/form_clb_3d.h"
 #include "ui3d/forms/sorvik_placement_3d.h"
+#include "ui3d/indic_docking.h"
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -64,7 +66,9 @@ TEST_F(Sorvik_Screen_Walk, MainWindows)
             << diagram.height() << "\n";
         out << "Control window frame " << control.x() << "," << control.y() << " " << control.width() << "x"
             << control.height() << "\n";
-        out << "overlap: " << (diagram.intersects(control) ? "YES" : "no") << "\n";
+        // The windows overlap by their transparent margins; their panels must not.
+        const bool covered = diagram.marginsRemoved(HUD_Margins_3D).intersects(control.marginsRemoved(HUD_Margins_3D));
+        out << "panels overlap: " << (covered ? "YES" : "no") << "\n";
         out << "diagram inside the screen: " << (area.contains(diagram) ? "yes" : "NO") << "\n";
         if (auto* position = main.Find_As<Vector_Label>(QStringLiteral("HudLabel_CLB_3D_Position")))
             out << "position line: " << position->Text() << "\n";

@@ -15,6 +15,7 @@
 #include "window_fit.h"
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
@@ -122,9 +123,13 @@ TEST_F(ViretoGAS_Screen_Walk, EveryWindow)
         { w.Form_History, "history" }, { w.Form_Port, "port" }, { w.Form_PSW, "psw" }, { w.Form_Lambda, "lambda" },
         { w.Form_Min_Max, "min_max" }, { w.Form_Sound, "sound" }, { w.Form_MiniCFG, "minicfg" }, { w.Form_NY, "ny" },
         { w.Form_Color, "color" } };
+    QCheckBox* simulator = main.TabSheet_Settings->CheckBox_Sim;
     for (const auto& [dialog, name] : dialogs) {
         if (!dialog)
             continue;
+        // The simulator opens from its tick box, which fills its values.
+        if (dialog == static_cast<QWidget*>(w.Form_Sim) && simulator->isEnabled())
+            simulator->click();
         dialog->show();
         dialog->raise();
         Shoot(*dialog, QLatin1String(name));
@@ -133,6 +138,8 @@ TEST_F(ViretoGAS_Screen_Walk, EveryWindow)
                 w.Form_QG_Input->Steps->setCurrentIndex(step);
                 Shoot(*dialog, QStringLiteral("wizard_step_%1").arg(step + 1, 2, 10, QLatin1Char('0')));
             }
+        if (simulator->isChecked())
+            simulator->click();
         dialog->hide();
         QApplication::processEvents();
     }

@@ -5,8 +5,10 @@
 #include "program_window_list.h"
 #include "started_viretogas.h"
 #include "test_support.h"
+#include "ui2d/forms/settings_page.h"
 #include "window_fit.h"
 #include <QApplication>
+#include <QCheckBox>
 #include <QStackedWidget>
 #include <gtest/gtest.h>
 
@@ -27,6 +29,10 @@ TEST_P(Window_Fit, EveryDialogFitsTheSmallScreenWithItsTextsWhole)
         if (window == w.Form_ViretoGAS || window == static_cast<QWidget*>(w.Form_ICO))
             continue;
         SCOPED_TRACE(window->objectName().toStdString());
+        // The simulator opens from its tick box, which fills its values.
+        QCheckBox* simulator = Program->Windows.Form_ViretoGAS->TabSheet_Settings->CheckBox_Sim;
+        if (window == static_cast<QWidget*>(w.Form_Sim) && simulator->isEnabled())
+            simulator->click();
         window->show();
         // The offscreen screen is smaller than any the program is made for: only the window's own findings count.
         // A window takes its configured font as it is shown and its new size a few passes of the event loop later.
@@ -46,6 +52,8 @@ TEST_P(Window_Fit, EveryDialogFitsTheSmallScreenWithItsTextsWhole)
                 test_support::Wait_Until([&] { return findings().isEmpty(); }, 5000);
                 EXPECT_EQ(findings().toStdString(), "");
             }
+        if (simulator->isChecked())
+            simulator->click();
         window->hide();
         QApplication::processEvents();
     }

@@ -212,6 +212,7 @@ Oscilloscope_Page::Oscilloscope_Page(QWidget* parent)
     Edit_OSC_One_Pixel->setFocusPolicy(Qt::NoFocus);
     Edit_OSC_One_Pixel->setFixedWidth(84);
     Edit_OSC_One_Pixel->setToolTip(tr("Time per division"));
+    Edit_OSC_One_Pixel->installEventFilter(this);
     grid_box->addWidget(CheckBox_OSC_View_Grid, 0, 0);
     grid_box->addWidget(step_label, 0, 1);
     grid_box->addWidget(Edit_OSC_One_Pixel, 0, 2);
@@ -342,7 +343,12 @@ void Oscilloscope_Page::Apply_Grid_Step()
     if (Edit_OSC_One_Pixel->text() == text)
         return;
     Edit_OSC_One_Pixel->setText(text);
-    const int needed = Edit_OSC_One_Pixel->fontMetrics().horizontalAdvance(text) + 16;
+    Fit_One_Pixel_Width();
+}
+
+void Oscilloscope_Page::Fit_One_Pixel_Width()
+{
+    const int needed = Edit_OSC_One_Pixel->fontMetrics().horizontalAdvance(Edit_OSC_One_Pixel->text()) + 16;
     if (Edit_OSC_One_Pixel->width() < needed)
         Edit_OSC_One_Pixel->setFixedWidth(needed);
 }
@@ -830,6 +836,9 @@ bool Oscilloscope_Page::eventFilter(QObject* watched, QEvent* event)
             Apply_Grid_Step();
             OSC_Redraw();
         }
+    } else if (watched == Edit_OSC_One_Pixel && event->type() == QEvent::FontChange) {
+        // The configured font reaches the page after the text was set: the box widens for it.
+        Fit_One_Pixel_Width();
     } else if (event->type() == QEvent::MouseButtonPress) {
         for (int c = 0; c < OSC_Channel_Count; ++c)
             if (watched == Channel_Labels[c] && Channel_Boxes[c]->isEnabled())

@@ -116,6 +116,8 @@ private:
     void Show_Settings();
     void Apply_Geometry();
     void Apply_Grid_Step();
+    // The time-per-division box as wide as its text in its current font.
+    void Fit_One_Pixel_Width();
     void Show_Recording_Label();
     void Mark_Current_File();
     void Store_Channel_Choice();
