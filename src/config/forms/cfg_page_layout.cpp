@@ -335,6 +335,8 @@ QWidget* Make_Control(const QString& name, QWidget* parent, bool value_edit_row)
         if (Is_Value_Edit(name)) {
             edit->setReadOnly(true);
             edit->setFixedWidth(value_edit_row ? 70 : 56);
+            // The width at the design font; a larger font widens the box (Place_Group).
+            edit->setProperty("Design_Width", edit->width());
             edit->setAlignment(Qt::AlignRight);
         } else {
             edit->setMinimumWidth(200);
@@ -733,6 +735,7 @@ void CFG_Page_Layout::Align_Influence_Headers()
         // Flat copies of an edit and its up-down give the columns the widths of the boxes' columns.
         auto* edit = new QLineEdit(header);
         edit->setFixedWidth(Control(QStringLiteral("Edit_CFG_Infl_DiffPress_S"))->minimumWidth());
+        edit->setProperty("Width_Like", QStringLiteral("Edit_CFG_Infl_DiffPress_S"));
         edit->setFixedHeight(0);
         auto* up_down = new CFG_Up_Down(header);
         up_down->setFixedHeight(0);
@@ -771,6 +774,16 @@ void CFG_Page_Layout::Place_Group(QWidget* group, bool keep_place)
         font.setPixelSize(int(font.pixelSize() * scale + 0.5));
     if (group->font() != font)
         group->setFont(font);
+    // Value boxes hold five digits in the group's font, never narrower than designed; the headers' flat copies follow
+    // the box they stand for.
+    const QList<QLineEdit*> edits = group->findChildren<QLineEdit*>();
+    for (QLineEdit* edit : edits)
+        if (const int design = edit->property("Design_Width").toInt(); design > 0)
+            edit->setFixedWidth(std::max(design, edit->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 14));
+    for (QLineEdit* edit : edits)
+        if (const QString like = edit->property("Width_Like").toString(); !like.isEmpty())
+            if (const QWidget* box = Control(like))
+                edit->setFixedWidth(box->minimumWidth());
     auto* grid = qobject_cast<QGridLayout*>(group->layout());
     // In place, the rows keep their spacing, so that those above a shown or hidden row stay still, as long as the
     // group still fits below its top.
