@@ -380,12 +380,14 @@ void Request_Builder::Put_Lambda_Influence(bool zero_as_5)
 }
 
 // Whether the configuration still holds what the controller's pair of a manifold-pressure table code says (or the
-// pair was never read).
+// pair was never read). A factor's second byte is computed from its support: the support must be held too.
 bool Request_Builder::Holds_Read_Pair(uint8_t code) const
 {
     const Link_State::Read_Pair& held = C.Link.Read_Pairs[code];
     if (!held.Read)
         return true;
+    if (code > Code_Supp_CollPress && !Holds_Read_Pair(Code_Supp_CollPress))
+        return false;
     int Configuration_Class::*member = nullptr;
     if (code == 0x88)
         member = &Configuration_Class::RPM_CollPress_3;

@@ -405,6 +405,14 @@ const std::vector<Golden_Case>& Golden_Table()
                 f.Link.Read_Pairs[0x8A] = { 0x0D, 0x33, true };
             },
             Code(0x8A), { 0x17, 0x8A, 0x1A, 0x49 }, 3, Program_Variant::Sorvik },
+        { "Sorvik sends a read manifold influence against a loaded file's support", 456, 0x17,
+            [](Codec_Fixture& f) {
+                f.Config.Infl_CollPress_S0 = 20;
+                f.Config.Supp_CollPress = 40;
+                f.Link.Read_Pairs[0x8A] = { 0x1A, 0x33, true };
+                f.Link.Read_Pairs[0x89] = { 0x00, 0x00, true };
+            },
+            Code(0x8A), { 0x17, 0x8A, 0x1A, 0x49 }, 3, Program_Variant::Sorvik },
         { "manifold influence S0", 456, 0x17,
             [](Codec_Fixture& f) {
                 f.Config.Infl_CollPress_S0 = 20;
