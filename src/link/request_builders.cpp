@@ -1,7 +1,9 @@
 #include "link/request_builders.h"
 #include "config/extended_parameters.h"
+#include "config/influence_codes.h"
 #include "config/option_lists.h"
 #include "link/influence_limits.h"
+#include "link/parameter_decoders.h"
 #include "link/request_frame.h"
 #include <algorithm>
 
@@ -377,6 +379,28 @@ void Request_Builder::Put_Lambda_Influence(bool zero_as_5)
     Put_Parameters(C.Link, bytes.Factor, bytes.Second);
 }
 
+// Whether the configuration still holds what the controller's pair of a manifold-pressure table code says (or the
+// pair was never read). A factor's second byte is computed from its support: the support must be held too.
+bool Request_Builder::Holds_Read_Pair(uint8_t code) const
+{
+    const Link_State::Read_Pair& held = C.Link.Read_Pairs[code];
+    if (!held.Read)
+        return true;
+    if (code > Code_Supp_CollPress && !Holds_Read_Pair(Code_Supp_CollPress))
+        return false;
+    int Configuration_Class::*member = nullptr;
+    if (code == 0x88)
+        member = &Configuration_Class::RPM_CollPress_3;
+    else if (const Influence_Entry* entry = Find_Influence_Entry(code))
+        member = entry->Member;
+    if (!member)
+        return true;
+    Configuration_Class decoded = C.Config;
+    Link_Codec scratch(C.Link, C.Live, decoded, C.Temperatures, C.Controls, C.Variant, nullptr);
+    Decode_Parameter(scratch, code, held.First, held.Second);
+    return decoded.*member == C.Config.*member;
+}
+
 bool Request_Builder::Build_Configuration_Parameter(uint8_t code, bool scripted)
 {
     Link_State& L = C.Link;
@@ -385,8 +409,10 @@ bool Request_Builder::Build_Configuration_Parameter(uint8_t code, bool scripted)
     const bool sorvik = Is_Sorvik(C);
 
     // Sorvik has no editor for the RPM-dependent manifold-pressure table: what the controller holds goes back
-    // unchanged (a word in its reply's byte order, a factor as its two bytes), zeros when it was never read.
-    if (sorvik && code >= 0x88 && code <= Code_Infl_CollPress_B3) {
+    // unchanged (a word in its reply's byte order, a factor as its two bytes), zeros when it was never read. A value
+    // the configuration holds otherwise came from a loaded car file and goes out as the table encodes it, so that
+    // a transmission of the loaded file writes the file's table.
+    if (sorvik && code >= 0x88 && code <= Code_Infl_CollPress_B3 && Holds_Read_Pair(code)) {
         const Link_State::Read_Pair& held = L.Read_Pairs[code];
         const bool word = code == 0x88 || code == Code_Supp_CollPress;
         const bool swap = held.Read && word && C.Low_First();

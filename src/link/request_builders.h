@@ -66,6 +66,7 @@ public:
 private:
     bool Build_Code(uint8_t code);
     bool Build_Configuration_Parameter(uint8_t code, bool scripted);
+    bool Holds_Read_Pair(uint8_t code) const;
     bool Build_Map_Code(uint8_t code);
     bool Build_Injector_Code(uint8_t code);
     bool Put_Temperature(uint8_t code, int degrees);

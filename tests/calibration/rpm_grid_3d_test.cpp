@@ -445,3 +445,66 @@ TEST(RPM_Grid_3D_Working_Point, TheTrailHoldsFiftyCellsAndFadesToOne)
     EXPECT_EQ(map.Trail_Count(), 1);
     EXPECT_EQ(map.Trail(0), (RPM_Grid_3D_Point { 2, 4 }));
 }
+
+// ---------------------------------------------------------------- between the programs
+
+// The correction map's factors in car files carry either separator: ViretoGAS and Zendar write "1,00" for a cell at
+// its default and a point elsewhere, Sorvik the separator of the user's locale. Under a comma locale each program's
+// file reads back, in every program, as the values written.
+TEST(RPM_Grid_Files, EveryProgramReadsTheMapOfEveryOtherUnderACommaLocale)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    Configuration_Class config;
+    Settings_Environment environment;
+    environment.Program_Folder = QStringLiteral("/nonexistent");
+    Settings_Class settings { environment };
+    Link_State link;
+    link.Firmware_Version = 450;
+    struct Program {
+        Program_Variant Variant;
+        Calibration_Data Data;
+    };
+    Program programs[]
+        = { { Program_Variant::ViretoGAS, {} }, { Program_Variant::Zendar, {} }, { Program_Variant::Sorvik, {} } };
+    // Column c (1-based), row r: speed, time in tenths of a millisecond and factor in hundredths.
+    const auto factor = [](int c, int r) { return c == r ? 100 : 50 + 7 * c + 3 * r; };
+    for (Program& p : programs) {
+        if (p.Variant == Program_Variant::Sorvik) {
+            p.Data.Grid_3D.Set_Default_Map(5, 6);
+            for (int c = 1; c <= 5; ++c)
+                for (int r = 1; r <= 6; ++r)
+                    p.Data.Grid_3D.Set_Value(c, r, factor(c, r));
+            p.Data.Grid_3D.Set_Value(0, 3, 25);
+            continue;
+        }
+        ASSERT_TRUE(p.Data.Grid.RPM_Grid_Resize(5, 6));
+        p.Data.Grid.RPM_Grid_In_Use = true;
+        for (int c = 1; c <= 5; ++c)
+            for (int r = 1; r <= 6; ++r)
+                p.Data.Grid.Set_Cell(c - 1, r - 1, factor(c, r));
+        p.Data.Grid.Set_Row(2, 25);
+    }
+    for (Program& writer : programs) {
+        Calibration_Car_File_Hooks out(writer.Data, config, settings, link, writer.Variant);
+        Key_File file;
+        out.Write_Grid(file);
+        const QByteArray text = file.Key_File_Text();
+        ASSERT_TRUE(text.contains(',')) << text.toStdString();
+        for (const Program& reader : programs) {
+            SCOPED_TRACE(std::to_string(int(writer.Variant)) + " read by " + std::to_string(int(reader.Variant)));
+            Calibration_Data data;
+            Calibration_Car_File_Hooks in(data, config, settings, link, reader.Variant);
+            Key_File loaded = Parsed(text);
+            in.Read_Grid(loaded);
+            for (int c = 1; c <= 5; ++c)
+                for (int r = 1; r <= 6; ++r) {
+                    const int read = reader.Variant == Program_Variant::Sorvik ? data.Grid_3D.Value(c, r)
+                                                                               : data.Grid.Cell(c - 1, r - 1);
+                    EXPECT_EQ(read, factor(c, r)) << c << " " << r;
+                }
+            EXPECT_EQ(reader.Variant == Program_Variant::Sorvik ? data.Grid_3D.Value(0, 3) : data.Grid.Row(2), 25);
+        }
+    }
+    QLocale::setDefault(before);
+}

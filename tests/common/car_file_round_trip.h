@@ -130,6 +130,34 @@ inline QList<Derived_Key> Connected_Derived()
     };
 }
 
+// What Sorvik writes otherwise after its connected round trip (Load, Yes to writing the loaded file, the controller
+// read again as Sorvik reads it, at the next connection, and Save), beside the keys above.
+inline QList<Derived_Key> Sorvik_Connected_Derived()
+{
+    return {
+        { "INJECT_ACCELERATOR",
+            "a percent of the PWM period the controller holds: with the period 0 of the table's injector type the "
+            "controller holds 0" },
+        { "PG_PETROL_VALVE",
+            "not a key of Sorvik's files (its yellow-wire mode says it): a configuration read from the controller is "
+            "written in Sorvik's own keys" },
+        { "BLOW_OFF_MODE_ON", "firmware 4.48 has no blow-off: the set-up of the connection unticks it" },
+        { "SERVICE_TIME_SPEED", "firmware 4.48 keeps no service mileage: the set-up of the connection clears it" },
+    };
+}
+
+// Of the file of values outside their editors' ranges, what the controller cannot hold and Sorvik shows nowhere.
+inline QList<Derived_Key> Sorvik_Connected_Derived_Out_Of_Range()
+{
+    return {
+        { "RPM_SENSITIV",
+            "the controller's step is 2500/1023 hundredths of a volt: 0.01 V within Sorvik's limits is held as 0.02" },
+        { "INFL_COLLPRESS_S0",
+            "-400 does not fit the factor's byte at this support: the influence limit sends -70 (Sorvik has no "
+            "editor of the manifold-pressure table)" },
+    };
+}
+
 // The keys shown as outside their editor's range, and the influence factors that ride on a support shown so.
 inline QList<Derived_Key> Shown_Outside(const QList<QByteArray>& keys)
 {

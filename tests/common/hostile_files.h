@@ -127,6 +127,13 @@ inline std::vector<Hostile_File> Hostile_Kinds(const QByteArray& good, const QSt
     };
 }
 
+// The kind in which no key of a car file can be found (binary bytes): a program refuses it as a car file with
+// "configuration data in this file do not exist", naming the file.
+inline bool Holds_No_Car_File_Key(const Hostile_File& kind)
+{
+    return QByteArray(kind.Name) == "binary";
+}
+
 // Puts every hostile kind in turn at `path` in place of a file like `good` and lets the program `open` it: each
 // opening finishes within 10 s and leaves the folder of `path`, and the folder a link leads to, as they were;
 // `check` then asserts what the program said and kept for that kind.

@@ -7,6 +7,7 @@
 #include "controller_emulator/controller_emulator.h"
 #include "link/request_loop.h"
 #include "platform/forms/cfg_up_down.h"
+#include "program/forms/message_window.h"
 #include "question_answerer.h"
 #include "started_viretogas.h"
 #include "test_support.h"
@@ -15,8 +16,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QSlider>
+#include <QTimer>
 #include <gtest/gtest.h>
+#include <random>
 
 using emulator::Controller_Emulator;
 using emulator::Controller_State;
@@ -407,4 +411,43 @@ TEST_F(Configuration_Page_E2E, AValueOutsideItsEditorsRangeIsMarkedOnThePage)
     EXPECT_FALSE(rpm->font().italic());
     EXPECT_FALSE(rpm->toolTip().contains(QStringLiteral("holds 9000")));
     EXPECT_EQ(temper->toolTip(), hint);
+}
+
+// A file in which no key of a car file is found (100 KB of random bytes), chosen in the Load dialog: the page refuses
+// it with "configuration data in this file do not exist" naming it, loads nothing, and the current car file and the
+// settings file stay as they were.
+TEST_F(Configuration_Page_E2E, AFileWithoutCarFileKeysIsRefusedAndTheCurrentFileStays)
+{
+    Start("/dev/no_such_vireto_port");
+    Context.Settings->Show_Dialogs = true;
+    ASSERT_TRUE(Write(QStringLiteral("Config/AB123.cfg"), Line("PG_Temper", "44")));
+    Context.Car_File->CFG_Set_Current_File(Base.filePath(QStringLiteral("Config")), QStringLiteral("AB123.cfg"));
+    Context.Configuration->PG_Temper = 44;
+    const unsigned seed = 8181;
+    std::mt19937 random(seed);
+    QByteArray noise(100 * 1024, '\0');
+    for (char& byte : noise)
+        byte = char(random() & 0xFF);
+    ASSERT_TRUE(Write(QStringLiteral("Config/NOISE.cfg"), noise));
+    const QByteArray name_before = Context.Settings->CFG_File_Name;
+    const QByteArray settings_before = test_support::Read_File(Base.filePath(QStringLiteral("ViretoGAS.ini")));
+    // The fitter picks the file in the dialog.
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [this] {
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            dialog->selectFile(Base.filePath(QStringLiteral("Config/NOISE.cfg")));
+            static_cast<QDialog*>(dialog)->accept();
+        }
+    });
+    answer.start(20);
+    Page->Client().Button_CFG_LoadClick();
+    answer.stop();
+    TForm_MSG& message = *Program->Windows.Form_MSG;
+    ASSERT_TRUE(test_support::Wait_Until([&] { return message.Is_Shown(); }, 5000)) << "seed " << seed;
+    EXPECT_TRUE(message.MSG_Text().contains(QStringLiteral("configuration data in this file do not exist")))
+        << message.MSG_Text().toStdString();
+    EXPECT_TRUE(message.MSG_Text().contains(QStringLiteral("NOISE.cfg"))) << message.MSG_Text().toStdString();
+    EXPECT_EQ(Context.Configuration->PG_Temper, 44);
+    EXPECT_EQ(Context.Settings->CFG_File_Name, name_before);
+    EXPECT_EQ(test_support::Read_File(Base.filePath(QStringLiteral("ViretoGAS.ini"))), settings_before);
 }

@@ -377,6 +377,42 @@ const std::vector<Golden_Case>& Golden_Table()
                 f.Config.Supp_CollPress = 40;
             },
             Code(0x91), { 0x17, 0x91, 0x00, 0x00 }, 3, Program_Variant::Sorvik },
+        // What Sorvik read goes back as it came while the configuration still says it; a loaded car file's value
+        // goes out as the table encodes it.
+        { "Sorvik sends the manifold RPM 3 it read back", 448, 0x17,
+            [](Codec_Fixture& f) {
+                f.Config.RPM_CollPress_3 = 3000;
+                f.Link.Read_Pairs[0x88] = { 0x10, 0x27, true };
+            },
+            Code(0x88), { 0x17, 0x88, 0x27, 0x10 }, 3, Program_Variant::Sorvik },
+        { "Sorvik sends a loaded file's manifold RPM 3", 448, 0x17,
+            [](Codec_Fixture& f) {
+                f.Config.RPM_CollPress_3 = 4000;
+                f.Link.Read_Pairs[0x88] = { 0x10, 0x27, true };
+            },
+            Code(0x88), { 0x17, 0x88, 0x1D, 0x4C }, 3, Program_Variant::Sorvik },
+        { "Sorvik sends the manifold influence it read back", 456, 0x17,
+            [](Codec_Fixture& f) {
+                f.Config.Infl_CollPress_S0 = 20;
+                f.Config.Supp_CollPress = 40;
+                f.Link.Read_Pairs[0x8A] = { 0x1A, 0x33, true };
+            },
+            Code(0x8A), { 0x17, 0x8A, 0x1A, 0x33 }, 3, Program_Variant::Sorvik },
+        { "Sorvik sends a loaded file's manifold influence", 456, 0x17,
+            [](Codec_Fixture& f) {
+                f.Config.Infl_CollPress_S0 = 20;
+                f.Config.Supp_CollPress = 40;
+                f.Link.Read_Pairs[0x8A] = { 0x0D, 0x33, true };
+            },
+            Code(0x8A), { 0x17, 0x8A, 0x1A, 0x49 }, 3, Program_Variant::Sorvik },
+        { "Sorvik sends a read manifold influence against a loaded file's support", 456, 0x17,
+            [](Codec_Fixture& f) {
+                f.Config.Infl_CollPress_S0 = 20;
+                f.Config.Supp_CollPress = 40;
+                f.Link.Read_Pairs[0x8A] = { 0x1A, 0x33, true };
+                f.Link.Read_Pairs[0x89] = { 0x00, 0x00, true };
+            },
+            Code(0x8A), { 0x17, 0x8A, 0x1A, 0x49 }, 3, Program_Variant::Sorvik },
         { "manifold influence S0", 456, 0x17,
             [](Codec_Fixture& f) {
                 f.Config.Infl_CollPress_S0 = 20;

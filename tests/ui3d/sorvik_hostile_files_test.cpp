@@ -44,7 +44,8 @@ TEST_F(Sorvik_Hostile_Files, StartAndExitFinishAndTouchNoOtherFile)
 }
 
 // Car files chosen through the Control window's Load: every hostile kind finishes at once and touches nothing; one
-// that is no regular file, or too large, is refused with its name, and the current car file stays the current one.
+// that is no regular file, too large, or holds no key of a car file is refused with its name, and the current car
+// file stays the current one.
 TEST_F(Sorvik_Hostile_Files, CarFilesLoadedThroughTheControlWindow)
 {
     ASSERT_TRUE(Write(QStringLiteral("Sorvik.ini"), "Port_Name  /dev/ttyNOSUCH9 {}\nSearch_Port False {}\n"));
@@ -71,11 +72,17 @@ TEST_F(Sorvik_Hostile_Files, CarFilesLoadedThroughTheControlWindow)
         },
         [&](const hostile_files::Hostile_File& kind) {
             EXPECT_EQ(test_support::Read_File(current), good);
-            if (!kind.Refused)
+            const bool no_key = hostile_files::Holds_No_Car_File_Key(kind);
+            if (!kind.Refused && !no_key)
                 return;
             EXPECT_EQ(Program->Last_Message_Kind, 13);
             EXPECT_TRUE(Program->Last_Message_Text.contains(QStringLiteral("CD456.cfg")))
                 << Program->Last_Message_Text.toStdString();
+            if (no_key) {
+                EXPECT_TRUE(
+                    Program->Last_Message_Text.contains(QStringLiteral("configuration data in this file do not exist")))
+                    << Program->Last_Message_Text.toStdString();
+            }
             EXPECT_EQ(Context.Settings->CFG_File_Name, name_before);
         });
 }

@@ -588,7 +588,7 @@ TEST_F(Sorvik_Injectors_E2E, RowsFollowALoadedFileAndTheControlWindowNamesBothCo
 }
 
 // Yes to the question after a load while connected sends the loaded configuration, map and factors at once: the
-// controller takes the file's cylinder count.
+// controller takes the file's cylinder count, and the Control window's note on differing counts goes.
 TEST_F(Sorvik_Injectors_E2E, YesAfterALoadWhileConnectedTransmitsTheLoadedConfiguration)
 {
     Start_Connected(Protocol_Class::Scripted);
@@ -604,7 +604,11 @@ TEST_F(Sorvik_Injectors_E2E, YesAfterALoadWhileConnectedTransmitsTheLoadedConfig
         Program->Tools_3D->Open_Car_File();
         ASSERT_EQ(yes.Asked.size(), 1);
     }
+    Vector_Label* note = Program->Form_3D_Tools->Cylinder_Note_Label();
+    ASSERT_TRUE(note);
+    EXPECT_EQ(note->Text(), QStringLiteral("file: 6 cylinders, controller: 4"));
     ASSERT_TRUE(test_support::Wait_Until([&] { return Controller->State().Cylinders() == 6; }, 20000));
+    EXPECT_TRUE(test_support::Wait_Until([&] { return !note->isVisible(); }, 10000)) << note->Text().toStdString();
 }
 
 // Sorvik reads no configuration from a class-0x35 controller: its rows stay at the factory count and the Control

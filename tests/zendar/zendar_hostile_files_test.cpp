@@ -56,8 +56,8 @@ TEST_F(Zendar_Hostile_Files, StartAndExitFinishAndTouchNoOtherFile)
 }
 
 // Car files chosen through the configuration window's Load without a controller: every hostile kind finishes at
-// once and touches nothing; one that is no regular file, or too large, is refused with a message that names it,
-// and the current car file stays the current one.
+// once and touches nothing; one that is no regular file, too large, or holds no key of a car file is refused with a
+// message that names it, and the current car file stays the current one.
 TEST_F(Zendar_Hostile_Files, CarFilesLoadedThroughTheConfigurationWindow)
 {
     ASSERT_TRUE(Write(QStringLiteral("Zendar.ini"), "Port_Name    /dev/ttyNOSUCH9 {}\nFull_Screen    False {}\n"));
@@ -90,10 +90,15 @@ TEST_F(Zendar_Hostile_Files, CarFilesLoadedThroughTheConfigurationWindow)
         },
         [&](const hostile_files::Hostile_File& kind) {
             EXPECT_EQ(test_support::Read_File(current), good);
-            if (!kind.Refused)
+            const bool no_key = hostile_files::Holds_No_Car_File_Key(kind);
+            if (!kind.Refused && !no_key)
                 return;
             EXPECT_TRUE(test_support::Wait_Until([&] { return message.Is_Shown(); }, 3000));
             EXPECT_TRUE(message.MSG_Text().contains(QStringLiteral("CD456.cfg"))) << message.MSG_Text().toStdString();
+            if (no_key) {
+                EXPECT_TRUE(message.MSG_Text().contains(QStringLiteral("configuration data in this file do not exist")))
+                    << message.MSG_Text().toStdString();
+            }
             // Too large to be a car file: the fitter is told both why and that the file itself was not touched.
             if (hostile_files::Is_Oversized(kind)) {
                 EXPECT_TRUE(message.MSG_Text().contains(QStringLiteral("too large")))

@@ -15,6 +15,7 @@
 #include "ui3d/forms/sorvik_injectors_3d.h"
 #include "ui3d/forms/sorvik_program.h"
 #include "ui3d/forms/sorvik_tools_3d.h"
+#include <algorithm>
 
 namespace
 {
@@ -135,6 +136,18 @@ void Sorvik_Link_Host::Transmission_Ended()
         run->Transmission_Completed();
     if (Program.ACB)
         Program.ACB->Run().Transmission_Completed();
+}
+
+// A written configuration carries the cylinder count: the controller now holds the program's, and the Control
+// window's note on differing counts follows.
+void Sorvik_Link_Host::Parameters_Written(const Block_List& codes)
+{
+    Program_Link_Host::Parameters_Written(codes);
+    if (Program.Injectors && Program.Context.Configuration
+        && std::find(codes.begin(), codes.end(), uint8_t(0x46)) != codes.end()) {
+        Program.Injectors->Controller_Cylinders = Program.Context.Configuration->Inject_Num;
+        Program.Injectors->Follow_Configuration();
+    }
 }
 
 bool Sorvik_Link_Host::ACB_Running() const

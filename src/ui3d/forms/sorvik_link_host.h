@@ -43,6 +43,7 @@ public:
     void Show_Live_Data_Lost() override;
     void Engine_Stopped() override;
     void Transmission_Ended() override;
+    void Parameters_Written(const Block_List& codes) override;
     bool ACB_Running() const override;
     bool Main_Window_Disabled() const override;
     void Set_Injector_Buttons_Down(bool down) override;
