@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QPainter>
 #include <QPalette>
 #include <QProgressBar>
 #include <QWidget>
@@ -125,6 +126,43 @@ TEST(Flat_Gauge, DrawsTheBarInItsColours)
     EXPECT_EQ(image.pixelColor(200, 16), QColor(Qt::white));
     for (const QPoint frame : { QPoint(0, 9), QPoint(201, 9), QPoint(100, 0), QPoint(100, 17) })
         EXPECT_EQ(image.pixelColor(frame), QColor(100, 100, 100)) << frame.x() << "," << frame.y();
+}
+
+// The frame is four fills instead of a pen's outline: the picture must be the outline's, pixel for pixel, for any
+// size, value and colours (a translucent frame colour shows a corner drawn twice).
+TEST(Flat_Gauge, FramesAsAPenOutlineDoes)
+{
+    const QSize sizes[] = { { 202, 18 }, { 300, 51 }, { 3, 3 }, { 2, 9 }, { 9, 2 }, { 1, 1 }, { 4, 40 } };
+    const QColor frames[] = { QColor(100, 100, 100), QColor(0, 0, 255, 90) };
+    for (const QSize size : sizes)
+        for (const QColor& frame : frames)
+            for (const int value : { 0, 333, 1000 }) {
+                Flat_Gauge gauge;
+                gauge.resize(size);
+                gauge.setRange(0, 1000);
+                gauge.setValue(value);
+                QPalette palette = gauge.palette();
+                palette.setColor(QPalette::Highlight, QColor(0, 128, 0, 200));
+                palette.setColor(QPalette::Base, Qt::white);
+                palette.setColor(QPalette::Mid, frame);
+                gauge.setPalette(palette);
+                QImage shown(size, QImage::Format_ARGB32_Premultiplied);
+                shown.fill(QColor(30, 60, 90));
+                gauge.render(&shown, QPoint(), QRegion(), QWidget::RenderFlags());
+                QImage outline(size, QImage::Format_ARGB32_Premultiplied);
+                outline.fill(QColor(30, 60, 90));
+                {
+                    QPainter p(&outline);
+                    const QRect inner = QRect(QPoint(), size).adjusted(1, 1, -1, -1);
+                    p.fillRect(inner, Qt::white);
+                    p.fillRect(
+                        QRect(inner.left(), inner.top(), gauge.Bar_Width(), inner.height()), QColor(0, 128, 0, 200));
+                    p.setPen(frame);
+                    p.drawRect(QRect(QPoint(), size).adjusted(0, 0, -1, -1));
+                }
+                EXPECT_EQ(shown, outline) << size.width() << "x" << size.height() << " value " << value << " frame "
+                                          << qPrintable(frame.name(QColor::HexArgb));
+            }
 }
 
 TEST(Gauge_Value, ProgressIsHeldWithinItsMaximumOfAtLeastOne)

@@ -48,6 +48,17 @@ void Flat_Gauge::paintEvent(QPaintEvent*)
     const QRect inner = rect().adjusted(1, 1, -1, -1);
     p.fillRect(inner, palette().color(QPalette::Base));
     p.fillRect(QRect(inner.left(), inner.top(), Bar_Width(), inner.height()), palette().color(QPalette::Highlight));
-    p.setPen(palette().color(QPalette::Mid));
-    p.drawRect(rect().adjusted(0, 0, -1, -1));
+    // The one-pixel frame as four fills: a pen's outline is drawn pixel by pixel, which at every reply cost more
+    // than the rest of the gauge.
+    const QColor frame = palette().color(QPalette::Mid);
+    const QRect r = rect();
+    if (r.width() < 3 || r.height() < 3) {
+        p.setPen(frame);
+        p.drawRect(r.adjusted(0, 0, -1, -1));
+        return;
+    }
+    p.fillRect(QRect(r.left(), r.top(), r.width(), 1), frame);
+    p.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), frame);
+    p.fillRect(QRect(r.left(), r.top() + 1, 1, r.height() - 2), frame);
+    p.fillRect(QRect(r.right(), r.top() + 1, 1, r.height() - 2), frame);
 }
