@@ -451,7 +451,10 @@ TEST(General_Page_Injector_Rows, ATimeLooksAsALabelOverItsWholeBevelAlsoWhenOnly
         for (QLabel* time : { row.Gas_Time, row.Petrol_Time, row.Petrol_Time_Gas }) {
             auto* bevel = qobject_cast<QFrame*>(time->parentWidget());
             ASSERT_NE(bevel, nullptr);
-            QFrame plain;
+            // Beside the bevel, so that it wears the same style, sheets and colours.
+            QFrame plain(bevel->parentWidget());
+            plain.hide();
+            plain.setStyleSheet(bevel->styleSheet());
             plain.setFrameShape(QFrame::Panel);
             plain.setFrameShadow(QFrame::Raised);
             plain.resize(bevel->size());
@@ -460,6 +463,7 @@ TEST(General_Page_Injector_Rows, ATimeLooksAsALabelOverItsWholeBevelAlsoWhenOnly
             whole->setAlignment(time->alignment());
             whole->setFont(time->font());
             whole->setPalette(time->palette());
+            whole->setStyleSheet(time->styleSheet());
             whole->setGeometry(plain.rect());
             const QImage expected = picture(plain);
             QImage shown = picture(*bevel);
