@@ -1,5 +1,7 @@
 #include "platform/forms/gauges.h"
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <algorithm>
 
 void Show_Gauge_Value(QProgressBar& gauge, int value)
@@ -15,6 +17,36 @@ void Show_Gauge_Value(QProgressBar& gauge, int value)
     gauge.setUpdatesEnabled(false);
     gauge.setValue(value);
     gauge.setUpdatesEnabled(true);
+}
+
+namespace
+{
+// The line edit's own style option, as its paintEvent builds it.
+struct Line_Edit_Option : QLineEdit {
+    static QStyleOptionFrame Of(const QLineEdit& box)
+    {
+        QStyleOptionFrame option;
+        (box.*&Line_Edit_Option::initStyleOption)(&option);
+        return option;
+    }
+};
+} // namespace
+
+void Show_Box_Text(QLineEdit& box, const QString& text)
+{
+    if (box.text() == text)
+        return;
+    if (!box.isVisible() || !box.updatesEnabled() || box.hasFocus()) {
+        box.setText(text);
+        return;
+    }
+    const QStyleOptionFrame option = Line_Edit_Option::Of(box);
+    // The line edit draws its text clipped to this rectangle less its text margins.
+    const QRect inside = box.style()->subElementRect(QStyle::SE_LineEditContents, &option, &box);
+    box.setAttribute(Qt::WA_UpdatesDisabled, true);
+    box.setText(text);
+    box.setAttribute(Qt::WA_UpdatesDisabled, false);
+    box.update(inside);
 }
 
 void Show_Gauge_Progress(QProgressBar& gauge, int progress, int maximum)
