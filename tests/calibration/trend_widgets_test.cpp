@@ -222,7 +222,8 @@ TEST(Lambda_Trend_Image, ShowsItsPictureInsideTheFrameAndAddsNoLayoutPass)
 TEST(Lambda_Trend_Image, ARepaintOfTheInsideAloneGivesTheWholePicture)
 {
     for (const QString& sheet :
-        { QString(), QStringLiteral("QLabel { background: #ffeecc; border: 3px solid rgb(200, 30, 30); }") }) {
+        { QString(), QStringLiteral("QLabel { background: #ffeecc; border: 3px solid rgb(200, 30, 30); }"),
+            QStringLiteral("QLabel { background: #ffeecc; }") }) {
         QWidget page;
         auto* layout = new QVBoxLayout(&page);
         auto* image = new Lambda_Trend_Image(QStringLiteral("Image_GEN_Lambda"), 100);

@@ -87,9 +87,9 @@ QImage Lambda_Trend_Image::Picture() const
 void Lambda_Trend_Image::paintEvent(QPaintEvent* event)
 {
     const QRect area = contentsRect();
-    // Without a style sheet (which may fill the inside as part of the frame) the label draws only its frame, which
-    // lies outside the inside: a new point repaints the inside alone, and the frame, clipped away, would cost a
-    // tenth of the line at every reply.
+    // Without a style sheet (whose rules may draw into the inside), a text or a picture the label draws only its
+    // frame, which lies outside the inside: a new point repaints the inside alone, and the frame, clipped away, would
+    // cost a tenth of the line at every reply.
     if (!area.contains(event->region().boundingRect()) || testAttribute(Qt::WA_StyleSheet) || !text().isEmpty()
         || !pixmap().isNull())
         QLabel::paintEvent(event);
