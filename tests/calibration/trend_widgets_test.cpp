@@ -216,3 +216,38 @@ TEST(Lambda_Trend_Image, ShowsItsPictureInsideTheFrameAndAddsNoLayoutPass)
         }
     EXPECT_GT(line_pixels, 200);
 }
+
+// A new point repaints the trend's inside alone; that repaint leaves the picture a whole repaint gives, also when a
+// style sheet fills the inside and draws a border of its own.
+TEST(Lambda_Trend_Image, ARepaintOfTheInsideAloneGivesTheWholePicture)
+{
+    for (const QString& sheet :
+        { QString(), QStringLiteral("QLabel { background: #ffeecc; border: 3px solid rgb(200, 30, 30); }"),
+            QStringLiteral("QLabel { background: #ffeecc; }") }) {
+        QWidget page;
+        auto* layout = new QVBoxLayout(&page);
+        auto* image = new Lambda_Trend_Image(QStringLiteral("Image_GEN_Lambda"), 100);
+        image->setStyleSheet(sheet);
+        layout->addWidget(image);
+        page.resize(400, 150);
+        page.show();
+        QApplication::processEvents();
+        image->Reset(5);
+        for (int i = 0; i < 60; ++i)
+            image->Add(i % 4 ? 70 : 20);
+        image->Draw();
+        const auto picture = [&](const QRegion& part, QImage image_so_far) {
+            QPainter beneath(&image_so_far);
+            for (const QRect& r : part)
+                beneath.fillRect(r, QColor(40, 40, 40));
+            beneath.end();
+            image->render(&image_so_far, part.boundingRect().topLeft(), part);
+            return image_so_far;
+        };
+        QImage blank(image->size(), QImage::Format_ARGB32_Premultiplied);
+        blank.fill(QColor(40, 40, 40));
+        const QImage whole = picture(QRegion(image->rect()), blank);
+        EXPECT_EQ(picture(QRegion(image->contentsRect()), whole), whole) << qPrintable(sheet);
+        EXPECT_NE(whole.pixelColor(image->contentsRect().center()), QColor(40, 40, 40)) << qPrintable(sheet);
+    }
+}

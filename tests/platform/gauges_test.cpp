@@ -2,8 +2,12 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QLineEdit>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QPalette>
 #include <QProgressBar>
+#include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -127,6 +131,43 @@ TEST(Flat_Gauge, DrawsTheBarInItsColours)
         EXPECT_EQ(image.pixelColor(frame), QColor(100, 100, 100)) << frame.x() << "," << frame.y();
 }
 
+// The frame is four fills instead of a pen's outline: the picture must be the outline's, pixel for pixel, for any
+// size, value and colours (a translucent frame colour shows a corner drawn twice).
+TEST(Flat_Gauge, FramesAsAPenOutlineDoes)
+{
+    const QSize sizes[] = { { 202, 18 }, { 300, 51 }, { 3, 3 }, { 2, 9 }, { 9, 2 }, { 1, 1 }, { 4, 40 } };
+    const QColor frames[] = { QColor(100, 100, 100), QColor(0, 0, 255, 90) };
+    for (const QSize size : sizes)
+        for (const QColor& frame : frames)
+            for (const int value : { 0, 333, 1000 }) {
+                Flat_Gauge gauge;
+                gauge.resize(size);
+                gauge.setRange(0, 1000);
+                gauge.setValue(value);
+                QPalette palette = gauge.palette();
+                palette.setColor(QPalette::Highlight, QColor(0, 128, 0, 200));
+                palette.setColor(QPalette::Base, Qt::white);
+                palette.setColor(QPalette::Mid, frame);
+                gauge.setPalette(palette);
+                QImage shown(size, QImage::Format_ARGB32_Premultiplied);
+                shown.fill(QColor(30, 60, 90));
+                gauge.render(&shown, QPoint(), QRegion(), QWidget::RenderFlags());
+                QImage outline(size, QImage::Format_ARGB32_Premultiplied);
+                outline.fill(QColor(30, 60, 90));
+                {
+                    QPainter p(&outline);
+                    const QRect inner = QRect(QPoint(), size).adjusted(1, 1, -1, -1);
+                    p.fillRect(inner, Qt::white);
+                    p.fillRect(
+                        QRect(inner.left(), inner.top(), gauge.Bar_Width(), inner.height()), QColor(0, 128, 0, 200));
+                    p.setPen(frame);
+                    p.drawRect(QRect(QPoint(), size).adjusted(0, 0, -1, -1));
+                }
+                EXPECT_EQ(shown, outline) << size.width() << "x" << size.height() << " value " << value << " frame "
+                                          << qPrintable(frame.name(QColor::HexArgb));
+            }
+}
+
 TEST(Gauge_Value, ProgressIsHeldWithinItsMaximumOfAtLeastOne)
 {
     struct Case {
@@ -139,4 +180,68 @@ TEST(Gauge_Value, ProgressIsHeldWithinItsMaximumOfAtLeastOne)
         EXPECT_EQ(g.Gauge->maximum(), c.Shown_Maximum) << c.Progress << " of " << c.Maximum;
         EXPECT_EQ(g.Gauge->value(), c.Shown_Value) << c.Progress << " of " << c.Maximum;
     }
+}
+
+namespace
+{
+struct Paint_Regions : QObject {
+    QRegion Painted;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            Painted += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+};
+} // namespace
+
+// A value box's new text repaints only the box's inside, and the picture after that repaint is the box's whole
+// picture with the new text: plain, with a sheet's wide border and padding, and aligned to the right.
+TEST(Box_Text, ANewTextRepaintsTheInsideAloneToTheSamePicture)
+{
+    const QString sheets[] = { QString(),
+        QStringLiteral("QLineEdit { border: 3px solid rgb(20, 90, 160); "
+                       "border-radius: 4px; padding: 2px; background: #fffbe0; }") };
+    for (const QString& sheet : sheets)
+        for (const Qt::Alignment alignment : { Qt::AlignLeft, Qt::AlignRight }) {
+            QWidget window;
+            auto* box = new QLineEdit(&window);
+            box->setReadOnly(true);
+            box->setFocusPolicy(Qt::NoFocus);
+            box->setAlignment(alignment | Qt::AlignVCenter);
+            box->setStyleSheet(sheet);
+            box->setGeometry(10, 10, 60, 24);
+            window.resize(100, 50);
+            window.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+            Show_Box_Text(*box, QStringLiteral("123.4"));
+            QApplication::processEvents();
+            Paint_Regions regions;
+            box->installEventFilter(&regions);
+            const auto picture = [&] {
+                QImage image(box->size(), QImage::Format_ARGB32_Premultiplied);
+                image.fill(Qt::black);
+                box->render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+                return image;
+            };
+            for (const QString& text : { QStringLiteral("7.1"), QStringLiteral("-88.25"), QString(),
+                     QStringLiteral("123456789012"), QStringLiteral("0") }) {
+                QImage shown = picture();
+                regions.Painted = QRegion();
+                Show_Box_Text(*box, text);
+                QApplication::processEvents();
+                ASSERT_EQ(box->text(), text);
+                ASSERT_FALSE(regions.Painted.isEmpty()) << qPrintable(text);
+                EXPECT_FALSE(regions.Painted.contains(QPoint(0, 0))) << "the frame is not drawn again";
+                const QRect part = regions.Painted.boundingRect();
+                box->removeEventFilter(&regions);
+                box->render(&shown, part.topLeft(), QRegion(part), QWidget::DrawWindowBackground);
+                box->installEventFilter(&regions);
+                EXPECT_EQ(shown, picture()) << qPrintable(sheet) << " " << int(alignment) << " " << qPrintable(text);
+            }
+            regions.Painted = QRegion();
+            Show_Box_Text(*box, box->text());
+            QApplication::processEvents();
+            EXPECT_TRUE(regions.Painted.isEmpty()) << "the same text again paints nothing";
+        }
 }

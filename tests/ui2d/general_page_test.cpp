@@ -15,6 +15,7 @@
 #include "ui2d/forms/viretogas_general.h"
 #include <QApplication>
 #include <QGuiApplication>
+#include <QPainter>
 #include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -462,4 +463,60 @@ TEST_F(General_Page_Program, EveryIndicatorWindowShowsItsWholeCaption)
         QApplication::processEvents();
     }
     QApplication::setFont(original);
+}
+
+// An injector time stands in its raised bevel as a label over the whole bevel shows it, and a new time repaints the
+// bevel's inside alone: a repaint of that inside (over what lies beneath, as the panel's fill) leaves the same picture.
+TEST(General_Page_Injector_Rows, ATimeLooksAsALabelOverItsWholeBevelAlsoWhenOnlyItsInsideIsRepainted)
+{
+    General_Page page;
+    page.resize(1366, 700);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    page.GEN_Create_Injector_Panels(4);
+    std::vector<General_Page::Injector_Values> values;
+    for (int i = 0; i < 4; ++i)
+        values.push_back({ true, false, 1234 + 1111 * i, 5678 + 37 * i });
+    page.GEN_Show_Injector_Values(values, false);
+    QApplication::processEvents();
+    const QColor beneath(200, 180, 40);
+    const auto picture = [&](QWidget& widget) {
+        QImage image(widget.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(beneath);
+        widget.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        return image;
+    };
+    int compared = 0;
+    for (const General_Page::Injector_Row& row : page.Injector_Rows())
+        for (QLabel* time : { row.Gas_Time, row.Petrol_Time, row.Petrol_Time_Gas }) {
+            auto* bevel = qobject_cast<QFrame*>(time->parentWidget());
+            ASSERT_NE(bevel, nullptr);
+            // Beside the bevel, so that it wears the same style, sheets and colours.
+            QFrame plain(bevel->parentWidget());
+            plain.hide();
+            plain.setStyleSheet(bevel->styleSheet());
+            plain.setFrameShape(QFrame::Panel);
+            plain.setFrameShadow(QFrame::Raised);
+            plain.resize(bevel->size());
+            plain.setPalette(bevel->palette());
+            auto* whole = new QLabel(time->text(), &plain);
+            whole->setAlignment(time->alignment());
+            whole->setFont(time->font());
+            whole->setPalette(time->palette());
+            whole->setStyleSheet(time->styleSheet());
+            whole->setGeometry(plain.rect());
+            const QImage expected = picture(plain);
+            QImage shown = picture(*bevel);
+            EXPECT_EQ(shown, expected) << qPrintable(time->objectName()) << " " << qPrintable(time->text());
+            const QRect inside = time->contentsRect().translated(time->pos());
+            ASSERT_TRUE(bevel->rect().adjusted(1, 1, -1, -1).contains(inside)) << qPrintable(time->objectName());
+            {
+                QPainter fill(&shown);
+                fill.fillRect(inside, beneath);
+            }
+            bevel->render(&shown, inside.topLeft(), QRegion(inside), QWidget::DrawChildren);
+            EXPECT_EQ(shown, expected) << qPrintable(time->objectName()) << " repainted inside";
+            ++compared;
+        }
+    EXPECT_EQ(compared, 12);
 }

@@ -223,7 +223,7 @@ void General_Page::GEN_Create_Injector_Panels(int cylinders, const QString& preh
         = GEN_Injector_Panel_Layout(cylinders, width, Panel_GEN_Petrol_Injectors->height());
     const int w = layout.Side_Width;
     auto bevel = [&](QWidget* parent, int left, int top, int panel_width) {
-        auto* frame = new QFrame(parent);
+        auto* frame = new Cached_Look<QFrame>(parent);
         frame->setFrameShape(QFrame::Panel);
         frame->setFrameShadow(QFrame::Raised);
         frame->setGeometry(left, top, panel_width, layout.Row_Height);
@@ -234,6 +234,10 @@ void General_Page::GEN_Create_Injector_Panels(int cylinders, const QString& preh
         font.setBold(true);
         label->setFont(font);
         label->setGeometry(frame->rect());
+        // The time is centred within the bevel as before, but a new one repaints only the bevel's inside: the bevel
+        // itself is not drawn again at every reply.
+        const int bevel_width = frame->frameWidth();
+        label->setContentsMargins(bevel_width, bevel_width, bevel_width, bevel_width);
         frame->show();
         return label;
     };

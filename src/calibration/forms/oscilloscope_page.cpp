@@ -2,6 +2,7 @@
 #include "config/settings.h"
 #include "platform/forms/cached_look.h"
 #include "platform/forms/cfg_up_down.h"
+#include "platform/forms/gauges.h"
 #include "platform/forms/named_controls.h"
 #include <QEvent>
 #include <QFile>
@@ -449,11 +450,8 @@ void Oscilloscope_Page::Update_Both()
 void Oscilloscope_Page::Show_Values(const OSC_Values* values)
 {
     // A line edit repaints on every setText, the same text too; most channels keep their value between replies.
-    for (int c = 0; c < OSC_Channel_Count; ++c) {
-        const QString text = values ? OSC_Value_Text(c, (*values)[c]) : QString();
-        if (Value_Boxes[c]->text() != text)
-            Value_Boxes[c]->setText(text);
-    }
+    for (int c = 0; c < OSC_Channel_Count; ++c)
+        Show_Box_Text(*Value_Boxes[c], values ? OSC_Value_Text(c, (*values)[c]) : QString());
 }
 
 void Oscilloscope_Page::Clear()

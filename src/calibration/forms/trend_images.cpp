@@ -1,4 +1,5 @@
 #include "calibration/forms/trend_images.h"
+#include <QPaintEvent>
 #include <QPainter>
 #include <QVarLengthArray>
 
@@ -85,8 +86,13 @@ QImage Lambda_Trend_Image::Picture() const
 
 void Lambda_Trend_Image::paintEvent(QPaintEvent* event)
 {
-    QLabel::paintEvent(event);
     const QRect area = contentsRect();
+    // Without a style sheet (whose rules may draw into the inside), a text or a picture the label draws only its
+    // frame, which lies outside the inside: a new point repaints the inside alone, and the frame, clipped away, would
+    // cost a tenth of the line at every reply.
+    if (!area.contains(event->region().boundingRect()) || testAttribute(Qt::WA_StyleSheet) || !text().isEmpty()
+        || !pixmap().isNull())
+        QLabel::paintEvent(event);
     if (area.isEmpty())
         return;
     QPainter painter(this);

@@ -1,5 +1,7 @@
 #include "platform/forms/gauges.h"
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <algorithm>
 
 void Show_Gauge_Value(QProgressBar& gauge, int value)
@@ -15,6 +17,36 @@ void Show_Gauge_Value(QProgressBar& gauge, int value)
     gauge.setUpdatesEnabled(false);
     gauge.setValue(value);
     gauge.setUpdatesEnabled(true);
+}
+
+namespace
+{
+// The line edit's own style option, as its paintEvent builds it.
+struct Line_Edit_Option : QLineEdit {
+    static QStyleOptionFrame Of(const QLineEdit& box)
+    {
+        QStyleOptionFrame option;
+        (box.*&Line_Edit_Option::initStyleOption)(&option);
+        return option;
+    }
+};
+} // namespace
+
+void Show_Box_Text(QLineEdit& box, const QString& text)
+{
+    if (box.text() == text)
+        return;
+    if (!box.isVisible() || !box.updatesEnabled() || box.hasFocus()) {
+        box.setText(text);
+        return;
+    }
+    const QStyleOptionFrame option = Line_Edit_Option::Of(box);
+    // The line edit draws its text clipped to this rectangle less its text margins.
+    const QRect inside = box.style()->subElementRect(QStyle::SE_LineEditContents, &option, &box);
+    box.setAttribute(Qt::WA_UpdatesDisabled, true);
+    box.setText(text);
+    box.setAttribute(Qt::WA_UpdatesDisabled, false);
+    box.update(inside);
 }
 
 void Show_Gauge_Progress(QProgressBar& gauge, int progress, int maximum)
@@ -48,6 +80,17 @@ void Flat_Gauge::paintEvent(QPaintEvent*)
     const QRect inner = rect().adjusted(1, 1, -1, -1);
     p.fillRect(inner, palette().color(QPalette::Base));
     p.fillRect(QRect(inner.left(), inner.top(), Bar_Width(), inner.height()), palette().color(QPalette::Highlight));
-    p.setPen(palette().color(QPalette::Mid));
-    p.drawRect(rect().adjusted(0, 0, -1, -1));
+    // The one-pixel frame as four fills: a pen's outline is drawn pixel by pixel, which at every reply cost more
+    // than the rest of the gauge.
+    const QColor frame = palette().color(QPalette::Mid);
+    const QRect r = rect();
+    if (r.width() < 3 || r.height() < 3) {
+        p.setPen(frame);
+        p.drawRect(r.adjusted(0, 0, -1, -1));
+        return;
+    }
+    p.fillRect(QRect(r.left(), r.top(), r.width(), 1), frame);
+    p.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), frame);
+    p.fillRect(QRect(r.left(), r.top() + 1, 1, r.height() - 2), frame);
+    p.fillRect(QRect(r.right(), r.top() + 1, 1, r.height() - 2), frame);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <QLineEdit>
 #include <QProgressBar>
 
 // Puts a value on a gauge and has it drawn with the window's next repaint. QProgressBar::setValue repaints at
@@ -12,6 +13,11 @@ void Show_Gauge_Progress(QProgressBar& gauge, int progress, int maximum);
 // A gauge for live values: a flat bar in the palette's highlight colour over its base colour, in a thin frame,
 // filled in proportion to the value, without text. It is redrawn at every reply, so it is drawn with a few
 // rectangles rather than the style's shaded and striped bar.
+// Sets a line edit's text (a live value's box) when it changed and repaints only the inside where the text stands:
+// a line edit repaints itself whole for a new text, its frame and panel too, though these do not change with it. A
+// box with the focus (its cursor) is left to the line edit.
+void Show_Box_Text(QLineEdit& box, const QString& text);
+
 class Flat_Gauge : public QProgressBar
 {
 public:
