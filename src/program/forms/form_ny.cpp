@@ -1,4 +1,4 @@
-#include "ui2d/forms/form_ny.h"
+#include "program/forms/form_ny.h"
 #include <QFrame>
 #include <QLabel>
 #include <QLinearGradient>
