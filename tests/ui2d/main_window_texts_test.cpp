@@ -2,12 +2,14 @@
 #include "calibration/forms/calibration_page.h"
 #include "calibration/forms/general_page.h"
 #include "calibration/forms/oscilloscope_page.h"
+#include "config/forms/cfg_client_panel.h"
 #include "config/forms/configuration_page.h"
 #include "config/text_utilities.h"
 #include "program/english_catalogue.h"
 #include "program/forms/message_window.h"
 #include "program/language.h"
 #include "program/language_services.h"
+#include "question_answerer.h"
 #include "screenshots.h"
 #include "started_viretogas.h"
 #include "test_support.h"
@@ -259,6 +261,13 @@ TEST_F(Main_Window_Texts, EnglishMenuPutsTheDrawnTextsAndTheMapAndFileMessagesIn
         EXPECT_TRUE(shown_message("de:Error_Version")) << message->Shown_Text().toStdString();
         message->Close_MSG_Window();
         EXPECT_TRUE(test_support::Wait_Until([message] { return !message->isVisible(); }, 10000));
+        {
+            // The question before a car file is written over.
+            Question_Answerer yes(QMessageBox::Yes);
+            EXPECT_TRUE(Window->TabSheet_Configuration->Client().CFG_Ask_Save_File());
+            ASSERT_EQ(yes.Asked.size(), 1);
+            EXPECT_TRUE(yes.Asked[0].endsWith(u' ' + expected("Error_OverWrite"))) << yes.Asked[0].toStdString();
+        }
         EXPECT_EQ(settings.Language, "Deutsch");
         if (test_support::Screenshots_Wanted()) {
             const QString menu = shown.Menu_On ? QStringLiteral("on") : QStringLiteral("off");
