@@ -39,6 +39,8 @@ void Check_Started_NY_Greeting(const NY_Greeting_Variant& variant, Greeting_Of g
         Manual_Event_Timer& clock = *timer;
         greeting->Use_Clock_And_Timer([today = date.Today] { return today; }, std::move(timer));
         program.Program->Start();
+        // The windows take their places before the greeting's time comes.
+        QCoreApplication::processEvents();
         QWidget* main = main_of(*program.Program);
         ASSERT_TRUE(main->isVisible());
 
@@ -68,6 +70,13 @@ void Check_Started_NY_Greeting(const NY_Greeting_Variant& variant, Greeting_Of g
         ASSERT_TRUE(greeting->isVisible());
         EXPECT_EQ(greeting->size(), QSize(300, 390));
         EXPECT_FALSE(greeting->Image1->pixmap().isNull());
+        // The offscreen platform activates every window it shows; on a display the greeting takes no keys.
+        if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
+            QWidget* active = QApplication::activeWindow();
+            QCoreApplication::processEvents();
+            EXPECT_NE(QApplication::activeWindow(), greeting) << "the greeting took the keys";
+            EXPECT_EQ(QApplication::activeWindow(), active);
+        }
         const QPoint off = greeting->frameGeometry().center() - main->frameGeometry().center();
         EXPECT_LE(off.manhattanLength(), 2) << "not centred over the main window";
         if (test_support::Screenshots_Wanted()) {
