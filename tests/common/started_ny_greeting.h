@@ -30,15 +30,17 @@ void Check_Started_NY_Greeting(const NY_Greeting_Variant& variant, Greeting_Of g
         SCOPED_TRACE(date.Today.toString(Qt::ISODate).toStdString());
         Started program;
         using Program_Type = typename decltype(program.Program)::element_type;
-        program.Context.Install_Folder = program.Base.path();
-        program.Program
-            = std::make_unique<Program_Type>(program.Context, QStringList { program.Base.filePath(program.Name) });
-        TForm_NY* greeting = greeting_of(*program.Program);
-        ASSERT_TRUE(greeting);
-        auto timer = std::make_unique<Manual_Event_Timer>([greeting] { greeting->Greeting_State().Timer_NYTimer(); });
-        Manual_Event_Timer& clock = *timer;
-        greeting->Use_Clock_And_Timer([today = date.Today] { return today; }, std::move(timer));
-        program.Program->Start();
+        TForm_NY* greeting = nullptr;
+        Manual_Event_Timer* clock_kept = nullptr;
+        program.Start_Program([&](Program_Type& started) {
+            greeting = greeting_of(started);
+            auto timer
+                = std::make_unique<Manual_Event_Timer>([greeting] { greeting->Greeting_State().Timer_NYTimer(); });
+            clock_kept = timer.get();
+            greeting->Use_Clock_And_Timer([today = date.Today] { return today; }, std::move(timer));
+        });
+        ASSERT_TRUE(greeting && clock_kept);
+        Manual_Event_Timer& clock = *clock_kept;
         // The windows take their places before the greeting's time comes.
         QCoreApplication::processEvents();
         QWidget* main = main_of(*program.Program);
