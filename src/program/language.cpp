@@ -87,6 +87,21 @@ QList<Raw_Entry> Parse_Language_File(const QByteArray& data)
     return entries;
 }
 
+// ViretoGAS's drawn and asked texts that follow "English menu" like the page tabs do, wherever they are looked up:
+// the oscilloscope's axis texts, the calibration chart's captions and the messages about the map and files.
+bool Follows_English_Menu(const QString& key)
+{
+    static const QStringList keys { QStringLiteral("Text_mls"), QStringLiteral("Text_RPM"), QStringLiteral("Text_Bar"),
+        QStringLiteral("Text_Degree"), QStringLiteral("Text_Rich"), QStringLiteral("Text_Lean"),
+        QStringLiteral("Image_CLB_Petrol_Gas_Factor"), QStringLiteral("Image_CLB_Petrol_Press"),
+        QStringLiteral("Image_CLB_Petrol_Gas"), QStringLiteral("Image_CLB_Pair_Auto"),
+        QStringLiteral("Image_CLB_Pair_GP"), QStringLiteral("Error_MAP_Ctrl"), QStringLiteral("Error_MAP_Ctrl_No_Pair"),
+        QStringLiteral("Error_MAP_Ctrl_Transmit"), QStringLiteral("Error_MAP_Ctrl_No_Calc"),
+        QStringLiteral("Error_OverWrite"), QStringLiteral("Error_File_not_found"), QStringLiteral("Error_Temperature"),
+        QStringLiteral("Text_Save_In_File") };
+    return keys.contains(key, Qt::CaseInsensitive);
+}
+
 } // namespace
 
 Language_Layer::Language_Layer(Program_Variant variant, const QString& language_folder, Ui_Settings_Access& settings)
@@ -225,6 +240,8 @@ void Language_Layer::Close_Language()
 QString Language_Layer::Lookup(const QString& key) const
 {
     if (Settings.Language() == English_Name)
+        return English.Get_English_Text(key);
+    if (Program == Program_Variant::ViretoGAS && Settings.English_Menu() && Follows_English_Menu(key))
         return English.Get_English_Text(key);
     const QString upper = QString::fromLatin1(Upper_Ascii(key.toLatin1()));
     const auto found = First_Index.constFind(upper);

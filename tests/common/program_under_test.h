@@ -2,14 +2,18 @@
 #include "config/settings.h"
 #include "controller_emulator/controller_emulator.h"
 #include "platform/serial_port_list.h"
+#include "program/forms/form_ny.h"
 #include "program/program_context.h"
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QThread>
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -51,10 +55,18 @@ public:
         QFile file(Base.filePath(name));
         return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
     }
-    void Start_Program()
+    // `before_start` sees the program with its windows created, before the first show.
+    void Start_Program(const std::function<void(Program_Type&)>& before_start = {})
     {
         Context.Install_Folder = Base.path();
         Program = std::make_unique<Program_Type>(Context, QStringList { Base.filePath(Name) });
+        // The new-year greeting would come up over the windows on some days of the year: the program lives on a
+        // day outside every greeting period unless the test gives the greeting a date of its own.
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* greeting = qobject_cast<TForm_NY*>(window))
+                greeting->Use_Clock_And_Timer([] { return QDate(2026, 6, 15); }, nullptr);
+        if (before_start)
+            before_start(*Program);
         Program->Start();
     }
 

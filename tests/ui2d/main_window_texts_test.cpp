@@ -1,9 +1,18 @@
+#include "calibration/forms/calibration_chart.h"
 #include "calibration/forms/calibration_page.h"
 #include "calibration/forms/general_page.h"
+#include "calibration/forms/oscilloscope_page.h"
+#include "config/forms/cfg_client_panel.h"
 #include "config/forms/configuration_page.h"
 #include "config/text_utilities.h"
 #include "program/english_catalogue.h"
+#include "program/forms/message_window.h"
+#include "program/language.h"
+#include "program/language_services.h"
+#include "question_answerer.h"
+#include "screenshots.h"
 #include "started_viretogas.h"
+#include "test_support.h"
 #include "ui2d/forms/form_viretogas.h"
 #include "ui2d/forms/main_window_texts.h"
 #include "ui2d/forms/settings_page.h"
@@ -14,6 +23,7 @@
 #include <QGroupBox>
 #include <QHelpEvent>
 #include <QLabel>
+#include <QScreen>
 #include <QTabWidget>
 #include <gtest/gtest.h>
 
@@ -181,6 +191,98 @@ TEST_F(Main_Window_Texts, TheEnglishMenuBoxIsHiddenWhileTheLanguageIsEnglish)
     ASSERT_EQ(Program.Context.Settings->Language, "English");
     EXPECT_TRUE(Control("CheckBox_English_Menu")->isHidden());
     EXPECT_TRUE(Control("Label_English_Menu")->isHidden());
+}
+
+// The oscilloscope's axis texts, the chart's captions and the messages about the map and files follow the box as
+// the tabs do; every other text stays in the language.
+TEST_F(Main_Window_Texts, EnglishMenuPutsTheDrawnTextsAndTheMapAndFileMessagesInEnglishToo)
+{
+    const QStringList menu_keys { "Text_mls", "Text_RPM", "Text_Bar", "Text_Degree", "Text_Rich", "Text_Lean",
+        "Image_CLB_Petrol_Gas_Factor", "Image_CLB_Petrol_Press", "Image_CLB_Petrol_Gas", "Image_CLB_Pair_Auto",
+        "Image_CLB_Pair_GP", "Error_MAP_Ctrl", "Error_MAP_Ctrl_No_Pair", "Error_MAP_Ctrl_Transmit",
+        "Error_MAP_Ctrl_No_Calc", "Error_OverWrite", "Error_File_not_found", "Error_Temperature", "Text_Save_In_File" };
+    Write_Language(menu_keys + QStringList { "TabSheet_General", "Label_GEN_RPM", "Label_CLB_Map", "Error_Version" });
+    Start("Language                     Deutsch {}\r\nEnglish_Menu                 True {}\r\n");
+    Settings_Class& settings = *Program.Context.Settings;
+    Language_Layer& language = Program.Context.Language->Language();
+    Calibration_Chart* chart = Window->TabSheet_Calibration->Image_CLB;
+    Oscilloscope_Page* scope = Window->TabSheet_Oscilloscope;
+    TForm_MSG* message = Program.Program->Windows.Form_MSG;
+    // The scale as drawn under the language English: the same axes, the same texts.
+    const auto scale_in = [&](const QByteArray& name) {
+        const QByteArray kept = settings.Language;
+        settings.Language = name;
+        scope->OSC_Redraw();
+        const QImage image = scope->OSC_Image();
+        settings.Language = kept;
+        scope->OSC_Redraw();
+        return image;
+    };
+    const QImage english_scale = scale_in("English");
+
+    struct Shown {
+        bool Menu_On;
+        QString (*Expected)(const English_Catalogue&, const QString&);
+    };
+    const Shown cases[] = {
+        { true, [](const English_Catalogue& e, const QString& key) { return e.Get_English_Text(key); } },
+        { false, [](const English_Catalogue&, const QString& key) { return "de:" + key; } },
+    };
+    for (const Shown& shown : cases) {
+        SCOPED_TRACE(shown.Menu_On ? "English menu on" : "English menu off");
+        if (settings.English_Menu != shown.Menu_On)
+            Window->TabSheet_Settings->CheckBox_English_Menu->click();
+        ASSERT_EQ(settings.English_Menu, shown.Menu_On);
+        const auto expected = [&](const char* key) { return shown.Expected(English, QLatin1String(key)); };
+        // Every listed key, wherever the program looks it up.
+        for (const QString& key : menu_keys) {
+            EXPECT_EQ(language.Get_Lang_Text_Once(key), shown.Expected(English, key)) << key.toStdString();
+            EXPECT_EQ(chart->Text(key), shown.Expected(English, key)) << key.toStdString();
+        }
+        EXPECT_EQ(Caption_Of(Control("TabSheet_General")), "F1 " + expected("TabSheet_General"));
+        EXPECT_EQ(Caption_Of(Control("Label_GEN_RPM")), "de:Label_GEN_RPM");
+        EXPECT_EQ(chart->Text(QStringLiteral("Label_CLB_Map")), "de:Label_CLB_Map");
+        EXPECT_EQ(chart->accessibleName(), expected("Image_CLB_Petrol_Gas"));
+        if (shown.Menu_On)
+            EXPECT_EQ(scope->OSC_Image(), english_scale);
+        else
+            EXPECT_NE(scope->OSC_Image(), english_scale);
+        // The missing temperature table is told with its two listed texts; another message stays in the language.
+        const auto shown_message = [message](const QString& text) {
+            return test_support::Wait_Until(
+                [&] { return message->isVisible() && message->Text_Label() && message->Text_Label()->text() == text; },
+                10000);
+        };
+        Program.Context.Show_Message(3, QStringLiteral("ViretoGAS.dat"));
+        const QString temperature
+            = "ViretoGAS.dat " + expected("Error_File_not_found") + u' ' + expected("Error_Temperature");
+        EXPECT_TRUE(shown_message(temperature)) << message->Shown_Text().toStdString();
+        Program.Context.Show_Message(7, QStringLiteral("Error_Version"));
+        EXPECT_TRUE(shown_message("de:Error_Version")) << message->Shown_Text().toStdString();
+        message->Close_MSG_Window();
+        EXPECT_TRUE(test_support::Wait_Until([message] { return !message->isVisible(); }, 10000));
+        {
+            // The question before a car file is written over.
+            Question_Answerer yes(QMessageBox::Yes);
+            EXPECT_TRUE(Window->TabSheet_Configuration->Client().CFG_Ask_Save_File());
+            ASSERT_EQ(yes.Asked.size(), 1);
+            EXPECT_TRUE(yes.Asked[0].endsWith(u' ' + expected("Error_OverWrite"))) << yes.Asked[0].toStdString();
+        }
+        EXPECT_EQ(settings.Language, "Deutsch");
+        if (test_support::Screenshots_Wanted()) {
+            const QString menu = shown.Menu_On ? QStringLiteral("on") : QStringLiteral("off");
+            const QSize screen = Window->screen()->size();
+            const QString size = QStringLiteral("%1x%2").arg(screen.width()).arg(screen.height());
+            for (QWidget* page :
+                { static_cast<QWidget*>(scope), static_cast<QWidget*>(Window->TabSheet_Calibration) }) {
+                Window->PageControl_ViretoGAS->setCurrentWidget(page);
+                QCoreApplication::processEvents();
+                test_support::Keep_Picture(
+                    *Window, QStringLiteral("viretogas_%1_english_menu_%2_%3.png").arg(page->objectName(), menu, size));
+            }
+            Window->PageControl_ViretoGAS->setCurrentWidget(Window->TabSheet_General);
+        }
+    }
 }
 
 TEST_F(Main_Window_Texts, HintsAreWrappedToTheHintLength)

@@ -5,6 +5,7 @@
 #include "platform/forms/vector_label.h"
 #include "screenshots.h"
 #include "small_tmpfs.h"
+#include "started_ny_greeting.h"
 #include "started_sorvik.h"
 #include "test_support.h"
 #include "ui3d/config_window/form_3d_cfg.h"
@@ -803,4 +804,10 @@ TEST_F(Sorvik_Windows, TheControlWindowCoversNoneOfTheDiagramWindow)
             EXPECT_TRUE(screen.contains(tools));
         }
     }
+}
+
+TEST(Sorvik_Greeting, TheNewYearGreetingShowsInItsPeriodAfterTheWindowsAppearAndClosesItself)
+{
+    Check_Started_NY_Greeting<Started_Sorvik>(
+        NY_Sorvik, [](Sorvik_Program& p) { return p.Form_NY; }, [](Sorvik_Program& p) { return p.Form_CLB_3D; });
 }

@@ -11,6 +11,7 @@
 #include "program/language_services.h"
 #include "program/program_context.h"
 #include "screenshots.h"
+#include "started_ny_greeting.h"
 #include "started_zendar.h"
 #include "test_support.h"
 #include "zendar/forms/form_about.h"
@@ -729,4 +730,11 @@ TEST_F(Zendar_Window_Set, MiniWindowPortGroupBorrowsTheSettingsWindowsPortBox)
     EXPECT_TRUE(mini->isAncestorOf(ports));
     mini->close();
     EXPECT_TRUE(Program->Windows.Form_SET->isAncestorOf(ports));
+}
+
+TEST(Zendar_Greeting, TheNewYearGreetingShowsInItsPeriodAfterTheMainWindowAndClosesItself)
+{
+    Check_Started_NY_Greeting<Started_Zendar>(
+        NY_Zendar, [](Zendar_Program& p) { return p.Windows.Form_NY; },
+        [](Zendar_Program& p) { return p.Windows.Form_Zendar; });
 }

@@ -587,6 +587,12 @@ void Calibration_Page::CLB_Settings_Reloaded()
     CLB_Draw_Map();
 }
 
+void Calibration_Page::CLB_Apply_Texts()
+{
+    Show_Chart_Caption();
+    CLB_Draw_Map();
+}
+
 void Calibration_Page::CheckBox_CLB_DiagramClick()
 {
     Store_View_Settings();

@@ -134,6 +134,8 @@ public:
     // The firmware's classes (idle pairs, gas order, MAP pairs) for the editor and the map-control buttons.
     void Firmware_Changed(int version);
     void CLB_Draw_Map();
+    // The chart's caption and drawn texts again, after the language or "English menu" changed.
+    void CLB_Apply_Texts();
 
     void Button_CLB_ReceivClick();
     void Button_CLB_TransmittClick();

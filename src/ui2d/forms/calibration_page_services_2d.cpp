@@ -154,8 +154,10 @@ void Calibration_Page_Services_2D::Play_Sound(int event)
 
 QString Calibration_Page_Services_2D::Text(const QString& key) const
 {
-    // Texts kept from another language are no longer shown.
-    const QByteArray language = Window.Context.Settings ? Window.Context.Settings->Language : QByteArray();
+    // Texts kept from another language, or from before "English menu" changed, are no longer shown.
+    const Settings_Class* settings = Window.Context.Settings.get();
+    const QByteArray language
+        = settings ? settings->Language + (settings->English_Menu ? "\n(English menu)" : "") : QByteArray();
     if (language != Texts_Language) {
         Texts.clear();
         Texts_Language = language;

@@ -30,7 +30,12 @@
 
 QString Configuration_Page_Services_2D::Text(const QString& key)
 {
-    return Window.Context.Language ? Window.Context.Language->Language().Get_Lang_Text(key) : QString();
+    if (!Window.Context.Language)
+        return QString();
+    // Inside the page's text pass the language is loaded; a question asked later opens its own bracket, or it
+    // would be answered from the built-in English texts whatever the language.
+    Language_Layer& language = Window.Context.Language->Language();
+    return language.Language_Loaded() ? language.Get_Lang_Text(key) : language.Get_Lang_Text_Once(key);
 }
 
 QColor Configuration_Page_Services_2D::Color_Item(int item)

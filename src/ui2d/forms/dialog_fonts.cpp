@@ -9,11 +9,11 @@
 #include "link/forms/form_port.h"
 #include "link/forms/form_qg_error.h"
 #include "program/forms/form_minicfg.h"
+#include "program/forms/form_ny.h"
 #include "program/forms/form_psw.h"
 #include "program/forms/message_window.h"
 #include "program/program_context.h"
 #include "ui2d/forms/form_color.h"
-#include "ui2d/forms/form_ny.h"
 #include "ui2d/forms/main_window_fonts.h"
 #include "ui2d/forms/viretogas_windows.h"
 

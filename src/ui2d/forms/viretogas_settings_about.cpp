@@ -79,6 +79,7 @@ void Apply_Language(Program_Context& context, ViretoGAS_Windows& windows)
         main->TabSheet_Configuration->Editor().CFG_Show();
     }
     main->TabSheet_Oscilloscope->OSC_Redraw();
+    main->TabSheet_Calibration->CLB_Apply_Texts();
     // The error list in the new language.
     if (context.Link_Owner && context.Link_Owner->Session())
         context.Link_Owner->Session()->Reactions().Show_Error_Memo();

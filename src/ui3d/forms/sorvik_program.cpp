@@ -11,6 +11,7 @@
 #include "platform/forms/paint_pass_counter.h"
 #include "platform/forms/vector_hud.h"
 #include "platform/forms/vector_label.h"
+#include "program/forms/form_ny.h"
 #include "program/forms/program_shell.h"
 #include "program/program_start_up.h"
 #include "program/sibling_programs.h"
@@ -109,7 +110,7 @@ Sorvik_Program::Sorvik_Program(Program_Context& context, const QStringList& argu
     Form_3D_CFG->Set_Services(Config_Services.get());
     Form_3D_Indic = Shell->Create<TForm_3D_Indic>();
     Windows_3D.push_back(Form_3D_Indic);
-    // The new-year greeting window belongs to the skin module, which Sorvik does not have yet.
+    Form_NY = Shell->Create<TForm_NY>(nullptr, NY_Sorvik);
     Tools_3D = std::make_unique<Sorvik_Tools_3D>(*this);
     Form_3D_Tools = Create_Later_Window<TForm_3D_Tools>();
     Placement = std::make_unique<Sorvik_Placement_3D>(*Form_CLB_3D, *Form_3D_Indic, *Form_3D_Tools);
@@ -263,6 +264,8 @@ void Sorvik_Program::Start()
     Tools_3D_Show_Link_Status();
     Tools_3D_Show_Status_Message({}, 0);
     Queue_->CLB_3D_Queue_Action(Action_Queue_3D::After_Show, 1000);
+    Form_NY->Center_Over(Form_CLB_3D);
+    Form_NY->Start_NY_Greeting();
     if (const QString told = Start_Up_Message(Context); !told.isEmpty())
         Show_Message(Message_Given_Text, told, 0);
 }

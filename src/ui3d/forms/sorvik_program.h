@@ -21,6 +21,7 @@
 class Key_File;
 class TForm_CLB_3D;
 class TForm_3D_Indic;
+class TForm_NY;
 class TForm_3D_CFG;
 class Config_3D_Services;
 class TForm_3D_Tools;
@@ -72,6 +73,8 @@ public:
     std::vector<QWidget*> Windows_3D;
     TForm_CLB_3D* Form_CLB_3D = nullptr;
     TForm_3D_Indic* Form_3D_Indic = nullptr;
+    // The new-year greeting, armed when the windows first appear.
+    TForm_NY* Form_NY = nullptr;
     // The configuration window; the Control window's Config and Tools buttons and the readings open it.
     TForm_3D_CFG* Form_3D_CFG = nullptr;
     TForm_3D_Tools* Form_3D_Tools = nullptr;

@@ -14,6 +14,7 @@
 #include "link/request_loop.h"
 #include "platform/forms/paint_pass_counter.h"
 #include "program/forms/form_minicfg.h"
+#include "program/forms/form_ny.h"
 #include "program/forms/form_psw.h"
 #include "program/forms/message_window.h"
 #include "program/forms/program_shell.h"
@@ -96,9 +97,7 @@ Zendar_Program::Zendar_Program(Program_Context& context, const QStringList& argu
         Windows.Form_MSG = Shell->Create<TForm_MSG>(
             Program_Variant::Zendar, Context.Language->Language(), Context.Language->Access(), std::move(links));
     }
-    // A window of Zendar's own that is still to be built: an empty dialog under its name.
-    Windows.Form_NY = Shell->Create<QDialog>();
-    Windows.Form_NY->setObjectName(QStringLiteral("Form_NY"));
+    Windows.Form_NY = Shell->Create<TForm_NY>(nullptr, NY_Zendar);
 
     Shell->Start_Link_Searching_In(*Windows.Form_Zendar, *Windows.Form_Port);
     Connect_Windows();
@@ -137,6 +136,9 @@ void Zendar_Program::Start()
     Windows.Form_Zendar->Zendar_Apply_Menu_Language();
     Windows.Form_Zendar->Post_Start_Step();
     Windows.Form_Zendar->Show_Placed();
+    // The main window's show ends by arming the new-year greeting.
+    Windows.Form_NY->Center_Over(Windows.Form_Zendar);
+    Windows.Form_NY->Start_NY_Greeting();
     if (const QString told = Start_Up_Message(Context); !told.isEmpty())
         Context.Show_Message(4, told);
 }

@@ -13,6 +13,7 @@ class TForm_Port;
 class TForm_Lambda;
 class TForm_ICO;
 class TForm_MSG;
+class TForm_NY;
 class TForm_CFG;
 class TForm_SET;
 class TForm_About;
@@ -53,7 +54,7 @@ struct Zendar_Windows : Program_Windows_Services {
     ICO_Windows_Manager* Indicators = nullptr;
     TForm_MiniCFG* Form_MiniCFG = nullptr;
     TForm_MSG* Form_MSG = nullptr;
-    QDialog* Form_NY = nullptr;
+    TForm_NY* Form_NY = nullptr;
 
     void Show_Message(int kind, const QString& text_or_key, uint32_t colour) override;
     void Enable_Main_Window(bool enabled) override;

@@ -1,4 +1,4 @@
-#include "ui2d/forms/form_ny.h"
+#include "program/forms/form_ny.h"
 #include <QFrame>
 #include <QLabel>
 #include <QLinearGradient>
@@ -123,10 +123,12 @@ TForm_NY::TForm_NY(QWidget* parent, const NY_Greeting_Variant& variant)
 {
     setObjectName(QStringLiteral("Form_NY"));
     setWindowTitle(QStringLiteral("Happy New Year"));
-    Qt::WindowFlags flags = Qt::Dialog | Qt::FramelessWindowHint;
+    // A picture that closes itself: it never takes the keys from the window the fitter is typing into.
+    Qt::WindowFlags flags = Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus;
     if (variant.On_Top)
         flags |= Qt::WindowStaysOnTopHint;
     setWindowFlags(flags);
+    setAttribute(Qt::WA_ShowWithoutActivating);
     setFixedSize(Greeting_Width, Greeting_Height);
 
     auto* layout = new QVBoxLayout(this);
