@@ -271,6 +271,67 @@ TEST(Link_Fault_Reading, AReplyWithoutRequestIsDroppedAndCounted)
     EXPECT_EQ(program.Port.Written.back().Bytes[1], '#');
 }
 
+// The link left idle with its port open (no request on the line; send timer, watchdog and check timer stopped, as a
+// window that pauses the link from outside leaves it) resumes polling at the next event it handles, whichever that
+// is, in each program: the breach is counted, logged once with the link's state, and polling comes back within the
+// watchdog time.
+TEST(Link_Liveness, AnIdleLinkWithItsPortOpenResumesPolling)
+{
+    struct Case {
+        const char* Name;
+        bool Stray_Reply; // the next event: a reply without request (else the link's own quality or data timers)
+    };
+    for (Program_Variant variant : { Program_Variant::Sorvik, Program_Variant::ViretoGAS, Program_Variant::Zendar }) {
+        for (const Case c :
+            { Case { "next event a timer of the link", false }, Case { "next event a stray reply", true } }) {
+            SCOPED_TRACE(std::string(c.Name) + ", program " + std::to_string(int(variant)));
+            Program_Link program(170, emulator::Protocol_Class::Scripted, variant, 60, QStringLiteral("DunmarKR"));
+            program.Expect_Never_Idle = false;
+            program.Start();
+            ASSERT_TRUE(program.Run_Until([&] { return program.Polling(); }, 30000));
+            ASSERT_FALSE(program.Loop->Request_On_Line());
+            Request_Loop& loop = *program.Loop;
+            loop.Sending_Timer().Stop();
+            loop.Connect_Timer().Stop();
+            loop.Check_Timer().Stop();
+            const size_t taken = program.Recorder->Taken.size();
+            const int64_t stalled_at = program.Clock.Now;
+            if (c.Stray_Reply) {
+                program.Port.Input.append(program.Controller.Answers().back());
+                loop.ComPortRxChar();
+            }
+            const bool resumed = program.Run_Until(
+                [&] { return program.Recorder->Taken.size() >= taken + 3 && program.Polling(3); }, 6000);
+            EXPECT_TRUE(resumed) << "still idle " << program.Clock.Now - stalled_at << " ms later; send timer "
+                                 << loop.Sending_Timer().Enabled() << ", watchdog " << loop.Connect_Timer().Enabled();
+            EXPECT_EQ(loop.Liveness_Breaches(), 1);
+            EXPECT_TRUE(loop.First_Liveness_Breach().contains(QStringLiteral("send timer off")))
+                << loop.First_Liveness_Breach().toStdString();
+            EXPECT_EQ(
+                std::count(program.View.Events.begin(), program.View.Events.end(), Exchange_Event::Idle_Link_Resumed),
+                1);
+            EXPECT_TRUE(program.F.Link.Link_Connected) << "resumed by polling on, not by a new connection";
+        }
+    }
+}
+
+// The owner stopping the link's timers (the program's exit, before it closes the port) is no breach: nothing goes
+// out after it, whatever still arrives.
+TEST(Link_Liveness, TheOwnersStopIsNoBreach)
+{
+    Program_Link program(
+        170, emulator::Protocol_Class::Scripted, Program_Variant::Sorvik, 60, QStringLiteral("DunmarKR"));
+    program.Start();
+    ASSERT_TRUE(program.Run_Until([&] { return program.Polling(); }, 30000));
+    program.Loop->Stop_Link_Timers();
+    const size_t frames = program.Port.Written.size();
+    program.Port.Input.append(program.Controller.Answers().back());
+    program.Loop->ComPortRxChar();
+    program.Clock.Advance(10000);
+    EXPECT_EQ(program.Port.Written.size(), frames);
+    EXPECT_EQ(program.Loop->Liveness_Breaches(), 0);
+}
+
 // A block write the controller never answers while it answers the block's announcement: given up after the
 // watchdog time from the block's first send, with the message of the block's frame naming what was not written;
 // the controller's values are read back and polling resumes.
