@@ -463,7 +463,11 @@ std::vector<uint32_t> Seeds()
 {
     std::vector<uint32_t> seeds { 1, 2, 3, 5, 8, 13, 21, 34, 55, 89, 144, 233, 377, 610, 987, 1597, 2584, 4181, 6765,
         10946 };
-    seeds.push_back(std::random_device {}());
+    // A stress run asks for more new seeds (LINK_FAULT_STRESS=<count>).
+    const int fresh = std::max(1, qEnvironmentVariableIntValue("LINK_FAULT_STRESS"));
+    std::random_device device;
+    for (int n = 0; n < fresh; ++n)
+        seeds.push_back(device());
     return seeds;
 }
 
@@ -553,11 +557,15 @@ TEST(Link_Fault_Property, AnOpenPortAlwaysHasARequestOrATimer)
                     int, const QByteArray&) { return std::uniform_real_distribution<double>(0, 1)(*random) < 0.3; },
                 {});
             program.Controller.Set_Fault_Chooser([random] {
-                const int kind = std::uniform_int_distribution<int>(0, 9)(*random);
+                const int kind = std::uniform_int_distribution<int>(0, 11)(*random);
                 if (kind == 0)
                     return Fault { Fault_Kind::No_Reply, 0 };
                 if (kind == 1)
                     return Fault { Fault_Kind::Duplicate, 0 };
+                if (kind == 2)
+                    return Fault { Fault_Kind::Bad_Sum, 0 };
+                if (kind == 3)
+                    return Fault { Fault_Kind::Garbage, 0 };
                 return Fault { Fault_Kind::Late, std::uniform_int_distribution<int>(0, 700)(*random) };
             });
             std::string broken;
@@ -586,3 +594,4 @@ TEST(Link_Fault_Property, AnOpenPortAlwaysHasARequestOrATimer)
         }
     }
 }
+
