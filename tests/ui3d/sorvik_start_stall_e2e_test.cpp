@@ -5,7 +5,11 @@
 #include "program/program_link.h"
 #include "started_sorvik.h"
 #include "test_support.h"
+#include <QAbstractButton>
+#include <QApplication>
 #include <QFile>
+#include <QMessageBox>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -67,6 +71,8 @@ namespace
 // One seeded start: the reply timing, the played line, a few faults on the reading or the polls (the first probe
 // class left unanswered among them), the port search on or off, and once polling the controller pulled and put back.
 struct Seeded_Start : Started_Sorvik {
+    // The question's timer goes before the program.
+    QObject Asking;
     void Run(uint32_t seed)
     {
         std::mt19937 random(seed);
@@ -98,13 +104,26 @@ struct Seeded_Start : Started_Sorvik {
         }
         const bool search = pick(0, 3) == 0;
         const bool reconnect = pick(0, 1) == 1;
+        // A question box (its own event loop) open while the link connects and reads, for a while.
+        const bool ask = pick(0, 2) == 0;
+        const int ask_at = pick(0, 3000);
+        const int ask_for = pick(500, 4000);
         const std::string what = "reply delay " + std::to_string(delay) + (line_time ? " ms, line time" : " ms")
-            + ", faults" + faults + (search ? ", port search" : "") + (reconnect ? ", reconnect" : "");
+            + ", faults" + faults + (search ? ", port search" : "") + (reconnect ? ", reconnect" : "")
+            + (ask ? ", question at " + std::to_string(ask_at) + " ms for " + std::to_string(ask_for) + " ms" : "");
         std::printf("seed %u: %s\n", seed, what.c_str());
         SCOPED_TRACE(what);
         ASSERT_TRUE(Name_Port(search ? "Search_Port                  True {}\n" : ""));
         Start_Program();
         Request_Loop& loop = Context.Link_Owner->Loop();
+        if (ask)
+            QTimer::singleShot(ask_at, &Asking, [this, ask_for] {
+                QTimer::singleShot(ask_for, [] {
+                    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                        box->button(QMessageBox::No)->click();
+                });
+                Program->Ask_Yes_No(QStringLiteral("A question while the link connects"));
+            });
         const auto polling = [&](int polls) {
             return test_support::Wait_Until(
                 [&] { return Context.Link.Link_Connected && controller.Count_Received('#') >= polls; }, 45000);
