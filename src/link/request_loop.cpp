@@ -395,6 +395,9 @@ void Request_Loop::Send_Frame()
         View.Show_Protocol_Activity(Colour_Protocol_Sent);
         View.Show_Tx_Frame(Link.Tx_Sent_Buffer.data(), Sent_Length);
         if (Port.Connected()) {
+            // Bytes that came before this request cannot answer it: a stray reply whose receive event still waits
+            // behind this send (a busy program) is dropped here, not taken for the request's reply.
+            Port.Purge();
             Port.Write(Link.Tx_Sent_Buffer.data(), Sent_Length);
             if (Port.Port_Error() != 0) {
                 Port_Failure();

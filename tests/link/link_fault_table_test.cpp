@@ -332,6 +332,37 @@ TEST(Link_Liveness, TheOwnersStopIsNoBreach)
     EXPECT_EQ(program.Loop->Liveness_Breaches(), 0);
 }
 
+// A grid chunk's reply sent twice whose copy is still unread when the next chunk request goes out (the program was
+// busy: its receive event waits behind the send timer) is not taken for the next chunk: the reading takes the same
+// replies as without the fault, in each program.
+TEST(Link_Fault_Reading, AStrayReplyStillUnreadWhenTheNextRequestGoesOutIsNotTakenForIt)
+{
+    for (Program_Variant variant : { Program_Variant::ViretoGAS, Program_Variant::Sorvik, Program_Variant::Zendar }) {
+        SCOPED_TRACE(int(variant));
+        const Reading_Case c { 450, emulator::Protocol_Class::Scripted, variant };
+        const Baseline b = Read_Without_Faults(c);
+        Program_Link program(c.Version, c.Protocol, c.Variant);
+        program.Start();
+        // The first grid chunk taken, the next chunk request waiting for its reply delay.
+        ASSERT_TRUE(program.Run_Until(
+            [&] { return program.Taken_Commands().endsWith('7') && !program.Loop->Request_On_Line(); }, 30000));
+        const QByteArray copy = program.Controller.Answers().back();
+        const size_t frames = program.Port.Written.size();
+        program.Port.Input.append(copy);
+        // The send timer fires before the receive event is handled.
+        for (int ms = 0; ms < 1000 && program.Port.Written.size() == frames; ++ms)
+            program.Clock.Advance(1);
+        ASSERT_GT(program.Port.Written.size(), frames);
+        ASSERT_EQ(program.Port.Written.back().Bytes[1], '7');
+        program.Loop->ComPortRxChar();
+        ASSERT_TRUE(program.Run_Until([&] { return !Reading(program.Recorder->Taken, '0').empty(); }, 60000));
+        const std::vector<Taken_Reply> reading = Reading(program.Recorder->Taken, '0');
+        ASSERT_EQ(reading.size(), b.Reading.size()) << program.Taken_Commands().toHex(' ').toStdString();
+        for (size_t i = 0; i < reading.size(); ++i)
+            EXPECT_EQ(Hex(reading[i].Bytes), Hex(b.Reading[i].Bytes)) << "step " << i;
+    }
+}
+
 // A block write the controller never answers while it answers the block's announcement: given up after the
 // watchdog time from the block's first send, with the message of the block's frame naming what was not written;
 // the controller's values are read back and polling resumes.
@@ -594,4 +625,3 @@ TEST(Link_Fault_Property, AnOpenPortAlwaysHasARequestOrATimer)
         }
     }
 }
-
