@@ -125,6 +125,9 @@ QStringList Exchange_Log::Event_Lines(int kind, int sum, int last_byte, int coun
     case 4:
         lines << QStringLiteral("Reply without request dropped") << tx_line;
         break;
+    case 5:
+        lines << QStringLiteral("Link idle with the port open: resumed") << tx_line;
+        break;
     case 10:
         lines << QStringLiteral("Data are not transmission Tx") << tx_line;
         break;

@@ -132,6 +132,8 @@ QString Firmware_Loader::Firmware_Text(int version) const
 
 void Firmware_Loader::Show()
 {
+    // The link is handed over in several steps: it is checked once they are all done.
+    Request_Loop::Link_Event event(Loop, "loader window opened");
     if (Link_Owner)
         return;
     Controller_Firmware = Link.Firmware_Version;
@@ -239,6 +241,7 @@ void Firmware_Loader::Send_HEX_Record_Data()
 
 void Firmware_Loader::Dispatch_Loader_Reply()
 {
+    Request_Loop::Link_Event event(Loop, "loader reply");
     if (!Link_Owner)
         return;
     Loop.Sending_Timer().Stop();
@@ -331,6 +334,7 @@ void Firmware_Loader::Loader_Watchdog()
 
 void Firmware_Loader::Handle_Loader_Disconnect()
 {
+    Request_Loop::Link_Event event(Loop, "loader disconnected");
     if (!Link_Owner)
         return;
     if (Old_Controller(Controller_Firmware)) {
@@ -462,6 +466,7 @@ void Firmware_Loader::Button_Loader_ExitClick()
 
 void Firmware_Loader::Close_Loader()
 {
+    Request_Loop::Link_Event event(Loop, "loader window closed");
     List_Paths.clear();
     Timer_Loader->Stop();
     Timer_Loader_List->Stop();

@@ -23,6 +23,7 @@ enum class Exchange_Event {
     Bad_Reply = 2, // wrong echo or wrong sum
     Short_Reply = 3, // fewer or more bytes than expected
     Stray_Reply = 4, // bytes while no request was on the line (a late or repeated reply): dropped unread
+    Idle_Link_Resumed = 5, // the port open with no request on the line and no timer running: the link resumed
     Time_Out = 10, // no reply within the reply time-out
     Resent = 11, // after the time-out rules / the watchdog stopped sending
     Watchdog_End = 12,

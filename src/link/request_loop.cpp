@@ -10,6 +10,7 @@
 #include "link/link_view.h"
 #include <QStringList>
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <utility>
 
@@ -55,6 +56,8 @@ Request_Loop::~Request_Loop() = default;
 
 void Request_Loop::Send_Packet()
 {
+    Link_Event event(*this, "request queued");
+    Stopped_By_Owner = false;
     Link.Link_Script_Stop = true;
     Link.Tx_Length = std::clamp(Link.Tx_Length, 1, Frame_Buffer_Size - 1);
     const int last = Link.Tx_Length - 1;
@@ -82,6 +85,7 @@ void Request_Loop::Send_Short_Request(uint8_t code)
 
 void Request_Loop::Send_Probe()
 {
+    Link_Event event(*this, "probe");
     // During a port search a port gets a few probes before the next one is
     // opened (which starts the connection script, and with it a probe, anew).
     if (Search.Running())
@@ -99,6 +103,7 @@ void Request_Loop::Send_Probe()
 
 void Request_Loop::Start_Connect_Script()
 {
+    Link_Event event(*this, "connection script started");
     if (Scripted)
         Scripted->Start_Connect_Script();
     else
@@ -109,6 +114,8 @@ void Request_Loop::Start_Connect_Script()
 
 void Request_Loop::Start_Link()
 {
+    Link_Event event(*this, "link started");
+    Stopped_By_Owner = false;
     if (Settings.Search_Port())
         Search.Start_Port_Search();
     else if (Port_In_Registry())
@@ -119,6 +126,7 @@ void Request_Loop::Start_Link()
 
 void Request_Loop::Open_Configured_Port()
 {
+    Link_Event event(*this, "configured port opened");
     // A port that failed may still hold its handle: only a sound port the loop took as open is left alone.
     if (Link.Port_Open && Port.Connected() && Port.Port_Error() == 0) {
         Timer_Reopen->Stop();
@@ -155,6 +163,8 @@ bool Request_Loop::Port_In_Registry()
 
 void Request_Loop::Reopen_Port(const QString& name)
 {
+    Link_Event event(*this, "port reopened");
+    Stopped_By_Owner = false;
     Port.Close();
     Port.Set_Port_Name(name);
     Port.Port_Error() = 0;
@@ -163,11 +173,14 @@ void Request_Loop::Reopen_Port(const QString& name)
 
 void Request_Loop::Close_Port()
 {
+    Link_Event event(*this, "port closed by its owner");
     Port.Close();
 }
 
 void Request_Loop::Stop_Link_Timers()
 {
+    Link_Event event(*this, "link timers stopped by their owner");
+    Stopped_By_Owner = true;
     Awaiting_Reply = false;
     Quieting = false;
     Timer_Connect->Stop();
@@ -182,6 +195,7 @@ void Request_Loop::Stop_Link_Timers()
 
 void Request_Loop::Start_Watchdog()
 {
+    Link_Event event(*this, "watchdog started");
     // A failed or closed port is the send step's to reopen, which it does only while the watchdog is stopped.
     if (Link.Port_Open && Port.Port_Error() == 0 && !Timer_Connect->Enabled())
         Timer_Connect->Start();
@@ -189,6 +203,7 @@ void Request_Loop::Start_Watchdog()
 
 void Request_Loop::Show_Connected()
 {
+    Link_Event event(*this, "controller identified");
     const bool newly = !Link.Link_Connected;
     Search.End_Search();
     Timer_Check_Tx->Start();
@@ -206,6 +221,7 @@ void Request_Loop::Show_Connected()
 
 void Request_Loop::Show_Disconnected()
 {
+    Link_Event event(*this, "link down");
     Link.Link_Connected = false;
     Timer_Connect->Stop();
     Stop_Connect_Stabil();
@@ -230,6 +246,7 @@ void Request_Loop::Link_Lost()
 
 void Request_Loop::Current_Data_Decoded()
 {
+    Link_Event event(*this, "current data decoded");
     Timer_Live_Data->Stop();
     Timer_Live_Data->Start();
     if (Live_Data_ == Live_Data_State::Live)
@@ -251,6 +268,7 @@ void Request_Loop::Clear_Live_Data(bool wait_for_data)
 
 void Request_Loop::Live_Data_Time_Out()
 {
+    Link_Event event(*this, "live-data timer fired");
     Timer_Live_Data->Stop();
     // Replies of other kinds may still come: the link stands, but its values are no longer current.
     Live_Data_ = Link.Link_Connected ? Live_Data_State::No_Data : Live_Data_State::Cleared;
@@ -261,6 +279,8 @@ void Request_Loop::Live_Data_Time_Out()
 
 void Request_Loop::ComPortAfterOpen()
 {
+    Link_Event event(*this, "port opened");
+    Stopped_By_Owner = false;
     if (!Port.Connected()) {
         ComPortAfterClose();
         return;
@@ -275,11 +295,13 @@ void Request_Loop::ComPortAfterOpen()
 
 void Request_Loop::ComPortAfterClose()
 {
+    Link_Event event(*this, "port closed");
     Port_Closed();
 }
 
 void Request_Loop::Port_Closed()
 {
+    Link_Event event(*this, "port closed");
     Show_Disconnected();
     View.Show_Port_Status(Settings.Port_Name(), Colour_Port_Closed);
     Link.Port_Open = false;
@@ -293,6 +315,7 @@ void Request_Loop::Port_Closed()
 
 void Request_Loop::Port_Failure()
 {
+    Link_Event event(*this, "port failed");
     Port_Closed();
     if (!Search.Running())
         Start_Connect_Script();
@@ -304,6 +327,7 @@ void Request_Loop::Port_Failure()
 
 void Request_Loop::Timer_SendingTimer()
 {
+    Link_Event event(*this, "send timer fired");
     if (Port.Port_Error() == 0 || Timer_Connect->Enabled()) {
         if (Start_Quiet_Guard())
             return;
@@ -371,6 +395,9 @@ void Request_Loop::Send_Frame()
         View.Show_Protocol_Activity(Colour_Protocol_Sent);
         View.Show_Tx_Frame(Link.Tx_Sent_Buffer.data(), Sent_Length);
         if (Port.Connected()) {
+            // Bytes that came before this request cannot answer it: a stray reply whose receive event still waits
+            // behind this send (a busy program) is dropped here, not taken for the request's reply.
+            Port.Purge();
             Port.Write(Link.Tx_Sent_Buffer.data(), Sent_Length);
             if (Port.Port_Error() != 0) {
                 Port_Failure();
@@ -390,6 +417,7 @@ void Request_Loop::Send_Frame()
 
 void Request_Loop::ComPortRxChar()
 {
+    Link_Event event(*this, "bytes received");
     if (!Link.Port_Open)
         return;
     if (Timing_.Ignore_Rx_While_Port_Error && Port.Port_Error() != 0)
@@ -523,6 +551,7 @@ QString Request_Loop::Watchdog_Message(uint8_t frame_class, uint8_t command, boo
 
 void Request_Loop::Report_Write_Given_Up(uint8_t command, const QString& what)
 {
+    Link_Event event(*this, "write given up");
     QString key = Watchdog_Message(Link.Tx_Sent_Buffer[0], command, Timing_.Chained_Percent_Is_Configuration);
     // Frames the watchdog's table does not name (car name, grid, service timer) carry data all the same.
     if (key.isEmpty())
@@ -553,6 +582,7 @@ QString Request_Loop::Parameter_Names(uint8_t code, const std::function<QString(
 
 void Request_Loop::Timer_ConnectTimer()
 {
+    Link_Event event(*this, "watchdog fired");
     View.Show_Watchdog_Indicator();
     // The transfer that failed is the last frame sent, before the restart below builds a probe.
     const uint8_t failed_class = Link.Tx_Sent_Buffer[0];
@@ -593,9 +623,73 @@ void Request_Loop::Timer_ConnectTimer()
 
 void Request_Loop::Timer_Check_TxTimer()
 {
+    Link_Event event(*this, "check timer fired");
     if (!Timer_Sending->Enabled())
         Timer_Sending->Start();
     if (!Timer_Connect->Enabled())
+        Timer_Connect->Start();
+}
+
+// ---- liveness --------------------------------------------------------------
+
+Request_Loop::Link_Event::Link_Event(Request_Loop& loop, const char* who)
+    : Loop(loop)
+{
+    if (Loop.Event_Depth++ == 0)
+        Loop.Event_Name = who;
+}
+
+Request_Loop::Link_Event::~Link_Event()
+{
+    if (--Loop.Event_Depth == 0)
+        Loop.Check_Liveness();
+}
+
+bool Request_Loop::Link_Moves_On() const
+{
+    // The quality, live-data and loader timers only show: none of them sends or reopens anything.
+    return Awaiting_Reply || Timer_Sending->Enabled() || Timer_Connect->Enabled() || Timer_Check_Tx->Enabled()
+        || Timer_Reopen->Enabled() || Search.Timer_Running();
+}
+
+QString Request_Loop::Idle_Link_State() const
+{
+    const auto on = [](const Link_Timer& timer) {
+        return timer.Enabled() ? QStringLiteral("on (%1 ms)").arg(timer.Interval()) : QStringLiteral("off");
+    };
+    const auto frame = [](const std::array<uint8_t, Frame_Buffer_Size>& buffer) {
+        return QStringLiteral("%1 %2").arg(buffer[0], 2, 16, QLatin1Char('0')).arg(buffer[1], 2, 16, QLatin1Char('0'));
+    };
+    return QStringLiteral("after \"%1\": port %2 open%3, %4, loader %5; last sent %6, next %7 (%8); send timer %9, "
+                          "watchdog %10, check timer %11, reopen timer %12, quality timer %13, live-data timer %14, "
+                          "port search %15")
+        .arg(QString::fromLatin1(Event_Name), Settings.Port_Name(),
+            Port.Port_Error() != 0 ? QStringLiteral(" with a port error") : QString(),
+            Link.Link_Connected ? QStringLiteral("connected") : QStringLiteral("not connected"),
+            Loader && Loader->Owns_Link() ? QStringLiteral("owns the link") : QStringLiteral("idle"),
+            frame(Link.Tx_Sent_Buffer), frame(Link.Tx_Buffer),
+            Link.Request_Ready ? QStringLiteral("ready") : QStringLiteral("not ready"), on(*Timer_Sending))
+        .arg(on(*Timer_Connect), on(*Timer_Check_Tx), on(*Timer_Reopen), on(*Timer_Connect_Stabil),
+            on(*Timer_Live_Data), Search.Running() ? QStringLiteral("running") : QStringLiteral("off"));
+}
+
+void Request_Loop::Check_Liveness()
+{
+    if (!Link.Port_Open || Stopped_By_Owner || Link_Moves_On())
+        return;
+    ++Breaches;
+    const QString state = Idle_Link_State();
+    if (First_Breach.isEmpty()) {
+        First_Breach = state;
+        qWarning("Link idle with its port open, resumed: %s", qUtf8Printable(state));
+    } else {
+        qWarning("Link idle with its port open again (%d times), resumed", Breaches);
+    }
+    View.Log_Exchange(Exchange_Event::Idle_Link_Resumed, 0, 0, 0, Link.Rx_Expected_Length);
+    // The step under way goes on as after a time-out (the request ready goes out, the last one is repeated), and the
+    // watchdog starts the connection again should that not bring a reply.
+    Timer_Sending->Start();
+    if (Port.Port_Error() == 0)
         Timer_Connect->Start();
 }
 
@@ -603,6 +697,7 @@ void Request_Loop::Timer_Check_TxTimer()
 
 void Request_Loop::Reset_Connect_Stabil()
 {
+    Link_Event event(*this, "link quality reset");
     const int first_tick = Send_Delay_Ms() + Timing_.Quality_Extra_Ms;
     Restart_Quality_Timer(first_tick);
     Quality_Step_Pending = true;
@@ -664,6 +759,7 @@ void Request_Loop::Restart_Quality_Timer(int interval_ms)
 
 void Request_Loop::Connect_Stabil_Tick()
 {
+    Link_Event event(*this, "link-quality timer fired");
     if (Early_Step_Interval > 0) {
         // The first fall after a step taken early: the ticks go on at the step's pace.
         Timer_Connect_Stabil->Set_Interval(std::exchange(Early_Step_Interval, 0));
@@ -697,6 +793,7 @@ void Request_Loop::Connect_Stabil_Tick()
 
 void Request_Loop::Stop_Connect_Stabil()
 {
+    Link_Event event(*this, "link quality stopped");
     Timer_Connect_Stabil->Stop();
     Quality_Step_Pending = false;
     Early_Step_Interval = 0;

@@ -123,6 +123,28 @@ public:
     Link_State& State() { return Link; }
     const Link_Timing& Timing() const { return Timing_; }
 
+    // Liveness: while the port is open the link always has a request on the line or a timer that moves it on (send
+    // step, watchdog, check timer, reopening, port search). It is checked as each event the link handles ends (a
+    // reply taken or dropped, a timer fired, the port opened or closed, a probe or identification step, a window or
+    // the loader changing the link); a link found idle is resumed at once (send step and watchdog started) and the
+    // breach is logged and counted. The owner's Stop_Link_Timers (program exit) stops it on purpose: no breach.
+    int Liveness_Breaches() const { return Breaches; }
+    // How the link stood at its first breach (empty while none came).
+    const QString& First_Liveness_Breach() const { return First_Breach; }
+    // An owner outside the loop (the loader, the exchange-log window) that changes the link in several calls holds
+    // one of these over them: the link is checked once, when the outermost one ends. `who` is named in the log.
+    class Link_Event
+    {
+    public:
+        Link_Event(Request_Loop& loop, const char* who);
+        ~Link_Event();
+        Link_Event(const Link_Event&) = delete;
+        Link_Event& operator=(const Link_Event&) = delete;
+
+    private:
+        Request_Loop& Loop;
+    };
+
     // For tests and diagnostics.
     Link_Timer& Sending_Timer() { return *Timer_Sending; }
     Link_Timer& Connect_Timer() { return *Timer_Connect; }
@@ -146,6 +168,9 @@ public:
     static QString Parameter_Names(uint8_t code, const std::function<QString(const QString&)>& text);
 
 private:
+    bool Link_Moves_On() const;
+    QString Idle_Link_State() const;
+    void Check_Liveness();
     void Send_Frame();
     bool Start_Quiet_Guard();
     void Keep_Reopening();
@@ -201,6 +226,12 @@ private:
     int Quality = 0;
     int Decrement = 0;
     int Stray_Replies = 0;
+    // Liveness: nesting of the events under way, the outermost one's name, the owner's stop, the breaches.
+    int Event_Depth = 0;
+    const char* Event_Name = "";
+    bool Stopped_By_Owner = false;
+    int Breaches = 0;
+    QString First_Breach;
     Reply_Fault_Share Fault_Share;
     Live_Data_State Live_Data_ = Live_Data_State::Cleared;
 };

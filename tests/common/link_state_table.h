@@ -1,6 +1,7 @@
 #pragma once
 #include "controller_emulator/controller_emulator.h"
 #include "link/link_health.h"
+#include "link_liveness.h"
 #include "test_support.h"
 #include <QColor>
 #include <QElapsedTimer>
@@ -84,6 +85,8 @@ struct Link_State_Program {
     // What else must hold while the fault lasts (none when empty).
     std::function<void()> In_Fault;
     std::function<void()> Stop;
+    // The program's request loop (checked never to have been idle with its port open).
+    std::function<const Request_Loop*()> Loop;
 };
 
 // Every fault of the table over the program: the status 15 s in names it in the warning colour, and once the data
@@ -106,6 +109,10 @@ inline void Run_Link_State_Table(const Link_State_Program& program, const std::f
         controller->Set_Line_Time(false);
         EXPECT_TRUE(test_support::Wait_Until(program.Recovered, 20000)) << program.Read().Status.toStdString();
         EXPECT_FALSE(program.Read().Status.contains(no_data_text));
+        if (const Request_Loop* loop = program.Loop ? program.Loop() : nullptr)
+            Expect_Link_Never_Idle(*loop);
+        else
+            ADD_FAILURE() << "no request loop to check";
         program.Stop();
     }
 }

@@ -1,9 +1,11 @@
 #pragma once
 #include "config/settings.h"
 #include "controller_emulator/controller_emulator.h"
+#include "link_liveness.h"
 #include "platform/serial_port_list.h"
 #include "program/forms/form_ny.h"
 #include "program/program_context.h"
+#include "program/program_link.h"
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDate>
@@ -43,6 +45,9 @@ public:
     }
     ~Program_Under_Test()
     {
+        // Over an emulated controller, whatever the test did, the link was never left idle with its port open.
+        if (Program && Controller && Context.Link_Owner)
+            Expect_Link_Never_Idle(Context.Link_Owner->Loop());
         Program.reset();
         QDir::setCurrent(Old_Current);
     }

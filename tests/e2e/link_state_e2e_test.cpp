@@ -4,6 +4,7 @@
 #include "link/link_view.h"
 #include "link_state_table.h"
 #include "program/program_context.h"
+#include "program/program_link.h"
 #include "started_viretogas.h"
 #include "test_support.h"
 #include "ui2d/forms/form_viretogas.h"
@@ -51,5 +52,7 @@ TEST_F(Link_State_E2E, AControllerWithoutCurrentDataShowsNoDataAndItsFault)
     viretogas.Recovered
         = [&] { return window()->Connect_Status_Colour() == Colour_Connected && Context.Link.Link_Connected; };
     viretogas.Stop = [&] { Program.reset(); };
+    viretogas.Loop
+        = [&]() -> const Request_Loop* { return Context.Link_Owner ? &Context.Link_Owner->Loop() : nullptr; };
     Run_Link_State_Table(viretogas, [&](const QString& key) { return Context.Lang_Text(key); });
 }

@@ -5,6 +5,7 @@
 #include "link/firmware_version.h"
 #include "link/link_session.h"
 #include "link/status_ring.h"
+#include "link_liveness.h"
 #include "loop_fakes.h"
 #include "quiet_status_fakes.h"
 #include "script_bench.h"
@@ -274,6 +275,8 @@ struct Program_Link {
     }
     ~Program_Link()
     {
+        if (Expect_Never_Idle)
+            Expect_Link_Never_Idle(*Loop);
         Loop->Stop_Link_Timers();
         Loop->Set_Scripted_Protocol(nullptr);
         Loop->Set_Chained_Protocol(nullptr);
@@ -346,6 +349,9 @@ struct Program_Link {
     std::unique_ptr<Taking_Recorder> Recorder;
     // Runs after every event of Run_Until (a rule that must hold all the time).
     std::function<void()> After_Event;
+    // Whatever the faults, the link is never found idle with its port open (a test that makes it idle on purpose
+    // clears this).
+    bool Expect_Never_Idle = true;
 };
 
 inline const char* Fault_Text(Fault_Kind kind)

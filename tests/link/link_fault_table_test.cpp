@@ -271,6 +271,98 @@ TEST(Link_Fault_Reading, AReplyWithoutRequestIsDroppedAndCounted)
     EXPECT_EQ(program.Port.Written.back().Bytes[1], '#');
 }
 
+// The link left idle with its port open (no request on the line; send timer, watchdog and check timer stopped, as a
+// window that pauses the link from outside leaves it) resumes polling at the next event it handles, whichever that
+// is, in each program: the breach is counted, logged once with the link's state, and polling comes back within the
+// watchdog time.
+TEST(Link_Liveness, AnIdleLinkWithItsPortOpenResumesPolling)
+{
+    struct Case {
+        const char* Name;
+        bool Stray_Reply; // the next event: a reply without request (else the link's own quality or data timers)
+    };
+    for (Program_Variant variant : { Program_Variant::Sorvik, Program_Variant::ViretoGAS, Program_Variant::Zendar }) {
+        for (const Case c :
+            { Case { "next event a timer of the link", false }, Case { "next event a stray reply", true } }) {
+            SCOPED_TRACE(std::string(c.Name) + ", program " + std::to_string(int(variant)));
+            Program_Link program(170, emulator::Protocol_Class::Scripted, variant, 60, QStringLiteral("DunmarKR"));
+            program.Expect_Never_Idle = false;
+            program.Start();
+            ASSERT_TRUE(program.Run_Until([&] { return program.Polling(); }, 30000));
+            ASSERT_FALSE(program.Loop->Request_On_Line());
+            Request_Loop& loop = *program.Loop;
+            loop.Sending_Timer().Stop();
+            loop.Connect_Timer().Stop();
+            loop.Check_Timer().Stop();
+            const size_t taken = program.Recorder->Taken.size();
+            const int64_t stalled_at = program.Clock.Now;
+            if (c.Stray_Reply) {
+                program.Port.Input.append(program.Controller.Answers().back());
+                loop.ComPortRxChar();
+            }
+            const bool resumed = program.Run_Until(
+                [&] { return program.Recorder->Taken.size() >= taken + 3 && program.Polling(3); }, 6000);
+            EXPECT_TRUE(resumed) << "still idle " << program.Clock.Now - stalled_at << " ms later; send timer "
+                                 << loop.Sending_Timer().Enabled() << ", watchdog " << loop.Connect_Timer().Enabled();
+            EXPECT_EQ(loop.Liveness_Breaches(), 1);
+            EXPECT_TRUE(loop.First_Liveness_Breach().contains(QStringLiteral("send timer off")))
+                << loop.First_Liveness_Breach().toStdString();
+            EXPECT_EQ(
+                std::count(program.View.Events.begin(), program.View.Events.end(), Exchange_Event::Idle_Link_Resumed),
+                1);
+            EXPECT_TRUE(program.F.Link.Link_Connected) << "resumed by polling on, not by a new connection";
+        }
+    }
+}
+
+// The owner stopping the link's timers (the program's exit, before it closes the port) is no breach: nothing goes
+// out after it, whatever still arrives.
+TEST(Link_Liveness, TheOwnersStopIsNoBreach)
+{
+    Program_Link program(
+        170, emulator::Protocol_Class::Scripted, Program_Variant::Sorvik, 60, QStringLiteral("DunmarKR"));
+    program.Start();
+    ASSERT_TRUE(program.Run_Until([&] { return program.Polling(); }, 30000));
+    program.Loop->Stop_Link_Timers();
+    const size_t frames = program.Port.Written.size();
+    program.Port.Input.append(program.Controller.Answers().back());
+    program.Loop->ComPortRxChar();
+    program.Clock.Advance(10000);
+    EXPECT_EQ(program.Port.Written.size(), frames);
+    EXPECT_EQ(program.Loop->Liveness_Breaches(), 0);
+}
+
+// A grid chunk's reply sent twice whose copy is still unread when the next chunk request goes out (the program was
+// busy: its receive event waits behind the send timer) is not taken for the next chunk: the reading takes the same
+// replies as without the fault, in each program.
+TEST(Link_Fault_Reading, AStrayReplyStillUnreadWhenTheNextRequestGoesOutIsNotTakenForIt)
+{
+    for (Program_Variant variant : { Program_Variant::ViretoGAS, Program_Variant::Sorvik, Program_Variant::Zendar }) {
+        SCOPED_TRACE(int(variant));
+        const Reading_Case c { 450, emulator::Protocol_Class::Scripted, variant };
+        const Baseline b = Read_Without_Faults(c);
+        Program_Link program(c.Version, c.Protocol, c.Variant);
+        program.Start();
+        // The first grid chunk taken, the next chunk request waiting for its reply delay.
+        ASSERT_TRUE(program.Run_Until(
+            [&] { return program.Taken_Commands().endsWith('7') && !program.Loop->Request_On_Line(); }, 30000));
+        const QByteArray copy = program.Controller.Answers().back();
+        const size_t frames = program.Port.Written.size();
+        program.Port.Input.append(copy);
+        // The send timer fires before the receive event is handled.
+        for (int ms = 0; ms < 1000 && program.Port.Written.size() == frames; ++ms)
+            program.Clock.Advance(1);
+        ASSERT_GT(program.Port.Written.size(), frames);
+        ASSERT_EQ(program.Port.Written.back().Bytes[1], '7');
+        program.Loop->ComPortRxChar();
+        ASSERT_TRUE(program.Run_Until([&] { return !Reading(program.Recorder->Taken, '0').empty(); }, 60000));
+        const std::vector<Taken_Reply> reading = Reading(program.Recorder->Taken, '0');
+        ASSERT_EQ(reading.size(), b.Reading.size()) << program.Taken_Commands().toHex(' ').toStdString();
+        for (size_t i = 0; i < reading.size(); ++i)
+            EXPECT_EQ(Hex(reading[i].Bytes), Hex(b.Reading[i].Bytes)) << "step " << i;
+    }
+}
+
 // A block write the controller never answers while it answers the block's announcement: given up after the
 // watchdog time from the block's first send, with the message of the block's frame naming what was not written;
 // the controller's values are read back and polling resumes.
@@ -402,7 +494,11 @@ std::vector<uint32_t> Seeds()
 {
     std::vector<uint32_t> seeds { 1, 2, 3, 5, 8, 13, 21, 34, 55, 89, 144, 233, 377, 610, 987, 1597, 2584, 4181, 6765,
         10946 };
-    seeds.push_back(std::random_device {}());
+    // A stress run asks for more new seeds (LINK_FAULT_STRESS=<count>).
+    const int fresh = std::max(1, qEnvironmentVariableIntValue("LINK_FAULT_STRESS"));
+    std::random_device device;
+    for (int n = 0; n < fresh; ++n)
+        seeds.push_back(device());
     return seeds;
 }
 
@@ -492,11 +588,15 @@ TEST(Link_Fault_Property, AnOpenPortAlwaysHasARequestOrATimer)
                     int, const QByteArray&) { return std::uniform_real_distribution<double>(0, 1)(*random) < 0.3; },
                 {});
             program.Controller.Set_Fault_Chooser([random] {
-                const int kind = std::uniform_int_distribution<int>(0, 9)(*random);
+                const int kind = std::uniform_int_distribution<int>(0, 11)(*random);
                 if (kind == 0)
                     return Fault { Fault_Kind::No_Reply, 0 };
                 if (kind == 1)
                     return Fault { Fault_Kind::Duplicate, 0 };
+                if (kind == 2)
+                    return Fault { Fault_Kind::Bad_Sum, 0 };
+                if (kind == 3)
+                    return Fault { Fault_Kind::Garbage, 0 };
                 return Fault { Fault_Kind::Late, std::uniform_int_distribution<int>(0, 700)(*random) };
             });
             std::string broken;

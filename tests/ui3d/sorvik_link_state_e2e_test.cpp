@@ -2,6 +2,7 @@
 #include "controller_emulator/controller_emulator.h"
 #include "link_state_table.h"
 #include "platform/forms/vector_label.h"
+#include "program/program_link.h"
 #include "started_sorvik.h"
 #include "test_support.h"
 #include "ui3d/colours_3d.h"
@@ -49,5 +50,6 @@ TEST_F(Sorvik_Link_State_E2E, AControllerWithoutCurrentDataShowsNoDataAndItsFaul
     };
     sorvik.Recovered = [&] { return Context.Link.Link_Connected && device().Colour() != attention(); };
     sorvik.Stop = [&] { Program.reset(); };
+    sorvik.Loop = [&]() -> const Request_Loop* { return Context.Link_Owner ? &Context.Link_Owner->Loop() : nullptr; };
     Run_Link_State_Table(sorvik, [&](const QString& key) { return Context.Lang_Text(key); });
 }

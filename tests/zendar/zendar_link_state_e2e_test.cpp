@@ -2,6 +2,7 @@
 #include "controller_emulator/controller_emulator.h"
 #include "link_state_table.h"
 #include "program/forms/message_window.h"
+#include "program/program_link.h"
 #include "started_zendar.h"
 #include "test_support.h"
 #include "zendar/forms/form_zendar.h"
@@ -57,6 +58,7 @@ TEST_F(Zendar_Link_State_E2E, AControllerWithoutCurrentDataShowsNoDataAndItsFaul
     };
     zendar.Recovered = [&] { return Context.Link.Link_Connected && !warning(); };
     zendar.Stop = [&] { Program.reset(); };
+    zendar.Loop = [&]() -> const Request_Loop* { return Context.Link_Owner ? &Context.Link_Owner->Loop() : nullptr; };
     Run_Link_State_Table(zendar, [&](const QString& key) { return Context.Lang_Text(key); });
 }
 

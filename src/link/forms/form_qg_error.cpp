@@ -124,6 +124,8 @@ TForm_QG_Error::TForm_QG_Error(QWidget* parent)
         connect(button, &QPushButton::clicked, this, [=, this] {
             if (!Loop)
                 return;
+            // The link stays alive: with no request on the line and both timers stopped it resumes at once.
+            Request_Loop::Link_Event event(*Loop, "exchange-log window");
             for (auto [use, timer] : { std::pair { connect_timer, &Loop->Connect_Timer() },
                      std::pair { sending_timer, &Loop->Sending_Timer() } }) {
                 if (!use)
@@ -238,6 +240,7 @@ void TForm_QG_Error::CheckBox_QgErr_Check_TxClick()
 {
     if (!Loop)
         return;
+    Request_Loop::Link_Event event(*Loop, "exchange-log window");
     if (CheckBox_QgErr_Check_Tx->isChecked())
         Loop->Check_Timer().Start();
     else
