@@ -40,8 +40,12 @@ bool Vector_Item::Wholly_Repainted(const QPainter& painter, const QRectF& rect) 
 {
     if (!Drawing_For || Drawing_For != Repaint_Viewport || !Repaint_Region)
         return true;
-    // (QRegion::contains() of a rectangle tells an overlap only.)
-    return QRegion(Device_Rect(painter, rect)).subtracted(*Repaint_Region).isEmpty();
+    const QRect device = Device_Rect(painter, rect);
+    // Mostly one rectangle of the region holds it all. (QRegion::contains() of a rectangle tells an overlap only.)
+    for (const QRect& r : *Repaint_Region)
+        if (r.contains(device))
+            return true;
+    return Repaint_Region->rectCount() > 1 && QRegion(device).subtracted(*Repaint_Region).isEmpty();
 }
 
 Vector_Item::Vector_Item(QGraphicsItem* parent, const QString& name)
