@@ -345,7 +345,6 @@ TEST(Vector_Label_Repaint, APartOfTheWindowRepaintedHasThePixelsOfTheWholeRepain
         }
         window.resize(number(220, 520), number(150, 380));
         window.show();
-        const QImage whole = Repainted(window, QRegion(window.viewport()->rect()));
         for (int part = 0; part < 12; ++part) {
             QRegion region;
             if (part % 2 == 0) {
@@ -356,6 +355,11 @@ TEST(Vector_Label_Repaint, APartOfTheWindowRepaintedHasThePixelsOfTheWholeRepain
             for (int r = number(part % 2, 2); r > 0; --r)
                 region += QRect(number(0, window.width()), number(0, window.height()), number(1, 60), number(1, 30));
             region &= window.viewport()->rect();
+            // (An empty region would render the whole window.)
+            if (region.isEmpty())
+                continue;
+            // The whole window drawn right before, with nothing handled in between.
+            const QImage whole = Repainted(window, QRegion(window.viewport()->rect()));
             const QImage repainted = Repainted(window, region);
             const QImage expected = Within(whole, region);
             if (repainted != expected) {
