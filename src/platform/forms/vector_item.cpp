@@ -29,16 +29,25 @@ QRect Device_Rect(const QPainter& painter, const QRectF& rect)
 }
 } // namespace
 
+namespace
+{
+// The item draws straight onto the viewport its window repaints (not into a picture of its own).
+bool Drawing_Into_Repaint(const QPainter& painter)
+{
+    return Drawing_For && Drawing_For == Repaint_Viewport && Repaint_Region && painter.device() == Repaint_Viewport;
+}
+} // namespace
+
 bool Vector_Item::Outside_Repaint(const QPainter& painter, const QRectF& rect) const
 {
-    if (!Drawing_For || Drawing_For != Repaint_Viewport || !Repaint_Region)
+    if (!Drawing_Into_Repaint(painter))
         return false;
     return !Repaint_Region->intersects(Device_Rect(painter, rect));
 }
 
 bool Vector_Item::Wholly_Repainted(const QPainter& painter, const QRectF& rect) const
 {
-    if (!Drawing_For || Drawing_For != Repaint_Viewport || !Repaint_Region)
+    if (!Drawing_Into_Repaint(painter))
         return true;
     const QRect device = Device_Rect(painter, rect);
     // Mostly one rectangle of the region holds it all. (QRegion::contains() of a rectangle tells an overlap only.)
