@@ -1,6 +1,8 @@
 #include "ui3d/colours_3d.h"
 #include "platform/colour_number.h"
+#include <cstdint>
 #include <cstring>
+#include <utility>
 
 namespace
 {
@@ -72,9 +74,17 @@ const std::array<Colors_3D_Item, Colors_3D_Count>& Colors_3D_Items()
 
 int Colors_3D_Index(const char* key)
 {
+    // The views name their colours by literals, a hundred times a reply: the index found for a key's address is
+    // tried first, and checked, so that a key in a reused buffer still finds its own colour.
+    thread_local std::array<std::pair<const char*, int>, 64> found {};
+    auto& slot = found[(reinterpret_cast<std::uintptr_t>(key) >> 3) % found.size()];
+    if (slot.first == key && std::strcmp(Items[size_t(slot.second)].Key, key) == 0)
+        return slot.second;
     for (int i = 0; i < Colors_3D_Count; ++i)
-        if (std::strcmp(Items[size_t(i)].Key, key) == 0)
+        if (std::strcmp(Items[size_t(i)].Key, key) == 0) {
+            slot = { key, i };
             return i;
+        }
     return -1;
 }
 

@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <functional>
 #include <gtest/gtest.h>
+#include <random>
 
 namespace
 {
@@ -285,4 +286,92 @@ TEST_F(Layer_Fixture, TheLayerIsKeptUntilTheBackgroundChanges)
     Window.show();
     Painted(true);
     EXPECT_EQ(Window.Background_Layer_Draws(), draws + 2);
+}
+
+namespace
+{
+
+// The window's pixels in `region` from a whole repaint, and nothing elsewhere.
+QImage Within(const QImage& whole, const QRegion& region)
+{
+    QImage image(whole.size(), whole.format());
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setClipRegion(region);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(QPoint(0, 0), whole);
+    return image;
+}
+
+// The window's own repaint of `region` alone, as a neighbour's new value asks for it.
+QImage Repainted(Vector_Window& window, const QRegion& region)
+{
+    QImage image(window.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    // The region's corner goes where it is in the window.
+    window.viewport()->render(&image, region.boundingRect().topLeft(), region, QWidget::DrawChildren);
+    return image;
+}
+
+} // namespace
+
+// A label whose box a repaint touches while its text lies elsewhere leaves its text out; every pixel of the
+// repaint is still the one of a whole repaint. Generated windows of overlapping labels (one line, lines of their
+// own, wrapped, clipped to their box, scaled by the window) and repaints of parts of them.
+TEST(Vector_Label_Repaint, APartOfTheWindowRepaintedHasThePixelsOfTheWholeRepaint)
+{
+    const unsigned seed = std::random_device {}();
+    std::mt19937 random(seed);
+    auto number = [&random](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    const QString words[] = { QStringLiteral("12.5"), QStringLiteral("RPM"), QStringLiteral("Gas time, ms"),
+        QStringLiteral("Äpjgy|"), QStringLiteral("WWWWWWWWWWWWWWWWWWWWW"), QStringLiteral("x\ny"),
+        QStringLiteral("-0.75 bar"), QStringLiteral("Temperature of the gas") };
+    const Qt::Alignment horizontal[] = { Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight };
+    const Qt::Alignment vertical[] = { Qt::AlignTop, Qt::AlignVCenter, Qt::AlignBottom };
+    for (int round = 0; round < 6; ++round) {
+        Vector_Window window(QStringLiteral("Labels"), QSize(300, 200), QRectF(10, 30, 280, 160));
+        std::vector<Vector_Label*> labels;
+        for (int i = 0; i < 12; ++i) {
+            auto* label = new Vector_Label(
+                &window.Layout(), QStringLiteral("Label_%1").arg(i), words[number(0, int(std::size(words)) - 1)]);
+            label->Set_Bounds(number(0, 230), number(0, 140), number(8, 120), number(6, 40));
+            QFont font = label->Font();
+            font.setPixelSize(number(7, 22));
+            label->Set_Font(font);
+            label->Set_Alignment(horizontal[number(0, 2)] | vertical[number(0, 2)]);
+            label->Set_Word_Wrap(number(0, 3) == 0);
+            label->Set_Colour(QColor::fromHsv(number(0, 359), 200, 255));
+            labels.push_back(label);
+        }
+        window.resize(number(220, 520), number(150, 380));
+        window.show();
+        for (int part = 0; part < 12; ++part) {
+            QRegion region;
+            if (part % 2 == 0) {
+                // A label's own place, as its new value repaints it.
+                const Vector_Label* label = labels[size_t(number(0, int(labels.size()) - 1))];
+                region = label->mapRectToScene(label->boundingRect()).toAlignedRect().adjusted(-2, -2, 2, 2);
+            }
+            for (int r = number(part % 2, 2); r > 0; --r)
+                region += QRect(number(0, window.width()), number(0, window.height()), number(1, 60), number(1, 30));
+            region &= window.viewport()->rect();
+            // (An empty region would render the whole window.)
+            if (region.isEmpty())
+                continue;
+            // The whole window drawn right before, with nothing handled in between.
+            const QImage whole = Repainted(window, QRegion(window.viewport()->rect()));
+            const QImage repainted = Repainted(window, region);
+            const QImage expected = Within(whole, region);
+            if (repainted != expected) {
+                int differ = 0;
+                QPoint first(-1, -1);
+                for (int y = 0; y < expected.height(); ++y)
+                    for (int x = 0; x < expected.width(); ++x)
+                        if (repainted.pixel(x, y) != expected.pixel(x, y) && ++differ == 1)
+                            first = QPoint(x, y);
+                FAIL() << "seed " << seed << ", round " << round << ", part " << part << ": " << differ
+                       << " pixels differ, the first at " << first.x() << "," << first.y();
+            }
+        }
+    }
 }

@@ -1,4 +1,5 @@
 #include "ui3d/colours_3d.h"
+#include <cstdio>
 #include <gtest/gtest.h>
 
 namespace
@@ -126,4 +127,25 @@ TEST(Colours_3D, TheIndicationValuesTakeTheirChannelColourOnlyWithTheSwitchOn)
     colours.Date_OSC_S = true;
     for (size_t i = 0; i < 9; ++i)
         EXPECT_EQ(Colors_3D_Indic_Colour(colours, i, font), colours.Value(channels[i])) << channels[i];
+}
+
+// The views look their colours up by name many times a reply; whatever the lookup keeps between calls, a name
+// always finds its own item, also when it arrives in a buffer that held another name before.
+TEST(Colours_3D, EveryNameFindsItsOwnItemWhereverItIsKept)
+{
+    const auto& items = Colors_3D_Items();
+    char buffer[64];
+    for (int round = 0; round < 2; ++round)
+        for (size_t i = 0; i < items.size(); ++i) {
+            EXPECT_EQ(Colors_3D_Index(items[i].Key), int(i)) << items[i].Key;
+            std::snprintf(buffer, sizeof buffer, "%s", items[i].Key);
+            EXPECT_EQ(Colors_3D_Index(buffer), int(i)) << items[i].Key;
+        }
+    std::snprintf(buffer, sizeof buffer, "%s", "Color_3D_Unknown");
+    EXPECT_EQ(Colors_3D_Index(buffer), -1);
+    EXPECT_EQ(Colors_3D_Index("Color_3D_Diagra"), -1);
+    Colors_3D colours;
+    colours.Colors_3D_Set_Defaults();
+    EXPECT_EQ(colours.Value("Color_3D_Unknown"), 0u);
+    EXPECT_EQ(colours.Value("Color_3D_OSC_Lambda"), 0xFFFF00FFu);
 }

@@ -117,13 +117,16 @@ void Vector_Button::Paint(QPainter& painter)
     // A caption wider than the button takes a second line rather than losing both ends; one that still does not fit
     // (a large font chosen for the windows) is drawn smaller, down to 7 pixels, so that it stays readable whole.
     constexpr int Flags = Qt::AlignCenter | Qt::TextWordWrap;
-    QFont font = Font_;
-    for (int size = QFontInfo(font).pixelSize(); size > 7; --size) {
-        const QRectF needed = QFontMetricsF(font).boundingRect(box, Flags, Text_);
-        if (needed.width() <= box.width() && needed.height() <= box.height())
-            break;
-        font.setPixelSize(size - 1);
+    if (!Fitted || Fitted->Text != Text_ || Fitted->Font != Font_ || Fitted->Size != Size()) {
+        QFont font = Font_;
+        for (int size = QFontInfo(font).pixelSize(); size > 7; --size) {
+            const QRectF needed = QFontMetricsF(font).boundingRect(box, Flags, Text_);
+            if (needed.width() <= box.width() && needed.height() <= box.height())
+                break;
+            font.setPixelSize(size - 1);
+        }
+        Fitted = Fit { Text_, Font_, Size(), font };
     }
-    painter.setFont(font);
+    painter.setFont(Fitted->Fitted);
     painter.drawText(box, Flags, Text_);
 }

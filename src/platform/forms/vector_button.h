@@ -2,6 +2,7 @@
 #include "platform/forms/vector_item.h"
 #include <QFont>
 #include <QTimer>
+#include <optional>
 
 // A push button of a vector window. One that stays pressed toggles on each click; buttons of the same group under
 // one window are exclusive (pressing one releases the others). With repeat on, holding the left button clicks
@@ -45,4 +46,12 @@ private:
     bool Pressed = false;
     bool Held = false;
     QTimer Repeat_Timer;
+    // The font the caption was last fitted in, for that caption, font and size: a repaint does not fit it again.
+    struct Fit {
+        QString Text;
+        QFont Font;
+        QSizeF Size;
+        QFont Fitted;
+    };
+    std::optional<Fit> Fitted;
 };

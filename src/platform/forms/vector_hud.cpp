@@ -5,6 +5,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <tuple>
@@ -246,17 +247,10 @@ double Contrast(const QColor& a, const QColor& b)
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-} // namespace
-
-QColor Readable_On_HUD(const QGraphicsItem* item, const QColor& colour)
+// The colour a text of `colour` is drawn in over the window's `fill`: as it is when it stands out enough from the
+// fill over a dark desktop, else moved towards white or black until it does.
+QColor Readable_Over(const QColor& colour, const QColor& fill)
 {
-    const Vector_HUD_Window* hud = nullptr;
-    for (const QGraphicsItem* up = item ? item->parentItem() : nullptr; up && !hud; up = up->parentItem())
-        hud = dynamic_cast<const Vector_HUD_Window*>(up);
-    if (!hud || colour.alpha() == 0)
-        return colour;
-    // The translucent fill over a dark desktop.
-    const QColor fill = hud->Fill().Colour;
     const double a = fill.alphaF();
     const QColor background(int(fill.red() * a), int(fill.green() * a), int(fill.blue() * a));
     // The contrast asked of ordinary text.
@@ -271,5 +265,30 @@ QColor Readable_On_HUD(const QGraphicsItem* item, const QColor& colour)
             int(colour.green() + (towards.green() - colour.green()) * t),
             int(colour.blue() + (towards.blue() - colour.blue()) * t), colour.alpha());
     }
+    return drawn;
+}
+
+} // namespace
+
+QColor Readable_On_HUD(const QGraphicsItem* item, const QColor& colour)
+{
+    const Vector_HUD_Window* hud = nullptr;
+    for (const QGraphicsItem* up = item ? item->parentItem() : nullptr; up && !hud; up = up->parentItem())
+        hud = dynamic_cast<const Vector_HUD_Window*>(up);
+    if (!hud || colour.alpha() == 0)
+        return colour;
+    const QColor fill = hud->Fill().Colour;
+    // Every label asks at every repaint, with one of a few colours: the last answers are kept.
+    struct Answer {
+        QColor Colour, Fill, Drawn;
+    };
+    thread_local std::array<Answer, 8> answers {};
+    thread_local size_t next = 0;
+    for (const Answer& answer : answers)
+        if (answer.Drawn.isValid() && answer.Colour == colour && answer.Fill == fill)
+            return answer.Drawn;
+    const QColor drawn = Readable_Over(colour, fill);
+    answers[next] = { colour, fill, drawn };
+    next = (next + 1) % answers.size();
     return drawn;
 }

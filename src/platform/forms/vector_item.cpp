@@ -1,7 +1,61 @@
 #include "platform/forms/vector_item.h"
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QTransform>
+
+namespace
+{
+// The window repainting now (one at a time, on the GUI thread), and the widget the item being drawn draws for.
+const QWidget* Repaint_Viewport = nullptr;
+const QRegion* Repaint_Region = nullptr;
+const QWidget* Drawing_For = nullptr;
+} // namespace
+
+void Vector_Item::Set_Repaint_Region(const QWidget* viewport, const QRegion* region)
+{
+    Repaint_Viewport = viewport;
+    Repaint_Region = region;
+}
+
+namespace
+{
+// The device pixels drawing in `rect` may change. Two pixels more on every side: what the painter draws for a
+// rectangle reaches at most into the next pixel, and the glyphs of a text scaled by the window are placed on the
+// device within one pixel of their metrics.
+QRect Device_Rect(const QPainter& painter, const QRectF& rect)
+{
+    return painter.transform().mapRect(rect).toAlignedRect().adjusted(-2, -2, 2, 2);
+}
+} // namespace
+
+namespace
+{
+// The item draws straight onto the viewport its window repaints (not into a picture of its own).
+bool Drawing_Into_Repaint(const QPainter& painter)
+{
+    return Drawing_For && Drawing_For == Repaint_Viewport && Repaint_Region && painter.device() == Repaint_Viewport;
+}
+} // namespace
+
+bool Vector_Item::Outside_Repaint(const QPainter& painter, const QRectF& rect) const
+{
+    if (!Drawing_Into_Repaint(painter))
+        return false;
+    return !Repaint_Region->intersects(Device_Rect(painter, rect));
+}
+
+bool Vector_Item::Wholly_Repainted(const QPainter& painter, const QRectF& rect) const
+{
+    if (!Drawing_Into_Repaint(painter))
+        return true;
+    const QRect device = Device_Rect(painter, rect);
+    // Mostly one rectangle of the region holds it all. (QRegion::contains() of a rectangle tells an overlap only.)
+    for (const QRect& r : *Repaint_Region)
+        if (r.contains(device))
+            return true;
+    return Repaint_Region->rectCount() > 1 && QRegion(device).subtracted(*Repaint_Region).isEmpty();
+}
 
 Vector_Item::Vector_Item(QGraphicsItem* parent, const QString& name)
     : QGraphicsObject(parent)
@@ -99,7 +153,9 @@ void Vector_Item::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWid
     painter->setRenderHint(QPainter::Antialiasing, true);
     if (!isEnabled() && Fades_When_Disabled())
         painter->setOpacity(painter->opacity() * Disabled_Opacity);
+    Drawing_For = widget;
     Paint(*painter);
+    Drawing_For = nullptr;
     painter->restore();
 }
 

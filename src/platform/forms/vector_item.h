@@ -3,6 +3,8 @@
 #include <QPointF>
 #include <QSizeF>
 
+class QRegion;
+
 // One control of a vector window: a scene item named like the control (objectName), with its own size, a tag,
 // a horizontal and vertical scale and a rotation about its top-left corner. Opacity multiplies into the children
 // (the scene's own rule). With the hit test off the item is not under the pointer at all, so clicks reach what
@@ -55,6 +57,10 @@ public:
     // Counts the changes of what a plain background draws at the same size (a new fill).
     quint64 Look_Version() const { return Look; }
 
+    // Set by a window around its own repaint: the viewport it paints and the region repainted there. An item
+    // drawn for that viewport may leave out a part that lies wholly outside the region (Outside_Repaint).
+    static void Set_Repaint_Region(const QWidget* viewport, const QRegion* region);
+
 signals:
     void Mouse_Down(Qt::MouseButton button, QPointF position);
     void Mouse_Move(Qt::MouseButtons buttons, QPointF position);
@@ -77,6 +83,13 @@ protected:
     // labels and panels keep their look.
     virtual bool Fades_When_Disabled() const { return false; }
     bool Is_Hovered() const { return Hovered; }
+    // True while the item draws for its window's own repaint and `rect` (item coordinates, with all the ink a
+    // part draws there) lies wholly outside what is repainted: drawing it would change no pixel. A neighbour's new
+    // value repaints its own place, which the item's box may touch while the item's text is far from it.
+    bool Outside_Repaint(const QPainter& painter, const QRectF& rect) const;
+    // True unless the item draws for its window's own repaint and part of `rect` lies outside what is repainted:
+    // then a closer look at what lies in `rect` may find it outside (Outside_Repaint).
+    bool Wholly_Repainted(const QPainter& painter, const QRectF& rect) const;
     void Look_Changed() { ++Look; }
 
 private:

@@ -19,6 +19,7 @@ void Vector_Label::Set_Text(const QString& text)
         return;
     Text_ = text;
     Laid_Out_Valid = false;
+    Laid_Out_Ink.reset();
     update();
 }
 
@@ -28,6 +29,7 @@ void Vector_Label::Set_Font(const QFont& font)
         return;
     Font_ = font;
     Laid_Out_Valid = false;
+    Laid_Out_Ink.reset();
     update();
 }
 
@@ -45,6 +47,7 @@ void Vector_Label::Set_Alignment(Qt::Alignment alignment)
         return;
     Alignment = alignment;
     Laid_Out_Valid = false;
+    Laid_Out_Ink.reset();
     update();
 }
 
@@ -54,6 +57,7 @@ void Vector_Label::Set_Word_Wrap(bool on)
         return;
     Wrap = on;
     Laid_Out_Valid = false;
+    Laid_Out_Ink.reset();
     update();
 }
 
@@ -70,8 +74,12 @@ void Vector_Label::Paint(QPainter& painter)
     if (!Laid_Out_Valid) {
         Laid_Out.setTextFormat(Qt::PlainText);
         Laid_Out.setText(Text_);
-        Laid_Out.prepare(painter.transform(), Font_);
+        // The painter takes the translation out of its transform before it compares it with the one the text was
+        // laid out for: prepared with a translation, the text would be laid out again at every draw.
+        const QTransform t = painter.transform();
+        Laid_Out.prepare(QTransform(t.m11(), t.m12(), t.m13(), t.m21(), t.m22(), t.m23(), 0, 0, t.m33()), Font_);
         Laid_Out_Valid = true;
+        Laid_Out_Ink.reset();
     }
     const QSizeF text = Laid_Out.size();
     QPointF at;
@@ -85,6 +93,16 @@ void Vector_Label::Paint(QPainter& painter)
         at.setY(box.height() - text.height());
     // The text stays inside its box.
     const bool clip = text.width() > box.width() || text.height() > box.height();
+    // A repaint of a neighbour's place that only touches the box leaves the text as it is.
+    if (!Wholly_Repainted(painter, QRectF(QPointF(0, 0), box))) {
+        if (!Laid_Out_Ink)
+            Laid_Out_Ink = Ink_Of(Text_, QFontMetricsF(Font_).ascent(), text.width(), text.height());
+        QRectF ink = Laid_Out_Ink->translated(at);
+        if (clip)
+            ink &= QRectF(QPointF(0, 0), box);
+        if (Outside_Repaint(painter, ink))
+            return;
+    }
     if (clip) {
         painter.save();
         painter.setClipRect(QRectF(QPointF(0, 0), box), Qt::IntersectClip);
@@ -92,6 +110,12 @@ void Vector_Label::Paint(QPainter& painter)
     painter.drawStaticText(at, Laid_Out);
     if (clip)
         painter.restore();
+}
+
+QRectF Vector_Label::Ink_Of(const QString& text, qreal ascent, qreal width, qreal line_height) const
+{
+    const QRectF glyphs = QFontMetricsF(Font_).boundingRect(text).translated(0, ascent);
+    return glyphs | QRectF(0, 0, width, line_height);
 }
 
 void Vector_Label::Lay_Out_Lines(const QPainter& painter)
@@ -176,7 +200,10 @@ void Vector_Label::Paint_Lines(QPainter& painter)
         painter.save();
         painter.setClipRect(box, Qt::IntersectClip);
     }
-    // Each line is placed in the box on its own.
+    // Each line is placed in the box on its own; a line whose ink lies outside what is repainted is left as it is.
+    std::vector<QRectF>& ink = Laid_Out_Lines->Ink;
+    const bool whole = Wholly_Repainted(painter, box);
+    const QString& text = lines.Layout.text();
     for (int i = 0; i < lines.Layout.lineCount(); ++i) {
         const QTextLine line = lines.Layout.lineAt(i);
         const qreal advance = line.horizontalAdvance();
@@ -185,6 +212,16 @@ void Vector_Label::Paint_Lines(QPainter& painter)
             line_x = box.width() - advance;
         else if (Alignment & Qt::AlignHCenter)
             line_x = (box.width() - advance) / 2;
+        if (!whole) {
+            if (ink.size() <= size_t(i))
+                ink.push_back(Ink_Of(text.mid(line.textStart(), line.textLength()), line.ascent(),
+                    line.naturalTextWidth(), line.height()));
+            QRectF place = ink[size_t(i)].translated(line_x + line.x(), y + line.y());
+            if (clip)
+                place &= box;
+            if (Outside_Repaint(painter, place))
+                continue;
+        }
         line.draw(&painter, QPointF(line_x, y));
     }
     if (clip)

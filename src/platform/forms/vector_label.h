@@ -5,6 +5,8 @@
 #include <QStaticText>
 #include <QTextLayout>
 #include <memory>
+#include <optional>
+#include <vector>
 
 // A text in its own box: font, colour with alpha, alignment and word wrap. A label takes no clicks unless its
 // hit test is switched on (value labels that open something when pressed).
@@ -30,6 +32,8 @@ private:
     // rectangle, kept for the next paint.
     struct Lines {
         QTextLayout Layout;
+        // Each line's ink with its laid-out box, from the line's left end on its top; found when first needed.
+        std::vector<QRectF> Ink;
         qreal Dpi_X = 0, Dpi_Y = 0;
         QSizeF Box;
         qreal Height = 0; // of all lines
@@ -37,12 +41,18 @@ private:
     };
     void Lay_Out_Lines(const QPainter& painter);
     void Paint_Lines(QPainter& painter);
+    // The ink of `text` laid out in the label's font from the top-left corner of a line `line_height` high whose
+    // baseline lies `ascent` below it, together with the line's own box `width` wide: every pixel drawing the text
+    // may change lies in it.
+    QRectF Ink_Of(const QString& text, qreal ascent, qreal width, qreal line_height) const;
 
     // A text laid out for the font it was last drawn with (one line, or lines of their own in its box): a label
     // drawn again with the same text (a neighbour's repaint, the window's) does not lay it out again.
     QStaticText Laid_Out;
     std::unique_ptr<Lines> Laid_Out_Lines;
     bool Laid_Out_Valid = false;
+    // The ink of the one-line text, from its top-left corner; found when first needed.
+    std::optional<QRectF> Laid_Out_Ink;
     QString Text_;
     QFont Font_;
     QColor Colour_ { Qt::white };

@@ -91,6 +91,9 @@ Vector_Window::Vector_Window(
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // Live values move items many times a second; a scene of a few hundred items finds the ones under the
+    // pointer as fast without a spatial index, which every move would otherwise update.
+    Scene.setItemIndexMethod(QGraphicsScene::NoIndex);
     setScene(&Scene);
 
     Hud = new Vector_HUD_Window(nullptr, QStringLiteral("HudWindow_") + name);
@@ -281,7 +284,9 @@ void Vector_Window::paintEvent(QPaintEvent* event)
 {
     Exposed = event->region();
     Update_Background_Layer();
+    Vector_Item::Set_Repaint_Region(viewport(), &Exposed);
     QGraphicsView::paintEvent(event);
+    Vector_Item::Set_Repaint_Region(nullptr, nullptr);
 }
 
 void Vector_Window::drawBackground(QPainter* painter, const QRectF& rect)
