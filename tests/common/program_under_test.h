@@ -1,7 +1,9 @@
 #pragma once
 #include "config/settings.h"
 #include "controller_emulator/controller_emulator.h"
+#ifndef VIRETO_WITHOUT_GTEST
 #include "link_liveness.h"
+#endif
 #include "platform/serial_port_list.h"
 #include "program/forms/form_ny.h"
 #include "program/program_context.h"
@@ -46,8 +48,10 @@ public:
     ~Program_Under_Test()
     {
         // Over an emulated controller, whatever the test did, the link was never left idle with its port open.
+#ifndef VIRETO_WITHOUT_GTEST
         if (Program && Controller && Context.Link_Owner)
             Expect_Link_Never_Idle(Context.Link_Owner->Loop());
+#endif
         Program.reset();
         QDir::setCurrent(Old_Current);
     }

@@ -155,6 +155,7 @@ void Controller_Emulator::Process_Buffer()
             break;
         const QByteArray frame = In.left(need);
         In.remove(0, need);
+        Drop_Replies_Due_Before(Now_Us() / 1000);
         Cut_Replies_On_Line();
         const bool valid = Frame_Sum_Ok(frame);
         Log.push_back({ Now_Us(), true, frame, valid });
@@ -188,6 +189,19 @@ void Controller_Emulator::Cut_Replies_On_Line()
         reply.Bytes = reply.Bytes.mid(arrived);
         reply.Valid = false;
     }
+}
+
+void Controller_Emulator::Drop_Replies_Due_Before(qint64 now_ms)
+{
+    // A queued reply whose time has come before the program's frame is read was on the program's side before the
+    // program sent that frame; only a busy event loop (the emulator shares the test's) kept it back. Sent now, it
+    // would arrive after the frame and pose as its reply, which no line does: it is logged as sent and dropped.
+    while (!Queue.empty() && Queue.front().At_Ms <= now_ms) {
+        Log.push_back({ Now_Us(), false, Queue.front().Bytes, Queue.front().Valid });
+        Queue.pop_front();
+    }
+    if (Queue.empty())
+        Send_Timer.stop();
 }
 
 void Controller_Emulator::Drop_Partial()
@@ -314,6 +328,8 @@ void Controller_Emulator::Send_Later(const QByteArray& bytes, bool valid, int de
 
 void Controller_Emulator::Send_Queued()
 {
+    // A frame the program wrote while the loop was busy is read first: what fell due before it stays unsent.
+    Read_Ready();
     const qint64 now_ms = Now_Us() / 1000;
     while (!Queue.empty() && Queue.front().At_Ms <= now_ms) {
         const Queued_Reply reply = Queue.front();

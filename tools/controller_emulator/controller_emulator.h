@@ -94,6 +94,7 @@ private:
     void Process_Buffer();
     void Handle_Frame(const QByteArray& frame);
     void Cut_Replies_On_Line();
+    void Drop_Replies_Due_Before(qint64 now_ms);
     void Drop_Partial();
     void Send(const QByteArray& bytes, bool valid);
     void Send_Later(const QByteArray& bytes, bool valid, int delay_ms);
