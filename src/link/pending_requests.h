@@ -9,6 +9,10 @@
 // service-timer writes, the clears, the work mode and forcing, the special command and the switch into the loader.
 bool Pending_Code_Writes(uint8_t code, Program_Variant variant);
 
+// The gate's rule: a reading passes with any cause, a write only with an action of the fitter behind it. A write
+// without one is logged and refused.
+bool Pending_Request_Admitted(uint8_t code, Request_Cause cause, Program_Variant variant);
+
 // The exchanges the windows ask for.  The code that runs next is the link
 // state's `Pending_Request` (the handlers read and clear it there); codes asked
 // for while one waits queue behind it in order, so none is lost, and a code
