@@ -1,5 +1,4 @@
 #include "ui2d/forms/viretogas_rpm_windows.h"
-#include "program/request_entry.h"
 
 #include "calibration/calibration_car_file.h"
 #include "calibration/forms/calibration_page.h"
@@ -17,6 +16,7 @@
 #include "link/transmit_now.h"
 #include "program/forms/rpm_window_program_services.h"
 #include "program/program_link.h"
+#include "program/request_entry.h"
 #include "ui2d/forms/form_viretogas.h"
 #include "ui2d/forms/viretogas_windows.h"
 
