@@ -263,8 +263,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const uint8_t fate = input.Next();
         const int64_t soon = clock.Now + 5 + fate / 16;
         if (fate >= 0xE0 && !input.Done()) {
-            // A window asks for an exchange; the reply comes on time.
-            loop.Set_Pending_Request(Asked_Codes[input.Next() % std::size(Asked_Codes)], Request_Cause::Control);
+            // A window asks for an exchange (the loader switch and the factory settings after Yes to their question);
+            // the reply comes on time.
+            const uint8_t code = Asked_Codes[input.Next() % std::size(Asked_Codes)];
+            loop.Set_Pending_Request(
+                code, Pending_Code_Needs_Question(code) ? Request_Cause::Confirmed_Question : Request_Cause::Control);
         }
         if (reply) {
             switch (fate % 10) {

@@ -9,6 +9,14 @@
 // service-timer writes, the clears, the work mode and forcing, the special command and the switch into the loader.
 bool Pending_Code_Writes(uint8_t code, Program_Variant variant);
 
+// The codes whose exchange stops the controller's work or puts all it holds back to the factory's: the switch into
+// the loader and the factory settings. They go out only on the fitter's Yes to a question that named them.
+bool Pending_Code_Needs_Question(uint8_t code);
+
+// The gate's rule: a reading passes with any cause, a write only with an action of the fitter behind it, and a code
+// that needs a question only with Yes to one. Anything else is logged and refused.
+bool Pending_Request_Admitted(uint8_t code, Request_Cause cause, Program_Variant variant);
+
 // The exchanges the windows ask for.  The code that runs next is the link
 // state's `Pending_Request` (the handlers read and clear it there); codes asked
 // for while one waits queue behind it in order, so none is lost, and a code

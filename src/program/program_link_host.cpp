@@ -10,6 +10,7 @@
 #include "link/request_loop.h"
 #include "program/program_context.h"
 #include "program/program_link.h"
+#include "program/request_entry.h"
 #include <QFileInfo>
 #include <optional>
 
@@ -236,10 +237,7 @@ void Program_Link_Host::Set_Pending_Request(uint8_t code)
 
 void Program_Link_Host::Set_Pending_Request(uint8_t code, Request_Cause cause)
 {
-    if (Context.Link_Owner)
-        Context.Link_Owner->Loop().Set_Pending_Request(code, cause);
-    else
-        Context.Link.Pending_Request = code;
+    Request_Exchange(Context, code, cause);
 }
 
 bool Program_Link_Host::Grid_In_Use() const

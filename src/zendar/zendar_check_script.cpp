@@ -567,7 +567,7 @@ void Zendar_Check_Script::Request_Mode(int wanted_state, int request, bool first
         return;
     if (first_injector)
         Host.Press_First_Gas_Injector();
-    Host.Set_Pending_Request(request);
+    Host.Set_Pending_Request(request, Request_Cause::Run_Step);
     Host.Start_Wait(Host.Setup().Reply_Delay + 500);
     Check_Run_End = true;
 }
@@ -679,7 +679,7 @@ void Zendar_Check_Script::Check_Action_Stop()
     const Check_Live_Values live = Host.Live();
     if (live.Engine_Running) {
         if (live.Work_State == 4)
-            Host.Set_Pending_Request(7);
+            Host.Set_Pending_Request(7, Request_Cause::Run_Step);
         Host.Enable_Start(true);
     }
     Check_Run_End = true;

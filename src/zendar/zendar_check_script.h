@@ -1,4 +1,5 @@
 #pragma once
+#include "config/request_cause.h"
 #include "zendar/zendar_quick_setup.h"
 #include <QString>
 #include <array>
@@ -60,7 +61,8 @@ public:
     virtual void Stop_Wait() = 0;
     virtual bool Wait_Running() const = 0;
     virtual void Set_Cut_Off_Interval(int ms) = 0;
-    virtual void Set_Pending_Request(int code) = 0;
+    // The check's own steps ask with Run_Step; the link's gate drops a write without a write cause.
+    virtual void Set_Pending_Request(int code, Request_Cause cause) = 0;
 
     virtual void Show_Data_Panel(bool shown) = 0;
     // Caption and value of one of the two value boxes (1 or 2); colour 0 is the button face with black text.

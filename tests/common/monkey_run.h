@@ -75,13 +75,16 @@ struct Monkey_Options {
     // ('"'): that frame goes out at once, so only they, used just before it, explain it.
     QStringList Mode_Writers;
     std::vector<int> Mode_Keys;
+    // The mode request must follow the action just taken (or the click before it), within this time.
     int Mode_Attribution_Ms = 6000;
-    // The mode request must follow the action just taken (or the click before it); off: any mode writer within
-    // the attribution time explains it.
-    bool Mode_From_Last_Action = true;
     // Controls that start a run writing on its own for as long as it lasts (a scaler, a calibration), with the
     // commands it writes (empty: any); after their use those frames are the run's.
     std::vector<std::pair<QString, QByteArray>> Run_Writers;
+    // A run the program is in whose steps the controller's replies drive (Zendar's installation check): it asks for
+    // its own requests some replies after the action that started it, so while it runs (or ran since the last
+    // check), frames of these commands are its steps. The program under the monkey sets Run_Active.
+    std::function<bool()> Run_Active;
+    QByteArray Run_Active_Commands;
     // Windows that are value editors as a whole: there every plain key may step or enter a value.
     QStringList Value_Windows;
     // Controls never used: they end the program, give the port away or open the desktop's viewer.
@@ -154,6 +157,7 @@ private:
         bool Writer;
         bool Mode;
         bool Key = false;
+        size_t Records = 0; // the emulator's log length when the action was taken
     };
 
     int Dropped() const
@@ -228,7 +232,7 @@ private:
     void Record(qint64 at, const QString& name, bool writer, bool mode, bool key = false)
     {
         ++Action_Count;
-        Log.push_back({ at, name, writer, writer && mode, key });
+        Log.push_back({ at, name, writer, writer && mode, key, Controller.Records().size() });
         if (Log.size() > 40)
             Log.pop_front();
     }
@@ -356,21 +360,26 @@ private:
         wait.start();
         while (wait.elapsed() < 3000) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            Note_Run();
             Pending_Requests* pending = Pending();
             if ((!pending || pending->Count() == 0) && Controller.Count_Received('#') > polls + 1)
                 break;
         }
     }
 
+    void Note_Run() { Run_Seen = Run_Seen || (Options.Run_Active && Options.Run_Active()); }
+
     void Check_Writes(qint64 now)
     {
+        Note_Run();
         const std::vector<QByteArray> frames = Controller.Received_Frames();
         for (size_t i = Frames_Seen; i < frames.size() && Failure.isEmpty(); ++i) {
             if (!Monkey_Is_Write_Frame(frames[i]))
                 continue;
             ++Write_Count;
             const bool mode = uint8_t(frames[i][1]) == '"';
-            const bool run = Run_Any || Run_Commands.contains(frames[i][1]);
+            const bool run = Run_Any || Run_Commands.contains(frames[i][1])
+                || (Run_Seen && Options.Run_Active_Commands.contains(frames[i][1]));
             // The mode request goes out before the next action (Settle waits for it): the action just taken explains
             // it, or, on a loaded machine, the one before when the last was no key (a key is what a stray modifier
             // could turn into forcing). Other writes may follow their control by the transmit-now delay or a
@@ -386,19 +395,19 @@ private:
                 Fail(
                     QStringLiteral("write frame %1 without a writing action before it (frames before it since the last "
                                    "action:%2)")
-                        .arg(QString::fromLatin1(frames[i].toHex(' ')), before));
+                        .arg(QString::fromLatin1(frames[i].toHex(' ')), before)
+                    + Timeline(i));
             }
         }
         Frames_Seen = frames.size();
+        Run_Seen = false;
+        Note_Run();
     }
 
     bool Explains_Mode(qint64 now) const
     {
         if (Log.empty())
             return false;
-        if (!Options.Mode_From_Last_Action)
-            return std::any_of(Log.begin(), Log.end(),
-                [&](const Action& a) { return a.Mode && now - a.At <= Options.Mode_Attribution_Ms; });
         const Action& last = Log.back();
         if (last.Mode)
             return now - last.At <= Options.Mode_Attribution_Ms;
@@ -406,6 +415,29 @@ private:
             return false;
         const Action& before = Log[Log.size() - 2];
         return before.Mode && now - before.At <= Options.Mode_Attribution_Ms;
+    }
+
+    // The emulator's log up to the received frame `frame` (its index among the valid received frames), with the
+    // monkey's actions where they were taken: what a late write followed.
+    QString Timeline(size_t frame) const
+    {
+        const std::vector<emulator::Frame_Record>& records = Controller.Records();
+        size_t end = 0;
+        for (size_t received = 0; end < records.size(); ++end)
+            if (records[end].Received && records[end].Valid && received++ == frame)
+                break;
+        const size_t begin = end > 40 ? end - 40 : 0;
+        QString text = QStringLiteral("; the emulator's log before it:");
+        for (size_t r = begin; r <= end && r < records.size(); ++r) {
+            for (const Action& a : Log)
+                if (a.Records == r)
+                    text += QStringLiteral("\n    -- %1").arg(a.Name);
+            text += QStringLiteral("\n    %1 ms %2 %3")
+                        .arg(records[r].Time_Us / 1000)
+                        .arg(records[r].Received ? QStringLiteral("<-") : QStringLiteral("->"),
+                            QString::fromLatin1(records[r].Bytes.left(6).toHex(' ')));
+        }
+        return text;
     }
 
     void Fail(const QString& what)
@@ -434,6 +466,7 @@ private:
     QString Failure;
     bool Run_Any = false;
     QByteArray Run_Commands;
+    bool Run_Seen = false;
 };
 
 // The seeds of a monkey test: a fixed list, then one new seed per run (printed with every failure).
@@ -455,12 +488,15 @@ void Run_Monkey_Seeds(const char* program_name, const Monkey_Options& options, s
         SCOPED_TRACE(testing::Message() << "seed " << seed);
         Under_Monkey program;
         ASSERT_NO_FATAL_FAILURE(program.Start());
+        Monkey_Options run_options = options;
+        if constexpr (requires { program.Run_Active(); })
+            run_options.Run_Active = [&program] { return program.Run_Active(); };
         Monkey_Run monkey(
             seed, *program.Controller,
             [&program]() -> Pending_Requests* {
                 return program.Context.Link_Owner ? &program.Context.Link_Owner->Loop().Pending() : nullptr;
             },
-            options);
+            run_options);
         const QString failure = monkey.Run();
         EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
         std::printf(

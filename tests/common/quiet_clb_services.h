@@ -16,7 +16,7 @@ public:
     }
     bool Connected() override { return Is_Connected; }
     int Firmware() override { return Firmware_Version; }
-    void Set_Pending_Request(int code) override { Requests.push_back(code); }
+    void Set_Pending_Request(int code, Request_Cause) override { Requests.push_back(code); }
     void CLB_Transmit() override { ++Transmits; }
     void Set_Trace(bool on, int injector) override { Trace = { on, injector }; }
     QString Controller_Name() override { return {}; }

@@ -120,7 +120,9 @@ bool Connect(Program_Side& program, Controller_Emulator& controller)
 QByteArray Run_Pending(Program_Side& program, Controller_Emulator& controller, uint8_t code)
 {
     const size_t mark = controller.Received_Frames().size();
-    program.Loop().Set_Pending_Request(code, Request_Cause::Transmit);
+    // The factory settings and the loader switch go out only on a confirmed question.
+    program.Loop().Set_Pending_Request(
+        code, Pending_Code_Needs_Question(code) ? Request_Cause::Confirmed_Question : Request_Cause::Transmit);
     const auto body = [&] {
         QByteArray c = Commands(controller, mark);
         while (c.startsWith('#'))

@@ -5,6 +5,7 @@
 #include "program/program_context.h"
 #include "program/program_link_host.h"
 #include "program/program_start_up.h"
+#include "program/request_entry.h"
 #include "quiet_link_host.h"
 #include <QFile>
 #include <QTemporaryDir>
@@ -148,6 +149,35 @@ TEST_F(Host_Fixture, WithoutALinkThePendingRequestWaitsInTheLinkState)
 {
     Host.Set_Pending_Request(3);
     EXPECT_EQ(Context.Link.Pending_Request, 3);
+}
+
+// A window built without a link leaves its request in the link state; the gate holds there as on the link's queue.
+TEST_F(Host_Fixture, WithoutALinkAWriteWithoutTheFittersCauseIsDroppedToo)
+{
+    struct Case {
+        uint8_t Code;
+        Request_Cause Cause;
+        bool Kept;
+    };
+    const Case cases[] = {
+        { 2, Request_Cause::Read, false },
+        { 6, Request_Cause::None, false },
+        { 70, Request_Cause::Read, false },
+        { 2, Request_Cause::Transmit, true },
+        { 6, Request_Cause::Control, true },
+        { 3, Request_Cause::Read, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.Code) << " " << Request_Cause_Name(c.Cause));
+        Context.Link.Pending_Request = 0;
+        Host.Set_Pending_Request(c.Code, c.Cause);
+        EXPECT_EQ(Context.Link.Pending_Request, c.Kept ? c.Code : 0);
+        Context.Link.Pending_Request = 0;
+        EXPECT_EQ(Request_Exchange(Context, c.Code, c.Cause), c.Kept);
+        EXPECT_EQ(Context.Link.Pending_Request, c.Kept ? c.Code : 0);
+    }
+    EXPECT_FALSE(Request_Exchange(Context, 0, Request_Cause::Transmit));
+    EXPECT_FALSE(Request_Exchange(Context, 256, Request_Cause::Transmit));
 }
 
 TEST_F(Host_Fixture, TheEndOfATransmissionHidesTheGauge)

@@ -67,7 +67,7 @@ public:
     void Stop_Wait() override { Wait = 0; }
     bool Wait_Running() const override { return Wait != 0; }
     void Set_Cut_Off_Interval(int ms) override { Cut_Offs.push_back(ms); }
-    void Set_Pending_Request(int code) override
+    void Set_Pending_Request(int code, Request_Cause) override
     {
         Requests.push_back(code);
         if (code == 6)

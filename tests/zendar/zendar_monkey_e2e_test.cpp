@@ -42,11 +42,15 @@ Monkey_Options Zendar_Write_Actions()
         { QStringLiteral("Button_PSW_"), QStringLiteral("the password write") },
         { QStringLiteral("Button_Continue"), QStringLiteral("the installation check's next step") },
         { QStringLiteral("Label_Btn_Ignore"), QStringLiteral("the installation check's next step") },
+        // The message window's questions are no modal box the monkey answers No: it may press Yes.
+        { QStringLiteral("Button_MSG_1"),
+            QStringLiteral("Yes to the message window's question: the switch into the loader (starting with petrol "
+                           "mode, '\"') or the start of the installation check") },
     };
     // Z X C V B N force cylinders 1-6, A and * all, G automatic, P petrol.
-    options.Mode_Writers
-        = { QStringLiteral("Button_Gas_Inject"), QStringLiteral("Label_Btn_Pult_"), QStringLiteral("Panel_WorkMode_"),
-              QStringLiteral("Button_RPM_"), QStringLiteral("Button_Continue"), QStringLiteral("Label_Btn_Ignore") };
+    options.Mode_Writers = { QStringLiteral("Button_Gas_Inject"), QStringLiteral("Label_Btn_Pult_"),
+        QStringLiteral("Panel_WorkMode_"), QStringLiteral("Button_RPM_"), QStringLiteral("Button_Continue"),
+        QStringLiteral("Label_Btn_Ignore"), QStringLiteral("Button_MSG_1") };
     options.Mode_Keys = { Qt::Key_Z, Qt::Key_X, Qt::Key_C, Qt::Key_V, Qt::Key_B, Qt::Key_N, Qt::Key_A, Qt::Key_Asterisk,
         Qt::Key_G, Qt::Key_P };
     // The RPM scaler steps the sensitivity (0x80), the prescaler item ('E') and petrol mode on its own while it runs.
@@ -59,9 +63,9 @@ Monkey_Options Zendar_Write_Actions()
     options.Excluded = { QStringLiteral("Button_Select_ComPort"), QStringLiteral("Button_Setup_Port"),
         QStringLiteral("Label_Btn_Scheme"), QStringLiteral("Button_INI_"), QStringLiteral("ComboBox_Language"),
         QStringLiteral("CheckBox_Demonstration"), QStringLiteral("Button_About_") };
-    // Zendar's mode requests were seen to come later than the next action (after configuration writes and between
-    // the panel's own steps): any mode writer of the last seconds explains them here.
-    options.Mode_From_Last_Action = false;
+    // The installation check asks for petrol, gas and forcing as the controller's replies step it, some replies
+    // after the Yes that started it: while it runs those are its own.
+    options.Run_Active_Commands = QByteArray("\"");
     options.Duration_Ms = 10000;
     return options;
 }
@@ -75,6 +79,10 @@ struct Zendar_Under_Monkey : Started_Zendar {
         Start_Program();
         ASSERT_TRUE(test_support::Wait_Until(
             [&] { return Context.Link.Link_Connected && Controller->Count_Received('#') >= 3; }, 20000));
+    }
+    bool Run_Active() const
+    {
+        return Program && Program->Windows.Form_Zendar && Program->Windows.Form_Zendar->Check_Running();
     }
 };
 

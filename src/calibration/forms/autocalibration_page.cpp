@@ -957,7 +957,7 @@ void AutoCalibration_Page::Button_ACB_Test_TransmittClick()
 void AutoCalibration_Page::Button_ACB_Test_ReceivClick()
 {
     if (Services && Services->Connected())
-        Services->Set_Pending_Request(16);
+        Services->Set_Pending_Request(16, Request_Cause::Read);
 }
 
 void AutoCalibration_Page::Button_ACB_Test_ClearClick()
@@ -1005,7 +1005,7 @@ void AutoCalibration_Page::Show_Process(int progress, int maximum)
 void AutoCalibration_Page::Pending_Request(int code)
 {
     if (Services && Services->Connected())
-        Services->Set_Pending_Request(code);
+        Services->Set_Pending_Request(code, Request_Cause::Run_Step); // the run's own petrol and gas steps
 }
 
 void AutoCalibration_Page::Set_Injector_Buttons(const std::array<bool, Live_Cylinders>& down)

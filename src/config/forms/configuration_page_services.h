@@ -97,7 +97,7 @@ public:
     bool Main_Window_Shown() const override { return true; }
     void Transmit_Item_Now(int) override { }
     void Transmit_Item_Now_Direct(int) override { }
-    void Set_Pending_Request(int) override { }
+    void Set_Pending_Request(int, Request_Cause) override { }
     int Level_Input() const override { return 0; }
     int Work_State() const override { return 0; }
     int Level_Mode() const override { return 0; }

@@ -1,5 +1,6 @@
 #pragma once
 #include "config/password_rules.h"
+#include "config/request_cause.h"
 #include "platform/code_page.h"
 #include <QDate>
 #include <QDialog>
@@ -33,7 +34,8 @@ public:
     // "Are you sure", or `question` when it names what the answer replaces; No is the default.
     virtual bool Ask_Sure(const QPoint& at, const QString& question) = 0;
     // The link runs the code after its next reply.
-    virtual void Set_Pending_Request(uint8_t code) = 0;
+    // The cause is the fitter's action behind it: the password's Write or Clear, Yes to the factory settings.
+    virtual void Set_Pending_Request(uint8_t code, Request_Cause cause) = 0;
     // Configuration, calibration map and RPM-dependence grid back to their defaults, and shown.
     virtual void Reset_To_Defaults() = 0;
     // The setting CheckPassword and the main window's box.

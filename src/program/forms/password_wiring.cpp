@@ -48,8 +48,8 @@ bool Program_PSW_Window_Services::Ask_Sure(const QPoint& at, const QString& ques
     return box.exec() == QMessageBox::Yes;
 }
 
-void Program_PSW_Window_Services::Set_Pending_Request(uint8_t code)
+void Program_PSW_Window_Services::Set_Pending_Request(uint8_t code, Request_Cause cause)
 {
     if (Context.Link_Owner)
-        Context.Link_Owner->Loop().Set_Pending_Request(code, Request_Cause::Control);
+        Context.Link_Owner->Loop().Set_Pending_Request(code, cause);
 }

@@ -56,9 +56,9 @@ bool Calibration_Page_Services_2D::Main_Window_Active() const
     return Window.isActiveWindow() || Window.isEnabled();
 }
 
-void Calibration_Page_Services_2D::Set_Pending_Request(int code)
+void Calibration_Page_Services_2D::Set_Pending_Request(int code, Request_Cause cause)
 {
-    Shared.Set_Pending_Request(code);
+    Shared.Set_Pending_Request(code, cause);
 }
 
 void Calibration_Page_Services_2D::CFG_Transmit()

@@ -19,6 +19,7 @@
 #include "program/program_context.h"
 #include "program/program_link.h"
 #include "program/program_link_host.h"
+#include "program/request_entry.h"
 #include "ui2d/forms/about_page.h"
 #include "ui2d/forms/form_viretogas.h"
 #include "ui2d/forms/viretogas_rpm_windows.h"
@@ -131,7 +132,7 @@ bool Configuration_Page_Services_2D::Send_Now(int code)
         return code > 0 && code <= 255 && Window.Context.Transmit_Now->Transmit_Item_Now_Direct(uint8_t(code));
     if (!Connected())
         return false;
-    Set_Pending_Request(code);
+    Set_Pending_Request(code, Request_Cause::Value_Step);
     return true;
 }
 
@@ -142,14 +143,9 @@ void Configuration_Page_Services_2D::Keep_Unless_Sent(bool sent)
         Window.Context.Car_File->Mark_Unsent_Edit();
 }
 
-void Configuration_Page_Services_2D::Set_Pending_Request(int code)
+void Configuration_Page_Services_2D::Set_Pending_Request(int code, Request_Cause cause)
 {
-    if (code <= 0 || code > 255)
-        return;
-    if (Window.Context.Link_Owner)
-        Window.Context.Link_Owner->Loop().Set_Pending_Request(uint8_t(code), Request_Cause::Transmit);
-    else
-        Window.Context.Link.Pending_Request = uint8_t(code);
+    Request_Exchange(Window.Context, code, cause);
 }
 
 int Configuration_Page_Services_2D::Protocol_Class() const
@@ -394,7 +390,7 @@ std::vector<int> Configuration_Page_Services_2D::Influence_Button_Pressed(
     if (result.Grid_Changed) {
         Window.RPM_Grid_Changed();
         if (context.MiniCFG_Grid_Shown)
-            Set_Pending_Request(Transmit_Code_RPM_Grid);
+            Set_Pending_Request(Transmit_Code_RPM_Grid, Request_Cause::Control);
     }
     return result.Codes;
 }

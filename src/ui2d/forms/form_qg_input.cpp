@@ -79,7 +79,7 @@ public:
     bool Engine_Running() override { return false; }
     int Firmware_Version() override { return 0; }
     int Work_State() override { return 0; }
-    void Set_Pending_Request(int) override { }
+    void Set_Pending_Request(int, Request_Cause) override { }
     void Transmit() override { }
     void Enable_Main_Window(bool) override { }
     void Start_Autocalibration() override { }
@@ -765,8 +765,9 @@ void TForm_QG_Input::Refresh_Buttons()
 
 void TForm_QG_Input::Apply_Move(const Input_Move& move)
 {
+    // The wizard's Start and Next put the controller on petrol: the fitter's buttons.
     if (move.Pending_Request != 0)
-        Services->Set_Pending_Request(move.Pending_Request);
+        Services->Set_Pending_Request(move.Pending_Request, Request_Cause::Control);
 }
 
 void TForm_QG_Input::Button_IN_NextClick()
@@ -828,8 +829,9 @@ void TForm_QG_Input::Cancel_Run(bool read_back)
     }
     Label_Car_File->hide();
     Services->Restore_Car_File();
+    // The fitter's Cancel reads the configuration back (code 18 goes through the RPM settings' exchange first).
     if (code != 0)
-        Services->Set_Pending_Request(code);
+        Services->Set_Pending_Request(code, Request_Cause::Control);
 }
 
 void TForm_QG_Input::Button_IN_CancelClick()
@@ -990,7 +992,7 @@ void TForm_QG_Input::Button_IN_CFG_LoadClick()
         return;
     }
     Show_Input_Values();
-    Services->Set_Pending_Request(Input_Request_Config_Item);
+    Services->Set_Pending_Request(Input_Request_Config_Item, Request_Cause::Control);
 }
 
 void TForm_QG_Input::Edit_Car_NumChange(const QString& text)

@@ -3,6 +3,7 @@
 #include "config/forms/configuration_page.h"
 #include "link/request_loop.h"
 #include "program/program_context.h"
+#include "program/request_entry.h"
 #include "ui2d/forms/form_viretogas.h"
 #include "ui2d/forms/settings_page.h"
 #include "ui2d/forms/viretogas_windows.h"
@@ -73,18 +74,15 @@ void TForm_ViretoGAS::Bar_Hint(QWidget* control)
     TabSheet_Configuration->CFG_Show_Help(control->toolTip());
 }
 
-void TForm_ViretoGAS::Set_Pending(uint8_t code)
+void TForm_ViretoGAS::Set_Pending(uint8_t code, Request_Cause cause)
 {
-    if (Context.Link_Owner)
-        Context.Link_Owner->Loop().Set_Pending_Request(code, Request_Cause::Control);
-    else
-        Context.Link.Pending_Request = code;
+    Request_Exchange(Context, code, cause);
 }
 
 void TForm_ViretoGAS::Button_WorkModeClick()
 {
     if (Context.Link.Link_Connected)
-        Set_Pending(Request_Work_Mode);
+        Set_Pending(Request_Work_Mode, Request_Cause::Control);
     if (!TabSheet_Settings->CheckBox_Sim->isChecked())
         return;
     // In the simulator the mode cycles here; the rebuilt packet carries its bits.
@@ -117,7 +115,7 @@ void TForm_ViretoGAS::Button_Gas_Fors_AllClick()
     }
     const bool down = Button_Gas_Fors_All->isChecked();
     Set_Injector_Buttons_Down(down);
-    Set_Pending(down ? Request_Force_On : Request_Force_Off);
+    Set_Pending(down ? Request_Force_On : Request_Force_Off, Request_Cause::Control);
 }
 
 void TForm_ViretoGAS::Button_Gas_Fors1Click()
@@ -125,8 +123,8 @@ void TForm_ViretoGAS::Button_Gas_Fors1Click()
     Injector_Buttons_Changed();
     if (Any_Injector_Forced()) {
         if (Context.Link.Link_Connected)
-            Set_Pending(Request_Force_On);
+            Set_Pending(Request_Force_On, Request_Cause::Control);
     } else {
-        Set_Pending(Request_Force_Off);
+        Set_Pending(Request_Force_Off, Request_Cause::Control);
     }
 }

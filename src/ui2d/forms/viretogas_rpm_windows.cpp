@@ -16,6 +16,7 @@
 #include "link/transmit_now.h"
 #include "program/forms/rpm_window_program_services.h"
 #include "program/program_link.h"
+#include "program/request_entry.h"
 #include "ui2d/forms/form_viretogas.h"
 #include "ui2d/forms/viretogas_windows.h"
 
@@ -40,12 +41,9 @@ constexpr uint8_t Pending_Send_Sensitivity = 20;
 constexpr uint8_t Pending_Inject_Detect = 24;
 constexpr uint8_t Item_RPM_Source = 69;
 
-void Set_Pending(Program_Context& context, uint8_t code)
+void Set_Pending(Program_Context& context, uint8_t code, Request_Cause cause)
 {
-    if (context.Link_Owner)
-        context.Link_Owner->Loop().Set_Pending_Request(code, Request_Cause::Run_Step);
-    else
-        context.Link.Pending_Request = code;
+    Request_Exchange(context, code, cause);
 }
 
 void Set_Scan_Flag(Program_Context& context, bool on)
@@ -95,7 +93,7 @@ public:
         if (Context.Transmit_Now)
             Context.Transmit_Now->Transmit_Item_Now(uint8_t(item));
     }
-    void Set_Pending(int code) override { ::Set_Pending(Context, uint8_t(code)); }
+    void Set_Pending(int code) override { ::Set_Pending(Context, uint8_t(code), Request_Cause::Run_Step); }
     void Enable_Main_Controls(bool on) override
     {
         Configuration_Page* page = &Page;
@@ -249,7 +247,7 @@ void Wire_RPM_Scaler_And_Detection(Program_Context& context, ViretoGAS_Windows& 
 
     RPM_Scaler_Window_Links scaler_links;
     scaler_links.Text = text;
-    scaler_links.Petrol = [&context] { Set_Pending(context, Pending_Petrol); };
+    scaler_links.Petrol = [&context] { Set_Pending(context, Pending_Petrol, Request_Cause::Run_Step); };
     scaler_links.Set_Prescaler = [&context, page](const QString& ratio) {
         context.Configuration->RPM_Source = ratio;
         page->Editor().CFG_Show();
@@ -259,7 +257,7 @@ void Wire_RPM_Scaler_And_Detection(Program_Context& context, ViretoGAS_Windows& 
     scaler_links.Set_Threshold = [&context, page](int hundredths) {
         context.Configuration->RPM_Sensitiv = hundredths;
         page->Editor().CFG_Show();
-        Set_Pending(context, Pending_Send_Sensitivity);
+        Set_Pending(context, Pending_Send_Sensitivity, Request_Cause::Run_Step);
     };
     scaler_links.Running_Changed = [&context](bool on) { Set_Scan_Flag(context, on); };
     scaler_links.Enable_Main_Window = [&context](bool on) { context.Enable_Main_Window(on); };
@@ -293,7 +291,7 @@ void Wire_RPM_Scaler_And_Detection(Program_Context& context, ViretoGAS_Windows& 
             links.Rpm = [&context] { return context.Live.Engine_Speed; };
             links.Start = [&context] {
                 context.Link.Special_Command |= 0x01;
-                Set_Pending(context, Pending_Inject_Detect);
+                Set_Pending(context, Pending_Inject_Detect, Request_Cause::Run_Step);
             };
             links.Clear_Command = [&context] { context.Link.Special_Command &= uint8_t(~0x01); };
             links.Apply_Font = Font_Applier(context);
@@ -373,7 +371,7 @@ void Main_Window_Activated(Program_Context& context, ViretoGAS_Windows& windows)
 {
     constexpr uint8_t Pending_Receive_Configuration = 3;
     if (windows.Form_Inject_Detect && context.Link.Link_Connected && windows.Form_Inject_Detect->Take_Reload_Request())
-        Set_Pending(context, Pending_Receive_Configuration);
+        Set_Pending(context, Pending_Receive_Configuration, Request_Cause::Read);
 }
 
 bool Close_Allowed_During_RPM_Adjustment(Program_Context& context, ViretoGAS_Windows& windows)

@@ -117,10 +117,10 @@ public:
     bool Engine_Running() override { return Context.Live.Engine_Running; }
     int Firmware_Version() override { return Context.Link.Firmware_Version; }
     int Work_State() override { return Context.Live.Work_State; }
-    void Set_Pending_Request(int code) override
+    void Set_Pending_Request(int code, Request_Cause cause) override
     {
         if (Context.Link_Owner)
-            Context.Link_Owner->Loop().Set_Pending_Request(uint8_t(code), Request_Cause::Transmit);
+            Context.Link_Owner->Loop().Set_Pending_Request(uint8_t(code), cause);
     }
     void Transmit() override
     {

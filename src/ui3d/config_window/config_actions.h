@@ -1,4 +1,5 @@
 #pragma once
+#include "config/request_cause.h"
 #include "ui3d/config_window/config_stepping.h"
 #include <QString>
 #include <cstdint>
@@ -14,8 +15,9 @@ class Config_3D_Action_Services
 {
 public:
     virtual ~Config_3D_Action_Services() = default;
-    // The one-byte request the link runs after its next valid reply.
-    virtual void Set_Pending_Request(int /*code*/) { }
+    // The one-byte request the link runs after its next valid reply, with the fitter's action behind it (Read for
+    // a reading).
+    virtual void Set_Pending_Request(int /*code*/, Request_Cause /*cause*/) { }
     // A bit of the controller command byte (bit 1: clear the current gas-accident count).
     virtual void Set_Special_Command_Bit(int /*bit*/) { }
     // The current gas-accident count the page shows (it comes with the current data).

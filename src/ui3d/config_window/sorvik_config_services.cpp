@@ -222,10 +222,10 @@ QColor Sorvik_Config_Services::Level_Bar_Colour() const
     return QColor::fromRgba(Program.Look->Colours.Value("Color_3D_LED_Gas"));
 }
 
-void Sorvik_Config_Services::Set_Pending_Request(int code)
+void Sorvik_Config_Services::Set_Pending_Request(int code, Request_Cause cause)
 {
     if (Program.Context.Link_Owner)
-        Program.Context.Link_Owner->Loop().Set_Pending_Request(static_cast<uint8_t>(code), Request_Cause::Control);
+        Program.Context.Link_Owner->Loop().Set_Pending_Request(static_cast<uint8_t>(code), cause);
 }
 
 void Sorvik_Config_Services::Set_Special_Command_Bit(int bit)

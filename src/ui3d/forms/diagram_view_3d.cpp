@@ -891,7 +891,7 @@ void Diagram_View_3D::Put_Curve_Back()
 void Diagram_View_3D::Clear_MAP(int code)
 {
     if (!Services.Map_Write_Refused())
-        Services.Set_Pending(code);
+        Services.Set_Pending(code, Request_Cause::Control);
 }
 
 void Diagram_View_3D::CLB_3D_Save_Diagram_History()
@@ -1009,7 +1009,7 @@ void Diagram_View_3D::Message_Yes()
         Corrected.fill(0);
         Message_Step = 2;
         CLB_3D_Redraw_Diagram();
-        Services.Set_Pending(23);
+        Services.Set_Pending(23, Request_Cause::Confirmed_Question);
         Defer(Close_Message, 100);
     }
 }

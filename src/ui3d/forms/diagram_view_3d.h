@@ -1,5 +1,6 @@
 #pragma once
 #include "calibration/calibration_map_editor.h"
+#include "config/request_cause.h"
 #include "link/live_state.h"
 #include "ui3d/diagram_3d.h"
 #include <QColor>
@@ -29,7 +30,9 @@ public:
     virtual bool Ready() const = 0;
     // Sends the map (pending 4, the save stamp, the gauge).
     virtual void Transmit() = 0;
-    virtual void Set_Pending(int code) = 0;
+    // The cause is the fitter's action behind the request (Read for a reading); the link's gate drops a write without
+    // one.
+    virtual void Set_Pending(int code, Request_Cause cause) = 0;
     // True when the connected controller takes no map from this program (the program has told the fitter why);
     // the diagram then sends nothing and shows the curve as it was.
     virtual bool Map_Write_Refused() = 0;

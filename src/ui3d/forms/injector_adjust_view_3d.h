@@ -1,4 +1,5 @@
 #pragma once
+#include "config/request_cause.h"
 #include "program/delayed_event_queue.h"
 #include "ui3d/injector_adjust_3d.h"
 #include <QColor>
@@ -18,7 +19,8 @@ class Vector_Panel;
 // What the adjustment mode needs of the program.
 struct Injector_Adjust_3D_Services {
     std::function<bool()> Connected;
-    std::function<void(int request)> Set_Pending_Request;
+    // The cause is the fitter's action behind the request (Read for a reading).
+    std::function<void(int request, Request_Cause cause)> Set_Pending_Request;
     std::function<QColor(const char* key)> Colour;
     std::function<QString(const QString& key)> Lang_Text;
     std::function<void(int id)> Font_Update;

@@ -318,7 +318,7 @@ void Injector_Panels_3D::Inject_3D_Apply_Buttons()
     // The force request reads the buttons when it is built.
     Services.Forced_Injectors(Buttons.Down);
     if (r.Pending != 0)
-        Services.Set_Pending_Request(r.Pending);
+        Services.Set_Pending_Request(r.Pending, Request_Cause::Control);
     if (r.Back_To_Value_Bars)
         Services.Queue_Action(Action_Queue_3D::Gas_Values_Column, 100);
     Inject_3D_Remove_Big_Button();

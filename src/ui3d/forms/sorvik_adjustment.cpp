@@ -26,7 +26,8 @@ void Sorvik_Injectors_3D::Create_Adjustment(Vector_Panel& petrol, Vector_Panel& 
     Sorvik_Look_3D& look = *Program.Look;
     Injector_Adjust_3D_Services s;
     s.Connected = [&context] { return context.Link.Link_Connected; };
-    s.Set_Pending_Request = [this](int request) { Program.Tools_3D->Set_Pending_Request(request); };
+    s.Set_Pending_Request
+        = [this](int request, Request_Cause cause) { Program.Tools_3D->Set_Pending_Request(request, cause); };
     s.Colour = [&look](const char* key) { return look.Colour(key); };
     s.Lang_Text = [&context](const QString& key) { return context.Lang_Text(key); };
     s.Font_Update = [&look](int id) { look.Font_3D_Queue_Update(id); };

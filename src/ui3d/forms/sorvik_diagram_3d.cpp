@@ -61,12 +61,12 @@ public:
             Program.Host()->CLB_Transmit();
     }
     // Requests only go to a connected controller: a request left pending offline would fire at the next connection.
-    void Set_Pending(int code) override
+    void Set_Pending(int code, Request_Cause cause) override
     {
         if (Map_Write_Refused())
             return;
         if (Program.Host() && Context.Link.Link_Connected)
-            Program.Host()->Set_Pending_Request(uint8_t(code));
+            Program.Host()->Set_Pending_Request(uint8_t(code), cause);
     }
     QColor Colour(const char* item) const override { return Look.Colour(item); }
     QString Text(const QString& key) const override

@@ -64,7 +64,10 @@ public:
     QString Lang_Text(const QString& key) const override { return Context.Lang_Text(key); }
     void Font_Update(int id) override { Look.Font_3D_Queue_Update(id); }
     bool Connected() const override { return Context.Link.Link_Connected; }
-    void Set_Pending_Request(int request) override { Program.Tools_3D->Set_Pending_Request(request); }
+    void Set_Pending_Request(int request, Request_Cause cause) override
+    {
+        Program.Tools_3D->Set_Pending_Request(request, cause);
+    }
     void Equalise() override { Injectors.Apply_Equalise(); }
     void Open_Indicator(int kind) override { Program.Scope->Open_Indicator(kind); }
     void Forced_Injectors(const std::array<bool, Live_Cylinders>& down) override

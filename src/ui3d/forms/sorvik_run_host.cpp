@@ -88,7 +88,7 @@ QString Sorvik_Run_Host::Text(const QByteArray& key)
 void Sorvik_Run_Host::Pending_Request(int code)
 {
     if (Connected() && Program.Tools_3D)
-        Program.Tools_3D->Set_Pending_Request(code);
+        Program.Tools_3D->Set_Pending_Request(code, Request_Cause::Run_Step);
 }
 
 void Sorvik_Run_Host::Set_Injector_Buttons(const std::array<bool, Live_Cylinders>& down)

@@ -81,12 +81,6 @@ Firmware_Loader* Sorvik_Tools_3D::Loader() const
     return &Program.Context.Link_Owner->Firmware()->Loader();
 }
 
-void Sorvik_Tools_3D::Set_Pending_Request(int request)
-{
-    // The Control and main windows' buttons and the runs they start.
-    Set_Pending_Request(request, Request_Cause::Control);
-}
-
 void Sorvik_Tools_3D::Set_Pending_Request(int request, Request_Cause cause)
 {
     if (Program.Context.Link_Owner)
@@ -135,7 +129,8 @@ void Sorvik_Tools_3D::Save_Car_File_As()
     // there the file is written at once, as offline.
     const bool through_link = Link_Connected() && Program.Context.Link.Protocol_Class() != 0x35;
     const Tools_3D_File_Outcome outcome = Tools_3D_Save_As(
-        *Program.Context.Car_File, through_link, [this](uint8_t request) { Set_Pending_Request(request); }, *this);
+        *Program.Context.Car_File, through_link,
+        [this](uint8_t request) { Set_Pending_Request(request, Request_Cause::Read); }, *this);
     if (outcome.Step_Taken == Tools_3D_File_Outcome::Done)
         Report_Car_File(outcome.Result, true);
     Save_Asked = outcome.Step_Taken == Tools_3D_File_Outcome::Queued;

@@ -17,8 +17,7 @@ public:
     // Tools_3D_Services
     bool Busy() override;
     bool Link_Connected() override;
-    void Set_Pending_Request(int request) override;
-    void Set_Pending_Request(int request, Request_Cause cause);
+    void Set_Pending_Request(int request, Request_Cause cause) override;
     void Open_CFG_Window(bool tools_mode) override;
     void Open_CFG_Page(int page) override;
     void Open_Map_Window() override;

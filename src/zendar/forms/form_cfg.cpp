@@ -19,6 +19,7 @@
 #include "program/language_services.h"
 #include "program/program_context.h"
 #include "program/program_link.h"
+#include "program/request_entry.h"
 #include "zendar/forms/form_zendar.h"
 #include "zendar/forms/zendar_diagram_panel.h"
 #include "zendar/forms/zendar_link_host.h"
@@ -223,7 +224,7 @@ void Zendar_CFG_Services::Transmit_Item_Now_Direct(int code)
         if (Context.Transmit_Now) {
             sent = Context.Transmit_Now->Transmit_Item_Now_Direct(uint8_t(code));
         } else if (Connected()) {
-            Set_Pending_Request(code);
+            Set_Pending_Request(code, Request_Cause::Value_Step);
             sent = true;
         }
     }
@@ -232,14 +233,9 @@ void Zendar_CFG_Services::Transmit_Item_Now_Direct(int code)
         Context.Car_File->Mark_Unsent_Edit();
 }
 
-void Zendar_CFG_Services::Set_Pending_Request(int code)
+void Zendar_CFG_Services::Set_Pending_Request(int code, Request_Cause cause)
 {
-    if (code <= 0 || code > 255)
-        return;
-    if (Context.Link_Owner)
-        Context.Link_Owner->Loop().Set_Pending_Request(uint8_t(code), Request_Cause::Transmit);
-    else
-        Context.Link.Pending_Request = uint8_t(code);
+    Request_Exchange(Context, code, cause);
 }
 
 int Zendar_CFG_Services::Protocol_Class() const

@@ -56,7 +56,7 @@ public:
     bool Command_Key(const QWidget*, Qt::KeyboardModifiers) override { return false; }
     bool Connected() override { return false; }
     int Firmware() override { return 0; }
-    void Set_Pending_Request(int) override { }
+    void Set_Pending_Request(int, Request_Cause) override { }
     void CLB_Transmit() override { }
     void Set_Trace(bool, int) override { }
     QString Controller_Name() override { return {}; }
@@ -431,7 +431,7 @@ void TForm_CLB::Button_CLB_MapaClick()
         Panel_Trace->setVisible(false);
         Set_Top_Layer(Services->Gas_Mode());
         if (Connected())
-            Services->Set_Pending_Request(Request_Read_MAP);
+            Services->Set_Pending_Request(Request_Read_MAP, Request_Cause::Read);
     } else
         Panel_Trace->setVisible(Button_CLB_Trace->isChecked());
     CLB_Draw_Map();
@@ -466,7 +466,7 @@ void TForm_CLB::Button_CLB_TransmittClick()
 void TForm_CLB::Button_CLB_ReceivClick()
 {
     if (Connected())
-        Services->Set_Pending_Request(Request_Receive_Map);
+        Services->Set_Pending_Request(Request_Receive_Map, Request_Cause::Read);
 }
 
 void TForm_CLB::Button_CLB_DefaultClick()
@@ -485,14 +485,14 @@ void TForm_CLB::Button_MAP_Clear_GasClick()
 {
     Set_Top_Layer(true);
     if (Connected())
-        Services->Set_Pending_Request(Request_Clear_MAP_Gas);
+        Services->Set_Pending_Request(Request_Clear_MAP_Gas, Request_Cause::Control);
 }
 
 void TForm_CLB::Button_MAP_Clear_PetrolClick()
 {
     Set_Top_Layer(false);
     if (Connected())
-        Services->Set_Pending_Request(Request_Clear_MAP_Petrol);
+        Services->Set_Pending_Request(Request_Clear_MAP_Petrol, Request_Cause::Control);
 }
 
 void TForm_CLB::CheckBox_CLB_IdlingClick()
@@ -548,7 +548,7 @@ void TForm_CLB::Button_CLB_Map_CtrlClick()
     CLB_Draw_Map();
     if (accepted) {
         Services->Map_Changed();
-        Services->Set_Pending_Request(Request_Send_Corrected_Map);
+        Services->Set_Pending_Request(Request_Send_Corrected_Map, Request_Cause::Confirmed_Question);
     }
 }
 

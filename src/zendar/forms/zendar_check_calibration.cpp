@@ -154,7 +154,7 @@ void Zendar_Check_Calibration::Show_Process(int progress, int maximum)
 void Zendar_Check_Calibration::Pending_Request(int code)
 {
     if (Connected())
-        Check.Set_Pending_Request(code);
+        Check.Set_Pending_Request(code, Request_Cause::Run_Step);
 }
 
 void Zendar_Check_Calibration::Set_Injector_Buttons(const std::array<bool, Live_Cylinders>& down)
@@ -177,7 +177,7 @@ void Zendar_Check_Calibration::Config_Transmit()
 void Zendar_Check_Calibration::Factors_Transmit()
 {
     if (Connected())
-        Check.Set_Pending_Request(15);
+        Check.Set_Pending_Request(15, Request_Cause::Run_Step); // the factors the check's calibration measured
 }
 
 bool Zendar_Check_Calibration::Transmission_In_Progress() const

@@ -257,10 +257,10 @@ bool Zendar_Check_Window_Host::Write_Under_Way() const
     return session && session->Transfer().Transmitting;
 }
 
-void Zendar_Check_Window_Host::Set_Pending_Request(int code)
+void Zendar_Check_Window_Host::Set_Pending_Request(int code, Request_Cause cause)
 {
     if (Context.Link_Owner)
-        Context.Link_Owner->Loop().Set_Pending_Request(uint8_t(code), Request_Cause::Run_Step);
+        Context.Link_Owner->Loop().Set_Pending_Request(uint8_t(code), cause);
 }
 
 void Zendar_Check_Window_Host::Show_Data(int box)
@@ -363,7 +363,7 @@ void Zendar_Check_Window_Host::Start_Inject_Detect()
 {
     Context.Link.Special_Command |= 0x01;
     Detecting = true;
-    Set_Pending_Request(24);
+    Set_Pending_Request(24, Request_Cause::Run_Step);
 }
 
 void Zendar_Check_Window_Host::Stop_Inject_Detect()
@@ -561,7 +561,7 @@ void Zendar_Check_Window_Host::Scaler_Set_Prescaler(const QString& ratio)
 void Zendar_Check_Window_Host::Scaler_Set_Threshold(int hundredths)
 {
     Context.Configuration->RPM_Sensitiv = hundredths;
-    Set_Pending_Request(20);
+    Set_Pending_Request(20, Request_Cause::Run_Step);
     Set_Data_Value_Text(2, Script.Bar_Text(hundredths));
 }
 

@@ -269,15 +269,16 @@ void Zendar_Injector_Panel::Zendar_Toggle_All_Gas_Injectors()
         return;
     const bool down = Button_Gas_Inject_All->isChecked();
     Zendar_Set_Gas_Injector_Buttons(down);
-    Zendar_Panel_Parts::Set_Pending_Request(Context, down ? Request_Gas_Injectors_Forced : Request_Petrol);
+    Zendar_Panel_Parts::Set_Pending_Request(
+        Context, down ? Request_Gas_Injectors_Forced : Request_Petrol, Request_Cause::Control);
 }
 
 void Zendar_Injector_Panel::Zendar_Gas_Injector_Pressed()
 {
     if (!Zendar_Any_Gas_Injector_On())
-        Zendar_Panel_Parts::Set_Pending_Request(Context, Request_Petrol);
+        Zendar_Panel_Parts::Set_Pending_Request(Context, Request_Petrol, Request_Cause::Control);
     else if (Context.Link.Link_Connected)
-        Zendar_Panel_Parts::Set_Pending_Request(Context, Request_Gas_Injectors_Forced);
+        Zendar_Panel_Parts::Set_Pending_Request(Context, Request_Gas_Injectors_Forced, Request_Cause::Control);
 }
 
 void Zendar_Injector_Panel::Zendar_Injector_Hot_Key(int key)

@@ -42,10 +42,10 @@ void Colour_Panel(QWidget* panel, const QColor& background, const QColor& text)
     panel->setAutoFillBackground(true);
 }
 
-void Set_Pending_Request(Program_Context& context, uint8_t code)
+void Set_Pending_Request(Program_Context& context, uint8_t code, Request_Cause cause)
 {
     if (context.Link_Owner)
-        context.Link_Owner->Loop().Set_Pending_Request(code, Request_Cause::Control);
+        context.Link_Owner->Loop().Set_Pending_Request(code, cause);
 }
 
 void Transmit_Item(Program_Context& context, const Zendar_Variable& variable, uint8_t code)

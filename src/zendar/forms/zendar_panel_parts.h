@@ -1,4 +1,5 @@
 #pragma once
+#include "config/request_cause.h"
 #include <QColor>
 #include <QLatin1String>
 #include <QWidget>
@@ -28,8 +29,9 @@ QLabel* Status_Label(QWidget* parent, const char* name, int width);
 void Frame_Panel(QFrame* panel, const char* name);
 // The panel's background and text; an invalid background gives the panel the default colours back.
 void Colour_Panel(QWidget* panel, const QColor& background, const QColor& text);
-// A request for the link loop's next exchange (switch panel, injector forcing, reading a window's data).
-void Set_Pending_Request(Program_Context& context, uint8_t code);
+// A request for the link loop's next exchange (switch panel, injector forcing, reading a window's data), with the
+// fitter's action behind it (Read for a reading).
+void Set_Pending_Request(Program_Context& context, uint8_t code, Request_Cause cause);
 // An edit of the main window goes to the controller by the transmit-now rule: only while the editors are settled
 // and the controller is connected.
 void Transmit_Item(Program_Context& context, const Zendar_Variable& variable, uint8_t code);

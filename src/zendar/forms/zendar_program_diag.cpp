@@ -134,10 +134,10 @@ public:
     }
     bool Connected() override { return Context.Link.Link_Connected; }
     int Firmware() override { return Context.Link.Firmware_Version; }
-    void Set_Pending_Request(int code) override
+    void Set_Pending_Request(int code, Request_Cause cause) override
     {
         if (Context.Link_Owner)
-            Context.Link_Owner->Loop().Set_Pending_Request(uint8_t(code), Request_Cause::Control);
+            Context.Link_Owner->Loop().Set_Pending_Request(uint8_t(code), cause);
     }
     void CLB_Transmit() override
     {
@@ -369,7 +369,7 @@ void Zendar_Program::Open_Map_Window()
     }
     Variable.CLB_Window_Open = true;
     if (read)
-        Zendar_Panel_Parts::Set_Pending_Request(Context, Request_Read_Map);
+        Zendar_Panel_Parts::Set_Pending_Request(Context, Request_Read_Map, Request_Cause::Read);
     Zendar_Panel_Parts::Show_Raised(Windows.Form_CLB);
 }
 

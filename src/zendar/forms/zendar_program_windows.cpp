@@ -204,9 +204,9 @@ void Zendar_Program::Connect_Windows()
     TForm_ERR::Links err_links;
     err_links.Text = text;
     err_links.Connected = [&context] { return context.Link.Link_Connected; };
-    err_links.Set_Pending_Request = [&context](int code) {
+    err_links.Set_Pending_Request = [&context](int code, Request_Cause cause) {
         if (context.Link_Owner)
-            context.Link_Owner->Loop().Set_Pending_Request(uint8_t(code), Request_Cause::Control);
+            context.Link_Owner->Loop().Set_Pending_Request(uint8_t(code), cause);
     };
     err_links.Request_Rebuild = [&context] {
         if (context.Link_Owner)
@@ -282,5 +282,5 @@ void Zendar_Program::Open_Configuration_Window()
 {
     Variable.CFG_Window_Open = true;
     Show_Raised(Windows.Form_CFG);
-    Zendar_Panel_Parts::Set_Pending_Request(Context, Request_Read_Configuration);
+    Zendar_Panel_Parts::Set_Pending_Request(Context, Request_Read_Configuration, Request_Cause::Read);
 }

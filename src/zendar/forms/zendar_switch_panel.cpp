@@ -51,12 +51,12 @@ Zendar_Switch_Panel::Zendar_Switch_Panel(Program_Context& context, QWidget* pare
 void Zendar_Switch_Panel::Label_Btn_Pult_GasClick()
 {
     if (Context.Live.Work_State != Work_State_Gas)
-        Zendar_Panel_Parts::Set_Pending_Request(Context, Request_Automatic);
+        Zendar_Panel_Parts::Set_Pending_Request(Context, Request_Automatic, Request_Cause::Control);
 }
 
 void Zendar_Switch_Panel::Label_Btn_Pult_PetrolClick()
 {
-    Zendar_Panel_Parts::Set_Pending_Request(Context, Request_Petrol);
+    Zendar_Panel_Parts::Set_Pending_Request(Context, Request_Petrol, Request_Cause::Control);
 }
 
 void Zendar_Switch_Panel::Pult_Changed()
