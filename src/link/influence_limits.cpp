@@ -43,3 +43,19 @@ std::optional<Influence_Group> Influence_Group_Of_Code(int code, int v)
         return std::nullopt;
     return entry->Group;
 }
+
+std::vector<Limited_Influence_Factor> Influence_Factors_Limited_When_Written(
+    const Configuration_Class& cfg, int firmware_version)
+{
+    Configuration_Class limited = cfg;
+    for (const Influence_Group group :
+        { Influence_Group::CollPress_S, Influence_Group::CollPress_B, Influence_Group::DiffPress_S,
+            Influence_Group::DiffPress_B, Influence_Group::TempGas_S, Influence_Group::TempGas_B })
+        CFG_Limit_Influence(limited, group, firmware_version);
+    CFG_Limit_Infl_Lambda(limited, firmware_version);
+    std::vector<Limited_Influence_Factor> changed;
+    for (const Influence_Entry& entry : Influence_Table())
+        if (entry.Is_Factor && cfg.*entry.Member != limited.*entry.Member)
+            changed.push_back({ entry.Code, entry.Key, cfg.*entry.Member, limited.*entry.Member });
+    return changed;
+}

@@ -2,6 +2,7 @@
 #include "config/configuration.h"
 #include "config/extended_parameters.h"
 #include <optional>
+#include <vector>
 
 // The influence limiters of the extended set, with the support codes the
 // controller computes from the supports. Each keeps the factors of its group
@@ -45,3 +46,15 @@ std::optional<Influence_Limit> CFG_Limit_Infl_Lambda(Configuration_Class& cfg, i
 // 0x99) and the group whose limiter runs before it is encoded; nullopt for
 // other codes and for 0x99 without the power input.
 std::optional<Influence_Group> Influence_Group_Of_Code(int code, int firmware_version);
+
+// An influence factor the controller cannot hold as the configuration has it: the limiter that runs before it is
+// encoded writes another value.
+struct Limited_Influence_Factor {
+    int Code = 0;
+    const char* Key = "";
+    int Held = 0;
+    int Written = 0;
+};
+// The factors a transmission would write limited, in code order; the configuration itself is left as it is.
+std::vector<Limited_Influence_Factor> Influence_Factors_Limited_When_Written(
+    const Configuration_Class& cfg, int firmware_version);

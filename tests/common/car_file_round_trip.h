@@ -146,15 +146,13 @@ inline QList<Derived_Key> Sorvik_Connected_Derived()
     };
 }
 
-// Of the file of values outside their editors' ranges, what the controller cannot hold and Sorvik shows nowhere.
+// Of the file of values outside their editors' ranges, what the controller cannot hold and Sorvik shows nowhere (a
+// manifold-pressure factor that does not fit is named in the question after the Load).
 inline QList<Derived_Key> Sorvik_Connected_Derived_Out_Of_Range()
 {
     return {
         { "RPM_SENSITIV",
             "the controller's step is 2500/1023 hundredths of a volt: 0.01 V within Sorvik's limits is held as 0.02" },
-        { "INFL_COLLPRESS_S0",
-            "-400 does not fit the factor's byte at this support: the influence limit sends -70 (Sorvik has no "
-            "editor of the manifold-pressure table)" },
     };
 }
 

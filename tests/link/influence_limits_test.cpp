@@ -56,3 +56,26 @@ TEST(Influence_Limits, CodesOfTheBuilders)
     EXPECT_FALSE(Influence_Group_Of_Code(0x99, 230).has_value());
     EXPECT_FALSE(Influence_Group_Of_Code(0x95, 446).has_value());
 }
+
+// The factors a write would send limited are named with the value held and the value written, and the configuration
+// itself keeps what it holds until the write: what the write then sends is what was named.
+TEST(Influence_Limits, FactorsLimitedWhenWrittenAreNamedWithoutChangingTheConfiguration)
+{
+    Configuration_Class cfg;
+    cfg.Pressure_1_Bar = 1315;
+    cfg.Supp_CollPress = 40;
+    cfg.Supp_DiffPress = 100;
+    cfg.Supp_TempGas = 40;
+    cfg.Infl_CollPress_S0 = 20;
+    EXPECT_TRUE(Influence_Factors_Limited_When_Written(cfg, 450).empty());
+    cfg.Infl_CollPress_S0 = -400;
+    const std::vector<Limited_Influence_Factor> limited = Influence_Factors_Limited_When_Written(cfg, 450);
+    ASSERT_EQ(limited.size(), 1u);
+    EXPECT_STREQ(limited[0].Key, "Infl_CollPress_S0");
+    EXPECT_EQ(limited[0].Code, 0x8A);
+    EXPECT_EQ(limited[0].Held, -400);
+    EXPECT_EQ(cfg.Infl_CollPress_S0, -400);
+    CFG_Limit_Infl_CollPress_S(cfg, 450);
+    EXPECT_EQ(limited[0].Written, cfg.Infl_CollPress_S0);
+    EXPECT_NE(limited[0].Written, -400);
+}

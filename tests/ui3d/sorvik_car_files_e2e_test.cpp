@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTest>
 #include <cmath>
@@ -346,14 +347,23 @@ TEST_F(Sorvik_Connected_Round_Trip, EveryCarFileOfTheTableComesBackFromLoadTrans
             file.write(c.Text);
         }
         Dialogs.Open_Path = in;
+        // The values the question names as written limited ("Infl_CollPress_S0 -400 -> -70").
+        QList<QByteArray> named_limited;
         {
             Question_Answerer yes(QMessageBox::Yes);
             Press("Button_3D_Tools_Load");
             ASSERT_TRUE(test_support::Wait_Until([&] { return !yes.Asked.isEmpty(); }, 8000));
             EXPECT_TRUE(yes.Asked[0].contains(QStringLiteral("Write them to the controller now?")))
                 << yes.Asked[0].toStdString();
+            static const QRegularExpression limited_line(
+                QStringLiteral("^(\\w+) (-?\\d+) -> (-?\\d+)$"), QRegularExpression::MultilineOption);
+            for (auto match = limited_line.globalMatch(yes.Asked[0]); match.hasNext();)
+                named_limited.append(match.next().captured(1).toLatin1().toUpper());
         }
-        const QList<QByteArray> outside = Shown_Outside_On_Every_Page();
+        EXPECT_EQ(QByteArrayList(named_limited).join(' ').toStdString(),
+            QByteArray(c.Name) == "out of range" ? "INFL_COLLPRESS_S0" : "");
+        QList<QByteArray> outside = Shown_Outside_On_Every_Page();
+        outside += named_limited;
         RecordProperty(std::string("outside: ") + c.Name, QByteArrayList(outside).join(' ').toStdString());
         const QList<Derived_Key> kept_apart = derived + Shown_Outside(outside)
             + (QByteArray(c.Name) == "out of range" ? Sorvik_Connected_Derived_Out_Of_Range() : QList<Derived_Key> {});

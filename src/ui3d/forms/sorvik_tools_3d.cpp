@@ -1,8 +1,10 @@
 #include "ui3d/forms/sorvik_tools_3d.h"
 #include "calibration/calibration_car_file.h"
 #include "config/car_file.h"
+#include "config/influence_codes.h"
 #include "config/settings.h"
 #include "link/firmware_loader.h"
+#include "link/influence_limits.h"
 #include "link/link_script.h"
 #include "link/link_session.h"
 #include "link/request_loop.h"
@@ -162,7 +164,22 @@ void Sorvik_Tools_3D::Offer_Transmit_Of_Loaded()
     // A class-0x35 controller gets no pending request from Sorvik: nothing follows a load there.
     if (!Link_Connected() || Program.Context.Link.Protocol_Class() == 0x35)
         return;
-    if (Program.Ask_Yes_No(Program.Context.Lang_Text(QStringLiteral("MSG_3D_Loaded_Not_Sent"))))
+    QString question = Program.Context.Lang_Text(QStringLiteral("MSG_3D_Loaded_Not_Sent"));
+    // The manifold-pressure factors go with every configuration write and have no editor (nor mark) here: a file
+    // value the controller cannot hold is named before it is written limited.
+    QStringList limited;
+    if (Program.Context.Configuration)
+        for (const Limited_Influence_Factor& factor : Influence_Factors_Limited_When_Written(
+                 *Program.Context.Configuration, Program.Context.Link.Firmware_Version))
+            if (factor.Code >= Code_Infl_CollPress_S0 && factor.Code <= Code_Infl_CollPress_B3)
+                limited << QStringLiteral("%1 %2 -> %3")
+                               .arg(QString::fromLatin1(factor.Key))
+                               .arg(factor.Held)
+                               .arg(factor.Written);
+    if (!limited.isEmpty())
+        question = Program.Context.Lang_Text(QStringLiteral("MSG_3D_Loaded_Limited")) + QStringLiteral("\n")
+            + limited.join(QStringLiteral("\n")) + QStringLiteral("\n\n") + question;
+    if (Program.Ask_Yes_No(question))
         Set_Pending_Request(Pending_Transmit_Configuration, Request_Cause::Confirmed_Question);
 }
 
