@@ -2,6 +2,7 @@
 #include "controller_emulator/controller_emulator.h"
 #include "link/pending_requests.h"
 #include "link/request_loop.h"
+#include "platform/forms/key_gate.h"
 #include "program/program_context.h"
 #include "program/program_link.h"
 #include <QAbstractButton>
@@ -273,10 +274,10 @@ private:
         const bool editing = mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
         // Without Ctrl, Alt or Meta a key may write: a command key on the window, or a key that steps, ticks or
         // presses the writing control that has the focus.
-        // The gate passes command keys from the window and from its buttons (only fields, lists and combo boxes keep
-        // their keys).
-        const bool on_window
-            = focus == window || !Focusable(window).contains(focus) || qobject_cast<QAbstractButton*>(focus);
+        // The gate passes command keys from the window, its panels and its buttons (only fields, lists and combo
+        // boxes keep their keys).
+        const bool on_window = focus == window || !Focusable(window).contains(focus)
+            || qobject_cast<QAbstractButton*>(focus) || !Key_Gate::Keeps_Its_Keys(focus);
         const bool writer = !editing
             && (Options.Value_Windows.contains(window->objectName())
                 || (on_window
