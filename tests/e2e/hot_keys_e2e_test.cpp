@@ -187,7 +187,7 @@ const char* Target_Name(Focus_Target t)
 // No key with Ctrl, Alt or Meta, and no key while a field (editable or not), a list, a combo box or a dialog has the
 // focus, forces an injector or writes anything: the controller hears nothing but polls. Ctrl+A on the
 // Configuration page once put every injector on gas (22 00 F4), Ctrl+C on the Calibration page forced injector 3,
-// Alt+V (the start panel's letter) injector 4.
+// Alt+V (the start panel's letter) injector 4, and Alt+M (the Mode button's underlined letter) stepped the work mode.
 TEST_F(Hot_Keys_E2E, EditingShortcutsAndKeysOfFieldsListsAndDialogsWriteNothing)
 {
     ASSERT_NO_FATAL_FAILURE(Plug_And_Start());
@@ -204,9 +204,11 @@ TEST_F(Hot_Keys_E2E, EditingShortcutsAndKeysOfFieldsListsAndDialogsWriteNothing)
         { "letters in a dialog", Main_Page::General, F::Dialog, {}, Qt::Key_C },
         { "transmit in a dialog", Main_Page::Configuration, F::Dialog, {}, Qt::Key_T },
     };
-    // Every editing shortcut, and Alt and Meta with the injector keys, on every page.
+    // Every editing shortcut, and Alt and Meta with the injector keys, on every page; Alt with a button's underlined
+    // letter ("&Mode", "&Receive", "&Transmit", "&Default") puts the focus on the button and presses nothing.
     for (int page : { Main_Page::General, Main_Page::Configuration, Main_Page::Calibration, Main_Page::Settings })
-        for (Qt::Key key : { Qt::Key_A, Qt::Key_C, Qt::Key_V, Qt::Key_X, Qt::Key_Z, Qt::Key_T, Qt::Key_D })
+        for (Qt::Key key :
+            { Qt::Key_A, Qt::Key_C, Qt::Key_V, Qt::Key_X, Qt::Key_Z, Qt::Key_T, Qt::Key_D, Qt::Key_M, Qt::Key_R })
             for (Qt::KeyboardModifiers m :
                 { Qt::KeyboardModifiers(Qt::ControlModifier), Qt::KeyboardModifiers(Qt::AltModifier),
                     Qt::KeyboardModifiers(Qt::MetaModifier), Qt::ControlModifier | Qt::ShiftModifier })
@@ -266,6 +268,29 @@ TEST_F(Hot_Keys_E2E, EditingShortcutsAndKeysOfFieldsListsAndDialogsWriteNothing)
     Wait_For_Polls();
     EXPECT_TRUE(Mode_Requests().empty());
     EXPECT_EQ(Commands_But_Polls(), "");
+}
+
+// Alt with a button's underlined letter, in the active window: "&Mode" stepped the work mode with Alt+M (the
+// monkey's seed 397044394) and "&Transmit" would transmit. It now only puts the focus on the button; Space there
+// presses it, and the controller is asked for the next work mode.
+TEST_F(Hot_Keys_E2E, AButtonsUnderlinedLetterWithAltPutsTheFocusOnItAndWritesNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(Plug_And_Start());
+    ASSERT_TRUE(test_support::Wait_Until([&] { return QApplication::activeWindow() == Window; }, 5000));
+    QWidget* page = Window->TabSheet_General;
+    Window->PageControl_ViretoGAS->setCurrentWidget(page);
+    Focus(page);
+    ASSERT_TRUE(Window->Button_WorkMode->text().contains(QLatin1Char('&')));
+    Controller->Clear_Records();
+    QTest::keyClick(page, Qt::Key_M, Qt::AltModifier);
+    QTest::qWait(300);
+    Wait_For_Polls();
+    EXPECT_TRUE(Mode_Requests().empty());
+    EXPECT_EQ(Commands_But_Polls(), "");
+    EXPECT_EQ(QApplication::focusWidget(), Window->Button_WorkMode);
+
+    QTest::keyClick(Window->Button_WorkMode, Qt::Key_Space);
+    ASSERT_TRUE(test_support::Wait_Until([&] { return !Mode_Requests().empty(); }, 10000));
 }
 
 namespace

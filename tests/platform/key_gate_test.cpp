@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QTest>
 #include <QTextEdit>
 #include <QVBoxLayout>
 #include <functional>
@@ -161,4 +162,34 @@ TEST(Key_Gate, ACommandKeyActsOnlyOnTheProgramsOwnWindowWithoutModifiers)
     EXPECT_FALSE(gate.Injector_Key(own.Button, Qt::NoModifier));
     run = false;
     EXPECT_TRUE(gate.Injector_Key(own.Button, Qt::NoModifier));
+}
+
+// A button's underlined letter with Alt presses it in Qt; with a program's gate made it only puts the focus on the
+// button, and Space then presses it. A button that writes ("&Mode", "&Transmit") is never pressed by a key with Alt.
+TEST(Key_Gate, AButtonsAltLetterMovesTheFocusAndPressesNothing)
+{
+    Own_Window own;
+    auto* mode = new QPushButton(QStringLiteral("&Mode"));
+    own.Window.layout()->addWidget(mode);
+    int pressed = 0;
+    QObject::connect(mode, &QPushButton::clicked, [&] { ++pressed; });
+    ASSERT_TRUE(test_support::Wait_Until([&] { return QApplication::activeWindow() == &own.Window; }));
+    ASSERT_TRUE(own.Focus(own.Button));
+    auto alt_m = [&] {
+        QTest::keyClick(own.Button, Qt::Key_M, Qt::AltModifier);
+        // The accelerator presses by an animated click.
+        QTest::qWait(250);
+    };
+    {
+        // Without the gate Qt presses the button: the case the gate is for.
+        alt_m();
+        EXPECT_EQ(pressed, 1);
+    }
+    ASSERT_TRUE(own.Focus(own.Button));
+    Key_Gate gate;
+    alt_m();
+    EXPECT_EQ(pressed, 1);
+    EXPECT_EQ(QApplication::focusWidget(), mode);
+    QTest::keyClick(mode, Qt::Key_Space);
+    EXPECT_EQ(pressed, 2);
 }

@@ -2,6 +2,7 @@
 #include "platform/forms/vector_controls.h"
 #include "platform/forms/vector_list_box.h"
 #include "platform/forms/vector_text_box.h"
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include <QGraphicsView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QShortcutEvent>
 #include <QTextEdit>
 
 namespace
@@ -27,7 +29,37 @@ bool Scene_Item_Keeps_Keys(const QGraphicsItem* item)
     return false;
 }
 
+// Turns a button's Alt accelerator into a move of the focus onto the button.
+class Accelerator_Focus : public QObject
+{
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Shortcut)
+            return false;
+        auto* button = qobject_cast<QAbstractButton*>(watched);
+        if (!button)
+            return false;
+        const QKeySequence key = static_cast<QShortcutEvent*>(event)->key();
+        if (key.isEmpty() || !(key[0].keyboardModifiers() & Qt::AltModifier))
+            return false;
+        if (button->focusPolicy() & Qt::TabFocus)
+            button->setFocus(Qt::ShortcutFocusReason);
+        return true;
+    }
+};
+
 } // namespace
+
+Key_Gate::Key_Gate()
+{
+    if (QCoreApplication* application = QCoreApplication::instance()) {
+        Accelerators = std::make_unique<Accelerator_Focus>();
+        application->installEventFilter(Accelerators.get());
+    }
+}
+
+Key_Gate::~Key_Gate() = default;
 
 void Key_Gate::Add_Own_Window(QWidget* window)
 {

@@ -2,8 +2,10 @@
 #include <QPointer>
 #include <Qt>
 #include <functional>
+#include <memory>
 #include <vector>
 
+class QObject;
 class QWidget;
 
 // The one place of a program that decides whether a command key (an injector key, a page's letter, F10 ...)
@@ -15,9 +17,18 @@ class QWidget;
 // - with the focus in one of the program's own windows, and there not on a field (editable or not), a list or a
 //   combo box: those keep their keys;
 // - and, for an injector key, while no run owns the injectors.
+//
+// A button's underlined letter (Alt with the letter) puts the focus on the button and presses nothing: Space or
+// Enter then presses it. Alt with "M" would otherwise step the work mode, with "T" transmit: a key with Alt writes
+// nothing. The rule holds for the whole program from the moment its gate is made.
 class Key_Gate
 {
 public:
+    Key_Gate();
+    ~Key_Gate();
+    Key_Gate(const Key_Gate&) = delete;
+    Key_Gate& operator=(const Key_Gate&) = delete;
+
     // A window of the program whose focus lets command keys act; forgotten when it is destroyed.
     void Add_Own_Window(QWidget* window);
     // A page where letters are typed takes no command key (set by a program that has one).
@@ -37,4 +48,5 @@ public:
 private:
     bool Own_Window(const QWidget* window) const;
     std::vector<QPointer<QWidget>> Own_Windows;
+    std::unique_ptr<QObject> Accelerators;
 };
