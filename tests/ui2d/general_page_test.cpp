@@ -351,6 +351,37 @@ TEST_F(General_Page_Program, TheDiagramButtonRebuildsTheInjectorPanels)
     EXPECT_NE(Indicators().Window(2), nullptr);
 }
 
+// The injector-size bar shows below the jet speed and hides above it, at every reply while the engine runs about
+// that speed: the rest of the page stays where it is (no value, trend or panel moves, nothing is laid out again).
+TEST_F(General_Page_Program, TheInjectorSizeBarComesAndGoesWithoutMovingThePage)
+{
+    Start();
+    Window().PageControl_ViretoGAS->setCurrentWidget(&Page());
+    Window().show();
+    QApplication::processEvents();
+    Page().GEN_Jets_Prepare(300, 600);
+    const auto places = [this] {
+        std::vector<QRect> rects;
+        for (QWidget* w : std::initializer_list<QWidget*> { Page().Image_GEN_Lambda, Page().Panel_GEN_Petrol_Injectors,
+                 Page().Panel_GEN_Gas_Injectors, Page().Panel_GEN_RPM, Page().Panel_GEN_Jets })
+            rects.push_back(QRect(w->mapTo(&Page(), QPoint()), w->size()));
+        return rects;
+    };
+    const std::vector<QRect> hidden = places();
+    for (const int rpm : { 800, 1500, 900, 1200, 1199 }) {
+        SCOPED_TRACE(rpm);
+        Page().GEN_Jets_Draw(rpm, 450);
+        QApplication::processEvents();
+        EXPECT_EQ(Page().Panel_GEN_Jets->isVisible(), rpm < 1200);
+        EXPECT_EQ(places(), hidden);
+        if (rpm < 1200) {
+            // Its picture fills it: nothing beneath is painted again for a new one.
+            EXPECT_EQ(Page().Image_GEN_Jets->pixmap().size(), Page().Image_GEN_Jets->size());
+            EXPECT_TRUE(Page().Image_GEN_Jets->testAttribute(Qt::WA_OpaquePaintEvent));
+        }
+    }
+}
+
 TEST_F(General_Page_Program, ScreenshotsOfThePageAndAWindow)
 {
     Start();

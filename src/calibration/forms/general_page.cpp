@@ -116,6 +116,12 @@ General_Page::General_Page(QWidget* parent)
     Image_GEN_Jets = Named<QLabel>(Panel_GEN_Jets, QStringLiteral("Image_GEN_Jets"), QStringLiteral(" "));
     Image_GEN_Jets->setFixedSize(300, 16);
     jets->addWidget(Image_GEN_Jets);
+    // The bar comes and goes with the engine speed: the page keeps its place, so nothing else moves or repaints.
+    {
+        QSizePolicy policy = Panel_GEN_Jets->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        Panel_GEN_Jets->setSizePolicy(policy);
+    }
     Panel_GEN_Jets->setVisible(false);
     grid->addWidget(Panel_GEN_Jets, 2, 0, 1, 5, Qt::AlignHCenter);
 
@@ -297,6 +303,8 @@ void General_Page::GEN_Jets_Draw(int rpm, int average_gas_time)
     }
     Image_GEN_Jets->setPixmap(
         QPixmap::fromImage(Draw_Injector_Size_Bar(Jet_Zones, Image_GEN_Jets->height(), average_gas_time, Jet_Colours)));
+    // The bar's picture is opaque and fills the image: what lies beneath is not painted again at every reply.
+    Image_GEN_Jets->setAttribute(Qt::WA_OpaquePaintEvent, Image_GEN_Jets->pixmap().size() == Image_GEN_Jets->size());
     Panel_GEN_Jets->setVisible(true);
 }
 
