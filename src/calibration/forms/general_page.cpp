@@ -117,11 +117,7 @@ General_Page::General_Page(QWidget* parent)
     Image_GEN_Jets->setFixedSize(300, 16);
     jets->addWidget(Image_GEN_Jets);
     // The bar comes and goes with the engine speed: the page keeps its place, so nothing else moves or repaints.
-    {
-        QSizePolicy policy = Panel_GEN_Jets->sizePolicy();
-        policy.setRetainSizeWhenHidden(true);
-        Panel_GEN_Jets->setSizePolicy(policy);
-    }
+    Keep_Place_When_Hidden(Panel_GEN_Jets);
     Panel_GEN_Jets->setVisible(false);
     grid->addWidget(Panel_GEN_Jets, 2, 0, 1, 5, Qt::AlignHCenter);
 

@@ -125,3 +125,10 @@ bool Set_Named_Caption(QWidget* parent, const QString& name, const QString& capt
         return false;
     return true;
 }
+
+void Keep_Place_When_Hidden(QWidget* control)
+{
+    QSizePolicy policy = control->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    control->setSizePolicy(policy);
+}

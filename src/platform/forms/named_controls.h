@@ -38,5 +38,8 @@ template <> inline QGroupBox* Named<QGroupBox>(QWidget* parent, const QString& n
     return w;
 }
 
+// The control keeps its place in its layout while hidden: showing or hiding it moves nothing around it.
+void Keep_Place_When_Hidden(QWidget* control);
+
 // A framed panel of the given name with its caption centred on top; the page adds the value beneath.
 QFrame* Named_Value_Panel(QWidget* parent, const QString& name, const QString& caption);

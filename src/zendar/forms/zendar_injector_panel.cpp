@@ -4,6 +4,7 @@
 #include "config/option_lists.h"
 #include "link/live_state.h"
 #include "link/request_loop.h"
+#include "platform/forms/named_controls.h"
 #include "platform/forms/value_slot.h"
 #include "platform/forms/wrapped_label.h"
 #include "program/program_context.h"
@@ -65,9 +66,7 @@ Zendar_Injector_Panel::Zendar_Injector_Panel(Program_Context& context, QWidget* 
     Label_Preheating->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Label_Preheating->setText(QStringLiteral("Preheating"));
     // The caption keeps its place while hidden: the rows do not move when pre-heating starts or ends.
-    QSizePolicy kept = Label_Preheating->sizePolicy();
-    kept.setRetainSizeWhenHidden(true);
-    Label_Preheating->setSizePolicy(kept);
+    Keep_Place_When_Hidden(Label_Preheating);
     Label_Preheating->setVisible(false);
     gas->addWidget(Label_Preheating, 0, 2, 1, 2);
     for (int i = 0; i < 8; ++i) {
@@ -80,11 +79,8 @@ Zendar_Injector_Panel::Zendar_Injector_Panel(Program_Context& context, QWidget* 
         Button_Gas_Inject[size_t(i)]->setMinimumWidth(30);
         // The cells of cylinders beyond the count keep their place: the panels do not change height with the count.
         for (QWidget* cell : std::initializer_list<QWidget*> {
-                 Panel_Petrol_Time[size_t(i)], Panel_Gas_Time[size_t(i)], Button_Gas_Inject[size_t(i)] }) {
-            QSizePolicy kept = cell->sizePolicy();
-            kept.setRetainSizeWhenHidden(true);
-            cell->setSizePolicy(kept);
-        }
+                 Panel_Petrol_Time[size_t(i)], Panel_Gas_Time[size_t(i)], Button_Gas_Inject[size_t(i)] })
+            Keep_Place_When_Hidden(cell);
         const int row = 1 + (i / 4) * 2;
         petrol->addWidget(new Value_Slot(Panel_Petrol_Time[size_t(i)]), row, i % 4);
         gas->addWidget(new Value_Slot(Panel_Gas_Time[size_t(i)]), row, i % 4);
@@ -117,9 +113,7 @@ Zendar_Injector_Panel::Zendar_Injector_Panel(Program_Context& context, QWidget* 
     Image_GEN_Jets->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     Image_GEN_Jets->setFixedHeight(24);
     // A hidden bar keeps its place, so the panels beside it do not move.
-    QSizePolicy keep = Image_GEN_Jets->sizePolicy();
-    keep.setRetainSizeWhenHidden(true);
-    Image_GEN_Jets->setSizePolicy(keep);
+    Keep_Place_When_Hidden(Image_GEN_Jets);
     Image_GEN_Jets->installEventFilter(this);
     jets_layout->addWidget(Label_GEN_Jets);
     jets_layout->addWidget(Image_GEN_Jets);
