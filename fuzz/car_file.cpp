@@ -1,4 +1,5 @@
 #include "config/car_file.h"
+#include "config/config_members.h"
 #include "calibration/calibration_car_file.h"
 #include "config/settings.h"
 #include "platform/random_source.h"
@@ -161,7 +162,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     if (config.Inject_Num != 4 && config.Inject_Num != 5 && config.Inject_Num != 6 && config.Inject_Num != 8)
         std::abort();
-    if (!Inside(config.PG_RPM, 600, 8000) || !Inside(config.Level1, 0, 1023) || !Inside(config.Car_ID, 0, 0xFFFF))
+    // A number a controller could hold is kept as the file has it (its editor shows it marked); only what no
+    // controller word holds is brought into range.
+    for (const Member_Descriptor& d : Member_Table())
+        if (d.Kind == Member_Kind::Integer && d.Int_Field && !Inside(config.*d.Int_Field, -0x8000, 0xFFFF))
+            std::abort();
+    if (!Inside(config.Level1, 0, 1023) || !Inside(config.Car_ID, 0, 0xFFFF))
         std::abort();
     for (int word : { config.Lambda_Corr_U, config.Lambda_Corr_H, config.Lambda_Corr_L, config.Inject_Duty })
         if (!Inside(word, 0, 0xFFFF))

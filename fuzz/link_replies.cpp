@@ -343,6 +343,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::fprintf(stderr, "nothing asked since %lld ms\n", static_cast<long long>(last_write));
             std::abort();
         }
+        // The loop resumes a link it finds idle, so the silence above can no longer show a stall: the breach it
+        // counts does.
+        if (loop.Liveness_Breaches() != 0) {
+            std::fprintf(stderr, "link idle with its port open at %lld ms: %s\n", static_cast<long long>(clock.Now),
+                qUtf8Printable(loop.First_Liveness_Breach()));
+            std::abort();
+        }
         // Once the input is spent, every reply comes on time: the program must keep asking through that too.
         if (input.Done() && spent_at < 0)
             spent_at = clock.Now;

@@ -664,7 +664,9 @@ QString Request_Loop::Idle_Link_State() const
                           "watchdog %10, check timer %11, reopen timer %12, quality timer %13, live-data timer %14, "
                           "port search %15")
         .arg(QString::fromLatin1(Event_Name), Settings.Port_Name(),
-            Port.Port_Error() != 0 ? QStringLiteral(" with a port error") : QString(),
+            !Port.Connected()        ? QStringLiteral(" but the port is closed")
+                : Port.Port_Error() != 0 ? QStringLiteral(" with a port error")
+                                         : QString(),
             Link.Link_Connected ? QStringLiteral("connected") : QStringLiteral("not connected"),
             Loader && Loader->Owns_Link() ? QStringLiteral("owns the link") : QStringLiteral("idle"),
             frame(Link.Tx_Sent_Buffer), frame(Link.Tx_Buffer),
@@ -675,7 +677,11 @@ QString Request_Loop::Idle_Link_State() const
 
 void Request_Loop::Check_Liveness()
 {
-    if (!Link.Port_Open || Stopped_By_Owner || Link_Moves_On())
+    if (!Link.Port_Open || Stopped_By_Owner)
+        return;
+    // A port the link takes as open but that is closed moves nothing on either: every send goes nowhere.
+    const bool port_gone = !Port.Connected();
+    if (!port_gone && Link_Moves_On())
         return;
     ++Breaches;
     const QString state = Idle_Link_State();
@@ -686,6 +692,11 @@ void Request_Loop::Check_Liveness()
         qWarning("Link idle with its port open again (%d times), resumed", Breaches);
     }
     View.Log_Exchange(Exchange_Event::Idle_Link_Resumed, 0, 0, 0, Link.Rx_Expected_Length);
+    if (port_gone) {
+        // The port is reopened as after any close.
+        Port_Closed();
+        return;
+    }
     // The step under way goes on as after a time-out (the request ready goes out, the last one is repeated), and the
     // watchdog starts the connection again should that not bring a reply.
     Timer_Sending->Start();

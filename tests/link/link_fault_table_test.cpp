@@ -315,6 +315,36 @@ TEST(Link_Liveness, AnIdleLinkWithItsPortOpenResumesPolling)
     }
 }
 
+// A port that closed under the link without its close event (the link still takes it as open, the status still
+// shows it open) moves nothing on either: the next event finds it, counts the breach and the port is opened again.
+TEST(Link_Liveness, APortClosedWhileTheLinkTakesItAsOpenIsABreachAndIsOpenedAgain)
+{
+    for (Program_Variant variant : { Program_Variant::Sorvik, Program_Variant::ViretoGAS, Program_Variant::Zendar }) {
+        SCOPED_TRACE(int(variant));
+        Program_Link program(170, emulator::Protocol_Class::Scripted, variant, 60, QStringLiteral("DunmarKR"));
+        program.Expect_Never_Idle = false;
+        program.Start();
+        ASSERT_TRUE(program.Run_Until([&] { return program.Polling(); }, 30000));
+        const int opened = int(program.Port.Opened_Names.size());
+        program.Port.Is_Connected = false;
+        ASSERT_TRUE(program.F.Link.Port_Open);
+        program.Run_Until([&] { return program.Loop->Liveness_Breaches() > 0; }, 2000);
+        EXPECT_EQ(program.Loop->Liveness_Breaches(), 1);
+        EXPECT_TRUE(program.Loop->First_Liveness_Breach().contains(QStringLiteral("but the port is closed")))
+            << program.Loop->First_Liveness_Breach().toStdString();
+        if (!Link_Timing::For(variant).Send_Needs_Port_Open) {
+            // Zendar's own port watch opens it again: its link only stops taking it as open.
+            EXPECT_FALSE(program.F.Link.Port_Open);
+            continue;
+        }
+        const size_t taken = program.Recorder->Taken.size();
+        EXPECT_TRUE(program.Run_Until(
+            [&] { return int(program.Port.Opened_Names.size()) > opened && program.Recorder->Taken.size() > taken + 3; },
+            30000))
+            << "the port was not opened again";
+    }
+}
+
 // The owner stopping the link's timers (the program's exit, before it closes the port) is no breach: nothing goes
 // out after it, whatever still arrives.
 TEST(Link_Liveness, TheOwnersStopIsNoBreach)
@@ -549,7 +579,7 @@ TEST(Link_Fault_Property, RandomFaultsNeverTakeAWrongReplyAndEveryWriteEnds)
             const int cylinders = program.F.Config.Inject_Num;
             const int wanted = cylinders == 4 ? 6 : 4;
             program.F.Config.Inject_Num = wanted;
-            const size_t messages = size_t(program.View.Messages.size());
+            const qsizetype given_up = program.View.Given_Up.size();
             program.Loop->Set_Pending_Request(70, Request_Cause::Value_Step);
             const auto settled = [&] {
                 return program.Polling(5) && !program.Session->Script().Writing()
@@ -560,8 +590,13 @@ TEST(Link_Fault_Property, RandomFaultsNeverTakeAWrongReplyAndEveryWriteEnds)
             // Let a read-back after a give-up come through.
             program.Run_Until([] { return false; }, 15000);
             const int held = program.Controller.Logic().State().Params['F'][1];
-            const bool reported = size_t(program.View.Messages.size()) > messages;
-            EXPECT_TRUE(held == wanted || reported) << "not written and not reported";
+            // Reported is the give-up of this very write, by the value's name: any other message says nothing of it.
+            const QStringList reports = program.View.Given_Up.mid(given_up);
+            const bool reported = std::any_of(reports.begin(), reports.end(),
+                [](const QString& what) { return what.contains(QLatin1String("Inject_Num")); });
+            EXPECT_TRUE(held == wanted || reported)
+                << "not written and not reported; given up: " << reports.join(u'|').toStdString() << "; messages "
+                << program.View.Messages.join(u',').toStdString();
             if (held != wanted) {
                 EXPECT_EQ(held, cylinders) << "the controller holds a value nobody wrote";
             }
@@ -569,6 +604,8 @@ TEST(Link_Fault_Property, RandomFaultsNeverTakeAWrongReplyAndEveryWriteEnds)
                 // Read back: the shown value is the controller's.
                 EXPECT_EQ(program.F.Config.Inject_Num, held);
             }
+            // The link never stood idle with its port open: a stall is a fault here, whatever healed it.
+            EXPECT_EQ(program.Loop->Liveness_Breaches(), 0) << program.Loop->First_Liveness_Breach().toStdString();
         }
     }
 }
@@ -616,6 +653,7 @@ TEST(Link_Fault_Property, AnOpenPortAlwaysHasARequestOrATimer)
             }
             program.Run_Until([&] { return !broken.empty(); }, 20000);
             EXPECT_TRUE(broken.empty()) << broken;
+            EXPECT_EQ(program.Loop->Liveness_Breaches(), 0) << program.Loop->First_Liveness_Breach().toStdString();
             // A sound line again: the program polls.
             program.Controller.Spoil_None();
             EXPECT_TRUE(program.Run_Until([&] { return program.Polling(3); }, 30000))

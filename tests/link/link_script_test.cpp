@@ -383,6 +383,7 @@ TEST(Link_Script, CarNameWriteContinuesByTheKindOfTheWriteItStarts)
 TEST(Link_Script, EveryRunHasTheWatchdogRunningAndARepeatedStepDoesNotRestartIt)
 {
     Script_Bench bench;
+    bench.Port.Is_Connected = true;
     bench.F.Link.Port_Open = true;
     ASSERT_FALSE(bench.Loop.Connect_Timer().Enabled());
     bench.Script.Start_Connect_Script();
