@@ -18,9 +18,36 @@
 namespace car_file_after_faults
 {
 
-// The requests of a class-0x17 connection reading (identification, password, current data, service timer, car
-// name, configuration, calibration, both MAP tables, injector factors, grid size and chunks).
-inline const QByteArray Reading_Commands = QByteArrayLiteral("09#;,$%'(+/7");
+// A controller set-up the table runs over: the protocol class and firmware of the emulated controller.
+struct Set_Up {
+    emulator::Protocol_Class Protocol;
+    int Version;
+};
+
+inline std::string Set_Up_Text(const Set_Up& s)
+{
+    return std::string(s.Protocol == emulator::Protocol_Class::Chained ? "class 0x35" : "class 0x17") + " at "
+        + std::to_string(s.Version);
+}
+
+// The set-ups of the link's fault table: class 0x17 at 4.50 and 3.50, class 0x35 at 2.80.
+inline const std::vector<Set_Up>& Set_Ups()
+{
+    static const std::vector<Set_Up> all { { emulator::Protocol_Class::Scripted, 450 },
+        { emulator::Protocol_Class::Scripted, 350 }, { emulator::Protocol_Class::Chained, 280 } };
+    return all;
+}
+
+// The requests of a connection reading: each command the controller received from the first probe to the polls
+// after the reading, once.
+inline QByteArray Reading_Commands(const QByteArray& received)
+{
+    QByteArray commands;
+    for (const char command : received)
+        if (!commands.contains(command))
+            commands.append(command);
+    return commands;
+}
 
 inline std::string Rule_Text(const emulator::Fault_Rule& r)
 {
@@ -36,7 +63,7 @@ inline std::string Rule_Text(const emulator::Fault_Rule& r)
 }
 
 // One to three faults, each on one request of the reading for one to three of its frames.
-inline std::vector<emulator::Fault_Rule> Schedule(unsigned seed)
+inline std::vector<emulator::Fault_Rule> Schedule(unsigned seed, const QByteArray& reading_commands)
 {
     using emulator::Fault;
     static const Fault kinds[] = { Fault::No_Reply, Fault::Second_Try, Fault::Late_Reply, Fault::Bad_Sum,
@@ -48,7 +75,7 @@ inline std::vector<emulator::Fault_Rule> Schedule(unsigned seed)
         emulator::Fault_Rule rule;
         rule.Kind = kinds[pick(0, int(std::size(kinds)) - 1)];
         rule.Count = pick(1, 3);
-        rule.Command = uint8_t(Reading_Commands[pick(0, int(Reading_Commands.size()) - 1)]);
+        rule.Command = uint8_t(reading_commands[pick(0, int(reading_commands.size()) - 1)]);
         // Late by 0.9 x the reply time-out up to the time-out + 300 ms.
         rule.Delay_Ms = pick(450, 800);
         rule.Size = rule.Kind == Fault::Short_Reply ? pick(1, 3) : pick(1, 8);
@@ -68,9 +95,10 @@ inline std::string Schedule_Text(const std::vector<emulator::Fault_Rule>& rules)
 // `Started` is a program under test with a controller plugged in (its port named) but not yet started; `start`
 // starts it. The controller's replies suffer `rules` from the first frame on; once the program has read the
 // controller and polls, the car file AB123.cfg is saved with both its parts. Returns the file's bytes (empty
-// after a failure, which the test reports).
+// after a failure, which the test reports); `received` takes the commands the controller received.
 template <typename Started, typename Start>
-QByteArray Saved_After_Reading(Started& program, const std::vector<emulator::Fault_Rule>& rules, Start start)
+QByteArray Saved_After_Reading(
+    Started& program, const std::vector<emulator::Fault_Rule>& rules, Start start, QByteArray* received = nullptr)
 {
     if (!program.Controller) {
         ADD_FAILURE() << "no controller plugged in: " << program.Plug_Error.toStdString();
@@ -86,7 +114,10 @@ QByteArray Saved_After_Reading(Started& program, const std::vector<emulator::Fau
     // repeats may still spoil a poll, which changes nothing saved).
     const bool polling = test_support::Wait_Until(
         [&] { return program.Context.Link.Link_Connected && controller.Count_Received('#') >= 40; }, 90000);
-    EXPECT_TRUE(polling) << "not polling after the reading; polls " << controller.Count_Received('#');
+    EXPECT_TRUE(polling) << "not polling after the reading; polls " << controller.Count_Received('#')
+                         << ", connected " << program.Context.Link.Link_Connected;
+    if (received)
+        *received = controller.Received_Commands();
     if (!polling)
         return {};
     Car_File_Class& car = *program.Context.Car_File;
@@ -123,45 +154,53 @@ inline bool Has_Key(const QByteArray& text, const QByteArray& key)
     return false;
 }
 
-// The schedules each run: the gas MAP table's reply 650 ms late (the program repeats 0x27, and the late reply
-// and the repeat's reply come back to back while the petrol table's request waits), the gas table's reply sent
-// twice, then one schedule per seed of a fixed list and one new seed per run (printed, so that a failure can be
-// run again).
-inline std::vector<std::vector<emulator::Fault_Rule>> Schedules(std::vector<unsigned> seeds)
+// The schedules each run over a reading of `reading_commands`: where the reading has the gas MAP table (0x27),
+// its reply 650 ms late (the program repeats 0x27, and the late reply and the repeat's reply come back to back while
+// the petrol table's request waits) and sent twice; then one schedule per seed of a fixed list and one new seed per
+// run (printed, so that a failure can be run again).
+inline std::vector<std::vector<emulator::Fault_Rule>> Schedules(
+    std::vector<unsigned> seeds, const QByteArray& reading_commands)
 {
     using emulator::Fault;
-    std::vector<std::vector<emulator::Fault_Rule>> schedules {
-        { { Fault::Late_Reply, 1, 0x27, 650 } },
-        { { Fault::Duplicate, 1, 0x27 } },
-    };
+    std::vector<std::vector<emulator::Fault_Rule>> schedules;
+    if (reading_commands.contains('\'')) {
+        schedules.push_back({ { Fault::Late_Reply, 1, 0x27, 650 } });
+        schedules.push_back({ { Fault::Duplicate, 1, 0x27 } });
+    }
     const unsigned fresh = std::random_device {}();
     std::printf("car file after faults: new seed %u\n", fresh);
     seeds.push_back(fresh);
     for (const unsigned seed : seeds)
-        schedules.push_back(Schedule(seed));
+        schedules.push_back(Schedule(seed, reading_commands));
     return schedules;
 }
 
-// Saves the car file after a clean reading, then after a reading under each schedule, and compares. `make`
-// builds a fresh program with its controller plugged in, `start` starts it.
+// For each controller set-up: saves the car file after a clean reading, then after a reading under each schedule
+// of the seeds over that reading's requests, and compares. `make` builds a fresh program with a controller of the
+// set-up plugged in, `start` starts it.
 template <typename Make, typename Start>
-void Expect_Same_Car_File_After_Faults(
-    const std::vector<std::vector<emulator::Fault_Rule>>& schedules, Make make, Start start)
+void Expect_Same_Car_File_After_Faults(const std::vector<unsigned>& seeds, Make make, Start start)
 {
-    QByteArray clean;
-    {
-        auto program = make();
-        clean = Saved_After_Reading(*program, {}, [&] { start(*program); });
-    }
-    ASSERT_FALSE(clean.isEmpty()) << "no car file after a clean reading";
-    // The parts a reading fills: configuration, calibration map, both MAP tables, injector factors.
-    for (const char* key : { "Inject_Num", "Gas_Point_1", "MAP_Gas_1", "MAP_Petrol_1", "ACB_Inject_Factor1" })
-        ASSERT_TRUE(Has_Key(clean, key)) << "the car file lacks " << key << ":\n" << clean.toStdString();
-    for (const std::vector<emulator::Fault_Rule>& rules : schedules) {
-        SCOPED_TRACE(Schedule_Text(rules));
-        auto program = make();
-        const QByteArray faulted = Saved_After_Reading(*program, rules, [&] { start(*program); });
-        EXPECT_TRUE(faulted == clean) << "the car file differs:" << Different_Lines(clean, faulted);
+    for (const Set_Up& set_up : Set_Ups()) {
+        SCOPED_TRACE(Set_Up_Text(set_up));
+        QByteArray clean;
+        QByteArray received;
+        {
+            auto program = make(set_up);
+            clean = Saved_After_Reading(*program, {}, [&] { start(*program); }, &received);
+        }
+        ASSERT_FALSE(clean.isEmpty()) << "no car file after a clean reading";
+        // The parts a reading fills: configuration, calibration map, both MAP tables, injector factors.
+        for (const char* key : { "Inject_Num", "Gas_Point_1", "MAP_Gas_1", "MAP_Petrol_1", "ACB_Inject_Factor1" })
+            ASSERT_TRUE(Has_Key(clean, key)) << "the car file lacks " << key << ":\n" << clean.toStdString();
+        const QByteArray reading = Reading_Commands(received);
+        std::printf("%s: reading %s\n", Set_Up_Text(set_up).c_str(), reading.toHex(' ').constData());
+        for (const std::vector<emulator::Fault_Rule>& rules : Schedules(seeds, reading)) {
+            SCOPED_TRACE(Schedule_Text(rules));
+            auto program = make(set_up);
+            const QByteArray faulted = Saved_After_Reading(*program, rules, [&] { start(*program); });
+            EXPECT_TRUE(faulted == clean) << "the car file differs:" << Different_Lines(clean, faulted);
+        }
     }
 }
 

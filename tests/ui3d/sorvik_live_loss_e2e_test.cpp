@@ -26,7 +26,6 @@
 #include "ui3d/indication_values.h"
 #include <QFile>
 #include <QRegularExpression>
-#include <QTest>
 #include <gtest/gtest.h>
 
 namespace
@@ -205,11 +204,13 @@ TEST_F(Sorvik_Live_Loss_E2E, TheStatusLineShowsTheRingInTurnAndTheWorkHoursWhenI
     const QString kept = QStringLiteral("A kept warning");
     ring.Add_Status_Message(Status_Colour_Warning, kept);
     EXPECT_EQ(line.Text(), kept);
-    // Two ticks later it is still the one message shown.
-    const int ticks_before = ring.Current_Slot();
-    QTest::qWait(4500);
-    EXPECT_EQ(ring.Current_Slot(), ticks_before);
-    EXPECT_EQ(line.Text(), kept);
+    // Two ticks of the rotation later it is still the one message shown.
+    const int slot_before = ring.Current_Slot();
+    for (int tick = 0; tick < 2; ++tick) {
+        ring.Show_Next_Status_Message();
+        EXPECT_EQ(ring.Current_Slot(), slot_before) << "tick " << tick;
+        EXPECT_EQ(line.Text(), kept) << "tick " << tick;
+    }
     ring.Remove_Status_Message(kept);
     ASSERT_TRUE(test_support::Wait_Until([&] { return line.Text().contains(hours); }, 10000))
         << line.Text().toStdString();
