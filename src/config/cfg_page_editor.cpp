@@ -225,9 +225,11 @@ QString CFG_Page_Editor::Row_Text(const CFG_Editor_Row& row, int value) const
     const Member_Descriptor* d = Find_Member(QLatin1String(row.Key));
     if (!d)
         return QString::number(value);
+    // A voltage, with two decimals as the other voltages: the "0,8 - 1,6 V" quotient has no end.
     if (row.Rule == CFG_Rule::Lambda_Support)
-        return Number_Text(Lambda_Support_Display(value, Config ? Config->Liambda_Type : QString(),
-            QLatin1String(row.Key) == QLatin1String("Supp_Lambda") && Host->Power_Input()));
+        return QString::number(Lambda_Support_Display(value, Config ? Config->Liambda_Type : QString(),
+                                   QLatin1String(row.Key) == QLatin1String("Supp_Lambda") && Host->Power_Input()),
+            'f', 2);
     if (row.Rule == CFG_Rule::Level_Threshold)
         return Format_Fixed(value * 5.0 / 1023.0, 4, 2);
     return Scaled_Text(value, d->Divisor);
