@@ -992,7 +992,7 @@ void CFG_Page_Editor::CFG_Show()
             Up_Down(QStringLiteral("UpDown_CFG_Num_Save_Map"))->Set_Position((cfg.Period_Save_Map >> 4) & 15);
             Set_Edit(QStringLiteral("Edit_CFG_Num_Save_Map"), QString::number((cfg.Period_Save_Map >> 4) & 15));
         } else {
-            period->Set_Range(1, 255);
+            period->Set_Range(10, 255);
             period->Set_Increment(10);
             period->Set_Position(cfg.Period_Save_Map);
             Set_Edit(QStringLiteral("Edit_CFG_Period_Save_Map"), QString::number(period->Position()));

@@ -356,6 +356,17 @@ void AutoCalibration_Page::Cylinder_Count_Applied(bool mono_inject)
     if (!Settings || Running())
         return;
     Sync_Cylinders();
+    // The fitter's own order for this count, kept in the settings file, wins over the default; a CNG variator
+    // takes the cylinders one by one. On the calibration tab the chosen script then decides (below): a built-in
+    // script brings its own order, "ANOTHER" the stored one.
+    const int count = Cylinders();
+    Key_File file;
+    if (Settings->ACB_Cylinders == count && Services && file.Key_File_Load(Services->Settings_File_Path())) {
+        const Configuration_Class* cfg = Services->Configuration();
+        Settings->Settings_Default_ACB_Order(count);
+        Settings->Settings_ACB_Order(file, cfg && cfg->CNG_Variator);
+        Settings->ACB_Script = ACB_Clean_Order(Settings->ACB_Script, count, Options.Cumulative_Orders);
+    }
     ACB_Page_Show_Settings();
     if (int(ADJ_Columns.size()) != std::clamp(Cylinders(), 1, Live_Cylinders))
         ADJ_Create_Panel();

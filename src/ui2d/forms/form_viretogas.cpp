@@ -11,6 +11,7 @@
 #include "calibration/forms/oscilloscope_page.h"
 #include "calibration/forms/rpm_grid_editor.h"
 #include "calibration/osc_settings.h"
+#include "config/cfg_page_rules.h"
 #include "config/forms/car_file_class_operations.h"
 #include "config/forms/configuration_page.h"
 #include "config/forms/form_dtb.h"
@@ -625,6 +626,26 @@ void TForm_ViretoGAS::Enable_Injector_Buttons(bool enable)
     for (int i = 0; i < 8; ++i)
         Button_Gas_Fors[i]->setEnabled(enable && i < cylinders);
     Button_Gas_Fors_All->setEnabled(enable);
+}
+
+void TForm_ViretoGAS::Cylinder_Count_Injector_Buttons(bool mono)
+{
+    if (TabSheet_Settings->CheckBox_Sim->isChecked() || TabSheet_General->Button_GEN_Inject_Set->isChecked())
+        return;
+    const bool pressure_normal = Context.Status_Ring && (Context.Status_Ring->Last_Status & 0x40);
+    const CFG_Forcing_Buttons buttons
+        = CFG_Cylinder_Count_Forcing(Cylinder_Count, mono, Context.Link.Link_Connected, pressure_normal);
+    const auto apply = [this](QPushButton* button, std::optional<bool> on) {
+        if (on)
+            button->setEnabled(*on && !Injectors_Owned_By_Run);
+    };
+    if (buttons.First_Four)
+        Injector_Buttons_Wanted = *buttons.First_Four;
+    for (std::size_t i = 0; i < 4; ++i) {
+        apply(Button_Gas_Fors[i], buttons.First_Four);
+        apply(Button_Gas_Fors[i + 4], buttons.Upper[i]);
+    }
+    apply(Button_Gas_Fors_All, buttons.First_Four);
 }
 
 void TForm_ViretoGAS::Set_Injectors_Owned(bool owned)
