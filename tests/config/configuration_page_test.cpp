@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -231,6 +232,41 @@ TEST_F(Page_Fixture, LambdaSupportShowsVoltsWithTwoDecimals)
     Step("UpDown_CFG_Support_Lambda", true);
     EXPECT_EQ(Cfg.Sup_Lambda, 250);
     EXPECT_EQ(Text("Edit_CFG_Support_Lambda"), "1.23");
+}
+
+// In service mode the plain save-map period runs from 10 to 255 in steps of 10; the packed one from 1 to 15.
+TEST_F(Page_Fixture, TheSaveMapPeriodEditorsRangeFollowsTheForm)
+{
+    Services.Service = true;
+    for (const bool packed : { false, true }) {
+        SCOPED_TRACE(packed);
+        Services.Packed = packed;
+        Cfg.Period_Save_Map = packed ? 242 : 100;
+        Page.Editor().CFG_Show();
+        CFG_Up_Down* period = U("UpDown_CFG_Period_Save_Map");
+        EXPECT_EQ(period->minimum(), packed ? 1 : 10);
+        EXPECT_EQ(period->maximum(), packed ? 15 : 255);
+        if (!packed) {
+            Set_And_Run("UpDown_CFG_Period_Save_Map", 10);
+            Step("UpDown_CFG_Period_Save_Map", false);
+            EXPECT_EQ(Cfg.Period_Save_Map, 10);
+            EXPECT_EQ(Text("Edit_CFG_Period_Save_Map"), "10");
+        }
+    }
+}
+
+// The pictured switch panel carries the maker's name for the programs shipped under it, an edition's own name else.
+TEST_F(Page_Fixture, ThePultNameIsTheMakersOrTheEditions)
+{
+    auto* label = W<QLabel>("Label_CFG_Pult_Name");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), "VIRETO");
+    Page.Show_Pult_Name(QStringLiteral("GasPro"));
+    EXPECT_EQ(label->text(), "GasPro");
+    Page.Show_Pult_Name(QStringLiteral("Zendar"));
+    EXPECT_EQ(label->text(), "VIRETO");
+    Page.Show_Pult_Name(QStringLiteral("viretogas"));
+    EXPECT_EQ(label->text(), "viretogas");
 }
 
 TEST_F(Page_Fixture, ValuesOffTheirDefaultsAreMarked)

@@ -376,6 +376,7 @@ void TForm_ViretoGAS::FormCreate()
     Start_Up_Program(Context, start_up);
     Title = Context.Paths.Program_Name + QStringLiteral("  V") + QLatin1String(Version_Text);
 
+    TabSheet_Configuration->Show_Pult_Name(Context.Paths.Program_Name);
     Context.Car_File_Hooks->View = Configuration_View;
     TabSheet_Configuration->Attach_Car_Files(
         std::make_unique<Car_File_Class_Operations>(*Context.Car_File, *Context.Car_File_Hooks));
