@@ -8,6 +8,7 @@
 #include "config/settings.h"
 #include "link/status_ring.h"
 #include "platform/forms/cfg_up_down.h"
+#include "program/program_link_host.h"
 #include "started_viretogas.h"
 #include "ui2d/forms/form_viretogas.h"
 #include "ui2d/forms/settings_page.h"
@@ -193,4 +194,34 @@ TEST_F(Configuration_Followers, PetrolPassUnticksAndLocksTheAveraging)
     EXPECT_TRUE(settings.CheckBox_GEN_Averaging->isEnabled());
     EXPECT_FALSE(settings.CheckBox_GEN_Averaging->isChecked());
     EXPECT_FALSE(Settings().GEN_Averaging);
+}
+
+// What the last replies showed goes with the link: the mode box, the lambda trend, the injector-size bar; and the
+// automatic calibration asks for a controller rather than for a Start that cannot be pressed.
+TEST_F(Configuration_Followers, NothingOfTheLastRepliesOutlivesTheLink)
+{
+    Start();
+    Context.Link.Link_Connected = true;
+    General_Page& general = *Window().TabSheet_General;
+    Window().Label_WorkMode->setText(QStringLiteral("GAS"));
+    for (int lambda : { 100, 200, 300 })
+        general.Lambda_Plot_GEN_Add(lambda);
+    ASSERT_GT(general.Image_GEN_Lambda->Data().Count(), 0);
+    general.Panel_GEN_Jets->setVisible(true);
+    ACB().ACB_Show_Start_Prompt();
+    ASSERT_EQ(ACB().Label_ACB_Prompt->text(), Context.Lang_Text(QStringLiteral("ACB_Prompt_Start")));
+
+    Context.Link.Link_Connected = false;
+    Window().Link_Host->Clear_Live_Data();
+    Window().Show_Disconnected_State();
+    EXPECT_EQ(Window().Label_WorkMode->text().trimmed(), "");
+    EXPECT_LE(general.Image_GEN_Lambda->Data().Count(), 0); // no point kept
+    EXPECT_FALSE(general.Panel_GEN_Jets->isVisibleTo(&general));
+    EXPECT_EQ(ACB().Label_ACB_Prompt->text(), Context.Lang_Text(QStringLiteral("ACB_Prompt_Connect")));
+    // Showing the page or choosing its script later keeps asking for the controller.
+    ACB().ACB_Select_Tab();
+    EXPECT_FALSE(ACB().Button_ACB_StartStop->isEnabled());
+    EXPECT_EQ(ACB().Label_ACB_Prompt->text(), Context.Lang_Text(QStringLiteral("ACB_Prompt_Connect")));
+    ACB().PageControl_ACB->setCurrentIndex(1);
+    EXPECT_EQ(ACB().Label_ACB_Prompt->text(), Context.Lang_Text(QStringLiteral("ACB_Prompt_Test_Connect")));
 }

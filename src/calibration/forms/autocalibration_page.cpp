@@ -376,6 +376,13 @@ void AutoCalibration_Page::Cylinder_Count_Applied(bool mono_inject)
 
 void AutoCalibration_Page::Prompt_Key(const char* key)
 {
+    // "Press START" beside a Start that no controller can enable would send the fitter to a dead button: without a
+    // link the prompt asks for the connection.
+    const QLatin1String asked(key);
+    if (!Link_Up() && asked == QLatin1String("ACB_Prompt_Start"))
+        key = "ACB_Prompt_Connect";
+    else if (!Link_Up() && asked == QLatin1String("ACB_Prompt_Test_Start"))
+        key = "ACB_Prompt_Test_Connect";
     Show_Prompt(Lang(QString::fromLatin1(key)), ACB_Prompt_Kind::Information);
 }
 
