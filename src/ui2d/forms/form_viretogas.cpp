@@ -585,9 +585,13 @@ void TForm_ViretoGAS::Select_Start_Page()
 void TForm_ViretoGAS::Show_Placed()
 {
     // The start panel keeps its small window; the maximised one follows when the panel goes.
-    if (Start_Maximised && !New_Car_Shown)
+    if (Start_Maximised && !New_Car_Shown) {
+        // Where no window manager maximises (a bare X server, a kiosk session) the window still takes the screen's
+        // free area; a window manager then maximises it as usual.
+        if (const QScreen* where = screen())
+            setGeometry(where->availableGeometry());
         showMaximized();
-    else
+    } else
         show();
 }
 
