@@ -225,9 +225,11 @@ QString CFG_Page_Editor::Row_Text(const CFG_Editor_Row& row, int value) const
     const Member_Descriptor* d = Find_Member(QLatin1String(row.Key));
     if (!d)
         return QString::number(value);
+    // A voltage, with two decimals as the other voltages: the "0,8 - 1,6 V" quotient has no end.
     if (row.Rule == CFG_Rule::Lambda_Support)
-        return Number_Text(Lambda_Support_Display(value, Config ? Config->Liambda_Type : QString(),
-            QLatin1String(row.Key) == QLatin1String("Supp_Lambda") && Host->Power_Input()));
+        return QString::number(Lambda_Support_Display(value, Config ? Config->Liambda_Type : QString(),
+                                   QLatin1String(row.Key) == QLatin1String("Supp_Lambda") && Host->Power_Input()),
+            'f', 2);
     if (row.Rule == CFG_Rule::Level_Threshold)
         return Format_Fixed(value * 5.0 / 1023.0, 4, 2);
     return Scaled_Text(value, d->Divisor);
@@ -990,7 +992,7 @@ void CFG_Page_Editor::CFG_Show()
             Up_Down(QStringLiteral("UpDown_CFG_Num_Save_Map"))->Set_Position((cfg.Period_Save_Map >> 4) & 15);
             Set_Edit(QStringLiteral("Edit_CFG_Num_Save_Map"), QString::number((cfg.Period_Save_Map >> 4) & 15));
         } else {
-            period->Set_Range(1, 255);
+            period->Set_Range(10, 255);
             period->Set_Increment(10);
             period->Set_Position(cfg.Period_Save_Map);
             Set_Edit(QStringLiteral("Edit_CFG_Period_Save_Map"), QString::number(period->Position()));

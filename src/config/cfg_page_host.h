@@ -11,8 +11,9 @@ enum class Influence_Button { Clear, Default, Set_All };
 
 // What the Configuration page's editor rules need of the running program, without a window: the link and the
 // firmware, the language texts, the transmission of a changed parameter and the other pages that follow a change.
-// Every answer and every request the page relies on is pure: a program that forgets one does not compile. Only
-// the notifications at the end, which tell other pages what changed, do nothing unless a program wants them.
+// Every answer and every request the page relies on is pure: a program that forgets one does not compile; so are
+// the changes other windows must follow. Only the notifications at the end, which tell other pages what changed,
+// do nothing unless a program wants them.
 class CFG_Page_Host
 {
 public:
@@ -71,13 +72,16 @@ public:
     // A bit of the link's special-command byte (bit 1: clear the gas-accident counter).
     virtual void Set_Special_Command_Bit(int bit) = 0;
 
+    // ---- what other windows must follow: every program answers, if only that it has no such window
+    // The petrol injection mode was chosen or shown: the automatic calibration's cover panel with mono.
+    virtual void Inject_Mode_Applied(bool mono) = 0;
+    // Petrol pass changed: the averaging box is usable only without it, and petrol pass unticks it and releases
+    // the averaging button.
+    virtual void Petrol_Pass_Applied(bool pass) = 0;
+
     // ---- notifications: other pages and windows follow a change (optional)
     // A new cylinder count: automatic-calibration order, injector buttons, General-page panels.
     virtual void Cylinder_Count_Applied(int /*count*/, bool /*mono*/) { }
-    // The petrol injection mode changed (AutoCalibration cover panel with mono).
-    virtual void Inject_Mode_Applied(bool /*mono*/) { }
-    // Petrol pass changed: the General page's averaging controls.
-    virtual void Petrol_Pass_Applied(bool /*pass*/) { }
     // The injector type was applied: calibration chart, lambda plots' range, injector-size bar.
     virtual void Injector_Type_Applied() { }
     // The lambda sensor box: the lambda displays of the other pages.

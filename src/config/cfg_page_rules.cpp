@@ -102,6 +102,22 @@ bool CFG_Cylinders_Fixed(int firmware_version)
     return (firmware_version > 0 && firmware_version < 400) || (firmware_version >= 500 && firmware_version <= 599);
 }
 
+CFG_Forcing_Buttons CFG_Cylinder_Count_Forcing(int count, bool mono, bool connected, bool pressure_normal)
+{
+    CFG_Forcing_Buttons buttons;
+    if (connected)
+        buttons.First_Four = !mono;
+    std::optional<bool> upper;
+    if (mono)
+        upper = false;
+    else if (connected && pressure_normal)
+        upper = true;
+    const bool exists[] = { count >= 5, count >= 6, count == 8, count == 8 };
+    for (std::size_t i = 0; i < buttons.Upper.size(); ++i)
+        buttons.Upper[i] = exists[i] ? upper : std::optional<bool>(false);
+    return buttons;
+}
+
 QString CFG_MAP_Type_Name(int pressure_1_bar)
 {
     const auto& table = MAP_Sensor_Table();

@@ -77,6 +77,17 @@ int CFG_Cylinder_Step(int shown, int stored);
 // known (0) the count is free.
 bool CFG_Cylinders_Fixed(int firmware_version);
 
+// The injector-forcing buttons after a new cylinder count. Each entry is the button's new enabled state, or none
+// where the button keeps its state. Buttons 1 to 4 with the all-injectors button change only while connected
+// (usable without mono injection). A button above 4 exists only for a count that reaches it (5, 6; 7 and 8 only
+// with 8 cylinders) and is off with mono injection; otherwise it comes on while connected with the gas pressure
+// normal (bit 6 of the last status byte) and keeps its state else.
+struct CFG_Forcing_Buttons {
+    std::optional<bool> First_Four;
+    std::array<std::optional<bool>, 4> Upper; // buttons 5, 6, 7, 8
+};
+CFG_Forcing_Buttons CFG_Cylinder_Count_Forcing(int count, bool mono, bool connected, bool pressure_normal);
+
 // MAP-sensor type shown for a one-bar value: the first type within 30 of its
 // value, else the second, else the third ("ANOTHER").
 QString CFG_MAP_Type_Name(int pressure_1_bar);

@@ -452,8 +452,9 @@ int Clamp_To_Range(const Member_Descriptor& d, int value)
 
 bool Period_Save_Map_Valid(int value, bool packed)
 {
+    // The plain period's editor starts at 10.
     if (!packed)
-        return value >= 1 && value <= 255;
+        return value >= 10 && value <= 255;
     const int period = value & 0x0F;
     const int count = (value >> 4) & 0x0F;
     return value >= 0 && value <= 255 && period >= 1 && count >= 1;

@@ -41,12 +41,22 @@ QByteArray Trim_Left(const QByteArray& text)
 // The writer puts " {comment}" behind every value, so a line that ends in "}" is split
 // at the " {" whose brace balances the last "}", else at its last " {"; a value may
 // then hold "{" itself and a comment may hold braces in pairs.  Without " {" the split is at the
-// first "{" and no character is dropped.  A line that does not end in "}" has no comment.
+// first "{" and no character is dropped.  A "{" on a line that does not end in "}" still starts the comment, which
+// then loses the line's last character.
 void Split_Value(const QByteArray& text, QByteArray& value, QByteArray& comment)
 {
-    if (!text.contains('{') || !text.endsWith('}')) {
+    const qsizetype first_brace = text.indexOf('{');
+    if (first_brace < 0) {
         value = text;
         comment = " ";
+        return;
+    }
+    if (!text.endsWith('}')) {
+        // An unclosed comment (a line cut short, or edited by hand) is read as the format reads any comment: the
+        // value ends one character before the first "{" (where the writer puts its blank), and the comment runs
+        // from that "{" up to, not including, the line's last character, which stands where the "}" would.
+        value = Key_Trim(text.left(std::max<qsizetype>(0, first_brace - 1)));
+        comment = Key_Trim(text.mid(first_brace + 1, std::max<qsizetype>(0, text.size() - 2 - first_brace)));
         return;
     }
     // The comment's own "{" is the one that balances the closing "}", so a comment may hold braces.

@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -186,7 +187,7 @@ TEST_F(Page_Fixture, FillShowsTheConfigurationAndSendsNothing)
     EXPECT_TRUE(W<QRadioButton>("RadioButton_CFG_MonoInjection")->isChecked());
     EXPECT_TRUE(W<QCheckBox>("CheckBox_CFG_Polarity_Plius")->isChecked());
     EXPECT_FALSE(W<QCheckBox>("CheckBox_CFG_Polarity_Minus")->isChecked());
-    EXPECT_EQ(Text("Edit_CFG_Support_Lambda"), "0.9"); // 150 / 300 + 0.4
+    EXPECT_EQ(Text("Edit_CFG_Support_Lambda"), "0.90"); // 150 / 300 + 0.4
     EXPECT_EQ(Text("Edit_Car_Num"), "AB123");
     EXPECT_EQ(Text("Edit_Car_Model"), "Sedan");
     EXPECT_EQ(W<QPlainTextEdit>("Memo_Car_Comments")->toPlainText(), "one\ntwo");
@@ -194,6 +195,78 @@ TEST_F(Page_Fixture, FillShowsTheConfigurationAndSendsNothing)
     EXPECT_FALSE(U("UpDown_CFG_Inject_Start")->isEnabled());
     EXPECT_EQ(Cfg.Inject_Duty, 160);
     EXPECT_EQ(Cfg.Inject_Period, 528);
+}
+
+TEST_F(Page_Fixture, LambdaSupportShowsVoltsWithTwoDecimals)
+{
+    struct Case {
+        const char* Type;
+        int Value;
+        bool Power;
+        const char* Edit;
+        const char* Shown;
+    };
+    const Case cases[] = {
+        { "0,8 - 1,6 V", 250, false, "Edit_CFG_Support_Lambda", "1.23" }, // 250 / 300 + 0.4
+        { "0,8 - 1,6 V", 100, false, "Edit_CFG_Support_Lambda", "0.73" },
+        { "0,8 - 1,6 V", 500, false, "Edit_CFG_Support_Lambda", "2.07" },
+        { "0 - 5 V +", 250, false, "Edit_CFG_Support_Lambda", "2.50" },
+        { "0 - 1 V", 225, false, "Edit_CFG_Support_Lambda", "0.45" },
+        { "0,8 - 1,6 V", 250, false, "Edit_CFG_Supp_Lambda", "1.23" },
+        { "0,8 - 1,6 V", 1400, true, "Edit_CFG_Supp_Lambda", "14.00" }, // the power input is in 1/100 V
+    };
+    Connect();
+    for (const Case& c : cases) {
+        Services.Power = c.Power;
+        Cfg.Liambda_Type = c.Type;
+        Cfg.Sup_Lambda = c.Value;
+        Cfg.Supp_Lambda = c.Value;
+        Page.Editor().CFG_Show();
+        EXPECT_EQ(Text(c.Edit), c.Shown) << c.Type << " " << c.Value << " " << c.Edit;
+    }
+    // A step shows the same form as the fill.
+    Services.Power = false;
+    Cfg.Liambda_Type = "0,8 - 1,6 V";
+    Cfg.Sup_Lambda = 245;
+    Page.Editor().CFG_Show();
+    Step("UpDown_CFG_Support_Lambda", true);
+    EXPECT_EQ(Cfg.Sup_Lambda, 250);
+    EXPECT_EQ(Text("Edit_CFG_Support_Lambda"), "1.23");
+}
+
+// In service mode the plain save-map period runs from 10 to 255 in steps of 10; the packed one from 1 to 15.
+TEST_F(Page_Fixture, TheSaveMapPeriodEditorsRangeFollowsTheForm)
+{
+    Services.Service = true;
+    for (const bool packed : { false, true }) {
+        SCOPED_TRACE(packed);
+        Services.Packed = packed;
+        Cfg.Period_Save_Map = packed ? 242 : 100;
+        Page.Editor().CFG_Show();
+        CFG_Up_Down* period = U("UpDown_CFG_Period_Save_Map");
+        EXPECT_EQ(period->minimum(), packed ? 1 : 10);
+        EXPECT_EQ(period->maximum(), packed ? 15 : 255);
+        if (!packed) {
+            Set_And_Run("UpDown_CFG_Period_Save_Map", 10);
+            Step("UpDown_CFG_Period_Save_Map", false);
+            EXPECT_EQ(Cfg.Period_Save_Map, 10);
+            EXPECT_EQ(Text("Edit_CFG_Period_Save_Map"), "10");
+        }
+    }
+}
+
+// The pictured switch panel carries the maker's name for the programs shipped under it, an edition's own name else.
+TEST_F(Page_Fixture, ThePultNameIsTheMakersOrTheEditions)
+{
+    auto* label = W<QLabel>("Label_CFG_Pult_Name");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), "VIRETO");
+    Page.Show_Pult_Name(QStringLiteral("GasPro"));
+    EXPECT_EQ(label->text(), "GasPro");
+    Page.Show_Pult_Name(QStringLiteral("Zendar"));
+    EXPECT_EQ(label->text(), "VIRETO");
+    Page.Show_Pult_Name(QStringLiteral("viretogas"));
+    EXPECT_EQ(label->text(), "viretogas");
 }
 
 TEST_F(Page_Fixture, ValuesOffTheirDefaultsAreMarked)

@@ -387,9 +387,12 @@ TEST(CFG_Check_Ranges, ValuesOutsideTheirEditorRange)
         { "Inject_Range", 33, 205, false, 32, true },
         { "Petrol_Filter", 50, 205, false, 1200, true },
         { "Pressure_1_Bar", 499, 205, false, 1315, true },
-        // The plain save-map period is valid from 1 to 255; the packed form needs both nibbles.
+        // The plain save-map period is valid from 10 to 255, as its editor; the packed form needs both nibbles.
         { "Period_Save_Map", 100, 205, false, 100, false },
         { "Period_Save_Map", 255, 205, false, 255, false },
+        { "Period_Save_Map", 10, 205, false, 10, false },
+        { "Period_Save_Map", 9, 205, false, 100, true },
+        { "Period_Save_Map", 1, 205, false, 100, true },
         { "Period_Save_Map", 0, 205, false, 100, true },
         { "Period_Save_Map", 256, 205, false, 100, true },
         { "Period_Save_Map", 242, 160, true, 242, false },

@@ -55,8 +55,15 @@ TEST(Key_File, ParsesLinesToKeyValueAndComment)
         // Braces in pairs inside a comment stay in the comment.
         { "Hint_Length 10 {a {nested} b}", "HINT_LENGTH", "10", "a {nested} b" },
         { "Key C:\\Cars {x} {a {b} c}", "KEY", "C:\\Cars {x}", "a {b} c" },
-        // Without a closing brace there is no comment.
-        { "Key a {b", "KEY", "a {b", " " },
+        // Without a closing brace the first "{" still starts the comment: the value ends one character before it,
+        // the comment stops one character short of the line's end.
+        { "Key a {b", "KEY", "a", "" },
+        { "Key abc {comment", "KEY", "abc", "commen" },
+        { "Key abc{comment", "KEY", "ab", "commen" },
+        { "Key a {b {c", "KEY", "a", "b {" },
+        { "Key {", "KEY", "", "" },
+        { "Key {ab", "KEY", "", "a" },
+        { "Key v {c} tail", "KEY", "v", "c} tai" },
         { "Key }", "KEY", "}", " " },
         // Trimming removes control characters too; only ASCII letters are upper-cased.
         { "\tKey\x01 v \x02", "KEY", "v", " " },

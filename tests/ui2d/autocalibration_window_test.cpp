@@ -25,7 +25,9 @@ TEST_F(ACB_Window, PageShowsTheSettingsWithTheProgramsTexts)
     EXPECT_EQ(Context.Settings->ACB_Pause_Step[0], 2000);
     EXPECT_EQ(Page.ComboBox_ACB_Script->count(), 5);
     EXPECT_EQ(Page.ComboBox_ACB_Script->itemText(4), "ANOTHER");
-    EXPECT_EQ(Page.Label_ACB_Prompt->text(), Context.Lang_Text(QStringLiteral("ACB_Prompt_Start")));
+    // No controller: the prompt asks for one rather than for a Start that cannot be pressed.
+    EXPECT_EQ(Page.Label_ACB_Prompt->text(), Context.Lang_Text(QStringLiteral("ACB_Prompt_Connect")));
+    EXPECT_FALSE(Page.Button_ACB_StartStop->isEnabled());
     EXPECT_EQ(Page.ADJ_Columns.size(), std::size_t(Window.Cylinders()));
 }
 

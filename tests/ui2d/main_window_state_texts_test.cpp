@@ -71,7 +71,7 @@ TEST(Main_Window_State_Texts, TheScriptListAndThePromptFollowTheLanguageAndTheLi
     Started_ViretoGAS program;
     ASSERT_TRUE(QDir(program.Base.path()).mkpath(QStringLiteral("Language")));
     ASSERT_TRUE(program.Write(QStringLiteral("Language/Deutsch.lng"),
-        Language_File({ "ACB_SCR_Fast_calibration", "ACB_Prompt_Start", "ACB_Prompt_Test_Start" })));
+        Language_File({ "ACB_SCR_Fast_calibration", "ACB_Prompt_Connect", "ACB_Prompt_Test_Connect" })));
     program.Start_Program_Plain();
     TForm_ViretoGAS* window = program.Program->Windows.Form_ViretoGAS;
     AutoCalibration_Page* acb = window->TabSheet_AutoCalibration;
@@ -82,19 +82,19 @@ TEST(Main_Window_State_Texts, TheScriptListAndThePromptFollowTheLanguageAndTheLi
     EXPECT_GE(acb->ComboBox_ACB_Script->findText(QStringLiteral("de:ACB_SCR_Fast_calibration")), 0);
     EXPECT_LT(acb->ComboBox_ACB_Script->findText(QStringLiteral("Fast calibration")), 0);
     EXPECT_EQ(acb->ComboBox_ACB_Script->currentIndex(), chosen) << "the chosen script stays";
-    EXPECT_EQ(acb->Label_ACB_Prompt->text(), "de:ACB_Prompt_Start");
+    EXPECT_EQ(acb->Label_ACB_Prompt->text(), "de:ACB_Prompt_Connect");
 
     // The English menu: the list in English, the prompt stays in the language.
     window->TabSheet_Settings->CheckBox_English_Menu->click();
     ASSERT_TRUE(program.Context.Settings->English_Menu);
     EXPECT_GE(acb->ComboBox_ACB_Script->findText(QStringLiteral("Fast calibration")), 0);
     EXPECT_EQ(acb->ComboBox_ACB_Script->currentIndex(), chosen);
-    EXPECT_EQ(acb->Label_ACB_Prompt->text(), "de:ACB_Prompt_Start");
+    EXPECT_EQ(acb->Label_ACB_Prompt->text(), "de:ACB_Prompt_Connect");
 
-    // On the adjustment tab the prompt is the test's.
+    // On the adjustment tab the prompt is the test's (without a controller: to connect one).
     window->TabSheet_Settings->CheckBox_English_Menu->click();
     acb->PageControl_ACB->setCurrentIndex(1);
     Choose_Language(window, QStringLiteral("English"));
     Choose_Language(window, QStringLiteral("Deutsch"));
-    EXPECT_EQ(acb->Label_ACB_Prompt->text(), "de:ACB_Prompt_Test_Start");
+    EXPECT_EQ(acb->Label_ACB_Prompt->text(), "de:ACB_Prompt_Test_Connect");
 }

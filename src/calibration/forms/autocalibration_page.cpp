@@ -356,6 +356,17 @@ void AutoCalibration_Page::Cylinder_Count_Applied(bool mono_inject)
     if (!Settings || Running())
         return;
     Sync_Cylinders();
+    // The fitter's own order for this count, kept in the settings file, wins over the default; a CNG variator
+    // takes the cylinders one by one. On the calibration tab the chosen script then decides (below): a built-in
+    // script brings its own order, "ANOTHER" the stored one.
+    const int count = Cylinders();
+    Key_File file;
+    if (Settings->ACB_Cylinders == count && Services && file.Key_File_Load(Services->Settings_File_Path())) {
+        const Configuration_Class* cfg = Services->Configuration();
+        Settings->Settings_Default_ACB_Order(count);
+        Settings->Settings_ACB_Order(file, cfg && cfg->CNG_Variator);
+        Settings->ACB_Script = ACB_Clean_Order(Settings->ACB_Script, count, Options.Cumulative_Orders);
+    }
     ACB_Page_Show_Settings();
     if (int(ADJ_Columns.size()) != std::clamp(Cylinders(), 1, Live_Cylinders))
         ADJ_Create_Panel();
@@ -365,6 +376,13 @@ void AutoCalibration_Page::Cylinder_Count_Applied(bool mono_inject)
 
 void AutoCalibration_Page::Prompt_Key(const char* key)
 {
+    // "Press START" beside a Start that no controller can enable would send the fitter to a dead button: without a
+    // link the prompt asks for the connection.
+    const QLatin1String asked(key);
+    if (!Link_Up() && asked == QLatin1String("ACB_Prompt_Start"))
+        key = "ACB_Prompt_Connect";
+    else if (!Link_Up() && asked == QLatin1String("ACB_Prompt_Test_Start"))
+        key = "ACB_Prompt_Test_Connect";
     Show_Prompt(Lang(QString::fromLatin1(key)), ACB_Prompt_Kind::Information);
 }
 

@@ -348,6 +348,8 @@ void General_Page::GEN_Blank_Live_Values()
         Show_Gauge_Value(*row.Gas_Gauge, 0);
         Show_Gauge_Value(*row.Petrol_Gauge, 0);
     }
+    // The injector-size bar shows the last average gas time: it comes back with the next reply.
+    Panel_GEN_Jets->setVisible(false);
 }
 
 void General_Page::GEN_Apply_Texts(const std::function<QString(const QString&)>& text)

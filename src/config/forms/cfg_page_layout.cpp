@@ -138,6 +138,7 @@ std::vector<CFG_Group_Layout> Build()
             {
                 "Label_CFG_Level_Type ComboBox_CFG_Level_Type",
                 "Panel_CFG_Gas_Level_Set",
+                "Label_CFG_Pult_Name",
                 "* Image_CFG_Red Image_CFG_Green5 Image_CFG_Green4 Image_CFG_Green3 Image_CFG_Green2 "
                 "Image_CFG_Green1 Image_CFG_Yellow",
                 "* Image_CFG_Level_Sensor_Current TrackBar_CFG_Level5 TrackBar_CFG_Level4 TrackBar_CFG_Level3 "

@@ -19,6 +19,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMap>
 #include <QPainter>
@@ -146,6 +147,8 @@ Configuration_Page::Configuration_Page(Program_Variant program, QWidget* parent)
     Client_Panel = new CFG_Client_Panel(
         *this, [this](const QString& name) { return Control(name); }, *Label_Car_File);
     Client_Panel->Attach(Config, Services);
+    // Both programs that show this page ship under the maker's name; an edition names itself at start-up.
+    Show_Pult_Name(QStringLiteral("ViretoGAS"));
     Connect_Handlers();
 
     Options.Set_Order(true);
@@ -1067,4 +1070,11 @@ void Configuration_Page::Show_Client_Data()
 void Configuration_Page::Fit_Level_Group()
 {
     Layout.Fit_Level_Group();
+}
+
+void Configuration_Page::Show_Pult_Name(const QString& program_name)
+{
+    const bool maker = program_name == QLatin1String("ViretoGAS") || program_name == QLatin1String("Zendar");
+    if (auto* label = Control_As<QLabel>(QStringLiteral("Label_CFG_Pult_Name")))
+        label->setText(maker ? QStringLiteral("VIRETO") : program_name);
 }

@@ -40,6 +40,9 @@ public:
     void Attach(Configuration_Class& configuration, Configuration_Page_Services& services);
     // The same, the page keeping the services.
     void Attach(Configuration_Class& configuration, std::unique_ptr<Configuration_Page_Services> services);
+    // The name on the pictured switch panel of the level group: the maker's "VIRETO" for the program names it ships
+    // under, an edition's own program name otherwise.
+    void Show_Pult_Name(const QString& program_name);
     void Attach_Car_Files(Car_File_Operations* car_files)
     {
         Car_Files = car_files;

@@ -115,6 +115,9 @@ public:
     void Add_Status_Message(int, const QString&) override { }
     void Remove_Status_Message(const QString&) override { }
     void Set_Special_Command_Bit(int) override { }
+    // No program attached: no other window to follow.
+    void Inject_Mode_Applied(bool) override { }
+    void Petrol_Pass_Applied(bool) override { }
 
     QColor Color_Item(int item) override { return Default_Colour(item); }
     QColor Window_Color() override { return Qt::white; }

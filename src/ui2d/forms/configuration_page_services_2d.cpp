@@ -22,6 +22,7 @@
 #include "program/request_entry.h"
 #include "ui2d/forms/about_page.h"
 #include "ui2d/forms/form_viretogas.h"
+#include "ui2d/forms/settings_page.h"
 #include "ui2d/forms/viretogas_rpm_windows.h"
 #include "ui2d/forms/viretogas_windows.h"
 #include <QDir>
@@ -185,9 +186,18 @@ void Configuration_Page_Services_2D::Cylinder_Count_Applied(int count, bool mono
     Window.Set_Cylinders(count);
     if (count != Window.TabSheet_General->Injector_Panels_Built())
         Window.TabSheet_General->GEN_Create_Injector_Panels(count, Text(QStringLiteral("Label_GEN_Preheating")));
-    if (Connected())
-        Window.Enable_Injector_Buttons(!mono);
+    Window.Cylinder_Count_Injector_Buttons(mono);
     Window.TabSheet_AutoCalibration->Cylinder_Count_Applied(mono);
+}
+
+void Configuration_Page_Services_2D::Inject_Mode_Applied(bool mono)
+{
+    Window.TabSheet_AutoCalibration->ACB_Panel_Show(mono);
+}
+
+void Configuration_Page_Services_2D::Petrol_Pass_Applied(bool pass)
+{
+    Window.TabSheet_Settings->Petrol_Pass_Applied(pass);
 }
 
 Car_File_Page Configuration_Page_Services_2D::Active_Page() const

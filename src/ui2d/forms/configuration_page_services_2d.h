@@ -39,6 +39,8 @@ public:
     QString Save_File_Dialog(const QString& folder, const QString& file_name) override;
     QString Open_File_Dialog(const QString& folder, const QString& proposal) override;
     void Cylinder_Count_Applied(int count, bool mono) override;
+    void Inject_Mode_Applied(bool mono) override;
+    void Petrol_Pass_Applied(bool pass) override;
     bool RPM_Grid_In_Use() const override;
     int Level_Input() const override;
     int Work_State() const override;

@@ -11,6 +11,7 @@
 #include "calibration/forms/oscilloscope_page.h"
 #include "calibration/forms/rpm_grid_editor.h"
 #include "calibration/osc_settings.h"
+#include "config/cfg_page_rules.h"
 #include "config/forms/car_file_class_operations.h"
 #include "config/forms/configuration_page.h"
 #include "config/forms/form_dtb.h"
@@ -375,6 +376,7 @@ void TForm_ViretoGAS::FormCreate()
     Start_Up_Program(Context, start_up);
     Title = Context.Paths.Program_Name + QStringLiteral("  V") + QLatin1String(Version_Text);
 
+    TabSheet_Configuration->Show_Pult_Name(Context.Paths.Program_Name);
     Context.Car_File_Hooks->View = Configuration_View;
     TabSheet_Configuration->Attach_Car_Files(
         std::make_unique<Car_File_Class_Operations>(*Context.Car_File, *Context.Car_File_Hooks));
@@ -583,9 +585,13 @@ void TForm_ViretoGAS::Select_Start_Page()
 void TForm_ViretoGAS::Show_Placed()
 {
     // The start panel keeps its small window; the maximised one follows when the panel goes.
-    if (Start_Maximised && !New_Car_Shown)
+    if (Start_Maximised && !New_Car_Shown) {
+        // Where no window manager maximises (a bare X server, a kiosk session) the window still takes the screen's
+        // free area; a window manager then maximises it as usual.
+        if (const QScreen* where = screen())
+            setGeometry(where->availableGeometry());
         showMaximized();
-    else
+    } else
         show();
 }
 
@@ -625,6 +631,26 @@ void TForm_ViretoGAS::Enable_Injector_Buttons(bool enable)
     for (int i = 0; i < 8; ++i)
         Button_Gas_Fors[i]->setEnabled(enable && i < cylinders);
     Button_Gas_Fors_All->setEnabled(enable);
+}
+
+void TForm_ViretoGAS::Cylinder_Count_Injector_Buttons(bool mono)
+{
+    if (TabSheet_Settings->CheckBox_Sim->isChecked() || TabSheet_General->Button_GEN_Inject_Set->isChecked())
+        return;
+    const bool pressure_normal = Context.Status_Ring && (Context.Status_Ring->Last_Status & 0x40);
+    const CFG_Forcing_Buttons buttons
+        = CFG_Cylinder_Count_Forcing(Cylinder_Count, mono, Context.Link.Link_Connected, pressure_normal);
+    const auto apply = [this](QPushButton* button, std::optional<bool> on) {
+        if (on)
+            button->setEnabled(*on && !Injectors_Owned_By_Run);
+    };
+    if (buttons.First_Four)
+        Injector_Buttons_Wanted = *buttons.First_Four;
+    for (std::size_t i = 0; i < 4; ++i) {
+        apply(Button_Gas_Fors[i], buttons.First_Four);
+        apply(Button_Gas_Fors[i + 4], buttons.Upper[i]);
+    }
+    apply(Button_Gas_Fors_All, buttons.First_Four);
 }
 
 void TForm_ViretoGAS::Set_Injectors_Owned(bool owned)

@@ -210,6 +210,9 @@ public:
     void Enable_Link_Buttons(bool enable);
     // Off does nothing while Button_GEN_Inject_Set is down: the fitter switches the injectors then.
     void Enable_Injector_Buttons(bool enable);
+    // The forcing buttons after a new cylinder count: by the count, mono injection, the link and the gas pressure
+    // of the last status byte; the simulator and the inject-set mode hold them as they stand.
+    void Cylinder_Count_Injector_Buttons(bool mono);
     // An automatic calibration or adjustment run owns the injectors: their buttons and keys force nothing until
     // it ends, and then are as the link last asked.
     void Set_Injectors_Owned(bool owned);

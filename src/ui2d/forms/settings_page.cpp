@@ -661,6 +661,19 @@ void Settings_Page::Button_GEN_Averaging_Petrol_GasClick(bool down)
     CheckBox_GEN_AveragingClick();
 }
 
+void Settings_Page::Petrol_Pass_Applied(bool pass)
+{
+    CheckBox_GEN_Averaging->setEnabled(!pass);
+    if (!pass)
+        return;
+    if (CheckBox_GEN_Averaging->isChecked()) {
+        Show_Box(CheckBox_GEN_Averaging, false);
+        CheckBox_GEN_AveragingClick();
+    }
+    if (Services)
+        Services->Averaging_Button_Down(false);
+}
+
 void Settings_Page::UpDown_GEN_AveragingClick()
 {
     if (!Settings_)

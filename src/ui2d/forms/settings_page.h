@@ -160,6 +160,9 @@ public:
     void Label_GEN_AveragingClick();
     // The General page's "A": the box follows the button (down: ticked).
     void Button_GEN_Averaging_Petrol_GasClick(bool down);
+    // The configuration's petrol pass: averaging is usable only without it; petrol pass unticks the box (as a click
+    // does, so the setting follows) and releases the General page's "A".
+    void Petrol_Pass_Applied(bool pass);
     void UpDown_GEN_AveragingClick();
     void ActionSkinnedExecute();
     void ComboBox_SkinsChange();

@@ -279,6 +279,11 @@ void ViretoGAS_Link_Host::Show_Live_Data_Lost()
     Window.TabSheet_AutoCalibration->Blank_Live_Values();
     if (Window.General)
         Window.General->Show_Live_Data_Lost();
+    // The controller's mode and the lambda trends were its replies' too.
+    Work_Mode.clear();
+    Window.Label_WorkMode->setText(QStringLiteral(" "));
+    Window.Label_WorkMode->setPalette(QPalette());
+    Window.Lambda_Plots_Reset();
 }
 
 void ViretoGAS_Link_Host::Show_Calibration_Map()

@@ -88,6 +88,9 @@ public:
     QString Save_File_Dialog(const QString& folder, const QString& file_name) override;
     QString Open_File_Dialog(const QString& folder, const QString& proposal) override;
     void Cylinder_Count_Applied(int count, bool mono) override;
+    // Zendar has neither the automatic calibration's cover panel nor an averaging box.
+    void Inject_Mode_Applied(bool) override { }
+    void Petrol_Pass_Applied(bool) override { }
     void Injector_Type_Applied() override;
     void Gas_Type_Applied(bool lpg) override;
     int Level_Input() const override;
