@@ -31,6 +31,9 @@ public:
     // configuration, the map and the grid keep what was read from the file, so that a load and a save offline
     // write the file back unchanged.
     void Apply_File_Capabilities(int version);
+    // At the start of a session, before any controller answers: the set-up of the start-up car file's firmware,
+    // which keeps the file's values; without a file read at start-up the reduced set-up of no firmware.
+    void Apply_Start_Up_Capabilities();
     // Starts sending the calibration map to the connected controller: slopes, save stamp, gauge, code 4 (17 when
     // the car name is to be written first).
     void CLB_Transmit();
