@@ -48,6 +48,10 @@ public:
     // Every live field of the program's windows shows blank, not a value of a reply that is no longer current;
     // no sample is taken for a trace or a recording.
     virtual void Show_Live_Data_Lost() = 0;
+    // The temperature table went missing (`found` false) or came back. Missing: the message window says so once with
+    // the file's name (ViretoGAS and Zendar kind 3, Sorvik kind 12), and ViretoGAS disables its vaporizer-temperature
+    // editors and hides its temperature panels until the table returns.
+    virtual void Show_Temperature_Table(bool found, const QString& file_name) = 0;
 
     // Both seams
     QString Lang_Text(const QString& key) const override;
