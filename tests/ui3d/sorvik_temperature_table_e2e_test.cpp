@@ -6,7 +6,7 @@
 #include <QDir>
 #include <gtest/gtest.h>
 
-// Sorvik without its temperature table, connected: its message display says so (kind 12, the table's name first),
+// Sorvik without its temperature table, connected: its message display says so (kind 12 with the table's name),
 // and the configuration read keeps the start-up car file's temperatures rather than 0.
 TEST(Sorvik_Temperature_Table_E2E, WithoutTheTableTheMessageSaysSoAndTheTemperaturesStay)
 {
@@ -19,8 +19,8 @@ TEST(Sorvik_Temperature_Table_E2E, WithoutTheTableTheMessageSaysSoAndTheTemperat
     ASSERT_TRUE(sorvik.Name_Port("CFG_File_Name CAR9.cfg {}\n"));
     sorvik.Start_Program();
     ASSERT_TRUE(test_support::Wait_Until([&] { return sorvik.Program->Last_Message_Kind == 12; }, 20000));
-    EXPECT_TRUE(sorvik.Program->Last_Message_Text.startsWith(QStringLiteral("Sorvik.dat ")))
-        << sorvik.Program->Last_Message_Text.toStdString();
+    // Kind 12 of the message display adds "Error_File_not_found" and "Error_Temperature" to the table's name.
+    EXPECT_EQ(sorvik.Program->Last_Message_Text.toStdString(), "Sorvik.dat");
     ASSERT_TRUE(test_support::Wait_Until(
         [&] { return sorvik.Context.Link.Link_Connected && sorvik.Controller->Count_Received('#') >= 3; }, 20000));
     EXPECT_EQ(sorvik.Context.Configuration->PG_Temper, 30);
