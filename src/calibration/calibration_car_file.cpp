@@ -273,23 +273,14 @@ void Calibration_Car_File_Hooks::Report_Status(const QString& text)
         Ring->Add_Status_Message(Status_Colour_Warning, text);
 }
 
-bool Calibration_Car_File_Hooks::CLB_Start_Up(Car_File_Class& car_file)
+void Calibration_Car_File_Hooks::CLB_Start_Up(bool file_read)
 {
+    // A file read at start-up brought its factors and map through the car file's one reading.
+    if (file_read)
+        return;
     Data.Factors.Clear();
-    const QString path = car_file.Current_File_Path();
-    Key_File file;
-    if (!path.isEmpty() && QFileInfo(path).isFile() && QFileInfo(path).size() <= Car_File_Size_Limit
-        && file.Key_File_Load(path)) {
-        car_file.CFG_Read_Identity_Keys(file);
-        Data.Factors.ADJ_Load_Inject_Factors(file);
-        Map_Layout_Of_File(file);
-        if (Data.Map.CLB_Load_Map(file, Controller_Connected(), Default_Map_Conditions_Of(Config, Variant)) && View)
-            View->Default_Map_Used();
-        return true;
-    }
     Data.Map.CLB_Set_Point_Layout(true);
     Data.Map.CLB_Set_Default_Map(Default_Map_Conditions_Of(Config, Variant));
-    return false;
 }
 
 double Calibration_Data_Link::CLB_Slope(int point) const

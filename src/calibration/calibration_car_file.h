@@ -107,10 +107,9 @@ public:
     // shown unchanged, and a save writes the file's own points back as they were read.
     bool File_Map_Kept() const;
 
-    // Start-up of the calibration data: factors 128 and the map from the
-    // current car file (its version text selects the layout), else the
-    // nine-point layout and the default map. True when the file was read.
-    bool CLB_Start_Up(Car_File_Class& car_file);
+    // Start-up of the calibration data without a current car file: factors 128, the nine-point layout and the
+    // default map. A file read at start-up (Car_File_Class::CFG_Load_Current_File) set them as a Load does.
+    void CLB_Start_Up(bool file_read);
 
 private:
     // While no firmware is known the map's layout follows the file's own point count (6 or 9).

@@ -183,6 +183,11 @@ void Car_File_Class::Read_Base_Keys(Key_File& file)
                 if (Hooks.Controller_Connected() && value != Config.Inject_Num)
                     Load_Notices
                         << QStringLiteral("file: %1 cylinders, controller: %2").arg(value).arg(Config.Inject_Num);
+                if (value > Hooks.Max_Cylinders())
+                    Load_Notices << QStringLiteral("file: %1 cylinders; this firmware drives %2 at most, so 4 are "
+                                                   "taken")
+                                        .arg(value)
+                                        .arg(Hooks.Max_Cylinders());
                 Config.Inject_Num = value > Hooks.Max_Cylinders() ? 4 : value;
                 Hooks.Cylinders_Read(Config.Inject_Num);
                 break;
@@ -293,14 +298,31 @@ void Car_File_Class::Number_From_Loaded_File()
         Config.Car_Name = Car_Number();
 }
 
-void Car_File_Class::Read_Configuration_Part(Key_File& file)
+QString Car_File_Class::CFG_Read_File(Key_File& file, const Car_File_Parts& parts)
 {
-    CFG_Read_Keys(file);
-    CFG_Clear_Client_Data();
-    CFG_Read_Client_Keys(file);
-    Number_From_Loaded_File();
-    Hooks.Configuration_Read();
-    Hooks.Show_Client_Data();
+    Load_Notices.clear();
+    if (parts.Factors)
+        Hooks.Read_Injector_Factors(file);
+    if (parts.Configuration) {
+        CFG_Read_Keys(file);
+        if (parts.Client) {
+            CFG_Clear_Client_Data();
+            CFG_Read_Client_Keys(file);
+            Number_From_Loaded_File();
+        }
+        Hooks.Configuration_Read();
+        if (parts.Client)
+            Hooks.Show_Client_Data();
+    } else if (parts.Calibration) {
+        CFG_Read_Identity_Keys(file); // the firmware version selects the map layout
+    }
+    if (parts.Calibration) {
+        Hooks.Read_Calibration_Part(file);
+        Hooks.Calibration_Read();
+        if (const QString map = Hooks.Map_Notice(); !map.isEmpty())
+            Load_Notices << map;
+    }
+    return Load_Notices.join(QLatin1Char('\n'));
 }
 
 // ---------------------------------------------------------------- writing
@@ -642,10 +664,9 @@ bool Car_File_Class::CFG_Load_Current_File()
     Key_File file;
     if (!file.Key_File_Load(path))
         return false;
-    CFG_Read_Keys(file);
-    CFG_Clear_Client_Data();
-    CFG_Read_Client_Keys(file);
-    Number_From_Loaded_File();
+    Start_Up_Notice = CFG_Read_File(file, Car_File_Parts {});
+    if (!Start_Up_Notice.isEmpty())
+        Hooks.Report_Status(QStringLiteral("%1: %2").arg(Path_File_Name(path), Start_Up_Notice));
     Current_File_Read = true;
     Configuration_Kept();
     return true;
@@ -699,34 +720,20 @@ Car_File_Result Car_File_Class::CFG_Load_File()
     Car_File_Result result = CFG_Check_Car_File(CFG_Load_Path, file);
     if (!result.Ok())
         return result;
-    Load_Notices.clear();
     CFG_Busy = true;
-    Hooks.Read_Injector_Factors(file);
-    bool configuration = false;
-    bool calibration = false;
-    if (Settings.Save_Load_Data) {
-        configuration = calibration = true;
-    } else if (Hooks.Active_Page() == Car_File_Page::Configuration) {
-        configuration = true;
-    } else if (Hooks.Active_Page() == Car_File_Page::Calibration) {
-        CFG_Read_Identity_Keys(file); // the firmware version selects the map layout
-        calibration = true;
+    Car_File_Parts parts;
+    if (!Settings.Save_Load_Data) {
+        parts.Configuration = Hooks.Active_Page() == Car_File_Page::Configuration;
+        parts.Calibration = Hooks.Active_Page() == Car_File_Page::Calibration;
     }
-    if (configuration) {
-        Read_Configuration_Part(file);
+    result.Notice = CFG_Read_File(file, parts);
+    if (parts.Configuration) {
         Untransmitted = true;
         // The configuration in memory is now the file's.
         Unsent_Edits_Kept();
     }
-    if (calibration) {
-        Hooks.Read_Calibration_Part(file);
-        Hooks.Calibration_Read();
-        if (const QString map = Hooks.Map_Notice(); !map.isEmpty())
-            Load_Notices << map;
-    }
     Car_Name_Changed = false;
     CFG_Busy = false;
-    result.Notice = Load_Notices.join(QLatin1Char('\n'));
     return result;
 }
 

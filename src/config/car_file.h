@@ -126,6 +126,14 @@ struct [[nodiscard]] Car_File_Result {
     bool Ok() const { return Result == Done; }
 };
 
+// The parts of a car file that a read takes into the program.
+struct Car_File_Parts {
+    bool Factors = true; // the injector factors
+    bool Configuration = true; // identity, base groups, extended keys, grid, corrector words
+    bool Client = true; // the car and owner data (with the configuration only)
+    bool Calibration = true; // the map and its MAP points
+};
+
 // The state of the current car file for Label_Car_File.
 struct Car_File_State {
     bool Shown = false; // hidden without a car number
@@ -189,8 +197,14 @@ public:
     // The firmware loader's backup: a new Temp.cfg with the factors, the
     // configuration and the map, and its history copy under "Temp".
     Car_File_Result CFG_Save_Temp_File();
-    // Start-up: the configuration keys and the client data of the current car file, when it exists.
+    // Start-up: the whole current car file, when it exists, read as a Load reads it. What the fitter is to be told
+    // of it (a map that did not fit) goes to the status ring and stays in Start_Up_Notice.
     bool CFG_Load_Current_File();
+    // Every road that reads a car file (start-up, Load, the client database, the wizard) reads it here: what the
+    // file holds is what the program holds. Returns what the fitter is to be told, one line each (another cylinder
+    // count, a map that did not fit); empty when nothing.
+    QString CFG_Read_File(Key_File& file, const Car_File_Parts& parts);
+    QString Start_Up_Notice;
 
     // --- Current car file ---
     QString Car_Folder() const; // CFG_File_Path as a path
@@ -274,7 +288,6 @@ private:
     bool Power_Input_Keys() const;
     void Read_Base_Keys(Key_File& file);
     void Read_Lambda_Words(Key_File& file);
-    void Read_Configuration_Part(Key_File& file);
     void Number_From_Loaded_File();
     void Write_Lambda_Words(Key_File& file, const Language_Text& text);
     void Write_Client_Keys(Key_File& file, const Language_Text& text);

@@ -46,7 +46,8 @@ Config_Block_Outcome Decode_Config_Block(Link_Codec& c)
     };
 
     if (has(2, 2))
-        cfg.PG_Temper = c.Unpack_Temperature_Degrees(0x41, word(2));
+        if (const std::optional<int> degrees = c.Unpack_Temperature_Degrees(0x41, word(2)))
+            cfg.PG_Temper = *degrees;
     if (has(6, 2))
         cfg.PG_RPM = Unpack_RPM(word(6));
     byte_at(10, cfg.GP_Time);
@@ -110,7 +111,8 @@ Config_Block_Outcome Decode_Config_Block(Link_Codec& c)
     word_at(50, cfg.Petrol_Filter);
     word_at(52, cfg.Pressure_1_Bar);
     if (has(54, 2))
-        cfg.SaveMap_TempVap = c.Unpack_Temperature_Degrees(0x5B, word(54));
+        if (const std::optional<int> degrees = c.Unpack_Temperature_Degrees(0x5B, word(54)))
+            cfg.SaveMap_TempVap = *degrees;
     time_at(56, cfg.PG_Delay);
     if (version > 204 && has(58, 2))
         cfg.Sup_Coll_Press = c.Unpack_Pressure(word(58)) / 10;

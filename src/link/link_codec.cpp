@@ -33,9 +33,11 @@ int Link_Codec::Unpack_Temperature_Parameter(int code, int word) const
     return Temperatures.Unpack_Parameter(code, word);
 }
 
-int Link_Codec::Unpack_Temperature_Degrees(int code, int word) const
+std::optional<int> Link_Codec::Unpack_Temperature_Degrees(int code, int word) const
 {
     const int tenths = Unpack_Temperature_Parameter(code, word);
+    if (!Temperatures.Table_Found())
+        return std::nullopt;
     return tenths >= 0 ? (tenths + 5) / 10 : (tenths - 5) / 10;
 }
 

@@ -58,7 +58,8 @@ public:
     int Unpack_Temperature(int word) const;
     int Unpack_Temperature_Parameter(int code, int word) const;
     // A temperature parameter in whole degrees, to the nearest: the table entry a write picks lies within a tenth
-    // of the degrees written, so reading it back gives them again (29.9 reads as 30, not 29).
-    int Unpack_Temperature_Degrees(int code, int word) const;
+    // of the degrees written, so reading it back gives them again (29.9 reads as 30, not 29). Without the table
+    // nothing (the raw code is still kept): the configuration keeps the value it has, never a made-up 0.
+    std::optional<int> Unpack_Temperature_Degrees(int code, int word) const;
     std::optional<int> Pack_Temperature_Parameter(int code, int degrees) const;
 };

@@ -30,7 +30,11 @@ bool Decode_Parameter(Link_Codec& c, uint8_t code, int b1, int b2)
     Configuration_Class& cfg = c.Config;
     const int word = c.Low_First() ? b2 * 256 + b1 : b1 * 256 + b2;
     const bool wide = c.Version() >= 400;
-    auto temperature = [&](int& field) { field = c.Unpack_Temperature_Degrees(code, word); };
+    // Without the temperature table the field keeps its value (a file's, the fitter's): 0 is no temperature.
+    auto temperature = [&](int& field) {
+        if (const std::optional<int> degrees = c.Unpack_Temperature_Degrees(code, word))
+            field = *degrees;
+    };
 
     // The influence factors of the extended table are one 7-bit byte each (the lambda factor has its own).
     if (const Influence_Entry* entry = Find_Influence_Entry(code);

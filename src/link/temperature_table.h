@@ -31,6 +31,7 @@ public:
     explicit Temperature_Table(QString path, Temperature_Table_Listener* listener = nullptr);
 
     const QString& Path() const { return Path_; }
+    void Set_Listener(Temperature_Table_Listener* listener) { Listener_ = listener; }
     // True while the table was found at the last access (true at start).
     bool Table_Found() const { return Found_; }
 

@@ -20,8 +20,7 @@ void Program_Context::Create_Car_File()
     Car_File_Hooks->Ring = Status_Ring.get();
     Car_File_Hooks->Live = &Live;
     Car_File = std::make_unique<Car_File_Class>(*Configuration, *Settings, *Car_File_Hooks, Random, Variant);
-    Car_File->CFG_Load_Current_File();
-    Car_File_Hooks->CLB_Start_Up(*Car_File);
+    Car_File_Hooks->CLB_Start_Up(Car_File->CFG_Load_Current_File());
     // What the program starts with is what a fitter's changes can be given up for.
     Car_File->Configuration_Kept();
 }

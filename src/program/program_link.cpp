@@ -3,6 +3,8 @@
 #include "link/link_session.h"
 #include "link/link_warnings.h"
 #include "link/request_loop.h"
+#include "link/status_ring.h"
+#include "platform/paths.h"
 #include "program/program_context.h"
 #include "program/program_link_host.h"
 
@@ -86,8 +88,31 @@ Program_Link::~Program_Link()
     Firmware_.reset();
 }
 
+void Program_Link::Temperature_Notices::Temperature_Table_Missing(const QString& path)
+{
+    if (Host)
+        Host->Show_Temperature_Table(false, Path_File_Name(path));
+}
+
+void Program_Link::Temperature_Notices::Temperature_Table_Found()
+{
+    if (Host)
+        Host->Show_Temperature_Table(true, {});
+}
+
+void Program_Link::Temperature_Notices::Temperature_Write_Refused(const QString& path)
+{
+    if (Context.Status_Ring)
+        Context.Status_Ring->Add_Status_Message(Status_Colour_Warning,
+            QStringLiteral("A temperature was not written: the temperature table %1 is missing, so the controller "
+                           "keeps its own value. Put the table back and send again.")
+                .arg(path));
+}
+
 void Program_Link::Start_Session(Program_Link_Host& host)
 {
+    Temperature_Notices_.Host = &host;
+    Temperatures.Set_Listener(&Temperature_Notices_);
     Program_Context& context = Context;
     Firmware_Session::Services firmware;
     Loader_Services& services = firmware.Loader;

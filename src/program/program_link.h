@@ -96,6 +96,23 @@ private:
     Link_Health_View Health_;
     Link_Controls Controls_;
     Temperature_Table Temperatures;
+    // What the temperature table tells the fitter, through the session's host.
+    class Temperature_Notices : public Temperature_Table_Listener
+    {
+    public:
+        explicit Temperature_Notices(Program_Context& context)
+            : Context(context)
+        {
+        }
+        void Temperature_Table_Missing(const QString& path) override;
+        void Temperature_Table_Found() override;
+        void Temperature_Write_Refused(const QString& path) override;
+        Program_Link_Host* Host = nullptr;
+
+    private:
+        Program_Context& Context;
+    };
+    Temperature_Notices Temperature_Notices_ { Context };
     Calibration_Data_Link Calibration_Link_;
     Link_Codec Codec_;
     Serial_Link Link_;

@@ -98,6 +98,14 @@ void Program_Link_Host::Apply_File_Capabilities(int version)
     Show_Configuration();
 }
 
+void Program_Link_Host::Apply_Start_Up_Capabilities()
+{
+    if (Context.Car_File && Context.Car_File->Current_File_Read)
+        Apply_File_Capabilities(Context.Link.Firmware_Version);
+    else
+        Apply_Capabilities(0, false);
+}
+
 void Program_Link_Host::Identification_Decoded(const Identification_Outcome& outcome)
 {
     if (!outcome.Decoded)

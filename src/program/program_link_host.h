@@ -31,6 +31,9 @@ public:
     // configuration, the map and the grid keep what was read from the file, so that a load and a save offline
     // write the file back unchanged.
     void Apply_File_Capabilities(int version);
+    // At the start of a session, before any controller answers: the set-up of the start-up car file's firmware,
+    // which keeps the file's values; without a file read at start-up the reduced set-up of no firmware.
+    void Apply_Start_Up_Capabilities();
     // Starts sending the calibration map to the connected controller: slopes, save stamp, gauge, code 4 (17 when
     // the car name is to be written first).
     void CLB_Transmit();
@@ -45,6 +48,10 @@ public:
     // Every live field of the program's windows shows blank, not a value of a reply that is no longer current;
     // no sample is taken for a trace or a recording.
     virtual void Show_Live_Data_Lost() = 0;
+    // The temperature table went missing (`found` false) or came back. Missing: the message window says so once with
+    // the file's name (ViretoGAS and Zendar kind 3, Sorvik kind 12), and ViretoGAS disables its vaporizer-temperature
+    // editors and hides its temperature panels until the table returns.
+    virtual void Show_Temperature_Table(bool found, const QString& file_name) = 0;
 
     // Both seams
     QString Lang_Text(const QString& key) const override;

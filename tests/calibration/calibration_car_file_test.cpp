@@ -83,6 +83,14 @@ struct Program_Fixture {
     }
 };
 
+// The program's start-up: the current car file, else the default map.
+bool Start_Up(Program_Fixture& f)
+{
+    const bool read = f.Car_File.CFG_Load_Current_File();
+    f.Hooks.CLB_Start_Up(read);
+    return read;
+}
+
 } // namespace
 
 TEST(Calibration_Car_File, MapFactorsAndCorrectorTravelWithTheCarFile)
@@ -156,7 +164,7 @@ TEST(Calibration_Car_File, StartUpMapFromTheCurrentFileOrTheDefault)
     Program_Fixture b;
     b.Settings.CFG_File_Path = QFile::encodeName(a.Dir.path());
     b.Data.Factors.Set_Factor(2, 99);
-    EXPECT_TRUE(b.Hooks.CLB_Start_Up(b.Car_File));
+    EXPECT_TRUE(Start_Up(b));
     EXPECT_EQ(b.Data.Map.CLB_Last_Point, 5);
     EXPECT_EQ(b.Data.Map.CLB_Gas_Points[2], 7777);
     EXPECT_EQ(b.Data.Factors.Factor(1), 100);
@@ -165,7 +173,7 @@ TEST(Calibration_Car_File, StartUpMapFromTheCurrentFileOrTheDefault)
     Program_Fixture c;
     c.Settings.CFG_File_Name = "Default";
     c.Data.Map.CLB_Set_Point_Layout(false);
-    EXPECT_FALSE(c.Hooks.CLB_Start_Up(c.Car_File));
+    EXPECT_FALSE(Start_Up(c));
     EXPECT_EQ(c.Data.Map.CLB_Last_Point, 8);
     EXPECT_EQ(c.Data.Map.CLB_Gas_Points[8], 25000);
 }
@@ -185,7 +193,7 @@ TEST(Calibration_Car_File, FactorsReadAtStartUpGoBackUnchangedOverTheConfiguredC
     Program_Fixture b;
     b.Settings.CFG_File_Path = QFile::encodeName(a.Dir.path());
     b.Config.Inject_Num = 6;
-    ASSERT_TRUE(b.Hooks.CLB_Start_Up(b.Car_File));
+    ASSERT_TRUE(Start_Up(b));
     for (int n = 1; n <= 6; ++n)
         EXPECT_EQ(b.Data.Factors.Factor(n), factors[size_t(n - 1)]) << n;
     ASSERT_TRUE(b.Car_File.CFG_Save_File().Ok());
@@ -234,8 +242,48 @@ TEST(Calibration_Car_File, WithoutAKnownFirmwareTheMapKeepsTheFilesOwnLayout)
         Program_Fixture c;
         c.Settings.CFG_File_Path = QFile::encodeName(a.Dir.path());
         c.Data.Map.CLB_Set_Point_Layout(!nine);
-        ASSERT_TRUE(c.Hooks.CLB_Start_Up(c.Car_File));
+        ASSERT_TRUE(Start_Up(c));
         EXPECT_EQ(c.Data.Map.CLB_Gas_Points, a.Data.Map.CLB_Gas_Points);
+    }
+}
+
+// A file whose diagram does not fit the map of its firmware: the start-up reads it as a Load does, shows the default
+// map, says so, and a save with nothing changed gives back the file's own points.
+TEST(Calibration_Car_File, StartUpAndLoadKeepTheFilesOwnDiagramWhenItDoesNotFit)
+{
+    const QByteArray text = "Program_Version              4.50 {}\r\nGas_Point_0                  3333 {}\r\n"
+                            "Gas_Point_4                  9100 {}\r\nPG_Temper                    45 {}\r\n";
+    for (const bool start_up : { true, false }) {
+        SCOPED_TRACE(start_up ? "start-up" : "Load");
+        Program_Fixture f;
+        const QString path = f.Dir.path() + QStringLiteral("/CAR1.cfg");
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        file.close();
+        QString notice;
+        if (start_up) {
+            ASSERT_TRUE(Start_Up(f));
+            notice = f.Car_File.Start_Up_Notice;
+            EXPECT_EQ(f.Ring.Count(), 1);
+        } else {
+            f.Car_File.CFG_Load_Path = path;
+            const Car_File_Result loaded = f.Car_File.CFG_Load_File();
+            ASSERT_TRUE(loaded.Ok());
+            notice = loaded.Notice;
+        }
+        EXPECT_TRUE(notice.contains(QStringLiteral("default map"))) << notice.toStdString();
+        Calibration_Map_Class default_map;
+        default_map.CLB_Set_Default_Map(Default_Map_Conditions_Of(f.Config, Program_Variant::ViretoGAS));
+        EXPECT_EQ(f.Data.Map.CLB_Gas_Points, default_map.CLB_Gas_Points); // the default map is what is shown
+        ASSERT_TRUE(f.Car_File.CFG_Save_File().Ok());
+        Key_File saved;
+        ASSERT_TRUE(saved.Key_File_Load(path));
+        ASSERT_TRUE(saved.Key_File_Read_Int("Gas_Point_0"));
+        EXPECT_EQ(saved.Key_File_Int, 3333);
+        ASSERT_TRUE(saved.Key_File_Read_Int("Gas_Point_4"));
+        EXPECT_EQ(saved.Key_File_Int, 9100);
+        EXPECT_FALSE(saved.Key_File_Find("Petrol_Point_0"));
     }
 }
 

@@ -103,6 +103,43 @@ inline QList<Car_File_Case> Car_Files()
     };
 }
 
+// The files of the roads that read a car file (start-up, Load, the client search and database, the wizard).
+inline QList<Car_File_Case> Read_Road_Files()
+{
+    const QByteArray golden = Golden();
+    // A complete 4.50 file whose diagram does not fit the map (one gas point, no petrol points): the default map is
+    // shown, and the file keeps its own diagram.
+    const QByteArray complete_450 = Changed(golden, { { "Program_Version", "4.50" } });
+    // A 4.50 file as the program writes it offline: no identity but the version, a whole nine-point diagram.
+    QByteArray offline_450
+        = Changed(golden, { { "Program_Name", "" }, { "Program_Date", "" }, { "Program_Version", "4.50" } });
+    for (int n = 0; n < 9; ++n)
+        offline_450 = Changed(offline_450,
+            { { "Gas_Point_" + QByteArray::number(n), QByteArray::number(2300 + 2100 * n) },
+                { "Petrol_Point_" + QByteArray::number(n), QByteArray::number(2000 + 2000 * n) } });
+    return {
+        { "complete 4.50, diagram that does not fit", complete_450 },
+        { "offline 4.50", offline_450 },
+        { "3.50", Changed(golden, { { "Program_Version", "3.50" } }) },
+        { "class 0x35 (4.48)", Changed(golden, { { "Program_Name", "Halvex 4" }, { "Program_Version", "4.48" } }) },
+    };
+}
+
+// What every road that reads a car file may write otherwise than the file holds, for a file of the table above: the
+// timing of an injector type of the table is the table's (the golden file's type keeps 0/300/0 of the free type), and
+// firmware of 4 cylinders takes a larger count as 4 (and says so).
+inline QList<Derived_Key> Read_Road_Derived(const char* file_name)
+{
+    QList<Derived_Key> derived = {
+        { "INJECT_START", "an injector type of the table sets its own timing" },
+        { "INJECT_DUTY", "an injector type of the table sets its own timing" },
+        { "INJECT_PERIOD", "an injector type of the table sets its own timing" },
+    };
+    if (QByteArray(file_name) == "3.50")
+        derived.append(Derived_Key { "INJECT_NUM", "firmware 3.50 drives 4 cylinders at most" });
+    return derived;
+}
+
 // What a program writes after a connected round trip (Load, Transmit, Receive, Save) that the input does not decide,
 // against the emulator's 4.48 controller of the scripted class: the controller's identity, operating times and
 // what its firmware holds, and the stamp a transmission gives.

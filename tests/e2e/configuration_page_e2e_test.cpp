@@ -451,3 +451,50 @@ TEST_F(Configuration_Page_E2E, AFileWithoutCarFileKeysIsRefusedAndTheCurrentFile
     EXPECT_EQ(Context.Settings->CFG_File_Name, name_before);
     EXPECT_EQ(test_support::Read_File(Base.filePath(QStringLiteral("ViretoGAS.ini"))), settings_before);
 }
+
+// Without the temperature table: the message window names the table as not found, the vaporizer-temperature editors
+// are disabled and the temperature panels hidden; a car file loaded, transmitted, received and saved keeps the five
+// temperature keys as loaded (the controller keeps its own temperatures; none is written as 0).
+TEST_F(Configuration_Page_On_Emulator, WithoutTheTemperatureTableTheCarFileKeepsItsTemperatures)
+{
+    using namespace car_file_round_trip;
+    Plug(Protocol_Class::Scripted);
+    Start(Port_Name.toLocal8Bit(), Line("Save_Load_Data", "True"));
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Context.Link.Link_Connected; }, 20000));
+    ASSERT_TRUE(Wait_For_RPM(1500));
+    TForm_MSG& message = *Program->Windows.Form_MSG;
+    ASSERT_TRUE(test_support::Wait_Until([&] { return message.MSG_Type() == 3 && message.Is_Shown(); }, 5000));
+    EXPECT_TRUE(message.Shown_Text().startsWith(QStringLiteral("ViretoGAS.dat ")))
+        << message.Shown_Text().toStdString();
+    for (const char* name : { "Label_CFG_PG_Temper", "Edit_CFG_PG_Temper", "UpDown_CFG_PG_Temper" })
+        EXPECT_FALSE(Enabled(name)) << name;
+    for (const char* name : { "Panel_GEN_Temp_Panel", "Panel_CLB_TempGas_Panel" }) {
+        QWidget* panel = Window->findChild<QWidget*>(QLatin1String(name));
+        ASSERT_NE(panel, nullptr) << name;
+        EXPECT_TRUE(panel->isHidden()) << name;
+    }
+
+    const QByteArray input = Changed(Golden(),
+        { { "PG_Temper", "30" }, { "SaveMap_TempVap", "41" }, { "Supp_TempGas", "25" }, { "GP_TempVap", "35" },
+            { "Inject_AutoTempGas", "22" } });
+    const QList<QByteArray> keys
+        = { "PG_Temper", "SaveMap_TempVap", "Supp_TempGas", "GP_TempVap", "Inject_AutoTempGas" };
+    const QString folder = Base.filePath(QStringLiteral("Config"));
+    ASSERT_TRUE(Write(QStringLiteral("Config/IN.cfg"), input));
+    const auto loaded = Values_Of(Base.filePath(QStringLiteral("Config/IN.cfg")), keys);
+    Context.Car_File->CFG_Set_Current_File(folder, QStringLiteral("IN.cfg"));
+    Page->Client().Button_CFG_LoadClick();
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Context.Car_File->Untransmitted; }, 20000));
+    Page->Button_CFG_TransmittClick();
+    ASSERT_TRUE(test_support::Wait_Until([&] { return !Context.Car_File->Untransmitted; }, 30000));
+    const int reads = Controller->Count_Received('$');
+    Page->Button_CFG_ReceivClick();
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Controller->Count_Received('$') > reads; }, 20000));
+    const int polls = Controller->Count_Received('#');
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Controller->Count_Received('#') >= polls + 3; }, 20000));
+    const QString out = Base.filePath(QStringLiteral("Config/OUT.cfg"));
+    Context.Car_File->CFG_Set_Current_File(folder, QStringLiteral("OUT.cfg"));
+    Page->Client().Button_CFG_SaveClick();
+    ASSERT_TRUE(test_support::Wait_Until([&] { return QFile::exists(out); }, 20000));
+    EXPECT_EQ(Values_Of(out, keys), loaded);
+}

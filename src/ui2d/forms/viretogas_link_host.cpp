@@ -265,6 +265,20 @@ void ViretoGAS_Link_Host::Refresh_Page()
     Window.Live_Data_Changed();
 }
 
+void ViretoGAS_Link_Host::Show_Temperature_Table(bool found, const QString& file_name)
+{
+    if (!found)
+        Context.Show_Message(3, file_name);
+    // The vaporizer-temperature editors work only through the table; the temperature panels show nothing without it
+    // (and are the reduced model's to hide while it is on).
+    for (const char* name : { "Label_CFG_PG_Temper", "Edit_CFG_PG_Temper", "UpDown_CFG_PG_Temper" })
+        if (QWidget* w = Window.findChild<QWidget*>(QLatin1String(name)))
+            w->setEnabled(found);
+    for (const char* name : { "Panel_GEN_Temp_Panel", "Panel_CLB_TempGas_Panel" })
+        if (QWidget* w = Window.findChild<QWidget*>(QLatin1String(name)))
+            w->setVisible(found && !Context.Link.KR_Model);
+}
+
 void ViretoGAS_Link_Host::Show_Live_Data_Lost()
 {
     Configuration_Page& page = *Window.TabSheet_Configuration;

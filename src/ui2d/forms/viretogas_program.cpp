@@ -195,12 +195,7 @@ void ViretoGAS_Program::Start_Link_Session()
     });
     Windows.Form_ViretoGAS->Link_Host = &host;
     Connect_Password_Lock();
-    // Until a controller is identified: the set-up of the start-up car file's firmware, which keeps the file's
-    // values; without a file the reduced one.
-    if (Context.Car_File && Context.Car_File->Current_File_Read)
-        host.Apply_File_Capabilities(Context.Link.Firmware_Version);
-    else
-        host.Apply_Capabilities(0, false);
+    host.Apply_Start_Up_Capabilities();
 }
 
 namespace

@@ -12,6 +12,7 @@
 #include "config/text_utilities.h"
 #include "link/link_session.h"
 #include "link/request_loop.h"
+#include "link/status_ring.h"
 #include "platform/forms/colour_qt.h"
 #include "program/forms/form_minicfg.h"
 #include "program/language_services.h"
@@ -167,10 +168,15 @@ public:
         Key_File file;
         if (!Context.Car_File || !file.Key_File_Load(path))
             return false;
-        // A prepared file brings its injector factors along with the configuration.
-        Context.Calibration.Factors.ADJ_Load_Inject_Factors(file);
+        // A prepared file brings its injector factors along with the configuration; the car and owner data and the
+        // map stay the new car's.
+        Car_File_Parts parts;
+        parts.Client = false;
+        parts.Calibration = false;
+        const QString notice = Context.Car_File->CFG_Read_File(file, parts);
+        if (!notice.isEmpty() && Context.Status_Ring)
+            Context.Status_Ring->Add_Status_Message(Status_Colour_Warning, notice);
         Main->TabSheet_AutoCalibration->ADJ_Show_Values();
-        Context.Car_File->CFG_Read_Keys(file);
         Page->Editor().CFG_Show();
         return true;
     }

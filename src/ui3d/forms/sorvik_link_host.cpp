@@ -116,6 +116,12 @@ void Sorvik_Link_Host::Refresh_Page()
     Program.Refresh_Live();
 }
 
+void Sorvik_Link_Host::Show_Temperature_Table(bool found, const QString& file_name)
+{
+    if (!found)
+        Context.Show_Message(12, file_name);
+}
+
 void Sorvik_Link_Host::Show_Live_Data_Lost()
 {
     Program.Show_Live_Data_Lost_3D();

@@ -126,7 +126,7 @@ void Zendar_Program::Start_Link_Session()
     Zendar_Link_Host& host = Shell->Start_Session(std::make_unique<Zendar_Link_Host>(Context, *Windows.Form_Zendar));
     Shell->Connect_Loader(*Windows.Form_Loader, *Windows.Form_MSG);
     Windows.Form_Zendar->Link_Host = &host;
-    host.Apply_Capabilities(0, false);
+    host.Apply_Start_Up_Capabilities();
 }
 
 void Zendar_Program::Start()
