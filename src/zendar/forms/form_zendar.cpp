@@ -438,8 +438,10 @@ bool TForm_Zendar::FormKeyDown(int key, Qt::KeyboardModifiers modifiers, const Q
             Ask_Start_Stop_Check_Script();
         return true;
     case Qt::Key_F10:
-        Zendar_Exit();
-        close();
+        // Unsent edits are asked about as the title-bar close asks, before the exit steps stop the link: Transmit
+        // needs it up, and Cancel leaves the program polling as it was.
+        if (close())
+            Zendar_Exit();
         return true;
     default:
         return false;
