@@ -780,14 +780,7 @@ Car_File_Result Car_File_Class::Write_File(const QString& folder, const QString&
         return result;
     }
 
-    Hooks.Load_Comment_Texts(Settings.English_Menu);
-    const Language_Text text = Comments();
-    Hooks.Write_Injector_Factors(file, text);
-    if (configuration)
-        CFG_Write_Keys(file, text);
-    if (calibration)
-        Hooks.Write_Calibration_Part(file, text);
-    Hooks.Release_Comment_Texts();
+    Write_Parts(file, configuration, calibration);
 
     // What the file held before this save goes into the history too, unless its newest copy holds it already.
     const History_Kept_File before = CFG_History_Read_Before_Save(folder, file_name);
@@ -822,6 +815,43 @@ Car_File_Result Car_File_Class::Write_File(const QString& folder, const QString&
                                        "the folder %2 can be written and that the disk has room, then save again.")
                             .arg(history_errors.join(QStringLiteral("; ")),
                                 Path_Join(folder, QLatin1String(History_Folder_Name)));
+    return result;
+}
+
+void Car_File_Class::Write_Parts(Key_File& file, bool configuration, bool calibration)
+{
+    Hooks.Load_Comment_Texts(Settings.English_Menu);
+    const Language_Text text = Comments();
+    Hooks.Write_Injector_Factors(file, text);
+    if (configuration)
+        CFG_Write_Keys(file, text);
+    if (calibration)
+        Hooks.Write_Calibration_Part(file, text);
+    Hooks.Release_Comment_Texts();
+}
+
+QString Car_File_Class::History_Copy_File_Name() const
+{
+    return Car_File_Chosen() ? Car_File_Name() : QString::fromLatin1(Temp_Car_File_Name);
+}
+
+Car_File_Result Car_File_Class::CFG_Keep_History_Copy(const QString& tag)
+{
+    Car_File_Result result;
+    const QString folder = Save_Folder(result);
+    if (!result.Ok())
+        return result;
+    Key_File file(Variant == Program_Variant::Sorvik ? Key_File_Variant::Sorvik : Key_File_Variant::Standard);
+    file.Key_File_Parse(QByteArray());
+    Write_Parts(file, true, true);
+    const History_Copy_Result copy
+        = CFG_History_Write_Copy(folder, History_Copy_File_Name(), file.Key_File_Text(), Hooks.Now(), tag);
+    result.Path = copy.Copy_Path;
+    result.History_Copied = copy.Copied;
+    if (!copy.Copied) {
+        result.Result = Car_File_Result::Failed;
+        result.Detail = copy.Error;
+    }
     return result;
 }
 

@@ -197,6 +197,12 @@ public:
     // The firmware loader's backup: a new Temp.cfg with the factors, the
     // configuration and the map, and its history copy under "Temp".
     Car_File_Result CFG_Save_Temp_File();
+    // The configuration, map and factors the program holds, written as a car file would be into the history of the
+    // current car file (of Temp.cfg without one) under a name of its own (`tag`), the car file itself untouched:
+    // what something about to replace them in the controller takes away can be loaded back. Path names the copy.
+    Car_File_Result CFG_Keep_History_Copy(const QString& tag);
+    // The car file whose history CFG_Keep_History_Copy writes into.
+    QString History_Copy_File_Name() const;
     // Start-up: the whole current car file, when it exists, read as a Load reads it. What the fitter is to be told
     // of it (a map that did not fit) goes to the status ring and stays in Start_Up_Notice.
     bool CFG_Load_Current_File();
@@ -296,6 +302,8 @@ private:
     QString Save_Folder(Car_File_Result& result);
     Car_File_Result Write_File(const QString& folder, const QString& name, bool configuration, bool calibration,
         bool fresh, const QString& base_path = {});
+    // The parts of a car file written into `file`: the factors, then the configuration and the calibration.
+    void Write_Parts(Key_File& file, bool configuration, bool calibration);
     Language_Text Comments();
 
     Configuration_Class& Config;

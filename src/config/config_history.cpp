@@ -183,6 +183,31 @@ History_Copy_Result CFG_History_Keep(
     return result;
 }
 
+History_Copy_Result CFG_History_Write_Copy(const QString& folder, const QString& file_name, const QByteArray& content,
+    const QDateTime& when, const QString& tag)
+{
+    History_Copy_Result result;
+    const QString minute = CFG_History_Copy_Path(folder, file_name, when);
+    if (minute.isEmpty() || !Is_Plain_File_Name(tag + QStringLiteral(".cfg"))) {
+        result.Error = QStringLiteral("%1 is not a plain file name").arg(file_name);
+        return result;
+    }
+    QString path = minute;
+    path.insert(path.size() - 4, QLatin1Char('_') + tag);
+    for (int n = 2; QFileInfo::exists(path) || QFileInfo(path).isSymLink(); ++n) {
+        if (n > 99) {
+            result.Error = QStringLiteral("No free name in the history for a copy of %1").arg(file_name);
+            return result;
+        }
+        path = minute;
+        path.insert(path.size() - 4, QStringLiteral("_%1%2").arg(tag).arg(n));
+    }
+    result.Copy_Path = path;
+    // As readable as the car file: the owner's data are in it.
+    Write_Copy(result, folder, content, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return result;
+}
+
 bool Is_History_Copy_Folder(const QString& folder)
 {
     QString prefix;

@@ -43,6 +43,12 @@ History_Kept_File CFG_History_Read_Before_Save(const QString& folder, const QStr
 History_Copy_Result CFG_History_Keep(
     const QString& folder, const QString& file_name, const History_Kept_File& kept, const QDateTime& when);
 
+// A copy of a car file's content written into its history without the file itself being saved (the configuration
+// the program holds, kept before something replaces it in the controller). Its name is the minute's with `tag`
+// after it (<dd>_<hh.mm>_<tag>.cfg, a number added when that exists): no save of the same minute replaces it.
+History_Copy_Result CFG_History_Write_Copy(const QString& folder, const QString& file_name, const QByteArray& content,
+    const QDateTime& when, const QString& tag);
+
 // What choosing a file in the Load dialog or the client database sets.
 struct Taken_File_Path {
     QString Folder; // the car-file folder (setting CFG_File_Path)

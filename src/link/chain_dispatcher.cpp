@@ -71,6 +71,9 @@ bool Chain_Dispatcher::Pending_Writes(uint8_t code)
 
 void Chain_Dispatcher::Link_Down()
 {
+    // The fitter's answer to the save still holds without a controller: the file is saved, no name is written.
+    if (std::exchange(Transfer.Car_File_Save_Answered, false) && Host.Car_File_Set())
+        Host.Save_Car_File();
     Transfer.Reset();
 }
 
@@ -284,9 +287,11 @@ void Chain_Dispatcher::Request_Current_Data()
     Link_State& L = C.Link;
     Transfer.Progress = 0;
     const int v = C.Version();
-    if (L.CFG_Sent_Mark && Host.Car_File_Set()) {
+    // After the fitter's answer the save goes on as it would have without the question: the name, then the file.
+    const bool answered = std::exchange(Transfer.Car_File_Save_Answered, false);
+    if ((L.CFG_Sent_Mark || answered) && Host.Car_File_Set()) {
         L.CFG_Sent_Mark = false;
-        if (Host.Car_File_Save_Needs_Question()) {
+        if (!answered && Host.Car_File_Save_Needs_Question()) {
             Request(0x23);
             Host.Ask_Car_File_Save();
             return;

@@ -37,7 +37,8 @@ public:
     void Link_Down() override;
 
     // The request of the chain that reads the current data: the car file is
-    // saved after a write (with the car name first where the firmware keeps it).
+    // saved after a write (with the car name first where the firmware keeps it),
+    // or after the fitter's answer to the overwrite question asked in its place.
     void Request_Current_Data();
     void Show_Transmit_Progress();
 

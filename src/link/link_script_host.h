@@ -57,7 +57,9 @@ public:
     virtual void Load_Car_File() = 0; // pending code 9
     virtual void Save_Car_File() = 0; // pending code 10, and after a write
     // The save after a write would overwrite a car file whose number the fitter edited: instead of saving, the
-    // link goes on and the windows ask first, saving only on Yes or into another file chosen.
+    // link goes on and the windows ask first. On Yes or another file chosen the chained protocol's next
+    // current-data request writes the car name (Transfer_State::Car_File_Save_Answered) and saves; the scripted
+    // protocol's windows save at once (its name goes out with the next Transmit). Nothing is written otherwise.
     virtual bool Car_File_Save_Needs_Question() const = 0;
     virtual void Ask_Car_File_Save() = 0;
     // A car file is named (the save after a transfer applies).

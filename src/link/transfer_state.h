@@ -18,6 +18,9 @@ struct Transfer_State {
     // The write a queued car-name write leads into: it becomes the kind when the name's request is taken, so a
     // write still running meanwhile cannot end it.
     int Name_Leads_Kind = 0;
+    // The fitter answered the question before the save after a write (Yes, or another car file chosen): the next
+    // current-data request of the chain writes the car name, where the controller keeps one, and saves the car file.
+    bool Car_File_Save_Answered = false;
     // The range check of a received configuration changed a value: the chain
     // writes the configuration at the next current-data reply.
     bool Corrected_Mark = false;
@@ -42,5 +45,7 @@ struct Transfer_State {
         Transmission_Kind = 0;
         Name_Leads_Kind = 0;
         Map_After_Configuration = false;
+        // The chain saves an answered file before it comes here; the name belongs to the controller that is gone.
+        Car_File_Save_Answered = false;
     }
 };

@@ -257,7 +257,7 @@ const English_Entry Zendar_Changed[] = {
 
 const English_Entry Zendar_Own[] = {
     {"MSG_Zendar_Default_Map", "Replace the calibration map with the default map and send it to the controller?"},
-    {"MSG_Zendar_Check_Start", "The installation check ends by writing the factory configuration and the default map over the configuration and the map the controller holds. Start the check?"},
+    {"MSG_Zendar_Check_Start", "The installation check starts by writing the factory configuration and the default map over the controller's configuration and map, within seconds of Yes; a check stopped later leaves them in the controller. Before that, the configuration and the map shown now (changes not yet sent included) are kept as a copy in the history of %1 (folder %2), from which Load puts them back. Start the check?"},
     {"Button_Gas_Fors_Hint", "gas injector (On/Off)"},
     {"Label_ACB_Lambda", "Normal"},
     {"Error_ComPort_Block", "Port is blocked. Recover for communication with ECU pull adapter from the PC, wait few seconds and re-connect the adapter. If the adapter comes back under another port name, choose that port in Settings with \"Setup port\"."},
@@ -347,7 +347,6 @@ const English_Entry Zendar_Own[] = {
     {"TabSheet_Configuration", "Configuration\" | \"Config"},
     {"Label_CFG_GP_Pressure", "Differ. pressure (bar)\" | \"If differential pressure (bar)"},
     {"Label_CFG_GP_TempVap", "Vaporizer temp. (°C)\" | \"If vaporizer temperature (°C)"},
-    {"MSG_Zendar_Detect_Writes_Configuration", "The injection-type detection first writes the whole configuration shown in the configuration window (switch-over temperature, pressure and RPM, pre-heating and every other setting) over the controller's, then the detected injection type. Start the detection?"},
 };
 
 // A key spelt one way by the control or message that uses it and another way by
@@ -366,6 +365,7 @@ const English_Entry Extra[] = {
     {"Enrichment_Petrol_ON", "Petrol enrichment (True - ON, False - OFF)"},
     {"Dim_Volt_Long", "volt"},
     // The questions before a destructive action, and the refusal of an equalise that would fold the map.
+    {"MSG_Detect_Writes_Configuration", "The injection-type detection first writes the whole configuration shown (switch-over temperature, pressure and RPM, pre-heating and every other setting, changes not yet sent included) over the controller's, then the detected injection type. Start the detection?"},
     {"Default_Question", "Replace with the factory defaults:"},
     {"Default_Part_Configuration", "the configuration"},
     {"Default_Part_Map", "the calibration map"},

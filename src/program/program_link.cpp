@@ -164,6 +164,15 @@ void Program_Link::Car_Name_Leads_Into(int transmission_kind)
         Session_->Transfer().Name_Leads_Kind = transmission_kind;
 }
 
+bool Program_Link::Car_File_Save_Answered()
+{
+    if (!Session_ || !Context.Link.Link_Connected || Context.Link.Protocol_Class() != 0x35
+        || Context.Variant == Program_Variant::Sorvik)
+        return false;
+    Session_->Transfer().Car_File_Save_Answered = true;
+    return true;
+}
+
 void Program_Link::Check_Firmware_Update()
 {
     if (Firmware_)

@@ -69,6 +69,10 @@ public:
     Link_Codec& Codec() { return Codec_; }
     // The car-name write asked next goes on with this transmission (2 configuration, 4 map) when it ends.
     void Car_Name_Leads_Into(int transmission_kind);
+    // The fitter answered the overwrite question before the save after a write (Yes, or another file chosen). A
+    // connected class-0x35 controller's chain writes the car name and saves at its next current-data request: true.
+    // False otherwise: the caller saves (a scripted controller takes its name with the next Transmit).
+    bool Car_File_Save_Answered();
     // The connected controller is not locked: look for a firmware update in the HEX folder.
     void Check_Firmware_Update();
     // Action 65: the request program switched the controller into its loader; the loader window takes over.

@@ -113,3 +113,34 @@ TEST(Config_History, AHistoryFolderThatLinksOutsideIsNotWrittenThrough)
     EXPECT_TRUE(copy.Error.contains(copy.Copy_Path)) << copy.Error.toStdString();
     EXPECT_TRUE(QDir(outside.path()).isEmpty());
 }
+
+// The configuration kept before something replaces it in the controller: a copy in the current car file's history
+// (Temp's without one) under a name of its own, the car file untouched; neither a save of the same minute nor a
+// second copy replaces it.
+TEST(Config_History, AKeptCopyIsWrittenBesideTheSavesAndNoneReplacesIt)
+{
+    Car_File_Fixture f;
+    const QString month = f.Cars() + QStringLiteral("/History/AB123/2024.03");
+    ASSERT_TRUE(f.Car_File.CFG_Save_File().Ok());
+    const QByteArray saved = f.Read(f.Cars() + QStringLiteral("/AB123.cfg"));
+    f.Config.PG_Temper = 61;
+    const Car_File_Result kept = f.Car_File.CFG_Keep_History_Copy(QStringLiteral("before_check"));
+    ASSERT_TRUE(kept.Ok()) << kept.Detail.toStdString();
+    EXPECT_EQ(kept.Path, month + QStringLiteral("/07_14.05_before_check.cfg"));
+    EXPECT_TRUE(f.Read(kept.Path).contains("PG_Temper                    61"));
+    EXPECT_EQ(f.Read(f.Cars() + QStringLiteral("/AB123.cfg")), saved);
+    f.Config.PG_Temper = 62;
+    ASSERT_TRUE(f.Car_File.CFG_Save_File().Ok());
+    const Car_File_Result again = f.Car_File.CFG_Keep_History_Copy(QStringLiteral("before_check"));
+    ASSERT_TRUE(again.Ok());
+    EXPECT_EQ(again.Path, month + QStringLiteral("/07_14.05_before_check2.cfg"));
+    EXPECT_TRUE(f.Read(kept.Path).contains("PG_Temper                    61"));
+    EXPECT_EQ(QDir(month).entryList(QDir::Files),
+        (QStringList { QStringLiteral("07_14.05.cfg"), QStringLiteral("07_14.05_before_check.cfg"),
+            QStringLiteral("07_14.05_before_check2.cfg") }));
+    // Without a car file the copy goes into Temp's history.
+    f.Settings.CFG_File_Name = ".cfg";
+    const Car_File_Result temp = f.Car_File.CFG_Keep_History_Copy(QStringLiteral("before_check"));
+    ASSERT_TRUE(temp.Ok()) << temp.Detail.toStdString();
+    EXPECT_EQ(temp.Path, f.Cars() + QStringLiteral("/History/Temp/2024.03/07_14.05_before_check.cfg"));
+}

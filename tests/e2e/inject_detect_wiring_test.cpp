@@ -38,7 +38,10 @@ TEST_F(Inject_Detect_Wiring, WaitsForIdleStartsTheControllerAndShowsTheType)
 {
     Controller.State().Live.Rpm = 2000;
     Reply();
-    Button()->click();
+    {
+        Question_Answerer yes(QMessageBox::Yes); // the detection writes the configuration shown
+        Button()->click();
+    }
     TForm_Inject_Detect& form = *Program->Windows.Form_Inject_Detect;
     ASSERT_TRUE(form.isVisible());
     EXPECT_FALSE(form.Detecting());
@@ -75,6 +78,7 @@ TEST_F(Inject_Detect_Wiring, TheWizardOpensItGetsTheTypeAndIsReleasedWhenItClose
     Controller.State().Live.Rpm = 700;
     Reply();
     QStringList trace;
+    Question_Answerer yes(QMessageBox::Yes);
     Open_Inject_Detect_From_Wizard(
         Context, Program->Windows, &wizard,
         [&](TForm_Inject_Detect::Injection type) { trace << "type " + QString::number(int(type)); },
@@ -101,7 +105,10 @@ TEST_F(Inject_Detect_Wiring, ALostLinkClearsTheCommandBit)
 {
     Controller.State().Live.Rpm = 700;
     Reply();
-    Button()->click();
+    {
+        Question_Answerer yes(QMessageBox::Yes);
+        Button()->click();
+    }
     ASSERT_TRUE(Program->Windows.Form_Inject_Detect->Detecting());
     ASSERT_EQ(Context.Link.Special_Command & 0x01, 1);
     Window().Show_Transfer_Failed();

@@ -5,6 +5,7 @@
 #include "calibration/forms/form_rpm_scaler.h"
 #include "config/forms/configuration_page.h"
 #include "controller_emulator/controller_emulator.h"
+#include "question_answerer.h"
 #include "started_viretogas.h"
 #include "test_support.h"
 #include "ui2d/forms/form_viretogas.h"
@@ -113,7 +114,10 @@ TEST_F(RPM_Tools_E2E, DetectionMarksTheTypeTheControllerFoundAndClosesItself)
     const size_t start = Controller->Received_Frames().size();
     auto* button = Page->Control_As<QPushButton>(QStringLiteral("Button_Inject_Detect"));
     ASSERT_TRUE(button->isEnabled()) << "the capability set-up of firmware 4.48 offers the detection";
-    button->click();
+    {
+        Question_Answerer yes(QMessageBox::Yes); // the detection writes the configuration shown
+        button->click();
+    }
     TForm_Inject_Detect& form = *Program->Windows.Form_Inject_Detect;
     ASSERT_TRUE(form.isVisible());
     // Firmware 4.48 detects without waiting for idle.

@@ -457,3 +457,57 @@ TEST(Chain_Dispatcher, SaveAfterAWriteAsksFirstWhenItCouldOverwriteAnotherCarsFi
         EXPECT_FALSE(bench.F.Link.CFG_Sent_Mark);
     }
 }
+
+// The fitter's answer to that question (Yes, or another file chosen) lets the next current-data request go on as the
+// save would have without it: the car name first where the firmware keeps it (from 2.20 when the controller's name
+// differs from the file's, always for 1.55 .. 1.99), then the file; no second question.
+TEST(Chain_Dispatcher, AnsweredSaveWritesTheCarNameThenSavesTheFile)
+{
+    struct Case {
+        int Version;
+        bool Name_Differs;
+        bool Name_Written;
+    };
+    const Case cases[] = {
+        { 280, true, true }, { 280, false, false }, { 230, true, true }, { 180, false, true },
+        { 210, true, false }, // 2.00 .. 2.19 keep no car name
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Version << (c.Name_Differs ? " name differs" : " same name"));
+        Chain_Bench bench(c.Version);
+        Connect(bench);
+        const QByteArray before = bench.Controller.State().Car_Name;
+        bench.Host.File_Set = true;
+        bench.Host.Needs_Question = true; // the number still differs from the file's: only the answer lets it save
+        bench.Host.Name_Differs = c.Name_Differs;
+        bench.F.Config.Car_Name = QStringLiteral("CD456"); // the file's name, as the host takes it
+        bench.Transfer.Car_File_Save_Answered = true;
+        bench.Chain.Request_Current_Data();
+        EXPECT_EQ(bench.Built(), c.Name_Written ? '-' : '#');
+        EXPECT_EQ(bench.Host.Save_Questions, 0);
+        EXPECT_EQ(bench.Host.Car_File_Saves, 1);
+        EXPECT_EQ(bench.Host.Names_Taken, c.Name_Written ? 1 : 0);
+        EXPECT_FALSE(bench.Transfer.Car_File_Save_Answered);
+        bench.Sent.clear();
+        ASSERT_TRUE(bench.Run_Until_Polling()) << bench.Sent;
+        EXPECT_EQ(bench.Controller.State().Car_Name,
+            c.Name_Written ? QByteArray("CD456") + QByteArray(3, char(0xFF)) : before);
+        // Answered once, saved once.
+        EXPECT_EQ(bench.Host.Car_File_Saves, 1);
+    }
+}
+
+// An answer the link could not act on before it went down still saves the file; no name goes to the next controller.
+TEST(Chain_Dispatcher, AnsweredSaveOfALinkThatWentDownSavesTheFileAlone)
+{
+    Chain_Bench bench(280);
+    Connect(bench);
+    bench.Host.File_Set = true;
+    bench.Host.Name_Differs = true;
+    bench.Transfer.Car_File_Save_Answered = true;
+    bench.Chain.Link_Down();
+    EXPECT_EQ(bench.Host.Car_File_Saves, 1);
+    EXPECT_FALSE(bench.Transfer.Car_File_Save_Answered);
+    bench.Chain.Link_Down();
+    EXPECT_EQ(bench.Host.Car_File_Saves, 1);
+}

@@ -1,6 +1,8 @@
 #include "calibration/calibration_map.h"
+#include "config/car_file.h"
 #include "config/configuration.h"
 #include "config/influence_codes.h"
+#include "config/key_file.h"
 #include "controller_emulator/controller_emulator.h"
 #include "link/link_timer.h"
 #include "link/link_warnings.h"
@@ -15,6 +17,8 @@
 #include "zendar/forms/zendar_check_host.h"
 #include "zendar/forms/zendar_check_panel.h"
 #include "zendar/forms/zendar_program.h"
+#include <QDir>
+#include <QDirIterator>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -167,6 +171,58 @@ protected:
 };
 
 } // namespace
+
+// The check's first step writes the factory settings within a moment of Yes: the question says so and names the
+// history it keeps the configuration in, whole on a small screen; the copy is written before the first frame of the
+// factory settings and holds the configuration the controller had.
+TEST_F(Zendar_Check_E2E, StartKeepsAHistoryCopyBeforeTheFactorySettingsGoOut)
+{
+    const int rpm = Context.Configuration->PG_RPM;
+    const QString history = QDir(Context.Car_File->Car_Folder()).filePath(QStringLiteral("History"));
+    const auto copies = [&] {
+        QStringList found;
+        QDirIterator it(history, { QStringLiteral("*.cfg") }, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            found << it.next();
+        return found;
+    };
+    ASSERT_TRUE(copies().isEmpty());
+    // The first frame that writes a parameter or a map value ('A' .. '_', 'a' .. 'u'): the copies there were then.
+    bool written = false;
+    QStringList at_first_write;
+    QObject::connect(Controller.get(), &emulator::Controller_Emulator::Frame_Received, [&](const QByteArray& frame) {
+        if (written || frame.size() < 2)
+            return;
+        const char command = frame.at(1);
+        if ((command >= 'A' && command <= '_') || (command >= 'a' && command <= 'u')) {
+            written = true;
+            at_first_write = copies();
+        }
+    });
+    QTest::mouseClick(Window->Panel_Start->Label_Btn_Start, Qt::LeftButton);
+    TForm_MSG* question = Program->Windows.Form_MSG;
+    ASSERT_TRUE(test_support::Wait_Until([&] { return question->Is_Shown(); }, 2000));
+    auto* label = question->findChild<QLabel*>(QStringLiteral("Label_MSG_Text"));
+    ASSERT_NE(label, nullptr);
+    const QString text = label->text();
+    EXPECT_TRUE(text.contains(QStringLiteral("starts by writing the factory configuration"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QDir::toNativeSeparators(history))) << text.toStdString();
+    // Whole at 1366 x 768: the window within the screen, every line of the text inside its label.
+    EXPECT_LE(question->frameGeometry().width(), 1366);
+    EXPECT_LE(question->frameGeometry().height(), 768);
+    EXPECT_LE(label->heightForWidth(label->width()), label->height()) << text.toStdString();
+    EXPECT_TRUE(copies().isEmpty()) << "nothing is kept before the answer";
+    QTest::mouseClick(question->Button(1), Qt::LeftButton);
+    ASSERT_TRUE(test_support::Wait_Until([&] { return written; }, 10000));
+    ASSERT_EQ(at_first_write.size(), 1) << copies().join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(at_first_write[0].contains(QStringLiteral("before_check"))) << at_first_write[0].toStdString();
+    Key_File copy;
+    ASSERT_TRUE(copy.Key_File_Load(at_first_write[0]));
+    ASSERT_TRUE(copy.Key_File_Find("PG_RPM"));
+    EXPECT_EQ(copy.Key_File_Value.trimmed(), QByteArray::number(rpm));
+    Window->Start_Stop_Check_Script();
+    ASSERT_TRUE(Ended(20000));
+}
 
 // The whole story up to the calibration (a run through the calibration as well would not fit the test's time):
 // each step's result in order; Stop during the calibration then ends the check on petrol.

@@ -359,10 +359,12 @@ QString TForm_MSG::Shown_Text()
         shown = text("New_HEX_Version") + u' ' + Pending.Text;
         break;
     case 10:
-        // Zendar's question names what it replaces when its raiser says so.
-        if (Program == Program_Variant::Zendar && !Pending.Text.isEmpty())
+        // Zendar's question names what it replaces when its raiser says so: a key, or the raiser's own text.
+        if (Program == Program_Variant::Zendar && !Pending.Text.isEmpty()) {
             shown = Language.Get_Lang_Text_Once(Pending.Text);
-        else
+            if (shown.isEmpty())
+                shown = Pending.Text;
+        } else
             shown = text(Program == Program_Variant::Zendar ? "Error_Sure" : "Error_Version");
         break;
     case 13:

@@ -10,6 +10,7 @@
 #include "link/forms/capability_apply.h"
 #include "platform/forms/colour_qt.h"
 #include "platform/forms/gauges.h"
+#include "program/forms/car_file_save_question.h"
 #include "program/forms/cfg_live_values.h"
 #include "program/program_context.h"
 #include "ui2d/forms/errors_page.h"
@@ -135,12 +136,7 @@ void ViretoGAS_Link_Host::Save_Car_File()
 
 void ViretoGAS_Link_Host::Ask_Car_File_Save()
 {
-    // Asked after the reply handling has returned: the question waits for the fitter while the link polls on.
-    QPointer<Configuration_Page> page = Window.TabSheet_Configuration;
-    QTimer::singleShot(0, page, [page] {
-        if (page && page->Client().CFG_Ask_Save_File())
-            page->Client().CFG_Save_File();
-    });
+    Ask_Car_File_Save_Later(Context, Window.TabSheet_Configuration);
 }
 
 void ViretoGAS_Link_Host::Show_Transmit_Progress(int progress, int maximum)

@@ -14,6 +14,7 @@
 #include "link/firmware_version.h"
 #include "link/request_loop.h"
 #include "link/transmit_now.h"
+#include "program/detection_question.h"
 #include "program/forms/rpm_window_program_services.h"
 #include "program/program_link.h"
 #include "program/request_entry.h"
@@ -304,6 +305,11 @@ void Wire_RPM_Scaler_And_Detection(Program_Context& context, ViretoGAS_Windows& 
                     detect->close();
                 return;
             }
+            if (!Inject_Detect_Confirmed(context)) {
+                const QSignalBlocker quiet(button);
+                button->setChecked(false);
+                return;
+            }
             TForm_Inject_Detect::Opener_Links opener;
             opener.Opener = 2;
             opener.Centre_On = main;
@@ -316,6 +322,12 @@ void Wire_RPM_Scaler_And_Detection(Program_Context& context, ViretoGAS_Windows& 
 void Open_Inject_Detect_From_Wizard(Program_Context& context, ViretoGAS_Windows& windows, QWidget* wizard,
     std::function<void(TForm_Inject_Detect::Injection)> copy_type, std::function<void()> closed)
 {
+    if (!Inject_Detect_Confirmed(context)) {
+        // Refused: as a detection window closed without a run.
+        if (closed)
+            closed();
+        return;
+    }
     TForm_Inject_Detect::Opener_Links opener;
     opener.Opener = 3;
     opener.Centre_On = wizard;

@@ -1,6 +1,7 @@
 #include "zendar/forms/form_zendar.h"
 #include "calibration/forms/form_inject_detect.h"
 #include "calibration/forms/rpm_grid_editor.h"
+#include "config/car_file.h"
 #include "config/configuration.h"
 #include "config/forms/form_dtb.h"
 #include "config/option_lists.h"
@@ -438,8 +439,10 @@ bool TForm_Zendar::FormKeyDown(int key, Qt::KeyboardModifiers modifiers, const Q
             Ask_Start_Stop_Check_Script();
         return true;
     case Qt::Key_F10:
-        Zendar_Exit();
-        close();
+        // Unsent edits are asked about as the title-bar close asks, before the exit steps stop the link: Transmit
+        // needs it up, and Cancel leaves the program polling as it was.
+        if (close())
+            Zendar_Exit();
         return true;
     default:
         return false;
@@ -635,13 +638,27 @@ void TForm_Zendar::Show_No_Current_Data(const QString& fault_key)
 
 void TForm_Zendar::Ask_Start_Stop_Check_Script()
 {
-    // The check ends by writing the factory configuration and the default map over the controller's: a start
-    // names that (the question's default is No).
-    if (Windows && Windows->Form_MSG)
-        Windows->Form_MSG->Show_MSG_Window(
-            10, Check_Running() ? QString() : QStringLiteral("MSG_Zendar_Check_Start"), 0xFF0000, 34);
-    else
+    // The check's first step writes the factory configuration and the default map over the controller's: a start
+    // names that, and the history copy kept before it (the question's default is No). The longer text takes the
+    // message window's own font size so that it fits a small screen.
+    if (!Windows || !Windows->Form_MSG) {
         Start_Stop_Check_Script();
+        return;
+    }
+    if (Check_Running()) {
+        Windows->Form_MSG->Show_MSG_Window(10, QString(), 0xFF0000, 34);
+        return;
+    }
+    QString file = QStringLiteral("Temp.cfg");
+    QString history = QStringLiteral("History");
+    if (Context.Car_File) {
+        file = Context.Car_File->History_Copy_File_Name();
+        history
+            = QDir::toNativeSeparators(QDir(Context.Car_File->Car_Folder())
+                                           .filePath(QStringLiteral("History/") + QFileInfo(file).completeBaseName()));
+    }
+    Windows->Form_MSG->Show_MSG_Window(
+        10, Context.Lang_Text(QStringLiteral("MSG_Zendar_Check_Start")).arg(file, history), 0xFF0000, 0);
 }
 
 bool TForm_Zendar::Check_Running() const
@@ -656,8 +673,28 @@ void TForm_Zendar::Start_Stop_Check_Script()
     // A check starts only on a served controller (key S and a late Yes come here with Start disabled).
     if (!Check->Script.Check_Script_Running && !Check->Connected())
         return;
+    if (!Check->Script.Check_Script_Running && !Keep_Configuration_Before_Check())
+        return;
     Check->Script.Start_Stop_Check_Script();
     Check->Sync_Running();
+}
+
+bool TForm_Zendar::Keep_Configuration_Before_Check()
+{
+    // The check's first step replaces the controller's configuration and map with the factory ones at once: what the
+    // program holds of them goes into the car file's history first, and without that copy the check does not start.
+    if (!Context.Car_File)
+        return false;
+    const Car_File_Result kept = Context.Car_File->CFG_Keep_History_Copy(QStringLiteral("before_check"));
+    if (!kept.Ok()) {
+        Context.Show_Message(4,
+            QStringLiteral("The installation check did not start: the configuration could not be kept in the "
+                           "history first (%1). Check that the car folder can be written, then press Start again.")
+                .arg(kept.Detail),
+            0x0000FF);
+        return false;
+    }
+    return true;
 }
 
 void TForm_Zendar::Close_Main_Window()

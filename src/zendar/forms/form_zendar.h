@@ -70,6 +70,9 @@ public:
     std::unique_ptr<Zendar_Check_Window_Host> Check;
     // Start and key S ask first; Yes starts, or stops a running check at once.
     void Ask_Start_Stop_Check_Script();
+    // Before the check starts: the configuration and map the program holds as a copy in the car file's history;
+    // false (and why, in the message window) when it could not be written.
+    bool Keep_Configuration_Before_Check();
     void Start_Stop_Check_Script();
     bool Check_Running() const;
 

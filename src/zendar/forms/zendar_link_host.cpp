@@ -8,6 +8,7 @@
 #include "config/forms/configuration_page.h"
 #include "link/forms/capability_apply.h"
 #include "platform/forms/gauges.h"
+#include "program/forms/car_file_save_question.h"
 #include "program/forms/reduced_model_switch.h"
 #include "program/program_context.h"
 #include "zendar/forms/form_cfg.h"
@@ -70,14 +71,7 @@ void Zendar_Link_Host::Save_Car_File()
 
 void Zendar_Link_Host::Ask_Car_File_Save()
 {
-    // Asked after the reply handling has returned: the question waits for the fitter while the link polls on.
-    QPointer<Configuration_Page> page = CFG_Page();
-    if (!page)
-        return;
-    QTimer::singleShot(0, page, [page] {
-        if (page && page->Client().CFG_Ask_Save_File())
-            page->Client().CFG_Save_File();
-    });
+    Ask_Car_File_Save_Later(Context, CFG_Page());
 }
 
 void Zendar_Link_Host::Show_Error_Memo(const QStringList& keys)

@@ -18,6 +18,7 @@
 #include "link/request_loop.h"
 #include "link/transmit_now.h"
 #include "platform/forms/cfg_up_down.h"
+#include "program/detection_question.h"
 #include "program/forms/cfg_live_values.h"
 #include "program/forms/form_minicfg.h"
 #include "program/forms/rpm_window_program_services.h"
@@ -288,6 +289,5 @@ void Zendar_Program::Reply_Windows()
 // loaded and not sent would replace the controller's without a word. Both openers of the detection ask here.
 bool Zendar_Program::Detection_Confirmed()
 {
-    return !Context.Link.Link_Connected
-        || Context.Ask_Yes_No(Context.Lang_Text(QStringLiteral("MSG_Zendar_Detect_Writes_Configuration")));
+    return Inject_Detect_Confirmed(Context);
 }
