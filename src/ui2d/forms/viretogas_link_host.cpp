@@ -11,6 +11,7 @@
 #include "platform/forms/colour_qt.h"
 #include "platform/forms/gauges.h"
 #include "program/forms/cfg_live_values.h"
+#include "program/forms/unsent_edits_question.h"
 #include "program/program_context.h"
 #include "ui2d/forms/errors_page.h"
 #include "ui2d/forms/form_qg_input.h"
@@ -140,6 +141,18 @@ void ViretoGAS_Link_Host::Ask_Car_File_Save()
     QTimer::singleShot(0, page, [page] {
         if (page && page->Client().CFG_Ask_Save_File())
             page->Client().CFG_Save_File();
+    });
+}
+
+void ViretoGAS_Link_Host::Ask_About_Edits_Over_Read(const Edits_Over_Read& read)
+{
+    // Asked after the reply handling has returned: the changes stay on the page while the link polls on.
+    QPointer<Configuration_Page> page = Window.TabSheet_Configuration;
+    QTimer::singleShot(0, page, [this, page, read] {
+        if (!page || !Context.Car_File)
+            return;
+        const Unsent_Edits_Close actions = Unsent_Edits_Close_Of(*page, Context.Link.Link_Connected, {});
+        ::Ask_About_Edits_Over_Read(page, *Context.Car_File, actions, read.Controller, read.Other_Controller);
     });
 }
 

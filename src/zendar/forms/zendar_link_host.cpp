@@ -9,6 +9,7 @@
 #include "link/forms/capability_apply.h"
 #include "platform/forms/gauges.h"
 #include "program/forms/reduced_model_switch.h"
+#include "program/forms/unsent_edits_question.h"
 #include "program/program_context.h"
 #include "zendar/forms/form_cfg.h"
 #include "zendar/forms/form_clb.h"
@@ -77,6 +78,22 @@ void Zendar_Link_Host::Ask_Car_File_Save()
     QTimer::singleShot(0, page, [page] {
         if (page && page->Client().CFG_Ask_Save_File())
             page->Client().CFG_Save_File();
+    });
+}
+
+void Zendar_Link_Host::Ask_About_Edits_Over_Read(const Edits_Over_Read& read)
+{
+    // Asked after the reply handling has returned, over the main window: the configuration window may be closed
+    // (an unplug closes it) while the changes wait in the configuration.
+    QPointer<TForm_Zendar> window = &Window;
+    QTimer::singleShot(0, &Window, [this, window, read] {
+        if (!window || !Context.Car_File)
+            return;
+        Configuration_Page* page = CFG_Page();
+        if (!page)
+            return;
+        const Unsent_Edits_Close actions = Unsent_Edits_Close_Of(*page, Context.Link.Link_Connected, {});
+        ::Ask_About_Edits_Over_Read(window, *Context.Car_File, actions, read.Controller, read.Other_Controller);
     });
 }
 
