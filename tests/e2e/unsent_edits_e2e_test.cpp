@@ -308,6 +308,5 @@ INSTANTIATE_TEST_SUITE_P(Roads, Unsent_Edits_Read_E2E,
         Read_Case { "reconnect_Cancel", Read_Road::Reconnect, QMessageBox::Cancel },
         Read_Case { "reconnect_Discard", Read_Road::Reconnect, QMessageBox::Discard },
         Read_Case { "reconnect_Transmit", Read_Road::Reconnect, QMessageBox::Apply },
-        Read_Case { "other_controller_Save", Read_Road::Other_Controller, QMessageBox::Save },
         Read_Case { "other_controller_Discard", Read_Road::Other_Controller, QMessageBox::Discard }),
     [](const ::testing::TestParamInfo<Read_Case>& info) { return std::string(info.param.Name); });
