@@ -569,8 +569,50 @@ void Car_File_Class::Configuration_Received()
     File_Car_ID = false;
     File_Inject_Accelerator.reset();
     Untransmitted = false;
-    // What the fitter changed was replaced by what the controller holds.
+    if (!Held_Edits) {
+        // What the fitter changed was replaced by what the controller holds.
+        Unsent_Edits_Kept();
+        return;
+    }
+    // The controller's configuration is what a discard goes back to; the screen shows the changes again, with the
+    // car file they belong to, until the fitter says what becomes of them.
+    Read_Over_Edits = Configuration_And_File { Config, Settings.CFG_File_Name, Car_File_Named };
     Unsent_Edits_Kept();
+    Config = Held_Edits->Config;
+    Settings.CFG_File_Name = Held_Edits->File_Name;
+    Car_File_Named = Held_Edits->Named;
+    Held_Edits.reset();
+    Unsent = true;
+    Hooks.Show_Client_Data();
+}
+
+void Car_File_Class::Hold_Unsent_Edits_Over_Read()
+{
+    if (!Unsent || Held_Edits)
+        return;
+    // A read that is still waiting for an answer keeps the changes it put back.
+    Read_Over_Edits.reset();
+    Held_Edits = Configuration_And_File { Config, Settings.CFG_File_Name, Car_File_Named };
+    Held_Car_Name_ = Config.Car_Name;
+}
+
+void Car_File_Class::Take_Read_Configuration()
+{
+    Held_Edits.reset();
+    if (!Read_Over_Edits)
+        return;
+    Config = Read_Over_Edits->Config;
+    Settings.CFG_File_Name = Read_Over_Edits->File_Name;
+    Car_File_Named = Read_Over_Edits->Named;
+    Read_Over_Edits.reset();
+    Unsent_Edits_Kept();
+    Hooks.Show_Client_Data();
+}
+
+void Car_File_Class::Keep_Edits_Over_Read()
+{
+    Held_Edits.reset();
+    Read_Over_Edits.reset();
 }
 
 void Car_File_Class::Mark_Unsent_Edit()

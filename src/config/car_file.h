@@ -287,6 +287,23 @@ public:
     // stay as they are (they are no controller data).
     void Discard_Unsent_Edits();
 
+    // --- A read of the controller's configuration that the fitter did not ask for (a controller connects) ---
+    // A controller was identified and its configuration is read next: changes that neither the controller nor a
+    // car file holds are put aside with the car file they belong to, so that the read cannot replace them.
+    void Hold_Unsent_Edits_Over_Read();
+    // The read put the changes back on screen (with their car file) and waits for the fitter's answer.
+    bool Read_Waits_For_Answer() const { return Read_Over_Edits.has_value(); }
+    // The car name of the configuration read (empty: none kept or none read).
+    QString Read_Car_Name() const { return Read_Over_Edits ? Read_Over_Edits->Config.Car_Name : QString(); }
+    // The car name the held changes belong to.
+    QString Held_Car_Name() const { return Held_Car_Name_; }
+    // The fitter's answer took the read (the changes were saved or given up): the configuration, the car file and
+    // the car and owner texts are the controller's.
+    void Take_Read_Configuration();
+    // The fitter's answer kept the changes (unsent, to transmit or to go on editing): the read is forgotten; a
+    // discard later goes back to the controller's configuration.
+    void Keep_Edits_Over_Read();
+
 private:
     void Unsent_Edits_Kept();
 
@@ -320,6 +337,16 @@ private:
     std::optional<QByteArray> File_Inject_Accelerator;
     QStringList Load_Notices;
     std::optional<Configuration_Class> Kept_Configuration;
+    // The changes and their car file while a read they were held over is in progress, then the read itself and its
+    // car file while the fitter is asked.
+    struct Configuration_And_File {
+        Configuration_Class Config;
+        QByteArray File_Name;
+        bool Named = false;
+    };
+    std::optional<Configuration_And_File> Held_Edits;
+    std::optional<Configuration_And_File> Read_Over_Edits;
+    QString Held_Car_Name_;
     bool Unsent = false;
     bool Configuration_Transmitting = false;
 };

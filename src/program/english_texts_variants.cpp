@@ -54,7 +54,7 @@ const English_Entry Sorvik_Own[] = {
     {"Password", "Password"},
     {"Dim_Volt_Long", "volt"},
     {"Dim_MKS_Short", "mks"},
-    {"MSG_3D_Loaded_Not_Sent", "The car file is loaded into the program only: the controller keeps its own configuration until the loaded one is written. The next change of the correction map or save of the car data writes the whole loaded configuration, calibration map and injector factors with it. Write them to the controller now?"},
+    {"MSG_3D_Loaded_Not_Sent", "The car file is loaded into the program only: the controller keeps its own configuration until the loaded one is written. Each of these steps writes the whole loaded configuration, calibration map and injector factors to the controller: a step of a diagram node, a change of the correction map, a save of the car data. Write them to the controller now? (No: the first such step asks again before it writes.)"},
     {"MSG_3D_Loaded_Limited", "These values of the car file do not fit the controller; a write sends them limited, and the program then keeps the limited value:"},
 };
 

@@ -110,6 +110,12 @@ void Program_Link_Host::Identification_Decoded(const Identification_Outcome& out
 {
     if (!outcome.Decoded)
         return;
+    // The configuration is read next: changes not yet sent or saved are put aside first, with the controller they
+    // were made on (none: offline), so the read cannot replace them unasked.
+    if (Context.Car_File && Context.Car_File->Unsent_Edits() && !Held_Over_Read) {
+        Context.Car_File->Hold_Unsent_Edits_Over_Read();
+        Held_Over_Read = Held_Identity { Last_Controller_Name, Last_Firmware_Version };
+    }
     Apply_Capabilities(Context.Link.Firmware_Version, !outcome.Full_Setup);
     Show_Controller_Name(Context.Link.Controller_Name);
     Check_Controller_Identity();
@@ -291,6 +297,22 @@ bool Program_Link_Host::Configuration_Received(const Config_Block_Outcome& outco
     if (Context.Configuration)
         Context.Calibration.Lambda.Controller_Read(*Context.Configuration);
     Show_Configuration();
+    if (Context.Car_File && Context.Car_File->Read_Waits_For_Answer()) {
+        const Held_Identity held = Held_Over_Read.value_or(Held_Identity {});
+        Held_Over_Read.reset();
+        Edits_Over_Read read;
+        read.Controller = Controller_Identity_Text(Context.Link.Controller_Name, Context.Link.Firmware_Version);
+        const QString read_name = Context.Car_File->Read_Car_Name();
+        const QString held_name = Context.Car_File->Held_Car_Name();
+        // Another model, firmware or car name than the changes were made for: they never reach this controller.
+        read.Other_Controller
+            = (!held.Name.isEmpty()
+                  && (held.Name != Context.Link.Controller_Name || held.Version != Context.Link.Firmware_Version))
+            || (!held_name.isEmpty() && !read_name.isEmpty() && held_name != read_name);
+        Ask_About_Edits_Over_Read(read);
+    } else {
+        Held_Over_Read.reset();
+    }
     return changed;
 }
 

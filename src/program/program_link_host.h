@@ -6,7 +6,9 @@
 #include "link/link_script_host.h"
 #include "link/link_timer.h"
 #include "link/transmit_now.h"
+#include <QString>
 #include <functional>
+#include <optional>
 
 class Program_Context;
 
@@ -78,6 +80,15 @@ public:
     // The windows ask whether to overwrite the file (or to choose another) once the reply handling is over, and
     // save on Yes or into the file chosen; nothing is written otherwise.
     void Ask_Car_File_Save() override = 0;
+    // A controller connected while the configuration held changes that neither a controller nor a car file holds:
+    // its configuration was read and kept aside, and the changes are shown again. Once the reply handling is over
+    // the windows ask Transmit (never to another controller), Save, Discard or Cancel (never with another
+    // controller); the changes stay until the fitter answers.
+    struct Edits_Over_Read {
+        QString Controller;
+        bool Other_Controller = false;
+    };
+    virtual void Ask_About_Edits_Over_Read(const Edits_Over_Read& read) = 0;
     bool Car_File_Set() const override;
     bool Car_Name_Differs_From_File() const override;
     void Take_Car_Name_From_File() override;
@@ -161,6 +172,12 @@ private:
     Capability_Set_Up Last_Set_Up;
     Qt_Link_Timer_Factory Timers;
     Transmit_Now_Class Transmit { Timers, *this };
+    // The controller the changes held over a read were made on (empty name: none, offline).
+    struct Held_Identity {
+        QString Name;
+        int Version = 0;
+    };
+    std::optional<Held_Identity> Held_Over_Read;
     // The name and firmware of the controller last identified; empty name: none yet.
     QString Last_Controller_Name;
     int Last_Firmware_Version = 0;

@@ -11,6 +11,7 @@ public:
     void Load_Car_File() override { }
     void Save_Car_File() override { }
     void Ask_Car_File_Save() override { }
+    void Ask_About_Edits_Over_Read(const Edits_Over_Read&) override { }
     void Show_Transmit_Progress(int, int) override { }
     bool CFG_Changes_Enabled() const override { return true; }
     bool Main_Window_Enabled() const override { return true; }

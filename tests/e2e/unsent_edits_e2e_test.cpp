@@ -10,8 +10,11 @@
 #include "started_viretogas.h"
 #include "test_support.h"
 #include "ui2d/forms/form_viretogas.h"
+#include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using emulator::Protocol_Class;
@@ -193,3 +196,117 @@ TEST_F(Unsent_Edits_E2E, WithTransmitNowAChangeGoesOutAndClosingAsksNothing)
     EXPECT_TRUE(Window->close());
     EXPECT_TRUE(none.Asked.isEmpty());
 }
+
+namespace
+{
+
+enum class Read_Road { Connect, Reconnect, Other_Controller };
+
+struct Read_Case {
+    const char* Name;
+    Read_Road Road;
+    QMessageBox::StandardButton Answer;
+};
+
+void PrintTo(const Read_Case& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+class Unsent_Edits_Read_E2E : public Unsent_Edits_E2E, public ::testing::WithParamInterface<Read_Case>
+{
+protected:
+    // A controller of the given firmware plugged in at the program's port, holding the switch-over RPM 1500.
+    void Plug_At_Port(int firmware)
+    {
+        ASSERT_TRUE(Plug(QStringLiteral("Dunmar"), firmware, Protocol_Class::Scripted)) << Plug_Error.toStdString();
+        emulator::Apply_Car_Values(Controller->State(), emulator::Parse_Car_Text(Line("PG_RPM", "1500")));
+    }
+};
+
+} // namespace
+
+// A controller's configuration read at a connection the fitter did not ask for never replaces changes that neither
+// a controller nor a car file holds: the question comes first, the changes stay while it waits, and each answer
+// does what it says. Another controller (another firmware) is offered Save and Discard only.
+TEST_P(Unsent_Edits_Read_E2E, AnAutomaticReadAsksFirstAndEachAnswerDoesWhatItSays)
+{
+    const Read_Case& c = GetParam();
+    const bool other = c.Road == Read_Road::Other_Controller;
+    if (c.Road == Read_Road::Connect) {
+        Start(Base.filePath(QStringLiteral("ttyUSB0")).toLocal8Bit(), Line("Transmit_Now", "False"));
+        Step_RPM();
+    } else {
+        Connect(false);
+        Step_RPM();
+        Controller.reset();
+        ASSERT_TRUE(test_support::Wait_Until([&] { return !Context.Link.Link_Connected; }, 20000));
+    }
+    const int stepped = Context.Configuration->PG_RPM;
+    ASSERT_NE(stepped, 1500);
+    ASSERT_TRUE(Context.Car_File->Unsent_Edits());
+
+    int asked = 0;
+    int shown_while_asked = 0;
+    QStringList buttons;
+    QTimer answerer;
+    QObject::connect(&answerer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible() || !box->button(c.Answer))
+            return;
+        ++asked;
+        shown_while_asked = Context.Configuration->PG_RPM;
+        for (QAbstractButton* b : box->buttons())
+            buttons << b->text();
+        box->button(c.Answer)->click();
+    });
+    answerer.start(10);
+    Plug_At_Port(other ? 450 : 448);
+    const auto controller_rpm = Controller_RPM();
+    ASSERT_TRUE(test_support::Wait_Until([&] { return asked > 0; }, 20000)) << "no question before the read";
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(shown_while_asked, stepped) << "the changes stay until the fitter answers";
+    EXPECT_EQ(buttons.contains(QStringLiteral("Transmit")), !other) << buttons.join(u' ').toStdString();
+    EXPECT_EQ(buttons.contains(QStringLiteral("Cancel")), !other) << buttons.join(u' ').toStdString();
+
+    switch (c.Answer) {
+    case QMessageBox::Apply:
+        ASSERT_TRUE(test_support::Wait_Until([&] { return Controller_RPM() != controller_rpm; }, 20000));
+        EXPECT_EQ(Context.Configuration->PG_RPM, stepped);
+        ASSERT_TRUE(test_support::Wait_Until([&] { return !Context.Car_File->Unsent_Edits(); }, 20000));
+        break;
+    case QMessageBox::Cancel:
+        EXPECT_EQ(Context.Configuration->PG_RPM, stepped);
+        EXPECT_TRUE(Context.Car_File->Unsent_Edits());
+        EXPECT_EQ(File_Value(Car_Path(), "PG_RPM"), QByteArray("(none)"));
+        break;
+    case QMessageBox::Save:
+        EXPECT_EQ(File_Value(Car_Path(), "PG_RPM"), QByteArray::number(stepped));
+        EXPECT_EQ(Context.Configuration->PG_RPM, 1500);
+        EXPECT_FALSE(Context.Car_File->Unsent_Edits());
+        break;
+    default:
+        EXPECT_EQ(Context.Configuration->PG_RPM, 1500);
+        EXPECT_FALSE(Context.Car_File->Unsent_Edits());
+        EXPECT_EQ(File_Value(Car_Path(), "PG_RPM"), QByteArray("(none)"));
+        break;
+    }
+    if (c.Answer != QMessageBox::Apply) {
+        // Nothing the fitter did not ask for was written: a few more replies later the controller holds its own.
+        const int replies = Controller->Count_Received('#');
+        ASSERT_TRUE(test_support::Wait_Until([&] { return Controller->Count_Received('#') >= replies + 3; }, 20000));
+        EXPECT_EQ(Controller_RPM(), controller_rpm);
+    }
+    answerer.stop();
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, Unsent_Edits_Read_E2E,
+    ::testing::Values(Read_Case { "connect_Cancel", Read_Road::Connect, QMessageBox::Cancel },
+        Read_Case { "connect_Discard", Read_Road::Connect, QMessageBox::Discard },
+        Read_Case { "connect_Save", Read_Road::Connect, QMessageBox::Save },
+        Read_Case { "connect_Transmit", Read_Road::Connect, QMessageBox::Apply },
+        Read_Case { "reconnect_Cancel", Read_Road::Reconnect, QMessageBox::Cancel },
+        Read_Case { "reconnect_Discard", Read_Road::Reconnect, QMessageBox::Discard },
+        Read_Case { "reconnect_Transmit", Read_Road::Reconnect, QMessageBox::Apply },
+        Read_Case { "other_controller_Discard", Read_Road::Other_Controller, QMessageBox::Discard }),
+    [](const ::testing::TestParamInfo<Read_Case>& info) { return std::string(info.param.Name); });

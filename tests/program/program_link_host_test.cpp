@@ -40,6 +40,10 @@ class Recording_Host : public Quiet_Link_Host
 public:
     using Quiet_Link_Host::Quiet_Link_Host;
     void Ask_Car_File_Save() override { Calls << QStringLiteral("ask save"); }
+    void Ask_About_Edits_Over_Read(const Edits_Over_Read& read) override
+    {
+        Calls << QStringLiteral("ask edits over read%1").arg(read.Other_Controller ? QStringLiteral(" (other)") : QString());
+    }
     void Show_Transmit_Progress(int progress, int maximum) override
     {
         Calls << QStringLiteral("progress %1/%2").arg(progress).arg(maximum);

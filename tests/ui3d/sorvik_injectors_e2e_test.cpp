@@ -627,3 +627,86 @@ TEST_F(Sorvik_Injectors_E2E, AClass35ControllerSaysItsCylinderCountIsNotRead)
     EXPECT_TRUE(note->isVisible());
     EXPECT_EQ(note->Text(), QStringLiteral("cylinder count not read from this controller"));
 }
+
+// An 8-cylinder file loaded over a 4-cylinder controller, No: the question named every step that writes the loaded
+// data and what differs. The first node step asks again before it writes; No leaves the controller as it was (no
+// frame wrote anything) and puts the node back. Yes to the next step writes it all, and it reads back equal.
+TEST_F(Sorvik_Injectors_E2E, NoAfterAConnectedLoadHoldsUntilAStepAsksAgain)
+{
+    Start_Connected(Protocol_Class::Scripted);
+    const QString path = Base.filePath(QStringLiteral("EIGHT.cfg"));
+    Answered_File_Dialogs dialogs;
+    Save_With_Cylinders(dialogs, path, "8");
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Context.Link.Pending_Request == 0; }, 10000));
+    ASSERT_EQ(Controller->State().Cylinders(), 4);
+    const auto params = Controller->State().Params;
+    const QByteArray car_name = Controller->State().Car_Name;
+    const auto map_words = [&] {
+        std::vector<int> words;
+        for (const auto& p : Controller->State().Map)
+            words.insert(words.end(), { p.Slope_x128, p.Gas, p.Petrol });
+        return words;
+    };
+    const std::vector<int> map = map_words();
+    const auto names_everything = [](const QString& asked) {
+        for (const char* part : { "a step of a diagram node", "a change of the correction map",
+                 "a save of the car data", "file: 8 cylinders, controller: 4" })
+            if (!asked.contains(QLatin1String(part)))
+                return false;
+        return true;
+    };
+
+    dialogs.Open_Path = path;
+    {
+        Question_Answerer no(QMessageBox::No);
+        Program->Tools_3D->Open_Car_File();
+        ASSERT_EQ(no.Asked.size(), 1);
+        EXPECT_TRUE(names_everything(no.Asked[0])) << no.Asked[0].toStdString();
+    }
+    ASSERT_EQ(Context.Configuration->Inject_Num, 8);
+    Controller->Clear_Records();
+
+    Diagram_View_3D& diagram = *Program->Diagram->View;
+    const auto step_node = [&] {
+        Vector_Circle* c = diagram.Node_Circles[3];
+        emit c->Mouse_Down(Qt::LeftButton, { 7, 7 });
+        emit c->Mouse_Move(Qt::LeftButton, QPointF(7, -13));
+        emit c->Mouse_Up(Qt::LeftButton, QPointF(7, -13));
+    };
+    const auto gas_before = Context.Calibration.Map.CLB_Gas_Points;
+    {
+        Question_Answerer no(QMessageBox::No);
+        step_node();
+        ASSERT_NE(Context.Calibration.Map.CLB_Gas_Points, gas_before) << "the drag moved the node";
+        ASSERT_TRUE(test_support::Wait_Until([&] { return !no.Asked.isEmpty(); }, 10000)) << "the step asks first";
+        EXPECT_EQ(no.Asked.size(), 1);
+        EXPECT_TRUE(names_everything(no.Asked[0])) << no.Asked[0].toStdString();
+    }
+    const int polls = Controller->Count_Received('#');
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Controller->Count_Received('#') >= polls + 5; }, 20000));
+    EXPECT_EQ(Controller->State().Cylinders(), 4);
+    EXPECT_TRUE(Controller->State().Params == params) << "no parameter was written";
+    EXPECT_EQ(Controller->State().Car_Name, car_name);
+    EXPECT_EQ(map_words(), map);
+    for (const QByteArray& f : Controller->Received_Frames())
+        EXPECT_NE(f.size() > 1 ? uint8_t(f[1]) : 0, uint8_t('3')) << "a map frame reached the controller: " << f.toHex(' ').data();
+
+    // The diagram takes no step for 2 s after one was sent or refused.
+    ASSERT_TRUE(test_support::Wait_Until([&] { return !diagram.Phases.Input_Locked(); }, 5000));
+    {
+        Question_Answerer yes(QMessageBox::Yes);
+        step_node();
+        ASSERT_TRUE(test_support::Wait_Until([&] { return !yes.Asked.isEmpty(); }, 10000));
+    }
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Controller->State().Cylinders() == 8; }, 20000));
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Context.Link.Pending_Request == 0; }, 20000));
+    // Read back: the controller's map is the one the program holds.
+    ASSERT_TRUE(test_support::Wait_Until(
+        [&] {
+            for (int i = 0; i <= Context.Calibration.Map.CLB_Last_Point; ++i)
+                if (Controller->State().Map[size_t(i)].Gas != Context.Calibration.Map.CLB_Gas_Points[size_t(i)])
+                    return false;
+            return true;
+        },
+        20000));
+}

@@ -10,6 +10,9 @@
 namespace
 {
 
+// Marks the widgets of a vector window that its see-through rule is for.
+constexpr const char* Vector_Surface_Property = "Vector_Surface";
+
 // The window itself: geometry and the stay-on-top flag of the top-level widget.
 class Widget_Placement : public Vector_Window_Placement
 {
@@ -82,10 +85,16 @@ Vector_Window::Vector_Window(
     // The windows float beside each other and the fitter works in one while pointing at another: a hint shows
     // whichever of them is active (a disabled button says why).
     setAttribute(Qt::WA_AlwaysShowToolTips);
-    // The hints are windows of their own over this one: they keep a plain opaque look.
-    setStyleSheet(
-        QStringLiteral("* { background: transparent; border: none } "
-                       "QToolTip { background: #FFFFE1; color: black; border: 1px solid #808080; padding: 2px }"));
+    // Only the view and its viewport are see-through. A sheet cascades into every child widget, dialogs and
+    // question boxes opened over this window included, so its rule names this window's own surface and nothing
+    // else: a dialog keeps the program's dialog look whatever window opened it. The hints are windows of their
+    // own over this one: they keep a plain opaque look.
+    setProperty(Vector_Surface_Property, true);
+    viewport()->setProperty(Vector_Surface_Property, true);
+    setStyleSheet(QStringLiteral("*[%1=\"true\"] { background: transparent; border: none } "
+                                 "QToolTip { background: #FFFFE1; color: black; border: 1px solid #808080; "
+                                 "padding: 2px }")
+                      .arg(QLatin1String(Vector_Surface_Property)));
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

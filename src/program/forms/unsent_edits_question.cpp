@@ -62,3 +62,85 @@ bool Close_With_Unsent_Edits(QWidget* parent, Car_File_Class& car_file, const Un
         return false;
     }
 }
+
+void Ask_About_Edits_Over_Read(QWidget* parent, Car_File_Class& car_file, const Unsent_Edits_Close& actions,
+    const QString& controller, bool other_controller)
+{
+    const bool transmit = actions.Transmit && !other_controller;
+    QString failed;
+    while (car_file.Read_Waits_For_Answer()) {
+        const QString file = car_file.Car_File_Chosen() ? car_file.Car_File_Name() : QString();
+        QString text = failed.isEmpty() ? QString() : failed + QStringLiteral("\n\n");
+        text += other_controller
+            ? QStringLiteral("Another controller answers (%1) than the one the changes on screen were made for. "
+                             "The configuration holds changes that are neither in a controller nor in a car file; "
+                             "they are never written into this controller.\n\n")
+                  .arg(controller)
+            : QStringLiteral("The controller answers (%1). The configuration holds changes that are neither in the "
+                             "controller nor in a car file; the configuration read from the controller would replace "
+                             "them.\n\n")
+                  .arg(controller);
+        if (transmit)
+            text += QStringLiteral("Transmit: write the changed configuration into the controller.\n");
+        text += file.isEmpty() ? QStringLiteral("Save: write the changes into a car file you choose")
+                               : QStringLiteral("Save: write the changes into the car file %1").arg(file);
+        text += QStringLiteral("; then the controller's configuration is shown.\n"
+                               "Discard: give the changes up; the controller's configuration is shown.");
+        if (!other_controller)
+            text += QStringLiteral("\nCancel: keep the changes on screen, not sent; the controller keeps its own "
+                                   "configuration.");
+        QMessageBox box(QMessageBox::Question, parent ? parent->window()->windowTitle() : QString(), text,
+            other_controller ? QMessageBox::Save | QMessageBox::Discard
+                             : QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
+            parent);
+        if (transmit)
+            box.addButton(QMessageBox::Apply)->setText(QStringLiteral("Transmit"));
+        if (!other_controller) {
+            box.setDefaultButton(QMessageBox::Cancel);
+            box.setEscapeButton(QMessageBox::Cancel);
+        }
+        const int answer = box.exec();
+        // The question may have waited while the link went on: a read that is gone asks nothing more.
+        if (!car_file.Read_Waits_For_Answer())
+            return;
+        switch (answer) {
+        case QMessageBox::Apply:
+            car_file.Keep_Edits_Over_Read();
+            actions.Transmit();
+            return;
+        case QMessageBox::Save:
+            // Straight to the disk: a save through the link would read the controller's configuration first.
+            if (car_file.Car_File_Chosen()) {
+                const Car_File_Result saved = car_file.CFG_Save_File();
+                if (!saved.Ok())
+                    failed = QStringLiteral("Saving %1 failed%2; the file on disk is unchanged.")
+                                 .arg(file, saved.Detail.isEmpty() ? QString() : QStringLiteral(": ") + saved.Detail);
+            } else if (actions.Save) {
+                actions.Save();
+                if (car_file.Unsent_Edits())
+                    failed = QStringLiteral("The changes are not saved yet.");
+            }
+            // Only what the disk took lets the read replace the changes; a failure is said and asked again.
+            if (car_file.Unsent_Edits())
+                continue;
+            car_file.Take_Read_Configuration();
+            if (actions.Discarded)
+                actions.Discarded();
+            return;
+        case QMessageBox::Discard:
+            car_file.Take_Read_Configuration();
+            if (actions.Discarded)
+                actions.Discarded();
+            return;
+        case QMessageBox::Cancel:
+            car_file.Keep_Edits_Over_Read();
+            return;
+        default:
+            // Closed without an answer: with another controller there is none but Save or Discard.
+            if (!other_controller) {
+                car_file.Keep_Edits_Over_Read();
+                return;
+            }
+        }
+    }
+}

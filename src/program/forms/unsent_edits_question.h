@@ -32,3 +32,12 @@ bool Close_With_Unsent_Edits(QWidget* parent, Car_File_Class& car_file, const Un
 // The close of a program or window whose configuration the Configuration page edits: its Transmit (while
 // `connected`), its car-file save, and the page shown again after a discard.
 Unsent_Edits_Close Unsent_Edits_Close_Of(Configuration_Page& page, bool connected, const QString& what);
+
+// A controller answered and its configuration was read while the configuration held such changes: the read was
+// kept aside and the changes are on screen again (Car_File_Class::Read_Waits_For_Answer). The fitter chooses
+// Transmit (the changes go into this controller), Save (into their car file; then the controller's configuration
+// is shown), Discard (the controller's configuration is shown) or Cancel (the changes stay, unsent). With
+// `other_controller` only Save and Discard are offered, and the question comes back until one of them is done: one
+// car's changes never reach another car's controller. `close.What` is not used.
+void Ask_About_Edits_Over_Read(QWidget* parent, Car_File_Class& car_file, const Unsent_Edits_Close& actions,
+    const QString& controller, bool other_controller);

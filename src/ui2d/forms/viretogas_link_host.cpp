@@ -12,6 +12,7 @@
 #include "platform/forms/gauges.h"
 #include "program/forms/car_file_save_question.h"
 #include "program/forms/cfg_live_values.h"
+#include "program/forms/unsent_edits_question.h"
 #include "program/program_context.h"
 #include "ui2d/forms/errors_page.h"
 #include "ui2d/forms/form_qg_input.h"
@@ -137,6 +138,18 @@ void ViretoGAS_Link_Host::Save_Car_File()
 void ViretoGAS_Link_Host::Ask_Car_File_Save()
 {
     Ask_Car_File_Save_Later(Context, Window.TabSheet_Configuration);
+}
+
+void ViretoGAS_Link_Host::Ask_About_Edits_Over_Read(const Edits_Over_Read& read)
+{
+    // Asked after the reply handling has returned: the changes stay on the page while the link polls on.
+    QPointer<Configuration_Page> page = Window.TabSheet_Configuration;
+    QTimer::singleShot(0, page, [this, page, read] {
+        if (!page || !Context.Car_File)
+            return;
+        const Unsent_Edits_Close actions = Unsent_Edits_Close_Of(*page, Context.Link.Link_Connected, {});
+        ::Ask_About_Edits_Over_Read(page, *Context.Car_File, actions, read.Controller, read.Other_Controller);
+    });
 }
 
 void ViretoGAS_Link_Host::Show_Transmit_Progress(int progress, int maximum)

@@ -15,6 +15,7 @@ public:
     void Load_Car_File() override;
     void Save_Car_File() override;
     void Ask_Car_File_Save() override;
+    void Ask_About_Edits_Over_Read(const Edits_Over_Read& read) override;
     void Show_Transmit_Progress(int progress, int maximum) override;
     void Transmission_Ended() override;
     void Parameters_Written(const Block_List& codes) override;

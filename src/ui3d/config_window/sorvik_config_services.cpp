@@ -224,6 +224,10 @@ QColor Sorvik_Config_Services::Level_Bar_Colour() const
 
 void Sorvik_Config_Services::Set_Pending_Request(int code, Request_Cause cause)
 {
+    // The car data's save writes the car name and, with it, the whole configuration in memory: a loaded one the
+    // fitter did not let go to the controller is asked about first.
+    if (code == 17 && Program.Tools_3D && Program.Tools_3D->Loaded_Write_Refused())
+        return;
     if (Program.Context.Link_Owner)
         Program.Context.Link_Owner->Loop().Set_Pending_Request(static_cast<uint8_t>(code), cause);
 }

@@ -5,6 +5,10 @@
 #include "platform/forms/vector_label.h"
 #include "platform/forms/vector_shapes.h"
 #include <QCloseEvent>
+#include <QFontMetricsF>
+#include <QScreen>
+#include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -92,19 +96,33 @@ void TForm_3D_MSG::Build()
         return;
     const int n = row->Button_Count();
     const bool countdown = row->Countdown_Ms > 0;
-    const MSG_3D_Layout l = MSG_3D_Lay_Out(n, countdown, row->Width_Percent);
+    MSG_3D_Layout l = MSG_3D_Lay_Out(n, countdown, row->Width_Percent);
+    const QString text = MSG_3D_Build_Text(Service.Kind, Service.Text,
+        Lang_Text ? Lang_Text : std::function<QString(const QString&)>([](const QString& k) { return k; }));
+    Message = new Vector_Label(Text_Panel, QStringLiteral("Label_MSG_Text"), text);
+    QFont font = Message->Font();
+    font.setPixelSize(16);
+    // The window grows downwards to hold the whole text (the do-not-show box under it), up to most of the screen;
+    // a short text has the window's design size again.
+    const qreal below = Service.Not_Show_Box ? 19 + 4 : 4;
+    const qreal needed = QFontMetricsF(font)
+                             .boundingRect(QRectF(0, 0, l.Text_Panel.width(), 1e6),
+                                 Qt::AlignCenter | Qt::TextWordWrap, text)
+                             .height()
+        + below;
+    qreal extra = std::max<qreal>(0, std::ceil(needed - l.Text_Panel.height()));
+    if (const QScreen* screen = this->screen())
+        extra = std::min<qreal>(extra, std::max(0, screen->availableGeometry().height() * 9 / 10 - Design_Client.height()));
+    Set_Design_Size_3D(Design_Client + QSize(0, int(extra)));
+    l.Text_Panel.setHeight(l.Text_Panel.height() + extra);
+    l.Strip.translate(0, extra);
     Text_Panel->Set_Bounds(l.Text_Panel.x(), l.Text_Panel.y(), l.Text_Panel.width(), l.Text_Panel.height());
     Strip->Set_Bounds(l.Strip.x(), l.Strip.y(), l.Strip.width(), l.Strip.height());
     Strip->setVisible(l.Strip_Visible);
 
-    const QString text = MSG_3D_Build_Text(Service.Kind, Service.Text,
-        Lang_Text ? Lang_Text : std::function<QString(const QString&)>([](const QString& k) { return k; }));
-    Message = new Vector_Label(Text_Panel, QStringLiteral("Label_MSG_Text"), text);
-    Message->Set_Bounds(0, 0, l.Text_Panel.width(), l.Text_Panel.height());
+    Message->Set_Bounds(0, 0, l.Text_Panel.width(), l.Text_Panel.height() - (below - 4));
     Message->Set_Alignment(Qt::AlignCenter);
     Message->Set_Word_Wrap(true);
-    QFont font = Message->Font();
-    font.setPixelSize(16);
     Message->Set_Font(font);
 
     for (int k = 0; k < n; ++k) {

@@ -8,6 +8,7 @@
 #include "platform/forms/vector_label.h"
 #include "ui3d/forms/diagram_view_3d.h"
 #include "ui3d/forms/dialogs_3d.h"
+#include "ui3d/forms/sorvik_tools_3d.h"
 #include "ui3d/forms/form_3d_indic.h"
 #include "ui3d/forms/form_3d_tools.h"
 #include "ui3d/forms/form_clb_3d.h"
@@ -51,7 +52,8 @@ public:
     bool Ready() const override { return Program.Main_Window_Ready_3D; }
     bool Map_Write_Refused() override
     {
-        return Program.Map_Refused_By_Class_35(QStringLiteral("CLB_3D_Map_Not_Served"));
+        return Program.Map_Refused_By_Class_35(QStringLiteral("CLB_3D_Map_Not_Served"))
+            || (Program.Tools_3D && Context.Link.Link_Connected && Program.Tools_3D->Loaded_Write_Refused());
     }
     void Transmit() override
     {

@@ -2,6 +2,7 @@
 #include "config/configuration.h"
 #include "config/settings.h"
 #include "link/firmware_version.h"
+#include "program/forms/unsent_edits_question.h"
 #include "program/program_context.h"
 #include "ui3d/config_window/config_dependencies.h"
 #include "ui3d/config_window/form_3d_cfg.h"
@@ -15,6 +16,8 @@
 #include "ui3d/forms/sorvik_injectors_3d.h"
 #include "ui3d/forms/sorvik_program.h"
 #include "ui3d/forms/sorvik_tools_3d.h"
+#include <QPointer>
+#include <QTimer>
 #include <algorithm>
 
 namespace
@@ -61,6 +64,25 @@ void Sorvik_Link_Host::Save_Car_File()
 }
 
 void Sorvik_Link_Host::Ask_Car_File_Save() { }
+
+void Sorvik_Link_Host::Ask_About_Edits_Over_Read(const Edits_Over_Read& read)
+{
+    // Asked after the reply handling has returned, over the main window; the changes stay meanwhile.
+    QPointer<QWidget> over = Program.Form_CLB_3D;
+    QTimer::singleShot(0, over, [this, over, read] {
+        if (!over || !Context.Car_File)
+            return;
+        Unsent_Edits_Close actions = Program.Unsent_Edits_Actions();
+        if (Context.Link.Link_Connected)
+            actions.Transmit = [this] {
+                // The whole configuration shown, as the fitter answered Transmit.
+                Context.Car_File->Configuration_Transmission_Started();
+                Stamp_Configuration();
+                Set_Pending_Request(2, Request_Cause::Transmit);
+            };
+        ::Ask_About_Edits_Over_Read(over, *Context.Car_File, actions, read.Controller, read.Other_Controller);
+    });
+}
 
 void Sorvik_Link_Host::Show_Transmit_Progress(int, int) { }
 

@@ -22,6 +22,7 @@ public:
     void Load_Car_File() override;
     void Save_Car_File() override;
     void Ask_Car_File_Save() override;
+    void Ask_About_Edits_Over_Read(const Edits_Over_Read& read) override;
     void Show_Transmit_Progress(int progress, int maximum) override;
     void Service_Timer_Received() override;
 

@@ -2,6 +2,7 @@
 #include "platform/forms/key_gate.h"
 #include "platform/forms/vector_animation.h"
 #include "program/delayed_event_queue.h"
+#include "program/forms/unsent_edits_question.h"
 #include "program/program_context.h"
 #include "ui3d/action_queue_3d.h"
 #include "ui3d/colours_3d.h"
@@ -133,6 +134,9 @@ public:
     // The fitter closes the program or the configuration window (`what`): changes of the configuration that
     // neither the controller nor a car file holds are saved, given up or kept (false: the close does not happen).
     bool Close_Keeping_Unsent_Edits(QWidget* parent, const QString& what);
+    // Save (the current car file, or one the fitter names) and what a discard shows again, for the questions about
+    // unsent changes.
+    Unsent_Edits_Close Unsent_Edits_Actions();
     // The link status last shown was connected: only its loss closes the windows of the controller's values.
     bool Link_Shown_Connected_3D = false;
     // The controller (name, firmware version and date) last told that this program cannot serve its firmware.

@@ -1,6 +1,7 @@
 #include "ui3d/forms/sorvik_tools_3d.h"
 #include "calibration/calibration_car_file.h"
 #include "config/car_file.h"
+#include "config/config_members.h"
 #include "config/influence_codes.h"
 #include "config/settings.h"
 #include "link/firmware_loader.h"
@@ -148,8 +149,16 @@ void Sorvik_Tools_3D::Open_Car_File()
 {
     if (!Program.Context.Car_File || !Program.Context.Settings)
         return;
+    // What the controller holds, for the question that names what the loaded file would change there.
+    std::optional<Configuration_Class> controller;
+    if (Link_Connected() && Program.Context.Configuration)
+        controller = *Program.Context.Configuration;
     const Tools_3D_File_Outcome outcome = Tools_3D_Open(
         *Program.Context.Car_File, *Program.Context.Settings, *this, [this] { Program.Window_3D_Close_CFG_And_Map(); });
+    if (outcome.Step_Taken == Tools_3D_File_Outcome::Done && outcome.Result.Ok()) {
+        Loaded_Not_Sent = false;
+        Controller_Before_Load = controller;
+    }
     if (outcome.Step_Taken == Tools_3D_File_Outcome::Done)
         Report_Car_File(outcome.Result, false);
     Follow_Loaded_Configuration();
@@ -164,7 +173,7 @@ void Sorvik_Tools_3D::Offer_Transmit_Of_Loaded()
     // A class-0x35 controller gets no pending request from Sorvik: nothing follows a load there.
     if (!Link_Connected() || Program.Context.Link.Protocol_Class() == 0x35)
         return;
-    QString question = Program.Context.Lang_Text(QStringLiteral("MSG_3D_Loaded_Not_Sent"));
+    QString question = Loaded_Question();
     // The manifold-pressure factors go with every configuration write and have no editor (nor mark) here: a file
     // value the controller cannot hold is named before it is written limited.
     QStringList limited;
@@ -181,6 +190,55 @@ void Sorvik_Tools_3D::Offer_Transmit_Of_Loaded()
             + limited.join(QStringLiteral("\n")) + QStringLiteral("\n\n") + question;
     if (Program.Ask_Yes_No(question))
         Set_Pending_Request(Pending_Transmit_Configuration, Request_Cause::Confirmed_Question);
+    else
+        Loaded_Not_Sent = true;
+}
+
+QString Sorvik_Tools_3D::Loaded_Question() const
+{
+    QString question = Program.Context.Lang_Text(QStringLiteral("MSG_3D_Loaded_Not_Sent"));
+    if (!Controller_Before_Load || !Program.Context.Configuration)
+        return question;
+    const Configuration_Class& file = *Program.Context.Configuration;
+    const Configuration_Class& controller = *Controller_Before_Load;
+    QStringList differences;
+    if (file.Inject_Num != controller.Inject_Num)
+        differences << QStringLiteral("file: %1 cylinders, controller: %2").arg(file.Inject_Num).arg(controller.Inject_Num);
+    int more = 0;
+    for (const Member_Descriptor& d : Member_Table()) {
+        // The values the controller holds (they have a parameter code); the cylinders are named above.
+        if (d.Code == 0 || d.Int_Field == &Configuration_Class::Inject_Num || d.Kind == Member_Kind::Text)
+            continue;
+        const QString in_file = Member_Text(file, d);
+        const QString in_controller = Member_Text(controller, d);
+        if (in_file == in_controller)
+            continue;
+        if (differences.size() < 6)
+            differences << QStringLiteral("%1: file %2, controller %3").arg(d.Key_Text(), in_file, in_controller);
+        else
+            ++more;
+    }
+    if (differences.isEmpty())
+        return question;
+    if (more > 0)
+        differences << QStringLiteral("and %1 more values").arg(more);
+    return question + QStringLiteral("\n\n") + differences.join(QLatin1Char('\n'));
+}
+
+bool Sorvik_Tools_3D::Loaded_Write_Refused()
+{
+    if (!Loaded_Not_Sent)
+        return false;
+    Program_Context& context = Program.Context;
+    // A configuration read since, or no controller: the loaded data is no longer waiting to be written.
+    if (!Link_Connected() || !context.Car_File || !context.Car_File->Untransmitted) {
+        Loaded_Not_Sent = false;
+        return false;
+    }
+    if (!Program.Ask_Yes_No(Loaded_Question()))
+        return true;
+    Loaded_Not_Sent = false;
+    return false;
 }
 
 void Sorvik_Tools_3D::Save_Car_File_Now()

@@ -1,4 +1,6 @@
 #pragma once
+#include "config/configuration.h"
+#include <optional>
 #include "config/request_cause.h"
 #include "ui3d/forms/form_3d_tools.h"
 #include "ui3d/message_service_3d.h"
@@ -54,6 +56,11 @@ public:
     // Tests answer the dialogs here (an empty path: cancelled); unset, the file dialogs ask the fitter.
     Tools_3D_File_Dialogs* Dialog_Answers = nullptr;
 
+    // After a connected load answered No, the first step that would write the loaded data (a diagram node, the
+    // correction map, a save of the car data) asks again, naming the same; true when the fitter said No again: the
+    // step writes nothing and is undone by its caller. Yes lets the step go on, writing the loaded data with it.
+    bool Loaded_Write_Refused();
+
 private:
     // The link's firmware loader once the loader window is wired to it.
     Firmware_Loader* Loader() const;
@@ -61,4 +68,10 @@ private:
     void Offer_Transmit_Of_Loaded();
 
     Sorvik_Program& Program;
+    // The question about a connected load and the differences it names.
+    QString Loaded_Question() const;
+    // The loaded configuration is in the program only, and the fitter said No to writing it.
+    bool Loaded_Not_Sent = false;
+    // What the controller held when the file was loaded over it (the differences named in the questions).
+    std::optional<Configuration_Class> Controller_Before_Load;
 };

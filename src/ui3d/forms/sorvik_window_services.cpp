@@ -20,8 +20,16 @@ bool Sorvik_Program::Close_Keeping_Unsent_Edits(QWidget* parent, const QString& 
 {
     if (!Context.Car_File)
         return true;
-    Unsent_Edits_Close ask;
+    Unsent_Edits_Close ask = Unsent_Edits_Actions();
     ask.What = what;
+    // A starting sibling has taken the port already.
+    ask.Must_Close = Finished;
+    return Close_With_Unsent_Edits(parent, *Context.Car_File, ask);
+}
+
+Unsent_Edits_Close Sorvik_Program::Unsent_Edits_Actions()
+{
+    Unsent_Edits_Close ask;
     // The configuration window writes a change at once while a controller answers: what waits never had one, so
     // no Transmit is offered; a save takes it.
     ask.Save = [this] {
@@ -40,9 +48,7 @@ bool Sorvik_Program::Close_Keeping_Unsent_Edits(QWidget* parent, const QString& 
         if (Injectors)
             Injectors->Follow_Configuration();
     };
-    // A starting sibling has taken the port already.
-    ask.Must_Close = Finished;
-    return Close_With_Unsent_Edits(parent, *Context.Car_File, ask);
+    return ask;
 }
 
 bool Sorvik_Program::Main_Window_Services::Close_Refused() const

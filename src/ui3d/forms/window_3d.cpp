@@ -6,13 +6,19 @@
 #include <QEvent>
 #include <QKeyEvent>
 
+namespace
+{
+// The layout inside the HUD of a 3D window of a design size.
+QRectF Layout_3D(QSize design_size)
+{
+    return QRectF(HUD_Margins_3D.left() + 4, HUD_Margins_3D.top() + Vector_HUD_Window::Title_Height + 2,
+        design_size.width() - HUD_Margins_3D.left() - HUD_Margins_3D.right() - 8,
+        design_size.height() - HUD_Margins_3D.top() - HUD_Margins_3D.bottom() - Vector_HUD_Window::Title_Height - 6);
+}
+} // namespace
+
 Window_3D::Window_3D(const QString& name, const QString& caption, QSize design_size, QWidget* parent)
-    : Vector_Window(name, design_size,
-        QRectF(HUD_Margins_3D.left() + 4, HUD_Margins_3D.top() + Vector_HUD_Window::Title_Height + 2,
-            design_size.width() - HUD_Margins_3D.left() - HUD_Margins_3D.right() - 8,
-            design_size.height() - HUD_Margins_3D.top() - HUD_Margins_3D.bottom() - Vector_HUD_Window::Title_Height
-                - 6),
-        HUD_Margins_3D, parent)
+    : Vector_Window(name, design_size, Layout_3D(design_size), HUD_Margins_3D, parent)
 {
     setWindowTitle(caption);
     HUD().Set_Title(caption);
@@ -104,4 +110,12 @@ bool TForm_3D_OSC::event(QEvent* event)
 TForm_3D_IND_Option::TForm_3D_IND_Option(QWidget* parent)
     : Window_3D(QStringLiteral("3D_IND_Option"), QStringLiteral("Indicators"), QSize(320, 240), parent)
 {
+}
+
+void Window_3D::Set_Design_Size_3D(QSize design_size)
+{
+    if (design_size == Design_Size())
+        return;
+    Set_Design(design_size, Layout_3D(design_size));
+    resize(design_size);
 }

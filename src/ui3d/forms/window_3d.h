@@ -17,6 +17,8 @@ public:
     bool Close_On_Escape = false;
 
 protected:
+    // The window's design size changes (its layout keeps the margins of the first one), and the window takes it.
+    void Set_Design_Size_3D(QSize design_size);
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 };

@@ -10,6 +10,7 @@
 #include "platform/forms/gauges.h"
 #include "program/forms/car_file_save_question.h"
 #include "program/forms/reduced_model_switch.h"
+#include "program/forms/unsent_edits_question.h"
 #include "program/program_context.h"
 #include "zendar/forms/form_cfg.h"
 #include "zendar/forms/form_clb.h"
@@ -72,6 +73,22 @@ void Zendar_Link_Host::Save_Car_File()
 void Zendar_Link_Host::Ask_Car_File_Save()
 {
     Ask_Car_File_Save_Later(Context, CFG_Page());
+}
+
+void Zendar_Link_Host::Ask_About_Edits_Over_Read(const Edits_Over_Read& read)
+{
+    // Asked after the reply handling has returned, over the main window: the configuration window may be closed
+    // (an unplug closes it) while the changes wait in the configuration.
+    QPointer<TForm_Zendar> window = &Window;
+    QTimer::singleShot(0, &Window, [this, window, read] {
+        if (!window || !Context.Car_File)
+            return;
+        Configuration_Page* page = CFG_Page();
+        if (!page)
+            return;
+        const Unsent_Edits_Close actions = Unsent_Edits_Close_Of(*page, Context.Link.Link_Connected, {});
+        ::Ask_About_Edits_Over_Read(window, *Context.Car_File, actions, read.Controller, read.Other_Controller);
+    });
 }
 
 void Zendar_Link_Host::Show_Error_Memo(const QStringList& keys)
