@@ -79,5 +79,5 @@ struct ViretoGAS_Under_Monkey : Started_ViretoGAS {
 
 TEST(ViretoGAS_Monkey_E2E, EveryWriteFollowsAControlThatExistsToMakeIt)
 {
-    Run_Monkey_Seeds<ViretoGAS_Under_Monkey>("ViretoGAS", ViretoGAS_Write_Actions(), { 80, 1980 });
+    Run_Monkey_Seeds<ViretoGAS_Under_Monkey>("ViretoGAS", ViretoGAS_Write_Actions(), { 80, 1980, 397044394 });
 }
