@@ -92,6 +92,8 @@ struct Monkey_Options {
     QStringList Excluded;
     // Controls that are no widgets (the vector windows' buttons): a name and what using it does.
     std::function<std::vector<std::pair<QString, std::function<void()>>>()> Other_Controls;
+    // Questions answered Yes as well as No (chosen by the seed).
+    bool Answer_Yes = false;
     int Duration_Ms = 30000;
     // A write may come this long after the control that caused it (the transmit-now delay, a queued program).
     int Attribution_Ms = 6000;
@@ -138,7 +140,7 @@ public:
         Frames_Seen = Controller.Received_Frames().size();
         const int dropped_before = Dropped();
         while (clock.elapsed() < Options.Duration_Ms && Failure.isEmpty()) {
-            Answer_Yes = std::uniform_int_distribution<int>(0, 3)(Random) == 0;
+            Answer_Yes = Options.Answer_Yes && std::uniform_int_distribution<int>(0, 3)(Random) == 0;
             if (std::uniform_int_distribution<int>(0, 2)(Random) == 0)
                 Press_Key(clock.elapsed());
             else

@@ -58,6 +58,7 @@ Monkey_Options ViretoGAS_Write_Actions()
         QStringLiteral("Button_Find_Ports"), QStringLiteral("Button_HEX_Loader"), QStringLiteral("Button_About_"),
         QStringLiteral("CheckBox_Sim"), QStringLiteral("Button_INI_"), QStringLiteral("ComboBox_Language"),
         QStringLiteral("Button_Exit") };
+    options.Answer_Yes = true;
     options.Duration_Ms = 10000;
     return options;
 }

@@ -189,8 +189,10 @@ TEST(Key_Gate, AButtonsAltLetterPressesItAndEnterPressesTheFocusedButton)
     EXPECT_EQ(pressed, 3);
     QTest::keyClick(mode, Qt::Key_Space);
     EXPECT_EQ(pressed, 4);
-    // Ctrl+Enter is no press.
+    // Ctrl+Enter, Meta+Space and Ctrl+Space are no press.
     QTest::keyClick(mode, Qt::Key_Return, Qt::ControlModifier);
+    QTest::keyClick(mode, Qt::Key_Space, Qt::MetaModifier);
+    QTest::keyClick(mode, Qt::Key_Space, Qt::ControlModifier);
     EXPECT_EQ(pressed, 4);
     mode->setEnabled(false);
     ASSERT_TRUE(own.Focus(own.Button));

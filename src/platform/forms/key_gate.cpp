@@ -56,8 +56,12 @@ public:
         case QEvent::MouseButtonDblClick:
             Click(watched, static_cast<QMouseEvent*>(event));
             return false;
+        case QEvent::KeyRelease:
+            return Modified_Space_On_Button(watched, static_cast<QKeyEvent*>(event));
         case QEvent::KeyPress: {
             const auto* key = static_cast<QKeyEvent*>(event);
+            if (Modified_Space_On_Button(watched, key))
+                return true;
             if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
                 Gate.Letters_Held = false;
             if (Enter_On_Button(watched, key))
@@ -86,6 +90,13 @@ private:
             button->click();
         }
         return true;
+    }
+
+    // Space presses a button without Ctrl, Alt or Meta only, as Enter does.
+    static bool Modified_Space_On_Button(QObject* watched, const QKeyEvent* key)
+    {
+        return key->key() == Qt::Key_Space && Editing_Modifiers(key->modifiers())
+            && qobject_cast<QAbstractButton*>(watched);
     }
 
     // Enter on the button with the focus presses it.

@@ -24,8 +24,8 @@ class QWidget;
 // The function keys (F1 ...) act from any focus of the window; only a dialog and the modifiers stop them.
 //
 // A button's underlined letter with Alt presses the button on the window shown, as its click does (in a question
-// box it answers); Enter or Space presses the button with the focus. The rules hold for the whole program from the
-// moment its gate is made.
+// box it answers); Enter or Space (without Ctrl, Alt or Meta) presses the button with the focus. The rules hold for the
+// whole program from the moment its gate is made.
 class Key_Gate
 {
 public:
