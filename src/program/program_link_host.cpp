@@ -1,4 +1,5 @@
 #include "program/program_link_host.h"
+#include "config/cfg_page_editor.h"
 #include "config/config_members.h"
 #include "config/extended_parameters.h"
 #include "link/block_decoders.h"
@@ -380,6 +381,14 @@ void Program_Link_Host::Transmission_Ended()
     Hide_Transmit_Gauge();
     if (Context.Link_Owner)
         Context.Link_Owner->Warnings().Restart_Cut_Off();
+}
+
+void Program_Link_Host::Inject_Mode_Transmitted(CFG_Page_Editor& editor)
+{
+    if (!editor.CFG_Inject_Mode_Changed)
+        return;
+    editor.CFG_Inject_Mode_Changed = false;
+    Enable_Injector_Buttons(!(Context.Configuration && Context.Configuration->MonoInject));
 }
 
 void Program_Link_Host::Parameters_Written(const Block_List& codes)

@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 
+class CFG_Page_Editor;
 class Program_Context;
 
 // The program's answer to the request-sequence interpreter, the reply dispatcher and the current-data reactions:
@@ -145,6 +146,9 @@ public:
     int Averaging_Samples() const override;
 
 protected:
+    // The end of a transfer: a change of the petrol injection mode made in `editor` is now the controller's, and
+    // the injector buttons follow it (none of them forces an injector of a mono-injection system).
+    void Inject_Mode_Transmitted(CFG_Page_Editor& editor);
     // The windows enable the controls the set-up names and run the page routines its steps name; the
     // configuration is corrected after this.
     virtual void Show_Capabilities(const Capability_Set_Up& set_up) = 0;

@@ -92,6 +92,8 @@ struct Monkey_Options {
     QStringList Excluded;
     // Controls that are no widgets (the vector windows' buttons): a name and what using it does.
     std::function<std::vector<std::pair<QString, std::function<void()>>>()> Other_Controls;
+    // Questions answered Yes as well as No (chosen by the seed).
+    bool Answer_Yes = false;
     int Duration_Ms = 30000;
     // A write may come this long after the control that caused it (the transmit-now delay, a queued program).
     int Attribution_Ms = 6000;
@@ -108,15 +110,17 @@ public:
         , Pending(std::move(pending))
         , Options(std::move(options))
     {
-        // Every question is answered No, every other dialog and pop-up cancelled: the monkey confirms nothing.
-        QObject::connect(&Closer, &QTimer::timeout, [] {
+        // Every question is answered Yes or No as the seed chose for the last action, every other dialog and pop-up
+        // cancelled.
+        QObject::connect(&Closer, &QTimer::timeout, [this] {
             if (QWidget* popup = QApplication::activePopupWidget())
                 popup->close();
             QWidget* modal = QApplication::activeModalWidget();
             if (!modal || !modal->isVisible())
                 return;
             if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-                for (const auto answer : { QMessageBox::No, QMessageBox::Cancel, QMessageBox::Ok, QMessageBox::Close })
+                for (const auto answer : { Answer_Yes ? QMessageBox::Yes : QMessageBox::No, QMessageBox::No,
+                         QMessageBox::Cancel, QMessageBox::Ok, QMessageBox::Close })
                     if (QAbstractButton* button = box->button(answer)) {
                         button->click();
                         return;
@@ -136,6 +140,7 @@ public:
         Frames_Seen = Controller.Received_Frames().size();
         const int dropped_before = Dropped();
         while (clock.elapsed() < Options.Duration_Ms && Failure.isEmpty()) {
+            Answer_Yes = Options.Answer_Yes && std::uniform_int_distribution<int>(0, 3)(Random) == 0;
             if (std::uniform_int_distribution<int>(0, 2)(Random) == 0)
                 Press_Key(clock.elapsed());
             else
@@ -158,6 +163,8 @@ private:
         bool Writer;
         bool Mode;
         bool Key = false;
+        // A key with Ctrl or Meta, or Alt with a letter no button shows: no write may follow from what came before.
+        bool Barrier = false;
         size_t Records = 0; // the emulator's log length when the action was taken
     };
 
@@ -230,10 +237,10 @@ private:
             }
     }
 
-    void Record(qint64 at, const QString& name, bool writer, bool mode, bool key = false)
+    void Record(qint64 at, const QString& name, bool writer, bool mode, bool key = false, bool barrier = false)
     {
         ++Action_Count;
-        Log.push_back({ at, name, writer, writer && mode, key, Controller.Records().size() });
+        Log.push_back({ at, name, writer, writer && mode, key, barrier, Controller.Records().size() });
         if (Log.size() > 40)
             Log.pop_front();
     }
@@ -271,6 +278,20 @@ private:
         const Qt::KeyboardModifiers mods
             = modifiers[std::uniform_int_distribution<size_t>(0, std::size(modifiers) - 1)(Random)];
         QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : target;
+        // Alt with a button's underlined letter is that button's click.
+        if (QAbstractButton* button = (mods & (Qt::ControlModifier | Qt::MetaModifier)) ? nullptr
+                : (mods & Qt::AltModifier) ? Accelerator_Button(window, key)
+                                           : nullptr) {
+            const QString writer_of = Writer_Of(button);
+            Record(at,
+                QStringLiteral("key Alt+%1: click of %2%3")
+                    .arg(QKeySequence(key).toString(), button->objectName(),
+                        writer_of.isEmpty() ? QString() : QStringLiteral(": ") + writer_of),
+                !writer_of.isEmpty(), Mode_Writer_Widget(button), true);
+            Start_Runs(button->objectName());
+            QTest::keyClick(focus, Qt::Key(key), mods);
+            return;
+        }
         const bool editing = mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
         // Without Ctrl, Alt or Meta a key may write: a command key on the window, or a key that steps, ticks or
         // presses the writing control that has the focus.
@@ -292,8 +313,24 @@ private:
                 .arg(QKeySequence(key).toString())
                 .arg(int(mods))
                 .arg(focus->objectName(), QString::fromLatin1(focus->metaObject()->className())),
-            writer, mode, true);
+            writer, mode, true, editing);
         QTest::keyClick(focus, Qt::Key(key), mods);
+    }
+
+    // The one shown, enabled button of the window whose caption underlines the key's letter.
+    static QAbstractButton* Accelerator_Button(QWidget* window, int key)
+    {
+        if (key < Qt::Key_A || key > Qt::Key_Z)
+            return nullptr;
+        const QString mark = QStringLiteral("&") + QChar(key);
+        QAbstractButton* found = nullptr;
+        for (QAbstractButton* b : window->findChildren<QAbstractButton*>())
+            if (b->isVisible() && b->isEnabled() && b->text().contains(mark, Qt::CaseInsensitive)) {
+                if (found)
+                    return nullptr;
+                found = b;
+            }
+        return found;
     }
 
     static QList<QWidget*> Focusable(QWidget* window)
@@ -385,10 +422,14 @@ private:
             // it, or, on a loaded machine, the one before when the last was no key (a key is what a stray modifier
             // could turn into forcing). Other writes may follow their control by the transmit-now delay or a
             // queued program.
-            const bool caused
-                = run || (mode ? Explains_Mode(now) : std::any_of(Log.begin(), Log.end(), [&](const Action& a) {
-                      return a.Writer && now - a.At <= Options.Attribution_Ms;
-                  }));
+            // A key with Ctrl or Meta (or Alt with a letter no button shows) ends the time of the actions before it.
+            auto since = Log.begin();
+            for (auto a = Log.begin(); a != Log.end(); ++a)
+                if (a->Barrier)
+                    since = a + 1;
+            const bool caused = run || (mode ? Explains_Mode(now) : std::any_of(since, Log.end(), [&](const Action& a) {
+                return a.Writer && now - a.At <= Options.Attribution_Ms;
+            }));
             if (!caused) {
                 QString before;
                 for (size_t k = Frames_Seen; k < i; ++k)
@@ -412,7 +453,7 @@ private:
         const Action& last = Log.back();
         if (last.Mode)
             return now - last.At <= Options.Mode_Attribution_Ms;
-        if (Log.size() < 2 || last.Key)
+        if (Log.size() < 2 || last.Key || last.Barrier)
             return false;
         const Action& before = Log[Log.size() - 2];
         return before.Mode && now - before.At <= Options.Mode_Attribution_Ms;
@@ -468,6 +509,7 @@ private:
     bool Run_Any = false;
     QByteArray Run_Commands;
     bool Run_Seen = false;
+    bool Answer_Yes = false;
 };
 
 // The seeds of a monkey test: a fixed list, then one new seed per run (printed with every failure).

@@ -6,19 +6,27 @@
 #include "config/forms/configuration_page.h"
 #include "controller_emulator/controller_emulator.h"
 #include "emulator_frames.h"
+#include "link/link_session.h"
 #include "platform/forms/cfg_up_down.h"
+#include "program/forms/form_psw.h"
+#include "program/program_link.h"
 #include "question_answerer.h"
 #include "started_viretogas.h"
 #include "test_support.h"
+#include "ui2d/forms/errors_page.h"
 #include "ui2d/forms/form_viretogas.h"
+#include "ui2d/forms/viretogas_windows.h"
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
@@ -38,12 +46,12 @@ protected:
         Program.reset();
         Controller.reset();
     }
-    void Plug_And_Start(bool save_load_data = false)
+    void Plug_And_Start(bool save_load_data = false, bool start_panel = false)
     {
         ASSERT_TRUE(Plug(Controller_State::Defaults(QStringLiteral("Dunmar"), 450, Protocol_Class::Scripted)))
             << Plug_Error.toStdString();
-        ASSERT_TRUE(Name_Port(QByteArray("Show_New_Car True {}\nTransmit_Now False {}\nSave_Load_Data ")
-            + (save_load_data ? "True" : "False") + " {}\n"));
+        ASSERT_TRUE(Name_Port(QByteArray("Show_New_Car ") + (start_panel ? "False" : "True")
+            + " {}\nTransmit_Now False {}\nSave_Load_Data " + (save_load_data ? "True" : "False") + " {}\n"));
         Start_Program();
         Window = Program->Windows.Form_ViretoGAS;
         ASSERT_TRUE(test_support::Wait_Until(
@@ -128,7 +136,7 @@ TEST_F(Hot_Keys_E2E, InjectorKeysActOnlyWithTheFocusOnThePage)
     for (const Blocked_Case& c : cases) {
         SCOPED_TRACE(c.Name);
         QWidget* target = c.Arrange(page);
-        for (Qt::Key key : { Qt::Key_C, Qt::Key_A, Qt::Key_M, Qt::Key_F3 })
+        for (Qt::Key key : { Qt::Key_C, Qt::Key_A, Qt::Key_M })
             QTest::keyClick(target, key);
         EXPECT_FALSE(Window->Button_Gas_Fors[2]->isChecked());
         EXPECT_FALSE(Window->Button_Gas_Fors_All->isChecked());
@@ -195,7 +203,7 @@ TEST_F(Hot_Keys_E2E, EditingShortcutsAndKeysOfFieldsListsAndDialogsWriteNothing)
     std::vector<Key_Case> cases = {
         { "select all on the configuration page", Main_Page::Configuration, F::Page, Qt::ControlModifier, Qt::Key_A },
         { "copy on the calibration page", Main_Page::Calibration, F::Page, Qt::ControlModifier, Qt::Key_C },
-        { "the start panel's letter", Main_Page::General, F::Page, Qt::AltModifier, Qt::Key_V },
+        { "Alt with a letter no button shows", Main_Page::General, F::Page, Qt::AltModifier, Qt::Key_V },
         { "letters in a read-only car field", Main_Page::Configuration, F::Read_Only_Field, {}, Qt::Key_V },
         { "default in a read-only car field", Main_Page::Configuration, F::Read_Only_Field, {}, Qt::Key_D },
         { "letters in a field", Main_Page::Configuration, F::Field, {}, Qt::Key_Z },
@@ -204,15 +212,17 @@ TEST_F(Hot_Keys_E2E, EditingShortcutsAndKeysOfFieldsListsAndDialogsWriteNothing)
         { "letters in a dialog", Main_Page::General, F::Dialog, {}, Qt::Key_C },
         { "transmit in a dialog", Main_Page::Configuration, F::Dialog, {}, Qt::Key_T },
     };
-    // Every editing shortcut, and Alt and Meta with the injector keys, on every page; Alt with a button's underlined
-    // letter ("&Mode", "&Receive", "&Transmit", "&Default") puts the focus on the button and presses nothing.
+    // Every editing shortcut, and Meta, with every command letter on every page; Alt with the injector letters (no
+    // button shows them underlined).
     for (int page : { Main_Page::General, Main_Page::Configuration, Main_Page::Calibration, Main_Page::Settings })
         for (Qt::Key key :
             { Qt::Key_A, Qt::Key_C, Qt::Key_V, Qt::Key_X, Qt::Key_Z, Qt::Key_T, Qt::Key_D, Qt::Key_M, Qt::Key_R })
-            for (Qt::KeyboardModifiers m :
-                { Qt::KeyboardModifiers(Qt::ControlModifier), Qt::KeyboardModifiers(Qt::AltModifier),
-                    Qt::KeyboardModifiers(Qt::MetaModifier), Qt::ControlModifier | Qt::ShiftModifier })
+            for (Qt::KeyboardModifiers m : { Qt::KeyboardModifiers(Qt::ControlModifier),
+                     Qt::KeyboardModifiers(Qt::MetaModifier), Qt::ControlModifier | Qt::ShiftModifier })
                 cases.push_back({ "modifier", page, F::Page, m, key });
+    for (int page : { Main_Page::General, Main_Page::Configuration, Main_Page::Calibration, Main_Page::Settings })
+        for (Qt::Key key : { Qt::Key_A, Qt::Key_C, Qt::Key_V, Qt::Key_X, Qt::Key_Z })
+            cases.push_back({ "Alt", page, F::Page, Qt::AltModifier, key });
 
     Controller->Clear_Records();
     // A question that a key opened by mistake is answered No and shows up here.
@@ -270,10 +280,9 @@ TEST_F(Hot_Keys_E2E, EditingShortcutsAndKeysOfFieldsListsAndDialogsWriteNothing)
     EXPECT_EQ(Commands_But_Polls(), "");
 }
 
-// Alt with a button's underlined letter, in the active window: "&Mode" stepped the work mode with Alt+M (the
-// monkey's seed 397044394) and "&Transmit" would transmit. It now only puts the focus on the button; Space there
-// presses it, and the controller is asked for the next work mode.
-TEST_F(Hot_Keys_E2E, AButtonsUnderlinedLetterWithAltPutsTheFocusOnItAndWritesNothing)
+// Alt with a button's underlined letter, in the active window, presses the button as its click does: "&Mode" steps
+// the work mode (the controller is asked for it); Enter on the focused button presses it again.
+TEST_F(Hot_Keys_E2E, AButtonsUnderlinedLetterWithAltPressesItAsItsClickDoes)
 {
     ASSERT_NO_FATAL_FAILURE(Plug_And_Start());
     ASSERT_TRUE(test_support::Wait_Until([&] { return QApplication::activeWindow() == Window; }, 5000));
@@ -283,14 +292,10 @@ TEST_F(Hot_Keys_E2E, AButtonsUnderlinedLetterWithAltPutsTheFocusOnItAndWritesNot
     ASSERT_TRUE(Window->Button_WorkMode->text().contains(QLatin1Char('&')));
     Controller->Clear_Records();
     QTest::keyClick(page, Qt::Key_M, Qt::AltModifier);
-    QTest::qWait(300);
-    Wait_For_Polls();
-    EXPECT_TRUE(Mode_Requests().empty());
-    EXPECT_EQ(Commands_But_Polls(), "");
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Mode_Requests().size() == 1; }, 10000));
     EXPECT_EQ(QApplication::focusWidget(), Window->Button_WorkMode);
-
-    QTest::keyClick(Window->Button_WorkMode, Qt::Key_Space);
-    ASSERT_TRUE(test_support::Wait_Until([&] { return !Mode_Requests().empty(); }, 10000));
+    QTest::keyClick(Window->Button_WorkMode, Qt::Key_Return);
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Mode_Requests().size() == 2; }, 10000));
 }
 
 namespace
@@ -361,3 +366,239 @@ INSTANTIATE_TEST_SUITE_P(Pages, Default_Question_E2E,
             "RPM-dependence grid" },
         Default_Case { "calibration_map", 2, false, "Replace with the factory defaults:\n  - the calibration map" }),
     [](const testing::TestParamInfo<Default_Case>& info) { return std::string(info.param.Name); });
+
+namespace
+{
+
+// What a key did, read from the window shown and the emulator's log.
+enum class Did { Nothing, Page_Shown, Injector_Forced, Mode_Stepped, Transmitted };
+// Where the focus is, and what is open, when the key comes.
+enum class At { Page, List, Greyed_Field_Clicked, Greyed_Field_Then_Tab, Mode_Button, Password_Window_Open };
+
+struct Window_Key_Case {
+    int Page;
+    At Focus;
+    Qt::KeyboardModifiers Modifiers;
+    Qt::Key Key;
+    Did Expected;
+    int Page_After = -1;
+};
+
+} // namespace
+
+// The main window's keys by page, focus, modifiers and key: the page keys from any focus (the Errors page's list
+// kept F1-F4 once), no letter after a click on a control that takes no input until Tab moves on, no letter while
+// the password window stands beside the window, the accelerators as their buttons' clicks, nothing with Ctrl or Meta.
+TEST_F(Hot_Keys_E2E, TheMainWindowsKeysByPageFocusAndModifiers)
+{
+    ASSERT_NO_FATAL_FAILURE(Plug_And_Start());
+    ASSERT_TRUE(test_support::Wait_Until([&] { return QApplication::activeWindow() == Window; }, 5000));
+    namespace P = Main_Page;
+    const Qt::KeyboardModifiers none;
+    const Window_Key_Case cases[] = {
+        { P::Errors, At::List, none, Qt::Key_F1, Did::Page_Shown, P::General },
+        { P::Errors, At::List, none, Qt::Key_F4, Did::Page_Shown, P::Oscilloscope },
+        { P::Errors, At::List, none, Qt::Key_F2, Did::Page_Shown, P::Configuration },
+        { P::Errors, At::List, Qt::ControlModifier, Qt::Key_F1, Did::Nothing },
+        { P::Errors, At::List, none, Qt::Key_C, Did::Nothing },
+        { P::General, At::Greyed_Field_Clicked, none, Qt::Key_C, Did::Nothing },
+        { P::General, At::Greyed_Field_Clicked, none, Qt::Key_A, Did::Nothing },
+        { P::General, At::Greyed_Field_Clicked, none, Qt::Key_F2, Did::Page_Shown, P::Configuration },
+        { P::General, At::Greyed_Field_Then_Tab, none, Qt::Key_C, Did::Injector_Forced },
+        { P::General, At::Page, none, Qt::Key_C, Did::Injector_Forced },
+        { P::General, At::Page, Qt::AltModifier, Qt::Key_M, Did::Mode_Stepped },
+        { P::General, At::Page, Qt::ControlModifier, Qt::Key_M, Did::Nothing },
+        { P::General, At::Page, Qt::MetaModifier, Qt::Key_M, Did::Nothing },
+        { P::General, At::Mode_Button, none, Qt::Key_Space, Did::Mode_Stepped },
+        { P::General, At::Mode_Button, none, Qt::Key_Return, Did::Mode_Stepped },
+        { P::General, At::Password_Window_Open, none, Qt::Key_V, Did::Nothing },
+        { P::General, At::Password_Window_Open, none, Qt::Key_C, Did::Nothing },
+        { P::General, At::Password_Window_Open, none, Qt::Key_F2, Did::Nothing },
+        { P::Configuration, At::Page, Qt::ControlModifier, Qt::Key_T, Did::Nothing },
+        { P::Configuration, At::Page, Qt::AltModifier, Qt::Key_T, Did::Transmitted },
+    };
+    // A greyed field on the page, as the car data's are before a car is named.
+    auto* greyed = new QLineEdit(Window->TabSheet_General);
+    greyed->setEnabled(false);
+    greyed->show();
+    Question_Answerer yes(QMessageBox::Yes);
+    for (const Window_Key_Case& c : cases) {
+        SCOPED_TRACE("page " + std::to_string(c.Page) + " focus " + std::to_string(int(c.Focus)) + " "
+            + QKeySequence(int(c.Key) | int(c.Modifiers)).toString().toStdString());
+        Window->PageControl_ViretoGAS->setCurrentIndex(c.Page);
+        QWidget* page = Window->PageControl_ViretoGAS->currentWidget();
+        Window->activateWindow();
+        Focus(page);
+        switch (c.Focus) {
+        case At::Page:
+            break;
+        case At::List:
+            Window->TabSheet_Errors->Memo_ERR->addItem(QStringLiteral("no errors"));
+            Focus(Window->TabSheet_Errors->Memo_ERR);
+            break;
+        case At::Greyed_Field_Clicked:
+        case At::Greyed_Field_Then_Tab:
+            QTest::mouseClick(greyed, Qt::LeftButton);
+            if (c.Focus == At::Greyed_Field_Then_Tab)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            Focus(page);
+            break;
+        case At::Mode_Button:
+            Focus(Window->Button_WorkMode);
+            break;
+        case At::Password_Window_Open:
+            Program->Windows.Form_PSW->show();
+            // The fitter's click puts the focus back on the main window.
+            Window->activateWindow();
+            Focus(page);
+            break;
+        }
+        Controller->Clear_Records();
+        QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : page;
+        const bool forced_before = std::any_of(Window->Button_Gas_Fors.begin(), Window->Button_Gas_Fors.end(),
+            [](const QPushButton* b) { return b->isChecked(); });
+        QTest::keyClick(focus, c.Key, c.Modifiers);
+        ASSERT_NO_FATAL_FAILURE(Wait_For_Polls());
+        const QByteArray commands = Commands_But_Polls();
+        const bool forced = std::any_of(Window->Button_Gas_Fors.begin(), Window->Button_Gas_Fors.end(),
+            [](const QPushButton* b) { return b->isChecked(); });
+        switch (c.Expected) {
+        case Did::Nothing:
+            EXPECT_EQ(commands, "");
+            EXPECT_EQ(Window->PageControl_ViretoGAS->currentIndex(), c.Page);
+            EXPECT_EQ(forced, forced_before);
+            break;
+        case Did::Page_Shown:
+            EXPECT_EQ(commands, "");
+            EXPECT_EQ(Window->PageControl_ViretoGAS->currentIndex(), c.Page_After);
+            break;
+        case Did::Injector_Forced:
+            EXPECT_TRUE(forced);
+            EXPECT_FALSE(Mode_Requests().empty());
+            break;
+        case Did::Mode_Stepped:
+            EXPECT_EQ(Mode_Requests().size(), 1u);
+            break;
+        case Did::Transmitted:
+            // The configuration's parameters went to the controller.
+            // The configuration block went to the controller.
+            ASSERT_TRUE(test_support::Wait_Until([&] { return Commands_But_Polls().contains('2'); }, 20000))
+                << Commands_But_Polls().toHex(' ').toStdString();
+            break;
+        }
+        Program->Windows.Form_PSW->hide();
+        for (QPushButton* b : Window->Button_Gas_Fors)
+            if (b->isChecked())
+                b->click();
+        ASSERT_NO_FATAL_FAILURE(Wait_For_Polls());
+    }
+    EXPECT_TRUE(yes.Asked.isEmpty()) << yes.Asked.join(QLatin1Char('|')).toStdString();
+}
+
+// A question box answers by its buttons' letters with Alt: Alt+N keeps the configuration, Alt+Y puts the defaults in.
+TEST_F(Hot_Keys_E2E, AQuestionAnswersByItsButtonsLettersWithAlt)
+{
+    ASSERT_NO_FATAL_FAILURE(Plug_And_Start());
+    Configuration_Class& cfg = *Context.Configuration;
+    cfg.PG_Temper = 55;
+    Window->TabSheet_Configuration->Editor().CFG_Show();
+    Window->PageControl_ViretoGAS->setCurrentIndex(Main_Page::Configuration);
+    QWidget* page = Window->PageControl_ViretoGAS->currentWidget();
+    for (const Qt::Key answer : { Qt::Key_N, Qt::Key_Y }) {
+        Window->activateWindow();
+        Focus(page);
+        QStringList asked;
+        int tries = 0;
+        // The box runs its own loop: the letter is typed from inside it, a few times at most, then Escape.
+        QTimer typist;
+        QObject::connect(&typist, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            if (asked.isEmpty())
+                asked << box->text();
+            if (QApplication::activeWindow() != box) {
+                box->activateWindow();
+                return;
+            }
+            QWidget* focus = box->focusWidget() ? box->focusWidget() : box;
+            if (++tries > 20)
+                QTest::keyClick(focus, Qt::Key_Escape);
+            else
+                QTest::keyClick(focus, answer, Qt::AltModifier);
+        });
+        typist.start(20);
+        QTest::keyClick(page, Qt::Key_D);
+        typist.stop();
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_LE(tries, 20) << "the letter did not answer";
+        EXPECT_EQ(cfg.PG_Temper != 55, answer == Qt::Key_Y);
+    }
+}
+
+// While the start panel is shown only its keys act: T "Continue" (C too while injector button 3 is disabled). Its
+// letters once forced injectors the panel hides (V: 22 00 84) and S opened a Save dialog behind it.
+TEST_F(Hot_Keys_E2E, TheStartPanelTakesOnlyItsOwnKeys)
+{
+    ASSERT_NO_FATAL_FAILURE(Plug_And_Start(false, true));
+    ASSERT_TRUE(Window->New_Car_Panel_Shown());
+    ASSERT_TRUE(test_support::Wait_Until([&] { return QApplication::activeWindow() == Window; }, 5000));
+    Window->setFocus();
+    Controller->Clear_Records();
+    int dialogs = 0;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            ++dialogs;
+            if (auto* dialog = qobject_cast<QDialog*>(modal))
+                dialog->reject();
+        }
+    });
+    closer.start(10);
+    for (const Qt::Key key : { Qt::Key_V, Qt::Key_Z, Qt::Key_X, Qt::Key_C, Qt::Key_A, Qt::Key_M, Qt::Key_S, Qt::Key_L,
+             Qt::Key_D, Qt::Key_R, Qt::Key_I, Qt::Key_F, Qt::Key_F2, Qt::Key_F3 }) {
+        SCOPED_TRACE(QKeySequence(key).toString().toStdString());
+        QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : Window;
+        QTest::keyClick(focus, key);
+        EXPECT_TRUE(Window->New_Car_Panel_Shown());
+        EXPECT_EQ(Window->PageControl_ViretoGAS->currentIndex(), Main_Page::General);
+    }
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : Window, Qt::Key_T, Qt::ControlModifier);
+    EXPECT_TRUE(Window->New_Car_Panel_Shown());
+    ASSERT_NO_FATAL_FAILURE(Wait_For_Polls());
+    EXPECT_EQ(Commands_But_Polls(), "");
+    EXPECT_EQ(dialogs, 0);
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : Window, Qt::Key_T);
+    EXPECT_FALSE(Window->New_Car_Panel_Shown());
+}
+
+// Mono injection written to the controller: one injector serves every cylinder, so no button forces one of them.
+TEST_F(Hot_Keys_E2E, AfterMonoInjectionIsWrittenNoInjectorButtonForcesAnInjector)
+{
+    ASSERT_NO_FATAL_FAILURE(Plug_And_Start());
+    Window->PageControl_ViretoGAS->setCurrentIndex(Main_Page::Configuration);
+    auto* mono
+        = Window->TabSheet_Configuration->Control_As<QRadioButton>(QStringLiteral("RadioButton_CFG_MonoInjection"));
+    ASSERT_NE(mono, nullptr);
+    ASSERT_TRUE(mono->isEnabled());
+    Question_Answerer yes(QMessageBox::Yes);
+    mono->click();
+    ASSERT_TRUE(Context.Configuration->MonoInject);
+    Controller->Clear_Records();
+    Window->TabSheet_Configuration->Button_CFG_Transmitt->click();
+    ASSERT_TRUE(test_support::Wait_Until(
+        [&] {
+            return Commands_But_Polls().contains('2') && !Context.Link_Owner->Session()->Transfer().Transmitting
+                && Context.Link.Pending_Request == 0;
+        },
+        20000));
+    ASSERT_NO_FATAL_FAILURE(Wait_For_Polls());
+    Controller->Clear_Records();
+    for (QPushButton* button : Window->Button_Gas_Fors) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        EXPECT_FALSE(button->isEnabled());
+        button->click();
+    }
+    ASSERT_NO_FATAL_FAILURE(Wait_For_Polls());
+    EXPECT_TRUE(Mode_Requests().empty());
+}

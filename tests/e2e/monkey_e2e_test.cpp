@@ -58,6 +58,7 @@ Monkey_Options ViretoGAS_Write_Actions()
         QStringLiteral("Button_Find_Ports"), QStringLiteral("Button_HEX_Loader"), QStringLiteral("Button_About_"),
         QStringLiteral("CheckBox_Sim"), QStringLiteral("Button_INI_"), QStringLiteral("ComboBox_Language"),
         QStringLiteral("Button_Exit") };
+    options.Answer_Yes = true;
     options.Duration_Ms = 10000;
     return options;
 }
@@ -79,5 +80,5 @@ struct ViretoGAS_Under_Monkey : Started_ViretoGAS {
 
 TEST(ViretoGAS_Monkey_E2E, EveryWriteFollowsAControlThatExistsToMakeIt)
 {
-    Run_Monkey_Seeds<ViretoGAS_Under_Monkey>("ViretoGAS", ViretoGAS_Write_Actions(), { 80, 1980 });
+    Run_Monkey_Seeds<ViretoGAS_Under_Monkey>("ViretoGAS", ViretoGAS_Write_Actions(), { 80, 1980, 397044394 });
 }

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDoubleSpinBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -17,9 +18,11 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -130,7 +133,7 @@ TEST(Key_Gate, ACommandKeyActsOnlyOnTheProgramsOwnWindowWithoutModifiers)
     ASSERT_TRUE(own.Focus(own.Button));
     // Not one of the program's windows.
     EXPECT_FALSE(gate.Command_Key(own.Button, Qt::NoModifier));
-    gate.Add_Own_Window(&own.Window);
+    gate.Add_Window(&own.Window);
     EXPECT_TRUE(gate.Command_Key(own.Button, Qt::NoModifier));
     EXPECT_TRUE(gate.Command_Key(own.Button, Qt::ShiftModifier));
     for (Qt::KeyboardModifier m : { Qt::ControlModifier, Qt::AltModifier, Qt::MetaModifier })
@@ -164,32 +167,116 @@ TEST(Key_Gate, ACommandKeyActsOnlyOnTheProgramsOwnWindowWithoutModifiers)
     EXPECT_TRUE(gate.Injector_Key(own.Button, Qt::NoModifier));
 }
 
-// A button's underlined letter with Alt presses it in Qt; with a program's gate made it only puts the focus on the
-// button, and Space then presses it. A button that writes ("&Mode", "&Transmit") is never pressed by a key with Alt.
-TEST(Key_Gate, AButtonsAltLetterMovesTheFocusAndPressesNothing)
+// A button's underlined letter with Alt presses the button, as its click does, and Enter or Space presses the button
+// with the focus; a disabled or hidden button is not pressed by its letter.
+TEST(Key_Gate, AButtonsAltLetterPressesItAndEnterPressesTheFocusedButton)
 {
     Own_Window own;
+    Key_Gate gate;
+    gate.Add_Window(&own.Window);
     auto* mode = new QPushButton(QStringLiteral("&Mode"));
     own.Window.layout()->addWidget(mode);
     int pressed = 0;
     QObject::connect(mode, &QPushButton::clicked, [&] { ++pressed; });
     ASSERT_TRUE(test_support::Wait_Until([&] { return QApplication::activeWindow() == &own.Window; }));
     ASSERT_TRUE(own.Focus(own.Button));
-    auto alt_m = [&] {
-        QTest::keyClick(own.Button, Qt::Key_M, Qt::AltModifier);
-        // The accelerator presses by an animated click.
-        QTest::qWait(250);
-    };
-    {
-        // Without the gate Qt presses the button: the case the gate is for.
-        alt_m();
-        EXPECT_EQ(pressed, 1);
-    }
-    ASSERT_TRUE(own.Focus(own.Button));
-    Key_Gate gate;
-    alt_m();
+    QTest::keyClick(own.Button, Qt::Key_M, Qt::AltModifier);
     EXPECT_EQ(pressed, 1);
     EXPECT_EQ(QApplication::focusWidget(), mode);
-    QTest::keyClick(mode, Qt::Key_Space);
+    QTest::keyClick(mode, Qt::Key_Return);
     EXPECT_EQ(pressed, 2);
+    QTest::keyClick(mode, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(pressed, 3);
+    QTest::keyClick(mode, Qt::Key_Space);
+    EXPECT_EQ(pressed, 4);
+    // Ctrl+Enter, Meta+Space and Ctrl+Space are no press.
+    QTest::keyClick(mode, Qt::Key_Return, Qt::ControlModifier);
+    QTest::keyClick(mode, Qt::Key_Space, Qt::MetaModifier);
+    QTest::keyClick(mode, Qt::Key_Space, Qt::ControlModifier);
+    EXPECT_EQ(pressed, 4);
+    mode->setEnabled(false);
+    ASSERT_TRUE(own.Focus(own.Button));
+    QTest::keyClick(own.Button, Qt::Key_M, Qt::AltModifier);
+    EXPECT_EQ(pressed, 4);
+}
+
+namespace
+{
+
+// A window of the program with a table of keys: which keys the gate handed to it.
+struct Table_Window : Own_Window {
+    Key_Gate Gate;
+    QLineEdit* Greyed = new QLineEdit;
+    std::vector<int> Handed;
+    Table_Window()
+    {
+        Window.layout()->addWidget(Greyed);
+        Greyed->setEnabled(false);
+        Gate.Add_Window(&Window, [this](const QKeyEvent& key) {
+            Handed.push_back(key.key());
+            return true;
+        });
+    }
+    // The key typed at the focus: whether the table got it.
+    bool Handed_On(Qt::Key key, Qt::KeyboardModifiers modifiers = {})
+    {
+        Handed.clear();
+        QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : &Window;
+        QTest::keyClick(focus, key, modifiers);
+        return std::find(Handed.begin(), Handed.end(), int(key)) != Handed.end();
+    }
+};
+
+} // namespace
+
+// The gate asks once for a key and hands it to the window's table: letters only from the window's buttons and
+// panels, function keys from any focus, nothing with Ctrl, Alt or Meta, nothing while a dialog is open (modal or
+// one that holds the keys), and no letter after a click on a control that takes no input until Tab moves on.
+TEST(Key_Gate, TheFilterHandsAWindowsTableOnlyTheKeysTheGateLets)
+{
+    Table_Window own;
+    ASSERT_TRUE(test_support::Wait_Until([&] { return QApplication::activeWindow() == &own.Window; }));
+    ASSERT_TRUE(own.Focus(own.Button));
+    EXPECT_TRUE(own.Handed_On(Qt::Key_C));
+    EXPECT_TRUE(own.Handed_On(Qt::Key_F2));
+    for (Qt::KeyboardModifier m : { Qt::ControlModifier, Qt::AltModifier, Qt::MetaModifier }) {
+        EXPECT_FALSE(own.Handed_On(Qt::Key_C, m)) << int(m);
+        EXPECT_FALSE(own.Handed_On(Qt::Key_F2, m)) << int(m);
+    }
+    ASSERT_TRUE(own.Focus(own.Edit));
+    EXPECT_FALSE(own.Handed_On(Qt::Key_C));
+    EXPECT_TRUE(own.Handed_On(Qt::Key_F2));
+
+    // A click on the greyed field leaves the focus where it was, but the letters are the field's.
+    ASSERT_TRUE(own.Focus(own.Button));
+    QTest::mouseClick(own.Greyed, Qt::LeftButton);
+    EXPECT_FALSE(own.Handed_On(Qt::Key_C));
+    EXPECT_TRUE(own.Handed_On(Qt::Key_F2));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_TRUE(own.Focus(own.Button));
+    EXPECT_TRUE(own.Handed_On(Qt::Key_C));
+    QTest::mouseClick(own.Greyed, Qt::LeftButton);
+    EXPECT_FALSE(own.Handed_On(Qt::Key_C));
+    QTest::mouseClick(own.Button, Qt::LeftButton);
+    ASSERT_TRUE(own.Focus(own.Button));
+    EXPECT_TRUE(own.Handed_On(Qt::Key_C));
+
+    // A window that asks, not modal, beside the program's window with the focus.
+    {
+        QWidget asking;
+        Key_Gate::Hold_Keys_While_Shown(&asking);
+        asking.show();
+        ASSERT_TRUE(own.Focus(own.Button));
+        EXPECT_FALSE(own.Handed_On(Qt::Key_C));
+        EXPECT_FALSE(own.Handed_On(Qt::Key_F2));
+        EXPECT_FALSE(own.Gate.Command_Key(own.Button, Qt::NoModifier));
+        asking.hide();
+        EXPECT_TRUE(own.Handed_On(Qt::Key_C));
+    }
+    {
+        QDialog dialog(&own.Window);
+        dialog.setWindowModality(Qt::ApplicationModal);
+        dialog.show();
+        EXPECT_FALSE(own.Handed_On(Qt::Key_C));
+    }
 }

@@ -120,7 +120,8 @@ TEST_F(Grid_Transmit_Wiring, TheGridEditorFollowsItsEntryTheLiveDataTheLinkAndHo
     EXPECT_EQ(host.Transmit_Now().Transmit_Now_Code, 25);
 
     // While the grid has the keys the main window's commands wait; the grid's F1 changes the page, which
-    // hides the grid and gives the keys back.
+    // hides the grid and gives the keys back (the start panel gone: while it is shown it takes only its own keys).
+    window.Hide_New_Car_Panel();
     ASSERT_TRUE(editor->RPM_Grid_Has_Keys());
     EXPECT_FALSE(window.FormKeyDown(Qt::Key_F1, {}));
     EXPECT_EQ(window.PageControl_ViretoGAS->currentIndex(), Main_Page::Configuration);

@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -473,4 +474,48 @@ TEST_F(New_Car_Wizard_Panels, TheConnectionLabelWearsTheConnectionColourItems)
         EXPECT_EQ(label->palette().color(QPalette::WindowText), item(connected ? 37 : 49));
         Wizard().Button_IN_Cancel->click();
     }
+}
+
+// The wizard's keys (L and Right next, Y and Left back, G load, J cancel) act without Ctrl, Alt or Meta only:
+// Ctrl+Right and Ctrl+L once walked it from the car number to its last step, which sends the whole configuration.
+// Enter on a focused Next presses it, as its click does.
+TEST_F(New_Car_Wizard_Panels, TheWizardsKeysActWithoutCtrlAltOrMetaAndEnterPressesNext)
+{
+    Start_Program_Plain();
+    Open_At(3);
+    struct Key_Case {
+        Qt::Key Key;
+        Qt::KeyboardModifiers Modifiers;
+        int Step_After;
+    };
+    const Key_Case cases[] = {
+        { Qt::Key_L, Qt::ControlModifier, 3 },
+        { Qt::Key_L, Qt::AltModifier, 3 },
+        { Qt::Key_L, Qt::MetaModifier, 3 },
+        { Qt::Key_Right, Qt::ControlModifier, 3 },
+        { Qt::Key_Right, Qt::AltModifier, 3 },
+        { Qt::Key_Y, Qt::ControlModifier, 3 },
+        { Qt::Key_Left, Qt::MetaModifier, 3 },
+        { Qt::Key_J, Qt::ControlModifier, 3 },
+        { Qt::Key_L, Qt::NoModifier, 4 },
+        { Qt::Key_Y, Qt::NoModifier, 3 },
+        { Qt::Key_Right, Qt::NoModifier, 4 },
+        { Qt::Key_Left, Qt::NoModifier, 3 },
+    };
+    for (const Key_Case& c : cases) {
+        SCOPED_TRACE(QKeySequence(int(c.Key) | int(c.Modifiers)).toString().toStdString());
+        Wizard().setFocus();
+        QWidget* focus = Wizard().focusWidget() ? Wizard().focusWidget() : &Wizard();
+        if (qobject_cast<QLineEdit*>(focus) || focus == Wizard().Memo_Car_Comments) {
+            Wizard().Button_IN_Cancel->setFocus();
+            focus = Wizard().Button_IN_Cancel;
+        }
+        QTest::keyClick(focus, c.Key, c.Modifiers);
+        EXPECT_EQ(Wizard().Logic.Input_Step, c.Step_After);
+        EXPECT_TRUE(Wizard().isVisible());
+    }
+    Wizard().Button_IN_Next->setFocus();
+    ASSERT_TRUE(test_support::Wait_Until([&] { return QApplication::focusWidget() == Wizard().Button_IN_Next; }));
+    QTest::keyClick(Wizard().Button_IN_Next, Qt::Key_Return);
+    EXPECT_EQ(Wizard().Logic.Input_Step, 4);
 }

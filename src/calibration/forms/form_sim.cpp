@@ -1,7 +1,6 @@
 #include "calibration/forms/form_sim.h"
 #include "config/configuration.h"
 #include "platform/forms/cfg_up_down.h"
-#include "platform/forms/key_gate.h"
 #include "platform/forms/named_controls.h"
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -318,21 +317,17 @@ void TForm_Sim::closeEvent(QCloseEvent* event)
     QDialog::closeEvent(event);
 }
 
-void TForm_Sim::keyPressEvent(QKeyEvent* event)
+bool TForm_Sim::Key_Command(int key)
 {
-    if (!L.Keys || !L.Keys->Command_Key(this, event->modifiers())) {
-        QDialog::keyPressEvent(event);
-        return;
-    }
-    if (event->key() == Qt::Key_F) {
+    if (key == Qt::Key_F) {
         if (L.Toggle_Main_Maximised)
             L.Toggle_Main_Maximised();
-        return;
+        return true;
     }
-    if (event->key() == Qt::Key_F10) {
+    if (key == Qt::Key_F10) {
         if (L.Main_F10)
             L.Main_F10();
-        return;
+        return true;
     }
-    QDialog::keyPressEvent(event);
+    return false;
 }

@@ -6,7 +6,6 @@
 #include <functional>
 #include <memory>
 
-class Key_Gate;
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
@@ -31,8 +30,6 @@ struct Sim_Window_Links {
     // F: the main window between normal and maximised; F10: the main window's F10 action.
     std::function<void()> Toggle_Main_Maximised;
     std::function<void()> Main_F10;
-    // The program's key gate: F and F10 act only where it lets command keys act (none without it).
-    const Key_Gate* Keys = nullptr;
 };
 
 // Dialog window "Form_Sim"; created once at start-up by the program block and kept until exit. Its sliders set
@@ -53,6 +50,8 @@ public:
     // One tick of the automatic petrol sweep.
     void Timer_Sim_Auto_ForsTimer();
     Sim_Reply_Builder* Builder() { return Sim.get(); }
+    // The window's table of command keys (F and F10 are the main window's); the program's key gate asks first.
+    bool Key_Command(int key);
 
     QSlider* TrackBar_Sim_RPM;
     QSlider* TrackBar_Sim_T_Vap;
@@ -84,7 +83,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void Slider_Changed(QSlider* slider);

@@ -10,10 +10,15 @@
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
 #include <QGraphicsView>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QShortcutEvent>
 #include <QTextEdit>
+#include <algorithm>
 
 namespace
 {
@@ -29,50 +34,178 @@ bool Scene_Item_Keeps_Keys(const QGraphicsItem* item)
     return false;
 }
 
-// Turns a button's Alt accelerator into a move of the focus onto the button.
-class Accelerator_Focus : public QObject
-{
-public:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() != QEvent::Shortcut)
-            return false;
-        auto* button = qobject_cast<QAbstractButton*>(watched);
-        if (!button)
-            return false;
-        const QKeySequence key = static_cast<QShortcutEvent*>(event)->key();
-        if (key.isEmpty() || !(key[0].keyboardModifiers() & Qt::AltModifier))
-            return false;
-        if (button->focusPolicy() & Qt::TabFocus)
-            button->setFocus(Qt::ShortcutFocusReason);
-        return true;
-    }
-};
+constexpr const char* Holds_Keys_Property = "keyGateHoldsKeys";
 
 } // namespace
+
+// Watches every event of the program for the gate: keys, a button's underlined letter and clicks.
+class Key_Gate::Filter : public QObject
+{
+public:
+    explicit Filter(Key_Gate& gate)
+        : Gate(gate)
+    {
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::Shortcut:
+            return Accelerator(watched, static_cast<QShortcutEvent*>(event));
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            Click(watched, static_cast<QMouseEvent*>(event));
+            return false;
+        case QEvent::KeyRelease:
+            return Modified_Space_On_Button(watched, static_cast<QKeyEvent*>(event));
+        case QEvent::KeyPress: {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (Modified_Space_On_Button(watched, key))
+                return true;
+            if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+                Gate.Letters_Held = false;
+            if (Enter_On_Button(watched, key))
+                return true;
+            return Gate.Key_Press(watched, *key);
+        }
+        default:
+            return false;
+        }
+    }
+
+private:
+    // Alt with a button's underlined letter presses it, as its click does; a letter two shown buttons share only
+    // moves the focus between them (the desktop's rule).
+    static bool Accelerator(QObject* watched, const QShortcutEvent* shortcut)
+    {
+        auto* button = qobject_cast<QAbstractButton*>(watched);
+        if (!button || shortcut->isAmbiguous())
+            return false;
+        const QKeySequence key = shortcut->key();
+        if (key.isEmpty() || !(key[0].keyboardModifiers() & Qt::AltModifier))
+            return false;
+        if (button->isEnabled() && button->isVisible()) {
+            if (button->focusPolicy() & Qt::TabFocus)
+                button->setFocus(Qt::ShortcutFocusReason);
+            button->click();
+        }
+        return true;
+    }
+
+    // Space presses a button without Ctrl, Alt or Meta only, as Enter does.
+    static bool Modified_Space_On_Button(QObject* watched, const QKeyEvent* key)
+    {
+        return key->key() == Qt::Key_Space && Editing_Modifiers(key->modifiers())
+            && qobject_cast<QAbstractButton*>(watched);
+    }
+
+    // Enter on the button with the focus presses it.
+    static bool Enter_On_Button(QObject* watched, const QKeyEvent* key)
+    {
+        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) || Editing_Modifiers(key->modifiers())
+            || key->isAutoRepeat())
+            return false;
+        auto* button = qobject_cast<QPushButton*>(watched);
+        if (!button || button != QApplication::focusWidget() || !button->isEnabled() || !button->isVisible())
+            return false;
+        button->click();
+        return true;
+    }
+
+    // A press reaches the control under the mouse first, then its parents (as copies of the same time and place):
+    // only the first delivery tells what was clicked.
+    void Click(QObject* watched, const QMouseEvent* press)
+    {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget)
+            return;
+        if (Last_Press_Time == press->timestamp() && Last_Press_Place == press->globalPosition()
+            && Last_Press_Type == press->type())
+            return;
+        Last_Press_Time = press->timestamp();
+        Last_Press_Place = press->globalPosition();
+        Last_Press_Type = press->type();
+        Gate.Letters_Held = !widget->isEnabled();
+    }
+
+    Key_Gate& Gate;
+    quint64 Last_Press_Time = 0;
+    QPointF Last_Press_Place { -1e9, -1e9 };
+    QEvent::Type Last_Press_Type = QEvent::None;
+};
 
 Key_Gate::Key_Gate()
 {
     if (QCoreApplication* application = QCoreApplication::instance()) {
-        Accelerators = std::make_unique<Accelerator_Focus>();
-        application->installEventFilter(Accelerators.get());
+        Key_Filter = std::make_unique<Filter>(*this);
+        application->installEventFilter(Key_Filter.get());
     }
 }
 
 Key_Gate::~Key_Gate() = default;
 
-void Key_Gate::Add_Own_Window(QWidget* window)
+void Key_Gate::Add_Window(QWidget* window, Key_Table table)
 {
-    if (window && !Own_Window(window))
-        Own_Windows.emplace_back(window);
+    if (!window)
+        return;
+    for (Window_Entry& entry : Windows)
+        if (entry.Window == window) {
+            entry.Table = std::move(table);
+            return;
+        }
+    Windows.push_back({ window, std::move(table) });
 }
 
-bool Key_Gate::Own_Window(const QWidget* window) const
+void Key_Gate::Hold_Keys_While_Shown(QWidget* window)
 {
-    for (const QPointer<QWidget>& own : Own_Windows)
-        if (own && own.data() == window)
-            return true;
-    return false;
+    if (window)
+        window->setProperty(Holds_Keys_Property, true);
+}
+
+const Key_Gate::Window_Entry* Key_Gate::Entry(const QWidget* window) const
+{
+    for (const Window_Entry& entry : Windows)
+        if (entry.Window && entry.Window.data() == window)
+            return &entry;
+    return nullptr;
+}
+
+bool Key_Gate::Key_Press(QObject* watched, const QKeyEvent& key)
+{
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget)
+        return false;
+    const Window_Entry* entry = Entry(widget->window());
+    if (!entry || !entry->Table)
+        return false;
+    switch (Key_Reach(widget, key.modifiers())) {
+    case Reach::None:
+        return false;
+    case Reach::Function_Keys:
+        if (!Function_Key(key.key()))
+            return false;
+        break;
+    case Reach::All:
+        break;
+    }
+    // The table may close its window (F10): it runs from a copy.
+    const Key_Table table = entry->Table;
+    return table(key);
+}
+
+bool Key_Gate::Dialog_Open()
+{
+    if (QApplication::activeModalWidget() || QApplication::activePopupWidget())
+        return true;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.begin(), windows.end(), [](const QWidget* w) {
+        return w->isVisible() && (w->property(Holds_Keys_Property).toBool() || qobject_cast<const QMessageBox*>(w));
+    });
+}
+
+bool Key_Gate::Function_Key(int key)
+{
+    return key >= Qt::Key_F1 && key <= Qt::Key_F35;
 }
 
 bool Key_Gate::Editing_Modifiers(Qt::KeyboardModifiers modifiers)
@@ -101,19 +234,24 @@ bool Key_Gate::Keeps_Its_Keys(const QWidget* focus)
     return false;
 }
 
-bool Key_Gate::Command_Key(const QWidget* receiver, Qt::KeyboardModifiers modifiers) const
+Key_Gate::Reach Key_Gate::Key_Reach(const QWidget* receiver, Qt::KeyboardModifiers modifiers) const
 {
-    if (Editing_Modifiers(modifiers))
-        return false;
-    if (QApplication::activeModalWidget() || QApplication::activePopupWidget())
-        return false;
+    if (Editing_Modifiers(modifiers) || Dialog_Open())
+        return Reach::None;
     // Keys go to the focus; one sent to a window without it (a test's) is taken where it went.
     const QWidget* focus = QApplication::focusWidget();
     if (!focus)
         focus = receiver;
-    if (!focus || !Own_Window(focus->window()) || Keeps_Its_Keys(focus))
-        return false;
-    return !(Typing_Page && Typing_Page());
+    if (!focus || !Entry(focus->window()))
+        return Reach::None;
+    if (Letters_Held || Keeps_Its_Keys(focus) || (Typing_Page && Typing_Page()))
+        return Reach::Function_Keys;
+    return Reach::All;
+}
+
+bool Key_Gate::Command_Key(const QWidget* receiver, Qt::KeyboardModifiers modifiers) const
+{
+    return Key_Reach(receiver, modifiers) == Reach::All;
 }
 
 bool Key_Gate::Injector_Key(const QWidget* receiver, Qt::KeyboardModifiers modifiers) const

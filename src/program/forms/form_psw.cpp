@@ -1,5 +1,6 @@
 #include "program/forms/form_psw.h"
 #include "link/password_lock.h"
+#include "platform/forms/key_gate.h"
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFontDatabase>
@@ -88,6 +89,8 @@ TForm_PSW::TForm_PSW(QWidget* parent)
     setObjectName(QStringLiteral("Form_PSW"));
     setWindowTitle(QStringLiteral("Setting password and control"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
+    // Not modal (live values keep coming), but while it asks for the password no command key acts.
+    Key_Gate::Hold_Keys_While_Shown(this);
     QFont font = this->font();
     font.setPixelSize(13);
     font.setBold(true);

@@ -4,6 +4,7 @@
 #include "config/key_file.h"
 #include "platform/forms/cfg_up_down.h"
 #include "platform/forms/control_font.h"
+#include "platform/forms/key_gate.h"
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -1478,6 +1479,11 @@ void TForm_QG_Input::keyPressEvent(QKeyEvent* event)
         = qobject_cast<QLineEdit*>(focusWidget()) && !static_cast<QLineEdit*>(focusWidget())->isReadOnly();
     const bool in_memo = focusWidget() == Memo_Car_Comments;
     const int key = event->key();
+    // The wizard's keys act without Ctrl, Alt or Meta only: Ctrl+L or Ctrl+Right must not walk it to its write.
+    if (Key_Gate::Editing_Modifiers(event->modifiers())) {
+        QDialog::keyPressEvent(event);
+        return;
+    }
     if (in_memo && key != Qt::Key_Left && key != Qt::Key_Right) {
         QDialog::keyPressEvent(event);
         return;

@@ -188,8 +188,8 @@ TForm_ViretoGAS::TForm_ViretoGAS(Program_Context& context, QWidget* parent)
         &Settings_Page::Button_GEN_Averaging_Petrol_GasClick);
     Connect_Bottom_Bar();
 
-    // The window previews every key of its controls.
-    Keys.Add_Own_Window(this);
+    // The gate hands the window every key of its controls that may be a command.
+    Keys.Add_Window(this, [this](const QKeyEvent& key) { return FormKeyDown(key.key(), key.modifiers()); });
     Keys.Injectors_Owned = [this] { return Injectors_Owned_By_Run; };
     qApp->installEventFilter(this);
     Use_Event_Timer(std::make_unique<QTimer_Event_Timer>());
@@ -948,12 +948,9 @@ void TForm_ViretoGAS::Post_Start_Step()
         Context.Sound->Play_Welcome();
 }
 
-bool TForm_ViretoGAS::FormKeyDown(int key, Qt::KeyboardModifiers modifiers, const QWidget* receiver)
+bool TForm_ViretoGAS::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
 {
-    // Typing in a field or a dialog that has just opened keeps its keys (the car and owner edits among them), and
-    // so do editing shortcuts.
-    if (!Keys.Command_Key(receiver ? receiver : this, modifiers))
-        return false;
+    // The key gate has let the key through: no field, list, dialog or editing shortcut keeps it.
     // The RPM-dependence grid keeps the keys from its first edit until it is hidden.
     if (Grid_Editor && Grid_Editor->RPM_Grid_Has_Keys())
         return false;
@@ -963,6 +960,11 @@ bool TForm_ViretoGAS::FormKeyDown(int key, Qt::KeyboardModifiers modifiers, cons
     situation.New_Car_Panel_Shown = New_Car_Shown;
     const Key_Action action = Find_Key_Command(key, situation);
     if (action.Command == Key_Command::None)
+        return false;
+    // The start panel hides the pages and the injector buttons: only its own keys act ("Continue" by T, and by C
+    // while injector button 3 is disabled).
+    if (New_Car_Shown && action.Command != Key_Command::New_Car_Continue
+        && !(action.Command == Key_Command::Press_Injector && action.Number == 3 && !Button_Gas_Fors[2]->isEnabled()))
         return false;
     // A locked controller keeps its pages: their keys do nothing (F1 still shows the General page).
     if (PSW_Locked()) {
@@ -1124,15 +1126,12 @@ void TForm_ViretoGAS::Open_Help_Document()
 bool TForm_ViretoGAS::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
-    if (type == QEvent::KeyPress || type == QEvent::KeyRelease) {
+    // Key presses reach the window through its key gate; the release of a held key ends what it held.
+    if (type == QEvent::KeyRelease) {
         auto* widget = qobject_cast<QWidget*>(watched);
-        if (widget && widget->window() == this) {
-            auto* key = static_cast<QKeyEvent*>(event);
-            if (type == QEvent::KeyPress)
-                return FormKeyDown(key->key(), key->modifiers(), widget);
-            if (!key->isAutoRepeat())
-                FormKeyUp(key->key());
-        }
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (widget && widget->window() == this && !key->isAutoRepeat())
+            FormKeyUp(key->key());
         return false;
     }
     if (watched == Label_IN_Panel && type == QEvent::MouseButtonRelease) {

@@ -185,8 +185,8 @@ public:
     void FormActivate();
     void FormClose();
     void FormDestroy();
-    // `receiver`: the widget the key was delivered to (the window itself when null).
-    bool FormKeyDown(int key, Qt::KeyboardModifiers modifiers, const QWidget* receiver = nullptr);
+    // The window's table of command keys: true when the key was one of them. The key gate asks first.
+    bool FormKeyDown(int key, Qt::KeyboardModifiers modifiers);
     // Decides for every window of the program whether a key acts as a command.
     Key_Gate Keys;
     // A key command run as the window's keys run it (the grid editor's own keys).

@@ -162,6 +162,7 @@ void ViretoGAS_Link_Host::Show_Transmit_Progress(int progress, int maximum)
 void ViretoGAS_Link_Host::Transmission_Ended()
 {
     Program_Link_Host::Transmission_Ended();
+    Inject_Mode_Transmitted(Window.TabSheet_Configuration->Editor());
     Window.TabSheet_AutoCalibration->Transmission_Completed();
 }
 

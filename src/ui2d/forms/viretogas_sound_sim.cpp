@@ -12,6 +12,7 @@
 #include "ui2d/key_commands.h"
 #include <QEvent>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <algorithm>
 
 namespace
@@ -91,8 +92,7 @@ void Wire_Sim(Program_Context& context, ViretoGAS_Windows& windows)
     };
     links.Main_F10 = [main] { main->Run_Key_Command(Key_Action { Key_Command::Shut_Down_Steps, 0 }); };
     // The simulator's F and F10 are the main window's.
-    main->Keys.Add_Own_Window(sim);
-    links.Keys = &main->Keys;
+    main->Keys.Add_Window(sim, [sim](const QKeyEvent& key) { return sim->Key_Command(key.key()); });
     sim->Set_Links(std::move(links));
 
     QObject::connect(box, &QCheckBox::toggled, sim, [&context, main, sim](bool on) {

@@ -1,10 +1,12 @@
 #include "ui3d/forms/form_3d_psw.h"
 #include "link/password_lock.h"
+#include "platform/forms/key_gate.h"
 #include "platform/forms/vector_button.h"
 #include "platform/forms/vector_controls.h"
 #include "platform/forms/vector_hud.h"
 #include "platform/forms/vector_label.h"
 #include "platform/forms/vector_text_box.h"
+#include <QApplication>
 #include <QCloseEvent>
 
 namespace
@@ -19,6 +21,9 @@ TForm_3D_PSW::TForm_3D_PSW(QWidget* parent)
     : Window_3D(QStringLiteral("3D_PSW"), QStringLiteral("Password"), Design_Client, parent)
 {
     setWindowFlag(Qt::WindowStaysOnTopHint);
+    // While it asks for the password no command key acts in any window.
+    Key_Gate::Hold_Keys_While_Shown(this);
+    qApp->installEventFilter(this);
     const qreal w = Design_Layout().width();
     const qreal h = Design_Layout().height();
     Panel_Message = new Vector_Panel(&Layout(), QStringLiteral("HudPanel_3D_PSW_Message"));
@@ -102,6 +107,18 @@ void TForm_3D_PSW::showEvent(QShowEvent* event)
     Timer_3D_Color_PSW.start();
     if (Services)
         Services->Enable_Main(false);
+}
+
+bool TForm_3D_PSW::eventFilter(QObject* watched, QEvent* event)
+{
+    // The other vector windows stay on top too: the one activated last would hide the password window.
+    if (event->type() == QEvent::WindowActivate && watched != this && isVisible() && watched->isWidgetType()
+        && static_cast<QWidget*>(watched)->isWindow())
+        QTimer::singleShot(0, this, [this] {
+            if (isVisible())
+                raise();
+        });
+    return Window_3D::eventFilter(watched, event);
 }
 
 void TForm_3D_PSW::closeEvent(QCloseEvent* event)

@@ -71,6 +71,8 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // While it is shown, another window of the program that comes to the front does not cover it.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QString Text(const QString& key) const;

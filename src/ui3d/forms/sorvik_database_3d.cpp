@@ -44,7 +44,7 @@ void Sorvik_Program::Connect_DTB_3D()
         Font_3D_Apply_Below(*dtb.Comments_Panel(), Look->Font_3D, Font_3D_All);
         Font_3D_Apply_Below(*dtb.Details_Panel(), Look->Font_3D, Font_3D_All);
     };
-    Keys.Add_Own_Window(Form_3D_DTB);
+    Keys.Add_Window(Form_3D_DTB);
     links.Command_Key = [this](Qt::KeyboardModifiers modifiers) { return Keys.Command_Key(Form_3D_DTB, modifiers); };
     Form_3D_DTB->Attach(std::move(links));
     if (Form_3D_CFG)

@@ -96,7 +96,7 @@ Sorvik_Program::Sorvik_Program(Program_Context& context, const QStringList& argu
     // follow 20 ms later.
     Keys.Typing_Page = [this] { return CLB_3D_Is_CFG_Text_Page(); };
     Keys.Injectors_Owned = [this] { return Injectors && Injectors->Rows->Injectors_Owned(); };
-    Keys.Add_Own_Window(Form_CLB_3D);
+    Keys.Add_Window(Form_CLB_3D);
     Form_CLB_3D->Key_Preview = [this](int key, Qt::KeyboardModifiers modifiers) {
         if (key != Qt::Key_F || !Keys.Command_Key(Form_CLB_3D, modifiers))
             return false;
@@ -600,7 +600,7 @@ void Sorvik_Program::Create_Injectors_3D()
     // editing shortcut is none of them: it stays with the focused field.
     for (Vector_Window* window : std::initializer_list<Vector_Window*> {
              Form_CLB_3D, Form_3D_Tools, Form_3D_Indic, static_cast<Vector_Window*>(Form_3D_CFG) }) {
-        Keys.Add_Own_Window(window);
+        Keys.Add_Window(window);
         auto previous = window->Key_Preview;
         window->Key_Preview = [this, previous, window](int key, Qt::KeyboardModifiers modifiers) {
             if (Key_Gate::Editing_Modifiers(modifiers))

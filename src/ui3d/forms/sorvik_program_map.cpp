@@ -67,7 +67,7 @@ void Sorvik_Program::Connect_Map_3D()
     map.Separator = QLocale().decimalPoint().front();
     // The shared hot keys (F9, F10, the injector keys) come first here too, the map's own keys after them.
     auto own_keys = map.Key_Preview;
-    Keys.Add_Own_Window(&map);
+    Keys.Add_Window(&map);
     map.Key_Preview = [this, own_keys, &map](int key, Qt::KeyboardModifiers modifiers) {
         if (Key_Gate::Editing_Modifiers(modifiers))
             return false;

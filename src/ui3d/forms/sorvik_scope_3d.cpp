@@ -186,7 +186,7 @@ void Sorvik_Scope_3D::Connect_OSC(TForm_3D_OSC& window)
         OSC_View->Window_Shown();
         Program.Look->Font_3D_Queue_Update(12);
     };
-    Program.Keys.Add_Own_Window(&window);
+    Program.Keys.Add_Window(&window);
     window.Key_Preview = [this, &window](int key, Qt::KeyboardModifiers modifiers) {
         if (!Program.Keys.Command_Key(&window, modifiers))
             return false;

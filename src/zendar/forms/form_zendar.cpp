@@ -136,7 +136,9 @@ TForm_Zendar::TForm_Zendar(
         Panel_Injectors->Zendar_Jets_Prepare();
         Panel_Injectors->Zendar_Jets_Draw();
     });
-    Keys.Add_Own_Window(this);
+    // The gate hands the window every key of its controls that may be a command; a held key acts once.
+    Keys.Add_Window(
+        this, [this](const QKeyEvent& key) { return !key.isAutoRepeat() && FormKeyDown(key.key(), key.modifiers()); });
     // The check and its automatic calibration force the injectors themselves; the lock holds the main panels, and
     // forcing by key or button would go round it.
     Keys.Injectors_Owned = [this] {
@@ -401,11 +403,9 @@ bool TForm_Zendar::RPM_Grid_Has_Keys() const
         && Windows->Form_CFG->Grid_Editor->RPM_Grid_Has_Keys();
 }
 
-bool TForm_Zendar::FormKeyDown(int key, Qt::KeyboardModifiers modifiers, const QWidget* receiver)
+bool TForm_Zendar::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
 {
-    // Keys typed into a field, a list, a combo box or a dialog are theirs, and so are editing shortcuts.
-    if (!Keys.Command_Key(receiver ? receiver : this, modifiers))
-        return false;
+    // The key gate has let the key through: no field, list, dialog or editing shortcut keeps it.
     // The RPM-dependence grid keeps the keys from its first edit until it is hidden.
     if (RPM_Grid_Has_Keys())
         return false;
@@ -741,14 +741,6 @@ bool TForm_Zendar::eventFilter(QObject* watched, QEvent* event)
                 Show_MiniCFG(group, false);
                 return true;
             }
-        }
-    }
-    if (event->type() == QEvent::KeyPress && isActiveWindow()) {
-        auto* widget = qobject_cast<QWidget*>(watched);
-        if (widget && widget->window() == this) {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            if (!key->isAutoRepeat() && FormKeyDown(key->key(), key->modifiers(), widget))
-                return true;
         }
     }
     return QMainWindow::eventFilter(watched, event);

@@ -125,9 +125,8 @@ public:
     void Apply_PSW_Lock(bool access);
     // The panels are locked by the connected controller's password (the lock ends with that controller).
     bool PSW_Locked() const { return PSW_Locked_; }
-    // A key of the window (true when it was taken).
-    // `receiver`: the widget the key was delivered to (the window itself when null).
-    bool FormKeyDown(int key, Qt::KeyboardModifiers modifiers, const QWidget* receiver = nullptr);
+    // The window's table of command keys (true when the key was one of them); the key gate asks first.
+    bool FormKeyDown(int key, Qt::KeyboardModifiers modifiers);
     // Decides for every window of the program whether a key acts as a command.
     Key_Gate Keys;
     // The "F" key: maximized or normal, in turn.

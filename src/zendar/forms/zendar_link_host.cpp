@@ -361,6 +361,8 @@ void Zendar_Link_Host::Log_Dropped_Request(uint8_t code)
 void Zendar_Link_Host::Transmission_Ended()
 {
     Program_Link_Host::Transmission_Ended();
+    if (Configuration_Page* page = CFG_Page())
+        Inject_Mode_Transmitted(page->Editor());
     if (Window.Check)
         Window.Check->Transmission_Ended();
 }

@@ -278,7 +278,7 @@ void Zendar_Program::Connect_Diagnostic_Windows()
 
     // Calibration map.
     TForm_CLB* clb = Windows.Form_CLB;
-    main->Keys.Add_Own_Window(clb);
+    main->Keys.Add_Window(clb);
     clb->Set_Services(std::make_unique<Zendar_Map_Window_Services>(*this, main, clb, Fonts_And_Caption("Form_CLB")));
 }
 
