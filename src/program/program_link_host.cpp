@@ -74,8 +74,16 @@ void Program_Link_Host::Apply_Capabilities(int version, bool reduced)
     }
     // The map has the points the firmware reads and writes: 9 with the power input, else 6. Without any firmware
     // known the map keeps the layout it has (a car file's own), so a Load and Save offline loses no point.
-    if (version != 0)
-        Context.Calibration.Map.CLB_Set_Point_Layout(Last_Set_Up.Power_Input);
+    if (version != 0) {
+        Calibration_Map_Class& map = Context.Calibration.Map;
+        const int last_point = map.CLB_Last_Point;
+        const int petrol_range = map.CLB_Petrol_Range;
+        map.CLB_Set_Point_Layout(Last_Set_Up.Power_Input);
+        // The curve on screen is the map in memory: another count of points or another petrol axis is drawn now,
+        // not at the next edit, which would otherwise move the axis and half the nodes at once.
+        if (map.CLB_Last_Point != last_point || map.CLB_Petrol_Range != petrol_range)
+            Show_Calibration_Map();
+    }
     Context.Calibration.Grid.Capability_Applied(Last_Set_Up.RPM_Grid);
     Show_RPM_Grid(Last_Set_Up.RPM_Grid);
     if (Context.Link_Owner)
