@@ -10,6 +10,7 @@
 #include "ui3d/forms/form_3d_port.h"
 #include "ui3d/forms/form_3d_tools.h"
 #include "ui3d/forms/form_clb_3d.h"
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFontMetricsF>
 #include <QSet>
@@ -182,6 +183,49 @@ TEST_F(Sorvik_Control_E2E, UnpluggedPortShowsKind20AndItsReturnReopensAndClosesT
     Add_Emulator(QStringLiteral("ttyUSB0"));
     ASSERT_TRUE(test_support::Wait_Until([&] { return Context.Link.Link_Connected; }, 20000));
     ASSERT_TRUE(test_support::Wait_Until([&] { return !msg.isVisible(); }, 5000));
+}
+
+// Controllers swapped at the same port while the port-gone message is up: whatever the new controller makes the
+// program say (another controller, firmware it cannot serve) is on screen 2 s after it was said and stays there
+// until the fitter answers it, every time.
+TEST_F(Sorvik_Control_E2E, TheMessageAboutTheNextControllerStaysUntilAnswered)
+{
+    struct Swap {
+        int Version;
+        int Kind;
+    };
+    // 4.50 and 4.48 are other controllers than the one before (kind 13); 4.20 is firmware Sorvik cannot serve.
+    const Swap swaps[] = { { 450, 13 }, { 420, 2 }, { 448, 13 }, { 450, 13 }, { 420, 2 } };
+    Add_Emulator(QStringLiteral("ttyUSB0"));
+    Start(Ports[0], false);
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Context.Link.Link_Connected; }, 20000));
+    TForm_3D_MSG& msg = *Program->Form_3D_MSG;
+    int n = 0;
+    for (const Swap& swap : swaps) {
+        SCOPED_TRACE("swap " + std::to_string(++n) + " to " + std::to_string(swap.Version));
+        Controllers.clear();
+        QFile::remove(Ports[0]);
+        ASSERT_TRUE(test_support::Wait_Until([&] { return msg.isVisible() && msg.MSG_3D_Kind() == 20; }, 20000));
+        Ports.clear();
+        Program->Last_Message_Kind = 0;
+        Controller_Emulator& controller
+            = Add_Emulator(QStringLiteral("ttyUSB0"), Protocol_Class::Chained, swap.Version);
+        ASSERT_TRUE(test_support::Wait_Until([&] { return Program->Last_Message_Kind == swap.Kind; }, 20000));
+        QElapsedTimer said;
+        said.start();
+        ASSERT_TRUE(test_support::Wait_Until([&] { return said.elapsed() >= 2000; }, 5000));
+        ASSERT_TRUE(msg.isVisible());
+        ASSERT_EQ(msg.MSG_3D_Kind(), swap.Kind);
+        // The link goes on; the message stays.
+        const int polled = controller.Count_Received(0x23);
+        ASSERT_TRUE(test_support::Wait_Until([&] { return controller.Count_Received(0x23) >= polled + 3; }, 5000));
+        ASSERT_TRUE(msg.isVisible());
+        ASSERT_EQ(msg.MSG_3D_Kind(), swap.Kind);
+        // Answered (OK, or Cancel on the firmware message), it goes.
+        ASSERT_FALSE(msg.Buttons().empty());
+        emit msg.Buttons().back()->Clicked();
+        ASSERT_TRUE(test_support::Wait_Until([&] { return !msg.isVisible(); }, 3000));
+    }
 }
 
 // A port message left from before (the blocked port of a search) closes once the search connects to a controller.
