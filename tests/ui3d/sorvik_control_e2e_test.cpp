@@ -3,6 +3,7 @@
 #include "platform/forms/vector_button.h"
 #include "platform/forms/vector_label.h"
 #include "platform/forms/vector_shapes.h"
+#include "question_answerer.h"
 #include "started_sorvik.h"
 #include "test_support.h"
 #include "ui3d/forms/form_3d_indic.h"
@@ -10,6 +11,7 @@
 #include "ui3d/forms/form_3d_port.h"
 #include "ui3d/forms/form_3d_tools.h"
 #include "ui3d/forms/form_clb_3d.h"
+#include "ui3d/forms/form_ldr.h"
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFontMetricsF>
@@ -103,6 +105,12 @@ protected:
         Vector_Item* item = window.Find(QString::fromLatin1(name));
         ASSERT_NE(item, nullptr) << name;
         emit item->Clicked();
+    }
+    // A press and release in the middle of a control, through the window's viewport.
+    static void Real_Click(Vector_Window& window, Vector_Item& item)
+    {
+        const QPoint at = window.mapFromScene(item.mapToScene(item.boundingRect().center()));
+        QTest::mouseClick(window.viewport(), Qt::LeftButton, {}, at);
     }
     QStringList Ports;
     std::vector<std::unique_ptr<Controller_Emulator>> Controllers;
@@ -228,6 +236,65 @@ TEST_F(Sorvik_Control_E2E, TheMessageAboutTheNextControllerStaysUntilAnswered)
     }
 }
 
+// Firmware Sorvik cannot serve, the message answered Cancel: the windows are locked, and every control that does
+// nothing now is drawn disabled; the loader's button opens the loader, and F10 reaches the close question from each
+// window. (Clicks go through the windows' viewports, as the fitter's do.)
+TEST_F(Sorvik_Control_E2E, AfterCancelOnFirmwareItCannotServeTheLoaderAndF10Work)
+{
+    Add_Emulator(QStringLiteral("ttyUSB0"), Protocol_Class::Chained, 420);
+    Start(Ports[0], false);
+    TForm_3D_MSG& msg = *Program->Form_3D_MSG;
+    ASSERT_TRUE(test_support::Wait_Until([&] { return msg.isVisible() && msg.MSG_3D_Kind() == 2; }, 20000));
+    Vector_Button* cancel = nullptr;
+    for (Vector_Button* b : msg.Buttons())
+        if (b->Tag == int(MSG_3D_Button::Cancel))
+            cancel = b;
+    ASSERT_TRUE(cancel);
+    Real_Click(msg, *cancel);
+    ASSERT_TRUE(test_support::Wait_Until([&] { return !msg.isVisible(); }, 3000));
+
+    const QString loader_button = QStringLiteral("Button_3D_Tools_GEN");
+    for (Vector_Window* window : std::initializer_list<Vector_Window*> {
+             Program->Form_CLB_3D, Program->Form_3D_Tools, Program->Form_3D_Indic }) {
+        SCOPED_TRACE(window->windowTitle().toStdString());
+        // The window itself takes keys and clicks; what it locks, it draws locked.
+        EXPECT_TRUE(window->isEnabled());
+        QList<QGraphicsItem*> items;
+        const std::function<void(QGraphicsItem*)> walk = [&](QGraphicsItem* parent) {
+            for (QGraphicsItem* child : parent->childItems()) {
+                items << child;
+                walk(child);
+            }
+        };
+        walk(&window->Layout());
+        for (QGraphicsItem* item : items) {
+            auto* button = dynamic_cast<Vector_Button*>(item);
+            if (!button || !button->isVisible())
+                continue;
+            std::string chain;
+            for (QGraphicsItem* i = button; i; i = i->parentItem())
+                if (auto* o = dynamic_cast<QGraphicsObject*>(i))
+                    chain += o->objectName().toStdString() + (i->isEnabled() ? "+ " : "- ");
+            EXPECT_EQ(button->isEnabled(), button->objectName() == loader_button) << chain;
+        }
+    }
+    // F10 from each window asks whether to close; No keeps the program.
+    for (QWidget* window : std::initializer_list<QWidget*> { Program->Form_CLB_3D, Program->Form_3D_Tools }) {
+        SCOPED_TRACE(window->windowTitle().toStdString());
+        Question_Answerer no(QMessageBox::No);
+        QTest::keyClick(window, Qt::Key_F10);
+        ASSERT_TRUE(test_support::Wait_Until([&] { return no.Asked.size() == 1; }, 3000));
+        EXPECT_EQ(no.Asked[0], Context.Lang_Text(QStringLiteral("Close_Program_Question")));
+        EXPECT_TRUE(Program->Form_CLB_3D->isVisible());
+    }
+    // The loader's button opens the loader.
+    auto* loader = Program->Form_3D_Tools->Find_As<Vector_Button>(loader_button);
+    ASSERT_TRUE(loader);
+    Real_Click(*Program->Form_3D_Tools, *loader);
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Program->Form_LDR && Program->Form_LDR->isVisible(); }, 5000));
+    EXPECT_TRUE(Context.Link_Owner->Firmware()->Loader().Owns_Link());
+}
+
 // A port message left from before (the blocked port of a search) closes once the search connects to a controller.
 TEST_F(Sorvik_Control_E2E, AConnectionClosesTheBlockedPortMessage)
 {
@@ -303,8 +370,8 @@ TEST_P(Sorvik_Firmware_At_Link_Up, ShowsTheKindAndLocksTheWindows)
         EXPECT_TRUE(msg.Message_Label()->Text().contains(Context.Lang_Text(QString::fromLatin1(c.Text_Key))))
             << msg.Message_Label()->Text().toStdString();
     }
-    EXPECT_EQ(Program->Form_3D_Tools->isEnabled(), c.Usable);
-    EXPECT_EQ(Program->Form_3D_Indic->isEnabled(), c.Usable);
+    EXPECT_EQ(Program->Form_3D_Tools->Controls_Locked(), !c.Usable);
+    EXPECT_EQ(Program->Form_3D_Indic->Layout().isEnabled(), c.Usable);
     EXPECT_EQ(Program->Form_CLB_3D->Layout().isEnabled(), c.Usable);
 }
 

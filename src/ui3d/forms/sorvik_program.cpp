@@ -411,12 +411,13 @@ void Sorvik_Program::Enable_Main_Window(bool enabled)
         Form_CLB_3D->setEnabled(enabled);
 }
 
-void Sorvik_Program::Window_3D_Enable_Main(bool on)
+void Sorvik_Program::Window_3D_Enable_Main(bool on, bool keep_loader)
 {
     const bool enabled = on && Form_CLB_3D->isEnabled();
+    Windows_Locked_3D = !enabled;
     Form_CLB_3D->Layout().setEnabled(enabled);
-    Form_3D_Tools->setEnabled(enabled);
-    Form_3D_Indic->setEnabled(enabled);
+    Form_3D_Tools->Lock_Controls(!enabled, keep_loader);
+    Form_3D_Indic->Layout().setEnabled(enabled);
 }
 
 void Sorvik_Program::Run_Action(uint8_t action)

@@ -118,7 +118,8 @@ void Sorvik_Program::Tools_3D_Show_Link_Status()
             Show_Message(firmware.Message_Kind, QString(), 0);
         }
         // A controller locked by its password keeps the windows disabled until the password is given.
-        Window_3D_Enable_Main(firmware.Usable && !PSW_3D_Locked());
+        // Firmware it cannot serve leaves the loader's button: the message says to load another.
+        Window_3D_Enable_Main(firmware.Usable && !PSW_3D_Locked(), !firmware.Usable);
     } else {
         // Without a controller the windows work again, so another port can be chosen.
         Window_3D_Enable_Main(true);
