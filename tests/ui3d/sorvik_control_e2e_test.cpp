@@ -158,7 +158,8 @@ TEST_F(Sorvik_Control_E2E, SearchTriesThePortsAndFindsTheOneThatAnswers)
     Add_Emulator(QStringLiteral("ttyUSB0")).Add_Fault({});
     Add_Emulator(QStringLiteral("ttyUSB1")).Add_Fault({});
     Controller_Emulator& answering = Add_Emulator(QStringLiteral("ttyUSB2"));
-    Start(Ports[0], true);
+    // The saved port is gone: the search starts at once.
+    Start(Base.filePath(QStringLiteral("ttyUSB9")), true);
     TForm_3D_Port& port = *Program->Form_3D_Port;
     ASSERT_TRUE(test_support::Wait_Until([&] { return port.isVisible(); }, 5000));
     EXPECT_FALSE(port.Search_View());
@@ -172,6 +173,43 @@ TEST_F(Sorvik_Control_E2E, SearchTriesThePortsAndFindsTheOneThatAnswers)
     EXPECT_EQ(QString::fromLocal8Bit(Context.Settings->Port_Name), Ports[2]);
     // The link-up closes the port window.
     ASSERT_TRUE(test_support::Wait_Until([&] { return !port.isVisible(); }, 5000));
+}
+
+// With searching on and the saved port listed, the start opens the saved port: the controller there has its first
+// probe within two seconds, and no search window comes up; a missing saved port still starts the search.
+TEST_F(Sorvik_Control_E2E, TheSavedPortIsOpenedAtStartAndOnlyAMissingOneIsSearched)
+{
+    Controller_Emulator& controller = Add_Emulator(QStringLiteral("ttyUSB0"));
+    QElapsedTimer started;
+    started.start();
+    Start(Ports[0], true);
+    TForm_3D_Port& port = *Program->Form_3D_Port;
+    bool search_shown = false;
+    ASSERT_TRUE(test_support::Wait_Until(
+        [&] {
+            search_shown = search_shown || port.isVisible();
+            return controller.Count_Received('!') > 0;
+        },
+        3000));
+    EXPECT_LE(started.elapsed(), 2000);
+    ASSERT_TRUE(test_support::Wait_Until(
+        [&] {
+            search_shown = search_shown || port.isVisible();
+            return Context.Link.Link_Connected;
+        },
+        5000));
+    EXPECT_FALSE(search_shown);
+    EXPECT_FALSE(port.isVisible());
+}
+
+TEST_F(Sorvik_Control_E2E, AMissingSavedPortStartsTheSearchAtStart)
+{
+    Add_Emulator(QStringLiteral("ttyUSB1"));
+    Start(Base.filePath(QStringLiteral("ttyUSB0")), true);
+    TForm_3D_Port& port = *Program->Form_3D_Port;
+    ASSERT_TRUE(test_support::Wait_Until([&] { return port.isVisible() || Context.Link.Link_Connected; }, 5000));
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Context.Link.Link_Connected; }, 20000));
+    EXPECT_EQ(QString::fromLocal8Bit(Context.Settings->Port_Name), Ports[0]);
 }
 
 TEST_F(Sorvik_Control_E2E, UnpluggedPortShowsKind20AndItsReturnReopensAndClosesTheMessage)

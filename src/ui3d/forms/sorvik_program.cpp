@@ -492,10 +492,11 @@ void Sorvik_Program::CLB_3D_After_Show()
     const Settings_Class& settings = *Context.Settings;
     Link_Control& link = *Context.Link_Control_Ptr();
     const QString port = QString::fromLocal8Bit(settings.Port_Name);
-    if (settings.Search_Port)
-        link.Start_Port_Search();
-    else if (link.Port_In_Registry(port))
+    // The saved port first: only a port that is missing starts the search (a lost one later, by the supervision).
+    if (link.Port_In_Registry(port))
         link.Open_Port(port);
+    else if (settings.Search_Port)
+        link.Start_Port_Search();
     else
         link.Start_Probe();
 }
