@@ -338,7 +338,8 @@ TEST_F(Sorvik_Control_E2E, AConnectionClosesTheBlockedPortMessage)
 {
     Add_Emulator(QStringLiteral("ttyUSB0")).Add_Fault({});
     Add_Emulator(QStringLiteral("ttyUSB1"));
-    Start(Ports[0], true);
+    // The saved port is gone: the search tries the silent port and the answering one.
+    Start(Base.filePath(QStringLiteral("ttyUSB9")), true);
     TForm_3D_MSG& msg = *Program->Form_3D_MSG;
     Program->Show_Message(19, QString(), 0);
     ASSERT_TRUE(test_support::Wait_Until([&] { return msg.isVisible() && msg.MSG_3D_Kind() == 19; }, 5000));
