@@ -1,5 +1,6 @@
 #include "link/firmware_loader.h"
 #include "link/controller_texts.h"
+#include "link/firmware_version.h"
 #include "link/link_state.h"
 #include "link/link_timer.h"
 #include "link/request_loop.h"
@@ -436,6 +437,8 @@ void Firmware_Loader::Button_Loader_LoadClick()
     List_Filling = false;
     File_Bytes = bytes;
     File_Open = true;
+    Loading_Version = Parse_Version_Text(check.Info.Version_Text);
+    Last_Load.reset();
     File_Letter = char(File_Bytes[0]);
     File_Position = 1;
     Previous_Raw = 0;
@@ -498,6 +501,7 @@ void Firmware_Loader::Close_HEX_File()
 
 void Firmware_Loader::Load_Complete()
 {
+    Last_Load = Completed_Load { Controller_Name, Controller_Firmware, Loading_Version };
     Close_HEX_File();
     Restart = false;
     State.Gauge_Progress = State.Gauge_Maximum;

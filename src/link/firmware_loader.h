@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 struct Link_State;
@@ -156,6 +157,21 @@ public:
     void ComboBox_Loader_Filter_DeviceChange(int index);
     void ComboBox_Loader_Filter_CylinderChange(const QString& text);
 
+    // A load that completed: the controller it went into (name and firmware before) and the version it holds now.
+    // Kept until the next identification takes it, whether the controller starts again before or after the loader
+    // is left, so that the updated controller is named as updated and not as another one.
+    struct Completed_Load {
+        QString Controller_Name;
+        int Old_Version = 0;
+        int New_Version = 0;
+    };
+    std::optional<Completed_Load> Take_Completed_Load()
+    {
+        std::optional<Completed_Load> load = std::move(Last_Load);
+        Last_Load.reset();
+        return load;
+    }
+
     // The firmware check's findings: a known-bad firmware loads the offered
     // version at once when the list has it.
     bool Bad_Version = false;
@@ -229,6 +245,9 @@ private:
     // the window takes the link with clears the link's own copy).
     int Controller_Firmware = 0;
     QString Controller_Name;
+    // The version of the file being loaded, and the last load that completed.
+    int Loading_Version = 0;
+    std::optional<Completed_Load> Last_Load;
 
     bool Window_Shown_Mark = false;
     bool Link_Owner = false;

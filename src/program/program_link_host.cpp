@@ -75,8 +75,16 @@ void Program_Link_Host::Apply_Capabilities(int version, bool reduced)
     }
     // The map has the points the firmware reads and writes: 9 with the power input, else 6. Without any firmware
     // known the map keeps the layout it has (a car file's own), so a Load and Save offline loses no point.
-    if (version != 0)
-        Context.Calibration.Map.CLB_Set_Point_Layout(Last_Set_Up.Power_Input);
+    if (version != 0) {
+        Calibration_Map_Class& map = Context.Calibration.Map;
+        const int last_point = map.CLB_Last_Point;
+        const int petrol_range = map.CLB_Petrol_Range;
+        map.CLB_Set_Point_Layout(Last_Set_Up.Power_Input);
+        // The curve on screen is the map in memory: another count of points or another petrol axis is drawn now,
+        // not at the next edit, which would otherwise move the axis and half the nodes at once.
+        if (map.CLB_Last_Point != last_point || map.CLB_Petrol_Range != petrol_range)
+            Show_Calibration_Map();
+    }
     Context.Calibration.Grid.Capability_Applied(Last_Set_Up.RPM_Grid);
     Show_RPM_Grid(Last_Set_Up.RPM_Grid);
     if (Context.Link_Owner)
@@ -140,9 +148,13 @@ void Program_Link_Host::Check_Controller_Identity()
         return;
     const bool other
         = !Last_Controller_Name.isEmpty() && (name != Last_Controller_Name || version != Last_Firmware_Version);
-    const bool updated = other && Updated_By_Last_Load(name, version);
+    // The load made last is taken by this identification, whatever it finds.
+    std::optional<Firmware_Loader::Completed_Load> load;
+    if (Context.Link_Owner && Context.Link_Owner->Firmware())
+        load = Context.Link_Owner->Firmware()->Loader().Take_Completed_Load();
+    const bool updated = other && load && load->Controller_Name == name && load->New_Version == version;
     const QString before = Controller_Identity_Text(Last_Controller_Name, Last_Firmware_Version);
-    const int version_before = Last_Firmware_Version;
+    const int version_before = load && load->Old_Version > 0 ? load->Old_Version : Last_Firmware_Version;
     Last_Controller_Name = name;
     Last_Firmware_Version = version;
     if (!other)
@@ -154,8 +166,8 @@ void Program_Link_Host::Check_Controller_Identity()
         const auto dotted
             = [](int v) { return QStringLiteral("%1.%2").arg(v / 100).arg(v % 100, 2, 10, QLatin1Char('0')); };
         Context.Show_Message(text_kind,
-            Lang_Text(QStringLiteral("Controller_Updated")) + QStringLiteral(": ") + name + QLatin1Char(' ')
-                + dotted(version_before) + QStringLiteral(" -> ") + dotted(version),
+            Lang_Text(QStringLiteral("Controller_Updated")) + QLatin1Char(' ') + dotted(version_before)
+                + QStringLiteral(" -> ") + dotted(version),
             0x008000);
         return;
     }
@@ -165,14 +177,6 @@ void Program_Link_Host::Check_Controller_Identity()
     Show_Message(text_kind,
         Lang_Text(QStringLiteral("Error_Other_Controller")) + QLatin1Char('\n') + before + QStringLiteral(" -> ")
             + Controller_Identity_Text(name, version));
-}
-
-bool Program_Link_Host::Updated_By_Last_Load(const QString& name, int version) const
-{
-    if (name != Last_Controller_Name || !Context.Link_Owner || !Context.Link_Owner->Firmware())
-        return false;
-    const Loader_View_State& load = Context.Link_Owner->Firmware()->Loader().View();
-    return load.Gauge_Colour == Loader_Gauge_Colour::Lime && Parse_Version_Text(load.File_Version_Field) == version;
 }
 
 void Program_Link_Host::Clear_Live_Data()

@@ -167,10 +167,9 @@ protected:
 
 private:
     // A controller other than the last one identified in this run: the fitter is told, and the current car file
-    // is left.
+    // is left. The same controller after the fitter's own load (the loader's completed load, taken here) is named
+    // as updated instead.
     void Check_Controller_Identity();
-    // The fitter's own firmware load has just completed and the same model answers with the version it was given.
-    bool Updated_By_Last_Load(const QString& name, int version) const;
 
     Program_Variant Variant;
     Capability_Set_Up Last_Set_Up;

@@ -162,6 +162,9 @@ bool MSG_3D_Service::Show_MSG_3D(int kind, const QString& text)
     Kind = kind;
     Text = text;
     Start_Pending = true;
+    // A close asked for the message on screen is not one for the message that replaces it.
+    Closing = false;
+    Countdown_Running = false;
     return true;
 }
 
@@ -193,6 +196,7 @@ bool MSG_3D_Service::Display()
 
 void MSG_3D_Service::Close_MSG_3D()
 {
+    Closing = true;
     Ticks = 0;
     Interval_Ms = 200;
     Countdown_Running = true;
@@ -204,6 +208,7 @@ bool MSG_3D_Service::Countdown_Tick()
         return false;
     if (Ticks == 0) {
         Countdown_Running = false;
+        Closing = false;
         return true;
     }
     Remaining_Ms -= Interval_Ms;
@@ -258,8 +263,14 @@ void MSG_3D_Service::Press(MSG_3D_Button button)
 void MSG_3D_Service::Closed()
 {
     // The request comes when the fitter closed the message, so the windows it disabled never stay so.
-    const bool exit = Kind == 21;
+    const bool exit = Kind == 21 && !Start_Pending;
     Showing = false;
+    if (Start_Pending) {
+        // A message asked for after the one that closed: it still comes.
+        Closing = false;
+        Countdown_Running = false;
+        return;
+    }
     Reset();
     if (exit)
         React.Request_Exit();
@@ -277,5 +288,6 @@ void MSG_3D_Service::Reset()
     Text.clear();
     Start_Pending = false;
     Countdown_Running = false;
+    Closing = false;
     Not_Show_Box = false;
 }

@@ -78,7 +78,8 @@ public:
     {
     }
 
-    // False when nothing changes: the same kind and text, or a kind 21 is on screen (it stays until closed).
+    // False when nothing changes: the same kind and text, or a kind 21 is on screen (it stays until closed). A new
+    // message cancels a close still running for the one it replaces: it stays until answered or closed itself.
     bool Show_MSG_3D(int kind, const QString& text);
     // The start timer's tick: the message is (re)built. False when the kind has no row: the message closes.
     bool Display();
@@ -87,7 +88,7 @@ public:
     // One tick of the countdown; true when the window closes now.
     bool Countdown_Tick();
     void Press(MSG_3D_Button button);
-    // The window closed.
+    // The window closed. A message asked for and not yet shown stays asked for.
     void Closed();
     void Not_Show_Box_Changed(bool ticked);
 
@@ -99,6 +100,8 @@ public:
     bool Showing = false;
     bool Start_Pending = false;
     bool Countdown_Running = false;
+    // A close runs for the message on screen (its countdown ends in the window's close).
+    bool Closing = false;
     bool Not_Show_Box = false;
     int Interval_Ms = 100;
     int Remaining_Ms = 0;

@@ -24,7 +24,8 @@ using emulator::Protocol_Class;
 namespace
 {
 
-class Firmware_Update_E2E : public ::testing::Test, protected Started_ViretoGAS
+// true: the ignition comes back (the controller starts its new firmware) before the fitter leaves the loader.
+class Firmware_Update_E2E : public ::testing::TestWithParam<bool>, protected Started_ViretoGAS
 {
 protected:
     void TearDown() override
@@ -36,7 +37,7 @@ protected:
 
 } // namespace
 
-TEST_F(Firmware_Update_E2E, TheUpdatedControllerIsNamedWithItsNewVersionNotAsAnotherController)
+TEST_P(Firmware_Update_E2E, TheUpdatedControllerIsNamedWithItsNewVersionNotAsAnotherController)
 {
     ASSERT_TRUE(QDir(Base.path()).mkpath(QStringLiteral("HEX")));
     Hex_File_Builder file('E');
@@ -73,9 +74,16 @@ TEST_F(Firmware_Update_E2E, TheUpdatedControllerIsNamedWithItsNewVersionNotAsAno
 
     // The fitter leaves the loader (taken at its next reply); ignition on: the controller starts with the new
     // firmware.
+    const bool ignition_first = GetParam();
+    if (ignition_first) {
+        // The loader sees its controller gone before the fitter presses Exit.
+        Controller->Leave_Loader();
+        ASSERT_TRUE(test_support::Wait_Until([&] { return !loader.Loader_Connected_Mark(); }, 10000));
+    }
     window.Button_Loader_Exit->click();
-    ASSERT_TRUE(test_support::Wait_Until([&] { return !loader.Owns_Link(); }, 5000));
-    Controller->Leave_Loader();
+    ASSERT_TRUE(test_support::Wait_Until([&] { return !loader.Owns_Link(); }, 10000));
+    if (!ignition_first)
+        Controller->Leave_Loader();
     ASSERT_EQ(Controller->State().Firmware_Version, 450);
     ASSERT_TRUE(test_support::Wait_Until(
         [&] { return Context.Link.Link_Connected && Context.Link.Firmware_Version == 450; }, 20000));
@@ -85,6 +93,15 @@ TEST_F(Firmware_Update_E2E, TheUpdatedControllerIsNamedWithItsNewVersionNotAsAno
     ASSERT_TRUE(
         test_support::Wait_Until([&] { return message.MSG_Text().contains(QStringLiteral("4.48 -> 4.50")); }, 5000))
         << message.MSG_Text().toStdString();
-    EXPECT_TRUE(message.MSG_Text().startsWith(Context.Lang_Text(QStringLiteral("Controller_Updated"))));
+    EXPECT_EQ(
+        message.MSG_Text(), Context.Lang_Text(QStringLiteral("Controller_Updated")) + QStringLiteral(" 4.48 -> 4.50"));
+    EXPECT_FALSE(message.MSG_Text().contains(other));
+    // Nothing else was said of it since.
+    const int polls = Controller->Count_Received('#');
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Controller->Count_Received('#') >= polls + 3; }, 5000));
     EXPECT_FALSE(message.MSG_Text().contains(other));
 }
+
+INSTANTIATE_TEST_SUITE_P(Order, Firmware_Update_E2E, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& info) {
+    return info.param ? "IgnitionBeforeExit" : "ExitBeforeIgnition";
+});

@@ -248,3 +248,54 @@ TEST(MSG_3D_Service, ButtonStripLayout)
     EXPECT_FALSE(none.Strip_Visible);
     EXPECT_DOUBLE_EQ(none.Text_Panel.height(), 165 - 6);
 }
+
+// A close runs for the message on screen only: a message asked for before the close took effect replaces it and
+// stays until it is answered, whichever way the close was coming (closed from outside, an answered button, the
+// window closed while the new message waited for its start).
+TEST(MSG_3D_Service, ANewMessageOutlivesTheCloseOfTheOneItReplaces)
+{
+    struct Case {
+        const char* Name;
+        int First;
+        std::function<void(MSG_3D_Service&)> End_First; // what ends the first message
+        bool Window_Closes_Before_Display; // the window's close comes before the new message's start tick
+    };
+    const Case cases[] = {
+        { "port message closed by the supervision", 20, [](MSG_3D_Service& s) { s.Close_MSG_3D(); }, false },
+        { "blocked port message closed", 19, [](MSG_3D_Service& s) { s.Close_MSG_3D(); }, false },
+        { "a question answered", 4, [](MSG_3D_Service& s) { s.Press(MSG_3D_Button::OK); }, false },
+        { "the window closed meanwhile", 20, [](MSG_3D_Service& s) { s.Close_MSG_3D(); }, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Reaction_Spy spy;
+        MSG_3D_Service s(spy);
+        ASSERT_TRUE(s.Show_MSG_3D(c.First, {}));
+        ASSERT_TRUE(s.Display());
+        c.End_First(s);
+        ASSERT_TRUE(s.Show_MSG_3D(13, QStringLiteral("Another controller")));
+        if (c.Window_Closes_Before_Display) {
+            s.Showing = true;
+            s.Closed();
+            EXPECT_TRUE(s.Start_Pending);
+        } else {
+            // The close's tick comes before the new message's start: it closes nothing.
+            EXPECT_FALSE(s.Countdown_Tick());
+        }
+        EXPECT_EQ(s.Kind, 13);
+        ASSERT_TRUE(s.Display());
+        EXPECT_EQ(s.Kind, 13);
+        EXPECT_EQ(s.Text, QStringLiteral("Another controller"));
+        for (int tick = 0; tick < 100; ++tick)
+            ASSERT_FALSE(s.Countdown_Tick()) << tick;
+        // Answered, it goes.
+        s.Press(MSG_3D_Button::OK);
+        int ticks = 0;
+        while (!s.Countdown_Tick() && ticks < 10)
+            ++ticks;
+        EXPECT_LT(ticks, 10);
+        s.Closed();
+        EXPECT_EQ(s.Kind, 0);
+        EXPECT_FALSE(spy.Log.contains(QStringLiteral("exit")));
+    }
+}

@@ -3,6 +3,7 @@
 #include "platform/forms/vector_button.h"
 #include "platform/forms/vector_label.h"
 #include "platform/forms/vector_shapes.h"
+#include "question_answerer.h"
 #include "started_sorvik.h"
 #include "test_support.h"
 #include "ui3d/forms/form_3d_indic.h"
@@ -10,6 +11,8 @@
 #include "ui3d/forms/form_3d_port.h"
 #include "ui3d/forms/form_3d_tools.h"
 #include "ui3d/forms/form_clb_3d.h"
+#include "ui3d/forms/form_ldr.h"
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFontMetricsF>
 #include <QSet>
@@ -103,6 +106,12 @@ protected:
         ASSERT_NE(item, nullptr) << name;
         emit item->Clicked();
     }
+    // A press and release in the middle of a control, through the window's viewport.
+    static void Real_Click(Vector_Window& window, Vector_Item& item)
+    {
+        const QPoint at = window.mapFromScene(item.mapToScene(item.boundingRect().center()));
+        QTest::mouseClick(window.viewport(), Qt::LeftButton, {}, at);
+    }
     QStringList Ports;
     std::vector<std::unique_ptr<Controller_Emulator>> Controllers;
 };
@@ -149,7 +158,8 @@ TEST_F(Sorvik_Control_E2E, SearchTriesThePortsAndFindsTheOneThatAnswers)
     Add_Emulator(QStringLiteral("ttyUSB0")).Add_Fault({});
     Add_Emulator(QStringLiteral("ttyUSB1")).Add_Fault({});
     Controller_Emulator& answering = Add_Emulator(QStringLiteral("ttyUSB2"));
-    Start(Ports[0], true);
+    // The saved port is gone: the search starts at once.
+    Start(Base.filePath(QStringLiteral("ttyUSB9")), true);
     TForm_3D_Port& port = *Program->Form_3D_Port;
     ASSERT_TRUE(test_support::Wait_Until([&] { return port.isVisible(); }, 5000));
     EXPECT_FALSE(port.Search_View());
@@ -163,6 +173,43 @@ TEST_F(Sorvik_Control_E2E, SearchTriesThePortsAndFindsTheOneThatAnswers)
     EXPECT_EQ(QString::fromLocal8Bit(Context.Settings->Port_Name), Ports[2]);
     // The link-up closes the port window.
     ASSERT_TRUE(test_support::Wait_Until([&] { return !port.isVisible(); }, 5000));
+}
+
+// With searching on and the saved port listed, the start opens the saved port: the controller there has its first
+// probe within two seconds, and no search window comes up; a missing saved port still starts the search.
+TEST_F(Sorvik_Control_E2E, TheSavedPortIsOpenedAtStartAndOnlyAMissingOneIsSearched)
+{
+    Controller_Emulator& controller = Add_Emulator(QStringLiteral("ttyUSB0"));
+    QElapsedTimer started;
+    started.start();
+    Start(Ports[0], true);
+    TForm_3D_Port& port = *Program->Form_3D_Port;
+    bool search_shown = false;
+    ASSERT_TRUE(test_support::Wait_Until(
+        [&] {
+            search_shown = search_shown || port.isVisible();
+            return controller.Count_Received('!') > 0;
+        },
+        3000));
+    EXPECT_LE(started.elapsed(), 2000);
+    ASSERT_TRUE(test_support::Wait_Until(
+        [&] {
+            search_shown = search_shown || port.isVisible();
+            return Context.Link.Link_Connected;
+        },
+        5000));
+    EXPECT_FALSE(search_shown);
+    EXPECT_FALSE(port.isVisible());
+}
+
+TEST_F(Sorvik_Control_E2E, AMissingSavedPortStartsTheSearchAtStart)
+{
+    Add_Emulator(QStringLiteral("ttyUSB1"));
+    Start(Base.filePath(QStringLiteral("ttyUSB0")), true);
+    TForm_3D_Port& port = *Program->Form_3D_Port;
+    ASSERT_TRUE(test_support::Wait_Until([&] { return port.isVisible() || Context.Link.Link_Connected; }, 5000));
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Context.Link.Link_Connected; }, 20000));
+    EXPECT_EQ(QString::fromLocal8Bit(Context.Settings->Port_Name), Ports[0]);
 }
 
 TEST_F(Sorvik_Control_E2E, UnpluggedPortShowsKind20AndItsReturnReopensAndClosesTheMessage)
@@ -184,12 +231,115 @@ TEST_F(Sorvik_Control_E2E, UnpluggedPortShowsKind20AndItsReturnReopensAndClosesT
     ASSERT_TRUE(test_support::Wait_Until([&] { return !msg.isVisible(); }, 5000));
 }
 
+// Controllers swapped at the same port while the port-gone message is up: whatever the new controller makes the
+// program say (another controller, firmware it cannot serve) is on screen 2 s after it was said and stays there
+// until the fitter answers it, every time.
+TEST_F(Sorvik_Control_E2E, TheMessageAboutTheNextControllerStaysUntilAnswered)
+{
+    struct Swap {
+        int Version;
+        int Kind;
+    };
+    // 4.50 and 4.48 are other controllers than the one before (kind 13); 4.20 is firmware Sorvik cannot serve.
+    const Swap swaps[] = { { 450, 13 }, { 420, 2 }, { 448, 13 }, { 450, 13 }, { 420, 2 } };
+    Add_Emulator(QStringLiteral("ttyUSB0"));
+    Start(Ports[0], false);
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Context.Link.Link_Connected; }, 20000));
+    TForm_3D_MSG& msg = *Program->Form_3D_MSG;
+    int n = 0;
+    for (const Swap& swap : swaps) {
+        SCOPED_TRACE("swap " + std::to_string(++n) + " to " + std::to_string(swap.Version));
+        Controllers.clear();
+        QFile::remove(Ports[0]);
+        ASSERT_TRUE(test_support::Wait_Until([&] { return msg.isVisible() && msg.MSG_3D_Kind() == 20; }, 20000));
+        Ports.clear();
+        Program->Last_Message_Kind = 0;
+        Controller_Emulator& controller
+            = Add_Emulator(QStringLiteral("ttyUSB0"), Protocol_Class::Chained, swap.Version);
+        ASSERT_TRUE(test_support::Wait_Until([&] { return Program->Last_Message_Kind == swap.Kind; }, 20000));
+        QElapsedTimer said;
+        said.start();
+        ASSERT_TRUE(test_support::Wait_Until([&] { return said.elapsed() >= 2000; }, 5000));
+        ASSERT_TRUE(msg.isVisible());
+        ASSERT_EQ(msg.MSG_3D_Kind(), swap.Kind);
+        // The link goes on; the message stays.
+        const int polled = controller.Count_Received(0x23);
+        ASSERT_TRUE(test_support::Wait_Until([&] { return controller.Count_Received(0x23) >= polled + 3; }, 5000));
+        ASSERT_TRUE(msg.isVisible());
+        ASSERT_EQ(msg.MSG_3D_Kind(), swap.Kind);
+        // Answered (OK, or Cancel on the firmware message), it goes.
+        ASSERT_FALSE(msg.Buttons().empty());
+        emit msg.Buttons().back()->Clicked();
+        ASSERT_TRUE(test_support::Wait_Until([&] { return !msg.isVisible(); }, 3000));
+    }
+}
+
+// Firmware Sorvik cannot serve, the message answered Cancel: the windows are locked, and every control that does
+// nothing now is drawn disabled; the loader's button opens the loader, and F10 reaches the close question from each
+// window. (Clicks go through the windows' viewports, as the fitter's do.)
+TEST_F(Sorvik_Control_E2E, AfterCancelOnFirmwareItCannotServeTheLoaderAndF10Work)
+{
+    Add_Emulator(QStringLiteral("ttyUSB0"), Protocol_Class::Chained, 420);
+    Start(Ports[0], false);
+    TForm_3D_MSG& msg = *Program->Form_3D_MSG;
+    ASSERT_TRUE(test_support::Wait_Until([&] { return msg.isVisible() && msg.MSG_3D_Kind() == 2; }, 20000));
+    Vector_Button* cancel = nullptr;
+    for (Vector_Button* b : msg.Buttons())
+        if (b->Tag == int(MSG_3D_Button::Cancel))
+            cancel = b;
+    ASSERT_TRUE(cancel);
+    Real_Click(msg, *cancel);
+    ASSERT_TRUE(test_support::Wait_Until([&] { return !msg.isVisible(); }, 3000));
+
+    const QString loader_button = QStringLiteral("Button_3D_Tools_GEN");
+    for (Vector_Window* window : std::initializer_list<Vector_Window*> {
+             Program->Form_CLB_3D, Program->Form_3D_Tools, Program->Form_3D_Indic }) {
+        SCOPED_TRACE(window->windowTitle().toStdString());
+        // The window itself takes keys and clicks; what it locks, it draws locked.
+        EXPECT_TRUE(window->isEnabled());
+        QList<QGraphicsItem*> items;
+        const std::function<void(QGraphicsItem*)> walk = [&](QGraphicsItem* parent) {
+            for (QGraphicsItem* child : parent->childItems()) {
+                items << child;
+                walk(child);
+            }
+        };
+        walk(&window->Layout());
+        for (QGraphicsItem* item : items) {
+            auto* button = dynamic_cast<Vector_Button*>(item);
+            if (!button || !button->isVisible())
+                continue;
+            std::string chain;
+            for (QGraphicsItem* i = button; i; i = i->parentItem())
+                if (auto* o = dynamic_cast<QGraphicsObject*>(i))
+                    chain += o->objectName().toStdString() + (i->isEnabled() ? "+ " : "- ");
+            EXPECT_EQ(button->isEnabled(), button->objectName() == loader_button) << chain;
+        }
+    }
+    // F10 from each window asks whether to close; No keeps the program.
+    for (QWidget* window : std::initializer_list<QWidget*> { Program->Form_CLB_3D, Program->Form_3D_Tools }) {
+        SCOPED_TRACE(window->windowTitle().toStdString());
+        Question_Answerer no(QMessageBox::No);
+        QTest::keyClick(window, Qt::Key_F10);
+        ASSERT_TRUE(test_support::Wait_Until([&] { return no.Asked.size() == 1; }, 3000));
+        EXPECT_EQ(no.Asked[0], Context.Lang_Text(QStringLiteral("Close_Program_Question")));
+        EXPECT_TRUE(Program->Form_CLB_3D->isVisible());
+    }
+    // The loader's button opens the loader.
+    auto* loader = Program->Form_3D_Tools->Find_As<Vector_Button>(loader_button);
+    ASSERT_TRUE(loader);
+    Real_Click(*Program->Form_3D_Tools, *loader);
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Program->Form_LDR && Program->Form_LDR->isVisible(); }, 5000));
+    EXPECT_TRUE(Context.Link_Owner->Firmware()->Loader().Owns_Link());
+}
+
 // A port message left from before (the blocked port of a search) closes once the search connects to a controller.
 TEST_F(Sorvik_Control_E2E, AConnectionClosesTheBlockedPortMessage)
 {
     Add_Emulator(QStringLiteral("ttyUSB0")).Add_Fault({});
     Add_Emulator(QStringLiteral("ttyUSB1"));
-    Start(Ports[0], true);
+    // The saved port is gone: the search tries the silent port and the answering one.
+    Start(Base.filePath(QStringLiteral("ttyUSB9")), true);
     TForm_3D_MSG& msg = *Program->Form_3D_MSG;
     Program->Show_Message(19, QString(), 0);
     ASSERT_TRUE(test_support::Wait_Until([&] { return msg.isVisible() && msg.MSG_3D_Kind() == 19; }, 5000));
@@ -259,8 +409,8 @@ TEST_P(Sorvik_Firmware_At_Link_Up, ShowsTheKindAndLocksTheWindows)
         EXPECT_TRUE(msg.Message_Label()->Text().contains(Context.Lang_Text(QString::fromLatin1(c.Text_Key))))
             << msg.Message_Label()->Text().toStdString();
     }
-    EXPECT_EQ(Program->Form_3D_Tools->isEnabled(), c.Usable);
-    EXPECT_EQ(Program->Form_3D_Indic->isEnabled(), c.Usable);
+    EXPECT_EQ(Program->Form_3D_Tools->Controls_Locked(), !c.Usable);
+    EXPECT_EQ(Program->Form_3D_Indic->Layout().isEnabled(), c.Usable);
     EXPECT_EQ(Program->Form_CLB_3D->Layout().isEnabled(), c.Usable);
 }
 

@@ -153,7 +153,8 @@ TEST_F(Sorvik_Loader_E2E, GeneralLoadsTheChosenFileAfterTheBackupAndTheControlle
     ASSERT_TRUE(Listed(1));
     // The link step, 100 ms after fonts, locks the main window, Control and Indication.
     EXPECT_TRUE(test_support::Wait_Until(
-        [&] { return !Program->Form_CLB_3D->Layout().isEnabled() && !Program->Form_3D_Tools->isEnabled(); }, 3000));
+        [&] { return !Program->Form_CLB_3D->Layout().isEnabled() && Program->Form_3D_Tools->Controls_Locked(); },
+        3000));
     EXPECT_TRUE(LDR->ListBox_LDR_File_List->Item(0).contains(QStringLiteral("dunmar449.hex")));
     EXPECT_FALSE(LDR->Button_LDR_Load->isEnabled()) << "nothing chosen yet";
     LDR->ListBox_LDR_File_List->Set_Item_Index(0);

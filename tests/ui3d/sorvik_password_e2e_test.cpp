@@ -49,13 +49,13 @@ protected:
     bool Connected_And_Checked() { return Emulated.Connected_And_Checked(Context.Link); }
     bool Windows_Enabled() const
     {
-        return Program->Form_CLB_3D->Layout().isEnabled() && Program->Form_3D_Tools->isEnabled()
-            && Program->Form_3D_Indic->isEnabled();
+        return Program->Form_CLB_3D->Layout().isEnabled() && !Program->Form_3D_Tools->Controls_Locked()
+            && Program->Form_3D_Indic->Layout().isEnabled();
     }
     bool Windows_Disabled() const
     {
-        return !Program->Form_CLB_3D->Layout().isEnabled() && !Program->Form_3D_Tools->isEnabled()
-            && !Program->Form_3D_Indic->isEnabled();
+        return !Program->Form_CLB_3D->Layout().isEnabled() && Program->Form_3D_Tools->Controls_Locked()
+            && !Program->Form_3D_Indic->Layout().isEnabled();
     }
     int Writes_Received() const { return Emulated.Writes_Received(); }
 

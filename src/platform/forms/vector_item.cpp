@@ -161,6 +161,14 @@ void Vector_Item::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWid
 
 void Vector_Item::Paint(QPainter&) { }
 
+QVariant Vector_Item::itemChange(GraphicsItemChange change, const QVariant& value)
+{
+    // The explicit wish is kept by Qt: the group's enabling brings the control back.
+    if (change == ItemEnabledChange && value.toBool() && parentItem() && !parentItem()->isEnabled())
+        return false;
+    return QGraphicsObject::itemChange(change, value);
+}
+
 void Vector_Item::mousePressEvent(QGraphicsSceneMouseEvent* event)
 {
     event->accept();

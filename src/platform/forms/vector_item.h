@@ -77,6 +77,9 @@ protected:
     void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
     void hoverEnterEvent(QGraphicsSceneHoverEvent* event) override;
     void hoverLeaveEvent(QGraphicsSceneHoverEvent* event) override;
+    // A control enabled for its own reason inside a disabled group stays disabled (drawn so, taking no click) until
+    // the group is enabled again; Qt would enable it alone.
+    QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
     // What a kind of control draws; the base draws nothing.
     virtual void Paint(QPainter& painter);
     // Input controls are drawn faded while disabled, so that a locked page shows it takes no input; shapes,

@@ -44,8 +44,11 @@ TForm_3D_MSG::TForm_3D_MSG(MSG_3D_Reactions& reactions, QWidget* parent)
 
 void TForm_3D_MSG::Show_MSG_3D(int kind, const QString& text)
 {
-    if (Service.Show_MSG_3D(kind, text))
+    if (Service.Show_MSG_3D(kind, text)) {
+        // The close or countdown of the message it replaces ends here; the new one starts its own when built.
+        Timer_3D_MSG.stop();
         Timer_3D_MSG_run.start();
+    }
 }
 
 void TForm_3D_MSG::Close_MSG_3D()
@@ -198,7 +201,9 @@ void TForm_3D_MSG::closeEvent(QCloseEvent* event)
 {
     Window_3D::closeEvent(event);
     Timer_3D_MSG.stop();
-    Timer_3D_MSG_run.stop();
+    // A message asked for meanwhile is shown by its own start timer, which opens the window again.
+    if (!Service.Start_Pending)
+        Timer_3D_MSG_run.stop();
     Destroy_Dynamic();
     Box->setVisible(false);
     Indicator->setVisible(false);

@@ -347,3 +347,33 @@ bool TForm_3D_Tools::event(QEvent* event)
         Activated();
     return Window_3D::event(event);
 }
+
+void TForm_3D_Tools::Lock_Controls(bool locked, bool keep_loader)
+{
+    // Only what this lock disabled comes back: a control disabled for its own reason stays so (a disabled
+    // parent keeps its children's own state).
+    for (const QPointer<Vector_Item>& item : Locked_Items)
+        if (item)
+            item->setEnabled(true);
+    Locked_Items.clear();
+    Locked = locked;
+    if (!locked)
+        return;
+    Vector_Item* loader = keep_loader ? Find(QStringLiteral("Button_3D_Tools_GEN")) : nullptr;
+    const std::function<void(QGraphicsItem*)> lock = [&](QGraphicsItem* parent) {
+        for (QGraphicsItem* child : parent->childItems()) {
+            if (child == loader)
+                continue;
+            if (loader && child->isAncestorOf(loader)) {
+                lock(child);
+                continue;
+            }
+            auto* item = dynamic_cast<Vector_Item*>(child);
+            if (item && item->isEnabled()) {
+                item->setEnabled(false);
+                Locked_Items.emplace_back(item);
+            }
+        }
+    };
+    lock(&Layout());
+}

@@ -3,7 +3,9 @@
 #include "ui3d/forms/window_3d.h"
 #include "ui3d/mini_traces_3d.h"
 #include <QColor>
+#include <QPointer>
 #include <array>
+#include <vector>
 
 class Vector_Button;
 class Vector_Label;
@@ -70,6 +72,10 @@ public:
     static constexpr int Design_Layout_Height = 522;
 
     void Set_Services(Tools_3D_Services* services) { Services = services; }
+    // Locks every control of the window (drawn disabled, taking no click), but the loader's button when
+    // `keep_loader`; unlocked, the controls this lock took are given back as they were.
+    void Lock_Controls(bool locked, bool keep_loader);
+    bool Controls_Locked() const { return Locked; }
     void Tools_3D_Apply_Texts(const std::function<QString(const QString&)>& lang_text);
     void Tools_3D_Show_Link_Status(const Tools_3D_Link_Status& status);
     // While connected: the device label names the controller, or says that no current data comes.
@@ -112,6 +118,8 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    bool Locked = false;
+    std::vector<QPointer<Vector_Item>> Locked_Items;
     Vector_Button* Add_Button(Vector_Panel* panel, const char* name, const char* text, qreal x, qreal y);
     void Right_Button_Page(Vector_Item* item, int page);
 

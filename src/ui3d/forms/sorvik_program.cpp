@@ -411,12 +411,13 @@ void Sorvik_Program::Enable_Main_Window(bool enabled)
         Form_CLB_3D->setEnabled(enabled);
 }
 
-void Sorvik_Program::Window_3D_Enable_Main(bool on)
+void Sorvik_Program::Window_3D_Enable_Main(bool on, bool keep_loader)
 {
     const bool enabled = on && Form_CLB_3D->isEnabled();
+    Windows_Locked_3D = !enabled;
     Form_CLB_3D->Layout().setEnabled(enabled);
-    Form_3D_Tools->setEnabled(enabled);
-    Form_3D_Indic->setEnabled(enabled);
+    Form_3D_Tools->Lock_Controls(!enabled, keep_loader);
+    Form_3D_Indic->Layout().setEnabled(enabled);
 }
 
 void Sorvik_Program::Run_Action(uint8_t action)
@@ -491,10 +492,11 @@ void Sorvik_Program::CLB_3D_After_Show()
     const Settings_Class& settings = *Context.Settings;
     Link_Control& link = *Context.Link_Control_Ptr();
     const QString port = QString::fromLocal8Bit(settings.Port_Name);
-    if (settings.Search_Port)
-        link.Start_Port_Search();
-    else if (link.Port_In_Registry(port))
+    // The saved port first: only a port that is missing starts the search (a lost one later, by the supervision).
+    if (link.Port_In_Registry(port))
         link.Open_Port(port);
+    else if (settings.Search_Port)
+        link.Start_Port_Search();
     else
         link.Start_Probe();
 }

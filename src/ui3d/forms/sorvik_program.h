@@ -124,8 +124,11 @@ public:
     // The status line: the ring's text, or the work hours when the ring is empty.
     void Tools_3D_Show_Status_Message(const QString& ring_text, int colour_item);
     // The main window's layout, the Control and the Indication window together; never while the main window is
-    // disabled.
-    void Window_3D_Enable_Main(bool on);
+    // disabled. Locked, they are drawn disabled and take no click, but the windows stay open to F10 and their
+    // close, and the Control window's loader button stays when `keep_loader` (the way on from firmware this
+    // program cannot serve).
+    void Window_3D_Enable_Main(bool on, bool keep_loader = false);
+    bool Windows_Locked_3D = false;
     // Shows a window of the later steps by its class name (it exists empty until then).
     void Show_Later_Window(const QString& class_name);
     // Closes the configuration and map windows; with `keep_offline_pages` the configuration window stays on a

@@ -30,8 +30,8 @@ bool Sorvik_Program::Window_3D_Hotkey(int key, Qt::KeyboardModifiers modifiers, 
     const Hotkey_3D h = ::Window_3D_Hotkey(key, cylinders);
     switch (h.What) {
     case Hotkey_3D::Kind::Toggle_Injector:
-        // A run that owns the injectors takes the key and does nothing with it.
-        if (Injectors && Keys.Injectors_Free())
+        // A run that owns the injectors, or windows locked, take the key and do nothing with it.
+        if (Injectors && Keys.Injectors_Free() && !Windows_Locked_3D)
             Injectors->Rows->Toggle_Injector(h.Injector);
         return true;
     case Hotkey_3D::Kind::Minimise:

@@ -118,10 +118,15 @@ void Sorvik_Program::Tools_3D_Show_Link_Status()
             Show_Message(firmware.Message_Kind, QString(), 0);
         }
         // A controller locked by its password keeps the windows disabled until the password is given.
-        Window_3D_Enable_Main(firmware.Usable && !PSW_3D_Locked());
+        // Firmware it cannot serve leaves the loader's button: the message says to load another.
+        Window_3D_Enable_Main(firmware.Usable && !PSW_3D_Locked(), !firmware.Usable);
     } else {
         // Without a controller the windows work again, so another port can be chosen.
         Window_3D_Enable_Main(true);
+        // A port that went away brings whatever answers next anew: it is told again why the windows lock. (The
+        // loader keeps the port: the fitter who comes back from it without loading is not told twice.)
+        if (!s.Port_Open)
+            Firmware_Notice_Told.clear();
         // Only a link that went down takes away the windows that showed the controller's values. The port is
         // tried again every few tenths of a second while nothing answers: that leaves the pages that work
         // without a controller and the map (which edits a car file offline) open.
