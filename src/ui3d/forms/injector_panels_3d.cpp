@@ -1,4 +1,5 @@
 #include "ui3d/forms/injector_panels_3d.h"
+#include "ui3d/text_helpers_3d.h"
 #include "platform/forms/vector_button.h"
 #include "platform/forms/vector_hud.h"
 #include "platform/forms/vector_label.h"
@@ -81,7 +82,7 @@ void Injector_Panels_3D::Inject_3D_Build_Panels(int cylinders)
         l->Set_Scale(1, Rows_Geometry.Row_Scale);
         l->Set_Alignment(Qt::AlignCenter);
         l->Set_Font(Bold_Font(10, true));
-        l->Set_Text(QStringLiteral("0.00"));
+        l->Set_Text(Fixed_Text_3D(0, 2));
         l->Set_Hit_Test(false);
         return l;
     };
