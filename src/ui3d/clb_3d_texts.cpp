@@ -33,7 +33,8 @@ CLB_3D_Texts CLB_3D_Make_Texts(const std::function<QString(const QString&)>& lan
 
     const QString sep = QStringLiteral(", ");
     const QString zero = Fixed_Text_3D(0, 2);
-    x.Position = x.Gas + sep + x.MS + QStringLiteral(" = ") + zero + QStringLiteral("; ") + x.Petrol + sep + x.MS + QStringLiteral(" = ") + zero + QLatin1Char(';');
+    x.Position = x.Gas + sep + x.MS + QStringLiteral(" = ") + zero + QStringLiteral("; ") + x.Petrol + sep + x.MS
+        + QStringLiteral(" = ") + zero + QLatin1Char(';');
     if (!kr_model)
         x.Position += QLatin1Char(' ') + x.Press_Coll + sep + x.Bar + QStringLiteral(" = ") + zero + QLatin1Char(';');
     x.Axis_Gas = x.Gas + sep + x.MS;

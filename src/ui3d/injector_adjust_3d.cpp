@@ -1,7 +1,7 @@
 #include "ui3d/injector_adjust_3d.h"
-#include "ui3d/text_helpers_3d.h"
 #include "calibration/autocal_engine.h"
 #include "calibration/autocal_scripts.h"
+#include "ui3d/text_helpers_3d.h"
 #include <algorithm>
 
 int ADJ_3D_Percent_Of_Code(int code)

@@ -1,6 +1,6 @@
 #include "ui3d/osc_3d_engine.h"
-#include "ui3d/text_helpers_3d.h"
 #include "calibration/osc_file.h"
+#include "ui3d/text_helpers_3d.h"
 #include <QtEndian>
 #include <algorithm>
 #include <cmath>

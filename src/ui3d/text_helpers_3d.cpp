@@ -1,8 +1,8 @@
 #include "ui3d/text_helpers_3d.h"
-#include <QLocale>
-#include <algorithm>
 #include "config/text_utilities.h"
 #include "platform/colour_number.h"
+#include <QLocale>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 

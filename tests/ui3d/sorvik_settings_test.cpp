@@ -1,3 +1,5 @@
+#include "config/car_file.h"
+#include "config/settings.h"
 #include "platform/forms/vector_button.h"
 #include "quiet_osc_services.h"
 #include "settings_files.h"
@@ -6,8 +8,6 @@
 #include "ui3d/forms/osc_3d_view.h"
 #include "ui3d/forms/sorvik_scope_3d.h"
 #include "ui3d/sorvik_settings.h"
-#include "config/car_file.h"
-#include "config/settings.h"
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -228,8 +228,8 @@ TEST_F(Sorvik_Settings_File, KeysSetInTheRunAreWrittenInTheProgramsCaseAndCarrie
     ASSERT_TRUE(Context.Car_File->CFG_Set_Current_File(Base.filePath(QStringLiteral("cars")), QStringLiteral("a.cfg")));
     EXPECT_EQ(key_of("FOREIGN_KEY"), "FOREIGN_KEY");
     Program->Finish();
-    for (const auto& [upper, written] : { std::pair<QByteArray, QByteArray> { "PORT_NAME", "Port_Name" },
-             { "CFG_FILE_PATH", "CFG_File_Path" }, { "CFG_FILE_NAME", "CFG_File_Name" },
-             { "FOREIGN_KEY", "FOREIGN_KEY" } })
+    for (const auto& [upper, written] :
+        { std::pair<QByteArray, QByteArray> { "PORT_NAME", "Port_Name" }, { "CFG_FILE_PATH", "CFG_File_Path" },
+            { "CFG_FILE_NAME", "CFG_File_Name" }, { "FOREIGN_KEY", "FOREIGN_KEY" } })
         EXPECT_EQ(key_of(upper), written) << "after the exit";
 }

@@ -103,16 +103,17 @@ TEST(Text_Helpers_3D, EveryShownNumberTakesTheLocalesSeparator)
         QLocale::setDefault(locale);
         SCOPED_TRACE(locale.name().toStdString());
         // A digit, the other separator and a digit.
-        const QRegularExpression other(point == QLatin1Char('.') ? QStringLiteral("\\d,\\d") : QStringLiteral("\\d\\.\\d"));
-        const QRegularExpression ours(QStringLiteral("\\d") + QRegularExpression::escape(QString(point)) + QStringLiteral("\\d"));
+        const QRegularExpression other(
+            point == QLatin1Char('.') ? QStringLiteral("\\d,\\d") : QStringLiteral("\\d\\.\\d"));
+        const QRegularExpression ours(
+            QStringLiteral("\\d") + QRegularExpression::escape(QString(point)) + QStringLiteral("\\d"));
         Live_State live;
         live.Valid = true;
         live.Power_Input = 1234;
         live.Average_Gas_Time = 2531;
         live.Vaporizer_Temperature = -55;
         QStringList shown { Fixed_Text_3D(0, 2), Fixed_Text_3D(-1.25, 2), Inject_3D_Time_Text(2537),
-            ADJ_3D_Factor_Text(128),
-            Tools_3D_Work_Hours_Text(12345, 61, [](const QString& key) { return key; }) };
+            ADJ_3D_Factor_Text(128), Tools_3D_Work_Hours_Text(12345, 61, [](const QString& key) { return key; }) };
         for (const Indication_Value& value : Indication_Values())
             if (value.Decimals > 0)
                 shown << Indication_Value_Text(value, live);

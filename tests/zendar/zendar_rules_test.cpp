@@ -360,10 +360,10 @@ TEST(Zendar_Tool_Window_Place, GrowsToItsLayoutWithinTheWorkAreaCentredOnceAndKe
     const Case cases[] = {
         // The oscilloscope's design client is too low for its column: it grows, centred on the main window, and
         // the part above the screen is moved down into it.
-        { "grows and stays on the small screen", { 0, 0, 1366, 768 }, { 780, 460 }, { 780, 571 }, {}, main_1366,
-            true, { 0, 0, 780, 571 } },
-        { "centred on a large screen", { 0, 0, 1920, 1080 }, { 780, 460 }, { 780, 571 }, {},
-            { 570, 280, 780, 520 }, true, { 568, 238, 780, 571 } },
+        { "grows and stays on the small screen", { 0, 0, 1366, 768 }, { 780, 460 }, { 780, 571 }, {}, main_1366, true,
+            { 0, 0, 780, 571 } },
+        { "centred on a large screen", { 0, 0, 1920, 1080 }, { 780, 460 }, { 780, 571 }, {}, { 570, 280, 780, 520 },
+            true, { 568, 238, 780, 571 } },
         // More than the screen holds: the whole work area less the frame.
         { "bounded by the work area", { 0, 0, 1366, 768 }, { 780, 460 }, { 1500, 900 }, {}, main_1366, true,
             { 0, 0, 1364, 737 } },

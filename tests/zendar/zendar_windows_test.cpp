@@ -28,8 +28,8 @@
 #include "zendar/forms/zendar_injector_panel.h"
 #include "zendar/forms/zendar_program.h"
 #include "zendar/forms/zendar_quick_setup_panel.h"
-#include "zendar/zendar_mouse_table.h"
 #include "zendar/zendar_display_rules.h"
+#include "zendar/zendar_mouse_table.h"
 #include "zendar/zendar_scheme.h"
 #include <QAbstractScrollArea>
 #include <QCheckBox>
@@ -753,7 +753,10 @@ TEST_F(Zendar_Window_Set, ToolWindowsShowWholeOnTheSmallAndTheLargeScreen)
     const Zendar_Windows& w = Program->Windows;
     for (const QRect area : { QRect(0, 0, 1366, 768), QRect(0, 0, 1920, 1080) }) {
         for (QWidget* window : std::initializer_list<QWidget*> { w.Form_OSC, w.Form_CLB, w.Form_Inject, w.Form_SET }) {
-            SCOPED_TRACE(QStringLiteral("%1 at %2x%3").arg(window->objectName()).arg(area.width()).arg(area.height())
+            SCOPED_TRACE(QStringLiteral("%1 at %2x%3")
+                             .arg(window->objectName())
+                             .arg(area.width())
+                             .arg(area.height())
                              .toStdString());
             window->show();
             QCoreApplication::processEvents();
@@ -780,8 +783,8 @@ TEST_F(Zendar_Window_Set, ToolWindowsShowWholeOnTheSmallAndTheLargeScreen)
                     auto* control = window->findChild<QWidget*>(QLatin1String(name));
                     ASSERT_NE(control, nullptr) << name;
                     const QRect at(control->mapTo(column->viewport(), QPoint()), control->size());
-                    EXPECT_TRUE(seen.contains(at)) << name << " at " << at.y() << ".." << at.bottom() << " in "
-                                                   << seen.height();
+                    EXPECT_TRUE(seen.contains(at))
+                        << name << " at " << at.y() << ".." << at.bottom() << " in " << seen.height();
                 }
             }
             window->hide();

@@ -1,10 +1,10 @@
 #include "ui3d/forms/injector_panels_3d.h"
-#include "ui3d/text_helpers_3d.h"
 #include "platform/forms/vector_button.h"
 #include "platform/forms/vector_hud.h"
 #include "platform/forms/vector_label.h"
 #include "platform/forms/vector_shapes.h"
 #include "ui3d/action_queue_3d.h"
+#include "ui3d/text_helpers_3d.h"
 #include <algorithm>
 
 namespace

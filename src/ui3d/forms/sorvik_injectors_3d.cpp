@@ -1,5 +1,4 @@
 #include "ui3d/forms/sorvik_injectors_3d.h"
-#include "ui3d/text_helpers_3d.h"
 #include "calibration/calibration_map.h"
 #include "config/configuration.h"
 #include "config/key_file.h"
@@ -26,6 +25,7 @@
 #include "ui3d/forms/sorvik_tools_3d.h"
 #include "ui3d/forms/switch_panel_view_3d.h"
 #include "ui3d/injector_rows_3d.h"
+#include "ui3d/text_helpers_3d.h"
 #include "ui3d/tools_averaging.h"
 
 namespace
