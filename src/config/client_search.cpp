@@ -223,6 +223,9 @@ Client_Table Read_Client_Table(const QString& folder, const Settings_Class& sett
 {
     Client_Table table;
     for (const QString& name : Car_Files_In_Folder(folder)) {
+        // The loader's copy of a controller's configuration before an update is the program's file, not a client.
+        if (name.compare(QLatin1String(Temp_Car_File_Name), Qt::CaseInsensitive) == 0)
+            continue;
         Key_File file;
         QString reason;
         Client_Row row;

@@ -1,4 +1,5 @@
 #include "ui3d/clb_3d_texts.h"
+#include "ui3d/text_helpers_3d.h"
 
 CLB_3D_Texts CLB_3D_Make_Texts(const std::function<QString(const QString&)>& lang_text, bool kr_model)
 {
@@ -31,9 +32,11 @@ CLB_3D_Texts CLB_3D_Make_Texts(const std::function<QString(const QString&)>& lan
     x.History_Forward = t("Button_CLB_3D_History_Forward");
 
     const QString sep = QStringLiteral(", ");
-    x.Position = x.Gas + sep + x.MS + QStringLiteral(" = 0.00; ") + x.Petrol + sep + x.MS + QStringLiteral(" = 0.00;");
+    const QString zero = Fixed_Text_3D(0, 2);
+    x.Position = x.Gas + sep + x.MS + QStringLiteral(" = ") + zero + QStringLiteral("; ") + x.Petrol + sep + x.MS
+        + QStringLiteral(" = ") + zero + QLatin1Char(';');
     if (!kr_model)
-        x.Position += QLatin1Char(' ') + x.Press_Coll + sep + x.Bar + QStringLiteral(" = 0.00;");
+        x.Position += QLatin1Char(' ') + x.Press_Coll + sep + x.Bar + QStringLiteral(" = ") + zero + QLatin1Char(';');
     x.Axis_Gas = x.Gas + sep + x.MS;
     x.Axis_Petrol = x.Petrol + sep + x.MS;
     x.Axis_Press_Coll = x.Press_Coll + sep + x.Bar;

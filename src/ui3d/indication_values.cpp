@@ -1,4 +1,5 @@
 #include "ui3d/indication_values.h"
+#include "ui3d/text_helpers_3d.h"
 
 const std::array<Indication_Value, Indication_Value_Count>& Indication_Values()
 {
@@ -43,5 +44,5 @@ QString Indication_Value_Text(const Indication_Value& value, const Live_State& l
     QString text = QString::number(scaled / scale);
     if (value.Decimals > 0)
         text += QLatin1Char('.') + QStringLiteral("%1").arg(scaled % scale, value.Decimals, 10, QLatin1Char('0'));
-    return negative && scaled != 0 ? QLatin1Char('-') + text : text;
+    return Locale_Point_3D(negative && scaled != 0 ? QLatin1Char('-') + text : text);
 }

@@ -1,6 +1,7 @@
 #include "ui3d/injector_adjust_3d.h"
 #include "calibration/autocal_engine.h"
 #include "calibration/autocal_scripts.h"
+#include "ui3d/text_helpers_3d.h"
 #include <algorithm>
 
 int ADJ_3D_Percent_Of_Code(int code)
@@ -26,7 +27,7 @@ int ADJ_3D_Step_Percent(int stored, int step)
 
 QString ADJ_3D_Factor_Text(int code)
 {
-    return QString::number(code / 128.0, 'f', 2);
+    return Fixed_Text_3D(code / 128.0, 2);
 }
 
 int ADJ_3D_Measured_Code(int percent)

@@ -1,4 +1,5 @@
 #include "ui3d/injector_rows_3d.h"
+#include "ui3d/text_helpers_3d.h"
 #include <algorithm>
 
 Inject_3D_Rows Inject_3D_Row_Geometry(double panel_height, int cylinders)
@@ -87,7 +88,7 @@ Inject_3D_Bar Inject_3D_Axis_Bar(const Inject_3D_Pulses& pulses, const Inject_3D
 
 QString Inject_3D_Time_Text(int time_us)
 {
-    return QString::number((time_us / 10) / 100.0, 'f', 2);
+    return Fixed_Text_3D((time_us / 10) / 100.0, 2);
 }
 
 bool Inject_3D_Buttons::Any_On() const

@@ -1,4 +1,5 @@
 #include "ui3d/message_service_3d.h"
+#include "ui3d/text_helpers_3d.h"
 #include <QLocale>
 
 namespace
@@ -218,7 +219,7 @@ bool MSG_3D_Service::Countdown_Tick()
 
 QString MSG_3D_Service::Countdown_Text() const
 {
-    return Countdown_Prefix + QLatin1Char(' ') + QString::number(Remaining_Ms / 1000.0, 'f', 1) + QLatin1Char(' ')
+    return Countdown_Prefix + QLatin1Char(' ') + Fixed_Text_3D(Remaining_Ms / 1000.0, 1) + QLatin1Char(' ')
         + Seconds_Unit;
 }
 

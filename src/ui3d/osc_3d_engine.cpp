@@ -1,5 +1,6 @@
 #include "ui3d/osc_3d_engine.h"
 #include "calibration/osc_file.h"
+#include "ui3d/text_helpers_3d.h"
 #include <QtEndian>
 #include <algorithm>
 #include <cmath>
@@ -267,10 +268,10 @@ QVector<OSC_3D_Scale_Line> OSC_3D_Traces::Scale_Lines(const std::array<QString, 
             line.Right_Below = units[3];
         } else {
             const int n = s - k + 1;
-            line.Left_Above = QString::number(n * injection, 'f', 1);
+            line.Left_Above = Fixed_Text_3D(n * injection, 1);
             line.Left_Below = QString::number(int(std::trunc(n * rpm)));
-            line.Right_Above = QString::number(n * pressure, 'f', 2);
-            line.Right_Below = QString::number(n * temperature, 'f', 0);
+            line.Right_Above = Fixed_Text_3D(n * pressure, 2);
+            line.Right_Below = Fixed_Text_3D(n * temperature, 0);
         }
         lines.append(line);
     }

@@ -1,6 +1,8 @@
 #include "ui3d/text_helpers_3d.h"
 #include "config/text_utilities.h"
 #include "platform/colour_number.h"
+#include <QLocale>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -122,4 +124,17 @@ uint32_t ARGB_Text_To_Color(const QString& text)
 QString Pad_Text_3D(const QString& text, int width, int mode)
 {
     return Pad_Text(text, width, mode);
+}
+
+QString Fixed_Text_3D(double value, int decimals)
+{
+    return Locale_Point_3D(QString::number(value, 'f', std::max(0, decimals)));
+}
+
+QString Locale_Point_3D(QString text)
+{
+    const QString point = QLocale().decimalPoint();
+    if (point != QLatin1String("."))
+        text.replace(QLatin1Char('.'), point);
+    return text;
 }

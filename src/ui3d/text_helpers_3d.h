@@ -17,6 +17,10 @@ double Text_To_Float_3D(const QString& text, bool* failed = nullptr);
 // The integer part toward zero, taken from the value's 15-digit text so that 2.9999999999999996 counts as 3;
 // clamped to the 32-bit range.
 int32_t Trunc_Float_3D(double value);
+// A number in fixed notation with the locale's decimal separator, as every number the 3D windows show; a text
+// already made with "." (an exact decimal division) takes the locale's separator the same way.
+QString Fixed_Text_3D(double value, int decimals);
+QString Locale_Point_3D(QString text);
 int Percent_Of_3D(int a, uint8_t b);
 
 // Font styles: bits bold 1, italic 2, underline 4, strike-out 8; index 0 regular, 1 bold, 2 italic, 3 both.

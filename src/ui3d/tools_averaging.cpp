@@ -26,6 +26,20 @@ int Tools_3D_Average_Difference(
     return g - p;
 }
 
+namespace
+{
+// The move keeps the map's petrol times rising from point to point and above 0.
+bool Equalise_Keeps_Order(int d, std::span<const int> p, int c)
+{
+    if (c < 1 || c >= int(p.size()))
+        return false;
+    const size_t before = size_t(c - 1);
+    const size_t current = size_t(c);
+    return p[before] + d > 0 && (before == 0 || p[before] + d > p[before - 1])
+        && (current + 1 >= p.size() || p[current] + d < p[current + 1]) && p[current] > p[before];
+}
+} // namespace
+
 bool Tools_3D_Equalise_Offered(int d, std::span<const int> p, int c)
 {
     const int last = int(p.size()) - 1;
@@ -33,17 +47,14 @@ bool Tools_3D_Equalise_Offered(int d, std::span<const int> p, int c)
         return false;
     const int before = p[size_t(c - 1)] + d;
     const int current = p[size_t(c)] + d;
-    return p[size_t(last)] > before && before > p[0] && p[size_t(last)] > current && current > 0;
+    // Only a shift that "=" then makes: one that would fold the map is never offered.
+    return p[size_t(last)] > before && before > p[0] && p[size_t(last)] > current && current > 0
+        && Equalise_Keeps_Order(d, p, c);
 }
 
 bool Tools_3D_Apply_Equalise(int d, std::span<int> p, int c)
 {
-    if (c < 1 || c >= int(p.size()))
-        return false;
-    const size_t before = size_t(c - 1);
-    const size_t current = size_t(c);
-    if (p[before] + d <= 0 || (before > 0 && p[before] + d <= p[before - 1])
-        || (current + 1 < p.size() && p[current] + d >= p[current + 1]) || p[current] <= p[before])
+    if (!Equalise_Keeps_Order(d, p, c))
         return false;
     p[size_t(c - 1)] += d;
     p[size_t(c)] += d;

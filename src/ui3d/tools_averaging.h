@@ -16,7 +16,8 @@ int Tools_3D_Average_Difference(
     std::span<const int> petrol_on_gas, std::span<const int> petrol_on_petrol, int cylinders);
 
 // The hint is offered when the difference is at least 6 either way and moving the current point and the one
-// before it by it keeps them inside the map: P[last] > P[c-1] + d > P[0] and P[last] > P[c] + d > 0.
+// before it by it keeps them inside the map: P[last] > P[c-1] + d > P[0] and P[last] > P[c] + d > 0; and only
+// when "=" would then make the move (it keeps the map's order, below).
 bool Tools_3D_Equalise_Offered(int difference, std::span<const int> map_points, int current_point);
 
 // "=": the current point and the one before it move by the difference. False, and nothing moved, without a point

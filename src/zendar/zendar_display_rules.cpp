@@ -212,3 +212,18 @@ int Text_Scale_Tenths(int client_width, int client_height)
     const double ratio = std::min(client_width / 1366.0, client_height / 740.0);
     return std::clamp(int(std::floor(ratio * 10 + 0.05)), 10, 20);
 }
+
+QRect Tool_Window_Place(const Tool_Window_Place_Input& in)
+{
+    const QSize room = (in.Area.size() - in.Frame).expandedTo(QSize(1, 1));
+    const QSize client = in.Client.expandedTo(in.Wanted).boundedTo(room);
+    const QSize outer = client + in.Frame;
+    QPoint top_left = in.Position;
+    if (in.First)
+        top_left = in.Over.center() - QPoint(outer.width() / 2, outer.height() / 2);
+    const int right_most = std::max(in.Area.left(), in.Area.right() + 1 - outer.width());
+    const int lowest = std::max(in.Area.top(), in.Area.bottom() + 1 - outer.height());
+    top_left.setX(std::clamp(top_left.x(), in.Area.left(), right_most));
+    top_left.setY(std::clamp(top_left.y(), in.Area.top(), lowest));
+    return { top_left, client };
+}

@@ -1,6 +1,8 @@
 #pragma once
 #include <QLocale>
 #include <QPoint>
+#include <QRect>
+#include <QSize>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -110,3 +112,18 @@ Pult_Level Pult_Level_For(int reading, const std::array<int, 5>& levels, bool in
 // up to a client of 1366 x 740 (a maximized window on the smallest screen), beyond it the smaller of the two ratios,
 // in whole tenths, up to twice the design size.
 int Text_Scale_Tenths(int client_width, int client_height);
+
+// Where a tool window (injection view, oscilloscope, calibration map) shows: its client grows to what its layout
+// asks for within the screen's work area less the frame; the first time it is centred over the main window's
+// frame, later it keeps its place; either way its frame stays inside the work area.
+struct Tool_Window_Place_Input {
+    QRect Area; // the screen's work area
+    QSize Client; // the window's client now
+    QSize Wanted; // what its layout asks for
+    QSize Frame; // frame size less client size
+    QPoint Position; // the frame's top left now
+    QRect Over; // the main window's frame
+    bool First = false;
+};
+// The frame's top left and the client's size.
+QRect Tool_Window_Place(const Tool_Window_Place_Input& in);

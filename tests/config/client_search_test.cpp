@@ -145,3 +145,25 @@ TEST_F(Client_Search_Test, DatabaseListsReadableCarFilesAndSortsAsText)
     Sort_Client_Table(rows, 6);
     EXPECT_EQ(rows[0].Values[5], "Kowalski");
 }
+
+// "Temp.cfg" is the program's own copy of a controller's configuration before a firmware update, not a client:
+// the database lists no row for it, whatever its letter case, with or without the rows of unreadable files.
+TEST_F(Client_Search_Test, DatabaseListsNoRowForTheProgramsOwnTempFile)
+{
+    for (const char* name : { "Temp.cfg", "TEMP.CFG", "temp.cfg" }) {
+        SCOPED_TRACE(name);
+        const QString path = Fixture.Path(QLatin1String(name));
+        Fixture.Write(path, "User_Name      Loader copy {}\n");
+        for (const bool keep_unreadable : { false, true }) {
+            const Client_Table table = Read_Client_Table(Fixture.Cars(), Fixture.Settings, keep_unreadable);
+            for (const Client_Row& row : table.Rows)
+                EXPECT_NE(row.Number.toUpper(), "TEMP");
+            EXPECT_EQ(table.Rows.size(), keep_unreadable ? 4u : 3u);
+        }
+        ASSERT_TRUE(QFile::remove(path));
+    }
+    // A car whose number only begins with "Temp" is a client.
+    Fixture.Write(Fixture.Path("Temp1.cfg"), "User_Name      Someone {}\n");
+    const Client_Table table = Read_Client_Table(Fixture.Cars(), Fixture.Settings);
+    EXPECT_EQ(table.Rows.size(), 4u);
+}

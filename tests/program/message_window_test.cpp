@@ -2,7 +2,9 @@
 #include "program/forms/message_window.h"
 #include "program/language.h"
 #include "test_support.h"
+#include <QApplication>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -229,3 +231,21 @@ TEST_F(Message_Window_Fixture, ALongTextIsShownWhole)
 }
 
 } // namespace
+
+// A question the fitter is answering keeps the top and the keys: a message arriving meanwhile waits for the answer,
+// then shows.
+TEST_F(Message_Window_Fixture, AMessageWaitsBehindAnOpenQuestion)
+{
+    QMessageBox question(QMessageBox::Question, QStringLiteral("Question"), QStringLiteral("Go on?"),
+        QMessageBox::Yes | QMessageBox::No);
+    question.setWindowModality(Qt::ApplicationModal);
+    question.open();
+    ASSERT_TRUE(test_support::Wait_Until([&] { return QApplication::activeModalWidget() == &question; }, 4000));
+    Window->Show_MSG_Window(4, QStringLiteral("Error_ID"), 0x0000FF);
+    Run_Show();
+    EXPECT_FALSE(Window->isVisible());
+    EXPECT_TRUE(Window->Timer_MSG_run.isActive());
+    question.done(QMessageBox::No);
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Window->isVisible(); }, 4000));
+    EXPECT_EQ(Text(), QStringLiteral("Error_ID"));
+}

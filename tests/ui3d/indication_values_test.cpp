@@ -50,14 +50,15 @@ TEST(Indication_Values, RoundingAndSignAtTheEdges)
     }
 }
 
-TEST(Indication_Values, TheCommaLocaleChangesNothing)
+// The values take the locale's decimal separator, as every number of the 3D windows beside them.
+TEST(Indication_Values, TheCommaLocaleShowsItsSeparator)
 {
     const QLocale old;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     Live_State live;
     live.Valid = true;
     live.Power_Input = 1385;
-    EXPECT_EQ(Indication_Value_Text(Indication_Values()[1], live), QStringLiteral("13.85"));
+    EXPECT_EQ(Indication_Value_Text(Indication_Values()[1], live), QStringLiteral("13,85"));
     QLocale::setDefault(old);
 }
 

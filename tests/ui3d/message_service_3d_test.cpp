@@ -1,3 +1,4 @@
+#include "ui3d/forms/form_3d_msg.h"
 #include "ui3d/message_service_3d.h"
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -297,5 +298,30 @@ TEST(MSG_3D_Service, ANewMessageOutlivesTheCloseOfTheOneItReplaces)
         s.Closed();
         EXPECT_EQ(s.Kind, 0);
         EXPECT_FALSE(spy.Log.contains(QStringLiteral("exit")));
+    }
+}
+
+// A message shows centred on the main window, whatever the screen, and whole inside the screen's work area.
+TEST(Message_Window_3D_Place, CentredOnTheMainWindowInsideTheWorkArea)
+{
+    const QSize frame(368, 219);
+    struct Case {
+        const char* Name;
+        QRect Owner, Area;
+        QPoint Expected;
+    };
+    const Case cases[] = {
+        // The three windows fill 817 x 671 at the top left; the main window is 638 x 569 of it.
+        { "small screen", { 0, 0, 638, 569 }, { 0, 0, 1366, 768 }, { 134, 175 } },
+        { "large screen", { 0, 0, 638, 569 }, { 0, 0, 1920, 1080 }, { 134, 175 } },
+        { "main window moved to the right edge", { 1500, 600, 638, 569 }, { 0, 0, 1920, 1080 }, { 1552, 775 } },
+        { "main window above a top panel", { 0, -200, 300, 200 }, { 0, 30, 1366, 738 }, { 0, 30 } },
+        { "maximised", { 0, 0, 1920, 1080 }, { 0, 0, 1920, 1080 }, { 775, 430 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QPoint place = MSG_3D_Place(c.Owner, frame, c.Area);
+        EXPECT_EQ(place, c.Expected);
+        EXPECT_TRUE(c.Area.contains(QRect(place, frame)));
     }
 }

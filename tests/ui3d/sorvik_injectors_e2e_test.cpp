@@ -366,21 +366,29 @@ TEST_F(Sorvik_Injectors_E2E, CompleteAveragesOfferEqualiseAndItShiftsTwoPoints)
     EXPECT_TRUE(Program->Injectors->Timer_AVR_Blink.isActive());
 }
 
-// An equalise that would move the current point past the next one (the curve would fold back) is refused: the map
-// stays, nothing is asked of the link, the hint goes and the message says why.
+// An equalise that would move the current point past the next one (the curve would fold back) is never offered; a
+// map that changed after the offer so that the shift would fold it is refused when "=" is pressed: the map stays,
+// nothing is asked of the link, the hint goes and the message says why.
 TEST_F(Sorvik_Injectors_E2E, EqualiseThatWouldFoldTheCurveIsRefused)
 {
     Start_Equalise_Case(20);
     Injector_Panels_3D& rows = *Program->Injectors->Rows;
     auto& map = Context.Calibration.Map;
-    // 2.8 ms more petrol on gas: point 3 (6 ms) would land at 8.8 ms, past point 4 (8 ms). The offer's own bounds
-    // (inside the axis) let it through.
+    const auto measure = [&] {
+        for (int mode : { Work_State_Petrol, Work_State_Gas }) {
+            Context.Live.Work_State = mode;
+            Program->Injectors->Check_Averages_Ready();
+        }
+    };
+    // 2.8 ms more petrol on gas: point 3 (6 ms) would land at 8.8 ms, past point 4 (8 ms), though inside the axis.
     Program->Injectors->Row_Averages.On_Gas = { 460, 460, 460, 460 };
-    for (int mode : { Work_State_Petrol, Work_State_Gas }) {
-        Context.Live.Work_State = mode;
-        Program->Injectors->Check_Averages_Ready();
-    }
+    measure();
+    EXPECT_FALSE(rows.Equalise_Button()->isEnabled());
+    // 0.4 ms is offered; then point 4 comes down to 6.2 ms, below where point 3 would go.
+    Program->Injectors->Row_Averages.On_Gas = { 400, 400, 400, 400 };
+    measure();
     ASSERT_TRUE(rows.Equalise_Button()->isEnabled());
+    map.CLB_Petrol_Points[4] = 6200;
     const auto petrol = map.CLB_Petrol_Points;
     const int history = Program->Diagram->View->History.Count();
     Context.Link.Pending_Request = 0;

@@ -1,3 +1,5 @@
+#include "config/car_file.h"
+#include "config/settings.h"
 #include "platform/forms/vector_button.h"
 #include "quiet_osc_services.h"
 #include "settings_files.h"
@@ -6,6 +8,7 @@
 #include "ui3d/forms/osc_3d_view.h"
 #include "ui3d/forms/sorvik_scope_3d.h"
 #include "ui3d/sorvik_settings.h"
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -194,4 +197,39 @@ TEST_F(Sorvik_Settings_File, TheRecordingFileChosenInTheOscilloscopeWindowIsWrit
     EXPECT_EQ(Context.Settings->OSC_File_Name, "drive.osc");
     Program->Show_Later_Window(QStringLiteral("TForm_3D_OSC"));
     EXPECT_EQ(Program->Scope->OSC().Record_Path(), path);
+}
+
+// Keys the program sets in the run are written in the program's own letter case, over upper-case lines of the file
+// it read; a key it only carries over stays as the reader upper-cased it. Each way of setting a key in the run is
+// tried: the port kept at once, and the exit's write of every key (the car file made current among them).
+TEST_F(Sorvik_Settings_File, KeysSetInTheRunAreWrittenInTheProgramsCaseAndCarriedKeysUpperCase)
+{
+    ASSERT_TRUE(Write(QStringLiteral("Sorvik.ini"),
+        "PORT_NAME                         /dev/ttyS0 {}\r\n"
+        "CFG_FILE_PATH                     /old {}\r\n"
+        "CFG_FILE_NAME                     old.cfg {}\r\n"
+        "Foreign_Key                       kept {}\r\n"));
+    Start_Program();
+    const QString ini = Base.filePath(QStringLiteral("Sorvik.ini"));
+    // The key as written on its one line ("(absent)", or "(twice)" when two lines hold it).
+    const auto key_of = [&](const QByteArray& upper) {
+        const QByteArray file = test_support::Read_File(ini);
+        QByteArray found("(absent)");
+        for (const QByteArray& line : file.split('\n'))
+            if (line.left(upper.size()).toUpper() == upper && line.size() > upper.size() && line[upper.size()] == ' ')
+                found = found == "(absent)" ? line.left(upper.size()) : QByteArray("(twice)");
+        return found;
+    };
+    ASSERT_TRUE(Context.Settings->Settings_Set_Key("Port_Name", "/dev/ttyS4"));
+    EXPECT_EQ(key_of("PORT_NAME"), "Port_Name");
+    EXPECT_EQ(key_of("CFG_FILE_PATH"), "CFG_FILE_PATH");
+    ASSERT_TRUE(Context.Car_File);
+    QDir().mkpath(Base.filePath(QStringLiteral("cars")));
+    ASSERT_TRUE(Context.Car_File->CFG_Set_Current_File(Base.filePath(QStringLiteral("cars")), QStringLiteral("a.cfg")));
+    EXPECT_EQ(key_of("FOREIGN_KEY"), "FOREIGN_KEY");
+    Program->Finish();
+    for (const auto& [upper, written] :
+        { std::pair<QByteArray, QByteArray> { "PORT_NAME", "Port_Name" }, { "CFG_FILE_PATH", "CFG_File_Path" },
+            { "CFG_FILE_NAME", "CFG_File_Name" }, { "FOREIGN_KEY", "FOREIGN_KEY" } })
+        EXPECT_EQ(key_of(upper), written) << "after the exit";
 }

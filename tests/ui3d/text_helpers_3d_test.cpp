@@ -1,5 +1,12 @@
+#include "ui3d/clb_3d_texts.h"
+#include "ui3d/forms/form_3d_tools.h"
+#include "ui3d/indication_values.h"
+#include "ui3d/injector_adjust_3d.h"
+#include "ui3d/injector_rows_3d.h"
+#include "ui3d/osc_3d_engine.h"
 #include "ui3d/text_helpers_3d.h"
 #include <QLocale>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -82,4 +89,50 @@ TEST(Text_Helpers_3D, FontStylesAndColours)
     EXPECT_EQ(ARGB_Text_To_Color(QStringLiteral("#FF102030")), 0x302010u);
     EXPECT_EQ(Pad_Text_3D(QStringLiteral("ab"), 5, 0), QStringLiteral("  ab  "));
     EXPECT_EQ(Pad_Text_3D(QString(), 5, 0), QString());
+}
+
+// Every number the 3D windows show carries the locale's one decimal separator: the injector rows and their
+// creation texts, the adjustment factors, the work hours, the indication values, the oscilloscope's scale and the
+// diagram's position line, side by side in one window, never "0,00" beside "1.00".
+TEST(Text_Helpers_3D, EveryShownNumberTakesTheLocalesSeparator)
+{
+    const QLocale old;
+    for (const auto& [locale, point] : { std::pair { QLocale::c(), QLatin1Char('.') },
+             std::pair { QLocale(QLocale::German, QLocale::Germany), QLatin1Char(',') },
+             std::pair { QLocale(QLocale::English, QLocale::UnitedKingdom), QLatin1Char('.') } }) {
+        QLocale::setDefault(locale);
+        SCOPED_TRACE(locale.name().toStdString());
+        // A digit, the other separator and a digit.
+        const QRegularExpression other(
+            point == QLatin1Char('.') ? QStringLiteral("\\d,\\d") : QStringLiteral("\\d\\.\\d"));
+        const QRegularExpression ours(
+            QStringLiteral("\\d") + QRegularExpression::escape(QString(point)) + QStringLiteral("\\d"));
+        Live_State live;
+        live.Valid = true;
+        live.Power_Input = 1234;
+        live.Average_Gas_Time = 2531;
+        live.Vaporizer_Temperature = -55;
+        QStringList shown { Fixed_Text_3D(0, 2), Fixed_Text_3D(-1.25, 2), Inject_3D_Time_Text(2537),
+            ADJ_3D_Factor_Text(128), Tools_3D_Work_Hours_Text(12345, 61, [](const QString& key) { return key; }) };
+        for (const Indication_Value& value : Indication_Values())
+            if (value.Decimals > 0)
+                shown << Indication_Value_Text(value, live);
+        OSC_3D_Traces traces;
+        traces.Set_Options(OSC_3D_Options {});
+        traces.Reset_Scales();
+        traces.Set_Image(500, 200);
+        // The first line carries the unit texts, the others numbers.
+        for (const OSC_3D_Scale_Line& line : traces.Scale_Lines({}).mid(1))
+            shown << line.Left_Above << line.Right_Above;
+        shown << CLB_3D_Make_Texts([](const QString& key) { return key; }, false).Position;
+        for (const QString& text : shown) {
+            EXPECT_FALSE(text.contains(other)) << text.toStdString();
+            EXPECT_TRUE(text.contains(ours)) << text.toStdString();
+        }
+        EXPECT_EQ(Fixed_Text_3D(0, 2), QStringLiteral("0") + point + QStringLiteral("00"));
+        EXPECT_EQ(ADJ_3D_Factor_Text(128), QStringLiteral("1") + point + QStringLiteral("00"));
+        EXPECT_EQ(Inject_3D_Time_Text(2537), QStringLiteral("2") + point + QStringLiteral("53"));
+        EXPECT_EQ(Locale_Point_3D(QStringLiteral("-12.5")), QStringLiteral("-12") + point + QStringLiteral("5"));
+    }
+    QLocale::setDefault(old);
 }

@@ -1,6 +1,7 @@
 #include "ui3d/tools_averaging.h"
 #include <array>
 #include <gtest/gtest.h>
+#include <random>
 #include <vector>
 
 TEST(Tools_3D_Averaging, DifferenceOfThePetrolTimesOnGasAndOnPetrol)
@@ -38,9 +39,14 @@ TEST(Tools_3D_Averaging, HintNeedsSixAndRoomInTheMap)
         // The point before stays above the first point: 200 - 99 = 101, 200 - 100 = 100.
         { -99, 2, true },
         { -100, 2, false },
-        // The current point stays below the last: 300 + 199 = 499, 300 + 200 = 500.
-        { 199, 2, true },
+        // The current point stays below the next one, as "=" needs: 300 + 99 = 399, 300 + 100 = 400; a shift that
+        // stays inside the map but passes the next point (300 + 199 = 499) is not offered, "=" would refuse it.
+        { 99, 2, true },
+        { 100, 2, false },
+        { 199, 2, false },
         { 200, 2, false },
+        // At the last point only the point before has a neighbour to keep clear of: 400 - 6 > 300.
+        { -6, 4, true },
         // The point before stays below the last too.
         { 299, 3, false },
         // The current point stays above zero (point 1: 200 - 200 = 0; the point before is checked first).
@@ -127,4 +133,30 @@ TEST(Tools_3D_Averaging, RowAveragesFollowTheRepliesOfEachMode)
     rows.Reset(false); // in petrol mode the gas side goes
     EXPECT_EQ(rows.On_Gas, (std::array<int, Live_Cylinders> {}));
     EXPECT_EQ(rows.On_Petrol[0], 300);
+}
+
+// Whatever the map, the point and the difference, a hint offered is a move "=" makes, and the map stays rising.
+TEST(Tools_3D_Averaging, EveryOfferedEqualiseIsMade)
+{
+    const unsigned seed = std::random_device {}();
+    SCOPED_TRACE(seed);
+    std::mt19937 random(seed);
+    int offered = 0;
+    for (int round = 0; round < 20000; ++round) {
+        std::vector<int> map(size_t(std::uniform_int_distribution<int>(2, 9)(random)));
+        int value = 0;
+        for (int& point : map)
+            point = value += std::uniform_int_distribution<int>(1, 400)(random);
+        const int c = std::uniform_int_distribution<int>(-1, int(map.size()))(random);
+        const int d = std::uniform_int_distribution<int>(-600, 600)(random);
+        if (!Tools_3D_Equalise_Offered(d, map, c))
+            continue;
+        ++offered;
+        std::vector<int> moved = map;
+        ASSERT_TRUE(Tools_3D_Apply_Equalise(d, moved, c)) << d << " at " << c;
+        EXPECT_GT(moved[0], 0);
+        for (size_t i = 1; i < moved.size(); ++i)
+            EXPECT_GT(moved[i], moved[i - 1]) << d << " at " << c;
+    }
+    EXPECT_GT(offered, 100);
 }

@@ -245,26 +245,25 @@ protected:
 
 } // namespace
 
-// The loader wants the main window in its normal size; once the loader's window closes the main window is
-// maximized again, as it was.
-TEST_F(Zendar_Main_Window_Alone, TheMainWindowTakesBackItsSizeAfterTheLoader)
+// The loader leaves the main window's size as the fitter set it: maximized stays maximized while the loader's
+// window is open and after it closes.
+TEST_F(Zendar_Main_Window_Alone, TheLoaderLeavesTheMainWindowsSize)
 {
     Window->showMaximized();
     ASSERT_TRUE(test_support::Wait_Until([&] { return Window->isMaximized(); }, 4000));
     Window->Panel_Button->Label_Btn_Loader->click();
     QWidget* loader = Program->Windows.Form_Loader;
     ASSERT_TRUE(test_support::Wait_Until([&] { return loader->isVisible(); }, 4000));
-    EXPECT_FALSE(Window->isMaximized());
+    EXPECT_TRUE(Window->isMaximized());
     loader->close();
-    ASSERT_TRUE(test_support::Wait_Until([&] { return Window->isMaximized(); }, 4000));
-    // A loader opened from a normal window leaves it normal.
+    ASSERT_TRUE(test_support::Wait_Until([&] { return !loader->isVisible(); }, 4000));
+    EXPECT_TRUE(Window->isMaximized());
     Window->showNormal();
     ASSERT_TRUE(test_support::Wait_Until([&] { return !Window->isMaximized(); }, 4000));
     Window->Panel_Button->Label_Btn_Loader->click();
     ASSERT_TRUE(test_support::Wait_Until([&] { return loader->isVisible(); }, 4000));
-    loader->close();
-    test_support::Wait_Until([] { return false; }, 300);
     EXPECT_FALSE(Window->isMaximized());
+    loader->close();
 }
 
 // The mini configuration shows the configuration window's controls while that window is closed: its live RPM box
@@ -295,10 +294,14 @@ TEST_F(Zendar_Main_States_E2E, TheLoaderButtonAsksBeforeTheControllerIsSwitchedI
     ASSERT_TRUE(Polling_Again());
     Firmware_Loader& loader = Context.Link_Owner->Firmware()->Loader();
     const size_t before = Controller->Received_Frames().size();
+    Window->showMaximized();
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Window->isMaximized(); }, 4000));
     {
         Question_Answerer no(QMessageBox::No);
         Window->Panel_Button->Label_Btn_Loader->click();
         ASSERT_EQ(no.Asked.size(), 1);
+        // No leaves the main window as the fitter had it.
+        EXPECT_TRUE(Window->isMaximized());
         EXPECT_TRUE(no.Asked[0].contains(QStringLiteral("(firmware 4.48)"))) << no.Asked[0].toStdString();
     }
     ASSERT_TRUE(Polling_Again());

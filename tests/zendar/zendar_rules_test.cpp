@@ -343,3 +343,52 @@ TEST(Zendar_Text_Scale, TheDesignTextsUpToTheSmallestScreenThenTheSmallerRatioIn
     for (const Case& c : cases)
         EXPECT_EQ(Text_Scale_Tenths(c.Width, c.Height), c.Tenths) << c.Width << " x " << c.Height;
 }
+
+TEST(Zendar_Tool_Window_Place, GrowsToItsLayoutWithinTheWorkAreaCentredOnceAndKeptInside)
+{
+    struct Case {
+        const char* Name;
+        QRect Area;
+        QSize Client, Wanted;
+        QPoint Position;
+        QRect Over;
+        bool First;
+        QRect Expected; // frame top left, client size
+    };
+    const QSize frame(2, 31);
+    const QRect main_1366(0, 0, 780, 520);
+    const Case cases[] = {
+        // The oscilloscope's design client is too low for its column: it grows, centred on the main window, and
+        // the part above the screen is moved down into it.
+        { "grows and stays on the small screen", { 0, 0, 1366, 768 }, { 780, 460 }, { 780, 571 }, {}, main_1366, true,
+            { 0, 0, 780, 571 } },
+        { "centred on a large screen", { 0, 0, 1920, 1080 }, { 780, 460 }, { 780, 571 }, {}, { 570, 280, 780, 520 },
+            true, { 568, 238, 780, 571 } },
+        // More than the screen holds: the whole work area less the frame.
+        { "bounded by the work area", { 0, 0, 1366, 768 }, { 780, 460 }, { 1500, 900 }, {}, main_1366, true,
+            { 0, 0, 1364, 737 } },
+        { "never shrunk below its size", { 0, 0, 1920, 1080 }, { 780, 460 }, { 400, 200 }, {}, main_1366, true,
+            { 0, 14, 780, 460 } },
+        // Later shows keep the place the fitter gave it, pulled back inside when it would leave the screen.
+        { "keeps its place", { 0, 0, 1920, 1080 }, { 780, 571 }, { 780, 571 }, { 900, 100 }, main_1366, false,
+            { 900, 100, 780, 571 } },
+        { "pulled back inside", { 0, 0, 1366, 768 }, { 780, 571 }, { 780, 571 }, { 1000, 500 }, main_1366, false,
+            { 584, 166, 780, 571 } },
+        { "a work area below a panel", { 0, 40, 1366, 728 }, { 780, 460 }, { 780, 571 }, {}, main_1366, true,
+            { 0, 40, 780, 571 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Tool_Window_Place_Input in;
+        in.Area = c.Area;
+        in.Client = c.Client;
+        in.Wanted = c.Wanted;
+        in.Frame = frame;
+        in.Position = c.Position;
+        in.Over = c.Over;
+        in.First = c.First;
+        const QRect place = Tool_Window_Place(in);
+        EXPECT_EQ(place, c.Expected);
+        EXPECT_TRUE(c.Area.contains(QRect(place.topLeft(), place.size() + frame)));
+    }
+}

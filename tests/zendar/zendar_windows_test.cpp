@@ -14,10 +14,13 @@
 #include "started_ny_greeting.h"
 #include "started_zendar.h"
 #include "test_support.h"
+#include "window_fit.h"
 #include "zendar/forms/form_about.h"
 #include "zendar/forms/form_cfg.h"
+#include "zendar/forms/form_clb.h"
 #include "zendar/forms/form_err.h"
 #include "zendar/forms/form_inject.h"
+#include "zendar/forms/form_osc.h"
 #include "zendar/forms/form_set.h"
 #include "zendar/forms/form_zendar.h"
 #include "zendar/forms/zendar_button_panel.h"
@@ -25,8 +28,10 @@
 #include "zendar/forms/zendar_injector_panel.h"
 #include "zendar/forms/zendar_program.h"
 #include "zendar/forms/zendar_quick_setup_panel.h"
+#include "zendar/zendar_display_rules.h"
 #include "zendar/zendar_mouse_table.h"
 #include "zendar/zendar_scheme.h"
+#include <QAbstractScrollArea>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -737,4 +742,53 @@ TEST(Zendar_Greeting, TheNewYearGreetingShowsInItsPeriodAfterTheMainWindowAndClo
     Check_Started_NY_Greeting<Started_Zendar>(
         NY_Zendar, [](Zendar_Program& p) { return p.Windows.Form_NY; },
         [](Zendar_Program& p) { return p.Windows.Form_Zendar; });
+}
+
+// The oscilloscope, the calibration map, the injection view and the settings window on the smallest and on a large
+// screen, placed as the program places them: each fits the screen's work area, no control is cut by what holds it,
+// and the oscilloscope's Start, Record and From file show without scrolling its channel column.
+TEST_F(Zendar_Window_Set, ToolWindowsShowWholeOnTheSmallAndTheLargeScreen)
+{
+    Start();
+    const Zendar_Windows& w = Program->Windows;
+    for (const QRect area : { QRect(0, 0, 1366, 768), QRect(0, 0, 1920, 1080) }) {
+        for (QWidget* window : std::initializer_list<QWidget*> { w.Form_OSC, w.Form_CLB, w.Form_Inject, w.Form_SET }) {
+            SCOPED_TRACE(QStringLiteral("%1 at %2x%3")
+                             .arg(window->objectName())
+                             .arg(area.width())
+                             .arg(area.height())
+                             .toStdString());
+            window->show();
+            QCoreApplication::processEvents();
+            Tool_Window_Place_Input in;
+            in.Area = area;
+            in.Client = window->size();
+            in.Wanted = window->sizeHint();
+            in.Frame = window->frameGeometry().size() - window->size();
+            in.Position = window->pos();
+            in.Over = Window->frameGeometry();
+            in.First = true;
+            const QRect place = Tool_Window_Place(in);
+            window->resize(place.size());
+            window->move(place.topLeft());
+            const auto findings = [&] { return Window_Fit_Findings(*window, area).join(QLatin1Char('\n')); };
+            test_support::Wait_Until([&] { return findings().isEmpty(); }, 3000);
+            EXPECT_EQ(findings().toStdString(), "");
+            if (window == w.Form_OSC) {
+                auto* column = window->findChild<QAbstractScrollArea*>(QStringLiteral("ScrollBox_OSC_Channels"));
+                ASSERT_NE(column, nullptr);
+                const QRect seen = column->viewport()->rect();
+                for (const char* name : { "Button_OSC_StartStop", "Button_OSC_Record", "Button_OSC_FromFile",
+                         "Button_OSC_Clear", "Edit_OSC_Collector" }) {
+                    auto* control = window->findChild<QWidget*>(QLatin1String(name));
+                    ASSERT_NE(control, nullptr) << name;
+                    const QRect at(control->mapTo(column->viewport(), QPoint()), control->size());
+                    EXPECT_TRUE(seen.contains(at))
+                        << name << " at " << at.y() << ".." << at.bottom() << " in " << seen.height();
+                }
+            }
+            window->hide();
+            QCoreApplication::processEvents();
+        }
+    }
 }

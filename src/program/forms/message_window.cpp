@@ -119,6 +119,12 @@ void TForm_MSG::Close_MSG_Window()
 void TForm_MSG::Timer_MSG_runTimer()
 {
     Timer_MSG_run.stop();
+    // A question the fitter is answering keeps the keyboard: a message shown now would cover it while the keys
+    // still went to it. The message follows as soon as the question is answered.
+    if (qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        Timer_MSG_run.start();
+        return;
+    }
     if (!Shown) {
         show();
         return;

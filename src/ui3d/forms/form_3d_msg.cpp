@@ -4,9 +4,11 @@
 #include "platform/forms/vector_hud.h"
 #include "platform/forms/vector_label.h"
 #include "platform/forms/vector_shapes.h"
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFontMetricsF>
 #include <QScreen>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 
@@ -14,6 +16,14 @@ namespace
 {
 enum Caption { Prefix, Unit, Yes, No, Cancel, Setting, Loader };
 } // namespace
+
+QPoint MSG_3D_Place(const QRect& owner, const QSize& frame, const QRect& area)
+{
+    QPoint place = owner.center() - QPoint(frame.width() / 2, frame.height() / 2);
+    place.setX(std::clamp(place.x(), area.left(), std::max(area.left(), area.right() + 1 - frame.width())));
+    place.setY(std::clamp(place.y(), area.top(), std::max(area.top(), area.bottom() + 1 - frame.height())));
+    return place;
+}
 
 TForm_3D_MSG::TForm_3D_MSG(MSG_3D_Reactions& reactions, QWidget* parent)
     : Window_3D(QStringLiteral("3D_MSG"), QStringLiteral("Message"), Design_Client, parent)
@@ -40,6 +50,21 @@ TForm_3D_MSG::TForm_3D_MSG(MSG_3D_Reactions& reactions, QWidget* parent)
     Timer_3D_MSG.setInterval(100);
     connect(&Timer_3D_MSG_run, &QTimer::timeout, this, [this] { Display_Tick(); });
     connect(&Timer_3D_MSG, &QTimer::timeout, this, [this] { Countdown_Tick(); });
+    // A window that shows or grows (the oscilloscope maximised) while a message is open leaves the message on top.
+    qApp->installEventFilter(this);
+}
+
+bool TForm_3D_MSG::eventFilter(QObject* watched, QEvent* event)
+{
+    if ((event->type() == QEvent::Show || event->type() == QEvent::Resize) && watched != this && isVisible()) {
+        const auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && widget->isWindow() && !widget->isModal())
+            QTimer::singleShot(0, this, [this] {
+                if (isVisible())
+                    raise();
+            });
+    }
+    return Window_3D::eventFilter(watched, event);
 }
 
 void TForm_3D_MSG::Show_MSG_3D(int kind, const QString& text)
@@ -62,6 +87,15 @@ void TForm_3D_MSG::Display_Tick()
     Timer_3D_MSG_run.stop();
     if (!Service.Showing) {
         Load_Texts();
+        if (Owner_Frame) {
+            const QRect owner = Owner_Frame();
+            const QScreen* where = QGuiApplication::screenAt(owner.center());
+            if (!where)
+                where = screen();
+            const QSize frame = frameGeometry().size().expandedTo(size());
+            if (where && owner.isValid())
+                move(MSG_3D_Place(owner, frame, where->availableGeometry()));
+        }
         show();
         raise();
     }

@@ -11,6 +11,9 @@ class Vector_Panel;
 
 // The message window of the 3D program: one message at a time, built from its kind (text, buttons, countdown,
 // do-not-show box). A message asked for shows 100 ms later; a pressed button closes it 200 ms later.
+// Where a message window of `frame` size shows: centred on its owner's frame, inside the screen's work area.
+QPoint MSG_3D_Place(const QRect& owner, const QSize& frame, const QRect& area);
+
 class TForm_3D_MSG : public Window_3D
 {
     Q_OBJECT
@@ -28,6 +31,8 @@ public:
     bool Showing() const { return Service.Showing; }
     MSG_3D_Service& State() { return Service; }
     std::function<QString(const QString&)> Lang_Text;
+    // The window a message is centred on as it shows (the main window); none leaves the place as it is.
+    std::function<QRect()> Owner_Frame;
 
     Vector_Label* Message_Label() const { return Message; }
     Vector_Label* Countdown_Label() const { return Countdown; }
@@ -40,6 +45,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Display_Tick();

@@ -4,6 +4,7 @@
 #include "platform/forms/vector_hud.h"
 #include "platform/forms/vector_label.h"
 #include "platform/forms/vector_shapes.h"
+#include "ui3d/text_helpers_3d.h"
 #include <QCloseEvent>
 #include <QFontMetricsF>
 
@@ -42,7 +43,7 @@ QString Tools_3D_Work_Hours_Text(
     int gas_minutes, int petrol_minutes, const std::function<QString(const QString&)>& lang_text)
 {
     const QString hours = lang_text(QStringLiteral("Dim_Hour_Short"));
-    const auto time = [](int minutes) { return QString::number(minutes / 60.0, 'f', 2); };
+    const auto time = [](int minutes) { return Fixed_Text_3D(minutes / 60.0, 2); };
     return lang_text(QStringLiteral("Label_CLB_3D_Gas")) + QStringLiteral(" : ") + time(gas_minutes) + QLatin1Char(' ')
         + hours + QStringLiteral(" ; ") + lang_text(QStringLiteral("Label_CLB_3D_Petrol")) + QStringLiteral(" : ")
         + time(petrol_minutes) + QLatin1Char(' ') + hours;

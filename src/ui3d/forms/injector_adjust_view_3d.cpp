@@ -5,6 +5,7 @@
 #include "platform/forms/vector_shapes.h"
 #include "ui3d/forms/injector_panels_3d.h"
 #include "ui3d/injector_rows_3d.h"
+#include "ui3d/text_helpers_3d.h"
 
 namespace
 {
@@ -187,9 +188,9 @@ void Injector_Adjust_View_3D::Show_Times(int cylinder, int reference, int test)
         return;
     const Injector_Panels_3D::Row& row = Rows.Row_At(cylinder - 1);
     if (reference > 0)
-        row.Petrol_Label_1->Set_Text(QString::number(reference / 100.0, 'f', 2));
+        row.Petrol_Label_1->Set_Text(Fixed_Text_3D(reference / 100.0, 2));
     if (test > 0)
-        row.Petrol_Label_2->Set_Text(QString::number(test / 100.0, 'f', 2));
+        row.Petrol_Label_2->Set_Text(Fixed_Text_3D(test / 100.0, 2));
 }
 
 void Injector_Adjust_View_3D::Clear_Times()

@@ -4,6 +4,7 @@
 #include "platform/forms/vector_label.h"
 #include "platform/forms/vector_shapes.h"
 #include "ui3d/action_queue_3d.h"
+#include "ui3d/text_helpers_3d.h"
 #include <algorithm>
 
 namespace
@@ -81,7 +82,7 @@ void Injector_Panels_3D::Inject_3D_Build_Panels(int cylinders)
         l->Set_Scale(1, Rows_Geometry.Row_Scale);
         l->Set_Alignment(Qt::AlignCenter);
         l->Set_Font(Bold_Font(10, true));
-        l->Set_Text(QStringLiteral("0.00"));
+        l->Set_Text(Fixed_Text_3D(0, 2));
         l->Set_Hit_Test(false);
         return l;
     };

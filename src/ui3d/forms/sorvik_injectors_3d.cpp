@@ -25,6 +25,7 @@
 #include "ui3d/forms/sorvik_tools_3d.h"
 #include "ui3d/forms/switch_panel_view_3d.h"
 #include "ui3d/injector_rows_3d.h"
+#include "ui3d/text_helpers_3d.h"
 #include "ui3d/tools_averaging.h"
 
 namespace
@@ -314,7 +315,7 @@ void Sorvik_Injectors_3D::Reset_Averages()
     Row_Averages.Reset(gas_mode);
     for (int i = 0; i < Rows->Rows_Built(); ++i) {
         const Injector_Panels_3D::Row& row = Rows->Row_At(i);
-        (gas_mode ? row.Petrol_Label_1 : row.Petrol_Label_2)->Set_Text(QStringLiteral("0.00"));
+        (gas_mode ? row.Petrol_Label_1 : row.Petrol_Label_2)->Set_Text(Fixed_Text_3D(0, 2));
     }
 }
 
@@ -345,7 +346,7 @@ void Sorvik_Injectors_3D::Apply_Equalise()
     const bool gas_mode = context.Live.Work_State == Work_State_Gas;
     for (int i = 0; i < n; ++i) {
         const Injector_Panels_3D::Row& row = Rows->Row_At(i);
-        (gas_mode ? row.Petrol_Label_2 : row.Petrol_Label_1)->Set_Text(QStringLiteral("0.00"));
+        (gas_mode ? row.Petrol_Label_2 : row.Petrol_Label_1)->Set_Text(Fixed_Text_3D(0, 2));
     }
     Restart_Averaging();
 }

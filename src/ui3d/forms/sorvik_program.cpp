@@ -130,6 +130,8 @@ Sorvik_Program::Sorvik_Program(Program_Context& context, const QStringList& argu
         Form_3D_Tools->Show_Zone_Bar(bar, rpm, gas_time);
     };
     Form_3D_MSG = Create_Later_Window<TForm_3D_MSG>(static_cast<MSG_3D_Reactions&>(*Tools_3D));
+    // A message shows over the main window, where the fitter works, not somewhere else on a large screen.
+    Form_3D_MSG->Owner_Frame = [this] { return Form_CLB_3D ? Form_CLB_3D->frameGeometry() : QRect(); };
     Map_Services = std::make_unique<Map_Window_Services>(*this);
     Form_3D_MapRPM = Create_Later_Window<TForm_3D_MapRPM>(Context.Calibration.Grid_3D, *Map_Services);
     Form_3D_PSW = Create_Later_Window<TForm_3D_PSW>();

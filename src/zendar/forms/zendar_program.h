@@ -94,7 +94,6 @@ private:
     bool Detection_Confirmed();
 
     // The main window's state when the loader made it normal; it returns once the loader window closes.
-    Qt::WindowStates Main_State_Before_Loader = Qt::WindowNoState;
     // The windows, the link and its host, the passwords and the sibling listener; gone after Finish.
     std::unique_ptr<Program_Shell> Shell;
 };

@@ -23,8 +23,10 @@
 #include "zendar/forms/zendar_link_host.h"
 #include "zendar/forms/zendar_panel_parts.h"
 #include "zendar/forms/zendar_program.h"
+#include "zendar/zendar_display_rules.h"
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 
 namespace
 {
@@ -47,7 +49,9 @@ Oscilloscope_Seams Oscilloscope_Dialogs(TForm_OSC* window, Program_Context& cont
     return seams;
 }
 
-// Moves a window over the centre of another the first time it is shown.
+// A window grows to what its layout asks for whenever it is shown (a larger font, a longer text), within the
+// screen's work area, so no button sits below a scroll or past the screen's edge; the first time it is moved over
+// the centre of another window, and it is kept inside the work area.
 class Centre_On_First_Show : public QObject
 {
 public:
@@ -60,11 +64,24 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Show && !Done) {
-            Done = true;
-            auto* window = static_cast<QWidget*>(watched);
-            window->move(Over->frameGeometry().center() - QPoint(window->width() / 2, window->height() / 2));
-        }
+        if (event->type() != QEvent::Show)
+            return false;
+        auto* window = static_cast<QWidget*>(watched);
+        const QScreen* screen = Over->screen() ? Over->screen() : window->screen();
+        Tool_Window_Place_Input in;
+        in.Area = screen ? screen->availableGeometry() : QRect(0, 0, 1366, 768);
+        in.Client = window->size();
+        in.Wanted = window->sizeHint();
+        in.Frame = window->frameGeometry().size() - window->size();
+        in.Position = window->pos();
+        in.Over = Over->frameGeometry();
+        in.First = !Done;
+        Done = true;
+        const QRect place = Tool_Window_Place(in);
+        if (place.size() != window->size())
+            window->resize(place.size());
+        if (place.topLeft() != window->pos())
+            window->move(place.topLeft());
         return false;
     }
 
@@ -227,7 +244,7 @@ void Zendar_Program::Connect_Diagnostic_Windows()
     const auto inject_num = [&context] { return context.Configuration ? context.Configuration->Inject_Num : 4; };
     const auto gas_mode = [&context] { return context.Live.Work_State == Work_State_Gas; };
     const auto show_hint = [&context] { return Hints_On(context); };
-    // Each window opens centred on the main window the first time.
+    // Each window opens centred on the main window the first time, whole on the screen.
     for (QWidget* window : std::initializer_list<QWidget*> { Windows.Form_Inject, Windows.Form_OSC, Windows.Form_CLB })
         window->installEventFilter(new Centre_On_First_Show(main, window));
 

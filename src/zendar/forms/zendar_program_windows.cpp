@@ -108,29 +108,6 @@ private:
     std::function<void(QWidget*)> Fonts_And_Caption;
 };
 
-// Runs an action each time a window hides.
-class On_Hide : public QObject
-{
-public:
-    On_Hide(QWidget* window, std::function<void()> action)
-        : QObject(window)
-        , Action(std::move(action))
-    {
-        window->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Hide)
-            Action();
-        return false;
-    }
-
-private:
-    std::function<void()> Action;
-};
-
 } // namespace
 
 using Zendar_Panel_Parts::Show_Raised;
@@ -149,16 +126,6 @@ void Zendar_Program::Connect_Windows()
     Program_Context& context = Context;
     TForm_Zendar* main = Windows.Form_Zendar;
     const auto text = [&context](const QString& key) { return context.Lang_Text(key); };
-
-    // The loader needs the main window in its normal size; once the loader is done the window takes back the size
-    // it had.
-    new On_Hide(Windows.Form_Loader, [this, main] {
-        const Qt::WindowStates before = std::exchange(Main_State_Before_Loader, Qt::WindowNoState);
-        if (before.testFlag(Qt::WindowFullScreen))
-            main->showFullScreen();
-        else if (before.testFlag(Qt::WindowMaximized))
-            main->showMaximized();
-    });
 
     // The configuration window with the shared page.
     TForm_CFG* cfg_window = Windows.Form_CFG;
@@ -248,11 +215,8 @@ void Zendar_Program::Label_Btn_SettingClick()
 
 void Zendar_Program::Label_Btn_LoaderClick()
 {
-    TForm_Zendar* main = Windows.Form_Zendar;
-    if (main && (main->isMaximized() || main->isFullScreen())) {
-        Main_State_Before_Loader = main->windowState();
-        main->showNormal();
-    }
+    // The main window never stays on top, so it is in its normal style already; its size stays as the fitter left
+    // it, also when the question is answered No.
     Firmware_Session* session = Context.Link_Owner ? Context.Link_Owner->Firmware() : nullptr;
     if (Context.Link.Link_Connected && session) {
         session->Loader().Open_Loader();
