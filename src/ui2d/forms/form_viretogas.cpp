@@ -559,8 +559,13 @@ void TForm_ViretoGAS::Lambda_Plots_Follow_Type()
         Lambda_Plots_Reset();
 }
 
-void TForm_ViretoGAS::Show_Status(const Status_Colour&, const QString& text)
+void TForm_ViretoGAS::Show_Status(const Status_Colour& colour, const QString& text)
 {
+    // Each text in its own colours (a warning is not drawn as good news); over a skin the strip is transparent
+    // unless the colour scheme is on.
+    const bool colours_on = Context.Settings && Context.Settings->Colors_ON;
+    Label_Status->setAutoFillBackground(!Skin_Look_Active() || colours_on);
+    Colour_Label(Label_Status, colour.Item);
     Label_Status->setText(text);
     Label_Status->setVisible(true);
 }
