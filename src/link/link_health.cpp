@@ -25,6 +25,35 @@ const char* Link_Fault_Key(Link_Fault fault)
     return "";
 }
 
+Link_Status_Words Link_Status_Line(const Link_Status& status, const std::function<QString(const QString&)>& text)
+{
+    const auto words
+        = [&text](const char* key) { return text ? text(QString::fromLatin1(key)) : QString::fromLatin1(key); };
+    using S = Link_Status::State;
+    switch (status.Now) {
+    case S::Port_Closed:
+        return { words("Panel_ConnectStatus_Not_Connect"), Colour_Disconnected };
+    case S::Loader:
+        // The loader's own label while it owns the link; the port is fine.
+        return { words("Label_Connect_Loader"), Colour_Port_Open };
+    case S::Searching:
+        return { words("Panel_ConnectStatus_Not_Connect"), Colour_Disconnected };
+    case S::No_Controller: {
+        const QString form = words("Port_No_Controller");
+        return { form.contains(QLatin1String("%1")) ? form.arg(status.Port) : status.Port, Colour_Port_No_Controller };
+    }
+    case S::No_Data: {
+        QString line = words("Panel_ConnectStatus_No_Data");
+        if (status.Fault != Link_Fault::None)
+            line += QStringLiteral(": ") + words(Link_Fault_Key(status.Fault));
+        return { line, Colour_No_Data };
+    }
+    case S::Live:
+        break;
+    }
+    return { QString::number(status.Percent) + QLatin1Char('%'), Quality_Colour_Item(status.Percent) };
+}
+
 Link_Health_View::Link_Health_View(Link_View& inner, Link_Timer_Factory& timers)
     : Inner(inner)
     , Clock(timers)
@@ -65,8 +94,9 @@ void Link_Health_View::Show_Connected_State()
     Identified = true;
     Timer_Check->Start();
     Timer_No_Controller->Stop();
-    if (No_Controller_Shown) {
+    if (No_Controller_Shown || Loader_Shown) {
         No_Controller_Shown = false;
+        Loader_Shown = false;
         Inner.Show_Port_Status(Open_Port_Text, Colour_Port_Open);
     }
     Inner.Show_Connected_State();
@@ -85,16 +115,44 @@ void Link_Health_View::Show_Disconnected_State()
         Timer_No_Controller->Start();
 }
 
+Link_Status Link_Health_View::Status() const
+{
+    Link_Status status;
+    status.Port = Open_Port_Text;
+    status.Fault = Last_Fault;
+    status.Percent = Percent();
+    using S = Link_Status::State;
+    if (Open_Port_Text.isEmpty())
+        status.Now = S::Port_Closed;
+    else if (Loader_Owns && Loader_Owns())
+        status.Now = S::Loader;
+    else if (Identified)
+        status.Now = No_Data_Shown ? S::No_Data : S::Live;
+    else
+        status.Now = No_Controller_Shown ? S::No_Controller : S::Searching;
+    return status;
+}
+
 void Link_Health_View::No_Controller()
 {
     Timer_No_Controller->Stop();
     if (Identified || Open_Port_Text.isEmpty())
         return;
+    if (Data_Stopped)
+        Data_Stopped();
+    // While the loader owns the link nobody answers as a controller: that is its work, not a port to change.
+    if (Loader_Owns && Loader_Owns()) {
+        Loader_Shown = true;
+        Inner.Show_Port_Status(
+            Open_Port_Text + QStringLiteral(": ") + Link_Status_Line(Status(), Text).Text, Colour_Port_Open);
+        Timer_No_Controller->Start();
+        return;
+    }
+    const bool changed = !No_Controller_Shown || Loader_Shown;
     No_Controller_Shown = true;
-    const QString text = Text ? Text(QStringLiteral("Port_No_Controller")) : QString();
-    Inner.Show_Port_Status(
-        text.isEmpty() || !text.contains(QLatin1String("%1")) ? Open_Port_Text : text.arg(Open_Port_Text),
-        Colour_Port_No_Controller);
+    Loader_Shown = false;
+    if (changed)
+        Inner.Show_Port_Status(Link_Status_Line(Status(), Text).Text, Colour_Port_No_Controller);
 }
 
 void Link_Health_View::Show_Port_Status(const QString& text, int colour_item)
@@ -116,6 +174,7 @@ void Link_Health_View::Show_Port_Status(const QString& text, int colour_item)
         }
     }
     No_Controller_Shown = false;
+    Loader_Shown = false;
     Inner.Show_Port_Status(text, colour_item);
 }
 
@@ -219,6 +278,8 @@ void Link_Health_View::Check()
 
 void Link_Health_View::Show_No_Data()
 {
+    if (Data_Stopped)
+        Data_Stopped();
     Inner.Show_No_Current_Data(QString::fromLatin1(Link_Fault_Key(Last_Fault)));
     Inner.Show_Link_Quality(Percent(), Quality_Colour_Item(Percent()));
 }

@@ -13,6 +13,36 @@ enum class Link_Fault { None, No_Reply, Bad_Sum, Late_Reply };
 // The language key of a fault's words; empty for none.
 const char* Link_Fault_Key(Link_Fault fault);
 
+// The link's state as every program's status line tells it: the port, who owns the link, the controller, its
+// current data and what keeps the data from coming. One state, so that no field of a status line contradicts
+// another (a port warning while the loader works, "receiving data" beside "no data").
+struct Link_Status {
+    enum class State {
+        Port_Closed, // no port open
+        Loader, // the firmware loader owns the link: its own label, no port warning
+        Searching, // the port is open and no controller has answered yet
+        No_Controller, // the port is open and nobody has answered for a while
+        No_Data, // identified, but no valid current data for the loss time
+        Live, // identified and current data coming
+    };
+    State Now = State::Port_Closed;
+    QString Port; // the open port's text
+    Link_Fault Fault = Link_Fault::None;
+    // Valid current-data replies among the last current-data requests.
+    int Percent = 0;
+};
+
+// A status field's words: its text and colour item (the text colour is the next item).
+struct Link_Status_Words {
+    QString Text;
+    int Colour_Item = 0;
+    bool operator==(const Link_Status_Words&) const = default;
+};
+// The connection field of a status line for the state: the loader's label, the port without an answering
+// controller, "connected, no data" with its cause, or (live) the percentage in the colours of its band. The
+// texts come from the program's language (`text` answers a key).
+Link_Status_Words Link_Status_Line(const Link_Status& status, const std::function<QString(const QString&)>& text);
+
 // The link as the fitter reads it off the status: whether the identified controller sends current data, what keeps
 // it from doing so, and how many of the current-data requests are answered soundly. It sits between the request
 // loop and the program's windows and watches the loop's view calls, so the watchdog's re-identification of a
@@ -34,6 +64,12 @@ public:
     ~Link_Health_View() override;
     // The program's texts (the port field's warning is worded by key Port_No_Controller).
     void Set_Text(std::function<QString(const QString&)> text) { Text = std::move(text); }
+    // Whether the firmware loader owns the link (then the open port without a controller is no fault).
+    void Set_Loader_Owns(std::function<bool()> owns) { Loader_Owns = std::move(owns); }
+    // Run whenever the status leaves the live state: a read under way ("receiving data") is over.
+    void Set_Data_Stopped(std::function<void()> stopped) { Data_Stopped = std::move(stopped); }
+    // The state the status line shows.
+    Link_Status Status() const;
 
     // Identified (now or again within the loss time) and no valid current data for the loss time.
     bool No_Data() const { return No_Data_Shown; }
@@ -49,6 +85,7 @@ public:
     void Show_Link_Quality(int percent, int colour_item) override;
     void Stop_Link_Quality_Display() override;
     void Show_Link_Message(const QString& key) override { Inner.Show_Link_Message(key); }
+    void Show_Write_Given_Up(const QString& key, const QString& what) override { Inner.Show_Write_Given_Up(key, what); }
     void Show_Transfer_Failed() override { Inner.Show_Transfer_Failed(); }
     void Refresh_Live_Displays() override { Inner.Refresh_Live_Displays(); }
     void Reply_Judged(Reply_Verdict verdict) override;
@@ -81,6 +118,9 @@ private:
     std::unique_ptr<Link_Timer> Timer_Check;
     std::unique_ptr<Link_Timer> Timer_No_Controller;
     std::function<QString(const QString&)> Text;
+    std::function<bool()> Loader_Owns;
+    std::function<void()> Data_Stopped;
+    bool Loader_Shown = false;
     // The open port's own text, shown again once a controller answers on it; empty while the port is closed.
     QString Open_Port_Text;
     bool No_Controller_Shown = false;

@@ -13,6 +13,7 @@
 #include "link/script_programs.h"
 #include "link/status_ring.h"
 #include "link/transfer_state.h"
+#include <QStringList>
 #include <algorithm>
 #include <cstring>
 #include <utility>
@@ -107,6 +108,7 @@ bool Link_Script_Interpreter::Write_Program(const Script_Program& program)
     std::copy(program.begin(), program.end(), Script_Store.begin());
     Script_Position = 0;
     Written_Code = 0;
+    Written_Marked = false;
     Written_Configuration_Codes.clear();
     Grid_Read_Start = -1;
     Grid_Read_Restarts = 0;
@@ -218,8 +220,19 @@ QString Link_Script_Interpreter::Lost_Write_Name(uint8_t command) const
     switch (command) {
     case '2': {
         // One value written is named by what it is called; a whole configuration by its name.
-        const QString names = Loop.Parameter_Names(Written_Code);
-        return names.isEmpty() ? text("Lost_Write_Configuration") : names;
+        QStringList names;
+        if (Written_Code != 0) {
+            names << Loop.Parameter_Names(Written_Code);
+        } else if (Written_Marked) {
+            // The values the fitter changed, each by its name (codes of no value, as the stamp, name nothing).
+            for (const uint8_t code : Written_Configuration_Codes) {
+                const QString name = Loop.Parameter_Names(code);
+                if (!name.isEmpty() && !names.contains(name))
+                    names << name;
+            }
+        }
+        names.removeAll(QString());
+        return names.isEmpty() ? text("Lost_Write_Configuration") : names.join(QStringLiteral(", "));
     }
     case '3':
         return text("Lost_Write_Calibration");
@@ -379,6 +392,7 @@ bool Link_Script_Interpreter::Execute_Pending(uint8_t code)
     if (Write_Program(action.Program))
         Write_Running = action.Writes;
     Written_Code = written;
+    Written_Marked = action.Kind == Pending_Kind::Marked_Parameters;
     return true;
 }
 

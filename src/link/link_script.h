@@ -153,6 +153,8 @@ private:
     int64_t Block_First_Sent = -1;
     // The configuration item the running program writes alone (0: a block or none), to name it when lost.
     uint8_t Written_Code = 0;
+    // The running program writes the values the fitter changed (named one by one when lost).
+    bool Written_Marked = false;
     // The configuration codes of the bulk frame sent by the running write program.
     Block_List Written_Configuration_Codes;
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 // Colour items (background; the text colour is the next item) the link shows its state in.
 constexpr int Colour_Protocol_Sent = 30;
@@ -33,6 +34,12 @@ enum class Exchange_Event {
 // with the request's echo and a right sum, the expected length but a wrong echo or sum, or fewer bytes.
 enum class Reply_Verdict { Sound, Wrong, Short };
 
+// The message of a write the link gave up: "<what>: the controller did not confirm it. Press Receive to read
+// what it holds." in the program's language (key Write_Not_Confirmed), or the transfer's message of `key` where
+// nothing is named.
+QString Write_Given_Up_Text(
+    const QString& key, const QString& what, const std::function<QString(const QString&)>& text);
+
 // What the request loop shows and asks of the user interface.  The main window
 // implements it; tests fake it.  Nothing here may block or open a nested event
 // loop: questions and warnings go to the message window's queue, so a reply
@@ -59,9 +66,11 @@ public:
     virtual void Stop_Link_Quality_Display() = 0;
     // A failed transfer: the message window's error (type 7, red) with this text key.
     virtual void Show_Link_Message(const QString& key) = 0;
-    // A write given up after its frame stayed unanswered: the message of `key` naming `what` was not written
-    // (values by their keys, a block by its name). A view without its own form shows the key's message.
-    virtual void Show_Write_Given_Up(const QString& key, const QString& /*what*/) { Show_Link_Message(key); }
+    // A write given up after its frame stayed unanswered: the message names `what` was not written (values by
+    // their names with what they were to be, a block by its name) and what to do, as Write_Given_Up_Text words
+    // it; `key` is the transfer's own message, for a write that names nothing. Every view shows it: a view that
+    // showed only the key's message left the fitter guessing what was lost.
+    virtual void Show_Write_Given_Up(const QString& key, const QString& what) = 0;
     // The watchdog reports a loss: hide `Gauge_Transmit`, show `Button_Input`, and
     // step an open new-car wizard one step back.
     virtual void Show_Transfer_Failed() = 0;

@@ -87,6 +87,12 @@ void Link_Warnings::Receive_Error_Off()
     Ring.Show_Status_Message(Status_Colour_Good_News, Text("Error_Receiv_Data_Off"));
 }
 
+void Link_Warnings::Receive_Stopped()
+{
+    if (Ring.Contains(Text("Error_Receiv_Data_On")))
+        Ring.Remove_Status_Message(Text("Error_Receiv_Data_On"));
+}
+
 void Link_Warnings::Restart_Cut_Off()
 {
     Timer_Cut_Off->Stop();

@@ -48,6 +48,9 @@ public:
     // Actions of the request programs.
     void Receive_Error_On();
     void Receive_Error_Off();
+    // The read stopped without its end (no controller, no current data): "receiving data" goes, nothing is
+    // reported as received.
+    void Receive_Stopped();
 
     // The hold-off window: running at start, restarted at the end of every
     // write and while the petrol times change; its tick only stops it.

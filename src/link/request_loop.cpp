@@ -8,6 +8,7 @@
 #include "link/link_state.h"
 #include "link/link_timer.h"
 #include "link/link_view.h"
+#include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
 #include <array>
@@ -559,7 +560,49 @@ void Request_Loop::Report_Write_Given_Up(uint8_t command, const QString& what)
     View.Show_Write_Given_Up(key, what);
 }
 
-QString Request_Loop::Parameter_Names(uint8_t code, const std::function<QString(const QString&)>& text)
+namespace
+{
+// A number as its editor shows it, divided by its divisor. Flags, options and texts are named only.
+QString Editor_Value(const Configuration_Class& values, const Member_Descriptor& d)
+{
+    if (d.Kind != Member_Kind::Integer)
+        return {};
+    const int value = Member_Int(values, d);
+    if (d.Divisor <= 1)
+        return QString::number(value);
+    int digits = 0;
+    for (int divisor = d.Divisor; divisor > 1 && divisor % 10 == 0; divisor /= 10)
+        ++digits;
+    return QString::number(double(value) / d.Divisor, 'f', digits);
+}
+
+// "Vaporizer temperature (°C)" with 35 reads "Vaporizer temperature 35 °C"; a caption without a unit of its own at
+// its end takes the value after it.
+QString Name_With_Value(const QString& name, const QString& value)
+{
+    if (value.isEmpty())
+        return name;
+    static const QRegularExpression unit(QStringLiteral("^(.*\\S)\\s*\\(([^()\\s]{1,8})\\)$"));
+    const QRegularExpressionMatch m = unit.match(name);
+    if (m.hasMatch())
+        return m.captured(1) + u' ' + value + u' ' + m.captured(2);
+    return name + u' ' + value;
+}
+} // namespace
+
+QString Write_Given_Up_Text(const QString& key, const QString& what, const std::function<QString(const QString&)>& text)
+{
+    const QString transfer = text ? text(key) : key;
+    if (what.isEmpty())
+        return transfer;
+    const QString form = text ? text(QStringLiteral("Write_Not_Confirmed")) : QString();
+    if (!form.contains(QLatin1String("%1")))
+        return transfer + u' ' + what;
+    return form.arg(what);
+}
+
+QString Request_Loop::Parameter_Names(
+    uint8_t code, const std::function<QString(const QString&)>& text, const Configuration_Class* values)
 {
     QStringList names;
     for (const Member_Descriptor& d : Member_Table()) {
@@ -575,7 +618,7 @@ QString Request_Loop::Parameter_Names(uint8_t code, const std::function<QString(
                 break;
             }
         }
-        names.append(name);
+        names.append(values ? Name_With_Value(name, Editor_Value(*values, d)) : name);
     }
     return names.join(QStringLiteral(", "));
 }

@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 
+class Configuration_Class;
+
 struct Link_State;
 class Link_Port;
 class Link_Settings;
@@ -164,8 +166,16 @@ public:
     // What the configuration values one parameter code carries are called in the fitter's language, joined (""
     // for none): how a lost write names what was not written. Each by the text that describes it in a car file,
     // else by its caption on the configuration page, else by a name of its own, else by its car-file key.
-    QString Parameter_Names(uint8_t code) const { return Parameter_Names(code, Lang_Text); }
-    static QString Parameter_Names(uint8_t code, const std::function<QString(const QString&)>& text);
+    // With the configuration given, each name is followed by the value the write carried, as its editor shows it
+    // ("Vaporizer temperature 35 °C").
+    QString Parameter_Names(uint8_t code) const
+    {
+        return Parameter_Names(code, Lang_Text, Written_Values ? Written_Values() : nullptr);
+    }
+    static QString Parameter_Names(
+        uint8_t code, const std::function<QString(const QString&)>& text, const Configuration_Class* values = nullptr);
+    // The configuration whose values the writes carry.
+    void Set_Written_Values(std::function<const Configuration_Class*()> values) { Written_Values = std::move(values); }
 
 private:
     bool Link_Moves_On() const;
@@ -201,6 +211,7 @@ private:
     std::function<void()> Reply_Hook;
     std::function<void(Live_Data_State)> Live_Data_Hook;
     std::function<QString(const QString&)> Lang_Text;
+    std::function<const Configuration_Class*()> Written_Values;
 
     std::unique_ptr<Link_Timer> Timer_Sending;
     std::unique_ptr<Link_Timer> Timer_Connect;

@@ -1,5 +1,7 @@
 #include "program/program_link.h"
+#include "config/configuration.h"
 #include "config/settings.h"
+#include "link/firmware_session.h"
 #include "link/link_session.h"
 #include "link/link_warnings.h"
 #include "link/request_loop.h"
@@ -60,6 +62,7 @@ Program_Link::Program_Link(
     Loop_->Pending().Set_Variant(variant);
     Loop_->Set_Firmware_Clear([this] { Codec_.Set_Version(0); });
     Loop_->Set_Language([&context](const QString& key) { return context.Lang_Text(key); });
+    Loop_->Set_Written_Values([&context]() -> const Configuration_Class* { return context.Configuration.get(); });
 
     Link_Warnings::Hooks hooks;
     hooks.Text = [&context](const QString& key) { return context.Lang_Text(key); };
@@ -75,6 +78,11 @@ Program_Link::Program_Link(
             context.Sound->Rearm_Event(event);
     };
     Warnings_ = std::make_unique<Link_Warnings>(*Context.Status_Ring, Timers, std::move(hooks), variant);
+    Health_.Set_Loader_Owns([this] { return Firmware_ && Firmware_->Loader().Owns_Link(); });
+    Health_.Set_Data_Stopped([this] {
+        if (Warnings_)
+            Warnings_->Receive_Stopped();
+    });
 }
 
 Program_Link::~Program_Link()
@@ -86,6 +94,8 @@ Program_Link::~Program_Link()
     Loop_->Set_Loader_Protocol(nullptr);
     Session_.reset();
     Firmware_.reset();
+    Health_.Set_Loader_Owns({});
+    Health_.Set_Data_Stopped({});
 }
 
 void Program_Link::Temperature_Notices::Temperature_Table_Missing(const QString& path)

@@ -12,6 +12,7 @@ public:
     void Show_Link_Quality(int, int) override { }
     void Stop_Link_Quality_Display() override { }
     void Show_Link_Message(const QString&) override { }
+    void Show_Write_Given_Up(const QString&, const QString&) override { }
     void Show_Transfer_Failed() override { }
     void Refresh_Live_Displays() override { }
     void Show_Live_Data_State(Live_Data_State) override { }

@@ -37,6 +37,7 @@ public:
     void Show_Link_Quality(int percent, int) override { Quality = percent; }
     void Stop_Link_Quality_Display() override { }
     void Show_Link_Message(const QString& key) override { Messages.append(key); }
+    void Show_Write_Given_Up(const QString& key, const QString&) override { Messages.append(key); }
     void Show_Transfer_Failed() override { }
     void Refresh_Live_Displays() override { ++Refreshes; }
     void Show_Live_Data_State(Live_Data_State) override { }

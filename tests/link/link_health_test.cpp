@@ -178,3 +178,107 @@ TEST(Link_Health, AClosedPortStartsAfresh)
     b.Poll(Link_Fault::None);
     EXPECT_EQ(b.Health.Percent(), 100);
 }
+
+// Every state the status line tells, as the link layer's one state gives it to the programs: the port field the
+// loop's view is given, the state, and the connection field's words and colour. Texts are the keys in brackets
+// (the port warning's form names the port), so each row shows which text the program's language supplies.
+TEST(Link_Health, TheStatusLineOfEachStateHasOneTextAndItsColour)
+{
+    using S = Link_Status::State;
+    const QString port = QStringLiteral("/dev/ttyUSB0");
+    const auto text = [](const QString& key) {
+        return key == QLatin1String("Port_No_Controller") ? QStringLiteral("no controller on %1") : u'[' + key + u']';
+    };
+    enum class Run { Loader, Nobody_Answers, Polls };
+    const struct {
+        const char* Name;
+        Run How;
+        Link_Fault Fault; // of every poll, for Run::Polls
+        int Lost_Of_Ten; // polls of the last ten without a sound reply (Link_Fault::None only)
+        S State;
+        const char* Port_Text; // the port field last given to the view
+        int Port_Item;
+        const char* Words;
+        int Item;
+    } cases[] = {
+        { "loader running", Run::Loader, Link_Fault::None, 0, S::Loader, "/dev/ttyUSB0: [Label_Connect_Loader]",
+            Colour_Port_Open, "[Label_Connect_Loader]", Colour_Port_Open },
+        { "no controller answers", Run::Nobody_Answers, Link_Fault::None, 0, S::No_Controller,
+            "no controller on /dev/ttyUSB0", Colour_Port_No_Controller, "no controller on /dev/ttyUSB0",
+            Colour_Port_No_Controller },
+        { "no reply", Run::Polls, Link_Fault::No_Reply, 0, S::No_Data, "/dev/ttyUSB0", Colour_Port_Open,
+            "[Panel_ConnectStatus_No_Data]: [Link_Fault_No_Reply]", Colour_No_Data },
+        { "bad sums", Run::Polls, Link_Fault::Bad_Sum, 0, S::No_Data, "/dev/ttyUSB0", Colour_Port_Open,
+            "[Panel_ConnectStatus_No_Data]: [Link_Fault_Bad_Sum]", Colour_No_Data },
+        { "late replies", Run::Polls, Link_Fault::Late_Reply, 0, S::No_Data, "/dev/ttyUSB0", Colour_Port_Open,
+            "[Panel_ConnectStatus_No_Data]: [Link_Fault_Late_Reply]", Colour_No_Data },
+        { "current data", Run::Polls, Link_Fault::None, 0, S::Live, "/dev/ttyUSB0", Colour_Port_Open, "100%", 36 },
+        // The share of current-data requests answered soundly, in its own band.
+        { "three of ten lost", Run::Polls, Link_Fault::None, 3, S::Live, "/dev/ttyUSB0", Colour_Port_Open, "70%", 42 },
+        { "six of ten lost", Run::Polls, Link_Fault::None, 6, S::Live, "/dev/ttyUSB0", Colour_Port_Open, "40%", 46 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Health_Bench b;
+        bool loader = false;
+        b.Health.Set_Text(text);
+        b.Health.Set_Loader_Owns([&loader] { return loader; });
+        int stopped = 0;
+        b.Health.Set_Data_Stopped([&stopped] { ++stopped; });
+        switch (c.How) {
+        case Run::Loader:
+            b.Health.Show_Port_Status(port, Colour_Port_Open);
+            loader = true;
+            b.Health.Show_Disconnected_State();
+            b.Clock.Advance(Link_Health_View::No_Controller_Ms + 500);
+            break;
+        case Run::Nobody_Answers:
+            b.Health.Show_Port_Status(port, Colour_Port_Open);
+            b.Health.Show_Disconnected_State();
+            b.Clock.Advance(Link_Health_View::No_Controller_Ms + 500);
+            break;
+        case Run::Polls:
+            b.Identify();
+            for (int ms = 0; ms < 6000; ms += 500)
+                b.Poll(c.Fault);
+            for (int i = 0; i < 10; ++i)
+                b.Poll(i < c.Lost_Of_Ten ? Link_Fault::No_Reply : c.Fault);
+            break;
+        }
+        const Link_Status status = b.Health.Status();
+        EXPECT_EQ(status.Now, c.State);
+        EXPECT_EQ(b.View.Port_Status.toStdString(), c.Port_Text);
+        EXPECT_EQ(b.View.Port_Status_Item, c.Port_Item);
+        const Link_Status_Words words = Link_Status_Line(status, text);
+        EXPECT_EQ(words.Text.toStdString(), c.Words);
+        EXPECT_EQ(words.Colour_Item, c.Item);
+        // Whatever was being read stopped with the data: "receiving data" never stands beside these states.
+        EXPECT_EQ(stopped > 0, c.State != S::Live);
+        // The state's words and the connection field agree: "no data" is shown with the cause the words name.
+        if (c.State == S::No_Data) {
+            ASSERT_FALSE(b.View.No_Data_Faults.isEmpty());
+            EXPECT_EQ(b.View.No_Data_Faults.back(), QString::fromLatin1(Link_Fault_Key(c.Fault)));
+        }
+        if (c.State == S::Live && !b.View.Quality.empty()) {
+            EXPECT_EQ(QString::number(b.View.Quality.back()) + u'%', words.Text);
+        }
+    }
+}
+
+// The loader gives the link back and nobody answers: the port warning comes then, not while the loader worked.
+TEST(Link_Health, ThePortWarningWaitsForTheLoaderToGiveTheLinkBack)
+{
+    Health_Bench b;
+    bool loader = true;
+    b.Health.Set_Loader_Owns([&loader] { return loader; });
+    b.Health.Show_Port_Status(QStringLiteral("/dev/ttyUSB0"), Colour_Port_Open);
+    b.Health.Show_Disconnected_State();
+    for (int i = 0; i < 5; ++i) {
+        b.Clock.Advance(Link_Health_View::No_Controller_Ms);
+        EXPECT_EQ(b.View.Port_Status_Item, Colour_Port_Open);
+    }
+    loader = false;
+    b.Clock.Advance(Link_Health_View::No_Controller_Ms + 500);
+    EXPECT_EQ(b.View.Port_Status_Item, Colour_Port_No_Controller);
+    EXPECT_EQ(b.Health.Status().Now, Link_Status::State::No_Controller);
+}

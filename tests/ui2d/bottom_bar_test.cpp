@@ -2,12 +2,18 @@
 #include "calibration/forms/general_page.h"
 #include "config/forms/configuration_page.h"
 #include "link/request_loop.h"
+#include "link/status_ring.h"
+#include "platform/forms/colour_qt.h"
+#include "program/color_items.h"
+#include "program/language_services.h"
+#include "program/program_context.h"
 #include "started_viretogas.h"
 #include "ui2d/forms/form_viretogas.h"
 #include "ui2d/forms/settings_page.h"
 #include <QLabel>
 #include <QLayout>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace
@@ -201,4 +207,48 @@ TEST_F(Bottom_Bar, ThePortSearchButtonSitsAtTheBarsLeftEndAndHidesWhileConnected
     EXPECT_TRUE(search->isHidden());
     Window->Show_Disconnected_State();
     EXPECT_FALSE(search->isHidden());
+}
+
+// The status strip shows every text of the ring in the colours it was given: a warning never looks like good news.
+TEST_F(Bottom_Bar, TheStatusStripDrawsEachTextInItsOwnColours)
+{
+    ViretoMSG_Class& ring = *Context().Status_Ring;
+    const Color_Items& colours = Context().Language->Colors();
+    const struct {
+        int Item;
+        const char* Text;
+    } cases[] = {
+        { Status_Colour_Warning, "Go idling RPM" },
+        { Status_Colour_Transmission, "Transmission" },
+        { Status_Colour_Service, "Technical service" },
+    };
+    for (const auto& c : cases)
+        ring.Add_Status_Message(c.Item, QString::fromLatin1(c.Text));
+    // A text flashed once between them, then the ring turned through twice.
+    ring.Show_Status_Message(Status_Colour_Good_News, QStringLiteral("Save data in memory"));
+    QStringList seen;
+    const auto check = [&](int item) {
+        QLabel* strip = Window->Label_Status;
+        const QPalette palette = strip->palette();
+        EXPECT_TRUE(strip->isVisibleTo(Window)) << strip->text().toStdString();
+        EXPECT_TRUE(strip->autoFillBackground()) << strip->text().toStdString();
+        EXPECT_EQ(palette.color(QPalette::Window), Colour_To_QColor(colours.Get_Color_Item(item)))
+            << strip->text().toStdString();
+        EXPECT_EQ(palette.color(QPalette::WindowText), Colour_To_QColor(colours.Get_Color_Item(item + 1)))
+            << strip->text().toStdString();
+        seen << strip->text();
+    };
+    check(Status_Colour_Good_News);
+    for (int turn = 0; turn < 2 * int(std::size(cases)); ++turn) {
+        ring.Show_Next_Status_Message();
+        const QString shown = Window->Label_Status->text();
+        const auto it = std::find_if(
+            std::begin(cases), std::end(cases), [&](const auto& c) { return shown == QLatin1String(c.Text); });
+        ASSERT_NE(it, std::end(cases)) << shown.toStdString();
+        check(it->Item);
+    }
+    EXPECT_EQ(seen.size(), 1 + 2 * int(std::size(cases)));
+    // The colours differ, or the test would hold for one colour everywhere.
+    EXPECT_NE(colours.Get_Color_Item(Status_Colour_Warning), colours.Get_Color_Item(Status_Colour_Good_News));
+    EXPECT_NE(colours.Get_Color_Item(Status_Colour_Warning + 1), colours.Get_Color_Item(Status_Colour_Good_News + 1));
 }

@@ -1,4 +1,8 @@
 #include "link/link_quality.h"
+#include "link/status_ring.h"
+#include "platform/forms/colour_qt.h"
+#include "program/color_items.h"
+#include "program/language_services.h"
 #include "program/program_context.h"
 #include "started_zendar.h"
 #include "zendar/forms/form_zendar.h"
@@ -8,6 +12,7 @@
 #include <QApplication>
 #include <QHash>
 #include <QStringList>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace
@@ -56,6 +61,44 @@ TEST_F(Zendar_Status_Bar, TheLinkQualityChangesWithoutMovingTheBar)
         EXPECT_EQ(Window->Panel_Status_Bar->Panel_ConnectStatus_PerCent->Shown_Text(), QString::number(percent) + u'%')
             << percent;
     }
+}
+
+// The status ring's texts on the bar, each in the colours it was given: a warning never looks like good news.
+TEST_F(Zendar_Status_Bar, TheStatusPanelDrawsEachTextInItsOwnColours)
+{
+    ViretoMSG_Class& ring = *Context.Status_Ring;
+    const Color_Items& colours = Context.Language->Colors();
+    const struct {
+        int Item;
+        const char* Text;
+    } cases[] = {
+        { Status_Colour_Warning, "Go idling RPM" },
+        { Status_Colour_Transmission, "Transmission" },
+        { Status_Colour_Service, "Technical service" },
+    };
+    for (const auto& c : cases)
+        ring.Add_Status_Message(c.Item, QString::fromLatin1(c.Text));
+    ring.Show_Status_Message(Status_Colour_Good_News, QStringLiteral("Save data in memory"));
+    Zendar_Status_Panel* panel = Window->Panel_Status_Bar->Panel_ErrorStatus;
+    const auto check = [&](int item) {
+        const QPalette palette = panel->palette();
+        const std::string shown = panel->text().toStdString();
+        EXPECT_TRUE(panel->isVisibleTo(Window)) << shown;
+        EXPECT_TRUE(panel->autoFillBackground()) << shown;
+        EXPECT_EQ(palette.color(QPalette::Window), Colour_To_QColor(colours.Get_Color_Item(item))) << shown;
+        EXPECT_EQ(palette.color(QPalette::WindowText), Colour_To_QColor(colours.Get_Color_Item(item + 1))) << shown;
+    };
+    EXPECT_EQ(panel->text(), QStringLiteral("Save data in memory"));
+    check(Status_Colour_Good_News);
+    for (int turn = 0; turn < 2 * int(std::size(cases)); ++turn) {
+        ring.Show_Next_Status_Message();
+        const QString shown = panel->text();
+        const auto it = std::find_if(
+            std::begin(cases), std::end(cases), [&](const auto& c) { return shown == QLatin1String(c.Text); });
+        ASSERT_NE(it, std::end(cases)) << shown.toStdString();
+        check(it->Item);
+    }
+    EXPECT_NE(colours.Get_Color_Item(Status_Colour_Warning), colours.Get_Color_Item(Status_Colour_Good_News));
 }
 
 } // namespace

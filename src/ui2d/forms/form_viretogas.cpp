@@ -561,8 +561,13 @@ void TForm_ViretoGAS::Lambda_Plots_Follow_Type()
         Lambda_Plots_Reset();
 }
 
-void TForm_ViretoGAS::Show_Status(const Status_Colour&, const QString& text)
+void TForm_ViretoGAS::Show_Status(const Status_Colour& colour, const QString& text)
 {
+    // Each text in its own colours (a warning is not drawn as good news); over a skin the strip is transparent
+    // unless the colour scheme is on.
+    const bool colours_on = Context.Settings && Context.Settings->Colors_ON;
+    Label_Status->setAutoFillBackground(!Skin_Look_Active() || colours_on);
+    Colour_Label(Label_Status, colour.Item);
     Label_Status->setText(text);
     Label_Status->setVisible(true);
 }
@@ -1302,7 +1307,8 @@ void TForm_ViretoGAS::Show_Write_Given_Up(const QString& key, const QString& wha
 {
     // The text as it stands (type 4): the key's message with what was not written, in red.
     if (Windows && Windows->Form_MSG)
-        Windows->Form_MSG->Show_MSG_Window(4, Context.Lang_Text(key) + u' ' + what, 255);
+        Windows->Form_MSG->Show_MSG_Window(
+            4, Write_Given_Up_Text(key, what, [this](const QString& k) { return Context.Lang_Text(k); }), 255);
 }
 
 void TForm_ViretoGAS::Show_Transfer_Failed()

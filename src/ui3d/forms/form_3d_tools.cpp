@@ -251,9 +251,12 @@ void Set_Fitted_Label(Vector_Label& label, const QString& text)
 
 void TForm_3D_Tools::Tools_3D_Show_Link_Status(const Tools_3D_Link_Status& s)
 {
-    Set_Fitted_Label(
-        *Port, Tools_3D_Port_Text(s.Port_Name) + QLatin1Char(' ') + (s.Port_Open ? s.Open_Text : s.Close_Text));
-    Port->Set_Colour(s.Port_Open ? s.Open_Colour : s.Close_Colour);
+    // An open port where nobody answers is not shown as a good one.
+    const bool warning = s.Port_Open && !s.Connected && !s.Port_Warning.isEmpty();
+    Set_Fitted_Label(*Port,
+        warning ? s.Port_Warning
+                : Tools_3D_Port_Text(s.Port_Name) + QLatin1Char(' ') + (s.Port_Open ? s.Open_Text : s.Close_Text));
+    Port->Set_Colour(warning ? s.Warning_Colour : s.Port_Open ? s.Open_Colour : s.Close_Colour);
     if (s.Connected) {
         Date->Set_Text(s.Date);
         Version->Set_Text(s.Version);

@@ -48,6 +48,9 @@ struct Tools_3D_Link_Status {
     QString Open_Text; // "Open" in the current language
     QString Close_Text;
     QString Not_Connected_Text;
+    // The link's word that nobody answers on the open port (shown instead of "Open"); empty otherwise.
+    QString Port_Warning;
+    QColor Warning_Colour { 0xFF, 0xAC, 0x00 };
     QColor Open_Colour { 0x00, 0xC0, 0x00 };
     QColor Close_Colour { 0xFF, 0x40, 0x40 };
 };

@@ -120,10 +120,11 @@ void TForm_CLB_3D::Show_Disconnected_State()
         Services_->Link_State_Changed();
 }
 
-void TForm_CLB_3D::Show_Port_Status(const QString& text, int)
+void TForm_CLB_3D::Show_Port_Status(const QString& text, int colour_item)
 {
     // The Control window shows the port; until it exists the status stays readable here.
     Port_Status = text;
+    Port_Status_Item = colour_item;
     if (Services_)
         Services_->Link_State_Changed();
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "link/link_health.h"
 #include "link/link_view.h"
 #include "link/status_ring.h"
 #include "platform/forms/vector_window.h"
@@ -73,6 +74,8 @@ public:
     // The connection as last shown (tests and the caption read it).
     bool Shown_Connected() const { return Connected_Shown; }
     QString Port_Status_Text() const { return Port_Status; }
+    // The link's word about its port in the warning colour (an open port where nobody answers); empty otherwise.
+    QString Port_Warning() const { return Port_Status_Item == Colour_Port_No_Controller ? Port_Status : QString(); }
     void Set_Controller_Name(const QString& name) { Controller_Name = name; }
 
     Vector_Label* HudLabel_3D_Errors = nullptr;
@@ -112,6 +115,7 @@ private:
     QTimer Timer_Error;
     bool Connected_Shown = false;
     QString Port_Status;
+    int Port_Status_Item = 0;
     QString Controller_Name;
     CLB_3D_Texts Texts_;
     std::unique_ptr<Title_Button_3D> Minimise;

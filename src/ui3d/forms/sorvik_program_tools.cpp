@@ -101,6 +101,8 @@ void Sorvik_Program::Tools_3D_Show_Link_Status()
     s.Not_Connected_Text = Context.Lang_Text(QStringLiteral("Not_Connect"));
     s.Open_Colour = QColor::fromRgba(Look->Colours.Value("Color_3D_Port_Open"));
     s.Close_Colour = QColor::fromRgba(Look->Colours.Value("Color_3D_Port_Close"));
+    s.Port_Warning = Form_CLB_3D->Port_Warning();
+    s.Warning_Colour = QColor::fromRgba(Look->Colours.Value("Color_3D_Txt_Attention"));
     Form_3D_Tools->Tools_3D_Show_Link_Status(s);
     if (s.Connected) {
         // The connection answers a message that the port was blocked or gone.

@@ -85,9 +85,11 @@ void Sorvik_Program::Main_Window_Services::Link_Message(const QString& key)
 
 void Sorvik_Program::Main_Window_Services::Write_Given_Up(const QString& key, const QString& what)
 {
-    // The key's text with what was not written: a text no language knows is shown as it stands.
-    Program.Show_Message(
-        13, Program.Context.Lang_Text(key) + u' ' + what, Program.Look->Colours.Value("Color_3D_Txt_Error"));
+    // What was not written and what to do, in the error colour.
+    Program_Context& context = Program.Context;
+    Program.Show_Message(13,
+        Write_Given_Up_Text(key, what, [&context](const QString& k) { return context.Lang_Text(k); }),
+        Program.Look->Colours.Value("Color_3D_Txt_Error"));
 }
 
 void Sorvik_Program::Main_Window_Services::Link_State_Changed()

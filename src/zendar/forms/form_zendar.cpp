@@ -606,7 +606,8 @@ void TForm_Zendar::Show_Write_Given_Up(const QString& key, const QString& what)
 {
     // The text as it stands (type 4): the key's message with what was not written, in red.
     if (Windows && Windows->Form_MSG)
-        Windows->Form_MSG->Show_MSG_Window(4, Context.Lang_Text(key) + u' ' + what, 255);
+        Windows->Form_MSG->Show_MSG_Window(
+            4, Write_Given_Up_Text(key, what, [this](const QString& k) { return Context.Lang_Text(k); }), 255);
 }
 
 void TForm_Zendar::Show_Transfer_Failed()

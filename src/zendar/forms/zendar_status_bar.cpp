@@ -234,8 +234,15 @@ void Zendar_Status_Bar::Show_No_Port()
     Button_Select_ComPort->setVisible(true);
 }
 
-void Zendar_Status_Bar::Show_Status(const Status_Colour&, const QString& text)
+void Zendar_Status_Bar::Show_Status(const Status_Colour& colour, const QString& text)
 {
+    // Each text in its own colours: a warning is not drawn as good news.
+    if (Context.Language) {
+        const Color_Items& colours = Context.Language->Colors();
+        const QPalette base = Panel_ErrorStatus->palette();
+        Colour_Panel(Panel_ErrorStatus, Colour_To_QColor(colours.Get_Color_Item(colour.Item), base),
+            Colour_To_QColor(colours.Get_Color_Item(colour.Item + 1), base));
+    }
     Panel_ErrorStatus->setText(text);
     Panel_ErrorStatus->setVisible(true);
     Panel_WorkGasStatus->setVisible(false);
@@ -245,6 +252,7 @@ void Zendar_Status_Bar::Show_Status(const Status_Colour&, const QString& text)
 void Zendar_Status_Bar::Hide_Status()
 {
     Panel_ErrorStatus->clear();
+    Colour_Panel(Panel_ErrorStatus, QColor(), QColor());
     Panel_ErrorStatus->setVisible(false);
     Panel_WorkGasStatus->setVisible(true);
     Panel_WorkPetrolStatus->setVisible(true);

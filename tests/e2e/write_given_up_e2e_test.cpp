@@ -1,0 +1,48 @@
+#include "config/configuration.h"
+#include "config/forms/configuration_page.h"
+#include "controller_emulator/controller_emulator.h"
+#include "platform/forms/cfg_up_down.h"
+#include "program/forms/message_window.h"
+#include "program/program_context.h"
+#include "started_viretogas.h"
+#include "test_support.h"
+#include "ui2d/forms/form_viretogas.h"
+#include <QLabel>
+#include <gtest/gtest.h>
+
+namespace
+{
+class Write_Given_Up_E2E : public ::testing::Test, protected Started_ViretoGAS
+{
+protected:
+    void TearDown() override { Program.reset(); }
+};
+} // namespace
+
+// A changed vaporizer temperature goes out at once and the controller never answers it: the message on screen,
+// through the program's whole view chain, names the value with what it was to be and tells the fitter what to do.
+TEST_F(Write_Given_Up_E2E, TheMessageNamesTheValueThatWasNotConfirmed)
+{
+    ASSERT_TRUE(
+        Plug(emulator::Controller_State::Defaults(QStringLiteral("Dunmar"), 450, emulator::Protocol_Class::Scripted)))
+        << Plug_Error.toStdString();
+    ASSERT_TRUE(Name_Port("Show_New_Car True {}\nTransmit_Now True {}\nSave_Load_Data False {}\n"));
+    Start_Program();
+    ASSERT_TRUE(test_support::Wait_Until(
+        [&] { return Context.Link.Link_Connected && Controller->Count_Received('#') >= 3; }, 20000));
+    emulator::Fault_Rule lost;
+    lost.Kind = emulator::Fault::No_Reply;
+    lost.Command = '2';
+    Controller->Add_Fault(lost);
+    auto* box = Program->Windows.Form_ViretoGAS->TabSheet_Configuration->Control_As<CFG_Up_Down>(
+        QStringLiteral("UpDown_CFG_PG_Temper"));
+    ASSERT_NE(box, nullptr);
+    box->Step(true);
+    const QString value = QString::number(Context.Configuration->PG_Temper);
+    const QString expected = QStringLiteral("vaporizer temperature ") + value
+        + QStringLiteral(" °C: the controller did not confirm it. Press Receive to read what it holds.");
+    TForm_MSG* message = Program->Windows.Form_MSG;
+    ASSERT_TRUE(test_support::Wait_Until(
+        [&] { return message->Is_Shown() && message->Text_Label()->text().contains(expected); }, 20000))
+        << message->Text_Label()->text().toStdString() << " / wanted " << expected.toStdString();
+}
