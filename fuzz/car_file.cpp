@@ -1,6 +1,6 @@
 #include "config/car_file.h"
-#include "config/config_members.h"
 #include "calibration/calibration_car_file.h"
+#include "config/config_members.h"
 #include "config/settings.h"
 #include "platform/random_source.h"
 

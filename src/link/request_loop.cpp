@@ -707,7 +707,7 @@ QString Request_Loop::Idle_Link_State() const
                           "watchdog %10, check timer %11, reopen timer %12, quality timer %13, live-data timer %14, "
                           "port search %15")
         .arg(QString::fromLatin1(Event_Name), Settings.Port_Name(),
-            !Port.Connected()        ? QStringLiteral(" but the port is closed")
+            !Port.Connected()            ? QStringLiteral(" but the port is closed")
                 : Port.Port_Error() != 0 ? QStringLiteral(" with a port error")
                                          : QString(),
             Link.Link_Connected ? QStringLiteral("connected") : QStringLiteral("not connected"),

@@ -114,8 +114,8 @@ QByteArray Saved_After_Reading(
     // repeats may still spoil a poll, which changes nothing saved).
     const bool polling = test_support::Wait_Until(
         [&] { return program.Context.Link.Link_Connected && controller.Count_Received('#') >= 40; }, 90000);
-    EXPECT_TRUE(polling) << "not polling after the reading; polls " << controller.Count_Received('#')
-                         << ", connected " << program.Context.Link.Link_Connected;
+    EXPECT_TRUE(polling) << "not polling after the reading; polls " << controller.Count_Received('#') << ", connected "
+                         << program.Context.Link.Link_Connected;
     if (received)
         *received = controller.Received_Commands();
     if (!polling)
@@ -187,7 +187,8 @@ void Expect_Same_Car_File_After_Faults(const std::vector<unsigned>& seeds, Make 
         QByteArray received;
         {
             auto program = make(set_up);
-            clean = Saved_After_Reading(*program, {}, [&] { start(*program); }, &received);
+            clean = Saved_After_Reading(
+                *program, {}, [&] { start(*program); }, &received);
         }
         ASSERT_FALSE(clean.isEmpty()) << "no car file after a clean reading";
         // The parts a reading fills: configuration, calibration map, both MAP tables, injector factors.

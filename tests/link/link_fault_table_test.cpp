@@ -339,7 +339,9 @@ TEST(Link_Liveness, APortClosedWhileTheLinkTakesItAsOpenIsABreachAndIsOpenedAgai
         }
         const size_t taken = program.Recorder->Taken.size();
         EXPECT_TRUE(program.Run_Until(
-            [&] { return int(program.Port.Opened_Names.size()) > opened && program.Recorder->Taken.size() > taken + 3; },
+            [&] {
+                return int(program.Port.Opened_Names.size()) > opened && program.Recorder->Taken.size() > taken + 3;
+            },
             30000))
             << "the port was not opened again";
     }

@@ -42,7 +42,8 @@ public:
     void Ask_Car_File_Save() override { Calls << QStringLiteral("ask save"); }
     void Ask_About_Edits_Over_Read(const Edits_Over_Read& read) override
     {
-        Calls << QStringLiteral("ask edits over read%1").arg(read.Other_Controller ? QStringLiteral(" (other)") : QString());
+        Calls << QStringLiteral("ask edits over read%1")
+                     .arg(read.Other_Controller ? QStringLiteral(" (other)") : QString());
     }
     void Show_Transmit_Progress(int progress, int maximum) override
     {

@@ -697,7 +697,8 @@ TEST_F(Sorvik_Injectors_E2E, NoAfterAConnectedLoadHoldsUntilAStepAsksAgain)
     EXPECT_EQ(Controller->State().Car_Name, car_name);
     EXPECT_EQ(map_words(), map);
     for (const QByteArray& f : Controller->Received_Frames())
-        EXPECT_NE(f.size() > 1 ? uint8_t(f[1]) : 0, uint8_t('3')) << "a map frame reached the controller: " << f.toHex(' ').data();
+        EXPECT_NE(f.size() > 1 ? uint8_t(f[1]) : 0, uint8_t('3'))
+            << "a map frame reached the controller: " << f.toHex(' ').data();
 
     // The diagram takes no step for 2 s after one was sent or refused.
     ASSERT_TRUE(test_support::Wait_Until([&] { return !diagram.Phases.Input_Locked(); }, 5000));

@@ -142,14 +142,15 @@ void TForm_3D_MSG::Build()
     // The window grows downwards to hold the whole text (the do-not-show box under it), up to most of the screen;
     // a short text has the window's design size again.
     const qreal below = Service.Not_Show_Box ? 19 + 4 : 4;
-    const qreal needed = QFontMetricsF(font)
-                             .boundingRect(QRectF(0, 0, l.Text_Panel.width(), 1e6),
-                                 Qt::AlignCenter | Qt::TextWordWrap, text)
-                             .height()
+    const qreal needed
+        = QFontMetricsF(font)
+              .boundingRect(QRectF(0, 0, l.Text_Panel.width(), 1e6), Qt::AlignCenter | Qt::TextWordWrap, text)
+              .height()
         + below;
     qreal extra = std::max<qreal>(0, std::ceil(needed - l.Text_Panel.height()));
     if (const QScreen* screen = this->screen())
-        extra = std::min<qreal>(extra, std::max(0, screen->availableGeometry().height() * 9 / 10 - Design_Client.height()));
+        extra = std::min<qreal>(
+            extra, std::max(0, screen->availableGeometry().height() * 9 / 10 - Design_Client.height()));
     Set_Design_Size_3D(Design_Client + QSize(0, int(extra)));
     l.Text_Panel.setHeight(l.Text_Panel.height() + extra);
     l.Strip.translate(0, extra);

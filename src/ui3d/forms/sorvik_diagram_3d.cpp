@@ -8,7 +8,6 @@
 #include "platform/forms/vector_label.h"
 #include "ui3d/forms/diagram_view_3d.h"
 #include "ui3d/forms/dialogs_3d.h"
-#include "ui3d/forms/sorvik_tools_3d.h"
 #include "ui3d/forms/form_3d_indic.h"
 #include "ui3d/forms/form_3d_tools.h"
 #include "ui3d/forms/form_clb_3d.h"
@@ -16,6 +15,7 @@
 #include "ui3d/forms/sorvik_link_host.h"
 #include "ui3d/forms/sorvik_look_3d.h"
 #include "ui3d/forms/sorvik_program.h"
+#include "ui3d/forms/sorvik_tools_3d.h"
 #include <QLocale>
 
 namespace

@@ -21,7 +21,8 @@ bool Sorvik_Program::Map_Window_Services::Small_Grid() const
 
 void Sorvik_Program::Map_Window_Services::Send_Map()
 {
-    if (!Program.Map_Refused_By_Class_35(QStringLiteral("Map_3D_Not_Served")) && !Program.Tools_3D->Loaded_Write_Refused())
+    if (!Program.Map_Refused_By_Class_35(QStringLiteral("Map_3D_Not_Served"))
+        && !Program.Tools_3D->Loaded_Write_Refused())
         Program.Tools_3D->Set_Pending_Request(241, Request_Cause::Value_Step); // the cells the fitter edited
 }
 

@@ -203,7 +203,8 @@ QString Sorvik_Tools_3D::Loaded_Question() const
     const Configuration_Class& controller = *Controller_Before_Load;
     QStringList differences;
     if (file.Inject_Num != controller.Inject_Num)
-        differences << QStringLiteral("file: %1 cylinders, controller: %2").arg(file.Inject_Num).arg(controller.Inject_Num);
+        differences
+            << QStringLiteral("file: %1 cylinders, controller: %2").arg(file.Inject_Num).arg(controller.Inject_Num);
     int more = 0;
     for (const Member_Descriptor& d : Member_Table()) {
         // The values the controller holds (they have a parameter code); the cylinders are named above.

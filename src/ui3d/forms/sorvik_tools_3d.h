@@ -1,10 +1,10 @@
 #pragma once
 #include "config/configuration.h"
-#include <optional>
 #include "config/request_cause.h"
 #include "ui3d/forms/form_3d_tools.h"
 #include "ui3d/message_service_3d.h"
 #include "ui3d/tools_car_files.h"
+#include <optional>
 
 class Firmware_Loader;
 class Sorvik_Program;
