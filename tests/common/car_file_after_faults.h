@@ -191,10 +191,14 @@ void Expect_Same_Car_File_After_Faults(const std::vector<unsigned>& seeds, Make 
                 *program, {}, [&] { start(*program); }, &received);
         }
         ASSERT_FALSE(clean.isEmpty()) << "no car file after a clean reading";
-        // The parts a reading fills: configuration, calibration map, both MAP tables, injector factors.
-        for (const char* key : { "Inject_Num", "Gas_Point_1", "MAP_Gas_1", "MAP_Petrol_1", "ACB_Inject_Factor1" })
-            ASSERT_TRUE(Has_Key(clean, key)) << "the car file lacks " << key << ":\n" << clean.toStdString();
         const QByteArray reading = Reading_Commands(received);
+        // The parts the reading filled (Sorvik's class-0x35 reading takes the identification and current data
+        // only): configuration, calibration map, both MAP tables, injector factors.
+        const std::pair<char, const char*> parts[] = { { '$', "Inject_Num" }, { '%', "Gas_Point_1" },
+            { '\'', "MAP_Gas_1" }, { '(', "MAP_Petrol_1" }, { '+', "ACB_Inject_Factor1" } };
+        for (const auto& [command, key] : parts)
+            if (reading.contains(command))
+                ASSERT_TRUE(Has_Key(clean, key)) << "the car file lacks " << key << ":\n" << clean.toStdString();
         std::printf("%s: reading %s\n", Set_Up_Text(set_up).c_str(), reading.toHex(' ').constData());
         for (const std::vector<emulator::Fault_Rule>& rules : Schedules(seeds, reading)) {
             SCOPED_TRACE(Schedule_Text(rules));
