@@ -163,7 +163,8 @@ private:
         bool Writer;
         bool Mode;
         bool Key = false;
-        // A key with Ctrl or Meta, or Alt with a letter no button shows: no write may follow from what came before.
+        // A key with Ctrl or Meta, or Alt with a letter no button shows: no mode request may follow from what came
+        // before it.
         bool Barrier = false;
         size_t Records = 0; // the emulator's log length when the action was taken
     };
@@ -422,14 +423,13 @@ private:
             // it, or, on a loaded machine, the one before when the last was no key (a key is what a stray modifier
             // could turn into forcing). Other writes may follow their control by the transmit-now delay or a
             // queued program.
-            // A key with Ctrl or Meta (or Alt with a letter no button shows) ends the time of the actions before it.
-            auto since = Log.begin();
-            for (auto a = Log.begin(); a != Log.end(); ++a)
-                if (a->Barrier)
-                    since = a + 1;
-            const bool caused = run || (mode ? Explains_Mode(now) : std::any_of(since, Log.end(), [&](const Action& a) {
-                return a.Writer && now - a.At <= Options.Attribution_Ms;
-            }));
+            // A key with Ctrl or Meta (or Alt with a letter no button shows) taken last leaves the mode request
+            // unexplained. It does not end the time of a delayed write: a map step or a configuration change goes
+            // out after the transmit-now delay whatever keys come in between.
+            const bool caused
+                = run || (mode ? Explains_Mode(now) : std::any_of(Log.begin(), Log.end(), [&](const Action& a) {
+                      return a.Writer && now - a.At <= Options.Attribution_Ms;
+                  }));
             if (!caused) {
                 QString before;
                 for (size_t k = Frames_Seen; k < i; ++k)
