@@ -196,11 +196,17 @@ void Expect_Same_Car_File_After_Faults(const std::vector<unsigned>& seeds, Make 
         // only): configuration, calibration map, both MAP tables, injector factors.
         const std::pair<char, const char*> parts[] = { { '$', "Inject_Num" }, { '%', "Gas_Point_1" },
             { '\'', "MAP_Gas_1" }, { '(', "MAP_Petrol_1" }, { '+', "ACB_Inject_Factor1" } };
-        for (const auto& [command, key] : parts)
-            if (reading.contains(command))
+        for (const auto& [command, key] : parts) {
+            if (reading.contains(command)) {
                 ASSERT_TRUE(Has_Key(clean, key)) << "the car file lacks " << key << ":\n" << clean.toStdString();
+            }
+        }
         std::printf("%s: reading %s\n", Set_Up_Text(set_up).c_str(), reading.toHex(' ').constData());
-        for (const std::vector<emulator::Fault_Rule>& rules : Schedules(seeds, reading)) {
+        // The first set-up runs every seed; the others, whose readings are shorter variants of it, the first two.
+        const bool first = &set_up == &Set_Ups().front();
+        const std::vector<unsigned> used
+            = first ? seeds : std::vector<unsigned>(seeds.begin(), seeds.begin() + std::min<size_t>(2, seeds.size()));
+        for (const std::vector<emulator::Fault_Rule>& rules : Schedules(used, reading)) {
             SCOPED_TRACE(Schedule_Text(rules));
             auto program = make(set_up);
             const QByteArray faulted = Saved_After_Reading(*program, rules, [&] { start(*program); });

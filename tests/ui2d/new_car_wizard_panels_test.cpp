@@ -11,6 +11,7 @@
 #include "program/language_services.h"
 #include "program/program_link.h"
 #include "started_viretogas.h"
+#include "test_support.h"
 #include "ui2d/forms/form_qg_input.h"
 #include "ui2d/forms/form_viretogas.h"
 #include <QApplication>
