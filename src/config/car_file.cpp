@@ -617,7 +617,21 @@ void Car_File_Class::Keep_Edits_Over_Read()
 
 void Car_File_Class::Mark_Unsent_Edit()
 {
-    Unsent = true;
+    if (Program_Changes == 0)
+        Unsent = true;
+}
+
+Car_File_Class::Program_Change::Program_Change(Car_File_Class* file)
+    : File(file)
+{
+    if (File)
+        ++File->Program_Changes;
+}
+
+Car_File_Class::Program_Change::~Program_Change()
+{
+    if (File)
+        --File->Program_Changes;
 }
 
 void Car_File_Class::Configuration_Kept()

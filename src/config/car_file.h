@@ -273,7 +273,8 @@ public:
     bool Untransmitted = false;
 
     // --- Edits of the fitter's that neither the controller nor a car file holds yet ---
-    // A change that was not sent at once.
+    // A change of the fitter's that was not sent at once. Ignored while the program changes the configuration
+    // itself (see Program_Change).
     void Mark_Unsent_Edit();
     bool Unsent_Edits() const { return Unsent; }
     // The configuration in memory is one a controller or a file holds, or the one the program started with: giving
@@ -303,6 +304,20 @@ public:
     // The fitter's answer kept the changes (unsent, to transmit or to go on editing): the read is forgotten; a
     // discard later goes back to the controller's configuration.
     void Keep_Edits_Over_Read();
+
+    // While one lives the program, not the fitter, changes the configuration and its editors (a controller's
+    // capabilities, the reduced model): nothing changed then is an edit waiting to be sent or saved.
+    class Program_Change
+    {
+    public:
+        explicit Program_Change(Car_File_Class* file);
+        ~Program_Change();
+        Program_Change(const Program_Change&) = delete;
+        Program_Change& operator=(const Program_Change&) = delete;
+
+    private:
+        Car_File_Class* File;
+    };
 
 private:
     void Unsent_Edits_Kept();
@@ -348,5 +363,6 @@ private:
     std::optional<Configuration_And_File> Read_Over_Edits;
     QString Held_Car_Name_;
     bool Unsent = false;
+    int Program_Changes = 0;
     bool Configuration_Transmitting = false;
 };

@@ -49,6 +49,9 @@ QString Program_Link_Host::Request_Action_Name(uint8_t code) const
 
 void Program_Link_Host::Apply_Capabilities(int version, bool reduced)
 {
+    // What the capabilities switch off or clear (in the configuration and in every window's editors) is the
+    // program's doing, never an edit of the fitter's.
+    const Car_File_Class::Program_Change program_change(Context.Car_File.get());
     Capability_Inputs inputs(Variant);
     inputs.Version = version;
     inputs.KR_Model = Context.Link.KR_Model;

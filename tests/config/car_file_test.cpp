@@ -915,6 +915,30 @@ TEST(Car_File, AChangeNoControllerTookIsHeldUntilSomethingKeepsIt)
     }
 }
 
+// Changes the program makes itself (a controller's capabilities, the reduced model) are no fitter's edits, nested
+// or not; a fitter's edit made before stays held, one made after counts again.
+TEST(Car_File, TheProgramsOwnChangesAreNoUnsentEdits)
+{
+    Car_File_Fixture f;
+    {
+        const Car_File_Class::Program_Change outer(&f.Car_File);
+        {
+            const Car_File_Class::Program_Change inner(&f.Car_File);
+            f.Car_File.Mark_Unsent_Edit();
+        }
+        f.Car_File.Mark_Unsent_Edit();
+        EXPECT_FALSE(f.Car_File.Unsent_Edits());
+    }
+    const Car_File_Class::Program_Change without_file(nullptr);
+    f.Car_File.Mark_Unsent_Edit();
+    EXPECT_TRUE(f.Car_File.Unsent_Edits());
+    {
+        const Car_File_Class::Program_Change change(&f.Car_File);
+        f.Car_File.Mark_Unsent_Edit();
+    }
+    EXPECT_TRUE(f.Car_File.Unsent_Edits());
+}
+
 // Giving the changes up puts back the configuration last kept (here the one the program started with, then one
 // saved), but for the car and owner texts typed since.
 TEST(Car_File, GivingUpTheChangesPutsTheConfigurationBackButKeepsTheCarTexts)

@@ -12,6 +12,7 @@
 #include "ui2d/forms/form_viretogas.h"
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QTimer>
@@ -58,11 +59,14 @@ protected:
         Window->show();
         Window->PageControl_ViretoGAS->setCurrentWidget(Page);
     }
-    // A controller of firmware 4.48 whose switch-over RPM (1500) differs from the defaults, read after connecting.
-    void Connect(bool transmit_now)
+    // A controller of firmware 4.48 whose switch-over RPM (1500) differs from the defaults, read after connecting;
+    // a car name it holds names the car file of what is read.
+    void Connect(bool transmit_now, const QByteArray& car_name = {})
     {
         ASSERT_TRUE(Plug(QStringLiteral("Dunmar"), 448, Protocol_Class::Scripted)) << Plug_Error.toStdString();
         emulator::Apply_Car_Values(Controller->State(), emulator::Parse_Car_Text(Line("PG_RPM", "1500")));
+        if (!car_name.isEmpty())
+            Controller->State().Car_Name = car_name + QByteArray(8 - car_name.size(), char(0xFF));
         Start(Port_Name.toLocal8Bit(), Line("Transmit_Now", transmit_now ? "True" : "False"));
         ASSERT_TRUE(test_support::Wait_Until([&] { return Context.Link.Link_Connected; }, 20000));
         ASSERT_TRUE(test_support::Wait_Until([&] { return Context.Configuration->PG_RPM == 1500; }, 20000));
@@ -216,11 +220,14 @@ void PrintTo(const Read_Case& c, std::ostream* os)
 class Unsent_Edits_Read_E2E : public Unsent_Edits_E2E, public ::testing::WithParamInterface<Read_Case>
 {
 protected:
-    // A controller of the given firmware plugged in at the program's port, holding the switch-over RPM 1500.
-    void Plug_At_Port(int firmware)
+    // A controller of the given firmware plugged in at the program's port, holding the switch-over RPM 1500 and
+    // the car name given (none: empty).
+    void Plug_At_Port(int firmware, const QByteArray& car_name)
     {
         ASSERT_TRUE(Plug(QStringLiteral("Dunmar"), firmware, Protocol_Class::Scripted)) << Plug_Error.toStdString();
         emulator::Apply_Car_Values(Controller->State(), emulator::Parse_Car_Text(Line("PG_RPM", "1500")));
+        if (!car_name.isEmpty())
+            Controller->State().Car_Name = car_name + QByteArray(8 - car_name.size(), char(0xFF));
     }
 };
 
@@ -233,11 +240,16 @@ TEST_P(Unsent_Edits_Read_E2E, AnAutomaticReadAsksFirstAndEachAnswerDoesWhatItSay
 {
     const Read_Case& c = GetParam();
     const bool other = c.Road == Read_Road::Other_Controller;
+    // The car file the changes are made against: offline the one the program started with, else the one the
+    // connected controller's car name names. A Save writes there, whichever controller answers next.
+    QString car_path = Car_Path();
     if (c.Road == Read_Road::Connect) {
         Start(Base.filePath(QStringLiteral("ttyUSB0")).toLocal8Bit(), Line("Transmit_Now", "False"));
         Step_RPM();
     } else {
-        Connect(false);
+        Connect(false, "AB123");
+        car_path = Base.filePath(QStringLiteral("Config/AB123.cfg"));
+        ASSERT_EQ(Context.Car_File->Car_File_Name(), QStringLiteral("AB123.cfg"));
         Step_RPM();
         Controller.reset();
         ASSERT_TRUE(test_support::Wait_Until([&] { return !Context.Link.Link_Connected; }, 20000));
@@ -250,21 +262,35 @@ TEST_P(Unsent_Edits_Read_E2E, AnAutomaticReadAsksFirstAndEachAnswerDoesWhatItSay
     int shown_while_asked = 0;
     QStringList buttons;
     QTimer answerer;
+    int choosers = 0;
     QObject::connect(&answerer, &QTimer::timeout, [&] {
+        // A file chooser has no place here: the changes have their car file.
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            dialog && !qobject_cast<QMessageBox*>(dialog)) {
+            ++choosers;
+            dialog->reject();
+            return;
+        }
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box || !box->isVisible() || !box->button(c.Answer))
             return;
-        ++asked;
+        // A question asked again (a Save that did not reach the disk) is answered Discard, so the test ends.
+        if (++asked > 1) {
+            box->button(QMessageBox::Discard)->click();
+            return;
+        }
         shown_while_asked = Context.Configuration->PG_RPM;
         for (QAbstractButton* b : box->buttons())
             buttons << b->text();
         box->button(c.Answer)->click();
     });
     answerer.start(10);
-    Plug_At_Port(other ? 450 : 448);
+    // The same controller comes back with its car name; another one holds none.
+    Plug_At_Port(other ? 450 : 448, c.Road == Read_Road::Reconnect ? QByteArray("AB123") : QByteArray());
     const auto controller_rpm = Controller_RPM();
     ASSERT_TRUE(test_support::Wait_Until([&] { return asked > 0; }, 20000)) << "no question before the read";
     EXPECT_EQ(asked, 1);
+    EXPECT_EQ(choosers, 0);
     EXPECT_EQ(shown_while_asked, stepped) << "the changes stay until the fitter answers";
     EXPECT_EQ(buttons.contains(QStringLiteral("Transmit")), !other) << buttons.join(u' ').toStdString();
     EXPECT_EQ(buttons.contains(QStringLiteral("Cancel")), !other) << buttons.join(u' ').toStdString();
@@ -278,17 +304,17 @@ TEST_P(Unsent_Edits_Read_E2E, AnAutomaticReadAsksFirstAndEachAnswerDoesWhatItSay
     case QMessageBox::Cancel:
         EXPECT_EQ(Context.Configuration->PG_RPM, stepped);
         EXPECT_TRUE(Context.Car_File->Unsent_Edits());
-        EXPECT_EQ(File_Value(Car_Path(), "PG_RPM"), QByteArray("(none)"));
+        EXPECT_EQ(File_Value(car_path, "PG_RPM"), QByteArray("(none)"));
         break;
     case QMessageBox::Save:
-        EXPECT_EQ(File_Value(Car_Path(), "PG_RPM"), QByteArray::number(stepped));
+        EXPECT_EQ(File_Value(car_path, "PG_RPM"), QByteArray::number(stepped));
         EXPECT_EQ(Context.Configuration->PG_RPM, 1500);
         EXPECT_FALSE(Context.Car_File->Unsent_Edits());
         break;
     default:
         EXPECT_EQ(Context.Configuration->PG_RPM, 1500);
         EXPECT_FALSE(Context.Car_File->Unsent_Edits());
-        EXPECT_EQ(File_Value(Car_Path(), "PG_RPM"), QByteArray("(none)"));
+        EXPECT_EQ(File_Value(car_path, "PG_RPM"), QByteArray("(none)"));
         break;
     }
     if (c.Answer != QMessageBox::Apply) {
@@ -307,6 +333,8 @@ INSTANTIATE_TEST_SUITE_P(Roads, Unsent_Edits_Read_E2E,
         Read_Case { "connect_Transmit", Read_Road::Connect, QMessageBox::Apply },
         Read_Case { "reconnect_Cancel", Read_Road::Reconnect, QMessageBox::Cancel },
         Read_Case { "reconnect_Discard", Read_Road::Reconnect, QMessageBox::Discard },
+        Read_Case { "reconnect_Save", Read_Road::Reconnect, QMessageBox::Save },
         Read_Case { "reconnect_Transmit", Read_Road::Reconnect, QMessageBox::Apply },
+        Read_Case { "other_controller_Save", Read_Road::Other_Controller, QMessageBox::Save },
         Read_Case { "other_controller_Discard", Read_Road::Other_Controller, QMessageBox::Discard }),
     [](const ::testing::TestParamInfo<Read_Case>& info) { return std::string(info.param.Name); });

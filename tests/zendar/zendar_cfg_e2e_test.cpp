@@ -4,6 +4,7 @@
 #include "config/injector_types.h"
 #include "config/option_lists.h"
 #include "controller_emulator/controller_emulator.h"
+#include "question_answerer.h"
 #include "screenshots.h"
 #include "settled_zendar.h"
 #include "test_support.h"
@@ -192,6 +193,43 @@ TEST_F(Zendar_CFG_E2E, TheReducedModelSwitchReachesItsControls)
         Controller.reset();
         QFile::remove(Port_Name);
     }
+}
+
+// What the program sets up alone for a controller (the reduced model unticks options, the capabilities switch
+// others off) is no edit of the fitter's: after a reduced-model controller, with the program started again and
+// within one run, another controller connects without a question and nothing waits to be sent.
+TEST_F(Zendar_CFG_E2E, TheReducedModelsSetUpLeavesNoUnsentEdits)
+{
+    Question_Answerer answerer(QMessageBox::Cancel);
+    Plug(QStringLiteral("DunmarKR"), 155, Protocol_Class::Scripted);
+    Start_Settled();
+    ASSERT_TRUE(Context.Link.KR_Model);
+    EXPECT_FALSE(Context.Car_File->Unsent_Edits());
+    Controller.reset();
+    ASSERT_TRUE(test_support::Wait_Until([&] { return !Context.Link.Link_Connected; }, 20000));
+    EXPECT_FALSE(Context.Car_File->Unsent_Edits()) << "after the reduced model left";
+
+    // Another controller in the same run.
+    Plug(QStringLiteral("Dunmar"), 250, Protocol_Class::Scripted);
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Context.Link.Link_Connected; }, 20000));
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Controller->Count_Received('#') >= 3; }, 20000));
+    EXPECT_FALSE(Context.Link.KR_Model);
+    EXPECT_FALSE(Context.Car_File->Unsent_Edits()) << "within one run";
+
+    // The program started again, still set up for the reduced model until the next controller says otherwise.
+    Program.reset();
+    Controller.reset();
+    QFile::remove(Port_Name);
+    Plug(QStringLiteral("DunmarKR"), 155, Protocol_Class::Scripted);
+    Start_Settled();
+    Program.reset();
+    Controller.reset();
+    QFile::remove(Port_Name);
+    Plug(QStringLiteral("Dunmar"), 250, Protocol_Class::Scripted);
+    Start_Settled();
+    EXPECT_FALSE(Context.Link.KR_Model);
+    EXPECT_FALSE(Context.Car_File->Unsent_Edits()) << "after a new start";
+    EXPECT_TRUE(answerer.Asked.isEmpty()) << answerer.Asked.join(u'|').toStdString();
 }
 
 // The injector type sets its timing but queues nothing; the next count change sends code 70 with the new type.
