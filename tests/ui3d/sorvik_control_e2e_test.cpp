@@ -91,6 +91,12 @@ protected:
     {
         ASSERT_TRUE(Write(QStringLiteral("Sorvik.ini"),
             "Port_Name  " + saved_port.toLocal8Bit() + " {}\nSearch_Port " + (search ? "True" : "False") + " {}\n"));
+        // The installation's temperature table: the messages these tests look for are the link's, not the one about
+        // a missing table.
+        QByteArray table;
+        for (int code = 0; code < 1024; ++code)
+            table.append(char(code & 0xFF)).append(char(code >> 8));
+        ASSERT_TRUE(Write(QStringLiteral("Sorvik.dat"), table));
         Context.Serial_Port_List = [this] {
             QStringList listed;
             for (const QString& p : Ports)
