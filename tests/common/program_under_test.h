@@ -33,6 +33,9 @@ public:
         , Old_Current(QDir::currentPath())
     {
         QDir::setCurrent(Base.path());
+        // The installation's temperature table, as the emulator converts: a test of the program without it removes
+        // it.
+        Write(Name + QStringLiteral(".dat"), emulator::Temperature_Table());
         // Remembered controller passwords stay in the test's folder, never in the user's.
         Context.Password_Store_Path = Base.filePath(QStringLiteral("user_config/controller_passwords.txt"));
         // The machine's own serial ports are no test's to open: the program lists ports as on a machine without

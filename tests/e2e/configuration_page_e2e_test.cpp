@@ -458,6 +458,7 @@ TEST_F(Configuration_Page_E2E, AFileWithoutCarFileKeysIsRefusedAndTheCurrentFile
 TEST_F(Configuration_Page_On_Emulator, WithoutTheTemperatureTableTheCarFileKeepsItsTemperatures)
 {
     using namespace car_file_round_trip;
+    ASSERT_TRUE(QFile::remove(Base.filePath(QStringLiteral("ViretoGAS.dat"))));
     Plug(Protocol_Class::Scripted);
     Start(Port_Name.toLocal8Bit(), Line("Save_Load_Data", "True"));
     ASSERT_TRUE(test_support::Wait_Until([&] { return Context.Link.Link_Connected; }, 20000));

@@ -4,6 +4,7 @@
 #include "test_support.h"
 #include "ui3d/forms/sorvik_program.h"
 #include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 
 // Sorvik without its temperature table, connected: its message display says so (kind 12 with the table's name),
@@ -11,6 +12,7 @@
 TEST(Sorvik_Temperature_Table_E2E, WithoutTheTableTheMessageSaysSoAndTheTemperaturesStay)
 {
     Started_Sorvik sorvik;
+    ASSERT_TRUE(QFile::remove(sorvik.Base.filePath(QStringLiteral("Sorvik.dat"))));
     QDir(sorvik.Base.path()).mkpath(QStringLiteral("Config"));
     ASSERT_TRUE(sorvik.Write(QStringLiteral("Config/CAR9.cfg"),
         "PG_Temper                    30 {}\r\nGP_TempVap                   35 {}\r\n"));

@@ -5,6 +5,7 @@
 #include "test_support.h"
 #include "zendar/forms/zendar_program.h"
 #include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 
 // Zendar without its temperature table, connected: its message window says so (kind 3, the table's name first), and
@@ -12,6 +13,7 @@
 TEST(Zendar_Temperature_Table_E2E, WithoutTheTableTheMessageSaysSoAndTheTemperaturesStay)
 {
     Started_Zendar zendar;
+    ASSERT_TRUE(QFile::remove(zendar.Base.filePath(QStringLiteral("Zendar.dat"))));
     QDir(zendar.Base.path()).mkpath(QStringLiteral("Config"));
     ASSERT_TRUE(zendar.Write(QStringLiteral("Config/CAR9.cfg"),
         "PG_Temper                    30 {}\r\nGP_TempVap                   35 {}\r\n"));

@@ -968,7 +968,7 @@ bool TForm_ViretoGAS::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
         return false;
     // The start panel hides the pages and the injector buttons: only its own keys act ("Continue" by T, and by C
     // while injector button 3 is disabled).
-    if (New_Car_Shown && action.Command != Key_Command::New_Car_Continue
+    if (New_Car_Shown && Panel_New_Car->isVisible() && action.Command != Key_Command::New_Car_Continue
         && !(action.Command == Key_Command::Press_Injector && action.Number == 3 && !Button_Gas_Fors[2]->isEnabled()))
         return false;
     // A locked controller keeps its pages: their keys do nothing (F1 still shows the General page).
