@@ -201,6 +201,7 @@ TEST_F(Program_On_Emulator, TheErrorWindowFieldsFollowTheFramesOnTheWire)
 TEST_F(Program_On_Emulator, FifosUnderTheCarLanguageTableAndHexNamesAreSkippedAndTheLinkRuns)
 {
     const QStringList fifos { "Config/AB123.cfg", "Language/Russian.lng", "ViretoGAS.dat", "HEX/Dunmar.hex" };
+    QFile::remove(Base.filePath(QStringLiteral("ViretoGAS.dat")));
     for (const QString& name : fifos)
         ASSERT_TRUE(Make_Fifo(name)) << name.toStdString();
     ASSERT_TRUE(Write(QStringLiteral("ViretoGAS.ini"),

@@ -305,10 +305,12 @@ TEST_F(Started_Program, NoKeyCommandWhileACarOrOwnerEditHasTheFocus)
     ASSERT_TRUE(test_support::Wait_Until([&] { return QApplication::focusWidget() == edit; }));
     QSignalSpy cfg_default(Window->TabSheet_Configuration->Button_CFG_Default, &QPushButton::clicked);
     QTest::keyClick(edit, Qt::Key_D);
-    QTest::keyClick(edit, Qt::Key_F5);
     EXPECT_EQ(cfg_default.count(), 0);
     EXPECT_EQ(edit->text(), "d");
     EXPECT_EQ(Window->PageControl_ViretoGAS->currentIndex(), 1);
+    // A page key reaches from any focus.
+    QTest::keyClick(edit, Qt::Key_F5);
+    EXPECT_EQ(Window->PageControl_ViretoGAS->currentIndex(), 4);
 }
 
 // A car field that cannot be edited before the car number looks disabled, so nobody types into it expecting the

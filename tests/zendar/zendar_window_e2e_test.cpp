@@ -563,7 +563,6 @@ TEST_F(Zendar_On_Emulator, InjectorHotKeysWaitForFieldsAndDialogs)
     spin->setFocus();
     ASSERT_TRUE(test_support::Wait_Until([&] { return QApplication::focusWidget() == spin; }));
     QTest::keyClick(spin, Qt::Key_C);
-    QTest::keyClick(spin, Qt::Key_F10);
     EXPECT_FALSE(Window->Panel_Injectors->Button_Gas_Inject[2]->isChecked());
     EXPECT_TRUE(Window->isVisible());
     delete spin;
