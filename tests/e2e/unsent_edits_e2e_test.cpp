@@ -5,17 +5,15 @@
 #include "config/key_file.h"
 #include "controller_emulator/car_file.h"
 #include "controller_emulator/controller_emulator.h"
+#include "edits_over_read_table.h"
 #include "platform/forms/cfg_up_down.h"
 #include "question_answerer.h"
 #include "started_viretogas.h"
 #include "test_support.h"
 #include "ui2d/forms/form_viretogas.h"
-#include <QAbstractButton>
 #include <QApplication>
-#include <QDialog>
 #include <QDir>
 #include <QFile>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 using emulator::Protocol_Class;
@@ -23,21 +21,8 @@ using emulator::Protocol_Class;
 namespace
 {
 
-QByteArray Line(const char* key, const QByteArray& value)
-{
-    QByteArray line = key;
-    line += QByteArray(std::max<qsizetype>(1, 29 - line.size()), ' ');
-    return line + value + " {}\r\n";
-}
-
-// The value a file holds for a key, "(none)" without the file or the key.
-QByteArray File_Value(const QString& path, const char* key)
-{
-    Key_File file;
-    if (!file.Key_File_Load(path) || !file.Key_File_Find(key))
-        return "(none)";
-    return file.Key_File_Value.trimmed();
-}
+using edits_over_read::File_Value;
+using edits_over_read::Line;
 
 // ViretoGAS with the dialogs off: Save writes the current car file Config/ViretoGAS.cfg.
 class Unsent_Edits_E2E : public ::testing::Test, protected Started_ViretoGAS
@@ -59,14 +44,11 @@ protected:
         Window->show();
         Window->PageControl_ViretoGAS->setCurrentWidget(Page);
     }
-    // A controller of firmware 4.48 whose switch-over RPM (1500) differs from the defaults, read after connecting;
-    // a car name it holds names the car file of what is read.
-    void Connect(bool transmit_now, const QByteArray& car_name = {})
+    // A controller of firmware 4.48 whose switch-over RPM (1500) differs from the defaults, read after connecting.
+    void Connect(bool transmit_now)
     {
         ASSERT_TRUE(Plug(QStringLiteral("Dunmar"), 448, Protocol_Class::Scripted)) << Plug_Error.toStdString();
         emulator::Apply_Car_Values(Controller->State(), emulator::Parse_Car_Text(Line("PG_RPM", "1500")));
-        if (!car_name.isEmpty())
-            Controller->State().Car_Name = car_name + QByteArray(8 - car_name.size(), char(0xFF));
         Start(Port_Name.toLocal8Bit(), Line("Transmit_Now", transmit_now ? "True" : "False"));
         ASSERT_TRUE(test_support::Wait_Until([&] { return Context.Link.Link_Connected; }, 20000));
         ASSERT_TRUE(test_support::Wait_Until([&] { return Context.Configuration->PG_RPM == 1500; }, 20000));
@@ -204,137 +186,35 @@ TEST_F(Unsent_Edits_E2E, WithTransmitNowAChangeGoesOutAndClosingAsksNothing)
 namespace
 {
 
-enum class Read_Road { Connect, Reconnect, Other_Controller };
-
-struct Read_Case {
-    const char* Name;
-    Read_Road Road;
-    QMessageBox::StandardButton Answer;
-};
-
-void PrintTo(const Read_Case& c, std::ostream* os)
-{
-    *os << c.Name;
-}
-
-class Unsent_Edits_Read_E2E : public Unsent_Edits_E2E, public ::testing::WithParamInterface<Read_Case>
+class Unsent_Edits_Read_E2E : public ::testing::TestWithParam<edits_over_read::Case>,
+                              protected edits_over_read::Table<Started_ViretoGAS>
 {
 protected:
-    // A controller of the given firmware plugged in at the program's port, holding the switch-over RPM 1500 and
-    // the car name given (none: empty).
-    void Plug_At_Port(int firmware, const QByteArray& car_name)
+    void TearDown() override { TearDown_Program(); }
+    void Start(const QByteArray& port) override
     {
-        ASSERT_TRUE(Plug(QStringLiteral("Dunmar"), firmware, Protocol_Class::Scripted)) << Plug_Error.toStdString();
-        emulator::Apply_Car_Values(Controller->State(), emulator::Parse_Car_Text(Line("PG_RPM", "1500")));
-        if (!car_name.isEmpty())
-            Controller->State().Car_Name = car_name + QByteArray(8 - car_name.size(), char(0xFF));
+        ASSERT_TRUE(Write(QStringLiteral("ViretoGAS.ini"),
+            Line("Port_Name", port) + Line("Show_New_Car", "True") + Line("Show_Dialogs", "False")
+                + Line("Save_by_Closed", "False") + Line("Transmit_Now", "False")));
+        Start_Program();
+        Window = Program->Windows.Form_ViretoGAS;
+        Page = Window->TabSheet_Configuration;
+        Window->show();
+        Window->PageControl_ViretoGAS->setCurrentWidget(Page);
     }
+    void Step_RPM() override { Page->Control_As<CFG_Up_Down>(QStringLiteral("UpDown_CFG_PG_RPM"))->Step(true); }
+    bool Changes_Wait_For_Transmit() const override { return true; }
+
+    TForm_ViretoGAS* Window = nullptr;
+    Configuration_Page* Page = nullptr;
 };
 
 } // namespace
 
-// A controller's configuration read at a connection the fitter did not ask for never replaces changes that neither
-// a controller nor a car file holds: the question comes first, the changes stay while it waits, and each answer
-// does what it says. Another controller (another firmware) is offered Save and Discard only.
 TEST_P(Unsent_Edits_Read_E2E, AnAutomaticReadAsksFirstAndEachAnswerDoesWhatItSays)
 {
-    const Read_Case& c = GetParam();
-    const bool other = c.Road == Read_Road::Other_Controller;
-    // The car file the changes are made against: offline the one the program started with, else the one the
-    // connected controller's car name names. A Save writes there, whichever controller answers next.
-    QString car_path = Car_Path();
-    if (c.Road == Read_Road::Connect) {
-        Start(Base.filePath(QStringLiteral("ttyUSB0")).toLocal8Bit(), Line("Transmit_Now", "False"));
-        Step_RPM();
-    } else {
-        Connect(false, "AB123");
-        car_path = Base.filePath(QStringLiteral("Config/AB123.cfg"));
-        ASSERT_EQ(Context.Car_File->Car_File_Name(), QStringLiteral("AB123.cfg"));
-        Step_RPM();
-        Controller.reset();
-        ASSERT_TRUE(test_support::Wait_Until([&] { return !Context.Link.Link_Connected; }, 20000));
-    }
-    const int stepped = Context.Configuration->PG_RPM;
-    ASSERT_NE(stepped, 1500);
-    ASSERT_TRUE(Context.Car_File->Unsent_Edits());
-
-    int asked = 0;
-    int shown_while_asked = 0;
-    QStringList buttons;
-    QTimer answerer;
-    int choosers = 0;
-    QObject::connect(&answerer, &QTimer::timeout, [&] {
-        // A file chooser has no place here: the changes have their car file.
-        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            dialog && !qobject_cast<QMessageBox*>(dialog)) {
-            ++choosers;
-            dialog->reject();
-            return;
-        }
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible() || !box->button(c.Answer))
-            return;
-        // A question asked again (a Save that did not reach the disk) is answered Discard, so the test ends.
-        if (++asked > 1) {
-            box->button(QMessageBox::Discard)->click();
-            return;
-        }
-        shown_while_asked = Context.Configuration->PG_RPM;
-        for (QAbstractButton* b : box->buttons())
-            buttons << b->text();
-        box->button(c.Answer)->click();
-    });
-    answerer.start(10);
-    // The same controller comes back with its car name; another one holds none.
-    Plug_At_Port(other ? 450 : 448, c.Road == Read_Road::Reconnect ? QByteArray("AB123") : QByteArray());
-    const auto controller_rpm = Controller_RPM();
-    ASSERT_TRUE(test_support::Wait_Until([&] { return asked > 0; }, 20000)) << "no question before the read";
-    EXPECT_EQ(asked, 1);
-    EXPECT_EQ(choosers, 0);
-    EXPECT_EQ(shown_while_asked, stepped) << "the changes stay until the fitter answers";
-    EXPECT_EQ(buttons.contains(QStringLiteral("Transmit")), !other) << buttons.join(u' ').toStdString();
-    EXPECT_EQ(buttons.contains(QStringLiteral("Cancel")), !other) << buttons.join(u' ').toStdString();
-
-    switch (c.Answer) {
-    case QMessageBox::Apply:
-        ASSERT_TRUE(test_support::Wait_Until([&] { return Controller_RPM() != controller_rpm; }, 20000));
-        EXPECT_EQ(Context.Configuration->PG_RPM, stepped);
-        ASSERT_TRUE(test_support::Wait_Until([&] { return !Context.Car_File->Unsent_Edits(); }, 20000));
-        break;
-    case QMessageBox::Cancel:
-        EXPECT_EQ(Context.Configuration->PG_RPM, stepped);
-        EXPECT_TRUE(Context.Car_File->Unsent_Edits());
-        EXPECT_EQ(File_Value(car_path, "PG_RPM"), QByteArray("(none)"));
-        break;
-    case QMessageBox::Save:
-        EXPECT_EQ(File_Value(car_path, "PG_RPM"), QByteArray::number(stepped));
-        EXPECT_EQ(Context.Configuration->PG_RPM, 1500);
-        EXPECT_FALSE(Context.Car_File->Unsent_Edits());
-        break;
-    default:
-        EXPECT_EQ(Context.Configuration->PG_RPM, 1500);
-        EXPECT_FALSE(Context.Car_File->Unsent_Edits());
-        EXPECT_EQ(File_Value(car_path, "PG_RPM"), QByteArray("(none)"));
-        break;
-    }
-    if (c.Answer != QMessageBox::Apply) {
-        // Nothing the fitter did not ask for was written: a few more replies later the controller holds its own.
-        const int replies = Controller->Count_Received('#');
-        ASSERT_TRUE(test_support::Wait_Until([&] { return Controller->Count_Received('#') >= replies + 3; }, 20000));
-        EXPECT_EQ(Controller_RPM(), controller_rpm);
-    }
-    answerer.stop();
+    Run_Case(GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Roads, Unsent_Edits_Read_E2E,
-    ::testing::Values(Read_Case { "connect_Cancel", Read_Road::Connect, QMessageBox::Cancel },
-        Read_Case { "connect_Discard", Read_Road::Connect, QMessageBox::Discard },
-        Read_Case { "connect_Save", Read_Road::Connect, QMessageBox::Save },
-        Read_Case { "connect_Transmit", Read_Road::Connect, QMessageBox::Apply },
-        Read_Case { "reconnect_Cancel", Read_Road::Reconnect, QMessageBox::Cancel },
-        Read_Case { "reconnect_Discard", Read_Road::Reconnect, QMessageBox::Discard },
-        Read_Case { "reconnect_Save", Read_Road::Reconnect, QMessageBox::Save },
-        Read_Case { "reconnect_Transmit", Read_Road::Reconnect, QMessageBox::Apply },
-        Read_Case { "other_controller_Save", Read_Road::Other_Controller, QMessageBox::Save },
-        Read_Case { "other_controller_Discard", Read_Road::Other_Controller, QMessageBox::Discard }),
-    [](const ::testing::TestParamInfo<Read_Case>& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(
+    Roads, Unsent_Edits_Read_E2E, ::testing::ValuesIn(edits_over_read::Cases()), edits_over_read::Case_Name);

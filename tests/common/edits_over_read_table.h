@@ -1,0 +1,230 @@
+#pragma once
+// A controller's configuration read at a connection the fitter did not ask for never replaces changes that neither
+// a controller nor a car file holds: the question comes first, the changes stay while it waits, and each answer
+// does what it says. Another controller (another firmware) is offered Save and Discard only. One table for the
+// three programs: each program's test names how the fitter starts it and makes a change.
+#include "config/car_file.h"
+#include "config/config_members.h"
+#include "config/configuration.h"
+#include "config/key_file.h"
+#include "controller_emulator/car_file.h"
+#include "controller_emulator/controller_emulator.h"
+#include "test_support.h"
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace edits_over_read
+{
+
+enum class Road { Connect, Reconnect, Other_Controller };
+
+struct Case {
+    const char* Name;
+    Road Way;
+    QMessageBox::StandardButton Answer;
+};
+
+inline void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+inline std::string Case_Name(const ::testing::TestParamInfo<Case>& info)
+{
+    return info.param.Name;
+}
+
+// Every road with every answer it offers; `offline_edits` false leaves out the first connection, for a program in
+// which nothing can be changed before a controller answered.
+inline std::vector<Case> Cases(bool offline_edits = true)
+{
+    std::vector<Case> cases {
+        { "connect_Cancel", Road::Connect, QMessageBox::Cancel },
+        { "connect_Discard", Road::Connect, QMessageBox::Discard },
+        { "connect_Save", Road::Connect, QMessageBox::Save },
+        { "connect_Transmit", Road::Connect, QMessageBox::Apply },
+        { "reconnect_Cancel", Road::Reconnect, QMessageBox::Cancel },
+        { "reconnect_Discard", Road::Reconnect, QMessageBox::Discard },
+        { "reconnect_Save", Road::Reconnect, QMessageBox::Save },
+        { "reconnect_Transmit", Road::Reconnect, QMessageBox::Apply },
+        { "other_controller_Save", Road::Other_Controller, QMessageBox::Save },
+        { "other_controller_Discard", Road::Other_Controller, QMessageBox::Discard },
+    };
+    if (!offline_edits)
+        cases.erase(std::remove_if(cases.begin(), cases.end(), [](const Case& c) { return c.Way == Road::Connect; }),
+            cases.end());
+    return cases;
+}
+
+inline QByteArray Line(const char* key, const QByteArray& value)
+{
+    QByteArray line = key;
+    line += QByteArray(std::max<qsizetype>(1, 29 - line.size()), ' ');
+    return line + value + " {}\r\n";
+}
+
+// The value a file holds for a key, "(none)" without the file or the key.
+inline QByteArray File_Value(const QString& path, const char* key)
+{
+    Key_File file;
+    if (!file.Key_File_Load(path) || !file.Key_File_Find(key))
+        return "(none)";
+    return file.Key_File_Value.trimmed();
+}
+
+// The table over a started program (Started_ViretoGAS, Started_Sorvik, Started_Zendar). The change is one step of
+// the switch-over RPM, which every program edits; the controller holds 1500 there, apart from the defaults.
+template <typename Started> class Table : protected Started
+{
+protected:
+    // Starts the program on `port` (which may not exist yet) with the transmit-now setting off and the dialogs the
+    // test does not answer off.
+    virtual void Start(const QByteArray& port) = 0;
+    // The fitter steps the switch-over RPM up by one step in the program's configuration window.
+    virtual void Step_RPM() = 0;
+    // True when a change made while connected waits for Transmit; false when the program writes it at once, so the
+    // change of the unplug roads is made after the unplug.
+    virtual bool Changes_Wait_For_Transmit() const = 0;
+
+    void TearDown_Program()
+    {
+        this->Program.reset();
+        this->Controller.reset();
+    }
+    // A controller of the given firmware plugged in at the program's port, holding the switch-over RPM 1500 and
+    // the car name given (none: empty).
+    void Plug_At_Port(int firmware, const QByteArray& car_name)
+    {
+        ASSERT_TRUE(this->Plug(QStringLiteral("Dunmar"), firmware, emulator::Protocol_Class::Scripted))
+            << this->Plug_Error.toStdString();
+        emulator::Apply_Car_Values(this->Controller->State(), emulator::Parse_Car_Text(Line("PG_RPM", "1500")));
+        if (!car_name.isEmpty())
+            this->Controller->State().Car_Name = car_name + QByteArray(8 - car_name.size(), char(0xFF));
+    }
+    int RPM() const { return this->Context.Configuration->PG_RPM; }
+    // The controller's parameter bytes of the switch-over RPM.
+    std::array<uint8_t, 2> Controller_RPM() const
+    {
+        return this->Controller->State().Params[Find_Member("PG_RPM")->Code];
+    }
+    // The bytes a controller holds for the switch-over RPM `rpm`, by the emulator's own reading of a car file.
+    std::array<uint8_t, 2> Controller_RPM_Of(int rpm) const
+    {
+        emulator::Controller_State state = this->Controller->State();
+        emulator::Apply_Car_Values(state, emulator::Parse_Car_Text(Line("PG_RPM", QByteArray::number(rpm))));
+        return state.Params[Find_Member("PG_RPM")->Code];
+    }
+
+    void Run_Case(const Case& c)
+    {
+        const bool other = c.Way == Road::Other_Controller;
+        if (c.Way == Road::Connect) {
+            Start(this->Base.filePath(QStringLiteral("ttyUSB0")).toLocal8Bit());
+            ASSERT_FALSE(this->Context.Link.Link_Connected);
+            Step_RPM();
+        } else {
+            Plug_At_Port(448, "AB123");
+            Start(this->Port_Name.toLocal8Bit());
+            ASSERT_TRUE(test_support::Wait_Until([&] { return this->Context.Link.Link_Connected; }, 20000));
+            ASSERT_TRUE(test_support::Wait_Until([&] { return RPM() == 1500; }, 20000));
+            ASSERT_TRUE(test_support::Wait_Until(
+                [&] { return this->Context.Car_File->Car_File_Name() == QStringLiteral("AB123.cfg"); }, 20000));
+            if (Changes_Wait_For_Transmit())
+                Step_RPM();
+            this->Controller.reset();
+            ASSERT_TRUE(test_support::Wait_Until([&] { return !this->Context.Link.Link_Connected; }, 20000));
+            if (!Changes_Wait_For_Transmit())
+                Step_RPM();
+        }
+        const int stepped = RPM();
+        ASSERT_NE(stepped, 1500);
+        ASSERT_TRUE(this->Context.Car_File->Unsent_Edits());
+        // The car file the changes are made against: offline the one the program started with, else the one the
+        // first controller's car name names. A Save writes there, whichever controller answers next.
+        const QString car_path = this->Context.Car_File->Current_File_Path();
+        ASSERT_FALSE(car_path.isEmpty());
+        ASSERT_EQ(File_Value(car_path, "PG_RPM"), QByteArray("(none)"));
+
+        int asked = 0;
+        int shown_while_asked = 0;
+        QStringList buttons;
+        QTimer answerer;
+        int choosers = 0;
+        QObject::connect(&answerer, &QTimer::timeout, [&] {
+            // A file chooser has no place here: the changes have their car file.
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                dialog && !qobject_cast<QMessageBox*>(dialog)) {
+                ++choosers;
+                dialog->reject();
+                return;
+            }
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible() || !box->button(c.Answer))
+                return;
+            // A question asked again (a Save that did not reach the disk) is answered Discard, so the test ends.
+            if (++asked > 1) {
+                box->button(QMessageBox::Discard)->click();
+                return;
+            }
+            shown_while_asked = RPM();
+            for (QAbstractButton* b : box->buttons())
+                buttons << b->text();
+            box->button(c.Answer)->click();
+        });
+        answerer.start(10);
+        // The same controller comes back with its car name; another one holds none.
+        Plug_At_Port(other ? 450 : 448, c.Way == Road::Reconnect ? QByteArray("AB123") : QByteArray());
+        const auto controller_rpm = Controller_RPM();
+        ASSERT_TRUE(test_support::Wait_Until([&] { return asked > 0; }, 20000)) << "no question before the read";
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(choosers, 0);
+        EXPECT_EQ(shown_while_asked, stepped) << "the changes stay until the fitter answers";
+        EXPECT_EQ(buttons.contains(QStringLiteral("Transmit")), !other) << buttons.join(u' ').toStdString();
+        EXPECT_EQ(buttons.contains(QStringLiteral("Cancel")), !other) << buttons.join(u' ').toStdString();
+
+        const auto stepped_rpm = Controller_RPM_Of(stepped);
+        ASSERT_NE(stepped_rpm, controller_rpm);
+        switch (c.Answer) {
+        case QMessageBox::Apply:
+            ASSERT_TRUE(test_support::Wait_Until([&] { return Controller_RPM() == stepped_rpm; }, 20000))
+                << "the controller holds the changed value";
+            EXPECT_EQ(RPM(), stepped);
+            ASSERT_TRUE(test_support::Wait_Until([&] { return !this->Context.Car_File->Unsent_Edits(); }, 20000));
+            break;
+        case QMessageBox::Cancel:
+            EXPECT_EQ(RPM(), stepped);
+            EXPECT_TRUE(this->Context.Car_File->Unsent_Edits());
+            EXPECT_EQ(File_Value(car_path, "PG_RPM"), QByteArray("(none)"));
+            break;
+        case QMessageBox::Save:
+            EXPECT_EQ(File_Value(car_path, "PG_RPM"), QByteArray::number(stepped));
+            EXPECT_EQ(RPM(), 1500);
+            EXPECT_FALSE(this->Context.Car_File->Unsent_Edits());
+            break;
+        default:
+            EXPECT_EQ(RPM(), 1500);
+            EXPECT_FALSE(this->Context.Car_File->Unsent_Edits());
+            EXPECT_EQ(File_Value(car_path, "PG_RPM"), QByteArray("(none)"));
+            break;
+        }
+        if (c.Answer != QMessageBox::Apply) {
+            // Nothing the fitter did not ask for was written: a few more replies later the controller holds its
+            // own.
+            const int replies = this->Controller->Count_Received('#');
+            ASSERT_TRUE(
+                test_support::Wait_Until([&] { return this->Controller->Count_Received('#') >= replies + 3; }, 20000));
+            EXPECT_EQ(Controller_RPM(), controller_rpm);
+        }
+        answerer.stop();
+    }
+};
+
+} // namespace edits_over_read
