@@ -122,15 +122,19 @@ void Program_Link_Host::Identification_Decoded(const Identification_Outcome& out
 {
     if (!outcome.Decoded)
         return;
-    // The configuration is read next: changes not yet sent or saved are put aside first, with the controller they
-    // were made on (none: offline), so the read cannot replace them unasked.
+    // The configuration is read next; the controller the changes were made on is the last one (none: offline).
+    Hold_Edits_Over_Next_Read();
+    Apply_Capabilities(Context.Link.Firmware_Version, !outcome.Full_Setup);
+    Show_Controller_Name(Context.Link.Controller_Name);
+    Check_Controller_Identity();
+}
+
+void Program_Link_Host::Hold_Edits_Over_Next_Read()
+{
     if (Context.Car_File && Context.Car_File->Unsent_Edits() && !Held_Over_Read) {
         Context.Car_File->Hold_Unsent_Edits_Over_Read();
         Held_Over_Read = Held_Identity { Last_Controller_Name, Last_Firmware_Version };
     }
-    Apply_Capabilities(Context.Link.Firmware_Version, !outcome.Full_Setup);
-    Show_Controller_Name(Context.Link.Controller_Name);
-    Check_Controller_Identity();
 }
 
 namespace

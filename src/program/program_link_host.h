@@ -90,6 +90,10 @@ public:
         bool Other_Controller = false;
     };
     virtual void Ask_About_Edits_Over_Read(const Edits_Over_Read& read) = 0;
+    // A configuration read the fitter did not ask for (a connection's, a window's opening) is about to be made:
+    // changes not yet sent or saved are put aside with the controller they were made on, so that the read asks
+    // about them rather than replacing them. The fitter's Receive replaces them without this.
+    void Hold_Edits_Over_Next_Read();
     bool Car_File_Set() const override;
     bool Car_Name_Differs_From_File() const override;
     void Take_Car_Name_From_File() override;

@@ -15,8 +15,8 @@
 #include <QDialog>
 #include <QMessageBox>
 #include <QTimer>
-#include <gtest/gtest.h>
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <ostream>
 #include <string>
 #include <vector>

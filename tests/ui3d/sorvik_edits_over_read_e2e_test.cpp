@@ -25,8 +25,8 @@ protected:
         TForm_3D_CFG& window = *Program->Form_3D_CFG;
         window.Open_3D_CFG_Window(true, false, 1);
         window.Select_Menu_Item(2);
-        ASSERT_TRUE(test_support::Wait_Until(
-            [&] { return window.isVisible() && window.Model().Current_Page_Id == 2; }, 2000));
+        ASSERT_TRUE(
+            test_support::Wait_Until([&] { return window.isVisible() && window.Model().Current_Page_Id == 2; }, 2000));
         const int position = window.Model().Table.Find_Element(Element_PG_RPM);
         ASSERT_GT(position, 0);
         window.Select_3D_CFG_Element(position, 0);
@@ -43,5 +43,5 @@ TEST_P(Sorvik_Edits_Over_Read_E2E, AnAutomaticReadAsksFirstAndEachAnswerDoesWhat
     Run_Case(GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Roads, Sorvik_Edits_Over_Read_E2E, ::testing::ValuesIn(edits_over_read::Cases()),
-    edits_over_read::Case_Name);
+INSTANTIATE_TEST_SUITE_P(
+    Roads, Sorvik_Edits_Over_Read_E2E, ::testing::ValuesIn(edits_over_read::Cases()), edits_over_read::Case_Name);

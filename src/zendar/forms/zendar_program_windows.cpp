@@ -246,5 +246,8 @@ void Zendar_Program::Open_Configuration_Window()
 {
     Variable.CFG_Window_Open = true;
     Show_Raised(Windows.Form_CFG);
+    // The changes an unplug left in the configuration (the window closed with it) are asked about, not read over.
+    if (Zendar_Link_Host* host = Host())
+        host->Hold_Edits_Over_Next_Read();
     Zendar_Panel_Parts::Set_Pending_Request(Context, Request_Read_Configuration, Request_Cause::Read);
 }
