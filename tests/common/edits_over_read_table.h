@@ -93,6 +93,8 @@ protected:
     // True when a change made while connected waits for Transmit; false when the program writes it at once, so the
     // change of the unplug roads is made after the unplug.
     virtual bool Changes_Wait_For_Transmit() const = 0;
+    // The question as the fitter sees it, before it is answered.
+    virtual void Look_At_Question(QMessageBox&) { }
 
     void TearDown_Program()
     {
@@ -175,6 +177,7 @@ protected:
                 return;
             }
             shown_while_asked = RPM();
+            Look_At_Question(*box);
             for (QAbstractButton* b : box->buttons())
                 buttons << b->text();
             box->button(c.Answer)->click();
