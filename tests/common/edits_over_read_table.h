@@ -9,11 +9,15 @@
 #include "config/key_file.h"
 #include "controller_emulator/car_file.h"
 #include "controller_emulator/controller_emulator.h"
+#include "dialog_look.h"
+#include "screenshots.h"
 #include "test_support.h"
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
+#include <QScreen>
+#include <QTest>
 #include <QTimer>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -93,8 +97,6 @@ protected:
     // True when a change made while connected waits for Transmit; false when the program writes it at once, so the
     // change of the unplug roads is made after the unplug.
     virtual bool Changes_Wait_For_Transmit() const = 0;
-    // The question as the fitter sees it, before it is answered.
-    virtual void Look_At_Question(QMessageBox&) { }
 
     void TearDown_Program()
     {
@@ -123,6 +125,20 @@ protected:
         emulator::Controller_State state = this->Controller->State();
         emulator::Apply_Car_Values(state, emulator::Parse_Car_Text(Line("PG_RPM", QByteArray::number(rpm))));
         return state.Params[Find_Member("PG_RPM")->Code];
+    }
+
+    // With a picture folder named, the screen as the fitter sees it once the question is on it.
+    void Keep_Screen(QMessageBox& box, const Case& c)
+    {
+        if (!test_support::Screenshots_Wanted())
+            return;
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&box));
+        const QSize screen = box.screen()->size();
+        const QString name = QStringLiteral("%1_edits_over_read_%2_%3x%4.png")
+                                 .arg(this->Name.toLower(), QLatin1String(c.Name))
+                                 .arg(screen.width())
+                                 .arg(screen.height());
+        EXPECT_TRUE(test_support::Keep_Picture(box.screen()->grabWindow(0), name));
     }
 
     void Run_Case(const Case& c)
@@ -177,7 +193,10 @@ protected:
                 return;
             }
             shown_while_asked = RPM();
-            Look_At_Question(*box);
+            // Drawn with the program's dialog look (over Sorvik's vector windows too): an opaque face, every text
+            // and caption drawn.
+            EXPECT_EQ(Dialog_Look_Findings(*box).join(u'\n').toStdString(), "");
+            Keep_Screen(*box, c);
             for (QAbstractButton* b : box->buttons())
                 buttons << b->text();
             box->button(c.Answer)->click();

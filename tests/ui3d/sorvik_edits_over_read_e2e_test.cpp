@@ -1,13 +1,9 @@
 // Sorvik's rows of the table of automatic reads over unsent changes (see edits_over_read_table.h).
-#include "dialog_look.h"
 #include "edits_over_read_table.h"
-#include "screenshots.h"
 #include "started_sorvik.h"
 #include "ui3d/config_window/element_ids.h"
 #include "ui3d/config_window/form_3d_cfg.h"
 #include "ui3d/forms/sorvik_program.h"
-#include <QScreen>
-#include <QTest>
 
 namespace
 {
@@ -38,20 +34,6 @@ protected:
     }
     // The configuration window writes a change at once while a controller answers.
     bool Changes_Wait_For_Transmit() const override { return false; }
-    // Drawn with the program's dialog look over the vector windows: an opaque face, every text and caption drawn.
-    void Look_At_Question(QMessageBox& box) override
-    {
-        EXPECT_EQ(Dialog_Look_Findings(box).join(u'\n').toStdString(), "");
-        if (!test_support::Screenshots_Wanted())
-            return;
-        // The screen as the fitter sees it once the question is on it.
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&box));
-        const QString name = QStringLiteral("sorvik_edits_over_read_%1_%2x%3.png")
-                                 .arg(QLatin1String(GetParam().Name))
-                                 .arg(box.screen()->size().width())
-                                 .arg(box.screen()->size().height());
-        EXPECT_TRUE(test_support::Keep_Picture(box.screen()->grabWindow(0), name));
-    }
 };
 
 } // namespace
