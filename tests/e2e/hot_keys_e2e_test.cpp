@@ -530,10 +530,14 @@ TEST_F(Hot_Keys_E2E, TheStartPanelTakesOnlyItsOwnKeys)
     EXPECT_FALSE(Window->New_Car_Panel_Shown());
 }
 
+class Start_Panel_Alt_E2E : public Hot_Keys_E2E, public ::testing::WithParamInterface<Qt::Key>
+{
+};
+
 // The start panel's buttons answer to their underlined letters with Alt: Alt+V ("&ViretoGAS") goes on to the
 // program, Alt+S ("&Step by step") opens the wizard. V and S were once an injector's and the Save dialog's keys
 // behind the panel: the letters with Alt force nothing (V would send 22 00 84).
-TEST_F(Hot_Keys_E2E, AltSAndAltVPressTheStartPanelsButtons)
+TEST_P(Start_Panel_Alt_E2E, AltWithItsButtonsLetterPressesIt)
 {
     ASSERT_NO_FATAL_FAILURE(Plug_And_Start(false, true));
     ASSERT_TRUE(Window->New_Car_Panel_Shown());
@@ -541,21 +545,22 @@ TEST_F(Hot_Keys_E2E, AltSAndAltVPressTheStartPanelsButtons)
     ASSERT_EQ(Window->Button_IN_No_New->text(), "&ViretoGAS");
     ASSERT_TRUE(Window->Button_IN_New->text().startsWith(QStringLiteral("&S")));
     Controller->Clear_Records();
-    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : Window, Qt::Key_V, Qt::AltModifier);
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : Window, GetParam(), Qt::AltModifier);
     EXPECT_FALSE(Window->New_Car_Panel_Shown());
+    if (GetParam() == Qt::Key_S) {
+        EXPECT_TRUE(test_support::Wait_Until([&] { return Program->Windows.Form_QG_Input->isVisible(); }, 5000));
+        return;
+    }
+    EXPECT_FALSE(Program->Windows.Form_QG_Input->isVisible());
     ASSERT_NO_FATAL_FAILURE(Wait_For_Polls());
     EXPECT_EQ(Commands_But_Polls(), "");
     EXPECT_FALSE(Window->Button_Gas_Fors[3]->isChecked());
-
-    Window->Show_New_Car_Panel();
-    ASSERT_TRUE(Window->New_Car_Panel_Shown());
-    Window->activateWindow();
-    ASSERT_TRUE(test_support::Wait_Until([&] { return QApplication::activeWindow() == Window; }, 5000));
-    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : Window, Qt::Key_S, Qt::AltModifier);
-    EXPECT_FALSE(Window->New_Car_Panel_Shown());
-    ASSERT_TRUE(test_support::Wait_Until([&] { return Program->Windows.Form_QG_Input->isVisible(); }, 5000));
-    Program->Windows.Form_QG_Input->close();
 }
+
+INSTANTIATE_TEST_SUITE_P(Buttons, Start_Panel_Alt_E2E, testing::Values(Qt::Key_V, Qt::Key_S),
+    [](const testing::TestParamInfo<Qt::Key>& info) {
+        return info.param == Qt::Key_V ? std::string("ViretoGAS") : std::string("Step_by_step");
+    });
 
 // Mono injection written to the controller: one injector serves every cylinder, so no button forces one of them.
 TEST_F(Hot_Keys_E2E, AfterMonoInjectionIsWrittenNoInjectorButtonForcesAnInjector)

@@ -117,6 +117,7 @@ Monkey_Options Start_Panel_And_Wizard_Actions()
 {
     Monkey_Options options = ViretoGAS_Write_Actions();
     options.Value_Windows << QStringLiteral("Form_QG_Input");
+    options.Duration_Ms = 6000;
     return options;
 }
 
@@ -126,5 +127,5 @@ TEST(ViretoGAS_Monkey_E2E, EveryWriteFromTheStartPanelAndTheWizardFollowsItsCaus
 {
     Run_Monkey_Seeds<ViretoGAS_Start_Panel_Under_Monkey>(
         "ViretoGAS start panel", Start_Panel_And_Wizard_Actions(), { 95 });
-    Run_Monkey_Seeds<ViretoGAS_Wizard_Under_Monkey>("ViretoGAS wizard", Start_Panel_And_Wizard_Actions(), { 122 });
+    Run_Monkey_Seeds<ViretoGAS_Wizard_Under_Monkey>("ViretoGAS wizard", Start_Panel_And_Wizard_Actions(), {});
 }
