@@ -9,11 +9,6 @@
 class Quiet_CLB_Services : public CLB_Services
 {
 public:
-    // A program's gate with the map window as its own window; an editing shortcut is no command.
-    bool Command_Key(const QWidget* receiver, Qt::KeyboardModifiers modifiers) override
-    {
-        return !Key_Gate::Editing_Modifiers(modifiers) && !Key_Gate::Keeps_Its_Keys(receiver);
-    }
     bool Connected() override { return Is_Connected; }
     int Firmware() override { return Firmware_Version; }
     void Set_Pending_Request(int code, Request_Cause) override { Requests.push_back(code); }

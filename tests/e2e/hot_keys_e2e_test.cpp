@@ -6,6 +6,7 @@
 #include "config/forms/configuration_page.h"
 #include "controller_emulator/controller_emulator.h"
 #include "emulator_frames.h"
+#include "key_table.h"
 #include "link/link_session.h"
 #include "platform/forms/cfg_up_down.h"
 #include "program/forms/form_psw.h"
@@ -14,6 +15,7 @@
 #include "started_viretogas.h"
 #include "test_support.h"
 #include "ui2d/forms/errors_page.h"
+#include "ui2d/forms/form_qg_input.h"
 #include "ui2d/forms/form_viretogas.h"
 #include "ui2d/forms/viretogas_windows.h"
 #include <QComboBox>
@@ -367,25 +369,6 @@ INSTANTIATE_TEST_SUITE_P(Pages, Default_Question_E2E,
         Default_Case { "calibration_map", 2, false, "Replace with the factory defaults:\n  - the calibration map" }),
     [](const testing::TestParamInfo<Default_Case>& info) { return std::string(info.param.Name); });
 
-namespace
-{
-
-// What a key did, read from the window shown and the emulator's log.
-enum class Did { Nothing, Page_Shown, Injector_Forced, Mode_Stepped, Transmitted };
-// Where the focus is, and what is open, when the key comes.
-enum class At { Page, List, Greyed_Field_Clicked, Greyed_Field_Then_Tab, Mode_Button, Password_Window_Open };
-
-struct Window_Key_Case {
-    int Page;
-    At Focus;
-    Qt::KeyboardModifiers Modifiers;
-    Qt::Key Key;
-    Did Expected;
-    int Page_After = -1;
-};
-
-} // namespace
-
 // The main window's keys by page, focus, modifiers and key: the page keys from any focus (the Errors page's list
 // kept F1-F4 once), no letter after a click on a control that takes no input until Tab moves on, no letter while
 // the password window stands beside the window, the accelerators as their buttons' clicks, nothing with Ctrl or Meta.
@@ -395,103 +378,78 @@ TEST_F(Hot_Keys_E2E, TheMainWindowsKeysByPageFocusAndModifiers)
     ASSERT_TRUE(test_support::Wait_Until([&] { return QApplication::activeWindow() == Window; }, 5000));
     namespace P = Main_Page;
     const Qt::KeyboardModifiers none;
-    const Window_Key_Case cases[] = {
-        { P::Errors, At::List, none, Qt::Key_F1, Did::Page_Shown, P::General },
-        { P::Errors, At::List, none, Qt::Key_F4, Did::Page_Shown, P::Oscilloscope },
-        { P::Errors, At::List, none, Qt::Key_F2, Did::Page_Shown, P::Configuration },
-        { P::Errors, At::List, Qt::ControlModifier, Qt::Key_F1, Did::Nothing },
-        { P::Errors, At::List, none, Qt::Key_C, Did::Nothing },
-        { P::General, At::Greyed_Field_Clicked, none, Qt::Key_C, Did::Nothing },
-        { P::General, At::Greyed_Field_Clicked, none, Qt::Key_A, Did::Nothing },
-        { P::General, At::Greyed_Field_Clicked, none, Qt::Key_F2, Did::Page_Shown, P::Configuration },
-        { P::General, At::Greyed_Field_Then_Tab, none, Qt::Key_C, Did::Injector_Forced },
-        { P::General, At::Page, none, Qt::Key_C, Did::Injector_Forced },
-        { P::General, At::Page, Qt::AltModifier, Qt::Key_M, Did::Mode_Stepped },
-        { P::General, At::Page, Qt::ControlModifier, Qt::Key_M, Did::Nothing },
-        { P::General, At::Page, Qt::MetaModifier, Qt::Key_M, Did::Nothing },
-        { P::General, At::Mode_Button, none, Qt::Key_Space, Did::Mode_Stepped },
-        { P::General, At::Mode_Button, none, Qt::Key_Return, Did::Mode_Stepped },
-        { P::General, At::Password_Window_Open, none, Qt::Key_V, Did::Nothing },
-        { P::General, At::Password_Window_Open, none, Qt::Key_C, Did::Nothing },
-        { P::General, At::Password_Window_Open, none, Qt::Key_F2, Did::Nothing },
-        { P::Configuration, At::Page, Qt::ControlModifier, Qt::Key_T, Did::Nothing },
-        { P::Configuration, At::Page, Qt::AltModifier, Qt::Key_T, Did::Transmitted },
+    using D = Key_Did;
+    const std::vector<Key_Row> rows = {
+        { "Errors", "list", none, Qt::Key_F1, D::Page_Shown, P::General },
+        { "Errors", "list", none, Qt::Key_F4, D::Page_Shown, P::Oscilloscope },
+        { "Errors", "list", none, Qt::Key_F2, D::Page_Shown, P::Configuration },
+        { "Errors", "list", Qt::ControlModifier, Qt::Key_F1, D::Nothing },
+        { "Errors", "list", none, Qt::Key_C, D::Nothing },
+        { "General", "greyed field clicked", none, Qt::Key_C, D::Nothing },
+        { "General", "greyed field clicked", none, Qt::Key_A, D::Nothing },
+        { "General", "greyed field clicked", none, Qt::Key_F2, D::Page_Shown, P::Configuration },
+        { "General", "greyed field, then Tab", none, Qt::Key_C, D::Injector_Forced },
+        { "General", "page", none, Qt::Key_C, D::Injector_Forced },
+        { "General", "page", Qt::AltModifier, Qt::Key_M, D::Mode_Stepped },
+        { "General", "page", Qt::ControlModifier, Qt::Key_M, D::Nothing },
+        { "General", "page", Qt::MetaModifier, Qt::Key_M, D::Nothing },
+        { "General", "Mode button", none, Qt::Key_Space, D::Mode_Stepped },
+        { "General", "Mode button", none, Qt::Key_Return, D::Mode_Stepped },
+        { "General", "password window open", none, Qt::Key_V, D::Nothing },
+        { "General", "password window open", none, Qt::Key_C, D::Nothing },
+        { "General", "password window open", none, Qt::Key_F2, D::Nothing },
+        { "Configuration", "page", Qt::ControlModifier, Qt::Key_T, D::Nothing },
+        { "Configuration", "page", Qt::AltModifier, Qt::Key_T, D::Transmitted },
     };
     // A greyed field on the page, as the car data's are before a car is named.
     auto* greyed = new QLineEdit(Window->TabSheet_General);
     greyed->setEnabled(false);
     greyed->show();
-    Question_Answerer yes(QMessageBox::Yes);
-    for (const Window_Key_Case& c : cases) {
-        SCOPED_TRACE("page " + std::to_string(c.Page) + " focus " + std::to_string(int(c.Focus)) + " "
-            + QKeySequence(int(c.Key) | int(c.Modifiers)).toString().toStdString());
-        Window->PageControl_ViretoGAS->setCurrentIndex(c.Page);
+    const auto forced = [&] {
+        return std::any_of(Window->Button_Gas_Fors.begin(), Window->Button_Gas_Fors.end(),
+            [](const QPushButton* b) { return b->isChecked(); });
+    };
+    Key_Table_Program program;
+    program.Controller = Controller.get();
+    program.Forced = forced;
+    program.Page = [&] { return Window->PageControl_ViretoGAS->currentIndex(); };
+    // Between the fitter's actions the link only polls.
+    program.Heard = [&] { return Commands_But_Polls(); };
+    program.Arrange = [&](const Key_Row& row) -> QWidget* {
+        const std::string name = row.Window;
+        const std::string focus = row.Focus;
+        Window->PageControl_ViretoGAS->setCurrentIndex(name == "Errors" ? P::Errors
+                : name == "Configuration"                               ? P::Configuration
+                                                                        : P::General);
         QWidget* page = Window->PageControl_ViretoGAS->currentWidget();
         Window->activateWindow();
         Focus(page);
-        switch (c.Focus) {
-        case At::Page:
-            break;
-        case At::List:
+        if (focus == "list") {
             Window->TabSheet_Errors->Memo_ERR->addItem(QStringLiteral("no errors"));
             Focus(Window->TabSheet_Errors->Memo_ERR);
-            break;
-        case At::Greyed_Field_Clicked:
-        case At::Greyed_Field_Then_Tab:
+        } else if (focus.starts_with("greyed field")) {
             QTest::mouseClick(greyed, Qt::LeftButton);
-            if (c.Focus == At::Greyed_Field_Then_Tab)
+            if (focus.ends_with("Tab"))
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             Focus(page);
-            break;
-        case At::Mode_Button:
+        } else if (focus == "Mode button") {
             Focus(Window->Button_WorkMode);
-            break;
-        case At::Password_Window_Open:
+        } else if (focus == "password window open") {
             Program->Windows.Form_PSW->show();
             // The fitter's click puts the focus back on the main window.
             Window->activateWindow();
             Focus(page);
-            break;
         }
-        Controller->Clear_Records();
-        QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : page;
-        const bool forced_before = std::any_of(Window->Button_Gas_Fors.begin(), Window->Button_Gas_Fors.end(),
-            [](const QPushButton* b) { return b->isChecked(); });
-        QTest::keyClick(focus, c.Key, c.Modifiers);
-        ASSERT_NO_FATAL_FAILURE(Wait_For_Polls());
-        const QByteArray commands = Commands_But_Polls();
-        const bool forced = std::any_of(Window->Button_Gas_Fors.begin(), Window->Button_Gas_Fors.end(),
-            [](const QPushButton* b) { return b->isChecked(); });
-        switch (c.Expected) {
-        case Did::Nothing:
-            EXPECT_EQ(commands, "");
-            EXPECT_EQ(Window->PageControl_ViretoGAS->currentIndex(), c.Page);
-            EXPECT_EQ(forced, forced_before);
-            break;
-        case Did::Page_Shown:
-            EXPECT_EQ(commands, "");
-            EXPECT_EQ(Window->PageControl_ViretoGAS->currentIndex(), c.Page_After);
-            break;
-        case Did::Injector_Forced:
-            EXPECT_TRUE(forced);
-            EXPECT_FALSE(Mode_Requests().empty());
-            break;
-        case Did::Mode_Stepped:
-            EXPECT_EQ(Mode_Requests().size(), 1u);
-            break;
-        case Did::Transmitted:
-            // The configuration's parameters went to the controller.
-            // The configuration block went to the controller.
-            ASSERT_TRUE(test_support::Wait_Until([&] { return Commands_But_Polls().contains('2'); }, 20000))
-                << Commands_But_Polls().toHex(' ').toStdString();
-            break;
-        }
+        return QApplication::focusWidget() ? QApplication::focusWidget() : page;
+    };
+    program.Tidy = [&] {
         Program->Windows.Form_PSW->hide();
         for (QPushButton* b : Window->Button_Gas_Fors)
             if (b->isChecked())
                 b->click();
-        ASSERT_NO_FATAL_FAILURE(Wait_For_Polls());
-    }
+    };
+    Question_Answerer yes(QMessageBox::Yes);
+    Run_Key_Table(program, rows);
     EXPECT_TRUE(yes.Asked.isEmpty()) << yes.Asked.join(QLatin1Char('|')).toStdString();
 }
 
@@ -571,6 +529,38 @@ TEST_F(Hot_Keys_E2E, TheStartPanelTakesOnlyItsOwnKeys)
     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : Window, Qt::Key_T);
     EXPECT_FALSE(Window->New_Car_Panel_Shown());
 }
+
+class Start_Panel_Alt_E2E : public Hot_Keys_E2E, public ::testing::WithParamInterface<Qt::Key>
+{
+};
+
+// The start panel's buttons answer to their underlined letters with Alt: Alt+V ("&ViretoGAS") goes on to the
+// program, Alt+S ("&Step by step") opens the wizard. V and S were once an injector's and the Save dialog's keys
+// behind the panel: the letters with Alt force nothing (V would send 22 00 84).
+TEST_P(Start_Panel_Alt_E2E, AltWithItsButtonsLetterPressesIt)
+{
+    ASSERT_NO_FATAL_FAILURE(Plug_And_Start(false, true));
+    ASSERT_TRUE(Window->New_Car_Panel_Shown());
+    ASSERT_TRUE(test_support::Wait_Until([&] { return QApplication::activeWindow() == Window; }, 5000));
+    ASSERT_EQ(Window->Button_IN_No_New->text(), "&ViretoGAS");
+    ASSERT_TRUE(Window->Button_IN_New->text().startsWith(QStringLiteral("&S")));
+    Controller->Clear_Records();
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : Window, GetParam(), Qt::AltModifier);
+    EXPECT_FALSE(Window->New_Car_Panel_Shown());
+    if (GetParam() == Qt::Key_S) {
+        EXPECT_TRUE(test_support::Wait_Until([&] { return Program->Windows.Form_QG_Input->isVisible(); }, 5000));
+        return;
+    }
+    EXPECT_FALSE(Program->Windows.Form_QG_Input->isVisible());
+    ASSERT_NO_FATAL_FAILURE(Wait_For_Polls());
+    EXPECT_EQ(Commands_But_Polls(), "");
+    EXPECT_FALSE(Window->Button_Gas_Fors[3]->isChecked());
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, Start_Panel_Alt_E2E, testing::Values(Qt::Key_V, Qt::Key_S),
+    [](const testing::TestParamInfo<Qt::Key>& info) {
+        return info.param == Qt::Key_V ? std::string("ViretoGAS") : std::string("Step_by_step");
+    });
 
 // Mono injection written to the controller: one injector serves every cylinder, so no button forces one of them.
 TEST_F(Hot_Keys_E2E, AfterMonoInjectionIsWrittenNoInjectorButtonForcesAnInjector)

@@ -3,6 +3,7 @@
 #include "monkey_run.h"
 #include "started_viretogas.h"
 #include "test_support.h"
+#include "ui2d/forms/form_qg_input.h"
 #include "ui2d/forms/form_viretogas.h"
 #include <gtest/gtest.h>
 
@@ -81,4 +82,50 @@ struct ViretoGAS_Under_Monkey : Started_ViretoGAS {
 TEST(ViretoGAS_Monkey_E2E, EveryWriteFollowsAControlThatExistsToMakeIt)
 {
     Run_Monkey_Seeds<ViretoGAS_Under_Monkey>("ViretoGAS", ViretoGAS_Write_Actions(), { 80, 1980, 397044394 });
+}
+
+namespace
+{
+
+// ViretoGAS at its first start: the start panel is all the fitter sees, and its "Step by step" opens the wizard.
+struct ViretoGAS_Start_Panel_Under_Monkey : Started_ViretoGAS {
+    void Start()
+    {
+        ASSERT_TRUE(Plug(Controller_State::Defaults(QStringLiteral("Dunmar"), 450, Protocol_Class::Scripted)))
+            << Plug_Error.toStdString();
+        ASSERT_TRUE(Name_Port("Show_New_Car False {}\nSave_by_Closed False {}\n"));
+        Start_Program();
+        ASSERT_TRUE(test_support::Wait_Until(
+            [&] { return Context.Link.Link_Connected && Controller->Count_Received('#') >= 3; }, 20000));
+        Program->Windows.Form_ViretoGAS->show();
+        ASSERT_TRUE(Program->Windows.Form_ViretoGAS->New_Car_Panel_Shown());
+    }
+};
+
+// The same with the wizard open over the main window.
+struct ViretoGAS_Wizard_Under_Monkey : ViretoGAS_Start_Panel_Under_Monkey {
+    void Start()
+    {
+        ASSERT_NO_FATAL_FAILURE(ViretoGAS_Start_Panel_Under_Monkey::Start());
+        Program->Windows.Form_ViretoGAS->Button_IN_New->click();
+        ASSERT_TRUE(test_support::Wait_Until([&] { return Program->Windows.Form_QG_Input->isVisible(); }, 5000));
+    }
+};
+
+// The wizard steps on by its keys as by its buttons (L, Right and Enter are Next, and its last step transmits).
+Monkey_Options Start_Panel_And_Wizard_Actions()
+{
+    Monkey_Options options = ViretoGAS_Write_Actions();
+    options.Value_Windows << QStringLiteral("Form_QG_Input");
+    options.Duration_Ms = 6000;
+    return options;
+}
+
+} // namespace
+
+TEST(ViretoGAS_Monkey_E2E, EveryWriteFromTheStartPanelAndTheWizardFollowsItsCause)
+{
+    Run_Monkey_Seeds<ViretoGAS_Start_Panel_Under_Monkey>(
+        "ViretoGAS start panel", Start_Panel_And_Wizard_Actions(), { 95 });
+    Run_Monkey_Seeds<ViretoGAS_Wizard_Under_Monkey>("ViretoGAS wizard", Start_Panel_And_Wizard_Actions(), {});
 }

@@ -133,7 +133,7 @@ TEST(Key_Gate, ACommandKeyActsOnlyOnTheProgramsOwnWindowWithoutModifiers)
     ASSERT_TRUE(own.Focus(own.Button));
     // Not one of the program's windows.
     EXPECT_FALSE(gate.Command_Key(own.Button, Qt::NoModifier));
-    gate.Add_Window(&own.Window);
+    gate.Add_Window(&own.Window, [](const QKeyEvent&) { return false; });
     EXPECT_TRUE(gate.Command_Key(own.Button, Qt::NoModifier));
     EXPECT_TRUE(gate.Command_Key(own.Button, Qt::ShiftModifier));
     for (Qt::KeyboardModifier m : { Qt::ControlModifier, Qt::AltModifier, Qt::MetaModifier })
@@ -173,7 +173,7 @@ TEST(Key_Gate, AButtonsAltLetterPressesItAndEnterPressesTheFocusedButton)
 {
     Own_Window own;
     Key_Gate gate;
-    gate.Add_Window(&own.Window);
+    gate.Add_Window(&own.Window, [](const QKeyEvent&) { return false; });
     auto* mode = new QPushButton(QStringLiteral("&Mode"));
     own.Window.layout()->addWidget(mode);
     int pressed = 0;
@@ -279,4 +279,14 @@ TEST(Key_Gate, TheFilterHandsAWindowsTableOnlyTheKeysTheGateLets)
         dialog.show();
         EXPECT_FALSE(own.Handed_On(Qt::Key_C));
     }
+
+    // A page where letters are typed (the 3D configuration window's car data) takes no command key at all: F10
+    // there would close the program from the middle of a name.
+    bool typing = true;
+    own.Gate.Typing_Page = [&] { return typing; };
+    ASSERT_TRUE(own.Focus(own.Button));
+    EXPECT_FALSE(own.Handed_On(Qt::Key_C));
+    EXPECT_FALSE(own.Handed_On(Qt::Key_F10));
+    typing = false;
+    EXPECT_TRUE(own.Handed_On(Qt::Key_F10));
 }

@@ -178,7 +178,7 @@ TEST_F(Sorvik_Adjustment_E2E, TheAdjustmentModeOwnsTheInjectors)
     Controller->Clear_Records();
     emit rows.Row_At(0).Cylinder->Clicked();
     for (int key : { Qt::Key_Z, Qt::Key_C, Qt::Key_A })
-        Program->Form_3D_Tools->Key_Preview(key, Qt::NoModifier);
+        QTest::keyClick(Program->Form_3D_Tools, Qt::Key(key));
     const int polls = Controller->Count_Received('#');
     ASSERT_TRUE(test_support::Wait_Until([&] { return Controller->Count_Received('#') >= polls + 3; }, 20000));
     EXPECT_TRUE(Frames_Of_Command(*Controller, '"', 0).empty());

@@ -3,11 +3,14 @@
 #include "config/key_file.h"
 #include "controller_emulator/controller_emulator.h"
 #include "emulator_frames.h"
+#include "key_table.h"
 #include "link/link_session.h"
+#include "platform/forms/key_gate.h"
 #include "platform/forms/vector_button.h"
 #include "platform/forms/vector_controls.h"
 #include "platform/forms/vector_label.h"
 #include "platform/forms/vector_shapes.h"
+#include "platform/forms/vector_text_box.h"
 #include "program/program_link.h"
 #include "question_answerer.h"
 #include "started_sorvik.h"
@@ -15,7 +18,9 @@
 #include "ui3d/config_window/form_3d_cfg.h"
 #include "ui3d/forms/diagram_view_3d.h"
 #include "ui3d/forms/form_3d_indic.h"
+#include "ui3d/forms/form_3d_map.h"
 #include "ui3d/forms/form_3d_msg.h"
+#include "ui3d/forms/form_3d_psw.h"
 #include "ui3d/forms/form_3d_tools.h"
 #include "ui3d/forms/form_clb_3d.h"
 #include "ui3d/forms/injector_panels_3d.h"
@@ -26,6 +31,7 @@
 #include "ui3d/tools_averaging.h"
 #include <QDialog>
 #include <QFile>
+#include <QGraphicsTextItem>
 #include <QKeyEvent>
 #include <QTest>
 #include <algorithm>
@@ -130,13 +136,13 @@ TEST_F(Sorvik_Injectors_E2E, HotKeysToggleInjectorsFromTheMainWindow)
     Start_Connected(Protocol_Class::Scripted);
     Controller->Clear_Records();
     // A key on the main window as the fitter types it: X is cylinder 2.
-    ASSERT_TRUE(Program->Form_CLB_3D->Key_Preview(Qt::Key_X, Qt::NoModifier));
+    QTest::keyClick(Program->Form_CLB_3D, Qt::Key_X);
     ASSERT_TRUE(test_support::Wait_Until([&] { return Controller->State().Forced_Injectors == 0x02; }, 10000));
     EXPECT_TRUE(Program->Injectors->Rows->Row_At(1).Cylinder->Is_Pressed());
     // B would be cylinder 5: not on this controller, and the key goes on to the next handler.
-    EXPECT_FALSE(Program->Window_3D_Hotkey(Qt::Key_B, Qt::NoModifier, Program->Form_CLB_3D));
+    EXPECT_FALSE(Program->Window_3D_Hotkey(Qt::Key_B));
     // A releases everything ("*" was down with cylinder 2).
-    ASSERT_TRUE(Program->Form_3D_Tools->Key_Preview(Qt::Key_A, Qt::NoModifier));
+    QTest::keyClick(Program->Form_3D_Tools, Qt::Key_A);
     ASSERT_TRUE(test_support::Wait_Until(
         [&] { return Controller->State().Forced_Injectors == 0 && Controller->State().Work_Mode == 1; }, 10000));
 }
@@ -158,8 +164,7 @@ TEST_F(Sorvik_Injectors_E2E, HotKeysWaitWhileAModalDialogIsOpen)
         dialog.show();
         QTest::keyClick(window, Qt::Key_C);
         QTest::keyClick(window, Qt::Key_A);
-        EXPECT_FALSE(Program->Window_3D_Hotkey(Qt::Key_C, Qt::NoModifier, window))
-            << window->objectName().toStdString();
+        EXPECT_FALSE(Program->Keys.Command_Key(window, Qt::NoModifier)) << window->objectName().toStdString();
         EXPECT_FALSE(Program->Injectors->Rows->Row_At(2).Cylinder->Is_Pressed()) << window->objectName().toStdString();
         EXPECT_FALSE(Program->Injectors->Rows->All_Button()->Is_Pressed());
     }
@@ -219,6 +224,98 @@ TEST_F(Sorvik_Injectors_E2E, EditingShortcutsAndTypedTextForceNoInjector)
     ASSERT_TRUE(test_support::Wait_Until([&] { return Controller->Count_Received('#') >= polls + 3; }, 10000));
     EXPECT_TRUE(Mode_Requests().empty());
     EXPECT_EQ(Controller->State().Forced_Injectors, 0);
+}
+
+// Sorvik's rows of the programs' key table: the shared hot keys act from the main, Control, Indication and map
+// windows, never with Ctrl, Alt or Meta (no vector window underlines a letter), never in the configuration window's
+// car data while letters are typed there, and never while the password window stands beside the windows.
+TEST_F(Sorvik_Injectors_E2E, TheWindowsKeysByWindowFocusAndModifiers)
+{
+    Start_Connected(Protocol_Class::Scripted);
+    const Qt::KeyboardModifiers none;
+    using D = Key_Did;
+    const std::vector<Key_Row> rows = {
+        { "main", "window", none, Qt::Key_C, D::Injector_Forced },
+        { "main", "window", Qt::ControlModifier, Qt::Key_C, D::Nothing },
+        { "main", "window", Qt::ControlModifier, Qt::Key_A, D::Nothing },
+        { "main", "window", Qt::MetaModifier, Qt::Key_Z, D::Nothing },
+        { "main", "window", Qt::AltModifier, Qt::Key_V, D::Nothing },
+        { "main", "window", Qt::ControlModifier, Qt::Key_F10, D::Nothing },
+        { "Control", "window", none, Qt::Key_X, D::Injector_Forced },
+        { "Control", "window", Qt::ControlModifier, Qt::Key_X, D::Nothing },
+        { "Control", "window", Qt::AltModifier, Qt::Key_A, D::Nothing },
+        { "Indication", "window", none, Qt::Key_A, D::Injector_Forced },
+        { "Indication", "window", Qt::MetaModifier, Qt::Key_C, D::Nothing },
+        { "map", "window", none, Qt::Key_Z, D::Injector_Forced },
+        { "map", "window", Qt::ControlModifier, Qt::Key_Z, D::Nothing },
+        { "configuration, car data", "text box", none, Qt::Key_C, D::Nothing },
+        { "configuration, car data", "text box", Qt::ShiftModifier, Qt::Key_V, D::Nothing },
+        { "configuration, car data", "text box", none, Qt::Key_F10, D::Nothing },
+        { "main", "password window open", none, Qt::Key_V, D::Nothing },
+        { "Control", "password window open", none, Qt::Key_C, D::Nothing },
+    };
+    Injector_Panels_3D& injectors = *Program->Injectors->Rows;
+    Key_Table_Program program;
+    program.Controller = Controller.get();
+    program.Forced = [&] {
+        for (int i = 0; i < injectors.Rows_Built(); ++i)
+            if (injectors.Row_At(i).Cylinder->Is_Pressed())
+                return true;
+        return injectors.All_Button()->Is_Pressed();
+    };
+    // Sorvik reads on its own between the fitter's actions: the writes count.
+    program.Heard = [&] { return Key_Table_Writes(*Controller); };
+    program.Arrange = [&](const Key_Row& row) -> QWidget* {
+        const std::string name = row.Window;
+        const std::string focus = row.Focus;
+        Vector_Window* window = name == "Control" ? static_cast<Vector_Window*>(Program->Form_3D_Tools)
+            : name == "Indication"                ? static_cast<Vector_Window*>(Program->Form_3D_Indic)
+            : name == "map"                       ? static_cast<Vector_Window*>(Program->Form_3D_MapRPM)
+            : name == "main"                      ? static_cast<Vector_Window*>(Program->Form_CLB_3D)
+                                                  : static_cast<Vector_Window*>(Program->Form_3D_CFG);
+        if (window == Program->Form_3D_MapRPM)
+            Program->Tools_3D->Open_Map_Window();
+        if (window == Program->Form_3D_CFG) {
+            Program->Form_3D_CFG->Open_3D_CFG_Page_Now(14);
+            EXPECT_TRUE(Program->CLB_3D_Is_CFG_Text_Page());
+        }
+        window->show();
+        window->activateWindow();
+        window->setFocus();
+        if (focus == "text box") {
+            // A text box of the page takes the focus, as the fitter's click gives it (the scene of an active window).
+            EXPECT_TRUE(test_support::Wait_Until([&] { return QApplication::activeWindow() == window; }, 5000));
+            for (QGraphicsItem* item : window->scene()->items()) {
+                if (!dynamic_cast<QGraphicsTextItem*>(item) || !item->isVisible()
+                    || !(item->flags() & QGraphicsItem::ItemIsFocusable))
+                    continue;
+                window->scene()->setFocusItem(item, Qt::MouseFocusReason);
+                if (Key_Gate::Keeps_Its_Keys(window))
+                    break;
+            }
+            EXPECT_TRUE(Key_Gate::Keeps_Its_Keys(window));
+        }
+        if (focus == "password window open") {
+            Program->Form_3D_PSW->show();
+            window->activateWindow();
+            window->setFocus();
+        }
+        return window;
+    };
+    program.Tidy = [&] {
+        Program->Form_3D_PSW->hide();
+        Program->Form_3D_CFG->close();
+        Program->Form_3D_MapRPM->close();
+        for (int i = 0; i < injectors.Rows_Built(); ++i)
+            if (injectors.Row_At(i).Cylinder->Is_Pressed())
+                Press(injectors.Row_At(i).Cylinder);
+        if (injectors.All_Button()->Is_Pressed())
+            Press(injectors.All_Button());
+    };
+    // F10 would ask to close the program first.
+    Question_Answerer no(QMessageBox::No);
+    Run_Key_Table(program, rows);
+    EXPECT_TRUE(no.Asked.isEmpty()) << no.Asked.join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(Sorvik_Injectors_E2E, ErrorLineListsTheControllersErrors)
@@ -296,12 +393,17 @@ TEST_F(Sorvik_Injectors_E2E, TextPagesKeepTheirLettersAndF10AsksThenClosesEveryW
     Program->Form_3D_CFG->Open_3D_CFG_Page_Now(14);
     ASSERT_TRUE(Program->Form_3D_CFG->isVisible());
     ASSERT_TRUE(Program->CLB_3D_Is_CFG_Text_Page());
-    EXPECT_FALSE(Program->Window_3D_Hotkey(Qt::Key_Z, Qt::NoModifier, Program->Form_3D_CFG));
-    EXPECT_FALSE(Program->Window_3D_Hotkey(Qt::Key_F10, Qt::NoModifier, Program->Form_3D_CFG));
+    {
+        // F10 there would ask to close the program.
+        Question_Answerer no(QMessageBox::No);
+        QTest::keyClick(Program->Form_3D_CFG, Qt::Key_Z);
+        QTest::keyClick(Program->Form_3D_CFG, Qt::Key_F10);
+        EXPECT_TRUE(no.Asked.isEmpty());
+    }
     EXPECT_FALSE(rows.Row_At(0).Cylinder->Is_Pressed());
     // Closed again: Z flips cylinder 1.
     Program->Form_3D_CFG->close();
-    EXPECT_TRUE(Program->Form_CLB_3D->Key_Preview(Qt::Key_Z, Qt::NoModifier));
+    QTest::keyClick(Program->Form_CLB_3D, Qt::Key_Z);
     EXPECT_TRUE(rows.Row_At(0).Cylinder->Is_Pressed());
 
     ASSERT_TRUE(Program->Form_3D_Tools->isVisible());
@@ -309,14 +411,14 @@ TEST_F(Sorvik_Injectors_E2E, TextPagesKeepTheirLettersAndF10AsksThenClosesEveryW
     // F10 asks first; No leaves every window as it was.
     {
         Question_Answerer no(QMessageBox::No);
-        EXPECT_TRUE(Program->Form_3D_Indic->Key_Preview(Qt::Key_F10, Qt::NoModifier));
+        QTest::keyClick(Program->Form_3D_Indic, Qt::Key_F10);
         EXPECT_EQ(no.Asked, QStringList { "Close the program?" });
     }
     EXPECT_TRUE(Program->Form_CLB_3D->isVisible());
     EXPECT_TRUE(Program->Form_3D_Tools->isVisible());
     EXPECT_TRUE(Program->Form_3D_Indic->isVisible());
     Question_Answerer yes(QMessageBox::Yes);
-    EXPECT_TRUE(Program->Form_3D_Indic->Key_Preview(Qt::Key_F10, Qt::NoModifier));
+    QTest::keyClick(Program->Form_3D_Indic, Qt::Key_F10);
     EXPECT_EQ(yes.Asked.size(), 1);
     EXPECT_FALSE(Program->Form_CLB_3D->isVisible());
     EXPECT_FALSE(Program->Form_3D_Tools->isVisible());

@@ -565,13 +565,13 @@ TEST_F(Sorvik_Windows, DigitsAndEscapeSelectAndReleaseNodesFromTheControlAndIndi
     for (Vector_Window* window :
         std::initializer_list<Vector_Window*> { Program->Form_3D_Tools, Program->Form_3D_Indic }) {
         SCOPED_TRACE(window->objectName().toStdString());
-        ASSERT_TRUE(window->Key_Preview);
-        EXPECT_TRUE(window->Key_Preview(Qt::Key_3, Qt::NoModifier));
+        QTest::keyClick(window, Qt::Key_3);
         EXPECT_EQ(diagram.Selection.Selected, 3);
         const auto points = Context.Calibration.Map.CLB_Gas_Points;
-        EXPECT_FALSE(window->Key_Preview(Qt::Key_Up, Qt::NoModifier));
+        QTest::keyClick(window, Qt::Key_Up);
         EXPECT_EQ(Context.Calibration.Map.CLB_Gas_Points, points);
-        EXPECT_TRUE(window->Key_Preview(Qt::Key_Escape, Qt::NoModifier));
+        EXPECT_EQ(diagram.Selection.Selected, 3);
+        QTest::keyClick(window, Qt::Key_Escape);
         EXPECT_EQ(diagram.Selection.Selected, -1);
     }
 }

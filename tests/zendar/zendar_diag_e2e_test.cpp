@@ -3,6 +3,7 @@
 #include "config/cfg_page_editor.h"
 #include "config/forms/configuration_page.h"
 #include "controller_emulator/controller_emulator.h"
+#include "key_table.h"
 #include "link/request_loop.h"
 #include "question_answerer.h"
 #include "screenshots.h"
@@ -15,6 +16,7 @@
 #include "zendar/forms/form_zendar.h"
 #include "zendar/forms/zendar_button_panel.h"
 #include "zendar/forms/zendar_diagram_panel.h"
+#include "zendar/forms/zendar_injector_panel.h"
 #include "zendar/forms/zendar_program.h"
 #include <QCheckBox>
 #include <QDir>
@@ -23,6 +25,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -74,6 +77,79 @@ protected:
 };
 
 } // namespace
+
+// Zendar's rows of the programs' key table: the main window's injector keys and the map window's keys act without
+// Ctrl, Alt or Meta only, never in a field; Alt with the underlined letter of "&Transmit" presses it as its click
+// does; a check box with the focus keeps no letter of the window's.
+TEST_F(Zendar_Diag_E2E, TheWindowsKeysByWindowFocusAndModifiers)
+{
+    Plug(448);
+    Start();
+    Context.Configuration->Inject_Num = 4;
+    const Qt::KeyboardModifiers none;
+    using D = Key_Did;
+    const std::vector<Key_Row> rows = {
+        { "main", "window", none, Qt::Key_Z, D::Injector_Forced },
+        { "main", "window", Qt::ControlModifier, Qt::Key_Z, D::Nothing },
+        { "main", "window", Qt::MetaModifier, Qt::Key_A, D::Nothing },
+        { "main", "window", Qt::AltModifier, Qt::Key_X, D::Nothing },
+        { "main", "spin box", none, Qt::Key_Z, D::Nothing },
+        { "map", "window", none, Qt::Key_T, D::Transmitted },
+        { "map", "window", Qt::ControlModifier, Qt::Key_T, D::Nothing },
+        { "map", "window", Qt::MetaModifier, Qt::Key_T, D::Nothing },
+        { "map", "window", Qt::ControlModifier, Qt::Key_D, D::Nothing },
+        { "map", "window", none, Qt::Key_Z, D::Nothing },
+        { "map", "grid box", none, Qt::Key_T, D::Transmitted },
+        { "map", "window", Qt::AltModifier, Qt::Key_T, D::Transmitted },
+    };
+    TForm_CLB* clb = Program->Windows.Form_CLB;
+    auto* spin = new QSpinBox(Window->centralWidget());
+    const auto& buttons = Window->Panel_Injectors->Button_Gas_Inject;
+    Key_Table_Program program;
+    program.Controller = Controller.get();
+    program.Forced = [&] {
+        return std::any_of(buttons.begin(), buttons.end(), [](const QAbstractButton* b) { return b->isChecked(); })
+            || Window->Panel_Injectors->Button_Gas_Inject_All->isChecked();
+    };
+    // Zendar reads on its own between the fitter's actions: the writes count.
+    program.Heard = [&] { return Key_Table_Writes(*Controller); };
+    program.Arrange = [&](const Key_Row& row) -> QWidget* {
+        const std::string focus = row.Focus;
+        QWidget* window = Window;
+        if (std::string(row.Window) == "map") {
+            if (!clb->isVisible())
+                QTest::mouseDClick(Window->Panel_Diagram->Label_Diagram, Qt::LeftButton);
+            EXPECT_TRUE(clb->isVisible());
+            // The map is read first.
+            EXPECT_TRUE(test_support::Wait_Until([&] { return Context.Link.Pending_Request == 0; }, 8000));
+            window = clb;
+        } else {
+            clb->close();
+        }
+        window->activateWindow();
+        EXPECT_TRUE(test_support::Wait_Until([&] { return QApplication::activeWindow() == window; }, 5000));
+        QWidget* target = window;
+        if (focus == "spin box") {
+            spin->show();
+            target = spin;
+        } else if (focus == "grid box") {
+            target = clb->CheckBox_CLB_Grid;
+        }
+        target->setFocus();
+        EXPECT_TRUE(test_support::Wait_Until([&] { return QApplication::focusWidget() == target; }, 5000))
+            << target->metaObject()->className();
+        return target;
+    };
+    program.Tidy = [&] {
+        for (QAbstractButton* b : buttons)
+            if (b->isChecked())
+                b->click();
+        ASSERT_TRUE(test_support::Wait_Until([&] { return Context.Link.Pending_Request == 0; }, 8000));
+    };
+    Question_Answerer no(QMessageBox::No);
+    Run_Key_Table(program, rows);
+    EXPECT_TRUE(no.Asked.isEmpty()) << no.Asked.join(QLatin1Char('|')).toStdString();
+}
 
 TEST_F(Zendar_Diag_E2E, TheMapWindowReadsTheMapAPointIsDraggedAndTSendsIt)
 {

@@ -1,3 +1,4 @@
+#include "platform/forms/key_gate.h"
 #include "quiet_clb_services.h"
 #include "zendar/forms/form_clb.h"
 #include "zendar/zendar_map_control.h"
@@ -82,6 +83,8 @@ struct Zendar_Map_Window : ::testing::Test {
         Window.Set_Services(std::move(services));
         Window.resize(780, 460);
         Window.show();
+        // The window's keys come through a program's gate, as in Zendar.
+        Gate.Add_Window(&Window, [this](const QKeyEvent& key) { return Window.Key_Down(key.key()); });
     }
     // A MAP pair in the controller's 10 us units.
     void Pair(int bin, int gas_mode_petrol_us, int petrol_mode_petrol_us)
@@ -91,6 +94,7 @@ struct Zendar_Map_Window : ::testing::Test {
     }
     Calibration_Map_Class Map;
     TForm_CLB Window { Map };
+    Key_Gate Gate;
     Map_Control_Watch* Links = nullptr;
 };
 

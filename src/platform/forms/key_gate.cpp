@@ -244,7 +244,9 @@ Key_Gate::Reach Key_Gate::Key_Reach(const QWidget* receiver, Qt::KeyboardModifie
         focus = receiver;
     if (!focus || !Entry(focus->window()))
         return Reach::None;
-    if (Letters_Held || Keeps_Its_Keys(focus) || (Typing_Page && Typing_Page()))
+    if (Typing_Page && Typing_Page())
+        return Reach::None;
+    if (Letters_Held || Keeps_Its_Keys(focus))
         return Reach::Function_Keys;
     return Reach::All;
 }

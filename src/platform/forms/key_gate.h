@@ -37,18 +37,19 @@ public:
     Key_Gate(const Key_Gate&) = delete;
     Key_Gate& operator=(const Key_Gate&) = delete;
 
-    // A window of the program whose focus lets command keys act, with its table of keys (none: the window's keys
-    // are read by the window, which asks Command_Key); forgotten when it is destroyed.
-    void Add_Window(QWidget* window, Key_Table table = {});
+    // A window of the program whose focus lets command keys act, with its table of keys: the gate hands it every key
+    // that may act there (a window has one table; a later one replaces it). Forgotten when it is destroyed.
+    void Add_Window(QWidget* window, Key_Table table);
     // A window that is no modal dialog but asks the fitter something (the password window): while it is shown no
     // command key acts in any window.
     static void Hold_Keys_While_Shown(QWidget* window);
-    // A page where letters are typed takes no command key (set by a program that has one).
+    // A page where letters are typed takes no command key, not even a function key (set by a program that has one).
     std::function<bool()> Typing_Page;
     // A run (an adjustment, an automatic calibration, a check) owns the injectors.
     std::function<bool()> Injectors_Owned;
 
-    // `receiver` is the widget the key was delivered to; the focus decides where there is one.
+    // Whether a command key would act now (the gate asks it itself before it hands a key to a table). `receiver` is
+    // the widget the key was delivered to; the focus decides where there is one.
     bool Command_Key(const QWidget* receiver, Qt::KeyboardModifiers modifiers) const;
     bool Injector_Key(const QWidget* receiver, Qt::KeyboardModifiers modifiers) const;
     bool Injectors_Free() const { return !(Injectors_Owned && Injectors_Owned()); }

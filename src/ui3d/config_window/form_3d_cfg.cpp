@@ -1,4 +1,5 @@
 #include "ui3d/config_window/form_3d_cfg.h"
+#include "platform/forms/key_gate.h"
 #include "platform/forms/vector_button.h"
 #include "platform/forms/vector_controls.h"
 #include "platform/forms/vector_label.h"
@@ -204,7 +205,10 @@ TForm_3D_CFG::TForm_3D_CFG(QWidget* parent)
     splitter(Range_Splitter, &TForm_3D_CFG::Drag_Range_Splitter, true);
     Stack_Panels();
 
-    Key_Preview = [this](int key, Qt::KeyboardModifiers) { return Key_Down(key); };
+    // The window's own keys move the selection and step or type the values; an editing shortcut is none of them.
+    Key_Preview = [this](int key, Qt::KeyboardModifiers modifiers) {
+        return !Key_Gate::Editing_Modifiers(modifiers) && Key_Down(key);
+    };
     Move_Selection = [this](int step) { Move_3D_CFG_Selection(step); };
     Step_Value = [this](int direction) { Step_3D_CFG_Value(direction); };
     Type_Key = [this](int key) { Type_3D_Tools_Key(key); };

@@ -92,12 +92,14 @@ TForm_3D_DTB::TForm_3D_DTB(QWidget* parent)
     Maximise = std::make_unique<Title_Button_3D>(HUD(), QStringLiteral("Circle_DTB_Maximise"),
         Title_Button_3D::Kind::Maximise, [this] { Queue_->Queue_Action(Toggle_Maximised, Step_Delay_Ms); });
     Maximise->Set_Look(false);
-    Key_Preview = [this](int key, Qt::KeyboardModifiers modifiers) {
-        if (key != Qt::Key_F || !Links.Command_Key || !Links.Command_Key(modifiers))
-            return false;
-        Set_Maximised(!Maximised_);
-        return true;
-    };
+}
+
+bool TForm_3D_DTB::Key_Down(int key)
+{
+    if (key != Qt::Key_F)
+        return false;
+    Set_Maximised(!Maximised_);
+    return true;
 }
 
 TForm_3D_DTB::~TForm_3D_DTB() = default;

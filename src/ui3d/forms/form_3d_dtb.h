@@ -25,8 +25,6 @@ struct DTB_3D_Links {
     std::function<void()> Close_Wait;
     // The configured 3D font on the title, the header buttons, the group boxes and their labels (action 4).
     std::function<void()> Apply_Fonts;
-    // The program's key gate: whether a key acts as a command here (none without it).
-    std::function<bool(Qt::KeyboardModifiers)> Command_Key;
 };
 
 // The client database: one row per car file of the configuration folder in ten columns, read-only. A header
@@ -64,6 +62,8 @@ public:
     const Client_Database_3D& Database() const { return Table; }
     bool Open() const { return Open_; }
     bool Maximised() const { return Maximised_; }
+    // The viewer's command key, handed over by the program's key gate: F switches it between maximised and its size.
+    bool Key_Down(int key);
     Title_Button_3D& Max_Button() { return *Maximise; }
     Vector_List_Box* List() const { return ListBox_DTB; }
     Vector_Label* Comments_Label() const { return Label_DTB_Comments; }

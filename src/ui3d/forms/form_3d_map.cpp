@@ -122,7 +122,6 @@ TForm_3D_MapRPM::TForm_3D_MapRPM(
     Maximise = std::make_unique<Title_Button_3D>(HUD(), QStringLiteral("Circle_3D_MapRPM_Maximise"),
         Title_Button_3D::Kind::Maximise, [this] { Toggle_Maximised(); });
     Maximise->Set_Look(false);
-    Key_Preview = [this](int key, Qt::KeyboardModifiers modifiers) { return FormKeyDown(key, modifiers); };
     HUD().Set_Close_Button(true);
     connect(&HUD(), &Vector_HUD_Window::Close_Clicked, this, [this] { close(); });
 }

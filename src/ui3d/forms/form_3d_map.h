@@ -101,6 +101,9 @@ public:
     // The cell of an item name "C<col>_R<row>"; none for another name.
     static std::optional<RPM_Grid_3D_Point> Cell_Of_Name(const QString& name);
     Title_Button_3D& Maximise_Button() { return *Maximise; }
+    // The window's own keys, handed over by the program's key gate after the shared hot keys: F maximises, the
+    // editor's keys move the selection and step the values; true when the key was taken.
+    bool FormKeyDown(int key, Qt::KeyboardModifiers modifiers);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -109,7 +112,6 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
-    bool FormKeyDown(int key, Qt::KeyboardModifiers modifiers);
     void Build_MapRPM_3D_Grid();
     void Free_Cells();
     void Apply_MapRPM_3D_Size(int cols, int rows);

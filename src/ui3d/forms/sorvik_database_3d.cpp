@@ -11,6 +11,7 @@
 #include "ui3d/forms/sorvik_look_3d.h"
 #include "ui3d/forms/sorvik_program.h"
 #include <QFile>
+#include <QKeyEvent>
 #include <QScreen>
 
 void Sorvik_Program::Connect_DTB_3D()
@@ -44,8 +45,8 @@ void Sorvik_Program::Connect_DTB_3D()
         Font_3D_Apply_Below(*dtb.Comments_Panel(), Look->Font_3D, Font_3D_All);
         Font_3D_Apply_Below(*dtb.Details_Panel(), Look->Font_3D, Font_3D_All);
     };
-    Keys.Add_Window(Form_3D_DTB);
-    links.Command_Key = [this](Qt::KeyboardModifiers modifiers) { return Keys.Command_Key(Form_3D_DTB, modifiers); };
+    // Key F switches the viewer between maximised and its own size; the shared hot keys are not the viewer's.
+    Keys.Add_Window(Form_3D_DTB, [this](const QKeyEvent& key) { return Form_3D_DTB->Key_Down(key.key()); });
     Form_3D_DTB->Attach(std::move(links));
     if (Form_3D_CFG)
         Form_3D_CFG->Element_Pressed = [this](Window_Mode_3D mode, int element) {

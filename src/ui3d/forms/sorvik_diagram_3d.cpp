@@ -257,29 +257,6 @@ void Sorvik_Diagram_3D::Connect_Controls()
                 [this, first = m.First, second = m.Second] { View->Button_Step(first, second); });
         }
     }
-    // Digits, arrows and Esc reach the diagram after the window's own keys.
-    auto previous = w.Key_Preview;
-    // The main window outlives the diagram: the keys ask the program whether the diagram is still there.
-    w.Key_Preview = [&program = Program, previous, &w](int key, Qt::KeyboardModifiers modifiers) {
-        if (previous && previous(key, modifiers))
-            return true;
-        return program.Diagram && program.Keys.Command_Key(&w, modifiers) && program.Diagram->View->Key(key);
-    };
-    // The Control and Indication windows pass on the digits and Esc, which select and release a node; the arrows
-    // that move one stay with the main window.
-    for (Vector_Window* other :
-        std::initializer_list<Vector_Window*> { Program.Form_3D_Tools, Program.Form_3D_Indic }) {
-        if (!other)
-            continue;
-        auto before = other->Key_Preview;
-        other->Key_Preview = [&program = Program, before, other](int key, Qt::KeyboardModifiers modifiers) {
-            if (before && before(key, modifiers))
-                return true;
-            const bool node_key = (key >= Qt::Key_0 && key <= Qt::Key_9) || key == Qt::Key_Escape;
-            return node_key && program.Diagram && program.Keys.Command_Key(other, modifiers)
-                && program.Diagram->View->Key(key);
-        };
-    }
 }
 
 void Sorvik_Diagram_3D::Map_Received()

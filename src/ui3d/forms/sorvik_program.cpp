@@ -92,17 +92,8 @@ Sorvik_Program::Sorvik_Program(Program_Context& context, const QStringList& argu
     Start_Up_Program(Context, start_up);
     Main_Services = std::make_unique<Main_Window_Services>(*this);
     Form_CLB_3D->Set_Services(Main_Services.get());
-    // Key F switches full screen in the main and the Indication window; from the latter the docked windows
-    // follow 20 ms later.
     Keys.Typing_Page = [this] { return CLB_3D_Is_CFG_Text_Page(); };
     Keys.Injectors_Owned = [this] { return Injectors && Injectors->Rows->Injectors_Owned(); };
-    Keys.Add_Window(Form_CLB_3D);
-    Form_CLB_3D->Key_Preview = [this](int key, Qt::KeyboardModifiers modifiers) {
-        if (key != Qt::Key_F || !Keys.Command_Key(Form_CLB_3D, modifiers))
-            return false;
-        Placement->Toggle_Full_Screen();
-        return true;
-    };
 
     Windows_3D.push_back(Form_CLB_3D);
     Form_3D_CFG = Create_Later_Window<TForm_3D_CFG>();
@@ -146,13 +137,6 @@ Sorvik_Program::Sorvik_Program(Program_Context& context, const QStringList& argu
         Skip_Next_Activate_3D = true;
         Indic_3D_Name_Allowed = true;
         Show_Indic_3D_Caption();
-    };
-    Form_3D_Indic->Key_Preview = [this](int key, Qt::KeyboardModifiers modifiers) {
-        if (key != Qt::Key_F || !Keys.Command_Key(Form_3D_Indic, modifiers))
-            return false;
-        Placement->Toggle_Full_Screen();
-        Queue_->CLB_3D_Queue_Action(Action_Queue_3D::Dock_Windows, 20);
-        return true;
     };
     // Closing the Indication window ends the program, as the main window's close does.
     Form_3D_Indic->Closed = [this] {
@@ -199,6 +183,7 @@ Sorvik_Program::Sorvik_Program(Program_Context& context, const QStringList& argu
     Connect_Restore_Defaults_3D(*this);
     Connect_Password_3D();
     Connect_DTB_3D();
+    Connect_Keys_3D();
 }
 
 void Sorvik_Program::Show_Indic_3D_Caption()
@@ -600,20 +585,6 @@ void Sorvik_Program::Create_Injectors_3D()
 
     Connect_Right_Press_Pages();
 
-    // The shared hot keys come first in every 3D window that exists; F and the diagram's keys after them. An
-    // editing shortcut is none of them: it stays with the focused field.
-    for (Vector_Window* window : std::initializer_list<Vector_Window*> {
-             Form_CLB_3D, Form_3D_Tools, Form_3D_Indic, static_cast<Vector_Window*>(Form_3D_CFG) }) {
-        Keys.Add_Window(window);
-        auto previous = window->Key_Preview;
-        window->Key_Preview = [this, previous, window](int key, Qt::KeyboardModifiers modifiers) {
-            if (Key_Gate::Editing_Modifiers(modifiers))
-                return false;
-            if (Window_3D_Hotkey(key, modifiers, window))
-                return true;
-            return previous && previous(key, modifiers);
-        };
-    }
     Look->Font_3D_Queue_Update(1);
 }
 

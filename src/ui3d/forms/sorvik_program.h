@@ -108,6 +108,8 @@ public:
     TForm_3D_DTB* Form_3D_DTB = nullptr;
     TForm_Wait* Form_Wait = nullptr;
     void Connect_DTB_3D();
+    // The keys of the main, Control, Indication and configuration windows (sorvik_program_keys.cpp).
+    void Connect_Keys_3D();
     void Show_DTB_3D();
     bool DTB_Frames_Added = false;
     // The Indication window's caption, naming the installer while the password check is on.
@@ -223,9 +225,11 @@ public:
     // Decides for every 3D window whether a key acts as a command (its own windows, the configuration window's
     // text pages, the runs that own the injectors).
     Key_Gate Keys;
-    // The shared hot keys of the 3D windows (sorvik_program_keys.cpp); true when the key was taken. `window`
-    // received the key.
-    bool Window_3D_Hotkey(int key, Qt::KeyboardModifiers modifiers, const QWidget* window);
+    // The shared hot keys of the 3D windows (sorvik_program_keys.cpp), as the gate hands them over; true when the key
+    // was taken.
+    bool Window_3D_Hotkey(int key);
+    // A 3D window's keys through the gate: the shared hot keys first, then the window's own command keys.
+    void Add_Window_3D_Keys(QWidget* window, Key_Gate::Key_Table own = {});
     void Window_3D_Close_All();
     bool CLB_3D_Is_CFG_Text_Page() const;
     // The main window's error line from the live error bytes (blank without current data).

@@ -3,6 +3,7 @@
 #include "platform/forms/vector_label.h"
 #include "program/program_link.h"
 #include "ui3d/config_window/form_3d_cfg.h"
+#include "ui3d/forms/diagram_view_3d.h"
 #include "ui3d/forms/dialogs_3d.h"
 #include "ui3d/forms/font_apply_3d.h"
 #include "ui3d/forms/form_3d_indic.h"
@@ -10,11 +11,14 @@
 #include "ui3d/forms/form_3d_tools.h"
 #include "ui3d/forms/form_clb_3d.h"
 #include "ui3d/forms/injector_panels_3d.h"
+#include "ui3d/forms/sorvik_diagram_3d.h"
 #include "ui3d/forms/sorvik_injectors_3d.h"
 #include "ui3d/forms/sorvik_look_3d.h"
+#include "ui3d/forms/sorvik_placement_3d.h"
 #include "ui3d/forms/sorvik_program.h"
 #include "ui3d/forms/sorvik_window_services.h"
 #include "ui3d/window_helpers_3d.h"
+#include <QKeyEvent>
 
 bool Sorvik_Program::CLB_3D_Is_CFG_Text_Page() const
 {
@@ -22,10 +26,41 @@ bool Sorvik_Program::CLB_3D_Is_CFG_Text_Page() const
         && CLB_3D_Is_CFG_Text_Page_Number(Form_3D_CFG->Model().Current_Page_Id);
 }
 
-bool Sorvik_Program::Window_3D_Hotkey(int key, Qt::KeyboardModifiers modifiers, const QWidget* window)
+void Sorvik_Program::Add_Window_3D_Keys(QWidget* window, Key_Gate::Key_Table own)
 {
-    if (!Keys.Command_Key(window, modifiers))
-        return false;
+    Keys.Add_Window(window, [this, own = std::move(own)](const QKeyEvent& key) {
+        return Window_3D_Hotkey(key.key()) || (own && own(key));
+    });
+}
+
+void Sorvik_Program::Connect_Keys_3D()
+{
+    // Key F switches full screen in the main, Control and Indication windows; from the latter two the docked windows
+    // follow 20 ms later. The digits and Esc select and release a node of the diagram from all three, the arrows
+    // move it from the main window only. The main window outlives the diagram: the keys ask whether it is there.
+    Add_Window_3D_Keys(Form_CLB_3D, [this](const QKeyEvent& key) {
+        if (key.key() == Qt::Key_F) {
+            Placement->Toggle_Full_Screen();
+            return true;
+        }
+        return Diagram && Diagram->View->Key(key.key());
+    });
+    for (QWidget* window : std::initializer_list<QWidget*> { Form_3D_Tools, Form_3D_Indic })
+        Add_Window_3D_Keys(window, [this](const QKeyEvent& key) {
+            if (key.key() == Qt::Key_F) {
+                Placement->Toggle_Full_Screen();
+                Queue_->CLB_3D_Queue_Action(Action_Queue_3D::Dock_Windows, 20);
+                return true;
+            }
+            const bool node_key = (key.key() >= Qt::Key_0 && key.key() <= Qt::Key_9) || key.key() == Qt::Key_Escape;
+            return node_key && Diagram && Diagram->View->Key(key.key());
+        });
+    // The configuration window's own keys (selection, stepping, typed values) are its editing, not commands.
+    Add_Window_3D_Keys(Form_3D_CFG);
+}
+
+bool Sorvik_Program::Window_3D_Hotkey(int key)
+{
     const int cylinders = Injectors ? Injectors->Rows->Rows_Built() : 0;
     const Hotkey_3D h = ::Window_3D_Hotkey(key, cylinders);
     switch (h.What) {

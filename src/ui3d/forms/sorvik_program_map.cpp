@@ -7,6 +7,7 @@
 #include "ui3d/forms/sorvik_program.h"
 #include "ui3d/forms/sorvik_tools_3d.h"
 #include "ui3d/forms/sorvik_window_services.h"
+#include <QKeyEvent>
 #include <QLocale>
 
 bool Sorvik_Program::Map_Window_Services::Connected() const
@@ -67,15 +68,7 @@ void Sorvik_Program::Connect_Map_3D()
     TForm_3D_MapRPM& map = *Form_3D_MapRPM;
     map.Separator = QLocale().decimalPoint().front();
     // The shared hot keys (F9, F10, the injector keys) come first here too, the map's own keys after them.
-    auto own_keys = map.Key_Preview;
-    Keys.Add_Window(&map);
-    map.Key_Preview = [this, own_keys, &map](int key, Qt::KeyboardModifiers modifiers) {
-        if (Key_Gate::Editing_Modifiers(modifiers))
-            return false;
-        if (Window_3D_Hotkey(key, modifiers, &map))
-            return true;
-        return own_keys && own_keys(key, modifiers);
-    };
+    Add_Window_3D_Keys(&map, [&map](const QKeyEvent& key) { return map.FormKeyDown(key.key(), key.modifiers()); });
     if (Context.Car_File_Hooks)
         Context.Car_File_Hooks->Grid_3D_Read = [this] { Form_3D_MapRPM->Map_Loaded(); };
 }

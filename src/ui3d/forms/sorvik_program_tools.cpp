@@ -54,13 +54,6 @@ void Sorvik_Program::Connect_Tools_3D()
         if (!Finished && Form_CLB_3D)
             Form_CLB_3D->close();
     };
-    Form_3D_Tools->Key_Preview = [this](int key, Qt::KeyboardModifiers modifiers) {
-        if (key != Qt::Key_F || !Keys.Command_Key(Form_3D_Tools, modifiers))
-            return false;
-        Placement->Toggle_Full_Screen();
-        Queue().CLB_3D_Queue_Action(Action_Queue_3D::Dock_Windows, 20);
-        return true;
-    };
     Form_3D_Tools->Snap = [this](const QRect& proposed) { return Placement->Snap_Tools(proposed); };
     Connect_Port_Supervision();
 

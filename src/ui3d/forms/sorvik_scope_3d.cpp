@@ -19,6 +19,7 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QTimer>
 
@@ -186,12 +187,7 @@ void Sorvik_Scope_3D::Connect_OSC(TForm_3D_OSC& window)
         OSC_View->Window_Shown();
         Program.Look->Font_3D_Queue_Update(12);
     };
-    Program.Keys.Add_Window(&window);
-    window.Key_Preview = [this, &window](int key, Qt::KeyboardModifiers modifiers) {
-        if (!Program.Keys.Command_Key(&window, modifiers))
-            return false;
-        return Program.Window_3D_Hotkey(key, modifiers, &window) || OSC_View->Key_Down(key);
-    };
+    Program.Add_Window_3D_Keys(&window, [this](const QKeyEvent& key) { return OSC_View->Key_Down(key.key()); });
     window.installEventFilter(new OSC_Close_Watch(&window, [this] { OSC_View->Window_Closed(); }));
 }
 

@@ -52,8 +52,6 @@ QLineEdit* Value_Box(QWidget* parent, const char* name)
 class Unattached_CLB_Services : public CLB_Services
 {
 public:
-    // Until the program attaches, no key is a command.
-    bool Command_Key(const QWidget*, Qt::KeyboardModifiers) override { return false; }
     bool Connected() override { return false; }
     int Firmware() override { return 0; }
     void Set_Pending_Request(int, Request_Cause) override { }
@@ -358,9 +356,6 @@ void TForm_CLB::showEvent(QShowEvent* event)
     CheckBox_CLB_Grid->setChecked(Services->View_Grid());
     Image_CLB->View.Grid_On = CheckBox_CLB_Grid->isChecked();
     FormActivate();
-    // Keys reach the window before its controls.
-    for (QWidget* child : findChildren<QWidget*>())
-        child->installEventFilter(this);
 }
 
 void TForm_CLB::closeEvent(QCloseEvent* event)
@@ -554,11 +549,8 @@ void TForm_CLB::Button_CLB_Map_CtrlClick()
 
 // ---- keys
 
-bool TForm_CLB::Key_Down(int qt_key, Qt::KeyboardModifiers modifiers, const QWidget* receiver)
+bool TForm_CLB::Key_Down(int qt_key)
 {
-    // A field being typed in, or a question open over the window, keeps its keys; so do editing shortcuts.
-    if (!Services->Command_Key(receiver, modifiers))
-        return false;
     const CLB_Key_Command c = Zendar_CLB_Key(qt_key);
     Editor.Set_Firmware(Services->Firmware());
     switch (c.Action) {
@@ -611,12 +603,6 @@ void TForm_CLB::Key_Up(int qt_key)
     }
 }
 
-void TForm_CLB::keyPressEvent(QKeyEvent* event)
-{
-    if (!Key_Down(event->key(), event->modifiers(), this))
-        QDialog::keyPressEvent(event);
-}
-
 void TForm_CLB::keyReleaseEvent(QKeyEvent* event)
 {
     if (!event->isAutoRepeat())
@@ -626,16 +612,7 @@ void TForm_CLB::keyReleaseEvent(QKeyEvent* event)
 
 bool TForm_CLB::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        // Esc would close the dialog: here it releases the point.
-        if (Key_Down(key->key(), key->modifiers(), qobject_cast<QWidget*>(watched)))
-            return true;
-    } else if (event->type() == QEvent::KeyRelease) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (!key->isAutoRepeat())
-            Key_Up(key->key());
-    } else if (event->type() == QEvent::MouseButtonPress) {
+    if (event->type() == QEvent::MouseButtonPress) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (watched == Label_CLB_Grid)
             CheckBox_CLB_Grid->click();

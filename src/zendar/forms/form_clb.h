@@ -38,9 +38,6 @@ class CLB_Services
 public:
     virtual ~CLB_Services() = default;
 
-    // ---- the keys: whether one acts as a command here (the program's key gate)
-    virtual bool Command_Key(const QWidget* receiver, Qt::KeyboardModifiers modifiers) = 0;
-
     // ---- the link
     virtual bool Connected() = 0;
     virtual int Firmware() = 0;
@@ -135,8 +132,9 @@ public:
     void CLB_Draw_Map();
     // After a reply: the plotting area only (the axes stay as drawn).
     void CLB_Draw_Live();
-    // A key of the window, before the focused control (true when taken).
-    bool Key_Down(int qt_key, Qt::KeyboardModifiers modifiers, const QWidget* receiver);
+    // A command key of the window, as the program's key gate hands it over before the focused control (true when
+    // taken).
+    bool Key_Down(int qt_key);
     void Key_Up(int qt_key);
 
     void Button_CLB_MapaClick();
@@ -152,7 +150,6 @@ public:
     void Set_Top_Layer(bool gas);
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

@@ -24,6 +24,7 @@
 #include "zendar/forms/zendar_panel_parts.h"
 #include "zendar/forms/zendar_program.h"
 #include "zendar/zendar_display_rules.h"
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -145,10 +146,6 @@ public:
     }
 
     QString Text(const QString& key) override { return Context.Lang_Text(key); }
-    bool Command_Key(const QWidget* receiver, Qt::KeyboardModifiers modifiers) override
-    {
-        return Main->Keys.Command_Key(receiver, modifiers);
-    }
     bool Connected() override { return Context.Link.Link_Connected; }
     int Firmware() override { return Context.Link.Firmware_Version; }
     void Set_Pending_Request(int code, Request_Cause cause) override
@@ -295,7 +292,8 @@ void Zendar_Program::Connect_Diagnostic_Windows()
 
     // Calibration map.
     TForm_CLB* clb = Windows.Form_CLB;
-    main->Keys.Add_Window(clb);
+    // Its keys come through the program's gate (Esc, which would close the dialog, releases the point there).
+    main->Keys.Add_Window(clb, [clb](const QKeyEvent& key) { return clb->Key_Down(key.key()); });
     clb->Set_Services(std::make_unique<Zendar_Map_Window_Services>(*this, main, clb, Fonts_And_Caption("Form_CLB")));
 }
 
