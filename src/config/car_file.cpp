@@ -530,8 +530,12 @@ void Car_File_Class::Car_File_From_Controller(const QByteArray& name_bytes)
 {
     const QByteArray name = Controller_Car_Name_Bytes(name_bytes);
     if (name.isEmpty()) {
+        // No car name: no car's model or owner either, so the page never shows one car's data without its number.
         Config.Car_Name.clear();
         Settings.CFG_File_Name.clear();
+        CFG_Clear_Client_Data();
+        Car_Name_Changed = false;
+        Hooks.Show_Client_Data();
         return;
     }
     Config.Car_Name = Decode(name);

@@ -235,11 +235,27 @@ QString CFG_Page_Editor::Row_Text(const CFG_Editor_Row& row, int value) const
     return Scaled_Text(value, d->Divisor);
 }
 
+bool CFG_Page_Editor::Held_By_Controller(const CFG_Editor_Row& row) const
+{
+    // The values a capability decides; a controller without it keeps none, whatever the configuration holds.
+    static const std::pair<const char*, const char*> Capability_Of_Key[] = {
+        { "RPM_Sensitiv", "RPM_Sensitivity" },
+        { "RPM_Filter", "RPM_Filter" },
+    };
+    if (Host->Firmware_Version() == 0)
+        return true;
+    for (const auto& [key, capability] : Capability_Of_Key)
+        if (QLatin1String(row.Key) == QLatin1String(key))
+            return Host->Capability(QLatin1String(capability));
+    return true;
+}
+
 void CFG_Page_Editor::Show_Row_Value(const CFG_Editor_Row& row, int value)
 {
     if (!*row.Shown || !Find_Member(QLatin1String(row.Key)))
         return;
-    Set_Edit(QLatin1String(row.Shown), Row_Text(row, value));
+    // Beside a greyed editor the number would be the car file's or the controller's before.
+    Set_Edit(QLatin1String(row.Shown), Held_By_Controller(row) ? Row_Text(row, value) : QString());
 }
 
 QString CFG_Page_Editor::Up_Down_Text(const QString& up_down, int position) const

@@ -246,6 +246,8 @@ private:
     void Apply_Push(const CFG_Editor_Row& row);
     void Fill_Row(const CFG_Editor_Row& row);
     void Show_Row_Value(const CFG_Editor_Row& row, int value);
+    // False when the identified controller lacks the capability that decides the row's value.
+    bool Held_By_Controller(const CFG_Editor_Row& row) const;
     QString Row_Text(const CFG_Editor_Row& row, int value) const;
     static QString Level_Etalon_Text(int position);
     void CFG_Show_MAP_Type();

@@ -34,7 +34,8 @@ public:
     // (the packed save-map period, the power input) and whether a controller answers.
     virtual Default_Conditions Defaults() const = 0;
     // A firmware capability the page's enabling asks about ("Petrol_Filter", "Petrol_Pass", "Auto_Corr_Map",
-    // "MAZDA_Inject", "LANOS_Inject", "GP_Pressure_High", "Preheating_Temp", "RPM_Sensitivity", "Inject_Auto").
+    // "MAZDA_Inject", "LANOS_Inject", "GP_Pressure_High", "Preheating_Temp", "RPM_Sensitivity", "RPM_Filter",
+    // "Inject_Auto").
     virtual bool Capability(const QString& name) const = 0;
     // The main window has been shown once.
     virtual bool Main_Window_Shown() const = 0;

@@ -88,6 +88,7 @@ std::optional<Element_Group> Group_Of_Name(const QString& name)
 {
     static const std::pair<const char*, Element_Group> names[] = {
         { "RPM_Sensitivity", Element_Group::RPM_Sensitivity },
+        { "RPM_Filter", Element_Group::RPM_Filter },
         { "Inject_Auto", Element_Group::Automatic_Injection },
         { "Petrol_Filter", Element_Group::Petrol_Filter },
         { "Petrol_Pass", Element_Group::Petrol_Filter },

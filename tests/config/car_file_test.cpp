@@ -614,15 +614,15 @@ TEST(Car_File, ControllerCarNameBecomesAFileNameOnlyWhenPlain)
         Car_File_Fixture f;
         f.Write(f.Path(QStringLiteral("AB123.cfg")), "User_Name Ann\r\n");
         f.Config.User_Name = QStringLiteral("Old");
+        f.Config.Car_Model = QStringLiteral("Old model");
         f.Car_File.Car_File_From_Controller(c.Bytes);
         SCOPED_TRACE(c.Bytes.toStdString());
         EXPECT_EQ(f.Config.Car_Name, c.Car_Name);
         EXPECT_EQ(f.Settings.CFG_File_Name, c.File);
-        if (c.File == "AB123.cfg") {
-            EXPECT_EQ(f.Config.User_Name, QStringLiteral("Ann"));
-        } else if (!c.Car_Name.isEmpty()) {
-            EXPECT_EQ(f.Config.User_Name, QString());
-        }
+        // The car data are all of one car: a controller without a car name (or with one that names no file) leaves
+        // no model or owner of the car before.
+        EXPECT_EQ(f.Config.User_Name, c.File == "AB123.cfg" ? QStringLiteral("Ann") : QString());
+        EXPECT_EQ(f.Config.Car_Model, QString());
     }
 }
 

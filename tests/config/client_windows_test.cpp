@@ -7,6 +7,9 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -104,6 +107,35 @@ TEST_F(DTB_Test, AnEmptyFolderSaysWhyTheTableIsEmptyAndEveryCaptionShowsWhole)
     Table.Rows = { Row("A1", "12", "one") };
     Window.show();
     EXPECT_TRUE(Window.Label_DTB_Comment->text().isEmpty());
+}
+
+// Every cell shows whole (a save date with its time is wider than the designed column), the window widens for the
+// columns inside the screen, and it opens at the main window's left edge below its page tabs, not over them.
+TEST_F(DTB_Test, EveryCellShowsWholeAndTheWindowOpensBelowTheTabsInsideTheScreen)
+{
+    Client_Row row = Row("AB12345", "+48 600 123 456 ext. 12", "one");
+    row.Values[3] = QStringLiteral("17.12.2026 23:41:05");
+    row.Values[7] = QStringLiteral("Long Street 123, Somewhere Town");
+    Table.Rows = { row };
+    QTabWidget main;
+    main.addTab(new QWidget, QStringLiteral("F1 General"));
+    main.setGeometry(QRect(QPoint(0, 0), main.screen()->availableGeometry().size()));
+    main.show();
+    DTB_Links links;
+    links.Folder = [] { return QStringLiteral("/cars"); };
+    links.Read_Table = [this](const QString&) { return Table; };
+    links.Main_Window = [&main]() -> QWidget* { return &main; };
+    Window.Set_Links(std::move(links));
+    Window.show();
+    const QTreeWidgetItem* item = Window.ListView_DTB->topLevelItem(0);
+    ASSERT_TRUE(item);
+    const QFontMetrics metrics(Window.ListView_DTB->font());
+    for (int i = 0; i < 10; ++i)
+        EXPECT_GE(Window.ListView_DTB->columnWidth(i), metrics.horizontalAdvance(item->text(i)) + 8)
+            << item->text(i).toStdString();
+    const QTabBar* tabs = main.findChild<QTabBar*>();
+    EXPECT_GE(Window.y(), tabs->mapToGlobal(QPoint(0, tabs->height())).y());
+    EXPECT_TRUE(main.screen()->availableGeometry().contains(Window.frameGeometry()));
 }
 
 TEST(History_Window, ShowsTheChangeHistoryOrSaysItIsMissing)

@@ -352,6 +352,40 @@ TEST_F(Page_Fixture, TheScalerButtonNamesTheVirtualScalerAndItsHintFollowsTheFir
     }
 }
 
+// A controller that cannot hold a value (a class-0x35 one: no sensitivity, no filter) leaves its greyed editor
+// empty: the number there would be the car file's or another controller's. Without a controller the car file's
+// values show.
+TEST_F(Page_Fixture, AValueTheControllerCannotHoldShowsNothing)
+{
+    Cfg.RPM_Sensitiv = 350;
+    Cfg.RPM_Filter = 20;
+    Page.Editor().CFG_Show();
+    const QString sensitivity = Text("Edit_CFG_RPM_Sensitiv");
+    const QString filter = Text("Edit_CFG_RPM_Filter");
+    ASSERT_FALSE(sensitivity.isEmpty());
+    ASSERT_FALSE(filter.isEmpty());
+    const struct {
+        int Firmware;
+        QStringList Missing;
+        bool Sensitivity_Shown;
+        bool Filter_Shown;
+    } cases[] = {
+        { 0, { "RPM_Sensitivity", "RPM_Filter" }, true, true },
+        { 448, {}, true, true },
+        { 448, { "RPM_Sensitivity", "RPM_Filter" }, false, false },
+        { 448, { "RPM_Filter" }, true, false },
+        { 300, {}, true, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Missing.join(QLatin1Char(',')).toStdString() + " " + std::to_string(c.Firmware));
+        Services.Firmware = c.Firmware;
+        Services.Missing = c.Missing;
+        Page.Editor().CFG_Show();
+        EXPECT_EQ(Text("Edit_CFG_RPM_Sensitiv"), c.Sensitivity_Shown ? sensitivity : QString());
+        EXPECT_EQ(Text("Edit_CFG_RPM_Filter"), c.Filter_Shown ? filter : QString());
+    }
+}
+
 TEST_F(Page_Fixture, PushRules)
 {
     struct Case {

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -377,4 +378,28 @@ TEST_F(Skin_Look_Program, ScreenshotsOfTheSkinnedPagesAndTheGreeting)
     EXPECT_GT(Differing_Pixels(greeting), 500);
     if (!keep.isEmpty())
         greeting.save(QDir(keep).filePath(QStringLiteral("greeting.png")));
+}
+
+// The selected recording's file box is drawn lime under the skin's sheet too, not only held in its palette.
+TEST_F(Skin_Look_Program, TheSelectedFileBoxOfTheOscilloscopeIsDrawnLime)
+{
+    Start("Skin_On  True {}\r\nFull_Screen  False {}\r\n");
+    for (int step : { 500, 500, 200 })
+        Advance(step);
+    ASSERT_FALSE(Window->styleSheet().isEmpty());
+    Oscilloscope_Page* page = Window->TabSheet_Oscilloscope;
+    Window->PageControl_ViretoGAS->setCurrentWidget(page);
+    QApplication::processEvents();
+    const auto centre = [page](int s) {
+        QLineEdit* box = page->File_Name_Boxes[size_t(s)];
+        const QImage image = box->grab().toImage();
+        return QColor(image.pixel(image.width() / 2, image.height() / 2));
+    };
+    const QColor lime(0x00, 0xFF, 0x00);
+    page->Select_Slot(1);
+    EXPECT_EQ(centre(0), lime);
+    EXPECT_NE(centre(1), lime);
+    page->Select_Slot(2);
+    EXPECT_NE(centre(0), lime);
+    EXPECT_EQ(centre(1), lime);
 }

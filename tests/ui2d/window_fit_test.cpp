@@ -2,14 +2,17 @@
 // the other programs, shown as the program shows it at the configured font sizes a fitter is likely to choose: it
 // fits a 1366 x 768 screen below its title bar, and no control in it is cut by the widget holding it, squeezed below
 // its layout's least size, or narrower than its one-line text.
+#include "config/forms/configuration_page.h"
 #include "program_window_list.h"
 #include "started_viretogas.h"
 #include "test_support.h"
+#include "ui2d/forms/form_viretogas.h"
 #include "ui2d/forms/settings_page.h"
 #include "window_fit.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QStackedWidget>
+#include <QTabWidget>
 #include <gtest/gtest.h>
 
 namespace
@@ -60,3 +63,33 @@ TEST_P(Window_Fit, EveryDialogFitsTheSmallScreenWithItsTextsWhole)
 }
 
 INSTANTIATE_TEST_SUITE_P(Font_Sizes, Window_Fit, ::testing::Values(8, 10, 12, 14));
+
+// The Settings and Configuration pages at 1366 x 768 and 1920 x 1080: each control lies inside the page's visible
+// area and no text is cut.
+TEST(Page_Fit, TheSettingsAndConfigurationPagesKeepTheirControlsInsideAtBothScreenSizes)
+{
+    Started_ViretoGAS program;
+    program.Start_Program_Plain("Full_Screen  False {}\r\n");
+    ASSERT_TRUE(program.Program);
+    TForm_ViretoGAS* window = program.Program->Windows.Form_ViretoGAS;
+    window->showNormal();
+    for (const QSize size : { QSize(1366, 768), QSize(1920, 1080) }) {
+        SCOPED_TRACE(size.width());
+        window->resize(size);
+        for (QWidget* page : { static_cast<QWidget*>(window->TabSheet_Settings),
+                 static_cast<QWidget*>(window->TabSheet_Configuration) }) {
+            SCOPED_TRACE(page->objectName().toStdString());
+            window->PageControl_ViretoGAS->setCurrentWidget(page);
+            QApplication::processEvents();
+            QApplication::processEvents();
+            const QRect visible = page->rect();
+            for (QWidget* control : page->findChildren<QWidget*>()) {
+                if (!control->isVisibleTo(page) || control->size().isEmpty() || control->objectName().isEmpty())
+                    continue;
+                const QRect placed(control->mapTo(page, QPoint(0, 0)), control->size());
+                EXPECT_TRUE(visible.contains(placed)) << control->objectName().toStdString();
+            }
+            EXPECT_EQ(Window_Fit_Findings(*page).join("\n").toStdString(), "");
+        }
+    }
+}

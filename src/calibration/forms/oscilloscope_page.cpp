@@ -2,6 +2,7 @@
 #include "config/settings.h"
 #include "platform/forms/cached_look.h"
 #include "platform/forms/cfg_up_down.h"
+#include "platform/forms/colour_qt.h"
 #include "platform/forms/gauges.h"
 #include "platform/forms/named_controls.h"
 #include <QEvent>
@@ -26,9 +27,7 @@ const char* const Channel_Caption[OSC_Channel_Count]
 
 void Set_Base(QLineEdit* box, const QColor& colour)
 {
-    QPalette palette = box->palette();
-    palette.setColor(QPalette::Base, colour);
-    box->setPalette(palette);
+    Set_Box_Base(box, colour);
 }
 
 void Set_Checked_Quietly(QAbstractButton* button, bool on)

@@ -6,8 +6,11 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QTabBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace
 {
@@ -86,9 +89,6 @@ void TForm_DTB::showEvent(QShowEvent* event)
 
 void TForm_DTB::FormActivate()
 {
-    if (Links.Main_Window)
-        if (const QWidget* main = Links.Main_Window())
-            move(main->x(), main->y() + 55);
     setWindowTitle(Text("DTB_Form", "Clients database"));
     QStringList captions;
     for (const Column& c : Columns)
@@ -97,7 +97,7 @@ void TForm_DTB::FormActivate()
     // A column is at least as wide as its caption and the sort mark, in the language and font of the day.
     const QFontMetrics header(ListView_DTB->header()->font());
     for (int i = 0; i < 10; ++i)
-        ListView_DTB->setColumnWidth(i, std::max(Columns[i].Width, header.horizontalAdvance(captions[i]) + 24));
+        Caption_Widths[size_t(i)] = std::max(Columns[i].Width, header.horizontalAdvance(captions[i]) + 24);
     Label_DTB_Comments->setText(Text("DTB_Comments", "Comments"));
     Button_DTB_Load->setText(Text("DTB_Load", "Load"));
 
@@ -115,6 +115,45 @@ void TForm_DTB::FormActivate()
         Label_DTB_Comment->setText(Skipped.join(QStringLiteral("; ")));
     else if (!Listed)
         Label_DTB_Comment->setText(Text("DTB_Empty", Empty_Text).arg(QDir::toNativeSeparators(folder)));
+    Fit_Columns_And_Place();
+}
+
+void TForm_DTB::Fit_Columns_And_Place()
+{
+    // Every column holds its caption and its longest cell (a date with its time is wider than the designed 79
+    // pixels); the window widens for the columns as far as the screen lets it, the table scrolls beyond that.
+    int columns = 0;
+    for (int i = 0; i < 10; ++i) {
+        ListView_DTB->resizeColumnToContents(i);
+        const int width = std::max(Caption_Widths[size_t(i)], ListView_DTB->columnWidth(i) + 8);
+        ListView_DTB->setColumnWidth(i, width);
+        columns += width;
+    }
+    const QWidget* main = Links.Main_Window ? Links.Main_Window() : nullptr;
+    const QScreen* where = main && main->screen() ? main->screen() : screen();
+    const QRect area = where ? where->availableGeometry() : QRect();
+    const QMargins frame_margins = frameGeometry().size() != size()
+        ? QMargins(geometry().left() - frameGeometry().left(), geometry().top() - frameGeometry().top(),
+            frameGeometry().right() - geometry().right(), frameGeometry().bottom() - geometry().bottom())
+        : QMargins();
+    const int chrome = width() - ListView_DTB->viewport()->width();
+    int wide = std::max(width(), columns + chrome + 2);
+    if (!area.isNull())
+        wide = std::min(wide, area.width() - frame_margins.left() - frame_margins.right());
+    resize(wide, height());
+    // Placed at the main window's left edge below its page tabs (55 pixels below its top where it has none), and
+    // kept on the screen whole.
+    if (!main)
+        return;
+    QPoint at(main->x(), main->y() + 55);
+    if (const auto* tabs = main->findChild<QTabBar*>(); tabs && tabs->isVisible())
+        at.setY(std::max(at.y(), tabs->mapToGlobal(QPoint(0, tabs->height())).y()));
+    if (!area.isNull()) {
+        const QSize outer = size().grownBy(frame_margins);
+        at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() + 1 - outer.width())));
+        at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() + 1 - outer.height())));
+    }
+    move(at);
 }
 
 void TForm_DTB::Fill_Table()

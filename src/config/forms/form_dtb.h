@@ -1,6 +1,7 @@
 #pragma once
 #include "config/client_search.h"
 #include <QDialog>
+#include <array>
 #include <functional>
 
 class QLabel;
@@ -18,7 +19,7 @@ struct DTB_Links {
     // A car file was chosen: take it as the current car file and load it (after the next reply while a
     // controller is connected).
     std::function<void(const QString& folder, const QString& file_name)> Load_File;
-    // The window the database is placed against (its left edge, 55 pixels below its top).
+    // The window the database is placed against (its left edge, below its page tabs).
     std::function<QWidget*()> Main_Window;
 };
 
@@ -53,10 +54,12 @@ protected:
 private:
     QString Text(const char* key, const char* english) const;
     void Fill_Table();
+    void Fit_Columns_And_Place();
 
     DTB_Links Links;
     std::vector<Client_Row> Rows;
     QStringList Skipped;
+    std::array<int, 10> Caption_Widths {};
     int Sort_Column_ = 0;
     bool Listed = false;
 };

@@ -1,4 +1,5 @@
 #include "platform/forms/colour_qt.h"
+#include <QWidget>
 
 QColor Colour_To_QColor(uint32_t number, const QPalette& palette)
 {
@@ -65,4 +66,26 @@ uint32_t Colour_From_QColor(const QColor& colour)
 {
     const QColor rgb = colour.toRgb();
     return Colour_Of_RGB(rgb.red(), rgb.green(), rgb.blue());
+}
+
+void Set_Box_Base(QWidget* box, const QColor& colour)
+{
+    if (!box)
+        return;
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Base, colour);
+    box->setPalette(palette);
+    // The declaration added here replaces the one added before; a sheet with rules of its own is left alone.
+    static const char* const Added = "Box_Base_Declaration";
+    QString sheet = box->styleSheet();
+    const QString before = box->property(Added).toString();
+    if (!before.isEmpty())
+        sheet.remove(before);
+    QString ours;
+    if (!sheet.contains(QLatin1Char('{')) && colour.isValid())
+        ours = QStringLiteral("background-color: %1;").arg(colour.name());
+    sheet += ours;
+    box->setProperty(Added, ours);
+    if (sheet != box->styleSheet())
+        box->setStyleSheet(sheet);
 }

@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QPalette>
 
+class QWidget;
+
 // Windows colour numbers on the screen.  The system colours come from the
 // palette of the user's desktop style; clNone is transparent and clDefault
 // an invalid colour (the control keeps its own).
@@ -20,3 +22,7 @@ inline uint32_t ARGB_From_QColor(const QColor& colour)
 {
     return colour.rgba();
 }
+
+// An edit box's background (its palette's Base) that a window's style sheet does not overrule: the style sheet
+// style hands the widget a palette of its own rules, so the colour also goes into the box's own sheet.
+void Set_Box_Base(QWidget* box, const QColor& colour);

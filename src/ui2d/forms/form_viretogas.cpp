@@ -590,13 +590,9 @@ void TForm_ViretoGAS::Select_Start_Page()
 void TForm_ViretoGAS::Show_Placed()
 {
     // The start panel keeps its small window; the maximised one follows when the panel goes.
-    if (Start_Maximised && !New_Car_Shown) {
-        // Where no window manager maximises (a bare X server, a kiosk session) the window still takes the screen's
-        // free area; a window manager then maximises it as usual.
-        if (const QScreen* where = screen())
-            setGeometry(where->availableGeometry());
-        showMaximized();
-    } else
+    if (Start_Maximised && !New_Car_Shown)
+        Show_Maximised();
+    else
         show();
 }
 
@@ -888,7 +884,16 @@ void TForm_ViretoGAS::Hide_New_Car_Panel()
     layout()->activate();
     resize(Size_Before_New_Car);
     if (Start_Maximised && isVisible())
-        showMaximized();
+        Show_Maximised();
+}
+
+void TForm_ViretoGAS::Show_Maximised()
+{
+    // Where no window manager maximises (a bare X server, a kiosk session) the window still takes the screen's
+    // free area; a window manager then maximises it as usual.
+    if (const QScreen* where = screen())
+        setGeometry(where->availableGeometry());
+    showMaximized();
 }
 
 void TForm_ViretoGAS::Set_Window_Flags_Kept_Visible(Qt::WindowFlags flags)

@@ -207,6 +207,8 @@ public:
     void Select_Start_Page();
     // Shows the window as placed (maximised or normal).
     void Show_Placed();
+    // Maximised, taking the screen's free area also without a window manager.
+    void Show_Maximised();
     void Enable_Link_Buttons(bool enable);
     // Off does nothing while Button_GEN_Inject_Set is down: the fitter switches the injectors then.
     void Enable_Injector_Buttons(bool enable);
