@@ -221,7 +221,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     settings.Port = port;
     settings.Delay = 60;
     Fake_Link_View view;
-    Request_Loop loop(f.Link, link_port, settings, view, clock, Link_Timing::For(variant));
+    Request_Loop loop(f.Link, link_port, settings, view, clock, variant);
     link_port.On_Open = [&] { loop.ComPortAfterOpen(); };
     link_port.On_Close = [&] { loop.ComPortAfterClose(); };
     Recording_Script_Host host;
@@ -266,8 +266,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             // A window asks for an exchange (the loader switch and the factory settings after Yes to their question);
             // the reply comes on time.
             const uint8_t code = Asked_Codes[input.Next() % std::size(Asked_Codes)];
-            loop.Set_Pending_Request(
-                code, Pending_Code_Needs_Question(code) ? Request_Cause::Confirmed_Question : Request_Cause::Control);
+            loop.Set_Pending_Request(code,
+                Request_Code_Info(Request_Code(code), variant).Needs_Question ? Request_Cause::Confirmed_Question
+                                                                              : Request_Cause::Control);
         }
         if (reply) {
             switch (fate % 10) {

@@ -780,7 +780,7 @@ void Autocal_Engine::Action(int word)
         Sampling_Paused = true;
         Set_Phase(true);
         Prompt(wait);
-        Host.Pending_Request(7);
+        Host.Pending_Request(Request_Code::Petrol, Request_Cause::Run_Step);
         Wait(Counts.Wait_Half);
         break;
     case 21:
@@ -808,7 +808,7 @@ void Autocal_Engine::Action(int word)
         Set_Phase(true);
         Prompt(T("ACB_Prompt_Petrol_Pause"));
         if (word == 24)
-            Host.Pending_Request(7);
+            Host.Pending_Request(Request_Code::Petrol, Request_Cause::Run_Step);
         Wait(Pause_Count);
         break;
     case 26:
@@ -819,7 +819,7 @@ void Autocal_Engine::Action(int word)
         Set_Phase(true);
         Prompt(T("ACB_Prompt_Petrol_Sample"));
         if (word == 26)
-            Host.Pending_Request(7);
+            Host.Pending_Request(Request_Code::Petrol, Request_Cause::Run_Step);
         Wait(Sample_Count);
         break;
     case 28:
@@ -829,7 +829,7 @@ void Autocal_Engine::Action(int word)
         Set_Phase(false);
         Prompt(T("ACB_Prompt_Gas_Pause"));
         if (word != 29)
-            Host.Pending_Request(6);
+            Host.Pending_Request(Request_Code::Gas_Forcing, Request_Cause::Run_Step);
         Wait(word == 49 ? Counts.Wait_Half : Pause_Count);
         break;
     case 30:
@@ -840,7 +840,7 @@ void Autocal_Engine::Action(int word)
         Set_Phase(false);
         Prompt(T("ACB_Prompt_Gas_Sample"));
         if (word == 30)
-            Host.Pending_Request(6);
+            Host.Pending_Request(Request_Code::Gas_Forcing, Request_Cause::Run_Step);
         Wait(Sample_Count);
         break;
     case 32:
@@ -1048,7 +1048,7 @@ void Autocal_Engine::Action(int word)
         Prompt(Result_Text, Result_Kind);
         Active_Group.clear();
         Set_Phase(true);
-        Host.Pending_Request(7);
+        Host.Pending_Request(Request_Code::Petrol, Request_Cause::Run_Step);
         Wait(Counts.Wait_2s);
         break;
     case 100:

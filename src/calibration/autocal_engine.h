@@ -2,6 +2,7 @@
 #include "calibration/autocal_scripts.h"
 #include "calibration/calibration_map.h"
 #include "calibration/injector_factors.h"
+#include "config/request_code.h"
 #include "link/live_state.h"
 
 #include <QString>
@@ -39,7 +40,8 @@ public:
     virtual void Show_Prompt(const QString& text, ACB_Prompt_Kind kind) = 0;
     // Gauge_ACB_Process and the steps left (maximum less progress).
     virtual void Show_Process(int progress, int maximum) = 0;
-    virtual void Pending_Request(int code) = 0;
+    // A step of the run: the code goes to the link with the run's cause.
+    virtual void Pending_Request(Request_Code code, Request_Cause cause) = 0;
     // Button_Gas_Fors1..8: down forces that cylinder to gas with pending code 6.
     virtual void Set_Injector_Buttons(const std::array<bool, Live_Cylinders>& down) = 0;
     virtual void Map_Transmit() = 0;

@@ -196,7 +196,7 @@ void RPM_Scan_Class::Act()
         count_down_ = counts_.Four_Second;
         break;
     case 2:
-        host_.Scan_Set_Pending(7);
+        host_.Scan_Set_Pending(Request_Code::Petrol, Request_Cause::Run_Step);
         state_ = 3;
         count_down_ = counts_.Four_Second;
         break;
@@ -204,14 +204,14 @@ void RPM_Scan_Class::Act()
         host_.Scan_Enable_Controls(false);
         state_ = 4;
         count_down_ = counts_.Ten_Second;
-        host_.Scan_Set_Pending(20);
+        host_.Scan_Set_Pending(Request_Code::RPM_Sensitivity, Request_Cause::Run_Step);
         break;
     case 4:
         if (sensitivity_ < RPM_Sensitiv_Max) {
             sensitivity_ = std::min(RPM_Sensitiv_Max, sensitivity_ + RPM_Sensitivity_Step_Up(sensitivity_));
             host_.Scan_Set_Sensitivity(sensitivity_);
             count_down_ = counts_.Change;
-            host_.Scan_Set_Pending(20);
+            host_.Scan_Set_Pending(Request_Code::RPM_Sensitivity, Request_Cause::Run_Step);
             break;
         }
         state_ = 5;

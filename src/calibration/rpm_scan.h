@@ -1,4 +1,5 @@
 #pragma once
+#include "config/request_code.h"
 #include <QString>
 
 #include <array>
@@ -55,7 +56,8 @@ class RPM_Scan_Host
 public:
     virtual ~RPM_Scan_Host() = default;
     virtual void Scan_Send_Item(int item) = 0; // 92 auto filter, 128 sensitivity: sent at once
-    virtual void Scan_Set_Pending(int code) = 0; // 7 petrol work, 20 send the sensitivity
+    // A step of the scan (petrol work, the sensitivity sent) with the scan's cause.
+    virtual void Scan_Set_Pending(Request_Code code, Request_Cause cause) = 0;
     virtual void Scan_Set_Sensitivity(int hundredths) = 0; // RPM_Sensitiv and the editors that show it
     virtual void Scan_Set_Auto_Filter(bool on) = 0; // RPM_AutoFilter and its boxes
     virtual void Scan_Enable_Controls(bool enabled) = 0;

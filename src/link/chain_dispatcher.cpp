@@ -1,4 +1,5 @@
 #include "link/chain_dispatcher.h"
+#include "config/request_code.h"
 #include "link/block_decoders.h"
 #include "link/current_data.h"
 #include "link/firmware_version.h"
@@ -64,11 +65,6 @@ bool Chain_Dispatcher::Transmitting() const
     return Transfer.Transmitting;
 }
 
-bool Chain_Dispatcher::Pending_Writes(uint8_t code)
-{
-    return code == 2 || code == 4 || code == 15 || code == 17 || (code >= 65 && code <= 94);
-}
-
 void Chain_Dispatcher::Link_Down()
 {
     // The fitter's answer to the save still holds without a controller: the file is saved, no name is written.
@@ -132,7 +128,7 @@ void Chain_Dispatcher::Sorvik_Step(uint8_t command)
 
 bool Chain_Dispatcher::Execute_Pending(uint8_t code)
 {
-    if ((Pending_Writes(code) || Pending_Clears_MAP_Table(code)) && Password && Password->Locked()) {
+    if (Request_Code_Changes_Data(Request_Code(code), C.Variant) && Password && Password->Locked()) {
         // Nothing of a dropped name write may lead a later one.
         Transfer.Name_Leads_Kind = 0;
         Host.Log_Dropped_Request(code);

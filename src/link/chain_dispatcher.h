@@ -42,10 +42,6 @@ public:
     void Request_Current_Data();
     void Show_Transmit_Progress();
 
-    // The codes the chain writes (the configuration's parameters, the map, the
-    // factors, the car name) that a locked controller never receives.
-    static bool Pending_Writes(uint8_t code);
-
 private:
     void Chain_Step(uint8_t command);
     void Sorvik_Step(uint8_t command);

@@ -1,4 +1,5 @@
 #include "link/link_script.h"
+#include "config/request_code.h"
 #include "link/block_decoders.h"
 #include "link/current_data.h"
 #include "link/firmware_version.h"
@@ -347,7 +348,7 @@ bool Link_Script_Interpreter::Take_Pending()
 bool Link_Script_Interpreter::Execute_Pending(uint8_t code)
 {
     const Pending_Action action = Pending_Program(code, C.Variant);
-    if ((action.Writes || Pending_Clears_MAP_Table(code)) && Password && Password->Locked()) {
+    if (Request_Code_Changes_Data(Request_Code(code), C.Variant) && Password && Password->Locked()) {
         // Nothing of a dropped name write may lead a later one.
         Transfer.Name_Leads_Kind = 0;
         Host.Log_Dropped_Request(code);

@@ -1,21 +1,15 @@
 #pragma once
 #include "config/program_variant.h"
-#include "config/request_cause.h"
+#include "config/request_code.h"
 #include <cstdint>
 #include <deque>
 #include <utility>
 
-// Whether the exchange of a pending code changes the controller: the configuration, map, factor, password and
-// service-timer writes, the clears, the work mode and forcing, the special command and the switch into the loader.
-bool Pending_Code_Writes(uint8_t code, Program_Variant variant);
-
-// The codes whose exchange stops the controller's work or puts all it holds back to the factory's: the switch into
-// the loader and the factory settings. They go out only on the fitter's Yes to a question that named them.
-bool Pending_Code_Needs_Question(uint8_t code);
-
-// The gate's rule: a reading passes with any cause, a write only with an action of the fitter behind it, and a code
-// that needs a question only with Yes to one. Anything else is logged and refused.
-bool Pending_Request_Admitted(uint8_t code, Request_Cause cause, Program_Variant variant);
+// Whether the exchange of a pending code changes the controller (the code table's rule, by the link state's byte).
+inline bool Pending_Code_Writes(uint8_t code, Program_Variant variant)
+{
+    return Request_Code_Writes(Request_Code(code), variant);
+}
 
 // The exchanges the windows ask for.  The code that runs next is the link
 // state's `Pending_Request` (the handlers read and clear it there); codes asked
@@ -27,13 +21,12 @@ bool Pending_Request_Admitted(uint8_t code, Request_Cause cause, Program_Variant
 class Pending_Requests
 {
 public:
-    explicit Pending_Requests(uint8_t& head)
+    // The program whose code table applies (a few codes differ by program).
+    Pending_Requests(uint8_t& head, Program_Variant variant)
         : Head(head)
+        , Variant(variant)
     {
     }
-
-    // The program whose code table applies (a few codes differ by program).
-    void Set_Variant(Program_Variant variant) { Variant = variant; }
 
     // Asks for an exchange (0 does nothing); false when the gate dropped it.
     bool Request(uint8_t code, Request_Cause cause);
@@ -57,7 +50,7 @@ private:
 
     uint8_t& Head;
     std::deque<std::pair<uint8_t, Request_Cause>> Queue;
-    Program_Variant Variant = Program_Variant::ViretoGAS;
+    const Program_Variant Variant;
     uint8_t Caused_Head = 0;
     Request_Cause Cause_Of_Head = Request_Cause::None;
     int Dropped = 0;

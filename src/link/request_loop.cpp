@@ -30,14 +30,20 @@ bool Handled_Class(uint8_t frame_class)
 } // namespace
 
 Request_Loop::Request_Loop(Link_State& link, Link_Port& port, Link_Settings& settings, Link_View& view,
-    Link_Timer_Factory& timers, const Link_Timing& timing)
+    Link_Timer_Factory& timers, Program_Variant variant)
+    : Request_Loop(link, port, settings, view, timers, variant, Link_Timing::For(variant))
+{
+}
+
+Request_Loop::Request_Loop(Link_State& link, Link_Port& port, Link_Settings& settings, Link_View& view,
+    Link_Timer_Factory& timers, Program_Variant variant, const Link_Timing& timing)
     : Link(link)
     , Port(port)
     , Settings(settings)
     , View(view)
     , Timing_(timing)
     , Clock(timers)
-    , Pending_Queue(link.Pending_Request)
+    , Pending_Queue(link.Pending_Request, variant)
     , Search(link, port, settings, timers, timing)
 {
     const int first_send = Timing_.Initial_Send_Interval_Ms > 0 ? Timing_.Initial_Send_Interval_Ms : Send_Delay_Ms();

@@ -34,8 +34,11 @@ class Loader_Protocol;
 class Request_Loop
 {
 public:
+    // The program decides which codes write (the gate's table) and, unless given, the link's timing.
     Request_Loop(Link_State& link, Link_Port& port, Link_Settings& settings, Link_View& view,
-        Link_Timer_Factory& timers, const Link_Timing& timing = Link_Timing::ViretoGAS());
+        Link_Timer_Factory& timers, Program_Variant variant);
+    Request_Loop(Link_State& link, Link_Port& port, Link_Settings& settings, Link_View& view,
+        Link_Timer_Factory& timers, Program_Variant variant, const Link_Timing& timing);
     ~Request_Loop();
     Request_Loop(const Request_Loop&) = delete;
     Request_Loop& operator=(const Request_Loop&) = delete;

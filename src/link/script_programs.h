@@ -78,13 +78,6 @@ struct Pending_Action {
 };
 Pending_Action Pending_Program(int code, Program_Variant variant);
 
-// The codes that clear a MAP table of the controller (12 gas, 13 petrol): their requests read the table back,
-// but the controller empties it first, so a locked controller must not get them.
-inline bool Pending_Clears_MAP_Table(int code)
-{
-    return code == 12 || code == 13;
-}
-
 // True for the programs that write to the controller (by load number).
 bool Numbered_Program_Writes(int number);
 

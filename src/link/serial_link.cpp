@@ -1,5 +1,4 @@
 #include "link/serial_link.h"
-#include "link/link_timing.h"
 #include "link/request_loop.h"
 
 Serial_Link::Serial_Link(Link_State& link, Link_Settings& settings, Link_View& view, Link_Timer_Factory& timers,
@@ -10,7 +9,7 @@ Serial_Link::Serial_Link(Link_State& link, Link_Settings& settings, Link_View& v
     if (wrap)
         Wrapped = wrap(Port_);
     Link_Port& loop_port = Wrapped ? *Wrapped : static_cast<Link_Port&>(Port_);
-    Loop_ = std::make_unique<Request_Loop>(link, loop_port, settings, view, timers, Link_Timing::For(variant));
+    Loop_ = std::make_unique<Request_Loop>(link, loop_port, settings, view, timers, variant);
     Port_.Attach(*Loop_);
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "config/request_cause.h"
 #include "link/link_timer.h"
 
 #include <cstdint>
@@ -26,7 +27,8 @@ public:
     virtual bool MiniCFG_Shown() const { return false; }
     // Date_Save and a new configuration ID for a change sent from the page.
     virtual void Stamp_Configuration() { }
-    virtual void Set_Pending_Request(uint8_t /*code*/) { }
+    // The change's code goes to the link as a pending request with the fitter's action behind it.
+    virtual void Transmit_Now_Request(uint8_t code, Request_Cause cause) = 0;
     // The editor sets of the parameter codes 65..173.
     virtual void Enable_One_Param_Controls(int /*code*/, bool /*on*/, bool /*others*/) { }
     virtual void Enable_Param_Controls(int /*code*/, bool /*on*/) { }

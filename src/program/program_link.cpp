@@ -58,8 +58,6 @@ Program_Link::Program_Link(
 {
     Codec_.Text_Code_Page = context.Settings->Program_Code_Page();
     Health_.Set_Text([&context](const QString& key) { return context.Lang_Text(key); });
-    // The gate of the pending requests knows which codes write in this program.
-    Loop_->Pending().Set_Variant(variant);
     Loop_->Set_Firmware_Clear([this] { Codec_.Set_Version(0); });
     Loop_->Set_Language([&context](const QString& key) { return context.Lang_Text(key); });
     Loop_->Set_Written_Values([&context]() -> const Configuration_Class* { return context.Configuration.get(); });

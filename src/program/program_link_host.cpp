@@ -255,15 +255,14 @@ void Program_Link_Host::Stamp_Configuration()
         Context.Car_File->CFG_Stamp_Save_Date_And_ID();
 }
 
-void Program_Link_Host::Set_Pending_Request(uint8_t code)
+void Program_Link_Host::Transmit_Now_Request(uint8_t code, Request_Cause cause)
 {
-    // The transmit-now path: the value the fitter stepped last.
-    Set_Pending_Request(code, Request_Cause::Value_Step);
+    Set_Pending_Request(code, cause);
 }
 
 void Program_Link_Host::Set_Pending_Request(uint8_t code, Request_Cause cause)
 {
-    Request_Exchange(Context, code, cause);
+    Request_Exchange(Context, Request_Code(code), cause);
 }
 
 bool Program_Link_Host::Grid_In_Use() const

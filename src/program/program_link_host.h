@@ -118,7 +118,7 @@ public:
     bool Link_Connected() const override;
     bool Main_Window_Enabled() const override = 0;
     void Stamp_Configuration() override;
-    void Set_Pending_Request(uint8_t code) override;
+    void Transmit_Now_Request(uint8_t code, Request_Cause cause) override;
     void Set_Pending_Request(uint8_t code, Request_Cause cause);
     void Enable_One_Param_Controls(int code, bool on, bool others) override = 0;
     void Enable_Param_Controls(int code, bool on) override = 0;

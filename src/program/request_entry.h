@@ -1,5 +1,5 @@
 #pragma once
-#include "config/request_cause.h"
+#include "config/request_code.h"
 
 class Program_Context;
 
@@ -7,4 +7,4 @@ class Program_Context;
 // (Read for a reading). It goes to the link's queue, whose gate drops and logs a write without a write cause.
 // Without a link (a window built on its own, as the tests do) there is no queue to run it: the code is left as the
 // link state's pending request, through the same gate. False when it was dropped or is no code.
-bool Request_Exchange(Program_Context& context, int code, Request_Cause cause);
+bool Request_Exchange(Program_Context& context, Request_Code code, Request_Cause cause);

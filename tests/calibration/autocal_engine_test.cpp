@@ -24,10 +24,11 @@ public:
         Progress = progress;
         Maximum = maximum;
     }
-    void Pending_Request(int code) override
+    void Pending_Request(Request_Code code, Request_Cause cause) override
     {
-        Log.append(QString::number(code));
-        if (code == 6)
+        EXPECT_EQ(cause, Request_Cause::Run_Step);
+        Log.append(QString::number(int(code)));
+        if (code == Request_Code::Gas_Forcing)
             Log.last() += QStringLiteral("[%1]").arg(Down_Text());
     }
     void Set_Injector_Buttons(const std::array<bool, Live_Cylinders>& down) override { Buttons = down; }

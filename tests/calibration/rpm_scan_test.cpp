@@ -108,7 +108,11 @@ struct Trace_Host : RPM_Scan_Host {
     {
         Trace << QString("item %1 (%2)").arg(item).arg(item == 92 ? Auto_Filter : Sensitivity);
     }
-    void Scan_Set_Pending(int code) override { Trace << QString("pending %1 (%2)").arg(code).arg(Sensitivity); }
+    void Scan_Set_Pending(Request_Code code, Request_Cause cause) override
+    {
+        EXPECT_EQ(cause, Request_Cause::Run_Step);
+        Trace << QString("pending %1 (%2)").arg(int(code)).arg(Sensitivity);
+    }
     void Scan_Set_Sensitivity(int v) override { Sensitivity = v; }
     void Scan_Set_Auto_Filter(bool on) override { Auto_Filter = on; }
     void Scan_Enable_Controls(bool enabled) override { Trace << (enabled ? "controls on" : "controls off"); }

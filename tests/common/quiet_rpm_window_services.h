@@ -9,7 +9,7 @@ class Quiet_RPM_Window_Services : public RPM_Window_Services
 public:
     void Send_Item(int item) override { Sent << QStringLiteral("item %1").arg(item); }
     void Send_Item_By_Rule(int item) override { Sent_By_Rule << item; }
-    void Set_Pending(int code) override { Sent << QStringLiteral("pending %1").arg(code); }
+    void Set_Pending(Request_Code code, Request_Cause) override { Sent << QStringLiteral("pending %1").arg(int(code)); }
     void Set_Sensitivity(int value) override { Sensitivity = value; }
     void Set_Auto_Filter(bool on) override { Auto_Filter = on; }
     void Set_Filter(int value) override { Filter = value; }

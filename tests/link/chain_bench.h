@@ -16,7 +16,7 @@ struct Chain_Bench {
             emulator::Controller_State::Defaults(QStringLiteral("Dunmar"), version, emulator::Protocol_Class::Chained))
         , F(0, Class_Chained, variant)
         , Port(Clock)
-        , Loop(F.Link, Port, Settings, View, Clock)
+        , Loop(F.Link, Port, Settings, View, Clock, variant)
         , Chain(F.Codec, Loop, Transfer, Host)
     {
         Controller.State().Live_Frozen = true;

@@ -260,7 +260,7 @@ struct Program_Link {
         Settings.Delay = reply_delay;
         Settings.Port = QStringLiteral("/dev/ttyUSB0");
         Port.Ports = { Settings.Port };
-        Loop = std::make_unique<Request_Loop>(F.Link, Port, Settings, View, Clock, Link_Timing::For(variant));
+        Loop = std::make_unique<Request_Loop>(F.Link, Port, Settings, View, Clock, variant);
         Port.On_Open = [this] { Loop->ComPortAfterOpen(); };
         Port.On_Close = [this] { Loop->ComPortAfterClose(); };
         Session = std::make_unique<Link_Session>(F.Codec, *Loop, Host, Reaction_View, Ring, Clock);

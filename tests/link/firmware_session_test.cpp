@@ -31,7 +31,7 @@ TEST(Firmware_Session, RegistersTheLoaderAndLogsOnlyInErrorsMode)
     settings.Port = QStringLiteral("/dev/ttyUSB0");
     Forwarding_View view;
     Link_State link;
-    Request_Loop loop(link, port, settings, view, clock);
+    Request_Loop loop(link, port, settings, view, clock, Program_Variant::ViretoGAS);
     port.On_Open = [&] { loop.ComPortAfterOpen(); };
     {
         Firmware_Session::Services services;

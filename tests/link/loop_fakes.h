@@ -195,7 +195,7 @@ struct Loop_Bench {
         Settings.Delay = reply_delay;
         Settings.Port = QStringLiteral("/dev/ttyUSB0");
         Port.Ports = { QStringLiteral("/dev/ttyUSB0") };
-        Loop = std::make_unique<Request_Loop>(Link, Port, Settings, View, Clock, timing);
+        Loop = std::make_unique<Request_Loop>(Link, Port, Settings, View, Clock, Program_Variant::ViretoGAS, timing);
         Port.On_Open = [this] { Loop->ComPortAfterOpen(); };
         Port.On_Close = [this] { Loop->ComPortAfterClose(); };
     }

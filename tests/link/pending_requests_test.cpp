@@ -40,8 +40,7 @@ TEST(Pending_Requests_Gate, AWriteWithoutTheFittersCauseIsDropped)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
         uint8_t head = 0;
-        Pending_Requests pending(head);
-        pending.Set_Variant(c.Variant);
+        Pending_Requests pending(head, c.Variant);
         EXPECT_EQ(pending.Request(c.Code, c.Cause), c.Queued);
         EXPECT_EQ(head, c.Queued ? c.Code : 0);
         EXPECT_EQ(pending.Dropped_Writes(), c.Queued ? 0 : 1);
@@ -55,7 +54,7 @@ TEST(Pending_Requests_Gate, AWriteWithoutTheFittersCauseIsDropped)
 TEST(Pending_Requests_Gate, TheCauseTravelsWithItsCode)
 {
     uint8_t head = 0;
-    Pending_Requests pending(head);
+    Pending_Requests pending(head, Program_Variant::ViretoGAS);
     ASSERT_TRUE(pending.Request(3, Request_Cause::Read));
     ASSERT_TRUE(pending.Request(2, Request_Cause::Transmit));
     ASSERT_TRUE(pending.Request(6, Request_Cause::Control));

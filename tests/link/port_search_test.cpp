@@ -41,7 +41,7 @@ struct Search_Bench : Loop_Bench {
         Port.Ports = ports;
         Settings.Port = stored;
         Settings.Search = true;
-        Loop = std::make_unique<Request_Loop>(Link, Port, Settings, View, Clock, timing);
+        Loop = std::make_unique<Request_Loop>(Link, Port, Settings, View, Clock, Program_Variant::ViretoGAS, timing);
         Loop->Set_Port_Search_View(&Search_View);
     }
     Port_Search& Search() { return Loop->Port_Search_Logic(); }

@@ -134,7 +134,7 @@ struct Script_Bench {
     explicit Script_Bench(int version = 448, Program_Variant variant = Program_Variant::ViretoGAS)
         : F(version, Class_Scripted, variant)
         , Port(Clock)
-        , Loop(F.Link, Port, Settings, View, Clock)
+        , Loop(F.Link, Port, Settings, View, Clock, variant)
         , Script(F.Codec, Loop, Transfer, Host, Clock)
     {
         Loop.Set_Scripted_Protocol(&Script);

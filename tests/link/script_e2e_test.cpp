@@ -121,8 +121,10 @@ QByteArray Run_Pending(Program_Side& program, Controller_Emulator& controller, u
 {
     const size_t mark = controller.Received_Frames().size();
     // The factory settings and the loader switch go out only on a confirmed question.
-    program.Loop().Set_Pending_Request(
-        code, Pending_Code_Needs_Question(code) ? Request_Cause::Confirmed_Question : Request_Cause::Transmit);
+    program.Loop().Set_Pending_Request(code,
+        Request_Code_Info(Request_Code(code), Program_Variant::ViretoGAS).Needs_Question
+            ? Request_Cause::Confirmed_Question
+            : Request_Cause::Transmit);
     const auto body = [&] {
         QByteArray c = Commands(controller, mark);
         while (c.startsWith('#'))

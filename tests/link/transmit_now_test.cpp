@@ -20,8 +20,9 @@ struct Recording_Host : Transmit_Now_Host {
     bool Main_Window_Enabled() const override { return Window_Enabled; }
     bool MiniCFG_Shown() const override { return Mini; }
     void Stamp_Configuration() override { ++Stamps; }
-    void Set_Pending_Request(uint8_t code) override
+    void Transmit_Now_Request(uint8_t code, Request_Cause cause) override
     {
+        Causes.push_back(cause);
         Pending.push_back({ Clock.Now, code });
         Value_Sent.push_back(Value);
     }
@@ -47,6 +48,7 @@ struct Recording_Host : Transmit_Now_Host {
     int Stamps = 0;
     int Value = 0; // the value the editor holds when the code goes out
     std::vector<std::pair<int64_t, uint8_t>> Pending;
+    std::vector<Request_Cause> Causes;
     std::vector<int> Value_Sent;
     std::vector<std::string> Log;
 };
@@ -76,6 +78,7 @@ TEST_F(Transmit_Fixture, TenChanges300MsApartSendOneCode700MsAfterTheLast)
     ASSERT_EQ(Host.Pending.size(), 1u);
     EXPECT_EQ(Host.Pending[0].first, last + 700);
     EXPECT_EQ(Host.Pending[0].second, 66);
+    EXPECT_EQ(Host.Causes[0], Request_Cause::Value_Step);
     EXPECT_EQ(Host.Value_Sent[0], 10);
     EXPECT_FALSE(Transmit.Running());
     EXPECT_TRUE(Transmit.Holding());

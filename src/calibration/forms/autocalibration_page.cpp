@@ -1020,10 +1020,10 @@ void AutoCalibration_Page::Show_Process(int progress, int maximum)
     Label_ACB_Process->setText(QString::number(std::max(0, maximum - progress)));
 }
 
-void AutoCalibration_Page::Pending_Request(int code)
+void AutoCalibration_Page::Pending_Request(Request_Code code, Request_Cause cause)
 {
     if (Services && Services->Connected())
-        Services->Set_Pending_Request(code, Request_Cause::Run_Step); // the run's own petrol and gas steps
+        Services->Set_Pending_Request(int(code), cause);
 }
 
 void AutoCalibration_Page::Set_Injector_Buttons(const std::array<bool, Live_Cylinders>& down)

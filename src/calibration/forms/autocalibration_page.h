@@ -202,7 +202,7 @@ private:
     QString Text(const QByteArray& key) override;
     void Show_Prompt(const QString& text, ACB_Prompt_Kind kind) override;
     void Show_Process(int progress, int maximum) override;
-    void Pending_Request(int code) override;
+    void Pending_Request(Request_Code code, Request_Cause cause) override;
     void Set_Injector_Buttons(const std::array<bool, Live_Cylinders>& down) override;
     void Map_Transmit() override;
     void Config_Transmit() override;

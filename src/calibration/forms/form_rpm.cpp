@@ -90,7 +90,7 @@ class Unattached_RPM_Window_Services : public RPM_Window_Services
 public:
     void Send_Item(int) override { }
     void Send_Item_By_Rule(int) override { }
-    void Set_Pending(int) override { }
+    void Set_Pending(Request_Code, Request_Cause) override { }
     void Set_Sensitivity(int) override { }
     void Set_Auto_Filter(bool) override { }
     void Set_Filter(int) override { }
@@ -413,9 +413,9 @@ void TForm_RPM::Scan_Send_Item(int item)
     services_->Send_Item(item);
 }
 
-void TForm_RPM::Scan_Set_Pending(int code)
+void TForm_RPM::Scan_Set_Pending(Request_Code code, Request_Cause cause)
 {
-    services_->Set_Pending(code);
+    services_->Set_Pending(code, cause);
 }
 
 void TForm_RPM::Scan_Set_Sensitivity(int hundredths)

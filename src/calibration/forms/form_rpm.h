@@ -25,7 +25,7 @@ public:
     // The auto-filter box: obeys the transmit-now setting.
     virtual void Send_Item_By_Rule(int item) = 0;
     // 7 petrol work, 20 send the sensitivity.
-    virtual void Set_Pending(int code) = 0;
+    virtual void Set_Pending(Request_Code code, Request_Cause cause) = 0;
     // The configuration's value and the page's editor.
     virtual void Set_Sensitivity(int value) = 0;
     virtual void Set_Auto_Filter(bool on) = 0;
@@ -87,7 +87,7 @@ protected:
 
 private:
     void Scan_Send_Item(int item) override;
-    void Scan_Set_Pending(int code) override;
+    void Scan_Set_Pending(Request_Code code, Request_Cause cause) override;
     void Scan_Set_Sensitivity(int hundredths) override;
     void Scan_Set_Auto_Filter(bool on) override;
     void Scan_Enable_Controls(bool enabled) override;

@@ -2,6 +2,8 @@
 #include "config/cfg_page_host.h"
 #include <QColor>
 #include <QString>
+#include <utility>
+#include <vector>
 
 // What the Configuration page needs of the main window beyond its editor rules: colour items and the skin,
 // the mini configuration window, questions and file dialogs, the transmission, the Default button and the
@@ -77,7 +79,8 @@ public:
 };
 
 // The page's answers while no program has attached it, and the quiet base of the tests' fakes: no controller,
-// nothing available, the program's own defaults, nothing sent, every question answered Yes, no dialog chosen.
+// nothing available, the program's own defaults, every question answered No, no dialog chosen. Nothing is sent:
+// the writes the page asks for are only recorded.
 class Quiet_Page_Services : public Configuration_Page_Services
 {
 public:
@@ -97,7 +100,7 @@ public:
     bool Main_Window_Shown() const override { return true; }
     void Transmit_Item_Now(int) override { }
     void Transmit_Item_Now_Direct(int) override { }
-    void Set_Pending_Request(int, Request_Cause) override { }
+    void Set_Pending_Request(int code, Request_Cause cause) override { Asked_Requests.emplace_back(code, cause); }
     int Level_Input() const override { return 0; }
     int Work_State() const override { return 0; }
     int Level_Mode() const override { return 0; }
@@ -128,12 +131,15 @@ public:
     QString Controller_Car_Name() const override { return {}; }
     void Car_Name_Leads_Into(int) override { }
     bool MiniCFG_Shown() const override { return false; }
-    bool Ask_Yes_No(const QString&) override { return true; }
+    bool Ask_Yes_No(const QString&) override { return false; }
     bool Show_Dialogs() const override { return true; }
     QString Save_File_Dialog(const QString&, const QString&) override { return {}; }
     QString Open_File_Dialog(const QString&, const QString&) override { return {}; }
     bool Save_Load_Data() const override { return false; }
     bool RPM_Grid_In_Use() const override { return false; }
+
+    // The requests the page asked for, in order, with their causes.
+    std::vector<std::pair<int, Request_Cause>> Asked_Requests;
 
 protected:
     Program_Variant Program;

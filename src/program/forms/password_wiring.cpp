@@ -5,6 +5,7 @@
 #include "platform/paths.h"
 #include "program/program_context.h"
 #include "program/program_link.h"
+#include "program/request_entry.h"
 #include <QDate>
 #include <QMessageBox>
 
@@ -51,5 +52,5 @@ bool Program_PSW_Window_Services::Ask_Sure(const QPoint& at, const QString& ques
 void Program_PSW_Window_Services::Set_Pending_Request(uint8_t code, Request_Cause cause)
 {
     if (Context.Link_Owner)
-        Context.Link_Owner->Loop().Set_Pending_Request(code, cause);
+        Request_Exchange(Context, Request_Code(code), cause);
 }

@@ -146,7 +146,7 @@ void Configuration_Page_Services_2D::Keep_Unless_Sent(bool sent)
 
 void Configuration_Page_Services_2D::Set_Pending_Request(int code, Request_Cause cause)
 {
-    Request_Exchange(Window.Context, code, cause);
+    Request_Exchange(Window.Context, Request_Code(code), cause);
 }
 
 int Configuration_Page_Services_2D::Protocol_Class() const

@@ -38,6 +38,7 @@
 #include "program/program_context.h"
 #include "program/program_paths.h"
 #include "program/program_start_up.h"
+#include "program/request_entry.h"
 #include "ui2d/forms/about_page.h"
 #include "ui2d/forms/autocalibration_page_services_2d.h"
 #include "ui2d/forms/calibration_page_services_2d.h"
@@ -92,8 +93,6 @@ QFrame* Status_Panel(QWidget* parent, const QString& name)
 }
 
 // Pending requests of the window's buttons.
-constexpr uint8_t Request_Petrol_Inject_Set = 7; // all cylinders to petrol, with the injector-set flag
-constexpr uint8_t Request_Clear_Errors = 14; // the controller's error memory cleared
 
 const char* const Version_Text = "3.11 + sound + skins";
 const char* const Version_Date = "2014.05.06";
@@ -726,7 +725,7 @@ void TForm_ViretoGAS::Button_GEN_Inject_SetClick()
 {
     GEN_Inject_Set_Mode();
     if (Context.Link_Owner && Context.Link.Link_Connected)
-        Context.Link_Owner->Loop().Set_Pending_Request(Request_Petrol_Inject_Set, Request_Cause::Control);
+        Request_Exchange(Context, Request_Code::Petrol, Request_Cause::Control); // with the injector-set flag
 }
 
 void TForm_ViretoGAS::Button_ERR_ClearClick()
@@ -734,7 +733,7 @@ void TForm_ViretoGAS::Button_ERR_ClearClick()
     if (!Context.Link_Owner)
         return;
     if (Context.Link.Link_Connected)
-        Context.Link_Owner->Loop().Set_Pending_Request(Request_Clear_Errors, Request_Cause::Control);
+        Request_Exchange(Context, Request_Code::Clear_Errors, Request_Cause::Control);
     if (Link_Session* session = Context.Link_Owner->Session())
         session->Reactions().Request_Memo_Rebuild();
 }

@@ -76,7 +76,7 @@ void TForm_ViretoGAS::Bar_Hint(QWidget* control)
 
 void TForm_ViretoGAS::Set_Pending(uint8_t code, Request_Cause cause)
 {
-    Request_Exchange(Context, code, cause);
+    Request_Exchange(Context, Request_Code(code), cause);
 }
 
 void TForm_ViretoGAS::Button_WorkModeClick()

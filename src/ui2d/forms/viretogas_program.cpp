@@ -32,6 +32,7 @@
 #include "program/program_password_store.h"
 #include "program/program_sound.h"
 #include "program/program_start_up.h"
+#include "program/request_entry.h"
 #include "program/sibling_programs.h"
 #include "ui2d/forms/about_page.h"
 #include "ui2d/forms/form_color.h"
@@ -72,7 +73,6 @@ void ViretoGAS_Windows::Enable_Main_Window(bool enabled)
 namespace
 {
 // Pending-request code: load the taken car file after the next reply.
-constexpr uint8_t Pending_Load_Car_File = 9;
 
 // The lock shows the password window and locks the main window's pages.
 class ViretoGAS_Password_View : public Password_View
@@ -308,7 +308,7 @@ void ViretoGAS_Program::Connect_Client_Windows()
         context.Car_File->CFG_Take_File_Path(folder, file_name);
         // While connected the file is loaded after the next reply; else at once.
         if (context.Link.Link_Connected && context.Link_Owner) {
-            context.Link_Owner->Loop().Set_Pending_Request(Pending_Load_Car_File, Request_Cause::Read);
+            Request_Exchange(context, Request_Code::Load_Car_File, Request_Cause::Read);
             return;
         }
         main->TabSheet_Configuration->Client().CFG_Load_File();

@@ -44,7 +44,7 @@ constexpr uint8_t Item_RPM_Source = 69;
 
 void Set_Pending(Program_Context& context, uint8_t code, Request_Cause cause)
 {
-    Request_Exchange(context, code, cause);
+    Request_Exchange(context, Request_Code(code), cause);
 }
 
 void Set_Scan_Flag(Program_Context& context, bool on)
@@ -94,7 +94,7 @@ public:
         if (Context.Transmit_Now)
             Context.Transmit_Now->Transmit_Item_Now(uint8_t(item));
     }
-    void Set_Pending(int code) override { ::Set_Pending(Context, uint8_t(code), Request_Cause::Run_Step); }
+    void Set_Pending(Request_Code code, Request_Cause cause) override { ::Set_Pending(Context, uint8_t(code), cause); }
     void Enable_Main_Controls(bool on) override
     {
         Configuration_Page* page = &Page;

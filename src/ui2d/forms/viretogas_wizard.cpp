@@ -19,6 +19,7 @@
 #include "program/program_context.h"
 #include "program/program_link.h"
 #include "program/program_link_host.h"
+#include "program/request_entry.h"
 #include "ui2d/forms/form_qg_input.h"
 #include "ui2d/forms/form_viretogas.h"
 #include "ui2d/forms/viretogas_general.h"
@@ -121,7 +122,7 @@ public:
     void Set_Pending_Request(int code, Request_Cause cause) override
     {
         if (Context.Link_Owner)
-            Context.Link_Owner->Loop().Set_Pending_Request(uint8_t(code), cause);
+            Request_Exchange(Context, Request_Code(code), cause);
     }
     void Transmit() override
     {

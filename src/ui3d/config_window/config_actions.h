@@ -4,20 +4,21 @@
 #include <QString>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class Client_Search_3D;
 
 // What the buttons, typed texts and dependent rules of the configuration window ask of the program: the link's
-// pending requests, the status ring, the car file and the other windows. Every default does nothing, so a test
-// overrides only what it watches.
+// pending requests, the status ring, the car file and the other windows. The request is the program's to answer;
+// every notification's default does nothing, so a test overrides only what it watches.
 class Config_3D_Action_Services
 {
 public:
     virtual ~Config_3D_Action_Services() = default;
     // The one-byte request the link runs after its next valid reply, with the fitter's action behind it (Read for
     // a reading).
-    virtual void Set_Pending_Request(int /*code*/, Request_Cause /*cause*/) { }
+    virtual void Set_Pending_Request(int code, Request_Cause cause) = 0;
     // A bit of the controller command byte (bit 1: clear the current gas-accident count).
     virtual void Set_Special_Command_Bit(int /*bit*/) { }
     // The current gas-accident count the page shows (it comes with the current data).
@@ -50,6 +51,15 @@ public:
     virtual bool ACB_Running() const { return false; }
     // The client search over the car files; null where there is none.
     virtual Client_Search_3D* Client_Search() { return nullptr; }
+};
+
+// Where no program answers (the dependent rules run on their own, a test): nothing is sent, the requests asked for
+// are only recorded.
+class Recorded_Config_3D_Action_Services : public Config_3D_Action_Services
+{
+public:
+    void Set_Pending_Request(int code, Request_Cause cause) override { Asked_Requests.emplace_back(code, cause); }
+    std::vector<std::pair<int, Request_Cause>> Asked_Requests;
 };
 
 // The status ring's colour item of the service block message.

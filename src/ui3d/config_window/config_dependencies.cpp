@@ -116,7 +116,7 @@ void Apply_3D_CFG_Dependencies(Config_Dependency_Context& context, uint8_t id)
     C& c = context.Cfg;
     std::vector<uint8_t>& list = context.Changed_List;
     const int fw = context.Firmware_Version;
-    Config_3D_Action_Services none;
+    Recorded_Config_3D_Action_Services none;
     Config_3D_Action_Services& services = context.Services ? *context.Services : none;
     services.Stamp_Save_Date_And_ID();
     switch (id) {

@@ -2,8 +2,11 @@
 #include "ui3d/config_window/form_3d_cfg.h"
 
 // The program side of Sorvik's configuration window before a program attaches (and in tests): no configuration, no
-// link, nothing shown or stored, every question answered the plain way. A test overrides what it watches.
+// link, nothing shown or stored, every question answered the plain way; the requests asked for are only recorded.
+// A test overrides what it watches.
 struct Quiet_Config_3D_Services : Config_3D_Services {
+    void Set_Pending_Request(int code, Request_Cause cause) override { Asked_Requests.emplace_back(code, cause); }
+    std::vector<std::pair<int, Request_Cause>> Asked_Requests;
     bool UI_Blocked() const override { return false; }
     QRect Main_Window_Geometry() const override { return QRect(0, 0, 638, 569); }
     QRect Free_Work_Area() const override { return QRect(0, 0, 1366, 728); }

@@ -8,6 +8,7 @@
 #include "platform/forms/vector_button.h"
 #include "program/language_services.h"
 #include "program/program_link.h"
+#include "program/request_entry.h"
 #include "ui3d/config_window/client_search_3d.h"
 #include "ui3d/config_window/menu_icons.h"
 #include "ui3d/forms/diagram_view_3d.h"
@@ -165,7 +166,7 @@ bool Sorvik_Config_Services::Fitter_May_Close()
 void Sorvik_Config_Services::Request_Transmission()
 {
     if (Program.Context.Link_Owner)
-        Program.Context.Link_Owner->Loop().Set_Pending_Request(240, Request_Cause::Value_Step);
+        Request_Exchange(Program.Context, Request_Code::Marked_Parameters_3D, Request_Cause::Value_Step);
 }
 
 Value_Inputs Sorvik_Config_Services::Value_Sources()
@@ -229,7 +230,7 @@ void Sorvik_Config_Services::Set_Pending_Request(int code, Request_Cause cause)
     if (code == 17 && Program.Tools_3D && Program.Tools_3D->Loaded_Write_Refused())
         return;
     if (Program.Context.Link_Owner)
-        Program.Context.Link_Owner->Loop().Set_Pending_Request(static_cast<uint8_t>(code), cause);
+        Request_Exchange(Program.Context, Request_Code(code), cause);
 }
 
 void Sorvik_Config_Services::Set_Special_Command_Bit(int bit)

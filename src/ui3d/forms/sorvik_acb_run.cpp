@@ -71,7 +71,7 @@ void Sorvik_ACB_Run::Map_Transmit()
 
 void Sorvik_ACB_Run::Config_Transmit()
 {
-    Pending_Request(2);
+    Pending_Request(Request_Code::Transmit_Configuration, Request_Cause::Run_Step);
 }
 
 void Sorvik_ACB_Run::Script_Error(const QString& text)

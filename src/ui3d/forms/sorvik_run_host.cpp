@@ -85,10 +85,10 @@ QString Sorvik_Run_Host::Text(const QByteArray& key)
     return Program.Context.Lang_Text(QString::fromLatin1(key));
 }
 
-void Sorvik_Run_Host::Pending_Request(int code)
+void Sorvik_Run_Host::Pending_Request(Request_Code code, Request_Cause cause)
 {
     if (Connected() && Program.Tools_3D)
-        Program.Tools_3D->Set_Pending_Request(code, Request_Cause::Run_Step);
+        Program.Tools_3D->Set_Pending_Request(int(code), cause);
 }
 
 void Sorvik_Run_Host::Set_Injector_Buttons(const std::array<bool, Live_Cylinders>& down)
@@ -99,7 +99,7 @@ void Sorvik_Run_Host::Set_Injector_Buttons(const std::array<bool, Live_Cylinders
 
 void Sorvik_Run_Host::Factors_Transmit()
 {
-    Pending_Request(15);
+    Pending_Request(Request_Code::Transmit_Injector_Factors, Request_Cause::Run_Step);
 }
 
 bool Sorvik_Run_Host::Transmission_In_Progress() const

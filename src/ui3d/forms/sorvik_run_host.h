@@ -26,7 +26,7 @@ public:
 
 protected:
     QString Text(const QByteArray& key) override;
-    void Pending_Request(int code) override;
+    void Pending_Request(Request_Code code, Request_Cause cause) override;
     void Set_Injector_Buttons(const std::array<bool, Live_Cylinders>& down) override;
     void Factors_Transmit() override;
     bool Transmission_In_Progress() const override;

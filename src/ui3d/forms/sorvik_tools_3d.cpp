@@ -10,6 +10,7 @@
 #include "link/link_session.h"
 #include "link/request_loop.h"
 #include "program/program_link.h"
+#include "program/request_entry.h"
 #include "ui3d/config_window/form_3d_cfg.h"
 #include "ui3d/config_window/sorvik_restore_defaults.h"
 #include "ui3d/forms/dialogs_3d.h"
@@ -87,7 +88,7 @@ Firmware_Loader* Sorvik_Tools_3D::Loader() const
 void Sorvik_Tools_3D::Set_Pending_Request(int request, Request_Cause cause)
 {
     if (Program.Context.Link_Owner)
-        Program.Context.Link_Owner->Loop().Set_Pending_Request(uint8_t(request), cause);
+        Request_Exchange(Program.Context, Request_Code(request), cause);
 }
 
 void Sorvik_Tools_3D::Open_CFG_Window(bool tools_mode)

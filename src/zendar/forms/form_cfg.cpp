@@ -235,7 +235,7 @@ void Zendar_CFG_Services::Transmit_Item_Now_Direct(int code)
 
 void Zendar_CFG_Services::Set_Pending_Request(int code, Request_Cause cause)
 {
-    Request_Exchange(Context, code, cause);
+    Request_Exchange(Context, Request_Code(code), cause);
 }
 
 int Zendar_CFG_Services::Protocol_Class() const

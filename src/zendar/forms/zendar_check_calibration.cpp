@@ -12,6 +12,7 @@
 #include "program/calibration_run_link.h"
 #include "program/program_context.h"
 #include "program/program_link.h"
+#include "program/request_entry.h"
 #include "zendar/forms/form_cfg.h"
 #include "zendar/forms/form_zendar.h"
 #include "zendar/forms/zendar_check_panel.h"
@@ -57,7 +58,7 @@ void Zendar_Check_Calibration::Transmit_Configuration(TForm_Zendar& window, Prog
         return;
     }
     if (context.Link_Owner)
-        context.Link_Owner->Loop().Set_Pending_Request(2, Request_Cause::Run_Step);
+        Request_Exchange(context, Request_Code::Transmit_Configuration, Request_Cause::Run_Step);
 }
 
 bool Zendar_Check_Calibration::Start()
@@ -151,10 +152,10 @@ void Zendar_Check_Calibration::Show_Process(int progress, int maximum)
     Show_Gauge_Progress(*Window.Panel_Start->Gauge_ACB_Process, progress, maximum);
 }
 
-void Zendar_Check_Calibration::Pending_Request(int code)
+void Zendar_Check_Calibration::Pending_Request(Request_Code code, Request_Cause cause)
 {
     if (Connected())
-        Check.Set_Pending_Request(code, Request_Cause::Run_Step);
+        Check.Set_Pending_Request(int(code), cause);
 }
 
 void Zendar_Check_Calibration::Set_Injector_Buttons(const std::array<bool, Live_Cylinders>& down)
@@ -225,7 +226,7 @@ void Zendar_Check_Calibration::Run_Ended()
     if (error.isEmpty() && !success)
         error = Text("MSG_ERR_AutoCalibr");
     Stopped = false;
-    Pending_Request(7);
+    Pending_Request(Request_Code::Petrol, Request_Cause::Run_Step);
     if (Finished)
         Finished(success, error);
 }

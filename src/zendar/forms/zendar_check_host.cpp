@@ -9,6 +9,7 @@
 #include "program/calibration_run_link.h"
 #include "program/program_context.h"
 #include "program/program_link.h"
+#include "program/request_entry.h"
 #include "zendar/forms/form_set.h"
 #include "zendar/forms/form_zendar.h"
 #include "zendar/forms/zendar_check_calibration.h"
@@ -260,7 +261,7 @@ bool Zendar_Check_Window_Host::Write_Under_Way() const
 void Zendar_Check_Window_Host::Set_Pending_Request(int code, Request_Cause cause)
 {
     if (Context.Link_Owner)
-        Context.Link_Owner->Loop().Set_Pending_Request(uint8_t(code), cause);
+        Request_Exchange(Context, Request_Code(code), cause);
 }
 
 void Zendar_Check_Window_Host::Show_Data(int box)

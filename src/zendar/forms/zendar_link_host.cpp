@@ -161,7 +161,7 @@ void Zendar_Link_Host::Enable_One_Param_Controls(int code, bool on, bool others)
         ::Enable_One_Param_Controls(*page, Set_Up(), code, on, others);
 }
 
-void Zendar_Link_Host::Set_Pending_Request(uint8_t code)
+void Zendar_Link_Host::Transmit_Now_Request(uint8_t code, Request_Cause cause)
 {
     const bool map_code = code == Zendar_Map_Arrows::Offset_Code || code == Zendar_Map_Arrows::Angle_Code
         || code == Zendar_Diagram_Panel::Map_Default_Code;
@@ -173,7 +173,7 @@ void Zendar_Link_Host::Set_Pending_Request(uint8_t code)
         Starting_Map_Send = false;
         return;
     }
-    Program_Link_Host::Set_Pending_Request(code);
+    Program_Link_Host::Transmit_Now_Request(code, cause);
 }
 
 void Zendar_Link_Host::Enable_Param_Controls(int code, bool on)

@@ -3,6 +3,7 @@
 #include "link/transmit_now.h"
 #include "program/program_context.h"
 #include "program/program_link.h"
+#include "program/request_entry.h"
 #include "zendar/zendar_state.h"
 #include <QFrame>
 #include <QLabel>
@@ -45,7 +46,7 @@ void Colour_Panel(QWidget* panel, const QColor& background, const QColor& text)
 void Set_Pending_Request(Program_Context& context, uint8_t code, Request_Cause cause)
 {
     if (context.Link_Owner)
-        context.Link_Owner->Loop().Set_Pending_Request(code, cause);
+        Request_Exchange(context, Request_Code(code), cause);
 }
 
 void Transmit_Item(Program_Context& context, const Zendar_Variable& variable, uint8_t code)

@@ -13,6 +13,7 @@
 #include "link/request_loop.h"
 #include "program/language_services.h"
 #include "program/program_link.h"
+#include "program/request_entry.h"
 #include "zendar/forms/form_cfg.h"
 #include "zendar/forms/form_clb.h"
 #include "zendar/forms/form_inject.h"
@@ -151,7 +152,7 @@ public:
     void Set_Pending_Request(int code, Request_Cause cause) override
     {
         if (Context.Link_Owner)
-            Context.Link_Owner->Loop().Set_Pending_Request(uint8_t(code), cause);
+            Request_Exchange(Context, Request_Code(code), cause);
     }
     void CLB_Transmit() override
     {

@@ -16,6 +16,7 @@
 #include "program/language_services.h"
 #include "program/program_link.h"
 #include "program/program_start_up.h"
+#include "program/request_entry.h"
 #include "zendar/forms/form_about.h"
 #include "zendar/forms/form_cfg.h"
 #include "zendar/forms/form_err.h"
@@ -173,7 +174,7 @@ void Zendar_Program::Connect_Windows()
     err_links.Connected = [&context] { return context.Link.Link_Connected; };
     err_links.Set_Pending_Request = [&context](int code, Request_Cause cause) {
         if (context.Link_Owner)
-            context.Link_Owner->Loop().Set_Pending_Request(uint8_t(code), cause);
+            Request_Exchange(context, Request_Code(code), cause);
     };
     err_links.Request_Rebuild = [&context] {
         if (context.Link_Owner)
