@@ -17,20 +17,20 @@ inline QStringList Vector_Fit_Findings(Vector_Window& window)
         const auto* object = dynamic_cast<const QGraphicsObject*>(item);
         return object && !object->objectName().isEmpty() ? object->objectName() : QStringLiteral("(unnamed)");
     };
-    const auto text_fits = [&](const QGraphicsItem* item, const QString& text, const QFont& font, QRectF room,
-                               bool wrap) {
-        if (text.isEmpty() || room.width() <= 0)
-            return;
-        const QFontMetricsF metrics(font);
-        const QRectF needed = metrics.boundingRect(room, Qt::AlignCenter | (wrap ? Qt::TextWordWrap : 0), text);
-        if (needed.width() > room.width() + 0.5 || needed.height() > room.height() + 1.5)
-            findings << QStringLiteral("%1: text \"%2\" needs %3 x %4, has %5 x %6")
-                            .arg(name_of(item), text)
-                            .arg(needed.width(), 0, 'f', 1)
-                            .arg(needed.height(), 0, 'f', 1)
-                            .arg(room.width(), 0, 'f', 1)
-                            .arg(room.height(), 0, 'f', 1);
-    };
+    const auto text_fits
+        = [&](const QGraphicsItem* item, const QString& text, const QFont& font, QRectF room, bool wrap) {
+              if (text.isEmpty() || room.width() <= 0)
+                  return;
+              const QFontMetricsF metrics(font);
+              const QRectF needed = metrics.boundingRect(room, Qt::AlignCenter | (wrap ? Qt::TextWordWrap : 0), text);
+              if (needed.width() > room.width() + 0.5 || needed.height() > room.height() + 1.5)
+                  findings << QStringLiteral("%1: text \"%2\" needs %3 x %4, has %5 x %6")
+                                  .arg(name_of(item), text)
+                                  .arg(needed.width(), 0, 'f', 1)
+                                  .arg(needed.height(), 0, 'f', 1)
+                                  .arg(room.width(), 0, 'f', 1)
+                                  .arg(room.height(), 0, 'f', 1);
+          };
     const QRectF hud = window.HUD().sceneBoundingRect();
     std::function<void(QGraphicsItem*, QRectF)> walk = [&](QGraphicsItem* item, QRectF visible) {
         for (QGraphicsItem* child : item->childItems()) {
