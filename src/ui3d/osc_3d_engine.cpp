@@ -244,6 +244,11 @@ int OSC_3D_Traces::Cursor_Index() const
     return std::clamp(i, 0, OSC_3D_Set_Samples - 1);
 }
 
+int OSC_3D_Traces::Shown_Index() const
+{
+    return Last < 0 ? -1 : std::min(Cursor_Index(), Last);
+}
+
 double OSC_3D_Traces::Sample_Y(int set, int channel, int j) const
 {
     const OSC_3D_Trace_Channel& ch = Channels[size_t(channel)];

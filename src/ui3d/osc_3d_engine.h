@@ -104,6 +104,9 @@ public:
 
     // The sample index under the cursor, inside the arrays.
     int Cursor_Index() const;
+    // The sample the value labels show: the one under the cursor, or the newest where the cursor lies right of
+    // the traces' end; -1 while the traces are empty.
+    int Shown_Index() const;
     // y of sample j of a channel in a set (1 or 2).
     double Sample_Y(int set, int channel, int j) const;
     // Units: milliseconds, RPM, bar, degrees, written on the top line.

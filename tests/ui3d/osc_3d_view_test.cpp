@@ -513,3 +513,63 @@ TEST_F(OSC_Window_Fixture, TheReducedModelSwitchesOffGasTemperatureAndThePressur
         EXPECT_TRUE(View->Check[size_t(c)]->isEnabled()) << c;
     EXPECT_FALSE(View->Check[4]->Is_Checked());
 }
+
+// The value boxes show the sample under the cursor. Right of the traces' end no sample was taken yet: there they
+// show the newest one, the live value, rather than a 0; before the first sample they show nothing.
+TEST_F(OSC_Window_Fixture, TheValueBoxesShowTheNewestSampleWhereTheCursorLiesBeyondTheTraces)
+{
+    const auto gas = [this] { return View->Value[size_t(OSC_3D_Channel_Id::Gas)]->Text(); };
+    const qreal right = View->Image_Diagram->Width() - 1;
+    Press(View->Start);
+    View->Move_Cursor(right);
+    EXPECT_EQ(gas(), QString()) << "no sample yet";
+    for (int i = 0; i < 10; ++i)
+        View->Live_Reply(Live(i));
+    // Gas time 309 in 1/100 ms: "3.09".
+    EXPECT_EQ(gas(), OSC_3D_Value_Text(int(OSC_3D_Channel_Id::Gas), 309));
+    EXPECT_EQ(gas().size(), 4);
+    View->Live_Reply(Live(10));
+    EXPECT_EQ(gas(), OSC_3D_Value_Text(int(OSC_3D_Channel_Id::Gas), 310)) << "the newest follows the replies";
+    View->Move_Cursor(0);
+    EXPECT_EQ(gas(), OSC_3D_Value_Text(int(OSC_3D_Channel_Id::Gas), 300)) << "the oldest under the cursor";
+    // Within the traces the cursor's sample: sample 5 of 100 per trace lies at 5 % of the width.
+    View->Move_Cursor((5 + 0.5) * View->Image_Diagram->Width() / View->Traces.Options.Samples_Per_Trace);
+    EXPECT_EQ(gas(), OSC_3D_Value_Text(int(OSC_3D_Channel_Id::Gas), 305));
+}
+
+// The scale texts beside the diagram never run into each other: between two grid lines there is always a row
+// free of text, for every grid step (the strips are drawn in layout units, which the window's size scales as a
+// whole); the top line's units stand one over and one under it.
+TEST_F(OSC_Window_Fixture, TheScaleTextsLeaveRoomBetweenTheGridLines)
+{
+    {
+        const int width = Window.width();
+        for (const int step : { 5, 10, 20 }) {
+            View->Set_OSC_3D_Grid_Step(step);
+            for (const Vector_Image* strip : { View->Image_Dim_Left, View->Image_Dim_Right }) {
+                const QImage image = strip->Image();
+                ASSERT_FALSE(image.isNull());
+                const int mid = image.width() / 2;
+                const double top = image.height() - View->Traces.Height;
+                ASSERT_GT(top, 0) << "room above the top line for a unit";
+                // Rows with text: ink away from the tick lines and the middle line.
+                std::vector<bool> ink(size_t(image.height()), false);
+                for (int y = 0; y < image.height(); ++y)
+                    for (int x = 0; x < image.width(); ++x)
+                        if (std::abs(x - mid) > 1 && qAlpha(image.pixel(x, y)) > 40)
+                            ink[size_t(y)] = true;
+                const auto line_y = [&](int k) { return top + 0.5 + k * View->Traces.Height / step; };
+                bool above_top = false;
+                for (int y = 0; y < int(line_y(0)) - 1; ++y)
+                    above_top = above_top || ink[size_t(y)];
+                EXPECT_TRUE(above_top) << width << " step " << step << ": the upper unit over the top line";
+                for (int k = 0; k < step; ++k) {
+                    bool free_row = false;
+                    for (int y = int(line_y(k)) + 2; y < int(line_y(k + 1)) - 1; ++y)
+                        free_row = free_row || !ink[size_t(y)];
+                    EXPECT_TRUE(free_row) << width << " step " << step << " division " << k;
+                }
+            }
+        }
+    }
+}

@@ -21,8 +21,13 @@
 #include "ui3d/forms/sorvik_placement_3d.h"
 #include "ui3d/forms/view_turns_3d.h"
 #include "ui3d/view_geometry_3d.h"
+#include <QApplication>
+#include <QFontMetricsF>
+#include <QGraphicsScene>
+#include <QListWidget>
 #include <QPainter>
 #include <QPointer>
+#include <QScreen>
 #include <QStyleOptionGraphicsItem>
 #include <QTest>
 #include <QtMath>
@@ -256,9 +261,10 @@ TEST_F(Sorvik_Main_Views, TheMiniOscilloscopeComboPicksAChannelAndItsPartner)
     Live_Traces_View_3D& t = Traces();
     const QStringList full = Combo_Items();
     ASSERT_EQ(full.size(), 9);
-    // The show picked gas and then its partner petrol.
+    // The show picked gas and then its partner petrol; the box names the channel picked last.
     EXPECT_EQ(t.Mini.First, 0);
     EXPECT_EQ(t.Mini.Second, 1);
+    EXPECT_EQ(t.Combo_Mini_OSC->Unlisted_Text, full[1]);
     struct Pick {
         int Position;
         int First, Second;
@@ -272,7 +278,9 @@ TEST_F(Sorvik_Main_Views, TheMiniOscilloscopeComboPicksAChannelAndItsPartner)
         { 0, 2, 3, 9 },
     };
     for (const Pick& p : picks) {
+        const QString picked = Combo_Items().value(p.Position);
         t.Combo_Mini_OSC->Set_Item_Index(p.Position);
+        EXPECT_EQ(t.Combo_Mini_OSC->Unlisted_Text, picked) << p.Position;
         EXPECT_EQ(t.Mini.First, p.First) << p.Position;
         EXPECT_EQ(t.Mini.Second, p.Second) << p.Position;
         EXPECT_EQ(Combo_Items().size(), p.List_Size) << p.Position;
@@ -287,6 +295,30 @@ TEST_F(Sorvik_Main_Views, TheMiniOscilloscopeComboPicksAChannelAndItsPartner)
     EXPECT_TRUE(t.Label_Mini_Max->Text().isEmpty());
     EXPECT_EQ(Combo_Items(), full);
     EXPECT_EQ(t.Combo_Mini_OSC->Text(), QString());
+    EXPECT_EQ(t.Combo_Mini_OSC->Unlisted_Text, QString());
+}
+
+// The list opens under the box with every name whole, and above the box where the screen ends below it.
+TEST_F(Sorvik_Main_Views, TheMiniOscilloscopeListShowsEveryNameInsideTheScreen)
+{
+    Vector_Combo_Box& box = *Traces().Combo_Mini_OSC;
+    const QRect screen = Main().screen()->availableGeometry();
+    for (const bool at_bottom : { false, true }) {
+        QRect place = Main().geometry();
+        place.moveTop(at_bottom ? screen.bottom() - place.height() + 1 : screen.top());
+        Main().setGeometry(place);
+        QApplication::processEvents();
+        box.Open_Popup();
+        const QListWidget* list = box.Popup();
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->count(), 9);
+        EXPECT_TRUE(screen.contains(list->geometry())) << at_bottom;
+        int widest = 0;
+        for (int i = 0; i < list->count(); ++i)
+            widest = std::max(widest, list->fontMetrics().horizontalAdvance(list->item(i)->text()));
+        EXPECT_GE(list->viewport()->width(), widest) << "every name whole";
+        box.Close_Popup();
+    }
 }
 
 TEST_F(Sorvik_Main_Views, TheClearButtonsAndScaleTracksResetTheTraces)
@@ -596,4 +628,54 @@ TEST_F(Sorvik_Main_Views, AChosenDiagramColourRebuildsRedrawsOrQueuesTheMarksRem
     EXPECT_EQ(Program->Queue().Action_At(queued), Action_Queue_3D::Remove_Min_Petrol_Mark);
     EXPECT_EQ(Program->Queue().Action_At(queued + 1), Action_Queue_3D::Remove_Max_RPM_Mark);
     Context.Link.Link_Connected = false;
+}
+
+// MAP points and the curve pass under the diagram's legends: a point lying under a legend's text does not show
+// between its letters, whatever the text is.
+TEST_F(Sorvik_Main_Views, TheDiagramsLegendsStayReadableOverTheMAPPoints)
+{
+    Vector_Item* area = Item("Layout_CLB_3D_Diagram");
+    ASSERT_NE(area, nullptr);
+    struct Legend {
+        const char* Name;
+        const char* Text;
+    };
+    for (const Legend& l : { Legend { "HudLabel_CLB_3D_Gas", nullptr },
+             Legend { "CheckBox_CLB_3D_Min_Petrol", nullptr }, Legend { "HudLabel_CLB_3D_Clear_MAP", nullptr },
+             Legend { "CheckBox_CLB_3D_Max_RPM", "A longer text of another language" } }) {
+        Vector_Item* legend = Item(l.Name);
+        ASSERT_NE(legend, nullptr) << l.Name;
+        QRectF ink;
+        if (auto* label = dynamic_cast<Vector_Label*>(legend)) {
+            const qreal width = QFontMetricsF(label->Font()).horizontalAdvance(label->Text());
+            ink = label->Alignment_Of() & Qt::AlignRight ? QRectF(label->Width() - width, 0, width, label->Height())
+                                                         : QRectF(0, 0, width, label->Height());
+        } else if (auto* box = dynamic_cast<Vector_Check_Box*>(legend)) {
+            if (l.Text)
+                box->Set_Text(QString::fromLatin1(l.Text));
+            ink = QRectF(17, 0, QFontMetricsF(box->Font()).horizontalAdvance(box->Text()), box->Height());
+        }
+        ASSERT_FALSE(ink.isEmpty()) << l.Name;
+        const QRectF scene_ink = legend->mapRectToScene(ink);
+        // A MAP point as large as the text, right under it.
+        auto* point = new Vector_Rectangle(area, QStringLiteral("Rectangle_Test_Point"));
+        point->Set_Bounds(area->mapFromScene(scene_ink.topLeft()).x(), area->mapFromScene(scene_ink.topLeft()).y(),
+            scene_ink.width(), scene_ink.height());
+        point->Set_Fill(QColor(255, 0, 255));
+        point->Set_Stroke(Qt::transparent, 0);
+        QImage image(scene_ink.size().toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::black);
+        {
+            QPainter painter(&image);
+            Main().scene()->render(&painter, QRectF(QPointF(0, 0), image.size()), scene_ink);
+        }
+        delete point;
+        int shown = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c(image.pixel(x, y));
+                shown += c.red() > 150 && c.blue() > 150 && c.green() < 100;
+            }
+        EXPECT_EQ(shown, 0) << l.Name << ": the point shows through the legend";
+    }
 }

@@ -5,6 +5,8 @@
 #include <QGraphicsView>
 #include <QListWidget>
 #include <QPainter>
+#include <QScreen>
+#include <QScrollBar>
 #include <algorithm>
 #include <cmath>
 
@@ -219,17 +221,35 @@ void Vector_Combo_Box::Open_Popup()
     Popup_->clear();
     Popup_->addItems(Items);
     Popup_->setCurrentRow(Index);
-    // Below the box, as wide as it looks on the screen.
-    QPoint place;
-    int width = int(Width());
+    // Below the box, at least as wide as it looks on the screen and as its longest item, inside the screen: above
+    // the box where the screen ends below it.
+    QRect box(0, 0, int(Width()), int(Height()));
+    QRect screen;
     if (scene() && !scene()->views().isEmpty()) {
         const QGraphicsView* view = scene()->views().first();
-        const QRectF box = view->viewportTransform().mapRect(mapToScene(QRectF(QPointF(0, 0), Size())).boundingRect());
-        place = view->viewport()->mapToGlobal(QPoint(qRound(box.left()), qRound(box.bottom())));
-        width = qRound(box.width());
+        const QRect shown = view->viewportTransform()
+                                .mapRect(mapToScene(QRectF(QPointF(0, 0), Size())).boundingRect())
+                                .toAlignedRect();
+        box = QRect(view->viewport()->mapToGlobal(shown.topLeft()), shown.size());
+        if (const QScreen* on = view->screen())
+            screen = on->availableGeometry();
     }
     const int rows = int(std::min<qsizetype>(Items.size(), 12));
-    Popup_->setGeometry(place.x(), place.y(), std::max(width, 40), rows * Popup_->sizeHintForRow(0) + 4);
+    const int frame = 2 * Popup_->frameWidth() + 4;
+    const int scroll_bar = Items.size() > rows ? Popup_->verticalScrollBar()->sizeHint().width() : 0;
+    Popup_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QRect place(box.left(), box.bottom() + 1,
+        std::max({ box.width(), 40, Popup_->sizeHintForColumn(0) + frame + scroll_bar }),
+        rows * Popup_->sizeHintForRow(0) + frame);
+    if (!screen.isNull()) {
+        if (place.bottom() > screen.bottom() && box.top() - place.height() >= screen.top())
+            place.moveBottom(box.top() - 1);
+        place.moveLeft(
+            std::clamp(place.left(), screen.left(), std::max(screen.left(), screen.right() - place.width() + 1)));
+        place.moveTop(
+            std::clamp(place.top(), screen.top(), std::max(screen.top(), screen.bottom() - place.height() + 1)));
+    }
+    Popup_->setGeometry(place);
     Popup_->show();
 }
 

@@ -22,7 +22,9 @@ public:
     QColor Colour() const { return Colour_; }
     void Set_Colour(const QColor& colour);
     void Set_Alignment(Qt::Alignment alignment);
+    Qt::Alignment Alignment_Of() const { return Alignment; }
     void Set_Word_Wrap(bool on);
+    bool Word_Wrap() const { return Wrap; }
 
 protected:
     void Paint(QPainter& painter) override;

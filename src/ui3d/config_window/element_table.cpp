@@ -268,6 +268,12 @@ Element_Table_3D::Element_Table_3D()
     Element_Available[0] = 0;
 }
 
+namespace
+{
+// The least height of a caption's box: one line of the largest caption text.
+constexpr double Caption_Line_Height = 14;
+} // namespace
+
 void Element_Table_3D::Begin_Page()
 {
     Element_Count = 0;
@@ -391,7 +397,12 @@ void Element_Table_3D::Add_Element(uint8_t id, bool ends_row, int width, int hei
         const QRectF control_box(frame_x + 3 * sx, frame_y + 3 * sy, object.Width - 12, height - 12);
         if (kind == Object_Kind::Value_Label && object.Value_Panel)
             object.Value_Panel = Create(Pool_Kind::Panels, Object_Kind::Plain_Label, id, 0, control_box);
-        object.Pool_Index = Create(Pool_Of(kind), kind, id, object.Style, control_box);
+        // A caption row lower than a line of text (a heading of 15) gives its caption the row's whole height, so
+        // that the text shows whole.
+        const QRectF box = kind == Object_Kind::Caption_Label && control_box.height() < Caption_Line_Height
+            ? QRectF(control_box.x(), y, control_box.width(), height)
+            : control_box;
+        object.Pool_Index = Create(Pool_Of(kind), kind, id, object.Style, box);
         if (kind == Object_Kind::Value_Label && Mode == Window_Mode_3D::Configuration
             && (id == 1 || id == 27 || id == 99 || id == 100) && object.Pool_Index)
             Live_Value_List.emplace_back(id, object.Pool_Index);

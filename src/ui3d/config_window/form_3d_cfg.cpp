@@ -121,7 +121,7 @@ int Fitted_3D_Label_Size(const Vector_Label& label, int largest, bool wrap)
     QFont font = label.Font();
     const QRectF box(QPointF(0, 0), label.Size());
     int size = largest;
-    for (; size > 8; --size) {
+    for (; size > Smallest_3D_Label_Size; --size) {
         font.setPixelSize(size);
         const QRectF needed
             = QFontMetricsF(font).boundingRect(box, Qt::AlignCenter | (wrap ? Qt::TextWordWrap : 0), label.Text());
@@ -499,39 +499,19 @@ void TForm_3D_CFG::Apply_Texts()
             Item_Of(Pool_Kind::Combos, Model_.Table.Find_Object(Element_Level_Type, Object_Kind::Combo))))
         in.Level_Type_Text = level_type->Text();
     const Page_Texts texts = Make_3D_CFG_Texts(Model_.Table, Model_.Current_Page_Id, in);
+    Fitted_Captions.clear();
     for (const auto& [key, caption] : texts.Captions) {
         Vector_Item* item = Item_Of(key.first, key.second);
-        if (auto* label = dynamic_cast<Vector_Label*>(item)) {
+        if (auto* label = dynamic_cast<Vector_Label*>(item))
             label->Set_Text(caption);
-            Fit_3D_Label_Font(*label, 11, true);
-        } else if (auto* check = dynamic_cast<Vector_Check_Box*>(item)) {
+        else if (auto* check = dynamic_cast<Vector_Check_Box*>(item))
             check->Set_Text(caption);
-            // The caption beside the box is drawn smaller rather than cut off at its end.
-            QFont font = check->Font();
-            const qreal room = check->Width() - std::min<qreal>(13, check->Height()) - 4;
-            for (int size = 11; size >= 7; --size) {
-                font.setPixelSize(size);
-                if (QFontMetricsF(font).horizontalAdvance(caption) <= room)
-                    break;
-            }
-            check->Set_Font(font);
-        } else if (auto* button = dynamic_cast<Vector_Button*>(item)) {
+        else if (auto* button = dynamic_cast<Vector_Button*>(item))
             button->Set_Text(caption);
-            // A long caption is drawn smaller, on two lines if need be, rather than cut at both ends.
-            QFont font;
-            const QRectF box(0, 0, button->Width() - 6, button->Height() - 2);
-            for (int size = 11; size >= 7; --size) {
-                font.setPixelSize(size);
-                const QFontMetricsF metrics(font);
-                if (metrics.horizontalAdvance(caption) <= box.width())
-                    break;
-                const QRectF wrapped = metrics.boundingRect(box, Qt::AlignCenter | Qt::TextWordWrap, caption);
-                if (wrapped.width() <= box.width() + 0.5 && wrapped.height() <= box.height() + 0.5)
-                    break;
-            }
-            button->Set_Font(font);
-        } else if (auto* group = dynamic_cast<Vector_Group_Box*>(item))
+        else if (auto* group = dynamic_cast<Vector_Group_Box*>(item))
             group->Set_Text(caption);
+        if (item)
+            Fitted_Captions.push_back(item);
     }
     for (const auto& [key, hint] : texts.Hints)
         if (Vector_Item* item = Item_Of(key.first, key.second))
@@ -540,23 +520,60 @@ void TForm_3D_CFG::Apply_Texts()
         HUD().Set_Title(*texts.Title);
         setWindowTitle(*texts.Title);
     }
-    // A long category name takes two lines rather than losing its ends; every item then shows in the size that
-    // fits the longest, so the menu reads as one list.
-    int menu_size = 12;
     for (int position = 1; position <= Menu_Item_Count(); ++position)
         if (const Menu_Item_Look* look = Menu_Look(Model_.Side_Menu_Items[static_cast<size_t>(position - 1)])) {
             Menu_Label(position)->Set_Word_Wrap(true);
             Menu_Label(position)->Set_Text(in.Text(QString::fromLatin1(look->Key)));
-            menu_size = std::min(menu_size, Fitted_3D_Label_Size(*Menu_Label(position), 12, true));
         }
+    Fit_Texts(11, 12);
+    Set_Help_Texts();
+    services.End_Texts();
+}
+
+void TForm_3D_CFG::Fit_Texts(int caption_largest, int menu_largest)
+{
+    // A caption longer than its box is drawn smaller, on two lines where its box is high enough, rather than cut.
+    for (QPointer<Vector_Item> item : Fitted_Captions) {
+        if (!item)
+            continue;
+        if (auto* label = qobject_cast<Vector_Label*>(item.data()))
+            Fit_3D_Label_Font(*label, caption_largest, true);
+        else if (auto* check = qobject_cast<Vector_Check_Box*>(item.data())) {
+            QFont font = check->Font();
+            const qreal room = check->Width() - std::min<qreal>(13, check->Height()) - 4;
+            for (int size = caption_largest; size >= Smallest_3D_Label_Size; --size) {
+                font.setPixelSize(size);
+                if (QFontMetricsF(font).horizontalAdvance(check->Text()) <= room)
+                    break;
+            }
+            check->Set_Font(font);
+        } else if (auto* button = qobject_cast<Vector_Button*>(item.data())) {
+            QFont font = button->Font();
+            const QRectF box(0, 0, button->Width() - 6, button->Height() - 2);
+            for (int size = caption_largest; size >= Smallest_3D_Label_Size; --size) {
+                font.setPixelSize(size);
+                const QFontMetricsF metrics(font);
+                if (metrics.horizontalAdvance(button->Text()) <= box.width())
+                    break;
+                const QRectF wrapped = metrics.boundingRect(box, Qt::AlignCenter | Qt::TextWordWrap, button->Text());
+                if (wrapped.width() <= box.width() + 0.5 && wrapped.height() <= box.height() + 0.5)
+                    break;
+            }
+            button->Set_Font(font);
+        }
+    }
+    // A long category name takes two lines rather than losing its ends; every item then shows in the size that
+    // fits the longest, so the menu reads as one list.
+    int menu_size = menu_largest;
+    for (int position = 1; position <= Menu_Item_Count(); ++position)
+        if (Vector_Label* label = Menu_Label(position))
+            menu_size = std::min(menu_size, Fitted_3D_Label_Size(*label, menu_largest, true));
     for (int position = 1; position <= Menu_Item_Count(); ++position)
         if (Vector_Label* label = Menu_Label(position)) {
             QFont font = label->Font();
             font.setPixelSize(menu_size);
             label->Set_Font(font);
         }
-    Set_Help_Texts();
-    services.End_Texts();
 }
 
 void TForm_3D_CFG::Set_Help_Texts()
@@ -677,11 +694,12 @@ void TForm_3D_CFG::Open_Window_Now(bool with_menu, bool compressed, uint8_t mode
             if (!image.isNull())
                 icon->Set_Image(image);
             auto* label = new Vector_Label(Menu_Panel, QStringLiteral("CFG_Menu_Label_%1").arg(k));
-            // Without its icon the label takes the icon's room too.
+            // Without its icon the label takes the icon's room too. It is as high as its item, so that a name on
+            // two lines fits.
             if (image.isNull())
-                label->Set_Bounds(6, y + 3 * scale, icon_width + 3 + label_width, unit);
+                label->Set_Bounds(6, y, icon_width + 3 + label_width, unit + 6);
             else
-                label->Set_Bounds(6 + icon_width + 3, y + 3 * scale, label_width, unit);
+                label->Set_Bounds(6 + icon_width + 3, y, label_width, unit + 6);
             label->Set_Scale(1, scale);
             label->Set_Hit_Test(true);
             label->Set_Alignment(Qt::AlignCenter);

@@ -11,6 +11,7 @@
 #include "ui3d/forms/window_3d.h"
 #include <QColor>
 #include <QImage>
+#include <QPointer>
 #include <map>
 #include <memory>
 #include <vector>
@@ -133,6 +134,9 @@ public:
     void Step_3D_CFG_Page(int delta);
     // A press on a side-menu item's label.
     void Select_Menu_Item(int position);
+    // Every caption of the page and every menu name drawn in the largest pixel size up to the given one at which
+    // it fits its box; after the texts and after the program's font is applied.
+    void Fit_Texts(int caption_largest, int menu_largest);
     // A double press on the page or help panel, or the fit button.
     void Toggle_Fit_Mode();
     void Place_3D_CFG_Window(bool maximised);
@@ -240,6 +244,8 @@ private:
     void Free_Items();
     void Apply_Texts();
     void Set_Help_Texts();
+    // The page's captions as the last texts named them, for Fit_Texts.
+    std::vector<QPointer<Vector_Item>> Fitted_Captions;
     void Build_Side_Menu();
     void Free_Side_Menu();
     void Page_Only_Layout();
@@ -309,5 +315,7 @@ private:
 
 // A text longer than its label is drawn smaller, down to a readable size, instead of being cut.
 void Fit_3D_Label_Font(Vector_Label& label, int largest, bool wrap);
-// The largest pixel size, down to 8, at which the label's text fits its box.
+// Texts are not made smaller than this to fit their box.
+constexpr int Smallest_3D_Label_Size = 7;
+// The largest pixel size, down to the smallest, at which the label's text fits its box.
 int Fitted_3D_Label_Size(const Vector_Label& label, int largest, bool wrap);

@@ -7,6 +7,81 @@
 #include <QDebug>
 #include <QEvent>
 #include <QFontMetricsF>
+#include <QPainter>
+#include <functional>
+
+namespace
+{
+
+// The plates under the diagram's legends: each one a rounded box in the window's fill round the texts of its
+// group, as wide as the texts now are, so that the MAP points and the curve pass under the legend and leave it
+// readable. It lies over the diagram image and under the legends' own controls.
+class Legend_Plates : public Vector_Item
+{
+public:
+    Legend_Plates(QGraphicsItem* parent, std::function<QColor()> fill)
+        : Vector_Item(parent, QStringLiteral("Rectangle_CLB_3D_Legend"))
+        , Fill(std::move(fill))
+    {
+        Set_Hit_Test(false);
+    }
+    std::vector<std::vector<const Vector_Item*>> Groups;
+
+    // The plates in this item's coordinates, one per group with a shown text.
+    std::vector<QRectF> Plates() const
+    {
+        std::vector<QRectF> plates;
+        for (const auto& group : Groups) {
+            QRectF plate;
+            for (const Vector_Item* item : group) {
+                if (!item->isVisible())
+                    continue;
+                QRectF ink;
+                const auto text_box = [&](const QString& text, const QFont& font, qreal left, Qt::Alignment align) {
+                    if (text.isEmpty())
+                        return;
+                    const qreal width = std::min(item->Width() - left, QFontMetricsF(font).horizontalAdvance(text));
+                    const qreal x = align & Qt::AlignRight ? item->Width() - width
+                        : align & Qt::AlignHCenter         ? (item->Width() - width) / 2
+                                                           : left;
+                    ink = QRectF(x, 0, width, item->Height());
+                };
+                if (const auto* label = dynamic_cast<const Vector_Label*>(item))
+                    text_box(label->Text(), label->Font(), 0, label->Alignment_Of());
+                else if (const auto* box = dynamic_cast<const Vector_Check_Box*>(item))
+                    // The box itself, then its text.
+                    ink = QRectF(0, 0,
+                        std::min(item->Width(),
+                            std::min<qreal>(13, item->Height()) + 4
+                                + QFontMetricsF(box->Font()).horizontalAdvance(box->Text())),
+                        item->Height());
+                else
+                    ink = QRectF(QPointF(0, 0), item->Size());
+                if (!ink.isEmpty())
+                    plate |= item->mapRectToItem(this, ink);
+            }
+            if (!plate.isEmpty())
+                plates.push_back(plate.adjusted(-4, -2, 4, 2));
+        }
+        return plates;
+    }
+
+protected:
+    void Paint(QPainter& painter) override
+    {
+        QColor fill = Fill();
+        fill.setAlpha(std::max(fill.alpha(), 0xE0));
+        painter.setPen(QPen(QColor(255, 255, 255, 60), 1));
+        painter.setBrush(fill);
+        for (const QRectF& plate : Plates())
+            painter.drawRoundedRect(plate, 3, 3);
+    }
+
+private:
+    std::function<QColor()> Fill;
+};
+
+} // namespace
 
 TForm_CLB_3D::TForm_CLB_3D(QWidget* parent)
     : Vector_Window(QStringLiteral("CLB_3D"), Design_Client, QRectF(16, 36, 604, 515), HUD_Margins_3D, parent)
@@ -26,6 +101,8 @@ TForm_CLB_3D::TForm_CLB_3D(QWidget* parent)
     diagram->Set_Bounds(0, 0, 604, 300);
     auto* diagram_image = new Vector_Layout(diagram, QStringLiteral("Layout_CLB_3D_Diagram"));
     diagram_image->Set_Bounds(36, 8, 535, 280);
+    auto* plates = new Legend_Plates(diagram, [this] { return HUD().Fill().Colour; });
+    plates->Set_Bounds(0, 0, 604, 300);
     auto label = [](Vector_Item* parent, const char* name, QRectF box, Qt::Alignment alignment = Qt::AlignLeft) {
         auto* l = new Vector_Label(parent, QString::fromLatin1(name));
         l->Set_Bounds(box.x(), box.y(), box.width(), box.height());
@@ -60,6 +137,16 @@ TForm_CLB_3D::TForm_CLB_3D(QWidget* parent)
         button->Set_Bounds(box.x(), box.y(), box.width(), box.height());
     }
     Find_As<Vector_Button>(QStringLiteral("HudButton_CLB_3D_Max"))->Set_Text(QStringLiteral("^"));
+    const auto group = [this](std::initializer_list<const char*> names) {
+        std::vector<const Vector_Item*> items;
+        for (const char* name : names)
+            items.push_back(Find(QString::fromLatin1(name)));
+        return items;
+    };
+    plates->Groups = { group({ "HudLabel_CLB_3D_Gas", "HudLabel_CLB_3D_Vacuum", "CheckBox_CLB_3D_Idle",
+                           "CheckBox_CLB_3D_Map_Points", "CheckBox_CLB_3D_Min_Petrol", "CheckBox_CLB_3D_Max_RPM" }),
+        group({ "HudLabel_CLB_3D_Clear_MAP", "Button_CLB_3D_Clear_MAP_Gas", "Button_CLB_3D_Clear_MAP_Petrol",
+            "Button_CLB_3D_Count" }) };
 
     auto* colour_panel = new Vector_Panel(&layout, QStringLiteral("HudPanel_CLB_3D_Color"));
     colour_panel->Set_Bounds(0, 304, 604, 28);
@@ -241,6 +328,8 @@ void TForm_CLB_3D::CLB_3D_Apply_Texts(const CLB_3D_Texts& texts)
     set_button("Button_CLB_3D_Clear_MAP_Gas", texts.Clear_MAP_Gas);
     set_button("Button_CLB_3D_Clear_MAP_Petrol", texts.Clear_MAP_Petrol);
     set_button("Button_CLB_3D_Count", texts.Count);
+    if (Vector_Item* plates = Find(QStringLiteral("Rectangle_CLB_3D_Legend")))
+        plates->update();
     Fit_Position_Line();
 }
 

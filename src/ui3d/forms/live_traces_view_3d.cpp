@@ -179,6 +179,9 @@ void Live_Traces_View_3D::CLB_3D_Mini_OSC_Fill_List()
 
 void Live_Traces_View_3D::CLB_3D_Mini_OSC_Choose(int position)
 {
+    // The box keeps the name picked last in its text while its list changes to the partners or back.
+    if (Combo_Mini_OSC && position >= 0 && position < Combo_Mini_OSC->Items.size())
+        Combo_Mini_OSC->Unlisted_Text = Combo_Mini_OSC->Items[position];
     Mini.Choose(position);
     Show_Capacity(Track_Mini_OSC_Scale, Mini.Trace1.Capacity);
     CLB_3D_Mini_OSC_Fill_List();
@@ -191,6 +194,8 @@ void Live_Traces_View_3D::Mini_OSC_Set()
     Mini.Clear_Choice();
     if (Label_Mini_Max)
         Label_Mini_Max->Set_Text(QString());
+    if (Combo_Mini_OSC)
+        Combo_Mini_OSC->Unlisted_Text.clear();
     CLB_3D_Mini_OSC_Fill_List();
 }
 

@@ -1,6 +1,8 @@
 #include "ui3d/forms/osc_3d_drawing.h"
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
+#include <cmath>
 
 QImage OSC_3D_Draw_Diagram(const OSC_3D_Traces& t, const OSC_3D_Look& look)
 {
@@ -39,38 +41,59 @@ QImage OSC_3D_Draw_Diagram(const OSC_3D_Traces& t, const OSC_3D_Look& look)
     return image;
 }
 
+int OSC_3D_Scale_Font_Size(double division, int largest)
+{
+    // Two texts share a division: one under its upper line, one over its lower line.
+    for (int size = largest; size > OSC_3D_Smallest_Scale_Font; --size) {
+        QFont font;
+        font.setPixelSize(size);
+        if (2 * QFontMetricsF(font).height() <= division)
+            return size;
+    }
+    return OSC_3D_Smallest_Scale_Font;
+}
+
 std::array<QImage, 2> OSC_3D_Draw_Scales(
     const OSC_3D_Traces& t, QSize side, const std::array<QString, 4>& units, const OSC_3D_Look& look)
 {
     std::array<QImage, 2> images;
     const int w = std::max(1, side.width()), h = std::max(1, side.height());
     const auto lines = t.Scale_Lines(units);
-    const double text_h = QFontMetricsF(look.Font).height();
+    // The strips reach above the diagram by the room the top line's upper unit text takes; their grid lines are
+    // the diagram's, moved down by that room.
+    const double top = std::max(0.0, h - t.Height);
+    const double division = lines.isEmpty() ? h : std::max(1.0, t.Height) / lines.size();
+    QFont font = look.Font;
+    font.setPixelSize(OSC_3D_Scale_Font_Size(division, look.Font.pixelSize() > 0 ? look.Font.pixelSize() : 9));
+    const double text_h = QFontMetricsF(font).height();
+    // Where even the smallest texts would run into each other, only every second (third ...) line is numbered.
+    const int stride = std::max(1, int(std::ceil(2 * text_h / division - 0.01)));
     for (size_t i = 0; i < 2; ++i) {
         images[i] = QImage(w, h, QImage::Format_ARGB32_Premultiplied);
         images[i].fill(Qt::transparent);
         QPainter p(&images[i]);
         p.setPen(look.Text);
-        p.setFont(look.Font);
+        p.setFont(font);
         const double mid = w / 2.0;
         // The ticks point at the diagram: the left strip's on its right half, the right strip's on its left.
         const double x0 = i == 0 ? mid : 0, x1 = i == 0 ? w : mid;
         const Qt::Alignment align = (i == 0 ? Qt::AlignRight : Qt::AlignLeft);
         const QRectF text_column = i == 0 ? QRectF(0, 0, w - 4, h) : QRectF(4, 0, w - 4, h);
-        for (const OSC_3D_Scale_Line& line : lines) {
-            // Fit the grid line into the strip's height, which is the diagram's.
-            const double y = line.Y * h / std::max(1.0, t.Height);
+        for (qsizetype k = 0; k < lines.size(); ++k) {
+            const OSC_3D_Scale_Line& line = lines[k];
+            const double y = top + line.Y;
             p.drawLine(QPointF(x0, y), QPointF(x1, y));
+            // The top line carries the units; the numbers count up from the bottom line.
+            if (k > 0 && (lines.size() - k) % stride != 0)
+                continue;
             const QString above = i == 0 ? line.Left_Above : line.Right_Above;
             const QString below = i == 0 ? line.Left_Below : line.Right_Below;
-            // The top line has no room above it: its two unit texts go under it.
-            const double above_y = &line == &lines.front() ? y : y - text_h;
-            const double below_y = &line == &lines.front() ? y + text_h : y;
-            p.drawText(QRectF(text_column.x(), above_y, text_column.width(), text_h), align | Qt::AlignBottom, above);
-            p.drawText(QRectF(text_column.x(), below_y, text_column.width(), text_h), align | Qt::AlignTop, below);
+            p.drawText(
+                QRectF(text_column.x(), y - text_h, text_column.width(), text_h), align | Qt::AlignBottom, above);
+            p.drawText(QRectF(text_column.x(), y, text_column.width(), text_h), align | Qt::AlignTop, below);
         }
-        p.drawLine(QPointF(x0, h - 0.5), QPointF(x1, h - 0.5));
-        p.drawLine(QPointF(mid, 0), QPointF(mid, h));
+        p.drawLine(QPointF(x0, top + t.Height - 0.5), QPointF(x1, top + t.Height - 0.5));
+        p.drawLine(QPointF(mid, top), QPointF(mid, h));
     }
     return images;
 }

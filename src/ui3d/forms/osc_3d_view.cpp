@@ -181,7 +181,9 @@ void OSC_3D_View::Build()
     Image_Dim_Left = new Vector_Image(panel, QStringLiteral("Image_3D_OSC_Dim_Left"));
     Image_Dim_Left->Set_Bounds(4, 4, side, diagram_h - 8);
     auto* diagram = new OSC_Diagram_Image(panel, QStringLiteral("Image_3D_OSC_Diagram"));
-    diagram->Set_Bounds(side + 4, 4, pw - 2 * (side + 4), diagram_h - 8);
+    // The scale strips beside it reach higher, for the unit texts over its top line.
+    diagram->Set_Bounds(
+        side + 4, 4 + OSC_3D_Scale_Top_Room, pw - 2 * (side + 4), diagram_h - 8 - OSC_3D_Scale_Top_Room);
     diagram->Hover = [this](qreal x) { Move_Cursor(x); };
     Image_Diagram = diagram;
     Image_Dim_Right = new Vector_Image(panel, QStringLiteral("Image_3D_OSC_Dim_Right"));
@@ -710,11 +712,13 @@ void OSC_3D_View::Draw_OSC_3D_Diagram()
 {
     if (Traces.Width <= 0)
         return;
-    const int i = Traces.Cursor_Index();
+    // Beyond the traces' end there is no sample to read: the boxes show the newest, and nothing before the first.
+    const int i = Traces.Shown_Index();
     const size_t set = size_t(Traces.Current_Set - 1);
     for (int c = 0; c < OSC_3D_Channels; ++c)
         if (Traces.Channels[size_t(c)].Shown[set])
-            Value[size_t(c)]->Set_Text(OSC_3D_Value_Text(c, Traces.Channels[size_t(c)].Samples[set][size_t(i)]));
+            Value[size_t(c)]->Set_Text(
+                i < 0 ? QString() : OSC_3D_Value_Text(c, Traces.Channels[size_t(c)].Samples[set][size_t(i)]));
     Image_Diagram->Set_Image(OSC_3D_Draw_Diagram(Traces, Look()));
 }
 

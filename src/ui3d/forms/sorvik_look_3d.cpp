@@ -90,10 +90,14 @@ void Sorvik_Look_3D::Font_3D_Apply_Window(int id)
     case 3:
         // The configuration window, once a page of it is built: the help, indicator and range texts keep their
         // sizes and styles.
-        if (Program.Form_3D_CFG && Program.Form_3D_CFG->isVisible())
+        if (Program.Form_3D_CFG && Program.Form_3D_CFG->isVisible()) {
             Font_3D_Apply_Below(Program.Form_3D_CFG->HUD(), Font_3D, Font_3D_All,
                 { { "HudLabel_3D_CFG_Help", Family_Colour }, { "HudLabel_3D_CFG_Indic", Family_Colour },
                     { "HudLabel_3D_CFG_Range", Family_Colour } });
+            // A caption or menu name the font's size would cut is drawn smaller.
+            const int size = std::clamp(Font_3D.Size, Font_3D_Min_Size, Font_3D_Max_Size);
+            Program.Form_3D_CFG->Fit_Texts(size, size);
+        }
         break;
     case 5:
     case 6:
