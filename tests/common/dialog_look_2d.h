@@ -29,8 +29,8 @@ struct Dialog_Look_Case {
 // The common dialogs of the 2D programs: the port set-up, the unsent-changes question (Transmit / Save / Discard /
 // Cancel), a Yes/No question (Default, Clear, F10 and the loader's questions ask through it) and every kind of
 // the message window.
-inline QList<Dialog_Look_Case> Dialog_Look_2D_Cases(Program_Context& context, TForm_MSG& message,
-    const QList<uint8_t>& kinds)
+inline QList<Dialog_Look_Case> Dialog_Look_2D_Cases(
+    Program_Context& context, TForm_MSG& message, const QList<uint8_t>& kinds)
 {
     QList<Dialog_Look_Case> cases = {
         { "port set-up",
@@ -57,13 +57,12 @@ inline QList<Dialog_Look_Case> Dialog_Look_2D_Cases(Program_Context& context, TF
             } },
     };
     for (const uint8_t kind : kinds) {
-        cases.append({ "message window",
-            [&message, kind](QWidget*) -> QWidget* {
-                message.Show_MSG_Window(kind, QStringLiteral("Error_Transmission"), 255);
-                if (!test_support::Wait_Until([&message] { return message.isVisible(); }, 3000))
-                    return nullptr;
-                return &message;
-            } });
+        cases.append({ "message window", [&message, kind](QWidget*) -> QWidget* {
+                          message.Show_MSG_Window(kind, QStringLiteral("Error_Transmission"), 255);
+                          if (!test_support::Wait_Until([&message] { return message.isVisible(); }, 3000))
+                              return nullptr;
+                          return &message;
+                      } });
     }
     return cases;
 }

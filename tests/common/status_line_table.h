@@ -63,8 +63,8 @@ inline std::string Describe(const Status_Line_Reading& r)
 inline bool Shows(const Status_Line_Program& program, const Link_Status& state, const Status_Line_Reading& shown)
 {
     const Link_Status_Fields fields = Link_Status_Line(state, program.Text);
-    const bool port_text = state.Now == Link_Status::State::No_Controller ? shown.Port == fields.Port.Text
-                                                                           : shown.Port.size() > 0;
+    const bool port_text
+        = state.Now == Link_Status::State::No_Controller ? shown.Port == fields.Port.Text : shown.Port.size() > 0;
     return port_text && shown.Port_Colour == program.Colour(fields.Port.Colour_Item)
         && program.Connection_Says(shown.Connection, fields.Connection.Text)
         && shown.Connection_Colour == program.Colour(fields.Connection.Colour_Item);
@@ -72,8 +72,8 @@ inline bool Shows(const Status_Line_Program& program, const Link_Status& state, 
 
 // Nothing on the line says the opposite of the state: no port warning beside a controller or the loader, no
 // "receiving data" without data, no "connected, no data" without a controller.
-inline void Expect_No_Contradiction(const Status_Line_Program& program, const Link_Status& state,
-    const Status_Line_Reading& shown)
+inline void Expect_No_Contradiction(
+    const Status_Line_Program& program, const Link_Status& state, const Status_Line_Reading& shown)
 {
     using S = Link_Status::State;
     const QString warning = Link_Status_Line({ S::No_Controller, program.Port() }, program.Text).Port.Text;

@@ -25,6 +25,5 @@ TEST_F(Dialog_Look_2D_E2E, EveryDialogOfViretoGASIsOpaqueWithItsTextsAndCaptions
         { "main window", [&]() -> QWidget* { return Program->Windows.Form_ViretoGAS; } },
         { "loader window", [&]() -> QWidget* { return Program->Windows.Form_Loader; } },
     };
-    Run_Dialog_Look_Table(
-        openers, Dialog_Look_2D_Cases(Context, *Program->Windows.Form_MSG, { 2, 3, 4, 6, 7, 9, 11 }));
+    Run_Dialog_Look_Table(openers, Dialog_Look_2D_Cases(Context, *Program->Windows.Form_MSG, { 2, 3, 4, 6, 7, 9, 11 }));
 }
