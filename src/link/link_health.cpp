@@ -25,33 +25,45 @@ const char* Link_Fault_Key(Link_Fault fault)
     return "";
 }
 
-Link_Status_Words Link_Status_Line(const Link_Status& status, const std::function<QString(const QString&)>& text)
+Link_Status_Fields Link_Status_Line(const Link_Status& status, const std::function<QString(const QString&)>& text)
 {
     const auto words
         = [&text](const char* key) { return text ? text(QString::fromLatin1(key)) : QString::fromLatin1(key); };
     using S = Link_Status::State;
+    Link_Status_Fields fields;
+    fields.Port = { status.Port, status.Now == S::Port_Closed ? Colour_Port_Closed : Colour_Port_Open };
     switch (status.Now) {
     case S::Port_Closed:
-        return { words("Panel_ConnectStatus_Not_Connect"), Colour_Disconnected };
+    case S::Searching:
+        fields.Connection = { words("Panel_ConnectStatus_Not_Connect"), Colour_Disconnected };
+        break;
     case S::Loader:
         // The loader's own label while it owns the link; the port is fine.
-        return { words("Label_Connect_Loader"), Colour_Port_Open };
-    case S::Searching:
-        return { words("Panel_ConnectStatus_Not_Connect"), Colour_Disconnected };
+        fields.Connection = { words("Label_Connect_Loader"), Colour_Port_Open };
+        break;
     case S::No_Controller: {
         const QString form = words("Port_No_Controller");
-        return { form.contains(QLatin1String("%1")) ? form.arg(status.Port) : status.Port, Colour_Port_No_Controller };
+        fields.Port
+            = { form.contains(QLatin1String("%1")) ? form.arg(status.Port) : status.Port, Colour_Port_No_Controller };
+        fields.Connection = { words("Panel_ConnectStatus_Not_Connect"), Colour_Disconnected };
+        break;
     }
     case S::No_Data: {
         QString line = words("Panel_ConnectStatus_No_Data");
         if (status.Fault != Link_Fault::None)
             line += QStringLiteral(": ") + words(Link_Fault_Key(status.Fault));
-        return { line, Colour_No_Data };
-    }
-    case S::Live:
+        fields.Connection = { line, Colour_No_Data };
         break;
     }
-    return { QString::number(status.Percent) + QLatin1Char('%'), Quality_Colour_Item(status.Percent) };
+    case S::Live:
+        fields.Connection = { QString(), Colour_Connected };
+        break;
+    }
+    if (status.Now == S::Live || status.Now == S::No_Data)
+        fields.Percent = { QString::number(status.Percent) + QLatin1Char('%'), Quality_Colour_Item(status.Percent) };
+    else
+        fields.Percent = { QStringLiteral("0%"), fields.Connection.Colour_Item };
+    return fields;
 }
 
 Link_Health_View::Link_Health_View(Link_View& inner, Link_Timer_Factory& timers)
@@ -80,6 +92,19 @@ bool Link_Health_View::In_Streak(int64_t now) const
     return Identified || (Data_Or_Identified_Ms >= 0 && Disconnected_Ms >= 0 && now - Disconnected_Ms < Loss_Ms);
 }
 
+void Link_Health_View::Publish()
+{
+    // Told once per change of what the status line says; the live percentage follows the replies on its own.
+    Link_Status status = Status();
+    if (status.Now == Link_Status::State::Live)
+        status.Percent = Last_Published.Percent;
+    if (Published && status == Last_Published)
+        return;
+    Published = true;
+    Last_Published = status;
+    Inner.Show_Link_Status(Status());
+}
+
 void Link_Health_View::Show_Connected_State()
 {
     const int64_t now = Clock.Now_Ms();
@@ -94,14 +119,11 @@ void Link_Health_View::Show_Connected_State()
     Identified = true;
     Timer_Check->Start();
     Timer_No_Controller->Stop();
-    if (No_Controller_Shown || Loader_Shown) {
-        No_Controller_Shown = false;
-        Loader_Shown = false;
-        Inner.Show_Port_Status(Open_Port_Text, Colour_Port_Open);
-    }
+    No_Controller_Shown = false;
     Inner.Show_Connected_State();
     if (No_Data_Shown)
         Show_No_Data();
+    Publish();
 }
 
 void Link_Health_View::Show_Disconnected_State()
@@ -111,18 +133,19 @@ void Link_Health_View::Show_Disconnected_State()
     Identified = false;
     Inner.Show_Disconnected_State();
     // The controller went away while its port stays open: the port field says so again after a while.
-    if (!Open_Port_Text.isEmpty())
+    if (Port_Open)
         Timer_No_Controller->Start();
+    Publish();
 }
 
 Link_Status Link_Health_View::Status() const
 {
     Link_Status status;
-    status.Port = Open_Port_Text;
+    status.Port = Port_Text;
     status.Fault = Last_Fault;
     status.Percent = Percent();
     using S = Link_Status::State;
-    if (Open_Port_Text.isEmpty())
+    if (!Port_Open)
         status.Now = S::Port_Closed;
     else if (Loader_Owns && Loader_Owns())
         status.Now = S::Loader;
@@ -136,23 +159,16 @@ Link_Status Link_Health_View::Status() const
 void Link_Health_View::No_Controller()
 {
     Timer_No_Controller->Stop();
-    if (Identified || Open_Port_Text.isEmpty())
+    if (Identified || !Port_Open)
         return;
     if (Data_Stopped)
         Data_Stopped();
     // While the loader owns the link nobody answers as a controller: that is its work, not a port to change.
-    if (Loader_Owns && Loader_Owns()) {
-        Loader_Shown = true;
-        Inner.Show_Port_Status(
-            Open_Port_Text + QStringLiteral(": ") + Link_Status_Line(Status(), Text).Text, Colour_Port_Open);
+    if (Loader_Owns && Loader_Owns())
         Timer_No_Controller->Start();
-        return;
-    }
-    const bool changed = !No_Controller_Shown || Loader_Shown;
-    No_Controller_Shown = true;
-    Loader_Shown = false;
-    if (changed)
-        Inner.Show_Port_Status(Link_Status_Line(Status(), Text).Text, Colour_Port_No_Controller);
+    else
+        No_Controller_Shown = true;
+    Publish();
 }
 
 void Link_Health_View::Show_Port_Status(const QString& text, int colour_item)
@@ -164,18 +180,20 @@ void Link_Health_View::Show_Port_Status(const QString& text, int colour_item)
         No_Data_Shown = false;
         Current_Data_Open = false;
         Timer_Check->Stop();
-        Open_Port_Text.clear();
+        Port_Open = false;
         Timer_No_Controller->Stop();
     } else if (colour_item == Colour_Port_Open) {
-        Open_Port_Text = text;
+        Port_Open = true;
+        Timer_Check->Start();
         if (!Identified) {
             Timer_No_Controller->Stop();
             Timer_No_Controller->Start();
         }
     }
+    Port_Text = text;
     No_Controller_Shown = false;
-    Loader_Shown = false;
     Inner.Show_Port_Status(text, colour_item);
+    Publish();
 }
 
 void Link_Health_View::Show_Link_Quality(int percent, int colour_item)
@@ -245,6 +263,7 @@ void Link_Health_View::Reply_Judged(Reply_Verdict verdict)
             if (No_Data_Shown) {
                 No_Data_Shown = false;
                 Inner.Show_Live_Data_State(Live_Data_State::Live);
+                Publish();
             }
         }
     }
@@ -264,16 +283,18 @@ void Link_Health_View::Show_Live_Data_State(Live_Data_State state)
     // A re-identification clears the live values; the controller still sends none.
     if (state == Live_Data_State::Cleared && Identified && No_Data_Shown)
         Show_No_Data();
+    Publish();
 }
 
 void Link_Health_View::Check()
 {
-    if (!Identified || No_Data_Shown || Data_Or_Identified_Ms < 0)
-        return;
-    if (Clock.Now_Ms() - Data_Or_Identified_Ms < Loss_Ms)
-        return;
-    No_Data_Shown = true;
-    Show_No_Data();
+    // Also who owns the link: the loader takes and gives it back between the loop's calls.
+    if (Identified && !No_Data_Shown && Data_Or_Identified_Ms >= 0
+        && Clock.Now_Ms() - Data_Or_Identified_Ms >= Loss_Ms) {
+        No_Data_Shown = true;
+        Show_No_Data();
+    }
+    Publish();
 }
 
 void Link_Health_View::Show_No_Data()
@@ -282,4 +303,5 @@ void Link_Health_View::Show_No_Data()
         Data_Stopped();
     Inner.Show_No_Current_Data(QString::fromLatin1(Link_Fault_Key(Last_Fault)));
     Inner.Show_Link_Quality(Percent(), Quality_Colour_Item(Percent()));
+    Publish();
 }

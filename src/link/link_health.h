@@ -5,43 +5,15 @@
 #include <functional>
 #include <memory>
 
-// What keeps current data from coming, as the status names it.
 // The port field's colour item while its open port has no answering controller (the warning colour).
 inline constexpr int Colour_Port_No_Controller = 55;
 
-enum class Link_Fault { None, No_Reply, Bad_Sum, Late_Reply };
-// The language key of a fault's words; empty for none.
-const char* Link_Fault_Key(Link_Fault fault);
-
-// The link's state as every program's status line tells it: the port, who owns the link, the controller, its
-// current data and what keeps the data from coming. One state, so that no field of a status line contradicts
-// another (a port warning while the loader works, "receiving data" beside "no data").
-struct Link_Status {
-    enum class State {
-        Port_Closed, // no port open
-        Loader, // the firmware loader owns the link: its own label, no port warning
-        Searching, // the port is open and no controller has answered yet
-        No_Controller, // the port is open and nobody has answered for a while
-        No_Data, // identified, but no valid current data for the loss time
-        Live, // identified and current data coming
-    };
-    State Now = State::Port_Closed;
-    QString Port; // the open port's text
-    Link_Fault Fault = Link_Fault::None;
-    // Valid current-data replies among the last current-data requests.
-    int Percent = 0;
-};
-
-// A status field's words: its text and colour item (the text colour is the next item).
-struct Link_Status_Words {
-    QString Text;
-    int Colour_Item = 0;
-    bool operator==(const Link_Status_Words&) const = default;
-};
-// The connection field of a status line for the state: the loader's label, the port without an answering
-// controller, "connected, no data" with its cause, or (live) the percentage in the colours of its band. The
-// texts come from the program's language (`text` answers a key).
-Link_Status_Words Link_Status_Line(const Link_Status& status, const std::function<QString(const QString&)>& text);
+// A status line's fields for the link's state: the port field (the port in its open or closed colour, or the
+// warning that nobody answers on it), the connection field (not connected, the loader's label while it owns the
+// link, "connected, no data" with its cause; empty while live, where each program names the controller in its own
+// form) and the percentage (in the colours of its band while live or without data, else "0%" in the connection
+// field's colours). The texts come from the program's language (`text` answers a key).
+Link_Status_Fields Link_Status_Line(const Link_Status& status, const std::function<QString(const QString&)>& text);
 
 // The link as the fitter reads it off the status: whether the identified controller sends current data, what keeps
 // it from doing so, and how many of the current-data requests are answered soundly. It sits between the request
@@ -107,6 +79,8 @@ public:
     }
 
 private:
+    // Tells the view the state when what the status line says changed.
+    void Publish();
     void Check();
     void Show_No_Data();
     void No_Controller();
@@ -120,9 +94,9 @@ private:
     std::function<QString(const QString&)> Text;
     std::function<bool()> Loader_Owns;
     std::function<void()> Data_Stopped;
-    bool Loader_Shown = false;
-    // The open port's own text, shown again once a controller answers on it; empty while the port is closed.
-    QString Open_Port_Text;
+    // The port's own text (the open port's, or the closed one's with why it closed).
+    QString Port_Text;
+    bool Port_Open = false;
     bool No_Controller_Shown = false;
 
     bool Identified = false;
@@ -139,6 +113,9 @@ private:
     bool Reply_Read = false;
     // A current-data request went out and is not decided yet.
     bool Current_Data_Open = false;
+
+    bool Published = false;
+    Link_Status Last_Published;
 
     std::array<bool, Window> Answered {};
     int Next = 0;

@@ -14,6 +14,44 @@ constexpr int Colour_Disconnected = 48;
 constexpr int Colour_No_Data = 44;
 constexpr int Colour_No_Port = 55;
 
+// What keeps current data from coming, as the status names it.
+enum class Link_Fault { None, No_Reply, Bad_Sum, Late_Reply };
+// The language key of a fault's words; empty for none.
+const char* Link_Fault_Key(Link_Fault fault);
+
+// The link's state as every program's status line tells it: the port, who owns the link, the controller, its
+// current data and what keeps the data from coming. One state, so that no field of a status line contradicts
+// another (a port warning while the loader works, "receiving data" beside "no data").
+struct Link_Status {
+    enum class State {
+        Port_Closed, // no port open
+        Loader, // the firmware loader owns the link: its own label, no port warning
+        Searching, // the port is open and no controller has answered yet
+        No_Controller, // the port is open and nobody has answered for a while
+        No_Data, // identified, but no valid current data for the loss time
+        Live, // identified and current data coming
+    };
+    State Now = State::Port_Closed;
+    // The port's text: the open port's, or the closed one's with why it closed (empty: none shown).
+    QString Port;
+    Link_Fault Fault = Link_Fault::None;
+    // Valid current-data replies among the last current-data requests.
+    int Percent = 0;
+    bool operator==(const Link_Status&) const = default;
+};
+
+// A status field's words: its text and colour item (the text colour is the next item).
+struct Link_Status_Words {
+    QString Text;
+    int Colour_Item = 0;
+    bool operator==(const Link_Status_Words&) const = default;
+};
+struct Link_Status_Fields {
+    Link_Status_Words Port;
+    Link_Status_Words Connection;
+    Link_Status_Words Percent;
+};
+
 // How current the live values are: taken from a current-data reply within the link's loss time; none came for that
 // long while the controller is identified; or cleared, because the link, the port or the controller changed.
 enum class Live_Data_State { Live, No_Data, Cleared };
@@ -86,6 +124,8 @@ public:
     // Identified, but no valid current data for the loss time, across re-identifications: "connected, no data"
     // in the warning colour, naming the fault by its language key (empty when none is known).
     virtual void Show_No_Current_Data(const QString& /*fault_key*/) { Show_Live_Data_State(Live_Data_State::No_Data); }
+    // The link's state changed: every status-line field is drawn from it (Link_Status_Line gives their words).
+    virtual void Show_Link_Status(const Link_Status& /*status*/) { }
     // A reply came after its time-out and was dropped.
     virtual void Show_Late_Reply() { }
     // The close-after-reply flag was set: close the main window.

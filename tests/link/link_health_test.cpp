@@ -179,9 +179,9 @@ TEST(Link_Health, AClosedPortStartsAfresh)
     EXPECT_EQ(b.Health.Percent(), 100);
 }
 
-// Every state the status line tells, as the link layer's one state gives it to the programs: the port field the
-// loop's view is given, the state, and the connection field's words and colour. Texts are the keys in brackets
-// (the port warning's form names the port), so each row shows which text the program's language supplies.
+// Every state the status line tells, as the link layer's one state gives it to the programs: the state the view was
+// last given, and the words and colours of the port, connection and percentage fields. Texts are the keys in
+// brackets (the port warning's form names the port), so each row shows which text the program's language supplies.
 TEST(Link_Health, TheStatusLineOfEachStateHasOneTextAndItsColour)
 {
     using S = Link_Status::State;
@@ -189,33 +189,42 @@ TEST(Link_Health, TheStatusLineOfEachStateHasOneTextAndItsColour)
     const auto text = [](const QString& key) {
         return key == QLatin1String("Port_No_Controller") ? QStringLiteral("no controller on %1") : u'[' + key + u']';
     };
-    enum class Run { Loader, Nobody_Answers, Polls };
+    enum class Run { Loader, Nobody_Answers, Not_Yet, Closed, Polls };
     const struct {
         const char* Name;
         Run How;
         Link_Fault Fault; // of every poll, for Run::Polls
         int Lost_Of_Ten; // polls of the last ten without a sound reply (Link_Fault::None only)
         S State;
-        const char* Port_Text; // the port field last given to the view
+        const char* Port_Text;
         int Port_Item;
         const char* Words;
         int Item;
+        const char* Percent;
+        int Percent_Item;
     } cases[] = {
-        { "loader running", Run::Loader, Link_Fault::None, 0, S::Loader, "/dev/ttyUSB0: [Label_Connect_Loader]",
-            Colour_Port_Open, "[Label_Connect_Loader]", Colour_Port_Open },
+        { "loader running", Run::Loader, Link_Fault::None, 0, S::Loader, "/dev/ttyUSB0", Colour_Port_Open,
+            "[Label_Connect_Loader]", Colour_Port_Open, "0%", Colour_Port_Open },
+        { "nobody answered yet", Run::Not_Yet, Link_Fault::None, 0, S::Searching, "/dev/ttyUSB0", Colour_Port_Open,
+            "[Panel_ConnectStatus_Not_Connect]", Colour_Disconnected, "0%", Colour_Disconnected },
         { "no controller answers", Run::Nobody_Answers, Link_Fault::None, 0, S::No_Controller,
-            "no controller on /dev/ttyUSB0", Colour_Port_No_Controller, "no controller on /dev/ttyUSB0",
-            Colour_Port_No_Controller },
+            "no controller on /dev/ttyUSB0", Colour_Port_No_Controller, "[Panel_ConnectStatus_Not_Connect]",
+            Colour_Disconnected, "0%", Colour_Disconnected },
+        { "port closed", Run::Closed, Link_Fault::None, 0, S::Port_Closed, "/dev/ttyUSB0: not found",
+            Colour_Port_Closed, "[Panel_ConnectStatus_Not_Connect]", Colour_Disconnected, "0%", Colour_Disconnected },
         { "no reply", Run::Polls, Link_Fault::No_Reply, 0, S::No_Data, "/dev/ttyUSB0", Colour_Port_Open,
-            "[Panel_ConnectStatus_No_Data]: [Link_Fault_No_Reply]", Colour_No_Data },
+            "[Panel_ConnectStatus_No_Data]: [Link_Fault_No_Reply]", Colour_No_Data, "0%", 48 },
         { "bad sums", Run::Polls, Link_Fault::Bad_Sum, 0, S::No_Data, "/dev/ttyUSB0", Colour_Port_Open,
-            "[Panel_ConnectStatus_No_Data]: [Link_Fault_Bad_Sum]", Colour_No_Data },
+            "[Panel_ConnectStatus_No_Data]: [Link_Fault_Bad_Sum]", Colour_No_Data, "0%", 48 },
         { "late replies", Run::Polls, Link_Fault::Late_Reply, 0, S::No_Data, "/dev/ttyUSB0", Colour_Port_Open,
-            "[Panel_ConnectStatus_No_Data]: [Link_Fault_Late_Reply]", Colour_No_Data },
-        { "current data", Run::Polls, Link_Fault::None, 0, S::Live, "/dev/ttyUSB0", Colour_Port_Open, "100%", 36 },
+            "[Panel_ConnectStatus_No_Data]: [Link_Fault_Late_Reply]", Colour_No_Data, "0%", 48 },
+        { "current data", Run::Polls, Link_Fault::None, 0, S::Live, "/dev/ttyUSB0", Colour_Port_Open, "", 36, "100%",
+            36 },
         // The share of current-data requests answered soundly, in its own band.
-        { "three of ten lost", Run::Polls, Link_Fault::None, 3, S::Live, "/dev/ttyUSB0", Colour_Port_Open, "70%", 42 },
-        { "six of ten lost", Run::Polls, Link_Fault::None, 6, S::Live, "/dev/ttyUSB0", Colour_Port_Open, "40%", 46 },
+        { "three of ten lost", Run::Polls, Link_Fault::None, 3, S::Live, "/dev/ttyUSB0", Colour_Port_Open, "", 36,
+            "70%", 42 },
+        { "six of ten lost", Run::Polls, Link_Fault::None, 6, S::Live, "/dev/ttyUSB0", Colour_Port_Open, "", 36, "40%",
+            46 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -230,12 +239,25 @@ TEST(Link_Health, TheStatusLineOfEachStateHasOneTextAndItsColour)
             b.Health.Show_Port_Status(port, Colour_Port_Open);
             loader = true;
             b.Health.Show_Disconnected_State();
+            // The loader's label at once, and still once the port warning's time is over.
+            ASSERT_FALSE(b.View.Statuses.empty());
+            EXPECT_EQ(b.View.Statuses.back().Now, S::Loader);
             b.Clock.Advance(Link_Health_View::No_Controller_Ms + 500);
+            break;
+        case Run::Not_Yet:
+            b.Health.Show_Port_Status(port, Colour_Port_Open);
+            b.Health.Show_Disconnected_State();
+            b.Clock.Advance(Link_Health_View::No_Controller_Ms - 500);
             break;
         case Run::Nobody_Answers:
             b.Health.Show_Port_Status(port, Colour_Port_Open);
             b.Health.Show_Disconnected_State();
             b.Clock.Advance(Link_Health_View::No_Controller_Ms + 500);
+            break;
+        case Run::Closed:
+            b.Identify();
+            b.Health.Show_Disconnected_State();
+            b.Health.Show_Port_Status(port + QStringLiteral(": not found"), Colour_Port_Closed);
             break;
         case Run::Polls:
             b.Identify();
@@ -247,25 +269,33 @@ TEST(Link_Health, TheStatusLineOfEachStateHasOneTextAndItsColour)
         }
         const Link_Status status = b.Health.Status();
         EXPECT_EQ(status.Now, c.State);
-        EXPECT_EQ(b.View.Port_Status.toStdString(), c.Port_Text);
-        EXPECT_EQ(b.View.Port_Status_Item, c.Port_Item);
-        const Link_Status_Words words = Link_Status_Line(status, text);
-        EXPECT_EQ(words.Text.toStdString(), c.Words);
-        EXPECT_EQ(words.Colour_Item, c.Item);
+        // The view was told the state it shows now.
+        ASSERT_FALSE(b.View.Statuses.empty());
+        EXPECT_EQ(b.View.Statuses.back().Now, c.State);
+        const Link_Status_Fields fields = Link_Status_Line(status, text);
+        EXPECT_EQ(fields.Port.Text.toStdString(), c.Port_Text);
+        EXPECT_EQ(fields.Port.Colour_Item, c.Port_Item);
+        EXPECT_EQ(fields.Connection.Text.toStdString(), c.Words);
+        EXPECT_EQ(fields.Connection.Colour_Item, c.Item);
+        EXPECT_EQ(fields.Percent.Text.toStdString(), c.Percent);
+        EXPECT_EQ(fields.Percent.Colour_Item, c.Percent_Item);
         // Whatever was being read stopped with the data: "receiving data" never stands beside these states.
-        EXPECT_EQ(stopped > 0, c.State != S::Live);
+        if (c.How == Run::Polls || c.How == Run::Nobody_Answers || c.How == Run::Loader) {
+            EXPECT_EQ(stopped > 0, c.State != S::Live);
+        }
         // The state's words and the connection field agree: "no data" is shown with the cause the words name.
         if (c.State == S::No_Data) {
             ASSERT_FALSE(b.View.No_Data_Faults.isEmpty());
             EXPECT_EQ(b.View.No_Data_Faults.back(), QString::fromLatin1(Link_Fault_Key(c.Fault)));
         }
         if (c.State == S::Live && !b.View.Quality.empty()) {
-            EXPECT_EQ(QString::number(b.View.Quality.back()) + u'%', words.Text);
+            EXPECT_EQ(QString::number(b.View.Quality.back()) + u'%', fields.Percent.Text);
         }
     }
 }
 
-// The loader gives the link back and nobody answers: the port warning comes then, not while the loader worked.
+// The loader gives the link back and nobody answers: the port warning comes then, not while the loader worked; the
+// loader's label goes as it gives the link back.
 TEST(Link_Health, ThePortWarningWaitsForTheLoaderToGiveTheLinkBack)
 {
     Health_Bench b;
@@ -275,10 +305,12 @@ TEST(Link_Health, ThePortWarningWaitsForTheLoaderToGiveTheLinkBack)
     b.Health.Show_Disconnected_State();
     for (int i = 0; i < 5; ++i) {
         b.Clock.Advance(Link_Health_View::No_Controller_Ms);
-        EXPECT_EQ(b.View.Port_Status_Item, Colour_Port_Open);
+        EXPECT_EQ(b.View.Statuses.back().Now, Link_Status::State::Loader);
     }
     loader = false;
-    b.Clock.Advance(Link_Health_View::No_Controller_Ms + 500);
-    EXPECT_EQ(b.View.Port_Status_Item, Colour_Port_No_Controller);
+    b.Clock.Advance(500);
+    EXPECT_EQ(b.View.Statuses.back().Now, Link_Status::State::Searching);
+    b.Clock.Advance(Link_Health_View::No_Controller_Ms);
+    EXPECT_EQ(b.View.Statuses.back().Now, Link_Status::State::No_Controller);
     EXPECT_EQ(b.Health.Status().Now, Link_Status::State::No_Controller);
 }

@@ -151,6 +151,7 @@ public:
     void Refresh_Live_Displays() override { ++Refreshes; }
     void Show_Live_Data_State(Live_Data_State state) override { Live_Data_States.push_back(state); }
     void Show_No_Current_Data(const QString& fault_key) override { No_Data_Faults.append(fault_key); }
+    void Show_Link_Status(const Link_Status& status) override { Statuses.push_back(status); }
     void Close_Main_Window() override { ++Close_Requests; }
     void Show_No_Port() override { ++No_Port_Shown; }
     void Show_Port_Name(const QString& name) override { Port_Name_Shown = name; }
@@ -171,6 +172,8 @@ public:
     int Refreshes = 0;
     std::vector<Live_Data_State> Live_Data_States;
     QStringList No_Data_Faults;
+    // Every state the status line was given, in order.
+    std::vector<Link_Status> Statuses;
     int Close_Requests = 0;
     int No_Port_Shown = 0;
     QString Port_Name_Shown;

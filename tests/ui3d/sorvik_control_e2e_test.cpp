@@ -53,10 +53,6 @@ public:
         After_Activity();
     }
     void Link_Quality(int percent) override { Program.Link_Quality(percent); }
-    void Live_Data_Shown(Live_Data_State state, const QString& fault_key) override
-    {
-        Program.Live_Data_Shown(state, fault_key);
-    }
     void Status_Text(const QString& text, int colour_item) override { Program.Status_Text(text, colour_item); }
     void Position_Changed() override { Program.Position_Changed(); }
     void Minimise_Pressed() override { Program.Minimise_Pressed(); }

@@ -105,12 +105,18 @@ TEST_F(Zendar_Live_Loss_E2E, ConnectedWithoutDataIsNotShownAsConnected)
     ASSERT_TRUE(test_support::Wait_Until([&] { return Connected() && Live_Data() == Live_Data_State::Live; }, 20000));
     const QString name = Window->Panel_Status_Bar->Panel_ConnectStatus->text();
     Context.Link_Owner->Loop().Stop_Link_Timers();
-    Window->Show_Live_Data_State(Live_Data_State::No_Data);
-    EXPECT_EQ(Window->Panel_Status_Bar->Panel_ConnectStatus->text(),
-        Context.Lang_Text(QStringLiteral("Panel_ConnectStatus_No_Data")));
+    // The link's state as the status layer tells it to the window.
+    Link_Status state;
+    state.Now = Link_Status::State::No_Data;
+    state.Port = Port_Name;
+    Window->Show_Link_Status(state);
+    EXPECT_TRUE(Window->Panel_Status_Bar->Panel_ConnectStatus->text().startsWith(
+        Context.Lang_Text(QStringLiteral("Panel_ConnectStatus_No_Data"))))
+        << Window->Panel_Status_Bar->Panel_ConnectStatus->text().toStdString();
     EXPECT_EQ(
         Window->Panel_Status_Bar->Panel_ConnectStatus->palette().color(QPalette::Window), QColor(0xFF, 0xAC, 0x00));
-    Window->Show_Live_Data_State(Live_Data_State::Live);
+    state.Now = Link_Status::State::Live;
+    Window->Show_Link_Status(state);
     EXPECT_EQ(Window->Panel_Status_Bar->Panel_ConnectStatus->text(), name);
     EXPECT_EQ(Window->Panel_Status_Bar->Panel_ConnectStatus->palette().color(QPalette::Window), QColor(Qt::green));
 }

@@ -21,6 +21,7 @@
 #include "link/forms/form_loader.h"
 #include "link/forms/form_port.h"
 #include "link/forms/form_qg_error.h"
+#include "link/link_health.h"
 #include "link/link_session.h"
 #include "link/request_loop.h"
 #include "platform/forms/cached_look.h"
@@ -1213,10 +1214,6 @@ void TForm_ViretoGAS::Colour_Label(QWidget* label, int colour_item)
 
 void TForm_ViretoGAS::Show_Connected_State()
 {
-    Connect_Status_Item = Colour_Connected;
-    Label_ConnectStatus->setText(Controller_Name);
-    Colour_Label(Label_ConnectStatus, Colour_Connected);
-    Stop_Link_Quality_Display();
     Enable_Link_Buttons(true);
     if (Windows && Windows->Form_Sim)
         Windows->Form_Sim->close();
@@ -1233,10 +1230,6 @@ void TForm_ViretoGAS::Show_Disconnected_State()
         Windows->Form_QG_Input->Wizard_Link_Reset();
     Gauge_Transmit->setVisible(false);
     Button_Input->setVisible(true);
-    Connect_Status_Item = Colour_Disconnected;
-    Label_ConnectStatus->setText(Text_Of(QStringLiteral("Panel_ConnectStatus_Not_Connect")));
-    Colour_Label(Label_ConnectStatus, Colour_Disconnected);
-    Stop_Link_Quality_Display();
     TabSheet_Errors->Label_ERR_CPU_Freq_MHz->setText(QStringLiteral("0"));
     TabSheet_Errors->Label_ERR_Quartz_Freq_Err->setVisible(false);
     Enable_Link_Buttons(false);
@@ -1252,13 +1245,30 @@ void TForm_ViretoGAS::Show_Disconnected_State()
         Context.Sound->Link_Changed(false);
 }
 
-void TForm_ViretoGAS::Show_Port_Status(const QString& text, int colour_item)
+void TForm_ViretoGAS::Show_Port_Status(const QString&, int)
 {
-    Label_PortStatus->setText(text);
-    if (text.isEmpty())
+    // The port field is drawn with the rest of the status line (Show_Link_Status).
+}
+
+void TForm_ViretoGAS::Show_Link_Status(const Link_Status& status)
+{
+    const Link_Status_Fields fields = Link_Status_Line(status, [this](const QString& key) { return Text_Of(key); });
+    Label_PortStatus->setText(fields.Port.Text);
+    if (fields.Port.Text.isEmpty())
         Label_PortStatus->setPalette(QPalette());
     else
-        Colour_Label(Label_PortStatus, colour_item);
+        Colour_Label(Label_PortStatus, fields.Port.Colour_Item);
+    // The connection field names the controller while it is identified.
+    Connect_Status_Item = fields.Connection.Colour_Item;
+    using S = Link_Status::State;
+    Label_ConnectStatus->setText(status.Now == S::Live ? Controller_Name
+            : status.Now == S::No_Data ? QStringLiteral("%1 (%2)").arg(Controller_Name, fields.Connection.Text)
+                                       : fields.Connection.Text);
+    Colour_Label(Label_ConnectStatus, Connect_Status_Item);
+    if (status.Now == S::Live)
+        return;
+    Label_ConnectStatus_PerCent->setText(fields.Percent.Text);
+    Colour_Label(Label_ConnectStatus_PerCent, fields.Percent.Colour_Item);
 }
 
 void TForm_ViretoGAS::Show_Protocol_Activity(int colour_item)
@@ -1333,29 +1343,9 @@ void TForm_ViretoGAS::Refresh_Live_Displays()
         Tick_RPM_Scaler_And_Detection(Context, *Windows);
 }
 
-void TForm_ViretoGAS::Show_Live_Data_State(Live_Data_State state)
+void TForm_ViretoGAS::Show_Live_Data_State(Live_Data_State)
 {
-    if (!Context.Link.Link_Connected)
-        return;
-    // Identified, but no current data: not the connected colour, and the percentage follows it.
-    const bool no_data = state == Live_Data_State::No_Data;
-    Connect_Status_Item = no_data ? Colour_No_Data : Colour_Connected;
-    Label_ConnectStatus->setText(no_data
-            ? QStringLiteral("%1 (%2)").arg(Controller_Name, Text_Of(QStringLiteral("Panel_ConnectStatus_No_Data")))
-            : Controller_Name);
-    Colour_Label(Label_ConnectStatus, Connect_Status_Item);
-}
-
-void TForm_ViretoGAS::Show_No_Current_Data(const QString& fault_key)
-{
-    if (!Context.Link.Link_Connected)
-        return;
-    Connect_Status_Item = Colour_No_Data;
-    QString state = Text_Of(QStringLiteral("Panel_ConnectStatus_No_Data"));
-    if (!fault_key.isEmpty())
-        state += QStringLiteral(": ") + Text_Of(fault_key);
-    Label_ConnectStatus->setText(QStringLiteral("%1 (%2)").arg(Controller_Name, state));
-    Colour_Label(Label_ConnectStatus, Connect_Status_Item);
+    // The connection field follows the link's state (Show_Link_Status).
 }
 
 void TForm_ViretoGAS::Close_Main_Window()

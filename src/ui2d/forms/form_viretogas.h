@@ -151,6 +151,7 @@ public:
     void Show_Connected_State() override;
     void Show_Disconnected_State() override;
     void Show_Port_Status(const QString& text, int colour_item) override;
+    void Show_Link_Status(const Link_Status& status) override;
     void Show_Protocol_Activity(int colour_item) override;
     void Show_Link_Quality(int percent, int colour_item) override;
     void Stop_Link_Quality_Display() override;
@@ -159,7 +160,6 @@ public:
     void Show_Transfer_Failed() override;
     void Refresh_Live_Displays() override;
     void Show_Live_Data_State(Live_Data_State state) override;
-    void Show_No_Current_Data(const QString& fault_key) override;
     // The colour item the connection status is shown in.
     int Connect_Status_Colour() const { return Connect_Status_Item; }
     void Close_Main_Window() override;

@@ -263,16 +263,21 @@ void TForm_3D_Tools::Tools_3D_Show_Link_Status(const Tools_3D_Link_Status& s)
         Device->Set_Text(s.Device);
         for (Vector_Label* label : { Date, Version, Device })
             label->Set_Colour(s.Open_Colour);
+        if (s.Device_Colour.isValid())
+            Device->Set_Colour(s.Device_Colour);
     } else {
         Date->Set_Text({});
         Version->Set_Text({});
         Device->Set_Text(s.Not_Connected_Text);
-        Device->Set_Colour(s.Close_Colour);
+        Device->Set_Colour(s.Not_Connected_Colour.isValid() ? s.Not_Connected_Colour : s.Close_Colour);
     }
     Search->setVisible(!s.Connected);
     Lamp_->setVisible(s.Connected);
-    // The next valid reply sets the quality again.
-    Show_Link_Quality(QStringLiteral("0%"), s.Close_Colour);
+    // Without a percentage of its own the next valid reply sets the quality again.
+    if (s.Percent.isEmpty())
+        Show_Link_Quality(QStringLiteral("0%"), s.Close_Colour);
+    else
+        Show_Link_Quality(s.Percent, s.Percent_Colour);
 }
 
 void TForm_3D_Tools::Tools_3D_Show_Device(const QString& text, const QColor& colour)

@@ -53,6 +53,13 @@ struct Tools_3D_Link_Status {
     QColor Warning_Colour { 0xFF, 0xAC, 0x00 };
     QColor Open_Colour { 0x00, 0xC0, 0x00 };
     QColor Close_Colour { 0xFF, 0x40, 0x40 };
+    // The device label's colour while connected (the controller's name, or that no current data comes), and
+    // while not (not connected, or the loader's label); invalid: the open and the closed colour.
+    QColor Device_Colour;
+    QColor Not_Connected_Colour;
+    // The percentage while the status line has one of its own (no current data); empty: "0%" until the next reply.
+    QString Percent;
+    QColor Percent_Colour;
 };
 
 // The port as the port label shows it: a device path without its "/dev/".

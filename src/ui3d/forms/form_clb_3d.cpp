@@ -207,11 +207,17 @@ void TForm_CLB_3D::Show_Disconnected_State()
         Services_->Link_State_Changed();
 }
 
-void TForm_CLB_3D::Show_Port_Status(const QString& text, int colour_item)
+void TForm_CLB_3D::Show_Port_Status(const QString&, int)
 {
-    // The Control window shows the port; until it exists the status stays readable here.
-    Port_Status = text;
-    Port_Status_Item = colour_item;
+    // The port's supervision looks at every change of the port.
+    if (Services_)
+        Services_->Link_State_Changed();
+}
+
+void TForm_CLB_3D::Show_Link_Status(const Link_Status& status)
+{
+    // The Control window shows the status line; until it exists the state stays readable here.
+    Status_Shown = status;
     if (Services_)
         Services_->Link_State_Changed();
 }
@@ -255,17 +261,10 @@ void TForm_CLB_3D::Show_Transfer_Failed() { }
 // Sorvik's link host refreshes the live views at every current-data reply.
 void TForm_CLB_3D::Refresh_Live_Displays() { }
 
-void TForm_CLB_3D::Show_Live_Data_State(Live_Data_State state)
-{
-    if (Services_)
-        Services_->Live_Data_Shown(state, QString());
-}
+// The device label follows the link's state (Show_Link_Status).
+void TForm_CLB_3D::Show_Live_Data_State(Live_Data_State) { }
 
-void TForm_CLB_3D::Show_No_Current_Data(const QString& fault_key)
-{
-    if (Services_)
-        Services_->Live_Data_Shown(Live_Data_State::No_Data, fault_key);
-}
+void TForm_CLB_3D::Show_No_Current_Data(const QString&) { }
 
 void TForm_CLB_3D::Close_Main_Window()
 {

@@ -38,7 +38,6 @@ public:
     virtual void Protocol_Activity(bool sent) = 0;
     virtual void Link_Quality(int percent) = 0;
     // The fault's language key comes with the state "no data" (empty when none is known).
-    virtual void Live_Data_Shown(Live_Data_State state, const QString& fault_key) = 0;
     virtual void Status_Text(const QString& text, int colour_item) = 0;
     // The window was moved or sized (by the user or by code); the title buttons' presses.
     virtual void Position_Changed() = 0;
@@ -73,9 +72,8 @@ public:
 
     // The connection as last shown (tests and the caption read it).
     bool Shown_Connected() const { return Connected_Shown; }
-    QString Port_Status_Text() const { return Port_Status; }
-    // The link's word about its port in the warning colour (an open port where nobody answers); empty otherwise.
-    QString Port_Warning() const { return Port_Status_Item == Colour_Port_No_Controller ? Port_Status : QString(); }
+    // The link's state as the status line last showed it.
+    const Link_Status& Link_Status_Shown() const { return Status_Shown; }
     void Set_Controller_Name(const QString& name) { Controller_Name = name; }
 
     Vector_Label* HudLabel_3D_Errors = nullptr;
@@ -84,6 +82,7 @@ public:
     void Show_Connected_State() override;
     void Show_Disconnected_State() override;
     void Show_Port_Status(const QString& text, int colour_item) override;
+    void Show_Link_Status(const Link_Status& status) override;
     void Show_Protocol_Activity(int colour_item) override;
     void Show_Link_Quality(int percent, int colour_item) override;
     void Stop_Link_Quality_Display() override;
@@ -114,8 +113,7 @@ private:
     CLB_3D_Services* Services_ = nullptr;
     QTimer Timer_Error;
     bool Connected_Shown = false;
-    QString Port_Status;
-    int Port_Status_Item = 0;
+    Link_Status Status_Shown;
     QString Controller_Name;
     CLB_3D_Texts Texts_;
     std::unique_ptr<Title_Button_3D> Minimise;

@@ -123,6 +123,8 @@ public:
     bool Exit_On_Next_Reply_3D = false;
     // The Control window's port, controller and link labels from the link's state.
     void Tools_3D_Show_Link_Status();
+    // The 3D look's colour of a status line's colour item.
+    QColor Colour_Of_Item(int item) const;
     // The status line: the ring's text, or the work hours when the ring is empty.
     void Tools_3D_Show_Status_Message(const QString& ring_text, int colour_item);
     // The main window's layout, the Control and the Indication window together; never while the main window is

@@ -75,9 +75,19 @@ void Sorvik_Program::Connect_Tools_3D()
     }
 }
 
+QColor Sorvik_Program::Colour_Of_Item(int item) const
+{
+    // The 3D look's three link colours for the status line's colour items and the bands of the percentage: the good
+    // ones, the failing ones, and the rest (warnings, no data, a falling link) in the attention colour.
+    const char* key = item == Colour_Port_Open || item == Colour_Connected ? "Color_3D_Port_Open"
+        : item == Colour_Port_Closed || item == Colour_Disconnected        ? "Color_3D_Port_Close"
+                                                                           : "Color_3D_Txt_Attention";
+    return QColor::fromRgba(Look->Colours.Value(key));
+}
+
 void Sorvik_Program::Tools_3D_Show_Link_Status()
 {
-    if (!Main_Window_Ready_3D || !Form_CLB_3D->isEnabled())
+    if (!Main_Window_Ready_3D)
         return;
     Tools_3D_Link_Status s;
     s.Port_Name = Context.Settings ? QString::fromLocal8Bit(Context.Settings->Port_Name) : QString();
@@ -92,11 +102,33 @@ void Sorvik_Program::Tools_3D_Show_Link_Status()
     s.Open_Text = Context.Lang_Text(QStringLiteral("Open"));
     s.Close_Text = Context.Lang_Text(QStringLiteral("Close"));
     s.Not_Connected_Text = Context.Lang_Text(QStringLiteral("Not_Connect"));
-    s.Open_Colour = QColor::fromRgba(Look->Colours.Value("Color_3D_Port_Open"));
-    s.Close_Colour = QColor::fromRgba(Look->Colours.Value("Color_3D_Port_Close"));
-    s.Port_Warning = Form_CLB_3D->Port_Warning();
-    s.Warning_Colour = QColor::fromRgba(Look->Colours.Value("Color_3D_Txt_Attention"));
+    s.Open_Colour = Colour_Of_Item(Colour_Port_Open);
+    s.Close_Colour = Colour_Of_Item(Colour_Port_Closed);
+    // The link's state gives the words: the port warning, the loader's label, no current data with its cause.
+    const Link_Status& status = Form_CLB_3D->Link_Status_Shown();
+    const Link_Status_Fields fields
+        = Link_Status_Line(status, [this](const QString& key) { return Context.Lang_Text(key); });
+    using S = Link_Status::State;
+    if (status.Now == S::No_Controller) {
+        s.Port_Warning = fields.Port.Text;
+        s.Warning_Colour = Colour_Of_Item(fields.Port.Colour_Item);
+    }
+    if (status.Now == S::Loader) {
+        s.Not_Connected_Text = fields.Connection.Text;
+        s.Not_Connected_Colour = Colour_Of_Item(fields.Connection.Colour_Item);
+    }
+    if (s.Connected && status.Now == S::No_Data) {
+        s.Device = fields.Connection.Text;
+        s.Device_Colour = Colour_Of_Item(fields.Connection.Colour_Item);
+    }
+    if (status.Now == S::No_Data) {
+        s.Percent = fields.Percent.Text;
+        s.Percent_Colour = Colour_Of_Item(fields.Percent.Colour_Item);
+    }
     Form_3D_Tools->Tools_3D_Show_Link_Status(s);
+    // While the loader holds the windows the labels tell its state and nothing else follows the link.
+    if (!Form_CLB_3D->isEnabled())
+        return;
     if (s.Connected) {
         // The connection answers a message that the port was blocked or gone.
         if (Form_3D_MSG && (Form_3D_MSG->MSG_3D_Kind() == 19 || Form_3D_MSG->MSG_3D_Kind() == 20))

@@ -1,6 +1,7 @@
 #include "ui3d/forms/sorvik_window_services.h"
 #include "config/car_file.h"
 #include "link/firmware_loader.h"
+#include "link/link_quality.h"
 #include "program/forms/unsent_edits_question.h"
 #include "program/program_context.h"
 #include "ui3d/config_window/form_3d_cfg.h"
@@ -111,33 +112,13 @@ void Sorvik_Program::Main_Window_Services::Link_Quality(int percent)
             Program.Form_3D_Tools->Show_Link_Quality(
                 QStringLiteral("0%"), QColor::fromRgba(Program.Look->Colours.Value("Color_3D_Port_Close")));
         } else {
-            // Lost and faulty replies show in the attention colour, a failing link in the closed one.
-            const char* key = percent > 90 ? "Color_3D_Port_Open"
-                : percent > 30             ? "Color_3D_Txt_Attention"
-                                           : "Color_3D_Port_Close";
             Program.Form_3D_Tools->Show_Link_Quality(
-                QStringLiteral("%1%").arg(percent), QColor::fromRgba(Program.Look->Colours.Value(key)));
+                QStringLiteral("%1%").arg(percent), Program.Colour_Of_Item(Quality_Colour_Item(percent)));
         }
     }
     TForm_LDR* loader = Program.Form_LDR;
     if (loader && loader->Loader() && loader->Loader()->Owns_Link())
         loader->Show_Link_Quality(percent);
-}
-
-void Sorvik_Program::Main_Window_Services::Live_Data_Shown(Live_Data_State state, const QString& fault_key)
-{
-    Program_Context& context = Program.Context;
-    if (!Program.Main_Window_Ready_3D || !context.Link.Link_Connected)
-        return;
-    QString device = context.Link.Controller_Name;
-    device.remove(QLatin1Char('"'));
-    const Colors_3D& colours = Program.Look->Colours;
-    if (state == Live_Data_State::No_Data)
-        Program.Form_3D_Tools->Tools_3D_Show_Device(context.Lang_Text(QStringLiteral("Panel_ConnectStatus_No_Data"))
-                + (fault_key.isEmpty() ? QString() : QStringLiteral(": ") + context.Lang_Text(fault_key)),
-            QColor::fromRgba(colours.Value("Color_3D_Txt_Attention")));
-    else
-        Program.Form_3D_Tools->Tools_3D_Show_Device(device, QColor::fromRgba(colours.Value("Color_3D_Port_Open")));
 }
 
 void Sorvik_Program::Main_Window_Services::Status_Text(const QString& text, int colour_item)

@@ -23,7 +23,6 @@ public:
     void Link_State_Changed() override;
     void Protocol_Activity(bool sent) override;
     void Link_Quality(int percent) override;
-    void Live_Data_Shown(Live_Data_State state, const QString& fault_key) override;
     void Status_Text(const QString& text, int colour_item) override;
     void Position_Changed() override;
     void Minimise_Pressed() override;

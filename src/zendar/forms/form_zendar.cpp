@@ -627,14 +627,14 @@ void TForm_Zendar::Refresh_Live_Displays()
         Program->Reply_Windows();
 }
 
-void TForm_Zendar::Show_Live_Data_State(Live_Data_State state)
-{
-    Panel_Status_Bar->Show_Live_Data_State(state);
-}
+// The connection panel follows the link's state (Show_Link_Status).
+void TForm_Zendar::Show_Live_Data_State(Live_Data_State) { }
 
-void TForm_Zendar::Show_No_Current_Data(const QString& fault_key)
+void TForm_Zendar::Show_No_Current_Data(const QString&) { }
+
+void TForm_Zendar::Show_Link_Status(const Link_Status& status)
 {
-    Panel_Status_Bar->Show_No_Current_Data(fault_key);
+    Panel_Status_Bar->Show_Link_Status(status);
 }
 
 void TForm_Zendar::Ask_Start_Stop_Check_Script()

@@ -147,6 +147,7 @@ public:
     void Refresh_Live_Displays() override;
     void Show_Live_Data_State(Live_Data_State state) override;
     void Show_No_Current_Data(const QString& fault_key) override;
+    void Show_Link_Status(const Link_Status& status) override;
     void Close_Main_Window() override;
     void Reset_Status_Messages() override;
     void Show_No_Port() override;

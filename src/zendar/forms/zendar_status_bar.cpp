@@ -83,24 +83,56 @@ QString Zendar_Status_Bar::Text_Of(const QString& key) const
     return Context.Lang_Text(key);
 }
 
+void Zendar_Status_Bar::Colour_Field(QWidget* panel, int colour_item)
+{
+    // The bar's own colours for the link's states; the port warning in its colour item.
+    switch (colour_item) {
+    case Colour_Port_Open:
+    case Colour_Connected:
+        Colour_Panel(panel, Qt::green, Qt::blue);
+        return;
+    case Colour_Port_Closed:
+    case Colour_Disconnected:
+        Colour_Panel(panel, Qt::red, Qt::white);
+        return;
+    case Colour_No_Data:
+        Colour_Panel(panel, QColor(0xFF, 0xAC, 0x00), Qt::black);
+        return;
+    default:
+        break;
+    }
+    if (!Context.Language)
+        return;
+    const Color_Items& colours = Context.Language->Colors();
+    const QPalette base = panel->palette();
+    Colour_Panel(panel, Colour_To_QColor(colours.Get_Color_Item(colour_item), base),
+        Colour_To_QColor(colours.Get_Color_Item(colour_item + 1), base));
+}
+
+void Zendar_Status_Bar::Show_Link_Status(const Link_Status& status)
+{
+    Status = status;
+    Show_Link_State();
+}
+
 void Zendar_Status_Bar::Show_Link_State()
 {
-    const bool open = Context.Link.Port_Open;
     const bool connected = Context.Link.Link_Connected;
-    Colour_Panel(Panel_PortStatus, open ? Qt::green : Qt::red, open ? Qt::blue : Qt::white);
+    // The port and connection panels tell the link's state (Link_Status_Line); the controller's panels follow the
+    // connection.
+    const Link_Status_Fields fields = Link_Status_Line(Status, [this](const QString& key) { return Text_Of(key); });
+    using S = Link_Status::State;
+    Colour_Field(Panel_PortStatus, Port_Watch.Blocked() ? Colour_Port_Closed : fields.Port.Colour_Item);
     if (connected) {
-        Colour_Panel(Panel_ConnectStatus, Qt::green, Qt::blue);
         Colour_Panel(Panel_ProgramVersion, Qt::green, Qt::blue);
         Colour_Panel(Panel_ProgramDate, Qt::green, Qt::blue);
         Colour_Panel(Panel_WorkGasStatus, Qt::green, Qt::black);
         Colour_Panel(Panel_WorkPetrolStatus, Qt::yellow, Qt::black);
     } else {
-        Colour_Panel(Panel_ConnectStatus, Qt::red, Qt::white);
         for (QWidget* panel : std::initializer_list<QWidget*> { Panel_ProgramVersion, Panel_ProgramDate,
                  Panel_WorkGasStatus, Panel_WorkPetrolStatus, Panel_ModeStatus })
             Colour_Panel(panel, QColor(), QColor());
     }
-    Stop_Link_Quality_Display();
     Status_Panel_Inputs in;
     in.Port_Name = Context.Settings ? QString::fromLocal8Bit(Context.Settings->Port_Name) : QString();
     in.Connected = connected;
@@ -113,19 +145,23 @@ void Zendar_Status_Bar::Show_Link_State()
         in.Work_Petrol_Minutes = cfg->Work_Petrol;
     }
     const Status_Panel_Texts texts = Zendar_Status_Panel_Texts(in, [this](const QString& key) { return Text_Of(key); });
-    const bool no_controller = open && !connected && !No_Controller_Text.isEmpty() && !Port_Watch.Blocked();
     const QString port_text = Port_Watch.Blocked() ? QStringLiteral("Block")
-        : no_controller                            ? No_Controller_Text
+        : Status.Now == S::No_Controller           ? fields.Port.Text
                                                    : texts.Port;
-    if (no_controller && Context.Language) {
-        const Color_Items& colours = Context.Language->Colors();
-        const QPalette base = Panel_PortStatus->palette();
-        Colour_Panel(Panel_PortStatus, Colour_To_QColor(colours.Get_Color_Item(Colour_Port_No_Controller), base),
-            Colour_To_QColor(colours.Get_Color_Item(Colour_Port_No_Controller + 1), base));
-    }
     Panel_PortStatus->setText(port_text);
     Panel_PortStatus->setToolTip(port_text);
-    Panel_ConnectStatus->setText(texts.Connect);
+    // Connected: the controller's program, or that no current data comes with its cause; else not connected, or
+    // the loader's label while it owns the link.
+    const bool own_words = Status.Now == S::No_Data || Status.Now == S::Loader;
+    Panel_ConnectStatus->setText(own_words ? fields.Connection.Text : texts.Connect);
+    Colour_Field(Panel_ConnectStatus,
+        own_words       ? fields.Connection.Colour_Item
+            : connected ? Colour_Connected
+                        : Colour_Disconnected);
+    if (Status.Now == S::No_Data)
+        Show_Link_Quality(Status.Percent, fields.Percent.Colour_Item);
+    else
+        Stop_Link_Quality_Display();
     Panel_ProgramVersion->setText(texts.Version);
     Panel_ProgramDate->setText(texts.Date);
     Panel_WorkGasStatus->setText(texts.Work_Gas);
@@ -168,7 +204,6 @@ void Zendar_Status_Bar::Show_Connected(bool connected)
 Zendar_Port_Watch::Event Zendar_Status_Bar::Port_Status(const QString& text, int colour_item)
 {
     Zendar_Port_Watch::Event event = Zendar_Port_Watch::Event::None;
-    No_Controller_Text = colour_item == Colour_Port_No_Controller ? text : QString();
     if (colour_item == Colour_Port_Open)
         event = Port_Watch.Port_Opened();
     else if (colour_item == Colour_Port_Closed)
@@ -201,30 +236,6 @@ void Zendar_Status_Bar::Stop_Link_Quality_Display()
     Panel_ConnectStatus_PerCent->setPalette(Panel_ConnectStatus->palette());
     if (!Context.Link.Link_Connected)
         Panel_ConnectStatus_PerCent->setText(QStringLiteral("0%"));
-}
-
-void Zendar_Status_Bar::Show_Live_Data_State(Live_Data_State state)
-{
-    if (!Context.Link.Link_Connected)
-        return;
-    if (state == Live_Data_State::No_Data) {
-        Show_No_Current_Data(QString());
-        return;
-    }
-    Panel_ConnectStatus->setText(Context.Configuration ? Context.Configuration->Program_Name : QString());
-    Colour_Panel(Panel_ConnectStatus, Qt::green, Qt::blue);
-}
-
-void Zendar_Status_Bar::Show_No_Current_Data(const QString& fault_key)
-{
-    if (!Context.Link.Link_Connected)
-        return;
-    // Identified, but without current data: not the connected green.
-    QString text = Text_Of(QStringLiteral("Panel_ConnectStatus_No_Data"));
-    if (!fault_key.isEmpty())
-        text += QStringLiteral(": ") + Text_Of(fault_key);
-    Panel_ConnectStatus->setText(text);
-    Colour_Panel(Panel_ConnectStatus, QColor(0xFF, 0xAC, 0x00), Qt::black);
 }
 
 void Zendar_Status_Bar::Show_No_Port()

@@ -46,8 +46,8 @@ public:
     void Show_Protocol_Activity(int colour_item);
     void Show_Link_Quality(int percent, int colour_item);
     void Stop_Link_Quality_Display();
-    void Show_Live_Data_State(Live_Data_State state);
-    void Show_No_Current_Data(const QString& fault_key);
+    // The link's state: the port and connection panels are drawn from it.
+    void Show_Link_Status(const Link_Status& status);
     void Show_No_Port();
 
     // Status_Display, Status_Timer
@@ -58,8 +58,9 @@ public:
 
 private:
     QString Text_Of(const QString& key) const;
-    // The link's word that its open port has no answering controller; empty otherwise.
-    QString No_Controller_Text;
+    // A panel in the bar's colours of a status line's colour item.
+    void Colour_Field(QWidget* panel, int colour_item);
+    Link_Status Status;
 
     Program_Context& Context;
 };

@@ -1,0 +1,153 @@
+#pragma once
+#include "controller_emulator/controller_emulator.h"
+#include "link/link_health.h"
+#include "link/link_view.h"
+#include "link_state_table.h"
+#include "test_support.h"
+#include <QColor>
+#include <QString>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+
+// The status line of a started program in the states a fitter meets: the loader owning the link, a port where
+// nobody has answered yet, a port where nobody answers, and an identified controller whose current data stay away
+// (unanswered, with wrong sums, too late). Each row is read off the real windows and compared with the link's one
+// state (Link_Status_Line in the program's language): the texts and the colours of the program's own form, and no
+// field that says the opposite of another.
+
+// What a program's status line shows: each field's text and the colour that tells its state (the background in
+// the 2D programs, the text colour in Sorvik's vector labels).
+struct Status_Line_Reading {
+    QString Port;
+    QColor Port_Colour;
+    QString Connection;
+    QColor Connection_Colour;
+    QString Percent;
+    // The texts of the status messages the program holds (the ring the strip turns through).
+    QStringList Messages;
+};
+
+struct Status_Line_Program {
+    // A fresh program on a fresh chained-protocol controller; `silent`: the controller answers nothing. Returns the
+    // controller once the program's port is open (and, unless silent, the controller polled).
+    std::function<emulator::Controller_Emulator*(bool silent)> Start;
+    // Hands the link to the firmware loader as the fitter does (ignition off, the loader window opened); true once
+    // the loader answers.
+    std::function<bool(emulator::Controller_Emulator&)> Open_Loader;
+    std::function<Status_Line_Reading()> Read;
+    // The program's colour of a status line's colour item, as Read reports it.
+    std::function<QColor(int colour_item)> Colour;
+    // The connection field's text as the program forms it from the link's words (a 2D program names the
+    // controller beside "connected, no data").
+    std::function<bool(const QString& shown, const QString& words)> Connection_Says
+        = [](const QString& shown, const QString& words) { return shown.contains(words); };
+    std::function<void()> Stop;
+    std::function<QString(const QString&)> Text;
+    // The port the program was started on, as its settings name it.
+    std::function<QString()> Port;
+};
+
+namespace status_line_table
+{
+
+inline std::string Describe(const Status_Line_Reading& r)
+{
+    return QStringLiteral("port \"%1\" %2, connection \"%3\" %4, percent \"%5\", messages [%6]")
+        .arg(r.Port, r.Port_Colour.name(), r.Connection, r.Connection_Colour.name(), r.Percent,
+            r.Messages.join(QStringLiteral(" | ")))
+        .toStdString();
+}
+
+// The row's state as the link layer words it, and the program's reading agrees in texts and colours.
+inline bool Shows(const Status_Line_Program& program, const Link_Status& state, const Status_Line_Reading& shown)
+{
+    const Link_Status_Fields fields = Link_Status_Line(state, program.Text);
+    const bool port_text
+        = state.Now == Link_Status::State::No_Controller ? shown.Port == fields.Port.Text : shown.Port.size() > 0;
+    return port_text && shown.Port_Colour == program.Colour(fields.Port.Colour_Item)
+        && program.Connection_Says(shown.Connection, fields.Connection.Text)
+        && shown.Connection_Colour == program.Colour(fields.Connection.Colour_Item);
+}
+
+// Nothing on the line says the opposite of the state: no port warning beside a controller or the loader, no
+// "receiving data" without data, no "connected, no data" without a controller.
+inline void Expect_No_Contradiction(
+    const Status_Line_Program& program, const Link_Status& state, const Status_Line_Reading& shown)
+{
+    using S = Link_Status::State;
+    const QString warning = Link_Status_Line({ S::No_Controller, program.Port() }, program.Text).Port.Text;
+    const QString warning_head = warning.left(warning.indexOf(program.Port())).trimmed();
+    const QString all = shown.Port + u'\n' + shown.Connection;
+    if (state.Now != S::No_Controller && !warning_head.isEmpty()) {
+        EXPECT_FALSE(all.contains(warning_head)) << Describe(shown);
+    }
+    if (state.Now != S::No_Data) {
+        EXPECT_FALSE(all.contains(program.Text(QStringLiteral("Panel_ConnectStatus_No_Data")))) << Describe(shown);
+    }
+    if (state.Now != S::Live) {
+        EXPECT_FALSE(shown.Messages.contains(program.Text(QStringLiteral("Error_Receiv_Data_On")))) << Describe(shown);
+    }
+}
+
+// Waits for the row's state on the program's status line (at most `ms`), then checks it.
+inline void Expect_Row(const Status_Line_Program& program, const Link_Status& state, int ms)
+{
+    Status_Line_Reading shown;
+    const bool seen = test_support::Wait_Until(
+        [&] {
+            shown = program.Read();
+            return Shows(program, state, shown);
+        },
+        ms);
+    const Link_Status_Fields fields = Link_Status_Line(state, program.Text);
+    EXPECT_TRUE(seen) << "expected port \"" << fields.Port.Text.toStdString() << "\" "
+                      << program.Colour(fields.Port.Colour_Item).name().toStdString() << ", connection \""
+                      << fields.Connection.Text.toStdString() << "\" "
+                      << program.Colour(fields.Connection.Colour_Item).name().toStdString() << "; shown "
+                      << Describe(shown);
+    Expect_No_Contradiction(program, state, shown);
+}
+
+} // namespace status_line_table
+
+// Every row of the table over one program.
+inline void Run_Status_Line_Table(const Status_Line_Program& program)
+{
+    using S = Link_Status::State;
+    using status_line_table::Expect_Row;
+    {
+        SCOPED_TRACE("loader running");
+        emulator::Controller_Emulator* controller = program.Start(false);
+        ASSERT_TRUE(controller);
+        ASSERT_TRUE(program.Open_Loader(*controller));
+        Expect_Row(program, { S::Loader, {} }, 2000);
+        // Still the loader's label once an open port without a controller would have been named.
+        QTest::qWait(Link_Health_View::No_Controller_Ms + 500);
+        Expect_Row(program, { S::Loader, {} }, 0);
+        program.Stop();
+    }
+    {
+        emulator::Controller_Emulator* controller = program.Start(true);
+        ASSERT_TRUE(controller);
+        {
+            SCOPED_TRACE("no data yet");
+            Expect_Row(program, { S::Searching, {} }, 0);
+        }
+        {
+            SCOPED_TRACE("nobody answers");
+            Expect_Row(program, { S::No_Controller, program.Port() }, Link_Health_View::No_Controller_Ms + 3000);
+        }
+        program.Stop();
+    }
+    for (const Link_State_Case& c : Link_State_Cases()) {
+        SCOPED_TRACE(c.Name);
+        emulator::Controller_Emulator* controller = program.Start(false);
+        ASSERT_TRUE(controller);
+        Apply_Link_State_Fault(*controller, c.Fault);
+        Link_Status state { S::No_Data, {} };
+        state.Fault = c.Fault;
+        Expect_Row(program, state, Link_Health_View::Loss_Ms + 10000);
+        program.Stop();
+    }
+}
