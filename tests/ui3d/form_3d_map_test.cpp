@@ -1,4 +1,5 @@
 #include "fake_link_timers.h"
+#include "platform/forms/key_gate.h"
 #include "platform/forms/vector_button.h"
 #include "platform/forms/vector_combo_track_bar.h"
 #include "platform/forms/vector_hud.h"
@@ -33,6 +34,9 @@ protected:
             { "Color_3D_MapRPM_Gas", 0xFF00FF00 }, { "Color_3D_MapRPM_Pet", 0xFFFFFF00 },
             { "Color_3D_MapRPM_Gas_Tail", 0xFF006E01 }, { "Color_3D_MapRPM_Pet_Tail", 0xFF858500 },
             { "Color_3D_MapRPM_Cell_Corr", 0xFFFF0000 } };
+        // The window's keys come through a program's gate, as in Sorvik.
+        Gate.Add_Window(
+            &Window, [this](const QKeyEvent& key) { return Window.FormKeyDown(key.key(), key.modifiers()); });
     }
     ~Map_Window() override { Window.close(); }
     void Open()
@@ -75,6 +79,7 @@ protected:
     RPM_Grid_3D_Class Map;
     Quiet_Map_Services Services;
     TForm_3D_MapRPM Window { Map, Services, &Clock };
+    Key_Gate Gate;
     bool& Connected = Services.Is_Connected;
     bool& Small = Services.Small;
     const std::vector<QByteArray>& Sent = Services.Sent;

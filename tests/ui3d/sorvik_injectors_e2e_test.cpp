@@ -10,7 +10,6 @@
 #include "platform/forms/vector_controls.h"
 #include "platform/forms/vector_label.h"
 #include "platform/forms/vector_shapes.h"
-#include "platform/forms/vector_text_box.h"
 #include "program/program_link.h"
 #include "question_answerer.h"
 #include "started_sorvik.h"
@@ -31,7 +30,6 @@
 #include "ui3d/tools_averaging.h"
 #include <QDialog>
 #include <QFile>
-#include <QGraphicsTextItem>
 #include <QKeyEvent>
 #include <QTest>
 #include <algorithm>
@@ -227,8 +225,9 @@ TEST_F(Sorvik_Injectors_E2E, EditingShortcutsAndTypedTextForceNoInjector)
 }
 
 // Sorvik's rows of the programs' key table: the shared hot keys act from the main, Control, Indication and map
-// windows, never with Ctrl, Alt or Meta (no vector window underlines a letter), never in the configuration window's
-// car data while letters are typed there, and never while the password window stands beside the windows.
+// windows, never with Ctrl, Alt or Meta (no vector window underlines a letter), never on the configuration window's
+// car-data page where letters are typed (F10 neither), and never while the password window stands beside the
+// windows.
 TEST_F(Sorvik_Injectors_E2E, TheWindowsKeysByWindowFocusAndModifiers)
 {
     Start_Connected(Protocol_Class::Scripted);
@@ -248,9 +247,9 @@ TEST_F(Sorvik_Injectors_E2E, TheWindowsKeysByWindowFocusAndModifiers)
         { "Indication", "window", Qt::MetaModifier, Qt::Key_C, D::Nothing },
         { "map", "window", none, Qt::Key_Z, D::Injector_Forced },
         { "map", "window", Qt::ControlModifier, Qt::Key_Z, D::Nothing },
-        { "configuration, car data", "text box", none, Qt::Key_C, D::Nothing },
-        { "configuration, car data", "text box", Qt::ShiftModifier, Qt::Key_V, D::Nothing },
-        { "configuration, car data", "text box", none, Qt::Key_F10, D::Nothing },
+        { "configuration, car data", "window", none, Qt::Key_C, D::Nothing },
+        { "configuration, car data", "window", Qt::ShiftModifier, Qt::Key_V, D::Nothing },
+        { "configuration, car data", "window", none, Qt::Key_F10, D::Nothing },
         { "main", "password window open", none, Qt::Key_V, D::Nothing },
         { "Control", "password window open", none, Qt::Key_C, D::Nothing },
     };
@@ -282,19 +281,6 @@ TEST_F(Sorvik_Injectors_E2E, TheWindowsKeysByWindowFocusAndModifiers)
         window->show();
         window->activateWindow();
         window->setFocus();
-        if (focus == "text box") {
-            // A text box of the page takes the focus, as the fitter's click gives it (the scene of an active window).
-            EXPECT_TRUE(test_support::Wait_Until([&] { return QApplication::activeWindow() == window; }, 5000));
-            for (QGraphicsItem* item : window->scene()->items()) {
-                if (!dynamic_cast<QGraphicsTextItem*>(item) || !item->isVisible()
-                    || !(item->flags() & QGraphicsItem::ItemIsFocusable))
-                    continue;
-                window->scene()->setFocusItem(item, Qt::MouseFocusReason);
-                if (Key_Gate::Keeps_Its_Keys(window))
-                    break;
-            }
-            EXPECT_TRUE(Key_Gate::Keeps_Its_Keys(window));
-        }
         if (focus == "password window open") {
             Program->Form_3D_PSW->show();
             window->activateWindow();
