@@ -19,6 +19,8 @@ public:
         return Default_Conditions(Program, Connected(), Power_Input(), Packed, Firmware_Version());
     }
     bool Capability(const QString& name) const override { return !Missing.contains(name); }
+    // The quiet answer is No; a test of the Yes road says so.
+    bool Ask_Yes_No(const QString&) override { return Says_Yes; }
 
     using Quiet_Page_Services::Program;
     bool Is_Connected = false;
@@ -26,5 +28,6 @@ public:
     bool Service = false;
     bool Power = false;
     bool Packed = false;
+    bool Says_Yes = false;
     QStringList Missing; // capabilities the firmware lacks
 };

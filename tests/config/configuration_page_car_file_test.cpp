@@ -16,6 +16,8 @@ public:
     QString Controller_Car_Name() const override { return {}; }
     QString Save_File_Dialog(const QString&, const QString&) override { return Chosen; }
     QString Open_File_Dialog(const QString&, const QString&) override { return Chosen; }
+    // The fitter lets a save replace the file it names.
+    bool Ask_Yes_No(const QString&) override { return true; }
 
     bool Dialogs = false;
     QString Chosen;

@@ -1287,6 +1287,7 @@ TEST(Configuration_Page_Program, TheRatiosAndTheDefaultsAreThoseOfTheProgramShow
         CFG_Set_Defaults(cfg, Default_Conditions(c.Program));
         Page_Services_Fake services;
         services.Program = c.Program;
+        services.Says_Yes = true; // Yes to the Default question
         Configuration_Page page(c.Program);
         EXPECT_EQ(page.Program(), c.Program);
         page.Attach(cfg, services);

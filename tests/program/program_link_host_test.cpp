@@ -152,7 +152,7 @@ TEST_F(Host_Fixture, AGridFromACarFileGoesOnlyToFirmwareThatHasOne)
 
 TEST_F(Host_Fixture, WithoutALinkThePendingRequestWaitsInTheLinkState)
 {
-    Host.Set_Pending_Request(3);
+    Host.Set_Pending_Request(3, Request_Cause::Read);
     EXPECT_EQ(Context.Link.Pending_Request, 3);
 }
 
@@ -178,11 +178,10 @@ TEST_F(Host_Fixture, WithoutALinkAWriteWithoutTheFittersCauseIsDroppedToo)
         Host.Set_Pending_Request(c.Code, c.Cause);
         EXPECT_EQ(Context.Link.Pending_Request, c.Kept ? c.Code : 0);
         Context.Link.Pending_Request = 0;
-        EXPECT_EQ(Request_Exchange(Context, c.Code, c.Cause), c.Kept);
+        EXPECT_EQ(Request_Exchange(Context, Request_Code(c.Code), c.Cause), c.Kept);
         EXPECT_EQ(Context.Link.Pending_Request, c.Kept ? c.Code : 0);
     }
-    EXPECT_FALSE(Request_Exchange(Context, 0, Request_Cause::Transmit));
-    EXPECT_FALSE(Request_Exchange(Context, 256, Request_Cause::Transmit));
+    EXPECT_FALSE(Request_Exchange(Context, Request_Code::None, Request_Cause::Transmit));
 }
 
 TEST_F(Host_Fixture, TheEndOfATransmissionHidesTheGauge)
