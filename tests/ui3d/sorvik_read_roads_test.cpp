@@ -166,7 +166,8 @@ TEST(Sorvik_Read_Roads, EveryRoadThatReadsACarFileSavesItBackAsRead)
                           .join(u'\n')
                           .toStdString(),
                 "");
-            if (QByteArray(c.Name).startsWith("complete")) {
+            // Over a connected controller the load's question names what differs instead.
+            if (road != Road::Connected_Load_No && QByteArray(c.Name).startsWith("complete")) {
                 EXPECT_TRUE(told.contains(QStringLiteral("default map"))) << told.toStdString();
             }
         }
