@@ -55,6 +55,9 @@ QString ICO_Live_Text(int n, const Live_State& live)
     // Cleared values are no reading: the window shows none.
     if (!live.Valid)
         return {};
+    // Without the temperature table the temperatures are no values: blank.
+    if (n >= 4 && n <= 6 && !live.Temperatures_Shown())
+        return {};
     switch (n) {
     case 1:
         return QString::number(live.Engine_Speed);

@@ -567,6 +567,7 @@ void Car_File_Class::CFG_Leave_Current_File()
 void Car_File_Class::Configuration_Received()
 {
     Car_File_Named = Car_File_Chosen();
+    Loaded_Over_Controller.reset();
     // The controller's configuration: what a file held offline no longer decides the keys.
     File_Power_Input.reset();
     File_Lambda_Words = false;
@@ -792,6 +793,19 @@ Car_File_Result Car_File_Class::CFG_Load_File()
         // The configuration in memory is now the file's.
         Unsent_Edits_Kept();
     }
+    Loaded_Over_Controller.reset();
+    if (parts.Configuration && parts.Calibration && Hooks.Controller_Connected()) {
+        Loaded_File loaded;
+        for (qsizetype i = 0; i < file.Key_File_Keys.size(); ++i)
+            loaded.File.insert(file.Key_File_Keys[i].toUpper(),
+                Loaded_Line { file.Key_File_Keys[i], file.Key_File_Values[i], file.Key_File_Comments[i] });
+        Key_File as_read(Variant == Program_Variant::Sorvik ? Key_File_Variant::Sorvik : Key_File_Variant::Standard);
+        as_read.Key_File_Parse(QByteArray());
+        Write_Parts(as_read, true, true);
+        for (qsizetype i = 0; i < as_read.Key_File_Keys.size(); ++i)
+            loaded.As_Read.insert(as_read.Key_File_Keys[i].toUpper(), as_read.Key_File_Values[i].trimmed());
+        Loaded_Over_Controller = std::move(loaded);
+    }
     Car_Name_Changed = false;
     CFG_Busy = false;
     return result;
@@ -841,6 +855,8 @@ Car_File_Result Car_File_Class::Write_File(const QString& folder, const QString&
     }
 
     Write_Parts(file, configuration, calibration);
+    if (configuration && calibration)
+        Put_Back_Loaded_File(file);
 
     // What the file held before this save goes into the history too, unless its newest copy holds it already.
     const History_Kept_File before = CFG_History_Read_Before_Save(folder, file_name);
@@ -888,6 +904,34 @@ void Car_File_Class::Write_Parts(Key_File& file, bool configuration, bool calibr
     if (calibration)
         Hooks.Write_Calibration_Part(file, text);
     Hooks.Release_Comment_Texts();
+}
+
+void Car_File_Class::Put_Back_Loaded_File(Key_File& file)
+{
+    if (!Loaded_Over_Controller || !Untransmitted)
+        return;
+    Key_File now(file.Variant());
+    now.Key_File_Parse(QByteArray());
+    Write_Parts(now, true, true);
+    QMap<QByteArray, QByteArray> held;
+    for (qsizetype i = 0; i < now.Key_File_Keys.size(); ++i)
+        held.insert(now.Key_File_Keys[i].toUpper(), now.Key_File_Values[i].trimmed());
+    QList<QByteArray> keys = held.keys() + Loaded_Over_Controller->As_Read.keys();
+    keys += Loaded_Over_Controller->File.keys();
+    for (const QByteArray& key : std::as_const(keys)) {
+        // The MAP tables are what the controller recorded, never an edit of the fitter's.
+        const bool controller_own = key.startsWith("MAP_GAS_") || key.startsWith("MAP_PETROL_");
+        const std::optional<QByteArray> value = held.contains(key) ? std::optional(held.value(key)) : std::nullopt;
+        const std::optional<QByteArray> as_read = Loaded_Over_Controller->As_Read.contains(key)
+            ? std::optional(Loaded_Over_Controller->As_Read.value(key))
+            : std::nullopt;
+        if (!controller_own && value != as_read)
+            continue; // the fitter's edit
+        if (const auto line = Loaded_Over_Controller->File.constFind(key); line != Loaded_Over_Controller->File.cend())
+            file.Key_File_Write_Text(line->Key, line->Value.trimmed(), line->Comment);
+        else
+            file.Key_File_Delete(key);
+    }
 }
 
 QString Car_File_Class::History_Copy_File_Name() const

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -336,6 +337,8 @@ private:
         bool fresh, const QString& base_path = {});
     // The parts of a car file written into `file`: the factors, then the configuration and the calibration.
     void Write_Parts(Key_File& file, bool configuration, bool calibration);
+    // Into `file`, written from memory: the loaded file's own lines where the program holds no edit of them.
+    void Put_Back_Loaded_File(Key_File& file);
     Language_Text Comments();
 
     Configuration_Class& Config;
@@ -350,6 +353,21 @@ private:
     bool File_Car_ID = false;
     // The injector accelerator of the last file read, kept by a program whose files do not carry it.
     std::optional<QByteArray> File_Inject_Accelerator;
+    // A car file loaded while a controller is connected is read as that controller takes it (its input type, its
+    // map's points), and the controller's MAP tables go on being read into memory. While the loaded configuration
+    // is neither transmitted nor replaced by the controller's (`Untransmitted`), a save writes the file's own lines
+    // wherever the program holds what the load made of them, so that the file keeps what it held and gains only
+    // the fitter's edits. The lines by upper-case key: the file's (key, value, comment) and the load's value.
+    struct Loaded_Line {
+        QByteArray Key;
+        QByteArray Value;
+        QByteArray Comment;
+    };
+    struct Loaded_File {
+        QMap<QByteArray, Loaded_Line> File;
+        QMap<QByteArray, QByteArray> As_Read;
+    };
+    std::optional<Loaded_File> Loaded_Over_Controller;
     QStringList Load_Notices;
     std::optional<Configuration_Class> Kept_Configuration;
     // The changes and their car file while a read they were held over is in progress, then the read itself and its

@@ -160,12 +160,18 @@ int Decode_Current_Data(Link_Codec& c)
                 live.Injection_Start[size_t(i)] = data.Big_Endian(44 + 3 * i, 3);
     }
 
+    // Without the temperature table a code converts to no value: the temperature holds 0 and says so.
+    const auto temperature = [&](int word, int& degrees) {
+        const std::optional<int> tenths = c.Unpack_Live_Temperature(word);
+        degrees = tenths.value_or(0);
+        live.Temperatures_Known = tenths.has_value();
+    };
     if (has(5))
-        live.Vaporizer_Temperature = c.Unpack_Temperature(Ten_Bits(A, d[5]));
+        temperature(Ten_Bits(A, d[5]), live.Vaporizer_Temperature);
     if (has(7))
-        live.Gas_Temperature = c.Unpack_Temperature(Ten_Bits(B, d[7]));
+        temperature(Ten_Bits(B, d[7]), live.Gas_Temperature);
     if (has(17))
-        live.Controller_Temperature = c.Unpack_Temperature(Ten_Bits(D, d[17]));
+        temperature(Ten_Bits(D, d[17]), live.Controller_Temperature);
     if (has(9))
         live.Level_Input = Ten_Bits(C, d[9]);
     if (has(10, 2))

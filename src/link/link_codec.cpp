@@ -28,6 +28,11 @@ int Link_Codec::Unpack_Temperature(int word) const
     return Temperatures.Unpack_Temperature(word);
 }
 
+std::optional<int> Link_Codec::Unpack_Live_Temperature(int word) const
+{
+    return Temperatures.Convert_Temperature(word);
+}
+
 int Link_Codec::Unpack_Temperature_Parameter(int code, int word) const
 {
     return Temperatures.Unpack_Parameter(code, word);

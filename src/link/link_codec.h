@@ -56,6 +56,8 @@ public:
     // Temperatures through the table; a parameter keeps its raw code beside the
     // value, and without the table that code goes back (none known: nullopt).
     int Unpack_Temperature(int word) const;
+    // A live temperature in degrees C x 10: no value without the temperature table.
+    std::optional<int> Unpack_Live_Temperature(int word) const;
     int Unpack_Temperature_Parameter(int code, int word) const;
     // A temperature parameter in whole degrees, to the nearest: the table entry a write picks lies within a tenth
     // of the degrees written, so reading it back gives them again (29.9 reads as 30, not 29). Without the table

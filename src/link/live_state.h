@@ -21,6 +21,11 @@ struct Live_State {
     int Vaporizer_Temperature = 0; // degrees C x 10
     int Gas_Temperature = 0;
     int Controller_Temperature = 0;
+    // False while no temperature table converts the controller's codes: the three temperatures hold 0 and are no
+    // values (a display shows them blank).
+    bool Temperatures_Known = true;
+    // Whether a display shows the temperatures (else blank).
+    bool Temperatures_Shown() const { return Valid && Temperatures_Known; }
 
     int Level_Input = 0; // 10-bit ADC value
     uint32_t Level_Counter = 0;

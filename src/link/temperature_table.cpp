@@ -64,10 +64,15 @@ const std::vector<int16_t>* Temperature_Table::Entries()
 
 int Temperature_Table::Unpack_Temperature(int word)
 {
+    return Convert_Temperature(word).value_or(0);
+}
+
+std::optional<int> Temperature_Table::Convert_Temperature(int word)
+{
     const int index = word & 0x3FF;
     const std::vector<int16_t>* entries = Entries();
     if (!entries)
-        return 0;
+        return std::nullopt;
     return index < int(entries->size()) ? (*entries)[index] : 0;
 }
 

@@ -38,6 +38,8 @@ public:
     // Degrees C x 10 of a code (word AND 0x3FF); 0 without the table and for an
     // index beyond the end of a short table.
     int Unpack_Temperature(int word);
+    // The same conversion: no value without the table.
+    std::optional<int> Convert_Temperature(int word);
     // The code of the entry nearest to degrees x 10 (equal distances move on to
     // the later entry); nullopt without the table.
     std::optional<int> Pack_Temperature(int degrees);

@@ -341,7 +341,7 @@ void Program_Link_Host::Calibration_Received(const CLB_Block_Values& values)
 void Program_Link_Host::MAP_Points_Received(bool gas, const std::vector<int>& points)
 {
     Context.Calibration.Map.Store_MAP_Reply(gas, points);
-    Show_Calibration_Map();
+    Show_MAP_Points();
 }
 
 void Program_Link_Host::Injector_Factors_Received(const Injector_Factor_Values& values)

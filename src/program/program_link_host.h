@@ -164,8 +164,10 @@ protected:
     virtual void Show_Controller_Name(const QString& name) = 0;
     // The configuration was read from the controller or corrected: the windows show it again.
     virtual void Show_Configuration() = 0;
-    // A map or MAP-point reply was stored: the windows draw the map again.
+    // A map reply was stored (or the map's layout changed): the windows draw the map again.
     virtual void Show_Calibration_Map() { }
+    // A MAP-point reply was stored: the curve is as it was, the windows draw the points again.
+    virtual void Show_MAP_Points() { Show_Calibration_Map(); }
 
     Program_Context& Context;
 

@@ -9,15 +9,17 @@ const std::array<Indication_Value, Indication_Value_Count>& Indication_Values()
         { "HudLabel_3D_Indic_Power_Data", "HudLabel_3D_Indic_Power_Text", "Label_CLB_3D_Power", "Dim_Volt_Short", 100,
             2, [](const Live_State& l) { return l.Power_Input; }, 2, 21 },
         { "HudLabel_3D_Indic_TempInside_Data", "HudLabel_3D_Indic_TempInside_Text", "Label_CLB_3D_TempInside",
-            "Dim_Degree_Short", 10, 1, [](const Live_State& l) { return l.Controller_Temperature; }, 3, 0 },
+            "Dim_Degree_Short", 10, 1, [](const Live_State& l) { return l.Controller_Temperature; }, 3, 0, false,
+            true },
         { "HudLabel_3D_Indic_PressDiff_Data", "HudLabel_3D_Indic_PressDiff_Text", "Label_CLB_3D_PressDiff",
             "Dim_Bar_Long", 100, 2, [](const Live_State& l) { return l.Pressure_Difference; }, 4, 20 },
         { "HudLabel_3D_Indic_PressColl_Data", "HudLabel_3D_Indic_PressColl_Text", "Label_CLB_3D_PressColl",
             "Dim_Bar_Long", 100, 2, [](const Live_State& l) { return l.Manifold_Pressure; }, 5, 0 },
         { "HudLabel_3D_Indic_TempVap_Data", "HudLabel_3D_Indic_TempVap_Text", "Label_CLB_3D_TempVap",
-            "Dim_Degree_Short", 10, 1, [](const Live_State& l) { return l.Vaporizer_Temperature; }, 6, 18 },
+            "Dim_Degree_Short", 10, 1, [](const Live_State& l) { return l.Vaporizer_Temperature; }, 6, 18, false,
+            true },
         { "HudLabel_3D_Indic_TempGas_Data", "HudLabel_3D_Indic_TempGas_Text", "Label_CLB_3D_TempGas",
-            "Dim_Degree_Short", 10, 1, [](const Live_State& l) { return l.Gas_Temperature; }, 7, 19 },
+            "Dim_Degree_Short", 10, 1, [](const Live_State& l) { return l.Gas_Temperature; }, 7, 19, false, true },
         { "HudLabel_3D_Indic_Gas_Data", "HudLabel_3D_Indic_Gas_Text", "Label_CLB_3D_Gas", "Dim_MS_Short", 1000, 2,
             [](const Live_State& l) { return l.Average_Gas_Time; }, 8, 5, true },
         { "HudLabel_3D_Indic_Petrol_Data", "HudLabel_3D_Indic_Petrol_Text", "Label_CLB_3D_Petrol", "Dim_MS_Short", 1000,
@@ -28,7 +30,7 @@ const std::array<Indication_Value, Indication_Value_Count>& Indication_Values()
 
 QString Indication_Value_Text(const Indication_Value& value, const Live_State& live)
 {
-    if (!live.Valid)
+    if (!live.Valid || (value.Temperature && !live.Temperatures_Shown()))
         return {};
     const int raw = value.Value(live);
     if (value.Divisor <= 1)

@@ -18,6 +18,8 @@ struct Indication_Value {
     int Config_Page;
     // Shown as the running average over the set number of replies while the averaging setting is on.
     bool Averaged = false;
+    // A temperature: blank while it is no value (no temperature table).
+    bool Temperature = false;
 };
 
 inline constexpr int Indication_Value_Count = 9;

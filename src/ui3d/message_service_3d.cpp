@@ -1,6 +1,7 @@
 #include "ui3d/message_service_3d.h"
 #include "ui3d/text_helpers_3d.h"
 #include <QLocale>
+#include <utility>
 
 namespace
 {
@@ -153,6 +154,16 @@ MSG_3D_Layout MSG_3D_Lay_Out(int n, bool countdown, int percent)
     return l;
 }
 
+namespace
+{
+// The messages about the controller's firmware: what the fitter must do before the controller is served well.
+bool Firmware_Kind(int kind)
+{
+    return kind == 1 || kind == 2 || kind == 15 || kind == 16 || kind == 17;
+}
+constexpr int Temperature_Table_Kind = 12;
+} // namespace
+
 bool MSG_3D_Service::Show_MSG_3D(int kind, const QString& text)
 {
     if (kind == Kind && text == Text)
@@ -160,6 +171,16 @@ bool MSG_3D_Service::Show_MSG_3D(int kind, const QString& text)
     // The fitter has to see why the program will end: nothing replaces that message.
     if (Kind == 21 && (Showing || Start_Pending))
         return false;
+    const bool on_screen = Showing || Start_Pending;
+    if (on_screen && kind == Temperature_Table_Kind && Firmware_Kind(Kind)) {
+        Waiting_Kind = kind;
+        Waiting_Text = text;
+        return false;
+    }
+    if (on_screen && Kind == Temperature_Table_Kind && Firmware_Kind(kind)) {
+        Waiting_Kind = Kind;
+        Waiting_Text = Text;
+    }
     Kind = kind;
     Text = text;
     Start_Pending = true;
@@ -261,7 +282,7 @@ void MSG_3D_Service::Press(MSG_3D_Button button)
     Close_MSG_3D();
 }
 
-void MSG_3D_Service::Closed()
+bool MSG_3D_Service::Closed()
 {
     // The request comes when the fitter closed the message, so the windows it disabled never stay so.
     const bool exit = Kind == 21 && !Start_Pending;
@@ -270,11 +291,18 @@ void MSG_3D_Service::Closed()
         // A message asked for after the one that closed: it still comes.
         Closing = false;
         Countdown_Running = false;
-        return;
+        return false;
     }
     Reset();
-    if (exit)
+    if (exit) {
         React.Request_Exit();
+        return false;
+    }
+    if (Waiting_Kind == 0)
+        return false;
+    // The message that waited behind the closed one comes now.
+    const int kind = std::exchange(Waiting_Kind, 0);
+    return Show_MSG_3D(kind, std::exchange(Waiting_Text, QString()));
 }
 
 void MSG_3D_Service::Not_Show_Box_Changed(bool ticked)

@@ -80,6 +80,8 @@ public:
 
     // False when nothing changes: the same kind and text, or a kind 21 is on screen (it stays until closed). A new
     // message cancels a close still running for the one it replaces: it stays until answered or closed itself.
+    // The missing temperature table (kind 12) never hides a firmware message: it waits until that one is closed
+    // (also when the firmware message comes second); false then too.
     bool Show_MSG_3D(int kind, const QString& text);
     // The start timer's tick: the message is (re)built. False when the kind has no row: the message closes.
     bool Display();
@@ -88,8 +90,9 @@ public:
     // One tick of the countdown; true when the window closes now.
     bool Countdown_Tick();
     void Press(MSG_3D_Button button);
-    // The window closed. A message asked for and not yet shown stays asked for.
-    void Closed();
+    // The window closed. A message asked for and not yet shown stays asked for. True when a message that waited
+    // behind the closed one is asked for now (the start timer shows it).
+    bool Closed();
     void Not_Show_Box_Changed(bool ticked);
 
     // The countdown label's text: prefix, seconds left with one decimal, unit.
@@ -108,6 +111,10 @@ public:
     int Ticks = 0;
     QString Countdown_Prefix;
     QString Seconds_Unit;
+
+    // A message that waits behind the one on screen (kind 0: none).
+    int Waiting_Kind = 0;
+    QString Waiting_Text;
 
 private:
     void Reset();

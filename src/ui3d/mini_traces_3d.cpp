@@ -108,6 +108,9 @@ QString Mini_OSC_Value_Text(
         return Fixed((v + 5) / 10, 100, 2, p) + QLatin1Char(' ') + words.Ms;
     case OSC_Kind_3D::Temp_Gas:
     case OSC_Kind_3D::Temp_Vap:
+        // No temperature table: the temperature is no value.
+        if (!live.Temperatures_Known)
+            return {};
         return Fixed(v - 550, 10, 1, p) + QLatin1Char(' ') + words.Degree;
     case OSC_Kind_3D::Press_Vap:
     case OSC_Kind_3D::Press_Coll:

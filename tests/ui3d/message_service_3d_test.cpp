@@ -199,6 +199,60 @@ TEST(MSG_3D_Service, Kind21StaysUntilClosedAndThenAsksForTheExit)
     EXPECT_EQ(spy.Log, QStringList({ "exit" }));
 }
 
+// The missing temperature table never hides a message about the controller's firmware: whichever of the two comes
+// first, the firmware message is on screen until the fitter closes it, and the table's message comes after it.
+// Another message simply replaces the table's, and the table's replaces any other.
+TEST(MSG_3D_Service, TheTableMessageWaitsBehindAFirmwareMessage)
+{
+    struct Case {
+        int First;
+        int Second;
+        int Shown; // on screen after both were asked for
+        int After; // asked for when that one is closed; 0: none
+    };
+    const Case cases[] = {
+        { 1, 12, 1, 12 },
+        { 2, 12, 2, 12 },
+        { 15, 12, 15, 12 },
+        { 16, 12, 16, 12 },
+        { 17, 12, 17, 12 },
+        { 12, 1, 1, 12 },
+        { 12, 16, 16, 12 },
+        { 13, 12, 12, 0 },
+        { 12, 13, 13, 0 },
+        { 4, 12, 12, 0 },
+    };
+    for (const Case& c : cases) {
+        for (const bool displayed : { true, false }) {
+            SCOPED_TRACE(std::to_string(c.First) + " then " + std::to_string(c.Second)
+                + (displayed ? ", the first on screen" : ", the first not yet shown"));
+            Reaction_Spy spy;
+            MSG_3D_Service s(spy);
+            s.Show_MSG_3D(c.First, QStringLiteral("first"));
+            if (displayed)
+                s.Display();
+            s.Show_MSG_3D(c.Second, QStringLiteral("second"));
+            s.Display();
+            ASSERT_EQ(s.Kind, c.Shown);
+            EXPECT_EQ(s.Text, c.Shown == c.First ? "first" : "second");
+            s.Press(MSG_3D_Button::OK);
+            while (!s.Countdown_Tick()) { }
+            EXPECT_EQ(s.Closed(), c.After != 0);
+            EXPECT_EQ(s.Kind, c.After);
+            if (c.After == 0)
+                continue;
+            EXPECT_TRUE(s.Start_Pending);
+            EXPECT_EQ(s.Text, c.After == c.First ? "first" : "second");
+            s.Display();
+            s.Press(MSG_3D_Button::OK);
+            while (!s.Countdown_Tick()) { }
+            // Shown once: nothing waits any more.
+            EXPECT_FALSE(s.Closed());
+            EXPECT_EQ(s.Kind, 0);
+        }
+    }
+}
+
 TEST(MSG_3D_Service, UnknownKindClosesWithoutShowing)
 {
     Reaction_Spy spy;

@@ -145,6 +145,11 @@ TEST(Mini_OSC_3D, ValuesAndTexts)
     EXPECT_EQ(Mini_OSC_Value_Text(8, live, 25000, 32000, w, comma), QStringLiteral("13,85 V"));
     EXPECT_EQ(Mini_OSC_Name_Text(5, w), QStringLiteral(", MAP"));
     EXPECT_STREQ(Mini_OSC_Colour_Item(6), "Color_3D_OSC_PressDiff");
+    // Without the temperature table a temperature is no value: blank, the other values as they are.
+    live.Temperatures_Known = false;
+    EXPECT_EQ(Mini_OSC_Value_Text(2, live, 25000, 32000, w, comma), QString());
+    EXPECT_EQ(Mini_OSC_Value_Text(3, live, 25000, 32000, w, comma), QString());
+    EXPECT_EQ(Mini_OSC_Value_Text(7, live, 25000, 32000, w, comma), QStringLiteral("2450 rpm"));
 }
 
 TEST(Zone_Bar_3D, ZonesAndMarker)

@@ -5,6 +5,7 @@
 #include "emulator_frames.h"
 #include "key_table.h"
 #include "link/link_session.h"
+#include "monkey_run.h"
 #include "platform/forms/key_gate.h"
 #include "platform/forms/vector_button.h"
 #include "platform/forms/vector_controls.h"
@@ -769,24 +770,45 @@ TEST_F(Sorvik_Injectors_E2E, NoAfterAConnectedLoadHoldsUntilAStepAsksAgain)
         emit c->Mouse_Move(Qt::LeftButton, QPointF(7, -13));
         emit c->Mouse_Up(Qt::LeftButton, QPointF(7, -13));
     };
-    const auto gas_before = Context.Calibration.Map.CLB_Gas_Points;
+    const auto& program_map = Context.Calibration.Map;
+    const auto gas_before = program_map.CLB_Gas_Points;
+    const auto petrol_before = program_map.CLB_Petrol_Points;
+    const auto node_places = [&] {
+        std::vector<QPointF> places;
+        for (const Vector_Circle* c : diagram.Node_Circles)
+            places.push_back(c->scenePos());
+        return places;
+    };
+    // The curve on the screen as the replies since the load left it.
+    const int polls_after_load = Controller->Count_Received('#');
+    ASSERT_TRUE(
+        test_support::Wait_Until([&] { return Controller->Count_Received('#') >= polls_after_load + 2; }, 10000));
+    const std::vector<QPointF> places_before = node_places();
     {
         Question_Answerer no(QMessageBox::No);
         step_node();
-        ASSERT_NE(Context.Calibration.Map.CLB_Gas_Points, gas_before) << "the drag moved the node";
+        ASSERT_NE(program_map.CLB_Gas_Points, gas_before) << "the drag moved the node";
+        ASSERT_NE(node_places(), places_before) << "the drag moved the node on the screen";
         ASSERT_TRUE(test_support::Wait_Until([&] { return !no.Asked.isEmpty(); }, 10000)) << "the step asks first";
         EXPECT_EQ(no.Asked.size(), 1);
         EXPECT_TRUE(names_everything(no.Asked[0])) << no.Asked[0].toStdString();
     }
+    // The refused node is back where it was, in the map and on the screen.
+    EXPECT_EQ(program_map.CLB_Gas_Points, gas_before);
+    EXPECT_EQ(program_map.CLB_Petrol_Points, petrol_before);
+    EXPECT_EQ(node_places(), places_before);
     const int polls = Controller->Count_Received('#');
     ASSERT_TRUE(test_support::Wait_Until([&] { return Controller->Count_Received('#') >= polls + 5; }, 20000));
     EXPECT_EQ(Controller->State().Cylinders(), 4);
     EXPECT_TRUE(Controller->State().Params == params) << "no parameter was written";
     EXPECT_EQ(Controller->State().Car_Name, car_name);
     EXPECT_EQ(map_words(), map);
+    // The emulator's log of the frames it took since the load: not one of them writes.
     for (const QByteArray& f : Controller->Received_Frames())
-        EXPECT_NE(f.size() > 1 ? uint8_t(f[1]) : 0, uint8_t('3'))
-            << "a map frame reached the controller: " << f.toHex(' ').data();
+        EXPECT_FALSE(Monkey_Is_Write_Frame(f)) << "a write reached the controller: " << f.toHex(' ').data();
+    // Nothing moved since: the curve stays where the refusal put it.
+    EXPECT_EQ(program_map.CLB_Gas_Points, gas_before);
+    EXPECT_EQ(node_places(), places_before);
 
     // The diagram takes no step for 2 s after one was sent or refused.
     ASSERT_TRUE(test_support::Wait_Until([&] { return !diagram.Phases.Input_Locked(); }, 5000));

@@ -2,6 +2,7 @@
 #include "car_file_round_trip.h"
 #include "config/car_file.h"
 #include "platform/forms/vector_text_box.h"
+#include "question_answerer.h"
 #include "started_sorvik.h"
 #include "test_support.h"
 #include "ui3d/config_window/element_table.h"
@@ -22,7 +23,7 @@ namespace sorvik_read_roads
 using namespace car_file_round_trip;
 
 // The roads of Sorvik that read a car file, each ending in the fitter's Save over the file it read.
-enum class Road { Start_Up, Load, Client_Search };
+enum class Road { Start_Up, Load, Client_Search, Connected_Load_No };
 
 const char* Road_Name(Road road)
 {
@@ -33,6 +34,8 @@ const char* Road_Name(Road road)
         return "Load";
     case Road::Client_Search:
         return "client search, then Load";
+    case Road::Connected_Load_No:
+        return "Load while connected, No to writing it";
     }
     return "";
 }
@@ -48,6 +51,19 @@ public:
         Context.Serial_Port_List = [] { return QStringList {}; };
         Start_Program();
         Program->Tools_3D->Dialog_Answers = &Dialogs;
+    }
+    // Connected to the emulator's 4.48 controller of the scripted class (a power input, six map points), polling.
+    bool Start_Connected()
+    {
+        QDir(Base.path()).mkpath(QStringLiteral("Config"));
+        if (!Plug(
+                emulator::Controller_State::Defaults(QStringLiteral("Dunmar"), 448, emulator::Protocol_Class::Scripted))
+            || !Name_Port())
+            return false;
+        Start_Program();
+        Program->Tools_3D->Dialog_Answers = &Dialogs;
+        return test_support::Wait_Until(
+            [&] { return Context.Link.Link_Connected && Controller->Count_Received('#') >= 3; }, 30000);
     }
     QString Car_Path() const { return Base.filePath(QStringLiteral("Config/CAR9.cfg")); }
     void Load()
@@ -110,6 +126,24 @@ QByteArray Saved_After(Road road, const QByteArray& text, QString& told)
         program.Load();
         told = program.Program->Last_Message_Text;
         break;
+    case Road::Connected_Load_No: {
+        if (!program.Start_Connected())
+            return {};
+        program.Write(QStringLiteral("Config/CAR9.cfg"), text);
+        {
+            Question_Answerer no(QMessageBox::No);
+            program.Load();
+            if (no.Asked.size() != 1)
+                return {};
+        }
+        told = program.Program->Last_Message_Text;
+        // The Save waits for the link's next reply.
+        const QByteArray before = test_support::Read_File(program.Car_Path());
+        program.Save();
+        if (!test_support::Wait_Until([&] { return test_support::Read_File(program.Car_Path()) != before; }, 20000))
+            return {};
+        return test_support::Read_File(program.Car_Path());
+    }
     }
     program.Save();
     return test_support::Read_File(program.Car_Path());
@@ -122,7 +156,7 @@ QByteArray Saved_After(Road road, const QByteArray& text, QString& told)
 TEST(Sorvik_Read_Roads, EveryRoadThatReadsACarFileSavesItBackAsRead)
 {
     using namespace sorvik_read_roads;
-    for (const Road road : { Road::Start_Up, Road::Load, Road::Client_Search }) {
+    for (const Road road : { Road::Start_Up, Road::Load, Road::Client_Search, Road::Connected_Load_No }) {
         for (const Car_File_Case& c : Read_Road_Files()) {
             SCOPED_TRACE(std::string(Road_Name(road)) + ", " + c.Name);
             QString told;
@@ -132,7 +166,8 @@ TEST(Sorvik_Read_Roads, EveryRoadThatReadsACarFileSavesItBackAsRead)
                           .join(u'\n')
                           .toStdString(),
                 "");
-            if (QByteArray(c.Name).startsWith("complete")) {
+            // Over a connected controller the load's question names what differs instead.
+            if (road != Road::Connected_Load_No && QByteArray(c.Name).startsWith("complete")) {
                 EXPECT_TRUE(told.contains(QStringLiteral("default map"))) << told.toStdString();
             }
         }

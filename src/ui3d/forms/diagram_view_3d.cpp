@@ -197,6 +197,11 @@ void Diagram_View_3D::Map_Changed()
     // A refused send puts back the map read or loaded, not a curve from before it.
     Petrol_Before_Change = Map.CLB_Petrol_Points;
     Gas_Before_Change = Map.CLB_Gas_Points;
+    Show_Map();
+}
+
+void Diagram_View_3D::Show_Map()
+{
     if (!Built)
         return;
     if (Built_Nodes != Nodes()) {

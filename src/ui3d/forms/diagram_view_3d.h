@@ -84,8 +84,10 @@ public:
     void CLB_3D_Draw_Diagram();
     void CLB_3D_Redraw_Diagram();
     void CLB_3D_Positions_To_Values();
-    // The map was read or loaded: the node count may have changed.
+    // The map was read or loaded: the node count may have changed, and a refused send puts back this curve.
     void Map_Changed();
+    // The map is drawn again as it is in memory (the node count may have changed).
+    void Show_Map();
     // Another kind of controller was identified: the right-hand pressure scale goes for the KR model and comes
     // back for the others.
     void KR_Model_Changed();

@@ -242,6 +242,6 @@ void TForm_3D_MSG::closeEvent(QCloseEvent* event)
     Destroy_Dynamic();
     Box->setVisible(false);
     Indicator->setVisible(false);
-    if (Service.Showing)
-        Service.Closed();
+    if (Service.Showing && Service.Closed())
+        Timer_3D_MSG_run.start();
 }

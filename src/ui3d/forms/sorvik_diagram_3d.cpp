@@ -264,6 +264,11 @@ void Sorvik_Diagram_3D::Map_Received()
     View->Map_Changed();
 }
 
+void Sorvik_Diagram_3D::MAP_Points_Received()
+{
+    View->Show_Map();
+}
+
 void Sorvik_Diagram_3D::Curve_Received()
 {
     View->Map_Changed();

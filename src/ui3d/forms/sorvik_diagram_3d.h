@@ -31,8 +31,10 @@ public:
     void Live_Reply();
     // The live values were cleared: the traces start again and the diagram's live marks go.
     void Live_Data_Lost();
-    // A map or MAP-point reply was stored.
+    // A map was stored (read, loaded or changed by a tool): its curve is the one a refused send puts back.
     void Map_Received();
+    // A MAP-point reply was stored: the curve and a change of it waiting to be sent stay as they are.
+    void MAP_Points_Received();
     // A map reply was decoded: its curve goes into the diagram's history.
     void Curve_Received();
 

@@ -282,6 +282,12 @@ void Sorvik_Link_Host::Show_Calibration_Map()
         Program.Diagram->Map_Received();
 }
 
+void Sorvik_Link_Host::Show_MAP_Points()
+{
+    if (Program.Diagram)
+        Program.Diagram->MAP_Points_Received();
+}
+
 void Sorvik_Link_Host::Calibration_Received(const CLB_Block_Values& values)
 {
     Program_Link_Host::Calibration_Received(values);

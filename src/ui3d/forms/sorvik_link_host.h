@@ -76,6 +76,7 @@ protected:
     void Show_Configuration() override;
     bool Configuration_Received(const Config_Block_Outcome& outcome) override;
     void Show_Calibration_Map() override;
+    void Show_MAP_Points() override;
 
 public:
     void Calibration_Received(const CLB_Block_Values& values) override;

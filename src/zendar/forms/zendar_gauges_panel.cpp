@@ -122,10 +122,13 @@ void Zendar_Gauges_Panel::Show_Live_Data(const Live_State& live)
         pressures[i].first->Set_Value(pressure_values[i]);
         pressures[i].second->setText(text(pressure_values[i] / 100.0, 2));
     }
+    // Without the temperature table the temperatures are no values: blank.
+    const auto temperature
+        = [&live](int tenths) { return live.Temperatures_Shown() ? Fixed_Text(tenths / 10.0, 1) : QString(); };
     Image_TempVap->Set_Value(live.Vaporizer_Temperature);
-    Label_TempVap_Dig->setText(text(live.Vaporizer_Temperature / 10.0, 1));
+    Label_TempVap_Dig->setText(temperature(live.Vaporizer_Temperature));
     Image_TempGas->Set_Value(live.Gas_Temperature);
-    Label_TempGas_Dig->setText(text(live.Gas_Temperature / 10.0, 1));
+    Label_TempGas_Dig->setText(temperature(live.Gas_Temperature));
     Image_Power->Set_Value(live.Power_Input);
     Label_Power_Dig->setText(text(live.Power_Input / 100.0, 2));
     Label_lambda_Dig->setText(text(live.Lambda_Input / 100.0, 2));
