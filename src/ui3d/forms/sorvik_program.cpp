@@ -231,7 +231,16 @@ template <class Window, class... Args> Window* Sorvik_Program::Create_Later_Wind
 
 Sorvik_Program::~Sorvik_Program()
 {
+    // The rows' and the diagram's items live in the windows' scenes: they go before the windows do.
+    Injectors.reset();
+    Diagram.reset();
+    // The car files outlive the map window.
+    if (Context.Car_File_Hooks)
+        Context.Car_File_Hooks->Grid_3D_Read = nullptr;
     Finish();
+    Link_Host = nullptr;
+    // The windows, the link and its host go with the shell.
+    Shell.reset();
 }
 
 void Sorvik_Program::Start()
@@ -347,7 +356,7 @@ bool Sorvik_Program::CLB_3D_Save_Positions()
     return true;
 }
 
-void Sorvik_Program::CLB_3D_Exit()
+void Sorvik_Program::Finish()
 {
     if (Finished)
         return;
@@ -368,25 +377,10 @@ void Sorvik_Program::CLB_3D_Exit()
             window->hide();
 }
 
-void Sorvik_Program::Finish()
-{
-    if (!Shell)
-        return;
-    CLB_3D_Exit();
-    // The rows' and the diagram's items live in the windows' scenes: they go before the windows do.
-    Injectors.reset();
-    Diagram.reset();
-    // The car files outlive the map window.
-    if (Context.Car_File_Hooks)
-        Context.Car_File_Hooks->Grid_3D_Read = nullptr;
-    Link_Host = nullptr;
-    Shell.reset();
-}
-
 void Sorvik_Program::Listen_For_Siblings()
 {
     Shell->Listen_For_Siblings(QStringLiteral("TForm_CLB_3D"), [this](std::function<void()> reply) {
-        CLB_3D_Exit();
+        Finish();
         reply();
         Form_CLB_3D->close();
     });

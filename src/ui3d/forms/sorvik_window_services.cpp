@@ -58,7 +58,7 @@ bool Sorvik_Program::Main_Window_Services::Close_Refused() const
 
 void Sorvik_Program::Main_Window_Services::Close_Requested()
 {
-    Program.CLB_3D_Exit();
+    Program.Finish();
 }
 
 void Sorvik_Program::Main_Window_Services::Activated()
