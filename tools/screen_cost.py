@@ -3,11 +3,16 @@
 against its own controller emulator, lets them connect, shows a chosen page or window and prints each program's
 CPU share (user + system time over the interval), CPU time per reply, wake-ups per second and resident memory.
 
-Beside each program runs its floor: tools/screen_floor, a bare Qt window on a display of its own that repaints a
-small rectangle as many times a second as the program repainted its windows in a probe before the interval
-(translucent when most of the program's passes were of translucent windows). Both count their window passes
-(backing-store synchronisations, VIRETO_PAINT_COUNTER), so the table also gives the program's passes per reply, the
-floor's CPU time per pass, the floor's time for the program's passes of one reply and the ratio of the two.
+Beside each program run its two floors, each a tools/screen_floor on a display of its own:
+- the pass floor, a bare Qt window that repaints a small rectangle as many times a second as the program repainted
+  its windows in a probe before the interval (translucent when most of the program's passes were of translucent
+  windows). Both count their window passes (backing-store synchronisations, VIRETO_PAINT_COUNTER), so the table
+  gives the program's passes per reply, the floor's CPU time per pass, the floor's time for the program's passes of
+  one reply and the ratio of the two ("ratio");
+- the label floor, a bare window of the program's size holding as many framed labels as the program changed widgets
+  per reply in the probe (its paint events per reply), all changed as many times a second as the program got
+  replies. Its CPU time per change is what Qt needs to show one reply's changes; the program's time per reply over
+  it is the second ratio ("lbl ratio"), on which the budget (at most twice the floor) is judged.
 
     tools/screen_cost.py [--size 1366x768] [--pace full|9600|<ms>] [--seconds 30] [--page Calibration]
                          [--sorvik-keys KEYS] [--zendar-keys KEYS] [--sorvik-setting LINE ...]
@@ -17,7 +22,8 @@ Build the programs and the emulator first, preferably as Release:
     cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release
     cmake --build build/release -j4 --target ViretoGAS Sorvik Zendar controller_emulator_cli screen_floor
 Needs Xvfb and xdotool (and xwd for --shot). Every program gets its own temporary base folder, XDG_RUNTIME_DIR, XDG_CONFIG_HOME and
-display (:164, :165, :166 unless --display is given, the floors the next three); all of them are removed afterwards.
+display (:164, :165, :166 unless --display is given, the pass floors the next three, the label floors the three
+after); all of them are removed afterwards.
 The CPU figures are the programs' own (the scheduler's run time of all their threads); on a machine that is busy
 with other work the share per second still holds, but the reply rate the emulator reaches may be lower, so compare
 the time per reply and the ratio to the floor too.
@@ -183,18 +189,23 @@ def start_xvfb(display, size):
 
 
 class Floor:
-    """The bare window that repaints at the program's pass rate, on its own display, counting its passes."""
+    """A bare window on its own display, counting its passes: without `labels` it repaints a small rectangle at
+    the program's pass rate; with `labels` it holds that many framed labels, all changed at the program's reply
+    rate, in a window of the program's size."""
 
-    def __init__(self, build, scratch, env, display, size, rate, translucent):
+    def __init__(self, build, scratch, env, display, size, rate, translucent, labels=0):
         self.display = display
         self.translucent = translucent
+        self.labels = labels
         self.xvfb = start_xvfb(display, size)
-        self.counter = os.path.join(scratch, "floor_counts")
+        self.counter = os.path.join(scratch, "label_floor_counts" if labels else "floor_counts")
         env = dict(env)
         env["DISPLAY"] = display
         env[COUNTER_VARIABLE] = self.counter
         args = [os.path.abspath(os.path.join(build, "tools/screen_floor/screen_floor")), "--rate", f"{rate:.3f}"]
-        if translucent:
+        if labels:
+            args += ["--labels", str(labels), "--size", size]
+        elif translucent:
             args.append("--translucent")
         self.proc = subprocess.Popen(args, cwd=scratch, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
@@ -236,6 +247,7 @@ class Run:
         self.env[COUNTER_VARIABLE] = self.counter
         self.xvfb = start_xvfb(display, args.size)
         self.floor = None
+        self.label_floor = None
         self.emulator = self._emulator()
         self.port = self.emulator.device
         if port_link:
@@ -305,11 +317,16 @@ class Run:
     def start_floor(self, display, rate, translucent):
         self.floor = Floor(self.args.build, self.scratch, self.env, display, self.args.size, rate, translucent)
 
+    def start_label_floor(self, display, rate, labels):
+        self.label_floor = Floor(self.args.build, self.scratch, self.env, display, self.args.size, rate, False,
+            labels)
+
     def stop(self):
         stop_process(self.proc)
         self.emulator.stop()
-        if self.floor:
-            self.floor.stop()
+        for floor in (self.floor, self.label_floor):
+            if floor:
+                floor.stop()
         stop_process(self.xvfb)
         shutil.rmtree(self.scratch, ignore_errors=True)
 
@@ -328,7 +345,8 @@ def main():
     parser.add_argument("--sorvik-setting", action="append", default=[],
         help="a further line of Sorvik's settings file, e.g. \"Form_3D_OSC_Flag True {}\" opens the oscilloscope")
     parser.add_argument("--programs", default=",".join(PROGRAMS), help="which programs (default all three)")
-    parser.add_argument("--display", type=int, default=164, help="first display number (default 164)")
+    parser.add_argument("--display", type=int, default=164,
+        help="first display number (default 164; the floors take the displays after the programs')")
     parser.add_argument("--shot", default="", help="folder for a screenshot of each display after the interval")
     parser.add_argument("--threads", action="store_true", help="also print each program's wake-ups by thread name")
     parser.add_argument("--build", default="build/release", help="build folder (default build/release)")
@@ -362,20 +380,28 @@ def main():
             if r.proc.poll() is not None:
                 sys.exit(f"{r.program} ended early (exit {r.proc.returncode})")
         if not args.no_floor:
-            # Each floor repaints as often as its program did in the probe, translucent when the program's
-            # passes mostly were.
-            probe = {r.program: paint_counts(r.counter) for r in runs}
+            # Each pass floor repaints as often as its program did in the probe, translucent when the program's
+            # passes mostly were; each label floor holds as many labels as its program painted widgets per reply
+            # and changes them as often as the program got replies.
+            probe = {r.program: (paint_counts(r.counter), r.emulator.replies) for r in runs}
             p0 = time.monotonic()
             time.sleep(args.probe)
             probe_time = time.monotonic() - p0
             for i, r in enumerate(runs):
-                passes = counts_since(paint_counts(r.counter), probe[r.program])
+                counts0, replies0 = probe[r.program]
+                passes = counts_since(paint_counts(r.counter), counts0)
+                replies = r.emulator.replies - replies0
                 r.start_floor(f":{args.display + len(programs) + i}", passes["passes"] / probe_time,
                     2 * passes["translucent"] > passes["passes"])
+                labels = max(1, round(passes["paint_events"] / replies)) if replies else 0
+                if labels:
+                    r.start_label_floor(f":{args.display + 2 * len(programs) + i}", replies / probe_time, labels)
             time.sleep(2.0)
+        def floor_start(floor):
+            return (cpu_seconds(floor.proc.pid), paint_counts(floor.counter)) if floor else None
+
         start = {r.program: (cpu_seconds(r.proc.pid), r.emulator.replies, wake_ups(r.proc.pid),
-            paint_counts(r.counter), (cpu_seconds(r.floor.proc.pid), paint_counts(r.floor.counter)) if r.floor
-            else None) for r in runs}
+            paint_counts(r.counter), floor_start(r.floor), floor_start(r.label_floor)) for r in runs}
         t0 = time.monotonic()
         time.sleep(args.seconds)
         elapsed = time.monotonic() - t0
@@ -386,7 +412,7 @@ def main():
         rows = []
         by_thread = {}
         for r in runs:
-            cpu0, replies0, wakes0, counts0, floor0 = start[r.program]
+            cpu0, replies0, wakes0, counts0, floor0, label_floor0 = start[r.program]
             cpu = cpu_seconds(r.proc.pid) - cpu0
             replies = r.emulator.replies - replies0
             passes = counts_since(paint_counts(r.counter), counts0)["passes"]
@@ -402,21 +428,31 @@ def main():
                 floor_kind = "transl." if r.floor.translucent else "opaque"
             floor_per_reply = floor_per_pass * passes_per_reply
             ratio = per_reply / floor_per_reply if floor_per_reply > 0 else nan
+            # The label floor's time for one change of all its labels (a change is one pass of its window).
+            labels, label_per_change = 0, nan
+            if label_floor0:
+                labels = r.label_floor.labels
+                label_cpu = cpu_seconds(r.label_floor.proc.pid) - label_floor0[0]
+                changes = counts_since(paint_counts(r.label_floor.counter), label_floor0[1])["passes"]
+                label_per_change = 1000.0 * label_cpu / changes if changes else nan
+            label_ratio = per_reply / label_per_change if label_per_change > 0 else nan
             rows.append((r.program, keys[r.program] or "-", 100.0 * cpu / elapsed, replies / elapsed, per_reply,
                 passes / elapsed, passes_per_reply, floor_kind, floor_per_pass, floor_per_reply, ratio,
-                wakes / elapsed, rss_mib(r.proc.pid)))
+                labels, label_per_change, label_ratio, wakes / elapsed, rss_mib(r.proc.pid)))
     finally:
         for r in runs:
             r.stop()
     print(f"size {args.size}, pace {args.pace}, {elapsed:.0f} s, ViretoGAS page {args.page}")
     print(f"{'program':<10} {'keys':<12} {'CPU %':>6} {'replies/s':>9} {'CPU ms/reply':>12} {'passes/s':>8} "
         f"{'passes/reply':>12} {'floor':>7} {'floor ms/pass':>13} {'floor ms/reply':>14} {'ratio':>6} "
-        f"{'wake-ups/s':>10} {'RSS MiB':>7}")
+        f"{'labels':>6} {'lbl ms/reply':>12} {'lbl ratio':>9} {'budget':>6} {'wake-ups/s':>10} {'RSS MiB':>7}")
     for (program, k, share, rate, per_reply, pass_rate, passes_per_reply, floor_kind, floor_per_pass,
-            floor_per_reply, ratio, wakes, rss) in rows:
+            floor_per_reply, ratio, labels, label_per_change, label_ratio, wakes, rss) in rows:
+        # The budget: at most twice the label floor's time for the same changes.
+        budget = "-" if label_ratio != label_ratio else ("ok" if label_ratio <= 2.0 else "over")
         print(f"{program:<10} {k:<12} {share:6.2f} {rate:9.1f} {per_reply:12.3f} {pass_rate:8.1f} "
             f"{passes_per_reply:12.2f} {floor_kind:>7} {floor_per_pass:13.3f} {floor_per_reply:14.3f} {ratio:6.2f} "
-            f"{wakes:10.1f} {rss:7.1f}")
+            f"{labels:6d} {label_per_change:12.3f} {label_ratio:9.2f} {budget:>6} {wakes:10.1f} {rss:7.1f}")
     if args.threads:
         for program, threads in by_thread.items():
             print(f"{program} wake-ups/s by thread: "

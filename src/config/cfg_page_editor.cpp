@@ -973,6 +973,22 @@ void CFG_Page_Editor::CFG_Show_Enabling()
         sensitivity->Set_Increment(50);
 }
 
+void CFG_Page_Editor::Set_RPM_Source(const QString& ratio)
+{
+    if (!Config)
+        return;
+    Config->RPM_Source = ratio;
+    CFG_Show();
+}
+
+void CFG_Page_Editor::Set_RPM_Sensitiv(int hundredths)
+{
+    if (!Config)
+        return;
+    Config->RPM_Sensitiv = hundredths;
+    CFG_Show();
+}
+
 void CFG_Page_Editor::CFG_Show()
 {
     if (!Config)

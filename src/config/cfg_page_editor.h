@@ -124,6 +124,11 @@ public:
     // value outside the editor's range (only while the editor is enabled).
     std::vector<CFG_Range_Mark> CFG_Out_Of_Range_Marks() const;
 
+    // ---- the RPM signal's prescaler and threshold set by a tool beside the page (the RPM window, the scaler, the
+    // installation check): the configuration takes the value and the page shows it; sending it is the caller's.
+    void Set_RPM_Source(const QString& ratio);
+    void Set_RPM_Sensitiv(int hundredths);
+
     // ---- fill: every editor shows what the configuration holds
     void CFG_Show();
     void CFG_Show_Influences();

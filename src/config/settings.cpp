@@ -435,6 +435,16 @@ QByteArray Settings_Class::Comment_Once(const QByteArray& comment_key, bool engl
     return comment;
 }
 
+QString Settings_Class::Port() const
+{
+    return QString::fromLocal8Bit(Port_Name);
+}
+
+void Settings_Class::Set_Port(const QString& port)
+{
+    Port_Name = port.toLocal8Bit();
+}
+
 bool Settings_Class::Settings_Set_Key(const QByteArray& key, const QByteArray& value)
 {
     Settings_Error.clear();

@@ -81,6 +81,11 @@ public:
     // The table of the keys every program shares, in the order they are written.
     static Settings_Table<Settings_Class> Shared_Table();
 
+    // The port `Port_Name` names (a device path or "COMn") as text: its bytes are the file system's encoding of the
+    // name, as the port is opened by it. Every change of the setting goes through the setter.
+    QString Port() const;
+    void Set_Port(const QString& port);
+
     // Writes one key into the file at once (Key_File_Set), with the comment of
     // key + "_Rem" in the current language (English while English_Menu is on):
     // the new-car box, the car-file buttons.

@@ -27,16 +27,16 @@ void Settings_Link_Settings::Set_Port_Name(const QString& name)
 
 QString Settings_Link_Settings::Stored_Port_Name() const
 {
-    return QString::fromLocal8Bit(Settings.Port_Name);
+    return Settings.Port();
 }
 
 void Settings_Link_Settings::Store_Port_Name(const QString& name)
 {
-    const QByteArray port = name.toLocal8Bit();
-    Settings.Port_Name = port;
+    Settings.Set_Port(name);
     Trying_Port.clear();
     // The port the fitter chose, or on which a controller answered, is kept at once: a program that ends without
     // its exit write (or with "Save settings on closing" off) does not come back on the old port.
+    const QByteArray& port = Settings.Port_Name;
     if (!port.isEmpty() && !Settings.Settings_Set_Key("Port_Name", port))
         qWarning("The port %s could not be written into the settings file", port.constData());
 }

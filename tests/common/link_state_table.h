@@ -4,9 +4,7 @@
 #include "link_liveness.h"
 #include "test_support.h"
 #include <QColor>
-#include <QElapsedTimer>
 #include <QString>
-#include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -53,26 +51,28 @@ struct Link_State_Reading {
     bool Warning_Colour = false;
 };
 
-// The program 15 s after the fault began: within a few more seconds (a re-identification may be under way) the
-// status reads "connected, no data" with the fault, in the warning colour, and the percentage is in its lowest band.
+// The program once the watchdog has seen the fault for a while: the status reads "connected, no data" with the
+// fault, in the warning colour, and the percentage has fallen into its lowest band. The wait ends as soon as the
+// program shows all of it (a re-identification may come first); it is bounded by three watchdog rounds and a few
+// seconds more.
 inline void Expect_No_Data_Status(
     const std::function<Link_State_Reading()>& read, const QString& no_data_text, const QString& fault_text)
 {
-    // The time the table is about: three watchdog rounds into the fault.
-    QTest::qWait(15000);
+    const auto lowest_band = [](const Link_State_Reading& shown) {
+        bool number = false;
+        const int percent = QString(shown.Percent).remove(QLatin1Char('%')).trimmed().toInt(&number);
+        return number && percent <= 30;
+    };
     Link_State_Reading shown;
     const bool seen = test_support::Wait_Until(
         [&] {
             shown = read();
-            return shown.Status.contains(no_data_text) && shown.Status.contains(fault_text);
+            return shown.Status.contains(no_data_text) && shown.Status.contains(fault_text) && shown.Warning_Colour
+                && lowest_band(shown);
         },
-        8000);
+        23000);
     EXPECT_TRUE(seen) << "status \"" << shown.Status.toStdString() << "\", " << shown.Percent.toStdString();
     EXPECT_TRUE(shown.Warning_Colour) << shown.Status.toStdString();
-    bool number = false;
-    const int percent = QString(shown.Percent).remove(QLatin1Char('%')).trimmed().toInt(&number);
-    EXPECT_TRUE(number) << shown.Percent.toStdString();
-    EXPECT_LE(percent, 30) << shown.Percent.toStdString();
 }
 
 // One program's side of the table: how it starts connected, what its status reads, and whether the status has
@@ -89,7 +89,7 @@ struct Link_State_Program {
     std::function<const Request_Loop*()> Loop;
 };
 
-// Every fault of the table over the program: the status 15 s in names it in the warning colour, and once the data
+// Every fault of the table over the program: the status names it in the warning colour, and once the data
 // come back the status leaves the warning and no longer says "connected, no data".
 // The texts come from the running program's language (`text` of a key).
 inline void Run_Link_State_Table(const Link_State_Program& program, const std::function<QString(const QString&)>& text)

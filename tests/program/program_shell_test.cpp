@@ -284,6 +284,7 @@ TEST_F(Program_Shell_Test, TheConfiguredPortOpensOrTheSearchOrTheProbeStartsAsTh
     listed_first.Search_First = false;
     listed_first.Retry_Absent = true;
     Configured_Port_Rules no_retry; // Sorvik
+    no_retry.Search_First = false;
     no_retry.Retry_Busy = false;
     const struct {
         const char* Name;
@@ -301,7 +302,8 @@ TEST_F(Program_Shell_Test, TheConfiguredPortOpensOrTheSearchOrTheProbeStartsAsTh
         { "busy, listed first", listed_first, true, true, false, { "listed? COM3", "open COM3", "retry" } },
         { "search when not listed", listed_first, true, false, false, { "listed? COM3", "search" } },
         { "absent is tried again", listed_first, false, false, false, { "listed? COM3", "probe", "retry" } },
-        { "search first, no retry", no_retry, true, true, true, { "search" } },
+        { "listed before the search, no retry", no_retry, true, true, true, { "listed? COM3", "open COM3" } },
+        { "search when not listed, no retry", no_retry, true, false, false, { "listed? COM3", "search" } },
         { "busy is not tried again", no_retry, false, true, false, { "listed? COM3", "open COM3" } },
         { "probe without retry", no_retry, false, false, false, { "listed? COM3", "probe" } },
     };

@@ -29,7 +29,7 @@ struct Loader_Window_3D : ::testing::Test {
             return font;
         };
         links.Panels_Opacity = 0.5;
-        Form.Attach(nullptr, std::move(links), &Frames);
+        Form.Attach(std::move(links), &Frames);
     }
     void Run_Queue()
     {
@@ -143,7 +143,7 @@ TEST_F(Loader_Window_3D, FramesLieBehindTheEightPanelsAndAroundTheFiveValues)
     EXPECT_EQ(connect->Size(), Form.Edit_LDR_Connect->Size() + QSizeF(2, 2));
     EXPECT_FALSE(connect->isVisible());
     // Attached again, the window adds no second set.
-    Form.Attach(nullptr, {}, &Frames);
+    Form.Attach({}, &Frames);
     EXPECT_EQ(Frames.Panel_Count(), 8);
 
     // The rows fill the panel from top to bottom without overlapping, and the list keeps a usable height.

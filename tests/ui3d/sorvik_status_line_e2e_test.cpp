@@ -4,6 +4,7 @@
 #include "link/firmware_session.h"
 #include "link/status_ring.h"
 #include "program/program_context.h"
+#include "platform/forms/vector_label.h"
 #include "program/program_link.h"
 #include "question_answerer.h"
 #include "started_sorvik.h"

@@ -87,12 +87,16 @@ void Program_Shell::Attach_Link_Control()
         Context.Attach_Link_Control(Link_.get());
 }
 
-void Program_Shell::Connect_Loader(std::function<void(Firmware_Loader*)> set_loader, TForm_MSG& messages)
+void Program_Shell::Attach_Loader(std::function<void(Firmware_Loader*)> set_loader)
+{
+    set_loader(&Link_->Firmware()->Loader());
+    Let_Go_Before_Link_Ends([set_loader] { set_loader(nullptr); });
+}
+
+void Program_Shell::Connect_Loader_Messages(TForm_MSG& messages)
 {
     Program_Context& context = Context;
     Firmware_Session& session = *Link_->Firmware();
-    set_loader(&session.Loader());
-    Let_Go_Before_Link_Ends([set_loader] { set_loader(nullptr); });
     // "Yes" to the new-firmware question opens the loader.
     messages.Set_Open_Loader([&session] { session.Loader().Open_Loader(true); });
     // Closing the version error closes the program after the next reply.
@@ -122,7 +126,7 @@ void Program_Shell::Listen_For_Siblings(
 void Program_Shell::Open_Configured_Port(
     Link_Control& link, const Settings_Class& settings, Configured_Port_Rules rules)
 {
-    const QString port = QString::fromLocal8Bit(settings.Port_Name);
+    const QString port = settings.Port();
     if (rules.Search_First && settings.Search_Port) {
         link.Start_Port_Search();
         return;

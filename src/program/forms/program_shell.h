@@ -87,9 +87,14 @@ public:
     // "close after the next reply".
     template <class Loader_Window> void Connect_Loader(Loader_Window& loader, TForm_MSG& messages)
     {
-        Connect_Loader([&loader](Firmware_Loader* session_loader) { loader.Set_Loader(session_loader); }, messages);
+        Connect_Loader(loader);
+        Connect_Loader_Messages(messages);
     }
-    void Connect_Loader(std::function<void(Firmware_Loader*)> set_loader, TForm_MSG& messages);
+    // The same for a program whose message window answers those two itself.
+    template <class Loader_Window> void Connect_Loader(Loader_Window& loader)
+    {
+        Attach_Loader([&loader](Firmware_Loader* session_loader) { loader.Set_Loader(session_loader); });
+    }
     // A window that holds a part of the link (its loader, its log) lets go of it by `let_go` before the link goes.
     void Let_Go_Before_Link_Ends(std::function<void()> let_go);
     // The controller's password lock on this user's remembered passwords (a problem with the store is told as
@@ -108,6 +113,8 @@ public:
 private:
     void Keep(std::unique_ptr<QWidget> window);
     void Keep_Host(std::unique_ptr<Program_Link_Host> host);
+    void Attach_Loader(std::function<void(Firmware_Loader*)> set_loader);
+    void Connect_Loader_Messages(TForm_MSG& messages);
     Port_Search* Port_Search_Logic() const;
 
     Program_Context& Context;

@@ -19,8 +19,7 @@ QString RPM_Window_Program_Services::Text(const QString& key)
 
 void RPM_Window_Program_Services::Set_Sensitivity(int value)
 {
-    Context.Configuration->RPM_Sensitiv = value;
-    Page.Editor().CFG_Show();
+    Page.Editor().Set_RPM_Sensitiv(value);
 }
 
 void RPM_Window_Program_Services::Set_Auto_Filter(bool on)
@@ -37,8 +36,7 @@ void RPM_Window_Program_Services::Set_Filter(int value)
 
 void RPM_Window_Program_Services::Set_Source(const QString& ratio)
 {
-    Context.Configuration->RPM_Source = ratio;
-    Page.Editor().CFG_Show();
+    Page.Editor().Set_RPM_Source(ratio);
 }
 
 void RPM_Window_Program_Services::Scan_Running(bool on)

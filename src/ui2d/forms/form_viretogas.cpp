@@ -771,11 +771,11 @@ void TForm_ViretoGAS::Button_Setup_PortClick()
 {
     if (!Context.Link_Owner)
         return;
-    QString port = QString::fromLocal8Bit(Context.Settings->Port_Name);
+    QString port = Context.Settings->Port();
     if (!Choose_Port_Setup(Context.Link_Owner->Com_Port(), port, this))
         return;
-    Context.Settings->Port_Name = port.toLocal8Bit();
     TabSheet_Settings->Edit_Port_Name->setText(port);
+    // The link keeps the chosen port as the setting (in the settings file too) and opens it.
     Context.Link_Control_Ptr()->Use_Port(port);
 }
 

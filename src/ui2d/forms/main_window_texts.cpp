@@ -566,7 +566,7 @@ void Apply_Main_Texts(Program_Context& context, ViretoGAS_Windows& windows)
         Set_Caption(Find(controls, "Button_IN_No_New"),
             QStringLiteral("&") + QFileInfo(context.Executable_Path).completeBaseName());
         if (context.Settings)
-            Set_Caption(Find(controls, "Label_PortStatus"), QString::fromLocal8Bit(context.Settings->Port_Name));
+            Set_Caption(Find(controls, "Label_PortStatus"), context.Settings->Port());
         // The work mode as shown; any other state keeps its text.
         switch (context.Live.Shown_Work_State) {
         case Work_State_Petrol:

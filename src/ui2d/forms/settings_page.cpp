@@ -444,7 +444,7 @@ void Settings_Page::Settings_Show()
         const QSignalBlocker block(ComboBox_Priority);
         ComboBox_Priority->setCurrentText(QString::fromLatin1(s.Priority));
     }
-    Edit_Port_Name->setText(QString::fromLocal8Bit(s.Port_Name));
+    Edit_Port_Name->setText(s.Port());
     Show_CFG_File();
     Show_Box(CheckBox_GEN_Averaging, s.GEN_Averaging);
     UpDown_GEN_Averaging->setMaximum(100);

@@ -250,14 +250,12 @@ void Wire_RPM_Scaler_And_Detection(Program_Context& context, ViretoGAS_Windows& 
     scaler_links.Text = text;
     scaler_links.Petrol = [&context] { Set_Pending(context, Pending_Petrol, Request_Cause::Run_Step); };
     scaler_links.Set_Prescaler = [&context, page](const QString& ratio) {
-        context.Configuration->RPM_Source = ratio;
-        page->Editor().CFG_Show();
+        page->Editor().Set_RPM_Source(ratio);
         if (context.Transmit_Now)
             context.Transmit_Now->Transmit_Item_Now_Direct(Item_RPM_Source);
     };
     scaler_links.Set_Threshold = [&context, page](int hundredths) {
-        context.Configuration->RPM_Sensitiv = hundredths;
-        page->Editor().CFG_Show();
+        page->Editor().Set_RPM_Sensitiv(hundredths);
         Set_Pending(context, Pending_Send_Sensitivity, Request_Cause::Run_Step);
     };
     scaler_links.Running_Changed = [&context](bool on) { Set_Scan_Flag(context, on); };

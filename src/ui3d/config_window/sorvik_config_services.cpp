@@ -192,7 +192,7 @@ Value_Inputs Sorvik_Config_Services::Value_Sources()
         t.Search_Port = settings.Search_Port;
         t.Check_Password = settings.CheckPassword;
         t.Language = code_page.Decode(settings.Language);
-        t.Port_Name = QString::fromLocal8Bit(settings.Port_Name);
+        t.Port_Name = settings.Port();
         t.Tech_Box_Name = code_page.Decode(settings.Tech_Box_Name);
         t.Firm_Address = code_page.Decode(settings.Firm_Address);
         t.Firm_Phone = code_page.Decode(settings.Firm_Phone);

@@ -107,7 +107,7 @@ void Sorvik_Config_Services::Tools_Action(uint8_t id, int colour_item)
     case Tool_Setup_Port: {
         // The shared port dialog: the system's ports with their device paths and adapters, or a typed path.
         const auto choose = Choose_Port ? Choose_Port : [this, &context]() -> QString {
-            QString chosen = QString::fromLocal8Bit(context.Settings->Port_Name);
+            QString chosen = context.Settings->Port();
             if (!context.Link_Owner || !Choose_Port_Setup(context.Link_Owner->Com_Port(), chosen, Program.Form_3D_CFG))
                 return {};
             return chosen.trimmed();
@@ -118,7 +118,7 @@ void Sorvik_Config_Services::Tools_Action(uint8_t id, int colour_item)
         if (Program.Supervision_Host)
             Apply_Chosen_Port_3D(chosen, *context.Link_Control_Ptr(), Program.Supervision, *Program.Supervision_Host);
         else
-            context.Settings->Port_Name = chosen.toLocal8Bit();
+            context.Settings->Set_Port(chosen);
         Program.Tools_3D_Show_Link_Status();
         break;
     }

@@ -198,13 +198,17 @@ TForm_LDR::~TForm_LDR()
     Maximise.reset();
 }
 
-void TForm_LDR::Attach(Firmware_Loader* loader, LDR_3D_Links links, Frames_3D* frames)
+void TForm_LDR::Set_Loader(Firmware_Loader* loader)
 {
     if (Loader_)
         Loader_->Set_Window(nullptr);
     Loader_ = loader;
     if (Loader_)
         Loader_->Set_Window(this);
+}
+
+void TForm_LDR::Attach(LDR_3D_Links links, Frames_3D* frames)
+{
     Links = std::move(links);
     if (frames && !Frames) {
         Frames = frames;

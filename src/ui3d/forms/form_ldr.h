@@ -57,8 +57,10 @@ public:
     explicit TForm_LDR(QWidget* parent = nullptr, Event_Timer* timer = nullptr);
     ~TForm_LDR() override;
 
-    // The loader this window shows, and the frames its panels get (added once).
-    void Attach(Firmware_Loader* loader, LDR_3D_Links links, Frames_3D* frames);
+    // What the window reaches of its program, and the frames its panels get (added once).
+    void Attach(LDR_3D_Links links, Frames_3D* frames);
+    // The loader this window shows (none: the window lets go of it).
+    void Set_Loader(Firmware_Loader* loader);
     Firmware_Loader* Loader() const { return Loader_; }
 
     // Opens the loader: a scripted controller is switched into its loader first, the window shows afterwards.

@@ -1,7 +1,6 @@
 // Sorvik's loader window on the link's firmware loader: "General", the message window's loader kinds and the
 // automatic update open it; while records go out nothing closes the loader or the program.
 #include "program/forms/program_shell.h"
-#include "program/program_link.h"
 #include "ui3d/forms/form_clb_3d.h"
 #include "ui3d/forms/form_ldr.h"
 #include "ui3d/forms/sorvik_look_3d.h"
@@ -12,14 +11,6 @@
 
 void Sorvik_Program::Connect_Loader_3D()
 {
-    TForm_LDR* form = nullptr;
-    for (const auto& window : Shell->Created_Windows()) {
-        if (auto* ldr = dynamic_cast<TForm_LDR*>(window.get()))
-            form = ldr;
-    }
-    if (!form || !Context.Link_Owner || !Context.Link_Owner->Firmware())
-        return;
-    Firmware_Loader& loader = Context.Link_Owner->Firmware()->Loader();
     LDR_3D_Links links;
     links.Text = [this](const QString& key) { return Context.Lang_Text(key); };
     links.Enable_Main = [this](bool on) { Window_3D_Enable_Main(on); };
@@ -36,8 +27,6 @@ void Sorvik_Program::Connect_Loader_3D()
             0);
     };
     links.Panels_Opacity = Settings_3D.Panels_Opacity / 100.0;
-    form->Attach(&loader, std::move(links), &Look->Frames);
-    Shell->Let_Go_Before_Link_Ends([form] { form->Attach(nullptr, {}, nullptr); });
-
-    Form_LDR = form;
+    Form_LDR->Attach(std::move(links), &Look->Frames);
+    Shell->Connect_Loader(*Form_LDR);
 }

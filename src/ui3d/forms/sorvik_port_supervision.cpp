@@ -18,7 +18,7 @@ public:
         : P(program)
     {
     }
-    QString Saved() const { return QString::fromLocal8Bit(P.Context.Settings->Port_Name); }
+    QString Saved() const { return P.Context.Settings->Port(); }
     bool Saved_Port_Listed() override { return P.Context.Link_Control_Ptr()->Port_In_Registry(Saved()); }
     bool Port_Error() override { return P.Context.Link_Owner->Com_Port().Port_Error() != 0; }
     void Clear_Port_Error() override { P.Context.Link_Owner->Com_Port().Port_Error() = 0; }

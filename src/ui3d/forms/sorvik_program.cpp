@@ -130,7 +130,7 @@ Sorvik_Program::Sorvik_Program(Program_Context& context, const QStringList& argu
     Scope = std::make_unique<Sorvik_Scope_3D>(*this, *Create_Later_Window<TForm_3D_OSC>());
     Create_Later_Window<TForm_3D_Def>();
     Create_Later_Window<TForm_3D_IND_Option>();
-    Create_Later_Window<TForm_LDR>();
+    Form_LDR = Create_Later_Window<TForm_LDR>();
     Form_3D_DTB = Create_Later_Window<TForm_3D_DTB>();
     Form_Wait = Create_Later_Window<TForm_Wait>();
     Form_3D_Indic->Shown = [this] {
@@ -224,6 +224,7 @@ Sorvik_Program::~Sorvik_Program()
         Context.Car_File_Hooks->Grid_3D_Read = nullptr;
     Finish();
     Link_Host = nullptr;
+    // The windows, the link and its host go with the shell.
     Shell.reset();
 }
 
@@ -353,18 +354,12 @@ void Sorvik_Program::Finish()
         Scope->Program_Ending();
     if (Form_CLB_3D && Context.Settings && !CLB_3D_Save_Positions())
         Leave_Unsaved_Settings_Note(Context.Settings->Settings_File_Path(), Positions_Save_Error);
-    if (Context.Link_Owner) {
-        Context.Link_Owner->Close_Port();
-        // The port window goes with the program; the link may outlive it.
-        Context.Link_Owner->Loop().Set_Port_Search_View(nullptr);
-    }
-    Context.Attach_Link_Control(nullptr);
-    if (Form_3D_Indic)
-        Form_3D_Indic->hide();
-    if (Form_3D_Tools)
-        Form_3D_Tools->hide();
-    if (Form_3D_MSG)
-        Form_3D_MSG->hide();
+    Link_Control& link = *Context.Link_Control_Ptr();
+    link.Stop_Link_Timers();
+    link.Close_Port();
+    for (QWidget* window : std::initializer_list<QWidget*> { Form_3D_Indic, Form_3D_Tools, Form_3D_MSG })
+        if (window)
+            window->hide();
 }
 
 void Sorvik_Program::Listen_For_Siblings()
@@ -476,16 +471,12 @@ void Sorvik_Program::CLB_3D_After_Show()
     // The design layout is the one without the maximised diagram.
     if (Settings_3D.CLB_View_Full_SCR)
         Main_Views->Set_Max_View(true);
-    const Settings_Class& settings = *Context.Settings;
-    Link_Control& link = *Context.Link_Control_Ptr();
-    const QString port = QString::fromLocal8Bit(settings.Port_Name);
-    // The saved port first: only a port that is missing starts the search (a lost one later, by the supervision).
-    if (link.Port_In_Registry(port))
-        link.Open_Port(port);
-    else if (settings.Search_Port)
-        link.Start_Port_Search();
-    else
-        link.Start_Probe();
+    // The saved port first: only a port that is missing starts the search (a lost one later, by the supervision);
+    // a busy port is not tried again.
+    Configured_Port_Rules rules;
+    rules.Search_First = false;
+    rules.Retry_Busy = false;
+    Program_Shell::Open_Configured_Port(*Context.Link_Control_Ptr(), *Context.Settings, rules);
 }
 
 void Sorvik_Program::Refresh_Live()

@@ -63,9 +63,10 @@ public:
 
     // The main window's first show: the windows appear and the port follows one second later.
     void Start();
-    // The main window's destroy step: the port closes; runs once (also from the destructor).
+    // The main window's exit step: the windows' places are saved, the link stops and the port closes; runs once
+    // (also from the destructor, before the shell takes the windows, the link and its host away).
     void Finish();
-    // From now on a starting sibling may ask this program to close: the destroy step runs (the port closes), the
+    // From now on a starting sibling may ask this program to close: the exit step runs (the port closes), the
     // asker is answered, then the main window closes.
     void Listen_For_Siblings();
 

@@ -90,7 +90,7 @@ void Sorvik_Program::Tools_3D_Show_Link_Status()
     if (!Main_Window_Ready_3D)
         return;
     Tools_3D_Link_Status s;
-    s.Port_Name = Context.Settings ? QString::fromLocal8Bit(Context.Settings->Port_Name) : QString();
+    s.Port_Name = Context.Settings ? Context.Settings->Port() : QString();
     s.Port_Open = Context.Link.Port_Open;
     s.Connected = Context.Link.Link_Connected;
     s.Device = Context.Link.Controller_Name;

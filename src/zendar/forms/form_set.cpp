@@ -223,7 +223,7 @@ void TForm_SET::Settings_Refresh()
 {
     Refreshing = true;
     Button_INI_Load->setEnabled(Settings.Settings_File_Found);
-    Edit_Port_Name->setText(Settings.Program_Code_Page().Decode(Settings.Port_Name));
+    Edit_Port_Name->setText(Settings.Port());
     CheckBox_Search_Port->setChecked(Settings.Search_Port);
     CheckBox_Full_Screen->setChecked(Settings.Full_Screen);
     CheckBox_Form_Style->setChecked(Settings.Form_Style);
@@ -293,7 +293,7 @@ void TForm_SET::Button_Setup_PortClick()
     const std::optional<QString> chosen = Services->Choose_Port(Edit_Port_Name->text());
     if (!chosen || chosen->isEmpty())
         return;
-    Settings.Port_Name = Settings.Program_Code_Page().Encode(*chosen);
+    Settings.Set_Port(*chosen);
     Edit_Port_Name->setText(*chosen);
     Colour_Port_Name();
     // A port the system does not list is only remembered; the fitter may plug it in later.

@@ -1,6 +1,7 @@
 #include "zendar/forms/zendar_check_host.h"
 #include "calibration/calibration_car_file.h"
 #include "config/configuration.h"
+#include "config/forms/configuration_page.h"
 #include "config/settings.h"
 #include "link/firmware_version.h"
 #include "link/link_session.h"
@@ -10,6 +11,7 @@
 #include "program/program_context.h"
 #include "program/program_link.h"
 #include "program/request_entry.h"
+#include "zendar/forms/form_cfg.h"
 #include "zendar/forms/form_set.h"
 #include "zendar/forms/form_zendar.h"
 #include "zendar/forms/zendar_check_calibration.h"
@@ -473,11 +475,13 @@ void Zendar_Check_Window_Host::Open_RPM_Dialog()
     TForm_RPM_set::Links links;
     links.Text = [this](const QString& key) { return Text(key); };
     links.Source_Changed = [this](const QString& ratio) {
-        Context.Configuration->RPM_Source = ratio;
+        if (CFG_Page_Editor* editor = Page_Editor())
+            editor->Set_RPM_Source(ratio);
         Transmit_Direct(69);
     };
     links.Sensitiv_Changed = [this](int hundredths) {
-        Context.Configuration->RPM_Sensitiv = hundredths;
+        if (CFG_Page_Editor* editor = Page_Editor())
+            editor->Set_RPM_Sensitiv(hundredths);
         Transmit_Direct(128);
     };
     links.Continue = [this] {
@@ -552,16 +556,24 @@ void Zendar_Check_Window_Host::RPM_Scaler_Step()
     Open_RPM_Dialog();
 }
 
+CFG_Page_Editor* Zendar_Check_Window_Host::Page_Editor() const
+{
+    const Zendar_Windows* windows = Window.Windows;
+    return windows && windows->Form_CFG ? &windows->Form_CFG->Page->Editor() : nullptr;
+}
+
 void Zendar_Check_Window_Host::Scaler_Set_Prescaler(const QString& ratio)
 {
-    Context.Configuration->RPM_Source = ratio;
+    if (CFG_Page_Editor* editor = Page_Editor())
+        editor->Set_RPM_Source(ratio);
     Transmit_Direct(69);
     Set_Data_Value_Text(1, ratio);
 }
 
 void Zendar_Check_Window_Host::Scaler_Set_Threshold(int hundredths)
 {
-    Context.Configuration->RPM_Sensitiv = hundredths;
+    if (CFG_Page_Editor* editor = Page_Editor())
+        editor->Set_RPM_Sensitiv(hundredths);
     Set_Pending_Request(20, Request_Cause::Run_Step);
     Set_Data_Value_Text(2, Script.Bar_Text(hundredths));
 }

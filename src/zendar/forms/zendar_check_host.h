@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+class CFG_Page_Editor;
 class TForm_Zendar;
 class TForm_Injection_Set;
 class TForm_RPM_set;
@@ -111,6 +112,8 @@ private:
     bool Write_Under_Way() const;
     QString Injection_Type_Text() const;
     void Transmit_Direct(int code);
+    // The Configuration window's page editor, which sets the RPM signal's values and shows them.
+    CFG_Page_Editor* Page_Editor() const;
     void Show_Data(int box);
     // A dialog's activation: the language's font, and the caption in English under the English-menu option.
     void Dress_Dialog(QWidget& dialog, const QString& caption_key);

@@ -134,7 +134,7 @@ void Zendar_Status_Bar::Show_Link_State()
             Colour_Panel(panel, QColor(), QColor());
     }
     Status_Panel_Inputs in;
-    in.Port_Name = Context.Settings ? QString::fromLocal8Bit(Context.Settings->Port_Name) : QString();
+    in.Port_Name = Context.Settings ? Context.Settings->Port() : QString();
     in.Connected = connected;
     in.Work_State = Context.Live.Work_State;
     if (const Configuration_Class* cfg = Context.Configuration.get()) {
