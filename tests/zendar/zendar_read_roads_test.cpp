@@ -1,5 +1,6 @@
 #include "car_file_round_trip.h"
 #include "config/car_file.h"
+#include "config/forms/configuration_page.h"
 #include "started_zendar.h"
 #include "test_support.h"
 #include "zendar/forms/form_cfg.h"
