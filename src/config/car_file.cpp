@@ -530,12 +530,8 @@ void Car_File_Class::Car_File_From_Controller(const QByteArray& name_bytes)
 {
     const QByteArray name = Controller_Car_Name_Bytes(name_bytes);
     if (name.isEmpty()) {
-        // No car name: no car's model or owner either, so the page never shows one car's data without its number.
         Config.Car_Name.clear();
         Settings.CFG_File_Name.clear();
-        CFG_Clear_Client_Data();
-        Car_Name_Changed = false;
-        Hooks.Show_Client_Data();
         return;
     }
     Config.Car_Name = Decode(name);
@@ -914,8 +910,11 @@ void Car_File_Class::Put_Back_Loaded_File(Key_File& file)
     now.Key_File_Parse(QByteArray());
     Write_Parts(now, true, true);
     QMap<QByteArray, QByteArray> held;
-    for (qsizetype i = 0; i < now.Key_File_Keys.size(); ++i)
+    QMap<QByteArray, QByteArray> held_key; // the key as the program writes it
+    for (qsizetype i = 0; i < now.Key_File_Keys.size(); ++i) {
         held.insert(now.Key_File_Keys[i].toUpper(), now.Key_File_Values[i].trimmed());
+        held_key.insert(now.Key_File_Keys[i].toUpper(), now.Key_File_Keys[i]);
+    }
     QList<QByteArray> keys = held.keys() + Loaded_Over_Controller->As_Read.keys();
     keys += Loaded_Over_Controller->File.keys();
     for (const QByteArray& key : std::as_const(keys)) {
@@ -928,7 +927,7 @@ void Car_File_Class::Put_Back_Loaded_File(Key_File& file)
         if (!controller_own && value != as_read)
             continue; // the fitter's edit
         if (const auto line = Loaded_Over_Controller->File.constFind(key); line != Loaded_Over_Controller->File.cend())
-            file.Key_File_Write_Text(line->Key, line->Value.trimmed(), line->Comment);
+            file.Key_File_Write_Text(held_key.value(key, line->Key), line->Value.trimmed(), line->Comment);
         else
             file.Key_File_Delete(key);
     }

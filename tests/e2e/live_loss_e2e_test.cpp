@@ -98,11 +98,17 @@ TEST_F(Live_Loss_ViretoGAS, ConnectedWithoutDataIsNotShownAsConnected)
     ASSERT_TRUE(test_support::Wait_Until([&] { return Connected() && Live_Data() == Live_Data_State::Live; }, 20000));
     const QString name = Window().Label_ConnectStatus->text();
     Context.Link_Owner->Loop().Stop_Link_Timers();
-    Window().Show_Live_Data_State(Live_Data_State::No_Data);
-    EXPECT_EQ(Window().Label_ConnectStatus->text(),
-        name + QStringLiteral(" (") + Context.Lang_Text(QStringLiteral("Panel_ConnectStatus_No_Data")) + ')');
+    // The link's state as the status layer tells it to the window.
+    Link_Status state;
+    state.Now = Link_Status::State::No_Data;
+    state.Port = Port_Name;
+    Window().Show_Link_Status(state);
+    EXPECT_TRUE(
+        Window().Label_ConnectStatus->text().contains(Context.Lang_Text(QStringLiteral("Panel_ConnectStatus_No_Data"))))
+        << Window().Label_ConnectStatus->text().toStdString();
     EXPECT_EQ(Window().Label_ConnectStatus->palette().color(QPalette::Window), QColor(0xFF, 0xAC, 0x00));
-    Window().Show_Live_Data_State(Live_Data_State::Live);
+    state.Now = Link_Status::State::Live;
+    Window().Show_Link_Status(state);
     EXPECT_EQ(Window().Label_ConnectStatus->text(), name);
     EXPECT_EQ(Window().Label_ConnectStatus->palette().color(QPalette::Window), QColor(Qt::green));
 }

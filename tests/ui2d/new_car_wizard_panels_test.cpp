@@ -25,6 +25,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -350,8 +351,9 @@ TEST_F(New_Car_Wizard_Panels, TheStartPanelHasASmallWindowUntilItGoes)
     EXPECT_TRUE(Window().Button_IN_New->isVisible());
     Window().Button_IN_No_New->click();
     EXPECT_FALSE(Window().New_Car_Panel_Shown());
-    // The size it had at creation, as far as the pages' own minimum allows.
-    EXPECT_EQ(Window().size(), QSize(1024, 700).expandedTo(Window().minimumSize()));
+    // Maximised as the settings give it: the screen's free area also where no window manager maximises.
+    ASSERT_TRUE(Context.Settings->Full_Screen);
+    EXPECT_EQ(Window().geometry(), Window().screen()->availableGeometry());
     EXPECT_TRUE(Window().windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_TRUE(Window().isVisible());
     EXPECT_TRUE(Window().Panel_ViretoGAS->isEnabled());
