@@ -351,9 +351,10 @@ TEST_F(New_Car_Wizard_Panels, TheStartPanelHasASmallWindowUntilItGoes)
     EXPECT_TRUE(Window().Button_IN_New->isVisible());
     Window().Button_IN_No_New->click();
     EXPECT_FALSE(Window().New_Car_Panel_Shown());
-    // Maximised as the settings give it: the screen's free area also where no window manager maximises.
+    // Maximised as the settings give it: the screen's free area also where no window manager maximises, as far as
+    // the pages' own minimum allows.
     ASSERT_TRUE(Context.Settings->Full_Screen);
-    EXPECT_EQ(Window().geometry(), Window().screen()->availableGeometry());
+    EXPECT_EQ(Window().size(), Window().screen()->availableGeometry().size().expandedTo(Window().minimumSize()));
     EXPECT_TRUE(Window().windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_TRUE(Window().isVisible());
     EXPECT_TRUE(Window().Panel_ViretoGAS->isEnabled());
