@@ -1,7 +1,7 @@
-#include "car_file_round_trip.h"
 #include "config/car_file.h"
 #include "config/forms/configuration_page.h"
 #include "config/forms/form_dtb.h"
+#include "read_roads_table.h"
 #include "started_viretogas.h"
 #include "test_support.h"
 #include "ui2d/forms/form_qg_input.h"
@@ -14,10 +14,10 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
-namespace read_roads
+namespace viretogas_read_roads
 {
 
-using namespace car_file_round_trip;
+using namespace read_roads;
 
 QByteArray Line(const char* key, const QByteArray& value)
 {
@@ -26,37 +26,26 @@ QByteArray Line(const char* key, const QByteArray& value)
     return line + value + " {}\r\n";
 }
 
-// The roads of ViretoGAS that read a car file, each ending in the fitter's Save of the car file it read.
-enum class Road { Start_Up, Load, Client_Search, Client_Database, Wizard };
-
-const char* Road_Name(Road road)
-{
-    switch (road) {
-    case Road::Start_Up:
-        return "start-up";
-    case Road::Load:
-        return "Load";
-    case Road::Client_Search:
-        return "client search, then Load";
-    case Road::Client_Database:
-        return "client database's Load";
-    case Road::Wizard:
-        return "wizard's Load";
-    }
-    return "";
-}
-
-// ViretoGAS offline in a fresh base folder, dialogs off: Load and Save take the current car file.
+// ViretoGAS in a fresh base folder, dialogs off: Load and Save take the current car file.
 class ViretoGAS_Read_Road : public Started_ViretoGAS
 {
 public:
-    void Start(const QByteArray& more = {})
+    void Start(const QByteArray& more = {}, const QByteArray& port = "/dev/no_such_vireto_port")
     {
         Write(QStringLiteral("ViretoGAS.ini"),
-            Line("Port_Name", "/dev/no_such_vireto_port") + Line("Show_New_Car", "True") + Line("Show_Dialogs", "False")
+            Line("Port_Name", port) + Line("Show_New_Car", "True") + Line("Show_Dialogs", "False")
                 + Line("Save_Load_Data", "True") + Line("Save_by_Closed", "False") + more);
         Start_Program();
         QCoreApplication::processEvents();
+    }
+    // Connected to the controller of the connected roads, polling after the first reads.
+    bool Start_Connected()
+    {
+        if (!Plug(Connected_Controller()))
+            return false;
+        Start({}, Port_Name.toLocal8Bit());
+        return test_support::Wait_Until(
+            [&] { return Context.Link.Link_Connected && Controller->Count_Received('#') >= 3; }, 30000);
     }
     TForm_ViretoGAS& Window() { return *Program->Windows.Form_ViretoGAS; }
     Configuration_Page& Page() { return *Window().TabSheet_Configuration; }
@@ -67,11 +56,12 @@ public:
     }
 };
 
-// The file the road saves, after it read `text`.
-QByteArray Saved_After(Road road, const QByteArray& text, QString& notice)
+// The file the road saves, after it read `text`; after the start-up read, what the fitter was told.
+Saved_File Saved_After(Road road, const QByteArray& text)
 {
     ViretoGAS_Read_Road program;
     const QString in = program.Car_Path("CAR9.cfg");
+    std::optional<QString> notice;
     switch (road) {
     case Road::Start_Up:
         program.Write(QStringLiteral("Config/CAR9.cfg"), text);
@@ -123,20 +113,35 @@ QByteArray Saved_After(Road road, const QByteArray& text, QString& notice)
         program.Program->Windows.Form_QG_Input->close();
         break;
     }
+    case Road::Connected_Load: {
+        // Load and Save are taken between two exchanges.
+        if (!program.Start_Connected())
+            return {};
+        program.Write(QStringLiteral("Config/CAR9.cfg"), text);
+        program.Set_Current(QStringLiteral("CAR9.cfg"));
+        program.Window().PageControl_ViretoGAS->setCurrentWidget(&program.Page());
+        program.Page().Client().Button_CFG_LoadClick();
+        if (!Served(*program.Controller, program.Context.Link.Pending_Request))
+            return {};
+        program.Page().Client().Button_CFG_SaveClick();
+        if (!Served(*program.Controller, program.Context.Link.Pending_Request))
+            return {};
+        return { test_support::Read_File(in), std::nullopt };
+    }
     }
     program.Window().PageControl_ViretoGAS->setCurrentWidget(&program.Page());
     program.Page().Client().Button_CFG_SaveClick();
     QCoreApplication::processEvents();
-    return test_support::Read_File(in);
+    return { test_support::Read_File(in), notice };
 }
 
-} // namespace read_roads
+} // namespace viretogas_read_roads
 
-// Every road that reads a car file gives the fitter's Save with nothing changed the file as it was read, but for
-// the keys listed (each with its reason); what the program had to change is named to the fitter.
+// Every road of ViretoGAS that reads a car file gives the fitter's Save with nothing changed the file as it was
+// read, but for the keys listed (each with its reason).
 TEST(ViretoGAS_Read_Roads_E2E, EveryRoadThatReadsACarFileSavesItBackAsRead)
 {
-    using namespace read_roads;
+    using namespace viretogas_read_roads;
     // The wizard takes the configuration of a prepared file for another car: the car and owner data, the car's
     // identity stamp and its map are not the prepared file's.
     const QList<Derived_Key> wizard_apart = {
@@ -151,19 +156,7 @@ TEST(ViretoGAS_Read_Roads_E2E, EveryRoadThatReadsACarFileSavesItBackAsRead)
         { "GAS_POINT_", "the wizard reads no map: the new car's map" },
         { "PETROL_POINT_", "the wizard reads no map: the new car's map" },
     };
-    for (const Road road : { Road::Start_Up, Road::Load, Road::Client_Search, Road::Client_Database, Road::Wizard }) {
-        for (const Car_File_Case& c : Read_Road_Files()) {
-            SCOPED_TRACE(std::string(Road_Name(road)) + ", " + c.Name);
-            QString notice;
-            const QByteArray written = Saved_After(road, c.Text, notice);
-            ASSERT_FALSE(written.isEmpty());
-            QList<Derived_Key> derived = Read_Road_Derived(c.Name);
-            if (road == Road::Wizard)
-                derived += wizard_apart;
-            EXPECT_EQ(Lost_Keys(c.Text, written, derived).join(u'\n').toStdString(), "");
-            if (road == Road::Start_Up && QByteArray(c.Name).startsWith("complete")) {
-                EXPECT_TRUE(notice.contains(QStringLiteral("default map"))) << notice.toStdString();
-            }
-        }
-    }
+    Check_Every_Road({ { Road::Start_Up, Road::Load, Road::Client_Search, Road::Client_Database, Road::Wizard,
+                           Road::Connected_Load },
+        Saved_After, [&](Road road) { return road == Road::Wizard ? wizard_apart : QList<Derived_Key> {}; } });
 }

@@ -1,8 +1,8 @@
 #include "answered_file_dialogs.h"
-#include "car_file_round_trip.h"
 #include "config/car_file.h"
 #include "platform/forms/vector_text_box.h"
 #include "question_answerer.h"
+#include "read_roads_table.h"
 #include "started_sorvik.h"
 #include "test_support.h"
 #include "ui3d/config_window/element_table.h"
@@ -20,25 +20,7 @@
 namespace sorvik_read_roads
 {
 
-using namespace car_file_round_trip;
-
-// The roads of Sorvik that read a car file, each ending in the fitter's Save over the file it read.
-enum class Road { Start_Up, Load, Client_Search, Connected_Load_No };
-
-const char* Road_Name(Road road)
-{
-    switch (road) {
-    case Road::Start_Up:
-        return "start-up";
-    case Road::Load:
-        return "Load";
-    case Road::Client_Search:
-        return "client search, then Load";
-    case Road::Connected_Load_No:
-        return "Load while connected, No to writing it";
-    }
-    return "";
-}
+using namespace read_roads;
 
 // Sorvik offline, its Control window's Save and Load answered by the test.
 class Sorvik_Read_Road : public Started_Sorvik
@@ -101,10 +83,11 @@ public:
     Answered_File_Dialogs Dialogs;
 };
 
-// The file the road saves, after it read `text`; what the fitter was told after the read.
-QByteArray Saved_After(Road road, const QByteArray& text, QString& told)
+// The file the road saves, after it read `text`, and what the fitter was told after the read.
+Saved_File Saved_After(Road road, const QByteArray& text)
 {
     Sorvik_Read_Road program;
+    QString told;
     switch (road) {
     case Road::Start_Up:
         QDir(program.Base.path()).mkpath(QStringLiteral("Config"));
@@ -126,7 +109,8 @@ QByteArray Saved_After(Road road, const QByteArray& text, QString& told)
         program.Load();
         told = program.Program->Last_Message_Text;
         break;
-    case Road::Connected_Load_No: {
+    case Road::Connected_Load: {
+        // Over a connected controller the load's question names what differs, and is answered No.
         if (!program.Start_Connected())
             return {};
         program.Write(QStringLiteral("Config/CAR9.cfg"), text);
@@ -136,40 +120,26 @@ QByteArray Saved_After(Road road, const QByteArray& text, QString& told)
             if (no.Asked.size() != 1)
                 return {};
         }
-        told = program.Program->Last_Message_Text;
         // The Save waits for the link's next reply.
-        const QByteArray before = test_support::Read_File(program.Car_Path());
         program.Save();
-        if (!test_support::Wait_Until([&] { return test_support::Read_File(program.Car_Path()) != before; }, 20000))
+        if (!Served(*program.Controller, program.Context.Link.Pending_Request))
             return {};
-        return test_support::Read_File(program.Car_Path());
+        return { test_support::Read_File(program.Car_Path()), std::nullopt };
     }
+    default:
+        return {};
     }
     program.Save();
-    return test_support::Read_File(program.Car_Path());
+    return { test_support::Read_File(program.Car_Path()), told };
 }
 
 } // namespace sorvik_read_roads
 
-// Every road that reads a car file gives the fitter's Save with nothing changed the file as it was read, but for
-// the keys listed (each with its reason); a diagram that does not fit is named to the fitter.
+// Every road of Sorvik that reads a car file gives the fitter's Save with nothing changed the file as it was read, but
+// for the keys listed (each with its reason).
 TEST(Sorvik_Read_Roads, EveryRoadThatReadsACarFileSavesItBackAsRead)
 {
     using namespace sorvik_read_roads;
-    for (const Road road : { Road::Start_Up, Road::Load, Road::Client_Search, Road::Connected_Load_No }) {
-        for (const Car_File_Case& c : Read_Road_Files()) {
-            SCOPED_TRACE(std::string(Road_Name(road)) + ", " + c.Name);
-            QString told;
-            const QByteArray written = Saved_After(road, c.Text, told);
-            ASSERT_FALSE(written.isEmpty());
-            EXPECT_EQ(Lost_Keys(c.Text, written, Read_Road_Derived(c.Name), Key_File_Variant::Sorvik)
-                          .join(u'\n')
-                          .toStdString(),
-                "");
-            // Over a connected controller the load's question names what differs instead.
-            if (road != Road::Connected_Load_No && QByteArray(c.Name).startsWith("complete")) {
-                EXPECT_TRUE(told.contains(QStringLiteral("default map"))) << told.toStdString();
-            }
-        }
-    }
+    Check_Every_Road({ { Road::Start_Up, Road::Load, Road::Client_Search, Road::Connected_Load }, Saved_After,
+        [](Road) { return QList<Derived_Key> {}; }, Key_File_Variant::Sorvik });
 }
