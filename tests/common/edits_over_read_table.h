@@ -3,6 +3,7 @@
 // a controller nor a car file holds: the question comes first, the changes stay while it waits, and each answer
 // does what it says. Another controller (another firmware) is offered Save and Discard only. One table for the
 // three programs: each program's test names how the fitter starts it and makes a change.
+#include "car_file_round_trip.h"
 #include "config/car_file.h"
 #include "config/config_members.h"
 #include "config/configuration.h"
@@ -34,6 +35,8 @@ struct Case {
     const char* Name;
     Road Way;
     QMessageBox::StandardButton Answer;
+    // After the answer the fitter saves the car file while connected.
+    bool Then_Save = false;
 };
 
 inline void PrintTo(const Case& c, std::ostream* os)
@@ -55,7 +58,9 @@ inline std::vector<Case> Cases(bool offline_edits = true)
         { "connect_Discard", Road::Connect, QMessageBox::Discard },
         { "connect_Save", Road::Connect, QMessageBox::Save },
         { "connect_Transmit", Road::Connect, QMessageBox::Apply },
+        { "connect_Cancel_then_Save", Road::Connect, QMessageBox::Cancel, true },
         { "reconnect_Cancel", Road::Reconnect, QMessageBox::Cancel },
+        { "reconnect_Cancel_then_Save", Road::Reconnect, QMessageBox::Cancel, true },
         { "reconnect_Discard", Road::Reconnect, QMessageBox::Discard },
         { "reconnect_Save", Road::Reconnect, QMessageBox::Save },
         { "reconnect_Transmit", Road::Reconnect, QMessageBox::Apply },
@@ -97,6 +102,8 @@ protected:
     // True when a change made while connected waits for Transmit; false when the program writes it at once, so the
     // change of the unplug roads is made after the unplug.
     virtual bool Changes_Wait_For_Transmit() const = 0;
+    // The fitter's Save of the car file `path` (the current one) while the controller answers.
+    virtual void Save_While_Connected(const QString& path) = 0;
 
     void TearDown_Program()
     {
@@ -114,6 +121,14 @@ protected:
             this->Controller->State().Car_Name = car_name + QByteArray(8 - car_name.size(), char(0xFF));
     }
     int RPM() const { return this->Context.Configuration->PG_RPM; }
+    // The configuration and the car and owner data the editors show, as a car file holds them.
+    QByteArray Shown_Configuration() const
+    {
+        Key_File file;
+        file.Key_File_Parse(QByteArray());
+        this->Context.Car_File->CFG_Write_Keys(file, [](const QString&) { return QByteArray(); });
+        return file.Key_File_Text();
+    }
     // The controller's parameter bytes of the switch-over RPM.
     std::array<uint8_t, 2> Controller_RPM() const
     {
@@ -139,6 +154,21 @@ protected:
                                  .arg(screen.width())
                                  .arg(screen.height());
         EXPECT_TRUE(test_support::Keep_Picture(box.screen()->grabWindow(0), name));
+    }
+
+    // What a save while connected writes otherwise than the changes shown: the controller's identity and operating
+    // times are the connected controller's, and the support pair goes under the keys of its input (checked apart).
+    static QList<car_file_round_trip::Derived_Key> Connected_Apart()
+    {
+        return {
+            { "PROGRAM_NAME", "the connected controller's identity" },
+            { "PROGRAM_VERSION", "the connected controller's identity" },
+            { "PROGRAM_DATE", "the connected controller's identity" },
+            { "WORK_GAS", "the connected controller's operating time" },
+            { "WORK_PETROL", "the connected controller's operating time" },
+            { "SUPP_LAMBDA", "the controller's power input: written as the power pair" },
+            { "INFL_LAMBDA", "the controller's power input: written as the power pair" },
+        };
     }
 
     void Run_Case(const Case& c)
@@ -170,6 +200,7 @@ protected:
         const QString car_path = this->Context.Car_File->Current_File_Path();
         ASSERT_FALSE(car_path.isEmpty());
         ASSERT_EQ(File_Value(car_path, "PG_RPM"), QByteArray("(none)"));
+        const QByteArray edits = Shown_Configuration();
 
         int asked = 0;
         int shown_while_asked = 0;
@@ -187,9 +218,10 @@ protected:
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (!box || !box->isVisible() || !box->button(c.Answer))
                 return;
-            // A question asked again (a Save that did not reach the disk) is answered Discard, so the test ends.
+            // A question asked again: after a Save that did not reach the disk it is answered Discard, so the test
+            // ends; the read of a window opened for the Save after Cancel is answered Cancel again.
             if (++asked > 1) {
-                box->button(QMessageBox::Discard)->click();
+                box->button(c.Then_Save ? QMessageBox::Cancel : QMessageBox::Discard)->click();
                 return;
             }
             shown_while_asked = RPM();
@@ -225,6 +257,28 @@ protected:
             EXPECT_EQ(RPM(), stepped);
             EXPECT_TRUE(this->Context.Car_File->Unsent_Edits());
             EXPECT_EQ(File_Value(car_path, "PG_RPM"), QByteArray("(none)"));
+            if (c.Then_Save) {
+                // The file holds the changes shown, key by key, not what the controller sent.
+                Save_While_Connected(car_path);
+                ASSERT_TRUE(test_support::Wait_Until(
+                    [&] { return File_Value(car_path, "PG_RPM") != QByteArray("(none)"); }, 20000))
+                    << "nothing saved";
+                EXPECT_EQ(File_Value(car_path, "PG_RPM"), QByteArray::number(stepped));
+                const QByteArray saved = test_support::Read_File(car_path);
+                EXPECT_EQ(
+                    car_file_round_trip::Lost_Keys(edits, saved, Connected_Apart()).join(u'\n').toStdString(), "");
+                // The support pair shown, under the keys of the controller's power input.
+                const auto shown = car_file_round_trip::Keys_Of(edits, Key_File_Variant::Standard);
+                const auto written = car_file_round_trip::Keys_Of(saved, Key_File_Variant::Standard);
+                for (const char* pair : { "SUPP_", "INFL_" }) {
+                    const QByteArray lambda = QByteArray(pair) + "LAMBDA";
+                    const QByteArray power = QByteArray(pair) + "POWER";
+                    EXPECT_EQ(written.value(written.contains(power) ? power : lambda).toStdString(),
+                        shown.value(shown.contains(lambda) ? lambda : power).toStdString())
+                        << lambda.toStdString();
+                }
+                EXPECT_EQ(RPM(), stepped);
+            }
             break;
         case QMessageBox::Save:
             EXPECT_EQ(File_Value(car_path, "PG_RPM"), QByteArray::number(stepped));

@@ -204,6 +204,12 @@ protected:
     }
     void Step_RPM() override { Page->Control_As<CFG_Up_Down>(QStringLiteral("UpDown_CFG_PG_RPM"))->Step(true); }
     bool Changes_Wait_For_Transmit() const override { return true; }
+    // The page's Save, the dialogs off: the current car file.
+    void Save_While_Connected(const QString&) override
+    {
+        Window->PageControl_ViretoGAS->setCurrentWidget(Page);
+        Page->Client().Button_CFG_SaveClick();
+    }
 
     TForm_ViretoGAS* Window = nullptr;
     Configuration_Page* Page = nullptr;

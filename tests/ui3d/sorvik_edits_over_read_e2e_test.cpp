@@ -1,9 +1,11 @@
 // Sorvik's rows of the table of automatic reads over unsent changes (see edits_over_read_table.h).
+#include "answered_file_dialogs.h"
 #include "edits_over_read_table.h"
 #include "started_sorvik.h"
 #include "ui3d/config_window/element_ids.h"
 #include "ui3d/config_window/form_3d_cfg.h"
 #include "ui3d/forms/sorvik_program.h"
+#include "ui3d/forms/sorvik_tools_3d.h"
 
 namespace
 {
@@ -34,6 +36,14 @@ protected:
     }
     // The configuration window writes a change at once while a controller answers.
     bool Changes_Wait_For_Transmit() const override { return false; }
+    // The Control window's Save, its dialog answered with the car file.
+    void Save_While_Connected(const QString& path) override
+    {
+        Dialogs.Save_Path = path;
+        Program->Tools_3D->Dialog_Answers = &Dialogs;
+        Program->Tools_3D->Save_Car_File_As();
+    }
+    Answered_File_Dialogs Dialogs;
 };
 
 } // namespace

@@ -39,6 +39,29 @@ protected:
         cfg.Page->Control_As<CFG_Up_Down>(QStringLiteral("UpDown_CFG_PG_RPM"))->Step(true);
     }
     bool Changes_Wait_For_Transmit() const override { return true; }
+    // The configuration window's Save, the window opened as the fitter opens it when the unplug closed it: its read
+    // asks again and is answered Cancel.
+    void Save_While_Connected(const QString& path) override
+    {
+        TForm_Zendar& window = *Program->Windows.Form_Zendar;
+        TForm_CFG& cfg = *Program->Windows.Form_CFG;
+        if (!cfg.isVisible()) {
+            ASSERT_TRUE(test_support::Wait_Until([&] { return window.Variable.Controls_Settled_Zendar; }, 8000));
+            const int reads = Controller->Count_Received('$');
+            QTest::mouseDClick(window.Panel_Config->Label_Config, Qt::LeftButton);
+            ASSERT_TRUE(cfg.isVisible());
+            ASSERT_TRUE(test_support::Wait_Until([&] { return Controller->Count_Received('$') > reads; }, 8000));
+            const int replies = Controller->Count_Received('#');
+            ASSERT_TRUE(test_support::Wait_Until(
+                [&] {
+                    return Controller->Count_Received('#') >= replies + 3 && Context.Link.Pending_Request == 0
+                        && !Context.Car_File->Read_Waits_For_Answer();
+                },
+                20000));
+        }
+        Program->CFG_Services->Save_Dialog = [path](const QString&, const QString&) { return path; };
+        cfg.Page->Button_CFG_Save->click();
+    }
     // The text the configuration window's editor of the switch-over RPM shows.
     QString Shown_RPM() const
     {
