@@ -850,9 +850,16 @@ Car_File_Result Car_File_Class::Write_File(const QString& folder, const QString&
         return result;
     }
 
+    // What the program writes is noted while it writes: where the loaded file's lines go back, that is what the
+    // program holds.
+    const bool put_back = configuration && calibration && Loaded_Over_Controller && Untransmitted;
+    QMap<QByteArray, Key_File::Written_Key> written;
+    if (put_back)
+        file.Key_File_Writes = &written;
     Write_Parts(file, configuration, calibration);
-    if (configuration && calibration)
-        Put_Back_Loaded_File(file);
+    file.Key_File_Writes = nullptr;
+    if (put_back)
+        Put_Back_Loaded_File(file, written);
 
     // What the file held before this save goes into the history too, unless its newest copy holds it already.
     const History_Kept_File before = CFG_History_Read_Before_Save(folder, file_name);
@@ -902,18 +909,15 @@ void Car_File_Class::Write_Parts(Key_File& file, bool configuration, bool calibr
     Hooks.Release_Comment_Texts();
 }
 
-void Car_File_Class::Put_Back_Loaded_File(Key_File& file)
+void Car_File_Class::Put_Back_Loaded_File(Key_File& file, const QMap<QByteArray, Key_File::Written_Key>& written)
 {
-    if (!Loaded_Over_Controller || !Untransmitted)
-        return;
-    Key_File now(file.Variant());
-    now.Key_File_Parse(QByteArray());
-    Write_Parts(now, true, true);
     QMap<QByteArray, QByteArray> held;
     QMap<QByteArray, QByteArray> held_key; // the key as the program writes it
-    for (qsizetype i = 0; i < now.Key_File_Keys.size(); ++i) {
-        held.insert(now.Key_File_Keys[i].toUpper(), now.Key_File_Values[i].trimmed());
-        held_key.insert(now.Key_File_Keys[i].toUpper(), now.Key_File_Keys[i]);
+    for (auto w = written.cbegin(); w != written.cend(); ++w) {
+        if (!w->Value)
+            continue;
+        held.insert(w.key(), w->Value->trimmed());
+        held_key.insert(w.key(), w->Key);
     }
     QList<QByteArray> keys = held.keys() + Loaded_Over_Controller->As_Read.keys();
     keys += Loaded_Over_Controller->File.keys();

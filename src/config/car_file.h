@@ -337,8 +337,9 @@ private:
         bool fresh, const QString& base_path = {});
     // The parts of a car file written into `file`: the factors, then the configuration and the calibration.
     void Write_Parts(Key_File& file, bool configuration, bool calibration);
-    // Into `file`, written from memory: the loaded file's own lines where the program holds no edit of them.
-    void Put_Back_Loaded_File(Key_File& file);
+    // Into `file`, just written from memory (`written`: what the write left under each key): the loaded file's own
+    // lines where the program holds no edit of them.
+    void Put_Back_Loaded_File(Key_File& file, const QMap<QByteArray, Key_File::Written_Key>& written);
     Language_Text Comments();
 
     Configuration_Class& Config;

@@ -321,6 +321,8 @@ void Key_File::Key_File_Write(const QByteArray& key, const QByteArray& value, co
 {
     if (Variant_ == Key_File_Variant::Sorvik && value.isEmpty())
         return;
+    if (Key_File_Writes)
+        Key_File_Writes->insert(key.toUpper(), Written_Key { key, value });
     if (Key_File_Find(key)) {
         Key_File_Keys[Key_File_Index] = key;
         Key_File_Values[Key_File_Index] = value;
@@ -339,6 +341,8 @@ void Key_File::Key_File_Write_Text(const QByteArray& key, const QByteArray& valu
 
 bool Key_File::Key_File_Delete(const QByteArray& key)
 {
+    if (Key_File_Writes)
+        Key_File_Writes->insert(key.toUpper(), Written_Key { key, std::nullopt });
     if (!Key_File_Find(key))
         return false;
     Key_File_Keys.removeAt(Key_File_Index);

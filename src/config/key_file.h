@@ -2,7 +2,9 @@
 #include <QByteArray>
 #include <QFileDevice>
 #include <QList>
+#include <QMap>
 #include <QString>
+#include <optional>
 
 // The one key/value text format of the settings file, the car files and the
 // passwords file.  A line holds a key column, a value and a comment in braces:
@@ -55,6 +57,15 @@ public:
     // blank, which readers trim to empty, so the old text does not survive.
     void Key_File_Write_Text(const QByteArray& key, const QByteArray& value, const QByteArray& comment);
     bool Key_File_Delete(const QByteArray& key);
+
+    // What a run of writes and deletes left under each key (by upper-case key): the key as last written and the
+    // value stored, none after a delete. A file being written notes them while `Key_File_Writes` points here; a
+    // write that stores nothing (an empty value in Sorvik's files) notes nothing.
+    struct Written_Key {
+        QByteArray Key;
+        std::optional<QByteArray> Value;
+    };
+    QMap<QByteArray, Written_Key>* Key_File_Writes = nullptr;
 
     // Writes every entry atomically (the old file stays byte-identical when
     // anything fails, a full disk included) and releases the lists.  A path that

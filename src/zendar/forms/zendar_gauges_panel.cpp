@@ -122,13 +122,20 @@ void Zendar_Gauges_Panel::Show_Live_Data(const Live_State& live)
         pressures[i].first->Set_Value(pressure_values[i]);
         pressures[i].second->setText(text(pressure_values[i] / 100.0, 2));
     }
-    // Without the temperature table the temperatures are no values: blank.
-    const auto temperature
-        = [&live](int tenths) { return live.Temperatures_Shown() ? Fixed_Text(tenths / 10.0, 1) : QString(); };
-    Image_TempVap->Set_Value(live.Vaporizer_Temperature);
-    Label_TempVap_Dig->setText(temperature(live.Vaporizer_Temperature));
-    Image_TempGas->Set_Value(live.Gas_Temperature);
-    Label_TempGas_Dig->setText(temperature(live.Gas_Temperature));
+    // Without the temperature table (or a reading) the temperatures are no values: blank figures, dials without a
+    // needle (at rest a needle would read 0 degrees).
+    const std::pair<Zendar_Dial*, QLabel*> temperatures[]
+        = { { Image_TempVap, Label_TempVap_Dig }, { Image_TempGas, Label_TempGas_Dig } };
+    const int temperature_values[] = { live.Vaporizer_Temperature, live.Gas_Temperature };
+    for (int i = 0; i < 2; ++i) {
+        if (live.Temperatures_Shown()) {
+            temperatures[i].first->Set_Value(temperature_values[i]);
+            temperatures[i].second->setText(Fixed_Text(temperature_values[i] / 10.0, 1));
+        } else {
+            temperatures[i].first->Set_No_Value();
+            temperatures[i].second->clear();
+        }
+    }
     Image_Power->Set_Value(live.Power_Input);
     Label_Power_Dig->setText(text(live.Power_Input / 100.0, 2));
     Label_lambda_Dig->setText(text(live.Lambda_Input / 100.0, 2));

@@ -41,7 +41,7 @@ public:
     Zendar_Trend* Image_Lambda;
 
     // The dials and figures of the live state; cleared values are no reading: the figures are blank and the
-    // needles rest.
+    // needles rest, but for the temperature dials, which show no needle while the temperatures are no values.
     void Show_Live_Data(const Live_State& live);
     // A current-data reply was decoded: the lambda trend takes its sample.
     void Take_Live_Sample(int lambda_input);

@@ -17,6 +17,12 @@ Zendar_Dial::Zendar_Dial(const Dial_Scale& scale, int design_size, QWidget* pare
 
 void Zendar_Dial::Set_Value(double value)
 {
+    if (!Valued) {
+        Valued = true;
+        Shown = value;
+        update(Needle_Rect(value));
+        return;
+    }
     if (value == Shown)
         return;
     // The needle is drawn at whole design points: a value that leaves it where it is needs no drawing.
@@ -29,6 +35,14 @@ void Zendar_Dial::Set_Value(double value)
     const QRect was = Needle_Rect(Shown);
     Shown = value;
     update(was.united(Needle_Rect(value)));
+}
+
+void Zendar_Dial::Set_No_Value()
+{
+    if (!Valued)
+        return;
+    Valued = false;
+    update(Needle_Rect(Shown));
 }
 
 QRect Zendar_Dial::Needle_Rect(double value) const
@@ -111,6 +125,8 @@ void Zendar_Dial::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.translate((width() - side) / 2.0, (height() - side) / 2.0);
     painter.drawImage(QPointF(0, 0), Face);
+    if (!Valued)
+        return; // the face alone: no reading
     painter.setRenderHint(QPainter::Antialiasing);
     painter.scale(side / double(Design), side / double(Design));
     const double r = Design / 2.0;

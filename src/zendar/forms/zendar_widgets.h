@@ -14,7 +14,10 @@ class Zendar_Dial : public QWidget
 public:
     Zendar_Dial(const Dial_Scale& scale, int design_size, QWidget* parent = nullptr);
     void Set_Value(double value);
+    // A value that cannot be shown (a temperature without its table): no needle, until the next Set_Value.
+    void Set_No_Value();
     double Value() const { return Shown; }
+    bool Has_Value() const { return Valued; }
     void Set_Needle_Colour(const QColor& colour);
     QSize sizeHint() const override { return { Design, Design }; }
     QSize minimumSizeHint() const override { return { Design * 3 / 4, Design * 3 / 4 }; }
@@ -31,6 +34,7 @@ private:
     Dial_Scale Scale;
     int Design;
     double Shown = 0;
+    bool Valued = true;
     QColor Needle = Qt::blue;
     QImage Face;
     // The needle's hub, drawn for that centre and colour.
