@@ -294,8 +294,16 @@ void Zendar_Status_Panel::Set_Widest_Text(const QString& text)
     updateGeometry();
 }
 
+void Zendar_Status_Panel::Set_Whole_Text(bool whole)
+{
+    Whole_Text = whole;
+    updateGeometry();
+}
+
 QSize Zendar_Status_Panel::minimumSizeHint() const
 {
+    if (Whole_Text)
+        return sizeHint();
     return { std::max(minimumWidth(), 2 * frameWidth() + 2 * Status_Text_Margin + fontMetrics().height()),
         sizeHint().height() };
 }
