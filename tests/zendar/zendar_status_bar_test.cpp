@@ -116,6 +116,13 @@ TEST_F(Zendar_Status_Bar, TheConnectionsStateShowsWholeAtEverySize)
             Link_Status status { Link_Status::State::No_Data, QStringLiteral("/dev/ttyUSB0") };
             status.Fault = fault;
             Window->Panel_Status_Bar->Show_Link_Status(status);
+            // The controller's panels beside it as an identified controller fills them.
+            auto& bar = *Window->Panel_Status_Bar;
+            bar.Panel_ProgramVersion->setText(QStringLiteral("Version : 4.48"));
+            bar.Panel_ProgramDate->setText(QStringLiteral("Date : 2013.03.21"));
+            bar.Panel_WorkGasStatus->setText(QStringLiteral("Gas : 205.7 h"));
+            bar.Panel_WorkPetrolStatus->setText(QStringLiteral("Petrol : 39.0 h"));
+            bar.Panel_ModeStatus->setText(QStringLiteral("Automatic"));
             // Laid out anew (only that: the program's own link, without a port, would tell its state meanwhile).
             for (int i = 0; i < 4; ++i)
                 QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);

@@ -126,6 +126,7 @@ private:
     Qt::TextElideMode Elide;
     QString Widest_Text;
     bool Whole_Text = false;
+    int Whole_Text_Floor = 0;
 };
 
 // A dial's caption: wraps between words, and when its longest word is wider than the label it is drawn in a smaller
