@@ -141,6 +141,8 @@ void Firmware_Loader::Show()
     Controller_Name = Link.Controller_Name;
     Window_Shown_Mark = true;
     Link_Owner = true;
+    if (Services.Link_Owned)
+        Services.Link_Owned(true);
     State = Loader_View_State {};
     State.Window_Visible = true;
     Timer_Loader->Stop();
@@ -478,7 +480,10 @@ void Firmware_Loader::Close_Loader()
         Services.Enable_Main_Window(true);
     Connected = false;
     Restart = false;
+    const bool gives_back = Link_Owner;
     Link_Owner = false;
+    if (gives_back && Services.Link_Owned)
+        Services.Link_Owned(false);
     Window_Shown_Mark = false;
     Pending_Action = Pending::None;
     Close_HEX_File();

@@ -32,6 +32,8 @@ struct Loader_Services {
     std::function<void(int type, const QString& text, uint32_t colour)> Show_Message;
     // Enables or disables the main window while the loader owns the link.
     std::function<void(bool enabled)> Enable_Main_Window;
+    // Told as the loader takes the link (true) and as it gives it back (false).
+    std::function<void(bool owns)> Link_Owned;
     // The main window's style: normal, or stay-on-top as the settings say.
     std::function<void(bool settings_style)> Main_Window_Style;
     // The backup before a load: a new Temp.cfg (injector factors, configuration,

@@ -95,14 +95,33 @@ bool Link_Health_View::In_Streak(int64_t now) const
 void Link_Health_View::Publish()
 {
     // Told once per change of what the status line says; the live percentage follows the replies on its own.
-    Link_Status status = Status();
-    if (status.Now == Link_Status::State::Live)
-        status.Percent = Last_Published.Percent;
-    if (Published && status == Last_Published)
+    const Link_Status status = Status();
+    Link_Status told = status;
+    if (told.Now == Link_Status::State::Live)
+        told.Percent = Last_Published.Percent;
+    if (Published && told == Last_Published)
         return;
     Published = true;
-    Last_Published = status;
-    Inner.Show_Link_Status(Status());
+    Last_Published = told;
+    Inner.Show_Link_Status(status);
+}
+
+void Link_Health_View::Loader_Owns_Link(bool owns)
+{
+    if (owns == Loader_Owns)
+        return;
+    Loader_Owns = owns;
+    No_Controller_Shown = false;
+    Timer_No_Controller->Stop();
+    if (owns) {
+        // Whatever was being read is over: the loader talks to the controller now.
+        if (Data_Stopped)
+            Data_Stopped();
+    } else if (Port_Open && !Identified) {
+        // Given back: the port warning comes if nobody answers as a controller from now on.
+        Timer_No_Controller->Start();
+    }
+    Publish();
 }
 
 void Link_Health_View::Show_Connected_State()
@@ -117,6 +136,7 @@ void Link_Health_View::Show_Connected_State()
         Current_Data_Open = false;
     }
     Identified = true;
+    // The loss time is watched while a controller is identified; nothing else needs the clock.
     Timer_Check->Start();
     Timer_No_Controller->Stop();
     No_Controller_Shown = false;
@@ -131,9 +151,11 @@ void Link_Health_View::Show_Disconnected_State()
     if (Identified)
         Disconnected_Ms = Clock.Now_Ms();
     Identified = false;
+    Timer_Check->Stop();
     Inner.Show_Disconnected_State();
-    // The controller went away while its port stays open: the port field says so again after a while.
-    if (Port_Open)
+    // The controller went away while its port stays open: the port field says so again after a while (not while
+    // the loader owns the link: nobody answers as a controller then, which is its work).
+    if (Port_Open && !Loader_Owns)
         Timer_No_Controller->Start();
     Publish();
 }
@@ -147,7 +169,7 @@ Link_Status Link_Health_View::Status() const
     using S = Link_Status::State;
     if (!Port_Open)
         status.Now = S::Port_Closed;
-    else if (Loader_Owns && Loader_Owns())
+    else if (Loader_Owns)
         status.Now = S::Loader;
     else if (Identified)
         status.Now = No_Data_Shown ? S::No_Data : S::Live;
@@ -159,15 +181,11 @@ Link_Status Link_Health_View::Status() const
 void Link_Health_View::No_Controller()
 {
     Timer_No_Controller->Stop();
-    if (Identified || !Port_Open)
+    if (Identified || !Port_Open || Loader_Owns)
         return;
     if (Data_Stopped)
         Data_Stopped();
-    // While the loader owns the link nobody answers as a controller: that is its work, not a port to change.
-    if (Loader_Owns && Loader_Owns())
-        Timer_No_Controller->Start();
-    else
-        No_Controller_Shown = true;
+    No_Controller_Shown = true;
     Publish();
 }
 
@@ -184,8 +202,9 @@ void Link_Health_View::Show_Port_Status(const QString& text, int colour_item)
         Timer_No_Controller->Stop();
     } else if (colour_item == Colour_Port_Open) {
         Port_Open = true;
-        Timer_Check->Start();
-        if (!Identified) {
+        if (Identified)
+            Timer_Check->Start();
+        if (!Identified && !Loader_Owns) {
             Timer_No_Controller->Stop();
             Timer_No_Controller->Start();
         }
@@ -288,7 +307,6 @@ void Link_Health_View::Show_Live_Data_State(Live_Data_State state)
 
 void Link_Health_View::Check()
 {
-    // Also who owns the link: the loader takes and gives it back between the loop's calls.
     if (Identified && !No_Data_Shown && Data_Or_Identified_Ms >= 0
         && Clock.Now_Ms() - Data_Or_Identified_Ms >= Loss_Ms) {
         No_Data_Shown = true;

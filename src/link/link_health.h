@@ -36,8 +36,9 @@ public:
     ~Link_Health_View() override;
     // The program's texts (the port field's warning is worded by key Port_No_Controller).
     void Set_Text(std::function<QString(const QString&)> text) { Text = std::move(text); }
-    // Whether the firmware loader owns the link (then the open port without a controller is no fault).
-    void Set_Loader_Owns(std::function<bool()> owns) { Loader_Owns = std::move(owns); }
+    // The firmware loader took the link (`owns`) or gave it back: while it owns it the status shows the loader's
+    // label at once, and the open port without a controller is no fault.
+    void Loader_Owns_Link(bool owns);
     // Run whenever the status leaves the live state: a read under way ("receiving data") is over.
     void Set_Data_Stopped(std::function<void()> stopped) { Data_Stopped = std::move(stopped); }
     // The state the status line shows.
@@ -92,12 +93,12 @@ private:
     std::unique_ptr<Link_Timer> Timer_Check;
     std::unique_ptr<Link_Timer> Timer_No_Controller;
     std::function<QString(const QString&)> Text;
-    std::function<bool()> Loader_Owns;
     std::function<void()> Data_Stopped;
     // The port's own text (the open port's, or the closed one's with why it closed).
     QString Port_Text;
     bool Port_Open = false;
     bool No_Controller_Shown = false;
+    bool Loader_Owns = false;
 
     bool Identified = false;
     // The identification (or the valid current data) the loss time counts from; -1: none since the port opened.

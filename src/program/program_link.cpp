@@ -76,7 +76,6 @@ Program_Link::Program_Link(
             context.Sound->Rearm_Event(event);
     };
     Warnings_ = std::make_unique<Link_Warnings>(*Context.Status_Ring, Timers, std::move(hooks), variant);
-    Health_.Set_Loader_Owns([this] { return Firmware_ && Firmware_->Loader().Owns_Link(); });
     Health_.Set_Data_Stopped([this] {
         if (Warnings_)
             Warnings_->Receive_Stopped();
@@ -92,7 +91,6 @@ Program_Link::~Program_Link()
     Loop_->Set_Loader_Protocol(nullptr);
     Session_.reset();
     Firmware_.reset();
-    Health_.Set_Loader_Owns({});
     Health_.Set_Data_Stopped({});
 }
 
@@ -128,6 +126,7 @@ void Program_Link::Start_Session(Program_Link_Host& host)
     services.Show_Message
         = [&context](int type, const QString& text, uint32_t colour) { context.Show_Message(type, text, colour); };
     services.Enable_Main_Window = [&context](bool enabled) { context.Enable_Main_Window(enabled); };
+    services.Link_Owned = [this](bool owns) { Health_.Loader_Owns_Link(owns); };
     services.Main_Window_Style = [](bool) {};
     services.Ask_Yes_No = [&context](const QString& question) { return context.Ask_Yes_No(question); };
     services.Save_Temp_File = [&context](QString* error) {

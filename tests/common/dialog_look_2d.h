@@ -7,24 +7,7 @@
 #include "program/program_context.h"
 #include "program/program_link.h"
 #include "test_support.h"
-#include <QDir>
 #include <QList>
-#include <QSize>
-#include <functional>
-#include <gtest/gtest.h>
-
-// The dialogs, question boxes and message kinds a 2D program of the family opens, each from the windows that open
-// it, with the opener at both screen sizes the programs are made for: an opaque face, every text and caption drawn.
-struct Dialog_Look_Opener {
-    const char* Name;
-    std::function<QWidget*()> Window;
-};
-
-struct Dialog_Look_Case {
-    const char* Name;
-    // Opens the dialog over the window; a modal one is looked at by the watch, a window that stays returns itself.
-    std::function<QWidget*(QWidget* over)> Open;
-};
 
 // The common dialogs of the 2D programs: the port set-up, the unsent-changes question (Transmit / Save / Discard /
 // Cancel), a Yes/No question (Default, Clear, F10 and the loader's questions ask through it) and every kind of
@@ -65,37 +48,4 @@ inline QList<Dialog_Look_Case> Dialog_Look_2D_Cases(
                       } });
     }
     return cases;
-}
-
-inline void Run_Dialog_Look_Table(const QList<Dialog_Look_Opener>& openers, const QList<Dialog_Look_Case>& cases)
-{
-    for (const Dialog_Look_Opener& opener : openers) {
-        QWidget* window = opener.Window();
-        ASSERT_NE(window, nullptr) << opener.Name;
-        for (const QSize size : { QSize(1366, 768), QSize(1920, 1080) }) {
-            window->resize(size);
-            window->show();
-            window->activateWindow();
-            int index = 0;
-            for (const Dialog_Look_Case& c : cases) {
-                SCOPED_TRACE(QStringLiteral("%1 (%2) from the %3 at %4x%5")
-                                 .arg(QLatin1String(c.Name))
-                                 .arg(index++)
-                                 .arg(QLatin1String(opener.Name))
-                                 .arg(size.width())
-                                 .arg(size.height())
-                                 .toStdString());
-                Dialog_Look_Watch watch;
-                QWidget* stays = c.Open(window);
-                if (stays) {
-                    EXPECT_EQ(Dialog_Look_Findings(*stays).join(u'\n').toStdString(), "");
-                    stays->close();
-                    test_support::Wait_Until([stays] { return !stays->isVisible(); }, 3000);
-                } else {
-                    EXPECT_EQ(watch.Seen, 1);
-                }
-                EXPECT_EQ(watch.Findings.join(u'\n').toStdString(), "");
-            }
-        }
-    }
 }

@@ -1,10 +1,18 @@
 #pragma once
 #include "controller_emulator/controller_emulator.h"
+#include "link/firmware_loader.h"
+#include "link/firmware_session.h"
 #include "link/link_health.h"
 #include "link/link_view.h"
+#include "link/status_ring.h"
 #include "link_state_table.h"
+#include "program/program_context.h"
+#include "program/program_link.h"
+#include "screenshots.h"
 #include "test_support.h"
 #include <QColor>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QString>
 #include <QTest>
 #include <functional>
@@ -90,6 +98,27 @@ inline void Expect_No_Contradiction(
     }
 }
 
+// The whole screen as the fitter sees it in the row's state, when pictures are wanted (under a real X server it is
+// the server's own picture).
+inline void Keep_Screen(const char* row)
+{
+    if (!test_support::Screenshots_Wanted())
+        return;
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    // The server shows what the windows painted once they have had the time to paint it.
+    QTest::qWait(300);
+    const QSize size = screen->size();
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    QString name = QStringLiteral("%1_%2_%3x%4.png")
+                       .arg(QLatin1String(test ? test->test_suite_name() : "status_line"), QLatin1String(row))
+                       .arg(size.width())
+                       .arg(size.height());
+    name.replace(u' ', u'_');
+    test_support::Keep_Picture(screen->grabWindow(0), name);
+}
+
 // Waits for the row's state on the program's status line (at most `ms`), then checks it.
 inline void Expect_Row(const Status_Line_Program& program, const Link_Status& state, int ms)
 {
@@ -111,6 +140,49 @@ inline void Expect_Row(const Status_Line_Program& program, const Link_Status& st
 
 } // namespace status_line_table
 
+// The part of a program's row set-up that is the same in every program: a fresh chained-protocol controller
+// plugged (`plug`: the emulator with the program's settings, null when it failed), the program started (`start`)
+// and waited for, the loader opened over a controller rebooted into its loader, the program's texts, its stop.
+inline void Status_Line_Over_Emulator(Status_Line_Program& program, Program_Context& context,
+    std::function<emulator::Controller_Emulator*()> plug, std::function<void()> start, std::function<void()> stop)
+{
+    program.Start = [&context, plug, start, stop](bool silent) -> emulator::Controller_Emulator* {
+        stop();
+        emulator::Controller_Emulator* controller = plug();
+        if (!controller)
+            return nullptr;
+        if (silent)
+            controller->Add_Fault({ emulator::Fault::No_Reply, -1, -1 });
+        start();
+        if (!test_support::Wait_Until(
+                [&] {
+                    return silent ? context.Link.Port_Open
+                                  : context.Link.Link_Connected && controller->Count_Received('#') >= 3;
+                },
+                20000))
+            return nullptr;
+        return controller;
+    };
+    program.Open_Loader = [&context](emulator::Controller_Emulator& controller) {
+        Firmware_Loader& loader = context.Link_Owner->Firmware()->Loader();
+        controller.Reboot_Into_Loader();
+        loader.Open_Loader();
+        return test_support::Wait_Until([&] { return loader.Loader_Connected_Mark(); }, 10000);
+    };
+    program.Stop = stop;
+    program.Text = [&context](const QString& key) { return context.Lang_Text(key); };
+}
+
+// The texts of the status messages the program holds.
+inline QStringList Status_Line_Messages(const Program_Context& context)
+{
+    QStringList texts;
+    if (context.Status_Ring)
+        for (const auto& slot : context.Status_Ring->Ring())
+            texts << slot.Text;
+    return texts;
+}
+
 // Every row of the table over one program.
 inline void Run_Status_Line_Table(const Status_Line_Program& program)
 {
@@ -125,6 +197,7 @@ inline void Run_Status_Line_Table(const Status_Line_Program& program)
         // Still the loader's label once an open port without a controller would have been named.
         QTest::qWait(Link_Health_View::No_Controller_Ms + 500);
         Expect_Row(program, { S::Loader, {} }, 0);
+        status_line_table::Keep_Screen("loader");
         program.Stop();
     }
     {
@@ -133,10 +206,12 @@ inline void Run_Status_Line_Table(const Status_Line_Program& program)
         {
             SCOPED_TRACE("no data yet");
             Expect_Row(program, { S::Searching, {} }, 0);
+            status_line_table::Keep_Screen("no data yet");
         }
         {
             SCOPED_TRACE("nobody answers");
             Expect_Row(program, { S::No_Controller, program.Port() }, Link_Health_View::No_Controller_Ms + 3000);
+            status_line_table::Keep_Screen("nobody answers");
         }
         program.Stop();
     }
@@ -148,6 +223,7 @@ inline void Run_Status_Line_Table(const Status_Line_Program& program)
         Link_Status state { S::No_Data, {} };
         state.Fault = c.Fault;
         Expect_Row(program, state, Link_Health_View::Loss_Ms + 10000);
+        status_line_table::Keep_Screen(c.Name);
         program.Stop();
     }
 }

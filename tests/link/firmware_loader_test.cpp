@@ -61,6 +61,7 @@ struct Loader_Bench {
             Messages.push_back({ type, text, colour });
         };
         services.Enable_Main_Window = [this](bool on) { Main_Enabled = on; };
+        services.Link_Owned = [this](bool owns) { Owned_Told.push_back(owns); };
         services.Save_Temp_File = [this](QString* error) {
             Calls.append(QStringLiteral("save Temp.cfg"));
             if (!Backup_Works) {
@@ -148,6 +149,8 @@ struct Loader_Bench {
     std::vector<Message> Messages;
     QStringList Calls;
     bool Main_Enabled = true;
+    // What the loader told of its hold on the link, in order.
+    std::vector<bool> Owned_Told;
     bool Backup_Works = true;
     uint32_t Random_Value = 0;
     QStringList Questions;
@@ -401,6 +404,7 @@ TEST(Firmware_Loader, TheSwitchIntoTheLoaderAsksFirst)
         }
         EXPECT_EQ(b.Bench.Loop->Pending().Waiting(22), c.Switches);
         EXPECT_FALSE(b.Loader->Owns_Link());
+        EXPECT_TRUE(b.Owned_Told.empty());
     }
 }
 
@@ -459,13 +463,17 @@ TEST(Firmware_Loader, ExitDuringALoadClosesAtTheNextReply)
     Loader_Bench b;
     b.Add_File(QStringLiteral("a430.hex"), Mixed_File());
     b.Open();
+    // The status line is told as the loader takes the link and as it gives it back, once each.
+    EXPECT_EQ(b.Owned_Told, std::vector<bool> { true });
     b.Wait_For_List();
     b.Loader->ListBox_Loader_File_ListClick(0);
     b.Loader->Button_Loader_LoadClick();
     ASSERT_TRUE(b.Run_Until([&] { return b.Loader->Records_Sent() >= 2; }));
     b.Loader->Button_Loader_ExitClick();
     EXPECT_TRUE(b.Loader->Owns_Link()); // until the next loader reply
+    EXPECT_EQ(b.Owned_Told, std::vector<bool> { true });
     ASSERT_TRUE(b.Run_Until([&] { return !b.Loader->Owns_Link(); }, 1000));
+    EXPECT_EQ(b.Owned_Told, (std::vector<bool> { true, false }));
     EXPECT_TRUE(b.Main_Enabled);
     EXPECT_FALSE(b.Loader->Load_Running());
     EXPECT_FALSE(b.Loader->View().Window_Visible);
@@ -484,6 +492,7 @@ TEST(Firmware_Loader, ExitDuringALoadClosesAtTheNextReply)
     ASSERT_TRUE(c.Run_Until([&] { return c.Loader->Restart_Mark(); }));
     c.Loader->Button_Loader_ExitClick();
     EXPECT_FALSE(c.Loader->Owns_Link());
+    EXPECT_EQ(c.Owned_Told, (std::vector<bool> { true, false }));
 }
 
 TEST(Firmware_Loader, AFailedBackupBlocksTheLoad)

@@ -229,15 +229,13 @@ TEST(Link_Health, TheStatusLineOfEachStateHasOneTextAndItsColour)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         Health_Bench b;
-        bool loader = false;
         b.Health.Set_Text(text);
-        b.Health.Set_Loader_Owns([&loader] { return loader; });
         int stopped = 0;
         b.Health.Set_Data_Stopped([&stopped] { ++stopped; });
         switch (c.How) {
         case Run::Loader:
             b.Health.Show_Port_Status(port, Colour_Port_Open);
-            loader = true;
+            b.Health.Loader_Owns_Link(true);
             b.Health.Show_Disconnected_State();
             // The loader's label at once, and still once the port warning's time is over.
             ASSERT_FALSE(b.View.Statuses.empty());
@@ -295,22 +293,47 @@ TEST(Link_Health, TheStatusLineOfEachStateHasOneTextAndItsColour)
 }
 
 // The loader gives the link back and nobody answers: the port warning comes then, not while the loader worked; the
-// loader's label goes as it gives the link back.
+// loader's label goes as it gives the link back. The loader tells the view when it takes and gives back the link:
+// while it owns it, nothing of the view wakes up to ask.
 TEST(Link_Health, ThePortWarningWaitsForTheLoaderToGiveTheLinkBack)
 {
     Health_Bench b;
-    bool loader = true;
-    b.Health.Set_Loader_Owns([&loader] { return loader; });
     b.Health.Show_Port_Status(QStringLiteral("/dev/ttyUSB0"), Colour_Port_Open);
+    b.Health.Loader_Owns_Link(true);
+    EXPECT_EQ(b.View.Statuses.back().Now, Link_Status::State::Loader);
     b.Health.Show_Disconnected_State();
+    const auto wake_ups = [&b] {
+        int fires = 0;
+        for (const Fake_Timer_Clock::Timer* timer : b.Clock.Timers)
+            fires += timer->Fires;
+        return fires;
+    };
+    const int before = wake_ups();
+    const size_t told = b.View.Statuses.size();
     for (int i = 0; i < 5; ++i) {
         b.Clock.Advance(Link_Health_View::No_Controller_Ms);
         EXPECT_EQ(b.View.Statuses.back().Now, Link_Status::State::Loader);
     }
-    loader = false;
-    b.Clock.Advance(500);
+    EXPECT_EQ(wake_ups(), before);
+    EXPECT_EQ(b.View.Statuses.size(), told);
+    // Given back: the searching state at once, the port warning once nobody has answered for its time.
+    b.Health.Loader_Owns_Link(false);
     EXPECT_EQ(b.View.Statuses.back().Now, Link_Status::State::Searching);
-    b.Clock.Advance(Link_Health_View::No_Controller_Ms);
+    b.Clock.Advance(Link_Health_View::No_Controller_Ms - 100);
+    EXPECT_EQ(b.View.Statuses.back().Now, Link_Status::State::Searching);
+    b.Clock.Advance(200);
     EXPECT_EQ(b.View.Statuses.back().Now, Link_Status::State::No_Controller);
     EXPECT_EQ(b.Health.Status().Now, Link_Status::State::No_Controller);
+}
+
+// The loader takes the link while the port warning stands: its label replaces the warning at once.
+TEST(Link_Health, TheLoadersLabelReplacesThePortWarningAtOnce)
+{
+    Health_Bench b;
+    b.Health.Show_Port_Status(QStringLiteral("/dev/ttyUSB0"), Colour_Port_Open);
+    b.Health.Show_Disconnected_State();
+    b.Clock.Advance(Link_Health_View::No_Controller_Ms + 100);
+    ASSERT_EQ(b.View.Statuses.back().Now, Link_Status::State::No_Controller);
+    b.Health.Loader_Owns_Link(true);
+    EXPECT_EQ(b.View.Statuses.back().Now, Link_Status::State::Loader);
 }

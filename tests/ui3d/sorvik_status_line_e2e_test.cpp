@@ -1,11 +1,7 @@
 // Sorvik's link labels on the Control window in the states of the status-line table.
 #include "controller_emulator/controller_emulator.h"
-#include "link/firmware_loader.h"
-#include "link/firmware_session.h"
-#include "link/status_ring.h"
 #include "platform/forms/vector_label.h"
 #include "program/program_context.h"
-#include "program/program_link.h"
 #include "question_answerer.h"
 #include "started_sorvik.h"
 #include "status_line_table.h"
@@ -36,30 +32,19 @@ TEST_F(Sorvik_Status_Line_E2E, EachStateOfTheLinkHasItsTextAndColourOnTheControl
 {
     const auto tools = [&] { return Program->Form_3D_Tools; };
     Status_Line_Program sorvik;
-    sorvik.Start = [&](bool silent) -> emulator::Controller_Emulator* {
-        Program.reset();
-        if (!Plug(Controller_State::Defaults(QStringLiteral("Dunmar"), 448, Protocol_Class::Chained))
-            || !Name_Port("Search_Port False {}\n"))
-            return nullptr;
-        if (silent)
-            Controller->Add_Fault({ emulator::Fault::No_Reply, -1, -1 });
-        Start_Program();
-        if (!test_support::Wait_Until(
-                [&] {
-                    return silent ? Context.Link.Port_Open
-                                  : Context.Link.Link_Connected && Controller->Count_Received('#') >= 3;
-                },
-                20000))
-            return nullptr;
-        return Controller.get();
-    };
-    sorvik.Open_Loader = [&](emulator::Controller_Emulator& controller) {
-        // The switch into the loader asks first.
+    Status_Line_Over_Emulator(
+        sorvik, Context,
+        [&]() -> emulator::Controller_Emulator* {
+            return Plug(Controller_State::Defaults(QStringLiteral("Dunmar"), 448, Protocol_Class::Chained))
+                    && Name_Port("Search_Port False {}\n")
+                ? Controller.get()
+                : nullptr;
+        },
+        [&] { Start_Program(); }, [&] { Program.reset(); });
+    // The switch into the loader asks first.
+    sorvik.Open_Loader = [open = sorvik.Open_Loader](emulator::Controller_Emulator& controller) {
         Question_Answerer yes(QMessageBox::Yes);
-        Firmware_Loader& loader = Context.Link_Owner->Firmware()->Loader();
-        controller.Reboot_Into_Loader();
-        loader.Open_Loader();
-        return test_support::Wait_Until([&] { return loader.Loader_Connected_Mark(); }, 10000);
+        return open(controller);
     };
     sorvik.Read = [&] {
         Status_Line_Reading r;
@@ -69,9 +54,7 @@ TEST_F(Sorvik_Status_Line_E2E, EachStateOfTheLinkHasItsTextAndColourOnTheControl
         r.Connection = tools()->Device_Label()->Text();
         r.Connection_Colour = tools()->Device_Label()->Colour();
         r.Percent = tools()->Quality_Label()->Text();
-        if (Context.Status_Ring)
-            for (const auto& slot : Context.Status_Ring->Ring())
-                r.Messages << slot.Text;
+        r.Messages = Status_Line_Messages(Context);
         return r;
     };
     sorvik.Colour = [&](int item) { return Program->Colour_Of_Item(item); };
@@ -81,8 +64,6 @@ TEST_F(Sorvik_Status_Line_E2E, EachStateOfTheLinkHasItsTextAndColourOnTheControl
             ? shown == Context.Lang_Text(QStringLiteral("Not_Connect"))
             : shown.contains(words);
     };
-    sorvik.Stop = [&] { Program.reset(); };
-    sorvik.Text = [&](const QString& key) { return Context.Lang_Text(key); };
     sorvik.Port = [&] { return Port_Name; };
     Run_Status_Line_Table(sorvik);
 }

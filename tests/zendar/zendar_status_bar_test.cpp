@@ -1,3 +1,4 @@
+#include "link/link_health.h"
 #include "link/link_quality.h"
 #include "link/status_ring.h"
 #include "platform/forms/colour_qt.h"
@@ -99,6 +100,40 @@ TEST_F(Zendar_Status_Bar, TheStatusPanelDrawsEachTextInItsOwnColours)
         check(it->Item);
     }
     EXPECT_NE(colours.Get_Color_Item(Status_Colour_Warning), colours.Get_Color_Item(Status_Colour_Good_News));
+}
+
+// The connection's state is read whole, its cause with it, whatever the window's size: the smallest it may be,
+// a window not maximised on the large screen, and both screens maximised. The panels beside it give way.
+TEST_F(Zendar_Status_Bar, TheConnectionsStateShowsWholeAtEverySize)
+{
+    Zendar_Status_Panel* connection = Window->Panel_Status_Bar->Panel_ConnectStatus;
+    for (const QSize size :
+        { QSize(1, 1), QSize(1024, 700), QSize(1280, 800), QSize(1366, 768), QSize(1600, 900), QSize(1920, 1080) }) {
+        Window->resize(size);
+        QApplication::processEvents();
+        for (const Link_Fault fault :
+            { Link_Fault::None, Link_Fault::No_Reply, Link_Fault::Bad_Sum, Link_Fault::Late_Reply }) {
+            Link_Status status { Link_Status::State::No_Data, QStringLiteral("/dev/ttyUSB0") };
+            status.Fault = fault;
+            Window->Panel_Status_Bar->Show_Link_Status(status);
+            // The controller's panels beside it as an identified controller fills them.
+            auto& bar = *Window->Panel_Status_Bar;
+            bar.Panel_ProgramVersion->setText(QStringLiteral("Version : 4.48"));
+            bar.Panel_ProgramDate->setText(QStringLiteral("Date : 2013.03.21"));
+            bar.Panel_WorkGasStatus->setText(QStringLiteral("Gas : 205.7 h"));
+            bar.Panel_WorkPetrolStatus->setText(QStringLiteral("Petrol : 39.0 h"));
+            bar.Panel_ModeStatus->setText(QStringLiteral("Automatic"));
+            // Laid out anew (only that: the program's own link, without a port, would tell its state meanwhile).
+            for (int i = 0; i < 4; ++i)
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            const QString text = connection->text();
+            EXPECT_TRUE(text.startsWith(Context.Lang_Text(QStringLiteral("Panel_ConnectStatus_No_Data"))))
+                << text.toStdString();
+            EXPECT_EQ(connection->Shown_Text(), text)
+                << "window " << Window->width() << "x" << Window->height() << ", panel " << connection->width();
+            EXPECT_LE(connection->mapTo(Window, QPoint(connection->width(), 0)).x(), Window->width());
+        }
+    }
 }
 
 } // namespace

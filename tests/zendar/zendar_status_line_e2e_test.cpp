@@ -1,12 +1,8 @@
 // Zendar's status bar in the states of the status-line table, read off the started main window.
 #include "controller_emulator/controller_emulator.h"
-#include "link/firmware_loader.h"
-#include "link/firmware_session.h"
-#include "link/status_ring.h"
 #include "platform/forms/colour_qt.h"
 #include "program/language_services.h"
 #include "program/program_context.h"
-#include "program/program_link.h"
 #include "started_zendar.h"
 #include "status_line_table.h"
 #include "test_support.h"
@@ -39,29 +35,15 @@ TEST_F(Zendar_Status_Line_E2E, EachStateOfTheLinkHasItsTextAndColourOnTheStatusB
 {
     const auto bar = [&] { return Program->Windows.Form_Zendar->Panel_Status_Bar; };
     Status_Line_Program zendar;
-    zendar.Start = [&](bool silent) -> emulator::Controller_Emulator* {
-        Program.reset();
-        if (!Plug(Controller_State::Defaults(QStringLiteral("Dunmar"), 448, Protocol_Class::Chained))
-            || !Name_Port("Full_Screen    False {}\n"))
-            return nullptr;
-        if (silent)
-            Controller->Add_Fault({ emulator::Fault::No_Reply, -1, -1 });
-        Start_Program();
-        if (!test_support::Wait_Until(
-                [&] {
-                    return silent ? Context.Link.Port_Open
-                                  : Context.Link.Link_Connected && Controller->Count_Received('#') >= 3;
-                },
-                20000))
-            return nullptr;
-        return Controller.get();
-    };
-    zendar.Open_Loader = [&](emulator::Controller_Emulator& controller) {
-        Firmware_Loader& loader = Context.Link_Owner->Firmware()->Loader();
-        controller.Reboot_Into_Loader();
-        loader.Open_Loader();
-        return test_support::Wait_Until([&] { return loader.Loader_Connected_Mark(); }, 10000);
-    };
+    Status_Line_Over_Emulator(
+        zendar, Context,
+        [&]() -> emulator::Controller_Emulator* {
+            return Plug(Controller_State::Defaults(QStringLiteral("Dunmar"), 448, Protocol_Class::Chained))
+                    && Name_Port("Full_Screen    False {}\n")
+                ? Controller.get()
+                : nullptr;
+        },
+        [&] { Start_Program(); }, [&] { Program.reset(); });
     zendar.Read = [&] {
         Status_Line_Reading r;
         r.Port = bar()->Panel_PortStatus->text();
@@ -69,9 +51,7 @@ TEST_F(Zendar_Status_Line_E2E, EachStateOfTheLinkHasItsTextAndColourOnTheStatusB
         r.Connection = bar()->Panel_ConnectStatus->text();
         r.Connection_Colour = bar()->Panel_ConnectStatus->palette().color(QPalette::Window);
         r.Percent = bar()->Panel_ConnectStatus_PerCent->text();
-        if (Context.Status_Ring)
-            for (const auto& slot : Context.Status_Ring->Ring())
-                r.Messages << slot.Text;
+        r.Messages = Status_Line_Messages(Context);
         return r;
     };
     // The bar's own colours: green for a good port and connection, red for none, orange without current data, the
@@ -96,8 +76,6 @@ TEST_F(Zendar_Status_Line_E2E, EachStateOfTheLinkHasItsTextAndColourOnTheStatusB
             ? shown == Context.Lang_Text(QStringLiteral("Not_Connect"))
             : shown.contains(words);
     };
-    zendar.Stop = [&] { Program.reset(); };
-    zendar.Text = [&](const QString& key) { return Context.Lang_Text(key); };
     zendar.Port = [&] { return Port_Name; };
     Run_Status_Line_Table(zendar);
 }

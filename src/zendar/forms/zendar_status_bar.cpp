@@ -44,6 +44,8 @@ Zendar_Status_Bar::Zendar_Status_Bar(Program_Context& context, QWidget* parent)
     Panel_ProtokolStatus->setFixedWidth(22);
     Panel_PortStatus = panel("Panel_PortStatus", 60, Qt::ElideLeft);
     Panel_ConnectStatus = panel("Panel_ConnectStatus", 70);
+    // The connection's state, "connected, no data" with its cause among them, is read whole at every size.
+    Panel_ConnectStatus->Set_Whole_Text(true);
     Panel_ConnectStatus_PerCent = panel("Panel_ConnectStatus_PerCent", 40);
     Panel_ConnectStatus_PerCent->Set_Widest_Text(QStringLiteral("100%"));
     Panel_ProgramVersion = panel("Panel_ProgramVersion", 50);

@@ -310,8 +310,23 @@ void Zendar_Status_Panel::Set_Widest_Text(const QString& text)
     updateGeometry();
 }
 
+void Zendar_Status_Panel::Set_Whole_Text(bool whole)
+{
+    // A layout takes a minimum width set on the widget before its hint: the floor moves into the hint.
+    if (whole && minimumWidth() > 0) {
+        Whole_Text_Floor = minimumWidth();
+        setMinimumWidth(0);
+    }
+    Whole_Text = whole;
+    updateGeometry();
+}
+
 QSize Zendar_Status_Panel::minimumSizeHint() const
 {
+    if (Whole_Text) {
+        const QSize whole = sizeHint();
+        return { std::max(whole.width(), Whole_Text_Floor), whole.height() };
+    }
     return { std::max(minimumWidth(), 2 * frameWidth() + 2 * Status_Text_Margin + fontMetrics().height()),
         sizeHint().height() };
 }

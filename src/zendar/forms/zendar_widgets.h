@@ -118,6 +118,9 @@ public:
     QString Shown_Text() const;
     // A value panel keeps the width of its widest value, so that the bar does not move while the value changes.
     void Set_Widest_Text(const QString& text);
+    // A panel whose text must be read whole (the link's state with its cause) is never made narrower than its
+    // text: the panels beside it give way, or the window grows.
+    void Set_Whole_Text(bool whole);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -126,6 +129,8 @@ protected:
 private:
     Qt::TextElideMode Elide;
     QString Widest_Text;
+    bool Whole_Text = false;
+    int Whole_Text_Floor = 0;
 };
 
 // A dial's caption: wraps between words, and when its longest word is wider than the label it is drawn in a smaller
