@@ -1,6 +1,8 @@
 // The car data page shows one car: the number, the model and the owner always belong to the same car file, after a
 // start, a connection to a controller that names this car, another car, a car without a file or no car at all, and
 // after a Load.
+#include "config/car_file.h"
+#include "config/forms/cfg_client_panel.h"
 #include "config/forms/configuration_page.h"
 #include "controller_emulator/controller_emulator.h"
 #include "started_viretogas.h"
@@ -37,8 +39,8 @@ struct Shown_Car {
 
 std::ostream& operator<<(std::ostream& os, const Shown_Car& car)
 {
-    return os << "number \"" << car.Number.toStdString() << "\", model \"" << car.Model.toStdString()
-              << "\", owner \"" << car.Owner.toStdString() << "\"" << (car.Editable ? "" : " (greyed)");
+    return os << "number \"" << car.Number.toStdString() << "\", model \"" << car.Model.toStdString() << "\", owner \""
+              << car.Owner.toStdString() << "\"" << (car.Editable ? "" : " (greyed)");
 }
 
 // The two cars of the car folder: AB123 is the car the settings name at start, CD456 another car.
@@ -116,7 +118,6 @@ struct Connection_Case {
     const char* Number; // the car number the page shows afterwards
 };
 
-
 // Restarted with the settings naming AB123.cfg: AB123 with its model and owner.
 TEST(ViretoGAS_Car_Data_E2E, AfterARestartTheNumberModelAndOwnerAreOfTheNamedFile)
 {
@@ -146,6 +147,46 @@ TEST(ViretoGAS_Car_Data_E2E, AfterAConnectionTheNumberModelAndOwnerAreOfOneCar)
         const Shown_Car shown = program.Shown();
         EXPECT_TRUE(Same_Car(shown, Car_Of(QString::fromLatin1(c.Number)))) << shown;
     }
+}
+
+// A Load shows the loaded car, offline and over a controller without a car name.
+TEST(ViretoGAS_Car_Data_E2E, AfterALoadTheNumberModelAndOwnerAreOfTheLoadedFile)
+{
+    for (const bool connected : { false, true }) {
+        SCOPED_TRACE(connected ? "connected to a controller without a car name" : "offline");
+        ViretoGAS_Car_Data program;
+        if (connected) {
+            ASSERT_TRUE(program.Start_Connected(Protocol_Class::Chained, 280, ""));
+        } else {
+            program.Start_Offline();
+        }
+        program.Context.Car_File->CFG_Set_Current_File(
+            program.Base.filePath(QStringLiteral("Config")), QStringLiteral("CD456.cfg"));
+        program.Page().Client().Button_CFG_LoadClick();
+        // Connected, the file is read between two exchanges.
+        EXPECT_TRUE(test_support::Wait_Until([&] { return program.Shown().Model == QLatin1String("Beta"); }, 20000));
+        EXPECT_TRUE(Same_Car(program.Shown(), Car_Of(QStringLiteral("CD456")))) << program.Shown();
+    }
+}
+
+// A controller without a car name leaves the car unnamed: the fields of the car shown before are empty, but its
+// texts are not lost; the number typed again shows them, as a save under it writes them.
+TEST(ViretoGAS_Car_Data_E2E, AControllerWithoutACarNameLosesNoCarText)
+{
+    ViretoGAS_Car_Data program;
+    ASSERT_TRUE(program.Start_Connected(Protocol_Class::Scripted, 448, ""));
+    EXPECT_TRUE(Same_Car(program.Shown(), Car_Of(QString()))) << program.Shown();
+    EXPECT_EQ(program.Context.Configuration->Car_Model, QStringLiteral("Alpha"));
+    EXPECT_EQ(program.Context.Configuration->User_Name, QStringLiteral("Ann"));
+    auto* number = program.Page().Control_As<QLineEdit>(QStringLiteral("Edit_Car_Num"));
+    number->setText(QStringLiteral("AB123"));
+    emit number->textEdited(number->text());
+    EXPECT_TRUE(Same_Car(program.Shown(), Car_Of(QStringLiteral("AB123")))) << program.Shown();
+    // Emptied again, the fields empty and grey with it; nothing typed was taken from them.
+    number->setText(QString());
+    emit number->textEdited(number->text());
+    EXPECT_TRUE(Same_Car(program.Shown(), Car_Of(QString()))) << program.Shown();
+    EXPECT_EQ(program.Context.Configuration->Car_Model, QStringLiteral("Alpha"));
 }
 
 } // namespace car_data_one_car
