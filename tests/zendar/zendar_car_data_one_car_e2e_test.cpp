@@ -64,7 +64,10 @@ public:
             return false;
         Start_Program();
         if (!test_support::Wait_Until(
-                [&] { return Context.Link.Link_Connected && Program->Windows.Form_Zendar->Variable.Controls_Settled_Zendar; },
+                [&] {
+                    return Context.Link.Link_Connected
+                        && Program->Windows.Form_Zendar->Variable.Controls_Settled_Zendar;
+                },
                 20000))
             return false;
         const int polls = Controller->Count_Received('#');
