@@ -135,6 +135,8 @@ TEST(ViretoGAS_Car_Data_E2E, AfterAConnectionTheNumberModelAndOwnerAreOfOneCar)
         { Protocol_Class::Chained, 280, "CD456", "CD456" },
         { Protocol_Class::Chained, 280, "EF789", "EF789" },
         { Protocol_Class::Chained, 280, "", "" },
+        { Protocol_Class::Chained, 210, "CD456", "AB123" },
+        { Protocol_Class::Scripted, 170, "CD456", "CD456" },
         { Protocol_Class::Scripted, 448, "AB123", "AB123" },
         { Protocol_Class::Scripted, 448, "CD456", "CD456" },
         { Protocol_Class::Scripted, 448, "", "" },
