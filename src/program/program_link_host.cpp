@@ -298,7 +298,9 @@ bool Program_Link_Host::Configuration_Received(const Config_Block_Outcome& outco
         changed = CFG_Check_Ranges(*Context.Configuration, conditions);
     }
     if (Context.Car_File) {
-        if (outcome.Clear_Client_Data)
+        // A controller below firmware 220 keeps no car of its own: its configuration brings no car and owner texts.
+        // While a car number names the car file they belong to, they stay that car's (a save writes them back).
+        if (outcome.Clear_Client_Data && Context.Car_File->Car_Number().isEmpty())
             Context.Car_File->CFG_Clear_Client_Data();
         Context.Car_File->Configuration_Received();
         // The stamp the controller holds against the one of the current car file.

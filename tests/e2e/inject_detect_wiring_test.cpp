@@ -4,6 +4,7 @@
 #include "config/forms/configuration_page.h"
 #include "link/request_loop.h"
 #include "program/program_link.h"
+#include "question_answerer.h"
 #include "screenshots.h"
 #include "ui2d/forms/form_viretogas.h"
 #include "ui2d/forms/viretogas_rpm_windows.h"

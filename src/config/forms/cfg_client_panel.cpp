@@ -259,15 +259,25 @@ void CFG_Client_Panel::CFG_Show_Client_Data()
     Filling_Client = true;
     const QString number = Car_Files ? Car_Files->Car_Number() : Config->Car_Name;
     Control_As<QLineEdit>(QStringLiteral("Edit_Car_Num"))->setText(number);
+    Filling_Client = false;
+    Show_Car_Texts(!number.isEmpty());
+    Set_Label_Date_Save();
+    CFG_Show_Car_File_State();
+}
+
+void CFG_Client_Panel::Show_Car_Texts(bool car_named)
+{
+    // Without a car number no car is named: its fields stay empty and greyed, so that the page never shows one
+    // car's model or owner beside no number (or another car's). The texts themselves stay in the configuration, and
+    // come back with a number, as they would be saved under it.
+    Filling_Client = true;
     for (const auto& field : Client_Fields)
         if (field.Field)
-            Control_As<QLineEdit>(QLatin1String(field.Edit))->setText(Config->*field.Field);
+            Control_As<QLineEdit>(QLatin1String(field.Edit))->setText(car_named ? Config->*field.Field : QString());
     Control_As<QPlainTextEdit>(QStringLiteral("Memo_Car_Comments"))
-        ->setPlainText(Comments_From_Stored(Config->Car_Comments));
-    Set_Label_Date_Save();
+        ->setPlainText(car_named ? Comments_From_Stored(Config->Car_Comments) : QString());
     Filling_Client = false;
-    Client_Fields_Enable(!number.isEmpty());
-    CFG_Show_Car_File_State();
+    Client_Fields_Enable(car_named);
 }
 
 void CFG_Client_Panel::CFG_Show_Car_File_State()
@@ -318,7 +328,7 @@ void CFG_Client_Panel::Client_Field_Changed(QWidget* field)
             edit->setText(text);
             Filling_Client = false;
         }
-        Client_Fields_Enable(!text.isEmpty());
+        Show_Car_Texts(!text.isEmpty());
         CFG_Show_Car_File_State();
         return;
     }

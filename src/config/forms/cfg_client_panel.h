@@ -54,6 +54,8 @@ public:
     void CFG_Save_File();
 
 private:
+    // The car and owner fields from the configuration while a car number names a car, else empty and greyed.
+    void Show_Car_Texts(bool car_named);
     void Client_Field_Changed(QWidget* field);
     // A file chosen in the save dialog becomes the current car file; false when the dialog was cancelled.
     bool Choose_Save_File();
