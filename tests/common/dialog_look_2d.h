@@ -88,7 +88,9 @@ inline void Run_Dialog_Look_Table(const QList<Dialog_Look_Opener>& openers, cons
                 Dialog_Look_Watch watch;
                 QWidget* stays = c.Open(window);
                 if (stays) {
-                    EXPECT_EQ(Dialog_Look_Findings(*stays).join(u'\n').toStdString(), "");
+                    EXPECT_EQ(
+                        (Dialog_Look_Findings(*stays) + Dialog_Placement_Findings(*stays)).join(u'\n').toStdString(),
+                        "");
                     stays->close();
                     test_support::Wait_Until([stays] { return !stays->isVisible(); }, 3000);
                 } else {
