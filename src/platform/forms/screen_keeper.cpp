@@ -58,9 +58,11 @@ void Screen_Keeper::Keep_Whole(QWidget& window)
 
 bool Screen_Keeper::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Show) {
+    // Shown, and again when it moves or changes size (the desktop's frame arrives after the first show).
+    const QEvent::Type type = event->type();
+    if (type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize) {
         auto* dialog = qobject_cast<QDialog*>(watched);
-        if (dialog && dialog->isWindow()) {
+        if (dialog && dialog->isWindow() && dialog->isVisible()) {
             // After the dialog's own placement in its show handlers.
             QTimer::singleShot(0, dialog, [dialog = QPointer<QDialog>(dialog)] {
                 if (dialog)
