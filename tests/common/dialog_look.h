@@ -3,7 +3,9 @@
 #include "platform/forms/vector_label.h"
 #include "platform/forms/vector_window.h"
 #include "test_support.h"
+#include "screenshots.h"
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QDialog>
 #include <QFontMetricsF>
@@ -13,6 +15,8 @@
 #include <QList>
 #include <QPainter>
 #include <QSize>
+#include <QLayout>
+#include <QScreen>
 #include <QStringList>
 #include <QTimer>
 #include <functional>
@@ -150,12 +154,75 @@ inline QStringList See_Through_Window_Findings(Vector_Window& window)
     return findings;
 }
 
+// What a person would see cut off in a shown dialog: its frame leaving the free area of its screen (on a real
+// screen), a visible control reaching past the dialog's edges (its lower or right part not drawn), or the dialog
+// smaller than its layout needs.
+inline QStringList Dialog_Placement_Findings(QWidget& dialog)
+{
+    QStringList findings;
+    const auto name = [](const QWidget* w) {
+        return w->objectName().isEmpty() ? QLatin1String(w->metaObject()->className()) : w->objectName();
+    };
+    // The offscreen platform's one screen is smaller than the windows the programs are made for: there only the
+    // controls are judged.
+    const bool real_screen = QGuiApplication::platformName() != QLatin1String("offscreen");
+    if (const QScreen* screen = dialog.screen(); real_screen && screen && dialog.isWindow()) {
+        const QRect free = screen->availableGeometry();
+        const QRect frame = dialog.frameGeometry();
+        if (!free.contains(frame))
+            findings << QStringLiteral("%1: frame %2,%3 %4x%5 leaves the screen's free area %6,%7 %8x%9")
+                            .arg(name(&dialog))
+                            .arg(frame.x())
+                            .arg(frame.y())
+                            .arg(frame.width())
+                            .arg(frame.height())
+                            .arg(free.x())
+                            .arg(free.y())
+                            .arg(free.width())
+                            .arg(free.height());
+    }
+    if (const QLayout* layout = dialog.layout()) {
+        const QSize least = layout->totalMinimumSize();
+        if (dialog.width() < least.width() || dialog.height() < least.height())
+            findings << QStringLiteral("%1 (%2x%3) is smaller than its layout's least size %4x%5")
+                            .arg(name(&dialog))
+                            .arg(dialog.width())
+                            .arg(dialog.height())
+                            .arg(least.width())
+                            .arg(least.height());
+    }
+    // A control inside a scroll area's viewport may lie beyond it: the area scrolls to it.
+    const auto scrolled = [&dialog](const QWidget* w) {
+        for (const QWidget* p = w->parentWidget(); p && p != &dialog; p = p->parentWidget())
+            if (const auto* area = qobject_cast<const QAbstractScrollArea*>(p->parentWidget());
+                area && area->viewport() == p)
+                return true;
+        return false;
+    };
+    const QRect visible = dialog.rect();
+    for (QWidget* control : dialog.findChildren<QWidget*>()) {
+        if (control->isWindow() || !control->isVisibleTo(&dialog) || control->size().isEmpty() || scrolled(control))
+            continue;
+        const QRect placed(control->mapTo(&dialog, QPoint(0, 0)), control->size());
+        if (!visible.contains(placed))
+            findings << QStringLiteral("%1 (%2,%3 %4x%5) lies outside the visible %6x%7")
+                            .arg(name(control))
+                            .arg(placed.x())
+                            .arg(placed.y())
+                            .arg(placed.width())
+                            .arg(placed.height())
+                            .arg(visible.width())
+                            .arg(visible.height());
+    }
+    return findings;
+}
+
 // A window's look by the rule of its kind: a see-through vector window by its own, every other by a dialog's.
 inline QStringList Window_Look_Findings(QWidget& window)
 {
     if (auto* vector = qobject_cast<Vector_Window*>(&window))
         return See_Through_Window_Findings(*vector);
-    return Dialog_Look_Findings(window);
+    return Dialog_Look_Findings(window) + Dialog_Placement_Findings(window);
 }
 
 // Looks at every dialog that opens while it lives: the findings of its look (empty when it looks right), then
@@ -170,7 +237,10 @@ public:
             if (!dialog || !dialog->isVisible())
                 return;
             ++Seen;
-            Findings << Dialog_Look_Findings(*dialog);
+            Findings << Dialog_Look_Findings(*dialog) << Dialog_Placement_Findings(*dialog);
+            static int shown = 0;
+            test_support::Keep_Picture(
+                *dialog, QStringLiteral("dialog_%1_%2x%3.png").arg(++shown).arg(dialog->width()).arg(dialog->height()));
             dialog->reject();
         });
         Timer.start(10);

@@ -1,6 +1,8 @@
 #include "calibration/forms/form_ico.h"
 #include "calibration/forms/form_rpm.h"
 #include "calibration/forms/indicator_windows.h"
+#include "calibration/forms/oscilloscope_page.h"
+#include "calibration/osc_traces.h"
 #include "config/configuration.h"
 #include "config/forms/configuration_page.h"
 #include "config/forms/form_history.h"
@@ -422,6 +424,37 @@ TEST_F(Zendar_Window_Set, TheLanguageChoiceShowsTheEnglishMenuBoxAndTheWindowsFo
         Context.Language->Language().Get_English_Text(QStringLiteral("Diagram")));
 }
 
+// The calibration map's title in the MAP view is the view's name, "Petrol point", " - " and the vacuum axis's name.
+// Zendar's own texts hold neither the view's nor the axis's name, so in English the title is "Petrol point - " and
+// nothing more; a language file that holds them fills both. The map view keeps its "Petrol point - Gas point".
+TEST_F(Zendar_Window_Set, TheMapViewsTitleTakesTheVacuumAxisFromTheLanguageFileOnly)
+{
+    ASSERT_TRUE(QDir(Base.path()).mkpath(QStringLiteral("Language")));
+    ASSERT_TRUE(Write(QStringLiteral("Language/Testish.lng"),
+        "Testish language\r\nLabel_CLB_Map MAP-Ansicht\r\nLabel_CLB_Vacuum Unterdruck\r\n"
+        "Label_CLB_Petrol_Point Benzinpunkt\r\n"));
+    Start();
+    TForm_CLB* clb = Program->Windows.Form_CLB;
+    clb->show();
+    const auto title = [clb] {
+        const auto [head, axis] = clb->Image_CLB->Title();
+        return (head + axis).toStdString();
+    };
+    EXPECT_EQ(title(), " Petrol point - Gas point");
+    clb->Button_CLB_Mapa->click();
+    ASSERT_TRUE(clb->Image_CLB->View.Map_View);
+    EXPECT_EQ(title(), " Petrol point - ");
+
+    Set->show();
+    Set->ComboBox_Language->setCurrentText(QStringLiteral("Testish"));
+    Set->ComboBox_LanguageChange();
+    ASSERT_EQ(Context.Settings->Language, "Testish");
+    EXPECT_EQ(title(), "MAP-Ansicht Benzinpunkt - Unterdruck");
+    clb->Button_CLB_Mapa->click();
+    EXPECT_EQ(title(), " Benzinpunkt - Gas point");
+    clb->close();
+}
+
 TEST_F(Zendar_Window_Set, StayOnTopActsOnTheSettingsWindowOnlyAndLabelsToggleTheirBoxes)
 {
     Start();
@@ -786,6 +819,38 @@ TEST_F(Zendar_Window_Set, ToolWindowsShowWholeOnTheSmallAndTheLargeScreen)
                     EXPECT_TRUE(seen.contains(at))
                         << name << " at " << at.y() << ".." << at.bottom() << " in " << seen.height();
                 }
+                // The side axes of the chart at the window's size: a label on every row, 6 pixels above its tick and
+                // 12 high, so rows 15 apart never overlap, all inside the chart; each the row's value without
+                // decimals (pressure with one), rising from 0 to the axis top.
+                const Oscilloscope_Page& page = *w.Form_OSC->Page;
+                const QImage chart = w.Form_OSC->Page->OSC_Image();
+                const OSC_Geometry g = OSC_Geometry::From_Image(chart.width(), chart.height());
+                ASSERT_EQ(g.Image_Height, chart.height());
+                const OSC_Scales scales = page.Settings_Values().Scales;
+                const OSC_Axes axes = OSC_Axis_Rows(g, scales);
+                ASSERT_EQ(axes.Rows.size(), g.Divisions + 1);
+                double last_mls = -1;
+                for (int i = 0; i <= g.Divisions; ++i) {
+                    SCOPED_TRACE(i);
+                    const OSC_Axis_Row& row = axes.Rows[i];
+                    EXPECT_EQ(row.Y, g.Height + OSC_Trace_Top - 15 * i);
+                    EXPECT_GE(row.Y - 6, 0);
+                    EXPECT_LE(row.Y - 6 + 12, chart.height());
+                    if (i > 0) {
+                        EXPECT_GE(axes.Rows[i - 1].Y - row.Y, 12);
+                    }
+                    bool number = false;
+                    const double mls = row.Mls.toDouble(&number);
+                    ASSERT_TRUE(number) << row.Mls.toStdString();
+                    EXPECT_LE(std::abs(mls - i * double(scales.Max_mls) / g.Divisions), 0.5);
+                    EXPECT_GE(mls, last_mls);
+                    last_mls = mls;
+                    EXPECT_LE(std::abs(row.RPM.toDouble() - i * double(scales.Max_RPM) / g.Divisions), 0.5);
+                    EXPECT_LE(std::abs(row.Bar.toDouble() - i * scales.Max_Bar / (g.Divisions * 100.0)), 0.05);
+                }
+                EXPECT_EQ(axes.Rows.front().Mls, QStringLiteral("0"));
+                EXPECT_EQ(axes.Rows.back().Mls, QString::number(scales.Max_mls));
+                EXPECT_EQ(axes.Rows.back().RPM, QString::number(scales.Max_RPM));
             }
             window->hide();
             QCoreApplication::processEvents();

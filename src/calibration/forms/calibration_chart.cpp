@@ -249,6 +249,23 @@ Calibration_Chart::Layer_Key Calibration_Chart::Map_Key() const
     return key;
 }
 
+Calibration_Chart::Title_Parts Calibration_Chart::Title() const
+{
+    QString first;
+    QString axis;
+    if (View.Map_View) {
+        first = Text(QStringLiteral("Label_CLB_Map"));
+        axis = Text(QStringLiteral("Label_CLB_Vacuum"));
+    } else if (Editor.Map.Factor_View) {
+        first = Text(QStringLiteral("Label_CLB_Diagram"));
+        axis = Text(QStringLiteral("Label_CLB_Factor"));
+    } else {
+        first = Text(QStringLiteral("Label_CLB_Diagram"));
+        axis = Text(QStringLiteral("Label_CLB_Gas_Point"));
+    }
+    return { first + QLatin1Char(' ') + Text(QStringLiteral("Label_CLB_Petrol_Point")) + QStringLiteral(" - "), axis };
+}
+
 void Calibration_Chart::Draw_Plot(QPainter& p)
 {
     const Calibration_Map_Class& map = Editor.Map;
@@ -257,24 +274,8 @@ void Calibration_Chart::Draw_Plot(QPainter& p)
     title.setBold(true);
     title.setPointSize(10);
     p.setFont(title);
-    QString axis;
-    QColor axis_colour = Qt::black;
-    QString first;
-    if (View.Map_View) {
-        first = Text(QStringLiteral("Label_CLB_Map"));
-        axis = Text(QStringLiteral("Label_CLB_Vacuum"));
-        axis_colour = Colour(73);
-    } else if (map.Factor_View) {
-        first = Text(QStringLiteral("Label_CLB_Diagram"));
-        axis = Text(QStringLiteral("Label_CLB_Factor"));
-        axis_colour = Colour(79);
-    } else {
-        first = Text(QStringLiteral("Label_CLB_Diagram"));
-        axis = Text(QStringLiteral("Label_CLB_Gas_Point"));
-        axis_colour = Colour(72);
-    }
-    const QString head
-        = first + QLatin1Char(' ') + Text(QStringLiteral("Label_CLB_Petrol_Point")) + QStringLiteral(" - ");
+    const QColor axis_colour = View.Map_View ? Colour(73) : map.Factor_View ? Colour(79) : Colour(72);
+    const auto [head, axis] = Title();
     const QFontMetrics metrics(title);
     const int total = metrics.horizontalAdvance(head + axis);
     const int x0 = (Plot_Layer.width() - total) / 2;

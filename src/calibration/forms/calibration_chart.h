@@ -70,6 +70,13 @@ public:
 
     // Plot position of a map time (bitmap pixels).
     QPoint Pixel_Of(int petrol, int gas) const;
+    // The title drawn at the top by the view: the part in black ("<view> <petrol point> - ") and the axis's name,
+    // drawn in the axis colour after it.
+    struct Title_Parts {
+        QString Head;
+        QString Axis;
+    };
+    Title_Parts Title() const;
 
 signals:
     // A mouse edit ended (transmit-now is the page's to decide).

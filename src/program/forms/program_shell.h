@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/forms/screen_keeper.h"
 #include "program/program_context.h"
 #include <QStringList>
 #include <QWidget>
@@ -119,6 +120,8 @@ private:
 
     Program_Context& Context;
     Program_Windows_Services& Services;
+    // Every dialog of the program whole on its screen.
+    Screen_Keeper Keeper;
     // Creation order, the main window first; freed in reverse.
     std::vector<std::unique_ptr<QWidget>> Windows;
     std::unique_ptr<Program_Link> Link_;
