@@ -116,7 +116,8 @@ void ViretoGAS_Pages::Open_Help_Document()
     if (!Plain_Name(QString::fromLocal8Bit(Pages_Context.Settings->Language).left(3)))
         return;
     const QString path = Help_Document_Path(Pages_Context.Paths.Help_Folder, PageControl_ViretoGAS->currentIndex(),
-        TabSheet_AutoCalibration->PageControl_ACB->currentIndex(), QString::fromLocal8Bit(Pages_Context.Settings->Language));
+        TabSheet_AutoCalibration->PageControl_ACB->currentIndex(),
+        QString::fromLocal8Bit(Pages_Context.Settings->Language));
     if (Pages_Context.Opener)
         Pages_Context.Opener->Open_Document(path);
     else
