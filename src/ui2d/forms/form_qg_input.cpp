@@ -244,285 +244,193 @@ QLineEdit* TForm_QG_Input::Add_Text(
     return edit;
 }
 
+// One row of a step's panel: a control the wizard lays out the same way in every step, or a piece of its own.
+struct TForm_QG_Input::Step_Item {
+    enum Kind {
+        Text, // a caption and a text field: Label, Name (the field), Twin (none: the field is the wizard's own)
+        Up_Down, // a caption, a value and its arrows: Label, Twin, Divisor; Name renames the label, Own the three
+        Check, // a tick box: Name, Twin, Label (its design text)
+        Radio, // a radio button: Name, Twin, Label
+        Choice, // a group of radio buttons filled from the configuration: Group, Buttons
+        Own, // a piece of the step's own: Build lays it out from the row it is given and moves the row on
+    };
+    Kind Is;
+    const char* Name = nullptr;
+    const char* Twin = nullptr;
+    const char* Label = nullptr;
+    int Divisor = 1;
+    const char* Own_Name = nullptr;
+    void (TForm_QG_Input::*Build)(QGroupBox* box, int& row) = nullptr;
+    QGroupBox* TForm_QG_Input::*Group = nullptr;
+    QButtonGroup* TForm_QG_Input::*Buttons = nullptr;
+};
+
+// A step's panel: its box (a choice group when the step is one choice) and the rows the box holds.
+struct TForm_QG_Input::Step_Row {
+    const char* Box;
+    std::vector<Step_Item> Items;
+    // The step's radio buttons are one button group.
+    bool Radios_Grouped = false;
+    // The step is one choice: the box is the group of its radio buttons.
+    QGroupBox* TForm_QG_Input::*Group = nullptr;
+    QButtonGroup* TForm_QG_Input::*Buttons = nullptr;
+};
+
+const std::vector<TForm_QG_Input::Step_Row>& TForm_QG_Input::Step_Table()
+{
+    using I = Step_Item;
+    static const std::vector<Step_Row> steps = {
+        // 1: connection and engine
+        { "GroupBox_IN_Connect", { { .Is = I::Own, .Build = &TForm_QG_Input::Build_Connect_State } } },
+        // 2: car
+        { "GroupBox_IN_Car",
+            {
+                { I::Text, "Edit_Car_Num", nullptr, "Car number" },
+                { .Is = I::Own, .Build = &TForm_QG_Input::Build_Car_File_State },
+                { I::Text, "Edit_Car_Model", "Edit_Car_Model", "Car model" },
+                { I::Text, "Edit_Car_Engine", "Edit_Car_Engine", "Engine volume" },
+                { I::Text, "Edit_Car_Jet", "Edit_Car_Jet", "Jet diameter" },
+                { .Is = I::Own, .Build = &TForm_QG_Input::Build_Dates },
+                { I::Text, "Edit_Date_Mounting_set", "Edit_Date_Mounting_set", "Mounting date" },
+            } },
+        // 3: owner
+        { "GroupBox_IN_Information",
+            {
+                { I::Text, "Edit_User_Name", "Edit_User_Name", "Owner" },
+                { I::Text, "Edit_User_Phone", "Edit_User_Phone", "Phone" },
+                { I::Text, "Edit_User_Address", "Edit_User_Address", "Address" },
+                { I::Text, "Edit_User_eMail", "Edit_User_eMail", "E-mail" },
+                { .Is = I::Own, .Build = &TForm_QG_Input::Build_Comments },
+            } },
+        // 4: configuration file
+        { "GroupBox_IN_Config", { { .Is = I::Own, .Build = &TForm_QG_Input::Build_CFG_Load } } },
+        // 5: RPM
+        { "GroupBox_IN_RPM",
+            {
+                { .Is = I::Choice,
+                    .Name = "RadioGroup_IN_RPM_Source",
+                    .Group = &TForm_QG_Input::RadioGroup_IN_RPM_Source,
+                    .Buttons = &TForm_QG_Input::RPM_Sources },
+                { I::Up_Down, nullptr, "UpDown_CFG_RPM_Sensitiv", "Sensitivity", 100 },
+                { I::Check, "CheckBox_CFG_RPM_AutoFilter", "CheckBox_CFG_RPM_AutoFilter", "Auto filter" },
+                { I::Up_Down, nullptr, "UpDown_CFG_RPM_Filter", "Filter, ms", 10 },
+                { .Is = I::Own, .Build = &TForm_QG_Input::Build_RPM_Buttons },
+            } },
+        // 6: gas type
+        { "GroupBox_IN_GasType",
+            {
+                { I::Radio, "RadioButton_IN_LPG", "RadioButton_CFG_LPG", "LPG" },
+                { I::Radio, "RadioButton_IN_CNG", "RadioButton_CFG_CNG", "CNG" },
+                { I::Check, "CheckBox_IN_CNG_Variator", "CheckBox_CFG_CNG_Variator", "CNG variator" },
+            } },
+        // 7: gas injectors
+        { "RadioGroup_IN_Inject_Gas", {}, false, &TForm_QG_Input::RadioGroup_IN_Inject_Gas,
+            &TForm_QG_Input::Inject_Gas },
+        // 8: petrol injection
+        { "GroupBox_IN_Inject_Petrol",
+            {
+                { I::Radio, "RadioButton_CFG_SequentInjection", "RadioButton_CFG_SequentInjection", "Sequential" },
+                { I::Radio, "RadioButton_CFG_NoSequentInjection", "RadioButton_CFG_NoSequentInjection",
+                    "Non-sequential" },
+                { I::Radio, "RadioButton_CFG_MonoInjection", "RadioButton_CFG_MonoInjection", "Mono" },
+                { .Is = I::Own, .Build = &TForm_QG_Input::Build_Polarity },
+                { I::Check, "CheckBox_IN_Petrol_Pass_ON", "CheckBox_CFG_Petrol_Pass_ON", "Petrol pass" },
+                { I::Check, "CheckBox_IN_Petrol_Filter_ON", "CheckBox_CFG_Petrol_Filter_ON", "Petrol signal filter" },
+                // The wizard's own names for the filter's editors.
+                { I::Up_Down, nullptr, "UpDown_CFG_Petrol_Filter", "Filter", 1000, "IN_Petrol_Filter" },
+                { .Is = I::Own, .Build = &TForm_QG_Input::Build_Inject_Detect },
+            },
+            true },
+        // 9: petrol to gas
+        { "GroupBox_IN_Switch_Gas",
+            {
+                { I::Up_Down, nullptr, "UpDown_CFG_PG_Temper", "Temperature", 1 },
+                { I::Up_Down, nullptr, "UpDown_CFG_PG_Pressure", "Pressure", 10 },
+                { I::Up_Down, nullptr, "UpDown_CFG_PG_RPM", "RPM", 1 },
+                { I::Up_Down, nullptr, "UpDown_CFG_PG_Time", "Time, s", 10 },
+                { I::Up_Down, nullptr, "UpDown_CFG_PG_Delay", "Delay after ignition, s", 1 },
+                { I::Check, "CheckBox_CFG_PG_Preheating", "CheckBox_CFG_PG_Preheating", "Preheating" },
+                // The box carries the preheating's caption; the time's label is the wizard's own.
+                { I::Up_Down, "Label_IN_PG_Preheating_ms", "UpDown_CFG_PG_Preheating", "Preheating, ms", 1 },
+            } },
+        // 10: gas to petrol
+        { "GroupBox_IN_Switch_Petrol",
+            {
+                { I::Up_Down, nullptr, "UpDown_CFG_GP_Pressure", "Pressure", 10 },
+                { I::Up_Down, nullptr, "UpDown_CFG_GP_TempVap", "Vaporizer temperature", 1 },
+                { I::Up_Down, nullptr, "UpDown_CFG_GP_Time", "Time, s", 10 },
+            } },
+        // 11, 12: lambda and MAP sensor
+        { "RadioGroup_IN_Lambda", {}, false, &TForm_QG_Input::RadioGroup_IN_Lambda, &TForm_QG_Input::Lambda },
+        { "RadioGroup_IN_MAP", {}, false, &TForm_QG_Input::RadioGroup_IN_MAP, &TForm_QG_Input::MAP },
+        // 13: transmit and automatic calibration
+        { "GroupBox_IN_ACB", { { .Is = I::Own, .Build = &TForm_QG_Input::Build_ACB } } },
+    };
+    return steps;
+}
+
 void TForm_QG_Input::Build_Panels()
 {
-    // 1: connection and engine
-    {
-        QGroupBox* box = Box(QStringLiteral("GroupBox_IN_Connect"));
-        auto* grid = static_cast<QGridLayout*>(box->layout());
-        auto* prompt = Named_In<QLabel>(box, QStringLiteral("Label_IN_Prompt_Connect"));
-        prompt->setText(QStringLiteral("Connect the adapter and switch the ignition on"));
-        auto* prompt_engine = Named_In<QLabel>(box, QStringLiteral("Label_IN_Prompt_Engine"));
-        prompt_engine->setText(QStringLiteral("Start the engine"));
-        Label_ConnectStatus = Named_In<QLabel>(box, QStringLiteral("Label_ConnectStatus"));
-        auto* engine_panel = Named_In<QWidget>(box, QStringLiteral("Panel_EngineStatus"));
-        engine_panel->setAutoFillBackground(true);
-        auto* engine_layout = new QHBoxLayout(engine_panel);
-        Label_EngineStatus = Named_In<QLabel>(engine_panel, QStringLiteral("Label_EngineStatus"));
-        engine_layout->addWidget(Label_EngineStatus);
-        for (QLabel* l : { Label_ConnectStatus, Label_EngineStatus }) {
-            l->setAlignment(Qt::AlignCenter);
-            l->setMinimumSize(260, 32);
-            l->setAutoFillBackground(true);
+    const std::vector<Step_Row>& steps = Step_Table();
+    for (size_t step = 0; step < steps.size(); ++step) {
+        const Step_Row& row_of = steps[step];
+        QGroupBox* box = Box(QLatin1String(row_of.Box));
+        if (row_of.Group) {
+            this->*row_of.Group = box;
+            this->*row_of.Buttons = new QButtonGroup(this);
         }
-        grid->addWidget(prompt, 0, 0);
-        grid->addWidget(Label_ConnectStatus, 1, 0);
-        grid->addWidget(prompt_engine, 2, 0);
-        grid->addWidget(engine_panel, 3, 0);
-        Add_Panel(QLatin1String(Panel_Names[0]), box);
-    }
-    // 2: car
-    {
-        QGroupBox* box = Box(QStringLiteral("GroupBox_IN_Car"));
+        QButtonGroup* radios = row_of.Radios_Grouped ? new QButtonGroup(this) : nullptr;
         auto* grid = static_cast<QGridLayout*>(box->layout());
-        Edit_Car_Num = Add_Text(box, 0, QStringLiteral("Car number"), QStringLiteral("Edit_Car_Num"), QString());
-        Label_Car_File = Named_In<QLabel>(box, QStringLiteral("Label_Car_File"));
-        grid->addWidget(Label_Car_File, 1, 1, 1, 2);
-        Add_Text(
-            box, 2, QStringLiteral("Car model"), QStringLiteral("Edit_Car_Model"), QStringLiteral("Edit_Car_Model"));
-        Add_Text(box, 3, QStringLiteral("Engine volume"), QStringLiteral("Edit_Car_Engine"),
-            QStringLiteral("Edit_Car_Engine"));
-        Add_Text(
-            box, 4, QStringLiteral("Jet diameter"), QStringLiteral("Edit_Car_Jet"), QStringLiteral("Edit_Car_Jet"));
-        auto* today = Named_In<QLabel>(box, QStringLiteral("Label_Date_Current"));
-        today->setText(QStringLiteral("Today"));
-        auto* today_value = Named_In<QLabel>(box, QStringLiteral("Label_Date_Current_set"));
-        auto* saved = Named_In<QLabel>(box, QStringLiteral("Label_Date_Save"));
-        saved->setText(QStringLiteral("Saved"));
-        auto* saved_value = Named_In<QLabel>(box, QStringLiteral("Label_Date_Save_set"));
-        grid->addWidget(today, 5, 0);
-        grid->addWidget(today_value, 5, 1);
-        grid->addWidget(saved, 6, 0);
-        grid->addWidget(saved_value, 6, 1);
-        Add_Text(box, 7, QStringLiteral("Mounting date"), QStringLiteral("Edit_Date_Mounting_set"),
-            QStringLiteral("Edit_Date_Mounting_set"));
-        connect(Edit_Car_Num, &QLineEdit::textEdited, this, &TForm_QG_Input::Edit_Car_NumChange);
-        Add_Panel(QLatin1String(Panel_Names[1]), box);
-    }
-    // 3: owner
-    {
-        QGroupBox* box = Box(QStringLiteral("GroupBox_IN_Information"));
-        Add_Text(box, 0, QStringLiteral("Owner"), QStringLiteral("Edit_User_Name"), QStringLiteral("Edit_User_Name"));
-        Add_Text(box, 1, QStringLiteral("Phone"), QStringLiteral("Edit_User_Phone"), QStringLiteral("Edit_User_Phone"));
-        Add_Text(box, 2, QStringLiteral("Address"), QStringLiteral("Edit_User_Address"),
-            QStringLiteral("Edit_User_Address"));
-        Add_Text(
-            box, 3, QStringLiteral("E-mail"), QStringLiteral("Edit_User_eMail"), QStringLiteral("Edit_User_eMail"));
-        Memo_Car_Comments = Named_In<QPlainTextEdit>(box, QStringLiteral("Memo_Car_Comments"));
-        Memo_Car_Comments->setFixedHeight(90);
-        Memo_Car_Comments->installEventFilter(this);
-        static_cast<QGridLayout*>(box->layout())->addWidget(Memo_Car_Comments, 4, 0, 1, 3);
-        connect(Memo_Car_Comments, &QPlainTextEdit::textChanged, this, [this] {
-            if (Filling)
-                return;
-            // The page's memo stores the lines on one line of the file.
-            if (auto* other = qobject_cast<QPlainTextEdit*>(Twin(QStringLiteral("Memo_Car_Comments"))))
-                other->setPlainText(Memo_Car_Comments->toPlainText());
-        });
-        Add_Panel(QLatin1String(Panel_Names[2]), box);
-    }
-    // 4: configuration file
-    {
-        QGroupBox* box = Box(QStringLiteral("GroupBox_IN_Config"));
-        auto* label = Named_In<QLabel>(box, QStringLiteral("Label_IN_CFG"));
-        label->setText(QStringLiteral("A prepared configuration file can be loaded (optional)."));
-        label->setWordWrap(true);
-        Button_IN_CFG_Load = Named_In<QPushButton>(box, QStringLiteral("Button_IN_CFG_Load"));
-        Button_IN_CFG_Load->setText(QStringLiteral("Load"));
-        static_cast<QGridLayout*>(box->layout())->addWidget(label, 0, 0);
-        static_cast<QGridLayout*>(box->layout())->addWidget(Button_IN_CFG_Load, 1, 0, Qt::AlignCenter);
-        connect(Button_IN_CFG_Load, &QPushButton::clicked, this, &TForm_QG_Input::Button_IN_CFG_LoadClick);
-        Add_Panel(QLatin1String(Panel_Names[3]), box);
-    }
-    // 5: RPM
-    {
-        QGroupBox* box = Box(QStringLiteral("GroupBox_IN_RPM"));
-        auto* grid = static_cast<QGridLayout*>(box->layout());
-        RadioGroup_IN_RPM_Source = Named_In<QGroupBox>(box, QStringLiteral("RadioGroup_IN_RPM_Source"));
-        new QGridLayout(RadioGroup_IN_RPM_Source);
-        RPM_Sources = new QButtonGroup(this);
-        grid->addWidget(RadioGroup_IN_RPM_Source, 0, 0, 1, 3);
-        Add_Up_Down(box, 1, QStringLiteral("Sensitivity"), QStringLiteral("UpDown_CFG_RPM_Sensitiv"), 100);
-        Add_Check(box, 2, QStringLiteral("CheckBox_CFG_RPM_AutoFilter"), QStringLiteral("CheckBox_CFG_RPM_AutoFilter"))
-            ->setText(QStringLiteral("Auto filter"));
-        Add_Up_Down(box, 3, QStringLiteral("Filter, ms"), QStringLiteral("UpDown_CFG_RPM_Filter"), 10);
-        auto* row = new QHBoxLayout;
-        for (const auto& [name, text] : { std::pair { "Button_CFG_RPM_set", "Set" },
-                 std::pair { "Button_CFG_Transmitt", "Transmit" }, std::pair { "Button_CFG_RPM_Scaler", "Scaler" } }) {
-            auto* button = Named_In<QPushButton>(box, QLatin1String(name));
-            button->setText(QLatin1String(text));
-            button->setAutoDefault(false);
-            row->addWidget(button);
-            const QString twin = QLatin1String(name);
-            if (twin == QLatin1String("Button_CFG_RPM_set")) {
-                button->setCheckable(true);
-                Buttons.push_back({ button, twin });
-                const size_t index = Buttons.size() - 1;
-                connect(button, &QPushButton::clicked, this,
-                    [this, index](bool on) { Button_Toggled(Buttons[index], on); });
-            } else if (twin == QLatin1String("Button_CFG_RPM_Scaler")) {
-                connect(button, &QPushButton::clicked, this, [this] { Services->Show_RPM_Scaler(); });
-            } else {
-                connect(button, &QPushButton::clicked, this, [this, twin] {
-                    if (auto* other = qobject_cast<QPushButton*>(Twin(twin)))
-                        other->click();
-                });
+        int row = 0;
+        for (const Step_Item& item : row_of.Items) {
+            const QString name = QLatin1String(item.Name);
+            const QString twin = QLatin1String(item.Twin);
+            const QString label = QLatin1String(item.Label);
+            switch (item.Is) {
+            case Step_Item::Text:
+                Add_Text(box, row++, label, name, twin);
+                break;
+            case Step_Item::Up_Down:
+                Add_Up_Down(box, row++, label, twin, item.Divisor);
+                if (item.Name)
+                    Up_Downs.back().Label->setObjectName(name);
+                if (item.Own_Name) {
+                    const QString own = QLatin1String(item.Own_Name);
+                    Up_Downs.back().Own->setObjectName(QStringLiteral("UpDown_") + own);
+                    Up_Downs.back().Edit->setObjectName(QStringLiteral("Edit_") + own);
+                    Up_Downs.back().Label->setObjectName(QStringLiteral("Label_") + own);
+                }
+                break;
+            case Step_Item::Check:
+                Add_Check(box, row++, name, twin)->setText(label);
+                break;
+            case Step_Item::Radio: {
+                QRadioButton* radio = Add_Radio(box, row++, name, twin);
+                if (radios)
+                    radios->addButton(radio);
+                radio->setText(label);
+                break;
+            }
+            case Step_Item::Choice: {
+                QGroupBox* group = Named_In<QGroupBox>(box, name);
+                new QGridLayout(group);
+                this->*item.Group = group;
+                this->*item.Buttons = new QButtonGroup(this);
+                grid->addWidget(group, row++, 0, 1, 3);
+                break;
+            }
+            case Step_Item::Own:
+                (this->*item.Build)(box, row);
+                break;
             }
         }
-        grid->addLayout(row, 4, 0, 1, 3);
-        Add_Panel(QLatin1String(Panel_Names[4]), box);
+        Add_Panel(QLatin1String(Panel_Names[step]), box);
     }
-    // 6: gas type
-    {
-        QGroupBox* box = Box(QStringLiteral("GroupBox_IN_GasType"));
-        Add_Radio(box, 0, QStringLiteral("RadioButton_IN_LPG"), QStringLiteral("RadioButton_CFG_LPG"))
-            ->setText(QStringLiteral("LPG"));
-        Add_Radio(box, 1, QStringLiteral("RadioButton_IN_CNG"), QStringLiteral("RadioButton_CFG_CNG"))
-            ->setText(QStringLiteral("CNG"));
-        Add_Check(box, 2, QStringLiteral("CheckBox_IN_CNG_Variator"), QStringLiteral("CheckBox_CFG_CNG_Variator"))
-            ->setText(QStringLiteral("CNG variator"));
-        Add_Panel(QLatin1String(Panel_Names[5]), box);
-    }
-    // 7: gas injectors
-    {
-        RadioGroup_IN_Inject_Gas = Named_In<QGroupBox>(nullptr, QStringLiteral("RadioGroup_IN_Inject_Gas"));
-        new QGridLayout(RadioGroup_IN_Inject_Gas);
-        Inject_Gas = new QButtonGroup(this);
-        Add_Panel(QLatin1String(Panel_Names[6]), RadioGroup_IN_Inject_Gas);
-    }
-    // 8: petrol injection
-    {
-        QGroupBox* box = Box(QStringLiteral("GroupBox_IN_Inject_Petrol"));
-        auto* kinds = new QButtonGroup(this);
-        int row = 0;
-        for (const auto& [name, text] : { std::pair { "RadioButton_CFG_SequentInjection", "Sequential" },
-                 std::pair { "RadioButton_CFG_NoSequentInjection", "Non-sequential" },
-                 std::pair { "RadioButton_CFG_MonoInjection", "Mono" } })
-            kinds->addButton(Add_Radio(box, row++, QLatin1String(name), QLatin1String(name)));
-        for (QAbstractButton* b : kinds->buttons())
-            b->setText(b->objectName() == QLatin1String("RadioButton_CFG_SequentInjection")
-                    ? QStringLiteral("Sequential")
-                    : b->objectName() == QLatin1String("RadioButton_CFG_MonoInjection")
-                    ? QStringLiteral("Mono")
-                    : QStringLiteral("Non-sequential"));
-        auto* grid = static_cast<QGridLayout*>(box->layout());
-        auto* polarity = Named_In<QLabel>(box, QStringLiteral("Label_CFG_Polarity_Pulse"));
-        polarity->setText(QStringLiteral("Polarity of pulses"));
-        grid->addWidget(polarity, row++, 0, 1, 3);
-        // Each box is captioned by its sign picture; the pulse picture shows the chosen polarity.
-        QCheckBox* plus = Add_Check(
-            box, row, QStringLiteral("CheckBox_CFG_Polarity_Plius"), QStringLiteral("CheckBox_CFG_Polarity_Plius"));
-        QCheckBox* minus = Add_Check(
-            box, row, QStringLiteral("CheckBox_CFG_Polarity_Minus"), QStringLiteral("CheckBox_CFG_Polarity_Minus"));
-        grid->removeWidget(plus);
-        grid->removeWidget(minus);
-        Image_IN_Plius = Named_In<QLabel>(box, QStringLiteral("Image_IN_Plius"));
-        Image_IN_Minus = Named_In<QLabel>(box, QStringLiteral("Image_IN_Minus"));
-        Image_IN_Polarity = Named_In<QLabel>(box, QStringLiteral("Image_IN_Polarity"));
-        Image_IN_Polarity->setFixedSize(110, 50);
-        auto* signs = new QHBoxLayout;
-        for (QLabel* sign : { Image_IN_Plius, Image_IN_Minus }) {
-            sign->setFixedSize(14, 14);
-            signs->addWidget(sign == Image_IN_Plius ? plus : minus);
-            signs->addWidget(sign);
-            signs->addSpacing(16);
-        }
-        signs->addWidget(Image_IN_Polarity);
-        signs->addStretch();
-        for (QLabel* picture : { Image_IN_Plius, Image_IN_Minus, Image_IN_Polarity })
-            picture->installEventFilter(this);
-        grid->addLayout(signs, row++, 0, 1, 3);
-        Add_Check(
-            box, row++, QStringLiteral("CheckBox_IN_Petrol_Pass_ON"), QStringLiteral("CheckBox_CFG_Petrol_Pass_ON"))
-            ->setText(QStringLiteral("Petrol pass"));
-        Add_Check(
-            box, row++, QStringLiteral("CheckBox_IN_Petrol_Filter_ON"), QStringLiteral("CheckBox_CFG_Petrol_Filter_ON"))
-            ->setText(QStringLiteral("Petrol signal filter"));
-        Add_Up_Down(box, row++, QStringLiteral("Filter"), QStringLiteral("UpDown_CFG_Petrol_Filter"), 1000);
-        // The wizard's own names for the filter's editors.
-        Up_Downs.back().Own->setObjectName(QStringLiteral("UpDown_IN_Petrol_Filter"));
-        Up_Downs.back().Edit->setObjectName(QStringLiteral("Edit_IN_Petrol_Filter"));
-        Up_Downs.back().Label->setObjectName(QStringLiteral("Label_IN_Petrol_Filter"));
-        Button_Inject_Detect = Named_In<QPushButton>(box, QStringLiteral("Button_Inject_Detect"));
-        Button_Inject_Detect->setText(QStringLiteral("Auto detect"));
-        Button_Inject_Detect->setCheckable(true);
-        Button_Inject_Detect->setAutoDefault(false);
-        static_cast<QGridLayout*>(box->layout())->addWidget(Button_Inject_Detect, row, 0, 1, 3);
-        connect(Button_Inject_Detect, &QPushButton::clicked, this, [this](bool down) {
-            if (down)
-                Services->Open_Detection(this, [this] {
-                    Button_Inject_Detect->setChecked(false);
-                    // The short interval asks the wait for a refresh of every value, not for the save.
-                    Timer_Wait_Save->start(Input_Refresh_Ms);
-                });
-            else
-                Services->Close_Detection();
-        });
-        Add_Panel(QLatin1String(Panel_Names[7]), box);
-    }
-    // 9: petrol to gas
-    {
-        QGroupBox* box = Box(QStringLiteral("GroupBox_IN_Switch_Gas"));
-        Add_Up_Down(box, 0, QStringLiteral("Temperature"), QStringLiteral("UpDown_CFG_PG_Temper"), 1);
-        Add_Up_Down(box, 1, QStringLiteral("Pressure"), QStringLiteral("UpDown_CFG_PG_Pressure"), 10);
-        Add_Up_Down(box, 2, QStringLiteral("RPM"), QStringLiteral("UpDown_CFG_PG_RPM"), 1);
-        Add_Up_Down(box, 3, QStringLiteral("Time, s"), QStringLiteral("UpDown_CFG_PG_Time"), 10);
-        Add_Up_Down(box, 4, QStringLiteral("Delay after ignition, s"), QStringLiteral("UpDown_CFG_PG_Delay"), 1);
-        Add_Check(box, 5, QStringLiteral("CheckBox_CFG_PG_Preheating"), QStringLiteral("CheckBox_CFG_PG_Preheating"))
-            ->setText(QStringLiteral("Preheating"));
-        Add_Up_Down(box, 6, QStringLiteral("Preheating, ms"), QStringLiteral("UpDown_CFG_PG_Preheating"), 1);
-        // The box carries the preheating's caption; the time's label is the wizard's own.
-        Up_Downs.back().Label->setObjectName(QStringLiteral("Label_IN_PG_Preheating_ms"));
-        Add_Panel(QLatin1String(Panel_Names[8]), box);
-    }
-    // 10: gas to petrol
-    {
-        QGroupBox* box = Box(QStringLiteral("GroupBox_IN_Switch_Petrol"));
-        Add_Up_Down(box, 0, QStringLiteral("Pressure"), QStringLiteral("UpDown_CFG_GP_Pressure"), 10);
-        Add_Up_Down(box, 1, QStringLiteral("Vaporizer temperature"), QStringLiteral("UpDown_CFG_GP_TempVap"), 1);
-        Add_Up_Down(box, 2, QStringLiteral("Time, s"), QStringLiteral("UpDown_CFG_GP_Time"), 10);
-        Add_Panel(QLatin1String(Panel_Names[9]), box);
-    }
-    // 11, 12: lambda and MAP sensor
-    RadioGroup_IN_Lambda = Named_In<QGroupBox>(nullptr, QStringLiteral("RadioGroup_IN_Lambda"));
-    new QGridLayout(RadioGroup_IN_Lambda);
-    Lambda = new QButtonGroup(this);
-    Add_Panel(QLatin1String(Panel_Names[10]), RadioGroup_IN_Lambda);
-    RadioGroup_IN_MAP = Named_In<QGroupBox>(nullptr, QStringLiteral("RadioGroup_IN_MAP"));
-    new QGridLayout(RadioGroup_IN_MAP);
-    MAP = new QButtonGroup(this);
-    Add_Panel(QLatin1String(Panel_Names[11]), RadioGroup_IN_MAP);
     for (auto [group, name] :
         { std::pair { RPM_Sources, "RadioGroup_IN_RPM_Source" }, std::pair { Inject_Gas, "RadioGroup_IN_Inject_Gas" },
             std::pair { Lambda, "RadioGroup_IN_Lambda" }, std::pair { MAP, "RadioGroup_IN_MAP" } }) {
         const QString group_name = QLatin1String(name);
         connect(group, &QButtonGroup::idClicked, this, [this, group_name](int id) { Choice_Selected(group_name, id); });
-    }
-    // 13: transmit and automatic calibration
-    {
-        QGroupBox* box = Box(QStringLiteral("GroupBox_IN_ACB"));
-        auto* grid = static_cast<QGridLayout*>(box->layout());
-        auto* label = Named_In<QLabel>(box, QStringLiteral("Label_IN_ACB"));
-        label->setText(QStringLiteral("The configuration goes to the controller."));
-        Label_IN_ACB_Wait = Named_In<QLabel>(box, QStringLiteral("Label_IN_ACB_Wait"));
-        Label_IN_ACB_Wait->setText(QStringLiteral("Wait for save configuration data"));
-        Button_IN_Start_ACB = Named_In<QPushButton>(box, QStringLiteral("Button_IN_Start_ACB"));
-        Button_IN_Start_ACB->setText(QStringLiteral("Run autocalibration"));
-        Button_IN_Start_ACB->setEnabled(false);
-        Button_IN_Start_ACB->setAutoDefault(false);
-        Label_IN_About_Technic = Named_In<QLabel>(box, QStringLiteral("Label_IN_About_Technic"));
-        Label_IN_About_Technic->setWordWrap(true);
-        Label_IN_About_Technic->setMaximumWidth(360);
-        Label_IN_About_Technic_Email = Named_In<QLabel>(box, QStringLiteral("Label_IN_About_Technic_Email"));
-        Label_IN_About_Technic->hide();
-        Label_IN_About_Technic_Email->hide();
-        grid->addWidget(label, 0, 0);
-        grid->addWidget(Label_IN_ACB_Wait, 1, 0);
-        grid->addWidget(Button_IN_Start_ACB, 2, 0, Qt::AlignCenter);
-        grid->addWidget(Label_IN_About_Technic, 3, 0);
-        grid->addWidget(Label_IN_About_Technic_Email, 4, 0);
-        connect(Button_IN_Start_ACB, &QPushButton::clicked, this, &TForm_QG_Input::Button_IN_Start_ACBClick);
-        Add_Panel(QLatin1String(Panel_Names[12]), box);
     }
     for (QGroupBox* group :
         { RadioGroup_IN_RPM_Source, RadioGroup_IN_Inject_Gas, RadioGroup_IN_Lambda, RadioGroup_IN_MAP })
@@ -540,6 +448,184 @@ void TForm_QG_Input::Build_Panels()
     }
     for (int step : { 5, 9, 10 })
         Panels[size_t(step - 1)]->setFocusPolicy(Qt::ClickFocus);
+}
+
+void TForm_QG_Input::Build_Connect_State(QGroupBox* box, int& row)
+{
+    auto* grid = static_cast<QGridLayout*>(box->layout());
+    auto* prompt = Named_In<QLabel>(box, QStringLiteral("Label_IN_Prompt_Connect"));
+    prompt->setText(QStringLiteral("Connect the adapter and switch the ignition on"));
+    auto* prompt_engine = Named_In<QLabel>(box, QStringLiteral("Label_IN_Prompt_Engine"));
+    prompt_engine->setText(QStringLiteral("Start the engine"));
+    Label_ConnectStatus = Named_In<QLabel>(box, QStringLiteral("Label_ConnectStatus"));
+    auto* engine_panel = Named_In<QWidget>(box, QStringLiteral("Panel_EngineStatus"));
+    engine_panel->setAutoFillBackground(true);
+    auto* engine_layout = new QHBoxLayout(engine_panel);
+    Label_EngineStatus = Named_In<QLabel>(engine_panel, QStringLiteral("Label_EngineStatus"));
+    engine_layout->addWidget(Label_EngineStatus);
+    for (QLabel* l : { Label_ConnectStatus, Label_EngineStatus }) {
+        l->setAlignment(Qt::AlignCenter);
+        l->setMinimumSize(260, 32);
+        l->setAutoFillBackground(true);
+    }
+    grid->addWidget(prompt, row++, 0);
+    grid->addWidget(Label_ConnectStatus, row++, 0);
+    grid->addWidget(prompt_engine, row++, 0);
+    grid->addWidget(engine_panel, row++, 0);
+}
+
+void TForm_QG_Input::Build_Car_File_State(QGroupBox* box, int& row)
+{
+    // The car number's field, the row above, names the car file shown beneath it.
+    Edit_Car_Num = box->findChild<QLineEdit*>(QStringLiteral("Edit_Car_Num"));
+    connect(Edit_Car_Num, &QLineEdit::textEdited, this, &TForm_QG_Input::Edit_Car_NumChange);
+    Label_Car_File = Named_In<QLabel>(box, QStringLiteral("Label_Car_File"));
+    static_cast<QGridLayout*>(box->layout())->addWidget(Label_Car_File, row++, 1, 1, 2);
+}
+
+void TForm_QG_Input::Build_Dates(QGroupBox* box, int& row)
+{
+    auto* grid = static_cast<QGridLayout*>(box->layout());
+    auto* today = Named_In<QLabel>(box, QStringLiteral("Label_Date_Current"));
+    today->setText(QStringLiteral("Today"));
+    auto* today_value = Named_In<QLabel>(box, QStringLiteral("Label_Date_Current_set"));
+    auto* saved = Named_In<QLabel>(box, QStringLiteral("Label_Date_Save"));
+    saved->setText(QStringLiteral("Saved"));
+    auto* saved_value = Named_In<QLabel>(box, QStringLiteral("Label_Date_Save_set"));
+    grid->addWidget(today, row, 0);
+    grid->addWidget(today_value, row++, 1);
+    grid->addWidget(saved, row, 0);
+    grid->addWidget(saved_value, row++, 1);
+}
+
+void TForm_QG_Input::Build_Comments(QGroupBox* box, int& row)
+{
+    Memo_Car_Comments = Named_In<QPlainTextEdit>(box, QStringLiteral("Memo_Car_Comments"));
+    Memo_Car_Comments->setFixedHeight(90);
+    Memo_Car_Comments->installEventFilter(this);
+    static_cast<QGridLayout*>(box->layout())->addWidget(Memo_Car_Comments, row++, 0, 1, 3);
+    connect(Memo_Car_Comments, &QPlainTextEdit::textChanged, this, [this] {
+        if (Filling)
+            return;
+        // The page's memo stores the lines on one line of the file.
+        if (auto* other = qobject_cast<QPlainTextEdit*>(Twin(QStringLiteral("Memo_Car_Comments"))))
+            other->setPlainText(Memo_Car_Comments->toPlainText());
+    });
+}
+
+void TForm_QG_Input::Build_CFG_Load(QGroupBox* box, int& row)
+{
+    auto* label = Named_In<QLabel>(box, QStringLiteral("Label_IN_CFG"));
+    label->setText(QStringLiteral("A prepared configuration file can be loaded (optional)."));
+    label->setWordWrap(true);
+    Button_IN_CFG_Load = Named_In<QPushButton>(box, QStringLiteral("Button_IN_CFG_Load"));
+    Button_IN_CFG_Load->setText(QStringLiteral("Load"));
+    static_cast<QGridLayout*>(box->layout())->addWidget(label, row++, 0);
+    static_cast<QGridLayout*>(box->layout())->addWidget(Button_IN_CFG_Load, row++, 0, Qt::AlignCenter);
+    connect(Button_IN_CFG_Load, &QPushButton::clicked, this, &TForm_QG_Input::Button_IN_CFG_LoadClick);
+}
+
+void TForm_QG_Input::Build_RPM_Buttons(QGroupBox* box, int& row)
+{
+    auto* buttons = new QHBoxLayout;
+    for (const auto& [name, text] : { std::pair { "Button_CFG_RPM_set", "Set" },
+             std::pair { "Button_CFG_Transmitt", "Transmit" }, std::pair { "Button_CFG_RPM_Scaler", "Scaler" } }) {
+        auto* button = Named_In<QPushButton>(box, QLatin1String(name));
+        button->setText(QLatin1String(text));
+        button->setAutoDefault(false);
+        buttons->addWidget(button);
+        const QString twin = QLatin1String(name);
+        if (twin == QLatin1String("Button_CFG_RPM_set")) {
+            button->setCheckable(true);
+            Buttons.push_back({ button, twin });
+            const size_t index = Buttons.size() - 1;
+            connect(
+                button, &QPushButton::clicked, this, [this, index](bool on) { Button_Toggled(Buttons[index], on); });
+        } else if (twin == QLatin1String("Button_CFG_RPM_Scaler")) {
+            connect(button, &QPushButton::clicked, this, [this] { Services->Show_RPM_Scaler(); });
+        } else {
+            connect(button, &QPushButton::clicked, this, [this, twin] {
+                if (auto* other = qobject_cast<QPushButton*>(Twin(twin)))
+                    other->click();
+            });
+        }
+    }
+    static_cast<QGridLayout*>(box->layout())->addLayout(buttons, row++, 0, 1, 3);
+}
+
+void TForm_QG_Input::Build_Polarity(QGroupBox* box, int& row)
+{
+    auto* grid = static_cast<QGridLayout*>(box->layout());
+    auto* polarity = Named_In<QLabel>(box, QStringLiteral("Label_CFG_Polarity_Pulse"));
+    polarity->setText(QStringLiteral("Polarity of pulses"));
+    grid->addWidget(polarity, row++, 0, 1, 3);
+    // Each box is captioned by its sign picture; the pulse picture shows the chosen polarity.
+    QCheckBox* plus = Add_Check(
+        box, row, QStringLiteral("CheckBox_CFG_Polarity_Plius"), QStringLiteral("CheckBox_CFG_Polarity_Plius"));
+    QCheckBox* minus = Add_Check(
+        box, row, QStringLiteral("CheckBox_CFG_Polarity_Minus"), QStringLiteral("CheckBox_CFG_Polarity_Minus"));
+    grid->removeWidget(plus);
+    grid->removeWidget(minus);
+    Image_IN_Plius = Named_In<QLabel>(box, QStringLiteral("Image_IN_Plius"));
+    Image_IN_Minus = Named_In<QLabel>(box, QStringLiteral("Image_IN_Minus"));
+    Image_IN_Polarity = Named_In<QLabel>(box, QStringLiteral("Image_IN_Polarity"));
+    Image_IN_Polarity->setFixedSize(110, 50);
+    auto* signs = new QHBoxLayout;
+    for (QLabel* sign : { Image_IN_Plius, Image_IN_Minus }) {
+        sign->setFixedSize(14, 14);
+        signs->addWidget(sign == Image_IN_Plius ? plus : minus);
+        signs->addWidget(sign);
+        signs->addSpacing(16);
+    }
+    signs->addWidget(Image_IN_Polarity);
+    signs->addStretch();
+    for (QLabel* picture : { Image_IN_Plius, Image_IN_Minus, Image_IN_Polarity })
+        picture->installEventFilter(this);
+    grid->addLayout(signs, row++, 0, 1, 3);
+}
+
+void TForm_QG_Input::Build_Inject_Detect(QGroupBox* box, int& row)
+{
+    Button_Inject_Detect = Named_In<QPushButton>(box, QStringLiteral("Button_Inject_Detect"));
+    Button_Inject_Detect->setText(QStringLiteral("Auto detect"));
+    Button_Inject_Detect->setCheckable(true);
+    Button_Inject_Detect->setAutoDefault(false);
+    static_cast<QGridLayout*>(box->layout())->addWidget(Button_Inject_Detect, row++, 0, 1, 3);
+    connect(Button_Inject_Detect, &QPushButton::clicked, this, [this](bool down) {
+        if (down)
+            Services->Open_Detection(this, [this] {
+                Button_Inject_Detect->setChecked(false);
+                // The short interval asks the wait for a refresh of every value, not for the save.
+                Timer_Wait_Save->start(Input_Refresh_Ms);
+            });
+        else
+            Services->Close_Detection();
+    });
+}
+
+void TForm_QG_Input::Build_ACB(QGroupBox* box, int& row)
+{
+    auto* grid = static_cast<QGridLayout*>(box->layout());
+    auto* label = Named_In<QLabel>(box, QStringLiteral("Label_IN_ACB"));
+    label->setText(QStringLiteral("The configuration goes to the controller."));
+    Label_IN_ACB_Wait = Named_In<QLabel>(box, QStringLiteral("Label_IN_ACB_Wait"));
+    Label_IN_ACB_Wait->setText(QStringLiteral("Wait for save configuration data"));
+    Button_IN_Start_ACB = Named_In<QPushButton>(box, QStringLiteral("Button_IN_Start_ACB"));
+    Button_IN_Start_ACB->setText(QStringLiteral("Run autocalibration"));
+    Button_IN_Start_ACB->setEnabled(false);
+    Button_IN_Start_ACB->setAutoDefault(false);
+    Label_IN_About_Technic = Named_In<QLabel>(box, QStringLiteral("Label_IN_About_Technic"));
+    Label_IN_About_Technic->setWordWrap(true);
+    Label_IN_About_Technic->setMaximumWidth(360);
+    Label_IN_About_Technic_Email = Named_In<QLabel>(box, QStringLiteral("Label_IN_About_Technic_Email"));
+    Label_IN_About_Technic->hide();
+    Label_IN_About_Technic_Email->hide();
+    grid->addWidget(label, row++, 0);
+    grid->addWidget(Label_IN_ACB_Wait, row++, 0);
+    grid->addWidget(Button_IN_Start_ACB, row++, 0, Qt::AlignCenter);
+    grid->addWidget(Label_IN_About_Technic, row++, 0);
+    grid->addWidget(Label_IN_About_Technic_Email, row++, 0);
+    connect(Button_IN_Start_ACB, &QPushButton::clicked, this, &TForm_QG_Input::Button_IN_Start_ACBClick);
 }
 
 void TForm_QG_Input::Attach(Configuration_Page* page, std::unique_ptr<QG_Input_Services> services)

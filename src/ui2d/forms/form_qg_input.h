@@ -186,7 +186,21 @@ private:
         QString Twin;
     };
 
+    // The steps' panels, one row of the table a step, built by one loop.
+    struct Step_Item;
+    struct Step_Row;
+    static const std::vector<Step_Row>& Step_Table();
     void Build_Panels();
+    // The steps' own pieces, each laid from the row given on.
+    void Build_Connect_State(QGroupBox* box, int& row);
+    void Build_Car_File_State(QGroupBox* box, int& row);
+    void Build_Dates(QGroupBox* box, int& row);
+    void Build_Comments(QGroupBox* box, int& row);
+    void Build_CFG_Load(QGroupBox* box, int& row);
+    void Build_RPM_Buttons(QGroupBox* box, int& row);
+    void Build_Polarity(QGroupBox* box, int& row);
+    void Build_Inject_Detect(QGroupBox* box, int& row);
+    void Build_ACB(QGroupBox* box, int& row);
     QWidget* Add_Panel(const QString& name, QWidget* box);
     QGroupBox* Box(const QString& name);
     void Add_Up_Down(QGroupBox* box, int row, const QString& label, const QString& twin, int divisor);

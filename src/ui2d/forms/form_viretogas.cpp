@@ -80,24 +80,9 @@ void Attach_Oscilloscope(TForm_ViretoGAS& window);
 
 namespace
 {
-// A bevelled panel of the bottom bar that holds one status label.
-QFrame* Status_Panel(QWidget* parent, const QString& name)
-{
-    // Its label changes with the link's state at every reply: the bevel is not drawn again for it.
-    QFrame* panel = new Cached_Look<QFrame>(parent);
-    panel->setObjectName(name);
-    panel->setFrameShape(QFrame::Panel);
-    panel->setFrameShadow(QFrame::Sunken);
-    auto* layout = new QHBoxLayout(panel);
-    layout->setContentsMargins(1, 1, 1, 1);
-    return panel;
-}
-
-// Pending requests of the window's buttons.
-
-const char* const Version_Text = "3.11 + sound + skins";
-const char* const Version_Date = "2014.05.06";
-}
+// Pending request of the work-mode button.
+constexpr uint8_t Request_Work_Mode = 1;
+} // namespace
 
 QPoint Clamp_Window_Position(const QPoint& top_left, const QSize& size, const QRect& screen)
 {
@@ -118,6 +103,9 @@ QString Help_Document_Path(const QString& help_folder, int page, int inner_page,
 
 TForm_ViretoGAS::TForm_ViretoGAS(Program_Context& context, QWidget* parent)
     : QMainWindow(parent)
+    , ViretoGAS_Pages(context)
+    , ViretoGAS_Bar(context)
+    , ViretoGAS_Look(*this)
     , Context(context)
 {
     setObjectName(QStringLiteral("Form_ViretoGAS"));
@@ -129,30 +117,7 @@ TForm_ViretoGAS::TForm_ViretoGAS(Program_Context& context, QWidget* parent)
     Panel_ViretoGAS = Named<QWidget>(central, QStringLiteral("Panel_ViretoGAS"));
     auto* layout = new QVBoxLayout(Panel_ViretoGAS);
     layout->setContentsMargins(4, 4, 4, 4);
-    // The pages' live values change at every reply: the pane beneath them is not drawn again for them.
-    PageControl_ViretoGAS = new Cached_Look<QTabWidget>(Panel_ViretoGAS);
-    PageControl_ViretoGAS->setObjectName(QStringLiteral("PageControl_ViretoGAS"));
-    new Tab_Layout_Filter(PageControl_ViretoGAS);
-    TabSheet_General = new General_Page(PageControl_ViretoGAS);
-    TabSheet_Configuration = new Configuration_Page(Program_Variant::ViretoGAS, PageControl_ViretoGAS);
-    TabSheet_Calibration = new Calibration_Page(PageControl_ViretoGAS);
-    TabSheet_Oscilloscope = new Oscilloscope_Page(PageControl_ViretoGAS);
-    TabSheet_AutoCalibration = new AutoCalibration_Page(PageControl_ViretoGAS);
-    TabSheet_Errors = new Errors_Page(PageControl_ViretoGAS);
-    TabSheet_Settings = new Settings_Page(PageControl_ViretoGAS);
-    TabSheet_About = new About_Page(PageControl_ViretoGAS);
-    const std::pair<QWidget*, const char*> pages[] = {
-        { TabSheet_General, "F1 General" },
-        { TabSheet_Configuration, "F2 Configuration" },
-        { TabSheet_Calibration, "F3 Calibration" },
-        { TabSheet_Oscilloscope, "F4 Oscilloscope" },
-        { TabSheet_AutoCalibration, "F5 AutoCalibration" },
-        { TabSheet_Errors, "F6 Errors" },
-        { TabSheet_Settings, "F7 Settings" },
-        { TabSheet_About, "F8 About" },
-    };
-    for (const auto& [page, caption] : pages)
-        PageControl_ViretoGAS->addTab(page, QString::fromLatin1(caption));
+    Build_Pages(Panel_ViretoGAS);
     layout->addWidget(PageControl_ViretoGAS, 1);
     Build_Bottom_Bar(Panel_ViretoGAS);
     layout->addWidget(Panel_Bar);
@@ -172,7 +137,10 @@ TForm_ViretoGAS::TForm_ViretoGAS(Program_Context& context, QWidget* parent)
     Timer_Resize.setInterval(10);
     connect(&Timer_Resize, &QTimer::timeout, this, &TForm_ViretoGAS::Timer_ResizeTimer);
 
-    connect(PageControl_ViretoGAS, &QTabWidget::currentChanged, this, &TForm_ViretoGAS::PageControl_ViretoGASChange);
+    connect(PageControl_ViretoGAS, &QTabWidget::currentChanged, this, [this](int index) {
+        Page_Switched(index);
+        Apply_Colors_Main_Window();
+    });
     connect(
         TabSheet_AutoCalibration->PageControl_ACB, &QTabWidget::currentChanged, this, [this] { Page_Changed_Hints(); });
     connect(
@@ -190,11 +158,54 @@ TForm_ViretoGAS::TForm_ViretoGAS(Program_Context& context, QWidget* parent)
 
     // The gate hands the window every key of its controls that may be a command.
     Keys.Add_Window(this, [this](const QKeyEvent& key) { return FormKeyDown(key.key(), key.modifiers()); });
-    Keys.Injectors_Owned = [this] { return Injectors_Owned_By_Run; };
+    Keys.Injectors_Owned = [this] { return Injectors_Owned(); };
     qApp->installEventFilter(this);
     Use_Event_Timer(std::make_unique<QTimer_Event_Timer>());
     FormCreate();
     General = new ViretoGAS_General(*this);
+}
+
+void TForm_ViretoGAS::Connect_Bottom_Bar()
+{
+    connect(Button_WorkMode, &QPushButton::clicked, this, &TForm_ViretoGAS::Button_WorkModeClick);
+    connect(Button_Gas_Fors_All, &QPushButton::clicked, this, [this] { Button_Gas_Fors_AllClick(); });
+    for (QPushButton* button : Button_Gas_Fors)
+        connect(button, &QPushButton::clicked, this, [this] { Button_Gas_Fors1Click(); });
+    connect(Button_Select_ComPort, &QPushButton::clicked, this, &TForm_ViretoGAS::Button_Select_ComPortClick);
+    Install_Bar_Hints();
+    // What the bar asks of the pages and the look.
+    Simulator_On = [this] { return TabSheet_Settings->CheckBox_Sim->isChecked(); };
+    Inject_Set_Down = [this] { return TabSheet_General->Button_GEN_Inject_Set->isChecked(); };
+    Over_Skin = [this] { return Skin_Look_Active(); };
+    Show_Hint = [this](const QString& hint) { TabSheet_Configuration->CFG_Show_Help(hint); };
+}
+
+void TForm_ViretoGAS::Button_WorkModeClick()
+{
+    if (Context.Link.Link_Connected)
+        Set_Pending(Request_Work_Mode, Request_Cause::Control);
+    if (!TabSheet_Settings->CheckBox_Sim->isChecked())
+        return;
+    // In the simulator the mode cycles here; the rebuilt packet carries its bits.
+    Live_State& live = Context.Live;
+    live.Shown_Work_State = 0;
+    switch (live.Work_State) {
+    case Work_State_Petrol:
+        live.Work_State = Work_State_Automatic;
+        break;
+    case Work_State_Automatic:
+        live.Work_State = Work_State_Gas;
+        break;
+    case Work_State_Gas:
+        live.Work_State = Work_State_Petrol;
+        break;
+    default:
+        break;
+    }
+    if (Windows && Windows->Form_Sim) {
+        QSlider* vaporizer = Windows->Form_Sim->TrackBar_Sim_T_Vap;
+        emit vaporizer->valueChanged(vaporizer->value());
+    }
 }
 
 void TForm_ViretoGAS::Use_Event_Timer(std::unique_ptr<Event_Timer> timer)
@@ -217,84 +228,6 @@ TForm_ViretoGAS::~TForm_ViretoGAS()
     delete General;
     General = nullptr;
     qApp->removeEventFilter(this);
-}
-
-void TForm_ViretoGAS::Build_Bottom_Bar(QWidget* parent)
-{
-    Panel_Bar = Named<QFrame>(parent, QStringLiteral("Panel_Bar"));
-    Panel_Bar->setFrameShape(QFrame::StyledPanel);
-    auto* bar = new QHBoxLayout(Panel_Bar);
-    bar->setContentsMargins(4, 2, 4, 2);
-    Button_Select_ComPort = Named<QPushButton>(Panel_Bar, QStringLiteral("Button_Select_ComPort"), QStringLiteral("I"));
-    Button_Select_ComPort->setFixedWidth(22);
-    bar->addWidget(Button_Select_ComPort);
-    Button_WorkMode = Named<QPushButton>(Panel_Bar, QStringLiteral("Button_WorkMode"), tr("&Mode"));
-    bar->addWidget(Button_WorkMode);
-    Panel_WorkMode = Status_Panel(Panel_Bar, QStringLiteral("Panel_WorkMode"));
-    Label_WorkMode = Named<QLabel>(Panel_WorkMode, QStringLiteral("Label_WorkMode"), QStringLiteral(" "));
-    Label_WorkMode->setMinimumWidth(100);
-    Label_WorkMode->setAlignment(Qt::AlignCenter);
-    Label_WorkMode->setAutoFillBackground(true);
-    Panel_WorkMode->layout()->addWidget(new Value_Slot(Label_WorkMode));
-    bar->addWidget(Panel_WorkMode);
-    bar->addSpacing(12);
-    for (int i = 0; i < 8; ++i) {
-        Button_Gas_Fors[i]
-            = Named<QPushButton>(Panel_Bar, QStringLiteral("Button_Gas_Fors%1").arg(i + 1), QString::number(i + 1));
-        Button_Gas_Fors[i]->setCheckable(true);
-        Button_Gas_Fors[i]->setFixedWidth(34);
-        bar->addWidget(Button_Gas_Fors[i]);
-    }
-    Button_Gas_Fors_All = Named<QPushButton>(Panel_Bar, QStringLiteral("Button_Gas_Fors_All"), tr("All"));
-    Button_Gas_Fors_All->setCheckable(true);
-    Button_Gas_Fors_All->setFixedWidth(44);
-    bar->addWidget(Button_Gas_Fors_All);
-    bar->addSpacing(12);
-    Button_Input = Named<QPushButton>(Panel_Bar, QStringLiteral("Button_Input"), tr("Step by step"));
-    bar->addWidget(Button_Input);
-    bar->addStretch();
-    Label_Status = Named<QLabel>(Panel_Bar, QStringLiteral("Label_Status"), QStringLiteral(" "));
-    Label_Status->setVisible(false);
-    bar->addWidget(Label_Status);
-    Gauge_Transmit = Named<QProgressBar>(Panel_Bar, QStringLiteral("Gauge_Transmit"));
-    Gauge_Transmit->setFixedWidth(120);
-    Gauge_Transmit->setVisible(false);
-    bar->addWidget(Gauge_Transmit);
-    Panel_ProtokolStatus = Named<QFrame>(Panel_Bar, QStringLiteral("Panel_ProtokolStatus"));
-    auto* lamp_layout = new QHBoxLayout(Panel_ProtokolStatus);
-    lamp_layout->setContentsMargins(0, 0, 0, 0);
-    Label_ProtokolStatus = Named<QLabel>(Panel_ProtokolStatus, QStringLiteral("Label_ProtokolStatus"));
-    // A lamp: its colour is all it shows.
-    Label_ProtokolStatus->clear();
-    Label_ProtokolStatus->setFixedSize(14, 14);
-    Label_ProtokolStatus->setAutoFillBackground(true);
-    lamp_layout->addWidget(Label_ProtokolStatus);
-    Panel_ProtokolStatus->setVisible(false);
-    bar->addWidget(Panel_ProtokolStatus);
-    // Each status label lies on a panel of its own, which takes the presses.
-    Panel_ConnectStatus = Status_Panel(Panel_Bar, QStringLiteral("Panel_ConnectStatus"));
-    Label_ConnectStatus
-        = Named<QLabel>(Panel_ConnectStatus, QStringLiteral("Label_ConnectStatus"), QStringLiteral(" "));
-    Label_ConnectStatus->setMinimumWidth(140);
-    Label_ConnectStatus->setAlignment(Qt::AlignCenter);
-    Label_ConnectStatus->setAutoFillBackground(true);
-    Panel_ConnectStatus->layout()->addWidget(new Value_Slot(Label_ConnectStatus));
-    bar->addWidget(Panel_ConnectStatus);
-    Panel_ConnectStatus_PerCent = Status_Panel(Panel_Bar, QStringLiteral("Panel_ConnectStatus_PerCent"));
-    Label_ConnectStatus_PerCent = Named<QLabel>(
-        Panel_ConnectStatus_PerCent, QStringLiteral("Label_ConnectStatus_PerCent"), QStringLiteral("0%"));
-    Label_ConnectStatus_PerCent->setFixedWidth(44);
-    Label_ConnectStatus_PerCent->setAlignment(Qt::AlignCenter);
-    Label_ConnectStatus_PerCent->setAutoFillBackground(true);
-    Panel_ConnectStatus_PerCent->layout()->addWidget(new Value_Slot(Label_ConnectStatus_PerCent));
-    bar->addWidget(Panel_ConnectStatus_PerCent);
-    Panel_PortStatus = Status_Panel(Panel_Bar, QStringLiteral("Panel_PortStatus"));
-    Label_PortStatus = Named<QLabel>(Panel_PortStatus, QStringLiteral("Label_PortStatus"), QStringLiteral(" "));
-    Label_PortStatus->setAutoFillBackground(true);
-    Label_PortStatus->setMinimumWidth(120);
-    Label_PortStatus->setAlignment(Qt::AlignCenter);
-    Panel_PortStatus->layout()->addWidget(new Value_Slot(Label_PortStatus));
-    bar->addWidget(Panel_PortStatus);
 }
 
 void TForm_ViretoGAS::Build_New_Car_Panel(QWidget* parent)
@@ -374,7 +307,7 @@ void TForm_ViretoGAS::FormCreate()
     start_up.Display = this;
     start_up.Timer = this;
     Start_Up_Program(Context, start_up);
-    Title = Context.Paths.Program_Name + QStringLiteral("  V") + QLatin1String(Version_Text);
+    Take_Program_Title();
 
     TabSheet_Configuration->Show_Pult_Name(Context.Paths.Program_Name);
     Context.Car_File_Hooks->View = Configuration_View;
@@ -452,27 +385,6 @@ void TForm_ViretoGAS::FormShow()
         General->Indicators().ICO_Load_Settings_File();
 }
 
-void TForm_ViretoGAS::Show_Main_Caption()
-{
-    const auto text = [this](const char* key) {
-        return Context.Language ? Context.Language->Language().Get_Menu_Text_Once(QLatin1String(key))
-                                : QString::fromLatin1(key);
-    };
-    QString caption = Context.Paths.Program_Name + QStringLiteral("  ") + text("Version") + QLatin1Char(' ')
-        + QLatin1String(Version_Text) + QStringLiteral("  ") + text("Date") + QLatin1Char(' ')
-        + QLatin1String(Version_Date);
-    // The box's own state: a locked page control disables it too.
-    const bool password_check = !TabSheet_Settings->Label_checkPassword->testAttribute(Qt::WA_ForceDisabled);
-    if (password_check && Shown_Once && Context.Link_Owner && Context.Settings)
-        if (Link_Session* session = Context.Link_Owner->Session()) {
-            const QString name = Context.Settings->Program_Code_Page().Decode(session->Lock().Fields.Name);
-            if (!name.isEmpty())
-                caption += QString(15, QLatin1Char(' ')) + text("Label_PSW_Name") + QStringLiteral(" - ") + name;
-        }
-    Title = caption;
-    setWindowTitle(caption);
-}
-
 void TForm_ViretoGAS::Apply_PSW_Lock(bool access)
 {
     PageControl_ViretoGAS->setEnabled(access);
@@ -486,12 +398,6 @@ bool TForm_ViretoGAS::PSW_Locked() const
         return false;
     const Link_Session* session = Context.Link_Owner->Session();
     return session && const_cast<Link_Session*>(session)->Lock().Locked();
-}
-
-void TForm_ViretoGAS::Reset_To_Factory_Settings()
-{
-    TabSheet_Configuration->CFG_Restore_Defaults();
-    TabSheet_Calibration->CLB_Restore_Default_Map();
 }
 
 void TForm_ViretoGAS::FormActivate()
@@ -544,49 +450,6 @@ void TForm_ViretoGAS::Restore_Window_Position()
     move(Clamp_Window_Position(QPoint(settings.Position_Left, settings.Position_Top), frameGeometry().size(), screen));
 }
 
-void TForm_ViretoGAS::Lambda_Plots_Reset()
-{
-    Configuration_Class& cfg = *Context.Configuration;
-    CFG_Apply_Lambda_Type(cfg);
-    Lambda_Plots_Type = cfg.Liambda_Type;
-    const int factor = cfg.Lambda_Scale;
-    TabSheet_General->Lambda_Plot_GEN_Reset(factor);
-    TabSheet_Calibration->Lambda_Plot_CLB_Reset(factor);
-    TabSheet_AutoCalibration->Lambda_Plot_ACB_Reset(factor);
-}
-
-void TForm_ViretoGAS::Lambda_Plots_Follow_Type()
-{
-    if (Context.Configuration && Context.Configuration->Liambda_Type != Lambda_Plots_Type)
-        Lambda_Plots_Reset();
-}
-
-void TForm_ViretoGAS::Show_Status(const Status_Colour& colour, const QString& text)
-{
-    // Each text in its own colours (a warning is not drawn as good news); over a skin the strip is transparent
-    // unless the colour scheme is on.
-    const bool colours_on = Context.Settings && Context.Settings->Colors_ON;
-    Label_Status->setAutoFillBackground(!Skin_Look_Active() || colours_on);
-    Colour_Label(Label_Status, colour.Item);
-    Label_Status->setText(text);
-    Label_Status->setVisible(true);
-}
-
-void TForm_ViretoGAS::Hide_Status()
-{
-    Label_Status->clear();
-    Label_Status->setVisible(false);
-}
-
-void TForm_ViretoGAS::Select_Start_Page()
-{
-    TabSheet_AutoCalibration->PageControl_ACB->setCurrentIndex(0);
-    const Settings_Class& settings = *Context.Settings;
-    const int page = settings.Select_Page ? std::clamp(settings.Page_Number, 0, Main_Page::Count - 1) : 0;
-    PageControl_ViretoGAS->setCurrentIndex(page);
-    Page_Remembered = page;
-}
-
 void TForm_ViretoGAS::Show_Placed()
 {
     // The start panel keeps its small window; the maximised one follows when the panel goes.
@@ -616,82 +479,6 @@ void TForm_ViretoGAS::Enable_Link_Buttons(bool enable)
     if (!enable)
         TabSheet_Configuration->Button_CFG_User_Password->setEnabled(false);
     Enable_Injector_Buttons(enable);
-}
-
-void TForm_ViretoGAS::Enable_Injector_Buttons(bool enable)
-{
-    // The simulator holds the buttons as it set them.
-    if (TabSheet_Settings->CheckBox_Sim->isChecked())
-        return;
-    if (!enable && TabSheet_General->Button_GEN_Inject_Set->isChecked())
-        return;
-    Injector_Buttons_Wanted = enable;
-    enable = enable && !Injectors_Owned_By_Run;
-    // A button of an injector the car does not have would force nothing the fitter could hear.
-    const int cylinders = Cylinder_Count > 0 ? std::min(Cylinder_Count, 8) : 4;
-    for (int i = 0; i < 8; ++i)
-        Button_Gas_Fors[i]->setEnabled(enable && i < cylinders);
-    Button_Gas_Fors_All->setEnabled(enable);
-}
-
-void TForm_ViretoGAS::Cylinder_Count_Injector_Buttons(bool mono)
-{
-    if (TabSheet_Settings->CheckBox_Sim->isChecked() || TabSheet_General->Button_GEN_Inject_Set->isChecked())
-        return;
-    const bool pressure_normal = Context.Status_Ring && (Context.Status_Ring->Last_Status & 0x40);
-    const CFG_Forcing_Buttons buttons
-        = CFG_Cylinder_Count_Forcing(Cylinder_Count, mono, Context.Link.Link_Connected, pressure_normal);
-    const auto apply = [this](QPushButton* button, std::optional<bool> on) {
-        if (on)
-            button->setEnabled(*on && !Injectors_Owned_By_Run);
-    };
-    if (buttons.First_Four)
-        Injector_Buttons_Wanted = *buttons.First_Four;
-    for (std::size_t i = 0; i < 4; ++i) {
-        apply(Button_Gas_Fors[i], buttons.First_Four);
-        apply(Button_Gas_Fors[i + 4], buttons.Upper[i]);
-    }
-    apply(Button_Gas_Fors_All, buttons.First_Four);
-}
-
-void TForm_ViretoGAS::Set_Injectors_Owned(bool owned)
-{
-    Injectors_Owned_By_Run = owned;
-    Enable_Injector_Buttons(Injector_Buttons_Wanted);
-}
-
-void TForm_ViretoGAS::Set_Injector_Buttons_Down(bool down)
-{
-    const int cylinders = std::clamp(Cylinder_Count, 0, 8);
-    for (int i = 0; i < cylinders; ++i)
-        Button_Gas_Fors[size_t(i)]->setChecked(down);
-    Button_Gas_Fors_All->setChecked(down);
-    Injector_Buttons_Changed();
-}
-
-void TForm_ViretoGAS::Set_Forcing_Buttons(const std::array<bool, 8>& down, int count)
-{
-    for (int i = 0; i < std::clamp(count, 0, 8); ++i)
-        Button_Gas_Fors[size_t(i)]->setChecked(down[size_t(i)]);
-    Injector_Buttons_Changed();
-}
-
-bool TForm_ViretoGAS::Any_Injector_Forced()
-{
-    bool any = false;
-    for (int i = 0; i < std::clamp(Cylinder_Count, 0, 8); ++i)
-        any = any || Button_Gas_Fors[size_t(i)]->isChecked();
-    Button_Gas_Fors_All->setChecked(any);
-    return any;
-}
-
-void TForm_ViretoGAS::Injector_Buttons_Changed()
-{
-    if (!Context.Link_Owner)
-        return;
-    Link_Controls& controls = Context.Link_Owner->Controls();
-    for (size_t i = 0; i < controls.Gas_Force_Down.size(); ++i)
-        controls.Gas_Force_Down[i] = Button_Gas_Fors[i]->isChecked();
 }
 
 void TForm_ViretoGAS::GEN_Inject_Set_Mode()
@@ -737,34 +524,6 @@ void TForm_ViretoGAS::Button_ERR_ClearClick()
         Request_Exchange(Context, Request_Code::Clear_Errors, Request_Cause::Control);
     if (Link_Session* session = Context.Link_Owner->Session())
         session->Reactions().Request_Memo_Rebuild();
-}
-
-void TForm_ViretoGAS::Page_Changed_Hints()
-{
-    if (Page_Change_Hints_Step)
-        Page_Change_Hints_Step();
-    if (PageControl_ViretoGAS->currentIndex() == Main_Page::AutoCalibration)
-        TabSheet_AutoCalibration->ACB_Select_Tab();
-}
-
-void TForm_ViretoGAS::PageControl_ViretoGASChange(int index)
-{
-    // Leaving the page hides the grid and gives the keys back; back on the page its entry shows it again.
-    if (Grid_Editor) {
-        if (Grid_Editor->RPM_Grid_Shown())
-            Grid_Editor->RPM_Grid_Show(false);
-        if (index == Main_Page::Configuration && Context.Calibration.Grid.RPM_Grid_In_Use
-            && TabSheet_Configuration->Options_List().Current() == 14)
-            Grid_Editor->RPM_Grid_Show(true);
-    }
-    Page_Remembered = index;
-    Page_Changed_Hints();
-    Apply_Colors_Main_Window();
-}
-
-void TForm_ViretoGAS::Remember_Page()
-{
-    Page_Remembered = PageControl_ViretoGAS->currentIndex();
 }
 
 void TForm_ViretoGAS::Button_Setup_PortClick()
@@ -1120,19 +879,6 @@ void TForm_ViretoGAS::Run_Key_Action(const Key_Action& action)
     emit Key_Command_Run(action);
 }
 
-void TForm_ViretoGAS::Open_Help_Document()
-{
-    // A language name with a folder part names no document of the help folder.
-    if (!Plain_Name(QString::fromLocal8Bit(Context.Settings->Language).left(3)))
-        return;
-    const QString path = Help_Document_Path(Context.Paths.Help_Folder, PageControl_ViretoGAS->currentIndex(),
-        TabSheet_AutoCalibration->PageControl_ACB->currentIndex(), QString::fromLocal8Bit(Context.Settings->Language));
-    if (Context.Opener)
-        Context.Opener->Open_Document(path);
-    else
-        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-}
-
 bool TForm_ViretoGAS::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
@@ -1197,21 +943,6 @@ void TForm_ViretoGAS::resizeEvent(QResizeEvent* event)
 
 // ---- The link's view of the window ----
 
-QString TForm_ViretoGAS::Text_Of(const QString& key) const
-{
-    return Context.Lang_Text(key);
-}
-
-void TForm_ViretoGAS::Colour_Label(QWidget* label, int colour_item)
-{
-    if (!Context.Language)
-        return;
-    const Color_Items& colours = Context.Language->Colors();
-    const QPalette palette = label->palette();
-    Put_Status_Colours(label, Colour_To_QColor(colours.Get_Color_Item(colour_item), palette),
-        Colour_To_QColor(colours.Get_Color_Item(colour_item + 1), palette), Skin_Look_Active());
-}
-
 void TForm_ViretoGAS::Show_Connected_State()
 {
     Enable_Link_Buttons(true);
@@ -1248,35 +979,6 @@ void TForm_ViretoGAS::Show_Disconnected_State()
 void TForm_ViretoGAS::Show_Port_Status(const QString&, int)
 {
     // The port field is drawn with the rest of the status line (Show_Link_Status).
-}
-
-void TForm_ViretoGAS::Show_Link_Status(const Link_Status& status)
-{
-    const Link_Status_Fields fields = Link_Status_Line(status, [this](const QString& key) { return Text_Of(key); });
-    Label_PortStatus->setText(fields.Port.Text);
-    if (fields.Port.Text.isEmpty())
-        Label_PortStatus->setPalette(QPalette());
-    else
-        Colour_Label(Label_PortStatus, fields.Port.Colour_Item);
-    // The connection field names the controller while it is identified.
-    Connect_Status_Item = fields.Connection.Colour_Item;
-    using S = Link_Status::State;
-    Label_ConnectStatus->setText(status.Now == S::Live ? Controller_Name
-            : status.Now == S::No_Data ? QStringLiteral("%1 (%2)").arg(Controller_Name, fields.Connection.Text)
-                                       : fields.Connection.Text);
-    Colour_Label(Label_ConnectStatus, Connect_Status_Item);
-    if (status.Now == S::Live)
-        return;
-    Label_ConnectStatus_PerCent->setText(fields.Percent.Text);
-    Colour_Label(Label_ConnectStatus_PerCent, fields.Percent.Colour_Item);
-}
-
-void TForm_ViretoGAS::Show_Protocol_Activity(int colour_item)
-{
-    // A lamp without text: its background alone, at the rate of the replies.
-    if (Context.Language)
-        Put_Colour(Label_ProtokolStatus, Colour_Role::Background,
-            Colour_To_QColor(Context.Language->Colors().Get_Color_Item(colour_item), Label_ProtokolStatus->palette()));
 }
 
 namespace
@@ -1357,13 +1059,6 @@ void TForm_ViretoGAS::Reset_Status_Messages()
 {
     if (Context.Status_Ring)
         Context.Status_Ring->Reset_Status_Messages();
-}
-
-void TForm_ViretoGAS::Show_No_Port()
-{
-    Label_PortStatus->setText(Text_Of(QStringLiteral("No_port")));
-    Colour_Label(Label_PortStatus, Colour_No_Port);
-    Button_Select_ComPort->setVisible(true);
 }
 
 void TForm_ViretoGAS::Show_Port_Name(const QString& name)

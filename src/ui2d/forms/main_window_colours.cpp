@@ -338,8 +338,3 @@ void Apply_Main_Window_Colours(Program_Context& context, TForm_ViretoGAS& window
     if (windows && windows->Form_Color)
         windows->Form_Color->Refresh_Color_Dialog();
 }
-
-void TForm_ViretoGAS::Apply_Colors_Main_Window()
-{
-    Apply_Main_Window_Colours(Context, *this, Windows);
-}
