@@ -36,8 +36,8 @@ void Run_Firmware_Update(
     Hex_File_Builder file('E');
     file.Program(2, 12).Info("Dunmar", "2015.06.01", "4.50").Program(6, 40);
     ASSERT_TRUE(file.Write(started.Base.filePath(QStringLiteral("HEX/dunmar450.hex"))));
-    ASSERT_TRUE(started.Plug(emulator::Controller_State::Defaults(
-        QStringLiteral("Dunmar"), 448, emulator::Protocol_Class::Chained)))
+    ASSERT_TRUE(started.Plug(
+        emulator::Controller_State::Defaults(QStringLiteral("Dunmar"), 448, emulator::Protocol_Class::Chained)))
         << started.Plug_Error.toStdString();
     emulator::Controller_Emulator& controller = *started.Controller;
     controller.State().Loader_Device_Letter = 'E';
