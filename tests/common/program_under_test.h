@@ -112,8 +112,9 @@ public:
     }
 
     // Waits until the program has looked for its port `times` more times: whatever the program does while its
-    // port is missing has happened by then.
-    bool Port_Looked_Again(int times = 5, int timeout_ms = 10000)
+    // port is missing has happened by then (a look comes every second and nothing counts them: two looks hold a
+    // whole round between them).
+    bool Port_Looked_Again(int times = 2, int timeout_ms = 10000)
     {
         const int from = Port_Looks;
         QElapsedTimer waited;

@@ -99,7 +99,9 @@ protected:
         env.Program_Folder = Dir.path();
         env.Program_Name = program;
         env.First_Argument = argument;
-        env.Access_Code_Hash = Access_Code::Make_Hash(Salt, Code);
+        // The derivation is slow on purpose: one for the whole run.
+        static const QByteArray hash = Access_Code::Make_Hash(Salt, Code);
+        env.Access_Code_Hash = hash;
         for (int i = 0; i < 8; ++i)
             env.Model_Display_Names[i] = "Model " + QByteArray::number(i + 1);
         return env;

@@ -1,30 +1,12 @@
-// The fitter's own firmware update over the emulator: after the load completes and the controller starts again,
-// the same controller answers with the version it was given, and the program names the update instead of taking
-// it for another controller.
-#include "controller_emulator/controller_emulator.h"
-#include "hex_file_builder.h"
-#include "link/firmware_loader.h"
-#include "link/firmware_session.h"
-#include "link/forms/form_loader.h"
-#include "program/forms/message_window.h"
-#include "program/program_context.h"
-#include "program/program_link.h"
-#include "question_answerer.h"
+// The fitter's own firmware update over the emulator (firmware_update_run.h) in ViretoGAS, started without its
+// start panel.
+#include "firmware_update_run.h"
 #include "started_viretogas.h"
-#include "test_support.h"
-#include "ui2d/forms/form_viretogas.h"
-#include <QDir>
-#include <QListWidget>
-#include <QPushButton>
 #include <gtest/gtest.h>
-
-using emulator::Controller_State;
-using emulator::Protocol_Class;
 
 namespace
 {
 
-// true: the ignition comes back (the controller starts its new firmware) before the fitter leaves the loader.
 class Firmware_Update_E2E : public ::testing::TestWithParam<bool>, protected Started_ViretoGAS
 {
 protected:
@@ -39,69 +21,7 @@ protected:
 
 TEST_P(Firmware_Update_E2E, TheUpdatedControllerIsNamedWithItsNewVersionNotAsAnotherController)
 {
-    ASSERT_TRUE(QDir(Base.path()).mkpath(QStringLiteral("HEX")));
-    Hex_File_Builder file('E');
-    file.Program(2, 12).Info("Dunmar", "2015.06.01", "4.50").Program(6, 40);
-    ASSERT_TRUE(file.Write(Base.filePath(QStringLiteral("HEX/dunmar450.hex"))));
-    ASSERT_TRUE(Plug(Controller_State::Defaults(QStringLiteral("Dunmar"), 448, Protocol_Class::Chained)))
-        << Plug_Error.toStdString();
-    Controller->State().Loader_Device_Letter = 'E';
-    ASSERT_TRUE(Name_Port("Show_New_Car True {}\n"));
-    Start_Program();
-    ASSERT_TRUE(test_support::Wait_Until(
-        [&] { return Context.Link.Link_Connected && Controller->Count_Received('#') >= 3; }, 20000));
-    ASSERT_EQ(Context.Link.Firmware_Version, 448);
-
-    // Ignition off: the controller waits in its loader; the fitter loads the 4.50 file.
-    Firmware_Loader& loader = Context.Link_Owner->Firmware()->Loader();
-    TForm_Loader& window = *Program->Windows.Form_Loader;
-    Controller->Reboot_Into_Loader();
-    loader.Open_Loader();
-    ASSERT_TRUE(test_support::Wait_Until([&] { return window.ListBox_Loader_File_List->count() == 1; }, 10000));
-    window.ListBox_Loader_File_List->setCurrentRow(0);
-    ASSERT_TRUE(test_support::Wait_Until([&] { return window.Button_Loader_Load->isEnabled(); }, 5000));
-    {
-        // The load names the file's version and the firmware it replaces before anything is written.
-        Question_Answerer yes(QMessageBox::Yes);
-        window.Button_Loader_Load->click();
-        ASSERT_EQ(yes.Asked.size(), 1);
-        EXPECT_TRUE(yes.Asked[0].contains(QStringLiteral("dunmar450.hex (version 4.50)")))
-            << yes.Asked[0].toStdString();
-        EXPECT_TRUE(yes.Asked[0].contains(QStringLiteral("holds firmware 4.48"))) << yes.Asked[0].toStdString();
-    }
-    ASSERT_TRUE(test_support::Wait_Until(
-        [&] { return !loader.Load_Running() && loader.View().Gauge_Colour == Loader_Gauge_Colour::Lime; }, 30000));
-
-    // The fitter leaves the loader (taken at its next reply); ignition on: the controller starts with the new
-    // firmware.
-    const bool ignition_first = GetParam();
-    if (ignition_first) {
-        // The loader sees its controller gone before the fitter presses Exit.
-        Controller->Leave_Loader();
-        ASSERT_TRUE(test_support::Wait_Until([&] { return !loader.Loader_Connected_Mark(); }, 10000));
-    }
-    window.Button_Loader_Exit->click();
-    ASSERT_TRUE(test_support::Wait_Until([&] { return !loader.Owns_Link(); }, 10000));
-    if (!ignition_first)
-        Controller->Leave_Loader();
-    ASSERT_EQ(Controller->State().Firmware_Version, 450);
-    ASSERT_TRUE(test_support::Wait_Until(
-        [&] { return Context.Link.Link_Connected && Context.Link.Firmware_Version == 450; }, 20000));
-
-    TForm_MSG& message = *Program->Windows.Form_MSG;
-    const QString other = Context.Lang_Text(QStringLiteral("Error_Other_Controller"));
-    ASSERT_TRUE(
-        test_support::Wait_Until([&] { return message.MSG_Text().contains(QStringLiteral("4.48 -> 4.50")); }, 5000))
-        << message.MSG_Text().toStdString();
-    EXPECT_EQ(
-        message.MSG_Text(), Context.Lang_Text(QStringLiteral("Controller_Updated")) + QStringLiteral(" 4.48 -> 4.50"));
-    EXPECT_FALSE(message.MSG_Text().contains(other));
-    // Nothing else was said of it since.
-    const int polls = Controller->Count_Received('#');
-    ASSERT_TRUE(test_support::Wait_Until([&] { return Controller->Count_Received('#') >= polls + 3; }, 5000));
-    EXPECT_FALSE(message.MSG_Text().contains(other));
+    Run_Firmware_Update(*this, GetParam(), "Show_New_Car True {}\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(Order, Firmware_Update_E2E, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& info) {
-    return info.param ? "IgnitionBeforeExit" : "ExitBeforeIgnition";
-});
+INSTANTIATE_TEST_SUITE_P(Order, Firmware_Update_E2E, ::testing::Bool(), Firmware_Update_Order_Name);

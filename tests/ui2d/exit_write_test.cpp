@@ -68,7 +68,9 @@ protected:
     {
         Program_Context context { Program_Variant::ViretoGAS };
         context.Install_Folder = Base.path();
-        context.Access_Code_Hash = Access_Code::Make_Hash("salt", "Q7x!k2Lm9Z");
+        // The derivation is slow on purpose: one for the whole run.
+        static const QByteArray hash = Access_Code::Make_Hash("salt", "Q7x!k2Lm9Z");
+        context.Access_Code_Hash = hash;
         ViretoGAS_Program program(context, { Base.filePath("ViretoGAS") });
         program.Start();
         Start_Page = program.Windows.Form_ViretoGAS->PageControl_ViretoGAS->currentIndex();

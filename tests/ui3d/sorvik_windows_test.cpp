@@ -449,10 +449,11 @@ TEST_F(Sorvik_Windows, FloatingIndicatorsOpenAtExitReopenAtTheNextStart)
     Floating_Indicator_3D* rpm = Program->Scope->Indicators().Window(1);
     ASSERT_TRUE(rpm);
     rpm->Placement().Set_Geometry(QRect(300, 200, 180, 140));
+    rpm->activateWindow();
     Program->Finish();
-    // The program's windows close as the program ends.
-    for (QWidget* window : QApplication::topLevelWidgets())
-        window->close();
+    // The teardown takes every window of the program, the indicators too: none is left to be activated, to close
+    // or to ask the main window for its place.
+    EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty());
     QCoreApplication::processEvents();
     Program.reset();
     Key_File file(Key_File_Variant::Sorvik);

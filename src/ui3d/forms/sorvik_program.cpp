@@ -216,16 +216,7 @@ template <class Window, class... Args> Window* Sorvik_Program::Create_Later_Wind
 
 Sorvik_Program::~Sorvik_Program()
 {
-    // The rows' and the diagram's items live in the windows' scenes: they go before the windows do.
-    Injectors.reset();
-    Diagram.reset();
-    // The car files outlive the map window.
-    if (Context.Car_File_Hooks)
-        Context.Car_File_Hooks->Grid_3D_Read = nullptr;
     Finish();
-    Link_Host = nullptr;
-    // The windows, the link and its host go with the shell.
-    Shell.reset();
 }
 
 void Sorvik_Program::Start()
@@ -343,6 +334,37 @@ bool Sorvik_Program::CLB_3D_Save_Positions()
 
 void Sorvik_Program::Finish()
 {
+    if (!Shell)
+        return;
+    Exit_3D();
+    // The rows' and the diagram's items live in the windows' scenes, and the floating indicators ask the main
+    // window for its place when one of them is activated: they go before the windows do.
+    Injectors.reset();
+    Diagram.reset();
+    Scope.reset();
+    // The car files outlive the map window.
+    if (Context.Car_File_Hooks)
+        Context.Car_File_Hooks->Grid_3D_Read = nullptr;
+    Link_Host = nullptr;
+    Shell.reset();
+    Windows_3D.clear();
+    Form_CLB_3D = nullptr;
+    Form_3D_Indic = nullptr;
+    Form_NY = nullptr;
+    Form_3D_CFG = nullptr;
+    Form_3D_Tools = nullptr;
+    Form_3D_MSG = nullptr;
+    Form_3D_Port = nullptr;
+    Form_3D_MapRPM = nullptr;
+    Form_3D_PSW = nullptr;
+    Form_LDR = nullptr;
+    Form_3D_Def = nullptr;
+    Form_3D_DTB = nullptr;
+    Form_Wait = nullptr;
+}
+
+void Sorvik_Program::Exit_3D()
+{
     if (Finished)
         return;
     Finished = true;
@@ -365,7 +387,7 @@ void Sorvik_Program::Finish()
 void Sorvik_Program::Listen_For_Siblings()
 {
     Shell->Listen_For_Siblings(QStringLiteral("TForm_CLB_3D"), [this](std::function<void()> reply) {
-        Finish();
+        Exit_3D();
         reply();
         Form_CLB_3D->close();
     });
@@ -625,5 +647,7 @@ int Run_Sorvik(int argc, char** argv)
     Sorvik_Program program(context, QCoreApplication::arguments());
     program.Listen_For_Siblings();
     program.Start();
-    return app.exec();
+    const int code = QApplication::exec();
+    program.Finish();
+    return code;
 }

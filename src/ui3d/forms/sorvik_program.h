@@ -63,8 +63,10 @@ public:
 
     // The main window's first show: the windows appear and the port follows one second later.
     void Start();
-    // The main window's exit step: the windows' places are saved, the link stops and the port closes; runs once
-    // (also from the destructor, before the shell takes the windows, the link and its host away).
+    // The main window's exit step: the windows' places are saved, the link stops and the port closes; runs once.
+    void Exit_3D();
+    // The exit step, then the shell's teardown: what lives in or looks at the windows goes first, then the windows,
+    // the link and its host (also done by the destructor).
     void Finish();
     // From now on a starting sibling may ask this program to close: the exit step runs (the port closes), the
     // asker is answered, then the main window closes.
@@ -261,7 +263,7 @@ private:
     // The Control and message windows' wiring to the main window, the link and the docking.
     void Connect_Tools_3D();
 
-    // The windows, the link and its host, the passwords and the sibling listener; gone at the destructor's end.
+    // The windows, the link and its host, the passwords and the sibling listener; gone after Finish.
     std::unique_ptr<Program_Shell> Shell;
     // A window of the later steps, in the main window's look.
     template <class Window, class... Args> Window* Create_Later_Window(Args&... args);

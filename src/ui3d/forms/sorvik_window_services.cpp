@@ -59,7 +59,7 @@ bool Sorvik_Program::Main_Window_Services::Close_Refused() const
 
 void Sorvik_Program::Main_Window_Services::Close_Requested()
 {
-    Program.Finish();
+    Program.Exit_3D();
 }
 
 void Sorvik_Program::Main_Window_Services::Activated()
