@@ -798,7 +798,8 @@ void Configuration_Page::CFG_Mark_Out_Of_Range()
         palette.setColor(
             QPalette::Text, mark.Outside ? QColor(Qt::red) : QApplication::palette().color(QPalette::Text));
         edit->setPalette(palette);
-        QFont font = edit->font();
+        // Italic alone: the family and size still follow the window's font as it grows.
+        QFont font;
         font.setItalic(mark.Outside);
         edit->setFont(font);
         if (!mark.Outside) {
