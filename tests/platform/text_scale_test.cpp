@@ -44,8 +44,8 @@ TEST(Text_Scale, TheConfiguredSizeFollowsTheWindowOfTheControl)
         QSize Window;
         double Points;
     };
-    const Case cases[] = { { { 640, 480 }, 10 }, { { 1366, 768 }, 10 }, { { 1920, 1080 }, 14 },
-        { { 1920, 1050 }, 14 }, { { 2732, 1536 }, 20 } };
+    const Case cases[] = { { { 640, 480 }, 10 }, { { 1366, 768 }, 10 }, { { 1920, 1080 }, 14 }, { { 1920, 1050 }, 14 },
+        { { 2732, 1536 }, 20 } };
     Control_Font font;
     font.Size = 10;
     for (const Case& c : cases) {

@@ -84,8 +84,8 @@ TEST_P(Text_Scale_Window, TheTextsGrowOnTheLargeScreenAndStillFit)
                 EXPECT_DOUBLE_EQ(points, design[text.Control]);
         }
         // The grown texts still fit their pages.
-        for (QWidget* page : { static_cast<QWidget*>(window.TabSheet_Settings),
-                 static_cast<QWidget*>(window.TabSheet_Configuration) }) {
+        for (QWidget* page :
+            { static_cast<QWidget*>(window.TabSheet_Settings), static_cast<QWidget*>(window.TabSheet_Configuration) }) {
             SCOPED_TRACE(page->objectName().toStdString());
             window.PageControl_ViretoGAS->setCurrentWidget(page);
             QApplication::processEvents();

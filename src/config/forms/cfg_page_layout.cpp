@@ -4,6 +4,7 @@
 #include "config/config_members.h"
 #include "config/option_lists.h"
 #include "platform/forms/cfg_up_down.h"
+#include "platform/forms/control_font.h"
 #include "platform/forms/named_controls.h"
 #include <QCheckBox>
 #include <QComboBox>
@@ -819,8 +820,9 @@ void CFG_Page_Layout::Fit_Options_List_Width()
                 metrics.horizontalAdvance(
                     label->property("Entry_Text").toString() + label->property("Entry_Suffix").toString()));
     }
-    // The row text starts 72 pixels in; a little room after it.
-    Panel_CFG_Options_List->setFixedWidth(std::clamp(72 + longest + 16, List_Design_Width, 2 * List_Design_Width));
+    // The row text starts 72 pixels in; a little room after it. The bound grows with the window's texts.
+    const int widest = 2 * List_Design_Width * Window_Text_Scale_Tenths(Panel_CFG_Options_List) / 10;
+    Panel_CFG_Options_List->setFixedWidth(std::clamp(72 + longest + 16, List_Design_Width, widest));
 }
 
 // An entry's text in its row: the font shrinks a little for a long text, and what still does not fit ends in
