@@ -420,6 +420,9 @@ void Configuration_Page::Refit_To_Font()
                     w->resize(std::max(1, w->width() + change), w->height());
             Layout.Set_Entry_Text(label, label->property("Entry_Text").toString());
         }
+    // The options area beside the list takes its new width before the groups are placed in it.
+    if (layout())
+        layout()->activate();
     // The groups take the new font and their room.
     Layout.Centre_Groups();
 }
