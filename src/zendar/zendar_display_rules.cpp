@@ -207,12 +207,6 @@ std::vector<Dial_Number> Dial_Numbers(const Dial_Scale& scale, const QLocale& lo
     return numbers;
 }
 
-int Text_Scale_Tenths(int client_width, int client_height)
-{
-    const double ratio = std::min(client_width / 1366.0, client_height / 740.0);
-    return std::clamp(int(std::floor(ratio * 10 + 0.05)), 10, 20);
-}
-
 QRect Tool_Window_Place(const Tool_Window_Place_Input& in)
 {
     const QSize room = (in.Area.size() - in.Frame).expandedTo(QSize(1, 1));

@@ -108,11 +108,6 @@ struct Pult_Level {
 };
 Pult_Level Pult_Level_For(int reading, const std::array<int, 5>& levels, bool invert);
 
-// How large the main window's texts are drawn, in tenths of their design size, for a client area: the design texts
-// up to a client of 1366 x 740 (a maximized window on the smallest screen), beyond it the smaller of the two ratios,
-// in whole tenths, up to twice the design size.
-int Text_Scale_Tenths(int client_width, int client_height);
-
 // Where a tool window (injection view, oscilloscope, calibration map) shows: its client grows to what its layout
 // asks for within the screen's work area less the frame; the first time it is centred over the main window's
 // frame, later it keeps its place; either way its frame stays inside the work area.

@@ -7,6 +7,7 @@
 #include "program/program_context.h"
 #include "started_viretogas.h"
 #include "ui2d/forms/form_viretogas.h"
+#include "ui2d/forms/main_window_fonts.h"
 #include "viretogas_window.h"
 #include "window_fit.h"
 #include <QApplication>
@@ -20,6 +21,13 @@ namespace
 {
 struct Window_Fixture : ::testing::Test, ViretoGAS_Window {
     Configuration_Page& Page = *Window.TabSheet_Configuration;
+    // The configured font at the window's text scale, as the started program gives it at every change of scale.
+    void Take_Fonts_At_Window_Scale()
+    {
+        Font_Full_Apply() = true;
+        Apply_Font_Main_Window(&Window, Configured_Control_Font(*Context.Settings), false);
+        QApplication::processEvents();
+    }
 };
 } // namespace
 
@@ -51,6 +59,7 @@ TEST_F(Window_Fixture, AShownGroupUsesTheOptionsAreaAtBothScreenSizes)
     for (const QSize size : { QSize(1366, 768), QSize(1920, 1080) }) {
         SCOPED_TRACE(size.width());
         Window.resize(size);
+        Take_Fonts_At_Window_Scale();
         Page.CFG_Select_Option(4); // the R.P.M. signal: seven rows
         QApplication::processEvents();
         const QRect area = Page.Panel_CFG_Options->rect();
@@ -80,6 +89,7 @@ TEST_F(Window_Fixture, EveryGroupFitsItsTextsAtBothScreenSizes)
     int checked = 0;
     for (const QSize size : { QSize(1366, 768), QSize(1920, 1080) }) {
         Window.resize(size);
+        Take_Fonts_At_Window_Scale();
         for (int n = 1; n <= 18; ++n) {
             n == 13 ? Page.CFG_Options_List_Basic() : Page.CFG_Options_List_Extended();
             Page.CFG_Select_Option(n);

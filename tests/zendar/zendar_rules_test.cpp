@@ -323,27 +323,6 @@ TEST(Zendar_Trend_Picture, TheLineRunsThroughTheStretchedSamplesOnAWhiteField)
     }
 }
 
-TEST(Zendar_Text_Scale, TheDesignTextsUpToTheSmallestScreenThenTheSmallerRatioInTenths)
-{
-    struct Case {
-        int Width, Height, Tenths;
-    };
-    const Case cases[] = {
-        { 780, 520, 10 }, // the design window
-        { 1366, 747, 10 }, // maximized on the smallest screen
-        { 1366, 740, 10 },
-        { 1920, 1059, 14 }, // maximized on 1920 x 1080
-        { 1920, 1080, 14 },
-        { 1920, 740, 10 }, // wide and low: the height decides
-        { 1450, 1200, 10 }, // narrow and tall: the width decides (1450 / 1366 = 1.06)
-        { 2732, 1480, 20 },
-        { 3840, 2160, 20 }, // no more than twice
-        { 0, 0, 10 },
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(Text_Scale_Tenths(c.Width, c.Height), c.Tenths) << c.Width << " x " << c.Height;
-}
-
 TEST(Zendar_Tool_Window_Place, GrowsToItsLayoutWithinTheWorkAreaCentredOnceAndKeptInside)
 {
     struct Case {

@@ -4,6 +4,7 @@
 #include "config/config_members.h"
 #include "config/option_lists.h"
 #include "platform/forms/cfg_up_down.h"
+#include "platform/forms/control_font.h"
 #include "platform/forms/named_controls.h"
 #include <QCheckBox>
 #include <QComboBox>
@@ -305,7 +306,7 @@ constexpr int List_Design_Height = 450;
 constexpr int Group_Row_Spacing = 3;
 constexpr int Group_Row_Spread = 13;
 // The options area of a maximised window on a 1366 x 768 screen: the size the groups are designed for. A larger area
-// enlarges a group's texts and controls with it, up to 1.4 times (a 1920 x 1080 screen).
+// widens a group and spreads its rows with it, up to 1.4 times (a 1920 x 1080 screen).
 constexpr QSize Group_Design_Area(880, 590);
 constexpr double Group_Max_Scale = 1.4;
 
@@ -755,26 +756,18 @@ void CFG_Page_Layout::Centre_Groups()
 }
 
 // A group is centred in the options area. On a large area it takes a good part of it, so that it does not sit as
-// a small panel in an empty field: its texts and controls grow with the area, it takes three quarters of the width
-// (at most 960 pixels, times the growth) and, for a short group, rows
-// moved apart (at most 16 pixels between them) until it fills about two thirds of the height; never less than it
-// needs.
+// a small panel in an empty field: its controls grow with the area (its texts with the window), it takes three quarters
+// of the width (at most 960 pixels, times the growth) and, for a short group, rows moved apart (at most 16 pixels
+// between them) until it fills about two thirds of the height; never less than it needs.
 void CFG_Page_Layout::Place_Group(QWidget* group, bool keep_place)
 {
     if (!group)
         return;
     const QRect area = Panel_CFG_Options->rect();
-    // The group's font follows the area's (the configured font), enlarged on a large area.
+    // The group's texts take the window's font, which grows with the window; its room grows with the area.
     const double scale = std::clamp(
         std::min(double(area.width()) / Group_Design_Area.width(), double(area.height()) / Group_Design_Area.height()),
         1.0, Group_Max_Scale);
-    QFont font = Panel_CFG_Options->font();
-    if (font.pointSizeF() > 0)
-        font.setPointSizeF(font.pointSizeF() * scale);
-    else if (font.pixelSize() > 0)
-        font.setPixelSize(int(font.pixelSize() * scale + 0.5));
-    if (group->font() != font)
-        group->setFont(font);
     // Value boxes hold five digits in the group's font, never narrower than designed; the headers' flat copies follow
     // the box they stand for.
     const QList<QLineEdit*> edits = group->findChildren<QLineEdit*>();
@@ -827,8 +820,9 @@ void CFG_Page_Layout::Fit_Options_List_Width()
                 metrics.horizontalAdvance(
                     label->property("Entry_Text").toString() + label->property("Entry_Suffix").toString()));
     }
-    // The row text starts 72 pixels in; a little room after it.
-    Panel_CFG_Options_List->setFixedWidth(std::clamp(72 + longest + 16, List_Design_Width, 2 * List_Design_Width));
+    // The row text starts 72 pixels in; a little room after it. The bound grows with the window's texts.
+    const int widest = 2 * List_Design_Width * Window_Text_Scale_Tenths(Panel_CFG_Options_List) / 10;
+    Panel_CFG_Options_List->setFixedWidth(std::clamp(72 + longest + 16, List_Design_Width, widest));
 }
 
 // An entry's text in its row: the font shrinks a little for a long text, and what still does not fit ends in

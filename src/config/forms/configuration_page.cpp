@@ -9,6 +9,7 @@
 #include "config/injector_types.h"
 #include "config/option_lists.h"
 #include "config/text_utilities.h"
+#include "platform/forms/control_font.h"
 #include "platform/forms/named_controls.h"
 #include <QAbstractItemView>
 #include <QApplication>
@@ -384,13 +385,46 @@ void Configuration_Page::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
     // A new font of the window: the entries fit their rows again.
-    if (event->type() == QEvent::FontChange) {
+    if (event->type() != QEvent::FontChange)
+        return;
+    if (Window_Text_Scale_Tenths(this) == Rows_Built_Tenths) {
         for (const auto& entry : CFG_Option_Entries())
             if (auto* label = Control_As<QLabel>(QStringLiteral("Label_CFG_%1").arg(entry.Number)))
                 Layout.Set_Entry_Text(label, label->property("Entry_Text").toString());
-        // The groups take the new font, enlarged as their area allows.
+        // The groups take the new font.
         Layout.Centre_Groups();
+    } else if (!Refit_Queued) {
+        // The window's texts grew or shrank with it; the controls below take the new font one after another: the
+        // list is fitted once they all have it.
+        Refit_Queued = true;
+        QMetaObject::invokeMethod(
+            this, [this] { Refit_To_Font(); }, Qt::QueuedConnection);
     }
+}
+
+void Configuration_Page::Refit_To_Font()
+{
+    Refit_Queued = false;
+    Rows_Built_Tenths = Window_Text_Scale_Tenths(this);
+    // The list as wide as its entries need in the new font; its rows and their texts widen or narrow with it.
+    Layout.Fit_Options_List_Width();
+    const int change = Rows_Built_Width > 0 ? Panel_CFG_Options_List->width() - Rows_Built_Width : 0;
+    Rows_Built_Width += change;
+    for (const auto& entry : CFG_Option_Entries())
+        if (auto* label = Control_As<QLabel>(QStringLiteral("Label_CFG_%1").arg(entry.Number))) {
+            QList<QWidget*> row { label };
+            for (const char* state : { "on", "off" })
+                row.append(Control(QStringLiteral("Image_CFG_%1_%2").arg(entry.Number).arg(QLatin1String(state))));
+            for (QWidget* w : row)
+                if (w && change != 0)
+                    w->resize(std::max(1, w->width() + change), w->height());
+            Layout.Set_Entry_Text(label, label->property("Entry_Text").toString());
+        }
+    // The options area beside the list takes its new width before the groups are placed in it.
+    if (layout())
+        layout()->activate();
+    // The groups take the new font and their room.
+    Layout.Centre_Groups();
 }
 
 void Configuration_Page::CFG_Build_Options_List()
@@ -410,6 +444,8 @@ void Configuration_Page::CFG_Build_Options_List()
         Show_Group(entry.Number, false);
     }
     Layout.Fit_Options_List_Width();
+    Rows_Built_Width = Panel_CFG_Options_List->width();
+    Rows_Built_Tenths = Window_Text_Scale_Tenths(this);
     Layout.Centre_Groups();
     const bool maximised = window() && window()->isMaximized();
     const bool skin = Services->Skin_On();
@@ -798,7 +834,8 @@ void Configuration_Page::CFG_Mark_Out_Of_Range()
         palette.setColor(
             QPalette::Text, mark.Outside ? QColor(Qt::red) : QApplication::palette().color(QPalette::Text));
         edit->setPalette(palette);
-        QFont font = edit->font();
+        // Italic alone: the family and size still follow the window's font as it grows.
+        QFont font;
         font.setItalic(mark.Outside);
         edit->setFont(font);
         if (!mark.Outside) {

@@ -139,6 +139,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    // The options list and the groups fitted again to a new font.
+    void Refit_To_Font();
+    bool Refit_Queued = false;
+    int Rows_Built_Width = 0; // the list's width its rows were last laid out for
+    int Rows_Built_Tenths = 10; // and the window's text scale then
 
 private:
     void Connect_Handlers();

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 class QWidget;
 
@@ -28,5 +29,12 @@ enum Control_Font_Part : unsigned {
 };
 
 // Sets the chosen parts of one control's font (and its text colour) from the setting; the children inherit what
-// they do not set themselves.
+// they do not set themselves. The size grows with the control's window as the text scale gives it, so a window
+// that fills a large screen shows its texts larger.
 void Apply_Font_To_Control(QWidget* control, const Control_Font& font, unsigned parts);
+
+// The text scale of the window that holds the control, in tenths, from the window's client size.
+int Window_Text_Scale_Tenths(const QWidget* control);
+
+// Runs `apply` each time a resize changes the window's text scale, so the window takes its fonts at the new scale.
+void Follow_Text_Scale(QWidget* window, std::function<void()> apply);

@@ -158,6 +158,8 @@ void Wire_Font_Dialog(Program_Context& context, ViretoGAS_Windows& windows)
     Font_Full_Apply() = true;
     Reset_Fonts(context, windows);
     Apply_Font_Main_Window(context, windows);
+    // The window's texts grow as it fills a larger screen and shrink back with it.
+    Follow_Text_Scale(windows.Form_ViretoGAS, [&context, &windows] { Apply_Font_Main_Window(context, windows); });
 }
 
 void Wire_Color_Dialog(Program_Context& context, ViretoGAS_Windows& windows)

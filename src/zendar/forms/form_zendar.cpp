@@ -13,6 +13,7 @@
 #include "link/forms/form_port.h"
 #include "platform/forms/key_gate.h"
 #include "platform/separate_programs.h"
+#include "platform/text_scale.h"
 #include "program/forms/form_minicfg.h"
 #include "program/forms/message_window.h"
 #include "program/forms/program_shell.h"
@@ -762,7 +763,7 @@ void TForm_Zendar::resizeEvent(QResizeEvent* event)
     if (tenths == Text_Tenths)
         return;
     Text_Tenths = tenths;
-    const double size = Design_Point_Size * tenths / 10;
+    const double size = Text_Scaled_Points(Design_Point_Size, tenths);
     QFont font = Panel_Zendar->font();
     font.setPointSizeF(size);
     Panel_Zendar->setFont(font);
@@ -779,7 +780,7 @@ void TForm_Zendar::resizeEvent(QResizeEvent* event)
             }
         }
     QFont start = Panel_Start->Label_Btn_Start->font();
-    start.setPointSizeF(Start_Point_Size * tenths / 10);
+    start.setPointSizeF(Text_Scaled_Points(Start_Point_Size, tenths));
     Panel_Start->Label_Btn_Start->setFont(start);
 }
 

@@ -1,0 +1,98 @@
+// ViretoGAS's texts at the two screen sizes the program is made for: on 1366 x 768 the configured size, on
+// 1920 x 1080 1.4 times it (the window's text scale), on every page and in the Configuration page's groups; the
+// value displays keep their own design sizes; and every text still fits.
+#include "config/forms/configuration_page.h"
+#include "started_viretogas.h"
+#include "test_support.h"
+#include "ui2d/forms/form_viretogas.h"
+#include "ui2d/forms/settings_page.h"
+#include "window_fit.h"
+#include <QApplication>
+#include <QTabWidget>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+struct Scaled_Text {
+    const char* Page;
+    const char* Control;
+    bool Follows; // takes the configured size at the window's scale; else keeps its design size
+};
+
+// The label's point size on its page, with the page shown.
+double Points_Of(TForm_ViretoGAS& window, const Scaled_Text& text)
+{
+    QWidget* page = window.PageControl_ViretoGAS->findChild<QWidget*>(QLatin1String(text.Page));
+    if (!page)
+        return -1;
+    window.PageControl_ViretoGAS->setCurrentWidget(page);
+    if (page == window.TabSheet_Configuration)
+        window.TabSheet_Configuration->CFG_Select_Option(4);
+    QApplication::processEvents();
+    QWidget* control = window.findChild<QWidget*>(QLatin1String(text.Control));
+    if (!control)
+        return -1;
+    // The drawn size is the asked one (within a pixel) in the program's family.
+    EXPECT_NEAR(control->fontInfo().pixelSize(), control->font().pointSizeF() * control->logicalDpiY() / 72, 1);
+    EXPECT_EQ(control->fontInfo().family(), window.PageControl_ViretoGAS->fontInfo().family());
+    return control->font().pointSizeF();
+}
+
+class Text_Scale_Window : public ::testing::TestWithParam<int>, protected Started_ViretoGAS
+{
+};
+
+} // namespace
+
+TEST_P(Text_Scale_Window, TheTextsGrowOnTheLargeScreenAndStillFit)
+{
+    const int configured = GetParam();
+    Start_Program_Plain("Full_Screen  False {}\r\nFont_Size  " + QByteArray::number(configured) + " {}\r\n");
+    ASSERT_TRUE(Program);
+    TForm_ViretoGAS& window = *Program->Windows.Form_ViretoGAS;
+    window.showNormal();
+    const Scaled_Text texts[] = {
+        { "TabSheet_Settings", "Label_Full_Screen", true },
+        { "TabSheet_Settings", "Edit_Port_Name", true },
+        { "TabSheet_Configuration", "Label_CFG_RPM_Source", true },
+        { "TabSheet_Configuration", "GroupBox_CFG_RPM_Source", true },
+        { "TabSheet_General", "PageControl_ViretoGAS", true },
+        { "TabSheet_General", "Panel_GEN_RPM", false },
+        { "TabSheet_General", "Label_GEN_RPM", false },
+    };
+    struct Screen {
+        QSize Size;
+        double Scale;
+    };
+    // The second small size is a maximised window below a title bar on the small screen.
+    const Screen screens[] = { { { 1366, 768 }, 1.0 }, { { 1920, 1080 }, 1.4 }, { { 1366, 740 }, 1.0 } };
+    std::map<std::string, double> design;
+    for (const Screen& screen : screens) {
+        SCOPED_TRACE(screen.Size.width());
+        window.resize(screen.Size);
+        QApplication::processEvents();
+        for (const Scaled_Text& text : texts) {
+            SCOPED_TRACE(text.Control);
+            const double points = Points_Of(window, text);
+            ASSERT_GT(points, 0);
+            if (text.Follows)
+                EXPECT_NEAR(points, configured * screen.Scale, 0.05);
+            else if (screen.Scale == 1.0 && !design.count(text.Control))
+                design[text.Control] = points;
+            else
+                EXPECT_DOUBLE_EQ(points, design[text.Control]);
+        }
+        // The grown texts still fit their pages.
+        for (QWidget* page :
+            { static_cast<QWidget*>(window.TabSheet_Settings), static_cast<QWidget*>(window.TabSheet_Configuration) }) {
+            SCOPED_TRACE(page->objectName().toStdString());
+            window.PageControl_ViretoGAS->setCurrentWidget(page);
+            QApplication::processEvents();
+            QApplication::processEvents();
+            EXPECT_EQ(Window_Fit_Findings(*page).join("\n").toStdString(), "");
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Font_Sizes, Text_Scale_Window, ::testing::Values(8, 10, 12));
