@@ -2,8 +2,8 @@
 #include "platform/forms/vector_button.h"
 #include "platform/forms/vector_label.h"
 #include "platform/forms/vector_window.h"
-#include "test_support.h"
 #include "screenshots.h"
+#include "test_support.h"
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -12,11 +12,11 @@
 #include <QGraphicsScene>
 #include <QImage>
 #include <QLabel>
+#include <QLayout>
 #include <QList>
 #include <QPainter>
-#include <QSize>
-#include <QLayout>
 #include <QScreen>
+#include <QSize>
 #include <QStringList>
 #include <QTimer>
 #include <functional>
