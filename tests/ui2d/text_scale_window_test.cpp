@@ -8,6 +8,9 @@
 #include "ui2d/forms/settings_page.h"
 #include "window_fit.h"
 #include <QApplication>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <gtest/gtest.h>
 
@@ -92,6 +95,24 @@ TEST_P(Text_Scale_Window, TheTextsGrowOnTheLargeScreenAndStillFit)
             QApplication::processEvents();
             EXPECT_EQ(Window_Fit_Findings(*page).join("\n").toStdString(), "");
         }
+        // Each entry of the options list ends inside its row's frame.
+        window.PageControl_ViretoGAS->setCurrentWidget(window.TabSheet_Configuration);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        int rows = 0;
+        for (const QLabel* label : window.TabSheet_Configuration->findChildren<QLabel*>(
+                 QRegularExpression(QStringLiteral("^Label_CFG_\\d+$")))) {
+            const QString number = label->objectName().mid(QStringLiteral("Label_CFG_").size());
+            const auto* frame
+                = window.TabSheet_Configuration->findChild<QWidget*>(QStringLiteral("Image_CFG_%1_off").arg(number));
+            if (!label->isVisible() || !frame)
+                continue;
+            ++rows;
+            EXPECT_LE(
+                label->x() + QFontMetrics(label->font()).horizontalAdvance(label->text()), frame->geometry().right())
+                << label->text().toStdString();
+        }
+        EXPECT_GT(rows, 10);
     }
 }
 

@@ -832,7 +832,11 @@ void CFG_Page_Layout::Set_Entry_Text(QLabel* label, const QString& text)
     const QString suffix = label->property("Entry_Suffix").toString();
     const QString whole = text + suffix;
     QFont font = Panel_CFG_Options_List->font();
-    const int width = qMax(20, label->width() - 2);
+    int width = qMax(20, label->width() - 2);
+    // The text ends inside its row's frame, which may end before the label does.
+    const QString number = label->objectName().mid(QStringLiteral("Label_CFG_").size());
+    if (const QWidget* frame = Control(QStringLiteral("Image_CFG_%1_off").arg(number)); frame && frame->width() > 1)
+        width = qMax(20, qMin(width, frame->geometry().right() - label->x() - 4));
     while (QFontMetrics(font).horizontalAdvance(whole) > width && font.pointSizeF() > 7.5)
         font.setPointSizeF(font.pointSizeF() - 0.5);
     const QFontMetrics metrics(font);

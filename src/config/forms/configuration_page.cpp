@@ -463,9 +463,9 @@ void Configuration_Page::CFG_Build_Options_List()
         // The text runs to the list's right edge.
         label->setGeometry(
             lb.Left, lb.Top, std::max(lb.Width, Panel_CFG_Options_List->width() - lb.Left - 8), lb.Height);
-        Layout.Set_Entry_Text(label, label->property("Entry_Text").toString());
         on->setGeometry(pb.Left, pb.Top, picture_width, pb.Height);
         off->setGeometry(pb.Left, pb.Top, picture_width, pb.Height);
+        Layout.Set_Entry_Text(label, label->property("Entry_Text").toString());
         label->show();
         label->raise();
         if (!skin)
