@@ -1,5 +1,5 @@
 # Shared by test.sh, run.sh and fuzz.sh: installs what the build needs when it is missing.
-PACKAGES="cmake ninja-build g++ clang clang-format ccache qt6-base-dev qt6-multimedia-dev libgl1-mesa-dev libgtest-dev libgmock-dev libbenchmark-dev python3"
+PACKAGES="cmake ninja-build g++ clang clang-format ccache qt6-base-dev qt6-multimedia-dev libgl1-mesa-dev libgtest-dev libgmock-dev libbenchmark-dev python3 xvfb openbox x11-utils"
 
 install_missing_packages() {
     local missing=()

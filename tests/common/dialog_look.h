@@ -19,6 +19,7 @@
 #include <QSize>
 #include <QStringList>
 #include <QTimer>
+#include <QWindow>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
@@ -217,6 +218,24 @@ inline QStringList Dialog_Placement_Findings(QWidget& dialog)
     return findings;
 }
 
+namespace dialog_look
+{
+
+// Whether a shown window has taken its place: at once offscreen; on an X server once the window manager has framed
+// and mapped it and, for a second at most, until the program has moved it whole onto the screen (the findings are
+// taken either way after that).
+inline bool Placed(QWidget& window, int& waited_ms)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return true;
+    if (!window.windowHandle() || !window.windowHandle()->isExposed())
+        return false;
+    waited_ms += 10;
+    return waited_ms >= 1000 || Dialog_Placement_Findings(window).isEmpty();
+}
+
+} // namespace dialog_look
+
 // A window's look by the rule of its kind: a see-through vector window by its own, every other by a dialog's.
 inline QStringList Window_Look_Findings(QWidget& window)
 {
@@ -236,6 +255,13 @@ public:
             auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
             if (!dialog || !dialog->isVisible())
                 return;
+            if (dialog != Placing) {
+                Placing = dialog;
+                Waited_ms = 0;
+            }
+            if (!dialog_look::Placed(*dialog, Waited_ms))
+                return;
+            Placing = nullptr;
             ++Seen;
             Findings << Dialog_Look_Findings(*dialog) << Dialog_Placement_Findings(*dialog);
             static int shown = 0;
@@ -253,6 +279,8 @@ public:
 
 private:
     QTimer Timer;
+    QDialog* Placing = nullptr;
+    int Waited_ms = 0;
 };
 
 // The table of the dialogs, question boxes and message windows a program opens, each from the windows that open it,
@@ -290,6 +318,8 @@ inline void Run_Dialog_Look_Table(const QList<Dialog_Look_Opener>& openers, cons
                 Dialog_Look_Watch watch;
                 QWidget* stays = c.Open(window);
                 if (stays) {
+                    int waited_ms = 0;
+                    test_support::Wait_Until([stays, &waited_ms] { return dialog_look::Placed(*stays, waited_ms); });
                     EXPECT_EQ(Window_Look_Findings(*stays).join(u'\n').toStdString(), "");
                     stays->close();
                     test_support::Wait_Until([stays] { return !stays->isVisible(); }, 3000);

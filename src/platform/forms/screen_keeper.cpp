@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 
 QRect Screen_Kept_Geometry(QRect client, QSize least, QRect area, const QMargins& frame_margins)
@@ -58,17 +59,21 @@ void Screen_Keeper::Keep_Whole(QWidget& window)
 
 bool Screen_Keeper::eventFilter(QObject* watched, QEvent* event)
 {
-    // Shown, and again when it moves or changes size (the desktop's frame arrives after the first show).
+    // Shown, and again when it moves or changes size. On a desktop with a window manager the frame (its title bar
+    // and borders) is not known at the show: the manager frames the window and places it, and only then maps it,
+    // which the window learns as its first exposure. Its frame is looked at again then.
     const QEvent::Type type = event->type();
-    if (type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize) {
-        auto* dialog = qobject_cast<QDialog*>(watched);
-        if (dialog && dialog->isWindow() && dialog->isVisible()) {
-            // After the dialog's own placement in its show handlers.
-            QTimer::singleShot(0, dialog, [dialog = QPointer<QDialog>(dialog)] {
-                if (dialog)
-                    Keep_Whole(*dialog);
-            });
-        }
+    QDialog* dialog = nullptr;
+    if (type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize)
+        dialog = qobject_cast<QDialog*>(watched);
+    else if (auto* window = qobject_cast<QWindow*>(watched); type == QEvent::Expose && window && window->isExposed())
+        dialog = qobject_cast<QDialog*>(QWidget::find(window->winId()));
+    if (dialog && dialog->isWindow() && dialog->isVisible()) {
+        // After the dialog's own placement in its show handlers.
+        QTimer::singleShot(0, dialog, [dialog = QPointer<QDialog>(dialog)] {
+            if (dialog)
+                Keep_Whole(*dialog);
+        });
     }
     return false;
 }

@@ -11,7 +11,8 @@ class QWidget;
 QRect Screen_Kept_Geometry(QRect client, QSize least, QRect area, const QMargins& frame_margins);
 
 // Keeps every dialog and question box of the program whole on its screen: once a dialog is shown (after its own
-// placement) and whenever it moves or changes size, it is grown to what its layout needs and moved so that its frame
+// placement), again once the desktop's window manager has framed and placed it (its title bar is not known before),
+// and whenever it moves or changes size, it is grown to what its layout needs and moved so that its frame
 // lies inside the screen's free area, whatever window opened it and wherever that window lies.
 class Screen_Keeper : public QObject
 {
