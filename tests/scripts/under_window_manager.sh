@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs a test program on an X server of its own (Xvfb, 1366 x 768) with a window manager (openbox), where windows get
+# Runs a test program on an X server of its own (Xvfb, 1366 x 768, or the size VIRETO_SCREEN_SIZE gives) with a window manager (openbox), where windows get
 # their frames and places from the manager as on a fitter's desktop:
 #   under_window_manager.sh PROGRAM [ARGUMENT...]
 set -euo pipefail
@@ -16,7 +16,7 @@ cleanup() {
 trap cleanup EXIT
 # The server picks a free display and writes its number once it takes connections.
 mkfifo "$folder/display"
-Xvfb -displayfd 3 -screen 0 1366x768x24 -nolisten tcp 3>"$folder/display" >"$folder/server.log" 2>&1 &
+Xvfb -displayfd 3 -screen 0 "${VIRETO_SCREEN_SIZE:-1366x768}x24" -nolisten tcp 3>"$folder/display" >"$folder/server.log" 2>&1 &
 server=$!
 read -r -t 20 number <"$folder/display" || { echo "Xvfb did not start:" >&2; cat "$folder/server.log" >&2; exit 1; }
 export DISPLAY=":$number"

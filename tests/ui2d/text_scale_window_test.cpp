@@ -11,7 +11,9 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTabWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace
@@ -46,15 +48,20 @@ class Text_Scale_Window : public ::testing::TestWithParam<int>, protected Starte
 {
 };
 
+// The same window maximised by the desktop's window manager (run on Xvfb with openbox at 1366 x 768 and at
+// 1920 x 1080 by tests/scripts/under_window_manager.sh): the client is the screen's free area below a title bar.
+class Text_Scale_Maximised_Window : public ::testing::TestWithParam<int>, protected Started_ViretoGAS
+{
+};
+
 } // namespace
 
-TEST_P(Text_Scale_Window, TheTextsGrowOnTheLargeScreenAndStillFit)
+// The texts of the window at its present size: those that follow the configured size at `scale`, the others at
+// their design sizes (taken on the first look at scale 1), every text fitting the Settings and Configuration pages
+// and each entry of the options list inside its row's frame.
+static void Check_Scaled_Texts(
+    TForm_ViretoGAS& window, int configured, double scale, std::map<std::string, double>& design)
 {
-    const int configured = GetParam();
-    Start_Program_Plain("Full_Screen  False {}\r\nFont_Size  " + QByteArray::number(configured) + " {}\r\n");
-    ASSERT_TRUE(Program);
-    TForm_ViretoGAS& window = *Program->Windows.Form_ViretoGAS;
-    window.showNormal();
     const Scaled_Text texts[] = {
         { "TabSheet_Settings", "Label_Full_Screen", true },
         { "TabSheet_Settings", "Edit_Port_Name", true },
@@ -64,6 +71,53 @@ TEST_P(Text_Scale_Window, TheTextsGrowOnTheLargeScreenAndStillFit)
         { "TabSheet_General", "Panel_GEN_RPM", false },
         { "TabSheet_General", "Label_GEN_RPM", false },
     };
+    for (const Scaled_Text& text : texts) {
+        SCOPED_TRACE(text.Control);
+        const double points = Points_Of(window, text);
+        ASSERT_GT(points, 0);
+        if (text.Follows) {
+            EXPECT_NEAR(points, configured * scale, 0.05);
+        } else if (scale == 1.0 && !design.count(text.Control)) {
+            design[text.Control] = points;
+        } else if (design.count(text.Control)) {
+            EXPECT_DOUBLE_EQ(points, design[text.Control]);
+        }
+    }
+    // The grown texts still fit their pages.
+    for (QWidget* page :
+        { static_cast<QWidget*>(window.TabSheet_Settings), static_cast<QWidget*>(window.TabSheet_Configuration) }) {
+        SCOPED_TRACE(page->objectName().toStdString());
+        window.PageControl_ViretoGAS->setCurrentWidget(page);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        EXPECT_EQ(Window_Fit_Findings(*page).join("\n").toStdString(), "");
+    }
+    // Each entry of the options list ends inside its row's frame.
+    window.PageControl_ViretoGAS->setCurrentWidget(window.TabSheet_Configuration);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    int rows = 0;
+    for (const QLabel* label :
+        window.TabSheet_Configuration->findChildren<QLabel*>(QRegularExpression(QStringLiteral("^Label_CFG_\\d+$")))) {
+        const QString number = label->objectName().mid(QStringLiteral("Label_CFG_").size());
+        const auto* frame
+            = window.TabSheet_Configuration->findChild<QWidget*>(QStringLiteral("Image_CFG_%1_off").arg(number));
+        if (!label->isVisible() || !frame)
+            continue;
+        ++rows;
+        EXPECT_LE(label->x() + QFontMetrics(label->font()).horizontalAdvance(label->text()), frame->geometry().right())
+            << label->text().toStdString();
+    }
+    EXPECT_GT(rows, 10);
+}
+
+TEST_P(Text_Scale_Window, TheTextsGrowOnTheLargeScreenAndStillFit)
+{
+    const int configured = GetParam();
+    Start_Program_Plain("Full_Screen  False {}\r\nFont_Size  " + QByteArray::number(configured) + " {}\r\n");
+    ASSERT_TRUE(Program);
+    TForm_ViretoGAS& window = *Program->Windows.Form_ViretoGAS;
+    window.showNormal();
     struct Screen {
         QSize Size;
         double Scale;
@@ -75,45 +129,37 @@ TEST_P(Text_Scale_Window, TheTextsGrowOnTheLargeScreenAndStillFit)
         SCOPED_TRACE(screen.Size.width());
         window.resize(screen.Size);
         QApplication::processEvents();
-        for (const Scaled_Text& text : texts) {
-            SCOPED_TRACE(text.Control);
-            const double points = Points_Of(window, text);
-            ASSERT_GT(points, 0);
-            if (text.Follows)
-                EXPECT_NEAR(points, configured * screen.Scale, 0.05);
-            else if (screen.Scale == 1.0 && !design.count(text.Control))
-                design[text.Control] = points;
-            else
-                EXPECT_DOUBLE_EQ(points, design[text.Control]);
-        }
-        // The grown texts still fit their pages.
-        for (QWidget* page :
-            { static_cast<QWidget*>(window.TabSheet_Settings), static_cast<QWidget*>(window.TabSheet_Configuration) }) {
-            SCOPED_TRACE(page->objectName().toStdString());
-            window.PageControl_ViretoGAS->setCurrentWidget(page);
-            QApplication::processEvents();
-            QApplication::processEvents();
-            EXPECT_EQ(Window_Fit_Findings(*page).join("\n").toStdString(), "");
-        }
-        // Each entry of the options list ends inside its row's frame.
-        window.PageControl_ViretoGAS->setCurrentWidget(window.TabSheet_Configuration);
-        QApplication::processEvents();
-        QApplication::processEvents();
-        int rows = 0;
-        for (const QLabel* label : window.TabSheet_Configuration->findChildren<QLabel*>(
-                 QRegularExpression(QStringLiteral("^Label_CFG_\\d+$")))) {
-            const QString number = label->objectName().mid(QStringLiteral("Label_CFG_").size());
-            const auto* frame
-                = window.TabSheet_Configuration->findChild<QWidget*>(QStringLiteral("Image_CFG_%1_off").arg(number));
-            if (!label->isVisible() || !frame)
-                continue;
-            ++rows;
-            EXPECT_LE(
-                label->x() + QFontMetrics(label->font()).horizontalAdvance(label->text()), frame->geometry().right())
-                << label->text().toStdString();
-        }
-        EXPECT_GT(rows, 10);
+        Check_Scaled_Texts(window, configured, screen.Scale, design);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Font_Sizes, Text_Scale_Window, ::testing::Values(8, 10, 12));
+
+TEST_P(Text_Scale_Maximised_Window, EveryPageFitsTheMaximisedWindowAtItsTextScale)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs an X server with a window manager";
+    const int configured = GetParam();
+    Start_Program_Plain("Full_Screen  True {}\r\nFont_Size  " + QByteArray::number(configured) + " {}\r\n");
+    ASSERT_TRUE(Program);
+    TForm_ViretoGAS& window = *Program->Windows.Form_ViretoGAS;
+    const QRect free = window.screen()->availableGeometry();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(test_support::Wait_Until([&window, free] {
+        return window.isMaximized() && window.frameGeometry() != window.geometry()
+            && window.frameGeometry().size() == free.size();
+    })) << window.frameGeometry().width()
+        << "x" << window.frameGeometry().height();
+    std::map<std::string, double> design;
+    Check_Scaled_Texts(window, configured, free.width() >= 1920 ? 1.4 : 1.0, design);
+    for (int index = 0; index < window.PageControl_ViretoGAS->count(); ++index) {
+        QWidget* page = window.PageControl_ViretoGAS->widget(index);
+        SCOPED_TRACE(page->objectName().toStdString());
+        window.PageControl_ViretoGAS->setCurrentWidget(page);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        EXPECT_EQ(Window_Fit_Findings(window).join("\n").toStdString(), "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Font_Sizes, Text_Scale_Maximised_Window, ::testing::Values(8, 10, 12));

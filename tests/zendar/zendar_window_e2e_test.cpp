@@ -3,10 +3,12 @@
 #include "controller_emulator/controller_emulator.h"
 #include "link/request_loop.h"
 #include "link_fault_table.h"
+#include "platform/text_scale.h"
 #include "program/forms/message_window.h"
 #include "screenshots.h"
 #include "started_zendar.h"
 #include "test_support.h"
+#include "window_fit.h"
 #include "zendar/forms/form_zendar.h"
 #include "zendar/forms/zendar_check_host.h"
 #include "zendar/forms/zendar_check_panel.h"
@@ -25,6 +27,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTest>
 #include <QToolButton>
@@ -225,12 +228,21 @@ namespace
 {
 // The window at a screen size: every panel on screen, none over another; a picture when asked for one
 // (ZENDAR_SCREENSHOT_DIR).
+void Check_Placed(TForm_Zendar& window, const QString& name);
+
 void Check_Layout(TForm_Zendar& window, QSize size, const QString& name)
 {
     window.setWindowState(Qt::WindowNoState);
     window.resize(size);
     QCoreApplication::processEvents();
     ASSERT_EQ(window.size(), size);
+    Check_Placed(window, name);
+}
+
+// The panels of the window at its present size: each inside the client and apart from the others, every control
+// whole inside its panel.
+void Check_Placed(TForm_Zendar& window, const QString& name)
+{
     const QRect client = window.centralWidget()->rect();
     std::vector<QRect> placed;
     for (QWidget* panel : std::initializer_list<QWidget*> { window.Panel_Display, window.Panel_Start,
@@ -407,6 +419,40 @@ TEST_F(Zendar_On_Emulator, TheTextsGrowWithTheWindow)
     for (QWidget* text : texts)
         EXPECT_DOUBLE_EQ(text->font().pointSizeF(), design) << text->objectName().toStdString();
     EXPECT_DOUBLE_EQ(Window->Panel_Start->Label_Btn_Start->font().pointSizeF(), start);
+}
+
+// Maximised by the desktop's window manager (run on Xvfb with openbox at 1366 x 768 and at 1920 x 1080 by
+// tests/scripts/under_window_manager.sh), the client is the screen's free area below a title bar: the texts are as
+// large as the rule gives for it (1.4 times on the large screen, the design sizes on the small one), and every
+// panel and control still shows whole.
+TEST_F(Zendar_On_Emulator, TheTextsOfTheMaximisedWindowFollowItsClient)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs an X server with a window manager";
+    Plug(450, Protocol_Class::Scripted);
+    Controller->State().Live.Rpm = 2500;
+    Controller->State().Live.Petrol_Time_Us = { 3000, 3100, 3200, 3300, 3400, 3500, 0, 0 };
+    Controller->State().Live.Gas_Time_Us = { 3600, 3700, 3800, 3900, 4000, 4100, 0, 0 };
+    ASSERT_TRUE(Name_Port("Full_Screen True {}\n"));
+    Start_Program();
+    Window = Program->Windows.Form_Zendar;
+    ASSERT_TRUE(Connected());
+    ASSERT_TRUE(test_support::Wait_Until(
+        [this] { return !Window->Panel_Injectors->Panel_Gas_Time[5]->text().isEmpty(); }, 8000));
+    const QRect free = Window->screen()->availableGeometry();
+    ASSERT_TRUE(test_support::Wait_Until([this, free] {
+        return Window->isMaximized() && Window->frameGeometry() != Window->geometry()
+            && Window->frameGeometry().size() == free.size();
+    })) << Window->frameGeometry().width()
+        << "x" << Window->frameGeometry().height();
+    // The passes of the layouts the values and the texts asked for, from the values up to the window.
+    for (int pass = 0; pass < 8; ++pass)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Window->Text_Scale(), Text_Scale_Tenths(Window->width(), Window->height()));
+    EXPECT_EQ(Window->Text_Scale(), free.width() >= 1920 ? 14 : 10);
+    EXPECT_EQ(Window_Fit_Findings(*Window).join(u'\n').toStdString(), "");
+    Check_Placed(*Window, QStringLiteral("zendar_maximised_%1").arg(free.width()));
 }
 
 TEST_F(Zendar_On_Emulator, TheReducedModelsDialsLeaveNoEmptyRows)
