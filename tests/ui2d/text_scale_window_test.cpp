@@ -150,6 +150,9 @@ TEST_P(Text_Scale_Maximised_Window, EveryPageFitsTheMaximisedWindowAtItsTextScal
             && window.frameGeometry().size() == free.size();
     })) << window.frameGeometry().width()
         << "x" << window.frameGeometry().height();
+    // The page the program opens on, as it first shows.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Window_Fit_Findings(window).join("\n").toStdString(), "") << "at the start";
     std::map<std::string, double> design;
     Check_Scaled_Texts(window, configured, free.width() >= 1920 ? 1.4 : 1.0, design);
     for (int index = 0; index < window.PageControl_ViretoGAS->count(); ++index) {
