@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QFontMetricsF>
 #include <QGraphicsScene>
@@ -23,6 +24,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
+#include <optional>
 
 namespace dialog_look
 {
@@ -224,14 +226,15 @@ namespace dialog_look
 // Whether a shown window has taken its place: at once offscreen; on an X server once the window manager has framed
 // and mapped it and, for a second at most, until the program has moved it whole onto the screen (the findings are
 // taken either way after that).
-inline bool Placed(QWidget& window, int& waited_ms)
+inline bool Placed(QWidget& window, std::optional<QDeadlineTimer>& settling)
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         return true;
     if (!window.windowHandle() || !window.windowHandle()->isExposed())
         return false;
-    waited_ms += 10;
-    return waited_ms >= 1000 || Dialog_Placement_Findings(window).isEmpty();
+    if (!settling)
+        settling = QDeadlineTimer(1000);
+    return settling->hasExpired() || Dialog_Placement_Findings(window).isEmpty();
 }
 
 } // namespace dialog_look
@@ -257,9 +260,9 @@ public:
                 return;
             if (dialog != Placing) {
                 Placing = dialog;
-                Waited_ms = 0;
+                Settling.reset();
             }
-            if (!dialog_look::Placed(*dialog, Waited_ms))
+            if (!dialog_look::Placed(*dialog, Settling))
                 return;
             Placing = nullptr;
             ++Seen;
@@ -280,7 +283,7 @@ public:
 private:
     QTimer Timer;
     QDialog* Placing = nullptr;
-    int Waited_ms = 0;
+    std::optional<QDeadlineTimer> Settling;
 };
 
 // The table of the dialogs, question boxes and message windows a program opens, each from the windows that open it,
@@ -318,8 +321,8 @@ inline void Run_Dialog_Look_Table(const QList<Dialog_Look_Opener>& openers, cons
                 Dialog_Look_Watch watch;
                 QWidget* stays = c.Open(window);
                 if (stays) {
-                    int waited_ms = 0;
-                    test_support::Wait_Until([stays, &waited_ms] { return dialog_look::Placed(*stays, waited_ms); });
+                    std::optional<QDeadlineTimer> settling;
+                    test_support::Wait_Until([stays, &settling] { return dialog_look::Placed(*stays, settling); });
                     EXPECT_EQ(Window_Look_Findings(*stays).join(u'\n').toStdString(), "");
                     stays->close();
                     test_support::Wait_Until([stays] { return !stays->isVisible(); }, 3000);

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Runs a test program on an X server of its own (Xvfb, 1366 x 768, or the size VIRETO_SCREEN_SIZE gives) with a window manager (openbox), where windows get
-# their frames and places from the manager as on a fitter's desktop:
+# Runs a test program on an X server of its own (Xvfb, 1366 x 768 or the size VIRETO_SCREEN_SIZE gives) with a window
+# manager (openbox), where windows get their frames and places from the manager as on a fitter's desktop:
 #   under_window_manager.sh PROGRAM [ARGUMENT...]
 set -euo pipefail
 for tool in Xvfb openbox xprop; do

@@ -150,8 +150,10 @@ TEST_P(Text_Scale_Maximised_Window, EveryPageFitsTheMaximisedWindowAtItsTextScal
             && window.frameGeometry().size() == free.size();
     })) << window.frameGeometry().width()
         << "x" << window.frameGeometry().height();
-    // The page the program opens on, as it first shows.
+    // The page the program opens on, as it first shows, once the layout passes its controls asked for are done.
     QCoreApplication::processEvents();
+    for (int pass = 0; pass < 8; ++pass)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     EXPECT_EQ(Window_Fit_Findings(window).join("\n").toStdString(), "") << "at the start";
     std::map<std::string, double> design;
     Check_Scaled_Texts(window, configured, free.width() >= 1920 ? 1.4 : 1.0, design);
