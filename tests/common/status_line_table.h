@@ -34,6 +34,9 @@ struct Status_Line_Reading {
     QString Percent;
     // The texts of the status messages the program holds (the ring the strip turns through).
     QStringList Messages;
+    // What the fitter cannot read whole where the status line is shown: a text wider than its field, or cut short
+    // (the window's fit rule).
+    QStringList Cut;
 };
 
 struct Status_Line_Program {
@@ -61,9 +64,9 @@ namespace status_line_table
 
 inline std::string Describe(const Status_Line_Reading& r)
 {
-    return QStringLiteral("port \"%1\" %2, connection \"%3\" %4, percent \"%5\", messages [%6]")
+    return QStringLiteral("port \"%1\" %2, connection \"%3\" %4, percent \"%5\", messages [%6], cut [%7]")
         .arg(r.Port, r.Port_Colour.name(), r.Connection, r.Connection_Colour.name(), r.Percent,
-            r.Messages.join(QStringLiteral(" | ")))
+            r.Messages.join(QStringLiteral(" | ")), r.Cut.join(QStringLiteral(" | ")))
         .toStdString();
 }
 
@@ -135,6 +138,7 @@ inline void Expect_Row(const Status_Line_Program& program, const Link_Status& st
                       << fields.Connection.Text.toStdString() << "\" "
                       << program.Colour(fields.Connection.Colour_Item).name().toStdString() << "; shown "
                       << Describe(shown);
+    EXPECT_TRUE(shown.Cut.isEmpty()) << Describe(shown);
     Expect_No_Contradiction(program, state, shown);
 }
 
