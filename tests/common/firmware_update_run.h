@@ -12,6 +12,7 @@
 #include "program/program_link.h"
 #include "program_under_test.h"
 #include "question_answerer.h"
+#include "screenshots.h"
 #include "test_support.h"
 #include <QDir>
 #include <QListWidget>
@@ -64,8 +65,10 @@ void Run_Firmware_Update(
             << yes.Asked[0].toStdString();
         EXPECT_TRUE(yes.Asked[0].contains(QStringLiteral("holds firmware 4.48"))) << yes.Asked[0].toStdString();
     }
+    test_support::Keep_Screen("loading");
     ASSERT_TRUE(test_support::Wait_Until(
         [&] { return !loader.Load_Running() && loader.View().Gauge_Colour == Loader_Gauge_Colour::Lime; }, 30000));
+    test_support::Keep_Screen("loaded");
 
     // The fitter leaves the loader (taken at its next reply); ignition on: the controller starts with the new
     // firmware.
@@ -74,6 +77,7 @@ void Run_Firmware_Update(
         controller.Leave_Loader();
         ASSERT_TRUE(test_support::Wait_Until([&] { return !loader.Loader_Connected_Mark(); }, 10000));
     }
+    test_support::Keep_Screen(ignition_first ? "loader without its controller" : "before exit");
     window.Button_Loader_Exit->click();
     ASSERT_TRUE(test_support::Wait_Until([&] { return !loader.Owns_Link(); }, 10000));
     if (!ignition_first)
@@ -89,6 +93,7 @@ void Run_Firmware_Update(
         << message.MSG_Text().toStdString();
     EXPECT_EQ(
         message.MSG_Text(), context.Lang_Text(QStringLiteral("Controller_Updated")) + QStringLiteral(" 4.48 -> 4.50"));
+    test_support::Keep_Screen(ignition_first ? "updated, ignition first" : "updated, exit first");
     EXPECT_FALSE(message.MSG_Text().contains(other));
     // Nothing else was said of it since.
     const int polls = controller.Count_Received('#');

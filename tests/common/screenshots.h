@@ -1,10 +1,14 @@
 #pragma once
 #include <QDir>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
+#include <QScreen>
 #include <QString>
+#include <QTest>
 #include <QWidget>
 #include <QtGlobal>
+#include <gtest/gtest.h>
 
 // Pictures of windows for a person to look at. They are written only when a folder is named in
 // VIRETO_SCREENSHOT_DIR, and only into that folder, so a test run leaves nothing behind and parallel runs never
@@ -36,6 +40,28 @@ inline bool Keep_Picture(const QImage& image, const QString& name)
 inline bool Keep_Picture(const QPixmap& pixmap, const QString& name)
 {
     return !Screenshots_Wanted() || Keep_Picture(pixmap.toImage(), name);
+}
+
+// The whole screen as the fitter sees it at a step of a test, named by the test and the step, when pictures are
+// wanted (under a real X server it is the server's own picture).
+inline void Keep_Screen(const char* step)
+{
+    if (!Screenshots_Wanted())
+        return;
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    // The server shows what the windows painted once they have had the time to paint it.
+    QTest::qWait(300);
+    const QSize size = screen->size();
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    QString name = QStringLiteral("%1_%2_%3x%4.png")
+                       .arg(QLatin1String(test ? test->test_suite_name() : "screen"), QLatin1String(step))
+                       .arg(size.width())
+                       .arg(size.height());
+    name.replace(u' ', u'_');
+    name.replace(u'/', u'_');
+    Keep_Picture(screen->grabWindow(0), name);
 }
 
 // A widget's picture; the widget is grabbed only when the picture is wanted.

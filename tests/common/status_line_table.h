@@ -11,8 +11,6 @@
 #include "screenshots.h"
 #include "test_support.h"
 #include <QColor>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QString>
 #include <QTest>
 #include <functional>
@@ -34,6 +32,9 @@ struct Status_Line_Reading {
     QString Percent;
     // The texts of the status messages the program holds (the ring the strip turns through).
     QStringList Messages;
+    // What the fitter cannot read whole where the status line is shown: a text wider than its field, or cut short
+    // (the window's fit rule).
+    QStringList Cut;
 };
 
 struct Status_Line_Program {
@@ -61,9 +62,9 @@ namespace status_line_table
 
 inline std::string Describe(const Status_Line_Reading& r)
 {
-    return QStringLiteral("port \"%1\" %2, connection \"%3\" %4, percent \"%5\", messages [%6]")
+    return QStringLiteral("port \"%1\" %2, connection \"%3\" %4, percent \"%5\", messages [%6], cut [%7]")
         .arg(r.Port, r.Port_Colour.name(), r.Connection, r.Connection_Colour.name(), r.Percent,
-            r.Messages.join(QStringLiteral(" | ")))
+            r.Messages.join(QStringLiteral(" | ")), r.Cut.join(QStringLiteral(" | ")))
         .toStdString();
 }
 
@@ -98,27 +99,6 @@ inline void Expect_No_Contradiction(
     }
 }
 
-// The whole screen as the fitter sees it in the row's state, when pictures are wanted (under a real X server it is
-// the server's own picture).
-inline void Keep_Screen(const char* row)
-{
-    if (!test_support::Screenshots_Wanted())
-        return;
-    QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    // The server shows what the windows painted once they have had the time to paint it.
-    QTest::qWait(300);
-    const QSize size = screen->size();
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    QString name = QStringLiteral("%1_%2_%3x%4.png")
-                       .arg(QLatin1String(test ? test->test_suite_name() : "status_line"), QLatin1String(row))
-                       .arg(size.width())
-                       .arg(size.height());
-    name.replace(u' ', u'_');
-    test_support::Keep_Picture(screen->grabWindow(0), name);
-}
-
 // Waits for the row's state on the program's status line (at most `ms`), then checks it.
 inline void Expect_Row(const Status_Line_Program& program, const Link_Status& state, int ms)
 {
@@ -135,6 +115,7 @@ inline void Expect_Row(const Status_Line_Program& program, const Link_Status& st
                       << fields.Connection.Text.toStdString() << "\" "
                       << program.Colour(fields.Connection.Colour_Item).name().toStdString() << "; shown "
                       << Describe(shown);
+    EXPECT_TRUE(shown.Cut.isEmpty()) << Describe(shown);
     Expect_No_Contradiction(program, state, shown);
 }
 
@@ -197,7 +178,7 @@ inline void Run_Status_Line_Table(const Status_Line_Program& program)
         // Still the loader's label once an open port without a controller would have been named.
         QTest::qWait(Link_Health_View::No_Controller_Ms + 500);
         Expect_Row(program, { S::Loader, {} }, 0);
-        status_line_table::Keep_Screen("loader");
+        test_support::Keep_Screen("loader");
         program.Stop();
     }
     {
@@ -206,12 +187,12 @@ inline void Run_Status_Line_Table(const Status_Line_Program& program)
         {
             SCOPED_TRACE("no data yet");
             Expect_Row(program, { S::Searching, {} }, 0);
-            status_line_table::Keep_Screen("no data yet");
+            test_support::Keep_Screen("no data yet");
         }
         {
             SCOPED_TRACE("nobody answers");
             Expect_Row(program, { S::No_Controller, program.Port() }, Link_Health_View::No_Controller_Ms + 3000);
-            status_line_table::Keep_Screen("nobody answers");
+            test_support::Keep_Screen("nobody answers");
         }
         program.Stop();
     }
@@ -223,7 +204,7 @@ inline void Run_Status_Line_Table(const Status_Line_Program& program)
         Link_Status state { S::No_Data, {} };
         state.Fault = c.Fault;
         Expect_Row(program, state, Link_Health_View::Loss_Ms + 10000);
-        status_line_table::Keep_Screen(c.Name);
+        test_support::Keep_Screen(c.Name);
         program.Stop();
     }
 }

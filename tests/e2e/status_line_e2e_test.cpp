@@ -7,6 +7,7 @@
 #include "status_line_table.h"
 #include "test_support.h"
 #include "ui2d/forms/form_viretogas.h"
+#include "window_fit.h"
 #include <QLabel>
 #include <gtest/gtest.h>
 
@@ -54,6 +55,9 @@ TEST_F(Status_Line_E2E, EachStateOfTheLinkHasItsTextAndColourOnTheMainWindow)
         r.Connection_Colour = Background(window()->Label_ConnectStatus);
         r.Percent = window()->Label_ConnectStatus_PerCent->text();
         r.Messages = Status_Line_Messages(Context);
+        for (QLabel* label :
+            { window()->Label_PortStatus, window()->Label_ConnectStatus, window()->Label_ConnectStatus_PerCent })
+            r.Cut << Window_Fit_Findings(*label);
         return r;
     };
     viretogas.Colour = [&](int item) {

@@ -1,6 +1,7 @@
 // A vector label keeps its text laid out between paints; what it draws is what a painter draws for the text in
 // the label's box.
 #include "platform/forms/vector_label.h"
+#include <QFontMetricsF>
 #include <QGraphicsScene>
 #include <QImage>
 #include <QPainter>
@@ -144,4 +145,65 @@ TEST(Vector_Label, DrawsItsTextAsThePainterDoesAfterEveryChange)
             EXPECT_EQ(Drawn(scene, scale), expected);
         }
     }
+}
+
+namespace
+{
+// Pixels of an image that are not black.
+int Ink(const QImage& image, const QRect& inside = {})
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) > 40 && (inside.isNull() || inside.contains(x, y)))
+                ++count;
+    return count;
+}
+} // namespace
+
+// A device path with a part longer than its label's line is broken inside that part when the label breaks long
+// words: every glyph is drawn inside the box, over as many lines as the label says it needs; broken only where the
+// text allows it, the part is cut by the box.
+TEST(Vector_Label, ALongWordBrokenIntoLinesIsDrawnWholeInsideItsBox)
+{
+    const QString text = QStringLiteral("/dev/usb_FTDI_FT232R_UART_A5028 Open");
+    QGraphicsScene scene(QRectF(QPointF(0, 0), QSizeF(Canvas)));
+    auto* label = new Vector_Label(nullptr, QStringLiteral("HudLabel_Port"), text);
+    scene.addItem(label);
+    label->Set_Word_Wrap(true);
+    const QRect box(10, 4, 60, 84);
+    label->Set_Bounds(box.x(), box.y(), box.width(), box.height());
+    // The whole text on one line, drawn where nothing cuts it.
+    QImage whole(QSize(600, 60), QImage::Format_ARGB32_Premultiplied);
+    whole.fill(Qt::black);
+    {
+        QPainter painter(&whole);
+        painter.setFont(label->Font());
+        painter.setPen(label->Colour());
+        painter.drawText(QPointF(2, 40), text);
+    }
+    const int glyphs = Ink(whole);
+    ASSERT_GT(glyphs, 100);
+
+    const int at_blanks = Ink(Drawn(scene, 1));
+
+    EXPECT_LT(at_blanks, glyphs * 8 / 10) << "a path longer than the box is cut where it only breaks at blanks";
+
+    label->Set_Break_Long_Words(true);
+    const QImage broken = Drawn(scene, 1);
+
+    EXPECT_NEAR(Ink(broken), glyphs, glyphs / 10);
+    EXPECT_EQ(Ink(broken, box), Ink(broken));
+    // Three lines or more, and the height the label asks for holds them.
+    const qreal line = QFontMetricsF(label->Font()).height();
+    EXPECT_GE(label->Wrapped_Height(box.width()), 3 * line - 1);
+    int first_row = -1, last_row = 0;
+    for (int y = 0; y < broken.height(); ++y)
+        for (int x = 0; x < broken.width(); ++x)
+            if (qGray(broken.pixel(x, y)) > 40) {
+                first_row = first_row < 0 ? y : first_row;
+                last_row = y;
+            }
+    EXPECT_GT(last_row - first_row, 2 * line);
+    EXPECT_LE(last_row - first_row, label->Wrapped_Height(box.width()));
 }

@@ -12,6 +12,7 @@
 #include "ui3d/forms/form_3d_tools.h"
 #include "ui3d/forms/form_clb_3d.h"
 #include "ui3d/forms/form_ldr.h"
+#include "vector_fit.h"
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFontMetricsF>
@@ -132,12 +133,10 @@ TEST_F(Sorvik_Control_E2E, LabelsFollowTheLinkAndPAndGSwitchTheController)
     EXPECT_EQ(Context.Link.Pending_Request, 0);
     ASSERT_TRUE(test_support::Wait_Until([&] { return Context.Link.Link_Connected; }, 20000));
     ASSERT_TRUE(test_support::Wait_Until([&] { return tools.Quality_Label()->Text() == "100%"; }, 5000));
-    // The whole name in the hint; the label shows it whole when it fits, else shortened in its middle.
+    // The whole name on the label, broken into lines where it is long.
     const QString port_text = Tools_3D_Port_Text(Ports[0]) + " " + Context.Lang_Text(QStringLiteral("Open"));
-    EXPECT_EQ(tools.Port_Label()->toolTip(), port_text);
-    EXPECT_TRUE(tools.Port_Label()->Text() == port_text || tools.Port_Label()->Text().contains(QChar(0x2026)))
-        << tools.Port_Label()->Text().toStdString();
-    EXPECT_TRUE(tools.Port_Label()->Text().endsWith(Context.Lang_Text(QStringLiteral("Open"))));
+    EXPECT_EQ(tools.Port_Label()->Text(), port_text);
+    EXPECT_TRUE(Vector_Fit_Findings(tools).isEmpty()) << Vector_Fit_Findings(tools).join('\n').toStdString();
     EXPECT_EQ(tools.Port_Label()->Colour().rgba(), 0xFFA4F964u);
     EXPECT_FALSE(tools.Device_Label()->Text().isEmpty());
     EXPECT_NE(tools.Device_Label()->Text(), Context.Lang_Text(QStringLiteral("Not_Connect")));
@@ -225,7 +224,7 @@ TEST_F(Sorvik_Control_E2E, UnpluggedPortShowsKind20AndItsReturnReopensAndClosesT
     TForm_3D_MSG& msg = *Program->Form_3D_MSG;
     ASSERT_TRUE(test_support::Wait_Until([&] { return msg.isVisible() && msg.MSG_3D_Kind() == 20; }, 20000));
     EXPECT_EQ(msg.Message_Label()->Text(), Context.Lang_Text(QStringLiteral("Error_ComPort_UnBlock")));
-    EXPECT_EQ(Program->Form_3D_Tools->Port_Label()->toolTip(), Tools_3D_Port_Text(Ports[0]));
+    EXPECT_EQ(Program->Form_3D_Tools->Port_Label()->Text(), Tools_3D_Port_Text(Ports[0]));
     // Plugged in again: the port reopens, the controller answers and the message closes.
     Ports.clear();
     Add_Emulator(QStringLiteral("ttyUSB0"));

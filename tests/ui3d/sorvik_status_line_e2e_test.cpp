@@ -8,6 +8,7 @@
 #include "test_support.h"
 #include "ui3d/forms/form_3d_tools.h"
 #include "ui3d/forms/sorvik_program.h"
+#include "vector_fit.h"
 #include <gtest/gtest.h>
 
 using emulator::Controller_State;
@@ -48,13 +49,14 @@ TEST_F(Sorvik_Status_Line_E2E, EachStateOfTheLinkHasItsTextAndColourOnTheControl
     };
     sorvik.Read = [&] {
         Status_Line_Reading r;
-        // A text too wide for its label is cut there and whole in its hint.
-        r.Port = tools()->Port_Label()->toolTip();
+        // What the labels show, and that the window shows each whole.
+        r.Port = tools()->Port_Label()->Text();
         r.Port_Colour = tools()->Port_Label()->Colour();
         r.Connection = tools()->Device_Label()->Text();
         r.Connection_Colour = tools()->Device_Label()->Colour();
         r.Percent = tools()->Quality_Label()->Text();
         r.Messages = Status_Line_Messages(Context);
+        r.Cut = Vector_Fit_Findings(*tools());
         return r;
     };
     sorvik.Colour = [&](int item) { return Program->Colour_Of_Item(item); };

@@ -1,7 +1,10 @@
 #include "grab_checks.h"
+#include "link/link_view.h"
+#include "link/status_ring.h"
 #include "screenshots.h"
 #include "started_sorvik.h"
 #include "ui3d/config_window/form_3d_cfg.h"
+#include "ui3d/forms/form_3d_tools.h"
 #include "ui3d/forms/form_clb_3d.h"
 #include "ui3d/forms/live_traces_view_3d.h"
 #include "ui3d/forms/osc_3d_view.h"
@@ -82,5 +85,52 @@ TEST_F(Sorvik_Window_Fit, EveryTextFitsAndEveryControlLiesInsideItsWindow)
             Judge(cfg, QStringLiteral("cfg_%1_").arg(page) + size);
         }
         cfg.close();
+    }
+}
+
+// The Control window in each state of the link, on a port whose path is as long as a test folder's, and with a long
+// warning on its status line, at both screen sizes: every text is shown whole, none cut short, and the window keeps
+// its height.
+TEST_F(Sorvik_Window_Fit, TheControlWindowShowsTheLinksTextsWhole)
+{
+    using S = Link_Status::State;
+    const QString port = QStringLiteral("/tmp/test_e2e-UafHxw/ttyUSB0");
+    struct Row {
+        const char* Name;
+        Link_Status Status;
+        bool Connected;
+    };
+    const Row rows[] = {
+        { "closed", { S::Port_Closed, port }, false },
+        { "searching", { S::Searching, port }, false },
+        { "nobody", { S::No_Controller, port }, false },
+        { "loader", { S::Loader, port }, false },
+        { "late", { S::No_Data, port, Link_Fault::Late_Reply, 20 }, true },
+        { "unanswered", { S::No_Data, port, Link_Fault::No_Reply, 10 }, true },
+        { "live", { S::Live, port, Link_Fault::None, 100 }, true },
+    };
+    for (const QSize screen : { QSize(1366, 768), QSize(1920, 1080) }) {
+        SCOPED_TRACE(screen.width());
+        Program.reset();
+        Start_On(screen);
+        Context.Settings->Set_Port(port);
+        TForm_3D_Tools& tools = *Program->Form_3D_Tools;
+        const int height = tools.height();
+        for (const Row& row : rows) {
+            SCOPED_TRACE(row.Name);
+            Context.Link.Port_Open = row.Status.Now != S::Port_Closed;
+            Context.Link.Link_Connected = row.Connected;
+            Context.Link.Controller_Name = QStringLiteral("Dunmar 4");
+            Program->Form_CLB_3D->Show_Link_Status(row.Status);
+            Judge(tools, QStringLiteral("control_%1_%2").arg(QLatin1String(row.Name)).arg(screen.width()));
+            EXPECT_EQ(tools.height(), height);
+        }
+        Program->Tools_3D_Show_Status_Message(
+            QStringLiteral("A temperature was not written: the temperature table %1 is missing, so the controller "
+                           "keeps its own value. Put the table back and send again.")
+                .arg(Base.filePath(QStringLiteral("Sorvik.dat"))),
+            Status_Colour_Warning);
+        Judge(tools, QStringLiteral("control_status_%1").arg(screen.width()));
+        EXPECT_EQ(tools.height(), height);
     }
 }

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 Vector_Label::Vector_Label(QGraphicsItem* parent, const QString& name, const QString& text)
     : Vector_Item(parent, name)
@@ -56,6 +57,65 @@ void Vector_Label::Set_Word_Wrap(bool on)
     if (on == Wrap)
         return;
     Wrap = on;
+    Laid_Out_Valid = false;
+    Laid_Out_Ink.reset();
+    update();
+}
+
+namespace
+{
+// A text broken into lines as a label lays it out in its box; returns the height of all lines.
+qreal Break_Into_Lines(QTextLayout& layout, qreal line_width, qreal box_height)
+{
+    const QFontMetricsF metrics(layout.font());
+    const qreal leading = metrics.leading();
+    qreal height = -leading;
+    layout.beginLayout();
+    for (;;) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(line_width);
+        height += leading;
+        // Lines start on whole pixels.
+        height = std::ceil(height);
+        line.setPosition(QPointF(0, height));
+        height += line.ascent() + line.descent();
+        // Lines below the box are not drawn.
+        if (height >= box_height)
+            break;
+    }
+    layout.endLayout();
+    return height;
+}
+
+QTextOption Wrap_Option(Qt::LayoutDirection direction, bool break_words)
+{
+    QTextOption option;
+    option.setTextDirection(direction);
+    option.setAlignment(Qt::AlignLeft);
+    if (break_words)
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    return option;
+}
+} // namespace
+
+qreal Vector_Label::Wrapped_Height(qreal width) const
+{
+    if (Text_.isEmpty())
+        return QFontMetricsF(Font_).height();
+    QString text = Text_;
+    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(text, Font_);
+    layout.setTextOption(Wrap_Option(Qt::LeftToRight, Break_Words));
+    return Break_Into_Lines(layout, std::max<qreal>(0, width), std::numeric_limits<qreal>::max());
+}
+
+void Vector_Label::Set_Break_Long_Words(bool on)
+{
+    if (on == Break_Words)
+        return;
+    Break_Words = on;
     Laid_Out_Valid = false;
     Laid_Out_Ink.reset();
     update();
@@ -142,36 +202,15 @@ void Vector_Label::Lay_Out_Lines(const QPainter& painter)
     const QFont font = painter.font();
     lines->Layout.setText(text);
     lines->Layout.setFont(font);
-    QTextOption option;
-    option.setTextDirection(painter.layoutDirection());
-    option.setAlignment(Qt::AlignLeft);
-    lines->Layout.setTextOption(option);
+    lines->Layout.setTextOption(Wrap_Option(painter.layoutDirection(), Break_Words));
     lines->Layout.setCacheEnabled(true);
-    const QFontMetricsF metrics(font);
     if (text.isEmpty()) {
-        lines->Height = metrics.height();
+        lines->Height = QFontMetricsF(font).height();
     } else {
         const qreal line_width = Wrap ? std::max<qreal>(0, box.width()) : qreal(0x01000000);
-        const qreal leading = metrics.leading();
-        qreal height = -leading;
-        lines->Layout.beginLayout();
-        for (;;) {
-            QTextLine line = lines->Layout.createLine();
-            if (!line.isValid())
-                break;
-            line.setLineWidth(line_width);
-            height += leading;
-            // Lines start on whole pixels.
-            height = std::ceil(height);
-            line.setPosition(QPointF(0, height));
-            height += line.ascent() + line.descent();
-            lines->Width = std::max(lines->Width, line.naturalTextWidth());
-            // Lines below the box are not drawn.
-            if (height >= box.height())
-                break;
-        }
-        lines->Layout.endLayout();
-        lines->Height = height;
+        lines->Height = Break_Into_Lines(lines->Layout, line_width, box.height());
+        for (int i = 0; i < lines->Layout.lineCount(); ++i)
+            lines->Width = std::max(lines->Width, lines->Layout.lineAt(i).naturalTextWidth());
     }
     Laid_Out_Lines = std::move(lines);
     Laid_Out_Valid = true;

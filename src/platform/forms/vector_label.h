@@ -25,6 +25,12 @@ public:
     Qt::Alignment Alignment_Of() const { return Alignment; }
     void Set_Word_Wrap(bool on);
     bool Word_Wrap() const { return Wrap; }
+    // A word-wrapped label breaks a word longer than a line (a device path) where the line ends; otherwise only
+    // at blanks, as the painter does.
+    void Set_Break_Long_Words(bool on);
+    bool Break_Long_Words() const { return Break_Words; }
+    // The height of its text in its font broken into lines `width` wide as it breaks it when word-wrapped.
+    qreal Wrapped_Height(qreal width) const;
 
 protected:
     void Paint(QPainter& painter) override;
@@ -60,4 +66,5 @@ private:
     QColor Colour_ { Qt::white };
     Qt::Alignment Alignment = Qt::AlignLeft | Qt::AlignVCenter;
     bool Wrap = false;
+    bool Break_Words = false;
 };

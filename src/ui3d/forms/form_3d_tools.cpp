@@ -7,6 +7,7 @@
 #include "ui3d/text_helpers_3d.h"
 #include <QCloseEvent>
 #include <QFontMetricsF>
+#include <cmath>
 
 namespace
 {
@@ -102,12 +103,15 @@ TForm_3D_Tools::TForm_3D_Tools(QWidget* parent)
     for (const Window_Button& b : Window_Buttons)
         Add_Button(buttons, b.Name, b.Text, b.Column == 0 ? 4 : 88, 4 + 24 * b.Row);
 
-    Vector_Panel* status = Add_Panel(&layout, "HudPanel4", 4, 420, 172, 19);
-    Status = Add_Label_3D(status, "HudLabel_Din_Indic", QStringLiteral("Indication"), 2, 2, 168, 15, Qt::AlignCenter);
+    Status_Panel = Add_Panel(&layout, "HudPanel4", 4, 420, 172, 19);
+    Status = Add_Label_3D(
+        Status_Panel, "HudLabel_Din_Indic", QStringLiteral("Indication"), 2, 2, 168, 15, Qt::AlignCenter);
 
-    Vector_Panel* link = Add_Panel(&layout, "HudPanel2", 4, 439, 86, 80);
+    Link_Panel = Add_Panel(&layout, "HudPanel2", 4, 439, 86, 80);
+    Vector_Panel* link = Link_Panel;
     Device = Add_Label_3D(link, "HudLabel_3D_Tools_Device", {}, 3, 1, 81, 15);
-    Version = Add_Label_3D(link, "HudLabel_3D_Tools_Version", {}, 3, 13, 81, 15);
+    // The version is short: the link quality takes the right end of its row.
+    Version = Add_Label_3D(link, "HudLabel_3D_Tools_Version", {}, 3, 13, 56, 15);
     Date = Add_Label_3D(link, "HudLabel_3D_Tools_Date", {}, 3, 27, 81, 15);
     Search = new Vector_Button(link, QStringLiteral("HudButton_3D_Tools_SearchPort"), QStringLiteral("Select port"));
     Search->Set_Bounds(3, 45, 80, 16);
@@ -115,8 +119,8 @@ TForm_3D_Tools::TForm_3D_Tools(QWidget* parent)
         if (Services)
             Services->Start_Port_Search();
     });
-    // Device paths are longer than port names of other systems: the label takes the room up to the quality.
-    Port = Add_Label_3D(link, "HudLabel_3D_Tools_Port", {}, 9, 63, 52, 15);
+    // Device paths are longer than port names of other systems: the label takes the panel's width beside the lamp.
+    Port = Add_Label_3D(link, "HudLabel_3D_Tools_Port", {}, 9, 63, 76, 15);
     Port->Set_Hit_Test(true);
     QFont port_font = Port->Font();
     port_font.setPixelSize(9);
@@ -125,11 +129,17 @@ TForm_3D_Tools::TForm_3D_Tools(QWidget* parent)
     Lamp_->Set_Bounds(2, 65, 5, 10);
     Lamp_->Set_Fill(QColor(0x40, 0x40, 0x40));
     Lamp_->setVisible(false);
-    Quality = Add_Label_3D(link, "HudLabel_3D_Tools_Port_Stabil", QStringLiteral("100%"), 61, 63, 24, 15,
+    Quality = Add_Label_3D(link, "HudLabel_3D_Tools_Port_Stabil", QStringLiteral("100%"), 59, 13, 26, 15,
         Qt::AlignRight | Qt::AlignVCenter);
     Quality->Set_Font(port_font);
+    // The status line and the link's texts are shown whole: they break into lines and the window makes room.
+    for (Vector_Label* label : { Status, Device, Version, Date, Port }) {
+        label->Set_Word_Wrap(true);
+        label->Set_Break_Long_Words(true);
+    }
 
-    Vector_Panel* pult = Add_Panel(&layout, "HudPanel_3D_Tools_Pult", 94, 439, 82, 80);
+    Pult_Panel = Add_Panel(&layout, "HudPanel_3D_Tools_Pult", 94, 439, 82, 80);
+    Vector_Panel* pult = Pult_Panel;
     auto* pult_p = Add_Button(pult, "HudButton_3D_Tools_Pult_P", "P", 4, 4);
     pult_p->Set_Size(QSizeF(35, 22));
     auto* pult_g = Add_Button(pult, "HudButton_3D_Tools_Pult_G", "G", 43, 4);
@@ -157,6 +167,7 @@ TForm_3D_Tools::TForm_3D_Tools(QWidget* parent)
     Right_Button_Page(Port, 39);
     Right_Button_Page(Version, 43);
     Version->Set_Hit_Test(true);
+    Lay_Out_Link_Area();
 }
 
 Vector_Button* TForm_3D_Tools::Add_Button(Vector_Panel* panel, const char* name, const char* text, qreal x, qreal y)
@@ -223,14 +234,15 @@ void TForm_3D_Tools::Tools_3D_Apply_Texts(const std::function<QString(const QStr
     if (auto* adj = Find_As<Vector_Button>(QStringLiteral("Button_3D_Tools_ADJ")))
         adj->Set_Text(lang_text(QStringLiteral("TabSheet_ACB_Adjustment")));
     Search->Set_Text(lang_text(QStringLiteral("Button_3D_Tools_SearchPort")));
+    Lay_Out_Link_Area();
     if (auto* jet = Find_As<Vector_Label>(QStringLiteral("HudLabel_JET")))
         jet->Set_Text(lang_text(QStringLiteral("Label_GEN_Jets")));
 }
 
 namespace
 {
-// The port label and the cylinder note are narrow: a long text is drawn smaller, and if still too long shortened in
-// its middle (the end of a device name tells the ports apart); the whole text stays in the hint.
+// The cylinder note has one line under the injectors: a long text is drawn smaller, and if still too long shortened
+// in its middle; the whole text stays in the hint.
 void Set_Fitted_Label(Vector_Label& label, const QString& text)
 {
     QFont font = label.Font();
@@ -253,9 +265,9 @@ void TForm_3D_Tools::Tools_3D_Show_Link_Status(const Tools_3D_Link_Status& s)
 {
     // An open port where nobody answers is not shown as a good one.
     const bool warning = s.Port_Open && !s.Connected && !s.Port_Warning.isEmpty();
-    Set_Fitted_Label(*Port,
-        warning ? s.Port_Warning
-                : Tools_3D_Port_Text(s.Port_Name) + QLatin1Char(' ') + (s.Port_Open ? s.Open_Text : s.Close_Text));
+    Port->Set_Text(warning
+            ? s.Port_Warning
+            : Tools_3D_Port_Text(s.Port_Name) + QLatin1Char(' ') + (s.Port_Open ? s.Open_Text : s.Close_Text));
     Port->Set_Colour(warning ? s.Warning_Colour : s.Port_Open ? s.Open_Colour : s.Close_Colour);
     if (s.Connected) {
         Date->Set_Text(s.Date);
@@ -278,22 +290,70 @@ void TForm_3D_Tools::Tools_3D_Show_Link_Status(const Tools_3D_Link_Status& s)
         Show_Link_Quality(QStringLiteral("0%"), s.Close_Colour);
     else
         Show_Link_Quality(s.Percent, s.Percent_Colour);
+    Lay_Out_Link_Area();
 }
 
 void TForm_3D_Tools::Tools_3D_Show_Device(const QString& text, const QColor& colour)
 {
     Device->Set_Text(text);
     Device->Set_Colour(colour);
+    Lay_Out_Link_Area();
 }
 
 void TForm_3D_Tools::Tools_3D_Show_Status_Message(const QString& text, const QColor& colour)
 {
-    // The line keeps the chosen font: a text too long for it ends in an ellipsis and is whole in the hint.
-    const QFontMetricsF metrics(Status->Font());
-    const bool cut = metrics.horizontalAdvance(text) > Status->Width();
-    Status->Set_Text(cut ? metrics.elidedText(text, Qt::ElideRight, Status->Width()) : text);
-    Status->setToolTip(cut ? text : QString());
+    // The line keeps the chosen font and breaks a long text into lines.
+    Status->Set_Text(text);
     Status->Set_Colour(colour);
+    Lay_Out_Link_Area();
+}
+
+void TForm_3D_Tools::Lay_Out_Link_Area()
+{
+    // A label as high as its text's lines, at least its design height.
+    const auto height_of
+        = [](const Vector_Label& label) { return std::max<qreal>(15, std::ceil(label.Wrapped_Height(label.Width()))); };
+    const qreal status_height = height_of(*Status);
+    Status->Set_Size(QSizeF(Status->Width(), status_height));
+    Status_Panel->Set_Size(QSizeF(Status_Panel->Width(), status_height + 4));
+
+    // From the top: the controller's name (or the connection's state), its version beside the link quality, its
+    // date; from the bottom: the port search button and the port. A label of more lines than one pushes the rest
+    // down, and the panel grows when the two meet.
+    constexpr qreal Row = 12;
+    const qreal device_height = height_of(*Device);
+    Device->Set_Size(QSizeF(Device->Width(), device_height));
+    qreal top = 1 + device_height - 3;
+    Version->Set_Position(QPointF(Version->x(), top));
+    Version->Set_Size(QSizeF(Version->Width(), height_of(*Version)));
+    Quality->Set_Position(QPointF(Quality->x(), top));
+    top += Version->Height() - 1;
+    Date->setVisible(!Date->Text().isEmpty());
+    if (Date->isVisible()) {
+        Date->Set_Position(QPointF(Date->x(), top));
+        Date->Set_Size(QSizeF(Date->Width(), height_of(*Date)));
+        top += Date->Height();
+    }
+    const qreal port_height = height_of(*Port);
+    const qreal search_height = Search->isVisible() ? Search->Height() + 2 : 0;
+    constexpr qreal Design_Link_Height = 80;
+    const qreal link_height = std::max(Design_Link_Height, top + search_height + port_height + 2 + Row / 4);
+    const qreal port_top = link_height - 2 - port_height;
+    Port->Set_Bounds(Port->x(), port_top, Port->Width(), port_height);
+    Lamp_->Set_Position(QPointF(Lamp_->x(), port_top + 2));
+    Search->Set_Position(QPointF(Search->x(), port_top - search_height));
+
+    const qreal link_top = Status_Panel->y() + Status_Panel->Height();
+    Link_Panel->Set_Bounds(Link_Panel->x(), link_top, Link_Panel->Width(), link_height);
+    Pult_Panel->Set_Bounds(Pult_Panel->x(), link_top, Pult_Panel->Width(), link_height);
+    // The layout is as high as its content needs: the window's height stays, its content is scaled to it.
+    const int grown = int(std::max<qreal>(0, std::ceil(link_top + link_height + 3 - Design_Layout_Height)));
+    const int grown_before = Design_Size().height() - Design_Client.height();
+    if (grown != grown_before) {
+        QRectF layout = Design_Layout();
+        layout.setHeight(layout.height() - grown_before + grown);
+        Set_Design(QSize(Design_Client.width(), Design_Client.height() + grown), layout);
+    }
 }
 
 void TForm_3D_Tools::Tools_3D_Show_Cylinder_Note(const QString& text, const QColor& colour)
@@ -306,8 +366,9 @@ void TForm_3D_Tools::Tools_3D_Show_Cylinder_Note(const QString& text, const QCol
 
 void TForm_3D_Tools::Show_Port_Text(const QString& text, const QColor& colour)
 {
-    Set_Fitted_Label(*Port, text);
+    Port->Set_Text(text);
     Port->Set_Colour(colour);
+    Lay_Out_Link_Area();
 }
 
 void TForm_3D_Tools::Show_Link_Quality(const QString& text, const QColor& colour)

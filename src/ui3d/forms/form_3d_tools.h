@@ -131,9 +131,15 @@ private:
     bool Locked = false;
     std::vector<QPointer<Vector_Item>> Locked_Items;
     Vector_Button* Add_Button(Vector_Panel* panel, const char* name, const char* text, qreal x, qreal y);
+    // Places the status line, the link panel and the switch panel beside it by their texts' lines; the layout
+    // grows by what they need beyond their design height.
+    void Lay_Out_Link_Area();
     void Right_Button_Page(Vector_Item* item, int page);
 
     Tools_3D_Services* Services = nullptr;
+    Vector_Panel* Status_Panel = nullptr;
+    Vector_Panel* Link_Panel = nullptr;
+    Vector_Panel* Pult_Panel = nullptr;
     Vector_Label* Port = nullptr;
     Vector_Label* Device = nullptr;
     Vector_Label* Version = nullptr;
