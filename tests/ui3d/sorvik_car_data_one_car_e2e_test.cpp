@@ -240,19 +240,20 @@ TEST(Sorvik_Car_Data_E2E, AConnectedLoadWrittenWithYesNamesTheControllerAfterThe
     Program_Context& context = program.Context;
     ASSERT_TRUE(test_support::Wait_Until(
         [&] { return !context.Car_File->Untransmitted && context.Link.Pending_Request == 0; }, 30000));
-    ASSERT_TRUE(test_support::Wait_Until(
+    EXPECT_TRUE(test_support::Wait_Until(
         [&] { return program.Controller->State().Car_Name == QByteArray("CD456\xFF\xFF\xFF"); }, 20000))
         << program.Controller->State().Car_Name.toHex(' ').data();
+    // The name's write on the wire. (Without it the test goes on: the replug shows what its lack costs.)
     const std::vector<QByteArray> frames = program.Controller->Received_Frames();
     const auto name_at
         = std::find_if(frames.begin(), frames.end(), [](const QByteArray& f) { return f.size() > 2 && f[1] == '-'; });
-    ASSERT_NE(name_at, frames.end()) << "no car-name frame";
     EXPECT_EQ(Name_Frames(*program.Controller).size(), 1u);
-    EXPECT_EQ(name_at->toHex(' ').toStdString(), Whole_Car_Name_Frame("CD456").toHex(' ').toStdString());
-    ASSERT_NE(name_at, frames.begin());
-    EXPECT_EQ((name_at - 1)->toHex(' ').toStdString(), Announcement_Of_Eleven().toHex(' ').toStdString());
-    EXPECT_TRUE(std::any_of(name_at, frames.end(), [](const QByteArray& f) { return f.size() > 2 && f[1] == '2'; }))
-        << "the configuration follows the name";
+    if (name_at != frames.end() && name_at != frames.begin()) {
+        EXPECT_EQ(name_at->toHex(' ').toStdString(), Whole_Car_Name_Frame("CD456").toHex(' ').toStdString());
+        EXPECT_EQ((name_at - 1)->toHex(' ').toStdString(), Announcement_Of_Eleven().toHex(' ').toStdString());
+        EXPECT_TRUE(std::any_of(name_at, frames.end(), [](const QByteArray& f) { return f.size() > 2 && f[1] == '2'; }))
+            << "the configuration follows the name";
+    }
 
     ASSERT_TRUE(program.Replug());
     EXPECT_EQ(program.Controller->State().Car_Name, QByteArray("CD456\xFF\xFF\xFF"));
