@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QScreen>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -124,11 +125,15 @@ public:
             if (!box || !box->isVisible() || !box->button(answer))
                 return;
             asked << box->text();
-            if (QScreen* screen = box->screen(); screen && test_support::Screenshots_Wanted())
+            if (QScreen* screen = box->screen(); screen && test_support::Screenshots_Wanted()) {
+                // The box painted on the screen first.
+                answerer.stop();
+                QTest::qWait(300);
                 test_support::Keep_Picture(screen->grabWindow(0),
                     QStringLiteral("sorvik_loaded_question_%1x%2.png")
                         .arg(screen->size().width())
                         .arg(screen->size().height()));
+            }
             box->button(answer)->click();
         });
         answerer.start(10);
