@@ -257,6 +257,8 @@ public:
     // At the start of a transmission: the car name due becomes the name to write into the controller. True when
     // the name is to be written.
     bool CFG_Car_Name_To_Write();
+    // The car-data save wrote this name into the controller.
+    void Car_Name_Written(const QString& name) { Controller_Name_ = name; }
     // After a configuration transmission: the car file is saved when one is
     // named and the configuration changed since the last save.
     std::optional<Car_File_Result> CFG_Save_After_Transmission();
