@@ -531,10 +531,12 @@ void Car_File_Class::Car_File_From_Controller(const QByteArray& name_bytes)
     const QByteArray name = Controller_Car_Name_Bytes(name_bytes);
     if (name.isEmpty()) {
         Config.Car_Name.clear();
+        Controller_Name_.clear();
         Settings.CFG_File_Name.clear();
         return;
     }
     Config.Car_Name = Decode(name);
+    Controller_Name_ = Config.Car_Name;
     const QString file_name = Car_File_Name_Of_Number(Config.Car_Name);
     if (file_name.isEmpty()) {
         // A name that is no plain file name ("../x", "a/b") names no car file.
@@ -677,15 +679,29 @@ void Car_File_Class::Discard_Unsent_Edits()
             Set_Member_Text(Config, *d, Member_Text(kept, *d));
 }
 
-bool Car_File_Class::CFG_Car_Name_To_Write()
+QString Car_File_Class::Car_Name_Due() const
 {
     if (!Hooks.Keeps_Car_ID())
-        return false;
+        return {};
     const QString number = Car_Number();
     // Without a car number there is no name to give: the controller keeps the one it has.
-    if (number.isEmpty() || number == Config.Car_Name)
+    if (number.isEmpty() || number == Controller_Car_Name())
+        return {};
+    return number;
+}
+
+QString Car_File_Class::Controller_Car_Name() const
+{
+    return Variant == Program_Variant::Sorvik ? Controller_Name_ : Config.Car_Name;
+}
+
+bool Car_File_Class::CFG_Car_Name_To_Write()
+{
+    const QString name = Car_Name_Due();
+    if (name.isEmpty())
         return false;
-    Config.Car_Name = number;
+    Config.Car_Name = name;
+    Controller_Name_ = name;
     return true;
 }
 

@@ -247,11 +247,18 @@ public:
     void CFG_Leave_Current_File();
     // A configuration was received: the car file named at that moment gets both parts at the next save.
     void Configuration_Received();
-    // At the start of a transmission: on firmware that keeps the car name, a
-    // car number other than the stored name (exactly) becomes the name to
-    // write into the controller. True when the name is to be written; never
-    // without a car number.
+    // The car name a write of the configuration or the map carries first: on firmware that keeps a car name, the
+    // car number when the controller holds another name (exactly). Empty when none is due (no car number, or the
+    // controller holds it already).
+    QString Car_Name_Due() const;
+    // The car name the controller holds, as read or last written (Sorvik's configuration holds the car number in
+    // its place).
+    QString Controller_Car_Name() const;
+    // At the start of a transmission: the car name due becomes the name to write into the controller. True when
+    // the name is to be written.
     bool CFG_Car_Name_To_Write();
+    // The car-data save wrote this name into the controller.
+    void Car_Name_Written(const QString& name) { Controller_Name_ = name; }
     // After a configuration transmission: the car file is saved when one is
     // named and the configuration changed since the last save.
     std::optional<Car_File_Result> CFG_Save_After_Transmission();
@@ -381,6 +388,8 @@ private:
     std::optional<Configuration_And_File> Held_Edits;
     std::optional<Configuration_And_File> Read_Over_Edits;
     QString Held_Car_Name_;
+    // Sorvik: the car name the controller holds (its configuration's name is the car number).
+    QString Controller_Name_;
     bool Unsent = false;
     int Program_Changes = 0;
     bool Configuration_Transmitting = false;

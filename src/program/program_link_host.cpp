@@ -239,14 +239,10 @@ void Program_Link_Host::CLB_Transmit()
     Stamp_Configuration();
     // A controller that keeps a car name gets the car number first; the name's program then goes on with the map
     // (one more request per character on the gauge).
-    const bool name_first = Context.Car_File && Context.Car_File->CFG_Car_Name_To_Write();
-    const int steps = name_first ? 24 + 8 : 24;
-    if (name_first && Context.Link_Owner)
-        Context.Link_Owner->Car_Name_Leads_Into(4);
+    const bool name_first = Request_Transmission(Context, Request_Code::Transmit_Map, Request_Cause::Transmit);
     // The scripted protocol shows its own progress.
     if (Context.Link.Protocol_Class() != 0x17)
-        Show_Transmit_Progress(0, steps);
-    Set_Pending_Request(name_first ? 17 : 4, Request_Cause::Transmit);
+        Show_Transmit_Progress(0, name_first ? 24 + 8 : 24);
 }
 
 void Program_Link_Host::Stamp_Configuration()

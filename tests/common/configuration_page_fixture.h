@@ -40,8 +40,14 @@ public:
         return Dialog_Answer;
     }
     void Cylinder_Count_Applied(int count, bool) override { Cylinders_Applied.push_back(count); }
-    QString Controller_Car_Name() const override { return Controller_Name; }
-    void Car_Name_Leads_Into(int kind) override { Name_Leads.push_back(kind); }
+    // The program's answer: the name's write (17) in the transmission's place while a car name is due.
+    bool Request_Transmission(int kind, Request_Cause) override
+    {
+        Pending.push_back(Name_Due ? 17 : kind);
+        if (Name_Due)
+            Name_Leads.push_back(kind);
+        return Name_Due;
+    }
     // The influence limits: factors beyond +-Limit step toward 0 by 5; the lambda factor only while Power.
     std::optional<Influence_Limit> Limit_Basic_Influence(Configuration_Class& cfg, Basic_Influence f) override
     {
@@ -99,7 +105,7 @@ public:
     QString Dialog_Answer;
     QString Dialog_Folder;
     QString Dialog_Name;
-    QString Controller_Name;
+    bool Name_Due = false;
     std::vector<int> Name_Leads;
     std::vector<int> Sent;
     std::vector<int> Sent_Direct;
@@ -167,7 +173,6 @@ public:
     }
     void New_Client() override { Name = ".cfg"; }
     void Stamp_Save_Date_And_ID() override { ++Stamps; }
-    bool Keeps_Car_Name() const override { return true; }
     void Configuration_Transmission_Started() override { }
 
     QString Folder = "/cars";

@@ -666,6 +666,29 @@ TEST(Car_File, CarNameWriteAtATransmission)
     EXPECT_EQ(f.Config.Car_Name, QStringLiteral("X"));
 }
 
+// Sorvik's configuration holds the car number in the car name's place (a load sets it): the name due is decided by
+// what the controller holds, as read and as written.
+TEST(Car_File, SorvikDecidesTheCarNameByTheControllersOwn)
+{
+    Car_File_Fixture f(Program_Variant::Sorvik);
+    f.Car_File.Car_File_From_Controller(QByteArray(8, char(0xFF))); // a controller without a name
+    f.Settings.CFG_File_Name = "AB123.cfg";
+    f.Config.Car_Name = QStringLiteral("AB123"); // the loaded file's number
+    EXPECT_EQ(f.Car_File.Controller_Car_Name(), QString());
+    EXPECT_EQ(f.Car_File.Car_Name_Due(), QStringLiteral("AB123"));
+    EXPECT_TRUE(f.Car_File.CFG_Car_Name_To_Write());
+    EXPECT_EQ(f.Car_File.Controller_Car_Name(), QStringLiteral("AB123"));
+    EXPECT_EQ(f.Car_File.Car_Name_Due(), QString()) << "written once";
+    EXPECT_FALSE(f.Car_File.CFG_Car_Name_To_Write());
+    // A controller that calls itself so already gets no name.
+    f.Car_File.Car_File_From_Controller("CD456\xFF\xFF\xFF");
+    f.Settings.CFG_File_Name = "CD456.cfg";
+    EXPECT_EQ(f.Car_File.Car_Name_Due(), QString());
+    f.Hooks.Keeps_ID = false;
+    f.Settings.CFG_File_Name = "AB123.cfg";
+    EXPECT_EQ(f.Car_File.Car_Name_Due(), QString()) << "firmware without a car name";
+}
+
 TEST(Car_File, SaveAfterATransmissionOnlyWithANamedFileAndChanges)
 {
     Car_File_Fixture f;

@@ -13,7 +13,6 @@ class Link_Services : public Page_Services_Fake
 public:
     void Set_Pending_Request(int code, Request_Cause) override { Pending.push_back(code); }
     bool Show_Dialogs() const override { return Dialogs; }
-    QString Controller_Car_Name() const override { return {}; }
     QString Save_File_Dialog(const QString&, const QString&) override { return Chosen; }
     QString Open_File_Dialog(const QString&, const QString&) override { return Chosen; }
     // The fitter lets a save replace the file it names.

@@ -760,25 +760,17 @@ TEST_F(Page_Fixture, TransmitStampsAndWritesTheCarName)
     EXPECT_TRUE(Services.Pending.empty()) << "nothing without a controller";
     Connect();
     Files.Name = "AB123.cfg";
-    Services.Controller_Name = "AB123";
     Page.Button_CFG_TransmittClick();
     EXPECT_EQ(Services.Pending, std::vector<int> { 2 });
     EXPECT_TRUE(Services.Name_Leads.empty());
     EXPECT_EQ(Files.Stamps, 1);
     Services.Pending.clear();
-    Services.Controller_Name = "OLD";
+    // Writing the name writes the configuration with it: one request, not the configuration twice. (When a name is
+    // due is the car file's rule, tested with it.)
+    Services.Name_Due = true;
     Page.Button_CFG_TransmittClick();
-    // Writing the name writes the configuration with it: one request, not the configuration twice.
     EXPECT_EQ(Services.Pending, (std::vector<int> { 17 }));
     EXPECT_EQ(Services.Name_Leads, std::vector<int> { 2 }) << "the name's write goes on with the configuration";
-    EXPECT_EQ(Cfg.Car_Name, "AB123");
-    // No car file chosen: the configuration goes alone, the controller's name is never blanked.
-    Services.Pending.clear();
-    Files.Name = "Default";
-    Cfg.Car_Name = "OLD";
-    Page.Button_CFG_TransmittClick();
-    EXPECT_EQ(Services.Pending, std::vector<int> { 2 });
-    EXPECT_EQ(Cfg.Car_Name, "OLD");
     Services.Pending.clear();
     Page.Button_CFG_ReceivClick();
     EXPECT_EQ(Services.Pending, std::vector<int> { 3 });

@@ -2,16 +2,27 @@
 // start, a connection to a controller that names this car, another car, a car without a file or no car at all, and
 // after a Load.
 #include "answered_file_dialogs.h"
+#include "config/car_file.h"
 #include "controller_emulator/controller_emulator.h"
+#include "monkey_run.h"
+#include "platform/forms/vector_shapes.h"
 #include "platform/forms/vector_text_box.h"
 #include "question_answerer.h"
+#include "screenshots.h"
 #include "started_sorvik.h"
 #include "test_support.h"
 #include "ui3d/config_window/element_table.h"
 #include "ui3d/config_window/form_3d_cfg.h"
+#include "ui3d/forms/diagram_view_3d.h"
+#include "ui3d/forms/sorvik_diagram_3d.h"
 #include "ui3d/forms/sorvik_program.h"
 #include "ui3d/forms/sorvik_tools_3d.h"
+#include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace sorvik_car_data_one_car
@@ -84,6 +95,51 @@ public:
         const int polls = Controller->Count_Received('#');
         return test_support::Wait_Until([&] { return Controller->Count_Received('#') >= polls + 3; }, 20000);
     }
+    // The controller unplugged and plugged back at the same port; true once the link polls again.
+    bool Replug()
+    {
+        Controller->Vanish();
+        if (!test_support::Wait_Until([&] { return !Context.Link.Link_Connected; }, 20000))
+            return false;
+        if (!Controller->Open(nullptr))
+            return false;
+        QFile::remove(Port_Name);
+        if (!QFile::link(Controller->Device_Path(), Port_Name))
+            return false;
+        Controller->Clear_Records();
+        if (!test_support::Wait_Until(
+                [&] { return Context.Link.Link_Connected && Controller->Count_Received('#') >= 3; }, 30000))
+            return false;
+        const int polls = Controller->Count_Received('#');
+        return test_support::Wait_Until([&] { return Controller->Count_Received('#') >= polls + 3; }, 20000);
+    }
+    // The car file CD456.cfg loaded through the Control window, the question after it answered; the question asked.
+    // With pictures wanted, the screen is kept as it shows the question.
+    QString Load_CD456(QMessageBox::StandardButton answer)
+    {
+        Dialogs.Open_Path = Base.filePath(QStringLiteral("Config/CD456.cfg"));
+        QStringList asked;
+        QTimer answerer;
+        QObject::connect(&answerer, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible() || !box->button(answer))
+                return;
+            asked << box->text();
+            if (QScreen* screen = box->screen(); screen && test_support::Screenshots_Wanted()) {
+                // The box painted on the screen first.
+                answerer.stop();
+                QTest::qWait(300);
+                test_support::Keep_Picture(screen->grabWindow(0),
+                    QStringLiteral("sorvik_loaded_question_%1x%2.png")
+                        .arg(screen->size().width())
+                        .arg(screen->size().height()));
+            }
+            box->button(answer)->click();
+        });
+        answerer.start(10);
+        Program->Tools_3D->Open_Car_File();
+        return asked.size() == 1 ? asked[0] : QStringLiteral("(asked %1 times)").arg(asked.size());
+    }
     // The car page (14) and the owner page (15) as the fitter opens them.
     Shown_Car Shown()
     {
@@ -144,6 +200,115 @@ TEST(Sorvik_Car_Data_E2E, AfterAConnectionTheNumberModelAndOwnerAreOfOneCar)
         ASSERT_TRUE(program.Start_Connected(c.Protocol, c.Firmware, c.Controller_Name));
         EXPECT_EQ(program.Shown(), Car_Of(QString::fromLatin1(c.Number)));
     }
+}
+
+// The whole-form car-name frame of the scripted class as the controller's protocol defines it: class 0x17, command
+// '-' (0x2D), the 8 characters of the name from byte 2 padded with 0xFF, and the 8-bit sum of the 10 bytes before it.
+QByteArray Whole_Car_Name_Frame(const QByteArray& name)
+{
+    QByteArray frame("\x17\x2D", 2);
+    frame += name + QByteArray(8 - name.size(), char(0xFF));
+    int sum = 0;
+    for (const char c : frame)
+        sum += uint8_t(c);
+    frame += char(sum & 0xFF);
+    return frame;
+}
+
+// The bulk announcement that goes before it: class 0x17, '1', p1 0x31, p2 the length of the next frame (11), sum.
+QByteArray Announcement_Of_Eleven()
+{
+    return QByteArray("\x17\x31\x31\x0B", 4) + char((0x17 + 0x31 + 0x31 + 0x0B) & 0xFF);
+}
+
+std::vector<QByteArray> Name_Frames(const emulator::Controller_Emulator& controller)
+{
+    std::vector<QByteArray> frames;
+    for (const QByteArray& f : controller.Received_Frames())
+        if (f.size() > 2 && f[1] == '-')
+            frames.push_back(f);
+    return frames;
+}
+
+// A car file loaded over a controller without a car name, Yes to "Write them to the controller now?": the question
+// names the car name that goes with the configuration, the controller takes the car number as its name (one whole
+// '-' frame behind its announcement, before the configuration's bulk frames), and after an unplug and a replug the
+// car page still shows that car with its model and owner: nothing of the fitter's car data is lost.
+TEST(Sorvik_Car_Data_E2E, AConnectedLoadWrittenWithYesNamesTheControllerAfterTheCar)
+{
+    Sorvik_Car_Data program;
+    ASSERT_TRUE(program.Start_Connected(Protocol_Class::Scripted, 448, ""));
+    program.Controller->Clear_Records();
+    const QString asked = program.Load_CD456(QMessageBox::Yes);
+    EXPECT_TRUE(asked.contains(QStringLiteral("Write them to the controller now?"))) << asked.toStdString();
+    EXPECT_TRUE(asked.contains(QStringLiteral("car name: CD456 is written (controller: none)"))) << asked.toStdString();
+    Program_Context& context = program.Context;
+    ASSERT_TRUE(test_support::Wait_Until(
+        [&] { return !context.Car_File->Untransmitted && context.Link.Pending_Request == 0; }, 30000));
+    EXPECT_TRUE(test_support::Wait_Until(
+        [&] { return program.Controller->State().Car_Name == QByteArray("CD456\xFF\xFF\xFF"); }, 20000))
+        << program.Controller->State().Car_Name.toHex(' ').data();
+    // The name's write on the wire. (Without it the test goes on: the replug shows what its lack costs.)
+    const std::vector<QByteArray> frames = program.Controller->Received_Frames();
+    const auto name_at
+        = std::find_if(frames.begin(), frames.end(), [](const QByteArray& f) { return f.size() > 2 && f[1] == '-'; });
+    EXPECT_EQ(Name_Frames(*program.Controller).size(), 1u);
+    if (name_at != frames.end() && name_at != frames.begin()) {
+        EXPECT_EQ(name_at->toHex(' ').toStdString(), Whole_Car_Name_Frame("CD456").toHex(' ').toStdString());
+        EXPECT_EQ((name_at - 1)->toHex(' ').toStdString(), Announcement_Of_Eleven().toHex(' ').toStdString());
+        EXPECT_TRUE(std::any_of(name_at, frames.end(), [](const QByteArray& f) { return f.size() > 2 && f[1] == '2'; }))
+            << "the configuration follows the name";
+    }
+
+    ASSERT_TRUE(program.Replug());
+    EXPECT_EQ(program.Controller->State().Car_Name, QByteArray("CD456\xFF\xFF\xFF"));
+    EXPECT_EQ(program.Shown(), Car_Of(QStringLiteral("CD456")));
+}
+
+// No to the question after the load writes nothing, the car name neither (the emulator's log of every frame since the
+// load); the diagram node step that would write the loaded data asks again, naming the car name; No again writes
+// nothing; Yes at the next step writes the car name with the loaded data, and the controller reads back that name.
+TEST(Sorvik_Car_Data_E2E, NoAfterAConnectedLoadWritesNoCarNameUntilAStepIsAnsweredYes)
+{
+    Sorvik_Car_Data program;
+    ASSERT_TRUE(program.Start_Connected(Protocol_Class::Scripted, 448, "EF789"));
+    program.Controller->Clear_Records();
+    const QString asked = program.Load_CD456(QMessageBox::No);
+    EXPECT_TRUE(asked.contains(QStringLiteral("car name: CD456 is written (controller: EF789)")))
+        << asked.toStdString();
+
+    Diagram_View_3D& diagram = *program.Program->Diagram->View;
+    const auto step_node = [&] {
+        Vector_Circle* c = diagram.Node_Circles[3];
+        emit c->Mouse_Down(Qt::LeftButton, { 7, 7 });
+        emit c->Mouse_Move(Qt::LeftButton, QPointF(7, -13));
+        emit c->Mouse_Up(Qt::LeftButton, QPointF(7, -13));
+    };
+    {
+        Question_Answerer no(QMessageBox::No);
+        step_node();
+        ASSERT_TRUE(test_support::Wait_Until([&] { return !no.Asked.isEmpty(); }, 10000)) << "the step asks first";
+        EXPECT_TRUE(no.Asked[0].contains(QStringLiteral("car name: CD456 is written (controller: EF789)")))
+            << no.Asked[0].toStdString();
+    }
+    const int polls = program.Controller->Count_Received('#');
+    ASSERT_TRUE(test_support::Wait_Until([&] { return program.Controller->Count_Received('#') >= polls + 5; }, 20000));
+    for (const QByteArray& f : program.Controller->Received_Frames())
+        EXPECT_FALSE(Monkey_Is_Write_Frame(f)) << "a write reached the controller: " << f.toHex(' ').data();
+    EXPECT_EQ(program.Controller->State().Car_Name, QByteArray("EF789\xFF\xFF\xFF"));
+
+    ASSERT_TRUE(test_support::Wait_Until([&] { return !diagram.Phases.Input_Locked(); }, 5000));
+    {
+        Question_Answerer yes(QMessageBox::Yes);
+        step_node();
+        ASSERT_TRUE(test_support::Wait_Until([&] { return !yes.Asked.isEmpty(); }, 10000));
+    }
+    ASSERT_TRUE(test_support::Wait_Until(
+        [&] { return program.Controller->State().Car_Name == QByteArray("CD456\xFF\xFF\xFF"); }, 20000))
+        << program.Controller->State().Car_Name.toHex(' ').data();
+    const std::vector<QByteArray> names = Name_Frames(*program.Controller);
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_EQ(names[0].toHex(' ').toStdString(), Whole_Car_Name_Frame("CD456").toHex(' ').toStdString());
 }
 
 } // namespace sorvik_car_data_one_car

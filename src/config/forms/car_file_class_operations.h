@@ -32,7 +32,6 @@ public:
     bool Car_Number_Changed(QString& text) override { return Car_File.Car_Number_Changed(text); }
     void New_Client() override;
     void Stamp_Save_Date_And_ID() override { Car_File.CFG_Stamp_Save_Date_And_ID(); }
-    bool Keeps_Car_Name() const override { return Hooks.Keeps_Car_ID(); }
     void Configuration_Transmission_Started() override { Car_File.Configuration_Transmission_Started(); }
 
 private:

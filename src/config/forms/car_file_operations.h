@@ -46,7 +46,6 @@ public:
     // A new client: client texts and the current car file cleared.
     virtual void New_Client() = 0;
     virtual void Stamp_Save_Date_And_ID() = 0;
-    virtual bool Keeps_Car_Name() const = 0; // firmware 155..199 or from 220
     // The whole configuration is being written: once the write ends the controller holds the fitter's changes.
     virtual void Configuration_Transmission_Started() = 0;
 };

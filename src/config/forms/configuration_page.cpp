@@ -904,25 +904,17 @@ void Configuration_Page::CFG_Transmit()
         return;
     if (Services->Protocol_Class() != 0x17)
         Services->Start_Transmit_Progress(32);
-    // The controller keeps the car number as its car name. Writing the name writes the configuration too, so
-    // the name's request takes the place of the plain transmission instead of following it.
-    bool write_name = false;
     if (Car_Files) {
         Car_Files->Configuration_Transmission_Started();
         Car_Files->Stamp_Save_Date_And_ID();
         Client_Panel->Set_Label_Date_Save();
-        const QString number = Car_Files->Car_Number();
-        // Without a car number there is no name to give; the controller keeps its own.
-        if (Car_Files->Keeps_Car_Name() && !number.isEmpty() && Services->Controller_Car_Name() != number) {
-            Config->Car_Name = number;
-            Client_Panel->CFG_Show_Car_File_State();
-            Services->Add_Transmit_Progress(8);
-            write_name = true;
-        }
     }
-    if (write_name)
-        Services->Car_Name_Leads_Into(2);
-    Services->Set_Pending_Request(write_name ? 17 : 2, Request_Cause::Transmit);
+    // The controller keeps the car number as its car name: a name it does not hold yet goes first, with the
+    // configuration after it (one more request per character on the gauge).
+    if (Services->Request_Transmission(2, Request_Cause::Transmit)) {
+        Client_Panel->CFG_Show_Car_File_State();
+        Services->Add_Transmit_Progress(8);
+    }
 }
 
 // ------------------------------------------------------------------------------------------------------------

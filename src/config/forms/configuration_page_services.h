@@ -37,10 +37,9 @@ public:
     // ---- transmission
     // The protocol class of the last frame sent (0x17 scripted, 0x35 chained).
     virtual int Protocol_Class() const = 0;
-    // The car name the controller keeps.
-    virtual QString Controller_Car_Name() const = 0;
-    // The car-name write (17) asked next goes on with this transmission (2 configuration, 4 map) when it ends.
-    virtual void Car_Name_Leads_Into(int transmission_kind) = 0;
+    // Asks for a transmission (2 the configuration) led by the car name where one is due (the car number on a
+    // controller that keeps a car name and holds another); true when the name goes first.
+    virtual bool Request_Transmission(int transmission_kind, Request_Cause cause) = 0;
 
     // ---- the mini configuration window
     virtual bool MiniCFG_Shown() const = 0;
@@ -128,8 +127,11 @@ public:
     bool Skin_On() const override { return false; }
     QString Program_Folder() const override { return {}; }
     int Protocol_Class() const override { return 0x17; }
-    QString Controller_Car_Name() const override { return {}; }
-    void Car_Name_Leads_Into(int) override { }
+    bool Request_Transmission(int transmission_kind, Request_Cause cause) override
+    {
+        Set_Pending_Request(transmission_kind, cause);
+        return false;
+    }
     bool MiniCFG_Shown() const override { return false; }
     bool Ask_Yes_No(const QString&) override { return false; }
     bool Show_Dialogs() const override { return true; }

@@ -247,16 +247,9 @@ bool Configuration_Page_Services_2D::Ask_Yes_No(const QString& text)
     return box.exec() == QMessageBox::Yes;
 }
 
-QString Configuration_Page_Services_2D::Controller_Car_Name() const
+bool Configuration_Page_Services_2D::Request_Transmission(int transmission_kind, Request_Cause cause)
 {
-    // The name read from the controller (or last written to it).
-    return Window.Context.Configuration ? Window.Context.Configuration->Car_Name : QString();
-}
-
-void Configuration_Page_Services_2D::Car_Name_Leads_Into(int transmission_kind)
-{
-    if (Window.Context.Link_Owner)
-        Window.Context.Link_Owner->Car_Name_Leads_Into(transmission_kind);
+    return ::Request_Transmission(Window.Context, Request_Code(transmission_kind), cause);
 }
 
 void Configuration_Page_Services_2D::Default_Calibration_Map()

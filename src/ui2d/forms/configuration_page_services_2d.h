@@ -58,8 +58,7 @@ public:
     void RPM_Grid_Default() override;
     void Show_Identity() override;
     bool Ask_Yes_No(const QString& text) override;
-    QString Controller_Car_Name() const override;
-    void Car_Name_Leads_Into(int transmission_kind) override;
+    bool Request_Transmission(int transmission_kind, Request_Cause cause) override;
     void Default_Lambda_Corrector() override;
     void Lambda_Type_Applied() override;
     void Default_Calibration_Map() override;

@@ -229,8 +229,12 @@ void Sorvik_Config_Services::Set_Pending_Request(int code, Request_Cause cause)
     // fitter did not let go to the controller is asked about first.
     if (code == 17 && Program.Tools_3D && Program.Tools_3D->Loaded_Write_Refused())
         return;
-    if (Program.Context.Link_Owner)
-        Request_Exchange(Program.Context, Request_Code(code), cause);
+    Program_Context& context = Program.Context;
+    if (!context.Link_Owner || !Request_Exchange(context, Request_Code(code), cause))
+        return;
+    // The controller is given the car number as its name: a later write need not give it again.
+    if (code == 17 && context.Car_File && context.Configuration)
+        context.Car_File->Car_Name_Written(context.Configuration->Car_Name);
 }
 
 void Sorvik_Config_Services::Set_Special_Command_Bit(int bit)

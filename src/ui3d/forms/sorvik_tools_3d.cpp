@@ -140,12 +140,6 @@ void Sorvik_Tools_3D::Save_Car_File_As()
     Save_Asked = outcome.Step_Taken == Tools_3D_File_Outcome::Queued;
 }
 
-namespace
-{
-// The whole configuration, then the calibration map and the injector factors.
-constexpr int Pending_Transmit_Configuration = 2;
-} // namespace
-
 void Sorvik_Tools_3D::Open_Car_File()
 {
     if (!Program.Context.Car_File || !Program.Context.Settings)
@@ -190,9 +184,16 @@ void Sorvik_Tools_3D::Offer_Transmit_Of_Loaded()
         question = Program.Context.Lang_Text(QStringLiteral("MSG_3D_Loaded_Limited")) + QStringLiteral("\n")
             + limited.join(QStringLiteral("\n")) + QStringLiteral("\n\n") + question;
     if (Program.Ask_Yes_No(question))
-        Set_Pending_Request(Pending_Transmit_Configuration, Request_Cause::Confirmed_Question);
+        Transmit_Loaded();
     else
         Loaded_Not_Sent = true;
+}
+
+// The loaded configuration, map and factors go as a transmission does: led by the car name where one is due.
+void Sorvik_Tools_3D::Transmit_Loaded()
+{
+    if (Program.Context.Link_Owner)
+        Request_Transmission(Program.Context, Request_Code::Transmit_Configuration, Request_Cause::Confirmed_Question);
 }
 
 QString Sorvik_Tools_3D::Loaded_Question() const
@@ -203,6 +204,13 @@ QString Sorvik_Tools_3D::Loaded_Question() const
     const Configuration_Class& file = *Program.Context.Configuration;
     const Configuration_Class& controller = *Controller_Before_Load;
     QStringList differences;
+    // The car name goes first where the controller does not hold the car number yet.
+    if (const QString name = Program.Context.Car_File ? Program.Context.Car_File->Car_Name_Due() : QString();
+        !name.isEmpty()) {
+        const QString held = Program.Context.Car_File->Controller_Car_Name();
+        differences << QStringLiteral("car name: %1 is written (controller: %2)")
+                           .arg(name, held.isEmpty() ? QStringLiteral("none") : held);
+    }
     if (file.Inject_Num != controller.Inject_Num)
         differences
             << QStringLiteral("file: %1 cylinders, controller: %2").arg(file.Inject_Num).arg(controller.Inject_Num);
@@ -239,7 +247,9 @@ bool Sorvik_Tools_3D::Loaded_Write_Refused()
     }
     if (!Program.Ask_Yes_No(Loaded_Question()))
         return true;
+    // Yes writes what the question named, as the Yes after the load does, then the step goes on.
     Loaded_Not_Sent = false;
+    Transmit_Loaded();
     return false;
 }
 

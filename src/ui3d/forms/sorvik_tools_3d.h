@@ -66,6 +66,7 @@ private:
     Firmware_Loader* Loader() const;
     void Follow_Loaded_Configuration();
     void Offer_Transmit_Of_Loaded();
+    void Transmit_Loaded();
 
     Sorvik_Program& Program;
     // The question about a connected load and the differences it names.

@@ -243,15 +243,9 @@ int Zendar_CFG_Services::Protocol_Class() const
     return Context.Link.Protocol_Class();
 }
 
-QString Zendar_CFG_Services::Controller_Car_Name() const
+bool Zendar_CFG_Services::Request_Transmission(int transmission_kind, Request_Cause cause)
 {
-    return Context.Configuration ? Context.Configuration->Car_Name : QString();
-}
-
-void Zendar_CFG_Services::Car_Name_Leads_Into(int transmission_kind)
-{
-    if (Context.Link_Owner)
-        Context.Link_Owner->Car_Name_Leads_Into(transmission_kind);
+    return ::Request_Transmission(Context, Request_Code(transmission_kind), cause);
 }
 
 void Zendar_CFG_Services::Show_Message(int kind, const QString& key, unsigned colour)

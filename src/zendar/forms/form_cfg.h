@@ -76,8 +76,7 @@ public:
     void Transmit_Item_Now_Direct(int code) override;
     void Set_Pending_Request(int code, Request_Cause cause) override;
     int Protocol_Class() const override;
-    QString Controller_Car_Name() const override;
-    void Car_Name_Leads_Into(int transmission_kind) override;
+    bool Request_Transmission(int transmission_kind, Request_Cause cause) override;
     void Show_Message(int kind, const QString& key, unsigned colour) override;
     bool Ask_Yes_No(const QString& text) override;
     // Zendar has no setting to hide the dialogs: Save and Load always ask for the file.
