@@ -975,7 +975,7 @@ void AutoCalibration_Page::Button_ACB_Test_TransmittClick()
 void AutoCalibration_Page::Button_ACB_Test_ReceivClick()
 {
     if (Services && Services->Connected())
-        Services->Set_Pending_Request(16, Request_Cause::Read);
+        Services->Set_Pending_Request(Request_Code::Read_Injector_Factors, Request_Cause::Read);
 }
 
 void AutoCalibration_Page::Button_ACB_Test_ClearClick()
@@ -1023,7 +1023,7 @@ void AutoCalibration_Page::Show_Process(int progress, int maximum)
 void AutoCalibration_Page::Pending_Request(Request_Code code, Request_Cause cause)
 {
     if (Services && Services->Connected())
-        Services->Set_Pending_Request(int(code), cause);
+        Services->Set_Pending_Request(code, cause);
 }
 
 void AutoCalibration_Page::Set_Injector_Buttons(const std::array<bool, Live_Cylinders>& down)

@@ -39,7 +39,6 @@
 #include "program/program_context.h"
 #include "program/program_paths.h"
 #include "program/program_start_up.h"
-#include "program/request_entry.h"
 #include "ui2d/forms/about_page.h"
 #include "ui2d/forms/autocalibration_page_services_2d.h"
 #include "ui2d/forms/calibration_page_services_2d.h"
@@ -726,7 +725,7 @@ void TForm_ViretoGAS::Button_GEN_Inject_SetClick()
 {
     GEN_Inject_Set_Mode();
     if (Context.Link_Owner && Context.Link.Link_Connected)
-        Request_Exchange(Context, Request_Code::Petrol, Request_Cause::Control); // with the injector-set flag
+        Context.Request_Exchange(Request_Code::Petrol, Request_Cause::Control); // with the injector-set flag
 }
 
 void TForm_ViretoGAS::Button_ERR_ClearClick()
@@ -734,7 +733,7 @@ void TForm_ViretoGAS::Button_ERR_ClearClick()
     if (!Context.Link_Owner)
         return;
     if (Context.Link.Link_Connected)
-        Request_Exchange(Context, Request_Code::Clear_Errors, Request_Cause::Control);
+        Context.Request_Exchange(Request_Code::Clear_Errors, Request_Cause::Control);
     if (Link_Session* session = Context.Link_Owner->Session())
         session->Reactions().Request_Memo_Rebuild();
 }

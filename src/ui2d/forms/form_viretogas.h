@@ -1,6 +1,6 @@
 #pragma once
 #include "config/car_file.h"
-#include "config/request_cause.h"
+#include "config/request_code.h"
 #include "link/link_view.h"
 #include "link/status_ring.h"
 #include "platform/forms/key_gate.h"
@@ -296,7 +296,7 @@ private:
     QString Lambda_Plots_Type;
     void Build_Bottom_Bar(QWidget* parent);
     void Connect_Bottom_Bar();
-    void Set_Pending(uint8_t code, Request_Cause cause);
+    void Set_Pending(Request_Code code, Request_Cause cause);
     // The link sends the forcing buttons as they stand.
     void Injector_Buttons_Changed();
     void Build_New_Car_Panel(QWidget* parent);

@@ -3,7 +3,6 @@
 #include "config/forms/configuration_page.h"
 #include "link/request_loop.h"
 #include "program/program_context.h"
-#include "program/request_entry.h"
 #include "ui2d/forms/form_viretogas.h"
 #include "ui2d/forms/settings_page.h"
 #include "ui2d/forms/viretogas_windows.h"
@@ -11,10 +10,6 @@
 
 namespace
 {
-// Pending requests of the bar.
-constexpr uint8_t Request_Work_Mode = 1;
-constexpr uint8_t Request_Force_On = 6;
-constexpr uint8_t Request_Force_Off = 7;
 
 // The hot key of each injector button, shown before its hint.
 const char* const Injector_Keys[6] = { "Z", "X", "C", "V", "B", "N" };
@@ -74,15 +69,15 @@ void TForm_ViretoGAS::Bar_Hint(QWidget* control)
     TabSheet_Configuration->CFG_Show_Help(control->toolTip());
 }
 
-void TForm_ViretoGAS::Set_Pending(uint8_t code, Request_Cause cause)
+void TForm_ViretoGAS::Set_Pending(Request_Code code, Request_Cause cause)
 {
-    Request_Exchange(Context, Request_Code(code), cause);
+    Context.Request_Exchange(code, cause);
 }
 
 void TForm_ViretoGAS::Button_WorkModeClick()
 {
     if (Context.Link.Link_Connected)
-        Set_Pending(Request_Work_Mode, Request_Cause::Control);
+        Set_Pending(Request_Code::Work_Mode_Step, Request_Cause::Control);
     if (!TabSheet_Settings->CheckBox_Sim->isChecked())
         return;
     // In the simulator the mode cycles here; the rebuilt packet carries its bits.
@@ -115,7 +110,8 @@ void TForm_ViretoGAS::Button_Gas_Fors_AllClick()
     }
     const bool down = Button_Gas_Fors_All->isChecked();
     Set_Injector_Buttons_Down(down);
-    Set_Pending(down ? Request_Force_On : Request_Force_Off, Request_Cause::Control);
+    // Forcing off puts the controller on petrol.
+    Set_Pending(down ? Request_Code::Gas_Forcing : Request_Code::Petrol, Request_Cause::Control);
 }
 
 void TForm_ViretoGAS::Button_Gas_Fors1Click()
@@ -123,8 +119,8 @@ void TForm_ViretoGAS::Button_Gas_Fors1Click()
     Injector_Buttons_Changed();
     if (Any_Injector_Forced()) {
         if (Context.Link.Link_Connected)
-            Set_Pending(Request_Force_On, Request_Cause::Control);
+            Set_Pending(Request_Code::Gas_Forcing, Request_Cause::Control);
     } else {
-        Set_Pending(Request_Force_Off, Request_Cause::Control);
+        Set_Pending(Request_Code::Petrol, Request_Cause::Control);
     }
 }
