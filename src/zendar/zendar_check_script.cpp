@@ -174,7 +174,7 @@ void Zendar_Check_Script::Start_Stop_Check_Script()
     Hide_Check_Data();
     Host.Show_Start_Pressed(true);
     if (Check_Script_Running) {
-        Check_Script_Running = false;
+        // The check stays on until its stop step has asked for petrol; that step ends it.
         Stop_Check_Script();
     } else {
         Check_Script_Running = true;

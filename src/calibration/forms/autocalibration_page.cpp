@@ -764,12 +764,14 @@ void AutoCalibration_Page::Button_ACB_StartStopClick()
         }
         if (Services)
             Services->Ask_Car_File_Overwrite();
-        if (!Run->Start(Adjustment_Tab())) {
+        if (!Run->Can_Start(Adjustment_Tab())) {
             Button_ACB_StartStop->setChecked(false);
             return;
         }
+        // The run is on before its first step asks the link for petrol.
         if (Services)
             Services->Run_State(true);
+        Run->Start(Adjustment_Tab());
         Set_Controls_Running(true);
         Button_ACB_StartStop->setText(Lang(QStringLiteral("Button_ACB_Stop")));
     } else {

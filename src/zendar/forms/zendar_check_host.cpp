@@ -113,7 +113,7 @@ void Zendar_Check_Window_Host::Stop_Before_Exit()
     }
     Calibration->Abandon(stopped);
     Scaler_Active = false;
-    Script.Check_Script_Running = false;
+    // The check's stop step asks for petrol while the check is still on, and ends it.
     Script.Stop_Check_Script();
     Sync_Running();
     // The stop asked for petrol when the engine ran on gas; the port stays open until the controller says so.
