@@ -83,10 +83,11 @@ bool Zendar_Check_Calibration::Start()
     Stopped = false;
     Stop_Text.clear();
     Step_Message = Check.Message_Caption();
-    if (!Run->Start(false))
+    if (!Run->Can_Start(false))
         return false;
+    // The run is on before its first step asks the link for petrol.
     Run_State(true);
-    return true;
+    return Run->Start(false);
 }
 
 void Zendar_Check_Calibration::Run_State(bool running)
