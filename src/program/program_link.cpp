@@ -61,6 +61,7 @@ Program_Link::Program_Link(
     Loop_->Set_Firmware_Clear([this] { Codec_.Set_Version(0); });
     Loop_->Set_Language([&context](const QString& key) { return context.Lang_Text(key); });
     Loop_->Set_Written_Values([&context]() -> const Configuration_Class* { return context.Configuration.get(); });
+    Loop_->Pending().Set_Run_Query([&context] { return context.Run.Run_On(); });
 
     Link_Warnings::Hooks hooks;
     hooks.Text = [&context](const QString& key) { return context.Lang_Text(key); };

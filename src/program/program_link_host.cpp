@@ -11,7 +11,6 @@
 #include "link/request_loop.h"
 #include "program/program_context.h"
 #include "program/program_link.h"
-#include "program/request_entry.h"
 #include <QFileInfo>
 #include <optional>
 
@@ -246,7 +245,7 @@ void Program_Link_Host::CLB_Transmit()
     // The scripted protocol shows its own progress.
     if (Context.Link.Protocol_Class() != 0x17)
         Show_Transmit_Progress(0, steps);
-    Set_Pending_Request(name_first ? 17 : 4, Request_Cause::Transmit);
+    Set_Pending_Request(name_first ? Request_Code::Car_Name : Request_Code::Transmit_Map, Request_Cause::Transmit);
 }
 
 void Program_Link_Host::Stamp_Configuration()
@@ -255,14 +254,14 @@ void Program_Link_Host::Stamp_Configuration()
         Context.Car_File->CFG_Stamp_Save_Date_And_ID();
 }
 
-void Program_Link_Host::Transmit_Now_Request(uint8_t code, Request_Cause cause)
+void Program_Link_Host::Transmit_Now_Request(Request_Code code, Request_Cause cause)
 {
     Set_Pending_Request(code, cause);
 }
 
-void Program_Link_Host::Set_Pending_Request(uint8_t code, Request_Cause cause)
+void Program_Link_Host::Set_Pending_Request(Request_Code code, Request_Cause cause)
 {
-    Request_Exchange(Context, Request_Code(code), cause);
+    Context.Request_Exchange(code, cause);
 }
 
 bool Program_Link_Host::Grid_In_Use() const

@@ -24,7 +24,7 @@ public:
     bool Skin_On() const override { return Skin; }
     void Transmit_Item_Now(int code) override { Sent.push_back(code); }
     void Transmit_Item_Now_Direct(int code) override { Sent_Direct.push_back(code); }
-    void Set_Pending_Request(int code, Request_Cause) override { Pending.push_back(code); }
+    void Set_Pending_Request(Request_Code code, Request_Cause) override { Pending.push_back(int(code)); }
     void Show_Message(int kind, const QString& key, unsigned) override { Messages.push_back({ kind, key }); }
     bool Show_Dialogs() const override { return Dialogs; }
     QString Save_File_Dialog(const QString& folder, const QString& name) override

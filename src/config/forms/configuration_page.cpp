@@ -889,7 +889,7 @@ void Configuration_Page::CFG_Restore_Defaults()
 void Configuration_Page::Button_CFG_ReceivClick()
 {
     if (Services->Connected())
-        Services->Set_Pending_Request(3, Request_Cause::Read);
+        Services->Set_Pending_Request(Request_Code::Read_Configuration, Request_Cause::Read);
 }
 
 void Configuration_Page::Button_CFG_TransmittClick()
@@ -922,7 +922,8 @@ void Configuration_Page::CFG_Transmit()
     }
     if (write_name)
         Services->Car_Name_Leads_Into(2);
-    Services->Set_Pending_Request(write_name ? 17 : 2, Request_Cause::Transmit);
+    Services->Set_Pending_Request(
+        write_name ? Request_Code::Car_Name : Request_Code::Transmit_Configuration, Request_Cause::Transmit);
 }
 
 // ------------------------------------------------------------------------------------------------------------

@@ -100,7 +100,10 @@ public:
     bool Main_Window_Shown() const override { return true; }
     void Transmit_Item_Now(int) override { }
     void Transmit_Item_Now_Direct(int) override { }
-    void Set_Pending_Request(int code, Request_Cause cause) override { Asked_Requests.emplace_back(code, cause); }
+    void Set_Pending_Request(Request_Code code, Request_Cause cause) override
+    {
+        Asked_Requests.emplace_back(code, cause);
+    }
     int Level_Input() const override { return 0; }
     int Work_State() const override { return 0; }
     int Level_Mode() const override { return 0; }
@@ -139,7 +142,7 @@ public:
     bool RPM_Grid_In_Use() const override { return false; }
 
     // The requests the page asked for, in order, with their causes.
-    std::vector<std::pair<int, Request_Cause>> Asked_Requests;
+    std::vector<std::pair<Request_Code, Request_Cause>> Asked_Requests;
 
 protected:
     Program_Variant Program;

@@ -31,7 +31,7 @@ public:
     bool Main_Window_Shown() const override;
     void Transmit_Item_Now(int code) override;
     void Transmit_Item_Now_Direct(int code) override;
-    void Set_Pending_Request(int code, Request_Cause cause) override;
+    void Set_Pending_Request(Request_Code code, Request_Cause cause) override;
     int Protocol_Class() const override;
     void Show_Message(int kind, const QString& key, unsigned colour) override;
     bool Show_Dialogs() const override;

@@ -8,7 +8,6 @@
 #include "platform/forms/vector_button.h"
 #include "program/language_services.h"
 #include "program/program_link.h"
-#include "program/request_entry.h"
 #include "ui3d/config_window/client_search_3d.h"
 #include "ui3d/config_window/menu_icons.h"
 #include "ui3d/forms/diagram_view_3d.h"
@@ -166,7 +165,7 @@ bool Sorvik_Config_Services::Fitter_May_Close()
 void Sorvik_Config_Services::Request_Transmission()
 {
     if (Program.Context.Link_Owner)
-        Request_Exchange(Program.Context, Request_Code::Marked_Parameters_3D, Request_Cause::Value_Step);
+        Program.Context.Request_Exchange(Request_Code::Marked_Parameters_3D, Request_Cause::Value_Step);
 }
 
 Value_Inputs Sorvik_Config_Services::Value_Sources()
@@ -223,14 +222,14 @@ QColor Sorvik_Config_Services::Level_Bar_Colour() const
     return QColor::fromRgba(Program.Look->Colours.Value("Color_3D_LED_Gas"));
 }
 
-void Sorvik_Config_Services::Set_Pending_Request(int code, Request_Cause cause)
+void Sorvik_Config_Services::Set_Pending_Request(Request_Code code, Request_Cause cause)
 {
     // The car data's save writes the car name and, with it, the whole configuration in memory: a loaded one the
     // fitter did not let go to the controller is asked about first.
-    if (code == 17 && Program.Tools_3D && Program.Tools_3D->Loaded_Write_Refused())
+    if (code == Request_Code::Car_Name && Program.Tools_3D && Program.Tools_3D->Loaded_Write_Refused())
         return;
     if (Program.Context.Link_Owner)
-        Request_Exchange(Program.Context, Request_Code(code), cause);
+        Program.Context.Request_Exchange(code, cause);
 }
 
 void Sorvik_Config_Services::Set_Special_Command_Bit(int bit)

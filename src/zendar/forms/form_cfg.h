@@ -74,7 +74,7 @@ public:
     bool MiniCFG_Shown() const override;
     void Transmit_Item_Now(int code) override;
     void Transmit_Item_Now_Direct(int code) override;
-    void Set_Pending_Request(int code, Request_Cause cause) override;
+    void Set_Pending_Request(Request_Code code, Request_Cause cause) override;
     int Protocol_Class() const override;
     QString Controller_Car_Name() const override;
     void Car_Name_Leads_Into(int transmission_kind) override;
