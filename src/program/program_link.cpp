@@ -130,6 +130,8 @@ void Program_Link::Start_Session(Program_Link_Host& host)
     services.Link_Owned = [this](bool owns) { Health_.Loader_Owns_Link(owns); };
     services.Main_Window_Style = [](bool) {};
     services.Ask_Yes_No = [&context](const QString& question) { return context.Ask_Yes_No(question); };
+    services.Request_Exchange
+        = [&context](Request_Code code, Request_Cause cause) { return context.Request_Exchange(code, cause); };
     services.Save_Temp_File = [&context](QString* error) {
         const Car_File_Result result = context.Car_File->CFG_Save_Temp_File();
         if (!result.Ok()) {
