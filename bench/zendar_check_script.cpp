@@ -46,7 +46,7 @@ public:
     void Stop_Wait() override { Wait = 0; }
     bool Wait_Running() const override { return Wait != 0; }
     void Set_Cut_Off_Interval(int) override { }
-    void Set_Pending_Request(int, Request_Cause) override { }
+    void Set_Pending_Request(Request_Code, Request_Cause) override { }
     void Show_Data_Panel(bool) override { }
     void Set_Data_Value(int, const QString&, const QString&, uint32_t) override { }
     void Set_Data_Value_Text(int, const QString&) override { }

@@ -48,11 +48,14 @@ QByteArray Autocal_Engine::Current_Order() const
 
 // ---- run control ----
 
+bool Autocal_Engine::Can_Start(bool adjustment) const
+{
+    return !Run_Flag && !(adjustment && Adjustment_Order().isEmpty());
+}
+
 bool Autocal_Engine::Start(bool adjustment)
 {
-    if (Run_Flag)
-        return false;
-    if (adjustment && Adjustment_Order().isEmpty())
+    if (!Can_Start(adjustment))
         return false;
     Adjustment_Tab = adjustment;
     Saved_Petrol = Map.CLB_Petrol_Points;

@@ -82,6 +82,8 @@ public:
 
     // Run control (the page's Button_ACB_StartStop).
     // False when the run cannot start (an adjustment without an order: 8 cylinders).
+    bool Can_Start(bool adjustment) const;
+    // Its first step asks the link at once: the run is marked on before (Can_Start tells whether it will start).
     bool Start(bool adjustment);
     void Stop();
     // Ends a run that can no longer reach the controller: the map and the influence values taken back here.

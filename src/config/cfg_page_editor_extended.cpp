@@ -14,9 +14,6 @@ namespace
 {
 constexpr const char* Service_Din_Message_Key = "ST_Message_Din_Indic";
 constexpr int Service_Message_Colour = 63;
-constexpr int Request_Gas_Accident_Clear = 28;
-constexpr int Request_Service_Timer_Write = 29;
-constexpr int Request_Service_Timer_Read = 30;
 constexpr int Special_Bit_Gas_Accident_Clear = 1;
 
 QString One_Decimal(int tenths)
@@ -318,7 +315,7 @@ void CFG_Page_Editor::Button_CFG_ST_SetClick()
         return;
     Config->Service_Time_Cnt = Config->Service_Time * 60;
     CFG_Show_Service_Timer();
-    Host->Set_Pending_Request(Request_Service_Timer_Write, Request_Cause::Control);
+    Host->Set_Pending_Request(Request_Code::Write_Service_Timer, Request_Cause::Control);
     Host->Remove_Status_Message(QLatin1String(Service_Din_Message_Key));
     Host->Remove_Status_Message(QLatin1String(Service_Block_Message_Key));
 }
@@ -331,14 +328,14 @@ void CFG_Page_Editor::Button_CFG_ST_ClrClick()
     Config->Service_Time_Cnt = 0;
     Config->Service_Time_Block = false;
     CFG_Show_Service_Timer();
-    Host->Set_Pending_Request(Request_Service_Timer_Write, Request_Cause::Control);
+    Host->Set_Pending_Request(Request_Code::Write_Service_Timer, Request_Cause::Control);
     Host->Remove_Status_Message(QLatin1String(Service_Din_Message_Key));
     Host->Remove_Status_Message(QLatin1String(Service_Block_Message_Key));
 }
 
 void CFG_Page_Editor::Button_CFG_ST_RefreshClick()
 {
-    Host->Set_Pending_Request(Request_Service_Timer_Read, Request_Cause::Read);
+    Host->Set_Pending_Request(Request_Code::Read_Service_Timer, Request_Cause::Read);
 }
 
 void CFG_Page_Editor::Button_CFG_GAS_Accident_CurrentClick()
@@ -347,7 +344,7 @@ void CFG_Page_Editor::Button_CFG_GAS_Accident_CurrentClick()
         return;
     Set_Edit(QStringLiteral("Edit_CFG_GAS_Accident_Current"), QStringLiteral("0"));
     Host->Set_Special_Command_Bit(Special_Bit_Gas_Accident_Clear);
-    Host->Set_Pending_Request(Request_Gas_Accident_Clear, Request_Cause::Control);
+    Host->Set_Pending_Request(Request_Code::Special_Command, Request_Cause::Control);
 }
 
 void CFG_Page_Editor::Apply_Basic_Limit(Basic_Influence factor, Configuration_Class& limited)

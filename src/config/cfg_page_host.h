@@ -1,7 +1,7 @@
 #pragma once
 #include "config/configuration.h"
 #include "config/extended_parameters.h"
-#include "config/request_cause.h"
+#include "config/request_code.h"
 #include <QString>
 #include <optional>
 #include <vector>
@@ -44,7 +44,7 @@ public:
     virtual void Transmit_Item_Now_Direct(int code) = 0;
     // The one-byte request the link runs after its next valid reply, with the fitter's action behind it (Read for
     // a reading): the link's gate drops a write whose action is not one that writes.
-    virtual void Set_Pending_Request(int code, Request_Cause cause) = 0;
+    virtual void Set_Pending_Request(Request_Code code, Request_Cause cause) = 0;
 
     // ---- the live state of the current data (the level display)
     virtual int Level_Input() const = 0; // 10-bit input value

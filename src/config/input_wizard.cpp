@@ -58,18 +58,18 @@ void Input_Wizard::Back()
         Back_Enabled = false;
 }
 
-int Input_Read_Config_Request(int firmware_version)
+Request_Code Input_Read_Config_Request(int firmware_version)
 {
     const bool new_read = (firmware_version >= 155 && firmware_version <= 199) || firmware_version >= 220;
     return new_read ? Input_Request_Read_Config_New : Input_Request_Read_Config_Old;
 }
 
-int Input_Wizard::Cancel(bool connected, int firmware_version)
+Request_Code Input_Wizard::Cancel(bool connected, int firmware_version)
 {
     Car_File_Set = false;
     Car_File_Ask_Overwrite = false;
     Waiting_Save = false;
-    return connected ? Input_Read_Config_Request(firmware_version) : 0;
+    return connected ? Input_Read_Config_Request(firmware_version) : Request_Code::None;
 }
 
 void Input_Wizard::Engine_State(bool running)

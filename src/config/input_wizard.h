@@ -1,4 +1,5 @@
 #pragma once
+#include "config/request_code.h"
 #include <QByteArray>
 #include <QLine>
 #include <QPoint>
@@ -20,14 +21,15 @@ inline constexpr int Input_Wait_Save_Ms = 10000;
 inline constexpr int Input_Refresh_Ms = 100;
 
 // Pending-request codes the wizard leaves to the link.
-inline constexpr int Input_Request_Mode = 7;
-inline constexpr int Input_Request_Config_Item = 69;
-inline constexpr int Input_Request_Read_Config_New = 18;
-inline constexpr int Input_Request_Read_Config_Old = 3;
+inline constexpr Request_Code Input_Request_Mode = Request_Code::Petrol;
+inline constexpr Request_Code Input_Request_Config_Item = Parameter_Request(69);
+// Newer firmware reads the configuration back through the RPM settings' exchange.
+inline constexpr Request_Code Input_Request_Read_Config_New = Request_Code::RPM_Settings;
+inline constexpr Request_Code Input_Request_Read_Config_Old = Request_Code::Read_Configuration;
 
 // What one step change asks of the window beyond showing the new step.
 struct Input_Move {
-    int Pending_Request = 0; // 0 = none
+    Request_Code Pending_Request = Request_Code::None;
     int Save_Up_To = 0; // the steps 1..Save_Up_To are written into the car file first (0 = nothing)
     bool Transmit = false; // the configuration goes to the controller once, then the save wait starts
     bool Start_Wait = false; // Timer_Wait_Save starts with Input_Wait_Save_Ms
@@ -56,7 +58,7 @@ public:
     // Refused while Back is disabled or on the first step.
     void Back();
     // The request that reads the configuration back after a cancel (0 without a controller); the wizard closes.
-    int Cancel(bool connected, int firmware_version);
+    Request_Code Cancel(bool connected, int firmware_version);
     // A current-data reply while the wizard is open: on step 1 Next acts exactly while the engine runs.
     void Engine_State(bool running);
     // The controller reports that it stored the data.
@@ -71,7 +73,7 @@ public:
 };
 
 // 18 for firmware 155..199 and from 220 on, 3 for all others.
-int Input_Read_Config_Request(int firmware_version);
+Request_Code Input_Read_Config_Request(int firmware_version);
 
 // Keys the step writes into the car file (steps 1, 4 and 13 write none).
 QStringList Input_Step_Keys(int step);

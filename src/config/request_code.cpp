@@ -67,8 +67,12 @@ bool Request_Code_Changes_Data(Request_Code code, Program_Variant variant)
     return effect == Request_Effect::Clears || effect == Request_Effect::Stores;
 }
 
-bool Request_Admitted(Request_Code code, Request_Cause cause, Program_Variant variant)
+bool Request_Admitted(Request_Code code, Request_Cause cause, Program_Variant variant, bool run_on)
 {
+    if (cause == Request_Cause::Run_Step && !run_on) {
+        qWarning("Request %d came as a step of a run, but no run is on: dropped", int(code));
+        return false;
+    }
     const Request_Code_Row row = Request_Code_Info(code, variant);
     if (row.Needs_Question) {
         if (cause == Request_Cause::Confirmed_Question)

@@ -45,7 +45,8 @@ enum class Request_Code : uint8_t {
     Map_Send_3D = 241,
 };
 
-// The code of one configuration parameter (65..173; the caller names a member's code).
+// The code of one configuration parameter (65..173; the caller names a member's code). The immediate transmission
+// of a changed item sends the map (4) and the RPM grid (25) by their codes too.
 constexpr Request_Code Parameter_Request(int code)
 {
     return Request_Code(uint8_t(code));
@@ -77,5 +78,6 @@ bool Request_Code_Writes(Request_Code code, Program_Variant variant);
 bool Request_Code_Changes_Data(Request_Code code, Program_Variant variant);
 
 // The gate's rule: a reading passes with any cause, a write only with an action of the fitter behind it, and a code
-// that needs a question only with Yes to one. Anything else is logged and refused.
-bool Request_Admitted(Request_Code code, Request_Cause cause, Program_Variant variant);
+// that needs a question only with Yes to one; a step of a run only while a run the fitter started is on
+// (`run_on`). Anything else is logged and refused.
+bool Request_Admitted(Request_Code code, Request_Cause cause, Program_Variant variant, bool run_on);

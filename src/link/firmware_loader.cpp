@@ -111,8 +111,9 @@ void Firmware_Loader::Open_Loader(bool confirmed)
         if (!confirmed
             && !Ask(Text(QStringLiteral("Loader_Switch_Question")).arg(Firmware_Text(Link.Firmware_Version))))
             return;
-        Loop.Set_Pending_Request(
-            22, Request_Cause::Confirmed_Question); // the switch-to-loader program ends by showing the window
+        // The switch-to-loader program ends by showing the window.
+        if (Services.Request_Exchange)
+            Services.Request_Exchange(Request_Code::Switch_To_Loader, Request_Cause::Confirmed_Question);
     } else {
         Show();
     }

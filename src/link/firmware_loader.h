@@ -1,4 +1,5 @@
 #pragma once
+#include "config/request_code.h"
 #include "link/firmware_file.h"
 #include "link/firmware_rules.h"
 #include "link/link_protocols.h"
@@ -54,6 +55,9 @@ struct Loader_Services {
     // A Yes/No question of the program, No the default; true for Yes. Asked before the controller is switched into
     // its loader and before a file is written into it; without it neither happens.
     std::function<bool(const QString& question)> Ask_Yes_No;
+    // The program's request entry: the switch of a scripted controller into its loader goes out through it, with
+    // the fitter's Yes behind it. Without it the switch is not asked for.
+    std::function<bool(Request_Code code, Request_Cause cause)> Request_Exchange;
     // Message kinds of the program's message window: an error, and the notice that the load starts.
     int Error_Kind = 4;
     int Load_Started_Kind = 6;
@@ -123,7 +127,7 @@ public:
 // back to the connection program.
 //
 // The controller's own switch into its loader is a request program of the
-// interpreter (pending code 22); that program ends by calling Show().
+// interpreter (`Request_Code::Switch_To_Loader`); that program ends by calling Show().
 class Firmware_Loader : public Loader_Protocol
 {
 public:

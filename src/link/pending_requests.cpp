@@ -5,17 +5,12 @@ bool Pending_Requests::Admit(uint8_t code, Request_Cause cause)
 {
     if (code == 0)
         return false;
-    if (Request_Admitted(Request_Code(code), cause, Variant))
+    if (Request_Admitted(Request_Code(code), cause, Variant, Run_On && Run_On())) {
+        Last = { code, cause };
         return true;
+    }
     ++Dropped;
     return false;
-}
-
-void Pending_Requests::Set_Head(uint8_t code, Request_Cause cause)
-{
-    Head = code;
-    Caused_Head = code;
-    Cause_Of_Head = cause;
 }
 
 bool Pending_Requests::Request(uint8_t code, Request_Cause cause)
@@ -25,9 +20,9 @@ bool Pending_Requests::Request(uint8_t code, Request_Cause cause)
     if (Waiting(code))
         return true;
     if (Head == 0 && Queue.empty())
-        Set_Head(code, cause);
+        Head = code;
     else
-        Queue.emplace_back(code, cause);
+        Queue.push_back(code);
     return true;
 }
 
@@ -36,27 +31,25 @@ bool Pending_Requests::Replace(uint8_t code, Request_Cause cause)
     if (code != 0 && !Admit(code, cause))
         return false;
     Queue.clear();
-    Set_Head(code, cause);
+    Head = code;
     return true;
 }
 
 void Pending_Requests::Clear()
 {
     Queue.clear();
-    Set_Head(0, Request_Cause::None);
+    Head = 0;
 }
 
 void Pending_Requests::Promote()
 {
     if (Head != 0 || Queue.empty())
         return;
-    Set_Head(Queue.front().first, Queue.front().second);
+    Head = Queue.front();
     Queue.pop_front();
 }
 
 bool Pending_Requests::Waiting(uint8_t code) const
 {
-    return code != 0 && (Head == code || std::any_of(Queue.begin(), Queue.end(), [code](const auto& entry) {
-        return entry.first == code;
-    }));
+    return code != 0 && (Head == code || std::find(Queue.begin(), Queue.end(), code) != Queue.end());
 }

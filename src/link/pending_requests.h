@@ -3,6 +3,7 @@
 #include "config/request_code.h"
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <utility>
 
 // Whether the exchange of a pending code changes the controller (the code table's rule, by the link state's byte).
@@ -16,8 +17,10 @@ inline bool Pending_Code_Writes(uint8_t code, Program_Variant variant)
 // for while one waits queue behind it in order, so none is lost, and a code
 // already waiting is not queued twice.
 //
-// This is the gate of every request: each carries its cause, and a code that
-// writes without the fitter's cause is dropped and logged, never queued.
+// This is the gate of every request: each comes with its cause, and a code that
+// writes without the fitter's cause, or a step of a run while no run is on, is
+// dropped and logged, never queued. The cause is the gate's alone: what passes
+// is queued as its code.
 class Pending_Requests
 {
 public:
@@ -27,6 +30,10 @@ public:
         , Variant(variant)
     {
     }
+
+    // Whether a run the fitter started is on (automatic calibration, RPM scan or scaler, injection detection,
+    // installation check); without it none is.
+    void Set_Run_Query(std::function<bool()> run_on) { Run_On = std::move(run_on); }
 
     // Asks for an exchange (0 does nothing); false when the gate dropped it.
     bool Request(uint8_t code, Request_Cause cause);
@@ -39,19 +46,23 @@ public:
     void Promote();
     bool Waiting(uint8_t code) const;
     int Count() const { return int(Queue.size()) + (Head != 0 ? 1 : 0); }
-    // The cause the head was asked with (None when the head was set past the gate).
-    Request_Cause Head_Cause() const { return Head != 0 && Head == Caused_Head ? Cause_Of_Head : Request_Cause::None; }
-    // Writes the gate dropped since the start, for the log and the tests.
+
+    // What the gate let through last, with the cause it came with, for the log and the tests.
+    struct Admitted_Request {
+        uint8_t Code = 0;
+        Request_Cause Cause = Request_Cause::None;
+    };
+    Admitted_Request Last_Admitted() const { return Last; }
+    // Requests the gate dropped since the start, for the log and the tests.
     int Dropped_Writes() const { return Dropped; }
 
 private:
     bool Admit(uint8_t code, Request_Cause cause);
-    void Set_Head(uint8_t code, Request_Cause cause);
 
     uint8_t& Head;
-    std::deque<std::pair<uint8_t, Request_Cause>> Queue;
+    std::deque<uint8_t> Queue;
     const Program_Variant Variant;
-    uint8_t Caused_Head = 0;
-    Request_Cause Cause_Of_Head = Request_Cause::None;
+    std::function<bool()> Run_On;
+    Admitted_Request Last;
     int Dropped = 0;
 };

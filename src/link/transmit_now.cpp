@@ -65,9 +65,9 @@ void Transmit_Now_Class::Timer_Transmit_NowTimer()
     // A save timer still running from the last change keeps its time.
     Timer_Transmit_Save->Start();
     // Every change handed over here is a value the fitter stepped or typed.
-    Host.Transmit_Now_Request(Transmit_Now_Code, Request_Cause::Value_Step);
+    Host.Transmit_Now_Request(Parameter_Request(Transmit_Now_Code), Request_Cause::Value_Step);
     for (const uint8_t code : Transmit_Now_Also)
-        Host.Transmit_Now_Request(code, Request_Cause::Value_Step);
+        Host.Transmit_Now_Request(Parameter_Request(code), Request_Cause::Value_Step);
     Host.Enable_Param_Controls(Transmit_Now_Code, false);
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "config/request_cause.h"
+#include "config/request_code.h"
 #include "link/link_timer.h"
 
 #include <cstdint>
@@ -28,7 +28,7 @@ public:
     // Date_Save and a new configuration ID for a change sent from the page.
     virtual void Stamp_Configuration() { }
     // The change's code goes to the link as a pending request with the fitter's action behind it.
-    virtual void Transmit_Now_Request(uint8_t code, Request_Cause cause) = 0;
+    virtual void Transmit_Now_Request(Request_Code code, Request_Cause cause) = 0;
     // The editor sets of the parameter codes 65..173.
     virtual void Enable_One_Param_Controls(int /*code*/, bool /*on*/, bool /*others*/) { }
     virtual void Enable_Param_Controls(int /*code*/, bool /*on*/) { }

@@ -18,6 +18,7 @@ void Link_Cut_Off_Interval(Program_Context& context, int ms)
 
 void Link_Calibration_Run(Program_Context& context, bool running)
 {
+    context.Run.ACB_Run = running;
     Link_Cut_Off_Interval(context, running ? Cut_Off_Running_Ms : Link_Warnings::Cut_Off_Ms);
     if (context.Link_Owner)
         context.Link_Owner->Controls().ACB_Running = running;

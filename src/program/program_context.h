@@ -4,6 +4,7 @@
 #include "config/car_file.h"
 #include "config/configuration.h"
 #include "config/program_profile.h"
+#include "config/request_code.h"
 #include "config/settings.h"
 #include "link/link_control.h"
 #include "link/link_state.h"
@@ -40,8 +41,18 @@ struct Run_State {
     bool RPM_Measure_Run = false;
     bool RPM_Scaler_Run = false;
     bool Loader_Owns_Link = false;
+    bool Detection_Run = false; // the injection-type detection
+    // Zendar's installation check runs (asked of the check itself while it exists).
+    std::function<bool()> Check_Running;
     // 1 petrol, 2 automatic, 3 gas.
     int Work_State = 2;
+
+    // A run the fitter started is on (automatic calibration, RPM scan or scaler, injection detection,
+    // installation check): the link's gate admits the steps of a run only then.
+    bool Run_On() const
+    {
+        return ACB_Run || RPM_Measure_Run || RPM_Scaler_Run || Detection_Run || (Check_Running && Check_Running());
+    }
 };
 
 // Sound events at start-up; the sound module attaches itself here.
@@ -156,6 +167,17 @@ public:
     }
     // Without windows nobody can say Yes.
     bool Ask_Yes_No(const QString& question) { return Windows && Windows->Ask_Yes_No(question); }
+
+    // The program's one entry for the exchanges its windows and runs ask for: the code with the fitter's action
+    // behind it (Read for a reading). It goes to the queue of the link the program's shell keeps, whose gate drops
+    // and logs a write without a write cause. Without a link (a window built on its own, as the tests do) there is
+    // no queue to run it: the code is left as the link state's pending request, through the same gate. False when
+    // it was dropped or is no code.
+    bool Request_Exchange(Request_Code code, Request_Cause cause);
+    // A write of the configuration or the map with its car name: where one is due (the car number on a controller
+    // that keeps a car name and holds another), the name's write is asked in the transmission's place and goes on
+    // with it, one request. True when the name goes first.
+    bool Request_Transmission(Request_Code transmission, Request_Cause cause);
 
     // The language text of a key (the key itself until the language services exist).
     QString Lang_Text(const QString& key) const

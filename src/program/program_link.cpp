@@ -61,6 +61,7 @@ Program_Link::Program_Link(
     Loop_->Set_Firmware_Clear([this] { Codec_.Set_Version(0); });
     Loop_->Set_Language([&context](const QString& key) { return context.Lang_Text(key); });
     Loop_->Set_Written_Values([&context]() -> const Configuration_Class* { return context.Configuration.get(); });
+    Loop_->Pending().Set_Run_Query([&context] { return context.Run.Run_On(); });
 
     Link_Warnings::Hooks hooks;
     hooks.Text = [&context](const QString& key) { return context.Lang_Text(key); };
@@ -129,6 +130,8 @@ void Program_Link::Start_Session(Program_Link_Host& host)
     services.Link_Owned = [this](bool owns) { Health_.Loader_Owns_Link(owns); };
     services.Main_Window_Style = [](bool) {};
     services.Ask_Yes_No = [&context](const QString& question) { return context.Ask_Yes_No(question); };
+    services.Request_Exchange
+        = [&context](Request_Code code, Request_Cause cause) { return context.Request_Exchange(code, cause); };
     services.Save_Temp_File = [&context](QString* error) {
         const Car_File_Result result = context.Car_File->CFG_Save_Temp_File();
         if (!result.Ok()) {

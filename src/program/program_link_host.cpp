@@ -11,7 +11,6 @@
 #include "link/request_loop.h"
 #include "program/program_context.h"
 #include "program/program_link.h"
-#include "program/request_entry.h"
 #include <QFileInfo>
 #include <optional>
 
@@ -239,7 +238,7 @@ void Program_Link_Host::CLB_Transmit()
     Stamp_Configuration();
     // A controller that keeps a car name gets the car number first; the name's program then goes on with the map
     // (one more request per character on the gauge).
-    const bool name_first = Request_Transmission(Context, Request_Code::Transmit_Map, Request_Cause::Transmit);
+    const bool name_first = Context.Request_Transmission(Request_Code::Transmit_Map, Request_Cause::Transmit);
     // The scripted protocol shows its own progress.
     if (Context.Link.Protocol_Class() != 0x17)
         Show_Transmit_Progress(0, name_first ? 24 + 8 : 24);
@@ -251,14 +250,14 @@ void Program_Link_Host::Stamp_Configuration()
         Context.Car_File->CFG_Stamp_Save_Date_And_ID();
 }
 
-void Program_Link_Host::Transmit_Now_Request(uint8_t code, Request_Cause cause)
+void Program_Link_Host::Transmit_Now_Request(Request_Code code, Request_Cause cause)
 {
     Set_Pending_Request(code, cause);
 }
 
-void Program_Link_Host::Set_Pending_Request(uint8_t code, Request_Cause cause)
+void Program_Link_Host::Set_Pending_Request(Request_Code code, Request_Cause cause)
 {
-    Request_Exchange(Context, Request_Code(code), cause);
+    Context.Request_Exchange(code, cause);
 }
 
 bool Program_Link_Host::Grid_In_Use() const

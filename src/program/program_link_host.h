@@ -1,6 +1,6 @@
 #pragma once
 #include "config/program_variant.h"
-#include "config/request_cause.h"
+#include "config/request_code.h"
 #include "link/capability_controls.h"
 #include "link/current_data_reactions.h"
 #include "link/link_script_host.h"
@@ -118,8 +118,8 @@ public:
     bool Link_Connected() const override;
     bool Main_Window_Enabled() const override = 0;
     void Stamp_Configuration() override;
-    void Transmit_Now_Request(uint8_t code, Request_Cause cause) override;
-    void Set_Pending_Request(uint8_t code, Request_Cause cause);
+    void Transmit_Now_Request(Request_Code code, Request_Cause cause) override;
+    void Set_Pending_Request(Request_Code code, Request_Cause cause);
     void Enable_One_Param_Controls(int code, bool on, bool others) override = 0;
     void Enable_Param_Controls(int code, bool on) override = 0;
     void Enable_All_Param_Controls(bool on) override = 0;

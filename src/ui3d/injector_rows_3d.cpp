@@ -108,7 +108,7 @@ Inject_3D_Apply_Result Inject_3D_Apply_Buttons(Inject_3D_Buttons& b, bool connec
     Inject_3D_Apply_Result r;
     // A request left pending while offline would fire at the next connection.
     if (connected)
-        r.Pending = b.All ? 6 : 7;
+        r.Pending = b.All ? Request_Code::Gas_Forcing : Request_Code::Petrol;
     r.Back_To_Value_Bars = !b.All && gas_time_axis;
     return r;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "config/request_code.h"
 #include "link/live_state.h"
 #include <QString>
 #include <array>
@@ -99,8 +100,8 @@ struct Inject_3D_Buttons {
 };
 
 struct Inject_3D_Apply_Result {
-    // 6: force the gas injectors as the buttons say; 7: petrol, all gas injectors off; 0 while not connected.
-    int Pending = 0;
+    // Force the gas injectors as the buttons say, or petrol with all gas injectors off; none while not connected.
+    Request_Code Pending = Request_Code::None;
     // The gas bars go back to value bars ("V" ends when nothing is forced).
     bool Back_To_Value_Bars = false;
 };

@@ -6,12 +6,6 @@
 
 namespace
 {
-// The link saves the car file after the next reply.
-constexpr uint8_t Pending_Save_Car_File = 10;
-} // namespace
-
-namespace
-{
 // Whether a current car file is named is the same after the dialog as before it, whatever the dialog did.
 struct Keep_Named {
     Car_File_Class& Files;
@@ -41,7 +35,7 @@ Tools_3D_File_Outcome Unusable_Path(const QString& path)
 } // namespace
 
 Tools_3D_File_Outcome Tools_3D_Save_As(Car_File_Class& car_files, bool connected,
-    const std::function<void(uint8_t)>& request, Tools_3D_File_Dialogs& dialogs)
+    const std::function<void(Request_Code)>& request, Tools_3D_File_Dialogs& dialogs)
 {
     const Keep_Named keep(car_files);
     const QString path = dialogs.Save_Dialog(car_files.Car_Folder(), car_files.Car_File_Name());
@@ -58,7 +52,8 @@ Tools_3D_File_Outcome Tools_3D_Save_As(Car_File_Class& car_files, bool connected
     car_files.CFG_Set_Current_File(folder, name);
     Tools_3D_File_Outcome outcome;
     if (connected) {
-        request(Pending_Save_Car_File);
+        // The link saves the car file after the next reply.
+        request(Request_Code::Save_Car_File);
         outcome.Step_Taken = Tools_3D_File_Outcome::Queued;
         return outcome;
     }

@@ -1,5 +1,6 @@
 #pragma once
 #include "config/car_file.h"
+#include "config/request_code.h"
 #include <QString>
 #include <functional>
 
@@ -27,7 +28,7 @@ struct Tools_3D_File_Outcome {
 // the next reply while a controller answers (the controller's data go into it). A path that names no file is
 // a failed save.
 Tools_3D_File_Outcome Tools_3D_Save_As(Car_File_Class& car_files, bool connected,
-    const std::function<void(uint8_t)>& request, Tools_3D_File_Dialogs& dialogs);
+    const std::function<void(Request_Code)>& request, Tools_3D_File_Dialogs& dialogs);
 
 // Open: proposes the current file (or Temp.cfg when none is named; only a file that exists) and loads the chosen
 // file. Only a file that loaded becomes the current one; after a failure the current file stays as it was.

@@ -174,7 +174,7 @@ void Zendar_Check_Script::Start_Stop_Check_Script()
     Hide_Check_Data();
     Host.Show_Start_Pressed(true);
     if (Check_Script_Running) {
-        Check_Script_Running = false;
+        // The check stays on until its stop step has asked for petrol; that step ends it.
         Stop_Check_Script();
     } else {
         Check_Script_Running = true;
@@ -561,7 +561,7 @@ void Zendar_Check_Script::Hide_Check_Data()
     Show_Ignore(false);
 }
 
-void Zendar_Check_Script::Request_Mode(int wanted_state, int request, bool first_injector)
+void Zendar_Check_Script::Request_Mode(int wanted_state, Request_Code request, bool first_injector)
 {
     if (Host.Live().Work_State == wanted_state)
         return;
@@ -673,15 +673,15 @@ void Zendar_Check_Script::Check_Action_Stop()
 {
     Host.Stop_Wait();
     Host.Show_Spinner(false, false);
+    // Back to petrol as the check's last step, then the check is over.
+    const Check_Live_Values live = Host.Live();
+    if (live.Engine_Running && live.Work_State == 4)
+        Host.Set_Pending_Request(Request_Code::Petrol, Request_Cause::Run_Step);
     Check_Script_Running = false;
     Host.Show_Start_Pressed(false);
     Host.Set_Start_Caption(Host.Text(QStringLiteral("Start")));
-    const Check_Live_Values live = Host.Live();
-    if (live.Engine_Running) {
-        if (live.Work_State == 4)
-            Host.Set_Pending_Request(7, Request_Cause::Run_Step);
+    if (live.Engine_Running)
         Host.Enable_Start(true);
-    }
     Check_Run_End = true;
     // The longer hold of the petrol times belongs to the check: a run that ends before the calibration gives
     // the link its own window back.
@@ -704,13 +704,13 @@ void Zendar_Check_Script::Run_Check_Action()
         Host.Show_Spinner(true, true);
         break;
     case 21:
-        Request_Mode(1, 7, false);
+        Request_Mode(1, Request_Code::Petrol, false);
         break;
     case 22:
-        Request_Mode(4, 6, false);
+        Request_Mode(4, Request_Code::Gas_Forcing, false);
         break;
     case 23:
-        Request_Mode(4, 6, true);
+        Request_Mode(4, Request_Code::Gas_Forcing, true);
         break;
     case 24:
         Append_Caption(Check_Result_Text);

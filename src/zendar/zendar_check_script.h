@@ -1,5 +1,5 @@
 #pragma once
-#include "config/request_cause.h"
+#include "config/request_code.h"
 #include "zendar/zendar_quick_setup.h"
 #include <QString>
 #include <array>
@@ -62,7 +62,7 @@ public:
     virtual bool Wait_Running() const = 0;
     virtual void Set_Cut_Off_Interval(int ms) = 0;
     // The check's own steps ask with Run_Step; the link's gate drops a write without a write cause.
-    virtual void Set_Pending_Request(int code, Request_Cause cause) = 0;
+    virtual void Set_Pending_Request(Request_Code code, Request_Cause cause) = 0;
 
     virtual void Show_Data_Panel(bool shown) = 0;
     // Caption and value of one of the two value boxes (1 or 2); colour 0 is the button face with black text.
@@ -184,7 +184,7 @@ private:
     void Show_Window(int box_low, int box_high);
     void Show_Ignore(bool shown);
     void Hide_Check_Data();
-    void Request_Mode(int wanted_state, int request, bool first_injector);
+    void Request_Mode(int wanted_state, Request_Code request, bool first_injector);
     void Check_Petrol_Injectors();
     void Check_Temperature_Sensors();
     void Check_Pressure_Sensors();

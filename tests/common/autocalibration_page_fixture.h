@@ -19,7 +19,7 @@ public:
     uint32_t Color_Item(int) const override { return 0x00FFFFFF; }
     bool Connected() const override { return Link_Connected; }
     int Firmware_Version() const override { return 300; }
-    void Set_Pending_Request(int code, Request_Cause) override { Requests.push_back(code); }
+    void Set_Pending_Request(Request_Code code, Request_Cause) override { Requests.push_back(int(code)); }
     void CLB_Transmit() override { Requests.push_back(4); }
     void CFG_Transmit() override { Requests.push_back(2); }
     void Factors_Transmit() override { Requests.push_back(15); }

@@ -29,7 +29,7 @@ struct Calibration_Page_Services_Fake : Calibration_Page_Services {
     bool Save_Load_Data() const override { return Save_Load; }
     bool Transmit_Now() const override { return Now; }
     bool Main_Window_Active() const override { return true; }
-    void Set_Pending_Request(int code, Request_Cause) override { Pending.push_back(code); }
+    void Set_Pending_Request(Request_Code code, Request_Cause) override { Pending.push_back(int(code)); }
     void CFG_Transmit() override { Calls << QStringLiteral("CFG_Transmit"); }
     void Save_Car_File() override { Calls << QStringLiteral("Save"); }
     void Load_Car_File() override { Calls << QStringLiteral("Load"); }

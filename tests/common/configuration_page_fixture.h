@@ -24,7 +24,7 @@ public:
     bool Skin_On() const override { return Skin; }
     void Transmit_Item_Now(int code) override { Sent.push_back(code); }
     void Transmit_Item_Now_Direct(int code) override { Sent_Direct.push_back(code); }
-    void Set_Pending_Request(int code, Request_Cause) override { Pending.push_back(code); }
+    void Set_Pending_Request(Request_Code code, Request_Cause) override { Pending.push_back(int(code)); }
     void Show_Message(int kind, const QString& key, unsigned) override { Messages.push_back({ kind, key }); }
     bool Show_Dialogs() const override { return Dialogs; }
     QString Save_File_Dialog(const QString& folder, const QString& name) override
@@ -41,11 +41,11 @@ public:
     }
     void Cylinder_Count_Applied(int count, bool) override { Cylinders_Applied.push_back(count); }
     // The program's answer: the name's write (17) in the transmission's place while a car name is due.
-    bool Request_Transmission(int kind, Request_Cause) override
+    bool Request_Transmission(Request_Code kind, Request_Cause) override
     {
-        Pending.push_back(Name_Due ? 17 : kind);
+        Pending.push_back(Name_Due ? 17 : int(kind));
         if (Name_Due)
-            Name_Leads.push_back(kind);
+            Name_Leads.push_back(int(kind));
         return Name_Due;
     }
     // The influence limits: factors beyond +-Limit step toward 0 by 5; the lambda factor only while Power.

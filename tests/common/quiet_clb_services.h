@@ -11,7 +11,7 @@ class Quiet_CLB_Services : public CLB_Services
 public:
     bool Connected() override { return Is_Connected; }
     int Firmware() override { return Firmware_Version; }
-    void Set_Pending_Request(int code, Request_Cause) override { Requests.push_back(code); }
+    void Set_Pending_Request(Request_Code code, Request_Cause) override { Requests.push_back(int(code)); }
     void CLB_Transmit() override { ++Transmits; }
     void Set_Trace(bool on, int injector) override { Trace = { on, injector }; }
     QString Controller_Name() override { return {}; }

@@ -12,7 +12,7 @@ public:
     bool Connected() const override { return Is_Connected; }
     bool Ready() const override { return Is_Ready; }
     void Transmit() override { ++Transmits; }
-    void Set_Pending(int code, Request_Cause) override { Pending.push_back(code); }
+    void Set_Pending(Request_Code code, Request_Cause) override { Pending.push_back(int(code)); }
     bool Map_Write_Refused() override
     {
         Refusals += Refuse_Map ? 1 : 0;

@@ -14,7 +14,7 @@ public:
     QColor Colour(const char* key) const override { return Colours.value(QString::fromLatin1(key), Other_Colour); }
     QString Lang_Text(const QString& key) const override { return key; }
     bool Connected() const override { return Is_Connected; }
-    void Set_Pending_Request(int request, Request_Cause) override { Pending.push_back(request); }
+    void Set_Pending_Request(Request_Code request, Request_Cause) override { Pending.push_back(int(request)); }
     void Forced_Injectors(const std::array<bool, Live_Cylinders>& down) override { Forced = down; }
     void Equalise() override { ++Equalised; }
     void Font_Update(int id) override { Fonts.push_back(id); }

@@ -17,7 +17,7 @@ public:
         Questions << question;
         return Answer;
     }
-    void Set_Pending_Request(uint8_t code, Request_Cause) override { Pending << code; }
+    void Set_Pending_Request(Request_Code code, Request_Cause) override { Pending << uint8_t(code); }
     void Reset_To_Defaults() override { ++Defaults; }
     void Set_Check_Password(bool on) override { Check_Password << on; }
     void Refresh_Caption() override { ++Captions; }

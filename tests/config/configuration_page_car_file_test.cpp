@@ -11,7 +11,7 @@ namespace
 class Link_Services : public Page_Services_Fake
 {
 public:
-    void Set_Pending_Request(int code, Request_Cause) override { Pending.push_back(code); }
+    void Set_Pending_Request(Request_Code code, Request_Cause) override { Pending.push_back(int(code)); }
     bool Show_Dialogs() const override { return Dialogs; }
     QString Save_File_Dialog(const QString&, const QString&) override { return Chosen; }
     QString Open_File_Dialog(const QString&, const QString&) override { return Chosen; }

@@ -36,7 +36,7 @@ TEST(Input_Wizard_Steps, StartSkipsStepOneOnlyWithARunningConnectedEngine)
         int Step, Request;
         bool Next;
     } table[] = {
-        { true, true, 2, Input_Request_Mode, true },
+        { true, true, 2, int(Input_Request_Mode), true },
         { true, false, 1, 0, false },
         { false, true, 1, 0, false },
         { false, false, 1, 0, false },
@@ -45,7 +45,7 @@ TEST(Input_Wizard_Steps, StartSkipsStepOneOnlyWithARunningConnectedEngine)
         Input_Wizard wizard;
         const Input_Move move = wizard.Start(row.Connected, row.Running);
         EXPECT_EQ(wizard.Input_Step, row.Step) << row.Connected << row.Running;
-        EXPECT_EQ(move.Pending_Request, row.Request);
+        EXPECT_EQ(int(move.Pending_Request), row.Request);
         EXPECT_EQ(wizard.Next_Enabled, row.Next);
         EXPECT_FALSE(wizard.Back_Enabled);
     }
@@ -71,7 +71,7 @@ TEST(Input_Wizard_Steps, NextOnStepOneFollowsTheEngine)
     wizard.Back();
     EXPECT_EQ(wizard.Input_Step, 1);
     EXPECT_FALSE(wizard.Back_Enabled);
-    EXPECT_EQ(wizard.Next(true, 1).Pending_Request, 0);
+    EXPECT_EQ(wizard.Next(true, 1).Pending_Request, Request_Code::None);
 }
 
 TEST(Input_Wizard_Steps, BackFromTheStartAtStepTwoReachesStepOne)
@@ -153,9 +153,9 @@ TEST(Input_Wizard_Steps, CancelReadsTheConfigurationBackByFirmware)
     for (const auto& [firmware, code] : table) {
         Input_Wizard wizard;
         wizard.Car_File_Set = true;
-        EXPECT_EQ(wizard.Cancel(true, firmware), code) << firmware;
+        EXPECT_EQ(int(wizard.Cancel(true, firmware)), code) << firmware;
         EXPECT_FALSE(wizard.Car_File_Set);
-        EXPECT_EQ(wizard.Cancel(false, firmware), 0) << "nothing to read without a controller";
+        EXPECT_EQ(wizard.Cancel(false, firmware), Request_Code::None) << "nothing to read without a controller";
     }
 }
 

@@ -107,8 +107,16 @@ struct ViretoGAS_Wizard_Under_Monkey : ViretoGAS_Start_Panel_Under_Monkey {
     void Start()
     {
         ASSERT_NO_FATAL_FAILURE(ViretoGAS_Start_Panel_Under_Monkey::Start());
+        const bool engine_running = Context.Live.Engine_Running;
+        const int petrol_frames = Controller->Count_Received('"');
         Program->Windows.Form_ViretoGAS->Button_IN_New->click();
         ASSERT_TRUE(test_support::Wait_Until([&] { return Program->Windows.Form_QG_Input->isVisible(); }, 5000));
+        // With the engine running the wizard's start puts the controller on petrol: that write is this click's,
+        // and it is on the wire before the monkey's first action.
+        if (engine_running) {
+            ASSERT_TRUE(
+                test_support::Wait_Until([&] { return Controller->Count_Received('"') > petrol_frames; }, 5000));
+        }
     }
 };
 

@@ -40,14 +40,15 @@ TEST(Request_Cause_Wiring, EveryViretoGASInterfaceKeepsTheCauseItWasGiven)
     Program_Link_Host& host = *program.Program->Host();
     Expect_Each_Interface_Keeps_The_Cause(program.Context,
         {
-            { "configuration page", 2,
-                [&](uint8_t code, Request_Cause cause) { configuration.Set_Pending_Request(code, cause); } },
-            { "calibration page", 12,
-                [&](uint8_t code, Request_Cause cause) { calibration.Set_Pending_Request(code, cause); } },
-            { "automatic calibration page", 15,
-                [&](uint8_t code, Request_Cause cause) { autocalibration.Set_Pending_Request(code, cause); } },
-            { "password window", 26,
-                [&](uint8_t code, Request_Cause cause) { password.Set_Pending_Request(code, cause); } },
-            { "link host", 4, [&](uint8_t code, Request_Cause cause) { host.Set_Pending_Request(code, cause); } },
+            { "configuration page", Request_Code::Transmit_Configuration,
+                [&](Request_Code code, Request_Cause cause) { configuration.Set_Pending_Request(code, cause); } },
+            { "calibration page", Request_Code::Clear_MAP_Gas,
+                [&](Request_Code code, Request_Cause cause) { calibration.Set_Pending_Request(code, cause); } },
+            { "automatic calibration page", Request_Code::Transmit_Injector_Factors,
+                [&](Request_Code code, Request_Cause cause) { autocalibration.Set_Pending_Request(code, cause); } },
+            { "password window", Request_Code::Write_Password,
+                [&](Request_Code code, Request_Cause cause) { password.Set_Pending_Request(code, cause); } },
+            { "link host", Request_Code::Transmit_Map,
+                [&](Request_Code code, Request_Cause cause) { host.Set_Pending_Request(code, cause); } },
         });
 }

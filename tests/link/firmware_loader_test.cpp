@@ -78,6 +78,9 @@ struct Loader_Bench {
         services.Auto_Filter = [] { return true; };
         services.Cylinder_Count = [] { return 4; };
         services.Random = [this] { return Random_Value++; };
+        services.Request_Exchange = [this](Request_Code code, Request_Cause cause) {
+            return Bench.Loop->Set_Pending_Request(uint8_t(code), cause);
+        };
         Loader = std::make_unique<Firmware_Loader>(Bench.Link, *Bench.Loop, Bench.Clock, services);
         Bench.Loop->Set_Loader_Protocol(Loader.get());
     }

@@ -16,6 +16,9 @@ struct Check_Bench {
         Loader_Services services;
         services.Base_Folder = Base.path();
         services.Ask_Yes_No = [](const QString&) { return true; };
+        services.Request_Exchange = [this](Request_Code code, Request_Cause cause) {
+            return Bench.Loop->Set_Pending_Request(uint8_t(code), cause);
+        };
         Loader = std::make_unique<Firmware_Loader>(Bench.Link, *Bench.Loop, Bench.Clock, services);
         Bench.Loop->Set_Loader_Protocol(Loader.get());
         Firmware_Update_Check::Services s;

@@ -95,11 +95,18 @@ TEST(Request_Code_Table, EachRowIsWhatTheGateAdmits)
             for (const Request_Cause cause : All_Causes) {
                 uint8_t head = 0;
                 Pending_Requests pending(head, variant);
+                // A step of a run is asked while a run is on.
+                pending.Set_Run_Query([] { return true; });
                 const bool admitted = Expected_Admitted(expected, cause);
                 EXPECT_EQ(pending.Request(uint8_t(c.Code), cause), admitted) << Request_Cause_Name(cause);
                 EXPECT_EQ(head, admitted ? c.Code : 0) << Request_Cause_Name(cause);
                 EXPECT_EQ(pending.Dropped_Writes(), admitted ? 0 : 1) << Request_Cause_Name(cause);
             }
+            // With no run on, no code passes as a run's step.
+            uint8_t head = 0;
+            Pending_Requests pending(head, variant);
+            EXPECT_FALSE(pending.Request(uint8_t(c.Code), Request_Cause::Run_Step));
+            EXPECT_EQ(head, 0);
         }
     }
 }

@@ -407,6 +407,7 @@ TEST(Link_Script_E2E, InjectionDetectionWaitsForTheControllersSave)
     ASSERT_TRUE(Connect(program, *controller));
     const size_t mark = controller->Received_Frames().size();
     program.F.Link.Special_Command = 1; // detection running
+    program.Loop().Pending().Set_Run_Query([] { return true; });
     program.Loop().Set_Pending_Request(24, Request_Cause::Run_Step);
     ASSERT_TRUE(test_support::Wait_Until([&] { return program.Host.Detections == 1; }, 10000));
     QByteArray sent = Commands(*controller, mark);

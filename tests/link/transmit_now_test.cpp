@@ -20,10 +20,10 @@ struct Recording_Host : Transmit_Now_Host {
     bool Main_Window_Enabled() const override { return Window_Enabled; }
     bool MiniCFG_Shown() const override { return Mini; }
     void Stamp_Configuration() override { ++Stamps; }
-    void Transmit_Now_Request(uint8_t code, Request_Cause cause) override
+    void Transmit_Now_Request(Request_Code code, Request_Cause cause) override
     {
         Causes.push_back(cause);
-        Pending.push_back({ Clock.Now, code });
+        Pending.push_back({ Clock.Now, uint8_t(code) });
         Value_Sent.push_back(Value);
     }
     void Enable_One_Param_Controls(int code, bool on, bool others) override

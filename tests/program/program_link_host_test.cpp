@@ -5,7 +5,6 @@
 #include "program/program_context.h"
 #include "program/program_link_host.h"
 #include "program/program_start_up.h"
-#include "program/request_entry.h"
 #include "quiet_link_host.h"
 #include <QFile>
 #include <QTemporaryDir>
@@ -152,7 +151,7 @@ TEST_F(Host_Fixture, AGridFromACarFileGoesOnlyToFirmwareThatHasOne)
 
 TEST_F(Host_Fixture, WithoutALinkThePendingRequestWaitsInTheLinkState)
 {
-    Host.Set_Pending_Request(3, Request_Cause::Read);
+    Host.Set_Pending_Request(Request_Code::Read_Configuration, Request_Cause::Read);
     EXPECT_EQ(Context.Link.Pending_Request, 3);
 }
 
@@ -165,23 +164,26 @@ TEST_F(Host_Fixture, WithoutALinkAWriteWithoutTheFittersCauseIsDroppedToo)
         bool Kept;
     };
     const Case cases[] = {
-        { 2, Request_Cause::Read, false },
-        { 6, Request_Cause::None, false },
-        { 70, Request_Cause::Read, false },
-        { 2, Request_Cause::Transmit, true },
-        { 6, Request_Cause::Control, true },
-        { 3, Request_Cause::Read, true },
+        { 2, Request_Cause::Read, false }, { 6, Request_Cause::None, false }, { 70, Request_Cause::Read, false },
+        { 2, Request_Cause::Transmit, true }, { 6, Request_Cause::Control, true }, { 3, Request_Cause::Read, true },
+        { 7, Request_Cause::Run_Step, false }, // no run is on
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << int(c.Code) << " " << Request_Cause_Name(c.Cause));
         Context.Link.Pending_Request = 0;
-        Host.Set_Pending_Request(c.Code, c.Cause);
+        Host.Set_Pending_Request(Request_Code(c.Code), c.Cause);
         EXPECT_EQ(Context.Link.Pending_Request, c.Kept ? c.Code : 0);
         Context.Link.Pending_Request = 0;
-        EXPECT_EQ(Request_Exchange(Context, Request_Code(c.Code), c.Cause), c.Kept);
+        EXPECT_EQ(Context.Request_Exchange(Request_Code(c.Code), c.Cause), c.Kept);
         EXPECT_EQ(Context.Link.Pending_Request, c.Kept ? c.Code : 0);
     }
-    EXPECT_FALSE(Request_Exchange(Context, Request_Code::None, Request_Cause::Transmit));
+    EXPECT_FALSE(Context.Request_Exchange(Request_Code::None, Request_Cause::Transmit));
+    // While a run is on its steps pass.
+    Context.Link.Pending_Request = 0;
+    Context.Run.ACB_Run = true;
+    EXPECT_TRUE(Context.Request_Exchange(Request_Code::Petrol, Request_Cause::Run_Step));
+    EXPECT_EQ(Context.Link.Pending_Request, 7);
+    Context.Run.ACB_Run = false;
 }
 
 TEST_F(Host_Fixture, TheEndOfATransmissionHidesTheGauge)

@@ -22,7 +22,7 @@ struct Recorded_Services : Config_3D_Action_Services {
     int Lambda_Resets = 0;
     int Cylinder_Counts = 0;
     int Client_Views = 0;
-    void Set_Pending_Request(int code, Request_Cause) override { Requests.push_back(code); }
+    void Set_Pending_Request(Request_Code code, Request_Cause) override { Requests.push_back(int(code)); }
     void Set_Special_Command_Bit(int bit) override { Command_Bits |= 1 << bit; }
     void Set_Accident_Current(int count) override { Accident = count; }
     void Add_Status_Message(const QString& colour, const QString& key) override { Added << colour + ':' + key; }

@@ -37,7 +37,7 @@ struct Action_Window_Services : Quiet_Config_3D_Services {
     int Firmware_Version() const override { return 460; }
     bool Link_Connected() const override { return true; }
     void Request_Transmission() override { ++Transmissions; }
-    void Set_Pending_Request(int code, Request_Cause) override { Requests.push_back(code); }
+    void Set_Pending_Request(Request_Code code, Request_Cause) override { Requests.push_back(int(code)); }
     void Car_Number_Typed(bool non_empty) override { Car_Numbers_Typed.push_back(non_empty); }
     void Stamp_Save_Date_And_ID() override { ++Stamps; }
     Client_Search_3D* Client_Search() override { return &Search; }

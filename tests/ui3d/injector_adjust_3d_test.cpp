@@ -186,7 +186,7 @@ struct Adjust_View_Fixture : ::testing::Test {
         Rows = std::make_unique<Injector_Panels_3D>(Petrol, Gas, Row_Services);
         Injector_Adjust_3D_Services s;
         s.Connected = [this] { return Connected; };
-        s.Set_Pending_Request = [this](int r, Request_Cause) { Pending.push_back(r); };
+        s.Set_Pending_Request = [this](Request_Code r, Request_Cause) { Pending.push_back(int(r)); };
         s.Colour = [](const char*) { return QColor(Qt::cyan); };
         s.Lang_Text = [](const QString& key) { return key; };
         s.Font_Update = [](int) {};

@@ -196,7 +196,7 @@ TEST(Injector_Rows_3D, ButtonsDecideTheForceRequest)
         SCOPED_TRACE(c.What);
         EXPECT_EQ(b.Down, c.Down_After);
         EXPECT_EQ(b.All, c.All_After);
-        EXPECT_EQ(r.Pending, c.Pending);
+        EXPECT_EQ(int(r.Pending), c.Pending);
         EXPECT_EQ(r.Back_To_Value_Bars, c.Back);
     }
 }

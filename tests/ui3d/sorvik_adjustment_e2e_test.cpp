@@ -112,7 +112,7 @@ TEST_F(Sorvik_Adjustment_E2E, RunMeasuresEveryCylinderAndSendsTheFactors)
     for (int k = 1; k <= 4; ++k)
         held[size_t(k - 1)] = factors.Factor(k);
     Context.Calibration.Factors.Clear();
-    Program->Tools_3D->Set_Pending_Request(16, Request_Cause::Read);
+    Program->Tools_3D->Set_Pending_Request(Request_Code::Read_Injector_Factors, Request_Cause::Read);
     ASSERT_TRUE(test_support::Wait_Until([&] { return factors.Factor(1) == held[0]; }, 10000));
     for (int k = 1; k <= 4; ++k)
         EXPECT_EQ(factors.Factor(k), held[size_t(k - 1)]) << k;

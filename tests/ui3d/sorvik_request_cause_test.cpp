@@ -19,9 +19,11 @@ TEST(Sorvik_Request_Cause, EverySorvikInterfaceKeepsTheCauseItWasGiven)
     Program_Link_Host& host = *program.Program->Host();
     Expect_Each_Interface_Keeps_The_Cause(program.Context,
         {
-            { "tools", 7, [&](uint8_t code, Request_Cause cause) { tools.Set_Pending_Request(code, cause); } },
-            { "configuration window", 28,
-                [&](uint8_t code, Request_Cause cause) { configuration.Set_Pending_Request(code, cause); } },
-            { "link host", 4, [&](uint8_t code, Request_Cause cause) { host.Set_Pending_Request(code, cause); } },
+            { "tools", Request_Code::Petrol,
+                [&](Request_Code code, Request_Cause cause) { tools.Set_Pending_Request(code, cause); } },
+            { "configuration window", Request_Code::Special_Command,
+                [&](Request_Code code, Request_Cause cause) { configuration.Set_Pending_Request(code, cause); } },
+            { "link host", Request_Code::Transmit_Map,
+                [&](Request_Code code, Request_Cause cause) { host.Set_Pending_Request(code, cause); } },
         });
 }

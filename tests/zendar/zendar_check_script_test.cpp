@@ -67,8 +67,9 @@ public:
     void Stop_Wait() override { Wait = 0; }
     bool Wait_Running() const override { return Wait != 0; }
     void Set_Cut_Off_Interval(int ms) override { Cut_Offs.push_back(ms); }
-    void Set_Pending_Request(int code, Request_Cause) override
+    void Set_Pending_Request(Request_Code request, Request_Cause) override
     {
+        const int code = int(request);
         Requests.push_back(code);
         if (code == 6)
             Live_Values.Work_State = 4;

@@ -23,14 +23,15 @@ TEST(Zendar_Request_Cause, EveryZendarInterfaceKeepsTheCauseItWasGiven)
     Program_Context& context = program.Context;
     Expect_Each_Interface_Keeps_The_Cause(context,
         {
-            { "configuration window", 2,
-                [&](uint8_t code, Request_Cause cause) { configuration.Set_Pending_Request(code, cause); } },
-            { "installation check", 7,
-                [&](uint8_t code, Request_Cause cause) { check.Set_Pending_Request(code, cause); } },
-            { "main window's panels", 6,
-                [&](uint8_t code, Request_Cause cause) {
+            { "configuration window", Request_Code::Transmit_Configuration,
+                [&](Request_Code code, Request_Cause cause) { configuration.Set_Pending_Request(code, cause); } },
+            { "installation check", Request_Code::Petrol,
+                [&](Request_Code code, Request_Cause cause) { check.Set_Pending_Request(code, cause); } },
+            { "main window's panels", Request_Code::Gas_Forcing,
+                [&](Request_Code code, Request_Cause cause) {
                     Zendar_Panel_Parts::Set_Pending_Request(context, code, cause);
                 } },
-            { "link host", 4, [&](uint8_t code, Request_Cause cause) { host.Set_Pending_Request(code, cause); } },
+            { "link host", Request_Code::Transmit_Map,
+                [&](Request_Code code, Request_Cause cause) { host.Set_Pending_Request(code, cause); } },
         });
 }

@@ -764,12 +764,14 @@ void AutoCalibration_Page::Button_ACB_StartStopClick()
         }
         if (Services)
             Services->Ask_Car_File_Overwrite();
-        if (!Run->Start(Adjustment_Tab())) {
+        if (!Run->Can_Start(Adjustment_Tab())) {
             Button_ACB_StartStop->setChecked(false);
             return;
         }
+        // The run is on before its first step asks the link for petrol.
         if (Services)
             Services->Run_State(true);
+        Run->Start(Adjustment_Tab());
         Set_Controls_Running(true);
         Button_ACB_StartStop->setText(Lang(QStringLiteral("Button_ACB_Stop")));
     } else {
@@ -975,7 +977,7 @@ void AutoCalibration_Page::Button_ACB_Test_TransmittClick()
 void AutoCalibration_Page::Button_ACB_Test_ReceivClick()
 {
     if (Services && Services->Connected())
-        Services->Set_Pending_Request(16, Request_Cause::Read);
+        Services->Set_Pending_Request(Request_Code::Read_Injector_Factors, Request_Cause::Read);
 }
 
 void AutoCalibration_Page::Button_ACB_Test_ClearClick()
@@ -1023,7 +1025,7 @@ void AutoCalibration_Page::Show_Process(int progress, int maximum)
 void AutoCalibration_Page::Pending_Request(Request_Code code, Request_Cause cause)
 {
     if (Services && Services->Connected())
-        Services->Set_Pending_Request(int(code), cause);
+        Services->Set_Pending_Request(code, cause);
 }
 
 void AutoCalibration_Page::Set_Injector_Buttons(const std::array<bool, Live_Cylinders>& down)

@@ -1,7 +1,7 @@
 #pragma once
 #include "calibration/autocal_engine.h"
 #include "calibration/forms/trend_images.h"
-#include "config/request_cause.h"
+#include "config/request_code.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -34,7 +34,7 @@ public:
     virtual int Firmware_Version() const = 0;
     virtual bool Service_Mode() const { return false; }
     // The link runs the code after its next reply; the cause is the fitter's action behind it (Read for a reading).
-    virtual void Set_Pending_Request(int code, Request_Cause cause) = 0;
+    virtual void Set_Pending_Request(Request_Code code, Request_Cause cause) = 0;
     virtual void CLB_Transmit() = 0;
     virtual void CFG_Transmit() = 0;
     // Pending code 15 with the transmit gauge; the car file's overwrite question first when pending.

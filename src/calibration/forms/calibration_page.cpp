@@ -435,7 +435,9 @@ void Calibration_Page::Show_Position(int petrol, int value, bool on_map)
 void Calibration_Page::Button_CLB_ReceivClick()
 {
     if (Services && Services->Connected())
-        Services->Set_Pending_Request(Services->Save_Load_Data() ? 3 : 5, Request_Cause::Read);
+        Services->Set_Pending_Request(
+            Services->Save_Load_Data() ? Request_Code::Read_Configuration : Request_Code::Read_Map,
+            Request_Cause::Read);
 }
 
 void Calibration_Page::Button_CLB_TransmittClick()
@@ -488,7 +490,7 @@ void Calibration_Page::Button_CLB_MapaClick()
         const bool gas = Services && Services->Gas_Mode();
         (gas ? RadioButton_MAP_TopLayer1 : RadioButton_MAP_TopLayer0)->setChecked(true);
         if (Services && Services->Connected())
-            Services->Set_Pending_Request(11, Request_Cause::Read);
+            Services->Set_Pending_Request(Request_Code::Read_MAP_Table, Request_Cause::Read);
     } else {
         Panel_Trace->setVisible(Button_CLB_Trace->isChecked());
         Panel_CLB_TempGas_Panel->setVisible(!Button_CLB_Trace->isChecked());
@@ -535,7 +537,7 @@ void Calibration_Page::Button_MAP_Clear_GasClick()
     RadioButton_MAP_TopLayer1->setChecked(true);
     Map_Editor->Map.CLB_MAP_Gas_Shown.fill(0);
     if (Services && Services->Connected())
-        Services->Set_Pending_Request(12, Request_Cause::Control);
+        Services->Set_Pending_Request(Request_Code::Clear_MAP_Gas, Request_Cause::Control);
     CLB_Draw_Map();
 }
 
@@ -544,7 +546,7 @@ void Calibration_Page::Button_MAP_Clear_PetrolClick()
     RadioButton_MAP_TopLayer0->setChecked(true);
     Map_Editor->Map.CLB_MAP_Petrol_Shown.fill(0);
     if (Services && Services->Connected())
-        Services->Set_Pending_Request(13, Request_Cause::Control);
+        Services->Set_Pending_Request(Request_Code::Clear_MAP_Petrol, Request_Cause::Control);
     CLB_Draw_Map();
 }
 
@@ -556,7 +558,7 @@ void Calibration_Page::Button_CLB_Map_CtrlClick()
         CheckBox_CLB_Map_Ctrl2->isChecked(), Services ? Services->Inject_Range_Ms() : 25);
     // Only a connected controller is asked for the map; offline the accepted map waits for a Transmit.
     if (accepted && Services && Services->Connected())
-        Services->Set_Pending_Request(23, Request_Cause::Control);
+        Services->Set_Pending_Request(Request_Code::Send_Corrected_Map, Request_Cause::Control);
     CLB_Draw_Map();
 }
 

@@ -2,7 +2,7 @@
 #include "calibration/calibration_map_editor.h"
 #include "calibration/forms/calibration_chart.h"
 #include "calibration/forms/trend_images.h"
-#include "config/request_cause.h"
+#include "config/request_code.h"
 #include "link/live_state.h"
 #include <QCheckBox>
 #include <QFrame>
@@ -41,7 +41,7 @@ public:
     virtual void Store_CLB_View(bool /*grid*/, bool /*diagram*/) { }
     virtual bool Main_Window_Active() const = 0;
     // The link runs the code after its next reply; the cause is the fitter's action behind it (Read for a reading).
-    virtual void Set_Pending_Request(int code, Request_Cause cause) = 0;
+    virtual void Set_Pending_Request(Request_Code code, Request_Cause cause) = 0;
     // The Configuration page's transfers: one car file holds both.
     virtual void CFG_Transmit() = 0;
     virtual void Save_Car_File() = 0;

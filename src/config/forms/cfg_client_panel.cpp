@@ -199,7 +199,7 @@ void CFG_Client_Panel::Button_CFG_SaveClick()
     }
     // While connected the file is written between two exchanges.
     if (Services->Connected())
-        Services->Set_Pending_Request(10, Request_Cause::Read);
+        Services->Set_Pending_Request(Request_Code::Save_Car_File, Request_Cause::Read);
     else
         CFG_Save_File();
 }
@@ -241,7 +241,7 @@ void CFG_Client_Panel::Button_CFG_LoadClick()
         return;
     }
     if (Services->Connected())
-        Services->Set_Pending_Request(9, Request_Cause::Read);
+        Services->Set_Pending_Request(Request_Code::Load_Car_File, Request_Cause::Read);
     else
         CFG_Load_File();
 }

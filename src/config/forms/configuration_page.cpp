@@ -889,7 +889,7 @@ void Configuration_Page::CFG_Restore_Defaults()
 void Configuration_Page::Button_CFG_ReceivClick()
 {
     if (Services->Connected())
-        Services->Set_Pending_Request(3, Request_Cause::Read);
+        Services->Set_Pending_Request(Request_Code::Read_Configuration, Request_Cause::Read);
 }
 
 void Configuration_Page::Button_CFG_TransmittClick()
@@ -911,7 +911,7 @@ void Configuration_Page::CFG_Transmit()
     }
     // The controller keeps the car number as its car name: a name it does not hold yet goes first, with the
     // configuration after it (one more request per character on the gauge).
-    if (Services->Request_Transmission(2, Request_Cause::Transmit)) {
+    if (Services->Request_Transmission(Request_Code::Transmit_Configuration, Request_Cause::Transmit)) {
         Client_Panel->CFG_Show_Car_File_State();
         Services->Add_Transmit_Progress(8);
     }

@@ -39,7 +39,7 @@ public:
     virtual int Protocol_Class() const = 0;
     // Asks for a transmission (2 the configuration) led by the car name where one is due (the car number on a
     // controller that keeps a car name and holds another); true when the name goes first.
-    virtual bool Request_Transmission(int transmission_kind, Request_Cause cause) = 0;
+    virtual bool Request_Transmission(Request_Code transmission, Request_Cause cause) = 0;
 
     // ---- the mini configuration window
     virtual bool MiniCFG_Shown() const = 0;
@@ -99,7 +99,10 @@ public:
     bool Main_Window_Shown() const override { return true; }
     void Transmit_Item_Now(int) override { }
     void Transmit_Item_Now_Direct(int) override { }
-    void Set_Pending_Request(int code, Request_Cause cause) override { Asked_Requests.emplace_back(code, cause); }
+    void Set_Pending_Request(Request_Code code, Request_Cause cause) override
+    {
+        Asked_Requests.emplace_back(code, cause);
+    }
     int Level_Input() const override { return 0; }
     int Work_State() const override { return 0; }
     int Level_Mode() const override { return 0; }
@@ -127,9 +130,9 @@ public:
     bool Skin_On() const override { return false; }
     QString Program_Folder() const override { return {}; }
     int Protocol_Class() const override { return 0x17; }
-    bool Request_Transmission(int transmission_kind, Request_Cause cause) override
+    bool Request_Transmission(Request_Code transmission, Request_Cause cause) override
     {
-        Set_Pending_Request(transmission_kind, cause);
+        Set_Pending_Request(transmission, cause);
         return false;
     }
     bool MiniCFG_Shown() const override { return false; }
@@ -141,7 +144,7 @@ public:
     bool RPM_Grid_In_Use() const override { return false; }
 
     // The requests the page asked for, in order, with their causes.
-    std::vector<std::pair<int, Request_Cause>> Asked_Requests;
+    std::vector<std::pair<Request_Code, Request_Cause>> Asked_Requests;
 
 protected:
     Program_Variant Program;

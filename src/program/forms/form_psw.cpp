@@ -73,7 +73,7 @@ public:
     Code_Page Program_Code_Page() override { return Code_Page(); }
     QDate Today() override { return QDate::currentDate(); }
     bool Ask_Sure(const QPoint&, const QString&) override { return false; }
-    void Set_Pending_Request(uint8_t, Request_Cause) override { }
+    void Set_Pending_Request(Request_Code, Request_Cause) override { }
     void Reset_To_Defaults() override { }
     void Set_Check_Password(bool) override { }
     void Refresh_Caption() override { }
@@ -483,7 +483,7 @@ void TForm_PSW::Button_PSW_SetClick()
     Services->Set_Check_Password(true);
     Show_Result(QStringLiteral("Label_PSW_Set"));
     Services->Refresh_Caption();
-    Services->Set_Pending_Request(Request_Write_Password, Request_Cause::Control);
+    Services->Set_Pending_Request(Request_Code::Write_Password, Request_Cause::Control);
 }
 
 void TForm_PSW::Button_PSW_ClrClick()
@@ -492,7 +492,7 @@ void TForm_PSW::Button_PSW_ClrClick()
         return;
     Clear_All();
     Show_Result(QStringLiteral("Label_PSW_Clr"));
-    Services->Set_Pending_Request(Request_Write_Password, Request_Cause::Control);
+    Services->Set_Pending_Request(Request_Code::Write_Password, Request_Cause::Control);
     Services->Refresh_Caption();
 }
 
@@ -528,7 +528,7 @@ void TForm_PSW::Button_PSW_DefaultClick()
         Services->Reset_To_Defaults();
         Clear_All();
         Show_Result(QStringLiteral("Label_PSW_Def"));
-        Services->Set_Pending_Request(Request_Write_Defaults, Request_Cause::Confirmed_Question);
+        Services->Set_Pending_Request(Request_Code::Factory_Settings, Request_Cause::Confirmed_Question);
         Services->Refresh_Caption();
     }
     if (Lock)

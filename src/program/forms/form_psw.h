@@ -1,6 +1,6 @@
 #pragma once
 #include "config/password_rules.h"
-#include "config/request_cause.h"
+#include "config/request_code.h"
 #include "platform/code_page.h"
 #include <QDate>
 #include <QDialog>
@@ -35,7 +35,7 @@ public:
     virtual bool Ask_Sure(const QPoint& at, const QString& question) = 0;
     // The link runs the code after its next reply.
     // The cause is the fitter's action behind it: the password's Write or Clear, Yes to the factory settings.
-    virtual void Set_Pending_Request(uint8_t code, Request_Cause cause) = 0;
+    virtual void Set_Pending_Request(Request_Code code, Request_Cause cause) = 0;
     // Configuration, calibration map and RPM-dependence grid back to their defaults, and shown.
     virtual void Reset_To_Defaults() = 0;
     // The setting CheckPassword and the main window's box.
@@ -57,10 +57,6 @@ class TForm_PSW : public QDialog
 {
     Q_OBJECT
 public:
-    // Pending requests the window sets.
-    static constexpr uint8_t Request_Write_Password = 26;
-    static constexpr uint8_t Request_Write_Defaults = 27;
-
     explicit TForm_PSW(QWidget* parent = nullptr);
 
     // The lock and the program's services; detached (no lock, no services) the window asks nothing and sends

@@ -5,7 +5,6 @@
 #include "platform/paths.h"
 #include "program/program_context.h"
 #include "program/program_link.h"
-#include "program/request_entry.h"
 #include <QDate>
 #include <QMessageBox>
 
@@ -49,8 +48,8 @@ bool Program_PSW_Window_Services::Ask_Sure(const QPoint& at, const QString& ques
     return box.exec() == QMessageBox::Yes;
 }
 
-void Program_PSW_Window_Services::Set_Pending_Request(uint8_t code, Request_Cause cause)
+void Program_PSW_Window_Services::Set_Pending_Request(Request_Code code, Request_Cause cause)
 {
     if (Context.Link_Owner)
-        Request_Exchange(Context, Request_Code(code), cause);
+        Context.Request_Exchange(code, cause);
 }

@@ -22,7 +22,7 @@ public:
     Code_Page Program_Code_Page() override;
     QDate Today() override;
     bool Ask_Sure(const QPoint& at, const QString& question) override;
-    void Set_Pending_Request(uint8_t code, Request_Cause cause) override;
+    void Set_Pending_Request(Request_Code code, Request_Cause cause) override;
 
 protected:
     // The program's language key of the window's key.

@@ -41,6 +41,7 @@ void RPM_Window_Program_Services::Set_Source(const QString& ratio)
 
 void RPM_Window_Program_Services::Scan_Running(bool on)
 {
+    Context.Run.RPM_Measure_Run = on;
     if (Context.Link_Owner)
         Context.Link_Owner->Controls().RPM_Scan_Running = on;
 }

@@ -67,7 +67,7 @@ void AutoCalibration_Page_Services_2D::Factors_Transmit()
         if (Window.Context.Link.Protocol_Class() != 0x17)
             Window.Link_Host->Show_Transmit_Progress(0, 6);
     }
-    Shared.Set_Pending_Request(15, Request_Cause::Transmit);
+    Shared.Set_Pending_Request(Request_Code::Transmit_Injector_Factors, Request_Cause::Transmit);
 }
 
 bool AutoCalibration_Page_Services_2D::Transmitting() const

@@ -20,7 +20,10 @@ public:
     bool Connected() const override { return Shared.Connected(); }
     int Firmware_Version() const override { return Shared.Firmware_Version(); }
     bool Service_Mode() const override { return Shared.Service_Mode(); }
-    void Set_Pending_Request(int code, Request_Cause cause) override { Shared.Set_Pending_Request(code, cause); }
+    void Set_Pending_Request(Request_Code code, Request_Cause cause) override
+    {
+        Shared.Set_Pending_Request(code, cause);
+    }
     void CLB_Transmit() override { Shared.CLB_Transmit(); }
     void CFG_Transmit() override { Shared.CFG_Transmit(); }
     Default_Map_Conditions Default_Conditions() const override { return Shared.Default_Conditions(); }

@@ -56,7 +56,7 @@ bool Calibration_Page_Services_2D::Main_Window_Active() const
     return Window.isActiveWindow() || Window.isEnabled();
 }
 
-void Calibration_Page_Services_2D::Set_Pending_Request(int code, Request_Cause cause)
+void Calibration_Page_Services_2D::Set_Pending_Request(Request_Code code, Request_Cause cause)
 {
     Shared.Set_Pending_Request(code, cause);
 }

@@ -25,7 +25,7 @@ public:
     bool CLB_Diagram() const override;
     void Store_CLB_View(bool grid, bool diagram) override;
     bool Main_Window_Active() const override;
-    void Set_Pending_Request(int code, Request_Cause cause) override;
+    void Set_Pending_Request(Request_Code code, Request_Cause cause) override;
     void CFG_Transmit() override;
     void Save_Car_File() override;
     void Load_Car_File() override;

@@ -19,7 +19,6 @@
 #include "program/program_context.h"
 #include "program/program_link.h"
 #include "program/program_link_host.h"
-#include "program/request_entry.h"
 #include "ui2d/forms/about_page.h"
 #include "ui2d/forms/form_viretogas.h"
 #include "ui2d/forms/settings_page.h"
@@ -133,7 +132,7 @@ bool Configuration_Page_Services_2D::Send_Now(int code)
         return code > 0 && code <= 255 && Window.Context.Transmit_Now->Transmit_Item_Now_Direct(uint8_t(code));
     if (!Connected())
         return false;
-    Set_Pending_Request(code, Request_Cause::Value_Step);
+    Set_Pending_Request(Parameter_Request(code), Request_Cause::Value_Step);
     return true;
 }
 
@@ -144,9 +143,9 @@ void Configuration_Page_Services_2D::Keep_Unless_Sent(bool sent)
         Window.Context.Car_File->Mark_Unsent_Edit();
 }
 
-void Configuration_Page_Services_2D::Set_Pending_Request(int code, Request_Cause cause)
+void Configuration_Page_Services_2D::Set_Pending_Request(Request_Code code, Request_Cause cause)
 {
-    Request_Exchange(Window.Context, Request_Code(code), cause);
+    Window.Context.Request_Exchange(code, cause);
 }
 
 int Configuration_Page_Services_2D::Protocol_Class() const
@@ -247,9 +246,9 @@ bool Configuration_Page_Services_2D::Ask_Yes_No(const QString& text)
     return box.exec() == QMessageBox::Yes;
 }
 
-bool Configuration_Page_Services_2D::Request_Transmission(int transmission_kind, Request_Cause cause)
+bool Configuration_Page_Services_2D::Request_Transmission(Request_Code transmission, Request_Cause cause)
 {
-    return ::Request_Transmission(Window.Context, Request_Code(transmission_kind), cause);
+    return Window.Context.Request_Transmission(transmission, cause);
 }
 
 void Configuration_Page_Services_2D::Default_Calibration_Map()
@@ -393,7 +392,7 @@ std::vector<int> Configuration_Page_Services_2D::Influence_Button_Pressed(
     if (result.Grid_Changed) {
         Window.RPM_Grid_Changed();
         if (context.MiniCFG_Grid_Shown)
-            Set_Pending_Request(Transmit_Code_RPM_Grid, Request_Cause::Control);
+            Set_Pending_Request(Request_Code::Write_Grid, Request_Cause::Control);
     }
     return result.Codes;
 }

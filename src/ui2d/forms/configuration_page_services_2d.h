@@ -31,7 +31,7 @@ public:
     bool Main_Window_Shown() const override;
     void Transmit_Item_Now(int code) override;
     void Transmit_Item_Now_Direct(int code) override;
-    void Set_Pending_Request(int code, Request_Cause cause) override;
+    void Set_Pending_Request(Request_Code code, Request_Cause cause) override;
     int Protocol_Class() const override;
     void Show_Message(int kind, const QString& key, unsigned colour) override;
     bool Show_Dialogs() const override;
@@ -58,7 +58,7 @@ public:
     void RPM_Grid_Default() override;
     void Show_Identity() override;
     bool Ask_Yes_No(const QString& text) override;
-    bool Request_Transmission(int transmission_kind, Request_Cause cause) override;
+    bool Request_Transmission(Request_Code transmission, Request_Cause cause) override;
     void Default_Lambda_Corrector() override;
     void Lambda_Type_Applied() override;
     void Default_Calibration_Map() override;

@@ -80,7 +80,7 @@ public:
     bool Engine_Running() override { return false; }
     int Firmware_Version() override { return 0; }
     int Work_State() override { return 0; }
-    void Set_Pending_Request(int, Request_Cause) override { }
+    void Set_Pending_Request(Request_Code, Request_Cause) override { }
     void Transmit() override { }
     void Enable_Main_Window(bool) override { }
     void Start_Autocalibration() override { }
@@ -853,7 +853,7 @@ void TForm_QG_Input::Refresh_Buttons()
 void TForm_QG_Input::Apply_Move(const Input_Move& move)
 {
     // The wizard's Start and Next put the controller on petrol: the fitter's buttons.
-    if (move.Pending_Request != 0)
+    if (move.Pending_Request != Request_Code::None)
         Services->Set_Pending_Request(move.Pending_Request, Request_Cause::Control);
 }
 
@@ -909,7 +909,7 @@ void TForm_QG_Input::Cancel_Run(bool read_back)
 {
     Services->Enable_Main_Window(true);
     const bool connected = read_back && Services->Connected();
-    const int code = Logic.Cancel(connected, Services->Firmware_Version());
+    const Request_Code code = Logic.Cancel(connected, Services->Firmware_Version());
     {
         const QSignalBlocker block(Edit_Car_Num);
         Edit_Car_Num->clear();
@@ -917,7 +917,7 @@ void TForm_QG_Input::Cancel_Run(bool read_back)
     Label_Car_File->hide();
     Services->Restore_Car_File();
     // The fitter's Cancel reads the configuration back (code 18 goes through the RPM settings' exchange first).
-    if (code != 0)
+    if (code != Request_Code::None)
         Services->Set_Pending_Request(code, Request_Cause::Control);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "config/input_wizard.h"
-#include "config/request_cause.h"
+#include "config/request_code.h"
 #include <QColor>
 #include <QDialog>
 #include <QPointer>
@@ -37,7 +37,7 @@ public:
     virtual int Firmware_Version() = 0;
     virtual int Work_State() = 0;
     // The link runs the code after its next reply; the cause is the fitter's action behind it (Read for a reading).
-    virtual void Set_Pending_Request(int code, Request_Cause cause) = 0;
+    virtual void Set_Pending_Request(Request_Code code, Request_Cause cause) = 0;
     // The last step's transmission: the configuration alone, once.
     virtual void Transmit() = 0;
 

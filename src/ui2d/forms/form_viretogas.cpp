@@ -39,7 +39,6 @@
 #include "program/program_context.h"
 #include "program/program_paths.h"
 #include "program/program_start_up.h"
-#include "program/request_entry.h"
 #include "ui2d/forms/about_page.h"
 #include "ui2d/forms/autocalibration_page_services_2d.h"
 #include "ui2d/forms/calibration_page_services_2d.h"
@@ -77,12 +76,6 @@ namespace
 {
 void Attach_Oscilloscope(TForm_ViretoGAS& window);
 }
-
-namespace
-{
-// Pending request of the work-mode button.
-constexpr uint8_t Request_Work_Mode = 1;
-} // namespace
 
 QPoint Clamp_Window_Position(const QPoint& top_left, const QSize& size, const QRect& screen)
 {
@@ -183,7 +176,7 @@ void TForm_ViretoGAS::Connect_Bottom_Bar()
 void TForm_ViretoGAS::Button_WorkModeClick()
 {
     if (Context.Link.Link_Connected)
-        Set_Pending(Request_Work_Mode, Request_Cause::Control);
+        Set_Pending(Request_Code::Work_Mode_Step, Request_Cause::Control);
     if (!TabSheet_Settings->CheckBox_Sim->isChecked())
         return;
     // In the simulator the mode cycles here; the rebuilt packet carries its bits.
@@ -513,7 +506,7 @@ void TForm_ViretoGAS::Button_GEN_Inject_SetClick()
 {
     GEN_Inject_Set_Mode();
     if (Context.Link_Owner && Context.Link.Link_Connected)
-        Request_Exchange(Context, Request_Code::Petrol, Request_Cause::Control); // with the injector-set flag
+        Context.Request_Exchange(Request_Code::Petrol, Request_Cause::Control); // with the injector-set flag
 }
 
 void TForm_ViretoGAS::Button_ERR_ClearClick()
@@ -521,7 +514,7 @@ void TForm_ViretoGAS::Button_ERR_ClearClick()
     if (!Context.Link_Owner)
         return;
     if (Context.Link.Link_Connected)
-        Request_Exchange(Context, Request_Code::Clear_Errors, Request_Cause::Control);
+        Context.Request_Exchange(Request_Code::Clear_Errors, Request_Cause::Control);
     if (Link_Session* session = Context.Link_Owner->Session())
         session->Reactions().Request_Memo_Rebuild();
 }

@@ -9,7 +9,6 @@
 #include "platform/forms/value_slot.h"
 #include "program/language_services.h"
 #include "program/program_context.h"
-#include "program/request_entry.h"
 #include "ui2d/forms/main_window_colours.h"
 #include <QCoreApplication>
 #include <QEvent>
@@ -29,10 +28,6 @@ QFrame* Status_Panel(QWidget* parent, const QString& name)
     layout->setContentsMargins(1, 1, 1, 1);
     return panel;
 }
-
-// Pending requests of the bar.
-constexpr uint8_t Request_Force_On = 6;
-constexpr uint8_t Request_Force_Off = 7;
 
 // The hot key of each injector button, shown before its hint.
 const char* const Injector_Keys[6] = { "Z", "X", "C", "V", "B", "N" };
@@ -322,9 +317,9 @@ void ViretoGAS_Bar::Bar_Hint(QWidget* control)
         Show_Hint(control->toolTip());
 }
 
-void ViretoGAS_Bar::Set_Pending(uint8_t code, Request_Cause cause)
+void ViretoGAS_Bar::Set_Pending(Request_Code code, Request_Cause cause)
 {
-    Request_Exchange(Bar_Context, Request_Code(code), cause);
+    Bar_Context.Request_Exchange(code, cause);
 }
 
 void ViretoGAS_Bar::Button_Gas_Fors_AllClick()
@@ -335,7 +330,8 @@ void ViretoGAS_Bar::Button_Gas_Fors_AllClick()
     }
     const bool down = Button_Gas_Fors_All->isChecked();
     Set_Injector_Buttons_Down(down);
-    Set_Pending(down ? Request_Force_On : Request_Force_Off, Request_Cause::Control);
+    // Forcing off puts the controller on petrol.
+    Set_Pending(down ? Request_Code::Gas_Forcing : Request_Code::Petrol, Request_Cause::Control);
 }
 
 void ViretoGAS_Bar::Button_Gas_Fors1Click()
@@ -343,8 +339,8 @@ void ViretoGAS_Bar::Button_Gas_Fors1Click()
     Injector_Buttons_Changed();
     if (Any_Injector_Forced()) {
         if (Bar_Context.Link.Link_Connected)
-            Set_Pending(Request_Force_On, Request_Cause::Control);
+            Set_Pending(Request_Code::Gas_Forcing, Request_Cause::Control);
     } else {
-        Set_Pending(Request_Force_Off, Request_Cause::Control);
+        Set_Pending(Request_Code::Petrol, Request_Cause::Control);
     }
 }

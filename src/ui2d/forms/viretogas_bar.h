@@ -1,5 +1,5 @@
 #pragma once
-#include "config/request_cause.h"
+#include "config/request_code.h"
 #include "link/link_view.h"
 #include "link/status_ring.h"
 #include <QFrame>
@@ -101,7 +101,7 @@ protected:
     // A label in the background and text colours of a colour item and the item after it.
     void Colour_Label(QWidget* label, int colour_item);
     QString Text_Of(const QString& key) const;
-    void Set_Pending(uint8_t code, Request_Cause cause);
+    void Set_Pending(Request_Code code, Request_Cause cause);
 
     int Connect_Status_Item = Colour_Disconnected;
 

@@ -32,7 +32,6 @@
 #include "program/program_password_store.h"
 #include "program/program_sound.h"
 #include "program/program_start_up.h"
-#include "program/request_entry.h"
 #include "program/sibling_programs.h"
 #include "ui2d/forms/about_page.h"
 #include "ui2d/forms/form_color.h"
@@ -308,7 +307,7 @@ void ViretoGAS_Program::Connect_Client_Windows()
         context.Car_File->CFG_Take_File_Path(folder, file_name);
         // While connected the file is loaded after the next reply; else at once.
         if (context.Link.Link_Connected && context.Link_Owner) {
-            Request_Exchange(context, Request_Code::Load_Car_File, Request_Cause::Read);
+            context.Request_Exchange(Request_Code::Load_Car_File, Request_Cause::Read);
             return;
         }
         main->TabSheet_Configuration->Client().CFG_Load_File();

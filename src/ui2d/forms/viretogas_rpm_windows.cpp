@@ -17,7 +17,6 @@
 #include "program/detection_question.h"
 #include "program/forms/rpm_window_program_services.h"
 #include "program/program_link.h"
-#include "program/request_entry.h"
 #include "ui2d/forms/form_viretogas.h"
 #include "ui2d/forms/viretogas_windows.h"
 
@@ -37,18 +36,11 @@
 namespace
 {
 
-constexpr uint8_t Pending_Petrol = 7;
-constexpr uint8_t Pending_Send_Sensitivity = 20;
-constexpr uint8_t Pending_Inject_Detect = 24;
 constexpr uint8_t Item_RPM_Source = 69;
-
-void Set_Pending(Program_Context& context, uint8_t code, Request_Cause cause)
-{
-    Request_Exchange(context, Request_Code(code), cause);
-}
 
 void Set_Scan_Flag(Program_Context& context, bool on)
 {
+    context.Run.RPM_Scaler_Run = on;
     if (context.Link_Owner)
         context.Link_Owner->Controls().RPM_Scan_Running = on;
 }
@@ -94,7 +86,7 @@ public:
         if (Context.Transmit_Now)
             Context.Transmit_Now->Transmit_Item_Now(uint8_t(item));
     }
-    void Set_Pending(Request_Code code, Request_Cause cause) override { ::Set_Pending(Context, uint8_t(code), cause); }
+    void Set_Pending(Request_Code code, Request_Cause cause) override { Context.Request_Exchange(code, cause); }
     void Enable_Main_Controls(bool on) override
     {
         Configuration_Page* page = &Page;
@@ -248,7 +240,7 @@ void Wire_RPM_Scaler_And_Detection(Program_Context& context, ViretoGAS_Windows& 
 
     RPM_Scaler_Window_Links scaler_links;
     scaler_links.Text = text;
-    scaler_links.Petrol = [&context] { Set_Pending(context, Pending_Petrol, Request_Cause::Run_Step); };
+    scaler_links.Petrol = [&context] { context.Request_Exchange(Request_Code::Petrol, Request_Cause::Run_Step); };
     scaler_links.Set_Prescaler = [&context, page](const QString& ratio) {
         page->Editor().Set_RPM_Source(ratio);
         if (context.Transmit_Now)
@@ -256,7 +248,7 @@ void Wire_RPM_Scaler_And_Detection(Program_Context& context, ViretoGAS_Windows& 
     };
     scaler_links.Set_Threshold = [&context, page](int hundredths) {
         page->Editor().Set_RPM_Sensitiv(hundredths);
-        Set_Pending(context, Pending_Send_Sensitivity, Request_Cause::Run_Step);
+        context.Request_Exchange(Request_Code::RPM_Sensitivity, Request_Cause::Run_Step);
     };
     scaler_links.Running_Changed = [&context](bool on) { Set_Scan_Flag(context, on); };
     scaler_links.Enable_Main_Window = [&context](bool on) { context.Enable_Main_Window(on); };
@@ -290,9 +282,13 @@ void Wire_RPM_Scaler_And_Detection(Program_Context& context, ViretoGAS_Windows& 
             links.Rpm = [&context] { return context.Live.Engine_Speed; };
             links.Start = [&context] {
                 context.Link.Special_Command |= 0x01;
-                Set_Pending(context, Pending_Inject_Detect, Request_Cause::Run_Step);
+                context.Run.Detection_Run = true;
+                context.Request_Exchange(Request_Code::Inject_Detect, Request_Cause::Run_Step);
             };
-            links.Clear_Command = [&context] { context.Link.Special_Command &= uint8_t(~0x01); };
+            links.Clear_Command = [&context] {
+                context.Link.Special_Command &= uint8_t(~0x01);
+                context.Run.Detection_Run = false;
+            };
             links.Apply_Font = Font_Applier(context);
             links.Skin_On = [&context] { return context.Settings && context.Settings->Skin_On; };
             return links;
@@ -379,9 +375,8 @@ void Link_Lost_During_Detection(Program_Context&, ViretoGAS_Windows& windows)
 
 void Main_Window_Activated(Program_Context& context, ViretoGAS_Windows& windows)
 {
-    constexpr uint8_t Pending_Receive_Configuration = 3;
     if (windows.Form_Inject_Detect && context.Link.Link_Connected && windows.Form_Inject_Detect->Take_Reload_Request())
-        Set_Pending(context, Pending_Receive_Configuration, Request_Cause::Read);
+        context.Request_Exchange(Request_Code::Read_Configuration, Request_Cause::Read);
 }
 
 bool Close_Allowed_During_RPM_Adjustment(Program_Context& context, ViretoGAS_Windows& windows)

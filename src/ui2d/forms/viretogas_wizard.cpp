@@ -19,7 +19,6 @@
 #include "program/program_context.h"
 #include "program/program_link.h"
 #include "program/program_link_host.h"
-#include "program/request_entry.h"
 #include "ui2d/forms/form_qg_input.h"
 #include "ui2d/forms/form_viretogas.h"
 #include "ui2d/forms/viretogas_general.h"
@@ -119,10 +118,10 @@ public:
     bool Engine_Running() override { return Context.Live.Engine_Running; }
     int Firmware_Version() override { return Context.Link.Firmware_Version; }
     int Work_State() override { return Context.Live.Work_State; }
-    void Set_Pending_Request(int code, Request_Cause cause) override
+    void Set_Pending_Request(Request_Code code, Request_Cause cause) override
     {
         if (Context.Link_Owner)
-            Request_Exchange(Context, Request_Code(code), cause);
+            Context.Request_Exchange(code, cause);
     }
     void Transmit() override
     {

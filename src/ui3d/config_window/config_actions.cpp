@@ -22,7 +22,7 @@ void Mark(std::vector<uint8_t>& list, uint8_t code)
 // The service timer was written: its reminders no longer hold.
 void Service_Timer_Written(Config_3D_Action_Services& services)
 {
-    services.Set_Pending_Request(30, Request_Cause::Control);
+    services.Set_Pending_Request(Request_Code::Write_Service_Timer_3D, Request_Cause::Control);
     services.Remove_Status_Message(Service_Din_Key);
     services.Remove_Status_Message(QString::fromLatin1(Service_Block_Message_Key));
 }
@@ -83,7 +83,7 @@ Config_Action_Result Run_3D_CFG_Config_Action(Config_Action_Context& context, ui
     case Element_GAS_Accident_Current:
         services.Set_Accident_Current(0);
         services.Set_Special_Command_Bit(1);
-        services.Set_Pending_Request(28, Request_Cause::Control);
+        services.Set_Pending_Request(Request_Code::Special_Command, Request_Cause::Control);
         result.Restart_Timer = true;
         break;
     case Element_LevelSensor_Clr:
@@ -121,7 +121,7 @@ Config_Action_Result Run_3D_CFG_Config_Action(Config_Action_Context& context, ui
         services.Save_Car_File();
         if (Version_Saves_Car_Data(context.Firmware_Version)) {
             services.Reset_Car_Name_Write_Position();
-            services.Set_Pending_Request(17, Request_Cause::Transmit);
+            services.Set_Pending_Request(Request_Code::Car_Name, Request_Cause::Transmit);
             result.Restart_Timer = true;
         }
         break;
@@ -142,7 +142,7 @@ Config_Action_Result Run_3D_CFG_Config_Action(Config_Action_Context& context, ui
         result.Restart_Timer = true;
         break;
     case Element_ST_Refresh:
-        services.Set_Pending_Request(31, Request_Cause::Read);
+        services.Set_Pending_Request(Request_Code::Read_Service_Timer_3D, Request_Cause::Read);
         break;
     default:
         result.Known = false;

@@ -1,5 +1,5 @@
 #pragma once
-#include "config/request_cause.h"
+#include "config/request_code.h"
 #include "ui3d/config_window/config_stepping.h"
 #include <QString>
 #include <cstdint>
@@ -18,7 +18,7 @@ public:
     virtual ~Config_3D_Action_Services() = default;
     // The one-byte request the link runs after its next valid reply, with the fitter's action behind it (Read for
     // a reading).
-    virtual void Set_Pending_Request(int code, Request_Cause cause) = 0;
+    virtual void Set_Pending_Request(Request_Code code, Request_Cause cause) = 0;
     // A bit of the controller command byte (bit 1: clear the current gas-accident count).
     virtual void Set_Special_Command_Bit(int /*bit*/) { }
     // The current gas-accident count the page shows (it comes with the current data).
@@ -58,8 +58,11 @@ public:
 class Recorded_Config_3D_Action_Services : public Config_3D_Action_Services
 {
 public:
-    void Set_Pending_Request(int code, Request_Cause cause) override { Asked_Requests.emplace_back(code, cause); }
-    std::vector<std::pair<int, Request_Cause>> Asked_Requests;
+    void Set_Pending_Request(Request_Code code, Request_Cause cause) override
+    {
+        Asked_Requests.emplace_back(code, cause);
+    }
+    std::vector<std::pair<Request_Code, Request_Cause>> Asked_Requests;
 };
 
 // The status ring's colour item of the service block message.

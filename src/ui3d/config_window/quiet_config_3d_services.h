@@ -5,8 +5,11 @@
 // link, nothing shown or stored, every question answered the plain way; the requests asked for are only recorded.
 // A test overrides what it watches.
 struct Quiet_Config_3D_Services : Config_3D_Services {
-    void Set_Pending_Request(int code, Request_Cause cause) override { Asked_Requests.emplace_back(code, cause); }
-    std::vector<std::pair<int, Request_Cause>> Asked_Requests;
+    void Set_Pending_Request(Request_Code code, Request_Cause cause) override
+    {
+        Asked_Requests.emplace_back(code, cause);
+    }
+    std::vector<std::pair<Request_Code, Request_Cause>> Asked_Requests;
     bool UI_Blocked() const override { return false; }
     QRect Main_Window_Geometry() const override { return QRect(0, 0, 638, 569); }
     QRect Free_Work_Area() const override { return QRect(0, 0, 1366, 728); }

@@ -8,7 +8,6 @@
 #include "platform/forms/vector_button.h"
 #include "program/language_services.h"
 #include "program/program_link.h"
-#include "program/request_entry.h"
 #include "ui3d/config_window/client_search_3d.h"
 #include "ui3d/config_window/menu_icons.h"
 #include "ui3d/forms/diagram_view_3d.h"
@@ -166,7 +165,7 @@ bool Sorvik_Config_Services::Fitter_May_Close()
 void Sorvik_Config_Services::Request_Transmission()
 {
     if (Program.Context.Link_Owner)
-        Request_Exchange(Program.Context, Request_Code::Marked_Parameters_3D, Request_Cause::Value_Step);
+        Program.Context.Request_Exchange(Request_Code::Marked_Parameters_3D, Request_Cause::Value_Step);
 }
 
 Value_Inputs Sorvik_Config_Services::Value_Sources()
@@ -223,17 +222,17 @@ QColor Sorvik_Config_Services::Level_Bar_Colour() const
     return QColor::fromRgba(Program.Look->Colours.Value("Color_3D_LED_Gas"));
 }
 
-void Sorvik_Config_Services::Set_Pending_Request(int code, Request_Cause cause)
+void Sorvik_Config_Services::Set_Pending_Request(Request_Code code, Request_Cause cause)
 {
     // The car data's save writes the car name and, with it, the whole configuration in memory: a loaded one the
     // fitter did not let go to the controller is asked about first.
-    if (code == 17 && Program.Tools_3D && Program.Tools_3D->Loaded_Write_Refused())
+    if (code == Request_Code::Car_Name && Program.Tools_3D && Program.Tools_3D->Loaded_Write_Refused())
         return;
     Program_Context& context = Program.Context;
-    if (!context.Link_Owner || !Request_Exchange(context, Request_Code(code), cause))
+    if (!context.Link_Owner || !context.Request_Exchange(code, cause))
         return;
     // The controller is given the car number as its name: a later write need not give it again.
-    if (code == 17 && context.Car_File && context.Configuration)
+    if (code == Request_Code::Car_Name && context.Car_File && context.Configuration)
         context.Car_File->Car_Name_Written(context.Configuration->Car_Name);
 }
 

@@ -60,7 +60,7 @@ public:
     // The help buttons' file dialog (tests put a fake in).
     std::function<QString(const Help_File_Dialog&)> Choose_Help_File;
 
-    void Set_Pending_Request(int code, Request_Cause cause) override;
+    void Set_Pending_Request(Request_Code code, Request_Cause cause) override;
     void Set_Special_Command_Bit(int bit) override;
     void Set_Accident_Current(int count) override;
     void Add_Status_Message(const QString& colour_item, const QString& key) override;

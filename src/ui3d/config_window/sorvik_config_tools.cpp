@@ -5,7 +5,6 @@
 #include "program/language_services.h"
 #include "program/program_link.h"
 #include "program/program_start_up.h"
-#include "program/request_entry.h"
 #include "ui3d/acb_order_3d.h"
 #include "ui3d/colours_3d.h"
 #include "ui3d/config_window/element_ids.h"
@@ -101,7 +100,7 @@ void Sorvik_Config_Services::Tools_Action(uint8_t id, int colour_item)
     case Tool_Errors_Clear:
         // The controller clears its error memory; the next replies show what is left.
         if (context.Link_Owner && context.Link.Link_Connected)
-            Request_Exchange(context, Request_Code::Clear_Errors, Request_Cause::Control);
+            context.Request_Exchange(Request_Code::Clear_Errors, Request_Cause::Control);
         Program.CLB_3D_Show_Errors();
         break;
     case Tool_Setup_Port: {

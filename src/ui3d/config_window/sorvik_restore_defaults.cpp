@@ -45,7 +45,7 @@ void Sorvik_Restore_Defaults(Sorvik_Program& program, const Restore_Choice& choi
     if (program.Host())
         program.Host()->Restore_Snapshot = choice;
     if (program.Tools_3D)
-        program.Tools_3D->Set_Pending_Request(29, Request_Cause::Confirmed_Question);
+        program.Tools_3D->Set_Pending_Request(Request_Code::Restore_Defaults_3D, Request_Cause::Confirmed_Question);
     if (context.Car_File)
         context.Car_File->CFG_Stamp_Save_Date_And_ID();
 }

@@ -893,7 +893,7 @@ void Diagram_View_3D::Put_Curve_Back()
     CLB_3D_Redraw_Diagram();
 }
 
-void Diagram_View_3D::Clear_MAP(int code)
+void Diagram_View_3D::Clear_MAP(Request_Code code)
 {
     if (!Services.Map_Write_Refused())
         Services.Set_Pending(code, Request_Cause::Control);
@@ -1014,7 +1014,7 @@ void Diagram_View_3D::Message_Yes()
         Corrected.fill(0);
         Message_Step = 2;
         CLB_3D_Redraw_Diagram();
-        Services.Set_Pending(23, Request_Cause::Confirmed_Question);
+        Services.Set_Pending(Request_Code::Send_Corrected_Map, Request_Cause::Confirmed_Question);
         Defer(Close_Message, 100);
     }
 }

@@ -1,6 +1,6 @@
 #pragma once
 #include "calibration/calibration_map_editor.h"
-#include "config/request_cause.h"
+#include "config/request_code.h"
 #include "link/live_state.h"
 #include "ui3d/diagram_3d.h"
 #include <QColor>
@@ -32,7 +32,7 @@ public:
     virtual void Transmit() = 0;
     // The cause is the fitter's action behind the request (Read for a reading); the link's gate drops a write without
     // one.
-    virtual void Set_Pending(int code, Request_Cause cause) = 0;
+    virtual void Set_Pending(Request_Code code, Request_Cause cause) = 0;
     // True when the connected controller takes no map from this program (the program has told the fitter why);
     // the diagram then sends nothing and shows the curve as it was.
     virtual bool Map_Write_Refused() = 0;
@@ -119,8 +119,8 @@ public:
     Vector_Item* Message_Parent = nullptr;
     QRectF Message_Area;
 
-    void Clear_MAP_Gas() { Clear_MAP(12); }
-    void Clear_MAP_Petrol() { Clear_MAP(13); }
+    void Clear_MAP_Gas() { Clear_MAP(Request_Code::Clear_MAP_Gas); }
+    void Clear_MAP_Petrol() { Clear_MAP(Request_Code::Clear_MAP_Petrol); }
     void Set_Min_Petrol_View(bool on);
     void Set_Max_RPM_View(bool on);
     enum Deferred { Close_Message = 1, Remove_Min_Petrol = 2, Remove_Max_RPM = 3 };
@@ -173,7 +173,7 @@ private:
     Vector_Item* Build_Mark(const char* name, const char* colour, double x, double top_y, const QString& text,
         bool right_aligned, bool label_at_bottom, std::function<void()> reset);
     void Apply_History_Entry();
-    void Clear_MAP(int code);
+    void Clear_MAP(Request_Code code);
     // Before a change by the fitter: keeps the curve as it stood unless a change already waits to be sent.
     void Keep_Curve_Before_Change();
     // A refused send: the curve goes back to what it was before the change.

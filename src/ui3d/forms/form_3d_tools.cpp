@@ -150,11 +150,11 @@ TForm_3D_Tools::TForm_3D_Tools(QWidget* parent)
     // P and G switch the controller to petrol or automatic; the link sends it after the next reply.
     connect(pult_p, &Vector_Item::Clicked, this, [this] {
         if (Services && Services->Link_Connected())
-            Services->Set_Pending_Request(7, Request_Cause::Control);
+            Services->Set_Pending_Request(Request_Code::Petrol, Request_Cause::Control);
     });
     connect(pult_g, &Vector_Item::Clicked, this, [this] {
         if (Services && Services->Link_Connected())
-            Services->Set_Pending_Request(8, Request_Cause::Control);
+            Services->Set_Pending_Request(Request_Code::Automatic, Request_Cause::Control);
     });
 
     // The right button opens the configuration window at the page of the control.

@@ -1,5 +1,5 @@
 #pragma once
-#include "config/request_cause.h"
+#include "config/request_code.h"
 #include "ui3d/forms/window_3d.h"
 #include "ui3d/mini_traces_3d.h"
 #include <QColor>
@@ -23,7 +23,7 @@ public:
     virtual bool Link_Connected() = 0;
     // The cause is the fitter's action behind the request (Read for a reading); the link's gate drops a write without
     // one.
-    virtual void Set_Pending_Request(int request, Request_Cause cause) = 0;
+    virtual void Set_Pending_Request(Request_Code request, Request_Cause cause) = 0;
     // The configuration window: its configuration (16 categories, start 1) or tools mode (7 categories, start 0).
     virtual void Open_CFG_Window(bool tools_mode) = 0;
     virtual void Open_CFG_Page(int page) = 0;

@@ -40,7 +40,7 @@ Injector_Adjust_View_3D::Injector_Adjust_View_3D(Injector_Panels_3D& rows, Vecto
     e.Connected = [this] { return S.Connected && S.Connected(); };
     e.Send = [this] {
         if (S.Connected && S.Connected())
-            S.Set_Pending_Request(15, Request_Cause::Value_Step);
+            S.Set_Pending_Request(Request_Code::Transmit_Injector_Factors, Request_Cause::Value_Step);
     };
     e.Enable_Buttons = [this](bool on) { Enable_Buttons(on); };
     e.Show_Factor = [this](int) { ADJ_3D_Show_Factors(); };
@@ -69,7 +69,7 @@ void Injector_Adjust_View_3D::ADJ_3D_Toggle_Mode(bool on, int cylinders)
     if (Run)
         Run->setEnabled(connected && S.Run);
     if (connected)
-        S.Set_Pending_Request(16, Request_Cause::Read);
+        S.Set_Pending_Request(Request_Code::Read_Injector_Factors, Request_Cause::Read);
 }
 
 void Injector_Adjust_View_3D::Build()

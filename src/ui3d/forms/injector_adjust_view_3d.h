@@ -1,5 +1,5 @@
 #pragma once
-#include "config/request_cause.h"
+#include "config/request_code.h"
 #include "program/delayed_event_queue.h"
 #include "ui3d/injector_adjust_3d.h"
 #include <QColor>
@@ -20,7 +20,7 @@ class Vector_Panel;
 struct Injector_Adjust_3D_Services {
     std::function<bool()> Connected;
     // The cause is the fitter's action behind the request (Read for a reading).
-    std::function<void(int request, Request_Cause cause)> Set_Pending_Request;
+    std::function<void(Request_Code request, Request_Cause cause)> Set_Pending_Request;
     std::function<QColor(const char* key)> Colour;
     std::function<QString(const QString& key)> Lang_Text;
     std::function<void(int id)> Font_Update;

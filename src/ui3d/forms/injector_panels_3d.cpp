@@ -318,7 +318,7 @@ void Injector_Panels_3D::Inject_3D_Apply_Buttons()
     All_Frame_->setVisible(Buttons.All);
     // The force request reads the buttons when it is built.
     Services.Forced_Injectors(Buttons.Down);
-    if (r.Pending != 0)
+    if (r.Pending != Request_Code::None)
         Services.Set_Pending_Request(r.Pending, Request_Cause::Control);
     if (r.Back_To_Value_Bars)
         Services.Queue_Action(Action_Queue_3D::Gas_Values_Column, 100);

@@ -1,5 +1,5 @@
 #pragma once
-#include "config/request_cause.h"
+#include "config/request_code.h"
 #include "link/live_state.h"
 #include "ui3d/injector_rows_3d.h"
 #include <QColor>
@@ -26,7 +26,7 @@ public:
     virtual bool Connected() const = 0;
     // The cause is the fitter's action behind the request (Read for a reading); the link's gate drops a write without
     // one.
-    virtual void Set_Pending_Request(int request, Request_Cause cause) = 0;
+    virtual void Set_Pending_Request(Request_Code request, Request_Cause cause) = 0;
     // The buttons as the force request reads them.
     virtual void Forced_Injectors(const std::array<bool, Live_Cylinders>& down) = 0;
     virtual void Equalise() = 0;

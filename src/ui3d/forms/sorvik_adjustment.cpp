@@ -27,7 +27,7 @@ void Sorvik_Injectors_3D::Create_Adjustment(Vector_Panel& petrol, Vector_Panel& 
     Injector_Adjust_3D_Services s;
     s.Connected = [&context] { return context.Link.Link_Connected; };
     s.Set_Pending_Request
-        = [this](int request, Request_Cause cause) { Program.Tools_3D->Set_Pending_Request(request, cause); };
+        = [this](Request_Code request, Request_Cause cause) { Program.Tools_3D->Set_Pending_Request(request, cause); };
     s.Colour = [&look](const char* key) { return look.Colour(key); };
     s.Lang_Text = [&context](const QString& key) { return context.Lang_Text(key); };
     s.Font_Update = [&look](int id) { look.Font_3D_Queue_Update(id); };

@@ -63,12 +63,12 @@ public:
             Program.Host()->CLB_Transmit();
     }
     // Requests only go to a connected controller: a request left pending offline would fire at the next connection.
-    void Set_Pending(int code, Request_Cause cause) override
+    void Set_Pending(Request_Code code, Request_Cause cause) override
     {
         if (Map_Write_Refused())
             return;
         if (Program.Host() && Context.Link.Link_Connected)
-            Program.Host()->Set_Pending_Request(uint8_t(code), cause);
+            Program.Host()->Set_Pending_Request(code, cause);
     }
     QColor Colour(const char* item) const override { return Look.Colour(item); }
     QString Text(const QString& key) const override

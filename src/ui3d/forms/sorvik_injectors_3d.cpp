@@ -65,7 +65,7 @@ public:
     QString Lang_Text(const QString& key) const override { return Context.Lang_Text(key); }
     void Font_Update(int id) override { Look.Font_3D_Queue_Update(id); }
     bool Connected() const override { return Context.Link.Link_Connected; }
-    void Set_Pending_Request(int request, Request_Cause cause) override
+    void Set_Pending_Request(Request_Code request, Request_Cause cause) override
     {
         Program.Tools_3D->Set_Pending_Request(request, cause);
     }

@@ -78,7 +78,7 @@ void Sorvik_Link_Host::Ask_About_Edits_Over_Read(const Edits_Over_Read& read)
                 // The whole configuration shown, as the fitter answered Transmit.
                 Context.Car_File->Configuration_Transmission_Started();
                 Stamp_Configuration();
-                Set_Pending_Request(2, Request_Cause::Transmit);
+                Set_Pending_Request(Request_Code::Transmit_Configuration, Request_Cause::Transmit);
             };
         ::Ask_About_Edits_Over_Read(over, *Context.Car_File, actions, read.Controller, read.Other_Controller);
     });

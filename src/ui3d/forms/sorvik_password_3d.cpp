@@ -28,9 +28,6 @@
 
 namespace
 {
-// Pending requests: write and remember the block; write the empty block and the factory set-up.
-constexpr uint8_t Request_Write_Password = 26;
-constexpr uint8_t Request_Write_Defaults = 27;
 constexpr int Message_No_Password = 4;
 constexpr int Message_Store_Problem = 13;
 constexpr int Message_Cleared = 10;
@@ -148,7 +145,7 @@ void Sorvik_Program::PSW_3D_Clear_Password(bool factory_settings)
     if (factory_settings) {
         Form_3D_PSW->Clear_Default([this] {
             PSW_3D_Reset_To_Factory();
-            Tools_3D->Set_Pending_Request(Request_Write_Defaults, Request_Cause::Confirmed_Question);
+            Tools_3D->Set_Pending_Request(Request_Code::Factory_Settings, Request_Cause::Confirmed_Question);
         });
         return;
     }
@@ -157,7 +154,7 @@ void Sorvik_Program::PSW_3D_Clear_Password(bool factory_settings)
     if (!lock.PSW_Access)
         return;
     lock.Clear_Password(Short_Date());
-    Tools_3D->Set_Pending_Request(Request_Write_Password, Request_Cause::Control);
+    Tools_3D->Set_Pending_Request(Request_Code::Write_Password, Request_Cause::Control);
     Show_Message(Message_Cleared, {}, 0);
 }
 
@@ -187,7 +184,7 @@ void Sorvik_Program::PSW_3D_Set_Password()
             fields.Comments << page.Encode(line);
     lock.Set_Password(page.Encode(typed.Password), fields);
     Context.Settings->CheckPassword = true;
-    Tools_3D->Set_Pending_Request(Request_Write_Password, Request_Cause::Control);
+    Tools_3D->Set_Pending_Request(Request_Code::Write_Password, Request_Cause::Control);
     Show_Message(Message_Set, {}, 0);
 }
 

@@ -24,7 +24,8 @@ void Sorvik_Program::Map_Window_Services::Send_Map()
 {
     if (!Program.Map_Refused_By_Class_35(QStringLiteral("Map_3D_Not_Served"))
         && !Program.Tools_3D->Loaded_Write_Refused())
-        Program.Tools_3D->Set_Pending_Request(241, Request_Cause::Value_Step); // the cells the fitter edited
+        Program.Tools_3D->Set_Pending_Request(
+            Request_Code::Map_Send_3D, Request_Cause::Value_Step); // the cells the fitter edited
 }
 
 QString Sorvik_Program::Map_Window_Services::Lang_Text(const QString& key) const

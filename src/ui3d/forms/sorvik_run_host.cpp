@@ -44,7 +44,6 @@ Autocal_Engine& Sorvik_Run_Host::Engine_For_Start()
 
 void Sorvik_Run_Host::Set_Run_State(bool running)
 {
-    Program.Context.Run.ACB_Run = running;
     Link_Calibration_Run(Program.Context, running);
     if (Program.Injectors)
         Program.Injectors->Rows->Set_Run_Owns_Injectors(running);
@@ -88,7 +87,7 @@ QString Sorvik_Run_Host::Text(const QByteArray& key)
 void Sorvik_Run_Host::Pending_Request(Request_Code code, Request_Cause cause)
 {
     if (Connected() && Program.Tools_3D)
-        Program.Tools_3D->Set_Pending_Request(int(code), cause);
+        Program.Tools_3D->Set_Pending_Request(code, cause);
 }
 
 void Sorvik_Run_Host::Set_Injector_Buttons(const std::array<bool, Live_Cylinders>& down)

@@ -10,7 +10,6 @@
 #include "link/link_session.h"
 #include "link/request_loop.h"
 #include "program/program_link.h"
-#include "program/request_entry.h"
 #include "ui3d/config_window/form_3d_cfg.h"
 #include "ui3d/config_window/sorvik_restore_defaults.h"
 #include "ui3d/forms/dialogs_3d.h"
@@ -85,10 +84,10 @@ Firmware_Loader* Sorvik_Tools_3D::Loader() const
     return &Program.Context.Link_Owner->Firmware()->Loader();
 }
 
-void Sorvik_Tools_3D::Set_Pending_Request(int request, Request_Cause cause)
+void Sorvik_Tools_3D::Set_Pending_Request(Request_Code request, Request_Cause cause)
 {
     if (Program.Context.Link_Owner)
-        Request_Exchange(Program.Context, Request_Code(request), cause);
+        Program.Context.Request_Exchange(request, cause);
 }
 
 void Sorvik_Tools_3D::Open_CFG_Window(bool tools_mode)
@@ -134,7 +133,7 @@ void Sorvik_Tools_3D::Save_Car_File_As()
     const bool through_link = Link_Connected() && Program.Context.Link.Protocol_Class() != 0x35;
     const Tools_3D_File_Outcome outcome = Tools_3D_Save_As(
         *Program.Context.Car_File, through_link,
-        [this](uint8_t request) { Set_Pending_Request(request, Request_Cause::Read); }, *this);
+        [this](Request_Code request) { Set_Pending_Request(request, Request_Cause::Read); }, *this);
     if (outcome.Step_Taken == Tools_3D_File_Outcome::Done)
         Report_Car_File(outcome.Result, true);
     Save_Asked = outcome.Step_Taken == Tools_3D_File_Outcome::Queued;
@@ -193,7 +192,7 @@ void Sorvik_Tools_3D::Offer_Transmit_Of_Loaded()
 void Sorvik_Tools_3D::Transmit_Loaded()
 {
     if (Program.Context.Link_Owner)
-        Request_Transmission(Program.Context, Request_Code::Transmit_Configuration, Request_Cause::Confirmed_Question);
+        Program.Context.Request_Transmission(Request_Code::Transmit_Configuration, Request_Cause::Confirmed_Question);
 }
 
 QString Sorvik_Tools_3D::Loaded_Question() const

@@ -1,6 +1,6 @@
 #pragma once
 #include "config/configuration.h"
-#include "config/request_cause.h"
+#include "config/request_code.h"
 #include "ui3d/forms/form_3d_tools.h"
 #include "ui3d/message_service_3d.h"
 #include "ui3d/tools_car_files.h"
@@ -19,7 +19,7 @@ public:
     // Tools_3D_Services
     bool Busy() override;
     bool Link_Connected() override;
-    void Set_Pending_Request(int request, Request_Cause cause) override;
+    void Set_Pending_Request(Request_Code request, Request_Cause cause) override;
     void Open_CFG_Window(bool tools_mode) override;
     void Open_CFG_Page(int page) override;
     void Open_Map_Window() override;

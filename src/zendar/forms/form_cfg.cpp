@@ -19,7 +19,6 @@
 #include "program/language_services.h"
 #include "program/program_context.h"
 #include "program/program_link.h"
-#include "program/request_entry.h"
 #include "zendar/forms/form_zendar.h"
 #include "zendar/forms/zendar_diagram_panel.h"
 #include "zendar/forms/zendar_link_host.h"
@@ -224,7 +223,7 @@ void Zendar_CFG_Services::Transmit_Item_Now_Direct(int code)
         if (Context.Transmit_Now) {
             sent = Context.Transmit_Now->Transmit_Item_Now_Direct(uint8_t(code));
         } else if (Connected()) {
-            Set_Pending_Request(code, Request_Cause::Value_Step);
+            Set_Pending_Request(Parameter_Request(code), Request_Cause::Value_Step);
             sent = true;
         }
     }
@@ -233,9 +232,9 @@ void Zendar_CFG_Services::Transmit_Item_Now_Direct(int code)
         Context.Car_File->Mark_Unsent_Edit();
 }
 
-void Zendar_CFG_Services::Set_Pending_Request(int code, Request_Cause cause)
+void Zendar_CFG_Services::Set_Pending_Request(Request_Code code, Request_Cause cause)
 {
-    Request_Exchange(Context, Request_Code(code), cause);
+    Context.Request_Exchange(code, cause);
 }
 
 int Zendar_CFG_Services::Protocol_Class() const
@@ -243,9 +242,9 @@ int Zendar_CFG_Services::Protocol_Class() const
     return Context.Link.Protocol_Class();
 }
 
-bool Zendar_CFG_Services::Request_Transmission(int transmission_kind, Request_Cause cause)
+bool Zendar_CFG_Services::Request_Transmission(Request_Code transmission, Request_Cause cause)
 {
-    return ::Request_Transmission(Context, Request_Code(transmission_kind), cause);
+    return Context.Request_Transmission(transmission, cause);
 }
 
 void Zendar_CFG_Services::Show_Message(int kind, const QString& key, unsigned colour)

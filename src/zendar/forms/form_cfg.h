@@ -74,9 +74,9 @@ public:
     bool MiniCFG_Shown() const override;
     void Transmit_Item_Now(int code) override;
     void Transmit_Item_Now_Direct(int code) override;
-    void Set_Pending_Request(int code, Request_Cause cause) override;
+    void Set_Pending_Request(Request_Code code, Request_Cause cause) override;
     int Protocol_Class() const override;
-    bool Request_Transmission(int transmission_kind, Request_Cause cause) override;
+    bool Request_Transmission(Request_Code transmission, Request_Cause cause) override;
     void Show_Message(int kind, const QString& key, unsigned colour) override;
     bool Ask_Yes_No(const QString& text) override;
     // Zendar has no setting to hide the dialogs: Save and Load always ask for the file.

@@ -18,11 +18,6 @@
 
 namespace
 {
-constexpr int Request_Receive_Map = 5;
-constexpr int Request_Read_MAP = 11;
-constexpr int Request_Clear_MAP_Gas = 12;
-constexpr int Request_Clear_MAP_Petrol = 13;
-constexpr int Request_Send_Corrected_Map = 23;
 constexpr int MiniCFG_Save_Map = 6;
 
 QString Ms(int us)
@@ -54,7 +49,7 @@ class Unattached_CLB_Services : public CLB_Services
 public:
     bool Connected() override { return false; }
     int Firmware() override { return 0; }
-    void Set_Pending_Request(int, Request_Cause) override { }
+    void Set_Pending_Request(Request_Code, Request_Cause) override { }
     void CLB_Transmit() override { }
     void Set_Trace(bool, int) override { }
     QString Controller_Name() override { return {}; }
@@ -426,7 +421,7 @@ void TForm_CLB::Button_CLB_MapaClick()
         Panel_Trace->setVisible(false);
         Set_Top_Layer(Services->Gas_Mode());
         if (Connected())
-            Services->Set_Pending_Request(Request_Read_MAP, Request_Cause::Read);
+            Services->Set_Pending_Request(Request_Code::Read_MAP_Table, Request_Cause::Read);
     } else
         Panel_Trace->setVisible(Button_CLB_Trace->isChecked());
     CLB_Draw_Map();
@@ -461,7 +456,7 @@ void TForm_CLB::Button_CLB_TransmittClick()
 void TForm_CLB::Button_CLB_ReceivClick()
 {
     if (Connected())
-        Services->Set_Pending_Request(Request_Receive_Map, Request_Cause::Read);
+        Services->Set_Pending_Request(Request_Code::Read_Map, Request_Cause::Read);
 }
 
 void TForm_CLB::Button_CLB_DefaultClick()
@@ -480,14 +475,14 @@ void TForm_CLB::Button_MAP_Clear_GasClick()
 {
     Set_Top_Layer(true);
     if (Connected())
-        Services->Set_Pending_Request(Request_Clear_MAP_Gas, Request_Cause::Control);
+        Services->Set_Pending_Request(Request_Code::Clear_MAP_Gas, Request_Cause::Control);
 }
 
 void TForm_CLB::Button_MAP_Clear_PetrolClick()
 {
     Set_Top_Layer(false);
     if (Connected())
-        Services->Set_Pending_Request(Request_Clear_MAP_Petrol, Request_Cause::Control);
+        Services->Set_Pending_Request(Request_Code::Clear_MAP_Petrol, Request_Cause::Control);
 }
 
 void TForm_CLB::CheckBox_CLB_IdlingClick()
@@ -543,7 +538,7 @@ void TForm_CLB::Button_CLB_Map_CtrlClick()
     CLB_Draw_Map();
     if (accepted) {
         Services->Map_Changed();
-        Services->Set_Pending_Request(Request_Send_Corrected_Map, Request_Cause::Confirmed_Question);
+        Services->Set_Pending_Request(Request_Code::Send_Corrected_Map, Request_Cause::Confirmed_Question);
     }
 }
 

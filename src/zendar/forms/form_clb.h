@@ -1,7 +1,7 @@
 #pragma once
 #include "calibration/calibration_map_editor.h"
 #include "calibration/forms/calibration_chart.h"
-#include "config/request_cause.h"
+#include "config/request_code.h"
 #include <QDialog>
 #include <memory>
 
@@ -43,7 +43,7 @@ public:
     virtual int Firmware() = 0;
     // The cause is the fitter's action behind the request (Read for a reading); the link's gate drops a write without
     // one.
-    virtual void Set_Pending_Request(int code, Request_Cause cause) = 0;
+    virtual void Set_Pending_Request(Request_Code code, Request_Cause cause) = 0;
     // Starts sending the map (pending request 4 and the main window's transmit gauge).
     virtual void CLB_Transmit() = 0;
     // The link writes the chosen injector's live times into the trace while it is on.

@@ -52,7 +52,7 @@ void TForm_ERR::Button_ERR_ClearClick()
 {
     // Without a controller there is nothing to clear; the next replies rebuild the list.
     if (Link.Connected && Link.Connected() && Link.Set_Pending_Request)
-        Link.Set_Pending_Request(14, Request_Cause::Control);
+        Link.Set_Pending_Request(Request_Code::Clear_Errors, Request_Cause::Control);
     ERR_Refresh_Requested = true;
     if (Link.Request_Rebuild)
         Link.Request_Rebuild();

@@ -1,5 +1,5 @@
 #pragma once
-#include "config/request_cause.h"
+#include "config/request_code.h"
 #include <QDialog>
 #include <QStringList>
 #include <functional>
@@ -18,7 +18,7 @@ public:
     struct Links {
         std::function<QString(const QString&)> Text;
         std::function<bool()> Connected;
-        std::function<void(int, Request_Cause)> Set_Pending_Request;
+        std::function<void(Request_Code, Request_Cause)> Set_Pending_Request;
         std::function<void(QWidget*)> Apply_Fonts_And_Caption;
         std::function<void()> Request_Rebuild;
     };

@@ -12,7 +12,6 @@
 #include "program/calibration_run_link.h"
 #include "program/program_context.h"
 #include "program/program_link.h"
-#include "program/request_entry.h"
 #include "zendar/forms/form_cfg.h"
 #include "zendar/forms/form_zendar.h"
 #include "zendar/forms/zendar_check_panel.h"
@@ -58,7 +57,7 @@ void Zendar_Check_Calibration::Transmit_Configuration(TForm_Zendar& window, Prog
         return;
     }
     if (context.Link_Owner)
-        Request_Exchange(context, Request_Code::Transmit_Configuration, Request_Cause::Run_Step);
+        context.Request_Exchange(Request_Code::Transmit_Configuration, Request_Cause::Run_Step);
 }
 
 bool Zendar_Check_Calibration::Start()
@@ -84,15 +83,15 @@ bool Zendar_Check_Calibration::Start()
     Stopped = false;
     Stop_Text.clear();
     Step_Message = Check.Message_Caption();
-    if (!Run->Start(false))
+    if (!Run->Can_Start(false))
         return false;
+    // The run is on before its first step asks the link for petrol.
     Run_State(true);
-    return true;
+    return Run->Start(false);
 }
 
 void Zendar_Check_Calibration::Run_State(bool running)
 {
-    Context.Run.ACB_Run = running;
     Link_Calibration_Run(Context, running);
     Window.Panel_Start->Gauge_ACB_Process->setVisible(running);
 }
@@ -155,7 +154,7 @@ void Zendar_Check_Calibration::Show_Process(int progress, int maximum)
 void Zendar_Check_Calibration::Pending_Request(Request_Code code, Request_Cause cause)
 {
     if (Connected())
-        Check.Set_Pending_Request(int(code), cause);
+        Check.Set_Pending_Request(code, cause);
 }
 
 void Zendar_Check_Calibration::Set_Injector_Buttons(const std::array<bool, Live_Cylinders>& down)
@@ -178,7 +177,8 @@ void Zendar_Check_Calibration::Config_Transmit()
 void Zendar_Check_Calibration::Factors_Transmit()
 {
     if (Connected())
-        Check.Set_Pending_Request(15, Request_Cause::Run_Step); // the factors the check's calibration measured
+        Check.Set_Pending_Request(Request_Code::Transmit_Injector_Factors,
+            Request_Cause::Run_Step); // the factors the check's calibration measured
 }
 
 bool Zendar_Check_Calibration::Transmission_In_Progress() const
@@ -218,6 +218,8 @@ void Zendar_Check_Calibration::Script_Error(const QString& text)
 
 void Zendar_Check_Calibration::Run_Ended()
 {
+    // Back to petrol as the run's last step.
+    Pending_Request(Request_Code::Petrol, Request_Cause::Run_Step);
     Run_State(false);
     const bool success = !Stopped && Run->Result_Kind != ACB_Prompt_Kind::Error;
     QString error;
@@ -226,7 +228,6 @@ void Zendar_Check_Calibration::Run_Ended()
     if (error.isEmpty() && !success)
         error = Text("MSG_ERR_AutoCalibr");
     Stopped = false;
-    Pending_Request(Request_Code::Petrol, Request_Cause::Run_Step);
     if (Finished)
         Finished(success, error);
 }

@@ -10,7 +10,6 @@
 #include "program/calibration_run_link.h"
 #include "program/program_context.h"
 #include "program/program_link.h"
-#include "program/request_entry.h"
 #include "zendar/forms/form_cfg.h"
 #include "zendar/forms/form_set.h"
 #include "zendar/forms/form_zendar.h"
@@ -74,9 +73,13 @@ Zendar_Check_Window_Host::Zendar_Check_Window_Host(TForm_Zendar& window, Program
     });
     Calibration = std::make_unique<Zendar_Check_Calibration>(window, context, *this,
         [this](bool success, const QString& error) { Script.Auto_Calibration_Finished(success, error); });
+    Context.Run.Check_Running = [this] { return Script.Check_Script_Running; };
 }
 
-Zendar_Check_Window_Host::~Zendar_Check_Window_Host() = default;
+Zendar_Check_Window_Host::~Zendar_Check_Window_Host()
+{
+    Context.Run.Check_Running = nullptr;
+}
 
 void Zendar_Check_Window_Host::Reply()
 {
@@ -110,7 +113,7 @@ void Zendar_Check_Window_Host::Stop_Before_Exit()
     }
     Calibration->Abandon(stopped);
     Scaler_Active = false;
-    Script.Check_Script_Running = false;
+    // The check's stop step asks for petrol while the check is still on, and ends it.
     Script.Stop_Check_Script();
     Sync_Running();
     // The stop asked for petrol when the engine ran on gas; the port stays open until the controller says so.
@@ -260,10 +263,10 @@ bool Zendar_Check_Window_Host::Write_Under_Way() const
     return session && session->Transfer().Transmitting;
 }
 
-void Zendar_Check_Window_Host::Set_Pending_Request(int code, Request_Cause cause)
+void Zendar_Check_Window_Host::Set_Pending_Request(Request_Code code, Request_Cause cause)
 {
     if (Context.Link_Owner)
-        Request_Exchange(Context, Request_Code(code), cause);
+        Context.Request_Exchange(code, cause);
 }
 
 void Zendar_Check_Window_Host::Show_Data(int box)
@@ -366,7 +369,8 @@ void Zendar_Check_Window_Host::Start_Inject_Detect()
 {
     Context.Link.Special_Command |= 0x01;
     Detecting = true;
-    Set_Pending_Request(24, Request_Cause::Run_Step);
+    Context.Run.Detection_Run = true;
+    Set_Pending_Request(Request_Code::Inject_Detect, Request_Cause::Run_Step);
 }
 
 void Zendar_Check_Window_Host::Stop_Inject_Detect()
@@ -374,6 +378,7 @@ void Zendar_Check_Window_Host::Stop_Inject_Detect()
     if (Detecting)
         Context.Link.Special_Command &= uint8_t(~0x01);
     Detecting = false;
+    Context.Run.Detection_Run = false;
 }
 
 QString Zendar_Check_Window_Host::Injection_Type_Text() const
@@ -574,7 +579,7 @@ void Zendar_Check_Window_Host::Scaler_Set_Threshold(int hundredths)
 {
     if (CFG_Page_Editor* editor = Page_Editor())
         editor->Set_RPM_Sensitiv(hundredths);
-    Set_Pending_Request(20, Request_Cause::Run_Step);
+    Set_Pending_Request(Request_Code::RPM_Sensitivity, Request_Cause::Run_Step);
     Set_Data_Value_Text(2, Script.Bar_Text(hundredths));
 }
 

@@ -67,7 +67,7 @@ public:
     // A write still on its way counts as waiting: the save checks start once the controller has it all.
     bool Wait_Running() const override;
     void Set_Cut_Off_Interval(int ms) override;
-    void Set_Pending_Request(int code, Request_Cause cause) override;
+    void Set_Pending_Request(Request_Code code, Request_Cause cause) override;
     void Show_Data_Panel(bool shown) override;
     void Set_Data_Value(int box, const QString& caption, const QString& value, uint32_t background) override;
     void Set_Data_Value_Text(int box, const QString& value) override;
@@ -100,7 +100,7 @@ public:
     void Auto_Calibration_Step() override;
 
     // RPM_Scaler_Host
-    void Scaler_Petrol() override { Set_Pending_Request(7, Request_Cause::Run_Step); }
+    void Scaler_Petrol() override { Set_Pending_Request(Request_Code::Petrol, Request_Cause::Run_Step); }
     void Scaler_Set_Prescaler(const QString& ratio) override;
     void Scaler_Set_Threshold(int hundredths) override;
     const RPM_Scaler_Class& Scaler_State() const { return Scaler; }

@@ -27,8 +27,6 @@ using Zendar_Panel_Parts::Status_Label;
 
 namespace
 {
-constexpr uint8_t Request_Gas_Injectors_Forced = 6;
-constexpr uint8_t Request_Petrol = 7;
 // The gas times while the injectors pre-heat: light green, apart from the panel's lime.
 const QColor Preheating_Gas_Colour(0x9B, 0xFF, 0x9B);
 
@@ -264,15 +262,15 @@ void Zendar_Injector_Panel::Zendar_Toggle_All_Gas_Injectors()
     const bool down = Button_Gas_Inject_All->isChecked();
     Zendar_Set_Gas_Injector_Buttons(down);
     Zendar_Panel_Parts::Set_Pending_Request(
-        Context, down ? Request_Gas_Injectors_Forced : Request_Petrol, Request_Cause::Control);
+        Context, down ? Request_Code::Gas_Forcing : Request_Code::Petrol, Request_Cause::Control);
 }
 
 void Zendar_Injector_Panel::Zendar_Gas_Injector_Pressed()
 {
     if (!Zendar_Any_Gas_Injector_On())
-        Zendar_Panel_Parts::Set_Pending_Request(Context, Request_Petrol, Request_Cause::Control);
+        Zendar_Panel_Parts::Set_Pending_Request(Context, Request_Code::Petrol, Request_Cause::Control);
     else if (Context.Link.Link_Connected)
-        Zendar_Panel_Parts::Set_Pending_Request(Context, Request_Gas_Injectors_Forced, Request_Cause::Control);
+        Zendar_Panel_Parts::Set_Pending_Request(Context, Request_Code::Gas_Forcing, Request_Cause::Control);
 }
 
 void Zendar_Injector_Panel::Zendar_Injector_Hot_Key(int key)

@@ -161,10 +161,11 @@ void Zendar_Link_Host::Enable_One_Param_Controls(int code, bool on, bool others)
         ::Enable_One_Param_Controls(*page, Set_Up(), code, on, others);
 }
 
-void Zendar_Link_Host::Transmit_Now_Request(uint8_t code, Request_Cause cause)
+void Zendar_Link_Host::Transmit_Now_Request(Request_Code code, Request_Cause cause)
 {
-    const bool map_code = code == Zendar_Map_Arrows::Offset_Code || code == Zendar_Map_Arrows::Angle_Code
-        || code == Zendar_Diagram_Panel::Map_Default_Code;
+    const int item = int(code);
+    const bool map_code = item == Zendar_Map_Arrows::Offset_Code || item == Zendar_Map_Arrows::Angle_Code
+        || item == Zendar_Diagram_Panel::Map_Default_Code;
     // The map send itself asks for code 4: that one goes out as it is.
     if (map_code && Window.Variable.Map_Edit_Pending_Zendar && !Starting_Map_Send) {
         Window.Panel_Diagram->Show_Map_Offset_Angle();

@@ -31,7 +31,7 @@ public:
     void Enable_Param_Controls(int code, bool on) override;
     void Enable_All_Param_Controls(bool on) override;
     // The offset and angle arrows' codes send the whole map once the wait is over.
-    void Transmit_Now_Request(uint8_t code, Request_Cause cause) override;
+    void Transmit_Now_Request(Request_Code code, Request_Cause cause) override;
 
     void Show_Work_Mode(const QString& key, int background_item, int text_item) override;
     void Set_Level_LEDs(const Level_LEDs& lit) override;

@@ -3,7 +3,6 @@
 #include "link/transmit_now.h"
 #include "program/program_context.h"
 #include "program/program_link.h"
-#include "program/request_entry.h"
 #include "zendar/zendar_state.h"
 #include <QFrame>
 #include <QLabel>
@@ -43,10 +42,10 @@ void Colour_Panel(QWidget* panel, const QColor& background, const QColor& text)
     panel->setAutoFillBackground(true);
 }
 
-void Set_Pending_Request(Program_Context& context, uint8_t code, Request_Cause cause)
+void Set_Pending_Request(Program_Context& context, Request_Code code, Request_Cause cause)
 {
     if (context.Link_Owner)
-        Request_Exchange(context, Request_Code(code), cause);
+        context.Request_Exchange(code, cause);
 }
 
 void Transmit_Item(Program_Context& context, const Zendar_Variable& variable, uint8_t code)

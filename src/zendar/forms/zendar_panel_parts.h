@@ -1,5 +1,5 @@
 #pragma once
-#include "config/request_cause.h"
+#include "config/request_code.h"
 #include <QColor>
 #include <QLatin1String>
 #include <QWidget>
@@ -31,7 +31,7 @@ void Frame_Panel(QFrame* panel, const char* name);
 void Colour_Panel(QWidget* panel, const QColor& background, const QColor& text);
 // A request for the link loop's next exchange (switch panel, injector forcing, reading a window's data), with the
 // fitter's action behind it (Read for a reading).
-void Set_Pending_Request(Program_Context& context, uint8_t code, Request_Cause cause);
+void Set_Pending_Request(Program_Context& context, Request_Code code, Request_Cause cause);
 // An edit of the main window goes to the controller by the transmit-now rule: only while the editors are settled
 // and the controller is connected.
 void Transmit_Item(Program_Context& context, const Zendar_Variable& variable, uint8_t code);

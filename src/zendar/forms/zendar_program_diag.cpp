@@ -13,7 +13,6 @@
 #include "link/request_loop.h"
 #include "program/language_services.h"
 #include "program/program_link.h"
-#include "program/request_entry.h"
 #include "zendar/forms/form_cfg.h"
 #include "zendar/forms/form_clb.h"
 #include "zendar/forms/form_inject.h"
@@ -32,7 +31,6 @@
 
 namespace
 {
-constexpr uint8_t Request_Read_Map = 5;
 
 // The oscilloscope's texts and dialogs (the window's own answers stand in for the file dialogs when set).
 Oscilloscope_Seams Oscilloscope_Dialogs(TForm_OSC* window, Program_Context& context)
@@ -149,10 +147,10 @@ public:
     QString Text(const QString& key) override { return Context.Lang_Text(key); }
     bool Connected() override { return Context.Link.Link_Connected; }
     int Firmware() override { return Context.Link.Firmware_Version; }
-    void Set_Pending_Request(int code, Request_Cause cause) override
+    void Set_Pending_Request(Request_Code code, Request_Cause cause) override
     {
         if (Context.Link_Owner)
-            Request_Exchange(Context, Request_Code(code), cause);
+            Context.Request_Exchange(code, cause);
     }
     void CLB_Transmit() override
     {
@@ -385,7 +383,7 @@ void Zendar_Program::Open_Map_Window()
     }
     Variable.CLB_Window_Open = true;
     if (read)
-        Zendar_Panel_Parts::Set_Pending_Request(Context, Request_Read_Map, Request_Cause::Read);
+        Zendar_Panel_Parts::Set_Pending_Request(Context, Request_Code::Read_Map, Request_Cause::Read);
     Zendar_Panel_Parts::Show_Raised(Windows.Form_CLB);
 }
 

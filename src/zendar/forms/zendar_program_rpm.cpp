@@ -23,7 +23,6 @@
 #include "program/forms/form_minicfg.h"
 #include "program/forms/rpm_window_program_services.h"
 #include "program/program_link.h"
-#include "program/request_entry.h"
 #include "zendar/forms/form_cfg.h"
 #include "zendar/forms/form_zendar.h"
 #include "zendar/forms/zendar_check_panel.h"
@@ -39,21 +38,20 @@
 namespace
 {
 
-constexpr uint8_t Pending_Petrol = 7;
-constexpr uint8_t Pending_Send_Sensitivity = 20;
-constexpr uint8_t Pending_Inject_Detect = 24;
 constexpr uint8_t Item_RPM_Source = 69;
 // The scaler's stage in Zendar (the window and the check alike).
 constexpr int Scaler_Stage_Ms = 5000;
 
-void Set_Pending(Program_Context& context, uint8_t code, Request_Cause cause)
+// Requests go to a connected controller only.
+void Set_Pending(Program_Context& context, Request_Code code, Request_Cause cause)
 {
     if (context.Link_Owner && context.Link.Link_Connected)
-        Request_Exchange(context, Request_Code(code), cause);
+        context.Request_Exchange(code, cause);
 }
 
 void Set_Scan_Flag(Program_Context& context, bool on)
 {
+    context.Run.RPM_Scaler_Run = on;
     if (context.Link_Owner)
         context.Link_Owner->Controls().RPM_Scan_Running = on;
 }
@@ -82,7 +80,7 @@ public:
 
     void Send_Item(int item) override { Send_Item_Now(Context, item); }
     void Send_Item_By_Rule(int item) override { Send_Item_Now(Context, item); }
-    void Set_Pending(Request_Code code, Request_Cause cause) override { ::Set_Pending(Context, uint8_t(code), cause); }
+    void Set_Pending(Request_Code code, Request_Cause cause) override { ::Set_Pending(Context, code, cause); }
     void Enable_Main_Controls(bool on) override
     {
         for (QWidget* w : std::initializer_list<QWidget*> { Page.Button_CFG_Receiv, Page.Button_CFG_Transmitt,
@@ -147,14 +145,14 @@ void Zendar_Program::Connect_Configuration_Tools()
     scaler->Set_Options(RPM_Scaler_Options { 6, Scaler_Stage_Ms, false });
     RPM_Scaler_Window_Links scaler_links;
     scaler_links.Text = text;
-    scaler_links.Petrol = [&context] { Set_Pending(context, Pending_Petrol, Request_Cause::Run_Step); };
+    scaler_links.Petrol = [&context] { Set_Pending(context, Request_Code::Petrol, Request_Cause::Run_Step); };
     scaler_links.Set_Prescaler = [&context, page](const QString& ratio) {
         page->Editor().Set_RPM_Source(ratio);
         Send_Item_Now(context, Item_RPM_Source);
     };
     scaler_links.Set_Threshold = [&context, page](int hundredths) {
         page->Editor().Set_RPM_Sensitiv(hundredths);
-        Set_Pending(context, Pending_Send_Sensitivity, Request_Cause::Run_Step);
+        Set_Pending(context, Request_Code::RPM_Sensitivity, Request_Cause::Run_Step);
     };
     scaler_links.Running_Changed = [&context](bool on) { Set_Scan_Flag(context, on); };
     scaler_links.Enable_Main_Window = [main](bool on) { main->setEnabled(on); };
@@ -197,9 +195,13 @@ void Zendar_Program::Connect_Configuration_Tools()
     detect_links.Rpm = [&context] { return context.Live.Engine_Speed; };
     detect_links.Start = [&context] {
         context.Link.Special_Command |= 0x01;
-        Set_Pending(context, Pending_Inject_Detect, Request_Cause::Run_Step);
+        context.Run.Detection_Run = true;
+        Set_Pending(context, Request_Code::Inject_Detect, Request_Cause::Run_Step);
     };
-    detect_links.Clear_Command = [&context] { context.Link.Special_Command &= uint8_t(~0x01); };
+    detect_links.Clear_Command = [&context] {
+        context.Link.Special_Command &= uint8_t(~0x01);
+        context.Run.Detection_Run = false;
+    };
     detect_links.Apply_Font = font;
     detect_links.Skin_On = [] { return false; };
     detect->Set_Links(std::move(detect_links));
@@ -233,7 +235,7 @@ void Zendar_Program::Connect_Configuration_Tools()
         context.Car_File->CFG_Take_File_Path(folder, file_name);
         // While connected the file is loaded after the next reply; else at once.
         if (context.Link.Link_Connected && context.Link_Owner) {
-            Request_Exchange(context, Request_Code::Load_Car_File, Request_Cause::Read);
+            context.Request_Exchange(Request_Code::Load_Car_File, Request_Cause::Read);
             return;
         }
         page->Client().CFG_Load_File();

@@ -16,7 +16,6 @@
 #include "program/language_services.h"
 #include "program/program_link.h"
 #include "program/program_start_up.h"
-#include "program/request_entry.h"
 #include "zendar/forms/form_about.h"
 #include "zendar/forms/form_cfg.h"
 #include "zendar/forms/form_err.h"
@@ -33,7 +32,6 @@
 namespace
 {
 const QColor Light_Green(149, 255, 149);
-constexpr uint8_t Request_Read_Configuration = 3;
 
 // The settings window's view of Zendar: the language layer, the port and font dialogs, the program link, the
 // main window's fonts, captions and hints, the oscilloscope's and the RPM window's settings.
@@ -172,9 +170,9 @@ void Zendar_Program::Connect_Windows()
     TForm_ERR::Links err_links;
     err_links.Text = text;
     err_links.Connected = [&context] { return context.Link.Link_Connected; };
-    err_links.Set_Pending_Request = [&context](int code, Request_Cause cause) {
+    err_links.Set_Pending_Request = [&context](Request_Code code, Request_Cause cause) {
         if (context.Link_Owner)
-            Request_Exchange(context, Request_Code(code), cause);
+            context.Request_Exchange(code, cause);
     };
     err_links.Request_Rebuild = [&context] {
         if (context.Link_Owner)
@@ -250,5 +248,5 @@ void Zendar_Program::Open_Configuration_Window()
     // The changes an unplug left in the configuration (the window closed with it) are asked about, not read over.
     if (Zendar_Link_Host* host = Host())
         host->Hold_Edits_Over_Next_Read();
-    Zendar_Panel_Parts::Set_Pending_Request(Context, Request_Read_Configuration, Request_Cause::Read);
+    Zendar_Panel_Parts::Set_Pending_Request(Context, Request_Code::Read_Configuration, Request_Cause::Read);
 }

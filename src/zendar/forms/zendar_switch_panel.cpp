@@ -12,8 +12,6 @@ using Zendar_Panel_Parts::Named;
 
 namespace
 {
-constexpr uint8_t Request_Petrol = 7;
-constexpr uint8_t Request_Automatic = 8;
 } // namespace
 
 Zendar_Switch_Panel::Zendar_Switch_Panel(Program_Context& context, QWidget* parent)
@@ -51,12 +49,12 @@ Zendar_Switch_Panel::Zendar_Switch_Panel(Program_Context& context, QWidget* pare
 void Zendar_Switch_Panel::Label_Btn_Pult_GasClick()
 {
     if (Context.Live.Work_State != Work_State_Gas)
-        Zendar_Panel_Parts::Set_Pending_Request(Context, Request_Automatic, Request_Cause::Control);
+        Zendar_Panel_Parts::Set_Pending_Request(Context, Request_Code::Automatic, Request_Cause::Control);
 }
 
 void Zendar_Switch_Panel::Label_Btn_Pult_PetrolClick()
 {
-    Zendar_Panel_Parts::Set_Pending_Request(Context, Request_Petrol, Request_Cause::Control);
+    Zendar_Panel_Parts::Set_Pending_Request(Context, Request_Code::Petrol, Request_Cause::Control);
 }
 
 void Zendar_Switch_Panel::Pult_Changed()
