@@ -135,7 +135,7 @@ public:
     // Runs the monkey; the empty text when every write had its cause, else what failed.
     QString Run()
     {
-        QElapsedTimer clock;
+        QElapsedTimer& clock = Action_Clock;
         clock.start();
         Frames_Seen = Controller.Received_Frames().size();
         const int dropped_before = Dropped();
@@ -400,6 +400,7 @@ private:
         while (wait.elapsed() < 3000) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
             Note_Run();
+            Note_Admitted();
             Pending_Requests* pending = Pending();
             if ((!pending || pending->Count() == 0) && Controller.Count_Received('#') > polls + 1)
                 break;
@@ -408,9 +409,30 @@ private:
 
     void Note_Run() { Run_Seen = Run_Seen || (Options.Run_Active && Options.Run_Active()); }
 
+    // What the link's gate let through, as far as the monkey sees it between its looks: a failure names the requests
+    // (code and cause) behind the writes it could not explain.
+    void Note_Admitted()
+    {
+        Pending_Requests* pending = Pending();
+        if (!pending)
+            return;
+        const Pending_Requests::Admitted_Request last = pending->Last_Admitted();
+        if (last.Code == Last_Seen.Code && last.Cause == Last_Seen.Cause)
+            return;
+        Last_Seen = last;
+        Admitted.push_back(QStringLiteral("%1 ms after the action \"%2\": request %3 with cause %4")
+                               .arg(Log.empty() ? 0 : Action_Clock.elapsed() - Log.back().At)
+                               .arg(Log.empty() ? QString() : Log.back().Name)
+                               .arg(int(last.Code))
+                               .arg(int(last.Cause)));
+        if (Admitted.size() > 8)
+            Admitted.pop_front();
+    }
+
     void Check_Writes(qint64 now)
     {
         Note_Run();
+        Note_Admitted();
         const std::vector<QByteArray> frames = Controller.Received_Frames();
         for (size_t i = Frames_Seen; i < frames.size() && Failure.isEmpty(); ++i) {
             if (!Monkey_Is_Write_Frame(frames[i]))
@@ -492,6 +514,10 @@ private:
                             a.Mode         ? QStringLiteral(" [writes, mode]")
                                 : a.Writer ? QStringLiteral(" [writes]")
                                            : "");
+        text += QStringLiteral(
+            "\nrequests the gate let through last (a repeat of the same code and cause is not seen):");
+        for (const QString& admitted : Admitted)
+            text += QStringLiteral("\n  ") + admitted;
         Failure = text;
     }
 
@@ -506,6 +532,9 @@ private:
     int Action_Count = 0;
     int Write_Count = 0;
     QString Failure;
+    QElapsedTimer Action_Clock;
+    Pending_Requests::Admitted_Request Last_Seen;
+    std::deque<QString> Admitted;
     bool Run_Any = false;
     QByteArray Run_Commands;
     bool Run_Seen = false;

@@ -168,7 +168,8 @@ TEST(Key_Gate, ACommandKeyActsOnlyOnTheProgramsOwnWindowWithoutModifiers)
 }
 
 // A button's underlined letter with Alt presses the button, as its click does, and Enter or Space presses the button
-// with the focus; a disabled or hidden button is not pressed by its letter.
+// with the focus, without Ctrl, Alt or Meta (in a dialog too); a disabled or hidden button is not pressed by its
+// letter.
 TEST(Key_Gate, AButtonsAltLetterPressesItAndEnterPressesTheFocusedButton)
 {
     Own_Window own;
@@ -198,6 +199,25 @@ TEST(Key_Gate, AButtonsAltLetterPressesItAndEnterPressesTheFocusedButton)
     ASSERT_TRUE(own.Focus(own.Button));
     QTest::keyClick(own.Button, Qt::Key_M, Qt::AltModifier);
     EXPECT_EQ(pressed, 4);
+    {
+        // A dialog's button takes Enter as its press on its own; with Ctrl, Alt or Meta it is no press there either.
+        QDialog dialog;
+        auto* clear = new QPushButton(QStringLiteral("Clear"), &dialog);
+        int cleared = 0;
+        QObject::connect(clear, &QPushButton::clicked, [&] { ++cleared; });
+        dialog.show();
+        dialog.activateWindow();
+        clear->setFocus();
+        ASSERT_TRUE(test_support::Wait_Until([&] { return QApplication::focusWidget() == clear; }));
+        for (const Qt::KeyboardModifiers modifiers : { Qt::KeyboardModifiers(Qt::ControlModifier | Qt::AltModifier),
+                 Qt::KeyboardModifiers(Qt::ControlModifier), Qt::KeyboardModifiers(Qt::MetaModifier) }) {
+            QTest::keyClick(clear, Qt::Key_Return, modifiers);
+            QTest::keyClick(clear, Qt::Key_Enter, modifiers | Qt::KeypadModifier);
+        }
+        EXPECT_EQ(cleared, 0);
+        QTest::keyClick(clear, Qt::Key_Return);
+        EXPECT_EQ(cleared, 1);
+    }
 }
 
 namespace

@@ -92,11 +92,12 @@ private:
         return true;
     }
 
-    // Space presses a button without Ctrl, Alt or Meta only, as Enter does.
+    // Space and Enter press a button without Ctrl, Alt or Meta only (a dialog's button takes Enter with any of
+    // them as its press on its own).
     static bool Modified_Space_On_Button(QObject* watched, const QKeyEvent* key)
     {
-        return key->key() == Qt::Key_Space && Editing_Modifiers(key->modifiers())
-            && qobject_cast<QAbstractButton*>(watched);
+        return (key->key() == Qt::Key_Space || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            && Editing_Modifiers(key->modifiers()) && qobject_cast<QAbstractButton*>(watched);
     }
 
     // Enter on the button with the focus presses it.
