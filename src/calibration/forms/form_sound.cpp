@@ -100,7 +100,7 @@ TForm_Sound::TForm_Sound(QWidget* parent)
     });
     connect(ComboBox_Sound, &QComboBox::textActivated, this, [this](const QString& text) { Combo_Chosen(text); });
     // Leaving the box is no choice: only text the fitter edited becomes the event's file.
-    connect(ComboBox_Sound->lineEdit(), &QLineEdit::editingFinished, this, [this] {
+    Entry_Edited = connect(ComboBox_Sound->lineEdit(), &QLineEdit::editingFinished, this, [this] {
         if (ComboBox_Sound->lineEdit()->isModified())
             Combo_Chosen(ComboBox_Sound->currentText());
     });

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/forms/scoped_connection.h"
 #include <QDialog>
 #include <functional>
 
@@ -70,4 +71,8 @@ private:
     bool Filling = false;
     // What the box shows for the selected event's stored file (the no-sound text when it has none).
     QString Shown_File_Text;
+
+private:
+    // The typed entry's end of editing, cut before the window's own part is destroyed.
+    Scoped_Connection Entry_Edited;
 };

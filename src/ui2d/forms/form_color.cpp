@@ -105,7 +105,8 @@ TForm_Color::TForm_Color(QWidget* parent)
     connect(Button_Color_ON, &QPushButton::clicked, this, &TForm_Color::Button_Color_ONClick);
     connect(Button_Color_OFF, &QPushButton::clicked, this, &TForm_Color::Button_Color_OFFClick);
     connect(ComboBox_Colors, &QComboBox::activated, this, [this] { ComboBox_ColorsChange(); });
-    connect(ComboBox_Colors->lineEdit(), &QLineEdit::editingFinished, this, &TForm_Color::ComboBox_ColorsChange);
+    Entry_Edited
+        = connect(ComboBox_Colors->lineEdit(), &QLineEdit::editingFinished, this, &TForm_Color::ComboBox_ColorsChange);
 }
 
 void TForm_Color::Attach(Settings_Class& settings, Color_Items& colours)

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/forms/scoped_connection.h"
 #include <QDialog>
 #include <functional>
 #include <optional>
@@ -65,6 +66,10 @@ private:
     Settings_Class* Settings = nullptr;
     Color_Items* Colours = nullptr;
     bool Shown = false;
+
+private:
+    // The typed entry's end of editing, cut before the window's own part is destroyed.
+    Scoped_Connection Entry_Edited;
 };
 
 // The swatch of a colour: filled, with a black frame one pixel wide.

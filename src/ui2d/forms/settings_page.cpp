@@ -322,7 +322,8 @@ Settings_Page::Settings_Page(QWidget* parent)
     connect(Button_INI_Priority, &QPushButton::clicked, this, &Settings_Page::Button_INI_PriorityClick);
     // An editable combo changes with every key: a typed name counts once the typing ends.
     connect(ComboBox_Priority, &QComboBox::activated, this, &Settings_Page::ComboBox_PriorityChange);
-    connect(ComboBox_Priority->lineEdit(), &QLineEdit::editingFinished, this, &Settings_Page::ComboBox_PriorityChange);
+    Entry_Edited = connect(
+        ComboBox_Priority->lineEdit(), &QLineEdit::editingFinished, this, &Settings_Page::ComboBox_PriorityChange);
     connect(Button_File_Name, &QPushButton::clicked, this, &Settings_Page::Button_File_NameClick);
     connect(Button_File_Name_Default, &QPushButton::clicked, this, &Settings_Page::Button_File_Name_DefaultClick);
     connect(ComboBox_Language, &QComboBox::activated, this, &Settings_Page::ComboBox_LanguageChange);

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/forms/scoped_connection.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -195,4 +196,8 @@ private:
     // What the texts were last applied for (the main window applies them at its creation).
     QByteArray Applied_Language;
     bool Applied_English_Menu = false;
+
+private:
+    // The typed entry's end of editing, cut before the window's own part is destroyed.
+    Scoped_Connection Entry_Edited;
 };

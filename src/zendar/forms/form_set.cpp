@@ -196,7 +196,8 @@ TForm_SET::TForm_SET(Settings_Class& settings, Zendar_Own_Settings& own, QWidget
     connect(
         Edit_Wheel_Compensation, &QSpinBox::valueChanged, this, [this](int value) { Own.Wheel_Compensation = value; });
     connect(ComboBox_Language, &QComboBox::activated, this, [this] { ComboBox_LanguageChange(); });
-    connect(ComboBox_Language->lineEdit(), &QLineEdit::editingFinished, this, [this] { ComboBox_LanguageChange(); });
+    Entry_Edited = connect(
+        ComboBox_Language->lineEdit(), &QLineEdit::editingFinished, this, [this] { ComboBox_LanguageChange(); });
     connect(Button_Setup_Port, &QPushButton::clicked, this, [this] { Button_Setup_PortClick(); });
     connect(Button_Setup_Font, &QPushButton::clicked, this, [this] { Button_Setup_FontClick(); });
     connect(Button_INI_Save, &QPushButton::clicked, this, [this] { Button_INI_SaveClick(); });

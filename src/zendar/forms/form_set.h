@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/forms/scoped_connection.h"
 #include <QDialog>
 #include <QFont>
 #include <memory>
@@ -144,4 +145,8 @@ private:
     Zendar_Own_Settings& Own;
     std::unique_ptr<Settings_Window_Services> Services;
     bool Refreshing = false;
+
+private:
+    // The typed entry's end of editing, cut before the window's own part is destroyed.
+    Scoped_Connection Entry_Edited;
 };

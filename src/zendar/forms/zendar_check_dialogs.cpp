@@ -182,7 +182,7 @@ TForm_RPM_set::TForm_RPM_set(QWidget* parent)
     layout->addLayout(buttons, 3, 0, 1, 3);
     connect(ComboBox_RPM_Source, &QComboBox::activated, this, [this] { Source_Edited(); });
     // A typed ratio of the list comes as an activation too; only one outside the list needs the edit's end.
-    connect(ComboBox_RPM_Source->lineEdit(), &QLineEdit::editingFinished, this, [this] {
+    Entry_Edited = connect(ComboBox_RPM_Source->lineEdit(), &QLineEdit::editingFinished, this, [this] {
         if (ComboBox_RPM_Source->findText(ComboBox_RPM_Source->currentText()) < 0)
             Source_Edited();
     });

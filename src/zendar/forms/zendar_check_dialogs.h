@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/forms/scoped_connection.h"
 #include <QDialog>
 #include <functional>
 
@@ -85,4 +86,8 @@ private:
     int position_ = 90;
     int increment_ = 1;
     bool settled_ = false;
+
+private:
+    // The typed entry's end of editing, cut before the window's own part is destroyed.
+    Scoped_Connection Entry_Edited;
 };
