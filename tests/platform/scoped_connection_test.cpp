@@ -21,7 +21,8 @@ struct Probe {
 class Entry_Form : public QDialog
 {
 public:
-    Entry_Form(Probe& probe, bool scoped) : Seen(probe)
+    Entry_Form(Probe& probe, bool scoped)
+        : Seen(probe)
     {
         auto* layout = new QVBoxLayout(this);
         Box = new QComboBox(this);
