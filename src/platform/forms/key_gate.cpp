@@ -57,10 +57,10 @@ public:
             Click(watched, static_cast<QMouseEvent*>(event));
             return false;
         case QEvent::KeyRelease:
-            return Modified_Space_On_Button(watched, static_cast<QKeyEvent*>(event));
+            return Modified_Press_On_Button(watched, static_cast<QKeyEvent*>(event));
         case QEvent::KeyPress: {
             const auto* key = static_cast<QKeyEvent*>(event);
-            if (Modified_Space_On_Button(watched, key))
+            if (Modified_Press_On_Button(watched, key))
                 return true;
             if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
                 Gate.Letters_Held = false;
@@ -94,7 +94,7 @@ private:
 
     // Space and Enter press a button without Ctrl, Alt or Meta only (a dialog's button takes Enter with any of
     // them as its press on its own).
-    static bool Modified_Space_On_Button(QObject* watched, const QKeyEvent* key)
+    static bool Modified_Press_On_Button(QObject* watched, const QKeyEvent* key)
     {
         return (key->key() == Qt::Key_Space || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
             && Editing_Modifiers(key->modifiers()) && qobject_cast<QAbstractButton*>(watched);
