@@ -19,9 +19,7 @@ void Vector_Label::Set_Text(const QString& text)
     if (text == Text_)
         return;
     Text_ = text;
-    Laid_Out_Valid = false;
-    Laid_Out_Ink.reset();
-    update();
+    Lay_Out_Again();
 }
 
 void Vector_Label::Set_Font(const QFont& font)
@@ -29,9 +27,7 @@ void Vector_Label::Set_Font(const QFont& font)
     if (font == Font_)
         return;
     Font_ = font;
-    Laid_Out_Valid = false;
-    Laid_Out_Ink.reset();
-    update();
+    Lay_Out_Again();
 }
 
 void Vector_Label::Set_Colour(const QColor& colour)
@@ -47,9 +43,7 @@ void Vector_Label::Set_Alignment(Qt::Alignment alignment)
     if (alignment == Alignment)
         return;
     Alignment = alignment;
-    Laid_Out_Valid = false;
-    Laid_Out_Ink.reset();
-    update();
+    Lay_Out_Again();
 }
 
 void Vector_Label::Set_Word_Wrap(bool on)
@@ -57,9 +51,7 @@ void Vector_Label::Set_Word_Wrap(bool on)
     if (on == Wrap)
         return;
     Wrap = on;
-    Laid_Out_Valid = false;
-    Laid_Out_Ink.reset();
-    update();
+    Lay_Out_Again();
 }
 
 namespace
@@ -104,11 +96,24 @@ qreal Vector_Label::Wrapped_Height(qreal width) const
 {
     if (Text_.isEmpty())
         return QFontMetricsF(Font_).height();
+    // Asked again at every change of the window's texts: the same text at the same width is not broken again.
+    if (Wrapped && Wrapped->first == width)
+        return Wrapped->second;
     QString text = Text_;
     text.replace(QLatin1Char('\n'), QChar::LineSeparator);
     QTextLayout layout(text, Font_);
     layout.setTextOption(Wrap_Option(Qt::LeftToRight, Break_Words));
-    return Break_Into_Lines(layout, std::max<qreal>(0, width), std::numeric_limits<qreal>::max());
+    const qreal height = Break_Into_Lines(layout, std::max<qreal>(0, width), std::numeric_limits<qreal>::max());
+    Wrapped = std::make_pair(width, height);
+    return height;
+}
+
+void Vector_Label::Lay_Out_Again()
+{
+    Laid_Out_Valid = false;
+    Laid_Out_Ink.reset();
+    Wrapped.reset();
+    update();
 }
 
 void Vector_Label::Set_Break_Long_Words(bool on)
@@ -116,9 +121,7 @@ void Vector_Label::Set_Break_Long_Words(bool on)
     if (on == Break_Words)
         return;
     Break_Words = on;
-    Laid_Out_Valid = false;
-    Laid_Out_Ink.reset();
-    update();
+    Lay_Out_Again();
 }
 
 void Vector_Label::Paint(QPainter& painter)

@@ -6,6 +6,7 @@
 #include <QTextLayout>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 // A text in its own box: font, colour with alpha, alignment and word wrap. A label takes no clicks unless its
@@ -61,6 +62,10 @@ private:
     bool Laid_Out_Valid = false;
     // The ink of the one-line text, from its top-left corner; found when first needed.
     std::optional<QRectF> Laid_Out_Ink;
+    // The last height asked of the text broken into lines, with the width it was asked for.
+    mutable std::optional<std::pair<qreal, qreal>> Wrapped;
+    // The text, its font or its breaking changed: laid out again at the next paint.
+    void Lay_Out_Again();
     QString Text_;
     QFont Font_;
     QColor Colour_ { Qt::white };
