@@ -10,7 +10,9 @@
 #include "program/program_link.h"
 #include "screenshots.h"
 #include "test_support.h"
+#include "window_fit.h"
 #include <QColor>
+#include <QCoreApplication>
 #include <QString>
 #include <QTest>
 #include <functional>
@@ -55,6 +57,12 @@ struct Status_Line_Program {
     std::function<QString(const QString&)> Text;
     // The port the program was started on, as its settings name it.
     std::function<QString()> Port;
+    // What of the status line the fitter cannot read whole, judged once a row's state is shown (the bar at each
+    // size of window the program is used in); none when the reading's own list says it.
+    std::function<QStringList()> Fit;
+    // Applies the program's colour scheme again, as the fitter's colour settings do: the line keeps the colours of
+    // its state.
+    std::function<void()> Recolour;
 };
 
 namespace status_line_table
@@ -115,8 +123,15 @@ inline void Expect_Row(const Status_Line_Program& program, const Link_Status& st
                       << fields.Connection.Text.toStdString() << "\" "
                       << program.Colour(fields.Connection.Colour_Item).name().toStdString() << "; shown "
                       << Describe(shown);
+    if (program.Fit)
+        shown.Cut << program.Fit();
     EXPECT_TRUE(shown.Cut.isEmpty()) << Describe(shown);
     Expect_No_Contradiction(program, state, shown);
+    if (seen && program.Recolour) {
+        program.Recolour();
+        const Status_Line_Reading recoloured = program.Read();
+        EXPECT_TRUE(Shows(program, state, recoloured)) << "after the colour scheme: " << Describe(recoloured);
+    }
 }
 
 } // namespace status_line_table
@@ -152,6 +167,36 @@ inline void Status_Line_Over_Emulator(Status_Line_Program& program, Program_Cont
     };
     program.Stop = stop;
     program.Text = [&context](const QString& key) { return context.Lang_Text(key); };
+}
+
+// What of a status bar is cut at each of the window sizes (`window` resized to each, laid out, and back).
+inline QStringList Status_Bar_Cut(QWidget& window, QWidget& bar, std::initializer_list<QSize> sizes)
+{
+    QStringList cut;
+    const QSize was = window.size();
+    const auto lay_out = [&window](QSize size) {
+        window.resize(size);
+        // (Under a window manager the window takes its new size once the manager has framed it.)
+        test_support::Wait_Until([&] { return window.size() == size; }, 1000);
+        for (int pass = 0; pass < 4; ++pass)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    };
+    // The window's pictures, numbered in the order of the rows, when pictures are wanted.
+    static int judged = 0;
+    ++judged;
+    for (const QSize size : sizes) {
+        lay_out(size);
+        test_support::Keep_Picture(window,
+            QStringLiteral("%1_status_bar_%2_%3x%4.png")
+                .arg(QLatin1String(::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name()))
+                .arg(judged)
+                .arg(size.width())
+                .arg(size.height()));
+        for (const QString& finding : Window_Fit_Findings(bar))
+            cut << QStringLiteral("at %1x%2: %3").arg(window.width()).arg(window.height()).arg(finding);
+    }
+    lay_out(was);
+    return cut;
 }
 
 // The texts of the status messages the program holds.

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/forms/status_field.h"
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QGuiApplication>
@@ -11,8 +12,9 @@
 
 // What a person would see as wrong in a shown window: its frame leaving the screen's free area, a control reaching
 // past the bottom or the right edge of the widget that holds it (so that its lower or right part is cut off), or a
-// label or button narrower than its one-line text. Controls inside a scroll area's viewport may lie beyond it: the
-// area scrolls to them. Given a widget that is not a window, only its controls are judged.
+// label or button narrower than its one-line text (a status field: a text it cannot show whole on its two lines).
+// Controls inside a scroll area's viewport may lie beyond it: the area scrolls to them. Given a widget that is not a
+// window, only its controls are judged.
 inline QStringList Window_Fit_Findings(QWidget& window, QRect screen_area = {})
 {
     QStringList findings;
@@ -69,6 +71,15 @@ inline QStringList Window_Fit_Findings(QWidget& window, QRect screen_area = {})
                             .arg(inside.width())
                             .arg(inside.height());
         squeezed(child);
+        if (const auto* field = dynamic_cast<const Status_Field*>(child)) {
+            // A status field draws its text itself, on two lines when one is too short.
+            if (field->Shown_Text() != field->text())
+                findings << QStringLiteral("%1: text \"%2\" is shown as \"%3\" in %4x%5")
+                                .arg(child->objectName(), field->text(), field->Shown_Lines().join(u'|'))
+                                .arg(field->width())
+                                .arg(field->height());
+            continue;
+        }
         QString text;
         int room = 0;
         if (const auto* label = qobject_cast<const QLabel*>(child);

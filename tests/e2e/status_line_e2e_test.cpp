@@ -7,7 +7,6 @@
 #include "status_line_table.h"
 #include "test_support.h"
 #include "ui2d/forms/form_viretogas.h"
-#include "window_fit.h"
 #include <QLabel>
 #include <gtest/gtest.h>
 
@@ -55,11 +54,13 @@ TEST_F(Status_Line_E2E, EachStateOfTheLinkHasItsTextAndColourOnTheMainWindow)
         r.Connection_Colour = Background(window()->Label_ConnectStatus);
         r.Percent = window()->Label_ConnectStatus_PerCent->text();
         r.Messages = Status_Line_Messages(Context);
-        for (QLabel* label :
-            { window()->Label_PortStatus, window()->Label_ConnectStatus, window()->Label_ConnectStatus_PerCent })
-            r.Cut << Window_Fit_Findings(*label);
         return r;
     };
+    // The bar where the fitter reads it: the window filling the smallest and the largest screen.
+    viretogas.Fit = [&] {
+        return Status_Bar_Cut(*window(), *window()->Panel_Bar, { QSize(1366, 768), QSize(1920, 1080) });
+    };
+    viretogas.Recolour = [&] { window()->Apply_Colors_Main_Window(); };
     viretogas.Colour = [&](int item) {
         return Colour_To_QColor(Context.Language->Colors().Get_Color_Item(item), window()->palette());
     };

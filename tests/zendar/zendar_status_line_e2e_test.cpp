@@ -54,6 +54,12 @@ TEST_F(Zendar_Status_Line_E2E, EachStateOfTheLinkHasItsTextAndColourOnTheStatusB
         r.Messages = Status_Line_Messages(Context);
         return r;
     };
+    // The bar where the fitter reads it: the window at its own size and filling the smallest and the largest
+    // screen.
+    zendar.Fit = [&] {
+        return Status_Bar_Cut(
+            *Program->Windows.Form_Zendar, *bar(), { QSize(780, 520), QSize(1366, 768), QSize(1920, 1080) });
+    };
     // The bar's own colours: green for a good port and connection, red for none, orange without current data, the
     // port warning in its colour item.
     zendar.Colour = [&](int item) -> QColor {

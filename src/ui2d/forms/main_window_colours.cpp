@@ -271,23 +271,23 @@ void Apply_Main_Window_Colours(Program_Context& context, TForm_ViretoGAS& window
         Put_Colour(column.Test_Title, R::Text, colour(Petrol_Gas_Time), over_sheet);
     }
 
-    // Port and link status.
+    // Port and link status: in the colours of the state the status line shows (the loader's label is not made
+    // red because no controller is connected); before it shows one, by the port and the link.
     const Link_State& link = context.Link;
-    if (link.Port_Open) {
-        for (QWidget* w : std::initializer_list<QWidget*> { window.Panel_ProtokolStatus, window.Label_PortStatus })
-            Put_Colour(w, R::Background, colour(Port_Open_Background), over_sheet);
-        Put_Colour(window.Label_PortStatus, R::Text, colour(Port_Open_Text), over_sheet);
-    } else {
-        for (QWidget* w : std::initializer_list<QWidget*> { window.Panel_ProtokolStatus, window.Label_PortStatus })
-            Put_Colour(w, R::Background, colour(Port_Closed_Background), over_sheet);
-        Put_Colour(window.Label_PortStatus, R::Text, colour(Port_Closed_Text), over_sheet);
+    Put_Colour(window.Panel_ProtokolStatus, R::Background,
+        colour(link.Port_Open ? Port_Open_Background : Port_Closed_Background), over_sheet);
+    if (!window.Recolour_Link_Fields()) {
+        Put_Colour(window.Label_PortStatus, R::Background,
+            colour(link.Port_Open ? Port_Open_Background : Port_Closed_Background), over_sheet);
+        Put_Colour(
+            window.Label_PortStatus, R::Text, colour(link.Port_Open ? Port_Open_Text : Port_Closed_Text), over_sheet);
+        if (link.Port_Open && link.Link_Connected)
+            Put_Pair(window.Label_ConnectStatus, colour(Connected_Background), colour(Connected_Text), over_sheet);
+        else
+            for (QWidget* w :
+                std::initializer_list<QWidget*> { window.Label_ConnectStatus, window.Label_ConnectStatus_PerCent })
+                Put_Pair(w, colour(Disconnected_Background), colour(Disconnected_Text), over_sheet);
     }
-    if (link.Port_Open && link.Link_Connected)
-        Put_Pair(window.Label_ConnectStatus, colour(Connected_Background), colour(Connected_Text), over_sheet);
-    else
-        for (QWidget* w :
-            std::initializer_list<QWidget*> { window.Label_ConnectStatus, window.Label_ConnectStatus_PerCent })
-            Put_Pair(w, colour(Disconnected_Background), colour(Disconnected_Text), over_sheet);
 
     for (QPushButton* button : window.Button_Gas_Fors)
         Put_Colour(button, R::Text, colour(Gas_Buttons), over_sheet);

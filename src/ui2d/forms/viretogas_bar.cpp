@@ -6,6 +6,7 @@
 #include "platform/forms/cached_look.h"
 #include "platform/forms/colour_qt.h"
 #include "platform/forms/named_controls.h"
+#include "platform/forms/status_field.h"
 #include "platform/forms/value_slot.h"
 #include "program/language_services.h"
 #include "program/program_context.h"
@@ -119,9 +120,12 @@ void ViretoGAS_Bar::Build_Bottom_Bar(QWidget* parent)
     bar->addWidget(Panel_ProtokolStatus);
     // Each status label lies on a panel of its own, which takes the presses.
     Panel_ConnectStatus = Status_Panel(Panel_Bar, QStringLiteral("Panel_ConnectStatus"));
-    Label_ConnectStatus
-        = Named<QLabel>(Panel_ConnectStatus, QStringLiteral("Label_ConnectStatus"), QStringLiteral(" "));
-    Label_ConnectStatus->setMinimumWidth(140);
+    // The connection's and the port's states are read whole: on two lines when the bar is too narrow for one.
+    auto* connection
+        = Named<Status_Field>(Panel_ConnectStatus, QStringLiteral("Label_ConnectStatus"), QStringLiteral(" "));
+    connection->setMinimumWidth(140);
+    connection->Set_Whole_Text(true);
+    Label_ConnectStatus = connection;
     Label_ConnectStatus->setAlignment(Qt::AlignCenter);
     Label_ConnectStatus->setAutoFillBackground(true);
     Panel_ConnectStatus->layout()->addWidget(new Value_Slot(Label_ConnectStatus));
@@ -135,9 +139,11 @@ void ViretoGAS_Bar::Build_Bottom_Bar(QWidget* parent)
     Panel_ConnectStatus_PerCent->layout()->addWidget(new Value_Slot(Label_ConnectStatus_PerCent));
     bar->addWidget(Panel_ConnectStatus_PerCent);
     Panel_PortStatus = Status_Panel(Panel_Bar, QStringLiteral("Panel_PortStatus"));
-    Label_PortStatus = Named<QLabel>(Panel_PortStatus, QStringLiteral("Label_PortStatus"), QStringLiteral(" "));
-    Label_PortStatus->setAutoFillBackground(true);
-    Label_PortStatus->setMinimumWidth(120);
+    auto* port = Named<Status_Field>(Panel_PortStatus, QStringLiteral("Label_PortStatus"), QStringLiteral(" "));
+    port->setAutoFillBackground(true);
+    port->setMinimumWidth(120);
+    port->Set_Whole_Text(true);
+    Label_PortStatus = port;
     Label_PortStatus->setAlignment(Qt::AlignCenter);
     Panel_PortStatus->layout()->addWidget(new Value_Slot(Label_PortStatus));
     bar->addWidget(Panel_PortStatus);
@@ -253,6 +259,8 @@ void ViretoGAS_Bar::Injector_Buttons_Changed()
 
 void ViretoGAS_Bar::Show_Link_Fields(const Link_Status& status)
 {
+    Shown_Link = status;
+    No_Port_Shown = false;
     const Link_Status_Fields fields = Link_Status_Line(status, [this](const QString& key) { return Text_Of(key); });
     Label_PortStatus->setText(fields.Port.Text);
     if (fields.Port.Text.isEmpty())
@@ -272,6 +280,17 @@ void ViretoGAS_Bar::Show_Link_Fields(const Link_Status& status)
     Colour_Label(Label_ConnectStatus_PerCent, fields.Percent.Colour_Item);
 }
 
+bool ViretoGAS_Bar::Recolour_Link_Fields()
+{
+    if (!Shown_Link)
+        return false;
+    const bool no_port = No_Port_Shown;
+    Show_Link_Fields(*Shown_Link);
+    if (no_port)
+        Show_No_Port_Field();
+    return true;
+}
+
 void ViretoGAS_Bar::Show_Lamp(int colour_item)
 {
     // A lamp without text: its background alone, at the rate of the replies.
@@ -285,6 +304,7 @@ void ViretoGAS_Bar::Show_No_Port_Field()
 {
     Label_PortStatus->setText(Text_Of(QStringLiteral("No_port")));
     Colour_Label(Label_PortStatus, Colour_No_Port);
+    No_Port_Shown = true;
     Button_Select_ComPort->setVisible(true);
 }
 

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <array>
 #include <functional>
+#include <optional>
 
 class Program_Context;
 
@@ -57,6 +58,9 @@ public:
 
     // The link's status line: port, connection (the controller's name while identified) and link quality.
     void Show_Link_Fields(const Link_Status& status);
+    // The status line in the colours of the state it shows, after the colour scheme changed; false while it shows
+    // no state yet.
+    bool Recolour_Link_Fields();
     // The exchange lamp in the colour item.
     void Show_Lamp(int colour_item);
     void Show_No_Port_Field();
@@ -108,6 +112,9 @@ protected:
 private:
     Program_Context& Bar_Context;
     QString Controller_Name;
+    // The link's state the status line shows, and whether the port field says that no port exists.
+    std::optional<Link_Status> Shown_Link;
+    bool No_Port_Shown = false;
     bool Injectors_Owned_By_Run = false;
     bool Injector_Buttons_Wanted = false;
     int Cylinder_Count = 4;

@@ -29,14 +29,16 @@ Zendar_Status_Bar::Zendar_Status_Bar(Program_Context& context, QWidget* parent)
     // The button shows only while no controller is connected; it takes the panels' height, so that the bar, and
     // the window above it, keep their height when it comes and goes.
     Button_Select_ComPort->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Ignored);
+    // Every panel's text is read whole: on two lines when the window is too narrow for one.
     auto panel = [this](const char* name, int width, Qt::TextElideMode elide = Qt::ElideRight) {
         auto* label = new Zendar_Status_Panel(this, elide);
         label->setObjectName(QLatin1String(name));
         label->setMinimumWidth(width);
+        label->Set_Whole_Text(true);
         return label;
     };
     // The status bar's texts are plain (not bold) and grow with the window's; each panel is as wide as its text
-    // needs, and the port (a device path) gives way first, keeping the device's name.
+    // needs, and the port (a device path) gives way first, keeping the device's name when two lines cannot hold it.
     QFont plain = font();
     plain.setBold(false);
     setFont(plain);
@@ -44,8 +46,6 @@ Zendar_Status_Bar::Zendar_Status_Bar(Program_Context& context, QWidget* parent)
     Panel_ProtokolStatus->setFixedWidth(22);
     Panel_PortStatus = panel("Panel_PortStatus", 60, Qt::ElideLeft);
     Panel_ConnectStatus = panel("Panel_ConnectStatus", 70);
-    // The connection's state, "connected, no data" with its cause among them, is read whole at every size.
-    Panel_ConnectStatus->Set_Whole_Text(true);
     Panel_ConnectStatus_PerCent = panel("Panel_ConnectStatus_PerCent", 40);
     Panel_ConnectStatus_PerCent->Set_Widest_Text(QStringLiteral("100%"));
     Panel_ProgramVersion = panel("Panel_ProgramVersion", 50);

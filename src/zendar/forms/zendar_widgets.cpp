@@ -281,78 +281,14 @@ constexpr int Status_Text_Margin = 4;
 } // namespace
 
 Zendar_Status_Panel::Zendar_Status_Panel(QWidget* parent, Qt::TextElideMode elide)
-    : QLabel(parent)
-    , Elide(elide)
+    : Status_Field(parent, elide)
 {
     setFrameShape(QFrame::Panel);
     setFrameShadow(QFrame::Sunken);
     setAutoFillBackground(true);
     setAlignment(Qt::AlignCenter);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-}
-
-QSize Zendar_Status_Panel::sizeHint() const
-{
-    // One pixel more on each side: the elision measures with fractional advances.
-    const int frame = 2 * frameWidth() + 2 * Status_Text_Margin + 2;
-    // A path asks only for room for its last part; more when the bar has it.
-    QString wanted = text();
-    const qsizetype slash = wanted.lastIndexOf(QLatin1Char('/'));
-    if (Elide == Qt::ElideLeft && slash >= 0)
-        wanted = QStringLiteral("\u2026") + wanted.mid(slash);
-    const int advance = std::max(fontMetrics().horizontalAdvance(wanted), fontMetrics().horizontalAdvance(Widest_Text));
-    return { std::max(minimumWidth(), advance + frame), fontMetrics().height() + 2 * frameWidth() + 2 };
-}
-
-void Zendar_Status_Panel::Set_Widest_Text(const QString& text)
-{
-    Widest_Text = text;
-    updateGeometry();
-}
-
-void Zendar_Status_Panel::Set_Whole_Text(bool whole)
-{
-    // A layout takes a minimum width set on the widget before its hint: the floor moves into the hint.
-    if (whole && minimumWidth() > 0) {
-        Whole_Text_Floor = minimumWidth();
-        setMinimumWidth(0);
-    }
-    Whole_Text = whole;
-    updateGeometry();
-}
-
-QSize Zendar_Status_Panel::minimumSizeHint() const
-{
-    if (Whole_Text) {
-        const QSize whole = sizeHint();
-        return { std::max(whole.width(), Whole_Text_Floor), whole.height() };
-    }
-    return { std::max(minimumWidth(), 2 * frameWidth() + 2 * Status_Text_Margin + fontMetrics().height()),
-        sizeHint().height() };
-}
-
-QString Zendar_Status_Panel::Shown_Text() const
-{
-    const int room = contentsRect().width() - 2 * Status_Text_Margin;
-    return fontMetrics().elidedText(text(), Elide, std::max(0, room));
-}
-
-void Zendar_Status_Panel::paintEvent(QPaintEvent* event)
-{
-    QFrame::paintEvent(event);
-    QPainter painter(this);
-    painter.setPen(palette().color(foregroundRole()));
-    painter.drawText(
-        contentsRect().adjusted(Status_Text_Margin, 0, -Status_Text_Margin, 0), int(alignment()), Shown_Text());
-}
-
-bool Zendar_Status_Panel::event(QEvent* event)
-{
-    if (event->type() == QEvent::ToolTip && toolTip().isEmpty() && Shown_Text() != text()) {
-        QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), text(), this);
-        return true;
-    }
-    return QLabel::event(event);
+    Set_Side_Margin(Status_Text_Margin);
 }
 
 Zendar_Caption::Zendar_Caption(QWidget* parent)

@@ -1,5 +1,6 @@
 #pragma once
 #include "calibration/lambda_trend.h"
+#include "platform/forms/status_field.h"
 #include "platform/forms/wrapped_label.h"
 #include "zendar/zendar_display_rules.h"
 #include <QColor>
@@ -106,31 +107,11 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
-// A panel of the status bar: its width follows its text, it may shrink below it in a small window, and then the
-// text is shortened with an ellipsis (a path keeps its end) and shows whole in the panel's hint.
-class Zendar_Status_Panel : public QLabel
+// A panel of the status bar: a status field in a sunken frame, its text centred, its width following its text.
+class Zendar_Status_Panel : public Status_Field
 {
 public:
     Zendar_Status_Panel(QWidget* parent, Qt::TextElideMode elide = Qt::ElideRight);
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-    // The text as drawn in the panel's present width.
-    QString Shown_Text() const;
-    // A value panel keeps the width of its widest value, so that the bar does not move while the value changes.
-    void Set_Widest_Text(const QString& text);
-    // A panel whose text must be read whole (the link's state with its cause) is never made narrower than its
-    // text: the panels beside it give way, or the window grows.
-    void Set_Whole_Text(bool whole);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    bool event(QEvent* event) override;
-
-private:
-    Qt::TextElideMode Elide;
-    QString Widest_Text;
-    bool Whole_Text = false;
-    int Whole_Text_Floor = 0;
 };
 
 // A dial's caption: wraps between words, and when its longest word is wider than the label it is drawn in a smaller
