@@ -12,7 +12,8 @@ namespace
 // The field's width for `room` pixels of text (its frame, margins and rounding pixels around).
 int Width_For_Room(const Status_Field& field, int room)
 {
-    return room + (field.sizeHint().width() - int(std::ceil(QFontMetricsF(field.font()).horizontalAdvance(field.text()))));
+    return room
+        + (field.sizeHint().width() - int(std::ceil(QFontMetricsF(field.font()).horizontalAdvance(field.text()))));
 }
 
 int Advance(const Status_Field& field, const QString& line)

@@ -125,6 +125,7 @@ void ViretoGAS_Bar::Build_Bottom_Bar(QWidget* parent)
         = Named<Status_Field>(Panel_ConnectStatus, QStringLiteral("Label_ConnectStatus"), QStringLiteral(" "));
     connection->setMinimumWidth(140);
     connection->Set_Whole_Text(true);
+    connection->Set_Side_Margin(2);
     Label_ConnectStatus = connection;
     Label_ConnectStatus->setAlignment(Qt::AlignCenter);
     Label_ConnectStatus->setAutoFillBackground(true);
@@ -143,6 +144,7 @@ void ViretoGAS_Bar::Build_Bottom_Bar(QWidget* parent)
     port->setAutoFillBackground(true);
     port->setMinimumWidth(120);
     port->Set_Whole_Text(true);
+    port->Set_Side_Margin(2);
     Label_PortStatus = port;
     Label_PortStatus->setAlignment(Qt::AlignCenter);
     Panel_PortStatus->layout()->addWidget(new Value_Slot(Label_PortStatus));
