@@ -145,6 +145,11 @@ void Status_Field::paintEvent(QPaintEvent* event)
     const QStringList lines = Shown_Lines();
     const QFontMetrics metrics(font());
     const QRect inside = contentsRect().adjusted(Side_Margin, 0, -Side_Margin, 0);
+    if (lines.size() == 1) {
+        // One line where a label draws it.
+        painter.drawText(inside, int(alignment()), lines.front());
+        return;
+    }
     const int block = int(lines.size() - 1) * metrics.lineSpacing() + metrics.height();
     int top = inside.top();
     if (alignment() & Qt::AlignVCenter)
