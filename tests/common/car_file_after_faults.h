@@ -167,7 +167,9 @@ inline std::vector<std::vector<emulator::Fault_Rule>> Schedules(
         schedules.push_back({ { Fault::Late_Reply, 1, 0x27, 650 } });
         schedules.push_back({ { Fault::Duplicate, 1, 0x27 } });
     }
-    const unsigned fresh = std::random_device {}();
+    // FAULT_SEED repeats a seed a failure named.
+    const QByteArray again = qgetenv("FAULT_SEED");
+    const unsigned fresh = again.isEmpty() ? std::random_device {}() : again.toUInt();
     std::printf("car file after faults: new seed %u\n", fresh);
     seeds.push_back(fresh);
     for (const unsigned seed : seeds)
