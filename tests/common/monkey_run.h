@@ -82,10 +82,12 @@ struct Monkey_Options {
     // commands it writes (empty: any); after their use those frames are the run's.
     std::vector<std::pair<QString, QByteArray>> Run_Writers;
     // A run the program is in whose steps the controller's replies drive (Zendar's installation check): it asks for
-    // its own requests some replies after the action that started it, so while it runs (or ran since the last
-    // check), frames of these commands are its steps. The program under the monkey sets Run_Active.
+    // its own requests some replies after the action that started it, so while it runs (or ran up to Run_End_Ms
+    // before the frames' check began), frames of these commands are its steps: its last step (back to petrol) goes
+    // out at the next turn of the loop after the run has ended. The program under the monkey sets Run_Active.
     std::function<bool()> Run_Active;
     QByteArray Run_Active_Commands;
+    int Run_End_Ms = 2000;
     // Windows that are value editors as a whole: there every plain key may step or enter a value.
     QStringList Value_Windows;
     // Controls never used: they end the program, give the port away or open the desktop's viewer.
@@ -407,7 +409,11 @@ private:
         }
     }
 
-    void Note_Run() { Run_Seen = Run_Seen || (Options.Run_Active && Options.Run_Active()); }
+    void Note_Run()
+    {
+        if (Options.Run_Active && Options.Run_Active())
+            Run_Last_Seen = Action_Clock.elapsed();
+    }
 
     // What the link's gate let through, as far as the monkey sees it between its looks: a failure names the requests
     // (code and cause) behind the writes it could not explain.
@@ -440,7 +446,8 @@ private:
             ++Write_Count;
             const bool mode = uint8_t(frames[i][1]) == '"';
             const bool run = Run_Any || Run_Commands.contains(frames[i][1])
-                || (Run_Seen && Options.Run_Active_Commands.contains(frames[i][1]));
+                || (Run_Last_Seen >= 0 && Run_Last_Seen >= Last_Check_At - Options.Run_End_Ms
+                    && Options.Run_Active_Commands.contains(frames[i][1]));
             // The mode request goes out before the next action (Settle waits for it): the action just taken explains
             // it, or, on a loaded machine, the one before when the last was no key (a key is what a stray modifier
             // could turn into forcing). Other writes may follow their control by the transmit-now delay or a
@@ -464,7 +471,7 @@ private:
             }
         }
         Frames_Seen = frames.size();
-        Run_Seen = false;
+        Last_Check_At = now;
         Note_Run();
     }
 
@@ -537,7 +544,10 @@ private:
     std::deque<QString> Admitted;
     bool Run_Any = false;
     QByteArray Run_Commands;
-    bool Run_Seen = false;
+    // When the run was last seen going (the action clock's time), or never; when the writes were last checked (the
+    // frames checked next came after it).
+    qint64 Run_Last_Seen = -1;
+    qint64 Last_Check_At = 0;
     bool Answer_Yes = false;
 };
 
