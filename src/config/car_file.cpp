@@ -884,9 +884,14 @@ Car_File_Result Car_File_Class::Write_File(const QString& folder, const QString&
 
     if (!file.Key_File_Save(result.Path)) {
         result.Result = Car_File_Result::Failed;
-        if (file.Key_File_Disk_Full)
-            result.Message_Key = QStringLiteral("Error_Disk_is_full");
         result.Detail = file.Key_File_Error;
+        if (file.Key_File_Disk_Full) {
+            // The sentence says that the disk is full; the detail under it names the file and what is left.
+            result.Message_Key = QStringLiteral("Error_Disk_is_full");
+            result.Detail = QStringLiteral("%1 was not written and holds what it held before: free some space and "
+                                           "save again.")
+                                .arg(result.Path);
+        }
         return result;
     }
 

@@ -4,6 +4,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 #include <limits>
 
 namespace
@@ -200,16 +202,57 @@ bool Looks_Like_UTF16(const QByteArray& text)
     const auto nul_pairs = [&](int at) { return text[at] == '\0' && text[at + 2] == '\0' && text[1 - at] != '\0'; };
     return nul_pairs(0) || nul_pairs(1);
 }
+
+// The files refused by their contents (by absolute path), with the reason each reader gives.
+struct Refused_Files {
+    QMutex Lock;
+    QHash<QString, QString> Reasons;
+};
+
+Refused_Files& Refused()
+{
+    static Refused_Files refused;
+    return refused;
+}
+
+QString Refusal_Of(const QString& path)
+{
+    Refused_Files& refused = Refused();
+    const QMutexLocker lock(&refused.Lock);
+    if (refused.Reasons.isEmpty())
+        return {};
+    return refused.Reasons.value(QFileInfo(path).absoluteFilePath());
+}
 } // namespace
+
+void Key_File::Key_File_Refuse(const QString& path, const QString& reason)
+{
+    Refused_Files& refused = Refused();
+    const QMutexLocker lock(&refused.Lock);
+    refused.Reasons.insert(QFileInfo(path).absoluteFilePath(), reason);
+}
+
+void Key_File::Key_File_Accept(const QString& path)
+{
+    Refused_Files& refused = Refused();
+    const QMutexLocker lock(&refused.Lock);
+    refused.Reasons.remove(QFileInfo(path).absoluteFilePath());
+}
 
 bool Key_File::Read_File(const QString& path, int cut_width, bool create_when_missing)
 {
     Key_File_Error.clear();
+    Key_File_Holds_NUL = false;
     if (!QFileInfo::exists(path)) {
         if (create_when_missing) {
             Key_File_Release();
             Held_ = true;
         }
+        return false;
+    }
+    if (const QString refusal = Refusal_Of(path); !refusal.isEmpty()) {
+        Key_File_Error = refusal;
+        Key_File_Release();
         return false;
     }
     QByteArray text;
@@ -226,6 +269,7 @@ bool Key_File::Read_File(const QString& path, int cut_width, bool create_when_mi
         Key_File_Release();
         return false;
     }
+    Key_File_Holds_NUL = text.contains('\0');
     Key_File_Parse(text, cut_width);
     return true;
 }
@@ -351,6 +395,18 @@ bool Key_File::Key_File_Delete(const QByteArray& key)
     return true;
 }
 
+namespace
+{
+// An entry is one line: a carriage return inside a value or comment is dropped and a line feed becomes a blank, so
+// that the rest of the text is neither cut off nor read back as an entry of its own.
+QByteArray One_Line(QByteArray text)
+{
+    text.replace("\r", "");
+    text.replace('\n', ' ');
+    return text;
+}
+} // namespace
+
 QByteArray Key_File::Key_File_Line(const QByteArray& key, const QByteArray& value, const QByteArray& comment) const
 {
     const int width = Key_Width();
@@ -359,12 +415,12 @@ QByteArray Key_File::Key_File_Line(const QByteArray& key, const QByteArray& valu
         line = key.left(width) + ' ';
     else
         line = key + QByteArray(width - key.size(), ' ');
-    line += value;
+    line += One_Line(value);
     line += " {";
     // The reader ends the value at the last " {" and the comment at the last "}": a brace in a comment (a
     // language text) would move the value's end. Comments are never read back as data, so braces become
     // parentheses.
-    QByteArray safe_comment = comment;
+    QByteArray safe_comment = One_Line(comment);
     safe_comment.replace('{', '(');
     safe_comment.replace('}', ')');
     line += safe_comment;

@@ -36,6 +36,11 @@ public:
     // A text setting longer than this is no path or name the program wrote: it is ignored.
     static constexpr qsizetype Key_File_Text_Limit = 4096;
 
+    // A file found to be no file of its kind (a settings file of random bytes, say) is refused by every key file
+    // of the process until it is accepted again: none reads it and none writes over it, and each says why.
+    static void Key_File_Refuse(const QString& path, const QString& reason);
+    static void Key_File_Accept(const QString& path);
+
     // Loads the file into the lists; false (nothing held) when it does not exist
     // or cannot be read (Key_File_Error tells which).
     bool Key_File_Load(const QString& path);
@@ -100,6 +105,8 @@ public:
     QString Key_File_Error;
     // The last save failed because the disk is full.
     bool Key_File_Disk_Full = false;
+    // The file last loaded or opened holds NUL bytes, which no text of the format holds.
+    bool Key_File_Holds_NUL = false;
 
 private:
     bool Read_File(const QString& path, int cut_width, bool create_when_missing);

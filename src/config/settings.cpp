@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <limits>
 
 namespace
@@ -286,12 +287,67 @@ void Settings_Class::Read_Row(const Row& row)
     Setting_Read_Row(Settings_File, *this, row, Setting_Row_Key(row, Language), Env.Text_Rule);
 }
 
+bool Settings_Class::Is_Settings_Key(const QByteArray& key) const
+{
+    const QByteArray upper = Key_Upper(key);
+    // A per-language key is the language's name followed by the row's key.
+    const auto language_then = [&upper](const QByteArray& row_key) {
+        return upper.size() > row_key.size() && upper.endsWith(row_key)
+            && std::all_of(upper.begin(), upper.end() - row_key.size(), [](char c) { return c >= 'A' && c <= 'Z'; });
+    };
+    for (const Row& row : Setting_Rows) {
+        const QByteArray row_key = Key_Upper(QByteArray(row.Key));
+        if (row.Per_Language ? language_then(row_key) : upper == row_key)
+            return true;
+    }
+    for (const QByteArray& own : Env.Program_Keys)
+        if (upper == Key_Upper(own))
+            return true;
+    // The families the modules write beside the table (model names, access code, calibration, adjustment,
+    // oscilloscope, indicators, sounds, colours, the 3D windows and fonts).
+    static const char* const Families[]
+        = { "PROGRAM_NAME_", "SECRET_KEY", "ACB_SCRIPT_", "ACB_PAUSE_STEP_", "ACB_STABIL_STEP_", "ACB_COMPAR_STEP_",
+              "ADJ_", "OSC_", "ICO_", "CLB_", "SOUND", "COLOR", "FORM_", "FONT_", "GEN_" };
+    for (const char* family : Families)
+        if (upper.startsWith(family))
+            return true;
+    return false;
+}
+
+namespace
+{
+// Why a settings file that could be read is still no settings file: NUL bytes, or entries of which none is a
+// settings key (a car file, or random text). A file without any entry is an empty settings file.
+QString Settings_Content_Refusal(const Key_File& file, const QString& path, const Settings_Class& settings)
+{
+    if (file.Key_File_Holds_NUL)
+        return QStringLiteral("The settings file %1 holds NUL bytes, so it is no settings text").arg(path);
+    if (file.Key_File_Keys.isEmpty())
+        return {};
+    for (const QByteArray& key : file.Key_File_Keys)
+        if (settings.Is_Settings_Key(key))
+            return {};
+    return QStringLiteral("The settings file %1 holds no settings key (its first key is \"%2\"), so it is no "
+                          "settings file")
+        .arg(path, QString::fromLatin1(file.Key_File_Keys.first().left(40)));
+}
+} // namespace
+
 bool Settings_Class::Settings_Load_File()
 {
     Key_File& file = Settings_File;
+    // The file is judged afresh at each load: it may have been replaced since.
+    Key_File::Key_File_Accept(File_Path);
     Settings_File_Found = file.Key_File_Load(File_Path);
     if (!Settings_File_Found)
         return false;
+    if (const QString refusal = Settings_Content_Refusal(file, File_Path, *this); !refusal.isEmpty()) {
+        // Refused as a UTF-16 one is: the defaults stay, and no reader or writer of the program touches it.
+        file.Key_File_Release();
+        Key_File::Key_File_Refuse(File_Path, refusal);
+        Settings_File_Found = false;
+        return false;
+    }
 
     if (file.Key_File_Find("Secret_Key") && !Key_Trim(file.Key_File_Value).isEmpty()) {
         Apply_Access_Code(file.Key_File_Value);

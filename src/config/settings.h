@@ -33,6 +33,8 @@ struct Settings_Environment {
     Setting_Text_Rule Text_Rule = Setting_Text_Rule::As_Found;
     // Where this program's default of a shared key differs from the shared one: key and value as in the file.
     QList<std::pair<QByteArray, QByteArray>> Program_Defaults;
+    // The keys of the program's own settings table, beside the shared ones.
+    QList<QByteArray> Program_Keys;
 };
 
 // The program settings of ViretoGAS, read from and written to the settings
@@ -122,6 +124,9 @@ public:
     // What the first argument asks for; Errors_Show opens the error window at start.
     Access_Level First_Argument_Access() const { return Access.Check(Env.First_Argument); }
     QString Settings_File_Path() const { return File_Path; }
+    // Whether a key of a file is one the programs keep in their settings file (any letter case): a shared key, one
+    // of the program's own, or one of the modules' families.
+    bool Is_Settings_Key(const QByteArray& key) const;
     const Settings_Environment& Environment() const { return Env; }
     // The program's 8-bit code page: the Code_Page setting, else from the locale.
     ::Code_Page Program_Code_Page() const;

@@ -227,6 +227,15 @@ template <class O> const Setting_Row<O>* Setting_Find(Settings_Table<O> table, c
 
 // --- A whole table ---
 
+// The keys of a table's rows, as the rows name them.
+template <class O> QList<QByteArray> Settings_Table_Keys(Settings_Table<O> table)
+{
+    QList<QByteArray> keys;
+    for (const Setting_Row<O>& row : table)
+        keys << QByteArray(row.Key);
+    return keys;
+}
+
 template <class O> void Settings_Table_Defaults(O& owner, Settings_Table<O> table)
 {
     for (const Setting_Row<O>& row : table)

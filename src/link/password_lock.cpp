@@ -123,10 +123,12 @@ void Password_Lock::Save_To_Store()
 {
     if (PSW_Password.isEmpty() || !Store)
         return;
-    Password_Info_Fields fields = Fields;
-    for (QByteArray& line : fields.Comments)
-        line = line.replace("\r", "").replace('\n', ' ');
-    Store->Remember(PSW_Password, Build_Password_Info(fields));
+    // The store keeps the information on the entry's one line: carriage returns dropped, line feeds (those that
+    // join the comment lines too) replaced by blanks.
+    QByteArray info = Build_Password_Info(Fields);
+    info.replace("\r", "");
+    info.replace('\n', ' ');
+    Store->Remember(PSW_Password, info);
 }
 
 bool Password_Lock::Check_Typed(const QByteArray& typed, bool remember)

@@ -174,10 +174,13 @@ void Port_Search::Search_Window_Closed()
     if (!was_running)
         return;
     // Stopped before a controller answered: the port tried last is let go for the one stored before the search.
+    // The link names the stored port again in every case, so that a port chosen or stored later is not replaced
+    // by the one tried last when a controller answers.
     const QString stored = Settings.Stored_Port_Name();
-    if (Settings.Port_Name() == stored)
-        return;
+    const bool trying_stored = Settings.Port_Name() == stored;
     Settings.Set_Port_Name(QString());
+    if (trying_stored)
+        return;
     if (Main_View)
         Main_View->Show_Port_Name(stored);
     if (!stored.isEmpty() && Port.Listed(stored)) {

@@ -6,9 +6,28 @@
 
 namespace
 {
-constexpr int Table_Entries = 1024;
 // How long a file must stay unchanged before its entries are kept between conversions.
 constexpr qint64 Settled_Ms = 2000;
+}
+
+QString Temperature_Parameter_Name(int code)
+{
+    switch (code) {
+    case 0x41:
+        return QStringLiteral("switch-over vaporizer temperature");
+    case 0x5B:
+        return QStringLiteral("map-recording vaporizer temperature");
+    case 0x95:
+        return QStringLiteral("gas-temperature support");
+    case 0x9C:
+        return QStringLiteral("switch-back vaporizer temperature");
+    case 0x9E:
+        return QStringLiteral("automatic-injection gas temperature");
+    case 0xAD:
+        return QStringLiteral("preheating temperature");
+    default:
+        return QStringLiteral("temperature of request 0x%1").arg(QString::number(code, 16).toUpper());
+    }
 }
 
 Temperature_Table::Temperature_Table(QString path, Temperature_Table_Listener* listener)
@@ -17,15 +36,69 @@ Temperature_Table::Temperature_Table(QString path, Temperature_Table_Listener* l
 {
 }
 
+namespace
+{
+int16_t Entry(const QByteArray& bytes, int i)
+{
+    const auto low = static_cast<uint8_t>(bytes[2 * i]);
+    const auto high = static_cast<uint8_t>(bytes[2 * i + 1]);
+    return static_cast<int16_t>(static_cast<uint16_t>(low | (high << 8)));
+}
+} // namespace
+
+QString Temperature_Table::Refusal(const QByteArray& bytes, qint64 file_size)
+{
+    if (file_size != qint64(Table_Entries) * 2 || bytes.size() != file_size)
+        return QStringLiteral("it holds %1 bytes where a temperature table holds %2")
+            .arg(file_size)
+            .arg(Table_Entries * 2);
+    int rising = 0;
+    int falling = 0;
+    for (int i = 0; i < Table_Entries; ++i) {
+        const int entry = Entry(bytes, i);
+        if (entry < Lowest_Tenths || entry > Highest_Tenths)
+            return QStringLiteral("its entry %1 is %2 °C, outside the sensor's range of %3 to %4 °C")
+                .arg(i)
+                .arg(entry / 10.0, 0, 'f', 1)
+                .arg(Lowest_Tenths / 10)
+                .arg(Highest_Tenths / 10);
+        if (i > 0) {
+            const int previous = Entry(bytes, i - 1);
+            rising += entry > previous;
+            falling += entry < previous;
+        }
+    }
+    if (rising > 0 && falling > 0)
+        return QStringLiteral("its entries do not run one way: they rise %1 times and fall %2 times")
+            .arg(rising)
+            .arg(falling);
+    if (rising == 0 && falling == 0)
+        return QStringLiteral("all its entries are %1 °C").arg(Entry(bytes, 0) / 10.0, 0, 'f', 1);
+    return {};
+}
+
 bool Temperature_Table::Read(std::vector<int16_t>& entries)
 {
     entries.clear();
     QFile file;
     QString error;
-    if (!Open_Regular_File(file, Path_, error)) {
+    const bool opened = Open_Regular_File(file, Path_, error);
+    QString refusal;
+    QByteArray bytes;
+    if (opened) {
+        // Never more than a table's bytes are read, whatever the file's size.
+        bytes = file.read(qint64(Table_Entries) * 2);
+        refusal = Refusal(bytes, file.size());
+    }
+    if (!opened || !refusal.isEmpty()) {
         if (Found_) {
             Found_ = false;
-            if (Listener_)
+            if (Listener_ && opened)
+                Listener_->Temperature_Table_Refused(Path_,
+                    QStringLiteral("%1 is no temperature table: %2. Temperatures are not shown or sent until the "
+                                   "program's table is put in its place.")
+                        .arg(Path_, refusal));
+            else if (Listener_)
                 Listener_->Temperature_Table_Missing(Path_);
         }
         return false;
@@ -35,14 +108,9 @@ bool Temperature_Table::Read(std::vector<int16_t>& entries)
         if (Listener_)
             Listener_->Temperature_Table_Found();
     }
-    const QByteArray bytes = file.read(qint64(Table_Entries) * 2);
-    const int count = int(bytes.size() / 2);
-    entries.reserve(count);
-    for (int i = 0; i < count; ++i) {
-        const auto low = static_cast<uint8_t>(bytes[2 * i]);
-        const auto high = static_cast<uint8_t>(bytes[2 * i + 1]);
-        entries.push_back(static_cast<int16_t>(static_cast<uint16_t>(low | (high << 8))));
-    }
+    entries.reserve(Table_Entries);
+    for (int i = 0; i < Table_Entries; ++i)
+        entries.push_back(Entry(bytes, i));
     return true;
 }
 
@@ -69,11 +137,10 @@ int Temperature_Table::Unpack_Temperature(int word)
 
 std::optional<int> Temperature_Table::Convert_Temperature(int word)
 {
-    const int index = word & 0x3FF;
     const std::vector<int16_t>* entries = Entries();
     if (!entries)
         return std::nullopt;
-    return index < int(entries->size()) ? (*entries)[index] : 0;
+    return (*entries)[size_t(word & 0x3FF)];
 }
 
 std::optional<int> Temperature_Table::Pack_Temperature(int degrees)
@@ -82,8 +149,6 @@ std::optional<int> Temperature_Table::Pack_Temperature(int degrees)
     if (!table)
         return std::nullopt;
     const std::vector<int16_t>& entries = *table;
-    if (entries.empty())
-        return 0;
     const long long target = static_cast<long long>(degrees) * 10;
     int index = 0;
     long long distance = std::llabs(entries[0] - target);
@@ -108,8 +173,11 @@ std::optional<int> Temperature_Table::Pack_Parameter(int code, int degrees)
     if (auto packed = Pack_Temperature(degrees))
         return packed;
     const auto raw = Raw_Codes_.find(code);
-    if (raw != Raw_Codes_.end())
+    if (raw != Raw_Codes_.end()) {
+        if (Listener_)
+            Listener_->Temperature_Kept_Back(code, degrees);
         return raw->second;
+    }
     if (Listener_)
         Listener_->Temperature_Write_Refused(Path_);
     return std::nullopt;

@@ -1,10 +1,15 @@
 #pragma once
 #include "platform/regular_file.h"
+#include <QByteArray>
 #include <QString>
 #include <cstdint>
 #include <map>
 #include <optional>
 #include <vector>
+
+// What the fitter calls the temperature parameter of a request code (0x41 switch-over, 0x5B map recording, 0x95
+// gas-temperature support, 0x9C switch-back, 0x9E automatic injection, 0xAD preheating).
+QString Temperature_Parameter_Name(int code);
 
 // What the temperature table tells the user interface.
 class Temperature_Table_Listener
@@ -14,15 +19,25 @@ public:
     // The table was not found where it was found before (or at the first use):
     // say so once and disable the temperature editors.
     virtual void Temperature_Table_Missing(const QString& path) = 0;
+    // The file is there but is no temperature table (`reason` says why, naming it): taken as a missing table.
+    virtual void Temperature_Table_Refused(const QString& path, const QString& /*reason*/)
+    {
+        Temperature_Table_Missing(path);
+    }
     // The table is there again: enable the temperature editors.
     virtual void Temperature_Table_Found() = 0;
     // A temperature could not be sent: no table and no code from the controller.
     virtual void Temperature_Write_Refused(const QString& path) = 0;
+    // Without the table a temperature parameter went out as the controller's own code: the program's value
+    // (degrees C) of that parameter (its request code) was not written.
+    virtual void Temperature_Kept_Back(int /*code*/, int /*degrees*/) { }
 };
 
-// The temperature table file (named after the program, extension "dat"): up to
-// 1024 signed 16-bit little-endian entries, entry i = degrees C x 10 of the
-// 10-bit ADC code i. It is looked at on every conversion, so replacing, changing
+// The temperature table file (named after the program, extension "dat"): 1024
+// signed 16-bit little-endian entries (2048 bytes), entry i = degrees C x 10 of
+// the 10-bit ADC code i. A file of another size, or whose entries do not run one
+// way (rising or falling) within the sensor's range, is no table and is taken
+// as a missing one. It is looked at on every conversion, so replacing, changing
 // or removing the file takes effect at the next one; its entries are read again
 // only when the file is not the one read last.
 class Temperature_Table
@@ -35,8 +50,14 @@ public:
     // True while the table was found at the last access (true at start).
     bool Table_Found() const { return Found_; }
 
-    // Degrees C x 10 of a code (word AND 0x3FF); 0 without the table and for an
-    // index beyond the end of a short table.
+    static constexpr int Table_Entries = 1024;
+    // The sensor's range, degrees C x 10: every entry of a table lies within it.
+    static constexpr int Lowest_Tenths = -600;
+    static constexpr int Highest_Tenths = 2000;
+    // Why these bytes are no temperature table (empty when they are one).
+    static QString Refusal(const QByteArray& bytes, qint64 file_size);
+
+    // Degrees C x 10 of a code (word AND 0x3FF); 0 without the table.
     int Unpack_Temperature(int word);
     // The same conversion: no value without the table.
     std::optional<int> Convert_Temperature(int word);

@@ -9,6 +9,8 @@
 #include "platform/paths.h"
 #include "program/program_context.h"
 #include "program/program_link_host.h"
+#include <QStringList>
+#include <utility>
 
 int Settings_Link_Settings::Reply_Delay() const
 {
@@ -99,6 +101,37 @@ void Program_Link::Temperature_Notices::Temperature_Table_Missing(const QString&
 {
     if (Host)
         Host->Show_Temperature_Table(false, Path_File_Name(path));
+}
+
+void Program_Link::Temperature_Notices::Temperature_Table_Refused(const QString& path, const QString& reason)
+{
+    if (Host)
+        Host->Show_Temperature_Table(false, Path_File_Name(path), reason);
+}
+
+void Program_Link::Temperature_Notices::Temperature_Kept_Back(int code, int degrees)
+{
+    Kept_Back[code] = degrees;
+}
+
+void Program_Link::Temperature_Notices::Report_Kept_Back()
+{
+    if (Kept_Back.empty())
+        return;
+    QStringList named;
+    for (const auto& [code, degrees] : std::exchange(Kept_Back, {}))
+        named << QStringLiteral("%1 %2 °C").arg(Temperature_Parameter_Name(code)).arg(degrees);
+    if (!Context.Status_Ring)
+        return;
+    // One line at a time: the latest write's.
+    if (!Kept_Back_Line.isEmpty())
+        Context.Status_Ring->Remove_Status_Message(Kept_Back_Line);
+    Kept_Back_Line
+        = QStringLiteral("Not written, for want of the temperature table %1: %2. The controller keeps "
+                         "its own values; put the table back and send again.")
+              .arg(Path_File_Name(Context.Paths.Base_Folder + QLatin1Char('/') + Context.Paths.Temperature_Table_Name),
+                  named.join(QStringLiteral(", ")));
+    Context.Status_Ring->Add_Status_Message(Status_Colour_Warning, Kept_Back_Line);
 }
 
 void Program_Link::Temperature_Notices::Temperature_Table_Found()

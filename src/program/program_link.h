@@ -12,6 +12,7 @@
 #include "link/temperature_table.h"
 #include <QStringList>
 #include <functional>
+#include <map>
 #include <memory>
 
 class Current_Data_View;
@@ -69,6 +70,9 @@ public:
     Link_Codec& Codec() { return Codec_; }
     // The car-name write asked next goes on with this transmission (2 configuration, 4 map) when it ends.
     void Car_Name_Leads_Into(int transmission_kind);
+    // After a write: the temperatures that went out as the controller's own codes, for want of the temperature
+    // table, are named on the status line.
+    void Report_Kept_Back_Temperatures() { Temperature_Notices_.Report_Kept_Back(); }
     // The fitter answered the overwrite question before the save after a write (Yes, or another file chosen). A
     // connected class-0x35 controller's chain writes the car name and saves at its next current-data request: true.
     // False otherwise: the caller saves (a scripted controller takes its name with the next Transmit).
@@ -109,12 +113,19 @@ private:
         {
         }
         void Temperature_Table_Missing(const QString& path) override;
+        void Temperature_Table_Refused(const QString& path, const QString& reason) override;
         void Temperature_Table_Found() override;
         void Temperature_Write_Refused(const QString& path) override;
+        void Temperature_Kept_Back(int code, int degrees) override;
+        // One status line naming each temperature the writes since the last report kept back (none: nothing).
+        void Report_Kept_Back();
         Program_Link_Host* Host = nullptr;
 
     private:
         Program_Context& Context;
+        // Request code -> the program's degrees, of the temperatures kept back since the last report.
+        std::map<int, int> Kept_Back;
+        QString Kept_Back_Line;
     };
     Temperature_Notices Temperature_Notices_ { Context };
     Calibration_Data_Link Calibration_Link_;

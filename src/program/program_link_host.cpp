@@ -385,6 +385,8 @@ void Program_Link_Host::Transmission_Ended()
     Configuration_Only = false;
     if (Context.Car_File)
         Context.Car_File->Transmission_Ended();
+    if (Context.Link_Owner)
+        Context.Link_Owner->Report_Kept_Back_Temperatures();
     Hide_Transmit_Gauge();
     if (Context.Link_Owner)
         Context.Link_Owner->Warnings().Restart_Cut_Off();
@@ -400,6 +402,8 @@ void Program_Link_Host::Inject_Mode_Transmitted(CFG_Page_Editor& editor)
 
 void Program_Link_Host::Parameters_Written(const Block_List& codes)
 {
+    if (Context.Link_Owner)
+        Context.Link_Owner->Report_Kept_Back_Temperatures();
     if (Context.Configuration)
         Context.Calibration.Lambda.Controller_Took(codes, *Context.Configuration);
 }

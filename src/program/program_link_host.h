@@ -54,7 +54,8 @@ public:
     // The temperature table went missing (`found` false) or came back. Missing: the message window says so once with
     // the file's name (ViretoGAS and Zendar kind 3, Sorvik kind 12), and ViretoGAS disables its vaporizer-temperature
     // editors and hides its temperature panels until the table returns.
-    virtual void Show_Temperature_Table(bool found, const QString& file_name) = 0;
+    // A file that is there but no table (`refusal` says why, naming it) is said with that text instead.
+    virtual void Show_Temperature_Table(bool found, const QString& file_name, const QString& refusal = {}) = 0;
 
     // Both seams
     QString Lang_Text(const QString& key) const override;

@@ -43,6 +43,7 @@ void Start_Up_Program(Program_Context& context, const Program_Start_Up& start_up
     environment.Access_Code_Hash = context.Access_Code_Hash;
     environment.Text_Rule = start_up.Settings_Text_Rule;
     environment.Program_Defaults = start_up.Settings_Defaults;
+    environment.Program_Keys = start_up.Settings_Keys;
     Settings_Hooks hooks;
     hooks.Capture_Window_State = start_up.Capture_Window_State;
     // The step times of the first built-in script for 4 cylinders; the order stays the cylinder count's.

@@ -27,6 +27,8 @@ struct Program_Start_Up {
     // from the shared ones (key and value as in the file).
     Setting_Text_Rule Settings_Text_Rule = Setting_Text_Rule::As_Found;
     QList<std::pair<QByteArray, QByteArray>> Settings_Defaults;
+    // The keys of the program's own settings table.
+    QList<QByteArray> Settings_Keys;
     // Copies the window's place into the settings before they are written.
     std::function<void(Settings_Class&)> Capture_Window_State;
     // Runs once the language layer, the settings and the configuration with its defaults exist, before the

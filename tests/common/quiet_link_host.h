@@ -32,7 +32,7 @@ public:
     bool Any_Injector_Forced() override { return false; }
     void Service_Timer_Received() override { }
     void Show_Live_Data_Lost() override { }
-    void Show_Temperature_Table(bool, const QString&) override { }
+    void Show_Temperature_Table(bool, const QString&, const QString&) override { }
 
 protected:
     void Show_Capabilities(const Capability_Set_Up&) override { }

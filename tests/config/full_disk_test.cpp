@@ -66,6 +66,13 @@ TEST(Full_Disk, CarFileSaveSaysTheDiskIsFullAndKeepsTheFileAndItsHistory)
     const Car_File_Result result = f.Car_File.CFG_Save_File();
     EXPECT_FALSE(result.Ok());
     EXPECT_EQ(result.Message_Key, QStringLiteral("Error_Disk_is_full"));
+    // The message shows the sentence and this detail under it: the detail names the file without saying again
+    // that the disk is full.
+    EXPECT_TRUE(result.Detail.contains(f.Path(QStringLiteral("AB123.cfg")))) << result.Detail.toStdString();
+    EXPECT_FALSE(result.Detail.contains(QStringLiteral("disk is full"), Qt::CaseInsensitive))
+        << result.Detail.toStdString();
+    EXPECT_FALSE(result.Detail.contains(QStringLiteral("No space left"), Qt::CaseInsensitive))
+        << result.Detail.toStdString();
     EXPECT_EQ(f.Read(f.Path(QStringLiteral("AB123.cfg"))), old);
     EXPECT_EQ(Entries(f.Cars()), (QStringList { "AB123.cfg", "filler" }));
 }

@@ -170,6 +170,60 @@ TEST(Key_File, BracesOfACommentNeverReachTheValue)
     }
 }
 
+// Whoever writes a value or a comment with line breaks in it, each entry stays on its one line: a carriage
+// return is dropped and a line feed becomes a blank, in both variants, and no part of it is read back as an entry
+// of its own. The car file's stored comment breaks (characters 29 and 26) are no line breaks and stay as they are.
+TEST(Key_File, LineBreaksInsideAValueOrCommentNeverEndTheEntry)
+{
+    const struct {
+        const char* Value;
+        const char* Comment;
+        const char* Value_Read;
+        const char* Comment_Read;
+    } cases[] = {
+        { "one\ntwo", "first\nsecond", "one two", "first second" },
+        { "one\rtwo", "first\rsecond", "onetwo", "firstsecond" },
+        { "one\r\ntwo", "first\r\nsecond", "one two", "first second" },
+        { "a\n\nb", "c\n\r\nd", "a  b", "c  d" },
+        { "x {y}\nz", "{line\none}", "x {y} z", "(line one)" },
+        { "v}\r\nw", "p}\nq {r", "v} w", "p) q (r" },
+        { "2024.01.02/Ann//555///line one\r\nline two", "c", "2024.01.02/Ann//555///line one line two", "c" },
+        { "car\x1D\x1Anote",
+            "a\x1D\x1A"
+            "b",
+            "car\x1D\x1Anote",
+            "a\x1D\x1A"
+            "b" },
+    };
+    for (const Key_File_Variant variant : { Key_File_Variant::Standard, Key_File_Variant::Sorvik }) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("a.cfg");
+        Key_File file(variant);
+        file.Key_File_Open(path);
+        file.Key_File_Write("First", "1", "before");
+        for (const auto& c : cases)
+            file.Key_File_Write(QByteArray("K_") + QByteArray::number(int(&c - cases)), c.Value, c.Comment);
+        file.Key_File_Write("Last", "2", "after");
+        ASSERT_TRUE(file.Key_File_Save(path));
+        const QByteArray text = Read_All(path);
+        EXPECT_EQ(text.count("\r\n"), qsizetype(std::size(cases) + 2)) << text.toStdString();
+        EXPECT_EQ(text.count('\n'), text.count("\r\n"));
+        EXPECT_EQ(text.count('\r'), text.count("\r\n"));
+        EXPECT_TRUE(text.contains("car\x1D\x1Anote {a\x1D\x1A"
+                                  "b}\r\n"));
+        ASSERT_TRUE(file.Key_File_Load(path));
+        ASSERT_EQ(file.Key_File_Keys.size(), qsizetype(std::size(cases) + 2)) << "no entry made up";
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.Value);
+            ASSERT_TRUE(file.Key_File_Find(QByteArray("K_") + QByteArray::number(int(&c - cases))));
+            EXPECT_EQ(file.Key_File_Value, c.Value_Read);
+            EXPECT_EQ(file.Key_File_Comment, c.Comment_Read);
+        }
+        ASSERT_TRUE(file.Key_File_Read_Int("LAST"));
+        EXPECT_EQ(file.Key_File_Int, 2);
+    }
+}
+
 TEST(Key_File, WriteReplacesInPlaceAndAppendsNewKeys)
 {
     QTemporaryDir dir;

@@ -237,6 +237,68 @@ protected:
     {
         return test_support::Wait_Until([&] { return Context.Configuration->PG_RPM == value; }, 20000);
     }
+    // Without the temperature table (removed, or a file that is no table): the message window names the table, the
+    // vaporizer-temperature editors are disabled and the temperature panels hidden; a car file loaded, transmitted,
+    // received and saved keeps the five temperature keys as loaded: the controller keeps its own temperature codes
+    // (none goes out converted, or as 0), and one status line names each temperature not written.
+    void Expect_Temperatures_Kept_Without_Table(
+        const std::function<void()>& take_table, const std::function<void(TForm_MSG&)>& expect_message)
+    {
+        using namespace car_file_round_trip;
+        take_table();
+        Plug(Protocol_Class::Scripted);
+        Start(Port_Name.toLocal8Bit(), Line("Save_Load_Data", "True"));
+        ASSERT_TRUE(test_support::Wait_Until([&] { return Context.Link.Link_Connected; }, 20000));
+        ASSERT_TRUE(Wait_For_RPM(1500));
+        expect_message(*Program->Windows.Form_MSG);
+        for (const char* name : { "Label_CFG_PG_Temper", "Edit_CFG_PG_Temper", "UpDown_CFG_PG_Temper" })
+            EXPECT_FALSE(Enabled(name)) << name;
+        for (const char* name : { "Panel_GEN_Temp_Panel", "Panel_CLB_TempGas_Panel" }) {
+            QWidget* panel = Window->findChild<QWidget*>(QLatin1String(name));
+            ASSERT_NE(panel, nullptr) << name;
+            EXPECT_TRUE(panel->isHidden()) << name;
+        }
+
+        const QByteArray input = Changed(Golden(),
+            { { "PG_Temper", "30" }, { "SaveMap_TempVap", "41" }, { "Supp_TempGas", "25" }, { "GP_TempVap", "35" },
+                { "Inject_AutoTempGas", "22" } });
+        const QList<QByteArray> keys
+            = { "PG_Temper", "SaveMap_TempVap", "Supp_TempGas", "GP_TempVap", "Inject_AutoTempGas" };
+        const QString folder = Base.filePath(QStringLiteral("Config"));
+        ASSERT_TRUE(Write(QStringLiteral("Config/IN.cfg"), input));
+        const auto loaded = Values_Of(Base.filePath(QStringLiteral("Config/IN.cfg")), keys);
+        Context.Car_File->CFG_Set_Current_File(folder, QStringLiteral("IN.cfg"));
+        Page->Client().Button_CFG_LoadClick();
+        ASSERT_TRUE(test_support::Wait_Until([&] { return Context.Car_File->Untransmitted; }, 20000));
+        const uint8_t temperature_codes[] = { 0x41, 0x5B, 0x95, 0x9C, 0x9E };
+        std::vector<std::array<uint8_t, 2>> held;
+        for (const uint8_t code : temperature_codes)
+            held.push_back(Controller->State().Params[code]);
+        Page->Button_CFG_TransmittClick();
+        ASSERT_TRUE(test_support::Wait_Until([&] { return !Context.Car_File->Untransmitted; }, 30000));
+        for (size_t i = 0; i < std::size(temperature_codes); ++i)
+            EXPECT_EQ(Controller->State().Params[temperature_codes[i]], held[i]) << int(temperature_codes[i]);
+        QStringList kept;
+        for (const auto& slot : Context.Status_Ring->Ring())
+            if (slot.Text.startsWith(QStringLiteral("Not written, for want of the temperature table ViretoGAS.dat")))
+                kept << slot.Text;
+        ASSERT_EQ(kept.size(), 1) << kept.join(u'\n').toStdString();
+        for (const char* named : { "switch-over vaporizer temperature 30 °C",
+                 "map-recording vaporizer temperature 41 °C", "gas-temperature support 25 °C",
+                 "switch-back vaporizer temperature 35 °C", "automatic-injection gas temperature 22 °C" })
+            EXPECT_TRUE(kept[0].contains(QString::fromUtf8(named))) << named << " in " << kept[0].toStdString();
+
+        const int reads = Controller->Count_Received('$');
+        Page->Button_CFG_ReceivClick();
+        ASSERT_TRUE(test_support::Wait_Until([&] { return Controller->Count_Received('$') > reads; }, 20000));
+        const int polls = Controller->Count_Received('#');
+        ASSERT_TRUE(test_support::Wait_Until([&] { return Controller->Count_Received('#') >= polls + 3; }, 20000));
+        const QString out = Base.filePath(QStringLiteral("Config/OUT.cfg"));
+        Context.Car_File->CFG_Set_Current_File(folder, QStringLiteral("OUT.cfg"));
+        Page->Client().Button_CFG_SaveClick();
+        ASSERT_TRUE(test_support::Wait_Until([&] { return QFile::exists(out); }, 20000));
+        EXPECT_EQ(Values_Of(out, keys), loaded);
+    }
 };
 
 TEST_F(Configuration_Page_On_Emulator, EveryEditorShowsTheConfigurationInMemoryAtEachMoment)
@@ -452,50 +514,30 @@ TEST_F(Configuration_Page_E2E, AFileWithoutCarFileKeysIsRefusedAndTheCurrentFile
     EXPECT_EQ(test_support::Read_File(Base.filePath(QStringLiteral("ViretoGAS.ini"))), settings_before);
 }
 
-// Without the temperature table: the message window names the table as not found, the vaporizer-temperature editors
-// are disabled and the temperature panels hidden; a car file loaded, transmitted, received and saved keeps the five
-// temperature keys as loaded (the controller keeps its own temperatures; none is written as 0).
 TEST_F(Configuration_Page_On_Emulator, WithoutTheTemperatureTableTheCarFileKeepsItsTemperatures)
 {
-    using namespace car_file_round_trip;
-    ASSERT_TRUE(QFile::remove(Base.filePath(QStringLiteral("ViretoGAS.dat"))));
-    Plug(Protocol_Class::Scripted);
-    Start(Port_Name.toLocal8Bit(), Line("Save_Load_Data", "True"));
-    ASSERT_TRUE(test_support::Wait_Until([&] { return Context.Link.Link_Connected; }, 20000));
-    ASSERT_TRUE(Wait_For_RPM(1500));
-    TForm_MSG& message = *Program->Windows.Form_MSG;
-    ASSERT_TRUE(test_support::Wait_Until([&] { return message.MSG_Type() == 3 && message.Is_Shown(); }, 5000));
-    EXPECT_TRUE(message.Shown_Text().startsWith(QStringLiteral("ViretoGAS.dat ")))
-        << message.Shown_Text().toStdString();
-    for (const char* name : { "Label_CFG_PG_Temper", "Edit_CFG_PG_Temper", "UpDown_CFG_PG_Temper" })
-        EXPECT_FALSE(Enabled(name)) << name;
-    for (const char* name : { "Panel_GEN_Temp_Panel", "Panel_CLB_TempGas_Panel" }) {
-        QWidget* panel = Window->findChild<QWidget*>(QLatin1String(name));
-        ASSERT_NE(panel, nullptr) << name;
-        EXPECT_TRUE(panel->isHidden()) << name;
-    }
+    Expect_Temperatures_Kept_Without_Table(
+        [&] { ASSERT_TRUE(QFile::remove(Base.filePath(QStringLiteral("ViretoGAS.dat")))); },
+        [](TForm_MSG& message) {
+            ASSERT_TRUE(test_support::Wait_Until([&] { return message.MSG_Type() == 3 && message.Is_Shown(); }, 5000));
+            EXPECT_TRUE(message.Shown_Text().startsWith(QStringLiteral("ViretoGAS.dat ")))
+                << message.Shown_Text().toStdString();
+        });
+}
 
-    const QByteArray input = Changed(Golden(),
-        { { "PG_Temper", "30" }, { "SaveMap_TempVap", "41" }, { "Supp_TempGas", "25" }, { "GP_TempVap", "35" },
-            { "Inject_AutoTempGas", "22" } });
-    const QList<QByteArray> keys
-        = { "PG_Temper", "SaveMap_TempVap", "Supp_TempGas", "GP_TempVap", "Inject_AutoTempGas" };
-    const QString folder = Base.filePath(QStringLiteral("Config"));
-    ASSERT_TRUE(Write(QStringLiteral("Config/IN.cfg"), input));
-    const auto loaded = Values_Of(Base.filePath(QStringLiteral("Config/IN.cfg")), keys);
-    Context.Car_File->CFG_Set_Current_File(folder, QStringLiteral("IN.cfg"));
-    Page->Client().Button_CFG_LoadClick();
-    ASSERT_TRUE(test_support::Wait_Until([&] { return Context.Car_File->Untransmitted; }, 20000));
-    Page->Button_CFG_TransmittClick();
-    ASSERT_TRUE(test_support::Wait_Until([&] { return !Context.Car_File->Untransmitted; }, 30000));
-    const int reads = Controller->Count_Received('$');
-    Page->Button_CFG_ReceivClick();
-    ASSERT_TRUE(test_support::Wait_Until([&] { return Controller->Count_Received('$') > reads; }, 20000));
-    const int polls = Controller->Count_Received('#');
-    ASSERT_TRUE(test_support::Wait_Until([&] { return Controller->Count_Received('#') >= polls + 3; }, 20000));
-    const QString out = Base.filePath(QStringLiteral("Config/OUT.cfg"));
-    Context.Car_File->CFG_Set_Current_File(folder, QStringLiteral("OUT.cfg"));
-    Page->Client().Button_CFG_SaveClick();
-    ASSERT_TRUE(test_support::Wait_Until([&] { return QFile::exists(out); }, 20000));
-    EXPECT_EQ(Values_Of(out, keys), loaded);
+// A table file of the right size but of random bytes is no table: taken as a missing one, the message says why.
+TEST_F(Configuration_Page_On_Emulator, ARandomTemperatureTableIsTakenAsAMissingOne)
+{
+    QByteArray noise(2048, '\0');
+    std::mt19937 random(105015);
+    for (char& b : noise)
+        b = char(random() & 0xFF);
+    const QString table = Base.filePath(QStringLiteral("ViretoGAS.dat"));
+    Expect_Temperatures_Kept_Without_Table([&] { ASSERT_TRUE(Write(QStringLiteral("ViretoGAS.dat"), noise)); },
+        [&](TForm_MSG& message) {
+            ASSERT_TRUE(test_support::Wait_Until([&] { return message.Is_Shown(); }, 5000));
+            EXPECT_TRUE(message.Shown_Text().contains(table + QStringLiteral(" is no temperature table")))
+                << message.Shown_Text().toStdString();
+        });
+    EXPECT_EQ(test_support::Read_File(table), noise);
 }

@@ -1,6 +1,10 @@
 // The controller's password block and the lock it decides.
+#include "config/key_file.h"
+#include "config/password_store.h"
 #include "link/password_lock.h"
+#include <QFile>
 #include <QSet>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -156,4 +160,50 @@ TEST(Password_Block, FullBudgetAndEightCharacterPasswordLeaveNoPadding)
     EXPECT_EQ(back.Name, fields.Name);
     EXPECT_EQ(back.Phone, fields.Phone);
     EXPECT_EQ(back.Comments, fields.Comments);
+}
+
+namespace
+{
+// The user's remembered passwords in a file, as the programs keep them.
+struct File_Store : Password_Store {
+    explicit File_Store(const QString& path)
+        : Passwords(path, QString(), 3)
+    {
+    }
+    bool Knows(const QByteArray& password) const override { return Passwords.Knows(password); }
+    void Remember(const QByteArray& password, const QByteArray& info) override
+    {
+        EXPECT_TRUE(Passwords.Remember(password, info, QDateTime(QDate(2026, 12, 15), QTime(9, 5, 7))))
+            << Passwords.Error.toStdString();
+    }
+    mutable Remembered_Passwords Passwords;
+};
+} // namespace
+
+// A controller's comments on two lines are remembered on the entry's one line, and the next controller remembered
+// leaves that entry whole: one line per entry, no entry made up of a comment's second line.
+TEST(Password_Lock, CommentsOnTwoLinesAreRememberedOnOneLine)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("controller_passwords.txt"));
+    File_Store store(path);
+    Password_Lock lock(&store, nullptr);
+    lock.Check_On_Connect(Encode_Password_Block("Secret", "2024.01.02/Ann//555///line one\r\nLINE  two}"));
+    ASSERT_TRUE(lock.Check_Typed("Secret", true));
+    lock.Check_On_Connect(Encode_Password_Block("Other", "2024.01.03/Bob///only\nline"));
+    ASSERT_TRUE(lock.Check_Typed("Other", true));
+
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    EXPECT_EQ(text.count("\r\n"), 4) << "salt, rounds and two entries:\n" << text.toStdString();
+    EXPECT_EQ(text.count('\n'), 4);
+    EXPECT_EQ(text.count('\r'), 4);
+    Key_File read;
+    ASSERT_TRUE(read.Key_File_Load(path));
+    ASSERT_EQ(read.Key_File_Keys.size(), 4);
+    EXPECT_EQ(read.Key_File_Comments[2], "2024.01.02/Ann//555///line one LINE  two)");
+    EXPECT_EQ(read.Key_File_Comments[3], "2024.01.03/Bob///only line");
+    EXPECT_TRUE(store.Knows("secret"));
+    EXPECT_TRUE(store.Knows("other"));
 }

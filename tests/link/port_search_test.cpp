@@ -299,3 +299,21 @@ TEST(Port_Search, ClosingTheWindowStopsTheSearchAndGoesBackToTheStoredPort)
     EXPECT_EQ(bench.Search_View.Passes.size(), passes);
     EXPECT_EQ(bench.Settings.Port, "/dev/ttyS1");
 }
+
+// A search closed while the stored port is tried leaves the link on the stored port and nothing of the search
+// behind: a port stored afterwards (the fitter's choice) is the one kept when a controller answers.
+TEST(Port_Search, ClosingTheWindowWhileTheStoredPortIsTriedLeavesNoTriedPortBehind)
+{
+    Search_Bench bench({ "COM1", "/dev/pts/7" }, "COM1");
+    bench.Loop->Start_Link();
+    ASSERT_TRUE(bench.Search().Running());
+    ASSERT_EQ(bench.Port.Name, "COM1") << "the stored port is tried first";
+    bench.Search().Search_Window_Closed();
+    EXPECT_EQ(bench.Settings.Trying, QString());
+    EXPECT_EQ(bench.Settings.Port_Name(), "COM1");
+
+    bench.Settings.Port = QStringLiteral("/dev/pts/7");
+    EXPECT_EQ(bench.Settings.Port_Name(), "/dev/pts/7");
+    bench.Loop->Show_Connected();
+    EXPECT_EQ(bench.Settings.Port, "/dev/pts/7");
+}

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
+#include <random>
 #include <sys/stat.h>
 
 namespace
@@ -129,7 +130,20 @@ TEST(Program_Start_Up, RefusedFilesAreToldAtTheStartNamingTheFile)
         = [](const QByteArray& bytes) { return [bytes](const QString& path) { return Write(path, bytes); }; };
     const QByteArray utf16 = QByteArray("\xFF\xFE", 2)
         + QByteArray::fromRawData(reinterpret_cast<const char*>(u"Port_Name  /dev/ttyUSB3\r\n"), 25 * 2);
+    // 100 KB of random bytes (a fixed seed: NUL bytes among them), a car file put in the settings file's place, and
+    // settings keys with one NUL byte among them.
+    QByteArray random(100 * 1024, '\0');
+    std::mt19937 bytes(105017);
+    for (char& b : random)
+        b = char(bytes() & 0xFF);
+    QFile car(QStringLiteral(VIRETO_FIXTURES_DIR "/car_file_golden.cfg"));
+    ASSERT_TRUE(car.open(QIODevice::ReadOnly));
+    const QByteArray car_file = car.readAll();
+    const QByteArray with_nul = QByteArray("Port_Name  COM3 {}\r\nReply_Delay  \0 75 {}\r\n", 40);
     const Case cases[] = {
+        { "settings file of random bytes", "ViretoGAS.ini", holding(random), "NUL" },
+        { "settings file a car file", "ViretoGAS.ini", holding(car_file), "no settings key" },
+        { "settings file with a NUL byte", "ViretoGAS.ini", holding(with_nul), "NUL" },
         { "settings file a FIFO", "ViretoGAS.ini", fifo, "default settings" },
         { "settings file a folder", "ViretoGAS.ini", folder, "default settings" },
         { "settings file too large", "ViretoGAS.ini", larger_than(Key_File::Key_File_Size_Limit), "default settings" },
@@ -156,7 +170,9 @@ TEST(Program_Start_Up, RefusedFilesAreToldAtTheStartNamingTheFile)
         EXPECT_TRUE(told.contains(path)) << told.toStdString();
         EXPECT_TRUE(told.contains(QLatin1String(c.Says))) << told.toStdString();
         EXPECT_EQ(told.count(path), 1) << told.toStdString();
-        if (path.endsWith(QLatin1String(".ini")) && QFileInfo(path).isFile() && QFileInfo(path).size() < 1024) {
+        if (path.endsWith(QLatin1String(".ini")) && QFileInfo(path).isFile()
+            && QFileInfo(path).size() <= Key_File::Key_File_Size_Limit) {
+            EXPECT_EQ(context.Settings->Reply_Delay, 60) << "the defaults stay";
             // The file stays as it was through a write of every setting at exit.
             QFile f(path);
             ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -164,9 +180,33 @@ TEST(Program_Start_Up, RefusedFilesAreToldAtTheStartNamingTheFile)
             f.close();
             context.Settings->Save_by_Closed = true;
             EXPECT_FALSE(context.Settings->Settings_Exit_Write());
+            // No single key written at once goes into it either.
+            EXPECT_FALSE(context.Settings->Settings_Set_Key("Port_Name", "/dev/ttyUSB1"));
+            EXPECT_FALSE(context.Settings->Settings_Error.isEmpty());
+            Key_File other;
+            EXPECT_FALSE(other.Key_File_Open(path));
+            EXPECT_FALSE(other.Key_File_Held());
             ASSERT_TRUE(f.open(QIODevice::ReadOnly));
             EXPECT_EQ(f.readAll(), before);
         }
+    }
+
+    // An empty settings file holds nothing to lose: it is a settings file without settings yet, taken without a
+    // word and written at exit. So is one that holds only a comment line.
+    for (const QByteArray& empty : { QByteArray(), QByteArray("  \r\n{ kept by hand }\r\n") }) {
+        QTemporaryDir base;
+        const QString path = QDir(base.path()).filePath(QStringLiteral("ViretoGAS.ini"));
+        ASSERT_TRUE(Write(path, empty));
+        Started_Core started(base.path());
+        EXPECT_EQ(Start_Up_Message(started.Context), QString());
+        started.Context.Settings->Save_by_Closed = true;
+        started.Context.Settings->Reply_Delay = 75;
+        EXPECT_TRUE(started.Context.Settings->Settings_Exit_Write())
+            << started.Context.Settings->Settings_Error.toStdString();
+        Key_File written;
+        ASSERT_TRUE(written.Key_File_Load(path));
+        ASSERT_TRUE(written.Key_File_Read_Int("Reply_Delay"));
+        EXPECT_EQ(written.Key_File_Int, 75);
     }
 
     // A start with every file sound (or absent) says nothing.

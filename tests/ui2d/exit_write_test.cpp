@@ -1,4 +1,5 @@
 #include "program/forms/message_window.h"
+#include "refused_settings.h"
 #include "settings_file_text.h"
 #include "small_tmpfs.h"
 #include "test_support.h"
@@ -215,4 +216,20 @@ TEST_F(Exit_Write, AUTF16SettingsFileIsToldAtStartAndNeverWrittenOver)
     Run();
     EXPECT_TRUE(Message.contains(QStringLiteral("UTF-16"))) << Message.toStdString();
     EXPECT_EQ(Read(Base.filePath("ViretoGAS.ini")), utf16);
+}
+
+// So is a settings file of random bytes, or a car file put in its place: the start names it and uses the defaults,
+// and nothing of the program writes into it, at exit or before.
+TEST_F(Exit_Write, ASettingsFileOfOtherContentsIsToldAtStartAndNeverWrittenOver)
+{
+    for (const Refused_Settings_File& refused : Refused_Settings_Files()) {
+        SCOPED_TRACE(refused.Name);
+        Write_Settings(refused.Bytes);
+        for (int run = 0; run < 2; ++run) {
+            Run(Qt::Key_F5);
+            EXPECT_TRUE(Message.contains(QLatin1String(refused.Says))) << Message.toStdString();
+            EXPECT_TRUE(Message.contains(Base.filePath("ViretoGAS.ini"))) << Message.toStdString();
+            EXPECT_EQ(Read(Base.filePath("ViretoGAS.ini")), refused.Bytes);
+        }
+    }
 }

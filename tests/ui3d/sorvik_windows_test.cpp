@@ -3,6 +3,7 @@
 #include "platform/forms/vector_button.h"
 #include "platform/forms/vector_controls.h"
 #include "platform/forms/vector_label.h"
+#include "refused_settings.h"
 #include "screenshots.h"
 #include "small_tmpfs.h"
 #include "started_ny_greeting.h"
@@ -391,6 +392,24 @@ TEST_F(Sorvik_Windows, AUTF16SettingsFileIsToldAtStartAndNeverWrittenOver)
     EXPECT_TRUE(Program->Last_Message_Text.contains(Base.filePath(QStringLiteral("Sorvik.ini"))));
     Program->Finish();
     EXPECT_EQ(test_support::Read_File(Base.filePath(QStringLiteral("Sorvik.ini"))), utf16);
+}
+
+// So are a settings file of random bytes and a car file put in its place, through the exit and a second run.
+TEST_F(Sorvik_Windows, ASettingsFileOfOtherContentsIsToldAtStartAndNeverWrittenOver)
+{
+    for (const Refused_Settings_File& refused : Refused_Settings_Files()) {
+        SCOPED_TRACE(refused.Name);
+        ASSERT_TRUE(Write(QStringLiteral("Sorvik.ini"), refused.Bytes));
+        for (int run = 0; run < 2; ++run) {
+            Program.reset();
+            Start_Program();
+            EXPECT_TRUE(Program->Last_Message_Text.contains(QLatin1String(refused.Says)))
+                << Program->Last_Message_Text.toStdString();
+            EXPECT_TRUE(Program->Last_Message_Text.contains(Base.filePath(QStringLiteral("Sorvik.ini"))));
+            Program->Finish();
+            EXPECT_EQ(test_support::Read_File(Base.filePath(QStringLiteral("Sorvik.ini"))), refused.Bytes);
+        }
+    }
 }
 
 // Every dock of the Control window, in full screen and not, at the two screen sizes the program is made for: the

@@ -5,6 +5,7 @@
 #include "program/forms/message_window.h"
 #include "program/language.h"
 #include "program/sibling_programs.h"
+#include "refused_settings.h"
 #include "small_tmpfs.h"
 #include "started_zendar.h"
 #include "test_support.h"
@@ -403,6 +404,27 @@ TEST_F(Zendar_Without_Port, SettingsThatCouldNotBeWrittenAtExitAreToldInWordsAtT
 
 // A language file that is binary is said at the start, naming it, and the texts are English; a settings file in
 // UTF-16 is said too and stays as it was through the exit.
+// A settings file of random bytes, or a car file put in its place, is said at the start, naming it, and stays as
+// it was through the exit and a second run.
+TEST_F(Zendar_Without_Port, ASettingsFileOfOtherContentsIsToldAtStartAndNeverWrittenOver)
+{
+    for (const Refused_Settings_File& refused : Refused_Settings_Files()) {
+        SCOPED_TRACE(refused.Name);
+        ASSERT_TRUE(Write(QStringLiteral("Zendar.ini"), refused.Bytes));
+        for (int run = 0; run < 2; ++run) {
+            Restart();
+            TForm_MSG& message = *Program->Windows.Form_MSG;
+            ASSERT_TRUE(test_support::Wait_Until(
+                [&] { return message.Text_Label() && !message.Text_Label()->text().isEmpty(); }, 3000));
+            EXPECT_TRUE(message.Text_Label()->text().contains(QLatin1String(refused.Says)))
+                << message.Text_Label()->text().toStdString();
+            EXPECT_TRUE(message.Text_Label()->text().contains(Ini()));
+            Window->Zendar_Exit();
+            EXPECT_EQ(Read_All(Ini()), refused.Bytes);
+        }
+    }
+}
+
 TEST_F(Zendar_Without_Port, FilesRefusedAtStartAreToldAtOnceNamingThem)
 {
     QByteArray utf16("\xFF\xFE", 2);

@@ -92,6 +92,7 @@ public:
         Open = false;
     }
     bool Port_Is_Open() const override { return Open; }
+    void Use_Port(const QString& name) override { Calls << QStringLiteral("use ") + name; }
 };
 
 class Recording_Opener : public Document_Opener
@@ -503,8 +504,9 @@ TEST_F(Zendar_Window_Set, StayOnTopActsOnTheSettingsWindowOnlyAndLabelsToggleThe
     EXPECT_FALSE(Context.Loader_Auto_Filter);
 }
 
-// A port the system lists is reopened at once; another is only remembered; a cancelled dialog changes nothing.
-TEST_F(Zendar_Window_Set, ThePortDialogReopensAListedPortAndStoresAnUnlistedOne)
+// The port chosen goes to the link as the chosen port (stored, a running search ended, reopened when listed) and is
+// shown; a cancelled dialog changes nothing.
+TEST_F(Zendar_Window_Set, ThePortDialogHandsTheChosenPortToTheLink)
 {
     Start();
     Recording_Link link;
@@ -519,18 +521,13 @@ TEST_F(Zendar_Window_Set, ThePortDialogReopensAListedPortAndStoresAnUnlistedOne)
     EXPECT_TRUE(link.Calls.isEmpty());
     EXPECT_EQ(Context.Settings->Port_Name, "COM1");
 
-    answer = QStringLiteral("/dev/ttyUSB1");
-    Set->Button_Setup_Port->click();
-    EXPECT_EQ(link.Calls, (QStringList { QStringLiteral("close"), QStringLiteral("open /dev/ttyUSB1") }));
-    EXPECT_EQ(Context.Settings->Port_Name, "/dev/ttyUSB1");
-    EXPECT_EQ(Set->Edit_Port_Name->text(), "/dev/ttyUSB1");
-
-    link.Calls.clear();
-    answer = QStringLiteral("/dev/ttyUSB7");
-    Set->Button_Setup_Port->click();
-    EXPECT_TRUE(link.Calls.isEmpty());
-    EXPECT_EQ(Context.Settings->Port_Name, "/dev/ttyUSB7");
-    EXPECT_EQ(Set->Edit_Port_Name->text(), "/dev/ttyUSB7");
+    for (const QString& port : { QStringLiteral("/dev/ttyUSB1"), QStringLiteral("/dev/ttyUSB7") }) {
+        link.Calls.clear();
+        answer = port;
+        Set->Button_Setup_Port->click();
+        EXPECT_EQ(link.Calls, QStringList { QStringLiteral("use ") + port });
+        EXPECT_EQ(Set->Edit_Port_Name->text(), port);
+    }
 }
 
 // The RPM window measures in steps of the poll period (reply delay + delay compensation): while it is open, a

@@ -376,8 +376,9 @@ void Calibration_Page::Show_Live_Values(const Live_State& live, bool lambda_sens
         { "Petrol", Format_Inject_Time(live.Average_Petrol_Time) },
         { "Gas", Format_Inject_Time(live.Average_Gas_Time) },
         { "RPM", QString::number(live.Engine_Speed) },
-        { "TempGas", Format_Temperature_Value(live.Gas_Temperature) },
-        { "TempVap", Format_Temperature_Value(live.Vaporizer_Temperature) },
+        // Without the temperature table a temperature is no value: blank, not 0.0.
+        { "TempGas", live.Temperatures_Shown() ? Format_Temperature_Value(live.Gas_Temperature) : QString() },
+        { "TempVap", live.Temperatures_Shown() ? Format_Temperature_Value(live.Vaporizer_Temperature) : QString() },
         { "PressDiff", Format_Pressure_Value(live.Pressure_Difference) },
         { "PressColl", Format_Pressure_Value(live.Manifold_Pressure) },
         { "Lambda", lambda_sensor ? Format_Lambda_Value(live.Lambda_Input) : QString() },

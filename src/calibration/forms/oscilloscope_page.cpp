@@ -446,11 +446,14 @@ void Oscilloscope_Page::Update_Both()
     CheckBox_OSC_File_Both->setEnabled(both);
 }
 
-void Oscilloscope_Page::Show_Values(const OSC_Values* values)
+void Oscilloscope_Page::Show_Values(const OSC_Values* values, bool temperatures_known)
 {
     // A line edit repaints on every setText, the same text too; most channels keep their value between replies.
-    for (int c = 0; c < OSC_Channel_Count; ++c)
-        Show_Box_Text(*Value_Boxes[c], values ? OSC_Value_Text(c, (*values)[c]) : QString());
+    for (int c = 0; c < OSC_Channel_Count; ++c) {
+        const bool temperature = c == OSC_Temp_Vap || c == OSC_Temp_Gas;
+        Show_Box_Text(*Value_Boxes[c],
+            values && (temperatures_known || !temperature) ? OSC_Value_Text(c, (*values)[c]) : QString());
+    }
 }
 
 void Oscilloscope_Page::Clear()
@@ -683,10 +686,10 @@ void Oscilloscope_Page::OSC_Redraw()
     OSC_Draw();
 }
 
-void Oscilloscope_Page::OSC_Current_Data(const OSC_Values& values)
+void Oscilloscope_Page::OSC_Current_Data(const OSC_Values& values, bool temperatures_known)
 {
     if (isVisible() && Button_OSC_StartStop->isEnabled())
-        Show_Values(&values);
+        Show_Values(&values, temperatures_known);
     if (Recording())
         Write_Block(Record_Writer.Add(values));
     if (Button_OSC_StartStop->isChecked()) {

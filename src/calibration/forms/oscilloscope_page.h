@@ -57,7 +57,8 @@ public:
     void OSC_Settings_Reloaded();
     // After every current-data reply: the value boxes (page shown, live view possible), the recording (Record
     // and Start down) and the live traces (Start down).
-    void OSC_Current_Data(const OSC_Values& values);
+    // `temperatures_known` false (no temperature table): the temperature boxes are blank, not 0.0.
+    void OSC_Current_Data(const OSC_Values& values, bool temperatures_known = true);
     // No current data: the value boxes of the live view are blank (a loaded recording keeps its values).
     void OSC_Blank_Live_Values();
     // The program ends: what is collected is written.
@@ -124,7 +125,7 @@ private:
     void Load_Playback();
     void Set_Playback_File(const QString& path, qint64 samples);
     void Update_Both();
-    void Show_Values(const OSC_Values* values);
+    void Show_Values(const OSC_Values* values, bool temperatures_known = true);
     void Write_Block(OSC_Writer::Result result);
     void Flush_Recording();
     void Store_File_Setting(const QString& path);

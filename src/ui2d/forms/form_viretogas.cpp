@@ -358,7 +358,8 @@ void Attach_Oscilloscope(TForm_ViretoGAS& window)
         const Live_State& live = context.Live;
         page->OSC_Current_Data(
             { live.Engine_Speed, live.Average_Gas_Time_10, live.Average_Petrol_Time_10, live.Vaporizer_Temperature,
-                live.Gas_Temperature, live.Pressure_Difference, live.Manifold_Pressure, live.Lambda_Input });
+                live.Gas_Temperature, live.Pressure_Difference, live.Manifold_Pressure, live.Lambda_Input },
+            live.Temperatures_Known);
     });
 }
 

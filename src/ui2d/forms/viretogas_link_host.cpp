@@ -275,10 +275,12 @@ void ViretoGAS_Link_Host::Refresh_Page()
     Window.Live_Data_Changed();
 }
 
-void ViretoGAS_Link_Host::Show_Temperature_Table(bool found, const QString& file_name)
+void ViretoGAS_Link_Host::Show_Temperature_Table(bool found, const QString& file_name, const QString& refusal)
 {
-    if (!found)
+    if (!found && refusal.isEmpty())
         Context.Show_Message(3, file_name);
+    else if (!found)
+        Context.Show_Message(4, refusal);
     // The vaporizer-temperature editors work only through the table; the temperature panels show nothing without it
     // (and are the reduced model's to hide while it is on).
     for (const char* name : { "Label_CFG_PG_Temper", "Edit_CFG_PG_Temper", "UpDown_CFG_PG_Temper" })

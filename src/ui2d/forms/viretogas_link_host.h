@@ -52,7 +52,7 @@ public:
     void Service_Timer_Received() override;
     void Drive_Update(int rpm) override;
     void Show_Live_Data_Lost() override;
-    void Show_Temperature_Table(bool found, const QString& file_name) override;
+    void Show_Temperature_Table(bool found, const QString& file_name, const QString& refusal) override;
 
     // What the windows last showed of the live reactions (tests read it).
     const QString& Work_Mode_Key() const { return Work_Mode; }

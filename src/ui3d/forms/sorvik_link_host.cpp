@@ -138,10 +138,12 @@ void Sorvik_Link_Host::Refresh_Page()
     Program.Refresh_Live();
 }
 
-void Sorvik_Link_Host::Show_Temperature_Table(bool found, const QString& file_name)
+void Sorvik_Link_Host::Show_Temperature_Table(bool found, const QString& file_name, const QString& refusal)
 {
-    if (!found)
+    if (!found && refusal.isEmpty())
         Context.Show_Message(12, file_name);
+    else if (!found)
+        Context.Show_Message(13, refusal);
 }
 
 void Sorvik_Link_Host::Show_Live_Data_Lost()

@@ -42,7 +42,7 @@ public:
     // every current-data reply, and nothing else.
     void Refresh_Page() override;
     void Show_Live_Data_Lost() override;
-    void Show_Temperature_Table(bool found, const QString& file_name) override;
+    void Show_Temperature_Table(bool found, const QString& file_name, const QString& refusal) override;
     void Engine_Stopped() override;
     void Transmission_Ended() override;
     void Parameters_Written(const Block_List& codes) override;

@@ -87,6 +87,7 @@ Sorvik_Program::Sorvik_Program(Program_Context& context, const QStringList& argu
     start_up.Base_Folder = QDir::currentPath();
     start_up.Settings_Text_Rule = Sorvik_Text_Rule;
     start_up.Settings_Defaults = Sorvik_Shared_Defaults();
+    start_up.Settings_Keys = Settings_Table_Keys(Sorvik_Settings_Table());
     start_up.Display = Form_CLB_3D;
     start_up.Timer = Form_CLB_3D;
     Start_Up_Program(Context, start_up);

@@ -70,12 +70,12 @@ void TForm_OSC::Attach(
         Page->OSC_Attach_Seams(std::move(seams));
 }
 
-void TForm_OSC::OSC_Current_Data(const OSC_Values& values)
+void TForm_OSC::OSC_Current_Data(const OSC_Values& values, bool temperatures_known)
 {
     OSC_Values held = values;
     for (int& v : held)
         v = std::clamp<int>(v, std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max());
-    Page->OSC_Current_Data(held);
+    Page->OSC_Current_Data(held, temperatures_known);
 }
 
 void TForm_OSC::FormActivate()

@@ -43,7 +43,7 @@ public:
     std::function<QString(const QString& folder, const QString& name)> Choose_Record_File;
     std::function<QString(const QString& folder, const QString& name)> Choose_Playback_File;
     // One reply's values in channel order (live units); beyond 16 bits they are held at the limit.
-    void OSC_Current_Data(const OSC_Values& values);
+    void OSC_Current_Data(const OSC_Values& values, bool temperatures_known = true);
     // The program ends: the samples collected since the last block are written.
     void OSC_Exit() { Page->OSC_Exit(); }
     void FormActivate();

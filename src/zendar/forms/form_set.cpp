@@ -294,17 +294,14 @@ void TForm_SET::Button_Setup_PortClick()
     const std::optional<QString> chosen = Services->Choose_Port(Edit_Port_Name->text());
     if (!chosen || chosen->isEmpty())
         return;
-    Settings.Set_Port(*chosen);
     Edit_Port_Name->setText(*chosen);
+    // The link keeps the chosen port as the setting (in the settings file too), ends a running search and opens
+    // the port when the system lists it; a port not listed yet is opened once it is plugged in.
+    if (Link_Control* link = Services->Link())
+        link->Use_Port(*chosen);
+    else
+        Settings.Set_Port(*chosen);
     Colour_Port_Name();
-    // A port the system does not list is only remembered; the fitter may plug it in later.
-    Link_Control* link = Services->Link();
-    if (!link || !link->Port_In_Registry(*chosen))
-        return;
-    if (link->Port_Is_Open())
-        link->Close_Port();
-    link->Open_Port(*chosen);
-    Services->Port_Reopened(*chosen);
 }
 
 void TForm_SET::Button_Setup_FontClick()

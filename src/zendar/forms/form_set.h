@@ -43,10 +43,6 @@ public:
     virtual void Apply_Fonts_And_Caption(QWidget* window) = 0;
     virtual void Report_Failure(const QString& failure) = 0;
     virtual void Loader_Filter_Changed(bool on) = 0;
-
-    // ---- optional
-    // The main window's port panel after a reopen (the link reports the port's state itself).
-    virtual void Port_Reopened(const QString& /*port*/) { }
 };
 
 // The answers before the program sets its own, and a test's: the keys as texts, English alone, no link, nothing

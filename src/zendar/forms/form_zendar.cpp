@@ -164,6 +164,7 @@ void TForm_Zendar::FormCreate()
     Program_Start_Up start_up(Program_Variant::Zendar);
     start_up.Base_Folder = QDir::currentPath();
     start_up.Settings_Defaults = Zendar_Shared_Defaults();
+    start_up.Settings_Keys = Settings_Table_Keys(Zendar_Settings_Table());
     start_up.Capture_Window_State = [this](Settings_Class& s) {
         s.Position_Top = y();
         s.Position_Left = x();

@@ -296,10 +296,12 @@ void Zendar_Link_Host::Refresh_Page()
     Window.Main_Program().Current_Data_Windows();
 }
 
-void Zendar_Link_Host::Show_Temperature_Table(bool found, const QString& file_name)
+void Zendar_Link_Host::Show_Temperature_Table(bool found, const QString& file_name, const QString& refusal)
 {
-    if (!found)
+    if (!found && refusal.isEmpty())
         Context.Show_Message(3, file_name);
+    else if (!found)
+        Context.Show_Message(4, refusal);
 }
 
 void Zendar_Link_Host::Show_Live_Data_Lost()

@@ -43,7 +43,7 @@ public:
     // decoded current-data reply, and nothing else.
     void Refresh_Page() override;
     void Show_Live_Data_Lost() override;
-    void Show_Temperature_Table(bool found, const QString& file_name) override;
+    void Show_Temperature_Table(bool found, const QString& file_name, const QString& refusal) override;
     bool Main_Window_Disabled() const override;
     void Show_CPU_Frequency(int, bool) override { }
     // The detection window of Zendar comes with its diagnostic dialogs; the installation check takes the type.

@@ -307,7 +307,7 @@ void Zendar_Program::Current_Data_Windows()
         Windows.Form_Inject->Inject_Diag_Update();
     }
     if (Variable.OSC_Window_Open)
-        Windows.Form_OSC->OSC_Current_Data(Zendar_OSC_Live_Values(live));
+        Windows.Form_OSC->OSC_Current_Data(Zendar_OSC_Live_Values(live), live.Temperatures_Known);
     if (Variable.CLB_Window_Open && Windows.Form_CLB->isVisible()) {
         Chart_View_State& view = Windows.Form_CLB->Image_CLB->View;
         view.Live_Petrol = live.Average_Petrol_Time;
