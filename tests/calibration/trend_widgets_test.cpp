@@ -3,6 +3,7 @@
 #include "calibration/injector_size_bar.h"
 #include "calibration/lambda_trend.h"
 #include <QApplication>
+#include <QPainter>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
